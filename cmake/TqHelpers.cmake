@@ -1,0 +1,87 @@
+# Helpers that give every target of ours the same compile rules.
+#
+# Our sources are UTF-8 and every narrow literal is CP1251 in the binary: that is how the
+# program keeps its texts (one byte per character, fixed widths byte-exact). The charset
+# flags go on our own targets only, never on third-party code.
+
+set(TQ_WARNINGS -Wall -Wextra -Wno-unused-parameter -Wno-missing-field-initializers
+    -Wno-stringop-truncation -Wno-stringop-overflow -Wno-format-truncation -Wno-invalid-offsetof)
+
+function(tq_apply_rules target)
+    target_compile_options(${target} PRIVATE
+        $<$<COMPILE_LANGUAGE:CXX>:-finput-charset=UTF-8 -fexec-charset=CP1251 ${TQ_WARNINGS}>)
+    # Qt never gets a narrow literal straight: texts go through the CP1251 helper.
+    target_compile_definitions(${target} PRIVATE QT_NO_CAST_FROM_ASCII QT_NO_CAST_TO_ASCII)
+endfunction()
+
+# tq_library(<name> SOURCES ... [DEPS ...] [QT])
+# One static library per source folder; QT links Qt Widgets (for the ui/ libraries).
+function(tq_library name)
+    cmake_parse_arguments(A "QT" "" "SOURCES;DEPS" ${ARGN})
+    add_library(${name} STATIC ${A_SOURCES})
+    tq_apply_rules(${name})
+    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+    target_link_libraries(${name} PUBLIC ${A_DEPS} Threads::Threads)
+    if(A_QT)
+        set_target_properties(${name} PROPERTIES AUTOMOC ON)
+        target_link_libraries(${name} PUBLIC Qt6::Widgets Qt6::PrintSupport)
+    endif()
+endfunction()
+
+# tq_executable(<name> SOURCES ... [DEPS ...] [QT])
+function(tq_executable name)
+    cmake_parse_arguments(A "QT" "" "SOURCES;DEPS" ${ARGN})
+    add_executable(${name} ${A_SOURCES})
+    tq_apply_rules(${name})
+    target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
+    target_link_libraries(${name} PRIVATE ${A_DEPS} Threads::Threads)
+    if(A_QT)
+        set_target_properties(${name} PROPERTIES AUTOMOC ON)
+        target_link_libraries(${name} PRIVATE Qt6::Widgets Qt6::PrintSupport)
+    endif()
+endfunction()
+
+# tq_test(<name> SOURCES ... [DEPS ...] [LABEL unit|gui|integration] [QT])
+# A GoogleTest binary whose cases are each a CTest test. GUI tests run offscreen and are
+# discovered when they run (discovery at build time would need a display).
+function(tq_test name)
+    cmake_parse_arguments(A "QT" "LABEL" "SOURCES;DEPS" ${ARGN})
+    if(NOT A_LABEL)
+        set(A_LABEL unit)
+    endif()
+    add_executable(${name} ${A_SOURCES})
+    tq_apply_rules(${name})
+    target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
+    target_link_libraries(${name} PRIVATE ${A_DEPS} tq_testsupport GTest::gtest GTest::gmock
+        Threads::Threads)
+    target_compile_definitions(${name} PRIVATE
+        TQ_SOURCE_DIR="${PROJECT_SOURCE_DIR}" TQ_BINARY_DIR="${PROJECT_BINARY_DIR}"
+        TQ_TQTOOL="$<TARGET_FILE:tqtool>")
+    if(TARGET tq_pch_test AND NOT A_QT AND NOT A_LABEL STREQUAL "gui")
+        target_precompile_headers(${name} REUSE_FROM tq_pch_test)
+    endif()
+    set(env "TQ_SOURCE_DIR=${PROJECT_SOURCE_DIR}" "TQ_TQTOOL=$<TARGET_FILE:tqtool>")
+    if(A_QT OR A_LABEL STREQUAL "gui")
+        set_target_properties(${name} PROPERTIES AUTOMOC ON)
+        target_sources(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support/qt_main.cpp)
+        target_link_libraries(${name} PRIVATE Qt6::Widgets Qt6::PrintSupport Qt6::Test)
+        list(APPEND env "QT_QPA_PLATFORM=offscreen")
+        gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
+            PROPERTIES LABELS ${A_LABEL} ENVIRONMENT "${env}"
+            DISCOVERY_TIMEOUT 60)
+    else()
+        target_link_libraries(${name} PRIVATE GTest::gtest_main)
+        gtest_discover_tests(${name} PROPERTIES LABELS ${A_LABEL} ENVIRONMENT "${env}"
+            DISCOVERY_TIMEOUT 60)
+    endif()
+    add_dependencies(${name} tqtool)
+endfunction()
+
+# tq_bench(<name> SOURCES ... [DEPS ...]): built, never run by CTest.
+function(tq_bench name)
+    cmake_parse_arguments(A "" "" "SOURCES;DEPS" ${ARGN})
+    add_executable(${name} ${A_SOURCES})
+    tq_apply_rules(${name})
+    target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
+    target_link_libraries(${name} PRIVATE ${A_DEPS} benchmark::benchmark Threads::Threads)
+endfunction()

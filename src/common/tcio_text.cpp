@@ -1,0 +1,1 @@
+int tq_tcio_text_placeholder;

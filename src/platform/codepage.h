@@ -1,0 +1,51 @@
+// Code pages. Text inside the program is CP1251; these tables carry it to and from the other
+// encodings the exchange formats use (CP866 of the DOS world, UTF-8 of XML and file names,
+// UTF-16 of workbooks, storage names and Qt). Our own tables: no iconv or ICU in the product.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace tq {
+
+enum class CodePage : int { Cp1251 = 1251, Cp866 = 866, Utf8 = 65001 };
+
+// The character a byte stands for in CP1251 / CP866. Bytes that the code page leaves
+// undefined (0x98 in CP1251) stand for the C1 control of the same value, so they survive a
+// round trip.
+char16_t cp1251ToUnicode(unsigned char b);
+char16_t cp866ToUnicode(unsigned char b);
+// The byte of a character in CP1251 / CP866, or -1 when the page has no such character.
+int unicodeToCp1251(char32_t c);
+int unicodeToCp866(char32_t c);
+
+// Character written where the target page has no character.
+inline constexpr char kUnmappable = '?';
+
+std::string cp1251ToUtf8(std::string_view s);
+// Invalid UTF-8 sequences and characters CP1251 lacks become '?'.
+std::string utf8ToCp1251(std::string_view s);
+std::string cp866ToCp1251(std::string_view s);
+std::string cp1251ToCp866(std::string_view s);
+std::u16string cp1251ToUtf16(std::string_view s);
+std::string utf16ToCp1251(std::u16string_view s);
+std::u16string utf8ToUtf16(std::string_view s);
+std::string utf16ToUtf8(std::u16string_view s);
+// Any of the three pages to any other.
+std::string convertCodePage(std::string_view s, CodePage from, CodePage to);
+
+bool isValidUtf8(std::string_view s);
+// Decodes one UTF-8 sequence at s[i]; advances i. Invalid input gives U+FFFD and consumes
+// one byte.
+char32_t decodeUtf8(std::string_view s, std::size_t& i);
+void appendUtf8(std::string& out, char32_t c);
+
+// Case of CP1251 letters, Latin and Russian (Ё/ё included).
+unsigned char cp1251Upper(unsigned char c);
+unsigned char cp1251Lower(unsigned char c);
+std::string upper1251(std::string_view s);
+std::string lower1251(std::string_view s);
+bool equalNoCase1251(std::string_view a, std::string_view b);
+
+} // namespace tq

@@ -1,0 +1,167 @@
+// Queue<T>: the in-memory record list that windows show and generic code fills.
+//
+// Positions are 1-based, as every caller counts them; a position outside 1..records() is
+// refused, never undefined. Sorting and key search go by the fields of the record's
+// descriptor, several at a time, each ascending or descending.
+#pragma once
+
+#include "platform/record.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <string_view>
+#include <vector>
+
+namespace tq {
+
+// One sort key: a field of the record (by label, or its 1-based descriptor index).
+struct SortKey {
+    std::string label;
+    bool descending = false;
+    bool noCase = false;
+};
+
+// An order over a record type, resolved once against its descriptor.
+class SortOrder {
+public:
+    SortOrder() = default;
+    SortOrder(const RecordDesc& desc, std::initializer_list<SortKey> keys) : desc_(&desc) {
+        for (const SortKey& k : keys)
+            add(k);
+    }
+    // "+DATE,-TIME" or "DATE,-TIME": a leading "-" sorts that field descending.
+    SortOrder(const RecordDesc& desc, std::string_view spec);
+
+    template <class T>
+    static SortOrder of(std::initializer_list<SortKey> keys) {
+        return SortOrder(descriptor<T>(), keys);
+    }
+    template <class T>
+    static SortOrder of(std::string_view spec) {
+        return SortOrder(descriptor<T>(), spec);
+    }
+
+    // False when a key named a field the record does not have.
+    bool valid() const { return desc_ && valid_; }
+    bool empty() const { return keys_.empty(); }
+    int compare(const void* a, const void* b) const {
+        for (const Resolved& k : keys_) {
+            int c = desc_->compare(a, b, k.index, k.noCase);
+            if (c != 0)
+                return k.descending ? -c : c;
+        }
+        return 0;
+    }
+
+private:
+    struct Resolved {
+        int index;
+        bool descending;
+        bool noCase;
+    };
+    void add(const SortKey& k) {
+        int i = desc_->indexOf(k.label);
+        if (i == 0)
+            valid_ = false;
+        else
+            keys_.push_back({i, k.descending, k.noCase});
+    }
+    const RecordDesc* desc_ = nullptr;
+    std::vector<Resolved> keys_;
+    bool valid_ = true;
+};
+
+template <class T>
+class Queue {
+public:
+    using value_type = T;
+    using iterator = typename std::vector<T>::iterator;
+    using const_iterator = typename std::vector<T>::const_iterator;
+
+    std::size_t records() const { return items_.size(); }
+    bool empty() const { return items_.empty(); }
+
+    // The record at a 1-based position, or nullptr.
+    T* get(std::size_t pos) { return pos >= 1 && pos <= items_.size() ? &items_[pos - 1] : nullptr; }
+    const T* get(std::size_t pos) const {
+        return pos >= 1 && pos <= items_.size() ? &items_[pos - 1] : nullptr;
+    }
+    // The same for callers that have checked the position.
+    T& operator[](std::size_t pos) { return items_.at(pos - 1); }
+    const T& operator[](std::size_t pos) const { return items_.at(pos - 1); }
+
+    // Appends; returns the new record's position.
+    std::size_t add(const T& rec) {
+        items_.push_back(rec);
+        return items_.size();
+    }
+    // Inserts before a position (past the end appends); returns the position taken.
+    std::size_t add(const T& rec, std::size_t pos) {
+        if (pos < 1 || pos > items_.size())
+            return add(rec);
+        items_.insert(items_.begin() + static_cast<std::ptrdiff_t>(pos - 1), rec);
+        return pos;
+    }
+    // Inserts in key order, after any records with equal keys; returns the position.
+    std::size_t add(const T& rec, const SortOrder& order) {
+        auto it = std::upper_bound(items_.begin(), items_.end(), rec, [&](const T& a, const T& b) {
+            return order.compare(&a, &b) < 0;
+        });
+        auto at = items_.insert(it, rec);
+        return static_cast<std::size_t>(at - items_.begin()) + 1;
+    }
+    bool put(std::size_t pos, const T& rec) {
+        T* p = get(pos);
+        if (!p)
+            return false;
+        *p = rec;
+        return true;
+    }
+    bool del(std::size_t pos) {
+        if (!get(pos))
+            return false;
+        items_.erase(items_.begin() + static_cast<std::ptrdiff_t>(pos - 1));
+        return true;
+    }
+    void free() { items_.clear(); }
+
+    void sort(const SortOrder& order) {
+        std::stable_sort(items_.begin(), items_.end(),
+                         [&](const T& a, const T& b) { return order.compare(&a, &b) < 0; });
+    }
+    template <class Less>
+    void sortBy(Less less) {
+        std::stable_sort(items_.begin(), items_.end(), less);
+    }
+
+    // Binary search on the current order (the queue must be sorted by `order`): the position
+    // of the first record whose keys equal the probe's, 0 when there is none.
+    std::size_t find(const SortOrder& order, const T& probe) const {
+        auto it = std::lower_bound(items_.begin(), items_.end(), probe, [&](const T& a, const T& b) {
+            return order.compare(&a, &b) < 0;
+        });
+        if (it == items_.end() || order.compare(&*it, &probe) != 0)
+            return 0;
+        return static_cast<std::size_t>(it - items_.begin()) + 1;
+    }
+    // Linear search with a predicate; 1-based position or 0.
+    template <class Pred>
+    std::size_t findIf(Pred pred, std::size_t from = 1) const {
+        for (std::size_t i = from ? from - 1 : 0; i < items_.size(); ++i)
+            if (pred(items_[i]))
+                return i + 1;
+        return 0;
+    }
+
+    iterator begin() { return items_.begin(); }
+    iterator end() { return items_.end(); }
+    const_iterator begin() const { return items_.begin(); }
+    const_iterator end() const { return items_.end(); }
+    std::vector<T>& items() { return items_; }
+    const std::vector<T>& items() const { return items_; }
+
+private:
+    std::vector<T> items_;
+};
+
+} // namespace tq

@@ -1,0 +1,40 @@
+// Small helpers of the tests: private temporary folders, files, running the tool.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace tq::test {
+
+// A fresh folder under the system's temporary folder, removed with everything in it.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const std::filesystem::path& path() const { return path_; }
+    std::string str() const { return path_.string(); }
+    std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
+
+private:
+    std::filesystem::path path_;
+};
+
+void writeFile(const std::filesystem::path& p, const std::string& bytes);
+std::string readFile(const std::filesystem::path& p);
+
+struct RunResult {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+// Runs a program with arguments (no shell), feeding `input` on standard input.
+RunResult run(const std::vector<std::string>& argv, const std::string& input = {});
+// Runs the test-support tool.
+RunResult tqtool(const std::vector<std::string>& args, const std::string& input = {});
+// True when a program is on the PATH (tests of round trips with outside tools).
+bool haveProgram(const std::string& name);
+
+} // namespace tq::test
