@@ -33,12 +33,6 @@ namespace tq::kit {
 
 namespace {
 
-std::string posixPath(std::string_view p) {
-    return &fs::toPosix ? fs::toPosix(p) : cp1251ToUtf8(p);
-}
-std::string programPath(std::string_view p) {
-    return &fs::fromPosix ? fs::fromPosix(p) : utf8ToCp1251(p);
-}
 
 std::atomic<QMdiArea*> gMdi{nullptr};
 
@@ -143,6 +137,13 @@ private:
 
 } // namespace
 
+std::string diskPath(std::string_view p) {
+    return &fs::toPosix ? fs::toPosix(p) : cp1251ToUtf8(p);
+}
+std::string programPath(std::string_view p) {
+    return &fs::fromPosix ? fs::fromPosix(p) : utf8ToCp1251(p);
+}
+
 bool isGuiThread() {
     return QCoreApplication::instance() &&
            QThread::currentThread() == QCoreApplication::instance()->thread();
@@ -242,7 +243,7 @@ QString qtFilter(std::string_view portFilter) {
 std::vector<std::string> QtUi::pickFiles(const FilePick& pick) {
     std::vector<std::string> chosen;
     QString title = qs(pick.title), filter = qtFilter(pick.filter);
-    QString start = QString::fromUtf8(posixPath(pick.folder.empty() ? std::string(".")
+    QString start = QString::fromUtf8(diskPath(pick.folder.empty() ? std::string(".")
                                                                       : pick.folder));
     if (!pick.name.empty())
         start += u"/"_qs + qs(pick.name);
@@ -269,7 +270,7 @@ std::vector<std::string> QtUi::pickFiles(const FilePick& pick) {
 std::string QtUi::pickFolder(std::string_view title, std::string_view folder) {
     std::string chosen;
     QString t = qs(title);
-    QString start = QString::fromUtf8(posixPath(folder.empty() ? std::string_view(".") : folder));
+    QString start = QString::fromUtf8(diskPath(folder.empty() ? std::string_view(".") : folder));
     onGuiThread([&] {
         QString d = QFileDialog::getExistingDirectory(ownerWindow(), t, start);
         if (!d.isEmpty())
@@ -299,7 +300,7 @@ bool QtUi::shellOpen(std::string_view path) {
     if (p.contains(u"://"_qs) || p.startsWith(u"mailto:"_qs, Qt::CaseInsensitive))
         url = QUrl(p);
     else
-        url = QUrl::fromLocalFile(QString::fromUtf8(posixPath(path)));
+        url = QUrl::fromLocalFile(QString::fromUtf8(diskPath(path)));
     bool ok = false;
     onGuiThread([&] { ok = QDesktopServices::openUrl(url); });
     return ok;

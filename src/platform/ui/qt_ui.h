@@ -6,6 +6,8 @@
 #include "platform/ui_port.h"
 
 #include <functional>
+#include <string>
+#include <string_view>
 
 class QApplication;
 class QString;
@@ -17,6 +19,10 @@ namespace tq::kit {
 // Runs `fn` on the GUI thread and waits for it (runs it at once on the GUI thread itself).
 void onGuiThread(const std::function<void()>& fn);
 bool isGuiThread();
+
+// A program path (CP1251, "d:\\rep") as the path on disk (UTF-8 POSIX), and back.
+std::string diskPath(std::string_view programPath);
+std::string programPath(std::string_view diskPath);
 
 // Loads Qt's Russian texts (standard buttons, dialogs) into the application.
 bool installRussianTexts(QApplication& app);
