@@ -32,4 +32,9 @@ void registerStandIn(std::string_view name, std::vector<std::pair<std::string, v
 // Maps a library name to a Linux library file (the Dependencies).
 void mapToSystem(std::string_view name, std::string_view soname);
 
+// The folder the bank's extension libraries are loaded from (POSIX); the program's own
+// folder unless set. A library file there that its group or others may write is refused.
+void setExtensionFolder(std::string_view posixFolder);
+std::string extensionFolder();
+
 } // namespace tq::dyn
