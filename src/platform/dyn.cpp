@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <dirent.h>
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <map>
@@ -76,10 +77,25 @@ Handle loadExtension(const std::string& name, const std::string& key) {
     std::string base = trimmed(name);
     if (base.size() > 4 && lowerName(base.substr(base.size() - 4)) == ".dll")
         base.resize(base.size() - 4);
-    std::string path = extensionFolder() + "/" + cp1251ToUtf8(base) + ".so";
+    std::string folder = extensionFolder();
+    std::string path = folder + "/" + cp1251ToUtf8(base) + ".so";
 
     // Check and load the same file: the descriptor stays open while the loader maps it.
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0 && errno == ENOENT) {
+        // Library names are written in any case, as on the system they come from.
+        std::string wanted = base + ".so";
+        if (DIR* d = ::opendir(folder.c_str())) {
+            while (dirent* e = ::readdir(d)) {
+                if (equalNoCase1251(utf8ToCp1251(e->d_name), wanted)) {
+                    path = folder + "/" + e->d_name;
+                    break;
+                }
+            }
+            ::closedir(d);
+        }
+        fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    }
     if (fd < 0) {
         tlsError = path + ": " + std::strerror(errno);
         return nullptr;
