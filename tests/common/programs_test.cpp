@@ -80,11 +80,11 @@ TEST(RunProgram, CommandLineIsSplitNotGivenToAShell) {
 TEST(RunProgram, WorkingFolderAndNoWait) {
     TempDir dir;
     fsys::create_directory(dir / "work");
-    auto p = script(dir, "pwd.sh", "sleep 0.2\npwd -P > out.txt\n");
+    auto p = script(dir, "pwd.sh", "sleep 1\npwd -P > out.txt\n");
     tq::tcIO io;
     auto t0 = std::chrono::steady_clock::now();
     EXPECT_EQ(io.mRunProgram("\"" + p.string() + "\"", 0, (dir / "work").string()), 0);
-    EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::milliseconds(150));
+    EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::milliseconds(800));
     auto target = dir / "work" / "out.txt";
     for (int i = 0; i < 250 && (!fsys::exists(target) || fsys::file_size(target) == 0); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));

@@ -117,7 +117,7 @@ TEST(Proc, TimeoutEndsTheProgramAndWhatItStarted) {
 TEST(Proc, TimeoutWithoutKillLetsTheProgramRunOn) {
     TempDir dir;
     auto done = dir / "done";
-    auto p = script(dir, "later.sh", "sleep 0.5\ntouch \"" + done.string() + "\"\n");
+    auto p = script(dir, "later.sh", "sleep 1\ntouch \"" + done.string() + "\"\n");
     tq::proc::Options o;
     o.timeoutMs = 50;
     o.killOnTimeout = false;
@@ -131,7 +131,7 @@ TEST(Proc, TimeoutWithoutKillLetsTheProgramRunOn) {
 TEST(Proc, NoWaitAndDetachedStarts) {
     TempDir dir;
     auto a = dir / "a", b = dir / "b";
-    auto p = script(dir, "touch.sh", "sleep 0.2\ntouch \"$1\"\n");
+    auto p = script(dir, "touch.sh", "sleep 1\ntouch \"$1\"\n");
     tq::proc::Options o;
     o.wait = false;
     auto r = tq::proc::run({p.string(), a.string()}, o);
