@@ -122,7 +122,11 @@ RunResult run(const std::vector<std::string>& argv, const std::string& input) {
 
 RunResult tqtool(const std::vector<std::string>& args, const std::string& input) {
     const char* tool = std::getenv("TQ_TQTOOL");
-    std::vector<std::string> argv{tool ? tool : "tqtool"};
+#ifdef TQ_TQTOOL_BUILT
+    if (!tool || !*tool)
+        tool = TQ_TQTOOL_BUILT;
+#endif
+    std::vector<std::string> argv{tool && *tool ? tool : "tqtool"};
     argv.insert(argv.end(), args.begin(), args.end());
     return run(argv, input);
 }
