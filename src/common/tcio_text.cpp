@@ -42,12 +42,19 @@ std::size_t heldLength(char* s, std::size_t capacity) {
 // 866 here. False for a page we have no table for.
 bool pageOf(int number, CodePage& page) {
     switch (number) {
-    case 0:    // the ANSI page
-    case 1251: page = CodePage::Cp1251; return true;
-    case 1:    // the OEM page
-    case 866: page = CodePage::Cp866; return true;
-    case 65001: page = CodePage::Utf8; return true;
-    default: return false;
+    case 0: // the ANSI page
+    case 1251:
+        page = CodePage::Cp1251;
+        return true;
+    case 1: // the OEM page
+    case 866:
+        page = CodePage::Cp866;
+        return true;
+    case 65001:
+        page = CodePage::Utf8;
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -120,10 +127,10 @@ std::size_t decodeGroups(std::string_view text, char* out, std::size_t room, boo
 
 // Readable transliteration of the Russian letters: index 0..31 = А..Я.
 constexpr const char* kTranslitUpper[32] = {
-    "A", "B", "V", "G", "D", "E", "ZH", "Z", "I", "J", "K", "L", "M", "N", "O", "P",
+    "A", "B", "V", "G", "D", "E", "ZH", "Z",  "I",  "J",   "K", "L", "M", "N", "O",  "P",
     "R", "S", "T", "U", "F", "H", "Ts", "Ch", "Sh", "Tsh", "J", "Y", "J", "E", "Ju", "Ja"};
 constexpr const char* kTranslitLower[32] = {
-    "a", "b", "v", "g", "d", "e", "zh", "z", "i", "j", "k", "l", "m", "n", "o", "p",
+    "a", "b", "v", "g", "d", "e", "zh", "z",  "i",  "j",   "k", "l", "m", "n", "o",  "p",
     "r", "s", "t", "u", "f", "h", "ts", "ch", "sh", "tsh", "j", "y", "j", "e", "ju", "ja"};
 
 // RUR6 letters, the same for both cases: index 0..31 = А..Я.
@@ -357,8 +364,8 @@ int tcIO::mBase64DecodeLines(std::string_view text, char* out, std::size_t capac
 
 // ---- Hexadecimal and bits -----------------------------------------------------------------
 
-int tcIO::mBin2Hex(const void* data, std::size_t count, char* out, std::size_t capacity,
-                   int layout, int direction) {
+int tcIO::mBin2Hex(const void* data, std::size_t count, char* out, std::size_t capacity, int layout,
+                   int direction) {
     if (!out || capacity == 0)
         return 0;
     out[0] = 0;
@@ -384,7 +391,9 @@ int tcIO::mBin2Hex(const void* data, std::size_t count, char* out, std::size_t c
         piece += kHex[b & 15];
         const std::size_t digitsEnd = piece.size();
         switch (layout) {
-        case 1: piece += ' '; break;
+        case 1:
+            piece += ' ';
+            break;
         case 2:
             if (k % 2 == 1)
                 piece += ' ';
@@ -398,8 +407,11 @@ int tcIO::mBin2Hex(const void* data, std::size_t count, char* out, std::size_t c
         case 4:
             piece += inLine == 15 ? "\r\n" : inLine == 7 ? " - " : " ";
             break;
-        case 5: piece += ':'; break;
-        default: break;
+        case 5:
+            piece += ':';
+            break;
+        default:
+            break;
         }
         if (text.size() + piece.size() > limit) {
             // The last byte that fits keeps its digits even when its separator does not.
@@ -449,8 +461,8 @@ int tcIO::mHexToBin(std::string_view text, void* out, std::size_t size, int dire
             pending = v;
             continue;
         }
-        o[written++] = static_cast<unsigned char>(direction == 1 ? (pending << 4) | v
-                                                                 : (v << 4) | pending);
+        o[written++] =
+            static_cast<unsigned char>(direction == 1 ? (pending << 4) | v : (v << 4) | pending);
         pending = -1;
     }
     // A digit left without its partner (bad characters were skipped) stands on its own.

@@ -21,11 +21,12 @@ namespace {
 
 using tq::tcIO;
 
-std::string utf8(const char8_t* s) { return reinterpret_cast<const char*>(s); }
+std::string utf8(const char8_t* s) {
+    return reinterpret_cast<const char*>(s);
+}
 
 // Runs an in-place method on a buffer of `capacity` bytes holding `s`.
-template <class F>
-std::string inPlace(F f, const std::string& s, std::size_t capacity = 256) {
+template <class F> std::string inPlace(F f, const std::string& s, std::size_t capacity = 256) {
     std::vector<char> buf(capacity, 'X');
     std::memcpy(buf.data(), s.c_str(), std::min(s.size() + 1, capacity));
     f(buf.data(), capacity);
@@ -115,10 +116,8 @@ TEST(TcioText, ReadableTransliteration) {
     const std::pair<std::string, std::string> cases[] = {
         {"Жук", "ZHuk"},
         {"ёж", "jozh"},
-        {"АБВГДЕЁЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯ",
-         "ABVGDEJoZHZIJKLMNOPRSTUFHTsChShTshJYJEJuJa"},
-        {"абвгдеёжзийклмнопрстуфхцчшщъыьэюя",
-         "abvgdejozhzijklmnoprstufhtschshtshjyjejuja"},
+        {"АБВГДЕЁЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯ", "ABVGDEJoZHZIJKLMNOPRSTUFHTsChShTshJYJEJuJa"},
+        {"абвгдеёжзийклмнопрстуфхцчшщъыьэюя", "abvgdejozhzijklmnoprstufhtschshtshjyjejuja"},
         {"Счёт № 5 (USD)", "Schjot № 5 (USD)"},
     };
     char out[128];
@@ -161,9 +160,9 @@ TEST(TcioText, Rur6CutClosesTheOpenLatinRun) {
         std::string want;
     };
     const Case cases[] = {
-        {"ABCDEF", 5, "'AB'"},    // "'ABC" cut: its last letter gives way to the closer
-        {"ABCDEF", 3, ""},        // "'A" would become an empty run
-        {"ABCDEF", 2, ""},        // a lone opener is dropped
+        {"ABCDEF", 5, "'AB'"},        // "'ABC" cut: its last letter gives way to the closer
+        {"ABCDEF", 3, ""},            // "'A" would become an empty run
+        {"ABCDEF", 2, ""},            // a lone opener is dropped
         {"Оплата USD", 9, "OPLATA "}, // "OPLATA '": the lone opener goes
         {"Оплата USD", 11, "OPLATA 'U'"},
         {"ABC", 6, "'ABC'"},
@@ -217,8 +216,12 @@ TEST(TcioText, Base64KnownTexts) {
     tcIO io;
     tq::test::ScriptedUi ui;
     const std::pair<std::string, std::string> cases[] = {
-        {"abc", "YWJj"}, {"ab", "YWI="}, {"a", "YQ=="}, {"", ""},
-        {std::string("\0\xFF\xFE", 3), "AP/+"}, {"Банк", "weDt6g=="},
+        {"abc", "YWJj"},
+        {"ab", "YWI="},
+        {"a", "YQ=="},
+        {"", ""},
+        {std::string("\0\xFF\xFE", 3), "AP/+"},
+        {"Банк", "weDt6g=="},
     };
     for (const auto& [data, text] : cases) {
         EXPECT_EQ(encode(io, data), text);
@@ -256,13 +259,13 @@ TEST(TcioText, Base64WholeGroupsOnlyAndCutsThatFit) {
         std::string want;
     };
     const Case cases[] = {
-        {"YWJjZA", 16, false, "abc"},     // the part group is not read
-        {"YWI=\r\n", 16, false, "ab"},    // nor a trailing line break
+        {"YWJjZA", 16, false, "abc"},  // the part group is not read
+        {"YWI=\r\n", 16, false, "ab"}, // nor a trailing line break
         {"YW", 16, false, ""},
-        {"YWJjYWJj", 4, false, "abc"},    // room for one group and its NUL
-        {"YWJjYWJj", 3, true, "abc"},     // binary data needs no NUL
+        {"YWJjYWJj", 4, false, "abc"}, // room for one group and its NUL
+        {"YWJjYWJj", 3, true, "abc"},  // binary data needs no NUL
         {"YWJjYWJj", 3, false, ""},
-        {"YWI=", 3, false, "ab"},         // the data and its NUL fit, the padding need not
+        {"YWI=", 3, false, "ab"}, // the data and its NUL fit, the padding need not
         {"YWI=", 2, true, "ab"},
     };
     for (const Case& c : cases) {
@@ -356,16 +359,14 @@ TEST(TcioText, Bin2HexLayouts) {
         {bytes({0xAB, 0xCD, 0xEF}), 2, 1, "ABCD EF"},
         {bytes({0xAB, 0xCD, 0xEF, 0x10}), 2, 0, "10EF CDAB"},
         {seq(20), 3, 1, "0001 0203 0405 0607 0809 0A0B 0C0D 0E0F\r\n1011 1213"},
-        {seq(20), 4, 1,
-         "01:00 01 02 03 04 05 06 07 - 08 09 0A 0B 0C 0D 0E 0F\r\n02:10 11 12 13"},
+        {seq(20), 4, 1, "01:00 01 02 03 04 05 06 07 - 08 09 0A 0B 0C 0D 0E 0F\r\n02:10 11 12 13"},
         {seq(8), 4, 1, "01:00 01 02 03 04 05 06 07 -"},
         {bytes({1, 2, 3}), 1, 2, ""},
         {"", 1, 1, ""},
     };
     char out[256];
     for (const Case& c : cases) {
-        EXPECT_EQ(io.mBin2Hex(c.data.data(), c.data.size(), out, sizeof out, c.layout,
-                              c.direction),
+        EXPECT_EQ(io.mBin2Hex(c.data.data(), c.data.size(), out, sizeof out, c.layout, c.direction),
                   0);
         EXPECT_EQ(std::string(out), c.want) << c.layout << "/" << c.direction;
     }

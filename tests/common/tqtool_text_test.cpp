@@ -110,7 +110,10 @@ TEST(TqtoolText, CodePagesMatchIconv) {
 
     // What the target page lacks becomes '?': box drawing of 866, CJK in UTF-8.
     EXPECT_EQ(tqtool({"cp", "866", "1251"}, "\xB0\xC4z").out, "??z");
-    EXPECT_EQ(tqtool({"cp", "utf8", "1251"}, "a\xE4\xB8\xAD" "b").out, "a?b");
+    EXPECT_EQ(tqtool({"cp", "utf8", "1251"}, "a\xE4\xB8\xAD"
+                                             "b")
+                  .out,
+              "a?b");
     EXPECT_EQ(tqtool({"cp", "1252", "utf8"}).exitCode, 2);
 }
 

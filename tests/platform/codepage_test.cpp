@@ -12,7 +12,9 @@
 
 namespace {
 
-std::string utf8(const char8_t* s) { return reinterpret_cast<const char*>(s); }
+std::string utf8(const char8_t* s) {
+    return reinterpret_cast<const char*>(s);
+}
 
 struct Iconv {
     bool ok;
@@ -154,16 +156,11 @@ TEST(CodePageUtf8, InvalidSequencesBecomeQuestionMarks) {
         std::string want1251;
     };
     const Case cases[] = {
-        {"overlong slash", "a\xC0\xAFz", "a??z"},
-        {"overlong 3-byte", "\xE0\x80\xAF", "???"},
-        {"surrogate", "\xED\xA0\x80", "???"},
-        {"past U+10FFFF", "\xF4\x90\x80\x80", "????"},
-        {"lead byte F5", "\xF5\x80\x80\x80", "????"},
-        {"lead byte FF", "\xFFz", "?z"},
-        {"lone continuation", "\x80", "?"},
-        {"cut at the end", "ab\xD0", "ab?"},
-        {"cut before ASCII", "\xD0z", "?z"},
-        {"cut 3-byte", "\xE2\x84z", "??z"},
+        {"overlong slash", "a\xC0\xAFz", "a??z"},     {"overlong 3-byte", "\xE0\x80\xAF", "???"},
+        {"surrogate", "\xED\xA0\x80", "???"},         {"past U+10FFFF", "\xF4\x90\x80\x80", "????"},
+        {"lead byte F5", "\xF5\x80\x80\x80", "????"}, {"lead byte FF", "\xFFz", "?z"},
+        {"lone continuation", "\x80", "?"},           {"cut at the end", "ab\xD0", "ab?"},
+        {"cut before ASCII", "\xD0z", "?z"},          {"cut 3-byte", "\xE2\x84z", "??z"},
     };
     for (const Case& c : cases) {
         EXPECT_FALSE(tq::isValidUtf8(c.in)) << c.what;
