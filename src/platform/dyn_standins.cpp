@@ -1,7 +1,8 @@
 #include "platform/dyn_standins.h"
 
+#include "platform/uuid.h"
+
 #include <cstdint>
-#include <uuid/uuid.h>
 
 namespace tq::dyn::standins {
 
@@ -17,18 +18,13 @@ intptr_t unregisterDeviceNotification(intptr_t /*handle*/) {
     return 0; // FALSE
 }
 
-// Writes a new random UUID in the in-memory layout of the system's UUID structure: the
-// first three fields little-endian, the last eight bytes as they stand. Returns 0 (RPC_S_OK).
+// Writes a new UUID in the in-memory layout of the system's UUID structure. Returns 0
+// (RPC_S_OK), or the status of a UUID that could not be made (the bytes are then zeros).
 intptr_t uuidCreate(intptr_t address) {
     auto* out = reinterpret_cast<uint8_t*>(address);
     if (!out)
         return 1783; // RPC_X_NULL_REF_POINTER
-    uuid_t u;
-    uuid_generate_random(u);
-    const uint8_t order[16] = {3, 2, 1, 0, 5, 4, 7, 6, 8, 9, 10, 11, 12, 13, 14, 15};
-    for (int i = 0; i < 16; ++i)
-        out[i] = u[order[i]];
-    return 0;
+    return newUuid(out) ? 0 : 1739; // RPC_S_UUID_NO_ADDRESS
 }
 
 } // namespace

@@ -13,7 +13,7 @@ using Entries = std::vector<std::pair<std::string, void*>>;
 // "user32.dll": device-change notifications. Nothing here has device notifications to
 // give; both entries report failure if ever called.
 Entries user32();
-// "rpcrt4.dll": UuidCreate over libuuid.
+// "rpcrt4.dll": UuidCreate over the system UUIDs (platform/uuid.h).
 Entries rpcrt4();
 
 } // namespace tq::dyn::standins

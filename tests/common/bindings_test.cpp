@@ -5,6 +5,7 @@
 #include "common/user32.h"
 
 #include "platform/dyn.h"
+#include "platform/uuid.h"
 #include "support/scripted_ui.h"
 #include "support/test_env.h"
 
@@ -101,6 +102,19 @@ TEST(Rpcrt4, UuidsThroughTheBinding) {
     EXPECT_EQ(r.FA[0], nullptr);
     EXPECT_EQ(r.mInit(), 0); // loads again
     EXPECT_EQ(r.mUuidCreate(a), 0);
+}
+
+TEST(Rpcrt4, NoUuidIsReportedAsAFailedCallWithZeroBytes) {
+    ScriptedUi ui;
+    tq::cRPCRT4 r;
+    ASSERT_EQ(r.mInit(), 0);
+    auto previous = tq::setUuidSource([](uint8_t*) { return false; });
+    uint8_t u[16];
+    std::memset(u, 0xAB, sizeof u);
+    EXPECT_NE(r.mUuidCreate(u), 0);
+    tq::setUuidSource(previous);
+    for (uint8_t b : u)
+        EXPECT_EQ(b, 0);
 }
 
 TEST(Rpcrt4, LibraryWithoutTheEntryIsReleased) {
