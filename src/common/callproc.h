@@ -58,19 +58,18 @@ int32_t CallProc6S23(const void* fn, CallArg a1, CallArg a2, CallArg a3, CallArg
                      CallArg a6);
 int32_t CallProc7S6(const void* fn, CallArg a1, CallArg a2, CallArg a3, CallArg a4, CallArg a5,
                     CallArg a6, CallArg a7);
-int32_t CallProc7S357(const void* fn, CallArg a1, CallArg a2, CallArg a3, CallArg a4,
-                      CallArg a5, CallArg a6, CallArg a7);
+int32_t CallProc7S357(const void* fn, CallArg a1, CallArg a2, CallArg a3, CallArg a4, CallArg a5,
+                      CallArg a6, CallArg a7);
 int32_t CallProc8S3(const void* fn, CallArg a1, CallArg a2, CallArg a3, CallArg a4, CallArg a5,
                     CallArg a6, CallArg a7, CallArg a8);
 int32_t CallProc8S7(const void* fn, CallArg a1, CallArg a2, CallArg a3, CallArg a4, CallArg a5,
                     CallArg a6, CallArg a7, CallArg a8);
-int32_t CallProc8S247(const void* fn, CallArg a1, CallArg a2, CallArg a3, CallArg a4,
-                      CallArg a5, CallArg a6, CallArg a7, CallArg a8);
+int32_t CallProc8S247(const void* fn, CallArg a1, CallArg a2, CallArg a3, CallArg a4, CallArg a5,
+                      CallArg a6, CallArg a7, CallArg a8);
 
 // Entries that return a handle or an address (pointer-sized on this platform): the whole
 // result, or kCallProcUnavailable when the address is null, as for the members above.
-template <class... A>
-intptr_t CallProcPtr(const void* fn, A... args) {
+template <class... A> intptr_t CallProcPtr(const void* fn, A... args) {
     if (!fn)
         return kCallProcUnavailable;
     using F = intptr_t (*)(decltype(static_cast<CallArg>(args))...);

@@ -10,12 +10,12 @@
 namespace tq {
 
 struct tqPrinters {
-    cstring<255> PPRINTERNAME;   // the printer's (queue's) name
+    cstring<255> PPRINTERNAME; // the printer's (queue's) name
     cstring<255> PPORTNAME;
-    cstring<255> PSERVERNAME;    // its description
+    cstring<255> PSERVERNAME; // its description
     cstring<255> PSHARENAME;
     cstring<255> PDRIVERNAME;
-    cstring<255> PCOMMENT;       // its comment
+    cstring<255> PCOMMENT; // its comment
     cstring<255> PLOCATION;
     int32_t PDEVMODE = 0;
     cstring<81> PSEPFILE;
@@ -36,7 +36,7 @@ TQ_RECORD(tqPrinters, TQ_FIELD(PPRINTERNAME), TQ_FIELD(PPORTNAME), TQ_FIELD(PSER
           TQ_FIELD(PSHARENAME), TQ_FIELD(PDRIVERNAME), TQ_FIELD(PCOMMENT), TQ_FIELD(PLOCATION),
           TQ_FIELD(PDEVMODE), TQ_FIELD(PSEPFILE), TQ_FIELD(PPRINTPROCESSOR), TQ_FIELD(PDATATYPE),
           TQ_FIELD(PPARAMETERS), TQ_FIELD(PSECURITYDESCRIPTOR), TQ_FIELD(ATTRIBUTES),
-          TQ_FIELD(PRIORITY), TQ_FIELD(DEFAULTPRIORITY), TQ_FIELD(STARTTIME),
-          TQ_FIELD(UNTILTIME), TQ_FIELD(STATUS), TQ_FIELD(CJOBS), TQ_FIELD(AVERAGEPPM))
+          TQ_FIELD(PRIORITY), TQ_FIELD(DEFAULTPRIORITY), TQ_FIELD(STARTTIME), TQ_FIELD(UNTILTIME),
+          TQ_FIELD(STATUS), TQ_FIELD(CJOBS), TQ_FIELD(AVERAGEPPM))
 
 } // namespace tq

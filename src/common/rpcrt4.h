@@ -27,8 +27,8 @@ public:
     int mKill();
 
     uint8_t INIT = 0;
-    std::array<void*, 3> FA{};  // 1 UuidCreate
-    cstring<255> DLLNAME;       // "rpcrt4.dll" when empty
+    std::array<void*, 3> FA{}; // 1 UuidCreate
+    cstring<255> DLLNAME;      // "rpcrt4.dll" when empty
     uint8_t DLLLOADED = 0;
     dyn::Handle DLLHANDLE = nullptr;
 

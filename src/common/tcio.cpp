@@ -6,7 +6,9 @@ namespace tq {
 
 tcIO::tcIO() = default;
 
-tcIO::~tcIO() { mKill(); }
+tcIO::~tcIO() {
+    mKill();
+}
 
 int tcIO::mInit() {
     if (!PCRPCRT4) {

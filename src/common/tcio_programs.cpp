@@ -31,7 +31,9 @@ std::string_view trimRight(std::string_view s) {
     return s;
 }
 
-std::string lowerAscii1251(std::string_view s) { return lower1251(s); }
+std::string lowerAscii1251(std::string_view s) {
+    return lower1251(s);
+}
 
 // The result of a desktop open, in the shell's terms: above 32 is success.
 constexpr int kShellOk = 42;
@@ -48,9 +50,13 @@ std::size_t printerInfoSize(const std::vector<printers::Printer>& list) {
 
 } // namespace
 
-TextViewer* textViewer() { return gViewer.load(); }
+TextViewer* textViewer() {
+    return gViewer.load();
+}
 
-TextViewer* setTextViewer(TextViewer* viewer) { return gViewer.exchange(viewer); }
+TextViewer* setTextViewer(TextViewer* viewer) {
+    return gViewer.exchange(viewer);
+}
 
 int tcIO::mRunProgram(std::string_view commandLine, int wait, std::string_view workDir) {
     return mRunProgramArgv(proc::splitCommandLine(commandLine), wait, workDir);
@@ -118,9 +124,8 @@ int tcIO::mFileDialog(std::string_view caption, char* name, std::size_t capacity
         proposal.resize(pos);
     }
     std::string filter = "All files|*.*";
-    if (auto dot = proposal.rfind('.');
-        dot != std::string::npos && dot + 5 >= proposal.size() &&
-        proposal.find_first_of("\\/", dot) == std::string::npos) {
+    if (auto dot = proposal.rfind('.'); dot != std::string::npos && dot + 5 >= proposal.size() &&
+                                        proposal.find_first_of("\\/", dot) == std::string::npos) {
         std::string ext = proposal.substr(dot + 1);
         filter = "Files " + ext + "|*." + ext + "|All files|*.*";
     }
@@ -213,8 +218,8 @@ int tcIO::mViewTxtFile(std::string_view fileName, int dos) {
     }
     ::close(fd);
     if (got < text.size()) {
-        error("mViewTxtFile", "Error read all file " + name + "|Size = " +
-                                  std::to_string(text.size()));
+        error("mViewTxtFile",
+              "Error read all file " + name + "|Size = " + std::to_string(text.size()));
         text.resize(got);
     }
     if (dos)

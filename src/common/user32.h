@@ -27,8 +27,8 @@ public:
     int mKill();
 
     uint8_t INIT = 0;
-    std::array<void*, 3> FA{};  // 1 RegisterDeviceNotificationA, 2 UnregisterDeviceNotification
-    cstring<255> DLLNAME;       // "user32.dll" when empty
+    std::array<void*, 3> FA{}; // 1 RegisterDeviceNotificationA, 2 UnregisterDeviceNotification
+    cstring<255> DLLNAME;      // "user32.dll" when empty
     uint8_t DLLLOADED = 0;
     dyn::Handle DLLHANDLE = nullptr;
 };

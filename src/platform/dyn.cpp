@@ -17,9 +17,9 @@
 namespace tq::dyn {
 
 struct Library {
-    std::string name;                             // as the binding gave it
-    const std::map<std::string, void*>* entries;  // a stand-in's entry points, or null
-    void* dl = nullptr;                           // a Linux library, or null
+    std::string name;                            // as the binding gave it
+    const std::map<std::string, void*>* entries; // a stand-in's entry points, or null
+    void* dl = nullptr;                          // a Linux library, or null
 };
 
 namespace {
@@ -174,7 +174,9 @@ void freeLibrary(Handle lib) {
     delete lib;
 }
 
-std::string lastError() { return tlsError; }
+std::string lastError() {
+    return tlsError;
+}
 
 void registerStandIn(std::string_view name, std::vector<std::pair<std::string, void*>> entries) {
     Table& t = table();

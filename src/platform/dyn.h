@@ -16,7 +16,7 @@
 
 namespace tq::dyn {
 
-struct Library;             // opaque
+struct Library; // opaque
 using Handle = Library*;
 
 // Loads a library by its binding's name; nullptr when it cannot be had (lastError() says why).

@@ -23,17 +23,20 @@ intptr_t unregisterDeviceNotification(intptr_t /*handle*/) {
 intptr_t uuidCreate(intptr_t address) {
     auto* out = reinterpret_cast<uint8_t*>(address);
     if (!out)
-        return 1783; // RPC_X_NULL_REF_POINTER
+        return 1783;                // RPC_X_NULL_REF_POINTER
     return newUuid(out) ? 0 : 1739; // RPC_S_UUID_NO_ADDRESS
 }
 
 } // namespace
 
 Entries user32() {
-    return {{"RegisterDeviceNotificationA", reinterpret_cast<void*>(&registerDeviceNotificationA)},
-            {"UnregisterDeviceNotification", reinterpret_cast<void*>(&unregisterDeviceNotification)}};
+    return {
+        {"RegisterDeviceNotificationA", reinterpret_cast<void*>(&registerDeviceNotificationA)},
+        {"UnregisterDeviceNotification", reinterpret_cast<void*>(&unregisterDeviceNotification)}};
 }
 
-Entries rpcrt4() { return {{"UuidCreate", reinterpret_cast<void*>(&uuidCreate)}}; }
+Entries rpcrt4() {
+    return {{"UuidCreate", reinterpret_cast<void*>(&uuidCreate)}};
+}
 
 } // namespace tq::dyn::standins

@@ -22,9 +22,13 @@ std::string& startStore() {
 }
 } // namespace
 
-const std::string& startFolder() { return startStore(); }
+const std::string& startFolder() {
+    return startStore();
+}
 
-void setStartFolder(const std::string& posixFolder) { startStore() = posixFolder; }
+void setStartFolder(const std::string& posixFolder) {
+    startStore() = posixFolder;
+}
 
 const std::string& programFolder() {
     static const std::string folder = [] {

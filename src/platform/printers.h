@@ -10,9 +10,9 @@
 namespace tq::printers {
 
 struct Printer {
-    std::string name;         // queue name (CP1251)
-    std::string description;  // what the administrator wrote about it ("printer-info")
-    std::string comment;      // where it stands ("printer-location")
+    std::string name;        // queue name (CP1251)
+    std::string description; // what the administrator wrote about it ("printer-info")
+    std::string comment;     // where it stands ("printer-location")
     bool isDefault = false;
 };
 

@@ -11,20 +11,20 @@
 namespace tq::proc {
 
 struct Options {
-    std::string workDir;   // CP1251 program path; empty: the start folder
-    bool hidden = true;    // no window of its own (always so on Linux; kept for callers)
-    bool wait = true;      // wait for the program to end
-    int timeoutMs = -1;    // with wait: give up (and end the program) after this; -1 forever
+    std::string workDir; // CP1251 program path; empty: the start folder
+    bool hidden = true;  // no window of its own (always so on Linux; kept for callers)
+    bool wait = true;    // wait for the program to end
+    int timeoutMs = -1;  // with wait: give up (and end the program) after this; -1 forever
     // With a timeout: end the program (and what it started) when the time is up. Callers
     // whose contract is "wait at most so long, then let it run on" clear this.
     bool killOnTimeout = true;
 };
 
 struct Result {
-    bool started = false;  // false: the program could not be started (see error)
+    bool started = false; // false: the program could not be started (see error)
     bool timedOut = false;
-    int exitCode = -1;     // the program's exit status; 128 + signal when a signal ended it
-    uint32_t error = 0;    // Win32-style code when not started
+    int exitCode = -1;  // the program's exit status; 128 + signal when a signal ended it
+    uint32_t error = 0; // Win32-style code when not started
 };
 
 // argv[0] is the program (CP1251 path); each argument goes to the program as it is.

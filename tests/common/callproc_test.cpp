@@ -13,18 +13,15 @@ std::vector<CallArg> gSeen;
 intptr_t gResult = 0;
 
 // An entry of any arity that records what it was given.
-template <class... A>
-intptr_t record(A... a) {
+template <class... A> intptr_t record(A... a) {
     gSeen = {static_cast<CallArg>(a)...};
     return gResult;
 }
 
-template <std::size_t... I>
-const void* recorderOf(std::index_sequence<I...>) {
+template <std::size_t... I> const void* recorderOf(std::index_sequence<I...>) {
     return reinterpret_cast<const void*>(&record<decltype(static_cast<CallArg>(I))...>);
 }
-template <std::size_t N>
-const void* recorder() {
+template <std::size_t N> const void* recorder() {
     return recorderOf(std::make_index_sequence<N>{});
 }
 
@@ -39,10 +36,14 @@ struct Member {
 
 CallArg arrived(CallArg v, char how) {
     switch (how) {
-    case 'S': return static_cast<int16_t>(v & 0xFFFF);
-    case 'B': return v & 0xFF;
-    case 'U': return v & 0xFFFF;
-    default: return v;
+    case 'S':
+        return static_cast<int16_t>(v & 0xFFFF);
+    case 'B':
+        return v & 0xFF;
+    case 'U':
+        return v & 0xFFFF;
+    default:
+        return v;
     }
 }
 
@@ -72,10 +73,11 @@ std::vector<Member> members() {
          }},
         {"CallProc13", recorder<13>(), ".............",
          [](auto f, auto a) {
-             return CallProc13(f, a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7], a[8], a[9],
-                               a[10], a[11], a[12]);
+             return CallProc13(f, a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7], a[8], a[9], a[10],
+                               a[11], a[12]);
          }},
-        {"CallProc2B", recorder<2>(), ".B", [](auto f, auto a) { return CallProc2B(f, a[0], a[1]); }},
+        {"CallProc2B", recorder<2>(), ".B",
+         [](auto f, auto a) { return CallProc2B(f, a[0], a[1]); }},
         {"CallProc3B", recorder<3>(), "..B",
          [](auto f, auto a) { return CallProc3B(f, a[0], a[1], a[2]); }},
         {"CallProc4B", recorder<4>(), "...B",
@@ -84,7 +86,8 @@ std::vector<Member> members() {
          [](auto f, auto a) { return CallProc5B(f, a[0], a[1], a[2], a[3], a[4]); }},
         {"CallProc4B1", recorder<4>(), "B...",
          [](auto f, auto a) { return CallProc4B1(f, a[0], a[1], a[2], a[3]); }},
-        {"CallProc2S", recorder<2>(), ".S", [](auto f, auto a) { return CallProc2S(f, a[0], a[1]); }},
+        {"CallProc2S", recorder<2>(), ".S",
+         [](auto f, auto a) { return CallProc2S(f, a[0], a[1]); }},
         {"CallProc3S2", recorder<3>(), ".S.",
          [](auto f, auto a) { return CallProc3S2(f, a[0], a[1], a[2]); }},
         {"CallProc4S3", recorder<4>(), "..S.",
@@ -96,9 +99,7 @@ std::vector<Member> members() {
         {"CallProc7S6", recorder<7>(), ".....S.",
          [](auto f, auto a) { return CallProc7S6(f, a[0], a[1], a[2], a[3], a[4], a[5], a[6]); }},
         {"CallProc7S357", recorder<7>(), "..S.S.S",
-         [](auto f, auto a) {
-             return CallProc7S357(f, a[0], a[1], a[2], a[3], a[4], a[5], a[6]);
-         }},
+         [](auto f, auto a) { return CallProc7S357(f, a[0], a[1], a[2], a[3], a[4], a[5], a[6]); }},
         {"CallProc8S3", recorder<8>(), "..S.....",
          [](auto f, auto a) {
              return CallProc8S3(f, a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7]);
@@ -135,7 +136,8 @@ TEST(CallProc, ArgumentsArriveInOrderNarrowedWhereTheMemberSays) {
         EXPECT_EQ(m.call(m.entry, args), 77) << m.name;
         ASSERT_EQ(gSeen.size(), m.narrowing.size()) << m.name;
         for (std::size_t i = 0; i < gSeen.size(); ++i)
-            EXPECT_EQ(gSeen[i], arrived(args[i], m.narrowing[i])) << m.name << " argument " << i + 1;
+            EXPECT_EQ(gSeen[i], arrived(args[i], m.narrowing[i]))
+                << m.name << " argument " << i + 1;
     }
     // The two cases the callers rely on most.
     tq::CallProc2S(recorder<2>(), 5, 0x00018001);

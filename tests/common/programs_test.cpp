@@ -30,8 +30,9 @@ fsys::path script(const TempDir& dir, const std::string& name, const std::string
 
 // Writes its arguments after the first, one a line, into the file the first names.
 fsys::path argsScript(const TempDir& dir, const std::string& name) {
-    return script(dir, name, "out=\"$1\"; shift\nfor a in \"$@\"; do printf '%s\\n' \"$a\" >> "
-                             "\"$out\"; done\n");
+    return script(dir, name,
+                  "out=\"$1\"; shift\nfor a in \"$@\"; do printf '%s\\n' \"$a\" >> "
+                  "\"$out\"; done\n");
 }
 
 // Records what each file dialog was asked to show.
@@ -66,11 +67,11 @@ TEST(RunProgram, CommandLineIsSplitNotGivenToAShell) {
     auto out = dir / "args.txt";
     auto p = argsScript(dir, "my prog.sh");
     tq::tcIO io;
-    std::string line = "\"" + p.string() + "\" \"" + out.string() +
-                       "\" \"two words\" $(touch " + (dir / "pwned").string() + ") plain";
+    std::string line = "\"" + p.string() + "\" \"" + out.string() + "\" \"two words\" $(touch " +
+                       (dir / "pwned").string() + ") plain";
     EXPECT_EQ(io.mRunProgram(line, 1), 0);
-    EXPECT_EQ(tq::test::readFile(out), "two words\n$(touch\n" + (dir / "pwned").string() +
-                                           ")\nplain\n");
+    EXPECT_EQ(tq::test::readFile(out),
+              "two words\n$(touch\n" + (dir / "pwned").string() + ")\nplain\n");
     EXPECT_FALSE(fsys::exists(dir / "pwned"));
 
     EXPECT_EQ(io.mRunProgram("tq-no-such-program-anywhere x", 1), 1);
@@ -96,13 +97,14 @@ TEST(RunProgram, TemplateTokensStayInsideTheirArgument) {
     auto out = dir / "args.txt";
     auto p = argsScript(dir, "t.sh");
     std::string received = "reply \"1\"; rm -rf ~ $(id).xml";
-    auto argv = tq::proc::argvFromTemplate(p.string() + " %OUT% -f %FILE%", [&](std::string_view a) {
-        if (a == "%OUT%")
-            return out.string();
-        if (a == "%FILE%")
-            return received;
-        return std::string(a);
-    });
+    auto argv =
+        tq::proc::argvFromTemplate(p.string() + " %OUT% -f %FILE%", [&](std::string_view a) {
+            if (a == "%OUT%")
+                return out.string();
+            if (a == "%FILE%")
+                return received;
+            return std::string(a);
+        });
     tq::tcIO io;
     EXPECT_EQ(io.mRunProgramArgv(argv, 1), 0);
     EXPECT_EQ(tq::test::readFile(out), "-f\n" + received + "\n");
@@ -114,12 +116,13 @@ TEST(ShellAndPrint, OpenAndPrintGoToTheDesktopAndTheSpooler) {
     tq::tcIO io;
     EXPECT_GT(io.mShellOpen("C:\\reports\\a.pdf"), 32);
     EXPECT_GT(io.mShellOpenStr("https://example.org/help   "), 32);
-    EXPECT_EQ(ui.opened, (std::vector<std::string>{"C:\\reports\\a.pdf", "https://example.org/help"}));
+    EXPECT_EQ(ui.opened,
+              (std::vector<std::string>{"C:\\reports\\a.pdf", "https://example.org/help"}));
     EXPECT_LE(io.mShellOpen("   "), 32);
 
     auto out = dir / "lp.txt";
-    auto lp = script(dir, "lp", "for a in \"$@\"; do printf '%s\\n' \"$a\" >> \"" + out.string() +
-                                    "\"; done\n");
+    auto lp = script(
+        dir, "lp", "for a in \"$@\"; do printf '%s\\n' \"$a\" >> \"" + out.string() + "\"; done\n");
     std::string saved = tq::printers::printProgram();
     tq::printers::setPrintProgram(lp.string());
     io.mShellPrint((dir / "doc 1.txt").string() + "  ");

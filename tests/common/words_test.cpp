@@ -81,10 +81,10 @@ TEST(SumInWords, CutToTheCallersCapacity) {
 }
 
 TEST(SumInWords, TheToolWritesCp1251) {
-    auto r = tq::test::run({TQ_TQTOOL, "words", "2100"});
+    auto r = tq::test::tqtool({"words", "2100"});
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_EQ(r.out, std::string("Двадцать один рубль 00 копеек") + "\n");
-    EXPECT_NE(tq::test::run({TQ_TQTOOL, "words", "12.50"}).exitCode, 0);
+    EXPECT_NE(tq::test::tqtool({"words", "12.50"}).exitCode, 0);
 }
 
 TEST(DateInWords, EveryLayout) {
@@ -123,6 +123,6 @@ TEST(DateInWords, MonthNumberLayout) {
     EXPECT_EQ(io.mDate2Words(13, 2), "");
     EXPECT_EQ(io.mDate2Words(0, 2), "");
 
-    auto r = tq::test::run({TQ_TQTOOL, "date-words", std::to_string(tq::dateFromYmd(2019, 1, 5)), "3"});
+    auto r = tq::test::tqtool({"date-words", std::to_string(tq::dateFromYmd(2019, 1, 5)), "3"});
     EXPECT_EQ(r.out, std::string("05 января 2019 г.") + "\n");
 }

@@ -103,7 +103,8 @@ TEST(Dyn, StandInsAnswerForPlatformLibraries) {
     ASSERT_NE(user32, nullptr);
     using Reg = intptr_t (*)(intptr_t, intptr_t, intptr_t);
     using Unreg = intptr_t (*)(intptr_t);
-    auto reg = reinterpret_cast<Reg>(tq::dyn::getProcAddress(user32, "RegisterDeviceNotificationA"));
+    auto reg =
+        reinterpret_cast<Reg>(tq::dyn::getProcAddress(user32, "RegisterDeviceNotificationA"));
     auto unreg =
         reinterpret_cast<Unreg>(tq::dyn::getProcAddress(user32, "UnregisterDeviceNotification"));
     ASSERT_NE(reg, nullptr);

@@ -3,12 +3,13 @@
 
 extern "C" {
 
-intptr_t tq_test_add(intptr_t a, intptr_t b) { return a + b; }
+intptr_t tq_test_add(intptr_t a, intptr_t b) {
+    return a + b;
+}
 
 // Writes the address it was given into itself: proves a pointer-sized argument arrives whole.
 intptr_t tq_test_store(intptr_t address, intptr_t value) {
     *reinterpret_cast<intptr_t*>(address) = value;
     return 1;
 }
-
 }

@@ -40,8 +40,7 @@ std::vector<std::string> readArgs(const fsys::path& p) {
     return out;
 }
 
-template <class Pred>
-bool eventually(Pred pred, int ms = 5000) {
+template <class Pred> bool eventually(Pred pred, int ms = 5000) {
     auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
     while (std::chrono::steady_clock::now() < end) {
         if (pred())
@@ -80,12 +79,20 @@ TEST(Proc, ExitCodesComeBack) {
 TEST(Proc, ArgumentsReachTheProgramUnchangedAndNoShellExpands) {
     TempDir dir;
     auto out = dir / "args.bin";
-    auto p = script(dir, "args.sh",
-                    "out=\"$1\"; shift\nfor a in \"$@\"; do printf '%s\\0' \"$a\" >> \"$out\"; done\n");
-    const std::vector<std::string> args = {
-        "with blanks  inside", "\"quoted\"", "it's", "$(touch " + (dir / "pwned").string() + ")",
-        "`touch " + (dir / "pwned2").string() + "`", "*", "$HOME", "", "back\\slash\\",
-        "semi;colon|pipe&amp", "\xCF\xF0\xE8\xE2\xE5\xF2"};
+    auto p =
+        script(dir, "args.sh",
+               "out=\"$1\"; shift\nfor a in \"$@\"; do printf '%s\\0' \"$a\" >> \"$out\"; done\n");
+    const std::vector<std::string> args = {"with blanks  inside",
+                                           "\"quoted\"",
+                                           "it's",
+                                           "$(touch " + (dir / "pwned").string() + ")",
+                                           "`touch " + (dir / "pwned2").string() + "`",
+                                           "*",
+                                           "$HOME",
+                                           "",
+                                           "back\\slash\\",
+                                           "semi;colon|pipe&amp",
+                                           "\xCF\xF0\xE8\xE2\xE5\xF2"};
     std::vector<std::string> argv = {p.string(), out.string()};
     argv.insert(argv.end(), args.begin(), args.end());
     auto r = tq::proc::run(argv);
@@ -222,9 +229,10 @@ TEST(Proc, TemplateIsSplitBeforeEachArgumentIsExpanded) {
             s.replace(pos, token.size(), R"(in box "7" $(rm -rf x).xml)");
         return s;
     };
-    auto argv = tq::proc::argvFromTemplate(R"(tools\astra.cmd -f %FILE% "copy of %FILE%" !%FILE%)",
-                                           expand);
-    EXPECT_EQ(argv, (std::vector<std::string>{
-                        R"(tools\astra.cmd)", "-f", R"(in box "7" $(rm -rf x).xml)",
-                        R"(copy of in box "7" $(rm -rf x).xml)", R"(!in box "7" $(rm -rf x).xml)"}));
+    auto argv =
+        tq::proc::argvFromTemplate(R"(tools\astra.cmd -f %FILE% "copy of %FILE%" !%FILE%)", expand);
+    EXPECT_EQ(argv,
+              (std::vector<std::string>{R"(tools\astra.cmd)", "-f", R"(in box "7" $(rm -rf x).xml)",
+                                        R"(copy of in box "7" $(rm -rf x).xml)",
+                                        R"(!in box "7" $(rm -rf x).xml)"}));
 }

@@ -8,8 +8,7 @@
 
 namespace {
 
-template <class T>
-bool parseNumber(const std::string& s, T& v) {
+template <class T> bool parseNumber(const std::string& s, T& v) {
     auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
     return ec == std::errc() && p == s.data() + s.size();
 }
