@@ -80,7 +80,7 @@ Handle loadExtension(const std::string& name, const std::string& key) {
     std::string folder = extensionFolder();
     std::string path = folder + "/" + cp1251ToUtf8(base) + ".so";
 
-    // Check and load the same file: the descriptor stays open while the loader maps it.
+    // The file is checked through a descriptor that stays open while the loader maps it.
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0 && errno == ENOENT) {
         // Library names are written in any case, as on the system they come from.
@@ -111,12 +111,23 @@ Handle loadExtension(const std::string& name, const std::string& key) {
         tlsError = path + ": writable by group or others, refused";
         return nullptr;
     }
-    std::string fdPath = "/proc/self/fd/" + std::to_string(fd);
-    void* dl = ::dlopen(fdPath.c_str(), RTLD_NOW | RTLD_LOCAL);
-    ::close(fd);
+    // Loaded by its path (a loader name such as /proc/self/fd/N would be taken for an
+    // earlier library loaded under the same name); the file the loader mapped must be the
+    // one checked above.
+    void* dl = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!dl) {
+        ::close(fd);
         const char* e = ::dlerror();
         tlsError = path + ": " + (e ? e : "cannot be loaded");
+        return nullptr;
+    }
+    struct stat now {};
+    bool same =
+        ::stat(path.c_str(), &now) == 0 && now.st_dev == st.st_dev && now.st_ino == st.st_ino;
+    ::close(fd);
+    if (!same) {
+        ::dlclose(dl);
+        tlsError = path + ": replaced while being loaded, refused";
         return nullptr;
     }
     return new Library{name, nullptr, dl};

@@ -51,6 +51,22 @@ TEST(Dyn, ExtensionLibraryLoadsByItsNameFromTheExtensionFolder) {
     tq::dyn::freeLibrary(lib);
 }
 
+TEST(Dyn, TwoExtensionLibrariesAreTwoLibraries) {
+    TempDir dir;
+    placeLibrary(dir, "tq_one.so", 0755);
+    placeLibrary(dir, "tq_two.so", 0755);
+    ExtensionFolder ext(dir.str());
+    tq::dyn::Handle one = tq::dyn::loadLibrary("tq_one.dll");
+    ASSERT_NE(one, nullptr) << tq::dyn::lastError();
+    tq::dyn::Handle two = tq::dyn::loadLibrary("tq_two.dll");
+    ASSERT_NE(two, nullptr) << tq::dyn::lastError();
+    // Separate files loaded separately: each has its own copy of the entry.
+    EXPECT_NE(tq::dyn::getProcAddress(one, "tq_test_add"),
+              tq::dyn::getProcAddress(two, "tq_test_add"));
+    tq::dyn::freeLibrary(two);
+    tq::dyn::freeLibrary(one);
+}
+
 TEST(Dyn, RefusesWhatItMustNotLoad) {
     TempDir dir;
     ExtensionFolder ext(dir.str());
