@@ -1,6 +1,7 @@
 #include "platform/ui/qt_ui.h"
 
 #include "platform/fs.h"
+#include "platform/codepage.h"
 #include "platform/qt_text.h"
 
 #include <QApplication>
@@ -21,13 +22,6 @@
 #include <QVBoxLayout>
 
 #include <atomic>
-
-// Interim: the path layer is being written; until it is linked, pickers pass paths through as
-// UTF-8. Remove once fs.cpp is in the platform library.
-namespace tq::fs {
-std::string toPosix(std::string_view path) __attribute__((weak));
-std::string fromPosix(std::string_view posixPath) __attribute__((weak));
-} // namespace tq::fs
 
 namespace tq::kit {
 
@@ -138,10 +132,12 @@ private:
 } // namespace
 
 std::string diskPath(std::string_view p) {
-    return &fs::toPosix ? fs::toPosix(p) : cp1251ToUtf8(p);
+    return fs::toPosix(p);
 }
 std::string programPath(std::string_view p) {
-    return &fs::fromPosix ? fs::fromPosix(p) : utf8ToCp1251(p);
+    // Absolute POSIX paths pass through the path layer unchanged, so the chosen file's own
+    // path, in CP1251, is already a program path.
+    return utf8ToCp1251(p);
 }
 
 bool isGuiThread() {
