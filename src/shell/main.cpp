@@ -1,4 +1,5 @@
 // TQ_EXD: the workstation's program.
+#include "common/ui/text_viewer_window.h"
 #include "platform/codepage.h"
 #include "platform/fs.h"
 #include "platform/ui/kit.h"
@@ -14,6 +15,8 @@ int main(int argc, char** argv) {
     tq::kit::installRussianTexts(app);
     tq::kit::QtUi port;
     tq::setUi(&port);
+    tq::QtTextViewer viewer;
+    tq::setTextViewer(&viewer);
 
     std::vector<std::string> args;
     for (int i = 1; i < argc; ++i)
@@ -22,6 +25,7 @@ int main(int argc, char** argv) {
     frame.show();
     frame.opened();
     int rc = app.exec();
+    tq::setTextViewer(nullptr);
     tq::setUi(nullptr);
     return rc;
 }
