@@ -140,16 +140,13 @@ std::string driveFolder(char letter) {
                          static_cast<char>(std::tolower(static_cast<unsigned char>(letter))));
 }
 
-std::string shareFolder(std::string_view server, std::string_view share) {
+// A share named in the table: its folder; otherwise empty (the default net/server/share).
+std::string shareFromTable(std::string_view server, std::string_view share) {
     std::string key = upper1251("\\\\" + std::string(server) + "\\" + std::string(share));
-    {
-        std::lock_guard lock(gDrivesMutex);
-        loadDrives();
-        auto it = gDrives.shares.find(key);
-        if (it != gDrives.shares.end())
-            return it->second;
-    }
-    return joinPosix(startFolder(), "net/" + cp1251ToUtf8(server) + "/" + cp1251ToUtf8(share));
+    std::lock_guard lock(gDrivesMutex);
+    loadDrives();
+    auto it = gDrives.shares.find(key);
+    return it != gDrives.shares.end() ? it->second : std::string();
 }
 
 // ---- Resolution -------------------------------------------------------------------------------
@@ -185,6 +182,7 @@ std::string resolve(std::string_view path, bool useTable) {
     std::string base;
     std::size_t i = 0;
     bool clampAtBase = true;
+    std::vector<std::string> shareComps;
     if (!path.empty() && path[0] == '/') {
         base = "/";
         i = 1;
@@ -200,7 +198,12 @@ std::string resolve(std::string_view path, bool useTable) {
         } else {
             i = path.size();
         }
-        base = shareFolder(server, share);
+        base = useTable && !tLoadingDrives ? shareFromTable(server, share) : std::string();
+        if (base.empty()) {
+            // net/server/share under the start folder, each found without regard to case.
+            base = joinPosix(startFolder(), "net");
+            shareComps = {std::string(server), std::string(share)};
+        }
     } else if (path.size() >= 2 && path[1] == ':' &&
                std::isalpha(static_cast<unsigned char>(path[0]))) {
         if (useTable && !tLoadingDrives)
@@ -215,7 +218,8 @@ std::string resolve(std::string_view path, bool useTable) {
         clampAtBase = false;
     }
 
-    std::vector<std::string> comps; // UTF-8 names below base
+    std::vector<std::string> comps = shareComps; // CP1251 names below base
+    const std::size_t floor = comps.size();      // ".." never climbs above the share
     std::vector<std::string> upFromBase;
     while (i < path.size()) {
         while (i < path.size() && isSep(path[i]))
@@ -230,7 +234,7 @@ std::string resolve(std::string_view path, bool useTable) {
         if (c == ".")
             continue;
         if (c == "..") {
-            if (!comps.empty())
+            if (comps.size() > floor)
                 comps.pop_back();
             else if (!clampAtBase)
                 upFromBase.push_back("..");
