@@ -151,6 +151,13 @@ std::string shareFromTable(std::string_view server, std::string_view share) {
 
 // ---- Resolution -------------------------------------------------------------------------------
 
+// A name on disk in CP1251. Names are UTF-8 as we write them; a name that is not UTF-8 was
+// made by a tool that wrote the CP1251 bytes themselves, and it is taken as it stands, so that
+// it can be listed and opened again.
+std::string diskToCp1251(std::string_view name) {
+    return isValidUtf8(name) ? utf8ToCp1251(name) : std::string(name);
+}
+
 bool lexists(const std::string& p) {
     struct ::stat st;
     return ::lstat(p.c_str(), &st) == 0;
@@ -167,7 +174,7 @@ bool findNoCase(const std::string& folder, std::string_view name, std::string& f
         std::string_view n = e->d_name;
         if (n == "." || n == "..")
             continue;
-        std::string cp = utf8ToCp1251(n);
+        std::string cp = diskToCp1251(n);
         if (cp.size() == want.size() && upper1251(cp) == want) {
             found = e->d_name;
             ok = true;
@@ -447,7 +454,7 @@ void reloadDrives() {
 
 std::string toPosix(std::string_view path) { return resolve(path, true); }
 
-std::string fromPosix(std::string_view posixPath) { return utf8ToCp1251(posixPath); }
+std::string fromPosix(std::string_view posixPath) { return diskToCp1251(posixPath); }
 
 // ---- Drives ------------------------------------------------------------------------------------
 
@@ -690,7 +697,7 @@ bool list(std::string_view folder, std::vector<Entry>& out, std::string_view mas
         if (n == "." || n == "..")
             continue;
         Entry en;
-        en.name = utf8ToCp1251(n);
+        en.name = diskToCp1251(n);
         if (!mask.empty() && !matchMask(en.name, mask))
             continue;
         std::string full = joinPosix(p, e->d_name);

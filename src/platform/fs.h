@@ -6,6 +6,9 @@
 // every existing component found without regard to case. Absolute POSIX paths pass through
 // unchanged. Nothing else in the program reaches the file system.
 //
+// A path that starts with one "\" (the root of the current drive on Windows) resolves against
+// the start folder as well. ".." never climbs above a drive's or a share's folder.
+//
 // Failures leave a Win32-style error code in lastError() (per thread), so that messages end
 // with the error text the operator knows.
 //

@@ -81,6 +81,18 @@ TEST_F(FsTest, CyrillicNamesRoundTripBetweenCp1251AndUtf8) {
     EXPECT_EQ(fs::fromPosix(onDisk.string()), dir.str() + "/Отчёты/" + name);
 }
 
+TEST_F(FsTest, NamesWrittenInCp1251BytesByOtherToolsCanBeOpened) {
+    std::string raw = "Квитанция.txt"; // CP1251 bytes: not UTF-8
+    writeFile(dir.path() / raw, "k");
+    std::vector<fs::Entry> entries;
+    ASSERT_TRUE(fs::list("", entries, "*.txt"));
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].name, raw);
+    std::string text;
+    ASSERT_TRUE(fs::readAll("КВИТАНЦИЯ.TXT", text));
+    EXPECT_EQ(text, "k");
+}
+
 TEST_F(FsTest, MasksMatchWithoutCase) {
     struct Case {
         const char* name;
