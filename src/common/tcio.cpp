@@ -7,7 +7,9 @@ namespace tq {
 
 tcIO::tcIO() = default;
 
-tcIO::~tcIO() { mKill(); }
+tcIO::~tcIO() {
+    mKill();
+}
 
 int tcIO::mInit() {
     if (!PCMISC) {

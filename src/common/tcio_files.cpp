@@ -15,7 +15,9 @@ namespace tq {
 namespace {
 
 // The caption is the method name, the icon the error icon.
-void fault(std::string_view caption, const std::string& text) { error(caption, text); }
+void fault(std::string_view caption, const std::string& text) {
+    error(caption, text);
+}
 
 } // namespace
 
@@ -70,7 +72,8 @@ char* readWhole(tcIO& io, std::string_view caption, std::string_view name, std::
 } // namespace
 
 char* tcIO::ReadFile(std::string_view name, std::size_t& size, bool quiet) {
-    return readWhole(*this, "tcIO.ReadFile", name, size, 0, quiet, [this] { return lastErrorText(); });
+    return readWhole(*this, "tcIO.ReadFile", name, size, 0, quiet,
+                     [this] { return lastErrorText(); });
 }
 
 char* tcIO::mFile2MemSize(std::string_view name, std::size_t& size, std::size_t reserve,
@@ -86,7 +89,8 @@ int tcIO::File2Buff(std::string_view name, char* buf, std::size_t capacity, bool
     fs::File f;
     if (!f.open(name, fs::Mode::Read)) {
         if (!quiet)
-            fault("tcIO.File2Buff", "Error CreateFile " + std::string(name) + "|" + lastErrorText());
+            fault("tcIO.File2Buff",
+                  "Error CreateFile " + std::string(name) + "|" + lastErrorText());
         return 0;
     }
     int64_t size = f.size();
@@ -138,8 +142,8 @@ int tcIO::Buff2File(std::string_view name, const void* buf, std::size_t length) 
 }
 
 namespace {
-int writeQuiet(std::string_view name, const void* buf, std::size_t length, bool dated,
-               int32_t date, int32_t time) {
+int writeQuiet(std::string_view name, const void* buf, std::size_t length, bool dated, int32_t date,
+               int32_t time) {
     fs::File f;
     if (!f.open(name, fs::Mode::Create))
         return -1;
@@ -157,8 +161,8 @@ int tcIO::mBuff2FileQuiet(std::string_view name, const void* buf, std::size_t le
     return writeQuiet(name, buf, length, false, 0, 0);
 }
 
-int tcIO::mBuff2FileDated(std::string_view name, const void* buf, std::size_t length,
-                          int32_t date, int32_t time) {
+int tcIO::mBuff2FileDated(std::string_view name, const void* buf, std::size_t length, int32_t date,
+                          int32_t time) {
     return writeQuiet(name, buf, length, true, date, time);
 }
 
@@ -237,7 +241,8 @@ int tcIO::Close_File(fs::File*& handle) {
 int tcIO::mGetFileSize(std::string_view pattern, int32_t& size, int32_t& time, int32_t& date) {
     size = time = date = 0;
     std::size_t cut = pattern.find_last_of("\\/");
-    std::string_view folder = cut == std::string_view::npos ? std::string_view() : pattern.substr(0, cut + 1);
+    std::string_view folder =
+        cut == std::string_view::npos ? std::string_view() : pattern.substr(0, cut + 1);
     std::string_view mask = cut == std::string_view::npos ? pattern : pattern.substr(cut + 1);
     if (mask.empty())
         return 0;

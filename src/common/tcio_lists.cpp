@@ -27,7 +27,8 @@ std::vector<std::string> splitMasks(std::string_view masks) {
     std::size_t i = 0;
     for (;;) {
         std::size_t j = masks.find('|', i);
-        std::string_view m = masks.substr(i, j == std::string_view::npos ? std::string_view::npos : j - i);
+        std::string_view m =
+            masks.substr(i, j == std::string_view::npos ? std::string_view::npos : j - i);
         m = trimRight(m);
         while (!m.empty() && m.front() == ' ')
             m.remove_prefix(1);
@@ -92,7 +93,8 @@ int tcIO::mDirs2Queue(Queue<tqFiles>& q, std::string_view folders, bool thisFold
     std::size_t i = 0;
     for (;;) {
         std::size_t j = folders.find('|', i);
-        std::string_view f = folders.substr(i, j == std::string_view::npos ? std::string_view::npos : j - i);
+        std::string_view f =
+            folders.substr(i, j == std::string_view::npos ? std::string_view::npos : j - i);
         if (!trimRight(f).empty())
             mDir2Queue(q, f, thisFolderOnly, masks, tag);
         if (j == std::string_view::npos)

@@ -11,9 +11,13 @@ namespace tq {
 
 namespace {
 
-bool isSep(char c) { return c == '\\' || c == '/'; }
+bool isSep(char c) {
+    return c == '\\' || c == '/';
+}
 
-std::size_t lastSep(std::string_view p) { return p.find_last_of("\\/"); }
+std::size_t lastSep(std::string_view p) {
+    return p.find_last_of("\\/");
+}
 
 std::string_view trimRight(std::string_view s) {
     while (!s.empty() && s.back() == ' ')
@@ -157,9 +161,10 @@ int tcIO::mVirtualDriveCreate(std::string_view device, std::string_view target, 
         defined = false;
         if (!quiet) {
             uint32_t code = fs::lastError();
-            message("", "Ошибка создания виртуального диска \"" + std::string(device) +
-                            "\"|Путь: \"" + std::string(target) + "\"|StrError: " +
-                            lastErrorText() + "|Код = " + std::to_string(code),
+            message("",
+                    "Ошибка создания виртуального диска \"" + std::string(device) + "\"|Путь: \"" +
+                        std::string(target) + "\"|StrError: " + lastErrorText() +
+                        "|Код = " + std::to_string(code),
                     Icon::None);
         }
         return 0;
@@ -174,9 +179,9 @@ int tcIO::mVirtualDriveRemove(std::string_view device, std::string_view target, 
         return 0;
     if (!fs::removeDrive(device, target, true)) {
         if (!quiet)
-            message("", "Ошибка удаления виртуального диска \"" + std::string(device) +
-                            "\". Путь \"" + std::string(target) + "\"|Код = " +
-                            std::to_string(fs::lastError()),
+            message("",
+                    "Ошибка удаления виртуального диска \"" + std::string(device) + "\". Путь \"" +
+                        std::string(target) + "\"|Код = " + std::to_string(fs::lastError()),
                     Icon::None);
         return 0;
     }

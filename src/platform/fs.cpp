@@ -34,7 +34,9 @@ bool failErrno(int err) {
     return false;
 }
 
-bool isSep(char c) { return c == '\\' || c == '/'; }
+bool isSep(char c) {
+    return c == '\\' || c == '/';
+}
 
 // ---- Program folders --------------------------------------------------------------------------
 
@@ -66,15 +68,15 @@ std::string posixBase(const std::string& p) {
 // ---- The drive table --------------------------------------------------------------------------
 
 struct Mapping {
-    std::string target;    // as given (program path)
-    std::string posix;     // resolved when defined
+    std::string target; // as given (program path)
+    std::string posix;  // resolved when defined
 };
 
 struct Drives {
     bool loaded = false;
-    std::map<char, std::string> table;              // letter (upper) -> POSIX folder
-    std::map<std::string, std::string> shares;      // upper "\\SERVER\SHARE" -> POSIX folder
-    std::map<char, std::vector<Mapping>> runtime;   // latest last
+    std::map<char, std::string> table;            // letter (upper) -> POSIX folder
+    std::map<std::string, std::string> shares;    // upper "\\SERVER\SHARE" -> POSIX folder
+    std::map<char, std::vector<Mapping>> runtime; // latest last
 };
 
 std::recursive_mutex gDrivesMutex;
@@ -196,11 +198,13 @@ std::string resolve(std::string_view path, bool useTable) {
     } else if (path.size() >= 2 && path[0] == '\\' && path[1] == '\\') {
         // \\server\share\rest
         std::size_t s = path.find_first_of("\\/", 2);
-        std::string_view server = path.substr(2, s == std::string_view::npos ? std::string_view::npos : s - 2);
+        std::string_view server =
+            path.substr(2, s == std::string_view::npos ? std::string_view::npos : s - 2);
         std::string_view share;
         if (s != std::string_view::npos) {
             std::size_t t = path.find_first_of("\\/", s + 1);
-            share = path.substr(s + 1, t == std::string_view::npos ? std::string_view::npos : t - s - 1);
+            share = path.substr(s + 1,
+                                t == std::string_view::npos ? std::string_view::npos : t - s - 1);
             i = t == std::string_view::npos ? path.size() : t;
         } else {
             i = path.size();
@@ -216,9 +220,10 @@ std::string resolve(std::string_view path, bool useTable) {
         if (useTable && !tLoadingDrives)
             base = driveFolder(path[0]);
         else
-            base = joinPosix(startFolder(),
-                             std::string("drives/") +
-                                 static_cast<char>(std::tolower(static_cast<unsigned char>(path[0]))));
+            base =
+                joinPosix(startFolder(),
+                          std::string("drives/") +
+                              static_cast<char>(std::tolower(static_cast<unsigned char>(path[0]))));
         i = 2;
     } else {
         base = startFolder();
@@ -452,15 +457,20 @@ void reloadDrives() {
 
 // ---- Path mapping ------------------------------------------------------------------------------
 
-std::string toPosix(std::string_view path) { return resolve(path, true); }
+std::string toPosix(std::string_view path) {
+    return resolve(path, true);
+}
 
-std::string fromPosix(std::string_view posixPath) { return diskToCp1251(posixPath); }
+std::string fromPosix(std::string_view posixPath) {
+    return diskToCp1251(posixPath);
+}
 
 // ---- Drives ------------------------------------------------------------------------------------
 
 namespace {
 bool deviceLetter(std::string_view device, char& letter) {
-    if (device.size() != 2 || device[1] != ':' || !std::isalpha(static_cast<unsigned char>(device[0])))
+    if (device.size() != 2 || device[1] != ':' ||
+        !std::isalpha(static_cast<unsigned char>(device[0])))
         return false;
     letter = static_cast<char>(std::toupper(static_cast<unsigned char>(device[0])));
     return true;
@@ -498,7 +508,8 @@ bool removeDrive(std::string_view device, std::string_view target, bool exactMat
         bool hit = target.empty() ||
                    (exactMatch ? equalNoCase1251(t, target)
                                : t.size() >= target.size() &&
-                                     equalNoCase1251(std::string_view(t).substr(0, target.size()), target));
+                                     equalNoCase1251(std::string_view(t).substr(0, target.size()),
+                                                     target));
         if (hit) {
             v.erase(v.begin() + static_cast<std::ptrdiff_t>(k));
             return true;
@@ -557,9 +568,8 @@ bool glob(std::string_view name, std::string_view mask) {
             starM = m++;
             starN = n;
         } else if (m < mask.size() &&
-                   (mask[m] == '?' ||
-                    cp1251Upper(static_cast<unsigned char>(mask[m])) ==
-                        cp1251Upper(static_cast<unsigned char>(name[n])))) {
+                   (mask[m] == '?' || cp1251Upper(static_cast<unsigned char>(mask[m])) ==
+                                          cp1251Upper(static_cast<unsigned char>(name[n])))) {
             ++m;
             ++n;
         } else if (starM != std::string_view::npos) {
@@ -600,7 +610,8 @@ bool matchMasks(std::string_view name, std::string_view masks) {
     std::size_t i = 0;
     for (;;) {
         std::size_t j = masks.find('|', i);
-        std::string_view m = masks.substr(i, j == std::string_view::npos ? std::string_view::npos : j - i);
+        std::string_view m =
+            masks.substr(i, j == std::string_view::npos ? std::string_view::npos : j - i);
         while (!m.empty() && m.front() == ' ')
             m.remove_prefix(1);
         if (!m.empty() && matchMask(name, m))
@@ -624,40 +635,66 @@ bool isPlainName(std::string_view name) {
 
 // ---- Errors ------------------------------------------------------------------------------------
 
-uint32_t lastError() { return tLastError; }
-void setLastError(uint32_t code) { tLastError = code; }
+uint32_t lastError() {
+    return tLastError;
+}
+void setLastError(uint32_t code) {
+    tLastError = code;
+}
 
 uint32_t win32FromErrno(int err) {
     switch (err) {
-    case 0: return 0;
-    case ENOENT: return 2;
-    case ENOTDIR: return 3;
+    case 0:
+        return 0;
+    case ENOENT:
+        return 2;
+    case ENOTDIR:
+        return 3;
     case EMFILE:
-    case ENFILE: return 4;
+    case ENFILE:
+        return 4;
     case EACCES:
     case EPERM:
-    case EISDIR: return 5;
-    case EBADF: return 6;
-    case ENOMEM: return 8;
-    case EXDEV: return 17;
-    case EROFS: return 19;
+    case EISDIR:
+        return 5;
+    case EBADF:
+        return 6;
+    case ENOMEM:
+        return 8;
+    case EXDEV:
+        return 17;
+    case EROFS:
+        return 19;
     case EBUSY:
-    case ETXTBSY: return 32;
-    case EAGAIN: return 33;
+    case ETXTBSY:
+        return 32;
+    case EAGAIN:
+        return 33;
     case ENOSPC:
     case EDQUOT:
-    case EFBIG: return 112;
-    case EEXIST: return 80;
-    case EINVAL: return 87;
-    case EPIPE: return 109;
-    case ENAMETOOLONG: return 206;
-    case ENOTEMPTY: return 145;
+    case EFBIG:
+        return 112;
+    case EEXIST:
+        return 80;
+    case EINVAL:
+        return 87;
+    case EPIPE:
+        return 109;
+    case ENAMETOOLONG:
+        return 206;
+    case ENOTEMPTY:
+        return 145;
     case ENOSYS:
-    case EOPNOTSUPP: return 50;
-    case ELOOP: return 1921;
-    case EIO: return 1117;
-    case EINTR: return 995;
-    default: return 31;
+    case EOPNOTSUPP:
+        return 50;
+    case ELOOP:
+        return 1921;
+    case EIO:
+        return 1117;
+    case EINTR:
+        return 995;
+    default:
+        return 31;
     }
 }
 
@@ -722,9 +759,13 @@ bool list(std::string_view folder, std::vector<Entry>& out, std::string_view mas
 
 // ---- Files -------------------------------------------------------------------------------------
 
-File::~File() { close(); }
+File::~File() {
+    close();
+}
 
-File::File(File&& o) noexcept : fd_(o.fd_), path_(std::move(o.path_)) { o.fd_ = -1; }
+File::File(File&& o) noexcept : fd_(o.fd_), path_(std::move(o.path_)) {
+    o.fd_ = -1;
+}
 
 File& File::operator=(File&& o) noexcept {
     if (this != &o) {
@@ -741,11 +782,21 @@ bool File::open(std::string_view path, Mode mode) {
     path_ = toPosix(path);
     int flags = O_CLOEXEC;
     switch (mode) {
-    case Mode::Read: flags |= O_RDONLY; break;
-    case Mode::ReadWrite: flags |= O_RDWR; break;
-    case Mode::Create: flags |= O_WRONLY | O_CREAT | O_TRUNC; break;
-    case Mode::CreateNew: flags |= O_WRONLY | O_CREAT | O_EXCL; break;
-    case Mode::Append: flags |= O_WRONLY | O_CREAT | O_APPEND; break;
+    case Mode::Read:
+        flags |= O_RDONLY;
+        break;
+    case Mode::ReadWrite:
+        flags |= O_RDWR;
+        break;
+    case Mode::Create:
+        flags |= O_WRONLY | O_CREAT | O_TRUNC;
+        break;
+    case Mode::CreateNew:
+        flags |= O_WRONLY | O_CREAT | O_EXCL;
+        break;
+    case Mode::Append:
+        flags |= O_WRONLY | O_CREAT | O_APPEND;
+        break;
     }
     int fd = ::open(path_.c_str(), flags, 0666);
     if (fd < 0)

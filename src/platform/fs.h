@@ -86,8 +86,8 @@ bool isDir(std::string_view path);
 // Attribute bits as the system gave them.
 enum Attr : uint32_t {
     AttrReadOnly = 1,
-    AttrHidden = 2,   // names beginning with "."
-    AttrSystem = 4,   // anything that is neither a file nor a folder (devices, sockets, pipes)
+    AttrHidden = 2, // names beginning with "."
+    AttrSystem = 4, // anything that is neither a file nor a folder (devices, sockets, pipes)
     AttrDirectory = 16,
     AttrArchive = 32, // every ordinary file
     AttrLink = 1024,  // a symbolic link (listings never descend into one)

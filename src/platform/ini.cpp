@@ -41,7 +41,8 @@ Doc parse(std::string_view text) {
     std::size_t i = 0;
     while (i < text.size()) {
         std::size_t j = text.find('\n', i);
-        std::string_view line = text.substr(i, j == std::string_view::npos ? std::string_view::npos : j - i);
+        std::string_view line =
+            text.substr(i, j == std::string_view::npos ? std::string_view::npos : j - i);
         if (!line.empty() && line.back() == '\r')
             line.remove_suffix(1);
         d.lines.emplace_back(line);
@@ -118,9 +119,10 @@ bool findKey(const Doc& d, std::size_t first, std::size_t end, std::string_view 
     return false;
 }
 
-// ---- Reading through a small cache ---------------------------------------------------------------
-// Settings are read key by key, often hundreds at a start; each file is parsed once until it
-// changes on disk. The lock guards the cache only: no file-system call runs under it.
+// ---- Reading through a small cache
+// --------------------------------------------------------------- Settings are read key by key,
+// often hundreds at a start; each file is parsed once until it changes on disk. The lock guards the
+// cache only: no file-system call runs under it.
 
 struct Stamp {
     bool present = false;
@@ -201,8 +203,7 @@ std::string getString(std::string_view file, std::string_view section, std::stri
     return valueOf(raw);
 }
 
-int32_t getInt(std::string_view file, std::string_view section, std::string_view key,
-               int32_t def) {
+int32_t getInt(std::string_view file, std::string_view section, std::string_view key, int32_t def) {
     auto doc = load(file);
     std::size_t first, end, at;
     std::string_view raw;
@@ -302,12 +303,18 @@ std::vector<std::string> keys(std::string_view file, std::string_view section) {
 
 std::string regRootName(uint32_t root) {
     switch (root) {
-    case HKeyClassesRoot: return "HKEY_CLASSES_ROOT";
-    case HKeyCurrentUser: return "HKEY_CURRENT_USER";
-    case HKeyLocalMachine: return "HKEY_LOCAL_MACHINE";
-    case HKeyUsers: return "HKEY_USERS";
-    case HKeyCurrentConfig: return "HKEY_CURRENT_CONFIG";
-    default: return {};
+    case HKeyClassesRoot:
+        return "HKEY_CLASSES_ROOT";
+    case HKeyCurrentUser:
+        return "HKEY_CURRENT_USER";
+    case HKeyLocalMachine:
+        return "HKEY_LOCAL_MACHINE";
+    case HKeyUsers:
+        return "HKEY_USERS";
+    case HKeyCurrentConfig:
+        return "HKEY_CURRENT_CONFIG";
+    default:
+        return {};
     }
 }
 
@@ -330,7 +337,8 @@ int regReadString(uint32_t root, std::string_view subKey, std::string_view value
     std::size_t first, end, at;
     std::string_view raw;
     if (!findSection(*doc, section, first, end) ||
-        !findKey(*doc, first, end, valueName.empty() ? std::string_view("@") : valueName, at, raw)) {
+        !findKey(*doc, first, end, valueName.empty() ? std::string_view("@") : valueName, at,
+                 raw)) {
         fs::setLastError(2);
         return -1;
     }
@@ -354,6 +362,8 @@ uint32_t netConnect(std::string_view share) {
     return 0;
 }
 
-uint32_t netCancel(std::string_view) { return 0; }
+uint32_t netCancel(std::string_view) {
+    return 0;
+}
 
 } // namespace tq::ini

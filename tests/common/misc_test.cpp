@@ -43,8 +43,9 @@ TEST(MiscTest, ErrorTexts) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(m.mGetErrorText(c.code), c.text) << c.code;
-    EXPECT_EQ(m.mGetErrorText(32),
-              "32: SHARING VIOLATION||Файл занят другим приложением.|Закройте его и попробуйте еще раз.");
+    EXPECT_EQ(
+        m.mGetErrorText(32),
+        "32: SHARING VIOLATION||Файл занят другим приложением.|Закройте его и попробуйте еще раз.");
 }
 
 TEST(MiscTest, TheToolGivesTheSameTexts) {

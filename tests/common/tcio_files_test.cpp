@@ -138,7 +138,9 @@ TEST_F(TcioFiles, HandlesAndTimes) {
     EXPECT_EQ(d, date);
     EXPECT_EQ(t, tq::clockFromHms(23, 59, 58)); // hundredths are dropped
 
-    EXPECT_EQ(io.mBuff2FileDated("d.txt", "x", 1, tq::dateFromYmd(2020, 2, 29), tq::clockFromHms(1, 2, 3)), 1);
+    EXPECT_EQ(io.mBuff2FileDated("d.txt", "x", 1, tq::dateFromYmd(2020, 2, 29),
+                                 tq::clockFromHms(1, 2, 3)),
+              1);
     io.mGetFileSize("d.txt", size, t, d);
     EXPECT_EQ(d, tq::dateFromYmd(2020, 2, 29));
     EXPECT_EQ(t, tq::clockFromHms(1, 2, 3));

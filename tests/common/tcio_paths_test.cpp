@@ -151,8 +151,12 @@ TEST_F(TcioPaths, VirtualDrivesFollowTheCallersFlag) {
 
 TEST_F(TcioPaths, DriveTypeNames) {
     char s[64];
-    const char* want[] = {"Невозможно определить тип", "Корневая директория не существует",
-                          "Съёмный диск", "Локальный диск", "Сетевой диск", "Компакт-Диск",
+    const char* want[] = {"Невозможно определить тип",
+                          "Корневая директория не существует",
+                          "Съёмный диск",
+                          "Локальный диск",
+                          "Сетевой диск",
+                          "Компакт-Диск",
                           "РАМ диск"};
     for (int k = 0; k <= 6; ++k) {
         io.mDriveTypeName(k, s, sizeof s);
@@ -163,18 +167,22 @@ TEST_F(TcioPaths, DriveTypeNames) {
 }
 
 TEST_F(TcioPaths, NetConnectAndRegistry) {
-    ui.on("WNetAddConnection2", "Error connect to  \"\\\\bank\\exd\"|67: BAD NET NAME", tq::BtnOk, 1);
+    ui.on("WNetAddConnection2", "Error connect to  \"\\\\bank\\exd\"|67: BAD NET NAME", tq::BtnOk,
+          1);
     EXPECT_EQ(io.mNetConnect("\\\\bank\\exd", "secret", "user"), 67);
     EXPECT_EQ(ui.transcript().find("secret"), std::string::npos);
     stdfs::create_directories(dir / "net/bank/exd");
     EXPECT_EQ(io.mNetConnect("\\\\bank\\exd", "", ""), 0);
 
-    writeFile(dir / "TQ_EXD.ini", "[HKEY_CURRENT_USER\\Software\\Bank]\r\nRoot=C:\\Bank\r\nN=dword:00000001\r\n");
+    writeFile(dir / "TQ_EXD.ini",
+              "[HKEY_CURRENT_USER\\Software\\Bank]\r\nRoot=C:\\Bank\r\nN=dword:00000001\r\n");
     char buf[8];
-    EXPECT_EQ(io.mRegReadStr(tq::ini::HKeyCurrentUser, "Software\\Bank", buf, sizeof buf, "root"), 0);
+    EXPECT_EQ(io.mRegReadStr(tq::ini::HKeyCurrentUser, "Software\\Bank", buf, sizeof buf, "root"),
+              0);
     EXPECT_STREQ(buf, "C:\\Bank");
     EXPECT_EQ(io.mRegReadStr(tq::ini::HKeyCurrentUser, "Software\\Bank", buf, sizeof buf, "N"), -1);
-    EXPECT_EQ(io.mRegReadStr(tq::ini::HKeyCurrentUser, "Software\\None", buf, sizeof buf, "Root"), -1);
+    EXPECT_EQ(io.mRegReadStr(tq::ini::HKeyCurrentUser, "Software\\None", buf, sizeof buf, "Root"),
+              -1);
 }
 
 } // namespace

@@ -35,7 +35,8 @@ TEST_F(FsTest, DriveLettersMapToTheirFoldersUnlessTheSettingsSayOtherwise) {
     EXPECT_EQ(fs::toPosix("d:file.txt"), dir.str() + "/drives/d/file.txt");
 
     stdfs::create_directories(dir / "elsewhere");
-    writeFile(dir / "TQ_EXD.ini", "[Global]\r\nOnlyUFEBS=0\r\n[Drives]\r\nC=elsewhere\r\nE=/var/tmp\r\n");
+    writeFile(dir / "TQ_EXD.ini",
+              "[Global]\r\nOnlyUFEBS=0\r\n[Drives]\r\nC=elsewhere\r\nE=/var/tmp\r\n");
     fs::reloadDrives();
     EXPECT_EQ(fs::toPosix("C:\\x.txt"), dir.str() + "/elsewhere/x.txt");
     EXPECT_EQ(fs::toPosix("e:\\x"), "/var/tmp/x");
@@ -43,7 +44,8 @@ TEST_F(FsTest, DriveLettersMapToTheirFoldersUnlessTheSettingsSayOtherwise) {
 }
 
 TEST_F(FsTest, RelativeAndPosixPathsAndDotDot) {
-    EXPECT_EQ(fs::toPosix("EXD_Log\\TQ_EXD_20240101.log"), dir.str() + "/EXD_Log/TQ_EXD_20240101.log");
+    EXPECT_EQ(fs::toPosix("EXD_Log\\TQ_EXD_20240101.log"),
+              dir.str() + "/EXD_Log/TQ_EXD_20240101.log");
     EXPECT_EQ(fs::toPosix("/usr/bin/env"), "/usr/bin/env");
     // A folder setting with the program's separator appended still names the same place.
     EXPECT_EQ(fs::toPosix(dir.str() + "/a\\b.txt"), dir.str() + "/a/b.txt");
@@ -65,7 +67,7 @@ TEST_F(FsTest, ComponentsAreFoundWithoutRegardToCase) {
 }
 
 TEST_F(FsTest, CyrillicNamesRoundTripBetweenCp1251AndUtf8) {
-    std::string name = "Заголовок.xml"; // CP1251 in the binary
+    std::string name = "Заголовок.xml";                            // CP1251 in the binary
     ASSERT_TRUE(fs::writeAll("Отчёты\\" + name, "data") == false); // folder not there yet
     ASSERT_TRUE(fs::createFolder("Отчёты"));
     ASSERT_TRUE(fs::writeAll("Отчёты\\" + name, "data"));
@@ -99,11 +101,20 @@ TEST_F(FsTest, MasksMatchWithoutCase) {
         const char* mask;
         bool match;
     } cases[] = {
-        {"a.xml", "*.xml", true},      {"A.XML", "*.xml", true},   {"a.xmlx", "*.xml", false},
-        {"abc", "*.*", true},          {"abc", "a*.*", true},      {"abc.d", "a?c.*", true},
-        {"ac.d", "a?c.*", false},      {"kwtb_1.txt", "KWT*", true}, {"ОТЧЁТ.txt", "отчёт*", true},
-        {"x.arj", "*.ARJ", true},      {"abc", "*.", true},        {"ab.c", "*.", false},
-        {"a.xml", "..\\*.xml", false}, {"a.xml", "x/*.xml", false},
+        {"a.xml", "*.xml", true},
+        {"A.XML", "*.xml", true},
+        {"a.xmlx", "*.xml", false},
+        {"abc", "*.*", true},
+        {"abc", "a*.*", true},
+        {"abc.d", "a?c.*", true},
+        {"ac.d", "a?c.*", false},
+        {"kwtb_1.txt", "KWT*", true},
+        {"ОТЧЁТ.txt", "отчёт*", true},
+        {"x.arj", "*.ARJ", true},
+        {"abc", "*.", true},
+        {"ab.c", "*.", false},
+        {"a.xml", "..\\*.xml", false},
+        {"a.xml", "x/*.xml", false},
         {"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaab", "*a*a*a*a*a*a*a*a*c", false},
     };
     for (const Case& c : cases)
@@ -128,7 +139,8 @@ TEST_F(FsTest, RuntimeDrivesStandInFrontAndAreRemovedByExactTarget) {
     ASSERT_TRUE(fs::defineDrive("q:", dir.str() + "/keys2"));
     EXPECT_EQ(fs::toPosix("Q:\\k.key"), dir.str() + "/keys2/k.key");
     EXPECT_EQ(fs::driveType("Q:\\"), 3);
-    EXPECT_EQ(fs::queryDrive("Q:"), dir.str() + "/keys2" + std::string(1, '\0') + dir.str() + "/keys1");
+    EXPECT_EQ(fs::queryDrive("Q:"),
+              dir.str() + "/keys2" + std::string(1, '\0') + dir.str() + "/keys1");
     EXPECT_FALSE(fs::removeDrive("Q:", dir.str() + "/keys3"));
     EXPECT_EQ(fs::lastError(), 2u);
     ASSERT_TRUE(fs::removeDrive("Q:", dir.str() + "/KEYS2"));

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <sys/stat.h>
+#include <thread>
 
 namespace ini = tq::ini;
 namespace fs = tq::fs;
@@ -18,27 +19,26 @@ namespace {
 
 // Written by hand the way operators and installers leave them: CRLF, comments, odd spacing,
 // a repeated section, Russian values in CP1251.
-const std::string kIni =
-    "; settings of the workstation\r\n"
-    "[Global]\r\n"
-    "OnlyUFEBS=1\r\n"
-    "\r\n"
-    "[EXD]\r\n"
-    "  PathIn  =  C:\\EXD\\in\\   \r\n"
-    "BankName=\"ООО Банк \"\r\n"
-    "Quoted='x'\r\n"
-    "Half=\"x\r\n"
-    "Number= 42abc\r\n"
-    "Minus=-7\r\n"
-    "Word=abc\r\n"
-    "Empty=\r\n"
-    "; Hidden=1\r\n"
-    "Comment=a ; not a comment\r\n"
-    "NoEquals line\r\n"
-    "\r\n"
-    "[exd]\r\n"
-    "PathIn=second section is never read\r\n"
-    "Extra=1\r\n";
+const std::string kIni = "; settings of the workstation\r\n"
+                         "[Global]\r\n"
+                         "OnlyUFEBS=1\r\n"
+                         "\r\n"
+                         "[EXD]\r\n"
+                         "  PathIn  =  C:\\EXD\\in\\   \r\n"
+                         "BankName=\"ООО Банк \"\r\n"
+                         "Quoted='x'\r\n"
+                         "Half=\"x\r\n"
+                         "Number= 42abc\r\n"
+                         "Minus=-7\r\n"
+                         "Word=abc\r\n"
+                         "Empty=\r\n"
+                         "; Hidden=1\r\n"
+                         "Comment=a ; not a comment\r\n"
+                         "NoEquals line\r\n"
+                         "\r\n"
+                         "[exd]\r\n"
+                         "PathIn=second section is never read\r\n"
+                         "Extra=1\r\n";
 
 class IniTest : public ::testing::Test {
 protected:
@@ -60,28 +60,29 @@ TEST_F(IniTest, ReadsAsTheProfileFunctionsDo) {
         const char* want;
     } cases[] = {
         {"global", "onlyufebs", "1"},
-        {"EXD", "pathin", "C:\\EXD\\in\\"},      // blanks around key and value do not count
-        {"Exd", "BankName", "ООО Банк "},          // quotes come off, what they hold stays
+        {"EXD", "pathin", "C:\\EXD\\in\\"}, // blanks around key and value do not count
+        {"Exd", "BankName", "ООО Банк "},   // quotes come off, what they hold stays
         {"EXD", "Quoted", "x"},
-        {"EXD", "Half", "\"x"},                    // one quote is part of the value
+        {"EXD", "Half", "\"x"}, // one quote is part of the value
         {"EXD", "Empty", ""},
         {"EXD", "Comment", "a ; not a comment"},
-        {"EXD", "Hidden", "<def>"},                // commented out
-        {"EXD", "Extra", "<def>"},                 // only the first section of a name counts
+        {"EXD", "Hidden", "<def>"}, // commented out
+        {"EXD", "Extra", "<def>"},  // only the first section of a name counts
         {"EXD", "NoEquals line", "<def>"},
         {"Missing", "PathIn", "<def>"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(ini::getString(file, c.section, c.key, "<def>"), c.want) << c.section << "/" << c.key;
+        EXPECT_EQ(ini::getString(file, c.section, c.key, "<def>"), c.want)
+            << c.section << "/" << c.key;
     EXPECT_EQ(ini::getString(dir.str() + "/none.ini", "EXD", "PathIn", "d"), "d");
     EXPECT_EQ(ini::getInt(file, "EXD", "Number", 5), 42);
     EXPECT_EQ(ini::getInt(file, "EXD", "Minus", 5), -7);
     EXPECT_EQ(ini::getInt(file, "EXD", "Word", 5), 0);
     EXPECT_EQ(ini::getInt(file, "EXD", "Nothing", 5), 5);
     EXPECT_EQ(ini::sections(file), (std::vector<std::string>{"Global", "EXD", "exd"}));
-    EXPECT_EQ(ini::keys(file, "exd"), (std::vector<std::string>{"PathIn", "BankName", "Quoted", "Half",
-                                                               "Number", "Minus", "Word", "Empty",
-                                                               "Comment"}));
+    EXPECT_EQ(ini::keys(file, "exd"),
+              (std::vector<std::string>{"PathIn", "BankName", "Quoted", "Half", "Number", "Minus",
+                                        "Word", "Empty", "Comment"}));
 }
 
 TEST_F(IniTest, WritesBackOnlyWhatChangedAndKeepsEverythingElse) {
@@ -135,23 +136,41 @@ TEST_F(IniTest, SeesChangesMadeByOthers) {
     EXPECT_EQ(ini::getString(file, "EXD", "Word"), "abcdef");
 }
 
+TEST_F(IniTest, WritersOnSeveralThreadsLoseNoValue) {
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 6; ++t)
+        threads.emplace_back([&, t] {
+            for (int k = 0; k < 15; ++k)
+                ini::putInt(file, "Load", "T" + std::to_string(t) + "K" + std::to_string(k), k);
+        });
+    for (auto& th : threads)
+        th.join();
+    EXPECT_EQ(ini::keys(file, "Load").size(), 90u);
+    EXPECT_EQ(ini::getInt(file, "load", "t5k14", -1), 14);
+    EXPECT_EQ(ini::getString(file, "EXD", "BankName"), "ООО Банк ");
+}
+
 TEST_F(IniTest, RegistryValuesComeFromASectionNamedAfterTheKey) {
-    writeFile(file,
-              "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Signal-COM\\Verba]\r\n"
-              "Path=C:\\Verba\\\r\n"
-              "Version=dword:00000005\r\n"
-              "Blob=hex:01,02\r\n"
-              "@=default value\r\n");
+    writeFile(file, "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Signal-COM\\Verba]\r\n"
+                    "Path=C:\\Verba\\\r\n"
+                    "Version=dword:00000005\r\n"
+                    "Blob=hex:01,02\r\n"
+                    "@=default value\r\n");
     fs::setSettingsFile(file);
     std::string v;
-    EXPECT_EQ(ini::regReadString(ini::HKeyLocalMachine, "software\\signal-com\\verba", "PATH", v), 0);
+    EXPECT_EQ(ini::regReadString(ini::HKeyLocalMachine, "software\\signal-com\\verba", "PATH", v),
+              0);
     EXPECT_EQ(v, "C:\\Verba\\");
     EXPECT_EQ(ini::regReadString(ini::HKeyLocalMachine, "SOFTWARE\\Signal-COM\\Verba", "", v), 0);
     EXPECT_EQ(v, "default value");
-    EXPECT_EQ(ini::regReadString(ini::HKeyLocalMachine, "SOFTWARE\\Signal-COM\\Verba", "Version", v), -1);
-    EXPECT_EQ(ini::regReadString(ini::HKeyLocalMachine, "SOFTWARE\\Signal-COM\\Verba", "Blob", v), -1);
-    EXPECT_EQ(ini::regReadString(ini::HKeyLocalMachine, "SOFTWARE\\Signal-COM\\Verba", "None", v), -1);
-    EXPECT_EQ(ini::regReadString(ini::HKeyCurrentUser, "SOFTWARE\\Signal-COM\\Verba", "Path", v), -1);
+    EXPECT_EQ(
+        ini::regReadString(ini::HKeyLocalMachine, "SOFTWARE\\Signal-COM\\Verba", "Version", v), -1);
+    EXPECT_EQ(ini::regReadString(ini::HKeyLocalMachine, "SOFTWARE\\Signal-COM\\Verba", "Blob", v),
+              -1);
+    EXPECT_EQ(ini::regReadString(ini::HKeyLocalMachine, "SOFTWARE\\Signal-COM\\Verba", "None", v),
+              -1);
+    EXPECT_EQ(ini::regReadString(ini::HKeyCurrentUser, "SOFTWARE\\Signal-COM\\Verba", "Path", v),
+              -1);
 }
 
 TEST_F(IniTest, TheToolReadsAndWritesTheSameWay) {

@@ -45,8 +45,8 @@ int dirCmd(const tqtool::Args& a) {
         tq::Ymd d = tq::ymdFromDate(f.DATE);
         tq::Hms t = tq::hmsFromClock(f.TIME);
         out += f.SZFULLNAME.str() + "\t" + std::to_string(static_cast<uint32_t>(f.SIZE)) + "\t" +
-               two(d.day) + "." + two(d.month) + "." + std::to_string(d.year) + "\t" +
-               two(t.hour) + ":" + two(t.minute) + ":" + two(t.second) + "\n";
+               two(d.day) + "." + two(d.month) + "." + std::to_string(d.year) + "\t" + two(t.hour) +
+               ":" + two(t.minute) + ":" + two(t.second) + "\n";
     }
     tqtool::writeOut(out);
     return 0;
