@@ -10,6 +10,7 @@
 #include "platform/ui_port.h"
 
 #include <algorithm>
+#include <array>
 #include <memory>
 #include <new>
 #include <vector>
@@ -177,6 +178,20 @@ std::string trimBlanks(std::string_view s) {
 
 bool isTextKind(Kind k) { return k == Kind::String || k == Kind::CString || k == Kind::PString; }
 
+// CP866 -> CP1251 byte by byte, built once from the code-page tables.
+const std::array<char, 256>& oemTable() {
+    static const std::array<char, 256> t = [] {
+        std::array<char, 256> r{};
+        std::string all(256, '\0');
+        for (int i = 0; i < 256; ++i)
+            all[std::size_t(i)] = char(i);
+        std::string conv = cp866ToCp1251(all);
+        std::copy_n(conv.begin(), 256, r.begin());
+        return r;
+    }();
+    return t;
+}
+
 uint32_t memoBlock(std::string_view raw) {
     if (raw.size() == 4) // FoxPro keeps the block number binary
         return le32(reinterpret_cast<const unsigned char*>(raw.data()));
@@ -341,7 +356,9 @@ public:
                 text = memoText;
             }
             if (oem && isTextKind(kind)) {
-                value = cp866ToCp1251(text);
+                value.resize(text.size());
+                for (std::size_t i = 0; i < text.size(); ++i)
+                    value[i] = oemTable()[static_cast<unsigned char>(text[i])];
                 text = value;
             }
             desc.set(q_.entry, target, text);
