@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -153,6 +154,43 @@ void Out::abort() {
         ::unlink(temp_.c_str());
         temp_.clear();
     }
+}
+
+int Map::open(std::string_view path, bool write) {
+    close();
+    fd_ = ::open(hostPath(path).c_str(), write ? O_RDWR : O_RDONLY);
+    if (fd_ < 0) {
+        err_ = errno;
+        return -1;
+    }
+    struct stat st {};
+    if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size <= 0) {
+        err_ = errno ? errno : EINVAL;
+        close();
+        return -2;
+    }
+    size_ = std::size_t(st.st_size);
+    void* p = ::mmap(nullptr, size_, write ? PROT_READ | PROT_WRITE : PROT_READ, MAP_SHARED, fd_, 0);
+    if (p == MAP_FAILED) {
+        err_ = errno;
+        size_ = 0;
+        close();
+        return -2;
+    }
+    data_ = static_cast<unsigned char*>(p);
+    return 0;
+}
+
+void Map::close() {
+    if (data_) {
+        ::msync(data_, size_, MS_SYNC);
+        ::munmap(data_, size_);
+    }
+    data_ = nullptr;
+    size_ = 0;
+    if (fd_ >= 0)
+        ::close(fd_);
+    fd_ = -1;
 }
 
 } // namespace tq::dbfio

@@ -65,6 +65,27 @@ private:
     int err_ = 0;
 };
 
+// A whole file mapped into memory, shared with every other mapping of it.
+class Map {
+public:
+    Map() = default;
+    ~Map() { close(); }
+    Map(const Map&) = delete;
+    Map& operator=(const Map&) = delete;
+    // 0; -1 the file cannot be opened; -2 it cannot be mapped (error() says why).
+    int open(std::string_view path, bool write);
+    void close();
+    unsigned char* data() const { return data_; }
+    std::size_t size() const { return size_; }
+    int error() const { return err_; }
+
+private:
+    int fd_ = -1;
+    unsigned char* data_ = nullptr;
+    std::size_t size_ = 0;
+    int err_ = 0;
+};
+
 // The program path as the file system names it.
 std::string hostPath(std::string_view path);
 
