@@ -1,5 +1,7 @@
 #include "formats/dbf_file.h"
 
+#include "platform/fs.h"
+
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -9,7 +11,7 @@
 
 namespace tq::dbfio {
 
-std::string hostPath(std::string_view path) { return std::string(path); }
+std::string hostPath(std::string_view path) { return fs::toPosix(path); }
 
 std::string errorText(int err) {
     // The Win32 codes and texts the operator's messages have always carried.

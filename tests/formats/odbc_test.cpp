@@ -2,6 +2,7 @@
 // odbcinst.ini so that the machine's own settings play no part.
 #include "formats/odbc.h"
 #include "platform/codepage.h"
+#include "platform/dyn.h"
 #include "support/scripted_ui.h"
 #include "support/test_env.h"
 
@@ -184,11 +185,12 @@ TEST(OdbcLibrary, MissingLibraryAndMissingEntriesAreReportedEachTime) {
 
     // A library without the entry points: each wrapper names what it misses.
     ui.clear();
-    ui.on("Error", "Function \"SQLAllocEnv\"|wasn't found in libc.so.6", tq::BtnOk);
-    ui.on("Error", "Function \"SQLError\"|wasn't found in libc.so.6", tq::BtnOk);
-    ui.on("Error", "Function \"SQLFetch\"|wasn't found in libc.so.6", tq::BtnOk);
+    tq::dyn::registerStandIn("empty_odbc.dll", {});
+    ui.on("Error", "Function \"SQLAllocEnv\"|wasn't found in empty_odbc.dll", tq::BtnOk);
+    ui.on("Error", "Function \"SQLError\"|wasn't found in empty_odbc.dll", tq::BtnOk);
+    ui.on("Error", "Function \"SQLFetch\"|wasn't found in empty_odbc.dll", tq::BtnOk);
     cODBC d;
-    d.DLLNAME = "libc.so.6";
+    d.DLLNAME = "empty_odbc.dll";
     EXPECT_EQ(d.mInit(), 0);
     EXPECT_EQ(d.mConnect(), 0);
     EXPECT_EQ(d.mSQLFetch(nullptr), cODBC::kNoEntry);
