@@ -29,10 +29,10 @@ struct Bnkseek {
     tq::string<20> KSNP;
     int32_t DATE_IN = 0;
 };
-TQ_RECORD(Bnkseek, TQ_FIELD(REAL).name("REAL"), TQ_FIELD(PZN).name("PZN"), TQ_FIELD(UER).name("UER"),
-          TQ_FIELD(RGN).name("RGN"), TQ_FIELD(IND).name("IND"), TQ_FIELD(TNP).name("TNP"),
-          TQ_FIELD(NNP).name("NNP"), TQ_FIELD(ADR).name("ADR"), TQ_FIELD(RKC).name("RKC"),
-          TQ_FIELD(NAMEP).name("NAMEP"), TQ_FIELD(NEWNUM).name("NEWNUM"),
+TQ_RECORD(Bnkseek, TQ_FIELD(REAL).name("REAL"), TQ_FIELD(PZN).name("PZN"),
+          TQ_FIELD(UER).name("UER"), TQ_FIELD(RGN).name("RGN"), TQ_FIELD(IND).name("IND"),
+          TQ_FIELD(TNP).name("TNP"), TQ_FIELD(NNP).name("NNP"), TQ_FIELD(ADR).name("ADR"),
+          TQ_FIELD(RKC).name("RKC"), TQ_FIELD(NAMEP).name("NAMEP"), TQ_FIELD(NEWNUM).name("NEWNUM"),
           TQ_FIELD(TELEF).name("TELEF"), TQ_FIELD(KSNP).name("KSNP"),
           TQ_FIELD(DATE_IN).name("DATE_IN").asKind(tq::Kind::Date))
 

@@ -44,12 +44,12 @@ struct DbfQueueSource {
 class cDBF {
 public:
     // Flags of mDBF2Queue.
-    static constexpr int kOem2Ansi = 1;    // text fields arrive in CP866
-    static constexpr int kUpperNames = 2;  // names compared in upper case
+    static constexpr int kOem2Ansi = 1;     // text fields arrive in CP866
+    static constexpr int kUpperNames = 2;   // names compared in upper case
     static constexpr int kCheckType = 0x10; // refuse unknown version bytes
     // Flags of mQueue2DBF.
-    static constexpr int kAnsi2Oem = 1;    // text written in CP866
-    static constexpr int kLabelNames = 4;  // column names from the labels
+    static constexpr int kAnsi2Oem = 1;   // text written in CP866
+    static constexpr int kLabelNames = 4; // column names from the labels
 
     cDBF();
     ~cDBF();
@@ -87,20 +87,19 @@ public:
         return mQueue2DBFEx(fileName, queue, flags, 0);
     }
 
-    template <class T>
-    static DbfQueueSource source(const Queue<T>& q) {
-        return {&descriptor<T>(), q.records(),
-                [&q](std::size_t i) -> const void* { return q.get(i); }, {}};
+    template <class T> static DbfQueueSource source(const Queue<T>& q) {
+        return {&descriptor<T>(),
+                q.records(),
+                [&q](std::size_t i) -> const void* { return q.get(i); },
+                {}};
     }
     // Only the entries whose mark member is non-zero.
-    template <class T, class M>
-    static DbfQueueSource source(const Queue<T>& q, M T::*mark) {
+    template <class T, class M> static DbfQueueSource source(const Queue<T>& q, M T::*mark) {
         DbfQueueSource s = source(q);
         s.mark = [mark](const void* e) { return static_cast<const T*>(e)->*mark != M{}; };
         return s;
     }
-    template <class T>
-    int mQueue2DBF(std::string_view fileName, const Queue<T>& q, int flags = 0) {
+    template <class T> int mQueue2DBF(std::string_view fileName, const Queue<T>& q, int flags = 0) {
         return mQueue2DBFEx(fileName, source(q), flags, 0);
     }
     template <class T, class M>

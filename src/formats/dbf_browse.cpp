@@ -26,7 +26,9 @@ std::map<std::string, int>& openMaps() {
 // The day of a stored date-time is a Julian day; ours counts from 28 Dec 1800.
 constexpr int32_t kJulianOffset = 2378858;
 
-char typeOf(const tqDBFStruct& c) { return c.TYPE.empty() ? ' ' : c.TYPE.view()[0]; }
+char typeOf(const tqDBFStruct& c) {
+    return c.TYPE.empty() ? ' ' : c.TYPE.view()[0];
+}
 
 bool unknownTypeAsked(void* ctx, const tqDBFStruct& c) {
     char t = typeOf(c);
@@ -46,7 +48,9 @@ std::string trimmed(std::string_view s) {
 
 } // namespace
 
-DbfBrowseFile::~DbfBrowseFile() { close(); }
+DbfBrowseFile::~DbfBrowseFile() {
+    close();
+}
 
 void DbfBrowseFile::close() {
     rows_.clear();
@@ -73,12 +77,13 @@ int DbfBrowseFile::load(std::string_view fileName, const DbfBrowseOptions& optio
     std::replace(mapName_.begin(), mapName_.end(), ':', '_');
     {
         std::lock_guard<std::mutex> g(gMapsLock);
-        title_ = openMaps().count(mapName_) ? "DBF via OpenFileMappingA" : "DBF via CreateFileMappingA";
+        title_ =
+            openMaps().count(mapName_) ? "DBF via OpenFileMappingA" : "DBF via CreateFileMappingA";
     }
     int rc = map_.open(file_, !readOnly_);
     if (rc == -1) {
-        message("Error", "Couldn't open: " + file_ + "|CreatFile() error #" +
-                             dbfio::errorText(map_.error()),
+        message("Error",
+                "Couldn't open: " + file_ + "|CreatFile() error #" + dbfio::errorText(map_.error()),
                 Icon::Error, BtnOk, BtnOk);
         return -1;
     }
@@ -107,9 +112,10 @@ int DbfBrowseFile::load(std::string_view fileName, const DbfBrowseOptions& optio
     numRecords_ = h.numRecords;
     headerLength_ = h.headerLength;
     recordLength_ = h.recordLength;
-    std::size_t headEnd = std::min<std::size_t>(size_, h.headerLength > 0 ? std::size_t(h.headerLength) : 0);
-    fields_ = dbfBuildStructure(base_, std::max(headEnd, dbf::kHeaderSize), structure_, unknownTypeAsked,
-                                this);
+    std::size_t headEnd =
+        std::min<std::size_t>(size_, h.headerLength > 0 ? std::size_t(h.headerLength) : 0);
+    fields_ = dbfBuildStructure(base_, std::max(headEnd, dbf::kHeaderSize), structure_,
+                                unknownTypeAsked, this);
     if (fields_ < 0) {
         close();
         return -2;
@@ -128,7 +134,8 @@ int DbfBrowseFile::load(std::string_view fileName, const DbfBrowseOptions& optio
             if (options.convert == 2)
                 for (const tqDBFStruct& c : structure_)
                     if (textColumn(c) && c.OFFSET + c.LENGTH <= recordLength_) {
-                        std::string t = cp866ToCp1251(row.bytes.substr(std::size_t(c.OFFSET), std::size_t(c.LENGTH)));
+                        std::string t = cp866ToCp1251(
+                            row.bytes.substr(std::size_t(c.OFFSET), std::size_t(c.LENGTH)));
                         row.bytes.replace(std::size_t(c.OFFSET), t.size(), t);
                     }
             rows_.push_back(std::move(row));
@@ -170,7 +177,8 @@ std::string DbfBrowseFile::cellText(const DbfRow& row, int column) const {
     const tqDBFStruct* c = structure_.get(std::size_t(column));
     if (!c || c->OFFSET < 0 || std::size_t(c->OFFSET) >= row.bytes.size())
         return {};
-    std::string_view raw = std::string_view(row.bytes).substr(std::size_t(c->OFFSET), std::size_t(c->LENGTH));
+    std::string_view raw =
+        std::string_view(row.bytes).substr(std::size_t(c->OFFSET), std::size_t(c->LENGTH));
     const unsigned char* u = reinterpret_cast<const unsigned char*>(raw.data());
     char t = typeOf(*c);
     char b[32];
@@ -192,7 +200,8 @@ std::string DbfBrowseFile::cellText(const DbfRow& row, int column) const {
         if (raw.size() != 4)
             return {};
         int32_t v = int32_t(dbf::le32(u));
-        bool dayPart = c->NAME.view().size() >= 2 && c->NAME.view().substr(c->NAME.size() - 2) == "_d";
+        bool dayPart =
+            c->NAME.view().size() >= 2 && c->NAME.view().substr(c->NAME.size() - 2) == "_d";
         if (v == 0)
             return {};
         if (dayPart) {
@@ -216,7 +225,9 @@ void DbfBrowseFile::setCell(DbfRow& row, int column, std::string_view text) cons
     char* dst = row.bytes.data() + c->OFFSET;
     std::size_t len = std::size_t(c->LENGTH);
     char t = typeOf(*c);
-    auto put32 = [&](int32_t v) { dbf::putLe32(reinterpret_cast<unsigned char*>(dst), uint32_t(v)); };
+    auto put32 = [&](int32_t v) {
+        dbf::putLe32(reinterpret_cast<unsigned char*>(dst), uint32_t(v));
+    };
     switch (t) {
     case 'D': {
         std::string digits;
@@ -253,7 +264,8 @@ void DbfBrowseFile::setCell(DbfRow& row, int column, std::string_view text) cons
     case 'T': {
         if (cellText(row, column) == trimmed(text))
             return; // unchanged: the stored bytes stay exactly as they were
-        bool dayPart = c->NAME.view().size() >= 2 && c->NAME.view().substr(c->NAME.size() - 2) == "_d";
+        bool dayPart =
+            c->NAME.view().size() >= 2 && c->NAME.view().substr(c->NAME.size() - 2) == "_d";
         std::string v = trimmed(text);
         int a = 0, m = 0, y = 0;
         if (v.empty()) {
@@ -277,15 +289,16 @@ void DbfBrowseFile::setCell(DbfRow& row, int column, std::string_view text) cons
 }
 
 bool DbfBrowseFile::writeRow(const DbfRow& row) {
-    if (readOnly_ || !base_ || row.RecN < 1 || uint64_t(row.RecN) > dbf::recordsPresent(
-                                                                       dbf::parseHeader(base_), size_) ||
+    if (readOnly_ || !base_ || row.RecN < 1 ||
+        uint64_t(row.RecN) > dbf::recordsPresent(dbf::parseHeader(base_), size_) ||
         row.bytes.size() != std::size_t(recordLength_))
         return false;
     std::string out = row.bytes;
     if (opt_.convert == 2)
         for (const tqDBFStruct& c : structure_)
             if (textColumn(c) && c.OFFSET + c.LENGTH <= recordLength_) {
-                std::string t = cp1251ToCp866(out.substr(std::size_t(c.OFFSET), std::size_t(c.LENGTH)));
+                std::string t =
+                    cp1251ToCp866(out.substr(std::size_t(c.OFFSET), std::size_t(c.LENGTH)));
                 out.replace(std::size_t(c.OFFSET), t.size(), t);
             }
     std::copy(out.begin(), out.end(), recordAt(row.RecN));
@@ -301,7 +314,8 @@ bool DbfBrowseFile::removeIfHidden(std::size_t index) {
 }
 
 bool DbfBrowseFile::deleteRow(std::size_t index) {
-    if (readOnly_ || index >= rows_.size() || rows_[index].bytes.empty() || rows_[index].bytes[0] != ' ')
+    if (readOnly_ || index >= rows_.size() || rows_[index].bytes.empty() ||
+        rows_[index].bytes[0] != ' ')
         return false;
     rows_[index].bytes[0] = '*';
     recordAt(rows_[index].RecN)[0] = '*';
@@ -310,7 +324,8 @@ bool DbfBrowseFile::deleteRow(std::size_t index) {
 }
 
 bool DbfBrowseFile::restoreRow(std::size_t index) {
-    if (readOnly_ || index >= rows_.size() || rows_[index].bytes.empty() || rows_[index].bytes[0] == ' ')
+    if (readOnly_ || index >= rows_.size() || rows_[index].bytes.empty() ||
+        rows_[index].bytes[0] == ' ')
         return false;
     rows_[index].bytes[0] = ' ';
     recordAt(rows_[index].RecN)[0] = ' ';
@@ -340,8 +355,10 @@ std::size_t DbfBrowseFile::sortByColumn(int column, std::size_t current) {
         }
         if (t == 'T' && std::size_t(c->OFFSET + 4) <= a.bytes.size() &&
             std::size_t(c->OFFSET + 4) <= b.bytes.size()) {
-            const unsigned char* pa = reinterpret_cast<const unsigned char*>(a.bytes.data()) + c->OFFSET;
-            const unsigned char* pb = reinterpret_cast<const unsigned char*>(b.bytes.data()) + c->OFFSET;
+            const unsigned char* pa =
+                reinterpret_cast<const unsigned char*>(a.bytes.data()) + c->OFFSET;
+            const unsigned char* pb =
+                reinterpret_cast<const unsigned char*>(b.bytes.data()) + c->OFFSET;
             return int32_t(dbf::le32(pa)) < int32_t(dbf::le32(pb));
         }
         return x < y;

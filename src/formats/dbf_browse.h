@@ -18,10 +18,10 @@
 namespace tq {
 
 struct DbfBrowseOptions {
-    int access = 2;   // 1 Read, 2 ReadWrite
-    int share = 4;    // 1 Share No, 2 Share Read, 3 Share Write, 4 Share ReadWrite
-    int convert = 2;  // 1 No Convert, 2 to ANSI
-    int deleted = 2;  // 1 No Deleted, 2 Show Deleted
+    int access = 2;  // 1 Read, 2 ReadWrite
+    int share = 4;   // 1 Share No, 2 Share Read, 3 Share Write, 4 Share ReadWrite
+    int convert = 2; // 1 No Convert, 2 to ANSI
+    int deleted = 2; // 1 No Deleted, 2 Show Deleted
     bool structureOnly = false;
 };
 

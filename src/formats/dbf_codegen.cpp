@@ -15,7 +15,8 @@ constexpr const char* kEol = "\r\n";
 std::string member(std::string_view name) {
     std::string m;
     for (char c : name) {
-        bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
+        bool ok =
+            (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
         m += ok ? c : '_';
     }
     if (m.empty() || (m[0] >= '0' && m[0] <= '9'))
@@ -40,7 +41,9 @@ std::string padded(std::string s, std::size_t width) {
     return s;
 }
 
-char typeOf(const tqDBFStruct& e) { return e.TYPE.empty() ? ' ' : e.TYPE.view()[0]; }
+char typeOf(const tqDBFStruct& e) {
+    return e.TYPE.empty() ? ' ' : e.TYPE.view()[0];
+}
 
 } // namespace
 
@@ -49,9 +52,15 @@ std::string dbfGenSql(const Queue<tqDBFStruct>& st, std::string_view tableFile) 
     for (const tqDBFStruct& e : st) {
         std::string n = e.NAME.str();
         switch (typeOf(e)) {
-        case '*': o += "        1"; break;
-        case 'D': o += "        ,'" + n + "' = convert(varchar," + n + ",104)"; break;
-        default: o += "        ,'" + n + "' = " + n; break;
+        case '*':
+            o += "        1";
+            break;
+        case 'D':
+            o += "        ,'" + n + "' = convert(varchar," + n + ",104)";
+            break;
+        default:
+            o += "        ,'" + n + "' = " + n;
+            break;
         }
         o += kEol;
     }
@@ -61,7 +70,7 @@ std::string dbfGenSql(const Queue<tqDBFStruct>& st, std::string_view tableFile) 
 
 std::string dbfGenRecord(const Queue<tqDBFStruct>& st) {
     std::string decl = std::string("struct qCLW {") + kEol;
-    std::string fields = std::string("TQ_RECORD(qCLW") ;
+    std::string fields = std::string("TQ_RECORD(qCLW");
     std::string format, names;
     for (const tqDBFStruct& e : st) {
         char t = typeOf(e);
@@ -91,7 +100,8 @@ std::string dbfGenRecord(const Queue<tqDBFStruct>& st) {
             bool number = t == 'N' || t == 'F';
             int digits = std::max<int>(e.LENGTH, 1), places = std::min<int>(e.P, digits);
             if (number && digits <= 18)
-                type = "tq::decimal<" + std::to_string(digits) + ", " + std::to_string(places) + ">";
+                type =
+                    "tq::decimal<" + std::to_string(digits) + ", " + std::to_string(places) + ">";
             else
                 type = "double";
             ext = n + "/F=" + std::string(1, t) + len;
@@ -130,17 +140,24 @@ std::string dbfGenBind(const Queue<tqDBFStruct>& st) {
         std::string m = member(e.NAME.view()), col = std::to_string(n);
         switch (typeOf(e)) {
         case 'L':
-        case 'I': line("      cMSSQL.mDBbind_Long(" + col + ", qCLW." + m + ");"); break;
-        case 'C': line("      cMSSQL.mDBbind_Str(" + col + ", qCLW." + m + ");"); break;
+        case 'I':
+            line("      cMSSQL.mDBbind_Long(" + col + ", qCLW." + m + ");");
+            break;
+        case 'C':
+            line("      cMSSQL.mDBbind_Str(" + col + ", qCLW." + m + ");");
+            break;
         case 'N':
-        case 'F': line("      cMSSQL.mDBbind_Real(" + col + ", qCLW." + m + ");"); break;
+        case 'F':
+            line("      cMSSQL.mDBbind_Real(" + col + ", qCLW." + m + ");");
+            break;
         case 'D': {
             std::string dt = "DT" + std::to_string(++k);
             line("      cMSSQL.mDBbind_DateTime(" + col + ", " + dt + ", sizeof(" + dt + "));");
             dates += "          qCLW." + m + " = cMSSQL.mDI2Date(" + dt + ");" + kEol;
             break;
         }
-        default: break;
+        default:
+            break;
         }
     }
     line("      while (cMSSQL.mDBnextrow() != NO_MORE_ROWS) {");
@@ -157,7 +174,8 @@ int dbfSaveGenerated(std::string_view file, const std::string& text) {
     dbfio::Out out;
     bool ok = out.create(file) && out.write(text.data(), text.size()) && out.commit();
     if (!ok) {
-        message("Error", "Error WriteFile |" + std::string(file) + "|" + dbfio::errorText(out.error()),
+        message("Error",
+                "Error WriteFile |" + std::string(file) + "|" + dbfio::errorText(out.error()),
                 Icon::Error, BtnOk, BtnOk);
         return -1;
     }

@@ -11,23 +11,44 @@
 
 namespace tq::dbfio {
 
-std::string hostPath(std::string_view path) { return fs::toPosix(path); }
+std::string hostPath(std::string_view path) {
+    return fs::toPosix(path);
+}
 
 std::string errorText(int err) {
     // The Win32 codes and texts the operator's messages have always carried.
     int code = 31;
     const char* text = "GEN FAILURE";
     switch (err) {
-    case ENOENT: code = 2; text = "FILE NOT FOUND"; break;
-    case ENOTDIR: code = 3; text = "PATH NOT FOUND"; break;
+    case ENOENT:
+        code = 2;
+        text = "FILE NOT FOUND";
+        break;
+    case ENOTDIR:
+        code = 3;
+        text = "PATH NOT FOUND";
+        break;
     case EACCES:
     case EPERM:
-    case EROFS: code = 5; text = "ACCESS DENIED"; break;
-    case EBUSY: code = 32; text = "SHARING VIOLATION"; break;
+    case EROFS:
+        code = 5;
+        text = "ACCESS DENIED";
+        break;
+    case EBUSY:
+        code = 32;
+        text = "SHARING VIOLATION";
+        break;
     case ENOSPC:
-    case EDQUOT: code = 112; text = "DISK FULL"; break;
-    case EIO: code = 1117; text = "IO DEVICE"; break;
-    default: break;
+    case EDQUOT:
+        code = 112;
+        text = "DISK FULL";
+        break;
+    case EIO:
+        code = 1117;
+        text = "IO DEVICE";
+        break;
+    default:
+        break;
     }
     return "ERROR CODE " + std::to_string(code) + ": " + text;
 }
@@ -172,7 +193,8 @@ int Map::open(std::string_view path, bool write) {
         return -2;
     }
     size_ = std::size_t(st.st_size);
-    void* p = ::mmap(nullptr, size_, write ? PROT_READ | PROT_WRITE : PROT_READ, MAP_SHARED, fd_, 0);
+    void* p =
+        ::mmap(nullptr, size_, write ? PROT_READ | PROT_WRITE : PROT_READ, MAP_SHARED, fd_, 0);
     if (p == MAP_FAILED) {
         err_ = errno;
         size_ = 0;

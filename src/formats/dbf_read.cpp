@@ -162,8 +162,8 @@ struct Requested {
 };
 
 void damagedBox(std::string_view fileName, std::string_view what) {
-    message("Error", std::string("File is damaged: ") + std::string(what) + "|" +
-                         std::string(fileName),
+    message("Error",
+            std::string("File is damaged: ") + std::string(what) + "|" + std::string(fileName),
             Icon::Error, BtnOk, BtnOk);
 }
 
@@ -176,7 +176,9 @@ std::string trimBlanks(std::string_view s) {
     return std::string(s.substr(b, e - b));
 }
 
-bool isTextKind(Kind k) { return k == Kind::String || k == Kind::CString || k == Kind::PString; }
+bool isTextKind(Kind k) {
+    return k == Kind::String || k == Kind::CString || k == Kind::PString;
+}
 
 // CP866 -> CP1251 byte by byte, built once from the code-page tables.
 const std::array<char, 256>& oemTable() {
@@ -403,7 +405,9 @@ private:
 } // namespace
 
 cDBF::cDBF() = default;
-cDBF::~cDBF() { mKill(); }
+cDBF::~cDBF() {
+    mKill();
+}
 
 int cDBF::mInit() {
     if (!CIO) {

@@ -10,7 +10,15 @@ namespace tq {
 
 bool dbfKnownType(char t) {
     switch (t) {
-    case 'C': case 'L': case 'M': case 'D': case 'N': case 'F': case 'I': case 'T': case '0':
+    case 'C':
+    case 'L':
+    case 'M':
+    case 'D':
+    case 'N':
+    case 'F':
+    case 'I':
+    case 'T':
+    case '0':
         return true;
     default:
         return false;
@@ -50,7 +58,8 @@ int dbfBuildStructure(const unsigned char* bytes, std::size_t size, Queue<tqDBFS
     for (int s = 0; s < slots; ++s) {
         std::size_t at = dbf::kHeaderSize + std::size_t(s) * dbf::kDescriptorSize;
         // Only descriptors that lie whole inside the header and the data really there.
-        if (at + dbf::kDescriptorSize > size || at + dbf::kDescriptorSize > std::size_t(h.headerLength))
+        if (at + dbf::kDescriptorSize > size ||
+            at + dbf::kDescriptorSize > std::size_t(h.headerLength))
             break;
         const unsigned char* d = bytes + at;
         if (d[0] <= 0x20 || d[11] == 0)
@@ -76,7 +85,8 @@ int dbfBuildStructure(const unsigned char* bytes, std::size_t size, Queue<tqDBFS
             c.QFORMAT = "@s" + std::to_string(c.LENGTH);
             c.WIDTH = std::clamp(4 * c.LENGTH + 10, 30, 200);
             if (c.WIDTH >= 200 && 4 * c.LENGTH + 10 > 200)
-                c.QFORMAT = "S(" + std::to_string(4 * c.LENGTH + 10) + ")@s" + std::to_string(c.LENGTH);
+                c.QFORMAT =
+                    "S(" + std::to_string(4 * c.LENGTH + 10) + ")@s" + std::to_string(c.LENGTH);
             c.ALIGN = "L(2)";
         } else if (type == 'D') {
             c.QFORMAT = "@p####.##.##p";

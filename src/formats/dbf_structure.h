@@ -14,20 +14,20 @@
 namespace tq {
 
 struct tqDBFStruct {
-    int32_t NN = 0;            // column number, the deletion column is 0
+    int32_t NN = 0; // column number, the deletion column is 0
     cstring<12> NAME;
-    cstring<2> TYPE;           // "*" for the deletion column
+    cstring<2> TYPE; // "*" for the deletion column
     int32_t LENGTH = 0;
-    int32_t P = 0;             // decimals
-    int32_t OFFSET = 0;        // first byte in the record
-    cstring<32> QFORMAT;       // picture of the list column
-    int32_t WIDTH = 0;         // list column width
-    cstring<8> ALIGN;          // "L(2)" or "R(2)"
+    int32_t P = 0;       // decimals
+    int32_t OFFSET = 0;  // first byte in the record
+    cstring<32> QFORMAT; // picture of the list column
+    int32_t WIDTH = 0;   // list column width
+    cstring<8> ALIGN;    // "L(2)" or "R(2)"
 };
 TQ_RECORD(tqDBFStruct, TQ_FIELD(NN).name("nn"), TQ_FIELD(NAME).name("Name"),
           TQ_FIELD(TYPE).name("Type"), TQ_FIELD(LENGTH).name("Length"), TQ_FIELD(P).name("p"),
-          TQ_FIELD(OFFSET).name("Offset"), TQ_FIELD(QFORMAT).name("QFormat"),
-          TQ_FIELD(WIDTH), TQ_FIELD(ALIGN))
+          TQ_FIELD(OFFSET).name("Offset"), TQ_FIELD(QFORMAT).name("QFormat"), TQ_FIELD(WIDTH),
+          TQ_FIELD(ALIGN))
 
 // The column types the browser knows how to show.
 bool dbfKnownType(char type);

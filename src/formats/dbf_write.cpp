@@ -220,19 +220,36 @@ private:
                 c.places = numberAfter(text, end + 1);
         } else {
             switch (f.kind) {
-            case Kind::Date: c.type = 'D'; c.size = 8; break;
+            case Kind::Date:
+                c.type = 'D';
+                c.size = 8;
+                break;
             case Kind::Long:
-            case Kind::ULong: c.type = 'N'; c.size = 11; break;
-            case Kind::Real: c.type = 'N'; c.size = 16; c.places = 2; break;
+            case Kind::ULong:
+                c.type = 'N';
+                c.size = 11;
+                break;
+            case Kind::Real:
+                c.type = 'N';
+                c.size = 16;
+                c.places = 2;
+                break;
             case Kind::Decimal:
                 // Money is kept in decimals here, where the old records used reals.
                 c.type = 'N';
                 c.places = f.places;
                 c.size = f.digits + 1 + (f.places ? 1 : 0);
                 break;
-            case Kind::String: c.type = 'C'; c.size = int(f.size); break;
-            case Kind::CString: c.type = 'C'; c.size = int(f.size) - 1; break;
-            default: return;
+            case Kind::String:
+                c.type = 'C';
+                c.size = int(f.size);
+                break;
+            case Kind::CString:
+                c.type = 'C';
+                c.size = int(f.size) - 1;
+                break;
+            default:
+                return;
             }
         }
         if (c.size <= 0)

@@ -18,22 +18,26 @@ namespace {
 
 // The entry points the function table holds, in slot order.
 constexpr const char* kNames[cODBC::kEntries] = {
-    "SQLAllocConnect", "SQLAllocEnv", "SQLAllocHandle", "SQLAllocStmt", "SQLBindCol",
-    "SQLBindParameter", "SQLBrowseConnect", "SQLBulkOperations", "SQLCancel", "SQLCloseCursor",
-    "SQLColAttribute", "SQLColAttributes", "SQLColumnPrivileges", "SQLColumns", "SQLConnect",
-    "SQLCopyDesc", "SQLDataSources", "SQLDescribeCol", "SQLDescribeParam", "SQLDisconnect",
-    "SQLDriverConnect", "SQLDrivers", "SQLEndTran", "SQLError", "SQLExecDirect", "SQLExecute",
-    "SQLExtendedFetch", "SQLFetch", "SQLFetchScroll", "SQLForeignKeys", "SQLFreeConnect",
-    "SQLFreeEnv", "SQLFreeHandle", "SQLFreeStmt", "SQLGetConnectAttr", "SQLGetConnectOption",
-    "SQLGetCursorName", "SQLGetData", "SQLGetDescField", "SQLGetDescRec", "SQLGetDiagField",
-    "SQLGetDiagRec", "SQLGetEnvAttr", "SQLGetFunctions", "SQLGetInfo", "SQLGetStmtAttr",
-    "SQLGetStmtOption", "SQLGetTypeInfo", "SQLMoreResults", "SQLNativeSql", "SQLNumParams",
-    "SQLNumResultCols", "SQLParamData", "SQLParamOptions", "SQLPrepare", "SQLPrimaryKeys",
-    "SQLProcedureColumns", "SQLProcedures", "SQLPutData", "SQLRowCount", "SQLSetConnectAttr",
-    "SQLSetConnectOption", "SQLSetCursorName", "SQLSetDescField", "SQLSetDescRec",
-    "SQLSetEnvAttr", "SQLSetParam", "SQLSetPos", "SQLSetScrollOptions", "SQLSetStmtAttr",
-    "SQLSetStmtOption", "SQLSpecialColumns", "SQLStatistics", "SQLTablePrivileges",
-    "SQLTables", "SQLTransact", "SQLGetDiagRecA", "SQLConnectA",
+    "SQLAllocConnect",     "SQLAllocEnv",         "SQLAllocHandle",    "SQLAllocStmt",
+    "SQLBindCol",          "SQLBindParameter",    "SQLBrowseConnect",  "SQLBulkOperations",
+    "SQLCancel",           "SQLCloseCursor",      "SQLColAttribute",   "SQLColAttributes",
+    "SQLColumnPrivileges", "SQLColumns",          "SQLConnect",        "SQLCopyDesc",
+    "SQLDataSources",      "SQLDescribeCol",      "SQLDescribeParam",  "SQLDisconnect",
+    "SQLDriverConnect",    "SQLDrivers",          "SQLEndTran",        "SQLError",
+    "SQLExecDirect",       "SQLExecute",          "SQLExtendedFetch",  "SQLFetch",
+    "SQLFetchScroll",      "SQLForeignKeys",      "SQLFreeConnect",    "SQLFreeEnv",
+    "SQLFreeHandle",       "SQLFreeStmt",         "SQLGetConnectAttr", "SQLGetConnectOption",
+    "SQLGetCursorName",    "SQLGetData",          "SQLGetDescField",   "SQLGetDescRec",
+    "SQLGetDiagField",     "SQLGetDiagRec",       "SQLGetEnvAttr",     "SQLGetFunctions",
+    "SQLGetInfo",          "SQLGetStmtAttr",      "SQLGetStmtOption",  "SQLGetTypeInfo",
+    "SQLMoreResults",      "SQLNativeSql",        "SQLNumParams",      "SQLNumResultCols",
+    "SQLParamData",        "SQLParamOptions",     "SQLPrepare",        "SQLPrimaryKeys",
+    "SQLProcedureColumns", "SQLProcedures",       "SQLPutData",        "SQLRowCount",
+    "SQLSetConnectAttr",   "SQLSetConnectOption", "SQLSetCursorName",  "SQLSetDescField",
+    "SQLSetDescRec",       "SQLSetEnvAttr",       "SQLSetParam",       "SQLSetPos",
+    "SQLSetScrollOptions", "SQLSetStmtAttr",      "SQLSetStmtOption",  "SQLSpecialColumns",
+    "SQLStatistics",       "SQLTablePrivileges",  "SQLTables",         "SQLTransact",
+    "SQLGetDiagRecA",      "SQLConnectA",
 };
 
 constexpr std::size_t indexOf(std::string_view name) {
@@ -44,13 +48,15 @@ constexpr std::size_t indexOf(std::string_view name) {
 }
 
 #define TQ_SLOT(fn) (indexOf(#fn))
-#define TQ_CALL(fn, ...)                                                                     \
-    (resolved(TQ_SLOT(fn)) ? reinterpret_cast<decltype(&::fn)>(slot(TQ_SLOT(fn)))(__VA_ARGS__) \
+#define TQ_CALL(fn, ...)                                                                           \
+    (resolved(TQ_SLOT(fn)) ? reinterpret_cast<decltype(&::fn)>(slot(TQ_SLOT(fn)))(__VA_ARGS__)     \
                            : int16_t(kNoEntry))
 
 std::atomic<ODBCLoginWindow> gLogin{nullptr};
 
-SQLCHAR* uc(const std::string& s) { return reinterpret_cast<SQLCHAR*>(const_cast<char*>(s.c_str())); }
+SQLCHAR* uc(const std::string& s) {
+    return reinterpret_cast<SQLCHAR*>(const_cast<char*>(s.c_str()));
+}
 
 // A value inside braces of a connection string: "}" doubled, so a password cannot end the
 // attribute and add others.
@@ -66,12 +72,18 @@ std::string braced(std::string_view v) {
 
 } // namespace
 
-void cODBC::setLoginWindow(ODBCLoginWindow w) { gLogin = w; }
+void cODBC::setLoginWindow(ODBCLoginWindow w) {
+    gLogin = w;
+}
 
 cODBC::cODBC() = default;
-cODBC::~cODBC() { mKill(); }
+cODBC::~cODBC() {
+    mKill();
+}
 
-void* cODBC::slot(std::size_t i) { return i < kEntries ? FA[i] : nullptr; }
+void* cODBC::slot(std::size_t i) {
+    return i < kEntries ? FA[i] : nullptr;
+}
 
 bool cODBC::resolved(std::size_t i) {
     if (i < kEntries && FA[i])
@@ -121,7 +133,9 @@ int cODBC::mKill() {
 
 // ---- Wrappers ---------------------------------------------------------------------------
 
-int16_t cODBC::mSQLAllocEnv(void** env) { return TQ_CALL(SQLAllocEnv, reinterpret_cast<SQLHENV*>(env)); }
+int16_t cODBC::mSQLAllocEnv(void** env) {
+    return TQ_CALL(SQLAllocEnv, reinterpret_cast<SQLHENV*>(env));
+}
 int16_t cODBC::mSQLAllocConnect(void* env, void** dbc) {
     return TQ_CALL(SQLAllocConnect, env, reinterpret_cast<SQLHDBC*>(dbc));
 }
@@ -137,8 +151,8 @@ int16_t cODBC::mSQLDriverConnect(void* dbc, std::string_view connStr) {
     std::string c = toSource(connStr);
     SQLCHAR out[1024];
     SQLSMALLINT outLen = 0;
-    int16_t rc = TQ_CALL(SQLDriverConnect, dbc, nullptr, uc(c), SQL_NTS, out, SQLSMALLINT(sizeof out),
-                         &outLen, SQL_DRIVER_NOPROMPT);
+    int16_t rc = TQ_CALL(SQLDriverConnect, dbc, nullptr, uc(c), SQL_NTS, out,
+                         SQLSMALLINT(sizeof out), &outLen, SQL_DRIVER_NOPROMPT);
     // The completed string may carry the password: it goes nowhere.
     std::fill(c.begin(), c.end(), '\0');
     std::memset(out, 0, sizeof out);
@@ -147,7 +161,9 @@ int16_t cODBC::mSQLDriverConnect(void* dbc, std::string_view connStr) {
 int16_t cODBC::mSQLAllocStmt(void* dbc, void** stmt) {
     return TQ_CALL(SQLAllocStmt, dbc, reinterpret_cast<SQLHSTMT*>(stmt));
 }
-int16_t cODBC::mSQLFreeStmt(void* stmt, uint16_t option) { return TQ_CALL(SQLFreeStmt, stmt, option); }
+int16_t cODBC::mSQLFreeStmt(void* stmt, uint16_t option) {
+    return TQ_CALL(SQLFreeStmt, stmt, option);
+}
 int16_t cODBC::mSQLExecDirect(void* stmt, std::string_view sql) {
     std::string s = toSource(sql);
     return TQ_CALL(SQLExecDirect, stmt, uc(s), SQL_NTS);
@@ -161,7 +177,9 @@ int16_t cODBC::mSQLBindParameter(void* stmt, uint16_t number, char* value, intpt
     return TQ_CALL(SQLBindParameter, stmt, number, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR, size,
                    0, value, SQLLEN(*length + 1), reinterpret_cast<SQLLEN*>(length));
 }
-int16_t cODBC::mSQLExecute(void* stmt) { return TQ_CALL(SQLExecute, stmt); }
+int16_t cODBC::mSQLExecute(void* stmt) {
+    return TQ_CALL(SQLExecute, stmt);
+}
 int16_t cODBC::mSQLNumResultCols(void* stmt, int16_t* columns) {
     return TQ_CALL(SQLNumResultCols, stmt, columns);
 }
@@ -170,9 +188,11 @@ int16_t cODBC::mSQLBindCol(void* stmt, uint16_t column, char* buffer, intptr_t c
     return TQ_CALL(SQLBindCol, stmt, column, SQL_C_CHAR, buffer, SQLLEN(capacity),
                    reinterpret_cast<SQLLEN*>(indicator));
 }
-int16_t cODBC::mSQLFetch(void* stmt) { return TQ_CALL(SQLFetch, stmt); }
-int16_t cODBC::mSQLError(void* env, void* dbc, void* stmt, char* state, int32_t* native,
-                         char* msg, int16_t capacity, int16_t* length) {
+int16_t cODBC::mSQLFetch(void* stmt) {
+    return TQ_CALL(SQLFetch, stmt);
+}
+int16_t cODBC::mSQLError(void* env, void* dbc, void* stmt, char* state, int32_t* native, char* msg,
+                         int16_t capacity, int16_t* length) {
     SQLINTEGER n = 0;
     int16_t rc = TQ_CALL(SQLError, env, dbc, stmt, reinterpret_cast<SQLCHAR*>(state), &n,
                          reinterpret_cast<SQLCHAR*>(msg), capacity, length);
@@ -189,9 +209,15 @@ int16_t cODBC::mSQLGetInfo(void* dbc, uint16_t info, char* buffer, int16_t capac
     SQLSMALLINT len = 0;
     return TQ_CALL(SQLGetInfo, dbc, info, buffer, capacity, &len);
 }
-int16_t cODBC::mSQLDisconnect(void* dbc) { return TQ_CALL(SQLDisconnect, dbc); }
-int16_t cODBC::mSQLFreeConnect(void* dbc) { return TQ_CALL(SQLFreeConnect, dbc); }
-int16_t cODBC::mSQLFreeEnv(void* env) { return TQ_CALL(SQLFreeEnv, env); }
+int16_t cODBC::mSQLDisconnect(void* dbc) {
+    return TQ_CALL(SQLDisconnect, dbc);
+}
+int16_t cODBC::mSQLFreeConnect(void* dbc) {
+    return TQ_CALL(SQLFreeConnect, dbc);
+}
+int16_t cODBC::mSQLFreeEnv(void* env) {
+    return TQ_CALL(SQLFreeEnv, env);
+}
 
 // ---- Connection -------------------------------------------------------------------------
 
@@ -334,7 +360,9 @@ int cODBC::mBindCol(int column, char* buffer, std::size_t capacity) {
     return mSQLBindCol(HSTMT, uint16_t(column), buffer, intptr_t(capacity) - 1, nullptr);
 }
 
-int cODBC::mFetch() { return HSTMT ? mSQLFetch(HSTMT) : kNoStatement; }
+int cODBC::mFetch() {
+    return HSTMT ? mSQLFetch(HSTMT) : kNoStatement;
+}
 
 int cODBC::run(bool prepared, std::string_view sql, const std::vector<std::string>* params,
                std::size_t capacity, char* result) {
@@ -357,7 +385,8 @@ int cODBC::run(bool prepared, std::string_view sql, const std::vector<std::strin
         if (rc == SQL_SUCCESS || rc == SQL_SUCCESS_WITH_INFO) {
             values.reserve(params->size());
             lengths.resize(params->size());
-            for (std::size_t i = 0; i < params->size() && (rc == SQL_SUCCESS || rc == SQL_SUCCESS_WITH_INFO); ++i) {
+            for (std::size_t i = 0;
+                 i < params->size() && (rc == SQL_SUCCESS || rc == SQL_SUCCESS_WITH_INFO); ++i) {
                 values.push_back(toSource((*params)[i]));
                 lengths[i] = intptr_t(values[i].size());
                 rc = mSQLBindParameter(HSTMT, uint16_t(i + 1), values[i].data(), &lengths[i]);

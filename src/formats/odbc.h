@@ -94,10 +94,10 @@ public:
     int16_t mSQLBindCol(void* stmt, uint16_t column, char* buffer, intptr_t capacity,
                         intptr_t* indicator);
     int16_t mSQLFetch(void* stmt);
-    int16_t mSQLError(void* env, void* dbc, void* stmt, char* state, int32_t* native,
-                      char* msg, int16_t capacity, int16_t* length);
-    int16_t mSQLDataSources(void* env, uint16_t direction, char* name, int16_t nameCap,
-                            char* desc, int16_t descCap);
+    int16_t mSQLError(void* env, void* dbc, void* stmt, char* state, int32_t* native, char* msg,
+                      int16_t capacity, int16_t* length);
+    int16_t mSQLDataSources(void* env, uint16_t direction, char* name, int16_t nameCap, char* desc,
+                            int16_t descCap);
     int16_t mSQLGetInfo(void* dbc, uint16_t info, char* buffer, int16_t capacity);
     int16_t mSQLDisconnect(void* dbc);
     int16_t mSQLFreeConnect(void* dbc);

@@ -16,24 +16,27 @@ using tq::DbfBrowseOptions;
 // Ten records: ID C3, NAME C10 (CP866), SUM N8.2, TS T8, CNT I4; records 2, 5 and 9 deleted.
 // A descriptor area with room for two more slots that stays blank after the terminator.
 void writeTable(const fs::path& p, const char* count = "None", int extraSlots = 2) {
-    auto r = tq::test::run(
-        {"/usr/bin/python3", "-c",
-         "import struct, sys\n"
-         "f = [(b'ID', b'C', 3, 0), (b'NAME', b'C', 10, 0), (b'SUM', b'N', 8, 2), (b'TS', b'T', 8, 0), (b'CNT', b'I', 4, 0)]\n"
-         "extra = int(sys.argv[3])\n"
-         "hl = 32 + 32 * (len(f) + extra) + 1\n"
-         "rl = 1 + 3 + 10 + 8 + 8 + 4\n"
-         "count = 10 if sys.argv[2] == 'None' else int(sys.argv[2])\n"
-         "h = struct.pack('<BBBBIHH20x', 0x30, 119, 1, 2, count, hl, rl)\n"
-         "d = b''.join(struct.pack('<11sc4xBB14x', n, t, l, p) for n, t, l, p in f)\n"
-         "body = b''\n"
-         "for i in range(10):\n"
-         "    dele = b'*' if i in (1, 4, 8) else b' '\n"
-         "    name = ('\\u0418\\u043c\\u044f %d' % i).encode('cp866').ljust(10)\n"
-         "    ts = struct.pack('<ii', 2458485 + i, 3723000 if i else 0)\n"
-         "    body += dele + ('%03d' % (10 - i)).encode() + name + ('%8.2f' % (i * 1.5)).encode() + ts + struct.pack('<i', -i)\n"
-         "open(sys.argv[1], 'wb').write(h + d + b'\\r' + b'\\0' * (32 * extra) + body + b'\\x1a')\n",
-         p.string(), count, std::to_string(extraSlots)});
+    auto r =
+        tq::test::run({"/usr/bin/python3", "-c",
+                       "import struct, sys\n"
+                       "f = [(b'ID', b'C', 3, 0), (b'NAME', b'C', 10, 0), (b'SUM', b'N', 8, 2), "
+                       "(b'TS', b'T', 8, 0), (b'CNT', b'I', 4, 0)]\n"
+                       "extra = int(sys.argv[3])\n"
+                       "hl = 32 + 32 * (len(f) + extra) + 1\n"
+                       "rl = 1 + 3 + 10 + 8 + 8 + 4\n"
+                       "count = 10 if sys.argv[2] == 'None' else int(sys.argv[2])\n"
+                       "h = struct.pack('<BBBBIHH20x', 0x30, 119, 1, 2, count, hl, rl)\n"
+                       "d = b''.join(struct.pack('<11sc4xBB14x', n, t, l, p) for n, t, l, p in f)\n"
+                       "body = b''\n"
+                       "for i in range(10):\n"
+                       "    dele = b'*' if i in (1, 4, 8) else b' '\n"
+                       "    name = ('\\u0418\\u043c\\u044f %d' % i).encode('cp866').ljust(10)\n"
+                       "    ts = struct.pack('<ii', 2458485 + i, 3723000 if i else 0)\n"
+                       "    body += dele + ('%03d' % (10 - i)).encode() + name + ('%8.2f' % (i * "
+                       "1.5)).encode() + ts + struct.pack('<i', -i)\n"
+                       "open(sys.argv[1], 'wb').write(h + d + b'\\r' + b'\\0' * (32 * extra) + "
+                       "body + b'\\x1a')\n",
+                       p.string(), count, std::to_string(extraSlots)});
     ASSERT_EQ(r.exitCode, 0) << r.err;
 }
 

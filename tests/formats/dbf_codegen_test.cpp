@@ -11,19 +11,19 @@ namespace gen {
 
 // Pasted from dbfGenRecord for the table of the tests below.
 struct qCLW {
-    tq::cstring<11>        KOD;
-    tq::decimal<15, 2>     SUM;
-    tq::cstring<9>         DAT;
-    double                 NOTE;
+    tq::cstring<11> KOD;
+    tq::decimal<15, 2> SUM;
+    tq::cstring<9> DAT;
+    double NOTE;
 };
-TQ_RECORD(qCLW,
-          TQ_FIELD(KOD).name("KOD").picture("@s10"),
+TQ_RECORD(qCLW, TQ_FIELD(KOD).name("KOD").picture("@s10"),
           TQ_FIELD(SUM).name("SUM/F=N15.2").picture("@n18.2b"),
           TQ_FIELD(DAT).name("DAT").picture("@p####.##.##p"),
           TQ_FIELD(NOTE).name("NOTE/F=M10.0").picture("@n18.2b"))
 
 // List format of the columns.
-constexpr const char* kqCLWFormat = "100L(2)|M~KOD~S(50)@s10@70R(2)|M~SUM~@n18.2b@40R(2)|M~DAT~@p####.##.##p@70R(2)|M~NOTE~@n18.2b@";
+constexpr const char* kqCLWFormat = "100L(2)|M~KOD~S(50)@s10@70R(2)|M~SUM~@n18.2b@40R(2)|M~DAT~@p##"
+                                    "##.##.##p@70R(2)|M~NOTE~@n18.2b@";
 
 // The field list that binds the table to qCLW in mDBF2Queue.
 constexpr const char* kqCLWFields = "KOD,SUM,DAT,NOTE";
@@ -51,7 +51,8 @@ protected:
         auto r = tq::test::run(
             {"/usr/bin/python3", "-c",
              "import struct, sys\n"
-             "f = [(b'KOD', b'C', 10, 0), (b'SUM', b'N', 15, 2), (b'DAT', b'D', 8, 0), (b'NOTE', b'M', 10, 0)]\n"
+             "f = [(b'KOD', b'C', 10, 0), (b'SUM', b'N', 15, 2), (b'DAT', b'D', 8, 0), (b'NOTE', "
+             "b'M', 10, 0)]\n"
              "h = struct.pack('<BBBBIHH20x', 3, 119, 1, 1, 1, 32 + 32 * len(f) + 1, 44)\n"
              "d = b''.join(struct.pack('<11sc4xBB14x', n, t, l, p) for n, t, l, p in f)\n"
              "rec = b' ' + b'A1'.ljust(10) + b'12345.67'.rjust(15) + b'20190517' + b' ' * 10\n"
@@ -116,21 +117,20 @@ TEST_F(DbfCodegen, GeneratedRecordIsTheDeclarationThatLoadsTheTable) {
 }
 
 TEST_F(DbfCodegen, BindLoopBindsByColumnAndConvertsDatesInTheRowLoop) {
-    EXPECT_EQ(tq::dbfGenBind(st),
-              crlf("  cMSSQL.mDBcmd(sql);\n"
-                   "  if (cMSSQL.mDBsqlexec() == SUCCEED) {\n"
-                   "    while (cMSSQL.mDBresults() == SUCCEED) {\n"
-                   "      if (cMSSQL.mDBcmdrow() == FAIL) continue;\n"
-                   "      cMSSQL.mDBbind_Str(1, qCLW.KOD);\n"
-                   "      cMSSQL.mDBbind_Real(2, qCLW.SUM);\n"
-                   "      cMSSQL.mDBbind_DateTime(3, DT1, sizeof(DT1));\n"
-                   "      while (cMSSQL.mDBnextrow() != NO_MORE_ROWS) {\n"
-                   "          qCLW.DAT = cMSSQL.mDI2Date(DT1);\n"
-                   "\n"
-                   "          q.add(qCLW);\n"
-                   "      }\n"
-                   "    }\n"
-                   "  }\n"));
+    EXPECT_EQ(tq::dbfGenBind(st), crlf("  cMSSQL.mDBcmd(sql);\n"
+                                       "  if (cMSSQL.mDBsqlexec() == SUCCEED) {\n"
+                                       "    while (cMSSQL.mDBresults() == SUCCEED) {\n"
+                                       "      if (cMSSQL.mDBcmdrow() == FAIL) continue;\n"
+                                       "      cMSSQL.mDBbind_Str(1, qCLW.KOD);\n"
+                                       "      cMSSQL.mDBbind_Real(2, qCLW.SUM);\n"
+                                       "      cMSSQL.mDBbind_DateTime(3, DT1, sizeof(DT1));\n"
+                                       "      while (cMSSQL.mDBnextrow() != NO_MORE_ROWS) {\n"
+                                       "          qCLW.DAT = cMSSQL.mDI2Date(DT1);\n"
+                                       "\n"
+                                       "          q.add(qCLW);\n"
+                                       "      }\n"
+                                       "    }\n"
+                                       "  }\n"));
 }
 
 TEST_F(DbfCodegen, SavingSaysWhereItWentOrThatItFailed) {

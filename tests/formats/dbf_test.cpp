@@ -56,18 +56,17 @@ struct Mixed {
     int32_t MARK = 0;
 };
 TQ_RECORD(Mixed, TQ_FIELD(NUM).name("NUM"), TQ_FIELD(UNUM).name("UNUM/F=N3"),
-          TQ_FIELD(AMT).name("AMT"), TQ_FIELD(WHEN).name("WHEN"),
-          TQ_FIELD(MONEY).name("MONEY"), TQ_FIELD(CODE).name("CODE/O=0"),
-          TQ_FIELD(MEMO).name("MEMO/F=M10"), TQ_FIELD(SKIPPED).name("SKIPPED"),
-          TQ_FIELD(NONAME), TQ_FIELD(MARK))
+          TQ_FIELD(AMT).name("AMT"), TQ_FIELD(WHEN).name("WHEN"), TQ_FIELD(MONEY).name("MONEY"),
+          TQ_FIELD(CODE).name("CODE/O=0"), TQ_FIELD(MEMO).name("MEMO/F=M10"),
+          TQ_FIELD(SKIPPED).name("SKIPPED"), TQ_FIELD(NONAME), TQ_FIELD(MARK))
 
 } // namespace dbftest
 
 namespace {
 
 using namespace dbftest;
-using tq::Queue;
 using tq::cDBF;
+using tq::Queue;
 namespace fs = std::filesystem;
 
 // The Python side: a minimal DBF and FPT writer, then the test's own lines.
@@ -116,7 +115,9 @@ tq::test::RunResult tool(std::vector<std::string> args) {
     return tq::test::run(args);
 }
 
-std::string q(const fs::path& p) { return "'" + p.string() + "'"; }
+std::string q(const fs::path& p) {
+    return "'" + p.string() + "'";
+}
 
 // A bank directory: KOD C10, NAME C40, DAT D8, SUM N12.2, FLAG L1; three records, the
 // second deleted. Cyrillic names in the given encoding.
@@ -124,10 +125,12 @@ void writeBanks(const fs::path& p, const char* enc = "cp1251", const char* extra
                 const char* count = "None") {
     py(std::string("dbf(") + q(p) +
        ", [('KOD','C',10,0),('NAME','C',40,0),('DAT','D',8,0),('SUM','N',12,2),('FLAG','L',1,0)],"
-       " [['044525225', '\\u0421\\u0431\\u0435\\u0440\\u0431\\u0430\\u043d\\u043a', '20190517', '    1234.50', 'T'],"
+       " [['044525225', '\\u0421\\u0431\\u0435\\u0440\\u0431\\u0430\\u043d\\u043a', '20190517', '  "
+       "  1234.50', 'T'],"
        "  ['044525000', 'deleted', '20200101', '1', 'F'],"
        "  ['044525593', 'Alfa', '        ', '-7.25', '?']],"
-       " deleted=(1,), enc='" + enc + "', extra=" + extra + ", count=" + count + ")\n");
+       " deleted=(1,), enc='" +
+       enc + "', extra=" + extra + ", count=" + count + ")\n");
 }
 
 TEST(DbfRead, PythonWrittenTableLoadsByPositionAndByList) {
@@ -215,8 +218,11 @@ TEST(DbfRead, OemTextBacklinkAreaVersionCheckAndEmptyTable) {
 TEST(DbfRead, MemoTextsComeFromTheFptFile) {
     tq::test::TempDir dir;
     fs::path f = dir / "memo.dbf", m = dir / "memo.fpt";
-    py("b = fpt(" + q(m) + ", ['first note', 'x' * 300])\n"
-       "dbf(" + q(f) + ", [('ID','C',2,0),('NOTE','M',10,0)],"
+    py("b = fpt(" + q(m) +
+       ", ['first note', 'x' * 300])\n"
+       "dbf(" +
+       q(f) +
+       ", [('ID','C',2,0),('NOTE','M',10,0)],"
        " [['1', str(b[0])], ['2', str(b[1])], ['3', '']], version=0xF5)\n");
     cDBF dbf;
     struct Memo {
@@ -275,9 +281,9 @@ TEST(DbfRead, TruncatedAndMalformedFilesGiveCleanErrors) {
     ui.allowAll();
     cDBF dbf;
     // Cut everywhere: inside the header, the descriptors, the records.
-    for (std::size_t cut : {std::size_t(0), std::size_t(20), std::size_t(31), std::size_t(32),
-                            std::size_t(100), std::size_t(193), std::size_t(194),
-                            std::size_t(194 + 71 * 2 + 10)}) {
+    for (std::size_t cut :
+         {std::size_t(0), std::size_t(20), std::size_t(31), std::size_t(32), std::size_t(100),
+          std::size_t(193), std::size_t(194), std::size_t(194 + 71 * 2 + 10)}) {
         fs::path t = dir / ("cut" + std::to_string(cut) + ".dbf");
         tq::test::writeFile(t, bytes.substr(0, cut));
         Queue<Bank> b;
@@ -297,8 +303,9 @@ TEST(DbfRead, TruncatedAndMalformedFilesGiveCleanErrors) {
         std::size_t at;
         std::string with;
     };
-    for (const Patch& p : {Patch{8, std::string("\x10\x00", 2)}, Patch{10, std::string("\x05\x00", 2)},
-                           Patch{10, std::string("\xFF\xFF", 2)}, Patch{32 + 16, std::string("\xFF", 1)}}) {
+    for (const Patch& p :
+         {Patch{8, std::string("\x10\x00", 2)}, Patch{10, std::string("\x05\x00", 2)},
+          Patch{10, std::string("\xFF\xFF", 2)}, Patch{32 + 16, std::string("\xFF", 1)}}) {
         std::string m = bytes;
         m.replace(p.at, p.with.size(), p.with);
         fs::path t = dir / "patched.dbf";
@@ -316,8 +323,10 @@ std::string dbfread(const fs::path& p, const std::string& enc = "cp1251") {
         {"/usr/bin/python3", "-c",
          "import dbfread, sys\n"
          "t = dbfread.DBF(sys.argv[1], encoding=sys.argv[2], char_decode_errors='strict')\n"
-         "out = [','.join('%s:%s:%d:%d' % (f.name, f.type, f.length, f.decimal_count) for f in t.fields)]\n"
-         "for r in t: out.append('|'.join(repr(v) if not isinstance(v, str) else v for v in r.values()))\n"
+         "out = [','.join('%s:%s:%d:%d' % (f.name, f.type, f.length, f.decimal_count) for f in "
+         "t.fields)]\n"
+         "for r in t: out.append('|'.join(repr(v) if not isinstance(v, str) else v for v in "
+         "r.values()))\n"
          "sys.stdout.buffer.write('\\n'.join(out).encode('cp1251'))\n",
          p.string(), enc});
     EXPECT_EQ(r.exitCode, 0) << r.err;
@@ -351,12 +360,14 @@ TEST(DbfWrite, ContactListRoundTripsThroughDbfreadAndOurReader) {
     EXPECT_EQ(uint8_t(bytes.back()), 0x1A);
 
     EXPECT_EQ(dbfread(f),
-              "BIC:C:9:0,Name:C:80:0,Phones:C:30:0,Persons:C:60:0,Note:C:100:0,Email:C:40:0,Status:C:1:0\n"
+              "BIC:C:9:0,Name:C:80:0,Phones:C:30:0,Persons:C:60:0,Note:C:100:0,Email:C:40:0,Status:"
+              "C:1:0\n"
               "044525225|ПАО Сбербанк|+7 495 500-55-50|Иванов И.И.||cbr@sberbank.ru|1\n"
               "044525593|АО \"АЛЬФА-БАНК\"|+7 495 500-55-50|Иванов И.И.||cbr@sberbank.ru|1");
 
     Queue<Contact> back;
-    ASSERT_EQ(dbf.mDBF2Queue(f.string(), back, 0, 0, "BIC,Name,Phones,Persons,Note,Email,Status"), 0);
+    ASSERT_EQ(dbf.mDBF2Queue(f.string(), back, 0, 0, "BIC,Name,Phones,Persons,Note,Email,Status"),
+              0);
     ASSERT_EQ(back.records(), 2u);
     EXPECT_EQ(back[2].NAME.view().substr(0, 15), "АО \"АЛЬФА-БАНК\"");
     EXPECT_EQ(back[1].EMAIL.view().substr(0, 15), "cbr@sberbank.ru");
@@ -403,9 +414,11 @@ TEST(DbfWrite, KindsOptionsMarksAndMemoAsDbfreadSeesThem) {
 
     EXPECT_EQ(dbfread(f),
               "CODE:C:6:0,NUM:N:11:0,UNUM:N:3:0,AMT:N:16:2,WHEN:D:8:0,MONEY:N:17:2,MEMO:M:10:0\n"
-              "ab|-42|7|1234.57|datetime.date(2019, 5, 17)|987654.32|" + std::string(56, 'n') + "\n"
-              "Жук|123456789|None|0.0|None|-1.5|Примечание\n"
-              "Жук|123456789|None|0.0|None|-1.5|None");
+              "ab|-42|7|1234.57|datetime.date(2019, 5, 17)|987654.32|" +
+                  std::string(56, 'n') +
+                  "\n"
+                  "Жук|123456789|None|0.0|None|-1.5|Примечание\n"
+                  "Жук|123456789|None|0.0|None|-1.5|None");
     // The 1900 date is the text "0" in the file.
     std::string rec2 = tq::test::readFile(f).substr(32 * 7 + 33 + 72 + 1 + 6 + 11 + 3 + 16, 8);
     EXPECT_EQ(rec2, "0       ");
@@ -415,7 +428,7 @@ TEST(DbfWrite, KindsOptionsMarksAndMemoAsDbfreadSeesThem) {
     ASSERT_EQ(dbf.mQueue2DBF(g.string(), q, &Mixed::MARK, cDBF::kLabelNames | cDBF::kAnsi2Oem), 0);
     std::string marked = dbfread(g, "cp866");
     EXPECT_NE(marked.find("NONAME:C:4:0"), std::string::npos);
-    EXPECT_EQ(marked.find("SKIPPED"), std::string::npos); // a short has no column
+    EXPECT_EQ(marked.find("SKIPPED"), std::string::npos);         // a short has no column
     EXPECT_EQ(std::count(marked.begin(), marked.end(), '\n'), 2); // header + 2 marked
     EXPECT_NE(marked.find("Жук"), std::string::npos);
 
@@ -446,7 +459,8 @@ TEST(DbfWrite, FailuresAreReportedAndLeaveTheOldFile) {
     for (int i = 0; i < 2000; ++i)
         text += std::string(200, 'z') + "\n";
     tq::test::writeFile(csv, text);
-    auto r = tq::test::run({"/bin/sh", "-c", "trap '' XFSZ; ulimit -f 8; exec \"$0\" dbf-from-csv \"$1\" \"$2\"",
+    auto r = tq::test::run({"/bin/sh", "-c",
+                            "trap '' XFSZ; ulimit -f 8; exec \"$0\" dbf-from-csv \"$1\" \"$2\"",
                             std::string(TQ_TQTOOL), csv.string(), old.string()});
     EXPECT_NE(r.exitCode, 0);
     EXPECT_NE(r.err.find("write failed with -3"), std::string::npos) << r.err;
@@ -457,7 +471,8 @@ TEST(DbfWrite, FailuresAreReportedAndLeaveTheOldFile) {
 TEST(DbfTool, CsvRoundTripThroughTheTool) {
     tq::test::TempDir dir;
     fs::path csv = dir / "in.csv", f = dir / "t.dbf";
-    tq::test::writeFile(csv, "KOD,NAME,SUM/F=N12.2,NOTE/F=M10\n1,Привет,12.50,memo text\n2,\"a,b\",3,\n");
+    tq::test::writeFile(
+        csv, "KOD,NAME,SUM/F=N12.2,NOTE/F=M10\n1,Привет,12.50,memo text\n2,\"a,b\",3,\n");
     ASSERT_EQ(tool({"dbf-from-csv", csv.string(), f.string()}).exitCode, 0);
     EXPECT_EQ(dbfread(f), "KOD:C:1:0,NAME:C:6:0,SUM:N:12:2,NOTE:M:10:0\n"
                           "1|Привет|12.5|memo text\n"

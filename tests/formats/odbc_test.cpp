@@ -24,7 +24,8 @@ protected:
                             "[SQLite3]\nDescription=SQLite3 ODBC Driver\n"
                             "Driver=/usr/lib/x86_64-linux-gnu/odbc/libsqlite3odbc.so\n");
         tq::test::writeFile(dir->path() / "odbc.ini",
-                            "[TQTEST]\nDescription=Test source\nDriver=SQLite3\nDatabase=" + db + "\n");
+                            "[TQTEST]\nDescription=Test source\nDriver=SQLite3\nDatabase=" + db +
+                                "\n");
         setenv("ODBCSYSINI", dir->str().c_str(), 1);
         setenv("ODBCINSTINI", "odbcinst.ini", 1);
         setenv("ODBCINI", (dir->path() / "odbc.ini").c_str(), 1);
@@ -64,11 +65,12 @@ TEST_F(Odbc, BoundValuesArriveAsDataNeverAsSql) {
     const std::vector<std::string> bodies = {"Решение о приостановлении", "x'); drop table msg; --",
                                              "кавычки \" и ' внутри", ""};
     for (std::size_t i = 0; i < bodies.size(); ++i)
-        ASSERT_EQ(c.mExecSQLParams("insert into msg values(?, ?)", {std::to_string(i + 1), bodies[i]}, 0,
-                                   nullptr),
+        ASSERT_EQ(c.mExecSQLParams("insert into msg values(?, ?)",
+                                   {std::to_string(i + 1), bodies[i]}, 0, nullptr),
                   0);
     // The data source holds the texts in its own code page (UTF-8 for SQLite).
-    EXPECT_EQ(sqlite("select body from msg where id = 1"), tq::cp1251ToUtf8("Решение о приостановлении\n"));
+    EXPECT_EQ(sqlite("select body from msg where id = 1"),
+              tq::cp1251ToUtf8("Решение о приостановлении\n"));
     EXPECT_EQ(sqlite("select count(*) from msg"), "4\n");
     for (std::size_t i = 0; i < bodies.size(); ++i) {
         char out[100] = "untouched";
@@ -90,7 +92,8 @@ TEST_F(Odbc, ValueIsColumnOneOfTheLastRowCutToTheBuffer) {
     EXPECT_EQ(c.HENV, env);
     ASSERT_EQ(c.mExecSQL("drop table if exists r"), 0);
     ASSERT_EQ(c.mExecSQL("create table r(n integer, t text)"), 0);
-    ASSERT_EQ(c.mExecSQL("insert into r values(1, 'first'), (2, 'second'), (3, 'третья строка')"), 0);
+    ASSERT_EQ(c.mExecSQL("insert into r values(1, 'first'), (2, 'second'), (3, 'третья строка')"),
+              0);
     char out[10] = "keep";
     // No columns: the buffer keeps what it held.
     ASSERT_EQ(c.mExecSQLValue("update r set n = n where 0", sizeof out, out), 0);
@@ -158,10 +161,10 @@ TEST_F(Odbc, ProcedureNamesMustBeIdentifiers) {
         const char* name;
         bool ok;
     };
-    for (const Case& k : {Case{"p_440_in", true}, Case{"dbo.p440", true}, Case{"_x1", true},
-                          Case{"1abc", false}, Case{"p; drop table msg", false}, Case{"", false},
-                          Case{"dbo.", false}, Case{".p", false}, Case{"p(1)", false},
-                          Case{"p--", false}, Case{"проц", false}}) {
+    for (const Case& k :
+         {Case{"p_440_in", true}, Case{"dbo.p440", true}, Case{"_x1", true}, Case{"1abc", false},
+          Case{"p; drop table msg", false}, Case{"", false}, Case{"dbo.", false}, Case{".p", false},
+          Case{"p(1)", false}, Case{"p--", false}, Case{"проц", false}}) {
         EXPECT_EQ(cODBC::isIdentifier(k.name), k.ok) << k.name;
     }
     tq::test::ScriptedUi ui;

@@ -30,9 +30,9 @@ tq::RecordDesc csvDesc(const std::vector<std::string>& names) {
         return d;
     };
 #define TQ_F8(b) f(b), f(b + 1), f(b + 2), f(b + 3), f(b + 4), f(b + 5), f(b + 6), f(b + 7)
-    return tq::RecordDesc::build("CsvRec", sizeof(CsvRec),
-                                 {TQ_F8(0), TQ_F8(8), TQ_F8(16), TQ_F8(24), TQ_F8(32), TQ_F8(40),
-                                  TQ_F8(48), TQ_F8(56)});
+    return tq::RecordDesc::build(
+        "CsvRec", sizeof(CsvRec),
+        {TQ_F8(0), TQ_F8(8), TQ_F8(16), TQ_F8(24), TQ_F8(32), TQ_F8(40), TQ_F8(48), TQ_F8(56)});
 #undef TQ_F8
 }
 
@@ -119,7 +119,8 @@ int dump(const tqtool::Args& a) {
     cols = std::min(cols, kColumns);
     static tq::RecordDesc desc = csvDesc({});
     CsvRec rec{};
-    tq::DbfQueueSink sink{&desc, &rec, [&] { rec = CsvRec{}; }, [&] {
+    tq::DbfQueueSink sink{&desc, &rec, [&] { rec = CsvRec{}; },
+                          [&] {
                               std::string line;
                               for (int i = 0; i < cols; ++i) {
                                   std::string_view v = rec.F[i].view();
@@ -168,8 +169,8 @@ int fromCsv(const tqtool::Args& a) {
     for (std::size_t r = 1; r < rows.size(); ++r)
         for (std::size_t c = 0; c < rows[r].size() && c < names.size(); ++c)
             recs[r - 1].F[c] = rows[r][c];
-    tq::DbfQueueSource src{&desc, recs.size(),
-                           [&](std::size_t i) -> const void* { return &recs[i - 1]; }, {}};
+    tq::DbfQueueSource src{
+        &desc, recs.size(), [&](std::size_t i) -> const void* { return &recs[i - 1]; }, {}};
     tq::cDBF dbf;
     int rc = dbf.mQueue2DBF(a[1], src, 0);
     if (rc != 0) {
