@@ -94,12 +94,15 @@ public:
 
 private:
     int nextTag(int d, std::size_t& i, int nesting);
+    [[gnu::noinline]] int openTag(int& d, std::size_t& i, int nesting);
+    [[gnu::noinline]] void traceNum(const char* text, long long v);
+    [[gnu::noinline]] void traceSkipped(char ch, std::size_t i);
     void readAttributes(int e, std::size_t& i);
     void readAttribute(int e, std::size_t& i);
     int cdata(int d, std::size_t& i);
     int comment(int d, std::size_t& i);
     int instruction(int d, std::size_t& i);
-    void findEndTag(std::size_t& i);
+    [[gnu::noinline]] void findEndTag(std::size_t& i);
 
     bool tracing() const { return x_.FLOG != 0 && x_.HFLOG; }
     void trace(const std::string& line) { x_.mTrace(line); }
@@ -213,7 +216,10 @@ int XmlScan::findNextTag(int d, std::size_t& i) {
 }
 
 // One element, given its container's depth d, with i just after the "<".
-int XmlScan::nextTag(int d, std::size_t& i, int nesting) {
+// The begin tag and, for a text-only element, its text and end tag. Returns 1 when the
+// element's content follows (d is then the element's depth), else the step's result. Kept
+// apart from the content loop so that the recursion's frames stay small.
+int XmlScan::openTag(int& d, std::size_t& i, int nesting) {
     if (i < n_ && s_[i] == '!') {
         ++i;
         int r;
@@ -323,6 +329,13 @@ int XmlScan::nextTag(int d, std::size_t& i, int nesting) {
             trace("mXML_NextTag Возврат Тэг простой Index = " + num(i));
         return 0;
     }
+    return 1;
+}
+
+int XmlScan::nextTag(int d, std::size_t& i, int nesting) {
+    const int open = openTag(d, i, nesting);
+    if (open != 1)
+        return open;
 
     // Content: children, comments, CDATA; text between them is dropped.
     while (i < n_) {
@@ -341,24 +354,30 @@ int XmlScan::nextTag(int d, std::size_t& i, int nesting) {
             if (i < n_ && s_[i] == '/') {
                 findEndTag(i);
                 if (tracing())
-                    trace("mXML_NextTag Точка выхода Index = " + num(i));
+                    traceNum("mXML_NextTag Точка выхода Index = ", i);
                 return 0;
             }
             if (tracing())
-                trace("mXML_NextTag Рекурсия Вызов mXML_NextTag " + num(i));
+                traceNum("mXML_NextTag Рекурсия Вызов mXML_NextTag ", i);
             const int r = nextTag(d, i, nesting + 1);
             if (tracing())
-                trace("mXML_NextTag Рекурсия Возврат mXML_NextTag ret = " + num(r));
+                traceNum("mXML_NextTag Рекурсия Возврат mXML_NextTag ret = ", r);
             if (r < 0)
                 return r;
             continue;
         }
         if (tracing())
-            trace("mXML_NextTag -- непонятый символ = " + std::string(1, ch) + " Index = " + num(i));
+            traceSkipped(ch, i);
     }
     if (x_.HFLOG)
-        x_.mTrace("mXML_NextTag Точка выхода Index = " + num(i));
+        traceNum("mXML_NextTag Точка выхода Index = ", i);
     return 0;
+}
+
+void XmlScan::traceNum(const char* text, long long v) { trace(text + num(v)); }
+
+void XmlScan::traceSkipped(char ch, std::size_t i) {
+    trace("mXML_NextTag -- непонятый символ = " + std::string(1, ch) + " Index = " + num(i));
 }
 
 // Consumes an end tag up to and including its ">"; the name only goes to the trace.
