@@ -4,10 +4,25 @@
 #include <cstring>
 #include <new>
 
+#include <sys/mman.h>
+
 namespace tq {
 
 namespace {
 constexpr std::size_t kHeapPad = 31;  // NULs after a heap copy, so it is always a C string
+}
+
+tqXML::Chunk tqXML::newChunk(std::size_t size) {
+    void* p = ::mmap(nullptr, size, PROT_READ | PROT_WRITE,
+                     MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+    if (p == MAP_FAILED)
+        throw std::bad_alloc();
+    return Chunk(static_cast<char*>(p), ChunkFree{size});
+}
+
+void tqXML::ChunkFree::operator()(void* p) const {
+    if (p)
+        ::munmap(p, size);
 }
 
 tqXML::tqXML() = default;
@@ -50,7 +65,7 @@ std::size_t tqXML::add(XmlKind kind, int32_t level, std::string_view prefix, std
     const std::size_t need = prefix.size() + name.size() + data.size();
     constexpr uint32_t chunk = 1u << kArenaShift;
     if (arena_.empty() || arenaUsed_ + need > chunk) {
-        arena_.push_back(std::unique_ptr<char[]>(new char[chunk]));
+        arena_.push_back(newChunk(chunk));
         arenaUsed_ = 0;
     }
     const uint32_t off = static_cast<uint32_t>((arena_.size() - 1) << kArenaShift) + arenaUsed_;
@@ -64,7 +79,7 @@ std::size_t tqXML::add(XmlKind kind, int32_t level, std::string_view prefix, std
     arenaUsed_ += static_cast<uint32_t>(need);
 
     if ((count_ >> kEntryShift) >= entries_.size())
-        entries_.push_back(std::unique_ptr<Entry[]>(new Entry[std::size_t(1) << kEntryShift]));
+        entries_.push_back(newChunk(sizeof(Entry) << kEntryShift));
     ++count_;
     Entry& e = at(count_);
     e.text = off;
@@ -97,7 +112,7 @@ void tqXML::setData(std::size_t pos, std::string_view data) {
         std::memcpy(keep, text(e.text), head);
         constexpr uint32_t chunk = 1u << kArenaShift;
         if (arenaUsed_ + head + data.size() > chunk) {
-            arena_.push_back(std::unique_ptr<char[]>(new char[chunk]));
+            arena_.push_back(newChunk(chunk));
             arenaUsed_ = 0;
         }
         const uint32_t off = static_cast<uint32_t>((arena_.size() - 1) << kArenaShift) + arenaUsed_;

@@ -158,11 +158,11 @@ private:
 
     Entry& at(std::size_t pos) {
         std::size_t i = pos - 1;
-        return entries_[i >> kEntryShift][i & ((1u << kEntryShift) - 1)];
+        return entryChunk(i >> kEntryShift)[i & ((1u << kEntryShift) - 1)];
     }
     const Entry& at(std::size_t pos) const {
         std::size_t i = pos - 1;
-        return entries_[i >> kEntryShift][i & ((1u << kEntryShift) - 1)];
+        return entryChunk(i >> kEntryShift)[i & ((1u << kEntryShift) - 1)];
     }
     const char* text(uint32_t off) const {
         return arena_[off >> kArenaShift].get() + (off & ((1u << kArenaShift) - 1));
@@ -176,8 +176,18 @@ private:
         return e.extra ? &longs_[e.extra - 1] : nullptr;
     }
 
-    std::vector<std::unique_ptr<Entry[]>> entries_;
-    std::vector<std::unique_ptr<char[]>> arena_;
+    // Chunks come straight from the system, faulted in whole: a packet's queue touches
+    // tens of megabytes of fresh memory, and page by page that costs more than the scan.
+    struct ChunkFree {
+        std::size_t size;
+        void operator()(void* p) const;
+    };
+    using Chunk = std::unique_ptr<char[], ChunkFree>;
+    static Chunk newChunk(std::size_t size);
+    Entry* entryChunk(std::size_t k) const { return reinterpret_cast<Entry*>(entries_[k].get()); }
+
+    std::vector<Chunk> entries_;
+    std::vector<Chunk> arena_;
     std::vector<Long> longs_;
     std::size_t count_ = 0;
     uint32_t arenaUsed_ = 0;  // bytes used in the last arena chunk

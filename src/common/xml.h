@@ -76,6 +76,7 @@ public:
     static constexpr int kErrTooDeep = -3;
     static constexpr int kErrCdataOpen = -4;
     static constexpr int kErrTooLarge = -5;
+    static constexpr int kErrNoMemory = -6;
 
     // ---- Object ---------------------------------------------------------------------------
     int mInit();

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <new>
 
 namespace tq {
 
@@ -114,6 +115,12 @@ private:
     // Converts a short buffer from UTF-8 when the document is UTF-8.
     std::string_view conv(std::string_view v, char* buf) {
         if (!utf8_)
+            return v;
+        // Names and most values of the exchange formats are ASCII: nothing to convert.
+        bool ascii = true;
+        for (char ch : v)
+            ascii &= static_cast<unsigned char>(ch) < 0x80;
+        if (ascii)
             return v;
         return {buf, utf8To1251(v.data(), v.size(), buf)};
     }
@@ -569,8 +576,14 @@ int cXML::findNextTag(tqXML& q, std::string_view text, int depth, std::size_t& i
         addError(kErrTooLarge, "Документ больше 2 ГБ");
         return kErrTooLarge;
     }
-    XmlScan scan(*this, q, text);
-    return scan.findNextTag(depth, index);
+    try {
+        XmlScan scan(*this, q, text);
+        return scan.findNextTag(depth, index);
+    } catch (const std::bad_alloc&) {
+        // The queue keeps what was read so far.
+        addError(kErrNoMemory, "Недостаточно памяти для разбора XML");
+        return kErrNoMemory;
+    }
 }
 
 int cXML::mXML_FindNextTag(tqXML& q, std::string_view text, int depth, std::size_t& index) {
