@@ -1,4 +1,5 @@
 #include "common/xml.h"
+#include "common/xml_gen.h"
 #include "support/scripted_ui.h"
 #include "support/test_env.h"
 
@@ -480,6 +481,63 @@ TEST(XmlPeer, AgreesWithElementTree) {
         ++compared;
     }
     EXPECT_GE(compared, 20);
+}
+
+} // namespace
+
+namespace {
+
+std::string generate(const std::string& text, tq::cXMLGen& gen, std::string_view cls = "cED8xx") {
+    cXML x;
+    x.mInit();
+    tqXML q;
+    x.mBuff2XML(q, "R", text, "f");
+    return gen.mGenerate(q, "", cls);
+}
+
+TEST(XmlGen, GroupsFieldsAndOrder) {
+    tq::cXMLGen gen;
+    const std::string t = generate("<a x='1'><b><c>2</c></b></a>", gen);
+    ASSERT_EQ(gen.QNAMES.records(), 4u);
+    EXPECT_EQ(gen.QNAMES[1].LATIN.view(), "a");
+    EXPECT_EQ(gen.QNAMES[4].LATIN.view(), "x");
+    ASSERT_EQ(gen.QGROUPS.records(), 2u);
+    EXPECT_EQ(gen.QGROUPS[1].NAME.view(), "a");
+    EXPECT_EQ(gen.QGROUPS[1].LEVEL, 1);
+    EXPECT_EQ(gen.QGROUPS[2].LEVEL, 2);
+    const std::string a = gen.QGROUPS[1].TYPE.str(), b = gen.QGROUPS[2].TYPE.str();
+    EXPECT_NE(a.find("tq::cstring<31> x;"), std::string::npos) << a;
+    EXPECT_NE(a.find("tgb gb;"), std::string::npos) << a;
+    EXPECT_NE(a.find("TQ_RECORD(tga, TQ_FIELD(x), TQ_FIELD(gb))"), std::string::npos) << a;
+    EXPECT_NE(b.find("tq::cstring<31> c;"), std::string::npos) << b;
+    // b is declared before a, and the readers start with the class name.
+    EXPECT_LT(t.find("struct tgb {"), t.find("struct tga {"));
+    EXPECT_NE(t.find("int cED8xx::mXML_ga(tga& pga, const tq::tqXML& pqXML, std::size_t& p_ptr) {"),
+              std::string::npos);
+    EXPECT_NE(t.find("mXML_gb(pga.gb, pqXML, p_ptr);"), std::string::npos);
+    EXPECT_NE(t.find("pgb.c = pqXML.data(p_ptr);"), std::string::npos);
+}
+
+TEST(XmlGen, RepeatsAndRussianNames) {
+    tq::cXMLGen gen;
+    generate("<a><b><c>1</c></b><b><d>2</d></b></a>", gen);
+    ASSERT_EQ(gen.QGROUPS.records(), 2u);
+    const std::string a = gen.QGROUPS[1].TYPE.str(), b = gen.QGROUPS[2].TYPE.str();
+    EXPECT_EQ(a.find("tgb gb;"), a.rfind("tgb gb;"));  // one field b
+    EXPECT_EQ(b.find(" d;"), std::string::npos);      // only the first b describes the group
+
+    const std::string t = generate("<Файл Имя='x'/>", gen);
+    ASSERT_EQ(gen.QNAMES.records(), 2u);
+    bool found = false;
+    for (const auto& n : gen.QNAMES)
+        if (n.TAG == "Файл") {
+            found = true;
+            EXPECT_EQ(n.LATIN.view().find_first_not_of(
+                          "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_"),
+                      std::string_view::npos);
+            EXPECT_NE(t.find("= \"Файл\";"), std::string::npos);
+        }
+    EXPECT_TRUE(found);
 }
 
 } // namespace
