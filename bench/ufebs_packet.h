@@ -11,18 +11,17 @@ inline std::string ufebsPacketCp1251(int count, bool utf8Declaration) {
     static const char* payers[] = {"ООО \"Ромашка\"", "АО \"Северный завод\"",
                                    "ИП Иванов Иван Иванович", "ПАО \"Энергосбыт\"",
                                    "ООО \"Торговый дом &amp; К\""};
-    static const char* purposes[] = {
-        "Оплата по договору № 15/03 от 01.03.2024. В т.ч. НДС 20 %",
-        "Возврат средств по счёту № 7781 от 12.02.2024. Без НДС",
-        "Заработная плата за март 2024 г., реестр № 3. Без НДС",
-        "Оплата услуг связи по счёту 55-12/Б. НДС 20 %"};
+    static const char* purposes[] = {"Оплата по договору № 15/03 от 01.03.2024. В т.ч. НДС 20 %",
+                                     "Возврат средств по счёту № 7781 от 12.02.2024. Без НДС",
+                                     "Заработная плата за март 2024 г., реестр № 3. Без НДС",
+                                     "Оплата услуг связи по счёту 55-12/Б. НДС 20 %"};
     std::string s;
     s.reserve(static_cast<std::size_t>(count) * 720 + 512);
     s += "<?xml version=\"1.0\" encoding=\"";
     s += utf8Declaration ? "UTF-8" : "windows-1251";
     s += "\"?>\n<PacketEPD xmlns=\"urn:cbr-ru:ed:v2.0\" EDNo=\"100\" EDDate=\"2024-03-15\" "
-         "EDAuthor=\"4525225000\" EDQuantity=\"" + std::to_string(count) +
-         "\" Sum=\"123456789000\" SystemCode=\"01\">\n";
+         "EDAuthor=\"4525225000\" EDQuantity=\"" +
+         std::to_string(count) + "\" Sum=\"123456789000\" SystemCode=\"01\">\n";
     char buf[2048];
     for (int k = 0; k < count; ++k) {
         std::snprintf(

@@ -9,7 +9,7 @@
 namespace tq {
 
 namespace {
-constexpr std::size_t kHeapPad = 31;  // NULs after a heap copy, so it is always a C string
+constexpr std::size_t kHeapPad = 31; // NULs after a heap copy, so it is always a C string
 }
 
 tqXML::Chunk tqXML::newChunk(std::size_t size) {
@@ -103,7 +103,8 @@ void tqXML::setData(std::size_t pos, std::string_view data) {
     if (last && (e.text & ((1u << kArenaShift) - 1)) + head + data.size() <= (1u << kArenaShift)) {
         // The entry's text ends the arena: grow or shrink it in place.
         std::memcpy(text(e.text) + head, data.data(), data.size());
-        arenaUsed_ = (e.text & ((1u << kArenaShift) - 1)) + static_cast<uint32_t>(head + data.size());
+        arenaUsed_ =
+            (e.text & ((1u << kArenaShift) - 1)) + static_cast<uint32_t>(head + data.size());
     } else if (data.size() <= e.dataLen) {
         std::memcpy(text(e.text) + head, data.data(), data.size());
     } else {

@@ -33,8 +33,8 @@ enum class XmlKind : uint8_t {
     Instruction,
     Comment,
     CData,
-    NotXml,  // a file refused by the first-byte check
-    Error,   // the parse stopped here (nesting too deep, unterminated CDATA)
+    NotXml, // a file refused by the first-byte check
+    Error,  // the parse stopped here (nesting too deep, unterminated CDATA)
 };
 
 class tqXML;
@@ -42,19 +42,19 @@ class tqXML;
 // A read-only view of one entry; valid while the queue is not freed or refilled.
 class tqXMLEntry {
 public:
-    static constexpr std::size_t kStr = 127;     // STR keeps 127 characters
-    static constexpr std::size_t kPrefix = 30;   // SZPREFIX keeps 30
-    static constexpr std::size_t kData = 254;    // DATA keeps 254
+    static constexpr std::size_t kStr = 127;   // STR keeps 127 characters
+    static constexpr std::size_t kPrefix = 30; // SZPREFIX keeps 30
+    static constexpr std::size_t kData = 254;  // DATA keeps 254
 
     // ---- The record's fields ----------------------------------------------------------------
     std::string_view STR() const;
-    int32_t LEVEL() const;           // as stored (positive unless a view negated it)
+    int32_t LEVEL() const; // as stored (positive unless a view negated it)
     int32_t LSTYLE1() const { return kind() == XmlKind::Element ? 1 : 0; }
     std::string_view SZPREFIX() const;
     std::string_view DATA() const;
     int32_t LSTYLE2() const { return LSTYLE1(); }
     int32_t LFLAG() const;
-    const char* PTR() const;         // heap copy (LEN bytes and at least 31 NULs) or nullptr
+    const char* PTR() const; // heap copy (LEN bytes and at least 31 NULs) or nullptr
     uint32_t LEN() const;
     uint32_t POS1() const;
     uint32_t POS2() const;
@@ -62,7 +62,10 @@ public:
 
     // ---- Reading helpers --------------------------------------------------------------------
     XmlKind kind() const;
-    int level() const { int l = LEVEL(); return l < 0 ? -l : l; }
+    int level() const {
+        int l = LEVEL();
+        return l < 0 ? -l : l;
+    }
     bool isElement() const { return kind() == XmlKind::Element; }
     bool isAttribute() const { return kind() == XmlKind::Attribute; }
     // The whole value: the heap copy when there is one (converted, NUL-terminated), else DATA.
@@ -139,9 +142,9 @@ public:
 private:
     friend class tqXMLEntry;
     struct Entry {
-        uint32_t text;      // arena offset: prefix bytes, then name bytes, then data bytes
+        uint32_t text; // arena offset: prefix bytes, then name bytes, then data bytes
         int32_t level;
-        uint32_t extra;     // 1-based index into longs_, 0 when none
+        uint32_t extra; // 1-based index into longs_, 0 when none
         uint8_t nameLen;
         uint8_t prefixLen;
         uint8_t dataLen;
@@ -153,8 +156,8 @@ private:
         std::unique_ptr<char[]> heap;
     };
 
-    static constexpr unsigned kEntryShift = 15;  // 32768 entries (512 KB) a chunk
-    static constexpr unsigned kArenaShift = 20;  // 1 MB of text a chunk
+    static constexpr unsigned kEntryShift = 15; // 32768 entries (512 KB) a chunk
+    static constexpr unsigned kArenaShift = 20; // 1 MB of text a chunk
 
     Entry& at(std::size_t pos) {
         std::size_t i = pos - 1;
@@ -190,22 +193,34 @@ private:
     std::vector<Chunk> arena_;
     std::vector<Long> longs_;
     std::size_t count_ = 0;
-    uint32_t arenaUsed_ = 0;  // bytes used in the last arena chunk
+    uint32_t arenaUsed_ = 0; // bytes used in the last arena chunk
     std::size_t heapBytes_ = 0;
 };
 
 // ---- tqXMLEntry, inline ---------------------------------------------------------------------
-inline XmlKind tqXMLEntry::kind() const { return q_->kind(pos_); }
-inline int32_t tqXMLEntry::LEVEL() const { return q_->at(pos_).level; }
-inline std::string_view tqXMLEntry::STR() const { return q_->name(pos_); }
-inline std::string_view tqXMLEntry::SZPREFIX() const { return q_->prefix(pos_); }
-inline std::string_view tqXMLEntry::DATA() const { return q_->data(pos_); }
+inline XmlKind tqXMLEntry::kind() const {
+    return q_->kind(pos_);
+}
+inline int32_t tqXMLEntry::LEVEL() const {
+    return q_->at(pos_).level;
+}
+inline std::string_view tqXMLEntry::STR() const {
+    return q_->name(pos_);
+}
+inline std::string_view tqXMLEntry::SZPREFIX() const {
+    return q_->prefix(pos_);
+}
+inline std::string_view tqXMLEntry::DATA() const {
+    return q_->data(pos_);
+}
 
 inline int tqXML::level(std::size_t pos) const {
     int l = at(pos).level;
     return l < 0 ? -l : l;
 }
-inline XmlKind tqXML::kind(std::size_t pos) const { return at(pos).kind; }
+inline XmlKind tqXML::kind(std::size_t pos) const {
+    return at(pos).kind;
+}
 inline std::string_view tqXML::prefix(std::size_t pos) const {
     const Entry& e = at(pos);
     return {text(e.text), e.prefixLen};

@@ -4,6 +4,7 @@
 #include "common/tcio.h"
 #include "platform/clock.h"
 #include "platform/codepage.h"
+#include "platform/fs.h"
 #include "platform/ui_port.h"
 
 #include <algorithm>
@@ -29,15 +30,12 @@ std::string_view baseName(std::string_view name) {
 } // namespace
 
 // ---- Private file access ---------------------------------------------------------------------
-// TEMPORARY: until the fs layer and tcIO's file reading are on main, files are read here with
-// the path taken as it stands ("\" turned into "/"). Switch to tcIO::ReadFile and
-// fs::toPosix when they land.
+// TEMPORARY: until tcIO's file reading is on main, a file is read whole here (its path mapped
+// by the fs layer). Switch to tcIO::ReadFile when it lands.
 namespace xmlfile {
 
 std::string posixPath(std::string_view path) {
-    std::string p(path);
-    std::replace(p.begin(), p.end(), '\\', '/');
-    return cp1251ToUtf8(p);
+    return fs::toPosix(path);
 }
 
 bool readWhole(std::string_view name, std::string& out) {
@@ -136,9 +134,9 @@ int cXML::mBuff2XML(tqXML& q, std::string_view root, std::string_view text,
         mTrace("mBuff2XML -- add(pqXML) , Str: " + std::string(root));
     q.add(XmlKind::File, 2, {}, baseName(fileName), fileName);
     if (FLOG) {
-        mTrace("mBuff2XML, " + std::string(root) + ",  " + std::string(fileName) + ", Pointer = " +
-               std::to_string(reinterpret_cast<std::uintptr_t>(text.data())) + ", Size =  " +
-               std::to_string(text.size()));
+        mTrace("mBuff2XML, " + std::string(root) + ",  " + std::string(fileName) +
+               ", Pointer = " + std::to_string(reinterpret_cast<std::uintptr_t>(text.data())) +
+               ", Size =  " + std::to_string(text.size()));
         mTrace("mBuff2XML, Вызов mXML_FindNextTag");
     }
     std::size_t i = 0;
@@ -153,8 +151,8 @@ int cXML::nextFile(tqXML& q, std::string_view fileName, int32_t lflag, bool trac
     if (!xmlfile::readFileShown(fileName, buf))
         return 0;
     if (FLOG)
-        mTrace("mXML_NextFile Файл считан " + std::string(fileName) + " Размер = " +
-               std::to_string(buf.size()));
+        mTrace("mXML_NextFile Файл считан " + std::string(fileName) +
+               " Размер = " + std::to_string(buf.size()));
     if (FCHECKXML && (buf.empty() || buf[0] != '<')) {
         message("Внимание!",
                 "pcXML.mXML_NextFile:|файл:|" + std::string(fileName) +
@@ -243,8 +241,12 @@ int cXML::mCloseLog() {
 
 // ---- Viewers ---------------------------------------------------------------------------------
 
-void cXML::setViewer(XmlViewer* v) { gViewer.store(v); }
-XmlViewer* cXML::viewer() { return gViewer.load(); }
+void cXML::setViewer(XmlViewer* v) {
+    gViewer.store(v);
+}
+XmlViewer* cXML::viewer() {
+    return gViewer.load();
+}
 
 int cXML::mViewXMLQueue(tqXML& q) {
     XmlViewer* v = viewer();

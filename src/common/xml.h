@@ -37,9 +37,9 @@ class cXML;
 
 // A line of the trace and error lists of the view window.
 struct tqXMLTrace {
-    int32_t DATE = 0;     // day number
-    int32_t TIME = 0;     // runtime time
-    int32_t ERR = 0;      // error number
+    int32_t DATE = 0; // day number
+    int32_t TIME = 0; // runtime time
+    int32_t ERR = 0;  // error number
     cstring<255> DESC;
 };
 TQ_RECORD(tqXMLTrace, TQ_FIELD(DATE).asKind(Kind::Date).name("Date"),
@@ -124,20 +124,20 @@ public:
     static XmlViewer* viewer();
 
     // ---- Fields ---------------------------------------------------------------------------
-    int32_t FCHECKXML = 0;   // refuse files whose first byte is not "<"
-    int32_t FNOERROR = 0;    // kept for the owners
+    int32_t FCHECKXML = 0; // refuse files whose first byte is not "<"
+    int32_t FNOERROR = 0;  // kept for the owners
     int32_t INITED = 0;
-    int32_t FDOS = 0;        // files are OEM text
+    int32_t FDOS = 0; // files are OEM text
     std::unique_ptr<tqXML> PQXML;
     std::unique_ptr<Queue<tqXMLTrace>> PQXMLTRACE;
     std::unique_ptr<Queue<tqXMLTrace>> PQXMLERROR;
     std::unique_ptr<Queue<tqXMLTag>> PQTAGS;
     std::unique_ptr<tcIO> PCIO;
-    int32_t FXML = 0;        // heap copies of long element texts
-    int32_t FLOG = 0;        // 0 off, 1 trace file, 2 trace file and view after a file parse
+    int32_t FXML = 0; // heap copies of long element texts
+    int32_t FLOG = 0; // 0 off, 1 trace file, 2 trace file and view after a file parse
     std::FILE* HFLOG = nullptr;
-    cstring<31> SZENCODING;  // the encoding each parse starts from ("utf-8" converts)
-    int32_t FSKIPENCODING = 0;  // ignore "encoding" attributes
+    cstring<31> SZENCODING;    // the encoding each parse starts from ("utf-8" converts)
+    int32_t FSKIPENCODING = 0; // ignore "encoding" attributes
 
 private:
     friend class XmlScan;

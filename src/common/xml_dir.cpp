@@ -36,9 +36,9 @@ std::vector<std::string> splitBar(std::string_view s) {
 bool maskMatch(std::string_view mask, std::string_view name) {
     std::size_t m = 0, n = 0, starM = std::string_view::npos, starN = 0;
     while (n < name.size()) {
-        if (m < mask.size() && (mask[m] == '?' ||
-                                cp1251Lower(static_cast<unsigned char>(mask[m])) ==
-                                    cp1251Lower(static_cast<unsigned char>(name[n])))) {
+        if (m < mask.size() &&
+            (mask[m] == '?' || cp1251Lower(static_cast<unsigned char>(mask[m])) ==
+                                   cp1251Lower(static_cast<unsigned char>(name[n])))) {
             ++m;
             ++n;
         } else if (m < mask.size() && mask[m] == '*') {
@@ -58,7 +58,7 @@ bool maskMatch(std::string_view mask, std::string_view name) {
 }
 
 struct Found {
-    std::string fullName;  // the folder as given, then the name (CP1251)
+    std::string fullName; // the folder as given, then the name (CP1251)
     stdfs::file_time_type written;
 };
 
@@ -70,14 +70,15 @@ void listFolder(const std::string& folder, const std::string& posix,
     std::vector<stdfs::directory_entry> entries;
     for (stdfs::directory_iterator it(posix, ec), end; !ec && it != end; it.increment(ec))
         entries.push_back(*it);
-    std::sort(entries.begin(), entries.end(),
-              [](const auto& a, const auto& b) { return a.path().filename() < b.path().filename(); });
+    std::sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) {
+        return a.path().filename() < b.path().filename();
+    });
     for (const auto& e : entries) {
         const std::string name = utf8ToCp1251(e.path().filename().string());
         std::error_code ec2;
         if (e.is_directory(ec2)) {
             if (!thisFolderOnly)
-                listFolder(folder + name + "\\", e.path().string(), masks, false, out);
+                listFolder(folder + name + folder.back(), e.path().string(), masks, false, out);
             continue;
         }
         if (!e.is_regular_file(ec2))
@@ -100,8 +101,10 @@ int cXML::mDir2XML(tqXML& q, std::string_view folders, int thisFolderOnly, std::
         maskList.emplace_back("*.*");
     std::vector<Found> files;
     for (std::string folder : splitBar(folders)) {
+        // Each folder ends with its separator: "\" as the settings write folders, "/" for a
+        // POSIX folder.
         if (folder.back() != '\\' && folder.back() != '/')
-            folder += '\\';
+            folder += folder.find('\\') == std::string::npos && folder.front() == '/' ? '/' : '\\';
         listFolder(folder, xmlfile::posixPath(folder), maskList, thisFolderOnly != 0, files);
     }
     std::stable_sort(files.begin(), files.end(),

@@ -11,8 +11,12 @@ namespace tq {
 namespace {
 constexpr const char* kNl = "\r\n";
 
-void appendCut(cstring<1048>& to, const std::string& s) { to = to.str() + s; }
-void appendCut(cstring<4048>& to, const std::string& s) { to = to.str() + s; }
+void appendCut(cstring<1048>& to, const std::string& s) {
+    to = to.str() + s;
+}
+void appendCut(cstring<4048>& to, const std::string& s) {
+    to = to.str() + s;
+}
 } // namespace
 
 std::string cXMLGen::latin(std::string_view tag) const {
@@ -32,7 +36,8 @@ std::string cXMLGen::fill(std::size_t written) const {
 }
 
 std::size_t cXMLGen::findGroup(std::string_view name, int level) const {
-    return QGROUPS.findIf([&](const tqXMLGenGroup& g) { return g.NAME == name && g.LEVEL == level; });
+    return QGROUPS.findIf(
+        [&](const tqXMLGenGroup& g) { return g.NAME == name && g.LEVEL == level; });
 }
 
 void cXMLGen::addGroupSorted(const tqXMLGenGroup& g) {
@@ -147,11 +152,11 @@ const std::string& cXMLGen::mGenerate(const tqXML& q, std::string_view prefix,
                 }
                 auto& grp = QGROUPS[g];
                 const std::string field = "g" + P + N;
-                appendCut(grp.TYPE, "    tg" + P + N + " " + field + ";" + fill(field.size()) +
-                                        kNl);
+                appendCut(grp.TYPE,
+                          "    tg" + P + N + " " + field + ";" + fill(field.size()) + kNl);
                 appendCut(grp.CODE, "        } else if (tag == e" + P + N + ") {" +
-                                        std::string(kNl) + "            mXML_g" + P + N +
-                                        "(pg" + P + M + ".g" + P + N + ", pqXML, p_ptr);" + kNl);
+                                        std::string(kNl) + "            mXML_g" + P + N + "(pg" +
+                                        P + M + ".g" + P + N + ", pqXML, p_ptr);" + kNl);
             }
         } else {
             const std::size_t g = M.empty() ? 0 : findGroup(M, d - 1);

@@ -29,9 +29,9 @@ TQ_RECORD(tqXMLGenName, TQ_FIELD(LATIN).name("Переменная"), TQ_FIELD(T
 struct tqXMLGenGroup {
     cstring<65> NAME;
     int32_t LEVEL = 0;
-    cstring<255> DECL;    // the reader's declaration
-    cstring<1048> TYPE;   // the record type
-    cstring<4048> CODE;   // the reader
+    cstring<255> DECL;  // the reader's declaration
+    cstring<1048> TYPE; // the record type
+    cstring<4048> CODE; // the reader
 };
 TQ_RECORD(tqXMLGenGroup, TQ_FIELD(NAME), TQ_FIELD(LEVEL), TQ_FIELD(DECL).name("Значение"),
           TQ_FIELD(TYPE), TQ_FIELD(CODE))
@@ -50,8 +50,8 @@ public:
     const std::string& mGenerate(const tqXML& q, std::string_view prefix,
                                  std::string_view className);
 
-    Queue<tqXMLGenName> QNAMES;        // sorted by LATIN
-    Queue<tqXMLGenGroup> QGROUPS;      // sorted by LEVEL, then NAME
+    Queue<tqXMLGenName> QNAMES;   // sorted by LATIN
+    Queue<tqXMLGenGroup> QGROUPS; // sorted by LEVEL, then NAME
     Queue<tqXMLGenGroupName> QGROUPNAMES;
     std::string TEXT;
 

@@ -28,14 +28,14 @@ constexpr std::size_t kNamePart = 63;
 constexpr std::size_t kLongText = 254;  // an element text this long keeps its place
 constexpr std::size_t kLongCdata = 255; // a CDATA section longer than this gets a heap copy
 
-inline bool isBlank(unsigned char c) { return c == ' ' || c == '\r' || c == '\n' || c == '\t'; }
+inline bool isBlank(unsigned char c) {
+    return c == ' ' || c == '\r' || c == '\n' || c == '\t';
+}
 
 // Bytes that end a begin-tag name.
 struct NameStops {
     std::array<bool, 256> t{};
-    constexpr NameStops() {
-        t[' '] = t['\r'] = t['\n'] = t['\t'] = t['/'] = t['>'] = true;
-    }
+    constexpr NameStops() { t[' '] = t['\r'] = t['\n'] = t['\t'] = t['/'] = t['>'] = true; }
 };
 constexpr NameStops kNameStops;
 
@@ -134,7 +134,8 @@ private:
     bool stop_ = false;
 };
 
-std::size_t XmlScan::addNamed(XmlKind kind, int level, std::string_view name, std::string_view data) {
+std::size_t XmlScan::addNamed(XmlKind kind, int level, std::string_view name,
+                              std::string_view data) {
     std::string_view prefix;
     const std::size_t colon = name.find(':');
     if (colon != std::string_view::npos) {
@@ -164,8 +165,8 @@ int XmlScan::findNextTag(int d, std::size_t& i) {
     int ret = 0;
     while (i < n_ && !stop_) {
         if (tracing()) {
-            trace("--   mXML_FindNextTag p_Str[" + num(i + 1) + "] = " +
-                  q(num(static_cast<unsigned char>(s_[i]))) + " Len = " + num(n_));
+            trace("--   mXML_FindNextTag p_Str[" + num(i + 1) +
+                  "] = " + q(num(static_cast<unsigned char>(s_[i]))) + " Len = " + num(n_));
         } else {
             const void* lt = std::memchr(s_ + i, '<', n_ - i);
             if (!lt) {
@@ -270,8 +271,8 @@ int XmlScan::openTag(int& d, std::size_t& i, int nesting) {
         if (tracing()) {
             trace("mXML_NextTag Возврат mXML_FindBeginTag ret = 0, szTag = " + q(rawName) +
                   " Index = " + num(i));
-            trace("mXML_NextTag -- add(pqXML) Pref=" + q(q_.prefix(entry)) + ", tag=" +
-                  q(q_.name(entry)) + " data=" + q(""));
+            trace("mXML_NextTag -- add(pqXML) Pref=" + q(q_.prefix(entry)) +
+                  ", tag=" + q(q_.name(entry)) + " data=" + q(""));
         }
     }
 
@@ -282,7 +283,7 @@ int XmlScan::openTag(int& d, std::size_t& i, int nesting) {
         trace("mXML_NextTag Возврат mXML_ReadAttibutes ret = 0");
 
     if (i + 1 < n_ && s_[i] == '/' && s_[i + 1] == '>') {
-        ++i;  // the ">" is skipped by whoever scans next
+        ++i; // the ">" is skipped by whoever scans next
         if (tracing())
             trace("mXML_NextTag Закрытие Тэга  (/>) - выходим . Index = " + num(i));
         return 0;
@@ -319,7 +320,8 @@ int XmlScan::openTag(int& d, std::size_t& i, int nesting) {
                             const std::size_t out = utf8To1251(h, len, h);
                             std::memset(h + out, 0, len - out);
                             q_.setHeapTextLen(entry, static_cast<uint32_t>(out));
-                            q_.setData(entry, std::string_view(h, std::min(out, tqXMLEntry::kData)));
+                            q_.setData(entry,
+                                       std::string_view(h, std::min(out, tqXMLEntry::kData)));
                         }
                     } else {
                         q_.setLong(entry, pos1, pos2, len);
@@ -327,9 +329,9 @@ int XmlScan::openTag(int& d, std::size_t& i, int nesting) {
                 }
             }
             if (tracing())
-                trace("mXML_NextTag --put(pqXML) tag = " + q(q_.name(entry)) + " pref = " +
-                      q(q_.prefix(entry)) + " data = " + q(q_.data(entry)) + " Len = " +
-                      num(q_[entry].LEN()));
+                trace("mXML_NextTag --put(pqXML) tag = " + q(q_.name(entry)) +
+                      " pref = " + q(q_.prefix(entry)) + " data = " + q(q_.data(entry)) +
+                      " Len = " + num(q_[entry].LEN()));
         }
         findEndTag(i);
         if (tracing())
@@ -381,7 +383,9 @@ int XmlScan::nextTag(int d, std::size_t& i, int nesting) {
     return 0;
 }
 
-void XmlScan::traceNum(const char* text, long long v) { trace(text + num(v)); }
+void XmlScan::traceNum(const char* text, long long v) {
+    trace(text + num(v));
+}
 
 void XmlScan::traceSkipped(char ch, std::size_t i) {
     trace("mXML_NextTag -- непонятый символ = " + std::string(1, ch) + " Index = " + num(i));
@@ -397,8 +401,8 @@ void XmlScan::findEndTag(std::size_t& i) {
         for (std::size_t k = start; k < i && name.size() < kBeginTag; ++k)
             if (s_[k] != '/' && s_[k] != '<' && s_[k] != '>')
                 name += s_[k];
-        trace("mXML_NextTag Возврат mXML_FindEndTag ret = 0 szEndTag = " + name + " Index = " +
-              num(i));
+        trace("mXML_NextTag Возврат mXML_FindEndTag ret = 0 szEndTag = " + name +
+              " Index = " + num(i));
     }
 }
 
@@ -472,8 +476,8 @@ void XmlScan::readAttribute(int e, std::size_t& i) {
     val = conv(val, vbuf);
     const std::size_t pos = addNamed(XmlKind::Attribute, e + 1, nm, val);
     if (tracing())
-        trace("cXML.mXML_ReadAttibute add (qXML) tag = " + q(q_.name(pos)) + " prefix = " +
-              q(q_.prefix(pos)) + " data = " + q(q_.data(pos)));
+        trace("cXML.mXML_ReadAttibute add (qXML) tag = " + q(q_.name(pos)) +
+              " prefix = " + q(q_.prefix(pos)) + " data = " + q(q_.data(pos)));
 }
 
 // With i just after "<!" and the next byte "[".
@@ -500,7 +504,7 @@ int XmlScan::cdata(int d, std::size_t& i) {
     if (content.size() > kLongCdata) {
         const uint32_t pos1 = static_cast<uint32_t>(first);
         const uint32_t pos2 = static_cast<uint32_t>(first + content.size() - 1);
-        q_.setHeap(pos, content);  // when it cannot be had, PTR stays 0 and LEN still says
+        q_.setHeap(pos, content); // when it cannot be had, PTR stays 0 and LEN still says
         q_.setLong(pos, pos1, pos2, static_cast<uint32_t>(content.size()));
     }
     return 0;
@@ -547,7 +551,7 @@ int XmlScan::instruction(int d, std::size_t& i) {
             return 0;
         }
         if (added)
-            continue;  // whatever the attributes left before "?>"
+            continue; // whatever the attributes left before "?>"
         if (isBlank(static_cast<unsigned char>(ch))) {
             const std::size_t pos =
                 addNamed(XmlKind::Instruction, d + 1, std::string_view(target, len), {});

@@ -87,7 +87,8 @@ TEST(XmlParse, Cases) {
         {"<!DOCTYPE d --><a/>", "3 - Comment=DOCTYPE d | 3 E a="},
         {"<![CDATA[<x>]]>", "3 - CDATA=<x>"},
         {"<a><![CDATA[1]]><!--c--><b/></a>", "3 E a= | 4 - CDATA=1 | 4 - Comment=c | 4 E b="},
-        {"<e a='x' b=\"x\" c= \"x\" d='y\"z'/>", "3 E e= | 4 - a=x | 4 - b=x | 4 - c= x | 4 - d=y\"z"},
+        {"<e a='x' b=\"x\" c= \"x\" d='y\"z'/>",
+         "3 E e= | 4 - a=x | 4 - b=x | 4 - c= x | 4 - d=y\"z"},
         {"<e a b=\"1\"/>", "3 E e= | 4 - ab=1"},
         {"<e a=\"open", "3 E e= | 4 - a=open"},
         {"<e a", "3 E e="},
@@ -161,7 +162,7 @@ TEST(XmlParse, LongTextsKeepTheirPlaceAndAHeapCopy) {
     x.FXML = 1;
     std::string ya;
     for (int k = 0; k < 300; ++k)
-        ya += "\xD1\x8F";  // я in UTF-8
+        ya += "\xD1\x8F"; // я in UTF-8
     x.SZENCODING = "utf-8";
     x.mBuff2XML(q, "R", "<a>" + ya + "</a>", "f");
     EXPECT_EQ(q[3].LEN(), 600u);
@@ -195,7 +196,8 @@ TEST(XmlParse, EncodingComesFromTheOwnerForEveryParse) {
     EXPECT_EQ(x.SZENCODING.view(), "");
     // The owner's preset holds for every parse until the owner changes it.
     x.SZENCODING = "UTF-8";
-    EXPECT_EQ(parse("<\xD0\x98\xD0\x9C\xD0\xAF>\xD0\xB0</\xD0\x98\xD0\x9C\xD0\xAF>", &x), "3 E ИМЯ=а");
+    EXPECT_EQ(parse("<\xD0\x98\xD0\x9C\xD0\xAF>\xD0\xB0</\xD0\x98\xD0\x9C\xD0\xAF>", &x),
+              "3 E ИМЯ=а");
     EXPECT_EQ(parse("<a>\xD0\xB0</a>", &x), "3 E a=а");
     // A document may still say otherwise for itself.
     EXPECT_EQ(parse("<?xml encoding=\"windows-1251\"?><a>\xE0</a>", &x),
@@ -443,7 +445,7 @@ TEST(XmlFiles, FolderParseOldestFirst) {
     EXPECT_EQ(q[4].LFLAG(), 2);
     EXPECT_EQ(q[6].STR(), "b.XML");
     EXPECT_EQ(q[6].LFLAG(), 3);
-    EXPECT_EQ(q[6].DATA(), dir.str() + "/in\\b.XML");
+    EXPECT_EQ(q[6].DATA(), dir.str() + "/in/b.XML");
 }
 
 // Well-formed documents in UTF-8 (with and without the mark, with and without a
@@ -523,7 +525,7 @@ TEST(XmlGen, RepeatsAndRussianNames) {
     generate("<a><b><c>1</c></b><b><d>2</d></b></a>", gen);
     ASSERT_EQ(gen.QGROUPS.records(), 2u);
     const std::string a = gen.QGROUPS[1].TYPE.str(), b = gen.QGROUPS[2].TYPE.str();
-    EXPECT_EQ(a.find("tgb gb;"), a.rfind("tgb gb;"));  // one field b
+    EXPECT_EQ(a.find("tgb gb;"), a.rfind("tgb gb;")); // one field b
     EXPECT_EQ(b.find(" d;"), std::string::npos);      // only the first b describes the group
 
     const std::string t = generate("<Файл Имя='x'/>", gen);

@@ -54,8 +54,8 @@ int xmldump(const tqtool::Args& a) {
     return 0;
 }
 
-tqtool::Register r{"xmldump",
-                   "xmldump [--enc ENC] [--fxml] [--check] [--dos] [--skip-encoding] [--decode] FILE",
-                   xmldump};
+tqtool::Register r{
+    "xmldump", "xmldump [--enc ENC] [--fxml] [--check] [--dos] [--skip-encoding] [--decode] FILE",
+    xmldump};
 
 } // namespace
