@@ -1,0 +1,47 @@
+// The window kit: everything a window of the program is built with. Include this one header.
+//
+// A window reads like its table of controls:
+//
+//   using namespace tq::kit;
+//   Window w("Просмотр файла");                       // a QDialog with a body built top-down
+//   Entry* name = w.entry("Имя файла", field(rec, "SZFILE"));   // prompt + entry on a row
+//   w.lookup([&] { ... }, "Выбрать файл");            // "..." beside that entry
+//   w.check("DOS", field(rec, "FDOS"));               // 1/0 field
+//   ListView& l = w.list(qLog)                        // a Queue<T> through its descriptor
+//       .column("DATE", "Дата", "@d6.", 44)          // label, heading, picture, width (DLU)
+//       .column("SZSTR", "Сообщение", "", 300, "LSTYLE3"); // cell style from a field
+//   l.defineStyle(2, {QColor(Qt::red)});
+//   l.onChoose([&](std::size_t pos) { ... });         // double click / Enter, 1-based position
+//   w.button("Сохранить", [&] { w.storeAll(); w.closeWith(1); }, "Сохранить и выйти",
+//            QKeySequence(Qt::Key_F2));
+//   setListStyle(&w, 10);                            // after building, as every window does
+//   enter2Tab(&w);                                   // Enter moves on, Esc moves back
+//   int answer = w.run();                            // modal: returns when closed
+//   // or: (new Window(...))->open();                // modeless child of the frame
+//
+// Tabs: `Form& p = w.tab("Общие"); p.entry(...)`. Trees: `w.tree(q, "LEVEL")` (the level's
+// absolute value is the depth, negative collapsed). Menus: `w.menu("&Файл")`,
+// `w.item(menu, "&Печать", fn, "Печать отчета")`; status bar fields: `w.statusBar(2)`,
+// `w.setStatusField(1, ...)`. Popups: `popup("Открыть|-|+Подробно", this, pos)` gives the
+// item number. Values: entries store on leaving the field; `loadAll()` shows the record again
+// after code changed it, `storeAll()` takes every field back.
+//
+// Texts are CP1251 as everywhere in the program (tq::qs converts for Qt). Pictures are those
+// of platform/picture.h, shared with reports and exports.
+//
+// Threads: widgets live on the GUI thread. Code on a worker talks to the operator through the
+// message port (tq::message, tq::ui().openStatus, pickers), which QtUi marshals to the GUI
+// thread; onGuiThread() runs anything else there and waits. Never ask the operator while
+// holding a lock the GUI thread may need.
+//
+// The program binds the port once: `tq::kit::QtUi port; tq::setUi(&port);` and loads Qt's
+// Russian texts with installRussianTexts(app). Tests use tq::test::ScriptedUi instead.
+#pragma once
+
+#include "platform/qt_text.h"
+#include "platform/ui/form.h"
+#include "platform/ui/keyboard.h"
+#include "platform/ui/popup.h"
+#include "platform/ui/qt_ui.h"
+#include "platform/ui/record_list.h"
+#include "platform/ui_port.h"

@@ -1,0 +1,305 @@
+#include "platform/ui/qt_ui.h"
+
+#include "platform/fs.h"
+#include "platform/codepage.h"
+#include "platform/qt_text.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLibraryInfo>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMessageBox>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QThread>
+#include <QTranslator>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include <atomic>
+
+namespace tq::kit {
+
+namespace {
+
+
+std::atomic<QMdiArea*> gMdi{nullptr};
+
+QString boxText(std::string_view text) {
+    QString t = qs(text);
+    t.replace(QLatin1Char('|'), QLatin1Char('\n'));
+    return t;
+}
+
+QWidget* ownerWindow() {
+    QWidget* w = QApplication::activeModalWidget();
+    if (!w)
+        w = QApplication::activeWindow();
+    return w;
+}
+
+struct ButtonMap {
+    unsigned ours;
+    QMessageBox::StandardButton qt;
+};
+const ButtonMap kButtons[] = {
+    {BtnOk, QMessageBox::Ok},         {BtnYes, QMessageBox::Yes},
+    {BtnNo, QMessageBox::No},         {BtnCancel, QMessageBox::Cancel},
+    {BtnAbort, QMessageBox::Abort},   {BtnRetry, QMessageBox::Retry},
+    {BtnIgnore, QMessageBox::Ignore},
+};
+
+// The shared status window: two text lines, two bars.
+class StatusWidget : public QWidget {
+public:
+    explicit StatusWidget(const QString& title) : QWidget(nullptr, Qt::Tool | Qt::WindowTitleHint) {
+        setAttribute(Qt::WA_DeleteOnClose);
+        setWindowTitle(title);
+        auto* l = new QVBoxLayout(this);
+        for (int i = 0; i < 2; ++i) {
+            lines[i] = new QLabel(this);
+            bars[i] = new QProgressBar(this);
+            bars[i]->setTextVisible(false);
+            bars[i]->setFixedHeight(14);
+            bars[i]->setRange(0, 1);
+            bars[i]->setValue(0);
+            l->addWidget(lines[i]);
+            l->addWidget(bars[i]);
+        }
+        setMinimumWidth(560);
+    }
+    QLabel* lines[2]{};
+    QProgressBar* bars[2]{};
+};
+
+class QtStatus : public StatusWindow {
+public:
+    explicit QtStatus(const QString& title) {
+        onGuiThread([&] {
+            w_ = new StatusWidget(title);
+            w_->show();
+            w_->raise();
+        });
+    }
+    ~QtStatus() override {
+        if (w_)
+            w_->deleteLater();
+    }
+    void setTitle(std::string_view title) override {
+        post([t = qs(title)](StatusWidget* w) { w->setWindowTitle(t); });
+    }
+    void setText(int line, std::string_view text) override {
+        if (line < 1 || line > 2)
+            return;
+        post([line, t = qs(text)](StatusWidget* w) { w->lines[line - 1]->setText(t); });
+    }
+    void setProgress(int bar, long long value, long long max) override {
+        if (bar < 1 || bar > 2)
+            return;
+        // QProgressBar counts in int: scale large ranges down.
+        while (max > 1000000000LL) {
+            max /= 2;
+            value /= 2;
+        }
+        post([bar, value, max](StatusWidget* w) {
+            QProgressBar* b = w->bars[bar - 1];
+            b->setRange(0, static_cast<int>(max > 0 ? max : 1));
+            b->setValue(static_cast<int>(value < 0 ? 0 : value > max ? max : value));
+        });
+    }
+
+private:
+    template <class F>
+    void post(F f) {
+        QPointer<StatusWidget> w = w_;
+        if (!w)
+            return;
+        if (isGuiThread()) {
+            f(w.data());
+            return;
+        }
+        QMetaObject::invokeMethod(
+            w.data(), [w, f] { if (w) f(w.data()); }, Qt::QueuedConnection);
+    }
+    QPointer<StatusWidget> w_;
+};
+
+} // namespace
+
+std::string diskPath(std::string_view p) {
+    return fs::toPosix(p);
+}
+std::string programPath(std::string_view p) {
+    // Absolute POSIX paths pass through the path layer unchanged, so the chosen file's own
+    // path, in CP1251, is already a program path.
+    return utf8ToCp1251(p);
+}
+
+bool isGuiThread() {
+    return QCoreApplication::instance() &&
+           QThread::currentThread() == QCoreApplication::instance()->thread();
+}
+
+void onGuiThread(const std::function<void()>& fn) {
+    if (!QCoreApplication::instance() || isGuiThread()) {
+        fn();
+        return;
+    }
+    QMetaObject::invokeMethod(QCoreApplication::instance(), fn, Qt::BlockingQueuedConnection);
+}
+
+bool installRussianTexts(QApplication& app) {
+    auto* t = new QTranslator(&app);
+    if (!t->load(QLocale(QLocale::Russian, QLocale::Russia), u"qtbase"_qs, u"_"_qs,
+                 QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete t;
+        return false;
+    }
+    QCoreApplication::installTranslator(t);
+    return true;
+}
+
+void setMdiArea(QMdiArea* area) { gMdi.store(area); }
+QMdiArea* mdiArea() { return gMdi.load(); }
+
+void showWindow(QWidget* w) {
+    onGuiThread([w] {
+        QMdiArea* area = mdiArea();
+        if (area) {
+            w->setAttribute(Qt::WA_DeleteOnClose);
+            QMdiSubWindow* sub = area->addSubWindow(w);
+            sub->setAttribute(Qt::WA_DeleteOnClose);
+            sub->show();
+            area->setActiveSubWindow(sub);
+        } else {
+            w->show();
+        }
+    });
+}
+
+unsigned QtUi::message(std::string_view caption, std::string_view text, Icon icon,
+                       unsigned buttons, unsigned def) {
+    unsigned answer = def;
+    QString cap = qs(caption), body = boxText(text);
+    onGuiThread([&] {
+        QMessageBox box(ownerWindow());
+        box.setWindowTitle(cap);
+        box.setText(body);
+        switch (icon) {
+        case Icon::Information: box.setIcon(QMessageBox::Information); break;
+        case Icon::Warning: box.setIcon(QMessageBox::Warning); break;
+        case Icon::Error: box.setIcon(QMessageBox::Critical); break;
+        case Icon::Question: box.setIcon(QMessageBox::Question); break;
+        case Icon::None: break;
+        }
+        QMessageBox::StandardButtons mask;
+        for (const ButtonMap& b : kButtons)
+            if (buttons & b.ours)
+                mask |= b.qt;
+        if (!mask)
+            mask = QMessageBox::Ok;
+        box.setStandardButtons(mask);
+        for (const ButtonMap& b : kButtons)
+            if (def == b.ours && (mask & b.qt))
+                box.setDefaultButton(b.qt);
+        int r = box.exec();
+        for (const ButtonMap& b : kButtons)
+            if (r == b.qt)
+                answer = b.ours;
+        // Closed with the window's close box: the cancel-like button of the box, else the
+        // default.
+        if (r == QMessageBox::NoButton || r < 0)
+            answer = (buttons & BtnCancel) ? BtnCancel : (buttons & BtnNo) ? BtnNo : def;
+    });
+    return answer;
+}
+
+std::unique_ptr<StatusWindow> QtUi::openStatus(std::string_view title) {
+    return std::make_unique<QtStatus>(title.empty() ? qs("В работе") : qs(title));
+}
+
+QString qtFilter(std::string_view portFilter) {
+    QStringList parts = qs(portFilter).split(QLatin1Char('|'));
+    QStringList out;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        QString masks = parts[i + 1];
+        masks.replace(QLatin1Char(';'), QLatin1Char(' '));
+        if (parts[i].trimmed().isEmpty() && masks.trimmed().isEmpty())
+            continue;
+        out << parts[i] + u" ("_qs + masks + u")"_qs;
+    }
+    return out.join(u";;"_qs);
+}
+
+std::vector<std::string> QtUi::pickFiles(const FilePick& pick) {
+    std::vector<std::string> chosen;
+    QString title = qs(pick.title), filter = qtFilter(pick.filter);
+    QString start = QString::fromUtf8(diskPath(pick.folder.empty() ? std::string(".")
+                                                                      : pick.folder));
+    if (!pick.name.empty())
+        start += u"/"_qs + qs(pick.name);
+    onGuiThread([&] {
+        QStringList files;
+        if (pick.save) {
+            QString f = QFileDialog::getSaveFileName(ownerWindow(), title, start, filter);
+            if (!f.isEmpty())
+                files << f;
+        } else if (pick.multiple) {
+            files = QFileDialog::getOpenFileNames(ownerWindow(), title, start, filter);
+        } else {
+            QString f = QFileDialog::getOpenFileName(ownerWindow(), title, start, filter);
+            if (!f.isEmpty())
+                files << f;
+        }
+        // The name keeps the case the operator chose: file names on Linux are case-sensitive.
+        for (const QString& f : files)
+            chosen.push_back(programPath(f.toStdString()));
+    });
+    return chosen;
+}
+
+std::string QtUi::pickFolder(std::string_view title, std::string_view folder) {
+    std::string chosen;
+    QString t = qs(title);
+    QString start = QString::fromUtf8(diskPath(folder.empty() ? std::string_view(".") : folder));
+    onGuiThread([&] {
+        QString d = QFileDialog::getExistingDirectory(ownerWindow(), t, start);
+        if (!d.isEmpty())
+            chosen = programPath(d.toStdString());
+    });
+    return chosen;
+}
+
+void QtUi::setClipboard(std::string_view text) {
+    QString t = qs(text);
+    onGuiThread([&] { QGuiApplication::clipboard()->setText(t); });
+}
+
+std::string QtUi::clipboard() {
+    QString t;
+    onGuiThread([&] { t = QGuiApplication::clipboard()->text(); });
+    return fromQs(t);
+}
+
+void QtUi::beep() {
+    onGuiThread([] { QApplication::beep(); });
+}
+
+bool QtUi::shellOpen(std::string_view path) {
+    QUrl url;
+    QString p = qs(path);
+    if (p.contains(u"://"_qs) || p.startsWith(u"mailto:"_qs, Qt::CaseInsensitive))
+        url = QUrl(p);
+    else
+        url = QUrl::fromLocalFile(QString::fromUtf8(diskPath(path)));
+    bool ok = false;
+    onGuiThread([&] { ok = QDesktopServices::openUrl(url); });
+    return ok;
+}
+
+} // namespace tq::kit

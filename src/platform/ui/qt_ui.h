@@ -1,0 +1,53 @@
+// The message port bound to Qt: boxes, the shared status window, pickers, clipboard, beep and
+// shell open for the whole program. Any thread may ask; the work is done on the GUI thread
+// and a worker waits for the operator's answer.
+#pragma once
+
+#include "platform/ui_port.h"
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+class QApplication;
+class QString;
+class QMdiArea;
+class QWidget;
+
+namespace tq::kit {
+
+// Runs `fn` on the GUI thread and waits for it (runs it at once on the GUI thread itself).
+void onGuiThread(const std::function<void()>& fn);
+bool isGuiThread();
+
+// A program path (CP1251, "d:\\rep") as the path on disk (UTF-8 POSIX), and back.
+std::string diskPath(std::string_view programPath);
+std::string programPath(std::string_view diskPath);
+
+// Loads Qt's Russian texts (standard buttons, dialogs) into the application.
+bool installRussianTexts(QApplication& app);
+
+// The frame's MDI area: modeless windows open as its children. Without one they open as
+// top-level windows (tests, tools).
+void setMdiArea(QMdiArea* area);
+QMdiArea* mdiArea();
+// Shows a window modeless: as a child of the frame's MDI area when there is one.
+void showWindow(QWidget* w);
+
+class QtUi : public UiPort {
+public:
+    unsigned message(std::string_view caption, std::string_view text, Icon icon, unsigned buttons,
+                     unsigned def) override;
+    std::unique_ptr<StatusWindow> openStatus(std::string_view title) override;
+    std::vector<std::string> pickFiles(const FilePick& pick) override;
+    std::string pickFolder(std::string_view title, std::string_view folder) override;
+    void setClipboard(std::string_view text) override;
+    std::string clipboard() override;
+    void beep() override;
+    bool shellOpen(std::string_view path) override;
+};
+
+// The Qt file-dialog filter for a port filter ("XML|*.xml|Все файлы|*.*").
+QString qtFilter(std::string_view portFilter);
+
+} // namespace tq::kit

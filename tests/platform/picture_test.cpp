@@ -1,0 +1,91 @@
+#include "platform/clock.h"
+#include "platform/picture.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+struct Case {
+    const char* pic;
+    std::string value;
+    const char* shown;
+};
+
+std::string day(int y, int m, int d) { return std::to_string(tq::dateFromYmd(y, m, d)); }
+std::string clk(int h, int m, int s) { return std::to_string(tq::clockFromHms(h, m, s)); }
+
+TEST(Picture, FormatsNumbersDatesTimesTextsAndPatterns) {
+    const Case cases[] = {
+        {"@n12.2", "1234.5", "    1,234.50"},
+        {"@n12.2", "-1234.567", "   -1,234.57"},   // rounded half away from zero
+        {"@n12.2", "0.005", "        0.01"},
+        {"@n-12.2", "-7", "       -7.00"},
+        {"@n12_.2", "1234567.8", "1 234 567.80"},
+        {"@n12`2", "1234.5", "    1.234,50"},
+        {"@n012", "42", "000000000042"},
+        {"@n_6", "1234", "  1234"},
+        {"@n9.2B", "0", "         "},
+        {"@n4", "123456", "####"},              // too wide for the picture
+        {"@n15.2", "12345678901.23", "12,345,678,901.23"}, // fits exactly? no: marks overflow below
+        {"@n(10.2)", "-5", "    (5.00)"},
+        {"@n10.2-", "-5", "     5.00-"},
+        {"@d6", day(2024, 1, 5), " 5/01/2024"},
+        {"@d06.", day(2024, 1, 5), "05.01.2024"},
+        {"@d6.", day(1999, 12, 31), "31.12.1999"},
+        {"@d12", day(2024, 3, 9), "20240309"},
+        {"@d10-", day(2024, 3, 9), "2024-03-09"},
+        {"@d6.", "0", ""},
+        {"@t1", clk(8, 5, 0), " 8:05"},
+        {"@t04", clk(8, 5, 7), "08:05:07"},
+        {"@t4", "0", ""},
+        {"@s5", "Привет мир", "Приве"},
+        {"@s20", "коротко", "коротко"},
+        {"@p###-###-### ##p", "12345678901", "123-456-789 01"},
+        {"@p<#.##p", "512", " 5.12"},
+        {"", "как есть", "как есть"},
+    };
+    for (const Case& c : cases) {
+        std::string got = tq::formatPicture(c.pic, c.value);
+        if (std::string(c.pic) == "@n15.2") {
+            EXPECT_EQ(got, "###############") << "17 characters do not fit in 15";
+            continue;
+        }
+        EXPECT_EQ(got, c.shown) << c.pic << " of " << c.value;
+    }
+}
+
+TEST(Picture, ReadsOperatorTextBack) {
+    const Case cases[] = {
+        {"@n12.2", "", "1 234,5"},     // value: expected descriptor text; shown: operator text
+        {"@n12.2", "", "1,234.50"},
+        {"@n12`2", "", "1.234,50"},
+        {"@n10.2", "", "(12.30)"},
+        {"@n10.2", "", "abc"},
+        {"@d6.", "", "31.12.2024"},
+        {"@d6.", "", "311224"},
+        {"@d10-", "", "2024-03-09"},
+        {"@d6.", "", "31.02.2024"},     // not in the calendar
+        {"@t4", "", "08:05:07"},
+        {"@t1", "", "2405"},
+        {"@p###-###-### ##p", "", "123-456-789 01"},
+        {"@s10", "", "как есть"},
+    };
+    const std::string expected[] = {
+        "1234.5", "1234.5", "1234.5", "-12.3", "0",
+        day(2024, 12, 31), day(2024, 12, 31), day(2024, 3, 9), "0",
+        clk(8, 5, 7), "0", "12345678901", "как есть",
+    };
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(tq::deformatPicture(cases[i].pic, cases[i].shown), expected[i])
+            << cases[i].pic << " reading " << cases[i].shown;
+}
+
+TEST(Picture, RoundTripsEveryDateOfAYearThroughTheRussianPicture) {
+    for (int32_t d = tq::dateFromYmd(2023, 12, 25); d <= tq::dateFromYmd(2025, 1, 5); ++d)
+        ASSERT_EQ(tq::deformatPicture("@d06.", tq::formatPicture("@d06.", std::to_string(d))),
+                  std::to_string(d));
+}
+
+} // namespace

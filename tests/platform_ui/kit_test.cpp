@@ -1,0 +1,328 @@
+// The window kit on real windows (offscreen): keyboard, list style, lists and trees over
+// queues, bound entries, popups and the Qt message port.
+#include "platform/clock.h"
+#include "platform/ui/kit.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+namespace kt {
+
+struct Row {
+    int32_t DATE = 0;
+    tq::decimal<15, 2> SUM;
+    tq::cstring<41> NAME;
+    int32_t LSTYLE = 0;
+    int32_t LEVEL = 1;
+};
+TQ_RECORD(Row, TQ_FIELD(DATE).picture("@d06."), TQ_FIELD(SUM).picture("@n15.2"), TQ_FIELD(NAME),
+          TQ_FIELD(LSTYLE), TQ_FIELD(LEVEL))
+
+} // namespace kt
+
+namespace {
+
+using namespace tq::kit;
+
+void settle() {
+    QApplication::processEvents();
+    QApplication::processEvents();
+}
+
+// Enter and Esc go to the widget with the focus, as the operator's keys do.
+void press(QWidget* w, int key) {
+    QWidget* f = w->focusWidget();
+    ASSERT_NE(f, nullptr);
+    QTest::keyClick(f, static_cast<Qt::Key>(key));
+}
+
+struct FormFixture : ::testing::Test {
+    kt::Row rec;
+    std::unique_ptr<Window> w;
+    Entry *a = nullptr, *b = nullptr, *c = nullptr, *d = nullptr;
+    QPushButton *lookA = nullptr, *lookB = nullptr, *dropB = nullptr;
+
+    void SetUp() override {
+        rec.NAME = "Иванов";
+        rec.SUM.setText("10");
+        w = std::make_unique<Window>("Проба");
+        a = w->entry("Имя", field(rec, "NAME"));
+        lookA = w->lookup([] {}, "Выбрать");
+        b = w->entry("Сумма", field(rec, "SUM"));
+        lookB = w->lookup([] {});
+        dropB = w->lookup([] {}, {}, "V");
+        c = w->entry("Дата", field(rec, "DATE"));
+        d = w->entry("Уровень", field(rec, "LEVEL"));
+        w->button("Выход", [this] { w->closeWith(2); });
+        enter2Tab(w.get());
+        w->show();
+        QApplication::setActiveWindow(w.get());
+        (void)QTest::qWaitForWindowActive(w.get());
+        settle();
+    }
+};
+
+TEST_F(FormFixture, EnterStepsOverLookupButtonsAndEscStepsBack) {
+    a->setFocus();
+    settle();
+    press(w.get(), Qt::Key_Return);
+    EXPECT_EQ(w->focusWidget(), b) << "past the '...' of the first entry";
+    press(w.get(), Qt::Key_Return);
+    EXPECT_EQ(w->focusWidget(), c) << "past '...' and 'V'";
+    press(w.get(), Qt::Key_Return);
+    EXPECT_EQ(w->focusWidget(), d);
+    press(w.get(), Qt::Key_Return);
+    // After the last entry comes the button row: Enter selects the next control there.
+    EXPECT_TRUE(qobject_cast<QPushButton*>(w->focusWidget()))
+        << (w->focusWidget() ? w->focusWidget()->metaObject()->className() : "none");
+
+    b->setFocus();
+    settle();
+    press(w.get(), Qt::Key_Escape);
+    EXPECT_EQ(w->focusWidget(), a) << "Esc steps back over the lookup button";
+    EXPECT_TRUE(w->isVisible()) << "Esc moves the focus, it does not close the window";
+
+    a->setFocus();
+    settle();
+    press(w.get(), Qt::Key_Escape);
+    EXPECT_TRUE(w->isVisible());
+}
+
+TEST_F(FormFixture, EntriesShowAndStoreFieldsThroughPictures) {
+    EXPECT_EQ(a->text(), u"Иванов"_qs);
+    EXPECT_EQ(b->text(), u"10.00"_qs);
+    EXPECT_EQ(a->maxLength(), 40);
+
+    b->setFocus();
+    settle();
+    b->selectAll();
+    QTest::keyClicks(b, u"1 234,5"_qs);
+    press(w.get(), Qt::Key_Return);
+    EXPECT_EQ(rec.SUM.v, 123450);
+
+    c->setFocus();
+    settle();
+    QTest::keyClicks(c, u"31.12.2024"_qs);
+    press(w.get(), Qt::Key_Return);
+    EXPECT_EQ(rec.DATE, tq::dateFromYmd(2024, 12, 31));
+
+    rec.NAME = "Петров";
+    w->loadAll();
+    EXPECT_EQ(a->text(), u"Петров"_qs);
+}
+
+TEST(Kit, ControlsAreCountedInCreationOrder) {
+    kt::Row rec;
+    Window w("Проба");
+    w.text("Заголовок");
+    w.entry("Имя", field(rec, "NAME"));
+    w.lookup([] {});
+    w.button("OK", [] {});
+    std::vector<QWidget*> c = controlsOf(&w);
+    ASSERT_EQ(c.size(), 5u); // text, prompt, entry, "...", OK
+    EXPECT_TRUE(isDisplayOnly(c[0]));
+    EXPECT_TRUE(isDisplayOnly(c[1]));
+    EXPECT_TRUE(qobject_cast<Entry*>(c[2]));
+    EXPECT_EQ(qobject_cast<QPushButton*>(c[3])->text(), u"..."_qs);
+}
+
+tq::Queue<kt::Row> sampleQueue() {
+    tq::Queue<kt::Row> q;
+    const struct {
+        int y, m, d;
+        const char* sum;
+        const char* name;
+        int style, level;
+    } rows[] = {
+        {2024, 1, 5, "1234.5", "Первый", 0, 1},   {2024, 2, 6, "-7", "Второй", 2, 2},
+        {2024, 3, 7, "0", "Третий", 0, 2},        {2024, 4, 8, "1", "Четвертый", 0, -1},
+        {2024, 5, 9, "2", "Пятый", 0, 2},
+    };
+    for (const auto& r : rows) {
+        kt::Row x;
+        x.DATE = tq::dateFromYmd(r.y, r.m, r.d);
+        x.SUM.setText(r.sum);
+        x.NAME = r.name;
+        x.LSTYLE = r.style;
+        x.LEVEL = r.level;
+        q.add(x);
+    }
+    return q;
+}
+
+TEST(Kit, ListShowsQueueThroughPicturesStylesAndChoice) {
+    tq::Queue<kt::Row> q = sampleQueue();
+    Window w("Список");
+    std::size_t chosen = 0;
+    ListView& l = w.list(q)
+                      .column("DATE", "Дата")
+                      .column("SUM", "Сумма", "", 60, "LSTYLE")
+                      .column("NAME", "Имя")
+                      .defineStyle(2, {QColor(Qt::red), QColor(Qt::yellow)})
+                      .onChoose([&](std::size_t pos) { chosen = pos; });
+    RecordModel* m = l.model();
+    ASSERT_EQ(m->rowCount(), 5);
+    EXPECT_EQ(m->cellText(1, 0), u"05.01.2024"_qs) << "the field's own picture";
+    EXPECT_EQ(m->cellText(1, 1), u"       1,234.50"_qs);
+    EXPECT_EQ(m->headerData(2, Qt::Horizontal, Qt::DisplayRole).toString(), u"Имя"_qs);
+    EXPECT_EQ(m->data(m->index(0, 1), Qt::TextAlignmentRole).toInt() & Qt::AlignRight, Qt::AlignRight);
+    EXPECT_EQ(m->data(m->index(1, 1), Qt::ForegroundRole).value<QColor>(), QColor(Qt::red));
+    EXPECT_FALSE(m->data(m->index(1, 0), Qt::ForegroundRole).isValid()) << "style of one column";
+
+    w.show();
+    l.setFocus();
+    l.select(3);
+    EXPECT_EQ(l.current(), 3u);
+    QTest::keyClick(&l, Qt::Key_Return);
+    EXPECT_EQ(chosen, 3u);
+
+    q.del(1);
+    q.del(1);
+    l.refresh();
+    EXPECT_EQ(m->rowCount(), 3);
+    EXPECT_EQ(l.current(), 3u) << "the position is kept while it exists";
+}
+
+TEST(Kit, TreeFollowsLevelsAndTheirCollapsedMarks) {
+    tq::Queue<kt::Row> q = sampleQueue();
+    Window w("Дерево");
+    TreeView& t = w.tree(q, "LEVEL").column("NAME", "Имя");
+    RecordModel* m = t.model();
+    ASSERT_EQ(m->rowCount(), 2) << "two top rows: 1 and 4";
+    QModelIndex first = m->index(0, 0), fourth = m->index(1, 0);
+    EXPECT_EQ(m->rowCount(first), 2);
+    EXPECT_EQ(m->rowCount(fourth), 1);
+    EXPECT_EQ(m->positionOf(m->index(0, 0, fourth)), 5u);
+    EXPECT_EQ(m->positionOf(m->parent(m->index(1, 0, first))), 1u);
+    EXPECT_TRUE(t.isExpanded(first));
+    EXPECT_FALSE(t.isExpanded(fourth)) << "a negative level is a collapsed branch";
+}
+
+TEST(Kit, ListStyleSetsRowHeightGridAndHeadings) {
+    tq::Queue<kt::Row> q = sampleQueue();
+    struct Case {
+        int style, height;
+        QColor bg, fg;
+    } cases[] = {
+        {-1, 8, QColor(240, 240, 240), QColor(0, 0, 0)},
+        {-5, 5, QColor(255, 255, 255), QColor()},
+        {10, 10, QColor(240, 240, 240), QColor(0, 0, 0)},
+    };
+    for (const Case& c : cases) {
+        Window w("Список");
+        ListView& l = w.list(q).column("NAME", "Имя").column("SUM", "Сумма");
+        setListStyle(&w, c.style);
+        EXPECT_EQ(l.property("tqRowHeight").toInt(), c.height) << c.style;
+        EXPECT_EQ(l.verticalHeader()->defaultSectionSize(), dialogUnitsY(&l, c.height));
+        EXPECT_TRUE(l.styleSheet().contains(u"gridline-color: rgb(128,128,128)"_qs));
+        for (int col = 0; col < 2; ++col) {
+            EXPECT_EQ(l.model()->headerData(col, Qt::Horizontal, Qt::BackgroundRole).value<QColor>(), c.bg);
+            QVariant fg = l.model()->headerData(col, Qt::Horizontal, Qt::ForegroundRole);
+            EXPECT_EQ(fg.isValid() ? fg.value<QColor>() : QColor(), c.fg) << c.style;
+        }
+    }
+
+    // Only the first 255 headings of a wide list are styled.
+    Window w("Широкий");
+    ListView& wide = w.list(q);
+    for (int i = 0; i < 300; ++i)
+        wide.column("NAME", "Имя");
+    setListStyle(&w, 10);
+    EXPECT_TRUE(wide.model()->headerData(254, Qt::Horizontal, Qt::BackgroundRole).isValid());
+    EXPECT_FALSE(wide.model()->headerData(255, Qt::Horizontal, Qt::BackgroundRole).isValid());
+}
+
+TEST(Kit, HintsBecomeTooltipsWithLineBreaks) {
+    Window w("Подсказки");
+    QPushButton* one = w.button("Один", [] {}, "Первая  строка");
+    QPushButton* two = w.button("Два", [] {});
+    two->setToolTip(u"своя"_qs);
+    std::vector<QWidget*> c = controlsOf(&w);
+    msg2Tip(&w, 1, static_cast<int>(c.size()));
+    EXPECT_EQ(one->toolTip(), u"Первая\r\nстрока"_qs);
+    EXPECT_EQ(two->toolTip(), u"своя"_qs) << "a control without a hint keeps its tooltip";
+}
+
+TEST(Kit, PopupTextBecomesNumberedItems) {
+    std::vector<PopupItem> items = parsePopup("-No Zoom|-|+Page Width|~50%|-75%");
+    ASSERT_EQ(items.size(), 5u);
+    EXPECT_EQ(items[0].number, 1);
+    EXPECT_TRUE(items[0].checkable && !items[0].checked);
+    EXPECT_EQ(items[1].number, 0) << "separator";
+    EXPECT_EQ(items[2].text, u"Page Width"_qs);
+    EXPECT_TRUE(items[2].checked);
+    EXPECT_FALSE(items[3].enabled);
+    EXPECT_EQ(items[4].number, 4);
+
+    QMenu* m = buildPopup("Открыть|-|Удалить", nullptr);
+    ASSERT_EQ(m->actions().size(), 3);
+    EXPECT_EQ(m->actions()[2]->data().toInt(), 2);
+    delete m;
+}
+
+TEST(Kit, MessagePortAsksOnTheGuiThreadWithRussianButtons) {
+    installRussianTexts(*qApp);
+    QtUi port;
+    std::atomic<unsigned> answer{0};
+    QStringList buttons;
+    QString shownText;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        shownText = box->text();
+        for (QAbstractButton* b : box->buttons())
+            buttons << b->text();
+        box->button(QMessageBox::No)->click();
+    });
+    timer.start(20);
+    std::thread worker([&] {
+        answer = port.message("Вопрос", "Первая|Вторая", tq::Icon::Question, tq::BtnYes | tq::BtnNo,
+                              tq::BtnYes);
+    });
+    QTRY_VERIFY_WITH_TIMEOUT(answer.load() != 0, 5000);
+    worker.join();
+    EXPECT_EQ(answer.load(), tq::BtnNo);
+    EXPECT_EQ(shownText, u"Первая\nВторая"_qs);
+    EXPECT_TRUE(buttons.join(u","_qs).contains(u"Да"_qs)) << buttons.join(u","_qs).toStdString();
+    EXPECT_TRUE(buttons.join(u","_qs).contains(u"Нет"_qs));
+}
+
+TEST(Kit, PortFiltersBecomeQtFilters) {
+    EXPECT_EQ(qtFilter("Files xml|*.xml|All files|*.*"), u"Files xml (*.xml);;All files (*.*)"_qs);
+    EXPECT_EQ(qtFilter("Таблицы|*.xls;*.xlsx|"), u"Таблицы (*.xls *.xlsx)"_qs);
+}
+
+TEST(Kit, StatusWindowFollowsAWorker) {
+    QtUi port;
+    std::unique_ptr<tq::StatusWindow> s = port.openStatus("");
+    std::thread worker([&] {
+        s->setText(1, "Обработка");
+        s->setProgress(1, 3, 5);
+    });
+    worker.join();
+    settle();
+    QWidget* win = nullptr;
+    for (QWidget* t : QApplication::topLevelWidgets())
+        if (t->windowTitle() == u"В работе"_qs)
+            win = t;
+    ASSERT_NE(win, nullptr);
+    EXPECT_TRUE(win->findChildren<QLabel*>().first()->text() == u"Обработка"_qs);
+    s.reset();
+    settle();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+} // namespace

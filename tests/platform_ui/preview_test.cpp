@@ -1,0 +1,120 @@
+// The report preview over the page model: paging, zoom, thumbnails and saving pages.
+#include "platform/ui/report_preview.h"
+#include "platform/ui/report_render.h"
+#include "support/scripted_ui.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QImage>
+#include <QSpinBox>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace tq::kit;
+
+tq::report::Report pages(int n) {
+    tq::report::Report r;
+    r.title = "Проба";
+    for (int i = 1; i <= n; ++i) {
+        tq::report::Page& p = r.addPage();
+        p.text(1000, 1000, 6000, 400, "Страница " + std::to_string(i), {"DejaVu Sans", 14, true},
+               tq::report::Align::Center);
+        p.box(500, 500, 7268, 10693, 20);
+        p.line(1000, 1600, 7000, 1600);
+    }
+    return r;
+}
+
+TEST(Preview, TenPagesTwoAcrossTwoDown) {
+    tq::report::Report r = pages(10);
+    ReportPreviewWindow w(r);
+    w.show();
+    EXPECT_EQ(w.pageText(), u"Page 1 of 10"_qs);
+    EXPECT_EQ(w.zoomText(), u"No Zoom"_qs);
+    EXPECT_FALSE(w.canPrevious());
+
+    w.setLayout(2, 2);
+    EXPECT_EQ(w.pageText(), u"Pages 1-4 of 10"_qs);
+    EXPECT_EQ(w.shownPlaces(), 4);
+    w.next();
+    EXPECT_EQ(w.pageText(), u"Pages 5-8 of 10"_qs);
+    EXPECT_TRUE(w.canNext());
+    w.next();
+    EXPECT_EQ(w.pageText(), u"Pages 9-10 of 10"_qs);
+    EXPECT_EQ(w.shownPlaces(), 2) << "two places hidden";
+    EXPECT_FALSE(w.canNext());
+    w.next();
+    EXPECT_EQ(w.current(), 9) << "next never passes the last page";
+
+    w.previous();
+    EXPECT_EQ(w.pageText(), u"Pages 5-8 of 10"_qs);
+    w.clickThumbnail(3);
+    EXPECT_EQ(w.current(), 7);
+    EXPECT_EQ(w.zoom(), Zoom::PageWidth);
+    EXPECT_EQ(w.pageText(), u"Page 7 of 10"_qs);
+    EXPECT_EQ(w.zoomText(), u"Zoom (Page Width)"_qs);
+    w.next();
+    EXPECT_EQ(w.current(), 8) << "zoomed pages step one by one";
+    w.setZoom(Zoom::P200);
+    EXPECT_EQ(w.zoomText(), u"Zoom (200%)"_qs);
+    EXPECT_DOUBLE_EQ(w.zoomFactor(), 2.0);
+    w.clickZoomed();
+    EXPECT_EQ(w.zoom(), Zoom::None);
+    EXPECT_EQ(w.pageText(), u"Pages 8-10 of 10"_qs);
+
+    w.previous();
+    w.previous();
+    EXPECT_EQ(w.current(), 1) << "previous stops at the first page";
+    w.pageSpin()->setValue(6);
+    EXPECT_EQ(w.pageText(), u"Pages 6-9 of 10"_qs);
+}
+
+TEST(Preview, OnePageDisablesPagingAndSavingAll) {
+    tq::report::Report r = pages(1);
+    ReportPreviewWindow w(r);
+    EXPECT_EQ(w.pageText(), u"Page 1 of 1"_qs);
+    EXPECT_FALSE(w.pageSpin()->isEnabled());
+    EXPECT_FALSE(w.saveAllAction()->isEnabled());
+}
+
+TEST(Preview, SavesPagesAsPngAndPdf) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    tq::report::Report r = pages(3);
+    ReportPreviewWindow w(r);
+    tq::test::ScriptedUi ui;
+    ui.on("Внимание!", "Файл сохранен в ", tq::BtnOk);
+
+    std::string base = dir.path().toStdString() + "/rep";
+    ASSERT_TRUE(w.saveAllPages(base));
+    for (int n = 1; n <= 3; ++n) {
+        QImage img(dir.path() + u"/rep_p%1.png"_qs.arg(n));
+        ASSERT_FALSE(img.isNull()) << n;
+        EXPECT_EQ(img.width(), 1240) << "8.268 inches at 150 dpi";
+        EXPECT_EQ(img.pixelColor(img.width() / 2, img.height() / 2), QColor(Qt::white));
+        // The frame of the page box is drawn 0.5 inch in.
+        EXPECT_EQ(qGray(img.pixel(75, img.height() / 2)), 0);
+    }
+
+    w.setPage(2);
+    ASSERT_TRUE(w.saveCurrentPage(dir.path().toStdString() + "/one.pdf"));
+    EXPECT_EQ(ui.boxes().size(), 1u);
+    ASSERT_TRUE(w.saveAllPages(dir.path().toStdString() + "/all.pdf"));
+    for (auto [file, count] : {std::pair{"/one.pdf", 1}, std::pair{"/all.pdf", 3}}) {
+        QFile f(dir.path() + QString::fromLatin1(file));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        QByteArray pdf = f.readAll();
+        EXPECT_TRUE(pdf.startsWith("%PDF")) << file;
+        EXPECT_EQ(pdf.count("/Type /Page\n") + pdf.count("/Type /Page "), count) << file;
+    }
+
+    // A folder that cannot be written stops the saving with the message.
+    ui.on("Внимание!", "Выполнение прервано!", tq::BtnOk);
+    EXPECT_FALSE(w.saveAllPages("/proc/no/such/rep"));
+    EXPECT_EQ(ui.boxes().back().text, "Ошибка сохранения в /proc/no/such/rep_p1.png|Выполнение прервано!");
+}
+
+} // namespace
