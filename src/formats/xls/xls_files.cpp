@@ -103,6 +103,27 @@ uint32_t writeFile(std::string_view path, const std::vector<uint8_t>& bytes) {
 }
 
 std::string errorText(uint32_t code) {
+    if (code & 0x80000000u) {
+        // Status codes of the storage library.
+        char hex[16];
+        std::snprintf(hex, sizeof hex, "0x%08X", code);
+        std::string t = std::string("ERROR CODE ") + hex;
+        switch (code) {
+        case 0x80030002: t += ": FILE NOT FOUND"; break;
+        case 0x80030003: t += ": PATH NOT FOUND"; break;
+        case 0x80030005: t += ": ACCESS DENIED"; break;
+        case 0x80030008: t += ": INSUFFICIENT MEMORY"; break;
+        case 0x8003001D: t += ": WRITE FAULT"; break;
+        case 0x8003001E: t += ": READ FAULT"; break;
+        case 0x80030050: t += ": FILE ALREADY EXISTS"; break;
+        case 0x80030070: t += ": MEDIUM FULL"; break;
+        case 0x800300FB: t += ": INVALID HEADER"; break;
+        case 0x80030104: t += ": NOT A STORAGE FILE"; break;
+        case 0x80030109: t += ": DOCFILE CORRUPT"; break;
+        default: break;
+        }
+        return t;
+    }
     std::string t = "ERROR CODE " + std::to_string(code);
     switch (code) {
     case 2: t += ": FILE NOT FOUND"; break;
