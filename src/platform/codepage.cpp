@@ -48,20 +48,21 @@ constexpr char16_t kCp866[128] = {
 
 // Reverse maps, built once: index is the character (below 0x2200), value the byte + 1.
 struct Reverse {
-    std::array<uint8_t, 0x2200> to1251{};
-    std::array<uint8_t, 0x2600> to866{};
+    // Byte + 1 does not fit a byte for 0xFF ("я" in 1251): the entries are 16 bits wide.
+    std::array<uint16_t, 0x2200> to1251{};
+    std::array<uint16_t, 0x2600> to866{};
     Reverse() {
         for (int b = 0; b < 128; ++b) {
-            to1251[b] = static_cast<uint8_t>(b + 1);
-            to866[b] = static_cast<uint8_t>(b + 1);
+            to1251[b] = static_cast<uint16_t>(b + 1);
+            to866[b] = static_cast<uint16_t>(b + 1);
         }
         for (int b = 0; b < 128; ++b) {
             char16_t c = kCp1251[b] ? kCp1251[b] : char16_t(0x80 + b);
             if (c < to1251.size())
-                to1251[c] = static_cast<uint8_t>(0x80 + b + 1);
+                to1251[c] = static_cast<uint16_t>(0x80 + b + 1);
             char16_t d = kCp866[b];
             if (d && d < to866.size())
-                to866[d] = static_cast<uint8_t>(0x80 + b + 1);
+                to866[d] = static_cast<uint16_t>(0x80 + b + 1);
         }
     }
 };
