@@ -354,14 +354,23 @@ std::vector<uint8_t> CompoundFile::serialize() const {
     for (uint32_t k = 0; k < order.size(); ++k)
         newIndex[order[k]] = k;
 
-    auto dataOf = [&](uint32_t i) -> std::vector<uint8_t> {
-        std::vector<uint8_t> d;
-        streamData(i, d);
-        return d;
-    };
+    // Streams changed in memory are used where they are; others are read from the file.
+    std::vector<std::vector<uint8_t>> loaded(order.size());
+    std::vector<const std::vector<uint8_t>*> data(order.size());
+    static const std::vector<uint8_t> kNone;
+    for (uint32_t k = 0; k < order.size(); ++k) {
+        const CfbEntry& e = entries[order[k]];
+        if (e.type != 2)
+            data[k] = &kNone;
+        else if (e.inMemory)
+            data[k] = &e.data;
+        else {
+            streamData(order[k], loaded[k]);
+            data[k] = &loaded[k];
+        }
+    }
 
     // Small streams go into the mini stream, the others into sectors of their own.
-    std::vector<std::vector<uint8_t>> data(order.size());
     std::vector<uint32_t> start(order.size(), kEndOfChain);
     std::vector<uint8_t> mini;
     std::vector<uint32_t> miniFat;
@@ -370,8 +379,7 @@ std::vector<uint8_t> CompoundFile::serialize() const {
     for (uint32_t k = 0; k < order.size(); ++k) {
         if (entries[order[k]].type != 2)
             continue;
-        data[k] = dataOf(order[k]);
-        const auto& d = data[k];
+        const auto& d = *data[k];
         if (d.empty())
             continue;
         if (d.size() < 4096) {
@@ -416,8 +424,8 @@ std::vector<uint8_t> CompoundFile::serialize() const {
             fat[first + j] = j + 1 < n ? first + j + 1 : kEndOfChain;
     };
     for (uint32_t k = 0; k < order.size(); ++k)
-        if (!data[k].empty() && data[k].size() >= 4096)
-            run(start[k], static_cast<uint32_t>((data[k].size() + ss - 1) / ss));
+        if (data[k]->size() >= 4096)
+            run(start[k], static_cast<uint32_t>((data[k]->size() + ss - 1) / ss));
     run(miniStart, miniSectors);
     run(miniFatStart, miniFatSectors);
     run(dirStart, dirSectors);
@@ -446,8 +454,8 @@ std::vector<uint8_t> CompoundFile::serialize() const {
     auto sectorPtr = [&](uint64_t s) { return out.data() + (s + 1) * ss; };
 
     for (uint32_t k = 0; k < order.size(); ++k)
-        if (data[k].size() >= 4096)
-            std::memcpy(sectorPtr(start[k]), data[k].data(), data[k].size());
+        if (data[k]->size() >= 4096)
+            std::memcpy(sectorPtr(start[k]), data[k]->data(), data[k]->size());
     if (!mini.empty())
         std::memcpy(sectorPtr(miniStart), mini.data(), mini.size());
     for (std::size_t j = 0; j < miniFat.size(); ++j)
@@ -502,7 +510,7 @@ std::vector<uint8_t> CompoundFile::serialize() const {
             wr32(e + 120, static_cast<uint32_t>(mini.size()));
         } else if (src.type == 2) {
             wr32(e + 116, start[k]);
-            wr32(e + 120, static_cast<uint32_t>(data[k].size()));
+            wr32(e + 120, static_cast<uint32_t>(data[k]->size()));
         }
     }
     return out;

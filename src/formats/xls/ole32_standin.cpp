@@ -94,14 +94,20 @@ public:
         if (pos_ + count > kMaxStreamSize)
             return kMediumFull;
         auto& d = doc_->cf.entries[entry_].data;
+        auto* p = static_cast<const uint8_t*>(buffer);
         try {
-            if (pos_ + count > d.size())
-                d.resize(pos_ + count);
+            if (pos_ == d.size()) {
+                // Appending, as a writer mostly does: no zero fill of the new bytes first.
+                d.insert(d.end(), p, p + count);
+            } else {
+                if (pos_ + count > d.size())
+                    d.resize(pos_ + count);
+                if (count)
+                    std::memcpy(d.data() + pos_, p, count);
+            }
         } catch (...) {
             return kInsufficientMemory;
         }
-        if (count)
-            std::memcpy(d.data() + pos_, buffer, count);
         pos_ += count;
         doc_->dirty = true;
         if (written)
