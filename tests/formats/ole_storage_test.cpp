@@ -6,7 +6,7 @@
 #include "formats/xls/tistorage.h"
 #include "formats/xls/tistream.h"
 #include "formats/xls/tole.h"
-#include "formats/xls/xls_files.h"
+#include "platform/dyn.h"
 
 #include "support/scripted_ui.h"
 #include "support/test_env.h"
@@ -252,12 +252,12 @@ TEST(OleStorage, BindingLoadsChecksAndInitialisesOnce) {
     EXPECT_EQ(a.DLLNAME.view(), "ole32.dll");
 
     // A library without CLSIDFromProgID is refused although that entry is never called.
-    auto lib = xlsio::loadLibrary("ole32.dll");
+    auto lib = dyn::loadLibrary("ole32.dll");
     std::vector<std::pair<std::string, void*>> entries;
     for (const char* n : tOLE::kEntryNames)
         if (std::string_view(n) != "CLSIDFromProgID")
-            entries.push_back({n, xlsio::getProcAddress(lib, n)});
-    xlsio::registerLibrary("ole32_partial.dll", entries);
+            entries.push_back({n, dyn::getProcAddress(lib, n)});
+    dyn::registerStandIn("ole32_partial.dll", entries);
     ui.on("Error", "Function \"CLSIDFromProgID\"", BtnOk, 1);
     tOLE partial;
     partial.DLLNAME = "ole32_partial.dll";
@@ -269,8 +269,9 @@ TEST(OleStorage, BindingLoadsChecksAndInitialisesOnce) {
     for (auto& e : entries)
         if (e.first == "CoBuildVersion")
             e.second = reinterpret_cast<void*>(oldVersion);
-    entries.push_back({"CLSIDFromProgID", xlsio::getProcAddress(lib, "CLSIDFromProgID")});
-    xlsio::registerLibrary("ole32_old.dll", entries);
+    entries.push_back({"CLSIDFromProgID", dyn::getProcAddress(lib, "CLSIDFromProgID")});
+    dyn::registerStandIn("ole32_old.dll", entries);
+    dyn::freeLibrary(lib);
     ui.on("Error", "Unexpected OLE32 Version 22|Expected 23", BtnOk, 1);
     tOLE old;
     old.DLLNAME = "ole32_old.dll";

@@ -5,6 +5,7 @@
 #include "formats/xls/xls_files.h"
 
 #include "platform/codepage.h"
+#include "platform/dyn.h"
 
 #include <atomic>
 #include <cstdlib>
@@ -334,7 +335,7 @@ int32_t StgOpenStorage(const char16_t* name, OleStorage*, uint32_t mode, char16_
 void registerOle32() {
     static std::once_flag once;
     std::call_once(once, [] {
-        xlsio::registerLibrary(
+        dyn::registerStandIn(
             "ole32.dll",
             {{"CoInitialize", reinterpret_cast<void*>(&CoInitialize)},
              {"CoUninitialize", reinterpret_cast<void*>(&CoUninitialize)},

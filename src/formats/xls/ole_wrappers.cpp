@@ -2,9 +2,10 @@
 #include "formats/xls/tistat.h"
 #include "formats/xls/tistorage.h"
 #include "formats/xls/tistream.h"
-#include "formats/xls/xls_files.h"
+
 
 #include "platform/codepage.h"
+#include "platform/dyn.h"
 #include "platform/fixed_text.h"
 
 #include <algorithm>
@@ -152,9 +153,11 @@ int32_t tIStat::Next(char* name, std::size_t capacity, int32_t& type, uint32_t& 
     std::string n = utf16ToCp1251(STATSTG.pwcsName);
     copyCut(name, capacity, n);
     // The name block belongs to the library's task allocator.
-    if (auto lib = xlsio::loadLibrary("ole32.dll"))
-        if (auto f = reinterpret_cast<ole::FnCoTaskMemFree>(xlsio::getProcAddress(lib, "CoTaskMemFree")))
+    if (auto lib = dyn::loadLibrary("ole32.dll")) {
+        if (auto f = reinterpret_cast<ole::FnCoTaskMemFree>(dyn::getProcAddress(lib, "CoTaskMemFree")))
             f(STATSTG.pwcsName);
+        dyn::freeLibrary(lib);
+    }
     STATSTG.pwcsName = nullptr;
     return 0;
 }

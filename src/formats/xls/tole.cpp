@@ -13,7 +13,7 @@ tOLE::~tOLE() {
 }
 
 bool tOLE::ResolveEntry(int slot) {
-    PAOLE[slot] = xlsio::getProcAddress(DLLHANDLE, kEntryNames[slot]);
+    PAOLE[slot] = dyn::getProcAddress(DLLHANDLE, kEntryNames[slot]);
     return PAOLE[slot] != nullptr;
 }
 
@@ -23,7 +23,7 @@ int tOLE::Init() {
     if (DLLNAME.view().empty())
         DLLNAME = "ole32.dll";
     ole::registerOle32();
-    DLLHANDLE = xlsio::loadLibrary(DLLNAME.view());
+    DLLHANDLE = dyn::loadLibrary(DLLNAME.view());
     if (!DLLHANDLE) {
         error("Error", "OLE dll not loaded|" + DLLNAME.str());
         return -1;
@@ -32,7 +32,7 @@ int tOLE::Init() {
         if (!ResolveEntry(slot)) {
             error("Error", std::string("Function \"") + kEntryNames[slot] + "\"|not found in " +
                                DLLNAME.str());
-            xlsio::freeLibrary(DLLHANDLE);
+            dyn::freeLibrary(DLLHANDLE);
             DLLHANDLE = nullptr;
             PAOLE.fill(nullptr);
             return -2;
@@ -41,7 +41,7 @@ int tOLE::Init() {
     uint32_t major = reinterpret_cast<ole::FnCoBuildVersion>(PAOLE[6])() >> 16;
     if (major != 23) {
         error("Error", "Unexpected OLE32 Version " + std::to_string(major) + "|Expected 23");
-        xlsio::freeLibrary(DLLHANDLE);
+        dyn::freeLibrary(DLLHANDLE);
         DLLHANDLE = nullptr;
         PAOLE.fill(nullptr);
         return -1;
@@ -79,7 +79,7 @@ int tOLE::Kill() {
     if (DLLHANDLE) {
         if (PAOLE[1])
             reinterpret_cast<ole::FnCoUninitialize>(PAOLE[1])();
-        xlsio::freeLibrary(DLLHANDLE);
+        dyn::freeLibrary(DLLHANDLE);
     }
     DLLHANDLE = nullptr;
     PAOLE.fill(nullptr);

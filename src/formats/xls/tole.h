@@ -4,8 +4,8 @@
 #pragma once
 
 #include "formats/xls/ole_api.h"
-#include "formats/xls/xls_files.h"
 
+#include "platform/dyn.h"
 #include "platform/fixed_text.h"
 
 #include <array>
@@ -41,7 +41,7 @@ public:
     std::array<void*, 7> PAOLE{};
     cstring<255> DLLNAME;
     uint8_t DLLLOADED = 0;
-    xlsio::LibHandle DLLHANDLE = nullptr;
+    dyn::Handle DLLHANDLE = nullptr;
 
 private:
     bool ResolveEntry(int slot);

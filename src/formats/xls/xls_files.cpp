@@ -1,12 +1,10 @@
 #include "formats/xls/xls_files.h"
 
-#include "platform/codepage.h"
+#include "platform/fs.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
-#include <map>
-#include <mutex>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -15,13 +13,7 @@ namespace tq::xlsio {
 namespace {
 
 // Program paths are CP1251 texts; on disk names are UTF-8.
-std::string diskPath(std::string_view path) {
-    std::string p = cp1251ToUtf8(path);
-    for (char& c : p)
-        if (c == '\\')
-            c = '/';
-    return p;
-}
+std::string diskPath(std::string_view path) { return fs::toPosix(path); }
 
 uint32_t win32Error(int err) {
     switch (err) {
@@ -138,46 +130,5 @@ std::string errorText(uint32_t code) {
     }
     return t;
 }
-
-// ---- Libraries ---------------------------------------------------------------------------
-
-namespace {
-
-struct Lib {
-    std::map<std::string, void*> entries;
-};
-std::mutex gLibMutex;
-std::map<std::string, Lib>& libs() {
-    static std::map<std::string, Lib> m;
-    return m;
-}
-std::string key(std::string_view name) { return lower1251(name); }
-
-} // namespace
-
-void registerLibrary(std::string_view name, std::vector<std::pair<std::string, void*>> entries) {
-    std::lock_guard lock(gLibMutex);
-    Lib& l = libs()[key(name)];
-    l.entries.clear();
-    for (auto& [n, p] : entries)
-        l.entries[n] = p;
-}
-
-LibHandle loadLibrary(std::string_view name) {
-    std::lock_guard lock(gLibMutex);
-    auto it = libs().find(key(name));
-    return it == libs().end() ? nullptr : &it->second;
-}
-
-void* getProcAddress(LibHandle lib, std::string_view entry) {
-    if (!lib)
-        return nullptr;
-    std::lock_guard lock(gLibMutex);
-    auto& e = static_cast<Lib*>(lib)->entries;
-    auto it = e.find(std::string(entry));
-    return it == e.end() ? nullptr : it->second;
-}
-
-void freeLibrary(LibHandle) {}
 
 } // namespace tq::xlsio

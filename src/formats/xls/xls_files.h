@@ -1,4 +1,4 @@
-// The one place where the workbook code touches files and loads its storage library.
+// The one place where the workbook code touches files.
 //
 // Workbook files are read whole and written whole (a compound file is assembled in memory and
 // replaces the old file at once), so the code needs only these few calls. Paths are the
@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 namespace tq::xlsio {
@@ -22,12 +21,5 @@ uint32_t readFile(std::string_view path, uint64_t cap, std::vector<uint8_t>& out
 uint32_t writeFile(std::string_view path, const std::vector<uint8_t>& bytes);
 // Error text appended to messages: "ERROR CODE n" and the description when known.
 std::string errorText(uint32_t code);
-
-// Libraries by name (the platform's loader stands behind these).
-using LibHandle = void*;
-void registerLibrary(std::string_view name, std::vector<std::pair<std::string, void*>> entries);
-LibHandle loadLibrary(std::string_view name);
-void* getProcAddress(LibHandle lib, std::string_view entry);
-void freeLibrary(LibHandle lib);
 
 } // namespace tq::xlsio
