@@ -122,7 +122,7 @@ RunResult run(const std::vector<std::string>& argv, const std::string& input) {
 
 RunResult tqtool(const std::vector<std::string>& args, const std::string& input) {
     const char* tool = std::getenv("TQ_TQTOOL");
-    std::vector<std::string> argv{tool ? tool : "tqtool"};
+    std::vector<std::string> argv{tool && *tool ? tool : TQ_TQTOOL_PATH};
     argv.insert(argv.end(), args.begin(), args.end());
     return run(argv, input);
 }
