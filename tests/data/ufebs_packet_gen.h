@@ -27,28 +27,29 @@ inline std::string ufebsPacket(int count, uint32_t seed = 12345) {
         "Оплата по счету", "Возврат займа по договору", "Аренда помещения за",
         "Заработная плата за", "Налог на добавленную стоимость за", "Поставка товара по накладной"};
     std::string x;
-    x.reserve(static_cast<std::size_t>(count) * 700 + 512);
+    x.reserve(static_cast<std::size_t>(count) * 600 + 512);
     x += "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\r\n";
     x += "<PacketEPD xmlns=\"urn:cbr-ru:ed:v2.0\" EDNo=\"1\" EDDate=\"2024-03-15\" "
          "EDAuthor=\"4525000000\" EDQuantity=\"" + std::to_string(count) + "\" Sum=\"" +
          digits(12) + "\" SystemCode=\"02\">\r\n";
     for (int i = 0; i < count; ++i) {
         std::string sum = std::to_string(next() % 100000000 + 1);
-        x += "  <ED101 EDNo=\"" + std::to_string(i + 2) + "\" EDDate=\"2024-03-15\" EDAuthor=\"" +
-             "4525000000\" TransKind=\"01\" Priority=\"5\" ReceiptDate=\"2024-03-15\" Sum=\"" +
-             sum + "\" PaytKind=\"4\" ChargeOffDate=\"2024-03-15\" SystemCode=\"02\">\r\n";
-        x += "    <AccDoc AccDocNo=\"" + std::to_string(next() % 999999) +
+        // One line per element, without indentation, as the core system writes them.
+        x += "<ED101 EDNo=\"" + std::to_string(i + 2) + "\" EDDate=\"2024-03-15\" EDAuthor=\"" +
+             "4525000000\" TransKind=\"01\" Priority=\"5\" Sum=\"" + sum +
+             "\" PaytKind=\"4\">\r\n";
+        x += "<AccDoc AccDocNo=\"" + std::to_string(next() % 999999) +
              "\" AccDocDate=\"2024-03-1" + std::to_string(next() % 6) + "\"/>\r\n";
-        x += "    <Payer PersonalAcc=\"40702810" + digits(12) + "\" INN=\"77" + digits(8) +
-             "\" KPP=\"77" + digits(7) + "\">\r\n      <Name>" + names[next() % 6] +
-             "</Name>\r\n      <Bank BIC=\"0445" + digits(5) + "\" CorrespAcc=\"30101810" +
-             digits(12) + "\"/>\r\n    </Payer>\r\n";
-        x += "    <Payee PersonalAcc=\"40702810" + digits(12) + "\" INN=\"50" + digits(8) +
-             "\">\r\n      <Name>" + names[next() % 6] + "</Name>\r\n      <Bank BIC=\"0445" +
-             digits(5) + "\" CorrespAcc=\"30101810" + digits(12) + "\"/>\r\n    </Payee>\r\n";
-        x += "    <Purpose>" + std::string(purposes[next() % 6]) + " N " + digits(5) +
-             " от 1" + std::to_string(next() % 10) + ".03.2024. Сумма " + sum.substr(0, 4) +
-             "-00, в т.ч. НДС 20%</Purpose>\r\n  </ED101>\r\n";
+        x += "<Payer PersonalAcc=\"40702810" + digits(12) + "\" INN=\"77" + digits(8) +
+             "\" KPP=\"77" + digits(7) + "\">\r\n<Name>" + names[next() % 6] +
+             "</Name>\r\n<Bank BIC=\"0445" + digits(5) + "\" CorrespAcc=\"30101810" +
+             digits(12) + "\"/>\r\n</Payer>\r\n";
+        x += "<Payee PersonalAcc=\"40702810" + digits(12) + "\" INN=\"50" + digits(8) +
+             "\">\r\n<Name>" + names[next() % 6] + "</Name>\r\n<Bank BIC=\"0445" + digits(5) +
+             "\"/>\r\n</Payee>\r\n";
+        x += "<Purpose>" + std::string(purposes[next() % 6]) + " N " + digits(5) + " от 1" +
+             std::to_string(next() % 10) + ".03.2024. Сумма " + sum.substr(0, 4) +
+             "-00, в т.ч. НДС 20%</Purpose>\r\n</ED101>\r\n";
     }
     x += "</PacketEPD>\r\n";
     return x;

@@ -80,15 +80,22 @@ struct Output {
         uint32_t n = total - pos < length ? total - pos : length;
         uint8_t* d = out + pos;
         const uint8_t* s = d - distance - 1;
-        if (distance + 1 >= n) {
-            std::memcpy(d, s, n);
+        pos += n;
+        if (distance >= 7 && total - pos >= 8) {
+            // Eight bytes at a time: the source of each chunk was written before it is read
+            // (the distance is at least 8), and the chunk may run up to 7 bytes past the match
+            // into room that later output overwrites.
+            for (uint32_t i = 0; i < n; i += 8) {
+                uint64_t v;
+                std::memcpy(&v, s + i, 8);
+                std::memcpy(d + i, &v, 8);
+            }
         } else if (distance == 0) {
             std::memset(d, *s, n);
         } else {
             for (uint32_t i = 0; i < n; ++i)
                 d[i] = s[i];
         }
-        pos += n;
         return true;
     }
 };
@@ -98,28 +105,35 @@ class HuffmanDecoder {
 public:
     HuffmanDecoder(BitReader& in) : in_(in) {}
 
-    void run(Output& o) {
+    void run(Output& result) {
+        // The bit reader and the output position live in locals: the output is written
+        // through a byte pointer, which could otherwise alias them and force reloads.
+        Output o = result;
+        BitReader in = in_;
         uint16_t blockSize = 0;
         while (o.pos < o.total) {
             if (blockSize == 0) {
+                in_ = in;
                 blockSize = static_cast<uint16_t>(in_.get(16));
                 if (!readPtLen(NT, kTBits, 3) || !readCLen() || !readPtLen(NP, kPBits, -1))
-                    return;
+                    break;
+                in = in_;
             }
             --blockSize; // a block size of 0 stands for 65,536 codes
-            in_.need(48);
-            int c = decodeC();
+            in.need(48);
+            int c = decodeC(in);
             if (c < 0)
-                return;
+                break;
             if (c < 256) {
                 o.out[o.pos++] = static_cast<uint8_t>(c);
                 continue;
             }
             uint32_t length = static_cast<uint32_t>(c) - (256 - kThreshold);
-            int p = decodeP();
+            int p = decodeP(in);
             if (p < 0 || !o.copy(static_cast<uint32_t>(p), length))
-                return;
+                break;
         }
+        result = o;
     }
 
 private:
@@ -135,28 +149,28 @@ private:
         return j;
     }
 
-    int decodeC() {
-        int j = cTable_[in_.peek(kCTableBits)];
+    int decodeC(BitReader& in) const {
+        int j = cTable_[in.peek(kCTableBits)];
         if (j >= NC) {
-            j = walk(j, NC, in_.peek(16), 1u << (15 - kCTableBits));
+            j = walk(j, NC, in.peek(16), 1u << (15 - kCTableBits));
             if (j < 0)
                 return -1;
         }
-        in_.skip(cLen_[j]);
+        in.skip(cLen_[j]);
         return j;
     }
 
-    int decodeP() {
-        int j = ptTable_[in_.peek(kPTableBits)];
+    int decodeP(BitReader& in) const {
+        int j = ptTable_[in.peek(kPTableBits)];
         if (j >= NP) {
-            j = walk(j, NP, in_.peek(16), 1u << (15 - kPTableBits));
+            j = walk(j, NP, in.peek(16), 1u << (15 - kPTableBits));
             if (j < 0)
                 return -1;
         }
-        in_.skip(ptLen_[j]);
+        in.skip(ptLen_[j]);
         if (j != 0) {
             --j;
-            j = (1 << j) + static_cast<int>(in_.get(j));
+            j = (1 << j) + static_cast<int>(in.get(j));
         }
         return j;
     }
@@ -318,7 +332,9 @@ inline int takeOnes(BitReader& in, int limit) {
 }
 
 // Method 4.
-void decodeFast(BitReader& in, Output& o) {
+void decodeFast(BitReader& reader, Output& result) {
+    BitReader in = reader; // locals, as in the Huffman decoder
+    Output o = result;
     while (o.pos < o.total) {
         in.need(32); // the longest code: 7 + 7 + 4 + 13 bits
         int width = takeOnes(in, 7);
@@ -335,8 +351,9 @@ void decodeFast(BitReader& in, Output& o) {
         uint32_t distance = in.peek(9 + pw) + 512u * ((1u << pw) - 1);
         in.skip(9 + pw);
         if (!o.copy(distance, length))
-            return;
+            break;
     }
+    result = o;
 }
 
 } // namespace

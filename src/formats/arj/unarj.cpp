@@ -9,8 +9,31 @@
 #include "platform/ui_port.h"
 
 #include <cstring>
+#include <sys/mman.h>
 
 namespace tq {
+
+namespace {
+
+// A zero-filled block of `size` bytes. Members run to tens of megabytes; faulting such a
+// block in 4 KB pages costs more than decoding into it, so a large block asks the kernel for
+// huge pages before it is first touched.
+void zeroedBlock(std::string& block, std::size_t size) {
+    block.clear();
+    block.shrink_to_fit();
+    constexpr std::size_t kHuge = 2u << 20;
+    if (size >= 4 * kHuge) {
+        block.reserve(size);
+        auto start = reinterpret_cast<uintptr_t>(block.data());
+        uintptr_t from = (start + kHuge - 1) & ~(kHuge - 1);
+        uintptr_t to = (start + size) & ~(kHuge - 1);
+        if (to > from)
+            ::madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
+    }
+    block.assign(size, '\0');
+}
+
+} // namespace
 
 cUnArj::cUnArj() = default;
 
@@ -71,7 +94,7 @@ int cUnArj::mUnARJ_Buff2Heap(const char* packed, uint32_t packedSize, std::strin
                 Icon::Error);
         return -5;
     }
-    result.assign(originalSize, '\0');
+    zeroedBlock(result, originalSize);
     return mUnARJ_BuffInMem(packed, packedSize, result.data(), method, crc, originalSize);
 }
 
