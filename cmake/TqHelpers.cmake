@@ -66,9 +66,9 @@ function(tq_test name)
         set_target_properties(${name} PROPERTIES AUTOMOC ON)
         target_sources(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support/qt_main.cpp)
         target_link_libraries(${name} PRIVATE Qt6::Widgets Qt6::PrintSupport Qt6::Test)
-        list(APPEND env "QT_QPA_PLATFORM=offscreen")
+        # Their main() runs Qt offscreen unless QT_QPA_PLATFORM says otherwise.
         gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
-            PROPERTIES LABELS ${A_LABEL} ENVIRONMENT "${env}"
+            PROPERTIES LABELS ${A_LABEL} ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
             DISCOVERY_TIMEOUT 60)
     else()
         target_link_libraries(${name} PRIVATE GTest::gtest_main)

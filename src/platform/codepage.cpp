@@ -46,22 +46,23 @@ constexpr char16_t kCp866[128] = {
     0x00B0, 0x2219, 0x00B7, 0x221A, 0x2116, 0x00A4, 0x25A0, 0x00A0,
 };
 
-// Reverse maps, built once: index is the character (below 0x2200), value the byte + 1.
+// Reverse maps, built once: index is the character (below 0x2200), value the byte + 1 (so
+// byte 0xFF is 0x100: the entries need more than eight bits).
 struct Reverse {
-    std::array<uint8_t, 0x2200> to1251{};
-    std::array<uint8_t, 0x2600> to866{};
+    std::array<uint16_t, 0x2200> to1251{};
+    std::array<uint16_t, 0x2600> to866{};
     Reverse() {
         for (int b = 0; b < 128; ++b) {
-            to1251[b] = static_cast<uint8_t>(b + 1);
-            to866[b] = static_cast<uint8_t>(b + 1);
+            to1251[b] = static_cast<uint16_t>(b + 1);
+            to866[b] = static_cast<uint16_t>(b + 1);
         }
         for (int b = 0; b < 128; ++b) {
             char16_t c = kCp1251[b] ? kCp1251[b] : char16_t(0x80 + b);
             if (c < to1251.size())
-                to1251[c] = static_cast<uint8_t>(0x80 + b + 1);
+                to1251[c] = static_cast<uint16_t>(0x80 + b + 1);
             char16_t d = kCp866[b];
             if (d && d < to866.size())
-                to866[d] = static_cast<uint8_t>(0x80 + b + 1);
+                to866[d] = static_cast<uint16_t>(0x80 + b + 1);
         }
     }
 };
@@ -99,7 +100,8 @@ char32_t decodeUtf8(std::string_view s, std::size_t& i) {
         ++i;
         return b0;
     }
-    int len = b0 >= 0xF0 && b0 <= 0xF4 ? 4 : b0 >= 0xE0 ? 3 : b0 >= 0xC2 && b0 <= 0xDF ? 2 : 0;
+    // F5..FF never start a sequence; C0 and C1 would only start overlong ones.
+    int len = b0 >= 0xF5 ? 0 : b0 >= 0xF0 ? 4 : b0 >= 0xE0 ? 3 : b0 >= 0xC2 ? 2 : 0;
     if (len == 0 || i + len > s.size()) {
         ++i;
         return 0xFFFD;

@@ -1,0 +1,120 @@
+// The text subcommands of the test-support tool against the system's tools: python3 zlib for
+// CRC-32, coreutils base64, xxd and iconv.
+#include "support/test_env.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <random>
+#include <string>
+
+namespace {
+
+using tq::test::run;
+using tq::test::tqtool;
+
+std::string randomBytes(std::size_t n, unsigned seed) {
+    std::mt19937 gen(seed);
+    std::string s(n, 0);
+    for (char& c : s)
+        c = static_cast<char>(gen() & 0xFF);
+    return s;
+}
+
+std::string withoutSpace(std::string s) {
+    s.erase(std::remove_if(s.begin(), s.end(), [](unsigned char c) { return std::isspace(c); }),
+            s.end());
+    return s;
+}
+
+std::string upper(std::string s) {
+    for (char& c : s)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return s;
+}
+
+TEST(TqtoolText, Crc32MatchesZlib) {
+    tq::test::TempDir dir;
+    const std::pair<std::string, std::string> files[] = {
+        {"empty", ""}, {"digits", "123456789"}, {"random", randomBytes(200000, 1)}};
+    for (const auto& [name, data] : files) {
+        auto path = (dir / name).string();
+        tq::test::writeFile(path, data);
+        auto ref = run({"/usr/bin/python3", "-c",
+                        "import sys, zlib; c = zlib.crc32(open(sys.argv[1], 'rb').read()); "
+                        "print('%08X\\n%08X' % (c, c ^ 0xFFFFFFFF))",
+                        path});
+        ASSERT_EQ(ref.exitCode, 0) << ref.err;
+        auto crc = tqtool({"crc32", path});
+        auto raw = tqtool({"crc32", "--nofinalxor", path});
+        ASSERT_EQ(crc.exitCode, 0) << crc.err;
+        EXPECT_EQ(crc.out + raw.out, ref.out) << name;
+    }
+    EXPECT_NE(tqtool({"crc32", (dir / "missing").string()}).exitCode, 0);
+    EXPECT_EQ(tqtool({"crc32"}).exitCode, 2);
+}
+
+TEST(TqtoolText, Base64MatchesCoreutils) {
+    for (std::size_t n : {0u, 1u, 2u, 3u, 100000u}) {
+        const std::string data = randomBytes(n, static_cast<unsigned>(n) + 5);
+        auto ours = tqtool({"b64", "enc"}, data);
+        auto ref = run({"base64", "-w0"}, data);
+        ASSERT_EQ(ours.exitCode, 0) << ours.err;
+        EXPECT_EQ(ours.out, ref.out + "\n") << n;
+        // Wrapped lines of coreutils decode as well.
+        auto wrapped = run({"base64"}, data);
+        auto back = tqtool({"b64", "dec"}, wrapped.out);
+        ASSERT_EQ(back.exitCode, 0) << back.err;
+        EXPECT_EQ(back.out, data) << n;
+    }
+}
+
+TEST(TqtoolText, HexMatchesXxd) {
+    for (std::size_t n : {0u, 1u, 2999u, 50001u}) {
+        const std::string data = randomBytes(n, static_cast<unsigned>(n) + 9);
+        auto ours = tqtool({"hex", "enc"}, data);
+        auto ref = run({"xxd", "-p"}, data);
+        ASSERT_EQ(ours.exitCode, 0) << ours.err;
+        EXPECT_EQ(ours.out, upper(withoutSpace(ref.out)) + "\n") << n;
+        auto back = tqtool({"hex", "dec"}, ref.out);
+        EXPECT_EQ(back.out, data) << n;
+        auto xxdBack = run({"xxd", "-r", "-p"}, ours.out);
+        EXPECT_EQ(xxdBack.out, data) << n;
+    }
+}
+
+TEST(TqtoolText, CodePagesMatchIconv) {
+    std::string all1251, all866;
+    for (int b = 0; b < 256; ++b) {
+        all866 += static_cast<char>(b);
+        if (b != 0x98) // the byte CP1251 leaves undefined
+            all1251 += static_cast<char>(b);
+    }
+    auto u1251 = run({"iconv", "-f", "CP1251", "-t", "UTF-8"}, all1251);
+    auto u866 = run({"iconv", "-f", "CP866", "-t", "UTF-8"}, all866);
+    ASSERT_EQ(u1251.exitCode, 0);
+    ASSERT_EQ(u866.exitCode, 0);
+    EXPECT_EQ(tqtool({"cp", "1251", "utf8"}, all1251).out, u1251.out);
+    EXPECT_EQ(tqtool({"cp", "utf8", "1251"}, u1251.out).out, all1251);
+    EXPECT_EQ(tqtool({"cp", "866", "utf8"}, all866).out, u866.out);
+    EXPECT_EQ(tqtool({"cp", "utf8", "866"}, u866.out).out, all866);
+
+    std::string letters = "\xA8\xB8\xB9";
+    for (int b = 0xC0; b <= 0xFF; ++b)
+        letters += static_cast<char>(b);
+    auto oem = run({"iconv", "-f", "CP1251", "-t", "CP866"}, letters);
+    ASSERT_EQ(oem.exitCode, 0);
+    EXPECT_EQ(tqtool({"cp", "1251", "866"}, letters).out, oem.out);
+    EXPECT_EQ(tqtool({"cp", "866", "1251"}, oem.out).out, letters);
+
+    // What the target page lacks becomes '?': box drawing of 866, CJK in UTF-8.
+    EXPECT_EQ(tqtool({"cp", "866", "1251"}, "\xB0\xC4z").out, "??z");
+    EXPECT_EQ(tqtool({"cp", "utf8", "1251"}, "a\xE4\xB8\xAD"
+                                             "b")
+                  .out,
+              "a?b");
+    EXPECT_EQ(tqtool({"cp", "1252", "utf8"}).exitCode, 2);
+}
+
+} // namespace

@@ -1,0 +1,115 @@
+// Text subcommands: CRC-32 of a file, Base64 and hexadecimal both ways, code-page conversion.
+// They run the program's own routines on whole files so that tests can hold them against the
+// system's tools (python3 zlib, base64, xxd, iconv).
+#include "tool.h"
+
+#include "common/crc32.h"
+#include "common/tcio.h"
+#include "platform/codepage.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdint>
+#include <cstdio>
+#include <limits>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string withoutSpace(std::string s) {
+    s.erase(std::remove_if(s.begin(), s.end(), [](unsigned char c) { return std::isspace(c); }),
+            s.end());
+    return s;
+}
+
+int crc32(const tqtool::Args& a) {
+    bool noFinalXor = !a.empty() && a[0] == "--nofinalxor";
+    if (a.size() != (noFinalXor ? 2u : 1u))
+        return tqtool::usageError("crc32");
+    std::string data;
+    if (!tqtool::readFileBytes(a.back(), data)) {
+        std::fprintf(stderr, "crc32: cannot read %s\n", a.back().c_str());
+        return 1;
+    }
+    if (data.size() > std::numeric_limits<uint32_t>::max()) {
+        std::fprintf(stderr, "crc32: %s is larger than 4 GB\n", a.back().c_str());
+        return 1;
+    }
+    auto n = static_cast<uint32_t>(data.size());
+    uint32_t crc = noFinalXor ? tq::Crc32NoFinalXor(data.data(), n) : tq::Crc32(data.data(), n);
+    std::printf("%08X\n", crc);
+    return 0;
+}
+
+// Base64 without line breaks and a final newline; decoding ignores white space.
+int b64(const tqtool::Args& a) {
+    if (a.size() != 1 || (a[0] != "enc" && a[0] != "dec"))
+        return tqtool::usageError("b64");
+    tq::tcIO io;
+    std::string in = tqtool::readAll(stdin);
+    if (a[0] == "enc") {
+        std::vector<char> out((in.size() + 2) / 3 * 4 + 1);
+        int n = io.mEncodeBase64(in.data(), in.size(), out.data(), out.size());
+        tqtool::writeOut(std::string(out.data(), n) + "\n");
+        return 0;
+    }
+    in = withoutSpace(std::move(in));
+    std::vector<char> out(in.size() / 4 * 3 + 1);
+    int n = io.mBase64DecodeBin(in, out.data(), out.size());
+    tqtool::writeOut(std::string(out.data(), n));
+    return 0;
+}
+
+// Upper-case hexadecimal in one line and a final newline; decoding ignores white space.
+int hex(const tqtool::Args& a) {
+    if (a.size() != 1 || (a[0] != "enc" && a[0] != "dec"))
+        return tqtool::usageError("hex");
+    tq::tcIO io;
+    std::string in = tqtool::readAll(stdin);
+    if (a[0] == "enc") {
+        // The encoder's text is bounded by its work area: feed it slices that fit.
+        constexpr std::size_t kSlice = 2000;
+        std::string text;
+        char buf[2 * kSlice + 1];
+        for (std::size_t at = 0; at < in.size(); at += kSlice) {
+            std::size_t n = std::min(kSlice, in.size() - at);
+            io.mBin2Hex(in.data() + at, n, buf, sizeof buf, 0, 1);
+            text += buf;
+        }
+        tqtool::writeOut(text + "\n");
+        return 0;
+    }
+    in = withoutSpace(std::move(in));
+    std::string out((in.size() + 1) / 2, '\0');
+    int n = io.mHexToBin(in, out.data(), out.size(), 1);
+    tqtool::writeOut(out.substr(0, n));
+    return 0;
+}
+
+bool pageByName(const std::string& name, tq::CodePage& page) {
+    if (name == "1251")
+        page = tq::CodePage::Cp1251;
+    else if (name == "866")
+        page = tq::CodePage::Cp866;
+    else if (name == "utf8" || name == "65001")
+        page = tq::CodePage::Utf8;
+    else
+        return false;
+    return true;
+}
+
+int cp(const tqtool::Args& a) {
+    tq::CodePage from, to;
+    if (a.size() != 2 || !pageByName(a[0], from) || !pageByName(a[1], to))
+        return tqtool::usageError("cp");
+    tqtool::writeOut(tq::convertCodePage(tqtool::readAll(stdin), from, to));
+    return 0;
+}
+
+tqtool::Register r1{"crc32", "crc32 [--nofinalxor] FILE   (8 upper-case hex digits)", crc32};
+tqtool::Register r2{"b64", "b64 enc|dec   (stdin to stdout)", b64};
+tqtool::Register r3{"hex", "hex enc|dec   (stdin to stdout)", hex};
+tqtool::Register r4{"cp", "cp FROM TO   (1251, 866, utf8; stdin to stdout; unmappable as '?')", cp};
+
+} // namespace
