@@ -71,6 +71,11 @@ bool writeWholeFile(std::string_view path, const void* data, std::size_t size) {
     return ok;
 }
 
+bool fileExists(std::string_view path) {
+    struct stat st {};
+    return ::stat(diskPath(path).c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
 bool createFolders(std::string_view path) {
     std::string p = diskPath(path);
     if (p.empty())
