@@ -20,6 +20,7 @@ namespace tq {
 
 class cMisc;
 class cRPCRT4;
+struct tqPrinters;
 
 class tcIO {
 public:
@@ -66,13 +67,44 @@ public:
     int mUtcDateTimeISO(char* out, std::size_t capacity);
 
     // ---- Sums and dates in words (tcio_words.cpp) ------------------------------------------
-
+    // An amount in words: "Одна тысяча двести тридцать четыре рубля 56 копеек". The amount
+    // comes as whole kopecks (money is never floating point here); more than 12 rouble
+    // digits or a negative amount gives an empty text and a beep. Returns 0.
+    int mSum2Words(int64_t kopecks, char* out, std::size_t capacity);
+    // A date (day number; for layout 2 a month number) in one of the layouts 0..9.
+    std::string mDate2Words(int32_t date, int layout);
 
     // ---- Directory listings and text queues (tcio_lists.cpp) -------------------------------
 
 
     // ---- Programs, shell, printers and viewers (tcio_programs.cpp) --------------------------
-
+    // Runs a command line (split into arguments as the C runtime does, never given to a
+    // shell), hidden, in `workDir` (empty: the start folder); with `wait`, waits at most
+    // 65,535 ms and lets a program still running go on. 0 started, 1 not started.
+    int mRunProgram(std::string_view commandLine, int wait, std::string_view workDir = {});
+    // The same for an argument vector already made, such as proc::argvFromTemplate gives
+    // for a template whose tokens are expanded argument by argument.
+    int mRunProgramArgv(const std::vector<std::string>& argv, int wait,
+                        std::string_view workDir = {});
+    // Opens a file or an address with the desktop's program for it: above 32 on success.
+    int mShellOpen(std::string_view target);
+    int mShellOpenStr(std::string_view paddedTarget);
+    // Prints a file on the default printer.
+    void mShellPrint(std::string_view fileName);
+    // Empties the queue and adds the installed printers. Returns 0.
+    int mGetPrinters(Queue<tqPrinters>& printers);
+    // The list format of the printer list's three columns. Returns 0.
+    int mPrinterListFormat(char* out, std::size_t capacity);
+    // File dialogs: `name` is the proposal in and the choice out (a C string of `capacity`).
+    // Non-zero when a file was chosen. The choice keeps the case it was chosen in: file names
+    // are case-sensitive here.
+    int mFileDialog(std::string_view caption, char* name, std::size_t capacity, int flags);
+    int mFileDialogByExt(char* name, std::size_t capacity);
+    // Shows a text in the viewer until the operator closes it. Returns 0.
+    int mViewBuff(std::string_view text, int dos, std::string_view fileName);
+    // Reads a text file (from the DOS code page with `dos`) into the viewer; -1 when the
+    // file cannot be read.
+    int mViewTxtFile(std::string_view fileName, int dos);
 
     // ---- Fields -----------------------------------------------------------------------------
     cMisc* PCMISC = nullptr;      // error texts

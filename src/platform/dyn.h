@@ -16,7 +16,7 @@
 
 namespace tq::dyn {
 
-struct Library;             // opaque
+struct Library; // opaque
 using Handle = Library*;
 
 // Loads a library by its binding's name; nullptr when it cannot be had (lastError() says why).
@@ -31,5 +31,10 @@ std::string lastError();
 void registerStandIn(std::string_view name, std::vector<std::pair<std::string, void*>> entries);
 // Maps a library name to a Linux library file (the Dependencies).
 void mapToSystem(std::string_view name, std::string_view soname);
+
+// The folder the bank's extension libraries are loaded from (POSIX); the program's own
+// folder unless set. A library file there that its group or others may write is refused.
+void setExtensionFolder(std::string_view posixFolder);
+std::string extensionFolder();
 
 } // namespace tq::dyn
