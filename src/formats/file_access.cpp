@@ -1,6 +1,7 @@
 #include "formats/file_access.h"
 
 #include "platform/codepage.h"
+#include "platform/fs.h"
 #include "platform/ui_port.h"
 
 #include <cerrno>
@@ -13,11 +14,16 @@
 namespace tq::formats_io {
 
 std::string diskPath(std::string_view path) {
-    std::string p = cp1251ToUtf8(path);
-    for (char& c : p)
-        if (c == '\\')
-            c = '/';
-    return p;
+    // An absolute POSIX path keeps its place, but it is still a program text: CP1251 with
+    // either separator.
+    if (!path.empty() && path.front() == '/') {
+        std::string p = cp1251ToUtf8(path);
+        for (char& c : p)
+            if (c == '\\')
+                c = '/';
+        return p;
+    }
+    return fs::toPosix(path);
 }
 
 bool readWholeFile(std::string_view path, std::string& out, bool quiet) {

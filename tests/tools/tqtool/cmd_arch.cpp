@@ -109,3 +109,96 @@ tqtool::Register r2{"arj-x", "arj-x A DIR   (unpack every member into DIR)", arj
 tqtool::Register r3{"arj-pack", "arj-pack A FILES...   (a stored archive of the files)", arjPack};
 
 } // namespace
+
+// ---- zip and gzip ---------------------------------------------------------------------------
+//   zip-list Z                 one line per member: name, size, packed size, encrypted, path
+//   zip-x Z DIR [PASSWORD]     every member extracted into DIR (names made safe)
+//   zip-pack Z FILES...        a new zip of the files under their bare names
+//   gz-cat F                   the uncompressed content of a gzip file
+
+#include "formats/zip/bszip.h"
+#include "formats/zlib/zlibwapi.h"
+
+namespace {
+
+int zipList(const tqtool::Args& a) {
+    if (a.size() != 1)
+        return tqtool::usageError("zip-list");
+    tq::cBSZIP zip;
+    tq::Queue<tq::qZipList> list;
+    int rc = zip.mZipList(programPath(a[0]), list);
+    std::string out;
+    for (const auto& r : list)
+        out += tq::cp1251ToUtf8(r.NAME.view()) + "\t" + std::to_string(r.SIZE) + "\t" +
+               std::to_string(r.PSIZE) + "\t" + std::string(r.ENCR.view()) + "\t" +
+               tq::cp1251ToUtf8(r.PATH.view()) + "\n";
+    tqtool::writeOut(out);
+    return rc == 0 ? 0 : 1;
+}
+
+int zipExtract(const tqtool::Args& a) {
+    if (a.size() != 2 && a.size() != 3)
+        return tqtool::usageError("zip-x");
+    tq::cBSZIP zip;
+    if (zip.mInit() != 0 || zip.mOpenZipFile(programPath(a[0])) != 0)
+        return 1;
+    int rc = 0;
+    int n = zip.mGetTotalFiles();
+    for (int i = 1; i <= n; ++i) {
+        if (zip.mExtractOne(i, programPath(a[1]), a.size() == 3 ? a[2] : std::string()) != 0) {
+            char err[256] = {};
+            zip.mGetLastErrorAsText(err, sizeof err);
+            std::fprintf(stderr, "zip-x: member %d: %s\n", i, tq::cp1251ToUtf8(err).c_str());
+            rc = 1;
+        }
+    }
+    zip.mCloseZipFile();
+    return rc;
+}
+
+int zipPack(const tqtool::Args& a) {
+    if (a.size() < 2)
+        return tqtool::usageError("zip-pack");
+    tq::cBSZIP zip;
+    if (zip.mInit() != 0 || zip.mCreateNewZip(programPath(a[0])) != 0)
+        return 1;
+    for (std::size_t i = 1; i < a.size(); ++i)
+        if (zip.mOrderFile(programPath(a[i]), programPath(bareName(a[i]))) != 0)
+            return 1;
+    if (zip.mCompressFiles("", 1) != 0)
+        return 1;
+    return zip.mCloseZipFile() == 0 ? 0 : 1;
+}
+
+int gzCat(const tqtool::Args& a) {
+    if (a.size() != 1)
+        return tqtool::usageError("gz-cat");
+    tq::cZLibwAPI z;
+    if (z.mInit() != 0)
+        return 1;
+    void* f = z.mGZOpen(programPath(a[0]), "rb");
+    if (!f)
+        return 1;
+    char buf[4096];
+    int n;
+    std::string out;
+    while ((n = z.mGZRead(f, buf, sizeof buf)) > 0) {
+        out.append(buf, static_cast<std::size_t>(n));
+        if (n < 4096)
+            break;
+    }
+    z.mGZClose(f);
+    if (n < 0)
+        return 1;
+    tqtool::writeOut(out);
+    return 0;
+}
+
+tqtool::Register r4{"zip-list", "zip-list Z   (name, size, packed size, encrypted, path per member)",
+                    zipList};
+tqtool::Register r5{"zip-x", "zip-x Z DIR [PASSWORD]   (extract every member into DIR)",
+                    zipExtract};
+tqtool::Register r6{"zip-pack", "zip-pack Z FILES...   (a new zip of the files)", zipPack};
+tqtool::Register r7{"gz-cat", "gz-cat F   (uncompressed content of a gzip file to stdout)", gzCat};
+
+} // namespace
