@@ -77,6 +77,10 @@ bool writeWholeFile(std::string_view path, const void* data, std::size_t size) {
     return ok;
 }
 
+bool removeFile(std::string_view path) {
+    return ::unlink(diskPath(path).c_str()) == 0 || errno == ENOENT;
+}
+
 bool fileExists(std::string_view path) {
     struct stat st {};
     return ::stat(diskPath(path).c_str(), &st) == 0 && S_ISREG(st.st_mode);

@@ -17,6 +17,8 @@ std::string diskPath(std::string_view path);
 bool readWholeFile(std::string_view path, std::string& out, bool quiet);
 // Creates (replaces) a file with the bytes; false when it cannot be written completely.
 bool writeWholeFile(std::string_view path, const void* data, std::size_t size);
+// Removes a file; false when it was there and could not be removed.
+bool removeFile(std::string_view path);
 // True when a regular file stands at the path.
 bool fileExists(std::string_view path);
 // Creates a folder and its missing parents; false when it cannot.

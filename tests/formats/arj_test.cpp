@@ -5,6 +5,7 @@
 #include "formats/arj/unarj.h"
 #include "platform/clock.h"
 #include "platform/codepage.h"
+#include "platform/fs.h"
 #include "support/scripted_ui.h"
 #include "support/test_env.h"
 
@@ -15,7 +16,7 @@
 #include <random>
 
 using namespace tq;
-namespace fs = std::filesystem;
+namespace sfs = std::filesystem;
 
 namespace {
 
@@ -38,7 +39,7 @@ std::map<std::string, std::string> sampleFiles() {
     return f;
 }
 
-std::string readAll(const fs::path& p) { return test::readFile(p); }
+std::string readAll(const sfs::path& p) { return test::readFile(p); }
 
 // Lists an archive and unpacks every member; the unpack results by member name.
 struct Unpacked {
@@ -151,15 +152,15 @@ TEST(ArjWrite, ArchivesWeWritePassTheArjToolAndListBackCleanly) {
     test::writeFile(dir / "out.arj", archive);
     test::RunResult t = test::run({"arj", "t", (dir / "out.arj").string()});
     EXPECT_EQ(t.exitCode, 0) << t.out;
-    fs::create_directory(dir / "x");
+    sfs::create_directory(dir / "x");
     test::RunResult e = test::run({"arj", "e", "-y", (dir / "out.arj").string(),
                                    (dir / "x").string() + "/"});
     EXPECT_EQ(e.exitCode, 0) << e.out;
     EXPECT_TRUE(readAll(dir / "x" / "PACKET.XML") == big);
     EXPECT_EQ(readAll(dir / "x" / "SMALL.TXT"), small);
-    EXPECT_TRUE(fs::exists(dir / "x" / "ZERO.TXT"));
-    EXPECT_EQ(fs::file_size(dir / "x" / "ZERO.TXT"), 0u);
-    EXPECT_FALSE(fs::exists(dir / "x" / "SKIPPED.TXT"));
+    EXPECT_TRUE(sfs::exists(dir / "x" / "ZERO.TXT"));
+    EXPECT_EQ(sfs::file_size(dir / "x" / "ZERO.TXT"), 0u);
+    EXPECT_FALSE(sfs::exists(dir / "x" / "SKIPPED.TXT"));
 
     test::ScriptedUi ui;
     Unpacked u = unpackAll(archive);
@@ -352,4 +353,21 @@ TEST(ArjDates, DosDateTimeConvertsBothWays) {
     uint32_t back = 0;
     cUnArj::mDate2DosTime(date, time, back);
     EXPECT_EQ(back, dos);
+}
+
+TEST(ArjWrite, SelfTestWritesTwoArchivesTheArjToolAccepts) {
+    test::TempDir dir;
+    std::string old = tq::fs::startFolder();
+    tq::fs::setStartFolder(dir.str());
+    test::ScriptedUi ui;
+    ui.on("", "zn_TestARJ", BtnOk, 2);
+    cUnArj arj;
+    EXPECT_EQ(arj.mTestARJ(), 0);
+    tq::fs::setStartFolder(old);
+    EXPECT_EQ(ui.boxes().size(), 2u);
+    EXPECT_EQ(std::filesystem::file_size(dir / "zn_TestARJ.arj"), 146u);
+    if (test::haveProgram("arj")) {
+        EXPECT_EQ(test::run({"arj", "t", (dir / "zn_TestARJ.arj").string()}).exitCode, 0);
+        EXPECT_EQ(test::run({"arj", "t", (dir / "zn_TestARJ_v2.arj").string()}).exitCode, 0);
+    }
 }

@@ -129,6 +129,10 @@ public:
     int mARJ_BuffInMem(std::string_view archiveName, std::string& archive, int32_t size,
                        const char* data, std::string_view memberName, uint32_t& length);
 
+    // The self-test: writes "zn_TestARJ.arj" and "zn_TestARJ_v2.arj" (one small member
+    // each) and names each file in a message. Returns 0.
+    int mTestARJ();
+
     // ---- Fields ----------------------------------------------------------------------------
     uint8_t INIT = 0;
     cstring<255> INIFILE;

@@ -2,7 +2,10 @@
 #include "formats/arj/unarj.h"
 
 #include "common/crc32.h"
+#include "formats/file_access.h"
+#include "platform/clock.h"
 #include "platform/codepage.h"
+#include "platform/ui_port.h"
 
 #include <cstring>
 
@@ -120,6 +123,39 @@ int cUnArj::mARJ_BuffInMem(std::string_view archiveName, std::string& archive, i
     DateTimeNow now = currentDateTime();
     return mARJ_BuffInMemDT(archiveName, archive, now.time, now.date, size, data, memberName,
                             length);
+}
+
+int cUnArj::mTestARJ() {
+    std::string archive;
+    uint32_t length = 0;
+    {
+        static const char kData[] = "Данные для архивирования";
+        Queue<qArjIn> q;
+        qArjIn r;
+        r.SZFN = "ZN_ARJ01.txt";
+        r.PTR = kData;
+        r.SIZE = static_cast<int32_t>(sizeof kData - 1);
+        r.FDATE = today();
+        r.FTIME = clockNow();
+        r.M = "*";
+        q.add(r);
+        const char* name = "zn_TestARJ.arj";
+        formats_io::removeFile(name);
+        if (mARJ_QueueInMem(name, archive, &qArjIn::M, &qArjIn::FTIME, &qArjIn::FDATE,
+                            &qArjIn::SIZE, &qArjIn::PTR, &qArjIn::SZFN, q, length) == 0)
+            formats_io::writeWholeFile(name, archive.data(), length);
+        message("", name);
+    }
+    {
+        static const char kData[] = "Данные для архивирования v2";
+        const char* name = "zn_TestARJ_v2.arj";
+        formats_io::removeFile(name);
+        if (mARJ_BuffInMem(name, archive, static_cast<int32_t>(sizeof kData - 1), kData,
+                           "ZN_ARJ_v2.txt", length) == 0)
+            formats_io::writeWholeFile(name, archive.data(), length);
+        message("", name);
+    }
+    return 0;
 }
 
 } // namespace tq
