@@ -23,6 +23,35 @@ constexpr std::array<uint32_t, 256> makeTable() {
 constexpr std::array<uint32_t, 256> kTable = makeTable();
 static_assert(kTable[1] == 0x77073096u && kTable[255] == 0x2D02EF8Du);
 
+// Eight bytes a step ("slicing by 8"): table k gives the register change of a byte followed
+// by k zero bytes. Whole archives and unpacked members are checked, tens of megabytes at a
+// time, and a byte at a time the check costs as much as the decoding.
+using SliceTables = std::array<std::array<uint32_t, 256>, 8>;
+constexpr SliceTables makeSlices() {
+    SliceTables t{};
+    t[0] = makeTable();
+    for (int k = 1; k < 8; ++k)
+        for (uint32_t i = 0; i < 256; ++i)
+            t[k][i] = (t[k - 1][i] >> 8) ^ t[0][t[k - 1][i] & 0xFF];
+    return t;
+}
+constexpr SliceTables kSlices = makeSlices();
+
+uint32_t runSliced(const void* data, uint32_t length) {
+    uint32_t r = 0xFFFFFFFFu;
+    auto p = static_cast<const unsigned char*>(data);
+    const auto& t = kSlices;
+    for (; length >= 8; length -= 8, p += 8) {
+        uint32_t lo = (p[0] | (p[1] << 8) | (p[2] << 16) | (uint32_t(p[3]) << 24)) ^ r;
+        uint32_t hi = p[4] | (p[5] << 8) | (p[6] << 16) | (uint32_t(p[7]) << 24);
+        r = t[7][lo & 0xFF] ^ t[6][(lo >> 8) & 0xFF] ^ t[5][(lo >> 16) & 0xFF] ^ t[4][lo >> 24] ^
+            t[3][hi & 0xFF] ^ t[2][(hi >> 8) & 0xFF] ^ t[1][(hi >> 16) & 0xFF] ^ t[0][hi >> 24];
+    }
+    while (length--)
+        r = (r >> 8) ^ t[0][(r ^ *p++) & 0xFF];
+    return r;
+}
+
 // The checksum's own table, built on first use with eight register shifts in all: entry
 // i + step is entry i XOR the shifted register, for each power-of-two step.
 std::array<uint32_t, 256> gLazyTable{};
@@ -51,7 +80,7 @@ uint32_t run(const std::array<uint32_t, 256>& t, const void* data, uint32_t leng
 uint32_t Crc32(const void* data, uint32_t length) {
     if (!data)
         length = 0;
-    return run(kTable, data, length) ^ 0xFFFFFFFFu;
+    return runSliced(data, length) ^ 0xFFFFFFFFu;
 }
 
 uint32_t Crc32NoFinalXor(const void* data, uint32_t length) {

@@ -3,6 +3,7 @@
 #include "common/tcio.h"
 #include "platform/ui_port.h"
 
+#include <algorithm>
 #include <string>
 
 namespace tq {
@@ -338,6 +339,50 @@ int cGRP::mApos2QuoteFields(const RecordDesc* desc, void* record) {
             if (p[k] == '\'')
                 p[k] = '"';
         }
+    }
+    return 0;
+}
+
+// ---- Texts into arrays and queues ------------------------------------------------------------
+
+namespace {
+// One line of a text file.
+struct tqTextLine {
+    cstring<2048> LINE;
+};
+TQ_RECORD(tqTextLine, TQ_FIELD(LINE))
+
+constexpr int kMaxFields = 16;
+} // namespace
+
+int cGRP::mStr2Array(std::string_view text, int n, std::string_view delim, int first, char* array,
+                     std::size_t elemSize) {
+    mInit();
+    return PCIO ? PCIO->mStr2Array(text, n, delim, first, array, elemSize) : -1;
+}
+
+int cGRP::mFile2QueFieldsRows(std::string_view file, const RecordDesc& desc,
+                              std::string_view fieldDelim, std::string_view lineDelim,
+                              std::vector<std::vector<std::string>>& rows) {
+    mInit();
+    rows.clear();
+    if (!PCIO)
+        return -1;
+    Queue<tqTextLine> lines;
+    PCIO->mFile2Queue(file, lines, lineDelim.size() == 1 ? 2 : 0);
+    int count = mFieldCount(&desc);
+    if (count > kMaxFields) {
+        message("cGRP.mFile2QueFields", "Превышен лимит полей: " + std::to_string(count),
+                Icon::Warning);
+        return -1;
+    }
+    for (const tqTextLine& l : lines) {
+        cstring<255> pieces[kMaxFields];
+        int got = PCIO->mStr2Array(l.LINE.view(), kMaxFields, fieldDelim, 1, pieces);
+        std::vector<std::string> row;
+        for (int i = 0; i < std::min(got, count); ++i)
+            row.push_back(pieces[i].str());
+        rows.push_back(std::move(row));
     }
     return 0;
 }

@@ -10,7 +10,10 @@
 #include "platform/queue.h"
 #include "platform/record.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace tq {
@@ -74,6 +77,33 @@ public:
     int mScan2Array(const RecordDesc* desc, std::vector<tqGRPField>& out, int& count);
     // Replaces apostrophes by double quotation marks in every text field of a record.
     int mApos2QuoteFields(const RecordDesc* desc, void* record);
+
+    // Splits a text into an array of texts (as tcIO.mStr2Array).
+    int mStr2Array(std::string_view text, int n, std::string_view delim, int first, char* array,
+                   std::size_t elemSize);
+    // Reads a delimited text file into a queue: one entry per line, piece i of the line into
+    // field i (at most 16 fields; a record with more gets nothing and a message). Lines end
+    // with LF alone when the line delimiter is one character, with CR LF otherwise. Returns 0.
+    template <class T>
+    int mFile2QueFields(std::string_view file, Queue<T>& q, std::string_view fieldDelim,
+                        std::string_view lineDelim) {
+        q.free();
+        std::vector<std::vector<std::string>> rows;
+        const RecordDesc& d = descriptor<T>();
+        if (mFile2QueFieldsRows(file, d, fieldDelim, lineDelim, rows) != 0)
+            return 0;
+        for (const auto& row : rows) {
+            T rec{};
+            for (std::size_t i = 0; i < row.size(); ++i)
+                d.set(&rec, static_cast<int>(i + 1), row[i]);
+            q.add(rec);
+        }
+        return 0;
+    }
+    // The pieces of every line for mFile2QueFields; −1 when the record has too many fields.
+    int mFile2QueFieldsRows(std::string_view file, const RecordDesc& desc,
+                            std::string_view fieldDelim, std::string_view lineDelim,
+                            std::vector<std::vector<std::string>>& rows);
 
     template <class T>
     int mScanGroup(const T* rec, Queue<tqGRPField>& q) {

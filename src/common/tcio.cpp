@@ -1,6 +1,8 @@
 #include "common/tcio.h"
 
+#include "common/misc.h"
 #include "common/rpcrt4.h"
+#include "platform/fs.h"
 
 namespace tq {
 
@@ -11,6 +13,10 @@ tcIO::~tcIO() {
 }
 
 int tcIO::mInit() {
+    if (!PCMISC) {
+        PCMISC = new cMisc();
+        PCMISC->mInit();
+    }
     if (!PCRPCRT4) {
         PCRPCRT4 = new cRPCRT4();
         PCRPCRT4->mInit();
@@ -19,12 +25,23 @@ int tcIO::mInit() {
 }
 
 int tcIO::mKill() {
+    if (PCMISC) {
+        PCMISC->mKill();
+        delete PCMISC;
+        PCMISC = nullptr;
+    }
     if (PCRPCRT4) {
         PCRPCRT4->mKill();
         delete PCRPCRT4;
         PCRPCRT4 = nullptr;
     }
     return 0;
+}
+
+std::string tcIO::lastErrorText() {
+    cMisc local;
+    const cMisc& m = PCMISC ? *PCMISC : local;
+    return m.mGetErrorText(static_cast<int32_t>(fs::lastError()));
 }
 
 } // namespace tq

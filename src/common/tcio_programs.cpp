@@ -192,35 +192,13 @@ int tcIO::mViewBuff(std::string_view text, int dos, std::string_view fileName) {
 
 int tcIO::mViewTxtFile(std::string_view fileName, int dos) {
     std::string name(trimRight(fileName));
-    std::string posix = fs::toPosix(name);
-    int fd = ::open(posix.c_str(), O_RDONLY | O_CLOEXEC);
-    struct stat st {};
-    if (fd >= 0 && (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode))) {
-        ::close(fd);
-        fd = -1;
-        errno = EISDIR;
+    std::string text;
+    if (fs::isDir(name)) {
+        fs::setLastError(5); // a folder is no text to show
     }
-    if (fd < 0) {
-        int err = errno;
-        error("mViewTxtFile",
-              "Ошибка: CreateFile " + name + "|" + utf8ToCp1251(std::strerror(err)));
+    if (fs::isDir(name) || !fs::readAll(name, text)) {
+        error("mViewTxtFile", "Ошибка: CreateFile " + name + "|" + lastErrorText());
         return -1;
-    }
-    std::string text(static_cast<std::size_t>(st.st_size), '\0');
-    std::size_t got = 0;
-    while (got < text.size()) {
-        ssize_t n = ::read(fd, text.data() + got, text.size() - got);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            break;
-        got += static_cast<std::size_t>(n);
-    }
-    ::close(fd);
-    if (got < text.size()) {
-        error("mViewTxtFile",
-              "Error read all file " + name + "|Size = " + std::to_string(text.size()));
-        text.resize(got);
     }
     if (dos)
         text = cp866ToCp1251(text);

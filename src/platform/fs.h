@@ -6,8 +6,17 @@
 // every existing component found without regard to case. Absolute POSIX paths pass through
 // unchanged. Nothing else in the program reaches the file system.
 //
+// A path that starts with one "\" (the root of the current drive on Windows) resolves against
+// the start folder as well. ".." never climbs above a drive's or a share's folder.
+//
 // Failures leave a Win32-style error code in lastError() (per thread), so that messages end
 // with the error text the operator knows.
+//
+// The drive table: drive X is the folder drives/x/ under the start folder, unless key "X" of
+// section "Drives" of the settings file names another folder (a POSIX path, or one relative
+// to the start folder). A network share \\server\share is the folder net/server/share/ under
+// the start folder unless that section has a key "\\server\share". Drives defined at run time
+// (defineDrive) stand in front of the table until they are removed.
 #pragma once
 
 #include <cstdint>
@@ -23,12 +32,45 @@ const std::string& startFolder();
 void setStartFolder(const std::string& posixFolder);
 // The folder of the running executable (POSIX, UTF-8).
 const std::string& programFolder();
+// The settings file whose section "Drives" (and the registry sections) we read; a program
+// path. Default "TQ_EXD.ini" in the start folder. Setting it drops the loaded drive table.
+std::string settingsFile();
+void setSettingsFile(std::string_view path);
+// Forgets the drive table read from the settings (it is read again on next use).
+void reloadDrives();
 
 // ---- Path mapping ----------------------------------------------------------------------------
 // CP1251 program path -> POSIX path on disk (UTF-8).
 std::string toPosix(std::string_view path);
 // POSIX path (UTF-8) -> CP1251 program path.
 std::string fromPosix(std::string_view posixPath);
+
+// ---- Drives ----------------------------------------------------------------------------------
+// Maps a device ("X:") to a folder (a program path) in front of the table, as DefineDosDevice
+// does; false (error 87) for a device that is not a letter and a colon or an empty target.
+bool defineDrive(std::string_view device, std::string_view target);
+// Removes a run-time mapping of the device: the one whose target equals `target` (exact) or
+// begins with it (not exact); with an empty target the latest. False (error 2) when none.
+bool removeDrive(std::string_view device, std::string_view target, bool exactMatch = true);
+// The targets of a device, latest first, separated by NUL as QueryDosDevice gives them;
+// empty (error 2) when the device has no run-time mapping. Table drives answer with their
+// folder.
+std::string queryDrive(std::string_view device);
+// The drive-type code of a root ("X:\" or "X:"): 3 (fixed) when its folder is there,
+// 4 for a network share that is there, 1 (no root folder) otherwise.
+int driveType(std::string_view root);
+
+// ---- Names and masks -------------------------------------------------------------------------
+// Windows masks: "*" any run, "?" one character, CP1251 letters without regard to case;
+// "*.*" matches every name, a trailing ".*" also matches a name without that extension. A mask
+// that holds a separator matches nothing: a mask names files of its folder, never another.
+bool matchMask(std::string_view name, std::string_view mask);
+// Several masks joined by "|"; an empty list matches every name.
+bool matchMasks(std::string_view name, std::string_view masks);
+// A name that stays inside its folder: not empty, no separators, no drive colon, not "." or
+// "..", no control characters. Names that come from outside go through this before they are
+// joined to a folder.
+bool isPlainName(std::string_view name);
 
 // ---- Errors ----------------------------------------------------------------------------------
 // Win32-style code of the last failure on this thread (2 file not found, 3 path not found,
@@ -40,5 +82,96 @@ uint32_t win32FromErrno(int err);
 // ---- Queries ---------------------------------------------------------------------------------
 bool exists(std::string_view path);
 bool isDir(std::string_view path);
+
+// Attribute bits as the system gave them.
+enum Attr : uint32_t {
+    AttrReadOnly = 1,
+    AttrHidden = 2, // names beginning with "."
+    AttrSystem = 4, // anything that is neither a file nor a folder (devices, sockets, pipes)
+    AttrDirectory = 16,
+    AttrArchive = 32, // every ordinary file
+    AttrLink = 1024,  // a symbolic link (listings never descend into one)
+};
+
+struct Info {
+    uint64_t size = 0;
+    int32_t date = 0; // last write, local time, runtime day number
+    int32_t time = 0; // last write, runtime time
+    uint32_t attrib = 0;
+};
+bool stat(std::string_view path, Info& info);
+
+struct Entry {
+    std::string name; // CP1251
+    Info info;
+};
+// The entries of a folder whose names match the mask ("" = all), "." and ".." never, sorted
+// by name without regard to case. False (with lastError) when the folder cannot be read.
+bool list(std::string_view folder, std::vector<Entry>& out, std::string_view mask = {});
+
+// ---- Files -----------------------------------------------------------------------------------
+enum class Mode {
+    Read,      // existing file, reading
+    ReadWrite, // existing file, reading and writing
+    Create,    // new or truncated file, writing
+    CreateNew, // new file only (error 80 when it is there), writing
+    Append,    // new or existing file, writing at its end
+};
+
+// An open file. Not copyable; closing is automatic.
+class File {
+public:
+    File() = default;
+    ~File();
+    File(File&& o) noexcept;
+    File& operator=(File&& o) noexcept;
+    File(const File&) = delete;
+    File& operator=(const File&) = delete;
+
+    bool open(std::string_view path, Mode mode);
+    bool isOpen() const { return fd_ >= 0; }
+    bool close();
+    // Bytes read or written (a short count at the end of the file), −1 on failure.
+    int64_t read(void* buf, std::size_t count);
+    int64_t write(const void* buf, std::size_t count);
+    // Writes everything or fails.
+    bool writeAll(const void* buf, std::size_t count);
+    bool seek(int64_t pos);
+    int64_t size() const;
+    bool sync();
+    // Sets the last-access and last-write times (local date and time).
+    bool setTimes(int32_t date, int32_t time);
+    const std::string& posixPath() const { return path_; }
+
+private:
+    int fd_ = -1;
+    std::string path_;
+};
+
+bool readAll(std::string_view path, std::string& out);
+// Creates or truncates the file and writes the data.
+bool writeAll(std::string_view path, std::string_view data);
+// For files we own (settings, journals): the data goes to a fresh temporary file beside the
+// target, is synced, and replaces the target in one rename; a crash leaves the old file or
+// the new one, never a mix. An existing target keeps its permissions.
+bool writeAtomic(std::string_view path, std::string_view data);
+// Creates a new empty file with a unique name in a folder ("" = the start folder); its
+// program path goes to `path`. Temporary files never have fixed names.
+bool createTempFile(std::string_view folder, std::string_view prefix, std::string& path);
+
+// One folder (false with error 183 when something is there already).
+bool createFolder(std::string_view path);
+// Every missing folder of the path.
+bool createFolders(std::string_view path);
+bool removeFile(std::string_view path);
+// An empty folder.
+bool removeFolder(std::string_view path);
+// Renames or moves (across file systems too); an existing target is replaced only when asked
+// (otherwise error 183).
+bool rename(std::string_view from, std::string_view to, bool replace = false);
+// Copies content and last-write time; false (error 80) when the target is there and
+// failIfExists is set.
+bool copyFile(std::string_view from, std::string_view to, bool failIfExists = false);
+bool setTimes(std::string_view path, int32_t date, int32_t time);
 
 } // namespace tq::fs

@@ -135,9 +135,7 @@ std::string diskPath(std::string_view p) {
     return fs::toPosix(p);
 }
 std::string programPath(std::string_view p) {
-    // Absolute POSIX paths pass through the path layer unchanged, so the chosen file's own
-    // path, in CP1251, is already a program path.
-    return utf8ToCp1251(p);
+    return fs::fromPosix(p);
 }
 
 bool isGuiThread() {

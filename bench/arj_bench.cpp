@@ -1,0 +1,138 @@
+// ARJ decoding: our decoder on a large generated UFEBS packet packed by the arj tool with
+// methods 1 and 4, against `arj e` extracting the same archive (run as a subprocess and
+// timed in the same run). Bytes per second are the member's original size.
+#include "data/ufebs_packet_gen.h"
+#include "formats/arj/unarj.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <fcntl.h>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <spawn.h>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+int runQuiet(const std::vector<std::string>& argv) {
+    std::vector<char*> args;
+    for (const auto& a : argv)
+        args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    posix_spawn_file_actions_t fa;
+    posix_spawn_file_actions_init(&fa);
+    posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    int rc = posix_spawnp(&pid, args[0], &fa, nullptr, args.data(), environ);
+    posix_spawn_file_actions_destroy(&fa);
+    if (rc != 0)
+        return -1;
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::string slurp(const fs::path& p) {
+    std::ifstream f(p, std::ios::binary);
+    std::ostringstream s;
+    s << f.rdbuf();
+    return s.str();
+}
+
+// The packet and its two archives, made once per run.
+struct Fixture {
+    fs::path dir;
+    std::size_t packetSize = 0;
+    std::string archive[5]; // by method
+    bool ok = false;
+
+    Fixture() {
+        char tmpl[] = "/tmp/tq_arj_bench_XXXXXX";
+        if (!mkdtemp(tmpl))
+            return;
+        dir = tmpl;
+        std::string packet = tq::testdata::ufebsPacket(100000);
+        packetSize = packet.size();
+        std::ofstream(dir / "PACKET.XML", std::ios::binary) << packet;
+        ok = true;
+        for (int m : {1, 4}) {
+            fs::path a = dir / ("m" + std::to_string(m) + ".arj");
+            ok &= runQuiet({"arj", "a", "-m" + std::to_string(m), "-y", "-e", a.string(),
+                            (dir / "PACKET.XML").string()}) == 0;
+            archive[m] = slurp(a);
+        }
+        fs::create_directory(dir / "out");
+    }
+    ~Fixture() {
+        std::error_code ec;
+        if (!dir.empty())
+            fs::remove_all(dir, ec);
+    }
+};
+
+Fixture& fixture() {
+    static Fixture f;
+    return f;
+}
+
+void BM_OurDecoder(benchmark::State& state) {
+    Fixture& f = fixture();
+    int method = static_cast<int>(state.range(0));
+    if (!f.ok) {
+        state.SkipWithError("arj tool or temporary folder not available");
+        return;
+    }
+    const std::string& a = f.archive[method];
+    tq::cUnArj arj;
+    arj.mInit();
+    for (auto _ : state) {
+        tq::Queue<tq::qArjList> list;
+        arj.mARJ_ListBuff(a.data(), static_cast<uint32_t>(a.size()), list);
+        const tq::qArjList& m = list[2];
+        std::string block;
+        if (arj.mUnARJ_Buff2Heap(a.data() + m.LDATAOFFSET, m.COMPRESSED_SIZE, block, m.METHOD,
+                                 m.LCRC, m.ORIGINAL_SIZE) != 0) {
+            state.SkipWithError("member failed its CRC");
+            return;
+        }
+        benchmark::DoNotOptimize(block.data());
+    }
+    state.counters["packet_MB"] = double(f.packetSize) / 1e6;
+    state.counters["archive_MB"] = double(a.size()) / 1e6;
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(f.packetSize));
+}
+
+void BM_ArjTool(benchmark::State& state) {
+    Fixture& f = fixture();
+    int method = static_cast<int>(state.range(0));
+    if (!f.ok) {
+        state.SkipWithError("arj tool or temporary folder not available");
+        return;
+    }
+    std::string a = (f.dir / ("m" + std::to_string(method) + ".arj")).string();
+    std::string out = (f.dir / "out").string() + "/";
+    for (auto _ : state) {
+        if (runQuiet({"arj", "e", "-y", a, out}) != 0) {
+            state.SkipWithError("arj e failed");
+            return;
+        }
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(f.packetSize));
+}
+
+BENCHMARK(BM_OurDecoder)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ArjTool)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,100 @@
+// Workbook export of a 100,000-row queue (two sheets of 50,000 rows: a BIFF8 sheet holds
+// 65,536 rows), and the read of one such sheet back into a queue.
+#include "formats/xls/cxls.h"
+#include "formats/xls/xlrun.h"
+
+#include "platform/clock.h"
+#include "platform/record.h"
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <unistd.h>
+
+namespace bench {
+
+struct Sent {
+    int32_t ID = 0;
+    int32_t DATE = 0;
+    int32_t TIME = 0;
+    tq::string<60> NAME;
+    tq::cstring<80> FILE;
+    tq::decimal<15, 2> SUM;
+    int16_t STATUS = 0;
+};
+TQ_RECORD(Sent, TQ_FIELD(ID), TQ_FIELD(DATE).asKind(tq::Kind::Date),
+          TQ_FIELD(TIME).asKind(tq::Kind::Time), TQ_FIELD(NAME), TQ_FIELD(FILE), TQ_FIELD(SUM),
+          TQ_FIELD(STATUS))
+
+} // namespace bench
+
+namespace {
+
+tq::Queue<bench::Sent> makeQueue(int n, int from) {
+    tq::Queue<bench::Sent> q;
+    for (int i = 0; i < n; ++i) {
+        bench::Sent s;
+        s.ID = from + i;
+        s.DATE = tq::dateFromYmd(2024, 1 + i % 12, 1 + i % 28);
+        s.TIME = tq::clockFromHms(i % 24, i % 60, i % 60);
+        s.NAME = "Отчёт по форме 0409" + std::to_string(100 + i % 900) + " за период";
+        s.FILE = "C:\\EXD\\out\\AFN_" + std::to_string(4525000 + i) + "_MIFNS00_20240101.arj";
+        s.SUM.v = 1234567 + i * 37;
+        s.STATUS = static_cast<int16_t>(i % 5);
+        q.add(s);
+    }
+    return q;
+}
+
+std::string tempName(const char* base) {
+    return (std::filesystem::temp_directory_path() / (std::string(base) + std::to_string(getpid()) + ".xls"))
+        .string();
+}
+
+void BM_ExportQueue100k(benchmark::State& state) {
+    auto a = makeQueue(50000, 1), b = makeQueue(50000, 50001);
+    tq::XlsQueue<bench::Sent> va(a), vb(b);
+    std::string fn = tempName("tq_xls_bench_");
+    tq::cXLS x;
+    for (auto _ : state) {
+        tq::XlsBookDesc book;
+        book.FN = fn;
+        tq::XlsSheetDesc s[2];
+        s[0].PSZSHEETNAME = "Отправленные 1";
+        s[0].PQQUEUE = &va;
+        s[0].FLAG = 1;
+        s[1].PSZSHEETNAME = "Отправленные 2";
+        s[1].PQQUEUE = &vb;
+        s[1].FLAG = 1;
+        if (tq::xlRun::iWriteQueues(&x, &book, 2, s) != 0)
+            state.SkipWithError("export failed");
+    }
+    state.SetItemsProcessed(state.iterations() * 100000);
+    state.counters["file_MB"] = static_cast<double>(std::filesystem::file_size(fn)) / 1e6;
+    std::filesystem::remove(fn);
+}
+BENCHMARK(BM_ExportQueue100k)->Unit(benchmark::kMillisecond);
+
+void BM_ReadSheet50k(benchmark::State& state) {
+    auto a = makeQueue(50000, 1);
+    tq::XlsQueue<bench::Sent> va(a);
+    std::string fn = tempName("tq_xls_bench_read_");
+    tq::cXLS x;
+    char name[255];
+    tq::copyCut(name, sizeof name, fn);
+    tq::xlRun::iWriteFromQueue(&x, name, sizeof name, va, 2, nullptr, "", 0, "Лист");
+    for (auto _ : state) {
+        tq::Queue<bench::Sent> back;
+        tq::XlsQueue<bench::Sent> vb(back);
+        char sheet[64];
+        tq::xlRun::iReadInQueue(&x, fn, vb, 0, "", sheet, sizeof sheet, 1, nullptr, 0);
+        benchmark::DoNotOptimize(back.records());
+    }
+    state.SetItemsProcessed(state.iterations() * 50000);
+    std::filesystem::remove(fn);
+}
+BENCHMARK(BM_ReadSheet50k)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,115 @@
+// The XML reader on a day's payment packet (100,000 ED101 in a PacketEPD, about 55 MB),
+// once UTF-8 and once windows-1251, beside libxml2's pull reader and pugixml's in-place
+// parse of the same bytes. Counters: entries of our tag queue and the queue's memory per
+// input byte.
+#include "ufebs_packet.h"
+
+#include "common/xml.h"
+#include "platform/codepage.h"
+
+#include <benchmark/benchmark.h>
+#include <libxml/xmlreader.h>
+#include <pugixml.hpp>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+namespace {
+
+constexpr int kMessages = 100000;
+
+// The packet is written to the temporary folder and read back, as a day load reads it.
+const std::string& packet(bool utf8) {
+    static std::string bytes[2];
+    std::string& b = bytes[utf8 ? 1 : 0];
+    if (b.empty()) {
+        std::string text = tqbench::ufebsPacketCp1251(kMessages, utf8);
+        if (utf8)
+            text = tq::cp1251ToUtf8(text);
+        const char* tmp = std::getenv("TMPDIR");
+        const std::string path = std::string(tmp ? tmp : "/tmp") + "/tq_bench_packet_" +
+                                 (utf8 ? "utf8" : "cp1251") + ".xml";
+        {
+            std::ofstream f(path, std::ios::binary | std::ios::trunc);
+            f.write(text.data(), static_cast<std::streamsize>(text.size()));
+        }
+        std::ifstream f(path, std::ios::binary);
+        std::ostringstream o;
+        o << f.rdbuf();
+        b = o.str();
+        std::remove(path.c_str());
+    }
+    return b;
+}
+
+void BM_TqXml(benchmark::State& state) {
+    const std::string& text = packet(state.range(0) != 0);
+    tq::cXML x;
+    x.mInit();
+    x.FXML = 1;
+    tq::tqXML q;
+    std::size_t entries = 0, peak = 0;
+    for (auto _ : state) {
+        x.mBuff2XML(q, "PacketEPD.xml", text, "PacketEPD.xml");
+        entries = q.records();
+        peak = std::max(peak, q.memoryBytes());
+        benchmark::DoNotOptimize(q.data(q.records()));
+        state.PauseTiming();
+        x.mFreeQueue(q);
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+    state.counters["input_MB"] = static_cast<double>(text.size()) / 1e6;
+    state.counters["entries"] = static_cast<double>(entries);
+    state.counters["queue_bytes_per_input_byte"] =
+        static_cast<double>(peak) / static_cast<double>(text.size());
+}
+
+void BM_Libxml2Reader(benchmark::State& state) {
+    const std::string& text = packet(state.range(0) != 0);
+    std::size_t nodes = 0;
+    for (auto _ : state) {
+        nodes = 0;
+        xmlTextReaderPtr r = xmlReaderForMemory(text.data(), static_cast<int>(text.size()), nullptr,
+                                                nullptr, XML_PARSE_HUGE);
+        while (xmlTextReaderRead(r) == 1) {
+            ++nodes;
+            benchmark::DoNotOptimize(xmlTextReaderConstLocalName(r));
+            benchmark::DoNotOptimize(xmlTextReaderConstValue(r));
+            while (xmlTextReaderMoveToNextAttribute(r) == 1) {
+                ++nodes;
+                benchmark::DoNotOptimize(xmlTextReaderConstLocalName(r));
+                benchmark::DoNotOptimize(xmlTextReaderConstValue(r));
+            }
+        }
+        xmlFreeTextReader(r);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+    state.counters["nodes"] = static_cast<double>(nodes);
+}
+
+void BM_PugixmlInplace(benchmark::State& state) {
+    const std::string& text = packet(state.range(0) != 0);
+    std::vector<char> buf(text.size());
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::copy(text.begin(), text.end(), buf.begin());
+        state.ResumeTiming();
+        pugi::xml_document doc;
+        auto res = doc.load_buffer_inplace(buf.data(), buf.size());
+        benchmark::DoNotOptimize(res.status);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+}
+
+// Argument: 1 UTF-8, 0 windows-1251.
+BENCHMARK(BM_TqXml)->ArgName("utf8")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Libxml2Reader)->ArgName("utf8")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PugixmlInplace)->ArgName("utf8")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,295 @@
+// File and buffer I/O of tcIO.
+#include "common/tcio.h"
+
+#include "common/crc32.h"
+#include "platform/fs.h"
+#include "platform/ui_port.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+
+namespace tq {
+
+namespace {
+
+// The caption is the method name, the icon the error icon.
+void fault(std::string_view caption, const std::string& text) {
+    error(caption, text);
+}
+
+} // namespace
+
+char* tcIO::mHeapAlloc(std::size_t size) {
+    if (size == 0)
+        return nullptr;
+    return static_cast<char*>(std::calloc(size, 1));
+}
+
+int tcIO::mHeapFree(char*& block) {
+    if (block)
+        std::free(block);
+    block = nullptr;
+    return 0;
+}
+
+namespace {
+
+// Shared body of ReadFile and mFile2MemSize.
+char* readWhole(tcIO& io, std::string_view caption, std::string_view name, std::size_t& size,
+                std::size_t reserve, bool quiet, const std::function<std::string()>& errText) {
+    size = 0;
+    fs::File f;
+    if (!f.open(name, fs::Mode::Read)) {
+        if (!quiet)
+            fault(caption, "Error CreateFile " + std::string(name) + "|" + errText());
+        return nullptr;
+    }
+    int64_t full = f.size();
+    // Files of 4 GB and more are outside the design: the low 32 bits count.
+    std::size_t n = full < 0 ? 0 : static_cast<std::size_t>(static_cast<uint32_t>(full));
+    size = n;
+    char* block = nullptr;
+    if (reserve < std::numeric_limits<std::size_t>::max() - n - 1)
+        block = io.mHeapAlloc(n + reserve + 1);
+    if (!block) {
+        fs::setLastError(8);
+        fault(caption, "Error HeapAlloc " + std::to_string(n + reserve + 1) + "|" + errText());
+        size = 0;
+        return nullptr;
+    }
+    int64_t got = f.read(block, n);
+    if (got < 0 || static_cast<std::size_t>(got) != n) {
+        io.mHeapFree(block);
+        fault(caption, "Error read all file " + std::string(name) + "|Size = " + std::to_string(n));
+        size = 0;
+        return nullptr;
+    }
+    return block;
+}
+
+} // namespace
+
+char* tcIO::ReadFile(std::string_view name, std::size_t& size, bool quiet) {
+    return readWhole(*this, "tcIO.ReadFile", name, size, 0, quiet,
+                     [this] { return lastErrorText(); });
+}
+
+char* tcIO::mFile2MemSize(std::string_view name, std::size_t& size, std::size_t reserve,
+                          bool quiet) {
+    return readWhole(*this, "tcIO.mFile2MemSize", name, size, reserve, quiet,
+                     [this] { return lastErrorText(); });
+}
+
+int tcIO::File2Buff(std::string_view name, char* buf, std::size_t capacity, bool quiet) {
+    mInit();
+    if (!buf || capacity == 0)
+        return 0;
+    fs::File f;
+    if (!f.open(name, fs::Mode::Read)) {
+        if (!quiet)
+            fault("tcIO.File2Buff",
+                  "Error CreateFile " + std::string(name) + "|" + lastErrorText());
+        return 0;
+    }
+    int64_t size = f.size();
+    std::size_t want = size < 0 ? 0 : static_cast<std::size_t>(size);
+    if (want > capacity - 1)
+        want = capacity - 1;
+    int64_t got = f.read(buf, want);
+    if (got < 0)
+        return 0;
+    buf[got] = 0;
+    return static_cast<int>(got);
+}
+
+int tcIO::File2BuffVerbose(std::string_view name, char* buf, std::size_t capacity) {
+    if (!buf || capacity == 0)
+        return 0;
+    fs::File f;
+    if (!f.open(name, fs::Mode::Read)) {
+        fault("tcIO.File2Buff", "Error CreateFile " + std::string(name) + "|" + lastErrorText());
+        return 0;
+    }
+    int64_t got = f.read(buf, capacity - 1);
+    if (got <= 0)
+        return 0;
+    buf[got] = 0;
+    return static_cast<int>(got);
+}
+
+int tcIO::Buff2File(std::string_view name, const void* buf, std::size_t length) {
+    fs::File f;
+    if (!f.open(name, fs::Mode::Create)) {
+        fault("tcIO.Buff2File", "Error CreateFile " + std::string(name) + "|" + lastErrorText());
+        return -1;
+    }
+    int64_t n = length ? f.write(buf, length) : 0;
+    if (n < 0 || static_cast<std::size_t>(n) != length) {
+        if (n >= 0)
+            fs::setLastError(112); // a short write: the disk took no more
+        std::string text = "Error WriteFile " + std::string(name) + "|" + lastErrorText();
+        f.close();
+        fault("tcIO.Buff2File", text);
+        return 254;
+    }
+    if (!f.close()) {
+        fault("tcIO.Buff2File", "Error WriteFile " + std::string(name) + "|" + lastErrorText());
+        return 254;
+    }
+    return 0;
+}
+
+namespace {
+int writeQuiet(std::string_view name, const void* buf, std::size_t length, bool dated, int32_t date,
+               int32_t time) {
+    fs::File f;
+    if (!f.open(name, fs::Mode::Create))
+        return -1;
+    int64_t n = length ? f.write(buf, length) : 0;
+    bool ok = n >= 0 && static_cast<std::size_t>(n) == length;
+    if (dated)
+        f.setTimes(date, time);
+    if (!f.close())
+        ok = false;
+    return ok ? 1 : 0;
+}
+} // namespace
+
+int tcIO::mBuff2FileQuiet(std::string_view name, const void* buf, std::size_t length) {
+    return writeQuiet(name, buf, length, false, 0, 0);
+}
+
+int tcIO::mBuff2FileDated(std::string_view name, const void* buf, std::size_t length, int32_t date,
+                          int32_t time) {
+    return writeQuiet(name, buf, length, true, date, time);
+}
+
+int tcIO::mBuff2FileByBlock(std::string_view name, const void* buf, std::size_t length) {
+    fs::File f;
+    if (!f.open(name, fs::Mode::Create)) {
+        fault("tcIO.mBuff2FileByBlock",
+              "Error CreateFile " + std::string(name) + "|" + lastErrorText());
+        return -1;
+    }
+    const char* p = static_cast<const char*>(buf);
+    std::size_t left = length;
+    while (left > 0) {
+        int64_t n = f.write(p, left);
+        if (n < 0) {
+            std::string text = "Error WriteFile " + std::string(name) + "|" + lastErrorText();
+            f.close();
+            fault("tcIO.mBuff2FileByBlock", text);
+            return 254;
+        }
+        if (n == 0) {
+            f.close();
+            fault("tcIO.mBuff2FileByBlock", "written = 0|" + std::string(name));
+            return 253;
+        }
+        p += n;
+        left -= static_cast<std::size_t>(n);
+    }
+    if (!f.close()) {
+        fault("tcIO.mBuff2FileByBlock",
+              "Error WriteFile " + std::string(name) + "|" + lastErrorText());
+        return 254;
+    }
+    return 0;
+}
+
+fs::File* tcIO::Create_File(std::string_view name) {
+    auto* f = new fs::File();
+    if (!f->open(name, fs::Mode::Create)) {
+        delete f;
+        fault("tcIO.Create_File",
+              "Ошибка создания|\"" + std::string(name) + "\"|" + lastErrorText());
+        return nullptr;
+    }
+    return f;
+}
+
+fs::File* tcIO::Open_File(std::string_view name, bool quiet) {
+    auto* f = new fs::File();
+    if (!f->open(name, fs::Mode::ReadWrite)) {
+        delete f;
+        if (!quiet)
+            fault("tcIO.Open_File",
+                  "Ошибка открытия:|\"" + std::string(name) + "\"|" + lastErrorText());
+        return nullptr;
+    }
+    return f;
+}
+
+int tcIO::Write_File(fs::File* handle, const void* buf, std::size_t length) {
+    if (!handle)
+        return 0;
+    int64_t n = handle->write(buf, length);
+    return n < 0 ? 0 : static_cast<int>(n);
+}
+
+int tcIO::Close_File(fs::File*& handle) {
+    if (handle) {
+        handle->close();
+        delete handle;
+    }
+    handle = nullptr;
+    return 0;
+}
+
+int tcIO::mGetFileSize(std::string_view pattern, int32_t& size, int32_t& time, int32_t& date) {
+    size = time = date = 0;
+    std::size_t cut = pattern.find_last_of("\\/");
+    std::string_view folder =
+        cut == std::string_view::npos ? std::string_view() : pattern.substr(0, cut + 1);
+    std::string_view mask = cut == std::string_view::npos ? pattern : pattern.substr(cut + 1);
+    if (mask.empty())
+        return 0;
+    std::vector<fs::Entry> entries;
+    if (!fs::list(folder, entries, mask))
+        return 0;
+    const fs::Entry* one = nullptr;
+    int count = 0;
+    for (const fs::Entry& e : entries) {
+        if (e.info.attrib & (fs::AttrDirectory | fs::AttrSystem))
+            continue;
+        one = &e;
+        ++count;
+    }
+    if (count == 1) {
+        size = static_cast<int32_t>(static_cast<uint32_t>(one->info.size));
+        time = one->info.time;
+        date = one->info.date;
+    } else if (count > 1) {
+        message("", "mGetFileSize() не определен!", Icon::None);
+    }
+    return 0;
+}
+
+int tcIO::mSetFileTime(std::string_view name, int32_t date, int32_t time) {
+    fs::File* h = Open_File(name, false);
+    if (!h)
+        return -1;
+    mSetFileTimeByHandle(h, date, time);
+    Close_File(h);
+    return 0;
+}
+
+int tcIO::mSetFileTimeByHandle(fs::File* handle, int32_t date, int32_t time) {
+    if (handle)
+        handle->setTimes(date, time);
+    return 0;
+}
+
+uint32_t tcIO::mFileCRC32(std::string_view name) {
+    std::size_t size = 0;
+    char* block = ReadFile(name, size, false);
+    if (!block)
+        return 0;
+    uint32_t crc = Crc32NoFinalXor(block, static_cast<uint32_t>(size));
+    mHeapFree(block);
+    return crc;
+}
+
+} // namespace tq

@@ -1,0 +1,172 @@
+// Directory listings and text queues of tcIO.
+#include "common/tcio.h"
+
+#include "platform/codepage.h"
+#include "platform/fs.h"
+
+#include <cstring>
+
+namespace tq {
+
+namespace {
+
+constexpr std::size_t kPieceMax = 2047;
+constexpr std::size_t kArrayPieceMax = 254;
+constexpr std::size_t kMaskMax = 60;
+// Folder trees deeper than this are not followed: a listing must end.
+constexpr int kMaxDepth = 64;
+
+std::string_view trimRight(std::string_view s) {
+    while (!s.empty() && s.back() == ' ')
+        s.remove_suffix(1);
+    return s;
+}
+
+std::vector<std::string> splitMasks(std::string_view masks) {
+    std::vector<std::string> out;
+    std::size_t i = 0;
+    for (;;) {
+        std::size_t j = masks.find('|', i);
+        std::string_view m =
+            masks.substr(i, j == std::string_view::npos ? std::string_view::npos : j - i);
+        m = trimRight(m);
+        while (!m.empty() && m.front() == ' ')
+            m.remove_prefix(1);
+        if (!m.empty())
+            out.emplace_back(m.substr(0, kMaskMax));
+        if (j == std::string_view::npos)
+            break;
+        i = j + 1;
+    }
+    if (out.empty())
+        out.emplace_back("*.*");
+    return out;
+}
+
+void listTree(Queue<tqFiles>& q, const std::string& folder, bool thisFolderOnly,
+              const std::vector<std::string>& masks, int32_t tag, int depth) {
+    std::vector<fs::Entry> entries;
+    if (!fs::list(folder, entries))
+        return; // a folder that is not there or cannot be read gives nothing
+    if (!thisFolderOnly && depth < kMaxDepth) {
+        for (const fs::Entry& e : entries) {
+            // Links are not followed: a link back up the tree would never end.
+            if ((e.info.attrib & fs::AttrDirectory) && !(e.info.attrib & fs::AttrLink))
+                listTree(q, folder + e.name + "\\", false, masks, tag, depth + 1);
+        }
+    }
+    for (const std::string& mask : masks) {
+        for (const fs::Entry& e : entries) {
+            if (e.info.attrib & (fs::AttrDirectory | fs::AttrHidden | fs::AttrSystem))
+                continue;
+            if (!fs::matchMask(e.name, mask))
+                continue;
+            tqFiles r;
+            r.NAME = e.name;
+            r.DATE = e.info.date;
+            r.TIME = e.info.time;
+            r.SIZE = static_cast<int32_t>(static_cast<uint32_t>(e.info.size));
+            r.ATTRIB = static_cast<uint8_t>(e.info.attrib & 0xFF);
+            r.RECS = 0;
+            r.SZFULLNAME = folder + e.name;
+            r.FLAG = tag;
+            q.add(r);
+        }
+    }
+}
+
+} // namespace
+
+int tcIO::mDir2Queue(Queue<tqFiles>& q, std::string_view folder, bool thisFolderOnly,
+                     std::string_view masks, int32_t tag) {
+    std::string f(trimRight(folder));
+    // A folder without its closing separator still means that folder.
+    if (!f.empty() && f.back() != '\\' && f.back() != '/')
+        f += '\\';
+    listTree(q, f, thisFolderOnly, splitMasks(masks), tag, 0);
+    return 1;
+}
+
+int tcIO::mDirs2Queue(Queue<tqFiles>& q, std::string_view folders, bool thisFolderOnly,
+                      std::string_view masks, int32_t tag) {
+    q.free();
+    std::size_t i = 0;
+    for (;;) {
+        std::size_t j = folders.find('|', i);
+        std::string_view f =
+            folders.substr(i, j == std::string_view::npos ? std::string_view::npos : j - i);
+        if (!trimRight(f).empty())
+            mDir2Queue(q, f, thisFolderOnly, masks, tag);
+        if (j == std::string_view::npos)
+            break;
+        i = j + 1;
+    }
+    return 0;
+}
+
+void tcIO::splitPieces(std::string_view text, std::string_view delim,
+                       const std::function<void(std::string_view)>& add) {
+    text = trimRight(text);
+    auto piece = [&](std::string_view p) { add(trimRight(p.substr(0, kPieceMax))); };
+    if (delim.empty()) {
+        if (!text.empty())
+            piece(text);
+        return;
+    }
+    std::size_t i = 0;
+    while (i < text.size()) {
+        std::size_t j = text.find(delim, i);
+        if (j == std::string_view::npos) {
+            piece(text.substr(i));
+            return;
+        }
+        piece(text.substr(i, j - i));
+        i = j + delim.size();
+    }
+}
+
+bool tcIO::fileText(std::string_view name, int options, std::string& text) {
+    std::size_t size = 0;
+    char* block = ReadFile(name, size, true);
+    if (!block)
+        return false;
+    text.assign(block, size);
+    mHeapFree(block);
+    if (options & 1)
+        text = cp866ToCp1251(text);
+    return true;
+}
+
+int tcIO::mStr2Array(std::string_view text, int n, std::string_view delim, int first, char* array,
+                     std::size_t elemSize) {
+    if (n <= 0)
+        return -1;
+    int k = first > 0 ? first - 1 : 0;
+    auto put = [&](int element, std::string_view piece) {
+        if (array && elemSize > 0 && element >= 1)
+            copyCut(array + static_cast<std::size_t>(element - 1) * elemSize, elemSize,
+                    piece.substr(0, kArrayPieceMax));
+    };
+    text = trimRight(text);
+    std::size_t i = 0;
+    while (i < text.size()) {
+        std::size_t j = delim.empty() ? std::string_view::npos : text.find(delim, i);
+        if (j == std::string_view::npos) {
+            ++k;
+            if (k <= n)
+                put(k, trimRight(text.substr(i)));
+            return k;
+        }
+        ++k;
+        if (k <= n)
+            put(k, trimRight(text.substr(i, j - i)));
+        i = j + delim.size();
+        if (k == n - 1) {
+            put(n, text.substr(i));
+            return n;
+        }
+    }
+    return k;
+}
+
+} // namespace tq

@@ -1,0 +1,265 @@
+#include "common/tqxml.h"
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+
+#include <sys/mman.h>
+
+namespace tq {
+
+namespace {
+constexpr std::size_t kHeapPad = 31; // NULs after a heap copy, so it is always a C string
+}
+
+tqXML::Chunk tqXML::newChunk(std::size_t size) {
+    void* p = ::mmap(nullptr, size, PROT_READ | PROT_WRITE,
+                     MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+    if (p == MAP_FAILED)
+        throw std::bad_alloc();
+    return Chunk(static_cast<char*>(p), ChunkFree{size});
+}
+
+void tqXML::ChunkFree::operator()(void* p) const {
+    if (p)
+        ::munmap(p, size);
+}
+
+tqXML::tqXML() = default;
+tqXML::~tqXML() = default;
+tqXML::tqXML(tqXML&&) noexcept = default;
+tqXML& tqXML::operator=(tqXML&&) noexcept = default;
+
+int32_t tqXMLEntry::LFLAG() const {
+    const auto* l = q_->longIf(pos_);
+    return l ? l->lflag : 0;
+}
+const char* tqXMLEntry::PTR() const {
+    const auto* l = q_->longIf(pos_);
+    return l ? l->heap.get() : nullptr;
+}
+uint32_t tqXMLEntry::LEN() const {
+    const auto* l = q_->longIf(pos_);
+    return l ? l->len : 0;
+}
+uint32_t tqXMLEntry::POS1() const {
+    const auto* l = q_->longIf(pos_);
+    return l ? l->pos1 : 0;
+}
+uint32_t tqXMLEntry::POS2() const {
+    const auto* l = q_->longIf(pos_);
+    return l ? l->pos2 : 0;
+}
+std::string_view tqXMLEntry::value() const {
+    const auto* l = q_->longIf(pos_);
+    if (l && l->heap)
+        return {l->heap.get(), l->textLen};
+    return DATA();
+}
+
+std::size_t tqXML::add(XmlKind kind, int32_t level, std::string_view prefix, std::string_view name,
+                       std::string_view data) {
+    prefix = prefix.substr(0, tqXMLEntry::kPrefix);
+    name = name.substr(0, tqXMLEntry::kStr);
+    data = data.substr(0, tqXMLEntry::kData);
+    const std::size_t need = prefix.size() + name.size() + data.size();
+    constexpr uint32_t chunk = 1u << kArenaShift;
+    if (arena_.empty() || arenaUsed_ + need > chunk) {
+        arena_.push_back(newChunk(chunk));
+        arenaUsed_ = 0;
+    }
+    const uint32_t off = static_cast<uint32_t>((arena_.size() - 1) << kArenaShift) + arenaUsed_;
+    char* t = text(off);
+    if (!prefix.empty())
+        std::memcpy(t, prefix.data(), prefix.size());
+    if (!name.empty())
+        std::memcpy(t + prefix.size(), name.data(), name.size());
+    if (!data.empty())
+        std::memcpy(t + prefix.size() + name.size(), data.data(), data.size());
+    arenaUsed_ += static_cast<uint32_t>(need);
+
+    if ((count_ >> kEntryShift) >= entries_.size())
+        entries_.push_back(newChunk(sizeof(Entry) << kEntryShift));
+    ++count_;
+    Entry& e = at(count_);
+    e.text = off;
+    e.level = level;
+    e.extra = 0;
+    e.nameLen = static_cast<uint8_t>(name.size());
+    e.prefixLen = static_cast<uint8_t>(prefix.size());
+    e.dataLen = static_cast<uint8_t>(data.size());
+    e.kind = kind;
+    return count_;
+}
+
+void tqXML::setData(std::size_t pos, std::string_view data) {
+    if (!has(pos))
+        return;
+    Entry& e = at(pos);
+    data = data.substr(0, tqXMLEntry::kData);
+    const std::size_t head = std::size_t(e.prefixLen) + e.nameLen;
+    const bool last = (e.text >> kArenaShift) == arena_.size() - 1 &&
+                      (e.text & ((1u << kArenaShift) - 1)) + head + e.dataLen == arenaUsed_;
+    if (last && (e.text & ((1u << kArenaShift) - 1)) + head + data.size() <= (1u << kArenaShift)) {
+        // The entry's text ends the arena: grow or shrink it in place.
+        std::memcpy(text(e.text) + head, data.data(), data.size());
+        arenaUsed_ =
+            (e.text & ((1u << kArenaShift) - 1)) + static_cast<uint32_t>(head + data.size());
+    } else if (data.size() <= e.dataLen) {
+        std::memcpy(text(e.text) + head, data.data(), data.size());
+    } else {
+        // Move prefix and name beside the new value at the end of the arena.
+        char keep[tqXMLEntry::kPrefix + tqXMLEntry::kStr];
+        std::memcpy(keep, text(e.text), head);
+        constexpr uint32_t chunk = 1u << kArenaShift;
+        if (arenaUsed_ + head + data.size() > chunk) {
+            arena_.push_back(newChunk(chunk));
+            arenaUsed_ = 0;
+        }
+        const uint32_t off = static_cast<uint32_t>((arena_.size() - 1) << kArenaShift) + arenaUsed_;
+        std::memcpy(text(off), keep, head);
+        std::memcpy(text(off) + head, data.data(), data.size());
+        arenaUsed_ += static_cast<uint32_t>(head + data.size());
+        e.text = off;
+    }
+    e.dataLen = static_cast<uint8_t>(data.size());
+}
+
+void tqXML::setLevel(std::size_t pos, int32_t level) {
+    if (has(pos))
+        at(pos).level = level;
+}
+
+tqXML::Long& tqXML::longOf(std::size_t pos) {
+    Entry& e = at(pos);
+    if (!e.extra) {
+        longs_.emplace_back();
+        e.extra = static_cast<uint32_t>(longs_.size());
+    }
+    return longs_[e.extra - 1];
+}
+
+void tqXML::setLflag(std::size_t pos, int32_t lflag) {
+    if (has(pos) && (lflag || at(pos).extra))
+        longOf(pos).lflag = lflag;
+}
+
+void tqXML::setLong(std::size_t pos, uint32_t pos1, uint32_t pos2, uint32_t len) {
+    if (!has(pos))
+        return;
+    Long& l = longOf(pos);
+    l.pos1 = pos1;
+    l.pos2 = pos2;
+    l.len = len;
+}
+
+bool tqXML::setHeap(std::size_t pos, std::string_view bytes) {
+    if (!has(pos))
+        return false;
+    Long& l = longOf(pos);
+    char* p = new (std::nothrow) char[bytes.size() + kHeapPad];
+    if (!p)
+        return false;
+    std::memcpy(p, bytes.data(), bytes.size());
+    std::memset(p + bytes.size(), 0, kHeapPad);
+    if (l.heap)
+        heapBytes_ -= l.len + kHeapPad;
+    l.heap.reset(p);
+    l.len = static_cast<uint32_t>(bytes.size());
+    l.textLen = l.len;
+    heapBytes_ += bytes.size() + kHeapPad;
+    return true;
+}
+
+void tqXML::setHeapTextLen(std::size_t pos, uint32_t textLen) {
+    if (has(pos) && at(pos).extra)
+        longOf(pos).textLen = textLen;
+}
+
+char* tqXML::heapData(std::size_t pos) {
+    if (!has(pos) || !at(pos).extra)
+        return nullptr;
+    return longOf(pos).heap.get();
+}
+
+void tqXML::dropNameStart(std::size_t pos, std::size_t n) {
+    if (!has(pos))
+        return;
+    Entry& e = at(pos);
+    n = std::min<std::size_t>(n, e.nameLen);
+    // Prefix and name are adjacent: slide the prefix forward over the dropped characters.
+    char* t = text(e.text);
+    std::memmove(t + n, t, e.prefixLen);
+    e.text += static_cast<uint32_t>(n);
+    e.nameLen = static_cast<uint8_t>(e.nameLen - n);
+}
+
+void tqXML::freeHeap() {
+    for (Long& l : longs_) {
+        if (l.heap) {
+            l.heap.reset();
+            l.len = 0;
+            l.textLen = 0;
+        }
+    }
+    heapBytes_ = 0;
+}
+
+void tqXML::clear() {
+    freeHeap();
+    entries_.clear();
+    arena_.clear();
+    longs_.clear();
+    longs_.shrink_to_fit();
+    count_ = 0;
+    arenaUsed_ = 0;
+}
+
+std::size_t tqXML::memoryBytes() const {
+    return entries_.size() * (sizeof(Entry) << kEntryShift) + arena_.size() * (1u << kArenaShift) +
+           longs_.capacity() * sizeof(Long) + heapBytes_ +
+           (entries_.capacity() + arena_.capacity()) * sizeof(void*);
+}
+
+// ---- Walking helpers ------------------------------------------------------------------------
+
+std::size_t tqXML::subtreeEnd(std::size_t pos) const {
+    if (!has(pos))
+        return 0;
+    const int d = level(pos);
+    std::size_t p = pos + 1;
+    while (p <= count_ && level(p) > d)
+        ++p;
+    return p - 1;
+}
+
+std::size_t tqXML::child(std::size_t pos, std::string_view nm) const {
+    if (!has(pos))
+        return 0;
+    const int d = level(pos);
+    for (std::size_t p = pos + 1; p <= count_; ++p) {
+        const int l = level(p);
+        if (l <= d)
+            break;
+        if (l == d + 1 && name(p) == nm)
+            return p;
+    }
+    return 0;
+}
+
+std::size_t tqXML::nextAtLevel(std::size_t after, int lvl, std::size_t last) const {
+    last = std::min(last, count_);
+    for (std::size_t p = after + 1; p <= last; ++p)
+        if (level(p) == lvl)
+            return p;
+    return 0;
+}
+
+std::size_t tqXML::find(std::string_view nm, std::size_t from) const {
+    for (std::size_t p = std::max<std::size_t>(from, 1); p <= count_; ++p)
+        if (name(p) == nm)
+            return p;
+    return 0;
+}
+
+} // namespace tq

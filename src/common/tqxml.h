@@ -1,0 +1,237 @@
+// tqXML: the tag queue the XML reader fills and every message reader walks.
+//
+// One entry per element, attribute, processing instruction, comment and CDATA section, in
+// document order, each with its depth; the root and file entries come first. The queue is
+// flat on purpose: readers walk it by position and depth (an element's attributes and
+// children stand one level below it, attributes first), never as a tree.
+//
+// A day's packets run to tens of megabytes, so the queue is compact: names, prefixes and
+// values live in one chunked byte arena and an entry is 16 bytes. The record fields readers
+// know (STR, LEVEL, LSTYLE1, SZPREFIX, DATA, LSTYLE2, LFLAG, PTR, LEN, POS1, POS2, LTYPE) are
+// presented by `tqXMLEntry`; their widths are limits values are cut to (STR 127 bytes,
+// SZPREFIX 30, DATA 254), not bytes each entry carries. Values longer than DATA keep their
+// place in the source (POS1, POS2) and, where the reader asked for it, a heap copy (PTR, LEN)
+// that belongs to the entry until the queue is freed.
+//
+// Positions are 1-based, as every reader counts them. Readers compare the absolute value of
+// LEVEL: a tree view may mark collapsed nodes by negating it.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+namespace tq {
+
+enum class XmlKind : uint8_t {
+    Root,
+    File,
+    Element,
+    Attribute,
+    Instruction,
+    Comment,
+    CData,
+    NotXml, // a file refused by the first-byte check
+    Error,  // the parse stopped here (nesting too deep, unterminated CDATA)
+};
+
+class tqXML;
+
+// A read-only view of one entry; valid while the queue is not freed or refilled.
+class tqXMLEntry {
+public:
+    static constexpr std::size_t kStr = 127;   // STR keeps 127 characters
+    static constexpr std::size_t kPrefix = 30; // SZPREFIX keeps 30
+    static constexpr std::size_t kData = 254;  // DATA keeps 254
+
+    // ---- The record's fields ----------------------------------------------------------------
+    std::string_view STR() const;
+    int32_t LEVEL() const; // as stored (positive unless a view negated it)
+    int32_t LSTYLE1() const { return kind() == XmlKind::Element ? 1 : 0; }
+    std::string_view SZPREFIX() const;
+    std::string_view DATA() const;
+    int32_t LSTYLE2() const { return LSTYLE1(); }
+    int32_t LFLAG() const;
+    const char* PTR() const; // heap copy (LEN bytes and at least 31 NULs) or nullptr
+    uint32_t LEN() const;
+    uint32_t POS1() const;
+    uint32_t POS2() const;
+    int32_t LTYPE() const { return kind() == XmlKind::Element ? 1 : 0; }
+
+    // ---- Reading helpers --------------------------------------------------------------------
+    XmlKind kind() const;
+    int level() const {
+        int l = LEVEL();
+        return l < 0 ? -l : l;
+    }
+    bool isElement() const { return kind() == XmlKind::Element; }
+    bool isAttribute() const { return kind() == XmlKind::Attribute; }
+    // The whole value: the heap copy when there is one (converted, NUL-terminated), else DATA.
+    std::string_view value() const;
+    // The 1-based position of this entry.
+    std::size_t pos() const { return pos_; }
+
+private:
+    friend class tqXML;
+    tqXMLEntry(const tqXML* q, std::size_t pos) : q_(q), pos_(pos) {}
+    const tqXML* q_;
+    std::size_t pos_;
+};
+
+class tqXML {
+public:
+    tqXML();
+    ~tqXML();
+    tqXML(const tqXML&) = delete;
+    tqXML& operator=(const tqXML&) = delete;
+    tqXML(tqXML&&) noexcept;
+    tqXML& operator=(tqXML&&) noexcept;
+
+    std::size_t records() const { return count_; }
+    bool empty() const { return count_ == 0; }
+    // Entry at a 1-based position; check the position with has() or records() first.
+    tqXMLEntry operator[](std::size_t pos) const { return tqXMLEntry(this, pos); }
+    bool has(std::size_t pos) const { return pos >= 1 && pos <= count_; }
+
+    // Short forms of the fields for readers in a loop.
+    int level(std::size_t pos) const;
+    std::string_view name(std::size_t pos) const;
+    std::string_view prefix(std::size_t pos) const;
+    std::string_view data(std::size_t pos) const;
+    XmlKind kind(std::size_t pos) const;
+
+    // ---- Walking helpers (the reading convention) ----------------------------------------
+    // The last position of the subtree of the entry at pos (pos itself when it has nothing
+    // below it); 0 when pos is not in the queue.
+    std::size_t subtreeEnd(std::size_t pos) const;
+    // The first entry one level below pos, within its subtree, named `name` (any kind);
+    // 0 when there is none.
+    std::size_t child(std::size_t pos, std::string_view name) const;
+    // The next entry after `after` (up to `last`) whose depth is `level`; 0 when none.
+    std::size_t nextAtLevel(std::size_t after, int level, std::size_t last) const;
+    // The first position at or after `from` whose name is `name`; 0 when none.
+    std::size_t find(std::string_view name, std::size_t from = 1) const;
+
+    // ---- Filling (the parser, and loaders that add their own root and file entries) ------
+    // Appends an entry; texts are cut to their widths. Returns its position.
+    std::size_t add(XmlKind kind, int32_t level, std::string_view prefix, std::string_view name,
+                    std::string_view data);
+    // DATA of an entry replaced (cut to 254).
+    void setData(std::size_t pos, std::string_view data);
+    void setLevel(std::size_t pos, int32_t level);
+    void setLflag(std::size_t pos, int32_t lflag);
+    // POS1, POS2 and LEN of a long value.
+    void setLong(std::size_t pos, uint32_t pos1, uint32_t pos2, uint32_t len);
+    // Takes a heap copy: `bytes` followed by 31 NULs; `textLen` is the length of the text it
+    // holds (smaller than LEN after a conversion). False when it could not be allocated.
+    bool setHeap(std::size_t pos, std::string_view bytes);
+    void setHeapTextLen(std::size_t pos, uint32_t textLen);
+    char* heapData(std::size_t pos);
+    // Drops the first n characters of STR (the file parse strips "ed:").
+    void dropNameStart(std::size_t pos, std::size_t n);
+
+    // Releases every heap copy (PTR and LEN become 0) and then every entry.
+    void freeHeap();
+    void clear();
+
+    // Bytes this queue holds now (entries, arena, long values and heap copies).
+    std::size_t memoryBytes() const;
+
+private:
+    friend class tqXMLEntry;
+    struct Entry {
+        uint32_t text; // arena offset: prefix bytes, then name bytes, then data bytes
+        int32_t level;
+        uint32_t extra; // 1-based index into longs_, 0 when none
+        uint8_t nameLen;
+        uint8_t prefixLen;
+        uint8_t dataLen;
+        XmlKind kind;
+    };
+    struct Long {
+        int32_t lflag = 0;
+        uint32_t pos1 = 0, pos2 = 0, len = 0, textLen = 0;
+        std::unique_ptr<char[]> heap;
+    };
+
+    static constexpr unsigned kEntryShift = 15; // 32768 entries (512 KB) a chunk
+    static constexpr unsigned kArenaShift = 20; // 1 MB of text a chunk
+
+    Entry& at(std::size_t pos) {
+        std::size_t i = pos - 1;
+        return entryChunk(i >> kEntryShift)[i & ((1u << kEntryShift) - 1)];
+    }
+    const Entry& at(std::size_t pos) const {
+        std::size_t i = pos - 1;
+        return entryChunk(i >> kEntryShift)[i & ((1u << kEntryShift) - 1)];
+    }
+    const char* text(uint32_t off) const {
+        return arena_[off >> kArenaShift].get() + (off & ((1u << kArenaShift) - 1));
+    }
+    char* text(uint32_t off) {
+        return arena_[off >> kArenaShift].get() + (off & ((1u << kArenaShift) - 1));
+    }
+    Long& longOf(std::size_t pos);
+    const Long* longIf(std::size_t pos) const {
+        const Entry& e = at(pos);
+        return e.extra ? &longs_[e.extra - 1] : nullptr;
+    }
+
+    // Chunks come straight from the system, faulted in whole: a packet's queue touches
+    // tens of megabytes of fresh memory, and page by page that costs more than the scan.
+    struct ChunkFree {
+        std::size_t size;
+        void operator()(void* p) const;
+    };
+    using Chunk = std::unique_ptr<char[], ChunkFree>;
+    static Chunk newChunk(std::size_t size);
+    Entry* entryChunk(std::size_t k) const { return reinterpret_cast<Entry*>(entries_[k].get()); }
+
+    std::vector<Chunk> entries_;
+    std::vector<Chunk> arena_;
+    std::vector<Long> longs_;
+    std::size_t count_ = 0;
+    uint32_t arenaUsed_ = 0; // bytes used in the last arena chunk
+    std::size_t heapBytes_ = 0;
+};
+
+// ---- tqXMLEntry, inline ---------------------------------------------------------------------
+inline XmlKind tqXMLEntry::kind() const {
+    return q_->kind(pos_);
+}
+inline int32_t tqXMLEntry::LEVEL() const {
+    return q_->at(pos_).level;
+}
+inline std::string_view tqXMLEntry::STR() const {
+    return q_->name(pos_);
+}
+inline std::string_view tqXMLEntry::SZPREFIX() const {
+    return q_->prefix(pos_);
+}
+inline std::string_view tqXMLEntry::DATA() const {
+    return q_->data(pos_);
+}
+
+inline int tqXML::level(std::size_t pos) const {
+    int l = at(pos).level;
+    return l < 0 ? -l : l;
+}
+inline XmlKind tqXML::kind(std::size_t pos) const {
+    return at(pos).kind;
+}
+inline std::string_view tqXML::prefix(std::size_t pos) const {
+    const Entry& e = at(pos);
+    return {text(e.text), e.prefixLen};
+}
+inline std::string_view tqXML::name(std::size_t pos) const {
+    const Entry& e = at(pos);
+    return {text(e.text) + e.prefixLen, e.nameLen};
+}
+inline std::string_view tqXML::data(std::size_t pos) const {
+    const Entry& e = at(pos);
+    return {text(e.text) + e.prefixLen + e.nameLen, e.dataLen};
+}
+
+} // namespace tq

@@ -1,0 +1,151 @@
+// cXML: the program's own XML reader.
+//
+// A parse turns one document (a file, a text in memory, or every file of a list of
+// folders) into the flat tag queue `tqXML` that the message readers walk. The scan is one
+// forward pass without a tree, without validation and without entity decoding: it takes the
+// documents the exchange formats use and, on malformed input, keeps going and records what
+// it met, because a reader that stops on the first odd byte would lose a whole day's packet.
+// Two things are bounded because the input comes from outside: the nesting of elements (an
+// error entry "#error" and a clean stop) and the size of a document (2 GB, positions are
+// 32-bit).
+//
+// Texts are 8-bit CP1251 inside. A document declaring encoding "utf-8" has its names,
+// values and texts converted; each parse starts from the encoding its owner set in
+// SZENCODING (a declaration met in one document never carries over to the next), and FDOS
+// converts a file from the OEM page first.
+//
+// One object is shared by the threads of its owner: the parse operations take the object's
+// lock, so two parses with one object run one after the other.
+#pragma once
+
+#include "common/tqxml.h"
+#include "platform/fixed_text.h"
+#include "platform/queue.h"
+#include "platform/record.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+
+namespace tq {
+
+class tcIO;
+class cXML;
+
+// A line of the trace and error lists of the view window.
+struct tqXMLTrace {
+    int32_t DATE = 0; // day number
+    int32_t TIME = 0; // runtime time
+    int32_t ERR = 0;  // error number
+    cstring<255> DESC;
+};
+TQ_RECORD(tqXMLTrace, TQ_FIELD(DATE).asKind(Kind::Date).name("Date"),
+          TQ_FIELD(TIME).asKind(Kind::Time).name("Time"), TQ_FIELD(ERR).name("Error"),
+          TQ_FIELD(DESC).name("Desc"))
+
+// A line of the tag-name list of the view window.
+struct tqXMLTag {
+    cstring<64> TAG;
+};
+TQ_RECORD(tqXMLTag, TQ_FIELD(TAG).name("Tags"))
+
+// The windows of the reader. The window library registers its implementation at start-up;
+// without one (headless runs, tests of the core) the view operations show nothing.
+class XmlViewer {
+public:
+    virtual ~XmlViewer() = default;
+    virtual int viewQueue(cXML& xml, tqXML& q) = 0;
+    virtual int viewChargeData(cXML& xml, std::string_view text) = 0;
+    virtual int genSource(cXML& xml, tqXML& q) = 0;
+};
+
+class cXML {
+public:
+    cXML();
+    ~cXML();
+    cXML(const cXML&) = delete;
+    cXML& operator=(const cXML&) = delete;
+
+    // Deepest nesting of elements a parse follows; deeper input ends the parse with an
+    // error entry.
+    static constexpr int kMaxNesting = 256;
+    // Results of the scan besides 0.
+    static constexpr int kErrTooDeep = -3;
+    static constexpr int kErrCdataOpen = -4;
+    static constexpr int kErrTooLarge = -5;
+    static constexpr int kErrNoMemory = -6;
+
+    // ---- Object ---------------------------------------------------------------------------
+    int mInit();
+    int mKill();
+    // Releases the heap copies of a queue and empties it.
+    int mFreeQueue(tqXML& q);
+
+    // ---- Parsing --------------------------------------------------------------------------
+    // A text in memory: root entry `root`, file entry `fileName`.
+    int mBuff2XML(tqXML& q, std::string_view root, std::string_view text,
+                  std::string_view fileName);
+    // One file, read whole: root entry "Задание", file entry with LFLAG 1.
+    int mXML_NextFile(tqXML& q, std::string_view fileName);
+    // The top-level scan, for loaders that add their own root and file entries first.
+    // `index` is the number of bytes consumed (0 at the start); returns 0 or the first
+    // negative result of a step.
+    int mXML_FindNextTag(tqXML& q, std::string_view text, int depth, std::size_t& index);
+    // Every file matching `masks` ("*.xml|*.txt") in the folders of `folders` ("a\|b\"),
+    // oldest first, into one queue. Leaves the queue untouched when no file matches.
+    int mDir2XML(tqXML& q, std::string_view folders, int thisFolderOnly, std::string_view masks);
+
+    // ---- Entities (in place in a C string of capacity `capacity`, cut to it) ----------------
+    int mDecodeEntities(char* s, std::size_t capacity);
+    int mEncodeEntities(char* s, std::size_t capacity);
+    int mEncodeText(char* s, std::size_t capacity);
+    int mEncodeAttr(char* s, std::size_t capacity);
+    // The same on a value taken from the queue.
+    static std::string decodeEntities(std::string_view s);
+    static std::string encodeText(std::string_view s);
+    static std::string encodeAttr(std::string_view s);
+
+    // ---- Trace -------------------------------------------------------------------------------
+    int mOpenLog();
+    int mTrace(std::string_view line);
+    int mCloseLog();
+
+    // ---- Viewers ------------------------------------------------------------------------------
+    int mViewXMLQueue(tqXML& q);
+    int mViewXMLFile(std::string_view fileName);
+    int mViewXMLBuff(std::string_view text);
+    static int mViewFileByAddress(cXML* self, const char* fileName);
+    int mViewChargeData(std::string_view base64);
+    int mGenSource(tqXML& q);
+    static void setViewer(XmlViewer* viewer);
+    static XmlViewer* viewer();
+
+    // ---- Fields ---------------------------------------------------------------------------
+    int32_t FCHECKXML = 0; // refuse files whose first byte is not "<"
+    int32_t FNOERROR = 0;  // kept for the owners
+    int32_t INITED = 0;
+    int32_t FDOS = 0; // files are OEM text
+    std::unique_ptr<tqXML> PQXML;
+    std::unique_ptr<Queue<tqXMLTrace>> PQXMLTRACE;
+    std::unique_ptr<Queue<tqXMLTrace>> PQXMLERROR;
+    std::unique_ptr<Queue<tqXMLTag>> PQTAGS;
+    std::unique_ptr<tcIO> PCIO;
+    int32_t FXML = 0; // heap copies of long element texts
+    int32_t FLOG = 0; // 0 off, 1 trace file, 2 trace file and view after a file parse
+    std::FILE* HFLOG = nullptr;
+    cstring<31> SZENCODING;    // the encoding each parse starts from ("utf-8" converts)
+    int32_t FSKIPENCODING = 0; // ignore "encoding" attributes
+
+private:
+    friend class XmlScan;
+    int findNextTag(tqXML& q, std::string_view text, int depth, std::size_t& index);
+    int nextFile(tqXML& q, std::string_view fileName, int32_t lflag, bool traceAndView);
+    void addError(int32_t err, std::string_view text);
+
+    std::recursive_mutex lock_;
+};
+
+} // namespace tq

@@ -1,0 +1,598 @@
+// The scan of cXML: one forward pass over the bytes, appending entries to a tag queue.
+//
+// The index `i` is the number of bytes consumed, which is also the 0-based index of the next
+// byte and the 1-based position of the last byte consumed; POS1/POS2 are counted that way.
+#include "common/xml.h"
+
+#include "platform/codepage.h"
+#include "platform/ui_port.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <new>
+
+namespace tq {
+
+namespace {
+
+// Limits of the working buffers: characters beyond them are dropped, the construct is still
+// consumed to its end.
+constexpr std::size_t kBeginTag = 127;
+constexpr std::size_t kElementText = 509;
+constexpr std::size_t kAttrName = 127;
+constexpr std::size_t kAttrValue = 254;
+constexpr std::size_t kComment = 254;
+constexpr std::size_t kPiTarget = 254;
+constexpr std::size_t kNamePart = 63;
+constexpr std::size_t kLongText = 254;  // an element text this long keeps its place
+constexpr std::size_t kLongCdata = 255; // a CDATA section longer than this gets a heap copy
+
+inline bool isBlank(unsigned char c) {
+    return c == ' ' || c == '\r' || c == '\n' || c == '\t';
+}
+
+// Bytes that end a begin-tag name.
+struct NameStops {
+    std::array<bool, 256> t{};
+    constexpr NameStops() { t[' '] = t['\r'] = t['\n'] = t['\t'] = t['/'] = t['>'] = true; }
+};
+constexpr NameStops kNameStops;
+
+// UTF-8 to CP1251 for the two-byte range by table (Cyrillic is all there), the rest through
+// the code-page functions. Output is never longer than input, so it may convert in place.
+struct Utf8Table {
+    std::array<int16_t, 0x800> b{};
+    Utf8Table() {
+        for (char32_t c = 0; c < 0x800; ++c)
+            b[c] = static_cast<int16_t>(unicodeToCp1251(c));
+    }
+};
+
+std::size_t utf8To1251(const char* src, std::size_t n, char* dst) {
+    static const Utf8Table table;
+    std::size_t i = 0, o = 0;
+    while (i < n) {
+        const unsigned char c = static_cast<unsigned char>(src[i]);
+        if (c < 0x80) {
+            dst[o++] = static_cast<char>(c);
+            ++i;
+            continue;
+        }
+        if (c >= 0xC2 && c <= 0xDF && i + 1 < n &&
+            (static_cast<unsigned char>(src[i + 1]) & 0xC0) == 0x80) {
+            const char32_t u = (char32_t(c & 0x1F) << 6) | (src[i + 1] & 0x3F);
+            const int v = table.b[u];
+            dst[o++] = v < 0 ? kUnmappable : static_cast<char>(v);
+            i += 2;
+            continue;
+        }
+        std::size_t j = i;
+        const char32_t u = decodeUtf8(std::string_view(src, n), j);
+        const int v = u == 0xFFFD ? -1 : unicodeToCp1251(u);
+        dst[o++] = v < 0 ? kUnmappable : static_cast<char>(v);
+        i = j;
+    }
+    return o;
+}
+
+} // namespace
+
+// The state of one parse.
+class XmlScan {
+public:
+    XmlScan(cXML& x, tqXML& q, std::string_view text)
+        : x_(x), q_(q), s_(text.data()), n_(text.size()) {
+        enc_ = x.SZENCODING.view();
+        for (char& ch : enc_)
+            ch = static_cast<char>(cp1251Lower(static_cast<unsigned char>(ch)));
+        utf8_ = enc_ == "utf-8";
+        fxml_ = x.FXML != 0;
+        skipEnc_ = x.FSKIPENCODING != 0;
+    }
+
+    int findNextTag(int d, std::size_t& i);
+
+private:
+    int nextTag(int d, std::size_t& i, int nesting);
+    [[gnu::noinline]] int openTag(int& d, std::size_t& i, int nesting);
+    [[gnu::noinline]] void traceNum(const char* text, long long v);
+    [[gnu::noinline]] void traceSkipped(char ch, std::size_t i);
+    void readAttributes(int e, std::size_t& i);
+    void readAttribute(int e, std::size_t& i);
+    int cdata(int d, std::size_t& i);
+    int comment(int d, std::size_t& i);
+    int instruction(int d, std::size_t& i);
+    [[gnu::noinline]] void findEndTag(std::size_t& i);
+
+    bool tracing() const { return x_.FLOG != 0 && x_.HFLOG; }
+    void trace(const std::string& line) { x_.mTrace(line); }
+    static std::string num(long long v) { return std::to_string(v); }
+    static std::string q(std::string_view v) { return "\"" + std::string(v) + "\""; }
+
+    // A name split into prefix and local part, added as an entry.
+    std::size_t addNamed(XmlKind kind, int level, std::string_view name, std::string_view data);
+    // Converts a short buffer from UTF-8 when the document is UTF-8.
+    std::string_view conv(std::string_view v, char* buf) {
+        if (!utf8_)
+            return v;
+        // Names and most values of the exchange formats are ASCII: nothing to convert.
+        bool ascii = true;
+        for (char ch : v)
+            ascii &= static_cast<unsigned char>(ch) < 0x80;
+        if (ascii)
+            return v;
+        return {buf, utf8To1251(v.data(), v.size(), buf)};
+    }
+
+    cXML& x_;
+    tqXML& q_;
+    const char* s_;
+    std::size_t n_;
+    std::string enc_;
+    bool utf8_, fxml_, skipEnc_;
+    bool stop_ = false;
+};
+
+std::size_t XmlScan::addNamed(XmlKind kind, int level, std::string_view name,
+                              std::string_view data) {
+    std::string_view prefix;
+    const std::size_t colon = name.find(':');
+    if (colon != std::string_view::npos) {
+        std::string_view before = name.substr(0, colon).substr(0, kNamePart);
+        std::string_view after = name.substr(colon + 1).substr(0, kNamePart);
+        if (equalNoCase1251(name.substr(0, colon), "xmlns")) {
+            // A namespace declaration: the entry is "xmlns", the prefix the one declared.
+            prefix = after;
+            name = before;
+        } else {
+            prefix = before;
+            name = after;
+        }
+    }
+    return q_.add(kind, level, prefix, name, data);
+}
+
+int XmlScan::findNextTag(int d, std::size_t& i) {
+    if (tracing())
+        trace("mXML_FindNextTag Вход Файл считан " + num(i) + ", len = " + num(n_));
+    if (i == 0 && n_ >= 3 && static_cast<unsigned char>(s_[0]) == 0xEF &&
+        static_cast<unsigned char>(s_[1]) == 0xBB && static_cast<unsigned char>(s_[2]) == 0xBF) {
+        i = 3;
+        if (tracing())
+            trace("mXML_FindNextTag 3 байта кодировки пропускаем");
+    }
+    int ret = 0;
+    while (i < n_ && !stop_) {
+        if (tracing()) {
+            trace("--   mXML_FindNextTag p_Str[" + num(i + 1) +
+                  "] = " + q(num(static_cast<unsigned char>(s_[i]))) + " Len = " + num(n_));
+        } else {
+            const void* lt = std::memchr(s_ + i, '<', n_ - i);
+            if (!lt) {
+                i = n_;
+                break;
+            }
+            i = static_cast<std::size_t>(static_cast<const char*>(lt) - s_);
+        }
+        if (s_[i++] != '<')
+            continue;
+        if (i >= n_)
+            break;
+        const char nb = s_[i];
+        int r = 0;
+        if (nb == '<') {
+            ++i;
+            continue;
+        } else if (nb == '!') {
+            ++i;
+            if (i < n_ && s_[i] == '[') {
+                if (tracing())
+                    trace("mXML_FindNextTag Вызов mXML_ProcessingCDATA " + num(i));
+                r = cdata(d, i);
+                if (tracing())
+                    trace("mXML_FindNextTag Возврат mXML_ProcessingCDATA  loc:ret = " + num(r));
+            } else {
+                if (tracing())
+                    trace("mXML_FindNextTag Вызов mXML_ProcessingComment " + num(i));
+                r = comment(d, i);
+                if (tracing())
+                    trace("mXML_FindNextTag Возврат mXML_ProcessingComment  loc:ret = " + num(r));
+            }
+        } else if (nb == '?') {
+            ++i;
+            if (tracing())
+                trace("mXML_FindNextTag Вызов mXML_ProcessingInstruction " + num(i));
+            r = instruction(d, i);
+            if (tracing())
+                trace("mXML_FindNextTag Возврат mXML_ProcessingInstruction  loc:ret = " + num(r));
+        } else {
+            if (tracing())
+                trace("mXML_FindNextTag Вызов mXML_NextTag " + num(i));
+            r = nextTag(d, i, 0);
+            if (tracing())
+                trace("mXML_FindNextTag Возврат mXML_NextTag  loc:ret = " + num(r));
+        }
+        if (r < 0) {
+            ret = r;
+            break;
+        }
+    }
+    if (tracing())
+        trace("mXML_FindNextTag Выход ret = " + num(ret));
+    return ret;
+}
+
+// One element, given its container's depth d, with i just after the "<".
+// The begin tag and, for a text-only element, its text and end tag. Returns 1 when the
+// element's content follows (d is then the element's depth), else the step's result. Kept
+// apart from the content loop so that the recursion's frames stay small.
+int XmlScan::openTag(int& d, std::size_t& i, int nesting) {
+    if (i < n_ && s_[i] == '!') {
+        ++i;
+        int r;
+        if (i < n_ && s_[i] == '[') {
+            if (tracing())
+                trace("mXML_NextTag Вызов mXML_ProcessingCDATA " + num(i));
+            r = cdata(d, i);
+        } else {
+            if (tracing())
+                trace("mXML_NextTag Вызов mXML_ProcessingComment " + num(i));
+            r = comment(d, i);
+            if (tracing())
+                trace("mXML_NextTag Возврат mXML_ProcessingComment loc:ret = " + num(r));
+        }
+        return r;
+    }
+    if (nesting >= cXML::kMaxNesting) {
+        // Input from outside decides the depth of this recursion: stop here, visibly.
+        const std::string text = "Превышена глубина вложенности элементов (" +
+                                 num(cXML::kMaxNesting) + "), позиция " + num(i);
+        q_.add(XmlKind::Error, d + 1, {}, "#error", text);
+        x_.addError(cXML::kErrTooDeep, text);
+        stop_ = true;
+        i = n_;
+        return cXML::kErrTooDeep;
+    }
+
+    // The begin-tag name.
+    if (tracing())
+        trace("mXML_NextTag Вызов mXML_FindBeginTag Index = " + num(i));
+    const std::size_t nameStart = i;
+    while (i < n_ && !kNameStops.t[static_cast<unsigned char>(s_[i])])
+        ++i;
+    std::string_view rawName(s_ + nameStart, std::min(i - nameStart, kBeginTag));
+    std::size_t entry = 0;
+    if (!rawName.empty()) {
+        char buf[kBeginTag];
+        std::string_view name = conv(rawName, buf);
+        entry = addNamed(XmlKind::Element, d + 1, name, {});
+        ++d;
+        if (tracing()) {
+            trace("mXML_NextTag Возврат mXML_FindBeginTag ret = 0, szTag = " + q(rawName) +
+                  " Index = " + num(i));
+            trace("mXML_NextTag -- add(pqXML) Pref=" + q(q_.prefix(entry)) +
+                  ", tag=" + q(q_.name(entry)) + " data=" + q(""));
+        }
+    }
+
+    if (tracing())
+        trace("mXML_NextTag Вызов mXML_ReadAttibutes " + num(i));
+    readAttributes(d, i);
+    if (tracing())
+        trace("mXML_NextTag Возврат mXML_ReadAttibutes ret = 0");
+
+    if (i + 1 < n_ && s_[i] == '/' && s_[i + 1] == '>') {
+        ++i; // the ">" is skipped by whoever scans next
+        if (tracing())
+            trace("mXML_NextTag Закрытие Тэга  (/>) - выходим . Index = " + num(i));
+        return 0;
+    }
+
+    // Look ahead to the first "<": a text-only element when it begins an end tag.
+    const void* lt = i < n_ ? std::memchr(s_ + i, '<', n_ - i) : nullptr;
+    const std::size_t at = lt ? static_cast<std::size_t>(static_cast<const char*>(lt) - s_) : n_;
+    const std::size_t c = at - i;
+    if (tracing())
+        trace("mXML_NextTag Возврат mXML_LookUp ret = 0 Shift = " + num(c));
+    if (lt && at + 1 < n_ && s_[at + 1] == '/') {
+        // Consume the ">" of the begin tag (never the "<" when nothing stands between).
+        if (i < at)
+            ++i;
+        const std::size_t textStart = i;
+        i = at;
+        const std::string_view text(s_ + textStart, i - textStart);
+        char buf[kElementText];
+        std::string_view work = conv(text.substr(0, kElementText), buf);
+        if (tracing())
+            trace("mXML_NextTag Возврат mXML_ReadTagData ret = 0 szData = " + q(work));
+        if (entry) {
+            q_.setData(entry, work.substr(0, tqXMLEntry::kData));
+            if (c > kLongText) {
+                const uint32_t pos2 = static_cast<uint32_t>(i);
+                const uint32_t pos1 = static_cast<uint32_t>(i - c + 2);
+                q_.setLong(entry, pos1, pos2, 0);
+                if (fxml_) {
+                    const uint32_t len = pos2 - pos1 + 1;
+                    if (q_.setHeap(entry, std::string_view(s_ + pos1 - 1, len))) {
+                        if (utf8_) {
+                            char* h = q_.heapData(entry);
+                            const std::size_t out = utf8To1251(h, len, h);
+                            std::memset(h + out, 0, len - out);
+                            q_.setHeapTextLen(entry, static_cast<uint32_t>(out));
+                            q_.setData(entry,
+                                       std::string_view(h, std::min(out, tqXMLEntry::kData)));
+                        }
+                    } else {
+                        q_.setLong(entry, pos1, pos2, len);
+                    }
+                }
+            }
+            if (tracing())
+                trace("mXML_NextTag --put(pqXML) tag = " + q(q_.name(entry)) +
+                      " pref = " + q(q_.prefix(entry)) + " data = " + q(q_.data(entry)) +
+                      " Len = " + num(q_[entry].LEN()));
+        }
+        findEndTag(i);
+        if (tracing())
+            trace("mXML_NextTag Возврат Тэг простой Index = " + num(i));
+        return 0;
+    }
+    return 1;
+}
+
+int XmlScan::nextTag(int d, std::size_t& i, int nesting) {
+    const int open = openTag(d, i, nesting);
+    if (open != 1)
+        return open;
+
+    // Content: children, comments, CDATA; text between them is dropped.
+    while (i < n_) {
+        if (!tracing()) {
+            const void* next = std::memchr(s_ + i, '<', n_ - i);
+            if (!next) {
+                i = n_;
+                break;
+            }
+            i = static_cast<std::size_t>(static_cast<const char*>(next) - s_);
+        }
+        const char ch = s_[i++];
+        if (isBlank(static_cast<unsigned char>(ch)))
+            continue;
+        if (ch == '<') {
+            if (i < n_ && s_[i] == '/') {
+                findEndTag(i);
+                if (tracing())
+                    traceNum("mXML_NextTag Точка выхода Index = ", i);
+                return 0;
+            }
+            if (tracing())
+                traceNum("mXML_NextTag Рекурсия Вызов mXML_NextTag ", i);
+            const int r = nextTag(d, i, nesting + 1);
+            if (tracing())
+                traceNum("mXML_NextTag Рекурсия Возврат mXML_NextTag ret = ", r);
+            if (r < 0)
+                return r;
+            continue;
+        }
+        if (tracing())
+            traceSkipped(ch, i);
+    }
+    if (x_.HFLOG)
+        traceNum("mXML_NextTag Точка выхода Index = ", i);
+    return 0;
+}
+
+void XmlScan::traceNum(const char* text, long long v) {
+    trace(text + num(v));
+}
+
+void XmlScan::traceSkipped(char ch, std::size_t i) {
+    trace("mXML_NextTag -- непонятый символ = " + std::string(1, ch) + " Index = " + num(i));
+}
+
+// Consumes an end tag up to and including its ">"; the name only goes to the trace.
+void XmlScan::findEndTag(std::size_t& i) {
+    const std::size_t start = i;
+    const void* gt = i < n_ ? std::memchr(s_ + i, '>', n_ - i) : nullptr;
+    i = gt ? static_cast<std::size_t>(static_cast<const char*>(gt) - s_) + 1 : n_;
+    if (tracing()) {
+        std::string name;
+        for (std::size_t k = start; k < i && name.size() < kBeginTag; ++k)
+            if (s_[k] != '/' && s_[k] != '<' && s_[k] != '>')
+                name += s_[k];
+        trace("mXML_NextTag Возврат mXML_FindEndTag ret = 0 szEndTag = " + name +
+              " Index = " + num(i));
+    }
+}
+
+void XmlScan::readAttributes(int e, std::size_t& i) {
+    while (i < n_) {
+        const char ch = s_[i++];
+        const char next = i < n_ ? s_[i] : '\0';
+        if ((ch == '?' || ch == '/') && next == '>') {
+            --i;
+            return;
+        }
+        if (ch == '>') {
+            --i;
+            return;
+        }
+        if (ch == '<' && next == '/') {
+            --i;
+            return;
+        }
+        if (ch == '?' || ch == '/' || ch == '<' || isBlank(static_cast<unsigned char>(ch)))
+            continue;
+        --i;
+        if (tracing())
+            trace("mXML_ReadAttibutes Вызов mXML_ReadAttibute " + num(i));
+        readAttribute(e, i);
+        if (tracing())
+            trace("mXML_ReadAttibutes Возврат mXML_ReadAttibute loc:ret = 0");
+    }
+}
+
+void XmlScan::readAttribute(int e, std::size_t& i) {
+    // The name: every non-blank byte up to the "=".
+    char name[kAttrName];
+    std::size_t nameLen = 0;
+    bool eq = false;
+    while (i < n_) {
+        const char ch = s_[i++];
+        if (ch == '=') {
+            eq = true;
+            break;
+        }
+        if (!isBlank(static_cast<unsigned char>(ch)) && nameLen < kAttrName)
+            name[nameLen++] = ch;
+    }
+    if (!eq)
+        return;
+    // The value: bytes before the opening quote belong to it too.
+    const char quote = i < n_ && s_[i] == '\'' ? '\'' : '"';
+    char value[kAttrValue];
+    std::size_t valueLen = 0;
+    int quotes = 0;
+    while (i < n_) {
+        const char ch = s_[i++];
+        if (ch == quote) {
+            if (++quotes == 2)
+                break;
+            continue;
+        }
+        if (valueLen < kAttrValue)
+            value[valueLen++] = ch;
+    }
+    std::string_view nm(name, nameLen), val(value, valueLen);
+    if (!skipEnc_ && equalNoCase1251(nm, "encoding")) {
+        enc_.assign(val.substr(0, 30));
+        for (char& ch : enc_)
+            ch = static_cast<char>(cp1251Lower(static_cast<unsigned char>(ch)));
+        utf8_ = enc_ == "utf-8";
+    }
+    char nbuf[kAttrName], vbuf[kAttrValue];
+    nm = conv(nm, nbuf);
+    val = conv(val, vbuf);
+    const std::size_t pos = addNamed(XmlKind::Attribute, e + 1, nm, val);
+    if (tracing())
+        trace("cXML.mXML_ReadAttibute add (qXML) tag = " + q(q_.name(pos)) +
+              " prefix = " + q(q_.prefix(pos)) + " data = " + q(q_.data(pos)));
+}
+
+// With i just after "<!" and the next byte "[".
+int XmlScan::cdata(int d, std::size_t& i) {
+    const std::string_view head(s_ + i, std::min<std::size_t>(7, n_ - i));
+    if (head != "[CDATA[")
+        message("mXML_ProcessingCDATA", "CDATA - BAD " + std::string(head), Icon::Warning, BtnOk,
+                BtnOk);
+    i += head.size();
+    const std::string_view rest(s_ + i, n_ - i);
+    const std::size_t end = rest.find("]]>");
+    if (end == std::string_view::npos) {
+        message("mXML_ProcessingCDATA", "Конечный тэг CDATA не найден: ]]>", Icon::Warning, BtnOk,
+                BtnOk);
+        x_.addError(cXML::kErrCdataOpen, "Конечный тэг CDATA не найден: ]]>");
+        stop_ = true;
+        i = n_;
+        return cXML::kErrCdataOpen;
+    }
+    const std::string_view content = rest.substr(0, end);
+    const std::size_t first = i + 1;
+    i += end + 3;
+    const std::size_t pos = q_.add(XmlKind::CData, d + 1, {}, "CDATA", content);
+    if (content.size() > kLongCdata) {
+        const uint32_t pos1 = static_cast<uint32_t>(first);
+        const uint32_t pos2 = static_cast<uint32_t>(first + content.size() - 1);
+        q_.setHeap(pos, content); // when it cannot be had, PTR stays 0 and LEN still says
+        q_.setLong(pos, pos1, pos2, static_cast<uint32_t>(content.size()));
+    }
+    return 0;
+}
+
+// With i just after "<!".
+int XmlScan::comment(int d, std::size_t& i) {
+    const std::string_view rest(s_ + i, n_ - i);
+    const std::size_t end = rest.find("-->");
+    if (end == std::string_view::npos) {
+        i = n_;
+        return 0;
+    }
+    char buf[kComment];
+    std::size_t len = 0;
+    for (std::size_t k = 0; k < end; ++k) {
+        const char ch = rest[k];
+        if (ch == '-' || ch == '\r' || ch == '\n' || ch == '\t')
+            continue;
+        if (len < kComment)
+            buf[len++] = ch;
+    }
+    i += end + 3;
+    std::string_view text(buf, len);
+    while (!text.empty() && text.front() == ' ')
+        text.remove_prefix(1);
+    while (!text.empty() && text.back() == ' ')
+        text.remove_suffix(1);
+    q_.add(XmlKind::Comment, d + 1, {}, "Comment", text);
+    if (tracing())
+        trace("mXML_ProcessingComment -- add(pqXML)  Tag=" + q("Comment") + " data=" + q(text));
+    return 0;
+}
+
+// With i just after "<?".
+int XmlScan::instruction(int d, std::size_t& i) {
+    char target[kPiTarget];
+    std::size_t len = 0;
+    bool added = false;
+    while (i < n_) {
+        const char ch = s_[i++];
+        if (ch == '?' && i < n_ && s_[i] == '>') {
+            ++i;
+            return 0;
+        }
+        if (added)
+            continue; // whatever the attributes left before "?>"
+        if (isBlank(static_cast<unsigned char>(ch))) {
+            const std::size_t pos =
+                addNamed(XmlKind::Instruction, d + 1, std::string_view(target, len), {});
+            added = true;
+            if (tracing())
+                trace("mXML_ProcessingInstruction -- add(pqXML) Prefix: " +
+                      std::string(q_.prefix(pos)) + ", pStr: " + std::string(q_.name(pos)));
+            --i;
+            if (tracing())
+                trace("mXML_ProcessingInstruction Вызов mXML_ReadAttibutes " + num(i));
+            readAttributes(d + 1, i);
+            if (tracing())
+                trace("mXML_ProcessingInstruction Возврат mXML_ReadAttibutes  loc:ret = 0");
+            continue;
+        }
+        if (len < kPiTarget)
+            target[len++] = ch;
+    }
+    return 0;
+}
+
+// ---- cXML entry points ----------------------------------------------------------------------
+
+int cXML::findNextTag(tqXML& q, std::string_view text, int depth, std::size_t& index) {
+    if (text.size() > 0x7FFFFFFFu) {
+        addError(kErrTooLarge, "Документ больше 2 ГБ");
+        return kErrTooLarge;
+    }
+    try {
+        XmlScan scan(*this, q, text);
+        return scan.findNextTag(depth, index);
+    } catch (const std::bad_alloc&) {
+        // The queue keeps what was read so far.
+        addError(kErrNoMemory, "Недостаточно памяти для разбора XML");
+        return kErrNoMemory;
+    }
+}
+
+int cXML::mXML_FindNextTag(tqXML& q, std::string_view text, int depth, std::size_t& index) {
+    std::lock_guard<std::recursive_mutex> g(lock_);
+    return findNextTag(q, text, depth, index);
+}
+
+} // namespace tq

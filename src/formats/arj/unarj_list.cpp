@@ -1,0 +1,216 @@
+// cUnArj: listing an archive held in memory.
+#include "formats/arj/unarj.h"
+
+#include "common/crc32.h"
+#include "formats/file_access.h"
+#include "platform/codepage.h"
+#include "platform/ui_port.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace tq {
+
+namespace {
+
+constexpr uint16_t kHeaderId = 60000;
+
+uint16_t le16(const unsigned char* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
+uint32_t le32(const unsigned char* p) {
+    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
+           (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
+}
+
+// One header as far as it could be read inside the buffer.
+struct Header {
+    uint32_t start = 0;    // offset of the header id
+    uint16_t bhs = 0;      // basic header size
+    std::string name, comment;
+    uint32_t crcAt = 0;    // offset of the stored header CRC
+    uint32_t storedCrc = 0;
+    uint32_t computedCrc = 0;
+    uint16_t extSize = 0;
+    uint32_t next = 0;     // offset behind the extended header size
+};
+
+void showDamaged(uint32_t offset) {
+    message(std::to_string(offset), "Архив ARJ повреждён: заголовок выходит за конец данных",
+            Icon::Error);
+}
+
+// Reads the header at `at` (id already checked, basic header size not 0). The name and the
+// comment must end inside the basic header and the header's CRC and extended header size
+// inside the buffer; `minFixed` is the number of fixed bytes the caller reads after the
+// size field. False when the header runs past the end of the data.
+bool readHeader(const unsigned char* b, uint32_t len, uint32_t at, uint32_t minFixed,
+                Header& h) {
+    h.start = at;
+    h.bhs = le16(b + at + 2);
+    uint64_t bhStart = uint64_t(at) + 4;
+    uint64_t bhEnd = bhStart + h.bhs;
+    if (h.bhs < minFixed || bhEnd > len)
+        return false;
+    uint64_t pos = bhStart + b[bhStart]; // the first header size puts the name there
+    if (pos >= bhEnd)
+        return false;
+    auto readText = [&](std::string& out) {
+        const void* nul = std::memchr(b + pos, 0, static_cast<std::size_t>(bhEnd - pos));
+        if (!nul)
+            return false;
+        auto n = static_cast<std::size_t>(static_cast<const unsigned char*>(nul) - (b + pos));
+        out.assign(reinterpret_cast<const char*>(b + pos), n);
+        pos += n + 1;
+        return true;
+    };
+    if (!readText(h.name) || pos > bhEnd || !readText(h.comment))
+        return false;
+    if (pos + 6 > len)
+        return false;
+    h.crcAt = static_cast<uint32_t>(pos);
+    h.computedCrc = Crc32(b + bhStart, h.bhs);
+    h.storedCrc = le32(b + pos);
+    h.extSize = le16(b + pos + 4);
+    h.next = static_cast<uint32_t>(pos + 6);
+    return true;
+}
+
+std::string ansiText(const std::string& oem, std::size_t capacity) {
+    return cp866ToCp1251(std::string_view(oem).substr(0, capacity - 1));
+}
+
+} // namespace
+
+int cUnArj::mARJ_ListBuff(const void* buf, uint32_t len, Queue<qArjList>& list) {
+    const auto* b = static_cast<const unsigned char*>(buf);
+    uint64_t sumPacked = 0, sumOriginal = 0;
+    std::size_t archivePos = 0;
+
+    if (!b || len < 4 || le16(b) != kHeaderId) {
+        unsigned id = b && len >= 2 ? le16(b) : 0;
+        message("0", "Неверный HEADER_ID ARJ = " + std::to_string(id) + "||Должен быть 60000",
+                Icon::Error);
+        return -2;
+    }
+    Header h;
+    // The main header's fixed part is read up to its date-time (bytes 4-15).
+    if (le16(b + 2) == 0 || !readHeader(b, len, 0, 12, h)) {
+        showDamaged(0);
+        return -2;
+    }
+    {
+        qArjList r;
+        r.SZFN = ansiText(h.name, r.SZFN.capacity);
+        r.SZDESC = ansiText(h.comment, r.SZDESC.capacity);
+        r.LEVEL = 1;
+        r.FILE_TYPE = b[10];
+        mDosTime2Date(le32(b + 12), r.DDATE, r.TTIME);
+        if (!r.SZFN.empty())
+            archivePos = list.add(r);
+    }
+    if (h.computedCrc != h.storedCrc)
+        message(std::to_string(h.bhs),
+                "Ошибка CRC ARF header:|" + std::to_string(h.computedCrc) + "|" +
+                    std::to_string(h.storedCrc),
+                Icon::Warning);
+    if (h.extSize != 0) {
+        message("", "1st extended header size != 0|" + std::to_string(h.extSize), Icon::Error);
+        return -2;
+    }
+
+    uint32_t pos = h.next;
+    while (len >= 2 && pos < len - 2) {
+        if (pos + 4 > len) {
+            showDamaged(pos);
+            break;
+        }
+        uint16_t id = le16(b + pos);
+        if (id != kHeaderId) {
+            message(std::to_string(pos),
+                    "Неверный HEADER_ID ARJ = " + std::to_string(id) + ".||Должен быть 60000",
+                    Icon::Error);
+            break;
+        }
+        if (le16(b + pos + 2) == 0)
+            break; // end of the archive
+        // A file header's fixed part is read up to its CRC (bytes 4-27).
+        if (!readHeader(b, len, pos, 24, h)) {
+            showDamaged(pos);
+            break;
+        }
+        const unsigned char* f = b + pos;
+        qArjList r;
+        r.SZFN = ansiText(h.name, r.SZFN.capacity);
+        r.SZDESC = ansiText(h.comment, r.SZDESC.capacity);
+        r.LEVEL = 2;
+        r.METHOD = f[9];
+        r.FILE_TYPE = f[10];
+        r.COMPRESSED_SIZE = le32(f + 16);
+        r.ORIGINAL_SIZE = le32(f + 20);
+        r.LCRC = le32(f + 24);
+        r.RATIO = r.ORIGINAL_SIZE ? double(r.COMPRESSED_SIZE) / double(r.ORIGINAL_SIZE) : 0.0;
+        mDosTime2Date(le32(f + 12), r.DDATE, r.TTIME);
+        if (h.computedCrc != h.storedCrc)
+            message(std::to_string(h.bhs),
+                    "Ошибка CRC file header:|" + std::to_string(h.computedCrc) + "|" +
+                        std::to_string(h.storedCrc),
+                    Icon::Warning);
+        if (h.extSize != 0) {
+            message(std::to_string(h.next),
+                    "1st extended header size != 0|" + std::to_string(h.extSize), Icon::Error);
+            break;
+        }
+        pos = h.next;
+        // The member's data must be wholly there: every later unpack takes the listed
+        // offset and size as they stand.
+        if (r.COMPRESSED_SIZE > len - pos) {
+            message(std::to_string(pos),
+                    "Архив ARJ повреждён: данные файла " + r.SZFN.str() +
+                        " выходят за конец архива",
+                    Icon::Error);
+            break;
+        }
+        r.LSTYLE10 = 1;
+        r.LDATAOFFSET = pos;
+        if (r.METHOD == 0) {
+            uint32_t got = Crc32(b + pos, r.COMPRESSED_SIZE);
+            if (got != r.LCRC) {
+                r.LSTYLE10 = 2;
+                message(std::to_string(h.bhs),
+                        "Ошибка CRC original:|" + std::to_string(got) + "|" +
+                            std::to_string(r.LCRC),
+                        Icon::Warning);
+            }
+        }
+        char hex[9];
+        std::snprintf(hex, sizeof hex, "%08X", r.LCRC);
+        r.SZCRC = hex;
+        if (!r.SZFN.empty()) {
+            sumPacked += r.COMPRESSED_SIZE;
+            sumOriginal += r.ORIGINAL_SIZE;
+            list.add(r);
+        }
+        pos += r.COMPRESSED_SIZE;
+    }
+
+    if (qArjList* a = list.get(archivePos)) {
+        a->COMPRESSED_SIZE = static_cast<uint32_t>(sumPacked);
+        a->ORIGINAL_SIZE = static_cast<uint32_t>(sumOriginal);
+        a->RATIO = sumOriginal ? double(sumPacked) / double(sumOriginal) : 0.0;
+    }
+    return 0;
+}
+
+int cUnArj::mARJ_ListFile(std::string_view fileName, Queue<qArjList>& list) {
+    list.free();
+    std::string file;
+    if (!formats_io::readWholeFile(fileName, file, false) || file.empty())
+        return 0;
+    if (file.size() >= 0xFFFFFFFFu) {
+        message("mARJ_ListFile", "Файл слишком велик для архива ARJ: " + std::string(fileName),
+                Icon::Error);
+        return -2;
+    }
+    return mARJ_ListBuff(file.data(), static_cast<uint32_t>(file.size()), list);
+}
+
+} // namespace tq

@@ -1,0 +1,115 @@
+// The structured-storage library as the workbook code sees it: the status codes, the
+// interfaces of storages, streams and element enumerators, and the library's entry points.
+//
+// On Windows this was ole32.dll. Here the library is our own compound-file implementation
+// (compound_file.h), registered under the name "ole32.dll" and reached the same way: the
+// binding object tOLE loads the library by name and resolves its entry points into slots.
+// Interfaces are objects with a method table (virtual functions); Release ends an object.
+#pragma once
+
+#include <cstdint>
+
+namespace tq::ole {
+
+// Status codes (0 success; negative values are failures, as the library reports them).
+enum : int32_t {
+    kOk = 0,
+    kFalse = 1,
+    kNotImplemented = static_cast<int32_t>(0x80004001),
+    kInvalidArg = static_cast<int32_t>(0x80070057),
+    kInvalidFunction = static_cast<int32_t>(0x80030001),
+    kFileNotFound = static_cast<int32_t>(0x80030002),
+    kPathNotFound = static_cast<int32_t>(0x80030003),
+    kAccessDenied = static_cast<int32_t>(0x80030005),
+    kInsufficientMemory = static_cast<int32_t>(0x80030008),
+    kInvalidPointer = static_cast<int32_t>(0x80030009),
+    kWriteFault = static_cast<int32_t>(0x8003001D),
+    kReadFault = static_cast<int32_t>(0x8003001E),
+    kFileAlreadyExists = static_cast<int32_t>(0x80030050),
+    kMediumFull = static_cast<int32_t>(0x80030070),
+    kInvalidHeader = static_cast<int32_t>(0x800300FB),
+    kInvalidName = static_cast<int32_t>(0x800300FC),
+    kInvalidFlag = static_cast<int32_t>(0x800300FF),
+    kDocfileCorrupt = static_cast<int32_t>(0x80030109),
+    kOldFormat = static_cast<int32_t>(0x80030104), // not a compound file
+};
+
+// Access modes the program uses.
+enum : uint32_t {
+    kModeRead = 0x0,
+    kModeReadWrite = 0x2,
+    kModeShareExclusive = 0x10,
+    kModeShareDenyNone = 0x40,
+    kModeCreate = 0x1000,
+    kModePriority = 0x40000,
+};
+
+// Element types of an enumeration.
+enum : uint32_t { kTypeStorage = 1, kTypeStream = 2 };
+
+// The element statistics record the enumerator fills. The name block is allocated by the
+// library and freed with its task allocator (CoTaskMemFree).
+struct StatStg {
+    char16_t* pwcsName = nullptr;
+    uint32_t type = 0;
+    uint32_t cbSizeLow = 0;
+    uint32_t cbSizeHigh = 0;
+    uint32_t reserved[15] = {};
+};
+
+class OleStream {
+public:
+    virtual int32_t Read(void* buffer, uint32_t count, uint32_t* read) = 0;
+    virtual int32_t Write(const void* buffer, uint32_t count, uint32_t* written) = 0;
+    // origin 0 from the beginning, 1 from the current position, 2 from the end.
+    virtual int32_t Seek(int64_t offset, uint32_t origin, uint64_t* newPosition) = 0;
+    virtual int32_t Commit(uint32_t flags) = 0;
+    virtual uint32_t Release() = 0;
+
+protected:
+    virtual ~OleStream() = default;
+};
+
+class OleEnum {
+public:
+    virtual int32_t Next(uint32_t count, StatStg* out, uint32_t* fetched) = 0;
+    virtual int32_t Reset() = 0;
+    virtual uint32_t Release() = 0;
+
+protected:
+    virtual ~OleEnum() = default;
+};
+
+class OleStorage {
+public:
+    virtual int32_t CreateStream(const char16_t* name, uint32_t mode, uint32_t reserved1,
+                                 uint32_t reserved2, OleStream** out) = 0;
+    virtual int32_t OpenStream(const char16_t* name, void* reserved1, uint32_t mode,
+                               uint32_t reserved2, OleStream** out) = 0;
+    virtual int32_t OpenStorage(const char16_t* name, OleStorage* priority, uint32_t mode,
+                                char16_t** exclude, uint32_t reserved, OleStorage** out) = 0;
+    virtual int32_t EnumElements(uint32_t reserved1, void* reserved2, uint32_t reserved3,
+                                 OleEnum** out) = 0;
+    virtual int32_t Commit(uint32_t flags) = 0;
+    virtual uint32_t Release() = 0;
+
+protected:
+    virtual ~OleStorage() = default;
+};
+
+// Entry points of the library, in the binding's slot order.
+using FnCoInitialize = int32_t (*)(void* reserved);
+using FnCoUninitialize = void (*)();
+using FnStgOpenStorage = int32_t (*)(const char16_t* name, OleStorage* priority, uint32_t mode,
+                                     char16_t** exclude, uint32_t reserved, OleStorage** out);
+using FnStgCreateDocfile = int32_t (*)(const char16_t* name, uint32_t mode, uint32_t reserved,
+                                       OleStorage** out);
+using FnCLSIDFromProgID = int32_t (*)(const char16_t* progId, void* clsid);
+using FnCLSIDFromString = int32_t (*)(const char16_t* text, void* clsid);
+using FnCoBuildVersion = uint32_t (*)();
+using FnCoTaskMemFree = void (*)(void* block);
+
+// Makes the library known under its name "ole32.dll" (idempotent; every tOLE.Init calls it).
+void registerOle32();
+
+} // namespace tq::ole

@@ -1,0 +1,593 @@
+// The library behind "bszip.dll": zip archives over libzip.
+//
+// Like the library it stands in for, it keeps one current archive for the whole process
+// (callers never interleave two zips); a mutex keeps concurrent calls from tearing its
+// state. Member names without the UTF-8 flag are the DOS code page (CP866) and are handed
+// out in CP1251; names are stored the same way. Extraction writes only below the folder it
+// is given: a stored name with "..", an absolute path or a drive letter is refused.
+#include "formats/file_access.h"
+#include "formats/member_path.h"
+#include "formats/zip/bszip_api.h"
+#include "platform/codepage.h"
+#include "platform/dyn.h"
+
+#include <zip.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <fcntl.h>
+#include <fnmatch.h>
+#include <mutex>
+#include <set>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace tq::bszip {
+
+namespace {
+
+struct Ordered {
+    std::string disk;     // the file on disk
+    std::string storeAs;  // name in the archive, CP866 with "/" separators
+    zip_uint64_t size = 0;
+};
+
+struct State {
+    std::mutex m;
+    zip_t* za = nullptr;
+    std::vector<Ordered> ordered;
+    std::set<zip_int64_t> selected;
+    std::string lastError;
+    int lastResult = 0;
+    int skipped = 0;
+    std::string text; // the last text handed out (valid until the next call)
+};
+
+State& st() {
+    static State s;
+    return s;
+}
+
+int fail(State& s, std::string text, int code = -1) {
+    s.lastError = std::move(text);
+    s.lastResult = code;
+    return code;
+}
+int done(State& s) {
+    s.lastResult = 0;
+    return 0;
+}
+
+void closeCurrent(State& s) {
+    if (s.za)
+        zip_discard(s.za);
+    s.za = nullptr;
+    s.ordered.clear();
+    s.selected.clear();
+}
+
+bool validIndex(State& s, zip_int64_t i) {
+    return s.za && i >= 0 && i < zip_get_num_entries(s.za, 0);
+}
+
+bool isAscii(const std::string& t) {
+    for (unsigned char c : t)
+        if (c >= 0x80)
+            return false;
+    return true;
+}
+
+// The stored name in CP1251: UTF-8 when the entry carries the UTF-8 flag, CP866 otherwise.
+// libzip's strict reading differs from the raw bytes exactly when the flag is not set.
+std::string memberName(State& s, zip_int64_t i) {
+    const char* rawp = zip_get_name(s.za, static_cast<zip_uint64_t>(i), ZIP_FL_ENC_RAW);
+    if (!rawp)
+        return {};
+    std::string raw = rawp;
+    if (isAscii(raw))
+        return raw;
+    const char* strict = zip_get_name(s.za, static_cast<zip_uint64_t>(i), ZIP_FL_ENC_STRICT);
+    if (strict && raw == strict)
+        return utf8ToCp1251(raw);
+    return cp866ToCp1251(raw);
+}
+
+std::string lastPart(const std::string& name) {
+    std::size_t slash = name.find_last_of("/\\");
+    return slash == std::string::npos ? name : name.substr(slash + 1);
+}
+
+bool statIndex(State& s, zip_int64_t i, zip_stat_t& zs) {
+    zip_stat_init(&zs);
+    return validIndex(s, i) && zip_stat_index(s.za, static_cast<zip_uint64_t>(i), 0, &zs) == 0;
+}
+
+int clampInt(zip_uint64_t v) { return v > 0x7fffffffu ? 0x7fffffff : static_cast<int>(v); }
+
+// ---- Archive ---------------------------------------------------------------------------------
+
+int zOpenZipFile(const char* zipName) {
+    State& s = st();
+    std::lock_guard lock(s.m);
+    closeCurrent(s);
+    if (!zipName)
+        return fail(s, "Не задано имя архива");
+    int err = 0;
+    std::string disk = formats_io::diskPath(zipName);
+    struct stat sb {};
+    if (::stat(disk.c_str(), &sb) != 0 || !S_ISREG(sb.st_mode))
+        return fail(s, "Файл не найден: " + std::string(zipName));
+    s.za = zip_open(disk.c_str(), 0, &err);
+    if (!s.za) {
+        zip_error_t e;
+        zip_error_init_with_code(&e, err);
+        std::string text = utf8ToCp1251(zip_error_strerror(&e));
+        zip_error_fini(&e);
+        return fail(s, text);
+    }
+    return done(s);
+}
+
+int zCreateNewZip(const char* zipName) {
+    State& s = st();
+    std::lock_guard lock(s.m);
+    closeCurrent(s);
+    if (!zipName)
+        return fail(s, "Не задано имя архива");
+    int err = 0;
+    s.za = zip_open(formats_io::diskPath(zipName).c_str(), ZIP_CREATE | ZIP_TRUNCATE, &err);
+    if (!s.za)
+        return fail(s, "Не удалось создать архив " + std::string(zipName));
+    return done(s);
+}
+
+int zCloseZipFile() {
+    State& s = st();
+    std::lock_guard lock(s.m);
+    closeCurrent(s);
+    return done(s);
+}
+
+int zIsSpanned() { return 0; }
+
+const char* zGetComment() {
+    State& s = st();
+    std::lock_guard lock(s.m);
+    int len = 0;
+    const char* c = s.za ? zip_get_archive_comment(s.za, &len, ZIP_FL_ENC_RAW) : nullptr;
+    s.text = c ? cp866ToCp1251(std::string_view(c, static_cast<std::size_t>(len))) : "";
+    return s.text.c_str();
+}
+
+int zGetTotalFiles() {
+    State& s = st();
+    std::lock_guard lock(s.m);
+    return s.za ? clampInt(static_cast<zip_uint64_t>(zip_get_num_entries(s.za, 0))) : 0;
+}
+
+int zGetTotalBytes() {
+    State& s = st();
+    std::lock_guard lock(s.m);
+    zip_uint64_t sum = 0;
+    zip_stat_t zs;
+    for (zip_int64_t i = 0; s.za && i < zip_get_num_entries(s.za, 0); ++i)
+        if (statIndex(s, i, zs))
+            sum += zs.size;
+    return clampInt(sum);
+}
+
+const char* zGetLastErrorAsText() {
+    State& s = st();
+    std::lock_guard lock(s.m);
+    s.text = s.lastError;
+    return s.text.c_str();
+}
+
+int zGetLastOperResult() {
+    State& s = st();
+    std::lock_guard lock(s.m);
+    return s.lastResult;
+}
+
+int zCancelOperation() { return 0; }
+int zGetRunTimeInfo() { return 0; }
+
+int zGetSkippedFiles() {
+    State& s = st();
+    std::lock_guard lock(s.m);
+    return s.skipped;
+}
+
+// ---- Members ---------------------------------------------------------------------------------
+
+const char* zGetFileName(int index) {
+    State& s = st();
+    std::lock_guard lock(s.m);
+    if (!validIndex(s, index))
+        return nullptr;
+    std::string name = memberName(s, index);
+    if (!name.empty() && (name.back() == '/' || name.back() == '\\'))
+        name.pop_back();
+    s.text = lastPart(name);
+    return s.text.c_str();
+}
+
+const char* zGetFilePath(int index) {
+    State& s = st();
+    std::lock_guard lock(s.m);
+    if (!validIndex(s, index))
+        return nullptr;
+    std::string name = memberName(s, index);
+    std::size_t slash = name.find_last_of("/\\");
+    s.text = slash == std::string::npos ? "" : name.substr(0, slash + 1);
+    for (char& c : s.text)
+        if (c == '/')
+            c = '\\';
+    return s.text.c_str();
+}
+
+const char* zGetFileExt(int index) {
+    State& s = st();
+    std::lock_guard lock(s.m);
+    if (!validIndex(s, index))
+        return nullptr;
+    std::string name = lastPart(memberName(s, index));
+    std::size_t dot = name.find_last_of('.');
+    s.text = dot == std::string::npos ? "" : name.substr(dot + 1);
+    return s.text.c_str();
+}
+
+int zGetFileSize(int index) {
+    State& s = st();
+    std::lock_guard lock(s.m);
+    zip_stat_t zs;
+    return statIndex(s, index, zs) ? clampInt(zs.size) : -1;
+}
+
+int zGetCompressedFileSize(int index) {
+    State& s = st();
+    std::lock_guard lock(s.m);
+    zip_stat_t zs;
+    return statIndex(s, index, zs) ? clampInt(zs.comp_size) : -1;
+}
+
+int zFileIsEncrypted(int index) {
+    State& s = st();
+    std::lock_guard lock(s.m);
+    zip_stat_t zs;
+    return statIndex(s, index, zs) && (zs.valid & ZIP_STAT_ENCRYPTION_METHOD) &&
+                   zs.encryption_method != ZIP_EM_NONE
+               ? 1
+               : 0;
+}
+
+std::tm memberTime(State& s, int index) {
+    std::tm tm{};
+    zip_stat_t zs;
+    if (statIndex(s, index, zs) && (zs.valid & ZIP_STAT_MTIME)) {
+        std::time_t t = zs.mtime;
+        localtime_r(&t, &tm);
+    }
+    return tm;
+}
+
+int zGetFileDate(int index) {
+    State& s = st();
+    std::lock_guard lock(s.m);
+    std::tm tm = memberTime(s, index);
+    if (tm.tm_year < 80)
+        return 0;
+    return ((tm.tm_year - 80) << 9) | ((tm.tm_mon + 1) << 5) | tm.tm_mday;
+}
+
+int zGetFileTime(int index) {
+    State& s = st();
+    std::lock_guard lock(s.m);
+    std::tm tm = memberTime(s, index);
+    return (tm.tm_hour << 11) | (tm.tm_min << 5) | (tm.tm_sec / 2);
+}
+
+// ---- Selection -------------------------------------------------------------------------------
+
+int zSelectFile(int index, int on) {
+    State& s = st();
+    std::lock_guard lock(s.m);
+    if (!validIndex(s, index))
+        return fail(s, "Неверный номер файла в архиве");
+    if (on)
+        s.selected.insert(index);
+    else
+        s.selected.erase(index);
+    return done(s);
+}
+
+int zSelectByWildcards(const char* mask) {
+    State& s = st();
+    std::lock_guard lock(s.m);
+    if (!s.za || !mask)
+        return fail(s, "Архив не открыт");
+    int n = 0;
+    for (zip_int64_t i = 0; i < zip_get_num_entries(s.za, 0); ++i)
+        if (fnmatch(mask, lastPart(memberName(s, i)).c_str(), FNM_CASEFOLD) == 0) {
+            s.selected.insert(i);
+            ++n;
+        }
+    done(s);
+    return n;
+}
+
+int zUnselectAll() {
+    State& s = st();
+    std::lock_guard lock(s.m);
+    s.selected.clear();
+    return done(s);
+}
+
+int zFileIsSelected(int index) {
+    State& s = st();
+    std::lock_guard lock(s.m);
+    return s.selected.count(index) ? 1 : 0;
+}
+
+int zGetSelectedFiles() {
+    State& s = st();
+    std::lock_guard lock(s.m);
+    return static_cast<int>(s.selected.size());
+}
+
+int zGetSelectedBytes() {
+    State& s = st();
+    std::lock_guard lock(s.m);
+    zip_uint64_t sum = 0;
+    zip_stat_t zs;
+    for (zip_int64_t i : s.selected)
+        if (statIndex(s, i, zs))
+            sum += zs.size;
+    return clampInt(sum);
+}
+
+int zDeleteFiles() {
+    State& s = st();
+    std::lock_guard lock(s.m);
+    if (!s.za)
+        return fail(s, "Архив не открыт");
+    for (zip_int64_t i : s.selected)
+        if (zip_delete(s.za, static_cast<zip_uint64_t>(i)) != 0)
+            return fail(s, utf8ToCp1251(zip_strerror(s.za)));
+    s.selected.clear();
+    if (zip_close(s.za) != 0) {
+        std::string e = utf8ToCp1251(zip_strerror(s.za));
+        closeCurrent(s);
+        return fail(s, e);
+    }
+    s.za = nullptr;
+    return done(s);
+}
+
+// ---- Extraction ------------------------------------------------------------------------------
+
+int extractLocked(State& s, zip_int64_t index, const char* folder, const char* password,
+                  int flatten) {
+    if (!validIndex(s, index))
+        return fail(s, "Неверный номер файла в архиве");
+    if (!folder || !*folder)
+        return fail(s, "Не задана папка для распаковки");
+    std::string name = memberName(s, index);
+    std::string rel;
+    if (!safeMemberPath(name, rel, '/'))
+        return fail(s, "Недопустимое имя файла в архиве: " + name);
+    bool isDir = name.back() == '/' || name.back() == '\\';
+    if (flatten) {
+        if (isDir)
+            return done(s);
+        rel = lastPart(rel);
+    }
+    std::string progTarget = folder;
+    while (progTarget.size() > 1 && (progTarget.back() == '/' || progTarget.back() == '\\'))
+        progTarget.pop_back();
+    progTarget += "/" + rel;
+    std::string progDir = isDir ? progTarget : progTarget.substr(0, progTarget.find_last_of('/'));
+    if (!formats_io::createFolders(progDir))
+        return fail(s, "Не удалось создать папку " + progDir);
+    if (isDir)
+        return done(s);
+    std::string target = formats_io::diskPath(progTarget);
+
+    zip_file_t* f = password && *password
+                        ? zip_fopen_index_encrypted(s.za, static_cast<zip_uint64_t>(index), 0,
+                                                    password)
+                        : zip_fopen_index(s.za, static_cast<zip_uint64_t>(index), 0);
+    if (!f)
+        return fail(s, utf8ToCp1251(zip_strerror(s.za)));
+    // Written beside the target and renamed over it: a damaged member leaves nothing behind,
+    // and a link planted under the member's name is replaced, never followed.
+    std::string temp = target + ".part.XXXXXX";
+    int fd = mkstemp(temp.data());
+    if (fd < 0) {
+        zip_fclose(f);
+        return fail(s, "Не удалось создать файл " + utf8ToCp1251(target));
+    }
+    std::vector<char> buf(1 << 16);
+    bool ok = true;
+    std::string why;
+    for (;;) {
+        zip_int64_t n = zip_fread(f, buf.data(), buf.size());
+        if (n < 0) {
+            ok = false;
+            why = utf8ToCp1251(zip_file_strerror(f));
+            break;
+        }
+        if (n == 0)
+            break;
+        if (::write(fd, buf.data(), static_cast<std::size_t>(n)) != n) {
+            ok = false;
+            why = "Ошибка записи " + utf8ToCp1251(target);
+            break;
+        }
+    }
+    zip_fclose(f);
+    ::fchmod(fd, 0644);
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        why = "Ошибка записи " + utf8ToCp1251(target);
+    }
+    if (ok && ::rename(temp.c_str(), target.c_str()) != 0) {
+        ok = false;
+        why = "Не удалось записать " + utf8ToCp1251(target);
+    }
+    if (!ok) {
+        ::unlink(temp.c_str());
+        return fail(s, why);
+    }
+    return done(s);
+}
+
+int zExtractOne(int index, const char* folder, const char* password, int flatten, int, void*, int,
+                int) {
+    State& s = st();
+    std::lock_guard lock(s.m);
+    return extractLocked(s, index, folder, password, flatten);
+}
+
+int extractMany(bool onlySelected, const char* folder, const char* password, int flatten) {
+    State& s = st();
+    std::lock_guard lock(s.m);
+    if (!s.za)
+        return fail(s, "Архив не открыт");
+    s.skipped = 0;
+    int result = 0;
+    std::string firstError;
+    for (zip_int64_t i = 0; i < zip_get_num_entries(s.za, 0); ++i) {
+        if (onlySelected && !s.selected.count(i))
+            continue;
+        if (extractLocked(s, i, folder, password, flatten) != 0) {
+            ++s.skipped;
+            result = -1;
+            if (firstError.empty())
+                firstError = s.lastError;
+        }
+    }
+    return result ? fail(s, firstError) : done(s);
+}
+
+int zExtractAll(const char* folder, const char* password, int flatten, int, void*, int, int) {
+    return extractMany(false, folder, password, flatten);
+}
+int zExtractSelected(const char* folder, const char* password, int flatten, int, void*, int,
+                     int) {
+    return extractMany(true, folder, password, flatten);
+}
+
+// ---- Creation --------------------------------------------------------------------------------
+
+int zOrderFile(const char* file, const char* storeAs, int) {
+    State& s = st();
+    std::lock_guard lock(s.m);
+    if (!s.za)
+        return fail(s, "Архив не открыт");
+    if (!file || !storeAs || !*storeAs)
+        return fail(s, "Не задан файл для архивирования");
+    Ordered o;
+    o.disk = formats_io::diskPath(file);
+    struct stat sb {};
+    if (::stat(o.disk.c_str(), &sb) != 0 || !S_ISREG(sb.st_mode))
+        return fail(s, "Файл не найден: " + std::string(file));
+    o.size = static_cast<zip_uint64_t>(sb.st_size);
+    o.storeAs = cp1251ToCp866(storeAs);
+    for (char& c : o.storeAs)
+        if (c == '\\')
+            c = '/';
+    s.ordered.push_back(std::move(o));
+    return done(s);
+}
+
+int zOrderByWildcards(const char*, const char*, int) {
+    State& s = st();
+    std::lock_guard lock(s.m);
+    return fail(s, "Отбор файлов по маске не поддерживается");
+}
+
+int zGetOrderedFiles() {
+    State& s = st();
+    std::lock_guard lock(s.m);
+    return static_cast<int>(s.ordered.size());
+}
+
+int zGetOrderedBytes() {
+    State& s = st();
+    std::lock_guard lock(s.m);
+    zip_uint64_t sum = 0;
+    for (const Ordered& o : s.ordered)
+        sum += o.size;
+    return clampInt(sum);
+}
+
+int zCompressFiles(const char*, const char*, int, int, int, const char*, int) {
+    State& s = st();
+    std::lock_guard lock(s.m);
+    if (!s.za)
+        return fail(s, "Архив не открыт");
+    for (const Ordered& o : s.ordered) {
+        zip_source_t* src = zip_source_file(s.za, o.disk.c_str(), 0, -1);
+        if (!src)
+            return fail(s, utf8ToCp1251(zip_strerror(s.za)));
+        if (zip_file_add(s.za, o.storeAs.c_str(), src, ZIP_FL_ENC_CP437 | ZIP_FL_OVERWRITE) < 0) {
+            zip_source_free(src);
+            return fail(s, utf8ToCp1251(zip_strerror(s.za)));
+        }
+    }
+    s.ordered.clear();
+    if (zip_close(s.za) != 0) {
+        std::string e = utf8ToCp1251(zip_strerror(s.za));
+        closeCurrent(s);
+        return fail(s, e);
+    }
+    s.za = nullptr;
+    return done(s);
+}
+
+template <class F>
+std::pair<std::string, void*> entry(const char* name, F* f) {
+    return {name, reinterpret_cast<void*>(f)};
+}
+
+} // namespace
+
+void registerStandIn() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        dyn::registerStandIn(
+            "bszip.dll",
+            {entry("zIsSpanned", zIsSpanned), entry("zGetComment", zGetComment),
+             entry("zGetOrderedBytes", zGetOrderedBytes),
+             entry("zGetOrderedFiles", zGetOrderedFiles), entry("zDeleteFiles", zDeleteFiles),
+             entry("zCompressFiles", zCompressFiles),
+             entry("zOrderByWildcards", zOrderByWildcards), entry("zOrderFile", zOrderFile),
+             entry("zCreateNewZip", zCreateNewZip),
+             entry("zSelectByWildcards", zSelectByWildcards),
+             entry("zUnselectAll", zUnselectAll), entry("zSelectFile", zSelectFile),
+             entry("zFileIsSelected", zFileIsSelected),
+             entry("zGetLastOperResult", zGetLastOperResult),
+             entry("zFileIsEncrypted", zFileIsEncrypted),
+             entry("zGetCompressedFileSize", zGetCompressedFileSize),
+             entry("zGetFileSize", zGetFileSize), entry("zGetFileTime", zGetFileTime),
+             entry("zGetFileDate", zGetFileDate), entry("zGetFilePath", zGetFilePath),
+             entry("zGetFileExt", zGetFileExt), entry("zGetFileName", zGetFileName),
+             entry("zExtractAll", zExtractAll), entry("zExtractSelected", zExtractSelected),
+             entry("zExtractOne", zExtractOne), entry("zCancelOperation", zCancelOperation),
+             entry("zGetRunTimeInfo", zGetRunTimeInfo),
+             entry("zGetSkippedFiles", zGetSkippedFiles),
+             entry("zGetLastErrorAsText", zGetLastErrorAsText),
+             entry("zGetSelectedBytes", zGetSelectedBytes),
+             entry("zGetSelectedFiles", zGetSelectedFiles),
+             entry("zGetTotalBytes", zGetTotalBytes), entry("zGetTotalFiles", zGetTotalFiles),
+             entry("zCloseZipFile", zCloseZipFile), entry("zOpenZipFile", zOpenZipFile)});
+    });
+}
+
+} // namespace tq::bszip

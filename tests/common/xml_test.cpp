@@ -1,0 +1,545 @@
+#include "common/xml.h"
+#include "common/xml_gen.h"
+#include "support/scripted_ui.h"
+#include "support/test_env.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <pthread.h>
+
+namespace {
+
+using tq::cXML;
+using tq::tqXML;
+using tq::XmlKind;
+
+// Entries from position `from` on as "level E|- prefix:name=data", joined by " | ".
+std::string dump(const tqXML& q, std::size_t from = 3) {
+    std::string out;
+    for (std::size_t p = from; p <= q.records(); ++p) {
+        const auto e = q[p];
+        if (!out.empty())
+            out += " | ";
+        out += std::to_string(e.LEVEL()) + (e.LTYPE() ? " E " : " - ");
+        if (!e.SZPREFIX().empty())
+            out += std::string(e.SZPREFIX()) + ":";
+        out += std::string(e.STR()) + "=" + std::string(e.DATA());
+    }
+    return out;
+}
+
+std::string parse(const std::string& text, cXML* with = nullptr) {
+    cXML own;
+    cXML& x = with ? *with : own;
+    x.mInit();
+    tqXML q;
+    x.mBuff2XML(q, "R", text, "f.xml");
+    return dump(q);
+}
+
+TEST(XmlParse, RootFileAndOrderOfEntries) {
+    cXML x;
+    x.mInit();
+    tqXML q;
+    EXPECT_EQ(x.mBuff2XML(q, "R", "<a x='1'><b>t</b></a>", "c:\\d\\f.xml"), 0);
+    ASSERT_EQ(q.records(), 5u);
+    EXPECT_EQ(q[1].STR(), "R");
+    EXPECT_EQ(q[1].LEVEL(), 1);
+    EXPECT_EQ(q[2].STR(), "f.xml");
+    EXPECT_EQ(q[2].DATA(), "c:\\d\\f.xml");
+    EXPECT_EQ(q[2].LEVEL(), 2);
+    EXPECT_EQ(q[2].LFLAG(), 0);
+    EXPECT_EQ(dump(q), "3 E a= | 4 - x=1 | 4 E b=t");
+    EXPECT_EQ(q[3].LSTYLE1(), 1);
+    EXPECT_EQ(q[3].LSTYLE2(), 1);
+    EXPECT_EQ(q[4].LSTYLE1(), 0);
+
+    // A file name without a folder leaves the file entry's name empty.
+    x.mBuff2XML(q, "R", "<a/>", "plain.xml");
+    EXPECT_EQ(q[2].STR(), "");
+    EXPECT_EQ(q[2].DATA(), "plain.xml");
+}
+
+// The scan's results on well-formed and malformed input alike.
+TEST(XmlParse, Cases) {
+    const std::string longName(200, 'N');
+    struct Case {
+        std::string text, want;
+    } cases[] = {
+        {"<a n=\"1\"><n>2</n></a>", "3 E a= | 4 - n=1 | 4 E n=2"},
+        {"<ed:ED101 xmlns:ed='urn:x'>", "3 E ed:ED101= | 4 - ed:xmlns=urn:x"},
+        {"<a xmlns=\"urn:d\" p:b=\"v\"/>", "3 E a= | 4 - xmlns=urn:d | 4 - p:b=v"},
+        {"<a/>", "3 E a="},
+        {"<a></a>", "3 E a="},
+        {"<a>x<b/>y</a>", "3 E a= | 4 E b="},
+        {"<a>t</b>", "3 E a=t"},
+        {"<a>\n</a>", "3 E a=\n"},
+        {"<a>  t  </a>", "3 E a=  t  "},
+        {"<a>&lt;&#1040;</a>", "3 E a=&lt;&#1040;"},
+        {"<?xml version='1.0' encoding='windows-1251'?><a/>",
+         "3 - xml= | 4 - version=1.0 | 4 - encoding=windows-1251 | 3 E a="},
+        {"<!-- a-b --><a/>", "3 - Comment=ab | 3 E a="},
+        {"<!--x-->", "3 - Comment=x"},
+        {"<!--\r\n\tline\r\n-->", "3 - Comment=line"},
+        {"<!DOCTYPE d><a/>", ""},
+        {"<!DOCTYPE d --><a/>", "3 - Comment=DOCTYPE d | 3 E a="},
+        {"<![CDATA[<x>]]>", "3 - CDATA=<x>"},
+        {"<a><![CDATA[1]]><!--c--><b/></a>", "3 E a= | 4 - CDATA=1 | 4 - Comment=c | 4 E b="},
+        {"<e a='x' b=\"x\" c= \"x\" d='y\"z'/>",
+         "3 E e= | 4 - a=x | 4 - b=x | 4 - c= x | 4 - d=y\"z"},
+        {"<e a b=\"1\"/>", "3 E e= | 4 - ab=1"},
+        {"<e a=\"open", "3 E e= | 4 - a=open"},
+        {"<e a", "3 E e="},
+        {"<" + longName + " k=\"v\"/>", "3 E " + longName.substr(0, 127) + "= | 4 - k=v"},
+        {"<a:b:c/>", "3 E a:b:c="},
+        {"<r><a/><b/></r>", "3 E r= | 4 E a= | 4 E b="},
+        {"<a><b>t", "3 E a= | 4 E b="},
+        {"</x a=\"1\"><b/>", "3 - xa=1 | 3 E b="},
+        {"<<a/>", ""},
+        {"<?pi?><a/>", "3 E a="},
+        {"<?pi k=\"v\"?>", "3 - pi= | 4 - k=v"},
+        {"<r><?p a=\"1\"?></r>", "3 E r= | 4 E ?p=> | 5 - a=1"},
+        {"\xEF\xBB\xBF<a/>", "3 E a="},
+        {"text before <a/> after", "3 E a="},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(parse(c.text), c.want) << c.text;
+
+    // The traced scan walks byte by byte; it must read the same entries.
+    tq::test::TempDir dir;
+    const auto cwd = std::filesystem::current_path();
+    std::filesystem::current_path(dir.path());
+    for (const Case& c : cases) {
+        cXML x;
+        x.mInit();
+        x.FLOG = 1;
+        EXPECT_EQ(parse(c.text, &x), c.want) << "traced: " << c.text;
+    }
+    std::filesystem::current_path(cwd);
+}
+
+TEST(XmlParse, CdataWithoutEndOrWithBadHeadIsReported) {
+    tq::test::ScriptedUi ui;
+    ui.on("mXML_ProcessingCDATA", "Конечный тэг CDATA не найден: ]]>", tq::BtnOk, 1);
+    ui.on("mXML_ProcessingCDATA", "CDATA - BAD [CDATX[", tq::BtnOk, 1);
+    cXML x;
+    x.mInit();
+    EXPECT_EQ(parse("<a><![CDATA[xx<b/>", &x), "3 E a=");
+    EXPECT_EQ(x.PQXMLERROR->records(), 1u);
+    EXPECT_EQ(parse("<![CDATX[abc]]><a/>"), "3 - CDATA=abc | 3 E a=");
+    EXPECT_EQ(ui.boxes().size(), 2u);
+}
+
+TEST(XmlParse, LongTextsKeepTheirPlaceAndAHeapCopy) {
+    cXML x;
+    x.mInit();
+    tqXML q;
+    // 253 characters: neither positions nor a copy.
+    x.FXML = 1;
+    x.mBuff2XML(q, "R", "<a>" + std::string(253, 'x') + "</a>", "f");
+    EXPECT_EQ(q[3].POS1(), 0u);
+    EXPECT_EQ(q[3].PTR(), nullptr);
+    // 254: whole in DATA, and still positions and a copy.
+    x.mBuff2XML(q, "R", "<a>" + std::string(254, 'x') + "</a>", "f");
+    EXPECT_EQ(q[3].DATA().size(), 254u);
+    EXPECT_EQ(q[3].POS1(), 4u);
+    EXPECT_EQ(q[3].POS2(), 257u);
+    EXPECT_EQ(q[3].LEN(), 254u);
+    ASSERT_NE(q[3].PTR(), nullptr);
+    EXPECT_EQ(std::string(q[3].PTR()), std::string(254, 'x'));
+    // Without FXML: positions only.
+    x.FXML = 0;
+    x.mBuff2XML(q, "R", "<a>" + std::string(600, 'y') + "</a>", "f");
+    EXPECT_EQ(q[3].DATA(), std::string(254, 'y'));
+    EXPECT_EQ(q[3].POS1(), 4u);
+    EXPECT_EQ(q[3].POS2(), 603u);
+    EXPECT_EQ(q[3].PTR(), nullptr);
+    EXPECT_EQ(q[3].LEN(), 0u);
+
+    // A UTF-8 document: the copy is converted, LEN counts the source bytes.
+    x.FXML = 1;
+    std::string ya;
+    for (int k = 0; k < 300; ++k)
+        ya += "\xD1\x8F"; // я in UTF-8
+    x.SZENCODING = "utf-8";
+    x.mBuff2XML(q, "R", "<a>" + ya + "</a>", "f");
+    EXPECT_EQ(q[3].LEN(), 600u);
+    EXPECT_EQ(q[3].value(), std::string(300, 'я'));
+    EXPECT_EQ(q[3].DATA(), std::string(254, 'я'));
+    EXPECT_EQ(q[3].PTR()[300], 0);
+
+    // CDATA: a copy over 255 bytes whatever FXML says, never converted.
+    x.FXML = 0;
+    x.mBuff2XML(q, "R", "<![CDATA[" + std::string(255, 'c') + "]]>", "f");
+    EXPECT_EQ(q[3].PTR(), nullptr);
+    x.mBuff2XML(q, "R", "<![CDATA[" + ya + "]]>", "f");
+    EXPECT_EQ(q[3].LEN(), 600u);
+    EXPECT_EQ(q[3].POS1(), 10u);
+    EXPECT_EQ(q[3].POS2(), 609u);
+    EXPECT_EQ(q[3].value(), ya);
+
+    EXPECT_EQ(x.mFreeQueue(q), 0);
+    EXPECT_EQ(q.records(), 0u);
+    EXPECT_EQ(x.mFreeQueue(q), 0);
+}
+
+TEST(XmlParse, EncodingComesFromTheOwnerForEveryParse) {
+    cXML x;
+    x.mInit();
+    // The declaration converts the document that makes it, itself included.
+    EXPECT_EQ(parse("<?xml encoding=\"UTF-8\"?><a b=\"\xD0\x90\">\xD0\xAF</a>", &x),
+              "3 - xml= | 4 - encoding=UTF-8 | 3 E a=Я | 4 - b=А");
+    // ... and not the next one: its CP1251 bytes stay as they are.
+    EXPECT_EQ(parse("<a>\xDF\xC0</a>", &x), "3 E a=ЯА");
+    EXPECT_EQ(x.SZENCODING.view(), "");
+    // The owner's preset holds for every parse until the owner changes it.
+    x.SZENCODING = "UTF-8";
+    EXPECT_EQ(parse("<\xD0\x98\xD0\x9C\xD0\xAF>\xD0\xB0</\xD0\x98\xD0\x9C\xD0\xAF>", &x),
+              "3 E ИМЯ=а");
+    EXPECT_EQ(parse("<a>\xD0\xB0</a>", &x), "3 E a=а");
+    // A document may still say otherwise for itself.
+    EXPECT_EQ(parse("<?xml encoding=\"windows-1251\"?><a>\xE0</a>", &x),
+              "3 - xml= | 4 - encoding=windows-1251 | 3 E a=а");
+    // FSKIPENCODING ignores the declaration.
+    x.SZENCODING = "";
+    x.FSKIPENCODING = 1;
+    EXPECT_EQ(parse("<?xml encoding=\"utf-8\"?><a>\xE0</a>", &x),
+              "3 - xml= | 4 - encoding=utf-8 | 3 E a=а");
+    // Comments and CDATA are never converted.
+    x.FSKIPENCODING = 0;
+    x.SZENCODING = "utf-8";
+    EXPECT_EQ(parse("<!--\xD0\xB0--><![CDATA[\xD0\xB0]]>", &x),
+              "3 - Comment=\xD0\xB0 | 3 - CDATA=\xD0\xB0");
+}
+
+TEST(XmlParse, NestingIsBoundedWithAnErrorEntry) {
+    std::string deep;
+    for (int k = 0; k < 100000; ++k)
+        deep += "<a>";
+    cXML x;
+    x.mInit();
+    tqXML q;
+    // The bound holds on a small thread stack too (256 KB).
+    struct Job {
+        cXML* x;
+        tqXML* q;
+        const std::string* text;
+    } job{&x, &q, &deep};
+    pthread_attr_t attr;
+    pthread_attr_init(&attr);
+    pthread_attr_setstacksize(&attr, 256 * 1024);
+    pthread_t t;
+    ASSERT_EQ(pthread_create(
+                  &t, &attr,
+                  [](void* p) -> void* {
+                      auto* j = static_cast<Job*>(p);
+                      j->x->mBuff2XML(*j->q, "R", *j->text, "f");
+                      return nullptr;
+                  },
+                  &job),
+              0);
+    pthread_join(t, nullptr);
+    pthread_attr_destroy(&attr);
+    ASSERT_EQ(q.records(), 2u + cXML::kMaxNesting + 1);
+    const auto last = q[q.records()];
+    EXPECT_EQ(last.STR(), "#error");
+    EXPECT_EQ(last.kind(), XmlKind::Error);
+    EXPECT_EQ(last.LEVEL(), 3 + cXML::kMaxNesting);
+    EXPECT_EQ(x.PQXMLERROR->records(), 1u);
+    // Nesting up to the bound is read whole.
+    std::string ok;
+    for (int k = 0; k < cXML::kMaxNesting; ++k)
+        ok += "<a>";
+    x.mBuff2XML(q, "R", ok, "f");
+    EXPECT_EQ(q.records(), 2u + cXML::kMaxNesting);
+    EXPECT_EQ(q[q.records()].STR(), "a");
+}
+
+TEST(XmlQueue, WalkingHelpers) {
+    cXML x;
+    x.mInit();
+    tqXML q;
+    x.mBuff2XML(q, "R", "<a x='1'><b><c>2</c></b><d/></a><z/>", "f");
+    // 3 a, 4 x, 5 b, 6 c, 7 d, 8 z
+    EXPECT_EQ(q.subtreeEnd(3), 7u);
+    EXPECT_EQ(q.subtreeEnd(5), 6u);
+    EXPECT_EQ(q.subtreeEnd(8), 8u);
+    EXPECT_EQ(q.child(3, "d"), 7u);
+    EXPECT_EQ(q.child(3, "c"), 0u);
+    EXPECT_EQ(q.nextAtLevel(4, 4, q.subtreeEnd(3)), 5u);
+    EXPECT_EQ(q.find("z"), 8u);
+    EXPECT_FALSE(q.has(9));
+    // A view may negate depths; readers compare absolute values.
+    q.setLevel(3, -3);
+    EXPECT_EQ(q.level(3), 3);
+    EXPECT_EQ(q.subtreeEnd(3), 7u);
+}
+
+TEST(XmlQueue, StaysCompactOnALargePacket) {
+    std::string text = "<PacketEPD>";
+    for (int k = 0; k < 20000; ++k)
+        text += "<ED101 EDNo=\"" + std::to_string(k) +
+                "\" Sum=\"100\"><Payer><Name>Some payer</Name></Payer><Purpose>p</Purpose></ED101>";
+    text += "</PacketEPD>";
+    cXML x;
+    x.mInit();
+    tqXML q;
+    x.mBuff2XML(q, "R", text, "f");
+    EXPECT_EQ(q.records(), 3u + 20000 * 6);
+    EXPECT_LT(q.memoryBytes(), 4 * text.size());
+}
+
+TEST(XmlEntities, Decode) {
+    struct Case {
+        std::string in, want;
+    } cases[] = {
+        {"a &lt; b &amp;&amp; c", "a < b && c"},
+        {"&amp;lt;", "&lt;"},
+        {"&quot;&apos;&gt;", "\"'>"},
+        {"&#65;&#x41;", "A&#x41;"},
+        {"&#65", "&#65"},
+        {"&#65 x;", "&#65 x;"},
+        {"&QUOT;", "&QUOT;"},
+        {"&#34;", "\""},
+        {"&#192;", "\xC0"},
+        // Cyrillic letters by their character numbers give their CP1251 bytes.
+        {"&#1040;&#1103;&#1025;&#8470;", "АяЁ№"},
+        // A character CP1251 lacks stays a reference instead of becoming another byte.
+        {"&#20013;&#128512;", "&#20013;&#128512;"},
+        {"x&#0;y", "xy"},
+        {"&#;&", "&#;&"},
+        {"no ampersand", "no ampersand"},
+    };
+    cXML x;
+    for (const Case& c : cases) {
+        char buf[64];
+        std::snprintf(buf, sizeof buf, "%s", c.in.c_str());
+        EXPECT_EQ(x.mDecodeEntities(buf, sizeof buf), 0);
+        EXPECT_EQ(std::string(buf), c.want) << c.in;
+        EXPECT_EQ(cXML::decodeEntities(c.in), c.want) << c.in;
+    }
+}
+
+TEST(XmlEntities, Encode) {
+    cXML x;
+    auto run = [&](int (cXML::*fn)(char*, std::size_t), const std::string& in,
+                   std::size_t cap = 64) {
+        char buf[64] = {};
+        std::snprintf(buf, sizeof buf, "%s", in.c_str());
+        (x.*fn)(buf, cap);
+        return std::string(buf);
+    };
+    EXPECT_EQ(run(&cXML::mEncodeEntities, "it's"), "it&apos;s");
+    EXPECT_EQ(run(&cXML::mEncodeEntities, "x &lt; y"), "x &lt; y");
+    EXPECT_EQ(run(&cXML::mEncodeEntities, "a &amp; b"), "a &amp;amp; b");
+    EXPECT_EQ(run(&cXML::mEncodeEntities, "\"<&>\""), "&quot;&lt;&amp;&gt;&quot;");
+    EXPECT_EQ(run(&cXML::mEncodeText, "<a&b>"), "&lt;a&amp;b&gt;");
+    EXPECT_EQ(run(&cXML::mEncodeAttr, "<a&b>"), "&lt;a&amp;b>");
+    EXPECT_EQ(run(&cXML::mEncodeAttr, "say \"x\""), "say &quot;x&quot;");
+    // Whatever does not fit the capacity is cut at the end.
+    EXPECT_EQ(run(&cXML::mEncodeText, "<<<<", 8), "&lt;&lt");
+    EXPECT_EQ(cXML::encodeText("a<b"), "a&lt;b");
+}
+
+TEST(XmlObject, InitKillAndTrace) {
+    cXML x;
+    EXPECT_EQ(x.mInit(), 0);
+    auto* trace = x.PQXMLTRACE.get();
+    EXPECT_EQ(x.mInit(), 0);
+    EXPECT_EQ(x.PQXMLTRACE.get(), trace);
+    EXPECT_EQ(x.INITED, 1);
+    x.PQXML = std::make_unique<tqXML>();
+    EXPECT_EQ(x.mKill(), 0);
+    EXPECT_EQ(x.INITED, 0);
+    EXPECT_EQ(x.PQXML, nullptr);
+    EXPECT_EQ(x.PCIO, nullptr);
+    EXPECT_EQ(x.mInit(), 0);
+    EXPECT_EQ(parse("<a/>", &x), "3 E a=");
+
+    // The trace file of a text parse, closed at its end.
+    tq::test::TempDir dir;
+    const auto cwd = std::filesystem::current_path();
+    std::filesystem::current_path(dir.path());
+    x.FLOG = 1;
+    tqXML q;
+    x.mBuff2XML(q, "Root", "<a b=\"1\">t</a>", "f");
+    std::filesystem::current_path(cwd);
+    EXPECT_EQ(x.FLOG, 0);
+    EXPECT_EQ(x.HFLOG, nullptr);
+    const std::string log = tq::test::readFile(dir / "XML.log");
+    EXPECT_NE(log.find("mBuff2XML -- add(pqXML) , Str: Root\r\n"), std::string::npos);
+    EXPECT_NE(log.find("cXML.mXML_ReadAttibute add (qXML) tag = \"b\" prefix = \"\" data = \"1\""),
+              std::string::npos);
+    EXPECT_NE(log.find("mXML_NextTag Возврат Тэг простой Index = 14"), std::string::npos);
+    EXPECT_NE(log.find("mXML_FindNextTag Выход ret = 0"), std::string::npos);
+}
+
+TEST(XmlFiles, NextFileChecksAndConverts) {
+    tq::test::TempDir dir;
+    const std::string bom = (dir / "bom.xml").string();
+    tq::test::writeFile(bom, "\xEF\xBB\xBF<ed:a><b:ed:c/></ed:a>");
+    cXML x;
+    x.mInit();
+    tqXML q;
+    EXPECT_EQ(x.mXML_NextFile(q, bom), 0);
+    EXPECT_EQ(q[1].STR(), "Задание");
+    EXPECT_EQ(q[2].STR(), "bom.xml");
+    EXPECT_EQ(q[2].LFLAG(), 1);
+    // "ed:" written into a local name is dropped on this path.
+    EXPECT_EQ(dump(q), "3 E ed:a= | 4 E b:c=");
+
+    // With the first-byte check, the mark makes the file "not XML".
+    tq::test::ScriptedUi ui;
+    ui.on("Внимание!", "при проверке не распознан как XML", tq::BtnOk, 1);
+    x.FCHECKXML = 1;
+    x.mXML_NextFile(q, bom);
+    ASSERT_EQ(q.records(), 2u);
+    EXPECT_EQ(q[2].STR(), "pcXML.mXML_NextFile файл при проверке не распознан как XML");
+    EXPECT_EQ(q[2].DATA(), bom);
+    EXPECT_EQ(q[2].LFLAG(), 1);
+    x.FCHECKXML = 0;
+
+    // An OEM file with FDOS: Я is 0x9F in CP866.
+    const std::string dos = (dir / "dos.xml").string();
+    tq::test::writeFile(dos, "<a>\x9F</a>");
+    x.FDOS = 1;
+    x.mXML_NextFile(q, dos);
+    EXPECT_EQ(dump(q), "3 E a=Я");
+    x.FDOS = 0;
+
+    // An unreadable file: its message, the root entry only.
+    ui.on("tcIO.ReadFile", "", tq::BtnOk, 1);
+    EXPECT_EQ(x.mXML_NextFile(q, (dir / "missing.xml").string()), 0);
+    EXPECT_EQ(q.records(), 1u);
+    EXPECT_EQ(ui.boxes().size(), 2u);
+}
+
+TEST(XmlFiles, FolderParseOldestFirst) {
+    tq::test::TempDir dir;
+    std::filesystem::create_directories(dir / "in");
+    const auto now = std::filesystem::file_time_type::clock::now();
+    const char* names[] = {"c.xml", "a.xml", "b.XML"};
+    for (int k = 0; k < 3; ++k) {
+        const auto p = dir / "in" / names[k];
+        tq::test::writeFile(p, "<f" + std::to_string(k) + "/>");
+        std::filesystem::last_write_time(p, now - std::chrono::hours(10 - k));
+    }
+    tq::test::writeFile(dir / "in" / "skip.txt", "<no/>");
+    cXML x;
+    x.mInit();
+    tqXML q;
+    x.mBuff2XML(q, "keep", "<k/>", "k");
+    // No match: the queue stays as it was.
+    EXPECT_EQ(x.mDir2XML(q, dir.str() + "/in", 1, "*.none"), 0);
+    EXPECT_EQ(q[1].STR(), "keep");
+
+    EXPECT_EQ(x.mDir2XML(q, dir.str() + "/nothing|" + dir.str() + "/in", 1, "*.xml"), 0);
+    ASSERT_EQ(q.records(), 7u);
+    EXPECT_EQ(q[1].STR(), "Задание");
+    EXPECT_EQ(q[2].STR(), "c.xml");
+    EXPECT_EQ(q[2].LFLAG(), 1);
+    EXPECT_EQ(q[3].STR(), "f0");
+    EXPECT_EQ(q[4].STR(), "a.xml");
+    EXPECT_EQ(q[4].LFLAG(), 2);
+    EXPECT_EQ(q[6].STR(), "b.XML");
+    EXPECT_EQ(q[6].LFLAG(), 3);
+    EXPECT_EQ(q[6].DATA(), dir.str() + "/in/b.XML");
+}
+
+// Well-formed documents in UTF-8 (with and without the mark, with and without a
+// declaration) and windows-1251, against Python's ElementTree on the same bytes.
+TEST(XmlPeer, AgreesWithElementTree) {
+    if (!tq::test::haveProgram("/usr/bin/python3"))
+        GTEST_SKIP() << "no python3";
+    tq::test::TempDir dir;
+    const std::string script = std::string(TQ_SOURCE_DIR) + "/tests/data/xml_et_docs.py";
+    auto gen = tq::test::run({"/usr/bin/python3", script, dir.str()});
+    ASSERT_EQ(gen.exitCode, 0) << gen.err;
+    const bool lint = tq::test::haveProgram("xmllint");
+    int compared = 0;
+    for (const auto& f : std::filesystem::directory_iterator(dir.path())) {
+        if (f.path().extension() != ".xml")
+            continue;
+        const std::string base = f.path().string().substr(0, f.path().string().size() - 4);
+        if (lint) {
+            auto l = tq::test::run({"xmllint", "--noout", f.path().string()});
+            EXPECT_EQ(l.exitCode, 0) << f.path() << l.err;
+        }
+        std::vector<std::string> args{TQ_TQTOOL, "xmldump"};
+        std::ifstream a(base + ".args");
+        for (std::string line; std::getline(a, line);)
+            if (!line.empty())
+                args.push_back(line);
+        args.push_back(f.path().string());
+        auto got = tq::test::run(args);
+        ASSERT_EQ(got.exitCode, 0) << got.err;
+        // Past the root and file entries.
+        std::size_t cut = 0;
+        for (int k = 0; k < 2; ++k)
+            cut = got.out.find('\n', cut) + 1;
+        EXPECT_EQ(got.out.substr(cut), tq::test::readFile(base + ".expected")) << f.path();
+        ++compared;
+    }
+    EXPECT_GE(compared, 20);
+}
+
+} // namespace
+
+namespace {
+
+std::string generate(const std::string& text, tq::cXMLGen& gen, std::string_view cls = "cED8xx") {
+    cXML x;
+    x.mInit();
+    tqXML q;
+    x.mBuff2XML(q, "R", text, "f");
+    return gen.mGenerate(q, "", cls);
+}
+
+TEST(XmlGen, GroupsFieldsAndOrder) {
+    tq::cXMLGen gen;
+    const std::string t = generate("<a x='1'><b><c>2</c></b></a>", gen);
+    ASSERT_EQ(gen.QNAMES.records(), 4u);
+    EXPECT_EQ(gen.QNAMES[1].LATIN.view(), "a");
+    EXPECT_EQ(gen.QNAMES[4].LATIN.view(), "x");
+    ASSERT_EQ(gen.QGROUPS.records(), 2u);
+    EXPECT_EQ(gen.QGROUPS[1].NAME.view(), "a");
+    EXPECT_EQ(gen.QGROUPS[1].LEVEL, 1);
+    EXPECT_EQ(gen.QGROUPS[2].LEVEL, 2);
+    const std::string a = gen.QGROUPS[1].TYPE.str(), b = gen.QGROUPS[2].TYPE.str();
+    EXPECT_NE(a.find("tq::cstring<31> x;"), std::string::npos) << a;
+    EXPECT_NE(a.find("tgb gb;"), std::string::npos) << a;
+    EXPECT_NE(a.find("TQ_RECORD(tga, TQ_FIELD(x), TQ_FIELD(gb))"), std::string::npos) << a;
+    EXPECT_NE(b.find("tq::cstring<31> c;"), std::string::npos) << b;
+    // b is declared before a, and the readers start with the class name.
+    EXPECT_LT(t.find("struct tgb {"), t.find("struct tga {"));
+    EXPECT_NE(t.find("int cED8xx::mXML_ga(tga& pga, const tq::tqXML& pqXML, std::size_t& p_ptr) {"),
+              std::string::npos);
+    EXPECT_NE(t.find("mXML_gb(pga.gb, pqXML, p_ptr);"), std::string::npos);
+    EXPECT_NE(t.find("pgb.c = pqXML.data(p_ptr);"), std::string::npos);
+}
+
+TEST(XmlGen, RepeatsAndRussianNames) {
+    tq::cXMLGen gen;
+    generate("<a><b><c>1</c></b><b><d>2</d></b></a>", gen);
+    ASSERT_EQ(gen.QGROUPS.records(), 2u);
+    const std::string a = gen.QGROUPS[1].TYPE.str(), b = gen.QGROUPS[2].TYPE.str();
+    EXPECT_EQ(a.find("tgb gb;"), a.rfind("tgb gb;")); // one field b
+    EXPECT_EQ(b.find(" d;"), std::string::npos);      // only the first b describes the group
+
+    const std::string t = generate("<Файл Имя='x'/>", gen);
+    ASSERT_EQ(gen.QNAMES.records(), 2u);
+    bool found = false;
+    for (const auto& n : gen.QNAMES)
+        if (n.TAG == "Файл") {
+            found = true;
+            EXPECT_EQ(n.LATIN.view().find_first_not_of(
+                          "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_"),
+                      std::string_view::npos);
+            EXPECT_NE(t.find("= \"Файл\";"), std::string::npos);
+        }
+    EXPECT_TRUE(found);
+}
+
+} // namespace

@@ -1,0 +1,373 @@
+// ARJ archives: round trips against the arj tool in both directions, and damaged input.
+#include "common/crc32.h"
+#include "data/ufebs_packet_gen.h"
+#include "formats/arj/arj_decode.h"
+#include "formats/arj/unarj.h"
+#include "platform/clock.h"
+#include "platform/codepage.h"
+#include "platform/fs.h"
+#include "support/scripted_ui.h"
+#include "support/test_env.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <random>
+
+using namespace tq;
+namespace sfs = std::filesystem;
+
+namespace {
+
+// Files that exercise the decoders: a packet larger than the dictionary (matches across
+// its wrap), long runs (distance-0 matches), bytes with little to share, an empty file.
+std::map<std::string, std::string> sampleFiles() {
+    std::map<std::string, std::string> f;
+    f["packet.xml"] = testdata::ufebsPacket(250);
+    std::string runs(70000, '\0');
+    for (std::size_t i = 0; i < runs.size(); ++i)
+        runs[i] = (i / 3000) % 2 ? 'x' : static_cast<char>(i % 7);
+    f["runs.bin"] = runs;
+    std::mt19937 rng(7);
+    std::string noise(9000, '\0');
+    for (char& c : noise)
+        c = static_cast<char>(rng() % 40);
+    f["noise.bin"] = noise;
+    f["empty.txt"] = "";
+    f["short.txt"] = "hello";
+    return f;
+}
+
+std::string readAll(const sfs::path& p) { return test::readFile(p); }
+
+// Lists an archive and unpacks every member; the unpack results by member name.
+struct Unpacked {
+    int listResult = 0;
+    Queue<qArjList> list;
+    std::map<std::string, std::string> data;
+    std::map<std::string, int> result;
+};
+
+Unpacked unpackAll(const std::string& archive) {
+    Unpacked u;
+    cUnArj arj;
+    arj.mInit();
+    u.listResult =
+        arj.mARJ_ListBuff(archive.data(), static_cast<uint32_t>(archive.size()), u.list);
+    for (const qArjList& r : u.list) {
+        if (r.LEVEL != 2)
+            continue;
+        EXPECT_LE(uint64_t(r.LDATAOFFSET) + r.COMPRESSED_SIZE, archive.size());
+        std::string block;
+        int rc = arj.mUnARJ_Buff2Heap(archive.data() + r.LDATAOFFSET, r.COMPRESSED_SIZE, block,
+                                      r.METHOD, r.LCRC, r.ORIGINAL_SIZE);
+        u.result[r.SZFN.str()] = rc;
+        u.data[r.SZFN.str()] = block;
+    }
+    return u;
+}
+
+std::string packWithArjTool(const test::TempDir& dir, int method,
+                            const std::map<std::string, std::string>& files) {
+    std::vector<std::string> argv{"arj", "a", "-m" + std::to_string(method), "-y", "-e",
+                                  (dir / "t.arj").string()};
+    for (const auto& [name, data] : files) {
+        test::writeFile(dir / name, data);
+        argv.push_back((dir / name).string());
+    }
+    test::RunResult r = test::run(argv);
+    EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
+    return readAll(dir / "t.arj");
+}
+
+} // namespace
+
+TEST(ArjRead, ArchivesOfTheArjToolReadBackByteExactForEveryMethod) {
+    if (!test::haveProgram("arj"))
+        GTEST_SKIP() << "arj not installed";
+    const auto files = sampleFiles();
+    for (int method = 0; method <= 4; ++method) {
+        SCOPED_TRACE("method " + std::to_string(method));
+        test::TempDir dir;
+        std::string archive = packWithArjTool(dir, method, files);
+        test::ScriptedUi ui; // no box is expected
+        Unpacked u = unpackAll(archive);
+        ASSERT_EQ(u.listResult, 0);
+        ASSERT_EQ(u.list.records(), files.size() + 1);
+        EXPECT_EQ(u.list[1].LEVEL, 1);
+        EXPECT_EQ(u.list[1].SZFN, "t.arj");
+        uint64_t sum = 0;
+        bool packed = false;
+        for (const auto& [name, data] : files) {
+            EXPECT_EQ(u.result[name], 0) << name;
+            EXPECT_TRUE(u.data[name] == data) << name;
+            sum += data.size();
+        }
+        for (const qArjList& r : u.list)
+            packed |= r.LEVEL == 2 && r.METHOD == method && method != 0;
+        EXPECT_TRUE(method == 0 || packed) << "no member was packed with the method";
+        EXPECT_EQ(u.list[1].ORIGINAL_SIZE, sum);
+    }
+}
+
+TEST(ArjWrite, ArchivesWeWritePassTheArjToolAndListBackCleanly) {
+    if (!test::haveProgram("arj"))
+        GTEST_SKIP() << "arj not installed";
+    struct Rec {
+        cstring<64> NAME;
+        const char* PTR = nullptr;
+        int32_t SIZE = 0;
+        int32_t DATE = 0, TIME = 0;
+        cstring<2> MARK;
+    };
+    std::string big = testdata::ufebsPacket(300);
+    std::string small = "Данные для архивирования";
+    Queue<Rec> q;
+    auto add = [&](const char* name, const std::string& d, const char* mark) {
+        Rec r;
+        r.NAME = name;
+        r.PTR = d.data();
+        r.SIZE = static_cast<int32_t>(d.size());
+        r.DATE = dateFromYmd(2013, 3, 15);
+        r.TIME = clockFromHms(10, 30, 14);
+        r.MARK = mark;
+        q.add(r);
+    };
+    std::string empty;
+    add("PACKET.XML", big, "*");
+    add("SKIPPED.TXT", small, "");
+    add("ZERO.TXT", empty, "*");
+    add("SMALL.TXT", small, "*");
+
+    cUnArj arj;
+    std::string archive;
+    uint32_t length = 0;
+    ASSERT_EQ(arj.mARJ_QueueInMem("OUT.ARJ", archive, &Rec::MARK, &Rec::TIME, &Rec::DATE,
+                                  &Rec::SIZE, &Rec::PTR, &Rec::NAME, q, length),
+              0);
+    ASSERT_EQ(length, archive.size());
+
+    test::TempDir dir;
+    test::writeFile(dir / "out.arj", archive);
+    test::RunResult t = test::run({"arj", "t", (dir / "out.arj").string()});
+    EXPECT_EQ(t.exitCode, 0) << t.out;
+    sfs::create_directory(dir / "x");
+    test::RunResult e = test::run({"arj", "e", "-y", (dir / "out.arj").string(),
+                                   (dir / "x").string() + "/"});
+    EXPECT_EQ(e.exitCode, 0) << e.out;
+    EXPECT_TRUE(readAll(dir / "x" / "PACKET.XML") == big);
+    EXPECT_EQ(readAll(dir / "x" / "SMALL.TXT"), small);
+    EXPECT_TRUE(sfs::exists(dir / "x" / "ZERO.TXT"));
+    EXPECT_EQ(sfs::file_size(dir / "x" / "ZERO.TXT"), 0u);
+    EXPECT_FALSE(sfs::exists(dir / "x" / "SKIPPED.TXT"));
+
+    test::ScriptedUi ui;
+    Unpacked u = unpackAll(archive);
+    ASSERT_EQ(u.list.records(), 4u);
+    EXPECT_EQ(u.list[1].SZFN, "OUT.ARJ");
+    EXPECT_EQ(u.list[1].ORIGINAL_SIZE, big.size() + small.size());
+    EXPECT_EQ(u.list[2].DDATE, dateFromYmd(2013, 3, 15));
+    EXPECT_EQ(u.list[2].TTIME, clockFromHms(10, 30, 14));
+    EXPECT_EQ(u.list[3].SZFN, "ZERO.TXT");
+    EXPECT_EQ(u.list[3].ORIGINAL_SIZE, 0u);
+    EXPECT_EQ(u.list[3].LCRC, 0u);
+    EXPECT_EQ(u.result["ZERO.TXT"], 0);
+}
+
+TEST(ArjWrite, OneMemberArchiveHasTheExpectedLayoutAndKeepsCyrillicNames) {
+    test::ScriptedUi ui;
+    cUnArj arj;
+    std::string data = "Данные для архивирования";
+    ASSERT_EQ(data.size(), 24u);
+    std::string archive;
+    uint32_t length = 0;
+    ASSERT_EQ(arj.mARJ_BuffInMem("zn_TestARJ.arj", archive, 24, data.data(), "ZN_ARJ01.txt",
+                                 length),
+              0);
+    EXPECT_EQ(length, 146u);
+
+    // A Cyrillic member name goes into the archive in the DOS code page and comes back.
+    std::string name = "Отчёт_Банка.xml";
+    ASSERT_EQ(arj.mARJ_BuffInMem("a.arj", archive, 24, data.data(), name, length), 0);
+    EXPECT_NE(archive.find(cp1251ToCp866(name)), std::string::npos);
+    Unpacked u = unpackAll(archive);
+    ASSERT_EQ(u.list.records(), 2u);
+    EXPECT_EQ(u.list[2].SZFN, name);
+    EXPECT_EQ(u.data[name], data);
+    EXPECT_EQ(u.list[2].DDATE, today());
+
+    // Nothing marked: no archive, the caller's values stay.
+    struct Rec {
+        cstring<16> N;
+        const char* P = nullptr;
+        int32_t S = 0;
+        cstring<2> M;
+    };
+    Queue<Rec> q;
+    q.add(Rec{"a", data.data(), 24, ""});
+    std::string untouched = "keep";
+    uint32_t len = 77;
+    EXPECT_EQ(arj.mARJ_QueueInMemNow("x.arj", untouched, &Rec::M, &Rec::S, &Rec::P, &Rec::N, q,
+                                     len),
+              0);
+    EXPECT_EQ(untouched, "keep");
+    EXPECT_EQ(len, 77u);
+}
+
+TEST(ArjRead, WrongHeadersAndDamagedDataAreReported) {
+    cUnArj arj;
+    {
+        test::ScriptedUi ui;
+        ui.on("0", "Неверный HEADER_ID ARJ = ", BtnOk);
+        Queue<qArjList> list;
+        EXPECT_EQ(arj.mARJ_ListBuff("hello world", 11, list), -2);
+        EXPECT_EQ(arj.mARJ_ListBuff("", 0, list), -2);
+        EXPECT_TRUE(list.empty());
+        EXPECT_EQ(ui.boxes().size(), 2u);
+    }
+    // A stored member whose data was damaged: listed with the CRC style 2, and its unpack
+    // is a failure (with the damaged bytes the caller must not use as good).
+    std::string data = "stored member data, stored member data";
+    std::string archive;
+    uint32_t length = 0;
+    ASSERT_EQ(arj.mARJ_BuffInMem("s.arj", archive, static_cast<int32_t>(data.size()), data.data(),
+                                 "s.txt", length),
+              0);
+    archive[archive.size() - 10] ^= 0x20;
+    test::ScriptedUi ui;
+    ui.on("", "Ошибка CRC original:", BtnOk, 1);
+    ui.on("mUnARJ_BuffInMem", "Ошибка CRC UnArj:", BtnOk, 1);
+    Unpacked u = unpackAll(archive);
+    ASSERT_EQ(u.list.records(), 2u);
+    EXPECT_EQ(u.list[2].LSTYLE10, 2);
+    EXPECT_EQ(u.result["s.txt"], -1);
+    EXPECT_EQ(ui.boxes().size(), 2u);
+}
+
+TEST(ArjRead, UnpackRefusesUnknownMethodsSmallTargetsAndHugeDeclaredSizes) {
+    cUnArj arj;
+    test::ScriptedUi ui;
+    ui.on("", "Неизвестный Метод распаковки 5", BtnOk, 1);
+    ui.on("", "Unstore - Выходной буфер слишком мал", BtnOk, 1);
+    ui.on("mUnARJ_Buff2Heap", "слишком велик", BtnOk, 1);
+    char target[8] = "untouch";
+    EXPECT_EQ(arj.mUnARJ_BuffInMem("abcdefgh", 8, target, 5, 0, 8), -3);
+    EXPECT_EQ(arj.mUnARJ_BuffInMem("abcdefgh", 8, target, 0, 0, 4), -4);
+    EXPECT_STREQ(target, "untouch");
+    std::string block = "old";
+    EXPECT_EQ(arj.mUnARJ_Buff2Heap("abcdefgh", 8, block, 1, 0, 0xFFFFFFFFu), -5);
+    EXPECT_TRUE(block.empty());
+    EXPECT_EQ(ui.boxes().size(), 3u);
+}
+
+TEST(ArjRead, TruncatedAndCorruptedArchivesFailCleanly) {
+    if (!test::haveProgram("arj"))
+        GTEST_SKIP() << "arj not installed";
+    std::map<std::string, std::string> files{{"packet.xml", testdata::ufebsPacket(60)},
+                                             {"short.txt", "short text, short text"}};
+    for (int method : {1, 4}) {
+        SCOPED_TRACE("method " + std::to_string(method));
+        test::TempDir dir;
+        const std::string archive = packWithArjTool(dir, method, files);
+        test::ScriptedUi ui;
+        ui.allowAll();
+        // Every cut: the listing stops at the end of the data, and a member that is listed
+        // either unpacks to its original bytes or fails.
+        for (std::size_t cut = 0; cut < archive.size(); cut += cut < 300 ? 1 : 53) {
+            std::string part = archive.substr(0, cut);
+            Unpacked u = unpackAll(part);
+            EXPECT_TRUE(u.listResult == 0 || u.listResult == -2);
+            for (const auto& [name, rc] : u.result)
+                if (rc == 0)
+                    EXPECT_TRUE(u.data[name] == files.at(name)) << name << " at " << cut;
+        }
+        // Flipped bytes inside the packed data: the unpack fails its CRC, unless the byte
+        // did not matter (the high byte of a block size larger than the member needs).
+        Unpacked good = unpackAll(archive);
+        for (const qArjList& r : good.list) {
+            if (r.LEVEL != 2 || r.COMPRESSED_SIZE < 16)
+                continue;
+            for (uint32_t at : {0u, 3u, r.COMPRESSED_SIZE / 2, r.COMPRESSED_SIZE - 1}) {
+                std::string bad = archive;
+                bad[r.LDATAOFFSET + at] ^= 0x5a;
+                Unpacked u = unpackAll(bad);
+                std::string name = r.SZFN.str();
+                EXPECT_TRUE(u.result[name] == -1 || u.data[name] == files[name])
+                    << name << " byte " << at;
+                if (at == r.COMPRESSED_SIZE / 2)
+                    EXPECT_EQ(u.result[name], -1);
+            }
+        }
+        // Damaged headers: sizes that point past the data are never followed.
+        for (std::size_t at = 0; at < 120 && at < archive.size(); ++at) {
+            std::string bad = archive;
+            bad[at] = static_cast<char>(0xff);
+            Unpacked u = unpackAll(bad);
+            for (const auto& [name, rc] : u.result)
+                if (rc == 0 && files.count(name))
+                    EXPECT_TRUE(u.data[name] == files.at(name)) << name << " byte " << at;
+        }
+    }
+}
+
+TEST(ArjDecode, GarbageNeverWritesPastTheTarget) {
+    std::mt19937 rng(99);
+    for (int round = 0; round < 400; ++round) {
+        std::string packed(rng() % 300, '\0');
+        for (char& c : packed)
+            c = static_cast<char>(rng());
+        uint32_t size = rng() % 5000;
+        std::string target(size + 512, '\x77');
+        ArjDecode(packed.data(), static_cast<uint32_t>(packed.size()), target.data(), size,
+                  1 + round % 4);
+        EXPECT_EQ(target.substr(size), std::string(512, '\x77')) << "round " << round;
+    }
+}
+
+TEST(ArjDecode, ConstantCodeBlockAndMethodsOutsideTheDecoder) {
+    // Block of 5 codes; pre-tree count 0 (constant 0); character count 0 with the constant
+    // 'A'; position count 0 (constant 0). Every code then takes no bits.
+    std::string bits = "0000000000000101" "00000" "00000" "000000000" "001000001" "00000"
+                       "00000";
+    std::string packed((bits.size() + 7) / 8, '\0');
+    for (std::size_t i = 0; i < bits.size(); ++i)
+        if (bits[i] == '1')
+            packed[i / 8] = static_cast<char>(packed[i / 8] | (0x80 >> (i % 8)));
+    char out[6] = {};
+    ArjDecode(packed.data(), static_cast<uint32_t>(packed.size()), out, 5, 1);
+    EXPECT_STREQ(out, "AAAAA");
+
+    char untouched[4] = "abc";
+    ArjDecode(packed.data(), 4, untouched, 3, 0);
+    ArjDecode(packed.data(), 4, untouched, 3, 5);
+    EXPECT_STREQ(untouched, "abc");
+}
+
+TEST(ArjDates, DosDateTimeConvertsBothWays) {
+    uint32_t dos = (0x21u << 25) + (3u << 21) + (15u << 16) + (10u << 11) + (30u << 5) + 7;
+    int32_t date = 0, time = 0;
+    cUnArj::mDosTime2Date(dos, date, time);
+    EXPECT_EQ(date, dateFromYmd(2013, 3, 15));
+    EXPECT_EQ(time, clockFromHms(10, 30, 14));
+    uint32_t back = 0;
+    cUnArj::mDate2DosTime(date, time, back);
+    EXPECT_EQ(back, dos);
+}
+
+TEST(ArjWrite, SelfTestWritesTwoArchivesTheArjToolAccepts) {
+    test::TempDir dir;
+    std::string old = tq::fs::startFolder();
+    tq::fs::setStartFolder(dir.str());
+    test::ScriptedUi ui;
+    ui.on("", "zn_TestARJ", BtnOk, 2);
+    cUnArj arj;
+    EXPECT_EQ(arj.mTestARJ(), 0);
+    tq::fs::setStartFolder(old);
+    EXPECT_EQ(ui.boxes().size(), 2u);
+    EXPECT_EQ(std::filesystem::file_size(dir / "zn_TestARJ.arj"), 146u);
+    if (test::haveProgram("arj")) {
+        EXPECT_EQ(test::run({"arj", "t", (dir / "zn_TestARJ.arj").string()}).exitCode, 0);
+        EXPECT_EQ(test::run({"arj", "t", (dir / "zn_TestARJ_v2.arj").string()}).exitCode, 0);
+    }
+}

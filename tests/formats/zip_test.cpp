@@ -1,0 +1,236 @@
+// Zip, gzip and cabinet bindings through the libraries they load by name.
+#include "formats/cabinet/cab.h"
+#include "formats/zip/bszip.h"
+#include "formats/zlib/zlibwapi.h"
+#include "platform/codepage.h"
+#include "support/scripted_ui.h"
+#include "support/test_env.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+using namespace tq;
+namespace fs = std::filesystem;
+
+namespace {
+
+// Program paths are CP1251; the temporary folders are ASCII.
+std::string p(const fs::path& x) { return x.string(); }
+
+void pythonZip(const fs::path& zip, const std::string& entries) {
+    std::string script = "import zipfile,sys\nz=zipfile.ZipFile(sys.argv[1],'w')\n" + entries +
+                         "z.close()\n";
+    test::RunResult r = test::run({"/usr/bin/python3", "-c", script, p(zip)});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+}
+
+} // namespace
+
+TEST(Zip, ListsAndExtractsWhatTheZipToolMadeWithAndWithoutPassword) {
+    if (!test::haveProgram("zip"))
+        GTEST_SKIP() << "zip not installed";
+    test::TempDir dir;
+    test::writeFile(dir / "Plain.TXT", "plain text");
+    test::writeFile(dir / "secret.xml", "<secret/>");
+    fs::create_directory(dir / "sub");
+    test::writeFile(dir / "sub" / "inner.txt", "inner");
+    ASSERT_EQ(test::run({"zip", "-j", "-q", p(dir / "a.zip"), p(dir / "Plain.TXT")}).exitCode, 0);
+    ASSERT_EQ(test::run({"zip", "-j", "-q", "-P", "s3cret", p(dir / "a.zip"),
+                         p(dir / "secret.xml")})
+                  .exitCode,
+              0);
+    test::RunResult sub =
+        test::run({"sh", "-c", "cd '" + dir.str() + "' && zip -q a.zip sub/inner.txt"});
+    ASSERT_EQ(sub.exitCode, 0);
+
+    test::ScriptedUi ui;
+    cBSZIP zip;
+    Queue<qZipList> list;
+    ASSERT_EQ(zip.mZipList(p(dir / "a.zip"), list), 0);
+    ASSERT_EQ(list.records(), 3u);
+    EXPECT_EQ(list[1].NAME, "Plain.TXT");
+    EXPECT_EQ(list[1].SIZE, 10);
+    EXPECT_EQ(list[1].ENCR.view(), "");
+    EXPECT_EQ(list[2].NAME, "secret.xml");
+    EXPECT_EQ(list[2].ENCR.view(), "!");
+    EXPECT_EQ(list[3].NAME, "inner.txt");
+    EXPECT_EQ(list[3].PATH, "sub\\");
+    EXPECT_GT(list[1].DATE, 0);
+
+    fs::create_directory(dir / "out");
+    // Any letter case finds the member; a name not in the zip writes nothing and is no error.
+    EXPECT_EQ(zip.mUnZipOneFile(p(dir / "a.zip"), "plain.txt", p(dir / "out")), 0);
+    EXPECT_EQ(test::readFile(dir / "out" / "Plain.TXT"), "plain text");
+    EXPECT_EQ(zip.mUnZipOneFile(p(dir / "a.zip"), "SECRET.XML", p(dir / "out"), "s3cret"), 0);
+    EXPECT_EQ(test::readFile(dir / "out" / "secret.xml"), "<secret/>");
+    EXPECT_EQ(zip.mUnZipOneFile(p(dir / "a.zip"), "none.txt", p(dir / "out")), 0);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir / "out"), {}), 2);
+
+    // A wrong password is an extraction failure, reported with the library's text, and
+    // leaves no file behind.
+    fs::remove(dir / "out" / "secret.xml");
+    ui.on("mUnZipOneFile", "Файл на распаковку: secret.xml", BtnOk, 1);
+    EXPECT_EQ(zip.mUnZipOneFile(p(dir / "a.zip"), "secret.xml", p(dir / "out"), "wrong"), -2);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir / "out"), {}), 1);
+
+    ui.on(".mUnZipOneFile()", "Ошибка открытия файла: ", BtnOk, 1);
+    EXPECT_EQ(zip.mUnZipOneFile(p(dir / "missing.zip"), "a", p(dir / "out")), -1);
+    EXPECT_EQ(zip.mZipList(p(dir / "missing.zip"), list), -2);
+}
+
+TEST(Zip, ZipsWeWritePassUnzipAndKeepCyrillicNames) {
+    if (!test::haveProgram("unzip"))
+        GTEST_SKIP() << "unzip not installed";
+    test::TempDir dir;
+    std::string name = "Отчёт.xml"; // CP1251
+    std::string diskName = cp1251ToUtf8(name);
+    test::writeFile(dir / diskName, "<report/>");
+    test::writeFile(dir / "second.txt", std::string(50000, 'z'));
+    test::ScriptedUi ui;
+    cBSZIP zip;
+    std::string zipPath = p(dir / "out.zip");
+    ASSERT_EQ(zip.mEnZip2Files(utf8ToCp1251(p(dir / diskName)), p(dir / "second.txt"), zipPath),
+              0);
+    test::RunResult t = test::run({"unzip", "-t", zipPath});
+    EXPECT_EQ(t.exitCode, 0) << t.out;
+    EXPECT_EQ(test::run({"unzip", "-p", zipPath, "second.txt"}).out, std::string(50000, 'z'));
+    // The name is stored in the DOS code page without the UTF-8 flag, and reads back.
+    EXPECT_NE(test::readFile(dir / "out.zip").find(cp1251ToCp866(name)), std::string::npos);
+    Queue<qZipList> list;
+    ASSERT_EQ(zip.mZipList(zipPath, list), 0);
+    ASSERT_EQ(list.records(), 2u);
+    EXPECT_EQ(list[1].NAME, name);
+
+    ASSERT_EQ(zip.mEnZipFile(p(dir / "one.zip"), p(dir / "second.txt")), 0);
+    EXPECT_EQ(test::run({"unzip", "-t", p(dir / "one.zip")}).exitCode, 0);
+    ui.on("", "", BtnOk); // nothing to pack: the library's failure comes back as the code
+    EXPECT_EQ(zip.mEnZipFile(p(dir / "two.zip"), p(dir / "absent.txt")), -3);
+}
+
+TEST(Zip, HostileMemberNamesAreRefusedAndNothingLandsOutside) {
+    test::TempDir dir;
+    pythonZip(dir / "evil.zip",
+              "z.writestr('../evil', 'x')\nz.writestr('/tmp/tq_abs_evil', 'x')\n"
+              "z.writestr('ok/../../evil2', 'x')\nz.writestr('good.txt', 'fine')\n"
+              "z.writestr('\\u0418\\u043c\\u044f.txt', 'utf8 name')\n");
+    fs::create_directories(dir / "in" / "target");
+    std::string target = p(dir / "in" / "target");
+    test::ScriptedUi ui;
+    ui.on("mUnZipOneFile", "Недопустимое имя файла", BtnOk);
+    cBSZIP zip;
+    EXPECT_EQ(zip.mUnZipOneFile(p(dir / "evil.zip"), "evil", target), -2);
+    EXPECT_EQ(zip.mUnZipOneFile(p(dir / "evil.zip"), "tq_abs_evil", target), -2);
+    EXPECT_EQ(zip.mUnZipOneFile(p(dir / "evil.zip"), "evil2", target), -2);
+    EXPECT_EQ(zip.mUnZipOneFile(p(dir / "evil.zip"), "good.txt", target), 0);
+    // A name with the UTF-8 flag comes out in CP1251.
+    EXPECT_EQ(zip.mUnZipOneFile(p(dir / "evil.zip"), "имя.TXT", target), 0);
+    EXPECT_EQ(test::readFile(dir / "in" / "target" / cp1251ToUtf8("Имя.txt")), "utf8 name");
+    EXPECT_FALSE(fs::exists(dir / "in" / "evil"));
+    EXPECT_FALSE(fs::exists(dir / "evil"));
+    EXPECT_FALSE(fs::exists(dir / "evil2"));
+    EXPECT_FALSE(fs::exists("/tmp/tq_abs_evil"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir / "in" / "target"), {}), 2);
+
+    // The test-support tool extracts the rest and fails for the refused members.
+    fs::create_directory(dir / "x");
+    test::RunResult r = test::tqtool({"zip-x", p(dir / "evil.zip"), p(dir / "x")});
+    EXPECT_NE(r.exitCode, 0);
+    EXPECT_TRUE(fs::exists(dir / "x" / "good.txt"));
+    EXPECT_FALSE(fs::exists(dir / "evil"));
+}
+
+TEST(Zip, AttachmentsOpenOnlyAsDocumentsFromAPrivateFolder) {
+    test::TempDir dir;
+    pythonZip(dir / "att.zip", "z.writestr('letter.pdf', '%PDF-1.4')\nz.writestr('run.exe', 'MZ')\n");
+    test::ScriptedUi ui;
+    ui.on("mUnZipAndOpen", "не открыт", BtnOk, 1);
+    cBSZIP zip;
+    EXPECT_EQ(zip.mUnZipAndOpen(p(dir / "att.zip"), "run.exe"), -1);
+    EXPECT_TRUE(ui.opened.empty());
+    EXPECT_EQ(zip.mUnZipAndOpen(p(dir / "att.zip"), "letter.pdf"), 0);
+    ASSERT_EQ(ui.opened.size(), 1u);
+    fs::path opened = fs::path(cp1251ToUtf8(ui.opened[0]).c_str());
+    std::string s = ui.opened[0];
+    std::replace(s.begin(), s.end(), '\\', '/');
+    EXPECT_EQ(test::readFile(s), "%PDF-1.4");
+    EXPECT_NE(s.find("tq_zip_"), std::string::npos);
+    fs::remove_all(fs::path(s).parent_path());
+}
+
+TEST(Zip, AMissingLibraryFailsEveryAttemptWithItsMessage) {
+    test::ScriptedUi ui;
+    ui.on("Error", "Dll not loaded|nosuch.dll", BtnOk, 2);
+    cBSZIP zip;
+    zip.DLLNAME = "nosuch.dll";
+    Queue<qZipList> list;
+    EXPECT_EQ(zip.mZipList("x.zip", list), -1);
+    EXPECT_EQ(zip.mEnZipFile("x.zip", "y"), -1);
+    EXPECT_EQ(ui.boxes().size(), 2u);
+
+    ui.on("Error", "Function \"zCloseZipFile\"wasn't found in", BtnOk, 1);
+    cBSZIP empty; // never initialised: every wrapper reports its missing entry
+    EXPECT_EQ(empty.mCloseZipFile(), -99);
+}
+
+TEST(Zlib, GzipFilesAndBuffersThroughTheLibraryLoadedByName) {
+    test::TempDir dir;
+    std::string text;
+    for (int i = 0; i < 3000; ++i)
+        text += "line " + std::to_string(i) + " of the gzip test\n";
+    test::writeFile(dir / "t.txt", text);
+    ASSERT_EQ(test::run({"gzip", "-k", p(dir / "t.txt")}).exitCode, 0);
+
+    cZLibwAPI z;
+    ASSERT_EQ(z.mInit(), 0);
+    void* f = z.mGZOpen(p(dir / "t.txt.gz"), "rb");
+    ASSERT_NE(f, nullptr);
+    std::string got;
+    char buf[4096];
+    int n;
+    while ((n = z.mGZRead(f, buf, sizeof buf)) > 0) {
+        got.append(buf, static_cast<std::size_t>(n));
+        if (n < 4096)
+            break;
+    }
+    z.mGZClose(f);
+    EXPECT_TRUE(got == text);
+    EXPECT_EQ(test::tqtool({"gz-cat", p(dir / "t.txt.gz")}).out, text);
+    EXPECT_EQ(z.mGZOpen(p(dir / "absent.gz"), "rb"), nullptr);
+
+    unsigned long bound = z.mCompressBound(text.size());
+    std::string packed(bound, '\0');
+    unsigned long packedLen = bound;
+    ASSERT_EQ(z.mCompress2(packed.data(), packedLen, text.data(), text.size(), -1), 0);
+    EXPECT_LT(packedLen, text.size());
+    std::string back(text.size(), '\0');
+    unsigned long backLen = back.size();
+    ASSERT_EQ(z.mUncompress(back.data(), backLen, packed.data(), packedLen), 0);
+    EXPECT_EQ(backLen, text.size());
+    EXPECT_TRUE(back == text);
+    // A target too small is zlib's own error, passed through.
+    unsigned long small = 10;
+    EXPECT_NE(z.mUncompress(back.data(), small, packed.data(), packedLen), 0);
+
+    test::ScriptedUi ui;
+    ui.on("Error", "Dll not loaded|nosuch.dll", BtnOk, 1);
+    cZLibwAPI missing;
+    missing.DLLNAME = "nosuch.dll";
+    EXPECT_EQ(missing.mInit(), -1);
+}
+
+TEST(Cabinet, TheTrialSetsUpAContextAndLeavesNothingBehind) {
+    test::ScriptedUi ui;
+    ui.allowAll();
+    cCAB cab;
+    ASSERT_EQ(cab.mInit(), 0);
+    EXPECT_FALSE(cab.SZVER.empty());
+    ASSERT_NE(cab.PQCAB, nullptr);
+    EXPECT_EQ(cab.mInitCab(), 0);
+    std::string t = ui.transcript();
+    for (const char* step : {"fnFCIGetNextCabinet", "fnFCIAlloc", "fnFCIGetTempFile", "fnFCIOpen",
+                             "fnFCIClose", "fnFCIDelete", "fnFCIFree", "Done"})
+        EXPECT_NE(t.find(step), std::string::npos) << step;
+    ASSERT_FALSE(cab.lastTempFile.empty());
+    EXPECT_FALSE(fs::exists(cab.lastTempFile));
+}

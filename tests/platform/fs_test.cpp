@@ -1,0 +1,255 @@
+#include "platform/clock.h"
+#include "platform/codepage.h"
+#include "platform/fs.h"
+#include "platform/ini.h"
+#include "support/test_env.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sys/stat.h>
+
+namespace fs = tq::fs;
+namespace stdfs = std::filesystem;
+using tq::test::readFile;
+using tq::test::TempDir;
+using tq::test::writeFile;
+
+namespace {
+
+class FsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        fs::setStartFolder(dir.str());
+        fs::setSettingsFile("TQ_EXD.ini");
+    }
+    void TearDown() override {
+        while (fs::removeDrive("Q:", ""))
+            ;
+    }
+    TempDir dir;
+};
+
+TEST_F(FsTest, DriveLettersMapToTheirFoldersUnlessTheSettingsSayOtherwise) {
+    EXPECT_EQ(fs::toPosix("C:\\EXD\\in\\a.xml"), dir.str() + "/drives/c/EXD/in/a.xml");
+    EXPECT_EQ(fs::toPosix("d:file.txt"), dir.str() + "/drives/d/file.txt");
+
+    stdfs::create_directories(dir / "elsewhere");
+    writeFile(dir / "TQ_EXD.ini",
+              "[Global]\r\nOnlyUFEBS=0\r\n[Drives]\r\nC=elsewhere\r\nE=/var/tmp\r\n");
+    fs::reloadDrives();
+    EXPECT_EQ(fs::toPosix("C:\\x.txt"), dir.str() + "/elsewhere/x.txt");
+    EXPECT_EQ(fs::toPosix("e:\\x"), "/var/tmp/x");
+    EXPECT_EQ(fs::toPosix("D:\\x"), dir.str() + "/drives/d/x");
+}
+
+TEST_F(FsTest, RelativeAndPosixPathsAndDotDot) {
+    EXPECT_EQ(fs::toPosix("EXD_Log\\TQ_EXD_20240101.log"),
+              dir.str() + "/EXD_Log/TQ_EXD_20240101.log");
+    EXPECT_EQ(fs::toPosix("/usr/bin/env"), "/usr/bin/env");
+    // A folder setting with the program's separator appended still names the same place.
+    EXPECT_EQ(fs::toPosix(dir.str() + "/a\\b.txt"), dir.str() + "/a/b.txt");
+    // ".." never climbs out of a drive.
+    EXPECT_EQ(fs::toPosix("C:\\..\\..\\etc\\passwd"), dir.str() + "/drives/c/etc/passwd");
+    EXPECT_EQ(fs::toPosix("C:\\a\\..\\b"), dir.str() + "/drives/c/b");
+}
+
+TEST_F(FsTest, ComponentsAreFoundWithoutRegardToCase) {
+    stdfs::create_directories(dir / "drives/c/Exd/IN");
+    writeFile(dir / "drives/c/Exd/IN/Report.XML", "x");
+    EXPECT_EQ(fs::toPosix("C:\\EXD\\in\\report.xml"), dir.str() + "/drives/c/Exd/IN/Report.XML");
+    EXPECT_TRUE(fs::exists("c:\\exd\\in\\REPORT.xml"));
+    // A missing tail keeps its spelling: new files are made as named.
+    EXPECT_EQ(fs::toPosix("C:\\exd\\New\\f.txt"), dir.str() + "/drives/c/Exd/New/f.txt");
+    // Exact names win over other spellings.
+    writeFile(dir / "drives/c/Exd/IN/report.xml", "y");
+    EXPECT_EQ(fs::toPosix("C:\\EXD\\IN\\report.xml"), dir.str() + "/drives/c/Exd/IN/report.xml");
+}
+
+TEST_F(FsTest, CyrillicNamesRoundTripBetweenCp1251AndUtf8) {
+    std::string name = "Заголовок.xml";                            // CP1251 in the binary
+    ASSERT_TRUE(fs::writeAll("Отчёты\\" + name, "data") == false); // folder not there yet
+    ASSERT_TRUE(fs::createFolder("Отчёты"));
+    ASSERT_TRUE(fs::writeAll("Отчёты\\" + name, "data"));
+    // On disk the names are UTF-8.
+    stdfs::path onDisk = dir.path() / stdfs::u8path(tq::cp1251ToUtf8("Отчёты")) /
+                         stdfs::u8path(tq::cp1251ToUtf8(name));
+    EXPECT_EQ(readFile(onDisk), "data");
+    // Listing gives them back in CP1251, and case does not matter for Cyrillic either.
+    std::vector<fs::Entry> entries;
+    ASSERT_TRUE(fs::list("ОТЧЁТЫ", entries, "заголовок.*"));
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].name, name);
+    EXPECT_EQ(fs::fromPosix(onDisk.string()), dir.str() + "/Отчёты/" + name);
+}
+
+TEST_F(FsTest, NamesWrittenInCp1251BytesByOtherToolsCanBeOpened) {
+    std::string raw = "Квитанция.txt"; // CP1251 bytes: not UTF-8
+    writeFile(dir.path() / raw, "k");
+    std::vector<fs::Entry> entries;
+    ASSERT_TRUE(fs::list("", entries, "*.txt"));
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].name, raw);
+    std::string text;
+    ASSERT_TRUE(fs::readAll("КВИТАНЦИЯ.TXT", text));
+    EXPECT_EQ(text, "k");
+}
+
+TEST_F(FsTest, MasksMatchWithoutCase) {
+    struct Case {
+        const char* name;
+        const char* mask;
+        bool match;
+    } cases[] = {
+        {"a.xml", "*.xml", true},
+        {"A.XML", "*.xml", true},
+        {"a.xmlx", "*.xml", false},
+        {"abc", "*.*", true},
+        {"abc", "a*.*", true},
+        {"abc.d", "a?c.*", true},
+        {"ac.d", "a?c.*", false},
+        {"kwtb_1.txt", "KWT*", true},
+        {"ОТЧЁТ.txt", "отчёт*", true},
+        {"x.arj", "*.ARJ", true},
+        {"abc", "*.", true},
+        {"ab.c", "*.", false},
+        {"a.xml", "..\\*.xml", false},
+        {"a.xml", "x/*.xml", false},
+        {"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaab", "*a*a*a*a*a*a*a*a*c", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(fs::matchMask(c.name, c.mask), c.match) << c.name << " ~ " << c.mask;
+    EXPECT_TRUE(fs::matchMasks("b.txt", "*.xml|*.txt"));
+    EXPECT_FALSE(fs::matchMasks("b.doc", "*.xml|*.txt"));
+    EXPECT_TRUE(fs::matchMasks("b.doc", ""));
+}
+
+TEST_F(FsTest, PlainNamesStayInsideTheirFolder) {
+    for (const char* bad : {"", ".", "..", "..\\x", "a/b", "C:x", "a\nb", "\\\\srv\\s"})
+        EXPECT_FALSE(fs::isPlainName(bad)) << bad;
+    for (const char* good : {"a.xml", "..a", "Заголовок.xml", "a b.txt"})
+        EXPECT_TRUE(fs::isPlainName(good)) << good;
+}
+
+TEST_F(FsTest, RuntimeDrivesStandInFrontAndAreRemovedByExactTarget) {
+    stdfs::create_directories(dir / "keys1");
+    stdfs::create_directories(dir / "keys2");
+    EXPECT_EQ(fs::driveType("Q:\\"), 1);
+    ASSERT_TRUE(fs::defineDrive("Q:", dir.str() + "/keys1"));
+    ASSERT_TRUE(fs::defineDrive("q:", dir.str() + "/keys2"));
+    EXPECT_EQ(fs::toPosix("Q:\\k.key"), dir.str() + "/keys2/k.key");
+    EXPECT_EQ(fs::driveType("Q:\\"), 3);
+    EXPECT_EQ(fs::queryDrive("Q:"),
+              dir.str() + "/keys2" + std::string(1, '\0') + dir.str() + "/keys1");
+    EXPECT_FALSE(fs::removeDrive("Q:", dir.str() + "/keys3"));
+    EXPECT_EQ(fs::lastError(), 2u);
+    ASSERT_TRUE(fs::removeDrive("Q:", dir.str() + "/KEYS2"));
+    EXPECT_EQ(fs::toPosix("Q:\\k.key"), dir.str() + "/keys1/k.key");
+    ASSERT_TRUE(fs::removeDrive("Q:", dir.str() + "/keys1"));
+    EXPECT_EQ(fs::toPosix("Q:\\k.key"), dir.str() + "/drives/q/k.key");
+    EXPECT_FALSE(fs::defineDrive("QQ", "x"));
+    EXPECT_EQ(fs::lastError(), 87u);
+}
+
+TEST_F(FsTest, NetworkSharesAreFoldersOfTheTable) {
+    EXPECT_EQ(fs::toPosix("\\\\srv\\exch\\in\\a.txt"), dir.str() + "/net/srv/exch/in/a.txt");
+    EXPECT_EQ(fs::toPosix("\\\\srv\\exch\\..\\..\\x"), dir.str() + "/net/srv/exch/x");
+    EXPECT_EQ(tq::ini::netConnect("\\\\srv\\exch"), 67u);
+    stdfs::create_directories(dir / "net/srv/exch");
+    EXPECT_EQ(tq::ini::netConnect("\\\\SRV\\Exch"), 0u);
+    EXPECT_EQ(fs::driveType("\\\\srv\\exch\\"), 4);
+    writeFile(dir / "TQ_EXD.ini", "[Drives]\r\n\\\\srv\\exch=/var/tmp\r\n");
+    fs::reloadDrives();
+    EXPECT_EQ(fs::toPosix("\\\\SRV\\EXCH\\a"), "/var/tmp/a");
+}
+
+TEST_F(FsTest, ErrorsCarryTheWin32Codes) {
+    fs::File f;
+    EXPECT_FALSE(f.open("missing.txt", fs::Mode::Read));
+    EXPECT_EQ(fs::lastError(), 2u);
+    EXPECT_FALSE(f.open("nofolder\\missing.txt", fs::Mode::Read));
+    EXPECT_EQ(fs::lastError(), 3u);
+    EXPECT_FALSE(f.open(dir.str(), fs::Mode::Read)); // a folder is no file
+    EXPECT_EQ(fs::lastError(), 5u);
+    ASSERT_TRUE(fs::writeAll("a.txt", "1"));
+    EXPECT_FALSE(f.open("a.txt", fs::Mode::CreateNew));
+    EXPECT_EQ(fs::lastError(), 80u);
+    EXPECT_FALSE(fs::createFolder("a.txt"));
+    EXPECT_EQ(fs::lastError(), 183u);
+    EXPECT_EQ(fs::win32FromErrno(ENOSPC), 112u);
+    EXPECT_EQ(fs::win32FromErrno(EACCES), 5u);
+}
+
+TEST_F(FsTest, RenameReplacesOnlyWhenAskedAndCopyKeepsTheTime) {
+    ASSERT_TRUE(fs::writeAll("a.txt", "A"));
+    ASSERT_TRUE(fs::writeAll("b.txt", "B"));
+    EXPECT_FALSE(fs::rename("a.txt", "b.txt"));
+    EXPECT_EQ(fs::lastError(), 183u);
+    EXPECT_EQ(readFile(dir / "b.txt"), "B");
+    ASSERT_TRUE(fs::rename("a.txt", "B.TXT", true)); // same file, found without case
+    EXPECT_EQ(readFile(dir / "b.txt"), "A");
+    EXPECT_FALSE(stdfs::exists(dir / "a.txt"));
+
+    int32_t date = tq::dateFromYmd(2023, 5, 17), time = tq::clockFromHms(13, 45, 10);
+    ASSERT_TRUE(fs::setTimes("b.txt", date, time));
+    ASSERT_TRUE(fs::copyFile("b.txt", "c.txt"));
+    EXPECT_FALSE(fs::copyFile("b.txt", "c.txt", true));
+    fs::Info info;
+    ASSERT_TRUE(fs::stat("c.txt", info));
+    EXPECT_EQ(info.date, date);
+    EXPECT_EQ(info.time, time);
+    EXPECT_EQ(info.size, 1u);
+    EXPECT_EQ(info.attrib & fs::AttrArchive, fs::AttrArchive);
+}
+
+TEST_F(FsTest, AtomicReplaceLeavesNoTemporaryAndKeepsPermissions) {
+    writeFile(dir / "TQ_EXD.ini", "old");
+    ::chmod((dir / "TQ_EXD.ini").c_str(), 0640);
+    ASSERT_TRUE(fs::writeAtomic("tq_exd.INI", "new contents"));
+    EXPECT_EQ(readFile(dir / "TQ_EXD.ini"), "new contents");
+    struct stat st;
+    ASSERT_EQ(::stat((dir / "TQ_EXD.ini").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
+    int files = 0;
+    for (auto& e : stdfs::directory_iterator(dir.path()))
+        files += e.is_regular_file();
+    EXPECT_EQ(files, 1);
+    // A target that cannot be replaced keeps its content and leaves nothing behind.
+    stdfs::create_directories(dir / "ro");
+    writeFile(dir / "ro/f.txt", "keep");
+    ::chmod((dir / "ro").c_str(), 0555);
+    if (::access((dir / "ro").c_str(), W_OK) != 0) { // not root
+        EXPECT_FALSE(fs::writeAtomic("ro\\f.txt", "lost"));
+        EXPECT_EQ(fs::lastError(), 5u);
+        EXPECT_EQ(readFile(dir / "ro/f.txt"), "keep");
+    }
+    ::chmod((dir / "ro").c_str(), 0755);
+}
+
+TEST_F(FsTest, TemporaryFilesGetUniqueNames) {
+    std::string a, b;
+    ASSERT_TRUE(fs::createTempFile("", "zn_gzip", a));
+    ASSERT_TRUE(fs::createTempFile("", "zn_gzip", b));
+    EXPECT_NE(a, b);
+    EXPECT_TRUE(fs::exists(a));
+    EXPECT_TRUE(fs::exists(b));
+}
+
+TEST_F(FsTest, HandlesReadWriteSeekAndSize) {
+    fs::File f;
+    ASSERT_TRUE(f.open("h.bin", fs::Mode::Create));
+    ASSERT_TRUE(f.writeAll("0123456789", 10));
+    ASSERT_TRUE(f.close());
+    ASSERT_TRUE(f.open("h.bin", fs::Mode::ReadWrite));
+    EXPECT_EQ(f.size(), 10);
+    ASSERT_TRUE(f.seek(4));
+    char buf[16] = {};
+    EXPECT_EQ(f.read(buf, sizeof buf), 6);
+    EXPECT_STREQ(buf, "456789");
+    ASSERT_TRUE(f.open("h.bin", fs::Mode::Append));
+    ASSERT_TRUE(f.writeAll("AB", 2));
+    f.close();
+    EXPECT_EQ(readFile(dir / "h.bin"), "0123456789AB");
+}
+
+} // namespace

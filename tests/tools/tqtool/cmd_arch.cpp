@@ -1,0 +1,204 @@
+// Archives: ARJ, zip and gzip through the program's own archive objects.
+//   arj-list A            one line per header: level, method, sizes, CRC, style, name
+//   arj-x A DIR           every member unpacked into DIR (names made safe)
+//   arj-pack A FILES...   a stored archive of the files under their bare names
+#include "tool.h"
+
+#include "formats/arj/unarj.h"
+#include "formats/file_access.h"
+#include "formats/member_path.h"
+#include "platform/clock.h"
+#include "platform/codepage.h"
+
+#include <cstdio>
+
+namespace {
+
+// Arguments are UTF-8 as the shell gives them; the program's paths are CP1251.
+std::string programPath(const std::string& arg) { return tq::utf8ToCp1251(arg); }
+
+std::string bareName(const std::string& path) {
+    std::size_t slash = path.find_last_of("/\\");
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+int arjList(const tqtool::Args& a) {
+    if (a.size() != 1)
+        return tqtool::usageError("arj-list");
+    tq::cUnArj arj;
+    arj.mInit();
+    tq::Queue<tq::qArjList> list;
+    int rc = arj.mARJ_ListFile(programPath(a[0]), list);
+    std::string out;
+    for (const auto& r : list)
+        out += std::to_string(r.LEVEL) + "\t" + std::to_string(r.METHOD) + "\t" +
+               std::to_string(r.ORIGINAL_SIZE) + "\t" + std::to_string(r.COMPRESSED_SIZE) + "\t" +
+               r.SZCRC.str() + "\t" + std::to_string(r.LSTYLE10) + "\t" +
+               tq::cp1251ToUtf8(r.SZFN.view()) + "\n";
+    tqtool::writeOut(out);
+    return rc == 0 ? 0 : 1;
+}
+
+int arjExtract(const tqtool::Args& a) {
+    if (a.size() != 2)
+        return tqtool::usageError("arj-x");
+    std::string file;
+    if (!tq::formats_io::readWholeFile(programPath(a[0]), file, false))
+        return 1;
+    tq::cUnArj arj;
+    arj.mInit();
+    tq::Queue<tq::qArjList> list;
+    if (arj.mARJ_ListBuff(file.data(), static_cast<uint32_t>(file.size()), list) != 0)
+        return 1;
+    std::string dir = programPath(a[1]);
+    int rc = 0;
+    for (const auto& r : list) {
+        if (r.LEVEL != 2)
+            continue;
+        std::string rel;
+        if (!tq::safeMemberPath(r.SZFN.view(), rel, '/')) {
+            std::fprintf(stderr, "arj-x: unsafe member name refused: %s\n",
+                         tq::cp1251ToUtf8(r.SZFN.view()).c_str());
+            rc = 1;
+            continue;
+        }
+        std::string block;
+        if (arj.mUnARJ_Buff2Heap(file.data() + r.LDATAOFFSET, r.COMPRESSED_SIZE, block, r.METHOD,
+                                 r.LCRC, r.ORIGINAL_SIZE) != 0) {
+            rc = 1;
+            continue; // a member that fails its CRC is never written
+        }
+        std::string target = dir + "/" + rel;
+        std::size_t slash = target.find_last_of('/');
+        if (!tq::formats_io::createFolders(target.substr(0, slash)) ||
+            !tq::formats_io::writeWholeFile(target, block.data(), block.size())) {
+            std::fprintf(stderr, "arj-x: cannot write %s\n", tq::cp1251ToUtf8(target).c_str());
+            rc = 1;
+        }
+    }
+    return rc;
+}
+
+int arjPack(const tqtool::Args& a) {
+    if (a.size() < 2)
+        return tqtool::usageError("arj-pack");
+    std::vector<std::string> data(a.size() - 1);
+    std::vector<std::string> names(a.size() - 1);
+    std::vector<tq::ArjMemberIn> members;
+    for (std::size_t i = 1; i < a.size(); ++i) {
+        if (!tq::formats_io::readWholeFile(programPath(a[i]), data[i - 1], false))
+            return 1;
+        names[i - 1] = programPath(bareName(a[i]));
+    }
+    tq::DateTime now = tq::localNow();
+    for (std::size_t i = 0; i < data.size(); ++i)
+        members.push_back({names[i], data[i].data(), static_cast<int32_t>(data[i].size()),
+                           now.date, now.time});
+    tq::cUnArj arj;
+    std::string archive;
+    uint32_t length = 0;
+    std::string arcPath = programPath(a[0]);
+    if (arj.mARJ_WriteMembers(programPath(bareName(a[0])), members, archive, length) != 0)
+        return 1;
+    return tq::formats_io::writeWholeFile(arcPath, archive.data(), length) ? 0 : 1;
+}
+
+tqtool::Register r1{"arj-list", "arj-list A   (level, method, sizes, CRC, style, name per header)",
+                    arjList};
+tqtool::Register r2{"arj-x", "arj-x A DIR   (unpack every member into DIR)", arjExtract};
+tqtool::Register r3{"arj-pack", "arj-pack A FILES...   (a stored archive of the files)", arjPack};
+
+} // namespace
+
+// ---- zip and gzip ---------------------------------------------------------------------------
+//   zip-list Z                 one line per member: name, size, packed size, encrypted, path
+//   zip-x Z DIR [PASSWORD]     every member extracted into DIR (names made safe)
+//   zip-pack Z FILES...        a new zip of the files under their bare names
+//   gz-cat F                   the uncompressed content of a gzip file
+
+#include "formats/zip/bszip.h"
+#include "formats/zlib/zlibwapi.h"
+
+namespace {
+
+int zipList(const tqtool::Args& a) {
+    if (a.size() != 1)
+        return tqtool::usageError("zip-list");
+    tq::cBSZIP zip;
+    tq::Queue<tq::qZipList> list;
+    int rc = zip.mZipList(programPath(a[0]), list);
+    std::string out;
+    for (const auto& r : list)
+        out += tq::cp1251ToUtf8(r.NAME.view()) + "\t" + std::to_string(r.SIZE) + "\t" +
+               std::to_string(r.PSIZE) + "\t" + std::string(r.ENCR.view()) + "\t" +
+               tq::cp1251ToUtf8(r.PATH.view()) + "\n";
+    tqtool::writeOut(out);
+    return rc == 0 ? 0 : 1;
+}
+
+int zipExtract(const tqtool::Args& a) {
+    if (a.size() != 2 && a.size() != 3)
+        return tqtool::usageError("zip-x");
+    tq::cBSZIP zip;
+    if (zip.mInit() != 0 || zip.mOpenZipFile(programPath(a[0])) != 0)
+        return 1;
+    int rc = 0;
+    int n = zip.mGetTotalFiles();
+    for (int i = 1; i <= n; ++i) {
+        if (zip.mExtractOne(i, programPath(a[1]), a.size() == 3 ? a[2] : std::string()) != 0) {
+            char err[256] = {};
+            zip.mGetLastErrorAsText(err, sizeof err);
+            std::fprintf(stderr, "zip-x: member %d: %s\n", i, tq::cp1251ToUtf8(err).c_str());
+            rc = 1;
+        }
+    }
+    zip.mCloseZipFile();
+    return rc;
+}
+
+int zipPack(const tqtool::Args& a) {
+    if (a.size() < 2)
+        return tqtool::usageError("zip-pack");
+    tq::cBSZIP zip;
+    if (zip.mInit() != 0 || zip.mCreateNewZip(programPath(a[0])) != 0)
+        return 1;
+    for (std::size_t i = 1; i < a.size(); ++i)
+        if (zip.mOrderFile(programPath(a[i]), programPath(bareName(a[i]))) != 0)
+            return 1;
+    if (zip.mCompressFiles("", 1) != 0)
+        return 1;
+    return zip.mCloseZipFile() == 0 ? 0 : 1;
+}
+
+int gzCat(const tqtool::Args& a) {
+    if (a.size() != 1)
+        return tqtool::usageError("gz-cat");
+    tq::cZLibwAPI z;
+    if (z.mInit() != 0)
+        return 1;
+    void* f = z.mGZOpen(programPath(a[0]), "rb");
+    if (!f)
+        return 1;
+    char buf[4096];
+    int n;
+    std::string out;
+    while ((n = z.mGZRead(f, buf, sizeof buf)) > 0) {
+        out.append(buf, static_cast<std::size_t>(n));
+        if (n < 4096)
+            break;
+    }
+    z.mGZClose(f);
+    if (n < 0)
+        return 1;
+    tqtool::writeOut(out);
+    return 0;
+}
+
+tqtool::Register r4{"zip-list", "zip-list Z   (name, size, packed size, encrypted, path per member)",
+                    zipList};
+tqtool::Register r5{"zip-x", "zip-x Z DIR [PASSWORD]   (extract every member into DIR)",
+                    zipExtract};
+tqtool::Register r6{"zip-pack", "zip-pack Z FILES...   (a new zip of the files)", zipPack};
+tqtool::Register r7{"gz-cat", "gz-cat F   (uncompressed content of a gzip file to stdout)", gzCat};
+
+} // namespace

@@ -1,0 +1,61 @@
+// xmldump FILE: the tag queue of a file, one entry a line:
+// level TAB LTYPE TAB prefix TAB name TAB data (CP1251 bytes; tab, CR, LF in data as blanks).
+#include "tool.h"
+
+#include "common/xml.h"
+
+#include <cstdio>
+
+namespace {
+
+void clean(std::string& s) {
+    for (char& c : s)
+        if (c == '\t' || c == '\r' || c == '\n')
+            c = ' ';
+}
+
+int xmldump(const tqtool::Args& a) {
+    tq::cXML x;
+    x.mInit();
+    bool decode = false;
+    std::string file;
+    for (std::size_t k = 0; k < a.size(); ++k) {
+        if (a[k] == "--enc" && k + 1 < a.size())
+            x.SZENCODING = a[++k];
+        else if (a[k] == "--fxml")
+            x.FXML = 1;
+        else if (a[k] == "--check")
+            x.FCHECKXML = 1;
+        else if (a[k] == "--dos")
+            x.FDOS = 1;
+        else if (a[k] == "--skip-encoding")
+            x.FSKIPENCODING = 1;
+        else if (a[k] == "--decode")
+            decode = true;
+        else if (file.empty())
+            file = a[k];
+        else
+            return tqtool::usageError("xmldump");
+    }
+    if (file.empty())
+        return tqtool::usageError("xmldump");
+    tq::tqXML q;
+    x.mXML_NextFile(q, file);
+    std::string out;
+    for (std::size_t p = 1; p <= q.records(); ++p) {
+        const tq::tqXMLEntry e = q[p];
+        std::string data = decode ? tq::cXML::decodeEntities(e.value()) : std::string(e.DATA());
+        clean(data);
+        out += std::to_string(e.LEVEL()) + "\t" + std::to_string(e.LTYPE()) + "\t" +
+               std::string(e.SZPREFIX()) + "\t" + std::string(e.STR()) + "\t" + data + "\n";
+    }
+    x.mFreeQueue(q);
+    tqtool::writeOut(out);
+    return 0;
+}
+
+tqtool::Register r{
+    "xmldump", "xmldump [--enc ENC] [--fxml] [--check] [--dos] [--skip-encoding] [--decode] FILE",
+    xmldump};
+
+} // namespace
