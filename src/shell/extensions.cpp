@@ -45,14 +45,14 @@ dyn::Handle load(const std::string& dllName, const char* notFound) {
 }
 
 // A library kept loaded for the rest of the run once all its entries resolve.
-template <std::size_t N>
-struct Kept {
+template <std::size_t N> struct Kept {
     std::mutex m;
     dyn::Handle h = nullptr;
     std::array<Entry, N> entries{};
 
     // Loads under the guard so that two menu threads load it once.
-    bool ensure(const std::string& dll, const char* notFound, const std::array<const char*, N>& names) {
+    bool ensure(const std::string& dll, const char* notFound,
+                const std::array<const char*, N>& names) {
         std::lock_guard lock(m);
         if (h)
             return true;
@@ -90,8 +90,9 @@ Kept<1>& iBank() {
 } // namespace
 
 void callTqExt01(char* iniFile) {
-    dyn::Handle h = load("tq_ext.dll",
-                         "Расширение для просмотра базы ТБСВК (MSSQL) не найдено.|Обратитесь к разработчику.");
+    dyn::Handle h =
+        load("tq_ext.dll",
+             "Расширение для просмотра базы ТБСВК (MSSQL) не найдено.|Обратитесь к разработчику.");
     if (!h)
         return;
     if (auto f = reinterpret_cast<Entry>(dyn::getProcAddress(h, "tq_ext01")))
@@ -103,8 +104,8 @@ void callExtKi(int number, char* iniFile) {
     static const std::array<const char*, 8> names = {"tq_extki01", "tq_extki02", "tq_extki03",
                                                      "tq_extki04", "tq_extki05", "tq_extki06",
                                                      "tq_extki07", "tq_extki08"};
-    if (!extKi().ensure("tq_extki.dll", "Расширение для KI (MSSQL) не найдено.|Обратитесь к разработчику.",
-                        names))
+    if (!extKi().ensure("tq_extki.dll",
+                        "Расширение для KI (MSSQL) не найдено.|Обратитесь к разработчику.", names))
         return;
     if (number < 1 || number > 8)
         return;

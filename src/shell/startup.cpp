@@ -58,7 +58,8 @@ std::string autoParseValue(const std::vector<std::string>& args) {
         if (!startsNoCase(a, kSwitch))
             continue;
         std::string v(a.substr(kSwitch.size()));
-        for (std::size_t j = i + 1; j < args.size() && v.size() < 13 && args[j].find('=') == std::string::npos; ++j)
+        for (std::size_t j = i + 1;
+             j < args.size() && v.size() < 13 && args[j].find('=') == std::string::npos; ++j)
             v += " " + args[j];
         return v.substr(0, 255);
     }

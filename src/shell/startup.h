@@ -31,7 +31,7 @@ std::string autoParseValue(const std::vector<std::string>& args);
 // times as hh:mm. A non-digit flag gives 0; a text that is not a time gives 0.
 struct AutoParse {
     int32_t flag = 0;
-    int32_t from = 0;  // clock values
+    int32_t from = 0; // clock values
     int32_t until = 0;
 };
 AutoParse parseAutoParse(std::string_view value);

@@ -14,8 +14,10 @@ int note(const char* entry, char* iniFile) {
 }
 } // namespace
 
-#define ENTRY(name) \
-    extern "C" __attribute__((visibility("default"))) int name(char* ini) { return note(#name, ini); }
+#define ENTRY(name)                                                                                \
+    extern "C" __attribute__((visibility("default"))) int name(char* ini) {                        \
+        return note(#name, ini);                                                                   \
+    }
 
 ENTRY(tq_ext01)
 ENTRY(tq_extki01)

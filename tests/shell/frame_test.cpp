@@ -61,7 +61,8 @@ TEST_F(FrameTest, MenuBarHasEveryEntry) {
     EXPECT_EQ(tq::gEXD.INIFILE.view(), ini);
     EXPECT_EQ(tq::gOnlyUFEBS, 0);
     using V = std::vector<std::string>;
-    EXPECT_EQ(visibleMenus(f), (V{"&Файл", "EXD", "УФЭБС", "Расширения", "НБКИ", "iBank", "&Правка", "&Окна"}));
+    EXPECT_EQ(visibleMenus(f),
+              (V{"&Файл", "EXD", "УФЭБС", "Расширения", "НБКИ", "iBank", "&Правка", "&Окна"}));
     EXPECT_EQ(entries(f.menuNamed("&Файл")), (V{"&Принтер...", "-", "&Выход"}));
     EXPECT_EQ(entries(f.menuNamed("EXD")),
               (V{"Список Форм", "Отчеты в XML ", "Генерация ключей", "Создание БГ", "Авто", "-",
@@ -72,11 +73,11 @@ TEST_F(FrameTest, MenuBarHasEveryEntry) {
     EXPECT_EQ(entries(f.menuNamed("Расширения")),
               (V{"ТБСВК (MSSQL)", "-", "Нотариат Залоги (CryptoPro)", "-", "Портал ЦБ - ЦИК",
                  "Портал ЦБ - Надзор", "-", "MOEX", "СКЗИ"}));
-    EXPECT_EQ(entries(f.menuNamed("СКЗИ")), (V{"Продукт", "Поставщик", "Акт приемки", "SN", "Status"}));
-    EXPECT_EQ(entries(f.menuNamed("НБКИ")),
-              (V{"Сообщения", "Файлы для НБКИ", "-", "Банк-Участник",
-                 "Субъекты кредитной истории (Клиенты)", "Кредиты", "-", "Справочник Кодов", "-",
-                 "Работа с базой"}));
+    EXPECT_EQ(entries(f.menuNamed("СКЗИ")),
+              (V{"Продукт", "Поставщик", "Акт приемки", "SN", "Status"}));
+    EXPECT_EQ(entries(f.menuNamed("НБКИ")), (V{"Сообщения", "Файлы для НБКИ", "-", "Банк-Участник",
+                                               "Субъекты кредитной истории (Клиенты)", "Кредиты",
+                                               "-", "Справочник Кодов", "-", "Работа с базой"}));
     EXPECT_EQ(entries(f.menuNamed("iBank")), (V{"Валютные документы", "Лог"}));
     EXPECT_EQ(entries(f.menuNamed("&Правка")), (V{"&Вырезать", "&Скопировать", "&Вклеить"}));
     EXPECT_EQ(entries(f.menuNamed("&Окна")), (V{"&Заголовки", "&Каскад", "&Строй"}));
@@ -154,7 +155,9 @@ TEST_F(FrameTest, ExtensionLibrariesAreCalledFromTheMenu) {
     MainFrame f({ini}, "/nowhere");
 
     // Not there: the message, nothing loaded.
-    ui.on("Внимание!", "Расширение для просмотра базы ТБСВК (MSSQL) не найдено.|Обратитесь к разработчику.", tq::BtnOk, 1);
+    ui.on("Внимание!",
+          "Расширение для просмотра базы ТБСВК (MSSQL) не найдено.|Обратитесь к разработчику.",
+          tq::BtnOk, 1);
     f.entry("Расширения", "ТБСВК (MSSQL)")->trigger();
     QTRY_COMPARE(ui.boxes().size(), size_t(1));
 
@@ -172,7 +175,8 @@ TEST_F(FrameTest, ExtensionLibrariesAreCalledFromTheMenu) {
     QTRY_COMPARE(ui.boxes().size(), size_t(2));
     EXPECT_NE(ui.boxes()[1].text.find("refused"), std::string::npos) << ui.transcript();
     std::string twice = calls(ini);
-    EXPECT_EQ(std::count(twice.begin(), twice.end(), '\n'), 2) << "the refused library was not called";
+    EXPECT_EQ(std::count(twice.begin(), twice.end(), '\n'), 2)
+        << "the refused library was not called";
 
     // НБКИ: an incomplete library does nothing, silently, and is not kept.
     std::remove((ini + ".calls").c_str());

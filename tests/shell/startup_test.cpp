@@ -70,10 +70,8 @@ TEST(Startup, OnlyUfebsValue) {
         const char* text;
         int expected;
     } cases[] = {
-        {"[Global]\r\nOnlyUFEBS=1\r\n", 1},
-        {"[global]\r\nonlyufebs = 2 \r\n", 2},
-        {"[Global]\r\nOnlyUFEBS=да\r\n", 0},
-        {"[Global]\r\nOnlyUFEBS=1x\r\n", 0},
+        {"[Global]\r\nOnlyUFEBS=1\r\n", 1},  {"[global]\r\nonlyufebs = 2 \r\n", 2},
+        {"[Global]\r\nOnlyUFEBS=да\r\n", 0}, {"[Global]\r\nOnlyUFEBS=1x\r\n", 0},
         {"[EXD]\r\nOnlyUFEBS=1\r\n", 0},
     };
     for (const auto& c : cases) {

@@ -21,12 +21,12 @@ public:
     // ---- Start-up fields ------------------------------------------------------------------
     uint8_t INITED = 0;
     int32_t DBATYPE = 0;
-    cstring<256> INIFILE;            // the workstation settings file
-    int32_t FAUTOPARSE = 0;          // automatic recognition on at the main window's start
+    cstring<256> INIFILE;   // the workstation settings file
+    int32_t FAUTOPARSE = 0; // automatic recognition on at the main window's start
     int32_t FAUTOPARSE2 = 0;
-    int32_t TAUTOPARSETIMEFROM = 0;  // its time window (clock values; 0 = no limit)
+    int32_t TAUTOPARSETIMEFROM = 0; // its time window (clock values; 0 = no limit)
     int32_t TAUTOPARSETIMEUNTIL = 0;
-    cstring<256> PICACC;             // display picture of 20-digit account numbers
+    cstring<256> PICACC; // display picture of 20-digit account numbers
 
 private:
     std::once_flag once_;

@@ -33,7 +33,9 @@ std::string withoutAmp(std::string_view s) {
 
 // Work that must not hold up the frame (the extensions, which may run for long) goes to a
 // thread of its own; the message port brings its boxes back to the GUI thread.
-void onWorker(std::function<void()> fn) { std::thread(std::move(fn)).detach(); }
+void onWorker(std::function<void()> fn) {
+    std::thread(std::move(fn)).detach();
+}
 
 } // namespace
 
@@ -76,7 +78,8 @@ void MainFrame::buildMenus() {
             m->menuAction()->setStatusTip(qs(hint));
         return m;
     };
-    auto add = [this](QMenu* m, const char* text, std::function<void()> fn, const char* hint = nullptr) {
+    auto add = [this](QMenu* m, const char* text, std::function<void()> fn,
+                      const char* hint = nullptr) {
         QAction* a = m->addAction(qs(text));
         a->setObjectName(qs(text));
         if (hint)
@@ -88,22 +91,28 @@ void MainFrame::buildMenus() {
 
     // Файл
     QMenu* file = addMenu("&Файл", "Заведение документов, настройки ...");
-    add(file, "&Принтер...", [this] {
-        QPrintDialog d(&kit::programPrinter(), this);
-        d.setOption(QAbstractPrintDialog::PrintToFile, false);
-        d.exec();
-    }, "Настройки принтера");
+    add(
+        file, "&Принтер...",
+        [this] {
+            QPrintDialog d(&kit::programPrinter(), this);
+            d.setOption(QAbstractPrintDialog::PrintToFile, false);
+            d.exec();
+        },
+        "Настройки принтера");
     file->addSeparator();
-    add(file, "&Выход", [this] { close(); }, "Выход из приложения");
+    add(
+        file, "&Выход", [this] { close(); }, "Выход из приложения");
 
     // EXD: the regulatory exchange.
     QMenu* exd = addMenu("EXD");
-    for (const char* t : {"Список Форм", "Отчеты в XML ", "Генерация ключей", "Создание БГ", "Авто"})
+    for (const char* t :
+         {"Список Форм", "Отчеты в XML ", "Генерация ключей", "Создание БГ", "Авто"})
         add(exd, t, later(t));
     exd->addSeparator();
-    for (const char* t : {"Отчет \"Сведения об операции\" (ФСФМ 375-П)", "440-П отчет по файлам TXT",
-                          "440-П отчет по базе", "440-П сводный отчет за период", "311-П Счета", "ФСФМ",
-                          "ФТС - филиалы", "311П - без базы"})
+    for (const char* t :
+         {"Отчет \"Сведения об операции\" (ФСФМ 375-П)", "440-П отчет по файлам TXT",
+          "440-П отчет по базе", "440-П сводный отчет за период", "311-П Счета", "ФСФМ",
+          "ФТС - филиалы", "311П - без базы"})
         add(exd, t, later(t));
     exd->addSeparator();
     for (const char* t : {"Настройки", "TestRemovable"})
@@ -165,9 +174,12 @@ void MainFrame::buildMenus() {
     add(edit, "&Вклеить", onFocus("paste"), "Вставить содержимое системного буффера");
 
     QMenu* win = addMenu("&Окна", "Создать и выровнить окна");
-    add(win, "&Заголовки", [this] { area_->tileSubWindows(); }, "Сделать окна видимыми");
-    add(win, "&Каскад", [this] { area_->cascadeSubWindows(); }, "Выстроить окна друг за другом");
-    add(win, "&Строй", [this] { arrangeIcons(); }, "Выровнить все оконные значки");
+    add(
+        win, "&Заголовки", [this] { area_->tileSubWindows(); }, "Сделать окна видимыми");
+    add(
+        win, "&Каскад", [this] { area_->cascadeSubWindows(); }, "Выстроить окна друг за другом");
+    add(
+        win, "&Строй", [this] { arrangeIcons(); }, "Выровнить все оконные значки");
 }
 
 void MainFrame::arrangeIcons() {
@@ -191,11 +203,13 @@ void MainFrame::startUfebsWorkplace(bool skipVerba) {
 
 void MainFrame::opened() {
     if (gOnlyUFEBS != 0)
-        QMetaObject::invokeMethod(this, [this] { startUfebsWorkplace(false); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { startUfebsWorkplace(false); }, Qt::QueuedConnection);
     std::string value = autoParseValue(args_);
     if (!value.empty()) {
         applyAutoParse(gEXD, parseAutoParse(value));
-        QMetaObject::invokeMethod(this, [this] { notAvailable("Список Форм"); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { notAvailable("Список Форм"); }, Qt::QueuedConnection);
     }
 }
 
