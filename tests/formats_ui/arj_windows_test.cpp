@@ -41,8 +41,8 @@ int recordView(void* self, const qArjList* entry, const char* data, uint32_t siz
 }
 
 // A member text with a NUL inside: the window shows what comes before it.
-const std::string kLetter = std::string("Уважаемые коллеги!\nНаправляем отчет за март.") + '\0' +
-                            "служебный хвост";
+const std::string kLetter =
+    std::string("Уважаемые коллеги!\nНаправляем отчет за март.") + '\0' + "служебный хвост";
 
 std::string bigXml() {
     std::string s = "<?xml version=\"1.0\"?>\n<Пакет>\n";
@@ -105,8 +105,17 @@ TEST(ArjWindows, ArchiveOfTheArjToolListsAndItsMemberIsViewedAndHandedOn) {
         auto* m = w->tree().model();
         ASSERT_EQ(m->rowCount(), 1);
         EXPECT_EQ(m->rowCount(m->index(0, 0)), 2);
-        const char* headings[] = {"Файл", "mtd", "Размер\nисходный", "Размер\nупакованный",
-                                  "%", "Тип", "Дата", "Время", "CRC", "Смещ.данных", "Описание"};
+        const char* headings[] = {"Файл",
+                                  "mtd",
+                                  "Размер\nисходный",
+                                  "Размер\nупакованный",
+                                  "%",
+                                  "Тип",
+                                  "Дата",
+                                  "Время",
+                                  "CRC",
+                                  "Смещ.данных",
+                                  "Описание"};
         ASSERT_EQ(m->columnCount(), 11);
         for (int c = 0; c < 11; ++c)
             EXPECT_EQ(m->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString(),
@@ -122,13 +131,11 @@ TEST(ArjWindows, ArchiveOfTheArjToolListsAndItsMemberIsViewedAndHandedOn) {
         EXPECT_EQ(cell(*w, 1, 8), QString());
         EXPECT_EQ(cell(*w, packet, 1), u"1"_qs);
         EXPECT_EQ(cell(*w, packet, 2).remove(u','), QString::number(bigXml().size()));
-        EXPECT_EQ(cell(*w, 1, 2).remove(u','),
-                  QString::number(bigXml().size() + kLetter.size()));
+        EXPECT_EQ(cell(*w, 1, 2).remove(u','), QString::number(bigXml().size() + kLetter.size()));
         EXPECT_TRUE(QRegularExpression(u"^0\\.\\d{3}$"_qs).match(cell(*w, packet, 4)).hasMatch())
             << cell(*w, packet, 4).toStdString();
         // Dates and times as dd.mm.yy and hh:mm:ss of the listed values.
-        EXPECT_EQ(cell(*w, letter, 6),
-                  qs(formatPicture("@d05.", std::to_string(q[letter].DDATE))));
+        EXPECT_EQ(cell(*w, letter, 6), qs(formatPicture("@d05.", std::to_string(q[letter].DDATE))));
         EXPECT_EQ(cell(*w, letter, 6).size(), 8);
         EXPECT_EQ(cell(*w, letter, 7),
                   qs(formatPicture("@t4", std::to_string(q[letter].TTIME))).trimmed());

@@ -22,8 +22,7 @@ namespace tq::test {
 
 // Runs `step` on the first modal window of type W that is open from now on. A window that
 // does not come up within the time fails the test.
-template <class W>
-void whenOpen(std::function<void(W*)> step, int timeoutMs = 10000) {
+template <class W> void whenOpen(std::function<void(W*)> step, int timeoutMs = 10000) {
     auto* timer = new QTimer;
     auto clock = std::make_shared<QElapsedTimer>();
     clock->start();

@@ -1,9 +1,9 @@
 // The export window "Запрос в Excel!" over a queue written to a real workbook: an empty name is
 // refused, the workbook is written and read back by xlrd, then opened and printed.
-#include "formats/xls/cxls.h"
-#include "formats/xls/xls_dialog.h"
-#include "formats/xls/xlrun.h"
 #include "formats/ui/xls_export_window.h"
+#include "formats/xls/cxls.h"
+#include "formats/xls/xlrun.h"
+#include "formats/xls/xls_dialog.h"
 #include "formats_ui/window_steps.h"
 
 #include "platform/codepage.h"
@@ -115,14 +115,14 @@ TEST(XlsWindows, ExportWindowWritesOpensAndPrintsTheWorkbook) {
     EXPECT_TRUE(ui.boxes().empty()) << ui.transcript();
 
     // What xlrd reads from the workbook the window wrote.
-    test::RunResult r = test::run(
-        {"/usr/bin/python3", "-c",
-         "import sys, xlrd\n"
-         "s = xlrd.open_workbook(sys.argv[1]).sheet_by_index(0)\n"
-         "print(s.name)\n"
-         "for r in range(3, s.nrows): print(int(s.cell(r, 0).value), s.cell(r, 1).value, "
-         "s.cell(r, 2).value)\n",
-         chosen});
+    test::RunResult r =
+        test::run({"/usr/bin/python3", "-c",
+                   "import sys, xlrd\n"
+                   "s = xlrd.open_workbook(sys.argv[1]).sheet_by_index(0)\n"
+                   "print(s.name)\n"
+                   "for r in range(3, s.nrows): print(int(s.cell(r, 0).value), s.cell(r, 1).value, "
+                   "s.cell(r, 2).value)\n",
+                   chosen});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(r.out, cp1251ToUtf8("Клиенты\n"
                                   "1 ООО \"Ромашка\" 1234.56\n"

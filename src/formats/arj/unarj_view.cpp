@@ -17,9 +17,13 @@ std::atomic<ArjWindows*> gWindows{nullptr};
 
 } // namespace
 
-void cUnArj::setWindows(ArjWindows* windows) { gWindows.store(windows); }
+void cUnArj::setWindows(ArjWindows* windows) {
+    gWindows.store(windows);
+}
 
-ArjWindows* cUnArj::windows() { return gWindows.load(); }
+ArjWindows* cUnArj::windows() {
+    return gWindows.load();
+}
 
 int cUnArj::mARJ_ViewFile(std::string_view fileName, int flag) {
     Queue<qArjList> list;
@@ -29,7 +33,9 @@ int cUnArj::mARJ_ViewFile(std::string_view fileName, int flag) {
     return mARJ_ListWindow(list, fileName);
 }
 
-int cUnArj::mARJ_ShowList(Queue<qArjList>& list) { return mARJ_ListWindow(list, {}); }
+int cUnArj::mARJ_ShowList(Queue<qArjList>& list) {
+    return mARJ_ListWindow(list, {});
+}
 
 int cUnArj::mARJ_ListWindow(Queue<qArjList>& list, std::string_view fileName) {
     if (ArjWindows* w = windows())

@@ -83,7 +83,9 @@ ArjListWindow::ArjListWindow(cUnArj& arj, Queue<qArjList>& list, std::string_vie
     resize(kit::dialogUnitsX(this, 720), kit::dialogUnitsY(this, 220));
 }
 
-void ArjListWindow::viewCurrent() { viewAt(tree_->current()); }
+void ArjListWindow::viewCurrent() {
+    viewAt(tree_->current());
+}
 
 void ArjListWindow::viewAt(std::size_t pos) {
     if (const qArjList* r = list_.get(pos))

@@ -26,7 +26,8 @@ ArjMemberWindow::ArjMemberWindow(cUnArj& arj, const qArjList& entry, const std::
     v_->addWidget(text_, 1);
 
     button("Выход", [this] { closeWith(0); });
-    button("Просмотр", [this] { viewExternal(); }, "Просмотр внешним кодом");
+    button(
+        "Просмотр", [this] { viewExternal(); }, "Просмотр внешним кодом");
 
     kit::setListStyle(this, 10);
     kit::enter2Tab(this);

@@ -25,7 +25,8 @@ XlsExportWindow::XlsExportWindow(char* fileName, std::size_t fileNameSize,
     rec_->SZFILE = std::string_view(fileName_, fileName_ ? strnlen(fileName_, fileNameSize_) : 0);
     text("Экспорт в файл (Excel97)");
     entry_ = entry("", kit::field(*rec_, "SZFILE"), {}, 240);
-    save_ = button("Сохранить", [this] { save(); }, "Сохранить в Excel файле");
+    save_ = button(
+        "Сохранить", [this] { save(); }, "Сохранить в Excel файле");
     run_ = button("Run Excel", [this] { runExcel(); });
     print_ = button("Print Excel", [this] { printExcel(); });
     button("Выход", [this] { closeWith(0); });
@@ -82,6 +83,8 @@ int32_t runWorkbookDialog(char* fileName, std::size_t fileNameSize,
     return rc;
 }
 
-void bindWorkbookDialog() { setWorkbookDialog(&runWorkbookDialog); }
+void bindWorkbookDialog() {
+    setWorkbookDialog(&runWorkbookDialog);
+}
 
 } // namespace tq
