@@ -9,8 +9,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <filesystem>
-#include <fstream>
 
 namespace tq {
 
@@ -18,6 +16,9 @@ namespace {
 
 const char kRootTask[] = "Задание";
 const char kNotXml[] = "pcXML.mXML_NextFile файл при проверке не распознан как XML";
+const char kTraceFile[] = "XML.log";
+// Trace lines gathered before they are written.
+constexpr std::size_t kTraceChunk = 64 * 1024;
 
 std::atomic<XmlViewer*> gViewer{nullptr};
 
@@ -28,37 +29,6 @@ std::string_view baseName(std::string_view name) {
 }
 
 } // namespace
-
-// ---- Private file access ---------------------------------------------------------------------
-// TEMPORARY: until tcIO's file reading is on main, a file is read whole here (its path mapped
-// by the fs layer). Switch to tcIO::ReadFile when it lands.
-namespace xmlfile {
-
-std::string posixPath(std::string_view path) {
-    return fs::toPosix(path);
-}
-
-bool readWhole(std::string_view name, std::string& out) {
-    std::ifstream f(posixPath(name), std::ios::binary);
-    if (!f)
-        return false;
-    f.seekg(0, std::ios::end);
-    const std::streamoff size = f.tellg();
-    if (size < 0 || size > 0x7FFFFFFF)
-        return false;
-    f.seekg(0, std::ios::beg);
-    out.resize(static_cast<std::size_t>(size));
-    return size == 0 || static_cast<bool>(f.read(out.data(), size));
-}
-
-bool readFileShown(std::string_view name, std::string& out) {
-    if (readWhole(name, out))
-        return true;
-    message("tcIO.ReadFile", "Ошибка чтения файла|" + std::string(name), Icon::Error, BtnOk, BtnOk);
-    return false;
-}
-
-} // namespace xmlfile
 
 cXML::cXML() = default;
 
@@ -88,6 +58,8 @@ int cXML::mInit() {
 
 int cXML::mKill() {
     if (INITED == 1) {
+        // The trace file is closed through the file utility, so before it goes.
+        mCloseLog();
         if (PCIO) {
             PCIO->mKill();
             PCIO.reset();
@@ -99,7 +71,6 @@ int cXML::mKill() {
         PQXMLTRACE.reset();
         PQXMLERROR.reset();
         PQTAGS.reset();
-        mCloseLog();
     }
     INITED = 0;
     return 0;
@@ -108,6 +79,14 @@ int cXML::mKill() {
 int cXML::mFreeQueue(tqXML& q) {
     q.clear();
     return 0;
+}
+
+tcIO& cXML::io() {
+    if (!PCIO) {
+        PCIO = std::make_unique<tcIO>();
+        PCIO->mInit();
+    }
+    return *PCIO;
 }
 
 void cXML::addError(int32_t err, std::string_view text) {
@@ -147,17 +126,28 @@ int cXML::mBuff2XML(tqXML& q, std::string_view root, std::string_view text,
 }
 
 int cXML::nextFile(tqXML& q, std::string_view fileName, int32_t lflag, bool traceAndView) {
-    std::string buf;
-    if (!xmlfile::readFileShown(fileName, buf))
+    // Positions in the queue are 32-bit: a larger file is refused before it is read.
+    fs::Info info;
+    if (fs::stat(fileName, info) && info.size > 0x7FFFFFFFu) {
+        addError(kErrTooLarge, "Документ больше 2 ГБ: " + std::string(fileName));
+        return kErrTooLarge;
+    }
+    std::size_t size = 0;
+    char* block = io().ReadFile(fileName, size);
+    if (!block)
         return 0;
+    std::string_view buf(block, size);
+    std::string oem;
     if (FLOG)
         mTrace("mXML_NextFile Файл считан " + std::string(fileName) +
-               " Размер = " + std::to_string(buf.size()));
+               " Размер = " + std::to_string(size));
     if (FCHECKXML && (buf.empty() || buf[0] != '<')) {
         message("Внимание!",
                 "pcXML.mXML_NextFile:|файл:|" + std::string(fileName) +
-                    "|при проверке не распознан как XML|" + buf.substr(0, 1) + "|Пропускаем...",
+                    "|при проверке не распознан как XML|" + std::string(buf.substr(0, 1)) +
+                    "|Пропускаем...",
                 Icon::Question, BtnOk, BtnOk);
+        io().mHeapFree(block);
         if (FLOG)
             mTrace("pcXML.mXML_NextFile файл " + std::string(fileName) +
                    " при проверке не распознан как XML");
@@ -165,16 +155,20 @@ int cXML::nextFile(tqXML& q, std::string_view fileName, int32_t lflag, bool trac
         q.setLflag(pos, lflag);
         return 0;
     }
-    if (FDOS)
-        buf = cp866ToCp1251(buf);
+    if (FDOS) {
+        oem = cp866ToCp1251(buf);
+        io().mHeapFree(block);
+        buf = oem;
+    }
     const std::size_t filePos = q.add(XmlKind::File, 2, {}, baseName(fileName), fileName);
     q.setLflag(filePos, lflag);
     if (FLOG)
         mTrace("mXML_NextFile Вызов mXML_FindNextTag");
     std::size_t i = 0;
     const int r = findNextTag(q, buf, 2, i);
-    buf.clear();
-    buf.shrink_to_fit();
+    io().mHeapFree(block);
+    oem.clear();
+    oem.shrink_to_fit();
     // Readers of this path match names without the UFEBS prefix written into the name.
     for (std::size_t p = filePos + 1; p <= q.records(); ++p)
         if (q.name(p).substr(0, 3) == "ed:")
@@ -184,24 +178,31 @@ int cXML::nextFile(tqXML& q, std::string_view fileName, int32_t lflag, bool trac
 }
 
 int cXML::mXML_NextFile(tqXML& q, std::string_view fileName) {
-    std::lock_guard<std::recursive_mutex> g(lock_);
-    if (FLOG) {
-        // A file parse starts a fresh trace file, whatever was open before.
-        const int32_t keep = FLOG;
-        mCloseLog();
-        FLOG = keep;
-        mOpenLog();
+    int32_t flog = 0;
+    int r = 0;
+    {
+        std::lock_guard<std::recursive_mutex> g(lock_);
+        if (FLOG) {
+            // A file parse starts a fresh trace file, whatever was open before.
+            const int32_t keep = FLOG;
+            mCloseLog();
+            FLOG = keep;
+            mOpenLog();
+        }
+        flog = FLOG;
+        mFreeQueue(q);
+        q.add(XmlKind::Root, 1, {}, kRootTask, {});
+        if (FLOG) {
+            mTrace(std::string("mXML_NextTag -- add(pqXML) Prefix: , pStr: ") + kRootTask);
+            mTrace("mXML_NextFile " + std::string(fileName) + " Level = 1");
+        }
+        r = nextFile(q, fileName, 1, true);
+        if (FLOG)
+            mTrace("mXML_NextFile End " + std::string(fileName) + " Level = 1");
+        flushTrace();
     }
-    const int32_t flog = FLOG;
-    mFreeQueue(q);
-    q.add(XmlKind::Root, 1, {}, kRootTask, {});
-    if (FLOG) {
-        mTrace(std::string("mXML_NextTag -- add(pqXML) Prefix: , pStr: ") + kRootTask);
-        mTrace("mXML_NextFile " + std::string(fileName) + " Level = 1");
-    }
-    const int r = nextFile(q, fileName, 1, true);
-    if (FLOG)
-        mTrace("mXML_NextFile End " + std::string(fileName) + " Level = 1");
+    // The window is shown without the object's lock: it waits for the operator, and its
+    // buttons parse with this object on the GUI thread.
     if (flog == 2)
         mViewXMLQueue(q);
     return r;
@@ -212,28 +213,35 @@ int cXML::mXML_NextFile(tqXML& q, std::string_view fileName) {
 int cXML::mOpenLog() {
     if (!FLOG || HFLOG)
         return 0;
-    // TEMPORARY private file access (see xmlfile above): "XML.log" in the current folder.
-    std::remove("XML.log");
-    HFLOG = std::fopen("XML.log", "wb");
-    if (!HFLOG) {
-        message("tcIO.Create_File", "Ошибка создания|XML.log", Icon::Error, BtnOk, BtnOk);
+    // "XML.log" in the start folder, the program's current folder.
+    fs::removeFile(kTraceFile);
+    traceBuf_.clear();
+    HFLOG = io().Create_File(kTraceFile);
+    if (!HFLOG)
         FLOG = 0;
-    }
     return 0;
 }
 
 int cXML::mTrace(std::string_view line) {
     if (HFLOG) {
-        std::fwrite(line.data(), 1, line.size(), HFLOG);
-        std::fwrite("\r\n", 1, 2, HFLOG);
+        traceBuf_.append(line);
+        traceBuf_.append("\r\n");
+        if (traceBuf_.size() >= kTraceChunk)
+            flushTrace();
     }
     return 0;
 }
 
+void cXML::flushTrace() {
+    if (HFLOG && !traceBuf_.empty())
+        io().Write_File(HFLOG, traceBuf_.data(), traceBuf_.size());
+    traceBuf_.clear();
+}
+
 int cXML::mCloseLog() {
     if (HFLOG) {
-        std::fclose(HFLOG);
-        HFLOG = nullptr;
+        flushTrace();
+        io().Close_File(HFLOG);
         FLOG = 0;
     }
     return 0;
@@ -254,8 +262,7 @@ int cXML::mViewXMLQueue(tqXML& q) {
 }
 
 int cXML::mViewXMLFile(std::string_view fileName) {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(xmlfile::posixPath(fileName), ec)) {
+    if (!fs::exists(fileName) || fs::isDir(fileName)) {
         message("cXML.mViewXMLFile", "Файл не найден " + std::string(fileName), Icon::Warning,
                 BtnOk, BtnOk);
         return 0;

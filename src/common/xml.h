@@ -24,7 +24,6 @@
 #include "platform/record.h"
 
 #include <cstdint>
-#include <cstdio>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -32,6 +31,9 @@
 
 namespace tq {
 
+namespace fs {
+class File;
+}
 class tcIO;
 class cXML;
 
@@ -135,7 +137,7 @@ public:
     std::unique_ptr<tcIO> PCIO;
     int32_t FXML = 0; // heap copies of long element texts
     int32_t FLOG = 0; // 0 off, 1 trace file, 2 trace file and view after a file parse
-    std::FILE* HFLOG = nullptr;
+    fs::File* HFLOG = nullptr; // the trace file "XML.log", opened through PCIO
     cstring<31> SZENCODING;    // the encoding each parse starts from ("utf-8" converts)
     int32_t FSKIPENCODING = 0; // ignore "encoding" attributes
 
@@ -144,8 +146,15 @@ private:
     int findNextTag(tqXML& q, std::string_view text, int depth, std::size_t& index);
     int nextFile(tqXML& q, std::string_view fileName, int32_t lflag, bool traceAndView);
     void addError(int32_t err, std::string_view text);
+    // The object's file utility, made when an owner parses before mInit.
+    tcIO& io();
+    // Writes the trace lines gathered so far to the trace file.
+    void flushTrace();
 
     std::recursive_mutex lock_;
+    // Trace lines not yet written: the scan traces every byte, and one write per line would
+    // cost more than the parse.
+    std::string traceBuf_;
 };
 
 } // namespace tq

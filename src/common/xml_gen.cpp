@@ -95,7 +95,8 @@ const std::string& cXMLGen::mGenerate(const tqXML& q, std::string_view prefix,
         g.LEVEL = d;
         const std::string head = "int mXML_g" + P + N + "(tg" + P + N + "& pg" + P + N +
                                  ", const tq::tqXML& pqXML, std::size_t& p_ptr)";
-        g.DECL = head + ";" + kNl;
+        // The line end is added with the text: the group list shows the declaration alone.
+        g.DECL = head + ";";
         const std::string type = "tg" + P + N;
         g.TYPE = "struct " + type + " {" + kNl;
         std::string c;
@@ -204,7 +205,7 @@ const std::string& cXMLGen::mGenerate(const tqXML& q, std::string_view prefix,
         TEXT += QGROUPS[k].TYPE.str() + kNl;
     TEXT += std::string(kNl) + kNl;
     for (std::size_t k = QGROUPS.records(); k >= 1; --k)
-        TEXT += QGROUPS[k].DECL.str();
+        TEXT += QGROUPS[k].DECL.str() + kNl;
     TEXT += std::string(kNl) + kNl;
     for (std::size_t k = QGROUPS.records(); k >= 1; --k)
         TEXT += QGROUPS[k].CODE.str();

@@ -580,14 +580,17 @@ int cXML::findNextTag(tqXML& q, std::string_view text, int depth, std::size_t& i
         addError(kErrTooLarge, "Документ больше 2 ГБ");
         return kErrTooLarge;
     }
+    int r;
     try {
         XmlScan scan(*this, q, text);
-        return scan.findNextTag(depth, index);
+        r = scan.findNextTag(depth, index);
     } catch (const std::bad_alloc&) {
         // The queue keeps what was read so far.
         addError(kErrNoMemory, "Недостаточно памяти для разбора XML");
-        return kErrNoMemory;
+        r = kErrNoMemory;
     }
+    flushTrace();
+    return r;
 }
 
 int cXML::mXML_FindNextTag(tqXML& q, std::string_view text, int depth, std::size_t& index) {

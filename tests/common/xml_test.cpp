@@ -1,5 +1,6 @@
 #include "common/xml.h"
 #include "common/xml_gen.h"
+#include "platform/fs.h"
 #include "support/scripted_ui.h"
 #include "support/test_env.h"
 
@@ -358,14 +359,15 @@ TEST(XmlObject, InitKillAndTrace) {
     EXPECT_EQ(x.mInit(), 0);
     EXPECT_EQ(parse("<a/>", &x), "3 E a=");
 
-    // The trace file of a text parse, closed at its end.
+    // The trace file of a text parse, in the start folder, closed at its end.
     tq::test::TempDir dir;
-    const auto cwd = std::filesystem::current_path();
-    std::filesystem::current_path(dir.path());
+    const std::string start = tq::fs::startFolder();
+    tq::fs::setStartFolder(dir.str());
+    tq::test::writeFile(dir / "XML.log", "an old trace that must go");
     x.FLOG = 1;
     tqXML q;
     x.mBuff2XML(q, "Root", "<a b=\"1\">t</a>", "f");
-    std::filesystem::current_path(cwd);
+    tq::fs::setStartFolder(start);
     EXPECT_EQ(x.FLOG, 0);
     EXPECT_EQ(x.HFLOG, nullptr);
     const std::string log = tq::test::readFile(dir / "XML.log");
@@ -374,6 +376,37 @@ TEST(XmlObject, InitKillAndTrace) {
               std::string::npos);
     EXPECT_NE(log.find("mXML_NextTag Возврат Тэг простой Index = 14"), std::string::npos);
     EXPECT_NE(log.find("mXML_FindNextTag Выход ret = 0"), std::string::npos);
+    EXPECT_EQ(log.find("old trace"), std::string::npos);
+}
+
+// A file parse leaves its trace file open for the owner, with every line already on disk,
+// even a trace far longer than the lines kept back between writes.
+TEST(XmlObject, FileTraceIsCompleteWhileItStaysOpen) {
+    tq::test::TempDir dir;
+    const std::string start = tq::fs::startFolder();
+    tq::fs::setStartFolder(dir.str());
+    std::string doc = "<list>";
+    for (int k = 0; k < 2000; ++k)
+        doc += "<item n=\"" + std::to_string(k) + "\">v</item>";
+    doc += "</list>";
+    tq::test::writeFile(dir / "big.xml", doc);
+    {
+        cXML x;
+        x.mInit();
+        x.FLOG = 1;
+        tqXML q;
+        EXPECT_EQ(x.mXML_NextFile(q, "big.xml"), 0); // relative: the start folder
+        EXPECT_EQ(q.records(), 2u + 1u + 2000u * 2u);
+        EXPECT_NE(x.HFLOG, nullptr);
+        const std::string log = tq::test::readFile(dir / "XML.log");
+        EXPECT_GT(log.size(), 200000u);
+        const std::string end = "mXML_NextFile End big.xml Level = 1\r\n";
+        ASSERT_GE(log.size(), end.size());
+        EXPECT_EQ(log.substr(log.size() - end.size()), end);
+        x.mKill();
+        EXPECT_EQ(x.HFLOG, nullptr);
+    }
+    tq::fs::setStartFolder(start);
 }
 
 TEST(XmlFiles, NextFileChecksAndConverts) {
