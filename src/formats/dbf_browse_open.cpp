@@ -17,8 +17,8 @@ void cDBF::setBrowseWindow(DBFBrowseWindow w) {
 }
 
 int cDBF::mBrowseDBF(char* fileName, std::size_t capacity, int flags) {
-    std::string name = fileName && capacity ? std::string(fileName, strnlen(fileName, capacity))
-                                            : std::string();
+    std::string name =
+        fileName && capacity ? std::string(fileName, strnlen(fileName, capacity)) : std::string();
     if (DBFBrowseWindow w = gBrowse.load()) {
         w(*this, name, flags);
         copyCut(fileName, capacity, name);

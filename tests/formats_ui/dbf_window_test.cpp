@@ -13,6 +13,7 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -65,16 +66,16 @@ void writeTable(const fs::path& p, int extra = 0) {
 // One record as Python reads it: deletion flag, ID, NAME (from CP866), SUM, DAT, OK, the
 // 8 bytes of TS in hex, CNT.
 std::string pythonRecord(const fs::path& p, int recN) {
-    auto r = tq::test::run(
-        {"/usr/bin/python3", "-c",
-         "import struct, sys\n"
-         "b = open(sys.argv[1], 'rb').read()\n"
-         "hl, rl = struct.unpack('<HH', b[8:12])\n"
-         "r = b[hl + (int(sys.argv[2]) - 1) * rl:][:rl]\n"
-         "print('|'.join([r[0:1].decode(), r[1:4].decode(), r[4:14].decode('cp866'), "
-         "r[14:22].decode(), r[22:30].decode(), r[30:31].decode(), r[31:39].hex(), "
-         "str(struct.unpack('<i', r[39:43])[0])]))\n",
-         p.string(), std::to_string(recN)});
+    auto r =
+        tq::test::run({"/usr/bin/python3", "-c",
+                       "import struct, sys\n"
+                       "b = open(sys.argv[1], 'rb').read()\n"
+                       "hl, rl = struct.unpack('<HH', b[8:12])\n"
+                       "r = b[hl + (int(sys.argv[2]) - 1) * rl:][:rl]\n"
+                       "print('|'.join([r[0:1].decode(), r[1:4].decode(), r[4:14].decode('cp866'), "
+                       "r[14:22].decode(), r[22:30].decode(), r[30:31].decode(), r[31:39].hex(), "
+                       "str(struct.unpack('<i', r[39:43])[0])]))\n",
+                       p.string(), std::to_string(recN)});
     EXPECT_EQ(r.exitCode, 0) << r.err;
     return tq::utf8ToCp1251(r.out);
 }
@@ -97,8 +98,7 @@ void settle() {
 
 // Runs `fn` on the first modal window of type W that opens (the test's own event loop
 // is blocked in that window's exec).
-template <class W>
-void whenModal(std::function<void(W*)> fn) {
+template <class W> void whenModal(std::function<void(W*)> fn) {
     auto* t = new QTimer;
     t->setInterval(20);
     QObject::connect(t, &QTimer::timeout, [t, fn] {
@@ -200,7 +200,26 @@ TEST_F(DbfWindow, LoadsWithItsChoicesHidesDeletedAndSortsKeepingTheRecord) {
     ASSERT_GE(w->currentRow(), 0);
     EXPECT_EQ(w->file().rows()[std::size_t(w->currentRow())].RecN, 4);
     EXPECT_EQ(w->dataList()->currentIndex().row(), w->currentRow());
-    w->rowMenuChosen(4); // "Original order"
+    // "Original order" from the list's own right-click menu.
+    QStringList items;
+    auto* t = new QTimer;
+    t->setInterval(20);
+    QObject::connect(t, &QTimer::timeout, [&items, t] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        t->stop();
+        t->deleteLater();
+        for (QAction* a : menu->actions())
+            if (!a->isSeparator())
+                items << a->text() + (a->isEnabled() ? QString() : u" (off)"_qs);
+        menu->setActiveAction(menu->actions().last());
+        QTest::keyClick(menu, Qt::Key_Return);
+    });
+    t->start();
+    emit w->dataList()->customContextMenuRequested(QPoint(5, 5));
+    EXPECT_EQ(items, (QStringList{u"Change Enter"_qs, u"Delete Del"_qs, u"Restore CtrlDel (off)"_qs,
+                                  u"Original order"_qs}));
     EXPECT_EQ(cell(*w, 0, cId), u"010"_qs);
     EXPECT_EQ(w->currentRow(), 2);
 
@@ -271,8 +290,8 @@ TEST_F(DbfWindow, EditorSavesTheRecordAndPythonReadsIt) {
     ASSERT_TRUE(seen);
     std::vector<std::string> was = split(before), now = split(pythonRecord(table, 4));
     ASSERT_EQ(now.size(), 8u);
-    EXPECT_EQ(now, (std::vector<std::string>{" ", "007", "Новое имя ", "    12.5", "20200315",
-                                             "F", was[6], was[7]}))
+    EXPECT_EQ(now, (std::vector<std::string>{" ", "007", "Новое имя ", "    12.5", "20200315", "F",
+                                             was[6], was[7]}))
         << "the date-time's stored bytes and the whole number stay exactly as they were";
     EXPECT_EQ(cell(*w, 3, cName).trimmed(), u"Новое имя"_qs);
 
@@ -339,7 +358,8 @@ TEST_F(DbfWindow, StructureMenuWritesTheDevelopersTexts) {
     std::string sql = tq::test::readFile(dir / "drives" / "c" / "zn_DBF2SQL.txt");
     EXPECT_EQ(sql.substr(0, 9), "Select \r\n");
     EXPECT_NE(sql.find("  From " + table.string()), std::string::npos) << sql;
-    EXPECT_NE(tq::test::readFile(dir / "drives" / "c" / "zn_DBF2CLW.txt").find("TQ_FIELD(NAME).name(\"NAME\")"),
+    EXPECT_NE(tq::test::readFile(dir / "drives" / "c" / "zn_DBF2CLW.txt")
+                  .find("TQ_FIELD(NAME).name(\"NAME\")"),
               std::string::npos);
     EXPECT_EQ(ui.boxes().size(), 2u);
 }
@@ -374,6 +394,7 @@ TEST_F(DbfWindow, BrowseThroughTheObjectCopiesTheLoadedNameBack) {
                 pick = b;
         pick->click();
         EXPECT_EQ(w->nameEntry()->text(), qs(table.string()));
+        EXPECT_EQ(w->focusWidget(), w->loadButton()) << "a choice leads on to loading";
         w->loadButton()->click();
         EXPECT_EQ(w->dataList()->model()->rowCount(), 10);
         w->reject();

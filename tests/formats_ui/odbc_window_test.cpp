@@ -26,8 +26,7 @@ using tq::OdbcLoginWindow;
 
 constexpr const char* kDriver = "/usr/lib/x86_64-linux-gnu/odbc/libsqlite3odbc.so";
 
-template <class W>
-void whenModal(std::function<void(W*)> fn) {
+template <class W> void whenModal(std::function<void(W*)> fn) {
     auto* t = new QTimer;
     t->setInterval(20);
     QObject::connect(t, &QTimer::timeout, [t, fn] {
@@ -95,8 +94,7 @@ TEST_F(OdbcWindow, LoginConnectsOnEnterAndTheStatementRuns) {
         EXPECT_TRUE(c.PASS.empty()) << "the password is asked anew";
         ASSERT_EQ(w->sourceList().records(), 2u);
         EXPECT_EQ(w->sources()->currentText(), u"TQTEST"_qs);
-        EXPECT_EQ(w->sources()->model()->headerData(1, Qt::Horizontal).toString(),
-                  u"Драйвер"_qs);
+        EXPECT_EQ(w->sources()->model()->headerData(1, Qt::Horizontal).toString(), u"Драйвер"_qs);
         EXPECT_EQ(w->user()->text(), u"operator"_qs);
         EXPECT_EQ(w->password()->echoMode(), QLineEdit::Password);
         EXPECT_EQ(w->focusWidget(), w->password());

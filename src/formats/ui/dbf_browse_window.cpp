@@ -24,8 +24,8 @@ namespace {
 // The name a caller gives when none is chosen yet.
 constexpr const char* kChooseFile = "Выберите файл";
 
-const char* const kHeaderLines[] = {"Type of File:",     "Last Updated:",     "Header Size:",
-                                    "Record Size:",      "Number of Fields:", "Number of Records:"};
+const char* const kHeaderLines[] = {"Type of File:", "Last Updated:",     "Header Size:",
+                                    "Record Size:",  "Number of Fields:", "Number of Records:"};
 
 QComboBox* choice(QWidget* parent, std::initializer_list<const char*> items, int current) {
     auto* b = new QComboBox(parent);
@@ -48,7 +48,8 @@ DbfBrowseWindow::DbfBrowseWindow(std::string fileName, int flags, QWidget* paren
     auto* row = new QHBoxLayout(choices);
     row->setContentsMargins(0, 0, 0, 0);
     access_ = choice(choices, {"1 Read", "2 ReadWrite"}, readOnly ? 1 : 2);
-    share_ = choice(choices, {"1 Share No", "2 Share Read", "3 Share Write", "4 Share ReadWrite"}, 4);
+    share_ =
+        choice(choices, {"1 Share No", "2 Share Read", "3 Share Write", "4 Share ReadWrite"}, 4);
     convert_ = choice(choices, {"1 No Convert", "2 to ANSI"}, 2);
     deleted_ = choice(choices, {"1 No Deleted", "2 Show Deleted"}, 2);
     for (QComboBox* b : {access_, share_, convert_, deleted_})
@@ -172,7 +173,8 @@ void DbfBrowseWindow::showLoaded() {
     for (std::size_t i = 0; i < file_.structure().records(); ++i) {
         const tqDBFStruct& c = *file_.structure().get(i + 1);
         const int k = static_cast<int>(i);
-        int px = std::max({kit::dialogUnitsX(data_, c.WIDTH), static_cast<QAbstractItemView*>(data_)->sizeHintForColumn(k),
+        int px = std::max({kit::dialogUnitsX(data_, c.WIDTH),
+                           static_cast<QAbstractItemView*>(data_)->sizeHintForColumn(k),
                            data_->horizontalHeader()->sectionSizeHint(k)});
         data_->setColumnWidth(k, std::min(px, std::max(widest, kit::dialogUnitsX(data_, c.WIDTH))));
     }
@@ -285,11 +287,20 @@ std::string DbfBrowseWindow::rowMenu() const {
 
 void DbfBrowseWindow::rowMenuChosen(int item) {
     switch (item) {
-    case 1: editCurrent(); break;
-    case 2: deleteCurrent(); break;
-    case 3: restoreCurrent(); break;
-    case 4: originalOrder(); break;
-    default: break;
+    case 1:
+        editCurrent();
+        break;
+    case 2:
+        deleteCurrent();
+        break;
+    case 3:
+        restoreCurrent();
+        break;
+    case 4:
+        originalOrder();
+        break;
+    default:
+        break;
     }
 }
 
@@ -297,10 +308,17 @@ void DbfBrowseWindow::structureMenuChosen(int item) {
     if (!file_.loaded())
         return;
     switch (item) {
-    case 1: dbfSaveGenerated(kDbfGenSqlFile, dbfGenSql(file_.structure(), file_.fileName())); break;
-    case 2: dbfSaveGenerated(kDbfGenRecordFile, dbfGenRecord(file_.structure())); break;
-    case 3: dbfSaveGenerated(kDbfGenBindFile, dbfGenBind(file_.structure())); break;
-    default: break;
+    case 1:
+        dbfSaveGenerated(kDbfGenSqlFile, dbfGenSql(file_.structure(), file_.fileName()));
+        break;
+    case 2:
+        dbfSaveGenerated(kDbfGenRecordFile, dbfGenRecord(file_.structure()));
+        break;
+    case 3:
+        dbfSaveGenerated(kDbfGenBindFile, dbfGenBind(file_.structure()));
+        break;
+    default:
+        break;
     }
 }
 

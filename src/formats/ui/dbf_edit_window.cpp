@@ -1,11 +1,11 @@
 #include "formats/ui/dbf_edit_window.h"
 
 #include <QComboBox>
-#include <algorithm>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <algorithm>
 
 namespace tq {
 
@@ -18,11 +18,16 @@ char typeOf(const tqDBFStruct& c) {
 // Characters an entry of the column takes, as the list shows the column.
 int entryLength(const tqDBFStruct& c) {
     switch (typeOf(c)) {
-    case 'D': return 10;
-    case 'I': return 11;
-    case '0': return 3;
-    case 'T': return c.NAME.view().ends_with("_d") ? 10 : 8;
-    default: return c.LENGTH;
+    case 'D':
+        return 10;
+    case 'I':
+        return 11;
+    case '0':
+        return 3;
+    case 'T':
+        return c.NAME.view().ends_with("_d") ? 10 : 8;
+    default:
+        return c.LENGTH;
     }
 }
 
@@ -39,9 +44,8 @@ std::string rightTrimmed(std::string s) {
 } // namespace
 
 DbfEditWindow::DbfEditWindow(DbfBrowseFile& file, std::size_t index, QWidget* parent)
-    : kit::Window("Update Rec № " + std::to_string(index < file.rows().size()
-                                                       ? file.rows()[index].RecN
-                                                       : 0),
+    : kit::Window("Update Rec № " +
+                      std::to_string(index < file.rows().size() ? file.rows()[index].RecN : 0),
                   parent),
       file_(file), index_(index) {
     if (index_ < file_.rows().size())
@@ -77,8 +81,8 @@ DbfEditWindow::DbfEditWindow(DbfBrowseFile& file, std::size_t index, QWidget* pa
                 items.push_back(value);
             for (const std::string& it : items)
                 box->addItem(qs(it));
-            box->setCurrentIndex(static_cast<int>(
-                std::find(items.begin(), items.end(), value) - items.begin()));
+            box->setCurrentIndex(
+                static_cast<int>(std::find(items.begin(), items.end(), value) - items.begin()));
             box->setEnabled(!ro);
             w = box;
         } else {

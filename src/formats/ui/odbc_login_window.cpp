@@ -14,8 +14,7 @@ namespace tq {
 namespace {
 
 // Clears a secret so that no copy of it stays behind in the buffer.
-template <std::size_t N>
-void wipe(cstring<N>& s) {
+template <std::size_t N> void wipe(cstring<N>& s) {
     volatile char* p = s.data();
     for (std::size_t i = 0; i < N; ++i)
         p[i] = 0;
@@ -58,8 +57,10 @@ OdbcLoginWindow::OdbcLoginWindow(cODBC& odbc, QWidget* parent)
     pass_->setStatusTip(pass_->toolTip());
     add(group);
 
-    connect_ = button("Связь", [this] { connectNow(); }, "Попытка связи");
-    cancel_ = button("Отмена", [this] { closeWith(0); }, "Выход без связи");
+    connect_ = button(
+        "Связь", [this] { connectNow(); }, "Попытка связи");
+    cancel_ = button(
+        "Отмена", [this] { closeWith(0); }, "Выход без связи");
 
     refresh();
     setMinimumWidth(kit::dialogUnitsX(this, 200));
