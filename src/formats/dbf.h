@@ -22,8 +22,14 @@
 
 namespace tq {
 
+class cDBF;
 class cGRP;
 class tcIO;
+
+// The browser window, bound by the window library: shows the table named in `fileName`
+// (empty: the operator chooses one) and leaves there the name it loaded. Without a window
+// there is nothing to browse in.
+using DBFBrowseWindow = int (*)(cDBF& dbf, std::string& fileName, int flags);
 
 // The caller's queue as the reader fills it: an entry buffer described by `desc`.
 struct DbfQueueSink {
@@ -47,6 +53,8 @@ public:
     static constexpr int kOem2Ansi = 1;     // text fields arrive in CP866
     static constexpr int kUpperNames = 2;   // names compared in upper case
     static constexpr int kCheckType = 0x10; // refuse unknown version bytes
+    // Flag of mBrowseDBF: read-only, and loaded at once when a name is given.
+    static constexpr int kBrowseReadOnly = 1;
     // Flags of mQueue2DBF.
     static constexpr int kAnsi2Oem = 1;   // text written in CP866
     static constexpr int kLabelNames = 4; // column names from the labels
@@ -106,6 +114,14 @@ public:
     int mQueue2DBF(std::string_view fileName, const Queue<T>& q, M T::*mark, int flags) {
         return mQueue2DBFEx(fileName, source(q, mark), flags, 0);
     }
+
+    // Opens the browser window on a table and returns when it closes; the name that was
+    // loaded is copied back into the caller's variable (cut to its capacity). 0.
+    int mBrowseDBF(char* fileName, std::size_t capacity, int flags);
+    template <std::size_t N> int mBrowseDBF(cstring<N>& fileName, int flags = 0) {
+        return mBrowseDBF(fileName.data(), N, flags);
+    }
+    static void setBrowseWindow(DBFBrowseWindow w);
 
     cGRP* CGRP = nullptr;
     tcIO* CIO = nullptr;
