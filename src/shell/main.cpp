@@ -1,5 +1,7 @@
 // TQ_EXD: the workstation's program.
+#include "common/ui/common_windows.h"
 #include "common/ui/text_viewer_window.h"
+#include "formats/ui/format_windows.h"
 #include "platform/codepage.h"
 #include "platform/fs.h"
 #include "platform/ui/kit.h"
@@ -17,6 +19,8 @@ int main(int argc, char** argv) {
     tq::setUi(&port);
     tq::QtTextViewer viewer;
     tq::setTextViewer(&viewer);
+    tq::registerCommonWindows();
+    tq::bindFormatWindows();
 
     std::vector<std::string> args;
     for (int i = 1; i < argc; ++i)
