@@ -112,6 +112,26 @@ TEST(ArjRead, ArchivesOfTheArjToolReadBackByteExactForEveryMethod) {
     }
 }
 
+TEST(ArjRead, TimeStampsOfUnixArchiversAreSecondsSince1970) {
+    if (!test::haveProgram("arj"))
+        GTEST_SKIP() << "arj not installed";
+    test::TempDir dir;
+    test::writeFile(dir / "dated.txt", "dated");
+    // 15.03.2013 10:30:14 local time.
+    const std::time_t when = epochFromLocal(dateFromYmd(2013, 3, 15), clockFromHms(10, 30, 14));
+    const auto ft = sfs::file_time_type::clock::now() +
+                    std::chrono::seconds(when - std::time(nullptr));
+    sfs::last_write_time(dir / "dated.txt", ft);
+    test::RunResult r = test::run({"arj", "a", "-y", "-e", (dir / "u.arj").string(),
+                                   (dir / "dated.txt").string()});
+    ASSERT_EQ(r.exitCode, 0) << r.out;
+    std::string archive = readAll(dir / "u.arj");
+    Unpacked u = unpackAll(archive);
+    ASSERT_EQ(u.list.records(), 2u);
+    EXPECT_EQ(u.list[2].DDATE, dateFromYmd(2013, 3, 15));
+    EXPECT_EQ(u.list[2].TTIME, clockFromHms(10, 30, 14));
+}
+
 TEST(ArjWrite, ArchivesWeWritePassTheArjToolAndListBackCleanly) {
     if (!test::haveProgram("arj"))
         GTEST_SKIP() << "arj not installed";

@@ -3,6 +3,7 @@
 
 #include "common/crc32.h"
 #include "formats/file_access.h"
+#include "platform/clock.h"
 #include "platform/codepage.h"
 #include "platform/ui_port.h"
 
@@ -78,6 +79,20 @@ std::string ansiText(const std::string& oem, std::size_t capacity) {
     return cp866ToCp1251(std::string_view(oem).substr(0, capacity - 1));
 }
 
+// Archivers on UNIX-like hosts (2 UNIX, 8 NeXT) store the time stamp as seconds since 1970
+// rather than in the DOS layout; read as DOS it gives dates such as 02.09.2033.
+void stampToDate(const unsigned char* hdr, int32_t& date, int32_t& time) {
+    const uint8_t hostOs = hdr[7];
+    const uint32_t stamp = le32(hdr + 12);
+    if (hostOs == 2 || hostOs == 8) {
+        DateTime dt = localFromEpoch(static_cast<std::time_t>(stamp));
+        date = dt.date;
+        time = dt.time;
+        return;
+    }
+    cUnArj::mDosTime2Date(stamp, date, time);
+}
+
 } // namespace
 
 int cUnArj::mARJ_ListBuff(const void* buf, uint32_t len, Queue<qArjList>& list) {
@@ -103,7 +118,7 @@ int cUnArj::mARJ_ListBuff(const void* buf, uint32_t len, Queue<qArjList>& list) 
         r.SZDESC = ansiText(h.comment, r.SZDESC.capacity);
         r.LEVEL = 1;
         r.FILE_TYPE = b[10];
-        mDosTime2Date(le32(b + 12), r.DDATE, r.TTIME);
+        stampToDate(b, r.DDATE, r.TTIME);
         if (!r.SZFN.empty())
             archivePos = list.add(r);
     }
@@ -148,7 +163,7 @@ int cUnArj::mARJ_ListBuff(const void* buf, uint32_t len, Queue<qArjList>& list) 
         r.ORIGINAL_SIZE = le32(f + 20);
         r.LCRC = le32(f + 24);
         r.RATIO = r.ORIGINAL_SIZE ? double(r.COMPRESSED_SIZE) / double(r.ORIGINAL_SIZE) : 0.0;
-        mDosTime2Date(le32(f + 12), r.DDATE, r.TTIME);
+        stampToDate(f, r.DDATE, r.TTIME);
         if (h.computedCrc != h.storedCrc)
             message(std::to_string(h.bhs),
                     "Ошибка CRC file header:|" + std::to_string(h.computedCrc) + "|" +
