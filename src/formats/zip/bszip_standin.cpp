@@ -5,26 +5,23 @@
 // state. Member names without the UTF-8 flag are the DOS code page (CP866) and are handed
 // out in CP1251; names are stored the same way. Extraction writes only below the folder it
 // is given: a stored name with "..", an absolute path or a drive letter is refused.
-#include "formats/file_access.h"
+// libzip reads and writes the archive itself, as an outside program would, under the name the
+// file layer gives; every file of ours goes through the file layer.
 #include "formats/member_path.h"
 #include "formats/zip/bszip_api.h"
 #include "platform/codepage.h"
 #include "platform/dyn.h"
+#include "platform/fs.h"
 
 #include <zip.h>
 
-#include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <fcntl.h>
 #include <fnmatch.h>
 #include <mutex>
 #include <set>
 #include <string>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <vector>
 
 namespace tq::bszip {
@@ -107,6 +104,16 @@ bool statIndex(State& s, zip_int64_t i, zip_stat_t& zs) {
     return validIndex(s, i) && zip_stat_index(s.za, static_cast<zip_uint64_t>(i), 0, &zs) == 0;
 }
 
+// A file (not a folder, not a device) at a program path; its size goes to `size`.
+bool isFile(std::string_view path, uint64_t* size = nullptr) {
+    fs::Info info;
+    if (!fs::stat(path, info) || (info.attrib & (fs::AttrDirectory | fs::AttrSystem)))
+        return false;
+    if (size)
+        *size = info.size;
+    return true;
+}
+
 int clampInt(zip_uint64_t v) { return v > 0x7fffffffu ? 0x7fffffff : static_cast<int>(v); }
 
 // ---- Archive ---------------------------------------------------------------------------------
@@ -118,11 +125,9 @@ int zOpenZipFile(const char* zipName) {
     if (!zipName)
         return fail(s, "Не задано имя архива");
     int err = 0;
-    std::string disk = formats_io::diskPath(zipName);
-    struct stat sb {};
-    if (::stat(disk.c_str(), &sb) != 0 || !S_ISREG(sb.st_mode))
+    if (!isFile(zipName))
         return fail(s, "Файл не найден: " + std::string(zipName));
-    s.za = zip_open(disk.c_str(), 0, &err);
+    s.za = zip_open(fs::toPosix(zipName).c_str(), 0, &err);
     if (!s.za) {
         zip_error_t e;
         zip_error_init_with_code(&e, err);
@@ -140,7 +145,7 @@ int zCreateNewZip(const char* zipName) {
     if (!zipName)
         return fail(s, "Не задано имя архива");
     int err = 0;
-    s.za = zip_open(formats_io::diskPath(zipName).c_str(), ZIP_CREATE | ZIP_TRUNCATE, &err);
+    s.za = zip_open(fs::toPosix(zipName).c_str(), ZIP_CREATE | ZIP_TRUNCATE, &err);
     if (!s.za)
         return fail(s, "Не удалось создать архив " + std::string(zipName));
     return done(s);
@@ -392,11 +397,10 @@ int extractLocked(State& s, zip_int64_t index, const char* folder, const char* p
         progTarget.pop_back();
     progTarget += "/" + rel;
     std::string progDir = isDir ? progTarget : progTarget.substr(0, progTarget.find_last_of('/'));
-    if (!formats_io::createFolders(progDir))
+    if (!fs::createFolders(progDir))
         return fail(s, "Не удалось создать папку " + progDir);
     if (isDir)
         return done(s);
-    std::string target = formats_io::diskPath(progTarget);
 
     zip_file_t* f = password && *password
                         ? zip_fopen_index_encrypted(s.za, static_cast<zip_uint64_t>(index), 0,
@@ -406,11 +410,10 @@ int extractLocked(State& s, zip_int64_t index, const char* folder, const char* p
         return fail(s, utf8ToCp1251(zip_strerror(s.za)));
     // Written beside the target and renamed over it: a damaged member leaves nothing behind,
     // and a link planted under the member's name is replaced, never followed.
-    std::string temp = target + ".part.XXXXXX";
-    int fd = mkstemp(temp.data());
-    if (fd < 0) {
+    fs::AtomicFile out;
+    if (!out.open(progTarget)) {
         zip_fclose(f);
-        return fail(s, "Не удалось создать файл " + utf8ToCp1251(target));
+        return fail(s, "Не удалось создать файл " + progTarget);
     }
     std::vector<char> buf(1 << 16);
     bool ok = true;
@@ -424,24 +427,19 @@ int extractLocked(State& s, zip_int64_t index, const char* folder, const char* p
         }
         if (n == 0)
             break;
-        if (::write(fd, buf.data(), static_cast<std::size_t>(n)) != n) {
+        if (!out.file().writeAll(buf.data(), static_cast<std::size_t>(n))) {
             ok = false;
-            why = "Ошибка записи " + utf8ToCp1251(target);
+            why = "Ошибка записи " + progTarget;
             break;
         }
     }
     zip_fclose(f);
-    ::fchmod(fd, 0644);
-    if (::close(fd) != 0 && ok) {
+    if (ok && !out.commit()) {
         ok = false;
-        why = "Ошибка записи " + utf8ToCp1251(target);
-    }
-    if (ok && ::rename(temp.c_str(), target.c_str()) != 0) {
-        ok = false;
-        why = "Не удалось записать " + utf8ToCp1251(target);
+        why = "Не удалось записать " + progTarget;
     }
     if (!ok) {
-        ::unlink(temp.c_str());
+        out.abort();
         return fail(s, why);
     }
     return done(s);
@@ -493,11 +491,11 @@ int zOrderFile(const char* file, const char* storeAs, int) {
     if (!file || !storeAs || !*storeAs)
         return fail(s, "Не задан файл для архивирования");
     Ordered o;
-    o.disk = formats_io::diskPath(file);
-    struct stat sb {};
-    if (::stat(o.disk.c_str(), &sb) != 0 || !S_ISREG(sb.st_mode))
+    uint64_t size = 0;
+    if (!isFile(file, &size))
         return fail(s, "Файл не найден: " + std::string(file));
-    o.size = static_cast<zip_uint64_t>(sb.st_size);
+    o.disk = fs::toPosix(file);
+    o.size = static_cast<zip_uint64_t>(size);
     o.storeAs = cp1251ToCp866(storeAs);
     for (char& c : o.storeAs)
         if (c == '\\')
