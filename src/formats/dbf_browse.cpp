@@ -85,7 +85,8 @@ int DbfBrowseFile::load(std::string_view fileName, const DbfBrowseOptions& optio
         // The mapping keeps the file's pages; the handle is needed only to make it.
         fs::File file;
         if (!file.open(file_, readOnly_ ? fs::Mode::Read : fs::Mode::ReadWrite)) {
-            message("Error", "Couldn't open: " + file_ + "|CreatFile() error #" + dbfio::errorText(),
+            message("Error",
+                    "Couldn't open: " + file_ + "|CreatFile() error #" + dbfio::errorText(),
                     Icon::Error, BtnOk, BtnOk);
             return -1;
         }

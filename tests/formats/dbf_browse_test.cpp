@@ -196,8 +196,8 @@ TEST(DbfBrowse, TablesThatLieAreShownOnlyAsFarAsTheyGo) {
     tq::test::writeFile(cut, "");
     EXPECT_EQ(b.load(cut.string(), DbfBrowseOptions{}), -1);
     ASSERT_EQ(ui.boxes().size(), 3u);
-    EXPECT_EQ(ui.boxes()[1].text,
-              "Couldn't open: " + (dir / "none.dbf").string() + "|CreatFile() error #2: FILE NOT FOUND");
+    EXPECT_EQ(ui.boxes()[1].text, "Couldn't open: " + (dir / "none.dbf").string() +
+                                      "|CreatFile() error #2: FILE NOT FOUND");
 }
 
 TEST(DbfBrowse, UnknownColumnTypeIsAskedAbout) {

@@ -451,7 +451,8 @@ TEST(DbfWrite, FailuresAreReportedAndLeaveTheOldFile) {
         ui.on("tcIO.Create_File", "Ошибка создания|", tq::BtnOk, 1);
         EXPECT_EQ(dbf.mQueue2DBF((dir / "no" / "such" / "t.dbf").string(), q), -1);
         ASSERT_EQ(ui.boxes().size(), 1u);
-        EXPECT_EQ(ui.boxes()[0].text, "Ошибка создания|\"" + (dir / "no" / "such" / "t.dbf").string() +
+        EXPECT_EQ(ui.boxes()[0].text, "Ошибка создания|\"" +
+                                          (dir / "no" / "such" / "t.dbf").string() +
                                           "\"|3: PATH NOT FOUND");
     }
     // A write that runs out of room (file size limit) fails and keeps the old table.
@@ -470,8 +471,7 @@ TEST(DbfWrite, FailuresAreReportedAndLeaveTheOldFile) {
     EXPECT_EQ(tq::test::readFile(old), "old");
     // Nothing half-written is left beside it.
     for (const auto& e : fs::directory_iterator(dir.path()))
-        EXPECT_TRUE(e.path().filename() == "t.dbf" || e.path().filename() == "big.csv")
-            << e.path();
+        EXPECT_TRUE(e.path().filename() == "t.dbf" || e.path().filename() == "big.csv") << e.path();
 }
 
 TEST(DbfTool, CsvRoundTripThroughTheTool) {

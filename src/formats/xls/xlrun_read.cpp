@@ -762,7 +762,8 @@ int32_t xlRun::iReadXLS(std::string_view file, XlsCallback cb, void* user, uint3
                       "Couldn't open: " + std::string(file));
                 return -1;
             }
-            error("CreatFile() error #" + std::to_string(err), "Couldn't open: " + std::string(file));
+            error("CreatFile() error #" + std::to_string(err),
+                  "Couldn't open: " + std::string(file));
             return -2;
         }
         bytes.resize(static_cast<std::size_t>(size));

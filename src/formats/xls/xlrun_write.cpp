@@ -328,7 +328,8 @@ int32_t openBook(cXLS* x, intptr_t a1, intptr_t a2, intptr_t a6, intptr_t a7) {
     w->POLE->SetFileName(w->FN.view());
     ole::OleStorage* root = nullptr;
     if (int32_t rc = w->POLE->CreateDocfile(&root); rc != 0) {
-        error(kCaption, "Error Create Storage File:|" + w->FN.str() + "|" + cMisc().mGetErrorText(rc));
+        error(kCaption,
+              "Error Create Storage File:|" + w->FN.str() + "|" + cMisc().mGetErrorText(rc));
         release(x);
         return -1;
     }

@@ -17,8 +17,8 @@
 
 #include <cstdio>
 #include <cstring>
-#include <deque>
 #include <ctime>
+#include <deque>
 #include <fnmatch.h>
 #include <mutex>
 #include <set>
@@ -38,9 +38,9 @@ struct Ordered {
 struct State {
     std::mutex m;
     zip_t* za = nullptr;
-    zip_source_t* src = nullptr; // the archive's bytes; kept past zip_close to be written back
-    std::string path;            // the archive's program path
-    std::string bytes;           // the archive as read (the source reads from it)
+    zip_source_t* src = nullptr;   // the archive's bytes; kept past zip_close to be written back
+    std::string path;              // the archive's program path
+    std::string bytes;             // the archive as read (the source reads from it)
     std::deque<std::string> added; // bytes of members added, read by libzip when it writes
     std::vector<Ordered> ordered;
     std::set<zip_int64_t> selected;
