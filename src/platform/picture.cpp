@@ -13,8 +13,12 @@ namespace tq {
 
 namespace {
 
-char lower(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+char lower(char c) {
+    return static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+}
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 std::string trim(std::string_view s) {
     std::size_t b = 0, e = s.size();
@@ -29,12 +33,12 @@ std::string trim(std::string_view s) {
 
 struct NumPic {
     bool ok = false;
-    char fill = 0;          // 0 none, '0', ' ', '*'
+    char fill = 0; // 0 none, '0', ' ', '*'
     int size = 0;
-    char group = ',';       // 0 for none
+    char group = ','; // 0 for none
     char point = '.';
     int places = 0;
-    bool parens = false;    // (n)
+    bool parens = false; // (n)
     bool trailingSign = false;
     bool blankZero = false;
 };
@@ -126,7 +130,8 @@ std::string formatNumber(std::string_view pic, std::string_view value) {
     uint64_t a = neg ? 0 - static_cast<uint64_t>(v) : static_cast<uint64_t>(v);
     std::string digits = std::to_string(a);
     if (static_cast<int>(digits.size()) <= n.places)
-        digits.insert(0, static_cast<std::size_t>(n.places + 1 - static_cast<int>(digits.size())), '0');
+        digits.insert(0, static_cast<std::size_t>(n.places + 1 - static_cast<int>(digits.size())),
+                      '0');
     std::string whole = digits.substr(0, digits.size() - static_cast<std::size_t>(n.places));
     std::string frac = digits.substr(whole.size());
     std::string body;
@@ -270,8 +275,8 @@ std::string firstPart(int v, bool zeroPad) {
 
 const char* const kMonths[12] = {"янв", "фев", "мар", "апр", "май", "июн",
                                  "июл", "авг", "сен", "окт", "ноя", "дек"};
-const char* const kMonthNames[12] = {"января", "февраля", "марта",    "апреля",
-                                     "мая",    "июня",    "июля",     "августа",
+const char* const kMonthNames[12] = {"января",   "февраля", "марта",  "апреля",
+                                     "мая",      "июня",    "июля",   "августа",
                                      "сентября", "октября", "ноября", "декабря"};
 
 std::string formatDate(std::string_view pic, std::string_view value) {
@@ -285,22 +290,38 @@ std::string formatDate(std::string_view pic, std::string_view value) {
     char s = p.sep ? p.sep : '/';
     bool z = p.zeroPad;
     switch (p.number) {
-    case 1: return firstPart(d.month, z) + s + two(d.day) + s + two(d.year);
-    case 2: return firstPart(d.month, z) + s + two(d.day) + s + four(d.year);
-    case 3: return std::string(kMonths[d.month - 1]) + ' ' + two(d.day) + ", " + four(d.year);
-    case 4: return std::string(kMonthNames[d.month - 1]) + ' ' + two(d.day) + ", " + four(d.year);
-    case 5: return firstPart(d.day, z) + s + two(d.month) + s + two(d.year);
-    case 7: return firstPart(d.day, z) + ' ' + kMonths[d.month - 1] + ' ' + two(d.year);
-    case 8: return firstPart(d.day, z) + ' ' + kMonths[d.month - 1] + ' ' + four(d.year);
-    case 9: return two(d.year) + s + two(d.month) + s + two(d.day);
-    case 10: return four(d.year) + s + two(d.month) + s + two(d.day);
-    case 11: return two(d.year) + two(d.month) + two(d.day);
-    case 12: return four(d.year) + two(d.month) + two(d.day);
-    case 13: return firstPart(d.month, z) + s + two(d.year);
-    case 14: return firstPart(d.month, z) + s + four(d.year);
-    case 15: return two(d.year) + s + two(d.month);
-    case 16: return four(d.year) + s + two(d.month);
-    case 18: return std::to_string(d.day) + ' ' + kMonthNames[d.month - 1] + ' ' + four(d.year);
+    case 1:
+        return firstPart(d.month, z) + s + two(d.day) + s + two(d.year);
+    case 2:
+        return firstPart(d.month, z) + s + two(d.day) + s + four(d.year);
+    case 3:
+        return std::string(kMonths[d.month - 1]) + ' ' + two(d.day) + ", " + four(d.year);
+    case 4:
+        return std::string(kMonthNames[d.month - 1]) + ' ' + two(d.day) + ", " + four(d.year);
+    case 5:
+        return firstPart(d.day, z) + s + two(d.month) + s + two(d.year);
+    case 7:
+        return firstPart(d.day, z) + ' ' + kMonths[d.month - 1] + ' ' + two(d.year);
+    case 8:
+        return firstPart(d.day, z) + ' ' + kMonths[d.month - 1] + ' ' + four(d.year);
+    case 9:
+        return two(d.year) + s + two(d.month) + s + two(d.day);
+    case 10:
+        return four(d.year) + s + two(d.month) + s + two(d.day);
+    case 11:
+        return two(d.year) + two(d.month) + two(d.day);
+    case 12:
+        return four(d.year) + two(d.month) + two(d.day);
+    case 13:
+        return firstPart(d.month, z) + s + two(d.year);
+    case 14:
+        return firstPart(d.month, z) + s + four(d.year);
+    case 15:
+        return two(d.year) + s + two(d.month);
+    case 16:
+        return four(d.year) + s + two(d.month);
+    case 18:
+        return std::to_string(d.day) + ' ' + kMonthNames[d.month - 1] + ' ' + four(d.year);
     default: // 6, 17 (the desktop's short date, dd.mm.yyyy here) and unknown numbers
         if (p.number == 17 && !p.sep)
             s = '.';
@@ -367,9 +388,23 @@ std::string deformatDate(std::string_view pic, std::string_view text) {
         }
     } else if (n.size() == 3) {
         switch (p.number) {
-        case 1: case 2: m = n[0]; d = n[1]; y = fullYear(n[2], w[2]); break;
-        case 9: case 10: y = fullYear(n[0], w[0]); m = n[1]; d = n[2]; break;
-        default: d = n[0]; m = n[1]; y = fullYear(n[2], w[2]); break;
+        case 1:
+        case 2:
+            m = n[0];
+            d = n[1];
+            y = fullYear(n[2], w[2]);
+            break;
+        case 9:
+        case 10:
+            y = fullYear(n[0], w[0]);
+            m = n[1];
+            d = n[2];
+            break;
+        default:
+            d = n[0];
+            m = n[1];
+            y = fullYear(n[2], w[2]);
+            break;
         }
     } else {
         return "0";
@@ -393,12 +428,19 @@ std::string formatTime(std::string_view pic, std::string_view value) {
         return r + (t.hour < 12 ? "AM" : "PM");
     };
     switch (p.number) {
-    case 2: return firstPart(t.hour, z) + two(t.minute);
-    case 3: return ampm(false);
-    case 4: case 8: return firstPart(t.hour, z) + s + two(t.minute) + s + two(t.second);
-    case 5: return firstPart(t.hour, z) + two(t.minute) + two(t.second);
-    case 6: return ampm(true);
-    default: return firstPart(t.hour, z) + s + two(t.minute);
+    case 2:
+        return firstPart(t.hour, z) + two(t.minute);
+    case 3:
+        return ampm(false);
+    case 4:
+    case 8:
+        return firstPart(t.hour, z) + s + two(t.minute) + s + two(t.second);
+    case 5:
+        return firstPart(t.hour, z) + two(t.minute) + two(t.second);
+    case 6:
+        return ampm(true);
+    default:
+        return firstPart(t.hour, z) + s + two(t.minute);
     }
 }
 
@@ -507,31 +549,52 @@ char pictureKind(std::string_view picture) {
         return 0;
     char k = lower(picture[1]);
     switch (k) {
-    case 'n': case 'd': case 't': case 's': case 'p': case 'e': return k;
-    case 'k': return 'p';
-    default: return 0;
+    case 'n':
+    case 'd':
+    case 't':
+    case 's':
+    case 'p':
+    case 'e':
+        return k;
+    case 'k':
+        return 'p';
+    default:
+        return 0;
     }
 }
 
 std::string formatPicture(std::string_view picture, std::string_view value) {
     switch (pictureKind(picture)) {
-    case 'n': return formatNumber(picture, value);
-    case 'd': return formatDate(picture, value);
-    case 't': return formatTime(picture, value);
-    case 's': return formatString(picture, value);
-    case 'p': return formatPattern(picture, value);
-    case 'e': return formatScientific(picture, value);
-    default: return std::string(value);
+    case 'n':
+        return formatNumber(picture, value);
+    case 'd':
+        return formatDate(picture, value);
+    case 't':
+        return formatTime(picture, value);
+    case 's':
+        return formatString(picture, value);
+    case 'p':
+        return formatPattern(picture, value);
+    case 'e':
+        return formatScientific(picture, value);
+    default:
+        return std::string(value);
     }
 }
 
 std::string deformatPicture(std::string_view picture, std::string_view text) {
     switch (pictureKind(picture)) {
-    case 'n': case 'e': return deformatNumber(picture, text);
-    case 'd': return trim(text).empty() ? "0" : deformatDate(picture, text);
-    case 't': return trim(text).empty() ? "0" : deformatTime(picture, text);
-    case 'p': return deformatPattern(picture, text);
-    default: return std::string(text);
+    case 'n':
+    case 'e':
+        return deformatNumber(picture, text);
+    case 'd':
+        return trim(text).empty() ? "0" : deformatDate(picture, text);
+    case 't':
+        return trim(text).empty() ? "0" : deformatTime(picture, text);
+    case 'p':
+        return deformatPattern(picture, text);
+    default:
+        return std::string(text);
     }
 }
 

@@ -33,18 +33,18 @@ struct Text {
     std::string text;               // CP1251; "\n" breaks lines inside the box
     Font font;
     Align align = Align::Left;
-    uint32_t colour = 0x000000;     // 0xRRGGBB
+    uint32_t colour = 0x000000; // 0xRRGGBB
 };
 
 struct Line {
     int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-    int width = 10;                 // pen width
+    int width = 10; // pen width
     uint32_t colour = 0x000000;
 };
 
 struct Box {
     int x = 0, y = 0, w = 0, h = 0;
-    int width = 10;                 // pen width; 0 for no frame
+    int width = 10; // pen width; 0 for no frame
     bool filled = false;
     uint32_t fill = 0xFFFFFF;
     uint32_t colour = 0x000000;
@@ -58,8 +58,8 @@ struct Image {
 using Item = std::variant<Text, Line, Box, Image>;
 
 struct Page {
-    int width = 8268;   // A4: 210 mm
-    int height = 11693; // 297 mm
+    int width = 8268;        // A4: 210 mm
+    int height = 11693;      // 297 mm
     std::vector<Item> items; // in drawing order
 
     Page& text(int x, int y, int w, int h, std::string_view s, const Font& f = {},

@@ -1,16 +1,31 @@
 // TQ_EXD: the workstation's program.
-#include "platform/qt_text.h"
+#include "common/ui/text_viewer_window.h"
+#include "platform/codepage.h"
+#include "platform/fs.h"
+#include "platform/ui/kit.h"
+#include "shell/ui/frame.h"
 
 #include <QApplication>
-#include <QMainWindow>
-#include <QMdiArea>
+
+#include <string>
+#include <vector>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    QMainWindow frame;
-    frame.setWindowTitle(tq::qs("TQ_EXD"));
-    frame.setCentralWidget(new QMdiArea(&frame));
-    frame.resize(1024, 720);
+    tq::kit::installRussianTexts(app);
+    tq::kit::QtUi port;
+    tq::setUi(&port);
+    tq::QtTextViewer viewer;
+    tq::setTextViewer(&viewer);
+
+    std::vector<std::string> args;
+    for (int i = 1; i < argc; ++i)
+        args.push_back(tq::utf8ToCp1251(argv[i]));
+    tq::shell::MainFrame frame(args, tq::utf8ToCp1251(tq::fs::startFolder()));
     frame.show();
-    return app.exec();
+    frame.opened();
+    int rc = app.exec();
+    tq::setTextViewer(nullptr);
+    tq::setUi(nullptr);
+    return rc;
 }

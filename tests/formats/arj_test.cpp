@@ -2,6 +2,7 @@
 #include "common/crc32.h"
 #include "data/ufebs_packet_gen.h"
 #include "formats/arj/arj_decode.h"
+#include "formats/arj/arj_windows.h"
 #include "formats/arj/unarj.h"
 #include "platform/clock.h"
 #include "platform/codepage.h"
@@ -411,4 +412,131 @@ TEST(ArjWrite, SelfTestWritesTwoArchivesTheArjToolAccepts) {
         EXPECT_EQ(test::run({"arj", "t", (dir / "zn_TestARJ.arj").string()}).exitCode, 0);
         EXPECT_EQ(test::run({"arj", "t", (dir / "zn_TestARJ_v2.arj").string()}).exitCode, 0);
     }
+}
+
+namespace {
+
+// Stands in for the window library: records what the archive object asks it to show.
+struct RecordingWindows : ArjWindows {
+    RecordingWindows() { cUnArj::setWindows(this); }
+    ~RecordingWindows() override { cUnArj::setWindows(nullptr); }
+    int listWindow(cUnArj&, Queue<qArjList>& list, std::string_view fileName) override {
+        lists.push_back({std::string(fileName), list.records()});
+        return 0;
+    }
+    int memberWindow(cUnArj&, const qArjList& entry, const std::string& block) override {
+        members.push_back({entry.SZFN.str(), block});
+        return memberAnswer;
+    }
+    std::vector<std::pair<std::string, std::size_t>> lists;
+    std::vector<std::pair<std::string, std::string>> members;
+    int memberAnswer = 0;
+};
+
+struct ViewerCall {
+    void* self = nullptr;
+    const qArjList* entry = nullptr;
+    std::string data;
+    uint32_t size = 0;
+};
+
+int recordViewerCall(void* self, const qArjList* entry, const char* data, uint32_t size) {
+    auto* c = static_cast<ViewerCall*>(self);
+    c->self = self;
+    c->entry = entry;
+    c->data.assign(data, size);
+    c->size = size;
+    return 77; // not used
+}
+
+} // namespace
+
+TEST(ArjView, ListAndMemberWindowsOpenOnlyForWhatCanBeShown) {
+    test::TempDir dir;
+    test::ScriptedUi ui;
+    RecordingWindows windows;
+    cUnArj arj;
+    std::string archive;
+    uint32_t length = 0;
+    const std::string text = std::string("Первая строка\nвторая") + '\0' + "хвост";
+    ASSERT_EQ(arj.mARJ_BuffInMem("V.ARJ", archive, static_cast<int32_t>(text.size()), text.data(),
+                                 "MEMBER.TXT", length),
+              0);
+    const std::string file = (dir / "v.arj").string();
+    test::writeFile(file, archive.substr(0, length));
+    test::writeFile(dir / "empty.arj", "");
+
+    // A file lists into the window; an empty list shows nothing only when asked so.
+    EXPECT_EQ(arj.mARJ_ViewFile(file, 1), 0);
+    EXPECT_EQ(arj.mARJ_ViewFile((dir / "empty.arj").string(), 1), 0);
+    EXPECT_EQ(arj.mARJ_ViewFile((dir / "empty.arj").string(), 0), 0);
+    ASSERT_EQ(windows.lists.size(), 2u);
+    EXPECT_EQ(windows.lists[0], std::make_pair(file, std::size_t{2}));
+    EXPECT_EQ(windows.lists[1].second, 0u);
+
+    Queue<qArjList> list;
+    ASSERT_EQ(arj.mARJ_ListFile(file, list), 0);
+    ASSERT_EQ(list.records(), 2u);
+    EXPECT_EQ(arj.mARJ_ShowList(list), 0);
+    EXPECT_EQ(windows.lists.back(), std::make_pair(std::string(), std::size_t{2}));
+
+    // Viewing: the archive entry and a list without a file do nothing; a member opens with
+    // its whole unpacked block (the window shows it up to the NUL).
+    EXPECT_EQ(arj.mARJ_ViewEntry(file, list[1]), 0);
+    EXPECT_EQ(arj.mARJ_ViewEntry("", list[2]), 0);
+    EXPECT_TRUE(windows.members.empty());
+    windows.memberAnswer = -2;
+    EXPECT_EQ(arj.mARJ_ViewEntry(file, list[2]), -2) << "the window's answer is passed on";
+    ASSERT_EQ(windows.members.size(), 1u);
+    EXPECT_EQ(windows.members[0].first, "MEMBER.TXT");
+    EXPECT_TRUE(windows.members[0].second == text);
+
+    // A collapsed member (negative level) is still a member.
+    qArjList collapsed = list[2];
+    collapsed.LEVEL = -2;
+    EXPECT_EQ(arj.mARJ_ViewEntry(file, collapsed), -2);
+    EXPECT_EQ(windows.members.size(), 2u);
+
+    // Empty members, and files that are gone or changed under the list, open no window.
+    qArjList m = list[2];
+    EXPECT_EQ(arj.mARJ_ViewMember(file, m, 0, m.LCRC, 0, m.COMPRESSED_SIZE, m.LDATAOFFSET), 0);
+    EXPECT_EQ(arj.mARJ_ViewMember(file, m, 0, m.LCRC, m.ORIGINAL_SIZE, 0, m.LDATAOFFSET), 0);
+    EXPECT_EQ(arj.mARJ_ViewMember(file, m, 0, m.LCRC, m.ORIGINAL_SIZE, m.COMPRESSED_SIZE,
+                                  length),
+              0);
+    ui.allowAll(); // the file reader names the missing file
+    EXPECT_EQ(arj.mARJ_ViewEntry((dir / "gone.arj").string(), m), 0);
+    EXPECT_EQ(windows.members.size(), 2u);
+
+    // A member that fails its CRC is still shown, after the message.
+    qArjList bad = list[2];
+    bad.LCRC ^= 1;
+    ui.clear();
+    EXPECT_EQ(arj.mARJ_ViewEntry(file, bad), -2);
+    EXPECT_EQ(windows.members.size(), 3u);
+    EXPECT_NE(ui.transcript().find("CRC"), std::string::npos) << ui.transcript();
+}
+
+TEST(ArjView, ExternalViewerGetsTheMemberOrItsAbsenceIsReported) {
+    test::ScriptedUi ui;
+    cUnArj arj;
+    qArjList entry;
+    entry.SZFN = "A.XML";
+    const std::string block = "<a>текст</a>";
+
+    ui.on("", "Не задан класс для запуска", BtnOk, 1);
+    EXPECT_EQ(arj.mARJ_ExternalView(entry, block), -1);
+    ViewerCall call;
+    arj.PTRVIEWCLASS = &call;
+    ui.on("", "Не задана функция для запуска", BtnOk, 1);
+    EXPECT_EQ(arj.mARJ_ExternalView(entry, block), -2);
+    EXPECT_EQ(ui.boxes().size(), 2u);
+
+    arj.PTRVIEWFUNCTION = &recordViewerCall;
+    EXPECT_EQ(arj.mARJ_ExternalView(entry, block), 0);
+    EXPECT_EQ(call.self, &call);
+    EXPECT_EQ(call.entry, &entry);
+    EXPECT_EQ(call.data, block);
+    EXPECT_EQ(call.size, block.size());
+    EXPECT_EQ(ui.boxes().size(), 2u);
 }

@@ -13,13 +13,17 @@ struct Case {
     const char* shown;
 };
 
-std::string day(int y, int m, int d) { return std::to_string(tq::dateFromYmd(y, m, d)); }
-std::string clk(int h, int m, int s) { return std::to_string(tq::clockFromHms(h, m, s)); }
+std::string day(int y, int m, int d) {
+    return std::to_string(tq::dateFromYmd(y, m, d));
+}
+std::string clk(int h, int m, int s) {
+    return std::to_string(tq::clockFromHms(h, m, s));
+}
 
 TEST(Picture, FormatsNumbersDatesTimesTextsAndPatterns) {
     const Case cases[] = {
         {"@n12.2", "1234.5", "    1,234.50"},
-        {"@n12.2", "-1234.567", "   -1,234.57"},   // rounded half away from zero
+        {"@n12.2", "-1234.567", "   -1,234.57"}, // rounded half away from zero
         {"@n12.2", "0.005", "        0.01"},
         {"@n-12.2", "-7", "       -7.00"},
         {"@n12_.2", "1234567.8", "1 234 567.80"},
@@ -27,7 +31,7 @@ TEST(Picture, FormatsNumbersDatesTimesTextsAndPatterns) {
         {"@n012", "42", "000000000042"},
         {"@n_6", "1234", "  1234"},
         {"@n9.2B", "0", "         "},
-        {"@n4", "123456", "####"},              // too wide for the picture
+        {"@n4", "123456", "####"},                         // too wide for the picture
         {"@n15.2", "12345678901.23", "12,345,678,901.23"}, // fits exactly? no: marks overflow below
         {"@n(10.2)", "-5", "    (5.00)"},
         {"@n10.2-", "-5", "     5.00-"},
@@ -58,7 +62,7 @@ TEST(Picture, FormatsNumbersDatesTimesTextsAndPatterns) {
 
 TEST(Picture, ReadsOperatorTextBack) {
     const Case cases[] = {
-        {"@n12.2", "", "1 234,5"},     // value: expected descriptor text; shown: operator text
+        {"@n12.2", "", "1 234,5"}, // value: expected descriptor text; shown: operator text
         {"@n12.2", "", "1,234.50"},
         {"@n12`2", "", "1.234,50"},
         {"@n10.2", "", "(12.30)"},
@@ -66,16 +70,16 @@ TEST(Picture, ReadsOperatorTextBack) {
         {"@d6.", "", "31.12.2024"},
         {"@d6.", "", "311224"},
         {"@d10-", "", "2024-03-09"},
-        {"@d6.", "", "31.02.2024"},     // not in the calendar
+        {"@d6.", "", "31.02.2024"}, // not in the calendar
         {"@t4", "", "08:05:07"},
         {"@t1", "", "2405"},
         {"@p###-###-### ##p", "", "123-456-789 01"},
         {"@s10", "", "как есть"},
     };
     const std::string expected[] = {
-        "1234.5", "1234.5", "1234.5", "-12.3", "0",
-        day(2024, 12, 31), day(2024, 12, 31), day(2024, 3, 9), "0",
-        clk(8, 5, 7), "0", "12345678901", "как есть",
+        "1234.5",          "1234.5",        "1234.5", "-12.3",      "0", day(2024, 12, 31),
+        day(2024, 12, 31), day(2024, 3, 9), "0",      clk(8, 5, 7), "0", "12345678901",
+        "как есть",
     };
     for (std::size_t i = 0; i < std::size(cases); ++i)
         EXPECT_EQ(tq::deformatPicture(cases[i].pic, cases[i].shown), expected[i])

@@ -145,8 +145,8 @@ tq::Queue<kt::Row> sampleQueue() {
         const char* name;
         int style, level;
     } rows[] = {
-        {2024, 1, 5, "1234.5", "Первый", 0, 1},   {2024, 2, 6, "-7", "Второй", 2, 2},
-        {2024, 3, 7, "0", "Третий", 0, 2},        {2024, 4, 8, "1", "Четвертый", 0, -1},
+        {2024, 1, 5, "1234.5", "Первый", 0, 1}, {2024, 2, 6, "-7", "Второй", 2, 2},
+        {2024, 3, 7, "0", "Третий", 0, 2},      {2024, 4, 8, "1", "Четвертый", 0, -1},
         {2024, 5, 9, "2", "Пятый", 0, 2},
     };
     for (const auto& r : rows) {
@@ -176,7 +176,8 @@ TEST(Kit, ListShowsQueueThroughPicturesStylesAndChoice) {
     EXPECT_EQ(m->cellText(1, 0), u"05.01.2024"_qs) << "the field's own picture";
     EXPECT_EQ(m->cellText(1, 1), u"       1,234.50"_qs);
     EXPECT_EQ(m->headerData(2, Qt::Horizontal, Qt::DisplayRole).toString(), u"Имя"_qs);
-    EXPECT_EQ(m->data(m->index(0, 1), Qt::TextAlignmentRole).toInt() & Qt::AlignRight, Qt::AlignRight);
+    EXPECT_EQ(m->data(m->index(0, 1), Qt::TextAlignmentRole).toInt() & Qt::AlignRight,
+              Qt::AlignRight);
     EXPECT_EQ(m->data(m->index(1, 1), Qt::ForegroundRole).value<QColor>(), QColor(Qt::red));
     EXPECT_FALSE(m->data(m->index(1, 0), Qt::ForegroundRole).isValid()) << "style of one column";
 
@@ -227,7 +228,9 @@ TEST(Kit, ListStyleSetsRowHeightGridAndHeadings) {
         EXPECT_EQ(l.verticalHeader()->defaultSectionSize(), dialogUnitsY(&l, c.height));
         EXPECT_TRUE(l.styleSheet().contains(u"gridline-color: rgb(128,128,128)"_qs));
         for (int col = 0; col < 2; ++col) {
-            EXPECT_EQ(l.model()->headerData(col, Qt::Horizontal, Qt::BackgroundRole).value<QColor>(), c.bg);
+            EXPECT_EQ(
+                l.model()->headerData(col, Qt::Horizontal, Qt::BackgroundRole).value<QColor>(),
+                c.bg);
             QVariant fg = l.model()->headerData(col, Qt::Horizontal, Qt::ForegroundRole);
             EXPECT_EQ(fg.isValid() ? fg.value<QColor>() : QColor(), c.fg) << c.style;
         }
@@ -245,7 +248,8 @@ TEST(Kit, ListStyleSetsRowHeightGridAndHeadings) {
 
 TEST(Kit, HintsBecomeTooltipsWithLineBreaks) {
     Window w("Подсказки");
-    QPushButton* one = w.button("Один", [] {}, "Первая  строка");
+    QPushButton* one = w.button(
+        "Один", [] {}, "Первая  строка");
     QPushButton* two = w.button("Два", [] {});
     two->setToolTip(u"своя"_qs);
     std::vector<QWidget*> c = controlsOf(&w);

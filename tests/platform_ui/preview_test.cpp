@@ -114,7 +114,8 @@ TEST(Preview, SavesPagesAsPngAndPdf) {
     // A folder that cannot be written stops the saving with the message.
     ui.on("Внимание!", "Выполнение прервано!", tq::BtnOk);
     EXPECT_FALSE(w.saveAllPages("/proc/no/such/rep"));
-    EXPECT_EQ(ui.boxes().back().text, "Ошибка сохранения в /proc/no/such/rep_p1.png|Выполнение прервано!");
+    EXPECT_EQ(ui.boxes().back().text,
+              "Ошибка сохранения в /proc/no/such/rep_p1.png|Выполнение прервано!");
 }
 
 } // namespace

@@ -18,6 +18,7 @@
 namespace tq {
 
 class tcIO;
+class ArjWindows;
 
 // The member viewer the exchange core hangs on the object before it opens the list window:
 // called with the hook's object, the member's list entry and the unpacked member.
@@ -132,6 +133,30 @@ public:
     // The self-test: writes "zn_TestARJ.arj" and "zn_TestARJ_v2.arj" (one small member
     // each) and names each file in a message. Returns 0.
     int mTestARJ();
+
+    // ---- Windows ---------------------------------------------------------------------------
+    // Lists the file into a list of its own and shows it in the list window; with flag 1 an
+    // empty list shows no window. Returns 0.
+    int mARJ_ViewFile(std::string_view fileName, int flag);
+    // Shows a list that came without a file (its members cannot be viewed). Returns 0.
+    int mARJ_ShowList(Queue<qArjList>& list);
+    // The list window itself. Returns 0.
+    int mARJ_ListWindow(Queue<qArjList>& list, std::string_view fileName);
+    // What the list window does with the record the operator asks to view: a member of a list
+    // read from a file goes to the member window, anything else is left alone. Returns the
+    // member window's result, 0 when none was opened.
+    int mARJ_ViewEntry(std::string_view fileName, const qArjList& entry);
+    // The member window: the member unpacked from the file and shown as text. 0, or -1 / -2
+    // when the operator asked for the external viewer and it is not set.
+    int mARJ_ViewMember(std::string_view fileName, const qArjList& entry, int32_t method,
+                        uint32_t crc, uint32_t originalSize, uint32_t packedSize,
+                        uint32_t dataOffset);
+    // Hands an unpacked member to the external viewer (PTRVIEWCLASS, PTRVIEWFUNCTION); its
+    // answer is not used. 0 when called, -1 when no object is set, -2 when no function is.
+    int mARJ_ExternalView(const qArjList& entry, const std::string& block);
+    // The windows in force for every object (nullptr: none; the caller keeps it alive).
+    static void setWindows(ArjWindows* windows);
+    static ArjWindows* windows();
 
     // ---- Fields ----------------------------------------------------------------------------
     uint8_t INIT = 0;

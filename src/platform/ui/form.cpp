@@ -32,9 +32,12 @@ int FieldRef::textCapacity() const {
         return 0;
     switch (f->f->kind) {
     case Kind::CString:
-    case Kind::PString: return static_cast<int>(f->f->size) - 1;
-    case Kind::String: return static_cast<int>(f->f->size);
-    default: return 0;
+    case Kind::PString:
+        return static_cast<int>(f->f->size) - 1;
+    case Kind::String:
+        return static_cast<int>(f->f->size);
+    default:
+        return 0;
     }
 }
 
@@ -76,7 +79,9 @@ void CheckBox::load() {
     setChecked(std::atoi(ref_.get().c_str()) != 0);
 }
 
-void CheckBox::store() { ref_.set(isChecked() ? "1" : "0"); }
+void CheckBox::store() {
+    ref_.set(isChecked() ? "1" : "0");
+}
 
 // ---- Form ------------------------------------------------------------------------------------
 
@@ -134,7 +139,10 @@ QPushButton* Form::lookup(std::function<void()> fn, std::string_view tip, std::s
     b->setFixedWidth(b->fontMetrics().horizontalAdvance(u"...."_qs) + 12);
     if (!tip.empty())
         b->setToolTip(qs(tip));
-    QObject::connect(b, &QPushButton::clicked, b, [fn] { if (fn) fn(); });
+    QObject::connect(b, &QPushButton::clicked, b, [fn] {
+        if (fn)
+            fn();
+    });
     if (grid_ && gridRow_ >= 0)
         grid_->addWidget(b, gridRow_, gridCol_++);
     else
@@ -239,7 +247,10 @@ QPushButton* Form::button(std::string_view text, std::function<void()> fn, std::
     }
     if (!key.isEmpty())
         b->setShortcut(key);
-    QObject::connect(b, &QPushButton::clicked, b, [fn] { if (fn) fn(); });
+    QObject::connect(b, &QPushButton::clicked, b, [fn] {
+        if (fn)
+            fn();
+    });
     row->addWidget(b);
     return b;
 }
@@ -295,7 +306,10 @@ QAction* Window::item(QMenu* m, std::string_view text, std::function<void()> fn,
         a->setStatusTip(qs(hint));
     if (!key.isEmpty())
         a->setShortcut(key);
-    QObject::connect(a, &QAction::triggered, this, [fn] { if (fn) fn(); });
+    QObject::connect(a, &QAction::triggered, this, [fn] {
+        if (fn)
+            fn();
+    });
     return a;
 }
 
@@ -325,8 +339,12 @@ QString Window::statusField(int n) const {
     return {};
 }
 
-int Window::run() { return exec(); }
+int Window::run() {
+    return exec();
+}
 
-void Window::open() { showWindow(this); }
+void Window::open() {
+    showWindow(this);
+}
 
 } // namespace tq::kit

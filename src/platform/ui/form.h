@@ -49,8 +49,7 @@ struct FieldRef {
     int textCapacity() const;
 };
 
-template <class T>
-FieldRef field(T& rec, std::string_view label) {
+template <class T> FieldRef field(T& rec, std::string_view label) {
     const RecordDesc& d = descriptor<T>();
     return FieldRef{&rec, &d, d.indexOf(label)};
 }
@@ -102,19 +101,18 @@ public:
     // A text line (a display, or a prompt when it precedes a control).
     QLabel* text(std::string_view s);
     QSpinBox* spin(std::string_view prompt, int lo, int hi, int value, std::string_view tip = {});
-    QComboBox* drop(std::string_view prompt, const std::vector<std::string>& items, int current = 0);
+    QComboBox* drop(std::string_view prompt, const std::vector<std::string>& items,
+                    int current = 0);
     // Any widget on a row of its own (or beside the last row).
     void add(QWidget* w, bool besideLast = false);
 
     // ---- Lists, trees, tabs -----------------------------------------------------------------
-    template <class T>
-    ListView& list(const Queue<T>& q) {
+    template <class T> ListView& list(const Queue<T>& q) {
         ListView* v = newList();
         v->bind(q);
         return *v;
     }
-    template <class T>
-    TreeView& tree(const Queue<T>& q, std::string levelField) {
+    template <class T> TreeView& tree(const Queue<T>& q, std::string levelField) {
         TreeView* v = newTree();
         v->bind(q, std::move(levelField));
         return *v;

@@ -30,7 +30,9 @@ bool isCompound(const QWidget* w) {
            qobject_cast<const QLineEdit*>(w) || qobject_cast<const QLabel*>(w);
 }
 
-bool isPanel(const QWidget* w) { return w->metaObject() == &QFrame::staticMetaObject; }
+bool isPanel(const QWidget* w) {
+    return w->metaObject() == &QFrame::staticMetaObject;
+}
 
 bool isControlKind(const QWidget* w) {
     return isCompound(w) || qobject_cast<const QGroupBox*>(w) || isPanel(w);
@@ -41,7 +43,9 @@ bool isButtonText(const QWidget* w, const char* text) {
     return b && b->text() == QLatin1String(text);
 }
 
-bool isLookup(const QWidget* w) { return isButtonText(w, "..."); }
+bool isLookup(const QWidget* w) {
+    return isButtonText(w, "...");
+}
 
 bool canFocus(const QWidget* w) {
     return !isDisplayOnly(w) && w->isEnabled() && w->isVisibleTo(w->window()) &&
@@ -101,7 +105,7 @@ private:
             s->interpretText();
         auto at = [&](int k) -> QWidget* {
             return k >= 1 && k <= static_cast<int>(c.size()) ? c[static_cast<std::size_t>(k - 1)]
-                                                              : nullptr;
+                                                             : nullptr;
         };
         int target = n + 1;
         QWidget* next = at(n + 1);

@@ -13,18 +13,28 @@ std::vector<PopupItem> parsePopup(std::string_view spec) {
     std::size_t start = 0;
     while (start <= spec.size()) {
         std::size_t bar = spec.find('|', start);
-        std::string_view t = spec.substr(start, bar == std::string_view::npos ? std::string_view::npos
-                                                                            : bar - start);
+        std::string_view t = spec.substr(
+            start, bar == std::string_view::npos ? std::string_view::npos : bar - start);
         PopupItem it;
         if (t == "-") {
             items.push_back(it);
         } else {
             for (bool more = true; more && !t.empty();) {
                 switch (t.front()) {
-                case '+': it.checkable = it.checked = true; t.remove_prefix(1); break;
-                case '-': it.checkable = true; t.remove_prefix(1); break;
-                case '~': it.enabled = false; t.remove_prefix(1); break;
-                default: more = false;
+                case '+':
+                    it.checkable = it.checked = true;
+                    t.remove_prefix(1);
+                    break;
+                case '-':
+                    it.checkable = true;
+                    t.remove_prefix(1);
+                    break;
+                case '~':
+                    it.enabled = false;
+                    t.remove_prefix(1);
+                    break;
+                default:
+                    more = false;
                 }
             }
             it.text = qs(t);

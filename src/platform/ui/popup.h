@@ -18,7 +18,7 @@ namespace tq::kit {
 
 struct PopupItem {
     QString text;
-    int number = 0;       // 0 for a separator
+    int number = 0; // 0 for a separator
     bool checkable = false;
     bool checked = false;
     bool enabled = true;

@@ -1,7 +1,7 @@
 #include "platform/ui/qt_ui.h"
 
-#include "platform/fs.h"
 #include "platform/codepage.h"
+#include "platform/fs.h"
 #include "platform/qt_text.h"
 
 #include <QApplication>
@@ -26,7 +26,6 @@
 namespace tq::kit {
 
 namespace {
-
 
 std::atomic<QMdiArea*> gMdi{nullptr};
 
@@ -114,8 +113,7 @@ public:
     }
 
 private:
-    template <class F>
-    void post(F f) {
+    template <class F> void post(F f) {
         QPointer<StatusWidget> w = w_;
         if (!w)
             return;
@@ -124,7 +122,12 @@ private:
             return;
         }
         QMetaObject::invokeMethod(
-            w.data(), [w, f] { if (w) f(w.data()); }, Qt::QueuedConnection);
+            w.data(),
+            [w, f] {
+                if (w)
+                    f(w.data());
+            },
+            Qt::QueuedConnection);
     }
     QPointer<StatusWidget> w_;
 };
@@ -135,9 +138,7 @@ std::string diskPath(std::string_view p) {
     return fs::toPosix(p);
 }
 std::string programPath(std::string_view p) {
-    // Absolute POSIX paths pass through the path layer unchanged, so the chosen file's own
-    // path, in CP1251, is already a program path.
-    return utf8ToCp1251(p);
+    return fs::fromPosix(p);
 }
 
 bool isGuiThread() {
@@ -164,8 +165,12 @@ bool installRussianTexts(QApplication& app) {
     return true;
 }
 
-void setMdiArea(QMdiArea* area) { gMdi.store(area); }
-QMdiArea* mdiArea() { return gMdi.load(); }
+void setMdiArea(QMdiArea* area) {
+    gMdi.store(area);
+}
+QMdiArea* mdiArea() {
+    return gMdi.load();
+}
 
 void showWindow(QWidget* w) {
     onGuiThread([w] {
@@ -182,8 +187,8 @@ void showWindow(QWidget* w) {
     });
 }
 
-unsigned QtUi::message(std::string_view caption, std::string_view text, Icon icon,
-                       unsigned buttons, unsigned def) {
+unsigned QtUi::message(std::string_view caption, std::string_view text, Icon icon, unsigned buttons,
+                       unsigned def) {
     unsigned answer = def;
     QString cap = qs(caption), body = boxText(text);
     onGuiThread([&] {
@@ -191,11 +196,20 @@ unsigned QtUi::message(std::string_view caption, std::string_view text, Icon ico
         box.setWindowTitle(cap);
         box.setText(body);
         switch (icon) {
-        case Icon::Information: box.setIcon(QMessageBox::Information); break;
-        case Icon::Warning: box.setIcon(QMessageBox::Warning); break;
-        case Icon::Error: box.setIcon(QMessageBox::Critical); break;
-        case Icon::Question: box.setIcon(QMessageBox::Question); break;
-        case Icon::None: break;
+        case Icon::Information:
+            box.setIcon(QMessageBox::Information);
+            break;
+        case Icon::Warning:
+            box.setIcon(QMessageBox::Warning);
+            break;
+        case Icon::Error:
+            box.setIcon(QMessageBox::Critical);
+            break;
+        case Icon::Question:
+            box.setIcon(QMessageBox::Question);
+            break;
+        case Icon::None:
+            break;
         }
         QMessageBox::StandardButtons mask;
         for (const ButtonMap& b : kButtons)
@@ -239,8 +253,8 @@ QString qtFilter(std::string_view portFilter) {
 std::vector<std::string> QtUi::pickFiles(const FilePick& pick) {
     std::vector<std::string> chosen;
     QString title = qs(pick.title), filter = qtFilter(pick.filter);
-    QString start = QString::fromUtf8(diskPath(pick.folder.empty() ? std::string(".")
-                                                                      : pick.folder));
+    QString start =
+        QString::fromUtf8(diskPath(pick.folder.empty() ? std::string(".") : pick.folder));
     if (!pick.name.empty())
         start += u"/"_qs + qs(pick.name);
     onGuiThread([&] {

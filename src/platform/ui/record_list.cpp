@@ -90,7 +90,8 @@ void RecordModel::rebuildTree() {
         if (depth < 1)
             depth = 1;
         if (static_cast<std::size_t>(depth) > stack.size() + 1)
-            depth = static_cast<int>(stack.size()) + 1; // a jump of several levels hangs on the last
+            depth =
+                static_cast<int>(stack.size()) + 1; // a jump of several levels hangs on the last
         stack.resize(static_cast<std::size_t>(depth - 1));
         std::size_t parent = stack.empty() ? 0 : stack.back();
         parentOf_[pos] = parent;
@@ -129,7 +130,9 @@ int RecordModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : static_cast<int>(q_.count());
 }
 
-int RecordModel::columnCount(const QModelIndex&) const { return static_cast<int>(cols_.size()); }
+int RecordModel::columnCount(const QModelIndex&) const {
+    return static_cast<int>(cols_.size());
+}
 
 QModelIndex RecordModel::index(int row, int column, const QModelIndex& parent) const {
     if (row < 0 || column < 0 || column >= static_cast<int>(cols_.size()))
@@ -138,7 +141,8 @@ QModelIndex RecordModel::index(int row, int column, const QModelIndex& parent) c
         std::size_t p = parent.isValid() ? positionOf(parent) : 0;
         if (p >= children_.size() || row >= static_cast<int>(children_[p].size()))
             return {};
-        return createIndex(row, column, static_cast<quintptr>(children_[p][static_cast<std::size_t>(row)]));
+        return createIndex(row, column,
+                           static_cast<quintptr>(children_[p][static_cast<std::size_t>(row)]));
     }
     if (parent.isValid() || !q_.count || static_cast<std::size_t>(row) >= q_.count())
         return {};
@@ -235,8 +239,7 @@ QVariant RecordModel::headerData(int section, Qt::Orientation o, int role) const
 
 namespace {
 
-template <class View>
-void widths(View* v, RecordModel* m) {
+template <class View> void widths(View* v, RecordModel* m) {
     const auto& cols = m->columns();
     for (std::size_t i = 0; i < cols.size(); ++i) {
         int w = cols[i].width;
@@ -281,7 +284,9 @@ ListView::ListView(QWidget* parent) : QTableView(parent), model_(new RecordModel
             });
 }
 
-void ListView::applyWidths() { widths(this, model_); }
+void ListView::applyWidths() {
+    widths(this, model_);
+}
 
 void ListView::refresh() {
     std::size_t keep = current();
@@ -290,7 +295,9 @@ void ListView::refresh() {
         select(std::min<std::size_t>(keep, model_->access().count ? model_->access().count() : 0));
 }
 
-std::size_t ListView::current() const { return model_->positionOf(currentIndex()); }
+std::size_t ListView::current() const {
+    return model_->positionOf(currentIndex());
+}
 
 void ListView::select(std::size_t pos) {
     QModelIndex i = model_->indexOfPosition(pos);
@@ -328,7 +335,9 @@ TreeView::TreeView(QWidget* parent) : QTreeView(parent), model_(new RecordModel(
             });
 }
 
-void TreeView::applyWidths() { widths(this, model_); }
+void TreeView::applyWidths() {
+    widths(this, model_);
+}
 
 void TreeView::expandAsStored() {
     if (!model_->access().count)
@@ -349,7 +358,9 @@ void TreeView::refresh() {
         select(keep);
 }
 
-std::size_t TreeView::current() const { return model_->positionOf(currentIndex()); }
+std::size_t TreeView::current() const {
+    return model_->positionOf(currentIndex());
+}
 
 void TreeView::select(std::size_t pos) {
     QModelIndex i = model_->indexOfPosition(pos);

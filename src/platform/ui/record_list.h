@@ -39,12 +39,12 @@ struct CellStyle {
 };
 
 struct Column {
-    std::string label;    // field label
-    std::string heading;  // column heading (CP1251)
-    std::string picture;  // display picture; empty = the field's own
-    int width = 0;        // dialog units; 0 = from the picture
+    std::string label;      // field label
+    std::string heading;    // column heading (CP1251)
+    std::string picture;    // display picture; empty = the field's own
+    int width = 0;          // dialog units; 0 = from the picture
     std::string styleField; // field holding the cell's style number, if any
-    int index = 0;        // resolved field index
+    int index = 0;          // resolved field index
     int styleIndex = 0;
 };
 
@@ -53,8 +53,7 @@ struct QueueAccess {
     const RecordDesc* desc = nullptr;
     std::function<std::size_t()> count;
     std::function<const void*(std::size_t)> at; // 1-based
-    template <class T>
-    static QueueAccess of(const Queue<T>& q) {
+    template <class T> static QueueAccess of(const Queue<T>& q) {
         QueueAccess a;
         a.desc = &descriptor<T>();
         a.count = [&q] { return q.records(); };
@@ -73,7 +72,9 @@ public:
     void bind(QueueAccess access, std::string levelField = {});
     void addColumn(Column c);
     void defineStyle(int number, CellStyle s) { styles_[number] = s; }
-    void setRowStyle(std::function<int(const void* rec, std::size_t pos)> f) { rowStyle_ = std::move(f); }
+    void setRowStyle(std::function<int(const void* rec, std::size_t pos)> f) {
+        rowStyle_ = std::move(f);
+    }
     // The list style of the window kit: heading colours for the first `upTo` columns.
     void setHeadingColours(QColor bg, QColor fg, int upTo = 255);
     void refresh();
@@ -114,8 +115,7 @@ private:
 };
 
 // The column-building part both views share.
-template <class Self>
-class ColumnsOf {
+template <class Self> class ColumnsOf {
 public:
     Self& column(std::string label, std::string heading, std::string picture = {}, int width = 0,
                  std::string styleField = {}) {
@@ -129,9 +129,9 @@ public:
         return self();
     }
     // Style number of a whole row, from the record.
-    template <class T, class F>
-    Self& rowStyle(F f) {
-        self().model()->setRowStyle([f](const void* r, std::size_t) { return f(*static_cast<const T*>(r)); });
+    template <class T, class F> Self& rowStyle(F f) {
+        self().model()->setRowStyle(
+            [f](const void* r, std::size_t) { return f(*static_cast<const T*>(r)); });
         return self();
     }
     Self& onChoose(std::function<void(std::size_t)> f) {
@@ -151,8 +151,7 @@ class ListView : public QTableView, public ColumnsOf<ListView> {
     Q_OBJECT
 public:
     explicit ListView(QWidget* parent = nullptr);
-    template <class T>
-    ListView& bind(const Queue<T>& q) {
+    template <class T> ListView& bind(const Queue<T>& q) {
         model_->bind(QueueAccess::of(q));
         return *this;
     }
@@ -178,8 +177,7 @@ class TreeView : public QTreeView, public ColumnsOf<TreeView> {
 public:
     explicit TreeView(QWidget* parent = nullptr);
     // A tree over a queue whose `levelField` gives each row's depth (negative: collapsed).
-    template <class T>
-    TreeView& bind(const Queue<T>& q, std::string levelField) {
+    template <class T> TreeView& bind(const Queue<T>& q, std::string levelField) {
         model_->bind(QueueAccess::of(q), std::move(levelField));
         expandAsStored();
         return *this;

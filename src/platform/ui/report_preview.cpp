@@ -65,8 +65,8 @@ private:
     bool framed_;
 };
 
-const char* const kZoomTexts[] = {"No Zoom", "Zoom (Page Width)", "Zoom (50%)", "Zoom (75%)",
-                                  "Zoom (100%)", "Zoom (200%)", "Zoom (300%)"};
+const char* const kZoomTexts[] = {"No Zoom",     "Zoom (Page Width)", "Zoom (50%)", "Zoom (75%)",
+                                  "Zoom (100%)", "Zoom (200%)",       "Zoom (300%)"};
 const double kZoomFactors[] = {0, 0, 0.5, 0.75, 1.0, 2.0, 3.0};
 
 QToolButton* toolButton(QWidget* parent, QStyle::StandardPixmap icon, const char* tip,
@@ -96,18 +96,20 @@ ReportPreviewWindow::ReportPreviewWindow(const report::Report& r, QWidget* paren
     : Window("Просмотр отчета", parent), report_(r) {
     // Menus.
     QMenu* file = menu("&Файл");
-    item(file, "&Печать", [this] { closeWith(1); }, "Печать отчета");
+    item(
+        file, "&Печать", [this] { closeWith(1); }, "Печать отчета");
     item(file, "Сохранить текущую страницу в файл", [this] { askSave(false); });
     saveAll_ = item(file, "Сохранить все страницы по файлам", [this] { askSave(true); });
-    item(file, "&Выход", [this] { closeWith(2); }, "Выход без печати");
+    item(
+        file, "&Выход", [this] { closeWith(2); }, "Выход без печати");
     QMenu* view = menu("&Вид");
     next_ = item(view, "&Следующая страница", [this] { next(); });
     prev_ = item(view, "&Предыдущая страница", [this] { previous(); });
     item(view, "&Перейти к странице ...", [this] { jump(); });
     item(view, "&Изменить просмотр", [this] { changeDisplay(); });
     QMenu* zoomMenu = menu("&Наезд");
-    const char* const zoomItems[] = {"Нет &наезда",    "В широну страницы", "&50 процентов",
-                                     "&75 процентов",  "&100 процентов",    "&200 процентов",
+    const char* const zoomItems[] = {"Нет &наезда",   "В широну страницы", "&50 процентов",
+                                     "&75 процентов", "&100 процентов",    "&200 процентов",
                                      "&300 процентов"};
     for (int z = 0; z < 7; ++z) {
         QAction* a = item(zoomMenu, zoomItems[z], [this, z] { setZoom(static_cast<Zoom>(z)); });
@@ -119,9 +121,12 @@ ReportPreviewWindow::ReportPreviewWindow(const report::Report& r, QWidget* paren
     auto* bar = new QWidget(host_);
     auto* row = new QHBoxLayout(bar);
     row->setContentsMargins(0, 0, 0, 0);
-    row->addWidget(toolButton(bar, QStyle::SP_DialogSaveButton, "Печать отчета", [this] { closeWith(1); }));
-    row->addWidget(toolButton(bar, QStyle::SP_DialogCloseButton, "Выход без печати", [this] { closeWith(2); }));
-    row->addWidget(toolButton(bar, QStyle::SP_FileDialogContentsView, "Наезд", [this] { zoomPopup(); }));
+    row->addWidget(
+        toolButton(bar, QStyle::SP_DialogSaveButton, "Печать отчета", [this] { closeWith(1); }));
+    row->addWidget(toolButton(bar, QStyle::SP_DialogCloseButton, "Выход без печати",
+                              [this] { closeWith(2); }));
+    row->addWidget(
+        toolButton(bar, QStyle::SP_FileDialogContentsView, "Наезд", [this] { zoomPopup(); }));
     prevBtn_ = toolButton(bar, QStyle::SP_ArrowLeft, "Предыдущая страница", [this] { previous(); });
     nextBtn_ = toolButton(bar, QStyle::SP_ArrowRight, "Следующая страница", [this] { next(); });
     row->addWidget(prevBtn_);
@@ -194,7 +199,9 @@ bool ReportPreviewWindow::canNext() const {
     return current_ < total();
 }
 
-bool ReportPreviewWindow::canPrevious() const { return total() > 1 && current_ > 1; }
+bool ReportPreviewWindow::canPrevious() const {
+    return total() > 1 && current_ > 1;
+}
 
 int ReportPreviewWindow::shownPlaces() const {
     if (zoom_ != Zoom::None)
@@ -350,9 +357,12 @@ void ReportPreviewWindow::zoomPopup() {
 
 void ReportPreviewWindow::jump() {
     Window w("Jump to a Report Page", this);
-    QSpinBox* s = w.spin("&Page:", 1, std::max(1, total()), current_, "Select a page of the report");
-    w.button("OK", [&] { w.closeWith(1); }, "Jump to the selected page");
-    w.button("Cancel", [&] { w.closeWith(0); }, "Cancel this selection");
+    QSpinBox* s =
+        w.spin("&Page:", 1, std::max(1, total()), current_, "Select a page of the report");
+    w.button(
+        "OK", [&] { w.closeWith(1); }, "Jump to the selected page");
+    w.button(
+        "Cancel", [&] { w.closeWith(0); }, "Cancel this selection");
     if (w.run() == 1)
         setPage(s->value());
 }
@@ -429,7 +439,8 @@ void ReportPreviewWindow::askSave(bool allPages) {
 namespace {
 
 bool endsWithPdf(const std::string& name) {
-    return name.size() >= 4 && equalNoCase1251(std::string_view(name).substr(name.size() - 4), ".pdf");
+    return name.size() >= 4 &&
+           equalNoCase1251(std::string_view(name).substr(name.size() - 4), ".pdf");
 }
 
 bool writePage(const report::Report& r, int page, const std::string& name) {

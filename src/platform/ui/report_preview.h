@@ -50,7 +50,7 @@ public:
     int total() const { return static_cast<int>(report_.pages.size()); }
     int places() const { return across_ * down_; }
     Zoom zoom() const { return zoom_; }
-    int shownPlaces() const;    // thumbnails showing a page
+    int shownPlaces() const; // thumbnails showing a page
     QString pageText() const { return statusField(1); }
     QString zoomText() const { return statusField(2); }
     bool canNext() const;

@@ -3,13 +3,13 @@
 #include "platform/qt_text.h"
 
 #include <QFont>
+#include <QGuiApplication>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QScreen>
-#include <QGuiApplication>
 
 #include <mutex>
 
@@ -17,7 +17,9 @@ namespace tq::kit {
 
 namespace {
 
-QColor colour(uint32_t rgb) { return QColor((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF); }
+QColor colour(uint32_t rgb) {
+    return QColor((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
+}
 
 QPageSize paperOf(const report::Page& page) {
     return QPageSize(QSizeF(page.width / 1000.0, page.height / 1000.0), QPageSize::Inch);

@@ -1,0 +1,20 @@
+#include "exchange/core/exd.h"
+
+namespace tq {
+
+cEXD gEXD;
+
+int cEXD::mInit() {
+    std::call_once(once_, [this] {
+        if (INIFILE.empty())
+            INIFILE = "TQ_EXD.ini";
+        if (DBATYPE == 0)
+            DBATYPE = 1;
+        if (PICACC.empty())
+            PICACC = "@p#####.###.#.#####.######pb";
+        INITED = 1;
+    });
+    return 0;
+}
+
+} // namespace tq

@@ -1,0 +1,90 @@
+#include "formats/ui/xls_export_window.h"
+
+#include "formats/xls/xls_dialog.h"
+#include "platform/fixed_text.h"
+#include "platform/printers.h"
+#include "platform/record.h"
+#include "platform/ui_port.h"
+
+#include <QPushButton>
+
+#include <cstring>
+
+namespace tq {
+
+// The record behind the file-name entry: up to 255 characters.
+struct XlsExportFile {
+    cstring<256> SZFILE;
+};
+TQ_RECORD(XlsExportFile, TQ_FIELD(SZFILE))
+
+XlsExportWindow::XlsExportWindow(char* fileName, std::size_t fileNameSize,
+                                 std::function<int32_t()> write, QWidget* parent)
+    : kit::Window("Запрос в Excel!", parent), fileName_(fileName), fileNameSize_(fileNameSize),
+      write_(std::move(write)), rec_(std::make_unique<XlsExportFile>()) {
+    rec_->SZFILE = std::string_view(fileName_, fileName_ ? strnlen(fileName_, fileNameSize_) : 0);
+    text("Экспорт в файл (Excel97)");
+    entry_ = entry("", kit::field(*rec_, "SZFILE"), {}, 240);
+    save_ = button(
+        "Сохранить", [this] { save(); }, "Сохранить в Excel файле");
+    run_ = button("Run Excel", [this] { runExcel(); });
+    print_ = button("Print Excel", [this] { printExcel(); });
+    button("Выход", [this] { closeWith(0); });
+    kit::enter2Tab(this);
+    entry_->setFocus();
+}
+
+XlsExportWindow::~XlsExportWindow() = default;
+
+std::string XlsExportWindow::takeName() {
+    storeAll();
+    std::string name = rec_->SZFILE.str();
+    if (fileName_ && fileNameSize_)
+        copyCut(fileName_, fileNameSize_, name);
+    std::size_t end = name.find_last_not_of(' ');
+    return end == std::string::npos ? std::string() : name.substr(0, end + 1);
+}
+
+void XlsExportWindow::save() {
+    std::string name = takeName();
+    if (name.empty()) {
+        ui().beep();
+        entry_->setFocus();
+        return;
+    }
+    run_->setEnabled(false);
+    print_->setEnabled(false);
+    result_ = write_ ? write_() : 0;
+    run_->setEnabled(true);
+    print_->setEnabled(true);
+    run_->setFocus();
+}
+
+void XlsExportWindow::runExcel() {
+    std::string name = takeName();
+    if (!name.empty())
+        ui().shellOpen(name);
+}
+
+void XlsExportWindow::printExcel() {
+    std::string name = takeName();
+    if (!name.empty())
+        (void)printers::printFile(name);
+}
+
+int32_t runWorkbookDialog(char* fileName, std::size_t fileNameSize,
+                          const std::function<int32_t()>& write) {
+    int32_t rc = 0;
+    kit::onGuiThread([&] {
+        XlsExportWindow w(fileName, fileNameSize, write);
+        w.run();
+        rc = w.lastResult();
+    });
+    return rc;
+}
+
+void bindWorkbookDialog() {
+    setWorkbookDialog(&runWorkbookDialog);
+}
+
+} // namespace tq

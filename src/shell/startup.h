@@ -1,0 +1,46 @@
+// Start-up of the program: where the settings file is, the two start switches, and the
+// process-wide values the frame sets before any window runs.
+#pragma once
+
+#include "exchange/core/exd.h"
+#include "platform/fixed_text.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tq {
+
+// Set once by the frame before any menu entry can run; only read afterwards.
+extern cstring<256> gIniFile;
+extern int32_t gOnlyUFEBS;
+
+namespace shell {
+
+// The settings file: the first parameter (trailing blanks removed) unless it is empty or holds
+// "=" (a switch such as EXD_AutoParse=...); then "TQ_EXD.ini" in the current folder.
+// `args` are the parameters after the program name; `currentFolder` is CP1251.
+std::string settingsFilePath(const std::vector<std::string>& args, std::string_view currentFolder);
+
+// The value of the switch "EXD_AutoParse=" among the parameters ("" when absent). A value
+// split over several parameters (an unquoted "EXD_AutoParse=1 08:30 19:45") is joined again.
+std::string autoParseValue(const std::vector<std::string>& args);
+
+// The switch value: character 1 the flag digit, characters 3-7 and 9-13 the start and end
+// times as hh:mm. A non-digit flag gives 0; a text that is not a time gives 0.
+struct AutoParse {
+    int32_t flag = 0;
+    int32_t from = 0; // clock values
+    int32_t until = 0;
+};
+AutoParse parseAutoParse(std::string_view value);
+
+// "OnlyUFEBS" of section "Global" (default 0; a value that is not a number counts as 0).
+int32_t readOnlyUFEBS(std::string_view iniFile);
+
+// Puts the automatic-recognition start into the exchange object.
+void applyAutoParse(cEXD& exd, const AutoParse& a);
+
+} // namespace shell
+} // namespace tq

@@ -1,0 +1,230 @@
+#include "shell/ui/frame.h"
+
+#include "exchange/core/exd.h"
+#include "platform/qt_text.h"
+#include "platform/ui/kit.h"
+#include "platform/ui/report_render.h"
+#include "shell/extensions.h"
+#include "shell/startup.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QStatusBar>
+
+#include <functional>
+#include <thread>
+
+namespace tq::shell {
+
+namespace {
+
+std::string withoutAmp(std::string_view s) {
+    std::string r;
+    for (char c : s)
+        if (c != '&')
+            r += c;
+    return r;
+}
+
+// Work that must not hold up the frame (the extensions, which may run for long) goes to a
+// thread of its own; the message port brings its boxes back to the GUI thread.
+void onWorker(std::function<void()> fn) {
+    std::thread(std::move(fn)).detach();
+}
+
+} // namespace
+
+MainFrame::MainFrame(std::vector<std::string> args, std::string currentFolder, QWidget* parent)
+    : QMainWindow(parent), args_(std::move(args)), area_(new QMdiArea(this)) {
+    // The settings file, before anything can run that reads it.
+    gIniFile = settingsFilePath(args_, currentFolder);
+    gEXD.INIFILE = gIniFile.view();
+
+    setWindowTitle(qs("TQ_EXD"));
+    area_->setViewMode(QMdiArea::SubWindowView);
+    setCentralWidget(area_);
+    kit::setMdiArea(area_);
+    statusBar();
+    resize(1024, 720);
+
+    gOnlyUFEBS = readOnlyUFEBS(gIniFile.view());
+    buildMenus();
+}
+
+MainFrame::~MainFrame() {
+    if (kit::mdiArea() == area_)
+        kit::setMdiArea(nullptr);
+}
+
+std::string MainFrame::notAvailableText(std::string_view entry) {
+    return "Раздел \"" + withoutAmp(entry) + "\" в этой версии программы пока недоступен.";
+}
+
+void MainFrame::notAvailable(std::string_view entry) {
+    message("TQ_EXD", notAvailableText(entry), Icon::Information, BtnOk, BtnOk);
+}
+
+void MainFrame::buildMenus() {
+    QMenuBar* bar = menuBar();
+    auto addMenu = [&](const char* title, const char* hint = nullptr) {
+        QMenu* m = bar->addMenu(qs(title));
+        m->setObjectName(qs(title));
+        if (hint)
+            m->menuAction()->setStatusTip(qs(hint));
+        return m;
+    };
+    auto add = [this](QMenu* m, const char* text, std::function<void()> fn,
+                      const char* hint = nullptr) {
+        QAction* a = m->addAction(qs(text));
+        a->setObjectName(qs(text));
+        if (hint)
+            a->setStatusTip(qs(hint));
+        connect(a, &QAction::triggered, this, [fn] { fn(); });
+        return a;
+    };
+    auto later = [this](const char* text) { return [this, text] { notAvailable(text); }; };
+
+    // Файл
+    QMenu* file = addMenu("&Файл", "Заведение документов, настройки ...");
+    add(
+        file, "&Принтер...",
+        [this] {
+            QPrintDialog d(&kit::programPrinter(), this);
+            d.setOption(QAbstractPrintDialog::PrintToFile, false);
+            d.exec();
+        },
+        "Настройки принтера");
+    file->addSeparator();
+    add(
+        file, "&Выход", [this] { close(); }, "Выход из приложения");
+
+    // EXD: the regulatory exchange.
+    QMenu* exd = addMenu("EXD");
+    for (const char* t :
+         {"Список Форм", "Отчеты в XML ", "Генерация ключей", "Создание БГ", "Авто"})
+        add(exd, t, later(t));
+    exd->addSeparator();
+    for (const char* t :
+         {"Отчет \"Сведения об операции\" (ФСФМ 375-П)", "440-П отчет по файлам TXT",
+          "440-П отчет по базе", "440-П сводный отчет за период", "311-П Счета", "ФСФМ",
+          "ФТС - филиалы", "311П - без базы"})
+        add(exd, t, later(t));
+    exd->addSeparator();
+    for (const char* t : {"Настройки", "TestRemovable"})
+        add(exd, t, later(t));
+    // In the UFEBS-only mode the regulatory exchange is not offered at all.
+    exd->menuAction()->setVisible(gOnlyUFEBS == 0);
+
+    // УФЭБС: the workplace; a second, hidden entry of the same text is the one the UFEBS-only
+    // start uses (it keeps the Verba-OW library on).
+    QMenu* ufebs = addMenu("УФЭБС");
+    add(ufebs, "Просмотр XML файлов МЦИ", [this] { startUfebsWorkplace(true); });
+    QAction* hidden = add(ufebs, "Просмотр XML файлов МЦИ", [this] { startUfebsWorkplace(false); });
+    hidden->setObjectName(u"?UFEBS_NOSKIP"_qs);
+    hidden->setVisible(false);
+
+    // Расширения
+    QMenu* ext = addMenu("Расширения");
+    add(ext, "ТБСВК (MSSQL)", [] { onWorker([] { callTqExt01(gIniFile.data()); }); });
+    ext->addSeparator();
+    add(ext, "Нотариат Залоги (CryptoPro)", later("Нотариат Залоги (CryptoPro)"));
+    ext->addSeparator();
+    add(ext, "Портал ЦБ - ЦИК", later("Портал ЦБ - ЦИК"));
+    add(ext, "Портал ЦБ - Надзор", later("Портал ЦБ - Надзор"));
+    ext->addSeparator();
+    add(ext, "MOEX", later("MOEX"));
+    QMenu* skzi = ext->addMenu(qs("СКЗИ"));
+    skzi->setObjectName(qs("СКЗИ"));
+    for (const char* t : {"Продукт", "Поставщик", "Акт приемки", "SN", "Status"})
+        add(skzi, t, later(t));
+
+    // НБКИ: the credit-history bureau's library.
+    QMenu* ki = addMenu("НБКИ");
+    auto kiEntry = [](int n) { return [n] { onWorker([n] { callExtKi(n, gIniFile.data()); }); }; };
+    add(ki, "Сообщения", kiEntry(1));
+    add(ki, "Файлы для НБКИ", kiEntry(6));
+    ki->addSeparator();
+    add(ki, "Банк-Участник", kiEntry(8));
+    add(ki, "Субъекты кредитной истории (Клиенты)", kiEntry(4));
+    add(ki, "Кредиты", kiEntry(5));
+    ki->addSeparator();
+    add(ki, "Справочник Кодов", kiEntry(7));
+    ki->addSeparator();
+    add(ki, "Работа с базой", kiEntry(3));
+
+    QMenu* ibank = addMenu("iBank");
+    add(ibank, "Валютные документы", [] { onWorker([] { callIBank(true, gIniFile.data()); }); });
+    add(ibank, "Лог", [] { onWorker([] { callIBank(false, gIniFile.data()); }); });
+
+    // Правка: the focused control's own cut, copy and paste.
+    QMenu* edit = addMenu("&Правка");
+    auto onFocus = [](const char* slot) {
+        return [slot] {
+            if (QWidget* w = QApplication::focusWidget())
+                QMetaObject::invokeMethod(w, slot);
+        };
+    };
+    add(edit, "&Вырезать", onFocus("cut"), "Удалить выделенное в системный буффер");
+    add(edit, "&Скопировать", onFocus("copy"), "Скопировать выделенное в системный буффер");
+    add(edit, "&Вклеить", onFocus("paste"), "Вставить содержимое системного буффера");
+
+    QMenu* win = addMenu("&Окна", "Создать и выровнить окна");
+    add(
+        win, "&Заголовки", [this] { area_->tileSubWindows(); }, "Сделать окна видимыми");
+    add(
+        win, "&Каскад", [this] { area_->cascadeSubWindows(); }, "Выстроить окна друг за другом");
+    add(
+        win, "&Строй", [this] { arrangeIcons(); }, "Выровнить все оконные значки");
+}
+
+void MainFrame::arrangeIcons() {
+    // Minimised windows in a row along the bottom of the area.
+    int x = 0;
+    for (QMdiSubWindow* s : area_->subWindowList()) {
+        if (!s->isMinimized())
+            continue;
+        QSize sz = s->size();
+        if (x + sz.width() > area_->viewport()->width())
+            x = 0;
+        s->move(x, area_->viewport()->height() - sz.height());
+        x += sz.width();
+    }
+}
+
+void MainFrame::startUfebsWorkplace(bool skipVerba) {
+    (void)skipVerba; // the workplace keeps FSKIPWBOTH in the UFEBS object
+    notAvailable("Просмотр XML файлов МЦИ");
+}
+
+void MainFrame::opened() {
+    if (gOnlyUFEBS != 0)
+        QMetaObject::invokeMethod(
+            this, [this] { startUfebsWorkplace(false); }, Qt::QueuedConnection);
+    std::string value = autoParseValue(args_);
+    if (!value.empty()) {
+        applyAutoParse(gEXD, parseAutoParse(value));
+        QMetaObject::invokeMethod(
+            this, [this] { notAvailable("Список Форм"); }, Qt::QueuedConnection);
+    }
+}
+
+QMenu* MainFrame::menuNamed(std::string_view text) const {
+    return findChild<QMenu*>(qs(text));
+}
+
+QAction* MainFrame::entry(std::string_view menu, std::string_view text) const {
+    QMenu* m = menuNamed(menu);
+    if (!m)
+        return nullptr;
+    for (QAction* a : m->actions())
+        if (a->objectName() == qs(text) && a->isVisible())
+            return a;
+    return nullptr;
+}
+
+} // namespace tq::shell

@@ -1,0 +1,207 @@
+// The frame: its menu bar, the UFEBS-only and automatic-recognition starts, entries of
+// sections not in this build, and the extension libraries called from the menu.
+#include "exchange/core/exd.h"
+#include "platform/clock.h"
+#include "platform/codepage.h"
+#include "platform/dyn.h"
+#include "platform/qt_text.h"
+#include "shell/extensions.h"
+#include "shell/startup.h"
+#include "shell/ui/frame.h"
+#include "support/scripted_ui.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sys/stat.h>
+
+namespace {
+
+using tq::shell::MainFrame;
+
+// The visible entries of a menu as the operator reads them ("-" for a separator).
+std::vector<std::string> entries(QMenu* m) {
+    std::vector<std::string> out;
+    for (QAction* a : m->actions()) {
+        if (!a->isVisible())
+            continue;
+        out.push_back(a->isSeparator() ? std::string("-") : tq::fromQs(a->text()));
+    }
+    return out;
+}
+
+std::vector<std::string> visibleMenus(MainFrame& f) {
+    std::vector<std::string> out;
+    for (QAction* a : f.menuBar()->actions())
+        if (a->isVisible())
+            out.push_back(tq::fromQs(a->text()));
+    return out;
+}
+
+struct FrameTest : ::testing::Test {
+    QTemporaryDir dir;
+    std::string ini;
+    void SetUp() override { ini = dir.path().toStdString() + "/TQ_EXD.ini"; }
+    void writeIni(const char* text) { std::ofstream(ini, std::ios::binary) << text; }
+};
+
+TEST_F(FrameTest, MenuBarHasEveryEntry) {
+    writeIni("[Global]\r\nOnlyUFEBS=0\r\n");
+    MainFrame f({ini}, "/nowhere");
+    EXPECT_EQ(tq::fromQs(f.windowTitle()), "TQ_EXD");
+    EXPECT_EQ(tq::gIniFile.view(), ini);
+    EXPECT_EQ(tq::gEXD.INIFILE.view(), ini);
+    EXPECT_EQ(tq::gOnlyUFEBS, 0);
+    using V = std::vector<std::string>;
+    EXPECT_EQ(visibleMenus(f),
+              (V{"&Файл", "EXD", "УФЭБС", "Расширения", "НБКИ", "iBank", "&Правка", "&Окна"}));
+    EXPECT_EQ(entries(f.menuNamed("&Файл")), (V{"&Принтер...", "-", "&Выход"}));
+    EXPECT_EQ(entries(f.menuNamed("EXD")),
+              (V{"Список Форм", "Отчеты в XML ", "Генерация ключей", "Создание БГ", "Авто", "-",
+                 "Отчет \"Сведения об операции\" (ФСФМ 375-П)", "440-П отчет по файлам TXT",
+                 "440-П отчет по базе", "440-П сводный отчет за период", "311-П Счета", "ФСФМ",
+                 "ФТС - филиалы", "311П - без базы", "-", "Настройки", "TestRemovable"}));
+    EXPECT_EQ(entries(f.menuNamed("УФЭБС")), (V{"Просмотр XML файлов МЦИ"}));
+    EXPECT_EQ(entries(f.menuNamed("Расширения")),
+              (V{"ТБСВК (MSSQL)", "-", "Нотариат Залоги (CryptoPro)", "-", "Портал ЦБ - ЦИК",
+                 "Портал ЦБ - Надзор", "-", "MOEX", "СКЗИ"}));
+    EXPECT_EQ(entries(f.menuNamed("СКЗИ")),
+              (V{"Продукт", "Поставщик", "Акт приемки", "SN", "Status"}));
+    EXPECT_EQ(entries(f.menuNamed("НБКИ")), (V{"Сообщения", "Файлы для НБКИ", "-", "Банк-Участник",
+                                               "Субъекты кредитной истории (Клиенты)", "Кредиты",
+                                               "-", "Справочник Кодов", "-", "Работа с базой"}));
+    EXPECT_EQ(entries(f.menuNamed("iBank")), (V{"Валютные документы", "Лог"}));
+    EXPECT_EQ(entries(f.menuNamed("&Правка")), (V{"&Вырезать", "&Скопировать", "&Вклеить"}));
+    EXPECT_EQ(entries(f.menuNamed("&Окна")), (V{"&Заголовки", "&Каскад", "&Строй"}));
+    EXPECT_EQ(tq::fromQs(f.entry("&Файл", "&Выход")->statusTip()), "Выход из приложения");
+
+    // A screenshot of the frame for review.
+    f.show();
+    QApplication::processEvents();
+    EXPECT_TRUE(f.grab().save(QStringLiteral(TQ_BINARY_DIR "/tq_exd_frame.png")));
+}
+
+TEST_F(FrameTest, UfebsOnlyHidesTheExchangeMenuAndStartsTheWorkplace) {
+    writeIni("[Global]\r\nOnlyUFEBS=1\r\n");
+    tq::test::ScriptedUi ui;
+    ui.on("TQ_EXD", "Просмотр XML файлов МЦИ", tq::BtnOk, 1);
+    MainFrame f({ini}, "/nowhere");
+    EXPECT_EQ(tq::gOnlyUFEBS, 1);
+    auto menus = visibleMenus(f);
+    EXPECT_EQ(std::count(menus.begin(), menus.end(), "EXD"), 0);
+    EXPECT_EQ(menus.size(), 7u);
+    EXPECT_EQ(entries(f.menuNamed("УФЭБС")).size(), 1u);
+    f.show();
+    f.opened();
+    QTRY_COMPARE(ui.boxes().size(), size_t(1));
+}
+
+TEST_F(FrameTest, AutoParseStartFillsTheExchangeObject) {
+    tq::test::ScriptedUi ui;
+    ui.on("TQ_EXD", "Список Форм", tq::BtnOk);
+    {
+        MainFrame f({"EXD_AutoParse=1 08:00 20:00"}, tq::utf8ToCp1251(dir.path().toStdString()));
+        EXPECT_EQ(tq::gIniFile.view(), ini) << "a switch first: the default settings file";
+        f.opened();
+        EXPECT_EQ(tq::gEXD.FAUTOPARSE, 1);
+        EXPECT_EQ(tq::gEXD.TAUTOPARSETIMEFROM, tq::clockFromHms(8, 0, 0));
+        EXPECT_EQ(tq::gEXD.TAUTOPARSETIMEUNTIL, tq::clockFromHms(20, 0, 0));
+        QTRY_COMPARE(ui.boxes().size(), size_t(1));
+    }
+    {
+        MainFrame f({"/etc/other.ini", "EXD_AutoParse=0 09:15 18:00"}, "/nowhere");
+        EXPECT_EQ(tq::gIniFile.view(), "/etc/other.ini");
+        f.opened();
+        EXPECT_EQ(tq::gEXD.FAUTOPARSE, 0);
+        EXPECT_EQ(tq::gEXD.TAUTOPARSETIMEFROM, tq::clockFromHms(9, 15, 0));
+    }
+}
+
+TEST_F(FrameTest, SectionNotInThisBuildSaysSo) {
+    tq::test::ScriptedUi ui;
+    ui.on("TQ_EXD", "", tq::BtnOk);
+    MainFrame f({ini}, "/nowhere");
+    f.entry("Расширения", "MOEX")->trigger();
+    ASSERT_EQ(ui.boxes().size(), 1u);
+    EXPECT_EQ(ui.boxes()[0].text, "Раздел \"MOEX\" в этой версии программы пока недоступен.");
+}
+
+// Waits for the calls an extension library noted beside the settings file.
+std::string calls(const std::string& ini) {
+    std::ifstream in(ini + ".calls");
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+bool copyLib(const char* from, const std::string& to, mode_t mode) {
+    QFile::remove(QString::fromStdString(to));
+    if (!QFile::copy(QString::fromUtf8(from), QString::fromStdString(to)))
+        return false;
+    return ::chmod(to.c_str(), mode) == 0;
+}
+
+TEST_F(FrameTest, ExtensionLibrariesAreCalledFromTheMenu) {
+    QTemporaryDir libs;
+    tq::dyn::setExtensionFolder(libs.path().toStdString());
+    std::string folder = libs.path().toStdString();
+    tq::test::ScriptedUi ui;
+    MainFrame f({ini}, "/nowhere");
+
+    // Not there: the message, nothing loaded.
+    ui.on("Внимание!",
+          "Расширение для просмотра базы ТБСВК (MSSQL) не найдено.|Обратитесь к разработчику.",
+          tq::BtnOk, 1);
+    f.entry("Расширения", "ТБСВК (MSSQL)")->trigger();
+    QTRY_COMPARE(ui.boxes().size(), size_t(1));
+
+    // There, in another case of its name: called with the settings file, twice in a row.
+    ASSERT_TRUE(copyLib(TQ_EXTTEST_LIB, folder + "/TQ_EXT.so", 0755));
+    f.entry("Расширения", "ТБСВК (MSSQL)")->trigger();
+    QTRY_COMPARE(calls(ini), "tq_ext01 " + ini + "\n");
+    f.entry("Расширения", "ТБСВК (MSSQL)")->trigger();
+    QTRY_COMPARE(calls(ini), "tq_ext01 " + ini + "\ntq_ext01 " + ini + "\n");
+
+    // Writable by the group: refused with the loader's message.
+    ASSERT_TRUE(copyLib(TQ_EXTTEST_LIB, folder + "/TQ_EXT.so", 0775));
+    ui.on("Error", "Dll not loaded|tq_ext.dll|Errorcode = ", tq::BtnOk, 1);
+    f.entry("Расширения", "ТБСВК (MSSQL)")->trigger();
+    QTRY_COMPARE(ui.boxes().size(), size_t(2));
+    EXPECT_NE(ui.boxes()[1].text.find("refused"), std::string::npos) << ui.transcript();
+    std::string twice = calls(ini);
+    EXPECT_EQ(std::count(twice.begin(), twice.end(), '\n'), 2)
+        << "the refused library was not called";
+
+    // НБКИ: an incomplete library does nothing, silently, and is not kept.
+    std::remove((ini + ".calls").c_str());
+    ASSERT_TRUE(copyLib(TQ_EXTTEST_NO05_LIB, folder + "/tq_extki.so", 0755));
+    f.entry("НБКИ", "Кредиты")->trigger();
+    QTest::qWait(200);
+    EXPECT_FALSE(tq::shell::extKiLoaded());
+    EXPECT_EQ(calls(ini), "");
+    // The complete one: each entry calls its own entry point, the library stays loaded.
+    ASSERT_TRUE(copyLib(TQ_EXTTEST_LIB, folder + "/tq_extki.so", 0755));
+    f.entry("НБКИ", "Кредиты")->trigger();
+    QTRY_COMPARE(calls(ini), "tq_extki05 " + ini + "\n");
+    EXPECT_TRUE(tq::shell::extKiLoaded());
+    f.entry("НБКИ", "Работа с базой")->trigger();
+    QTRY_COMPARE(calls(ini), "tq_extki05 " + ini + "\ntq_extki03 " + ini + "\n");
+
+    // iBank: "Лог" only loads; "Валютные документы" calls tq_VD01.
+    std::remove((ini + ".calls").c_str());
+    ASSERT_TRUE(copyLib(TQ_EXTTEST_LIB, folder + "/tq_IBank.so", 0755));
+    f.entry("iBank", "Лог")->trigger();
+    QTRY_VERIFY(tq::shell::iBankLoaded());
+    EXPECT_EQ(calls(ini), "");
+    f.entry("iBank", "Валютные документы")->trigger();
+    QTRY_COMPARE(calls(ini), "tq_VD01 " + ini + "\n");
+    EXPECT_EQ(ui.boxes().size(), 2u) << ui.transcript();
+}
+
+} // namespace
