@@ -1,5 +1,6 @@
 #include "formats/dbf_browse.h"
 
+#include "formats/dbf_file.h"
 #include "formats/dbf_format.h"
 #include "platform/clock.h"
 #include "platform/codepage.h"
@@ -61,7 +62,7 @@ void DbfBrowseFile::close() {
         if (it != openMaps().end() && --it->second <= 0)
             openMaps().erase(it);
     }
-    map_.close();
+    map_.unmap();
     base_ = nullptr;
     size_ = 0;
 }
@@ -80,20 +81,23 @@ int DbfBrowseFile::load(std::string_view fileName, const DbfBrowseOptions& optio
         title_ =
             openMaps().count(mapName_) ? "DBF via OpenFileMappingA" : "DBF via CreateFileMappingA";
     }
-    int rc = map_.open(file_, !readOnly_);
-    if (rc == -1) {
-        message("Error",
-                "Couldn't open: " + file_ + "|CreatFile() error #" + dbfio::errorText(map_.error()),
-                Icon::Error, BtnOk, BtnOk);
-        return -1;
-    }
-    if (rc != 0) {
-        message("Error", "CreateFileMapping failed|" + dbfio::errorText(map_.error()), Icon::Error,
-                BtnOk, BtnOk);
-        return -1;
+    {
+        // The mapping keeps the file's pages; the handle is needed only to make it.
+        fs::File file;
+        if (!file.open(file_, readOnly_ ? fs::Mode::Read : fs::Mode::ReadWrite)) {
+            message("Error",
+                    "Couldn't open: " + file_ + "|CreatFile() error #" + dbfio::errorText(),
+                    Icon::Error, BtnOk, BtnOk);
+            return -1;
+        }
+        if (!map_.map(file, !readOnly_)) {
+            message("Error", "CreateFileMapping failed|" + dbfio::errorText(), Icon::Error, BtnOk,
+                    BtnOk);
+            return -1;
+        }
     }
     if (map_.size() < dbf::kHeaderSize) {
-        map_.close();
+        map_.unmap();
         message("Error", "File is damaged: header|" + file_, Icon::Error, BtnOk, BtnOk);
         return -1;
     }

@@ -6,8 +6,8 @@
 // announces AND the file really holds, and descriptors are read only inside the header.
 #pragma once
 
-#include "formats/dbf_file.h"
 #include "formats/dbf_structure.h"
+#include "platform/fs.h"
 
 #include <cstdint>
 #include <functional>
@@ -96,7 +96,7 @@ private:
 
     std::string file_, mapName_, title_;
     DbfBrowseOptions opt_;
-    dbfio::Map map_;
+    fs::MappedFile map_;
     unsigned char* base_ = nullptr;
     std::size_t size_ = 0;
     bool readOnly_ = true;

@@ -171,11 +171,8 @@ std::string dbfGenBind(const Queue<tqDBFStruct>& st) {
 }
 
 int dbfSaveGenerated(std::string_view file, const std::string& text) {
-    dbfio::Out out;
-    bool ok = out.create(file) && out.write(text.data(), text.size()) && out.commit();
-    if (!ok) {
-        message("Error",
-                "Error WriteFile |" + std::string(file) + "|" + dbfio::errorText(out.error()),
+    if (!fs::writeAtomic(file, text)) {
+        message("Error", "Error WriteFile |" + std::string(file) + "|" + dbfio::errorText(),
                 Icon::Error, BtnOk, BtnOk);
         return -1;
     }

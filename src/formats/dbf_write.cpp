@@ -340,13 +340,13 @@ private:
         return std::string(table.substr(0, dot)) + ".fpt";
     }
 
-    static int createFailed(std::string_view name, int err) {
+    static int createFailed(std::string_view name, uint32_t err) {
         message("tcIO.Create_File",
                 "Ошибка создания|\"" + std::string(name) + "\"|" + dbfio::errorText(err),
                 Icon::Error, BtnOk, BtnOk);
         return -1;
     }
-    int writeFailed(std::string_view name, int err) {
+    int writeFailed(std::string_view name, uint32_t err) {
         std::string n(name);
         table_.abort();
         memo_.abort();

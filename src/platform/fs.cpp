@@ -9,12 +9,14 @@
 #include <cerrno>
 #include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <map>
 #include <mutex>
 #include <random>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -933,59 +935,104 @@ bool writeAll(std::string_view path, std::string_view data) {
     return f.close();
 }
 
-bool writeAtomic(std::string_view path, std::string_view data) {
-    std::string target = toPosix(path);
-    std::string folder = posixParent(target);
-    std::string base = posixBase(target);
+AtomicFile::~AtomicFile() {
+    abort();
+}
+
+bool AtomicFile::open(std::string_view path) {
+    abort();
+    target_ = toPosix(path);
     struct ::stat old;
-    bool hadOld = ::stat(target.c_str(), &old) == 0;
-    if (hadOld && S_ISDIR(old.st_mode)) {
+    if (::stat(target_.c_str(), &old) == 0 && S_ISDIR(old.st_mode)) {
         fail(5);
         return false;
     }
-    std::string tmp;
-    int fd = -1;
-    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+    std::string folder = posixParent(target_);
+    std::string base = posixBase(target_);
+    for (int attempt = 0; attempt < 100; ++attempt) {
         // Hidden, so that no listing of the folder picks the half-written file up.
-        tmp = joinPosix(folder, "." + base + ".tmp-" + randomSuffix());
-        fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST)
+        std::string tmp = joinPosix(folder, "." + base + ".tmp-" + randomSuffix());
+        int fd = ::open(tmp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0) {
+            file_.fd_ = fd;
+            file_.path_ = tmp;
+            temp_ = std::move(tmp);
+            return true;
+        }
+        if (errno != EEXIST)
             return failOpen(errno, tmp);
     }
-    if (fd < 0) {
-        fail(80);
+    fail(80);
+    return false;
+}
+
+bool AtomicFile::commit() {
+    if (!file_.isOpen()) {
+        fail(6);
         return false;
     }
-    bool ok = true;
-    const char* p = data.data();
-    std::size_t left = data.size();
-    while (ok && left > 0) {
-        ssize_t n = ::write(fd, p, left);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            ok = failErrno(n < 0 ? errno : ENOSPC);
-        else {
-            p += n;
-            left -= static_cast<std::size_t>(n);
-        }
-    }
-    if (ok && hadOld)
-        ::fchmod(fd, old.st_mode & 07777);
-    if (ok && ::fsync(fd) != 0)
-        ok = failErrno(errno);
-    if (::close(fd) != 0 && ok)
-        ok = failErrno(errno);
-    if (ok && ::rename(tmp.c_str(), target.c_str()) != 0)
+    struct ::stat old;
+    if (::stat(target_.c_str(), &old) == 0)
+        ::fchmod(file_.fd_, old.st_mode & 07777);
+    bool ok = file_.sync();
+    if (!file_.close())
+        ok = false;
+    if (ok && ::rename(temp_.c_str(), target_.c_str()) != 0)
         ok = failErrno(errno);
     if (!ok) {
         uint32_t keep = tLastError;
-        ::unlink(tmp.c_str());
+        abort();
         tLastError = keep;
         return false;
     }
-    syncFolder(folder);
+    temp_.clear();
+    syncFolder(posixParent(target_));
     return true;
+}
+
+void AtomicFile::abort() {
+    file_.close();
+    if (!temp_.empty())
+        ::unlink(temp_.c_str());
+    temp_.clear();
+}
+
+bool writeAtomic(std::string_view path, std::string_view data) {
+    AtomicFile f;
+    return f.open(path) && f.file().writeAll(data.data(), data.size()) && f.commit();
+}
+
+MappedFile::~MappedFile() {
+    unmap();
+}
+
+bool MappedFile::map(const File& file, bool writable) {
+    unmap();
+    struct ::stat st;
+    if (file.fd_ < 0 || ::fstat(file.fd_, &st) != 0) {
+        fail(6);
+        return false;
+    }
+    if (st.st_size <= 0) {
+        fail(1006); // nothing to map
+        return false;
+    }
+    void* p = ::mmap(nullptr, static_cast<std::size_t>(st.st_size),
+                     writable ? PROT_READ | PROT_WRITE : PROT_READ, MAP_SHARED, file.fd_, 0);
+    if (p == MAP_FAILED)
+        return failErrno(errno);
+    data_ = static_cast<unsigned char*>(p);
+    size_ = static_cast<std::size_t>(st.st_size);
+    return true;
+}
+
+void MappedFile::unmap() {
+    if (data_) {
+        ::msync(data_, size_, MS_SYNC);
+        ::munmap(data_, size_);
+    }
+    data_ = nullptr;
+    size_ = 0;
 }
 
 bool createTempFile(std::string_view folder, std::string_view prefix, std::string& path) {
@@ -996,6 +1043,29 @@ bool createTempFile(std::string_view folder, std::string_view prefix, std::strin
         int fd = ::open(full.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
         if (fd >= 0) {
             ::close(fd);
+            path = fromPosix(full);
+            return true;
+        }
+        if (errno != EEXIST)
+            return failOpen(errno, full);
+    }
+    fail(80);
+    return false;
+}
+
+std::string tempFolder() {
+    const char* t = std::getenv("TMPDIR");
+    std::string p = t && t[0] == '/' ? t : "/tmp";
+    while (p.size() > 1 && p.back() == '/')
+        p.pop_back();
+    return fromPosix(p);
+}
+
+bool createTempFolder(std::string_view folder, std::string_view prefix, std::string& path) {
+    std::string f = folder.empty() ? startFolder() : toPosix(folder);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::string full = joinPosix(f, cp1251ToUtf8(prefix) + randomSuffix());
+        if (::mkdir(full.c_str(), 0700) == 0) {
             path = fromPosix(full);
             return true;
         }

@@ -144,8 +144,58 @@ public:
     const std::string& posixPath() const { return path_; }
 
 private:
+    friend class AtomicFile;
+    friend class MappedFile;
     int fd_ = -1;
     std::string path_;
+};
+
+// A file written under a hidden temporary name beside its target and put in place by commit():
+// writeAtomic for data that comes in pieces. Until commit() the target stays as it was; abort()
+// (or the destructor) removes the temporary file.
+class AtomicFile {
+public:
+    AtomicFile() = default;
+    ~AtomicFile();
+    AtomicFile(const AtomicFile&) = delete;
+    AtomicFile& operator=(const AtomicFile&) = delete;
+
+    // False (with lastError) when the temporary file cannot be made or the target is a folder.
+    bool open(std::string_view path);
+    bool isOpen() const { return file_.isOpen(); }
+    // The temporary file: write, seek and read through it.
+    File& file() { return file_; }
+    // Syncs, gives the file the permissions of the one it replaces and renames it over the
+    // target. False (with lastError) leaves the target untouched and nothing behind.
+    bool commit();
+    void abort();
+
+private:
+    File file_;
+    std::string target_, temp_;
+};
+
+// A whole open file mapped into memory and shared with every other mapping of it: what is
+// written through a writable mapping is in the file at once. The mapping stays valid after
+// the File it came from is closed.
+class MappedFile {
+public:
+    MappedFile() = default;
+    ~MappedFile();
+    MappedFile(const MappedFile&) = delete;
+    MappedFile& operator=(const MappedFile&) = delete;
+
+    // False (with lastError) when the file is not open, is empty (error 1006) or cannot be
+    // mapped; writable needs a file opened for reading and writing.
+    bool map(const File& file, bool writable);
+    // Writes the changes back and releases the mapping.
+    void unmap();
+    unsigned char* data() const { return data_; }
+    std::size_t size() const { return size_; }
+
+private:
+    unsigned char* data_ = nullptr;
+    std::size_t size_ = 0;
 };
 
 bool readAll(std::string_view path, std::string& out);
@@ -158,6 +208,12 @@ bool writeAtomic(std::string_view path, std::string_view data);
 // Creates a new empty file with a unique name in a folder ("" = the start folder); its
 // program path goes to `path`. Temporary files never have fixed names.
 bool createTempFile(std::string_view folder, std::string_view prefix, std::string& path);
+
+// The system's folder for temporary files (TMPDIR when set, else /tmp) as a program path.
+std::string tempFolder();
+// Creates a new empty folder with a unique name that only this user may enter, in a folder
+// ("" = the start folder); its program path goes to `path`.
+bool createTempFolder(std::string_view folder, std::string_view prefix, std::string& path);
 
 // One folder (false with error 183 when something is there already).
 bool createFolder(std::string_view path);

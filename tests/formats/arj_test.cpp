@@ -236,6 +236,47 @@ TEST(ArjWrite, OneMemberArchiveHasTheExpectedLayoutAndKeepsCyrillicNames) {
     EXPECT_EQ(len, 77u);
 }
 
+TEST(ArjRead, ArchiveFilesAreReadThroughTheFileUtility) {
+    test::TempDir dir;
+    cUnArj arj;
+    std::string data = "Данные для архивирования";
+    std::string archive;
+    uint32_t length = 0;
+    ASSERT_EQ(arj.mARJ_BuffInMem("a.arj", archive, 24, data.data(), "Отчёт.txt", length), 0);
+    // A Cyrillic archive name in the program's code page, as an operator's folder would be.
+    std::string file = dir.str() + "/" + utf8ToCp1251("архив.arj");
+    ASSERT_TRUE(tq::fs::writeAll(file, std::string_view(archive.data(), length)));
+
+    test::ScriptedUi ui; // no box on the good road
+    Queue<qArjList> list;
+    ASSERT_EQ(arj.mARJ_ListFile(file, list), 0);
+    ASSERT_EQ(list.records(), 2u);
+    const qArjList& m = list[2];
+    std::string block;
+    EXPECT_EQ(arj.mUnARJ_FileMember2Heap(file, m.LDATAOFFSET, block, m.METHOD, m.LCRC,
+                                         m.ORIGINAL_SIZE, m.COMPRESSED_SIZE),
+              0);
+    EXPECT_EQ(block, data);
+    // A member that no longer lies inside the file.
+    EXPECT_EQ(arj.mUnARJ_FileMember2Heap(file, length, block, m.METHOD, m.LCRC, m.ORIGINAL_SIZE,
+                                         m.COMPRESSED_SIZE),
+              -2);
+    EXPECT_TRUE(ui.boxes().empty());
+
+    // An empty file lists nothing, silently; a missing one is reported by the file utility
+    // with the system's error text, and the list stays empty.
+    ASSERT_TRUE(tq::fs::writeAll(dir.str() + "/empty.arj", ""));
+    EXPECT_EQ(arj.mARJ_ListFile(dir.str() + "/empty.arj", list), 0);
+    EXPECT_EQ(list.records(), 0u);
+    std::string missing = dir.str() + "/none.arj";
+    ui.on("tcIO.ReadFile", "Error CreateFile " + missing + "|2: FILE NOT FOUND", BtnOk, 2);
+    list.add(qArjList{});
+    EXPECT_EQ(arj.mARJ_ListFile(missing, list), 0);
+    EXPECT_EQ(list.records(), 0u);
+    EXPECT_EQ(arj.mUnARJ_FileMember2Heap(missing, 0, block, 0, 0, 1, 1), -2);
+    EXPECT_EQ(ui.boxes().size(), 2u);
+}
+
 TEST(ArjRead, WrongHeadersAndDamagedDataAreReported) {
     cUnArj arj;
     {

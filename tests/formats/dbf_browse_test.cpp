@@ -188,10 +188,16 @@ TEST(DbfBrowse, TablesThatLieAreShownOnlyAsFarAsTheyGo) {
     // Too short to be a table, and a file that is not there.
     ui.on("Error", "File is damaged: header", tq::BtnOk, 1);
     ui.on("Error", "Couldn't open: ", tq::BtnOk, 1);
+    // An empty file cannot be mapped; the message names the reason.
+    ui.on("Error", "CreateFileMapping failed|1006: FILE INVALID", tq::BtnOk, 1);
     tq::test::writeFile(cut, bytes.substr(0, 20));
     EXPECT_EQ(b.load(cut.string(), DbfBrowseOptions{}), -1);
     EXPECT_EQ(b.load((dir / "none.dbf").string(), DbfBrowseOptions{}), -1);
-    EXPECT_EQ(ui.boxes().size(), 2u);
+    tq::test::writeFile(cut, "");
+    EXPECT_EQ(b.load(cut.string(), DbfBrowseOptions{}), -1);
+    ASSERT_EQ(ui.boxes().size(), 3u);
+    EXPECT_EQ(ui.boxes()[1].text, "Couldn't open: " + (dir / "none.dbf").string() +
+                                      "|CreatFile() error #2: FILE NOT FOUND");
 }
 
 TEST(DbfBrowse, UnknownColumnTypeIsAskedAbout) {

@@ -450,6 +450,10 @@ TEST(DbfWrite, FailuresAreReportedAndLeaveTheOldFile) {
         tq::test::ScriptedUi ui;
         ui.on("tcIO.Create_File", "Ошибка создания|", tq::BtnOk, 1);
         EXPECT_EQ(dbf.mQueue2DBF((dir / "no" / "such" / "t.dbf").string(), q), -1);
+        ASSERT_EQ(ui.boxes().size(), 1u);
+        EXPECT_EQ(ui.boxes()[0].text, "Ошибка создания|\"" +
+                                          (dir / "no" / "such" / "t.dbf").string() +
+                                          "\"|3: PATH NOT FOUND");
     }
     // A write that runs out of room (file size limit) fails and keeps the old table.
     fs::path old = dir / "t.dbf";
@@ -465,7 +469,9 @@ TEST(DbfWrite, FailuresAreReportedAndLeaveTheOldFile) {
     EXPECT_NE(r.exitCode, 0);
     EXPECT_NE(r.err.find("write failed with -3"), std::string::npos) << r.err;
     EXPECT_EQ(tq::test::readFile(old), "old");
-    EXPECT_FALSE(fs::exists(dir / "t.dbf.tmp~"));
+    // Nothing half-written is left beside it.
+    for (const auto& e : fs::directory_iterator(dir.path()))
+        EXPECT_TRUE(e.path().filename() == "t.dbf" || e.path().filename() == "big.csv") << e.path();
 }
 
 TEST(DbfTool, CsvRoundTripThroughTheTool) {

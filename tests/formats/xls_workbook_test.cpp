@@ -6,6 +6,7 @@
 
 #include "platform/clock.h"
 #include "platform/codepage.h"
+#include "platform/fs.h"
 #include "platform/record.h"
 #include "support/scripted_ui.h"
 #include "support/test_env.h"
@@ -454,6 +455,34 @@ TEST(XlsReader, NumbersErrorsAndKinds) {
     std::vector<std::string> expect{"1:1,1:6:S", "4:0,0:7:43831", "4:0,1:5:43831", "4:1,0:2:#DIV/0!",
                                     "4:1,1:6:#DIV/0!", "4:2,3:5:5", "4:2,4:5:0.06"};
     EXPECT_EQ(c.lines, expect);
+}
+
+TEST(XlsReader, TraceFileAndOpenFailuresCarryTheSystemErrorText) {
+    test::ScriptedUi ui;
+    test::TempDir dir;
+    const std::string oldStart = fs::startFolder();
+    std::string plain = (dir / "plain.xls").string();
+    test::writeFile(plain, std::string(64, 'z')); // no BOF: the read ends with -1
+
+    // The trace goes to zn_xlsdg.log in the program's current folder, replacing an old one.
+    fs::setStartFolder(dir.str());
+    test::writeFile(dir / "zn_xlsdg.log", std::string(500, 'x'));
+    EXPECT_EQ(xlRun::iReadXLS(plain, collect, nullptr, 2), -1);
+    EXPECT_EQ(test::readFile(dir / "zn_xlsdg.log").rfind("Debug is on \r\n", 0), 0u);
+    EXPECT_LT(test::readFile(dir / "zn_xlsdg.log").size(), 500u);
+
+    // A trace file that cannot be made says why, and the read goes on without it.
+    fs::setStartFolder((dir / "gone").string());
+    ui.on("Debug", "Error CreateFile zn_xlsdg.log|3: PATH NOT FOUND", BtnOk, 1);
+    EXPECT_EQ(xlRun::iReadXLS(plain, collect, nullptr, 2), -1);
+    fs::setStartFolder(oldStart);
+
+    std::string absent = (dir / "absent.xls").string();
+    ui.on("CreatFile() error #2", "Couldn't open: " + absent, BtnOk, 1);
+    EXPECT_EQ(xlRun::iReadXLS(absent, collect, nullptr, 0), -2);
+    ui.on("CreateFile() error #2: FILE NOT FOUND", "Couldn't open: " + absent, BtnOk, 1);
+    EXPECT_EQ(xlRun::iReadXLS(absent, collect, nullptr, 0x40000000), -1);
+    EXPECT_EQ(ui.boxes().size(), 3u) << ui.transcript();
 }
 
 TEST(XlsReader, DamagedWorkbooksEndCleanly) {

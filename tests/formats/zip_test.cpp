@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <sys/stat.h>
 
 using namespace tq;
 namespace fs = std::filesystem;
@@ -104,6 +105,17 @@ TEST(Zip, ZipsWeWritePassUnzipAndKeepCyrillicNames) {
 
     ASSERT_EQ(zip.mEnZipFile(p(dir / "one.zip"), p(dir / "second.txt")), 0);
     EXPECT_EQ(test::run({"unzip", "-t", p(dir / "one.zip")}).exitCode, 0);
+    // Packing again replaces the archive whole and keeps its permissions; nothing is left
+    // beside it.
+    ::chmod((dir / "one.zip").c_str(), 0640);
+    test::writeFile(dir / "third.txt", "third");
+    ASSERT_EQ(zip.mEnZipFile(p(dir / "one.zip"), p(dir / "third.txt")), 0);
+    EXPECT_EQ(test::run({"unzip", "-Z1", p(dir / "one.zip")}).out, "third.txt\n");
+    struct stat st {};
+    ASSERT_EQ(::stat((dir / "one.zip").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
+    for (const auto& e : fs::directory_iterator(dir.path()))
+        EXPECT_NE(e.path().filename().string()[0], '.') << e.path();
     ui.on("", "", BtnOk); // nothing to pack: the library's failure comes back as the code
     EXPECT_EQ(zip.mEnZipFile(p(dir / "two.zip"), p(dir / "absent.txt")), -3);
 }

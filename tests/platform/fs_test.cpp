@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <sys/stat.h>
 
@@ -250,6 +251,104 @@ TEST_F(FsTest, HandlesReadWriteSeekAndSize) {
     ASSERT_TRUE(f.writeAll("AB", 2));
     f.close();
     EXPECT_EQ(readFile(dir / "h.bin"), "0123456789AB");
+}
+
+TEST_F(FsTest, AtomicFilesReplaceTheTargetOnlyOnCommit) {
+    writeFile(dir / "t.dbf", "old");
+    ::chmod((dir / "t.dbf").c_str(), 0640);
+    auto regularFiles = [&] {
+        int n = 0;
+        for (auto& e : stdfs::directory_iterator(dir.path()))
+            n += e.is_regular_file();
+        return n;
+    };
+    {
+        fs::AtomicFile f;
+        ASSERT_TRUE(f.open("T.DBF"));
+        ASSERT_TRUE(f.file().writeAll("header-and-records", 18));
+        EXPECT_EQ(readFile(dir / "t.dbf"), "old");
+        // Dropped without commit: the old file stays and the temporary one goes.
+    }
+    EXPECT_EQ(readFile(dir / "t.dbf"), "old");
+    EXPECT_EQ(regularFiles(), 1);
+
+    fs::AtomicFile f;
+    ASSERT_TRUE(f.open("t.dbf"));
+    ASSERT_TRUE(f.file().writeAll("header-and-records", 18));
+    // A count patched in at the front once the records are written.
+    ASSERT_TRUE(f.file().seek(0));
+    ASSERT_TRUE(f.file().writeAll("HEAD", 4));
+    ASSERT_TRUE(f.commit());
+    EXPECT_FALSE(f.isOpen());
+    EXPECT_EQ(readFile(dir / "t.dbf"), "HEADer-and-records");
+    struct stat st;
+    ASSERT_EQ(::stat((dir / "t.dbf").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
+    EXPECT_EQ(regularFiles(), 1);
+
+    EXPECT_FALSE(f.open("nofolder\\x.dbf"));
+    EXPECT_EQ(fs::lastError(), 3u);
+    stdfs::create_directories(dir / "sub");
+    EXPECT_FALSE(f.open("sub"));
+    EXPECT_EQ(fs::lastError(), 5u);
+    EXPECT_FALSE(f.commit());
+}
+
+TEST_F(FsTest, MappedFilesShareTheirBytesWithTheFile) {
+    writeFile(dir / "m.bin", "0123456789");
+    fs::File rw;
+    ASSERT_TRUE(rw.open("m.bin", fs::Mode::ReadWrite));
+    fs::MappedFile a;
+    ASSERT_TRUE(a.map(rw, true));
+    rw.close(); // the mapping outlives the handle
+    ASSERT_EQ(a.size(), 10u);
+
+    fs::File ro;
+    ASSERT_TRUE(ro.open("m.bin", fs::Mode::Read));
+    fs::MappedFile b;
+    ASSERT_TRUE(b.map(ro, false));
+    a.data()[0] = '*';
+    EXPECT_EQ(b.data()[0], '*'); // a second mapping sees the change at once
+    a.unmap();
+    EXPECT_EQ(a.data(), nullptr);
+    EXPECT_EQ(readFile(dir / "m.bin"), "*123456789");
+
+    // A read-only handle gives no writable mapping; an empty file none at all.
+    fs::MappedFile c;
+    EXPECT_FALSE(c.map(ro, true));
+    EXPECT_EQ(fs::lastError(), 5u);
+    writeFile(dir / "empty.bin", "");
+    fs::File e;
+    ASSERT_TRUE(e.open("empty.bin", fs::Mode::Read));
+    EXPECT_FALSE(c.map(e, false));
+    EXPECT_EQ(fs::lastError(), 1006u);
+    fs::File closed;
+    EXPECT_FALSE(c.map(closed, false));
+}
+
+TEST_F(FsTest, TemporaryFoldersArePrivateAndUnique) {
+    const char* old = std::getenv("TMPDIR");
+    std::string saved = old ? old : "";
+    ::setenv("TMPDIR", (dir.str() + "/").c_str(), 1);
+    EXPECT_EQ(fs::toPosix(fs::tempFolder()), dir.str());
+    ::setenv("TMPDIR", "relative", 1); // not a place to trust
+    EXPECT_EQ(fs::tempFolder(), "/tmp");
+    if (old)
+        ::setenv("TMPDIR", saved.c_str(), 1);
+    else
+        ::unsetenv("TMPDIR");
+
+    std::string a, b;
+    ASSERT_TRUE(fs::createTempFolder(dir.str(), "tq_zip_", a));
+    ASSERT_TRUE(fs::createTempFolder(dir.str(), "tq_zip_", b));
+    EXPECT_NE(a, b);
+    EXPECT_TRUE(fs::isDir(a));
+    EXPECT_EQ(fs::toPosix(a).rfind(dir.str() + "/tq_zip_", 0), 0u);
+    struct stat st;
+    ASSERT_EQ(::stat(fs::toPosix(a).c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+    EXPECT_FALSE(fs::createTempFolder("missing\\deeper", "x", a));
+    EXPECT_EQ(fs::lastError(), 3u);
 }
 
 } // namespace

@@ -4,7 +4,6 @@
 #include "common/crc32.h"
 #include "common/tcio.h"
 #include "formats/arj/arj_decode.h"
-#include "formats/file_access.h"
 #include "platform/clock.h"
 #include "platform/ui_port.h"
 
@@ -102,15 +101,18 @@ int cUnArj::mUnARJ_FileMember2Heap(std::string_view fileName, uint32_t dataOffse
                                    std::string& result, int32_t method, uint32_t crc,
                                    uint32_t originalSize, uint32_t packedSize) {
     result.clear();
-    std::string file;
-    if (!formats_io::readWholeFile(fileName, file, false))
+    mInit();
+    std::size_t size = 0;
+    char* file = PCIO->ReadFile(fileName, size);
+    if (!file)
         return -2;
+    int rc = -2;
     // The offset and size come from a listing of this file, but the file may have changed
     // since: the member must still lie inside it.
-    if (dataOffset > file.size() || packedSize > file.size() - dataOffset)
-        return -2;
-    return mUnARJ_Buff2Heap(file.data() + dataOffset, packedSize, result, method, crc,
-                            originalSize);
+    if (dataOffset <= size && packedSize <= size - dataOffset)
+        rc = mUnARJ_Buff2Heap(file + dataOffset, packedSize, result, method, crc, originalSize);
+    PCIO->mHeapFree(file);
+    return rc;
 }
 
 int cUnArj::mDosTime2Date(uint32_t dosTime, int32_t& date, int32_t& time) {

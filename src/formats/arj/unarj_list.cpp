@@ -2,7 +2,7 @@
 #include "formats/arj/unarj.h"
 
 #include "common/crc32.h"
-#include "formats/file_access.h"
+#include "common/tcio.h"
 #include "platform/clock.h"
 #include "platform/codepage.h"
 #include "platform/ui_port.h"
@@ -217,15 +217,21 @@ int cUnArj::mARJ_ListBuff(const void* buf, uint32_t len, Queue<qArjList>& list) 
 
 int cUnArj::mARJ_ListFile(std::string_view fileName, Queue<qArjList>& list) {
     list.free();
-    std::string file;
-    if (!formats_io::readWholeFile(fileName, file, false) || file.empty())
+    mInit();
+    std::size_t size = 0;
+    char* file = PCIO->ReadFile(fileName, size);
+    if (!file)
         return 0;
-    if (file.size() >= 0xFFFFFFFFu) {
+    int rc = 0;
+    if (size >= 0xFFFFFFFFu) {
         message("mARJ_ListFile", "Файл слишком велик для архива ARJ: " + std::string(fileName),
                 Icon::Error);
-        return -2;
+        rc = -2;
+    } else if (size > 0) {
+        rc = mARJ_ListBuff(file, static_cast<uint32_t>(size), list);
     }
-    return mARJ_ListBuff(file.data(), static_cast<uint32_t>(file.size()), list);
+    PCIO->mHeapFree(file);
+    return rc;
 }
 
 } // namespace tq

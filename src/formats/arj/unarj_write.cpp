@@ -2,9 +2,10 @@
 #include "formats/arj/unarj.h"
 
 #include "common/crc32.h"
-#include "formats/file_access.h"
+#include "common/tcio.h"
 #include "platform/clock.h"
 #include "platform/codepage.h"
+#include "platform/fs.h"
 #include "platform/ui_port.h"
 
 #include <cstring>
@@ -126,6 +127,7 @@ int cUnArj::mARJ_BuffInMem(std::string_view archiveName, std::string& archive, i
 }
 
 int cUnArj::mTestARJ() {
+    mInit();
     std::string archive;
     uint32_t length = 0;
     {
@@ -140,19 +142,19 @@ int cUnArj::mTestARJ() {
         r.M = "*";
         q.add(r);
         const char* name = "zn_TestARJ.arj";
-        formats_io::removeFile(name);
+        fs::removeFile(name);
         if (mARJ_QueueInMem(name, archive, &qArjIn::M, &qArjIn::FTIME, &qArjIn::FDATE,
                             &qArjIn::SIZE, &qArjIn::PTR, &qArjIn::SZFN, q, length) == 0)
-            formats_io::writeWholeFile(name, archive.data(), length);
+            PCIO->mBuff2FileQuiet(name, archive.data(), length);
         message("", name);
     }
     {
         static const char kData[] = "Данные для архивирования v2";
         const char* name = "zn_TestARJ_v2.arj";
-        formats_io::removeFile(name);
+        fs::removeFile(name);
         if (mARJ_BuffInMem(name, archive, static_cast<int32_t>(sizeof kData - 1), kData,
                            "ZN_ARJ_v2.txt", length) == 0)
-            formats_io::writeWholeFile(name, archive.data(), length);
+            PCIO->mBuff2FileQuiet(name, archive.data(), length);
         message("", name);
     }
     return 0;

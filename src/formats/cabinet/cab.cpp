@@ -2,15 +2,13 @@
 
 #include "common/tcio.h"
 #include "formats/cabinet/cabinet_api.h"
-#include "formats/file_access.h"
 #include "platform/codepage.h"
+#include "platform/fs.h"
 #include "platform/ui_port.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace tq {
 
@@ -41,9 +39,14 @@ void fnFCIFree(void* block) {
     std::free(block);
 }
 
+// A handle is an open file of the file layer; -1 is no handle, as the library expects.
 intptr_t fnFCIOpen(const char* file, int oflag, int pmode, int* err, void* pv) {
-    int fd = ::open(formats_io::diskPath(file).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC,
-                    0600);
+    auto* f = new fs::File;
+    if (!f->open(file, fs::Mode::Create)) {
+        delete f;
+        f = nullptr;
+    }
+    intptr_t fd = f ? reinterpret_cast<intptr_t>(f) : -1;
     say("fnFCIOpen||p_pszFile = " + addr(file) + "|p_oflag = " + std::to_string(oflag) +
         "|p_pmode = " + std::to_string(pmode) + "|p_err = " + addr(err) + "|p_pv = " + addr(pv) +
         "||loc:szFN = " + file + "|" + std::to_string(fd));
@@ -64,8 +67,8 @@ unsigned fnFCIWrite(intptr_t, void*, unsigned, int*, void*) {
 // leaves nothing behind.
 int fnFCIClose(intptr_t handle, int*, void*) {
     say("fnFCIClose ");
-    if (handle >= 0)
-        ::close(static_cast<int>(handle));
+    if (handle != -1 && handle != 0)
+        delete reinterpret_cast<fs::File*>(handle);
     return 0;
 }
 
@@ -76,7 +79,7 @@ long fnFCISeek(intptr_t, long, int, int*, void*) {
 
 int fnFCIDelete(const char* file, int*, void*) {
     say("fnFCIDelete");
-    ::unlink(formats_io::diskPath(file).c_str());
+    fs::removeFile(file);
     return 0;
 }
 
@@ -85,16 +88,12 @@ int fnFCIGetTempFile(char* buffer, int size, void* pv) {
     std::string shown = "fnFCIGetTempFile|pszTempName = " + addr(buffer) +
                         "|cbTempName = " + std::to_string(size) + "|p_pv = " + addr(pv) + "||" +
                         std::string(buffer, strnlen(buffer, static_cast<std::size_t>(size)));
-    const char* tmp = std::getenv("TMPDIR");
-    std::string name = std::string(tmp && *tmp ? tmp : "/tmp") + "/cabinet_XXXXXX";
-    int fd = mkstemp(name.data());
-    if (fd < 0)
+    std::string programName;
+    if (!fs::createTempFile(fs::tempFolder(), "cabinet_", programName))
         return 0;
-    ::close(fd);
-    std::string programName = utf8ToCp1251(name);
     copyCut(buffer, static_cast<std::size_t>(size), programName);
     if (auto* self = static_cast<cCAB*>(pv))
-        self->lastTempFile = name;
+        self->lastTempFile = programName;
     say(shown + "|" + programName);
     return 1;
 }
@@ -185,12 +184,13 @@ int cCAB::mInitCab() {
     p.cabinetNumber = 1;
     p.diskNumber = 0;
     fnFCIGetNextCabinet(&p, 0, this);
-    char cwd[4096];
-    if (!getcwd(cwd, sizeof cwd)) {
+    // The program's current folder: the one relative paths resolve against.
+    std::string cwd = fs::fromPosix(fs::startFolder());
+    if (cwd.empty()) {
         error("", "Ошибка mInitCab");
         return -1;
     }
-    copyCut(p.cabinetPath, sizeof p.cabinetPath, utf8ToCp1251(cwd));
+    copyCut(p.cabinetPath, sizeof p.cabinetPath, cwd);
     if (!FA[9]) {
         missing("FCICreate");
         return 0;

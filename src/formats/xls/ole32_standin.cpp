@@ -2,10 +2,10 @@
 // memory (CompoundFile checks every structure) and written whole when committed.
 #include "formats/xls/compound_file.h"
 #include "formats/xls/ole_api.h"
-#include "formats/xls/xls_files.h"
 
 #include "platform/codepage.h"
 #include "platform/dyn.h"
+#include "platform/fs.h"
 
 #include <atomic>
 #include <cstdlib>
@@ -32,6 +32,24 @@ int32_t statusFromWin32(uint32_t e, bool writing) {
     }
 }
 
+// A whole compound file of at most `cap` bytes; 0, or the file layer's error code (8 when the
+// file is larger).
+uint32_t readWhole(const std::string& path, uint64_t cap, std::vector<uint8_t>& out) {
+    out.clear();
+    fs::File f;
+    if (!f.open(path, fs::Mode::Read))
+        return fs::lastError();
+    int64_t size = f.size();
+    if (size < 0)
+        return fs::lastError();
+    if (static_cast<uint64_t>(size) > cap)
+        return 8;
+    out.resize(static_cast<std::size_t>(size));
+    int64_t got = f.read(out.data(), out.size());
+    out.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
+    return 0;
+}
+
 struct Document {
     CompoundFile cf;
     std::string path; // CP1251
@@ -42,7 +60,11 @@ struct Document {
     int32_t flush() {
         if (!writable || !dirty)
             return kOk;
-        int32_t rc = statusFromWin32(xlsio::writeFile(path, cf.serialize()), true);
+        std::vector<uint8_t> bytes = cf.serialize();
+        // The new file replaces the old one whole, or not at all.
+        bool written = fs::writeAtomic(
+            path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+        int32_t rc = statusFromWin32(written ? 0 : fs::lastError(), true);
         if (rc == kOk)
             dirty = false;
         return rc;
@@ -289,8 +311,7 @@ int32_t StgCreateDocfile(const char16_t* name, uint32_t mode, uint32_t, OleStora
         doc->path = pathFromWide(name);
         doc->writable = true;
         if (!(mode & kModeCreate)) {
-            std::vector<uint8_t> probe;
-            if (xlsio::readFile(doc->path, 0, probe) != 2)
+            if (fs::exists(doc->path))
                 return kFileAlreadyExists;
         }
         // The file exists from now on (an empty compound file), so a folder that is missing
@@ -319,7 +340,7 @@ int32_t StgOpenStorage(const char16_t* name, OleStorage*, uint32_t mode, char16_
         doc->path = pathFromWide(name);
         doc->writable = (mode & 3) != 0;
         std::vector<uint8_t> bytes;
-        if (uint32_t e = xlsio::readFile(doc->path, kMaxCompoundFileSize, bytes); e != 0)
+        if (uint32_t e = readWhole(doc->path, kMaxCompoundFileSize, bytes); e != 0)
             return statusFromWin32(e, false);
         if (int32_t rc = doc->cf.parse(std::move(bytes)); rc != kOk)
             return rc;

@@ -8,10 +8,10 @@
 #include "formats/xls/tole.h"
 
 #include "platform/fixed_text.h"
+#include "platform/fs.h"
 
 #include <array>
 #include <cstdint>
-#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -61,12 +61,7 @@ public:
     int32_t ROW = 0, COL = 0;
     uint8_t F_DEBUG = 0;
     cstring<255> DEBUGFILE;
-    std::FILE* DEBUGHF = nullptr;
-
-    ~xl3() {
-        if (DEBUGHF)
-            std::fclose(DEBUGHF);
-    }
+    std::unique_ptr<fs::File> DEBUGHF; // the trace file while it is open
 };
 
 } // namespace tq

@@ -4,9 +4,10 @@
 #include "formats/xls/tistat.h"
 #include "formats/xls/xl3.h"
 #include "formats/xls/xlrun.h"
-#include "formats/xls/xls_files.h"
 
+#include "common/misc.h"
 #include "platform/codepage.h"
+#include "platform/fs.h"
 #include "platform/ui_port.h"
 
 #include <cmath>
@@ -42,15 +43,16 @@ public:
         if (!x_.DEBUGHF) {
             if (x_.DEBUGFILE.view().empty())
                 x_.DEBUGFILE = "zn_xlsdg.log";
-            std::string p = cp1251ToUtf8(x_.DEBUGFILE.view());
-            x_.DEBUGHF = std::fopen(p.c_str(), "wb");
-            if (!x_.DEBUGHF) {
-                error("Debug", "Error CreateFile " + x_.DEBUGFILE.str() + "|" + xlsio::errorText(5));
+            auto f = std::make_unique<fs::File>();
+            if (!f->open(x_.DEBUGFILE.view(), fs::Mode::Create)) {
+                error("Debug", "Error CreateFile " + x_.DEBUGFILE.str() + "|" +
+                                   cMisc().mGetErrorText(static_cast<int32_t>(fs::lastError())));
                 x_.F_DEBUG = 0;
                 return;
             }
+            x_.DEBUGHF = std::move(f);
         }
-        std::fwrite(line.data(), 1, line.size(), x_.DEBUGHF);
+        x_.DEBUGHF->writeAll(line.data(), line.size());
     }
 
     void setBuffer(const uint8_t* base, uint64_t size) {
@@ -745,14 +747,28 @@ int32_t xlRun::iReadXLS(std::string_view file, XlsCallback cb, void* user, uint3
 
     std::vector<uint8_t> bytes;
     const bool plainOnly = flags & 0x40000000u;
-    uint32_t err = xlsio::readFile(file, kMaxPlainFile, bytes);
-    if (err != 0) {
-        if (plainOnly) {
-            error("CreateFile() error #" + xlsio::errorText(err), "Couldn't open: " + std::string(file));
-            return -1;
+    {
+        fs::File f;
+        int64_t size = -1;
+        if (f.open(file, fs::Mode::Read) && (size = f.size()) >= 0 &&
+            static_cast<uint64_t>(size) > kMaxPlainFile) {
+            fs::setLastError(8); // more than a workbook can be
+            size = -1;
         }
-        error("CreatFile() error #" + std::to_string(err), "Couldn't open: " + std::string(file));
-        return -2;
+        if (size < 0) {
+            uint32_t err = fs::lastError();
+            if (plainOnly) {
+                error("CreateFile() error #" + cMisc().mGetErrorText(static_cast<int32_t>(err)),
+                      "Couldn't open: " + std::string(file));
+                return -1;
+            }
+            error("CreatFile() error #" + std::to_string(err),
+                  "Couldn't open: " + std::string(file));
+            return -2;
+        }
+        bytes.resize(static_cast<std::size_t>(size));
+        int64_t got = f.read(bytes.data(), bytes.size());
+        bytes.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
     }
     static const uint8_t sig[8] = {0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1};
     if (!plainOnly && bytes.size() < 8)

@@ -3,8 +3,8 @@
 // requires (a step counter writes what the caller skipped), fills the sheets and closes.
 #include "formats/xls/xl3.h"
 #include "formats/xls/xlrun.h"
-#include "formats/xls/xls_files.h"
 
+#include "common/misc.h"
 #include "platform/codepage.h"
 #include "platform/ui_port.h"
 
@@ -328,8 +328,8 @@ int32_t openBook(cXLS* x, intptr_t a1, intptr_t a2, intptr_t a6, intptr_t a7) {
     w->POLE->SetFileName(w->FN.view());
     ole::OleStorage* root = nullptr;
     if (int32_t rc = w->POLE->CreateDocfile(&root); rc != 0) {
-        error(kCaption, "Error Create Storage File:|" + w->FN.str() + "|" +
-                            xlsio::errorText(static_cast<uint32_t>(rc)));
+        error(kCaption,
+              "Error Create Storage File:|" + w->FN.str() + "|" + cMisc().mGetErrorText(rc));
         release(x);
         return -1;
     }
@@ -421,7 +421,7 @@ int32_t closeBook(cXLS* x) {
     std::string fn = w->FN.str();
     release(x);
     if (rc != 0) {
-        error(kCaption, "Error Write File:|" + fn + "|" + xlsio::errorText(static_cast<uint32_t>(rc)));
+        error(kCaption, "Error Write File:|" + fn + "|" + cMisc().mGetErrorText(rc));
         return -1;
     }
     return 0;

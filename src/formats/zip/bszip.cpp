@@ -1,10 +1,10 @@
 #include "formats/zip/bszip.h"
 
 #include "common/tcio.h"
-#include "formats/file_access.h"
 #include "formats/zip/bszip_api.h"
 #include "platform/clock.h"
 #include "platform/codepage.h"
+#include "platform/fs.h"
 #include "platform/ui_port.h"
 
 #include <cstdlib>
@@ -319,15 +319,13 @@ int cBSZIP::mUnZipAndOpen(std::string_view zipName, std::string_view memberName)
                                    " не открыт: это не документ (pdf, txt, xml, doc, xls ...)");
         return -1;
     }
-    const char* tmp = std::getenv("TMPDIR");
-    std::string folder = std::string(tmp && *tmp ? tmp : "/tmp") + "/tq_zip_XXXXXX";
-    if (!mkdtemp(folder.data()))
+    std::string programFolder;
+    if (!fs::createTempFolder(fs::tempFolder(), "tq_zip_", programFolder))
         return -1;
-    std::string programFolder = utf8ToCp1251(folder);
     if (mUnZipOneFile(zipName, memberName, programFolder) != 0)
         return -1;
     std::string path = programFolder + "\\" + std::string(memberName);
-    if (!formats_io::fileExists(path))
+    if (!fs::exists(path) || fs::isDir(path))
         return -1;
     ui().shellOpen(path);
     return 0;
@@ -348,7 +346,7 @@ int cBSZIP::packFiles(std::string_view zipName, std::string_view file1, std::str
         return -3;
     if (two && mOrderFile(file2, bare(file2)) != 0)
         return -4;
-    formats_io::createFolders(SZTEMPDIR.view());
+    fs::createFolders(SZTEMPDIR.view());
     if (mCompressFiles(SZTEMPDIR.view(), 2) != 0)
         return two ? -5 : -4;
     if (mCloseZipFile() != 0)

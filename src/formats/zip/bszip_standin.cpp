@@ -5,26 +5,24 @@
 // state. Member names without the UTF-8 flag are the DOS code page (CP866) and are handed
 // out in CP1251; names are stored the same way. Extraction writes only below the folder it
 // is given: a stored name with "..", an absolute path or a drive letter is refused.
-#include "formats/file_access.h"
+// libzip works on the archive in memory: it is read through the file layer and written back
+// through it in one atomic replace, so a failed update never leaves half an archive.
 #include "formats/member_path.h"
 #include "formats/zip/bszip_api.h"
 #include "platform/codepage.h"
 #include "platform/dyn.h"
+#include "platform/fs.h"
 
 #include <zip.h>
 
-#include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <fcntl.h>
+#include <deque>
 #include <fnmatch.h>
 #include <mutex>
 #include <set>
 #include <string>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <vector>
 
 namespace tq::bszip {
@@ -32,7 +30,7 @@ namespace tq::bszip {
 namespace {
 
 struct Ordered {
-    std::string disk;     // the file on disk
+    std::string file;     // the file to add (a program path)
     std::string storeAs;  // name in the archive, CP866 with "/" separators
     zip_uint64_t size = 0;
 };
@@ -40,6 +38,10 @@ struct Ordered {
 struct State {
     std::mutex m;
     zip_t* za = nullptr;
+    zip_source_t* src = nullptr;   // the archive's bytes; kept past zip_close to be written back
+    std::string path;              // the archive's program path
+    std::string bytes;             // the archive as read (the source reads from it)
+    std::deque<std::string> added; // bytes of members added, read by libzip when it writes
     std::vector<Ordered> ordered;
     std::set<zip_int64_t> selected;
     std::string lastError;
@@ -67,8 +69,66 @@ void closeCurrent(State& s) {
     if (s.za)
         zip_discard(s.za);
     s.za = nullptr;
+    if (s.src)
+        zip_source_free(s.src);
+    s.src = nullptr;
+    s.path.clear();
+    s.bytes.clear();
+    s.added.clear();
     s.ordered.clear();
     s.selected.clear();
+}
+
+// Opens the archive held in s.bytes; the libzip error text on failure.
+bool openFromBytes(State& s, int flags, std::string& why) {
+    zip_error_t e;
+    zip_error_init(&e);
+    zip_source_t* src = zip_source_buffer_create(s.bytes.data(), s.bytes.size(), 0, &e);
+    if (src)
+        s.za = zip_open_from_source(src, flags, &e);
+    if (!s.za) {
+        why = utf8ToCp1251(zip_error_strerror(&e));
+        if (src)
+            zip_source_free(src);
+    } else {
+        zip_source_keep(src);
+        s.src = src;
+    }
+    zip_error_fini(&e);
+    return s.za != nullptr;
+}
+
+// Closes the archive, writing what changed back to its file. A failure leaves the file as it
+// was and the archive closed.
+int writeBack(State& s) {
+    if (zip_close(s.za) != 0) {
+        std::string e = utf8ToCp1251(zip_strerror(s.za));
+        closeCurrent(s);
+        return fail(s, e);
+    }
+    s.za = nullptr;
+    bool ok = true;
+    if (zip_source_is_deleted(s.src)) {
+        // Nothing left in the archive: like libzip on disk, no empty archive stays behind.
+        if (fs::exists(s.path))
+            ok = fs::removeFile(s.path);
+    } else {
+        std::string data;
+        zip_stat_t zs;
+        zip_stat_init(&zs);
+        ok = zip_source_stat(s.src, &zs) == 0 && (zs.valid & ZIP_STAT_SIZE) &&
+             zip_source_open(s.src) == 0;
+        if (ok) {
+            data.resize(static_cast<std::size_t>(zs.size));
+            ok = zip_source_read(s.src, data.data(), zs.size) == static_cast<zip_int64_t>(zs.size);
+            zip_source_close(s.src);
+        }
+        if (ok && data != s.bytes)
+            ok = fs::writeAtomic(s.path, data);
+    }
+    std::string path = s.path;
+    closeCurrent(s);
+    return ok ? done(s) : fail(s, "Не удалось записать архив " + path);
 }
 
 bool validIndex(State& s, zip_int64_t i) {
@@ -107,6 +167,16 @@ bool statIndex(State& s, zip_int64_t i, zip_stat_t& zs) {
     return validIndex(s, i) && zip_stat_index(s.za, static_cast<zip_uint64_t>(i), 0, &zs) == 0;
 }
 
+// A file (not a folder, not a device) at a program path; its size goes to `size`.
+bool isFile(std::string_view path, uint64_t* size = nullptr) {
+    fs::Info info;
+    if (!fs::stat(path, info) || (info.attrib & (fs::AttrDirectory | fs::AttrSystem)))
+        return false;
+    if (size)
+        *size = info.size;
+    return true;
+}
+
 int clampInt(zip_uint64_t v) { return v > 0x7fffffffu ? 0x7fffffff : static_cast<int>(v); }
 
 // ---- Archive ---------------------------------------------------------------------------------
@@ -117,18 +187,15 @@ int zOpenZipFile(const char* zipName) {
     closeCurrent(s);
     if (!zipName)
         return fail(s, "Не задано имя архива");
-    int err = 0;
-    std::string disk = formats_io::diskPath(zipName);
-    struct stat sb {};
-    if (::stat(disk.c_str(), &sb) != 0 || !S_ISREG(sb.st_mode))
+    if (!isFile(zipName))
         return fail(s, "Файл не найден: " + std::string(zipName));
-    s.za = zip_open(disk.c_str(), 0, &err);
-    if (!s.za) {
-        zip_error_t e;
-        zip_error_init_with_code(&e, err);
-        std::string text = utf8ToCp1251(zip_error_strerror(&e));
-        zip_error_fini(&e);
-        return fail(s, text);
+    if (!fs::readAll(zipName, s.bytes))
+        return fail(s, "Не удалось прочитать архив " + std::string(zipName));
+    s.path = zipName;
+    std::string why;
+    if (!openFromBytes(s, 0, why)) {
+        closeCurrent(s);
+        return fail(s, why);
     }
     return done(s);
 }
@@ -139,10 +206,13 @@ int zCreateNewZip(const char* zipName) {
     closeCurrent(s);
     if (!zipName)
         return fail(s, "Не задано имя архива");
-    int err = 0;
-    s.za = zip_open(formats_io::diskPath(zipName).c_str(), ZIP_CREATE | ZIP_TRUNCATE, &err);
-    if (!s.za)
+    // The file appears when the archive is closed with its members.
+    s.path = zipName;
+    std::string why;
+    if (!openFromBytes(s, ZIP_CREATE | ZIP_TRUNCATE, why)) {
+        closeCurrent(s);
         return fail(s, "Не удалось создать архив " + std::string(zipName));
+    }
     return done(s);
 }
 
@@ -360,13 +430,7 @@ int zDeleteFiles() {
         if (zip_delete(s.za, static_cast<zip_uint64_t>(i)) != 0)
             return fail(s, utf8ToCp1251(zip_strerror(s.za)));
     s.selected.clear();
-    if (zip_close(s.za) != 0) {
-        std::string e = utf8ToCp1251(zip_strerror(s.za));
-        closeCurrent(s);
-        return fail(s, e);
-    }
-    s.za = nullptr;
-    return done(s);
+    return writeBack(s);
 }
 
 // ---- Extraction ------------------------------------------------------------------------------
@@ -392,11 +456,10 @@ int extractLocked(State& s, zip_int64_t index, const char* folder, const char* p
         progTarget.pop_back();
     progTarget += "/" + rel;
     std::string progDir = isDir ? progTarget : progTarget.substr(0, progTarget.find_last_of('/'));
-    if (!formats_io::createFolders(progDir))
+    if (!fs::createFolders(progDir))
         return fail(s, "Не удалось создать папку " + progDir);
     if (isDir)
         return done(s);
-    std::string target = formats_io::diskPath(progTarget);
 
     zip_file_t* f = password && *password
                         ? zip_fopen_index_encrypted(s.za, static_cast<zip_uint64_t>(index), 0,
@@ -406,11 +469,10 @@ int extractLocked(State& s, zip_int64_t index, const char* folder, const char* p
         return fail(s, utf8ToCp1251(zip_strerror(s.za)));
     // Written beside the target and renamed over it: a damaged member leaves nothing behind,
     // and a link planted under the member's name is replaced, never followed.
-    std::string temp = target + ".part.XXXXXX";
-    int fd = mkstemp(temp.data());
-    if (fd < 0) {
+    fs::AtomicFile out;
+    if (!out.open(progTarget)) {
         zip_fclose(f);
-        return fail(s, "Не удалось создать файл " + utf8ToCp1251(target));
+        return fail(s, "Не удалось создать файл " + progTarget);
     }
     std::vector<char> buf(1 << 16);
     bool ok = true;
@@ -424,24 +486,19 @@ int extractLocked(State& s, zip_int64_t index, const char* folder, const char* p
         }
         if (n == 0)
             break;
-        if (::write(fd, buf.data(), static_cast<std::size_t>(n)) != n) {
+        if (!out.file().writeAll(buf.data(), static_cast<std::size_t>(n))) {
             ok = false;
-            why = "Ошибка записи " + utf8ToCp1251(target);
+            why = "Ошибка записи " + progTarget;
             break;
         }
     }
     zip_fclose(f);
-    ::fchmod(fd, 0644);
-    if (::close(fd) != 0 && ok) {
+    if (ok && !out.commit()) {
         ok = false;
-        why = "Ошибка записи " + utf8ToCp1251(target);
-    }
-    if (ok && ::rename(temp.c_str(), target.c_str()) != 0) {
-        ok = false;
-        why = "Не удалось записать " + utf8ToCp1251(target);
+        why = "Не удалось записать " + progTarget;
     }
     if (!ok) {
-        ::unlink(temp.c_str());
+        out.abort();
         return fail(s, why);
     }
     return done(s);
@@ -493,11 +550,11 @@ int zOrderFile(const char* file, const char* storeAs, int) {
     if (!file || !storeAs || !*storeAs)
         return fail(s, "Не задан файл для архивирования");
     Ordered o;
-    o.disk = formats_io::diskPath(file);
-    struct stat sb {};
-    if (::stat(o.disk.c_str(), &sb) != 0 || !S_ISREG(sb.st_mode))
+    uint64_t size = 0;
+    if (!isFile(file, &size))
         return fail(s, "Файл не найден: " + std::string(file));
-    o.size = static_cast<zip_uint64_t>(sb.st_size);
+    o.file = file;
+    o.size = static_cast<zip_uint64_t>(size);
     o.storeAs = cp1251ToCp866(storeAs);
     for (char& c : o.storeAs)
         if (c == '\\')
@@ -533,7 +590,11 @@ int zCompressFiles(const char*, const char*, int, int, int, const char*, int) {
     if (!s.za)
         return fail(s, "Архив не открыт");
     for (const Ordered& o : s.ordered) {
-        zip_source_t* src = zip_source_file(s.za, o.disk.c_str(), 0, -1);
+        // The bytes stay with the archive until it is written or dropped.
+        std::string& data = s.added.emplace_back();
+        if (!fs::readAll(o.file, data))
+            return fail(s, "Не удалось прочитать файл " + o.file);
+        zip_source_t* src = zip_source_buffer(s.za, data.data(), data.size(), 0);
         if (!src)
             return fail(s, utf8ToCp1251(zip_strerror(s.za)));
         if (zip_file_add(s.za, o.storeAs.c_str(), src, ZIP_FL_ENC_CP437 | ZIP_FL_OVERWRITE) < 0) {
@@ -542,13 +603,7 @@ int zCompressFiles(const char*, const char*, int, int, int, const char*, int) {
         }
     }
     s.ordered.clear();
-    if (zip_close(s.za) != 0) {
-        std::string e = utf8ToCp1251(zip_strerror(s.za));
-        closeCurrent(s);
-        return fail(s, e);
-    }
-    s.za = nullptr;
-    return done(s);
+    return writeBack(s);
 }
 
 template <class F>

@@ -1,6 +1,6 @@
 #include "formats/zlib/zlibwapi.h"
 
-#include "formats/file_access.h"
+#include "platform/fs.h"
 #include "platform/ui_port.h"
 
 #include <cstring>
@@ -77,8 +77,8 @@ void* cZLibwAPI::mGZOpen(std::string_view path, const char* mode) {
         missing(kNames[kGzOpen]);
         return nullptr;
     }
-    // zlib opens the file itself: it gets the name on disk.
-    return as<GzOpenFn>(FA[kGzOpen])(formats_io::diskPath(path).c_str(), mode);
+    // zlib opens the file itself, as an outside program would: it gets the name on disk.
+    return as<GzOpenFn>(FA[kGzOpen])(fs::toPosix(path).c_str(), mode);
 }
 
 int cZLibwAPI::mGZRead(void* file, void* buffer, unsigned length) {

@@ -5,10 +5,10 @@
 #include "tool.h"
 
 #include "formats/arj/unarj.h"
-#include "formats/file_access.h"
 #include "formats/member_path.h"
 #include "platform/clock.h"
 #include "platform/codepage.h"
+#include "platform/fs.h"
 
 #include <cstdio>
 
@@ -16,6 +16,14 @@ namespace {
 
 // Arguments are UTF-8 as the shell gives them; the program's paths are CP1251.
 std::string programPath(const std::string& arg) { return tq::utf8ToCp1251(arg); }
+
+bool readInput(const std::string& path, std::string& out) {
+    if (tq::fs::readAll(path, out))
+        return true;
+    std::fprintf(stderr, "cannot read %s (error %u)\n", tq::cp1251ToUtf8(path).c_str(),
+                 tq::fs::lastError());
+    return false;
+}
 
 std::string bareName(const std::string& path) {
     std::size_t slash = path.find_last_of("/\\");
@@ -43,7 +51,7 @@ int arjExtract(const tqtool::Args& a) {
     if (a.size() != 2)
         return tqtool::usageError("arj-x");
     std::string file;
-    if (!tq::formats_io::readWholeFile(programPath(a[0]), file, false))
+    if (!readInput(programPath(a[0]), file))
         return 1;
     tq::cUnArj arj;
     arj.mInit();
@@ -70,8 +78,7 @@ int arjExtract(const tqtool::Args& a) {
         }
         std::string target = dir + "/" + rel;
         std::size_t slash = target.find_last_of('/');
-        if (!tq::formats_io::createFolders(target.substr(0, slash)) ||
-            !tq::formats_io::writeWholeFile(target, block.data(), block.size())) {
+        if (!tq::fs::createFolders(target.substr(0, slash)) || !tq::fs::writeAll(target, block)) {
             std::fprintf(stderr, "arj-x: cannot write %s\n", tq::cp1251ToUtf8(target).c_str());
             rc = 1;
         }
@@ -86,7 +93,7 @@ int arjPack(const tqtool::Args& a) {
     std::vector<std::string> names(a.size() - 1);
     std::vector<tq::ArjMemberIn> members;
     for (std::size_t i = 1; i < a.size(); ++i) {
-        if (!tq::formats_io::readWholeFile(programPath(a[i]), data[i - 1], false))
+        if (!readInput(programPath(a[i]), data[i - 1]))
             return 1;
         names[i - 1] = programPath(bareName(a[i]));
     }
@@ -100,7 +107,7 @@ int arjPack(const tqtool::Args& a) {
     std::string arcPath = programPath(a[0]);
     if (arj.mARJ_WriteMembers(programPath(bareName(a[0])), members, archive, length) != 0)
         return 1;
-    return tq::formats_io::writeWholeFile(arcPath, archive.data(), length) ? 0 : 1;
+    return tq::fs::writeAll(arcPath, std::string_view(archive.data(), length)) ? 0 : 1;
 }
 
 tqtool::Register r1{"arj-list", "arj-list A   (level, method, sizes, CRC, style, name per header)",
