@@ -48,6 +48,10 @@ void listTree(Queue<tqFiles>& q, const std::string& folder, bool thisFolderOnly,
     std::vector<fs::Entry> entries;
     if (!fs::list(folder, entries))
         return; // a folder that is not there or cannot be read gives nothing
+    // A name on disk may hold what our paths read as a separator or a drive ("..\..\x" is a
+    // legal file name here). Joined to its folder it would name something else, outside the
+    // folder, and such a file cannot be opened by its name anyway: it is not listed.
+    std::erase_if(entries, [](const fs::Entry& e) { return !fs::isPlainName(e.name); });
     if (!thisFolderOnly && depth < kMaxDepth) {
         for (const fs::Entry& e : entries) {
             // Links are not followed: a link back up the tree would never end.
