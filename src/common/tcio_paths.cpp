@@ -142,7 +142,9 @@ int tcIO::mCreatePath(std::string_view path, int mode) {
         std::string folder(p.data(), i);
         if (posixRoot)
             folder[0] = '/';
-        if (!fs::createFolder(folder) && fs::lastError() != 183)
+        // "Already there" counts only when what is there is a folder: a file of that name
+        // leaves the path as unmade as any other failure.
+        if (!fs::createFolder(folder) && (fs::lastError() != 183 || !fs::isDir(folder)))
             return -1;
     }
     return 0;
