@@ -3,6 +3,7 @@
 
 #include "platform/codepage.h"
 #include "platform/fs.h"
+#include "platform/text_trim.h"
 
 #include <cstring>
 
@@ -15,12 +16,6 @@ constexpr std::size_t kArrayPieceMax = 254;
 constexpr std::size_t kMaskMax = 60;
 // Folder trees deeper than this are not followed: a listing must end.
 constexpr int kMaxDepth = 64;
-
-std::string_view trimRight(std::string_view s) {
-    while (!s.empty() && s.back() == ' ')
-        s.remove_suffix(1);
-    return s;
-}
 
 std::vector<std::string> splitMasks(std::string_view masks) {
     std::vector<std::string> out;

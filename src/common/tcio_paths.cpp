@@ -3,6 +3,7 @@
 
 #include "platform/fs.h"
 #include "platform/ini.h"
+#include "platform/text_trim.h"
 #include "platform/ui_port.h"
 
 #include <cstring>
@@ -17,12 +18,6 @@ bool isSep(char c) {
 
 std::size_t lastSep(std::string_view p) {
     return p.find_last_of("\\/");
-}
-
-std::string_view trimRight(std::string_view s) {
-    while (!s.empty() && s.back() == ' ')
-        s.remove_suffix(1);
-    return s;
 }
 
 } // namespace
