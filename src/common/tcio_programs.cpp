@@ -11,11 +11,7 @@
 #include "platform/ui_port.h"
 
 #include <atomic>
-#include <cerrno>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace tq {
 
