@@ -60,6 +60,11 @@ void listTree(Queue<tqFiles>& q, const std::string& folder, bool thisFolderOnly,
                 continue;
             if (!fs::matchMask(e.name, mask))
                 continue;
+            // A full name cut to its field would name another file (or none): such a file
+            // cannot be handed on by its full name and is not listed.
+            std::string full = folder + e.name;
+            if (full.size() >= decltype(tqFiles::SZFULLNAME)::capacity)
+                continue;
             tqFiles r;
             r.NAME = e.name;
             r.DATE = e.info.date;
@@ -67,7 +72,7 @@ void listTree(Queue<tqFiles>& q, const std::string& folder, bool thisFolderOnly,
             r.SIZE = static_cast<int32_t>(static_cast<uint32_t>(e.info.size));
             r.ATTRIB = static_cast<uint8_t>(e.info.attrib & 0xFF);
             r.RECS = 0;
-            r.SZFULLNAME = folder + e.name;
+            r.SZFULLNAME = full;
             r.FLAG = tag;
             q.add(r);
         }

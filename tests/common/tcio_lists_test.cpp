@@ -180,6 +180,22 @@ TEST_F(TcioLists, NamesThatWouldLeaveTheirFolderAreNotListed) {
     }
 }
 
+// The full name has a field of 254 characters. A longer one cut to fit would name another
+// file (here the cut leaves exactly the name of its neighbour), so it is not listed.
+TEST_F(TcioLists, FullNamesThatDoNotFitTheirFieldAreNotListed) {
+    std::string folder = "in\\" + std::string(200, 'd') + "\\";
+    std::string disk = "in/" + std::string(200, 'd') + "/";
+    const std::size_t room = 254 - folder.size();
+    std::string shortName = std::string(room - 4, 'x') + ".xml"; // exactly fills the field
+    writeFile(dir / (disk + shortName), "keep");
+    writeFile(dir / (disk + shortName + ".bak"), "cut");
+    tq::Queue<tq::tqFiles> q;
+    io.mDir2Queue(q, folder, true, "*.*");
+    ASSERT_EQ(q.records(), 1u);
+    EXPECT_EQ(q[1].SZFULLNAME.str(), folder + shortName);
+    EXPECT_EQ(q[1].SIZE, 4);
+}
+
 TEST_F(TcioLists, TextsToQueues) {
     tq::Queue<Line> q;
     io.mStr2Queue("1|2|3", q, false, "|");
