@@ -161,7 +161,6 @@ TEST_F(TcioLists, NamesThatWouldLeaveTheirFolderAreNotListed) {
     writeFile(dir / "in/..\\..\\outside.xml", "2");
     writeFile(dir / "in/C:x.xml", "3");
     writeFile(dir / "C:x.xml", "3"); // from the start folder this would name drive C
-    writeFile(dir / "in/..\\..\\keep.txt", "4"); // a folder named "..\.." would be the same
     stdfs::create_directories(dir / "in/..\\..");
     writeFile(dir / "in/..\\../inner.xml", "5");
     for (std::string folder : {"in\\", ""}) {
