@@ -138,7 +138,8 @@ public:
     // ---- Directory listings and text queues (tcio_lists.cpp) -------------------------------
     // Appends the files of a folder tree matching masks ("|" between them; "" = "*.*"):
     // deepest folders first, then per mask in order. Every entry carries `tag` in FLAG.
-    // Returns 1.
+    // A file that its full name cannot address is left out: a name that reads as a path
+    // ("..\x", "C:x") or a full name longer than SZFULLNAME holds. Returns 1.
     int mDir2Queue(Queue<tqFiles>& q, std::string_view folder, bool thisFolderOnly,
                    std::string_view masks, int32_t tag = 0);
     // Empties the queue and lists each of several folders ("|" between them). Returns 0.

@@ -5,7 +5,6 @@
 #include "platform/fs.h"
 #include "platform/ui_port.h"
 
-#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <limits>

@@ -3,6 +3,7 @@
 
 #include "platform/codepage.h"
 #include "platform/fs.h"
+#include "platform/text_trim.h"
 
 #include <cstring>
 
@@ -15,12 +16,6 @@ constexpr std::size_t kArrayPieceMax = 254;
 constexpr std::size_t kMaskMax = 60;
 // Folder trees deeper than this are not followed: a listing must end.
 constexpr int kMaxDepth = 64;
-
-std::string_view trimRight(std::string_view s) {
-    while (!s.empty() && s.back() == ' ')
-        s.remove_suffix(1);
-    return s;
-}
 
 std::vector<std::string> splitMasks(std::string_view masks) {
     std::vector<std::string> out;
@@ -48,6 +43,10 @@ void listTree(Queue<tqFiles>& q, const std::string& folder, bool thisFolderOnly,
     std::vector<fs::Entry> entries;
     if (!fs::list(folder, entries))
         return; // a folder that is not there or cannot be read gives nothing
+    // A name on disk may hold what our paths read as a separator or a drive ("..\..\x" is a
+    // legal file name here). Joined to its folder it would name something else, outside the
+    // folder, and such a file cannot be opened by its name anyway: it is not listed.
+    std::erase_if(entries, [](const fs::Entry& e) { return !fs::isPlainName(e.name); });
     if (!thisFolderOnly && depth < kMaxDepth) {
         for (const fs::Entry& e : entries) {
             // Links are not followed: a link back up the tree would never end.
@@ -61,6 +60,11 @@ void listTree(Queue<tqFiles>& q, const std::string& folder, bool thisFolderOnly,
                 continue;
             if (!fs::matchMask(e.name, mask))
                 continue;
+            // A full name cut to its field would name another file (or none): such a file
+            // cannot be handed on by its full name and is not listed.
+            std::string full = folder + e.name;
+            if (full.size() >= decltype(tqFiles::SZFULLNAME)::capacity)
+                continue;
             tqFiles r;
             r.NAME = e.name;
             r.DATE = e.info.date;
@@ -68,7 +72,7 @@ void listTree(Queue<tqFiles>& q, const std::string& folder, bool thisFolderOnly,
             r.SIZE = static_cast<int32_t>(static_cast<uint32_t>(e.info.size));
             r.ATTRIB = static_cast<uint8_t>(e.info.attrib & 0xFF);
             r.RECS = 0;
-            r.SZFULLNAME = folder + e.name;
+            r.SZFULLNAME = full;
             r.FLAG = tag;
             q.add(r);
         }

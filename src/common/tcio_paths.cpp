@@ -3,6 +3,7 @@
 
 #include "platform/fs.h"
 #include "platform/ini.h"
+#include "platform/text_trim.h"
 #include "platform/ui_port.h"
 
 #include <cstring>
@@ -17,12 +18,6 @@ bool isSep(char c) {
 
 std::size_t lastSep(std::string_view p) {
     return p.find_last_of("\\/");
-}
-
-std::string_view trimRight(std::string_view s) {
-    while (!s.empty() && s.back() == ' ')
-        s.remove_suffix(1);
-    return s;
 }
 
 } // namespace
@@ -142,7 +137,9 @@ int tcIO::mCreatePath(std::string_view path, int mode) {
         std::string folder(p.data(), i);
         if (posixRoot)
             folder[0] = '/';
-        if (!fs::createFolder(folder) && fs::lastError() != 183)
+        // "Already there" counts only when what is there is a folder: a file of that name
+        // leaves the path as unmade as any other failure.
+        if (!fs::createFolder(folder) && (fs::lastError() != 183 || !fs::isDir(folder)))
             return -1;
     }
     return 0;

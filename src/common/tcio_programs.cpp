@@ -7,14 +7,11 @@
 #include "platform/fs.h"
 #include "platform/printers.h"
 #include "platform/proc.h"
+#include "platform/text_trim.h"
 #include "platform/ui_port.h"
 
 #include <atomic>
-#include <cerrno>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace tq {
 
@@ -25,14 +22,9 @@ std::atomic<TextViewer*> gViewer{nullptr};
 // A program waited for is given this long; one still running then goes on by itself.
 constexpr int kRunWaitMs = 65535;
 
-std::string_view trimRight(std::string_view s) {
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\0'))
-        s.remove_suffix(1);
-    return s;
-}
-
-std::string lowerAscii1251(std::string_view s) {
-    return lower1251(s);
+// Names and addresses may come from fixed buffers: blanks and NULs at their end go.
+std::string_view trimName(std::string_view s) {
+    return trimRight(s, std::string_view(" \0", 2));
 }
 
 // The result of a desktop open, in the shell's terms: above 32 is success.
@@ -74,18 +66,18 @@ int tcIO::mRunProgramArgv(const std::vector<std::string>& argv, int wait,
 }
 
 int tcIO::mShellOpen(std::string_view target) {
-    std::string t(trimRight(target));
+    std::string t(trimName(target));
     if (t.empty())
         return kShellNoAssociation;
     return ui().shellOpen(t) ? kShellOk : kShellNoAssociation;
 }
 
 int tcIO::mShellOpenStr(std::string_view paddedTarget) {
-    return mShellOpen(trimRight(paddedTarget));
+    return mShellOpen(trimName(paddedTarget));
 }
 
 void tcIO::mShellPrint(std::string_view fileName) {
-    std::string f(trimRight(fileName));
+    std::string f(trimName(fileName));
     if (!f.empty())
         printers::printFile(f);
 }
@@ -117,7 +109,7 @@ int tcIO::mPrinterListFormat(char* out, std::size_t capacity) {
 }
 
 int tcIO::mFileDialog(std::string_view caption, char* name, std::size_t capacity, int flags) {
-    std::string proposal(trimRight(std::string_view(name, strnlen(name, capacity))));
+    std::string proposal(trimName(std::string_view(name, strnlen(name, capacity))));
     std::string aside;
     if (auto pos = proposal.find("\\!"); pos != std::string::npos) {
         aside = proposal.substr(pos, 19);
@@ -144,17 +136,17 @@ int tcIO::mFileDialog(std::string_view caption, char* name, std::size_t capacity
     std::vector<std::string> chosen = ui().pickFiles(pick);
     if (chosen.empty() || chosen.front().empty())
         return 0;
-    copyCut(name, capacity, std::string(trimRight(chosen.front())) + aside);
+    copyCut(name, capacity, std::string(trimName(chosen.front())) + aside);
     return 1;
 }
 
 int tcIO::mFileDialogByExt(char* name, std::size_t capacity) {
-    std::string proposal(trimRight(std::string_view(name, strnlen(name, capacity))));
+    std::string proposal(trimName(std::string_view(name, strnlen(name, capacity))));
     auto slash = proposal.find_last_of("\\/");
     std::size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
     std::string ext;
     if (auto dot = proposal.rfind('.'); dot != std::string::npos && dot >= nameStart)
-        ext = lowerAscii1251(proposal.substr(dot + 1, 10));
+        ext = lower1251(proposal.substr(dot + 1, 10));
 
     // Pairs of description and pattern; the port takes them without a closing "|".
     std::string filter;
@@ -191,7 +183,7 @@ int tcIO::mViewBuff(std::string_view text, int dos, std::string_view fileName) {
 }
 
 int tcIO::mViewTxtFile(std::string_view fileName, int dos) {
-    std::string name(trimRight(fileName));
+    std::string name(trimName(fileName));
     std::string text;
     if (fs::isDir(name)) {
         fs::setLastError(5); // a folder is no text to show

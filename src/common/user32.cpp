@@ -1,18 +1,11 @@
 #include "common/user32.h"
 
+#include "platform/text_trim.h"
 #include "platform/ui_port.h"
 
 #include <string>
 
 namespace tq {
-
-namespace {
-std::string_view trimRight(std::string_view s) {
-    while (!s.empty() && s.back() == ' ')
-        s.remove_suffix(1);
-    return s;
-}
-} // namespace
 
 int cUser32::mInit() {
     if (DLLHANDLE)

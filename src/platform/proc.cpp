@@ -1,5 +1,6 @@
 #include "platform/proc.h"
 
+#include "platform/codepage.h"
 #include "platform/fs.h"
 
 #include <cerrno>
@@ -184,7 +185,7 @@ std::string resolveProgram(std::string_view program) {
         return isExecutableFile(p) ? p : std::string{};
     }
     for (const auto& folder : searchPath()) {
-        std::string p = folder + "/" + std::string(program);
+        std::string p = folder + "/" + cp1251ToUtf8(program);
         if (isExecutableFile(p))
             return p;
     }

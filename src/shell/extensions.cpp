@@ -2,12 +2,13 @@
 
 #include "platform/codepage.h"
 #include "platform/dyn.h"
+#include "platform/fs.h"
 #include "platform/ui_port.h"
-
-#include <dirent.h>
 
 #include <array>
 #include <mutex>
+#include <string>
+#include <vector>
 
 namespace tq::shell {
 
@@ -18,17 +19,13 @@ using Entry = int (*)(char*);
 // Is "<base>.so" in the extension folder, in any case of its name?
 bool present(const std::string& dllName) {
     std::string wanted = dllName.substr(0, dllName.size() - 4) + ".so";
-    std::string folder = dyn::extensionFolder();
-    bool found = false;
-    if (DIR* d = ::opendir(folder.c_str())) {
-        while (dirent* e = ::readdir(d))
-            if (equalNoCase1251(utf8ToCp1251(e->d_name), wanted)) {
-                found = true;
-                break;
-            }
-        ::closedir(d);
-    }
-    return found;
+    std::vector<fs::Entry> entries;
+    if (!fs::list(fs::fromPosix(dyn::extensionFolder()), entries))
+        return false;
+    for (const fs::Entry& e : entries)
+        if (equalNoCase1251(e.name, wanted))
+            return true;
+    return false;
 }
 
 // Loads a library after the presence check, with the operator's messages on failure.

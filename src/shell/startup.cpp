@@ -3,6 +3,7 @@
 #include "platform/clock.h"
 #include "platform/codepage.h"
 #include "platform/ini.h"
+#include "platform/text_trim.h"
 
 namespace tq {
 
@@ -12,12 +13,6 @@ int32_t gOnlyUFEBS = 0;
 namespace shell {
 
 namespace {
-
-std::string trimRight(std::string_view s) {
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t'))
-        s.remove_suffix(1);
-    return std::string(s);
-}
 
 bool startsNoCase(std::string_view s, std::string_view prefix) {
     return s.size() >= prefix.size() && equalNoCase1251(s.substr(0, prefix.size()), prefix);
@@ -40,7 +35,7 @@ int32_t timeOf(std::string_view t) {
 } // namespace
 
 std::string settingsFilePath(const std::vector<std::string>& args, std::string_view currentFolder) {
-    std::string first = args.empty() ? std::string() : trimRight(args.front());
+    std::string first = args.empty() ? std::string() : std::string(trimRight(args.front(), " \t"));
     if (!first.empty() && first.find('=') == std::string::npos)
         return first;
     std::string folder(currentFolder);

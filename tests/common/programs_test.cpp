@@ -78,6 +78,19 @@ TEST(RunProgram, CommandLineIsSplitNotGivenToAShell) {
     EXPECT_EQ(io.mRunProgram("", 1), 1);
 }
 
+// Program names are CP1251 like every other text; the names on disk are UTF-8.
+TEST(RunProgram, ProgramOnTheSearchPathIsFoundByItsRussianName) {
+    TempDir dir;
+    auto out = dir / "args.txt";
+    argsScript(dir, tq::cp1251ToUtf8("отчёт.sh"));
+    std::vector<std::string> saved = tq::proc::searchPath();
+    tq::proc::setSearchPath({dir.str()});
+    tq::tcIO io;
+    EXPECT_EQ(io.mRunProgram("отчёт.sh " + out.string() + " ok", 1), 0);
+    tq::proc::setSearchPath(saved);
+    EXPECT_EQ(tq::test::readFile(out), "ok\n");
+}
+
 TEST(RunProgram, WorkingFolderAndNoWait) {
     TempDir dir;
     fsys::create_directory(dir / "work");

@@ -78,6 +78,22 @@ TEST_F(TcioFiles, OpenFailuresAreShownUnlessQuiet) {
     EXPECT_EQ(ui.boxes()[0].icon, tq::Icon::Error);
 }
 
+// A file that gives fewer bytes than its size says (a kernel attribute file: 4,096 bytes by
+// its size, a few by its content) is a failed read, and that is shown even when quiet.
+TEST_F(TcioFiles, ShortReadIsAFailureShownEvenWhenQuiet) {
+    const char* name = "/sys/devices/system/cpu/online";
+    std::error_code ec;
+    if (std::filesystem::file_size(name, ec) != 4096 || ec)
+        GTEST_SKIP() << "no attribute file to read short";
+    ui.on("tcIO.ReadFile", std::string("Error read all file ") + name + "|Size = 4096", tq::BtnOk,
+          1);
+    ui.on("tcIO.mFile2MemSize", "Error read all file", tq::BtnOk, 1);
+    std::size_t size = 1;
+    EXPECT_EQ(io.ReadFile(name, size, true), nullptr);
+    EXPECT_EQ(io.mFile2MemSize(name, size, 10, true), nullptr);
+    EXPECT_EQ(ui.boxes().size(), 2u) << ui.transcript();
+}
+
 TEST_F(TcioFiles, BufferReadsCutAndTerminate) {
     writeFile(dir / "long.txt", "0123456789");
     writeFile(dir / "empty.txt", "");

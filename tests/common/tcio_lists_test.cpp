@@ -152,6 +152,49 @@ TEST_F(TcioLists, DeepestFoldersFirstThenMasksInOrder) {
     EXPECT_STREQ(q[2].SZFULLNAME.c_str(), "in\\s\\t\\d.txt");
 }
 
+// Names on disk may hold what our paths read as separators. Such a name joined to its folder
+// would point outside it ("in\..\..\x.xml"), so the listing must not hand it out, nor list a
+// sub-folder of such a name (which would list the folders above instead).
+TEST_F(TcioLists, NamesThatWouldLeaveTheirFolderAreNotListed) {
+    writeFile(dir / "outside.xml", "o");
+    writeFile(dir / "in/ok.xml", "1");
+    writeFile(dir / "in/..\\..\\outside.xml", "2");
+    writeFile(dir / "in/C:x.xml", "3");
+    writeFile(dir / "C:x.xml", "3"); // from the start folder this would name drive C
+    stdfs::create_directories(dir / "in/..\\..");
+    writeFile(dir / "in/..\\../inner.xml", "5");
+    for (std::string folder : {"in\\", ""}) {
+        tq::Queue<tq::tqFiles> q;
+        io.mDir2Queue(q, folder, false, "*.xml");
+        std::vector<std::string> got;
+        for (const auto& f : q)
+            got.push_back(f.SZFULLNAME.str());
+        if (folder.empty()) {
+            // From the start folder: its own file and the one good file below; nothing else.
+            std::sort(got.begin(), got.end());
+            EXPECT_EQ(got, (std::vector<std::string>{"in\\ok.xml", "outside.xml"}));
+        } else {
+            EXPECT_EQ(got, (std::vector<std::string>{"in\\ok.xml"}));
+        }
+    }
+}
+
+// The full name has a field of 254 characters. A longer one cut to fit would name another
+// file (here the cut leaves exactly the name of its neighbour), so it is not listed.
+TEST_F(TcioLists, FullNamesThatDoNotFitTheirFieldAreNotListed) {
+    std::string folder = "in\\" + std::string(200, 'd') + "\\";
+    std::string disk = "in/" + std::string(200, 'd') + "/";
+    const std::size_t room = 254 - folder.size();
+    std::string shortName = std::string(room - 4, 'x') + ".xml"; // exactly fills the field
+    writeFile(dir / (disk + shortName), "keep");
+    writeFile(dir / (disk + shortName + ".bak"), "cut");
+    tq::Queue<tq::tqFiles> q;
+    io.mDir2Queue(q, folder, true, "*.*");
+    ASSERT_EQ(q.records(), 1u);
+    EXPECT_EQ(q[1].SZFULLNAME.str(), folder + shortName);
+    EXPECT_EQ(q[1].SIZE, 4);
+}
+
 TEST_F(TcioLists, TextsToQueues) {
     tq::Queue<Line> q;
     io.mStr2Queue("1|2|3", q, false, "|");

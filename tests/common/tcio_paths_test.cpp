@@ -125,6 +125,9 @@ TEST_F(TcioPaths, CreatePathMakesEveryMissingFolder) {
 
     writeFile(dir / "afile", "x");
     EXPECT_EQ(io.mCreatePath("afile\\sub\\f.txt", 0), -1);
+    // A file where a folder should be is no folder that exists: the path cannot be made.
+    EXPECT_EQ(io.mCreatePath("afile\\f.txt", 0), -1);
+    EXPECT_EQ(io.mCreatePath("afile", 1), -1);
 }
 
 TEST_F(TcioPaths, VirtualDrivesFollowTheCallersFlag) {
