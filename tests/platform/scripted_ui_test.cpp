@@ -1,0 +1,35 @@
+#include "platform/codepage.h"
+#include "support/scripted_ui.h"
+
+#include <gtest/gtest-spi.h>
+#include <gtest/gtest.h>
+
+#include <thread>
+
+TEST(ScriptedUi, AnswersFromRulesRecordsEveryBoxAndFailsOnAnUnexpectedOne) {
+    tq::test::ScriptedUi ui;
+    ui.on("Вопрос", "Удалить", tq::BtnNo, 1).on("", "Удалить", tq::BtnYes);
+    EXPECT_FALSE(tq::askYesNo("Вопрос", "Удалить файл?"));
+    EXPECT_TRUE(tq::askYesNo("Вопрос", "Удалить файл?")); // the first rule is used up
+    std::thread worker([] { EXPECT_TRUE(tq::askYesNo("Другое", "Удалить всё?")); });
+    worker.join();
+    ASSERT_EQ(ui.boxes().size(), 3u);
+    EXPECT_EQ(ui.boxes()[2].caption, "Другое");
+    // The transcript is UTF-8, for readable failure messages.
+    EXPECT_EQ(ui.transcript().find(tq::cp1251ToUtf8("Вопрос: Удалить файл?\n")), 0u);
+
+    EXPECT_NONFATAL_FAILURE(tq::error("tcIO.ReadFile", "Error CreateFile x"),
+                            "unexpected message box");
+    EXPECT_EQ(ui.boxes().size(), 4u);
+}
+
+TEST(ScriptedUi, BindsItselfForItsLifetimeOnly) {
+    {
+        tq::test::ScriptedUi ui;
+        ui.allowAll();
+        EXPECT_EQ(tq::message("c", "t", tq::Icon::Warning, tq::BtnOk | tq::BtnCancel, tq::BtnCancel),
+                  tq::BtnCancel);
+        EXPECT_EQ(&tq::ui(), &ui);
+    }
+    EXPECT_NE(dynamic_cast<tq::HeadlessUi*>(&tq::ui()), nullptr);
+}
