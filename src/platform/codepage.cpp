@@ -153,41 +153,57 @@ bool isValidUtf8(std::string_view s) {
     return true;
 }
 
-std::string cp1251ToUtf8(std::string_view s) {
+namespace {
+
+std::string singleByteToUtf8(std::string_view s, char16_t (*decode)(unsigned char)) {
     std::string out;
     out.reserve(s.size() * 2);
     for (char ch : s)
-        appendUtf8(out, cp1251ToUnicode(static_cast<unsigned char>(ch)));
+        appendUtf8(out, decode(static_cast<unsigned char>(ch)));
     return out;
 }
 
-std::string utf8ToCp1251(std::string_view s) {
+std::string utf8ToSingleByte(std::string_view s, int (*encode)(char32_t)) {
     std::string out;
     out.reserve(s.size());
     for (std::size_t i = 0; i < s.size();) {
-        int b = unicodeToCp1251(decodeUtf8(s, i));
+        int b = encode(decodeUtf8(s, i));
         out += b < 0 ? kUnmappable : static_cast<char>(b);
     }
     return out;
 }
 
-std::string cp866ToCp1251(std::string_view s) {
-    std::string out(s.size(), 0);
-    for (std::size_t i = 0; i < s.size(); ++i) {
-        int b = unicodeToCp1251(cp866ToUnicode(static_cast<unsigned char>(s[i])));
-        out[i] = b < 0 ? kUnmappable : static_cast<char>(b);
+// Byte-for-byte maps between the two single-byte pages, built once.
+struct ByteMaps {
+    std::array<char, 256> from866{}, to866{};
+    ByteMaps() {
+        for (int b = 0; b < 256; ++b) {
+            int x = unicodeToCp1251(cp866ToUnicode(static_cast<unsigned char>(b)));
+            from866[b] = x < 0 ? kUnmappable : static_cast<char>(x);
+            int y = unicodeToCp866(cp1251ToUnicode(static_cast<unsigned char>(b)));
+            to866[b] = y < 0 ? kUnmappable : static_cast<char>(y);
+        }
     }
+};
+
+const ByteMaps& byteMaps() {
+    static const ByteMaps m;
+    return m;
+}
+
+std::string mapBytes(std::string_view s, const std::array<char, 256>& map) {
+    std::string out(s.size(), 0);
+    for (std::size_t i = 0; i < s.size(); ++i)
+        out[i] = map[static_cast<unsigned char>(s[i])];
     return out;
 }
 
-std::string cp1251ToCp866(std::string_view s) {
-    std::string out(s.size(), 0);
-    for (std::size_t i = 0; i < s.size(); ++i) {
-        int b = unicodeToCp866(cp1251ToUnicode(static_cast<unsigned char>(s[i])));
-        out[i] = b < 0 ? kUnmappable : static_cast<char>(b);
-    }
-    return out;
-}
+} // namespace
+
+std::string cp1251ToUtf8(std::string_view s) { return singleByteToUtf8(s, cp1251ToUnicode); }
+std::string utf8ToCp1251(std::string_view s) { return utf8ToSingleByte(s, unicodeToCp1251); }
+std::string cp866ToCp1251(std::string_view s) { return mapBytes(s, byteMaps().from866); }
+std::string cp1251ToCp866(std::string_view s) { return mapBytes(s, byteMaps().to866); }
 
 std::u16string cp1251ToUtf16(std::string_view s) {
     std::u16string out(s.size(), 0);
@@ -244,35 +260,11 @@ std::string utf16ToUtf8(std::u16string_view s) {
 std::string convertCodePage(std::string_view s, CodePage from, CodePage to) {
     if (from == to)
         return std::string(s);
-    std::string mid; // CP1251 is the hub: every page we know converts through it losslessly
-    switch (from) {
-    case CodePage::Cp1251: mid = std::string(s); break;
-    case CodePage::Cp866: mid = cp866ToCp1251(s); break;
-    case CodePage::Utf8:
-        if (to == CodePage::Cp866) {
-            std::string out;
-            for (std::size_t i = 0; i < s.size();) {
-                int b = unicodeToCp866(decodeUtf8(s, i));
-                out += b < 0 ? kUnmappable : static_cast<char>(b);
-            }
-            return out;
-        }
-        mid = utf8ToCp1251(s);
-        break;
-    }
-    switch (to) {
-    case CodePage::Cp1251: return mid;
-    case CodePage::Cp866: return cp1251ToCp866(mid);
-    case CodePage::Utf8:
-        if (from == CodePage::Cp866) {
-            std::string out;
-            for (char ch : s)
-                appendUtf8(out, cp866ToUnicode(static_cast<unsigned char>(ch)));
-            return out;
-        }
-        return cp1251ToUtf8(mid);
-    }
-    return mid;
+    if (from == CodePage::Utf8)
+        return to == CodePage::Cp866 ? utf8ToSingleByte(s, unicodeToCp866) : utf8ToCp1251(s);
+    if (to == CodePage::Utf8)
+        return from == CodePage::Cp866 ? singleByteToUtf8(s, cp866ToUnicode) : cp1251ToUtf8(s);
+    return from == CodePage::Cp866 ? cp866ToCp1251(s) : cp1251ToCp866(s);
 }
 
 unsigned char cp1251Upper(unsigned char c) {
