@@ -1035,14 +1035,17 @@ void MappedFile::unmap() {
     size_ = 0;
 }
 
-bool createTempFile(std::string_view folder, std::string_view prefix, std::string& path) {
+namespace {
+
+// Makes a new entry with a random name in a folder; `make` creates it and fails with EEXIST
+// when the name is taken, so no two callers ever share one.
+template <class Make>
+bool createUnique(std::string_view folder, const std::string& stem, const char* ext, Make make,
+                  std::string& path) {
     std::string f = folder.empty() ? startFolder() : toPosix(folder);
     for (int attempt = 0; attempt < 100; ++attempt) {
-        std::string name = cp1251ToUtf8(prefix) + randomSuffix() + ".tmp";
-        std::string full = joinPosix(f, name);
-        int fd = ::open(full.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-        if (fd >= 0) {
-            ::close(fd);
+        std::string full = joinPosix(f, stem + randomSuffix() + ext);
+        if (make(full)) {
             path = fromPosix(full);
             return true;
         }
@@ -1051,6 +1054,18 @@ bool createTempFile(std::string_view folder, std::string_view prefix, std::strin
     }
     fail(80);
     return false;
+}
+
+} // namespace
+
+bool createTempFile(std::string_view folder, std::string_view prefix, std::string& path) {
+    return createUnique(folder, cp1251ToUtf8(prefix), ".tmp", [](const std::string& full) {
+        int fd = ::open(full.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd < 0)
+            return false;
+        ::close(fd);
+        return true;
+    }, path);
 }
 
 std::string tempFolder() {
@@ -1062,18 +1077,9 @@ std::string tempFolder() {
 }
 
 bool createTempFolder(std::string_view folder, std::string_view prefix, std::string& path) {
-    std::string f = folder.empty() ? startFolder() : toPosix(folder);
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        std::string full = joinPosix(f, cp1251ToUtf8(prefix) + randomSuffix());
-        if (::mkdir(full.c_str(), 0700) == 0) {
-            path = fromPosix(full);
-            return true;
-        }
-        if (errno != EEXIST)
-            return failOpen(errno, full);
-    }
-    fail(80);
-    return false;
+    return createUnique(folder, cp1251ToUtf8(prefix), "", [](const std::string& full) {
+        return ::mkdir(full.c_str(), 0700) == 0;
+    }, path);
 }
 
 bool createFolder(std::string_view path) {
