@@ -12,27 +12,20 @@
 
 #include <chrono>
 #include <filesystem>
-#include <sys/stat.h>
 #include <thread>
 
 using tq::test::ScriptedUi;
 using tq::test::TempDir;
+using tq::test::writeScript;
 namespace fsys = std::filesystem;
 
 namespace {
 
-fsys::path script(const TempDir& dir, const std::string& name, const std::string& body) {
-    fsys::path p = dir / name;
-    tq::test::writeFile(p, "#!/bin/sh\n" + body);
-    ::chmod(p.c_str(), 0755);
-    return p;
-}
-
 // Writes its arguments after the first, one a line, into the file the first names.
 fsys::path argsScript(const TempDir& dir, const std::string& name) {
-    return script(dir, name,
-                  "out=\"$1\"; shift\nfor a in \"$@\"; do printf '%s\\n' \"$a\" >> "
-                  "\"$out\"; done\n");
+    return writeScript(dir, name,
+                       "out=\"$1\"; shift\nfor a in \"$@\"; do printf '%s\\n' \"$a\" >> "
+                       "\"$out\"; done\n");
 }
 
 // Records what each file dialog was asked to show.
@@ -94,7 +87,7 @@ TEST(RunProgram, ProgramOnTheSearchPathIsFoundByItsRussianName) {
 TEST(RunProgram, WorkingFolderAndNoWait) {
     TempDir dir;
     fsys::create_directory(dir / "work");
-    auto p = script(dir, "pwd.sh", "sleep 1\npwd -P > out.txt\n");
+    auto p = writeScript(dir, "pwd.sh", "sleep 1\npwd -P > out.txt\n");
     tq::tcIO io;
     auto t0 = std::chrono::steady_clock::now();
     EXPECT_EQ(io.mRunProgram("\"" + p.string() + "\"", 0, (dir / "work").string()), 0);
@@ -134,7 +127,7 @@ TEST(ShellAndPrint, OpenAndPrintGoToTheDesktopAndTheSpooler) {
     EXPECT_LE(io.mShellOpen("   "), 32);
 
     auto out = dir / "lp.txt";
-    auto lp = script(
+    auto lp = writeScript(
         dir, "lp", "for a in \"$@\"; do printf '%s\\n' \"$a\" >> \"" + out.string() + "\"; done\n");
     std::string saved = tq::printers::printProgram();
     tq::printers::setPrintProgram(lp.string());

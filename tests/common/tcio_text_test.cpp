@@ -13,17 +13,15 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
-#include <random>
 #include <string>
 #include <vector>
 
 namespace {
 
 using tq::tcIO;
-
-std::string utf8(const char8_t* s) {
-    return reinterpret_cast<const char*>(s);
-}
+using tq::test::randomBytes;
+using tq::test::utf8;
+using tq::test::withoutSpace;
 
 // Runs an in-place method on a buffer of `capacity` bytes holding `s`.
 template <class F> std::string inPlace(F f, const std::string& s, std::size_t capacity = 256) {
@@ -32,20 +30,6 @@ template <class F> std::string inPlace(F f, const std::string& s, std::size_t ca
     f(buf.data(), capacity);
     EXPECT_LT(strnlen(buf.data(), capacity), capacity);
     return buf.data();
-}
-
-std::string randomBytes(std::size_t n, unsigned seed) {
-    std::mt19937 gen(seed);
-    std::string s(n, 0);
-    for (char& c : s)
-        c = static_cast<char>(gen() & 0xFF);
-    return s;
-}
-
-std::string withoutSpace(std::string s) {
-    s.erase(std::remove_if(s.begin(), s.end(), [](unsigned char c) { return std::isspace(c); }),
-            s.end());
-    return s;
 }
 
 std::string lower(std::string s) {

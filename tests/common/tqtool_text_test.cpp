@@ -4,29 +4,15 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cctype>
-#include <random>
 #include <string>
 
 namespace {
 
+using tq::test::randomBytes;
 using tq::test::run;
 using tq::test::tqtool;
-
-std::string randomBytes(std::size_t n, unsigned seed) {
-    std::mt19937 gen(seed);
-    std::string s(n, 0);
-    for (char& c : s)
-        c = static_cast<char>(gen() & 0xFF);
-    return s;
-}
-
-std::string withoutSpace(std::string s) {
-    s.erase(std::remove_if(s.begin(), s.end(), [](unsigned char c) { return std::isspace(c); }),
-            s.end());
-    return s;
-}
+using tq::test::withoutSpace;
 
 std::string upper(std::string s) {
     for (char& c : s)

@@ -3,12 +3,11 @@
 #include "formats/odbc.h"
 #include "platform/codepage.h"
 #include "platform/dyn.h"
+#include "support/odbc_env.h"
 #include "support/scripted_ui.h"
 #include "support/test_env.h"
 
 #include <gtest/gtest.h>
-
-#include <cstdlib>
 
 namespace {
 
@@ -20,22 +19,15 @@ protected:
     static void SetUpTestSuite() {
         dir = new tq::test::TempDir;
         db = (dir->path() / "bank.db").string();
-        tq::test::writeFile(dir->path() / "odbcinst.ini",
-                            "[SQLite3]\nDescription=SQLite3 ODBC Driver\n"
-                            "Driver=/usr/lib/x86_64-linux-gnu/odbc/libsqlite3odbc.so\n");
-        tq::test::writeFile(dir->path() / "odbc.ini",
-                            "[TQTEST]\nDescription=Test source\nDriver=SQLite3\nDatabase=" + db +
-                                "\n");
-        setenv("ODBCSYSINI", dir->str().c_str(), 1);
-        setenv("ODBCINSTINI", "odbcinst.ini", 1);
-        setenv("ODBCINI", (dir->path() / "odbc.ini").c_str(), 1);
+        tq::test::useOdbcFiles(
+            *dir, "[TQTEST]\nDescription=Test source\nDriver=SQLite3\nDatabase=" + db + "\n");
     }
     static void TearDownTestSuite() {
         delete dir;
         dir = nullptr;
     }
     void SetUp() override {
-        if (!fs::exists("/usr/lib/x86_64-linux-gnu/odbc/libsqlite3odbc.so"))
+        if (!fs::exists(tq::test::kSqliteOdbcDriver))
             GTEST_SKIP() << "the SQLite ODBC driver is not installed";
     }
     static std::string connStr() { return "DRIVER={SQLite3};Database=" + db; }

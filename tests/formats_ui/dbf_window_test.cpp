@@ -4,6 +4,7 @@
 #include "formats/dbf.h"
 #include "formats/ui/dbf_browse_window.h"
 #include "formats/ui/dbf_edit_window.h"
+#include "formats_ui/window_steps.h"
 #include "platform/codepage.h"
 #include "platform/fs.h"
 #include "support/scripted_ui.h"
@@ -96,27 +97,6 @@ void settle() {
     QApplication::processEvents();
 }
 
-// Runs `fn` on the first modal window of type W that opens (the test's own event loop
-// is blocked in that window's exec).
-template <class W> void whenModal(std::function<void(W*)> fn) {
-    auto* t = new QTimer;
-    t->setInterval(20);
-    QObject::connect(t, &QTimer::timeout, [t, fn] {
-        if (auto* w = qobject_cast<W*>(QApplication::activeModalWidget())) {
-            t->stop();
-            t->deleteLater();
-            fn(w);
-        }
-    });
-    t->start();
-}
-
-void screenshot(QWidget* w, const char* name) {
-    fs::path dir = fs::path(TQ_BINARY_DIR) / "screenshots";
-    fs::create_directories(dir);
-    w->grab().save(QString::fromStdString((dir / name).string()));
-}
-
 QString cell(DbfBrowseWindow& w, int row, int column) {
     auto* m = w.dataList()->model();
     return m->data(m->index(row, column - 1), Qt::DisplayRole).toString();
@@ -182,7 +162,7 @@ TEST_F(DbfWindow, LoadsWithItsChoicesHidesDeletedAndSortsKeepingTheRecord) {
     w->selectRow(4);
     EXPECT_EQ(w->statusField(2), u"Deleted"_qs);
     EXPECT_EQ(w->statusField(3), u"Rec № 5 of 10"_qs);
-    screenshot(w.get(), "dbf_browse.png");
+    tq::test::screenshot(w.get(), "dbf_browse");
 
     // Hidden deleted records: the numbers keep their gaps.
     w->deletedBox()->setCurrentIndex(0);
@@ -265,7 +245,7 @@ TEST_F(DbfWindow, EditorSavesTheRecordAndPythonReadsIt) {
     ASSERT_EQ(w->load(), 0);
     w->selectRow(3);
     bool seen = false;
-    whenModal<DbfEditWindow>([&](DbfEditWindow* e) {
+    tq::test::whenOpen<DbfEditWindow>([&](DbfEditWindow* e) {
         seen = true;
         EXPECT_EQ(e->windowTitle(), u"Update Rec № 4"_qs);
         EXPECT_TRUE(e->yesButton()->isVisible());
@@ -283,7 +263,7 @@ TEST_F(DbfWindow, EditorSavesTheRecordAndPythonReadsIt) {
         edit(cSum, u"12.5"_qs);
         edit(cDat, u"2020.03.15"_qs);
         ok->setCurrentText(u"F"_qs);
-        screenshot(e, "dbf_edit.png");
+        tq::test::screenshot(e, "dbf_edit");
         e->yesButton()->click();
     });
     QTest::keyClick(w->dataList(), Qt::Key_Return);
@@ -297,7 +277,7 @@ TEST_F(DbfWindow, EditorSavesTheRecordAndPythonReadsIt) {
 
     // Cancel writes nothing.
     std::string file = tq::test::readFile(table);
-    whenModal<DbfEditWindow>([&](DbfEditWindow* e) {
+    tq::test::whenOpen<DbfEditWindow>([&](DbfEditWindow* e) {
         qobject_cast<QLineEdit*>(e->control(cId))->setText(u"999"_qs);
         e->reject();
     });
@@ -317,7 +297,7 @@ TEST_F(DbfWindow, ReadOnlyBrowserOnlyShows) {
     w->selectRow(1);
     QTest::keyClick(w->dataList(), Qt::Key_Delete, Qt::ControlModifier);
     bool seen = false;
-    whenModal<DbfEditWindow>([&](DbfEditWindow* e) {
+    tq::test::whenOpen<DbfEditWindow>([&](DbfEditWindow* e) {
         seen = true;
         EXPECT_FALSE(e->yesButton()->isVisible());
         EXPECT_FALSE(e->yesButton()->isEnabled());
@@ -371,7 +351,7 @@ TEST_F(DbfWindow, BrowseThroughTheObjectCopiesTheLoadedNameBack) {
     tq::cstring<256> name;
     name = table.string();
     bool seen = false;
-    whenModal<DbfBrowseWindow>([&](DbfBrowseWindow* w) {
+    tq::test::whenOpen<DbfBrowseWindow>([&](DbfBrowseWindow* w) {
         seen = true;
         EXPECT_EQ(w->dataList()->model()->rowCount(), 10);
         w->reject();
@@ -384,7 +364,7 @@ TEST_F(DbfWindow, BrowseThroughTheObjectCopiesTheLoadedNameBack) {
     name = "Выберите файл";
     ui.fileAnswers = {{table.string()}};
     seen = false;
-    whenModal<DbfBrowseWindow>([&](DbfBrowseWindow* w) {
+    tq::test::whenOpen<DbfBrowseWindow>([&](DbfBrowseWindow* w) {
         seen = true;
         EXPECT_FALSE(w->file().loaded());
         EXPECT_TRUE(w->nameEntry()->text().isEmpty());

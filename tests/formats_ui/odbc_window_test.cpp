@@ -4,6 +4,8 @@
 // cancelled or failed login runs nothing.
 #include "formats/odbc.h"
 #include "formats/ui/odbc_login_window.h"
+#include "formats_ui/window_steps.h"
+#include "support/odbc_env.h"
 #include "support/scripted_ui.h"
 #include "support/test_env.h"
 
@@ -11,12 +13,8 @@
 #include <QComboBox>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 
 #include <gtest/gtest.h>
-
-#include <cstdlib>
-#include <functional>
 
 namespace {
 
@@ -24,45 +22,24 @@ namespace fs = std::filesystem;
 using tq::cODBC;
 using tq::OdbcLoginWindow;
 
-constexpr const char* kDriver = "/usr/lib/x86_64-linux-gnu/odbc/libsqlite3odbc.so";
-
-template <class W> void whenModal(std::function<void(W*)> fn) {
-    auto* t = new QTimer;
-    t->setInterval(20);
-    QObject::connect(t, &QTimer::timeout, [t, fn] {
-        if (auto* w = qobject_cast<W*>(QApplication::activeModalWidget())) {
-            t->stop();
-            t->deleteLater();
-            fn(w);
-        }
-    });
-    t->start();
-}
-
 class OdbcWindow : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         dir = new tq::test::TempDir;
         std::string db = (dir->path() / "bank.db").string();
-        tq::test::writeFile(dir->path() / "odbcinst.ini",
-                            std::string("[SQLite3]\nDescription=SQLite3 ODBC Driver\nDriver=") +
-                                kDriver + "\n");
         // BROKEN names a database in a folder that is not there: its connect fails.
-        tq::test::writeFile(dir->path() / "odbc.ini",
-                            "[TQTEST]\nDescription=Test source\nDriver=SQLite3\nDatabase=" + db +
-                                "\n\n[BROKEN]\nDescription=Broken source\nDriver=SQLite3\n"
-                                "Database=" +
-                                (dir->path() / "missing" / "x.db").string() + "\nNoCreat=1\n");
-        setenv("ODBCSYSINI", dir->str().c_str(), 1);
-        setenv("ODBCINSTINI", "odbcinst.ini", 1);
-        setenv("ODBCINI", (dir->path() / "odbc.ini").c_str(), 1);
+        tq::test::useOdbcFiles(*dir,
+                               "[TQTEST]\nDescription=Test source\nDriver=SQLite3\nDatabase=" + db +
+                                   "\n\n[BROKEN]\nDescription=Broken source\nDriver=SQLite3\n"
+                                   "Database=" +
+                                   (dir->path() / "missing" / "x.db").string() + "\nNoCreat=1\n");
     }
     static void TearDownTestSuite() {
         delete dir;
         dir = nullptr;
     }
     void SetUp() override {
-        if (!fs::exists(kDriver))
+        if (!fs::exists(tq::test::kSqliteOdbcDriver))
             GTEST_SKIP() << "the SQLite ODBC driver is not installed";
         tq::installOdbcLoginWindow();
     }
@@ -87,7 +64,7 @@ TEST_F(OdbcWindow, LoginConnectsOnEnterAndTheStatementRuns) {
     c.USERNAME = "operator";
     c.PASS = "left over";
     bool seen = false;
-    whenModal<OdbcLoginWindow>([&](OdbcLoginWindow* w) {
+    tq::test::whenOpen<OdbcLoginWindow>([&](OdbcLoginWindow* w) {
         seen = true;
         EXPECT_EQ(w->windowTitle(), u"Подключение к Ресурсу"_qs);
         EXPECT_EQ(c.USERS, 1);
@@ -105,9 +82,7 @@ TEST_F(OdbcWindow, LoginConnectsOnEnterAndTheStatementRuns) {
         EXPECT_EQ(w->focusWidget(), w->password());
         typeSecret(w->password());
         EXPECT_NE(w->password()->displayText(), tq::qs(kSecret)) << "shown masked";
-        fs::path shots = fs::path(TQ_BINARY_DIR) / "screenshots";
-        fs::create_directories(shots);
-        w->grab().save(QString::fromStdString((shots / "odbc_login.png").string()));
+        tq::test::screenshot(w, "odbc_login");
         QTest::keyClick(w->password(), Qt::Key_Return);
     });
     char out[64] = "untouched";
@@ -130,7 +105,7 @@ TEST_F(OdbcWindow, CancelledLoginRunsNothing) {
     cODBC c;
     c.SOURCENAME = "TQTEST";
     bool seen = false;
-    whenModal<OdbcLoginWindow>([&](OdbcLoginWindow* w) {
+    tq::test::whenOpen<OdbcLoginWindow>([&](OdbcLoginWindow* w) {
         seen = true;
         typeSecret(w->password());
         w->cancelButton()->click();
@@ -150,7 +125,7 @@ TEST_F(OdbcWindow, FailedAttemptClosesTheWindowAndRunsNothing) {
     ui.on("", "SqlState = ", tq::BtnOk);
     cODBC c; // no source yet: the first one of the list is taken
     bool seen = false;
-    whenModal<OdbcLoginWindow>([&](OdbcLoginWindow* w) {
+    tq::test::whenOpen<OdbcLoginWindow>([&](OdbcLoginWindow* w) {
         seen = true;
         EXPECT_FALSE(c.SOURCENAME.empty());
         w->sources()->setCurrentText(u"BROKEN"_qs);

@@ -12,9 +12,7 @@
 
 namespace {
 
-std::string utf8(const char8_t* s) {
-    return reinterpret_cast<const char*>(s);
-}
+using tq::test::utf8;
 
 struct Iconv {
     bool ok;

@@ -4,8 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-
 using tq::test::TempDir;
 
 namespace {
@@ -21,10 +19,9 @@ struct PrintProgram {
 TEST(Printers, PrintFileHandsTheFileToThePrintProgramAsOneArgument) {
     TempDir dir;
     auto out = dir / "lp.args";
-    auto lp = dir / "lp";
-    tq::test::writeFile(lp, "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\" >> \"" +
-                                out.string() + "\"; done\nexit 0\n");
-    ::chmod(lp.c_str(), 0755);
+    auto lp = tq::test::writeScript(dir, "lp",
+                                    "for a in \"$@\"; do printf '%s\\n' \"$a\" >> \"" +
+                                        out.string() + "\"; done\nexit 0\n");
     PrintProgram pp(lp.string());
 
     auto doc = dir / "-report 1.txt";

@@ -8,21 +8,14 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
-#include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
 
 using tq::test::TempDir;
+using tq::test::writeScript;
 namespace fsys = std::filesystem;
 
 namespace {
-
-fsys::path script(const TempDir& dir, const std::string& name, const std::string& body) {
-    fsys::path p = dir / name;
-    tq::test::writeFile(p, "#!/bin/sh\n" + body);
-    ::chmod(p.c_str(), 0755);
-    return p;
-}
 
 // Arguments as the program received them, one per NUL-terminated record.
 std::vector<std::string> readArgs(const fsys::path& p) {
@@ -65,23 +58,23 @@ bool processGone(pid_t pid) {
 
 TEST(Proc, ExitCodesComeBack) {
     TempDir dir;
-    auto p = script(dir, "code.sh", "exit \"$1\"\n");
+    auto p = writeScript(dir, "code.sh", "exit \"$1\"\n");
     for (int code : {0, 1, 3, 42, 255}) {
         auto r = tq::proc::run({p.string(), std::to_string(code)});
         EXPECT_TRUE(r.started);
         EXPECT_FALSE(r.timedOut);
         EXPECT_EQ(r.exitCode, code);
     }
-    auto killed = script(dir, "self.sh", "kill -TERM $$\n");
+    auto killed = writeScript(dir, "self.sh", "kill -TERM $$\n");
     EXPECT_EQ(tq::proc::run({killed.string()}).exitCode, 128 + SIGTERM);
 }
 
 TEST(Proc, ArgumentsReachTheProgramUnchangedAndNoShellExpands) {
     TempDir dir;
     auto out = dir / "args.bin";
-    auto p =
-        script(dir, "args.sh",
-               "out=\"$1\"; shift\nfor a in \"$@\"; do printf '%s\\0' \"$a\" >> \"$out\"; done\n");
+    auto p = writeScript(
+        dir, "args.sh",
+        "out=\"$1\"; shift\nfor a in \"$@\"; do printf '%s\\0' \"$a\" >> \"$out\"; done\n");
     const std::vector<std::string> args = {"with blanks  inside",
                                            "\"quoted\"",
                                            "it's",
@@ -106,7 +99,8 @@ TEST(Proc, ArgumentsReachTheProgramUnchangedAndNoShellExpands) {
 TEST(Proc, TimeoutEndsTheProgramAndWhatItStarted) {
     TempDir dir;
     auto pidFile = dir / "child.pid";
-    auto p = script(dir, "slow.sh", "sleep 30 &\necho $! > \"" + pidFile.string() + "\"\nwait\n");
+    auto p =
+        writeScript(dir, "slow.sh", "sleep 30 &\necho $! > \"" + pidFile.string() + "\"\nwait\n");
     auto t0 = std::chrono::steady_clock::now();
     tq::proc::Options o;
     o.timeoutMs = 300;
@@ -124,7 +118,7 @@ TEST(Proc, TimeoutEndsTheProgramAndWhatItStarted) {
 TEST(Proc, TimeoutWithoutKillLetsTheProgramRunOn) {
     TempDir dir;
     auto done = dir / "done";
-    auto p = script(dir, "later.sh", "sleep 1\ntouch \"" + done.string() + "\"\n");
+    auto p = writeScript(dir, "later.sh", "sleep 1\ntouch \"" + done.string() + "\"\n");
     tq::proc::Options o;
     o.timeoutMs = 50;
     o.killOnTimeout = false;
@@ -138,7 +132,7 @@ TEST(Proc, TimeoutWithoutKillLetsTheProgramRunOn) {
 TEST(Proc, NoWaitAndDetachedStarts) {
     TempDir dir;
     auto a = dir / "a", b = dir / "b";
-    auto p = script(dir, "touch.sh", "sleep 1\ntouch \"$1\"\n");
+    auto p = writeScript(dir, "touch.sh", "sleep 1\ntouch \"$1\"\n");
     tq::proc::Options o;
     o.wait = false;
     auto r = tq::proc::run({p.string(), a.string()}, o);
@@ -155,7 +149,7 @@ TEST(Proc, WorkingFolderIsGivenNotInherited) {
     TempDir dir;
     fsys::create_directory(dir / "work");
     auto out = dir / "pwd.txt";
-    auto p = script(dir, "pwd.sh", "pwd -P > \"$1\"\n");
+    auto p = writeScript(dir, "pwd.sh", "pwd -P > \"$1\"\n");
     tq::proc::Options o;
     o.workDir = (dir / "work").string();
     auto cwdBefore = fsys::current_path();
@@ -171,7 +165,7 @@ TEST(Proc, WorkingFolderIsGivenNotInherited) {
 
 TEST(Proc, ProgramsAreNeverTakenFromTheCurrentFolder) {
     TempDir dir;
-    script(dir, "tq-local-prog", "exit 0\n");
+    writeScript(dir, "tq-local-prog", "exit 0\n");
     auto saved = tq::proc::searchPath();
     auto cwd = fsys::current_path();
     fsys::current_path(dir.path());

@@ -24,6 +24,18 @@ private:
 
 void writeFile(const std::filesystem::path& p, const std::string& bytes);
 std::string readFile(const std::filesystem::path& p);
+// Writes an executable shell script `name` into `dir`: "#!/bin/sh" and `body`.
+std::filesystem::path writeScript(const TempDir& dir, const std::string& name,
+                                  const std::string& body);
+
+// `n` bytes of every value, the same for the same seed.
+std::string randomBytes(std::size_t n, unsigned seed);
+// The text without any white space (output of tools that wrap or group their lines).
+std::string withoutSpace(std::string s);
+// A u8"..." literal as the UTF-8 bytes it holds (our narrow literals are CP1251).
+inline std::string utf8(const char8_t* s) {
+    return reinterpret_cast<const char*>(s);
+}
 
 struct RunResult {
     int exitCode = -1;

@@ -3,6 +3,7 @@
 // callbacks, as the real library does); every operation that would read or write a cabinet
 // fails honestly.
 #include "formats/cabinet/cabinet_api.h"
+#include "formats/standin_entry.h"
 #include "platform/dyn.h"
 
 #include <cstring>
@@ -94,11 +95,6 @@ int notSupported() { return 0; }
 void* noContext() { return nullptr; }
 long notImplemented() { return -1; }
 
-template <class F>
-std::pair<std::string, void*> entry(const char* name, F* f) {
-    return {name, reinterpret_cast<void*>(f)};
-}
-
 } // namespace
 
 void registerStandIn() {
@@ -106,13 +102,15 @@ void registerStandIn() {
     std::call_once(once, [] {
         dyn::registerStandIn(
             "cabinet.dll",
-            {entry("GetDllVersion", GetDllVersion), entry("DllGetVersion", notImplemented),
-             entry("Extract", notImplemented), entry("DeleteExtractedFiles", notImplemented),
-             entry("FCICreate", FCICreate), entry("FCIAddFile", notSupported),
-             entry("FCIFlushFolder", notSupported), entry("FCIFlushCabinet", notSupported),
-             entry("FCIDestroy", FCIDestroy), entry("FDICreate", noContext),
-             entry("FDIIsCabinet", notSupported), entry("FDICopy", notSupported),
-             entry("FDIDestroy", notSupported), entry("FDITruncateCabinet", notSupported)});
+            {standInEntry("GetDllVersion", GetDllVersion),
+             standInEntry("DllGetVersion", notImplemented), standInEntry("Extract", notImplemented),
+             standInEntry("DeleteExtractedFiles", notImplemented),
+             standInEntry("FCICreate", FCICreate), standInEntry("FCIAddFile", notSupported),
+             standInEntry("FCIFlushFolder", notSupported),
+             standInEntry("FCIFlushCabinet", notSupported), standInEntry("FCIDestroy", FCIDestroy),
+             standInEntry("FDICreate", noContext), standInEntry("FDIIsCabinet", notSupported),
+             standInEntry("FDICopy", notSupported), standInEntry("FDIDestroy", notSupported),
+             standInEntry("FDITruncateCabinet", notSupported)});
     });
 }
 

@@ -268,38 +268,26 @@ int32_t CompoundFile::streamData(uint32_t index, std::vector<uint8_t>& out) cons
         return kOk;
     if (e.size > bytes_.size())
         return kDocfileCorrupt;
+    // Streams from the cut-off up lie in the file's own sectors (sector s at (s + 1) *
+    // sectorSize_, after the header); smaller ones in the mini sectors of the mini stream.
+    const bool mini = e.size < miniCutoff_;
+    const uint64_t unit = mini ? kMiniSector : sectorSize_;
+    const uint64_t first = mini ? 0 : sectorSize_;
+    const std::vector<uint8_t>& from = mini ? miniStream_ : bytes_;
+    const uint64_t need = (e.size + unit - 1) / unit;
     std::vector<uint32_t> sectors;
-    if (e.size >= miniCutoff_) {
-        uint64_t need = (e.size + sectorSize_ - 1) / sectorSize_;
-        if (int32_t rc = chain(e.start, fat_, need, sectors); rc != kOk)
-            return rc;
-        if (sectors.size() < need)
-            return kDocfileCorrupt;
-        out.resize(e.size);
-        uint64_t done = 0;
-        for (uint32_t s : sectors) {
-            uint64_t off = (static_cast<uint64_t>(s) + 1) * sectorSize_;
-            uint64_t n = std::min<uint64_t>(sectorSize_, e.size - done);
-            if (off + n > bytes_.size())
-                return kDocfileCorrupt; // the file ends inside the stream
-            std::memcpy(out.data() + done, bytes_.data() + off, n);
-            done += n;
-        }
-        return kOk;
-    }
-    uint64_t need = (e.size + kMiniSector - 1) / kMiniSector;
-    if (int32_t rc = chain(e.start, miniFat_, need, sectors); rc != kOk)
+    if (int32_t rc = chain(e.start, mini ? miniFat_ : fat_, need, sectors); rc != kOk)
         return rc;
     if (sectors.size() < need)
         return kDocfileCorrupt;
     out.resize(e.size);
     uint64_t done = 0;
     for (uint32_t s : sectors) {
-        uint64_t off = static_cast<uint64_t>(s) * kMiniSector;
-        uint64_t n = std::min<uint64_t>(kMiniSector, e.size - done);
-        if (off + n > miniStream_.size())
-            return kDocfileCorrupt;
-        std::memcpy(out.data() + done, miniStream_.data() + off, n);
+        uint64_t off = first + static_cast<uint64_t>(s) * unit;
+        uint64_t n = std::min<uint64_t>(unit, e.size - done);
+        if (off + n > from.size())
+            return kDocfileCorrupt; // the file ends inside the stream
+        std::memcpy(out.data() + done, from.data() + off, n);
         done += n;
     }
     return kOk;

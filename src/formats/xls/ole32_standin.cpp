@@ -3,6 +3,7 @@
 #include "formats/xls/compound_file.h"
 #include "formats/xls/ole_api.h"
 
+#include "formats/standin_entry.h"
 #include "platform/codepage.h"
 #include "platform/dyn.h"
 #include "platform/fs.h"
@@ -356,16 +357,14 @@ int32_t StgOpenStorage(const char16_t* name, OleStorage*, uint32_t mode, char16_
 void registerOle32() {
     static std::once_flag once;
     std::call_once(once, [] {
-        dyn::registerStandIn(
-            "ole32.dll",
-            {{"CoInitialize", reinterpret_cast<void*>(&CoInitialize)},
-             {"CoUninitialize", reinterpret_cast<void*>(&CoUninitialize)},
-             {"StgOpenStorage", reinterpret_cast<void*>(&StgOpenStorage)},
-             {"StgCreateDocfile", reinterpret_cast<void*>(&StgCreateDocfile)},
-             {"CLSIDFromProgID", reinterpret_cast<void*>(&CLSIDFromProgID)},
-             {"CLSIDFromString", reinterpret_cast<void*>(&CLSIDFromString)},
-             {"CoBuildVersion", reinterpret_cast<void*>(&CoBuildVersion)},
-             {"CoTaskMemFree", reinterpret_cast<void*>(&CoTaskMemFree)}});
+        dyn::registerStandIn("ole32.dll", {standInEntry("CoInitialize", CoInitialize),
+                                           standInEntry("CoUninitialize", CoUninitialize),
+                                           standInEntry("StgOpenStorage", StgOpenStorage),
+                                           standInEntry("StgCreateDocfile", StgCreateDocfile),
+                                           standInEntry("CLSIDFromProgID", CLSIDFromProgID),
+                                           standInEntry("CLSIDFromString", CLSIDFromString),
+                                           standInEntry("CoBuildVersion", CoBuildVersion),
+                                           standInEntry("CoTaskMemFree", CoTaskMemFree)});
     });
 }
 

@@ -62,10 +62,7 @@ public:
     }
 
     void clearTables() {
-        x_.XFQUEUE.clear();
-        x_.SHEETQUEUE.clear();
-        x_.SSTABLE.clear();
-        x_.CURSHEET = x_.ALLSHEETS = x_.IDXF = 0;
+        clearWorkbook();
         x_.BOFPTR = -1;
         nested_ = 0;
     }
@@ -116,6 +113,14 @@ private:
         }
     }
 
+    // The tables a workbook's globals fill in for the sheets that follow them.
+    void clearWorkbook() {
+        x_.XFQUEUE.clear();
+        x_.SHEETQUEUE.clear();
+        x_.SSTABLE.clear();
+        x_.CURSHEET = x_.ALLSHEETS = x_.IDXF = 0;
+    }
+
     bool searchBof() {
         for (;;) {
             if (!readNumRec()) {
@@ -154,10 +159,7 @@ private:
         trace(" SubStream type " + std::to_string(x_.SUBSTREAMTYPE) + "\r\n");
         switch (x_.SUBSTREAMTYPE) {
         case 0x0005:
-            x_.XFQUEUE.clear();
-            x_.SHEETQUEUE.clear();
-            x_.SSTABLE.clear();
-            x_.CURSHEET = x_.ALLSHEETS = x_.IDXF = 0;
+            clearWorkbook();
             break;
         case 0x0006:
         case 0x0010:
@@ -247,6 +249,29 @@ private:
         return true;
     }
 
+    // The 8-byte value of a NUMBER or FORMULA cell, with its format in `xf`: BIFF2 keeps a
+    // 3-byte attribute block where later versions keep the format index. Null when the record
+    // is too short.
+    const uint8_t* cellValue(bool b2, uint32_t& xf) {
+        if (len_ < (b2 ? 15u : 14u))
+            return nullptr;
+        cell();
+        xf = b2 ? body_[5] & 0x3F : rd16(body_ + 4);
+        return body_ + (b2 ? 7 : 6);
+    }
+
+    // A cell that holds its string at body_+off (LABEL, RSTRING): 0, -1 when it does not fit
+    // the record, -2 when the callback stops the walk.
+    int32_t stringCell(uint32_t off, int lenBytes, bool unicode) {
+        if (len_ < off + lenBytes)
+            return -1;
+        cell();
+        std::string s;
+        if (unicode ? !unicodeAt(off, lenBytes, s) : !byteStringAt(off, lenBytes, s))
+            return -1;
+        return text(s) ? 0 : -2;
+    }
+
     bool formulaResult(uint32_t xf, const uint8_t* r) {
         if (rd16(r + 6) != 0xFFFF)
             return number(xf, rdf64(r));
@@ -323,25 +348,19 @@ private:
                     return 0;
                 break;
             case 0x0006:
-            case 0x0406:
-                traceRec(b8 ? " xFormula" : " xFormula");
-                if (b2) {
-                    if (!need(15))
-                        return -1;
-                    cell();
-                    if (!formulaResult(body_[5] & 0x3F, body_ + 7))
-                        return -2;
-                } else {
-                    if (!need(14))
-                        return -1;
-                    cell();
-                    if (!formulaResult(rd16(body_ + 4), body_ + 6))
-                        return -2;
-                }
+            case 0x0406: {
+                traceRec(" xFormula");
+                uint32_t xf = 0;
+                const uint8_t* r = cellValue(b2, xf);
+                if (!r)
+                    return -1;
+                if (!formulaResult(xf, r))
+                    return -2;
                 break;
+            }
             case 0x0007:
             case 0x0207:
-                traceRec(b8 ? " xString" : " xString");
+                traceRec(" xString");
                 if (b8 ? !unicodeAt(0, 2, s) : !byteStringAt(0, b2 ? 1 : 2, s))
                     return -1;
                 if (!text(s))
@@ -390,16 +409,11 @@ private:
             }
             case 0x00D6:
                 traceRec(b8 ? " xRSTRING" : " xRString");
-                if (!need(8))
-                    return -1;
-                cell();
-                if (b8 ? !unicodeAt(6, 2, s) : !byteStringAt(6, 2, s))
-                    return -1;
-                if (!text(s))
-                    return -2;
+                if (int32_t rc = stringCell(6, 2, b8))
+                    return rc;
                 break;
             case 0x00E0:
-                traceRec(b8 ? " xXF" : " xXF");
+                traceRec(" xXF");
                 if (!need(4))
                     return -1;
                 ++x_.IDXF;
@@ -442,40 +456,24 @@ private:
                 }
                 break;
             case 0x0003:
-            case 0x0203:
+            case 0x0203: {
                 traceRec(b8 ? " xNUMBER" : " xNumber");
-                if (b2) {
-                    if (!need(15))
-                        return -1;
-                    cell();
-                    if (!number(body_[5] & 0x3F, rdf64(body_ + 7)))
-                        return -2;
-                } else {
-                    if (!need(14))
-                        return -1;
-                    cell();
-                    if (!number(rd16(body_ + 4), rdf64(body_ + 6)))
-                        return -2;
-                }
-                break;
-            case 0x0004:
-                if (!need(8))
+                uint32_t xf = 0;
+                const uint8_t* r = cellValue(b2, xf);
+                if (!r)
                     return -1;
-                cell();
-                if (!byteStringAt(7, 1, s))
-                    return -1;
-                if (!text(s))
+                if (!number(xf, rdf64(r)))
                     return -2;
+                break;
+            }
+            case 0x0004:
+                if (int32_t rc = stringCell(7, 1, false))
+                    return rc;
                 break;
             case 0x0204:
                 traceRec(b8 ? " xLABEL" : " xLabel");
-                if (!need(8))
-                    return -1;
-                cell();
-                if (b8 ? !unicodeAt(6, 2, s) : !byteStringAt(6, 2, s))
-                    return -1;
-                if (!text(s))
-                    return -2;
+                if (int32_t rc = stringCell(6, 2, b8))
+                    return rc;
                 break;
             case 0x0205:
                 traceRec(b8 ? " xBOOLERR" : " xBoolerr");
@@ -509,7 +507,7 @@ private:
                 break;
             }
             case 0x027E:
-                traceRec(b8 ? " xRK" : " xRK");
+                traceRec(" xRK");
                 if (!need(10))
                     return -1;
                 cell();

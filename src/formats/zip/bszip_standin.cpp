@@ -8,6 +8,7 @@
 // libzip works on the archive in memory: it is read through the file layer and written back
 // through it in one atomic replace, so a failed update never leaves half an archive.
 #include "formats/member_path.h"
+#include "formats/standin_entry.h"
 #include "formats/zip/bszip_api.h"
 #include "platform/codepage.h"
 #include "platform/dyn.h"
@@ -606,42 +607,47 @@ int zCompressFiles(const char*, const char*, int, int, int, const char*, int) {
     return writeBack(s);
 }
 
-template <class F>
-std::pair<std::string, void*> entry(const char* name, F* f) {
-    return {name, reinterpret_cast<void*>(f)};
-}
-
 } // namespace
 
 void registerStandIn() {
     static std::once_flag once;
     std::call_once(once, [] {
-        dyn::registerStandIn(
-            "bszip.dll",
-            {entry("zIsSpanned", zIsSpanned), entry("zGetComment", zGetComment),
-             entry("zGetOrderedBytes", zGetOrderedBytes),
-             entry("zGetOrderedFiles", zGetOrderedFiles), entry("zDeleteFiles", zDeleteFiles),
-             entry("zCompressFiles", zCompressFiles),
-             entry("zOrderByWildcards", zOrderByWildcards), entry("zOrderFile", zOrderFile),
-             entry("zCreateNewZip", zCreateNewZip),
-             entry("zSelectByWildcards", zSelectByWildcards),
-             entry("zUnselectAll", zUnselectAll), entry("zSelectFile", zSelectFile),
-             entry("zFileIsSelected", zFileIsSelected),
-             entry("zGetLastOperResult", zGetLastOperResult),
-             entry("zFileIsEncrypted", zFileIsEncrypted),
-             entry("zGetCompressedFileSize", zGetCompressedFileSize),
-             entry("zGetFileSize", zGetFileSize), entry("zGetFileTime", zGetFileTime),
-             entry("zGetFileDate", zGetFileDate), entry("zGetFilePath", zGetFilePath),
-             entry("zGetFileExt", zGetFileExt), entry("zGetFileName", zGetFileName),
-             entry("zExtractAll", zExtractAll), entry("zExtractSelected", zExtractSelected),
-             entry("zExtractOne", zExtractOne), entry("zCancelOperation", zCancelOperation),
-             entry("zGetRunTimeInfo", zGetRunTimeInfo),
-             entry("zGetSkippedFiles", zGetSkippedFiles),
-             entry("zGetLastErrorAsText", zGetLastErrorAsText),
-             entry("zGetSelectedBytes", zGetSelectedBytes),
-             entry("zGetSelectedFiles", zGetSelectedFiles),
-             entry("zGetTotalBytes", zGetTotalBytes), entry("zGetTotalFiles", zGetTotalFiles),
-             entry("zCloseZipFile", zCloseZipFile), entry("zOpenZipFile", zOpenZipFile)});
+        dyn::registerStandIn("bszip.dll",
+                             {standInEntry("zIsSpanned", zIsSpanned),
+                              standInEntry("zGetComment", zGetComment),
+                              standInEntry("zGetOrderedBytes", zGetOrderedBytes),
+                              standInEntry("zGetOrderedFiles", zGetOrderedFiles),
+                              standInEntry("zDeleteFiles", zDeleteFiles),
+                              standInEntry("zCompressFiles", zCompressFiles),
+                              standInEntry("zOrderByWildcards", zOrderByWildcards),
+                              standInEntry("zOrderFile", zOrderFile),
+                              standInEntry("zCreateNewZip", zCreateNewZip),
+                              standInEntry("zSelectByWildcards", zSelectByWildcards),
+                              standInEntry("zUnselectAll", zUnselectAll),
+                              standInEntry("zSelectFile", zSelectFile),
+                              standInEntry("zFileIsSelected", zFileIsSelected),
+                              standInEntry("zGetLastOperResult", zGetLastOperResult),
+                              standInEntry("zFileIsEncrypted", zFileIsEncrypted),
+                              standInEntry("zGetCompressedFileSize", zGetCompressedFileSize),
+                              standInEntry("zGetFileSize", zGetFileSize),
+                              standInEntry("zGetFileTime", zGetFileTime),
+                              standInEntry("zGetFileDate", zGetFileDate),
+                              standInEntry("zGetFilePath", zGetFilePath),
+                              standInEntry("zGetFileExt", zGetFileExt),
+                              standInEntry("zGetFileName", zGetFileName),
+                              standInEntry("zExtractAll", zExtractAll),
+                              standInEntry("zExtractSelected", zExtractSelected),
+                              standInEntry("zExtractOne", zExtractOne),
+                              standInEntry("zCancelOperation", zCancelOperation),
+                              standInEntry("zGetRunTimeInfo", zGetRunTimeInfo),
+                              standInEntry("zGetSkippedFiles", zGetSkippedFiles),
+                              standInEntry("zGetLastErrorAsText", zGetLastErrorAsText),
+                              standInEntry("zGetSelectedBytes", zGetSelectedBytes),
+                              standInEntry("zGetSelectedFiles", zGetSelectedFiles),
+                              standInEntry("zGetTotalBytes", zGetTotalBytes),
+                              standInEntry("zGetTotalFiles", zGetTotalFiles),
+                              standInEntry("zCloseZipFile", zCloseZipFile),
+                              standInEntry("zOpenZipFile", zOpenZipFile)});
     });
 }
 
