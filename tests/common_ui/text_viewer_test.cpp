@@ -2,12 +2,16 @@
 #include "common/tcio.h"
 #include "common/ui/text_viewer_window.h"
 #include "platform/qt_text.h"
+#include "platform/ui/keyboard.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QFontComboBox>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
@@ -25,7 +29,7 @@ TEST(TextViewer, FontBoxesFollowAndSetTheTextFont) {
     EXPECT_EQ(w.text()->toPlainText(), u"Строка 1\nСтрока 2"_qs);
     EXPECT_TRUE(w.dosBox()->isChecked());
     EXPECT_EQ(w.fileName()->text(), u"C:\\in\\file.txt"_qs);
-    EXPECT_EQ(w.fontBox()->currentFont().family(), w.text()->font().family());
+    EXPECT_EQ(w.fontBox()->currentFont().family(), QFontInfo(w.text()->font()).family());
     EXPECT_EQ(w.sizeBox()->value(), w.text()->font().pointSize());
 
     w.sizeBox()->setValue(14);
@@ -34,6 +38,32 @@ TEST(TextViewer, FontBoxesFollowAndSetTheTextFont) {
     EXPECT_EQ(w.text()->font().weight(), QFont::Bold);
     w.boldBox()->setChecked(false);
     EXPECT_EQ(w.text()->font().weight(), QFont::Normal);
+}
+
+TEST(TextViewer, ControlsInTheirOrderWithAFixedPitchTextAndItsSize) {
+    tq::TextViewerWindow w("Строка 1\nСтрока 2", false, "C:\\in\\file.txt");
+    // Columns of the texts shown here (receipts, logs) only line up in a fixed-pitch face.
+    QFontMetrics m(w.text()->font());
+    EXPECT_EQ(m.horizontalAdvance(u"iiiiiiiiii"_qs), m.horizontalAdvance(u"WWWWWWWWWW"_qs))
+        << QFontInfo(w.text()->font()).family().toStdString();
+
+    // The text area, "DOS", font, size, "Жирно", the size shown, "Файл:", the name, "Закрыть".
+    std::vector<QWidget*> c = tq::kit::controlsOf(&w);
+    ASSERT_EQ(c.size(), 9u);
+    EXPECT_EQ(c[0], w.text());
+    EXPECT_EQ(c[1], w.dosBox());
+    EXPECT_EQ(c[2], w.fontBox());
+    EXPECT_EQ(c[3], w.sizeBox());
+    EXPECT_EQ(c[4], w.boldBox());
+    auto* size = qobject_cast<QLabel*>(c[5]);
+    ASSERT_NE(size, nullptr);
+    EXPECT_EQ(size->text(), u"17"_qs) << "bytes of the text";
+    auto* file = qobject_cast<QPushButton*>(c[6]);
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(file->text(), u"Файл:"_qs);
+    EXPECT_EQ(file->toolTip(), u"Сохранить как"_qs);
+    EXPECT_EQ(c[7], w.fileName());
+    EXPECT_EQ(qobject_cast<QPushButton*>(c[8])->text(), u"Закрыть"_qs);
 }
 
 TEST(TextViewer, ViewTxtFileShowsTheFileUntilClosed) {

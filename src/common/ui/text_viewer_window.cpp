@@ -1,10 +1,12 @@
 #include "common/ui/text_viewer_window.h"
 
+#include "common/ui/monospace.h"
 #include "platform/qt_text.h"
 #include "platform/ui/qt_ui.h"
 
 #include <QCheckBox>
 #include <QFontComboBox>
+#include <QFontInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -16,14 +18,20 @@ namespace tq {
 TextViewerWindow::TextViewerWindow(std::string_view text, bool dos, std::string_view fileName,
                                    QWidget* parent)
     : kit::Window("Просмотр", parent) {
-    // The top row: file name, DOS flag, font name, size and weight.
+    // Controls in the order the operator meets them: the text, then the row below it with
+    // the DOS flag, font, size, weight, the text's size, "Файл:" and the file name, and
+    // "Закрыть".
+    text_ = new QPlainTextEdit(host());
+    text_->setLineWrapMode(QPlainTextEdit::NoWrap);
+    // Receipts and logs are laid out in columns: a fixed-pitch face keeps them.
+    text_->setFont(monospaceFont());
+    text_->setPlainText(qs(text));
+    endRows();
+    v_->addWidget(text_, 1);
+
     auto* row = new QWidget(host());
     auto* h = new QHBoxLayout(row);
     h->setContentsMargins(0, 0, 0, 0);
-    auto* fileButton = new QPushButton(qs("Файл:"), row);
-    fileButton->setAutoDefault(false);
-    file_ = new QLabel(qs(fileName), row);
-    file_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     dos_ = new QCheckBox(qs("DOS"), row);
     dos_->setChecked(dos);
     dos_->setEnabled(false);
@@ -31,26 +39,29 @@ TextViewerWindow::TextViewerWindow(std::string_view text, bool dos, std::string_
     size_ = new QSpinBox(row);
     size_->setRange(4, 72);
     bold_ = new QCheckBox(qs("Жирно"), row);
-    h->addWidget(fileButton);
-    h->addWidget(file_, 1);
+    auto* bytes = new QLabel(QString::number(static_cast<qulonglong>(text.size())), row);
+    bytes->setMinimumWidth(bytes->fontMetrics().horizontalAdvance(u"00000000000"_qs));
+    bytes->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    auto* fileButton = new QPushButton(qs("Файл:"), row);
+    fileButton->setAutoDefault(false);
+    fileButton->setToolTip(qs("Сохранить как"));
+    file_ = new QLabel(qs(fileName), row);
+    file_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     h->addWidget(dos_);
     h->addWidget(font_);
     h->addWidget(size_);
     h->addWidget(bold_);
-    add(row);
-
-    text_ = new QPlainTextEdit(host());
-    text_->setLineWrapMode(QPlainTextEdit::NoWrap);
-    text_->setPlainText(qs(text));
-    endRows();
-    v_->addWidget(text_, 1);
+    h->addWidget(bytes);
+    h->addWidget(fileButton);
+    h->addWidget(file_, 1);
+    v_->addWidget(row);
     button("Закрыть", [this] { closeWith(0); });
 
-    // The boxes start from the text's own font.
-    QFont f = text_->font();
+    // The boxes start from the face the text area really got.
+    QFontInfo f(text_->font());
     {
         QSignalBlocker b1(font_), b2(size_), b3(bold_);
-        font_->setCurrentFont(f);
+        font_->setCurrentFont(QFont(f.family()));
         size_->setValue(f.pointSize() > 0 ? f.pointSize() : 10);
         bold_->setChecked(f.weight() >= QFont::Bold);
     }
@@ -60,6 +71,7 @@ TextViewerWindow::TextViewerWindow(std::string_view text, bool dos, std::string_
     });
     connect(size_, &QSpinBox::valueChanged, this, [this] { applyFont(); });
     connect(bold_, &QCheckBox::toggled, this, [this] { applyFont(); });
+    // The viewer saves nothing: the button only hands the focus back to the text.
     connect(fileButton, &QPushButton::clicked, this, [this] { text_->setFocus(); });
     resize(800, 600);
 }
