@@ -15,6 +15,8 @@
 #include <QFile>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPainter>
+#include <QPixmap>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -87,6 +89,19 @@ TEST_F(FrameTest, MenuBarHasEveryEntry) {
     f.show();
     QApplication::processEvents();
     EXPECT_TRUE(f.grab().save(QStringLiteral(TQ_BINARY_DIR "/tq_exd_frame.png")));
+
+    // And with the exchange menu open: the popup is a window of its own, painted over the
+    // frame where it stands.
+    QMenu* exd = f.menuNamed("EXD");
+    f.menuBar()->setActiveAction(exd->menuAction());
+    QTRY_VERIFY(exd->isVisible());
+    QPixmap shot = f.grab();
+    {
+        QPainter p(&shot);
+        p.drawPixmap(f.mapFromGlobal(exd->pos()), exd->grab());
+    }
+    exd->hide();
+    EXPECT_TRUE(shot.save(QStringLiteral(TQ_BINARY_DIR "/tq_exd_frame_menu.png")));
 }
 
 TEST_F(FrameTest, UfebsOnlyHidesTheExchangeMenuAndStartsTheWorkplace) {
