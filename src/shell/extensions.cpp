@@ -28,16 +28,29 @@ bool present(const std::string& dllName) {
     return false;
 }
 
-// Loads a library after the presence check, with the operator's messages on failure.
-dyn::Handle load(const std::string& dllName, const char* notFound) {
+// A failed load, told to the operator once no lock is held: the box waits for the GUI thread,
+// which may itself be waiting for the load state.
+struct Refusal {
+    const char* caption = nullptr;
+    std::string text;
+    Icon icon = Icon::Information;
+
+    void show() const {
+        if (caption)
+            message(caption, text, icon, BtnOk, BtnOk);
+    }
+};
+
+// Loads a library after the presence check; on failure says why in `why`.
+dyn::Handle load(const std::string& dllName, const char* notFound, Refusal& why) {
     if (!present(dllName)) {
-        message("Внимание!", notFound, Icon::Information, BtnOk, BtnOk);
+        why = {"Внимание!", notFound, Icon::Information};
         return nullptr;
     }
     dyn::Handle h = dyn::loadLibrary(dllName);
     if (!h)
-        message("Error", "Dll not loaded|" + dllName + "|Errorcode = " + dyn::lastError(),
-                Icon::Question, BtnOk, BtnOk);
+        why = {"Error", "Dll not loaded|" + dllName + "|Errorcode = " + dyn::lastError(),
+               Icon::Question};
     return h;
 }
 
@@ -50,10 +63,24 @@ template <std::size_t N> struct Kept {
     // Loads under the guard so that two menu threads load it once.
     bool ensure(const std::string& dll, const char* notFound,
                 const std::array<const char*, N>& names) {
+        Refusal why;
+        if (tryLoad(dll, notFound, names, why))
+            return true;
+        why.show();
+        return false;
+    }
+    Entry entry(std::size_t i) {
+        std::lock_guard lock(m);
+        return i < N ? entries[i] : nullptr;
+    }
+
+private:
+    bool tryLoad(const std::string& dll, const char* notFound,
+                 const std::array<const char*, N>& names, Refusal& why) {
         std::lock_guard lock(m);
         if (h)
             return true;
-        dyn::Handle lib = load(dll, notFound);
+        dyn::Handle lib = load(dll, notFound, why);
         if (!lib)
             return false;
         std::array<Entry, N> found{};
@@ -69,10 +96,6 @@ template <std::size_t N> struct Kept {
         entries = found;
         return true;
     }
-    Entry entry(std::size_t i) {
-        std::lock_guard lock(m);
-        return i < N ? entries[i] : nullptr;
-    }
 };
 
 Kept<8>& extKi() {
@@ -87,11 +110,15 @@ Kept<1>& iBank() {
 } // namespace
 
 void callTqExt01(char* iniFile) {
+    Refusal why;
     dyn::Handle h =
         load("tq_ext.dll",
-             "Расширение для просмотра базы ТБСВК (MSSQL) не найдено.|Обратитесь к разработчику.");
-    if (!h)
+             "Расширение для просмотра базы ТБСВК (MSSQL) не найдено.|Обратитесь к разработчику.",
+             why);
+    if (!h) {
+        why.show();
         return;
+    }
     if (auto f = reinterpret_cast<Entry>(dyn::getProcAddress(h, "tq_ext01")))
         f(iniFile);
     dyn::freeLibrary(h);

@@ -8,6 +8,7 @@
 #include "shell/extensions.h"
 #include "shell/startup.h"
 #include "shell/ui/frame.h"
+#include "platform/ui/qt_ui.h"
 #include "support/scripted_ui.h"
 
 #include <QAction>
@@ -15,14 +16,20 @@
 #include <QFile>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPainter>
 #include <QPixmap>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <fstream>
+#include <future>
+#include <thread>
 #include <sys/stat.h>
 
 namespace {
@@ -147,6 +154,44 @@ TEST_F(FrameTest, SectionNotInThisBuildSaysSo) {
     f.entry("Расширения", "MOEX")->trigger();
     ASSERT_EQ(ui.boxes().size(), 1u);
     EXPECT_EQ(ui.boxes()[0].text, "Раздел \"MOEX\" в этой версии программы пока недоступен.");
+}
+
+// The "not found" box of an extension is asked from the menu's worker on the GUI thread; the
+// shared load state must not stay locked meanwhile, or a window asking about it would wait
+// for the worker while the worker waits for the GUI.
+TEST_F(FrameTest, ExtensionMessageDoesNotHoldTheLoadState) {
+    if (tq::shell::extKiLoaded())
+        GTEST_SKIP() << "the library was kept loaded by an earlier case of this process";
+    QTemporaryDir empty;
+    tq::dyn::setExtensionFolder(empty.path().toStdString());
+    tq::kit::QtUi port;
+    tq::UiPort* before = tq::setUi(&port);
+    bool answeredAtOnce = false, seen = false;
+    std::future<bool> asked; // outlives the box: waiting for it there would be the deadlock
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || seen)
+            return;
+        seen = true;
+        asked = std::async(std::launch::async, [] { return tq::shell::extKiLoaded(); });
+        answeredAtOnce = asked.wait_for(std::chrono::seconds(2)) == std::future_status::ready;
+        box->accept();
+    });
+    timer.start(20);
+    std::atomic<bool> done{false};
+    std::thread worker([&] {
+        tq::shell::callExtKi(1, tq::gIniFile.data());
+        done = true;
+    });
+    QTRY_VERIFY_WITH_TIMEOUT(done.load(), 10000);
+    worker.join();
+    timer.stop();
+    tq::setUi(before);
+    tq::dyn::setExtensionFolder({});
+    EXPECT_TRUE(seen);
+    EXPECT_TRUE(answeredAtOnce);
+    EXPECT_FALSE(tq::shell::extKiLoaded());
 }
 
 // Waits for the calls an extension library noted beside the settings file.
