@@ -34,7 +34,8 @@ struct cstring {
     void assign(std::string_view s) {
         std::size_t n = std::min(s.size(), N - 1);
         // A cut value may come from inside the buffer itself (x = x.view().substr(..)).
-        std::memmove(d, s.data(), n);
+        if (n)
+            std::memmove(d, s.data(), n);
         std::memset(d + n, 0, N - n);
     }
     void clear() { std::memset(d, 0, N); }
@@ -70,7 +71,8 @@ struct string {
 
     void assign(std::string_view s) {
         std::size_t n = std::min(s.size(), N);
-        std::memmove(d, s.data(), n);
+        if (n)
+            std::memmove(d, s.data(), n);
         std::memset(d + n, ' ', N - n);
     }
     void clear() { std::memset(d, ' ', N); }
@@ -110,7 +112,8 @@ struct pstring {
 
     void assign(std::string_view s) {
         std::size_t n = std::min(s.size(), N - 1);
-        std::memmove(d + 1, s.data(), n);
+        if (n)
+            std::memmove(d + 1, s.data(), n);
         std::memset(d + 1 + n, 0, N - 1 - n);
         d[0] = static_cast<unsigned char>(n);
     }
@@ -132,7 +135,8 @@ inline std::size_t copyCut(char* out, std::size_t capacity, std::string_view s) 
     if (!out || capacity == 0)
         return 0;
     std::size_t n = std::min(s.size(), capacity - 1);
-    std::memmove(out, s.data(), n);
+    if (n)
+        std::memmove(out, s.data(), n);
     out[n] = 0;
     return n;
 }

@@ -235,7 +235,7 @@ TEST(TcioText, Base64DecodeAndDecodeBinDifferOnlyInPaddingBytes) {
 
 TEST(TcioText, Base64WholeGroupsOnlyAndCutsThatFit) {
     tcIO io;
-    char out[16];
+    char out[17]; // one byte past the largest capacity, to see that nothing lands there
     struct Case {
         std::string text;
         std::size_t capacity;
