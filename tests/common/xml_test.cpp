@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <pthread.h>
@@ -300,6 +301,8 @@ TEST(XmlEntities, Decode) {
         {"&amp;lt;", "&lt;"},
         {"&quot;&apos;&gt;", "\"'>"},
         {"&#65;&#x41;", "A&#x41;"},
+        {"&#0000000065;", "A"},
+        {"&#99999999999999999999;", "&#99999999999999999999;"},
         {"&#65", "&#65"},
         {"&#65 x;", "&#65 x;"},
         {"&QUOT;", "&QUOT;"},
@@ -342,6 +345,32 @@ TEST(XmlEntities, Encode) {
     // Whatever does not fit the capacity is cut at the end.
     EXPECT_EQ(run(&cXML::mEncodeText, "<<<<", 8), "&lt;&lt");
     EXPECT_EQ(cXML::encodeText("a<b"), "a&lt;b");
+    // A ";" further on than an entity reaches does not make one.
+    EXPECT_EQ(run(&cXML::mEncodeText, "&lt x;"), "&amp;lt x;");
+    EXPECT_EQ(run(&cXML::mEncodeEntities, "&GT;&Quot;"), "&GT;&Quot;");
+}
+
+// Values from outside can be megabytes of the very characters the methods replace; each
+// method reads such a value in one pass.
+TEST(XmlEntities, LongValuesInOnePass) {
+    const std::size_t n = 2000000;
+    const std::string amps(n, '&');
+    std::string want;
+    for (std::size_t k = 0; k < n; ++k)
+        want += "&amp;";
+    EXPECT_EQ(cXML::encodeText(amps), want);
+    EXPECT_EQ(cXML::encodeAttr(amps), want);
+    std::vector<char> buf(n + 1);
+    std::memcpy(buf.data(), amps.data(), n);
+    cXML x;
+    x.mEncodeEntities(buf.data(), buf.size());
+    EXPECT_EQ(std::string(buf.data()), want.substr(0, n));
+
+    std::string refs;
+    for (std::size_t k = 0; k < n / 2; ++k)
+        refs += "&#";
+    EXPECT_EQ(cXML::decodeEntities(refs), refs);
+    EXPECT_EQ(cXML::decodeEntities(refs + "65;"), refs.substr(0, n - 2) + "A");
 }
 
 TEST(XmlObject, InitKillAndTrace) {
