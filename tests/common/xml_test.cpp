@@ -438,6 +438,92 @@ TEST(XmlObject, FileTraceIsCompleteWhileItStaysOpen) {
     tq::fs::setStartFolder(start);
 }
 
+// The trace of a text parse, line by line: every step's call and return, entries added,
+// the end tags of a text-only element and of an element's content told apart.
+TEST(XmlObject, TraceLinesOfEveryStep) {
+    tq::test::TempDir dir;
+    const std::string start = tq::fs::startFolder();
+    tq::fs::setStartFolder(dir.str());
+    cXML x;
+    x.mInit();
+    x.FLOG = 1;
+    tqXML q;
+    x.mBuff2XML(q, "R", "<a b=\"1\">t</a><c><d/></c>", "f");
+    const std::string log = tq::test::readFile(dir / "XML.log");
+    tq::fs::setStartFolder(start);
+    std::vector<std::string> lines;
+    for (std::size_t at = 0, nl; (nl = log.find("\r\n", at)) != std::string::npos; at = nl + 2)
+        if (log.compare(at, 5, "--   ") != 0) // the per-byte lines of the top-level scan
+            lines.push_back(log.substr(at, nl - at));
+    ASSERT_GT(lines.size(), 1u);
+    const std::string addr = lines[1].substr(28, lines[1].find(',', 28) - 28);
+    const std::vector<std::string> want = {
+        "mBuff2XML -- add(pqXML) , Str: R",
+        "mBuff2XML, R,  f, Pointer = " + addr + ", Size =  25",
+        "mBuff2XML, Вызов mXML_FindNextTag",
+        "mXML_FindNextTag Вход Файл считан 0, len = 25",
+        "mXML_FindNextTag Вызов mXML_NextTag 1",
+        "mXML_NextTag Вызов mXML_FindBeginTag Index = 1",
+        "mXML_NextTag Возврат mXML_FindBeginTag ret = 0, szTag = \"a\" Index = 2",
+        "mXML_NextTag -- add(pqXML) Pref=\"\", tag=\"a\" data=\"\"",
+        "mXML_NextTag Вызов mXML_ReadAttibutes 2",
+        "mXML_ReadAttibutes Вызов mXML_ReadAttibute 3",
+        "mXML_ReadAttibute Вызов mXML_ReadData 5",
+        "mXML_ReadAttibute Возврат mXML_ReadData  loc:ret = 0",
+        "cXML.mXML_ReadAttibute add (qXML) tag = \"b\" prefix = \"\" data = \"1\"",
+        "mXML_ReadAttibutes Возврат mXML_ReadAttibute loc:ret = 0",
+        "mXML_NextTag Возврат mXML_ReadAttibutes ret = 0",
+        "mXML_NextTag Вызов mXML_LookUp 8",
+        "mXML_NextTag Возврат mXML_LookUp ret = 0 Shift = 2",
+        "mXML_NextTag Вызов mXML_ReadTagData 9",
+        "mXML_NextTag Возврат mXML_ReadTagData ret = 0 szData = \"t\"",
+        "mXML_NextTag --put(pqXML) tag = \"a\" pref = \"\" data = \"t\" Len = 0",
+        "mXML_NextTag Вызов mXML_FindEndTag 10",
+        "mXML_NextTag Возврат mXML_FindEndTag ret = 0 szEndTag = a Index = 14",
+        "mXML_NextTag Возврат Тэг простой Index = 14",
+        "mXML_FindNextTag Возврат mXML_NextTag  loc:ret = 0",
+        "mXML_FindNextTag Вызов mXML_NextTag 15",
+        "mXML_NextTag Вызов mXML_FindBeginTag Index = 15",
+        "mXML_NextTag Возврат mXML_FindBeginTag ret = 0, szTag = \"c\" Index = 16",
+        "mXML_NextTag -- add(pqXML) Pref=\"\", tag=\"c\" data=\"\"",
+        "mXML_NextTag Вызов mXML_ReadAttibutes 16",
+        "mXML_NextTag Возврат mXML_ReadAttibutes ret = 0",
+        "mXML_NextTag Вызов mXML_LookUp 16",
+        "mXML_NextTag Возврат mXML_LookUp ret = 0 Shift = 1",
+        "mXML_NextTag -- непонятый символ = > Index = 17",
+        "mXML_NextTag Рекурсия Вызов mXML_NextTag 18",
+        "mXML_NextTag Вызов mXML_FindBeginTag Index = 18",
+        "mXML_NextTag Возврат mXML_FindBeginTag ret = 0, szTag = \"d\" Index = 19",
+        "mXML_NextTag -- add(pqXML) Pref=\"\", tag=\"d\" data=\"\"",
+        "mXML_NextTag Вызов mXML_ReadAttibutes 19",
+        "mXML_NextTag Возврат mXML_ReadAttibutes ret = 0",
+        "mXML_NextTag Закрытие Тэга  (/>) - выходим . Index = 20",
+        "mXML_NextTag Рекурсия Возврат mXML_NextTag ret = 0",
+        "mXML_NextTag -- непонятый символ = > Index = 21",
+        "mXML_NextTag Вызов mXML_FindEndTag 2 22",
+        "mXML_NextTag Возврат mXML_FindEndTag 2 ret = 0 Index = 25 szEndTag = c",
+        "mXML_NextTag Точка выхода Index = 25",
+        "mXML_FindNextTag Возврат mXML_NextTag  loc:ret = 0",
+        "mXML_FindNextTag Выход ret = 0",
+    };
+    EXPECT_EQ(lines, want);
+
+    // A file parse leaves the trace open; with the switch then off, a later parse still
+    // writes the exit lines of its elements there, and nothing else.
+    tq::fs::setStartFolder(dir.str());
+    tq::test::writeFile(dir / "one.xml", "<a/>");
+    tq::test::writeFile(dir / "two.xml", "<r><s/></r>");
+    x.FLOG = 1;
+    x.mXML_NextFile(q, "one.xml");
+    const std::size_t before = tq::test::readFile(dir / "XML.log").size();
+    x.FLOG = 0;
+    x.mXML_NextFile(q, "two.xml");
+    x.mKill();
+    tq::fs::setStartFolder(start);
+    EXPECT_EQ(tq::test::readFile(dir / "XML.log").substr(before),
+              "mXML_NextTag Точка выхода Index = 11\r\n");
+}
+
 TEST(XmlFiles, NextFileChecksAndConverts) {
     tq::test::TempDir dir;
     const std::string bom = (dir / "bom.xml").string();
