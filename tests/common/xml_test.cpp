@@ -691,3 +691,120 @@ TEST(XmlGen, RepeatsAndRussianNames) {
 }
 
 } // namespace
+
+namespace {
+
+// What every queue must hold, whatever the input: widths kept, depths in their range, heap
+// copies NUL-terminated, and the positions of long values inside the text.
+void expectSound(const tqXML& q, std::size_t textSize, const std::string& what) {
+    for (std::size_t p = 1; p <= q.records(); ++p) {
+        const auto e = q[p];
+        ASSERT_LE(e.STR().size(), tq::tqXMLEntry::kStr) << what;
+        ASSERT_LE(e.SZPREFIX().size(), tq::tqXMLEntry::kPrefix) << what;
+        ASSERT_LE(e.DATA().size(), tq::tqXMLEntry::kData) << what;
+        if (p > 2) {
+            ASSERT_GE(e.LEVEL(), 3) << what;
+            ASSERT_LE(e.LEVEL(), 4 + cXML::kMaxNesting) << what;
+        }
+        if (e.POS1()) {
+            ASSERT_LE(e.POS1(), e.POS2() + 1) << what;
+            ASSERT_LE(e.POS2(), textSize) << what;
+        }
+        if (e.PTR()) {
+            ASSERT_EQ(e.PTR()[e.LEN()], 0) << what;
+            ASSERT_LE(e.value().size(), e.LEN()) << what;
+        }
+    }
+}
+
+// Malformed and hostile documents: the parse ends, nothing is read past the text (run this
+// under the address sanitizer), and the queue stays sound.
+TEST(XmlHostile, MalformedInputNeverBreaksTheQueue) {
+    tq::test::ScriptedUi ui;
+    ui.on("mXML_ProcessingCDATA", "", tq::BtnOk);
+    const std::string big(2000000, 'v');
+    std::string manyAttrs = "<a";
+    for (int k = 0; k < 100000; ++k)
+        manyAttrs += " a" + std::to_string(k) + "=\"" + std::to_string(k) + "\"";
+    manyAttrs += "/>";
+    std::string deepMixed;
+    for (int k = 0; k < 5000; ++k)
+        deepMixed += k % 3 ? "<x a='<'>" : "<!--c--><y>";
+    const std::string samples[] = {
+        "<a><b>",
+        "<a b=\"<c>\" d='<' e=\"x>y\">t</a>",
+        "<a b=\"unterminated",
+        "<a b='1' c=\"2\" / >",
+        "<a>\xD0</a>",
+        "<?xml version='1.0' encoding='utf-8'?><a b=\"\xD0\">\xF0\x9F\x98</a>",
+        "<?xml encoding='utf-8'?><\xE2\x82/>",
+        std::string("<a>x\0y</a><b \0=\"\0\"/>", 20),
+        std::string("\0<\0a\0>", 6),
+        "<a>" + big + "</a>",
+        "<a b=\"" + big + "\"/>",
+        "<![CDATA[" + big + "]]>",
+        "<!--" + big + "-->",
+        "<?" + big + "?>",
+        "<" + big + "/>",
+        "<a>" + big,
+        manyAttrs,
+        deepMixed,
+        "<",
+        "<!",
+        "<![",
+        "<![CDATA",
+        "<?",
+        "<? ",
+        "</",
+        "<a/",
+        "<a b=",
+        "<a></",
+        "\xEF\xBB",
+        "\xEF\xBB\xBF",
+    };
+    for (const std::string& text : samples) {
+        for (int utf8 = 0; utf8 < 2; ++utf8) {
+            cXML x;
+            x.mInit();
+            x.FXML = 1;
+            x.SZENCODING = utf8 ? "utf-8" : "";
+            tqXML q;
+            x.mBuff2XML(q, "R", text, "f");
+            expectSound(q, text.size(), text.substr(0, 40));
+        }
+    }
+
+    // Mutations of a real message: bytes dropped, changed and repeated at random places.
+    const std::string seed =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?><ed:PacketEPD xmlns:ed=\"urn:cbr-ru:ed:v2.0\">"
+        "<ed:ED101 EDNo=\"1\" Sum=\"100\"><ed:Payer INN=\"7700000000\"><ed:Name>\xD0\x9E\xD0\x9E"
+        "\xD0\x9E &amp; \xD0\x9A</ed:Name></ed:Payer><!-- note --><![CDATA[<raw>]]>"
+        "<ed:Purpose>" + std::string(300, 'p') + "</ed:Purpose></ed:ED101></ed:PacketEPD>";
+    uint32_t rnd = 12345;
+    auto next = [&rnd] { return rnd = rnd * 1103515245u + 12345u, rnd >> 8; };
+    for (int round = 0; round < 1000; ++round) {
+        std::string text = seed;
+        for (int k = next() % 8; k >= 0; --k) {
+            const std::size_t at = next() % (text.size() + 1);
+            switch (next() % 3) {
+            case 0:
+                text.erase(at, next() % 16);
+                break;
+            case 1:
+                if (at < text.size())
+                    text[at] = "<>/?!-=\"'[] \0\xD0\xEF"[next() % 16];
+                break;
+            default:
+                text.insert(at, text.substr(at, next() % 64));
+            }
+        }
+        cXML x;
+        x.mInit();
+        x.FXML = round % 2;
+        tqXML q;
+        x.mBuff2XML(q, "R", text, "f");
+        expectSound(q, text.size(), "round " + std::to_string(round));
+    }
+}
+
+} // namespace
