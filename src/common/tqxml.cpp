@@ -20,6 +20,15 @@ tqXML::Chunk tqXML::newChunk(std::size_t size) {
     return Chunk(static_cast<char*>(p), ChunkFree{size});
 }
 
+void tqXML::newArenaChunk() {
+    // Texts are found by a 32-bit offset: a queue whose texts outgrow it (a folder parse of
+    // gigabytes) is out of room, like one the system has no memory for.
+    if (arena_.size() >= (std::size_t(1) << (32 - kArenaShift)))
+        throw std::bad_alloc();
+    arena_.push_back(newChunk(std::size_t(1) << kArenaShift));
+    arenaUsed_ = 0;
+}
+
 void tqXML::ChunkFree::operator()(void* p) const {
     if (p)
         ::munmap(p, size);
@@ -64,10 +73,8 @@ std::size_t tqXML::add(XmlKind kind, int32_t level, std::string_view prefix, std
     data = data.substr(0, tqXMLEntry::kData);
     const std::size_t need = prefix.size() + name.size() + data.size();
     constexpr uint32_t chunk = 1u << kArenaShift;
-    if (arena_.empty() || arenaUsed_ + need > chunk) {
-        arena_.push_back(newChunk(chunk));
-        arenaUsed_ = 0;
-    }
+    if (arena_.empty() || arenaUsed_ + need > chunk)
+        newArenaChunk();
     const uint32_t off = static_cast<uint32_t>((arena_.size() - 1) << kArenaShift) + arenaUsed_;
     char* t = text(off);
     if (!prefix.empty())
@@ -112,10 +119,8 @@ void tqXML::setData(std::size_t pos, std::string_view data) {
         char keep[tqXMLEntry::kPrefix + tqXMLEntry::kStr];
         std::memcpy(keep, text(e.text), head);
         constexpr uint32_t chunk = 1u << kArenaShift;
-        if (arenaUsed_ + head + data.size() > chunk) {
-            arena_.push_back(newChunk(chunk));
-            arenaUsed_ = 0;
-        }
+        if (arenaUsed_ + head + data.size() > chunk)
+            newArenaChunk();
         const uint32_t off = static_cast<uint32_t>((arena_.size() - 1) << kArenaShift) + arenaUsed_;
         std::memcpy(text(off), keep, head);
         std::memcpy(text(off) + head, data.data(), data.size());

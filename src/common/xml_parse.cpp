@@ -605,8 +605,7 @@ int cXML::findNextTag(tqXML& q, std::string_view text, int depth, std::size_t& i
         r = scan.findNextTag(depth, index);
     } catch (const std::bad_alloc&) {
         // The queue keeps what was read so far.
-        addError(kErrNoMemory, "Недостаточно памяти для разбора XML");
-        r = kErrNoMemory;
+        r = noMemory();
     }
     flushTrace();
     return r;
