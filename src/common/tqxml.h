@@ -183,11 +183,11 @@ private:
     // Chunks come straight from the system, faulted in whole: a packet's queue touches
     // tens of megabytes of fresh memory, and page by page that costs more than the scan.
     struct ChunkFree {
-        std::size_t size;
+        std::size_t size; // of a mapped chunk; 0 for one from the heap
         void operator()(void* p) const;
     };
     using Chunk = std::unique_ptr<char[], ChunkFree>;
-    static Chunk newChunk(std::size_t size);
+    static Chunk newChunk(std::size_t size, bool first);
     void newArenaChunk();
     Entry* entryChunk(std::size_t k) const { return reinterpret_cast<Entry*>(entries_[k].get()); }
 
