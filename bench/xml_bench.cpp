@@ -105,6 +105,44 @@ void BM_PugixmlInplace(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
 }
 
+// A single message, as the readers of receipts and envelopes parse it: a local queue made,
+// filled and freed for each document.
+const std::string& oneMessage() {
+    static const std::string text = tq::cp1251ToUtf8(tqbench::ufebsPacketCp1251(1, true));
+    return text;
+}
+
+void BM_TqXmlSmall(benchmark::State& state) {
+    const std::string& text = oneMessage();
+    tq::cXML x;
+    x.mInit();
+    for (auto _ : state) {
+        tq::tqXML q;
+        x.mBuff2XML(q, "ED101.xml", text, "ED101.xml");
+        benchmark::DoNotOptimize(q.data(q.records()));
+        x.mFreeQueue(q);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+}
+
+void BM_Libxml2ReaderSmall(benchmark::State& state) {
+    const std::string& text = oneMessage();
+    for (auto _ : state) {
+        xmlTextReaderPtr r =
+            xmlReaderForMemory(text.data(), static_cast<int>(text.size()), nullptr, nullptr, 0);
+        while (xmlTextReaderRead(r) == 1) {
+            benchmark::DoNotOptimize(xmlTextReaderConstLocalName(r));
+            while (xmlTextReaderMoveToNextAttribute(r) == 1)
+                benchmark::DoNotOptimize(xmlTextReaderConstValue(r));
+        }
+        xmlFreeTextReader(r);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+}
+
+BENCHMARK(BM_TqXmlSmall)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Libxml2ReaderSmall)->Unit(benchmark::kMicrosecond);
+
 // Argument: 1 UTF-8, 0 windows-1251.
 BENCHMARK(BM_TqXml)->ArgName("utf8")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Libxml2Reader)->ArgName("utf8")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);

@@ -1,6 +1,7 @@
 #include "common/tqxml.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <new>
 
@@ -12,7 +13,16 @@ namespace {
 constexpr std::size_t kHeapPad = 31; // NULs after a heap copy, so it is always a C string
 }
 
-tqXML::Chunk tqXML::newChunk(std::size_t size) {
+tqXML::Chunk tqXML::newChunk(std::size_t size, bool first) {
+    // The first chunk of a queue comes from the heap: most documents are single messages of a
+    // few kilobytes, and mapping and faulting in a fresh chunk for each of them would cost a
+    // hundred times their parse, while the heap hands the same warm block to the next queue.
+    if (first) {
+        char* p = static_cast<char*>(std::malloc(size));
+        if (!p)
+            throw std::bad_alloc();
+        return Chunk(p, ChunkFree{0});
+    }
     void* p = ::mmap(nullptr, size, PROT_READ | PROT_WRITE,
                      MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
     if (p == MAP_FAILED)
@@ -20,9 +30,22 @@ tqXML::Chunk tqXML::newChunk(std::size_t size) {
     return Chunk(static_cast<char*>(p), ChunkFree{size});
 }
 
+void tqXML::newArenaChunk() {
+    // Texts are found by a 32-bit offset: a queue whose texts outgrow it (a folder parse of
+    // gigabytes) is out of room, like one the system has no memory for.
+    if (arena_.size() >= (std::size_t(1) << (32 - kArenaShift)))
+        throw std::bad_alloc();
+    arena_.push_back(newChunk(std::size_t(1) << kArenaShift, arena_.empty()));
+    arenaUsed_ = 0;
+}
+
 void tqXML::ChunkFree::operator()(void* p) const {
-    if (p)
+    if (!p)
+        return;
+    if (size)
         ::munmap(p, size);
+    else
+        std::free(p);
 }
 
 tqXML::tqXML() = default;
@@ -64,10 +87,8 @@ std::size_t tqXML::add(XmlKind kind, int32_t level, std::string_view prefix, std
     data = data.substr(0, tqXMLEntry::kData);
     const std::size_t need = prefix.size() + name.size() + data.size();
     constexpr uint32_t chunk = 1u << kArenaShift;
-    if (arena_.empty() || arenaUsed_ + need > chunk) {
-        arena_.push_back(newChunk(chunk));
-        arenaUsed_ = 0;
-    }
+    if (arena_.empty() || arenaUsed_ + need > chunk)
+        newArenaChunk();
     const uint32_t off = static_cast<uint32_t>((arena_.size() - 1) << kArenaShift) + arenaUsed_;
     char* t = text(off);
     if (!prefix.empty())
@@ -79,7 +100,7 @@ std::size_t tqXML::add(XmlKind kind, int32_t level, std::string_view prefix, std
     arenaUsed_ += static_cast<uint32_t>(need);
 
     if ((count_ >> kEntryShift) >= entries_.size())
-        entries_.push_back(newChunk(sizeof(Entry) << kEntryShift));
+        entries_.push_back(newChunk(sizeof(Entry) << kEntryShift, entries_.empty()));
     ++count_;
     Entry& e = at(count_);
     e.text = off;
@@ -112,10 +133,8 @@ void tqXML::setData(std::size_t pos, std::string_view data) {
         char keep[tqXMLEntry::kPrefix + tqXMLEntry::kStr];
         std::memcpy(keep, text(e.text), head);
         constexpr uint32_t chunk = 1u << kArenaShift;
-        if (arenaUsed_ + head + data.size() > chunk) {
-            arena_.push_back(newChunk(chunk));
-            arenaUsed_ = 0;
-        }
+        if (arenaUsed_ + head + data.size() > chunk)
+            newArenaChunk();
         const uint32_t off = static_cast<uint32_t>((arena_.size() - 1) << kArenaShift) + arenaUsed_;
         std::memcpy(text(off), keep, head);
         std::memcpy(text(off) + head, data.data(), data.size());

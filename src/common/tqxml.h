@@ -115,7 +115,8 @@ public:
     std::size_t find(std::string_view name, std::size_t from = 1) const;
 
     // ---- Filling (the parser, and loaders that add their own root and file entries) ------
-    // Appends an entry; texts are cut to their widths. Returns its position.
+    // Appends an entry; texts are cut to their widths. Returns its position. Throws
+    // std::bad_alloc when the queue cannot grow (the parse entry points catch it).
     std::size_t add(XmlKind kind, int32_t level, std::string_view prefix, std::string_view name,
                     std::string_view data);
     // DATA of an entry replaced (cut to 254).
@@ -182,11 +183,12 @@ private:
     // Chunks come straight from the system, faulted in whole: a packet's queue touches
     // tens of megabytes of fresh memory, and page by page that costs more than the scan.
     struct ChunkFree {
-        std::size_t size;
+        std::size_t size; // of a mapped chunk; 0 for one from the heap
         void operator()(void* p) const;
     };
     using Chunk = std::unique_ptr<char[], ChunkFree>;
-    static Chunk newChunk(std::size_t size);
+    static Chunk newChunk(std::size_t size, bool first);
+    void newArenaChunk();
     Entry* entryChunk(std::size_t k) const { return reinterpret_cast<Entry*>(entries_[k].get()); }
 
     std::vector<Chunk> entries_;

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <new>
 
 namespace tq {
 
@@ -89,6 +90,11 @@ tcIO& cXML::io() {
     return *PCIO;
 }
 
+int cXML::noMemory() {
+    addError(kErrNoMemory, "Недостаточно памяти для разбора XML");
+    return kErrNoMemory;
+}
+
 void cXML::addError(int32_t err, std::string_view text) {
     if (!PQXMLERROR)
         PQXMLERROR = std::make_unique<Queue<tqXMLTrace>>();
@@ -108,18 +114,24 @@ int cXML::mBuff2XML(tqXML& q, std::string_view root, std::string_view text,
     if (FLOG && !HFLOG)
         mOpenLog();
     mFreeQueue(q);
-    q.add(XmlKind::Root, 1, {}, root, {});
-    if (FLOG)
-        mTrace("mBuff2XML -- add(pqXML) , Str: " + std::string(root));
-    q.add(XmlKind::File, 2, {}, baseName(fileName), fileName);
-    if (FLOG) {
-        mTrace("mBuff2XML, " + std::string(root) + ",  " + std::string(fileName) +
-               ", Pointer = " + std::to_string(reinterpret_cast<std::uintptr_t>(text.data())) +
-               ", Size =  " + std::to_string(text.size()));
-        mTrace("mBuff2XML, Вызов mXML_FindNextTag");
+    int r;
+    try {
+        q.add(XmlKind::Root, 1, {}, root, {});
+        if (FLOG)
+            mTrace("mBuff2XML -- add(pqXML) , Str: " + std::string(root));
+        q.add(XmlKind::File, 2, {}, baseName(fileName), fileName);
+        if (FLOG) {
+            mTrace("mBuff2XML, " + std::string(root) + ",  " + std::string(fileName) +
+                   ", Pointer = " +
+                   std::to_string(reinterpret_cast<std::uintptr_t>(text.data())) +
+                   ", Size =  " + std::to_string(text.size()));
+            mTrace("mBuff2XML, Вызов mXML_FindNextTag");
+        }
+        std::size_t i = 0;
+        r = findNextTag(q, text, 2, i);
+    } catch (const std::bad_alloc&) {
+        r = noMemory();
     }
-    std::size_t i = 0;
-    const int r = findNextTag(q, text, 2, i);
     mCloseLog();
     FLOG = 0;
     return r;
@@ -136,6 +148,15 @@ int cXML::nextFile(tqXML& q, std::string_view fileName, int32_t lflag, bool trac
     char* block = io().ReadFile(fileName, size);
     if (!block)
         return 0;
+    // The block goes back to the heap on every way out, a queue out of room included.
+    struct Release {
+        tcIO& io;
+        char*& block;
+        ~Release() {
+            if (block)
+                io.mHeapFree(block);
+        }
+    } release{io(), block};
     std::string_view buf(block, size);
     std::string oem;
     if (FLOG)
@@ -147,7 +168,6 @@ int cXML::nextFile(tqXML& q, std::string_view fileName, int32_t lflag, bool trac
                     "|при проверке не распознан как XML|" + std::string(buf.substr(0, 1)) +
                     "|Пропускаем...",
                 Icon::Question, BtnOk, BtnOk);
-        io().mHeapFree(block);
         if (FLOG)
             mTrace("pcXML.mXML_NextFile файл " + std::string(fileName) +
                    " при проверке не распознан как XML");
@@ -157,7 +177,7 @@ int cXML::nextFile(tqXML& q, std::string_view fileName, int32_t lflag, bool trac
     }
     if (FDOS) {
         oem = cp866ToCp1251(buf);
-        io().mHeapFree(block);
+        io().mHeapFree(block); // only the converted text is needed from here on
         buf = oem;
     }
     const std::size_t filePos = q.add(XmlKind::File, 2, {}, baseName(fileName), fileName);
@@ -166,9 +186,6 @@ int cXML::nextFile(tqXML& q, std::string_view fileName, int32_t lflag, bool trac
         mTrace("mXML_NextFile Вызов mXML_FindNextTag");
     std::size_t i = 0;
     const int r = findNextTag(q, buf, 2, i);
-    io().mHeapFree(block);
-    oem.clear();
-    oem.shrink_to_fit();
     // Readers of this path match names without the UFEBS prefix written into the name.
     for (std::size_t p = filePos + 1; p <= q.records(); ++p)
         if (q.name(p).substr(0, 3) == "ed:")
@@ -191,12 +208,16 @@ int cXML::mXML_NextFile(tqXML& q, std::string_view fileName) {
         }
         flog = FLOG;
         mFreeQueue(q);
-        q.add(XmlKind::Root, 1, {}, kRootTask, {});
-        if (FLOG) {
-            mTrace(std::string("mXML_NextTag -- add(pqXML) Prefix: , pStr: ") + kRootTask);
-            mTrace("mXML_NextFile " + std::string(fileName) + " Level = 1");
+        try {
+            q.add(XmlKind::Root, 1, {}, kRootTask, {});
+            if (FLOG) {
+                mTrace(std::string("mXML_NextTag -- add(pqXML) Prefix: , pStr: ") + kRootTask);
+                mTrace("mXML_NextFile " + std::string(fileName) + " Level = 1");
+            }
+            r = nextFile(q, fileName, 1, true);
+        } catch (const std::bad_alloc&) {
+            r = noMemory();
         }
-        r = nextFile(q, fileName, 1, true);
         if (FLOG)
             mTrace("mXML_NextFile End " + std::string(fileName) + " Level = 1");
         flushTrace();

@@ -146,6 +146,8 @@ private:
     int findNextTag(tqXML& q, std::string_view text, int depth, std::size_t& index);
     int nextFile(tqXML& q, std::string_view fileName, int32_t lflag, bool traceAndView);
     void addError(int32_t err, std::string_view text);
+    // Records that a queue could not grow; returns kErrNoMemory.
+    int noMemory();
     // The object's file utility, made when an owner parses before mInit.
     tcIO& io();
     // Writes the trace lines gathered so far to the trace file.

@@ -5,6 +5,7 @@
 #include "common/tcio.h"
 
 #include <algorithm>
+#include <new>
 
 namespace tq {
 
@@ -40,13 +41,18 @@ int cXML::mDir2XML(tqXML& q, std::string_view folders, int thisFolderOnly, std::
         return a.DATE != b.DATE ? a.DATE < b.DATE : a.TIME < b.TIME;
     });
     mFreeQueue(q);
-    q.add(XmlKind::Root, 1, {}, "Задание", {});
-    int32_t place = 0;
-    for (const tqFiles& f : files) {
-        ++place;
-        if (f.SZFULLNAME.view().empty())
-            continue;
-        nextFile(q, f.SZFULLNAME.view(), place, false);
+    try {
+        q.add(XmlKind::Root, 1, {}, "Задание", {});
+        int32_t place = 0;
+        for (const tqFiles& f : files) {
+            ++place;
+            if (f.SZFULLNAME.view().empty())
+                continue;
+            nextFile(q, f.SZFULLNAME.view(), place, false);
+        }
+    } catch (const std::bad_alloc&) {
+        // The queue keeps the files read so far; the error list says why it ends there.
+        noMemory();
     }
     return 0;
 }

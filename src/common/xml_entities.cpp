@@ -22,40 +22,53 @@ constexpr Named kNamed[] = {
 // when the page has it (&#1040; is А as well), otherwise the reference stays in the text
 // rather than turning into an unrelated byte.
 int referenceByte(std::string_view digits) {
-    if (digits.empty() || digits.size() > 7)
+    if (digits.empty())
         return -1;
+    // Leading zeros are allowed; past U+10FFFF no number is a character, so stop counting.
     uint32_t v = 0;
     for (char c : digits) {
         if (c < '0' || c > '9')
             return -1;
         v = v * 10 + static_cast<uint32_t>(c - '0');
+        if (v > 0x10FFFF)
+            return -1;
     }
     if (v <= 255)
         return static_cast<int>(v);
-    if (v > 0x10FFFF)
-        return -1;
     return unicodeToCp1251(static_cast<char32_t>(v));
 }
 
-// Replaces `ch` by `entity` everywhere, searching on one position after each entity
-// written; an ampersand that already begins one of the four entities is left alone.
+// True when the ampersand at `at` begins one of the four entities an encoder keeps: the run
+// from it up to the next ";" is one of them, without regard to case. The longest is six
+// characters, so a ";" further on can never make one.
+bool keepsEntity(std::string_view s, std::size_t at) {
+    std::string_view run = s.substr(at, 6);
+    const std::size_t semi = run.find(';');
+    if (semi == std::string_view::npos)
+        return false;
+    run = run.substr(0, semi + 1);
+    return equalNoCase1251(run, "&quot;") || equalNoCase1251(run, "&apos;") ||
+           equalNoCase1251(run, "&lt;") || equalNoCase1251(run, "&gt;");
+}
+
+// Replaces `ch` by `entity` everywhere, each occurrence once (no entity contains the
+// character it stands for); an ampersand that already begins one of the four entities is
+// left alone. One pass, so a long value full of them costs no more than its length.
 void encodeChar(std::string& s, char ch, std::string_view entity) {
-    std::size_t at = 0;
-    while ((at = s.find(ch, at)) != std::string::npos) {
-        if (ch == '&') {
-            const std::size_t semi = s.find(';', at);
-            if (semi != std::string::npos) {
-                const std::string_view run(s.data() + at, semi - at + 1);
-                if (equalNoCase1251(run, "&quot;") || equalNoCase1251(run, "&apos;") ||
-                    equalNoCase1251(run, "&lt;") || equalNoCase1251(run, "&gt;")) {
-                    ++at;
-                    continue;
-                }
-            }
-        }
-        s.replace(at, 1, entity);
-        ++at;
+    std::size_t at = s.find(ch);
+    if (at == std::string::npos)
+        return;
+    std::string out;
+    out.reserve(s.size() + s.size() / 4);
+    out.append(s, 0, at);
+    for (; at < s.size(); ++at) {
+        const char c = s[at];
+        if (c == ch && !(ch == '&' && keepsEntity(s, at)))
+            out += entity;
+        else
+            out += c;
     }
+    s.swap(out);
 }
 
 int writeBack(const std::string& s, char* out, std::size_t capacity) {
@@ -99,8 +112,12 @@ std::string cXML::decodeEntities(std::string_view s) {
         if (done)
             continue;
         if (rest.substr(0, 2) == "&#") {
-            const std::size_t semi = rest.find(';', 2);
-            if (semi != std::string_view::npos) {
+            // Only digits may stand before the ";": look no further than they reach, so that
+            // a text of many "&#" without one is still read in one pass.
+            std::size_t semi = 2;
+            while (semi < rest.size() && rest[semi] >= '0' && rest[semi] <= '9')
+                ++semi;
+            if (semi < rest.size() && rest[semi] == ';') {
                 const int b = referenceByte(rest.substr(2, semi - 2));
                 if (b >= 0) {
                     if (b != 0)

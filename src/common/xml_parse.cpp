@@ -103,7 +103,8 @@ private:
     int cdata(int d, std::size_t& i);
     int comment(int d, std::size_t& i);
     int instruction(int d, std::size_t& i);
-    [[gnu::noinline]] void findEndTag(std::size_t& i);
+    // `second`: the end tag met in an element's content, traced under its own name.
+    [[gnu::noinline]] void findEndTag(std::size_t& i, bool second);
 
     bool tracing() const { return x_.FLOG != 0 && x_.HFLOG; }
     void trace(const std::string& line) { x_.mTrace(line); }
@@ -268,12 +269,13 @@ int XmlScan::openTag(int& d, std::size_t& i, int nesting) {
         std::string_view name = conv(rawName, buf);
         entry = addNamed(XmlKind::Element, d + 1, name, {});
         ++d;
-        if (tracing()) {
-            trace("mXML_NextTag Возврат mXML_FindBeginTag ret = 0, szTag = " + q(rawName) +
-                  " Index = " + num(i));
+    }
+    if (tracing()) {
+        trace("mXML_NextTag Возврат mXML_FindBeginTag ret = 0, szTag = " + q(rawName) +
+              " Index = " + num(i));
+        if (entry)
             trace("mXML_NextTag -- add(pqXML) Pref=" + q(q_.prefix(entry)) +
                   ", tag=" + q(q_.name(entry)) + " data=" + q(""));
-        }
     }
 
     if (tracing())
@@ -290,6 +292,8 @@ int XmlScan::openTag(int& d, std::size_t& i, int nesting) {
     }
 
     // Look ahead to the first "<": a text-only element when it begins an end tag.
+    if (tracing())
+        trace("mXML_NextTag Вызов mXML_LookUp " + num(i));
     const void* lt = i < n_ ? std::memchr(s_ + i, '<', n_ - i) : nullptr;
     const std::size_t at = lt ? static_cast<std::size_t>(static_cast<const char*>(lt) - s_) : n_;
     const std::size_t c = at - i;
@@ -299,6 +303,8 @@ int XmlScan::openTag(int& d, std::size_t& i, int nesting) {
         // Consume the ">" of the begin tag (never the "<" when nothing stands between).
         if (i < at)
             ++i;
+        if (tracing())
+            trace("mXML_NextTag Вызов mXML_ReadTagData " + num(i));
         const std::size_t textStart = i;
         i = at;
         const std::string_view text(s_ + textStart, i - textStart);
@@ -333,7 +339,9 @@ int XmlScan::openTag(int& d, std::size_t& i, int nesting) {
                       " pref = " + q(q_.prefix(entry)) + " data = " + q(q_.data(entry)) +
                       " Len = " + num(q_[entry].LEN()));
         }
-        findEndTag(i);
+        if (tracing())
+            trace("mXML_NextTag Вызов mXML_FindEndTag " + num(i));
+        findEndTag(i, false);
         if (tracing())
             trace("mXML_NextTag Возврат Тэг простой Index = " + num(i));
         return 0;
@@ -361,8 +369,11 @@ int XmlScan::nextTag(int d, std::size_t& i, int nesting) {
             continue;
         if (ch == '<') {
             if (i < n_ && s_[i] == '/') {
-                findEndTag(i);
                 if (tracing())
+                    traceNum("mXML_NextTag Вызов mXML_FindEndTag 2 ", i);
+                findEndTag(i, true);
+                // The exit line goes to an open trace file even with the trace switched off.
+                if (x_.HFLOG)
                     traceNum("mXML_NextTag Точка выхода Index = ", i);
                 return 0;
             }
@@ -392,7 +403,7 @@ void XmlScan::traceSkipped(char ch, std::size_t i) {
 }
 
 // Consumes an end tag up to and including its ">"; the name only goes to the trace.
-void XmlScan::findEndTag(std::size_t& i) {
+void XmlScan::findEndTag(std::size_t& i, bool second) {
     const std::size_t start = i;
     const void* gt = i < n_ ? std::memchr(s_ + i, '>', n_ - i) : nullptr;
     i = gt ? static_cast<std::size_t>(static_cast<const char*>(gt) - s_) + 1 : n_;
@@ -401,8 +412,12 @@ void XmlScan::findEndTag(std::size_t& i) {
         for (std::size_t k = start; k < i && name.size() < kBeginTag; ++k)
             if (s_[k] != '/' && s_[k] != '<' && s_[k] != '>')
                 name += s_[k];
-        trace("mXML_NextTag Возврат mXML_FindEndTag ret = 0 szEndTag = " + name +
-              " Index = " + num(i));
+        if (second)
+            trace("mXML_NextTag Возврат mXML_FindEndTag 2 ret = 0 Index = " + num(i) +
+                  " szEndTag = " + name);
+        else
+            trace("mXML_NextTag Возврат mXML_FindEndTag ret = 0 szEndTag = " + name +
+                  " Index = " + num(i));
     }
 }
 
@@ -449,6 +464,8 @@ void XmlScan::readAttribute(int e, std::size_t& i) {
     }
     if (!eq)
         return;
+    if (tracing())
+        trace("mXML_ReadAttibute Вызов mXML_ReadData " + num(i));
     // The value: bytes before the opening quote belong to it too.
     const char quote = i < n_ && s_[i] == '\'' ? '\'' : '"';
     char value[kAttrValue];
@@ -464,6 +481,8 @@ void XmlScan::readAttribute(int e, std::size_t& i) {
         if (valueLen < kAttrValue)
             value[valueLen++] = ch;
     }
+    if (tracing())
+        trace("mXML_ReadAttibute Возврат mXML_ReadData  loc:ret = 0");
     std::string_view nm(name, nameLen), val(value, valueLen);
     if (!skipEnc_ && equalNoCase1251(nm, "encoding")) {
         enc_.assign(val.substr(0, 30));
@@ -586,8 +605,7 @@ int cXML::findNextTag(tqXML& q, std::string_view text, int depth, std::size_t& i
         r = scan.findNextTag(depth, index);
     } catch (const std::bad_alloc&) {
         // The queue keeps what was read so far.
-        addError(kErrNoMemory, "Недостаточно памяти для разбора XML");
-        r = kErrNoMemory;
+        r = noMemory();
     }
     flushTrace();
     return r;

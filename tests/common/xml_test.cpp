@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <pthread.h>
@@ -300,6 +301,8 @@ TEST(XmlEntities, Decode) {
         {"&amp;lt;", "&lt;"},
         {"&quot;&apos;&gt;", "\"'>"},
         {"&#65;&#x41;", "A&#x41;"},
+        {"&#0000000065;", "A"},
+        {"&#99999999999999999999;", "&#99999999999999999999;"},
         {"&#65", "&#65"},
         {"&#65 x;", "&#65 x;"},
         {"&QUOT;", "&QUOT;"},
@@ -342,6 +345,32 @@ TEST(XmlEntities, Encode) {
     // Whatever does not fit the capacity is cut at the end.
     EXPECT_EQ(run(&cXML::mEncodeText, "<<<<", 8), "&lt;&lt");
     EXPECT_EQ(cXML::encodeText("a<b"), "a&lt;b");
+    // A ";" further on than an entity reaches does not make one.
+    EXPECT_EQ(run(&cXML::mEncodeText, "&lt x;"), "&amp;lt x;");
+    EXPECT_EQ(run(&cXML::mEncodeEntities, "&GT;&Quot;"), "&GT;&Quot;");
+}
+
+// Values from outside can be megabytes of the very characters the methods replace; each
+// method reads such a value in one pass.
+TEST(XmlEntities, LongValuesInOnePass) {
+    const std::size_t n = 2000000;
+    const std::string amps(n, '&');
+    std::string want;
+    for (std::size_t k = 0; k < n; ++k)
+        want += "&amp;";
+    EXPECT_EQ(cXML::encodeText(amps), want);
+    EXPECT_EQ(cXML::encodeAttr(amps), want);
+    std::vector<char> buf(n + 1);
+    std::memcpy(buf.data(), amps.data(), n);
+    cXML x;
+    x.mEncodeEntities(buf.data(), buf.size());
+    EXPECT_EQ(std::string(buf.data()), want.substr(0, n));
+
+    std::string refs;
+    for (std::size_t k = 0; k < n / 2; ++k)
+        refs += "&#";
+    EXPECT_EQ(cXML::decodeEntities(refs), refs);
+    EXPECT_EQ(cXML::decodeEntities(refs + "65;"), refs.substr(0, n - 2) + "A");
 }
 
 TEST(XmlObject, InitKillAndTrace) {
@@ -407,6 +436,92 @@ TEST(XmlObject, FileTraceIsCompleteWhileItStaysOpen) {
         EXPECT_EQ(x.HFLOG, nullptr);
     }
     tq::fs::setStartFolder(start);
+}
+
+// The trace of a text parse, line by line: every step's call and return, entries added,
+// the end tags of a text-only element and of an element's content told apart.
+TEST(XmlObject, TraceLinesOfEveryStep) {
+    tq::test::TempDir dir;
+    const std::string start = tq::fs::startFolder();
+    tq::fs::setStartFolder(dir.str());
+    cXML x;
+    x.mInit();
+    x.FLOG = 1;
+    tqXML q;
+    x.mBuff2XML(q, "R", "<a b=\"1\">t</a><c><d/></c>", "f");
+    const std::string log = tq::test::readFile(dir / "XML.log");
+    tq::fs::setStartFolder(start);
+    std::vector<std::string> lines;
+    for (std::size_t at = 0, nl; (nl = log.find("\r\n", at)) != std::string::npos; at = nl + 2)
+        if (log.compare(at, 5, "--   ") != 0) // the per-byte lines of the top-level scan
+            lines.push_back(log.substr(at, nl - at));
+    ASSERT_GT(lines.size(), 1u);
+    const std::string addr = lines[1].substr(28, lines[1].find(',', 28) - 28);
+    const std::vector<std::string> want = {
+        "mBuff2XML -- add(pqXML) , Str: R",
+        "mBuff2XML, R,  f, Pointer = " + addr + ", Size =  25",
+        "mBuff2XML, Вызов mXML_FindNextTag",
+        "mXML_FindNextTag Вход Файл считан 0, len = 25",
+        "mXML_FindNextTag Вызов mXML_NextTag 1",
+        "mXML_NextTag Вызов mXML_FindBeginTag Index = 1",
+        "mXML_NextTag Возврат mXML_FindBeginTag ret = 0, szTag = \"a\" Index = 2",
+        "mXML_NextTag -- add(pqXML) Pref=\"\", tag=\"a\" data=\"\"",
+        "mXML_NextTag Вызов mXML_ReadAttibutes 2",
+        "mXML_ReadAttibutes Вызов mXML_ReadAttibute 3",
+        "mXML_ReadAttibute Вызов mXML_ReadData 5",
+        "mXML_ReadAttibute Возврат mXML_ReadData  loc:ret = 0",
+        "cXML.mXML_ReadAttibute add (qXML) tag = \"b\" prefix = \"\" data = \"1\"",
+        "mXML_ReadAttibutes Возврат mXML_ReadAttibute loc:ret = 0",
+        "mXML_NextTag Возврат mXML_ReadAttibutes ret = 0",
+        "mXML_NextTag Вызов mXML_LookUp 8",
+        "mXML_NextTag Возврат mXML_LookUp ret = 0 Shift = 2",
+        "mXML_NextTag Вызов mXML_ReadTagData 9",
+        "mXML_NextTag Возврат mXML_ReadTagData ret = 0 szData = \"t\"",
+        "mXML_NextTag --put(pqXML) tag = \"a\" pref = \"\" data = \"t\" Len = 0",
+        "mXML_NextTag Вызов mXML_FindEndTag 10",
+        "mXML_NextTag Возврат mXML_FindEndTag ret = 0 szEndTag = a Index = 14",
+        "mXML_NextTag Возврат Тэг простой Index = 14",
+        "mXML_FindNextTag Возврат mXML_NextTag  loc:ret = 0",
+        "mXML_FindNextTag Вызов mXML_NextTag 15",
+        "mXML_NextTag Вызов mXML_FindBeginTag Index = 15",
+        "mXML_NextTag Возврат mXML_FindBeginTag ret = 0, szTag = \"c\" Index = 16",
+        "mXML_NextTag -- add(pqXML) Pref=\"\", tag=\"c\" data=\"\"",
+        "mXML_NextTag Вызов mXML_ReadAttibutes 16",
+        "mXML_NextTag Возврат mXML_ReadAttibutes ret = 0",
+        "mXML_NextTag Вызов mXML_LookUp 16",
+        "mXML_NextTag Возврат mXML_LookUp ret = 0 Shift = 1",
+        "mXML_NextTag -- непонятый символ = > Index = 17",
+        "mXML_NextTag Рекурсия Вызов mXML_NextTag 18",
+        "mXML_NextTag Вызов mXML_FindBeginTag Index = 18",
+        "mXML_NextTag Возврат mXML_FindBeginTag ret = 0, szTag = \"d\" Index = 19",
+        "mXML_NextTag -- add(pqXML) Pref=\"\", tag=\"d\" data=\"\"",
+        "mXML_NextTag Вызов mXML_ReadAttibutes 19",
+        "mXML_NextTag Возврат mXML_ReadAttibutes ret = 0",
+        "mXML_NextTag Закрытие Тэга  (/>) - выходим . Index = 20",
+        "mXML_NextTag Рекурсия Возврат mXML_NextTag ret = 0",
+        "mXML_NextTag -- непонятый символ = > Index = 21",
+        "mXML_NextTag Вызов mXML_FindEndTag 2 22",
+        "mXML_NextTag Возврат mXML_FindEndTag 2 ret = 0 Index = 25 szEndTag = c",
+        "mXML_NextTag Точка выхода Index = 25",
+        "mXML_FindNextTag Возврат mXML_NextTag  loc:ret = 0",
+        "mXML_FindNextTag Выход ret = 0",
+    };
+    EXPECT_EQ(lines, want);
+
+    // A file parse leaves the trace open; with the switch then off, a later parse still
+    // writes the exit lines of its elements there, and nothing else.
+    tq::fs::setStartFolder(dir.str());
+    tq::test::writeFile(dir / "one.xml", "<a/>");
+    tq::test::writeFile(dir / "two.xml", "<r><s/></r>");
+    x.FLOG = 1;
+    x.mXML_NextFile(q, "one.xml");
+    const std::size_t before = tq::test::readFile(dir / "XML.log").size();
+    x.FLOG = 0;
+    x.mXML_NextFile(q, "two.xml");
+    x.mKill();
+    tq::fs::setStartFolder(start);
+    EXPECT_EQ(tq::test::readFile(dir / "XML.log").substr(before),
+              "mXML_NextTag Точка выхода Index = 11\r\n");
 }
 
 TEST(XmlFiles, NextFileChecksAndConverts) {
@@ -573,6 +688,123 @@ TEST(XmlGen, RepeatsAndRussianNames) {
             EXPECT_NE(t.find("= \"Файл\";"), std::string::npos);
         }
     EXPECT_TRUE(found);
+}
+
+} // namespace
+
+namespace {
+
+// What every queue must hold, whatever the input: widths kept, depths in their range, heap
+// copies NUL-terminated, and the positions of long values inside the text.
+void expectSound(const tqXML& q, std::size_t textSize, const std::string& what) {
+    for (std::size_t p = 1; p <= q.records(); ++p) {
+        const auto e = q[p];
+        ASSERT_LE(e.STR().size(), tq::tqXMLEntry::kStr) << what;
+        ASSERT_LE(e.SZPREFIX().size(), tq::tqXMLEntry::kPrefix) << what;
+        ASSERT_LE(e.DATA().size(), tq::tqXMLEntry::kData) << what;
+        if (p > 2) {
+            ASSERT_GE(e.LEVEL(), 3) << what;
+            ASSERT_LE(e.LEVEL(), 4 + cXML::kMaxNesting) << what;
+        }
+        if (e.POS1()) {
+            ASSERT_LE(e.POS1(), e.POS2() + 1) << what;
+            ASSERT_LE(e.POS2(), textSize) << what;
+        }
+        if (e.PTR()) {
+            ASSERT_EQ(e.PTR()[e.LEN()], 0) << what;
+            ASSERT_LE(e.value().size(), e.LEN()) << what;
+        }
+    }
+}
+
+// Malformed and hostile documents: the parse ends, nothing is read past the text (run this
+// under the address sanitizer), and the queue stays sound.
+TEST(XmlHostile, MalformedInputNeverBreaksTheQueue) {
+    tq::test::ScriptedUi ui;
+    ui.on("mXML_ProcessingCDATA", "", tq::BtnOk);
+    const std::string big(2000000, 'v');
+    std::string manyAttrs = "<a";
+    for (int k = 0; k < 100000; ++k)
+        manyAttrs += " a" + std::to_string(k) + "=\"" + std::to_string(k) + "\"";
+    manyAttrs += "/>";
+    std::string deepMixed;
+    for (int k = 0; k < 5000; ++k)
+        deepMixed += k % 3 ? "<x a='<'>" : "<!--c--><y>";
+    const std::string samples[] = {
+        "<a><b>",
+        "<a b=\"<c>\" d='<' e=\"x>y\">t</a>",
+        "<a b=\"unterminated",
+        "<a b='1' c=\"2\" / >",
+        "<a>\xD0</a>",
+        "<?xml version='1.0' encoding='utf-8'?><a b=\"\xD0\">\xF0\x9F\x98</a>",
+        "<?xml encoding='utf-8'?><\xE2\x82/>",
+        std::string("<a>x\0y</a><b \0=\"\0\"/>", 20),
+        std::string("\0<\0a\0>", 6),
+        "<a>" + big + "</a>",
+        "<a b=\"" + big + "\"/>",
+        "<![CDATA[" + big + "]]>",
+        "<!--" + big + "-->",
+        "<?" + big + "?>",
+        "<" + big + "/>",
+        "<a>" + big,
+        manyAttrs,
+        deepMixed,
+        "<",
+        "<!",
+        "<![",
+        "<![CDATA",
+        "<?",
+        "<? ",
+        "</",
+        "<a/",
+        "<a b=",
+        "<a></",
+        "\xEF\xBB",
+        "\xEF\xBB\xBF",
+    };
+    for (const std::string& text : samples) {
+        for (int utf8 = 0; utf8 < 2; ++utf8) {
+            cXML x;
+            x.mInit();
+            x.FXML = 1;
+            x.SZENCODING = utf8 ? "utf-8" : "";
+            tqXML q;
+            x.mBuff2XML(q, "R", text, "f");
+            expectSound(q, text.size(), text.substr(0, 40));
+        }
+    }
+
+    // Mutations of a real message: bytes dropped, changed and repeated at random places.
+    const std::string seed =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?><ed:PacketEPD xmlns:ed=\"urn:cbr-ru:ed:v2.0\">"
+        "<ed:ED101 EDNo=\"1\" Sum=\"100\"><ed:Payer INN=\"7700000000\"><ed:Name>\xD0\x9E\xD0\x9E"
+        "\xD0\x9E &amp; \xD0\x9A</ed:Name></ed:Payer><!-- note --><![CDATA[<raw>]]>"
+        "<ed:Purpose>" + std::string(300, 'p') + "</ed:Purpose></ed:ED101></ed:PacketEPD>";
+    uint32_t rnd = 12345;
+    auto next = [&rnd] { return rnd = rnd * 1103515245u + 12345u, rnd >> 8; };
+    for (int round = 0; round < 1000; ++round) {
+        std::string text = seed;
+        for (int k = next() % 8; k >= 0; --k) {
+            const std::size_t at = next() % (text.size() + 1);
+            switch (next() % 3) {
+            case 0:
+                text.erase(at, next() % 16);
+                break;
+            case 1:
+                if (at < text.size())
+                    text[at] = "<>/?!-=\"'[] \0\xD0\xEF"[next() % 16];
+                break;
+            default:
+                text.insert(at, text.substr(at, next() % 64));
+            }
+        }
+        cXML x;
+        x.mInit();
+        x.FXML = round % 2;
+        tqXML q;
+        x.mBuff2XML(q, "R", text, "f");
+        expectSound(q, text.size(), "round " + std::to_string(round));
+    }
 }
 
 } // namespace
