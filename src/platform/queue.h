@@ -30,15 +30,15 @@ public:
             add(k);
     }
     // "+DATE,-TIME" or "DATE,-TIME": a leading "-" sorts that field descending.
-    SortOrder(const RecordDesc& desc, std::string_view spec);
+    SortOrder(const RecordDesc& desc, std::string_view keys);
 
     template <class T>
     static SortOrder of(std::initializer_list<SortKey> keys) {
         return SortOrder(descriptor<T>(), keys);
     }
     template <class T>
-    static SortOrder of(std::string_view spec) {
-        return SortOrder(descriptor<T>(), spec);
+    static SortOrder of(std::string_view keys) {
+        return SortOrder(descriptor<T>(), keys);
     }
 
     // False when a key named a field the record does not have.

@@ -159,11 +159,11 @@ int RecordDesc::compare(const void* a, const void* b, int index, bool noCase) co
 
 namespace tq {
 
-SortOrder::SortOrder(const RecordDesc& desc, std::string_view spec) : desc_(&desc) {
-    while (!spec.empty()) {
-        std::size_t comma = spec.find(',');
-        std::string_view part = spec.substr(0, comma);
-        spec = comma == std::string_view::npos ? std::string_view() : spec.substr(comma + 1);
+SortOrder::SortOrder(const RecordDesc& desc, std::string_view keys) : desc_(&desc) {
+    while (!keys.empty()) {
+        std::size_t comma = keys.find(',');
+        std::string_view part = keys.substr(0, comma);
+        keys = comma == std::string_view::npos ? std::string_view() : keys.substr(comma + 1);
         while (!part.empty() && part.front() == ' ')
             part.remove_prefix(1);
         while (!part.empty() && part.back() == ' ')

@@ -7,13 +7,13 @@
 
 namespace tq::kit {
 
-std::vector<PopupItem> parsePopup(std::string_view spec) {
+std::vector<PopupItem> parsePopup(std::string_view items) {
     std::vector<PopupItem> items;
     int number = 0;
     std::size_t start = 0;
-    while (start <= spec.size()) {
-        std::size_t bar = spec.find('|', start);
-        std::string_view t = spec.substr(
+    while (start <= items.size()) {
+        std::size_t bar = items.find('|', start);
+        std::string_view t = items.substr(
             start, bar == std::string_view::npos ? std::string_view::npos : bar - start);
         PopupItem it;
         if (t == "-") {
@@ -48,9 +48,9 @@ std::vector<PopupItem> parsePopup(std::string_view spec) {
     return items;
 }
 
-QMenu* buildPopup(std::string_view spec, QWidget* parent) {
+QMenu* buildPopup(std::string_view items, QWidget* parent) {
     auto* m = new QMenu(parent);
-    for (const PopupItem& it : parsePopup(spec)) {
+    for (const PopupItem& it : parsePopup(items)) {
         if (!it.number) {
             m->addSeparator();
             continue;
@@ -64,8 +64,8 @@ QMenu* buildPopup(std::string_view spec, QWidget* parent) {
     return m;
 }
 
-int popup(std::string_view spec, QWidget* parent, QPoint at) {
-    QMenu* m = buildPopup(spec, parent);
+int popup(std::string_view items, QWidget* parent, QPoint at) {
+    QMenu* m = buildPopup(items, parent);
     QAction* a = m->exec(at);
     int r = a ? a->data().toInt() : 0;
     delete m;
