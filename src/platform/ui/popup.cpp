@@ -7,13 +7,13 @@
 
 namespace tq::kit {
 
-std::vector<PopupItem> parsePopup(std::string_view items) {
+std::vector<PopupItem> parsePopup(std::string_view menuText) {
     std::vector<PopupItem> items;
     int number = 0;
     std::size_t start = 0;
-    while (start <= items.size()) {
-        std::size_t bar = items.find('|', start);
-        std::string_view t = items.substr(
+    while (start <= menuText.size()) {
+        std::size_t bar = menuText.find('|', start);
+        std::string_view t = menuText.substr(
             start, bar == std::string_view::npos ? std::string_view::npos : bar - start);
         PopupItem it;
         if (t == "-") {
@@ -48,9 +48,9 @@ std::vector<PopupItem> parsePopup(std::string_view items) {
     return items;
 }
 
-QMenu* buildPopup(std::string_view items, QWidget* parent) {
+QMenu* buildPopup(std::string_view menuText, QWidget* parent) {
     auto* m = new QMenu(parent);
-    for (const PopupItem& it : parsePopup(items)) {
+    for (const PopupItem& it : parsePopup(menuText)) {
         if (!it.number) {
             m->addSeparator();
             continue;
@@ -64,8 +64,8 @@ QMenu* buildPopup(std::string_view items, QWidget* parent) {
     return m;
 }
 
-int popup(std::string_view items, QWidget* parent, QPoint at) {
-    QMenu* m = buildPopup(items, parent);
+int popup(std::string_view menuText, QWidget* parent, QPoint at) {
+    QMenu* m = buildPopup(menuText, parent);
     QAction* a = m->exec(at);
     int r = a ? a->data().toInt() : 0;
     delete m;

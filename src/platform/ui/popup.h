@@ -24,10 +24,10 @@ struct PopupItem {
     bool enabled = true;
 };
 
-std::vector<PopupItem> parsePopup(std::string_view items);
-// The menu of an item text; each action's data() is its item number.
-QMenu* buildPopup(std::string_view items, QWidget* parent);
+std::vector<PopupItem> parsePopup(std::string_view menuText);
+// The menu of a popup text; each action's data() is its item number.
+QMenu* buildPopup(std::string_view menuText, QWidget* parent);
 // Shows the popup at a screen point; the number chosen, 0 when dismissed.
-int popup(std::string_view items, QWidget* parent, QPoint at);
+int popup(std::string_view menuText, QWidget* parent, QPoint at);
 
 } // namespace tq::kit

@@ -343,14 +343,14 @@ void ReportPreviewWindow::draw() {
 }
 
 void ReportPreviewWindow::zoomPopup() {
-    std::string spec;
+    std::string menuText;
     const char* const names[] = {"No Zoom", "Page Width", "50%", "75%", "100%", "200%", "300%"};
     for (int z = 0; z < 7; ++z) {
-        spec += (z == static_cast<int>(zoom_) ? "+" : "-") + std::string(names[z]);
+        menuText += (z == static_cast<int>(zoom_) ? "+" : "-") + std::string(names[z]);
         if (z < 6)
-            spec += z == 0 ? "|-|" : "|";
+            menuText += z == 0 ? "|-|" : "|";
     }
-    int chosen = popup(spec, this, QCursor::pos());
+    int chosen = popup(menuText, this, QCursor::pos());
     if (chosen > 0)
         setZoom(static_cast<Zoom>(chosen - 1));
 }
