@@ -42,7 +42,61 @@ Queue<tqGRPField> scan(const std::vector<uint8_t>& bytes, int count) {
     return q;
 }
 
+// The same layouts declared as our records: their descriptors go through the encoder and
+// the scanner.
+struct G2 {
+    int32_t A = 0;
+    int32_t B = 0;
+};
+TQ_RECORD(G2, TQ_FIELD(A), TQ_FIELD(B))
+
+struct G1 {
+    int32_t F = 0;
+    G2 INNER;
+};
+TQ_RECORD(G1, TQ_FIELD(F), TQ_FIELD(INNER))
+
+struct Declared {
+    void* REF = nullptr;
+    int32_t REFASLONG = 0;
+    tq::decimal<12, 2> SUM;
+    G1 OUTER;
+    int32_t AFTER = 0;
+};
+TQ_RECORD(Declared, TQ_FIELD(REF).gap(4), TQ_FIELD(REFASLONG).over("REF"), TQ_FIELD(SUM),
+          TQ_FIELD(OUTER), TQ_FIELD(AFTER))
+
 } // namespace
+
+TEST(Grp, DeclaredRecordsGoThroughTheEncoderAndTheScanner) {
+    cGRP grp;
+    Queue<tqGRPField> q;
+    Declared probe;
+    ASSERT_EQ(grp.mScanGroup(&probe, q), 9);
+    struct Row {
+        const char* label;
+        const char* words;
+        int offset, level, size;
+    };
+    // A class word before the first field, a field laid over the previous one, a decimal of
+    // 7 bytes, and G1 (12 bytes) holding F and G2 (8 bytes) with two fields.
+    const Row rows[] = {{"REF", "pointer", 4, 0, 4},       {"REFASLONG", "long", 4, 0, 4},
+                        {"SUM", "decimal(12,2)", 8, 0, 7}, {"OUTER", "group", 15, 0, 12},
+                        {"F", "long", 15, 1, 4},           {"INNER", "group", 19, 1, 8},
+                        {"A", "long", 19, 2, 4},           {"B", "long", 23, 2, 4},
+                        {"AFTER", "long", 27, 0, 4}};
+    ASSERT_EQ(q.records(), std::size(rows));
+    for (std::size_t i = 0; i < std::size(rows); ++i) {
+        const tqGRPField& f = q[i + 1];
+        EXPECT_EQ(f.FIELD.view(), rows[i].label);
+        EXPECT_EQ(f.TYPESTR.view(), rows[i].words) << rows[i].label;
+        EXPECT_EQ(f.OFFSET, rows[i].offset) << rows[i].label;
+        EXPECT_EQ(f.GRLEVEL, rows[i].level) << rows[i].label;
+        EXPECT_EQ(f.SIZE, rows[i].size) << rows[i].label;
+    }
+    EXPECT_EQ(q[4].GRFIELDS, 4);
+    EXPECT_EQ(tq::descriptor<Declared>().size, 31u);
+}
 
 TEST(Grp, PackedNumbersRoundTrip) {
     struct Case {
