@@ -1,14 +1,13 @@
 #include "platform/ui/report_preview.h"
 
 #include "platform/codepage.h"
+#include "platform/fs.h"
 #include "platform/qt_text.h"
 #include "platform/ui/popup.h"
 #include "platform/ui/qt_ui.h"
 #include "platform/ui/report_render.h"
 #include "platform/ui_port.h"
 
-#include <QDir>
-#include <QFileInfo>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -444,11 +443,12 @@ bool endsWithPdf(const std::string& name) {
 }
 
 bool writePage(const report::Report& r, int page, const std::string& name) {
-    QString disk = QString::fromUtf8(diskPath(name));
-    QDir().mkpath(QFileInfo(disk).absolutePath());
+    std::string folder = name.substr(0, name.find_last_of("\\/") + 1);
+    if (!folder.empty() && !fs::isDir(folder))
+        fs::createFolders(folder);
     if (endsWithPdf(name))
-        return savePdf(r, disk, page, page);
-    return savePng(r.pages[static_cast<std::size_t>(page - 1)], disk);
+        return savePdf(r, name, page, page);
+    return savePng(r.pages[static_cast<std::size_t>(page - 1)], name);
 }
 
 } // namespace
@@ -467,8 +467,7 @@ bool ReportPreviewWindow::saveAllPages(const std::string& target) {
     if (total() == 0 || target.empty())
         return false;
     if (endsWithPdf(target)) {
-        QString disk = QString::fromUtf8(diskPath(target));
-        if (!savePdf(report_, disk)) {
+        if (!savePdf(report_, target)) {
             tq::message("Внимание!", "Ошибка сохранения в " + target + "|Выполнение прервано!",
                         Icon::Error);
             return false;

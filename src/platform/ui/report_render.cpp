@@ -1,6 +1,9 @@
 #include "platform/ui/report_render.h"
 
+#include "platform/fs.h"
 #include "platform/qt_text.h"
+
+#include <QBuffer>
 
 #include <QFont>
 #include <QGuiApplication>
@@ -87,11 +90,25 @@ QSize pageScreenSize(const report::Page& page) {
                  static_cast<int>(page.height * dpi / 1000.0 + 0.5));
 }
 
-bool savePng(const report::Page& page, const QString& path, double dpi) {
-    return pageImage(page, dpi).save(path, "PNG");
+namespace {
+
+// Pages are rendered in memory and written through the file layer in one atomic replace, so
+// a failed save never leaves half a file under the chosen name.
+bool writeBytes(std::string_view path, const QByteArray& bytes) {
+    std::string_view data(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    return !bytes.isEmpty() && fs::writeAtomic(path, data);
 }
 
-bool savePdf(const report::Report& r, const QString& path, int first, int last) {
+} // namespace
+
+bool savePng(const report::Page& page, std::string_view path, double dpi) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    return pageImage(page, dpi).save(&buffer, "PNG") && writeBytes(path, bytes);
+}
+
+bool savePdf(const report::Report& r, std::string_view path, int first, int last) {
     if (r.pages.empty())
         return false;
     if (first <= 0)
@@ -100,7 +117,10 @@ bool savePdf(const report::Report& r, const QString& path, int first, int last) 
         last = static_cast<int>(r.pages.size());
     if (first > last)
         return false;
-    QPdfWriter pdf(path);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter pdf(&buffer);
     pdf.setTitle(qs(r.title));
     pdf.setCreator(u"TQ_EXD"_qs);
     pdf.setResolution(600);
@@ -117,7 +137,7 @@ bool savePdf(const report::Report& r, const QString& path, int first, int last) 
         }
         renderPage(p, page, pdf.resolution());
     }
-    return p.end();
+    return p.end() && writeBytes(path, bytes);
 }
 
 QPrinter& programPrinter() {

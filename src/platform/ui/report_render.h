@@ -1,11 +1,13 @@
 // Pages of the report model drawn by Qt: on screen, on a printer, into PDF and PNG files.
-// Paths are POSIX (the callers map program paths first).
+// Files are named by program paths and written through the file layer.
 #pragma once
 
 #include "platform/report.h"
 
 #include <QImage>
 #include <QString>
+
+#include <string_view>
 
 class QPainter;
 class QPrinter;
@@ -19,9 +21,9 @@ QImage pageImage(const report::Page& page, double dotsPerInch);
 // Pixel size of a page on screen at 100 %.
 QSize pageScreenSize(const report::Page& page);
 
-bool savePng(const report::Page& page, const QString& path, double dotsPerInch = 150);
+bool savePng(const report::Page& page, std::string_view path, double dotsPerInch = 150);
 // One PDF holding the pages first..last (1-based; 0, 0 for all).
-bool savePdf(const report::Report& r, const QString& path, int first = 0, int last = 0);
+bool savePdf(const report::Report& r, std::string_view path, int first = 0, int last = 0);
 // Sends the pages to a printer (the program's printer when none is given).
 bool printReport(const report::Report& r, QPrinter* printer = nullptr);
 // The program's printer: chosen in the frame's printer setup, used by every print.
