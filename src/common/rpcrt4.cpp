@@ -1,5 +1,6 @@
 #include "common/rpcrt4.h"
 
+#include "common/binding_library.h"
 #include "common/callproc.h"
 #include "platform/ui_port.h"
 
@@ -15,13 +16,9 @@ void cRPCRT4::missingEntry(const char* entry) {
 int cRPCRT4::mInit() {
     if (DLLHANDLE)
         return 0;
-    if (DLLNAME.view().empty())
-        DLLNAME = "rpcrt4.dll";
-    DLLHANDLE = dyn::loadLibrary(DLLNAME.view());
-    if (!DLLHANDLE) {
-        error("Error", std::string("Dll not loaded|") + DLLNAME.str());
+    DLLHANDLE = openBindingLibrary(DLLNAME, "rpcrt4.dll");
+    if (!DLLHANDLE)
         return -1;
-    }
     FA.fill(nullptr);
     FA[0] = dyn::getProcAddress(DLLHANDLE, "UuidCreate");
     if (!FA[0]) {

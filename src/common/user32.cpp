@@ -1,5 +1,6 @@
 #include "common/user32.h"
 
+#include "common/binding_library.h"
 #include "platform/text_trim.h"
 #include "platform/ui_port.h"
 
@@ -10,13 +11,9 @@ namespace tq {
 int cUser32::mInit() {
     if (DLLHANDLE)
         return 0;
-    if (DLLNAME.view().empty())
-        DLLNAME = "user32.dll";
-    DLLHANDLE = dyn::loadLibrary(DLLNAME.view());
-    if (!DLLHANDLE) {
-        error("Error", std::string("Dll not loaded|") + DLLNAME.str());
+    DLLHANDLE = openBindingLibrary(DLLNAME, "user32.dll");
+    if (!DLLHANDLE)
         return -1;
-    }
     FA.fill(nullptr);
     if (mGetProc(1, "RegisterDeviceNotificationA") != 0)
         return -2;

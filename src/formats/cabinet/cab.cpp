@@ -1,5 +1,6 @@
 #include "formats/cabinet/cab.h"
 
+#include "common/binding_library.h"
 #include "common/tcio.h"
 #include "formats/cabinet/cabinet_api.h"
 #include "platform/codepage.h"
@@ -123,14 +124,10 @@ void cCAB::missing(const char* name) const {
 int cCAB::mInit() {
     if (DLLHANDLE)
         return 0;
-    if (DLLNAME.empty())
-        DLLNAME = "cabinet.dll";
     cabinet::registerStandIn();
-    DLLHANDLE = dyn::loadLibrary(DLLNAME.view());
-    if (!DLLHANDLE) {
-        error("Error", "Dll not loaded|" + DLLNAME.str());
+    DLLHANDLE = openBindingLibrary(DLLNAME, "cabinet.dll");
+    if (!DLLHANDLE)
         return -1;
-    }
     std::memset(FA, 0, sizeof FA);
     for (const auto& e : cabinet::kEntries) {
         FA[e.slot - 1] = dyn::getProcAddress(DLLHANDLE, e.name);

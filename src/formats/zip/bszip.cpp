@@ -1,5 +1,6 @@
 #include "formats/zip/bszip.h"
 
+#include "common/binding_library.h"
 #include "common/tcio.h"
 #include "formats/zip/bszip_api.h"
 #include "platform/clock.h"
@@ -56,16 +57,12 @@ void cBSZIP::missing(int n) const {
 
 int cBSZIP::mInit() {
     if (!DLLHANDLE) {
-        if (DLLNAME.empty())
-            DLLNAME = "bszip.dll";
         if (SZTEMPDIR.empty())
             SZTEMPDIR = "temp";
         bszip::registerStandIn();
-        DLLHANDLE = dyn::loadLibrary(DLLNAME.view());
-        if (!DLLHANDLE) {
-            error("Error", "Dll not loaded|" + DLLNAME.str());
+        DLLHANDLE = openBindingLibrary(DLLNAME, "bszip.dll");
+        if (!DLLHANDLE)
             return -1;
-        }
         std::memset(FA, 0, sizeof FA);
         for (int i = 0; i < 35; ++i) {
             std::string_view name = std::string_view(bszip::kEntryNames[i]).substr(0, 80);

@@ -1,5 +1,6 @@
 #include "formats/zlib/zlibwapi.h"
 
+#include "common/binding_library.h"
 #include "platform/fs.h"
 #include "platform/ui_port.h"
 
@@ -42,13 +43,9 @@ int cZLibwAPI::mInit() {
     if (INIT)
         return 0;
     if (!DLLHANDLE) {
-        if (DLLNAME.empty())
-            DLLNAME = "zlibwapi.dll";
-        DLLHANDLE = dyn::loadLibrary(DLLNAME.view());
-        if (!DLLHANDLE) {
-            error("Error", "Dll not loaded|" + DLLNAME.str());
+        DLLHANDLE = openBindingLibrary(DLLNAME, "zlibwapi.dll");
+        if (!DLLHANDLE)
             return -1;
-        }
         std::memset(FA, 0, sizeof FA);
         for (int i = 0; i < 7; ++i) {
             FA[i] = dyn::getProcAddress(DLLHANDLE, kNames[i]);

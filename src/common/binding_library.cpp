@@ -1,0 +1,16 @@
+#include "common/binding_library.h"
+
+#include "platform/ui_port.h"
+
+namespace tq {
+
+dyn::Handle openBindingLibrary(cstring<255>& name, const char* defaultName) {
+    if (name.empty())
+        name = defaultName;
+    dyn::Handle h = dyn::loadLibrary(name.view());
+    if (!h)
+        error("Error", "Dll not loaded|" + name.str());
+    return h;
+}
+
+} // namespace tq
