@@ -17,11 +17,13 @@ namespace fs = std::filesystem;
 namespace {
 
 // Program paths are CP1251; the temporary folders are ASCII.
-std::string p(const fs::path& x) { return x.string(); }
+std::string p(const fs::path& x) {
+    return x.string();
+}
 
 void pythonZip(const fs::path& zip, const std::string& entries) {
-    std::string script = "import zipfile,sys\nz=zipfile.ZipFile(sys.argv[1],'w')\n" + entries +
-                         "z.close()\n";
+    std::string script =
+        "import zipfile,sys\nz=zipfile.ZipFile(sys.argv[1],'w')\n" + entries + "z.close()\n";
     test::RunResult r = test::run({"/usr/bin/python3", "-c", script, p(zip)});
     ASSERT_EQ(r.exitCode, 0) << r.err;
 }
@@ -37,10 +39,10 @@ TEST(Zip, ListsAndExtractsWhatTheZipToolMadeWithAndWithoutPassword) {
     fs::create_directory(dir / "sub");
     test::writeFile(dir / "sub" / "inner.txt", "inner");
     ASSERT_EQ(test::run({"zip", "-j", "-q", p(dir / "a.zip"), p(dir / "Plain.TXT")}).exitCode, 0);
-    ASSERT_EQ(test::run({"zip", "-j", "-q", "-P", "s3cret", p(dir / "a.zip"),
-                         p(dir / "secret.xml")})
-                  .exitCode,
-              0);
+    ASSERT_EQ(
+        test::run({"zip", "-j", "-q", "-P", "s3cret", p(dir / "a.zip"), p(dir / "secret.xml")})
+            .exitCode,
+        0);
     test::RunResult sub =
         test::run({"sh", "-c", "cd '" + dir.str() + "' && zip -q a.zip sub/inner.txt"});
     ASSERT_EQ(sub.exitCode, 0);
@@ -91,8 +93,7 @@ TEST(Zip, ZipsWeWritePassUnzipAndKeepCyrillicNames) {
     test::ScriptedUi ui;
     cBSZIP zip;
     std::string zipPath = p(dir / "out.zip");
-    ASSERT_EQ(zip.mEnZip2Files(utf8ToCp1251(p(dir / diskName)), p(dir / "second.txt"), zipPath),
-              0);
+    ASSERT_EQ(zip.mEnZip2Files(utf8ToCp1251(p(dir / diskName)), p(dir / "second.txt"), zipPath), 0);
     test::RunResult t = test::run({"unzip", "-t", zipPath});
     EXPECT_EQ(t.exitCode, 0) << t.out;
     EXPECT_EQ(test::run({"unzip", "-p", zipPath, "second.txt"}).out, std::string(50000, 'z'));
@@ -154,7 +155,8 @@ TEST(Zip, HostileMemberNamesAreRefusedAndNothingLandsOutside) {
 
 TEST(Zip, AttachmentsOpenOnlyAsDocumentsFromAPrivateFolder) {
     test::TempDir dir;
-    pythonZip(dir / "att.zip", "z.writestr('letter.pdf', '%PDF-1.4')\nz.writestr('run.exe', 'MZ')\n");
+    pythonZip(dir / "att.zip",
+              "z.writestr('letter.pdf', '%PDF-1.4')\nz.writestr('run.exe', 'MZ')\n");
     test::ScriptedUi ui;
     ui.on("mUnZipAndOpen", "не открыт", BtnOk, 1);
     cBSZIP zip;
@@ -229,6 +231,116 @@ TEST(Zlib, GzipFilesAndBuffersThroughTheLibraryLoadedByName) {
     cZLibwAPI missing;
     missing.DLLNAME = "nosuch.dll";
     EXPECT_EQ(missing.mInit(), -1);
+}
+
+// Where a gzip file is expected, a stream cut anywhere, a damaged trailer or a file that is
+// not gzip at all is a failure: never part of the data, never the file as its own content.
+TEST(Zlib, DamagedOrForeignGzipFailsEveryRead) {
+    test::TempDir dir;
+    std::string text;
+    for (int i = 0; i < 20000; ++i)
+        text += "line " + std::to_string(i) + "\n";
+    test::writeFile(dir / "t.txt", text);
+    ASSERT_EQ(test::run({"gzip", "-k", p(dir / "t.txt")}).exitCode, 0);
+    const std::string gz = test::readFile(dir / "t.txt.gz");
+    std::string badCrc = gz;
+    badCrc[gz.size() - 8] ^= 1;
+    std::string badData = gz;
+    badData[gz.size() / 2] ^= 0x55;
+    struct Case {
+        const char* what;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"cut in the header", gz.substr(0, 6)},
+        {"cut in the data", gz.substr(0, gz.size() / 2)},
+        {"cut in the trailer", gz.substr(0, gz.size() - 4)},
+        {"one byte short", gz.substr(0, gz.size() - 1)},
+        {"trailer CRC wrong", badCrc},
+        {"data damaged", badData},
+        {"plain text", text},
+        {"empty", ""},
+    };
+    cZLibwAPI z;
+    ASSERT_EQ(z.mInit(), 0);
+    auto readAll = [&](const std::string& path, std::string& out) {
+        void* f = z.mGZOpen(path, "rb");
+        if (!f)
+            return -2;
+        char buf[4096];
+        int n;
+        while ((n = z.mGZRead(f, buf, sizeof buf)) > 0) {
+            out.append(buf, static_cast<std::size_t>(n));
+            if (n < 4096)
+                break;
+        }
+        z.mGZClose(f);
+        return n < 0 ? -1 : 0;
+    };
+    std::string whole;
+    EXPECT_EQ(readAll(p(dir / "t.txt.gz"), whole), 0);
+    EXPECT_TRUE(whole == text);
+    for (const Case& c : cases) {
+        test::writeFile(dir / "bad.gz", c.bytes);
+        std::string got;
+        EXPECT_LT(readAll(p(dir / "bad.gz"), got), 0) << c.what;
+        EXPECT_NE(test::tqtool({"gz-cat", p(dir / "bad.gz")}).exitCode, 0) << c.what;
+    }
+}
+
+// A gigabyte of zeros packed into a few megabytes streams through in bounded memory.
+TEST(Zlib, AGigabyteGzipStreamsInBoundedMemory) {
+    // One fixed-Huffman deflate block: a literal 0, then matches of 258 at distance 1.
+    struct Bits {
+        std::string out;
+        uint32_t acc = 0;
+        int n = 0;
+        void put(uint32_t v, int bits) {
+            acc |= v << n;
+            for (n += bits; n >= 8; n -= 8, acc >>= 8)
+                out += static_cast<char>(acc & 0xFF);
+        }
+        void code(uint32_t c, int len) { // Huffman codes go most significant bit first
+            uint32_t r = 0;
+            for (int i = 0; i < len; ++i)
+                r |= ((c >> i) & 1u) << (len - 1 - i);
+            put(r, len);
+        }
+    } b;
+    const uint32_t total = 1u << 30;
+    b.put(1, 1);     // last block
+    b.put(1, 2);     // fixed codes
+    b.code(0x30, 8); // literal 0
+    uint32_t left = total - 1;
+    for (; left >= 258; left -= 258) {
+        b.code(0xC5, 8); // length 258
+        b.code(0, 5);    // distance 1
+    }
+    ASSERT_EQ(left, 3u);
+    b.code(1, 7); // length 3
+    b.code(0, 5);
+    b.code(0, 7); // end of block
+    b.put(0, 7);  // to the byte
+    std::string gz("\x1F\x8B\x08\0\0\0\0\0\0\x03", 10);
+    gz += b.out;
+    const uint32_t crc = 0x5B64C2B0; // CRC-32 of 2^30 zero bytes
+    for (uint32_t v : {crc, total})
+        for (int i = 0; i < 4; ++i)
+            gz += static_cast<char>((v >> (8 * i)) & 0xFF);
+    test::TempDir dir;
+    test::writeFile(dir / "big.gz", gz);
+    test::writeFile(dir / "cut.gz", gz.substr(0, gz.size() - 4));
+    // Under a 256 MB address-space limit: holding the content would fail.
+    auto gzCat = [&](const std::string& name) {
+        return test::run({"/bin/sh", "-c",
+                          "ulimit -v 262144; exec \"$0\" gz-cat \"$1\" > /dev/null",
+                          std::string(TQ_TQTOOL), p(dir / name)});
+    };
+    test::RunResult good = gzCat("big.gz");
+    EXPECT_EQ(good.exitCode, 0) << good.err;
+    test::RunResult cut = gzCat("cut.gz");
+    EXPECT_NE(cut.exitCode, 0);
+    EXPECT_NE(cut.err.find("damaged gzip data"), std::string::npos) << cut.err;
 }
 
 TEST(Cabinet, TheTrialSetsUpAContextAndLeavesNothingBehind) {
