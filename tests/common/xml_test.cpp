@@ -170,6 +170,18 @@ TEST(XmlParse, TextEndingInsideAConstructIsReported) {
     }
 }
 
+// The test-support tool fails a document whose queue is cut, and a file it cannot read.
+TEST(XmlParse, TheToolFailsACutDocument) {
+    tq::test::TempDir dir;
+    tq::test::writeFile(dir / "cut.xml", "<a><!DOCTYPE x><b/></a>");
+    tq::test::writeFile(dir / "ok.xml", "<?xml version=\"1.0\"?><a><!-- c --><b/></a>");
+    auto cut = tq::test::tqtool({"xmldump", (dir / "cut.xml").string()});
+    EXPECT_NE(cut.exitCode, 0);
+    EXPECT_NE(cut.err.find("Текст кончился"), std::string::npos) << cut.err;
+    EXPECT_EQ(tq::test::tqtool({"xmldump", (dir / "ok.xml").string()}).exitCode, 0);
+    EXPECT_NE(tq::test::tqtool({"xmldump", (dir / "none.xml").string()}).exitCode, 0);
+}
+
 // An instruction whose content is not pseudo-attributes keeps it as its DATA and the scan
 // goes on behind the "?>".
 TEST(XmlParse, InstructionWithFreeContentKeepsItAsData) {
