@@ -406,6 +406,56 @@ TEST(ArjDecode, ConstantCodeBlockAndMethodsOutsideTheDecoder) {
     EXPECT_STREQ(untouched, "abc");
 }
 
+// A packed stream cut short ends the decoding where its bits end: the zero bits read past
+// the end never go on filling the target up to the declared size.
+TEST(ArjDecode, AStreamCutShortStopsWhereItsBitsEnd) {
+    if (!test::haveProgram("arj"))
+        GTEST_SKIP() << "arj not installed";
+    const std::string text = testdata::ufebsPacket(400);
+    for (int method : {1, 4}) {
+        SCOPED_TRACE("method " + std::to_string(method));
+        test::TempDir dir;
+        const std::string archive = packWithArjTool(dir, method, {{"p.xml", text}});
+        Unpacked u = unpackAll(archive);
+        ASSERT_EQ(u.list.records(), 2u);
+        const qArjList& m = u.list[2];
+        ASSERT_EQ(m.METHOD, method);
+        std::string target(m.ORIGINAL_SIZE, '\x77');
+        ArjDecode(archive.data() + m.LDATAOFFSET, m.COMPRESSED_SIZE / 4, target.data(),
+                  m.ORIGINAL_SIZE, method);
+        EXPECT_EQ(target.substr(target.size() / 2), std::string(target.size() / 2, '\x77'));
+        EXPECT_EQ(target.substr(0, 1000), text.substr(0, 1000));
+    }
+}
+
+// A declared size beyond what the packed data of the method can give is refused before any
+// block of that size is obtained.
+TEST(ArjRead, DeclaredSizesBeyondWhatTheDataCanGiveAreRefused) {
+    cUnArj arj;
+    test::ScriptedUi ui;
+    ui.on("mUnARJ_Buff2Heap", "Архив ARJ повреждён", BtnOk, 4);
+    const std::string packed(10, '\x55');
+    struct Case {
+        int32_t method;
+        uint32_t packedSize, originalSize;
+    };
+    const Case cases[] = {
+        {0, 10, 11},                   // stored data give themselves
+        {4, 10, 10 * 8 / 9 * 256 + 1}, // method 4: 9 bits a code, 256 bytes at most
+        {1, 6, 1},                     // too short for one block
+        {3, 10, 65536u * 256 + 1},     // one block at most
+    };
+    for (const Case& c : cases) {
+        std::string block = "old";
+        EXPECT_EQ(
+            arj.mUnARJ_Buff2Heap(packed.data(), c.packedSize, block, c.method, 0, c.originalSize),
+            -1)
+            << c.method;
+        EXPECT_TRUE(block.empty());
+    }
+    EXPECT_EQ(ui.boxes().size(), 4u);
+}
+
 TEST(ArjDates, DosDateTimeConvertsBothWays) {
     uint32_t dos = (0x21u << 25) + (3u << 21) + (15u << 16) + (10u << 11) + (30u << 5) + 7;
     int32_t date = 0, time = 0;

@@ -60,7 +60,8 @@ public:
     [[nodiscard]] int mUnARJ_BuffInMem(const char* packed, uint32_t packedSize, char* target,
                                        int32_t method, uint32_t crc, uint32_t originalSize);
     // The same into a zero-filled block of originalSize bytes followed by a NUL, held by the
-    // caller whatever the result; -5 (block left empty) when the size passes kMaxMemberSize.
+    // caller whatever the result; -5 (block left empty) when the size passes kMaxMemberSize,
+    // -1 (block left empty) when it passes what the packed data of the method can produce.
     [[nodiscard]] int mUnARJ_Buff2Heap(const char* packed, uint32_t packedSize,
                                        std::string& result, int32_t method, uint32_t crc,
                                        uint32_t originalSize);
