@@ -1,6 +1,7 @@
 // Archives: ARJ, zip and gzip through the program's own archive objects.
 //   arj-list A            one line per header: level, method, sizes, CRC, style, name
-//   arj-x A DIR           every member unpacked into DIR (names made safe)
+//   arj-x A DIR           every member unpacked into DIR (names made safe); directory
+//                         entries (file type 3) become folders
 //   arj-pack A FILES...   a stored archive of the files under their bare names
 #include "tool.h"
 
@@ -26,6 +27,9 @@ bool readInput(const std::string& path, std::string& out) {
                  tq::fs::lastError());
     return false;
 }
+
+// The file type of a directory entry, as "arj a -r -a1" stores folders.
+constexpr int kArjDirectory = 3;
 
 std::string bareName(const std::string& path) {
     std::size_t slash = path.find_last_of("/\\");
@@ -70,6 +74,14 @@ int arjExtract(const tqtool::Args& a) {
             std::fprintf(stderr, "arj-x: unsafe member name refused: %s\n",
                          tq::cp1251ToUtf8(r.SZFN.view()).c_str());
             rc = 1;
+            continue;
+        }
+        if (r.FILE_TYPE == kArjDirectory) {
+            if (!tq::fs::createFolders(dir + "/" + rel)) {
+                std::fprintf(stderr, "arj-x: cannot create %s\n",
+                             tq::cp1251ToUtf8(dir + "/" + rel).c_str());
+                rc = 1;
+            }
             continue;
         }
         std::string block;
