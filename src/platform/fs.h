@@ -19,6 +19,10 @@
 // (defineDrive) stand in front of the table until they are removed.
 #pragma once
 
+#include "platform/fs_atomic_file.h"
+#include "platform/fs_file.h"
+#include "platform/fs_mapped_file.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -110,93 +114,7 @@ struct Entry {
 bool list(std::string_view folder, std::vector<Entry>& out, std::string_view mask = {});
 
 // ---- Files -----------------------------------------------------------------------------------
-enum class Mode {
-    Read,      // existing file, reading
-    ReadWrite, // existing file, reading and writing
-    Create,    // new or truncated file, writing
-    CreateNew, // new file only (error 80 when it is there), writing
-    Append,    // new or existing file, writing at its end
-};
-
-// An open file. Not copyable; closing is automatic.
-class File {
-public:
-    File() = default;
-    ~File();
-    File(File&& o) noexcept;
-    File& operator=(File&& o) noexcept;
-    File(const File&) = delete;
-    File& operator=(const File&) = delete;
-
-    bool open(std::string_view path, Mode mode);
-    bool isOpen() const { return fd_ >= 0; }
-    bool close();
-    // Bytes read or written (a short count at the end of the file), −1 on failure.
-    int64_t read(void* buf, std::size_t count);
-    int64_t write(const void* buf, std::size_t count);
-    // Writes everything or fails.
-    bool writeAll(const void* buf, std::size_t count);
-    bool seek(int64_t pos);
-    int64_t size() const;
-    bool sync();
-    // Sets the last-access and last-write times (local date and time).
-    bool setTimes(int32_t date, int32_t time);
-    const std::string& posixPath() const { return path_; }
-
-private:
-    friend class AtomicFile;
-    friend class MappedFile;
-    int fd_ = -1;
-    std::string path_;
-};
-
-// A file written under a hidden temporary name beside its target and put in place by commit():
-// writeAtomic for data that comes in pieces. Until commit() the target stays as it was; abort()
-// (or the destructor) removes the temporary file.
-class AtomicFile {
-public:
-    AtomicFile() = default;
-    ~AtomicFile();
-    AtomicFile(const AtomicFile&) = delete;
-    AtomicFile& operator=(const AtomicFile&) = delete;
-
-    // False (with lastError) when the temporary file cannot be made or the target is a folder.
-    bool open(std::string_view path);
-    bool isOpen() const { return file_.isOpen(); }
-    // The temporary file: write, seek and read through it.
-    File& file() { return file_; }
-    // Syncs, gives the file the permissions of the one it replaces and renames it over the
-    // target. False (with lastError) leaves the target untouched and nothing behind.
-    bool commit();
-    void abort();
-
-private:
-    File file_;
-    std::string target_, temp_;
-};
-
-// A whole open file mapped into memory and shared with every other mapping of it: what is
-// written through a writable mapping is in the file at once. The mapping stays valid after
-// the File it came from is closed.
-class MappedFile {
-public:
-    MappedFile() = default;
-    ~MappedFile();
-    MappedFile(const MappedFile&) = delete;
-    MappedFile& operator=(const MappedFile&) = delete;
-
-    // False (with lastError) when the file is not open, is empty (error 1006) or cannot be
-    // mapped; writable needs a file opened for reading and writing.
-    bool map(const File& file, bool writable);
-    // Writes the changes back and releases the mapping.
-    void unmap();
-    unsigned char* data() const { return data_; }
-    std::size_t size() const { return size_; }
-
-private:
-    unsigned char* data_ = nullptr;
-    std::size_t size_ = 0;
-};
+// fs::File, fs::AtomicFile and fs::MappedFile have headers of their own (included here).
 
 bool readAll(std::string_view path, std::string& out);
 // Creates or truncates the file and writes the data.
