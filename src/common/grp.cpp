@@ -1,6 +1,7 @@
 #include "common/grp.h"
 
 #include "common/tcio.h"
+#include "platform/bytes.h"
 #include "platform/ui_port.h"
 
 #include <algorithm>
@@ -136,9 +137,13 @@ struct Reader {
         return *p++;
     }
     uint32_t le32() {
-        uint32_t v = 0;
-        for (int k = 0; k < 4; ++k)
-            v |= static_cast<uint32_t>(byte()) << (8 * k);
+        if (end - p < 4) {
+            ok = false;
+            p = end;
+            return 0;
+        }
+        uint32_t v = loadLe32(p);
+        p += 4;
         return v;
     }
     int32_t packed() {

@@ -2,6 +2,7 @@
 
 #include "platform/codepage.h"
 #include "platform/fs.h"
+#include "platform/text_trim.h"
 
 #include <cstdlib>
 #include <map>
@@ -21,12 +22,9 @@ struct Doc {
     bool finalEol = true;
 };
 
+// Blanks and tabs around names and values do not count, nor a carriage return left at the end.
 std::string_view trim(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
-        s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r'))
-        s.remove_suffix(1);
-    return s;
+    return trimLeft(trimRight(s, " \t\r"), " \t");
 }
 
 Doc parse(std::string_view text) {
@@ -119,10 +117,9 @@ bool findKey(const Doc& d, std::size_t first, std::size_t end, std::string_view 
     return false;
 }
 
-// ---- Reading through a small cache
-// --------------------------------------------------------------- Settings are read key by key,
-// often hundreds at a start; each file is parsed once until it changes on disk. The lock guards the
-// cache only: no file-system call runs under it.
+// ---- Reading through a small cache --------------------------------------------------------------
+// Settings are read key by key, often hundreds at a start; each file is parsed once until it
+// changes on disk. The lock guards the cache only: no file-system call runs under it.
 
 struct Stamp {
     bool present = false;

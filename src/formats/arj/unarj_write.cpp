@@ -3,6 +3,7 @@
 
 #include "common/crc32.h"
 #include "common/tcio.h"
+#include "platform/bytes.h"
 #include "platform/clock.h"
 #include "platform/codepage.h"
 #include "platform/fs.h"
@@ -21,12 +22,10 @@ constexpr uint8_t kFirstHeaderSize = 34;
 constexpr uint32_t kHeaderOverhead = 38 + 1 + 1 + 4 + 2;
 
 void put16(std::string& s, std::size_t at, uint32_t v) {
-    s[at] = static_cast<char>(v & 0xff);
-    s[at + 1] = static_cast<char>((v >> 8) & 0xff);
+    storeLe16(s.data() + at, static_cast<uint16_t>(v));
 }
 void put32(std::string& s, std::size_t at, uint32_t v) {
-    for (int i = 0; i < 4; ++i)
-        s[at + i] = static_cast<char>((v >> (8 * i)) & 0xff);
+    storeLe32(s.data() + at, v);
 }
 
 // Writes one header at `at`: the 38 fixed bytes (the caller fills its own fields after),
