@@ -180,11 +180,10 @@ int tcIO::mViewBuff(std::string_view text, int dos, std::string_view fileName) {
 int tcIO::mViewTxtFile(std::string_view fileName, int dos) {
     std::string name(trimPadded(fileName));
     std::string text;
-    if (fs::isDir(name)) {
-        fs::setLastError(5); // a folder is no text to show
-    }
-    if (fs::isDir(name) || !fs::readAll(name, text)) {
-        error("mViewTxtFile", "Ошибка: CreateFile " + name + "|" + lastErrorText());
+    // A folder is no text to show.
+    Status st = fs::isDir(name) ? Status(5) : fs::readAll(name, text);
+    if (!st) {
+        error("mViewTxtFile", "Ошибка: CreateFile " + name + "|" + errorText(st));
         return -1;
     }
     if (dos)

@@ -234,7 +234,7 @@ int cXML::mOpenLog() {
     if (!FLOG || HFLOG)
         return 0;
     // "XML.log" in the start folder, the program's current folder.
-    fs::removeFile(kTraceFile);
+    (void)fs::removeFile(kTraceFile); // none there yet is as good
     traceBuf_.clear();
     HFLOG = io().Create_File(kTraceFile);
     if (!HFLOG)

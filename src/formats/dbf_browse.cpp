@@ -81,14 +81,14 @@ int DbfBrowseFile::load(std::string_view fileName, const DbfBrowseOptions& optio
     {
         // The mapping keeps the file's pages; the handle is needed only to make it.
         fs::File file;
-        if (!file.open(file_, readOnly_ ? fs::Mode::Read : fs::Mode::ReadWrite)) {
+        if (Status st = file.open(file_, readOnly_ ? fs::Mode::Read : fs::Mode::ReadWrite); !st) {
             message("Error",
-                    "Couldn't open: " + file_ + "|CreatFile() error #" + dbfio::errorText(),
+                    "Couldn't open: " + file_ + "|CreatFile() error #" + dbfio::errorText(st),
                     Icon::Error, BtnOk, BtnOk);
             return -1;
         }
-        if (!map_.map(file, !readOnly_)) {
-            message("Error", "CreateFileMapping failed|" + dbfio::errorText(), Icon::Error, BtnOk,
+        if (Status st = map_.map(file, !readOnly_); !st) {
+            message("Error", "CreateFileMapping failed|" + dbfio::errorText(st), Icon::Error, BtnOk,
                     BtnOk);
             return -1;
         }
@@ -226,9 +226,7 @@ void DbfBrowseFile::setCell(DbfRow& row, int column, std::string_view text) cons
     char* dst = row.bytes.data() + c->OFFSET;
     std::size_t len = std::size_t(c->LENGTH);
     char t = typeOf(*c);
-    auto put32 = [&](int32_t v) {
-        storeLe32(reinterpret_cast<unsigned char*>(dst), uint32_t(v));
-    };
+    auto put32 = [&](int32_t v) { storeLe32(reinterpret_cast<unsigned char*>(dst), uint32_t(v)); };
     switch (t) {
     case 'D': {
         std::string digits;

@@ -168,7 +168,6 @@ void damagedBox(std::string_view fileName, std::string_view what) {
             Icon::Error, BtnOk, BtnOk);
 }
 
-
 bool isTextKind(Kind k) {
     return k == Kind::String || k == Kind::CString || k == Kind::PString;
 }

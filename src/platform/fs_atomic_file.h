@@ -18,14 +18,14 @@ public:
     AtomicFile(const AtomicFile&) = delete;
     AtomicFile& operator=(const AtomicFile&) = delete;
 
-    // False (with lastError) when the temporary file cannot be made or the target is a folder.
-    bool open(std::string_view path);
+    // Fails when the temporary file cannot be made or the target is a folder.
+    Status open(std::string_view path);
     bool isOpen() const { return file_.isOpen(); }
     // The temporary file: write, seek and read through it.
     File& file() { return file_; }
     // Syncs, gives the file the permissions of the one it replaces and renames it over the
-    // target. False (with lastError) leaves the target untouched and nothing behind.
-    bool commit();
+    // target. A failure leaves the target untouched and nothing behind.
+    Status commit();
     void abort();
 
 private:

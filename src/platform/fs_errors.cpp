@@ -6,36 +6,25 @@
 
 namespace tq::fs {
 
-namespace {
-thread_local uint32_t tLastError = 0;
-} // namespace
-
 namespace detail {
 
-uint32_t fail(uint32_t code) {
-    tLastError = code;
-    return code;
-}
-
-bool failErrno(int err) {
-    tLastError = win32FromErrno(err);
-    return false;
+Status failErrno(int err) {
+    uint32_t code = win32FromErrno(err);
+    return Status(code ? code : 31); // a failure whatever errno says
 }
 
 // The Win32 code of a path that was not found: 3 when a folder on the way is missing.
 namespace {
-bool failNotFound(const std::string& posix) {
+Status failNotFound(const std::string& posix) {
     struct ::stat st;
     std::string parent = posixParent(posix);
     if (::stat(parent.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
-        fail(3);
-    else
-        fail(2);
-    return false;
+        return fail(3);
+    return fail(2);
 }
 } // namespace
 
-bool failOpen(int err, const std::string& posix) {
+Status failOpen(int err, const std::string& posix) {
     if (err == ENOENT)
         return failNotFound(posix);
     return failErrno(err);
@@ -44,13 +33,6 @@ bool failOpen(int err, const std::string& posix) {
 } // namespace detail
 
 // ---- Errors ------------------------------------------------------------------------------------
-
-uint32_t lastError() {
-    return tLastError;
-}
-void setLastError(uint32_t code) {
-    tLastError = code;
-}
 
 uint32_t win32FromErrno(int err) {
     switch (err) {

@@ -1,6 +1,8 @@
 // fs::File: an open file of the file layer, and the modes it opens in.
 #pragma once
 
+#include "platform/status.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -26,19 +28,19 @@ public:
     File(const File&) = delete;
     File& operator=(const File&) = delete;
 
-    bool open(std::string_view path, Mode mode);
+    Status open(std::string_view path, Mode mode);
     bool isOpen() const { return fd_ >= 0; }
-    bool close();
-    // Bytes read or written (a short count at the end of the file), −1 on failure.
-    int64_t read(void* buf, std::size_t count);
-    int64_t write(const void* buf, std::size_t count);
+    Status close();
+    // `done` gets the bytes read (fewer than asked only at the end of the file) or written.
+    Status read(void* buf, std::size_t count, std::size_t& done);
+    Status write(const void* buf, std::size_t count, std::size_t& done);
     // Writes everything or fails.
-    bool writeAll(const void* buf, std::size_t count);
-    bool seek(int64_t pos);
-    int64_t size() const;
-    bool sync();
+    Status writeAll(const void* buf, std::size_t count);
+    Status seek(int64_t pos);
+    Status size(uint64_t& bytes) const;
+    Status sync();
     // Sets the last-access and last-write times (local date and time).
-    bool setTimes(int32_t date, int32_t time);
+    Status setTimes(int32_t date, int32_t time);
     const std::string& posixPath() const { return path_; }
 
 private:

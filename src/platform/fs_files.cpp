@@ -38,22 +38,12 @@ bool syncFolder(const std::string& folder) {
     return true;
 }
 
-bool setTimesFd(int fd, int32_t date, int32_t time) {
-    struct timespec ts[2];
-    ts[0].tv_sec = epochFromLocal(date, time);
-    ts[0].tv_nsec = 0;
-    ts[1] = ts[0];
-    if (::futimens(fd, ts) != 0)
-        return failErrno(errno);
-    return true;
-}
-
 } // namespace
 
 // ---- Files -------------------------------------------------------------------------------------
 
 File::~File() {
-    close();
+    (void)close();
 }
 
 File::File(File&& o) noexcept : fd_(o.fd_), path_(std::move(o.path_)) {
@@ -62,7 +52,7 @@ File::File(File&& o) noexcept : fd_(o.fd_), path_(std::move(o.path_)) {
 
 File& File::operator=(File&& o) noexcept {
     if (this != &o) {
-        close();
+        (void)close();
         fd_ = o.fd_;
         path_ = std::move(o.path_);
         o.fd_ = -1;
@@ -70,8 +60,8 @@ File& File::operator=(File&& o) noexcept {
     return *this;
 }
 
-bool File::open(std::string_view path, Mode mode) {
-    close();
+Status File::open(std::string_view path, Mode mode) {
+    (void)close();
     path_ = toPosix(path);
     int flags = O_CLOEXEC;
     switch (mode) {
@@ -98,146 +88,142 @@ bool File::open(std::string_view path, Mode mode) {
     if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
         // A folder is no file, whatever the mode.
         ::close(fd);
-        fail(5);
-        return false;
+        return fail(5);
     }
     fd_ = fd;
-    return true;
+    return Status();
 }
 
-bool File::close() {
+Status File::close() {
     if (fd_ < 0)
-        return true;
+        return Status();
     int r = ::close(fd_);
     fd_ = -1;
-    return r == 0 || failErrno(errno);
+    return r == 0 ? Status() : failErrno(errno);
 }
 
-int64_t File::read(void* buf, std::size_t count) {
-    if (fd_ < 0) {
-        fail(6);
-        return -1;
-    }
-    std::size_t done = 0;
+Status File::read(void* buf, std::size_t count, std::size_t& done) {
+    done = 0;
+    if (fd_ < 0)
+        return fail(6);
     char* p = static_cast<char*>(buf);
     while (done < count) {
         ssize_t n = ::read(fd_, p + done, count - done);
         if (n < 0) {
             if (errno == EINTR)
                 continue;
-            failErrno(errno);
-            return -1;
+            return failErrno(errno);
         }
         if (n == 0)
             break;
         done += static_cast<std::size_t>(n);
     }
-    return static_cast<int64_t>(done);
+    return Status();
 }
 
-int64_t File::write(const void* buf, std::size_t count) {
-    if (fd_ < 0) {
-        fail(6);
-        return -1;
-    }
+Status File::write(const void* buf, std::size_t count, std::size_t& done) {
+    done = 0;
+    if (fd_ < 0)
+        return fail(6);
     for (;;) {
         ssize_t n = ::write(fd_, buf, count);
         if (n < 0 && errno == EINTR)
             continue;
-        if (n < 0) {
-            failErrno(errno);
-            return -1;
-        }
-        return n;
+        if (n < 0)
+            return failErrno(errno);
+        done = static_cast<std::size_t>(n);
+        return Status();
     }
 }
 
-bool File::writeAll(const void* buf, std::size_t count) {
+Status File::writeAll(const void* buf, std::size_t count) {
     const char* p = static_cast<const char*>(buf);
     while (count > 0) {
-        int64_t n = write(p, count);
-        if (n < 0)
-            return false;
-        if (n == 0) {
-            fail(112);
-            return false;
-        }
+        std::size_t n = 0;
+        if (Status st = write(p, count, n); !st)
+            return st;
+        if (n == 0)
+            return fail(112);
         p += n;
-        count -= static_cast<std::size_t>(n);
+        count -= n;
     }
-    return true;
+    return Status();
 }
 
-bool File::seek(int64_t pos) {
-    if (fd_ < 0) {
-        fail(6);
-        return false;
-    }
+Status File::seek(int64_t pos) {
+    if (fd_ < 0)
+        return fail(6);
     if (::lseek(fd_, static_cast<off_t>(pos), SEEK_SET) < 0)
         return failErrno(errno);
-    return true;
+    return Status();
 }
 
-int64_t File::size() const {
+Status File::size(uint64_t& bytes) const {
+    bytes = 0;
     struct ::stat st;
-    if (fd_ < 0 || ::fstat(fd_, &st) != 0) {
-        fail(6);
-        return -1;
-    }
-    return static_cast<int64_t>(st.st_size);
+    if (fd_ < 0 || ::fstat(fd_, &st) != 0)
+        return fail(6);
+    bytes = static_cast<uint64_t>(st.st_size);
+    return Status();
 }
 
-bool File::sync() {
-    if (fd_ < 0 || ::fsync(fd_) != 0)
-        return failErrno(fd_ < 0 ? EBADF : errno);
-    return true;
+Status File::sync() {
+    if (fd_ < 0)
+        return fail(6);
+    if (::fsync(fd_) != 0)
+        return failErrno(errno);
+    return Status();
 }
 
-bool File::setTimes(int32_t date, int32_t time) {
-    if (fd_ < 0) {
-        fail(6);
-        return false;
-    }
-    return setTimesFd(fd_, date, time);
+Status File::setTimes(int32_t date, int32_t time) {
+    if (fd_ < 0)
+        return fail(6);
+    struct timespec ts[2];
+    ts[0].tv_sec = epochFromLocal(date, time);
+    ts[0].tv_nsec = 0;
+    ts[1] = ts[0];
+    if (::futimens(fd_, ts) != 0)
+        return failErrno(errno);
+    return Status();
 }
 
-bool readAll(std::string_view path, std::string& out) {
+Status readAll(std::string_view path, std::string& out) {
     out.clear();
     File f;
-    if (!f.open(path, Mode::Read))
-        return false;
+    if (Status st = f.open(path, Mode::Read); !st)
+        return st;
     char buf[65536];
     for (;;) {
-        int64_t n = f.read(buf, sizeof buf);
-        if (n < 0)
-            return false;
+        std::size_t n = 0;
+        if (Status st = f.read(buf, sizeof buf, n); !st)
+            return st;
         if (n == 0)
-            return true;
-        out.append(buf, static_cast<std::size_t>(n));
+            return Status();
+        out.append(buf, n);
     }
 }
 
-bool writeAll(std::string_view path, std::string_view data) {
+Status writeAll(std::string_view path, std::string_view data) {
     File f;
-    if (!f.open(path, Mode::Create))
-        return false;
-    if (!f.writeAll(data.data(), data.size()))
-        return false;
+    if (Status st = f.open(path, Mode::Create); !st)
+        return st;
+    if (Status st = f.writeAll(data.data(), data.size()); !st)
+        return st;
     return f.close();
 }
+
+// ---- Atomic files ------------------------------------------------------------------------------
 
 AtomicFile::~AtomicFile() {
     abort();
 }
 
-bool AtomicFile::open(std::string_view path) {
+Status AtomicFile::open(std::string_view path) {
     abort();
     target_ = toPosix(path);
     struct ::stat old;
-    if (::stat(target_.c_str(), &old) == 0 && S_ISDIR(old.st_mode)) {
-        fail(5);
-        return false;
-    }
+    if (::stat(target_.c_str(), &old) == 0 && S_ISDIR(old.st_mode))
+        return fail(5);
     std::string folder = posixParent(target_);
     std::string base = posixBase(target_);
     for (int attempt = 0; attempt < 100; ++attempt) {
@@ -248,73 +234,70 @@ bool AtomicFile::open(std::string_view path) {
             file_.fd_ = fd;
             file_.path_ = tmp;
             temp_ = std::move(tmp);
-            return true;
+            return Status();
         }
         if (errno != EEXIST)
             return failOpen(errno, tmp);
     }
-    fail(80);
-    return false;
+    return fail(80);
 }
 
-bool AtomicFile::commit() {
-    if (!file_.isOpen()) {
-        fail(6);
-        return false;
-    }
+Status AtomicFile::commit() {
+    if (!file_.isOpen())
+        return fail(6);
     struct ::stat old;
     if (::stat(target_.c_str(), &old) == 0)
         ::fchmod(file_.fd_, old.st_mode & 07777);
-    bool ok = file_.sync();
-    if (!file_.close())
-        ok = false;
-    if (ok && ::rename(temp_.c_str(), target_.c_str()) != 0)
-        ok = failErrno(errno);
-    if (!ok) {
-        uint32_t keep = lastError();
+    Status st = file_.sync();
+    if (Status closed = file_.close(); st && !closed)
+        st = closed;
+    if (st && ::rename(temp_.c_str(), target_.c_str()) != 0)
+        st = failErrno(errno);
+    if (!st) {
         abort();
-        setLastError(keep);
-        return false;
+        return st;
     }
     temp_.clear();
     syncFolder(posixParent(target_));
-    return true;
+    return Status();
 }
 
 void AtomicFile::abort() {
-    file_.close();
+    (void)file_.close();
     if (!temp_.empty())
         ::unlink(temp_.c_str());
     temp_.clear();
 }
 
-bool writeAtomic(std::string_view path, std::string_view data) {
+Status writeAtomic(std::string_view path, std::string_view data) {
     AtomicFile f;
-    return f.open(path) && f.file().writeAll(data.data(), data.size()) && f.commit();
+    if (Status st = f.open(path); !st)
+        return st;
+    if (Status st = f.file().writeAll(data.data(), data.size()); !st)
+        return st;
+    return f.commit();
 }
+
+// ---- Mapped files ------------------------------------------------------------------------------
 
 MappedFile::~MappedFile() {
     unmap();
 }
 
-bool MappedFile::map(const File& file, bool writable) {
+Status MappedFile::map(const File& file, bool writable) {
     unmap();
     struct ::stat st;
-    if (file.fd_ < 0 || ::fstat(file.fd_, &st) != 0) {
-        fail(6);
-        return false;
-    }
-    if (st.st_size <= 0) {
-        fail(1006); // nothing to map
-        return false;
-    }
+    if (file.fd_ < 0 || ::fstat(file.fd_, &st) != 0)
+        return fail(6);
+    if (st.st_size <= 0)
+        return fail(1006); // nothing to map
     void* p = ::mmap(nullptr, static_cast<std::size_t>(st.st_size),
                      writable ? PROT_READ | PROT_WRITE : PROT_READ, MAP_SHARED, file.fd_, 0);
     if (p == MAP_FAILED)
         return failErrno(errno);
     data_ = static_cast<unsigned char*>(p);
     size_ = static_cast<std::size_t>(st.st_size);
-    return true;
+    return Status();
 }
 
 void MappedFile::unmap() {

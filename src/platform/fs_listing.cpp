@@ -134,7 +134,7 @@ bool isDir(std::string_view path) {
     return ::stat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-bool stat(std::string_view path, Info& info) {
+Status stat(std::string_view path, Info& info) {
     std::string p = toPosix(path);
     struct ::stat st;
     if (::stat(p.c_str(), &st) != 0)
@@ -142,10 +142,10 @@ bool stat(std::string_view path, Info& info) {
     struct ::stat lst;
     bool link = ::lstat(p.c_str(), &lst) == 0 && S_ISLNK(lst.st_mode);
     fillInfo(info, p, st, link);
-    return true;
+    return Status();
 }
 
-bool list(std::string_view folder, std::vector<Entry>& out, std::string_view mask) {
+Status list(std::string_view folder, std::vector<Entry>& out, std::string_view mask) {
     out.clear();
     std::string p = folder.empty() ? startFolder() : toPosix(folder);
     DIR* d = ::opendir(p.c_str());
@@ -176,7 +176,7 @@ bool list(std::string_view folder, std::vector<Entry>& out, std::string_view mas
         std::string ua = upper1251(a.name), ub = upper1251(b.name);
         return ua != ub ? ua < ub : a.name < b.name;
     });
-    return true;
+    return Status();
 }
 
 } // namespace tq::fs

@@ -17,9 +17,9 @@ public:
     MappedFile(const MappedFile&) = delete;
     MappedFile& operator=(const MappedFile&) = delete;
 
-    // False (with lastError) when the file is not open, is empty (error 1006) or cannot be
+    // Fails when the file is not open, is empty (error 1006) or cannot be
     // mapped; writable needs a file opened for reading and writing.
-    bool map(const File& file, bool writable);
+    Status map(const File& file, bool writable);
     // Writes the changes back and releases the mapping.
     void unmap();
     unsigned char* data() const { return data_; }

@@ -14,7 +14,7 @@ using namespace detail;
 
 namespace {
 
-bool copyFd(int in, int out) {
+Status copyFd(int in, int out) {
     char buf[65536];
     for (;;) {
         ssize_t n = ::read(in, buf, sizeof buf);
@@ -24,7 +24,7 @@ bool copyFd(int in, int out) {
             return failErrno(errno);
         }
         if (n == 0)
-            return true;
+            return Status();
         ssize_t off = 0;
         while (off < n) {
             ssize_t w = ::write(out, buf + off, static_cast<std::size_t>(n - off));
@@ -38,15 +38,14 @@ bool copyFd(int in, int out) {
     }
 }
 
-bool copyPosix(const std::string& from, const std::string& to, bool failIfExists) {
+Status copyPosix(const std::string& from, const std::string& to, bool failIfExists) {
     int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
     if (in < 0)
         return failOpen(errno, from);
     struct ::stat st;
     if (::fstat(in, &st) != 0 || S_ISDIR(st.st_mode)) {
         ::close(in);
-        fail(5);
-        return false;
+        return fail(5);
     }
     int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (failIfExists ? O_EXCL : O_TRUNC);
     int out = ::open(to.c_str(), flags, st.st_mode & 0777);
@@ -54,37 +53,33 @@ bool copyPosix(const std::string& from, const std::string& to, bool failIfExists
         int e = errno;
         ::close(in);
         if (e == EEXIST)
-            fail(80);
-        else
-            failOpen(e, to);
-        return false;
+            return fail(80);
+        return failOpen(e, to);
     }
-    bool ok = copyFd(in, out);
-    if (ok) {
+    Status copied = copyFd(in, out);
+    if (copied) {
         struct timespec ts[2] = {st.st_atim, st.st_mtim};
         ::futimens(out, ts);
     }
     ::close(in);
-    if (::close(out) != 0 && ok)
-        ok = failErrno(errno);
-    return ok;
+    if (::close(out) != 0 && copied)
+        copied = failErrno(errno);
+    return copied;
 }
 
 } // namespace
 
-bool createFolder(std::string_view path) {
+Status createFolder(std::string_view path) {
     std::string p = toPosix(path);
     if (::mkdir(p.c_str(), 0777) != 0) {
-        if (errno == EEXIST) {
-            fail(183);
-            return false;
-        }
+        if (errno == EEXIST)
+            return fail(183);
         return failOpen(errno, p);
     }
-    return true;
+    return Status();
 }
 
-bool createFolders(std::string_view path) {
+Status createFolders(std::string_view path) {
     std::string p = toPosix(path);
     std::string cur;
     std::size_t i = 0;
@@ -105,37 +100,34 @@ bool createFolders(std::string_view path) {
     }
     struct ::stat st;
     if (::stat(p.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
-        fail(3);
-        return false;
+        return fail(3);
     }
-    return true;
+    return Status();
 }
 
-bool removeFile(std::string_view path) {
+Status removeFile(std::string_view path) {
     std::string p = toPosix(path);
     struct ::stat st;
     if (::lstat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
-        fail(5);
-        return false;
+        return fail(5);
     }
     if (::unlink(p.c_str()) != 0)
         return failOpen(errno, p);
-    return true;
+    return Status();
 }
 
-bool removeFolder(std::string_view path) {
+Status removeFolder(std::string_view path) {
     std::string p = toPosix(path);
     if (::rmdir(p.c_str()) != 0) {
         if (errno == ENOTDIR) {
-            fail(267);
-            return false;
+            return fail(267);
         }
         return failOpen(errno, p);
     }
-    return true;
+    return Status();
 }
 
-bool rename(std::string_view from, std::string_view to, bool replace) {
+Status rename(std::string_view from, std::string_view to, bool replace) {
     std::string a = toPosix(from), b = toPosix(to);
     struct ::stat st;
     if (::lstat(a.c_str(), &st) != 0)
@@ -145,33 +137,31 @@ bool rename(std::string_view from, std::string_view to, bool replace) {
         // A file system without the no-replace flag: check, then rename.
         struct ::stat tst;
         if (::lstat(b.c_str(), &tst) == 0) {
-            fail(183);
-            return false;
+            return fail(183);
         }
         r = ::rename(a.c_str(), b.c_str());
     }
     if (r == 0)
-        return true;
+        return Status();
     if (errno == EEXIST) {
-        fail(183);
-        return false;
+        return fail(183);
     }
     if (errno == EXDEV && S_ISREG(st.st_mode)) {
         // Another file system: copy, then remove the original.
-        if (!copyPosix(a, b, !replace))
-            return false;
+        if (Status st = copyPosix(a, b, !replace); !st)
+            return st;
         if (::unlink(a.c_str()) != 0)
             return failErrno(errno);
-        return true;
+        return Status();
     }
     return failOpen(errno, b);
 }
 
-bool copyFile(std::string_view from, std::string_view to, bool failIfExists) {
+Status copyFile(std::string_view from, std::string_view to, bool failIfExists) {
     return copyPosix(toPosix(from), toPosix(to), failIfExists);
 }
 
-bool setTimes(std::string_view path, int32_t date, int32_t time) {
+Status setTimes(std::string_view path, int32_t date, int32_t time) {
     std::string p = toPosix(path);
     struct timespec ts[2];
     ts[0].tv_sec = epochFromLocal(date, time);
@@ -179,7 +169,7 @@ bool setTimes(std::string_view path, int32_t date, int32_t time) {
     ts[1] = ts[0];
     if (::utimensat(AT_FDCWD, p.c_str(), ts, 0) != 0)
         return failOpen(errno, p);
-    return true;
+    return Status();
 }
 
 } // namespace tq::fs

@@ -336,31 +336,25 @@ bool deviceLetter(std::string_view device, char& letter) {
 }
 } // namespace
 
-bool defineDrive(std::string_view device, std::string_view target) {
+Status defineDrive(std::string_view device, std::string_view target) {
     char letter;
-    if (!deviceLetter(device, letter) || target.empty()) {
-        fail(87);
-        return false;
-    }
+    if (!deviceLetter(device, letter) || target.empty())
+        return fail(87);
     // A target naming a drive resolves through what stands now, as the system does.
     std::string posix = toPosix(target);
     std::lock_guard lock(gDrivesMutex);
     gDrives.runtime[letter].push_back({std::string(target), posix});
-    return true;
+    return Status();
 }
 
-bool removeDrive(std::string_view device, std::string_view target, bool exactMatch) {
+Status removeDrive(std::string_view device, std::string_view target, bool exactMatch) {
     char letter;
-    if (!deviceLetter(device, letter)) {
-        fail(87);
-        return false;
-    }
+    if (!deviceLetter(device, letter))
+        return fail(87);
     std::lock_guard lock(gDrivesMutex);
     auto it = gDrives.runtime.find(letter);
-    if (it == gDrives.runtime.end() || it->second.empty()) {
-        fail(2);
-        return false;
-    }
+    if (it == gDrives.runtime.end() || it->second.empty())
+        return fail(2);
     auto& v = it->second;
     for (std::size_t k = v.size(); k-- > 0;) {
         const std::string& t = v[k].target;
@@ -371,33 +365,31 @@ bool removeDrive(std::string_view device, std::string_view target, bool exactMat
                                                      target));
         if (hit) {
             v.erase(v.begin() + static_cast<std::ptrdiff_t>(k));
-            return true;
+            return Status();
         }
     }
-    fail(2);
-    return false;
+    return fail(2);
 }
 
-std::string queryDrive(std::string_view device) {
+Status queryDrive(std::string_view device, std::string& targets) {
+    targets.clear();
     char letter;
-    if (!deviceLetter(device, letter)) {
-        fail(87);
-        return {};
-    }
+    if (!deviceLetter(device, letter))
+        return fail(87);
     {
         std::lock_guard lock(gDrivesMutex);
         auto it = gDrives.runtime.find(letter);
         if (it != gDrives.runtime.end() && !it->second.empty()) {
-            std::string out;
             for (auto m = it->second.rbegin(); m != it->second.rend(); ++m) {
-                if (!out.empty())
-                    out += '\0';
-                out += m->target;
+                if (!targets.empty())
+                    targets += '\0';
+                targets += m->target;
             }
-            return out;
+            return Status();
         }
     }
-    return fromPosix(driveFolder(letter));
+    targets = fromPosix(driveFolder(letter));
+    return Status();
 }
 
 int driveType(std::string_view root) {

@@ -13,11 +13,13 @@ struct stat;
 
 namespace tq::fs::detail {
 
-// Failures: the Win32-style code is kept for lastError(); the result is the failure.
-uint32_t fail(uint32_t code);
-bool failErrno(int err);
+// Failures as their Win32-style codes.
+inline Status fail(uint32_t code) {
+    return Status(code);
+}
+Status failErrno(int err);
 // A failed open or lookup: a missing path gives 2, or 3 when a folder on the way is missing.
-bool failOpen(int err, const std::string& posix);
+Status failOpen(int err, const std::string& posix);
 
 // POSIX path pieces.
 std::string posixParent(const std::string& p);

@@ -18,25 +18,24 @@ namespace {
 // Makes a new entry with a random name in a folder; `make` creates it and fails with EEXIST
 // when the name is taken, so no two callers ever share one.
 template <class Make>
-bool createUnique(std::string_view folder, const std::string& stem, const char* ext, Make make,
-                  std::string& path) {
+Status createUnique(std::string_view folder, const std::string& stem, const char* ext, Make make,
+                    std::string& path) {
     std::string f = folder.empty() ? startFolder() : toPosix(folder);
     for (int attempt = 0; attempt < 100; ++attempt) {
         std::string full = joinPosix(f, stem + randomSuffix() + ext);
         if (make(full)) {
             path = fromPosix(full);
-            return true;
+            return Status();
         }
         if (errno != EEXIST)
             return failOpen(errno, full);
     }
-    fail(80);
-    return false;
+    return fail(80);
 }
 
 } // namespace
 
-bool createTempFile(std::string_view folder, std::string_view prefix, std::string& path) {
+Status createTempFile(std::string_view folder, std::string_view prefix, std::string& path) {
     return createUnique(
         folder, cp1251ToUtf8(prefix), ".tmp",
         [](const std::string& full) {
@@ -57,7 +56,7 @@ std::string tempFolder() {
     return fromPosix(p);
 }
 
-bool createTempFolder(std::string_view folder, std::string_view prefix, std::string& path) {
+Status createTempFolder(std::string_view folder, std::string_view prefix, std::string& path) {
     return createUnique(
         folder, cp1251ToUtf8(prefix), "",
         [](const std::string& full) { return ::mkdir(full.c_str(), 0700) == 0; }, path);

@@ -17,7 +17,6 @@ namespace {
 
 constexpr uint16_t kHeaderId = 60000;
 
-
 // One header as far as it could be read inside the buffer.
 struct Header {
     uint32_t start = 0;    // offset of the header id

@@ -141,7 +141,7 @@ int cUnArj::mTestARJ() {
         r.M = "*";
         q.add(r);
         const char* name = "zn_TestARJ.arj";
-        fs::removeFile(name);
+        (void)fs::removeFile(name); // a fresh archive; none there yet is as good
         if (mARJ_QueueInMem(name, archive, &qArjIn::M, &qArjIn::FTIME, &qArjIn::FDATE,
                             &qArjIn::SIZE, &qArjIn::PTR, &qArjIn::SZFN, q, length) == 0)
             PCIO->mBuff2FileQuiet(name, archive.data(), length);
@@ -150,7 +150,7 @@ int cUnArj::mTestARJ() {
     {
         static const char kData[] = "Данные для архивирования v2";
         const char* name = "zn_TestARJ_v2.arj";
-        fs::removeFile(name);
+        (void)fs::removeFile(name);
         if (mARJ_BuffInMem(name, archive, static_cast<int32_t>(sizeof kData - 1), kData,
                            "ZN_ARJ_v2.txt", length) == 0)
             PCIO->mBuff2FileQuiet(name, archive.data(), length);

@@ -18,7 +18,6 @@ constexpr uint32_t kMiniSector = 64;
 constexpr int kMaxStorageDepth = 32;
 const uint8_t kSignature[8] = {0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1};
 
-
 char16_t upperChar(char16_t c) {
     if (c >= u'a' && c <= u'z')
         return static_cast<char16_t>(c - 32);
@@ -83,7 +82,8 @@ int32_t CompoundFile::parse(std::vector<uint8_t> bytes) {
     const uint8_t* h = bytes_.data();
     uint16_t major = loadLe16(h + 26);
     uint16_t shift = loadLe16(h + 30);
-    if (loadLe16(h + 28) != 0xFFFE || loadLe16(h + 32) != 6 || !((major == 3 && shift == 9) || (major == 4 && shift == 12)))
+    if (loadLe16(h + 28) != 0xFFFE || loadLe16(h + 32) != 6 ||
+        !((major == 3 && shift == 9) || (major == 4 && shift == 12)))
         return kInvalidHeader;
     sectorSize_ = 1u << shift;
     if (bytes_.size() < sectorSize_)
@@ -168,7 +168,7 @@ int32_t CompoundFile::parse(std::vector<uint8_t> bytes) {
             ent.name.push_back(static_cast<char16_t>(loadLe16(e + k)));
         std::memcpy(ent.clsid, e + 80, 16);
         ent.start = loadLe32(e + 116);
-        ent.size = sectorSize_ == 512 ? loadLe32(e + 120) : (loadLe32(e + 120) | uint64_t(loadLe32(e + 124)) << 32);
+        ent.size = sectorSize_ == 512 ? loadLe32(e + 120) : loadLe64(e + 120);
     }
     if (entries[0].type != 5)
         return kDocfileCorrupt;
@@ -480,7 +480,8 @@ std::vector<uint8_t> CompoundFile::serialize() const {
         e[67] = 1;
         std::memcpy(e + 80, src.clsid, 16);
         if (src.type != 2 && !src.children.empty())
-            storeLe32(e + 76, build(build, src.children, 0, static_cast<int>(src.children.size()) - 1));
+            storeLe32(e + 76,
+                      build(build, src.children, 0, static_cast<int>(src.children.size()) - 1));
         if (src.type == 5) {
             storeLe32(e + 116, mini.empty() ? kEndOfChain : miniStart);
             storeLe32(e + 120, static_cast<uint32_t>(mini.size()));

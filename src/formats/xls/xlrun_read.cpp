@@ -23,7 +23,6 @@ constexpr int32_t kMaxRows = 65536;
 constexpr uint64_t kMaxPlainFile = 1ull << 30;
 constexpr int kMaxStorageDepth = 32;
 
-
 class Reader {
 public:
     Reader(xl3& x, XlsCallback cb) : x_(x), cb_(cb) {}
@@ -35,15 +34,15 @@ public:
             if (x_.DEBUGFILE.view().empty())
                 x_.DEBUGFILE = "zn_xlsdg.log";
             auto f = std::make_unique<fs::File>();
-            if (!f->open(x_.DEBUGFILE.view(), fs::Mode::Create)) {
+            if (Status st = f->open(x_.DEBUGFILE.view(), fs::Mode::Create); !st) {
                 error("Debug", "Error CreateFile " + x_.DEBUGFILE.str() + "|" +
-                                   cMisc().mGetErrorText(static_cast<int32_t>(fs::lastError())));
+                                   cMisc().mGetErrorText(static_cast<int32_t>(st.code())));
                 x_.F_DEBUG = 0;
                 return;
             }
             x_.DEBUGHF = std::move(f);
         }
-        x_.DEBUGHF->writeAll(line.data(), line.size());
+        (void)x_.DEBUGHF->writeAll(line.data(), line.size()); // the trace never stops a read
     }
 
     void setBuffer(const uint8_t* base, uint64_t size) {
@@ -429,7 +428,8 @@ private:
                 XlsValue v;
                 if (report(2, loadLe16(body_ + 8), loadLe16(body_ + 10), v, XlsKindText) != 0)
                     return -2;
-                if (report(3, clampRow(loadLe32(body_)), clampRow(loadLe32(body_ + 4)), v, XlsKindText) != 0)
+                if (report(3, clampRow(loadLe32(body_)), clampRow(loadLe32(body_ + 4)), v,
+                           XlsKindText) != 0)
                     return -2;
                 break;
             }
@@ -487,7 +487,8 @@ private:
                 if (b8) {
                     if (!need(12))
                         return -1;
-                    if (report(3, clampRow(loadLe32(body_ + 4)), clampRow(loadLe32(body_ + 8)), v, XlsKindText) != 0)
+                    if (report(3, clampRow(loadLe32(body_ + 4)), clampRow(loadLe32(body_ + 8)), v,
+                               XlsKindText) != 0)
                         return -2;
                 } else {
                     if (!need(8))
@@ -738,14 +739,14 @@ int32_t xlRun::iReadXLS(std::string_view file, XlsCallback cb, void* user, uint3
     const bool plainOnly = flags & 0x40000000u;
     {
         fs::File f;
-        int64_t size = -1;
-        if (f.open(file, fs::Mode::Read) && (size = f.size()) >= 0 &&
-            static_cast<uint64_t>(size) > kMaxPlainFile) {
-            fs::setLastError(8); // more than a workbook can be
-            size = -1;
-        }
-        if (size < 0) {
-            uint32_t err = fs::lastError();
+        uint64_t size = 0;
+        Status st = f.open(file, fs::Mode::Read);
+        if (st)
+            st = f.size(size);
+        if (st && size > kMaxPlainFile)
+            st = Status(8); // more than a workbook can be
+        if (!st) {
+            uint32_t err = st.code();
             if (plainOnly) {
                 error("CreateFile() error #" + cMisc().mGetErrorText(static_cast<int32_t>(err)),
                       "Couldn't open: " + std::string(file));
@@ -756,8 +757,10 @@ int32_t xlRun::iReadXLS(std::string_view file, XlsCallback cb, void* user, uint3
             return -2;
         }
         bytes.resize(static_cast<std::size_t>(size));
-        int64_t got = f.read(bytes.data(), bytes.size());
-        bytes.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
+        std::size_t got = 0;
+        if (!f.read(bytes.data(), bytes.size(), got))
+            got = 0; // read as empty: no workbook in it
+        bytes.resize(got);
     }
     static const uint8_t sig[8] = {0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1};
     if (!plainOnly && bytes.size() < 8)

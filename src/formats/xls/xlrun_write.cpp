@@ -9,8 +9,8 @@
 #include "platform/codepage.h"
 #include "platform/ui_port.h"
 
-#include <bit>
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 namespace tq {
