@@ -60,11 +60,7 @@ int tcIO::mGetFileExt(std::string_view name, char* out, std::size_t capacity) {
 int tcIO::mDelFileExt(char* name) {
     if (!name)
         return 0;
-    std::string s = name;
-    std::size_t b = s.find_first_not_of(' ');
-    s = b == std::string::npos ? std::string() : s.substr(b);
-    while (!s.empty() && s.back() == ' ')
-        s.pop_back();
+    std::string s(trim(name));
     std::size_t k = s.rfind('.');
     if (k != std::string::npos)
         s.resize(k);

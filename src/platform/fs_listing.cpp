@@ -3,6 +3,7 @@
 
 #include "platform/clock.h"
 #include "platform/codepage.h"
+#include "platform/text_trim.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -75,8 +76,7 @@ bool glob(std::string_view name, std::string_view mask) {
 bool matchMask(std::string_view name, std::string_view mask) {
     if (mask.find_first_of("\\/") != std::string_view::npos)
         return false;
-    while (!mask.empty() && mask.back() == ' ')
-        mask.remove_suffix(1);
+    mask = trimRight(mask);
     if (mask.empty() || mask == "*" || mask == "*.*")
         return true;
     if (glob(name, mask))
@@ -99,8 +99,7 @@ bool matchMasks(std::string_view name, std::string_view masks) {
         std::size_t j = masks.find('|', i);
         std::string_view m =
             masks.substr(i, j == std::string_view::npos ? std::string_view::npos : j - i);
-        while (!m.empty() && m.front() == ' ')
-            m.remove_prefix(1);
+        m = trimLeft(m);
         if (!m.empty() && matchMask(name, m))
             return true;
         if (j == std::string_view::npos)

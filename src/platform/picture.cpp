@@ -173,9 +173,7 @@ std::string deformatNumber(std::string_view pic, std::string_view text) {
     if (n.ok && n.point == '.' && n.places > 0 && text.find('.') == std::string_view::npos) {
         std::size_t c = text.rfind(',');
         if (c != std::string_view::npos) {
-            std::string_view rest = text.substr(c + 1);
-            while (!rest.empty() && rest.back() == ' ')
-                rest.remove_suffix(1);
+            std::string_view rest = trimRight(text.substr(c + 1));
             bool digitsOnly = !rest.empty() && rest.size() <= static_cast<std::size_t>(n.places);
             for (char d : rest)
                 digitsOnly = digitsOnly && isDigit(d);
