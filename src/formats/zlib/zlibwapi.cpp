@@ -115,8 +115,9 @@ void* cZLibwAPI::mGZOpen(std::string_view path, const char* mode) {
     unsigned char magic[2] = {};
     // A file that does not begin as gzip is not opened: a reader that expects a gzip file
     // never gets the bytes as their own content.
-    if (!r->file.open(path, fs::Mode::Read) || r->file.read(magic, 2) != 2 || magic[0] != 0x1F ||
-        magic[1] != 0x8B || !r->file.seek(0))
+    std::size_t got = 0;
+    if (!r->file.open(path, fs::Mode::Read) || !r->file.read(magic, 2, got) || got != 2 ||
+        magic[0] != 0x1F || magic[1] != 0x8B || !r->file.seek(0))
         return nullptr;
     if (as<InflateInit2Fn>(FA[kInflateInit2])(&r->zs, 15 + 16, ZLIB_VERSION,
                                               static_cast<int>(sizeof(z_stream))) != Z_OK)
@@ -138,8 +139,8 @@ int cZLibwAPI::mGZRead(void* file, void* buffer, unsigned length) {
     zs.avail_out = length;
     while (zs.avail_out > 0 && !r->ended) {
         if (zs.avail_in == 0) {
-            const int64_t n = r->file.read(r->in, sizeof r->in);
-            if (n < 0) {
+            std::size_t n = 0;
+            if (!r->file.read(r->in, sizeof r->in, n)) {
                 r->failed = true;
                 return -1;
             }
@@ -155,8 +156,8 @@ int cZLibwAPI::mGZRead(void* file, void* buffer, unsigned length) {
         if (rc == Z_STREAM_END) {
             // Another member may follow; anything else behind the member is damage.
             if (zs.avail_in == 0) {
-                const int64_t n = r->file.read(r->in, sizeof r->in);
-                if (n < 0) {
+                std::size_t n = 0;
+                if (!r->file.read(r->in, sizeof r->in, n)) {
                     r->failed = true;
                     return -1;
                 }

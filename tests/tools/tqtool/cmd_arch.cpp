@@ -21,11 +21,11 @@ std::string programPath(const std::string& arg) {
 }
 
 bool readInput(const std::string& path, std::string& out) {
-    if (tq::fs::readAll(path, out))
-        return true;
-    std::fprintf(stderr, "cannot read %s (error %u)\n", tq::cp1251ToUtf8(path).c_str(),
-                 tq::fs::lastError());
-    return false;
+    tq::Status st = tq::fs::readAll(path, out);
+    if (!st)
+        std::fprintf(stderr, "cannot read %s (error %u)\n", tq::cp1251ToUtf8(path).c_str(),
+                     st.code());
+    return st.ok();
 }
 
 // The file type of a directory entry, as "arj a -r -a1" stores folders.
