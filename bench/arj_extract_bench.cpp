@@ -114,9 +114,8 @@ void BM_OurExtraction(benchmark::State& state) {
             }
         }
     }
-    state.counters["us_per_member"] =
-        benchmark::Counter(double(count) * 1e-6, benchmark::Counter::kIsIterationInvariantRate |
-                                                     benchmark::Counter::kInvert);
+    state.counters["members_per_s"] =
+        benchmark::Counter(double(count), benchmark::Counter::kIsIterationInvariantRate);
 }
 
 void BM_ArjTool(benchmark::State& state) {
@@ -135,9 +134,8 @@ void BM_ArjTool(benchmark::State& state) {
             return;
         }
     }
-    state.counters["us_per_member"] =
-        benchmark::Counter(double(count) * 1e-6, benchmark::Counter::kIsIterationInvariantRate |
-                                                     benchmark::Counter::kInvert);
+    state.counters["members_per_s"] =
+        benchmark::Counter(double(count), benchmark::Counter::kIsIterationInvariantRate);
 }
 
 BENCHMARK(BM_OurExtraction)
