@@ -316,6 +316,39 @@ TEST(DbfRead, TruncatedAndMalformedFilesGiveCleanErrors) {
     }
 }
 
+// A header written without its 0x0D terminator: every descriptor its length holds is read
+// (the last field is not lost), and the table is reported as malformed instead of loaded.
+TEST(DbfRead, AHeaderWithoutItsTerminatorIsMalformed) {
+    tq::test::TempDir dir;
+    fs::path f = dir / "full.dbf";
+    writeBanks(f);
+    std::string bytes = tq::test::readFile(f);
+    const std::size_t fields = 5, end = 32 + 32 * fields;
+    ASSERT_EQ(uint8_t(bytes[end]), 0x0D);
+    std::string cut = bytes;
+    cut.erase(end, 1);
+    cut[8] = char(end & 0xFF);
+    cut[9] = char(end >> 8);
+    fs::path t = dir / "noterm.dbf";
+    tq::test::writeFile(t, cut);
+
+    Queue<tq::tqDBFStruct> st;
+    EXPECT_EQ(tq::dbfReadStructure(t.string(), st), int(fields));
+    EXPECT_EQ(st[st.records()].NAME, "FLAG");
+
+    tq::test::ScriptedUi ui;
+    ui.on("Error", "File is damaged: the header has no 0x0D terminator|", tq::BtnOk, 1);
+    cDBF dbf;
+    Queue<Bank> b;
+    EXPECT_EQ(dbf.mDBF2Queue(t.string(), b), -3);
+    EXPECT_EQ(b.records(), 0u);
+    EXPECT_NE(tool({"dbf-dump", t.string()}).exitCode, 0);
+    // The same table with its terminator loads.
+    Queue<Bank> good;
+    EXPECT_EQ(dbf.mDBF2Queue(f.string(), good), 0);
+    EXPECT_EQ(good.records(), 2u);
+}
+
 // What python3-dbfread reads from a file of ours: one line per record, "|" between fields,
 // CP1251 bytes.
 std::string dbfread(const fs::path& p, const std::string& enc = "cp1251") {
