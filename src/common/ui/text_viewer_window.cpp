@@ -83,11 +83,4 @@ void TextViewerWindow::applyFont() {
     text_->setFont(f);
 }
 
-void QtTextViewer::show(std::string_view text, bool dos, std::string_view fileName) {
-    kit::onGuiThread([&] {
-        TextViewerWindow w(text, dos, fileName);
-        w.run();
-    });
-}
-
 } // namespace tq
