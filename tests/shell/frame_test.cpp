@@ -4,7 +4,7 @@
 #include "platform/clock.h"
 #include "platform/codepage.h"
 #include "platform/dyn.h"
-#include "platform/qt_text.h"
+#include "platform/ui/qt_text.h"
 #include "shell/extensions.h"
 #include "shell/startup.h"
 #include "shell/ui/frame.h"

@@ -1,7 +1,7 @@
 #include "common/ui/text_viewer_window.h"
 
 #include "common/ui/monospace.h"
-#include "platform/qt_text.h"
+#include "platform/ui/qt_text.h"
 #include "platform/ui/qt_ui.h"
 
 #include <QCheckBox>

@@ -3,7 +3,7 @@
 // setupCommonWindows() fills.
 #pragma once
 
-#include "platform/ui/form.h"
+#include "platform/ui/window.h"
 
 class QCheckBox;
 class QFontComboBox;

@@ -38,10 +38,17 @@
 // Russian texts with installRussianTexts(app). Tests use tq::test::ScriptedUi instead.
 #pragma once
 
-#include "platform/qt_text.h"
+#include "platform/ui/check_box.h"
+#include "platform/ui/dialog_units.h"
+#include "platform/ui/entry.h"
+#include "platform/ui/field_ref.h"
 #include "platform/ui/form.h"
 #include "platform/ui/keyboard.h"
+#include "platform/ui/list_view.h"
 #include "platform/ui/popup.h"
+#include "platform/ui/qt_text.h"
 #include "platform/ui/qt_ui.h"
-#include "platform/ui/record_list.h"
+#include "platform/ui/record_model.h"
+#include "platform/ui/tree_view.h"
+#include "platform/ui/window.h"
 #include "platform/ui_port.h"

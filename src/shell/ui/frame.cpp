@@ -1,7 +1,7 @@
 #include "shell/ui/frame.h"
 
 #include "exchange/core/exd.h"
-#include "platform/qt_text.h"
+#include "platform/ui/qt_text.h"
 #include "platform/ui/kit.h"
 #include "platform/ui/report_render.h"
 #include "shell/extensions.h"

@@ -2,7 +2,7 @@
 #include "common/tcio.h"
 #include "common/ui/common_windows.h"
 #include "common/ui/text_viewer_window.h"
-#include "platform/qt_text.h"
+#include "platform/ui/qt_text.h"
 #include "platform/ui/keyboard.h"
 
 #include <QApplication>

@@ -6,7 +6,7 @@
 #include "common/ui/xml_gen_window.h"
 #include "common/ui/xml_queue_window.h"
 #include "platform/codepage.h"
-#include "platform/qt_text.h"
+#include "platform/ui/qt_text.h"
 #include "support/bound_windows.h"
 #include "support/scripted_ui.h"
 #include "support/test_env.h"
