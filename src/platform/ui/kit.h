@@ -51,4 +51,5 @@
 #include "platform/ui/record_model.h"
 #include "platform/ui/tree_view.h"
 #include "platform/ui/window.h"
+#include "platform/ui/workers.h"
 #include "platform/ui_port.h"
