@@ -1,4 +1,4 @@
-// cUnArj: looking into archives. The windows belong to the window library, which registers
+// cUnArj: looking into archives. The windows belong to the window library, which binds
 // them here; what they do with the operator's choices is decided here, so it runs (and is
 // tested) without a display.
 #include "formats/arj/arj_windows.h"
