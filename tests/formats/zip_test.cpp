@@ -208,6 +208,41 @@ open(sys.argv[1], 'wb').write(b[:off] + recs +
     EXPECT_EQ(test::tqtool({"zip-x", p(dir / "ok.zip"), p(dir / "out")}).exitCode, 0);
 }
 
+// A member whose packed data give less than it states, or other bytes, fails: libzip hands
+// out what the data gave, and the size and CRC the archive states are held against it.
+TEST(Zip, AMemberThatIsNotWhatItStatesFails) {
+    test::TempDir dir;
+    const std::string script = R"(import zipfile, struct, sys
+data = bytearray(open(sys.argv[1], 'rb').read())
+how = sys.argv[3]
+for sig, size_at, crc_at in ((b'PK\x03\x04', 18, 14), (b'PK\x01\x02', 20, 16)):
+    at = data.find(sig)
+    if how == 'empty':
+        data[at + size_at:at + size_at + 4] = struct.pack('<I', 0)
+    else:
+        data[at + crc_at] ^= 1
+open(sys.argv[2], 'wb').write(data)
+)";
+    pythonZip(dir / "good.zip", "z.writestr('report.xml', '<r>' + 'x' * 3000 + '</r>', "
+                                "zipfile.ZIP_DEFLATED)\n");
+    for (const char* how : {"empty", "crc"}) {
+        const stdfs::path bad = dir / (std::string(how) + ".zip");
+        ASSERT_EQ(test::run({"/usr/bin/python3", "-c", script, p(dir / "good.zip"), p(bad), how})
+                      .exitCode,
+                  0);
+        const stdfs::path out = dir / (std::string("out_") + how);
+        stdfs::create_directory(out);
+        test::RunResult r = test::tqtool({"zip-x", p(bad), p(out)});
+        EXPECT_NE(r.exitCode, 0) << how;
+        EXPECT_TRUE(stdfs::is_empty(out)) << how;
+        test::ScriptedUi ui;
+        ui.on("mUnZipOneFile", "Файл на распаковку: report.xml", BtnOk, 1);
+        cBSZIP zip;
+        EXPECT_EQ(zip.mUnZipOneFile(p(bad), "report.xml", p(out)), -2) << how;
+        EXPECT_TRUE(stdfs::is_empty(out)) << how;
+    }
+}
+
 // An extraction stops at its total size and at its packing ratio, leaving nothing of the
 // member it was writing.
 TEST(Zip, ExtractionStopsAtItsSizeAndRatioLimits) {

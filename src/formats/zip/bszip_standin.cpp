@@ -11,6 +11,7 @@
 // (settings "Zip" MaxUnpackMB and MaxRatio) leaving nothing of the member it was writing.
 // libzip works on the archive in memory: it is read through the file layer and written back
 // through it in one atomic replace, so a failed update never leaves half an archive.
+#include "common/crc32.h"
 #include "formats/member_path.h"
 #include "formats/standin_entry.h"
 #include "formats/zip/bszip_api.h"
@@ -595,6 +596,7 @@ int extractLocked(State& s, zip_int64_t index, const char* folder, const char* p
     bool ok = true;
     std::string why;
     uint64_t written = 0;
+    uint32_t crc = 0;
     for (;;) {
         zip_int64_t n = zip_fread(f, buf.data(), buf.size());
         if (n < 0) {
@@ -606,6 +608,7 @@ int extractLocked(State& s, zip_int64_t index, const char* folder, const char* p
             break;
         written += uint64_t(n);
         s.unpacked += uint64_t(n);
+        crc = Crc32Update(crc, buf.data(), static_cast<uint32_t>(n));
         // Small members may pack tighter than any ratio: it counts from a megabyte on.
         if (s.unpacked > s.maxUnpack || (written > (1u << 20) && written / packed >= s.maxRatio)) {
             ok = false;
@@ -623,6 +626,18 @@ int extractLocked(State& s, zip_int64_t index, const char* folder, const char* p
         }
     }
     zip_fclose(f);
+    // libzip hands out what the packed data gave even when it is less than the member or
+    // not the member at all (a packed size of 0 reads as an empty member): the size and CRC
+    // the archive states are held against what was written.
+    if (ok && (zs.valid & ZIP_STAT_SIZE) && written != zs.size) {
+        ok = false;
+        why = "Архив поврежден: файл " + name + " дал " + std::to_string(written) + " байт из " +
+              std::to_string(zs.size);
+    }
+    if (ok && (zs.valid & ZIP_STAT_CRC) && crc != zs.crc) {
+        ok = false;
+        why = "Архив поврежден: ошибка CRC файла " + name;
+    }
     if (ok && !out.commit()) {
         ok = false;
         why = "Не удалось записать " + progTarget;
