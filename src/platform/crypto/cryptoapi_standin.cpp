@@ -803,6 +803,31 @@ BOOL putOut(const std::string& result, uint8_t* out, uint32_t* outSize) {
     return 1;
 }
 
+// Callers ask for a message's size first and then for the message: the result of the first
+// call is kept (per thread) and handed out by the second when it asks for the same work, so
+// a signature or an envelope is made once.
+struct LastResult {
+    int op = 0;
+    const void* key = nullptr;
+    std::string input, result;
+};
+thread_local LastResult gLast;
+
+bool takeLast(int op, const void* key, std::string_view input, std::string& result) {
+    if (gLast.op != op || gLast.key != key || gLast.input != input)
+        return false;
+    result = std::move(gLast.result);
+    gLast = LastResult{};
+    return true;
+}
+
+void keepLast(int op, const void* key, std::string_view input, const std::string& result) {
+    gLast.op = op;
+    gLast.key = key;
+    gLast.input.assign(input);
+    gLast.result = result;
+}
+
 std::string joined(uint32_t count, const uint8_t** data, const uint32_t* sizes) {
     std::string all;
     for (uint32_t i = 0; data && sizes && i < count; ++i)
@@ -845,12 +870,17 @@ BOOL cryptSignMessage(const SignMessagePara* para, BOOL detached, uint32_t count
             ASN1_TIME_free(t);
         }
     }
-    std::string sig;
-    if (!gost::cmsSign(c->x509.get(), key.get(), joined(count, data, sizes), detached != 0, sig,
-                       nullptr, signingTime)) {
-        fail(kErrBadKeyState);
-        return 0;
+    std::string sig, input = joined(count, data, sizes);
+    int op = detached ? 2 : 1;
+    if (!(out && takeLast(op, para, input, sig))) {
+        if (!gost::cmsSign(c->x509.get(), key.get(), input, detached != 0, sig, nullptr,
+                           signingTime)) {
+            fail(kErrBadKeyState);
+            return 0;
+        }
     }
+    if (!out)
+        keepLast(op, para, input, sig);
     return putOut(sig, out, outSize);
 }
 
@@ -870,11 +900,15 @@ BOOL cryptEncryptMessage(const EncryptMessagePara* para, uint32_t recipientCount
     for (uint32_t i = 0; i < recipientCount; ++i)
         certs.push_back(impl(recipients[i])->x509.get());
     std::string env;
-    if (!gost::cmsEncrypt(certs, std::string_view(reinterpret_cast<const char*>(data), size),
-                          env)) {
-        fail(kErrInvalidArg);
-        return 0;
+    std::string_view input(reinterpret_cast<const char*>(data), size);
+    if (!(out && takeLast(3, para, input, env))) {
+        if (!gost::cmsEncrypt(certs, input, env)) {
+            fail(kErrInvalidArg);
+            return 0;
+        }
     }
+    if (!out)
+        keepLast(3, para, input, env);
     return putOut(env, out, outSize);
 }
 
@@ -910,12 +944,16 @@ BOOL cryptDecryptMessage(const DecryptMessagePara* para, const uint8_t* data, ui
         });
         if (!named)
             continue;
-        gost::Pkey key = privateKey(c->keyPath);
         std::string plain;
-        if (!key || !gost::cmsDecrypt(msg, c->x509.get(), key.get(), plain)) {
-            fail(key ? kErrBadMsg : kErrBadKeyState);
-            return 0;
+        if (!(out && takeLast(4, para, msg, plain))) {
+            gost::Pkey key = privateKey(c->keyPath);
+            if (!key || !gost::cmsDecrypt(msg, c->x509.get(), key.get(), plain)) {
+                fail(key ? kErrBadMsg : kErrBadKeyState);
+                return 0;
+            }
         }
+        if (!out)
+            keepLast(4, para, msg, plain);
         BOOL ok = putOut(plain, out, outSize);
         if (ok && exchangeCert)
             *exchangeCert = addRef(&c->pub);

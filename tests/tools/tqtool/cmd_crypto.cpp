@@ -27,6 +27,16 @@ int fail(const std::string& what) {
     return 1;
 }
 
+// A random positive serial number, as a certification authority gives them.
+long serial() {
+    std::string r;
+    gost::randomBytes(4, r);
+    long v = 0;
+    for (char c : r)
+        v = (v << 8) | static_cast<unsigned char>(c);
+    return (v & 0x7FFFFFFF) | 0x1000000;
+}
+
 int gostKeygen(const Args& a) {
     if (a.size() != 1)
         return usageError("gost-keygen");
@@ -36,7 +46,7 @@ int gostKeygen(const Args& a) {
     gost::Pkey key = gost::generateKey(256);
     gost::Cert cert =
         key ? gost::selfSignedCert(key.get(), "TQ test " + a[0].substr(a[0].find_last_of('/') + 1),
-                                   "TQ", 365, 1)
+                                   "TQ", 365, serial())
             : nullptr;
     if (!cert)
         return fail("key or certificate not made: " + gost::lastError());
