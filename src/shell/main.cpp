@@ -1,6 +1,8 @@
 // TQ_EXD: the workstation's program.
 #include "common/ui/common_windows.h"
 #include "common/ui/text_viewer_window.h"
+#include "crypto/exd_crypto.h"
+#include "crypto/ui/crypto_windows.h"
 #include "formats/ui/format_windows.h"
 #include "platform/codepage.h"
 #include "platform/fs.h"
@@ -21,6 +23,8 @@ int main(int argc, char** argv) {
     tq::setTextViewer(&viewer);
     tq::registerCommonWindows();
     tq::bindFormatWindows();
+    tq::registerExdCrypto();
+    tq::setupCryptoWindows();
 
     std::vector<std::string> args;
     for (int i = 1; i < argc; ++i)
