@@ -131,17 +131,17 @@ TEST_F(Crypt32, EncryptionThroughThePersonalStoreAndSignedEnvelopes) {
     // File wrappers: declining the overwrite leaves the old file.
     std::string in = fs::fromPosix(dir.str()) + "\\x.txt",
                 out = fs::fromPosix(dir.str()) + "\\x.enc";
-    fs::writeAll(in, "file body");
-    fs::writeAll(out, "old");
+    (void)fs::writeAll(in, "file body");
+    (void)fs::writeAll(out, "old");
     ui.on("Внимание!", "перезаписать", BtnNo, 1);
     EXPECT_EQ(c.mEncryptFile2File(bank, bank, out, in), -2);
     std::string kept;
-    fs::readAll(out, kept);
+    (void)fs::readAll(out, kept);
     EXPECT_EQ(kept, "old");
     ui.on("Внимание!", "перезаписать", BtnYes, 2);
     EXPECT_EQ(c.mEncryptFile2File(bank, bank, out, in), 0);
     EXPECT_EQ(c.mDecryptFile2File(out, 0, in), 0);
-    fs::readAll(in, kept);
+    (void)fs::readAll(in, kept);
     EXPECT_EQ(kept, "file body");
     c.mCertFreeCertificateContext(bank);
 }

@@ -21,9 +21,9 @@ protected:
         w.SZBASEDIR = fs::fromPosix(dir.str());
         w.SZSECRETDIR = w.SZBASEDIR.str();
         for (const char* id : {"0001ABCDEF", "0002ABCDEF", "0003ABCDEF"}) {
-            fs::defineDrive("K:", fs::fromPosix(dir.str()) + "\\carriers\\" + id + "\\");
+            (void)fs::defineDrive("K:", fs::fromPosix(dir.str()) + "\\carriers\\" + id + "\\");
             ASSERT_EQ(w.mInitKey("K:", ""), 0);
-            fs::removeDrive("K:", "");
+            (void)fs::removeDrive("K:", "");
         }
         w.mSignInitOnce();
         w.mCryptoInitOnce();
@@ -97,12 +97,12 @@ TEST_F(Verba, EncryptsForTwoRecipientsAndOnlyTheyDecrypt) {
         std::string out = file + ".out";
         ASSERT_EQ(w.mDeCryptFileEx(file, out, r, k1), 0) << r;
         std::string back;
-        fs::readAll(out, back);
+        (void)fs::readAll(out, back);
         EXPECT_EQ(back, data);
     }
     EXPECT_EQ(w.mDeCryptFileEx(file, file + ".x", "0001ABCDEF", k1), verba::E_KEY_NOT_FOUND);
     env[env.size() - 1] ^= 1;
-    fs::writeAll(file, env);
+    (void)fs::writeAll(file, env);
     EXPECT_EQ(w.mDeCryptFileEx(file, file + ".x", "0002ABCDEF", k1), verba::E_IMMITO);
 }
 
@@ -146,7 +146,9 @@ TEST_F(Verba, KeyGenerationRefusesExistingKeysAndWritesOwnerOnlyFiles) {
     EXPECT_FALSE(fs::exists(g.SZVDPATH.str() + "0009.pub"));
     fs::Info info;
     EXPECT_TRUE(fs::stat(g.SZPATHOUT.str() + "DB1\\000901.fsg", info)) << g.SZPATHOUT.str();
-    EXPECT_EQ(fs::queryDrive("L:").find(g.SZPATHOUT.str()), std::string::npos);
+    std::string targets;
+    (void)fs::queryDrive("L:", targets);
+    EXPECT_EQ(targets.find(g.SZPATHOUT.str()), std::string::npos);
     EXPECT_EQ(w.mCreateKeys(g), -4);
     g.FGENSIGN = 0;
     EXPECT_EQ(w.mCreateKeys(g), -1);

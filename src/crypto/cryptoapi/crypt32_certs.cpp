@@ -93,7 +93,7 @@ int cCrypt32::mGetCertInfo(Cert ctx, GCMI& g) {
         std::string value;
         if (!mCertGetCertificateContextProperty(ctx, id, value)) {
             message("Error", "Error CertGetCertificateContextProperty(" + std::to_string(id) +
-                                 ")|" + mGetErrorText(fs::lastError()));
+                                 ")|" + mGetErrorText(capi::lastError()));
             return;
         }
         p.SZHEX = mBuff2Hex(value, 0, 0);
@@ -122,7 +122,7 @@ int cCrypt32::mListCertStore(Queue<tqCertList>& q, uint32_t provider, uint32_t l
     void* h = mCertOpenStore(provider, 0, 0, location | kOpenExisting, path.c_str());
     if (!h) {
         message("Error",
-                "Error open System Store " + path + " Код:" + std::to_string(fs::lastError()));
+                "Error open System Store " + path + " Код:" + std::to_string(capi::lastError()));
         return 0;
     }
     for (Cert c = mCertEnumCertificatesInStore(h, nullptr); c;

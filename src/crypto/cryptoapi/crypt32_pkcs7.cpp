@@ -13,10 +13,11 @@ using namespace capi;
 namespace {
 
 bool readWhole(std::string_view fileName, std::string& content) {
-    if (fs::readAll(fileName, content))
+    Status st = fs::readAll(fileName, content);
+    if (st)
         return true;
     message("mReadAllFile",
-            "Error CreateFile " + std::string(fileName) + "|" + std::to_string(fs::lastError()));
+            "Error CreateFile " + std::string(fileName) + "|" + std::to_string(st.code()));
     return false;
 }
 
@@ -31,9 +32,9 @@ int replaceOutput(std::string_view out) {
     if (message("Внимание!", "Файл уже есть " + quoted(out) + "|" + " перезаписать?",
                 Icon::Question, BtnYes | BtnNo, BtnYes) != BtnYes)
         return -2;
-    if (!fs::removeFile(out)) {
+    if (Status st = fs::removeFile(out); !st) {
         message("Ошибка!",
-                "Ошибка удаления файла " + quoted(out) + "|" + std::to_string(fs::lastError()));
+                "Ошибка удаления файла " + quoted(out) + "|" + std::to_string(st.code()));
         return -3;
     }
     return 0;
@@ -64,7 +65,7 @@ int cCrypt32::mCryptSignMessage(Cert cert, std::string_view data, bool detached,
     auto encode =
         reinterpret_cast<CryptEncodeObjectFn>(dyn::getProcAddress(DLLHANDLE, "CryptEncodeObject"));
     if (!encode || !encode(kEncoding, "1.2.840.113549.1.9.5", &when, encoded, &encodedSize)) {
-        message("Error", "Cannot Encode Object Error: " + std::to_string(fs::lastError()));
+        message("Error", "Cannot Encode Object Error: " + std::to_string(capi::lastError()));
         return 0;
     }
     CryptBlob timeValue{encodedSize, encoded};
@@ -90,14 +91,14 @@ int cCrypt32::mCryptSignMessage(Cert cert, std::string_view data, bool detached,
     uint32_t size = static_cast<uint32_t>(data.size());
     uint32_t n = 0;
     if (!sign(&para, detached, 1, &p, &size, nullptr, &n)) {
-        message("Error", "Error CryptSignMessage|" + mGetErrorText(fs::lastError()) + "|Алгоритм " +
-                             digestOid);
+        message("Error", "Error CryptSignMessage|" + mGetErrorText(capi::lastError()) +
+                             "|Алгоритм " + digestOid);
         return 0;
     }
     signature.assign(n, '\0');
     if (!sign(&para, detached, 1, &p, &size, reinterpret_cast<uint8_t*>(signature.data()), &n)) {
-        message("Error", "Error CryptSignMessage|" + mGetErrorText(fs::lastError()) + "|Алгоритм " +
-                             digestOid);
+        message("Error", "Error CryptSignMessage|" + mGetErrorText(capi::lastError()) +
+                             "|Алгоритм " + digestOid);
         signature.clear();
         return 0;
     }
@@ -213,7 +214,7 @@ int cCrypt32::mDecryptBuff(std::string_view data, std::string& result, int flags
     const auto* p = reinterpret_cast<const uint8_t*>(data.data());
     uint32_t n = 0;
     if (!dec || !dec(&para, p, static_cast<uint32_t>(data.size()), nullptr, &n, nullptr)) {
-        uint32_t e = fs::lastError();
+        uint32_t e = capi::lastError();
         message(std::to_string(e), "Bad mCryptDecryptMessage|" + mGetErrorText(e));
         mCertCloseStore(my, 0);
         return 0;
@@ -221,7 +222,7 @@ int cCrypt32::mDecryptBuff(std::string_view data, std::string& result, int flags
     result.assign(n, '\0');
     if (!dec(&para, p, static_cast<uint32_t>(data.size()),
              reinterpret_cast<uint8_t*>(result.data()), &n, nullptr)) {
-        uint32_t e = fs::lastError();
+        uint32_t e = capi::lastError();
         message(std::to_string(e), "Bad Decrypt|" + mGetErrorText(e));
         result.clear();
         mCertCloseStore(my, 0);
@@ -236,7 +237,7 @@ int cCrypt32::mDecryptBuff(std::string_view data, std::string& result, int flags
         uint32_t m = 0;
         const auto* s = reinterpret_cast<const uint8_t*>(result.data());
         if (!ver || !ver(&vp, 0, s, static_cast<uint32_t>(result.size()), nullptr, &m, nullptr)) {
-            uint32_t e = fs::lastError();
+            uint32_t e = capi::lastError();
             message(std::to_string(e), "Bad mCryptVerifyMessageSignature|" + mGetErrorText(e));
             mCertCloseStore(my, 0);
             return 0;
@@ -245,7 +246,7 @@ int cCrypt32::mDecryptBuff(std::string_view data, std::string& result, int flags
         const CertContext* signer = nullptr;
         if (!ver(&vp, 0, s, static_cast<uint32_t>(result.size()),
                  reinterpret_cast<uint8_t*>(content.data()), &m, &signer)) {
-            uint32_t e = fs::lastError();
+            uint32_t e = capi::lastError();
             message("Error", "Bad Verify Err= " + std::to_string(e) + "|" + mGetErrorText(e));
             mCertCloseStore(my, 0);
             return 0;

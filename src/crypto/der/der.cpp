@@ -53,10 +53,11 @@ void loadOidTable(Queue<QOID>& table, bool cryptoApiCopy) {
 bool mReadAllFile(std::string_view fileName, std::string& block, bool silent) {
     block.clear();
     fs::Info info;
-    if (!fs::stat(fileName, info) || (info.attrib & 0x10)) {
+    Status st = fs::stat(fileName, info);
+    if (!st || (info.attrib & 0x10)) {
         if (!silent)
             message("mReadAllFile", "Error CreateFile " + std::string(fileName) + "|" +
-                                        std::to_string(fs::lastError()));
+                                        std::to_string(st ? 5u : st.code()));
         return false;
     }
     if (static_cast<int64_t>(info.size) > kMaxDerFile) {

@@ -43,12 +43,13 @@ const char* algorithmName(int type) {
 bool mapDrive(std::string_view device, std::string_view folder) {
     if (device.empty() || folder.empty())
         return true;
-    if (fs::defineDrive(device, folder))
+    Status st = fs::defineDrive(device, folder);
+    if (st)
         return true;
     message("tcWBotho.mLoadInSlot()",
             "Ошибка создания виртуального диска \"" + std::string(device) + "\"|Путь: \"" +
-                std::string(folder) + "\"|StrError: " + std::to_string(fs::lastError()) +
-                "|Код = " + std::to_string(fs::lastError()),
+                std::string(folder) + "\"|StrError: " + std::to_string(st.code()) +
+                "|Код = " + std::to_string(st.code()),
             Icon::Error);
     return false;
 }
@@ -116,7 +117,7 @@ int tcWBotho::mFillqCryptSign() {
     std::string base = SZBASEDIR.str();
     if (!base.empty() && base.back() != '\\')
         base += '\\';
-    fs::list(base + "OPENKEY\\", series);
+    (void)fs::list(base + "OPENKEY\\", series); // no folder: no series
     for (const auto& e : series) {
         if (!(e.info.attrib & 0x10) || e.name.find_first_not_of("0123456789") != std::string::npos)
             continue;
@@ -425,7 +426,7 @@ int tcWBotho::mCreateKeys(GGK& g) {
     bool mapped = false;
     if (g.LCREATEVD) {
         if (!g.SZVDPATH.empty())
-            fs::createFolders(out);
+            (void)fs::createFolders(out); // a folder that cannot be made fails the mapping
         if (!g.SZDEV.empty() && !out.empty()) {
             if (!mapDrive(g.SZDEV.view(), out))
                 return -1;
@@ -453,11 +454,15 @@ int tcWBotho::mCreateKeys(GGK& g) {
     std::string vd = g.SZVDPATH.str();
     if (!vd.empty() && vd.back() == '\\')
         vd.pop_back();
+    auto writePublic = [&](const std::string& file, const std::string& record) {
+        (void)fs::createFolders(vd);
+        if (Status st = fs::writeAtomic(file, record); !st)
+            message("tcIO.Buff2File", "Error CreateFile " + file + "|" + std::to_string(st.code()));
+    };
     if (g.FGENCRYPT)
-        fs::createFolders(vd), fs::writeAtomic(vd + "\\" + g.SZKEYNUM.str() + ".pub", encPub);
+        writePublic(vd + "\\" + g.SZKEYNUM.str() + ".pub", encPub);
     if (g.FGENSIGN)
-        fs::createFolders(vd),
-            fs::writeAtomic(vd + "\\" + g.SZKEYNUM.str() + g.SZSIGNNUM.str() + ".lfx", sigPub);
+        writePublic(vd + "\\" + g.SZKEYNUM.str() + g.SZSIGNNUM.str() + ".lfx", sigPub);
     if (g.LSETHD) {
         int k = mInitKey(g.SZDEV.view(), num);
         if (k != 0 && k != E_REDEFINE)

@@ -5,7 +5,7 @@
 // GOST engine. The records carry the fields the binding reads and writes, in the order the
 // system's API declares them, so the binding keeps the API's calling shapes; they are our
 // own declarations. Texts are CP1251; wide texts (provider and container names, OID names)
-// are UTF-16. Failures leave their code in the platform's last error (fs::lastError()).
+// are UTF-16. Failures leave their code in the calling thread's last error (lastError()).
 //
 // Certificate stores are folders under the crypto root (setCryptoRoot): "MY" holds the
 // workstation's certificates with their PKCS#8 keys (a certificate "name.cer" or ".pem" or
@@ -252,6 +252,9 @@ using CryptGetHashParamFn = BOOL (*)(intptr_t hHash, uint32_t param, uint8_t* da
 using CryptDestroyHashFn = BOOL (*)(intptr_t hHash);
 using CryptUIDlgViewContextFn = BOOL (*)(uint32_t contextType, const void* context, void* owner,
                                          const char16_t* title, uint32_t flags, void* reserved);
+
+// The code of the last failure on this thread (the API's GetLastError).
+uint32_t lastError();
 
 // The crypto root (a program path); "crypto\" under the start folder unless set.
 std::string cryptoRoot();

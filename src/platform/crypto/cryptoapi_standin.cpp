@@ -36,8 +36,10 @@ namespace {
 std::mutex gMutex;
 std::string gRoot = "crypto\\";
 
+thread_local uint32_t gLastError = 0;
+
 void fail(uint32_t code) {
-    fs::setLastError(code);
+    gLastError = code;
 }
 
 // ---- Contexts
@@ -208,7 +210,7 @@ void* certOpenStore(intptr_t provider, uint32_t /*encoding*/, intptr_t /*hProv*/
             fail(kErrFileNotFound);
             return nullptr;
         }
-        fs::createFolders(s->folder);
+        (void)fs::createFolders(s->folder);
     }
     loadStore(*s);
     return s.release();
@@ -1114,6 +1116,10 @@ template <class F> std::pair<std::string, void*> entry(const char* name, F* f) {
 }
 
 } // namespace
+
+uint32_t lastError() {
+    return gLastError;
+}
 
 std::string cryptoRoot() {
     std::lock_guard lock(gMutex);

@@ -78,15 +78,15 @@ bool readFile(const std::string& path, std::string& out) {
     fs::Info info;
     if (!fs::stat(path, info) || static_cast<int64_t>(info.size) > kMaxFile)
         return false;
-    return fs::readAll(path, out);
+    return fs::readAll(path, out).ok();
 }
 
 // Secret keys and their folder are for the owner only.
 bool writePrivate(const std::string& path, std::string_view data) {
     std::string folder = path.substr(0, path.find_last_of('\\') + 1);
-    fs::createFolders(folder);
+    (void)fs::createFolders(folder);
     ::chmod(fs::toPosix(folder).c_str(), 0700);
-    if (!fs::writeAtomic(path, data))
+    if (!fs::writeAtomic(path, data).ok())
         return false;
     return ::chmod(fs::toPosix(path).c_str(), 0600) == 0;
 }
@@ -965,7 +965,7 @@ int16_t addOpenKey(const char* folder, const uint8_t* record, char* textOut, int
         }
     if (!replaced)
         b.append(rec);
-    fs::createFolders(file.substr(0, file.find_last_of('\\') + 1));
+    (void)fs::createFolders(file.substr(0, file.find_last_of('\\') + 1));
     if (!fs::writeAtomic(file, b))
         return ERR_WRITE_SPR;
     if (textOut)

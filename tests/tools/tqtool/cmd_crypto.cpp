@@ -50,7 +50,7 @@ int gostKeygen(const Args& a) {
             : nullptr;
     if (!cert)
         return fail("key or certificate not made: " + gost::lastError());
-    tq::fs::createFolders(tq::fs::fromPosix(a[0]));
+    (void)tq::fs::createFolders(tq::fs::fromPosix(a[0]));
     return writeFile(a[0] + "/key.pem", gost::keyToPem(key.get())) &&
                    writeFile(a[0] + "/cert.pem", gost::certToPem(cert.get()))
                ? 0
@@ -172,7 +172,7 @@ std::string carrier(const std::string& dir, const std::string& id) {
 }
 
 bool loadCarrier(tcWBotho& w, const std::string& dir, const std::string& id) {
-    fs::removeDrive("K:", "");
+    (void)fs::removeDrive("K:", "");
     if (!fs::defineDrive("K:", carrier(dir, id)))
         return false;
     int rc = w.mInitKey("K:", "");
@@ -185,8 +185,8 @@ int verbaKeygen(const Args& a) {
     tcWBotho w;
     if (w.mInit() != 0)
         return 1;
-    fs::createFolders(carrier(a[0], a[1]));
-    fs::defineDrive("K:", carrier(a[0], a[1]));
+    (void)fs::createFolders(carrier(a[0], a[1]));
+    (void)fs::defineDrive("K:", carrier(a[0], a[1]));
     std::string sig, enc;
     int rc = w.mGenKeys("K:", 62, a[1], sig, enc, "Банк, Абонент " + a[1]);
     if (rc != 0)
