@@ -1,7 +1,8 @@
 #include "crypto/ui/der_viewer_window.h"
 
 #include "common/ui/monospace.h"
-#include "platform/qt_text.h"
+#include "platform/ui/qt_text.h"
+#include "platform/ui/qt_ui.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -84,8 +85,11 @@ void DerViewerWindow::showText() {
 
 void QtDerViewer::showTree(std::string_view title, Queue<QDER>& tree, std::size_t textCapacity,
                            bool) {
-    DerViewerWindow w(title, tree, textCapacity);
-    w.exec();
+    // A reader on a worker waits while the window runs on the GUI thread.
+    kit::onGuiThread([&] {
+        DerViewerWindow w(title, tree, textCapacity);
+        w.exec();
+    });
 }
 
 } // namespace tq

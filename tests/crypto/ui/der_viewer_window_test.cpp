@@ -3,7 +3,7 @@
 #include "crypto/der/der.h"
 #include "crypto/ui/der_viewer_window.h"
 #include "platform/crypto/gost.h"
-#include "platform/qt_text.h"
+#include "platform/ui/qt_text.h"
 #include "support/test_env.h"
 
 #include <QApplication>

@@ -2,7 +2,7 @@
 // steps inside it run from the event loop once the window is up.
 #pragma once
 
-#include "platform/qt_text.h"
+#include "platform/ui/qt_text.h"
 
 #include <QApplication>
 #include <QDialog>

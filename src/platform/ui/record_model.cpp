@@ -1,28 +1,17 @@
-#include "platform/ui/record_list.h"
+#include "platform/ui/record_model.h"
 
 #include "platform/picture.h"
-#include "platform/qt_text.h"
+#include "platform/ui/dialog_units.h"
+#include "platform/ui/qt_text.h"
 
 #include <QFont>
 #include <QFontMetrics>
-#include <QHeaderView>
-#include <QKeyEvent>
+#include <QWidget>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace tq::kit {
-
-int dialogUnitsX(const QWidget* w, int units) {
-    QFontMetrics fm(w->font());
-    return units * fm.averageCharWidth() / 4;
-}
-
-int dialogUnitsY(const QWidget* w, int units) {
-    QFontMetrics fm(w->font());
-    return units * fm.height() / 8;
-}
-
-// ---- Model -----------------------------------------------------------------------------------
 
 void RecordModel::bind(QueueAccess access, std::string levelField) {
     beginResetModel();
@@ -235,21 +224,16 @@ QVariant RecordModel::headerData(int section, Qt::Orientation o, int role) const
     }
 }
 
-// ---- Views -----------------------------------------------------------------------------------
-
-namespace {
-
-template <class View> void widths(View* v, RecordModel* m) {
-    const auto& cols = m->columns();
-    for (std::size_t i = 0; i < cols.size(); ++i) {
-        int w = cols[i].width;
+std::vector<int> RecordModel::columnWidths(const QWidget* view) const {
+    std::vector<int> out;
+    for (const Column& c : cols_) {
         int px;
-        if (w > 0) {
-            px = dialogUnitsX(v, w);
+        if (c.width > 0) {
+            px = dialogUnitsX(view, c.width);
         } else {
             // From the picture's width or the heading, whichever is wider.
-            int chars = static_cast<int>(cp1251ToUtf16(cols[i].heading).size()) + 2;
-            const std::string& p = cols[i].picture;
+            int chars = static_cast<int>(cp1251ToUtf16(c.heading).size()) + 2;
+            const std::string& p = c.picture;
             int n = 0;
             for (std::size_t k = 2; k < p.size() && p[k] >= '0' && p[k] <= '9'; ++k)
                 n = n * 10 + (p[k] - '0');
@@ -258,129 +242,11 @@ template <class View> void widths(View* v, RecordModel* m) {
             else if (pictureKind(p) == 't')
                 n = 8;
             chars = std::max(chars, std::min(n, 60) + 1);
-            px = QFontMetrics(v->font()).averageCharWidth() * chars;
+            px = QFontMetrics(view->font()).averageCharWidth() * chars;
         }
-        v->setColumnWidth(static_cast<int>(i), px);
+        out.push_back(px);
     }
-}
-
-} // namespace
-
-ListView::ListView(QWidget* parent) : QTableView(parent), model_(new RecordModel(this)) {
-    setModel(model_);
-    setSelectionBehavior(QAbstractItemView::SelectRows);
-    setSelectionMode(QAbstractItemView::SingleSelection);
-    setEditTriggers(QAbstractItemView::NoEditTriggers);
-    verticalHeader()->hide();
-    horizontalHeader()->setHighlightSections(false);
-    horizontalHeader()->setStretchLastSection(true);
-    horizontalHeader()->setSectionsMovable(false);
-    setWordWrap(false);
-    connect(this, &QAbstractItemView::doubleClicked, this, &ListView::chosen);
-    connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex& cur) {
-                if (select_)
-                    select_(model_->positionOf(cur));
-            });
-}
-
-void ListView::applyWidths() {
-    widths(this, model_);
-}
-
-void ListView::refresh() {
-    std::size_t keep = current();
-    model_->refresh();
-    if (keep)
-        select(std::min<std::size_t>(keep, model_->access().count ? model_->access().count() : 0));
-}
-
-std::size_t ListView::current() const {
-    return model_->positionOf(currentIndex());
-}
-
-void ListView::select(std::size_t pos) {
-    QModelIndex i = model_->indexOfPosition(pos);
-    if (!i.isValid())
-        return;
-    setCurrentIndex(i);
-    scrollTo(i);
-}
-
-void ListView::chosen(const QModelIndex& i) {
-    if (choose_ && i.isValid())
-        choose_(model_->positionOf(i));
-}
-
-void ListView::keyPressEvent(QKeyEvent* e) {
-    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && choose_ && current()) {
-        choose_(current());
-        return;
-    }
-    QTableView::keyPressEvent(e);
-}
-
-TreeView::TreeView(QWidget* parent) : QTreeView(parent), model_(new RecordModel(this)) {
-    setModel(model_);
-    setSelectionBehavior(QAbstractItemView::SelectRows);
-    setSelectionMode(QAbstractItemView::SingleSelection);
-    setEditTriggers(QAbstractItemView::NoEditTriggers);
-    setUniformRowHeights(true);
-    header()->setStretchLastSection(true);
-    connect(this, &QAbstractItemView::doubleClicked, this, &TreeView::chosen);
-    connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex& cur) {
-                if (select_)
-                    select_(model_->positionOf(cur));
-            });
-}
-
-void TreeView::applyWidths() {
-    widths(this, model_);
-}
-
-void TreeView::expandAsStored() {
-    if (!model_->access().count)
-        return;
-    std::size_t n = model_->access().count();
-    for (std::size_t pos = 1; pos <= n; ++pos) {
-        QModelIndex i = model_->indexOfPosition(pos);
-        if (i.isValid() && model_->rowCount(i) > 0)
-            setExpanded(i, model_->levelOf(pos) > 0);
-    }
-}
-
-void TreeView::refresh() {
-    std::size_t keep = current();
-    model_->refresh();
-    expandAsStored();
-    if (keep)
-        select(keep);
-}
-
-std::size_t TreeView::current() const {
-    return model_->positionOf(currentIndex());
-}
-
-void TreeView::select(std::size_t pos) {
-    QModelIndex i = model_->indexOfPosition(pos);
-    if (!i.isValid())
-        return;
-    setCurrentIndex(i);
-    scrollTo(i);
-}
-
-void TreeView::chosen(const QModelIndex& i) {
-    if (choose_ && i.isValid())
-        choose_(model_->positionOf(i));
-}
-
-void TreeView::keyPressEvent(QKeyEvent* e) {
-    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && choose_ && current()) {
-        choose_(current());
-        return;
-    }
-    QTreeView::keyPressEvent(e);
+    return out;
 }
 
 } // namespace tq::kit

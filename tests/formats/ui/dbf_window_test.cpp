@@ -4,7 +4,8 @@
 #include "formats/dbf.h"
 #include "formats/ui/dbf_browse_window.h"
 #include "formats/ui/dbf_edit_window.h"
-#include "formats_ui/window_steps.h"
+#include "formats/ui/formats_windows.h"
+#include "formats/ui/window_steps.h"
 #include "platform/codepage.h"
 #include "platform/fs.h"
 #include "support/scripted_ui.h"
@@ -345,7 +346,7 @@ TEST_F(DbfWindow, StructureMenuWritesTheDevelopersTexts) {
 }
 
 TEST_F(DbfWindow, BrowseThroughTheObjectCopiesTheLoadedNameBack) {
-    tq::installDbfBrowseWindow();
+    tq::setupFormatsWindows();
     tq::cDBF dbf;
     // Read-only with a name: loaded at once; the window closes and the name stays.
     tq::cstring<256> name;
@@ -382,7 +383,6 @@ TEST_F(DbfWindow, BrowseThroughTheObjectCopiesTheLoadedNameBack) {
     EXPECT_EQ(dbf.mBrowseDBF(name, 0), 0);
     EXPECT_TRUE(seen);
     EXPECT_EQ(name.view(), table.string());
-    tq::cDBF::setBrowseWindow(nullptr);
 }
 
 TEST_F(DbfWindow, AFileThatIsNotThereLoadsNothing) {

@@ -3,13 +3,15 @@
 #include "formats/arj/unarj.h"
 #include "formats/ui/arj_list_window.h"
 #include "formats/ui/arj_member_window.h"
-#include "formats/ui/arj_windows_qt.h"
-#include "formats_ui/window_steps.h"
+#include "formats/arj/arj_windows.h"
+#include "formats/ui/formats_windows.h"
+#include "formats/ui/window_steps.h"
 
 #include "platform/clock.h"
 #include "platform/codepage.h"
 #include "platform/fs.h"
 #include "platform/picture.h"
+#include "support/bound_windows.h"
 #include "support/scripted_ui.h"
 #include "support/test_env.h"
 
@@ -73,10 +75,6 @@ std::size_t positionOf(const Queue<qArjList>& q, std::string_view name) {
     return 0;
 }
 
-struct BoundWindows {
-    BoundWindows() { bindArjWindows(); }
-    ~BoundWindows() { cUnArj::setWindows(nullptr); }
-};
 
 } // namespace
 
@@ -86,7 +84,7 @@ TEST(ArjWindows, ArchiveOfTheArjToolListsAndItsMemberIsViewedAndHandedOn) {
     test::TempDir dir;
     const std::string arc = makeArchive(dir);
     test::ScriptedUi ui; // no box is expected on the whole road
-    BoundWindows bound;
+    setupFormatsWindows();
     cUnArj arj;
     ViewerCalls calls;
     arj.PTRVIEWCLASS = &calls;
@@ -190,7 +188,7 @@ TEST(ArjWindows, ListWindowViewsMembersOnlyFromAFile) {
         }
         std::vector<std::string> viewed;
     } windows;
-    cUnArj::setWindows(&windows);
+    test::BoundWindows bound(&cUnArj::setArjWindows, &windows);
     cUnArj arj;
     Queue<qArjList> q;
     ASSERT_EQ(arj.mARJ_ListFile(arc, q), 0);
@@ -244,7 +242,6 @@ TEST(ArjWindows, ListWindowViewsMembersOnlyFromAFile) {
         w.viewCurrent();
         EXPECT_EQ(windows.viewed.size(), 3u) << "a list without its file views nothing";
     }
-    cUnArj::setWindows(nullptr);
 }
 
 // "Просмотр" without a viewer hung on the archive object closes the member window with the

@@ -3,8 +3,9 @@
 // sources, takes the password masked, connects on Enter in the password entry, and a
 // cancelled or failed login runs nothing.
 #include "formats/odbc.h"
+#include "formats/ui/formats_windows.h"
 #include "formats/ui/odbc_login_window.h"
-#include "formats_ui/window_steps.h"
+#include "formats/ui/window_steps.h"
 #include "support/odbc_env.h"
 #include "support/scripted_ui.h"
 #include "support/test_env.h"
@@ -41,9 +42,8 @@ protected:
     void SetUp() override {
         if (!fs::exists(tq::test::kSqliteOdbcDriver))
             GTEST_SKIP() << "the SQLite ODBC driver is not installed";
-        tq::installOdbcLoginWindow();
+        tq::setupFormatsWindows();
     }
-    void TearDown() override { cODBC::setLoginWindow(nullptr); }
 
     static tq::test::TempDir* dir;
 };

@@ -6,7 +6,8 @@
 #include "common/ui/xml_gen_window.h"
 #include "common/ui/xml_queue_window.h"
 #include "platform/codepage.h"
-#include "platform/qt_text.h"
+#include "platform/ui/qt_text.h"
+#include "support/bound_windows.h"
 #include "support/scripted_ui.h"
 #include "support/test_env.h"
 
@@ -116,7 +117,7 @@ struct Payment : ::testing::Test {
 };
 
 // Stands in for the registered windows, to see what a window asks of its reader.
-struct RecordingViewer : tq::XmlViewer {
+struct RecordingViewer : tq::XmlWindows {
     std::vector<std::string> charges;
     int sources = 0;
     int viewQueue(cXML&, tqXML&) override { return 0; }
@@ -130,11 +131,7 @@ struct RecordingViewer : tq::XmlViewer {
     }
 };
 
-struct ViewerScope {
-    tq::XmlViewer* previous = cXML::viewer();
-    explicit ViewerScope(tq::XmlViewer* v) { cXML::setViewer(v); }
-    ~ViewerScope() { cXML::setViewer(previous); }
-};
+using ViewerScope = tq::test::BoundWindows<tq::XmlWindows>;
 
 // Runs `step` on every modal window that comes up while `start` runs, until `start` returns.
 void whileModal(const std::function<void()>& start, const std::function<void(QWidget*)>& step) {
@@ -211,7 +208,7 @@ TEST_F(Payment, TreeShowsTheQueueAndMarksCollapsedBranchesInIt) {
 
 TEST_F(Payment, F5OpensChargeDataOrShowsThePrefixAndSourceOpensTheGenerator) {
     RecordingViewer rec;
-    ViewerScope scope(&rec);
+    ViewerScope scope(&cXML::setXmlWindows, &rec);
     tq::test::ScriptedUi ui;
     ui.on("XML", "Prefix:=\"ed\"", tq::BtnOk, 1);
     tq::XmlQueueWindow w(xml, q);
@@ -331,11 +328,11 @@ TEST_F(Payment, GeneratorWritesTheReadersOfTheSample) {
     EXPECT_FALSE(w.isVisible());
 }
 
-// The reader reaches the windows only through what the window library registers.
-TEST_F(Payment, RegisteredWindowsServeTheReader) {
-    ViewerScope scope(cXML::viewer());
-    tq::registerCommonWindows();
-    ASSERT_NE(cXML::viewer(), nullptr);
+// The reader reaches the windows only through what the window library binds.
+TEST_F(Payment, BoundWindowsServeTheReader) {
+    ViewerScope scope(&cXML::setXmlWindows, nullptr);
+    tq::setupCommonWindows();
+    ASSERT_NE(cXML::xmlWindows(), nullptr);
 
     int queueWindows = 0, genWindows = 0;
     whileModal([&] { EXPECT_EQ(xml.mViewXMLFile(file), 0); },

@@ -1,10 +1,10 @@
 // The export window "Запрос в Excel!" over a queue written to a real workbook: an empty name is
 // refused, the workbook is written and read back by xlrd, then opened and printed.
+#include "formats/ui/formats_windows.h"
 #include "formats/ui/xls_export_window.h"
 #include "formats/xls/cxls.h"
 #include "formats/xls/xlrun.h"
-#include "formats/xls/xls_dialog.h"
-#include "formats_ui/window_steps.h"
+#include "formats/ui/window_steps.h"
 
 #include "platform/codepage.h"
 #include "platform/printers.h"
@@ -34,11 +34,6 @@ using namespace tq;
 
 namespace {
 
-struct BoundDialog {
-    BoundDialog() { bindWorkbookDialog(); }
-    ~BoundDialog() { setWorkbookDialog(nullptr); }
-};
-
 struct PrintProgram {
     explicit PrintProgram(std::string p) : old(printers::printProgram()) {
         printers::setPrintProgram(std::move(p));
@@ -52,7 +47,7 @@ struct PrintProgram {
 TEST(XlsWindows, ExportWindowWritesOpensAndPrintsTheWorkbook) {
     test::TempDir dir;
     test::ScriptedUi ui;
-    BoundDialog bound;
+    setupFormatsWindows();
     // The print program records what it was asked to print.
     const std::string printed = (dir / "printed.txt").string();
     test::writeFile(dir / "lp", "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" + printed + "'\n");

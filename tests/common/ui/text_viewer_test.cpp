@@ -1,7 +1,8 @@
 // The text viewer behind tcIO.mViewBuff and mViewTxtFile.
 #include "common/tcio.h"
+#include "common/ui/common_windows.h"
 #include "common/ui/text_viewer_window.h"
-#include "platform/qt_text.h"
+#include "platform/ui/qt_text.h"
 #include "platform/ui/keyboard.h"
 
 #include <QApplication>
@@ -71,8 +72,7 @@ TEST(TextViewer, ViewTxtFileShowsTheFileUntilClosed) {
     std::string path = dir.path().toStdString() + "/dos.txt";
     // "Привет" in code page 866.
     std::ofstream(path, std::ios::binary) << "\x8f\xe0\xa8\xa2\xa5\xe2";
-    tq::QtTextViewer viewer;
-    tq::setTextViewer(&viewer);
+    tq::setupCommonWindows();
     QString shown;
     QTimer::singleShot(50, [&] {
         for (QWidget* w : QApplication::topLevelWidgets())
@@ -84,7 +84,6 @@ TEST(TextViewer, ViewTxtFileShowsTheFileUntilClosed) {
     tq::tcIO io;
     EXPECT_EQ(io.mViewTxtFile(path, 1), 0);
     EXPECT_EQ(shown, u"Привет"_qs);
-    tq::setTextViewer(nullptr);
 }
 
 } // namespace
