@@ -1,6 +1,7 @@
 #include "platform/ui_port.h"
 
 #include "platform/codepage.h"
+#include "platform/headless_ui.h"
 #include "platform/window_binding.h"
 
 #include <cstdio>
