@@ -12,6 +12,8 @@ int cEXD::mInit() {
             DBATYPE = 1;
         if (PICACC.empty())
             PICACC = "@p#####.###.#.#####.######pb";
+        if (pfCryptoInit)
+            pfCryptoInit(*this);
         INITED = 1;
     });
     return 0;

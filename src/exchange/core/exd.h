@@ -13,6 +13,10 @@
 
 namespace tq {
 
+class cCrypt32;
+class cDER;
+class tcWBotho;
+
 class cEXD {
 public:
     // Runs once (later calls return 0 at once); safe from any thread. Returns 0.
@@ -27,6 +31,15 @@ public:
     int32_t TAUTOPARSETIMEFROM = 0; // its time window (clock values; 0 = no limit)
     int32_t TAUTOPARSETIMEUNTIL = 0;
     cstring<256> PICACC; // display picture of 20-digit account numbers
+
+    // ---- Cryptography objects ---------------------------------------------------------------
+    // Made by the cryptography library, which sits above the exchange core and registers
+    // `pfCryptoInit` at start-up; mInit calls it. The Verba-OW binding is made when first
+    // needed (exdWBotho in crypto/exd_crypto.h).
+    cCrypt32* PCCRYPT32 = nullptr;
+    cDER* PCDER = nullptr;
+    tcWBotho* PCWBOTHO = nullptr;
+    static inline void (*pfCryptoInit)(cEXD&) = nullptr;
 
 private:
     std::once_flag once_;
