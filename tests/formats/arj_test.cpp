@@ -12,9 +12,11 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <filesystem>
 #include <map>
 #include <random>
+#include <sys/stat.h>
 
 using namespace tq;
 namespace sfs = std::filesystem;
@@ -119,9 +121,10 @@ TEST(ArjRead, TimeStampsOfUnixArchiversAreSecondsSince1970) {
     test::writeFile(dir / "dated.txt", "dated");
     // 15.03.2013 10:30:14 local time.
     const std::time_t when = epochFromLocal(dateFromYmd(2013, 3, 15), clockFromHms(10, 30, 14));
-    const auto ft = sfs::file_time_type::clock::now() +
-                    std::chrono::seconds(when - std::time(nullptr));
-    sfs::last_write_time(dir / "dated.txt", ft);
+    // Set to the second exactly: a time taken from "now" plus a difference can cross into
+    // the next second on a busy machine.
+    const struct timespec times[2] = {{when, 0}, {when, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, (dir / "dated.txt").c_str(), times, 0), 0);
     test::RunResult r = test::run({"arj", "a", "-y", "-e", (dir / "u.arj").string(),
                                    (dir / "dated.txt").string()});
     ASSERT_EQ(r.exitCode, 0) << r.out;
