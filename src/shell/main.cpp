@@ -3,6 +3,7 @@
 #include "crypto/exd_crypto.h"
 #include "crypto/ui/crypto_windows.h"
 #include "formats/ui/formats_windows.h"
+#include "net/ui/net_windows.h"
 #include "platform/codepage.h"
 #include "platform/fs.h"
 #include "platform/ui/platform_windows.h"
@@ -20,6 +21,7 @@ int main(int argc, char** argv) {
     tq::setupCommonWindows();
     tq::setupFormatsWindows();
     tq::setupCryptoWindows();
+    tq::setupNetWindows();
     // The exchange object makes its cryptography objects through this hook.
     tq::registerExdCrypto();
 
