@@ -1,8 +1,55 @@
 #include "exchange/core/exd.h"
 
+#include "common/grp.h"
+#include "common/tcio.h"
+#include "exchange/core/journal_lock.h"
+#include "platform/fs.h"
+#include "platform/ui_port.h"
+
 namespace tq {
 
 cEXD gEXD;
+
+cEXD::cEXD() = default;
+cEXD::~cEXD() {
+    mCloseFiles();
+    delete PCIO;
+    delete PCGRP;
+    delete PQSIGNEXT;
+    delete PQCRYPTEXT;
+    delete PQDEFSTEPS;
+    delete PQSTEPS;
+    delete PQTYPE_GROUP;
+    delete PQTYPE;
+    delete PQTYPEGF;
+    delete PQTYPEPERIOD;
+    delete PQAUTO;
+    delete PQLOG;
+    delete PQBRANCH;
+    delete PQ311_TF2;
+    delete PQZN_EXD_AF;
+}
+
+namespace {
+
+template <class T> Queue<T>* made(Queue<T>*& q) {
+    if (!q)
+        q = new Queue<T>();
+    return q;
+}
+
+void fillCodes(Queue<tqCode>& q, std::initializer_list<std::pair<int32_t, const char*>> rows) {
+    q.free();
+    for (auto& [id, text] : rows) {
+        tqCode c;
+        c.ID = id;
+        c.SZDESC = text;
+        q.add(c);
+    }
+    q.sortBy([](const tqCode& a, const tqCode& b) { return a.ID < b.ID; });
+}
+
+} // namespace
 
 int cEXD::mInit() {
     std::call_once(once_, [this] {
@@ -12,9 +59,106 @@ int cEXD::mInit() {
             DBATYPE = 1;
         if (PICACC.empty())
             PICACC = "@p#####.###.#.#####.######pb";
+        // Utility objects of the lower layers; the bindings of higher subsystems (archives,
+        // crypto) register themselves with the object when their libraries start.
+        if (!PCIO) {
+            PCIO = new tcIO();
+            PCIO->mInit();
+        }
+        if (!PCGRP) {
+            PCGRP = new cGRP();
+            PCGRP->mInit();
+        }
+        made(PQSIGNEXT);
+        made(PQCRYPTEXT);
+        made(PQDEFSTEPS);
+        made(PQSTEPS);
+        if (!PQTYPE_GROUP)
+            fillCodes(*made(PQTYPE_GROUP), {{0, "незадано"},
+                                            {1, "Отчеты ЦБ"},
+                                            {2, "Отчеты ЦБ ВК"},
+                                            {3, "ФСФМ"},
+                                            {4, "ФНС"},
+                                            {5, "ФТС"},
+                                            {6, "Файлы для КО"},
+                                            {99, "Прочие"}});
+        made(PQTYPE);
+        if (!PQTYPEGF)
+            fillCodes(*made(PQTYPEGF), {{0, "- незадано"},
+                                        {1, "365П - исходящие"},
+                                        {2, "ФТС ПС"},
+                                        {3, "ФНС счета"},
+                                        {6, "365П - входящие"},
+                                        {8, "ФТС ГТД"}});
+        if (!PQTYPEPERIOD) {
+            static const struct {
+                int32_t id;
+                const char* text;
+                int32_t cls;
+            } rows[] = {{0, "- незадано", 99},
+                        {1, "Ежедневная", 1},
+                        {2, "Ежемесячная", 4},
+                        {3, "Квартальная", 5},
+                        {4, "Годовая", 7},
+                        {5, "Декадная (1,11,21)", 3},
+                        {6, "Пятидневная", 2},
+                        {7, "Текущая", 1},
+                        {8, "За прошлый месяц (308-П)", 4},
+                        {9, "Следующий квартал", 5},
+                        {10, "Полугодовая", 6}};
+            Queue<tqPeriod>& q = *made(PQTYPEPERIOD);
+            for (const auto& r : rows) {
+                tqPeriod p;
+                p.ID = r.id;
+                p.SZDESC = r.text;
+                p.LFLAG = r.cls;
+                q.add(p);
+            }
+            q.sortBy([](const tqPeriod& a, const tqPeriod& b) { return a.ID < b.ID; });
+        }
+        made(PQAUTO);
+        made(PQLOG);
+        made(PQBRANCH);
+        made(PQ311_TF2);
+        made(PQZN_EXD_AF);
+        FLOG = 1;
+        SZLOGPATH = "log";
         INITED = 1;
     });
     return 0;
+}
+
+// ---- Journal lock and deferred messages
+// ----------------------------------------------------------
+
+namespace {
+thread_local int tlsJournalDepth = 0;
+}
+
+cEXD::JournalLock::JournalLock(cEXD& e) : e_(e) {
+    e_.journalMutex_.lock();
+    ++tlsJournalDepth;
+}
+
+cEXD::JournalLock::~JournalLock() {
+    std::vector<std::pair<std::string, std::string>> shown;
+    if (--tlsJournalDepth == 0) {
+        // End open walks so that no read stays pinned on a file between operations.
+        for (auto& f : e_.files_)
+            if (f)
+                f->release();
+        shown.swap(e_.pending_);
+    }
+    e_.journalMutex_.unlock();
+    for (auto& [caption, text] : shown)
+        message(caption, text, Icon::Error);
+}
+
+void cEXD::say(std::string_view caption, std::string_view text) {
+    if (tlsJournalDepth > 0)
+        pending_.emplace_back(std::string(caption), std::string(text));
+    else
+        message(caption, text, Icon::Error);
 }
 
 } // namespace tq

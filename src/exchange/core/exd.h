@@ -4,17 +4,42 @@
 //
 // Start-up gives the object only what the frame and the command line decide (the settings
 // file and the automatic-recognition start); everything else is created by mInit on first use.
+//
+// The journal: eight data files, one handle each for the whole process, opened on first use.
+// Every journal operation runs whole under the one journal lock; message boxes an operation
+// raises are shown after the lock is released, so no box is ever up while the journal is held.
 #pragma once
 
+#include "exchange/core/exd_lists.h"
+#include "exchange/core/journal_records.h"
 #include "platform/fixed_text.h"
+#include "platform/isam/isam_file.h"
+#include "platform/queue.h"
 
+#include <array>
 #include <cstdint>
+#include <memory>
 #include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace tq {
 
+namespace fs {
+class File;
+}
+class tcIO;
+class cGRP;
+class ExdCrypto;
+
 class cEXD {
 public:
+    cEXD();
+    ~cEXD();
+    cEXD(const cEXD&) = delete;
+    cEXD& operator=(const cEXD&) = delete;
+
     // Runs once (later calls return 0 at once); safe from any thread. Returns 0.
     int mInit();
 
@@ -28,8 +53,234 @@ public:
     int32_t TAUTOPARSETIMEUNTIL = 0;
     cstring<256> PICACC; // display picture of 20-digit account numbers
 
+    // ---- Run state ------------------------------------------------------------------------
+    int32_t LTIMER = 0;
+    int32_t FXLS = 0;
+    int32_t FLOG = 0;
+    cstring<255> SZLOGPATH;
+    int32_t FWBOTHOERROR = 0;
+    uint8_t EMAILTHREAD = 0;
+
+    // ---- Utility objects (created by mInit) ------------------------------------------------
+    tcIO* PCIO = nullptr;
+    cGRP* PCGRP = nullptr;
+    // Signing, verification, encryption and decryption: registered by the crypto providers.
+    // Null until they register; the methods that need it then fail with a message.
+    ExdCrypto* PCCRYPTO = nullptr;
+
+    // ---- Shared lists ----------------------------------------------------------------------
+    Queue<tqExdKey>* PQSIGNEXT = nullptr;
+    Queue<tqExdKey>* PQCRYPTEXT = nullptr;
+    Queue<tqDefStep>* PQDEFSTEPS = nullptr;
+    Queue<tqStepKind>* PQSTEPS = nullptr;
+    Queue<tqCode>* PQTYPE_GROUP = nullptr;
+    Queue<tqFormType>* PQTYPE = nullptr;
+    Queue<tqCode>* PQTYPEGF = nullptr;
+    Queue<tqPeriod>* PQTYPEPERIOD = nullptr;
+    Queue<tqAuto>* PQAUTO = nullptr;
+    Queue<tqLog>* PQLOG = nullptr;
+    Queue<tqBranch>* PQBRANCH = nullptr;
+    Queue<tq311Bal>* PQ311_TF2 = nullptr;
+    Queue<ZN_EXD_AF>* PQZN_EXD_AF = nullptr;
+
+    // ---- Settings used by the core (section "EXD", loaded by the settings module) -----------
+    cstring<64> SZPERSON;
+    cstring<31> SZGNI;
+    cstring<31> SZBANKBIC;
+    cstring<31> SZBANKREGN;
+    cstring<31> SZNUMFIL;
+    cstring<255> SZBANKNAME;
+    int32_t FSKIPUSING_KVT_TPS = 0;
+
+    // ---- Journal ---------------------------------------------------------------------------
+    cstring<255> SZPATH; // data folder of the journal files
+    int32_t PFILEACCESS = 0;
+    int32_t FOPENED_LIST = 0, FOPENED_STEPS = 0, FOPENED_SENT = 0, FOPENED_SENT_EI = 0,
+            FOPENED_KVT = 0, FOPENED_GF = 0, FOPENED_AF = 0, FOPENED_GR = 0;
+
+    // ---- Log -------------------------------------------------------------------------------
+    int32_t HLOG = 0; // 1 while the day's log file is open
+
+    // ---- Settings access -------------------------------------------------------------------
+    int mGetIniValue(std::string_view key, std::string_view def, std::string_view description,
+                     char* out, std::size_t size);
+    std::string mGetIniValue(std::string_view key, std::string_view def,
+                             std::string_view description = {});
+    int mPutIniValue(std::string_view key, std::string_view value);
+
+    // ---- Exchange log and run log ----------------------------------------------------------
+    int mLog(std::string_view text, int32_t level = 1);
+    int mWriteLog(std::string_view text, int32_t level = 1);
+    int mQLog2File(const Queue<tqRunMsg>& messages, int32_t formId, int32_t runDate,
+                   std::string_view formName);
+
+    // ---- Opening, creating and rebuilding the journal --------------------------------------
+    int mSetDataPath();
+    // The journal folder: SZPATH + SZBANKREGN + SZNUMFIL + "\".
+    std::string mJournalFolder();
+    // The common opener: 0 open (or already open), 47 another layout, -1 folder, -2 create,
+    // -4 other failures.
+    int mOpenFile(int file);
+    int mCreateFile(int file);
+    int mOpenFile_List();
+    int mOpenFile_Steps();
+    int mOpenFile_Sent();
+    int mOpenFile_KVT();
+    int mOpenFile_GF();
+    int mOpenFile_AF();
+    int mOpenFile_GR();
+    int mOpenFile_Sent_EI();
+    int mOpenFiles();
+    int mCloseFiles();
+    int mRemake_dbEXDList(std::string_view fileName);
+    int mRemake_dbEXDSteps(std::string_view fileName);
+    int mRemake_dbEXDSent(std::string_view fileName);
+    int mRemake_dbEXDKVT(std::string_view fileName);
+    int mRemake_dbEXDAF(std::string_view fileName);
+    int mBuild_Sent_EI();
+    // Creates a journal file in its older layout (replacing the file), with the journal's
+    // owner password, and returns it open: fixtures and the test-support tool use it.
+    std::unique_ptr<isam::IsamFile> mCreateOlderFile(int file);
+    // The data file's full name (folder + base name + ".sqlite").
+    std::string mJournalPath(int file);
+    // The open handle of a journal file (null while it is closed); for the journal's own
+    // operations and tools, under the journal lock.
+    isam::IsamFile* journal(int file) { return files_[file].get(); }
+
+    // ---- Forms and steps -------------------------------------------------------------------
+    int mFill_qList(Queue<ZN_EXDList>& q);
+    int mFill_qList_ByID(int32_t id, Queue<ZN_EXDList>& q);
+    int mGet_EXDList_rec(ZN_EXDList& rec, int32_t id);
+    int mGetFormByType(int32_t lType, int32_t& id, int32_t& lFlag, int32_t option, char* text,
+                       std::size_t size);
+    int mGetFormByType_Short(int32_t lType, int32_t& id, int32_t option, char* text,
+                             std::size_t size);
+    int mGetFormFN_ByType(int32_t lType, int32_t& id, char* szFN, std::size_t size);
+    int mGetFormByNumForm(std::string_view szNumForm, int32_t& id, int32_t option, char* text,
+                          std::size_t size);
+    int mGetSteps(Queue<ZN_EXDStep>& q, int32_t idList);
+    int mFill_qSteps(Queue<ZN_EXDStep>& q, int32_t idList, int32_t defaultMode);
+    int mFill_qActiveSteps(Queue<ZN_EXDStep>& q, int32_t idList);
+    int mGetLoadStepMask(int32_t idList, char* out, std::size_t size);
+    int mFill_qSteps_ByKind(Queue<ZN_EXDStep>& q, int32_t idList, int32_t lStep);
+
+    // ---- Sent records ----------------------------------------------------------------------
+    int32_t mAdd_EXDSent(int32_t idList, int32_t lCtrlSum, std::string_view szKVT3_FN,
+                         std::string_view szStr, int32_t idGF, std::string_view szSignBy,
+                         std::string_view DTMF, std::string_view DTMO, std::string_view RNKO,
+                         std::string_view OKUD);
+    int32_t mAdd_EXDSent_Short(int32_t idList, int32_t lCtrlSum, int32_t idGF,
+                               std::string_view szSignBy, std::string_view DTMF,
+                               std::string_view DTMO, std::string_view RNKO, std::string_view OKUD);
+    int32_t mAdd_EXDSent_Rec(const ZN_EXDSent& rec);
+    int32_t mFind_EXDSent(std::string_view OKUD, int32_t lCtrlSum, std::string_view DTMF,
+                          std::string_view DTMO, std::string_view RNKO);
+    int32_t mFindPrevSent(std::string_view OKUD, std::string* szTIED1, std::string* DTMR,
+                          int32_t options, std::string& DTMO, std::string_view RNKO);
+    int32_t mFindPrevSent_Short(std::string_view OKUD, int32_t options, std::string_view DTMO,
+                                std::string_view RNKO);
+    int32_t mFindPrevSent_DTMO(std::string_view OKUD, int32_t* idList, int32_t options,
+                               std::string_view DTMO, std::string_view RNKO);
+    int32_t mFindPrevSent_DTMO_Short(std::string_view OKUD, int32_t options, std::string_view DTMO,
+                                     std::string_view RNKO);
+    int32_t mFindPrevSent_List(std::string_view OKUD, int32_t status, int32_t idList,
+                               std::string_view RNKO);
+    int32_t mFindPrevSent_DTMO_List(std::string_view OKUD, int32_t status, int32_t idList,
+                                    std::string_view DTMO, std::string_view RNKO);
+    int32_t mFindPrevSent_InDateRange(std::string_view OKUD, int32_t ctrlSum, int32_t upperDate,
+                                      int32_t lowerDate, std::string_view RNKO);
+    int32_t mFindFirstOpenSent(std::string_view OKUD, std::string* szTIED1, std::string* DTMR,
+                               int32_t options, std::string& DTMO, std::string_view RNKO);
+    int32_t mFindSent_ListDTMR(int32_t idList, std::string_view DTMR, int32_t status);
+    int mGet_EXDSent_ByID(ZN_EXDSent& rec, int32_t id);
+    int mGet_EXDSent_Str(int32_t id, std::string& out);
+    int32_t mGet_ID_GF_by_ID_Sent(int32_t id);
+    int32_t mGetFormOfSent(int32_t id, int32_t& idList, std::string& formName);
+    int mFill_qSent_ByID(int32_t id, Queue<ZN_EXDSent>& q);
+    int mFill_qSent_By_ID_GF(int32_t idGF, Queue<ZN_EXDSent>& q);
+    int mFill_qSent_By_szGF(std::string_view name, Queue<ZN_EXDSent>& q);
+    int mUpdate_EXDSent(int32_t id, std::string_view DTMR, int32_t lStatus, std::string_view szStr,
+                        std::string_view szTIED2, std::string_view szTIED1,
+                        std::string_view szKVT2_FN, std::string_view szKVT1_FN,
+                        std::string_view DTMG);
+    int mUpdate_EXDSent_KVT1(int32_t id, std::string_view DTMR, std::string_view szTIED1,
+                             std::string_view szKVT1_FN);
+    int mUpdate_EXDSent_DTMR_DTMG(int32_t id, std::string_view DTMR, std::string_view szStr,
+                                  std::string_view szKVT1_FN, std::string_view DTMG);
+    int mUpdate_EXDSent_DTMR(int32_t id, std::string_view DTMR, std::string_view szKVT1_FN);
+    int mUpdate_EXDSent_KVT3(int32_t id, std::string_view szKVT3_FN, std::string_view szStr);
+    int mUpdate_EXDSent_ID_GF(int32_t id, int32_t idGF);
+    int mUpdate_EXDSentRNKO(int32_t id, std::string& RNKO);
+
+    // ---- Receipts, group files, additional fields ------------------------------------------
+    int32_t mSaveKVTFileInDB(int32_t idSent, int32_t lTypeKVT, const tqKvtExtra& extra,
+                             std::string_view text, std::string_view fileName);
+    int32_t mSaveKVTFileInDB_Short(int32_t idSent, int32_t lTypeKVT, std::string_view text,
+                                   std::string_view fileName);
+    int32_t mSaveKVTBinInDB(int32_t idSent, int32_t lTypeKVT, std::string_view data,
+                            std::string_view fileName);
+    int32_t mGetKVTFileFromDB(int32_t idSent, int32_t lTypeKVT, int32_t diagnostic,
+                              tqKvtExtra* extra, std::string& text, std::string& fileName);
+    int32_t mGetKVTFileFromDB_Short(int32_t idSent, int32_t lTypeKVT, std::string& text,
+                                    std::string& fileName);
+    int32_t mGetKVT_FN(int32_t idSent, int32_t lTypeKVT, std::string& fileName);
+    int mGetKVTText_ByID(int32_t id, std::string& text, std::string& reserve);
+    int mFill_qKVT_BySent(int32_t idSent, Queue<tqKvtText>& q);
+    static int mKVT_EncodeText(std::string& text, int mode);
+    static int mKVT_DecodeText(std::string& text, int mode);
+    int32_t mAdd_EXDGF(std::string_view fileName, int32_t date, std::string_view reserve,
+                       int32_t lType);
+    int32_t mAdd_EXDGF_Short(std::string_view fileName, int32_t date, int32_t lType);
+    int32_t mGet_ID_GF_szGF(std::string_view fileName);
+    int32_t mGet_ID_GF_szGF_Type_Short(std::string_view fileName, int32_t lType);
+    int mGet_GF_Name(int32_t id, std::string& fileName);
+    int mFill_qGF_ByID(int32_t id, Queue<ZN_EXDGF>& q);
+    int mPutAF(int32_t lObjectType, int32_t idObject, std::string_view value,
+               std::string_view code);
+    int mGetAF(int32_t lObjectType, int32_t idObject, std::string& value, std::string_view code);
+
+    // ---- Journal operations ----------------------------------------------------------------
+    int mAddStepsFromQueue(const Queue<ZN_EXDStep>& steps);
+    int mDeleteStepsOfForm(int32_t idList);
+    // Deletes a form with its steps and additional fields, under one transaction.
+    int mDeleteForm(int32_t idList);
+    int mLoad_qAF(Queue<ZN_EXD_AF>& q, int32_t reload);
+    int mLoad_qAF_Own(int32_t reload);
+    int mFind_AF_ByCodeData(int32_t lObjectType, std::string_view code, std::string_view data,
+                            Queue<ZN_EXD_AF>& out);
+    int mFind_AF_ByObject(int32_t lObjectType, int32_t idObject, Queue<ZN_EXD_AF>& out);
+    int mFill_qSent_EI(int32_t idSent, Queue<ZN_EXDSent_EI>& q);
+    int mSent_EI_Set(int32_t idSent, int32_t lCode, std::string_view data);
+    int32_t mSent_EI_Get_ID_Sent(int32_t lCode, std::string_view data);
+    int mUpdate_EXDList(int32_t idList, int32_t date);
+    int mFill_qSent_ByList_inDateRange(int32_t idList, int32_t firstDate, int32_t lastDate,
+                                       Queue<ZN_EXDSent>& q);
+    int mFill_qSent_onOKUD_RNKO_inDateRange(std::string_view OKUD, int32_t flags,
+                                            Queue<ZN_EXDSent>& q, int32_t lastDate,
+                                            int32_t firstDate, std::string_view RNKO);
+
+    // Adds a journal record with the next identifier ("last + 1", never one a deleted
+    // record had); the new identifier, 0 on failure (error code in the file).
+    int32_t addWithNewId(int file, void* rec);
+
 private:
+    class JournalLock;
+    friend class JournalLock;
+    void say(std::string_view caption, std::string_view text); // shown after the lock
+    std::string ownerPassword(int file, std::string_view name);
+    int remake(int file, std::string_view fileName, const char* captions[5]);
+    int openWithRebuild(int file, const char* before, bool doneMessage);
+    // The handle of a journal file, opened through its opener first; null when it cannot open.
+    isam::IsamFile* need(int file);
+
     std::once_flag once_;
+    std::recursive_mutex journalMutex_;
+    int lockDepth_ = 0;
+    std::vector<std::pair<std::string, std::string>> pending_;
+    std::array<std::unique_ptr<isam::IsamFile>, jfCount> files_;
+    std::mutex logMutex_;
+    std::unique_ptr<fs::File> logFile_;
+    std::string ownerFixed_; // fixed part of the journal's owner password (under the lock)
 };
 
 // The one exchange object of the program.

@@ -1,0 +1,23 @@
+// Settings access: section "EXD" of the workstation settings file.
+#include "exchange/core/exd.h"
+#include "platform/ini.h"
+
+namespace tq {
+
+int cEXD::mGetIniValue(std::string_view key, std::string_view def, std::string_view, char* out,
+                       std::size_t size) {
+    copyCut(out, size, ini::getString(INIFILE.view(), "EXD", key, def));
+    return 0;
+}
+
+std::string cEXD::mGetIniValue(std::string_view key, std::string_view def, std::string_view) {
+    return ini::getString(INIFILE.view(), "EXD", key, def);
+}
+
+int cEXD::mPutIniValue(std::string_view key, std::string_view value) {
+    // A failed write changes nothing the caller could act on; the settings file stays as it was.
+    (void)ini::putString(INIFILE.view(), "EXD", key, value);
+    return 0;
+}
+
+} // namespace tq
