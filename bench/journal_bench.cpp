@@ -55,7 +55,8 @@ const isam::TableDesc& sentTable() {
 
 void layerAdd(benchmark::State& state, bool batch, const char* owner) {
     for (auto _ : state) {
-        std::string path = benchFolder() + (batch ? "/layer_batch.sqlite" : "/layer_each.sqlite");
+        std::string path = benchFolder() + (batch ? "/layer_batch" : "/layer_each") +
+                           (*owner ? "_enc.sqlite" : ".sqlite");
         isam::IsamFile f(sentTable());
         if (f.create(path, owner) != isam::Ok) {
             state.SkipWithError("create");
@@ -88,7 +89,10 @@ void BM_Layer_AddBatch_Encrypted(benchmark::State& s) {
 
 void BM_Layer_WalkReportsBackwards(benchmark::State& state) {
     isam::IsamFile f(sentTable());
-    f.open(benchFolder() + "/layer_batch.sqlite");
+    if (f.open(benchFolder() + "/layer_batch.sqlite") != isam::Ok) {
+        state.SkipWithError("open");
+        return;
+    }
     for (auto _ : state) {
         ZN_EXDSent r;
         int n = 0;
@@ -102,7 +106,10 @@ void BM_Layer_WalkReportsBackwards(benchmark::State& state) {
 
 void BM_Layer_WalkPerForm(benchmark::State& state) {
     isam::IsamFile f(sentTable());
-    f.open(benchFolder() + "/layer_batch.sqlite");
+    if (f.open(benchFolder() + "/layer_batch.sqlite") != isam::Ok) {
+        state.SkipWithError("open");
+        return;
+    }
     for (auto _ : state) {
         int n = 0;
         for (int form = 1; form <= kForms; ++form) {

@@ -31,7 +31,6 @@ class File;
 }
 class tcIO;
 class cGRP;
-class ExdCrypto;
 
 class cEXD {
 public:
@@ -64,9 +63,6 @@ public:
     // ---- Utility objects (created by mInit) ------------------------------------------------
     tcIO* PCIO = nullptr;
     cGRP* PCGRP = nullptr;
-    // Signing, verification, encryption and decryption: registered by the crypto providers.
-    // Null until they register; the methods that need it then fail with a message.
-    ExdCrypto* PCCRYPTO = nullptr;
 
     // ---- Shared lists ----------------------------------------------------------------------
     Queue<tqExdKey>* PQSIGNEXT = nullptr;
