@@ -2,6 +2,7 @@
 
 #include "common/grp.h"
 #include "common/tcio.h"
+#include "common/xml.h"
 #include "exchange/core/journal_lock.h"
 #include "platform/fs.h"
 #include "platform/ui_port.h"
@@ -13,6 +14,13 @@ cEXD gEXD;
 cEXD::cEXD() = default;
 cEXD::~cEXD() {
     mCloseFiles();
+    for (int i = 0; i < static_cast<int>(ExdSlot::Count); ++i)
+        delete slot(static_cast<ExdSlot>(i));
+    delete PCEXD_DEF;
+    delete PCCRYPTO;
+    delete PCENGINE;
+    delete PCXML;
+    delete PCQUE;
     delete PCIO;
     delete PCGRP;
     delete PQSIGNEXT;
@@ -51,6 +59,68 @@ void fillCodes(Queue<tqCode>& q, std::initializer_list<std::pair<int32_t, const 
 
 } // namespace
 
+ExdObject*& cEXD::slot(ExdSlot s) {
+    switch (s) {
+    case ExdSlot::BSZIP:
+        return PCBSZIP;
+    case ExdSlot::XLS:
+        return PCXLS;
+    case ExdSlot::DBF:
+        return PCDBF;
+    case ExdSlot::UNARJ:
+        return PCUNARJ;
+    case ExdSlot::CAB:
+        return PCCAB;
+    case ExdSlot::DER:
+        return PCDER;
+    case ExdSlot::CRYPT32:
+        return PCCRYPT32;
+    case ExdSlot::H349P:
+        return PCEXD_349P;
+    case ExdSlot::DIVBK:
+        return PCEXD_DIVBK;
+    case ExdSlot::H4077U:
+        return PCEXD_4077U;
+    case ExdSlot::BG:
+        return PCEXD_BG;
+    case ExdSlot::MPSO:
+        return PCEXD_MPSO;
+    case ExdSlot::EMAIL:
+        return PCEXD_EMAIL;
+    case ExdSlot::H365P:
+        return PCEXD_365P;
+    case ExdSlot::FTS390P:
+        return PCEXD_FTS390P;
+    case ExdSlot::H440P:
+        return PCEXD_440P;
+    case ExdSlot::H550P:
+        return PCEXD_550P;
+    case ExdSlot::IO:
+        return PCEXD_IO;
+    case ExdSlot::PS:
+        return PCEXD_PS;
+    case ExdSlot::VF:
+        return PCEXD_VF;
+    case ExdSlot::Count:
+        break;
+    }
+    static ExdObject* none = nullptr;
+    return none;
+}
+
+void cEXD::registerObject(ExdSlot s, ObjectMaker make) {
+    makers_[static_cast<int>(s)] = std::move(make);
+}
+void cEXD::registerSettingsHandler(std::function<std::unique_ptr<ExdSettingsHandler>()> make) {
+    makeSettings_ = std::move(make);
+}
+void cEXD::registerCrypto(std::function<std::unique_ptr<ExdCrypto>()> make) {
+    makeCrypto_ = std::move(make);
+}
+void cEXD::registerEngine(std::function<std::unique_ptr<ExdEngine>()> make) {
+    makeEngine_ = std::move(make);
+}
+
 int cEXD::mInit() {
     std::call_once(once_, [this] {
         if (INIFILE.empty())
@@ -59,20 +129,95 @@ int cEXD::mInit() {
             DBATYPE = 1;
         if (PICACC.empty())
             PICACC = "@p#####.###.#.#####.######pb";
-        // Utility objects of the lower layers; the bindings of higher subsystems (archives,
-        // crypto) register themselves with the object when their libraries start.
+        // A utility object gets its owner before its own initialisation (it reads the
+        // settings file from it); a failed initialisation is the object's to report, and the
+        // object stays.
+        auto utility = [this](ExdSlot s) {
+            ExdObject*& ref = slot(s);
+            if (ref || !makers_[static_cast<int>(s)])
+                return;
+            ref = makers_[static_cast<int>(s)]().release();
+            if (!ref)
+                return;
+            ref->PCEXD = this;
+            (void)ref->mInit();
+        };
+        // A handler gets its back reference after its own initialisation; a handler whose
+        // subsystem registered nothing is a plain object.
+        auto handler = [this](ExdSlot s) {
+            ExdObject*& ref = slot(s);
+            if (ref)
+                return;
+            auto& make = makers_[static_cast<int>(s)];
+            ref = make ? make().release() : nullptr;
+            if (!ref)
+                ref = new ExdObject();
+            (void)ref->mInit();
+            ref->PCEXD = this;
+        };
         if (!PCIO) {
             PCIO = new tcIO();
             PCIO->mInit();
         }
+        utility(ExdSlot::BSZIP);
+        utility(ExdSlot::XLS);
+        utility(ExdSlot::DBF);
         if (!PCGRP) {
             PCGRP = new cGRP();
             PCGRP->mInit();
         }
+        if (!PCXML) {
+            PCXML = new cXML();
+            PCXML->mInit();
+        }
+        utility(ExdSlot::UNARJ);
+        utility(ExdSlot::CAB);
+        if (!PCQUE) {
+            PCQUE = new cQUE();
+            PCQUE->FHIDEEXT = true;
+            PCQUE->mInit();
+        }
+        utility(ExdSlot::DER);
+        utility(ExdSlot::CRYPT32);
+
+        for (ExdSlot s :
+             {ExdSlot::H349P, ExdSlot::DIVBK, ExdSlot::H4077U, ExdSlot::BG, ExdSlot::MPSO,
+              ExdSlot::EMAIL, ExdSlot::H365P, ExdSlot::FTS390P, ExdSlot::H440P, ExdSlot::H550P})
+            handler(s);
+        if (!PCEXD_DEF) {
+            PCEXD_DEF = makeSettings_ ? makeSettings_().release() : nullptr;
+            if (!PCEXD_DEF)
+                PCEXD_DEF = new ExdSettingsHandler();
+            (void)PCEXD_DEF->mInit();
+            PCEXD_DEF->PCEXD = this;
+        }
+        for (ExdSlot s : {ExdSlot::IO, ExdSlot::PS, ExdSlot::VF})
+            handler(s);
+        if (!PCCRYPTO) {
+            PCCRYPTO = makeCrypto_ ? makeCrypto_().release() : nullptr;
+            if (!PCCRYPTO)
+                PCCRYPTO = new ExdCrypto();
+            PCCRYPTO->PCEXD = this;
+            (void)PCCRYPTO->mInit();
+        }
+        if (!PCENGINE) {
+            PCENGINE = makeEngine_ ? makeEngine_().release() : nullptr;
+            if (!PCENGINE)
+                PCENGINE = new ExdEngine();
+            PCENGINE->PCEXD = this;
+            (void)PCENGINE->mInit();
+        }
+
         made(PQSIGNEXT);
         made(PQCRYPTEXT);
-        made(PQDEFSTEPS);
-        made(PQSTEPS);
+        if (!PQDEFSTEPS) {
+            made(PQDEFSTEPS);
+            (void)mFill_qDefSteps(0);
+        }
+        if (!PQSTEPS) {
+            made(PQSTEPS);
+            (void)mFillStepKinds(0);
+        }
         if (!PQTYPE_GROUP)
             fillCodes(*made(PQTYPE_GROUP), {{0, "незадано"},
                                             {1, "Отчеты ЦБ"},
@@ -82,7 +227,10 @@ int cEXD::mInit() {
                                             {5, "ФТС"},
                                             {6, "Файлы для КО"},
                                             {99, "Прочие"}});
-        made(PQTYPE);
+        if (!PQTYPE) {
+            made(PQTYPE);
+            (void)PCEXD_DEF->mFillFormTypes();
+        }
         if (!PQTYPEGF)
             fillCodes(*made(PQTYPEGF), {{0, "- незадано"},
                                         {1, "365П - исходящие"},

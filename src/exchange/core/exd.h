@@ -10,7 +10,11 @@
 // raises are shown after the lock is released, so no box is ever up while the journal is held.
 #pragma once
 
+#include "exchange/core/exd_crypto.h"
+#include "exchange/core/exd_engine.h"
 #include "exchange/core/exd_lists.h"
+#include "exchange/core/exd_object.h"
+#include "exchange/core/exd_settings_handler.h"
 #include "exchange/core/journal_records.h"
 #include "platform/fixed_text.h"
 #include "platform/isam/isam_file.h"
@@ -18,6 +22,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -31,6 +36,33 @@ class File;
 }
 class tcIO;
 class cGRP;
+class cQUE;
+class cXML;
+
+// The sub-objects that higher subsystems build and register (see ExdObject).
+enum class ExdSlot {
+    BSZIP,
+    XLS,
+    DBF,
+    UNARJ,
+    CAB,
+    DER,
+    CRYPT32, // utility objects
+    H349P,
+    DIVBK,
+    H4077U,
+    BG,
+    MPSO,
+    EMAIL,
+    H365P,
+    FTS390P,
+    H440P,
+    H550P,
+    IO,
+    PS,
+    VF, // handlers
+    Count
+};
 
 class cEXD {
 public:
@@ -63,6 +95,45 @@ public:
     // ---- Utility objects (created by mInit) ------------------------------------------------
     tcIO* PCIO = nullptr;
     cGRP* PCGRP = nullptr;
+    cXML* PCXML = nullptr;
+    cQUE* PCQUE = nullptr;
+    // Bindings of the archive and crypto subsystems: created from their registered makers,
+    // null when the program registered none.
+    ExdObject* PCBSZIP = nullptr;
+    ExdObject* PCXLS = nullptr;
+    ExdObject* PCDBF = nullptr;
+    ExdObject* PCUNARJ = nullptr;
+    ExdObject* PCCAB = nullptr;
+    ExdObject* PCDER = nullptr;
+    ExdObject* PCCRYPT32 = nullptr;
+    // Signing and encryption services and the processing engine's services: a plain object
+    // (every service "not available") when nothing is registered.
+    ExdCrypto* PCCRYPTO = nullptr;
+    ExdEngine* PCENGINE = nullptr;
+
+    // ---- Regulator handler objects (created by mInit; plain objects until registered) ------
+    ExdObject* PCEXD_349P = nullptr;
+    ExdObject* PCEXD_DIVBK = nullptr;
+    ExdObject* PCEXD_4077U = nullptr;
+    ExdObject* PCEXD_BG = nullptr;
+    ExdObject* PCEXD_MPSO = nullptr;
+    ExdObject* PCEXD_EMAIL = nullptr;
+    ExdObject* PCEXD_365P = nullptr;
+    ExdObject* PCEXD_FTS390P = nullptr;
+    ExdObject* PCEXD_440P = nullptr;
+    ExdObject* PCEXD_550P = nullptr;
+    ExdSettingsHandler* PCEXD_DEF = nullptr;
+    ExdObject* PCEXD_IO = nullptr;
+    ExdObject* PCEXD_PS = nullptr;
+    ExdObject* PCEXD_VF = nullptr;
+
+    // ---- Registration (the program, before the first mInit) --------------------------------
+    using ObjectMaker = std::function<std::unique_ptr<ExdObject>()>;
+    void registerObject(ExdSlot slot, ObjectMaker make);
+    void registerSettingsHandler(std::function<std::unique_ptr<ExdSettingsHandler>()> make);
+    void registerCrypto(std::function<std::unique_ptr<ExdCrypto>()> make);
+    void registerEngine(std::function<std::unique_ptr<ExdEngine>()> make);
+    ExdObject*& slot(ExdSlot s);
 
     // ---- Shared lists ----------------------------------------------------------------------
     Queue<tqExdKey>* PQSIGNEXT = nullptr;
@@ -79,14 +150,105 @@ public:
     Queue<tq311Bal>* PQ311_TF2 = nullptr;
     Queue<ZN_EXD_AF>* PQZN_EXD_AF = nullptr;
 
-    // ---- Settings used by the core (section "EXD", loaded by the settings module) -----------
+    // ---- Settings (section "EXD", loaded by the settings module) ----------------------------
+    // transport
+    cstring<11> SZTRANSPORTTYPE;
+    cstring<255> SZREX400_RECEIVE, SZREX400_SEND, SZREX400_FILEMASK, SZPSD_RECEIVE, SZPSD_SEND,
+        SZUTA_RECEIVE, SZUTA_SEND;
+    int32_t FUTA_PATHNOTADDSENDTO = 0;
+    cstring<255> SZASTRANETPATH, SZASTRAPATH;
+    cstring<81> SZASTRAEXE;
+    cstring<128> SZASTRAEXE_PARAM;
+    cstring<31> SZASTRAMAILBOX, SZASTRAUSER, SZASTRAS, SZASTRAR;
+    // work and archive folders
+    cstring<255> SZBASEDIR, SZMASKSAVEDIR, SZMASKSAVEDIRFSFM, SZMASKSAVEDIRFSFM_REFUSE, SZSAVEDIR,
+        SZSAVEDIR_CURRFSFM;
+    // Verba-OW keys of the Bank of Russia exchange
+    cstring<255> SZVERBACODE, SZVERBASIGN, SZVERBACODEFOR, SZVERBAVIRTUALDISK;
+    int32_t FUSEVDFORSIGN = 0, FVDCURR = 0;
+    cstring<31> SZVDCURR_DISK;
+    cstring<255> SZVDCURR_PATH;
+    cstring<31> SZVD;
+    // financial monitoring
+    cstring<255> SZKFMPATH;
+    cstring<31> SZKFMVDISK, SZKFMCODEBY, SZKFMCODEFOR;
+    cstring<2> SZKFMCODEASFILE;
+    // tax service
+    cstring<255> SZCOPYFNSTO, SZCOPYFNS211TO, SZVERBASIGNFNS, SZBASEDIRFNS, SZFNSPATH;
+    cstring<31> SZFNSVDISK, SZFNSCODEBY, SZFNSCODEFOR;
+    cstring<2> SZFNSCODEASFILE;
+    cstring<255> SZFNSSAVEPATH, SZFNS211SAVEPATH;
+    // customs and currency control
+    cstring<255> SZCOPYFTSTO, SZCOPYFTSFNSEITO, SZCOPYFTSFNSKRTO, SZCOPYFTSFNSUVTO, SZVERBASIGNFTS,
+        SZBASEDIRFTS, SZFTSPATH;
+    cstring<31> SZFTSVDISK, SZFTSCODEBY, SZFTSCODEFOR, SZVBKCODEFOR;
+    cstring<2> SZFTSCODEASFILE;
+    int32_t FFTSCODEANDFORSENDER = 0;
+    cstring<255> SZFTSSAVEPATH;
+    int32_t FFSFMCODEANDFORSENDER = 0, FFNSCODEANDFORSENDER = 0;
+    cstring<255> SZFTSBGSAVEPATH, SZFTSBGCOPYTO, SZFTS_GTD_SAVEPATH;
+    int32_t LTYPEPOVK = 0;
+    cstring<255> SZCOPYFTS_GTD_TOVK;
+    int32_t FGENFTS_GTD_FDT = 0, FPRINTFTS_GTD_LIST = 0, FFTS_GTD_ADDTBSVK = 0;
+    // 365-P and 390-P filing
+    cstring<255> SZFNS_365P_SAVEPATH, SZCOPYFNS365PTO;
+    int32_t FCOPYIZVTOABS = 0, FCOPYKWTTOABS = 0, FGENPB1 = 0;
+    cstring<255> SZGENPB1_PATH;
+    int32_t F365P_PRINTONLYORIGINMESSAGE = 0, FPRINTORIGIN = 0;
+    cstring<255> SZCKKI_SAVEPATH;
+    int32_t FCB_XML_PRINT_TEST = 0;
+    cstring<255> SZFTS_390P_SAVEPATH, SZCOPYFTS390PTO;
+    int32_t FCOPYFTS390IZVTOABS = 0, FCOPYFTS390KVTTOABS = 0, FGENFTS390PB1 = 0;
+    cstring<255> SZGENFTS390PB1_PATH;
+    int32_t F390P_PRINTONLYORIGINMESSAGE = 0;
+    // numbering
+    cstring<31> SZNSEND;
+    cstring<13> SZNSEND2;
+    cstring<31> SZNUMFORMFORMAT, SZCODEFORMAT;
+    // bank identity
     cstring<64> SZPERSON;
-    cstring<31> SZGNI;
-    cstring<31> SZBANKBIC;
-    cstring<31> SZBANKREGN;
-    cstring<31> SZNUMFIL;
-    cstring<255> SZBANKNAME;
-    int32_t FSKIPUSING_KVT_TPS = 0;
+    cstring<31> SZGNI, SZBANKBIC, SZBANKREGN, SZNUMFIL;
+    cstring<61> SZSP;
+    cstring<255> SZPERSONS, SZBANKNAME, SZBANKFIO1, SZBANKFIO2;
+    // key generation
+    cstring<255> SZLICPATH, SZGENPATH;
+    cstring<64> SZGENFIO, SZGENKEYNUMS, SZGENSIGNNUMS;
+    cstring<255> SZGENTUNAME;
+    // other receivers
+    cstring<255> SZCRYPATH;
+    cstring<31> SZCRYCODERECEIVER;
+    cstring<255> SZDITPATH;
+    cstring<31> SZDITCODERECEIVER;
+    // options
+    int32_t FNEWES = 0, FSAVEEXT_SKIPSOURCEREPORT = 0, FSAVEEXT_SKIPXMLSOURCEREPORT = 0,
+            FSAVEEXT_SKIPCBXMLTXT = 0, FUNLOADKEYS = 0;
+    cstring<255> SZCOPYKVTTO;
+    int32_t FSKIPZIPKVT = 0, FUSEGZIP = 0;
+    cstring<64> SZTRANSFER;
+    int32_t FUSEINTERNALARJ = 0, FLOWREGISTERTRNFILE = 0, F365P_PREFIX3_TO_PB2 = 0, FPRINTWMF = 0;
+    cstring<255> SZPRINTWMFPATH;
+    int32_t FPRINTWMFNOW = 0;
+    cstring<255> SZFNSPSSAVEPATH;
+    int32_t FSKIPUSING_KVT_TPS = 0, FFSFM_NEW = 0;
+    cstring<255> SZCOPYRFM_349P_TO, SZSAVEPATHRFM_349P_TO;
+    int32_t F349P_GENKRFM = 0;
+    cstring<255> SZCOPYFSFM_407P_TO, SZSAVEPATHFSFM_407P_TO;
+    int32_t FSIGNKFMA = 0;
+    cstring<255> SZBASEDIRKFMA;
+    cstring<13> SZVERBASIGNKFMA;
+    int32_t FUTA_KLIKOTXTKEEPFN = 0;
+    cstring<255> SZCOPYFM_443_TO, SZSAVEPATHFM_443_TO;
+    int32_t FFM443_FOLDISARJNAME = 0, FSKIPNONACTIVE = 0, FSKZI = 0;
+    cstring<255> SZEXD_XML_SZPATHTOTU, SZEXD_XML_SZPATHFROMTU;
+    int32_t FEXD_XML_ADD_TPSOD = 0, FEXD_XML_STATUS = 0;
+
+    // ---- Current file (set by a step or a receipt handler; read by the template expander) ---
+    cstring<31> SZSAVEDEXT;
+    cstring<255> SZSELECTEDFILE;
+    int32_t LSELECTEDFILE = 0;
+    cstring<2> SZSELECTEDFILE6;
+    cstring<255> SZFNSAVE, SZSAVEPATH, SZFULLNAME;
+    int32_t SFDATE = 0, SFTIME = 0, SFSIZE = 0;
 
     // ---- Journal ---------------------------------------------------------------------------
     cstring<255> SZPATH; // data folder of the journal files
@@ -98,11 +260,24 @@ public:
     int32_t HLOG = 0; // 1 while the day's log file is open
 
     // ---- Settings access -------------------------------------------------------------------
+    // Initialises the object, then has the settings handler read the catalogue.
+    int mLoadSettings();
+    int mSettingsWindow();
+    int mFillStepKinds(int32_t flag);
+    int mFill_qDefSteps(int32_t flag);
     int mGetIniValue(std::string_view key, std::string_view def, std::string_view description,
                      char* out, std::size_t size);
     std::string mGetIniValue(std::string_view key, std::string_view def,
                              std::string_view description = {});
     int mPutIniValue(std::string_view key, std::string_view value);
+
+    // ---- Template tokens -------------------------------------------------------------------
+    // Expands the tokens of the text in place (cut to size - 1). formRef: a form ID, 0 for no
+    // form, -type for a form type without a form. flags: 1 automatic mode, 2 the XML send-to
+    // folder. date: the report date (0: today). Returns 0.
+    int mExpandTokens(char* text, std::size_t size, int32_t formRef, int32_t flags, int32_t date);
+    std::string mExpandTokens(std::string_view text, int32_t formRef, int32_t flags, int32_t date,
+                              std::size_t size = 255);
 
     // ---- Exchange log and run log ----------------------------------------------------------
     int mLog(std::string_view text, int32_t level = 1);
@@ -269,7 +444,12 @@ private:
     // The handle of a journal file, opened through its opener first; null when it cannot open.
     isam::IsamFile* need(int file);
 
+    std::array<ObjectMaker, static_cast<int>(ExdSlot::Count)> makers_;
+    std::function<std::unique_ptr<ExdSettingsHandler>()> makeSettings_;
+    std::function<std::unique_ptr<ExdCrypto>()> makeCrypto_;
+    std::function<std::unique_ptr<ExdEngine>()> makeEngine_;
     std::once_flag once_;
+    std::mutex expandMutex_;
     std::recursive_mutex journalMutex_;
     int lockDepth_ = 0;
     std::vector<std::pair<std::string, std::string>> pending_;

@@ -20,4 +20,22 @@ int cEXD::mPutIniValue(std::string_view key, std::string_view value) {
     return 0;
 }
 
+int cEXD::mLoadSettings() {
+    mInit();
+    return PCEXD_DEF->mLoadSettings();
+}
+
+int cEXD::mSettingsWindow() {
+    mInit();
+    return PCEXD_DEF->mSettingsWindow();
+}
+
+int cEXD::mFillStepKinds(int32_t flag) {
+    return PCEXD_DEF ? PCEXD_DEF->mFillStepKinds(flag) : EXD_NOT_AVAILABLE;
+}
+
+int cEXD::mFill_qDefSteps(int32_t flag) {
+    return PCENGINE ? PCENGINE->mFill_qDefSteps(flag) : EXD_NOT_AVAILABLE;
+}
+
 } // namespace tq

@@ -36,6 +36,74 @@ TEST_F(Exd, InitRunsOnceAndFillsTheCodeLists) {
     EXPECT_EQ(e.PQTYPE_GROUP, before);
 }
 
+// A settings handler of the kind the settings subsystem registers.
+struct FakeSettings : ExdSettingsHandler {
+    int loaded = 0;
+    int mLoadSettings() override {
+        PCEXD->SZBANKBIC = "044525225";
+        return ++loaded, 0;
+    }
+    int mFillFormTypes() override {
+        tqFormType t;
+        t.ID = 13;
+        t.SZDESC = "ПС";
+        PCEXD->PQTYPE->add(t);
+        return 0;
+    }
+};
+
+struct FakeHandler : ExdObject {
+    cEXD* ownerAtInit = reinterpret_cast<cEXD*>(1);
+    int mInit() override {
+        ownerAtInit = PCEXD;
+        return ExdObject::mInit();
+    }
+};
+
+TEST_F(Exd, HandlersAndBindingsComeFromWhatTheProgramRegistered) {
+    cEXD bare;
+    bare.mInit();
+    // Nothing registered: plain handlers with their back reference, no bindings, and every
+    // service of a missing subsystem says so.
+    for (ExdObject* h : {bare.PCEXD_349P, bare.PCEXD_365P, bare.PCEXD_440P, bare.PCEXD_VF,
+                         static_cast<ExdObject*>(bare.PCEXD_DEF)}) {
+        ASSERT_NE(h, nullptr);
+        EXPECT_EQ(h->PCEXD, &bare);
+        EXPECT_EQ(h->FINIT, 1);
+    }
+    EXPECT_EQ(bare.PCUNARJ, nullptr);
+    EXPECT_NE(bare.PCXML, nullptr);
+    EXPECT_NE(bare.PCQUE, nullptr);
+    EXPECT_EQ(bare.mLoadSettings(), EXD_NOT_AVAILABLE);
+    std::string data = "x", signer;
+    EXPECT_EQ(bare.PCCRYPTO->mSignMemEx(data, "1"), EXD_NOT_AVAILABLE);
+    EXPECT_NE(bare.PCCRYPTO->mVerifyMem(data, signer), 0);
+    EXPECT_EQ(data, "x");
+
+    cEXD e;
+    FakeSettings* settings = nullptr;
+    e.registerSettingsHandler([&] {
+        auto p = std::make_unique<FakeSettings>();
+        settings = p.get();
+        return p;
+    });
+    e.registerObject(ExdSlot::H440P, [] { return std::make_unique<FakeHandler>(); });
+    e.registerObject(ExdSlot::UNARJ, [] { return std::make_unique<FakeHandler>(); });
+    EXPECT_EQ(e.mLoadSettings(), 0); // initialises first
+    ASSERT_NE(settings, nullptr);
+    EXPECT_EQ(settings->loaded, 1);
+    EXPECT_EQ(e.SZBANKBIC, "044525225");
+    ASSERT_EQ(e.PQTYPE->records(), 1u);
+    // A handler gets its owner after its own initialisation, a binding before it.
+    auto* h = dynamic_cast<FakeHandler*>(e.PCEXD_440P);
+    ASSERT_NE(h, nullptr);
+    EXPECT_EQ(h->ownerAtInit, nullptr);
+    EXPECT_EQ(h->PCEXD, &e);
+    auto* arj = dynamic_cast<FakeHandler*>(e.PCUNARJ);
+    ASSERT_NE(arj, nullptr);
+    EXPECT_EQ(arj->ownerAtInit, &e);
+}
+
 TEST_F(Exd, SettingsAreReadWithDefaultsAndWrittenToSectionEXD) {
     char out[4];
     exd->mGetIniValue("l440_MaxFileInARJ", "50", "440П максимальное число", out, sizeof out);

@@ -17,6 +17,8 @@ std::unique_ptr<tq::cEXD> journalIn(const std::string& dir) {
     std::string d = dir;
     if (d.empty() || d.back() != '/')
         d += '/';
+    // The exchange log of the calls goes into the journal's folder, not where the tool ran.
+    tq::fs::setStartFolder(d);
     e->INIFILE = d + "TQ_EXD.ini";
     e->SZPATH = d;
     e->mInit();
