@@ -1,5 +1,7 @@
 #include "common/crc32.h"
 
+#include "platform/bytes.h"
+
 #include <array>
 #include <mutex>
 
@@ -42,8 +44,8 @@ uint32_t runSliced(const void* data, uint32_t length) {
     auto p = static_cast<const unsigned char*>(data);
     const auto& t = kSlices;
     for (; length >= 8; length -= 8, p += 8) {
-        uint32_t lo = (p[0] | (p[1] << 8) | (p[2] << 16) | (uint32_t(p[3]) << 24)) ^ r;
-        uint32_t hi = p[4] | (p[5] << 8) | (p[6] << 16) | (uint32_t(p[7]) << 24);
+        uint32_t lo = loadLe32(p) ^ r;
+        uint32_t hi = loadLe32(p + 4);
         r = t[7][lo & 0xFF] ^ t[6][(lo >> 8) & 0xFF] ^ t[5][(lo >> 16) & 0xFF] ^ t[4][lo >> 24] ^
             t[3][hi & 0xFF] ^ t[2][(hi >> 8) & 0xFF] ^ t[1][(hi >> 16) & 0xFF] ^ t[0][hi >> 24];
     }

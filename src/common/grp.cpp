@@ -1,6 +1,7 @@
 #include "common/grp.h"
 
 #include "common/tcio.h"
+#include "platform/bytes.h"
 #include "platform/ui_port.h"
 
 #include <algorithm>
@@ -136,9 +137,13 @@ struct Reader {
         return *p++;
     }
     uint32_t le32() {
-        uint32_t v = 0;
-        for (int k = 0; k < 4; ++k)
-            v |= static_cast<uint32_t>(byte()) << (8 * k);
+        if (end - p < 4) {
+            ok = false;
+            p = end;
+            return 0;
+        }
+        uint32_t v = loadLe32(p);
+        p += 4;
         return v;
     }
     int32_t packed() {
@@ -384,35 +389,6 @@ int cGRP::mFile2QueFieldsRows(std::string_view file, const RecordDesc& desc,
             row.push_back(pieces[i].str());
         rows.push_back(std::move(row));
     }
-    return 0;
-}
-
-// ---- cQUE -----------------------------------------------------------------------------------
-
-cQUE::cQUE() = default;
-cQUE::~cQUE() { mKill(); }
-
-int cQUE::mInit() {
-    if (!PCGRP) {
-        PCGRP = new (std::nothrow) cGRP();
-        if (!PCGRP) {
-            mKill();
-            return -1;
-        }
-        BCGRP = 1;
-    }
-    INIT = 1;
-    return 0;
-}
-
-int cQUE::mKill() {
-    if (BCGRP) {
-        PCGRP->mKill();
-        delete PCGRP;
-        PCGRP = nullptr;
-        BCGRP = 0;
-    }
-    INIT = 0;
     return 0;
 }
 

@@ -1,7 +1,7 @@
 // Record-layout introspection: the fields of any record type at run time.
 //
 // cGRP reads the old runtime's binary type descriptor (a header and one entry per field, see
-// descriptor_codec.h) into a queue of field descriptions. Our record types carry their layout
+// encodeDescriptor below) into a queue of field descriptions. Our record types carry their layout
 // in their TQ_RECORD declaration; `encodeDescriptor` writes it in that binary form, so every
 // layout question goes through the one scanner.
 #pragma once
@@ -124,24 +124,6 @@ public:
 
     bool INITED = false;
     tcIO* PCIO = nullptr;
-};
-
-class cQUE {
-public:
-    cQUE();
-    ~cQUE();
-    cQUE(const cQUE&) = delete;
-    cQUE& operator=(const cQUE&) = delete;
-
-    int mInit();
-    int mKill();
-
-    uint8_t INIT = 0;
-    cGRP* PCGRP = nullptr;
-    uint8_t BCGRP = 0;
-    void* PQTABLES = nullptr;
-    void* PFUNCCB = nullptr;
-    bool FHIDEEXT = false;
 };
 
 } // namespace tq

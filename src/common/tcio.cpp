@@ -38,10 +38,10 @@ int tcIO::mKill() {
     return 0;
 }
 
-std::string tcIO::lastErrorText() {
+std::string tcIO::errorText(Status failure) {
     cMisc local;
     const cMisc& m = PCMISC ? *PCMISC : local;
-    return m.mGetErrorText(static_cast<int32_t>(fs::lastError()));
+    return m.mGetErrorText(static_cast<int32_t>(failure.code()));
 }
 
 } // namespace tq

@@ -10,6 +10,7 @@
 #include "platform/fixed_text.h"
 #include "platform/queue.h"
 #include "platform/record.h"
+#include "platform/status.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -231,8 +232,8 @@ public:
 private:
     // The text of a file for mFile2Queue (quiet read, OEM converted when asked).
     bool fileText(std::string_view name, int options, std::string& text);
-    // The error text of the last failure of the file layer.
-    std::string lastErrorText();
+    // The error text of a failure of the file layer ("2: FILE NOT FOUND").
+    std::string errorText(Status failure);
 };
 
 } // namespace tq

@@ -5,6 +5,7 @@
 #include "platform/fs.h"
 #include "platform/ui_port.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
@@ -37,29 +38,31 @@ namespace {
 
 // Shared body of ReadFile and mFile2MemSize.
 char* readWhole(tcIO& io, std::string_view caption, std::string_view name, std::size_t& size,
-                std::size_t reserve, bool quiet, const std::function<std::string()>& errText) {
+                std::size_t reserve, bool quiet,
+                const std::function<std::string(Status)>& errText) {
     size = 0;
     fs::File f;
-    if (!f.open(name, fs::Mode::Read)) {
+    if (Status st = f.open(name, fs::Mode::Read); !st) {
         if (!quiet)
-            fault(caption, "Error CreateFile " + std::string(name) + "|" + errText());
+            fault(caption, "Error CreateFile " + std::string(name) + "|" + errText(st));
         return nullptr;
     }
-    int64_t full = f.size();
+    uint64_t full = 0;
+    (void)f.size(full); // a size that cannot be had reads as an empty file
     // Files of 4 GB and more are outside the design: the low 32 bits count.
-    std::size_t n = full < 0 ? 0 : static_cast<std::size_t>(static_cast<uint32_t>(full));
+    std::size_t n = static_cast<std::size_t>(static_cast<uint32_t>(full));
     size = n;
     char* block = nullptr;
     if (reserve < std::numeric_limits<std::size_t>::max() - n - 1)
         block = io.mHeapAlloc(n + reserve + 1);
     if (!block) {
-        fs::setLastError(8);
-        fault(caption, "Error HeapAlloc " + std::to_string(n + reserve + 1) + "|" + errText());
+        fault(caption,
+              "Error HeapAlloc " + std::to_string(n + reserve + 1) + "|" + errText(Status(8)));
         size = 0;
         return nullptr;
     }
-    int64_t got = f.read(block, n);
-    if (got < 0 || static_cast<std::size_t>(got) != n) {
+    std::size_t got = 0;
+    if (!f.read(block, n, got) || got != n) {
         io.mHeapFree(block);
         fault(caption, "Error read all file " + std::string(name) + "|Size = " + std::to_string(n));
         size = 0;
@@ -72,13 +75,13 @@ char* readWhole(tcIO& io, std::string_view caption, std::string_view name, std::
 
 char* tcIO::ReadFile(std::string_view name, std::size_t& size, bool quiet) {
     return readWhole(*this, "tcIO.ReadFile", name, size, 0, quiet,
-                     [this] { return lastErrorText(); });
+                     [this](Status st) { return errorText(st); });
 }
 
 char* tcIO::mFile2MemSize(std::string_view name, std::size_t& size, std::size_t reserve,
                           bool quiet) {
     return readWhole(*this, "tcIO.mFile2MemSize", name, size, reserve, quiet,
-                     [this] { return lastErrorText(); });
+                     [this](Status st) { return errorText(st); });
 }
 
 int tcIO::File2Buff(std::string_view name, char* buf, std::size_t capacity, bool quiet) {
@@ -86,18 +89,16 @@ int tcIO::File2Buff(std::string_view name, char* buf, std::size_t capacity, bool
     if (!buf || capacity == 0)
         return 0;
     fs::File f;
-    if (!f.open(name, fs::Mode::Read)) {
+    if (Status st = f.open(name, fs::Mode::Read); !st) {
         if (!quiet)
-            fault("tcIO.File2Buff",
-                  "Error CreateFile " + std::string(name) + "|" + lastErrorText());
+            fault("tcIO.File2Buff", "Error CreateFile " + std::string(name) + "|" + errorText(st));
         return 0;
     }
-    int64_t size = f.size();
-    std::size_t want = size < 0 ? 0 : static_cast<std::size_t>(size);
-    if (want > capacity - 1)
-        want = capacity - 1;
-    int64_t got = f.read(buf, want);
-    if (got < 0)
+    uint64_t size = 0;
+    (void)f.size(size);
+    std::size_t want = static_cast<std::size_t>(std::min<uint64_t>(size, capacity - 1));
+    std::size_t got = 0;
+    if (!f.read(buf, want, got))
         return 0;
     buf[got] = 0;
     return static_cast<int>(got);
@@ -107,12 +108,12 @@ int tcIO::File2BuffVerbose(std::string_view name, char* buf, std::size_t capacit
     if (!buf || capacity == 0)
         return 0;
     fs::File f;
-    if (!f.open(name, fs::Mode::Read)) {
-        fault("tcIO.File2Buff", "Error CreateFile " + std::string(name) + "|" + lastErrorText());
+    if (Status st = f.open(name, fs::Mode::Read); !st) {
+        fault("tcIO.File2Buff", "Error CreateFile " + std::string(name) + "|" + errorText(st));
         return 0;
     }
-    int64_t got = f.read(buf, capacity - 1);
-    if (got <= 0)
+    std::size_t got = 0;
+    if (!f.read(buf, capacity - 1, got) || got == 0)
         return 0;
     buf[got] = 0;
     return static_cast<int>(got);
@@ -120,21 +121,21 @@ int tcIO::File2BuffVerbose(std::string_view name, char* buf, std::size_t capacit
 
 int tcIO::Buff2File(std::string_view name, const void* buf, std::size_t length) {
     fs::File f;
-    if (!f.open(name, fs::Mode::Create)) {
-        fault("tcIO.Buff2File", "Error CreateFile " + std::string(name) + "|" + lastErrorText());
+    if (Status st = f.open(name, fs::Mode::Create); !st) {
+        fault("tcIO.Buff2File", "Error CreateFile " + std::string(name) + "|" + errorText(st));
         return -1;
     }
-    int64_t n = length ? f.write(buf, length) : 0;
-    if (n < 0 || static_cast<std::size_t>(n) != length) {
-        if (n >= 0)
-            fs::setLastError(112); // a short write: the disk took no more
-        std::string text = "Error WriteFile " + std::string(name) + "|" + lastErrorText();
-        f.close();
-        fault("tcIO.Buff2File", text);
+    std::size_t n = 0;
+    Status st = length ? f.write(buf, length, n) : Status();
+    if (st && n != length)
+        st = Status(112); // a short write: the disk took no more
+    if (!st) {
+        (void)f.close();
+        fault("tcIO.Buff2File", "Error WriteFile " + std::string(name) + "|" + errorText(st));
         return 254;
     }
-    if (!f.close()) {
-        fault("tcIO.Buff2File", "Error WriteFile " + std::string(name) + "|" + lastErrorText());
+    if (Status closed = f.close(); !closed) {
+        fault("tcIO.Buff2File", "Error WriteFile " + std::string(name) + "|" + errorText(closed));
         return 254;
     }
     return 0;
@@ -146,10 +147,10 @@ int writeQuiet(std::string_view name, const void* buf, std::size_t length, bool 
     fs::File f;
     if (!f.open(name, fs::Mode::Create))
         return -1;
-    int64_t n = length ? f.write(buf, length) : 0;
-    bool ok = n >= 0 && static_cast<std::size_t>(n) == length;
+    std::size_t n = 0;
+    bool ok = !length || (f.write(buf, length, n) && n == length);
     if (dated)
-        f.setTimes(date, time);
+        (void)f.setTimes(date, time); // the content counts; the times are a courtesy
     if (!f.close())
         ok = false;
     return ok ? 1 : 0;
@@ -167,32 +168,32 @@ int tcIO::mBuff2FileDated(std::string_view name, const void* buf, std::size_t le
 
 int tcIO::mBuff2FileByBlock(std::string_view name, const void* buf, std::size_t length) {
     fs::File f;
-    if (!f.open(name, fs::Mode::Create)) {
+    if (Status st = f.open(name, fs::Mode::Create); !st) {
         fault("tcIO.mBuff2FileByBlock",
-              "Error CreateFile " + std::string(name) + "|" + lastErrorText());
+              "Error CreateFile " + std::string(name) + "|" + errorText(st));
         return -1;
     }
     const char* p = static_cast<const char*>(buf);
     std::size_t left = length;
     while (left > 0) {
-        int64_t n = f.write(p, left);
-        if (n < 0) {
-            std::string text = "Error WriteFile " + std::string(name) + "|" + lastErrorText();
-            f.close();
-            fault("tcIO.mBuff2FileByBlock", text);
+        std::size_t n = 0;
+        if (Status st = f.write(p, left, n); !st) {
+            (void)f.close();
+            fault("tcIO.mBuff2FileByBlock",
+                  "Error WriteFile " + std::string(name) + "|" + errorText(st));
             return 254;
         }
         if (n == 0) {
-            f.close();
+            (void)f.close();
             fault("tcIO.mBuff2FileByBlock", "written = 0|" + std::string(name));
             return 253;
         }
         p += n;
-        left -= static_cast<std::size_t>(n);
+        left -= n;
     }
-    if (!f.close()) {
+    if (Status closed = f.close(); !closed) {
         fault("tcIO.mBuff2FileByBlock",
-              "Error WriteFile " + std::string(name) + "|" + lastErrorText());
+              "Error WriteFile " + std::string(name) + "|" + errorText(closed));
         return 254;
     }
     return 0;
@@ -200,10 +201,9 @@ int tcIO::mBuff2FileByBlock(std::string_view name, const void* buf, std::size_t 
 
 fs::File* tcIO::Create_File(std::string_view name) {
     auto* f = new fs::File();
-    if (!f->open(name, fs::Mode::Create)) {
+    if (Status st = f->open(name, fs::Mode::Create); !st) {
         delete f;
-        fault("tcIO.Create_File",
-              "Ошибка создания|\"" + std::string(name) + "\"|" + lastErrorText());
+        fault("tcIO.Create_File", "Ошибка создания|\"" + std::string(name) + "\"|" + errorText(st));
         return nullptr;
     }
     return f;
@@ -211,11 +211,11 @@ fs::File* tcIO::Create_File(std::string_view name) {
 
 fs::File* tcIO::Open_File(std::string_view name, bool quiet) {
     auto* f = new fs::File();
-    if (!f->open(name, fs::Mode::ReadWrite)) {
+    if (Status st = f->open(name, fs::Mode::ReadWrite); !st) {
         delete f;
         if (!quiet)
             fault("tcIO.Open_File",
-                  "Ошибка открытия:|\"" + std::string(name) + "\"|" + lastErrorText());
+                  "Ошибка открытия:|\"" + std::string(name) + "\"|" + errorText(st));
         return nullptr;
     }
     return f;
@@ -224,13 +224,13 @@ fs::File* tcIO::Open_File(std::string_view name, bool quiet) {
 int tcIO::Write_File(fs::File* handle, const void* buf, std::size_t length) {
     if (!handle)
         return 0;
-    int64_t n = handle->write(buf, length);
-    return n < 0 ? 0 : static_cast<int>(n);
+    std::size_t n = 0;
+    return handle->write(buf, length, n) ? static_cast<int>(n) : 0;
 }
 
 int tcIO::Close_File(fs::File*& handle) {
     if (handle) {
-        handle->close();
+        (void)handle->close();
         delete handle;
     }
     handle = nullptr;
@@ -277,7 +277,7 @@ int tcIO::mSetFileTime(std::string_view name, int32_t date, int32_t time) {
 
 int tcIO::mSetFileTimeByHandle(fs::File* handle, int32_t date, int32_t time) {
     if (handle)
-        handle->setTimes(date, time);
+        (void)handle->setTimes(date, time); // returns 0 whatever the system says
     return 0;
 }
 

@@ -24,9 +24,7 @@ std::vector<std::string> splitMasks(std::string_view masks) {
         std::size_t j = masks.find('|', i);
         std::string_view m =
             masks.substr(i, j == std::string_view::npos ? std::string_view::npos : j - i);
-        m = trimRight(m);
-        while (!m.empty() && m.front() == ' ')
-            m.remove_prefix(1);
+        m = trim(m);
         if (!m.empty())
             out.emplace_back(m.substr(0, kMaskMax));
         if (j == std::string_view::npos)

@@ -60,11 +60,7 @@ int tcIO::mGetFileExt(std::string_view name, char* out, std::size_t capacity) {
 int tcIO::mDelFileExt(char* name) {
     if (!name)
         return 0;
-    std::string s = name;
-    std::size_t b = s.find_first_not_of(' ');
-    s = b == std::string::npos ? std::string() : s.substr(b);
-    while (!s.empty() && s.back() == ' ')
-        s.pop_back();
+    std::string s(trim(name));
     std::size_t k = s.rfind('.');
     if (k != std::string::npos)
         s.resize(k);
@@ -139,7 +135,7 @@ int tcIO::mCreatePath(std::string_view path, int mode) {
             folder[0] = '/';
         // "Already there" counts only when what is there is a folder: a file of that name
         // leaves the path as unmade as any other failure.
-        if (!fs::createFolder(folder) && (fs::lastError() != 183 || !fs::isDir(folder)))
+        if (Status st = fs::createFolder(folder); !st && (st.code() != 183 || !fs::isDir(folder)))
             return -1;
     }
     return 0;
@@ -154,14 +150,13 @@ int tcIO::mVirtualDriveCreate(std::string_view device, std::string_view target, 
     }
     if (device.empty() || target.empty())
         return 0;
-    if (!fs::defineDrive(device, target)) {
+    if (Status st = fs::defineDrive(device, target); !st) {
         defined = false;
         if (!quiet) {
-            uint32_t code = fs::lastError();
             message("",
                     "Ошибка создания виртуального диска \"" + std::string(device) + "\"|Путь: \"" +
-                        std::string(target) + "\"|StrError: " + lastErrorText() +
-                        "|Код = " + std::to_string(code),
+                        std::string(target) + "\"|StrError: " + errorText(st) +
+                        "|Код = " + std::to_string(st.code()),
                     Icon::None);
         }
         return 0;
@@ -174,11 +169,11 @@ int tcIO::mVirtualDriveRemove(std::string_view device, std::string_view target, 
                               bool& defined) {
     if (!defined)
         return 0;
-    if (!fs::removeDrive(device, target, true)) {
+    if (Status st = fs::removeDrive(device, target, true); !st) {
         if (!quiet)
             message("",
                     "Ошибка удаления виртуального диска \"" + std::string(device) + "\". Путь \"" +
-                        std::string(target) + "\"|Код = " + std::to_string(fs::lastError()),
+                        std::string(target) + "\"|Код = " + std::to_string(st.code()),
                     Icon::None);
         return 0;
     }
@@ -206,12 +201,11 @@ int tcIO::mNetConnect(std::string_view share, std::string_view password, std::st
     // password is never kept, logged or shown.
     (void)password;
     (void)user;
-    ini::netCancel(share);
-    uint32_t code = ini::netConnect(share);
-    if (code != 0) {
+    (void)ini::netCancel(share);
+    if (Status st = ini::netConnect(share); !st) {
         error("WNetAddConnection2",
-              "Error connect to  \"" + std::string(share) + "\"|" + lastErrorText());
-        return static_cast<int>(code);
+              "Error connect to  \"" + std::string(share) + "\"|" + errorText(st));
+        return static_cast<int>(st.code());
     }
     return 0;
 }
@@ -219,7 +213,7 @@ int tcIO::mNetConnect(std::string_view share, std::string_view password, std::st
 int tcIO::mRegReadStr(uint32_t root, std::string_view subKey, char* out, std::size_t size,
                       std::string_view valueName) {
     std::string value;
-    if (ini::regReadString(root, subKey, valueName, value) != 0)
+    if (!ini::regReadString(root, subKey, valueName, value))
         return -1;
     copyCut(out, size, value);
     return 0;

@@ -22,11 +22,6 @@ std::atomic<TextViewer*> gViewer{nullptr};
 // A program waited for is given this long; one still running then goes on by itself.
 constexpr int kRunWaitMs = 65535;
 
-// Names and addresses may come from fixed buffers: blanks and NULs at their end go.
-std::string_view trimName(std::string_view s) {
-    return trimRight(s, std::string_view(" \0", 2));
-}
-
 // The result of a desktop open, in the shell's terms: above 32 is success.
 constexpr int kShellOk = 42;
 constexpr int kShellNoAssociation = 31;
@@ -66,18 +61,18 @@ int tcIO::mRunProgramArgv(const std::vector<std::string>& argv, int wait,
 }
 
 int tcIO::mShellOpen(std::string_view target) {
-    std::string t(trimName(target));
+    std::string t(trimPadded(target));
     if (t.empty())
         return kShellNoAssociation;
     return ui().shellOpen(t) ? kShellOk : kShellNoAssociation;
 }
 
 int tcIO::mShellOpenStr(std::string_view paddedTarget) {
-    return mShellOpen(trimName(paddedTarget));
+    return mShellOpen(trimPadded(paddedTarget));
 }
 
 void tcIO::mShellPrint(std::string_view fileName) {
-    std::string f(trimName(fileName));
+    std::string f(trimPadded(fileName));
     if (!f.empty())
         printers::printFile(f);
 }
@@ -109,7 +104,7 @@ int tcIO::mPrinterListFormat(char* out, std::size_t capacity) {
 }
 
 int tcIO::mFileDialog(std::string_view caption, char* name, std::size_t capacity, int flags) {
-    std::string proposal(trimName(std::string_view(name, strnlen(name, capacity))));
+    std::string proposal(trimPadded(std::string_view(name, strnlen(name, capacity))));
     std::string aside;
     if (auto pos = proposal.find("\\!"); pos != std::string::npos) {
         aside = proposal.substr(pos, 19);
@@ -136,12 +131,12 @@ int tcIO::mFileDialog(std::string_view caption, char* name, std::size_t capacity
     std::vector<std::string> chosen = ui().pickFiles(pick);
     if (chosen.empty() || chosen.front().empty())
         return 0;
-    copyCut(name, capacity, std::string(trimName(chosen.front())) + aside);
+    copyCut(name, capacity, std::string(trimPadded(chosen.front())) + aside);
     return 1;
 }
 
 int tcIO::mFileDialogByExt(char* name, std::size_t capacity) {
-    std::string proposal(trimName(std::string_view(name, strnlen(name, capacity))));
+    std::string proposal(trimPadded(std::string_view(name, strnlen(name, capacity))));
     auto slash = proposal.find_last_of("\\/");
     std::size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
     std::string ext;
@@ -183,13 +178,12 @@ int tcIO::mViewBuff(std::string_view text, int dos, std::string_view fileName) {
 }
 
 int tcIO::mViewTxtFile(std::string_view fileName, int dos) {
-    std::string name(trimName(fileName));
+    std::string name(trimPadded(fileName));
     std::string text;
-    if (fs::isDir(name)) {
-        fs::setLastError(5); // a folder is no text to show
-    }
-    if (fs::isDir(name) || !fs::readAll(name, text)) {
-        error("mViewTxtFile", "Ошибка: CreateFile " + name + "|" + lastErrorText());
+    // A folder is no text to show.
+    Status st = fs::isDir(name) ? Status(5) : fs::readAll(name, text);
+    if (!st) {
+        error("mViewTxtFile", "Ошибка: CreateFile " + name + "|" + errorText(st));
         return -1;
     }
     if (dos)

@@ -9,6 +9,7 @@
 #include "platform/clock.h"
 #include "platform/codepage.h"
 #include "platform/fixed_text.h"
+#include "platform/text_trim.h"
 #include "platform/ui_port.h"
 #include "platform/uuid.h"
 
@@ -421,9 +422,7 @@ int tcIO::mBin2Hex(const void* data, std::size_t count, char* out, std::size_t c
         }
         text += piece;
     }
-    while (!text.empty() && text.back() == ' ')
-        text.pop_back();
-    copyCut(out, capacity, text);
+    copyCut(out, capacity, trimRight(text));
     return 0;
 }
 
@@ -431,8 +430,7 @@ int tcIO::mHexToBin(std::string_view text, void* out, std::size_t size, int dire
     if (!out)
         return 0;
     std::memset(out, 0, size);
-    while (!text.empty() && text.back() == ' ')
-        text.remove_suffix(1);
+    text = trimRight(text);
     if ((direction != 0 && direction != 1) || size == 0)
         return 0;
     std::string t = upper1251(text);

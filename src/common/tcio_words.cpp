@@ -3,6 +3,7 @@
 
 #include "platform/clock.h"
 #include "platform/fixed_text.h"
+#include "platform/text_trim.h"
 #include "platform/ui_port.h"
 
 #include <string>
@@ -127,9 +128,7 @@ int tcIO::mSum2Words(int64_t kopecks, char* out, std::size_t capacity) {
         if (c >= 0xE0) // а..я -> А..Я
             words[0] = static_cast<char>(c - 32);
     }
-    while (!words.empty() && words.back() == ' ')
-        words.pop_back();
-    copyCut(out, capacity, words);
+    copyCut(out, capacity, trimRight(words));
     return 0;
 }
 

@@ -137,7 +137,7 @@ int cXML::mBuff2XML(tqXML& q, std::string_view root, std::string_view text,
     return r;
 }
 
-int cXML::nextFile(tqXML& q, std::string_view fileName, int32_t lflag, bool traceAndView) {
+int cXML::nextFile(tqXML& q, std::string_view fileName, int32_t lflag) {
     // Positions in the queue are 32-bit: a larger file is refused before it is read.
     fs::Info info;
     if (fs::stat(fileName, info) && info.size > 0x7FFFFFFFu) {
@@ -190,7 +190,6 @@ int cXML::nextFile(tqXML& q, std::string_view fileName, int32_t lflag, bool trac
     for (std::size_t p = filePos + 1; p <= q.records(); ++p)
         if (q.name(p).substr(0, 3) == "ed:")
             q.dropNameStart(p, 3);
-    (void)traceAndView;
     return r;
 }
 
@@ -214,7 +213,7 @@ int cXML::mXML_NextFile(tqXML& q, std::string_view fileName) {
                 mTrace(std::string("mXML_NextTag -- add(pqXML) Prefix: , pStr: ") + kRootTask);
                 mTrace("mXML_NextFile " + std::string(fileName) + " Level = 1");
             }
-            r = nextFile(q, fileName, 1, true);
+            r = nextFile(q, fileName, 1);
         } catch (const std::bad_alloc&) {
             r = noMemory();
         }
@@ -235,7 +234,7 @@ int cXML::mOpenLog() {
     if (!FLOG || HFLOG)
         return 0;
     // "XML.log" in the start folder, the program's current folder.
-    fs::removeFile(kTraceFile);
+    (void)fs::removeFile(kTraceFile); // none there yet is as good
     traceBuf_.clear();
     HFLOG = io().Create_File(kTraceFile);
     if (!HFLOG)

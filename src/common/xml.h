@@ -144,7 +144,10 @@ public:
 private:
     friend class XmlScan;
     int findNextTag(tqXML& q, std::string_view text, int depth, std::size_t& index);
-    int nextFile(tqXML& q, std::string_view fileName, int32_t lflag, bool traceAndView);
+    // One file of a parse into a queue that holds its root entry: read, check, convert, add the
+    // file entry with `lflag`, scan. The file parse and the folder parse share it; the file parse
+    // alone shows the view window (trace switch 2), after it has let go of the object's lock.
+    int nextFile(tqXML& q, std::string_view fileName, int32_t lflag);
     void addError(int32_t err, std::string_view text);
     // Records that a queue could not grow; returns kErrNoMemory.
     int noMemory();

@@ -48,7 +48,7 @@ int cXML::mDir2XML(tqXML& q, std::string_view folders, int thisFolderOnly, std::
             ++place;
             if (f.SZFULLNAME.view().empty())
                 continue;
-            nextFile(q, f.SZFULLNAME.view(), place, false);
+            nextFile(q, f.SZFULLNAME.view(), place);
         }
     } catch (const std::bad_alloc&) {
         // The queue keeps the files read so far; the error list says why it ends there.

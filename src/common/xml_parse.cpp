@@ -5,6 +5,7 @@
 #include "common/xml.h"
 
 #include "platform/codepage.h"
+#include "platform/text_trim.h"
 #include "platform/ui_port.h"
 
 #include <algorithm>
@@ -547,11 +548,7 @@ int XmlScan::comment(int d, std::size_t& i) {
             buf[len++] = ch;
     }
     i += end + 3;
-    std::string_view text(buf, len);
-    while (!text.empty() && text.front() == ' ')
-        text.remove_prefix(1);
-    while (!text.empty() && text.back() == ' ')
-        text.remove_suffix(1);
+    std::string_view text = trim(std::string_view(buf, len));
     q_.add(XmlKind::Comment, d + 1, {}, "Comment", text);
     if (tracing())
         trace("mXML_ProcessingComment -- add(pqXML)  Tag=" + q("Comment") + " data=" + q(text));

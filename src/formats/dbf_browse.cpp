@@ -4,6 +4,7 @@
 #include "formats/dbf_format.h"
 #include "platform/clock.h"
 #include "platform/codepage.h"
+#include "platform/text_trim.h"
 #include "platform/ui_port.h"
 
 #include <algorithm>
@@ -40,11 +41,7 @@ bool unknownTypeAsked(void* ctx, const tqDBFStruct& c) {
 }
 
 std::string trimmed(std::string_view s) {
-    std::size_t b = s.find_first_not_of(' ');
-    if (b == std::string_view::npos)
-        return {};
-    std::size_t e = s.find_last_not_of(' ');
-    return std::string(s.substr(b, e - b + 1));
+    return std::string(trim(s));
 }
 
 } // namespace
@@ -84,14 +81,14 @@ int DbfBrowseFile::load(std::string_view fileName, const DbfBrowseOptions& optio
     {
         // The mapping keeps the file's pages; the handle is needed only to make it.
         fs::File file;
-        if (!file.open(file_, readOnly_ ? fs::Mode::Read : fs::Mode::ReadWrite)) {
+        if (Status st = file.open(file_, readOnly_ ? fs::Mode::Read : fs::Mode::ReadWrite); !st) {
             message("Error",
-                    "Couldn't open: " + file_ + "|CreatFile() error #" + dbfio::errorText(),
+                    "Couldn't open: " + file_ + "|CreatFile() error #" + dbfio::errorText(st),
                     Icon::Error, BtnOk, BtnOk);
             return -1;
         }
-        if (!map_.map(file, !readOnly_)) {
-            message("Error", "CreateFileMapping failed|" + dbfio::errorText(), Icon::Error, BtnOk,
+        if (Status st = map_.map(file, !readOnly_); !st) {
+            message("Error", "CreateFileMapping failed|" + dbfio::errorText(st), Icon::Error, BtnOk,
                     BtnOk);
             return -1;
         }
@@ -197,13 +194,13 @@ std::string DbfBrowseFile::cellText(const DbfRow& row, int column) const {
     case 'F':
         return trimmed(raw);
     case 'I':
-        return raw.size() == 4 ? std::to_string(int32_t(dbf::le32(u))) : std::string();
+        return raw.size() == 4 ? std::to_string(int32_t(loadLe32(u))) : std::string();
     case '0':
         return raw.empty() ? std::string() : std::to_string(int(u[0]));
     case 'T': {
         if (raw.size() != 4)
             return {};
-        int32_t v = int32_t(dbf::le32(u));
+        int32_t v = int32_t(loadLe32(u));
         bool dayPart =
             c->NAME.view().size() >= 2 && c->NAME.view().substr(c->NAME.size() - 2) == "_d";
         if (v == 0)
@@ -229,9 +226,7 @@ void DbfBrowseFile::setCell(DbfRow& row, int column, std::string_view text) cons
     char* dst = row.bytes.data() + c->OFFSET;
     std::size_t len = std::size_t(c->LENGTH);
     char t = typeOf(*c);
-    auto put32 = [&](int32_t v) {
-        dbf::putLe32(reinterpret_cast<unsigned char*>(dst), uint32_t(v));
-    };
+    auto put32 = [&](int32_t v) { storeLe32(reinterpret_cast<unsigned char*>(dst), uint32_t(v)); };
     switch (t) {
     case 'D': {
         std::string digits;
@@ -363,7 +358,7 @@ std::size_t DbfBrowseFile::sortByColumn(int column, std::size_t current) {
                 reinterpret_cast<const unsigned char*>(a.bytes.data()) + c->OFFSET;
             const unsigned char* pb =
                 reinterpret_cast<const unsigned char*>(b.bytes.data()) + c->OFFSET;
-            return int32_t(dbf::le32(pa)) < int32_t(dbf::le32(pb));
+            return int32_t(loadLe32(pa)) < int32_t(loadLe32(pb));
         }
         return x < y;
     });

@@ -171,8 +171,8 @@ std::string dbfGenBind(const Queue<tqDBFStruct>& st) {
 }
 
 int dbfSaveGenerated(std::string_view file, const std::string& text) {
-    if (!fs::writeAtomic(file, text)) {
-        message("Error", "Error WriteFile |" + std::string(file) + "|" + dbfio::errorText(),
+    if (Status st = fs::writeAtomic(file, text); !st) {
+        message("Error", "Error WriteFile |" + std::string(file) + "|" + dbfio::errorText(st),
                 Icon::Error, BtnOk, BtnOk);
         return -1;
     }

@@ -15,8 +15,8 @@ std::string errorText(uint32_t code) {
     return cMisc().mGetErrorText(static_cast<int32_t>(code));
 }
 
-std::string errorText() {
-    return errorText(fs::lastError());
+std::string errorText(Status failure) {
+    return errorText(failure.code());
 }
 
 bool exists(std::string_view path) {
@@ -28,12 +28,10 @@ bool In::open(std::string_view path) {
     close();
     if (!f_.open(path, fs::Mode::Read))
         return false;
-    int64_t n = f_.size();
-    if (n < 0) {
+    if (!f_.size(size_)) {
         close();
         return false;
     }
-    size_ = static_cast<uint64_t>(n);
     return true;
 }
 
@@ -44,16 +42,14 @@ bool In::read(void* buf, std::size_t n) {
     while (n > 0) {
         if (at_ == end_) {
             // A read as large as the buffer goes straight to the caller.
-            if (n >= kBuffer) {
-                int64_t got = f_.read(out, n);
-                return got >= 0 && static_cast<std::size_t>(got) == n;
-            }
+            std::size_t got = 0;
+            if (n >= kBuffer)
+                return f_.read(out, n, got) && got == n;
             buf_.resize(kBuffer);
-            int64_t got = f_.read(buf_.data(), buf_.size());
-            if (got <= 0)
+            if (!f_.read(buf_.data(), buf_.size(), got) || got == 0)
                 return false;
             at_ = 0;
-            end_ = static_cast<std::size_t>(got);
+            end_ = got;
         }
         std::size_t take = std::min(n, end_ - at_);
         std::memcpy(out, buf_.data() + at_, take);
@@ -66,17 +62,17 @@ bool In::read(void* buf, std::size_t n) {
 
 bool In::seek(uint64_t pos) {
     at_ = end_ = 0;
-    return f_.isOpen() && f_.seek(static_cast<int64_t>(pos));
+    return f_.isOpen() && f_.seek(static_cast<int64_t>(pos)).ok();
 }
 
 void In::close() {
-    f_.close();
+    (void)f_.close();
     size_ = 0;
     at_ = end_ = 0;
 }
 
-bool Out::fail() {
-    err_ = fs::lastError();
+bool Out::fail(Status why) {
+    err_ = why.code();
     failed_ = true;
     return false;
 }
@@ -85,17 +81,17 @@ bool Out::create(std::string_view path) {
     abort();
     failed_ = false;
     err_ = 0;
-    if (!f_.open(path))
-        return fail();
+    if (Status st = f_.open(path); !st)
+        return fail(st);
     return true;
 }
 
 bool Out::flush() {
     if (buf_.empty())
         return true;
-    bool ok = f_.file().writeAll(buf_.data(), buf_.size());
+    Status st = f_.file().writeAll(buf_.data(), buf_.size());
     buf_.clear();
-    return ok || fail();
+    return st ? true : fail(st);
 }
 
 bool Out::write(const void* buf, std::size_t n) {
@@ -112,19 +108,24 @@ bool Out::writeAt(uint64_t pos, const void* buf, std::size_t n) {
         return false;
     // Later writes go on at the end of the file.
     fs::File& f = f_.file();
-    if (!f.seek(static_cast<int64_t>(pos)) || !f.writeAll(buf, n))
-        return fail();
-    int64_t end = f.size();
-    if (end < 0 || !f.seek(end))
-        return fail();
+    if (Status st = f.seek(static_cast<int64_t>(pos)); !st)
+        return fail(st);
+    if (Status st = f.writeAll(buf, n); !st)
+        return fail(st);
+    uint64_t end = 0;
+    if (Status st = f.size(end); !st)
+        return fail(st);
+    if (Status st = f.seek(static_cast<int64_t>(end)); !st)
+        return fail(st);
     return true;
 }
 
 bool Out::commit() {
     if (!f_.isOpen())
         return false;
-    if (!failed_ && flush() && !f_.commit())
-        fail();
+    if (!failed_ && flush())
+        if (Status st = f_.commit(); !st)
+            fail(st);
     if (failed_) {
         f_.abort();
         return false;

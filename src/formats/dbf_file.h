@@ -13,10 +13,9 @@
 
 namespace tq::dbfio {
 
-// The text that ends a message about a failure of the file layer ("2: FILE NOT FOUND"): of
-// the given code, or of the last failure on this thread.
+// The text that ends a message about a failure of the file layer ("2: FILE NOT FOUND").
 std::string errorText(uint32_t code);
-std::string errorText();
+std::string errorText(Status failure);
 
 // True when a file (not a folder) stands at the path.
 bool exists(std::string_view path);
@@ -41,8 +40,8 @@ private:
 };
 
 // A file written under a temporary name beside its target and put in place by commit(), so a
-// failed write never leaves a half file where the old one stood. After a failure the file
-// layer's last error says why.
+// failed write never leaves a half file where the old one stood. After a failure error() says
+// why.
 class Out {
 public:
     bool create(std::string_view path);
@@ -57,7 +56,7 @@ public:
 
 private:
     bool flush();
-    bool fail();
+    bool fail(Status why);
 
     fs::AtomicFile f_;
     std::string buf_;

@@ -1,6 +1,8 @@
 // The DBF layout shared by the reader, the writer and the browser. Internal to formats.
 #pragma once
 
+#include "platform/bytes.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -14,35 +16,6 @@ inline constexpr std::size_t kDescriptorSize = 32;
 inline constexpr std::size_t kMaxValue = 255;
 // A memo text is cut here, whatever its block claims.
 inline constexpr std::size_t kMaxMemo = 65535;
-
-inline uint32_t le32(const unsigned char* p) {
-    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-}
-inline uint16_t le16(const unsigned char* p) {
-    return uint16_t(p[0] | p[1] << 8);
-}
-inline uint32_t be32(const unsigned char* p) {
-    return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | uint32_t(p[3]);
-}
-inline uint16_t be16(const unsigned char* p) {
-    return uint16_t(p[0] << 8 | p[1]);
-}
-inline void putLe32(unsigned char* p, uint32_t v) {
-    p[0] = uint8_t(v);
-    p[1] = uint8_t(v >> 8);
-    p[2] = uint8_t(v >> 16);
-    p[3] = uint8_t(v >> 24);
-}
-inline void putLe16(unsigned char* p, uint16_t v) {
-    p[0] = uint8_t(v);
-    p[1] = uint8_t(v >> 8);
-}
-inline void putBe32(unsigned char* p, uint32_t v) {
-    p[0] = uint8_t(v >> 24);
-    p[1] = uint8_t(v >> 16);
-    p[2] = uint8_t(v >> 8);
-    p[3] = uint8_t(v);
-}
 
 // The header fields every reader of ours looks at.
 struct Header {
@@ -59,9 +32,9 @@ inline Header parseHeader(const unsigned char* h) {
     r.year = h[1];
     r.month = h[2];
     r.day = h[3];
-    r.numRecords = le32(h + 4);
-    r.headerLength = int16_t(le16(h + 8));
-    r.recordLength = int16_t(le16(h + 10));
+    r.numRecords = loadLe32(h + 4);
+    r.headerLength = int16_t(loadLe16(h + 8));
+    r.recordLength = int16_t(loadLe16(h + 10));
     return r;
 }
 

@@ -7,6 +7,7 @@
 #include "formats/dbf_format.h"
 #include "platform/clock.h"
 #include "platform/codepage.h"
+#include "platform/text_trim.h"
 #include "platform/ui_port.h"
 
 #include <algorithm>
@@ -78,7 +79,7 @@ public:
             unsigned char h[8];
             if (pos + 8 > size || !in_.read(h, 8))
                 return false;
-            uint64_t len = be32(h + 4);
+            uint64_t len = loadBe32(h + 4);
             if (len > size - pos - 8)
                 return false;
             out.resize(std::min<uint64_t>(len, kMaxMemo));
@@ -90,7 +91,7 @@ public:
         if (!in_.read(h, head))
             return false;
         if (head == 8 && h[0] == 0xFF && h[1] == 0xFF && h[2] == 0x08 && h[3] == 0x00) {
-            uint64_t len = le32(h + 4);
+            uint64_t len = loadLe32(h + 4);
             if (len < 8 || len - 8 > size - pos - 8)
                 return false;
             out.resize(std::min<uint64_t>(len - 8, kMaxMemo));
@@ -126,9 +127,9 @@ private:
             return true;
         }
         if (fpt_) {
-            blockSize_ = be16(h + 6);
+            blockSize_ = loadBe16(h + 6);
         } else {
-            uint16_t bs = le16(h + 20);
+            uint16_t bs = loadLe16(h + 20);
             blockSize_ = bs >= 64 ? bs : 512;
         }
         if (blockSize_ == 0)
@@ -167,15 +168,6 @@ void damagedBox(std::string_view fileName, std::string_view what) {
             Icon::Error, BtnOk, BtnOk);
 }
 
-std::string trimBlanks(std::string_view s) {
-    std::size_t b = 0, e = s.size();
-    while (b < e && s[b] == ' ')
-        ++b;
-    while (e > b && s[e - 1] == ' ')
-        --e;
-    return std::string(s.substr(b, e - b));
-}
-
 bool isTextKind(Kind k) {
     return k == Kind::String || k == Kind::CString || k == Kind::PString;
 }
@@ -196,7 +188,7 @@ const std::array<char, 256>& oemTable() {
 
 uint32_t memoBlock(std::string_view raw) {
     if (raw.size() == 4) // FoxPro keeps the block number binary
-        return le32(reinterpret_cast<const unsigned char*>(raw.data()));
+        return loadLe32(reinterpret_cast<const unsigned char*>(raw.data()));
     uint64_t v = 0;
     for (char c : raw) {
         if (c >= '0' && c <= '9')
@@ -238,12 +230,12 @@ public:
 
         // The requested-name table.
         std::vector<Requested> req;
-        bool listMode = !trimBlanks(list_).empty();
+        bool listMode = !trim(list_).empty();
         if (listMode) {
             std::size_t from = 0;
             for (;;) {
                 std::size_t comma = list_.find(',', from);
-                std::string piece = trimBlanks(list_.substr(from, comma - from));
+                std::string piece(trim(std::string_view(list_).substr(from, comma - from)));
                 if (piece.size() > 30)
                     piece.resize(30);
                 if (upper)

@@ -6,6 +6,7 @@
 #include "platform/clock.h"
 #include "platform/codepage.h"
 #include "platform/decimal.h"
+#include "platform/text_trim.h"
 #include "platform/ui_port.h"
 
 #include <algorithm>
@@ -36,12 +37,6 @@ struct Column {
     Kind kind = Kind::Long;
     int order = 0;
 };
-
-std::string trimRight(std::string s) {
-    while (!s.empty() && s.back() == ' ')
-        s.pop_back();
-    return s;
-}
 
 int numberAfter(const std::string& s, std::size_t at, std::size_t* end = nullptr) {
     long v = 0;
@@ -145,16 +140,16 @@ public:
         h[1] = uint8_t(ymd.year % 100);
         h[2] = uint8_t(ymd.month);
         h[3] = uint8_t(ymd.day);
-        putLe32(h + 4, records);
-        putLe16(h + 8, uint16_t(headerLen));
-        putLe16(h + 10, uint16_t(recLen));
+        storeLe32(h + 4, records);
+        storeLe16(h + 8, uint16_t(headerLen));
+        storeLe16(h + 10, uint16_t(recLen));
         h[29] = 0xC9; // language driver: Russian Windows
         table_.write(h, sizeof h);
         for (const Column& c : cols_) {
             unsigned char d[32] = {};
             std::copy_n(c.name.data(), std::min<std::size_t>(c.name.size(), 11), d);
             d[11] = uint8_t(c.type);
-            putLe16(d + 12, uint16_t(c.offset));
+            storeLe16(d + 12, uint16_t(c.offset));
             d[16] = uint8_t(c.size);
             d[17] = uint8_t(c.places);
             table_.write(d, sizeof d);
@@ -175,7 +170,7 @@ public:
         table_.write(&eof, 1);
         if (hasMemo_) {
             unsigned char nb[4];
-            putBe32(nb, nextBlock_);
+            storeBe32(nb, nextBlock_);
             memo_.writeAt(0, nb, 4);
         }
         if (table_.failed() || memo_.failed())
@@ -197,7 +192,7 @@ private:
     void addColumn(const RecordDesc& desc, int index) {
         const FlatField* ff = desc.at(index);
         const FieldDesc& f = *ff->f;
-        std::string text = trimRight((flags_ & cDBF::kLabelNames) ? f.label : f.extName);
+        std::string text(trimRight((flags_ & cDBF::kLabelNames) ? f.label : f.extName));
         if (text.empty())
             return;
         Column c;
@@ -305,7 +300,7 @@ private:
         case Kind::PString: {
             if (flags_ & cDBF::kAnsi2Oem)
                 v = cp1251ToCp866(v);
-            v = trimRight(std::move(v));
+            v = std::string(trimRight(v));
             if (c.type == 'M') {
                 if (!v.empty())
                     putNumber(dst, c.size, std::to_string(appendMemo(v)));
@@ -324,8 +319,8 @@ private:
         uint32_t len = uint32_t(text.size());
         uint32_t blocks = (len + 8) / kMemoBlock + 1;
         std::vector<unsigned char> entry(std::size_t(blocks) * kMemoBlock, 0);
-        putBe32(entry.data(), 1);
-        putBe32(entry.data() + 4, len);
+        storeBe32(entry.data(), 1);
+        storeBe32(entry.data() + 4, len);
         std::copy(text.begin(), text.end(), entry.begin() + 8);
         memo_.write(entry.data(), entry.size());
         nextBlock_ += blocks;

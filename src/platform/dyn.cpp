@@ -3,6 +3,7 @@
 #include "platform/codepage.h"
 #include "platform/dyn_standins.h"
 #include "platform/fs.h"
+#include "platform/text_trim.h"
 
 #include <cerrno>
 #include <cstring>
@@ -52,12 +53,9 @@ Table& table() {
 
 thread_local std::string tlsError;
 
+// Names may come from fixed buffers, and typed names with blanks around them.
 std::string trimmed(std::string_view s) {
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\0'))
-        s.remove_suffix(1);
-    while (!s.empty() && s.front() == ' ')
-        s.remove_prefix(1);
-    return std::string(s);
+    return std::string(trimLeft(trimPadded(s)));
 }
 
 std::string lowerName(std::string_view s) {

@@ -9,8 +9,9 @@
 // A path that starts with one "\" (the root of the current drive on Windows) resolves against
 // the start folder as well. ".." never climbs above a drive's or a share's folder.
 //
-// Failures leave a Win32-style error code in lastError() (per thread), so that messages end
-// with the error text the operator knows.
+// Every call that can fail returns a Status: success, or the Win32-style code of the failure,
+// so that messages end with the error text the operator knows. The code travels with the
+// result; nothing is kept per thread.
 //
 // The drive table: drive X is the folder drives/x/ under the start folder, unless key "X" of
 // section "Drives" of the settings file names another folder (a POSIX path, or one relative
@@ -18,6 +19,11 @@
 // the start folder unless that section has a key "\\server\share". Drives defined at run time
 // (defineDrive) stand in front of the table until they are removed.
 #pragma once
+
+#include "platform/fs_atomic_file.h"
+#include "platform/fs_file.h"
+#include "platform/fs_mapped_file.h"
+#include "platform/status.h"
 
 #include <cstdint>
 #include <string>
@@ -48,14 +54,14 @@ std::string fromPosix(std::string_view posixPath);
 // ---- Drives ----------------------------------------------------------------------------------
 // Maps a device ("X:") to a folder (a program path) in front of the table, as DefineDosDevice
 // does; false (error 87) for a device that is not a letter and a colon or an empty target.
-bool defineDrive(std::string_view device, std::string_view target);
+Status defineDrive(std::string_view device, std::string_view target);
 // Removes a run-time mapping of the device: the one whose target equals `target` (exact) or
 // begins with it (not exact); with an empty target the latest. False (error 2) when none.
-bool removeDrive(std::string_view device, std::string_view target, bool exactMatch = true);
-// The targets of a device, latest first, separated by NUL as QueryDosDevice gives them;
-// empty (error 2) when the device has no run-time mapping. Table drives answer with their
-// folder.
-std::string queryDrive(std::string_view device);
+Status removeDrive(std::string_view device, std::string_view target, bool exactMatch = true);
+// The targets of a device, latest first, separated by NUL as QueryDosDevice gives them.
+// Table drives answer with their folder; error 87 for a device that is not a letter and a
+// colon.
+Status queryDrive(std::string_view device, std::string& targets);
 // The drive-type code of a root ("X:\" or "X:"): 3 (fixed) when its folder is there,
 // 4 for a network share that is there, 1 (no root folder) otherwise.
 int driveType(std::string_view root);
@@ -73,10 +79,7 @@ bool matchMasks(std::string_view name, std::string_view masks);
 bool isPlainName(std::string_view name);
 
 // ---- Errors ----------------------------------------------------------------------------------
-// Win32-style code of the last failure on this thread (2 file not found, 3 path not found,
-// 5 access denied, 32 sharing violation, 80 file exists, 112 disk full, ...).
-uint32_t lastError();
-void setLastError(uint32_t code);
+// The Win32-style code of a system error number (ENOSPC gives 112, EACCES 5, ...).
 uint32_t win32FromErrno(int err);
 
 // ---- Queries ---------------------------------------------------------------------------------
@@ -99,135 +102,49 @@ struct Info {
     int32_t time = 0; // last write, runtime time
     uint32_t attrib = 0;
 };
-bool stat(std::string_view path, Info& info);
+Status stat(std::string_view path, Info& info);
 
 struct Entry {
     std::string name; // CP1251
     Info info;
 };
 // The entries of a folder whose names match the mask ("" = all), "." and ".." never, sorted
-// by name without regard to case. False (with lastError) when the folder cannot be read.
-bool list(std::string_view folder, std::vector<Entry>& out, std::string_view mask = {});
+// by name without regard to case. Fails when the folder cannot be read.
+Status list(std::string_view folder, std::vector<Entry>& out, std::string_view mask = {});
 
 // ---- Files -----------------------------------------------------------------------------------
-enum class Mode {
-    Read,      // existing file, reading
-    ReadWrite, // existing file, reading and writing
-    Create,    // new or truncated file, writing
-    CreateNew, // new file only (error 80 when it is there), writing
-    Append,    // new or existing file, writing at its end
-};
+// fs::File, fs::AtomicFile and fs::MappedFile have headers of their own (included here).
 
-// An open file. Not copyable; closing is automatic.
-class File {
-public:
-    File() = default;
-    ~File();
-    File(File&& o) noexcept;
-    File& operator=(File&& o) noexcept;
-    File(const File&) = delete;
-    File& operator=(const File&) = delete;
-
-    bool open(std::string_view path, Mode mode);
-    bool isOpen() const { return fd_ >= 0; }
-    bool close();
-    // Bytes read or written (a short count at the end of the file), −1 on failure.
-    int64_t read(void* buf, std::size_t count);
-    int64_t write(const void* buf, std::size_t count);
-    // Writes everything or fails.
-    bool writeAll(const void* buf, std::size_t count);
-    bool seek(int64_t pos);
-    int64_t size() const;
-    bool sync();
-    // Sets the last-access and last-write times (local date and time).
-    bool setTimes(int32_t date, int32_t time);
-    const std::string& posixPath() const { return path_; }
-
-private:
-    friend class AtomicFile;
-    friend class MappedFile;
-    int fd_ = -1;
-    std::string path_;
-};
-
-// A file written under a hidden temporary name beside its target and put in place by commit():
-// writeAtomic for data that comes in pieces. Until commit() the target stays as it was; abort()
-// (or the destructor) removes the temporary file.
-class AtomicFile {
-public:
-    AtomicFile() = default;
-    ~AtomicFile();
-    AtomicFile(const AtomicFile&) = delete;
-    AtomicFile& operator=(const AtomicFile&) = delete;
-
-    // False (with lastError) when the temporary file cannot be made or the target is a folder.
-    bool open(std::string_view path);
-    bool isOpen() const { return file_.isOpen(); }
-    // The temporary file: write, seek and read through it.
-    File& file() { return file_; }
-    // Syncs, gives the file the permissions of the one it replaces and renames it over the
-    // target. False (with lastError) leaves the target untouched and nothing behind.
-    bool commit();
-    void abort();
-
-private:
-    File file_;
-    std::string target_, temp_;
-};
-
-// A whole open file mapped into memory and shared with every other mapping of it: what is
-// written through a writable mapping is in the file at once. The mapping stays valid after
-// the File it came from is closed.
-class MappedFile {
-public:
-    MappedFile() = default;
-    ~MappedFile();
-    MappedFile(const MappedFile&) = delete;
-    MappedFile& operator=(const MappedFile&) = delete;
-
-    // False (with lastError) when the file is not open, is empty (error 1006) or cannot be
-    // mapped; writable needs a file opened for reading and writing.
-    bool map(const File& file, bool writable);
-    // Writes the changes back and releases the mapping.
-    void unmap();
-    unsigned char* data() const { return data_; }
-    std::size_t size() const { return size_; }
-
-private:
-    unsigned char* data_ = nullptr;
-    std::size_t size_ = 0;
-};
-
-bool readAll(std::string_view path, std::string& out);
+Status readAll(std::string_view path, std::string& out);
 // Creates or truncates the file and writes the data.
-bool writeAll(std::string_view path, std::string_view data);
+Status writeAll(std::string_view path, std::string_view data);
 // For files we own (settings, journals): the data goes to a fresh temporary file beside the
 // target, is synced, and replaces the target in one rename; a crash leaves the old file or
 // the new one, never a mix. An existing target keeps its permissions.
-bool writeAtomic(std::string_view path, std::string_view data);
+Status writeAtomic(std::string_view path, std::string_view data);
 // Creates a new empty file with a unique name in a folder ("" = the start folder); its
 // program path goes to `path`. Temporary files never have fixed names.
-bool createTempFile(std::string_view folder, std::string_view prefix, std::string& path);
+Status createTempFile(std::string_view folder, std::string_view prefix, std::string& path);
 
 // The system's folder for temporary files (TMPDIR when set, else /tmp) as a program path.
 std::string tempFolder();
 // Creates a new empty folder with a unique name that only this user may enter, in a folder
 // ("" = the start folder); its program path goes to `path`.
-bool createTempFolder(std::string_view folder, std::string_view prefix, std::string& path);
+Status createTempFolder(std::string_view folder, std::string_view prefix, std::string& path);
 
-// One folder (false with error 183 when something is there already).
-bool createFolder(std::string_view path);
+// One folder (error 183 when something is there already).
+Status createFolder(std::string_view path);
 // Every missing folder of the path.
-bool createFolders(std::string_view path);
-bool removeFile(std::string_view path);
+Status createFolders(std::string_view path);
+Status removeFile(std::string_view path);
 // An empty folder.
-bool removeFolder(std::string_view path);
+Status removeFolder(std::string_view path);
 // Renames or moves (across file systems too); an existing target is replaced only when asked
 // (otherwise error 183).
-bool rename(std::string_view from, std::string_view to, bool replace = false);
-// Copies content and last-write time; false (error 80) when the target is there and
-// failIfExists is set.
-bool copyFile(std::string_view from, std::string_view to, bool failIfExists = false);
-bool setTimes(std::string_view path, int32_t date, int32_t time);
+Status rename(std::string_view from, std::string_view to, bool replace = false);
+// Copies content and last-write time; error 80 when the target is there and failIfExists is
+// set.
+Status copyFile(std::string_view from, std::string_view to, bool failIfExists = false);
+Status setTimes(std::string_view path, int32_t date, int32_t time);
 
 } // namespace tq::fs

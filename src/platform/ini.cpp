@@ -2,6 +2,7 @@
 
 #include "platform/codepage.h"
 #include "platform/fs.h"
+#include "platform/text_trim.h"
 
 #include <cstdlib>
 #include <map>
@@ -21,12 +22,9 @@ struct Doc {
     bool finalEol = true;
 };
 
+// Blanks and tabs around names and values do not count, nor a carriage return left at the end.
 std::string_view trim(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
-        s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r'))
-        s.remove_suffix(1);
-    return s;
+    return trimLeft(trimRight(s, " \t\r"), " \t");
 }
 
 Doc parse(std::string_view text) {
@@ -119,10 +117,9 @@ bool findKey(const Doc& d, std::size_t first, std::size_t end, std::string_view 
     return false;
 }
 
-// ---- Reading through a small cache
-// --------------------------------------------------------------- Settings are read key by key,
-// often hundreds at a start; each file is parsed once until it changes on disk. The lock guards the
-// cache only: no file-system call runs under it.
+// ---- Reading through a small cache --------------------------------------------------------------
+// Settings are read key by key, often hundreds at a start; each file is parsed once until it
+// changes on disk. The lock guards the cache only: no file-system call runs under it.
 
 struct Stamp {
     bool present = false;
@@ -225,29 +222,27 @@ int32_t getInt(std::string_view file, std::string_view section, std::string_view
     return static_cast<int32_t>(static_cast<uint32_t>(neg ? -n : n));
 }
 
-bool putString(std::string_view file, std::string_view section, std::string_view key,
-               std::string_view value) {
+Status putString(std::string_view file, std::string_view section, std::string_view key,
+                 std::string_view value) {
     std::string_view sec = trim(section), k = trim(key);
     if (sec.empty() || k.empty() || !safeText(sec) || !safeText(k) || !safeText(value) ||
         sec.find(']') != std::string_view::npos || k.find('=') != std::string_view::npos ||
-        k.front() == '[' || k.front() == ';') {
-        fs::setLastError(87);
-        return false;
-    }
+        k.front() == '[' || k.front() == ';')
+        return Status(87);
     std::lock_guard wlock(gWriteMutex);
     std::string text;
     Doc d;
-    if (fs::readAll(file, text))
+    if (Status read = fs::readAll(file, text))
         d = parse(text);
-    else if (fs::lastError() != 2)
-        return false;
+    else if (read.code() != 2)
+        return read;
     std::string line = std::string(k) + "=" + std::string(value);
     std::size_t first, end, at;
     std::string_view raw;
     if (findSection(d, sec, first, end)) {
         if (findKey(d, first, end, k, at, raw)) {
             if (valueOf(raw) == value)
-                return true; // unchanged: the file is not touched
+                return Status(); // unchanged: the file is not touched
             std::string_view oldKey;
             keyOf(d.lines[at], oldKey, raw);
             d.lines[at] = std::string(oldKey) + "=" + std::string(value);
@@ -265,12 +260,13 @@ bool putString(std::string_view file, std::string_view section, std::string_view
         d.lines.push_back(line);
         d.finalEol = true;
     }
-    bool ok = fs::writeAtomic(file, serialize(d));
+    Status written = fs::writeAtomic(file, serialize(d));
     forget(file);
-    return ok;
+    return written;
 }
 
-bool putInt(std::string_view file, std::string_view section, std::string_view key, int32_t value) {
+Status putInt(std::string_view file, std::string_view section, std::string_view key,
+              int32_t value) {
     return putString(file, section, key, std::to_string(value));
 }
 
@@ -318,13 +314,11 @@ std::string regRootName(uint32_t root) {
     }
 }
 
-int regReadString(uint32_t root, std::string_view subKey, std::string_view valueName,
-                  std::string& out) {
+Status regReadString(uint32_t root, std::string_view subKey, std::string_view valueName,
+                     std::string& out) {
     std::string rootName = regRootName(root);
-    if (rootName.empty()) {
-        fs::setLastError(6);
-        return -1;
-    }
+    if (rootName.empty())
+        return Status(6);
     std::string section = rootName;
     std::string_view sk = subKey;
     while (!sk.empty() && sk.front() == '\\')
@@ -337,33 +331,26 @@ int regReadString(uint32_t root, std::string_view subKey, std::string_view value
     std::size_t first, end, at;
     std::string_view raw;
     if (!findSection(*doc, section, first, end) ||
-        !findKey(*doc, first, end, valueName.empty() ? std::string_view("@") : valueName, at,
-                 raw)) {
-        fs::setLastError(2);
-        return -1;
-    }
+        !findKey(*doc, first, end, valueName.empty() ? std::string_view("@") : valueName, at, raw))
+        return Status(2);
     std::string lower = lower1251(raw.substr(0, 6));
     if (lower.rfind("dword:", 0) == 0 || lower.rfind("qword:", 0) == 0 ||
-        (lower.rfind("hex", 0) == 0 && raw.size() > 3 && (raw[3] == ':' || raw[3] == '('))) {
-        fs::setLastError(13);
-        return -1;
-    }
+        (lower.rfind("hex", 0) == 0 && raw.size() > 3 && (raw[3] == ':' || raw[3] == '(')))
+        return Status(13);
     out = valueOf(raw);
-    return 0;
+    return Status();
 }
 
 // ---- Network shares ----------------------------------------------------------------------------
 
-uint32_t netConnect(std::string_view share) {
-    if (share.size() < 3 || share[0] != '\\' || share[1] != '\\' || !fs::isDir(share)) {
-        fs::setLastError(67);
-        return 67;
-    }
-    return 0;
+Status netConnect(std::string_view share) {
+    if (share.size() < 3 || share[0] != '\\' || share[1] != '\\' || !fs::isDir(share))
+        return Status(67);
+    return Status();
 }
 
-uint32_t netCancel(std::string_view) {
-    return 0;
+Status netCancel(std::string_view) {
+    return Status();
 }
 
 } // namespace tq::ini

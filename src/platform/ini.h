@@ -16,6 +16,8 @@
 // lines of its own in the file and could plant settings nobody wrote.
 #pragma once
 
+#include "platform/status.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -29,11 +31,12 @@ std::string getString(std::string_view file, std::string_view section, std::stri
 // key is missing.
 int32_t getInt(std::string_view file, std::string_view section, std::string_view key,
                int32_t def = 0);
-// Writes a value (creating file and section when needed); false when the file could not be
-// written. Writing the value already there leaves the file untouched.
-bool putString(std::string_view file, std::string_view section, std::string_view key,
-               std::string_view value);
-bool putInt(std::string_view file, std::string_view section, std::string_view key, int32_t value);
+// Writes a value (creating file and section when needed); the file layer's code when the file
+// could not be read or written, 87 for a text refused above. Writing the value already there
+// leaves the file untouched.
+Status putString(std::string_view file, std::string_view section, std::string_view key,
+                 std::string_view value);
+Status putInt(std::string_view file, std::string_view section, std::string_view key, int32_t value);
 std::vector<std::string> sections(std::string_view file);
 std::vector<std::string> keys(std::string_view file, std::string_view section);
 
@@ -51,16 +54,16 @@ std::string regRootName(uint32_t root);
 // Reads a string value of a registry key from the settings file (fs::settingsFile()), section
 // "<root name>\<sub-key>", key = the value name ("@" for the unnamed value). Values written
 // "dword:...", "qword:..." or "hex...:..." (as the registry's export files write them) are of
-// another type. Returns 0 and the value; −1 when the key or the value is missing (error 2) or
-// the value is not a string (error 13).
-int regReadString(uint32_t root, std::string_view subKey, std::string_view valueName,
-                  std::string& out);
+// another type. Success with the value; error 2 when the key or the value is missing, 13 when
+// the value is not a string, 6 for an unknown root.
+Status regReadString(uint32_t root, std::string_view subKey, std::string_view valueName,
+                     std::string& out);
 
 // ---- Network shares ----------------------------------------------------------------------------
 // "Connects" a share (\\server\share): the share is the folder the drive table maps it to,
-// so this only checks that the folder is there. 0, or 67 (bad network name) when it is not.
-uint32_t netConnect(std::string_view share);
-// Cancels a connection: nothing to do here; 0.
-uint32_t netCancel(std::string_view share);
+// so this only checks that the folder is there. Error 67 (bad network name) when it is not.
+Status netConnect(std::string_view share);
+// Cancels a connection: nothing to do here; always succeeds.
+Status netCancel(std::string_view share);
 
 } // namespace tq::ini

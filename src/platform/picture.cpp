@@ -2,6 +2,7 @@
 
 #include "platform/clock.h"
 #include "platform/decimal.h"
+#include "platform/text_trim.h"
 
 #include <cctype>
 #include <cstdint>
@@ -20,13 +21,8 @@ bool isDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
-std::string trim(std::string_view s) {
-    std::size_t b = 0, e = s.size();
-    while (b < e && (s[b] == ' ' || s[b] == '\t'))
-        ++b;
-    while (e > b && (s[e - 1] == ' ' || s[e - 1] == '\t'))
-        --e;
-    return std::string(s.substr(b, e - b));
+std::string trimBlanks(std::string_view s) {
+    return std::string(trim(s, " \t"));
 }
 
 // ---- Numbers ---------------------------------------------------------------------------------
@@ -95,7 +91,7 @@ NumPic parseNumPic(std::string_view p) {
 
 // The value scaled to `places`, rounded half away from zero.
 bool scaledValue(std::string_view value, int places, int64_t& out) {
-    std::string t = trim(value);
+    std::string t = trimBlanks(value);
     if (t.empty()) {
         out = 0;
         return true;
@@ -177,9 +173,7 @@ std::string deformatNumber(std::string_view pic, std::string_view text) {
     if (n.ok && n.point == '.' && n.places > 0 && text.find('.') == std::string_view::npos) {
         std::size_t c = text.rfind(',');
         if (c != std::string_view::npos) {
-            std::string_view rest = text.substr(c + 1);
-            while (!rest.empty() && rest.back() == ' ')
-                rest.remove_suffix(1);
+            std::string_view rest = trimRight(text.substr(c + 1));
             bool digitsOnly = !rest.empty() && rest.size() <= static_cast<std::size_t>(n.places);
             for (char d : rest)
                 digitsOnly = digitsOnly && isDigit(d);
@@ -281,7 +275,7 @@ const char* const kMonthNames[12] = {"января",   "февраля", "мар
 
 std::string formatDate(std::string_view pic, std::string_view value) {
     DtPic p = parseDtPic(pic);
-    int64_t day = std::strtoll(trim(value).c_str(), nullptr, 10);
+    int64_t day = std::strtoll(trimBlanks(value).c_str(), nullptr, 10);
     if (day <= 0)
         return {};
     Ymd d = ymdFromDate(static_cast<int32_t>(day));
@@ -414,7 +408,7 @@ std::string deformatDate(std::string_view pic, std::string_view text) {
 
 std::string formatTime(std::string_view pic, std::string_view value) {
     DtPic p = parseDtPic(pic);
-    int64_t c = std::strtoll(trim(value).c_str(), nullptr, 10);
+    int64_t c = std::strtoll(trimBlanks(value).c_str(), nullptr, 10);
     if (c <= 0)
         return {};
     Hms t = hmsFromClock(static_cast<int32_t>(c));
@@ -538,7 +532,7 @@ std::string formatScientific(std::string_view pic, std::string_view value) {
             places = places * 10 + static_cast<std::size_t>(pic[i] - '0');
     char b[64];
     std::snprintf(b, sizeof b, "%*.*e", static_cast<int>(size % 40), static_cast<int>(places % 20),
-                  std::strtod(trim(value).c_str(), nullptr));
+                  std::strtod(trimBlanks(value).c_str(), nullptr));
     return b;
 }
 

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "platform/record.h"
+#include "platform/sort_order.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -13,63 +14,6 @@
 #include <vector>
 
 namespace tq {
-
-// One sort key: a field of the record (by label, or its 1-based descriptor index).
-struct SortKey {
-    std::string label;
-    bool descending = false;
-    bool noCase = false;
-};
-
-// An order over a record type, resolved once against its descriptor.
-class SortOrder {
-public:
-    SortOrder() = default;
-    SortOrder(const RecordDesc& desc, std::initializer_list<SortKey> keys) : desc_(&desc) {
-        for (const SortKey& k : keys)
-            add(k);
-    }
-    // "+DATE,-TIME" or "DATE,-TIME": a leading "-" sorts that field descending.
-    SortOrder(const RecordDesc& desc, std::string_view keys);
-
-    template <class T>
-    static SortOrder of(std::initializer_list<SortKey> keys) {
-        return SortOrder(descriptor<T>(), keys);
-    }
-    template <class T>
-    static SortOrder of(std::string_view keys) {
-        return SortOrder(descriptor<T>(), keys);
-    }
-
-    // False when a key named a field the record does not have.
-    bool valid() const { return desc_ && valid_; }
-    bool empty() const { return keys_.empty(); }
-    int compare(const void* a, const void* b) const {
-        for (const Resolved& k : keys_) {
-            int c = desc_->compare(a, b, k.index, k.noCase);
-            if (c != 0)
-                return k.descending ? -c : c;
-        }
-        return 0;
-    }
-
-private:
-    struct Resolved {
-        int index;
-        bool descending;
-        bool noCase;
-    };
-    void add(const SortKey& k) {
-        int i = desc_->indexOf(k.label);
-        if (i == 0)
-            valid_ = false;
-        else
-            keys_.push_back({i, k.descending, k.noCase});
-    }
-    const RecordDesc* desc_ = nullptr;
-    std::vector<Resolved> keys_;
-    bool valid_ = true;
-};
 
 template <class T>
 class Queue {

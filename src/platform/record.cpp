@@ -1,5 +1,4 @@
 #include "platform/record.h"
-#include "platform/queue.h"
 
 #include "platform/codepage.h"
 
@@ -153,31 +152,6 @@ int RecordDesc::compare(const void* a, const void* b, int index, bool noCase) co
         return 0;
     return ff->f->ops.compare(static_cast<const char*>(a) + ff->cppOffset,
                               static_cast<const char*>(b) + ff->cppOffset, noCase);
-}
-
-} // namespace tq
-
-namespace tq {
-
-SortOrder::SortOrder(const RecordDesc& desc, std::string_view keys) : desc_(&desc) {
-    while (!keys.empty()) {
-        std::size_t comma = keys.find(',');
-        std::string_view part = keys.substr(0, comma);
-        keys = comma == std::string_view::npos ? std::string_view() : keys.substr(comma + 1);
-        while (!part.empty() && part.front() == ' ')
-            part.remove_prefix(1);
-        while (!part.empty() && part.back() == ' ')
-            part.remove_suffix(1);
-        if (part.empty())
-            continue;
-        SortKey k;
-        if (part.front() == '-' || part.front() == '+') {
-            k.descending = part.front() == '-';
-            part.remove_prefix(1);
-        }
-        k.label = std::string(part);
-        add(k);
-    }
 }
 
 } // namespace tq

@@ -1,5 +1,6 @@
 // Trailing blanks carry no meaning in the runtime's texts (padded fields, settings values,
-// names typed by the operator): the one helper that drops them.
+// names typed by the operator): the one set of helpers that drops them, and leading ones where
+// a text is read as a value.
 #pragma once
 
 #include <string_view>
@@ -10,6 +11,22 @@ namespace tq {
 inline std::string_view trimRight(std::string_view s, std::string_view chars = " ") {
     std::size_t n = s.find_last_not_of(chars);
     return n == std::string_view::npos ? std::string_view() : s.substr(0, n + 1);
+}
+
+// `s` without its leading characters from `chars`.
+inline std::string_view trimLeft(std::string_view s, std::string_view chars = " ") {
+    std::size_t n = s.find_first_not_of(chars);
+    return n == std::string_view::npos ? std::string_view() : s.substr(n);
+}
+
+// `s` without the characters from `chars` at either end.
+inline std::string_view trim(std::string_view s, std::string_view chars = " ") {
+    return trimLeft(trimRight(s, chars), chars);
+}
+
+// A text from a fixed buffer: the blanks and NULs that pad it go.
+inline std::string_view trimPadded(std::string_view s) {
+    return trimRight(s, std::string_view(" \0", 2));
 }
 
 } // namespace tq

@@ -1,5 +1,6 @@
 #include "common/files_queue.h"
 #include "common/grp.h"
+#include "platform/bytes.h"
 #include "support/scripted_ui.h"
 
 #include <gtest/gtest.h>
@@ -29,8 +30,7 @@ struct Builder {
     Builder& group(const char* label, uint32_t size, uint32_t inside) {
         std::vector<uint8_t> d;
         for (uint32_t v : {size, inside, 0u})
-            for (int k = 0; k < 4; ++k)
-                d.push_back(static_cast<uint8_t>(v >> (8 * k)));
+            tq::appendLe32(d, v);
         return field(22, label, d);
     }
 };

@@ -139,7 +139,9 @@ TEST_F(TcioPaths, VirtualDrivesFollowTheCallersFlag) {
     EXPECT_EQ(tq::fs::toPosix("K:\\a.key"), dir.str() + "/keys/a.key");
     ui.on("", "Предыдущий диск не отключен!", tq::BtnOk, 1);
     EXPECT_EQ(io.mVirtualDriveCreate("L:", dir.str() + "/keys", false, defined), -1);
-    EXPECT_EQ(tq::fs::queryDrive("L:"), dir.str() + "/drives/l"); // nothing mapped
+    std::string targets;
+    ASSERT_TRUE(tq::fs::queryDrive("L:", targets));
+    EXPECT_EQ(targets, dir.str() + "/drives/l"); // nothing mapped
     ui.on("", "Ошибка удаления виртуального диска \"K:\". Путь \"/other\"|Код = 2", tq::BtnOk, 1);
     EXPECT_EQ(io.mVirtualDriveRemove("K:", "/other", false, defined), 0);
     EXPECT_TRUE(defined);

@@ -596,6 +596,44 @@ TEST(XmlFiles, FolderParseOldestFirst) {
     EXPECT_EQ(q[6].DATA(), dir.str() + "/in/b.XML");
 }
 
+// Trace switch 2 shows the parsed queue of a file parse in the view window, once and after
+// the parse; a folder parse and switch 1 show nothing.
+TEST(XmlFiles, TraceSwitchTwoViewsTheFileParseOnly) {
+    struct Recording : tq::XmlViewer {
+        std::vector<std::string> shown;
+        int viewQueue(cXML&, tqXML& q) override {
+            shown.push_back(q.records() >= 3 ? std::string(q[3].STR()) : std::string());
+            return 0;
+        }
+        int viewChargeData(cXML&, std::string_view) override { return 0; }
+        int genSource(cXML&, tqXML&) override { return 0; }
+    } viewer;
+    tq::XmlViewer* previous = cXML::viewer();
+    cXML::setViewer(&viewer);
+    tq::test::TempDir dir;
+    const std::string start = tq::fs::startFolder();
+    tq::fs::setStartFolder(dir.str());
+    std::filesystem::create_directories(dir / "in");
+    tq::test::writeFile(dir / "in" / "one.xml", "<one/>");
+    {
+        cXML x;
+        x.mInit();
+        tqXML q;
+        x.FLOG = 1;
+        EXPECT_EQ(x.mXML_NextFile(q, "in/one.xml"), 0);
+        EXPECT_TRUE(viewer.shown.empty());
+        x.FLOG = 2;
+        EXPECT_EQ(x.mXML_NextFile(q, "in/one.xml"), 0);
+        EXPECT_EQ(viewer.shown, std::vector<std::string>{"one"});
+        x.FLOG = 2;
+        EXPECT_EQ(x.mDir2XML(q, dir.str() + "/in", 1, "*.xml"), 0);
+        EXPECT_EQ(viewer.shown.size(), 1u);
+        x.mKill();
+    }
+    tq::fs::setStartFolder(start);
+    cXML::setViewer(previous);
+}
+
 // Well-formed documents in UTF-8 (with and without the mark, with and without a
 // declaration) and windows-1251, against Python's ElementTree on the same bytes.
 TEST(XmlPeer, AgreesWithElementTree) {

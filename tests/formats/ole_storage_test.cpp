@@ -6,6 +6,7 @@
 #include "formats/xls/tistorage.h"
 #include "formats/xls/tistream.h"
 #include "formats/xls/tole.h"
+#include "platform/bytes.h"
 #include "platform/dyn.h"
 
 #include "support/scripted_ui.h"
@@ -165,11 +166,10 @@ std::vector<uint8_t> sampleFile() {
 }
 
 void put32(std::vector<uint8_t>& f, std::size_t off, uint32_t v) {
-    for (int i = 0; i < 4; ++i)
-        f[off + i] = static_cast<uint8_t>(v >> (8 * i));
+    tq::storeLe32(&f[off], v);
 }
 uint32_t get32(const std::vector<uint8_t>& f, std::size_t off) {
-    return f[off] | f[off + 1] << 8 | f[off + 2] << 16 | static_cast<uint32_t>(f[off + 3]) << 24;
+    return tq::loadLe32(&f[off]);
 }
 
 // Reads every stream; a damaged file must fail cleanly somewhere, never crash or hang.

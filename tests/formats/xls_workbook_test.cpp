@@ -3,6 +3,7 @@
 #include "formats/xls/compound_file.h"
 #include "formats/xls/cxls.h"
 #include "formats/xls/xlrun.h"
+#include "platform/bytes.h"
 
 #include "platform/clock.h"
 #include "platform/codepage.h"
@@ -181,7 +182,7 @@ print(s.name, len(b.font_list), len(b.xf_list), s.cell(0,0).ctype, s.cell(0,0).v
     ASSERT_EQ(cf.streamData(cf.findChild(0, u"Workbook"), wb), 0);
     std::map<uint16_t, std::vector<std::pair<std::size_t, std::size_t>>> recs;
     for (std::size_t p = 0; p + 4 <= wb.size();) {
-        uint16_t id = wb[p] | wb[p + 1] << 8, len = wb[p + 2] | wb[p + 3] << 8;
+        uint16_t id = tq::loadLe16(&wb[p]), len = tq::loadLe16(&wb[p + 2]);
         recs[id].push_back({p, len});
         p += 4 + len;
     }
@@ -189,7 +190,7 @@ print(s.name, len(b.font_list), len(b.xf_list), s.cell(0,0).ctype, s.cell(0,0).v
     EXPECT_EQ(recs[0x007D][0].second, 11u);
     ASSERT_EQ(recs[0x0085].size(), 1u);
     ASSERT_EQ(recs[0x0809].size(), 2u);
-    auto at32 = [&](std::size_t p) { return wb[p] | wb[p + 1] << 8 | wb[p + 2] << 16 | wb[p + 3] << 24; };
+    auto at32 = [&](std::size_t p) { return static_cast<int>(tq::loadLe32(&wb[p])); };
     EXPECT_EQ(static_cast<std::size_t>(at32(recs[0x0085][0].first + 4)), recs[0x0809][1].first);
     EXPECT_EQ(at32(recs[0x020B][0].first + 4 + 8), 1);
     EXPECT_EQ(recs[0x0031].size(), 4u);
@@ -365,16 +366,22 @@ w.save(sys.argv[1])
 struct Biff {
     std::string s;
     Biff& rec(uint16_t id, const std::string& body) {
-        s += static_cast<char>(id & 0xFF);
-        s += static_cast<char>(id >> 8);
-        s += static_cast<char>(body.size() & 0xFF);
-        s += static_cast<char>(body.size() >> 8);
+        tq::appendLe16(s, id);
+        tq::appendLe16(s, static_cast<uint16_t>(body.size()));
         s += body;
         return *this;
     }
 };
-std::string le16(unsigned v) { return {static_cast<char>(v & 0xFF), static_cast<char>(v >> 8)}; }
-std::string le32(uint32_t v) { return le16(v & 0xFFFF) + le16(v >> 16); }
+std::string le16(unsigned v) {
+    std::string s;
+    tq::appendLe16(s, static_cast<uint16_t>(v));
+    return s;
+}
+std::string le32(uint32_t v) {
+    std::string s;
+    tq::appendLe32(s, v);
+    return s;
+}
 std::string wide(std::u16string_view s) {
     std::string o;
     for (char16_t c : s)

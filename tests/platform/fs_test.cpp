@@ -68,8 +68,8 @@ TEST_F(FsTest, ComponentsAreFoundWithoutRegardToCase) {
 }
 
 TEST_F(FsTest, CyrillicNamesRoundTripBetweenCp1251AndUtf8) {
-    std::string name = "Заголовок.xml";                            // CP1251 in the binary
-    ASSERT_TRUE(fs::writeAll("Отчёты\\" + name, "data") == false); // folder not there yet
+    std::string name = "Заголовок.xml";                    // CP1251 in the binary
+    ASSERT_FALSE(fs::writeAll("Отчёты\\" + name, "data")); // folder not there yet
     ASSERT_TRUE(fs::createFolder("Отчёты"));
     ASSERT_TRUE(fs::writeAll("Отчёты\\" + name, "data"));
     // On disk the names are UTF-8.
@@ -140,24 +140,24 @@ TEST_F(FsTest, RuntimeDrivesStandInFrontAndAreRemovedByExactTarget) {
     ASSERT_TRUE(fs::defineDrive("q:", dir.str() + "/keys2"));
     EXPECT_EQ(fs::toPosix("Q:\\k.key"), dir.str() + "/keys2/k.key");
     EXPECT_EQ(fs::driveType("Q:\\"), 3);
-    EXPECT_EQ(fs::queryDrive("Q:"),
-              dir.str() + "/keys2" + std::string(1, '\0') + dir.str() + "/keys1");
-    EXPECT_FALSE(fs::removeDrive("Q:", dir.str() + "/keys3"));
-    EXPECT_EQ(fs::lastError(), 2u);
+    std::string targets;
+    ASSERT_TRUE(fs::queryDrive("Q:", targets));
+    EXPECT_EQ(targets, dir.str() + "/keys2" + std::string(1, '\0') + dir.str() + "/keys1");
+    EXPECT_EQ(fs::queryDrive("Q", targets).code(), 87u);
+    EXPECT_EQ(fs::removeDrive("Q:", dir.str() + "/keys3").code(), 2u);
     ASSERT_TRUE(fs::removeDrive("Q:", dir.str() + "/KEYS2"));
     EXPECT_EQ(fs::toPosix("Q:\\k.key"), dir.str() + "/keys1/k.key");
     ASSERT_TRUE(fs::removeDrive("Q:", dir.str() + "/keys1"));
     EXPECT_EQ(fs::toPosix("Q:\\k.key"), dir.str() + "/drives/q/k.key");
-    EXPECT_FALSE(fs::defineDrive("QQ", "x"));
-    EXPECT_EQ(fs::lastError(), 87u);
+    EXPECT_EQ(fs::defineDrive("QQ", "x").code(), 87u);
 }
 
 TEST_F(FsTest, NetworkSharesAreFoldersOfTheTable) {
     EXPECT_EQ(fs::toPosix("\\\\srv\\exch\\in\\a.txt"), dir.str() + "/net/srv/exch/in/a.txt");
     EXPECT_EQ(fs::toPosix("\\\\srv\\exch\\..\\..\\x"), dir.str() + "/net/srv/exch/x");
-    EXPECT_EQ(tq::ini::netConnect("\\\\srv\\exch"), 67u);
+    EXPECT_EQ(tq::ini::netConnect("\\\\srv\\exch").code(), 67u);
     stdfs::create_directories(dir / "net/srv/exch");
-    EXPECT_EQ(tq::ini::netConnect("\\\\SRV\\Exch"), 0u);
+    EXPECT_TRUE(tq::ini::netConnect("\\\\SRV\\Exch"));
     EXPECT_EQ(fs::driveType("\\\\srv\\exch\\"), 4);
     writeFile(dir / "TQ_EXD.ini", "[Drives]\r\n\\\\srv\\exch=/var/tmp\r\n");
     fs::reloadDrives();
@@ -166,17 +166,12 @@ TEST_F(FsTest, NetworkSharesAreFoldersOfTheTable) {
 
 TEST_F(FsTest, ErrorsCarryTheWin32Codes) {
     fs::File f;
-    EXPECT_FALSE(f.open("missing.txt", fs::Mode::Read));
-    EXPECT_EQ(fs::lastError(), 2u);
-    EXPECT_FALSE(f.open("nofolder\\missing.txt", fs::Mode::Read));
-    EXPECT_EQ(fs::lastError(), 3u);
-    EXPECT_FALSE(f.open(dir.str(), fs::Mode::Read)); // a folder is no file
-    EXPECT_EQ(fs::lastError(), 5u);
+    EXPECT_EQ(f.open("missing.txt", fs::Mode::Read).code(), 2u);
+    EXPECT_EQ(f.open("nofolder\\missing.txt", fs::Mode::Read).code(), 3u);
+    EXPECT_EQ(f.open(dir.str(), fs::Mode::Read).code(), 5u); // a folder is no file
     ASSERT_TRUE(fs::writeAll("a.txt", "1"));
-    EXPECT_FALSE(f.open("a.txt", fs::Mode::CreateNew));
-    EXPECT_EQ(fs::lastError(), 80u);
-    EXPECT_FALSE(fs::createFolder("a.txt"));
-    EXPECT_EQ(fs::lastError(), 183u);
+    EXPECT_EQ(f.open("a.txt", fs::Mode::CreateNew).code(), 80u);
+    EXPECT_EQ(fs::createFolder("a.txt").code(), 183u);
     EXPECT_EQ(fs::win32FromErrno(ENOSPC), 112u);
     EXPECT_EQ(fs::win32FromErrno(EACCES), 5u);
 }
@@ -184,8 +179,7 @@ TEST_F(FsTest, ErrorsCarryTheWin32Codes) {
 TEST_F(FsTest, RenameReplacesOnlyWhenAskedAndCopyKeepsTheTime) {
     ASSERT_TRUE(fs::writeAll("a.txt", "A"));
     ASSERT_TRUE(fs::writeAll("b.txt", "B"));
-    EXPECT_FALSE(fs::rename("a.txt", "b.txt"));
-    EXPECT_EQ(fs::lastError(), 183u);
+    EXPECT_EQ(fs::rename("a.txt", "b.txt").code(), 183u);
     EXPECT_EQ(readFile(dir / "b.txt"), "B");
     ASSERT_TRUE(fs::rename("a.txt", "B.TXT", true)); // same file, found without case
     EXPECT_EQ(readFile(dir / "b.txt"), "A");
@@ -220,8 +214,7 @@ TEST_F(FsTest, AtomicReplaceLeavesNoTemporaryAndKeepsPermissions) {
     writeFile(dir / "ro/f.txt", "keep");
     ::chmod((dir / "ro").c_str(), 0555);
     if (::access((dir / "ro").c_str(), W_OK) != 0) { // not root
-        EXPECT_FALSE(fs::writeAtomic("ro\\f.txt", "lost"));
-        EXPECT_EQ(fs::lastError(), 5u);
+        EXPECT_EQ(fs::writeAtomic("ro\\f.txt", "lost").code(), 5u);
         EXPECT_EQ(readFile(dir / "ro/f.txt"), "keep");
     }
     ::chmod((dir / "ro").c_str(), 0755);
@@ -242,14 +235,23 @@ TEST_F(FsTest, HandlesReadWriteSeekAndSize) {
     ASSERT_TRUE(f.writeAll("0123456789", 10));
     ASSERT_TRUE(f.close());
     ASSERT_TRUE(f.open("h.bin", fs::Mode::ReadWrite));
-    EXPECT_EQ(f.size(), 10);
+    uint64_t size = 0;
+    ASSERT_TRUE(f.size(size));
+    EXPECT_EQ(size, 10u);
     ASSERT_TRUE(f.seek(4));
     char buf[16] = {};
-    EXPECT_EQ(f.read(buf, sizeof buf), 6);
+    std::size_t got = 0;
+    ASSERT_TRUE(f.read(buf, sizeof buf, got));
+    EXPECT_EQ(got, 6u);
     EXPECT_STREQ(buf, "456789");
     ASSERT_TRUE(f.open("h.bin", fs::Mode::Append));
     ASSERT_TRUE(f.writeAll("AB", 2));
-    f.close();
+    ASSERT_TRUE(f.close());
+    // A closed handle says so with every call.
+    EXPECT_EQ(f.read(buf, sizeof buf, got).code(), 6u);
+    EXPECT_EQ(got, 0u);
+    EXPECT_EQ(f.size(size).code(), 6u);
+    EXPECT_EQ(f.seek(0).code(), 6u);
     EXPECT_EQ(readFile(dir / "h.bin"), "0123456789AB");
 }
 
@@ -286,11 +288,9 @@ TEST_F(FsTest, AtomicFilesReplaceTheTargetOnlyOnCommit) {
     EXPECT_EQ(st.st_mode & 0777, 0640u);
     EXPECT_EQ(regularFiles(), 1);
 
-    EXPECT_FALSE(f.open("nofolder\\x.dbf"));
-    EXPECT_EQ(fs::lastError(), 3u);
+    EXPECT_EQ(f.open("nofolder\\x.dbf").code(), 3u);
     stdfs::create_directories(dir / "sub");
-    EXPECT_FALSE(f.open("sub"));
-    EXPECT_EQ(fs::lastError(), 5u);
+    EXPECT_EQ(f.open("sub").code(), 5u);
     EXPECT_FALSE(f.commit());
 }
 
@@ -300,7 +300,7 @@ TEST_F(FsTest, MappedFilesShareTheirBytesWithTheFile) {
     ASSERT_TRUE(rw.open("m.bin", fs::Mode::ReadWrite));
     fs::MappedFile a;
     ASSERT_TRUE(a.map(rw, true));
-    rw.close(); // the mapping outlives the handle
+    ASSERT_TRUE(rw.close()); // the mapping outlives the handle
     ASSERT_EQ(a.size(), 10u);
 
     fs::File ro;
@@ -315,13 +315,11 @@ TEST_F(FsTest, MappedFilesShareTheirBytesWithTheFile) {
 
     // A read-only handle gives no writable mapping; an empty file none at all.
     fs::MappedFile c;
-    EXPECT_FALSE(c.map(ro, true));
-    EXPECT_EQ(fs::lastError(), 5u);
+    EXPECT_EQ(c.map(ro, true).code(), 5u);
     writeFile(dir / "empty.bin", "");
     fs::File e;
     ASSERT_TRUE(e.open("empty.bin", fs::Mode::Read));
-    EXPECT_FALSE(c.map(e, false));
-    EXPECT_EQ(fs::lastError(), 1006u);
+    EXPECT_EQ(c.map(e, false).code(), 1006u);
     fs::File closed;
     EXPECT_FALSE(c.map(closed, false));
 }
@@ -347,8 +345,7 @@ TEST_F(FsTest, TemporaryFoldersArePrivateAndUnique) {
     struct stat st;
     ASSERT_EQ(::stat(fs::toPosix(a).c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0700u);
-    EXPECT_FALSE(fs::createTempFolder("missing\\deeper", "x", a));
-    EXPECT_EQ(fs::lastError(), 3u);
+    EXPECT_EQ(fs::createTempFolder("missing\\deeper", "x", a).code(), 3u);
 }
 
 } // namespace

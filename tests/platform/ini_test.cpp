@@ -117,11 +117,12 @@ TEST_F(IniTest, NewFilesAndLfFilesAndMissingFolders) {
     std::string fresh = dir.str() + "/fresh.ini";
     ASSERT_TRUE(ini::putString(fresh, "S", "k", "v"));
     EXPECT_EQ(readFile(fresh), "[S]\r\nk=v\r\n");
-    EXPECT_FALSE(ini::putString(dir.str() + "/no/such/folder.ini", "S", "k", "v"));
+    // The file layer's code comes back: here the folder is missing.
+    EXPECT_EQ(ini::putString(dir.str() + "/no/such/folder.ini", "S", "k", "v").code(), 3u);
 }
 
 TEST_F(IniTest, RefusesTextsThatWouldMakeLinesOfTheirOwn) {
-    EXPECT_FALSE(ini::putString(file, "EXD", "PathIn", "x\r\n[Drives]\r\nC=/etc"));
+    EXPECT_EQ(ini::putString(file, "EXD", "PathIn", "x\r\n[Drives]\r\nC=/etc").code(), 87u);
     EXPECT_FALSE(ini::putString(file, "EXD", "a=b", "x"));
     EXPECT_FALSE(ini::putString(file, "EXD]\r\n[Drives", "C", "/etc"));
     EXPECT_FALSE(ini::putString(file, "EXD", "", "x"));
@@ -141,7 +142,8 @@ TEST_F(IniTest, WritersOnSeveralThreadsLoseNoValue) {
     for (int t = 0; t < 6; ++t)
         threads.emplace_back([&, t] {
             for (int k = 0; k < 15; ++k)
-                ini::putInt(file, "Load", "T" + std::to_string(t) + "K" + std::to_string(k), k);
+                EXPECT_TRUE(ini::putInt(file, "Load",
+                                        "T" + std::to_string(t) + "K" + std::to_string(k), k));
         });
     for (auto& th : threads)
         th.join();
@@ -158,19 +160,17 @@ TEST_F(IniTest, RegistryValuesComeFromASectionNamedAfterTheKey) {
                     "@=default value\r\n");
     fs::setSettingsFile(file);
     std::string v;
-    EXPECT_EQ(ini::regReadString(ini::HKeyLocalMachine, "software\\signal-com\\verba", "PATH", v),
-              0);
+    EXPECT_TRUE(
+        ini::regReadString(ini::HKeyLocalMachine, "software\\signal-com\\verba", "PATH", v));
     EXPECT_EQ(v, "C:\\Verba\\");
-    EXPECT_EQ(ini::regReadString(ini::HKeyLocalMachine, "SOFTWARE\\Signal-COM\\Verba", "", v), 0);
+    EXPECT_TRUE(ini::regReadString(ini::HKeyLocalMachine, "SOFTWARE\\Signal-COM\\Verba", "", v));
     EXPECT_EQ(v, "default value");
-    EXPECT_EQ(
-        ini::regReadString(ini::HKeyLocalMachine, "SOFTWARE\\Signal-COM\\Verba", "Version", v), -1);
-    EXPECT_EQ(ini::regReadString(ini::HKeyLocalMachine, "SOFTWARE\\Signal-COM\\Verba", "Blob", v),
-              -1);
-    EXPECT_EQ(ini::regReadString(ini::HKeyLocalMachine, "SOFTWARE\\Signal-COM\\Verba", "None", v),
-              -1);
-    EXPECT_EQ(ini::regReadString(ini::HKeyCurrentUser, "SOFTWARE\\Signal-COM\\Verba", "Path", v),
-              -1);
+    const std::string key = "SOFTWARE\\Signal-COM\\Verba";
+    EXPECT_EQ(ini::regReadString(ini::HKeyLocalMachine, key, "Version", v).code(), 13u);
+    EXPECT_EQ(ini::regReadString(ini::HKeyLocalMachine, key, "Blob", v).code(), 13u);
+    EXPECT_EQ(ini::regReadString(ini::HKeyLocalMachine, key, "None", v).code(), 2u);
+    EXPECT_EQ(ini::regReadString(ini::HKeyCurrentUser, key, "Path", v).code(), 2u);
+    EXPECT_EQ(ini::regReadString(0x12345678u, key, "Path", v).code(), 6u);
 }
 
 TEST_F(IniTest, TheToolReadsAndWritesTheSameWay) {

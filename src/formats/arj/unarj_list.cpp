@@ -3,6 +3,7 @@
 
 #include "common/crc32.h"
 #include "common/tcio.h"
+#include "platform/bytes.h"
 #include "platform/clock.h"
 #include "platform/codepage.h"
 #include "platform/ui_port.h"
@@ -15,12 +16,6 @@ namespace tq {
 namespace {
 
 constexpr uint16_t kHeaderId = 60000;
-
-uint16_t le16(const unsigned char* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
-uint32_t le32(const unsigned char* p) {
-    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
-           (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
-}
 
 // One header as far as it could be read inside the buffer.
 struct Header {
@@ -46,7 +41,7 @@ void showDamaged(uint32_t offset) {
 bool readHeader(const unsigned char* b, uint32_t len, uint32_t at, uint32_t minFixed,
                 Header& h) {
     h.start = at;
-    h.bhs = le16(b + at + 2);
+    h.bhs = loadLe16(b + at + 2);
     uint64_t bhStart = uint64_t(at) + 4;
     uint64_t bhEnd = bhStart + h.bhs;
     if (h.bhs < minFixed || bhEnd > len)
@@ -69,8 +64,8 @@ bool readHeader(const unsigned char* b, uint32_t len, uint32_t at, uint32_t minF
         return false;
     h.crcAt = static_cast<uint32_t>(pos);
     h.computedCrc = Crc32(b + bhStart, h.bhs);
-    h.storedCrc = le32(b + pos);
-    h.extSize = le16(b + pos + 4);
+    h.storedCrc = loadLe32(b + pos);
+    h.extSize = loadLe16(b + pos + 4);
     h.next = static_cast<uint32_t>(pos + 6);
     return true;
 }
@@ -83,7 +78,7 @@ std::string ansiText(const std::string& oem, std::size_t capacity) {
 // rather than in the DOS layout; read as DOS it gives dates such as 02.09.2033.
 void stampToDate(const unsigned char* hdr, int32_t& date, int32_t& time) {
     const uint8_t hostOs = hdr[7];
-    const uint32_t stamp = le32(hdr + 12);
+    const uint32_t stamp = loadLe32(hdr + 12);
     if (hostOs == 2 || hostOs == 8) {
         DateTime dt = localFromEpoch(static_cast<std::time_t>(stamp));
         date = dt.date;
@@ -100,15 +95,15 @@ int cUnArj::mARJ_ListBuff(const void* buf, uint32_t len, Queue<qArjList>& list) 
     uint64_t sumPacked = 0, sumOriginal = 0;
     std::size_t archivePos = 0;
 
-    if (!b || len < 4 || le16(b) != kHeaderId) {
-        unsigned id = b && len >= 2 ? le16(b) : 0;
+    if (!b || len < 4 || loadLe16(b) != kHeaderId) {
+        unsigned id = b && len >= 2 ? loadLe16(b) : 0;
         message("0", "Неверный HEADER_ID ARJ = " + std::to_string(id) + "||Должен быть 60000",
                 Icon::Error);
         return -2;
     }
     Header h;
     // The main header's fixed part is read up to its date-time (bytes 4-15).
-    if (le16(b + 2) == 0 || !readHeader(b, len, 0, 12, h)) {
+    if (loadLe16(b + 2) == 0 || !readHeader(b, len, 0, 12, h)) {
         showDamaged(0);
         return -2;
     }
@@ -138,14 +133,14 @@ int cUnArj::mARJ_ListBuff(const void* buf, uint32_t len, Queue<qArjList>& list) 
             showDamaged(pos);
             break;
         }
-        uint16_t id = le16(b + pos);
+        uint16_t id = loadLe16(b + pos);
         if (id != kHeaderId) {
             message(std::to_string(pos),
                     "Неверный HEADER_ID ARJ = " + std::to_string(id) + ".||Должен быть 60000",
                     Icon::Error);
             break;
         }
-        if (le16(b + pos + 2) == 0)
+        if (loadLe16(b + pos + 2) == 0)
             break; // end of the archive
         // A file header's fixed part is read up to its CRC (bytes 4-27).
         if (!readHeader(b, len, pos, 24, h)) {
@@ -159,9 +154,9 @@ int cUnArj::mARJ_ListBuff(const void* buf, uint32_t len, Queue<qArjList>& list) 
         r.LEVEL = 2;
         r.METHOD = f[9];
         r.FILE_TYPE = f[10];
-        r.COMPRESSED_SIZE = le32(f + 16);
-        r.ORIGINAL_SIZE = le32(f + 20);
-        r.LCRC = le32(f + 24);
+        r.COMPRESSED_SIZE = loadLe32(f + 16);
+        r.ORIGINAL_SIZE = loadLe32(f + 20);
+        r.LCRC = loadLe32(f + 24);
         r.RATIO = r.ORIGINAL_SIZE ? double(r.COMPRESSED_SIZE) / double(r.ORIGINAL_SIZE) : 0.0;
         stampToDate(f, r.DDATE, r.TTIME);
         if (h.computedCrc != h.storedCrc)

@@ -3,6 +3,7 @@
 
 #include "common/crc32.h"
 #include "common/tcio.h"
+#include "platform/bytes.h"
 #include "platform/clock.h"
 #include "platform/codepage.h"
 #include "platform/fs.h"
@@ -21,12 +22,10 @@ constexpr uint8_t kFirstHeaderSize = 34;
 constexpr uint32_t kHeaderOverhead = 38 + 1 + 1 + 4 + 2;
 
 void put16(std::string& s, std::size_t at, uint32_t v) {
-    s[at] = static_cast<char>(v & 0xff);
-    s[at + 1] = static_cast<char>((v >> 8) & 0xff);
+    storeLe16(s.data() + at, static_cast<uint16_t>(v));
 }
 void put32(std::string& s, std::size_t at, uint32_t v) {
-    for (int i = 0; i < 4; ++i)
-        s[at + i] = static_cast<char>((v >> (8 * i)) & 0xff);
+    storeLe32(s.data() + at, v);
 }
 
 // Writes one header at `at`: the 38 fixed bytes (the caller fills its own fields after),
@@ -142,7 +141,7 @@ int cUnArj::mTestARJ() {
         r.M = "*";
         q.add(r);
         const char* name = "zn_TestARJ.arj";
-        fs::removeFile(name);
+        (void)fs::removeFile(name); // a fresh archive; none there yet is as good
         if (mARJ_QueueInMem(name, archive, &qArjIn::M, &qArjIn::FTIME, &qArjIn::FDATE,
                             &qArjIn::SIZE, &qArjIn::PTR, &qArjIn::SZFN, q, length) == 0)
             PCIO->mBuff2FileQuiet(name, archive.data(), length);
@@ -151,7 +150,7 @@ int cUnArj::mTestARJ() {
     {
         static const char kData[] = "Данные для архивирования v2";
         const char* name = "zn_TestARJ_v2.arj";
-        fs::removeFile(name);
+        (void)fs::removeFile(name);
         if (mARJ_BuffInMem(name, archive, static_cast<int32_t>(sizeof kData - 1), kData,
                            "ZN_ARJ_v2.txt", length) == 0)
             PCIO->mBuff2FileQuiet(name, archive.data(), length);

@@ -80,7 +80,7 @@ long fnFCISeek(intptr_t, long, int, int*, void*) {
 
 int fnFCIDelete(const char* file, int*, void*) {
     say("fnFCIDelete");
-    fs::removeFile(file);
+    (void)fs::removeFile(file); // the callback answers 0 whatever happens
     return 0;
 }
 

@@ -1,6 +1,7 @@
 #include "formats/xls/compound_file.h"
 
 #include "formats/xls/ole_api.h"
+#include "platform/bytes.h"
 
 #include <algorithm>
 #include <cstring>
@@ -16,20 +17,6 @@ constexpr uint32_t kDifSect = 0xFFFFFFFCu;
 constexpr uint32_t kMiniSector = 64;
 constexpr int kMaxStorageDepth = 32;
 const uint8_t kSignature[8] = {0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1};
-
-uint16_t rd16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
-uint32_t rd32(const uint8_t* p) {
-    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
-           static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
-}
-void wr16(uint8_t* p, uint16_t v) {
-    p[0] = static_cast<uint8_t>(v);
-    p[1] = static_cast<uint8_t>(v >> 8);
-}
-void wr32(uint8_t* p, uint32_t v) {
-    for (int i = 0; i < 4; ++i)
-        p[i] = static_cast<uint8_t>(v >> (8 * i));
-}
 
 char16_t upperChar(char16_t c) {
     if (c >= u'a' && c <= u'z')
@@ -93,33 +80,34 @@ int32_t CompoundFile::parse(std::vector<uint8_t> bytes) {
         return kInsufficientMemory;
     bytes_ = std::move(bytes);
     const uint8_t* h = bytes_.data();
-    uint16_t major = rd16(h + 26);
-    uint16_t shift = rd16(h + 30);
-    if (rd16(h + 28) != 0xFFFE || rd16(h + 32) != 6 || !((major == 3 && shift == 9) || (major == 4 && shift == 12)))
+    uint16_t major = loadLe16(h + 26);
+    uint16_t shift = loadLe16(h + 30);
+    if (loadLe16(h + 28) != 0xFFFE || loadLe16(h + 32) != 6 ||
+        !((major == 3 && shift == 9) || (major == 4 && shift == 12)))
         return kInvalidHeader;
     sectorSize_ = 1u << shift;
     if (bytes_.size() < sectorSize_)
         return kDocfileCorrupt;
     sectorCount_ = (bytes_.size() - sectorSize_ + sectorSize_ - 1) / sectorSize_;
-    miniCutoff_ = rd32(h + 56);
+    miniCutoff_ = loadLe32(h + 56);
     if (miniCutoff_ != 4096)
         return kInvalidHeader;
     const uint32_t perSector = sectorSize_ / 4;
 
     auto sectorWord = [&](uint32_t sector, uint32_t i) -> uint32_t {
         uint64_t off = (static_cast<uint64_t>(sector) + 1) * sectorSize_ + 4ull * i;
-        return off + 4 <= bytes_.size() ? rd32(bytes_.data() + off) : kFreeSect;
+        return off + 4 <= bytes_.size() ? loadLe32(bytes_.data() + off) : kFreeSect;
     };
 
     // The allocation table: its sectors are listed in the header and the DIFAT chain.
-    uint32_t fatCount = rd32(h + 44);
+    uint32_t fatCount = loadLe32(h + 44);
     if (fatCount > sectorCount_)
         return kDocfileCorrupt;
     std::vector<uint32_t> fatSectors;
     for (uint32_t i = 0; i < 109 && fatSectors.size() < fatCount; ++i)
-        fatSectors.push_back(rd32(h + 76 + 4 * i));
-    uint32_t difat = rd32(h + 68);
-    uint32_t difatCount = rd32(h + 72);
+        fatSectors.push_back(loadLe32(h + 76 + 4 * i));
+    uint32_t difat = loadLe32(h + 68);
+    uint32_t difatCount = loadLe32(h + 72);
     std::vector<uint8_t> difatSeen(sectorCount_, 0);
     for (uint32_t n = 0; fatSectors.size() < fatCount; ++n) {
         if (n >= difatCount || difat >= sectorCount_ || difatSeen[difat])
@@ -159,7 +147,7 @@ int32_t CompoundFile::parse(std::vector<uint8_t> bytes) {
 
     // Directory.
     std::vector<uint32_t> dirSectors;
-    if (int32_t rc = chain(rd32(h + 48), fat_, sectorCount_, dirSectors); rc != kOk)
+    if (int32_t rc = chain(loadLe32(h + 48), fat_, sectorCount_, dirSectors); rc != kOk)
         return rc;
     if (dirSectors.empty())
         return kDocfileCorrupt;
@@ -171,16 +159,16 @@ int32_t CompoundFile::parse(std::vector<uint8_t> bytes) {
         const uint8_t* e = dir.data() + 128ull * i;
         CfbEntry& ent = entries[i];
         ent.type = e[66];
-        uint16_t nameBytes = rd16(e + 64);
+        uint16_t nameBytes = loadLe16(e + 64);
         if (nameBytes > 64 || nameBytes % 2)
             nameBytes = ent.type ? 0xFFFF : 0;
         if (nameBytes == 0xFFFF)
             return kDocfileCorrupt;
         for (unsigned k = 0; k + 2 < nameBytes; k += 2)
-            ent.name.push_back(static_cast<char16_t>(rd16(e + k)));
+            ent.name.push_back(static_cast<char16_t>(loadLe16(e + k)));
         std::memcpy(ent.clsid, e + 80, 16);
-        ent.start = rd32(e + 116);
-        ent.size = sectorSize_ == 512 ? rd32(e + 120) : (rd32(e + 120) | uint64_t(rd32(e + 124)) << 32);
+        ent.start = loadLe32(e + 116);
+        ent.size = sectorSize_ == 512 ? loadLe32(e + 120) : loadLe64(e + 120);
     }
     if (entries[0].type != 5)
         return kDocfileCorrupt;
@@ -198,25 +186,25 @@ int32_t CompoundFile::parse(std::vector<uint8_t> bytes) {
             return kDocfileCorrupt;
         gather(ms, root.size, miniStream_);
     }
-    uint32_t miniFatCount = rd32(h + 64);
+    uint32_t miniFatCount = loadLe32(h + 64);
     if (miniFatCount > sectorCount_)
         return kDocfileCorrupt;
     if (miniFatCount > 0) {
         std::vector<uint32_t> mf;
-        if (int32_t rc = chain(rd32(h + 60), fat_, miniFatCount, mf); rc != kOk)
+        if (int32_t rc = chain(loadLe32(h + 60), fat_, miniFatCount, mf); rc != kOk)
             return rc;
         std::vector<uint8_t> raw;
         gather(mf, static_cast<uint64_t>(mf.size()) * sectorSize_, raw);
         uint64_t miniSectors = miniStream_.size() / kMiniSector;
         for (std::size_t i = 0; i + 4 <= raw.size() && miniFat_.size() < miniSectors; i += 4)
-            miniFat_.push_back(rd32(raw.data() + i));
+            miniFat_.push_back(loadLe32(raw.data() + i));
     }
 
     // The tree of storages and streams: every entry is reached once at most.
     std::vector<uint8_t> seen(dirCount, 0);
     seen[0] = 1;
     root.start = root.start; // the root's chain is the mini stream
-    if (int32_t rc = readTree(rd32(dir.data() + 76), 0, dir, seen, 0); rc != kOk)
+    if (int32_t rc = readTree(loadLe32(dir.data() + 76), 0, dir, seen, 0); rc != kOk)
         return rc;
     return kOk;
 }
@@ -241,11 +229,11 @@ int32_t CompoundFile::readTree(uint32_t node, uint32_t parent, const std::vector
         e.parent = parent;
         members.push_back(i);
         const uint8_t* raw = dir.data() + 128ull * i;
-        for (uint32_t sib : {rd32(raw + 68), rd32(raw + 72)})
+        for (uint32_t sib : {loadLe32(raw + 68), loadLe32(raw + 72)})
             if (sib != kNoEntry)
                 stack.push_back(sib);
         if (e.type == 1)
-            if (int32_t rc = readTree(rd32(raw + 76), i, dir, seen, depth + 1); rc != kOk)
+            if (int32_t rc = readTree(loadLe32(raw + 76), i, dir, seen, depth + 1); rc != kOk)
                 return rc;
     }
     std::sort(members.begin(), members.end(), [&](uint32_t a, uint32_t b) {
@@ -425,20 +413,20 @@ std::vector<uint8_t> CompoundFile::serialize() const {
     std::vector<uint8_t> out((total + 1) * ss, 0);
     uint8_t* h = out.data();
     std::memcpy(h, kSignature, 8);
-    wr16(h + 24, 0x003E);
-    wr16(h + 26, 3);
-    wr16(h + 28, 0xFFFE);
-    wr16(h + 30, 9);
-    wr16(h + 32, 6);
-    wr32(h + 44, fatSectors);
-    wr32(h + 48, dirStart);
-    wr32(h + 56, 4096);
-    wr32(h + 60, miniFatSectors ? miniFatStart : kEndOfChain);
-    wr32(h + 64, miniFatSectors);
-    wr32(h + 68, difatSectors ? difatStart : kEndOfChain);
-    wr32(h + 72, difatSectors);
+    storeLe16(h + 24, 0x003E);
+    storeLe16(h + 26, 3);
+    storeLe16(h + 28, 0xFFFE);
+    storeLe16(h + 30, 9);
+    storeLe16(h + 32, 6);
+    storeLe32(h + 44, fatSectors);
+    storeLe32(h + 48, dirStart);
+    storeLe32(h + 56, 4096);
+    storeLe32(h + 60, miniFatSectors ? miniFatStart : kEndOfChain);
+    storeLe32(h + 64, miniFatSectors);
+    storeLe32(h + 68, difatSectors ? difatStart : kEndOfChain);
+    storeLe32(h + 72, difatSectors);
     for (uint32_t i = 0; i < 109; ++i)
-        wr32(h + 76 + 4 * i, i < fatSectors ? fatStart + i : kFreeSect);
+        storeLe32(h + 76 + 4 * i, i < fatSectors ? fatStart + i : kFreeSect);
     auto sectorPtr = [&](uint64_t s) { return out.data() + (s + 1) * ss; };
 
     for (uint32_t k = 0; k < order.size(); ++k)
@@ -447,19 +435,19 @@ std::vector<uint8_t> CompoundFile::serialize() const {
     if (!mini.empty())
         std::memcpy(sectorPtr(miniStart), mini.data(), mini.size());
     for (std::size_t j = 0; j < miniFat.size(); ++j)
-        wr32(sectorPtr(miniFatStart) + 4 * j, miniFat[j]);
+        storeLe32(sectorPtr(miniFatStart) + 4 * j, miniFat[j]);
     // The remainder of the last mini-table sector is free.
     for (std::size_t j = miniFat.size(); j < static_cast<std::size_t>(miniFatSectors) * 128; ++j)
-        wr32(sectorPtr(miniFatStart) + 4 * j, kFreeSect);
+        storeLe32(sectorPtr(miniFatStart) + 4 * j, kFreeSect);
     for (std::size_t j = 0; j < fat.size(); ++j)
-        wr32(sectorPtr(fatStart) + 4 * j, fat[j]);
+        storeLe32(sectorPtr(fatStart) + 4 * j, fat[j]);
     for (uint32_t d = 0; d < difatSectors; ++d) {
         uint8_t* p = sectorPtr(difatStart + d);
         for (uint32_t j = 0; j < 127; ++j) {
             uint32_t i = 109 + d * 127 + j;
-            wr32(p + 4 * j, i < fatSectors ? fatStart + i : kFreeSect);
+            storeLe32(p + 4 * j, i < fatSectors ? fatStart + i : kFreeSect);
         }
-        wr32(p + 508, d + 1 < difatSectors ? difatStart + d + 1 : kEndOfChain);
+        storeLe32(p + 508, d + 1 < difatSectors ? difatStart + d + 1 : kEndOfChain);
     }
 
     // Directory: each storage's children as a balanced binary tree in name order (all
@@ -467,9 +455,9 @@ std::vector<uint8_t> CompoundFile::serialize() const {
     uint8_t* dir = sectorPtr(dirStart);
     for (uint32_t k = 0; k < dirSectors * 4; ++k) {
         uint8_t* e = dir + 128 * k;
-        wr32(e + 68, kNoEntry);
-        wr32(e + 72, kNoEntry);
-        wr32(e + 76, kNoEntry);
+        storeLe32(e + 68, kNoEntry);
+        storeLe32(e + 72, kNoEntry);
+        storeLe32(e + 76, kNoEntry);
     }
     auto build = [&](auto& self, const std::vector<uint32_t>& ch, int lo, int hi) -> uint32_t {
         if (lo > hi)
@@ -477,8 +465,8 @@ std::vector<uint8_t> CompoundFile::serialize() const {
         int mid = (lo + hi) / 2;
         uint32_t k = newIndex[ch[mid]];
         uint8_t* e = dir + 128 * k;
-        wr32(e + 68, self(self, ch, lo, mid - 1));
-        wr32(e + 72, self(self, ch, mid + 1, hi));
+        storeLe32(e + 68, self(self, ch, lo, mid - 1));
+        storeLe32(e + 72, self(self, ch, mid + 1, hi));
         return k;
     };
     for (uint32_t k = 0; k < order.size(); ++k) {
@@ -486,19 +474,20 @@ std::vector<uint8_t> CompoundFile::serialize() const {
         uint8_t* e = dir + 128 * k;
         std::size_t n = std::min<std::size_t>(src.name.size(), 31);
         for (std::size_t c = 0; c < n; ++c)
-            wr16(e + 2 * c, src.name[c]);
-        wr16(e + 64, static_cast<uint16_t>((n + 1) * 2));
+            storeLe16(e + 2 * c, src.name[c]);
+        storeLe16(e + 64, static_cast<uint16_t>((n + 1) * 2));
         e[66] = src.type;
         e[67] = 1;
         std::memcpy(e + 80, src.clsid, 16);
         if (src.type != 2 && !src.children.empty())
-            wr32(e + 76, build(build, src.children, 0, static_cast<int>(src.children.size()) - 1));
+            storeLe32(e + 76,
+                      build(build, src.children, 0, static_cast<int>(src.children.size()) - 1));
         if (src.type == 5) {
-            wr32(e + 116, mini.empty() ? kEndOfChain : miniStart);
-            wr32(e + 120, static_cast<uint32_t>(mini.size()));
+            storeLe32(e + 116, mini.empty() ? kEndOfChain : miniStart);
+            storeLe32(e + 120, static_cast<uint32_t>(mini.size()));
         } else if (src.type == 2) {
-            wr32(e + 116, start[k]);
-            wr32(e + 120, static_cast<uint32_t>(data[k]->size()));
+            storeLe32(e + 116, start[k]);
+            storeLe32(e + 120, static_cast<uint32_t>(data[k]->size()));
         }
     }
     return out;

@@ -38,16 +38,20 @@ int32_t statusFromWin32(uint32_t e, bool writing) {
 uint32_t readWhole(const std::string& path, uint64_t cap, std::vector<uint8_t>& out) {
     out.clear();
     fs::File f;
-    if (!f.open(path, fs::Mode::Read))
-        return fs::lastError();
-    int64_t size = f.size();
-    if (size < 0)
-        return fs::lastError();
-    if (static_cast<uint64_t>(size) > cap)
+    if (Status st = f.open(path, fs::Mode::Read); !st)
+        return st.code();
+    uint64_t size = 0;
+    if (Status st = f.size(size); !st)
+        return st.code();
+    if (size > cap)
         return 8;
     out.resize(static_cast<std::size_t>(size));
-    int64_t got = f.read(out.data(), out.size());
-    out.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
+    std::size_t got = 0;
+    if (Status st = f.read(out.data(), out.size(), got); !st) {
+        out.clear();
+        return st.code();
+    }
+    out.resize(got);
     return 0;
 }
 
@@ -63,9 +67,9 @@ struct Document {
             return kOk;
         std::vector<uint8_t> bytes = cf.serialize();
         // The new file replaces the old one whole, or not at all.
-        bool written = fs::writeAtomic(
+        Status written = fs::writeAtomic(
             path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
-        int32_t rc = statusFromWin32(written ? 0 : fs::lastError(), true);
+        int32_t rc = statusFromWin32(written.code(), true);
         if (rc == kOk)
             dirty = false;
         return rc;

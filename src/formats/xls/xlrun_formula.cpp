@@ -2,6 +2,7 @@
 // FORMULA record.
 #include "formats/xls/xlrun.h"
 
+#include "platform/bytes.h"
 #include "platform/codepage.h"
 #include "platform/ui_port.h"
 
@@ -13,8 +14,7 @@ namespace tq {
 namespace {
 
 void u16(std::vector<uint8_t>& t, unsigned v) {
-    t.push_back(static_cast<uint8_t>(v));
-    t.push_back(static_cast<uint8_t>(v >> 8));
+    appendLe16(t, static_cast<uint16_t>(v));
 }
 
 long wholeNumber(const char* s) { return std::strtol(s, nullptr, 10); }

@@ -6,6 +6,7 @@
 #include "formats/xls/xlrun.h"
 
 #include "platform/clock.h"
+#include "platform/text_trim.h"
 #include "platform/ui_port.h"
 
 #include <cmath>
@@ -18,12 +19,6 @@ namespace tq {
 namespace {
 
 WorkbookDialog gDialog = nullptr;
-
-std::string rtrim(std::string_view s) {
-    while (!s.empty() && s.back() == ' ')
-        s.remove_suffix(1);
-    return std::string(s);
-}
 
 // The read context handed to the reader as its user value.
 struct ReadContext {
@@ -150,7 +145,7 @@ int32_t xlRun::iWriteFromQueue(cXLS* x, char* fileName, std::size_t fileNameSize
                                std::string_view columns, int32_t options, std::string_view title) {
     // The column list: one whole number per field descriptor.
     std::vector<int32_t> widths;
-    std::string cols = rtrim(columns);
+    std::string cols(trimRight(columns));
     if (!cols.empty()) {
         std::size_t p = 0;
         for (;;) {
@@ -162,7 +157,7 @@ int32_t xlRun::iWriteFromQueue(cXLS* x, char* fileName, std::size_t fileNameSize
             p = comma + 1;
         }
     }
-    std::string sheetName = rtrim(title);
+    std::string sheetName(trimRight(title));
     if (sheetName.empty())
         sheetName = "Список # 1";
 
@@ -218,7 +213,7 @@ int32_t xlRun::iReadInQueue(cXLS*, std::string_view file, XlsQueueView& q, uint3
         copyCut(listFormat, listFormatSize, f);
     }
 
-    std::string expr = rtrim(filter);
+    std::string expr(trimRight(filter));
     if (!expr.empty()) {
         if (expr.size() > 1024)
             expr.resize(1024);

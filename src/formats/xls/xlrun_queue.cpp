@@ -5,6 +5,7 @@
 #include "formats/xls/xlrun.h"
 
 #include "platform/clock.h"
+#include "platform/text_trim.h"
 #include "platform/ui_port.h"
 
 #include <cmath>
@@ -198,8 +199,7 @@ private:
         case Kind::CString:
         case Kind::PString: {
             std::string s = f.ops.get ? f.ops.get(p) : std::string();
-            while (!s.empty() && s.back() == ' ')
-                s.pop_back();
+            s.resize(trimRight(s).size());
             int32_t xf = style_ == 1 ? x_->XF_BODYWRAP : style_ == 2 ? x_->XF_BODYSHRINK : x_->XF_BODY;
             if (s.empty() && style_ == 0)
                 text(" ", x_->XF_BODY);

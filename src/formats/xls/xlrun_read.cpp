@@ -6,6 +6,7 @@
 #include "formats/xls/xlrun.h"
 
 #include "common/misc.h"
+#include "platform/bytes.h"
 #include "platform/codepage.h"
 #include "platform/fs.h"
 #include "platform/ui_port.h"
@@ -22,17 +23,6 @@ constexpr int32_t kMaxRows = 65536;
 constexpr uint64_t kMaxPlainFile = 1ull << 30;
 constexpr int kMaxStorageDepth = 32;
 
-uint16_t rd16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
-uint32_t rd32(const uint8_t* p) {
-    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
-           static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
-}
-double rdf64(const uint8_t* p) {
-    double d;
-    std::memcpy(&d, p, 8);
-    return d;
-}
-
 class Reader {
 public:
     Reader(xl3& x, XlsCallback cb) : x_(x), cb_(cb) {}
@@ -44,15 +34,15 @@ public:
             if (x_.DEBUGFILE.view().empty())
                 x_.DEBUGFILE = "zn_xlsdg.log";
             auto f = std::make_unique<fs::File>();
-            if (!f->open(x_.DEBUGFILE.view(), fs::Mode::Create)) {
+            if (Status st = f->open(x_.DEBUGFILE.view(), fs::Mode::Create); !st) {
                 error("Debug", "Error CreateFile " + x_.DEBUGFILE.str() + "|" +
-                                   cMisc().mGetErrorText(static_cast<int32_t>(fs::lastError())));
+                                   cMisc().mGetErrorText(static_cast<int32_t>(st.code())));
                 x_.F_DEBUG = 0;
                 return;
             }
             x_.DEBUGHF = std::move(f);
         }
-        x_.DEBUGHF->writeAll(line.data(), line.size());
+        (void)x_.DEBUGHF->writeAll(line.data(), line.size()); // the trace never stops a read
     }
 
     void setBuffer(const uint8_t* base, uint64_t size) {
@@ -85,8 +75,8 @@ private:
         if (x_.FP + 4 > x_.FILESIZE)
             return false;
         recStart_ = x_.FP;
-        id_ = rd16(x_.FBASE + x_.FP);
-        len_ = rd16(x_.FBASE + x_.FP + 2);
+        id_ = loadLe16(x_.FBASE + x_.FP);
+        len_ = loadLe16(x_.FBASE + x_.FP + 2);
         x_.FP += 4;
         return true;
     }
@@ -140,7 +130,7 @@ private:
                     x_.BOFPTR = static_cast<int64_t>(recStart_);
                 if (!readBody() || len_ < 4)
                     return false;
-                uint16_t v = rd16(body_);
+                uint16_t v = loadLe16(body_);
                 if (v == 0x0600)
                     x_.VERSION = 8;
                 else if (v == 0x0500)
@@ -155,7 +145,7 @@ private:
         }
         traceRec(" xBOF");
         trace(" Version " + std::to_string(x_.VERSION) + "\r\n");
-        x_.SUBSTREAMTYPE = rd16(body_ + 2);
+        x_.SUBSTREAMTYPE = loadLe16(body_ + 2);
         trace(" SubStream type " + std::to_string(x_.SUBSTREAMTYPE) + "\r\n");
         switch (x_.SUBSTREAMTYPE) {
         case 0x0005:
@@ -212,8 +202,8 @@ private:
         return report(4, row_, col_, v, kind) == 0;
     }
     void cell(uint32_t at = 0) {
-        row_ = rd16(body_ + at);
-        col_ = rd16(body_ + at + 2);
+        row_ = loadLe16(body_ + at);
+        col_ = loadLe16(body_ + at + 2);
     }
 
     // A BIFF8 string inside one record at body_+off: count of `lenBytes` bytes, option
@@ -221,7 +211,7 @@ private:
     bool unicodeAt(uint32_t off, int lenBytes, std::string& out) {
         if (off + lenBytes + 1u > len_)
             return false;
-        uint32_t cch = lenBytes == 1 ? body_[off] : rd16(body_ + off);
+        uint32_t cch = lenBytes == 1 ? body_[off] : loadLe16(body_ + off);
         off += lenBytes;
         uint8_t opt = body_[off++];
         if (opt & 0x08)
@@ -233,7 +223,7 @@ private:
             return false;
         std::u16string w(cch, u'\0');
         for (uint32_t i = 0; i < cch; ++i)
-            w[i] = width == 2 ? rd16(body_ + off + 2 * i) : body_[off + i];
+            w[i] = width == 2 ? loadLe16(body_ + off + 2 * i) : body_[off + i];
         out = utf16ToCp1251(w);
         return true;
     }
@@ -241,7 +231,7 @@ private:
     bool byteStringAt(uint32_t off, int lenBytes, std::string& out) {
         if (off + lenBytes > len_)
             return false;
-        uint32_t cch = lenBytes == 1 ? body_[off] : rd16(body_ + off);
+        uint32_t cch = lenBytes == 1 ? body_[off] : loadLe16(body_ + off);
         off += lenBytes;
         if (cch > len_ - off)
             return false;
@@ -256,7 +246,7 @@ private:
         if (len_ < (b2 ? 15u : 14u))
             return nullptr;
         cell();
-        xf = b2 ? body_[5] & 0x3F : rd16(body_ + 4);
+        xf = b2 ? body_[5] & 0x3F : loadLe16(body_ + 4);
         return body_ + (b2 ? 7 : 6);
     }
 
@@ -273,8 +263,8 @@ private:
     }
 
     bool formulaResult(uint32_t xf, const uint8_t* r) {
-        if (rd16(r + 6) != 0xFFFF)
-            return number(xf, rdf64(r));
+        if (loadLe16(r + 6) != 0xFFFF)
+            return number(xf, loadLeDouble(r));
         switch (r[0]) {
         case 2: return text(xlRun::mErrorText(r[2]));
         case 1: {
@@ -388,8 +378,8 @@ private:
                     return -1;
                 // Every sheet keeps its place, so the names follow the substreams in file
                 // order; the count of listed sheets is of the visible ones.
-                x_.SHEETQUEUE.push_back({s, rd32(body_)});
-                if ((rd16(body_ + 4) & 0x0F) == 0)
+                x_.SHEETQUEUE.push_back({s, loadLe32(body_)});
+                if ((loadLe16(body_ + 4) & 0x0F) == 0)
                     ++x_.ALLSHEETS;
                 break;
             }
@@ -401,7 +391,7 @@ private:
                 uint32_t pairs = (len_ - 6) / 6;
                 for (uint32_t i = 0; i < pairs; ++i) {
                     const uint8_t* p = body_ + 4 + 6 * i;
-                    if (!number(rd16(p), xlRun::mRKValue(rd32(p + 2))))
+                    if (!number(loadLe16(p), xlRun::mRKValue(loadLe32(p + 2))))
                         return -2;
                     ++col_;
                 }
@@ -417,14 +407,14 @@ private:
                 if (!need(4))
                     return -1;
                 ++x_.IDXF;
-                x_.XFQUEUE.push_back(rd16(body_ + 2));
+                x_.XFQUEUE.push_back(loadLe16(body_ + 2));
                 break;
             case 0x00FD: {
                 traceRec(" xLabelSST");
                 if (!need(10))
                     return -1;
                 cell();
-                uint32_t i = rd32(body_ + 6);
+                uint32_t i = loadLe32(body_ + 6);
                 if (i >= x_.SSTABLE.size())
                     return -1;
                 if (!text(x_.SSTABLE[i]))
@@ -436,9 +426,10 @@ private:
                 if (!need(12))
                     return -1;
                 XlsValue v;
-                if (report(2, rd16(body_ + 8), rd16(body_ + 10), v, XlsKindText) != 0)
+                if (report(2, loadLe16(body_ + 8), loadLe16(body_ + 10), v, XlsKindText) != 0)
                     return -2;
-                if (report(3, clampRow(rd32(body_)), clampRow(rd32(body_ + 4)), v, XlsKindText) != 0)
+                if (report(3, clampRow(loadLe32(body_)), clampRow(loadLe32(body_ + 4)), v,
+                           XlsKindText) != 0)
                     return -2;
                 break;
             }
@@ -448,7 +439,7 @@ private:
                 cell();
                 {
                     XlsValue v;
-                    v.ushort = rd16(body_ + 7);
+                    v.ushort = loadLe16(body_ + 7);
                     v.real = v.ushort;
                     int32_t kind = body_[4] & 1 ? XlsKindDate : XlsKindUShort;
                     if (report(4, row_, col_, v, kind) != 0)
@@ -462,7 +453,7 @@ private:
                 const uint8_t* r = cellValue(b2, xf);
                 if (!r)
                     return -1;
-                if (!number(xf, rdf64(r)))
+                if (!number(xf, loadLeDouble(r)))
                     return -2;
                 break;
             }
@@ -496,12 +487,13 @@ private:
                 if (b8) {
                     if (!need(12))
                         return -1;
-                    if (report(3, clampRow(rd32(body_ + 4)), clampRow(rd32(body_ + 8)), v, XlsKindText) != 0)
+                    if (report(3, clampRow(loadLe32(body_ + 4)), clampRow(loadLe32(body_ + 8)), v,
+                               XlsKindText) != 0)
                         return -2;
                 } else {
                     if (!need(8))
                         return -1;
-                    if (report(3, rd16(body_ + 4), rd16(body_ + 6), v, XlsKindText) != 0)
+                    if (report(3, loadLe16(body_ + 4), loadLe16(body_ + 6), v, XlsKindText) != 0)
                         return -2;
                 }
                 break;
@@ -511,7 +503,7 @@ private:
                 if (!need(10))
                     return -1;
                 cell();
-                if (!number(rd16(body_ + 4), xlRun::mRKValue(rd32(body_ + 6))))
+                if (!number(loadLe16(body_ + 4), xlRun::mRKValue(loadLe32(body_ + 6))))
                     return -2;
                 break;
             case 0x041E: {
@@ -523,7 +515,7 @@ private:
                     return -1;
                 XlsValue v;
                 v.text = s;
-                if (report(5, ++x_.IDFORMAT, rd16(body_), v, XlsKindFormat) != 0)
+                if (report(5, ++x_.IDFORMAT, loadLe16(body_), v, XlsKindFormat) != 0)
                     return -2;
                 break;
             }
@@ -551,7 +543,7 @@ bool Reader::sst() {
     uint64_t segEnd = x_.FP + len_;
     if (len_ < 8)
         return false;
-    uint32_t unique = rd32(x_.FBASE + x_.FP + 4);
+    uint32_t unique = loadLe32(x_.FBASE + x_.FP + 4);
     x_.FP += 8;
     // Each string takes three bytes at least: no more can be in the stream.
     uint64_t room = (x_.FILESIZE - x_.FP) / 3 + 1;
@@ -595,23 +587,23 @@ bool Reader::sst() {
         return true;
     };
     for (uint32_t k = 0; k < unique; ++k) {
-        uint8_t b0, b1, opt;
-        if (!rawByte(b0) || !rawByte(b1) || !rawByte(opt))
+        uint8_t b[2], opt;
+        if (!rawByte(b[0]) || !rawByte(b[1]) || !rawByte(opt))
             return false;
-        uint32_t cch = static_cast<uint32_t>(b0 | b1 << 8);
+        uint32_t cch = loadLe16(b);
         uint32_t runs = 0, ext = 0;
         if (opt & 0x08) {
-            uint8_t r0, r1;
-            if (!rawByte(r0) || !rawByte(r1))
+            uint8_t r[2];
+            if (!rawByte(r[0]) || !rawByte(r[1]))
                 return false;
-            runs = static_cast<uint32_t>(r0 | r1 << 8);
+            runs = loadLe16(r);
         }
         if (opt & 0x04) {
             uint8_t e[4];
             for (auto& c : e)
                 if (!rawByte(c))
                     return false;
-            ext = rd32(e);
+            ext = loadLe32(e);
         }
         std::u16string w;
         w.reserve(cch);
@@ -626,7 +618,7 @@ bool Reader::sst() {
             if (wide) {
                 if (x_.FP + 2 > segEnd)
                     return false;
-                w.push_back(rd16(x_.FBASE + x_.FP));
+                w.push_back(loadLe16(x_.FBASE + x_.FP));
                 x_.FP += 2;
             } else {
                 w.push_back(x_.FBASE[x_.FP++]);
@@ -747,14 +739,14 @@ int32_t xlRun::iReadXLS(std::string_view file, XlsCallback cb, void* user, uint3
     const bool plainOnly = flags & 0x40000000u;
     {
         fs::File f;
-        int64_t size = -1;
-        if (f.open(file, fs::Mode::Read) && (size = f.size()) >= 0 &&
-            static_cast<uint64_t>(size) > kMaxPlainFile) {
-            fs::setLastError(8); // more than a workbook can be
-            size = -1;
-        }
-        if (size < 0) {
-            uint32_t err = fs::lastError();
+        uint64_t size = 0;
+        Status st = f.open(file, fs::Mode::Read);
+        if (st)
+            st = f.size(size);
+        if (st && size > kMaxPlainFile)
+            st = Status(8); // more than a workbook can be
+        if (!st) {
+            uint32_t err = st.code();
             if (plainOnly) {
                 error("CreateFile() error #" + cMisc().mGetErrorText(static_cast<int32_t>(err)),
                       "Couldn't open: " + std::string(file));
@@ -765,8 +757,10 @@ int32_t xlRun::iReadXLS(std::string_view file, XlsCallback cb, void* user, uint3
             return -2;
         }
         bytes.resize(static_cast<std::size_t>(size));
-        int64_t got = f.read(bytes.data(), bytes.size());
-        bytes.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
+        std::size_t got = 0;
+        if (!f.read(bytes.data(), bytes.size(), got))
+            got = 0; // read as empty: no workbook in it
+        bytes.resize(got);
     }
     static const uint8_t sig[8] = {0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1};
     if (!plainOnly && bytes.size() < 8)

@@ -5,10 +5,12 @@
 #include "formats/xls/xlrun.h"
 
 #include "common/misc.h"
+#include "platform/bytes.h"
 #include "platform/codepage.h"
 #include "platform/ui_port.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 namespace tq {
@@ -27,13 +29,17 @@ struct Body {
     std::vector<uint8_t>& b;
     explicit Body(std::vector<uint8_t>& buf) : b(buf) { b.clear(); }
     Body& u8(unsigned v) { b.push_back(static_cast<uint8_t>(v)); return *this; }
-    Body& u16(unsigned v) { u8(v & 0xFF); return u8((v >> 8) & 0xFF); }
-    Body& u32(uint32_t v) { u16(v & 0xFFFF); return u16(v >> 16); }
+    Body& u16(unsigned v) {
+        appendLe16(b, static_cast<uint16_t>(v));
+        return *this;
+    }
+    Body& u32(uint32_t v) {
+        appendLe32(b, v);
+        return *this;
+    }
     Body& f64(double d) {
-        uint64_t v;
-        std::memcpy(&v, &d, 8);
-        u32(static_cast<uint32_t>(v));
-        return u32(static_cast<uint32_t>(v >> 32));
+        appendLe64(b, std::bit_cast<uint64_t>(d));
+        return *this;
     }
     Body& wide(std::u16string_view s) {
         for (char16_t c : s)
@@ -52,8 +58,9 @@ std::string num(intptr_t v) { return std::to_string(v); }
 // Writes the record in XBUFF. A failed write is remembered: close then reports the workbook
 // as not written.
 void put(xl3& w, uint16_t id) {
-    uint8_t head[4] = {static_cast<uint8_t>(id), static_cast<uint8_t>(id >> 8),
-                       static_cast<uint8_t>(w.XBUFF.size()), static_cast<uint8_t>(w.XBUFF.size() >> 8)};
+    uint8_t head[4];
+    storeLe16(head, id);
+    storeLe16(head + 2, static_cast<uint16_t>(w.XBUFF.size()));
     uint32_t n = 0;
     int32_t rc = w.PISTREAM.Write(head, 4, &n);
     if (rc == 0 && n == 4 && !w.XBUFF.empty())

@@ -1,6 +1,7 @@
 #include "formats/xls/xls_filter.h"
 
 #include "platform/codepage.h"
+#include "platform/text_trim.h"
 
 #include <cctype>
 #include <cstdlib>
@@ -15,12 +16,9 @@ struct Value {
 };
 
 bool asNumber(const std::string& s, double& d) {
-    std::size_t b = s.find_first_not_of(' ');
-    if (b == std::string::npos)
+    std::string t(trim(s));
+    if (t.empty())
         return false;
-    std::string t = s.substr(b);
-    while (!t.empty() && t.back() == ' ')
-        t.pop_back();
     for (char& c : t)
         if (c == ',')
             c = '.';
@@ -29,17 +27,11 @@ bool asNumber(const std::string& s, double& d) {
     return end && *end == 0;
 }
 
-std::string rtrim(std::string s) {
-    while (!s.empty() && s.back() == ' ')
-        s.pop_back();
-    return s;
-}
-
 bool truth(const Value& v) {
     double d;
     if (asNumber(v.text, d))
         return d != 0;
-    return !rtrim(v.text).empty();
+    return !trimRight(v.text).empty();
 }
 
 class Parser {
@@ -140,7 +132,7 @@ private:
         if (asNumber(v.text, a) && asNumber(r.text, b))
             c = a < b ? -1 : a > b ? 1 : 0;
         else {
-            std::string x = rtrim(v.text), y = rtrim(r.text);
+            std::string_view x = trimRight(v.text), y = trimRight(r.text);
             c = x < y ? -1 : x > y ? 1 : 0;
         }
         bool res = op == "=" ? c == 0 : op == "<>" ? c != 0 : op == "<" ? c < 0 : op == ">" ? c > 0

@@ -343,7 +343,7 @@ int cBSZIP::packFiles(std::string_view zipName, std::string_view file1, std::str
         return -3;
     if (two && mOrderFile(file2, bare(file2)) != 0)
         return -4;
-    fs::createFolders(SZTEMPDIR.view());
+    (void)fs::createFolders(SZTEMPDIR.view()); // a folder that cannot be made fails the compress
     if (mCompressFiles(SZTEMPDIR.view(), 2) != 0)
         return two ? -5 : -4;
     if (mCloseZipFile() != 0)

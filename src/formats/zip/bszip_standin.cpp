@@ -112,7 +112,7 @@ int writeBack(State& s) {
     if (zip_source_is_deleted(s.src)) {
         // Nothing left in the archive: like libzip on disk, no empty archive stays behind.
         if (fs::exists(s.path))
-            ok = fs::removeFile(s.path);
+            ok = fs::removeFile(s.path).ok();
     } else {
         std::string data;
         zip_stat_t zs;
@@ -125,7 +125,7 @@ int writeBack(State& s) {
             zip_source_close(s.src);
         }
         if (ok && data != s.bytes)
-            ok = fs::writeAtomic(s.path, data);
+            ok = fs::writeAtomic(s.path, data).ok();
     }
     std::string path = s.path;
     closeCurrent(s);

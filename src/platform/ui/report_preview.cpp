@@ -445,7 +445,7 @@ bool endsWithPdf(const std::string& name) {
 bool writePage(const report::Report& r, int page, const std::string& name) {
     std::string folder = name.substr(0, name.find_last_of("\\/") + 1);
     if (!folder.empty() && !fs::isDir(folder))
-        fs::createFolders(folder);
+        (void)fs::createFolders(folder); // a folder that cannot be made fails the save
     if (endsWithPdf(name))
         return savePdf(r, name, page, page);
     return savePng(r.pages[static_cast<std::size_t>(page - 1)], name);

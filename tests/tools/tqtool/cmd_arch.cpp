@@ -18,11 +18,11 @@ namespace {
 std::string programPath(const std::string& arg) { return tq::utf8ToCp1251(arg); }
 
 bool readInput(const std::string& path, std::string& out) {
-    if (tq::fs::readAll(path, out))
-        return true;
-    std::fprintf(stderr, "cannot read %s (error %u)\n", tq::cp1251ToUtf8(path).c_str(),
-                 tq::fs::lastError());
-    return false;
+    tq::Status st = tq::fs::readAll(path, out);
+    if (!st)
+        std::fprintf(stderr, "cannot read %s (error %u)\n", tq::cp1251ToUtf8(path).c_str(),
+                     st.code());
+    return st.ok();
 }
 
 std::string bareName(const std::string& path) {

@@ -1,0 +1,36 @@
+// fs::AtomicFile: a file that replaces its target in one rename, or leaves it as it was.
+#pragma once
+
+#include "platform/fs_file.h"
+
+#include <string>
+#include <string_view>
+
+namespace tq::fs {
+
+// A file written under a hidden temporary name beside its target and put in place by commit():
+// writeAtomic for data that comes in pieces. Until commit() the target stays as it was; abort()
+// (or the destructor) removes the temporary file.
+class AtomicFile {
+public:
+    AtomicFile() = default;
+    ~AtomicFile();
+    AtomicFile(const AtomicFile&) = delete;
+    AtomicFile& operator=(const AtomicFile&) = delete;
+
+    // Fails when the temporary file cannot be made or the target is a folder.
+    Status open(std::string_view path);
+    bool isOpen() const { return file_.isOpen(); }
+    // The temporary file: write, seek and read through it.
+    File& file() { return file_; }
+    // Syncs, gives the file the permissions of the one it replaces and renames it over the
+    // target. A failure leaves the target untouched and nothing behind.
+    Status commit();
+    void abort();
+
+private:
+    File file_;
+    std::string target_, temp_;
+};
+
+} // namespace tq::fs

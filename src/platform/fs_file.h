@@ -1,0 +1,53 @@
+// fs::File: an open file of the file layer, and the modes it opens in.
+#pragma once
+
+#include "platform/status.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace tq::fs {
+
+enum class Mode {
+    Read,      // existing file, reading
+    ReadWrite, // existing file, reading and writing
+    Create,    // new or truncated file, writing
+    CreateNew, // new file only (error 80 when it is there), writing
+    Append,    // new or existing file, writing at its end
+};
+
+// An open file. Not copyable; closing is automatic.
+class File {
+public:
+    File() = default;
+    ~File();
+    File(File&& o) noexcept;
+    File& operator=(File&& o) noexcept;
+    File(const File&) = delete;
+    File& operator=(const File&) = delete;
+
+    Status open(std::string_view path, Mode mode);
+    bool isOpen() const { return fd_ >= 0; }
+    Status close();
+    // `done` gets the bytes read (fewer than asked only at the end of the file) or written.
+    Status read(void* buf, std::size_t count, std::size_t& done);
+    Status write(const void* buf, std::size_t count, std::size_t& done);
+    // Writes everything or fails.
+    Status writeAll(const void* buf, std::size_t count);
+    Status seek(int64_t pos);
+    Status size(uint64_t& bytes) const;
+    Status sync();
+    // Sets the last-access and last-write times (local date and time).
+    Status setTimes(int32_t date, int32_t time);
+    const std::string& posixPath() const { return path_; }
+
+private:
+    friend class AtomicFile;
+    friend class MappedFile;
+    int fd_ = -1;
+    std::string path_;
+};
+
+} // namespace tq::fs

@@ -1,0 +1,312 @@
+#include "platform/fs.h"
+#include "platform/fs_posix.h"
+
+#include "platform/clock.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <random>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace tq::fs::detail {
+
+std::string randomSuffix() {
+    static thread_local std::mt19937_64 rng{std::random_device{}() ^
+                                            (static_cast<uint64_t>(getpid()) << 32)};
+    char buf[24];
+    std::snprintf(buf, sizeof buf, "%016llx", static_cast<unsigned long long>(rng()));
+    return buf;
+}
+
+} // namespace tq::fs::detail
+
+namespace tq::fs {
+
+using namespace detail;
+
+namespace {
+
+bool syncFolder(const std::string& folder) {
+    int d = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (d < 0)
+        return false;
+    ::fsync(d);
+    ::close(d);
+    return true;
+}
+
+} // namespace
+
+// ---- Files -------------------------------------------------------------------------------------
+
+File::~File() {
+    (void)close();
+}
+
+File::File(File&& o) noexcept : fd_(o.fd_), path_(std::move(o.path_)) {
+    o.fd_ = -1;
+}
+
+File& File::operator=(File&& o) noexcept {
+    if (this != &o) {
+        (void)close();
+        fd_ = o.fd_;
+        path_ = std::move(o.path_);
+        o.fd_ = -1;
+    }
+    return *this;
+}
+
+Status File::open(std::string_view path, Mode mode) {
+    (void)close();
+    path_ = toPosix(path);
+    int flags = O_CLOEXEC;
+    switch (mode) {
+    case Mode::Read:
+        flags |= O_RDONLY;
+        break;
+    case Mode::ReadWrite:
+        flags |= O_RDWR;
+        break;
+    case Mode::Create:
+        flags |= O_WRONLY | O_CREAT | O_TRUNC;
+        break;
+    case Mode::CreateNew:
+        flags |= O_WRONLY | O_CREAT | O_EXCL;
+        break;
+    case Mode::Append:
+        flags |= O_WRONLY | O_CREAT | O_APPEND;
+        break;
+    }
+    int fd = ::open(path_.c_str(), flags, 0666);
+    if (fd < 0)
+        return failOpen(errno, path_);
+    struct ::stat st;
+    if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+        // A folder is no file, whatever the mode.
+        ::close(fd);
+        return fail(5);
+    }
+    fd_ = fd;
+    return Status();
+}
+
+Status File::close() {
+    if (fd_ < 0)
+        return Status();
+    int r = ::close(fd_);
+    fd_ = -1;
+    return r == 0 ? Status() : failErrno(errno);
+}
+
+Status File::read(void* buf, std::size_t count, std::size_t& done) {
+    done = 0;
+    if (fd_ < 0)
+        return fail(6);
+    char* p = static_cast<char*>(buf);
+    while (done < count) {
+        ssize_t n = ::read(fd_, p + done, count - done);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return failErrno(errno);
+        }
+        if (n == 0)
+            break;
+        done += static_cast<std::size_t>(n);
+    }
+    return Status();
+}
+
+Status File::write(const void* buf, std::size_t count, std::size_t& done) {
+    done = 0;
+    if (fd_ < 0)
+        return fail(6);
+    for (;;) {
+        ssize_t n = ::write(fd_, buf, count);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return failErrno(errno);
+        done = static_cast<std::size_t>(n);
+        return Status();
+    }
+}
+
+Status File::writeAll(const void* buf, std::size_t count) {
+    const char* p = static_cast<const char*>(buf);
+    while (count > 0) {
+        std::size_t n = 0;
+        if (Status st = write(p, count, n); !st)
+            return st;
+        if (n == 0)
+            return fail(112);
+        p += n;
+        count -= n;
+    }
+    return Status();
+}
+
+Status File::seek(int64_t pos) {
+    if (fd_ < 0)
+        return fail(6);
+    if (::lseek(fd_, static_cast<off_t>(pos), SEEK_SET) < 0)
+        return failErrno(errno);
+    return Status();
+}
+
+Status File::size(uint64_t& bytes) const {
+    bytes = 0;
+    struct ::stat st;
+    if (fd_ < 0 || ::fstat(fd_, &st) != 0)
+        return fail(6);
+    bytes = static_cast<uint64_t>(st.st_size);
+    return Status();
+}
+
+Status File::sync() {
+    if (fd_ < 0)
+        return fail(6);
+    if (::fsync(fd_) != 0)
+        return failErrno(errno);
+    return Status();
+}
+
+Status File::setTimes(int32_t date, int32_t time) {
+    if (fd_ < 0)
+        return fail(6);
+    struct timespec ts[2];
+    ts[0].tv_sec = epochFromLocal(date, time);
+    ts[0].tv_nsec = 0;
+    ts[1] = ts[0];
+    if (::futimens(fd_, ts) != 0)
+        return failErrno(errno);
+    return Status();
+}
+
+Status readAll(std::string_view path, std::string& out) {
+    out.clear();
+    File f;
+    if (Status st = f.open(path, Mode::Read); !st)
+        return st;
+    char buf[65536];
+    for (;;) {
+        std::size_t n = 0;
+        if (Status st = f.read(buf, sizeof buf, n); !st)
+            return st;
+        if (n == 0)
+            return Status();
+        out.append(buf, n);
+    }
+}
+
+Status writeAll(std::string_view path, std::string_view data) {
+    File f;
+    if (Status st = f.open(path, Mode::Create); !st)
+        return st;
+    if (Status st = f.writeAll(data.data(), data.size()); !st)
+        return st;
+    return f.close();
+}
+
+// ---- Atomic files ------------------------------------------------------------------------------
+
+AtomicFile::~AtomicFile() {
+    abort();
+}
+
+Status AtomicFile::open(std::string_view path) {
+    abort();
+    target_ = toPosix(path);
+    struct ::stat old;
+    if (::stat(target_.c_str(), &old) == 0 && S_ISDIR(old.st_mode))
+        return fail(5);
+    std::string folder = posixParent(target_);
+    std::string base = posixBase(target_);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        // Hidden, so that no listing of the folder picks the half-written file up.
+        std::string tmp = joinPosix(folder, "." + base + ".tmp-" + randomSuffix());
+        int fd = ::open(tmp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0) {
+            file_.fd_ = fd;
+            file_.path_ = tmp;
+            temp_ = std::move(tmp);
+            return Status();
+        }
+        if (errno != EEXIST)
+            return failOpen(errno, tmp);
+    }
+    return fail(80);
+}
+
+Status AtomicFile::commit() {
+    if (!file_.isOpen())
+        return fail(6);
+    struct ::stat old;
+    if (::stat(target_.c_str(), &old) == 0)
+        ::fchmod(file_.fd_, old.st_mode & 07777);
+    Status st = file_.sync();
+    if (Status closed = file_.close(); st && !closed)
+        st = closed;
+    if (st && ::rename(temp_.c_str(), target_.c_str()) != 0)
+        st = failErrno(errno);
+    if (!st) {
+        abort();
+        return st;
+    }
+    temp_.clear();
+    syncFolder(posixParent(target_));
+    return Status();
+}
+
+void AtomicFile::abort() {
+    (void)file_.close();
+    if (!temp_.empty())
+        ::unlink(temp_.c_str());
+    temp_.clear();
+}
+
+Status writeAtomic(std::string_view path, std::string_view data) {
+    AtomicFile f;
+    if (Status st = f.open(path); !st)
+        return st;
+    if (Status st = f.file().writeAll(data.data(), data.size()); !st)
+        return st;
+    return f.commit();
+}
+
+// ---- Mapped files ------------------------------------------------------------------------------
+
+MappedFile::~MappedFile() {
+    unmap();
+}
+
+Status MappedFile::map(const File& file, bool writable) {
+    unmap();
+    struct ::stat st;
+    if (file.fd_ < 0 || ::fstat(file.fd_, &st) != 0)
+        return fail(6);
+    if (st.st_size <= 0)
+        return fail(1006); // nothing to map
+    void* p = ::mmap(nullptr, static_cast<std::size_t>(st.st_size),
+                     writable ? PROT_READ | PROT_WRITE : PROT_READ, MAP_SHARED, file.fd_, 0);
+    if (p == MAP_FAILED)
+        return failErrno(errno);
+    data_ = static_cast<unsigned char*>(p);
+    size_ = static_cast<std::size_t>(st.st_size);
+    return Status();
+}
+
+void MappedFile::unmap() {
+    if (data_) {
+        ::msync(data_, size_, MS_SYNC);
+        ::munmap(data_, size_);
+    }
+    data_ = nullptr;
+    size_ = 0;
+}
+
+} // namespace tq::fs

@@ -1,0 +1,181 @@
+#include "platform/fs.h"
+#include "platform/fs_posix.h"
+
+#include "platform/clock.h"
+#include "platform/codepage.h"
+#include "platform/text_trim.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <dirent.h>
+#include <sys/stat.h>
+
+namespace tq::fs::detail {
+
+namespace {
+uint32_t attribOf(const std::string& posix, const struct ::stat& st, bool link) {
+    uint32_t a = 0;
+    if (S_ISDIR(st.st_mode))
+        a |= AttrDirectory;
+    else if (S_ISREG(st.st_mode))
+        a |= AttrArchive;
+    else
+        a |= AttrSystem;
+    if (!(st.st_mode & S_IWUSR))
+        a |= AttrReadOnly;
+    std::string b = posixBase(posix);
+    if (!b.empty() && b[0] == '.')
+        a |= AttrHidden;
+    if (link)
+        a |= AttrLink;
+    return a;
+}
+} // namespace
+
+void fillInfo(Info& info, const std::string& posix, const struct ::stat& st, bool link) {
+    info.size = static_cast<uint64_t>(st.st_size);
+    DateTime dt = localFromEpoch(st.st_mtim.tv_sec);
+    info.date = dt.date;
+    info.time = dt.time;
+    info.attrib = attribOf(posix, st, link);
+}
+
+} // namespace tq::fs::detail
+
+namespace tq::fs {
+
+using namespace detail;
+
+// ---- Names and masks ---------------------------------------------------------------------------
+
+namespace {
+bool glob(std::string_view name, std::string_view mask) {
+    std::size_t n = 0, m = 0, starM = std::string_view::npos, starN = 0;
+    while (n < name.size()) {
+        if (m < mask.size() && mask[m] == '*') {
+            starM = m++;
+            starN = n;
+        } else if (m < mask.size() &&
+                   (mask[m] == '?' || cp1251Upper(static_cast<unsigned char>(mask[m])) ==
+                                          cp1251Upper(static_cast<unsigned char>(name[n])))) {
+            ++m;
+            ++n;
+        } else if (starM != std::string_view::npos) {
+            m = starM + 1;
+            n = ++starN;
+        } else {
+            return false;
+        }
+    }
+    while (m < mask.size() && mask[m] == '*')
+        ++m;
+    return m == mask.size();
+}
+} // namespace
+
+bool matchMask(std::string_view name, std::string_view mask) {
+    if (mask.find_first_of("\\/") != std::string_view::npos)
+        return false;
+    mask = trimRight(mask);
+    if (mask.empty() || mask == "*" || mask == "*.*")
+        return true;
+    if (glob(name, mask))
+        return true;
+    // "name.*" also stands for "name" without an extension, "name." for exactly that.
+    if (mask.size() >= 2 && mask.substr(mask.size() - 2) == ".*" &&
+        glob(name, mask.substr(0, mask.size() - 2)))
+        return true;
+    if (mask.back() == '.' && name.find('.') == std::string_view::npos &&
+        glob(name, mask.substr(0, mask.size() - 1)))
+        return true;
+    return false;
+}
+
+bool matchMasks(std::string_view name, std::string_view masks) {
+    if (masks.empty())
+        return true;
+    std::size_t i = 0;
+    for (;;) {
+        std::size_t j = masks.find('|', i);
+        std::string_view m =
+            masks.substr(i, j == std::string_view::npos ? std::string_view::npos : j - i);
+        m = trimLeft(m);
+        if (!m.empty() && matchMask(name, m))
+            return true;
+        if (j == std::string_view::npos)
+            return false;
+        i = j + 1;
+    }
+}
+
+bool isPlainName(std::string_view name) {
+    if (name.empty() || name == "." || name == "..")
+        return false;
+    for (char c : name) {
+        unsigned char u = static_cast<unsigned char>(c);
+        if (u < 32 || c == '\\' || c == '/' || c == ':' || u == 127)
+            return false;
+    }
+    return true;
+}
+
+// ---- Queries -----------------------------------------------------------------------------------
+
+bool exists(std::string_view path) {
+    std::string p = toPosix(path);
+    struct ::stat st;
+    return ::stat(p.c_str(), &st) == 0;
+}
+
+bool isDir(std::string_view path) {
+    std::string p = toPosix(path);
+    struct ::stat st;
+    return ::stat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+Status stat(std::string_view path, Info& info) {
+    std::string p = toPosix(path);
+    struct ::stat st;
+    if (::stat(p.c_str(), &st) != 0)
+        return failOpen(errno, p);
+    struct ::stat lst;
+    bool link = ::lstat(p.c_str(), &lst) == 0 && S_ISLNK(lst.st_mode);
+    fillInfo(info, p, st, link);
+    return Status();
+}
+
+Status list(std::string_view folder, std::vector<Entry>& out, std::string_view mask) {
+    out.clear();
+    std::string p = folder.empty() ? startFolder() : toPosix(folder);
+    DIR* d = ::opendir(p.c_str());
+    if (!d)
+        return failOpen(errno, p);
+    while (dirent* e = ::readdir(d)) {
+        std::string_view n = e->d_name;
+        if (n == "." || n == "..")
+            continue;
+        Entry en;
+        en.name = diskToCp1251(n);
+        if (!mask.empty() && !matchMask(en.name, mask))
+            continue;
+        std::string full = joinPosix(p, e->d_name);
+        struct ::stat st, lst;
+        if (::lstat(full.c_str(), &lst) != 0)
+            continue;
+        bool link = S_ISLNK(lst.st_mode);
+        if (link && ::stat(full.c_str(), &st) != 0)
+            st = lst; // a dangling link: listed as what it is, a system entry
+        else if (!link)
+            st = lst;
+        fillInfo(en.info, full, st, link);
+        out.push_back(std::move(en));
+    }
+    ::closedir(d);
+    std::sort(out.begin(), out.end(), [](const Entry& a, const Entry& b) {
+        std::string ua = upper1251(a.name), ub = upper1251(b.name);
+        return ua != ub ? ua < ub : a.name < b.name;
+    });
+    return Status();
+}
+
+} // namespace tq::fs

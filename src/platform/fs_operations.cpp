@@ -1,0 +1,175 @@
+#include "platform/fs.h"
+#include "platform/fs_posix.h"
+
+#include "platform/clock.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace tq::fs {
+
+using namespace detail;
+
+namespace {
+
+Status copyFd(int in, int out) {
+    char buf[65536];
+    for (;;) {
+        ssize_t n = ::read(in, buf, sizeof buf);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return failErrno(errno);
+        }
+        if (n == 0)
+            return Status();
+        ssize_t off = 0;
+        while (off < n) {
+            ssize_t w = ::write(out, buf + off, static_cast<std::size_t>(n - off));
+            if (w < 0) {
+                if (errno == EINTR)
+                    continue;
+                return failErrno(errno);
+            }
+            off += w;
+        }
+    }
+}
+
+Status copyPosix(const std::string& from, const std::string& to, bool failIfExists) {
+    int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0)
+        return failOpen(errno, from);
+    struct ::stat st;
+    if (::fstat(in, &st) != 0 || S_ISDIR(st.st_mode)) {
+        ::close(in);
+        return fail(5);
+    }
+    int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (failIfExists ? O_EXCL : O_TRUNC);
+    int out = ::open(to.c_str(), flags, st.st_mode & 0777);
+    if (out < 0) {
+        int e = errno;
+        ::close(in);
+        if (e == EEXIST)
+            return fail(80);
+        return failOpen(e, to);
+    }
+    Status copied = copyFd(in, out);
+    if (copied) {
+        struct timespec ts[2] = {st.st_atim, st.st_mtim};
+        ::futimens(out, ts);
+    }
+    ::close(in);
+    if (::close(out) != 0 && copied)
+        copied = failErrno(errno);
+    return copied;
+}
+
+} // namespace
+
+Status createFolder(std::string_view path) {
+    std::string p = toPosix(path);
+    if (::mkdir(p.c_str(), 0777) != 0) {
+        if (errno == EEXIST)
+            return fail(183);
+        return failOpen(errno, p);
+    }
+    return Status();
+}
+
+Status createFolders(std::string_view path) {
+    std::string p = toPosix(path);
+    std::string cur;
+    std::size_t i = 0;
+    if (!p.empty() && p[0] == '/') {
+        cur = "/";
+        i = 1;
+    }
+    while (i <= p.size()) {
+        std::size_t j = p.find('/', i);
+        if (j == std::string::npos)
+            j = p.size();
+        if (j > i) {
+            cur = joinPosix(cur, p.substr(i, j - i));
+            if (::mkdir(cur.c_str(), 0777) != 0 && errno != EEXIST)
+                return failOpen(errno, cur);
+        }
+        i = j + 1;
+    }
+    struct ::stat st;
+    if (::stat(p.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+        return fail(3);
+    }
+    return Status();
+}
+
+Status removeFile(std::string_view path) {
+    std::string p = toPosix(path);
+    struct ::stat st;
+    if (::lstat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+        return fail(5);
+    }
+    if (::unlink(p.c_str()) != 0)
+        return failOpen(errno, p);
+    return Status();
+}
+
+Status removeFolder(std::string_view path) {
+    std::string p = toPosix(path);
+    if (::rmdir(p.c_str()) != 0) {
+        if (errno == ENOTDIR) {
+            return fail(267);
+        }
+        return failOpen(errno, p);
+    }
+    return Status();
+}
+
+Status rename(std::string_view from, std::string_view to, bool replace) {
+    std::string a = toPosix(from), b = toPosix(to);
+    struct ::stat st;
+    if (::lstat(a.c_str(), &st) != 0)
+        return failOpen(errno, a);
+    int r = ::renameat2(AT_FDCWD, a.c_str(), AT_FDCWD, b.c_str(), replace ? 0 : RENAME_NOREPLACE);
+    if (r != 0 && errno == EINVAL && !replace) {
+        // A file system without the no-replace flag: check, then rename.
+        struct ::stat tst;
+        if (::lstat(b.c_str(), &tst) == 0) {
+            return fail(183);
+        }
+        r = ::rename(a.c_str(), b.c_str());
+    }
+    if (r == 0)
+        return Status();
+    if (errno == EEXIST) {
+        return fail(183);
+    }
+    if (errno == EXDEV && S_ISREG(st.st_mode)) {
+        // Another file system: copy, then remove the original.
+        if (Status st = copyPosix(a, b, !replace); !st)
+            return st;
+        if (::unlink(a.c_str()) != 0)
+            return failErrno(errno);
+        return Status();
+    }
+    return failOpen(errno, b);
+}
+
+Status copyFile(std::string_view from, std::string_view to, bool failIfExists) {
+    return copyPosix(toPosix(from), toPosix(to), failIfExists);
+}
+
+Status setTimes(std::string_view path, int32_t date, int32_t time) {
+    std::string p = toPosix(path);
+    struct timespec ts[2];
+    ts[0].tv_sec = epochFromLocal(date, time);
+    ts[0].tv_nsec = 0;
+    ts[1] = ts[0];
+    if (::utimensat(AT_FDCWD, p.c_str(), ts, 0) != 0)
+        return failOpen(errno, p);
+    return Status();
+}
+
+} // namespace tq::fs

@@ -1,0 +1,412 @@
+#include "platform/fs.h"
+#include "platform/fs_posix.h"
+
+#include "platform/codepage.h"
+#include "platform/ini.h"
+#include "platform/text_trim.h"
+
+#include <cctype>
+#include <climits>
+#include <dirent.h>
+#include <map>
+#include <mutex>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace tq::fs::detail {
+
+std::string posixParent(const std::string& p) {
+    auto k = p.find_last_of('/');
+    if (k == std::string::npos)
+        return ".";
+    if (k == 0)
+        return "/";
+    return p.substr(0, k);
+}
+
+std::string posixBase(const std::string& p) {
+    auto k = p.find_last_of('/');
+    return k == std::string::npos ? p : p.substr(k + 1);
+}
+
+std::string joinPosix(const std::string& a, const std::string& b) {
+    if (a.empty())
+        return b;
+    if (a.back() == '/')
+        return a + b;
+    return a + "/" + b;
+}
+
+// A name on disk in CP1251. Names are UTF-8 as we write them; a name that is not UTF-8 was
+// made by a tool that wrote the CP1251 bytes themselves, and it is taken as it stands, so that
+// it can be listed and opened again.
+std::string diskToCp1251(std::string_view name) {
+    return isValidUtf8(name) ? utf8ToCp1251(name) : std::string(name);
+}
+
+} // namespace tq::fs::detail
+
+namespace tq::fs {
+
+using namespace detail;
+
+namespace {
+
+bool isSep(char c) {
+    return c == '\\' || c == '/';
+}
+
+// ---- Program folders --------------------------------------------------------------------------
+
+std::mutex gFoldersMutex;
+std::string gStartFolder;
+std::string gSettingsFile = "TQ_EXD.ini";
+
+std::string currentFolder() {
+    char buf[PATH_MAX];
+    if (getcwd(buf, sizeof buf))
+        return buf;
+    return "/";
+}
+
+// ---- The drive table --------------------------------------------------------------------------
+
+struct Mapping {
+    std::string target; // as given (program path)
+    std::string posix;  // resolved when defined
+};
+
+struct Drives {
+    bool loaded = false;
+    std::map<char, std::string> table;            // letter (upper) -> POSIX folder
+    std::map<std::string, std::string> shares;    // upper "\\SERVER\SHARE" -> POSIX folder
+    std::map<char, std::vector<Mapping>> runtime; // latest last
+};
+
+std::recursive_mutex gDrivesMutex;
+Drives gDrives;
+// The settings file itself may name a drive: while its table is read, drives resolve to their
+// defaults.
+thread_local bool tLoadingDrives = false;
+
+std::string resolve(std::string_view path, bool useTable);
+
+// A folder setting: POSIX absolute, or relative to the start folder.
+std::string settingFolder(const std::string& value) {
+    return resolve(trimRight(value, " \t"), false);
+}
+
+void loadDrives() {
+    if (gDrives.loaded || tLoadingDrives)
+        return;
+    tLoadingDrives = true;
+    gDrives.loaded = true;
+    std::string file = settingsFile();
+    for (const std::string& key : ini::keys(file, "Drives")) {
+        std::string value = ini::getString(file, "Drives", key);
+        if (value.empty())
+            continue;
+        if (key.size() == 1 && std::isalpha(static_cast<unsigned char>(key[0]))) {
+            gDrives.table[static_cast<char>(std::toupper(static_cast<unsigned char>(key[0])))] =
+                settingFolder(value);
+        } else if (key.size() > 2 && key[0] == '\\' && key[1] == '\\') {
+            std::string k = upper1251(key);
+            while (!k.empty() && k.back() == '\\')
+                k.pop_back();
+            gDrives.shares[k] = settingFolder(value);
+        }
+    }
+    tLoadingDrives = false;
+}
+
+// POSIX folder of a drive letter (the latest run-time mapping, the table, the default).
+std::string driveFolder(char letter) {
+    letter = static_cast<char>(std::toupper(static_cast<unsigned char>(letter)));
+    std::lock_guard lock(gDrivesMutex);
+    auto rt = gDrives.runtime.find(letter);
+    if (rt != gDrives.runtime.end() && !rt->second.empty())
+        return rt->second.back().posix;
+    loadDrives();
+    auto it = gDrives.table.find(letter);
+    if (it != gDrives.table.end())
+        return it->second;
+    return joinPosix(startFolder(),
+                     std::string("drives/") +
+                         static_cast<char>(std::tolower(static_cast<unsigned char>(letter))));
+}
+
+// A share named in the table: its folder; otherwise empty (the default net/server/share).
+std::string shareFromTable(std::string_view server, std::string_view share) {
+    std::string key = upper1251("\\\\" + std::string(server) + "\\" + std::string(share));
+    std::lock_guard lock(gDrivesMutex);
+    loadDrives();
+    auto it = gDrives.shares.find(key);
+    return it != gDrives.shares.end() ? it->second : std::string();
+}
+
+// ---- Resolution -------------------------------------------------------------------------------
+
+bool lexists(const std::string& p) {
+    struct ::stat st;
+    return ::lstat(p.c_str(), &st) == 0;
+}
+
+// The on-disk name in `folder` that equals `name` (CP1251) without regard to case.
+bool findNoCase(const std::string& folder, std::string_view name, std::string& found) {
+    DIR* d = ::opendir(folder.c_str());
+    if (!d)
+        return false;
+    std::string want = upper1251(name);
+    bool ok = false;
+    while (dirent* e = ::readdir(d)) {
+        std::string_view n = e->d_name;
+        if (n == "." || n == "..")
+            continue;
+        std::string cp = diskToCp1251(n);
+        if (cp.size() == want.size() && upper1251(cp) == want) {
+            found = e->d_name;
+            ok = true;
+            break;
+        }
+    }
+    ::closedir(d);
+    return ok;
+}
+
+std::string resolve(std::string_view path, bool useTable) {
+    std::string base;
+    std::size_t i = 0;
+    bool clampAtBase = true;
+    std::vector<std::string> shareComps;
+    if (!path.empty() && path[0] == '/') {
+        base = "/";
+        i = 1;
+    } else if (path.size() >= 2 && path[0] == '\\' && path[1] == '\\') {
+        // \\server\share\rest
+        std::size_t s = path.find_first_of("\\/", 2);
+        std::string_view server =
+            path.substr(2, s == std::string_view::npos ? std::string_view::npos : s - 2);
+        std::string_view share;
+        if (s != std::string_view::npos) {
+            std::size_t t = path.find_first_of("\\/", s + 1);
+            share = path.substr(s + 1,
+                                t == std::string_view::npos ? std::string_view::npos : t - s - 1);
+            i = t == std::string_view::npos ? path.size() : t;
+        } else {
+            i = path.size();
+        }
+        base = useTable && !tLoadingDrives ? shareFromTable(server, share) : std::string();
+        if (base.empty()) {
+            // net/server/share under the start folder, each found without regard to case.
+            base = joinPosix(startFolder(), "net");
+            shareComps = {std::string(server), std::string(share)};
+        }
+    } else if (path.size() >= 2 && path[1] == ':' &&
+               std::isalpha(static_cast<unsigned char>(path[0]))) {
+        if (useTable && !tLoadingDrives)
+            base = driveFolder(path[0]);
+        else
+            base =
+                joinPosix(startFolder(),
+                          std::string("drives/") +
+                              static_cast<char>(std::tolower(static_cast<unsigned char>(path[0]))));
+        i = 2;
+    } else {
+        base = startFolder();
+        clampAtBase = false;
+    }
+
+    std::vector<std::string> comps = shareComps; // CP1251 names below base
+    const std::size_t floor = comps.size();      // ".." never climbs above the share
+    std::vector<std::string> upFromBase;
+    while (i < path.size()) {
+        while (i < path.size() && isSep(path[i]))
+            ++i;
+        std::size_t j = i;
+        while (j < path.size() && !isSep(path[j]))
+            ++j;
+        if (j == i)
+            break;
+        std::string_view c = path.substr(i, j - i);
+        i = j;
+        if (c == ".")
+            continue;
+        if (c == "..") {
+            if (comps.size() > floor)
+                comps.pop_back();
+            else if (!clampAtBase)
+                upFromBase.push_back("..");
+            continue;
+        }
+        comps.push_back(std::string(c));
+    }
+
+    std::string cur = base;
+    for (std::size_t k = 0; k < upFromBase.size(); ++k)
+        cur = posixParent(cur);
+    bool look = true;
+    for (const std::string& c : comps) {
+        std::string utf = cp1251ToUtf8(c);
+        std::string next = joinPosix(cur, utf);
+        if (look && !lexists(next)) {
+            std::string found;
+            if (findNoCase(cur, c, found))
+                next = joinPosix(cur, found);
+            else
+                look = false; // nothing below a missing component exists
+        }
+        cur = std::move(next);
+    }
+    return cur;
+}
+
+} // namespace
+
+// ---- Folders of the program --------------------------------------------------------------------
+
+const std::string& startFolder() {
+    std::lock_guard lock(gFoldersMutex);
+    if (gStartFolder.empty())
+        gStartFolder = currentFolder();
+    return gStartFolder;
+}
+
+void setStartFolder(const std::string& posixFolder) {
+    {
+        std::lock_guard lock(gFoldersMutex);
+        gStartFolder = posixFolder;
+        while (gStartFolder.size() > 1 && gStartFolder.back() == '/')
+            gStartFolder.pop_back();
+    }
+    reloadDrives();
+}
+
+const std::string& programFolder() {
+    static const std::string folder = [] {
+        char buf[PATH_MAX];
+        ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
+        if (n <= 0)
+            return currentFolder();
+        buf[n] = 0;
+        return posixParent(buf);
+    }();
+    return folder;
+}
+
+std::string settingsFile() {
+    std::lock_guard lock(gFoldersMutex);
+    return gSettingsFile;
+}
+
+void setSettingsFile(std::string_view path) {
+    {
+        std::lock_guard lock(gFoldersMutex);
+        gSettingsFile = path.empty() ? std::string("TQ_EXD.ini") : std::string(path);
+    }
+    reloadDrives();
+}
+
+void reloadDrives() {
+    std::lock_guard lock(gDrivesMutex);
+    gDrives.loaded = false;
+    gDrives.table.clear();
+    gDrives.shares.clear();
+}
+
+// ---- Path mapping ------------------------------------------------------------------------------
+
+std::string toPosix(std::string_view path) {
+    return resolve(path, true);
+}
+
+std::string fromPosix(std::string_view posixPath) {
+    return diskToCp1251(posixPath);
+}
+
+// ---- Drives ------------------------------------------------------------------------------------
+
+namespace {
+bool deviceLetter(std::string_view device, char& letter) {
+    if (device.size() != 2 || device[1] != ':' ||
+        !std::isalpha(static_cast<unsigned char>(device[0])))
+        return false;
+    letter = static_cast<char>(std::toupper(static_cast<unsigned char>(device[0])));
+    return true;
+}
+} // namespace
+
+Status defineDrive(std::string_view device, std::string_view target) {
+    char letter;
+    if (!deviceLetter(device, letter) || target.empty())
+        return fail(87);
+    // A target naming a drive resolves through what stands now, as the system does.
+    std::string posix = toPosix(target);
+    std::lock_guard lock(gDrivesMutex);
+    gDrives.runtime[letter].push_back({std::string(target), posix});
+    return Status();
+}
+
+Status removeDrive(std::string_view device, std::string_view target, bool exactMatch) {
+    char letter;
+    if (!deviceLetter(device, letter))
+        return fail(87);
+    std::lock_guard lock(gDrivesMutex);
+    auto it = gDrives.runtime.find(letter);
+    if (it == gDrives.runtime.end() || it->second.empty())
+        return fail(2);
+    auto& v = it->second;
+    for (std::size_t k = v.size(); k-- > 0;) {
+        const std::string& t = v[k].target;
+        bool hit = target.empty() ||
+                   (exactMatch ? equalNoCase1251(t, target)
+                               : t.size() >= target.size() &&
+                                     equalNoCase1251(std::string_view(t).substr(0, target.size()),
+                                                     target));
+        if (hit) {
+            v.erase(v.begin() + static_cast<std::ptrdiff_t>(k));
+            return Status();
+        }
+    }
+    return fail(2);
+}
+
+Status queryDrive(std::string_view device, std::string& targets) {
+    targets.clear();
+    char letter;
+    if (!deviceLetter(device, letter))
+        return fail(87);
+    {
+        std::lock_guard lock(gDrivesMutex);
+        auto it = gDrives.runtime.find(letter);
+        if (it != gDrives.runtime.end() && !it->second.empty()) {
+            for (auto m = it->second.rbegin(); m != it->second.rend(); ++m) {
+                if (!targets.empty())
+                    targets += '\0';
+                targets += m->target;
+            }
+            return Status();
+        }
+    }
+    targets = fromPosix(driveFolder(letter));
+    return Status();
+}
+
+int driveType(std::string_view root) {
+    std::string folder;
+    bool net = false;
+    if (root.size() >= 2 && root[1] == ':' && std::isalpha(static_cast<unsigned char>(root[0]))) {
+        folder = driveFolder(root[0]);
+    } else if (root.size() > 2 && root[0] == '\\' && root[1] == '\\') {
+        folder = toPosix(root);
+        net = true;
+    } else {
+        return 1;
+    }
+    struct ::stat st;
+    if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+        return 1;
+    return net ? 4 : 3;
+}
+
+} // namespace tq::fs

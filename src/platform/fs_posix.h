@@ -1,0 +1,36 @@
+// The helpers that the parts of the file layer share (fs_*.cpp): POSIX path pieces and the
+// translation of system failures into the Win32-style codes the program reports. Not for use
+// outside the file layer.
+#pragma once
+
+#include "platform/fs.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+struct stat;
+
+namespace tq::fs::detail {
+
+// Failures as their Win32-style codes.
+inline Status fail(uint32_t code) {
+    return Status(code);
+}
+Status failErrno(int err);
+// A failed open or lookup: a missing path gives 2, or 3 when a folder on the way is missing.
+Status failOpen(int err, const std::string& posix);
+
+// POSIX path pieces.
+std::string posixParent(const std::string& p);
+std::string posixBase(const std::string& p);
+std::string joinPosix(const std::string& a, const std::string& b);
+// A name on disk in CP1251.
+std::string diskToCp1251(std::string_view name);
+
+// Size, last-write time and attributes of what stands at a POSIX path.
+void fillInfo(Info& info, const std::string& posix, const struct ::stat& st, bool link);
+// Sixteen random hex digits for names nobody else picks.
+std::string randomSuffix();
+
+} // namespace tq::fs::detail
