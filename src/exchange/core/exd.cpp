@@ -1,6 +1,7 @@
 #include "exchange/core/exd.h"
 
 #include "common/grp.h"
+#include "common/que.h"
 #include "common/tcio.h"
 #include "common/xml.h"
 #include "exchange/core/journal_lock.h"

@@ -190,8 +190,7 @@ int cEXD::mOpenFile_Sent_EI() {
         return rc;
     // A file of a foreign layout holds only copies: it is made anew from the additional fields.
     std::string full = mJournalPath(jfSentEI);
-    fs::removeFile(full);
-    if (fs::exists(full)) {
+    if (Status st = fs::removeFile(full); !st && fs::exists(full)) {
         say("! remove error # 47", full + "|" + isam::errorText(47));
         return 47;
     }
@@ -318,13 +317,13 @@ int cEXD::remake(int file, std::string_view fileName, const char* captions[5]) {
     old.close();
     now.close();
     if (!ok) {
-        fs::removeFile(fresh);
+        (void)fs::removeFile(fresh); // our own unfinished copy; the journal file is untouched
         say(captions[1], "Ошибка чтения " + full);
         return -3;
     }
     // Keep the old file, then put the new one in place in one rename.
     if (!fs::copyFile(full, kept, false) || !fs::rename(fresh, full, true)) {
-        fs::removeFile(fresh);
+        (void)fs::removeFile(fresh); // the journal file is still the old one
         say(captions[0], full);
         return -5;
     }

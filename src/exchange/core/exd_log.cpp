@@ -59,7 +59,7 @@ int cEXD::mWriteLog(std::string_view text, int32_t level) {
     PQLOG->add(e);
     if (!logFile_ || !logFile_->isOpen()) {
         std::string path = "EXD_Log\\TQ_EXD_" + ymd8(now.date) + ".log";
-        fs::createFolders("EXD_Log");
+        (void)fs::createFolders("EXD_Log"); // a folder that cannot be made fails the open
         auto f = std::make_unique<fs::File>();
         if (f->open(path, fs::Mode::Append)) {
             logFile_ = std::move(f);
@@ -81,7 +81,7 @@ int cEXD::mQLog2File(const Queue<tqRunMsg>& messages, int32_t formId, int32_t ru
         return 0;
     std::string path = SZLOGPATH.str() + "\\" + ymd8(today()) + ".txt";
     if (!SZLOGPATH.empty())
-        fs::createFolders(SZLOGPATH.view());
+        (void)fs::createFolders(SZLOGPATH.view()); // the open below reports it
     fs::File f;
     if (!f.open(path, fs::Mode::Append))
         return -1;

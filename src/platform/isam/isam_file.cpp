@@ -325,7 +325,7 @@ int IsamFile::create(std::string_view path, std::string_view owner) {
         std::string d = detail_;
         sqlite3_close_v2(db_);
         db_ = nullptr;
-        fs::removeFile(posix);
+        (void)fs::removeFile(posix); // the half-made file; the failure is reported below
         return fail(FileSystemError, d);
     }
     path_ = std::string(path);
