@@ -279,6 +279,69 @@ public:
     std::string mExpandTokens(std::string_view text, int32_t formRef, int32_t flags, int32_t date,
                               std::size_t size = 255);
 
+    // ---- Transport kinds and tools -----------------------------------------------------------
+    struct TransportTab {
+        bool known = false; // false: an unknown kind leaves the tab as it is
+        std::string tabText;
+        std::string commandLine; // the Astra command line, empty for the other kinds
+        bool astraButton = false;
+    };
+    TransportTab mTransportTab() const;
+    // The archiver program (setting "szArjProgram", default the system's arj).
+    std::string mArjProgram();
+    // Loads the settings and checks the outside tools; 0 when the archiver is there.
+    int mCheckTools();
+    // 1 and the facts of the one entry the path (wildcards allowed) matches; otherwise 0.
+    int mGetFileInfo(std::string_view path, int32_t& date, int32_t& time, int32_t& size,
+                     uint32_t& attrib);
+    // The rights hook: 0 allows. This workstation keeps no rights.
+    int mCheckAccess(std::string_view operation, std::string_view object);
+
+    // ---- Account key, sent text, names, bank identity, run messages, periods ---------------
+    // 0 when the account's control key is right, 1 when not; out gets the corrected account.
+    int mCheckAccountKey(std::string_view account, std::string_view bic, char* out,
+                         std::size_t size);
+    int mSplitSentStr(std::string_view text, std::string* part1, std::string* part2,
+                      std::string* part3, std::string* part4);
+    static std::string mShortOrgName(std::string_view name);
+    int mShortOrgName(std::string_view name, char* out, std::size_t size);
+    enum class BankIdentity {
+        NumFil,
+        NumFil8,
+        SlashNumFil,
+        SlashNumFil4,
+        SlashNumFilN,
+        UnderNumFil
+    };
+    std::string mBankIdentity(BankIdentity shape) const;
+    int mBankRegnNumFil(char* out, std::size_t size);
+    int mBankRegnNumFil8(char* out, std::size_t size);
+    int mBankRegnSlashNumFil(char* out, std::size_t size);
+    int mBankRegnSlashNumFil4(char* out, std::size_t size);
+    int mBankRegnSlashNumFilN(char* out, std::size_t size);
+    int mBankRegnUnderNumFil(char* out, std::size_t size);
+    int mOpenFormWindowByType(int32_t formId, int32_t formType);
+    int mQLogC(Queue<tqRunMsg>& list, std::string_view text);
+    int mQLog(Queue<tqRunMsg>& list, std::string_view text);
+    static int32_t mGetPeriodDate(int32_t date, int32_t kind);
+    int mGetFileDateTime(std::string_view path, int32_t& date, int32_t& time);
+
+    // ---- Default forms ---------------------------------------------------------------------
+    // Offers the default forms when the forms list is empty and rewrites the forms file from
+    // the list; 0 done, otherwise the failure (nothing of the journal touched).
+    int mFillDefaultForms(Queue<ZN_EXDList>& forms);
+    int mDefSteps(Queue<ZN_EXDStep>& steps, int32_t idList, int32_t options);
+
+    // ---- Gzip ------------------------------------------------------------------------------
+    // Largest unpacked size taken from a gzip file or block.
+    static constexpr std::size_t kGzipMaxSize = 512u << 20;
+    // Replaces a gzip block by its unpacked data: 1 done, -4 not gzip data, 0 other failures
+    // (the block then unchanged).
+    int mUnGZipBuff(std::string& block, std::size_t cap = kGzipMaxSize);
+    // Unpacks a gzip file in place, keeping the packed file as path + ".gz": 0, or the
+    // failure code; one run-message entry per call.
+    int mUnGZipFile(std::string_view path, Queue<tqRunMsg>& messages);
+
     // ---- Exchange log and run log ----------------------------------------------------------
     int mLog(std::string_view text, int32_t level = 1);
     int mWriteLog(std::string_view text, int32_t level = 1);

@@ -24,6 +24,9 @@ public:
         return 0;
     }
 
+    // Opens the dedicated window of a form of the handler's type.
+    virtual int mOpenFormWindow(int32_t /*formId*/) { return EXD_NOT_AVAILABLE; }
+
     cEXD* PCEXD = nullptr; // back reference, set by cEXD::mInit after mInit
     int32_t FINIT = 0;
 };
