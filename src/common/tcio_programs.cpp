@@ -1,7 +1,6 @@
 // Programs, shell, printers and viewers: what connects the program to the desktop.
 #include "common/printer_queue.h"
 #include "common/tcio.h"
-#include "common/text_viewer.h"
 
 #include "platform/codepage.h"
 #include "platform/fs.h"
@@ -9,15 +8,15 @@
 #include "platform/proc.h"
 #include "platform/text_trim.h"
 #include "platform/ui_port.h"
+#include "platform/window_binding.h"
 
-#include <atomic>
 #include <cstring>
 
 namespace tq {
 
 namespace {
 
-std::atomic<TextViewer*> gViewer{nullptr};
+constinit WindowBinding<TextWindows> gTextWindows;
 
 // A program waited for is given this long; one still running then goes on by itself.
 constexpr int kRunWaitMs = 65535;
@@ -37,12 +36,12 @@ std::size_t printerInfoSize(const std::vector<printers::Printer>& list) {
 
 } // namespace
 
-TextViewer* textViewer() {
-    return gViewer.load();
+TextWindows* tcIO::setTextWindows(TextWindows* windows) {
+    return gTextWindows.set(windows);
 }
 
-TextViewer* setTextViewer(TextViewer* viewer) {
-    return gViewer.exchange(viewer);
+TextWindows* tcIO::textWindows() {
+    return gTextWindows.get();
 }
 
 int tcIO::mRunProgram(std::string_view commandLine, int wait, std::string_view workDir) {
@@ -172,8 +171,8 @@ int tcIO::mFileDialogByExt(char* name, std::size_t capacity) {
 }
 
 int tcIO::mViewBuff(std::string_view text, int dos, std::string_view fileName) {
-    if (TextViewer* v = textViewer())
-        v->show(text, dos != 0, fileName);
+    if (TextWindows* w = textWindows())
+        w->viewText(text, dos != 0, fileName);
     return 0;
 }
 

@@ -6,9 +6,9 @@
 #include "platform/codepage.h"
 #include "platform/fs.h"
 #include "platform/ui_port.h"
+#include "platform/window_binding.h"
 
 #include <algorithm>
-#include <atomic>
 #include <new>
 
 namespace tq {
@@ -21,7 +21,7 @@ const char kTraceFile[] = "XML.log";
 // Trace lines gathered before they are written.
 constexpr std::size_t kTraceChunk = 64 * 1024;
 
-std::atomic<XmlViewer*> gViewer{nullptr};
+constinit WindowBinding<XmlWindows> gXmlWindows;
 
 // The name after the last "\" or "/", empty when there is neither.
 std::string_view baseName(std::string_view name) {
@@ -269,15 +269,15 @@ int cXML::mCloseLog() {
 
 // ---- Viewers ---------------------------------------------------------------------------------
 
-void cXML::setViewer(XmlViewer* v) {
-    gViewer.store(v);
+XmlWindows* cXML::setXmlWindows(XmlWindows* windows) {
+    return gXmlWindows.set(windows);
 }
-XmlViewer* cXML::viewer() {
-    return gViewer.load();
+XmlWindows* cXML::xmlWindows() {
+    return gXmlWindows.get();
 }
 
 int cXML::mViewXMLQueue(tqXML& q) {
-    XmlViewer* v = viewer();
+    XmlWindows* v = xmlWindows();
     return v ? v->viewQueue(*this, q) : 0;
 }
 
@@ -310,12 +310,12 @@ int cXML::mViewFileByAddress(cXML* self, const char* fileName) {
 }
 
 int cXML::mViewChargeData(std::string_view base64) {
-    XmlViewer* v = viewer();
+    XmlWindows* v = xmlWindows();
     return v ? v->viewChargeData(*this, base64) : 0;
 }
 
 int cXML::mGenSource(tqXML& q) {
-    XmlViewer* v = viewer();
+    XmlWindows* v = xmlWindows();
     return v ? v->genSource(*this, q) : 0;
 }
 

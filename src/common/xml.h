@@ -19,6 +19,7 @@
 #pragma once
 
 #include "common/tqxml.h"
+#include "common/xml_windows.h"
 #include "platform/fixed_text.h"
 #include "platform/queue.h"
 #include "platform/record.h"
@@ -53,16 +54,6 @@ struct tqXMLTag {
     cstring<64> TAG;
 };
 TQ_RECORD(tqXMLTag, TQ_FIELD(TAG).name("Tags"))
-
-// The windows of the reader. The window library registers its implementation at start-up;
-// without one (headless runs, tests of the core) the view operations show nothing.
-class XmlViewer {
-public:
-    virtual ~XmlViewer() = default;
-    virtual int viewQueue(cXML& xml, tqXML& q) = 0;
-    virtual int viewChargeData(cXML& xml, std::string_view text) = 0;
-    virtual int genSource(cXML& xml, tqXML& q) = 0;
-};
 
 class cXML {
 public:
@@ -122,8 +113,10 @@ public:
     static int mViewFileByAddress(cXML* self, const char* fileName);
     int mViewChargeData(std::string_view base64);
     int mGenSource(tqXML& q);
-    static void setViewer(XmlViewer* viewer);
-    static XmlViewer* viewer();
+    // The reader's windows for every object (nullptr: none; the binder keeps them alive).
+    // Binding returns the previous ones.
+    static XmlWindows* setXmlWindows(XmlWindows* windows);
+    static XmlWindows* xmlWindows();
 
     // ---- Fields ---------------------------------------------------------------------------
     int32_t FCHECKXML = 0; // refuse files whose first byte is not "<"

@@ -11,6 +11,7 @@
 // directory that looks complete and is not.
 #pragma once
 
+#include "formats/dbf_windows.h"
 #include "platform/queue.h"
 #include "platform/record.h"
 
@@ -25,11 +26,6 @@ namespace tq {
 class cDBF;
 class cGRP;
 class tcIO;
-
-// The browser window, bound by the window library: shows the table named in `fileName`
-// (empty: the operator chooses one) and leaves there the name it loaded. Without a window
-// there is nothing to browse in.
-using DBFBrowseWindow = int (*)(cDBF& dbf, std::string& fileName, int flags);
 
 // The caller's queue as the reader fills it: an entry buffer described by `desc`.
 struct DbfQueueSink {
@@ -121,7 +117,10 @@ public:
     template <std::size_t N> int mBrowseDBF(cstring<N>& fileName, int flags = 0) {
         return mBrowseDBF(fileName.data(), N, flags);
     }
-    static void setBrowseWindow(DBFBrowseWindow w);
+    // The browser window for every object (nullptr: none; the binder keeps it alive).
+    // Binding returns the previous one.
+    static DbfWindows* setDbfWindows(DbfWindows* windows);
+    static DbfWindows* dbfWindows();
 
     cGRP* CGRP = nullptr;
     tcIO* CIO = nullptr;

@@ -2,25 +2,29 @@
 #include "formats/dbf.h"
 
 #include "platform/fixed_text.h"
+#include "platform/window_binding.h"
 
-#include <atomic>
 #include <cstring>
 
 namespace tq {
 
 namespace {
-std::atomic<DBFBrowseWindow> gBrowse{nullptr};
+constinit WindowBinding<DbfWindows> gDbfWindows;
 } // namespace
 
-void cDBF::setBrowseWindow(DBFBrowseWindow w) {
-    gBrowse = w;
+DbfWindows* cDBF::setDbfWindows(DbfWindows* windows) {
+    return gDbfWindows.set(windows);
+}
+
+DbfWindows* cDBF::dbfWindows() {
+    return gDbfWindows.get();
 }
 
 int cDBF::mBrowseDBF(char* fileName, std::size_t capacity, int flags) {
     std::string name =
         fileName && capacity ? std::string(fileName, strnlen(fileName, capacity)) : std::string();
-    if (DBFBrowseWindow w = gBrowse.load()) {
-        w(*this, name, flags);
+    if (DbfWindows* w = dbfWindows()) {
+        w->browseWindow(*this, name, flags);
         copyCut(fileName, capacity, name);
     }
     // Closing the browser releases the object's helpers, as every window of it does.

@@ -3,6 +3,8 @@
 // costing a system call per record. Paths are the program's CP1251 paths.
 #pragma once
 
+#include "formats/dbf_in.h"
+#include "formats/dbf_out.h"
 #include "platform/fs.h"
 
 #include <cstddef>
@@ -19,49 +21,5 @@ std::string errorText(Status failure);
 
 // True when a file (not a folder) stands at the path.
 bool exists(std::string_view path);
-
-// A file opened for sequential reading.
-class In {
-public:
-    bool open(std::string_view path);
-    bool isOpen() const { return f_.isOpen(); }
-    // Size of the file when it was opened.
-    uint64_t size() const { return size_; }
-    // Reads exactly n bytes; false when fewer came.
-    bool read(void* buf, std::size_t n);
-    bool seek(uint64_t pos);
-    void close();
-
-private:
-    fs::File f_;
-    uint64_t size_ = 0;
-    std::vector<char> buf_;
-    std::size_t at_ = 0, end_ = 0; // unread bytes of buf_
-};
-
-// A file written under a temporary name beside its target and put in place by commit(), so a
-// failed write never leaves a half file where the old one stood. After a failure error() says
-// why.
-class Out {
-public:
-    bool create(std::string_view path);
-    bool write(const void* buf, std::size_t n);
-    bool writeAt(uint64_t pos, const void* buf, std::size_t n);
-    // Flushes, syncs and renames onto the target; false (and nothing replaced) on failure.
-    bool commit();
-    void abort();
-    bool failed() const { return failed_; }
-    // The file layer's code of the failure (0 when none).
-    uint32_t error() const { return err_; }
-
-private:
-    bool flush();
-    bool fail(Status why);
-
-    fs::AtomicFile f_;
-    std::string buf_;
-    bool failed_ = false;
-    uint32_t err_ = 0;
-};
 
 } // namespace tq::dbfio

@@ -3,12 +3,12 @@
 #include "formats/odbc_library.h"
 #include "platform/codepage.h"
 #include "platform/ui_port.h"
+#include "platform/window_binding.h"
 
 #include <sql.h>
 #include <sqlext.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cstring>
 #include <vector>
 
@@ -52,7 +52,7 @@ constexpr std::size_t indexOf(std::string_view name) {
     (resolved(TQ_SLOT(fn)) ? reinterpret_cast<decltype(&::fn)>(slot(TQ_SLOT(fn)))(__VA_ARGS__)     \
                            : int16_t(kNoEntry))
 
-std::atomic<ODBCLoginWindow> gLogin{nullptr};
+constinit WindowBinding<OdbcWindows> gOdbcWindows;
 
 SQLCHAR* uc(const std::string& s) {
     return reinterpret_cast<SQLCHAR*>(const_cast<char*>(s.c_str()));
@@ -72,8 +72,12 @@ std::string braced(std::string_view v) {
 
 } // namespace
 
-void cODBC::setLoginWindow(ODBCLoginWindow w) {
-    gLogin = w;
+OdbcWindows* cODBC::setOdbcWindows(OdbcWindows* windows) {
+    return gOdbcWindows.set(windows);
+}
+
+OdbcWindows* cODBC::odbcWindows() {
+    return gOdbcWindows.get();
 }
 
 cODBC::cODBC() = default;
@@ -317,9 +321,9 @@ int cODBC::mLogin() {
         return 1;
     if (!HENV && mSQLAllocEnv(&HENV) != SQL_SUCCESS)
         return 0;
-    ODBCLoginWindow w = gLogin.load();
+    OdbcWindows* w = odbcWindows();
     // With no window to ask in, the login is a cancelled one.
-    return w ? w(*this) : 0;
+    return w ? w->loginWindow(*this) : 0;
 }
 
 int cODBC::mListSources(Queue<tqODBCSource>& q) {

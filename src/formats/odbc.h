@@ -11,6 +11,7 @@
 // an identifier. The password is never logged or shown.
 #pragma once
 
+#include "formats/odbc_windows.h"
 #include "platform/fixed_text.h"
 #include "platform/queue.h"
 #include "platform/record.h"
@@ -32,8 +33,6 @@ struct tqODBCSource {
 TQ_RECORD(tqODBCSource, TQ_FIELD(SOURCE).name("Источник"), TQ_FIELD(DRIVER).name("Драйвер"))
 
 class cODBC;
-// The login window, bound by the window library; without one a login is a cancelled one.
-using ODBCLoginWindow = int (*)(cODBC& odbc);
 
 class cODBC {
 public:
@@ -103,7 +102,10 @@ public:
     int16_t mSQLFreeConnect(void* dbc);
     int16_t mSQLFreeEnv(void* env);
 
-    static void setLoginWindow(ODBCLoginWindow w);
+    // The login window for every object (nullptr: none; the binder keeps it alive). Binding
+    // returns the previous one.
+    static OdbcWindows* setOdbcWindows(OdbcWindows* windows);
+    static OdbcWindows* odbcWindows();
 
     // Fields.
     std::array<void*, kEntries> FA{};

@@ -43,21 +43,6 @@ const Clock& clock();
 // Binds a clock for the whole process; nullptr restores the system clock.
 void setClock(const Clock* c);
 
-// A clock that stands still at a given moment (tests).
-class FixedClock : public Clock {
-public:
-    explicit FixedClock(std::time_t seconds, int hundredths = 0) : s_(seconds), h_(hundredths) {}
-    void now(std::time_t& seconds, int& hundredths) const override {
-        seconds = s_;
-        hundredths = h_;
-    }
-    void set(std::time_t seconds) { s_ = seconds; }
-
-private:
-    std::time_t s_;
-    int h_;
-};
-
 // Local date and time now, in the runtime's representation.
 DateTime localNow();
 int32_t today();

@@ -1,8 +1,9 @@
 #include "platform/ui_port.h"
 
 #include "platform/codepage.h"
+#include "platform/headless_ui.h"
+#include "platform/window_binding.h"
 
-#include <atomic>
 #include <cstdio>
 #include <mutex>
 
@@ -15,7 +16,8 @@ HeadlessUi& headless() {
     return h;
 }
 
-std::atomic<UiPort*> gPort{nullptr};
+// Bound the way every core keeps its windows.
+constinit WindowBinding<UiPort> gPort;
 
 class HeadlessStatus : public StatusWindow {
 public:
@@ -27,11 +29,11 @@ public:
 } // namespace
 
 UiPort& ui() {
-    UiPort* p = gPort.load(std::memory_order_acquire);
+    UiPort* p = gPort.get();
     return p ? *p : headless();
 }
 
-UiPort* setUi(UiPort* port) { return gPort.exchange(port, std::memory_order_acq_rel); }
+UiPort* setUi(UiPort* port) { return gPort.set(port); }
 
 unsigned HeadlessUi::message(std::string_view caption, std::string_view text, Icon, unsigned,
                              unsigned def) {

@@ -6,6 +6,8 @@
 // binds a logger. Texts are CP1251; "|" in a message text starts a new line.
 #pragma once
 
+#include "platform/status_window.h"
+
 #include <memory>
 #include <string>
 #include <string_view>
@@ -26,22 +28,11 @@ enum Button : unsigned {
     BtnIgnore = 64,
 };
 
-// The shared progress window of long operations: two text lines, two progress bars.
-class StatusWindow {
-public:
-    virtual ~StatusWindow() = default;
-    virtual void setTitle(std::string_view title) = 0;
-    virtual void setText(int line, std::string_view text) = 0;          // line 1 or 2
-    virtual void setProgress(int bar, long long value, long long max) = 0; // bar 1 or 2
-    // True once the operator asked to stop the operation.
-    virtual bool cancelled() const { return false; }
-};
-
 struct FilePick {
     std::string title;
-    std::string folder;  // starting folder (CP1251 path)
-    std::string filter;  // "XML (*.xml)|*.xml|Все файлы|*.*"
-    std::string name;    // proposed file name
+    std::string folder; // starting folder (CP1251 path)
+    std::string filter; // "XML (*.xml)|*.xml|Все файлы|*.*"
+    std::string name;   // proposed file name
     bool save = false;
     bool multiple = false;
 };
@@ -69,24 +60,6 @@ UiPort& ui();
 // Binds a port for the whole process; nullptr restores the headless binding. The caller
 // keeps the object alive while it is bound. Returns the previous binding.
 UiPort* setUi(UiPort* port);
-
-// The headless binding: every box is logged to standard error as "caption: text" (in the
-// terminal's UTF-8) and answered with its default button.
-class HeadlessUi : public UiPort {
-public:
-    unsigned message(std::string_view caption, std::string_view text, Icon icon, unsigned buttons,
-                     unsigned def) override;
-    std::unique_ptr<StatusWindow> openStatus(std::string_view title) override;
-    std::vector<std::string> pickFiles(const FilePick&) override { return {}; }
-    std::string pickFolder(std::string_view, std::string_view) override { return {}; }
-    void setClipboard(std::string_view text) override { clip_ = std::string(text); }
-    std::string clipboard() override { return clip_; }
-    void beep() override {}
-    bool shellOpen(std::string_view) override { return false; }
-
-private:
-    std::string clip_;
-};
 
 // Shorthands for the common boxes.
 unsigned message(std::string_view caption, std::string_view text, Icon icon = Icon::Information,

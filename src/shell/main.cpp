@@ -1,10 +1,9 @@
 // TQ_EXD: the workstation's program.
 #include "common/ui/common_windows.h"
-#include "common/ui/text_viewer_window.h"
-#include "formats/ui/format_windows.h"
+#include "formats/ui/formats_windows.h"
 #include "platform/codepage.h"
 #include "platform/fs.h"
-#include "platform/ui/kit.h"
+#include "platform/ui/platform_windows.h"
 #include "shell/ui/frame.h"
 
 #include <QApplication>
@@ -14,13 +13,10 @@
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    tq::kit::installRussianTexts(app);
-    tq::kit::QtUi port;
-    tq::setUi(&port);
-    tq::QtTextViewer viewer;
-    tq::setTextViewer(&viewer);
-    tq::registerCommonWindows();
-    tq::bindFormatWindows();
+    // Every library's windows, bound to the headless objects that open them; each setup once.
+    tq::setupPlatformWindows();
+    tq::setupCommonWindows();
+    tq::setupFormatsWindows();
 
     std::vector<std::string> args;
     for (int i = 1; i < argc; ++i)
@@ -28,8 +24,5 @@ int main(int argc, char** argv) {
     tq::shell::MainFrame frame(args, tq::utf8ToCp1251(tq::fs::startFolder()));
     frame.show();
     frame.opened();
-    int rc = app.exec();
-    tq::setTextViewer(nullptr);
-    tq::setUi(nullptr);
-    return rc;
+    return app.exec();
 }

@@ -1,6 +1,6 @@
 #include "common/printer_queue.h"
 #include "common/tcio.h"
-#include "common/text_viewer.h"
+#include "common/text_windows.h"
 
 #include "platform/codepage.h"
 #include "platform/printers.h"
@@ -38,10 +38,10 @@ public:
     }
 };
 
-struct CapturingViewer : tq::TextViewer {
-    CapturingViewer() { previous = tq::setTextViewer(this); }
-    ~CapturingViewer() override { tq::setTextViewer(previous); }
-    void show(std::string_view t, bool d, std::string_view f) override {
+struct CapturingViewer : tq::TextWindows {
+    CapturingViewer() { previous = tq::tcIO::setTextWindows(this); }
+    ~CapturingViewer() override { tq::tcIO::setTextWindows(previous); }
+    void viewText(std::string_view t, bool d, std::string_view f) override {
         text = std::string(t);
         dos = d;
         file = std::string(f);
@@ -50,7 +50,7 @@ struct CapturingViewer : tq::TextViewer {
     std::string text, file;
     bool dos = false;
     int shown = 0;
-    tq::TextViewer* previous = nullptr;
+    tq::TextWindows* previous = nullptr;
 };
 
 } // namespace

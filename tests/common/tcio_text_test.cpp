@@ -3,7 +3,7 @@
 // coreutils and xxd tools.
 #include "common/tcio.h"
 
-#include "platform/clock.h"
+#include "platform/fixed_clock.h"
 #include "platform/uuid.h"
 #include "support/scripted_ui.h"
 #include "support/test_env.h"

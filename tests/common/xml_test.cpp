@@ -1,6 +1,7 @@
 #include "common/xml.h"
 #include "common/xml_gen.h"
 #include "platform/fs.h"
+#include "support/bound_windows.h"
 #include "support/scripted_ui.h"
 #include "support/test_env.h"
 
@@ -599,7 +600,7 @@ TEST(XmlFiles, FolderParseOldestFirst) {
 // Trace switch 2 shows the parsed queue of a file parse in the view window, once and after
 // the parse; a folder parse and switch 1 show nothing.
 TEST(XmlFiles, TraceSwitchTwoViewsTheFileParseOnly) {
-    struct Recording : tq::XmlViewer {
+    struct Recording : tq::XmlWindows {
         std::vector<std::string> shown;
         int viewQueue(cXML&, tqXML& q) override {
             shown.push_back(q.records() >= 3 ? std::string(q[3].STR()) : std::string());
@@ -608,8 +609,7 @@ TEST(XmlFiles, TraceSwitchTwoViewsTheFileParseOnly) {
         int viewChargeData(cXML&, std::string_view) override { return 0; }
         int genSource(cXML&, tqXML&) override { return 0; }
     } viewer;
-    tq::XmlViewer* previous = cXML::viewer();
-    cXML::setViewer(&viewer);
+    tq::test::BoundWindows bound(&cXML::setXmlWindows, &viewer);
     tq::test::TempDir dir;
     const std::string start = tq::fs::startFolder();
     tq::fs::setStartFolder(dir.str());
@@ -631,7 +631,6 @@ TEST(XmlFiles, TraceSwitchTwoViewsTheFileParseOnly) {
         x.mKill();
     }
     tq::fs::setStartFolder(start);
-    cXML::setViewer(previous);
 }
 
 // Well-formed documents in UTF-8 (with and without the mark, with and without a

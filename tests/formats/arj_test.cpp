@@ -438,8 +438,9 @@ namespace {
 
 // Stands in for the window library: records what the archive object asks it to show.
 struct RecordingWindows : ArjWindows {
-    RecordingWindows() { cUnArj::setWindows(this); }
-    ~RecordingWindows() override { cUnArj::setWindows(nullptr); }
+    RecordingWindows() { previous = cUnArj::setArjWindows(this); }
+    ~RecordingWindows() override { cUnArj::setArjWindows(previous); }
+    ArjWindows* previous = nullptr;
     int listWindow(cUnArj&, Queue<qArjList>& list, std::string_view fileName) override {
         lists.push_back({std::string(fileName), list.records()});
         return 0;

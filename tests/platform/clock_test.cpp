@@ -1,4 +1,4 @@
-#include "platform/clock.h"
+#include "platform/fixed_clock.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,5 @@
 #include "platform/codepage.h"
+#include "platform/headless_ui.h"
 #include "support/scripted_ui.h"
 
 #include <gtest/gtest-spi.h>

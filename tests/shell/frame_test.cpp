@@ -4,7 +4,7 @@
 #include "platform/clock.h"
 #include "platform/codepage.h"
 #include "platform/dyn.h"
-#include "platform/qt_text.h"
+#include "platform/ui/qt_text.h"
 #include "shell/extensions.h"
 #include "shell/startup.h"
 #include "shell/ui/frame.h"
@@ -262,6 +262,40 @@ TEST_F(FrameTest, ExtensionLibrariesAreCalledFromTheMenu) {
     f.entry("iBank", "Валютные документы")->trigger();
     QTRY_COMPARE(calls(ini), "tq_VD01 " + ini + "\n");
     EXPECT_EQ(ui.boxes().size(), 2u) << ui.transcript();
+}
+
+// The frame owns its background work: an extension runs with the shared status window, and
+// closing the frame waits until the work has ended.
+TEST_F(FrameTest, FrameClosesOnlyAfterItsWorkEnded) {
+    QTemporaryDir libs;
+    tq::dyn::setExtensionFolder(libs.path().toStdString());
+    tq::test::ScriptedUi ui;
+    ui.on("Внимание!", "ТБСВК (MSSQL) не найдено", tq::BtnOk, 1);
+    MainFrame f({ini}, "/nowhere");
+    f.show();
+    f.entry("Расширения", "ТБСВК (MSSQL)")->trigger();
+    f.workers().waitAll();
+    EXPECT_EQ(ui.boxes().size(), 1u) << ui.transcript();
+    EXPECT_EQ(ui.statusLog, (std::vector<std::string>{"open: ТБСВК (MSSQL)", "close: "}));
+
+    ui.statusLog.clear();
+    std::atomic<bool> release{false}, ended{false};
+    bool visibleMeanwhile = false;
+    f.workers().run("Долгая работа", [&] {
+        while (!release)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        ended = true;
+    });
+    QTimer::singleShot(100, [&] {
+        visibleMeanwhile = f.isVisible() && !f.menuBar()->isEnabled();
+        release = true;
+    });
+    EXPECT_TRUE(f.close());
+    EXPECT_TRUE(ended.load()) << "the frame closed while its work still ran";
+    EXPECT_TRUE(visibleMeanwhile);
+    EXPECT_FALSE(f.isVisible());
+    EXPECT_EQ(ui.statusLog, (std::vector<std::string>{"open: Долгая работа", "close: "}));
+    tq::dyn::setExtensionFolder({});
 }
 
 } // namespace

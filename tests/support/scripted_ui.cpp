@@ -11,6 +11,7 @@ namespace {
 class RecordingStatus : public StatusWindow {
 public:
     RecordingStatus(ScriptedUi& ui, std::mutex& m) : ui_(ui), m_(m) {}
+    ~RecordingStatus() override { log("close", ""); }
     void setTitle(std::string_view t) override { log("title", t); }
     void setText(int line, std::string_view t) override { log("text" + std::to_string(line), t); }
     void setProgress(int, long long, long long) override {}

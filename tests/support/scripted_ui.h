@@ -55,7 +55,7 @@ public:
     std::vector<std::vector<std::string>> fileAnswers;
     std::vector<std::string> folderAnswers;
     std::vector<std::string> opened; // documents given to shellOpen
-    std::vector<std::string> statusLog; // titles and texts shown in status windows
+    std::vector<std::string> statusLog; // "open: title", texts shown, "close: "
     int beeps = 0;
 
 private:

@@ -1,8 +1,11 @@
 #include "common/ui/common_windows.h"
 
+#include "common/tcio.h"
 #include "common/ui/charge_data_window.h"
+#include "common/ui/text_viewer_window.h"
 #include "common/ui/xml_gen_window.h"
 #include "common/ui/xml_queue_window.h"
+#include "common/xml.h"
 
 #include <QApplication>
 
@@ -10,9 +13,10 @@ namespace tq {
 
 namespace {
 
-// The reader's windows are modal: each call returns when its window closes. A reader on a
-// menu's worker thread waits while the GUI thread shows the window.
-class CommonXmlViewer final : public XmlViewer {
+// Every window runs modal on the GUI thread and returns when it closes; an object on a worker
+// that asks waits meanwhile.
+
+class XmlWindowsQt final : public XmlWindows {
 public:
     int viewQueue(cXML& xml, tqXML& q) override {
         kit::onGuiThread([&] {
@@ -37,11 +41,32 @@ public:
     }
 };
 
+class TextWindowsQt final : public TextWindows {
+public:
+    void viewText(std::string_view text, bool dos, std::string_view fileName) override {
+        kit::onGuiThread([&] {
+            TextViewerWindow w(text, dos, fileName);
+            w.run();
+        });
+    }
+};
+
 } // namespace
 
-void registerCommonWindows() {
-    static CommonXmlViewer viewer;
-    cXML::setViewer(&viewer);
+void setupCommonWindows() {
+    static XmlWindowsQt xml;
+    static TextWindowsQt text;
+    cXML::setXmlWindows(&xml);
+    tcIO::setTextWindows(&text);
+    // Windows need the application: when it goes, the objects go back to showing none.
+    static const bool once = (qAddPostRoutine([] {
+                                  if (cXML::xmlWindows() == &xml)
+                                      cXML::setXmlWindows(nullptr);
+                                  if (tcIO::textWindows() == &text)
+                                      tcIO::setTextWindows(nullptr);
+                              }),
+                              true);
+    (void)once;
 }
 
 } // namespace tq

@@ -1,10 +1,20 @@
-// The windows of the common library. The program registers them once at start-up, before
-// any window may be asked for; the headless core reaches them only through the interfaces
-// registered here (the XML reader's viewer).
+// The windows of the common library.
+//
+// How a window gets here: the headless object that opens it declares an interface for its
+// family (XmlWindows for cXML's viewers, TextWindows for tcIO's text viewer) and a static
+// binding pair (cXML::setXmlWindows, tcIO::setTextWindows). This library implements each
+// interface over its windows and binds them all in setupCommonWindows(), the one entry point
+// the program calls, once, at start-up. Unbound, the objects work and show nothing. Tests
+// bind their own implementation, or call this function to get the real windows.
+//
+// A new window of this folder: its class in a header of its own, named after it; the
+// interface method that opens it in the core; the implementation and the binding in
+// common_windows.cpp. Work that runs for long goes to the worker facility
+// (platform/ui/workers.h), never to a thread of its own.
 #pragma once
 
 namespace tq {
 
-void registerCommonWindows();
+void setupCommonWindows();
 
 } // namespace tq

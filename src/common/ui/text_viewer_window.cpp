@@ -1,7 +1,7 @@
 #include "common/ui/text_viewer_window.h"
 
 #include "common/ui/monospace.h"
-#include "platform/qt_text.h"
+#include "platform/ui/qt_text.h"
 #include "platform/ui/qt_ui.h"
 
 #include <QCheckBox>
@@ -81,13 +81,6 @@ void TextViewerWindow::applyFont() {
     f.setPointSize(size_->value());
     f.setWeight(bold_->isChecked() ? QFont::Bold : QFont::Normal); // 700 and 400
     text_->setFont(f);
-}
-
-void QtTextViewer::show(std::string_view text, bool dos, std::string_view fileName) {
-    kit::onGuiThread([&] {
-        TextViewerWindow w(text, dos, fileName);
-        w.run();
-    });
 }
 
 } // namespace tq

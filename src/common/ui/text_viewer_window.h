@@ -1,10 +1,9 @@
 // The text viewer "Просмотр": a text (or a text file) shown until the operator closes the
-// window, with its font chosen on the spot. tcIO.mViewBuff reaches it through the TextViewer
-// port; the program binds QtTextViewer at start-up.
+// window, with its font chosen on the spot. tcIO.mViewBuff reaches it through the binding that
+// setupCommonWindows() fills.
 #pragma once
 
-#include "common/text_viewer.h"
-#include "platform/ui/form.h"
+#include "platform/ui/window.h"
 
 class QCheckBox;
 class QFontComboBox;
@@ -35,12 +34,6 @@ private:
     QFontComboBox* font_;
     QSpinBox* size_;
     QCheckBox* bold_;
-};
-
-// The port binding: shows the window modal on the GUI thread and returns when it closes.
-class QtTextViewer : public TextViewer {
-public:
-    void show(std::string_view text, bool dos, std::string_view fileName) override;
 };
 
 } // namespace tq

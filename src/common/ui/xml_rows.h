@@ -9,7 +9,7 @@
 #include "common/tqxml.h"
 #include "platform/fixed_text.h"
 #include "platform/record.h"
-#include "platform/ui/record_list.h"
+#include "platform/ui/record_model.h"
 
 #include <cstdint>
 

@@ -1,5 +1,5 @@
-// The two ARJ windows as the headless object sees them. The window library registers its
-// implementation at start-up (cUnArj::setWindows); without one (headless runs, tests of the
+// The two ARJ windows as the headless object sees them. The window library binds its
+// implementation at start-up (cUnArj::setArjWindows); without one (headless runs, tests of the
 // core) the view operations do their work and show nothing.
 #pragma once
 

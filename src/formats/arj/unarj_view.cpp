@@ -1,28 +1,28 @@
-// cUnArj: looking into archives. The windows belong to the window library, which registers
+// cUnArj: looking into archives. The windows belong to the window library, which binds
 // them here; what they do with the operator's choices is decided here, so it runs (and is
 // tested) without a display.
 #include "formats/arj/arj_windows.h"
 #include "formats/arj/unarj.h"
 
 #include "platform/ui_port.h"
+#include "platform/window_binding.h"
 
-#include <atomic>
 #include <cstdlib>
 
 namespace tq {
 
 namespace {
 
-std::atomic<ArjWindows*> gWindows{nullptr};
+constinit WindowBinding<ArjWindows> gArjWindows;
 
 } // namespace
 
-void cUnArj::setWindows(ArjWindows* windows) {
-    gWindows.store(windows);
+ArjWindows* cUnArj::setArjWindows(ArjWindows* windows) {
+    return gArjWindows.set(windows);
 }
 
-ArjWindows* cUnArj::windows() {
-    return gWindows.load();
+ArjWindows* cUnArj::arjWindows() {
+    return gArjWindows.get();
 }
 
 int cUnArj::mARJ_ViewFile(std::string_view fileName, int flag) {
@@ -38,7 +38,7 @@ int cUnArj::mARJ_ShowList(Queue<qArjList>& list) {
 }
 
 int cUnArj::mARJ_ListWindow(Queue<qArjList>& list, std::string_view fileName) {
-    if (ArjWindows* w = windows())
+    if (ArjWindows* w = arjWindows())
         w->listWindow(*this, list, fileName);
     return 0;
 }
@@ -62,7 +62,7 @@ int cUnArj::mARJ_ViewMember(std::string_view fileName, const qArjList& entry, in
                                  packedSize);
     if (block.empty())
         return 0;
-    ArjWindows* w = windows();
+    ArjWindows* w = arjWindows();
     return w ? w->memberWindow(*this, entry, block) : 0;
 }
 

@@ -341,18 +341,4 @@ void DbfBrowseWindow::pickFile() {
     loadButton_->setFocus();
 }
 
-int dbfBrowseWindow(cDBF&, std::string& fileName, int flags) {
-    kit::onGuiThread([&] {
-        DbfBrowseWindow w(fileName, flags);
-        w.run();
-        if (!w.loadedName().empty())
-            fileName = w.loadedName();
-    });
-    return 0;
-}
-
-void installDbfBrowseWindow() {
-    cDBF::setBrowseWindow(&dbfBrowseWindow);
-}
-
 } // namespace tq

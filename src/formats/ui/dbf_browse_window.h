@@ -3,7 +3,7 @@
 // deleted records are marked and restored straight in the file. The structure list writes
 // the developers' texts (SELECT, record declaration, bind loop) from its menu.
 //
-// cDBF::mBrowseDBF reaches it through installDbfBrowseWindow() (the program calls it once).
+// cDBF::mBrowseDBF reaches it through the binding that setupFormatsWindows() fills.
 #pragma once
 
 #include "formats/dbf.h"
@@ -90,9 +90,5 @@ private:
     QPlainTextEdit* format_ = nullptr;
     std::vector<QLabel*> header_;
 };
-
-// The browser as cDBF::mBrowseDBF opens it: modal, returns when closed.
-int dbfBrowseWindow(cDBF& dbf, std::string& fileName, int flags);
-void installDbfBrowseWindow();
 
 } // namespace tq

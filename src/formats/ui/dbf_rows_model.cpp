@@ -1,6 +1,6 @@
 #include "formats/ui/dbf_rows_model.h"
 
-#include "platform/qt_text.h"
+#include "platform/ui/qt_text.h"
 
 #include <QColor>
 

@@ -128,17 +128,4 @@ bool OdbcLoginWindow::eventFilter(QObject* obj, QEvent* e) {
     return kit::Window::eventFilter(obj, e);
 }
 
-int odbcLoginWindow(cODBC& odbc) {
-    int rc = 0;
-    kit::onGuiThread([&] {
-        OdbcLoginWindow w(odbc);
-        rc = w.run();
-    });
-    return rc;
-}
-
-void installOdbcLoginWindow() {
-    cODBC::setLoginWindow(&odbcLoginWindow);
-}
-
 } // namespace tq

@@ -1,7 +1,7 @@
 // The login window of the ODBC client: a data source from the driver manager's list, the
 // login name and the password (masked; never logged or shown), and "Связь" to connect.
-// cODBC opens it when a statement is to run without a connection; installOdbcLoginWindow()
-// binds it (the program calls it once).
+// cODBC opens it when a statement is to run without a connection, through the binding that
+// setupFormatsWindows() fills.
 //
 // Answer (what cODBC takes from it): 0 after a successful connection or "Отмена", 1 after a
 // failed attempt (the driver's error box has been shown).
@@ -61,8 +61,5 @@ private:
     QPushButton* connect_ = nullptr;
     QPushButton* cancel_ = nullptr;
 };
-
-int odbcLoginWindow(cODBC& odbc);
-void installOdbcLoginWindow();
 
 } // namespace tq

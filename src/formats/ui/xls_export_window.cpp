@@ -1,6 +1,5 @@
 #include "formats/ui/xls_export_window.h"
 
-#include "formats/xls/xls_dialog.h"
 #include "platform/fixed_text.h"
 #include "platform/printers.h"
 #include "platform/record.h"
@@ -70,21 +69,6 @@ void XlsExportWindow::printExcel() {
     std::string name = takeName();
     if (!name.empty())
         (void)printers::printFile(name);
-}
-
-int32_t runWorkbookDialog(char* fileName, std::size_t fileNameSize,
-                          const std::function<int32_t()>& write) {
-    int32_t rc = 0;
-    kit::onGuiThread([&] {
-        XlsExportWindow w(fileName, fileNameSize, write);
-        w.run();
-        rc = w.lastResult();
-    });
-    return rc;
-}
-
-void bindWorkbookDialog() {
-    setWorkbookDialog(&runWorkbookDialog);
 }
 
 } // namespace tq

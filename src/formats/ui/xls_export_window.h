@@ -49,11 +49,4 @@ private:
     int32_t result_ = 0;
 };
 
-// The window as the export runs it (see setWorkbookDialog): modal on the GUI thread, the
-// result of the last write.
-int32_t runWorkbookDialog(char* fileName, std::size_t fileNameSize,
-                          const std::function<int32_t()>& write);
-// Binds the window to the export for the whole program (once, at start-up).
-void bindWorkbookDialog();
-
 } // namespace tq

@@ -7,6 +7,8 @@
 // Interfaces are objects with a method table (virtual functions); Release ends an object.
 #pragma once
 
+#include "formats/xls/ole_storage.h"
+
 #include <cstdint>
 
 namespace tq::ole {
@@ -46,56 +48,6 @@ enum : uint32_t {
 
 // Element types of an enumeration.
 enum : uint32_t { kTypeStorage = 1, kTypeStream = 2 };
-
-// The element statistics record the enumerator fills. The name block is allocated by the
-// library and freed with its task allocator (CoTaskMemFree).
-struct StatStg {
-    char16_t* pwcsName = nullptr;
-    uint32_t type = 0;
-    uint32_t cbSizeLow = 0;
-    uint32_t cbSizeHigh = 0;
-    uint32_t reserved[15] = {};
-};
-
-class OleStream {
-public:
-    virtual int32_t Read(void* buffer, uint32_t count, uint32_t* read) = 0;
-    virtual int32_t Write(const void* buffer, uint32_t count, uint32_t* written) = 0;
-    // origin 0 from the beginning, 1 from the current position, 2 from the end.
-    virtual int32_t Seek(int64_t offset, uint32_t origin, uint64_t* newPosition) = 0;
-    virtual int32_t Commit(uint32_t flags) = 0;
-    virtual uint32_t Release() = 0;
-
-protected:
-    virtual ~OleStream() = default;
-};
-
-class OleEnum {
-public:
-    virtual int32_t Next(uint32_t count, StatStg* out, uint32_t* fetched) = 0;
-    virtual int32_t Reset() = 0;
-    virtual uint32_t Release() = 0;
-
-protected:
-    virtual ~OleEnum() = default;
-};
-
-class OleStorage {
-public:
-    virtual int32_t CreateStream(const char16_t* name, uint32_t mode, uint32_t reserved1,
-                                 uint32_t reserved2, OleStream** out) = 0;
-    virtual int32_t OpenStream(const char16_t* name, void* reserved1, uint32_t mode,
-                               uint32_t reserved2, OleStream** out) = 0;
-    virtual int32_t OpenStorage(const char16_t* name, OleStorage* priority, uint32_t mode,
-                                char16_t** exclude, uint32_t reserved, OleStorage** out) = 0;
-    virtual int32_t EnumElements(uint32_t reserved1, void* reserved2, uint32_t reserved3,
-                                 OleEnum** out) = 0;
-    virtual int32_t Commit(uint32_t flags) = 0;
-    virtual uint32_t Release() = 0;
-
-protected:
-    virtual ~OleStorage() = default;
-};
 
 // Entry points of the library, in the binding's slot order.
 using FnCoInitialize = int32_t (*)(void* reserved);

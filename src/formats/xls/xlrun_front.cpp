@@ -1,13 +1,13 @@
 // The two calls the rest of the program uses: a queue written as a one-sheet workbook, and
 // one sheet of a workbook read into a queue (one record per row, one field per column),
 // optionally filtered.
-#include "formats/xls/xls_dialog.h"
 #include "formats/xls/xls_filter.h"
 #include "formats/xls/xlrun.h"
 
 #include "platform/clock.h"
 #include "platform/text_trim.h"
 #include "platform/ui_port.h"
+#include "platform/window_binding.h"
 
 #include <cmath>
 #include <cstdio>
@@ -18,7 +18,7 @@ namespace tq {
 
 namespace {
 
-WorkbookDialog gDialog = nullptr;
+constinit WindowBinding<XlsWindows> gXlsWindows;
 
 // The read context handed to the reader as its user value.
 struct ReadContext {
@@ -113,7 +113,13 @@ int32_t readCell(int32_t op, int32_t a, int32_t b, const XlsValue& v, void* user
 
 } // namespace
 
-void setWorkbookDialog(WorkbookDialog dialog) { gDialog = dialog; }
+XlsWindows* xlRun::setXlsWindows(XlsWindows* windows) {
+    return gXlsWindows.set(windows);
+}
+
+XlsWindows* xlRun::xlsWindows() {
+    return gXlsWindows.get();
+}
 
 std::string xlRun::mColumnLetters(int32_t column) {
     std::string s;
@@ -179,8 +185,8 @@ int32_t xlRun::iWriteFromQueue(cXLS* x, char* fileName, std::size_t fileNameSize
         return iWriteQueues(x, &book, 1, &s);
     };
 
-    if (mode == 0 && gDialog)
-        return gDialog(fileName, fileNameSize, write);
+    if (XlsWindows* w = xlsWindows(); mode == 0 && w)
+        return w->exportWindow(fileName, fileNameSize, write);
     int32_t rc = write();
     // A workbook that was not written is not opened.
     if (rc == 0 && mode != 0 && !(mode & 2))

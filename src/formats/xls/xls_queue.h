@@ -1,8 +1,7 @@
-// A queue of any record type as the workbook code sees it: its record descriptor, its
-// records by 1-based position, and the few changes the reader makes (add an empty record,
-// delete, empty the queue).
+// A Queue<T> of the caller presented to the workbook code as an XlsQueueView.
 #pragma once
 
+#include "formats/xls/xls_queue_view.h"
 #include "platform/queue.h"
 #include "platform/record.h"
 
@@ -10,20 +9,7 @@
 
 namespace tq {
 
-class XlsQueueView {
-public:
-    virtual ~XlsQueueView() = default;
-    virtual const RecordDesc& desc() const = 0;
-    virtual std::size_t records() const = 0;
-    virtual const void* get(std::size_t pos) const = 0;
-    virtual void* get(std::size_t pos) = 0;
-    virtual std::size_t addEmpty() = 0;
-    virtual bool del(std::size_t pos) = 0;
-    virtual void free() = 0;
-};
-
-template <class T>
-class XlsQueue final : public XlsQueueView {
+template <class T> class XlsQueue final : public XlsQueueView {
 public:
     explicit XlsQueue(Queue<T>& q) : q_(q) {}
     explicit XlsQueue(const Queue<T>& q) : q_(const_cast<Queue<T>&>(q)) {}

@@ -1,89 +1,19 @@
 #include "platform/ui/form.h"
 
-#include "platform/picture.h"
-#include "platform/qt_text.h"
-#include "platform/ui/qt_ui.h"
+#include "platform/ui/dialog_units.h"
+#include "platform/ui/qt_text.h"
 
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMenu>
-#include <QMenuBar>
 #include <QPushButton>
 #include <QShortcut>
 #include <QSpinBox>
-#include <QStatusBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
 namespace tq::kit {
-
-// ---- Fields ----------------------------------------------------------------------------------
-
-std::string FieldRef::picture() const {
-    const FlatField* f = desc ? desc->at(index) : nullptr;
-    return f ? f->f->pic : std::string();
-}
-
-int FieldRef::textCapacity() const {
-    const FlatField* f = desc ? desc->at(index) : nullptr;
-    if (!f)
-        return 0;
-    switch (f->f->kind) {
-    case Kind::CString:
-    case Kind::PString:
-        return static_cast<int>(f->f->size) - 1;
-    case Kind::String:
-        return static_cast<int>(f->f->size);
-    default:
-        return 0;
-    }
-}
-
-Entry::Entry(FieldRef f, std::string picture, QWidget* parent)
-    : QLineEdit(parent), ref_(f), picture_(picture.empty() ? f.picture() : std::move(picture)) {
-    if (int cap = ref_.textCapacity(); cap > 0 && pictureKind(picture_) != 'n')
-        setMaxLength(cap);
-    if (pictureIsNumeric(picture_))
-        setAlignment(Qt::AlignRight);
-    connect(this, &QLineEdit::editingFinished, this, &Entry::store);
-    load();
-}
-
-void Entry::load() {
-    std::string v = ref_.get();
-    if (!picture_.empty()) {
-        v = formatPicture(picture_, v);
-        // Entries show numbers without their padding.
-        std::size_t b = v.find_first_not_of(' ');
-        v = b == std::string::npos ? std::string() : v.substr(b);
-    }
-    setText(qs(v));
-    setModified(false);
-}
-
-void Entry::store() {
-    std::string t = fromQs(text());
-    ref_.set(picture_.empty() ? t : deformatPicture(picture_, t));
-}
-
-CheckBox::CheckBox(std::string_view text, FieldRef f, QWidget* parent)
-    : QCheckBox(qs(text), parent), ref_(f) {
-    connect(this, &QCheckBox::toggled, this, [this] { store(); });
-    load();
-}
-
-void CheckBox::load() {
-    QSignalBlocker b(this);
-    setChecked(std::atoi(ref_.get().c_str()) != 0);
-}
-
-void CheckBox::store() {
-    ref_.set(isChecked() ? "1" : "0");
-}
-
-// ---- Form ------------------------------------------------------------------------------------
 
 Form::Form(QWidget* host) : host_(host), v_(new QVBoxLayout(host)) {
     v_->setContentsMargins(6, 6, 6, 6);
@@ -271,80 +201,6 @@ void Form::storeAll() {
         c->store();
     for (auto& p : pages_)
         p->storeAll();
-}
-
-// ---- Window ----------------------------------------------------------------------------------
-
-Window::Window(std::string_view title, QWidget* parent)
-    : QDialog(parent, Qt::Window), Form(new QWidget(this)), outer_(new QVBoxLayout(this)) {
-    setWindowTitle(qs(title));
-    outer_->setContentsMargins(0, 0, 0, 0);
-    outer_->setSpacing(0);
-    outer_->addWidget(host_, 1);
-    setSizeGripEnabled(true);
-}
-
-QMenuBar* Window::menuBar() {
-    if (!menuBar_) {
-        menuBar_ = new QMenuBar(this);
-        outer_->setMenuBar(menuBar_);
-    }
-    return menuBar_;
-}
-
-QMenu* Window::menu(std::string_view title, std::string_view hint) {
-    QMenu* m = menuBar()->addMenu(qs(title));
-    if (!hint.empty())
-        m->menuAction()->setStatusTip(qs(hint));
-    return m;
-}
-
-QAction* Window::item(QMenu* m, std::string_view text, std::function<void()> fn,
-                      std::string_view hint, QKeySequence key) {
-    QAction* a = m->addAction(qs(text));
-    if (!hint.empty())
-        a->setStatusTip(qs(hint));
-    if (!key.isEmpty())
-        a->setShortcut(key);
-    QObject::connect(a, &QAction::triggered, this, [fn] {
-        if (fn)
-            fn();
-    });
-    return a;
-}
-
-QStatusBar* Window::statusBar(int fields) {
-    if (!status_) {
-        status_ = new QStatusBar(this);
-        status_->setSizeGripEnabled(false);
-        outer_->addWidget(status_);
-        for (int i = 0; i < fields; ++i) {
-            auto* l = new QLabel(status_);
-            l->setMinimumWidth(120);
-            status_->addWidget(l, i == 0 ? 1 : 0);
-            statusFields_.push_back(l);
-        }
-    }
-    return status_;
-}
-
-void Window::setStatusField(int n, std::string_view text) {
-    if (n >= 1 && n <= static_cast<int>(statusFields_.size()))
-        statusFields_[static_cast<std::size_t>(n - 1)]->setText(qs(text));
-}
-
-QString Window::statusField(int n) const {
-    if (n >= 1 && n <= static_cast<int>(statusFields_.size()))
-        return statusFields_[static_cast<std::size_t>(n - 1)]->text();
-    return {};
-}
-
-int Window::run() {
-    return exec();
-}
-
-void Window::open() {
-    showWindow(this);
 }
 
 } // namespace tq::kit

@@ -1,15 +1,15 @@
 // Windows built as their tables of controls read: rows of prompts and entries bound to record
-// fields, lookup buttons, check boxes, spins, lists, trees and tabs, a row of buttons with keys
-// and tips, a menu bar and a status bar. See kit.h for the guide.
+// fields, lookup buttons, check boxes, spins, lists, trees and tabs, and a row of buttons with
+// keys and tips. See kit.h for the guide.
 #pragma once
 
-#include "platform/record.h"
-#include "platform/ui/record_list.h"
+#include "platform/ui/check_box.h"
+#include "platform/ui/entry.h"
+#include "platform/ui/field_ref.h"
+#include "platform/ui/list_view.h"
+#include "platform/ui/tree_view.h"
 
-#include <QCheckBox>
-#include <QDialog>
 #include <QKeySequence>
-#include <QLineEdit>
 
 #include <functional>
 #include <memory>
@@ -21,65 +21,13 @@ class QComboBox;
 class QGridLayout;
 class QHBoxLayout;
 class QLabel;
-class QMenu;
-class QMenuBar;
 class QPushButton;
 class QSpinBox;
-class QStatusBar;
 class QTabWidget;
 class QVBoxLayout;
+class QWidget;
 
 namespace tq::kit {
-
-// A field of a record: what an entry or check box shows and updates.
-struct FieldRef {
-    void* rec = nullptr;
-    const RecordDesc* desc = nullptr;
-    int index = 0;
-
-    bool valid() const { return rec && desc && index > 0; }
-    std::string get() const { return valid() ? desc->get(rec, index) : std::string(); }
-    void set(std::string_view text) const {
-        if (valid())
-            desc->set(rec, index, text);
-    }
-    // The field's own picture.
-    std::string picture() const;
-    // Characters the field holds (0 when not a text field).
-    int textCapacity() const;
-};
-
-template <class T> FieldRef field(T& rec, std::string_view label) {
-    const RecordDesc& d = descriptor<T>();
-    return FieldRef{&rec, &d, d.indexOf(label)};
-}
-
-// An entry bound to a field: load() shows the field through the picture, store() reads the
-// operator's text back (done by itself when editing finishes).
-class Entry : public QLineEdit {
-    Q_OBJECT
-public:
-    Entry(FieldRef f, std::string picture, QWidget* parent = nullptr);
-    void load();
-    void store();
-    const FieldRef& ref() const { return ref_; }
-
-private:
-    FieldRef ref_;
-    std::string picture_;
-};
-
-// A check box bound to a whole-number field (1 checked, 0 not).
-class CheckBox : public QCheckBox {
-    Q_OBJECT
-public:
-    CheckBox(std::string_view text, FieldRef f, QWidget* parent = nullptr);
-    void load();
-    void store();
-
-private:
-    FieldRef ref_;
-};
 
 // Builds controls into a host widget, top to bottom.
 class Form {
@@ -148,35 +96,6 @@ protected:
     std::vector<Entry*> entries_;
     std::vector<CheckBox*> checks_;
     std::vector<std::unique_ptr<Form>> pages_;
-};
-
-// A window of the program. run() shows it modal and returns when it closes (its answer);
-// open() shows it modeless, as a child of the frame.
-class Window : public QDialog, public Form {
-    Q_OBJECT
-public:
-    explicit Window(std::string_view title, QWidget* parent = nullptr);
-
-    QMenuBar* menuBar();
-    QMenu* menu(std::string_view title, std::string_view hint = {});
-    // A menu entry with its status-bar hint and key; returns the action.
-    QAction* item(QMenu* m, std::string_view text, std::function<void()> fn,
-                  std::string_view hint = {}, QKeySequence key = {});
-    // The status bar with `fields` text fields; field(n) is 1-based.
-    QStatusBar* statusBar(int fields = 1);
-    void setStatusField(int n, std::string_view text);
-    QString statusField(int n) const;
-
-    int run();
-    void open();
-    // Closes the window with an answer for run().
-    void closeWith(int answer) { done(answer); }
-
-private:
-    QVBoxLayout* outer_;
-    QMenuBar* menuBar_ = nullptr;
-    QStatusBar* status_ = nullptr;
-    std::vector<QLabel*> statusFields_;
 };
 
 } // namespace tq::kit

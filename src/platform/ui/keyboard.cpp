@@ -1,6 +1,7 @@
 #include "platform/ui/keyboard.h"
 
-#include "platform/ui/record_list.h"
+#include "platform/ui/dialog_units.h"
+#include "platform/ui/record_model.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>

@@ -29,19 +29,41 @@
 // Texts are CP1251 as everywhere in the program (tq::qs converts for Qt). Pictures are those
 // of platform/picture.h, shared with reports and exports.
 //
-// Threads: widgets live on the GUI thread. Code on a worker talks to the operator through the
-// message port (tq::message, tq::ui().openStatus, pickers), which QtUi marshals to the GUI
-// thread; onGuiThread() runs anything else there and waits. Never ask the operator while
-// holding a lock the GUI thread may need.
+// Threads: widgets live on the GUI thread. Long work (loads, scans, archive runs, extension
+// libraries) goes to the frame's workers (Workers, workers.h; headless code uses WorkerPool of
+// platform/worker_pool.h): never a thread of its own, never a frozen frame. Code on a worker
+// talks to the operator through the message port (tq::message, tq::ui().openStatus, pickers),
+// which QtUi marshals to the GUI thread; onGuiThread() runs anything else there and waits.
+// Never ask the operator while holding a lock the GUI thread may need.
 //
-// The program binds the port once: `tq::kit::QtUi port; tq::setUi(&port);` and loads Qt's
-// Russian texts with installRussianTexts(app). Tests use tq::test::ScriptedUi instead.
+// The house rules for windows, in short:
+//  - A headless object never includes a widget header. For each family of windows it opens it
+//    declares a small interface, `<Family>Windows`, and a static pair that binds it
+//    (`cUnArj::setArjWindows` / `cUnArj::arjWindows`), kept in a WindowBinding
+//    (platform/window_binding.h). Unbound, the object works and shows nothing.
+//  - Each ui/ library has exactly one setup function, `setup<Folder>Windows()`
+//    (setupPlatformWindows, setupCommonWindows, setupFormatsWindows), which implements those
+//    interfaces over its windows and binds them. src/shell/main.cpp calls each once, in one
+//    place, at start-up. A new window joins its library's setup; it adds no setup of its own.
+//  - Tests bind their own: a test double of the interface (tq::test::BoundWindows puts back
+//    what was bound before), the library's setup function for the real windows, and
+//    tq::test::ScriptedUi for the message port.
+//  - One class per header, named after it (entry.h holds Entry); small value types may sit
+//    beside their owner. Tests of src/<folder>/ui live in tests/<folder>/ui.
 #pragma once
 
-#include "platform/qt_text.h"
+#include "platform/ui/check_box.h"
+#include "platform/ui/dialog_units.h"
+#include "platform/ui/entry.h"
+#include "platform/ui/field_ref.h"
 #include "platform/ui/form.h"
 #include "platform/ui/keyboard.h"
+#include "platform/ui/list_view.h"
 #include "platform/ui/popup.h"
+#include "platform/ui/qt_text.h"
 #include "platform/ui/qt_ui.h"
-#include "platform/ui/record_list.h"
+#include "platform/ui/record_model.h"
+#include "platform/ui/tree_view.h"
+#include "platform/ui/window.h"
+#include "platform/ui/workers.h"
 #include "platform/ui_port.h"

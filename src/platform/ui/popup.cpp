@@ -1,6 +1,6 @@
 #include "platform/ui/popup.h"
 
-#include "platform/qt_text.h"
+#include "platform/ui/qt_text.h"
 
 #include <QAction>
 #include <QMenu>

@@ -2,7 +2,7 @@
 
 #include "platform/codepage.h"
 #include "platform/fs.h"
-#include "platform/qt_text.h"
+#include "platform/ui/qt_text.h"
 
 #include <QApplication>
 #include <QClipboard>

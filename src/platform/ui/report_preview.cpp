@@ -2,7 +2,7 @@
 
 #include "platform/codepage.h"
 #include "platform/fs.h"
-#include "platform/qt_text.h"
+#include "platform/ui/qt_text.h"
 #include "platform/ui/popup.h"
 #include "platform/ui/qt_ui.h"
 #include "platform/ui/report_render.h"

@@ -10,7 +10,7 @@
 #pragma once
 
 #include "platform/report.h"
-#include "platform/ui/form.h"
+#include "platform/ui/window.h"
 
 #include <QImage>
 

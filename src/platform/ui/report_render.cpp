@@ -1,7 +1,7 @@
 #include "platform/ui/report_render.h"
 
 #include "platform/fs.h"
-#include "platform/qt_text.h"
+#include "platform/ui/qt_text.h"
 
 #include <QBuffer>
 

@@ -1,7 +1,7 @@
 #include "shell/ui/frame.h"
 
 #include "exchange/core/exd.h"
-#include "platform/qt_text.h"
+#include "platform/ui/qt_text.h"
 #include "platform/ui/kit.h"
 #include "platform/ui/report_render.h"
 #include "shell/extensions.h"
@@ -9,6 +9,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
@@ -17,7 +18,6 @@
 #include <QStatusBar>
 
 #include <functional>
-#include <thread>
 
 namespace tq::shell {
 
@@ -29,12 +29,6 @@ std::string withoutAmp(std::string_view s) {
         if (c != '&')
             r += c;
     return r;
-}
-
-// Work that must not hold up the frame (the extensions, which may run for long) goes to a
-// thread of its own; the message port brings its boxes back to the GUI thread.
-void onWorker(std::function<void()> fn) {
-    std::thread(std::move(fn)).detach();
 }
 
 } // namespace
@@ -57,8 +51,20 @@ MainFrame::MainFrame(std::vector<std::string> args, std::string currentFolder, Q
 }
 
 MainFrame::~MainFrame() {
+    workers_.waitAll();
     if (kit::mdiArea() == area_)
         kit::setMdiArea(nullptr);
+}
+
+void MainFrame::closeEvent(QCloseEvent* e) {
+    // Work still running (an extension library, say) is waited for: the frame and the program
+    // end only after it. The menu stays closed meanwhile; the work's own boxes are answered.
+    if (workers_.busy()) {
+        menuBar()->setEnabled(false);
+        workers_.waitAll();
+        menuBar()->setEnabled(true);
+    }
+    QMainWindow::closeEvent(e);
 }
 
 std::string MainFrame::notAvailableText(std::string_view entry) {
@@ -130,7 +136,9 @@ void MainFrame::buildMenus() {
 
     // Расширения
     QMenu* ext = addMenu("Расширения");
-    add(ext, "ТБСВК (MSSQL)", [] { onWorker([] { callTqExt01(gIniFile.data()); }); });
+    add(ext, "ТБСВК (MSSQL)", [this] {
+        workers_.run("ТБСВК (MSSQL)", [] { callTqExt01(gIniFile.data()); });
+    });
     ext->addSeparator();
     add(ext, "Нотариат Залоги (CryptoPro)", later("Нотариат Залоги (CryptoPro)"));
     ext->addSeparator();
@@ -145,7 +153,9 @@ void MainFrame::buildMenus() {
 
     // НБКИ: the credit-history bureau's library.
     QMenu* ki = addMenu("НБКИ");
-    auto kiEntry = [](int n) { return [n] { onWorker([n] { callExtKi(n, gIniFile.data()); }); }; };
+    auto kiEntry = [this](int n) {
+        return [this, n] { workers_.run("НБКИ", [n] { callExtKi(n, gIniFile.data()); }); };
+    };
     add(ki, "Сообщения", kiEntry(1));
     add(ki, "Файлы для НБКИ", kiEntry(6));
     ki->addSeparator();
@@ -158,8 +168,10 @@ void MainFrame::buildMenus() {
     add(ki, "Работа с базой", kiEntry(3));
 
     QMenu* ibank = addMenu("iBank");
-    add(ibank, "Валютные документы", [] { onWorker([] { callIBank(true, gIniFile.data()); }); });
-    add(ibank, "Лог", [] { onWorker([] { callIBank(false, gIniFile.data()); }); });
+    add(ibank, "Валютные документы", [this] {
+        workers_.run("iBank", [] { callIBank(true, gIniFile.data()); });
+    });
+    add(ibank, "Лог", [this] { workers_.run("iBank", [] { callIBank(false, gIniFile.data()); }); });
 
     // Правка: the focused control's own cut, copy and paste.
     QMenu* edit = addMenu("&Правка");

@@ -2,6 +2,8 @@
 // function of the workstation. Windows opened from the menu are its MDI children.
 #pragma once
 
+#include "platform/ui/workers.h"
+
 #include <QMainWindow>
 
 #include <string>
@@ -32,6 +34,13 @@ public:
     // What an entry whose section is not in this build says.
     static std::string notAvailableText(std::string_view entry);
 
+    // The frame's background work (the extension libraries, and every long run started from
+    // the menu). The frame closes only once all of it has ended.
+    kit::Workers& workers() { return workers_; }
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+
 private:
     void buildMenus();
     void notAvailable(std::string_view entry);
@@ -40,6 +49,7 @@ private:
 
     std::vector<std::string> args_;
     QMdiArea* area_;
+    kit::Workers workers_;
 };
 
 } // namespace tq::shell

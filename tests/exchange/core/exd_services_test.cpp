@@ -2,6 +2,7 @@
 #include "journal_fixture.h"
 
 #include "platform/clock.h"
+#include "platform/fixed_clock.h"
 #include "platform/fs.h"
 #include "platform/ini.h"
 

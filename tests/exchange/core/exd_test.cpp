@@ -1,5 +1,6 @@
 #include "journal_fixture.h"
 #include "platform/clock.h"
+#include "platform/fixed_clock.h"
 #include "platform/ini.h"
 
 #include <filesystem>

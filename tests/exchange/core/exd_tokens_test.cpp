@@ -4,6 +4,7 @@
 #include "journal_fixture.h"
 
 #include "platform/clock.h"
+#include "platform/fixed_clock.h"
 #include "platform/codepage.h"
 #include "platform/ini.h"
 

@@ -1,7 +1,7 @@
 #include "tool.h"
 
 #include "platform/codepage.h"
-#include "platform/ui_port.h"
+#include "platform/headless_ui.h"
 
 #include <algorithm>
 #include <cstdio>

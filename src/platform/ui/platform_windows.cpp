@@ -1,0 +1,24 @@
+#include "platform/ui/platform_windows.h"
+
+#include "platform/ui/qt_ui.h"
+#include "platform/ui_port.h"
+
+#include <QApplication>
+
+namespace tq {
+
+void setupPlatformWindows() {
+    static kit::QtUi port;
+    if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance()))
+        kit::installRussianTexts(*app);
+    setUi(&port);
+    // Boxes need the application: when it goes, the port goes back to the headless one.
+    static const bool once = (qAddPostRoutine([] {
+                                  if (&ui() == &port)
+                                      setUi(nullptr);
+                              }),
+                              true);
+    (void)once;
+}
+
+} // namespace tq

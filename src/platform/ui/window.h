@@ -1,0 +1,53 @@
+// A window of the program: a form with a menu bar and a status bar, run modal or shown
+// modeless in the frame. See kit.h for the guide.
+#pragma once
+
+#include "platform/ui/form.h"
+
+#include <QDialog>
+#include <QKeySequence>
+#include <QString>
+
+#include <functional>
+#include <string_view>
+#include <vector>
+
+class QAction;
+class QLabel;
+class QMenu;
+class QMenuBar;
+class QStatusBar;
+class QVBoxLayout;
+
+namespace tq::kit {
+
+// A window of the program. run() shows it modal and returns when it closes (its answer);
+// open() shows it modeless, as a child of the frame.
+class Window : public QDialog, public Form {
+    Q_OBJECT
+public:
+    explicit Window(std::string_view title, QWidget* parent = nullptr);
+
+    QMenuBar* menuBar();
+    QMenu* menu(std::string_view title, std::string_view hint = {});
+    // A menu entry with its status-bar hint and key; returns the action.
+    QAction* item(QMenu* m, std::string_view text, std::function<void()> fn,
+                  std::string_view hint = {}, QKeySequence key = {});
+    // The status bar with `fields` text fields; field(n) is 1-based.
+    QStatusBar* statusBar(int fields = 1);
+    void setStatusField(int n, std::string_view text);
+    QString statusField(int n) const;
+
+    int run();
+    void open();
+    // Closes the window with an answer for run().
+    void closeWith(int answer) { done(answer); }
+
+private:
+    QVBoxLayout* outer_;
+    QMenuBar* menuBar_ = nullptr;
+    QStatusBar* status_ = nullptr;
+    std::vector<QLabel*> statusFields_;
+};
+
+} // namespace tq::kit

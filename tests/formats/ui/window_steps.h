@@ -1,0 +1,69 @@
+// Driving modal windows from a test: a window's exec() blocks the code that opened it, so the
+// steps inside it run from the event loop once the window is up.
+#pragma once
+
+#include "platform/ui/qt_text.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QPushButton>
+#include <QTimer>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace tq::test {
+
+// Runs `step` on the first modal window of type W that is open from now on. A window that
+// does not come up within the time fails the test.
+template <class W> void whenOpen(std::function<void(W*)> step, int timeoutMs = 10000) {
+    auto* timer = new QTimer;
+    auto clock = std::make_shared<QElapsedTimer>();
+    clock->start();
+    timer->setInterval(20);
+    QObject::connect(timer, &QTimer::timeout, [timer, step, clock, timeoutMs] {
+        auto* w = qobject_cast<W*>(QApplication::activeModalWidget());
+        if (w && w->isVisible()) {
+            timer->stop();
+            timer->deleteLater();
+            step(w);
+            // A step that stopped early (a failed assertion) must not leave the window
+            // waiting for an operator.
+            if (w->isVisible())
+                w->reject();
+            return;
+        }
+        if (clock->elapsed() > timeoutMs) {
+            timer->stop();
+            timer->deleteLater();
+            ADD_FAILURE() << "no " << W::staticMetaObject.className() << " came up";
+            if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+                d->reject();
+        }
+    });
+    timer->start();
+}
+
+// The push button of a window by its text (CP1251).
+inline QPushButton* buttonOf(QWidget* w, std::string_view text) {
+    for (QPushButton* b : w->findChildren<QPushButton*>())
+        if (b->text() == qs(text))
+            return b;
+    ADD_FAILURE() << "no button " << qs(text).toStdString();
+    return nullptr;
+}
+
+// Saves a picture of the window under the build folder for review.
+inline void screenshot(QWidget* w, const std::string& name) {
+    QString dir = QString::fromUtf8(TQ_BINARY_DIR "/screenshots");
+    QDir().mkpath(dir);
+    EXPECT_TRUE(w->grab().save(dir + u'/' + QString::fromStdString(name) + u".png"_qs));
+}
+
+} // namespace tq::test
