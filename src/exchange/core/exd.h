@@ -39,6 +39,21 @@ class cGRP;
 class cQUE;
 class cXML;
 
+// One unpacked member of a group archive: its name, data, date and time.
+struct tqGroupMember {
+    std::string name;
+    std::string data;
+    int32_t date = 0;
+    int32_t time = 0;
+};
+// The sender and date a bank ESDT receipt names.
+struct tqEsdtIdentity {
+    std::string regn;
+    std::string fil;
+    int32_t date = 0;
+};
+using EsdtReader = std::function<int(std::string_view text, tqEsdtIdentity& out)>;
+
 // The sub-objects that higher subsystems build and register (see ExdObject).
 enum class ExdSlot {
     BSZIP,
@@ -472,6 +487,27 @@ public:
     int mPutAF(int32_t lObjectType, int32_t idObject, std::string_view value,
                std::string_view code);
     int mGetAF(int32_t lObjectType, int32_t idObject, std::string& value, std::string_view code);
+
+    int mUpdate_EXDSent_Str(int32_t id, std::string_view DTMR, int32_t lStatus,
+                            std::string_view szStr, std::string_view szTIED2,
+                            std::string_view szTIED1, std::string_view szKVT2_FN,
+                            std::string_view szKVT1_FN, std::string_view DTMG);
+    // Every line ended by CR LF; -1 for an empty text.
+    static int mText_LF2CRLF(std::string& text);
+    // Group files with extra values (the reserve text the customs handler makes of them).
+    int32_t mAdd_EXDGF_Group(std::string_view fileName, int32_t date, std::string_view reserve,
+                             int32_t lType);
+    int32_t mGet_ID_GF_szGF_Type(std::string_view fileName, int32_t lType, std::string& reserve);
+    int mUpdate_GF_Dummy(int32_t id, std::string_view reserve);
+    // The receipt of the group the sent record belongs to.
+    int mGetKVT_ByGF(int32_t idSent, int32_t lTypeKVT, std::string& gfName, std::string& DTMF,
+                     std::string& DTMR, std::string& text, std::string& fileName);
+    // Binds the unpacked members of a group archive to sent records. Each member's signatures
+    // are checked before they are removed; a member that fails is logged and not filed. The
+    // receipt reader is the customs handler's. Returns the number of members filed, or a
+    // negative failure.
+    int mRegister_GroupArchive(int32_t idGF, const std::vector<tqGroupMember>& members,
+                               int32_t idList, const EsdtReader& readReceipt);
 
     // ---- Journal operations ----------------------------------------------------------------
     int mAddStepsFromQueue(const Queue<ZN_EXDStep>& steps);
