@@ -1,5 +1,7 @@
 // TQ_EXD: the workstation's program.
 #include "common/ui/common_windows.h"
+#include "crypto/exd_crypto.h"
+#include "crypto/ui/crypto_windows.h"
 #include "formats/ui/formats_windows.h"
 #include "platform/codepage.h"
 #include "platform/fs.h"
@@ -17,6 +19,9 @@ int main(int argc, char** argv) {
     tq::setupPlatformWindows();
     tq::setupCommonWindows();
     tq::setupFormatsWindows();
+    tq::setupCryptoWindows();
+    // The exchange object makes its cryptography objects through this hook.
+    tq::registerExdCrypto();
 
     std::vector<std::string> args;
     for (int i = 1; i < argc; ++i)

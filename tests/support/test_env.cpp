@@ -1,5 +1,7 @@
 #include "support/test_env.h"
 
+#include "platform/fs.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
@@ -31,6 +33,16 @@ TempDir::TempDir() {
 TempDir::~TempDir() {
     std::error_code ec;
     std::filesystem::remove_all(path_, ec);
+}
+
+StartFolder::StartFolder(const std::string& folder)
+    : start_(fs::startFolder()), settings_(fs::settingsFile()) {
+    fs::setStartFolder(folder);
+}
+
+StartFolder::~StartFolder() {
+    fs::setStartFolder(start_);
+    fs::setSettingsFile(settings_);
 }
 
 void writeFile(const std::filesystem::path& p, const std::string& bytes) {

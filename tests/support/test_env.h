@@ -22,6 +22,19 @@ private:
     std::filesystem::path path_;
 };
 
+// Points the file layer's start folder at `folder` and puts the previous start folder and
+// settings file back when it goes, so no test leaves a removed folder to the next one.
+class StartFolder {
+public:
+    explicit StartFolder(const std::string& folder);
+    ~StartFolder();
+    StartFolder(const StartFolder&) = delete;
+    StartFolder& operator=(const StartFolder&) = delete;
+
+private:
+    std::string start_, settings_;
+};
+
 void writeFile(const std::filesystem::path& p, const std::string& bytes);
 std::string readFile(const std::filesystem::path& p);
 // Writes an executable shell script `name` into `dir`: "#!/bin/sh" and `body`.

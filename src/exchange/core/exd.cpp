@@ -72,10 +72,6 @@ ExdObject*& cEXD::slot(ExdSlot s) {
         return PCUNARJ;
     case ExdSlot::CAB:
         return PCCAB;
-    case ExdSlot::DER:
-        return PCDER;
-    case ExdSlot::CRYPT32:
-        return PCCRYPT32;
     case ExdSlot::H349P:
         return PCEXD_349P;
     case ExdSlot::DIVBK:
@@ -178,8 +174,9 @@ int cEXD::mInit() {
             PCQUE->FHIDEEXT = true;
             PCQUE->mInit();
         }
-        utility(ExdSlot::DER);
-        utility(ExdSlot::CRYPT32);
+        // The DER reader and the CryptoAPI binding (with the settings file).
+        if (pfCryptoInit)
+            pfCryptoInit(*this);
 
         for (ExdSlot s :
              {ExdSlot::H349P, ExdSlot::DIVBK, ExdSlot::H4077U, ExdSlot::BG, ExdSlot::MPSO,

@@ -38,6 +38,9 @@ class tcIO;
 class cGRP;
 class cQUE;
 class cXML;
+class cCrypt32;
+class cDER;
+class tcWBotho;
 
 // One unpacked member of a group archive: its name, data, date and time.
 struct tqGroupMember {
@@ -60,9 +63,7 @@ enum class ExdSlot {
     XLS,
     DBF,
     UNARJ,
-    CAB,
-    DER,
-    CRYPT32, // utility objects
+    CAB, // utility objects
     H349P,
     DIVBK,
     H4077U,
@@ -119,8 +120,13 @@ public:
     ExdObject* PCDBF = nullptr;
     ExdObject* PCUNARJ = nullptr;
     ExdObject* PCCAB = nullptr;
-    ExdObject* PCDER = nullptr;
-    ExdObject* PCCRYPT32 = nullptr;
+    // Cryptography objects: made by the cryptography library, which sits above the exchange
+    // core and registers `pfCryptoInit` at start-up; mInit calls it. The Verba-OW binding is
+    // made when first needed (exdWBotho in crypto/exd_crypto.h).
+    cCrypt32* PCCRYPT32 = nullptr;
+    cDER* PCDER = nullptr;
+    tcWBotho* PCWBOTHO = nullptr;
+    static inline void (*pfCryptoInit)(cEXD&) = nullptr;
     // Signing and encryption services and the processing engine's services: a plain object
     // (every service "not available") when nothing is registered.
     ExdCrypto* PCCRYPTO = nullptr;

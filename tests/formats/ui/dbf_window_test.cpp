@@ -330,7 +330,7 @@ TEST_F(DbfWindow, WideTableEditorHasFifteenColumnsPerTab) {
 }
 
 TEST_F(DbfWindow, StructureMenuWritesTheDevelopersTexts) {
-    tq::fs::setStartFolder(dir.str());
+    tq::test::StartFolder start(dir.str());
     fs::create_directories(dir / "drives" / "c");
     auto w = open(tq::cDBF::kBrowseReadOnly);
     ui.on("Info", "Saved to ", tq::BtnOk);

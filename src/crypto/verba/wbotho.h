@@ -1,0 +1,136 @@
+// tcWBotho: the binding of Verba-OW ("wbotho.dll"): signing, checking, encryption and
+// decryption of memory blocks and files, key carriers and driver slots, public-key
+// directories and key generation.
+//
+// Blocks are std::string and grow as needed: a signature or an envelope never depends on
+// reserve bytes the caller guessed. The key utility is a setting run with an argument
+// vector at initialisation only.
+#pragma once
+
+#include "crypto/verba/verba_records.h"
+#include "platform/crypto/verba_api.h"
+#include "platform/dyn.h"
+#include "platform/fixed_text.h"
+#include "platform/queue.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tq {
+
+class tcWBotho {
+public:
+    tcWBotho();
+    ~tcWBotho();
+    tcWBotho(const tcWBotho&) = delete;
+    tcWBotho& operator=(const tcWBotho&) = delete;
+
+    // 0 ready (also when already), -1 library not loaded, -2 a required entry missing.
+    int mInit();
+    int mKill();
+    int mCryptoInitOnce();
+    int mSignInitOnce();
+    int mCryptoDoneOnce();
+    int mSignDoneOnce();
+    int mCryptoSignDone();
+    // Runs the key utility (SZASRKEYW with SZASRKEYWPARAM as its argument) and waits.
+    int mRunAsrKeyW();
+    // "name|text" of a library code, cut to `capacity` - 1.
+    static std::string mGetErrorText(int code, std::size_t capacity = 1024);
+    int mShowError(int code, std::string_view first, std::string_view second);
+    int mShowErrorStr(int code, std::string_view context, std::string_view method);
+
+    // ---- Wrappers (-99 after the missing-entry box when an entry is not resolved) -------------
+    // Appends one signature to the block.
+    int mSignMemEx(std::string& block, std::string_view signerId);
+    int mCheckMemSign(std::string_view block, std::vector<verba::SignCheck>& results);
+    int mGetMemSignInfo(std::string_view block, std::vector<verba::Signer>& signers);
+    int mCheckMemSeparateEx(std::string_view data, std::string_view signature,
+                            const std::vector<std::string>& openKeys,
+                            std::vector<verba::SignCheck>& results);
+    // The block without its signatures.
+    int mDel_Mem_Sign(std::string& block);
+    int mSignMemSeparateEx(std::string_view data, std::string& signature, std::string& signer);
+    int mCheckMemSeparate(std::string_view data, std::string_view signature,
+                          std::vector<verba::SignCheck>& results);
+    // Encrypts the block for the recipients' open keys (512-byte ExtractKey outputs).
+    int mEnCryptMemEx(std::string& block, std::string_view senderId,
+                      const std::vector<std::string>& openKeys);
+    int mEnCryptFileEx(std::string_view in, std::string_view out, std::string_view senderId,
+                       const std::vector<std::string>& openKeys);
+    int mDeCryptFileEx(std::string_view in, std::string_view out, std::string_view ownId,
+                       const std::string& senderKey);
+    // Recipient key identifiers (number as four digits followed by the series).
+    int mGetCryptKeysF(std::string_view file, std::vector<std::string>& recipients);
+    int mGetFileSenderID(std::string_view file, std::string& senderId);
+    int mGetFileSignInfo(std::string_view file, std::vector<verba::Signer>& signers);
+    int mCheck_file_sign_ex(std::string_view file, const std::vector<std::string>& openKeys,
+                            std::vector<verba::SignCheck>& results);
+    int mDelSign(std::string_view file);
+    int mExtractKey(std::string_view baseDir, std::string_view keyId, std::string& openKey);
+    int mGetAlias(std::string_view baseDir, std::string_view keyId, std::string& alias);
+    int mGetKeyID(std::string_view device, std::string& keyId, char kind);
+    int mInitKey(std::string_view device, std::string_view keyId);
+    int mResetKeyEx(std::string_view keyId);
+    int mGetDrvInfo(std::vector<verba::Slot>& slots);
+    int mSprList(std::string_view baseDir, std::string_view series, char kind,
+                 std::vector<std::string>& ids);
+    int mAddOpenKey(std::string_view folder, std::string_view record, char kind);
+    int mSignSpr(std::string_view device, std::string_view series, std::string_view ownId,
+                 char kind);
+    int mGenKeys(std::string_view device, int mode, std::string_view keyNumber,
+                 std::string& signaturePublic, std::string& encryptionPublic,
+                 std::string_view attributes);
+    int mVerba_Key_Set(std::string_view device, int mode, std::string_view hdPath,
+                       std::string_view keyNumber);
+
+    // ---- Key carriers and driver slots ------------------------------------------------------
+    int mReadSlots();
+    int mFillqCryptSign();
+    // Loads the carrier's keys into a slot (asks for the carrier unless FNOTASKKEYDEV).
+    int mLoadInSlot();
+    int mResetKeys(int slot);
+    int mGetFlopKey(std::string& encryptionId, std::string& signatureId, bool quiet);
+
+    // ---- Public-key directories ----------------------------------------------------------------
+    int mLoadOpenKeyDir(std::string_view baseDir, Queue<qVerbaKeyCache>& cache,
+                        std::string_view keyId);
+    int mKeyFile2Queues(std::string_view fileName, Queue<qVerbaKeyExt>& crypt,
+                        Queue<qVerbaKeyExt>& sign);
+    int mScanKeyDirsEx(const std::vector<std::string>& folders, Queue<qVerbaKeyExt>& crypt,
+                       Queue<qVerbaKeyExt>& sign, int type);
+    // Adds one record of a key file to the base folder's directory after the operator saw
+    // its fingerprint: 1 added, 0 not (missing file, record, refusal or library error).
+    int mAddOpenKeyFromFile(std::string_view baseDir, int recordNumber, int kind,
+                            std::string_view fileName);
+
+    // ---- Key generation --------------------------------------------------------------------
+    int mCreateKeys(GGK& g);
+
+    // ---- Fields ------------------------------------------------------------------------------
+    uint8_t INIT = 0;
+    cstring<255> DLLNAME;
+    dyn::Handle DLLHANDLE = nullptr;
+    int32_t LVERMAJOR = 0;
+    int32_t BCRYPTINIT = 0, BSIGNINIT = 0, BSIGNLOGIN = 0;
+    Queue<qVerbaSlotKeys> PQKEYSINSLOT;
+    Queue<qVerbaKey> PQCRYPT, PQSIGN;
+    Queue<qVerbaDev> PQKEYDEV;
+    Queue<qVerbaKeyCache> PQKEYCACHE;
+    cstring<31> SZKEY_DEV;
+    cstring<255> SZVDPATH;
+    int32_t FNOTASKKEYDEV = 0;
+    cstring<255> SZBASEDIR;
+    cstring<255> SZSECRETDIR;
+    cstring<255> SZASRKEYW; // the key utility; empty: none is run
+    cstring<31> SZASRKEYWPARAM;
+    int32_t FOEM = 0;
+
+private:
+    struct Table;
+    Table* fa_;
+    bool slot(void* p, const char* entry) const;
+};
+
+} // namespace tq

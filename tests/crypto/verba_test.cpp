@@ -1,0 +1,158 @@
+// The Verba-OW binding over our stand-in: sizes callers count on, statuses, recipients.
+#include "crypto/verba/wbotho.h"
+#include "platform/fs.h"
+#include "support/scripted_ui.h"
+#include "support/test_env.h"
+
+#include <gtest/gtest.h>
+
+namespace tq {
+namespace {
+
+class Verba : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ui.allowAll();
+        old = setUi(&ui);
+        for (const char* id : {"0001ABCDEF01", "0002ABCDEF01", "0003ABCDEF01"})
+            ASSERT_EQ(test::tqtool({"verba-keygen", dir.str(), id}).exitCode, 0);
+        verba::resetDriver();
+        ASSERT_EQ(w.mInit(), 0);
+        w.SZBASEDIR = fs::fromPosix(dir.str());
+        w.SZSECRETDIR = w.SZBASEDIR.str();
+        for (const char* id : {"0001ABCDEF", "0002ABCDEF", "0003ABCDEF"}) {
+            (void)fs::defineDrive("K:", fs::fromPosix(dir.str()) + "\\carriers\\" + id + "\\");
+            ASSERT_EQ(w.mInitKey("K:", ""), 0);
+            (void)fs::removeDrive("K:", "");
+        }
+        w.mSignInitOnce();
+        w.mCryptoInitOnce();
+    }
+    void TearDown() override {
+        w.mKill();
+        verba::resetDriver();
+        setUi(old);
+    }
+    test::ScriptedUi ui;
+    UiPort* old = nullptr;
+    test::TempDir dir;
+    tcWBotho w;
+};
+
+TEST_F(Verba, SignaturesAddUpAndEachStatusIsReported) {
+    std::string block = "ABCDEF";
+    for (const char* id : {"0001ABCDEF01", "0002ABCDEF01", "0003ABCDEF01"})
+        ASSERT_EQ(w.mSignMemEx(block, id), 0);
+    EXPECT_EQ(block.size(), 6u + 3 * 87 + 11);
+    std::vector<verba::Signer> signers;
+    ASSERT_EQ(w.mGetMemSignInfo(block, signers), 0);
+    ASSERT_EQ(signers.size(), 3u);
+    EXPECT_STREQ(signers[2].id, "0003ABCDEF01");
+
+    std::vector<verba::SignCheck> r;
+    ASSERT_EQ(w.mCheckMemSign(block, r), 0);
+    ASSERT_EQ(r.size(), 3u);
+    for (const auto& c : r)
+        EXPECT_EQ(c.status, 0) << c.id;
+
+    // Altered data: every signature is reported not valid.
+    std::string altered = block;
+    altered[1] ^= 1;
+    ASSERT_EQ(w.mCheckMemSign(altered, r), 0);
+    for (const auto& c : r)
+        EXPECT_EQ(c.status, 1);
+
+    // A signer whose public key is not in the directory: status 2.
+    std::string lfax = dir.str() + "/FAXKEY/ABCDEF/lfax.spr";
+    std::string spr = test::readFile(lfax);
+    test::writeFile(lfax, spr.substr(0, 2 * 304)); // the third key is gone
+    ASSERT_EQ(w.mCheckMemSign(block, r), 0);
+    EXPECT_EQ(r[0].status, 0);
+    EXPECT_EQ(r[2].status, 2);
+
+    std::string plain = block;
+    ASSERT_EQ(w.mDel_Mem_Sign(plain), 0);
+    EXPECT_EQ(plain, "ABCDEF");
+    EXPECT_EQ(w.mSignMemEx(plain, "9999ABCDEF01"), verba::E_KEY_NOT_FOUND);
+}
+
+TEST_F(Verba, EncryptsForTwoRecipientsAndOnlyTheyDecrypt) {
+    std::string data = "secret";
+    std::string k2, k3, k1;
+    ASSERT_EQ(w.mExtractKey(w.SZBASEDIR.view(), "0002ABCDEF", k2), 0);
+    ASSERT_EQ(w.mExtractKey(w.SZBASEDIR.view(), "0003ABCDEF", k3), 0);
+    ASSERT_EQ(w.mExtractKey(w.SZBASEDIR.view(), "0001ABCDEF", k1), 0);
+    std::string env = data;
+    ASSERT_EQ(w.mEnCryptMemEx(env, "0001ABCDEF", {k2, k3}), 0);
+    EXPECT_EQ(env.size(), data.size() + 64 + 2 * 48);
+    std::string file = fs::fromPosix(dir.str()) + "\\m.enc";
+    ASSERT_TRUE(fs::writeAll(file, env));
+    std::vector<std::string> recips;
+    ASSERT_EQ(w.mGetCryptKeysF(file, recips), 0);
+    EXPECT_EQ(recips, (std::vector<std::string>{"0002ABCDEF", "0003ABCDEF"}));
+    std::string sender;
+    ASSERT_EQ(w.mGetFileSenderID(file, sender), 0);
+    EXPECT_EQ(sender, "0001ABCDEF");
+    for (const char* r : {"0002ABCDEF", "0003ABCDEF"}) {
+        std::string out = file + ".out";
+        ASSERT_EQ(w.mDeCryptFileEx(file, out, r, k1), 0) << r;
+        std::string back;
+        (void)fs::readAll(out, back);
+        EXPECT_EQ(back, data);
+    }
+    EXPECT_EQ(w.mDeCryptFileEx(file, file + ".x", "0001ABCDEF", k1), verba::E_KEY_NOT_FOUND);
+    env[env.size() - 1] ^= 1;
+    (void)fs::writeAll(file, env);
+    EXPECT_EQ(w.mDeCryptFileEx(file, file + ".x", "0002ABCDEF", k1), verba::E_IMMITO);
+}
+
+TEST_F(Verba, KeyFilesAndImportShowTheFingerprintAndReportTheResult) {
+    std::string pub = dir.str() + "/pubs";
+    test::writeFile(pub + "/0002.lfx",
+                    test::readFile(dir.str() + "/FAXKEY/ABCDEF/lfax.spr").substr(304, 304));
+    Queue<qVerbaKeyExt> crypt, sign;
+    w.mScanKeyDirsEx({fs::fromPosix(pub), fs::fromPosix(pub)}, crypt, sign, 0);
+    EXPECT_EQ(crypt.records(), 0u);
+    // .lfx is not among the masks of a scan; the key file is read directly.
+    w.mKeyFile2Queues(fs::fromPosix(pub + "/0002.lfx"), crypt, sign);
+    ASSERT_EQ(sign.records(), 1u);
+    EXPECT_EQ(sign[1].KEY_ID, "0002ABCDEF01");
+
+    std::string other = fs::fromPosix(dir.str()) + "\\other";
+    ui.on("Внимание!", "Отпечаток", BtnCancel, 1);
+    EXPECT_EQ(w.mAddOpenKeyFromFile(other, 1, 1, fs::fromPosix(pub + "/0002.lfx")), 0);
+    ui.on("Внимание!", "Отпечаток", BtnYes, 1);
+    EXPECT_EQ(w.mAddOpenKeyFromFile(other, 1, 1, fs::fromPosix(pub + "/0002.lfx")), 1);
+    std::string alias;
+    EXPECT_EQ(w.mGetAlias(other, "0002ABCDEF01", alias), 0);
+    // A damaged record is refused before any question.
+    std::string bad = test::readFile(pub + "/0002.lfx");
+    bad[200] ^= 1;
+    test::writeFile(pub + "/bad.lfx", bad);
+    EXPECT_EQ(w.mAddOpenKeyFromFile(other, 1, 1, fs::fromPosix(pub + "/bad.lfx")), 0);
+}
+
+TEST_F(Verba, KeyGenerationRefusesExistingKeysAndWritesOwnerOnlyFiles) {
+    GGK g;
+    g.SZDEV = "L:";
+    g.LCREATEVD = 1;
+    g.SZVDPATH = fs::fromPosix(dir.str()) + "\\gen\\";
+    g.FGENSIGN = 1;
+    g.SZKEYNUM = "0009";
+    g.SZSER = "ABCDEF";
+    g.SZSIGNNUM = "01";
+    ASSERT_EQ(w.mCreateKeys(g), 0);
+    EXPECT_TRUE(fs::exists(g.SZVDPATH.str() + "000901.lfx"));
+    EXPECT_FALSE(fs::exists(g.SZVDPATH.str() + "0009.pub"));
+    fs::Info info;
+    EXPECT_TRUE(fs::stat(g.SZPATHOUT.str() + "DB1\\000901.fsg", info)) << g.SZPATHOUT.str();
+    std::string targets;
+    (void)fs::queryDrive("L:", targets);
+    EXPECT_EQ(targets.find(g.SZPATHOUT.str()), std::string::npos);
+    EXPECT_EQ(w.mCreateKeys(g), -4);
+    g.FGENSIGN = 0;
+    EXPECT_EQ(w.mCreateKeys(g), -1);
+}
+
+} // namespace
+} // namespace tq
