@@ -2,6 +2,8 @@
 #include "common/ui/common_windows.h"
 #include "crypto/exd_crypto.h"
 #include "crypto/ui/crypto_windows.h"
+#include "exchange/core/exd.h"
+#include "formats/exd_odbc_ext.h"
 #include "formats/ui/formats_windows.h"
 #include "platform/codepage.h"
 #include "platform/fs.h"
@@ -22,6 +24,8 @@ int main(int argc, char** argv) {
     tq::setupCryptoWindows();
     // The exchange object makes its cryptography objects through this hook.
     tq::registerExdCrypto();
+    // ... and its extension ODBC connection through this one.
+    tq::registerExdOdbc(tq::gEXD);
 
     std::vector<std::string> args;
     for (int i = 1; i < argc; ++i)

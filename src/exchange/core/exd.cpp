@@ -20,6 +20,7 @@ cEXD::~cEXD() {
     delete PCEXD_DEF;
     delete PCCRYPTO;
     delete PCENGINE;
+    delete PCODBC_EXT;
     delete PCXML;
     delete PCQUE;
     delete PCIO;

@@ -14,6 +14,7 @@
 #include "exchange/core/exd_engine.h"
 #include "exchange/core/exd_lists.h"
 #include "exchange/core/exd_object.h"
+#include "exchange/core/exd_odbc.h"
 #include "exchange/core/exd_settings_handler.h"
 #include "exchange/core/journal_records.h"
 #include "platform/fixed_text.h"
@@ -347,6 +348,17 @@ public:
     static int32_t mGetPeriodDate(int32_t date, int32_t kind);
     int mGetFileDateTime(std::string_view path, int32_t& date, int32_t& time);
 
+    // ---- Extension ODBC connection ---------------------------------------------------------
+    ExdOdbc* PCODBC_EXT = nullptr;
+    int32_t FODBC_EXT = 0;
+    cstring<128> SZODBC_SP;
+    void registerOdbc(std::function<std::unique_ptr<ExdOdbc>()> make);
+    int mODBC_Ext_Load();
+    int mODBC_Ext_Load_Settings();
+    int mODBC_Ext_Test();
+    // The secrets file beside the settings file (passwords and keys; mode 0600).
+    std::string mSecretsFile() const;
+
     // ---- Default forms ---------------------------------------------------------------------
     // Offers the default forms when the forms list is empty and rewrites the forms file from
     // the list; 0 done, otherwise the failure (nothing of the journal touched).
@@ -553,6 +565,7 @@ private:
     std::function<std::unique_ptr<ExdSettingsHandler>()> makeSettings_;
     std::function<std::unique_ptr<ExdCrypto>()> makeCrypto_;
     std::function<std::unique_ptr<ExdEngine>()> makeEngine_;
+    std::function<std::unique_ptr<ExdOdbc>()> makeOdbc_;
     std::once_flag once_;
     std::mutex expandMutex_;
     std::recursive_mutex journalMutex_;
