@@ -348,6 +348,20 @@ public:
     static int32_t mGetPeriodDate(int32_t date, int32_t kind);
     int mGetFileDateTime(std::string_view path, int32_t& date, int32_t& time);
 
+    // ---- Archives through the archiver -------------------------------------------------------
+    // Archives the files of the entries marked "*" (mark, path); 1 and the archive's bytes, or
+    // 0.
+    int mArjMarkedFilesToMem(std::string_view archiveName,
+                             const std::vector<std::pair<std::string, std::string>>& entries,
+                             std::string& archive);
+    // Writes the files into the tools folder and has the archiver pack them into volumes of
+    // volumeKb kilobytes; the volumes found ("tools\name.A??") go to `volumes`. 0 done, -1 the
+    // list file could not be written, -2 the archiver could not be started, -3 a bad archive
+    // name, -4 the archiver reported a failure.
+    int mMakeArjFromList_v3(std::string_view archiveName, int32_t volumeKb, Queue<tqRunMsg>& runLog,
+                            const std::vector<tqGroupMember>& files,
+                            std::vector<std::string>& volumes);
+
     // ---- Extension ODBC connection ---------------------------------------------------------
     ExdOdbc* PCODBC_EXT = nullptr;
     int32_t FODBC_EXT = 0;
