@@ -47,6 +47,7 @@ Table& table() {
         };
         add("user32.dll", standins::user32());
         add("rpcrt4.dll", standins::rpcrt4());
+        add("wsock32.dll", standins::wsock32());
     });
     return t;
 }

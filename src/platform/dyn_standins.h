@@ -15,5 +15,8 @@ using Entries = std::vector<std::pair<std::string, void*>>;
 Entries user32();
 // "rpcrt4.dll": UuidCreate over the system UUIDs (platform/uuid.h).
 Entries rpcrt4();
+// "wsock32.dll": Windows Sockets 1.1 over POSIX sockets, events to SocketWindow
+// (wsock_standin.cpp).
+Entries wsock32();
 
 } // namespace tq::dyn::standins

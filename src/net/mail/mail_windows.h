@@ -1,0 +1,32 @@
+// The windows of a mail run, as the mail client reaches them: the mail window (status
+// line, trace, the operator's abort) and the error window after a failed run. The program
+// binds them at start-up; without a binding a run is headless (nothing is shown, the
+// result and the error queue tell the caller everything).
+#pragma once
+
+#include "net/mail/error_report_row.h"
+#include "platform/queue.h"
+
+namespace tq {
+
+class cSMTP;
+
+class MailWindows {
+public:
+    virtual ~MailWindows() = default;
+    // The run's window opened (flags: bit 0 no trace, bit 1 hidden, bit 31 keep open).
+    virtual void mailWindowOpened(cSMTP& smtp) {}
+    virtual void mailStatusChanged(const cSMTP& smtp) {}
+    virtual void mailTraceAdded(const cSMTP& smtp) {}
+    // The run ended and the window is asked to stay open: returns when the operator
+    // closes it.
+    virtual void mailWindowKeptOpen(cSMTP& smtp) {}
+    // "Ошибки почтового агента": returns when the operator closes it.
+    virtual void mailErrorWindow(const Queue<ErrorReportRow>& rows) {}
+};
+
+// The bound windows (a headless set when none was bound). Not owned.
+void setMailWindows(MailWindows* windows);
+MailWindows& mailWindows();
+
+} // namespace tq
