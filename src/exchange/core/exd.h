@@ -58,6 +58,13 @@ struct tqEsdtIdentity {
 };
 using EsdtReader = std::function<int(std::string_view text, tqEsdtIdentity& out)>;
 
+// What a receipt entry brings of a new second receipt.
+struct tqSecondReceipt {
+    int32_t LTYPE = 0;
+    int32_t FOK2 = 0;
+    std::string SZRESULTAT2, SZFILE2, SZDTMG, SZBUFF2;
+};
+
 // The sub-objects that higher subsystems build and register (see ExdObject).
 enum class ExdSlot {
     BSZIP,
@@ -347,6 +354,23 @@ public:
     int mQLog(Queue<tqRunMsg>& list, std::string_view text);
     static int32_t mGetPeriodDate(int32_t date, int32_t kind);
     int mGetFileDateTime(std::string_view path, int32_t& date, int32_t& time);
+
+    // ---- Receipt status and receipt operations ----------------------------------------------
+    struct KvtStatus {
+        std::string SZSTATUS;
+        int32_t LSTATUS = 0;
+        int32_t styles[8] = {}; // LSTYLE01 .. LSTYLE08
+    };
+    // The status text, code and column styles of a receipt entry's two receipt results.
+    static KvtStatus mFill_SentStatus(int32_t FOK1, int32_t FOK2);
+    int mSetKVTType(int32_t id, int32_t lTypeKVT);
+    int mDeleteKVT(int32_t id);
+    // Deletes a sent record after all its receipts; 1 done.
+    int mDeleteSentWithKVT(int32_t id);
+    // Makes the entry's new second receipt the main one of its sent record (the sent list holds
+    // that record, the receipt list its stored receipts); 1 done.
+    int mZN_EXDKVT_Update_lTypeKVT(const tqSecondReceipt& entry, const Queue<ZN_EXDSent>& sent,
+                                   Queue<tqKvtText>& receipts);
 
     // ---- Archives through the archiver -------------------------------------------------------
     // Archives the files of the entries marked "*" (mark, path); 1 and the archive's bytes, or

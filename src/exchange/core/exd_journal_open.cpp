@@ -412,9 +412,15 @@ int32_t cEXD::addWithNewId(int file, void* rec) {
     const RecordDesc& d = *f->table().record;
     int32_t last = 0;
     std::vector<char> probe(d.cppSize);
+    // The probe read fills the memo buffers: keep the ones the caller set for the new record.
+    std::vector<std::string> memos;
+    for (std::size_t m = 0; m < f->table().memos.size(); ++m)
+        memos.push_back(f->memo(int(m)));
     f->setEnd(1);
     if (f->previous(probe.data()) == isam::Ok)
         std::memcpy(&last, probe.data(), sizeof last); // ID is the first field
+    for (std::size_t m = 0; m < memos.size(); ++m)
+        f->setMemo(int(m), std::move(memos[m]));
     int32_t id = std::max(last, f->highWater()) + 1;
     std::memcpy(rec, &id, sizeof id);
     return f->add(rec) == isam::Ok ? id : 0;
