@@ -69,4 +69,13 @@ TQ_RECORD(tqCertList, TQ_FIELD(SZNAME), TQ_FIELD(LSTYLE01), TQ_FIELD(SZISSUER), 
           TQ_FIELD(ID_CSP), TQ_FIELD(LLOCATION), TQ_FIELD(LTYPELOCATION),
           TQ_FIELD(LCERT_STORE_PROV))
 
+// A line of the certificate view's property list: a heading (LEVEL 1) or an entry (2).
+struct tqCertProp {
+    cstring<255> STR;
+    int32_t LEVEL = 0;
+    int32_t ID = 0;
+    cstring<255> SZDESC;
+};
+TQ_RECORD(tqCertProp, TQ_FIELD(STR), TQ_FIELD(LEVEL), TQ_FIELD(ID), TQ_FIELD(SZDESC))
+
 } // namespace tq

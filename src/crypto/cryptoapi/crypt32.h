@@ -9,6 +9,7 @@
 #pragma once
 
 #include "crypto/cryptoapi/cert_records.h"
+#include "crypto/cryptoapi/crypt32_windows.h"
 #include "crypto/der/der_reader.h"
 #include "platform/crypto/cryptoapi_api.h"
 #include "platform/dyn.h"
@@ -104,9 +105,32 @@ public:
     // Hashing with a provider of type 80: 0x801E (GOST R 34.11-94), 0x800C (SHA-256) ...
     int mHash(uint32_t algId, std::string_view data, std::string& digest);
 
+    // ---- Certificate windows ----------------------------------------------------------------
+    // The view window of a certificate; 0 after it closes (a context of 0 opens nothing).
+    int mViewCert(Cert ctx);
+    // What the view window shows: the certificate's information and its property list (the
+    // properties, then the name strings).
+    void mCertViewList(Cert ctx, GCMI& g, Queue<tqCertProp>& q);
+    // The name of a property identifier and of a name-string type.
+    static std::string propName(uint32_t id);
+    static std::string nameTypeName(uint32_t type);
+    // Finds a certificate by serial number (kind 1) or subject text (kind 0) in a store of the
+    // current user (location type 1) or the machine (2) and shows it; -1 when the store cannot
+    // be opened in the subject-text search.
+    int mFindAndViewCert(std::string_view search, std::string_view server, bool show, int kind,
+                         int locationType, std::string_view store);
+
     // ---- DER (the binding's copy of the reader) -----------------------------------------------
     int mDERList(std::string_view title, const uint8_t* buffer, std::size_t size);
     int mViewDERFile(std::string_view fileName);
+
+    // ---- The crypto workplace ---------------------------------------------------------------
+    // The workplace window on a base folder; mode 0 profile "Crypt32" (with the acknowledgement
+    // file), 1 profile "CBR_Nadzor". 0 when the window has closed.
+    int mWorkplace(std::string_view base, int mode);
+    int mRunCryptoAPI32();
+    static Crypt32Windows* setCrypt32Windows(Crypt32Windows* windows);
+    static Crypt32Windows* crypt32Windows();
 
     // ---- Fields ------------------------------------------------------------------------------
     cstring<255> INIFILE;
@@ -117,6 +141,9 @@ public:
     Queue<QOID>* PQOID = nullptr;
     DerReader der;
     cstring<64> SZHASHALG;
+    // The zip object and its two-file operation, handed over before the workplace opens.
+    void* PPCBSZIP = nullptr;
+    int (*PFBSZIP_ENZIP2FILES)(void*, const char*, const char*, const char*, int) = nullptr;
 
 private:
     struct Table;

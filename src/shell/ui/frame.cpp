@@ -1,8 +1,10 @@
 #include "shell/ui/frame.h"
 
+#include "crypto/cryptoapi/crypt32.h"
 #include "exchange/core/exd.h"
-#include "platform/ui/qt_text.h"
+#include "formats/zip/bszip.h"
 #include "platform/ui/kit.h"
+#include "platform/ui/qt_text.h"
 #include "platform/ui/report_render.h"
 #include "shell/extensions.h"
 #include "shell/startup.h"
@@ -29,6 +31,25 @@ std::string withoutAmp(std::string_view s) {
         if (c != '&')
             r += c;
     return r;
+}
+
+// The portal entries share one CryptoAPI object: initialised before its workplace window and
+// released after it closes.
+void openPortal(int mode) {
+    static cCrypt32 portal;
+    static cBSZIP zip;
+    portal.INIFILE = gIniFile.view();
+    if (portal.mInit() != 0)
+        return;
+    portal.PPCBSZIP = &zip;
+    portal.PFBSZIP_ENZIP2FILES = [](void* o, const char* a, const char* b, const char* z, int s) {
+        return cBSZIP::mEnZip2FilesProc(static_cast<cBSZIP*>(o), a, b, z, s);
+    };
+    if (mode == 0)
+        portal.mRunCryptoAPI32();
+    else
+        portal.mWorkplace("work\\Crypt_CBR_Nadzor\\", 1);
+    portal.mKill();
 }
 
 } // namespace
@@ -136,14 +157,13 @@ void MainFrame::buildMenus() {
 
     // Расширения
     QMenu* ext = addMenu("Расширения");
-    add(ext, "ТБСВК (MSSQL)", [this] {
-        workers_.run("ТБСВК (MSSQL)", [] { callTqExt01(gIniFile.data()); });
-    });
+    add(ext, "ТБСВК (MSSQL)",
+        [this] { workers_.run("ТБСВК (MSSQL)", [] { callTqExt01(gIniFile.data()); }); });
     ext->addSeparator();
     add(ext, "Нотариат Залоги (CryptoPro)", later("Нотариат Залоги (CryptoPro)"));
     ext->addSeparator();
-    add(ext, "Портал ЦБ - ЦИК", later("Портал ЦБ - ЦИК"));
-    add(ext, "Портал ЦБ - Надзор", later("Портал ЦБ - Надзор"));
+    add(ext, "Портал ЦБ - ЦИК", [] { openPortal(0); });
+    add(ext, "Портал ЦБ - Надзор", [] { openPortal(1); });
     ext->addSeparator();
     add(ext, "MOEX", later("MOEX"));
     QMenu* skzi = ext->addMenu(qs("СКЗИ"));
@@ -168,9 +188,8 @@ void MainFrame::buildMenus() {
     add(ki, "Работа с базой", kiEntry(3));
 
     QMenu* ibank = addMenu("iBank");
-    add(ibank, "Валютные документы", [this] {
-        workers_.run("iBank", [] { callIBank(true, gIniFile.data()); });
-    });
+    add(ibank, "Валютные документы",
+        [this] { workers_.run("iBank", [] { callIBank(true, gIniFile.data()); }); });
     add(ibank, "Лог", [this] { workers_.run("iBank", [] { callIBank(false, gIniFile.data()); }); });
 
     // Правка: the focused control's own cut, copy and paste.

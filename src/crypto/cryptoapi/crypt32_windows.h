@@ -1,0 +1,24 @@
+// Crypt32Windows: how the CryptoAPI binding reaches its windows (the crypto workplace, the
+// certificate view). The crypto windows library binds one at start-up
+// (cCrypt32::setCrypt32Windows); unbound, the workplace reads its profile and folders and shows
+// nothing.
+#pragma once
+
+namespace tq {
+
+class CryptoWorkplace;
+class cCrypt32;
+namespace capi {
+struct CertContext;
+}
+
+class Crypt32Windows {
+public:
+    virtual ~Crypt32Windows() = default;
+    // Shows the workplace until the operator closes it.
+    virtual void workplace(CryptoWorkplace& w) = 0;
+    // The certificate view window ("Просмотр Сертификата") until it closes.
+    virtual void viewCert(cCrypt32& c, const capi::CertContext* ctx) = 0;
+};
+
+} // namespace tq
