@@ -6,6 +6,7 @@
 #include "common/xml.h"
 #include "exchange/core/journal_lock.h"
 #include "platform/fs.h"
+#include "platform/status_window.h"
 #include "platform/ui_port.h"
 
 namespace tq {

@@ -42,6 +42,7 @@ class cXML;
 class cCrypt32;
 class cDER;
 class tcWBotho;
+class StatusWindow;
 
 // One unpacked member of a group archive: its name, data, date and time.
 struct tqGroupMember {
@@ -355,6 +356,20 @@ public:
     static int32_t mGetPeriodDate(int32_t date, int32_t kind);
     int mGetFileDateTime(std::string_view path, int32_t& date, int32_t& time);
 
+    // ---- Status window ---------------------------------------------------------------------
+    int32_t FUSEWSTATUS = 1; // setting "fUseWStatus"
+    int32_t PWSTATUS = 0;    // 1 while the window exists
+    int32_t FWSTATUS = 0;
+    int32_t ESTATUS1 = 0, ESTATUS2 = 0, EPROGRESS1 = 0, EPROGRESS2 = 0;
+    int32_t LINDEX1 = 0, LINDEX2 = 0;
+    enum class StatusProp { Text, Hide, RangeHigh, Progress };
+    int mWStatus_Open();
+    int mWStatus_Close();
+    int mWStatus_SetProp(int32_t control, StatusProp prop, std::string_view text);
+    int mWStatus_SetPropC(int32_t control, StatusProp prop, std::string_view text);
+    int mWStatus_SetPropLong(int32_t control, StatusProp prop, int32_t value);
+    int mWStatus_Step(std::string_view text);
+
     // ---- Receipt status and receipt operations ----------------------------------------------
     struct KvtStatus {
         std::string SZSTATUS;
@@ -606,6 +621,14 @@ private:
     std::function<std::unique_ptr<ExdOdbc>()> makeOdbc_;
     std::once_flag once_;
     std::mutex expandMutex_;
+    std::mutex statusMutex_;
+    struct Bar {
+        bool hidden = false;
+        int32_t high = 0;
+        int32_t value = 0;
+    };
+    Bar bars_[2];
+    std::unique_ptr<StatusWindow> status_;
     std::recursive_mutex journalMutex_;
     int lockDepth_ = 0;
     std::vector<std::pair<std::string, std::string>> pending_;
