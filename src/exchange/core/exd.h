@@ -59,6 +59,13 @@ struct tqEsdtIdentity {
 };
 using EsdtReader = std::function<int(std::string_view text, tqEsdtIdentity& out)>;
 
+// One file order: 1 copy, 2 move, 3 delete.
+struct tqFileOrder {
+    cstring<255> SZFN1;
+    cstring<255> SZFN2;
+    int32_t LACTION = 0;
+};
+
 // What a receipt entry brings of a new second receipt.
 struct tqSecondReceipt {
     int32_t LTYPE = 0;
@@ -355,6 +362,18 @@ public:
     int mQLog(Queue<tqRunMsg>& list, std::string_view text);
     static int32_t mGetPeriodDate(int32_t date, int32_t kind);
     int mGetFileDateTime(std::string_view path, int32_t& date, int32_t& time);
+
+    // ---- Archive folders, date paths and file names -----------------------------------------
+    int mRunFile2Arh(const Queue<tqFileOrder>& orders, Queue<tqRunMsg>& runLog);
+    // folder + yyyy\mm\dd\ (expanded for the date); 0 and an empty path for an empty folder.
+    int mGetDatePath(std::string& folder, int32_t date, std::string& path);
+    int mGetDatePathRaw(std::string& folder, int32_t date, std::string& path);
+    int mKVT_TestArcPath(std::string& out, int32_t formId, std::string_view dateText);
+    // Gives a received receipt a unique ".kvt" name in its folder: 0, or -1.
+    int mRenameToKVT(std::string_view fullName);
+    int mGetFSFMArhMask(int32_t formId, std::string& out);
+    static int mGetFSFMFileKind(std::string_view path);
+    static int mCutQuoted(std::string& text);
 
     // ---- Status window ---------------------------------------------------------------------
     int32_t FUSEWSTATUS = 1; // setting "fUseWStatus"

@@ -1,0 +1,94 @@
+// File orders, dated folders, unique receipt names, message-file kinds, quoted parts.
+#include "journal_fixture.h"
+
+#include "platform/clock.h"
+#include "platform/fixed_clock.h"
+
+using namespace tq;
+using tq::test::JournalFixture;
+
+namespace {
+
+using Archive = JournalFixture;
+
+TEST_F(Archive, FileOrdersEachWithItsLine) {
+    ASSERT_TRUE(fs::writeAll("a.txt", "A"));
+    ASSERT_TRUE(fs::writeAll("b.txt", "B"));
+    ASSERT_TRUE(fs::createFolders("arh\\x"));
+    ASSERT_TRUE(fs::writeAll("arh\\x\\b.txt", "old"));
+    Queue<tqFileOrder> orders;
+    auto add = [&](const char* from, const char* to, int action) {
+        tqFileOrder o;
+        o.SZFN1 = from;
+        o.SZFN2 = to;
+        o.LACTION = action;
+        orders.add(o);
+    };
+    add("a.txt", "arh\\y\\a.txt", 1);
+    add("b.txt", "arh\\x\\b.txt", 2);
+    add("gone.txt", "", 3);
+    add("a.txt", "", 3);
+    add("a.txt", "z", 9);
+    Queue<tqRunMsg> log;
+    exd->mRunFile2Arh(orders, log);
+    std::vector<std::string> lines;
+    for (const tqRunMsg& m : log)
+        lines.push_back(m.SZSTR.str());
+    EXPECT_EQ(lines, (std::vector<std::string>{"mRunFile2Arh вход",
+                                               "Файл скопирован: a.txt в arh\\y\\a.txt",
+                                               "Файл перемещен: b.txt в arh\\x\\b.txt",
+                                               "Файл для удаления не найден: gone.txt",
+                                               "Файл удален: a.txt", "mRunFile2Arh выход"}));
+    std::string moved;
+    ASSERT_TRUE(fs::readAll("arh\\x\\b.txt", moved));
+    EXPECT_EQ(moved, "B");
+    EXPECT_TRUE(fs::exists("arh\\y\\a.txt"));
+}
+
+TEST_F(Archive, DatePathsAndNames) {
+    std::string folder = "C:\\arh", path;
+    EXPECT_EQ(exd->mGetDatePath(folder, dateFromYmd(2015, 1, 5), path), 1);
+    EXPECT_EQ(path, "C:\\arh\\2015\\01\\05\\");
+    std::string empty;
+    EXPECT_EQ(exd->mGetDatePath(empty, dateFromYmd(2015, 1, 5), path), 0);
+    EXPECT_TRUE(path.empty());
+
+    struct {
+        const char* name;
+        int kind;
+    } kinds[] = {{"C:\\in\\SKO_x0abc.xml", 1},
+                 {"SKO_x5", 1},
+                 {"SKO_xB", 2},
+                 {"SKO_xf", 3},
+                 {"SKO_xK", 4},
+                 {"SKO_xz", 0},
+                 {"SKO_x", 0}};
+    for (const auto& k : kinds)
+        EXPECT_EQ(cEXD::mGetFSFMFileKind(k.name), k.kind) << k.name;
+
+    std::string q = "ООО \"Ромашка\" и \"Ко\"";
+    cEXD::mCutQuoted(q);
+    EXPECT_EQ(q, "Ромашка\" и \"Ко");
+    q = "один \" только";
+    cEXD::mCutQuoted(q);
+    EXPECT_EQ(q, "один \" только");
+}
+
+TEST_F(Archive, ReceiptNamesNeverReplaceAnother) {
+    FixedClock at(epochFromLocal(dateFromYmd(2024, 2, 3), clockFromHms(10, 0, 0)));
+    setClock(&at);
+    ASSERT_TRUE(fs::createFolders("in"));
+    ASSERT_TRUE(fs::writeAll("in\\r1.xml", "1"));
+    ASSERT_TRUE(fs::writeAll("in\\r2.xml", "2"));
+    EXPECT_EQ(exd->mRenameToKVT("in\\r1.xml"), 0);
+    EXPECT_EQ(exd->mRenameToKVT("in\\r2.xml"), 0);
+    setClock(nullptr);
+    std::vector<fs::Entry> got;
+    ASSERT_TRUE(fs::list("in", got, "*.kvt"));
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_EQ(got[0].name.substr(got[0].name.size() - 6), "_1.kvt");
+    EXPECT_EQ(got[1].name.substr(got[1].name.size() - 6), "_2.kvt");
+    EXPECT_EQ(got[0].name.substr(0, 6), "240203");
+}
+
+} // namespace
