@@ -66,6 +66,24 @@ struct tqFileOrder {
     int32_t LACTION = 0;
 };
 
+// One file of a run's file list, with its contents.
+struct tqRunFile {
+    cstring<255> STR;
+    int32_t LEVEL = 0;
+    int32_t ID = 0;
+    int32_t STYLE1 = 0; // 2 or 3: an error was found on the file
+    cstring<255> SZNAME;
+    cstring<40> SZEXT;
+    int32_t LSIZE = 0;
+    int32_t LDATE = 0;
+    int32_t LTIME = 0;
+    cstring<120> SZDESC;
+    cstring<512> SZFN;
+    int32_t LTYPE = 0; // 1 and 3 are never signed or encrypted
+    std::string data;  // the file's current contents
+    int32_t LPSIZE = 0;
+};
+
 // What a receipt entry brings of a new second receipt.
 struct tqSecondReceipt {
     int32_t LTYPE = 0;
@@ -374,6 +392,14 @@ public:
     int mGetFSFMArhMask(int32_t formId, std::string& out);
     static int mGetFSFMFileKind(std::string_view path);
     static int mCutQuoted(std::string& text);
+
+    // ---- The run's file list ---------------------------------------------------------------
+    // Signs, then encrypts, every file of the list that has contents and is not of kind 1 or 3
+    // (parameters as the step's szParam1 and szParam2 lay them out). 0 done; -2 no signing
+    // key, -3 signing failed, -4 no encryption key, -5 encryption failed.
+    int mHandleList_ARJ_v2(std::string_view signParams, int32_t reportDate, int32_t formId,
+                           Queue<tqRunFile>& list, std::string_view cryptParams);
+    int mFree_qRunBuffers(Queue<tqRunFile>& list);
 
     // ---- Status window ---------------------------------------------------------------------
     int32_t FUSEWSTATUS = 1; // setting "fUseWStatus"
