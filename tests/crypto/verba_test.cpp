@@ -9,6 +9,22 @@
 namespace tq {
 namespace {
 
+// A settings window's records: a slot as the driver gives it, and an entry of a drop-down list.
+struct qSlotRow {
+    int32_t KEYSLOTNUMBER = 0;
+    cstring<11> NUM;
+    cstring<13> NUMP;
+    int16_t KEYS_STATUS = 0;
+};
+TQ_RECORD(qSlotRow, TQ_FIELD(KEYSLOTNUMBER), TQ_FIELD(NUM), TQ_FIELD(NUMP), TQ_FIELD(KEYS_STATUS))
+
+struct qDropKey {
+    cstring<15> ID;
+    cstring<81> DESCR;
+    int32_t EXTRA = 7;
+};
+TQ_RECORD(qDropKey, TQ_FIELD(ID), TQ_FIELD(DESCR), TQ_FIELD(EXTRA))
+
 class Verba : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -104,6 +120,27 @@ TEST_F(Verba, EncryptsForTwoRecipientsAndOnlyTheyDecrypt) {
     env[env.size() - 1] ^= 1;
     (void)fs::writeAll(file, env);
     EXPECT_EQ(w.mDeCryptFileEx(file, file + ".x", "0002ABCDEF", k1), verba::E_IMMITO);
+}
+
+TEST_F(Verba, SlotListsForCallersRecords) {
+    Queue<qSlotRow> rows;
+    rows.add(qSlotRow{}); // emptied first
+    ASSERT_EQ(w.mDrvInfo2Queue(rows), 0);
+    ASSERT_EQ(rows.records(), 3u);
+    EXPECT_EQ(rows[2].NUM, "0002ABCDEF");
+    EXPECT_EQ(rows[2].NUMP, "0002ABCDEF01");
+    EXPECT_EQ(rows[3].KEYSLOTNUMBER, 3);
+
+    ASSERT_EQ(w.mResetKeyEx("0001ABCDEF"), 0);
+    Queue<qDropKey> crypt, sign;
+    crypt.add(qDropKey{});
+    ASSERT_EQ(w.mGetSlotKeyLists(crypt, sign), 0);
+    ASSERT_EQ(crypt.records(), 2u);
+    ASSERT_EQ(sign.records(), 2u);
+    EXPECT_EQ(crypt[1].ID, "0002ABCDEF");
+    EXPECT_EQ(crypt[1].DESCR, "Абонент 0002ABCDEF01");
+    EXPECT_EQ(sign[2].ID, "0003ABCDEF01");
+    EXPECT_EQ(sign[2].EXTRA, 7);
 }
 
 TEST_F(Verba, KeyFilesAndImportShowTheFingerprintAndReportTheResult) {

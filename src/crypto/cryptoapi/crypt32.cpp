@@ -335,8 +335,10 @@ int cCrypt32::mHash(uint32_t algId, std::string_view data, std::string& digest) 
     } else if (!fa_->CryptHashData(hash, reinterpret_cast<const uint8_t*>(data.data()),
                                    static_cast<uint32_t>(data.size()), 0)) {
         message("cCrypt32.mTest", "error CryptHashData ");
-    } else if (!fa_->CryptGetHashParam(hash, kHashVal, nullptr, &n, 0) || n == 0) {
+    } else if (!fa_->CryptGetHashParam(hash, kHashVal, nullptr, &n, 0)) {
         message("cCrypt32.mTest", "error CryptGetHashParam  HP_HASHVAL get size");
+    } else if (n == 0) {
+        message("cCrypt32.mTest", "CryptGetHashParam HP_HASHSIZE = 0");
     } else {
         digest.assign(n, '\0');
         ok = fa_->CryptGetHashParam(hash, kHashVal, reinterpret_cast<uint8_t*>(digest.data()), &n,

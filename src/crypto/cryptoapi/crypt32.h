@@ -104,6 +104,8 @@ public:
     static std::string digestOidFor(std::string_view publicKeyOid);
     // Hashing with a provider of type 80: 0x801E (GOST R 34.11-94), 0x800C (SHA-256) ...
     int mHash(uint32_t algId, std::string_view data, std::string& digest);
+    // The hash self-test window; 0 when it has closed.
+    int mTestHash();
 
     // ---- Certificate windows ----------------------------------------------------------------
     // The view window of a certificate; 0 after it closes (a context of 0 opens nothing).
@@ -144,6 +146,9 @@ public:
     // The zip object and its two-file operation, handed over before the workplace opens.
     void* PPCBSZIP = nullptr;
     int (*PFBSZIP_ENZIP2FILES)(void*, const char*, const char*, const char*, int) = nullptr;
+    // The owner's XML viewer, for the sample files of the hash self-test.
+    void* PPCXML = nullptr;
+    int (*PFXML_VIEWFILE)(void*, const char*) = nullptr;
 
 private:
     struct Table;

@@ -1,6 +1,7 @@
 // The binding's windows: the crypto workplace and the certificate lookups that show one.
 #include "crypto/cryptoapi/crypt32.h"
 #include "crypto/cryptoapi/crypto_workplace.h"
+#include "crypto/cryptoapi/hash_self_test.h"
 #include "platform/ui_port.h"
 #include "platform/window_binding.h"
 
@@ -26,6 +27,13 @@ int cCrypt32::mWorkplace(std::string_view base, int mode) {
     if (Crypt32Windows* windows = crypt32Windows())
         windows->workplace(w);
     w.saveChoice();
+    return 0;
+}
+
+int cCrypt32::mTestHash() {
+    HashSelfTest t(*this);
+    if (Crypt32Windows* windows = crypt32Windows())
+        windows->testHash(t);
     return 0;
 }
 

@@ -1,5 +1,5 @@
 // Crypt32Windows: how the CryptoAPI binding reaches its windows (the crypto workplace, the
-// certificate view). The crypto windows library binds one at start-up
+// certificate view, the hash self-test). The crypto windows library binds one at start-up
 // (cCrypt32::setCrypt32Windows); unbound, the workplace reads its profile and folders and shows
 // nothing.
 #pragma once
@@ -7,6 +7,7 @@
 namespace tq {
 
 class CryptoWorkplace;
+class HashSelfTest;
 class cCrypt32;
 namespace capi {
 struct CertContext;
@@ -19,6 +20,8 @@ public:
     virtual void workplace(CryptoWorkplace& w) = 0;
     // The certificate view window ("Просмотр Сертификата") until it closes.
     virtual void viewCert(cCrypt32& c, const capi::CertContext* ctx) = 0;
+    // The hash self-test window ("cCrypt32.mTest") until it closes.
+    virtual void testHash(HashSelfTest& t) = 0;
 };
 
 } // namespace tq

@@ -3,7 +3,13 @@
 #include "crypto/cryptoapi/crypt32.h"
 #include "crypto/ui/cert_view_window.h"
 #include "crypto/ui/der_viewer_window.h"
+#include "crypto/ui/hash_test_window.h"
+#include "crypto/ui/verba_import_window.h"
+#include "crypto/ui/verba_keys_window.h"
+#include "crypto/ui/verba_load_slot_window.h"
+#include "crypto/ui/verba_slots_dirs_window.h"
 #include "crypto/ui/workplace_window.h"
+#include "crypto/verba/wbotho.h"
 
 namespace tq {
 
@@ -19,6 +25,31 @@ public:
         CertViewWindow window(c, ctx);
         window.run();
     }
+    void testHash(HashSelfTest& t) override {
+        HashTestWindow window(t);
+        window.run();
+    }
+};
+
+class QtVerbaWindows : public VerbaWindows {
+public:
+    bool loadInSlot(tcWBotho& w) override {
+        VerbaLoadSlotWindow window(w);
+        return window.run() == 1;
+    }
+    void viewKeys(tcWBotho& w) override {
+        VerbaKeysWindow window(w);
+        window.run();
+    }
+    void viewSlotsAndDirs(tcWBotho& w, const std::vector<std::string>& folders) override {
+        VerbaSlotsDirsWindow window(w, folders);
+        window.run();
+    }
+    int importKey(tcWBotho& w, std::string& baseDir, int kind) override {
+        VerbaImportWindow window(w, baseDir, kind);
+        window.run();
+        return window.result();
+    }
 };
 
 } // namespace
@@ -28,6 +59,8 @@ void setupCryptoWindows() {
     setDerViewer(&derWindows);
     static QtCrypt32Windows crypt32Windows;
     cCrypt32::setCrypt32Windows(&crypt32Windows);
+    static QtVerbaWindows verbaWindows;
+    tcWBotho::setVerbaWindows(&verbaWindows);
 }
 
 } // namespace tq

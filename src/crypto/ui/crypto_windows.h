@@ -1,9 +1,11 @@
 // The windows of the cryptography library.
 //
-// The headless readers reach their viewer through DerViewer (crypto/der/der_viewer.h); this
-// library implements it over its window and binds it in setupCryptoWindows(), the one entry
-// point the program calls, once, at start-up. Unbound, the readers build their trees and show
-// no window. Tests bind their own implementation, or call this function for the real one.
+// The headless objects reach their windows through small interfaces: the DER readers through
+// DerViewer (crypto/der/der_viewer.h), the CryptoAPI binding through Crypt32Windows, the
+// Verba-OW binding through VerbaWindows. This library implements them over its windows and
+// binds them in setupCryptoWindows(), the one entry point the program calls, once, at
+// start-up. Unbound, the objects do their work and show no window. Tests bind their own
+// implementation, or call this function for the real one.
 #pragma once
 
 namespace tq {

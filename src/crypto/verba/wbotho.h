@@ -8,13 +8,16 @@
 #pragma once
 
 #include "crypto/verba/verba_records.h"
+#include "crypto/verba/verba_windows.h"
 #include "platform/crypto/verba_api.h"
 #include "platform/dyn.h"
 #include "platform/fixed_text.h"
 #include "platform/queue.h"
 
+#include <cstring>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 namespace tq {
@@ -92,6 +95,14 @@ public:
     int mLoadInSlot();
     int mResetKeys(int slot);
     int mGetFlopKey(std::string& encryptionId, std::string& signatureId, bool quiet);
+    // The used slots into the caller's records, the slot's fields into the like-named fields;
+    // -1 when GetDrvInfo fails.
+    template <class T> int mDrvInfo2Queue(Queue<T>& q);
+    // The slot keys for drop-down lists: the first two fields of each record take the
+    // identifier and the description; -1 when mInit fails.
+    template <class E, class S> int mGetSlotKeyLists(Queue<E>& crypt, Queue<S>& sign);
+    // The key window; -1 when mInit fails (no window then).
+    int mViewKeys();
 
     // ---- Public-key directories ----------------------------------------------------------------
     int mLoadOpenKeyDir(std::string_view baseDir, Queue<qVerbaKeyCache>& cache,
@@ -104,6 +115,16 @@ public:
     // its fingerprint: 1 added, 0 not (missing file, record, refusal or library error).
     int mAddOpenKeyFromFile(std::string_view baseDir, int recordNumber, int kind,
                             std::string_view fileName);
+    // 1-based number of the first record of a key file with that identifier, 0 when none.
+    static int keyRecordNumber(std::string_view fileName, std::string_view keyId);
+    // The slots beside the key files of the folders; -1 when mInit fails.
+    int mViewSlotsAndDirs(const std::vector<std::string>& folders);
+    // The import window for signature (kind 1, ".lfx") or encryption keys (kind 2, ".pub"):
+    // the result of the last import, 0 when none was made or the kind is another.
+    int mImportKeyWindow(std::string& baseDir, int kind);
+
+    static VerbaWindows* setVerbaWindows(VerbaWindows* windows);
+    static VerbaWindows* verbaWindows();
 
     // ---- Key generation --------------------------------------------------------------------
     int mCreateKeys(GGK& g);
@@ -132,5 +153,47 @@ private:
     Table* fa_;
     bool slot(void* p, const char* entry) const;
 };
+
+template <class T> int tcWBotho::mDrvInfo2Queue(Queue<T>& q) {
+    q.free();
+    std::vector<verba::Slot> used;
+    if (mGetDrvInfo(used) != 0)
+        return -1;
+    const RecordDesc& d = descriptor<T>();
+    for (const verba::Slot& s : used) {
+        T r{};
+        d.set(&r, "NUM", std::string(s.NUM, strnlen(s.NUM, sizeof s.NUM)));
+        d.set(&r, "NUMP", std::string(s.NUMP, strnlen(s.NUMP, sizeof s.NUMP)));
+        d.set(&r, "KEYS_STATUS", std::to_string(s.KEYS_STATUS));
+        d.set(&r, "VERSION_HIGH", std::to_string(s.VERSION_HIGH));
+        d.set(&r, "VERSION_LOW", std::to_string(s.VERSION_LOW));
+        d.set(&r, "KEYSLOTNUMBER", std::to_string(s.KEYSLOTNUMBER));
+        q.add(r);
+    }
+    return 0;
+}
+
+template <class E, class S> int tcWBotho::mGetSlotKeyLists(Queue<E>& crypt, Queue<S>& sign) {
+    if (mInit() != 0)
+        return -1;
+    crypt.free();
+    sign.free();
+    mReadSlots();
+    auto add = [](auto& q, const cstring<13>& id, const cstring<81>& descr) {
+        using R = typename std::decay_t<decltype(q)>::value_type;
+        const RecordDesc& d = descriptor<R>();
+        R r{};
+        d.set(&r, 1, id.view());
+        d.set(&r, 2, descr.view());
+        q.add(r);
+    };
+    for (const qVerbaSlotKeys& k : PQKEYSINSLOT) {
+        if (!k.NUM.empty())
+            add(crypt, k.NUM, k.QSZNUM);
+        if (!k.NUMP.empty())
+            add(sign, k.NUMP, k.QSZNUMP);
+    }
+    return 0;
+}
 
 } // namespace tq

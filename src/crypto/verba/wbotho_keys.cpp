@@ -170,6 +170,10 @@ int tcWBotho::mLoadInSlot() {
     if (SZKEY_DEV.empty())
         SZKEY_DEV = "A:";
     const char* caption = "tcWBotho.mLoadInSlot()";
+    // The operator picks the carrier; unbound, the current carrier and folder serve.
+    if (!FNOTASKKEYDEV)
+        if (VerbaWindows* w = verbaWindows(); w && !w->loadInSlot(*this))
+            return -2;
     bool mapped = false;
     if (!SZVDPATH.empty()) {
         if (SZVDPATH == SZKEY_DEV)
