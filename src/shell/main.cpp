@@ -4,6 +4,7 @@
 #include "crypto/ui/crypto_windows.h"
 #include "exchange/core/exd.h"
 #include "formats/exd_odbc_ext.h"
+#include "formats/exd_zip.h"
 #include "formats/ui/formats_windows.h"
 #include "platform/codepage.h"
 #include "platform/fs.h"
@@ -26,6 +27,7 @@ int main(int argc, char** argv) {
     tq::registerExdCrypto();
     // ... and its extension ODBC connection through this one.
     tq::registerExdOdbc(tq::gEXD);
+    tq::registerExdZip(tq::gEXD);
 
     std::vector<std::string> args;
     for (int i = 1; i < argc; ++i)

@@ -22,6 +22,7 @@ cEXD::~cEXD() {
     delete PCCRYPTO;
     delete PCENGINE;
     delete PCODBC_EXT;
+    delete PCZIP;
     delete PCXML;
     delete PCQUE;
     delete PCIO;

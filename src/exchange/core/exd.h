@@ -16,6 +16,7 @@
 #include "exchange/core/exd_object.h"
 #include "exchange/core/exd_odbc.h"
 #include "exchange/core/exd_settings_handler.h"
+#include "exchange/core/exd_zip.h"
 #include "exchange/core/journal_records.h"
 #include "platform/fixed_text.h"
 #include "platform/isam/isam_file.h"
@@ -401,6 +402,15 @@ public:
                            Queue<tqRunFile>& list, std::string_view cryptParams);
     int mFree_qRunBuffers(Queue<tqRunFile>& list);
 
+    // ---- Automatic-send scan and zip copies -------------------------------------------------
+    // Lists, for every form marked for automatic sending, the files its "FNMaskAuto" matches
+    // (nothing is run or sent). Returns 0.
+    int mAutoSendScan(const Queue<ZN_EXDList>& forms, std::vector<std::string>* found = nullptr);
+    // Adds a file to a zip archive (created when missing): 1 when it is in the archive, 0 not.
+    int mAddFileToZip(std::string_view zipName, std::string_view storedName, std::string_view file);
+    ExdZip* PCZIP = nullptr;
+    void registerZip(std::function<std::unique_ptr<ExdZip>()> make);
+
     // ---- Status window ---------------------------------------------------------------------
     int32_t FUSEWSTATUS = 1; // setting "fUseWStatus"
     int32_t PWSTATUS = 0;    // 1 while the window exists
@@ -664,6 +674,7 @@ private:
     std::function<std::unique_ptr<ExdCrypto>()> makeCrypto_;
     std::function<std::unique_ptr<ExdEngine>()> makeEngine_;
     std::function<std::unique_ptr<ExdOdbc>()> makeOdbc_;
+    std::function<std::unique_ptr<ExdZip>()> makeZip_;
     std::once_flag once_;
     std::mutex expandMutex_;
     std::mutex statusMutex_;
