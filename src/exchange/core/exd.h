@@ -411,6 +411,16 @@ public:
     ExdZip* PCZIP = nullptr;
     void registerZip(std::function<std::unique_ptr<ExdZip>()> make);
 
+    // ---- A window's forms list -----------------------------------------------------------
+    // 1 and the entry of that ID, else 0 and a cleared record.
+    static int mGetForm_FromQueue(const Queue<ZN_EXDList>& forms, ZN_EXDList& rec, int32_t id);
+    // The first form of the type in the list, active or not; ID 0 and an empty text when none.
+    static int mGetFormByType_Q(const Queue<ZN_EXDList>& forms, int32_t lType, int32_t& id,
+                                int32_t& lFlag, int32_t option, char* text, std::size_t size);
+    // Lets the operator choose the folder part of a path setting that goes on with tokens.
+    static int mSelectFolder_Mask(std::string& setting);
+    int mFree_qRunBuffers2(Queue<tqRunFile>& list);
+
     // ---- Status window ---------------------------------------------------------------------
     int32_t FUSEWSTATUS = 1; // setting "fUseWStatus"
     int32_t PWSTATUS = 0;    // 1 while the window exists

@@ -1,6 +1,7 @@
 // Forms and steps in the journal.
 #include "exchange/core/exd.h"
 #include "exchange/core/journal_lock.h"
+#include "platform/ui_port.h"
 
 namespace tq {
 
@@ -185,6 +186,55 @@ int cEXD::mFill_qSteps_ByKind(Queue<ZN_EXDStep>& q, int32_t idList, int32_t lSte
         if (r.lStatus == 1 && r.lStep == lStep)
             q.add(r);
     return 0;
+}
+
+} // namespace tq
+
+namespace tq {
+
+// The forms list a window holds (what the runtime kept per thread is kept per window).
+
+int cEXD::mGetForm_FromQueue(const Queue<ZN_EXDList>& forms, ZN_EXDList& rec, int32_t id) {
+    rec = ZN_EXDList();
+    if (id == 0)
+        return 0;
+    for (const ZN_EXDList& f : forms)
+        if (f.ID == id) {
+            rec = f;
+            return 1;
+        }
+    return 0;
+}
+
+int cEXD::mGetFormByType_Q(const Queue<ZN_EXDList>& forms, int32_t lType, int32_t& id,
+                           int32_t& lFlag, int32_t option, char* text, std::size_t size) {
+    id = 0;
+    copyCut(text, size, "");
+    for (const ZN_EXDList& f : forms)
+        if (f.lType == lType) {
+            id = f.ID;
+            lFlag = f.lFlag;
+            copyCut(text, size, option == 1 ? f.szFN.view() : f.szName.view());
+            break;
+        }
+    return 0;
+}
+
+int cEXD::mSelectFolder_Mask(std::string& setting) {
+    std::size_t tilde = setting.find('~');
+    std::string folder = setting.substr(0, tilde);
+    std::string tail = tilde == std::string::npos ? std::string() : setting.substr(tilde);
+    std::string chosen = ui().pickFolder("Выбор папки", folder);
+    if (!chosen.empty()) {
+        if (chosen.back() != '\\')
+            chosen += '\\';
+        setting = chosen + tail;
+    }
+    return 1;
+}
+
+int cEXD::mFree_qRunBuffers2(Queue<tqRunFile>& list) {
+    return mFree_qRunBuffers(list);
 }
 
 } // namespace tq

@@ -115,3 +115,39 @@ TEST_F(Archive, AutoSendListsTheFilesOfMarkedFormsOnly) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Archive, AWindowsFormsListAndFolderChoice) {
+    Queue<ZN_EXDList> forms;
+    for (int i = 1; i <= 3; ++i) {
+        ZN_EXDList f;
+        f.ID = i;
+        f.lType = i == 1 ? 5 : 7;
+        f.szName = "Форма " + std::to_string(i);
+        f.szFN = "f" + std::to_string(i);
+        forms.add(f);
+    }
+    ZN_EXDList r;
+    EXPECT_EQ(cEXD::mGetForm_FromQueue(forms, r, 3), 1);
+    EXPECT_EQ(r.szName, "Форма 3");
+    EXPECT_EQ(cEXD::mGetForm_FromQueue(forms, r, 9), 0);
+    EXPECT_EQ(r.ID, 0);
+    int32_t id = -1, flag = 0;
+    char text[16];
+    cEXD::mGetFormByType_Q(forms, 7, id, flag, 1, text, sizeof text);
+    EXPECT_EQ(id, 2);
+    EXPECT_STREQ(text, "f2");
+    cEXD::mGetFormByType_Q(forms, 8, id, flag, 0, text, sizeof text);
+    EXPECT_EQ(id, 0);
+    EXPECT_STREQ(text, "");
+
+    std::string setting = "D:\\old\\~y4~\\~m2~";
+    ui.folderAnswers = {"E:\\arh", ""};
+    cEXD::mSelectFolder_Mask(setting);
+    EXPECT_EQ(setting, "E:\\arh\\~y4~\\~m2~");
+    cEXD::mSelectFolder_Mask(setting); // cancelled
+    EXPECT_EQ(setting, "E:\\arh\\~y4~\\~m2~");
+}
+
+} // namespace
