@@ -3,6 +3,7 @@
 #include "crypto/exd_crypto.h"
 #include "crypto/ui/crypto_windows.h"
 #include "exchange/core/exd.h"
+#include "formats/exd_arj_writer.h"
 #include "formats/exd_odbc_ext.h"
 #include "formats/exd_zip.h"
 #include "formats/ui/formats_windows.h"
@@ -28,6 +29,7 @@ int main(int argc, char** argv) {
     // ... and its extension ODBC connection through this one.
     tq::registerExdOdbc(tq::gEXD);
     tq::registerExdZip(tq::gEXD);
+    tq::registerExdArjWriter(tq::gEXD);
 
     std::vector<std::string> args;
     for (int i = 1; i < argc; ++i)

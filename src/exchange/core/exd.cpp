@@ -23,6 +23,7 @@ cEXD::~cEXD() {
     delete PCENGINE;
     delete PCODBC_EXT;
     delete PCZIP;
+    delete PCARJ;
     delete PCXML;
     delete PCQUE;
     delete PCIO;

@@ -10,6 +10,7 @@
 // raises are shown after the lock is released, so no box is ever up while the journal is held.
 #pragma once
 
+#include "exchange/core/exd_arj_writer.h"
 #include "exchange/core/exd_crypto.h"
 #include "exchange/core/exd_engine.h"
 #include "exchange/core/exd_lists.h"
@@ -401,6 +402,12 @@ public:
     int mHandleList_ARJ_v2(std::string_view signParams, int32_t reportDate, int32_t formId,
                            Queue<tqRunFile>& list, std::string_view cryptParams);
     int mFree_qRunBuffers(Queue<tqRunFile>& list);
+    // A stored ARJ archive in memory of every file of the list that has contents: 0, or -2
+    // when no archive came out.
+    int mArchiveListInMem(const Queue<tqRunFile>& list, std::string_view archiveName,
+                          std::string& archive);
+    ExdArjWriter* PCARJ = nullptr;
+    void registerArjWriter(std::function<std::unique_ptr<ExdArjWriter>()> make);
 
     // ---- Automatic-send scan and zip copies -------------------------------------------------
     // Lists, for every form marked for automatic sending, the files its "FNMaskAuto" matches
@@ -685,6 +692,7 @@ private:
     std::function<std::unique_ptr<ExdEngine>()> makeEngine_;
     std::function<std::unique_ptr<ExdOdbc>()> makeOdbc_;
     std::function<std::unique_ptr<ExdZip>()> makeZip_;
+    std::function<std::unique_ptr<ExdArjWriter>()> makeArj_;
     std::once_flag once_;
     std::mutex expandMutex_;
     std::mutex statusMutex_;

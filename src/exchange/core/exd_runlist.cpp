@@ -116,3 +116,49 @@ int cEXD::mFree_qRunBuffers(Queue<tqRunFile>& list) {
 }
 
 } // namespace tq
+
+namespace tq {
+
+int cEXD::mArchiveListInMem(const Queue<tqRunFile>& list, std::string_view archiveName,
+                            std::string& archive) {
+    mInit();
+    archive.clear();
+    if (!PCARJ && makeArj_) {
+        PCARJ = makeArj_().release();
+        if (PCARJ) {
+            PCARJ->PCEXD = this;
+            (void)PCARJ->mInit();
+        }
+    }
+    std::vector<tqGroupMember> members;
+    for (const tqRunFile& r : list)
+        if (!r.data.empty()) {
+            tqGroupMember m;
+            m.name = r.SZNAME.str();
+            m.data = r.data;
+            m.date = r.LDATE;
+            m.time = r.LTIME;
+            members.push_back(std::move(m));
+        }
+    std::string name(archiveName.substr(0, std::min<std::size_t>(archiveName.size(), 30)));
+    if (members.empty() || !PCARJ || PCARJ->mWriteStored(name, members, archive) != 0 ||
+        archive.empty()) {
+        archive.clear();
+        mLog("Ошибка! Архив в памяти: данные нулевые", 1);
+        message("mArchiveListInMem", "Ошибка! Архив в памяти: данные нулевые", Icon::Error);
+        return -2;
+    }
+    std::vector<std::pair<int, std::string>> entries;
+    PCARJ->mList(archive, entries);
+    for (const auto& [level, entry] : entries)
+        mLog(level == 2 ? " ---> " + entry : "Архив в памяти : " + entry, 1);
+    mLog("Создан архив в памяти с именем: " + name + " размер: " + std::to_string(archive.size()),
+         1);
+    return 0;
+}
+
+void cEXD::registerArjWriter(std::function<std::unique_ptr<ExdArjWriter>()> make) {
+    makeArj_ = std::move(make);
+}
+
+} // namespace tq
