@@ -7,7 +7,9 @@
 #include <mutex>
 #include <poll.h>
 #include <set>
+#include <sys/eventfd.h>
 #include <sys/socket.h>
+#include <unistd.h>
 #include <vector>
 
 namespace tq {
@@ -27,14 +29,19 @@ std::set<const SocketWindow*>& registry() {
 
 } // namespace
 
-SocketWindow::SocketWindow() : proc_(&SocketWindow::defaultProc) {
+SocketWindow::SocketWindow()
+    : proc_(&SocketWindow::defaultProc), wakeFd_(::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {
     std::lock_guard lock(registryMutex());
     registry().insert(this);
 }
 
 SocketWindow::~SocketWindow() {
-    std::lock_guard lock(registryMutex());
-    registry().erase(this);
+    {
+        std::lock_guard lock(registryMutex());
+        registry().erase(this);
+    }
+    if (wakeFd_ >= 0)
+        ::close(wakeFd_);
 }
 
 SocketWindow* SocketWindow::fromHandle(intptr_t hwnd) {
@@ -58,6 +65,29 @@ intptr_t SocketWindow::defaultProc(intptr_t hwnd, uint32_t msg, intptr_t, intptr
 
 void SocketWindow::post(uint32_t msg, intptr_t wParam, intptr_t lParam) {
     queue_.push_back({msg, wParam, lParam});
+}
+
+void SocketWindow::postFromAnyThread(uint32_t msg, intptr_t wParam, intptr_t lParam) {
+    std::lock_guard lock(inboxMutex_);
+    inbox_.push_back({msg, wParam, lParam});
+    if (wakeFd_ >= 0) {
+        uint64_t one = 1;
+        [[maybe_unused]] ssize_t n = ::write(wakeFd_, &one, sizeof one);
+    }
+}
+
+bool SocketWindow::takeInbox() {
+    std::lock_guard lock(inboxMutex_);
+    if (wakeFd_ >= 0) {
+        uint64_t count = 0;
+        [[maybe_unused]] ssize_t n = ::read(wakeFd_, &count, sizeof count);
+    }
+    if (inbox_.empty())
+        return false;
+    for (const Message& m : inbox_)
+        queue_.push_back(m);
+    inbox_.clear();
+    return true;
 }
 
 bool SocketWindow::unpost(uint32_t msg, intptr_t wParam) {
@@ -128,6 +158,8 @@ bool SocketWindow::pollSockets(std::chrono::milliseconds wait) {
         if (want)
             fds.push_back({fd, want, 0});
     }
+    if (wakeFd_ >= 0)
+        fds.push_back({wakeFd_, POLLIN, 0});
     int n = ::poll(fds.empty() ? nullptr : fds.data(), fds.size(),
                    static_cast<int>(std::max<long long>(0, wait.count())));
     if (n <= 0)
@@ -136,6 +168,10 @@ bool SocketWindow::pollSockets(std::chrono::milliseconds wait) {
     for (const pollfd& p : fds) {
         if (!p.revents)
             continue;
+        if (p.fd == wakeFd_) {
+            any = takeInbox() || any;
+            continue;
+        }
         auto it = sockets_.find(p.fd);
         if (it == sockets_.end())
             continue;
@@ -195,6 +231,8 @@ bool SocketWindow::run(std::chrono::milliseconds idleLimit) {
     auto lastActivity = clock::now();
     bool timedOut = false;
     while (!closed_) {
+        if (queue_.empty())
+            takeInbox();
         if (!queue_.empty()) {
             Message m = queue_.front();
             queue_.pop_front();

@@ -14,6 +14,8 @@
 #include <cstdint>
 #include <deque>
 #include <map>
+#include <mutex>
+#include <vector>
 
 namespace tq {
 
@@ -38,6 +40,10 @@ public:
     intptr_t userData = 0;
 
     void post(uint32_t msg, intptr_t wParam, intptr_t lParam);
+    // post() for another thread (a button of a window on the GUI thread): the message is
+    // queued behind a lock and wakes the loop. The caller makes sure the window outlives
+    // the call.
+    void postFromAnyThread(uint32_t msg, intptr_t wParam, intptr_t lParam);
     // Takes a queued message back (a cancelled request's answer); false when none waits.
     bool unpost(uint32_t msg, intptr_t wParam);
     // One timer: WM_TIMER (id 1) after the given hundredths of a second; setting it again
@@ -81,6 +87,8 @@ private:
         bool acceptArmed = true;
         bool closeSent = false;
     };
+    // Moves what other threads posted into the queue; true when there was something.
+    bool takeInbox();
     // Polls the selected sockets once (waiting at most `wait`) and queues their events.
     bool pollSockets(std::chrono::milliseconds wait);
 
@@ -91,6 +99,9 @@ private:
     std::chrono::milliseconds timerPeriod_{0};
     std::chrono::steady_clock::time_point timerDue_{};
     bool closed_ = false;
+    std::mutex inboxMutex_;
+    std::vector<Message> inbox_;
+    int wakeFd_ = -1; // an eventfd the loop polls beside the sockets
 };
 
 } // namespace tq

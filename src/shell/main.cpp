@@ -2,7 +2,12 @@
 #include "common/ui/common_windows.h"
 #include "crypto/exd_crypto.h"
 #include "crypto/ui/crypto_windows.h"
+#include "exchange/core/exd.h"
+#include "formats/exd_arj_writer.h"
+#include "formats/exd_odbc_ext.h"
+#include "formats/exd_zip.h"
 #include "formats/ui/formats_windows.h"
+#include "net/ui/net_windows.h"
 #include "platform/codepage.h"
 #include "platform/fs.h"
 #include "platform/ui/platform_windows.h"
@@ -20,8 +25,13 @@ int main(int argc, char** argv) {
     tq::setupCommonWindows();
     tq::setupFormatsWindows();
     tq::setupCryptoWindows();
+    tq::setupNetWindows();
     // The exchange object makes its cryptography objects through this hook.
     tq::registerExdCrypto();
+    // ... and its extension ODBC connection through this one.
+    tq::registerExdOdbc(tq::gEXD);
+    tq::registerExdZip(tq::gEXD);
+    tq::registerExdArjWriter(tq::gEXD);
 
     std::vector<std::string> args;
     for (int i = 1; i < argc; ++i)

@@ -2,6 +2,7 @@
 #include "net/mail/smtp.h"
 #include "peer_process.h"
 #include "platform/codepage.h"
+#include "support/bound_windows.h"
 #include "support/test_env.h"
 
 #include <cstdlib>
@@ -268,11 +269,10 @@ TEST_F(Pop3Peer, LoginBeforeSendingJudgesEveryReply) {
         m->SZUSER = "bob";
         m->SZPASS = password;
         RecordingWindows windows;
-        setMailWindows(&windows);
+        test::BoundWindows bound(&cSMTP::setMailWindows, &windows);
         cSMTP smtp;
         smtp.LIDLETIMEOUT = 20;
         int rc = smtp.mComposeMail(*m);
-        setMailWindows(nullptr);
         if (password == "s3cret") {
             EXPECT_EQ(rc, 0);
             EXPECT_TRUE(windows.rows.empty());

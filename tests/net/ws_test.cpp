@@ -24,8 +24,19 @@ TEST(WinSockBinding, ErrorTextsOfTheTable) {
         EXPECT_EQ(cWS::mGetErrorText(c.code), c.text) << c.code;
 }
 
+// The state button of the window holding it follows the binding.
+struct StateButton : WsButtonFrame {
+    void setButtonText(int32_t control, std::string_view text) override {
+        texts.push_back(std::to_string(control) + " " + std::string(text));
+    }
+    std::vector<std::string> texts;
+};
+
 TEST(WinSockBinding, StartsOnceLoadedAndRefusesCallsAfterKill) {
+    StateButton frame; // outlives the binding, which shows its state to the end
     cWS ws;
+    ws.EWINSOCK = 7;
+    ws.APPFRAME = &frame;
     ASSERT_EQ(ws.mStartUp(), 0);
     EXPECT_EQ(ws.DLLNAME.str(), "wsock32.dll");
     EXPECT_EQ(ws.LVERSION, 257);
@@ -40,6 +51,8 @@ TEST(WinSockBinding, StartsOnceLoadedAndRefusesCallsAfterKill) {
     ws.INUSE = 0;
     ws.mKill();
     EXPECT_EQ(ws.LOADED, 0);
+    EXPECT_EQ(frame.texts,
+              (std::vector<std::string>{"7 Выгрузить WinSock", "7 Загрузить WinSock"}));
     EXPECT_EQ((ws.htons)(1), 65437);
     EXPECT_EQ(ws.send(1, "x", 1, 0), -99);
     EXPECT_EQ(ws.inet_ntoa(0x0100007F), "");

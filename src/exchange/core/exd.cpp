@@ -1,8 +1,126 @@
 #include "exchange/core/exd.h"
 
+#include "common/grp.h"
+#include "common/que.h"
+#include "common/tcio.h"
+#include "common/xml.h"
+#include "exchange/core/journal_lock.h"
+#include "platform/fs.h"
+#include "platform/status_window.h"
+#include "platform/ui_port.h"
+
 namespace tq {
 
 cEXD gEXD;
+
+cEXD::cEXD() = default;
+cEXD::~cEXD() {
+    mCloseFiles();
+    for (int i = 0; i < static_cast<int>(ExdSlot::Count); ++i)
+        delete slot(static_cast<ExdSlot>(i));
+    delete PCEXD_DEF;
+    delete PCCRYPTO;
+    delete PCENGINE;
+    delete PCODBC_EXT;
+    delete PCZIP;
+    delete PCARJ;
+    delete PCXML;
+    delete PCQUE;
+    delete PCIO;
+    delete PCGRP;
+    delete PQSIGNEXT;
+    delete PQCRYPTEXT;
+    delete PQDEFSTEPS;
+    delete PQSTEPS;
+    delete PQTYPE_GROUP;
+    delete PQTYPE;
+    delete PQTYPEGF;
+    delete PQTYPEPERIOD;
+    delete PQAUTO;
+    delete PQLOG;
+    delete PQBRANCH;
+    delete PQ311_TF2;
+    delete PQZN_EXD_AF;
+}
+
+namespace {
+
+template <class T> Queue<T>* made(Queue<T>*& q) {
+    if (!q)
+        q = new Queue<T>();
+    return q;
+}
+
+void fillCodes(Queue<tqCode>& q, std::initializer_list<std::pair<int32_t, const char*>> rows) {
+    q.free();
+    for (auto& [id, text] : rows) {
+        tqCode c;
+        c.ID = id;
+        c.SZDESC = text;
+        q.add(c);
+    }
+    q.sortBy([](const tqCode& a, const tqCode& b) { return a.ID < b.ID; });
+}
+
+} // namespace
+
+ExdObject*& cEXD::slot(ExdSlot s) {
+    switch (s) {
+    case ExdSlot::BSZIP:
+        return PCBSZIP;
+    case ExdSlot::XLS:
+        return PCXLS;
+    case ExdSlot::DBF:
+        return PCDBF;
+    case ExdSlot::UNARJ:
+        return PCUNARJ;
+    case ExdSlot::CAB:
+        return PCCAB;
+    case ExdSlot::H349P:
+        return PCEXD_349P;
+    case ExdSlot::DIVBK:
+        return PCEXD_DIVBK;
+    case ExdSlot::H4077U:
+        return PCEXD_4077U;
+    case ExdSlot::BG:
+        return PCEXD_BG;
+    case ExdSlot::MPSO:
+        return PCEXD_MPSO;
+    case ExdSlot::EMAIL:
+        return PCEXD_EMAIL;
+    case ExdSlot::H365P:
+        return PCEXD_365P;
+    case ExdSlot::FTS390P:
+        return PCEXD_FTS390P;
+    case ExdSlot::H440P:
+        return PCEXD_440P;
+    case ExdSlot::H550P:
+        return PCEXD_550P;
+    case ExdSlot::IO:
+        return PCEXD_IO;
+    case ExdSlot::PS:
+        return PCEXD_PS;
+    case ExdSlot::VF:
+        return PCEXD_VF;
+    case ExdSlot::Count:
+        break;
+    }
+    static ExdObject* none = nullptr;
+    return none;
+}
+
+void cEXD::registerObject(ExdSlot s, ObjectMaker make) {
+    makers_[static_cast<int>(s)] = std::move(make);
+}
+void cEXD::registerSettingsHandler(std::function<std::unique_ptr<ExdSettingsHandler>()> make) {
+    makeSettings_ = std::move(make);
+}
+void cEXD::registerCrypto(std::function<std::unique_ptr<ExdCrypto>()> make) {
+    makeCrypto_ = std::move(make);
+}
+void cEXD::registerEngine(std::function<std::unique_ptr<ExdEngine>()> make) {
+    makeEngine_ = std::move(make);
+}
 
 int cEXD::mInit() {
     std::call_once(once_, [this] {
@@ -12,11 +130,185 @@ int cEXD::mInit() {
             DBATYPE = 1;
         if (PICACC.empty())
             PICACC = "@p#####.###.#.#####.######pb";
+        // A utility object gets its owner before its own initialisation (it reads the
+        // settings file from it); a failed initialisation is the object's to report, and the
+        // object stays.
+        auto utility = [this](ExdSlot s) {
+            ExdObject*& ref = slot(s);
+            if (ref || !makers_[static_cast<int>(s)])
+                return;
+            ref = makers_[static_cast<int>(s)]().release();
+            if (!ref)
+                return;
+            ref->PCEXD = this;
+            (void)ref->mInit();
+        };
+        // A handler gets its back reference after its own initialisation; a handler whose
+        // subsystem registered nothing is a plain object.
+        auto handler = [this](ExdSlot s) {
+            ExdObject*& ref = slot(s);
+            if (ref)
+                return;
+            auto& make = makers_[static_cast<int>(s)];
+            ref = make ? make().release() : nullptr;
+            if (!ref)
+                ref = new ExdObject();
+            (void)ref->mInit();
+            ref->PCEXD = this;
+        };
+        if (!PCIO) {
+            PCIO = new tcIO();
+            PCIO->mInit();
+        }
+        utility(ExdSlot::BSZIP);
+        utility(ExdSlot::XLS);
+        utility(ExdSlot::DBF);
+        if (!PCGRP) {
+            PCGRP = new cGRP();
+            PCGRP->mInit();
+        }
+        if (!PCXML) {
+            PCXML = new cXML();
+            PCXML->mInit();
+        }
+        utility(ExdSlot::UNARJ);
+        utility(ExdSlot::CAB);
+        if (!PCQUE) {
+            PCQUE = new cQUE();
+            PCQUE->FHIDEEXT = true;
+            PCQUE->mInit();
+        }
+        // The DER reader and the CryptoAPI binding (with the settings file).
         if (pfCryptoInit)
             pfCryptoInit(*this);
+
+        for (ExdSlot s :
+             {ExdSlot::H349P, ExdSlot::DIVBK, ExdSlot::H4077U, ExdSlot::BG, ExdSlot::MPSO,
+              ExdSlot::EMAIL, ExdSlot::H365P, ExdSlot::FTS390P, ExdSlot::H440P, ExdSlot::H550P})
+            handler(s);
+        if (!PCEXD_DEF) {
+            PCEXD_DEF = makeSettings_ ? makeSettings_().release() : nullptr;
+            if (!PCEXD_DEF)
+                PCEXD_DEF = new ExdSettingsHandler();
+            (void)PCEXD_DEF->mInit();
+            PCEXD_DEF->PCEXD = this;
+        }
+        for (ExdSlot s : {ExdSlot::IO, ExdSlot::PS, ExdSlot::VF})
+            handler(s);
+        if (!PCCRYPTO) {
+            PCCRYPTO = makeCrypto_ ? makeCrypto_().release() : nullptr;
+            if (!PCCRYPTO)
+                PCCRYPTO = new ExdCrypto();
+            PCCRYPTO->PCEXD = this;
+            (void)PCCRYPTO->mInit();
+        }
+        if (!PCENGINE) {
+            PCENGINE = makeEngine_ ? makeEngine_().release() : nullptr;
+            if (!PCENGINE)
+                PCENGINE = new ExdEngine();
+            PCENGINE->PCEXD = this;
+            (void)PCENGINE->mInit();
+        }
+
+        made(PQSIGNEXT);
+        made(PQCRYPTEXT);
+        if (!PQDEFSTEPS) {
+            made(PQDEFSTEPS);
+            (void)mFill_qDefSteps(0);
+        }
+        if (!PQSTEPS) {
+            made(PQSTEPS);
+            (void)mFillStepKinds(0);
+        }
+        if (!PQTYPE_GROUP)
+            fillCodes(*made(PQTYPE_GROUP), {{0, "незадано"},
+                                            {1, "Отчеты ЦБ"},
+                                            {2, "Отчеты ЦБ ВК"},
+                                            {3, "ФСФМ"},
+                                            {4, "ФНС"},
+                                            {5, "ФТС"},
+                                            {6, "Файлы для КО"},
+                                            {99, "Прочие"}});
+        if (!PQTYPE) {
+            made(PQTYPE);
+            (void)PCEXD_DEF->mFillFormTypes();
+        }
+        if (!PQTYPEGF)
+            fillCodes(*made(PQTYPEGF), {{0, "- незадано"},
+                                        {1, "365П - исходящие"},
+                                        {2, "ФТС ПС"},
+                                        {3, "ФНС счета"},
+                                        {6, "365П - входящие"},
+                                        {8, "ФТС ГТД"}});
+        if (!PQTYPEPERIOD) {
+            static const struct {
+                int32_t id;
+                const char* text;
+                int32_t cls;
+            } rows[] = {{0, "- незадано", 99},
+                        {1, "Ежедневная", 1},
+                        {2, "Ежемесячная", 4},
+                        {3, "Квартальная", 5},
+                        {4, "Годовая", 7},
+                        {5, "Декадная (1,11,21)", 3},
+                        {6, "Пятидневная", 2},
+                        {7, "Текущая", 1},
+                        {8, "За прошлый месяц (308-П)", 4},
+                        {9, "Следующий квартал", 5},
+                        {10, "Полугодовая", 6}};
+            Queue<tqPeriod>& q = *made(PQTYPEPERIOD);
+            for (const auto& r : rows) {
+                tqPeriod p;
+                p.ID = r.id;
+                p.SZDESC = r.text;
+                p.LFLAG = r.cls;
+                q.add(p);
+            }
+            q.sortBy([](const tqPeriod& a, const tqPeriod& b) { return a.ID < b.ID; });
+        }
+        made(PQAUTO);
+        made(PQLOG);
+        made(PQBRANCH);
+        made(PQ311_TF2);
+        made(PQZN_EXD_AF);
+        FLOG = 1;
+        SZLOGPATH = "log";
         INITED = 1;
     });
     return 0;
+}
+
+// ---- Journal lock and deferred messages
+// ----------------------------------------------------------
+
+namespace {
+thread_local int tlsJournalDepth = 0;
+}
+
+cEXD::JournalLock::JournalLock(cEXD& e) : e_(e) {
+    e_.journalMutex_.lock();
+    ++tlsJournalDepth;
+}
+
+cEXD::JournalLock::~JournalLock() {
+    std::vector<std::pair<std::string, std::string>> shown;
+    if (--tlsJournalDepth == 0) {
+        // End open walks so that no read stays pinned on a file between operations.
+        for (auto& f : e_.files_)
+            if (f)
+                f->release();
+        shown.swap(e_.pending_);
+    }
+    e_.journalMutex_.unlock();
+    for (auto& [caption, text] : shown)
+        message(caption, text, Icon::Error);
+}
+
+void cEXD::say(std::string_view caption, std::string_view text) {
+    if (tlsJournalDepth > 0)
+        pending_.emplace_back(std::string(caption), std::string(text));
+    else
+        message(caption, text, Icon::Error);
 }
 
 } // namespace tq

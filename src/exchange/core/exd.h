@@ -4,21 +4,125 @@
 //
 // Start-up gives the object only what the frame and the command line decide (the settings
 // file and the automatic-recognition start); everything else is created by mInit on first use.
+//
+// The journal: eight data files, one handle each for the whole process, opened on first use.
+// Every journal operation runs whole under the one journal lock; message boxes an operation
+// raises are shown after the lock is released, so no box is ever up while the journal is held.
 #pragma once
 
+#include "exchange/core/exd_arj_writer.h"
+#include "exchange/core/exd_crypto.h"
+#include "exchange/core/exd_engine.h"
+#include "exchange/core/exd_lists.h"
+#include "exchange/core/exd_object.h"
+#include "exchange/core/exd_odbc.h"
+#include "exchange/core/exd_settings_handler.h"
+#include "exchange/core/exd_zip.h"
+#include "exchange/core/journal_records.h"
 #include "platform/fixed_text.h"
+#include "platform/isam/isam_file.h"
+#include "platform/queue.h"
 
+#include <array>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace tq {
 
+namespace fs {
+class File;
+}
+class tcIO;
+class cGRP;
+class cQUE;
+class cXML;
 class cCrypt32;
 class cDER;
 class tcWBotho;
+class StatusWindow;
+
+// One unpacked member of a group archive: its name, data, date and time.
+struct tqGroupMember {
+    std::string name;
+    std::string data;
+    int32_t date = 0;
+    int32_t time = 0;
+};
+// The sender and date a bank ESDT receipt names.
+struct tqEsdtIdentity {
+    std::string regn;
+    std::string fil;
+    int32_t date = 0;
+};
+using EsdtReader = std::function<int(std::string_view text, tqEsdtIdentity& out)>;
+
+// One file order: 1 copy, 2 move, 3 delete.
+struct tqFileOrder {
+    cstring<255> SZFN1;
+    cstring<255> SZFN2;
+    int32_t LACTION = 0;
+};
+
+// One file of a run's file list, with its contents.
+struct tqRunFile {
+    cstring<255> STR;
+    int32_t LEVEL = 0;
+    int32_t ID = 0;
+    int32_t STYLE1 = 0; // 2 or 3: an error was found on the file
+    cstring<255> SZNAME;
+    cstring<40> SZEXT;
+    int32_t LSIZE = 0;
+    int32_t LDATE = 0;
+    int32_t LTIME = 0;
+    cstring<120> SZDESC;
+    cstring<512> SZFN;
+    int32_t LTYPE = 0; // 1 and 3 are never signed or encrypted
+    std::string data;  // the file's current contents
+    int32_t LPSIZE = 0;
+};
+
+// What a receipt entry brings of a new second receipt.
+struct tqSecondReceipt {
+    int32_t LTYPE = 0;
+    int32_t FOK2 = 0;
+    std::string SZRESULTAT2, SZFILE2, SZDTMG, SZBUFF2;
+};
+
+// The sub-objects that higher subsystems build and register (see ExdObject).
+enum class ExdSlot {
+    BSZIP,
+    XLS,
+    DBF,
+    UNARJ,
+    CAB, // utility objects
+    H349P,
+    DIVBK,
+    H4077U,
+    BG,
+    MPSO,
+    EMAIL,
+    H365P,
+    FTS390P,
+    H440P,
+    H550P,
+    IO,
+    PS,
+    VF, // handlers
+    Count
+};
 
 class cEXD {
 public:
+    cEXD();
+    ~cEXD();
+    cEXD(const cEXD&) = delete;
+    cEXD& operator=(const cEXD&) = delete;
+
     // Runs once (later calls return 0 at once); safe from any thread. Returns 0.
     int mInit();
 
@@ -32,17 +136,580 @@ public:
     int32_t TAUTOPARSETIMEUNTIL = 0;
     cstring<256> PICACC; // display picture of 20-digit account numbers
 
-    // ---- Cryptography objects ---------------------------------------------------------------
-    // Made by the cryptography library, which sits above the exchange core and registers
-    // `pfCryptoInit` at start-up; mInit calls it. The Verba-OW binding is made when first
-    // needed (exdWBotho in crypto/exd_crypto.h).
+    // ---- Run state ------------------------------------------------------------------------
+    int32_t LTIMER = 0;
+    int32_t FXLS = 0;
+    int32_t FLOG = 0;
+    cstring<255> SZLOGPATH;
+    int32_t FWBOTHOERROR = 0;
+    uint8_t EMAILTHREAD = 0;
+
+    // ---- Utility objects (created by mInit) ------------------------------------------------
+    tcIO* PCIO = nullptr;
+    cGRP* PCGRP = nullptr;
+    cXML* PCXML = nullptr;
+    cQUE* PCQUE = nullptr;
+    // Bindings of the archive and crypto subsystems: created from their registered makers,
+    // null when the program registered none.
+    ExdObject* PCBSZIP = nullptr;
+    ExdObject* PCXLS = nullptr;
+    ExdObject* PCDBF = nullptr;
+    ExdObject* PCUNARJ = nullptr;
+    ExdObject* PCCAB = nullptr;
+    // Cryptography objects: made by the cryptography library, which sits above the exchange
+    // core and registers `pfCryptoInit` at start-up; mInit calls it. The Verba-OW binding is
+    // made when first needed (exdWBotho in crypto/exd_crypto.h).
     cCrypt32* PCCRYPT32 = nullptr;
     cDER* PCDER = nullptr;
     tcWBotho* PCWBOTHO = nullptr;
     static inline void (*pfCryptoInit)(cEXD&) = nullptr;
+    // Signing and encryption services and the processing engine's services: a plain object
+    // (every service "not available") when nothing is registered.
+    ExdCrypto* PCCRYPTO = nullptr;
+    ExdEngine* PCENGINE = nullptr;
+
+    // ---- Regulator handler objects (created by mInit; plain objects until registered) ------
+    ExdObject* PCEXD_349P = nullptr;
+    ExdObject* PCEXD_DIVBK = nullptr;
+    ExdObject* PCEXD_4077U = nullptr;
+    ExdObject* PCEXD_BG = nullptr;
+    ExdObject* PCEXD_MPSO = nullptr;
+    ExdObject* PCEXD_EMAIL = nullptr;
+    ExdObject* PCEXD_365P = nullptr;
+    ExdObject* PCEXD_FTS390P = nullptr;
+    ExdObject* PCEXD_440P = nullptr;
+    ExdObject* PCEXD_550P = nullptr;
+    ExdSettingsHandler* PCEXD_DEF = nullptr;
+    ExdObject* PCEXD_IO = nullptr;
+    ExdObject* PCEXD_PS = nullptr;
+    ExdObject* PCEXD_VF = nullptr;
+
+    // ---- Registration (the program, before the first mInit) --------------------------------
+    using ObjectMaker = std::function<std::unique_ptr<ExdObject>()>;
+    void registerObject(ExdSlot slot, ObjectMaker make);
+    void registerSettingsHandler(std::function<std::unique_ptr<ExdSettingsHandler>()> make);
+    void registerCrypto(std::function<std::unique_ptr<ExdCrypto>()> make);
+    void registerEngine(std::function<std::unique_ptr<ExdEngine>()> make);
+    ExdObject*& slot(ExdSlot s);
+
+    // ---- Shared lists ----------------------------------------------------------------------
+    Queue<tqExdKey>* PQSIGNEXT = nullptr;
+    Queue<tqExdKey>* PQCRYPTEXT = nullptr;
+    Queue<tqDefStep>* PQDEFSTEPS = nullptr;
+    Queue<tqStepKind>* PQSTEPS = nullptr;
+    Queue<tqCode>* PQTYPE_GROUP = nullptr;
+    Queue<tqFormType>* PQTYPE = nullptr;
+    Queue<tqCode>* PQTYPEGF = nullptr;
+    Queue<tqPeriod>* PQTYPEPERIOD = nullptr;
+    Queue<tqAuto>* PQAUTO = nullptr;
+    Queue<tqLog>* PQLOG = nullptr;
+    Queue<tqBranch>* PQBRANCH = nullptr;
+    Queue<tq311Bal>* PQ311_TF2 = nullptr;
+    Queue<ZN_EXD_AF>* PQZN_EXD_AF = nullptr;
+
+    // ---- Settings (section "EXD", loaded by the settings module) ----------------------------
+    // transport
+    cstring<11> SZTRANSPORTTYPE;
+    cstring<255> SZREX400_RECEIVE, SZREX400_SEND, SZREX400_FILEMASK, SZPSD_RECEIVE, SZPSD_SEND,
+        SZUTA_RECEIVE, SZUTA_SEND;
+    int32_t FUTA_PATHNOTADDSENDTO = 0;
+    cstring<255> SZASTRANETPATH, SZASTRAPATH;
+    cstring<81> SZASTRAEXE;
+    cstring<128> SZASTRAEXE_PARAM;
+    cstring<31> SZASTRAMAILBOX, SZASTRAUSER, SZASTRAS, SZASTRAR;
+    // work and archive folders
+    cstring<255> SZBASEDIR, SZMASKSAVEDIR, SZMASKSAVEDIRFSFM, SZMASKSAVEDIRFSFM_REFUSE, SZSAVEDIR,
+        SZSAVEDIR_CURRFSFM;
+    // Verba-OW keys of the Bank of Russia exchange
+    cstring<255> SZVERBACODE, SZVERBASIGN, SZVERBACODEFOR, SZVERBAVIRTUALDISK;
+    int32_t FUSEVDFORSIGN = 0, FVDCURR = 0;
+    cstring<31> SZVDCURR_DISK;
+    cstring<255> SZVDCURR_PATH;
+    cstring<31> SZVD;
+    // financial monitoring
+    cstring<255> SZKFMPATH;
+    cstring<31> SZKFMVDISK, SZKFMCODEBY, SZKFMCODEFOR;
+    cstring<2> SZKFMCODEASFILE;
+    // tax service
+    cstring<255> SZCOPYFNSTO, SZCOPYFNS211TO, SZVERBASIGNFNS, SZBASEDIRFNS, SZFNSPATH;
+    cstring<31> SZFNSVDISK, SZFNSCODEBY, SZFNSCODEFOR;
+    cstring<2> SZFNSCODEASFILE;
+    cstring<255> SZFNSSAVEPATH, SZFNS211SAVEPATH;
+    // customs and currency control
+    cstring<255> SZCOPYFTSTO, SZCOPYFTSFNSEITO, SZCOPYFTSFNSKRTO, SZCOPYFTSFNSUVTO, SZVERBASIGNFTS,
+        SZBASEDIRFTS, SZFTSPATH;
+    cstring<31> SZFTSVDISK, SZFTSCODEBY, SZFTSCODEFOR, SZVBKCODEFOR;
+    cstring<2> SZFTSCODEASFILE;
+    int32_t FFTSCODEANDFORSENDER = 0;
+    cstring<255> SZFTSSAVEPATH;
+    int32_t FFSFMCODEANDFORSENDER = 0, FFNSCODEANDFORSENDER = 0;
+    cstring<255> SZFTSBGSAVEPATH, SZFTSBGCOPYTO, SZFTS_GTD_SAVEPATH;
+    int32_t LTYPEPOVK = 0;
+    cstring<255> SZCOPYFTS_GTD_TOVK;
+    int32_t FGENFTS_GTD_FDT = 0, FPRINTFTS_GTD_LIST = 0, FFTS_GTD_ADDTBSVK = 0;
+    // 365-P and 390-P filing
+    cstring<255> SZFNS_365P_SAVEPATH, SZCOPYFNS365PTO;
+    int32_t FCOPYIZVTOABS = 0, FCOPYKWTTOABS = 0, FGENPB1 = 0;
+    cstring<255> SZGENPB1_PATH;
+    int32_t F365P_PRINTONLYORIGINMESSAGE = 0, FPRINTORIGIN = 0;
+    cstring<255> SZCKKI_SAVEPATH;
+    int32_t FCB_XML_PRINT_TEST = 0;
+    cstring<255> SZFTS_390P_SAVEPATH, SZCOPYFTS390PTO;
+    int32_t FCOPYFTS390IZVTOABS = 0, FCOPYFTS390KVTTOABS = 0, FGENFTS390PB1 = 0;
+    cstring<255> SZGENFTS390PB1_PATH;
+    int32_t F390P_PRINTONLYORIGINMESSAGE = 0;
+    // numbering
+    cstring<31> SZNSEND;
+    cstring<13> SZNSEND2;
+    cstring<31> SZNUMFORMFORMAT, SZCODEFORMAT;
+    // bank identity
+    cstring<64> SZPERSON;
+    cstring<31> SZGNI, SZBANKBIC, SZBANKREGN, SZNUMFIL;
+    cstring<61> SZSP;
+    cstring<255> SZPERSONS, SZBANKNAME, SZBANKFIO1, SZBANKFIO2;
+    // key generation
+    cstring<255> SZLICPATH, SZGENPATH;
+    cstring<64> SZGENFIO, SZGENKEYNUMS, SZGENSIGNNUMS;
+    cstring<255> SZGENTUNAME;
+    // other receivers
+    cstring<255> SZCRYPATH;
+    cstring<31> SZCRYCODERECEIVER;
+    cstring<255> SZDITPATH;
+    cstring<31> SZDITCODERECEIVER;
+    // options
+    int32_t FNEWES = 0, FSAVEEXT_SKIPSOURCEREPORT = 0, FSAVEEXT_SKIPXMLSOURCEREPORT = 0,
+            FSAVEEXT_SKIPCBXMLTXT = 0, FUNLOADKEYS = 0;
+    cstring<255> SZCOPYKVTTO;
+    int32_t FSKIPZIPKVT = 0, FUSEGZIP = 0;
+    cstring<64> SZTRANSFER;
+    int32_t FUSEINTERNALARJ = 0, FLOWREGISTERTRNFILE = 0, F365P_PREFIX3_TO_PB2 = 0, FPRINTWMF = 0;
+    cstring<255> SZPRINTWMFPATH;
+    int32_t FPRINTWMFNOW = 0;
+    cstring<255> SZFNSPSSAVEPATH;
+    int32_t FSKIPUSING_KVT_TPS = 0, FFSFM_NEW = 0;
+    cstring<255> SZCOPYRFM_349P_TO, SZSAVEPATHRFM_349P_TO;
+    int32_t F349P_GENKRFM = 0;
+    cstring<255> SZCOPYFSFM_407P_TO, SZSAVEPATHFSFM_407P_TO;
+    int32_t FSIGNKFMA = 0;
+    cstring<255> SZBASEDIRKFMA;
+    cstring<13> SZVERBASIGNKFMA;
+    int32_t FUTA_KLIKOTXTKEEPFN = 0;
+    cstring<255> SZCOPYFM_443_TO, SZSAVEPATHFM_443_TO;
+    int32_t FFM443_FOLDISARJNAME = 0, FSKIPNONACTIVE = 0, FSKZI = 0;
+    cstring<255> SZEXD_XML_SZPATHTOTU, SZEXD_XML_SZPATHFROMTU;
+    int32_t FEXD_XML_ADD_TPSOD = 0, FEXD_XML_STATUS = 0;
+
+    // ---- Current file (set by a step or a receipt handler; read by the template expander) ---
+    cstring<31> SZSAVEDEXT;
+    cstring<255> SZSELECTEDFILE;
+    int32_t LSELECTEDFILE = 0;
+    cstring<2> SZSELECTEDFILE6;
+    cstring<255> SZFNSAVE, SZSAVEPATH, SZFULLNAME;
+    int32_t SFDATE = 0, SFTIME = 0, SFSIZE = 0;
+
+    // ---- Journal ---------------------------------------------------------------------------
+    cstring<255> SZPATH; // data folder of the journal files
+    int32_t PFILEACCESS = 0;
+    int32_t FOPENED_LIST = 0, FOPENED_STEPS = 0, FOPENED_SENT = 0, FOPENED_SENT_EI = 0,
+            FOPENED_KVT = 0, FOPENED_GF = 0, FOPENED_AF = 0, FOPENED_GR = 0;
+
+    // ---- Log -------------------------------------------------------------------------------
+    int32_t HLOG = 0; // 1 while the day's log file is open
+
+    // ---- Settings access -------------------------------------------------------------------
+    // Initialises the object, then has the settings handler read the catalogue.
+    int mLoadSettings();
+    int mSettingsWindow();
+    int mFillStepKinds(int32_t flag);
+    int mFill_qDefSteps(int32_t flag);
+    int mGetIniValue(std::string_view key, std::string_view def, std::string_view description,
+                     char* out, std::size_t size);
+    std::string mGetIniValue(std::string_view key, std::string_view def,
+                             std::string_view description = {});
+    int mPutIniValue(std::string_view key, std::string_view value);
+
+    // ---- Template tokens -------------------------------------------------------------------
+    // Expands the tokens of the text in place (cut to size - 1). formRef: a form ID, 0 for no
+    // form, -type for a form type without a form. flags: 1 automatic mode, 2 the XML send-to
+    // folder. date: the report date (0: today). Returns 0.
+    int mExpandTokens(char* text, std::size_t size, int32_t formRef, int32_t flags, int32_t date);
+    std::string mExpandTokens(std::string_view text, int32_t formRef, int32_t flags, int32_t date,
+                              std::size_t size = 255);
+
+    // ---- Transport kinds and tools -----------------------------------------------------------
+    struct TransportTab {
+        bool known = false; // false: an unknown kind leaves the tab as it is
+        std::string tabText;
+        std::string commandLine; // the Astra command line, empty for the other kinds
+        bool astraButton = false;
+    };
+    TransportTab mTransportTab() const;
+    // The archiver program (setting "szArjProgram", default the system's arj).
+    std::string mArjProgram();
+    // Loads the settings and checks the outside tools; 0 when the archiver is there.
+    int mCheckTools();
+    // 1 and the facts of the one entry the path (wildcards allowed) matches; otherwise 0.
+    int mGetFileInfo(std::string_view path, int32_t& date, int32_t& time, int32_t& size,
+                     uint32_t& attrib);
+    // The rights hook: 0 allows. This workstation keeps no rights.
+    int mCheckAccess(std::string_view operation, std::string_view object);
+
+    // ---- Account key, sent text, names, bank identity, run messages, periods ---------------
+    // 0 when the account's control key is right, 1 when not; out gets the corrected account.
+    int mCheckAccountKey(std::string_view account, std::string_view bic, char* out,
+                         std::size_t size);
+    int mSplitSentStr(std::string_view text, std::string* part1, std::string* part2,
+                      std::string* part3, std::string* part4);
+    static std::string mShortOrgName(std::string_view name);
+    int mShortOrgName(std::string_view name, char* out, std::size_t size);
+    enum class BankIdentity {
+        NumFil,
+        NumFil8,
+        SlashNumFil,
+        SlashNumFil4,
+        SlashNumFilN,
+        UnderNumFil
+    };
+    std::string mBankIdentity(BankIdentity shape) const;
+    int mBankRegnNumFil(char* out, std::size_t size);
+    int mBankRegnNumFil8(char* out, std::size_t size);
+    int mBankRegnSlashNumFil(char* out, std::size_t size);
+    int mBankRegnSlashNumFil4(char* out, std::size_t size);
+    int mBankRegnSlashNumFilN(char* out, std::size_t size);
+    int mBankRegnUnderNumFil(char* out, std::size_t size);
+    int mOpenFormWindowByType(int32_t formId, int32_t formType);
+    int mQLogC(Queue<tqRunMsg>& list, std::string_view text);
+    int mQLog(Queue<tqRunMsg>& list, std::string_view text);
+    static int32_t mGetPeriodDate(int32_t date, int32_t kind);
+    int mGetFileDateTime(std::string_view path, int32_t& date, int32_t& time);
+
+    // ---- Archive folders, date paths and file names -----------------------------------------
+    int mRunFile2Arh(const Queue<tqFileOrder>& orders, Queue<tqRunMsg>& runLog);
+    // folder + yyyy\mm\dd\ (expanded for the date); 0 and an empty path for an empty folder.
+    int mGetDatePath(std::string& folder, int32_t date, std::string& path);
+    int mGetDatePathRaw(std::string& folder, int32_t date, std::string& path);
+    int mKVT_TestArcPath(std::string& out, int32_t formId, std::string_view dateText);
+    // Gives a received receipt a unique ".kvt" name in its folder: 0, or -1.
+    int mRenameToKVT(std::string_view fullName);
+    int mGetFSFMArhMask(int32_t formId, std::string& out);
+    static int mGetFSFMFileKind(std::string_view path);
+    static int mCutQuoted(std::string& text);
+
+    // ---- The run's file list ---------------------------------------------------------------
+    // Signs, then encrypts, every file of the list that has contents and is not of kind 1 or 3
+    // (parameters as the step's szParam1 and szParam2 lay them out). 0 done; -2 no signing
+    // key, -3 signing failed, -4 no encryption key, -5 encryption failed.
+    int mHandleList_ARJ_v2(std::string_view signParams, int32_t reportDate, int32_t formId,
+                           Queue<tqRunFile>& list, std::string_view cryptParams);
+    int mFree_qRunBuffers(Queue<tqRunFile>& list);
+    // A stored ARJ archive in memory of every file of the list that has contents: 0, or -2
+    // when no archive came out.
+    int mArchiveListInMem(const Queue<tqRunFile>& list, std::string_view archiveName,
+                          std::string& archive);
+    ExdArjWriter* PCARJ = nullptr;
+    void registerArjWriter(std::function<std::unique_ptr<ExdArjWriter>()> make);
+
+    // ---- Automatic-send scan and zip copies -------------------------------------------------
+    // Lists, for every form marked for automatic sending, the files its "FNMaskAuto" matches
+    // (nothing is run or sent). Returns 0.
+    int mAutoSendScan(const Queue<ZN_EXDList>& forms, std::vector<std::string>* found = nullptr);
+    // Adds a file to a zip archive (created when missing): 1 when it is in the archive, 0 not.
+    int mAddFileToZip(std::string_view zipName, std::string_view storedName, std::string_view file);
+    ExdZip* PCZIP = nullptr;
+    void registerZip(std::function<std::unique_ptr<ExdZip>()> make);
+
+    // ---- A window's forms list -----------------------------------------------------------
+    // 1 and the entry of that ID, else 0 and a cleared record.
+    static int mGetForm_FromQueue(const Queue<ZN_EXDList>& forms, ZN_EXDList& rec, int32_t id);
+    // The first form of the type in the list, active or not; ID 0 and an empty text when none.
+    static int mGetFormByType_Q(const Queue<ZN_EXDList>& forms, int32_t lType, int32_t& id,
+                                int32_t& lFlag, int32_t option, char* text, std::size_t size);
+    // Lets the operator choose the folder part of a path setting that goes on with tokens.
+    static int mSelectFolder_Mask(std::string& setting);
+    int mFree_qRunBuffers2(Queue<tqRunFile>& list);
+
+    // ---- Status window ---------------------------------------------------------------------
+    int32_t FUSEWSTATUS = 1; // setting "fUseWStatus"
+    int32_t PWSTATUS = 0;    // 1 while the window exists
+    int32_t FWSTATUS = 0;
+    int32_t ESTATUS1 = 0, ESTATUS2 = 0, EPROGRESS1 = 0, EPROGRESS2 = 0;
+    int32_t LINDEX1 = 0, LINDEX2 = 0;
+    enum class StatusProp { Text, Hide, RangeHigh, Progress };
+    int mWStatus_Open();
+    int mWStatus_Close();
+    int mWStatus_SetProp(int32_t control, StatusProp prop, std::string_view text);
+    int mWStatus_SetPropC(int32_t control, StatusProp prop, std::string_view text);
+    int mWStatus_SetPropLong(int32_t control, StatusProp prop, int32_t value);
+    int mWStatus_Step(std::string_view text);
+
+    // ---- Receipt status and receipt operations ----------------------------------------------
+    struct KvtStatus {
+        std::string SZSTATUS;
+        int32_t LSTATUS = 0;
+        int32_t styles[8] = {}; // LSTYLE01 .. LSTYLE08
+    };
+    // The status text, code and column styles of a receipt entry's two receipt results.
+    static KvtStatus mFill_SentStatus(int32_t FOK1, int32_t FOK2);
+    int mSetKVTType(int32_t id, int32_t lTypeKVT);
+    int mDeleteKVT(int32_t id);
+    // Deletes a sent record after all its receipts; 1 done.
+    int mDeleteSentWithKVT(int32_t id);
+    // Makes the entry's new second receipt the main one of its sent record (the sent list holds
+    // that record, the receipt list its stored receipts); 1 done.
+    int mZN_EXDKVT_Update_lTypeKVT(const tqSecondReceipt& entry, const Queue<ZN_EXDSent>& sent,
+                                   Queue<tqKvtText>& receipts);
+
+    // ---- Archives through the archiver -------------------------------------------------------
+    // Archives the files of the entries marked "*" (mark, path); 1 and the archive's bytes, or
+    // 0.
+    int mArjMarkedFilesToMem(std::string_view archiveName,
+                             const std::vector<std::pair<std::string, std::string>>& entries,
+                             std::string& archive);
+    // Writes the files into the tools folder and has the archiver pack them into volumes of
+    // volumeKb kilobytes; the volumes found ("tools\name.A??") go to `volumes`. 0 done, -1 the
+    // list file could not be written, -2 the archiver could not be started, -3 a bad archive
+    // name, -4 the archiver reported a failure.
+    int mMakeArjFromList_v3(std::string_view archiveName, int32_t volumeKb, Queue<tqRunMsg>& runLog,
+                            const std::vector<tqGroupMember>& files,
+                            std::vector<std::string>& volumes);
+
+    // ---- Extension ODBC connection ---------------------------------------------------------
+    ExdOdbc* PCODBC_EXT = nullptr;
+    int32_t FODBC_EXT = 0;
+    cstring<128> SZODBC_SP;
+    void registerOdbc(std::function<std::unique_ptr<ExdOdbc>()> make);
+    int mODBC_Ext_Load();
+    int mODBC_Ext_Load_Settings();
+    int mODBC_Ext_Test();
+    // The secrets file beside the settings file (passwords and keys; mode 0600).
+    std::string mSecretsFile() const;
+
+    // ---- Default forms ---------------------------------------------------------------------
+    // Offers the default forms when the forms list is empty and rewrites the forms file from
+    // the list; 0 done, otherwise the failure (nothing of the journal touched).
+    int mFillDefaultForms(Queue<ZN_EXDList>& forms);
+    int mDefSteps(Queue<ZN_EXDStep>& steps, int32_t idList, int32_t options);
+
+    // ---- Gzip ------------------------------------------------------------------------------
+    // Largest unpacked size taken from a gzip file or block.
+    static constexpr std::size_t kGzipMaxSize = 512u << 20;
+    // Replaces a gzip block by its unpacked data: 1 done, -4 not gzip data, 0 other failures
+    // (the block then unchanged).
+    int mUnGZipBuff(std::string& block, std::size_t cap = kGzipMaxSize);
+    // Unpacks a gzip file in place, keeping the packed file as path + ".gz": 0, or the
+    // failure code; one run-message entry per call.
+    int mUnGZipFile(std::string_view path, Queue<tqRunMsg>& messages);
+
+    // ---- Exchange log and run log ----------------------------------------------------------
+    int mLog(std::string_view text, int32_t level = 1);
+    int mWriteLog(std::string_view text, int32_t level = 1);
+    int mQLog2File(const Queue<tqRunMsg>& messages, int32_t formId, int32_t runDate,
+                   std::string_view formName);
+
+    // ---- Opening, creating and rebuilding the journal --------------------------------------
+    int mSetDataPath();
+    // The journal folder: SZPATH + SZBANKREGN + SZNUMFIL + "\".
+    std::string mJournalFolder();
+    // The common opener: 0 open (or already open), 47 another layout, -1 folder, -2 create,
+    // -4 other failures.
+    int mOpenFile(int file);
+    int mCreateFile(int file);
+    int mOpenFile_List();
+    int mOpenFile_Steps();
+    int mOpenFile_Sent();
+    int mOpenFile_KVT();
+    int mOpenFile_GF();
+    int mOpenFile_AF();
+    int mOpenFile_GR();
+    int mOpenFile_Sent_EI();
+    int mOpenFiles();
+    int mCloseFiles();
+    int mRemake_dbEXDList(std::string_view fileName);
+    int mRemake_dbEXDSteps(std::string_view fileName);
+    int mRemake_dbEXDSent(std::string_view fileName);
+    int mRemake_dbEXDKVT(std::string_view fileName);
+    int mRemake_dbEXDAF(std::string_view fileName);
+    int mBuild_Sent_EI();
+    // Creates a journal file in its older layout (replacing the file), with the journal's
+    // owner password, and returns it open: fixtures and the test-support tool use it.
+    std::unique_ptr<isam::IsamFile> mCreateOlderFile(int file);
+    // The data file's full name (folder + base name + ".sqlite").
+    std::string mJournalPath(int file);
+    // The open handle of a journal file (null while it is closed); for the journal's own
+    // operations and tools, under the journal lock.
+    isam::IsamFile* journal(int file) { return files_[file].get(); }
+
+    // ---- Forms and steps -------------------------------------------------------------------
+    int mFill_qList(Queue<ZN_EXDList>& q);
+    int mFill_qList_ByID(int32_t id, Queue<ZN_EXDList>& q);
+    int mGet_EXDList_rec(ZN_EXDList& rec, int32_t id);
+    int mGetFormByType(int32_t lType, int32_t& id, int32_t& lFlag, int32_t option, char* text,
+                       std::size_t size);
+    int mGetFormByType_Short(int32_t lType, int32_t& id, int32_t option, char* text,
+                             std::size_t size);
+    int mGetFormFN_ByType(int32_t lType, int32_t& id, char* szFN, std::size_t size);
+    int mGetFormByNumForm(std::string_view szNumForm, int32_t& id, int32_t option, char* text,
+                          std::size_t size);
+    int mGetSteps(Queue<ZN_EXDStep>& q, int32_t idList);
+    int mFill_qSteps(Queue<ZN_EXDStep>& q, int32_t idList, int32_t defaultMode);
+    int mFill_qActiveSteps(Queue<ZN_EXDStep>& q, int32_t idList);
+    int mGetLoadStepMask(int32_t idList, char* out, std::size_t size);
+    int mFill_qSteps_ByKind(Queue<ZN_EXDStep>& q, int32_t idList, int32_t lStep);
+
+    // ---- Sent records ----------------------------------------------------------------------
+    int32_t mAdd_EXDSent(int32_t idList, int32_t lCtrlSum, std::string_view szKVT3_FN,
+                         std::string_view szStr, int32_t idGF, std::string_view szSignBy,
+                         std::string_view DTMF, std::string_view DTMO, std::string_view RNKO,
+                         std::string_view OKUD);
+    int32_t mAdd_EXDSent_Short(int32_t idList, int32_t lCtrlSum, int32_t idGF,
+                               std::string_view szSignBy, std::string_view DTMF,
+                               std::string_view DTMO, std::string_view RNKO, std::string_view OKUD);
+    int32_t mAdd_EXDSent_Rec(const ZN_EXDSent& rec);
+    int32_t mFind_EXDSent(std::string_view OKUD, int32_t lCtrlSum, std::string_view DTMF,
+                          std::string_view DTMO, std::string_view RNKO);
+    int32_t mFindPrevSent(std::string_view OKUD, std::string* szTIED1, std::string* DTMR,
+                          int32_t options, std::string& DTMO, std::string_view RNKO);
+    int32_t mFindPrevSent_Short(std::string_view OKUD, int32_t options, std::string_view DTMO,
+                                std::string_view RNKO);
+    int32_t mFindPrevSent_DTMO(std::string_view OKUD, int32_t* idList, int32_t options,
+                               std::string_view DTMO, std::string_view RNKO);
+    int32_t mFindPrevSent_DTMO_Short(std::string_view OKUD, int32_t options, std::string_view DTMO,
+                                     std::string_view RNKO);
+    int32_t mFindPrevSent_List(std::string_view OKUD, int32_t status, int32_t idList,
+                               std::string_view RNKO);
+    int32_t mFindPrevSent_DTMO_List(std::string_view OKUD, int32_t status, int32_t idList,
+                                    std::string_view DTMO, std::string_view RNKO);
+    int32_t mFindPrevSent_InDateRange(std::string_view OKUD, int32_t ctrlSum, int32_t upperDate,
+                                      int32_t lowerDate, std::string_view RNKO);
+    int32_t mFindFirstOpenSent(std::string_view OKUD, std::string* szTIED1, std::string* DTMR,
+                               int32_t options, std::string& DTMO, std::string_view RNKO);
+    int32_t mFindSent_ListDTMR(int32_t idList, std::string_view DTMR, int32_t status);
+    int mGet_EXDSent_ByID(ZN_EXDSent& rec, int32_t id);
+    int mGet_EXDSent_Str(int32_t id, std::string& out);
+    int32_t mGet_ID_GF_by_ID_Sent(int32_t id);
+    int32_t mGetFormOfSent(int32_t id, int32_t& idList, std::string& formName);
+    int mFill_qSent_ByID(int32_t id, Queue<ZN_EXDSent>& q);
+    int mFill_qSent_By_ID_GF(int32_t idGF, Queue<ZN_EXDSent>& q);
+    int mFill_qSent_By_szGF(std::string_view name, Queue<ZN_EXDSent>& q);
+    int mUpdate_EXDSent(int32_t id, std::string_view DTMR, int32_t lStatus, std::string_view szStr,
+                        std::string_view szTIED2, std::string_view szTIED1,
+                        std::string_view szKVT2_FN, std::string_view szKVT1_FN,
+                        std::string_view DTMG);
+    int mUpdate_EXDSent_KVT1(int32_t id, std::string_view DTMR, std::string_view szTIED1,
+                             std::string_view szKVT1_FN);
+    int mUpdate_EXDSent_DTMR_DTMG(int32_t id, std::string_view DTMR, std::string_view szStr,
+                                  std::string_view szKVT1_FN, std::string_view DTMG);
+    int mUpdate_EXDSent_DTMR(int32_t id, std::string_view DTMR, std::string_view szKVT1_FN);
+    int mUpdate_EXDSent_KVT3(int32_t id, std::string_view szKVT3_FN, std::string_view szStr);
+    int mUpdate_EXDSent_ID_GF(int32_t id, int32_t idGF);
+    int mUpdate_EXDSentRNKO(int32_t id, std::string& RNKO);
+
+    // ---- Receipts, group files, additional fields ------------------------------------------
+    int32_t mSaveKVTFileInDB(int32_t idSent, int32_t lTypeKVT, const tqKvtExtra& extra,
+                             std::string_view text, std::string_view fileName);
+    int32_t mSaveKVTFileInDB_Short(int32_t idSent, int32_t lTypeKVT, std::string_view text,
+                                   std::string_view fileName);
+    int32_t mSaveKVTBinInDB(int32_t idSent, int32_t lTypeKVT, std::string_view data,
+                            std::string_view fileName);
+    int32_t mGetKVTFileFromDB(int32_t idSent, int32_t lTypeKVT, int32_t diagnostic,
+                              tqKvtExtra* extra, std::string& text, std::string& fileName);
+    int32_t mGetKVTFileFromDB_Short(int32_t idSent, int32_t lTypeKVT, std::string& text,
+                                    std::string& fileName);
+    int32_t mGetKVT_FN(int32_t idSent, int32_t lTypeKVT, std::string& fileName);
+    int mGetKVTText_ByID(int32_t id, std::string& text, std::string& reserve);
+    int mFill_qKVT_BySent(int32_t idSent, Queue<tqKvtText>& q);
+    static int mKVT_EncodeText(std::string& text, int mode);
+    static int mKVT_DecodeText(std::string& text, int mode);
+    int32_t mAdd_EXDGF(std::string_view fileName, int32_t date, std::string_view reserve,
+                       int32_t lType);
+    int32_t mAdd_EXDGF_Short(std::string_view fileName, int32_t date, int32_t lType);
+    int32_t mGet_ID_GF_szGF(std::string_view fileName);
+    int32_t mGet_ID_GF_szGF_Type_Short(std::string_view fileName, int32_t lType);
+    int mGet_GF_Name(int32_t id, std::string& fileName);
+    int mFill_qGF_ByID(int32_t id, Queue<ZN_EXDGF>& q);
+    int mPutAF(int32_t lObjectType, int32_t idObject, std::string_view value,
+               std::string_view code);
+    int mGetAF(int32_t lObjectType, int32_t idObject, std::string& value, std::string_view code);
+
+    int mUpdate_EXDSent_Str(int32_t id, std::string_view DTMR, int32_t lStatus,
+                            std::string_view szStr, std::string_view szTIED2,
+                            std::string_view szTIED1, std::string_view szKVT2_FN,
+                            std::string_view szKVT1_FN, std::string_view DTMG);
+    // Every line ended by CR LF; -1 for an empty text.
+    static int mText_LF2CRLF(std::string& text);
+    // Group files with extra values (the reserve text the customs handler makes of them).
+    int32_t mAdd_EXDGF_Group(std::string_view fileName, int32_t date, std::string_view reserve,
+                             int32_t lType);
+    int32_t mGet_ID_GF_szGF_Type(std::string_view fileName, int32_t lType, std::string& reserve);
+    int mUpdate_GF_Dummy(int32_t id, std::string_view reserve);
+    // The receipt of the group the sent record belongs to.
+    int mGetKVT_ByGF(int32_t idSent, int32_t lTypeKVT, std::string& gfName, std::string& DTMF,
+                     std::string& DTMR, std::string& text, std::string& fileName);
+    // Binds the unpacked members of a group archive to sent records. Each member's signatures
+    // are checked before they are removed; a member that fails is logged and not filed. The
+    // receipt reader is the customs handler's. Returns the number of members filed, or a
+    // negative failure.
+    int mRegister_GroupArchive(int32_t idGF, const std::vector<tqGroupMember>& members,
+                               int32_t idList, const EsdtReader& readReceipt);
+
+    // ---- Journal operations ----------------------------------------------------------------
+    int mAddStepsFromQueue(const Queue<ZN_EXDStep>& steps);
+    int mDeleteStepsOfForm(int32_t idList);
+    // Deletes a form with its steps and additional fields, under one transaction.
+    int mDeleteForm(int32_t idList);
+    int mLoad_qAF(Queue<ZN_EXD_AF>& q, int32_t reload);
+    int mLoad_qAF_Own(int32_t reload);
+    int mFind_AF_ByCodeData(int32_t lObjectType, std::string_view code, std::string_view data,
+                            Queue<ZN_EXD_AF>& out);
+    int mFind_AF_ByObject(int32_t lObjectType, int32_t idObject, Queue<ZN_EXD_AF>& out);
+    int mFill_qSent_EI(int32_t idSent, Queue<ZN_EXDSent_EI>& q);
+    int mSent_EI_Set(int32_t idSent, int32_t lCode, std::string_view data);
+    int32_t mSent_EI_Get_ID_Sent(int32_t lCode, std::string_view data);
+    int mUpdate_EXDList(int32_t idList, int32_t date);
+    int mFill_qSent_ByList_inDateRange(int32_t idList, int32_t firstDate, int32_t lastDate,
+                                       Queue<ZN_EXDSent>& q);
+    int mFill_qSent_onOKUD_RNKO_inDateRange(std::string_view OKUD, int32_t flags,
+                                            Queue<ZN_EXDSent>& q, int32_t lastDate,
+                                            int32_t firstDate, std::string_view RNKO);
+
+    // Adds a journal record with the next identifier ("last + 1", never one a deleted
+    // record had); the new identifier, 0 on failure (error code in the file).
+    int32_t addWithNewId(int file, void* rec);
 
 private:
+    class JournalLock;
+    friend class JournalLock;
+    void say(std::string_view caption, std::string_view text); // shown after the lock
+    std::string ownerPassword(int file, std::string_view name);
+    int remake(int file, std::string_view fileName, const char* captions[5]);
+    int openWithRebuild(int file, const char* before, bool doneMessage);
+    // The handle of a journal file, opened through its opener first; null when it cannot open.
+    isam::IsamFile* need(int file);
+
+    std::array<ObjectMaker, static_cast<int>(ExdSlot::Count)> makers_;
+    std::function<std::unique_ptr<ExdSettingsHandler>()> makeSettings_;
+    std::function<std::unique_ptr<ExdCrypto>()> makeCrypto_;
+    std::function<std::unique_ptr<ExdEngine>()> makeEngine_;
+    std::function<std::unique_ptr<ExdOdbc>()> makeOdbc_;
+    std::function<std::unique_ptr<ExdZip>()> makeZip_;
+    std::function<std::unique_ptr<ExdArjWriter>()> makeArj_;
     std::once_flag once_;
+    std::mutex expandMutex_;
+    std::mutex statusMutex_;
+    struct Bar {
+        bool hidden = false;
+        int32_t high = 0;
+        int32_t value = 0;
+    };
+    Bar bars_[2];
+    std::unique_ptr<StatusWindow> status_;
+    std::recursive_mutex journalMutex_;
+    int lockDepth_ = 0;
+    std::vector<std::pair<std::string, std::string>> pending_;
+    std::array<std::unique_ptr<isam::IsamFile>, jfCount> files_;
+    std::mutex logMutex_;
+    std::unique_ptr<fs::File> logFile_;
+    std::string ownerFixed_; // fixed part of the journal's owner password (under the lock)
 };
 
 // The one exchange object of the program.

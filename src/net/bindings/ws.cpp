@@ -139,6 +139,7 @@ int cWS::mStartUp() {
     int rc = WSAStartup(LVERSION, &GWSADATA);
     if (rc == 0) {
         LOADED = 1;
+        showState("Выгрузить WinSock");
         return 0;
     }
     error("ws.mStartUp", "StartUp Error " + std::to_string(rc) + " " + mGetErrorText(rc) +
@@ -152,6 +153,11 @@ int cWS::mStartUp() {
     return -2;
 }
 
+void cWS::showState(std::string_view text) {
+    if (EWINSOCK && APPFRAME)
+        APPFRAME->setButtonText(EWINSOCK, text);
+}
+
 int cWS::mKill() {
     if (INUSE)
         return 0;
@@ -159,6 +165,7 @@ int cWS::mKill() {
         WSACleanup();
         LOADED = 0;
     }
+    showState("Загрузить WinSock");
     if (DLLHANDLE) {
         dyn::freeLibrary(DLLHANDLE);
         DLLHANDLE = nullptr;

@@ -3,6 +3,7 @@
 // holds one; a user handed another's instance leaves it alone.
 #pragma once
 
+#include "net/bindings/ws_button_frame.h"
 #include "platform/dyn.h"
 #include "platform/fixed_text.h"
 #include "platform/winsock.h"
@@ -74,8 +75,13 @@ public:
     winsock::WSADATA GWSADATA;
     int32_t LOADED = 0;
     int32_t DNSWHANDLE = 0;
+    // An optional button that shows the binding's state ("Выгрузить WinSock" while started,
+    // "Загрузить WinSock" after mKill): its number (0 none) and the window holding it.
+    int32_t EWINSOCK = 0;
+    WsButtonFrame* APPFRAME = nullptr;
 
 private:
+    void showState(std::string_view text);
     const void* slot(int index, const char* name, bool quiet = false);
 };
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/fixed_text.h"
+#include "platform/record.h"
 
 #include <cstdint>
 
@@ -13,5 +14,6 @@ struct ErrorReportRow {
     int32_t CODE = 0;
     cstring<255> CODESTR;
 };
+TQ_RECORD(ErrorReportRow, TQ_FIELD(LINE), TQ_FIELD(LINESTR), TQ_FIELD(CODE), TQ_FIELD(CODESTR))
 
 } // namespace tq

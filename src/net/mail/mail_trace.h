@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/fixed_text.h"
+#include "platform/record.h"
 
 #include <cstdint>
 
@@ -14,5 +15,6 @@ struct MailTrace {
     int32_t SFG = 0;
     int32_t SBG = 0xFFFFFF;
 };
+TQ_RECORD(MailTrace, TQ_FIELD(STR), TQ_FIELD(NFG), TQ_FIELD(NBG), TQ_FIELD(SFG), TQ_FIELD(SBG))
 
 } // namespace tq

@@ -11,6 +11,7 @@
 #include "common/tcio.h"
 #include "net/bindings/ws.h"
 #include "net/mail/mail_trace.h"
+#include "net/mail/mail_windows.h"
 #include "net/mail/send_mail.h"
 #include "net/mail/smtp_error.h"
 #include "net/mail/smtp_step.h"
@@ -21,6 +22,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -61,8 +63,15 @@ public:
     // Records an error of step `step` and moves on to the next Connect step (or ends).
     void mAddError(int32_t step, int32_t code, const std::string& text);
     void mShowStatus();
-    // The operator's abort from the mail window.
-    void mAbort();
+    // The operator's abort from the mail window ("Прервать"): any thread may ask while the
+    // run's window is open; the run records it (unless it has finished) and closes. False
+    // when no run is open.
+    bool mAbort();
+
+    // The windows in force for every mail run (nullptr: none, the run is headless; the
+    // binder keeps them alive). Binding returns the previous ones.
+    static MailWindows* setMailWindows(MailWindows* windows);
+    static MailWindows* mailWindows();
 
     // The message layout of a mail: composition without sending (steps as they would run).
     // -1 when an attachment or an address is refused (after the message).
@@ -154,6 +163,8 @@ private:
     const SmtpStep* current() const;
     std::string base64Of(std::string_view bytes);
     void sendClosingHeader();
+    // The windows of the run in progress (none outside a run).
+    MailWindows& shown() const;
 
     TlsChannel tls_;
     std::string inbuf_;  // received text not yet judged
@@ -170,6 +181,10 @@ private:
     int runResult_ = 0;
     SocketWindow::Proc savedProc_ = nullptr;
     cSMTP* cell_ = nullptr; // the window's user-data slot points here
+    // The window the operator's abort reaches from another thread while a run is open.
+    std::mutex abortMutex_;
+    SocketWindow* abortWindow_ = nullptr;
+    MailWindows* shownWindows_ = nullptr;
     int tlsMode_ = kTlsWhenOffered;
     std::string login_, password_;
     std::string lastReply_;

@@ -274,7 +274,8 @@ int cSMTP::mComposeMail(const gSendMail& m) {
         r.CODESTR = e.STR.view();
         rows.add(r);
     }
-    mailWindows().mailErrorWindow(rows);
+    if (MailWindows* w = mailWindows())
+        w->mailErrorWindow(rows);
     return -1;
 }
 

@@ -3,6 +3,7 @@
 
 #include "net/mail/mail_windows.h"
 #include "platform/ui_port.h"
+#include "platform/window_binding.h"
 
 #include <arpa/inet.h>
 #include <cstring>
@@ -18,9 +19,20 @@ constexpr uint32_t kLookupMsg = 1079;
 constexpr uint32_t kConnectMsg = 1080;
 constexpr uint32_t kDataMsg = 1081;
 constexpr std::size_t kInBuff = 1048;
+// The mail window's button 1 ("Прервать"), as the window's command message carries it.
+constexpr uint32_t kCommandMsg = 0x0111;
+constexpr intptr_t kAbortButton = 1;
 
-class HeadlessMailWindows : public MailWindows {};
-MailWindows* boundWindows = nullptr;
+constinit WindowBinding<MailWindows> gMailWindows;
+MailWindows& headlessWindows() {
+    static MailWindows none;
+    return none;
+}
+// What a run starts with: the bound windows, or none.
+MailWindows& windowsOf() {
+    MailWindows* w = gMailWindows.get();
+    return w ? *w : headlessWindows();
+}
 
 bool startsNoCase(std::string_view s, std::string_view prefix) {
     if (s.size() < prefix.size())
@@ -33,13 +45,24 @@ bool startsNoCase(std::string_view s, std::string_view prefix) {
 
 } // namespace
 
-void setMailWindows(MailWindows* windows) {
-    boundWindows = windows;
+MailWindows* cSMTP::setMailWindows(MailWindows* windows) {
+    return gMailWindows.set(windows);
 }
 
-MailWindows& mailWindows() {
-    static HeadlessMailWindows headless;
-    return boundWindows ? *boundWindows : headless;
+MailWindows* cSMTP::mailWindows() {
+    return gMailWindows.get();
+}
+
+MailWindows& cSMTP::shown() const {
+    return shownWindows_ ? *shownWindows_ : headlessWindows();
+}
+
+bool cSMTP::mAbort() {
+    std::lock_guard lock(abortMutex_);
+    if (!abortWindow_)
+        return false;
+    abortWindow_->postFromAnyThread(kCommandMsg, kAbortButton, 0);
+    return true;
 }
 
 cSMTP::~cSMTP() {
@@ -143,7 +166,13 @@ int cSMTP::RunSMTP(Queue<SmtpStep>* steps, Queue<SmtpError>* errors, uint32_t fl
     cell_ = this;
     window.userData = reinterpret_cast<intptr_t>(&cell_);
     savedProc_ = window.setProc(&cSMTP::CallBack_Mail);
-    mailWindows().mailWindowOpened(*this);
+    MailWindows& shown = windowsOf(); // the same windows from the opening to the close
+    shownWindows_ = &shown;
+    shown.mailWindowOpened(*this);
+    {
+        std::lock_guard lock(abortMutex_);
+        abortWindow_ = &window;
+    }
     setStatus(0);
     if (PCWS->mStartUp() != 0) {
         SmtpError e;
@@ -157,6 +186,14 @@ int cSMTP::RunSMTP(Queue<SmtpStep>* steps, Queue<SmtpError>* errors, uint32_t fl
         MailNextStep();
     }
     window.run(std::chrono::seconds(std::max(1, LIDLETIMEOUT)));
+    {
+        std::lock_guard lock(abortMutex_); // the close may have been refused by no one
+        abortWindow_ = nullptr;
+    }
+    if (shownWindows_) {
+        shownWindows_->mailWindowClosed(*this);
+        shownWindows_ = nullptr;
+    }
     PWINDOW = nullptr;
     return runResult_;
 }
@@ -251,6 +288,18 @@ void cSMTP::onEvent(uint32_t msg, intptr_t wParam, intptr_t lParam) {
         PWINDOW->killTimer();
         MailNextStep();
         return;
+    case kCommandMsg:
+        if (wParam != kAbortButton)
+            return;
+        // An abort after the run finished (status 20) records nothing.
+        if (MAILCONNECTSTATUS != 20 && PQSMTPERROR) {
+            SmtpError e;
+            e.PTR = INDEX;
+            e.STR = "Задача была прервана пользователем";
+            PQSMTPERROR->add(e);
+        }
+        endRun();
+        return;
     case WM_CLOSE:
         onClose(wParam == SocketWindow::kIdleClose);
         return;
@@ -289,6 +338,11 @@ void cSMTP::onClose(bool idle) {
         e.STR = cWS::mGetErrorText(WSAETIMEDOUT);
         PQSMTPERROR->add(e);
     }
+    {
+        // From here the operator's button belongs to the window alone.
+        std::lock_guard lock(abortMutex_);
+        abortWindow_ = nullptr;
+    }
     w->userData = 0;
     cell_ = nullptr;
     w->setProc(savedProc_);
@@ -300,8 +354,8 @@ void cSMTP::onClose(bool idle) {
         PCWS->INUSE -= 1;
         inUseRaised_ = false;
     }
-    if (RETURNFLAG)
-        mailWindows().mailWindowKeptOpen(*this);
+    if (RETURNFLAG && shownWindows_)
+        shownWindows_->mailWindowKeptOpen(*this);
     mKill();
     w->destroy();
 }
@@ -451,7 +505,7 @@ void cSMTP::mTrace(std::string_view text, int kind) {
     t.NFG = t.SFG = color;
     t.NBG = t.SBG = 0xFFFFFF;
     PQMAILTRACE.add(t);
-    mailWindows().mailTraceAdded(*this);
+    shown().mailTraceAdded(*this);
 }
 
 void cSMTP::sendRaw(std::string bytes) {
@@ -478,7 +532,7 @@ void cSMTP::flush() {
     if (outRaw_.empty() && dataPending_ && PWINDOW) {
         dataPending_ = false;
         MAILCONNECTSTATUSSTR = "Sent 100%";
-        mailWindows().mailStatusChanged(*this);
+        shown().mailStatusChanged(*this);
         PWINDOW->setTimer(1);
     }
 }
@@ -963,7 +1017,7 @@ void cSMTP::mShowStatus() {
         break;
     }
     MAILCONNECTSTATUSSTR = s;
-    mailWindows().mailStatusChanged(*this);
+    shown().mailStatusChanged(*this);
 }
 
 } // namespace tq

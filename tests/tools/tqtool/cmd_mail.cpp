@@ -114,13 +114,13 @@ int mailSend(const tqtool::Args& a) {
     }
     StderrMailWindows windows;
     windows.trace = trace;
-    tq::setMailWindows(&windows);
+    tq::MailWindows* previous = tq::cSMTP::setMailWindows(&windows);
     tq::cSMTP smtp;
     if (tls)
         smtp.LSMTPTLS = tq::cSMTP::kTlsRequired;
     smtp.LIDLETIMEOUT = 30;
     int rc = smtp.mComposeMail(*m);
-    tq::setMailWindows(nullptr);
+    tq::cSMTP::setMailWindows(previous);
     std::printf("%s\n", smtp.mLastReply().c_str());
     return rc == 0 ? 0 : 1;
 }

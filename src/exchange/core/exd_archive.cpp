@@ -1,0 +1,174 @@
+// Archive folders, date paths and file names: file orders with a run-log line each, dated
+// folders, unique receipt names (never over an existing file), the archive folder of a
+// financial-monitoring form, the kind of its message file, the quoted part of a name.
+#include "exchange/core/exd.h"
+
+#include "common/misc.h"
+#include "platform/clock.h"
+#include "platform/codepage.h"
+#include "platform/fs.h"
+#include "platform/text_trim.h"
+#include "platform/ui_port.h"
+
+#include <chrono>
+#include <cstdio>
+#include <thread>
+
+namespace tq {
+
+namespace {
+
+std::string folderPart(std::string_view path) {
+    std::size_t cut = path.find_last_of("\\/");
+    return cut == std::string_view::npos ? std::string() : std::string(path.substr(0, cut));
+}
+
+std::string errText(Status st) {
+    return cMisc().mGetErrorText(int32_t(st.code()));
+}
+
+} // namespace
+
+int cEXD::mRunFile2Arh(const Queue<tqFileOrder>& orders, Queue<tqRunMsg>& runLog) {
+    mQLogC(runLog, "mRunFile2Arh вход");
+    for (const tqFileOrder& o : orders) {
+        const std::string from = o.SZFN1.str(), to = o.SZFN2.str();
+        std::string folder = folderPart(to);
+        if (!folder.empty())
+            (void)fs::createFolders(folder); // a folder that cannot be made fails the order
+        std::string text;
+        switch (o.LACTION) {
+        case 1: {
+            if (fs::exists(to))
+                (void)fs::removeFile(to);
+            Status st = fs::copyFile(from, to, false);
+            text = st ? "Файл скопирован: " + from + " в " + to
+                      : "Ошибка копированиея: " + from + " в " + to + " " + errText(st);
+            break;
+        }
+        case 2: {
+            Status st = fs::rename(from, to, true);
+            text = st ? "Файл перемещен: " + from + " в " + to
+                      : "Ошибка перемещения: " + from + " в " + to + " " + errText(st);
+            break;
+        }
+        case 3:
+            if (!fs::exists(from)) {
+                text = "Файл для удаления не найден: " + from;
+            } else if (Status st = fs::removeFile(from); st) {
+                text = "Файл удален: " + from;
+            } else {
+                text = "Ошибка удаления: " + from + " " + errText(st);
+            }
+            break;
+        default:
+            continue;
+        }
+        mQLogC(runLog, text);
+    }
+    mQLogC(runLog, "mRunFile2Arh выход");
+    return 0;
+}
+
+int cEXD::mGetDatePathRaw(std::string& folder, int32_t date, std::string& path) {
+    path.clear();
+    if (folder.empty())
+        return 0;
+    if (folder.back() != '\\')
+        folder += '\\';
+    Ymd d = ymdFromDate(date);
+    char b[32];
+    std::snprintf(b, sizeof b, "%04d\\%02d\\%02d\\", d.year, d.month, d.day);
+    path = folder + b;
+    return 1;
+}
+
+int cEXD::mGetDatePath(std::string& folder, int32_t date, std::string& path) {
+    if (!mGetDatePathRaw(folder, date, path))
+        return 0;
+    path = mExpandTokens(path, 0, 0, date);
+    return 1;
+}
+
+int cEXD::mKVT_TestArcPath(std::string& out, int32_t formId, std::string_view dateText) {
+    std::string server = mGetIniValue("szKvtTestServer", "server");
+    out = "Тест " + mExpandTokens("\\\\" + server + "\\KVT\\~y4~\\~FormName~\\~m2~\\~d2~\\", formId,
+                                  0, journalDateValue(dateText));
+    return 0;
+}
+
+int cEXD::mRenameToKVT(std::string_view fullName) {
+    const std::string from(fullName), folder = folderPart(fullName);
+    DateTime now = localNow();
+    Ymd d = ymdFromDate(now.date);
+    char stamp[32];
+    std::snprintf(stamp, sizeof stamp, "%02d%02d%02d%011d", d.year % 100, d.month, d.day, now.time);
+    // A name that is taken is never replaced: the next suffix is tried instead.
+    for (int n = 1; n <= 99; ++n) {
+        std::string to = folder + "\\" + stamp + "_" + std::to_string(n) + ".kvt";
+        if (fs::exists(to))
+            continue;
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            Status st = fs::rename(from, to, false);
+            if (st)
+                return 0;
+            if (st.code() == 183 || st.code() == 80)
+                break; // taken meanwhile
+            if (st.code() != 5) {
+                message("mRenameToKVT", "Ошибка Rename | " + from + "|" + to + "|" + errText(st),
+                        Icon::Error);
+                return -1;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    }
+    message("mRenameToKVT", "Ошибка Rename | " + from + "|нет свободного имени", Icon::Error);
+    return -1;
+}
+
+int cEXD::mGetFSFMArhMask(int32_t formId, std::string& out) {
+    out.clear();
+    if (FFSFM_NEW) {
+        out = SZMASKSAVEDIRFSFM.str();
+        return 0;
+    }
+    Queue<ZN_EXDStep> steps;
+    mFill_qSteps_ByKind(steps, formId, 7);
+    if (!steps.empty())
+        out = steps[1].szParam2.str();
+    return 0;
+}
+
+int cEXD::mGetFSFMFileKind(std::string_view path) {
+    std::size_t cut = path.find_last_of("\\/");
+    std::string_view name = cut == std::string_view::npos ? path : path.substr(cut + 1);
+    name = trimRight(name.substr(0, std::min<std::size_t>(name.size(), 254)));
+    if (name.size() < 6)
+        return 0;
+    switch (lower1251(std::string(1, name[5]))[0]) {
+    case '0':
+    case '1':
+    case '5':
+        return 1;
+    case 'a':
+    case 'b':
+        return 2;
+    case 'd':
+    case 'f':
+        return 3;
+    case 'k':
+    case 'm':
+        return 4;
+    default:
+        return 0;
+    }
+}
+
+int cEXD::mCutQuoted(std::string& text) {
+    std::size_t a = text.find('"'), b = text.rfind('"');
+    if (a != std::string::npos && b != a)
+        text = text.substr(a + 1, b - a - 1);
+    return 0;
+}
+
+} // namespace tq

@@ -1,0 +1,31 @@
+// ExdArjWriter: the stored ARJ archives in memory that the exchange core builds, and their
+// listing. The data-files subsystem registers an implementation; without one no archive is
+// built.
+#pragma once
+
+#include "exchange/core/exd_object.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace tq {
+
+struct tqGroupMember;
+
+class ExdArjWriter : public ExdObject {
+public:
+    // A stored archive of the members: 0, or a negative failure.
+    virtual int mWriteStored(std::string_view /*archiveName*/,
+                             const std::vector<tqGroupMember>& /*members*/,
+                             std::string& /*archive*/) {
+        return EXD_NOT_AVAILABLE;
+    }
+    // The archive's entries: (1 or -1 the archive itself, 2 a member; name).
+    virtual int mList(const std::string& /*archive*/,
+                      std::vector<std::pair<int, std::string>>& /*entries*/) {
+        return EXD_NOT_AVAILABLE;
+    }
+};
+
+} // namespace tq

@@ -1,0 +1,429 @@
+// Opening, creating and rebuilding the journal files.
+#include "exchange/core/exd.h"
+#include "exchange/core/journal_lock.h"
+#include "platform/clock.h"
+#include "platform/codepage.h"
+#include "platform/fs.h"
+#include "platform/ini.h"
+#include "platform/uuid.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace tq {
+
+namespace {
+
+int32_t cEXD::*const kOpened[jfCount] = {
+    &cEXD::FOPENED_LIST, &cEXD::FOPENED_STEPS, &cEXD::FOPENED_SENT, &cEXD::FOPENED_KVT,
+    &cEXD::FOPENED_GF,   &cEXD::FOPENED_AF,    &cEXD::FOPENED_GR,   &cEXD::FOPENED_SENT_EI,
+};
+
+std::string folderOf(std::string_view path) {
+    auto p = path.find_last_of("\\/");
+    return p == std::string_view::npos ? std::string() : std::string(path.substr(0, p + 1));
+}
+
+// The fixed part of the journal's owner password: a protected setting of the installation in
+// the secrets file beside the settings file (mode 0600). An installation without one gets a
+// random value, written there once.
+std::string ownerFixedText(std::string_view iniFile) {
+    std::string secrets = folderOf(iniFile) + "TQ_EXD.secrets";
+    std::string value = ini::getString(secrets, "EXD", "JournalOwner");
+    if (!value.empty())
+        return value;
+    uint8_t a[16], b[16];
+    if (!newUuid(a) || !newUuid(b))
+        return {};
+    static const char hex[] = "0123456789abcdef";
+    for (uint8_t* p : {a, b})
+        for (int i = 0; i < 16; ++i) {
+            value += hex[p[i] >> 4];
+            value += hex[p[i] & 15];
+        }
+    std::string posix = fs::toPosix(secrets);
+    int fd = ::open(posix.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+    if (fd >= 0)
+        ::close(fd);
+    if (!ini::putString(secrets, "EXD", "JournalOwner", value))
+        return {};
+    return ini::getString(secrets, "EXD", "JournalOwner");
+}
+
+} // namespace
+
+int cEXD::mSetDataPath() {
+    if (SZPATH.empty())
+        SZPATH = "data\\";
+    std::string_view p = SZPATH.view();
+    if (p.back() != '\\' && p.back() != '/')
+        SZPATH = std::string(p) + "\\";
+    if (PFILEACCESS == 0)
+        PFILEACCESS = 66;
+    return 0;
+}
+
+std::string cEXD::mJournalFolder() {
+    mSetDataPath();
+    return SZPATH.str() + SZBANKREGN.str() + SZNUMFIL.str() + "\\";
+}
+
+std::string cEXD::mJournalPath(int file) {
+    return mJournalFolder() + journalFile(file).fileName + ".sqlite";
+}
+
+std::string cEXD::ownerPassword(int file, std::string_view name) {
+    if (ownerFixed_.empty())
+        ownerFixed_ = ownerFixedText(INIFILE.view());
+    return ownerFixed_ + SZNUMFIL.str() + std::string(name) + SZBANKREGN.str();
+}
+
+int cEXD::mCreateFile(int file) {
+    JournalLock lock(*this);
+    const JournalFileInfo& info = journalFile(file);
+    auto f = std::make_unique<isam::IsamFile>(*info.table);
+    std::string full = mJournalPath(file);
+    if (f->create(full, ownerPassword(file, std::string(info.fileName) + ".sqlite")) != isam::Ok) {
+        say("Error create", std::string(info.fileName) + "|" + f->errorText() + "|" + full);
+        return -2;
+    }
+    files_[file] = std::move(f);
+    this->*kOpened[file] = 1;
+    return 0;
+}
+
+int cEXD::mOpenFile(int file) {
+    JournalLock lock(*this);
+    if (this->*kOpened[file] && files_[file])
+        return 0;
+    mInit();
+    const JournalFileInfo& info = journalFile(file);
+    std::string folder = mJournalFolder();
+    if (!fs::isDir(folder) && !fs::createFolders(folder)) {
+        say("Error", "Не удалось создать папку " + folder);
+        return -1;
+    }
+    std::string full = mJournalPath(file);
+    auto f = std::make_unique<isam::IsamFile>(*info.table);
+    int rc = f->open(full, ownerPassword(file, std::string(info.fileName) + ".sqlite"));
+    switch (rc) {
+    case isam::Ok:
+        files_[file] = std::move(f);
+        this->*kOpened[file] = 1;
+        return 0;
+    case isam::FileNotFound:
+    case isam::PathNotFound:
+        return mCreateFile(file);
+    case isam::InvalidRecordDeclaration:
+        return 47;
+    default:
+        say("Error # " + std::to_string(rc), full + "|" + f->errorText());
+        return -4;
+    }
+}
+
+int cEXD::openWithRebuild(int file, const char* before, bool doneMessage) {
+    JournalLock lock(*this);
+    int rc = mOpenFile(file);
+    if (rc != 47)
+        return rc;
+    std::string name = std::string(journalFile(file).fileName) + ".sqlite";
+    say("Перестройка", std::string(before) + name);
+    switch (file) {
+    case jfList:
+        mRemake_dbEXDList(name);
+        break;
+    case jfSteps:
+        mRemake_dbEXDSteps(name);
+        break;
+    case jfSent:
+        mRemake_dbEXDSent(name);
+        break;
+    case jfKVT:
+        mRemake_dbEXDKVT(name);
+        break;
+    case jfAF:
+        mRemake_dbEXDAF(name);
+        break;
+    }
+    rc = mOpenFile(file);
+    if (rc == 0 && doneMessage)
+        say("Перестройка", "Перестройка файла завершена " + name);
+    if (rc == 47) {
+        say("!Error # 47", mJournalPath(file) + "|" + isam::errorText(47));
+        return 47;
+    }
+    return rc;
+}
+
+int cEXD::mOpenFile_List() {
+    return openWithRebuild(jfList, "Перестройка файла ", false);
+}
+int cEXD::mOpenFile_Steps() {
+    return openWithRebuild(jfSteps, "Перестройка файла ", false);
+}
+int cEXD::mOpenFile_Sent() {
+    return openWithRebuild(jfSent, "Для Перестройки файла нажмите \"Да\" ", true);
+}
+int cEXD::mOpenFile_KVT() {
+    return openWithRebuild(jfKVT, "Для Перестройки файла нажмите \"Да\" ", false);
+}
+int cEXD::mOpenFile_AF() {
+    return openWithRebuild(jfAF, "Перестройка файла ", true);
+}
+int cEXD::mOpenFile_GF() {
+    return mOpenFile(jfGF);
+}
+int cEXD::mOpenFile_GR() {
+    return mOpenFile(jfGR);
+}
+
+int cEXD::mOpenFile_Sent_EI() {
+    JournalLock lock(*this);
+    int rc = mOpenFile(jfSentEI);
+    if (rc == 0) {
+        if (files_[jfSentEI]->records() == 0)
+            mBuild_Sent_EI();
+        return 0;
+    }
+    if (rc != 47)
+        return rc;
+    // A file of a foreign layout holds only copies: it is made anew from the additional fields.
+    std::string full = mJournalPath(jfSentEI);
+    if (Status st = fs::removeFile(full); !st && fs::exists(full)) {
+        say("! remove error # 47", full + "|" + isam::errorText(47));
+        return 47;
+    }
+    rc = mOpenFile(jfSentEI);
+    if (rc != 0) {
+        say("!Error # " + std::to_string(rc), full);
+        return rc;
+    }
+    say("0", "!!!mOpenFile_sent 47");
+    mBuild_Sent_EI();
+    return 0;
+}
+
+int cEXD::mOpenFiles() {
+    JournalLock lock(*this);
+    mOpenFile_List();
+    mOpenFile_Steps();
+    mOpenFile_Sent();
+    mOpenFile_KVT();
+    mOpenFile_GF();
+    mOpenFile_AF();
+    mOpenFile_GR();
+    mOpenFile_Sent_EI();
+    for (int i = 0; i < jfCount; ++i)
+        if (!(this->*kOpened[i]))
+            return 0;
+    return 1;
+}
+
+int cEXD::mCloseFiles() {
+    JournalLock lock(*this);
+    for (int i = 0; i < jfCount; ++i) {
+        if (files_[i])
+            files_[i]->close();
+        files_[i].reset();
+        this->*kOpened[i] = 0;
+    }
+    return 0;
+}
+
+int cEXD::mBuild_Sent_EI() {
+    JournalLock lock(*this);
+    isam::IsamFile* ei = files_[jfSentEI].get();
+    if (!ei || mOpenFile(jfAF) != 0)
+        return 0;
+    isam::IsamFile* af = files_[jfAF].get();
+    static const char* codes[] = {"Ext_CB_XML_FN", "Ext_CB_XML_UniqIDOES", "Ext_CB_XML_UniqIDTK"};
+    ei->begin();
+    ZN_EXD_AF a;
+    af->setStart(2);
+    while (af->next(&a) == isam::Ok) {
+        for (int c = 0; c < 3; ++c) {
+            if (a.szCode.view() != codes[c])
+                continue;
+            ZN_EXDSent_EI r;
+            r.ID_Sent = a.ID_Object;
+            r.lCode = c + 1;
+            std::string_view d = a.szData.view();
+            while (!d.empty() && d.back() == ' ')
+                d.remove_suffix(1);
+            r.szData = d.substr(0, 64);
+            ei->add(&r);
+        }
+    }
+    if (ei->commit() != isam::Ok)
+        say("error build ", ei->errorText());
+    return 0;
+}
+
+// Converting a file of the older layout: the records are copied into a new file beside it,
+// and only when every step succeeded does the new file take the journal file's place, the
+// old one staying as ".bak_v1". A failure leaves the journal file exactly as it was.
+int cEXD::remake(int file, std::string_view fileName, const char* captions[5]) {
+    JournalLock lock(*this);
+    const JournalFileInfo& info = journalFile(file);
+    std::string full = mJournalFolder() + std::string(fileName);
+    std::string kept = full + ".bak_v1";
+    std::string fresh = full + ".new";
+    if (!fs::exists(full)) {
+        say(captions[1], full + "|Файл не найден");
+        return -5;
+    }
+    if (files_[file]) {
+        files_[file]->close();
+        files_[file].reset();
+        this->*kOpened[file] = 0;
+    }
+    std::string owner = ownerPassword(file, fileName);
+    isam::IsamFile old(*info.older);
+    if (old.open(full, owner) != isam::Ok) {
+        say(captions[1], old.errorText());
+        return -1;
+    }
+    isam::IsamFile now(*info.table);
+    if (now.create(fresh, owner) != isam::Ok) {
+        say(captions[2], now.errorText());
+        return -2;
+    }
+    const RecordDesc& from = *info.older->record;
+    const RecordDesc& to = *info.table->record;
+    std::vector<char> a(from.cppSize), b(to.cppSize);
+    now.begin();
+    old.setStart(0);
+    int32_t kiDate = dateFromYmd(2017, 7, 1);
+    while (true) {
+        if (old.next(a.data()) != isam::Ok)
+            break;
+        std::vector<char> clean(to.cppSize);
+        b = clean;
+        copyByName(from, a.data(), to, b.data());
+        if (file == jfList) {
+            auto* r = reinterpret_cast<ZN_EXDList*>(b.data());
+            r->lDate1 = equalNoCase1251(r->szCode.view(), "KI") ? kiDate : 0;
+        }
+        now.setMemo(0, old.memo(0));
+        if (now.add(b.data()) != isam::Ok)
+            say(captions[4], now.errorText());
+    }
+    bool ok = old.errorCode() == isam::RecordNotAvailable;
+    if (ok)
+        ok = now.commit() == isam::Ok;
+    else
+        now.rollback();
+    old.close();
+    now.close();
+    if (!ok) {
+        (void)fs::removeFile(fresh); // our own unfinished copy; the journal file is untouched
+        say(captions[1], "Ошибка чтения " + full);
+        return -3;
+    }
+    // Keep the old file, then put the new one in place in one rename.
+    if (!fs::copyFile(full, kept, false) || !fs::rename(fresh, full, true)) {
+        (void)fs::removeFile(fresh); // the journal file is still the old one
+        say(captions[0], full);
+        return -5;
+    }
+    return 0;
+}
+
+int cEXD::mRemake_dbEXDList(std::string_view n) {
+    const char* c[] = {"rename mRemake_dbEXDList", "Convert dbEXDList_v1", "Create dbEXDList",
+                       "Open dbEXDList", "add mRemake_dbEXDList"};
+    return remake(jfList, n, c);
+}
+int cEXD::mRemake_dbEXDSteps(std::string_view n) {
+    const char* c[] = {"rename mRemake_dbEXDSteps", "Convert dbEXDSteps_v1", "Create dbEXDSteps",
+                       "Open dbEXDSteps", "add mRemake_dbEXDSteps"};
+    return remake(jfSteps, n, c);
+}
+int cEXD::mRemake_dbEXDSent(std::string_view n) {
+    const char* c[] = {"rename mRemake_dbEXDSent", "Convert dbEXDSent_v1", "Create dbEXDSent",
+                       "Open dbEXDSent", "add mRemake_dbEXDSent"};
+    return remake(jfSent, n, c);
+}
+int cEXD::mRemake_dbEXDKVT(std::string_view n) {
+    const char* c[] = {"rename mRemake_dbEXDKVT", "Convert dbEXDKVT_v1", "Create dbEXDKVT",
+                       "Open dbEXDKVT", "append mRemake_dbEXDKVTt"};
+    return remake(jfKVT, n, c);
+}
+int cEXD::mRemake_dbEXDAF(std::string_view n) {
+    const char* c[] = {"rename mRemake_dbEXDAF", "Convert dbEXDAF_v1", "Create dbEXDAF",
+                       "Open dbEXDAF", "append mRemake_dbEXDAF"};
+    return remake(jfAF, n, c);
+}
+
+std::unique_ptr<isam::IsamFile> cEXD::mCreateOlderFile(int file) {
+    JournalLock lock(*this);
+    const JournalFileInfo& info = journalFile(file);
+    if (!info.older)
+        return nullptr;
+    if (files_[file]) {
+        files_[file]->close();
+        files_[file].reset();
+        this->*kOpened[file] = 0;
+    }
+    std::string folder = mJournalFolder();
+    if (!fs::isDir(folder) && !fs::createFolders(folder))
+        return nullptr;
+    auto f = std::make_unique<isam::IsamFile>(*info.older);
+    if (f->create(mJournalPath(file),
+                  ownerPassword(file, std::string(info.fileName) + ".sqlite")) != isam::Ok)
+        return nullptr;
+    return f;
+}
+
+isam::IsamFile* cEXD::need(int file) {
+    int rc = 0;
+    switch (file) {
+    case jfList:
+        rc = mOpenFile_List();
+        break;
+    case jfSteps:
+        rc = mOpenFile_Steps();
+        break;
+    case jfSent:
+        rc = mOpenFile_Sent();
+        break;
+    case jfKVT:
+        rc = mOpenFile_KVT();
+        break;
+    case jfAF:
+        rc = mOpenFile_AF();
+        break;
+    case jfSentEI:
+        rc = mOpenFile_Sent_EI();
+        break;
+    default:
+        rc = mOpenFile(file);
+        break;
+    }
+    return rc == 0 ? files_[file].get() : nullptr;
+}
+
+int32_t cEXD::addWithNewId(int file, void* rec) {
+    JournalLock lock(*this);
+    isam::IsamFile* f = files_[file].get();
+    if (!f)
+        return 0;
+    const RecordDesc& d = *f->table().record;
+    int32_t last = 0;
+    std::vector<char> probe(d.cppSize);
+    // The probe read fills the memo buffers: keep the ones the caller set for the new record.
+    std::vector<std::string> memos;
+    for (std::size_t m = 0; m < f->table().memos.size(); ++m)
+        memos.push_back(f->memo(int(m)));
+    f->setEnd(1);
+    if (f->previous(probe.data()) == isam::Ok)
+        std::memcpy(&last, probe.data(), sizeof last); // ID is the first field
+    for (std::size_t m = 0; m < memos.size(); ++m)
+        f->setMemo(int(m), std::move(memos[m]));
+    int32_t id = std::max(last, f->highWater()) + 1;
+    std::memcpy(rec, &id, sizeof id);
+    return f->add(rec) == isam::Ok ? id : 0;
+}
+
+} // namespace tq

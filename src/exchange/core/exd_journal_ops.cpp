@@ -1,0 +1,241 @@
+// Journal operations shared by the settings, the form runner and the handlers: steps of a
+// form, the additional-field cache, the extra sent values, sent-record range queries.
+#include "exchange/core/exd.h"
+#include "exchange/core/journal_lock.h"
+
+namespace tq {
+
+using isam::Ok;
+
+int cEXD::mAddStepsFromQueue(const Queue<ZN_EXDStep>& steps) {
+    JournalLock lock(*this);
+    isam::IsamFile* f = need(jfSteps);
+    if (!f)
+        return 0;
+    for (const ZN_EXDStep& s : steps) {
+        ZN_EXDStep r = s;
+        if (addWithNewId(jfSteps, &r) == 0) {
+            say("Error", "Error adding dbEXDStep (by def) " + f->errorText());
+            break;
+        }
+    }
+    return 0;
+}
+
+int cEXD::mDeleteStepsOfForm(int32_t idList) {
+    JournalLock lock(*this);
+    isam::IsamFile* f = need(jfSteps);
+    if (!f || idList == 0)
+        return 0;
+    f->begin();
+    ZN_EXDStep r;
+    r.ID_List = idList;
+    f->set(2, &r);
+    while (f->next(&r) == Ok && r.ID_List == idList) {
+        if (f->remove() != Ok) {
+            f->rollback();
+            say("Error", "Error deleting dbEXDSteps");
+            return 0;
+        }
+    }
+    f->commit();
+    return 0;
+}
+
+int cEXD::mDeleteForm(int32_t idList) {
+    JournalLock lock(*this);
+    isam::IsamFile* f = need(jfList);
+    ZN_EXDList r;
+    r.ID = idList;
+    if (!f || f->get(1, &r) != Ok)
+        return -1;
+    if (f->remove() != Ok) {
+        say("Error", "Error deleting dbEXDList " + f->errorText());
+        return -1;
+    }
+    // What belongs to the form goes with it: its steps and its additional fields (object
+    // type 1), so a later form can never take them over.
+    mDeleteStepsOfForm(idList);
+    if (isam::IsamFile* af = need(jfAF)) {
+        ZN_EXD_AF a;
+        a.lObjectType = 1;
+        a.ID_Object = idList;
+        af->set(2, &a);
+        while (af->next(&a) == Ok && a.lObjectType == 1 && a.ID_Object == idList)
+            af->remove();
+    }
+    return 0;
+}
+
+int cEXD::mLoad_qAF(Queue<ZN_EXD_AF>& q, int32_t reload) {
+    if (reload)
+        q.free();
+    if (!q.empty())
+        return 0;
+    JournalLock lock(*this);
+    isam::IsamFile* f = need(jfAF);
+    if (!f)
+        return 0;
+    ZN_EXD_AF r;
+    f->setStart(2);
+    while (f->next(&r) == Ok)
+        q.add(r); // iCode order: object type, object, code
+    return 0;
+}
+
+int cEXD::mLoad_qAF_Own(int32_t reload) {
+    mInit();
+    return mLoad_qAF(*PQZN_EXD_AF, reload);
+}
+
+int cEXD::mFind_AF_ByCodeData(int32_t lObjectType, std::string_view code, std::string_view data,
+                              Queue<ZN_EXD_AF>& out) {
+    mInit();
+    if (PQZN_EXD_AF->empty())
+        mLoad_qAF_Own(0);
+    out.free();
+    for (const ZN_EXD_AF& a : *PQZN_EXD_AF)
+        if (a.lObjectType == lObjectType && a.szCode.view() == code && a.szData.view() == data)
+            out.add(a);
+    return 0;
+}
+
+int cEXD::mFind_AF_ByObject(int32_t lObjectType, int32_t idObject, Queue<ZN_EXD_AF>& out) {
+    mInit();
+    if (PQZN_EXD_AF->empty())
+        mLoad_qAF_Own(0);
+    out.free();
+    for (const ZN_EXD_AF& a : *PQZN_EXD_AF)
+        if (a.lObjectType == lObjectType && a.ID_Object == idObject)
+            out.add(a);
+    return 0;
+}
+
+int cEXD::mFill_qSent_EI(int32_t idSent, Queue<ZN_EXDSent_EI>& q) {
+    JournalLock lock(*this);
+    isam::IsamFile* f = need(jfSentEI);
+    if (!f)
+        return 0;
+    ZN_EXDSent_EI r;
+    if (idSent == 0) {
+        f->setStart(1);
+        while (f->next(&r) == Ok)
+            q.add(r);
+        return 0;
+    }
+    r.ID_Sent = idSent;
+    f->set(1, &r);
+    while (f->next(&r) == Ok && r.ID_Sent == idSent)
+        q.add(r);
+    return 0;
+}
+
+int cEXD::mSent_EI_Set(int32_t idSent, int32_t lCode, std::string_view data) {
+    JournalLock lock(*this);
+    isam::IsamFile* f = need(jfSentEI);
+    if (!f)
+        return 0;
+    ZN_EXDSent_EI r;
+    r.ID_Sent = idSent;
+    r.lCode = lCode;
+    if (f->get(1, &r) != Ok) {
+        if (data.empty())
+            return 0;
+        r.szData = data;
+        if (f->add(&r) != Ok)
+            say("Error", "Error Add(dbEXDSent_EI) " + f->errorText());
+        return 0;
+    }
+    int rc = data.empty() ? f->remove() : (r.szData = data, f->put(&r));
+    if (rc != Ok)
+        say("Error", "Error put(dbEXDSent_EI) " + f->errorText());
+    return 0;
+}
+
+int32_t cEXD::mSent_EI_Get_ID_Sent(int32_t lCode, std::string_view data) {
+    JournalLock lock(*this);
+    isam::IsamFile* f = need(jfSentEI);
+    std::string err;
+    if (f) {
+        ZN_EXDSent_EI r;
+        r.lCode = lCode;
+        r.szData = data;
+        if (f->get(2, &r) == Ok)
+            return r.ID_Sent;
+        err = f->errorText();
+    }
+    static const char* codes[] = {"Ext_CB_XML_FN", "Ext_CB_XML_UniqIDOES", "Ext_CB_XML_UniqIDTK"};
+    if (lCode >= 1 && lCode <= 3) {
+        Queue<ZN_EXD_AF> all;
+        mLoad_qAF(all, 1);
+        for (const ZN_EXD_AF& a : all)
+            if (a.lObjectType == 2 && a.szCode.view() == codes[lCode - 1] &&
+                a.szData.view() == data)
+                return a.ID_Object;
+    }
+    say("mSent_EI_Get_ID_Sent", "Запись dbEXDSent_EI lCode = " + std::to_string(lCode) +
+                                    " and szData = '" + std::string(data) +
+                                    "' не найдена|get(dbEXDSent_EI, stei:iCode)|" + err);
+    return 0;
+}
+
+int cEXD::mUpdate_EXDList(int32_t idList, int32_t date) {
+    JournalLock lock(*this);
+    isam::IsamFile* f = need(jfList);
+    ZN_EXDList r;
+    r.ID = idList;
+    if (!f || f->get(1, &r) != Ok) {
+        say("mUpdate_EXDList",
+            "Запись в dbEXDList по ID = " + std::to_string(idList) + " не найдена");
+        return 0;
+    }
+    r.lDate1 = date;
+    if (f->put(&r) != Ok)
+        say("mUpdate_EXDSentList", f->errorText());
+    return 0;
+}
+
+int cEXD::mFill_qSent_ByList_inDateRange(int32_t idList, int32_t firstDate, int32_t lastDate,
+                                         Queue<ZN_EXDSent>& q) {
+    q.free();
+    JournalLock lock(*this);
+    isam::IsamFile* f = need(jfSent);
+    if (!f)
+        return 0;
+    ZN_EXDSent r;
+    r.ID_List = idList;
+    f->set(2, &r);
+    while (f->next(&r) == Ok && r.ID_List == idList) {
+        int32_t d = journalDateValue(r.DTMO.view());
+        if (d >= firstDate && d <= lastDate)
+            q.add(r);
+    }
+    return 0;
+}
+
+int cEXD::mFill_qSent_onOKUD_RNKO_inDateRange(std::string_view OKUD, int32_t flags,
+                                              Queue<ZN_EXDSent>& q, int32_t lastDate,
+                                              int32_t firstDate, std::string_view RNKO) {
+    q.free();
+    JournalLock lock(*this);
+    isam::IsamFile* f = need(jfSent);
+    if (!f)
+        return 0;
+    std::string first = journalDate(firstDate), last = journalDate(lastDate);
+    ZN_EXDSent r;
+    r.OKUD = OKUD;
+    r.RNKO = RNKO;
+    r.DTMO = first;
+    f->set(3, &r);
+    while (f->next(&r) == Ok) {
+        if (r.OKUD.view() != OKUD || r.RNKO.view() != RNKO || r.DTMO.view() < first ||
+            r.DTMO.view() > last)
+            break;
+        if ((flags & 1) && r.lStatus != 0)
+            continue;
+        q.add(r);
+    }
+    return 0;
+}
+
+} // namespace tq

@@ -1,0 +1,100 @@
+// The exchange log (EXD_Log\TQ_EXD_yyyymmdd.log and PQLOG) and the run log.
+#include "exchange/core/exd.h"
+#include "platform/clock.h"
+#include "platform/fs.h"
+
+#include <cstdio>
+
+namespace tq {
+
+namespace {
+
+std::string dmy(int32_t date) {
+    Ymd d = ymdFromDate(date);
+    char b[16];
+    std::snprintf(b, sizeof b, "%02d.%02d.%04d", d.day, d.month, d.year);
+    return b;
+}
+
+std::string hms(int32_t time) {
+    Hms t = hmsFromClock(time);
+    char b[16];
+    std::snprintf(b, sizeof b, "%02d.%02d.%02d", t.hour, t.minute, t.second);
+    return b;
+}
+
+std::string ymd8(int32_t date) {
+    Ymd d = ymdFromDate(date);
+    char b[16];
+    std::snprintf(b, sizeof b, "%04d%02d%02d", d.year, d.month, d.day);
+    return b;
+}
+
+std::string cutLine(std::string line) {
+    // Every line, with its end, fits in 511 bytes.
+    if (line.size() > 509)
+        line.resize(509);
+    return line + "\r\n";
+}
+
+} // namespace
+
+int cEXD::mLog(std::string_view text, int32_t level) {
+    while (!text.empty() && text.back() == ' ')
+        text.remove_suffix(1);
+    return mWriteLog(text.substr(0, 254), level);
+}
+
+int cEXD::mWriteLog(std::string_view text, int32_t level) {
+    if (text.empty() || text.front() == 0)
+        return 0;
+    mInit();
+    std::lock_guard lock(logMutex_);
+    DateTime now = localNow();
+    tqLog e;
+    e.DATE = now.date;
+    e.TIME = now.time;
+    e.SZSTR = text;
+    e.LSTYLE3 = level;
+    PQLOG->add(e);
+    if (!logFile_ || !logFile_->isOpen()) {
+        std::string path = "EXD_Log\\TQ_EXD_" + ymd8(now.date) + ".log";
+        (void)fs::createFolders("EXD_Log"); // a folder that cannot be made fails the open
+        auto f = std::make_unique<fs::File>();
+        if (f->open(path, fs::Mode::Append)) {
+            logFile_ = std::move(f);
+            HLOG = 1;
+        } else {
+            HLOG = 0;
+        }
+    }
+    if (logFile_ && logFile_->isOpen()) {
+        std::string line = cutLine(dmy(now.date) + " " + hms(now.time) + " " + std::string(text));
+        (void)logFile_->writeAll(line.data(), line.size());
+    }
+    return 0;
+}
+
+int cEXD::mQLog2File(const Queue<tqRunMsg>& messages, int32_t formId, int32_t runDate,
+                     std::string_view formName) {
+    if (messages.empty() || FLOG == 0)
+        return 0;
+    std::string path = SZLOGPATH.str() + "\\" + ymd8(today()) + ".txt";
+    if (!SZLOGPATH.empty())
+        (void)fs::createFolders(SZLOGPATH.view()); // the open below reports it
+    fs::File f;
+    if (!f.open(path, fs::Mode::Append))
+        return -1;
+    char id[16];
+    std::snprintf(id, sizeof id, "%11d", formId);
+    std::string block =
+        cutLine("=" + std::string(id) + " " + dmy(runDate) + " " + std::string(formName));
+    for (const tqRunMsg& m : messages) {
+        char n[8];
+        std::snprintf(n, sizeof n, "%02d", m.LSORT);
+        block += cutLine(dmy(m.DATE) + " " + hms(m.TIME) + " " + n + " " + m.SZSTR.str());
+    }
+    return f.writeAll(block.data(), block.size()) ? 0 : -1;
+}
+
+} // namespace tq

@@ -1,0 +1,32 @@
+// ExdSettingsHandler: the settings handler `cEXD_Def` as the exchange core calls it. The
+// settings subsystem derives its handler from this class and registers it; without it every
+// service answers EXD_NOT_AVAILABLE and fills nothing.
+#pragma once
+
+#include "exchange/core/exd_lists.h"
+#include "exchange/core/exd_object.h"
+#include "exchange/core/journal_records.h"
+#include "platform/queue.h"
+
+namespace tq {
+
+class ExdSettingsHandler : public ExdObject {
+public:
+    // Reads every catalogued key of section "EXD" into the exchange object.
+    virtual int mLoadSettings() { return EXD_NOT_AVAILABLE; }
+    virtual int mSettingsWindow() { return EXD_NOT_AVAILABLE; }
+    // Fills PQTYPE of the exchange object with the form types.
+    virtual int mFillFormTypes() { return EXD_NOT_AVAILABLE; }
+    // Fills PQSTEPS with the step kinds (1 empties it first).
+    virtual int mFillStepKinds(int32_t /*flag*/) { return EXD_NOT_AVAILABLE; }
+    // Adds the default step set of the form's type to the queue.
+    virtual int mBuildDefSteps(int32_t /*idList*/, Queue<ZN_EXDStep>& /*steps*/,
+                               int32_t /*options*/) {
+        return EXD_NOT_AVAILABLE;
+    }
+    // Asks whether to fill the empty forms list with the default forms and, on Yes, adds
+    // them to the list; 0 on No.
+    virtual int mOfferDefaultForms(Queue<ZN_EXDList>& /*forms*/) { return EXD_NOT_AVAILABLE; }
+};
+
+} // namespace tq

@@ -1,0 +1,46 @@
+#include "formats/exd_arj_writer.h"
+
+#include "exchange/core/exd.h"
+#include "formats/arj/unarj.h"
+
+namespace tq {
+
+namespace {
+
+class ArjWriter : public ExdArjWriter {
+public:
+    int mInit() override {
+        FINIT = 1;
+        return arj_.mInit();
+    }
+    int mWriteStored(std::string_view archiveName, const std::vector<tqGroupMember>& members,
+                     std::string& archive) override {
+        std::vector<ArjMemberIn> in;
+        for (const tqGroupMember& m : members)
+            in.push_back({m.name, m.data.data(), int32_t(m.data.size()), m.date, m.time});
+        uint32_t length = 0;
+        if (arj_.mARJ_WriteMembers(archiveName, in, archive, length) != 0)
+            return -1;
+        archive.resize(length);
+        return 0;
+    }
+    int mList(const std::string& archive,
+              std::vector<std::pair<int, std::string>>& entries) override {
+        Queue<qArjList> list;
+        int rc = arj_.mARJ_ListBuff(archive.data(), uint32_t(archive.size()), list);
+        for (const qArjList& e : list)
+            entries.emplace_back(e.LEVEL, e.SZFN.str());
+        return rc;
+    }
+
+private:
+    cUnArj arj_;
+};
+
+} // namespace
+
+void registerExdArjWriter(cEXD& exd) {
+    exd.registerArjWriter([] { return std::make_unique<ArjWriter>(); });
+}
+
+} // namespace tq

@@ -1,0 +1,794 @@
+#include "platform/isam/isam_file.h"
+
+#include "platform/codepage.h"
+#include "platform/fs.h"
+#include "platform/isam/cipher_vfs.h"
+
+#include <sqlite3.h>
+
+#include <cstring>
+
+namespace tq::isam {
+
+int TableDesc::keyIndex(std::string_view name) const {
+    for (std::size_t i = 0; i < keys.size(); ++i)
+        if (equalNoCase1251(keys[i].name, name))
+            return static_cast<int>(i + 1);
+    return 0;
+}
+
+namespace {
+
+// Texts of keys: CP1251 letters without regard to case, trailing blanks not counting.
+int compareNoCase(void*, int na, const void* pa, int nb, const void* pb) {
+    auto* a = static_cast<const unsigned char*>(pa);
+    auto* b = static_cast<const unsigned char*>(pb);
+    while (na > 0 && (a[na - 1] == ' ' || a[na - 1] == 0))
+        --na;
+    while (nb > 0 && (b[nb - 1] == ' ' || b[nb - 1] == 0))
+        --nb;
+    int n = na < nb ? na : nb;
+    for (int i = 0; i < n; ++i) {
+        unsigned char x = cp1251Upper(a[i]), y = cp1251Upper(b[i]);
+        if (x != y)
+            return x < y ? -1 : 1;
+    }
+    return na == nb ? 0 : (na < nb ? -1 : 1);
+}
+
+std::string quote(std::string_view name) {
+    std::string q = "\"";
+    for (char c : name) {
+        if (c == '"')
+            q += '"';
+        q += c;
+    }
+    return q + "\"";
+}
+
+bool isTextKind(Kind k) {
+    return k == Kind::CString || k == Kind::String || k == Kind::PString;
+}
+bool isIntKind(Kind k) {
+    return k == Kind::Byte || k == Kind::Short || k == Kind::UShort || k == Kind::Long ||
+           k == Kind::ULong || k == Kind::Date || k == Kind::Time;
+}
+
+} // namespace
+
+struct IsamFile::Col {
+    std::string name; // column name
+    const FieldDesc* f;
+    std::size_t cppOffset; // of this element
+    uint32_t element;
+};
+
+struct IsamFile::KeyPlan {
+    std::vector<int> cols; // indexes into cols_
+    std::string where;     // the key's "entered" condition
+    std::string order, orderDesc, tuple;
+    sqlite3_stmt* fwdStart = nullptr;
+    sqlite3_stmt* bwdStart = nullptr;
+    sqlite3_stmt* fwdValues = nullptr;
+    sqlite3_stmt* bwdValues = nullptr;
+    sqlite3_stmt* fwdRecord = nullptr;
+    sqlite3_stmt* bwdRecord = nullptr;
+    sqlite3_stmt* exact = nullptr;
+};
+
+IsamFile::IsamFile(const TableDesc& table) : table_(table) {
+    const RecordDesc& d = *table.record;
+    for (const FlatField& ff : d.flat) {
+        if (ff.f->kind == Kind::Group || ff.f->kind == Kind::Pointer || !ff.f->overLabel.empty())
+            continue;
+        uint32_t n = ff.f->elements();
+        for (uint32_t e = 0; e < n; ++e) {
+            std::string name = n > 1 ? ff.f->label + "_" + std::to_string(e + 1) : ff.f->label;
+            cols_.push_back({name, ff.f, ff.cppOffset + e * ff.f->cppElemSize, e});
+        }
+    }
+    memos_.resize(table.memos.size());
+    keys_.resize(table.keys.size() + 1);
+    keys_[0].where = "1";
+    keys_[0].order = "\"_row\"";
+    keys_[0].orderDesc = "\"_row\" DESC";
+    for (std::size_t k = 0; k < table.keys.size(); ++k) {
+        KeyPlan& p = keys_[k + 1];
+        std::string entered, order, orderDesc, tuple;
+        for (const std::string& label : table.keys[k].fields) {
+            int ci = -1;
+            for (std::size_t c = 0; c < cols_.size(); ++c)
+                if (equalNoCase1251(cols_[c].name, label))
+                    ci = static_cast<int>(c);
+            if (ci < 0)
+                continue; // a key over an unknown field keeps its other components
+            p.cols.push_back(ci);
+            std::string q = quote(cols_[ci].name);
+            entered += (entered.empty() ? "" : " OR ") + q +
+                       (isTextKind(cols_[ci].f->kind) ? "<>''" : "<>0");
+            order += q + ",";
+            orderDesc += q + " DESC,";
+            tuple += (tuple.empty() ? "" : ",") + q;
+        }
+        p.where = entered.empty() ? "1" : "(" + entered + ")";
+        p.order = order + "\"_row\"";
+        p.orderDesc = orderDesc + "\"_row\" DESC";
+        p.tuple = tuple;
+    }
+}
+
+IsamFile::~IsamFile() {
+    close();
+}
+
+std::string IsamFile::errorText() const {
+    return isam::errorText(error_);
+}
+
+int IsamFile::fail(int code, std::string detail) {
+    error_ = code;
+    detail_ = std::move(detail);
+    return code;
+}
+
+int IsamFile::exec(const char* sql) {
+    char* msg = nullptr;
+    int rc = sqlite3_exec(db_, sql, nullptr, nullptr, &msg);
+    if (msg) {
+        detail_ = msg;
+        sqlite3_free(msg);
+    }
+    return rc;
+}
+
+int IsamFile::prepare(const std::string& sql, sqlite3_stmt*& out) {
+    if (out)
+        return SQLITE_OK;
+    int rc = sqlite3_prepare_v3(db_, sql.c_str(), static_cast<int>(sql.size()),
+                                SQLITE_PREPARE_PERSISTENT, &out, nullptr);
+    if (rc == SQLITE_OK)
+        stmts_.push_back(out);
+    else
+        detail_ = sqlite3_errmsg(db_);
+    return rc;
+}
+
+static std::string columnsSignature(const std::vector<std::string>& names,
+                                    const std::vector<int>& kinds,
+                                    const std::vector<std::string>& memos) {
+    std::string s;
+    for (std::size_t i = 0; i < names.size(); ++i)
+        s += names[i] + ":" + std::to_string(kinds[i]) + ";";
+    for (const std::string& m : memos)
+        s += "memo:" + m + ";";
+    return s;
+}
+
+int IsamFile::openDb(const std::string& posix, std::string_view owner, bool create) {
+    setFileKey(posix, owner);
+    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (create ? SQLITE_OPEN_CREATE : 0);
+    int rc = sqlite3_open_v2(posix.c_str(), &db_, flags, cipherVfsName());
+    if (rc != SQLITE_OK) {
+        std::string msg = db_ ? sqlite3_errmsg(db_) : "open";
+        sqlite3_close_v2(db_);
+        db_ = nullptr;
+        return fail(rc == SQLITE_PERM || rc == SQLITE_READONLY ? AccessDenied : FileSystemError,
+                    msg);
+    }
+    sqlite3_extended_result_codes(db_, 0);
+    sqlite3_create_collation_v2(db_, "TQNC", SQLITE_UTF8, nullptr, compareNoCase, nullptr);
+    sqlite3_busy_timeout(db_, 10000);
+    if (create)
+        exec("PRAGMA page_size=4096");
+    exec("PRAGMA temp_store=MEMORY");
+    // The first read of the file: a wrong key or a foreign file shows here.
+    rc = exec("PRAGMA journal_mode=WAL");
+    if (rc == SQLITE_NOTADB || rc == SQLITE_CORRUPT) {
+        sqlite3_close_v2(db_);
+        db_ = nullptr;
+        return fail(InvalidDataFile, detail_);
+    }
+    if (rc != SQLITE_OK) {
+        sqlite3_close_v2(db_);
+        db_ = nullptr;
+        return fail(rc == SQLITE_BUSY ? FileLocked : FileSystemError, detail_);
+    }
+    // Committed transactions survive a killed process; the log is synced at checkpoints.
+    exec("PRAGMA synchronous=NORMAL");
+    return Ok;
+}
+
+std::string IsamFile::storedLayout(std::string_view path, std::string_view owner) {
+    std::string posix = fs::toPosix(path);
+    if (!fs::exists(path))
+        return {};
+    setFileKey(posix, owner);
+    sqlite3* db = nullptr;
+    std::string layout;
+    if (sqlite3_open_v2(posix.c_str(), &db, SQLITE_OPEN_READONLY, cipherVfsName()) == SQLITE_OK) {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT v FROM tq_meta WHERE k='layout'", -1, &st, nullptr) ==
+                SQLITE_OK &&
+            sqlite3_step(st) == SQLITE_ROW) {
+            auto* t = sqlite3_column_text(st, 0);
+            layout.assign(reinterpret_cast<const char*>(t), sqlite3_column_bytes(st, 0));
+        }
+        sqlite3_finalize(st);
+    }
+    sqlite3_close_v2(db);
+    return layout;
+}
+
+static std::string parentOf(const std::string& posix) {
+    auto p = posix.find_last_of('/');
+    return p == std::string::npos ? std::string(".")
+           : p == 0               ? std::string("/")
+                                  : posix.substr(0, p);
+}
+
+int IsamFile::open(std::string_view path, std::string_view owner) {
+    if (db_)
+        return fail(FileAlreadyOpen);
+    std::string posix = fs::toPosix(path);
+    if (!fs::exists(posix))
+        return fail(fs::isDir(parentOf(posix)) ? FileNotFound : PathNotFound);
+    if (int rc = openDb(posix, owner, false); rc != Ok)
+        return rc;
+    // Layout check.
+    std::string layout, sig;
+    sqlite3_stmt* st = nullptr;
+    int rc = sqlite3_prepare_v2(db_, "SELECT k, v FROM tq_meta", -1, &st, nullptr);
+    if (rc != SQLITE_OK) {
+        std::string d = sqlite3_errmsg(db_);
+        sqlite3_close_v2(db_);
+        db_ = nullptr;
+        return fail(rc == SQLITE_NOTADB ? InvalidDataFile
+                    : rc == SQLITE_BUSY ? FileLocked
+                                        : InvalidDataFile,
+                    d);
+    }
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        std::string k = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+        std::string v(reinterpret_cast<const char*>(sqlite3_column_text(st, 1)),
+                      sqlite3_column_bytes(st, 1));
+        if (k == "layout")
+            layout = v;
+        else if (k == "columns")
+            sig = v;
+    }
+    sqlite3_finalize(st);
+    std::vector<std::string> names;
+    std::vector<int> kinds;
+    for (const Col& c : cols_) {
+        names.push_back(c.name);
+        kinds.push_back(static_cast<int>(c.f->kind) * 100000 + static_cast<int>(c.f->size));
+    }
+    if (layout != table_.layout || sig != columnsSignature(names, kinds, table_.memos)) {
+        sqlite3_close_v2(db_);
+        db_ = nullptr;
+        return fail(InvalidRecordDeclaration);
+    }
+    path_ = std::string(path);
+    pos_ = Pos::None;
+    current_ = 0;
+    return fail(Ok);
+}
+
+int IsamFile::create(std::string_view path, std::string_view owner) {
+    if (db_)
+        return fail(FileAlreadyOpen);
+    std::string posix = fs::toPosix(path);
+    if (!fs::isDir(parentOf(posix)))
+        return fail(PathNotFound);
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"})
+        if (fs::exists(posix + suffix) && !fs::removeFile(posix + suffix))
+            return fail(AccessDenied, "remove " + posix + suffix);
+    if (int rc = openDb(posix, owner, true); rc != Ok)
+        return rc;
+    std::string sql = "BEGIN;CREATE TABLE tq_meta(k TEXT PRIMARY KEY, v);"
+                      "CREATE TABLE rec(\"_row\" INTEGER PRIMARY KEY";
+    std::vector<std::string> names;
+    std::vector<int> kinds;
+    for (const Col& c : cols_) {
+        Kind k = c.f->kind;
+        sql += "," + quote(c.name) +
+               (isTextKind(k)  ? " TEXT NOT NULL DEFAULT '' COLLATE TQNC"
+                : isIntKind(k) ? " INTEGER NOT NULL DEFAULT 0"
+                               : " TEXT NOT NULL DEFAULT ''");
+        names.push_back(c.name);
+        kinds.push_back(static_cast<int>(k) * 100000 + static_cast<int>(c.f->size));
+    }
+    for (std::size_t m = 0; m < table_.memos.size(); ++m)
+        sql += ",\"_memo" + std::to_string(m) + "\" BLOB NOT NULL DEFAULT x''";
+    sql += ");";
+    for (std::size_t k = 0; k < table_.keys.size(); ++k) {
+        const KeyPlan& p = keys_[k + 1];
+        sql += std::string("CREATE ") + (table_.keys[k].unique ? "UNIQUE " : "") + "INDEX " +
+               quote("k_" + table_.keys[k].name) + " ON rec(" + p.tuple + ") WHERE " + p.where +
+               ";";
+    }
+    sql += "INSERT INTO tq_meta VALUES('layout'," + std::string("'") + table_.layout + "');";
+    sql += "INSERT INTO tq_meta VALUES('columns','" + columnsSignature(names, kinds, table_.memos) +
+           "');";
+    sql += "INSERT INTO tq_meta VALUES('hiwater',0);";
+    if (!table_.idField.empty()) {
+        std::string id = quote(table_.idField);
+        sql += "CREATE TRIGGER hiwater AFTER INSERT ON rec WHEN NEW." + id +
+               " > (SELECT v FROM tq_meta WHERE k='hiwater') BEGIN UPDATE tq_meta SET v=NEW." + id +
+               " WHERE k='hiwater'; END;"
+               "CREATE TRIGGER hiwater_u AFTER UPDATE ON rec WHEN NEW." +
+               id + " > (SELECT v FROM tq_meta WHERE k='hiwater') BEGIN UPDATE tq_meta SET v=NEW." +
+               id + " WHERE k='hiwater'; END;";
+    }
+    sql += "COMMIT;";
+    if (exec(sql.c_str()) != SQLITE_OK) {
+        std::string d = detail_;
+        sqlite3_close_v2(db_);
+        db_ = nullptr;
+        (void)fs::removeFile(posix); // the half-made file; the failure is reported below
+        return fail(FileSystemError, d);
+    }
+    path_ = std::string(path);
+    pos_ = Pos::None;
+    current_ = 0;
+    return fail(Ok);
+}
+
+void IsamFile::close() {
+    if (!db_)
+        return;
+    if (txDepth_ > 0)
+        rollback();
+    stream_ = nullptr;
+    for (sqlite3_stmt* s : stmts_)
+        sqlite3_finalize(s);
+    stmts_.clear();
+    for (KeyPlan& k : keys_)
+        k.fwdStart = k.bwdStart = k.fwdValues = k.bwdValues = k.fwdRecord = k.bwdRecord = k.exact =
+            nullptr;
+    insert_ = update_ = delete_ = nullptr;
+    sqlite3_close_v2(db_);
+    db_ = nullptr;
+    pos_ = Pos::None;
+    current_ = 0;
+}
+
+// ---- Values ------------------------------------------------------------------------------------
+
+static void bindCol(sqlite3_stmt* st, int n, const FieldDesc* f, const char* p) {
+    if (isIntKind(f->kind)) {
+        int64_t v = 0;
+        switch (f->kind) {
+        case Kind::Byte:
+            v = *reinterpret_cast<const unsigned char*>(p);
+            break;
+        case Kind::Short: {
+            int16_t x;
+            std::memcpy(&x, p, 2);
+            v = x;
+            break;
+        }
+        case Kind::UShort: {
+            uint16_t x;
+            std::memcpy(&x, p, 2);
+            v = x;
+            break;
+        }
+        case Kind::ULong: {
+            uint32_t x;
+            std::memcpy(&x, p, 4);
+            v = x;
+            break;
+        }
+        default: {
+            int32_t x;
+            std::memcpy(&x, p, 4);
+            v = x;
+            break;
+        }
+        }
+        sqlite3_bind_int64(st, n, v);
+    } else if (f->kind == Kind::CString) {
+        std::size_t len = strnlen(p, f->size);
+        sqlite3_bind_text(st, n, p, static_cast<int>(len), SQLITE_TRANSIENT);
+    } else {
+        std::string t = f->ops.get ? f->ops.get(p) : std::string();
+        sqlite3_bind_text(st, n, t.data(), static_cast<int>(t.size()), SQLITE_TRANSIENT);
+    }
+}
+
+static void readCol(sqlite3_stmt* st, int n, const FieldDesc* f, char* p) {
+    if (isIntKind(f->kind)) {
+        int64_t v = sqlite3_column_int64(st, n);
+        switch (f->kind) {
+        case Kind::Byte:
+            *reinterpret_cast<unsigned char*>(p) = static_cast<unsigned char>(v);
+            break;
+        case Kind::Short: {
+            int16_t x = static_cast<int16_t>(v);
+            std::memcpy(p, &x, 2);
+            break;
+        }
+        case Kind::UShort: {
+            uint16_t x = static_cast<uint16_t>(v);
+            std::memcpy(p, &x, 2);
+            break;
+        }
+        case Kind::ULong: {
+            uint32_t x = static_cast<uint32_t>(v);
+            std::memcpy(p, &x, 4);
+            break;
+        }
+        default: {
+            int32_t x = static_cast<int32_t>(v);
+            std::memcpy(p, &x, 4);
+            break;
+        }
+        }
+        return;
+    }
+    auto* t = reinterpret_cast<const char*>(sqlite3_column_blob(st, n));
+    std::size_t len = static_cast<std::size_t>(sqlite3_column_bytes(st, n));
+    if (f->kind == Kind::CString) {
+        std::size_t c = std::min<std::size_t>(len, f->size - 1);
+        if (c)
+            std::memcpy(p, t, c);
+        std::memset(p + c, 0, f->size - c);
+        return;
+    }
+    if (f->ops.set)
+        f->ops.set(p, std::string_view(t ? t : "", len));
+}
+
+void IsamFile::bindKey(sqlite3_stmt* st, int& n, const KeyPlan& k, const void* rec) const {
+    for (int ci : k.cols)
+        bindCol(st, n++, cols_[ci].f, static_cast<const char*>(rec) + cols_[ci].cppOffset);
+}
+
+void IsamFile::bindRecord(sqlite3_stmt* st, const void* rec) {
+    int n = 1;
+    for (const Col& c : cols_)
+        bindCol(st, n++, c.f, static_cast<const char*>(rec) + c.cppOffset);
+    for (const std::string& m : memos_)
+        sqlite3_bind_blob(st, n++, m.data(), static_cast<int>(m.size()), SQLITE_STATIC);
+}
+
+void IsamFile::readRow(sqlite3_stmt* st, void* rec) {
+    current_ = sqlite3_column_int64(st, 0);
+    int n = 1;
+    for (const Col& c : cols_)
+        readCol(st, n++, c.f, static_cast<char*>(rec) + c.cppOffset);
+    for (std::string& m : memos_) {
+        auto* b = static_cast<const char*>(sqlite3_column_blob(st, n));
+        m.assign(b ? b : "", static_cast<std::size_t>(sqlite3_column_bytes(st, n)));
+        ++n;
+    }
+}
+
+// ---- Positioning -------------------------------------------------------------------------------
+
+void IsamFile::release() {
+    endStream();
+}
+
+void IsamFile::endStream() {
+    if (stream_)
+        sqlite3_reset(stream_);
+    stream_ = nullptr;
+}
+
+int IsamFile::set(int key, const void* values) {
+    if (!db_)
+        return fail(FileNotOpen);
+    if (key < 0 || key >= static_cast<int>(keys_.size()))
+        return fail(RecordNotAvailable, "no such key");
+    endStream();
+    key_ = key;
+    pos_ = Pos::AtValues;
+    posRec_.assign(static_cast<const char*>(values),
+                   static_cast<const char*>(values) + table_.record->cppSize);
+    return fail(Ok);
+}
+
+int IsamFile::setStart(int key) {
+    if (!db_)
+        return fail(FileNotOpen);
+    if (key < 0 || key >= static_cast<int>(keys_.size()))
+        return fail(RecordNotAvailable, "no such key");
+    endStream();
+    key_ = key;
+    pos_ = Pos::Start;
+    return fail(Ok);
+}
+
+int IsamFile::setEnd(int key) {
+    int rc = setStart(key);
+    if (rc == Ok)
+        pos_ = Pos::End;
+    return rc;
+}
+
+int IsamFile::step(bool forward, void* rec) {
+    if (!db_)
+        return fail(FileNotOpen);
+    if (pos_ == Pos::None)
+        return fail(RecordNotAvailable);
+    KeyPlan& k = keys_[key_];
+    std::string cols = "\"_row\"";
+    for (const Col& c : cols_)
+        cols += "," + quote(c.name);
+    for (std::size_t m = 0; m < memos_.size(); ++m)
+        cols += ",\"_memo" + std::to_string(m) + "\"";
+    std::string head = "SELECT " + cols + " FROM rec WHERE " + k.where;
+    std::string order = forward ? k.order : k.orderDesc;
+    std::string tupleRow = k.tuple.empty() ? "\"_row\"" : "(" + k.tuple + ",\"_row\")";
+    std::string params;
+    for (std::size_t i = 0; i < k.cols.size(); ++i)
+        params += i ? ",?" : "?";
+
+    // Continue an open walk in the same direction.
+    if (stream_ && streamKey_ == key_ && streamForward_ == forward && pos_ == Pos::AtRecord) {
+        int rc = sqlite3_step(stream_);
+        if (rc == SQLITE_ROW) {
+            readRow(stream_, rec);
+            posRow_ = current_;
+            std::memcpy(posRec_.data(), rec, posRec_.size());
+            return fail(Ok);
+        }
+        endStream();
+        if (rc == SQLITE_DONE)
+            return fail(RecordNotAvailable);
+        return fail(FileSystemError, sqlite3_errmsg(db_));
+    }
+    endStream();
+
+    sqlite3_stmt* st = nullptr;
+    int n = 1;
+    if ((pos_ == Pos::Start && forward) || (pos_ == Pos::End && !forward)) {
+        sqlite3_stmt*& s = forward ? k.fwdStart : k.bwdStart;
+        if (prepare(head + " ORDER BY " + order, s) != SQLITE_OK)
+            return fail(FileSystemError, detail_);
+        st = s;
+    } else if (pos_ == Pos::Start || pos_ == Pos::End) {
+        return fail(RecordNotAvailable);
+    } else if (pos_ == Pos::AtValues && !k.cols.empty()) {
+        sqlite3_stmt*& s = forward ? k.fwdValues : k.bwdValues;
+        std::string cmp = "(" + k.tuple + ")" + (forward ? ">=" : "<=") + "(" + params + ")";
+        if (prepare(head + " AND " + cmp + " ORDER BY " + order, s) != SQLITE_OK)
+            return fail(FileSystemError, detail_);
+        st = s;
+        sqlite3_reset(st);
+        bindKey(st, n, k, posRec_.data());
+    } else {
+        // At a record (or at values of file order): strictly after/before it.
+        sqlite3_stmt*& s = forward ? k.fwdRecord : k.bwdRecord;
+        std::string cmp =
+            tupleRow + (forward ? ">" : "<") + "(" + params + (params.empty() ? "?" : ",?") + ")";
+        if (prepare(head + " AND " + cmp + " ORDER BY " + order, s) != SQLITE_OK)
+            return fail(FileSystemError, detail_);
+        st = s;
+        sqlite3_reset(st);
+        bindKey(st, n, k, posRec_.data());
+        sqlite3_bind_int64(st, n, pos_ == Pos::AtValues ? (forward ? 0 : INT64_MAX) : posRow_);
+    }
+    sqlite3_reset(st);
+    int rc = sqlite3_step(st);
+    if (rc != SQLITE_ROW) {
+        sqlite3_reset(st);
+        return fail(rc == SQLITE_DONE ? RecordNotAvailable : FileSystemError,
+                    rc == SQLITE_DONE ? std::string() : std::string(sqlite3_errmsg(db_)));
+    }
+    readRow(st, rec);
+    posRow_ = current_;
+    posRec_.assign(static_cast<const char*>(rec),
+                   static_cast<const char*>(rec) + table_.record->cppSize);
+    pos_ = Pos::AtRecord;
+    stream_ = st;
+    streamForward_ = forward;
+    streamKey_ = key_;
+    return fail(Ok);
+}
+
+int IsamFile::next(void* rec) {
+    return step(true, rec);
+}
+int IsamFile::previous(void* rec) {
+    return step(false, rec);
+}
+
+int IsamFile::get(int key, void* rec) {
+    if (!db_)
+        return fail(FileNotOpen);
+    if (key < 1 || key >= static_cast<int>(keys_.size()))
+        return fail(RecordNotFound, "no such key");
+    endStream();
+    KeyPlan& k = keys_[key];
+    std::string cols = "\"_row\"";
+    for (const Col& c : cols_)
+        cols += "," + quote(c.name);
+    for (std::size_t m = 0; m < memos_.size(); ++m)
+        cols += ",\"_memo" + std::to_string(m) + "\"";
+    std::string cmp;
+    for (int ci : k.cols)
+        cmp += " AND " + quote(cols_[ci].name) + "=?";
+    if (prepare("SELECT " + cols + " FROM rec WHERE " + k.where + cmp + " ORDER BY " + k.order +
+                    " LIMIT 1",
+                k.exact) != SQLITE_OK)
+        return fail(FileSystemError, detail_);
+    sqlite3_reset(k.exact);
+    int n = 1;
+    bindKey(k.exact, n, k, rec);
+    int rc = sqlite3_step(k.exact);
+    if (rc != SQLITE_ROW) {
+        sqlite3_reset(k.exact);
+        return fail(rc == SQLITE_DONE ? RecordNotFound : FileSystemError);
+    }
+    readRow(k.exact, rec);
+    sqlite3_reset(k.exact);
+    key_ = key;
+    posRow_ = current_;
+    posRec_.assign(static_cast<const char*>(rec),
+                   static_cast<const char*>(rec) + table_.record->cppSize);
+    pos_ = Pos::AtRecord;
+    return fail(Ok);
+}
+
+int64_t IsamFile::records() {
+    if (!db_)
+        return 0;
+    sqlite3_stmt* st = nullptr;
+    int64_t n = 0;
+    if (sqlite3_prepare_v2(db_, "SELECT count(*) FROM rec", -1, &st, nullptr) == SQLITE_OK &&
+        sqlite3_step(st) == SQLITE_ROW)
+        n = sqlite3_column_int64(st, 0);
+    sqlite3_finalize(st);
+    return n;
+}
+
+int32_t IsamFile::highWater() {
+    if (!db_)
+        return 0;
+    sqlite3_stmt* st = nullptr;
+    int32_t n = 0;
+    if (sqlite3_prepare_v2(db_, "SELECT v FROM tq_meta WHERE k='hiwater'", -1, &st, nullptr) ==
+            SQLITE_OK &&
+        sqlite3_step(st) == SQLITE_ROW)
+        n = static_cast<int32_t>(sqlite3_column_int64(st, 0));
+    sqlite3_finalize(st);
+    return n;
+}
+
+// ---- Writing -----------------------------------------------------------------------------------
+
+int IsamFile::writeDone(int rc) {
+    if (rc == SQLITE_DONE)
+        return fail(Ok);
+    std::string d = sqlite3_errmsg(db_);
+    if (rc == SQLITE_CONSTRAINT)
+        return fail(DuplicateKey, d);
+    if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED)
+        return fail(FileLocked, d);
+    if (rc == SQLITE_READONLY || rc == SQLITE_PERM)
+        return fail(AccessDenied, d);
+    return fail(FileSystemError, d);
+}
+
+int IsamFile::add(const void* rec) {
+    if (!db_)
+        return fail(FileNotOpen);
+    endStream();
+    if (!insert_) {
+        std::string names, params;
+        for (const Col& c : cols_) {
+            names += (names.empty() ? "" : ",") + quote(c.name);
+            params += params.empty() ? "?" : ",?";
+        }
+        for (std::size_t m = 0; m < memos_.size(); ++m) {
+            names += ",\"_memo" + std::to_string(m) + "\"";
+            params += ",?";
+        }
+        if (prepare("INSERT INTO rec(" + names + ") VALUES(" + params + ")", insert_) != SQLITE_OK)
+            return fail(FileSystemError, detail_);
+    }
+    sqlite3_reset(insert_);
+    bindRecord(insert_, rec);
+    int rc = writeDone(sqlite3_step(insert_));
+    sqlite3_reset(insert_);
+    if (rc == Ok)
+        current_ = sqlite3_last_insert_rowid(db_);
+    return rc;
+}
+
+int IsamFile::put(const void* rec) {
+    if (!db_)
+        return fail(FileNotOpen);
+    if (current_ == 0)
+        return fail(RecordNotAvailable);
+    endStream();
+    if (!update_) {
+        std::string sets;
+        for (const Col& c : cols_)
+            sets += (sets.empty() ? "" : ",") + quote(c.name) + "=?";
+        for (std::size_t m = 0; m < memos_.size(); ++m)
+            sets += ",\"_memo" + std::to_string(m) + "\"=?";
+        if (prepare("UPDATE rec SET " + sets + " WHERE \"_row\"=?", update_) != SQLITE_OK)
+            return fail(FileSystemError, detail_);
+    }
+    sqlite3_reset(update_);
+    bindRecord(update_, rec);
+    sqlite3_bind_int64(update_, static_cast<int>(cols_.size() + memos_.size() + 1), current_);
+    int rc = writeDone(sqlite3_step(update_));
+    sqlite3_reset(update_);
+    if (rc == Ok && sqlite3_changes(db_) == 0)
+        return fail(RecordNotAvailable);
+    return rc;
+}
+
+int IsamFile::remove() {
+    if (!db_)
+        return fail(FileNotOpen);
+    if (current_ == 0)
+        return fail(RecordNotAvailable);
+    endStream();
+    if (prepare("DELETE FROM rec WHERE \"_row\"=?", delete_) != SQLITE_OK)
+        return fail(FileSystemError, detail_);
+    sqlite3_reset(delete_);
+    sqlite3_bind_int64(delete_, 1, current_);
+    int rc = writeDone(sqlite3_step(delete_));
+    sqlite3_reset(delete_);
+    if (rc == Ok && sqlite3_changes(db_) == 0)
+        return fail(RecordNotAvailable);
+    // The walk goes on from where the deleted record stood.
+    current_ = 0;
+    return rc;
+}
+
+const std::string& IsamFile::memo(int index) const {
+    static const std::string empty;
+    return index >= 0 && static_cast<std::size_t>(index) < memos_.size() ? memos_[index] : empty;
+}
+
+void IsamFile::setMemo(int index, std::string text) {
+    if (index >= 0 && static_cast<std::size_t>(index) < memos_.size())
+        memos_[index] = std::move(text);
+}
+
+int IsamFile::begin() {
+    if (!db_)
+        return fail(FileNotOpen);
+    if (txDepth_++ > 0)
+        return fail(Ok);
+    endStream();
+    int rc = exec("BEGIN IMMEDIATE");
+    if (rc != SQLITE_OK) {
+        txDepth_ = 0;
+        return fail(rc == SQLITE_BUSY ? FileLocked : FileSystemError, detail_);
+    }
+    return fail(Ok);
+}
+
+int IsamFile::commit() {
+    if (!db_)
+        return fail(FileNotOpen);
+    if (txDepth_ == 0)
+        return fail(Ok);
+    if (--txDepth_ > 0)
+        return fail(Ok);
+    endStream();
+    int rc = exec("COMMIT");
+    if (rc != SQLITE_OK) {
+        exec("ROLLBACK");
+        return fail(rc == SQLITE_BUSY ? FileLocked : FileSystemError, detail_);
+    }
+    return fail(Ok);
+}
+
+void IsamFile::rollback() {
+    if (!db_ || txDepth_ == 0)
+        return;
+    txDepth_ = 0;
+    endStream();
+    exec("ROLLBACK");
+}
+
+} // namespace tq::isam

@@ -1,0 +1,104 @@
+// Receipt status of an entry, the receipt operations, and a new second receipt made the main
+// one with the old one kept under an archive type.
+#include "journal_fixture.h"
+
+using namespace tq;
+using tq::test::JournalFixture;
+
+namespace {
+
+TEST(KvtStatus, TheTwoResultsGiveTheStatus) {
+    struct {
+        int fok1, fok2, status;
+        const char* text;
+        int style5, style1;
+    } cases[] = {{1, 1, 1, "Выполнен", 1, 1},       {1, 0, 2, "Ожидает 2 квиток", 1, 2},
+                 {0, 1, 1, "Нет отбойки ТУ", 1, 1}, {0, -1, 3, "Не принят", 1, 3},
+                 {-1, 1, 3, "Ошибки!", 3, 3},       {1, -1, 3, "Ошибки!", 3, 3},
+                 {0, 0, 3, "Ошибки!", 3, 3}};
+    for (const auto& c : cases) {
+        cEXD::KvtStatus s = cEXD::mFill_SentStatus(c.fok1, c.fok2);
+        EXPECT_EQ(s.LSTATUS, c.status) << c.fok1 << "," << c.fok2;
+        EXPECT_EQ(s.SZSTATUS, c.text) << c.fok1 << "," << c.fok2;
+        EXPECT_EQ(s.styles[4], c.style5);
+        EXPECT_EQ(s.styles[5], c.style5);
+        EXPECT_EQ(s.styles[0], c.style1);
+        EXPECT_EQ(s.styles[7], c.style1);
+    }
+}
+
+struct SecondReceipt : JournalFixture {
+    int32_t sent = 0;
+    void SetUp() override {
+        JournalFixture::SetUp();
+        sent =
+            exd->mAdd_EXDSent_Short(1, 5, 0, "", "20240105101010", "20240101", "1234", "0409101");
+        ASSERT_GT(sent, 0);
+        exd->mUpdate_EXDSent(sent, "20240106", 2, "текст", "принят", "зарег", "old2.xml", "k1.xml",
+                             "20240107");
+    }
+    tqSecondReceipt entry(int fok2) {
+        tqSecondReceipt e;
+        e.LTYPE = 1;
+        e.FOK2 = fok2;
+        e.SZRESULTAT2 = "не принят";
+        e.SZFILE2 = "new2.xml";
+        e.SZDTMG = "20240110120000";
+        e.SZBUFF2 = "<новая ИЭС2/>";
+        return e;
+    }
+    int run(const tqSecondReceipt& e) {
+        Queue<ZN_EXDSent> s;
+        exd->mFill_qSent_ByID(sent, s);
+        Queue<tqKvtText> k;
+        exd->mFill_qKVT_BySent(sent, k);
+        return exd->mZN_EXDKVT_Update_lTypeKVT(e, s, k);
+    }
+    std::vector<int32_t> types() {
+        Queue<tqKvtText> k;
+        exd->mFill_qKVT_BySent(sent, k);
+        std::vector<int32_t> t;
+        for (const auto& r : k)
+            t.push_back(r.lTypeKVT);
+        std::sort(t.begin(), t.end());
+        return t;
+    }
+};
+
+TEST_F(SecondReceipt, TheNewOneBecomesMainAndTheOldOneIsArchived) {
+    exd->mSaveKVTFileInDB_Short(sent, 1, "первая", "k1.xml");
+    ui.on("mZN_EXDKVT_Update_lTypeKVT", "records(pqZN_EXDKVT) = 1", BtnOk);
+    EXPECT_EQ(run(entry(-1)), 0);
+    exd->mSaveKVTFileInDB_Short(sent, 2, "вторая", "old2.xml");
+    EXPECT_EQ(run(entry(-1)), 1);
+    EXPECT_EQ(types(), (std::vector<int32_t>{1, 2, 201}));
+    ZN_EXDSent s;
+    ASSERT_EQ(exd->mGet_EXDSent_ByID(s, sent), 0);
+    EXPECT_EQ(s.lStatus, -2);
+    EXPECT_EQ(s.szKVT2_FN, "new2.xml");
+    EXPECT_EQ(s.szTIED1, "зарег");
+    std::string text, file;
+    exd->mGetKVTFileFromDB_Short(sent, 2, text, file);
+    EXPECT_EQ(text, "<новая ИЭС2/>");
+    EXPECT_EQ(run(entry(1)), 1);
+    EXPECT_EQ(types(), (std::vector<int32_t>{1, 2, 201, 202}));
+    ui.on("mZN_EXDKVT_Update_lTypeKVT", "New Status = 0", BtnOk);
+    EXPECT_EQ(run(entry(0)), 0);
+}
+
+TEST_F(SecondReceipt, ASentRecordGoesOnlyWithItsReceipts) {
+    int32_t k1 = exd->mSaveKVTFileInDB_Short(sent, 1, "первая", "k1.xml");
+    exd->mSaveKVTFileInDB_Short(sent, 2, "вторая", "k2.xml");
+    EXPECT_EQ(exd->mSetKVTType(k1, 7), 1);
+    EXPECT_EQ(types(), (std::vector<int32_t>{2, 7}));
+    EXPECT_EQ(exd->mDeleteKVT(k1), 1);
+    EXPECT_EQ(exd->mDeleteKVT(k1), 0);
+    EXPECT_EQ(exd->mDeleteSentWithKVT(sent), 1);
+    EXPECT_TRUE(types().empty());
+    ZN_EXDSent s;
+    ui.allowAll();
+    EXPECT_NE(exd->mGet_EXDSent_ByID(s, sent), 0);
+    EXPECT_EQ(exd->mDeleteSentWithKVT(sent), 0);
+}
+
+} // namespace

@@ -1,0 +1,333 @@
+// The exchange object's small services, default forms and gzip unpacking.
+#include "journal_fixture.h"
+
+#include "platform/clock.h"
+#include "platform/fixed_clock.h"
+#include "platform/fs.h"
+#include "platform/ini.h"
+
+#include <cstdlib>
+#include <fstream>
+
+using namespace tq;
+using tq::test::JournalFixture;
+
+namespace {
+
+using Services = JournalFixture;
+
+TEST_F(Services, TransportTabsAndTheAstraCommandLine) {
+    struct {
+        const char* kind;
+        bool known;
+        const char* tab;
+        bool astra;
+    } cases[] = {{"", true, "Astra", true},    {"0", true, "Astra", true},
+                 {"1", true, "Rex400", false}, {"2", true, "PSD", false},
+                 {"3", true, "UTA", false},    {"7", false, "", false}};
+    exd->SZASTRAPATH = "C:\\Astra\\";
+    exd->SZASTRAEXE = "AstraKBR.exe";
+    exd->SZASTRAUSER = "user1";
+    for (const auto& c : cases) {
+        exd->SZTRANSPORTTYPE = c.kind;
+        cEXD::TransportTab t = exd->mTransportTab();
+        EXPECT_EQ(t.known, c.known) << c.kind;
+        EXPECT_EQ(t.tabText, c.tab) << c.kind;
+        EXPECT_EQ(t.astraButton, c.astra) << c.kind;
+        EXPECT_EQ(t.commandLine.empty(), !c.astra) << c.kind;
+    }
+    exd->SZTRANSPORTTYPE = "0";
+    EXPECT_EQ(exd->mTransportTab().commandLine, "C:\\Astra\\AstraKBR.exe user1");
+    exd->SZASTRAEXE_PARAM = "/auto";
+    EXPECT_EQ(exd->mTransportTab().commandLine, "C:\\Astra\\AstraKBR.exe /auto");
+}
+
+TEST_F(Services, ToolsCheckNamesAMissingArchiverAndWritesNoScripts) {
+    ui.on("Внимание!", "Не найден архиватор", BtnOk);
+    ASSERT_TRUE(ini::putString(exd->INIFILE.view(), "EXD", "szArjProgram", "/nonexistent/arj"));
+    EXPECT_EQ(exd->mCheckTools(), 1);
+    EXPECT_EQ(ui.boxes().size(), 1u);
+    EXPECT_FALSE(fs::exists("tools\\MiFNS.cmd"));
+    if (!fs::exists("/usr/bin/arj"))
+        GTEST_SKIP() << "the arj tool is not installed";
+    ASSERT_TRUE(ini::putString(exd->INIFILE.view(), "EXD", "szArjProgram", "/usr/bin/arj"));
+    EXPECT_EQ(exd->mCheckTools(), 0);
+    EXPECT_EQ(ui.boxes().size(), 1u);
+}
+
+TEST_F(Services, FileFactsOfExactlyOneEntry) {
+    ASSERT_TRUE(fs::writeAll("a1.txt", "12345"));
+    ASSERT_TRUE(fs::writeAll("a2.txt", "x"));
+    int32_t date = -1, time = -1, size = -1;
+    uint32_t attrib = 0;
+    EXPECT_EQ(exd->mGetFileInfo("a?.txt", date, time, size, attrib), 0);
+    EXPECT_EQ(size, -1);
+    EXPECT_EQ(exd->mGetFileInfo("A1.TXT", date, time, size, attrib), 1);
+    EXPECT_EQ(size, 5);
+    EXPECT_EQ(date, today());
+    EXPECT_EQ(exd->mGetFileDateTime("a*.txt", date, time), 0);
+    EXPECT_EQ(exd->mGetFileDateTime("none.txt", date, time), -1);
+    EXPECT_EQ(date, 0);
+    EXPECT_EQ(time, 0);
+}
+
+TEST_F(Services, AccountControlKey) {
+    char out[21];
+    // Key 2 for this account at a bank whose BIC ends in 225; its own 9th digit plays no part.
+    EXPECT_EQ(exd->mCheckAccountKey("40702810200000000001", "044525225", out, sizeof out), 0);
+    EXPECT_STREQ(out, "40702810200000000001");
+    EXPECT_EQ(exd->mCheckAccountKey("40702810700000000001", "044525225", out, sizeof out), 1);
+    EXPECT_STREQ(out, "40702810200000000001");
+    // A BIC ending in 000-002 uses "0" and its 5th and 6th digits.
+    EXPECT_EQ(exd->mCheckAccountKey("30101810400000000225", "044525001", out, sizeof out), 0);
+}
+
+TEST_F(Services, SentTextParts) {
+    struct {
+        const char* text;
+        const char* parts[4];
+    } cases[] = {{"a|b", {"a", "b", "", ""}},
+                 {"whole", {"whole", "", "", ""}},
+                 {"a|b|c|d|e", {"a", "b", "c", "d"}},
+                 {"|x||", {"", "x", "", ""}}};
+    for (const auto& c : cases) {
+        std::string p[4];
+        EXPECT_EQ(exd->mSplitSentStr(c.text, &p[0], &p[1], &p[2], &p[3]), 0);
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(p[i], c.parts[i]) << c.text << " part " << i + 1;
+    }
+}
+
+TEST_F(Services, ShortOrganisationNames) {
+    struct {
+        const char* name;
+        const char* shortName;
+    } cases[] = {
+        {"ООО \"Тест2\"", "Тест2"},
+        {"ООО \"СК \"Тест3\"", "СК \"Тест3\""},
+        {"ООО \"СК \"ПФ Тест4\" лтд\"", "СК \"ПФ Тест4\" лтд"},
+        {"ООО \"СК \"ПФ \"Тест5\"\"", "\"СК \"ПФ \"Тест5\"\""},
+        {"ОБЩЕСТВО С ОГРАНИЧЕННОЙ ОТВЕТСТВЕННОСТЬЮ \"КОМПАНИЯ \"ПРИМЕР\"", "КОМПАНИЯ \"ПРИМЕР\""},
+        {"ОБЩЕСТВО С ОГРАНИЧЕННОЙ ОТВЕТСТВЕННОСТЬЮ Ромашка", " Ромашка"},
+        {"OOO Alfa", "Alfa"},
+        {"ЗАO Бета", "Бета"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(cEXD::mShortOrgName(c.name), c.shortName) << c.name;
+    char small[4];
+    exd->mShortOrgName("ООО \"Тест2\"", small, sizeof small);
+    EXPECT_STREQ(small, "Тес");
+}
+
+TEST_F(Services, BankIdentityTexts) {
+    using B = cEXD::BankIdentity;
+    exd->SZBANKREGN = "123";
+    struct {
+        const char* fil;
+        B shape;
+        const char* text;
+    } cases[] = {
+        {"0", B::NumFil, "0123"},           {"0", B::NumFil8, "01230000"},
+        {"0", B::SlashNumFil, "0123"},      {"0", B::SlashNumFil4, "0123/0000"},
+        {"0", B::UnderNumFil, "0123_0"},    {"0", B::SlashNumFilN, "0123/0"},
+        {"5", B::NumFil, "01230005"},       {"5", B::NumFil8, "01230005"},
+        {"5", B::SlashNumFil, "0123/0005"}, {"5", B::SlashNumFil4, "0123/0005"},
+        {"5", B::UnderNumFil, "0123_0005"}, {"5", B::SlashNumFilN, "0123/5"},
+    };
+    for (const auto& c : cases) {
+        exd->SZNUMFIL = c.fil;
+        EXPECT_EQ(exd->mBankIdentity(c.shape), c.text) << c.fil << " " << int(c.shape);
+    }
+    char out[16];
+    exd->mBankRegnSlashNumFilN(out, sizeof out);
+    EXPECT_STREQ(out, "0123/5");
+}
+
+TEST_F(Services, RunMessagesAndTheDedicatedFormWindow) {
+    Queue<tqRunMsg> q;
+    exd->mQLog(q, "первая   ");
+    exd->mQLogC(q, std::string(300, 'x'));
+    ASSERT_EQ(q.records(), 2u);
+    EXPECT_EQ(q[1].SZSTR, "первая");
+    EXPECT_EQ(q[2].SZSTR.size(), 254u);
+    EXPECT_EQ(q[1].DATE, today());
+    EXPECT_EQ(exd->mOpenFormWindowByType(1, 24), 0);
+    EXPECT_EQ(exd->mOpenFormWindowByType(1, 15), EXD_NOT_AVAILABLE);
+}
+
+TEST(ReportPeriods, TheDateOfEachKind) {
+    struct FixedToday : FixedClock {
+        FixedToday() : FixedClock(epochFromLocal(dateFromYmd(2019, 3, 10), 1)) {}
+    } clock10march;
+    setClock(&clock10march);
+    auto d = [](int y, int m, int day) { return dateFromYmd(y, m, day); };
+    struct {
+        int32_t date;
+        int kind;
+        int32_t expect;
+    } cases[] = {
+        {d(2019, 3, 1), 1, d(2019, 2, 28)},   {d(2019, 1, 1), 1, d(2018, 12, 31)},
+        {d(2019, 3, 17), 2, d(2019, 3, 1)},   {d(2019, 5, 15), 3, d(2019, 4, 1)},
+        {d(2019, 5, 15), 4, d(2019, 1, 1)},   {d(2019, 5, 20), 5, d(2019, 5, 11)},
+        {d(2019, 5, 21), 5, d(2019, 5, 21)},  {d(2019, 5, 10), 5, d(2019, 5, 1)},
+        {d(2019, 5, 4), 6, d(2019, 5, 1)},    {d(2019, 5, 19), 6, d(2019, 5, 15)},
+        {d(2019, 5, 31), 6, d(2019, 5, 25)},  {d(2019, 5, 5), 6, d(2019, 5, 5)},
+        {d(2019, 5, 31), 7, d(2019, 5, 31)},  {d(2020, 7, 7), 8, d(2019, 2, 28)},
+        {d(2019, 11, 15), 9, d(2020, 1, 1)},  {d(2019, 2, 15), 9, d(2019, 4, 1)},
+        {d(2019, 6, 30), 10, d(2019, 1, 1)},  {d(2019, 7, 1), 10, d(2019, 7, 1)},
+        {d(2019, 5, 31), 99, d(2019, 5, 31)}, {d(2019, 5, 31), 0, d(2019, 5, 31)},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(cEXD::mGetPeriodDate(c.date, c.kind), c.expect) << "kind " << c.kind;
+    setClock(nullptr);
+}
+
+// ---- Default forms ---------------------------------------------------------------------------
+
+struct OfferingSettings : ExdSettingsHandler {
+    bool yes = true;
+    int asked = 0;
+    int mOfferDefaultForms(Queue<ZN_EXDList>& forms) override {
+        ++asked;
+        if (!yes)
+            return 0;
+        for (int i = 1; i <= 2; ++i) {
+            ZN_EXDList f;
+            f.ID = i;
+            f.szNumForm = std::to_string(100 + i);
+            forms.add(f);
+        }
+        return 2;
+    }
+};
+
+struct DefaultForms : JournalFixture {
+    OfferingSettings* settings = nullptr;
+    void SetUp() override {
+        fs::setStartFolder(dir.str());
+        exd->INIFILE = (dir / "TQ_EXD.ini").string();
+        exd->SZBANKREGN = "1234";
+        exd->registerSettingsHandler([this] {
+            auto p = std::make_unique<OfferingSettings>();
+            settings = p.get();
+            return p;
+        });
+        exd->mInit();
+        ASSERT_EQ(exd->mOpenFiles(), 1);
+    }
+    int64_t count(int file) { return exd->journal(file)->records(); }
+    void addStep() {
+        ZN_EXDStep s;
+        s.ID_List = 9;
+        ASSERT_GT(exd->addWithNewId(jfSteps, &s), 0);
+    }
+};
+
+TEST_F(DefaultForms, OnYesTheFormsAreWrittenAndStrayStepsGo) {
+    addStep();
+    Queue<ZN_EXDList> forms;
+    EXPECT_EQ(exd->mFillDefaultForms(forms), 0);
+    EXPECT_EQ(settings->asked, 1);
+    EXPECT_EQ(count(jfList), 2);
+    EXPECT_EQ(count(jfSteps), 0);
+    ZN_EXDList f;
+    ASSERT_EQ(exd->mGet_EXDList_rec(f, 2), 0);
+    EXPECT_EQ(f.szNumForm, "102");
+    // A forms file that holds forms is not offered anything.
+    EXPECT_EQ(exd->mFillDefaultForms(forms), 0);
+    EXPECT_EQ(settings->asked, 1);
+}
+
+TEST_F(DefaultForms, NoLeavesTheStepsAndAnUnreadableFileIsNotOffered) {
+    addStep();
+    settings->yes = false;
+    Queue<ZN_EXDList> forms;
+    EXPECT_EQ(exd->mFillDefaultForms(forms), 0);
+    EXPECT_EQ(count(jfList), 0);
+    EXPECT_EQ(count(jfSteps), 1);
+
+    exd->mCloseFiles();
+    ASSERT_TRUE(fs::writeAll(exd->mJournalPath(jfList), "not a data file"));
+    ui.allowAll();
+    EXPECT_NE(exd->mFillDefaultForms(forms), 0);
+    EXPECT_EQ(settings->asked, 1);
+}
+
+// ---- Gzip ------------------------------------------------------------------------------------
+
+struct Gzip : JournalFixture {
+    std::string sample(std::size_t n) {
+        std::string s;
+        for (std::size_t i = 0; i < n; ++i)
+            s += char('a' + (i * 7 + i / 13) % 26);
+        return s;
+    }
+    // Packs with the system's gzip.
+    std::string gzipped(const std::string& name, const std::string& data) {
+        std::string plain = (dir / (name + ".src")).string();
+        std::ofstream(plain, std::ios::binary) << data;
+        std::string packed = (dir / name).string();
+        EXPECT_EQ(std::system(("gzip -c '" + plain + "' > '" + packed + "'").c_str()), 0);
+        std::string out;
+        EXPECT_TRUE(fs::readAll(packed, out));
+        return out;
+    }
+};
+
+TEST_F(Gzip, FilesUnpackInPlaceAndKeepThePackedOne) {
+    for (std::size_t n : {std::size_t(0), std::size_t(8192), std::size_t(300000)}) {
+        std::string data = sample(n);
+        std::string packed = gzipped("a.dat", data);
+        Queue<tqRunMsg> q;
+        std::string path = (dir / "a.dat").string();
+        ASSERT_EQ(exd->mUnGZipFile(path, q), 0) << n;
+        std::string out, kept;
+        ASSERT_TRUE(fs::readAll(path, out));
+        ASSERT_TRUE(fs::readAll(path + ".gz", kept));
+        EXPECT_EQ(out, data);
+        EXPECT_EQ(kept, packed);
+        ASSERT_EQ(q.records(), 1u);
+        EXPECT_EQ(q[1].SZSTR.view().substr(0, 24), "GZip-файл успешно разжат");
+    }
+}
+
+TEST_F(Gzip, BlocksOfSeveralMembers) {
+    std::string block = gzipped("1.gz", "первый ") + gzipped("2.gz", sample(5000));
+    EXPECT_EQ(exd->mUnGZipBuff(block), 1);
+    EXPECT_EQ(block, "первый " + sample(5000));
+}
+
+TEST_F(Gzip, DamageIsAFailureAndTheOriginalStays) {
+    ui.allowAll();
+    std::string packed = gzipped("b.dat", sample(100000));
+    std::string cut = packed.substr(0, packed.size() / 2);
+    std::string path = (dir / "b.dat").string();
+    ASSERT_TRUE(fs::writeAll(path, cut));
+    Queue<tqRunMsg> q;
+    EXPECT_EQ(exd->mUnGZipFile(path, q), -5);
+    std::string now;
+    ASSERT_TRUE(fs::readAll(path, now));
+    EXPECT_EQ(now, cut);
+    EXPECT_FALSE(fs::exists(path + ".gz"));
+
+    std::string block = cut;
+    EXPECT_EQ(exd->mUnGZipBuff(block), 0);
+    EXPECT_EQ(block, cut);
+    block = "plain text";
+    EXPECT_EQ(exd->mUnGZipBuff(block), -4);
+    EXPECT_EQ(block, "plain text");
+    EXPECT_EQ(exd->mUnGZipFile((dir / "none").string(), q), -3);
+    EXPECT_EQ(q[q.records()].SZSTR.view().find("mUnGZipFile: Файл не найден"), 0u);
+}
+
+TEST_F(Gzip, ABombStopsAtTheCap) {
+    ui.allowAll();
+    std::string block = gzipped("z.gz", std::string(4 << 20, '\0')); // a few kilobytes
+    ASSERT_LT(block.size(), 10000u);
+    std::string before = block;
+    EXPECT_EQ(exd->mUnGZipBuff(block, 1 << 20), 0);
+    EXPECT_EQ(block, before);
+    EXPECT_EQ(ui.boxes().size(), 1u);
+}
+
+} // namespace

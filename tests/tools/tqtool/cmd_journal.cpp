@@ -1,0 +1,109 @@
+// Journal subcommands: a journal in a folder of its own (the folder is the data folder; the
+// settings and secrets files are looked for in it too).
+#include "tool.h"
+
+#include "exchange/core/exd.h"
+#include "platform/fs.h"
+#include "platform/isam/isam_file.h"
+
+#include <cstdlib>
+#include <iostream>
+
+namespace tqtool {
+namespace {
+
+std::unique_ptr<tq::cEXD> journalIn(const std::string& dir) {
+    auto e = std::make_unique<tq::cEXD>();
+    std::string d = dir;
+    if (d.empty() || d.back() != '/')
+        d += '/';
+    // The exchange log of the calls goes into the journal's folder, not where the tool ran.
+    tq::fs::setStartFolder(d);
+    e->INIFILE = d + "TQ_EXD.ini";
+    e->SZPATH = d;
+    e->mInit();
+    return e;
+}
+
+int fileByTable(const std::string& name) {
+    for (int i = 0; i < tq::jfCount; ++i) {
+        const tq::JournalFileInfo& f = tq::journalFile(i);
+        if (name == f.fileName || name == f.label || name == f.table->record->typeName)
+            return i;
+    }
+    return -1;
+}
+
+int journalCmd(const Args& a) {
+    if (a.size() < 2)
+        return usageError("journal");
+    const std::string& verb = a[0];
+    auto e = journalIn(a[1]);
+    if (verb == "init")
+        return e->mOpenFiles() == 1 ? 0 : 1;
+    if (verb == "add-sent") {
+        // journal add-sent DIR OKUD RNKO DTMO DTMF [CTRLSUM [ID_LIST]]
+        if (a.size() < 6)
+            return usageError("journal");
+        int32_t sum = a.size() > 6 ? std::atoi(a[6].c_str()) : 0;
+        int32_t list = a.size() > 7 ? std::atoi(a[7].c_str()) : 1;
+        int32_t id = e->mAdd_EXDSent_Short(list, sum, 0, "", a[5], a[4], a[3], a[2]);
+        if (id == 0)
+            return 1;
+        std::cout << id << "\n";
+        return 0;
+    }
+    if (verb == "dump" || verb == "make-v1") {
+        if (a.size() < 3)
+            return usageError("journal");
+        int file = fileByTable(a[2]);
+        if (file < 0) {
+            std::fprintf(stderr, "no such table: %s\n", a[2].c_str());
+            return 2;
+        }
+        if (verb == "make-v1") {
+            // An empty file of the table in its older layout, as older installations left it.
+            return e->mCreateOlderFile(file) ? 0 : 1;
+        }
+        if (e->mOpenFile(file) != 0 && e->mOpenFiles() == 0)
+            return 1;
+        tq::isam::IsamFile* f = e->journal(file);
+        if (!f)
+            return 1;
+        const tq::RecordDesc& d = *f->table().record;
+        std::vector<char> rec(d.cppSize);
+        f->setStart(0);
+        std::string out;
+        while (f->next(rec.data()) == tq::isam::Ok) {
+            for (std::size_t i = 1; i <= d.count(); ++i)
+                out +=
+                    (i > 1 ? "\t" : "") + d.at(int(i))->f->label + "=" + d.get(rec.data(), int(i));
+            for (std::size_t m = 0; m < f->table().memos.size(); ++m)
+                out += "\t" + f->table().memos[m] + "=" + f->memo(int(m));
+            out += "\n";
+        }
+        if (f->errorCode() != tq::isam::RecordNotAvailable)
+            return 1;
+        writeOut(out);
+        return 0;
+    }
+    return usageError("journal");
+}
+
+int logCmd(const Args& a) {
+    if (a.size() != 1)
+        return usageError("log");
+    tq::cEXD e;
+    e.mInit();
+    e.mLog(a[0], 1);
+    return e.HLOG ? 0 : 1;
+}
+
+Register journalReg{"journal",
+                    "journal init DIR | add-sent DIR OKUD RNKO DTMO DTMF [CTRLSUM [ID_LIST]] | "
+                    "dump DIR TABLE | make-v1 DIR TABLE",
+                    journalCmd};
+Register logReg{"log", "log TEXT   (one line of the exchange log, in the start folder)", logCmd};
+
+} // namespace
+} // namespace tqtool
