@@ -39,8 +39,7 @@ constexpr SliceTables makeSlices() {
 }
 constexpr SliceTables kSlices = makeSlices();
 
-uint32_t runSliced(const void* data, uint32_t length) {
-    uint32_t r = 0xFFFFFFFFu;
+uint32_t runSliced(const void* data, uint32_t length, uint32_t r = 0xFFFFFFFFu) {
     auto p = static_cast<const unsigned char*>(data);
     const auto& t = kSlices;
     for (; length >= 8; length -= 8, p += 8) {
@@ -83,6 +82,12 @@ uint32_t Crc32(const void* data, uint32_t length) {
     if (!data)
         length = 0;
     return runSliced(data, length) ^ 0xFFFFFFFFu;
+}
+
+uint32_t Crc32Update(uint32_t crc, const void* data, uint32_t length) {
+    if (!data)
+        length = 0;
+    return runSliced(data, length, crc ^ 0xFFFFFFFFu) ^ 0xFFFFFFFFu;
 }
 
 uint32_t Crc32NoFinalXor(const void* data, uint32_t length) {

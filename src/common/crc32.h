@@ -10,6 +10,9 @@ namespace tq {
 
 // The standard CRC-32 (ISO 3309 / ITU-T V.42).
 uint32_t Crc32(const void* data, uint32_t length);
+// The standard CRC-32 carried over pieces: start from 0, pass each piece with the result so
+// far; the last result is Crc32 of all the pieces in a row.
+uint32_t Crc32Update(uint32_t crc, const void* data, uint32_t length);
 // The same register, returned without the final inversion: the whole-file checksum and the
 // control sums of files and receipt texts.
 uint32_t Crc32NoFinalXor(const void* data, uint32_t length);

@@ -70,6 +70,8 @@ public:
     static constexpr int kErrCdataOpen = -4;
     static constexpr int kErrTooLarge = -5;
     static constexpr int kErrNoMemory = -6;
+    // The text ends inside a "<!" or "<?" construct: what follows it was never read.
+    static constexpr int kErrOpenConstruct = -7;
 
     // ---- Object ---------------------------------------------------------------------------
     int mInit();
@@ -128,8 +130,8 @@ public:
     std::unique_ptr<Queue<tqXMLTrace>> PQXMLERROR;
     std::unique_ptr<Queue<tqXMLTag>> PQTAGS;
     std::unique_ptr<tcIO> PCIO;
-    int32_t FXML = 0; // heap copies of long element texts
-    int32_t FLOG = 0; // 0 off, 1 trace file, 2 trace file and view after a file parse
+    int32_t FXML = 0;          // heap copies of long element texts
+    int32_t FLOG = 0;          // 0 off, 1 trace file, 2 trace file and view after a file parse
     fs::File* HFLOG = nullptr; // the trace file "XML.log", opened through PCIO
     cstring<31> SZENCODING;    // the encoding each parse starts from ("utf-8" converts)
     int32_t FSKIPENCODING = 0; // ignore "encoding" attributes

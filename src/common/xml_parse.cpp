@@ -104,6 +104,9 @@ private:
     int cdata(int d, std::size_t& i);
     int comment(int d, std::size_t& i);
     int instruction(int d, std::size_t& i);
+    // The text ended inside a construct that began at `start`: the rest was consumed by the
+    // construct's own rule, and the queue says so.
+    int openConstruct(int d, std::size_t start, const char* what);
     // `second`: the end tag met in an element's content, traced under its own name.
     [[gnu::noinline]] void findEndTag(std::size_t& i, bool second);
 
@@ -512,6 +515,7 @@ int XmlScan::cdata(int d, std::size_t& i) {
     if (end == std::string_view::npos) {
         message("mXML_ProcessingCDATA", "Конечный тэг CDATA не найден: ]]>", Icon::Warning, BtnOk,
                 BtnOk);
+        q_.add(XmlKind::Error, d + 1, {}, "#error", "Конечный тэг CDATA не найден: ]]>");
         x_.addError(cXML::kErrCdataOpen, "Конечный тэг CDATA не найден: ]]>");
         stop_ = true;
         i = n_;
@@ -535,8 +539,9 @@ int XmlScan::comment(int d, std::size_t& i) {
     const std::string_view rest(s_ + i, n_ - i);
     const std::size_t end = rest.find("-->");
     if (end == std::string_view::npos) {
+        const std::size_t start = i - 2;
         i = n_;
-        return 0;
+        return openConstruct(d, start, "\"<!\" без \"-->\"");
     }
     char buf[kComment];
     std::size_t len = 0;
@@ -555,37 +560,104 @@ int XmlScan::comment(int d, std::size_t& i) {
     return 0;
 }
 
-// With i just after "<?".
+namespace {
+
+// Whether the content of a processing instruction reads as pseudo-attributes: name = quoted
+// value, any number of times. Bytes between "=" and the quote are allowed, as the attribute
+// rule takes them into the value.
+bool pseudoAttributes(std::string_view v) {
+    std::size_t k = 0;
+    while (true) {
+        while (k < v.size() && isBlank(static_cast<unsigned char>(v[k])))
+            ++k;
+        if (k == v.size())
+            return true;
+        const std::size_t name = k;
+        while (k < v.size() && v[k] != '=' && v[k] != '"' && v[k] != '\'' &&
+               !isBlank(static_cast<unsigned char>(v[k])))
+            ++k;
+        if (k == name)
+            return false;
+        while (k < v.size() && isBlank(static_cast<unsigned char>(v[k])))
+            ++k;
+        if (k == v.size() || v[k] != '=')
+            return false;
+        ++k;
+        const char quote = k < v.size() && v[k] == '\'' ? '\'' : '"';
+        const std::size_t open = v.find(quote, k);
+        if (open == std::string_view::npos)
+            return false;
+        const std::size_t close = v.find(quote, open + 1);
+        if (close == std::string_view::npos)
+            return false;
+        k = close + 1;
+    }
+}
+
+} // namespace
+
+int XmlScan::openConstruct(int d, std::size_t start, const char* what) {
+    const std::string text = "Текст кончился внутри конструкции " + std::string(what) +
+                             ", начатой в позиции " + num(static_cast<long long>(start) + 1);
+    q_.add(XmlKind::Error, d + 1, {}, "#error", text);
+    x_.addError(cXML::kErrOpenConstruct, text);
+    if (tracing())
+        trace("mXML_FindNextTag " + text);
+    stop_ = true;
+    return cXML::kErrOpenConstruct;
+}
+
+// With i just after "<?". The target runs to the first blank; pseudo-attributes after it are
+// read as attributes one level down, any other content up to "?>" becomes the entry's DATA.
 int XmlScan::instruction(int d, std::size_t& i) {
+    const std::size_t start = i - 2;
+    const std::size_t found = std::string_view(s_ + i, n_ - i).find("?>");
+    const std::size_t closeAt = found == std::string_view::npos ? n_ : i + found;
     char target[kPiTarget];
     std::size_t len = 0;
-    bool added = false;
-    while (i < n_) {
-        const char ch = s_[i++];
-        if (ch == '?' && i < n_ && s_[i] == '>') {
-            ++i;
-            return 0;
-        }
-        if (added)
-            continue; // whatever the attributes left before "?>"
-        if (isBlank(static_cast<unsigned char>(ch))) {
-            const std::size_t pos =
-                addNamed(XmlKind::Instruction, d + 1, std::string_view(target, len), {});
-            added = true;
-            if (tracing())
-                trace("mXML_ProcessingInstruction -- add(pqXML) Prefix: " +
-                      std::string(q_.prefix(pos)) + ", pStr: " + std::string(q_.name(pos)));
-            --i;
-            if (tracing())
-                trace("mXML_ProcessingInstruction Вызов mXML_ReadAttibutes " + num(i));
-            readAttributes(d + 1, i);
-            if (tracing())
-                trace("mXML_ProcessingInstruction Возврат mXML_ReadAttibutes  loc:ret = 0");
-            continue;
-        }
+    while (i < closeAt && !isBlank(static_cast<unsigned char>(s_[i]))) {
         if (len < kPiTarget)
-            target[len++] = ch;
+            target[len++] = s_[i];
+        ++i;
     }
+    if (i == closeAt) {
+        // A target ended by "?>" adds no entry; one ended by the end of the text is cut.
+        if (found == std::string_view::npos) {
+            i = n_;
+            return openConstruct(d, start, "\"<?\" без \"?>\"");
+        }
+        i = closeAt + 2;
+        return 0;
+    }
+    const std::string_view content(s_ + i, closeAt - i);
+    const bool attributes = found == std::string_view::npos || pseudoAttributes(content);
+    std::string_view data;
+    if (!attributes) {
+        data = content;
+        while (!data.empty() && isBlank(static_cast<unsigned char>(data.front())))
+            data.remove_prefix(1);
+        while (!data.empty() && isBlank(static_cast<unsigned char>(data.back())))
+            data.remove_suffix(1);
+        data = data.substr(0, tqXMLEntry::kData);
+    }
+    const std::size_t pos =
+        addNamed(XmlKind::Instruction, d + 1, std::string_view(target, len), data);
+    if (tracing())
+        trace("mXML_ProcessingInstruction -- add(pqXML) Prefix: " + std::string(q_.prefix(pos)) +
+              ", pStr: " + std::string(q_.name(pos)));
+    if (attributes) {
+        if (tracing())
+            trace("mXML_ProcessingInstruction Вызов mXML_ReadAttibutes " + num(i));
+        readAttributes(d + 1, i);
+        if (tracing())
+            trace("mXML_ProcessingInstruction Возврат mXML_ReadAttibutes  loc:ret = 0");
+    }
+    if (found == std::string_view::npos) {
+        i = n_;
+        return openConstruct(d, start, "\"<?\" без \"?>\"");
+    }
+    // Whatever the attributes left before "?>" is passed over.
+    i = std::max(i, closeAt + 2);
     return 0;
 }
 

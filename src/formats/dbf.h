@@ -83,8 +83,9 @@ public:
 
     // Writes the queue as a table (and a memo file beside it when a column is "M"), with
     // today's date or `headerDate` (a day number; 0 today) in the header. 0; -1 a file
-    // cannot be created; -2 the columns do not fit a DBF record; -3 a write failed (the
-    // old file, if any, stays as it was).
+    // cannot be created; -2 the columns do not fit a DBF record; -3 a write failed; -4 a
+    // value does not fit its numeric column (a number is never cut or starred). On every
+    // failure the old file, if any, stays as it was.
     int mQueue2DBFEx(std::string_view fileName, const DbfQueueSource& queue, int flags,
                      int32_t headerDate);
     int mQueue2DBF(std::string_view fileName, const DbfQueueSource& queue, int flags) {

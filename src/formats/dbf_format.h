@@ -38,9 +38,11 @@ inline Header parseHeader(const unsigned char* h) {
     return r;
 }
 
-// Descriptor slots the header length leaves room for.
+// Descriptor slots the header length leaves room for: every whole 32 bytes after the first
+// 32. The 0x0D terminator ends them where it stands; a header written without it still has
+// room for its last descriptor, which is read (and the header reported as malformed).
 inline int slotCount(const Header& h) {
-    return h.headerLength < 33 ? 0 : (h.headerLength - 33) / 32;
+    return h.headerLength < 33 ? 0 : (h.headerLength - 32) / 32;
 }
 
 // How many whole records the bytes after the header hold.

@@ -314,9 +314,13 @@ public:
                 return -5;
             }
         if (!terminated) {
-            unsigned char term;
-            if (!in.read(&term, 1))
+            // The byte after the last descriptor must end them. A header without it is
+            // malformed: its length says nothing sure about where the descriptors end.
+            unsigned char term = 0;
+            if (32 + 32 * slots >= h.headerLength || !in.read(&term, 1) || term != 0x0D) {
+                damagedBox(file_, "the header has no 0x0D terminator");
                 return -3;
+            }
         }
         // Records begin exactly at the header length.
         if (!in.seek(uint64_t(h.headerLength)))

@@ -48,15 +48,14 @@ int numberAfter(const std::string& s, std::size_t at, std::size_t* end = nullptr
     return int(v);
 }
 
-// Right-aligns a number in the column; a number the column cannot hold is written as
-// asterisks, as dBASE does, rather than cut into a different number.
-void putNumber(char* dst, int width, const std::string& text) {
-    if (int(text.size()) > width) {
-        std::fill(dst, dst + width, '*');
-        return;
-    }
+// Right-aligns a number in the column. A number the column cannot hold is refused: cut, it
+// would read back as another number, and asterisks would lose it without a word.
+bool putNumber(char* dst, int width, const std::string& text) {
+    if (int(text.size()) > width)
+        return false;
     std::fill(dst, dst + width, ' ');
     std::copy(text.begin(), text.end(), dst + width - int(text.size()));
+    return true;
 }
 
 void putText(char* dst, int width, std::string_view text) {
@@ -82,7 +81,7 @@ std::string rescaled(int64_t v, int from, int to) {
         x = q;
     }
     if (x > INT64_MAX || x < INT64_MIN)
-        return std::string(64, '*');
+        return std::string(kMaxWidth + 1, '*'); // wider than any column
     return formatScaled(int64_t(x), to);
 }
 
@@ -164,7 +163,8 @@ public:
             const void* e = q_.at(i);
             std::fill(rec.begin(), rec.end(), ' ');
             for (const Column& c : cols_)
-                format(desc, e, c, rec.data() + c.offset);
+                if (!format(desc, e, c, rec.data() + c.offset))
+                    return doesNotFit(desc, e, c, i);
             table_.write(rec.data(), rec.size());
         }
         table_.write(&eof, 1);
@@ -254,7 +254,8 @@ private:
         cols_.push_back(std::move(c));
     }
 
-    void format(const RecordDesc& desc, const void* e, const Column& c, char* dst) {
+    // False when the value does not fit its column.
+    bool format(const RecordDesc& desc, const void* e, const Column& c, char* dst) {
         std::string v = desc.get(e, c.index);
         char buf[64];
         switch (c.kind) {
@@ -274,8 +275,7 @@ private:
         case Kind::ULong: {
             int64_t n = 0;
             parseScaled(v, 0, n);
-            putNumber(dst, c.size, std::to_string(n));
-            break;
+            return putNumber(dst, c.size, std::to_string(n));
         }
         case Kind::Real: {
             double d = std::strtod(v.c_str(), nullptr);
@@ -285,15 +285,13 @@ private:
             if (std::string_view(buf).find_first_not_of("-0.") == std::string_view::npos &&
                 buf[0] == '-')
                 std::snprintf(buf, sizeof buf, "%.*f", c.places, 0.0); // no "-0.00"
-            putNumber(dst, c.size, buf);
-            break;
+            return putNumber(dst, c.size, buf);
         }
         case Kind::Decimal: {
             int64_t n = 0;
             const FieldDesc& f = *desc.at(c.index)->f;
             parseScaled(v, f.places, n);
-            putNumber(dst, c.size, rescaled(n, f.places, c.places));
-            break;
+            return putNumber(dst, c.size, rescaled(n, f.places, c.places));
         }
         case Kind::String:
         case Kind::CString:
@@ -301,17 +299,30 @@ private:
             if (flags_ & cDBF::kAnsi2Oem)
                 v = cp1251ToCp866(v);
             v = std::string(trimRight(v));
-            if (c.type == 'M') {
-                if (!v.empty())
-                    putNumber(dst, c.size, std::to_string(appendMemo(v)));
-            } else {
-                putText(dst, c.size, v);
-            }
+            if (c.type == 'M')
+                return v.empty() || putNumber(dst, c.size, std::to_string(appendMemo(v)));
+            // A text cut to a numeric column would read back as another number.
+            if ((c.type == 'N' || c.type == 'F') && int(v.size()) > c.size)
+                return false;
+            putText(dst, c.size, v);
             break;
         }
         default:
             break; // declared with /F= but of a kind that gives no value: blank
         }
+        return true;
+    }
+
+    int doesNotFit(const RecordDesc& desc, const void* e, const Column& c, std::size_t entry) {
+        table_.abort();
+        memo_.abort();
+        message("cDBF.mQueue2DBF",
+                "Значение \"" + desc.get(e, c.index) + "\" записи " + std::to_string(entry) +
+                    " не помещается в поле " + c.name + " (" + std::string(1, c.type) +
+                    std::to_string(c.size) + "." + std::to_string(c.places) + ")|" +
+                    std::string(file_),
+                Icon::Error, BtnOk, BtnOk);
+        return -4;
     }
 
     uint32_t appendMemo(const std::string& text) {

@@ -91,6 +91,8 @@ Status File::open(std::string_view path, Mode mode) {
         return fail(5);
     }
     fd_ = fd;
+    if (flags & O_CREAT)
+        noteNameAdded(path_);
     return Status();
 }
 
@@ -258,6 +260,7 @@ Status AtomicFile::commit() {
         return st;
     }
     temp_.clear();
+    noteNameAdded(target_);
     syncFolder(posixParent(target_));
     return Status();
 }

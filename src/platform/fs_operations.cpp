@@ -76,6 +76,7 @@ Status createFolder(std::string_view path) {
             return fail(183);
         return failOpen(errno, p);
     }
+    noteNameAdded(p);
     return Status();
 }
 
@@ -93,7 +94,9 @@ Status createFolders(std::string_view path) {
             j = p.size();
         if (j > i) {
             cur = joinPosix(cur, p.substr(i, j - i));
-            if (::mkdir(cur.c_str(), 0777) != 0 && errno != EEXIST)
+            if (::mkdir(cur.c_str(), 0777) == 0)
+                noteNameAdded(cur);
+            else if (errno != EEXIST)
                 return failOpen(errno, cur);
         }
         i = j + 1;
@@ -141,8 +144,10 @@ Status rename(std::string_view from, std::string_view to, bool replace) {
         }
         r = ::rename(a.c_str(), b.c_str());
     }
-    if (r == 0)
+    if (r == 0) {
+        noteNameAdded(b);
         return Status();
+    }
     if (errno == EEXIST) {
         return fail(183);
     }

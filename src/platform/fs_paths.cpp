@@ -12,6 +12,7 @@
 #include <mutex>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <unordered_map>
 #include <vector>
 
 namespace tq::fs::detail {
@@ -153,25 +154,118 @@ bool lexists(const std::string& p) {
 }
 
 // The on-disk name in `folder` that equals `name` (CP1251) without regard to case.
-bool findNoCase(const std::string& folder, std::string_view name, std::string& found) {
+// The names of folders the case-insensitive lookup has read, kept while the folder stays as
+// it was (same folder, same last change): a run that writes thousands of new files into one
+// folder would otherwise read the whole folder again for every name it looks up, which is
+// quadratic in the number of files. Names this layer adds itself are entered as it adds
+// them (noteNameAdded); any other change to a folder shows in its time of last change and
+// makes the next lookup read it again.
+struct FolderNames {
+    dev_t dev = 0;
+    ino_t ino = 0;
+    struct timespec changed {};
+    std::unordered_map<std::string, std::string> byUpper; // CP1251 upper case -> name on disk
+};
+
+// A folder with more names than this is searched each time rather than kept.
+constexpr std::size_t kMaxKeptNames = 100000;
+// Folders kept at a time; the whole set is dropped when it is full.
+constexpr std::size_t kMaxKeptFolders = 32;
+
+std::mutex& namesLock() {
+    static std::mutex m;
+    return m;
+}
+std::unordered_map<std::string, FolderNames>& keptNames() {
+    static std::unordered_map<std::string, FolderNames> k;
+    return k;
+}
+
+bool sameFolderState(const FolderNames& f, const struct ::stat& st) {
+    return f.dev == st.st_dev && f.ino == st.st_ino && f.changed.tv_sec == st.st_mtim.tv_sec &&
+           f.changed.tv_nsec == st.st_mtim.tv_nsec;
+}
+
+// Reads a folder's names; false when it has too many to keep (`found` then holds the match,
+// if any, of the scan).
+bool readFolderNames(const std::string& folder, const std::string& want, FolderNames& f,
+                     std::string& found, bool& matched) {
     DIR* d = ::opendir(folder.c_str());
+    matched = false;
     if (!d)
         return false;
-    std::string want = upper1251(name);
-    bool ok = false;
+    bool keep = true;
     while (dirent* e = ::readdir(d)) {
         std::string_view n = e->d_name;
         if (n == "." || n == "..")
             continue;
-        std::string cp = diskToCp1251(n);
-        if (cp.size() == want.size() && upper1251(cp) == want) {
+        std::string up = upper1251(diskToCp1251(n));
+        if (!matched && up == want) {
             found = e->d_name;
-            ok = true;
-            break;
+            matched = true;
+        }
+        if (keep) {
+            f.byUpper.emplace(std::move(up), std::string(n));
+            keep = f.byUpper.size() < kMaxKeptNames;
         }
     }
     ::closedir(d);
-    return ok;
+    return keep;
+}
+
+// The on-disk name in `folder` that equals `name` (CP1251) without regard to case.
+bool findNoCase(const std::string& folder, std::string_view name, std::string& found) {
+    struct ::stat st;
+    if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+        return false;
+    const std::string want = upper1251(name);
+    std::lock_guard lock(namesLock());
+    auto& kept = keptNames();
+    auto it = kept.find(folder);
+    if (it != kept.end() && sameFolderState(it->second, st)) {
+        auto n = it->second.byUpper.find(want);
+        if (n == it->second.byUpper.end())
+            return false;
+        struct ::stat there;
+        if (::lstat(joinPosix(folder, n->second).c_str(), &there) == 0) {
+            found = n->second;
+            return true;
+        }
+        // Gone behind our back: read the folder again.
+    }
+    // The state is taken before the names are read: a change while reading shows next time.
+    FolderNames f;
+    f.dev = st.st_dev;
+    f.ino = st.st_ino;
+    f.changed = st.st_mtim;
+    bool matched = false;
+    const bool keep = readFolderNames(folder, want, f, found, matched);
+    if (it != kept.end())
+        kept.erase(it);
+    if (keep) {
+        if (kept.size() >= kMaxKeptFolders)
+            kept.clear();
+        kept.emplace(folder, std::move(f));
+    }
+    return matched;
+}
+
+void noteAdded(const std::string& posix) {
+    const std::string folder = posixParent(posix);
+    std::lock_guard lock(namesLock());
+    auto& kept = keptNames();
+    auto it = kept.find(folder);
+    if (it == kept.end())
+        return;
+    struct ::stat st;
+    if (::stat(folder.c_str(), &st) != 0 || it->second.dev != st.st_dev ||
+        it->second.ino != st.st_ino || it->second.byUpper.size() >= kMaxKeptNames) {
+        kept.erase(it);
+        return;
+    }
+    const std::string base = posixBase(posix);
+    it->second.byUpper.emplace(upper1251(diskToCp1251(base)), base);
+    it->second.changed = st.st_mtim;
 }
 
 std::string resolve(std::string_view path, bool useTable) {
@@ -262,6 +356,10 @@ std::string resolve(std::string_view path, bool useTable) {
 }
 
 } // namespace
+
+void detail::noteNameAdded(const std::string& posix) {
+    noteAdded(posix);
+}
 
 // ---- Folders of the program --------------------------------------------------------------------
 

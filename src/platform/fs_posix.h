@@ -30,6 +30,10 @@ std::string diskToCp1251(std::string_view name);
 
 // Size, last-write time and attributes of what stands at a POSIX path.
 void fillInfo(Info& info, const std::string& posix, const struct ::stat& st, bool link);
+// Tells the case-insensitive name lookup that this layer has just made the name at a POSIX
+// path (a file created, a folder made, a file renamed into place), so that what it keeps of
+// the folder stays current without reading the folder again.
+void noteNameAdded(const std::string& posix);
 // Sixteen random hex digits for names nobody else picks.
 std::string randomSuffix();
 

@@ -21,6 +21,19 @@ TEST(Crc32, BothVariantsOnKnownBlocks) {
     }
 }
 
+TEST(Crc32, PiecesCarryOverToTheCrcOfTheWhole) {
+    std::string data;
+    for (int i = 0; i < 1000; ++i)
+        data += static_cast<char>(i * 37 + 11);
+    for (std::size_t cut :
+         {std::size_t(0), std::size_t(1), std::size_t(7), std::size_t(500), data.size()}) {
+        uint32_t crc = tq::Crc32Update(0, data.data(), static_cast<uint32_t>(cut));
+        crc = tq::Crc32Update(crc, data.data() + cut, static_cast<uint32_t>(data.size() - cut));
+        EXPECT_EQ(crc, tq::Crc32(data.data(), static_cast<uint32_t>(data.size()))) << cut;
+    }
+    EXPECT_EQ(tq::Crc32Update(0, "123456789", 9), 0xCBF43926u);
+}
+
 TEST(Crc32, TheLazyTableIsBuiltOnceUnderConcurrentFirstUse) {
     std::string block(4096, '\0');
     for (std::size_t i = 0; i < block.size(); ++i)

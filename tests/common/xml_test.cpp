@@ -86,7 +86,6 @@ TEST(XmlParse, Cases) {
         {"<!-- a-b --><a/>", "3 - Comment=ab | 3 E a="},
         {"<!--x-->", "3 - Comment=x"},
         {"<!--\r\n\tline\r\n-->", "3 - Comment=line"},
-        {"<!DOCTYPE d><a/>", ""},
         {"<!DOCTYPE d --><a/>", "3 - Comment=DOCTYPE d | 3 E a="},
         {"<![CDATA[<x>]]>", "3 - CDATA=<x>"},
         {"<a><![CDATA[1]]><!--c--><b/></a>", "3 E a= | 4 - CDATA=1 | 4 - Comment=c | 4 E b="},
@@ -129,10 +128,83 @@ TEST(XmlParse, CdataWithoutEndOrWithBadHeadIsReported) {
     ui.on("mXML_ProcessingCDATA", "CDATA - BAD [CDATX[", tq::BtnOk, 1);
     cXML x;
     x.mInit();
-    EXPECT_EQ(parse("<a><![CDATA[xx<b/>", &x), "3 E a=");
+    EXPECT_EQ(parse("<a><![CDATA[xx<b/>", &x),
+              "3 E a= | 4 - #error=Конечный тэг CDATA не найден: ]]>");
     EXPECT_EQ(x.PQXMLERROR->records(), 1u);
     EXPECT_EQ(parse("<![CDATX[abc]]><a/>"), "3 - CDATA=abc | 3 E a=");
     EXPECT_EQ(ui.boxes().size(), 2u);
+}
+
+// A "<!" or "<?" construct that the text ends inside swallows the rest of the document: the
+// entries read so far stay, and an error entry and an error line say that the queue is cut.
+TEST(XmlParse, TextEndingInsideAConstructIsReported) {
+    struct Case {
+        std::string text, before;
+        int errorLevel;
+    };
+    const Case cases[] = {
+        {"<!DOCTYPE d><a/>", "", 3},
+        {"<a><!-- open <b/>", "3 E a=", 4},
+        {"<?xml version='1.0'", "3 - xml= | 4 - version=1.0", 3},
+        {"<?xml", "", 3},
+        {"<r><b/><!DOCTYPE", "3 E r= | 4 E b=", 4},
+        {"<?php echo 1; <a/>", "3 - php=", 3},
+    };
+    for (const Case& c : cases) {
+        cXML x;
+        x.mInit();
+        tqXML q;
+        EXPECT_EQ(x.mBuff2XML(q, "R", c.text, "f"), cXML::kErrOpenConstruct) << c.text;
+        ASSERT_GE(q.records(), 3u) << c.text;
+        const auto last = q[q.records()];
+        EXPECT_EQ(last.STR(), "#error") << c.text;
+        EXPECT_EQ(last.kind(), XmlKind::Error) << c.text;
+        EXPECT_EQ(last.LEVEL(), c.errorLevel) << c.text;
+        std::string before = dump(q);
+        before = before.substr(0, before.rfind("#error"));
+        EXPECT_EQ(before, c.before.empty()
+                              ? std::string(std::to_string(c.errorLevel) + " - ")
+                              : c.before + " | " + std::to_string(c.errorLevel) + " - ")
+            << c.text;
+        ASSERT_TRUE(x.PQXMLERROR) << c.text;
+        EXPECT_EQ(x.PQXMLERROR->records(), 1u) << c.text;
+    }
+}
+
+// The test-support tool fails a document whose queue is cut, and a file it cannot read.
+TEST(XmlParse, TheToolFailsACutDocument) {
+    tq::test::TempDir dir;
+    tq::test::writeFile(dir / "cut.xml", "<a><!DOCTYPE x><b/></a>");
+    tq::test::writeFile(dir / "ok.xml", "<?xml version=\"1.0\"?><a><!-- c --><b/></a>");
+    auto cut = tq::test::tqtool({"xmldump", (dir / "cut.xml").string()});
+    EXPECT_NE(cut.exitCode, 0);
+    EXPECT_NE(cut.err.find("Текст кончился"), std::string::npos) << cut.err;
+    EXPECT_EQ(tq::test::tqtool({"xmldump", (dir / "ok.xml").string()}).exitCode, 0);
+    EXPECT_NE(tq::test::tqtool({"xmldump", (dir / "none.xml").string()}).exitCode, 0);
+}
+
+// An instruction whose content is not pseudo-attributes keeps it as its DATA and the scan
+// goes on behind the "?>".
+TEST(XmlParse, InstructionWithFreeContentKeepsItAsData) {
+    struct Case {
+        std::string text, want;
+    };
+    const Case cases[] = {
+        {"<?php echo 1; ?><a/>", "3 - php=echo 1; | 3 E a="},
+        {"<?pi x?><a>t</a>", "3 - pi=x | 3 E a=t"},
+        {"<?pi a=\"1?><b/>", "3 - pi=a=\"1 | 3 E b="},
+        {"<?xml-stylesheet type=\"text/xsl\" href='a.xsl'?><a/>",
+         "3 - xml-stylesheet= | 4 - type=text/xsl | 4 - href=a.xsl | 3 E a="},
+        {"<?pi  ?><a/>", "3 - pi= | 3 E a="},
+    };
+    for (const Case& c : cases) {
+        cXML x;
+        x.mInit();
+        tqXML q;
+        EXPECT_EQ(x.mBuff2XML(q, "R", c.text, "f"), 0) << c.text;
+        EXPECT_EQ(dump(q), c.want) << c.text;
+        EXPECT_TRUE(!x.PQXMLERROR || x.PQXMLERROR->records() == 0) << c.text;
+    }
 }
 
 TEST(XmlParse, LongTextsKeepTheirPlaceAndAHeapCopy) {
@@ -816,7 +888,8 @@ TEST(XmlHostile, MalformedInputNeverBreaksTheQueue) {
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?><ed:PacketEPD xmlns:ed=\"urn:cbr-ru:ed:v2.0\">"
         "<ed:ED101 EDNo=\"1\" Sum=\"100\"><ed:Payer INN=\"7700000000\"><ed:Name>\xD0\x9E\xD0\x9E"
         "\xD0\x9E &amp; \xD0\x9A</ed:Name></ed:Payer><!-- note --><![CDATA[<raw>]]>"
-        "<ed:Purpose>" + std::string(300, 'p') + "</ed:Purpose></ed:ED101></ed:PacketEPD>";
+        "<ed:Purpose>" +
+        std::string(300, 'p') + "</ed:Purpose></ed:ED101></ed:PacketEPD>";
     uint32_t rnd = 12345;
     auto next = [&rnd] { return rnd = rnd * 1103515245u + 12345u, rnd >> 8; };
     for (int round = 0; round < 1000; ++round) {

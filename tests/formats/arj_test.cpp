@@ -12,9 +12,11 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <filesystem>
 #include <map>
 #include <random>
+#include <sys/stat.h>
 
 using namespace tq;
 namespace sfs = std::filesystem;
@@ -119,9 +121,10 @@ TEST(ArjRead, TimeStampsOfUnixArchiversAreSecondsSince1970) {
     test::writeFile(dir / "dated.txt", "dated");
     // 15.03.2013 10:30:14 local time.
     const std::time_t when = epochFromLocal(dateFromYmd(2013, 3, 15), clockFromHms(10, 30, 14));
-    const auto ft = sfs::file_time_type::clock::now() +
-                    std::chrono::seconds(when - std::time(nullptr));
-    sfs::last_write_time(dir / "dated.txt", ft);
+    // Set to the second exactly: a time taken from "now" plus a difference can cross into
+    // the next second on a busy machine.
+    const struct timespec times[2] = {{when, 0}, {when, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, (dir / "dated.txt").c_str(), times, 0), 0);
     test::RunResult r = test::run({"arj", "a", "-y", "-e", (dir / "u.arj").string(),
                                    (dir / "dated.txt").string()});
     ASSERT_EQ(r.exitCode, 0) << r.out;
@@ -130,6 +133,36 @@ TEST(ArjRead, TimeStampsOfUnixArchiversAreSecondsSince1970) {
     ASSERT_EQ(u.list.records(), 2u);
     EXPECT_EQ(u.list[2].DDATE, dateFromYmd(2013, 3, 15));
     EXPECT_EQ(u.list[2].TTIME, clockFromHms(10, 30, 14));
+}
+
+// A tree packed by the arj tool with its folders: the folder entries become folders inside
+// the target, empty ones too, and the files land in them.
+TEST(ArjRead, FolderEntriesOfTheArjToolBecomeFolders) {
+    if (!test::haveProgram("arj"))
+        GTEST_SKIP() << "arj not installed";
+    test::TempDir dir;
+    sfs::create_directories(dir / "src" / "sub" / "deeper");
+    sfs::create_directories(dir / "src" / "empty");
+    test::writeFile(dir / "src" / "a.txt", "a");
+    test::writeFile(dir / "src" / "sub" / "b.txt", "bb");
+    test::writeFile(dir / "src" / "sub" / "deeper" / "c.txt", "ccc");
+    test::RunResult r = test::run(
+        {"sh", "-c", "cd '" + (dir / "src").string() + "' && arj a -r -a1 -y ../t.arj >/dev/null"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    Unpacked u = unpackAll(readAll(dir / "t.arj"));
+    ASSERT_EQ(u.listResult, 0);
+    int folders = 0;
+    for (const qArjList& e : u.list)
+        folders += e.LEVEL == 2 && e.FILE_TYPE == 3;
+    EXPECT_EQ(folders, 3);
+    sfs::create_directory(dir / "out");
+    r = test::tqtool({"arj-x", (dir / "t.arj").string(), (dir / "out").string()});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_TRUE(sfs::is_directory(dir / "out" / "empty"));
+    EXPECT_TRUE(sfs::is_directory(dir / "out" / "sub" / "deeper"));
+    EXPECT_EQ(readAll(dir / "out" / "a.txt"), "a");
+    EXPECT_EQ(readAll(dir / "out" / "sub" / "b.txt"), "bb");
+    EXPECT_EQ(readAll(dir / "out" / "sub" / "deeper" / "c.txt"), "ccc");
 }
 
 TEST(ArjWrite, ArchivesWeWritePassTheArjToolAndListBackCleanly) {
@@ -263,18 +296,21 @@ TEST(ArjRead, ArchiveFilesAreReadThroughTheFileUtility) {
               -2);
     EXPECT_TRUE(ui.boxes().empty());
 
-    // An empty file lists nothing, silently; a missing one is reported by the file utility
-    // with the system's error text, and the list stays empty.
+    // An empty file is no archive; a missing one is reported by the file utility with the
+    // system's error text. Both fail, and the list stays empty.
     ASSERT_TRUE(tq::fs::writeAll(dir.str() + "/empty.arj", ""));
-    EXPECT_EQ(arj.mARJ_ListFile(dir.str() + "/empty.arj", list), 0);
+    ui.on("0", "Неверный HEADER_ID ARJ = 0", BtnOk, 1);
+    EXPECT_EQ(arj.mARJ_ListFile(dir.str() + "/empty.arj", list), -2);
     EXPECT_EQ(list.records(), 0u);
     std::string missing = dir.str() + "/none.arj";
     ui.on("tcIO.ReadFile", "Error CreateFile " + missing + "|2: FILE NOT FOUND", BtnOk, 2);
     list.add(qArjList{});
-    EXPECT_EQ(arj.mARJ_ListFile(missing, list), 0);
+    EXPECT_EQ(arj.mARJ_ListFile(missing, list), -2);
     EXPECT_EQ(list.records(), 0u);
     EXPECT_EQ(arj.mUnARJ_FileMember2Heap(missing, 0, block, 0, 0, 1, 1), -2);
-    EXPECT_EQ(ui.boxes().size(), 2u);
+    EXPECT_EQ(ui.boxes().size(), 3u);
+    EXPECT_NE(test::tqtool({"arj-list", dir.str() + "/empty.arj"}).exitCode, 0);
+    EXPECT_NE(test::tqtool({"arj-list", missing}).exitCode, 0);
 }
 
 TEST(ArjRead, WrongHeadersAndDamagedDataAreReported) {
@@ -305,6 +341,86 @@ TEST(ArjRead, WrongHeadersAndDamagedDataAreReported) {
     EXPECT_EQ(u.list[2].LSTYLE10, 2);
     EXPECT_EQ(u.result["s.txt"], -1);
     EXPECT_EQ(ui.boxes().size(), 2u);
+}
+
+// Damage anywhere fails the listing, and the tool with it: a cut at any byte (between two
+// members too), a header failing its CRC, bytes that are not a header.
+TEST(ArjRead, DamageAnywhereFailsTheListing) {
+    cUnArj arj;
+    std::vector<std::string> data{"first member", std::string(3000, 'x'), "third"};
+    std::vector<std::string> names{"a.txt", "b.bin", "c.txt"};
+    std::vector<ArjMemberIn> in;
+    for (std::size_t i = 0; i < data.size(); ++i)
+        in.push_back({names[i], data[i].data(), static_cast<int32_t>(data[i].size()), 0, 0});
+    std::string archive;
+    uint32_t length = 0;
+    ASSERT_EQ(arj.mARJ_WriteMembers("t.arj", in, archive, length), 0);
+    archive.resize(length);
+    test::ScriptedUi ui;
+    ASSERT_EQ(unpackAll(archive).listResult, 0);
+    ui.allowAll();
+    for (std::size_t cut = 0; cut < archive.size(); ++cut)
+        EXPECT_EQ(unpackAll(archive.substr(0, cut)).listResult, -2) << "cut at " << cut;
+
+    Unpacked good = unpackAll(archive);
+    ASSERT_EQ(good.list.records(), 4u);
+    const uint32_t second = good.list[2].LDATAOFFSET + good.list[2].COMPRESSED_SIZE; // b.bin
+    ASSERT_EQ(archive.substr(second, 2), "\x60\xEA");
+    struct Case {
+        const char* what;
+        std::string bytes;
+        const char* box;
+    };
+    std::string mainCrc = archive, fileCrc = archive, garbage = archive;
+    mainCrc[20] ^= 1;               // the main header's date
+    fileCrc[second + 20] ^= 1;      // b.bin's original size
+    garbage.insert(second, "junk"); // between a.txt and b.bin
+    const Case cases[] = {
+        {"main header CRC", mainCrc, "Ошибка CRC ARF header:"},
+        {"file header CRC", fileCrc, "Ошибка CRC file header:"},
+        {"bytes that are no header", garbage, "Неверный HEADER_ID ARJ = "},
+    };
+    test::TempDir dir;
+    for (const Case& c : cases) {
+        test::ScriptedUi strict;
+        strict.on("", c.box, BtnOk, 1);
+        Unpacked u = unpackAll(c.bytes);
+        EXPECT_EQ(u.listResult, -2) << c.what;
+        EXPECT_EQ(u.result.count("b.bin"), 0u) << c.what;
+        test::writeFile(dir / "bad.arj", c.bytes);
+        EXPECT_NE(test::tqtool({"arj-list", (dir / "bad.arj").string()}).exitCode, 0) << c.what;
+        EXPECT_NE(test::tqtool({"arj-x", (dir / "bad.arj").string(), dir.str()}).exitCode, 0)
+            << c.what;
+    }
+}
+
+// Names from a UNIX host are UTF-8 where they are valid UTF-8; from DOS hosts, CP866.
+TEST(ArjRead, NamesFromAUnixHostAreUtf8) {
+    if (!test::haveProgram("arj"))
+        GTEST_SKIP() << "arj not installed";
+    test::TempDir dir;
+    const std::string name = "Отчёт за май.txt"; // CP1251
+    test::writeFile(dir / cp1251ToUtf8(name), "report");
+    test::RunResult r = test::run(
+        {"sh", "-c",
+         "cd '" + dir.str() + "' && arj a -y u.arj '" + cp1251ToUtf8(name) + "' >/dev/null"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    std::string archive = readAll(dir / "u.arj");
+    ASSERT_EQ(uint8_t(archive[4 + 3]), 2u) << "the arj tool here is expected to write host 2";
+    Unpacked u = unpackAll(archive);
+    ASSERT_EQ(u.listResult, 0);
+    ASSERT_EQ(u.list.records(), 2u);
+    EXPECT_EQ(u.list[2].SZFN.str(), name);
+    EXPECT_EQ(u.data[name], "report");
+    // Our own archives say DOS-like host 11 and keep their names in CP866.
+    cUnArj arj;
+    std::string ours;
+    uint32_t length = 0;
+    ASSERT_EQ(arj.mARJ_BuffInMem("o.arj", ours, 6, "report", name, length), 0);
+    ours.resize(length);
+    Unpacked o = unpackAll(ours);
+    ASSERT_EQ(o.list.records(), 2u);
+    EXPECT_EQ(o.list[2].SZFN.str(), name);
 }
 
 TEST(ArjRead, UnpackRefusesUnknownMethodsSmallTargetsAndHugeDeclaredSizes) {
@@ -406,6 +522,56 @@ TEST(ArjDecode, ConstantCodeBlockAndMethodsOutsideTheDecoder) {
     EXPECT_STREQ(untouched, "abc");
 }
 
+// A packed stream cut short ends the decoding where its bits end: the zero bits read past
+// the end never go on filling the target up to the declared size.
+TEST(ArjDecode, AStreamCutShortStopsWhereItsBitsEnd) {
+    if (!test::haveProgram("arj"))
+        GTEST_SKIP() << "arj not installed";
+    const std::string text = testdata::ufebsPacket(400);
+    for (int method : {1, 4}) {
+        SCOPED_TRACE("method " + std::to_string(method));
+        test::TempDir dir;
+        const std::string archive = packWithArjTool(dir, method, {{"p.xml", text}});
+        Unpacked u = unpackAll(archive);
+        ASSERT_EQ(u.list.records(), 2u);
+        const qArjList& m = u.list[2];
+        ASSERT_EQ(m.METHOD, method);
+        std::string target(m.ORIGINAL_SIZE, '\x77');
+        ArjDecode(archive.data() + m.LDATAOFFSET, m.COMPRESSED_SIZE / 4, target.data(),
+                  m.ORIGINAL_SIZE, method);
+        EXPECT_EQ(target.substr(target.size() / 2), std::string(target.size() / 2, '\x77'));
+        EXPECT_EQ(target.substr(0, 1000), text.substr(0, 1000));
+    }
+}
+
+// A declared size beyond what the packed data of the method can give is refused before any
+// block of that size is obtained.
+TEST(ArjRead, DeclaredSizesBeyondWhatTheDataCanGiveAreRefused) {
+    cUnArj arj;
+    test::ScriptedUi ui;
+    ui.on("mUnARJ_Buff2Heap", "Архив ARJ повреждён", BtnOk, 4);
+    const std::string packed(10, '\x55');
+    struct Case {
+        int32_t method;
+        uint32_t packedSize, originalSize;
+    };
+    const Case cases[] = {
+        {0, 10, 11},                   // stored data give themselves
+        {4, 10, 10 * 8 / 9 * 256 + 1}, // method 4: 9 bits a code, 256 bytes at most
+        {1, 6, 1},                     // too short for one block
+        {3, 10, 65536u * 256 + 1},     // one block at most
+    };
+    for (const Case& c : cases) {
+        std::string block = "old";
+        EXPECT_EQ(
+            arj.mUnARJ_Buff2Heap(packed.data(), c.packedSize, block, c.method, 0, c.originalSize),
+            -1)
+            << c.method;
+        EXPECT_TRUE(block.empty());
+    }
+    EXPECT_EQ(ui.boxes().size(), 4u);
+}
+
 TEST(ArjDates, DosDateTimeConvertsBothWays) {
     uint32_t dos = (0x21u << 25) + (3u << 21) + (15u << 16) + (10u << 11) + (30u << 5) + 7;
     int32_t date = 0, time = 0;
@@ -487,7 +653,9 @@ TEST(ArjView, ListAndMemberWindowsOpenOnlyForWhatCanBeShown) {
     test::writeFile(file, archive.substr(0, length));
     test::writeFile(dir / "empty.arj", "");
 
-    // A file lists into the window; an empty list shows nothing only when asked so.
+    // A file lists into the window; an empty list shows nothing only when asked so. An
+    // empty file is no archive, and the listing says so.
+    ui.on("0", "Неверный HEADER_ID ARJ = 0", BtnOk, 2);
     EXPECT_EQ(arj.mARJ_ViewFile(file, 1), 0);
     EXPECT_EQ(arj.mARJ_ViewFile((dir / "empty.arj").string(), 1), 0);
     EXPECT_EQ(arj.mARJ_ViewFile((dir / "empty.arj").string(), 0), 0);

@@ -316,6 +316,39 @@ TEST(DbfRead, TruncatedAndMalformedFilesGiveCleanErrors) {
     }
 }
 
+// A header written without its 0x0D terminator: every descriptor its length holds is read
+// (the last field is not lost), and the table is reported as malformed instead of loaded.
+TEST(DbfRead, AHeaderWithoutItsTerminatorIsMalformed) {
+    tq::test::TempDir dir;
+    fs::path f = dir / "full.dbf";
+    writeBanks(f);
+    std::string bytes = tq::test::readFile(f);
+    const std::size_t fields = 5, end = 32 + 32 * fields;
+    ASSERT_EQ(uint8_t(bytes[end]), 0x0D);
+    std::string cut = bytes;
+    cut.erase(end, 1);
+    cut[8] = char(end & 0xFF);
+    cut[9] = char(end >> 8);
+    fs::path t = dir / "noterm.dbf";
+    tq::test::writeFile(t, cut);
+
+    Queue<tq::tqDBFStruct> st;
+    EXPECT_EQ(tq::dbfReadStructure(t.string(), st), int(fields));
+    EXPECT_EQ(st[st.records()].NAME, "FLAG");
+
+    tq::test::ScriptedUi ui;
+    ui.on("Error", "File is damaged: the header has no 0x0D terminator|", tq::BtnOk, 1);
+    cDBF dbf;
+    Queue<Bank> b;
+    EXPECT_EQ(dbf.mDBF2Queue(t.string(), b), -3);
+    EXPECT_EQ(b.records(), 0u);
+    EXPECT_NE(tool({"dbf-dump", t.string()}).exitCode, 0);
+    // The same table with its terminator loads.
+    Queue<Bank> good;
+    EXPECT_EQ(dbf.mDBF2Queue(f.string(), good), 0);
+    EXPECT_EQ(good.records(), 2u);
+}
+
 // What python3-dbfread reads from a file of ours: one line per record, "|" between fields,
 // CP1251 bytes.
 std::string dbfread(const fs::path& p, const std::string& enc = "cp1251") {
@@ -388,7 +421,7 @@ TEST(DbfWrite, KindsOptionsMarksAndMemoAsDbfreadSeesThem) {
     m.MARK = 1;
     q.add(m);
     m.NUM = 123456789;
-    m.UNUM = 12345; // wider than its 3 columns: asterisks, never a cut number
+    m.UNUM = 123;
     m.AMT = -0.004;
     m.WHEN.v = 36163; // 1 Jan 1900: written as "0"
     m.MONEY.setText("-1.5");
@@ -417,8 +450,8 @@ TEST(DbfWrite, KindsOptionsMarksAndMemoAsDbfreadSeesThem) {
               "ab|-42|7|1234.57|datetime.date(2019, 5, 17)|987654.32|" +
                   std::string(56, 'n') +
                   "\n"
-                  "Жук|123456789|None|0.0|None|-1.5|Примечание\n"
-                  "Жук|123456789|None|0.0|None|-1.5|None");
+                  "Жук|123456789|123|0.0|None|-1.5|Примечание\n"
+                  "Жук|123456789|123|0.0|None|-1.5|None");
     // The 1900 date is the text "0" in the file.
     std::string rec2 = tq::test::readFile(f).substr(32 * 7 + 33 + 72 + 1 + 6 + 11 + 3 + 16, 8);
     EXPECT_EQ(rec2, "0       ");
@@ -472,6 +505,56 @@ TEST(DbfWrite, FailuresAreReportedAndLeaveTheOldFile) {
     // Nothing half-written is left beside it.
     for (const auto& e : fs::directory_iterator(dir.path()))
         EXPECT_TRUE(e.path().filename() == "t.dbf" || e.path().filename() == "big.csv") << e.path();
+}
+
+// A number the column cannot hold fails the write, whatever the field's kind: cut, it would
+// read back as another number. The old table stays.
+TEST(DbfWrite, ANumberThatDoesNotFitItsColumnFailsTheWrite) {
+    tq::test::TempDir dir;
+    fs::path f = dir / "t.dbf";
+    struct Case {
+        std::string csv;
+        bool fits;
+    };
+    const Case cases[] = {
+        {"SUM/F=N5.2\n123456.789\n", false},
+        {"SUM/F=N5.2\n12345\n", true},
+        {"SUM/F=N5.2\n123456\n", false},
+        {"SUM/F=F4\n-1234\n", false},
+        {"K,SUM/F=N5.2\n1,12.34\n2,99999.5\n", false},
+    };
+    for (const Case& c : cases) {
+        tq::test::writeFile(f, "old");
+        fs::path csv = dir / "in.csv";
+        tq::test::writeFile(csv, c.csv);
+        auto r = tool({"dbf-from-csv", csv.string(), f.string()});
+        if (c.fits) {
+            EXPECT_EQ(r.exitCode, 0) << c.csv << r.err;
+            continue;
+        }
+        EXPECT_NE(r.exitCode, 0) << c.csv;
+        EXPECT_NE(r.err.find("write failed with -4"), std::string::npos) << r.err;
+        EXPECT_EQ(tq::test::readFile(f), "old") << c.csv;
+    }
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), {}), 2);
+
+    // The numeric kinds of a queue: a long wider than its declared column, a real too large.
+    Queue<Mixed> q;
+    Mixed m;
+    m.UNUM = 12345;
+    q.add(m);
+    cDBF dbf;
+    tq::test::ScriptedUi ui;
+    ui.on("cDBF.mQueue2DBF", "Значение \"12345\" записи 1 не помещается в поле UNUM (N3.0)|",
+          tq::BtnOk, 1);
+    EXPECT_EQ(dbf.mQueue2DBF(f.string(), q), -4);
+    EXPECT_EQ(tq::test::readFile(f), "old");
+    q[1].UNUM = 1;
+    q[1].AMT = 1e20;
+    ui.on("cDBF.mQueue2DBF", "не помещается в поле AMT (N16.2)", tq::BtnOk, 1);
+    EXPECT_EQ(dbf.mQueue2DBF(f.string(), q), -4);
+    EXPECT_EQ(tq::test::readFile(f), "old");
+    EXPECT_FALSE(fs::exists(dir / "t.fpt"));
 }
 
 TEST(DbfTool, CsvRoundTripThroughTheTool) {

@@ -428,10 +428,122 @@ TEST(XlsReader, SharedStringsSplitOverContinueRecordsInEveryWidth) {
     std::string fn = (dir / "plain.xls").string();
     test::writeFile(fn, file);
     Cells c;
-    EXPECT_EQ(xlRun::iReadXLS(fn, collect, &c, 0), 0);
+    // The bad index is damage: it ends the stream (row 20 never comes) and fails the read.
+    EXPECT_EQ(xlRun::iReadXLS(fn, collect, &c, 0), -1);
     std::vector<std::string> expect{"1:1,1:6:Л", "4:0,0:6:АБcd", "4:1,0:6:efЖЗ", "4:2,0:6:ИЙ",
                                     "4:3,0:6:xyz", "4:4,0:6:ok"};
-    EXPECT_EQ(c.lines, expect); // the bad index ends the stream: row 20 never comes
+    EXPECT_EQ(c.lines, expect);
+}
+
+// A cell address beyond the format's 256 columns is damage: refused when read, never handed
+// to a reader that would size anything by it. Column 255 is the last one.
+TEST(XlsReader, CellsBeyondTheLastColumnAreRefused) {
+    test::ScriptedUi ui;
+    ui.allowAll(); // a sheet without its workbook's globals is told of
+    test::TempDir dir;
+    const std::string number = std::string("\0\0\0\0\0\0\xF0\x3F", 8); // 1.0
+    struct Case {
+        const char* what;
+        std::string records;
+        int32_t rc;
+        std::vector<std::string> cells;
+    };
+    const Case cases[] = {
+        {"NUMBER at column 255",
+         Biff().rec(0x0203, le16(3) + le16(255) + le16(0) + number).s,
+         0,
+         {"4:3,255:5:1"}},
+        {"NUMBER at column 65535",
+         Biff().rec(0x0203, le16(0) + le16(65535) + le16(0) + number).s,
+         -1,
+         {}},
+        {"LABEL at column 256",
+         Biff().rec(0x0204, le16(1) + le16(256) + le16(0) + le16(1) + "\0x").s,
+         -1,
+         {}},
+        {"MULRK running past the last column",
+         Biff()
+             .rec(0x00BD, le16(2) + le16(254) + le16(0) + le32(6) + le16(0) + le32(10) + le16(0) +
+                              le32(14) + le16(256))
+             .s,
+         -1,
+         {"4:2,254:5:1", "4:2,255:5:2"}},
+    };
+    for (const Case& c : cases) {
+        Biff b;
+        b.rec(0x0809, bof(0x10));
+        std::string file = b.s + c.records + Biff().rec(0x000A, "").s;
+        const std::string fn = (dir / "cell.xls").string();
+        test::writeFile(fn, file);
+        Cells got;
+        EXPECT_EQ(xlRun::iReadXLS(fn, collect, &got, 0), c.rc) << c.what;
+        EXPECT_EQ(got.lines, c.cells) << c.what;
+        test::RunResult r = test::tqtool({"xls-dump", fn});
+        EXPECT_EQ(r.exitCode == 0, c.rc == 0) << c.what;
+        EXPECT_LT(r.out.size(), 4096u) << c.what;
+    }
+}
+
+// A compound file that cannot be opened or walked (a chain that loops, a file cut short, a
+// stream size that lies) fails the read instead of reading as an empty workbook.
+TEST(XlsReader, DamagedCompoundFilesFailTheRead) {
+    test::ScriptedUi ui;
+    ui.allowAll();
+    test::TempDir dir;
+    Queue<Text3> q;
+    for (int i = 0; i < 400; ++i) {
+        Text3 t;
+        t.A = "row " + std::to_string(i);
+        t.B = std::to_string(i * 7);
+        q.add(t);
+    }
+    cXLS x;
+    XlsQueue<Text3> view(q);
+    std::string fn = (dir / "good.xls").string();
+    char name[255];
+    copyCut(name, sizeof name, fn);
+    ASSERT_EQ(xlRun::iWriteFromQueue(&x, name, sizeof name, view, 2, nullptr, "", 0, "S"), 0);
+    const std::string good = test::readFile(fn);
+    Cells all;
+    ASSERT_EQ(xlRun::iReadXLS(fn, collect, &all, 0), 0);
+    ASSERT_GT(all.lines.size(), 400u);
+
+    // Where the workbook stream's directory entry and first sector are.
+    const std::string wbName = std::string("W\0o\0r\0k\0b\0o\0o\0k\0", 16);
+    const std::size_t entry = good.find(wbName);
+    ASSERT_NE(entry, std::string::npos);
+    const uint32_t start =
+        loadLe32(reinterpret_cast<const unsigned char*>(good.data()) + entry + 116);
+    const uint32_t size =
+        loadLe32(reinterpret_cast<const unsigned char*>(good.data()) + entry + 120);
+    ASSERT_GE(size, 4096u) << "the workbook stream must lie in full sectors";
+    const uint32_t fatSector = loadLe32(reinterpret_cast<const unsigned char*>(good.data()) + 76);
+    auto patched = [&](std::size_t at, uint32_t v) {
+        std::string f = good;
+        f.replace(at, 4, le32(v));
+        return f;
+    };
+    struct Case {
+        const char* what;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"the stream's chain loops", patched((fatSector + 1) * 512 + 4 * start, start)},
+        {"the stream's size lies", patched(entry + 120, size + 5000)},
+        {"the directory chain loops",
+         patched((fatSector + 1) * 512 +
+                     4 * loadLe32(reinterpret_cast<const unsigned char*>(good.data()) + 48),
+                 loadLe32(reinterpret_cast<const unsigned char*>(good.data()) + 48))},
+        {"the DIFAT loops", patched(44, 120).replace(68, 8, le32(fatSector) + le32(5))},
+        {"the file is cut", good.substr(0, good.size() / 2)},
+    };
+    for (const Case& c : cases) {
+        const std::string bad = (dir / "bad.xls").string();
+        test::writeFile(bad, c.bytes);
+        Cells got;
+        EXPECT_EQ(xlRun::iReadXLS(bad, collect, &got, 0), -4) << c.what;
+        EXPECT_NE(test::tqtool({"xls-dump", bad}).exitCode, 0) << c.what;
+    }
 }
 
 TEST(XlsReader, NumbersErrorsAndKinds) {
@@ -537,7 +649,7 @@ TEST(XlsReader, DamagedWorkbooksEndCleanly) {
         test::writeFile(bad, f);
         Cells c;
         int32_t rc = xlRun::iReadXLS(bad, collect, &c, 0);
-        EXPECT_TRUE(rc == 0 || rc == -1 || rc == -2) << rc;
+        EXPECT_TRUE(rc == 0 || rc == -1 || rc == -2 || rc == -4) << rc;
         // Whatever is read into a queue stays within the sheet's bounds.
         Queue<Text3> back;
         XlsQueue<Text3> bv(back);

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace fs = tq::fs;
 namespace stdfs = std::filesystem;
@@ -65,6 +66,39 @@ TEST_F(FsTest, ComponentsAreFoundWithoutRegardToCase) {
     // Exact names win over other spellings.
     writeFile(dir / "drives/c/Exd/IN/report.xml", "y");
     EXPECT_EQ(fs::toPosix("C:\\EXD\\IN\\report.xml"), dir.str() + "/drives/c/Exd/IN/report.xml");
+}
+
+// What the lookup keeps of a folder follows the folder: names this layer made, and names
+// other programs add or remove once the folder's time of change moves on.
+TEST_F(FsTest, TheCaseInsensitiveLookupFollowsChangesToTheFolder) {
+    ASSERT_TRUE(fs::createFolder("many"));
+    for (int i = 0; i < 3000; ++i)
+        ASSERT_TRUE(fs::writeAll("many\\F" + std::to_string(i) + ".TXT", std::to_string(i)));
+    std::string text;
+    for (int i = 0; i < 3000; i += 7) {
+        ASSERT_TRUE(fs::readAll("MANY\\f" + std::to_string(i) + ".txt", text)) << i;
+        EXPECT_EQ(text, std::to_string(i));
+    }
+    EXPECT_EQ(std::distance(stdfs::directory_iterator(dir / "many"), {}), 3000);
+    // Writing an existing name in other letters replaces the file, not a second one.
+    ASSERT_TRUE(fs::writeAll("many\\f5.txt", "five"));
+    EXPECT_EQ(readFile(dir / "many" / "F5.TXT"), "five");
+    EXPECT_EQ(std::distance(stdfs::directory_iterator(dir / "many"), {}), 3000);
+
+    // Changes by others: the folder's time of change has a coarse clock, so they come a
+    // little later than the layer's last look.
+    auto later = [] { ::usleep(30000); };
+    later();
+    writeFile(dir / "many" / "Outside.Txt", "o");
+    stdfs::remove(dir / "many" / "F7.TXT");
+    ASSERT_TRUE(fs::readAll("many\\OUTSIDE.TXT", text));
+    EXPECT_EQ(text, "o");
+    EXPECT_FALSE(fs::readAll("many\\f7.txt", text));
+    later();
+    stdfs::remove(dir / "many" / "F8.TXT");
+    writeFile(dir / "many" / "f8.TxT", "eight");
+    ASSERT_TRUE(fs::readAll("many\\F8.TXT", text));
+    EXPECT_EQ(text, "eight");
 }
 
 TEST_F(FsTest, CyrillicNamesRoundTripBetweenCp1251AndUtf8) {

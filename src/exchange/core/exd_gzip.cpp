@@ -6,6 +6,7 @@
 #include "exchange/core/exd.h"
 
 #include "common/misc.h"
+#include "platform/bytes.h"
 #include "platform/fs.h"
 #include "platform/ui_port.h"
 
@@ -22,6 +23,11 @@ Inflated gunzip(std::string_view in, std::string& out, std::size_t cap) {
     out.clear();
     if (in.size() < 2 || uint8_t(in[0]) != 0x1F || uint8_t(in[1]) != 0x8B)
         return Inflated::NotGzip;
+    // The last member's trailer states its unpacked size (modulo 4 GB): what it states is a
+    // lower bound of the whole, so a stream that says it is over the cap is refused before a
+    // byte is inflated. One that says less is still held to the cap as it is inflated.
+    if (in.size() >= 18 && loadLe32(in.data() + in.size() - 4) > cap)
+        return Inflated::TooLarge;
     z_stream z{};
     if (inflateInit2(&z, 15 + 16) != Z_OK)
         return Inflated::Damaged;

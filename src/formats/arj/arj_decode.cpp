@@ -21,7 +21,9 @@ constexpr int kPTableBits = 8;
 constexpr int kNodes = 2 * NC - 1;
 
 // The bit stream, most significant bit first, read 64 bits at a time. Past the end of the
-// packed data it reads zero bits, as the format's decoders always have.
+// packed data it reads zero bits, as the format's decoders always have, and counts them: a
+// stream that has used bits it does not have has ended, and decoding stops there (zero bits
+// would go on producing output up to whatever size the header declares).
 class BitReader {
 public:
     BitReader(const uint8_t* p, uint32_t size) : p_(p), end_(p + size) { refill(); }
@@ -36,12 +38,18 @@ public:
             n_ |= 56;
         } else {
             while (n_ <= 56) {
-                uint64_t b = p_ < end_ ? *p_++ : 0;
+                uint64_t b = 0;
+                if (p_ < end_)
+                    b = *p_++;
+                else
+                    phantom_ += 8;
                 bits_ |= b << (56 - n_);
                 n_ += 8;
             }
         }
     }
+    // True once a bit past the end of the packed data has been used.
+    bool overrun() const { return phantom_ > n_; }
     // Guarantees at least k (<= 56) valid bits.
     void need(int k) {
         if (n_ < k)
@@ -66,6 +74,7 @@ private:
     const uint8_t* end_;
     uint64_t bits_ = 0; // valid bits at the top
     int n_ = 0;         // number of valid bits
+    int phantom_ = 0;   // zero bits added past the end, the last of the valid bits
 };
 
 struct Output {
@@ -115,14 +124,15 @@ public:
             if (blockSize == 0) {
                 in_ = in;
                 blockSize = static_cast<uint16_t>(in_.get(16));
-                if (!readPtLen(NT, kTBits, 3) || !readCLen() || !readPtLen(NP, kPBits, -1))
+                if (!readPtLen(NT, kTBits, 3) || !readCLen() || !readPtLen(NP, kPBits, -1) ||
+                    in_.overrun())
                     break;
                 in = in_;
             }
             --blockSize; // a block size of 0 stands for 65,536 codes
             in.need(48);
             int c = decodeC(in);
-            if (c < 0)
+            if (c < 0 || in.overrun())
                 break;
             if (c < 256) {
                 o.out[o.pos++] = static_cast<uint8_t>(c);
@@ -130,7 +140,7 @@ public:
             }
             uint32_t length = static_cast<uint32_t>(c) - (256 - kThreshold);
             int p = decodeP(in);
-            if (p < 0 || !o.copy(static_cast<uint32_t>(p), length))
+            if (p < 0 || in.overrun() || !o.copy(static_cast<uint32_t>(p), length))
                 break;
         }
         result = o;
@@ -342,15 +352,18 @@ void decodeFast(BitReader& reader, Output& result) {
         if (width)
             in.skip(width);
         if (c == 0) {
-            o.out[o.pos++] = static_cast<uint8_t>(in.peek(8));
+            const uint8_t byte = static_cast<uint8_t>(in.peek(8));
             in.skip(8);
+            if (in.overrun())
+                break;
+            o.out[o.pos++] = byte;
             continue;
         }
         uint32_t length = c - 1 + kThreshold;
         int pw = takeOnes(in, 4);
         uint32_t distance = in.peek(9 + pw) + 512u * ((1u << pw) - 1);
         in.skip(9 + pw);
-        if (!o.copy(distance, length))
+        if (in.overrun() || !o.copy(distance, length))
             break;
     }
     result = o;

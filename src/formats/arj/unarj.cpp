@@ -32,6 +32,20 @@ void zeroedBlock(std::string& block, std::size_t size) {
     block.assign(size, '\0');
 }
 
+// The most a member's packed data can produce, by method: the declared original size is held
+// against it before a block of that size is obtained. Stored data produce themselves. A
+// block of methods 1 to 3 costs at least 54 bits (its code count and three tables given as
+// constants) and produces at most 65,536 codes of 256 bytes. A code of method 4 costs at
+// least 9 bits and produces at most 256 bytes (a literal costs 9 bits for 1 byte).
+uint64_t mostProduced(int32_t method, uint32_t packedSize) {
+    const uint64_t bits = uint64_t(packedSize) * 8;
+    if (method == 0)
+        return packedSize;
+    if (method == 4)
+        return bits / 9 * 256;
+    return bits / 54 * (uint64_t(65536) * 256);
+}
+
 } // namespace
 
 cUnArj::cUnArj() = default;
@@ -92,6 +106,13 @@ int cUnArj::mUnARJ_Buff2Heap(const char* packed, uint32_t packedSize, std::strin
                 "Размер файла в архиве слишком велик: " + std::to_string(originalSize),
                 Icon::Error);
         return -5;
+    }
+    if (method >= 0 && method <= 4 && originalSize > mostProduced(method, packedSize)) {
+        message("mUnARJ_Buff2Heap",
+                "Архив ARJ повреждён: " + std::to_string(packedSize) +
+                    " байт данных не дают файла в " + std::to_string(originalSize) + " байт",
+                Icon::Error);
+        return -1;
     }
     zeroedBlock(result, originalSize);
     return mUnARJ_BuffInMem(packed, packedSize, result.data(), method, crc, originalSize);

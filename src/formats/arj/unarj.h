@@ -50,17 +50,22 @@ public:
 
     // ---- Reading ---------------------------------------------------------------------------
     // Lists the archive in buf (len bytes) into list, adding to what it holds. 0 when the
-    // main header was read, -2 when it is wrong. Every listed member's data lies wholly
-    // inside the buffer (LDATAOFFSET + COMPRESSED_SIZE <= len).
+    // whole archive was read; -2 when it is not an ARJ archive or is damaged anywhere (a
+    // header or data past the end, a wrong header id, a header failing its CRC, an extended
+    // header): the members before the damage stay listed, but the archive must not be used
+    // as whole. Every listed member's data lies wholly inside the buffer. Names and comments
+    // come in CP1251: from the OEM page, or from UTF-8 when a UNIX host wrote valid UTF-8.
     int mARJ_ListBuff(const void* buf, uint32_t len, Queue<qArjList>& list);
-    // Empties the list and lists the file; 0 with an empty list when it cannot be read.
+    // Empties the list and lists the file; -2 with an empty list when it cannot be read or is
+    // empty.
     int mARJ_ListFile(std::string_view fileName, Queue<qArjList>& list);
     // Unpacks one member into target (originalSize bytes). 0, -1 (CRC mismatch, stored
     // members included), -3 (unknown method), -4 (stored member larger than the target).
     [[nodiscard]] int mUnARJ_BuffInMem(const char* packed, uint32_t packedSize, char* target,
                                        int32_t method, uint32_t crc, uint32_t originalSize);
     // The same into a zero-filled block of originalSize bytes followed by a NUL, held by the
-    // caller whatever the result; -5 (block left empty) when the size passes kMaxMemberSize.
+    // caller whatever the result; -5 (block left empty) when the size passes kMaxMemberSize,
+    // -1 (block left empty) when it passes what the packed data of the method can produce.
     [[nodiscard]] int mUnARJ_Buff2Heap(const char* packed, uint32_t packedSize,
                                        std::string& result, int32_t method, uint32_t crc,
                                        uint32_t originalSize);

@@ -29,9 +29,9 @@ struct Header {
     uint32_t next = 0;     // offset behind the extended header size
 };
 
-void showDamaged(uint32_t offset) {
-    message(std::to_string(offset), "Архив ARJ повреждён: заголовок выходит за конец данных",
-            Icon::Error);
+void showDamaged(uint32_t offset,
+                 const char* text = "Архив ARJ повреждён: заголовок выходит за конец данных") {
+    message(std::to_string(offset), text, Icon::Error);
 }
 
 // Reads the header at `at` (id already checked, basic header size not 0). The name and the
@@ -70,8 +70,13 @@ bool readHeader(const unsigned char* b, uint32_t len, uint32_t at, uint32_t minF
     return true;
 }
 
-std::string ansiText(const std::string& oem, std::size_t capacity) {
-    return cp866ToCp1251(std::string_view(oem).substr(0, capacity - 1));
+// Names and comments in the program's code page. DOS and Windows archivers store them in the
+// OEM page; archivers on UNIX-like hosts (2 UNIX, 8 NeXT) store them as the system has them,
+// which in practice is UTF-8 where the bytes are valid UTF-8.
+std::string ansiText(const std::string& stored, std::size_t capacity, uint8_t hostOs) {
+    if ((hostOs == 2 || hostOs == 8) && isValidUtf8(stored))
+        return utf8ToCp1251(stored).substr(0, capacity - 1);
+    return cp866ToCp1251(std::string_view(stored).substr(0, capacity - 1));
 }
 
 // Archivers on UNIX-like hosts (2 UNIX, 8 NeXT) store the time stamp as seconds since 1970
@@ -109,28 +114,39 @@ int cUnArj::mARJ_ListBuff(const void* buf, uint32_t len, Queue<qArjList>& list) 
     }
     {
         qArjList r;
-        r.SZFN = ansiText(h.name, r.SZFN.capacity);
-        r.SZDESC = ansiText(h.comment, r.SZDESC.capacity);
+        r.SZFN = ansiText(h.name, r.SZFN.capacity, b[7]);
+        r.SZDESC = ansiText(h.comment, r.SZDESC.capacity, b[7]);
         r.LEVEL = 1;
         r.FILE_TYPE = b[10];
         stampToDate(b, r.DDATE, r.TTIME);
         if (!r.SZFN.empty())
             archivePos = list.add(r);
     }
-    if (h.computedCrc != h.storedCrc)
+    // A header that fails its CRC cannot be trusted for anything it says: names, sizes,
+    // offsets. The archive is refused rather than read on a guess.
+    if (h.computedCrc != h.storedCrc) {
         message(std::to_string(h.bhs),
                 "Ошибка CRC ARF header:|" + std::to_string(h.computedCrc) + "|" +
                     std::to_string(h.storedCrc),
-                Icon::Warning);
+                Icon::Error);
+        return -2;
+    }
     if (h.extSize != 0) {
         message("", "1st extended header size != 0|" + std::to_string(h.extSize), Icon::Error);
         return -2;
     }
 
+    // Damage inside the archive (a header or data running past the end, a wrong header id,
+    // a header failing its CRC, an extended header) fails the listing: the members behind it
+    // are lost, and half an archive must never pass for the whole. The members listed so far
+    // stay in the list for the operator to see.
+    int result = 0;
+    bool ended = false;
     uint32_t pos = h.next;
     while (len >= 2 && pos < len - 2) {
         if (pos + 4 > len) {
             showDamaged(pos);
+            result = -2;
             break;
         }
         uint16_t id = loadLe16(b + pos);
@@ -138,19 +154,23 @@ int cUnArj::mARJ_ListBuff(const void* buf, uint32_t len, Queue<qArjList>& list) 
             message(std::to_string(pos),
                     "Неверный HEADER_ID ARJ = " + std::to_string(id) + ".||Должен быть 60000",
                     Icon::Error);
+            result = -2;
             break;
         }
-        if (loadLe16(b + pos + 2) == 0)
-            break; // end of the archive
+        if (loadLe16(b + pos + 2) == 0) {
+            ended = true; // end of the archive
+            break;
+        }
         // A file header's fixed part is read up to its CRC (bytes 4-27).
         if (!readHeader(b, len, pos, 24, h)) {
             showDamaged(pos);
+            result = -2;
             break;
         }
         const unsigned char* f = b + pos;
         qArjList r;
-        r.SZFN = ansiText(h.name, r.SZFN.capacity);
-        r.SZDESC = ansiText(h.comment, r.SZDESC.capacity);
+        r.SZFN = ansiText(h.name, r.SZFN.capacity, f[7]);
+        r.SZDESC = ansiText(h.comment, r.SZDESC.capacity, f[7]);
         r.LEVEL = 2;
         r.METHOD = f[9];
         r.FILE_TYPE = f[10];
@@ -159,14 +179,18 @@ int cUnArj::mARJ_ListBuff(const void* buf, uint32_t len, Queue<qArjList>& list) 
         r.LCRC = loadLe32(f + 24);
         r.RATIO = r.ORIGINAL_SIZE ? double(r.COMPRESSED_SIZE) / double(r.ORIGINAL_SIZE) : 0.0;
         stampToDate(f, r.DDATE, r.TTIME);
-        if (h.computedCrc != h.storedCrc)
+        if (h.computedCrc != h.storedCrc) {
             message(std::to_string(h.bhs),
                     "Ошибка CRC file header:|" + std::to_string(h.computedCrc) + "|" +
                         std::to_string(h.storedCrc),
-                    Icon::Warning);
+                    Icon::Error);
+            result = -2;
+            break;
+        }
         if (h.extSize != 0) {
             message(std::to_string(h.next),
                     "1st extended header size != 0|" + std::to_string(h.extSize), Icon::Error);
+            result = -2;
             break;
         }
         pos = h.next;
@@ -177,6 +201,7 @@ int cUnArj::mARJ_ListBuff(const void* buf, uint32_t len, Queue<qArjList>& list) 
                     "Архив ARJ повреждён: данные файла " + r.SZFN.str() +
                         " выходят за конец архива",
                     Icon::Error);
+            result = -2;
             break;
         }
         r.LSTYLE10 = 1;
@@ -202,12 +227,18 @@ int cUnArj::mARJ_ListBuff(const void* buf, uint32_t len, Queue<qArjList>& list) 
         pos += r.COMPRESSED_SIZE;
     }
 
+    // Without its end marker the archive may have been cut between two members.
+    if (result == 0 && !ended) {
+        showDamaged(pos, "Архив ARJ повреждён: нет заголовка конца архива");
+        result = -2;
+    }
+
     if (qArjList* a = list.get(archivePos)) {
         a->COMPRESSED_SIZE = static_cast<uint32_t>(sumPacked);
         a->ORIGINAL_SIZE = static_cast<uint32_t>(sumOriginal);
         a->RATIO = sumOriginal ? double(sumPacked) / double(sumOriginal) : 0.0;
     }
-    return 0;
+    return result;
 }
 
 int cUnArj::mARJ_ListFile(std::string_view fileName, Queue<qArjList>& list) {
@@ -215,14 +246,16 @@ int cUnArj::mARJ_ListFile(std::string_view fileName, Queue<qArjList>& list) {
     mInit();
     std::size_t size = 0;
     char* file = PCIO->ReadFile(fileName, size);
+    // A file that cannot be read is no archive: the file utility has said why.
     if (!file)
-        return 0;
+        return -2;
     int rc = 0;
     if (size >= 0xFFFFFFFFu) {
         message("mARJ_ListFile", "Файл слишком велик для архива ARJ: " + std::string(fileName),
                 Icon::Error);
         rc = -2;
-    } else if (size > 0) {
+    } else {
+        // An empty file is no archive either: the listing says so.
         rc = mARJ_ListBuff(file, static_cast<uint32_t>(size), list);
     }
     PCIO->mHeapFree(file);

@@ -20,6 +20,7 @@ namespace {
 
 constexpr uint32_t kMaxBody = 8224;           // BIFF8 record body limit
 constexpr int32_t kMaxRows = 65536;
+constexpr int32_t kMaxCols = 256;
 constexpr uint64_t kMaxPlainFile = 1ull << 30;
 constexpr int kMaxStorageDepth = 32;
 
@@ -63,7 +64,8 @@ public:
             return -1;
         int32_t rc = runVersion();
         trace("RunVersion return " + std::to_string(rc) + "\r\n");
-        return 0;
+        // A damaged record fails the stream; a callback that stops the walk does not.
+        return rc == -1 ? -1 : 0;
     }
 
     int32_t report(int32_t op, int32_t a, int32_t b, const XlsValue& v, int32_t kind) {
@@ -201,9 +203,13 @@ private:
         v.text = t;
         return report(4, row_, col_, v, kind) == 0;
     }
-    void cell(uint32_t at = 0) {
+    // The row and column of a cell record; false when the column lies beyond the format's
+    // 256 (the row's 16 bits cannot pass its 65,536): such a record is damage, and a reader
+    // of the cells must never be handed an address it would size anything by.
+    bool cell(uint32_t at = 0) {
         row_ = loadLe16(body_ + at);
         col_ = loadLe16(body_ + at + 2);
+        return col_ < kMaxCols;
     }
 
     // A BIFF8 string inside one record at body_+off: count of `lenBytes` bytes, option
@@ -243,9 +249,8 @@ private:
     // 3-byte attribute block where later versions keep the format index. Null when the record
     // is too short.
     const uint8_t* cellValue(bool b2, uint32_t& xf) {
-        if (len_ < (b2 ? 15u : 14u))
+        if (len_ < (b2 ? 15u : 14u) || !cell())
             return nullptr;
-        cell();
         xf = b2 ? body_[5] & 0x3F : loadLe16(body_ + 4);
         return body_ + (b2 ? 7 : 6);
     }
@@ -253,9 +258,8 @@ private:
     // A cell that holds its string at body_+off (LABEL, RSTRING): 0, -1 when it does not fit
     // the record, -2 when the callback stops the walk.
     int32_t stringCell(uint32_t off, int lenBytes, bool unicode) {
-        if (len_ < off + lenBytes)
+        if (len_ < off + lenBytes || !cell())
             return -1;
-        cell();
         std::string s;
         if (unicode ? !unicodeAt(off, lenBytes, s) : !byteStringAt(off, lenBytes, s))
             return -1;
@@ -360,7 +364,8 @@ private:
                 traceRec(b8 ? " xNOTE" : " xNote");
                 if (!need(6))
                     return -1;
-                cell();
+                if (!cell())
+                    return -1;
                 if (!byteStringAt(4, 2, s))
                     break; // a BIFF8 note has another layout: nothing to report
                 XlsValue v;
@@ -387,10 +392,13 @@ private:
                 traceRec(b8 ? " xMULRK" : " xMulRK");
                 if (!need(6))
                     return -1;
-                cell();
+                if (!cell())
+                    return -1;
                 uint32_t pairs = (len_ - 6) / 6;
                 for (uint32_t i = 0; i < pairs; ++i) {
                     const uint8_t* p = body_ + 4 + 6 * i;
+                    if (col_ >= kMaxCols)
+                        return -1;
                     if (!number(loadLe16(p), xlRun::mRKValue(loadLe32(p + 2))))
                         return -2;
                     ++col_;
@@ -413,7 +421,8 @@ private:
                 traceRec(" xLabelSST");
                 if (!need(10))
                     return -1;
-                cell();
+                if (!cell())
+                    return -1;
                 uint32_t i = loadLe32(body_ + 6);
                 if (i >= x_.SSTABLE.size())
                     return -1;
@@ -436,7 +445,8 @@ private:
             case 0x0002:
                 if (!need(9))
                     return -1;
-                cell();
+                if (!cell())
+                    return -1;
                 {
                     XlsValue v;
                     v.ushort = loadLe16(body_ + 7);
@@ -470,7 +480,8 @@ private:
                 traceRec(b8 ? " xBOOLERR" : " xBoolerr");
                 if (!need(8))
                     return -1;
-                cell();
+                if (!cell())
+                    return -1;
                 if (body_[7]) {
                     if (!text(xlRun::mErrorText(body_[6]), XlsKindError))
                         return -2;
@@ -502,7 +513,8 @@ private:
                 traceRec(" xRK");
                 if (!need(10))
                     return -1;
-                cell();
+                if (!cell())
+                    return -1;
                 if (!number(loadLe16(body_ + 4), xlRun::mRKValue(loadLe32(body_ + 6))))
                     return -2;
                 break;
@@ -634,11 +646,13 @@ bool Reader::sst() {
 
 int32_t dirStorage(Reader& r, tIStorage& st, xl3& x, int depth);
 
-void scanStream(Reader& r, tIStorage& st, xl3& x, const std::string& name, uint32_t size) {
+// Reads one stream of the workbook; -1 when it cannot be opened or read whole (its size in
+// the directory lies) or its records are damaged.
+int32_t scanStream(Reader& r, tIStorage& st, xl3& x, const std::string& name, uint32_t size) {
     r.trace("Scan Stream " + name + "\r\n");
     ole::OleStream* s = nullptr;
     if (st.OpenStream(name, &s) != 0)
-        return;
+        return -1;
     tIStream is;
     is.Init(s);
     r.clearTables();
@@ -646,20 +660,25 @@ void scanStream(Reader& r, tIStorage& st, xl3& x, const std::string& name, uint3
     try {
         buf.assign(size, 0);
     } catch (...) {
-        return;
+        is.Kill();
+        return -1;
     }
     is.Rewind();
     uint32_t got = 0;
-    if (size && (is.Read(buf.data(), size, &got) != 0 || got != size))
-        return;
+    if (size && (is.Read(buf.data(), size, &got) != 0 || got != size)) {
+        is.Kill();
+        return -1;
+    }
     r.setBuffer(buf.data(), buf.size());
-    r.scan();
+    const int32_t rc = r.scan();
     r.clearTables();
     r.setBuffer(nullptr, 0);
     is.Kill();
     r.trace("pIStream.kill\r\ndispose(pIStream)\r\nEnd of Scan Stream " + name + "\r\n");
+    return rc;
 }
 
+// Walks a storage; -1 when it cannot be walked or a stream read from it fails.
 int32_t dirStorage(Reader& r, tIStorage& st, xl3& x, int depth) {
     r.trace("Dir_Storage() entry\r\n");
     if (depth > kMaxStorageDepth)
@@ -673,6 +692,7 @@ int32_t dirStorage(Reader& r, tIStorage& st, xl3& x, int depth) {
     char name[255];
     int32_t type = 0;
     uint32_t size = 0;
+    int32_t result = 0;
     for (;;) {
         int32_t rc = stat.Next(name, sizeof name, type, size);
         if (rc == 1)
@@ -686,19 +706,27 @@ int32_t dirStorage(Reader& r, tIStorage& st, xl3& x, int depth) {
             continue;
         if (type == 1) {
             ole::OleStorage* sub = nullptr;
-            if (st.OpenStorage(name, &sub) == 0) {
-                tIStorage child;
-                child.Init(sub);
-                dirStorage(r, child, x, depth + 1);
+            if (st.OpenStorage(name, &sub) != 0) {
+                result = -1;
+                break;
+            }
+            tIStorage child;
+            child.Init(sub);
+            if (dirStorage(r, child, x, depth + 1) != 0) {
+                result = -1;
+                break;
             }
         } else if (type == 2) {
-            scanStream(r, st, x, name, size);
+            if (scanStream(r, st, x, name, size) != 0) {
+                result = -1;
+                break;
+            }
         }
     }
     r.trace("pIStat.Kill() before\r\n");
     stat.Kill();
     r.trace("pIStat.Kill() ok\r\ndispose(pIStat)\r\npIStorage.Kill\r\ndispose(pIStorage)\r\n");
-    return 0;
+    return result;
 }
 
 } // namespace
@@ -778,16 +806,23 @@ int32_t xlRun::iReadXLS(std::string_view file, XlsCallback cb, void* user, uint3
     if (ole->Init() != 0)
         return -3;
     ole->SetFileName(file);
+    // A compound file that cannot be opened or walked, or a workbook stream in it that is
+    // cut or damaged, fails the read: nothing read so far may pass for the workbook.
     ole::OleStorage* root = nullptr;
+    int32_t result = 0;
     if (ole->OpenStorage(&root) != 0) {
         message("", "Error Open Storage|" + std::string(file), Icon::Error);
+        result = -4;
     } else {
         tIStorage st;
         st.Init(root);
-        dirStorage(r, st, *x, 0);
+        if (dirStorage(r, st, *x, 0) != 0) {
+            message("", "Error Read Storage|" + std::string(file), Icon::Error);
+            result = -4;
+        }
     }
     ole->Kill();
-    return 0;
+    return result;
 }
 
 } // namespace tq

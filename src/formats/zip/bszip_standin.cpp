@@ -2,19 +2,28 @@
 //
 // Like the library it stands in for, it keeps one current archive for the whole process
 // (callers never interleave two zips); a mutex keeps concurrent calls from tearing its
-// state. Member names without the UTF-8 flag are the DOS code page (CP866) and are handed
-// out in CP1251; names are stored the same way. Extraction writes only below the folder it
-// is given: a stored name with "..", an absolute path or a drive letter is refused.
+// state. Member names with the UTF-8 flag, or written on a UNIX host as valid UTF-8, are
+// UTF-8; the others are the DOS code page (CP866); all are handed out in CP1251. Names are
+// stored in CP866. Extraction writes only below the folder it is given: a stored name with
+// "..", an absolute path or a drive letter is refused.
+// An archive is hostile input: one whose members' data overlap (many names for one packed
+// stream) is not opened, and an extraction stops at a total size and a packing ratio
+// (settings "Zip" MaxUnpackMB and MaxRatio) leaving nothing of the member it was writing.
 // libzip works on the archive in memory: it is read through the file layer and written back
 // through it in one atomic replace, so a failed update never leaves half an archive.
+#include "common/crc32.h"
 #include "formats/member_path.h"
 #include "formats/standin_entry.h"
 #include "formats/zip/bszip_api.h"
 #include "platform/codepage.h"
 #include "platform/dyn.h"
 #include "platform/fs.h"
+#include "platform/ini.h"
 
 #include <zip.h>
+
+#include <algorithm>
+#include <cstdint>
 
 #include <cstdio>
 #include <cstring>
@@ -48,6 +57,9 @@ struct State {
     std::string lastError;
     int lastResult = 0;
     int skipped = 0;
+    uint64_t unpacked = 0; // bytes written by the extraction under way
+    uint64_t maxUnpack = 0;
+    uint64_t maxRatio = 0;
     std::string text; // the last text handed out (valid until the next call)
 };
 
@@ -132,6 +144,88 @@ int writeBack(State& s) {
     return ok ? done(s) : fail(s, "Не удалось записать архив " + path);
 }
 
+uint32_t le32(const std::string& b, std::size_t at) {
+    return uint32_t(uint8_t(b[at])) | uint32_t(uint8_t(b[at + 1])) << 8 |
+           uint32_t(uint8_t(b[at + 2])) << 16 | uint32_t(uint8_t(b[at + 3])) << 24;
+}
+uint16_t le16(const std::string& b, std::size_t at) {
+    return uint16_t(uint8_t(b[at]) | uint8_t(b[at + 1]) << 8);
+}
+uint64_t le64(const std::string& b, std::size_t at) {
+    return uint64_t(le32(b, at)) | uint64_t(le32(b, at + 4)) << 32;
+}
+
+// Whether the packed data of two members share bytes, read from the central directory and
+// the local headers: libzip reads such an archive, and a few kilobytes naming one stream a
+// thousand times would unpack a thousand times over. Damage that libzip itself reports is
+// left to it.
+bool membersOverlap(const std::string& b) {
+    const std::size_t n = b.size();
+    if (n < 22)
+        return false;
+    std::size_t eocd = std::string::npos;
+    for (std::size_t i = n - 22 + 1; i-- > 0 && n - i <= 22 + 65535;)
+        if (le32(b, i) == 0x06054B50u) {
+            eocd = i;
+            break;
+        }
+    if (eocd == std::string::npos)
+        return false;
+    uint64_t count = le16(b, eocd + 10);
+    uint64_t cd = le32(b, eocd + 16);
+    if (eocd >= 20 && le32(b, eocd - 20) == 0x07064B50u) {
+        const uint64_t z64 = le64(b, eocd - 20 + 8);
+        if (z64 + 56 <= n && le32(b, std::size_t(z64)) == 0x06064B50u) {
+            count = le64(b, std::size_t(z64) + 32);
+            cd = le64(b, std::size_t(z64) + 48);
+        }
+    }
+    struct Range {
+        uint64_t from, to;
+    };
+    std::vector<Range> ranges;
+    uint64_t at = cd;
+    for (uint64_t k = 0; k < count && at + 46 <= n; ++k) {
+        if (le32(b, std::size_t(at)) != 0x02014B50u)
+            return false;
+        uint64_t comp = le32(b, std::size_t(at) + 20);
+        uint64_t orig = le32(b, std::size_t(at) + 24);
+        uint64_t local = le32(b, std::size_t(at) + 42);
+        const uint16_t nameLen = le16(b, std::size_t(at) + 28);
+        const uint16_t extraLen = le16(b, std::size_t(at) + 30);
+        const uint16_t commentLen = le16(b, std::size_t(at) + 32);
+        // Zip64 values stand in the extra field in this order, for the fields that overflow.
+        for (uint64_t e = at + 46 + nameLen; e + 4 <= at + 46 + nameLen + extraLen && e + 4 <= n;) {
+            const uint16_t id = le16(b, std::size_t(e)), len = le16(b, std::size_t(e) + 2);
+            if (id == 1) {
+                uint64_t f = e + 4;
+                auto next = [&](uint64_t& v) {
+                    if (v == 0xFFFFFFFFu && f + 8 <= e + 4 + len && f + 8 <= n) {
+                        v = le64(b, std::size_t(f));
+                        f += 8;
+                    }
+                };
+                next(orig);
+                next(comp);
+                next(local);
+            }
+            e += 4 + uint64_t(len);
+        }
+        at += 46 + uint64_t(nameLen) + extraLen + commentLen;
+        if (local + 30 > n || le32(b, std::size_t(local)) != 0x04034B50u)
+            continue;
+        const uint64_t data =
+            local + 30 + le16(b, std::size_t(local) + 26) + le16(b, std::size_t(local) + 28);
+        ranges.push_back({local, data + comp});
+    }
+    std::sort(ranges.begin(), ranges.end(),
+              [](const Range& x, const Range& y) { return x.from < y.from; });
+    for (std::size_t k = 1; k < ranges.size(); ++k)
+        if (ranges[k].from < ranges[k - 1].to)
+            return true;
+    return false;
+}
+
 bool validIndex(State& s, zip_int64_t i) {
     return s.za && i >= 0 && i < zip_get_num_entries(s.za, 0);
 }
@@ -143,8 +237,10 @@ bool isAscii(const std::string& t) {
     return true;
 }
 
-// The stored name in CP1251: UTF-8 when the entry carries the UTF-8 flag, CP866 otherwise.
-// libzip's strict reading differs from the raw bytes exactly when the flag is not set.
+// The stored name in CP1251: UTF-8 when the entry carries the UTF-8 flag (libzip's strict
+// reading differs from the raw bytes exactly when the flag is not set), or when a UNIX host
+// wrote it and it is valid UTF-8 (the zip tools there store the names as the system has
+// them, without the flag); CP866 otherwise.
 std::string memberName(State& s, zip_int64_t i) {
     const char* rawp = zip_get_name(s.za, static_cast<zip_uint64_t>(i), ZIP_FL_ENC_RAW);
     if (!rawp)
@@ -154,6 +250,11 @@ std::string memberName(State& s, zip_int64_t i) {
         return raw;
     const char* strict = zip_get_name(s.za, static_cast<zip_uint64_t>(i), ZIP_FL_ENC_STRICT);
     if (strict && raw == strict)
+        return utf8ToCp1251(raw);
+    zip_uint8_t host = 0;
+    if (zip_file_get_external_attributes(s.za, static_cast<zip_uint64_t>(i), 0, &host, nullptr) ==
+            0 &&
+        host == ZIP_OPSYS_UNIX && isValidUtf8(raw))
         return utf8ToCp1251(raw);
     return cp866ToCp1251(raw);
 }
@@ -193,6 +294,11 @@ int zOpenZipFile(const char* zipName) {
     if (!fs::readAll(zipName, s.bytes))
         return fail(s, "Не удалось прочитать архив " + std::string(zipName));
     s.path = zipName;
+    if (membersOverlap(s.bytes)) {
+        closeCurrent(s);
+        return fail(s, "Архив поврежден: данные файлов в архиве пересекаются: " +
+                           std::string(zipName));
+    }
     std::string why;
     if (!openFromBytes(s, 0, why)) {
         closeCurrent(s);
@@ -462,6 +568,17 @@ int extractLocked(State& s, zip_int64_t index, const char* folder, const char* p
     if (isDir)
         return done(s);
 
+    zip_stat_t zs;
+    const uint64_t packed = statIndex(s, index, zs) && (zs.valid & ZIP_STAT_COMP_SIZE)
+                                ? std::max<uint64_t>(zs.comp_size, 1)
+                                : 1;
+    // The declared size is checked first; the data are counted as they come, since it may lie.
+    if (statIndex(s, index, zs) && (zs.valid & ZIP_STAT_SIZE) &&
+        (zs.size > s.maxUnpack - std::min(s.unpacked, s.maxUnpack) ||
+         (zs.size > (1u << 20) && zs.size / packed >= s.maxRatio)))
+        return fail(s, "Распаковка не начата: файл " + name + " объявлен размером " +
+                           std::to_string(zs.size) +
+                           " байт (настройки Zip, MaxUnpackMB и MaxRatio)");
     zip_file_t* f = password && *password
                         ? zip_fopen_index_encrypted(s.za, static_cast<zip_uint64_t>(index), 0,
                                                     password)
@@ -478,6 +595,8 @@ int extractLocked(State& s, zip_int64_t index, const char* folder, const char* p
     std::vector<char> buf(1 << 16);
     bool ok = true;
     std::string why;
+    uint64_t written = 0;
+    uint32_t crc = 0;
     for (;;) {
         zip_int64_t n = zip_fread(f, buf.data(), buf.size());
         if (n < 0) {
@@ -487,6 +606,19 @@ int extractLocked(State& s, zip_int64_t index, const char* folder, const char* p
         }
         if (n == 0)
             break;
+        written += uint64_t(n);
+        s.unpacked += uint64_t(n);
+        crc = Crc32Update(crc, buf.data(), static_cast<uint32_t>(n));
+        // Small members may pack tighter than any ratio: it counts from a megabyte on.
+        if (s.unpacked > s.maxUnpack || (written > (1u << 20) && written / packed >= s.maxRatio)) {
+            ok = false;
+            why = s.unpacked > s.maxUnpack
+                      ? "Распаковка остановлена: больше " + std::to_string(s.maxUnpack >> 20) +
+                            " МБ (настройка Zip, MaxUnpackMB): " + name
+                      : "Распаковка остановлена: файл сжат больше чем в " +
+                            std::to_string(s.maxRatio) + " раз (настройка Zip, MaxRatio): " + name;
+            break;
+        }
         if (!out.file().writeAll(buf.data(), static_cast<std::size_t>(n))) {
             ok = false;
             why = "Ошибка записи " + progTarget;
@@ -494,6 +626,18 @@ int extractLocked(State& s, zip_int64_t index, const char* folder, const char* p
         }
     }
     zip_fclose(f);
+    // libzip hands out what the packed data gave even when it is less than the member or
+    // not the member at all (a packed size of 0 reads as an empty member): the size and CRC
+    // the archive states are held against what was written.
+    if (ok && (zs.valid & ZIP_STAT_SIZE) && written != zs.size) {
+        ok = false;
+        why = "Архив поврежден: файл " + name + " дал " + std::to_string(written) + " байт из " +
+              std::to_string(zs.size);
+    }
+    if (ok && (zs.valid & ZIP_STAT_CRC) && crc != zs.crc) {
+        ok = false;
+        why = "Архив поврежден: ошибка CRC файла " + name;
+    }
     if (ok && !out.commit()) {
         ok = false;
         why = "Не удалось записать " + progTarget;
@@ -505,10 +649,29 @@ int extractLocked(State& s, zip_int64_t index, const char* folder, const char* p
     return done(s);
 }
 
+// The limits of one extraction, from the settings file.
+void startExtraction(State& s) {
+    const std::string ini = fs::settingsFile();
+    auto setting = [&](const char* key, uint64_t def) {
+        const std::string v = ini::getString(ini, "Zip", key);
+        uint64_t n = 0;
+        for (char c : v) {
+            if (c < '0' || c > '9' || n > (uint64_t(1) << 40))
+                break;
+            n = n * 10 + uint64_t(c - '0');
+        }
+        return n ? n : def;
+    };
+    s.unpacked = 0;
+    s.maxUnpack = setting("MaxUnpackMB", 4096) << 20;
+    s.maxRatio = setting("MaxRatio", 1000);
+}
+
 int zExtractOne(int index, const char* folder, const char* password, int flatten, int, void*, int,
                 int) {
     State& s = st();
     std::lock_guard lock(s.m);
+    startExtraction(s);
     return extractLocked(s, index, folder, password, flatten);
 }
 
@@ -518,6 +681,7 @@ int extractMany(bool onlySelected, const char* folder, const char* password, int
     if (!s.za)
         return fail(s, "Архив не открыт");
     s.skipped = 0;
+    startExtraction(s);
     int result = 0;
     std::string firstError;
     for (zip_int64_t i = 0; i < zip_get_num_entries(s.za, 0); ++i) {
@@ -528,6 +692,8 @@ int extractMany(bool onlySelected, const char* folder, const char* password, int
             result = -1;
             if (firstError.empty())
                 firstError = s.lastError;
+            if (s.unpacked > s.maxUnpack)
+                break; // the whole extraction is over its size
         }
     }
     return result ? fail(s, firstError) : done(s);

@@ -4,17 +4,37 @@
 #include "platform/fs.h"
 #include "platform/ui_port.h"
 
+#include <zlib.h>
+
 #include <cstring>
+#include <memory>
 #include <string>
 
 namespace tq {
 
 namespace {
 
-// Slots of the function table, in the order the names are resolved.
-constexpr const char* kNames[] = {"uncompress", "compress2", "compressBound", "gzclose",
-                                  "gzopen",     "gzread",    "gzwrite"};
-enum { kUncompress, kCompress2, kCompressBound, kGzClose, kGzOpen, kGzRead, kGzWrite };
+// Slots of the function table, in the order the names are resolved. The inflate entries
+// (found in every zlib build) read gzip files: gzread hands out what it had and reports a
+// clean end when a stream is cut in its trailer after the input was used up, and it reads a
+// file that is not gzip at all as its own content.
+constexpr const char* kNames[] = {"uncompress", "compress2",    "compressBound", "gzclose",
+                                  "gzopen",     "gzread",       "gzwrite",       "inflateInit2_",
+                                  "inflate",    "inflateReset", "inflateEnd"};
+enum {
+    kUncompress,
+    kCompress2,
+    kCompressBound,
+    kGzClose,
+    kGzOpen,
+    kGzRead,
+    kGzWrite,
+    kInflateInit2,
+    kInflate,
+    kInflateReset,
+    kInflateEnd,
+    kNameCount
+};
 
 using UncompressFn = int (*)(unsigned char*, unsigned long*, const unsigned char*, unsigned long);
 using Compress2Fn = int (*)(unsigned char*, unsigned long*, const unsigned char*, unsigned long,
@@ -22,7 +42,9 @@ using Compress2Fn = int (*)(unsigned char*, unsigned long*, const unsigned char*
 using CompressBoundFn = unsigned long (*)(unsigned long);
 using GzOpenFn = void* (*)(const char*, const char*);
 using GzReadFn = int (*)(void*, void*, unsigned);
-using GzCloseFn = int (*)(void*);
+using InflateInit2Fn = int (*)(z_stream*, int, const char*, int);
+using InflateFn = int (*)(z_stream*, int);
+using InflateEndFn = int (*)(z_stream*);
 
 template <class Fn>
 Fn as(void* p) {
@@ -30,6 +52,17 @@ Fn as(void* p) {
 }
 
 } // namespace
+
+// An open gzip file being read: its members are inflated one after the other, each checked
+// against its own CRC and length; the data must end exactly at the end of a member.
+struct cZLibwAPI::GzReader {
+    fs::File file;
+    z_stream zs{};
+    unsigned char in[1 << 16];
+    bool inited = false;
+    bool ended = false;  // the last member ended with the file
+    bool failed = false; // damaged or cut: every later read fails too
+};
 
 cZLibwAPI::cZLibwAPI() = default;
 
@@ -47,7 +80,7 @@ int cZLibwAPI::mInit() {
         if (!DLLHANDLE)
             return -1;
         std::memset(FA, 0, sizeof FA);
-        for (int i = 0; i < 7; ++i) {
+        for (int i = 0; i < kNameCount; ++i) {
             FA[i] = dyn::getProcAddress(DLLHANDLE, kNames[i]);
             if (!FA[i]) {
                 mKill();
@@ -74,8 +107,23 @@ void* cZLibwAPI::mGZOpen(std::string_view path, const char* mode) {
         missing(kNames[kGzOpen]);
         return nullptr;
     }
-    // zlib opens the file itself, as an outside program would: it gets the name on disk.
-    return as<GzOpenFn>(FA[kGzOpen])(fs::toPosix(path).c_str(), mode);
+    // Gzip files are only ever read here.
+    if (!mode || !std::strchr(mode, 'r') || std::strchr(mode, 'w') || std::strchr(mode, 'a') ||
+        !FA[kInflateInit2])
+        return nullptr;
+    auto r = std::make_unique<GzReader>();
+    unsigned char magic[2] = {};
+    // A file that does not begin as gzip is not opened: a reader that expects a gzip file
+    // never gets the bytes as their own content.
+    std::size_t got = 0;
+    if (!r->file.open(path, fs::Mode::Read) || !r->file.read(magic, 2, got) || got != 2 ||
+        magic[0] != 0x1F || magic[1] != 0x8B || !r->file.seek(0))
+        return nullptr;
+    if (as<InflateInit2Fn>(FA[kInflateInit2])(&r->zs, 15 + 16, ZLIB_VERSION,
+                                              static_cast<int>(sizeof(z_stream))) != Z_OK)
+        return nullptr;
+    r->inited = true;
+    return r.release();
 }
 
 int cZLibwAPI::mGZRead(void* file, void* buffer, unsigned length) {
@@ -83,7 +131,55 @@ int cZLibwAPI::mGZRead(void* file, void* buffer, unsigned length) {
         missing(kNames[kGzRead]);
         return -99;
     }
-    return as<GzReadFn>(FA[kGzRead])(file, buffer, length);
+    auto* r = static_cast<GzReader*>(file);
+    if (!r || r->failed)
+        return -1;
+    z_stream& zs = r->zs;
+    zs.next_out = static_cast<Bytef*>(buffer);
+    zs.avail_out = length;
+    while (zs.avail_out > 0 && !r->ended) {
+        if (zs.avail_in == 0) {
+            std::size_t n = 0;
+            if (!r->file.read(r->in, sizeof r->in, n)) {
+                r->failed = true;
+                return -1;
+            }
+            if (n == 0) {
+                // The file ends inside a member: its header, data or trailer is cut.
+                r->failed = true;
+                return -1;
+            }
+            zs.next_in = r->in;
+            zs.avail_in = static_cast<uInt>(n);
+        }
+        const int rc = as<InflateFn>(FA[kInflate])(&zs, Z_NO_FLUSH);
+        if (rc == Z_STREAM_END) {
+            // Another member may follow; anything else behind the member is damage.
+            if (zs.avail_in == 0) {
+                std::size_t n = 0;
+                if (!r->file.read(r->in, sizeof r->in, n)) {
+                    r->failed = true;
+                    return -1;
+                }
+                zs.next_in = r->in;
+                zs.avail_in = static_cast<uInt>(n);
+            }
+            if (zs.avail_in == 0) {
+                r->ended = true;
+                break;
+            }
+            if (zs.next_in[0] != 0x1F || as<InflateEndFn>(FA[kInflateReset])(&zs) != Z_OK) {
+                r->failed = true;
+                return -1;
+            }
+            continue;
+        }
+        if (rc != Z_OK) {
+            r->failed = true;
+            return -1;
+        }
+    }
+    return static_cast<int>(length - zs.avail_out);
 }
 
 int cZLibwAPI::mGZClose(void* file) {
@@ -91,7 +187,12 @@ int cZLibwAPI::mGZClose(void* file) {
         missing(kNames[kGzClose]);
         return -99;
     }
-    return as<GzCloseFn>(FA[kGzClose])(file);
+    std::unique_ptr<GzReader> r(static_cast<GzReader*>(file));
+    if (!r)
+        return Z_STREAM_ERROR;
+    if (r->inited && FA[kInflateEnd])
+        as<InflateEndFn>(FA[kInflateEnd])(&r->zs);
+    return r->failed ? Z_DATA_ERROR : Z_OK;
 }
 
 unsigned long cZLibwAPI::mCompressBound(unsigned long sourceLength) {

@@ -22,7 +22,12 @@ public:
     int mKill();
 
     // Each wrapper returns -99 (or a null file) after a message when its entry is missing.
-    void* mGZOpen(std::string_view path, const char* mode); // null: cannot be opened
+    // Gzip files are read only: null when the file cannot be opened for reading or does not
+    // begin as gzip.
+    void* mGZOpen(std::string_view path, const char* mode);
+    // Bytes read (fewer than asked only at the end of the data); -1 on a read error, among
+    // them a member cut short in its header, data or trailer, a member failing its CRC or
+    // length, and bytes after the last member.
     int mGZRead(void* file, void* buffer, unsigned length);
     int mGZClose(void* file);
     unsigned long mCompressBound(unsigned long sourceLength);
@@ -38,6 +43,7 @@ public:
     dyn::Handle DLLHANDLE = nullptr;
 
 private:
+    struct GzReader;
     void missing(const char* name) const;
 };
 

@@ -8,6 +8,7 @@
 #include "platform/ui/report_render.h"
 #include "platform/ui_port.h"
 
+#include <QEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -149,6 +150,9 @@ ReportPreviewWindow::ReportPreviewWindow(const report::Report& r, QWidget* paren
     scroll_->setWidget(zoomed_);
     stack_->addWidget(thumbs_);
     stack_->addWidget(scroll_);
+    // The places are sized from the area the layout gives the pages, which it gives only
+    // once the window is shown: draw again whenever that area changes size.
+    stack_->installEventFilter(this);
     endRows();
     v_->addWidget(stack_, 1);
 
@@ -211,6 +215,12 @@ int ReportPreviewWindow::shownPlaces() const {
     return shown;
 }
 
+QSize ReportPreviewWindow::placeSize(int place) const {
+    if (zoom_ != Zoom::None || place < 1 || place > static_cast<int>(places_.size()))
+        return {};
+    return places_[static_cast<std::size_t>(place - 1)]->size();
+}
+
 double ReportPreviewWindow::zoomFactor() const {
     if (zoom_ == Zoom::PageWidth) {
         int natural = report_.pages.empty() ? 1 : pageScreenSize(report_.pages.front()).width();
@@ -271,6 +281,12 @@ void ReportPreviewWindow::clickZoomed() {
 void ReportPreviewWindow::resizeEvent(QResizeEvent* e) {
     Window::resizeEvent(e);
     draw();
+}
+
+bool ReportPreviewWindow::eventFilter(QObject* watched, QEvent* e) {
+    if (watched == stack_ && e->type() == QEvent::Resize)
+        draw();
+    return Window::eventFilter(watched, e);
 }
 
 void ReportPreviewWindow::draw() {

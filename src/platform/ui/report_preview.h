@@ -51,6 +51,7 @@ public:
     int places() const { return across_ * down_; }
     Zoom zoom() const { return zoom_; }
     int shownPlaces() const; // thumbnails showing a page
+    QSize placeSize(int place) const; // 1-based; empty when there is no such place
     QString pageText() const { return statusField(1); }
     QString zoomText() const { return statusField(2); }
     bool canNext() const;
@@ -61,6 +62,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
     void draw();

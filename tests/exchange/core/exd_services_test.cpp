@@ -328,6 +328,20 @@ TEST_F(Gzip, ABombStopsAtTheCap) {
     EXPECT_EQ(exd->mUnGZipBuff(block, 1 << 20), 0);
     EXPECT_EQ(block, before);
     EXPECT_EQ(ui.boxes().size(), 1u);
+
+    // A stream whose trailer states more than the cap is refused without inflating; one that
+    // states less than it holds is still stopped at the cap.
+    block = gzipped("y.gz", sample(1000));
+    const std::string small = block;
+    block.replace(block.size() - 4, 4, std::string("\0\0\0\x40", 4)); // 1 GB
+    EXPECT_EQ(exd->mUnGZipBuff(block), 0);
+    EXPECT_EQ(ui.boxes().size(), 2u);
+    block = gzipped("z.gz", std::string(4 << 20, '\0'));
+    block.replace(block.size() - 4, 4, std::string("\x10\0\0\0", 4)); // 16 bytes
+    EXPECT_EQ(exd->mUnGZipBuff(block, 1 << 20), 0);
+    block = small;
+    EXPECT_EQ(exd->mUnGZipBuff(block), 1);
+    EXPECT_EQ(block, sample(1000));
 }
 
 } // namespace

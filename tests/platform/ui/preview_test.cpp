@@ -72,6 +72,17 @@ TEST(Preview, TenPagesTwoAcrossTwoDown) {
     EXPECT_EQ(w.pageText(), u"Pages 6-9 of 10"_qs);
 }
 
+// The page fills its area from the first show, before any resize by the operator.
+TEST(Preview, ThePageFitsItsAreaWhenFirstShown) {
+    tq::report::Report r = pages(3);
+    ReportPreviewWindow w(r);
+    w.show();
+    QApplication::processEvents();
+    const QSize place = w.placeSize(1);
+    EXPECT_GT(place.height(), 400) << place.width() << "x" << place.height();
+    EXPECT_GT(place.width(), 250) << place.width() << "x" << place.height();
+}
+
 TEST(Preview, OnePageDisablesPagingAndSavingAll) {
     tq::report::Report r = pages(1);
     ReportPreviewWindow w(r);

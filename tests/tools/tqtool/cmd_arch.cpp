@@ -1,6 +1,7 @@
 // Archives: ARJ, zip and gzip through the program's own archive objects.
 //   arj-list A            one line per header: level, method, sizes, CRC, style, name
-//   arj-x A DIR           every member unpacked into DIR (names made safe)
+//   arj-x A DIR           every member unpacked into DIR (names made safe); directory
+//                         entries (file type 3) become folders
 //   arj-pack A FILES...   a stored archive of the files under their bare names
 #include "tool.h"
 
@@ -15,7 +16,9 @@
 namespace {
 
 // Arguments are UTF-8 as the shell gives them; the program's paths are CP1251.
-std::string programPath(const std::string& arg) { return tq::utf8ToCp1251(arg); }
+std::string programPath(const std::string& arg) {
+    return tq::utf8ToCp1251(arg);
+}
 
 bool readInput(const std::string& path, std::string& out) {
     tq::Status st = tq::fs::readAll(path, out);
@@ -24,6 +27,9 @@ bool readInput(const std::string& path, std::string& out) {
                      st.code());
     return st.ok();
 }
+
+// The file type of a directory entry, as "arj a -r -a1" stores folders.
+constexpr int kArjDirectory = 3;
 
 std::string bareName(const std::string& path) {
     std::size_t slash = path.find_last_of("/\\");
@@ -70,6 +76,14 @@ int arjExtract(const tqtool::Args& a) {
             rc = 1;
             continue;
         }
+        if (r.FILE_TYPE == kArjDirectory) {
+            if (!tq::fs::createFolders(dir + "/" + rel)) {
+                std::fprintf(stderr, "arj-x: cannot create %s\n",
+                             tq::cp1251ToUtf8(dir + "/" + rel).c_str());
+                rc = 1;
+            }
+            continue;
+        }
         std::string block;
         if (arj.mUnARJ_Buff2Heap(file.data() + r.LDATAOFFSET, r.COMPRESSED_SIZE, block, r.METHOD,
                                  r.LCRC, r.ORIGINAL_SIZE) != 0) {
@@ -99,8 +113,8 @@ int arjPack(const tqtool::Args& a) {
     }
     tq::DateTime now = tq::localNow();
     for (std::size_t i = 0; i < data.size(); ++i)
-        members.push_back({names[i], data[i].data(), static_cast<int32_t>(data[i].size()),
-                           now.date, now.time});
+        members.push_back(
+            {names[i], data[i].data(), static_cast<int32_t>(data[i].size()), now.date, now.time});
     tq::cUnArj arj;
     std::string archive;
     uint32_t length = 0;
@@ -184,25 +198,28 @@ int gzCat(const tqtool::Args& a) {
     if (z.mInit() != 0)
         return 1;
     void* f = z.mGZOpen(programPath(a[0]), "rb");
-    if (!f)
+    if (!f) {
+        std::fprintf(stderr, "gz-cat: not a gzip file or cannot be opened\n");
         return 1;
-    char buf[4096];
+    }
+    // Streamed: a small file may unpack to gigabytes.
+    std::vector<char> buf(1 << 18);
     int n;
-    std::string out;
-    while ((n = z.mGZRead(f, buf, sizeof buf)) > 0) {
-        out.append(buf, static_cast<std::size_t>(n));
-        if (n < 4096)
+    while ((n = z.mGZRead(f, buf.data(), static_cast<unsigned>(buf.size()))) > 0) {
+        tqtool::writeOut(std::string_view(buf.data(), static_cast<std::size_t>(n)));
+        if (static_cast<std::size_t>(n) < buf.size())
             break;
     }
     z.mGZClose(f);
-    if (n < 0)
+    if (n < 0) {
+        std::fprintf(stderr, "gz-cat: damaged gzip data\n");
         return 1;
-    tqtool::writeOut(out);
+    }
     return 0;
 }
 
-tqtool::Register r4{"zip-list", "zip-list Z   (name, size, packed size, encrypted, path per member)",
-                    zipList};
+tqtool::Register r4{"zip-list",
+                    "zip-list Z   (name, size, packed size, encrypted, path per member)", zipList};
 tqtool::Register r5{"zip-x", "zip-x Z DIR [PASSWORD]   (extract every member into DIR)",
                     zipExtract};
 tqtool::Register r6{"zip-pack", "zip-pack Z FILES...   (a new zip of the files)", zipPack};

@@ -18,34 +18,35 @@ struct Dump {
     std::map<std::pair<int, int>, std::string> cells;
     std::string out;
 
+    // Rows in order, each as wide as its own last cell: nothing is sized by the largest
+    // address in the file. Rows without cells are empty lines.
     void flush() {
         if (!sheet)
             return;
         out += "# sheet " + std::to_string(sheet) + " " + name + "\n";
-        int rows = 0, cols = 0;
+        int row = -1, col = 0;
         for (auto& [k, v] : cells) {
-            rows = std::max(rows, k.first + 1);
-            cols = std::max(cols, k.second + 1);
-        }
-        for (int r = 0; r < rows; ++r) {
-            for (int c = 0; c < cols; ++c) {
-                if (c)
-                    out += ',';
-                auto it = cells.find({r, c});
-                if (it == cells.end())
-                    continue;
-                const std::string& v = it->second;
-                if (v.find_first_of(",\"\n") != std::string::npos) {
-                    out += '"';
-                    for (char ch : v)
-                        out += ch == '"' ? std::string("\"\"") : std::string(1, ch);
-                    out += '"';
-                } else {
-                    out += v;
-                }
+            if (k.first != row) {
+                if (row >= 0)
+                    out += "\n";
+                for (int r = row + 1; r < k.first; ++r)
+                    out += "\n";
+                row = k.first;
+                col = 0;
             }
-            out += "\n";
+            for (; col < k.second; ++col)
+                out += ',';
+            if (v.find_first_of(",\"\n") != std::string::npos) {
+                out += '"';
+                for (char ch : v)
+                    out += ch == '"' ? std::string("\"\"") : std::string(1, ch);
+                out += '"';
+            } else {
+                out += v;
+            }
         }
+        if (row >= 0)
+            out += "\n";
         cells.clear();
     }
 };

@@ -3,6 +3,7 @@
 #include "tool.h"
 
 #include "common/xml.h"
+#include "platform/fs.h"
 
 #include <cstdio>
 
@@ -39,8 +40,13 @@ int xmldump(const tqtool::Args& a) {
     }
     if (file.empty())
         return tqtool::usageError("xmldump");
+    // The reader gives an unreadable file an empty queue and result 0; the tool fails it.
+    if (!tq::fs::exists(file)) {
+        std::fprintf(stderr, "xmldump: cannot read %s\n", file.c_str());
+        return 1;
+    }
     tq::tqXML q;
-    x.mXML_NextFile(q, file);
+    const int rc = x.mXML_NextFile(q, file);
     std::string out;
     for (std::size_t p = 1; p <= q.records(); ++p) {
         const tq::tqXMLEntry e = q[p];
@@ -51,6 +57,11 @@ int xmldump(const tqtool::Args& a) {
     }
     x.mFreeQueue(q);
     tqtool::writeOut(out);
+    if (rc < 0) {
+        for (std::size_t p = 1; x.PQXMLERROR && p <= x.PQXMLERROR->records(); ++p)
+            std::fprintf(stderr, "xmldump: %s\n", (*x.PQXMLERROR)[p].DESC.str().c_str());
+        return 1;
+    }
     return 0;
 }
 

@@ -47,11 +47,14 @@ bool readFileBytes(const std::string& path, std::string& out) {
     return true;
 }
 
-void writeOut(const std::string& bytes) { std::fwrite(bytes.data(), 1, bytes.size(), stdout); }
+void writeOut(std::string_view bytes) {
+    std::fwrite(bytes.data(), 1, bytes.size(), stdout);
+}
 
 int usageError(const std::string& name) {
     auto it = commands().find(name);
-    std::fprintf(stderr, "usage: tqtool %s\n", it != commands().end() ? it->second.usage.c_str() : name.c_str());
+    std::fprintf(stderr, "usage: tqtool %s\n",
+                 it != commands().end() ? it->second.usage.c_str() : name.c_str());
     return 2;
 }
 
@@ -73,7 +76,11 @@ int main(int argc, char** argv) {
     Args args(argv + 2, argv + argc);
     try {
         int rc = it->second.run(args);
-        std::fflush(stdout);
+        // Output that did not reach its file is a failure too.
+        if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+            std::fprintf(stderr, "tqtool %s: cannot write the output\n", argv[1]);
+            return rc ? rc : 1;
+        }
         return rc;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "tqtool %s: %s\n", argv[1], e.what());

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tqtool {
@@ -28,7 +29,7 @@ struct Register {
 
 std::string readAll(std::FILE* f);
 bool readFileBytes(const std::string& path, std::string& out);
-void writeOut(const std::string& bytes);
+void writeOut(std::string_view bytes);
 int usageError(const std::string& name);
 
 } // namespace tqtool

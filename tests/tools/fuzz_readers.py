@@ -1,0 +1,200 @@
+#!/usr/bin/python3
+"""Mutation fuzzing of every file reader through the test-support tool.
+
+    fuzz_readers.py TQTOOL [ROUNDS_PER_READER] [SEED] [READER...]
+
+Valid seed files are made here (with the arj, zip and gzip tools and the tool itself), then
+each round flips, cuts, inserts or repeats bytes of one seed and runs the reader on it under a
+time limit and an address-space limit. A finding is:
+  - a crash (a signal), or a run that hits the time or memory limit;
+  - an exit code other than 0 and 1;
+  - a file written outside the extraction folder;
+  - a false success: a run that exits 0 while the data it hands out differ from the seed's
+    (archive members and gzip content are checked by CRC, so a change must not pass).
+Findings are printed with the mutated file kept under the work folder; the exit code is the
+number of findings (capped at 100).
+"""
+import os
+import random
+import shutil
+import subprocess
+import sys
+import tempfile
+import zipfile
+import gzip as gz
+
+TIME_LIMIT = 10        # seconds a run may take
+MEMORY_LIMIT = 1 << 30  # bytes of address space a run may have
+
+
+def sh(argv, cwd=None):
+    subprocess.run(argv, cwd=cwd, check=True, stdout=subprocess.DEVNULL,
+                   stderr=subprocess.DEVNULL)
+
+
+def make_seeds(tool, work):
+    """Seed files per reader: (reader, path, expected) with expected content per member."""
+    src = os.path.join(work, "src")
+    os.makedirs(os.path.join(src, "sub"))
+    members = {
+        "report.xml": ("<?xml version='1.0' encoding='windows-1251'?>\n<ED101 a='1'>" +
+                       "<x>text</x>" * 200 + "</ED101>\n").encode(),
+        "note.txt": b"short note\r\n" * 40,
+        "sub/inner.txt": bytes(range(256)) * 8,
+    }
+    for name, data in members.items():
+        with open(os.path.join(src, name), "wb") as f:
+            f.write(data)
+    seeds = []
+    if shutil.which("arj"):
+        for m in (0, 1, 4):
+            arc = os.path.join(work, "m%d.arj" % m)
+            sh(["arj", "a", "-m%d" % m, "-r", "-a1", "-y", arc, "report.xml", "note.txt",
+                "sub"], cwd=src)
+            seeds.append(("arj", arc, members))
+    if shutil.which("zip"):
+        arc = os.path.join(work, "z.zip")
+        sh(["zip", "-q", "-r", arc, "report.xml", "note.txt", "sub"], cwd=src)
+        seeds.append(("zip", arc, members))
+    with zipfile.ZipFile(os.path.join(work, "p.zip"), "w", zipfile.ZIP_DEFLATED) as z:
+        for name, data in members.items():
+            z.writestr(name, data)
+    seeds.append(("zip", os.path.join(work, "p.zip"), members))
+    with open(os.path.join(work, "t.gz"), "wb") as f:
+        f.write(gz.compress(members["report.xml"]))
+    seeds.append(("gz", os.path.join(work, "t.gz"), {"": members["report.xml"]}))
+    csv = os.path.join(work, "t.csv")
+    with open(csv, "wb") as f:
+        f.write(b"KOD,NAME,SUM/F=N12.2,NOTE/F=M10\n1,abc,12.50,memo\n2,\"a,b\",3,\n")
+    subprocess.run([tool, "dbf-from-csv", csv, os.path.join(work, "t.dbf")], check=True)
+    seeds.append(("dbf", os.path.join(work, "t.dbf"), None))
+    rows = b"".join(b"%d,name %d,%d.5\n" % (i, i, i) for i in range(60))
+    with open(csv, "wb") as f:
+        f.write(b"a,b,c\n" + rows)
+    subprocess.run([tool, "xls-from-csv", csv, os.path.join(work, "t.xls")], check=True)
+    seeds.append(("xls", os.path.join(work, "t.xls"), None))
+    xml = os.path.join(work, "t.xml")
+    with open(xml, "wb") as f:
+        f.write(members["report.xml"] + b"<!-- c --><![CDATA[raw]]><?pi x?>")
+    seeds.append(("xml", xml, None))
+    return seeds
+
+
+def mutate(data, rng):
+    data = bytearray(data)
+    for _ in range(rng.choice((1, 1, 2, 3, 8))):
+        kind = rng.randrange(6)
+        if not data:
+            data += bytes([rng.randrange(256)])
+            continue
+        at = rng.randrange(len(data))
+        if kind == 0:
+            data[at] ^= 1 << rng.randrange(8)
+        elif kind == 1:
+            data[at] = rng.choice((0, 0xFF, 0x7F, 0x80, rng.randrange(256)))
+        elif kind == 2:
+            del data[rng.randrange(len(data)):]
+        elif kind == 3:
+            data[at:at] = bytes(rng.randrange(256) for _ in range(rng.randrange(1, 16)))
+        elif kind == 4:
+            del data[at:at + rng.randrange(1, 32)]
+        else:
+            # A 16- or 32-bit field set to an extreme: sizes, counts and offsets.
+            width = rng.choice((2, 4))
+            value = rng.choice((0, 0xFFFFFFFF, 0x7FFFFFFF, 0x10000, rng.randrange(1 << 32)))
+            data[at:at + width] = value.to_bytes(4, "little")[:width]
+    return bytes(data)
+
+
+def limited():
+    import resource
+    resource.setrlimit(resource.RLIMIT_AS, (MEMORY_LIMIT, MEMORY_LIMIT))
+    resource.setrlimit(resource.RLIMIT_FSIZE, (256 << 20, 256 << 20))
+
+
+def run(tool, args, cwd):
+    try:
+        p = subprocess.run([tool] + args, cwd=cwd, stdout=subprocess.PIPE,
+                           stderr=subprocess.PIPE, timeout=TIME_LIMIT, preexec_fn=limited)
+        return p.returncode, p.stdout, p.stderr
+    except subprocess.TimeoutExpired:
+        return "timeout", b"", b""
+
+
+def commands(reader, path, out):
+    return {
+        "arj": [["arj-list", path], ["arj-x", path, out]],
+        "zip": [["zip-list", path], ["zip-x", path, out]],
+        "gz": [["gz-cat", path]],
+        "dbf": [["dbf-dump", path]],
+        "xls": [["xls-dump", path]],
+        "xml": [["xmldump", path]],
+    }[reader]
+
+
+def extracted(out):
+    files = {}
+    for root, _, names in os.walk(out):
+        for n in names:
+            full = os.path.join(root, n)
+            files[os.path.relpath(full, out).replace(os.sep, "/")] = open(full, "rb").read()
+    return files
+
+
+def main():
+    tool = os.path.abspath(sys.argv[1])
+    rounds = int(sys.argv[2]) if len(sys.argv) > 2 else 2000
+    seed = int(sys.argv[3]) if len(sys.argv) > 3 else 1
+    only = set(sys.argv[4:])
+    rng = random.Random(seed)
+    work = tempfile.mkdtemp(prefix="tq_fuzz_")
+    seeds = make_seeds(tool, work)
+    readers = sorted({r for r, _, _ in seeds if not only or r in only})
+    findings = 0
+    for reader in readers:
+        mine = [s for s in seeds if s[0] == reader]
+        counts = {}
+        for n in range(rounds):
+            _, path, expected = rng.choice(mine)
+            case = os.path.join(work, "case")
+            shutil.rmtree(case, ignore_errors=True)
+            out = os.path.join(case, "box", "out")
+            os.makedirs(out)
+            bad = os.path.join(case, "in" + os.path.splitext(path)[1])
+            with open(bad, "wb") as f:
+                f.write(mutate(open(path, "rb").read(), rng))
+            for args in commands(reader, bad, out):
+                rc, stdout, _ = run(tool, args, os.path.join(case, "box"))
+                counts[rc] = counts.get(rc, 0) + 1
+                problem = None
+                if rc == "timeout":
+                    problem = "time limit"
+                elif rc not in (0, 1):
+                    problem = "exit %s" % rc
+                elif set(os.listdir(case)) != {"box", os.path.basename(bad)} or \
+                        set(os.listdir(os.path.join(case, "box"))) != {"out"}:
+                    problem = "wrote outside its folder"
+                elif rc == 0 and expected is not None:
+                    if args[0] == "gz-cat" and stdout != expected[""]:
+                        problem = "false success: content differs"
+                    elif args[0] in ("arj-x", "zip-x"):
+                        for name, data in extracted(out).items():
+                            if name in expected and expected[name] != data:
+                                problem = "false success: %s differs" % name
+                if problem:
+                    findings += 1
+                    keep = os.path.join(work, "finding-%s-%d%s" % (reader, n,
+                                                                  os.path.splitext(path)[1]))
+                    shutil.copy(bad, keep)
+                    print("FINDING %s round %d %s: %s (%s)" % (reader, n, args[0], problem, keep),
+                          flush=True)
+        print("%s: %d rounds, exits %s" % (reader, rounds,
+                                           dict(sorted(counts.items(), key=str))), flush=True)
+    print("findings: %d (work folder %s)" % (findings, work), flush=True)
+    if findings == 0:
+        shutil.rmtree(work, ignore_errors=True)
+    return min(findings, 100)
+
+
+if __name__ == "__main__":
+    sys.exit(main())
