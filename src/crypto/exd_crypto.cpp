@@ -1,5 +1,7 @@
 #include "crypto/exd_crypto.h"
 
+#include "crypto/exd_verba_crypto.h"
+
 #include "crypto/cryptoapi/crypt32.h"
 #include "crypto/der/der.h"
 #include "crypto/verba/wbotho.h"
@@ -20,6 +22,12 @@ void makeObjects(cEXD& exd) {
     if (!exd.PCDER) {
         exd.PCDER = new cDER;
         exd.PCDER->mInit();
+    }
+    // Signing, verification and encryption of the exchange core go through Verba-OW.
+    if (!exd.PCCRYPTO) {
+        exd.PCCRYPTO = new cExdVerbaCrypto;
+        exd.PCCRYPTO->PCEXD = &exd;
+        (void)exd.PCCRYPTO->mInit();
     }
 }
 

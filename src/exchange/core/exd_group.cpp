@@ -123,7 +123,8 @@ int cEXD::mRegister_GroupArchive(int32_t idGF, const std::vector<tqGroupMember>&
                     Icon::Error);
             return -2;
         }
-        std::string text(m.data.c_str()); // up to the first zero byte
+        // The whole member is verified: signatures are binary and hold zero bytes.
+        std::string text = m.data;
         std::string name(trimRight(m.name.substr(0, std::min<std::size_t>(m.name.size(), 127))));
         // A member is read only when its signatures hold; one that fails is not filed.
         std::string signer;
@@ -139,6 +140,7 @@ int cEXD::mRegister_GroupArchive(int32_t idGF, const std::vector<tqGroupMember>&
                       ". Код возврата: " + std::to_string(rc));
             continue;
         }
+        text.resize(std::strlen(text.c_str())); // the receipt text, up to the first zero byte
         mWriteLog("Все подписи удалены из файла: " + name);
         tqEsdtIdentity who;
         readReceipt(text, who);

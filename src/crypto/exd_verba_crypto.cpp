@@ -1,0 +1,311 @@
+#include "crypto/exd_verba_crypto.h"
+
+#include "crypto/exd_crypto.h"
+#include "crypto/verba/wbotho.h"
+#include "exchange/core/exd.h"
+#include "platform/fs.h"
+#include "platform/ui_port.h"
+
+#include <cstring>
+
+#include <vector>
+
+namespace tq {
+
+namespace {
+
+std::string cut(std::string_view s, std::size_t n) {
+    return std::string(s.substr(0, std::min(s.size(), n)));
+}
+
+std::string fixed(const char* p, std::size_t n) {
+    std::string s(p, strnlen(p, n));
+    while (!s.empty() && s.back() == ' ')
+        s.pop_back();
+    return s;
+}
+
+// A scratch file for the library's file calls: removed when it goes out of scope.
+struct Scratch {
+    std::string path;
+    bool make() { return bool(fs::createTempFile(fs::tempFolder(), "tqvrb", path)); }
+    ~Scratch() {
+        if (!path.empty())
+            (void)fs::removeFile(path);
+    }
+};
+
+} // namespace
+
+tcWBotho* cExdVerbaCrypto::verba() {
+    if (!PCEXD)
+        return nullptr;
+    tcWBotho& w = exdWBotho(*PCEXD);
+    int rc = w.mInit();
+    if (rc == -1)
+        PCEXD->FWBOTHOERROR = 1;
+    return rc == 0 ? &w : nullptr;
+}
+
+int cExdVerbaCrypto::mInit() {
+    FINIT = 1;
+    (void)verba();
+    return 0;
+}
+
+int cExdVerbaCrypto::mCreateVirtualDisk(std::string_view drive, std::string_view folder) {
+    if (!PCEXD->FUSEVDFORSIGN)
+        return 0;
+    if (PCEXD->FVDCURR) {
+        message("mCreateVirtualDisk", "Флаг fVD занят", Icon::Error);
+        return -1;
+    }
+    if (!fs::defineDrive(drive, folder)) {
+        message("mCreateVirtualDisk",
+                "Ошибка создания виртуального диска \"" + std::string(drive) + "\"|Путь: \"" +
+                    std::string(folder) + "\"",
+                Icon::Error);
+        PCEXD->FVDCURR = 0;
+        return 0;
+    }
+    PCEXD->FVDCURR = 1;
+    PCEXD->SZVDCURR_DISK = drive;
+    PCEXD->SZVDCURR_PATH = folder;
+    return 1;
+}
+
+int cExdVerbaCrypto::mDeleteVirtualDisk() {
+    if (!PCEXD || !PCEXD->FUSEVDFORSIGN || !PCEXD->FVDCURR)
+        return 0;
+    if (!fs::removeDrive(PCEXD->SZVDCURR_DISK.view(), PCEXD->SZVDCURR_PATH.view())) {
+        message("mDeleteVirtualDisk",
+                "Ошибка удаления виртуального диска \"" + PCEXD->SZVDCURR_DISK.str() +
+                    "\". Путь \"" + PCEXD->SZVDCURR_PATH.str() + "\"",
+                Icon::Error);
+        return 0;
+    }
+    PCEXD->FVDCURR = 0;
+    return 1;
+}
+
+bool cExdVerbaCrypto::mKeyInSlot(std::string_view keyId) {
+    tcWBotho* w = verba();
+    std::vector<verba::Slot> slots;
+    if (!w || keyId.empty() || w->mGetDrvInfo(slots) != 0)
+        return false;
+    for (const verba::Slot& s : slots)
+        if (fixed(s.NUMP, sizeof s.NUMP) == keyId || fixed(s.NUM, sizeof s.NUM) == keyId)
+            return true;
+    return false;
+}
+
+void cExdVerbaCrypto::openContexts(std::string_view drive, bool sign) {
+    tcWBotho* w = verba();
+    PCEXD->FUSEVDFORSIGN = 1;
+    mDeleteVirtualDisk();
+    PCEXD->SZVD = drive;
+    (void)mCreateVirtualDisk(drive, PCEXD->SZVDCURR_PATH.view());
+    w->SZBASEDIR = drive;
+    w->SZSECRETDIR = drive;
+    if (sign) {
+        w->mSignDoneOnce();
+        w->mSignInitOnce();
+    } else {
+        w->mCryptoDoneOnce();
+        w->mCryptoInitOnce();
+    }
+}
+
+int cExdVerbaCrypto::mInitKey_Sign(std::string_view folder, std::string_view drive,
+                                   std::string& keyId, std::string_view keyNumber) {
+    tcWBotho* w = verba();
+    if (!w)
+        return 0;
+    PCEXD->SZVDCURR_PATH = folder;
+    openContexts(drive, true);
+    keyId = keyNumber;
+    if (mKeyInSlot(keyNumber))
+        return 1;
+    std::string read;
+    if (int rc = w->mGetKeyID(drive, read, 'S')) {
+        w->mShowErrorStr(rc, "mSetSign.mGetKeyID", "VD = " + std::string(drive));
+        mDeleteVirtualDisk();
+        return 0;
+    }
+    keyId = read;
+    if (read != keyNumber)
+        message("mInitKey_Sign", "loc:pszSign <> p_szSign|" + std::string(keyNumber) + "|" + read,
+                Icon::Warning);
+    int rc = w->mInitKey(drive, "");
+    if (rc == 0 || rc == verba::E_REDEFINE)
+        return 1;
+    w->mShowErrorStr(rc, "mInitKey",
+                     "Key_Dev = " + std::string(drive) + "|Key_ID = " + std::string(keyNumber));
+    mDeleteVirtualDisk();
+    return 0;
+}
+
+int cExdVerbaCrypto::mSignMemEx(std::string& data, std::string_view keyNumber) {
+    tcWBotho* w = verba();
+    return w ? w->mSignMemEx(data, keyNumber) : EXD_NOT_AVAILABLE;
+}
+
+int cExdVerbaCrypto::mInitKey_Crypt(std::string_view folder, std::string& errorText,
+                                    std::string_view recipients, std::string_view sender) {
+    errorText.clear();
+    cryptOwn_ = cut(sender, 21);
+    recipientKey_.clear();
+    tcWBotho* w = verba();
+    if (!w) {
+        errorText = ExdCrypto::mErrorText(EXD_NOT_AVAILABLE);
+        return 0;
+    }
+    std::string drive = PCEXD->mGetIniValue("szFNSVDisk", "K:");
+    PCEXD->SZVDCURR_PATH = folder;
+    openContexts(drive, false);
+    if (!mKeyInSlot(cryptOwn_)) {
+        std::string read;
+        if (int rc = w->mGetKeyID(drive, read, 'E')) {
+            errorText = tcWBotho::mGetErrorText(rc);
+            w->mShowErrorStr(rc, "mSetCrypt.mGetKeyID", "VD = " + drive);
+            mDeleteVirtualDisk();
+            return 0;
+        }
+        if (read != cryptOwn_)
+            message("mInitKey_Crypt", cryptOwn_ + " != " + read, Icon::Warning);
+        int rc = w->mInitKey(drive, "");
+        if (rc != 0 && rc != verba::E_REDEFINE) {
+            errorText = tcWBotho::mGetErrorText(rc);
+            w->mShowErrorStr(rc, "mInitKey", "Key_Dev = " + drive + "|Key_ID = " + cryptOwn_);
+            mDeleteVirtualDisk();
+            return 0;
+        }
+    }
+    if (int rc = w->mExtractKey(drive, cut(recipients, 31), recipientKey_)) {
+        errorText = tcWBotho::mGetErrorText(rc);
+        w->mShowErrorStr(rc, "mSetCrypt.mExtractKey|BaseDir = " + drive, std::string(recipients));
+        mDeleteVirtualDisk();
+        return 0;
+    }
+    return 1;
+}
+
+int cExdVerbaCrypto::mCryptMem_Short(std::string& data, int mode, std::string& errorText,
+                                     std::string_view recipients, std::string_view sender) {
+    errorText.clear();
+    tcWBotho* w = verba();
+    if (!w || recipientKey_.empty()) {
+        errorText = ExdCrypto::mErrorText(EXD_NOT_AVAILABLE);
+        return 0;
+    }
+    std::string own = cut(sender, 21);
+    int rc = 0;
+    if (mode == 1) {
+        Scratch in, out;
+        std::string back;
+        if (!in.make() || !out.make() || !fs::writeAll(in.path, data))
+            rc = verba::E_WRITE_FILE;
+        else if ((rc = w->mEnCryptFileEx(in.path, out.path, own, {recipientKey_})) == 0 &&
+                 !fs::readAll(out.path, back))
+            rc = verba::E_READ_FILE;
+        if (rc == 0)
+            data.swap(back);
+    } else {
+        std::string block = data;
+        rc = w->mEnCryptMemEx(block, own, {recipientKey_});
+        if (rc == 0)
+            data.swap(block);
+    }
+    if (rc != 0) {
+        errorText = tcWBotho::mGetErrorText(rc);
+        PCEXD->mWriteLog("mCryptMem: " + std::to_string(rc) + " " + errorText);
+        return 0;
+    }
+    PCEXD->mWriteLog("Блок памяти зашифрован. Размер " + std::to_string(data.size()) +
+                     " Отправитель " + own + ". Получатель " + std::string(recipients));
+    return 1;
+}
+
+int cExdVerbaCrypto::mDecryptMem(std::string& data, std::string& errorText) {
+    errorText.clear();
+    tcWBotho* w = verba();
+    if (!w || PCEXD->FWBOTHOERROR) {
+        errorText = ExdCrypto::mErrorText(EXD_NOT_AVAILABLE);
+        return -1;
+    }
+    Scratch in, out;
+    if (!in.make() || !out.make() || !fs::writeAll(in.path, data)) {
+        errorText = tcWBotho::mGetErrorText(verba::E_WRITE_FILE);
+        return verba::E_WRITE_FILE;
+    }
+    std::string sender, senderKey;
+    if (w->mGetFileSenderID(in.path, sender) != 0 ||
+        w->mExtractKey(w->SZBASEDIR.view(), sender, senderKey) != 0) {
+        errorText = "Не извлечен открытый ключ отправителя " + sender;
+        return -3;
+    }
+    std::vector<std::string> recipients;
+    if (w->mGetCryptKeysF(in.path, recipients) != 0 || recipients.empty()) {
+        errorText = "Не прочитаны получатели файла";
+        return -4;
+    }
+    // Every recipient of the file, the prepared own key first.
+    std::vector<std::string> order;
+    for (const std::string& r : recipients)
+        if (r == cryptOwn_)
+            order.insert(order.begin(), r);
+        else
+            order.push_back(r);
+    for (const std::string& r : order) {
+        std::string plain;
+        if (w->mDeCryptFileEx(in.path, out.path, r, senderKey) == 0 &&
+            fs::readAll(out.path, plain)) {
+            data.swap(plain);
+            errorText = "Расшифровано ключом " + r;
+            return 0;
+        }
+    }
+    errorText = "Ни один ключ получателя не подошел";
+    return -5;
+}
+
+int cExdVerbaCrypto::mVerifyMem(std::string_view data, std::string& signer) {
+    signer.clear();
+    tcWBotho* w = verba();
+    if (!w || PCEXD->FWBOTHOERROR)
+        return -1;
+    std::string folder = PCEXD->mGetIniValue("szVerbaPath", "");
+    if (!folder.empty() && folder != w->SZBASEDIR.view()) {
+        w->mSignDoneOnce();
+        w->SZBASEDIR = folder;
+        w->SZSECRETDIR = folder;
+    }
+    w->mSignInitOnce();
+    std::vector<verba::SignCheck> results;
+    if (int rc = w->mCheckMemSign(data, results))
+        return rc;
+    if (results.empty())
+        return verba::E_MEM_NOT_SIGNED;
+    int rc = 0;
+    for (const verba::SignCheck& c : results) {
+        if (!signer.empty())
+            signer += "; ";
+        signer += fixed(c.id, sizeof c.id) + " " + fixed(c.alias, sizeof c.alias);
+        if (c.status != 0 && rc == 0)
+            rc = c.status == 1 ? verba::E_CONTROL : verba::ERR_FIND_SPR;
+    }
+    return rc;
+}
+
+int cExdVerbaCrypto::mDelSignMem(std::string& data) {
+    tcWBotho* w = verba();
+    return w ? w->mDel_Mem_Sign(data) : EXD_NOT_AVAILABLE;
+}
+
+std::string cExdVerbaCrypto::mErrorText(int code) {
+    if (code == EXD_NOT_AVAILABLE || code == -1)
+        return ExdCrypto::mErrorText(EXD_NOT_AVAILABLE);
+    return tcWBotho::mGetErrorText(code);
+}
+
+} // namespace tq

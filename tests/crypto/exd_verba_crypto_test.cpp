@@ -1,0 +1,172 @@
+// The exchange object's signing and encryption through Verba-OW: key folders mapped on a drive,
+// signatures that name their signer, envelopes only the recipient opens, and group-archive
+// members filed only when their signatures hold.
+#include "../exchange/core/journal_fixture.h"
+#include "crypto/exd_crypto.h"
+#include "crypto/exd_verba_crypto.h"
+#include "platform/clock.h"
+#include "platform/crypto/verba_api.h"
+
+#include <filesystem>
+
+namespace tq {
+namespace {
+
+namespace sfs = std::filesystem;
+
+struct ExdVerba : test::JournalFixture {
+    void SetUp() override {
+        ui.allowAll();
+        old = setUi(&ui);
+        sfs::path base = dir / "base";
+        for (const char* id : {"0001ABCDEF01", "0002ABCDEF01", "0003ABCDEF01"})
+            ASSERT_EQ(test::tqtool({"verba-keygen", base.string(), id}).exitCode, 0);
+        // A key folder: the subscriber's carrier beside the public-key directory.
+        for (const char* id : {"0001ABCDEF", "0002ABCDEF", "0003ABCDEF"}) {
+            sfs::path k = dir / (std::string("keys") + id);
+            sfs::create_directories(k);
+            for (const auto& e : sfs::directory_iterator(base))
+                if (e.path().filename() != "carriers")
+                    sfs::copy(e.path(), k / e.path().filename(), sfs::copy_options::recursive);
+            sfs::copy(base / "carriers" / id, k, sfs::copy_options::recursive);
+        }
+        verba::resetDriver();
+        registerExdCrypto();
+        test::JournalFixture::SetUp();
+        exd->mPutIniValue("szVerbaPath", fs::fromPosix(base.string()));
+        exd->mPutIniValue("szFNSVDisk", "K:");
+        c = exd->PCCRYPTO;
+        ASSERT_NE(dynamic_cast<cExdVerbaCrypto*>(c), nullptr);
+    }
+    void TearDown() override {
+        c->mDeleteVirtualDisk();
+        test::JournalFixture::TearDown();
+        verba::resetDriver();
+        setUi(old);
+    }
+    std::string keys(const char* id) const {
+        return fs::fromPosix((dir / (std::string("keys") + id)).string());
+    }
+    std::string signWith(const char* id, std::string data) {
+        std::string keyId;
+        EXPECT_EQ(c->mInitKey_Sign(keys(std::string(id).substr(0, 10).c_str()), "K:", keyId, id),
+                  1);
+        EXPECT_EQ(keyId, id);
+        EXPECT_EQ(c->mSignMemEx(data, id), 0);
+        EXPECT_EQ(c->mDeleteVirtualDisk(), 1);
+        return data;
+    }
+    UiPort* old = nullptr;
+    ExdCrypto* c = nullptr;
+};
+
+TEST_F(ExdVerba, SignaturesVerifyNameTheSignerAndStripBackToTheData) {
+    const std::string data = std::string("квитанция\0с нулём", 17);
+    std::string signedBlock = signWith("0001ABCDEF01", data);
+    signedBlock = signWith("0002ABCDEF01", signedBlock);
+    EXPECT_EQ(signedBlock.size(), data.size() + 2 * 87 + 11);
+
+    std::string signer;
+    EXPECT_EQ(c->mVerifyMem(signedBlock, signer), 0);
+    EXPECT_NE(signer.find("0001ABCDEF01"), std::string::npos) << signer;
+    EXPECT_NE(signer.find("Абонент 0002ABCDEF01"), std::string::npos) << signer;
+
+    // Altered data, an unsigned block and a signer unknown to the directory all fail.
+    struct Case {
+        const char* what;
+        std::string block;
+    };
+    std::string flipped = signedBlock;
+    flipped[3] ^= 1;
+    std::vector<Case> bad = {{"flipped byte", flipped}, {"unsigned", data}, {"empty", ""}};
+    for (const Case& k : bad)
+        EXPECT_NE(c->mVerifyMem(k.block, signer), 0) << k.what;
+    std::string lfax = (dir / "base/FAXKEY/ABCDEF/lfax.spr").string();
+    std::string spr = test::readFile(lfax);
+    std::string one = signWith("0003ABCDEF01", data);
+    test::writeFile(lfax, spr.substr(0, 2 * 304)); // the third subscriber's key is gone
+    EXPECT_NE(c->mVerifyMem(one, signer), 0);
+
+    std::string plain = signedBlock;
+    EXPECT_EQ(c->mDelSignMem(plain), 0);
+    EXPECT_EQ(plain, data);
+    EXPECT_EQ(c->mSignMemEx(plain, "9999ABCDEF01"), verba::E_KEY_NOT_FOUND);
+}
+
+TEST_F(ExdVerba, EncryptedBlocksOpenOnlyWithTheRecipientsKey) {
+    const std::string data = "платёжный документ";
+    for (int mode : {0, 1}) {
+        SCOPED_TRACE(mode);
+        verba::resetDriver();
+        std::string err, block = data;
+        ASSERT_EQ(c->mInitKey_Crypt(keys("0001ABCDEF"), err, "0002ABCDEF", "0001ABCDEF"), 1) << err;
+        ASSERT_EQ(c->mCryptMem_Short(block, mode, err, "0002ABCDEF", "0001ABCDEF"), 1) << err;
+        EXPECT_NE(block, data);
+        EXPECT_EQ(block.size(), data.size() + 64 + 48);
+        c->mDeleteVirtualDisk();
+
+        // Another subscriber's key does not open it.
+        verba::resetDriver();
+        ASSERT_EQ(c->mInitKey_Crypt(keys("0003ABCDEF"), err, "0001ABCDEF", "0003ABCDEF"), 1);
+        std::string copy = block;
+        EXPECT_EQ(c->mDecryptMem(copy, err), -5);
+        EXPECT_EQ(copy, block);
+        c->mDeleteVirtualDisk();
+
+        ASSERT_EQ(c->mInitKey_Crypt(keys("0002ABCDEF"), err, "0001ABCDEF", "0002ABCDEF"), 1);
+        EXPECT_EQ(c->mDecryptMem(block, err), 0) << err;
+        EXPECT_EQ(block, data);
+        std::string garbage = "не шифровка";
+        EXPECT_NE(c->mDecryptMem(garbage, err), 0);
+        c->mDeleteVirtualDisk();
+    }
+    // A recipient without a public key in the directory is refused at preparation.
+    std::string err;
+    EXPECT_EQ(c->mInitKey_Crypt(keys("0001ABCDEF"), err, "0009ABCDEF", "0001ABCDEF"), 0);
+    EXPECT_FALSE(err.empty());
+    std::string block = data;
+    EXPECT_EQ(c->mCryptMem_Short(block, 0, err, "0009ABCDEF", "0001ABCDEF"), 0);
+}
+
+TEST_F(ExdVerba, GroupArchiveFilesSignedMembersAndRefusesAlteredOnes) {
+    ASSERT_EQ(exd->mOpenFiles(), 1);
+    auto readReceipt = [](std::string_view text, tqEsdtIdentity& who) {
+        std::string t(text);
+        who.regn = t.substr(0, t.find(';'));
+        t.erase(0, t.find(';') + 1);
+        who.fil = t.substr(0, t.find(';'));
+        who.date = journalDateValue(t.substr(t.find(';') + 1, 8));
+        return 0;
+    };
+    auto member = [](std::string name, std::string data) {
+        tqGroupMember m;
+        m.name = std::move(name);
+        m.data = std::move(data);
+        m.date = dateFromYmd(2024, 3, 5);
+        m.time = clockFromHms(10, 20, 30);
+        return m;
+    };
+    int32_t gf = exd->mAdd_EXDGF_Group("GTD_0001.arj", today(), "1;2;3", 8);
+    ASSERT_GT(gf, 0);
+    std::string good = signWith("0001ABCDEF01", "1481;0001;20240305 квитанция");
+    std::string altered = signWith("0002ABCDEF01", "1481;0002;20240305 квитанция");
+    altered[0] = '2';
+    std::string name = "ON" + std::string(36, 'x') + "ABCDEFGHIJKL.xml";
+    EXPECT_EQ(exd->mRegister_GroupArchive(gf, {member(name, good), member("ON_altered", altered)},
+                                          7, readReceipt),
+              1);
+    Queue<ZN_EXDSent> q;
+    exd->mFill_qSent_By_ID_GF(gf, q);
+    ASSERT_EQ(q.records(), 1u);
+    EXPECT_EQ(q[1].RNKO, "14810001");
+    std::string text, file;
+    exd->mGetKVTFileFromDB_Short(q[1].ID, 9, text, file);
+    EXPECT_EQ(text, "1481;0001;20240305 квитанция");
+    bool logged = false;
+    for (const tqLog& l : *exd->PQLOG)
+        logged |= l.SZSTR.view().find("Ошибка проверки подписи файла: ON_altered") == 0;
+    EXPECT_TRUE(logged);
+}
+
+} // namespace
+} // namespace tq
