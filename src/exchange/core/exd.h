@@ -628,6 +628,11 @@ public:
                                Queue<tqKvtText>& q);
     static int mUnescapeKVTText(std::string& text);
     static int mParseMarkedValues(std::string_view text, Queue<tqMarkedValue>& q);
+    // ---- Receipt text rendering: one indented "name: value" line per entry ----------------
+    // Kind 21 adds the meaning of the 407-P result codes. The output is cut at `size` bytes.
+    int mXMLBuff2TextEx(std::string_view xml, std::string& out, std::size_t size, int kind);
+    int mXMLBuff2Text(std::string& text, std::size_t size);
+    int mXMLArhKvt2Text(std::string& text, std::size_t size, std::string_view fileName);
     static int mKVT_EncodeText(std::string& text, int mode);
     static int mKVT_DecodeText(std::string& text, int mode);
     int32_t mAdd_EXDGF(std::string_view fileName, int32_t date, std::string_view reserve,
