@@ -15,6 +15,7 @@
 #include "exchange/core/exd_engine.h"
 #include "exchange/core/exd_lists.h"
 #include "exchange/core/exd_object.h"
+#include "exchange/core/exd_receipt_groups.h"
 #include "exchange/core/exd_odbc.h"
 #include "exchange/core/exd_settings_handler.h"
 #include "exchange/core/exd_zip.h"
@@ -618,6 +619,20 @@ public:
     int32_t mGetKVT_FN(int32_t idSent, int32_t lTypeKVT, std::string& fileName);
     int mGetKVTText_ByID(int32_t id, std::string& text, std::string& reserve);
     int mFill_qKVT_BySent(int32_t idSent, Queue<tqKvtText>& q);
+    // ---- Receipt readers and receipt texts ----------------------------------------------------
+    int mParse_KVT_ES_Contact(tqKvtXml& g, std::string_view text);
+    int mParse_KVT_ARH(std::string_view text, tqKvtArh& g);
+    int mParse_KVT_TU_ARH(std::string_view text, tqUvXml& g);
+    // Receipts whose ID_Sent lies in lo..hi, texts cut to `textSize` characters.
+    int mFill_qKVT_BySentRange(int32_t lo, int32_t hi, std::size_t textSize,
+                               Queue<tqKvtText>& q);
+    static int mUnescapeKVTText(std::string& text);
+    static int mParseMarkedValues(std::string_view text, Queue<tqMarkedValue>& q);
+    // ---- Receipt text rendering: one indented "name: value" line per entry ----------------
+    // Kind 21 adds the meaning of the 407-P result codes. The output is cut at `size` bytes.
+    int mXMLBuff2TextEx(std::string_view xml, std::string& out, std::size_t size, int kind);
+    int mXMLBuff2Text(std::string& text, std::size_t size);
+    int mXMLArhKvt2Text(std::string& text, std::size_t size, std::string_view fileName);
     static int mKVT_EncodeText(std::string& text, int mode);
     static int mKVT_DecodeText(std::string& text, int mode);
     int32_t mAdd_EXDGF(std::string_view fileName, int32_t date, std::string_view reserve,

@@ -231,6 +231,43 @@ int cEXD::mFill_qKVT_BySent(int32_t idSent, Queue<tqKvtText>& q) {
     return 0;
 }
 
+int cEXD::mFill_qKVT_BySentRange(int32_t lo, int32_t hi, std::size_t textSize,
+                                 Queue<tqKvtText>& q) {
+    q.free();
+    if (FSKIPUSING_KVT_TPS)
+        return 0;
+    JournalLock lock(*this);
+    isam::IsamFile* f = need(jfKVT);
+    if (!f)
+        return 0;
+    ZN_EXDKvt r;
+    r.ID_Sent = lo;
+    f->set(3, &r);
+    while (f->next(&r) == Ok && r.ID_Sent <= hi) {
+        if (r.ID_Sent < lo)
+            continue;
+        tqKvtText e;
+        copyByName(r, e);
+        std::string t = f->memo();
+        if (t.size() > textSize)
+            t.resize(textSize);
+        mUnescapeKVTText(t);
+        e.szText = t;
+        q.add(e);
+    }
+    return 0;
+}
+
+int cEXD::mUnescapeKVTText(std::string& text) {
+    for (std::size_t i = 0; i + 1 < text.size(); ++i)
+        if (text[i] == '|' && text[i + 1] == '|') {
+            text[i] = '\r';
+            text[i + 1] = '\n';
+            ++i;
+        }
+    return 0;
+}
+
 // ---- Group files -------------------------------------------------------------------------------
 
 int32_t cEXD::mAdd_EXDGF(std::string_view fileName, int32_t date, std::string_view reserve,

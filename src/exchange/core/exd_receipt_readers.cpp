@@ -1,0 +1,283 @@
+// Receipt readers: a receipt on one message, a receipt on an archive, a territorial office's
+// notice, and the splitter of a marked-values text.
+#include "common/tqxml.h"
+#include "common/xml.h"
+#include "exchange/core/exd.h"
+#include "platform/clock.h"
+#include "platform/codepage.h"
+
+#include <cstdlib>
+#include <string>
+
+namespace tq {
+
+namespace {
+
+// Three groups of digits with one separator between them ("26.03.2019", "14:05:30");
+// false for anything else.
+bool threeNumbers(std::string_view s, int& a, int& b, int& c) {
+    int v[3] = {0, 0, 0};
+    std::size_t i = 0;
+    for (int k = 0; k < 3; ++k) {
+        std::size_t start = i;
+        while (i < s.size() && s[i] >= '0' && s[i] <= '9' && i - start < 4)
+            v[k] = v[k] * 10 + (s[i++] - '0');
+        if (i == start)
+            return false;
+        if (k < 2) {
+            if (i >= s.size() || (s[i] >= '0' && s[i] <= '9'))
+                return false;
+            ++i;
+        }
+    }
+    if (i != s.size())
+        return false;
+    a = v[0], b = v[1], c = v[2];
+    return true;
+}
+
+// dd.mm.yyyy as a day number; 0 when it cannot be read.
+int32_t readDate(std::string_view s) {
+    int d, m, y;
+    return threeNumbers(s, d, m, y) ? dateFromYmd(y, m, d) : 0;
+}
+
+// hh:mm:ss as a time; 0 when it cannot be read.
+int32_t readTime(std::string_view s) {
+    int h, m, sec;
+    if (!threeNumbers(s, h, m, sec) || h > 23 || m > 59 || sec > 59)
+        return 0;
+    return clockFromHms(h, m, sec);
+}
+
+// The number a text starts with (blanks and a sign allowed), 0 when none; never overflows.
+int32_t readNumber(std::string_view s) {
+    std::size_t i = 0;
+    while (i < s.size() && s[i] == ' ')
+        ++i;
+    bool neg = i < s.size() && s[i] == '-';
+    if (i < s.size() && (s[i] == '-' || s[i] == '+'))
+        ++i;
+    long long v = 0;
+    for (; i < s.size() && s[i] >= '0' && s[i] <= '9'; ++i)
+        if (v < 10000000000LL)
+            v = v * 10 + (s[i] - '0');
+    if (v > INT32_MAX)
+        v = INT32_MAX;
+    return int32_t(neg ? -v : v);
+}
+
+std::string ymd8(int32_t date) {
+    if (!date)
+        return {};
+    Ymd d = ymdFromDate(date);
+    char b[16];
+    std::snprintf(b, sizeof b, "%04d%02d%02d", d.year, d.month, d.day);
+    return b;
+}
+
+std::string hms6(int32_t time) {
+    if (!time)
+        return {};
+    Hms t = hmsFromClock(time);
+    char b[16];
+    std::snprintf(b, sizeof b, "%02d%02d%02d", t.hour, t.minute, t.second);
+    return b;
+}
+
+// Parses a text into a queue with the exchange object's reader, or a reader of its own when
+// the object has none yet.
+struct Parsed {
+    cXML own;
+    cXML* xml;
+    tqXML q;
+    Parsed(cXML* shared, std::string_view root, std::string_view text) {
+        xml = shared ? shared : &own;
+        xml->mBuff2XML(q, root, text, root);
+    }
+    ~Parsed() { xml->mFreeQueue(q); }
+};
+
+} // namespace
+
+int cEXD::mParse_KVT_ES_Contact(tqKvtXml& g, std::string_view text) {
+    g = tqKvtXml{};
+    Parsed p(PCXML, "", text);
+    int32_t cur = 0;
+    std::string all;
+    for (std::size_t i = 1; i <= p.q.records(); ++i) {
+        int level = p.q.level(i);
+        std::string_view name = p.q.name(i), v = p.q.data(i);
+        if (level == 4) {
+            if (name == "REGN")
+                g.REGN = v;
+            else if (name == "ES")
+                g.ES = v;
+            else if (name == "SIZE_ES")
+                g.SIZE_ES = v, g.LSIZE_ES = readNumber(v);
+            else if (name == "DATE_ES")
+                g.DATE_ES = v, g.LDATE_ES = readDate(v);
+            else if (name == "TIME_ES")
+                g.TIME_ES = v, g.LTIME_ES = readTime(v);
+            else if (name == "REZ_ES")
+                g.REZ_ES = v;
+            else if (name == "DATE_KVIT")
+                g.DATE_KVIT = v, g.LDATE_KVIT = readDate(v);
+            else if (name == "TIME_KVIT")
+                g.TIME_KVIT = v, g.LTIME_KVIT = readTime(v);
+            else if (name == "OPER")
+                g.OPER_KVT = v;
+            else if (name == "CONTACT_INFO")
+                g.CONTACT_INFO = v;
+            else if (name == "ERRORS_ES") {
+                g.ERRORRECS = 0;
+                g.GERRORREC = {};
+            }
+        } else if (level == 5) {
+            if (upper1251(name) == "NREC")
+                g.ERRORRECS = readNumber(v);
+        } else if (level == 6) {
+            std::string up = upper1251(name);
+            bool inRange = cur >= 1 && cur <= 16;
+            if (up == "REZ_ES")
+                g.REZ_ES = v;
+            else if (up == "RECID") {
+                cur = readNumber(v);
+                if (cur >= 1 && cur <= 16)
+                    g.GERRORREC[cur - 1].RECID = cur;
+            } else if ((up == "KOD_ERR" || up == "NAM_ERR") && inRange) {
+                auto& row = g.GERRORREC[cur - 1];
+                if (up == "KOD_ERR")
+                    row.KOD_ERR = v;
+                else
+                    row.NAM_ERR = v;
+                all.append(v).push_back(' ');
+                if (all.size() > 254)
+                    all.resize(254);
+            }
+        }
+    }
+    g.SZALLERR = all;
+    return 0;
+}
+
+int cEXD::mParse_KVT_ARH(std::string_view text, tqKvtArh& g) {
+    g = tqKvtArh{};
+    Parsed p(PCXML, "", text);
+    int32_t cur = 0;
+    for (std::size_t i = 1; i <= p.q.records(); ++i) {
+        std::string_view name = p.q.name(i), v = p.q.data(i);
+        bool inRange = cur >= 1 && cur <= 16;
+        if (name == "REGN")
+            g.REGN = v;
+        else if (name == "ARH")
+            g.ARH = v;
+        else if (name == "DATE_ARH")
+            g.DATE_ARH = v;
+        else if (name == "REZ_ARH")
+            g.REZ_ARH = v;
+        else if (name == "nRec")
+            g.NREC = v;
+        else if (name == "DATE_KVIT")
+            g.DATE_KVIT = v, g.LDATE_KVIT = readDate(v);
+        else if (name == "TIME_KVIT")
+            g.TIME_KVIT = v, g.LTIME_KVIT = readTime(v);
+        else if (name == "OPER")
+            g.OPER = v;
+        else if (name == "TEL_OPER")
+            g.TEL_OPER = v;
+        else if (name == "RecId") {
+            cur = readNumber(v);
+            if (cur >= 1 && cur <= 16)
+                g.GERR_REC[cur - 1].RECID = std::to_string(cur);
+        } else if (name == "KOD_ERR" && inRange)
+            g.GERR_REC[cur - 1].KOD_ERR = v;
+        else if (name == "NAM_ERR" && inRange)
+            g.GERR_REC[cur - 1].NAM_ERR = v;
+    }
+    return 0;
+}
+
+int cEXD::mParse_KVT_TU_ARH(std::string_view text, tqUvXml& g) {
+    Parsed p(PCXML, "", text);
+    for (std::size_t i = 1; i <= p.q.records(); ++i) {
+        std::string up = upper1251(p.q.name(i));
+        std::string_view v = p.q.data(i);
+        if (up == "IDNOR")
+            g.IDNOR = v;
+        else if (up == "TU_OKATO")
+            g.TU_OKATO = v;
+        else if (up == "TU_NAME")
+            g.TU_NAME = v;
+        else if (up == "TU_DATE")
+            g.TU_DATE = v, g.LTU_DATE = readDate(v);
+        else if (up == "TU_TIME")
+            g.TU_TIME = v, g.LTU_TIME = readTime(v);
+        else if (up == "BIK")
+            g.BIK = v;
+        else if (up == "ARH")
+            g.ARH = v;
+        else if (up == "SIZE_ARH")
+            g.SIZE_ARH = v;
+        else if (up == "OPER")
+            g.OPER = v;
+        else if (up == "TEL_OPER")
+            g.TEL_OPER = v;
+        else if (up == "DATE_ARH") {
+            g.DATE_ARH = v;
+            g.LDATE_ARH = readDate(v);
+            g.SZDTMF_ = ymd8(g.LDATE_ARH);
+        } else if (up == "TIME_ARH") {
+            g.TIME_ARH = v;
+            g.LTIME_ARH = readTime(v);
+            g.SZDTMF_ = g.SZDTMF_.str() + hms6(g.LTIME_ARH);
+        } else if (up == "REZ_ARH") {
+            g.REZ_ARH = v;
+            g.FOK_ = v == "принят" ? 1 : -1;
+        } else if (up == "DATE_UV") {
+            g.DATE_UV = v;
+            g.LDATE_UV = readDate(v);
+            g.SZDTMR_ = ymd8(g.LDATE_UV);
+        } else if (up == "TIME_UV") {
+            g.TIME_UV = v;
+            g.LTIME_UV = readTime(v);
+            g.SZDTMR_ = g.SZDTMR_.str() + hms6(g.LTIME_UV);
+        }
+    }
+    return 0;
+}
+
+int cEXD::mParseMarkedValues(std::string_view text, Queue<tqMarkedValue>& q) {
+    q.free();
+    while (!text.empty() && text.back() == ' ')
+        text.remove_suffix(1);
+    constexpr std::string_view kMark = "!?:";
+    std::size_t pos = 0;
+    std::size_t bodyStart = std::string_view::npos; // of the last entry added
+    auto closeBody = [&](std::size_t end) {
+        if (bodyStart == std::string_view::npos || q.empty())
+            return;
+        std::string_view body = text.substr(bodyStart, end - bodyStart);
+        q.get(q.records())->SZBUFF = std::string(body.substr(0, 33999));
+        bodyStart = std::string_view::npos;
+    };
+    for (;;) {
+        std::size_t m = text.find(kMark, pos);
+        if (m == std::string_view::npos)
+            break;
+        closeBody(m);
+        std::size_t eol = text.find("\r\n", m + kMark.size());
+        if (eol == std::string_view::npos)
+            return 0;
+        tqMarkedValue e;
+        std::size_t nameStart = m + kMark.size();
+        e.SZFN = text.substr(nameStart, std::min<std::size_t>(eol - nameStart, 63));
+        q.add(e);
+        pos = eol + 2;
+        bodyStart = pos;
+    }
+    closeBody(text.size());
+    return 0;
+}
+
+} // namespace tq

@@ -1,0 +1,159 @@
+#include "exchange/core/exd.h"
+#include "journal_fixture.h"
+#include "platform/clock.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace tq::test {
+namespace {
+
+const std::string kDecl = "<?xml version=\"1.0\" encoding=\"windows-1251\"?>";
+
+TEST(ReceiptReaders, MessageReceiptWithAttributeCountAndTwoErrors) {
+    cEXD exd;
+    tqKvtXml g;
+    g.ES = "stale";
+    std::string xml = kDecl +
+                      "<KVIT><REGN>1234</REGN><ES>a.xml</ES><SIZE_ES>1500</SIZE_ES>"
+                      "<DATE_ES>26.03.2019</DATE_ES><TIME_ES>14:05:30</TIME_ES>"
+                      "<OPER>Op</OPER><ERRORS_ES nRec=\"2\">"
+                      "<ERR><KOD_ERR>c0</KOD_ERR><RecId>1</RecId><KOD_ERR>c1</KOD_ERR>"
+                      "<NAM_ERR>t1</NAM_ERR></ERR>"
+                      "<ERR><RECID>2</RECID><KOD_ERR>c2</KOD_ERR><NAM_ERR>t2</NAM_ERR></ERR>"
+                      "</ERRORS_ES></KVIT>";
+    EXPECT_EQ(exd.mParse_KVT_ES_Contact(g, xml), 0);
+    EXPECT_EQ(g.REGN.str(), "1234");
+    EXPECT_EQ(g.ES.str(), "a.xml");
+    EXPECT_EQ(g.LSIZE_ES, 1500);
+    EXPECT_EQ(g.LDATE_ES, dateFromYmd(2019, 3, 26));
+    EXPECT_EQ(g.LTIME_ES, clockFromHms(14, 5, 30));
+    EXPECT_EQ(g.OPER_KVT.str(), "Op");
+    EXPECT_EQ(g.ERRORRECS, 2);
+    EXPECT_EQ(g.GERRORREC[0].RECID, 1);
+    EXPECT_EQ(g.GERRORREC[0].KOD_ERR.str(), "c1");
+    EXPECT_EQ(g.GERRORREC[1].NAM_ERR.str(), "t2");
+    EXPECT_EQ(g.SZALLERR.str(), "c1 t1 c2 t2 ");
+}
+
+TEST(ReceiptReaders, MessageReceiptRowsOutsideOneToSixteenChangeNothing) {
+    cEXD exd;
+    std::string rows;
+    for (int i : {0, 1, 16, 17})
+        rows += "<E><RECID>" + std::to_string(i) + "</RECID><KOD_ERR>k" + std::to_string(i) +
+                "</KOD_ERR></E>";
+    tqKvtXml g;
+    exd.mParse_KVT_ES_Contact(g, "<K><ERRORS_ES><nRec>3</nRec>" + rows + "</ERRORS_ES></K>");
+    EXPECT_EQ(g.ERRORRECS, 3);
+    EXPECT_EQ(g.GERRORREC[0].KOD_ERR.str(), "k1");
+    EXPECT_EQ(g.GERRORREC[15].KOD_ERR.str(), "k16");
+    EXPECT_EQ(g.SZALLERR.str(), "k1 k16 ");
+}
+
+TEST(ReceiptReaders, ArchiveReceiptFillsRowsByRecId) {
+    cEXD exd;
+    std::string rows;
+    for (int i = 0; i <= 17; ++i)
+        rows += "<R><RecId>" + std::to_string(i) + "</RecId><KOD_ERR>k" + std::to_string(i) +
+                "</KOD_ERR><NAM_ERR>n</NAM_ERR></R>";
+    tqKvtArh g;
+    g.OPER = "stale";
+    exd.mParse_KVT_ARH("<A><REGN>12</REGN><ARH>x.arj</ARH><nRec>17</nRec><DATE_KVIT>01.02.2024"
+                       "</DATE_KVIT><TIME_KVIT>bad</TIME_KVIT>" +
+                           rows + "</A>",
+                       g);
+    EXPECT_EQ(g.ARH.str(), "x.arj");
+    EXPECT_EQ(g.NREC.str(), "17");
+    EXPECT_EQ(g.OPER.str(), "");
+    EXPECT_EQ(g.LDATE_KVIT, dateFromYmd(2024, 2, 1));
+    EXPECT_EQ(g.LTIME_KVIT, 0);
+    for (int i = 1; i <= 16; ++i) {
+        EXPECT_EQ(g.GERR_REC[i - 1].RECID.str(), std::to_string(i));
+        EXPECT_EQ(g.GERR_REC[i - 1].KOD_ERR.str(), "k" + std::to_string(i));
+    }
+}
+
+TEST(ReceiptReaders, TerritorialNoticeResultAndTimes) {
+    cEXD exd;
+    struct Case {
+        std::string rez;
+        int32_t fok;
+    } cases[] = {{"принят", 1}, {"Принят", -1}, {"не принят", -1}};
+    for (const auto& c : cases) {
+        tqUvXml g;
+        g.SZOKUD_ = "kept";
+        g.OPER = "kept";
+        exd.mParse_KVT_TU_ARH(kDecl + "<uv><rez_arh>" + c.rez +
+                                  "</rez_arh><DATE_ARH>05.06.2024</DATE_ARH>"
+                                  "<TIME_ARH>07:08:09</TIME_ARH><TIME_UV>10:11:12</TIME_UV>"
+                                  "<DATE_UV>13.06.2024</DATE_UV></uv>",
+                              g);
+        EXPECT_EQ(g.FOK_, c.fok) << c.rez;
+        EXPECT_EQ(g.SZDTMF_.str(), "20240605070809");
+        EXPECT_EQ(g.SZDTMR_.str(), "20240613"); // the date after the time overwrites
+        EXPECT_EQ(g.SZOKUD_.str(), "kept");
+        EXPECT_EQ(g.OPER.str(), "kept");
+        EXPECT_EQ(g.LTIME_UV, clockFromHms(10, 11, 12));
+    }
+}
+
+TEST(ReceiptReaders, HostileTextsReadNothingAndDoNotCrash) {
+    cEXD exd;
+    tqKvtXml g;
+    std::string deep(100000, '<');
+    exd.mParse_KVT_ES_Contact(g, deep);
+    exd.mParse_KVT_ES_Contact(g, "<K><SIZE_ES>99999999999999999999</SIZE_ES><DATE_ES>31.02.2024"
+                                 "</DATE_ES><ES>" +
+                                     std::string(5000, 'x') + "</ES></K>");
+    EXPECT_EQ(g.LSIZE_ES, INT32_MAX);
+    EXPECT_EQ(g.LDATE_ES, 0);
+    EXPECT_LE(g.ES.str().size(), 63u);
+}
+
+TEST(MarkedValues, SplitsIntoNamedPieces) {
+    Queue<tqMarkedValue> q;
+    cEXD::mParseMarkedValues("x!?:first.txt\r\nbody one\r\n!?:second.txt\r\nbody two   ", q);
+    ASSERT_EQ(q.records(), 2u);
+    EXPECT_EQ(q.get(1)->SZFN.str(), "first.txt");
+    EXPECT_EQ(q.get(1)->SZBUFF, "body one\r\n");
+    EXPECT_EQ(q.get(2)->SZFN.str(), "second.txt");
+    EXPECT_EQ(q.get(2)->SZBUFF, "body two");
+
+    cEXD::mParseMarkedValues("!?:a\r\nA\r\n!?:no line end", q);
+    ASSERT_EQ(q.records(), 1u);
+    EXPECT_EQ(q.get(1)->SZBUFF, "A\r\n");
+
+    cEXD::mParseMarkedValues("no marker", q);
+    EXPECT_TRUE(q.empty());
+}
+
+TEST(MarkedValues, UnescapeTurnsPairsIntoLineEnds) {
+    std::string t = "a||b|||c|";
+    cEXD::mUnescapeKVTText(t);
+    EXPECT_EQ(t, "a\r\nb\r\n|c|");
+}
+
+using ReceiptRange = JournalFixture;
+
+TEST_F(ReceiptRange, FillsTheReceiptsOfSentRecordsInRange) {
+    int32_t s[4];
+    for (int i = 0; i < 4; ++i)
+        s[i] = exd->mAdd_EXDSent_Short(1, 0, 0, "", "", "", "", "");
+    exd->mSaveKVTFileInDB_Short(s[0], 1, "zero", "k0.xml");
+    exd->mSaveKVTFileInDB_Short(s[1], 1, "one||two", "k1.xml");
+    exd->mSaveKVTFileInDB_Short(s[2], 2, "three", "k2.xml");
+    exd->mSaveKVTFileInDB_Short(s[3], 1, "four", "k3.xml");
+    Queue<tqKvtText> q;
+    q.add(tqKvtText{});
+    ASSERT_EQ(exd->mFill_qKVT_BySentRange(s[1], s[2], 5, q), 0);
+    ASSERT_EQ(q.records(), 2u);
+    EXPECT_EQ(q.get(1)->ID_Sent, s[1]);
+    EXPECT_EQ(q.get(1)->szText.str(), "one\r\n");
+    EXPECT_EQ(q.get(2)->ID_Sent, s[2]);
+    EXPECT_EQ(q.get(2)->lTypeKVT, 2);
+    EXPECT_EQ(q.get(2)->szText.str(), "three");
+}
+
+} // namespace
+} // namespace tq::test
