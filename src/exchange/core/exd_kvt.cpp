@@ -41,23 +41,32 @@ void extraOf(std::string_view s, tqKvtExtra& e) {
 
 } // namespace
 
-int cEXD::mKVT_EncodeText(std::string& t, int mode) {
-    if (mode == 0) {
-        for (char& c : t)
-            c = c == ' ' ? '~' : c == '\r' ? char(31) : c == '\n' ? char(30) : c;
-        return 0;
-    }
+namespace {
+
+// Every `from` pair of characters of the text becomes `to`, left to right.
+void replacePairs(std::string& t, std::string_view from, std::string_view to) {
     std::string out;
     out.reserve(t.size());
     for (std::size_t i = 0; i < t.size(); ++i) {
-        if (t[i] == '\r' && i + 1 < t.size() && t[i + 1] == '\n') {
-            out += "||";
+        if (t.compare(i, 2, from) == 0) {
+            out += to;
             ++i;
         } else {
             out += t[i];
         }
     }
     t.swap(out);
+}
+
+} // namespace
+
+int cEXD::mKVT_EncodeText(std::string& t, int mode) {
+    if (mode == 0) {
+        for (char& c : t)
+            c = c == ' ' ? '~' : c == '\r' ? char(31) : c == '\n' ? char(30) : c;
+        return 0;
+    }
+    replacePairs(t, "\r\n", "||");
     return 0;
 }
 
@@ -67,17 +76,7 @@ int cEXD::mKVT_DecodeText(std::string& t, int mode) {
             c = c == '~' ? ' ' : c == char(31) ? '\r' : c == char(30) ? '\n' : c;
         return 0;
     }
-    std::string out;
-    out.reserve(t.size());
-    for (std::size_t i = 0; i < t.size(); ++i) {
-        if (t[i] == '|' && i + 1 < t.size() && t[i + 1] == '|') {
-            out += "\r\n";
-            ++i;
-        } else {
-            out += t[i];
-        }
-    }
-    t.swap(out);
+    replacePairs(t, "||", "\r\n");
     return 0;
 }
 

@@ -236,34 +236,34 @@ std::string certToDer(X509* cert) {
     return s;
 }
 
-Cert certFromBytes(std::string_view bytes) {
+namespace {
+
+// An object of a PEM or DER text (certificate, CRL), or nullptr when it is neither.
+template <class T>
+T* fromPemOrDer(std::string_view bytes, T* (*pem)(BIO*, T**, pem_password_cb*, void*),
+                T* (*der)(T**, const unsigned char**, long)) {
     if (!ready(nullptr) || bytes.empty() || bytes.size() > kMaxInput)
         return nullptr;
-    X509* x = nullptr;
+    T* x = nullptr;
     if (bytes.find("-----BEGIN") != std::string_view::npos) {
         Bio in = memIn(bytes);
-        x = PEM_read_bio_X509(in.get(), nullptr, nullptr, nullptr);
+        x = pem(in.get(), nullptr, nullptr, nullptr);
     } else {
         auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
-        x = d2i_X509(nullptr, &p, static_cast<long>(bytes.size()));
+        x = der(nullptr, &p, static_cast<long>(bytes.size()));
     }
     ERR_clear_error();
-    return Cert(x);
+    return x;
+}
+
+} // namespace
+
+Cert certFromBytes(std::string_view bytes) {
+    return Cert(fromPemOrDer<X509>(bytes, PEM_read_bio_X509, d2i_X509));
 }
 
 Crl crlFromBytes(std::string_view bytes) {
-    if (!ready(nullptr) || bytes.empty() || bytes.size() > kMaxInput)
-        return nullptr;
-    X509_CRL* c = nullptr;
-    if (bytes.find("-----BEGIN") != std::string_view::npos) {
-        Bio in = memIn(bytes);
-        c = PEM_read_bio_X509_CRL(in.get(), nullptr, nullptr, nullptr);
-    } else {
-        auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
-        c = d2i_X509_CRL(nullptr, &p, static_cast<long>(bytes.size()));
-    }
-    ERR_clear_error();
-    return Crl(c);
+    return Crl(fromPemOrDer<X509_CRL>(bytes, PEM_read_bio_X509_CRL, d2i_X509_CRL));
 }
 
 std::string publicKeyDer(EVP_PKEY* key) {
