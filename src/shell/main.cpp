@@ -3,6 +3,7 @@
 #include "crypto/exd_crypto.h"
 #include "crypto/ui/crypto_windows.h"
 #include "exchange/core/exd.h"
+#include "exchange/core/ui/exchange_core_windows.h"
 #include "formats/exd_arj_writer.h"
 #include "formats/exd_odbc_ext.h"
 #include "formats/exd_zip.h"
@@ -26,6 +27,7 @@ int main(int argc, char** argv) {
     tq::setupFormatsWindows();
     tq::setupCryptoWindows();
     tq::setupNetWindows();
+    tq::setupExchangeCoreWindows();
     // The exchange object makes its cryptography objects through this hook.
     tq::registerExdCrypto();
     // ... and its extension ODBC connection through this one.
