@@ -15,7 +15,7 @@ SkziImportWindow::SkziImportWindow(SkziImport& imp, QWidget* parent)
     entry("", kit::field(v_, "szPrintStr"), "@s63", 200)->setReadOnly(true);
 
     kit::Form& t = tab("Из Excel");
-    t.entry("", kit::field(v_, "szFileName"), "@s254", 250);
+    file_ = t.entry("", kit::field(v_, "szFileName"), "@s254", 250);
     t.lookup([this] { pickFile(); }, {}, "Файл:")->setFixedWidth(60);
     t.entry("Лист", kit::field(v_, "lSheet"), "@n_5", 30);
     t.entry("Колонка", kit::field(v_, "lColumn"), "@n_3", 30);

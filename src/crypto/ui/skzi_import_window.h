@@ -26,6 +26,7 @@ public:
     };
 
     kit::ListView& snList() { return *list_; }
+    kit::Entry* fileEntry() const { return file_; }
     // "Файл:", "Загрузить", "Импорт".
     void pickFile();
     void load();
@@ -37,6 +38,7 @@ private:
     SkziImport& imp_;
     Values v_;
     kit::ListView* list_ = nullptr;
+    kit::Entry* file_ = nullptr;
 };
 
 TQ_RECORD(SkziImportWindow::Values, TQ_FIELD(ID), TQ_FIELD(lDate).picture("@d6."),

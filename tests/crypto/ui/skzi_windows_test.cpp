@@ -80,7 +80,8 @@ TEST_F(SkziWindowsTest, ProductSupplierActAndImportedSerialNumbersSurviveANewRun
     db->mSuppliersWindow(0, 0);
 
     std::filesystem::path book = dir / "journal.xls";
-    test::makeWorkbook(dir, book, {"a\n1\n", "b\n2\n", "SN,Note\nLIC-0003,x\nLIC-0001,y\nLIC-0002,z\n"});
+    test::makeWorkbook(dir, book,
+                       {"a\n1\n", "b\n2\n", "SN,Note\nLIC-0003,x\nLIC-0001,y\nLIC-0002,z\n"});
 
     // "Акт приемки": a new act, then the act opened for change imports its serial numbers.
     test::whenOpen<SkziListWindow>([&](SkziListWindow* list) {
@@ -102,16 +103,10 @@ TEST_F(SkziWindowsTest, ProductSupplierActAndImportedSerialNumbersSurviveANewRun
 
         test::whenOpen<SkziActWindow>([&](SkziActWindow* w) {
             EXPECT_EQ(w->windowTitle(), u"Изменение Записи  Акт"_qs);
-            ui.on("Вопрос!", "Акт от " , BtnYes, 1);
+            ui.on("Вопрос!", "Акт от ", BtnYes, 1);
             test::whenOpen<SkziImportWindow>([&](SkziImportWindow* imp) {
                 EXPECT_EQ(imp->windowTitle(), u"Загрузка СерНомеров из файла"_qs);
-                kit::Entry* file = nullptr;
-                for (kit::Entry* e : imp->findChildren<kit::Entry*>())
-                    if (e->ref().desc && e->ref().desc->at(e->ref().index)->f->label ==
-                                             "SZFILENAME")
-                        file = e;
-                ASSERT_NE(file, nullptr);
-                file->setText(qs(fs::fromPosix(book.string())));
+                imp->fileEntry()->setText(qs(fs::fromPosix(book.string())));
                 test::buttonOf(imp, "Загрузить")->click();
                 EXPECT_EQ(imp->snList().model()->rowCount(), 3);
                 test::screenshot(imp, "skzi_import");
@@ -138,9 +133,8 @@ TEST_F(SkziWindowsTest, ProductSupplierActAndImportedSerialNumbersSurviveANewRun
         test::tqtool({"skzi", "list", dataFolder(), (dir / "TQ_EXD.secrets").string()});
     ASSERT_EQ(list.exitCode, 0) << list.err;
     EXPECT_NE(list.out.find("product 1 flag=3 Token-X"), std::string::npos) << list.out;
-    EXPECT_NE(list.out.find("client 1 kind=1 inn=7701234567 SUP-1"), std::string::npos)
-        << list.out;
-    EXPECT_NE(list.out.find("act 1 kind=1 date=" ), std::string::npos) << list.out;
+    EXPECT_NE(list.out.find("client 1 kind=1 inn=7701234567 SUP-1"), std::string::npos) << list.out;
+    EXPECT_NE(list.out.find("act 1 kind=1 date="), std::string::npos) << list.out;
     EXPECT_NE(list.out.find("client=1 product=1 sn=3 A-77"), std::string::npos) << list.out;
     Queue<ZN_SKZISN> sn;
     db->mListSNByAct(sn, 1);
