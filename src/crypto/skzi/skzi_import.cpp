@@ -52,7 +52,8 @@ bool SkziImport::load() {
 }
 
 int32_t SkziImport::run(StatusWindow* progress) {
-    if (qSN.empty())
+    // Serial numbers are never stored for an act that is not there.
+    if (qSN.empty() || act_.ID == 0)
         return 0;
     Queue<ZN_SKZISN> known;
     db_.mListSN(known);

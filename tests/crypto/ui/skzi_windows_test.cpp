@@ -11,6 +11,7 @@
 #include "crypto/ui/skzi_list_window.h"
 #include "crypto/ui/skzi_product_window.h"
 #include "crypto/ui/skzi_sn_window.h"
+#include "crypto/ui/skzi_status_window.h"
 #include "formats/ui/window_steps.h"
 #include "platform/clock.h"
 
@@ -210,6 +211,42 @@ TEST_F(SkziWindowsTest, AnActWithSerialNumbersIsDeletedOnlyOnceTheyAreGone) {
     Queue<ZN_SKZIAct> acts;
     db->mListActByKind(acts, 1);
     EXPECT_TRUE(acts.empty());
+}
+
+TEST_F(SkziWindowsTest, AStatusAddedInTheSerialNumberWindowIsListedAndBlocksItsDelete) {
+    ZN_SKZISN sn;
+    sn.szSN = "S-1";
+    sn.ID_Act = 4;
+    int32_t id = db->mSaveSN(sn, cSKZI_DB::kInsert);
+    test::whenOpen<SkziSNWindow>([&](SkziSNWindow* w) {
+        EXPECT_EQ(w->windowTitle(), u"Изменение Записи  SN"_qs);
+        EXPECT_EQ(w->statusList().model()->rowCount(), 0);
+        test::whenOpen<SkziStatusWindow>([&](SkziStatusWindow* s) {
+            EXPECT_EQ(s->windowTitle(), u"Новая Запись  Status"_qs);
+            EXPECT_EQ(s->entryOf("ID_SN")->text().trimmed(), QString::number(id));
+            EXPECT_EQ(s->entryOf("ID_Act")->text().trimmed(), u"0"_qs);
+            type(s, "lStatus", "3");
+            type(s, "lDate_Prev", "01.02.2024");
+            test::buttonOf(s, "Да")->click();
+        });
+        w->updateStatus(1);
+        ASSERT_EQ(w->statusList().model()->rowCount(), 1);
+        test::buttonOf(w, "Отказ")->click();
+    });
+    EXPECT_EQ(db->mEditSN(id, 2, 0, 0), 0);
+    Queue<ZN_SKZIStatus> st;
+    db->mListStatusBySN(st, id);
+    ASSERT_EQ(st.records(), 1u);
+    EXPECT_EQ(st[1].lStatus, 3);
+    EXPECT_EQ(st[1].lDate_Prev, dateFromYmd(2024, 2, 1));
+    EXPECT_EQ(st[1].lFlag, 1);
+
+    test::whenOpen<SkziSNWindow>([&](SkziSNWindow* w) {
+        EXPECT_EQ(w->windowTitle(), u"Удаление невозможно - есть дочерние записи"_qs);
+        EXPECT_FALSE(w->yesButton()->isEnabled());
+        test::buttonOf(w, "Отказ")->click();
+    });
+    EXPECT_EQ(db->mEditSN(id, 3, 0, 0), 0);
 }
 
 TEST_F(SkziWindowsTest, AFailedSaveKeepsTheRecordWindowOpen) {
