@@ -23,8 +23,8 @@ struct ZN_SKZIProduct {
     int32_t lFlag = 0;
 };
 TQ_RECORD(ZN_SKZIProduct, TQ_FIELD(ID), TQ_FIELD(lSort), TQ_FIELD(szName), TQ_FIELD(szPrintStr),
-          TQ_FIELD(szComment), TQ_FIELD(lDate1).asKind(Kind::Date).picture("@d6."),
-          TQ_FIELD(lDate2).asKind(Kind::Date).picture("@d6."), TQ_FIELD(lFlag))
+          TQ_FIELD(szComment), TQ_FIELD(lDate1).asKind(Kind::Date).picture("@d06."),
+          TQ_FIELD(lDate2).asKind(Kind::Date).picture("@d06."), TQ_FIELD(lFlag))
 
 // Suppliers and clients: px_SKZIClient (dbZN_SKZIClient).
 struct ZN_SKZIClient {
@@ -60,7 +60,7 @@ struct ZN_SKZIAct {
     int32_t lFlag = 0;
 };
 TQ_RECORD(ZN_SKZIAct, TQ_FIELD(ID), TQ_FIELD(fInOut), TQ_FIELD(szNN),
-          TQ_FIELD(lDate).asKind(Kind::Date).picture("@d6."), TQ_FIELD(ID_Client),
+          TQ_FIELD(lDate).asKind(Kind::Date).picture("@d06."), TQ_FIELD(ID_Client),
           TQ_FIELD(ID_Product), TQ_FIELD(szPrintStr), TQ_FIELD(szComment), TQ_FIELD(lFlag))
 
 // Serial numbers of licences: px_SKZISN (dbZN_SKZISN).
@@ -87,8 +87,8 @@ struct ZN_SKZIStatus {
     int32_t lFlag = 0;
 };
 TQ_RECORD(ZN_SKZIStatus, TQ_FIELD(ID), TQ_FIELD(ID_SN), TQ_FIELD(ID_Act), TQ_FIELD(lStatus),
-          TQ_FIELD(lDate_Prev).asKind(Kind::Date).picture("@d6."),
-          TQ_FIELD(lDate_Next).asKind(Kind::Date).picture("@d6."), TQ_FIELD(lFlag))
+          TQ_FIELD(lDate_Prev).asKind(Kind::Date).picture("@d06."),
+          TQ_FIELD(lDate_Next).asKind(Kind::Date).picture("@d06."), TQ_FIELD(lFlag))
 
 // An act's status periods joined with their product, serial number, act and state text.
 struct QSKZIStatusFull {
@@ -107,8 +107,8 @@ struct QSKZIStatusFull {
 };
 TQ_RECORD(QSKZIStatusFull, TQ_FIELD(ID), TQ_FIELD(ID_PRODUCT), TQ_FIELD(SZPRODUCT), TQ_FIELD(ID_SN),
           TQ_FIELD(SZSN), TQ_FIELD(ID_ACT), TQ_FIELD(SZACT), TQ_FIELD(LSTATUS), TQ_FIELD(SZSTATUS),
-          TQ_FIELD(LDATE_PREV).asKind(Kind::Date).picture("@d6."),
-          TQ_FIELD(LDATE_NEXT).asKind(Kind::Date).picture("@d6."), TQ_FIELD(LFLAG))
+          TQ_FIELD(LDATE_PREV).asKind(Kind::Date).picture("@d06."),
+          TQ_FIELD(LDATE_NEXT).asKind(Kind::Date).picture("@d06."), TQ_FIELD(LFLAG))
 
 // A row of the import sheet: its first twelve cells, 30 characters each at most.
 struct QSKZIImportRow {

@@ -41,7 +41,7 @@ SkziActWindow::SkziActWindow(cSKZI_DB& db, int32_t id, int32_t kind, int32_t act
     field(a, "ID", kit::field(rec_, "ID"), "@n_10", 50)->setReadOnly(true);
     field(a, "fInOut", kit::field(rec_, "fInOut"), "@n_3", 20)->setReadOnly(true);
     field(a, "Номер", kit::field(rec_, "szNN"), "@s30", 120);
-    field(a, "Дата", kit::field(rec_, "lDate"), "@d6.", 60);
+    field(a, "Дата", kit::field(rec_, "lDate"), "@d06.", 60);
     partyDrop_ = a.drop("", {});
     partyButton_ = a.lookup([this] { lookupParty(); }, {}, kind == 2 ? "Клиент" : "Поставщик");
     partyButton_->setFixedWidth(partyButton_->sizeHint().width() + 12);
@@ -94,8 +94,8 @@ SkziActWindow::SkziActWindow(cSKZI_DB& db, int32_t id, int32_t kind, int32_t act
                      .column("SZACT", "Акт|Для печати", "@s63", 100)
                      .column("LSTATUS", "Статус|ID", "@n_3", 20)
                      .column("SZSTATUS", "Статус|Для печати", "@s63", 70)
-                     .column("LDATE_PREV", "DatePrev", "@d6.", 44)
-                     .column("LDATE_NEXT", "DateNext", "@d6.", 44)
+                     .column("LDATE_PREV", "DatePrev", "@d05.", 36)
+                     .column("LDATE_NEXT", "DateNext", "@d05.", 36)
                      .column("LFLAG", "Flag", "@n_10", 24);
 
     loadParties();

@@ -11,7 +11,7 @@ SkziImportWindow::SkziImportWindow(SkziImport& imp, QWidget* parent)
     v_.lDate = imp.act().lDate;
     v_.szPrintStr = imp.act().szPrintStr.view();
     entry("ID", kit::field(v_, "ID"), "@n_10", 50)->setReadOnly(true);
-    entry("Дата", kit::field(v_, "lDate"), "@d6.", 60)->setReadOnly(true);
+    entry("Дата", kit::field(v_, "lDate"), "@d06.", 60)->setReadOnly(true);
     entry("", kit::field(v_, "szPrintStr"), "@s63", 200)->setReadOnly(true);
 
     kit::Form& t = tab("Из Excel");

@@ -41,7 +41,7 @@ private:
     kit::Entry* file_ = nullptr;
 };
 
-TQ_RECORD(SkziImportWindow::Values, TQ_FIELD(ID), TQ_FIELD(lDate).picture("@d6."),
+TQ_RECORD(SkziImportWindow::Values, TQ_FIELD(ID), TQ_FIELD(lDate).picture("@d06."),
           TQ_FIELD(szPrintStr), TQ_FIELD(szFileName), TQ_FIELD(lSheet), TQ_FIELD(lColumn),
           TQ_FIELD(szSheetName), TQ_FIELD(lCount))
 

@@ -40,8 +40,8 @@ kit::ListView& skziStatusColumns(kit::ListView& l) {
         .column("ID_SN", "ID_SN", "@n_10", 30)
         .column("ID_Act", "ID_Act", "@n_10", 30)
         .column("lStatus", "lStatus", "@n_3", 24)
-        .column("lDate_Prev", "DatePrev", "@d6.", 44)
-        .column("lDate_Next", "DateNext", "@d6.", 44)
+        .column("lDate_Prev", "DatePrev", "@d06.", 44)
+        .column("lDate_Next", "DateNext", "@d06.", 44)
         .column("lFlag", "Flag", "@n_10", 24);
 }
 
@@ -55,8 +55,8 @@ int32_t QtSkziWindows::browseProduct(cSKZI_DB& db, int32_t id, int32_t activeOnl
                 .column("szName", "Название", "@s63", 120)
                 .column("szPrintStr", "на печать", "@s63", 100)
                 .column("szComment", "Описание", "@s254", 140)
-                .column("lDate1", "Даты действия|с", "@d6.", 40)
-                .column("lDate2", "Даты действия|по", "@d6.", 40)
+                .column("lDate1", "Даты действия|с", "@d05.", 36)
+                .column("lDate2", "Даты действия|по", "@d05.", 36)
                 .column("lFlag", "Flag", "@n_10", 24);
         });
 }
@@ -94,9 +94,9 @@ int32_t QtSkziWindows::browseAct(cSKZI_DB& db, int32_t kind) {
         [](kit::ListView& l) {
             l.column("ID", "ID", "@n_10", 30)
                 .column("szNN", "NN", "@s30", 60)
-                .column("lDate", "Дата", "@d6.", 44)
-                .column("ID_Client", "ID_Client", "@n_10b", 30)
-                .column("ID_Product", "ID_Product", "@n_10b", 30)
+                .column("lDate", "Дата", "@d06.", 44)
+                .column("ID_Client", "ID_Client", "@n_10B", 30)
+                .column("ID_Product", "ID_Product", "@n_10B", 30)
                 .column("szPrintStr", "На печать", "@s63", 100)
                 .column("szComment", "Описание", "@s254", 140)
                 .column("lFlag", "Flag", "@n_10", 24);

@@ -24,8 +24,8 @@ SkziProductWindow::SkziProductWindow(cSKZI_DB& db, int32_t id, int32_t action, Q
     field(p, "Название", kit::field(rec_, "szName"), "@s63", 200);
     field(p, "Для печати", kit::field(rec_, "szPrintStr"), "@s63", 200);
     field(p, "Пояснения", kit::field(rec_, "szComment"), "@s254", 250);
-    field(p, "Действует с", kit::field(rec_, "lDate1"), "@d6.", 60);
-    field(p, "по", kit::field(rec_, "lDate2"), "@d6.", 60);
+    field(p, "Действует с", kit::field(rec_, "lDate1"), "@d06.", 60);
+    field(p, "по", kit::field(rec_, "lDate2"), "@d06.", 60);
     fields_.push_back(p.check("Активен", kit::field(checks_, "BIT0")));
     fields_.push_back(
         p.check("Лицензия на каждое устройство (напр. Token)", kit::field(checks_, "BIT1")));

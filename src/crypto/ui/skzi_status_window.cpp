@@ -22,8 +22,8 @@ SkziStatusWindow::SkziStatusWindow(cSKZI_DB& db, int32_t id, int32_t action, int
     field(*this, "ID_SN", kit::field(rec_, "ID_SN"), "@n_10", 50);
     field(*this, "ID_Act", kit::field(rec_, "ID_Act"), "@n_10", 50);
     field(*this, "lStatus:", kit::field(rec_, "lStatus"), "@n_3", 20);
-    field(*this, "DatePrev", kit::field(rec_, "lDate_Prev"), "@d6.", 60);
-    field(*this, "DateNext", kit::field(rec_, "lDate_Next"), "@d6.", 60);
+    field(*this, "DatePrev", kit::field(rec_, "lDate_Prev"), "@d06.", 60);
+    field(*this, "DateNext", kit::field(rec_, "lDate_Next"), "@d06.", 60);
     fields_.push_back(check("Активен", kit::field(checks_, "BIT0")));
     finish();
 }
