@@ -1,104 +1,15 @@
 // Receipt readers: a receipt on one message, a receipt on an archive, a territorial office's
 // notice, and the splitter of a marked-values text.
-#include "common/tqxml.h"
-#include "common/xml.h"
 #include "exchange/core/exd.h"
-#include "platform/clock.h"
+#include "exchange/core/receipt_values.h"
 #include "platform/codepage.h"
 
-#include <cstdlib>
+#include <algorithm>
 #include <string>
 
 namespace tq {
 
-namespace {
-
-// Three groups of digits with one separator between them ("26.03.2019", "14:05:30");
-// false for anything else.
-bool threeNumbers(std::string_view s, int& a, int& b, int& c) {
-    int v[3] = {0, 0, 0};
-    std::size_t i = 0;
-    for (int k = 0; k < 3; ++k) {
-        std::size_t start = i;
-        while (i < s.size() && s[i] >= '0' && s[i] <= '9' && i - start < 4)
-            v[k] = v[k] * 10 + (s[i++] - '0');
-        if (i == start)
-            return false;
-        if (k < 2) {
-            if (i >= s.size() || (s[i] >= '0' && s[i] <= '9'))
-                return false;
-            ++i;
-        }
-    }
-    if (i != s.size())
-        return false;
-    a = v[0], b = v[1], c = v[2];
-    return true;
-}
-
-// dd.mm.yyyy as a day number; 0 when it cannot be read.
-int32_t readDate(std::string_view s) {
-    int d, m, y;
-    return threeNumbers(s, d, m, y) ? dateFromYmd(y, m, d) : 0;
-}
-
-// hh:mm:ss as a time; 0 when it cannot be read.
-int32_t readTime(std::string_view s) {
-    int h, m, sec;
-    if (!threeNumbers(s, h, m, sec) || h > 23 || m > 59 || sec > 59)
-        return 0;
-    return clockFromHms(h, m, sec);
-}
-
-// The number a text starts with (blanks and a sign allowed), 0 when none; never overflows.
-int32_t readNumber(std::string_view s) {
-    std::size_t i = 0;
-    while (i < s.size() && s[i] == ' ')
-        ++i;
-    bool neg = i < s.size() && s[i] == '-';
-    if (i < s.size() && (s[i] == '-' || s[i] == '+'))
-        ++i;
-    long long v = 0;
-    for (; i < s.size() && s[i] >= '0' && s[i] <= '9'; ++i)
-        if (v < 10000000000LL)
-            v = v * 10 + (s[i] - '0');
-    if (v > INT32_MAX)
-        v = INT32_MAX;
-    return int32_t(neg ? -v : v);
-}
-
-std::string ymd8(int32_t date) {
-    if (!date)
-        return {};
-    Ymd d = ymdFromDate(date);
-    char b[16];
-    std::snprintf(b, sizeof b, "%04d%02d%02d", d.year, d.month, d.day);
-    return b;
-}
-
-std::string hms6(int32_t time) {
-    if (!time)
-        return {};
-    Hms t = hmsFromClock(time);
-    char b[16];
-    std::snprintf(b, sizeof b, "%02d%02d%02d", t.hour, t.minute, t.second);
-    return b;
-}
-
-// Parses a text into a queue with the exchange object's reader, or a reader of its own when
-// the object has none yet.
-struct Parsed {
-    cXML own;
-    cXML* xml;
-    tqXML q;
-    Parsed(cXML* shared, std::string_view root, std::string_view text) {
-        xml = shared ? shared : &own;
-        xml->mBuff2XML(q, root, text, root);
-    }
-    ~Parsed() { xml->mFreeQueue(q); }
-};
-
-} // namespace
+using namespace receipt;
 
 int cEXD::mParse_KVT_ES_Contact(tqKvtXml& g, std::string_view text) {
     g = tqKvtXml{};
@@ -278,6 +189,45 @@ int cEXD::mParseMarkedValues(std::string_view text, Queue<tqMarkedValue>& q) {
     }
     closeBody(text.size());
     return 0;
+}
+
+// The numbered lines of a 407-P request (18 and 19 unused), then five lines per attachment.
+// The text is stored whole: an attachment line is never cut away to fit a fixed buffer.
+int32_t cEXD::mSaveKVT_407P_DI(int32_t idSent, const G407P_DI& r, std::string_view fileName) {
+    std::string text;
+    auto line = [&](const char* n, std::string_view v) { text.append(n).append(v).append("\r\n"); };
+    line("01", r.SZDIFM);
+    line("02", r.SZDI);
+    line("03", r.DATZAPR);
+    line("04", r.NOMZAPR);
+    line("05", r.DATPOLUCHZAPR);
+    line("06", r.VIDINF);
+    line("07", r.DATASOOB);
+    line("08", r.NAIMKO);
+    line("09", r.REGNOMKO);
+    line("10", r.BICKO);
+    line("11", r.TYPKLIENT);
+    line("12", r.SZTYPKLIENT);
+    line("13", r.PRIZNREZ);
+    line("14", r.SZPRIZNREZ);
+    line("15", r.NAIM);
+    line("16", r.INN);
+    line("17", r.NALZAPRINF);
+    line("20", r.OTVSOTRUDN);
+    const tq407pFio& f = r.GFIOOTVSOTRUDN;
+    line("21", f.FAM.str() + " " + f.IMA.str() + " " + f.OTCH.str());
+    line("22", r.TELOTVSOTRUDN);
+    line("23", std::to_string(r.LINCCOUNT));
+    const int32_t count = std::min<int32_t>(r.LINCCOUNT, int32_t(r.GINC.size()));
+    for (int32_t i = 0; i < count; ++i) {
+        const tq407pInc& a = r.GINC[i];
+        line("24", a.KODVIDINF);
+        line("25", a.IMFILEVLOJ);
+        line("26", a.RAZMFILEVLOJ);
+        line("27", a.DATFILEVLOJ);
+        line("28", a.VREMFILEVLOJ);
+    }
+    return mSaveKVTFileInDB_Short(idSent, 14, text, fileName);
 }
 
 } // namespace tq
