@@ -628,6 +628,8 @@ public:
     int mGetKVTText_ByID(int32_t id, std::string& text, std::string& reserve);
     int mFill_qKVT_BySent(int32_t idSent, Queue<tqKvtText>& q);
     // ---- Receipt readers and receipt texts ----------------------------------------------------
+    // The three readers answer as the report-header readers below (0, kReceiptCut, or a
+    // negative code for a text that could not be read, the group cleared or as before).
     int mParse_KVT_ES_Contact(tqKvtXml& g, std::string_view text);
     int mParse_KVT_ARH(std::string_view text, tqKvtArh& g);
     int mParse_KVT_TU_ARH(std::string_view text, tqUvXml& g);

@@ -21,43 +21,6 @@ using namespace receipt;
 
 namespace {
 
-// Notes the values that did not fit their fields. The first few are logged one by one, the
-// rest as a count, so a text full of long values cannot flood the log.
-class Cuts {
-public:
-    Cuts(cEXD& exd, const char* reader) : exd_(exd), reader_(reader) {}
-    ~Cuts() {
-        if (count_ > kLogged)
-            exd_.mLog(std::string(reader_) + ": значений обрезано всего: " + std::to_string(count_),
-                      2);
-    }
-    template <std::size_t N>
-    void put(cstring<N>& field, std::string_view value, const char* name, bool longer = false) {
-        field = value;
-        if (longer || value.size() > N - 1)
-            note(name);
-    }
-    void note(const char* name) {
-        if (++count_ <= kLogged)
-            exd_.mLog(std::string(reader_) + ": значение " + name +
-                          " не поместилось в поле и обрезано",
-                      2);
-    }
-    int result() const { return count_ ? cEXD::kReceiptCut : 0; }
-
-private:
-    static constexpr int kLogged = 5;
-    cEXD& exd_;
-    const char* reader_;
-    int count_ = 0;
-};
-
-// The failure of a reader: logged, the caller gets the code.
-int failed(cEXD& exd, const char* reader, int rc) {
-    exd.mLog(std::string(reader) + ": текст квитанции не прочитан, код " + std::to_string(rc), 2);
-    return rc;
-}
-
 // The tax-service receipt: one name and its value, the same for both forms.
 class AccReader {
 public:

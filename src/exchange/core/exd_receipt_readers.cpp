@@ -1,5 +1,6 @@
 // Receipt readers: a receipt on one message, a receipt on an archive, a territorial office's
-// notice, and the splitter of a marked-values text.
+// notice, and the splitter of a marked-values text. Values cut to their fields are logged and
+// answered with kReceiptCut; a text that could not be read is a failure the caller sees.
 #include "exchange/core/exd.h"
 #include "exchange/core/receipt_values.h"
 #include "platform/codepage.h"
@@ -14,32 +15,38 @@ using namespace receipt;
 int cEXD::mParse_KVT_ES_Contact(tqKvtXml& g, std::string_view text) {
     g = tqKvtXml{};
     Parsed p(PCXML, "", text);
+    if (p.rc < 0) {
+        g = tqKvtXml{};
+        return failed(*this, "mParse_KVT_ES_Contact", p.rc);
+    }
+    Cuts cuts(*this, "mParse_KVT_ES_Contact");
     int32_t cur = 0;
     std::string all;
     for (std::size_t i = 1; i <= p.q.records(); ++i) {
         int level = p.q.level(i);
         std::string_view name = p.q.name(i), v = p.q.data(i);
+        const bool longer = p.longer(i);
         if (level == 4) {
             if (name == "REGN")
-                g.REGN = v;
+                cuts.put(g.REGN, v, "REGN", longer);
             else if (name == "ES")
-                g.ES = v;
+                cuts.put(g.ES, v, "ES", longer);
             else if (name == "SIZE_ES")
-                g.SIZE_ES = v, g.LSIZE_ES = readNumber(v);
+                cuts.put(g.SIZE_ES, v, "SIZE_ES", longer), g.LSIZE_ES = readNumber(v);
             else if (name == "DATE_ES")
-                g.DATE_ES = v, g.LDATE_ES = readDate(v);
+                cuts.put(g.DATE_ES, v, "DATE_ES", longer), g.LDATE_ES = readDate(v);
             else if (name == "TIME_ES")
-                g.TIME_ES = v, g.LTIME_ES = readTime(v);
+                cuts.put(g.TIME_ES, v, "TIME_ES", longer), g.LTIME_ES = readTime(v);
             else if (name == "REZ_ES")
-                g.REZ_ES = v;
+                cuts.put(g.REZ_ES, v, "REZ_ES", longer);
             else if (name == "DATE_KVIT")
-                g.DATE_KVIT = v, g.LDATE_KVIT = readDate(v);
+                cuts.put(g.DATE_KVIT, v, "DATE_KVIT", longer), g.LDATE_KVIT = readDate(v);
             else if (name == "TIME_KVIT")
-                g.TIME_KVIT = v, g.LTIME_KVIT = readTime(v);
+                cuts.put(g.TIME_KVIT, v, "TIME_KVIT", longer), g.LTIME_KVIT = readTime(v);
             else if (name == "OPER")
-                g.OPER_KVT = v;
+                cuts.put(g.OPER_KVT, v, "OPER_KVT", longer);
             else if (name == "CONTACT_INFO")
-                g.CONTACT_INFO = v;
+                cuts.put(g.CONTACT_INFO, v, "CONTACT_INFO", longer);
             else if (name == "ERRORS_ES") {
                 g.ERRORRECS = 0;
                 g.GERRORREC = {};
@@ -51,7 +58,7 @@ int cEXD::mParse_KVT_ES_Contact(tqKvtXml& g, std::string_view text) {
             std::string up = upper1251(name);
             bool inRange = cur >= 1 && cur <= 16;
             if (up == "REZ_ES")
-                g.REZ_ES = v;
+                cuts.put(g.REZ_ES, v, "REZ_ES", longer);
             else if (up == "RECID") {
                 cur = readNumber(v);
                 if (cur >= 1 && cur <= 16)
@@ -59,103 +66,114 @@ int cEXD::mParse_KVT_ES_Contact(tqKvtXml& g, std::string_view text) {
             } else if ((up == "KOD_ERR" || up == "NAM_ERR") && inRange) {
                 auto& row = g.GERRORREC[cur - 1];
                 if (up == "KOD_ERR")
-                    row.KOD_ERR = v;
+                    cuts.put(row.KOD_ERR, v, "KOD_ERR", longer);
                 else
-                    row.NAM_ERR = v;
+                    cuts.put(row.NAM_ERR, v, "NAM_ERR", longer);
                 all.append(v).push_back(' ');
-                if (all.size() > 254)
-                    all.resize(254);
             }
         }
     }
-    g.SZALLERR = all;
-    return 0;
+    cuts.put(g.SZALLERR, all, "SZALLERR");
+    return cuts.result();
 }
 
 int cEXD::mParse_KVT_ARH(std::string_view text, tqKvtArh& g) {
     g = tqKvtArh{};
     Parsed p(PCXML, "", text);
+    if (p.rc < 0) {
+        g = tqKvtArh{};
+        return failed(*this, "mParse_KVT_ARH", p.rc);
+    }
+    Cuts cuts(*this, "mParse_KVT_ARH");
     int32_t cur = 0;
     for (std::size_t i = 1; i <= p.q.records(); ++i) {
         std::string_view name = p.q.name(i), v = p.q.data(i);
+        const bool longer = p.longer(i);
         bool inRange = cur >= 1 && cur <= 16;
         if (name == "REGN")
-            g.REGN = v;
+            cuts.put(g.REGN, v, "REGN", longer);
         else if (name == "ARH")
-            g.ARH = v;
+            cuts.put(g.ARH, v, "ARH", longer);
         else if (name == "DATE_ARH")
-            g.DATE_ARH = v;
+            cuts.put(g.DATE_ARH, v, "DATE_ARH", longer);
         else if (name == "REZ_ARH")
-            g.REZ_ARH = v;
+            cuts.put(g.REZ_ARH, v, "REZ_ARH", longer);
         else if (name == "nRec")
-            g.NREC = v;
+            cuts.put(g.NREC, v, "NREC", longer);
         else if (name == "DATE_KVIT")
-            g.DATE_KVIT = v, g.LDATE_KVIT = readDate(v);
+            cuts.put(g.DATE_KVIT, v, "DATE_KVIT", longer), g.LDATE_KVIT = readDate(v);
         else if (name == "TIME_KVIT")
-            g.TIME_KVIT = v, g.LTIME_KVIT = readTime(v);
+            cuts.put(g.TIME_KVIT, v, "TIME_KVIT", longer), g.LTIME_KVIT = readTime(v);
         else if (name == "OPER")
-            g.OPER = v;
+            cuts.put(g.OPER, v, "OPER", longer);
         else if (name == "TEL_OPER")
-            g.TEL_OPER = v;
+            cuts.put(g.TEL_OPER, v, "TEL_OPER", longer);
         else if (name == "RecId") {
             cur = readNumber(v);
             if (cur >= 1 && cur <= 16)
                 g.GERR_REC[cur - 1].RECID = std::to_string(cur);
         } else if (name == "KOD_ERR" && inRange)
-            g.GERR_REC[cur - 1].KOD_ERR = v;
+            cuts.put(g.GERR_REC[cur - 1].KOD_ERR, v, "KOD_ERR", longer);
         else if (name == "NAM_ERR" && inRange)
-            g.GERR_REC[cur - 1].NAM_ERR = v;
+            cuts.put(g.GERR_REC[cur - 1].NAM_ERR, v, "NAM_ERR", longer);
     }
-    return 0;
+    return cuts.result();
 }
 
 int cEXD::mParse_KVT_TU_ARH(std::string_view text, tqUvXml& g) {
+    const tqUvXml before = g;
     Parsed p(PCXML, "", text);
+    if (p.rc < 0) {
+        g = before;
+        return failed(*this, "mParse_KVT_TU_ARH", p.rc);
+    }
+    Cuts cuts(*this, "mParse_KVT_TU_ARH");
     for (std::size_t i = 1; i <= p.q.records(); ++i) {
         std::string up = upper1251(p.q.name(i));
         std::string_view v = p.q.data(i);
+        const bool longer = p.longer(i);
         if (up == "IDNOR")
-            g.IDNOR = v;
+            cuts.put(g.IDNOR, v, "IDNOR", longer);
         else if (up == "TU_OKATO")
-            g.TU_OKATO = v;
+            cuts.put(g.TU_OKATO, v, "TU_OKATO", longer);
         else if (up == "TU_NAME")
-            g.TU_NAME = v;
+            cuts.put(g.TU_NAME, v, "TU_NAME", longer);
         else if (up == "TU_DATE")
-            g.TU_DATE = v, g.LTU_DATE = readDate(v);
+            cuts.put(g.TU_DATE, v, "TU_DATE", longer), g.LTU_DATE = readDate(v);
         else if (up == "TU_TIME")
-            g.TU_TIME = v, g.LTU_TIME = readTime(v);
+            cuts.put(g.TU_TIME, v, "TU_TIME", longer), g.LTU_TIME = readTime(v);
         else if (up == "BIK")
-            g.BIK = v;
+            cuts.put(g.BIK, v, "BIK", longer);
         else if (up == "ARH")
-            g.ARH = v;
+            cuts.put(g.ARH, v, "ARH", longer);
         else if (up == "SIZE_ARH")
-            g.SIZE_ARH = v;
+            cuts.put(g.SIZE_ARH, v, "SIZE_ARH", longer);
         else if (up == "OPER")
-            g.OPER = v;
+            cuts.put(g.OPER, v, "OPER", longer);
         else if (up == "TEL_OPER")
-            g.TEL_OPER = v;
+            cuts.put(g.TEL_OPER, v, "TEL_OPER", longer);
         else if (up == "DATE_ARH") {
-            g.DATE_ARH = v;
+            cuts.put(g.DATE_ARH, v, "DATE_ARH", longer);
             g.LDATE_ARH = readDate(v);
             g.SZDTMF_ = ymd8(g.LDATE_ARH);
         } else if (up == "TIME_ARH") {
-            g.TIME_ARH = v;
+            cuts.put(g.TIME_ARH, v, "TIME_ARH", longer);
             g.LTIME_ARH = readTime(v);
             g.SZDTMF_ = g.SZDTMF_.str() + hms6(g.LTIME_ARH);
         } else if (up == "REZ_ARH") {
-            g.REZ_ARH = v;
+            cuts.put(g.REZ_ARH, v, "REZ_ARH", longer);
             g.FOK_ = v == "принят" ? 1 : -1;
         } else if (up == "DATE_UV") {
-            g.DATE_UV = v;
+            cuts.put(g.DATE_UV, v, "DATE_UV", longer);
             g.LDATE_UV = readDate(v);
             g.SZDTMR_ = ymd8(g.LDATE_UV);
         } else if (up == "TIME_UV") {
-            g.TIME_UV = v;
+            cuts.put(g.TIME_UV, v, "TIME_UV", longer);
             g.LTIME_UV = readTime(v);
             g.SZDTMR_ = g.SZDTMR_.str() + hms6(g.LTIME_UV);
         }
     }
-    return 0;
+    return cuts.result();
 }
 
 int cEXD::mParseMarkedValues(std::string_view text, Queue<tqMarkedValue>& q) {
