@@ -193,8 +193,9 @@ TEST_F(ExdVerba, EncryptionForTheSenderAsWellOpensWithTheSendersKey) {
         ASSERT_EQ(c->mInitKey_Crypt(keys("0001ABCDEF"), err, "0002ABCDEF", "0001ABCDEF"), 1);
         std::string mine = block;
         EXPECT_EQ(c->mDecryptMem(mine, err), forSender ? 0 : -5) << err;
-        if (forSender)
+        if (forSender) {
             EXPECT_EQ(mine, data);
+        }
         c->mDeleteVirtualDisk();
         // The recipient opens it either way.
         ASSERT_EQ(c->mInitKey_Crypt(keys("0002ABCDEF"), err, "0001ABCDEF", "0002ABCDEF"), 1);
