@@ -5,6 +5,7 @@
 #include "platform/ui/kit.h"
 
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QShortcut>
 #include <QTabWidget>
 

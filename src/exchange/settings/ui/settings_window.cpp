@@ -50,6 +50,17 @@ SettingsWindow::SettingsWindow(cEXD_Def& def, QWidget* parent)
     copy_ = def_.mCopyFromExd();
     rebuildPersons();
     build();
+    // Every key's control tells its description and default.
+    for (const ExdSettingKey& k : exdSettingsTable()) {
+        QWidget* c = findChild<QWidget*>(qs(k.key));
+        if (!c)
+            continue;
+        std::string tip = c->toolTip().isEmpty() ? std::string(k.description)
+                                                 : fromQs(c->toolTip());
+        std::string def = k.defKind == ExdDefault::Copy ? std::string("как ") + k.def
+                                                        : exdSettingDefault(k, e);
+        c->setToolTip(qs(tip + (tip.empty() ? "" : "\n") + "По умолчанию: \"" + def + "\""));
+    }
     rescanKeys();
     showTransport();
     applySeparateSignature();
@@ -475,6 +486,7 @@ void SettingsWindow::build() {
     keyEntry(*fmCrypt.form, "Путь к дискете", "szKFMPath");
     folderButton(*fmCrypt.form, "szKFMPath", "Выберите директорию к ключам ФСФМ (копия дискеты)",
                  false, true);
+    keyEntry(*fmCrypt.form, "Виртуальный диск", "szKFMVDisk");
     keyEntry(*fmCrypt.form, "Шифровать ключом", "szKFMCodeBy");
     keyButton(*fmCrypt.form, "szKFMCodeBy", "szKFMPath", 31);
     aliasDisplay(*fmCrypt.form, "szKFMCodeBy");
@@ -528,6 +540,7 @@ void SettingsWindow::build() {
     connect(fnsPath, &QLineEdit::editingFinished, this, [this] { rescanKeys(); });
     folderButton(*fnsCrypt.form, "szFNSPath", "Выберите директорию к ключам ФНС (копия дискеты)",
                  false, true);
+    keyEntry(*fnsCrypt.form, "Виртуальный диск", "szFNSVDisk");
     keyEntry(*fnsCrypt.form, "Шифровать ключом", "szFNSCodeBy");
     keyButton(*fnsCrypt.form, "szFNSCodeBy", "szFNSPath", 31);
     aliasDisplay(*fnsCrypt.form, "szFNSCodeBy");
@@ -597,6 +610,7 @@ void SettingsWindow::build() {
     connect(ftsPath, &QLineEdit::editingFinished, this, [this] { rescanKeys(); });
     folderButton(*ftsCrypt.form, "szFTSPath", "Выберите директорию к ключам ФНС (копия дискеты)",
                  false, true);
+    keyEntry(*ftsCrypt.form, "Виртуальный диск", "szFTSVDisk");
     for (auto [key, prompt] : {std::pair{"szFTSCodeBy", "Шифровать ключом"},
                                std::pair{"szFTSCodeFor", "Шифровать для"},
                                std::pair{"szVBKCodeFor", "Шифровать для (ВБК)"}}) {

@@ -35,7 +35,7 @@ struct SettingsWindowTest : SettingsFixture {
     }
     static void shot(QWidget& w, const char* name) {
         if (const char* shots = std::getenv("TQ_SCREENSHOTS"))
-            w.grab().save(QString::fromUtf8(shots) + "/" + name);
+            w.grab().save(QString::fromUtf8(shots) + u"/"_qs + QString::fromLatin1(name));
     }
 };
 
@@ -64,6 +64,8 @@ TEST_F(SettingsWindowTest, EditsSavesAndDropsSettings) {
         EXPECT_TRUE(there || k.save == ExdSave::No) << k.key;
     }
     EXPECT_EQ(child<Entry>(w, "szAstraS")->text(), qs("S"));
+    EXPECT_TRUE(child<Entry>(w, "szAstraS")->toolTip().contains(qs("BoxSend ASTRA")));
+    EXPECT_TRUE(child<Entry>(w, "szFNSPath")->toolTip().contains(qs("как szKFMPath")));
 
     // Folder choosers: the Astra folder gains its backslash, the log folder loses it; the
     // send folder of the PSD tab fills its own entry only.
@@ -146,6 +148,7 @@ TEST_F(SettingsWindowTest, OpenedThroughTheExchangeObject) {
 TEST_F(SettingsWindowTest, MaintenanceWindowLoadsAndExports) {
     exd->SZBANKREGN = "1234";
     exd->SZNUMFIL = "0";
+    ASSERT_EQ(exd->mOpenFiles(), 1);
     ZN_EXDList f;
     f.szName = "Форма";
     ASSERT_NE(exd->addWithNewId(jfList, &f), 0);
@@ -159,6 +162,7 @@ TEST_F(SettingsWindowTest, MaintenanceWindowLoadsAndExports) {
     child<QPushButton>(w, "Load")->click();
     EXPECT_EQ(w.listView(cEXD_IO::ioList)->model()->rowCount(), 1);
     EXPECT_EQ(w.listView(cEXD_IO::ioSent)->model()->rowCount(), 1);
+    QApplication::setActiveWindow(&w);
     QTest::keyClick(&w, Qt::Key_E, Qt::ControlModifier);
     for (int l = 0; l < cEXD_IO::ioCount; ++l)
         EXPECT_TRUE(std::filesystem::exists(dir / "Exp" / cEXD_IO::mExportFileName(l))) << l;
