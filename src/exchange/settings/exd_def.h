@@ -53,7 +53,8 @@ public:
     int mLowerTypeSendTo();
     int mReadExtGroups();
 
-    // ---- Catalogues ------------------------------------------------------------------------------
+    // ---- Catalogues
+    // ------------------------------------------------------------------------------
     int mFill_qStepKinds(int32_t reload);
     int mFill_qType();
 
@@ -66,8 +67,8 @@ public:
     // Builds the default steps of form `formID` (its type from `forms`): appended to `steps`
     // with `append` set, otherwise the form's stored steps are replaced by them in one
     // transaction. Returns 0.
-    int mSetDefaultSteps(const Queue<ZN_EXDList>& forms, Queue<ZN_EXDStep>& steps,
-                         int32_t formID, int32_t append, int32_t withGeneral);
+    int mSetDefaultSteps(const Queue<ZN_EXDList>& forms, Queue<ZN_EXDStep>& steps, int32_t formID,
+                         int32_t append, int32_t withGeneral);
 
     // ---- Windows -----------------------------------------------------------------------------
     static ExdSettingsWindows* setSettingsWindows(ExdSettingsWindows* windows);

@@ -228,8 +228,8 @@ int cEXD_Def::mWriteExtGroups(ExdSettingsCopy& copy) {
     int rc = 0;
     for (int k = 1; k <= kExtGroups; ++k) {
         tqFtsExt& w = copy.ext[static_cast<std::size_t>(k - 1)];
-        for (cstring<255>* p : {&w.SZPATH1, &w.SZPATH2, &w.SZPATH3, &w.SZPATH4, &w.SZPATH5,
-                                &w.SZPATH6})
+        for (cstring<255>* p :
+             {&w.SZPATH1, &w.SZPATH2, &w.SZPATH3, &w.SZPATH4, &w.SZPATH5, &w.SZPATH6})
             *p = addBackslash(p->str());
         tqFtsExt& cur = e.GFTSEXT[static_cast<std::size_t>(k - 1)];
         const RecordDesc& d = descriptor<tqFtsExt>();

@@ -39,7 +39,8 @@ const std::string& cryptKey115() {
     return s;
 }
 const std::string& listSign() {
-    static const std::string s = "1" + pad("~VerbaSign~", 33) + pad("B:", 33) + "~VerbaVirtualDisk~";
+    static const std::string s =
+        "1" + pad("~VerbaSign~", 33) + pad("B:", 33) + "~VerbaVirtualDisk~";
     return s;
 }
 const std::string& listCrypt() {
@@ -97,11 +98,9 @@ const ListSet kListSets[] = {
      "~Path_S~\\", ""},
     {26, 59, "Отбойки РФМ 349П - список", "*.xml", "", "", 60, "Отбойки РФМ 349П - ОБРАБОТКА",
      "~Path_S~\\", ""},
-    {27, 61, "ФТС БГ - список", "*.xml|*.sign", "", "", 62, "ФТС БГ - ОБРАБОТКА", "~Path_S~\\",
-     ""},
+    {27, 61, "ФТС БГ - список", "*.xml|*.sign", "", "", 62, "ФТС БГ - ОБРАБОТКА", "~Path_S~\\", ""},
     {28, 63, "FM4077U - список", "*.xml", "", "", 64, "FM4077U - ОБРАБОТКА", "~Path_S~\\", ""},
-    {29, 65, "ФСФМ 550p - список", "*.xml", "", "", 66, "ФСФМ 550p - ОБРАБОТКА", "~Path_S~\\",
-     ""},
+    {29, 65, "ФСФМ 550p - список", "*.xml", "", "", 66, "ФСФМ 550p - ОБРАБОТКА", "~Path_S~\\", ""},
     {31, 69, "UKVBK - список", "UKVBK????????_????_????_?_?_~BankRegn~_~NumFil4~_??????.xml", "",
      "", 70, "UKVBK - ОБРАБОТКА", "~Path_S~\\", ""},
 };
@@ -229,8 +228,8 @@ std::vector<Row> set115() {
         {12, 13, "Удалить виртуальный диск", "b:", "", " "},
         {13, 10, "Инициализация", "~VerbaPath~", "~VerbaPath~", " 1 0"},
         {14, 4, "Записать память в файл", "tools\\~FileName~", "KFM", " "},
-        {15, 7, "Переместить файл", "~SelectedFile~", "~Path~\\KFM_Done\\~y2~_~m2~_~d2~\\~FileName~",
-         ""},
+        {15, 7, "Переместить файл", "~SelectedFile~",
+         "~Path~\\KFM_Done\\~y2~_~m2~_~d2~\\~FileName~", ""},
         {17, 6, "Освободить память", "KFM", "", ""},
         {18, 5, kRun, "tools\\~SendTo~.cmd ~FileName~", "", "1"},
         {19, 1, "Загрузить файл в память", "tools\\~SendTo~.rep", "KFM", " "},

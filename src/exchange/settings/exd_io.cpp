@@ -3,8 +3,8 @@
 #include "exchange/settings/exd_io.h"
 
 #include "exchange/core/exd.h"
-#include "exchange/settings/exd_settings_windows.h"
 #include "exchange/settings/exd_def.h"
+#include "exchange/settings/exd_settings_windows.h"
 #include "platform/fs.h"
 #include "platform/isam/isam_file.h"
 #include "platform/ui_port.h"
@@ -30,20 +30,40 @@ struct ListSpec {
 };
 
 const ListSpec kSpecs[cEXD_IO::ioCount] = {
-    {"EXDList", "Exp_ZN_EXDList.txt", "dbEXDList", jfList, 16,
+    {"EXDList",
+     "Exp_ZN_EXDList.txt",
+     "dbEXDList",
+     jfList,
+     16,
      {"ID", "szNumForm", "szName", "szCode", "szFN", "lType", "lAskDate", "szPerson", "szDescr",
       "lCountKVT", "szContacts", "lDOS", "lStatus", "fZeroStep", "lBankType", "lFlag", "lPeriod",
       "lDate1"}},
-    {"EXDStep", "Exp_ZN_EXDStep.txt", "dbEXDStep", jfSteps, 10,
+    {"EXDStep",
+     "Exp_ZN_EXDStep.txt",
+     "dbEXDStep",
+     jfSteps,
+     10,
      {"ID", "ID_List", "lSort", "lStep", "szStep", "szParam1", "szParam2", "szParam3", "lAskDate",
       "lStatus", "lFlag"}},
-    {"EXDSent", "Exp_ZN_EXDSent.txt", "dbEXDSent", jfSent, 10,
-     {"ID", "ID_List", "lCtrlSum", "OKUD", "RNKO", "DTMO", "DTMF", "DTMR", "DTMG", "szSignBy",
-      "szTIED1", "szTIED2", "szKVT1_FN", "szKVT2_FN", "szKVT3_FN", "lStatus", "szSentBy", "szStr",
-      "ID_GF", "szDummy"}},
-    {"EXDGF", "Exp_ZN_EXDGF.txt", "dbEXDGF", jfGF, 4,
+    {"EXDSent",
+     "Exp_ZN_EXDSent.txt",
+     "dbEXDSent",
+     jfSent,
+     10,
+     {"ID",        "ID_List", "lCtrlSum", "OKUD",    "RNKO",    "DTMO",      "DTMF",
+      "DTMR",      "DTMG",    "szSignBy", "szTIED1", "szTIED2", "szKVT1_FN", "szKVT2_FN",
+      "szKVT3_FN", "lStatus", "szSentBy", "szStr",   "ID_GF",   "szDummy"}},
+    {"EXDGF",
+     "Exp_ZN_EXDGF.txt",
+     "dbEXDGF",
+     jfGF,
+     4,
      {"ID", "lType", "lYear", "lMonth", "szFN", "szDummy"}},
-    {"EXDKVT", "Exp_ZN_EXDKVT.txt", "dbEXDKVT", jfKVT, 4,
+    {"EXDKVT",
+     "Exp_ZN_EXDKVT.txt",
+     "dbEXDKVT",
+     jfKVT,
+     4,
      {"ID", "ID_Sent", "lTypeKVT", "szKVT", "szDummy"}},
 };
 
@@ -193,7 +213,8 @@ int cEXD_IO::mPrepareFolders() {
     return ok ? 0 : -1;
 }
 
-// ---- Text values ---------------------------------------------------------------------------------
+// ---- Text values
+// ---------------------------------------------------------------------------------
 
 namespace {
 // The escape sequences, upper- or lower-case hex digits alike.
@@ -250,7 +271,8 @@ std::string cEXD_IO::mUnescape(std::string_view text) {
     return out;
 }
 
-// ---- Lists ---------------------------------------------------------------------------------------
+// ---- Lists
+// ---------------------------------------------------------------------------------------
 
 int cEXD_IO::mFillList(int list) {
     if (list < 0 || list >= ioCount)
@@ -305,7 +327,8 @@ int cEXD_IO::mLoadAll() {
     return rc;
 }
 
-// ---- Export --------------------------------------------------------------------------------------
+// ---- Export
+// --------------------------------------------------------------------------------------
 
 int cEXD_IO::mExportList(int list) {
     if (list < 0 || list >= ioCount)
@@ -357,7 +380,8 @@ int cEXD_IO::mExportAll() {
     return rc;
 }
 
-// ---- Import --------------------------------------------------------------------------------------
+// ---- Import
+// --------------------------------------------------------------------------------------
 
 namespace {
 
@@ -382,8 +406,8 @@ int cEXD_IO::mImportList(int list, bool ask) {
         return -1;
     const ListSpec& s = kSpecs[list];
     std::string path = mImportPath(list);
-    if (ask && message("Внимание!", "Вы уверены, загружая  даные из " + path + "?",
-                       Icon::Question, BtnYes | BtnNo, BtnNo) != BtnYes)
+    if (ask && message("Внимание!", "Вы уверены, загружая  даные из " + path + "?", Icon::Question,
+                       BtnYes | BtnNo, BtnNo) != BtnYes)
         return 1;
     auto fail = [&](const std::string& text) {
         message("Ошибка", text, Icon::Error, BtnOk, BtnOk);
@@ -404,8 +428,8 @@ int cEXD_IO::mImportList(int list, bool ask) {
         pos = end == text.size() ? end : end + 2;
     }
 
-    const RecordDesc& d = list == ioKVT ? descriptor<tqIoKvt>()
-                                        : *journalFile(s.journal).table->record;
+    const RecordDesc& d =
+        list == ioKVT ? descriptor<tqIoKvt>() : *journalFile(s.journal).table->record;
     std::vector<std::vector<char>> records;
     std::vector<std::string> memos;
     std::set<int32_t> ids;
@@ -444,9 +468,10 @@ int cEXD_IO::mImportList(int list, bool ask) {
                 std::string memo;
                 std::string memoPath = folder("imp\\Text\\") + memoName(k.ID);
                 if (fs::exists(memoPath) && !readCapped(memoPath, kMaxMemo, memo, tooBig))
-                    return fail(where + (tooBig ? "текст квитанции слишком велик: "
-                                                : "не удалось прочитать ") +
-                                memoPath);
+                    return fail(
+                        where +
+                        (tooBig ? "текст квитанции слишком велик: " : "не удалось прочитать ") +
+                        memoPath);
                 memos.push_back(std::move(memo));
             }
         } else {
@@ -517,7 +542,8 @@ int cEXD_IO::mImportList(int list, bool ask) {
     return 0;
 }
 
-// ---- Other exports -------------------------------------------------------------------------------
+// ---- Other exports
+// -------------------------------------------------------------------------------
 
 int cEXD_IO::mExportFile2Txt(int journalFile) {
     cEXD& e = *PCEXD;
@@ -600,7 +626,8 @@ int cEXD_IO::mTps2Txt() {
     return 0;
 }
 
-// ---- Repairs -------------------------------------------------------------------------------------
+// ---- Repairs
+// -------------------------------------------------------------------------------------
 
 int32_t cEXD_IO::mTect() {
     cEXD& e = *PCEXD;

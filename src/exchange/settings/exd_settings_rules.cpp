@@ -79,8 +79,8 @@ void ExdSettingsRules::deriveVirtualDisk(ExdSettingsCopy& c) {
 
 std::vector<std::string> ExdSettingsRules::scanFolders(const ExdSettingsCopy& c) {
     std::vector<std::string> out;
-    for (const char* k : {"szVerbaPath", "szKFMPath", "szCryPath", "szDITPath", "szVerbaPathFNS",
-                          "szVerbaPathFTS"})
+    for (const char* k :
+         {"szVerbaPath", "szKFMPath", "szCryPath", "szDITPath", "szVerbaPathFNS", "szVerbaPathFTS"})
         out.push_back(upper1251(c.get(k)));
     if (c.get("szFNSPath") != c.get("szKFMPath"))
         out.push_back(upper1251(c.get("szFNSPath")));

@@ -14,23 +14,23 @@ namespace {
 
 #define T(KEY, FIELD, W, DK, DEF, DESC, SAVE, HOOK)                                                \
     ExdSettingKey {                                                                                \
-        #KEY, #FIELD, ExdKeyKind::Text, W, ExdDefault::DK, DEF, DESC, ExdSave::SAVE,               \
+#KEY, #FIELD, ExdKeyKind::Text, W, ExdDefault::DK, DEF, DESC, ExdSave::SAVE,               \
             ExdLoadHook::HOOK,                                                                     \
             [](const cEXD& e) {                                                                    \
                 static_assert(std::remove_reference_t<decltype(e.FIELD)>::capacity == W, #FIELD); \
                 return e.FIELD.str();                                                              \
             },                                                                                     \
-            [](cEXD& e, std::string_view v) { e.FIELD = v; }                                       \
+            [](cEXD& e, std::string_view v) { e.FIELD = v; }       \
     }
 #define N(KEY, FIELD, DK, DEF, DESC, SAVE, HOOK)                                                   \
     ExdSettingKey {                                                                                \
-        #KEY, #FIELD, ExdKeyKind::Number, 0, ExdDefault::DK, DEF, DESC, ExdSave::SAVE,             \
+#KEY, #FIELD, ExdKeyKind::Number, 0, ExdDefault::DK, DEF, DESC, ExdSave::SAVE,             \
             ExdLoadHook::HOOK,                                                                     \
             [](const cEXD& e) {                                                                    \
                 static_assert(std::is_same_v<std::remove_cvref_t<decltype(e.FIELD)>, int32_t>, #FIELD);           \
                 return std::to_string(e.FIELD);                                                    \
             },                                                                                     \
-            [](cEXD& e, std::string_view v) { e.FIELD = exdNumber(v); }                            \
+            [](cEXD& e, std::string_view v) { e.FIELD = exdNumber(v); }       \
     }
 
 #define T_ROW(...) T(__VA_ARGS__),
@@ -38,7 +38,6 @@ namespace {
 const std::vector<ExdSettingKey> kTable = {EXD_SETTING_KEYS(T_ROW, N_ROW)};
 #undef T_ROW
 #undef N_ROW
-
 
 #undef T
 #undef N

@@ -58,8 +58,8 @@ struct JournalIo : SettingsFixture {
         s.szParam1 = pad("B:", 33) + "~VerbaVirtualDisk~";
         s.lStep = 2;
         ASSERT_NE(exd->addWithNewId(jfSteps, &s), 0);
-        int32_t sent = exd->mAdd_EXDSent_Short(1, 77, 0, "Подписал", "20240131", "20240131",
-                                               "1234", "0409101");
+        int32_t sent = exd->mAdd_EXDSent_Short(1, 77, 0, "Подписал", "20240131", "20240131", "1234",
+                                               "0409101");
         ASSERT_NE(sent, 0);
         ASSERT_NE(exd->mAdd_EXDGF_Short("ARH001.arj", 0, 3), 0);
         // Receipt texts hold tabs, CR LF and lone LF; one is longer than any old limit.
@@ -111,7 +111,8 @@ TEST_F(JournalIo, ExportThenImportGivesTheSameJournal) {
 
     // A second journal loads the files and exports them again: byte for byte the same.
     TempDir other;
-    std::filesystem::copy(dir / "a" / "Exp", other / "imp", std::filesystem::copy_options::recursive);
+    std::filesystem::copy(dir / "a" / "Exp", other / "imp",
+                          std::filesystem::copy_options::recursive);
     cEXD second;
     second.INIFILE = (other / "TQ_EXD.ini").string();
     second.SZPATH = (other / "data").string() + "/";
@@ -142,10 +143,9 @@ TEST_F(JournalIo, ExportThenImportGivesTheSameJournal) {
 }
 
 TEST_F(JournalIo, ShortLinesAreSkippedAndCounted) {
-    writeFile(dir / "a" / "imp" / "Exp_ZN_EXDGF.txt",
-              "7\t3\t2024\t1\tA.arj\t\r\n"
-              "8\t3\t2024\r\n"
-              "9\t3\t2024\t2\tB.arj\r\n");
+    writeFile(dir / "a" / "imp" / "Exp_ZN_EXDGF.txt", "7\t3\t2024\t1\tA.arj\t\r\n"
+                                                      "8\t3\t2024\r\n"
+                                                      "9\t3\t2024\t2\tB.arj\r\n");
     ui.on("Внимание!", "Пропущено строк (мало полей): 1", BtnOk, 1);
     EXPECT_EQ(io().mImportList(cEXD_IO::ioGF, false), 0);
     EXPECT_EQ(io().LLOADED, 2);
@@ -167,7 +167,8 @@ TEST_F(JournalIo, DamagedTextChangesNothing) {
     const Case cases[] = {
         {"7\t3\t2024\t1\tA.arj\r\n8\tx3\t2024\t1\tB.arj\r\n", "строка 2: поле lType"},
         {"7\t3\t2024\t1\tA.arj\r\n7\t3\t2024\t1\tB.arj\r\n", "ID 7"},
-        {"7\t3\t2024\t1\tAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA\r\n",
+        {"7\t3\t2024\t1\tAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA"
+         "\r\n",
          "szFN"},
         {"99999999999\t3\t2024\t1\tA.arj\r\n", "поле ID"},
     };

@@ -71,8 +71,8 @@ TEST_P(TableWalk, DefaultOfAnEmptyFile) {
 TEST_P(TableWalk, ValueFromTheFileRoundTrips) {
     const ExdSettingKey& k = key();
     std::string value = k.kind == ExdKeyKind::Number ? "7"
-                        : k.width <= 3              ? "7"
-                                                    : std::string("Ключ\\") + k.key;
+                        : k.width <= 3               ? "7"
+                                                     : std::string("Ключ\\") + k.key;
     if (k.kind == ExdKeyKind::Text && value.size() > std::size_t(k.width - 1))
         value.resize(std::size_t(k.width - 1));
     ASSERT_TRUE(ini::putString(iniFile(), "EXD", k.key, value));
@@ -188,8 +188,8 @@ TEST_F(Settings, LoadRulesOfSingleKeys) {
         {"lTimer", "65", [](const cEXD& e) { return std::to_string(e.LTIMER); }, "65"},
         {"lTimer", "abc", [](const cEXD& e) { return std::to_string(e.LTIMER); }, "0"},
         {"szAstraPath", "", [](const cEXD& e) { return e.SZASTRAPATH.str(); }, ""},
-        {"szVerbaVirtualDisk", "x:\\other", [](const cEXD& e) { return e.SZVERBAVIRTUALDISK.str(); },
-         "data\\verba_ow\\DiskA_17"},
+        {"szVerbaVirtualDisk", "x:\\other",
+         [](const cEXD& e) { return e.SZVERBAVIRTUALDISK.str(); }, "data\\verba_ow\\DiskA_17"},
         {"szTransportType", "3", [](const cEXD& e) { return e.SZTRANSPORTTYPE.str(); }, "3"},
         {"fFSFM_New", "0", [](const cEXD& e) { return std::to_string(e.FFSFM_NEW); }, "1"},
     };

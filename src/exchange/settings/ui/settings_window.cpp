@@ -55,10 +55,10 @@ SettingsWindow::SettingsWindow(cEXD_Def& def, QWidget* parent)
         QWidget* c = findChild<QWidget*>(qs(k.key));
         if (!c)
             continue;
-        std::string tip = c->toolTip().isEmpty() ? std::string(k.description)
-                                                 : fromQs(c->toolTip());
-        std::string def = k.defKind == ExdDefault::Copy ? std::string("как ") + k.def
-                                                        : exdSettingDefault(k, e);
+        std::string tip =
+            c->toolTip().isEmpty() ? std::string(k.description) : fromQs(c->toolTip());
+        std::string def =
+            k.defKind == ExdDefault::Copy ? std::string("как ") + k.def : exdSettingDefault(k, e);
         c->setToolTip(qs(tip + (tip.empty() ? "" : "\n") + "По умолчанию: \"" + def + "\""));
     }
     rescanKeys();
@@ -126,8 +126,7 @@ void SettingsWindow::aliasDisplay(Form& f, const char* key) {
     aliases_[key] = l;
 }
 
-void SettingsWindow::keyButton(Form& f, const char* key, const char* folderKey,
-                               std::size_t width) {
+void SettingsWindow::keyButton(Form& f, const char* key, const char* folderKey, std::size_t width) {
     std::string k = key, folder = folderKey;
     QPushButton* b = f.lookup(
         [this, k, folder, width] {
@@ -361,8 +360,9 @@ void SettingsWindow::build() {
     keyEntry(bank, "Номер налоговой*", "szGNI", "@n04");
     Entry* persons = keyEntry(bank, "Отправители (через запятую)", "szPersons");
     connect(persons, &QLineEdit::editingFinished, this, [this] { rebuildPersons(); });
-    transport_ = bank.drop("Транспорт:", {"0 - Astra", "1 - Rex400", "2 - ПТК ПСД", "3 - УТА"},
-                           std::max(0, ExdSettingsRules::transportTab(copy_.get("szTransportType"))));
+    transport_ =
+        bank.drop("Транспорт:", {"0 - Astra", "1 - Rex400", "2 - ПТК ПСД", "3 - УТА"},
+                  std::max(0, ExdSettingsRules::transportTab(copy_.get("szTransportType"))));
     transport_->setObjectName(u"szTransportType"_qs);
     connect(transport_, qOverload<int>(&QComboBox::activated), this, [this](int i) {
         copy_.set("szTransportType", std::to_string(i));
@@ -382,7 +382,8 @@ void SettingsWindow::build() {
     connect(timer, qOverload<int>(&QSpinBox::valueChanged), this,
             [this](int v) { copy_.set("lTimer", std::to_string(v)); });
     keyEntry(bank, "MSSQL SP", "szSP")
-        ->setToolTip(qs("Необязательно: сохраненная процедура в MSSQL для получения отчетов из ИБС"));
+        ->setToolTip(
+            qs("Необязательно: сохраненная процедура в MSSQL для получения отчетов из ИБС"));
     check(bank, "При больших объемах, не сохранять тело сообщения в базе (блоб-поле)",
           "fSkipUsing_KVT_tps");
     bank.lookup([] {}, {}, "odbc");
@@ -417,7 +418,8 @@ void SettingsWindow::build() {
     folderButton(astra, "szAstraPath", "Выберите директорию Астры (корень)");
     keyEntry(astra, "Astra.exe", "szAstraExe");
     keyEntry(astra, "Параметр", "szAstraExe_Param")
-        ->setToolTip(qs("Если поле пусто, то параметром при запуске будет \nзначение поля \"Имя\""));
+        ->setToolTip(
+            qs("Если поле пусто, то параметром при запуске будет \nзначение поля \"Имя\""));
     keyEntry(astra, "Ящик", "szAstraMailBox");
     keyEntry(astra, "Имя", "szAstraBox");
     keyEntry(astra, "Директория отправки", "szAstraS");
@@ -450,15 +452,16 @@ void SettingsWindow::build() {
     folderButton(*ckki.form, "szCKKI_SavePath", "Выберите директорию куда перемещать ЦККИ", true);
     test(cb, "...", "Подписать Справочники \n(Выработка имитовставки для справочников)");
     cb.lookup(
-        [this] {
-            cEXD& e = *def_.PCEXD;
-            message("", "fSaveExt_SkipSourceReport = " + std::to_string(e.FSAVEEXT_SKIPSOURCEREPORT) +
-                            "|fSaveExt_SkipXMLSourceReport = " +
-                            std::to_string(e.FSAVEEXT_SKIPXMLSOURCEREPORT) +
-                            "|fSaveExt_SkipCBXMLTXT = " + std::to_string(e.FSAVEEXT_SKIPCBXMLTXT),
-                    Icon::Information, BtnOk, BtnOk);
-        },
-        {}, "?")
+          [this] {
+              cEXD& e = *def_.PCEXD;
+              message("",
+                      "fSaveExt_SkipSourceReport = " + std::to_string(e.FSAVEEXT_SKIPSOURCEREPORT) +
+                          "|fSaveExt_SkipXMLSourceReport = " +
+                          std::to_string(e.FSAVEEXT_SKIPXMLSOURCEREPORT) +
+                          "|fSaveExt_SkipCBXMLTXT = " + std::to_string(e.FSAVEEXT_SKIPCBXMLTXT),
+                      Icon::Information, BtnOk, BtnOk);
+          },
+          {}, "?")
         ->setObjectName(u"SaveExtFlags"_qs);
     test(cb, "Тест", "Проверка подписи и шифрования");
     test(cb, "Файл", "Расшифровать файл");
@@ -504,8 +507,7 @@ void SettingsWindow::build() {
     keyEntry(p321, "Путь до архива KVT", "szMaskSaveDirFSFM");
     folderButton(p321, "szMaskSaveDirFSFM", "Выберите директорию куда перемещать KVT ФСФМ", true);
     keyEntry(p321, "Архив ФСФМ - отказ", "szMaskSaveDirFSFM_Refuse");
-    folderButton(p321, "szMaskSaveDirFSFM_Refuse", "Выберите директорию архива ФСФМ - отказ",
-                 true);
+    folderButton(p321, "szMaskSaveDirFSFM_Refuse", "Выберите директорию архива ФСФМ - отказ", true);
     extButton(p321, 5);
     Form& p407 = fm.tab("407-П Запрос РФМ");
     p407.text("Запросы РФМ 349П в эл. виде");
@@ -611,9 +613,9 @@ void SettingsWindow::build() {
     folderButton(*ftsCrypt.form, "szFTSPath", "Выберите директорию к ключам ФНС (копия дискеты)",
                  false, true);
     keyEntry(*ftsCrypt.form, "Виртуальный диск", "szFTSVDisk");
-    for (auto [key, prompt] : {std::pair{"szFTSCodeBy", "Шифровать ключом"},
-                               std::pair{"szFTSCodeFor", "Шифровать для"},
-                               std::pair{"szVBKCodeFor", "Шифровать для (ВБК)"}}) {
+    for (auto [key, prompt] :
+         {std::pair{"szFTSCodeBy", "Шифровать ключом"}, std::pair{"szFTSCodeFor", "Шифровать для"},
+          std::pair{"szVBKCodeFor", "Шифровать для (ВБК)"}}) {
         keyEntry(*ftsCrypt.form, prompt, key);
         keyButton(*ftsCrypt.form, key, "szFTSPath", 31);
         aliasDisplay(*ftsCrypt.form, key);
@@ -629,9 +631,8 @@ void SettingsWindow::build() {
     keyEntry(p364, "Копии для импорта (ФТС)", "szCopyFTSTo");
     folderButton(p364, "szCopyFTSTo", "Выберите директорию куда класть квитанции для импорта");
     extButton(p364, 1);
-    QPushButton* toFns =
-        p364.lookup([toFts] { toFts->setFocus(); }, "Перейти на закладку настройка ФНС ПС",
-                    "ФНС ПС здесь");
+    QPushButton* toFns = p364.lookup([toFts] { toFts->setFocus(); },
+                                     "Перейти на закладку настройка ФНС ПС", "ФНС ПС здесь");
     toFns->setObjectName(u"FnsPsHere"_qs);
     connect(toFts, &QPushButton::clicked, toFns, [toFns] { toFns->setFocus(); });
     Form& p406 = fts.tab("406-ФЗ (ГТД)");
@@ -675,7 +676,8 @@ void SettingsWindow::build() {
     // ---- Верба 2КО
     Form& ko = tab("Верба 2КО");
     for (auto [title, path, receiver, chooser] :
-         {std::tuple{"ФС2КО", "szCryPath", "szCryCodeReceiver", "Выберите директорию к ключам ФС2KO"},
+         {std::tuple{"ФС2КО", "szCryPath", "szCryCodeReceiver",
+                     "Выберите директорию к ключам ФС2KO"},
           std::tuple{"ДИТ2КО", "szDITPath", "szDITCodeReceiver",
                      "Выберите директорию к ключам ДИТ2КО"}}) {
         Group g = group(ko, title);
@@ -722,8 +724,8 @@ void SettingsWindow::build() {
 
     // ---- Отчеты XML
     Form& xml = tab("Отчеты XML");
-    CheckBox* status = check(xml, "Выкладывать XML отчеты в текущий транспорт (а не в SVK)",
-                             "EXD_XML_Status");
+    CheckBox* status =
+        check(xml, "Выкладывать XML отчеты в текущий транспорт (а не в SVK)", "EXD_XML_Status");
     connect(status, &QCheckBox::toggled, this, [this] { applyXmlRoute(); });
     Group paths = group(xml);
     xmlPaths_ = paths.box;
@@ -753,8 +755,8 @@ void SettingsWindow::build() {
             w.add(edit);
             w.button("Сохранить", [&] {
                 if (!fs::writeAtomic(e.INIFILE.view(), fromQs(edit->toPlainText())))
-                    message("Ошибка", "Не удалось записать " + e.INIFILE.str(), Icon::Error,
-                            BtnOk, BtnOk);
+                    message("Ошибка", "Не удалось записать " + e.INIFILE.str(), Icon::Error, BtnOk,
+                            BtnOk);
                 w.closeWith(1);
             });
             w.button("Выход", [&] { w.closeWith(0); });

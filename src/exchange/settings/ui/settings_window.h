@@ -45,8 +45,8 @@ private:
     void build();
     kit::Entry* keyEntry(kit::Form& f, std::string_view prompt, const char* key,
                          std::string_view picture = {});
-    void folderButton(kit::Form& f, const char* key, std::string_view title,
-                      bool templ = false, bool rescan = false);
+    void folderButton(kit::Form& f, const char* key, std::string_view title, bool templ = false,
+                      bool rescan = false);
     void keyButton(kit::Form& f, const char* key, const char* folderKey, std::size_t width);
     void aliasDisplay(kit::Form& f, const char* key);
     void updateAliases();

@@ -1,12 +1,12 @@
 // The settings window and the journal maintenance window, opened offscreen on a real settings
 // file and journal and driven through their controls.
 #include "exchange/settings/exd_io.h"
+#include "exchange/settings/exd_settings_table.h"
+#include "exchange/settings/exd_settings_windows.h"
+#include "exchange/settings/settings_fixture.h"
 #include "exchange/settings/ui/exchange_settings_windows.h"
 #include "exchange/settings/ui/maintenance_window.h"
 #include "exchange/settings/ui/settings_window.h"
-#include "exchange/settings/exd_settings_windows.h"
-#include "exchange/settings/settings_fixture.h"
-#include "exchange/settings/exd_settings_table.h"
 #include "platform/ui/kit.h"
 
 #include <QApplication>
