@@ -15,6 +15,8 @@ public:
     // Reads every catalogued key of section "EXD" into the exchange object.
     virtual int mLoadSettings() { return EXD_NOT_AVAILABLE; }
     virtual int mSettingsWindow() { return EXD_NOT_AVAILABLE; }
+    // The journal maintenance window (export, import and repair of the journal files).
+    virtual int mMaintenanceWindow() { return EXD_NOT_AVAILABLE; }
     // Fills PQTYPE of the exchange object with the form types.
     virtual int mFillFormTypes() { return EXD_NOT_AVAILABLE; }
     // Fills PQSTEPS with the step kinds (1 empties it first).

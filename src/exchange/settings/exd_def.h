@@ -31,6 +31,7 @@ public:
     // ---- The exchange core's entry points ----------------------------------------------------
     int mLoadSettings() override { return mReadIni(); }
     int mSettingsWindow() override;
+    int mMaintenanceWindow() override;
     int mFillFormTypes() override { return mFill_qType(); }
     int mFillStepKinds(int32_t flag) override { return mFill_qStepKinds(flag); }
     int mBuildDefSteps(int32_t idList, Queue<ZN_EXDStep>& steps, int32_t options) override;

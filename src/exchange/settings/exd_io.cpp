@@ -5,6 +5,9 @@
 #include "exchange/core/exd.h"
 #include "exchange/settings/exd_def.h"
 #include "exchange/settings/exd_settings_windows.h"
+#include "formats/xls/cxls.h"
+#include "formats/xls/xlrun.h"
+#include "formats/xls/xls_queue.h"
 #include "platform/fs.h"
 #include "platform/isam/isam_file.h"
 #include "platform/ui_port.h"
@@ -136,23 +139,6 @@ std::string fillFrom(const RecordDesc& d, void* rec, const ListSpec& s,
     return {};
 }
 
-template <class T> Queue<T>& listOf(cEXD_IO& io, int list);
-template <> Queue<ZN_EXDList>& listOf(cEXD_IO& io, int) {
-    return io.qList;
-}
-template <> Queue<ZN_EXDStep>& listOf(cEXD_IO& io, int) {
-    return io.qStep;
-}
-template <> Queue<ZN_EXDSent>& listOf(cEXD_IO& io, int) {
-    return io.qSent;
-}
-template <> Queue<ZN_EXDGF>& listOf(cEXD_IO& io, int) {
-    return io.qGF;
-}
-template <> Queue<tqIoKvt>& listOf(cEXD_IO& io, int) {
-    return io.qKVT;
-}
-
 // Calls fn with the list's queue, whatever its record type.
 template <class Fn> auto withList(cEXD_IO& io, int list, Fn&& fn) {
     switch (list) {
@@ -174,6 +160,12 @@ template <class Fn> auto withList(cEXD_IO& io, int list, Fn&& fn) {
 int cEXD_IO::mInit() {
     FINIT = 1;
     return 0;
+}
+
+int cEXD_Def::mMaintenanceWindow() {
+    // The maintenance object is this subsystem's own (registered beside the settings handler).
+    auto* io = dynamic_cast<cEXD_IO*>(PCEXD ? PCEXD->PCEXD_IO : nullptr);
+    return io ? io->mMaintenanceWindow() : EXD_NOT_AVAILABLE;
 }
 
 int cEXD_IO::mMaintenanceWindow() {
@@ -343,7 +335,7 @@ int cEXD_IO::mExportList(int list) {
             text += lineOf(d, &r, s) + "\r\n";
         return 0;
     });
-    fs::createFolders(folder("Exp\\"));
+    (void)fs::createFolders(folder("Exp\\"));
     if (!fs::writeAtomic(path, text)) {
         message("", "Ошибка создания \"" + path + "\".", Icon::Error, BtnOk, BtnOk);
         return -1;
@@ -545,6 +537,35 @@ int cEXD_IO::mImportList(int list, bool ask) {
 // ---- Other exports
 // -------------------------------------------------------------------------------
 
+int cEXD_IO::mExcelList() {
+    std::string reports = folder("reports\\");
+    if (!fs::isDir(reports) && !fs::createFolders(reports)) {
+        message("", "Ошибка создания \"" + reports + "\".", Icon::Error, BtnOk, BtnOk);
+        return -1;
+    }
+    XlsQueue<ZN_EXDList> list(qList);
+    XlsQueue<ZN_EXDStep> step(qStep);
+    XlsQueue<ZN_EXDSent> sent(qSent);
+    XlsQueue<ZN_EXDGF> gf(qGF);
+    XlsQueue<tqIoKvt> kvt(qKVT);
+    const XlsQueueView* views[ioCount] = {&list, &step, &sent, &gf, &kvt};
+    XlsSheetDesc sheets[ioCount];
+    for (int l = 0; l < ioCount; ++l) {
+        sheets[l].PSZSHEETNAME = mListTitle(l);
+        sheets[l].PQQUEUE = views[l];
+        sheets[l].FLAG = 1;
+        sheets[l].VISIBLE = 1;
+    }
+    XlsBookDesc book;
+    book.FN = reports + "ZN_EXDAll.xls";
+    book.DEFFONT = "Courier New";
+    cXLS x;
+    int32_t rc = xlRun::iWriteQueues(&x, &book, ioCount, sheets);
+    if (rc != 0)
+        message("", "Ошибка создания \"" + book.FN + "\".", Icon::Error, BtnOk, BtnOk);
+    return rc;
+}
+
 int cEXD_IO::mExportFile2Txt(int journalFile) {
     cEXD& e = *PCEXD;
     std::string target;
@@ -617,7 +638,7 @@ int cEXD_IO::mTps2Txt() {
         return rc;
     message("", name + "|Записей: " + std::to_string(count), Icon::Information, BtnOk, BtnOk);
     std::string target = folder("TPS2TXT\\") + journalFile(jfList).fileName + ".txt";
-    fs::createFolders(folder("TPS2TXT\\"));
+    (void)fs::createFolders(folder("TPS2TXT\\"));
     if (!fs::writeAtomic(target, out)) {
         message("", "Ошибка создания \"" + target + "\".", Icon::Error, BtnOk, BtnOk);
         return -1;

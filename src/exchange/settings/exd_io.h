@@ -90,6 +90,9 @@ public:
     int mExportFile2Txt(int journalFile);
     // The forms file as quoted text into "TPS2TXT\".
     int mTps2Txt();
+    // The five lists as sheets of one workbook "reports\ZN_EXDAll.xls"; 0, or the writer's
+    // failure (the operator is told).
+    int mExcelList();
 
     // ---- Repairs of the sent-reports file ----------------------------------------------------
     // The next free identifier (shown), after the journal is reopened.

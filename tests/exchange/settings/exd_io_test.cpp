@@ -142,6 +142,21 @@ TEST_F(JournalIo, ExportThenImportGivesTheSameJournal) {
     EXPECT_EQ(forms.get(1)->lPeriod, -3);
 }
 
+TEST_F(JournalIo, ExcelListHasASheetPerList) {
+    fill();
+    io().mLoadAll();
+    ASSERT_EQ(io().mExcelList(), 0) << ui.transcript();
+    std::string book = (dir / "a" / "reports" / "ZN_EXDAll.xls").string();
+    RunResult r = run({"/usr/bin/python3", "-c",
+                       "import sys, xlrd\n"
+                       "b = xlrd.open_workbook(sys.argv[1])\n"
+                       "print(' '.join('%s:%d' % (s.name, s.nrows) for s in b.sheets()))\n",
+                       book});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    // The sheet title, a blank row and the column headers above the list's entries.
+    EXPECT_EQ(r.out, "EXDList:4 EXDStep:4 EXDSent:4 EXDGF:4 EXDKVT:6\n");
+}
+
 TEST_F(JournalIo, ShortLinesAreSkippedAndCounted) {
     writeFile(dir / "a" / "imp" / "Exp_ZN_EXDGF.txt", "7\t3\t2024\t1\tA.arj\t\r\n"
                                                       "8\t3\t2024\r\n"

@@ -66,9 +66,11 @@ MaintenanceWindow::MaintenanceWindow(cEXD_IO& io, QWidget* parent)
         v->setObjectName(qs(std::string("list:") + cEXD_IO::mListTitle(l)));
         v->onChoose([this, l](std::size_t pos) { recordView(l, pos); });
         v->setContextMenuPolicy(Qt::CustomContextMenu);
-        connect(v, &QWidget::customContextMenuRequested, this, [this, l](const QPoint& p) {
+        connect(v, &QWidget::customContextMenuRequested, this, [this, l, v](const QPoint& p) {
             if (l == cEXD_IO::ioSent)
                 sentMenu(p);
+            else if (popup("Сохранить в Excel", this, v->viewport()->mapToGlobal(p)) == 1)
+                io_.mExcelList();
         });
         auto shortcut = [&](QKeySequence k, std::function<void()> fn) {
             auto* s = new QShortcut(k, v);
@@ -152,6 +154,9 @@ void MaintenanceWindow::sentMenu(const QPoint& at) {
                      this, v->viewport()->mapToGlobal(at));
     ZN_EXDSent* sel = io_.qSent.get(v->current());
     switch (item) {
+    case 1:
+        io_.mExcelList();
+        break;
     case 2:
         io_.mTect();
         break;

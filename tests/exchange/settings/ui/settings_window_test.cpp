@@ -142,6 +142,13 @@ TEST_F(SettingsWindowTest, OpenedThroughTheExchangeObject) {
         m->close();
     });
     EXPECT_EQ(exd->mSettingsWindow(), 0);
+    QTimer::singleShot(100, [] {
+        QWidget* m = QApplication::activeModalWidget();
+        ASSERT_NE(m, nullptr);
+        EXPECT_EQ(m->objectName(), u"ExdMaintenanceWindow"_qs);
+        m->close();
+    });
+    EXPECT_EQ(exd->PCEXD_DEF->mMaintenanceWindow(), 0);
     cEXD_Def::setSettingsWindows(nullptr);
 }
 
