@@ -120,6 +120,22 @@ void ExdSettingsRules::switchDrive(ExdSettingsCopy& c) {
     }
 }
 
+std::string ExdSettingsRules::maskIdentity(std::string_view alias) {
+    // The installation's identity as its key owners carry it, and what a screenshot for
+    // others shows in its place.
+    static const std::pair<const char*, const char*> kMasks[] = {
+        {"9999", "0000"},
+        {"ТЕСТ-БАНК", "БАНК"},
+    };
+    std::string out(alias);
+    for (const auto& [from, to] : kMasks) {
+        std::size_t at = out.find(from);
+        if (at != std::string::npos)
+            out.replace(at, std::string_view(from).size(), to);
+    }
+    return out;
+}
+
 int ExdSettingsRules::transportTab(std::string_view kind) {
     if (kind.empty() || kind == "0")
         return 0;

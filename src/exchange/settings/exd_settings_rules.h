@@ -42,6 +42,9 @@ public:
     static void separateSignature(ExdSettingsCopy& c);
     // Ctrl+H: the eight key-folder entries switch their drive letter between "d" and "m".
     static void switchDrive(ExdSettingsCopy& c);
+    // Ctrl+D: the bank's identity masked in an owner display - the first occurrence of the
+    // built-in registration number and of the built-in bank name replaced by neutral ones.
+    static std::string maskIdentity(std::string_view alias);
     // The transport tab a kind shows: 0 Астра, 1 Rex400, 2 ПТК ПСД, 3 УТА; -1 for any other
     // kind (the tabs stay as they are).
     static int transportTab(std::string_view kind);

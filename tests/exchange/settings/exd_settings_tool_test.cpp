@@ -131,6 +131,7 @@ TEST(SettingsRules, KeyFoldersOwnersAndDrives) {
     keys.add(k);
     EXPECT_EQ(R::alias(keys, "1234567890"), "Банк (Шифр)");
     EXPECT_EQ(R::alias(keys, "0000"), " ()");
+    EXPECT_EQ(R::maskIdentity("ТЕСТ-БАНК 9999 (Подпись) 9999"), "БАНК 0000 (Подпись) 9999");
 }
 
 } // namespace

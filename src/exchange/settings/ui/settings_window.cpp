@@ -779,6 +779,16 @@ void SettingsWindow::build() {
     };
     key(QKeySequence(Qt::Key_F3), [] { notHere(); });
     key(QKeySequence(Qt::CTRL | Qt::Key_T), [] { notHere(); });
+    key(QKeySequence(Qt::CTRL | Qt::Key_D), [this] {
+        for (const char* k : {"szVerbaSign", "szVerbaCode", "szVerbaSignFNS", "szVerbaSignFTS"})
+            if (QLabel* l = aliasOf(k))
+                l->setText(qs(ExdSettingsRules::maskIdentity(fromQs(l->text()))));
+    });
+    // Closing ends the Verba-OW crypto and signing work the window's tests may have started.
+    connect(this, &QDialog::finished, this, [this] {
+        if (def_.PCEXD->PCWBOTHO)
+            def_.PCEXD->PCWBOTHO->mCryptoSignDone();
+    });
     key(QKeySequence(Qt::CTRL | Qt::Key_H), [this] {
         storeAll();
         for (auto& [k, en] : entries_)
