@@ -157,6 +157,27 @@ TEST_F(JournalIo, ExcelListHasASheetPerList) {
     EXPECT_EQ(r.out, "EXDList:4 EXDStep:4 EXDSent:4 EXDGF:4 EXDKVT:6\n");
 }
 
+TEST_F(JournalIo, GenericAndQuotedExports) {
+    ZN_EXDGF g;
+    g.lType = 3;
+    g.szFN = "A\tB.arj";
+    ASSERT_NE(exd->addWithNewId(jfGF, &g), 0);
+    ui.on("", "Записей: 1", BtnOk);
+    ASSERT_EQ(io().mExportFile2Txt(jfGF), 0);
+    std::string text = readFile(fs::toPosix(exd->mJournalPath(jfGF) + ".txt"));
+    // Every name and value followed by a tab, and one more for the empty name after the last.
+    EXPECT_EQ(text, "ID\tlType\tlYear\tlMonth\tszFN\tszDummy\t\t\r\n"
+                    "1\t3\t0\t0\tA\\x09B.arj\t\t\t\r\n");
+
+    ZN_EXDList f;
+    f.szName = "Форма \"1\"";
+    ASSERT_NE(exd->addWithNewId(jfList, &f), 0);
+    ui.on("", "TPS2TXT", BtnOk, 1);
+    ASSERT_EQ(io().mTps2Txt(), 0);
+    std::string quoted = readFile(dir / "a" / "TPS2TXT" / "px_EXDList.txt");
+    EXPECT_NE(quoted.find("\"1\",\"\",\"Форма \"\"1\"\"\","), std::string::npos) << quoted;
+}
+
 TEST_F(JournalIo, ShortLinesAreSkippedAndCounted) {
     writeFile(dir / "a" / "imp" / "Exp_ZN_EXDGF.txt", "7\t3\t2024\t1\tA.arj\t\r\n"
                                                       "8\t3\t2024\r\n"
