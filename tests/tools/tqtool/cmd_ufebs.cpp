@@ -1,0 +1,146 @@
+// UFEBS messages (output in UTF-8):
+//   ufebs-parse FILE                     every message of the file: type, EDNo, EDDate,
+//                                        EDAuthor, then path=value lines in table order; then
+//                                        the parser's and the readers' error lines
+//   ufebs-write FILE OUT [--level N]     read, then written again (a PacketEPD as a packet)
+//   ufebs-types                          the registered types and their filled slots
+#include "tool.h"
+
+#include "common/xml.h"
+#include "platform/codepage.h"
+#include "platform/fs.h"
+#include "ufebs/core/ed_engine.h"
+#include "ufebs/core/ufebs.h"
+#include "ufebs/payments/ed1xx.h"
+#include "ufebs/payments/packet_epd.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+void registerAll() {
+    tq::registerUfebsPayments();
+}
+
+// The messages of a parsed file: every element whose name is a registered type that can be
+// read, outermost first (a packet's items, a single message).
+struct Parsed {
+    tq::tqXML q;
+    std::vector<tq::EdAny> items;
+    std::size_t packetPos = 0; // the PacketEPD root, when the file is a packet
+    int failures = 0;
+};
+
+bool parseFile(tq::cUFEBC& u, const std::string& file, Parsed& p) {
+    if (!tq::fs::exists(file)) {
+        std::fprintf(stderr, "cannot read %s\n", file.c_str());
+        return false;
+    }
+    u.mInit();
+    u.SZCURRFILE = file;
+    if (u.PCXML->mXML_NextFile(p.q, file) < 0)
+        ++p.failures;
+    for (std::size_t pos = 1; pos <= p.q.records(); ++pos) {
+        if (p.q.kind(pos) != tq::XmlKind::Element)
+            continue;
+        const std::string_view name = p.q.name(pos);
+        if (name == "PacketEPD" && !p.packetPos) {
+            p.packetPos = pos;
+            continue;
+        }
+        tq::EdAny a = tq::edRegistry().make(name);
+        if (!a || !a.type->read)
+            continue;
+        if (tq::edRegistry().read(u, a, p.q, pos, 1) != 0) {
+            ++p.failures;
+            continue;
+        }
+        p.items.push_back(a);
+    }
+    return true;
+}
+
+int ufebsParse(const tqtool::Args& a) {
+    if (a.size() != 1)
+        return tqtool::usageError("ufebs-parse");
+    registerAll();
+    tq::cUFEBC u;
+    Parsed p;
+    if (!parseFile(u, a[0], p))
+        return 1;
+    std::string out;
+    for (const tq::EdAny& item : p.items) {
+        const tq::EdType& t = *item.type;
+        out += "== " + t.name + "\n";
+        out += "EDNo=" + std::to_string(tq::edNo(t, item.rec.get())) + "\n";
+        out += "EDDate=" + tq::edDateText(tq::edDate(t, item.rec.get())) + "\n";
+        out += "EDAuthor=" + std::string(tq::edAuthor(t, item.rec.get())) + "\n";
+        tq::edView(*t.table, item.rec.get(), out);
+    }
+    out += "-- errors\n";
+    for (const auto& e : *u.PCXML->PQXMLERROR)
+        out += std::string(e.DESC.view()) + "\n";
+    for (const auto& e : *u.PQXMLERROR)
+        out += std::string(e.SZDESC.view()) + "\n";
+    tqtool::writeOut(tq::cp1251ToUtf8(out));
+    return p.items.empty() || p.failures ? 1 : 0;
+}
+
+int ufebsWrite(const tqtool::Args& a) {
+    std::string in, outFile;
+    int level = 0;
+    for (std::size_t k = 0; k < a.size(); ++k) {
+        if (a[k] == "--level" && k + 1 < a.size())
+            level = std::atoi(a[++k].c_str());
+        else if (in.empty())
+            in = a[k];
+        else if (outFile.empty())
+            outFile = a[k];
+        else
+            return tqtool::usageError("ufebs-write");
+    }
+    if (in.empty() || outFile.empty())
+        return tqtool::usageError("ufebs-write");
+    registerAll();
+    tq::cUFEBC u;
+    Parsed p;
+    if (!parseFile(u, in, p) || p.items.empty() || p.failures) {
+        std::fprintf(stderr, "ufebs-write: no message read from %s\n", in.c_str());
+        return 1;
+    }
+    if (p.packetPos) {
+        tq::gPacket head;
+        tq::edReadAttrs(u, tq::tPacketEPDHeader(), &head, p.q, p.packetPos);
+        tq::cEDPacket packet;
+        packet.mInit(&u);
+        return packet.mPacketEPD_2_XML(outFile, head, p.items) == 1 ? 0 : 1;
+    }
+    std::string text;
+    for (const tq::EdAny& item : p.items) {
+        std::string one;
+        if (tq::edRegistry().write(u, item, one, level) != 0) {
+            std::fprintf(stderr, "ufebs-write: %s cannot be written\n", item.type->name.c_str());
+            return 1;
+        }
+        text += one;
+    }
+    return tq::fs::writeAtomic(outFile, text) ? 0 : 1;
+}
+
+int ufebsTypes(const tqtool::Args& a) {
+    if (!a.empty())
+        return tqtool::usageError("ufebs-types");
+    registerAll();
+    std::string out;
+    for (const auto& t : tq::edRegistry().types())
+        out += t->name + "\t" + std::to_string(t->number) + "\t" + t->slots() + "\n";
+    tqtool::writeOut(tq::cp1251ToUtf8(out));
+    return 0;
+}
+
+tqtool::Register r1{"ufebs-parse", "ufebs-parse FILE", ufebsParse};
+tqtool::Register r2{"ufebs-write", "ufebs-write FILE OUT [--level N]", ufebsWrite};
+tqtool::Register r3{"ufebs-types", "ufebs-types", ufebsTypes};
+
+} // namespace
