@@ -13,6 +13,8 @@
 #include "platform/fs.h"
 #include "platform/ui/platform_windows.h"
 #include "shell/ui/frame.h"
+#include "ufebs/core/ui/ufebs_core_windows.h"
+#include "ufebs/payments/ed1xx.h"
 
 #include <QApplication>
 
@@ -28,12 +30,15 @@ int main(int argc, char** argv) {
     tq::setupCryptoWindows();
     tq::setupNetWindows();
     tq::setupExchangeCoreWindows();
+    tq::setupUfebsCoreWindows();
     // The exchange object makes its cryptography objects through this hook.
     tq::registerExdCrypto();
     // ... and its extension ODBC connection through this one.
     tq::registerExdOdbc(tq::gEXD);
     tq::registerExdZip(tq::gEXD);
     tq::registerExdArjWriter(tq::gEXD);
+    // The ED types of the payment family join the UFEBS type registry.
+    tq::registerUfebsPayments();
 
     std::vector<std::string> args;
     for (int i = 1; i < argc; ++i)

@@ -1,5 +1,7 @@
 #include "ufebs/core/ed_registry.h"
 
+#include "ufebs/core/ed_view.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -30,7 +32,7 @@ EdRegistry& edRegistry() {
     return r;
 }
 
-std::string EdType::slots() const {
+std::string EdType::slotNames() const {
     std::string s;
     auto put = [&](bool has, const char* name) {
         if (!has)
@@ -130,9 +132,8 @@ int EdRegistry::view(cUFEBC& u, const EdAny& a, int mode) const {
         return UFEBS_NOT_AVAILABLE;
     if (a.type->view)
         return a.type->view(u, a.rec.get(), mode);
-    if (generic_)
-        return generic_(u, a.rec.get(), mode);
-    return UFEBS_NOT_AVAILABLE;
+    // Until its own window is registered a type is shown by the generic view.
+    return edGenericView(u, *a.type, a.rec.get(), mode);
 }
 
 int EdRegistry::viewByRef(cUFEBC& u, std::string_view type, std::string_view author, int32_t date,
@@ -152,7 +153,7 @@ int EdRegistry::print(cUFEBC& u, const EdAny& a) const {
 std::string EdRegistry::defaultFileName(cUFEBC& u, const EdAny& a) const {
     if (!a || !a.type->defaultFileName)
         return {};
-    return a.type->defaultFileName(u, a.rec.get());
+    return a.type->defaultFileName(u, *a.type, a.rec.get());
 }
 
 int32_t edNo(const EdType& t, const void* rec) {

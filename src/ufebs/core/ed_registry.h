@@ -3,13 +3,14 @@
 // A type registers its record's table and the slots it has filled: read, write, load into the
 // day list, release, default file name, view (modes 0-3), view by reference and print. A slot
 // not filled yet answers UFEBS_NOT_AVAILABLE, never success. The view slot of a type without a
-// window of its own falls back to the generic view that the UI library binds.
+// window of its own falls back to the generic view (ed_view.h).
 //
 // Types are listed in a stable order (by number, then name), which is the order of the day's
 // per-type lists, of clearing the day and of the per-type counts.
 #pragma once
 
 #include "ufebs/core/ed_table.h"
+#include "ufebs/core/ed_view.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -49,7 +50,7 @@ struct EdType {
     using WriteFn = std::function<int(cUFEBC&, const void* rec, std::string& out, int level)>;
     using LoadFn = std::function<int(cUFEBC&, const void* rec, int32_t fileId, int flag)>;
     using ReleaseFn = std::function<int(void* rec)>;
-    using NameFn = std::function<std::string(cUFEBC&, const void* rec)>;
+    using NameFn = std::function<std::string(cUFEBC&, const EdType&, const void* rec)>;
     using ViewFn = std::function<int(cUFEBC&, void* rec, int mode)>;
     using ByRefFn = std::function<int(cUFEBC&, std::string_view author, int32_t date, int32_t no)>;
     using PrintFn = std::function<int(cUFEBC&, const void* rec)>;
@@ -72,7 +73,7 @@ struct EdType {
     long offEDNo = -1, offEDDate = -1, offEDAuthor = -1, offFileId = -1;
 
     // The filled slots as text ("read write view"), for listings.
-    std::string slots() const;
+    std::string slotNames() const;
 };
 
 struct EdAny {
@@ -91,8 +92,6 @@ public:
     const std::vector<std::unique_ptr<EdType>>& types() const { return types_; }
     // A view window for a type, bound by a UI library (replaces the generic view for it).
     bool bindView(std::string_view name, EdType::ViewFn view);
-    // The generic view, used by every type without its own window.
-    void bindGenericView(EdType::ViewFn view) { generic_ = std::move(view); }
 
     // ---- Slot calls: UFEBS_NOT_AVAILABLE when the slot is empty -----------------------------
     EdAny make(std::string_view name) const;
@@ -109,7 +108,6 @@ public:
 
 private:
     std::vector<std::unique_ptr<EdType>> types_;
-    EdType::ViewFn generic_;
 };
 
 // The one registry of the program.
@@ -160,6 +158,7 @@ template <class T> EdType edTypeOf(std::string name, int number, const EdTable& 
     t.makeDayList = [](const EdType& ty) -> std::unique_ptr<EdDayList> {
         return std::make_unique<EdDayListOf<T>>(ty);
     };
+    t.defaultFileName = &edDefaultFileName;
     return t;
 }
 

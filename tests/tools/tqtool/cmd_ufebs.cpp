@@ -134,7 +134,7 @@ int ufebsTypes(const tqtool::Args& a) {
     registerAll();
     std::string out;
     for (const auto& t : tq::edRegistry().types())
-        out += t->name + "\t" + std::to_string(t->number) + "\t" + t->slots() + "\n";
+        out += t->name + "\t" + std::to_string(t->number) + "\t" + t->slotNames() + "\n";
     tqtool::writeOut(tq::cp1251ToUtf8(out));
     return 0;
 }
