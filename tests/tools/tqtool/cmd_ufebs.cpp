@@ -9,6 +9,7 @@
 #include "common/xml.h"
 #include "platform/codepage.h"
 #include "platform/fs.h"
+#include "platform/text_trim.h"
 #include "ufebs/core/ed_engine.h"
 #include "ufebs/core/ufebs.h"
 #include "ufebs/payments/ed1xx.h"
@@ -142,5 +143,73 @@ int ufebsTypes(const tqtool::Args& a) {
 tqtool::Register r1{"ufebs-parse", "ufebs-parse FILE", ufebsParse};
 tqtool::Register r2{"ufebs-write", "ufebs-write FILE OUT [--level N]", ufebsWrite};
 tqtool::Register r3{"ufebs-types", "ufebs-types", ufebsTypes};
+
+} // namespace
+
+namespace {
+
+// ufebs-mask MASK yyyy-mm-dd RR|--any: the mask with its date and session placeholders filled.
+int ufebsMask(const tqtool::Args& a) {
+    if (a.size() != 3)
+        return tqtool::usageError("ufebs-mask");
+    const int32_t date = tq::edParseDate(a[1]);
+    if (!date) {
+        std::fprintf(stderr, "ufebs-mask: not a date: %s\n", a[1].c_str());
+        return 1;
+    }
+    tq::cUFEBC u;
+    std::string out;
+    const std::string mask = tq::utf8ToCp1251(a[0]);
+    if (a[2] == "--any")
+        u.mMaskPathAnyRace(mask, date, out);
+    else
+        u.mMaskPath(mask, a[2], date, out);
+    tqtool::writeOut(tq::cp1251ToUtf8(out) + "\n");
+    return 0;
+}
+
+// ufebs-acckey BIC ACC: the account with its control key put right, then 0 (the key was
+// right) or 1 (it was not).
+int ufebsAcckey(const tqtool::Args& a) {
+    if (a.size() != 2)
+        return tqtool::usageError("ufebs-acckey");
+    tq::cUFEBC u;
+    std::string out;
+    const int rc = u.mCalcAccKey(a[1], a[0], out);
+    tqtool::writeOut(out + "\t" + std::to_string(rc) + "\n");
+    return 0;
+}
+
+// ufebs-bankdir DBF [BIC]: the bank directory loaded from the file, one "BIC TAB name" line a
+// bank in BIC order; with a BIC, only that bank's name as the readers show it.
+int ufebsBankdir(const tqtool::Args& a) {
+    if (a.empty() || a.size() > 2)
+        return tqtool::usageError("ufebs-bankdir");
+    if (!tq::fs::exists(a[0])) {
+        std::fprintf(stderr, "ufebs-bankdir: cannot read %s\n", a[0].c_str());
+        return 1;
+    }
+    tq::cUFEBC u;
+    u.mInit();
+    u.SZBANKRF = a[0];
+    if (u.mLoadBankRF(1) != 0 || u.PQBANKRF->empty()) {
+        std::fprintf(stderr, "ufebs-bankdir: no bank read from %s\n", a[0].c_str());
+        return 1;
+    }
+    std::string out;
+    if (a.size() == 2) {
+        u.mGetBankNameByBIC(a[1], out);
+        out += "\n";
+    } else {
+        for (const tq::tqBankRF& b : *u.PQBANKRF)
+            out += b.SZBIC.str() + "\t" + std::string(tq::trimRight(b.SZNAME.view())) + "\n";
+    }
+    tqtool::writeOut(tq::cp1251ToUtf8(out));
+    return 0;
+}
+
+tqtool::Register r4{"ufebs-mask", "ufebs-mask MASK yyyy-mm-dd RR|--any", ufebsMask};
+tqtool::Register r5{"ufebs-acckey", "ufebs-acckey BIC ACC", ufebsAcckey};
+tqtool::Register r6{"ufebs-bankdir", "ufebs-bankdir DBF [BIC]", ufebsBankdir};
 
 } // namespace
