@@ -213,3 +213,83 @@ tqtool::Register r5{"ufebs-acckey", "ufebs-acckey BIC ACC", ufebsAcckey};
 tqtool::Register r6{"ufebs-bankdir", "ufebs-bankdir DBF [BIC]", ufebsBankdir};
 
 } // namespace
+
+namespace {
+
+// ufebs-ini INI [--test] [--write]: the UFEBS settings read from the file (test circuit with
+// --test), one "key=value" line each, then written back with --write.
+int ufebsIni(const tqtool::Args& a) {
+    std::string file;
+    bool test = false, write = false;
+    for (const std::string& s : a) {
+        if (s == "--test")
+            test = true;
+        else if (s == "--write")
+            write = true;
+        else if (file.empty())
+            file = s;
+        else
+            return tqtool::usageError("ufebs-ini");
+    }
+    if (file.empty())
+        return tqtool::usageError("ufebs-ini");
+    tq::cUFEBC u;
+    u.INIFILE = tq::utf8ToCp1251(file);
+    u.FSVK_TEST = test ? 1 : 0;
+    u.mReadWriteINI(0);
+    const std::pair<const char*, std::string> rows[] = {
+        {"fCopyXML2ABS", std::to_string(u.FCOPY2ABS)},
+        {"fCopyXML2ABS_Test", std::to_string(u.FCOPY2ABS_TEST)},
+        {"MaskMathXML2ABS", u.SZPATHCOPY2ABS.str()},
+        {"MaskMathXML2DBO", u.SZPATHCOPY2DBO.str()},
+        {"MaskMathXML2ABS_Test", u.SZPATHCOPY2ABS_TEST.str()},
+        {"MaskFileRNP", u.SZMASKFILERNP.str()},
+        {"MaskFileBESP", u.SZMASKFILEBESP.str()},
+        {"MaskFileED", u.SZMASKFILEED.str()},
+        {"AstraSVKCode", u.SZASTRASVKCODE.str()},
+        {"szAstraSVKCode_Test", u.SZASTRASVKCODE_TEST.str()},
+        {"szAstraSVKCode_SPFS_Test", u.SZASTRASVKCODE_SPFS_TEST.str()},
+        {"szAstraSVKCode_Prom", u.SZASTRASVKCODE_PROM.str()},
+        {"szAstraSVKCode_SPFS_Prom", u.SZASTRASVKCODE_SPFS_PROM.str()},
+        {"MaskFileRNP_Test", u.SZMASKFILERNP_TEST.str()},
+        {"MaskFileBESP_Test", u.SZMASKFILEBESP_TEST.str()},
+        {"MaskFileED_Test", u.SZMASKFILEED_TEST.str()},
+        {"PathMask", u.SZPATHMASK.str()},
+        {"PathMask_Test", u.SZPATHMASK_SVK_TEST.str()},
+        {"BIC", u.SZBIC.str()},
+        {"CorrAcc", u.SZCORRACC.str()},
+        {"SWIFTBIC", u.SZSWIFTBIC.str()},
+        {"FileMask", u.SZFILEMASK.str()},
+        {"BnkSeek", u.SZBANKRF.str()},
+        {"PNU_Path", u.SZPNUPATH.str()},
+        {"fDOS", std::to_string(u.FDOS)},
+        {"CBR_App", u.SZCBR_APP.str()},
+        {"TRS_App", u.SZTRS_APP.str()},
+        {"szRunLoadInABSXML", u.SZRUNLOADINABSXML.str()},
+        {"szRunLoadInABSXML_Test", u.SZRUNLOADINABSXML_TEST.str()},
+        {"UARMConfig", u.SZUARMCONFIG.str()},
+        {"AstraKBRPath", u.SZASTRAKBRPATH.str()},
+        {"AstraSVKPath", u.SZASTRASVKPATH.str()},
+        {"AstraSVKPath_Test", u.SZASTRASVKPATH_TEST.str()},
+        {"AstraSVKPath_Prom", u.SZASTRASVKPATH_PROM.str()},
+        {"AstraKBR_CMD_R", u.SZASTRAKBR_CMD_R.str()},
+        {"SED_Dep_Num", u.SZSED_DEP_NUM.str()},
+        {"SED_Dep_Date", tq::edDateText(u.LSED_DEP_DATE)},
+        {"SED_Cr_Num", u.SZSED_CR_NUM.str()},
+        {"SED_Cr_Date", tq::edDateText(u.LSED_CR_DATE)},
+        {"AntiDropPath", u.SZANTIDROPPATH.str()},
+    };
+    std::string out;
+    for (const auto& [k, v] : rows)
+        out += std::string(k) + "=" + v + "\n";
+    tqtool::writeOut(tq::cp1251ToUtf8(out));
+    if (write && u.mReadWriteINI(1) != 0) {
+        std::fprintf(stderr, "ufebs-ini: cannot write %s\n", file.c_str());
+        return 1;
+    }
+    return 0;
+}
+
+tqtool::Register r7{"ufebs-ini", "ufebs-ini INI [--test] [--write]", ufebsIni};
+
+} // namespace
