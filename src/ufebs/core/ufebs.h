@@ -237,6 +237,9 @@ public:
     int mCalcTimeShift();
     int mShiftTime(int32_t& time);
     int mISOTime2Local(std::string_view iso, int32_t& date, int32_t& time);
+    // The core system's documents of a payment register through the installed hooks; 0 after
+    // a message when none are installed.
+    int mABS_GetReestrDocs(int32_t date, std::string_view number, void* docs);
 
     // ---- Fields ----------------------------------------------------------------------------
     uint8_t INITED = 0;
