@@ -75,10 +75,16 @@ void readValue(cUFEBC& u, const EdField& f, void* rec, const tqXML& q, std::size
     switch (f.kind) {
     case EdKind::Text:
     case EdKind::TextNum: {
-        std::string v(e.value());
-        if (!(f.flags & EDF_RAW))
-            v = cUFEBC::decodeEntities(v);
-        if (f.flags & EDF_CRLF)
+        const std::string_view raw = e.value();
+        const bool decode = !(f.flags & EDF_RAW) && raw.find('&') != std::string_view::npos;
+        const bool strip =
+            (f.flags & EDF_CRLF) && raw.find_first_of("\r\n") != std::string_view::npos;
+        if (!decode && !strip) {
+            setText(rec, f, raw); // most values: stored as they stand
+            break;
+        }
+        std::string v = decode ? cUFEBC::decodeEntities(raw) : std::string(raw);
+        if (strip)
             cUFEBC::mStripCRLF(v);
         setText(rec, f, v);
         break;
@@ -159,22 +165,39 @@ int32_t edParseTime(std::string_view s) {
     return clockFromHms(h, m, sec);
 }
 
+namespace {
+// Digits by hand: a packet writes three dates a message.
+void put2(char* p, int v) {
+    p[0] = static_cast<char>('0' + (v / 10) % 10);
+    p[1] = static_cast<char>('0' + v % 10);
+}
+} // namespace
+
 std::string edDateText(int32_t date) {
     if (date <= 0)
         return {};
     const Ymd d = ymdFromDate(date);
-    char b[16];
-    std::snprintf(b, sizeof b, "%04d-%02d-%02d", d.year, d.month, d.day);
-    return b;
+    char b[10];
+    put2(b, d.year / 100);
+    put2(b + 2, d.year % 100);
+    b[4] = '-';
+    put2(b + 5, d.month);
+    b[7] = '-';
+    put2(b + 8, d.day);
+    return std::string(b, 10);
 }
 
 std::string edTimeText(int32_t time) {
     if (time <= 0)
         return {};
     const Hms t = hmsFromClock(time);
-    char b[16];
-    std::snprintf(b, sizeof b, "%02d:%02d:%02d", t.hour, t.minute, t.second);
-    return b;
+    char b[8];
+    put2(b, t.hour);
+    b[2] = ':';
+    put2(b + 3, t.minute);
+    b[5] = ':';
+    put2(b + 6, t.second);
+    return std::string(b, 8);
 }
 
 int edRead(cUFEBC& u, const EdTable& t, void* rec, tqXML& q, std::size_t& pos, int32_t fileId) {
@@ -213,7 +236,7 @@ int edRead(cUFEBC& u, const EdTable& t, void* rec, tqXML& q, std::size_t& pos, i
         }
         bool hit = false;
         for (const EdField& f : t.fields) {
-            if ((f.flags & EDF_NOREAD) || nm != f.xml)
+            if ((f.flags & EDF_NOREAD) || !edNameIs(f, nm))
                 continue;
             hit = true;
             if (f.kind == EdKind::Block) {
@@ -256,7 +279,7 @@ void edReadAttrs(cUFEBC& u, const EdTable& t, void* rec, const tqXML& q, std::si
         if (q.level(p) != L + 1 || q.kind(p) != XmlKind::Attribute)
             continue;
         for (const EdField& f : t.fields)
-            if (f.form == EdForm::Attr && !(f.flags & EDF_NOREAD) && q.name(p) == f.xml)
+            if (f.form == EdForm::Attr && !(f.flags & EDF_NOREAD) && edNameIs(f, q.name(p)))
                 readValue(u, f, rec, q, p);
     }
 }
@@ -374,12 +397,11 @@ void edWriteBlock(cUFEBC& u, const EdTable& t, const void* rec, std::string& buf
     edWriteElement(u, t, rec, buf, level, name);
 }
 
-void edWriteMessage(cUFEBC& u, const EdTable& t, void* rec, std::string& buf, int level,
-                    std::size_t xmlnsOffset, std::size_t xmlnsCap, const char* name) {
+void edWriteMessage(cUFEBC& u, const EdTable& t, const void* rec, std::string& buf, int level,
+                    const char* name) {
     const std::string_view n = name ? name : t.name;
-    // Every message goes out in the one namespace, whatever the record was read with.
-    copyCut(at(rec, xmlnsOffset), xmlnsCap, "urn:cbr-ru:ed:v2.0");
-    u.mED_Begin(buf, level, at(rec, xmlnsOffset), xmlnsCap, n);
+    cstring<31> ns("urn:cbr-ru:ed:v2.0");
+    u.mED_Begin(buf, level, ns.data(), ns.capacity, n);
     edWriteAttrs(u, t, rec, buf);
     u.mED_TagClose(buf);
     edWriteChildren(u, t, rec, buf, level);

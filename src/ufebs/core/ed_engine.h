@@ -30,10 +30,11 @@ void edWriteElement(cUFEBC& u, const EdTable& t, const void* rec, std::string& b
 // The same, unless the table's omit rule says the block is left out.
 void edWriteBlock(cUFEBC& u, const EdTable& t, const void* rec, std::string& buf, int level,
                   const char* name = nullptr);
-// Writes a whole message: its start tag with xmlns (stored into the record's namespace
-// member first), attributes, children, end tag; at level 0 the XML declaration in front.
-void edWriteMessage(cUFEBC& u, const EdTable& t, void* rec, std::string& buf, int level,
-                    std::size_t xmlnsOffset, std::size_t xmlnsCap, const char* name = nullptr);
+// Writes a whole message in our namespace (whatever the record was read with): its start tag,
+// attributes, children, end tag; at level 0 the XML declaration in front. The buffer is
+// replaced.
+void edWriteMessage(cUFEBC& u, const EdTable& t, const void* rec, std::string& buf, int level,
+                    const char* name = nullptr);
 // Attributes only, then the child elements (for writers that build the start tag themselves).
 void edWriteAttrs(cUFEBC& u, const EdTable& t, const void* rec, std::string& buf);
 void edWriteChildren(cUFEBC& u, const EdTable& t, const void* rec, std::string& buf, int level);

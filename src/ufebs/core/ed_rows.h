@@ -57,6 +57,7 @@ inline EdRow edRow(const char* xml, const char* label, EdKind kind, std::size_t 
                    std::size_t cap) {
     EdRow r;
     r.xml = xml;
+    r.xmlLen = static_cast<uint8_t>(std::char_traits<char>::length(xml));
     r.label = label;
     r.kind = kind;
     r.offset = offset;

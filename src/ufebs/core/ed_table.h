@@ -59,6 +59,7 @@ struct EdListOps {
 
 struct EdField {
     const char* xml = "";   // attribute or element name
+    uint8_t xmlLen = 0;     // its length: names are compared for every entry read
     const char* label = ""; // the member's name, for the generic view
     EdKind kind = EdKind::Text;
     EdForm form = EdForm::Attr;
@@ -94,6 +95,12 @@ struct EdTable {
     // Run after the whole element was read.
     void (*afterAll)(cUFEBC& u, void* rec) = nullptr;
 };
+
+// True when an entry's name is the row's name.
+inline bool edNameIs(const EdField& f, std::string_view name) {
+    return name.size() == f.xmlLen &&
+           std::char_traits<char>::compare(name.data(), f.xml, f.xmlLen) == 0;
+}
 
 // Values of a text member as stored.
 inline std::string_view edText(const void* rec, const EdField& f) {

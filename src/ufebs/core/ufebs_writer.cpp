@@ -22,11 +22,14 @@ bool empty(std::string_view v) {
 }
 
 // Every listed character is escaped as it stands: a value holding "&lt;" comes back as
-// "&lt;", never as "<".
-std::string escape(std::string_view v, bool attr) {
-    std::string out;
-    out.reserve(v.size() + 16);
-    for (char c : v) {
+// "&lt;", never as "<". Appends to `out`.
+void escapeInto(std::string& out, std::string_view v, bool attr) {
+    std::size_t clean = 0;
+    while (clean < v.size() && v[clean] != '&' && v[clean] != '<' && v[clean] != '>' &&
+           v[clean] != '"')
+        ++clean;
+    out.append(v.data(), clean);
+    for (char c : v.substr(clean)) {
         switch (c) {
         case '&':
             out += "&amp;";
@@ -50,6 +53,12 @@ std::string escape(std::string_view v, bool attr) {
             out += c;
         }
     }
+}
+
+std::string escape(std::string_view v, bool attr) {
+    std::string out;
+    out.reserve(v.size() + 16);
+    escapeInto(out, v, attr);
     return out;
 }
 
@@ -58,6 +67,15 @@ void attr(std::string& buf, std::string_view name, std::string_view value) {
     buf += name;
     buf += "=\"";
     buf += value;
+    buf += '"';
+}
+
+// An attribute whose value is escaped straight into the buffer.
+void attrEscaped(std::string& buf, std::string_view name, std::string_view value) {
+    buf += ' ';
+    buf += name;
+    buf += "=\"";
+    escapeInto(buf, value, true);
     buf += '"';
 }
 
@@ -91,7 +109,7 @@ int cUFEBC::mED_Attr_Str(std::string& buf, int force, std::string_view value,
                          std::string_view name) {
     if (!force && empty(value))
         return 0;
-    attr(buf, name, escapeAttr(value));
+    attrEscaped(buf, name, value);
     return 0;
 }
 
@@ -158,7 +176,7 @@ int cUFEBC::mED_Str(std::string& buf, int level, int force, std::string_view tex
     buf += '<';
     buf += name;
     buf += '>';
-    buf += escapeText(text);
+    escapeInto(buf, text, false);
     buf += "</";
     buf += name;
     buf += ">\r\n";

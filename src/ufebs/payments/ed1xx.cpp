@@ -46,8 +46,9 @@ int cED1__::mXML_gED111(gED111& r, tqXML& q, int32_t fileId, std::size_t& pos) {
     return edRead(owner(), tED111(), &r, q, pos, fileId);
 }
 
+// The record keeps the namespace it was written with.
 #define ED1_WRITE(T, table)                                                                        \
-    edWriteMessage(owner(), table, &r, buf, level, offsetof(T, XMLNS), sizeof(r.XMLNS))
+    (r.XMLNS = "urn:cbr-ru:ed:v2.0", edWriteMessage(owner(), table, &r, buf, level))
 
 int cED1__::mED101_2_XML(std::string& buf, int level, gED101& r) {
     ED1_WRITE(gED101, tED101());
@@ -99,9 +100,7 @@ template <class T> void add(const char* name, int number, const EdTable& table, 
     };
     if (writer)
         t.write = [&table](cUFEBC& u, const void* rec, std::string& out, int level) {
-            // The writer stores our namespace into the record: write from a copy.
-            T copy = *static_cast<const T*>(rec);
-            edWriteMessage(u, table, &copy, out, level, offsetof(T, XMLNS), sizeof(copy.XMLNS));
+            edWriteMessage(u, table, rec, out, level);
             return 0;
         };
     t.release = [](void* rec) {
