@@ -250,7 +250,7 @@ int edRead(cUFEBC& u, const EdTable& t, void* rec, tqXML& q, std::size_t& pos, i
                 EdAny& a = *reinterpret_cast<EdAny*>(at(rec, f.offset));
                 a = edRegistry().make(f.xml);
                 // A type nobody registered a reader for: its entries are reported below.
-                if (!a || edRegistry().read(u, a, q, pos, 0) == UFEBS_NOT_AVAILABLE) {
+                if (!a || edRegistry().read(u, a, q, pos, fileId) == UFEBS_NOT_AVAILABLE) {
                     a = EdAny{};
                     u.mXML_AddError(N, 1, nm);
                     continue;
@@ -268,6 +268,47 @@ int edRead(cUFEBC& u, const EdTable& t, void* rec, tqXML& q, std::size_t& pos, i
         }
         if (!hit)
             u.mXML_AddError(N, 1, nm);
+    }
+}
+
+const EdField* edFieldAt(const EdTable& t, const void* rec, std::string_view path,
+                         const void** base) {
+    const std::size_t slash = path.find('/');
+    const std::string_view head = path.substr(0, slash);
+    for (const EdField& f : t.fields) {
+        if (head != f.label)
+            continue;
+        if (slash == std::string_view::npos) {
+            *base = rec;
+            return &f;
+        }
+        if (f.kind == EdKind::Block)
+            return edFieldAt(*f.nested, at(rec, f.offset), path.substr(slash + 1), base);
+    }
+    return nullptr;
+}
+
+std::string edValueText(const EdTable& t, const void* rec, std::string_view path) {
+    const void* base = nullptr;
+    const EdField* f = edFieldAt(t, rec, path, &base);
+    if (!f)
+        return {};
+    switch (f->kind) {
+    case EdKind::Text:
+    case EdKind::TextNum:
+    case EdKind::Xmlns:
+        return std::string(edText(base, *f));
+    case EdKind::Whole:
+    case EdKind::Date:
+    case EdKind::Time:
+    case EdKind::TimeShift:
+        return std::to_string(i32(base, f->offset));
+    case EdKind::Byte:
+        return std::to_string(*reinterpret_cast<const uint8_t*>(at(base, f->offset)));
+    case EdKind::Amount:
+        return std::to_string(sum(base, f->offset).v);
+    default:
+        return {};
     }
 }
 

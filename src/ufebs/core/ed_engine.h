@@ -39,6 +39,11 @@ void edWriteMessage(cUFEBC& u, const EdTable& t, const void* rec, std::string& b
 void edWriteAttrs(cUFEBC& u, const EdTable& t, const void* rec, std::string& buf);
 void edWriteChildren(cUFEBC& u, const EdTable& t, const void* rec, std::string& buf, int level);
 
+// A value of a record by the member names of its table ("GPAYER/GBANK/BIC"): texts as they
+// stand, numbers, dates and times as their whole numbers, amounts in kopecks; "" when the
+// table has no such member.
+std::string edValueText(const EdTable& t, const void* rec, std::string_view path);
+
 // The normalised view: one "path=value" line per non-empty value, in table order.
 void edView(const EdTable& t, const void* rec, std::string& out, const std::string& prefix = {});
 

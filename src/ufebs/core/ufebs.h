@@ -48,9 +48,10 @@ TQ_RECORD(tqBankRF, TQ_FIELD(SZBIC).name("БИК"), TQ_FIELD(SZNAME).name("На�
           TQ_FIELD(SZNAMEN), TQ_FIELD(SZTNP), TQ_FIELD(SZNNP), TQ_FIELD(SZTELEF), TQ_FIELD(SZREGN),
           TQ_FIELD(SZRKC))
 
-// A row of the day instances (PQUFEBC).
+// A row of the day instances (PQUFEBC). The row owns its day's object, so the day instances
+// go with the master object at the end of the run.
 struct tqUfebcDay {
-    cUFEBC* PCUFEBC = nullptr;
+    std::shared_ptr<cUFEBC> PCUFEBC;
     int32_t LDATE = 0;
     int32_t ISTEST = 0;
     int32_t LSTATUS = 0;
@@ -204,6 +205,8 @@ public:
     int mXML_gED244AnswerInfo(gEDDefineAnswerInfo& g, tqXML& q, std::size_t& pos);
     int mXML_gEDCopyBrf(tqEDCopyBrf& r, int32_t fileId, tqXML& q, std::size_t& pos);
     int mXML_gPartialPayt(gPartialPayt& g, tqXML& q, std::size_t& pos);
+    int mXML_gEDCopy(tqEDCopy& r, int32_t fileId, tqXML& q, std::size_t& pos);
+    int mEDCopy_SetCommon(tqEDCopy& r);
 
     // ---- Masks, entities, account key, bank directory (9.106) --------------------------------
     int mMaskPath(std::string_view mask, std::string_view race, int32_t date, std::string& out);

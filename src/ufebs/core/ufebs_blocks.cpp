@@ -547,6 +547,39 @@ const EdTable& tED244AnswerInfo() {
     return t;
 }
 
+namespace {
+template <int N> void copyType(cUFEBC&, void* r) {
+    as<tqEDCopy>(r).ED_TYPE = std::to_string(N);
+}
+} // namespace
+
+const EdTable& tEDCopy() {
+    static const EdTable t = [] {
+        EdTable x = edTable<tqEDCopy>(
+            "EDCopy", {
+                          ED_ROW(tqEDCopy, CTRLCODE, "CtrlCode", Text).then([](cUFEBC& u, void* r) {
+                              std::string s;
+                              u.mGetErrorCodeText(as<tqEDCopy>(r).CTRLCODE.view(), s);
+                              as<tqEDCopy>(r).SZCTRLCODE = s;
+                          }),
+                          ED_ROW(tqEDCopy, SZBUFFER, "ED101", Any).then(&copyType<101>),
+                          ED_ROW(tqEDCopy, SZBUFFER, "ED102", Any).then(&copyType<102>),
+                          ED_ROW(tqEDCopy, SZBUFFER, "ED103", Any).then(&copyType<103>),
+                          ED_ROW(tqEDCopy, SZBUFFER, "ED104", Any).then(&copyType<104>),
+                          ED_ROW(tqEDCopy, SZBUFFER, "ED105", Any).then(&copyType<105>),
+                          ED_ROW(tqEDCopy, SZBUFFER, "ED107", Any).then(&copyType<107>),
+                          ED_ROW(tqEDCopy, SZBUFFER, "ED108", Any).then(&copyType<108>),
+                          ED_ROW(tqEDCopy, SZBUFFER, "ED109", Any).then(&copyType<109>),
+                          ED_ROW(tqEDCopy, SZBUFFER, "ED110", Any).then(&copyType<110>),
+                          ED_ROW(tqEDCopy, SZBUFFER, "ED111", Any).then(&copyType<111>),
+                          ED_ROW(tqEDCopy, SZCTRLCODE, "", Text).noRead().noWrite(),
+                      });
+        x.fileIdOffset = offsetof(tqEDCopy, GFILEPOS) + offsetof(gFilePos, ID);
+        return x;
+    }();
+    return t;
+}
+
 const EdTable& tEDCopyBrf() {
     static const EdTable t = [] {
         EdTable x = edTable<tqEDCopyBrf>(

@@ -5,6 +5,7 @@
 
 #include "platform/decimal.h"
 #include "platform/fixed_text.h"
+#include "ufebs/core/ed_registry.h"
 #include "ufebs/core/ed_table.h"
 
 #include <cstdint>
@@ -231,6 +232,36 @@ struct gEDDefineAnswerInfo {
     cstring<141> ADDRESS;
     gAccDocAddInfo GACCDOCADDINFO;
 };
+// One payment copy of a statement (PQEDCOPY): the copy itself in its type's record.
+struct tqEDCopy {
+    cstring<12> ED_TYPE;
+    int32_t EDNO = 0;
+    int32_t EDDATE = 0;
+    cstring<11> EDAUTHOR;
+    cstring<6> CTRLCODE;
+    cstring<255> SZCTRLCODE;
+    cstring<11> ACCDOCNO;
+    int32_t ACCDOCDATE = 0;
+    edsum SUM;
+    cstring<31> PAYEEPERSONALACC;
+    cstring<161> PAYEENAME;
+    cstring<161> PAYERNAME;
+    cstring<211> PURPOSE;
+    gFilePos GFILEPOS;
+    EdAny SZBUFFER;
+    cstring<31> PAYERBANKBIC;
+    cstring<31> PAYERBANKCORRESPACC;
+    cstring<161> PAYERBANKNAME;
+    cstring<31> PAYERPERSONALACC;
+    cstring<31> PAYEEBANKBIC;
+    cstring<31> PAYEEBANKCORRESPACC;
+    cstring<161> PAYEEBANKNAME;
+    uint8_t PRIORITY = 0;
+    int32_t FSKIP = 0;
+    int32_t FADD2COMING = 0;
+    int32_t ABSTRACTDATE = 0;
+};
+
 struct tqEDCopyBrf {
     cstring<5> CTRLCODE;
     cstring<255> SZCTRLCODE;
@@ -296,6 +327,7 @@ const EdTable& tFieldQueryMask();
 const EdTable& tED243RequestInfo();
 const EdTable& tED244AnswerInfo();
 const EdTable& tEDCopyBrf();
+const EdTable& tEDCopy();
 const EdTable& tPacketEPDHeader(); // the PacketEPD start tag's attributes
 
 } // namespace tq

@@ -4,6 +4,8 @@
 #include "ufebs/core/ed_rows.h"
 #include "ufebs/core/ufebs.h"
 
+#include <cstdlib>
+
 namespace tq {
 
 int cUFEBC::mXML_gAccDoc(gAccDoc& g, tqXML& q, std::size_t& pos) {
@@ -174,6 +176,75 @@ int cUFEBC::mXML_gEDCopyBrf(tqEDCopyBrf& r, int32_t fileId, tqXML& q, std::size_
 }
 int cUFEBC::mXML_gPartialPayt(gPartialPayt& g, tqXML& q, std::size_t& pos) {
     return edRead(*this, tPartialPayt(), &g, q, pos);
+}
+
+int cUFEBC::mXML_gEDCopy(tqEDCopy& r, int32_t fileId, tqXML& q, std::size_t& pos) {
+    return edRead(*this, tEDCopy(), &r, q, pos, fileId);
+}
+
+int cUFEBC::mEDCopy_SetCommon(tqEDCopy& r) {
+    const std::string_view type = r.ED_TYPE.view();
+    const bool common = type == "101" || type == "103" || type == "104" || type == "105";
+    const bool known = common || type == "110" || type == "102" || type == "107" || type == "111";
+    if (!known || !r.SZBUFFER || !r.SZBUFFER.type->table)
+        return 0;
+    const EdTable& t = *r.SZBUFFER.type->table;
+    const void* m = r.SZBUFFER.rec.get();
+    auto text = [&](std::string_view path) { return edValueText(t, m, path); };
+    auto whole = [&](std::string_view path) { return edParseWhole(text(path)); };
+    const EdType& ty = *r.SZBUFFER.type;
+    static const gFilePos kNoPos;
+    const gFilePos& fp =
+        ty.offFileId >= 0
+            ? *reinterpret_cast<const gFilePos*>(static_cast<const char*>(m) + ty.offFileId)
+            : kNoPos;
+    r.EDNO = whole("EDNO");
+    r.EDDATE = whole("EDDATE");
+    r.EDAUTHOR = text("EDAUTHOR");
+    r.SUM.v = std::strtoll(text("SUM").c_str(), nullptr, 10);
+    if (type == "111") {
+        r.ACCDOCNO = text("GINITIALACCDOC/ACCDOCNO");
+        r.ACCDOCDATE = whole("GINITIALACCDOC/ACCDOCDATE");
+        r.PAYERPERSONALACC = text("GMEMOORDERPAYER/ACC");
+        r.PAYERNAME = text("GMEMOORDERPAYER/ACCNAME");
+        r.PAYEEPERSONALACC = text("GMEMOORDERPAYEE/ACC");
+        r.PAYEENAME = text("GMEMOORDERPAYEE/ACCNAME");
+        r.PAYERBANKBIC = text("GMEMOORDERPAYER/BIC");
+        r.PAYERBANKNAME = text("GMEMOORDERPAYER/SZBANK");
+        r.PAYEEBANKBIC = text("GMEMOORDERPAYEE/BIC");
+        r.PAYEEBANKNAME = text("GMEMOORDERPAYEE/SZBANK");
+        r.GFILEPOS.ID = fp.ID;
+        return 0;
+    }
+    r.ACCDOCNO = text("GACCDOC/ACCDOCNO");
+    r.ACCDOCDATE = whole("GACCDOC/ACCDOCDATE");
+    if (type == "107") {
+        r.PAYERBANKBIC = text("GINSTRUCTINGAGENT/BIC");
+        r.PAYERBANKCORRESPACC = text("GINSTRUCTINGAGENT/CORRESPACC");
+        r.PAYEEBANKBIC = text("GINSTRUCTEDAGENT/BIC");
+        r.PAYEEBANKCORRESPACC = text("GINSTRUCTEDAGENT/CORRESPACC");
+        r.PRIORITY = static_cast<uint8_t>(edParseWhole(text("PRIORITY")));
+        r.PURPOSE = text("SNDR2RECVRINFO");
+        // The whole file position of the message.
+        r.GFILEPOS = fp;
+        return 0;
+    }
+    r.PAYERPERSONALACC = text("GPAYER/PERSONALACC");
+    r.PAYERNAME = text("GPAYER/NAME");
+    r.PAYEEPERSONALACC = text("GPAYEE/PERSONALACC");
+    r.PAYEENAME = text("GPAYEE/NAME");
+    r.PAYERBANKBIC = text("GPAYER/GBANK/BIC");
+    r.PAYERBANKCORRESPACC = text("GPAYER/GBANK/CORRESPACC");
+    r.PAYERBANKNAME = text("GPAYER/GBANK/SZNAME");
+    r.PAYEEBANKBIC = text("GPAYEE/GBANK/BIC");
+    r.PAYEEBANKCORRESPACC = text("GPAYEE/GBANK/CORRESPACC");
+    r.PAYEEBANKNAME = text("GPAYEE/GBANK/SZNAME");
+    if (type != "102")
+        r.PRIORITY = static_cast<uint8_t>(whole("PRIORITY"));
+    if (common)
+        r.PURPOSE = text("PURPOSE");
+    r.GFILEPOS.ID = fp.ID;
+    return 0;
 }
 
 } // namespace tq

@@ -252,3 +252,50 @@ TEST_F(Payments, RegistrySlots) {
 
 } // namespace
 } // namespace tq
+
+namespace tq {
+namespace {
+
+TEST_F(Payments, StatementCopiesOfPayments) {
+    cUFEBC u;
+    cXML x;
+    x.mInit();
+    struct Case {
+        const char* xml;
+        const char* type;
+        const char* view; // summary fields
+    } const cases[] = {
+        {"<EDCopy CtrlCode=\"0101\"><ED101 EDNo=\"5\" EDDate=\"2024-03-15\" EDAuthor=\"1\" "
+         "Priority=\"3\" Sum=\"250\"><AccDoc AccDocNo=\"7\"/><Payer PersonalAcc=\"A1\">"
+         "<Name>P &amp; Q</Name><Bank BIC=\"B1\" CorrespAcc=\"C1\"/></Payer>"
+         "<Purpose>Цель</Purpose></ED101></EDCopy>",
+         "101", "5|1|250|7|A1|P & Q|B1|C1|3|Цель"},
+        {"<EDCopy><ED107 EDNo=\"6\" Priority=\"5\"><InstructingAgent BIC=\"B2\" "
+         "CorrespAcc=\"C2\"/><Sndr2RecvrInfo>инфо</Sndr2RecvrInfo></ED107></EDCopy>",
+         "107", "6||0||||B2|C2|5|инфо"},
+        {"<EDCopy><ED108 EDNo=\"8\"/></EDCopy>", "108", "0||0||||||0|"},
+        {"<EDCopy><ED106 EDNo=\"9\" Sum=\"1\"/></EDCopy>", "", "0||0||||||0|"},
+    };
+    for (const Case& c : cases) {
+        tqXML q;
+        x.mBuff2XML(q, "r", c.xml, "t.xml");
+        tqEDCopy r;
+        std::size_t pos = 3;
+        u.mXML_ClearLog();
+        ASSERT_EQ(u.mXML_gEDCopy(r, 4, q, pos), 0) << c.xml;
+        EXPECT_EQ(r.ED_TYPE.view(), c.type) << c.xml;
+        EXPECT_EQ(r.GFILEPOS.ID, 4);
+        u.mEDCopy_SetCommon(r);
+        const std::string got = std::to_string(r.EDNO) + "|" + r.EDAUTHOR.str() + "|" +
+                                std::to_string(r.SUM.v) + "|" + r.ACCDOCNO.str() + "|" +
+                                r.PAYERPERSONALACC.str() + "|" + r.PAYERNAME.str() + "|" +
+                                r.PAYERBANKBIC.str() + "|" + r.PAYERBANKCORRESPACC.str() + "|" +
+                                std::to_string(r.PRIORITY) + "|" + r.PURPOSE.str();
+        EXPECT_EQ(got, c.view) << c.xml;
+    }
+    // The unknown payment element and each of its attributes are reported.
+    EXPECT_EQ(u.PQXMLERROR->records(), 3u);
+}
+
+} // namespace
+} // namespace tq
