@@ -299,3 +299,25 @@ TEST_F(Payments, StatementCopiesOfPayments) {
 
 } // namespace
 } // namespace tq
+
+namespace tq {
+namespace {
+
+TEST_F(Payments, ReadOnlyTypesAndDamagedFiles) {
+    test::TempDir dir;
+    for (const char* name : {"ED110", "ED111"}) {
+        const std::string in = kData + name + ".xml";
+        const std::string view = parsed(in);
+        EXPECT_NE(view.find(std::string("== ") + name), std::string::npos);
+        EXPECT_EQ(view.substr(view.find("-- errors")), "-- errors\n") << view;
+        // The Parts give these types no writer: the tool fails instead of writing something.
+        EXPECT_NE(test::tqtool({"ufebs-write", in, (dir / "x.xml").string()}).exitCode, 0);
+    }
+    const auto bad = dir / "bad.xml";
+    test::writeFile(bad, "not xml at all");
+    EXPECT_NE(test::tqtool({"ufebs-parse", bad.string()}).exitCode, 0);
+    EXPECT_NE(test::tqtool({"ufebs-parse", (dir / "none.xml").string()}).exitCode, 0);
+}
+
+} // namespace
+} // namespace tq
