@@ -4,6 +4,7 @@
 #include "crypto/ui/crypto_windows.h"
 #include "exchange/core/exd.h"
 #include "exchange/core/ui/exchange_core_windows.h"
+#include "exchange/engine/exd_engine_impl.h"
 #include "formats/exd_arj_writer.h"
 #include "formats/exd_odbc_ext.h"
 #include "formats/exd_zip.h"
@@ -34,6 +35,8 @@ int main(int argc, char** argv) {
     tq::registerExdOdbc(tq::gEXD);
     tq::registerExdZip(tq::gEXD);
     tq::registerExdArjWriter(tq::gEXD);
+    // The processing engine: form runs and their services.
+    tq::registerExchangeEngine(tq::gEXD);
 
     std::vector<std::string> args;
     for (int i = 1; i < argc; ++i)
