@@ -119,6 +119,18 @@ TEST_F(FormRun, AFailingTransportTakesBackTheOutgoingFile) {
     EXPECT_NE(traceText(trace).find("Программа завершена, код 3"), std::string::npos);
 }
 
+TEST_F(FormRun, ACarrierWithAnotherSigningKeyIsRefused) {
+    int32_t id = defaultForm();
+    exd->SZVERBASIGN = "0002ABCDEF01"; // the carrier in the bank's folder holds 0001ABCDEF01
+    ui.on("mInitKey_Sign", "loc:pszSign <> p_szSign|0002ABCDEF01|0001ABCDEF01", BtnOk, 1);
+    ui.on("mRunSteps", "~self.mSetSign_Path", BtnOk, 1);
+    Queue<tqRunMsg> trace;
+    EXPECT_EQ(FormRunner::mRunFormAuto(*exd, id, date, &trace), 1) << shown(trace);
+    EXPECT_TRUE(outgoing().empty());
+    EXPECT_EQ(exd->FVDCURR, 0);
+    EXPECT_EQ(exd->mFind_EXDSent("0409101", 12345, "20240305101010", "20240301", "1234"), 0);
+}
+
 TEST_F(FormRun, AFileNameReachesTheTransportAsOneArgumentAndRunsNothing) {
     const std::string weird = "a\"b;touch pwned;'c $(touch pwned2).txt";
     sfs::create_directories(dir / "in");
@@ -285,6 +297,53 @@ TEST_F(ToolRun, RunsAFormAndPrintsItsTrace) {
     EXPECT_NE(r.err.find(cp1251ToUtf8("НЕ найден")), std::string::npos) << r.err;
     EXPECT_NE(test::tqtool({"run-form", "--ini", ini, "--form", "99", "--auto"}).exitCode, 0);
     EXPECT_NE(test::tqtool({"run-form", "--ini", ini, "--form", std::to_string(good)}).exitCode, 0);
+}
+
+} // namespace
+} // namespace tq
+
+namespace tq {
+namespace {
+
+namespace sfs = std::filesystem;
+using BlockSteps = test::EngineFixture;
+
+// A block zipped, written through a mapped drive letter, shown, released; the letter is gone
+// when the run ends, and the zip file opens with unzip.
+TEST_F(BlockSteps, ZipDriveShowAndRelease) {
+    sfs::create_directories(dir / "mapped");
+    test::writeFile(dir / "r.txt", "содержимое отчета");
+    std::string zipSlots = "inner.txt";
+    zipSlots.resize(64, ' ');
+    zipSlots += "packed.zip";
+    int32_t id = addForm(0, "X", "41",
+                         {step(1, fs::fromPosix((dir / "r.txt").string()), "blk"),
+                          step(25, "", "blk", zipSlots), step(12, "Q:", "~path~\\mapped"),
+                          step(4, "Q:\\z.zip", "blk", "0"), step(21, "", "blk"), step(6, "blk"),
+                          step(13, "Q:"), step(35, "")});
+    Queue<tqRunMsg> trace;
+    ASSERT_EQ(FormRunner::mRunFormAuto(*exd, id, 0, &trace), 0) << shown(trace);
+    sfs::path zip = dir / "mapped" / "z.zip";
+    ASSERT_TRUE(sfs::exists(zip)) << shown(trace);
+    auto r = test::run({"/usr/bin/unzip", "-p", zip.string(), "inner.txt"});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out, "содержимое отчета");
+    std::string t = traceText(trace);
+    EXPECT_NE(t.find("Создан виртуальный диск \"Q:\""), std::string::npos) << shown(trace);
+    EXPECT_NE(t.find("Удален виртуальный диск \"Q:\""), std::string::npos);
+    EXPECT_NE(t.find("Блок памяти c именем \"blk\" освобожден."), std::string::npos);
+    std::string targets;
+    ASSERT_TRUE(bool(fs::queryDrive("Q:", targets)));
+    EXPECT_EQ(targets.find("mapped"), std::string::npos) << targets;
+
+    // A drive mapped and never removed by the form is removed when the run ends, also when a
+    // step fails.
+    int32_t left = addForm(0, "X", "42", {step(12, "R:", "~path~\\mapped"), step(6, "none")});
+    ui.on("mRunSteps", "НЕ найден!", BtnOk, 1);
+    trace.free();
+    EXPECT_EQ(FormRunner::mRunFormAuto(*exd, left, 0, &trace), 1);
+    ASSERT_TRUE(bool(fs::queryDrive("R:", targets)));
+    EXPECT_EQ(targets.find("mapped"), std::string::npos) << targets;
 }
 
 } // namespace

@@ -159,6 +159,12 @@ int cExdKeys::mInitKey_Sign(std::string_view folder, std::string_view drive, std
     std::string read;
     if (exd_.PCCRYPTO->mInitKey_Sign(folder, drive, read, keyId) != 1)
         return 0;
+    // The carrier must hold the key the settings name: nothing is signed with another one.
+    if (!keyId.empty() && read != keyId) {
+        exd_.mWriteLog("Ключ на носителе " + read + " не совпадает с заданным " + keyId, 2);
+        exd_.PCCRYPTO->mDeleteVirtualDisk();
+        return 0;
+    }
     keyId = read;
     return 1;
 }

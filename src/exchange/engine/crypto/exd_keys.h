@@ -52,6 +52,8 @@ public:
     int mSetSign(int kind, std::string& keyId, std::string& name);
     // 1 when the encryption keys of the kind are ready; own and recipient get the identifiers.
     int mSetCrypt_Short(int kind, std::string& own, std::string& recipient, std::string& errorText);
+    // Mounts the folder on the letter and loads the signing key keyId; a carrier that holds
+    // another key is refused (0, the mapping removed).
     int mInitKey_Sign(std::string_view folder, std::string_view drive, std::string& name,
                       std::string& keyId);
     int mInitKey_SignDefDisk(std::string_view folder, std::string& name, std::string& keyId);

@@ -201,10 +201,11 @@ cExdFormRun::State cExdFormRun::mRunSteps() {
         case End::Next:
             continue;
         case End::Pause:
-            state_ = State::Paused;
-            return state_;
         case End::Return:
-            state_ = State::Returned;
+            state_ = State::Paused;
+            nextEnabled = true;
+            if (FormRunWindows* w = formRunWindows())
+                w->setNext(*this, true);
             return state_;
         case End::Fail:
             failed_ = true;

@@ -45,10 +45,11 @@ struct tqTransfer {
 
 class cExdFormRun {
 public:
-    // How a step ends.
+    // How a step ends. Return (the step found nothing to do and leaves the window to the
+    // operator) is a pause: "Дальше" stays usable, so a run never stands without a way on.
     enum class End { Next, Pause, Return, Finish, Fail };
     // Where the run stands after a call.
-    enum class State { Ready, Paused, Returned, Ended };
+    enum class State { Ready, Paused, Ended };
 
     cExdFormRun(cEXD& exd, int32_t formId, int32_t date);
     ~cExdFormRun();
@@ -180,8 +181,11 @@ private:
     bool CheckAlreadySentBySum();
     void TakeTransferKeys();
     void AddSentRecord();
+    bool sentRequired() const;
     void Save_Sent_szStr();
     void RememberLoadedFile(std::string_view path);
+    void LoadElectronicCopy();
+    void AddTransferDocument(std::string_view line);
 
     // Transfer tab
     void Transfer_Refresh();

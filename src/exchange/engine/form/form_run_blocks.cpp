@@ -193,6 +193,10 @@ cExdFormRun::End cExdFormRun::kWrite() {
     }
     AddTrace("Блок памяти " + name + "(" + size + ") записан в файл: " + target);
     AddSentRecord();
+    // A report that the journal could not record is not left for the transport: receipts
+    // could never be bound to it.
+    if (sentRequired() && ID_Sent == 0 && !QZN_EXDSENT.OKUD.empty())
+        return End::Fail;
     return End::Next;
 }
 

@@ -123,6 +123,8 @@ bool cExdFormRun::CheckTransferFile(std::string_view text) {
     DTMF.clear();
     ctrlSum = 0;
     const bool keys = form.lType == 1 || form.lType == 8 || form.lType == 11;
+    if (form.lType == 11)
+        LoadElectronicCopy();
     std::vector<std::string> ls = lines(text, form.lDOS != 0);
     int state = 0; // 0 outside, 1 in the report, 2 in a form
     std::string formName;
@@ -148,6 +150,18 @@ bool cExdFormRun::CheckTransferFile(std::string_view text) {
             state = 1;
             continue;
         }
+        if (form.lType == 11) {
+            static const char* const named[] = {"KGK_OP", "KZL_OP", "KHK_OP", "KBM_OP",
+                                                "KCL_OP", "KVM_OP", "KWM_OP"};
+            bool attached = formName.find("_OP") != std::string::npos &&
+                            formName.find("_OP1") == std::string::npos;
+            for (const char* n : named)
+                attached |= formName == n;
+            if (attached) {
+                AddTransferDocument(l);
+                continue;
+            }
+        }
         if (keys && startsWith(formName, "EXD_") && l.size() >= 10) {
             std::string k = l.substr(1, 4);
             std::string v = l.substr(8, l.size() - 9);
@@ -171,6 +185,118 @@ bool cExdFormRun::CheckTransferFile(std::string_view text) {
             break;
         }
     return CheckReportKeys();
+}
+
+void cExdFormRun::LoadElectronicCopy() {
+    QLIST_ARJ.free();
+    tqRunFile t;
+    t.STR = "Отчет";
+    t.LEVEL = 1;
+    t.LTYPE = 1;
+    t.SZNAME = exd.mGetIniValue("fLowRegisterTRNFile", "1") == "1" ? "transfer" : "TRANSFER";
+    t.SZFN = "transfer.arj";
+    t.SZDESC = "Транспортный файл";
+    t.STYLE1 = 1;
+    QLIST_ARJ.add(t);
+    const std::string docs = exd.SZSAVEPATH.str() + "Documents\\";
+    auto loaded = [&](tqRunFile& e, const char* missing) {
+        fs::Info info;
+        if (fs::stat(e.SZFN.view(), info) && !(info.attrib & fs::AttrDirectory) &&
+            fs::readAll(e.SZFN.view(), e.data)) {
+            e.LSIZE = e.LPSIZE = int32_t(e.data.size());
+            e.LDATE = info.date;
+            e.LTIME = info.time;
+            e.STYLE1 = 1;
+            return true;
+        }
+        e.STYLE1 = 3;
+        e.SZDESC = missing;
+        return false;
+    };
+    tqRunFile copy;
+    copy.STR = "Электр.отчет";
+    copy.LEVEL = 2;
+    copy.LTYPE = 2;
+    copy.SZNAME = exd.SZFNSAVE;
+    copy.SZFN = docs + exd.SZFNSAVE.str();
+    if (loaded(copy, "Файл не найден! (4)"))
+        copy.SZDESC = "Файл электронной копии";
+    QLIST_ARJ.add(copy);
+    tqRunFile h;
+    h.STR = "Заголовок";
+    h.LEVEL = 2;
+    h.LTYPE = 3;
+    h.SZNAME = "Заголовок.xml";
+    h.SZFN = docs + "Заголовок.xml";
+    if (loaded(h, "Файл не найден! (5)")) {
+        // The header's comment, else its kind; its bank number and report date are compared
+        // with the settings and the run (the operator is told, the run goes on).
+        auto attr = [&](const char* name) {
+            std::string key = std::string(name) + "=\"";
+            std::size_t a = h.data.find(key);
+            if (a == std::string::npos)
+                return std::string();
+            a += key.size();
+            std::size_t b = h.data.find('"', a);
+            return b == std::string::npos ? std::string() : h.data.substr(a, b - a);
+        };
+        std::string desc = attr("Comment");
+        h.SZDESC = desc.empty() ? attr("Код") : desc;
+        std::string regn = attr("РегНомер");
+        if (!regn.empty()) {
+            while (regn.size() < 4)
+                regn = "0" + regn;
+            if (regn != exd.SZBANKREGN.view())
+                message("", "Несовпадение рег.номера банка. В Установках: " + exd.SZBANKREGN.str() +
+                                "|В файле " + h.SZFN.str() + ": " + regn);
+        }
+        std::string date = attr("ОтчетнаяДата");
+        Ymd d = ymdFromDate(DATE);
+        char run[16];
+        std::snprintf(run, sizeof run, "%04d-%02d-%02d", d.year, d.month, d.day);
+        if (!date.empty() && date != run)
+            message("", "Несовпадение даты отчета " + std::string(run) + " " + date);
+    }
+    QLIST_ARJ.add(h);
+    tqRunFile node;
+    node.STR = "Вложения";
+    node.LEVEL = 2;
+    node.LTYPE = 0;
+    QLIST_ARJ.add(node);
+}
+
+void cExdFormRun::AddTransferDocument(std::string_view line) {
+    if (line.size() < 2)
+        return;
+    std::vector<std::string> f = quotedFields(line.substr(1, line.size() - 2), 5);
+    f.resize(5);
+    tqRunFile a;
+    a.ID = std::atoi(f[0].c_str());
+    a.STR = f[0];
+    a.LEVEL = 3;
+    a.LTYPE = 4;
+    a.SZNAME = f[1];
+    a.SZEXT = f[2];
+    a.SZDESC = f[4];
+    a.SZFN = exd.SZSAVEPATH.str() + "Documents\\" + f[1];
+    fs::Info info;
+    // A name from the report stays inside the documents folder.
+    if (fs::isPlainName(f[1]) && fs::stat(a.SZFN.view(), info) &&
+        !(info.attrib & fs::AttrDirectory)) {
+        a.LDATE = info.date;
+        a.LTIME = info.time;
+        if (int64_t(info.size) == std::atoll(f[3].c_str()) && fs::readAll(a.SZFN.view(), a.data)) {
+            a.LSIZE = a.LPSIZE = int32_t(a.data.size());
+            a.STYLE1 = 1;
+        } else {
+            a.STYLE1 = 2;
+            a.SZDESC = "Размер не совпадает.";
+        }
+    } else {
+        a.STYLE1 = 3;
+        a.SZDESC = "Файл не найден! (6)";
+    }
+    QLIST_ARJ.add(a);
 }
 
 bool cExdFormRun::CheckSelectedFile() {

@@ -112,10 +112,14 @@ void cExdFormRun::TakeTransferKeys() {
     CheckReportKeys();
 }
 
+bool cExdFormRun::sentRequired() const {
+    const std::string_view p3 = step.szParam3.view();
+    return !p3.empty() && p3[0] >= '1' && p3[0] <= '9';
+}
+
 void cExdFormRun::AddSentRecord() {
     ID_Sent = 0;
-    const std::string p3 = step.szParam3.str();
-    if (p3.empty() || p3[0] < '1' || p3[0] > '9')
+    if (!sentRequired())
         return;
     if (QZN_EXDSENT.OKUD.empty()) {
         AddTrace("Ключи отчета не найдены - запись об отправке не создана");

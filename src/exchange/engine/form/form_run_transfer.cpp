@@ -455,8 +455,9 @@ cExdFormRun::End cExdFormRun::kArchiveList() {
         for (std::size_t i = logStart + 1; i <= exd.PQLOG->records(); ++i)
             AddTrace((*exd.PQLOG)[i].SZSTR.view());
     if (rc != 0) {
+        // The run does not go on to send without its archive.
         AddTrace("- Ошибка архивирование списка " + std::to_string(rc));
-        return End::Next;
+        return End::Fail;
     }
     AddTrace("+ Успешное архивирование списка");
     tqMemBlock b;

@@ -16,8 +16,6 @@ int FormRunner::mRunFormAuto(cEXD& exd, int32_t formId, int32_t date, Queue<tqRu
             cExdFormRun::State st = run.mRunSteps();
             while (st == cExdFormRun::State::Paused)
                 st = run.mRunSteps();
-            if (st == cExdFormRun::State::Returned)
-                run.mClose();
             rc = st == cExdFormRun::State::Ended && !run.failed() ? 0 : 1;
             run.mClose();
             if (trace)
