@@ -221,12 +221,13 @@ TEST_F(FormRun, DeleteStepRefusesEmptyRootAndOutsideFolders) {
 TEST_F(FormRun, TransferArchiveCarriesAWellFormedHeaderAndTheFiles) {
     exd->SZBANKNAME = "АО \"Банк & Партнёры <1>\"";
     const std::string kind = "ОПК КО";
-    sfs::path folder = dir / "transfer";
+    // The default folder template: one folder per kind and report date.
+    sfs::path folder = dir / cp1251ToUtf8(kind) / "20240305";
     sfs::create_directories(folder);
     test::writeFile(folder / "opk1.xml", "<a>1</a>");
     test::writeFile(folder / "opk2.txt", "второй файл");
     int32_t id = addForm(0, "T", "11",
-                         {step(29, "", kind, "~path~\\transfer\\"), step(28, "trn"),
+                         {step(29, "", kind), step(28, "trn"),
                           step(4, "~path~\\out\\transfer.arj", "trn", "1"), step(35, "")});
     Queue<tqRunMsg> trace;
     ASSERT_EQ(FormRunner::mRunFormAuto(*exd, id, dateFromYmd(2024, 3, 5), &trace), 0)

@@ -11,7 +11,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <mutex>
 
 namespace tq {
 
@@ -204,18 +203,17 @@ void cExdFormRun::Transfer_Refresh() {
     tOKUD.clear();
     tRNKO.clear();
     tDTMO.clear();
+    // ~TransferCode~ stands for the run's kind in this expansion only. It is put into the
+    // template here rather than through the exchange object's shared field, which another
+    // window's expansion could read at the same moment.
+    std::string mask = GTRANSFER.SZPATHMASK.str();
+    const std::string token = "~TRANSFERCODE~";
+    for (std::size_t at = upper1251(mask).find(token); at != std::string::npos;
+         at = upper1251(mask).find(token, at + GTRANSFER.CODE.size()))
+        mask.replace(at, token.size(), GTRANSFER.CODE.str());
     std::string path;
-    {
-        // ~TransferCode~ stands for the run's kind only in this expansion; the exchange object
-        // is shared, so the field is set and read under the expansion lock of this run.
-        static std::mutex m;
-        std::lock_guard lock(m);
-        exd.SZTRANSFER = GTRANSFER.CODE;
-        bool ok = expand(GTRANSFER.SZPATHMASK.view(), path);
-        exd.SZTRANSFER = "";
-        if (!ok)
-            path.clear();
-    }
+    if (!expand(mask, path))
+        path.clear();
     if (!path.empty() && path.back() != '\\')
         path += '\\';
     GTRANSFER.SZPATH = path;
