@@ -5,6 +5,7 @@
 #include "exchange/core/exd.h"
 #include "exchange/core/ui/exchange_core_windows.h"
 #include "exchange/engine/exd_engine_impl.h"
+#include "exchange/engine/ui/exchange_engine_windows.h"
 #include "formats/exd_arj_writer.h"
 #include "formats/exd_odbc_ext.h"
 #include "formats/exd_zip.h"
@@ -29,6 +30,7 @@ int main(int argc, char** argv) {
     tq::setupCryptoWindows();
     tq::setupNetWindows();
     tq::setupExchangeCoreWindows();
+    tq::setupExchangeEngineWindows();
     // The exchange object makes its cryptography objects through this hook.
     tq::registerExdCrypto();
     // ... and its extension ODBC connection through this one.

@@ -1,6 +1,7 @@
 #include "exchange/engine/exd_engine_impl.h"
 
 #include "exchange/core/exd.h"
+#include "exchange/engine/form/form_run.h"
 
 namespace tq {
 
@@ -64,6 +65,13 @@ int cExdEngine::mFill_qDefSteps(int32_t flag) {
         q.add(s);
     }
     return 0;
+}
+
+int cExdEngine::mFormRunWindow(int32_t formId) {
+    FormRunWindows* w = cExdFormRun::formRunWindows();
+    if (!PCEXD || !w)
+        return EXD_NOT_AVAILABLE;
+    return w->openFormWindow(*PCEXD, formId);
 }
 
 void registerExchangeEngine(cEXD& exd) {

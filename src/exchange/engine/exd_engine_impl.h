@@ -14,6 +14,8 @@ public:
     // Fills PQDEFSTEPS with the default steps of a new form: with a flag other than 0 the
     // queue is emptied first; a queue that holds rows is left as it is. Returns 0.
     int mFill_qDefSteps(int32_t flag) override;
+    // Through the form windows the program bound (setupExchangeEngineWindows).
+    int mFormRunWindow(int32_t formId) override;
 };
 
 // Has the exchange object make the engine in its initialisation.

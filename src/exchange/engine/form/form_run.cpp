@@ -29,6 +29,10 @@ std::map<int32_t, cExdFormRun::Handoff>& handoffs() {
 
 } // namespace
 
+int FormRunWindows::openFormWindow(cEXD&, int32_t) {
+    return EXD_NOT_AVAILABLE;
+}
+
 FormRunWindows* cExdFormRun::setFormRunWindows(FormRunWindows* w) {
     return gFormRunWindows.set(w);
 }
@@ -55,8 +59,12 @@ cExdFormRun::~cExdFormRun() {
 
 bool cExdFormRun::mOpen() {
     exd.mInit();
-    if (exd.mGet_EXDList_rec(form, form.ID) != 0)
+    const int32_t id = form.ID;
+    // The journal answers an empty record for a form it does not hold.
+    if (exd.mGet_EXDList_rec(form, id) != 0 || form.ID != id || id == 0) {
+        form.ID = id;
         return false;
+    }
     exd.mFill_qSteps(steps, form.ID, 1);
     steps.sortBy([](const ZN_EXDStep& a, const ZN_EXDStep& b) { return a.lSort < b.lSort; });
     INDEX = 0;

@@ -5,10 +5,12 @@
 
 #include "platform/report.h"
 
+#include <cstdint>
 #include <string_view>
 
 namespace tq {
 
+class cEXD;
 class cExdFormRun;
 
 class FormRunWindows {
@@ -26,6 +28,9 @@ public:
                        int copies, bool landscape) = 0;
     // The job is closed: the window closes.
     virtual void close(cExdFormRun& run) = 0;
+    // Opens the processing window of a form and returns its result when it closes (the
+    // exchange main window's run of the selected form); EXD_NOT_AVAILABLE without windows.
+    virtual int openFormWindow(cEXD& exd, int32_t formId);
 };
 
 } // namespace tq
