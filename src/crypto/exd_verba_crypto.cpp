@@ -270,11 +270,19 @@ int cExdVerbaCrypto::mDecryptMem(std::string& data, std::string& errorText) {
 }
 
 int cExdVerbaCrypto::mVerifyMem(std::string_view data, std::string& signer) {
+    if (!PCEXD) {
+        signer.clear();
+        return -1;
+    }
+    return mVerifyMemPath(data, PCEXD->mGetIniValue("szVerbaPath", ""), signer);
+}
+
+int cExdVerbaCrypto::mVerifyMemPath(std::string_view data, std::string_view folder,
+                                    std::string& signer) {
     signer.clear();
     tcWBotho* w = verba();
     if (!w || PCEXD->FWBOTHOERROR)
         return -1;
-    std::string folder = PCEXD->mGetIniValue("szVerbaPath", "");
     if (!folder.empty() && folder != w->SZBASEDIR.view()) {
         w->mSignDoneOnce();
         w->SZBASEDIR = folder;

@@ -24,6 +24,8 @@ public:
                         std::string_view recipients, std::string_view sender) override;
     int mDecryptMem(std::string& data, std::string& errorText) override;
     int mVerifyMem(std::string_view data, std::string& signer) override;
+    int mVerifyMemPath(std::string_view data, std::string_view folder,
+                       std::string& signer) override;
     int mDelSignMem(std::string& data) override;
     int mDeleteVirtualDisk() override;
     std::string mErrorText(int code) override;

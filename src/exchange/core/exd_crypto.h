@@ -46,6 +46,12 @@ public:
     virtual int mVerifyMem(std::string_view /*data*/, std::string& /*signer*/) {
         return EXD_NOT_AVAILABLE;
     }
+    // The same against the public keys of `folder` (each key kind keeps its own); mVerifyMem
+    // checks against the Bank of Russia folder of the settings.
+    virtual int mVerifyMemPath(std::string_view /*data*/, std::string_view /*folder*/,
+                               std::string& /*signer*/) {
+        return EXD_NOT_AVAILABLE;
+    }
     // Removes every signature from a signed block, leaving the data: 0, or an error code.
     virtual int mDelSignMem(std::string& /*data*/) { return EXD_NOT_AVAILABLE; }
     // Removes a mounted key virtual disk, when one is mounted.

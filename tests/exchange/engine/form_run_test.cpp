@@ -349,3 +349,40 @@ TEST_F(BlockSteps, ZipDriveShowAndRelease) {
 
 } // namespace
 } // namespace tq
+
+namespace tq {
+namespace {
+
+// A key kind checks signatures against the public keys of its own folder, not the Bank of
+// Russia's: a block signed by the bank verifies through the customs folder that holds the
+// bank's public key while the Bank of Russia folder holds none.
+TEST_F(FormRun, EachKindVerifiesAgainstItsOwnFolder) {
+    ExdCrypto* c = exd->PCCRYPTO;
+    std::string keyId;
+    ASSERT_EQ(c->mInitKey_Sign(keys("0001ABCDEF"), "K:", keyId, "0001ABCDEF01"), 1);
+    const std::string data = "подписанные данные";
+    std::string signedBlock = data;
+    ASSERT_EQ(c->mSignMemEx(signedBlock, "0001ABCDEF01"), 0);
+    c->mDeleteVirtualDisk();
+
+    sfs::create_directories(dir / "nokeys");
+    const std::string empty = fs::fromPosix((dir / "nokeys").string()) + "\\";
+    exd->SZBASEDIR = empty;
+    exd->mPutIniValue("szVerbaPath", empty);
+    exd->SZFTSPATH = keys("0002ABCDEF");
+    cExdKeys k(*exd);
+    std::string block = signedBlock, status, signText;
+    EXPECT_EQ(k.mCheckMEMSign(block, status, signText, 6), 0) << cp1251ToUtf8(status);
+    EXPECT_EQ(block, data) << "the signature is cut off";
+    EXPECT_NE(status.find("0001ABCDEF01"), std::string::npos) << cp1251ToUtf8(status);
+    block = signedBlock;
+    status.clear();
+    EXPECT_EQ(k.mCheckMEMSign(block, status, signText, 1), 1) << cp1251ToUtf8(status);
+    // The exchange object's own check stays on the Bank of Russia folder.
+    std::string signer;
+    EXPECT_NE(c->mVerifyMem(signedBlock, signer), 0);
+    EXPECT_EQ(c->mVerifyMemPath(signedBlock, keys("0002ABCDEF"), signer), 0);
+}
+
+} // namespace
+} // namespace tq

@@ -290,7 +290,8 @@ int cExdKeys::mCheckMEMSign(std::string& block, std::string& status, std::string
     const std::size_t trailer = block.size() - data.size();
     const int n = trailer > 11 ? int((trailer - 11) / 87) : 1;
     std::string signer;
-    int rc = exd_.PCCRYPTO->mVerifyMem(block, signer);
+    // Each kind checks against the public keys of its own folder.
+    int rc = exd_.PCCRYPTO->mVerifyMemPath(block, folder, signer);
     status += std::string("Статус: ") + (rc == 0 ? "0 - подпись верна" : "1 - подпись не верна") +
               ". Подписан: " + signer + ". ";
     mSeparateSign(block, n, signText);
