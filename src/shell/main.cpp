@@ -6,6 +6,8 @@
 #include "exchange/core/ui/exchange_core_windows.h"
 #include "exchange/engine/exd_engine_impl.h"
 #include "exchange/engine/ui/exchange_engine_windows.h"
+#include "exchange/settings/exd_settings_register.h"
+#include "exchange/settings/ui/exchange_settings_windows.h"
 #include "formats/exd_arj_writer.h"
 #include "formats/exd_odbc_ext.h"
 #include "formats/exd_zip.h"
@@ -31,6 +33,7 @@ int main(int argc, char** argv) {
     tq::setupNetWindows();
     tq::setupExchangeCoreWindows();
     tq::setupExchangeEngineWindows();
+    tq::setupExchangeSettingsWindows();
     // The exchange object makes its cryptography objects through this hook.
     tq::registerExdCrypto();
     // ... and its extension ODBC connection through this one.
@@ -39,6 +42,8 @@ int main(int argc, char** argv) {
     tq::registerExdArjWriter(tq::gEXD);
     // The processing engine: form runs and their services.
     tq::registerExchangeEngine(tq::gEXD);
+    // The settings handler and journal upkeep.
+    tq::registerExdSettings(tq::gEXD);
 
     std::vector<std::string> args;
     for (int i = 1; i < argc; ++i)

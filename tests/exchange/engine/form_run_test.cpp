@@ -370,6 +370,7 @@ TEST_F(FormRun, EachKindVerifiesAgainstItsOwnFolder) {
     exd->SZBASEDIR = empty;
     exd->mPutIniValue("szVerbaPath", empty);
     exd->SZFTSPATH = keys("0002ABCDEF");
+    exd->mPutIniValue("szFTSPath", keys("0002ABCDEF"));
     cExdKeys k(*exd);
     std::string block = signedBlock, status, signText;
     EXPECT_EQ(k.mCheckMEMSign(block, status, signText, 6), 0) << cp1251ToUtf8(status);
@@ -381,7 +382,7 @@ TEST_F(FormRun, EachKindVerifiesAgainstItsOwnFolder) {
     // The exchange object's own check stays on the Bank of Russia folder.
     std::string signer;
     EXPECT_NE(c->mVerifyMem(signedBlock, signer), 0);
-    EXPECT_EQ(c->mVerifyMemPath(signedBlock, keys("0002ABCDEF"), signer), 0);
+    EXPECT_EQ(c->mVerifyMem(signedBlock, signer, 6), 0);
 }
 
 } // namespace

@@ -291,7 +291,7 @@ int cExdKeys::mCheckMEMSign(std::string& block, std::string& status, std::string
     const int n = trailer > 11 ? int((trailer - 11) / 87) : 1;
     std::string signer;
     // Each kind checks against the public keys of its own folder.
-    int rc = exd_.PCCRYPTO->mVerifyMemPath(block, folder, signer);
+    int rc = exd_.PCCRYPTO->mVerifyMem(block, signer, kind);
     status += std::string("Статус: ") + (rc == 0 ? "0 - подпись верна" : "1 - подпись не верна") +
               ". Подписан: " + signer + ". ";
     mSeparateSign(block, n, signText);
