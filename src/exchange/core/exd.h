@@ -348,6 +348,10 @@ public:
     int mExpandTokens(char* text, std::size_t size, int32_t formRef, int32_t flags, int32_t date);
     std::string mExpandTokens(std::string_view text, int32_t formRef, int32_t flags, int32_t date,
                               std::size_t size = 255);
+    // The same; `unknown` gets the first token (in capitals) that no rule knows, which the
+    // text has lost. Paths and command lines are refused on it.
+    std::string mExpandTokensStrict(std::string_view text, int32_t formRef, int32_t flags,
+                                    int32_t date, std::string& unknown, std::size_t size = 255);
 
     // ---- Transport kinds and tools -----------------------------------------------------------
     struct TransportTab {
