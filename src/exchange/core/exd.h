@@ -15,8 +15,8 @@
 #include "exchange/core/exd_engine.h"
 #include "exchange/core/exd_lists.h"
 #include "exchange/core/exd_object.h"
-#include "exchange/core/exd_receipt_groups.h"
 #include "exchange/core/exd_odbc.h"
+#include "exchange/core/exd_receipt_groups.h"
 #include "exchange/core/exd_settings_handler.h"
 #include "exchange/core/exd_zip.h"
 #include "exchange/core/journal_records.h"
@@ -44,6 +44,7 @@ class cQUE;
 class cXML;
 class cCrypt32;
 class cDER;
+class cEXD_Signatura;
 class tcWBotho;
 class StatusWindow;
 
@@ -168,6 +169,14 @@ public:
     // (every service "not available") when nothing is registered.
     ExdCrypto* PCCRYPTO = nullptr;
     ExdEngine* PCENGINE = nullptr;
+    // The Signatura key-set profiles of the exchange half, made by mInitSignatura through the
+    // makers the cryptography library registers (null until then, and when none are).
+    cEXD_Signatura* PCEXD_SIGNATURA = nullptr;
+    static inline void (*pfSignaturaInit)(cEXD&) = nullptr;
+    static inline void (*pfSignaturaKill)(cEXD&) = nullptr;
+    // 0; the profiles object is made and initialised when missing (mKillSignatura releases it).
+    int mInitSignatura();
+    int mKillSignatura();
 
     // ---- Regulator handler objects (created by mInit; plain objects until registered) ------
     ExdObject* PCEXD_349P = nullptr;
@@ -624,8 +633,7 @@ public:
     int mParse_KVT_ARH(std::string_view text, tqKvtArh& g);
     int mParse_KVT_TU_ARH(std::string_view text, tqUvXml& g);
     // Receipts whose ID_Sent lies in lo..hi, texts cut to `textSize` characters.
-    int mFill_qKVT_BySentRange(int32_t lo, int32_t hi, std::size_t textSize,
-                               Queue<tqKvtText>& q);
+    int mFill_qKVT_BySentRange(int32_t lo, int32_t hi, std::size_t textSize, Queue<tqKvtText>& q);
     static int mUnescapeKVTText(std::string& text);
     static int mParseMarkedValues(std::string_view text, Queue<tqMarkedValue>& q);
     // ---- Receipt text rendering: one indented "name: value" line per entry ----------------
