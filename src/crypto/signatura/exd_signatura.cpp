@@ -468,7 +468,8 @@ int cEXD_Signatura::mTestRun(TestValues& v) {
     if (!mGetContext(v.ctx, v.pse, v.gdbm, v.flags))
         return 0;
     std::string sample = v.sample.substr(0, 1024);
-    std::vector<char> sig(1024, 0);
+    // Room for a GOST signature with its certificate (about 1,100 characters in Base64).
+    std::vector<char> sig(16384, 0);
     mSetSign64(v.ctx, sample.data(), static_cast<int32_t>(sample.size()), 1, sig.data(),
                sig.size());
     v.sign64 = sig.data();

@@ -412,6 +412,77 @@ std::string cSignatura::mOidDescr(std::string_view oid) {
     return {};
 }
 
+int cSignatura::viewLists(const QSPKI_CERTLIST& rec, Queue<QSPKI_EXTENSION>& ext,
+                          Queue<QSPKI_EKU>& eku, Queue<QSPKI_POLICY>& pol) {
+    ext.free();
+    eku.free();
+    pol.free();
+    if (!rec.DATA)
+        return 0;
+    static const char* hex = "0123456789ABCDEF";
+    for (const auto& e : rec.DATA->extensions) {
+        QSPKI_EXTENSION r;
+        r.SZOID = e.oid;
+        r.SZOID_DESCR = mOidDescr(e.oid);
+        r.TYPE = e.type;
+        r.CRITICAL = e.critical;
+        r.LEN = static_cast<int32_t>(e.data.size());
+        std::string h;
+        for (auto it = e.data.rbegin(); it != e.data.rend() && h.size() + 2 <= 2454; ++it) {
+            auto b = static_cast<unsigned char>(*it);
+            h += hex[b >> 4];
+            h += hex[b & 15];
+        }
+        r.SZDATA = h;
+        ext.add(r);
+    }
+    for (const auto& o : rec.DATA->extKeyUsages) {
+        QSPKI_EKU r;
+        r.SZOID = o;
+        r.SZOID_DESCR = mOidDescr(o);
+        eku.add(r);
+    }
+    for (const auto& p : rec.DATA->policies) {
+        QSPKI_POLICY r;
+        r.SZOID = p.oid;
+        r.SZOID_DESCR = mOidDescr(p.oid);
+        r.SZORG_NAME = p.orgName;
+        r.LNOT_NUM = p.noticeNum;
+        r.SZTEXT = p.text;
+        pol.add(r);
+    }
+    return 0;
+}
+
+std::string cSignatura::hashText(const QSPKI_CERTLIST& rec) {
+    if (!rec.DATA)
+        return {};
+    static const char* hex = "0123456789ABCDEF";
+    std::string h;
+    for (char c : rec.DATA->hash) {
+        auto b = static_cast<unsigned char>(c);
+        if (!h.empty())
+            h += ':';
+        h += hex[b >> 4];
+        h += hex[b & 15];
+    }
+    return h.substr(0, 512);
+}
+
+int cSignatura::fillDerTree(const QSPKI_CERTLIST& rec, Queue<QDER>& tree) {
+    tree.free();
+    if (!rec.DATA || rec.DATA->encoded.empty() || mInit() != 0 || !PCCRYPT32)
+        return 0;
+    DerReader& der = PCCRYPT32->der;
+    int32_t keep = der.FBMPSTRING;
+    der.FBMPSTRING = 1;
+    const std::string& b = rec.DATA->encoded;
+    der.mDER2Queue(tree, rec.GSUBJECTALTNAME.SZORGANIZATIONNAME.view(),
+                   reinterpret_cast<const uint8_t*>(b.data()), b.size());
+    der.FBMPSTRING = keep;
+    return 0;
+}
+
 std::string cSignatura::importTitle(int32_t kind) {
     return kind == spki::kImportUpdate ? "Обновление объектов" : "Импорт";
 }

@@ -8,6 +8,7 @@
 // before it is released; nothing in a record points into library memory.
 #pragma once
 
+#include "crypto/der/qder.h"
 #include "crypto/signatura/signatura_records.h"
 #include "crypto/signatura/signatura_windows.h"
 #include "platform/fixed_text.h"
@@ -57,6 +58,14 @@ public:
     int mEncryptFile(int32_t ctx);
     // The OID's name in the CryptoAPI binding's OID list (128 characters), empty when absent.
     std::string mOidDescr(std::string_view oid);
+
+    // The certificate view's lists of a record.
+    int viewLists(const QSPKI_CERTLIST& rec, Queue<QSPKI_EXTENSION>& ext, Queue<QSPKI_EKU>& eku,
+                  Queue<QSPKI_POLICY>& pol);
+    // The hash as "12:34:..." (512 characters at most).
+    static std::string hashText(const QSPKI_CERTLIST& rec);
+    // "Заполнить": the record's certificate as a DER tree (empty when it has none).
+    int fillDerTree(const QSPKI_CERTLIST& rec, Queue<QDER>& tree);
 
     // ---- What those windows run --------------------------------------------------------------
     // The import window's title for a kind.

@@ -120,4 +120,32 @@ TQ_RECORD(GSPKI_RDN, TQ_FIELD(SZCOMMONNAME), TQ_FIELD(SZEMAIL), TQ_FIELD(SZORGAN
           TQ_FIELD(SZORGANIZATIONUNIT), TQ_FIELD(SZCITY), TQ_FIELD(SZSTATE), TQ_FIELD(SZTITLE),
           TQ_FIELD(SZCOUNTRYCODE))
 
+// The certificate view's lists.
+struct QSPKI_EXTENSION {
+    cstring<64> SZOID;
+    cstring<128> SZOID_DESCR;
+    int32_t TYPE = 0;
+    int32_t CRITICAL = 0;
+    int32_t LEN = 0;
+    cstring<2455> SZDATA; // the data as hexadecimal pairs, last byte first
+};
+TQ_RECORD(QSPKI_EXTENSION, TQ_FIELD(SZOID), TQ_FIELD(SZOID_DESCR), TQ_FIELD(TYPE),
+          TQ_FIELD(CRITICAL), TQ_FIELD(LEN), TQ_FIELD(SZDATA))
+
+struct QSPKI_EKU {
+    cstring<64> SZOID;
+    cstring<128> SZOID_DESCR;
+};
+TQ_RECORD(QSPKI_EKU, TQ_FIELD(SZOID), TQ_FIELD(SZOID_DESCR))
+
+struct QSPKI_POLICY {
+    cstring<64> SZOID;
+    cstring<128> SZOID_DESCR;
+    cstring<255> SZORG_NAME;
+    int32_t LNOT_NUM = 0;
+    cstring<4096> SZTEXT;
+};
+TQ_RECORD(QSPKI_POLICY, TQ_FIELD(SZOID), TQ_FIELD(SZOID_DESCR), TQ_FIELD(SZORG_NAME),
+          TQ_FIELD(LNOT_NUM), TQ_FIELD(SZTEXT))
+
 } // namespace tq
