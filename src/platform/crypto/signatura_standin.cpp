@@ -1201,8 +1201,20 @@ int32_t unsupported() {
     return kErrNotSupported;
 }
 
-template <class F> std::pair<std::string, void*> entry(const char* name, F f) {
-    return {name, reinterpret_cast<void*>(f)};
+// Nothing thrown inside (memory running out) leaves the library: the call fails instead.
+template <auto F> struct Guard;
+template <class... A, int32_t (*F)(A...)> struct Guard<F> {
+    static int32_t call(A... a) {
+        try {
+            return F(a...);
+        } catch (...) {
+            return kErrTooLarge;
+        }
+    }
+};
+
+template <auto F> std::pair<std::string, void*> entry(const char* name) {
+    return {name, reinterpret_cast<void*>(&Guard<F>::call)};
 }
 
 } // namespace
@@ -1212,26 +1224,26 @@ void registerStandIn() {
     std::call_once(once, [] {
         gost::init();
         std::vector<std::pair<std::string, void*>> e = {
-            entry("VCERT_InitializeEx", initializeEx),
-            entry("VCERT_Uninitialize", uninitialize),
-            entry("VCERT_GetErrorText", getErrorText),
-            entry("VCERT_FindCert", findCert),
-            entry("VCERT_FreeFindResult", freeFindResult),
-            entry("VCERT_FreeCert", freeCert),
-            entry("VCERT_SignMem", signMem),
-            entry("VCERT_EncryptMem", encryptMem),
-            entry("VCERT_EncryptedInfoMem", encryptedInfoMem),
-            entry("VCERT_DecryptMem", decryptMem),
-            entry("VCERT_VerifyMem", verifyMem),
-            entry("VCERT_SignedInfoMem", signedInfoMem),
-            entry("VCERT_FreeVerifyResult", freeVerifyResult),
-            entry("VCERT_FreeSignedInfoResult", freeSignedInfoResult),
-            entry("VCERT_FreeEncryptedInfoResult", freeEncryptedInfoResult),
-            entry("VCERT_FreeMem", freeMem),
-            entry("VCERT_EncodeMem", encodeMem),
-            entry("VCERT_DecodeMem", decodeMem),
-            entry("VCERT_ImportFile", importFile),
-            entry("VCERT_ExportFile", exportFile)};
+            entry<initializeEx>("VCERT_InitializeEx"),
+            entry<uninitialize>("VCERT_Uninitialize"),
+            entry<getErrorText>("VCERT_GetErrorText"),
+            entry<findCert>("VCERT_FindCert"),
+            entry<freeFindResult>("VCERT_FreeFindResult"),
+            entry<freeCert>("VCERT_FreeCert"),
+            entry<signMem>("VCERT_SignMem"),
+            entry<encryptMem>("VCERT_EncryptMem"),
+            entry<encryptedInfoMem>("VCERT_EncryptedInfoMem"),
+            entry<decryptMem>("VCERT_DecryptMem"),
+            entry<verifyMem>("VCERT_VerifyMem"),
+            entry<signedInfoMem>("VCERT_SignedInfoMem"),
+            entry<freeVerifyResult>("VCERT_FreeVerifyResult"),
+            entry<freeSignedInfoResult>("VCERT_FreeSignedInfoResult"),
+            entry<freeEncryptedInfoResult>("VCERT_FreeEncryptedInfoResult"),
+            entry<freeMem>("VCERT_FreeMem"),
+            entry<encodeMem>("VCERT_EncodeMem"),
+            entry<decodeMem>("VCERT_DecodeMem"),
+            entry<importFile>("VCERT_ImportFile"),
+            entry<exportFile>("VCERT_ExportFile")};
         // Entries the binding requires but never calls: they report that they are not
         // available rather than pretend success.
         for (const char* name : {"VCERT_AddCRL",
