@@ -635,8 +635,11 @@ TEST_F(Signatura, ProfileFileRoundTripEscapedAndReadableByXmllint) {
                     "<?xml version=\"1.0\" encoding=\"Windows-1251\"?>\r\n<ProFileList "
                     "Version=\"1\"><ProFile><ID>7</ID><Name>Seven</Name><Flag>1</Flag>"
                     "<KeySet Type=\"EXD\"><PSE>p</PSE><FlagINIT>5</FlagINIT></KeySet></ProFile>"
-                    "<ProFile Name=\"none\"/></ProFileList>");
+                    "<Bogus/><ProFile Name=\"none\"/></ProFileList>");
+    ui.clear();
     exd.mLoadProfiles(true);
+    ASSERT_EQ(ui.boxes().size(), 1u) << ui.transcript();
+    EXPECT_EQ(ui.boxes()[0].text, "ProFileList|Bogus");
     ASSERT_EQ(exd.PQSPKI_PROFILES->records(), 1u);
     EXPECT_EQ((*exd.PQSPKI_PROFILES)[1].ID, 7);
     EXPECT_EQ((*exd.PQSPKI_PROFILES)[1].SZNAME.str(), "Seven");
