@@ -1,6 +1,7 @@
 #include "crypto/ui/crypto_windows.h"
 
 #include "crypto/cryptoapi/crypt32.h"
+#include "crypto/skzi/skzi_db.h"
 #include "crypto/ui/cert_view_window.h"
 #include "crypto/ui/der_viewer_window.h"
 #include "crypto/ui/exd_profile_window.h"
@@ -12,6 +13,7 @@
 #include "crypto/ui/signatura_export_window.h"
 #include "crypto/ui/signatura_import_window.h"
 #include "crypto/ui/signatura_keys_window.h"
+#include "crypto/ui/skzi_lists.h"
 #include "crypto/ui/verba_import_window.h"
 #include "crypto/ui/verba_keys_window.h"
 #include "crypto/ui/verba_load_slot_window.h"
@@ -115,6 +117,8 @@ void setupCryptoWindows() {
     cSignatura::setSignaturaWindows(&signaturaWindows);
     static QtExdSignaturaWindows exdSignaturaWindows;
     cEXD_Signatura::setExdSignaturaWindows(&exdSignaturaWindows);
+    static QtSkziWindows skziWindows;
+    cSKZI_DB::setSkziWindows(&skziWindows);
 }
 
 } // namespace tq
