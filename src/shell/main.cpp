@@ -15,6 +15,8 @@
 #include "platform/fs.h"
 #include "platform/ui/platform_windows.h"
 #include "shell/ui/frame.h"
+#include "ufebs/core/ui/ufebs_core_windows.h"
+#include "ufebs/payments/ed1xx.h"
 
 #include <QApplication>
 
@@ -31,6 +33,7 @@ int main(int argc, char** argv) {
     tq::setupNetWindows();
     tq::setupExchangeCoreWindows();
     tq::setupExchangeSettingsWindows();
+    tq::setupUfebsCoreWindows();
     // The exchange object makes its cryptography objects through this hook.
     tq::registerExdCrypto();
     // ... and its extension ODBC connection through this one.
@@ -39,6 +42,8 @@ int main(int argc, char** argv) {
     tq::registerExdArjWriter(tq::gEXD);
     // ... and its settings handler and journal upkeep through this one.
     tq::registerExdSettings(tq::gEXD);
+    // The ED types of the payment family join the UFEBS type registry.
+    tq::registerUfebsPayments();
 
     std::vector<std::string> args;
     for (int i = 1; i < argc; ++i)
