@@ -49,6 +49,7 @@ class cQUE;
 class cXML;
 class cCrypt32;
 class cDER;
+class cEXD_Signatura;
 class tcWBotho;
 class StatusWindow;
 
@@ -175,6 +176,14 @@ public:
     ExdEngine* PCENGINE = nullptr;
     // Financial-monitoring services (the 407-P request group, received-file lists).
     ExdFinmon* PCFINMON = nullptr;
+    // The Signatura key-set profiles of the exchange half, made by mInitSignatura through the
+    // makers the cryptography library registers (null until then, and when none are).
+    cEXD_Signatura* PCEXD_SIGNATURA = nullptr;
+    static inline void (*pfSignaturaInit)(cEXD&) = nullptr;
+    static inline void (*pfSignaturaKill)(cEXD&) = nullptr;
+    // 0; the profiles object is made and initialised when missing (mKillSignatura releases it).
+    int mInitSignatura();
+    int mKillSignatura();
 
     // ---- Regulator handler objects (created by mInit; plain objects until registered) ------
     ExdObject* PCEXD_349P = nullptr;
