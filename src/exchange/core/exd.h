@@ -52,6 +52,7 @@ class ExdSentWindows;
 struct ExdSentView;
 struct tqFnsRasp;
 struct tqFormFile;
+struct tqFiles;
 struct tqMailRequest;
 struct tqMailRequestKind;
 struct tqSecondReceiptEntry;
@@ -801,6 +802,12 @@ public:
     int mFormFiles_CopyReport(const tqFormFile& entry);
     // Everything of the form from row `from` down while the code stays; the next row.
     std::size_t mFormFiles_CopyForm(const Queue<tqFormFile>& q, std::size_t from);
+
+    // ---- Bank-control files ------------------------------------------------------------------
+    // The bank's VBK files of a folder (six name masks), sorted by name; stamp: now as
+    // yyyymmddhhmmss. Returns 1.
+    int mFindVBKFiles(std::string_view folder, int32_t subFolders, Queue<tqFiles>& files,
+                      std::string& stamp);
 
     // ---- Small services --------------------------------------------------------------------
     // 1 and the chosen sub-folder of base + mask, 0 when none was chosen or found.

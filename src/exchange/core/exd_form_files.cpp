@@ -4,7 +4,9 @@
 #include "exchange/core/exd_form_files.h"
 #include "exchange/core/exd.h"
 
+#include "common/files_queue.h"
 #include "common/misc.h"
+#include "common/tcio.h"
 #include "platform/clock.h"
 #include "platform/fs.h"
 #include "platform/ui_port.h"
@@ -103,6 +105,29 @@ int cEXD::mFormFiles_CopyReport(const tqFormFile& e) {
     }
     std::string fn = e.SZFN.str();
     return mFormFiles_CopyOne(e, fn, fn.substr(fn.find_last_of('\\') + 1));
+}
+
+int cEXD::mFindVBKFiles(std::string_view folder, int32_t subFolders, Queue<tqFiles>& files,
+                        std::string& stamp) {
+    files.free();
+    std::string b = mBankIdentity(BankIdentity::NumFil8);
+    const std::string tail = "_??????_??.a??";
+    std::string masks;
+    for (const char* p : {"KR", "KR_", "VBK", "ZVBK", "ZKR", "ZKR_"})
+        masks += (masks.empty() ? "" : "|") + std::string(p) + b + tail;
+    tcIO io;
+    io.mDir2Queue(files, folder, subFolders == 0, masks);
+    files.sortBy([](const tqFiles& a, const tqFiles& b) {
+        return detail::compareText(a.NAME.view(), b.NAME.view(), true) < 0;
+    });
+    DateTime now = localNow();
+    Ymd d = ymdFromDate(now.date);
+    Hms t = hmsFromClock(now.time);
+    char buf[24];
+    std::snprintf(buf, sizeof buf, "%04d%02d%02d%02d%02d%02d", d.year, d.month, d.day, t.hour,
+                  t.minute, t.second);
+    stamp = buf;
+    return 1;
 }
 
 std::size_t cEXD::mFormFiles_CopyForm(const Queue<tqFormFile>& q, std::size_t from) {

@@ -130,6 +130,12 @@ int cEXD::mImportDB_Save(const ExdJournalDump& dump, std::vector<std::string>* s
         }
         for (int n = 0; n < 6; ++n) {
             bool kept = !fs::exists(full[n]) || fs::copyFile(full[n], full[n] + ".bak", false);
+            // The handle is closed, so its write-ahead log is in the file: a log left beside
+            // it must not be applied to the new file.
+            if (kept)
+                for (const char* side : {"-wal", "-shm"})
+                    if (fs::exists(full[n] + side))
+                        (void)fs::removeFile(full[n] + side);
             if (!kept || !fs::rename(fresh[n], full[n], true)) {
                 say(kLabels[n], std::string("Error creating ") + kLabels[n] + " " + full[n]);
                 for (int m = n; m < 6; ++m)

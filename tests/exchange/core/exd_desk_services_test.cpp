@@ -2,6 +2,7 @@
 // replacement of the journal, the sent-record import, the mail-address registration request
 // read back by xmllint, the sent lists and the choice of a sent record, the sent-report view's
 // receipt texts, the sending orders and the small services.
+#include "common/files_queue.h"
 #include "exchange/core/exd_journal_dump.h"
 #include "exchange/core/exd_mail_request.h"
 #include "exchange/core/exd_sent_view.h"
@@ -328,6 +329,24 @@ TEST_F(Desk, FoldersByMask) {
     ui.on("mSelectFolderByMask", "Папок по маске \"*_file\"|не найдено", BtnOk, 1);
     EXPECT_EQ(exd->mSelectFolderByMask((dir / "base").string(), "*_file", r), 0);
     EXPECT_EQ(r, "");
+}
+
+TEST_F(Desk, TheBanksVbkFilesByTheirSixMasks) {
+    exd->SZBANKREGN = "1481";
+    exd->SZNUMFIL = "2";
+    std::filesystem::create_directories(dir / "vbk");
+    for (const char* n :
+         {"ZKR_14810002_240101_01.a01", "KR14810002_240101_01.a02", "VBK14810002_240101_01.a00",
+          "VBK99990002_240101_01.a00", "KR14810002_240101_01.txt", "ZVBK14810002_240101_1.a00"})
+        writeFile(dir / "vbk" / n, "x");
+    Queue<tqFiles> q;
+    std::string stamp;
+    EXPECT_EQ(exd->mFindVBKFiles((dir / "vbk").string(), 0, q, stamp), 1);
+    ASSERT_EQ(q.records(), 3u);
+    EXPECT_EQ(q[1].NAME.str(), "KR14810002_240101_01.a02");
+    EXPECT_EQ(q[2].NAME.str(), "VBK14810002_240101_01.a00");
+    EXPECT_EQ(q[3].NAME.str(), "ZKR_14810002_240101_01.a01");
+    EXPECT_EQ(stamp.size(), 14u);
 }
 
 TEST_F(Desk, TNameBlanksAreSqueezedInPlace) {
