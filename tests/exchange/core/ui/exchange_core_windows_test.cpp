@@ -15,6 +15,7 @@
 #include "exchange/core/ui/mail_request_window.h"
 #include "exchange/core/ui/manual_accept_window.h"
 #include "exchange/core/ui/print_setup_window.h"
+#include "exchange/core/ui/qar_view_window.h"
 #include "exchange/core/ui/select_folder_window.h"
 #include "exchange/core/ui/select_sent_window.h"
 #include "exchange/core/ui/sent_browse_window.h"
@@ -548,6 +549,51 @@ TEST(KeySelectWindow, TheCallersKeyIsSelectedAndTheChoiceReturned) {
     exd.mLoadKeyLists(1);
     EXPECT_EQ(FolderKeys::scanned, 3u);
     EXPECT_EQ(exd.PQSIGNEXT->records(), 2u);
+}
+
+TEST(QArViewWindow, AnArchiveInMemoryIsListedAndATextShown) {
+    test::TempDir dir;
+    test::StartFolder start(dir.str());
+    test::ScriptedUi ui;
+    cEXD exd;
+    exd.INIFILE = (dir / "TQ_EXD.ini").string();
+    registerExdArjWriter(exd);
+    exd.mInit();
+    Queue<tqRunFile> files;
+    tqRunFile f;
+    f.SZNAME = "report.xml";
+    f.data = "<r/>";
+    files.add(f);
+    std::string arj;
+    ASSERT_EQ(exd.mArchiveListInMem(files, "test", arj), 0);
+
+    auto entry = std::make_unique<QAR>();
+    entry->NAME = "test.arj";
+    entry->PTR = arj.data();
+    entry->LSIZE = int32_t(arj.size());
+    entry->ARJPTR = arj.data();
+    entry->ARJSIZE = int32_t(arj.size());
+    entry->SZORIGINBUFF = "как получено";
+    {
+        QArViewWindow w(exd, *entry);
+        EXPECT_TRUE(w.tabShown("ARJ"));
+        EXPECT_FALSE(w.tabShown("Текст"));
+        ASSERT_EQ(w.members().records(), 1u);
+        EXPECT_EQ(w.members()[1].NAME.str(), "report.xml");
+        ui.on("12", "как получено", BtnOk, 1);
+        QKeyEvent ctrlO(QEvent::KeyPress, Qt::Key_O, Qt::ControlModifier);
+        QApplication::sendEvent(&w, &ctrlO);
+    }
+    std::string text = "Квитанция\r\nстрока 2";
+    entry->PTR = text.data();
+    entry->LSIZE = int32_t(text.size());
+    entry->ARJPTR = nullptr;
+    entry->ARJSIZE = 0;
+    QArViewWindow t(exd, *entry);
+    EXPECT_TRUE(t.tabShown("Текст"));
+    EXPECT_FALSE(t.tabShown("ARJ"));
+    EXPECT_TRUE(t.tabShown("Общее"));
+    EXPECT_TRUE(t.tabShown("Org"));
 }
 
 } // namespace
