@@ -107,6 +107,8 @@ bool cHttpReplyParser::parseField(std::string_view name, std::string_view value)
         h.LCONTENT_LENGTH = n > INT32_MAX ? INT32_MAX : static_cast<int32_t>(n);
     } else if (sameNoCase(name, "Transfer-Encoding")) {
         h.SZTRANSFER_ENCODING = value;
+        if (sameNoCase(value, "identity"))
+            return true; // no coding: the Content-Length rule reads the body
         if (!listHas(value, "chunked", true))
             return fail("unsupported Transfer-Encoding"), false;
         chunked_ = true;

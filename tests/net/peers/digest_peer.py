@@ -1,7 +1,8 @@
 """An HTTP server on 127.0.0.1 that asks for Digest authentication (RFC 7616, qop "auth",
 algorithm MD5 or MD5-sess) and checks answers with hashlib. GET of any path answers 200 with
 a fixed body when authorised, else 401 with a challenge. The nonce stays the same for the
-server's life, so a rejected answer is challenged again with the same nonce. Prints
+server's life, so a rejected answer is challenged again with the same nonce. With --record,
+every Authorization value received is appended to a file, one a line. Prints
 "READY <port>" and serves until standard input closes."""
 import argparse, hashlib, os, sys, threading, urllib.request
 from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
@@ -19,6 +20,7 @@ def main():
     p.add_argument("--password", required=True)
     p.add_argument("--algorithm", default="MD5")
     p.add_argument("--realm", default="svk test realm")
+    p.add_argument("--record")
     a = p.parse_args()
     nonce = os.urandom(16).hex()
 
@@ -28,6 +30,9 @@ def main():
 
         def authorised(self):
             v = self.headers.get("Authorization", "")
+            if a.record and v:
+                with open(a.record, "a") as f:
+                    f.write(v + "\n")
             if not v.lower().startswith("digest "):
                 return False
             f = urllib.request.parse_keqv_list(urllib.request.parse_http_list(v[7:]))

@@ -225,5 +225,42 @@ TEST(HttpDigest, PythonServerAcceptsOurAnswerAndRejectsAWrongPasswordOnce) {
     }
 }
 
+// The server side of our arithmetic against curl's answers (blanks after commas, its own
+// parameter order, MD5 and MD5-sess).
+TEST(HttpDigest, CurlAnswersPassOurServerSideCheck) {
+    for (const char* alg : {"MD5", "MD5-sess"}) {
+        char tmpl[] = "/tmp/tq_digest_XXXXXX";
+        std::filesystem::path dir = mkdtemp(tmpl);
+        std::string record = (dir / "auth.txt").string();
+        test::PeerProcess peer(
+            {"/usr/bin/python3", std::string(TQ_SOURCE_DIR) + "/tests/net/peers/digest_peer.py",
+             "--user", "svk", "--password", "s3cret", "--algorithm", alg, "--record", record});
+        int port = peer.port();
+        ASSERT_GT(port, 0);
+        proc::Options o;
+        o.timeoutMs = 20000;
+        std::string url =
+            "http://127.0.0.1:" + std::to_string(port) + "/KbrInterface/System/Main.aspx";
+        ASSERT_EQ(proc::run({"/usr/bin/curl", "-sf", "-o", (dir / "body").string(), "--digest",
+                             "-u", "svk:s3cret", url},
+                            o)
+                      .exitCode,
+                  0)
+            << alg;
+        std::ifstream in(record);
+        std::string line;
+        ASSERT_TRUE(std::getline(in, line)) << alg;
+        gHTTP_AUTHORIZATION a;
+        ASSERT_EQ(mHTTP_ParseAuthorization(line, a), 0) << line;
+        EXPECT_EQ(a.SZUSERNAME.view(), "svk");
+        EXPECT_EQ(a.SZURI.view(), "/KbrInterface/System/Main.aspx");
+        EXPECT_EQ(a.SZQOP.view(), "auth");
+        cMD5 md5;
+        EXPECT_TRUE(mHTTP_DigestAnswerMatches(md5, a, "GET", "s3cret")) << line;
+        EXPECT_FALSE(mHTTP_DigestAnswerMatches(md5, a, "GET", "s3cre")) << line;
+        std::filesystem::remove_all(dir);
+    }
+}
+
 } // namespace
 } // namespace tq
