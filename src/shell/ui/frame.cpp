@@ -152,8 +152,8 @@ void MainFrame::buildMenus() {
           "ФТС - филиалы", "311П - без базы"})
         add(exd, t, later(t));
     exd->addSeparator();
-    for (const char* t : {"Настройки", "TestRemovable"})
-        add(exd, t, later(t));
+    add(exd, "Настройки", [] { gEXD.mSettingsWindow(); });
+    add(exd, "TestRemovable", later("TestRemovable"));
     // In the UFEBS-only mode the regulatory exchange is not offered at all.
     exd->menuAction()->setVisible(gOnlyUFEBS == 0);
 
