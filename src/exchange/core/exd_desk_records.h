@@ -230,4 +230,16 @@ struct tqGFRow {
 TQ_RECORD(tqGFRow, TQ_FIELD(ID), TQ_FIELD(LTYPE), TQ_FIELD(SZTYPE), TQ_FIELD(LYEAR),
           TQ_FIELD(LMONTH), TQ_FIELD(SZFN), TQ_FIELD(LCOUNT), TQ_FIELD(SZDUMMY))
 
+// One Pension Fund account receipt as it goes to the workbook "ListKVT.xls".
+struct tqPfExportRow {
+    cstring<21> SZACC;    // "Счет"
+    cstring<255> SZNAME;  // "Название"
+    cstring<31> SZOPER;   // "Операция"
+    cstring<15> SZINN;    // "ИНН"
+    cstring<15> SZKPP;    // "КПП"
+    cstring<255> SZDESCR; // "Ошибки"
+};
+TQ_RECORD(tqPfExportRow, TQ_FIELD(SZACC), TQ_FIELD(SZNAME), TQ_FIELD(SZOPER), TQ_FIELD(SZINN),
+          TQ_FIELD(SZKPP), TQ_FIELD(SZDESCR))
+
 } // namespace tq

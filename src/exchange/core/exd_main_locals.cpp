@@ -536,3 +536,74 @@ report::Report ExdMainLocals::printBufferReport() const {
 }
 
 } // namespace tq
+
+namespace tq {
+
+namespace {
+
+// Calls fn(key, value) for every line of the text that holds ":".
+template <class F> void eachKeyValue(std::string_view text, F fn) {
+    while (!text.empty()) {
+        std::size_t eol = text.find_first_of("\r\n");
+        std::string_view line = text.substr(0, eol);
+        if (std::size_t colon = line.find(':'); colon != std::string_view::npos)
+            fn(trim(line.substr(0, colon)), line.substr(colon + 1));
+        if (eol == std::string_view::npos)
+            break;
+        text.remove_prefix(eol + 1);
+    }
+}
+
+} // namespace
+
+void ExdMainLocals::pfExportRows(const Queue<QKVT>& kvt, Queue<tqPfExportRow>& out) {
+    out.free();
+    static const std::string_view kLlc = "Общество с ограниченной ответственностью";
+    for (const QKVT& k : kvt) {
+        if (k.SZDESCR.view().rfind("ПФ:", 0) != 0 || k.FOK2 == 1)
+            continue;
+        tqPfExportRow r;
+        std::string_view f3 = k.SZFILE3.view();
+        std::string oper;
+        if (f3.size() > 3) {
+            if (f3[3] == '0')
+                oper = "откр.";
+            else if (f3[3] == '1')
+                oper = "изм.";
+            else if (f3[3] == '2')
+                oper = "закр.";
+        }
+        if (f3.size() > 4) {
+            if (f3[4] == '1')
+                oper += " первич.";
+            else if (f3[4] == '2')
+                oper += " вновь";
+            else if (f3[4] == '3')
+                oper += " коррект.";
+        }
+        r.SZOPER = oper;
+        eachKeyValue(k.SZBUFF3, [&](std::string_view key, std::string_view value) {
+            if (key == "НомСч")
+                r.SZACC = value;
+            else if (key == "НаимНП" || key == "ФИОИП")
+                r.SZNAME = value;
+            else if (key == "ИНННП")
+                r.SZINN = value;
+            else if (key == "КППНП")
+                r.SZKPP = value;
+        });
+        std::string errors;
+        eachKeyValue(k.SZBUFF2, [&](std::string_view key, std::string_view value) {
+            if (key == "КодОшибки")
+                errors += std::string(value);
+            else if (key == "КодРекв")
+                errors += "-" + std::string(value) + ";";
+        });
+        r.SZDESCR = errors;
+        if (r.SZNAME.view().rfind(kLlc, 0) == 0)
+            r.SZNAME = "ООО " + std::string(r.SZNAME.view().substr(kLlc.size()));
+        out.add(r);
+    }
+}
+
+} // namespace tq

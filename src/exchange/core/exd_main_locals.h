@@ -97,6 +97,9 @@ public:
     int saveLogToFile() const;
     // Appends an archive entry's text to the print buffer.
     void addToPrintBuffer(std::string_view text);
+    // The Pension Fund account receipts of the receipt list (those not accepted a second
+    // time) as rows of the workbook "ListKVT.xls".
+    static void pfExportRows(const Queue<QKVT>& kvt, Queue<tqPfExportRow>& out);
     // The print buffer as the report "KVT-KFM": one text per page, in Courier New.
     report::Report printBufferReport() const;
 };

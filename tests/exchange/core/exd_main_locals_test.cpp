@@ -216,6 +216,41 @@ TEST_F(Desk, ReceiptsAreGroupedByTheirPrinter) {
     EXPECT_EQ(l.qPrinters[3].PTR, 4);
 }
 
+TEST(DeskReceipts, PensionFundReceiptsBecomeWorkbookRows) {
+    Queue<QKVT> kvt;
+    auto add = [&](const char* descr, const char* file3, std::string buff3, std::string buff2,
+                   int32_t fok2 = 0) {
+        QKVT k;
+        k.SZDESCR = descr;
+        k.SZFILE3 = file3;
+        k.SZBUFF3 = std::move(buff3);
+        k.SZBUFF2 = std::move(buff2);
+        k.FOK2 = fok2;
+        kvt.add(k);
+    };
+    add("ПФ: счет", "SBC02_x.xml",
+        "НомСч:40702810000000000001\r\nНаимНП:Общество с ограниченной ответственностью "
+        "Ромашка\r\nИНННП:7701000000\r\nКППНП:770101001\r\nПрочее:нет",
+        "КодОшибки:12\r\nКодРекв:ИНН\r\n");
+    add("ПФ: изм", "SBC1.txt", "ФИОИП:Иванов И.И.", "");
+    add("ПФ: принят", "SBC02", "НомСч:1", "", 1); // accepted a second time: not listed
+    add("ФНС: другое", "SBC02", "НомСч:2", "");
+    Queue<tqPfExportRow> rows;
+    ExdMainLocals::pfExportRows(kvt, rows);
+    ASSERT_EQ(rows.records(), 2u);
+    EXPECT_EQ(rows[1].SZACC, "40702810000000000001");
+    EXPECT_EQ(rows[1].SZNAME, "ООО  Ромашка") << "the name keeps its own leading blank";
+    EXPECT_EQ(rows[1].SZOPER, "откр. вновь");
+    EXPECT_EQ(rows[1].SZINN, "7701000000");
+    EXPECT_EQ(rows[1].SZKPP, "770101001");
+    EXPECT_EQ(rows[1].SZDESCR, "12-ИНН;");
+    EXPECT_EQ(rows[2].SZNAME, "Иванов И.И.");
+    EXPECT_EQ(rows[2].SZOPER, "изм.") << "a dot as the fifth character adds nothing";
+    Queue<QKVT> none;
+    ExdMainLocals::pfExportRows(none, rows);
+    EXPECT_TRUE(rows.empty());
+}
+
 TEST_F(Desk, FormEditorInsertsCopiesChangesAndDeletes) {
     ExdMainLocals l(*exd);
     {

@@ -21,6 +21,8 @@ public:
         kit::onGuiThread([&] {
             auto* w = new ExchangeMainWindow(exd);
             w->setAttribute(Qt::WA_DeleteOnClose);
+            // The program ends while the window is open: the notice about waiting files.
+            QObject::connect(qApp, &QCoreApplication::aboutToQuit, w, [w] { w->shutdown(); });
             kit::showWindow(w);
             if (!w->start())
                 rc = -1;

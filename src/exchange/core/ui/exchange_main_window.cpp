@@ -973,9 +973,13 @@ void ExchangeMainWindow::kvtPopup(QPoint at) {
         locals_.kvt.markedOnly = 1;
         receiptsAsync(true);
         break;
-    case 4:
+    case 4: {
+        // The rows are made here; the workbook writer belongs to the data-files subsystem.
+        Queue<tqPfExportRow> rows;
+        ExdMainLocals::pfExportRows(locals_.kvt.qKVT, rows);
         cEXD::mNotAvailable("Список в Excel");
         break;
+    }
     case 5:
         if (!k)
             return;
