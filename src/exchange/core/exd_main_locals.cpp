@@ -607,3 +607,59 @@ void ExdMainLocals::pfExportRows(const Queue<QKVT>& kvt, Queue<tqPfExportRow>& o
 }
 
 } // namespace tq
+
+namespace tq {
+
+int ExdMainLocals::rex400Rescan(Queue<tqScannedFolder>& scanned) {
+    kvt.mFree_qAr_Main();
+    scanned.free();
+    auto scan = [&](std::string_view sendTo) {
+        std::string n(trimRight(sendTo));
+        if (n.empty())
+            return;
+        for (const tqScannedFolder& s : scanned)
+            if (s.SZNAME.view() == n)
+                return;
+        std::string folder =
+            std::string(trimRight(exd.SZREX400_RECEIVE.view())) + "\\" + n + ".in\\";
+        (void)fs::createFolders(folder);
+        tqScannedFolder row;
+        row.SZNAME = n;
+        row.SZPATH = folder;
+        std::string names;
+        std::vector<fs::Entry> found;
+        if (fs::list(folder, found, trimRight(exd.SZREX400_FILEMASK.view())))
+            for (const fs::Entry& e : found) {
+                if (e.info.attrib & fs::AttrDirectory)
+                    continue;
+                QAR a;
+                a.NAME = trimRight(e.name);
+                a.SIZE = int32_t(e.info.size);
+                a.DATE = e.info.date;
+                a.TIME = e.info.time;
+                a.SZFNFULL = folder + a.NAME.str();
+                a.LORIGINSIZE = a.SIZE;
+                kvt.qAr.add(a);
+                names += e.name + "\r\n";
+                ++row.LCOUNT;
+            }
+        row.SZFILES = names;
+        scanned.add(row);
+    };
+    if (exd.PQTYPE)
+        for (const tqFormType& t : *exd.PQTYPE)
+            if (!trimRight(t.SZSENDTO.view()).empty()) {
+                scan(t.SZSENDTO.view());
+                scan(t.SZSENDTOXML.view());
+            }
+    return int(scanned.records());
+}
+
+int ExdMainLocals::removeDeviceMappings(std::string_view device) {
+    int removed = 0;
+    while (removed < 16 && fs::removeDrive(device, {}))
+        ++removed;
+    return removed;
+}
+
+} // namespace tq

@@ -100,6 +100,11 @@ public:
     // The Pension Fund account receipts of the receipt list (those not accepted a second
     // time) as rows of the workbook "ListKVT.xls".
     static void pfExportRows(const Queue<QKVT>& kvt, Queue<tqPfExportRow>& out);
+    // The REX400 rescan: releases qAr and lists the receive folder of every send-to name of
+    // the form types (each name once) into it; one row per folder scanned.
+    int rex400Rescan(Queue<tqScannedFolder>& scanned);
+    // Removes every stacked definition of a device, at most 16: the number removed.
+    static int removeDeviceMappings(std::string_view device);
     // The print buffer as the report "KVT-KFM": one text per page, in Courier New.
     report::Report printBufferReport() const;
 };

@@ -419,6 +419,68 @@ TEST_F(Desk, TheCloseQuestionCountsTheWaitingFiles) {
     EXPECT_EQ(ExdMainLocals::shutdownNotice(3), "Есть неотправленные файлы 3 !");
 }
 
+TEST_F(Desk, TheRex400RescanListsASharedSendToNameOnce) {
+    exd->SZREX400_RECEIVE = (dir / "rex").string();
+    exd->SZREX400_FILEMASK = "*.*";
+    // Types 1, 7 and 10 all send to "TO"; every type's XML name is "XML".
+    fs::createFolders(exd->SZREX400_RECEIVE.str() + "\\TO.in");
+    ASSERT_TRUE(fs::writeAll(exd->SZREX400_RECEIVE.str() + "\\TO.in\\a.kvt", "1"));
+    ASSERT_TRUE(fs::writeAll(exd->SZREX400_RECEIVE.str() + "\\TO.in\\b.kvt", "22"));
+    ExdMainLocals l(*exd);
+    l.kvt.qAr.add(QAR{});
+    Queue<tqScannedFolder> scanned;
+    EXPECT_EQ(l.rex400Rescan(scanned), 2);
+    EXPECT_EQ(scanned[1].SZNAME, "TO");
+    EXPECT_EQ(scanned[1].LCOUNT, 2);
+    EXPECT_EQ(scanned[1].SZFILES, "a.kvt\r\nb.kvt\r\n");
+    EXPECT_EQ(scanned[2].SZNAME, "XML");
+    EXPECT_EQ(scanned[2].LCOUNT, 0);
+    EXPECT_TRUE(fs::isDir(exd->SZREX400_RECEIVE.str() + "\\XML.in")) << "created when missing";
+    ASSERT_EQ(l.kvt.qAr.records(), 2u) << "the old entries were released";
+    EXPECT_EQ(l.kvt.qAr[2].SIZE, 2);
+}
+
+TEST_F(Desk, StackedDeviceDefinitionsGoAtMostSixteenAtATime) {
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(fs::defineDrive("Q:", dir.str() + "/q" + std::to_string(i)));
+    EXPECT_EQ(ExdMainLocals::removeDeviceMappings("Q:"), 3);
+    for (int i = 0; i < 20; ++i)
+        ASSERT_TRUE(fs::defineDrive("Q:", dir.str() + "/q" + std::to_string(i)));
+    EXPECT_EQ(ExdMainLocals::removeDeviceMappings("Q:"), 16);
+    EXPECT_EQ(ExdMainLocals::removeDeviceMappings("Q:"), 4);
+}
+
+TEST_F(Desk, ReportsSentOnADateNewestReportFirst) {
+    auto sent = [&](const char* dtmo, const char* dtmf, const char* dtmr) {
+        int32_t id = exd->mAdd_EXDSent_Short(1, 5, 0, "", dtmf, dtmo, "1234", "0409101");
+        ASSERT_GT(id, 0);
+        exd->mUpdate_EXDSent_DTMR(id, dtmr, "");
+    };
+    sent("20240201", "20240305100000", "20240305110000");
+    sent("20240301", "20240305090000", "20240305120000");
+    sent("20240301", "20240305093000", "20240305130000");
+    sent("20240301", "20240306093000", "20240306130000");
+    Queue<ZN_EXDSent> q;
+    exd->mFill_qSent_OnDate(q, dateFromYmd(2024, 3, 5));
+    ASSERT_EQ(q.records(), 3u);
+    EXPECT_EQ(q[1].DTMF, "20240305093000");
+    EXPECT_EQ(q[2].DTMF, "20240305090000");
+    EXPECT_EQ(q[3].DTMO, "20240201");
+}
+
+TEST_F(Desk, ThePrintBufferPrintsOneTextPerPage) {
+    ExdMainLocals l(*exd);
+    l.addToPrintBuffer("Квитанция 1\r\nстрока 2");
+    l.addToPrintBuffer("Квитанция 2");
+    report::Report r = l.printBufferReport();
+    ASSERT_EQ(r.pages.size(), 2u);
+    EXPECT_EQ(r.title, "KVT-KFM");
+    ASSERT_EQ(r.pages[0].items.size(), 2u);
+    const auto& second = std::get<report::Text>(r.pages[0].items[1]);
+    EXPECT_EQ(second.text, "строка 2");
+    EXPECT_EQ(second.font.face, "Courier New");
+}
+
 TEST_F(Desk, TheLogListIsSavedAsLines) {
     ExdMainLocals l(*exd);
     exd->PQLOG->free();

@@ -1051,47 +1051,8 @@ void ExchangeMainWindow::printBufferWindow() {
 }
 
 void ExchangeMainWindow::rex400Rescan() {
-    locals_.kvt.mFree_qAr_Main();
     Queue<tqScannedFolder> scanned;
-    auto scan = [&](std::string_view sendTo) {
-        std::string n(trimRight(sendTo));
-        if (n.empty())
-            return;
-        for (const tqScannedFolder& s : scanned)
-            if (s.SZNAME.view() == n)
-                return;
-        std::string folder =
-            std::string(trimRight(exd_.SZREX400_RECEIVE.view())) + "\\" + n + ".in\\";
-        (void)fs::createFolders(folder);
-        tqScannedFolder row;
-        row.SZNAME = n;
-        row.SZPATH = folder;
-        std::string names;
-        std::vector<fs::Entry> found;
-        if (fs::list(folder, found, trimRight(exd_.SZREX400_FILEMASK.view())))
-            for (const fs::Entry& e : found) {
-                if (e.info.attrib & fs::AttrDirectory)
-                    continue;
-                QAR a;
-                a.NAME = trimRight(e.name);
-                a.SIZE = int32_t(e.info.size);
-                a.DATE = e.info.date;
-                a.TIME = e.info.time;
-                a.SZFNFULL = folder + a.NAME.str();
-                a.LORIGINSIZE = a.SIZE;
-                locals_.kvt.qAr.add(a);
-                names += e.name + "\r\n";
-                ++row.LCOUNT;
-            }
-        row.SZFILES = names;
-        scanned.add(row);
-    };
-    if (exd_.PQTYPE)
-        for (const tqFormType& t : *exd_.PQTYPE)
-            if (!trimRight(t.SZSENDTO.view()).empty()) {
-                scan(t.SZSENDTO.view());
-                scan(t.SZSENDTOXML.view());
-            }
+    locals_.rex400Rescan(scanned);
     arList_->refresh();
     kit::Window w("Список отсканированных папок и найденных файлов", this);
     kit::ListView& l = w.list(scanned);
@@ -1150,9 +1111,7 @@ void ExchangeMainWindow::mappingRemove() {
         return;
     std::string device = m->DeviceName.str();
     setCursor(Qt::BusyCursor);
-    for (int i = 0; i < 16; ++i)
-        if (!fs::removeDrive(device, {}))
-            break;
+    ExdMainLocals::removeDeviceMappings(device);
     unsetCursor();
     device_->setText(qs(device));
     mappingQuery();
