@@ -18,6 +18,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QShortcut>
 #include <QSpinBox>
@@ -558,6 +559,9 @@ void ExchangeMainWindow::closeEvent(QCloseEvent* e) {
         locals_.cleanup();
     opened_ = false;
     kit::Window::closeEvent(e);
+    // Closed from inside (no bank identity, "Выход"): its frame in the program goes too.
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
+        QMetaObject::invokeMethod(sub, "close", Qt::QueuedConnection);
 }
 
 void ExchangeMainWindow::reject() {

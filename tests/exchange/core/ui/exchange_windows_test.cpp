@@ -15,6 +15,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QTabWidget>
 #include <QTimer>
 
@@ -294,6 +296,37 @@ TEST_F(Windows, FurtherCopiesFillDefaultsOnlyIntoEmptyFolders) {
         w.useBox(1)->setChecked(true);
         EXPECT_EQ(w.work().SZPATH1, "") << "the source message has no default";
     }
+}
+
+TEST_F(Windows, TheMenuEntryOpensTheWindowInTheFrameAndItsFrameGoesWithIt) {
+    addForms();
+    QMdiArea area;
+    area.resize(1000, 700);
+    area.show();
+    kit::setMdiArea(&area);
+    ExdWindows* before = cEXD::exdWindows();
+    setupExchangeCoreWindows();
+    EXPECT_EQ(exd->mExchangeMainWindow(), 0);
+    ASSERT_EQ(area.subWindowList().size(), 1);
+    auto* w = qobject_cast<ExchangeMainWindow*>(area.subWindowList()[0]->widget());
+    ASSERT_NE(w, nullptr);
+    settle(*w);
+    ui.on("Внимание!", "Есть неотправленные файлы 3||Выйти?", BtnYes, 1);
+    area.subWindowList()[0]->close();
+    QApplication::processEvents();
+    QApplication::processEvents();
+    EXPECT_TRUE(area.subWindowList().isEmpty());
+
+    // A bank without its identity: the window closes itself, its frame with it.
+    exd->SZBANKREGN = "";
+    ui.on("Внимание!", "Настройте и сохраните!", BtnOk, 1);
+    ui.on("TQ_EXD", "Настройки", BtnOk, 1);
+    EXPECT_EQ(exd->mExchangeMainWindow(), -1);
+    QApplication::processEvents();
+    QApplication::processEvents();
+    EXPECT_TRUE(area.subWindowList().isEmpty());
+    kit::setMdiArea(nullptr);
+    cEXD::setExdWindows(before);
 }
 
 TEST_F(Windows, TheSetupBindsTheWindowsAndUnboundOpenersSayNotAvailable) {
