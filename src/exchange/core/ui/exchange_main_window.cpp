@@ -11,6 +11,7 @@
 #include "platform/proc.h"
 #include "platform/text_trim.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -275,9 +276,6 @@ void ExchangeMainWindow::buildKvtTab() {
     key(
         kvtList_, QKeySequence(Qt::CTRL | Qt::Key_E), [] { cEXD::mNotAvailable("Уведомление"); },
         Qt::WidgetShortcut);
-    key(
-        kvtList_, QKeySequence(Qt::CTRL | Qt::Key_T), [] { cEXD::mNotAvailable("Печать"); },
-        Qt::WidgetShortcut);
     ar_ = addCheck(rec, "Работает по таймеру", locals_.AR != 0);
     ar_->setObjectName(u"Автораспознавание"_qs);
     ar_->setToolTip(qs("Автораспознавание"));
@@ -296,8 +294,6 @@ void ExchangeMainWindow::buildKvtTab() {
         .column("SZFNFULL", "Полное имя", "@s120", 200);
     arList_->onChoose([](std::size_t) { cEXD::mNotAvailable("Посмотреть буфер"); });
     popupOn(arList_, this, [this](QPoint at) { arPopup(at); });
-    key(
-        arList_, QKeySequence(Qt::Key_F5), [this] { rex400Rescan(); }, Qt::WidgetShortcut);
 
     kit::Form& byPrinter = k.tab("Распознано2");
     printersTab_ = kvtTabs_->count() - 1;
@@ -467,17 +463,31 @@ void ExchangeMainWindow::bindKeys() {
     auto na = [](const char* what) { return [what] { cEXD::mNotAvailable(what); }; };
     key(this, QKeySequence(Qt::Key_F3), [] { message("", "Заглушка!"); });
     key(this, QKeySequence(Qt::Key_F4), [this] { runForm(); });
-    key(this, QKeySequence(Qt::Key_F5), [this] { stepsOfForm(); });
+    // Keys a list gives a meaning of its own act on that list while it has the focus.
+    key(this, QKeySequence(Qt::Key_F5), [this] {
+        if (arList_->hasFocus())
+            rex400Rescan();
+        else
+            stepsOfForm();
+    });
     key(this, QKeySequence(Qt::Key_F6), na("Список отправленных"));
     key(this, QKeySequence(Qt::Key_F7), [] {});
     key(this, QKeySequence(Qt::Key_F8), [this] { exd_.mLoadSettings(); });
     key(this, QKeySequence(Qt::Key_F9), na("Экспорт в TSP"));
     key(this, QKeySequence(Qt::Key_F10), [this] {
-        if (exd_.PCENGINE->mViewKVTBuffer(selectedFormId()) == EXD_NOT_AVAILABLE)
+        int32_t form = selectedFormId();
+        if (sent_->hasFocus()) {
+            const ZN_EXDSent* r = qSent_.get(sent_->current());
+            form = r ? r->ID_List : 0;
+        }
+        if (exd_.PCENGINE->mViewKVTBuffer(form) == EXD_NOT_AVAILABLE)
             cEXD::mNotAvailable("Лог файл");
     });
     key(this, QKeySequence(Qt::CTRL | Qt::Key_A), na("Авто"));
-    key(this, QKeySequence(Qt::CTRL | Qt::Key_T), na("Авто - файлы"));
+    key(this, QKeySequence(Qt::CTRL | Qt::Key_T), [this] {
+        // On the receipt list: print every receipt; elsewhere the automatic-processing files.
+        cEXD::mNotAvailable(kvtList_->hasFocus() ? "Печать" : "Авто - файлы");
+    });
     key(this, QKeySequence(Qt::CTRL | Qt::Key_L), na("440-П отчет по файлам TXT"));
     key(this, QKeySequence(Qt::CTRL | Qt::Key_R), [this] { regulatorWindow(); });
     key(this, QKeySequence(Qt::CTRL | Qt::Key_I), na("Импорт журнала"));
