@@ -57,7 +57,16 @@ FormEditorWindow::FormEditorWindow(ExdFormEdit& edit, QWidget* parent)
     kit::Entry* xmlDate = g.entry("Только XML с", kit::field(ed_.rec, "lDate1"), "@d06.b");
     QPushButton* change = g.lookup(
         [this, xmlDate] {
+            xmlDate->store();
             ed_.xmlDateDefault();
+            kit::Window d("Установка даты", this);
+            d.entry("Дата, с которой отправлеяем только XML отчет", kit::field(ed_.rec, "lDate1"),
+                    "@d06.");
+            d.button("OK", [&d] {
+                d.storeAll();
+                d.closeWith(1);
+            });
+            d.run();
             xmlDate->load();
         },
         {}, "Изменить");
@@ -94,7 +103,7 @@ FormEditorWindow::FormEditorWindow(ExdFormEdit& edit, QWidget* parent)
     QCheckBox* fl10 = flagCheck(g, 10, "Отправка сообщений клиенту в ДБО");
     fl10->setVisible(ed_.showFL10);
     connect(fl10, &QCheckBox::toggled, this, [this, fl10](bool on) {
-        if (on && ed_.exd.mODBC_Ext_Test() != 0) {
+        if (on && ed_.exd.mODBC_Ext_Test() != 1) {
             fl10->setChecked(false);
         }
     });
