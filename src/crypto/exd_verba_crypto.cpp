@@ -4,6 +4,7 @@
 #include "crypto/verba/wbotho.h"
 #include "exchange/core/exd.h"
 #include "platform/fs.h"
+#include "platform/text_trim.h"
 #include "platform/ui_port.h"
 
 #include <cstring>
@@ -34,6 +35,33 @@ struct Scratch {
             (void)fs::removeFile(path);
     }
 };
+
+// The folder settings of the key kinds: the public-key folder for verification, the key
+// folder and drive letter for decryption (kind 3 verifies only).
+struct KindKeys {
+    int kind;
+    const char* folder;
+    const char* folderDefault;
+    const char* drive; // nullptr: the kind decrypts nothing
+    const char* driveDefault;
+};
+constexpr KindKeys kKinds[] = {
+    {1, "szVerbaPath", "", "szFNSVDisk", "K:"},
+    {3, "szVerbaPathFNS", "", nullptr, nullptr},
+    {4, "szFNSPath", "", "szFNSVDisk", "K:"},
+    {5, "szCryPath", "data\\verba_ow\\DiskA_FS2KO_17", "szFNSVDisk", "K:"},
+    {6, "szFTSPath", "", "szFTSVDisk", "K:"},
+    {7, "szKFMPath", "data\\verba_ow\\DiskA_KO2FS_17", "szKFMVDisk", "B:"},
+    {8, "szDITPath", "data\\verba_ow\\DiskA_DIT2KO_17", "szFNSVDisk", "K:"},
+    {9, "szFTSPath", "", "szFTSVDisk", "K:"},
+};
+
+const KindKeys* kindKeys(int kind) {
+    for (const KindKeys& k : kKinds)
+        if (k.kind == kind)
+            return &k;
+    return nullptr;
+}
 
 } // namespace
 
@@ -116,16 +144,41 @@ void cExdVerbaCrypto::openContexts(std::string_view drive, bool sign) {
     }
 }
 
+std::string cExdVerbaCrypto::keyOwner(std::string_view folder, std::string_view keyId) {
+    tcWBotho* w = verba();
+    if (!w || keyId.empty())
+        return {};
+    auto find = [&] {
+        return w->PQKEYCACHE.findIf([&](const qVerbaKeyCache& k) { return k.NUM == keyId; });
+    };
+    std::size_t at = find();
+    if (!at) {
+        (void)w->mLoadOpenKeyDir(folder, w->PQKEYCACHE, keyId);
+        at = find();
+    }
+    return at ? std::string(trimRight(w->PQKEYCACHE[at].SZALIAS.view())) : std::string();
+}
+
 int cExdVerbaCrypto::mInitKey_Sign(std::string_view folder, std::string_view drive,
                                    std::string& keyId, std::string_view keyNumber) {
+    std::string signer;
+    return mInitKey_Sign(folder, drive, signer, keyId, keyNumber);
+}
+
+int cExdVerbaCrypto::mInitKey_Sign(std::string_view folder, std::string_view drive,
+                                   std::string& signer, std::string& keyId,
+                                   std::string_view keyNumber) {
+    signer.clear();
     tcWBotho* w = verba();
     if (!w)
         return 0;
     PCEXD->SZVDCURR_PATH = folder;
     openContexts(drive, true);
     keyId = keyNumber;
-    if (mKeyInSlot(keyNumber))
+    if (mKeyInSlot(keyNumber)) {
+        signer = keyOwner(folder, keyNumber);
         return 1;
+    }
     std::string read;
     if (int rc = w->mGetKeyID(drive, read, 'S')) {
         w->mShowErrorStr(rc, "mSetSign.mGetKeyID", "VD = " + std::string(drive));
@@ -136,6 +189,7 @@ int cExdVerbaCrypto::mInitKey_Sign(std::string_view folder, std::string_view dri
     if (read != keyNumber)
         message("mInitKey_Sign", "loc:pszSign <> p_szSign|" + std::string(keyNumber) + "|" + read,
                 Icon::Warning);
+    signer = keyOwner(folder, read);
     int rc = w->mInitKey(drive, "");
     if (rc == 0 || rc == verba::E_REDEFINE)
         return 1;
@@ -161,6 +215,7 @@ int cExdVerbaCrypto::mInitKey_Crypt(std::string_view folder, std::string& errorT
         return 0;
     }
     std::string drive = PCEXD->mGetIniValue("szFNSVDisk", "K:");
+    cryptDrive_ = drive;
     PCEXD->SZVDCURR_PATH = folder;
     openContexts(drive, false);
     if (!mKeyInSlot(cryptOwn_)) {
@@ -192,6 +247,12 @@ int cExdVerbaCrypto::mInitKey_Crypt(std::string_view folder, std::string& errorT
 
 int cExdVerbaCrypto::mCryptMem_Short(std::string& data, int mode, std::string& errorText,
                                      std::string_view recipients, std::string_view sender) {
+    return mCryptMem(data, mode, errorText, recipients, sender, 0);
+}
+
+int cExdVerbaCrypto::mCryptMem(std::string& data, int mode, std::string& errorText,
+                               std::string_view recipients, std::string_view sender,
+                               int forSender) {
     errorText.clear();
     tcWBotho* w = verba();
     if (!w || recipientKey_.empty()) {
@@ -199,20 +260,32 @@ int cExdVerbaCrypto::mCryptMem_Short(std::string& data, int mode, std::string& e
         return 0;
     }
     std::string own = cut(sender, 21);
+    std::vector<std::string> openKeys{recipientKey_};
+    if (forSender) {
+        // The sender's own open key, from the carrier the preparation mounted.
+        std::string ownKey;
+        if (int rc = w->mExtractKey(cryptDrive_, own, ownKey)) {
+            errorText = tcWBotho::mGetErrorText(rc);
+            w->mShowErrorStr(rc, "mSetCrypt.mExtractKey|BaseDir = " + cryptDrive_, own);
+            PCEXD->mWriteLog("mCryptMem: " + std::to_string(rc) + " " + errorText);
+            return 0;
+        }
+        openKeys.push_back(ownKey);
+    }
     int rc = 0;
     if (mode == 1) {
         Scratch in, out;
         std::string back;
         if (!in.make() || !out.make() || !fs::writeAll(in.path, data))
             rc = verba::E_WRITE_FILE;
-        else if ((rc = w->mEnCryptFileEx(in.path, out.path, own, {recipientKey_})) == 0 &&
+        else if ((rc = w->mEnCryptFileEx(in.path, out.path, own, openKeys)) == 0 &&
                  !fs::readAll(out.path, back))
             rc = verba::E_READ_FILE;
         if (rc == 0)
             data.swap(back);
     } else {
         std::string block = data;
-        rc = w->mEnCryptMemEx(block, own, {recipientKey_});
+        rc = w->mEnCryptMemEx(block, own, openKeys);
         if (rc == 0)
             data.swap(block);
     }
@@ -233,6 +306,44 @@ int cExdVerbaCrypto::mDecryptMem(std::string& data, std::string& errorText) {
         errorText = ExdCrypto::mErrorText(EXD_NOT_AVAILABLE);
         return -1;
     }
+    return decrypt(*w, data, errorText);
+}
+
+int cExdVerbaCrypto::mDecryptMem(std::string& data, std::string& errorText, int kind) {
+    errorText.clear();
+    tcWBotho* w = verba();
+    if (!w || PCEXD->FWBOTHOERROR) {
+        errorText = ExdCrypto::mErrorText(EXD_NOT_AVAILABLE);
+        return -1;
+    }
+    const KindKeys* k = kindKeys(kind);
+    if (!k || !k->drive) {
+        message("mDecryptn", "mDecryptn - не задано вид ключей " + std::to_string(kind),
+                Icon::Error);
+        errorText = "mDecryptn - не задано вид ключей " + std::to_string(kind);
+        return -2;
+    }
+    const std::string folder = PCEXD->mGetIniValue(k->folder, k->folderDefault);
+    const std::string drive = PCEXD->mGetIniValue(k->drive, k->driveDefault);
+    // A mapping of its own for the kind's folder, in front of any other on that letter and
+    // removed again; without one the letter stays as it was.
+    const bool mapped = !folder.empty() && fs::defineDrive(drive, folder);
+    if (mapped)
+        PCEXD->mWriteLog("Создан виртуальный диск " + drive + " путь: " + folder);
+    w->mCryptoSignDone();
+    w->SZBASEDIR = drive;
+    w->SZSECRETDIR = drive;
+    w->mCryptoInitOnce();
+    int rc = decrypt(*w, data, errorText);
+    if (mapped) {
+        (void)fs::removeDrive(drive, folder);
+        PCEXD->mWriteLog("Удален виртуальный диск " + drive + " путь: " + folder);
+    }
+    return rc;
+}
+
+int cExdVerbaCrypto::decrypt(tcWBotho& wb, std::string& data, std::string& errorText) {
+    tcWBotho* w = &wb;
     Scratch in, out;
     if (!in.make() || !out.make() || !fs::writeAll(in.path, data)) {
         errorText = tcWBotho::mGetErrorText(verba::E_WRITE_FILE);
@@ -270,11 +381,20 @@ int cExdVerbaCrypto::mDecryptMem(std::string& data, std::string& errorText) {
 }
 
 int cExdVerbaCrypto::mVerifyMem(std::string_view data, std::string& signer) {
+    return mVerifyMem(data, signer, 1);
+}
+
+int cExdVerbaCrypto::mVerifyMem(std::string_view data, std::string& signer, int kind) {
     signer.clear();
     tcWBotho* w = verba();
     if (!w || PCEXD->FWBOTHOERROR)
         return -1;
-    std::string folder = PCEXD->mGetIniValue("szVerbaPath", "");
+    const KindKeys* k = kindKeys(kind);
+    if (!k) {
+        message("mCheckMEMSign", "mCheckMEMSign - не задано вид ключей", Icon::Error);
+        return 2;
+    }
+    std::string folder = PCEXD->mGetIniValue(k->folder, k->folderDefault);
     if (!folder.empty() && folder != w->SZBASEDIR.view()) {
         w->mSignDoneOnce();
         w->SZBASEDIR = folder;

@@ -1,7 +1,8 @@
 // cExdVerbaCrypto: the exchange object's signing and encryption services over the Verba-OW
 // binding (tcWBotho). Key folders are mapped on a drive letter and serve both as the key
 // carrier and as the public-key directory; a signed block verifies only when it carries at
-// least one signature and every signature is valid.
+// least one signature and every signature is valid. Each regulator's key kind has its folder
+// (and drive letter) in the settings: verification and decryption by kind use that folder.
 #pragma once
 
 #include "exchange/core/exd_crypto.h"
@@ -17,13 +18,19 @@ public:
     int mInit() override;
     int mInitKey_Sign(std::string_view folder, std::string_view drive, std::string& keyId,
                       std::string_view keyNumber) override;
+    int mInitKey_Sign(std::string_view folder, std::string_view drive, std::string& signer,
+                      std::string& keyId, std::string_view keyNumber) override;
     int mSignMemEx(std::string& data, std::string_view keyNumber) override;
     int mInitKey_Crypt(std::string_view folder, std::string& errorText, std::string_view recipients,
                        std::string_view sender) override;
     int mCryptMem_Short(std::string& data, int mode, std::string& errorText,
                         std::string_view recipients, std::string_view sender) override;
+    int mCryptMem(std::string& data, int mode, std::string& errorText, std::string_view recipients,
+                  std::string_view sender, int forSender) override;
     int mDecryptMem(std::string& data, std::string& errorText) override;
+    int mDecryptMem(std::string& data, std::string& errorText, int kind) override;
     int mVerifyMem(std::string_view data, std::string& signer) override;
+    int mVerifyMem(std::string_view data, std::string& signer, int kind) override;
     int mDelSignMem(std::string& data) override;
     int mDeleteVirtualDisk() override;
     std::string mErrorText(int code) override;
@@ -33,9 +40,14 @@ private:
     int mCreateVirtualDisk(std::string_view drive, std::string_view folder);
     bool mKeyInSlot(std::string_view keyId);
     void openContexts(std::string_view drive, bool sign);
+    // The owner's name of a key from the binding's key cache, read from the public-key
+    // directory of the folder when the cache does not hold the key yet.
+    std::string keyOwner(std::string_view folder, std::string_view keyId);
+    int decrypt(tcWBotho& w, std::string& data, std::string& errorText);
 
     std::string cryptOwn_;     // own encryption key identifier of the last preparation
     std::string recipientKey_; // the recipient's open key of the last preparation
+    std::string cryptDrive_;   // the drive of the last encryption preparation
 };
 
 } // namespace tq

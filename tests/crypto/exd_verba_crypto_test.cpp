@@ -168,5 +168,75 @@ TEST_F(ExdVerba, GroupArchiveFilesSignedMembersAndRefusesAlteredOnes) {
     EXPECT_TRUE(logged);
 }
 
+TEST_F(ExdVerba, SigningKeyNamesItsOwnerFromTheKeyDirectory) {
+    for (int pass : {1, 2}) { // the second time the key is already in a driver slot
+        SCOPED_TRACE(pass);
+        std::string signer = "stale", keyId;
+        ASSERT_EQ(c->mInitKey_Sign(keys("0001ABCDEF"), "K:", signer, keyId, "0001ABCDEF01"), 1);
+        EXPECT_EQ(keyId, "0001ABCDEF01");
+        EXPECT_EQ(signer, "Банк, Абонент 0001ABCDEF01");
+        c->mDeleteVirtualDisk();
+    }
+}
+
+TEST_F(ExdVerba, EncryptionForTheSenderAsWellOpensWithTheSendersKey) {
+    const std::string data = "сообщение в ФНС";
+    for (int forSender : {0, 1}) {
+        SCOPED_TRACE(forSender);
+        verba::resetDriver();
+        std::string err, block = data;
+        ASSERT_EQ(c->mInitKey_Crypt(keys("0001ABCDEF"), err, "0002ABCDEF", "0001ABCDEF"), 1) << err;
+        ASSERT_EQ(c->mCryptMem(block, 0, err, "0002ABCDEF", "0001ABCDEF", forSender), 1) << err;
+        c->mDeleteVirtualDisk();
+        // The sender opens its own message only when it was encrypted for it too.
+        verba::resetDriver();
+        ASSERT_EQ(c->mInitKey_Crypt(keys("0001ABCDEF"), err, "0002ABCDEF", "0001ABCDEF"), 1);
+        std::string mine = block;
+        EXPECT_EQ(c->mDecryptMem(mine, err), forSender ? 0 : -5) << err;
+        if (forSender) {
+            EXPECT_EQ(mine, data);
+        }
+        c->mDeleteVirtualDisk();
+        // The recipient opens it either way.
+        ASSERT_EQ(c->mInitKey_Crypt(keys("0002ABCDEF"), err, "0001ABCDEF", "0002ABCDEF"), 1);
+        EXPECT_EQ(c->mDecryptMem(block, err), 0) << err;
+        EXPECT_EQ(block, data);
+        c->mDeleteVirtualDisk();
+    }
+}
+
+TEST_F(ExdVerba, EachKindVerifiesAndDecryptsWithItsOwnFolder) {
+    const std::string data = "квитанция ФСФМ";
+    std::string signedBlock = signWith("0001ABCDEF01", data), signer;
+    // Financial monitoring's public keys: the directory, then an empty folder.
+    exd->mPutIniValue("szKFMPath", fs::fromPosix((dir / "base").string()));
+    EXPECT_EQ(c->mVerifyMem(signedBlock, signer, 7), 0);
+    sfs::create_directories(dir / "empty");
+    exd->mPutIniValue("szKFMPath", fs::fromPosix((dir / "empty").string()));
+    EXPECT_NE(c->mVerifyMem(signedBlock, signer, 7), 0);
+    EXPECT_EQ(c->mVerifyMem(signedBlock, signer, 1), 0); // the Bank of Russia folder still knows it
+    EXPECT_EQ(c->mVerifyMem(signedBlock, signer, 2), 2);
+
+    // Customs keys on their own letter: the sender's open key comes from the kind's folder.
+    std::string err, block = data;
+    ASSERT_EQ(c->mInitKey_Crypt(keys("0001ABCDEF"), err, "0002ABCDEF", "0001ABCDEF"), 1) << err;
+    ASSERT_EQ(c->mCryptMem_Short(block, 0, err, "0002ABCDEF", "0001ABCDEF"), 1) << err;
+    c->mDeleteVirtualDisk();
+    ASSERT_EQ(c->mInitKey_Crypt(keys("0002ABCDEF"), err, "0001ABCDEF", "0002ABCDEF"), 1) << err;
+    c->mDeleteVirtualDisk(); // the recipient's key stays loaded in its slot
+    exd->mPutIniValue("szFTSVDisk", "L:");
+    exd->mPutIniValue("szFTSPath", fs::fromPosix((dir / "empty").string()));
+    std::string copy = block;
+    EXPECT_EQ(c->mDecryptMem(copy, err, 6), -3) << err;
+    exd->mPutIniValue("szFTSPath", keys("0002ABCDEF"));
+    EXPECT_EQ(c->mDecryptMem(copy, err, 6), 0) << err;
+    EXPECT_EQ(copy, data);
+    std::string targets;
+    (void)fs::queryDrive("L:", targets); // the kind's mapping is let go again
+    EXPECT_EQ(targets.find(keys("0002ABCDEF")), std::string::npos);
+    EXPECT_EQ(c->mDecryptMem(block, err, 3), -2);
+    EXPECT_EQ(block.size() > data.size(), true);
+}
+
 } // namespace
 } // namespace tq

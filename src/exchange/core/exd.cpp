@@ -21,6 +21,7 @@ cEXD::~cEXD() {
     delete PCEXD_DEF;
     delete PCCRYPTO;
     delete PCENGINE;
+    delete PCFINMON;
     delete PCODBC_EXT;
     delete PCZIP;
     delete PCARJ;
@@ -121,6 +122,9 @@ void cEXD::registerCrypto(std::function<std::unique_ptr<ExdCrypto>()> make) {
 void cEXD::registerEngine(std::function<std::unique_ptr<ExdEngine>()> make) {
     makeEngine_ = std::move(make);
 }
+void cEXD::registerFinmon(std::function<std::unique_ptr<ExdFinmon>()> make) {
+    makeFinmon_ = std::move(make);
+}
 
 int cEXD::mInit() {
     std::call_once(once_, [this] {
@@ -208,6 +212,13 @@ int cEXD::mInit() {
                 PCENGINE = new ExdEngine();
             PCENGINE->PCEXD = this;
             (void)PCENGINE->mInit();
+        }
+        if (!PCFINMON) {
+            PCFINMON = makeFinmon_ ? makeFinmon_().release() : nullptr;
+            if (!PCFINMON)
+                PCFINMON = new ExdFinmon();
+            PCFINMON->PCEXD = this;
+            (void)PCFINMON->mInit();
         }
 
         made(PQSIGNEXT);

@@ -14,11 +14,16 @@
 #include "exchange/core/exd_crypto.h"
 #include "exchange/core/exd_engine.h"
 #include "exchange/core/exd_ext_paths.h"
+#include "exchange/core/exd_finmon.h"
+#include "exchange/core/exd_handler_349p.h"
+#include "exchange/core/exd_handler_divbk.h"
+#include "exchange/core/exd_handler_ps.h"
 #include "exchange/core/exd_windows.h"
 #include "exchange/core/exd_lists.h"
 #include "exchange/core/exd_object.h"
-#include "exchange/core/exd_receipt_groups.h"
 #include "exchange/core/exd_odbc.h"
+#include "exchange/core/exd_receipt_groups.h"
+#include "exchange/core/exd_receipt_queues.h"
 #include "exchange/core/exd_settings_handler.h"
 #include "exchange/core/exd_zip.h"
 #include "exchange/core/journal_records.h"
@@ -170,6 +175,8 @@ public:
     // (every service "not available") when nothing is registered.
     ExdCrypto* PCCRYPTO = nullptr;
     ExdEngine* PCENGINE = nullptr;
+    // Financial-monitoring services (the 407-P request group, received-file lists).
+    ExdFinmon* PCFINMON = nullptr;
 
     // ---- Regulator handler objects (created by mInit; plain objects until registered) ------
     ExdObject* PCEXD_349P = nullptr;
@@ -193,6 +200,7 @@ public:
     void registerSettingsHandler(std::function<std::unique_ptr<ExdSettingsHandler>()> make);
     void registerCrypto(std::function<std::unique_ptr<ExdCrypto>()> make);
     void registerEngine(std::function<std::unique_ptr<ExdEngine>()> make);
+    void registerFinmon(std::function<std::unique_ptr<ExdFinmon>()> make);
     ExdObject*& slot(ExdSlot s);
 
     // ---- Shared lists ----------------------------------------------------------------------
@@ -622,6 +630,8 @@ public:
     int mGetKVTText_ByID(int32_t id, std::string& text, std::string& reserve);
     int mFill_qKVT_BySent(int32_t idSent, Queue<tqKvtText>& q);
     // ---- Receipt readers and receipt texts ----------------------------------------------------
+    // The three readers answer as the report-header readers below (0, kReceiptCut, or a
+    // negative code for a text that could not be read, the group cleared or as before).
     int mParse_KVT_ES_Contact(tqKvtXml& g, std::string_view text);
     int mParse_KVT_ARH(std::string_view text, tqKvtArh& g);
     int mParse_KVT_TU_ARH(std::string_view text, tqUvXml& g);
@@ -630,6 +640,59 @@ public:
                                Queue<tqKvtText>& q);
     static int mUnescapeKVTText(std::string& text);
     static int mParseMarkedValues(std::string_view text, Queue<tqMarkedValue>& q);
+    // ---- Receipt and report-header readers ------------------------------------------------
+    // Each answers 0 when the text was read whole; kReceiptCut when a value was longer than its
+    // field and was cut (each cut is logged); a negative code when the text could not be read
+    // to its end (the XML reader's result) or names more than kReceiptMaxMessages messages:
+    // the group is then as before the call (the readers that clear it first: cleared).
+    static constexpr int kReceiptCut = 1;
+    static constexpr int kReceiptTooMany = -20;
+    static constexpr std::size_t kReceiptMaxMessages = 100000;
+    // The header of a received report; fields the text does not give keep their values.
+    int mParse_Zagolovok(std::string_view text, tqZagolovok& g);
+    int mParse_KVT_ES(tqFts& g, std::string_view text);
+    int mParse_KVT_FNS_XML(tqKvtAcc& g, std::string_view text);
+    // The text form, already in code page 1251; the buffer's text ends at its first NUL.
+    int mParse_KVT_FNS(tqKvtAcc& g, std::string_view text);
+    // Not cleared first; a non-zero NREC gives the group a new message list.
+    int mParse_KVT_TU_ARH_ES(std::string_view text, tqKvtTuArh& g);
+    static int mFreeGroupQueue(tqKvtTuArh& g);
+    // The numbered-line text of a 407-P request stored as receipt type 14 of the sent record;
+    // the store's result (the receipt's identifier, 0 or negative on failure).
+    int32_t mSaveKVT_407P_DI(int32_t idSent, const G407P_DI& request, std::string_view fileName);
+
+    // ---- Archive entries into receipts -----------------------------------------------------
+    // The receipt list of the main window while a sent list is shown (not owned).
+    Queue<QKVT>* PQKVT = nullptr;
+    // Moves the currency-control department's archive entries (form type 25) into the receipt
+    // list through its handler: 0, or EXD_NOT_AVAILABLE when entries were left for want of
+    // the handler (each logged, left in the archive list).
+    int mMove_qAr_qKVT_FromList(Queue<QAR>& qAr, Queue<QKVT>& qKVT);
+    // Has the department's handler process its receipts; the values pass on unchanged.
+    int mRunOver_qKVT_FromList(Queue<QKVT>& qKVT, int32_t value1, int32_t value2, int32_t value3);
+    // Frees every entry's heap blocks, then empties the list.
+    int mFree_qKVT(Queue<QKVT>& qKVT);
+    int mFree_qArBuff_Fwd(ExdList& list);
+    // Forwarding to the regulator handlers: the handler's result, or EXD_NOT_AVAILABLE (logged)
+    // when no handler of that kind is registered; the entry is then not filed.
+    // Archive kinds 39, 40 and 41 (deal-passport notices of the territorial office).
+    int mScanKVT_ARJ_onType_PS_UVXML(QAR& entry, Queue<QAR>& qAr);
+    int mScanKVT_ARJ_onType_FSFM349(QAR& entry, Queue<QAR>& qAr);     // kind 26
+    int mScanKVT_ARJ_onType_FSFM349p_Uv(QAR& entry, Queue<QAR>& qAr); // kind 27
+    int mScanKVT_ARJ_onType_DIVBK_KVIT(QAR& entry, Queue<QAR>& qAr);  // kind 25
+    int mScanKVT_ARJ_onType_DIVBK_Uv(QAR& entry, Queue<QAR>& qAr);    // kind 24
+    int mMove_qAr_qKVT_FSFM349(Queue<QAR>& qAr, Queue<QKVT>& qKVT);
+    int mDIVBK_GetUKUD_From_FN(std::string_view fileName, std::string& RNKO, std::string& DTMO,
+                               std::string& OKUD);
+    int mDIVBK_GetOKUD_RNKO_From_FN(std::string_view fileName, std::string& OKUD,
+                                    std::string& RNKO);
+    int mRFM349_GetArhPath(std::string_view base, int32_t date, std::string_view fileName,
+                           std::string& out);
+    int mRFM349_FormRunWindow(int32_t formId);
+    int mRFM349_RunOver_qKVT(Queue<QKVT>& qKVT, int32_t value1, int32_t value2);
+    int mRFM349_SplitFileName(std::string_view fileName, std::string& part1, std::string& part2,
+                              std::string& part3);
+    int mRFM349_WriteKVIT(const QAR& message);
     // ---- Receipt text rendering: one indented "name: value" line per entry ----------------
     // Kind 21 adds the meaning of the 407-P result codes. The output is cut at `size` bytes.
     int mXMLBuff2TextEx(std::string_view xml, std::string& out, std::size_t size, int kind);
@@ -720,6 +783,9 @@ public:
     int mDeleteGF(int32_t id);
     // The reports registered on a date, newest report date first.
     int mFill_qSent_OnDate(Queue<ZN_EXDSent>& q, int32_t date);
+    // Releases the main window's archive list: every entry's heap blocks and the lists it
+    // holds, then the list itself.
+    int mFree_qAr_Main(Queue<QAR>& qAr);
     // Adds a form record with the next identifier: the identifier, 0 on failure (error text
     // in `error`). Writes a form record back by its ID: 0, -1 not found, -2 not written.
     int32_t mAdd_EXDList(ZN_EXDList& rec, std::string& error);
@@ -744,6 +810,7 @@ private:
     std::function<std::unique_ptr<ExdSettingsHandler>()> makeSettings_;
     std::function<std::unique_ptr<ExdCrypto>()> makeCrypto_;
     std::function<std::unique_ptr<ExdEngine>()> makeEngine_;
+    std::function<std::unique_ptr<ExdFinmon>()> makeFinmon_;
     std::function<std::unique_ptr<ExdOdbc>()> makeOdbc_;
     std::function<std::unique_ptr<ExdZip>()> makeZip_;
     std::function<std::unique_ptr<ExdArjWriter>()> makeArj_;

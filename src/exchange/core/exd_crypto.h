@@ -20,6 +20,13 @@ public:
                               std::string& /*keyId*/, std::string_view /*keyNumber*/) {
         return 0;
     }
+    // The same, also giving the signer's name: the key owner's name in the public-key
+    // directory that serves the key (empty when the directory does not know the key).
+    virtual int mInitKey_Sign(std::string_view folder, std::string_view drive, std::string& signer,
+                              std::string& keyId, std::string_view keyNumber) {
+        signer.clear();
+        return mInitKey_Sign(folder, drive, keyId, keyNumber);
+    }
     // Signs the block in place (the signature is added after the data): 0, or an error code.
     virtual int mSignMemEx(std::string& /*data*/, std::string_view /*keyNumber*/) {
         return EXD_NOT_AVAILABLE;
@@ -36,6 +43,15 @@ public:
         errorText = "Криптографический модуль не подключен";
         return 0;
     }
+    // Encrypts the block for the recipients and, when forSender is set, for the sender's own
+    // key as well (so the bank can open what it sent): 1 done, 0 failed.
+    virtual int mCryptMem(std::string& data, int mode, std::string& errorText,
+                          std::string_view recipients, std::string_view sender, int forSender) {
+        if (!forSender)
+            return mCryptMem_Short(data, mode, errorText, recipients, sender);
+        errorText = "Криптографический модуль не подключен";
+        return 0;
+    }
     // Decrypts the block in place: 0, or an error code.
     virtual int mDecryptMem(std::string& /*data*/, std::string& errorText) {
         errorText = "Криптографический модуль не подключен";
@@ -44,6 +60,21 @@ public:
     // Checks every signature of the signed block: 0 when all hold (signer receives the
     // signers' names), otherwise an error code.
     virtual int mVerifyMem(std::string_view /*data*/, std::string& /*signer*/) {
+        return EXD_NOT_AVAILABLE;
+    }
+    // Key kinds of the regulators (1 Bank of Russia, 3 and 4 tax service, 5 financial
+    // monitoring's answers, 6 customs, 7 financial monitoring, 8 the IT department, 9 currency
+    // control): each has a key folder of its own in the settings.
+    // The same check against the public keys of the kind's folder; 2 for a kind without one.
+    virtual int mVerifyMem(std::string_view data, std::string& signer, int kind) {
+        return kind == 1 ? mVerifyMem(data, signer) : EXD_NOT_AVAILABLE;
+    }
+    // Decrypts the block in place with the keys of the kind's folder: 0, -2 for a kind
+    // without one, or an error code.
+    virtual int mDecryptMem(std::string& data, std::string& errorText, int kind) {
+        if (kind == 1)
+            return mDecryptMem(data, errorText);
+        errorText = "Криптографический модуль не подключен";
         return EXD_NOT_AVAILABLE;
     }
     // Removes every signature from a signed block, leaving the data: 0, or an error code.

@@ -4,6 +4,8 @@
 // sent on a date and the work files the program leaves in its tools folder.
 #include "exchange/core/exd.h"
 
+#include "common/tcio.h"
+
 #include "exchange/core/exd_windows.h"
 #include "exchange/core/journal_lock.h"
 #include "platform/clock.h"
@@ -274,6 +276,31 @@ int cEXD::mPut_EXDList(const ZN_EXDList& rec, std::string& error) {
         error = f->errorText();
         return -2;
     }
+    return 0;
+}
+
+} // namespace tq
+
+namespace tq {
+
+int cEXD::mFree_qAr_Main(Queue<QAR>& qAr) {
+    mInit();
+    for (std::size_t i = 1; i <= qAr.records(); ++i) {
+        QAR& e = qAr[i];
+        // PSTR shows the content; the blocks the entry owns are PTR and the archive ARJPTR.
+        for (char** block : {&e.PTR, &e.ARJPTR})
+            if (*block)
+                PCIO->mHeapFree(*block);
+        e.PSTR = nullptr;
+        // A nested list belongs to the handler that built it: letting it go releases its
+        // records and their buffers.
+        for (ExdList** list :
+             {&e.PQFNS, &e.PQFOR_LIST, &e.PQFNS_365P_IN, &e.PQFTS_GTD_IN, &e.PQARJLISTOFFILE}) {
+            delete *list;
+            *list = nullptr;
+        }
+    }
+    qAr.free();
     return 0;
 }
 

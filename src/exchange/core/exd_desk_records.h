@@ -1,103 +1,15 @@
-// Records of the exchange main window's own lists: the incoming archive entries and the
-// receipts bound to sent reports (the lists the processing engine fills and the regulators'
-// move steps share), the form tree, the receipts grouped by printer, the forms found by a
-// search, the print buffer, the device mappings and the scanned folders.
+// Records of the exchange main window's own lists: the form tree, the receipts grouped by
+// printer, the forms found by a search, the print buffer, the device mappings, the scanned
+// folders, the group files and the Pension Fund export. The archive and receipt lists have
+// their layouts in exd_receipt_queues.h.
 #pragma once
 
 #include "platform/fixed_text.h"
 #include "platform/record.h"
 
 #include <cstdint>
-#include <string>
 
 namespace tq {
-
-// One received archive or file found in an incoming folder (qAr). The contents stay outside
-// the descriptor: they are the entry's own buffers.
-struct QAR {
-    cstring<257> NAME;
-    cstring<14> SHORTNAME;
-    int32_t DATE = 0;
-    int32_t TIME = 0;
-    int32_t SIZE = 0;
-    uint8_t ATTRIB = 0;
-    cstring<6> SZTIED;
-    cstring<31> SZOKUD;
-    cstring<10> SZRNKO;
-    cstring<9> SZDTMO;
-    cstring<15> SZDTMF;
-    cstring<15> SZDTMR;
-    cstring<15> SZDTMG;
-    cstring<255> SZRESULTAT;
-    int32_t ID_SENT = 0;
-    int32_t FOK = 0;
-    cstring<255> SZFNFULL;
-    cstring<255> SZSIGNBY;
-    int32_t LSIZE = 0;
-    int32_t LTYPE = 0;
-    int32_t LSUBTYPE = 0;
-    int32_t LORIGINSIZE = 0;
-    int32_t FDONE = 0;
-    int32_t ID_GF = 0;
-    int32_t FXML = 0;
-    int32_t ID_LIST = 0;
-    int32_t LFLAG = 0;
-    std::string PSTR; // the entry's text
-};
-TQ_RECORD(QAR, TQ_FIELD(NAME), TQ_FIELD(SHORTNAME), TQ_FIELD(DATE).picture("@d6"),
-          TQ_FIELD(TIME).picture("@t4"), TQ_FIELD(SIZE), TQ_FIELD(ATTRIB), TQ_FIELD(SZTIED),
-          TQ_FIELD(SZOKUD), TQ_FIELD(SZRNKO), TQ_FIELD(SZDTMO), TQ_FIELD(SZDTMF), TQ_FIELD(SZDTMR),
-          TQ_FIELD(SZDTMG), TQ_FIELD(SZRESULTAT), TQ_FIELD(ID_SENT), TQ_FIELD(FOK),
-          TQ_FIELD(SZFNFULL), TQ_FIELD(SZSIGNBY), TQ_FIELD(LSIZE), TQ_FIELD(LTYPE),
-          TQ_FIELD(LSUBTYPE), TQ_FIELD(LORIGINSIZE), TQ_FIELD(FDONE), TQ_FIELD(ID_GF),
-          TQ_FIELD(FXML), TQ_FIELD(ID_LIST), TQ_FIELD(LFLAG))
-
-// One receipt bound to a sent report (qKVT). The receipt texts stay outside the descriptor.
-struct QKVT {
-    int32_t ID_SENT = 0;
-    cstring<255> SZDESCR;
-    int32_t LSTYLE01 = 0;
-    cstring<255> SZSTATUS;
-    int32_t LSTYLE02 = 0;
-    cstring<31> SZOKUD;
-    int32_t LSTYLE03 = 0;
-    cstring<9> SZDTMO;
-    int32_t LSTYLE04 = 0;
-    int32_t FOK1 = 0;
-    cstring<15> SZDTMR;
-    int32_t LSTYLE05 = 0;
-    cstring<1024> SZRESULTAT1;
-    int32_t LSTYLE06 = 0;
-    int32_t FOK2 = 0;
-    cstring<15> SZDTMG;
-    int32_t LSTYLE07 = 0;
-    cstring<1024> SZRESULTAT2;
-    int32_t LSTYLE08 = 0;
-    cstring<128> SZFILE1;
-    cstring<255> SZFN1;
-    cstring<128> SZFILE2;
-    cstring<255> SZFN2;
-    cstring<128> SZFILE3;
-    cstring<255> SZFN3;
-    int32_t FTOPRINT = 0;
-    int32_t LSTATUS = 0;
-    cstring<31> SZDTMF;
-    int32_t LTYPE = 0;
-    int32_t ID_LIST = 0;
-    int32_t LSUBTYPE = 0;
-    int32_t LFLAG = 0; // the lFlag of the receipt's form
-    cstring<31> SZRNKO;
-    cstring<3> M; // "*": to be processed
-    std::string SZBUFF1, SZBUFF2, SZBUFF3;
-};
-TQ_RECORD(QKVT, TQ_FIELD(ID_SENT), TQ_FIELD(SZDESCR), TQ_FIELD(LSTYLE01), TQ_FIELD(SZSTATUS),
-          TQ_FIELD(LSTYLE02), TQ_FIELD(SZOKUD), TQ_FIELD(LSTYLE03), TQ_FIELD(SZDTMO),
-          TQ_FIELD(LSTYLE04), TQ_FIELD(FOK1), TQ_FIELD(SZDTMR), TQ_FIELD(LSTYLE05),
-          TQ_FIELD(SZRESULTAT1), TQ_FIELD(LSTYLE06), TQ_FIELD(FOK2), TQ_FIELD(SZDTMG),
-          TQ_FIELD(LSTYLE07), TQ_FIELD(SZRESULTAT2), TQ_FIELD(LSTYLE08), TQ_FIELD(SZFILE1),
-          TQ_FIELD(SZFN1), TQ_FIELD(SZFILE2), TQ_FIELD(SZFN2), TQ_FIELD(SZFILE3), TQ_FIELD(SZFN3),
-          TQ_FIELD(FTOPRINT), TQ_FIELD(LSTATUS), TQ_FIELD(SZDTMF), TQ_FIELD(LTYPE),
-          TQ_FIELD(ID_LIST), TQ_FIELD(LSUBTYPE), TQ_FIELD(LFLAG), TQ_FIELD(SZRNKO), TQ_FIELD(M))
 
 // One row of the form tree: root, group, period, form and companion rows. LTREE is the depth
 // the tree view shows (LLEVEL + 1).

@@ -96,8 +96,8 @@ std::string ExdMainLocals::shutdownNotice(std::size_t waiting) {
 
 int ExdMainLocals::cleanup() {
     writeDisplayMode();
-    kvt.mFree_qKVT();
-    kvt.mFree_qAr_Main();
+    exd.mFree_qKVT(kvt.qKVT);
+    exd.mFree_qAr_Main(kvt.qAr);
     exd.mCleanToolsFolder();
     exd.mCloseFiles();
     qZN_EXDList.free();
@@ -370,7 +370,7 @@ std::string ExdMainLocals::outOfRangeLine(int32_t now, int32_t from, int32_t unt
 }
 
 int ExdMainLocals::refreshReceipts(ExdReceiptLists& lists) const {
-    lists.mFree_qAr_Main();
+    exd.mFree_qAr_Main(lists.qAr);
     if (!exd.PCENGINE)
         return 0;
     exd.PCENGINE->mScanInFolders(lists);
@@ -611,7 +611,7 @@ void ExdMainLocals::pfExportRows(const Queue<QKVT>& kvt, Queue<tqPfExportRow>& o
 namespace tq {
 
 int ExdMainLocals::rex400Rescan(Queue<tqScannedFolder>& scanned) {
-    kvt.mFree_qAr_Main();
+    exd.mFree_qAr_Main(kvt.qAr);
     scanned.free();
     auto scan = [&](std::string_view sendTo) {
         std::string n(trimRight(sendTo));
@@ -633,11 +633,12 @@ int ExdMainLocals::rex400Rescan(Queue<tqScannedFolder>& scanned) {
                 if (e.info.attrib & fs::AttrDirectory)
                     continue;
                 QAR a;
-                a.NAME = trimRight(e.name);
+                std::string name(trimRight(e.name));
+                a.NAME = name;
                 a.SIZE = int32_t(e.info.size);
                 a.DATE = e.info.date;
                 a.TIME = e.info.time;
-                a.SZFNFULL = folder + a.NAME.str();
+                a.SZFNFULL = folder + name;
                 a.LORIGINSIZE = a.SIZE;
                 kvt.qAr.add(a);
                 names += e.name + "\r\n";

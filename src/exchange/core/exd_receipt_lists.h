@@ -1,12 +1,14 @@
 // ExdReceiptLists: the lists of the exchange main window that the processing engine fills
 // and the regulators' move steps share: the incoming archives and files (qAr), the receipts
 // bound to sent reports (qKVT), the files waiting in the transport's outgoing folder, and the
-// receipt printing options. A tick works on a copy of these on a worker and the window takes
-// the copy back when the work is done, so the lists on screen never change under the painter.
+// receipt printing options. The entries own heap blocks (cEXD::mFree_qAr_Main and
+// cEXD::mFree_qKVT release them), so the lists move and are never copied: a tick takes them
+// to its worker and the window gets them back when the work is done.
 #pragma once
 
 #include "common/files_queue.h"
 #include "exchange/core/exd_desk_records.h"
+#include "exchange/core/exd_receipt_queues.h"
 #include "platform/queue.h"
 
 #include <string>
@@ -15,6 +17,12 @@ namespace tq {
 
 class ExdReceiptLists {
 public:
+    ExdReceiptLists() = default;
+    ExdReceiptLists(ExdReceiptLists&&) = default;
+    ExdReceiptLists& operator=(ExdReceiptLists&&) = default;
+    ExdReceiptLists(const ExdReceiptLists&) = delete;
+    ExdReceiptLists& operator=(const ExdReceiptLists&) = delete;
+
     Queue<QAR> qAr;
     Queue<QKVT> qKVT;
     Queue<tqFiles> qOut;      // waiting in the outgoing folder
@@ -26,11 +34,6 @@ public:
     std::string printer;
     int32_t printCopies = 1;
     int32_t preview = 0;
-
-    // Releases the archive list with every buffer of its entries.
-    void mFree_qAr_Main() { qAr.free(); }
-    // Releases the receipt list with the buffers of its entries.
-    void mFree_qKVT() { qKVT.free(); }
 };
 
 } // namespace tq

@@ -1,134 +1,52 @@
 // Receipt readers: a receipt on one message, a receipt on an archive, a territorial office's
-// notice, and the splitter of a marked-values text.
-#include "common/tqxml.h"
-#include "common/xml.h"
+// notice, and the splitter of a marked-values text. Values cut to their fields are logged and
+// answered with kReceiptCut; a text that could not be read is a failure the caller sees.
 #include "exchange/core/exd.h"
-#include "platform/clock.h"
+#include "exchange/core/receipt_values.h"
 #include "platform/codepage.h"
 
-#include <cstdlib>
+#include <algorithm>
 #include <string>
 
 namespace tq {
 
-namespace {
-
-// Three groups of digits with one separator between them ("26.03.2019", "14:05:30");
-// false for anything else.
-bool threeNumbers(std::string_view s, int& a, int& b, int& c) {
-    int v[3] = {0, 0, 0};
-    std::size_t i = 0;
-    for (int k = 0; k < 3; ++k) {
-        std::size_t start = i;
-        while (i < s.size() && s[i] >= '0' && s[i] <= '9' && i - start < 4)
-            v[k] = v[k] * 10 + (s[i++] - '0');
-        if (i == start)
-            return false;
-        if (k < 2) {
-            if (i >= s.size() || (s[i] >= '0' && s[i] <= '9'))
-                return false;
-            ++i;
-        }
-    }
-    if (i != s.size())
-        return false;
-    a = v[0], b = v[1], c = v[2];
-    return true;
-}
-
-// dd.mm.yyyy as a day number; 0 when it cannot be read.
-int32_t readDate(std::string_view s) {
-    int d, m, y;
-    return threeNumbers(s, d, m, y) ? dateFromYmd(y, m, d) : 0;
-}
-
-// hh:mm:ss as a time; 0 when it cannot be read.
-int32_t readTime(std::string_view s) {
-    int h, m, sec;
-    if (!threeNumbers(s, h, m, sec) || h > 23 || m > 59 || sec > 59)
-        return 0;
-    return clockFromHms(h, m, sec);
-}
-
-// The number a text starts with (blanks and a sign allowed), 0 when none; never overflows.
-int32_t readNumber(std::string_view s) {
-    std::size_t i = 0;
-    while (i < s.size() && s[i] == ' ')
-        ++i;
-    bool neg = i < s.size() && s[i] == '-';
-    if (i < s.size() && (s[i] == '-' || s[i] == '+'))
-        ++i;
-    long long v = 0;
-    for (; i < s.size() && s[i] >= '0' && s[i] <= '9'; ++i)
-        if (v < 10000000000LL)
-            v = v * 10 + (s[i] - '0');
-    if (v > INT32_MAX)
-        v = INT32_MAX;
-    return int32_t(neg ? -v : v);
-}
-
-std::string ymd8(int32_t date) {
-    if (!date)
-        return {};
-    Ymd d = ymdFromDate(date);
-    char b[16];
-    std::snprintf(b, sizeof b, "%04d%02d%02d", d.year, d.month, d.day);
-    return b;
-}
-
-std::string hms6(int32_t time) {
-    if (!time)
-        return {};
-    Hms t = hmsFromClock(time);
-    char b[16];
-    std::snprintf(b, sizeof b, "%02d%02d%02d", t.hour, t.minute, t.second);
-    return b;
-}
-
-// Parses a text into a queue with the exchange object's reader, or a reader of its own when
-// the object has none yet.
-struct Parsed {
-    cXML own;
-    cXML* xml;
-    tqXML q;
-    Parsed(cXML* shared, std::string_view root, std::string_view text) {
-        xml = shared ? shared : &own;
-        xml->mBuff2XML(q, root, text, root);
-    }
-    ~Parsed() { xml->mFreeQueue(q); }
-};
-
-} // namespace
+using namespace receipt;
 
 int cEXD::mParse_KVT_ES_Contact(tqKvtXml& g, std::string_view text) {
     g = tqKvtXml{};
     Parsed p(PCXML, "", text);
+    if (p.rc < 0) {
+        g = tqKvtXml{};
+        return failed(*this, "mParse_KVT_ES_Contact", p.rc);
+    }
+    Cuts cuts(*this, "mParse_KVT_ES_Contact");
     int32_t cur = 0;
     std::string all;
     for (std::size_t i = 1; i <= p.q.records(); ++i) {
         int level = p.q.level(i);
         std::string_view name = p.q.name(i), v = p.q.data(i);
+        const bool longer = p.longer(i);
         if (level == 4) {
             if (name == "REGN")
-                g.REGN = v;
+                cuts.put(g.REGN, v, "REGN", longer);
             else if (name == "ES")
-                g.ES = v;
+                cuts.put(g.ES, v, "ES", longer);
             else if (name == "SIZE_ES")
-                g.SIZE_ES = v, g.LSIZE_ES = readNumber(v);
+                cuts.put(g.SIZE_ES, v, "SIZE_ES", longer), g.LSIZE_ES = readNumber(v);
             else if (name == "DATE_ES")
-                g.DATE_ES = v, g.LDATE_ES = readDate(v);
+                cuts.put(g.DATE_ES, v, "DATE_ES", longer), g.LDATE_ES = readDate(v);
             else if (name == "TIME_ES")
-                g.TIME_ES = v, g.LTIME_ES = readTime(v);
+                cuts.put(g.TIME_ES, v, "TIME_ES", longer), g.LTIME_ES = readTime(v);
             else if (name == "REZ_ES")
-                g.REZ_ES = v;
+                cuts.put(g.REZ_ES, v, "REZ_ES", longer);
             else if (name == "DATE_KVIT")
-                g.DATE_KVIT = v, g.LDATE_KVIT = readDate(v);
+                cuts.put(g.DATE_KVIT, v, "DATE_KVIT", longer), g.LDATE_KVIT = readDate(v);
             else if (name == "TIME_KVIT")
-                g.TIME_KVIT = v, g.LTIME_KVIT = readTime(v);
+                cuts.put(g.TIME_KVIT, v, "TIME_KVIT", longer), g.LTIME_KVIT = readTime(v);
             else if (name == "OPER")
-                g.OPER_KVT = v;
+                cuts.put(g.OPER_KVT, v, "OPER_KVT", longer);
             else if (name == "CONTACT_INFO")
-                g.CONTACT_INFO = v;
+                cuts.put(g.CONTACT_INFO, v, "CONTACT_INFO", longer);
             else if (name == "ERRORS_ES") {
                 g.ERRORRECS = 0;
                 g.GERRORREC = {};
@@ -140,7 +58,7 @@ int cEXD::mParse_KVT_ES_Contact(tqKvtXml& g, std::string_view text) {
             std::string up = upper1251(name);
             bool inRange = cur >= 1 && cur <= 16;
             if (up == "REZ_ES")
-                g.REZ_ES = v;
+                cuts.put(g.REZ_ES, v, "REZ_ES", longer);
             else if (up == "RECID") {
                 cur = readNumber(v);
                 if (cur >= 1 && cur <= 16)
@@ -148,103 +66,114 @@ int cEXD::mParse_KVT_ES_Contact(tqKvtXml& g, std::string_view text) {
             } else if ((up == "KOD_ERR" || up == "NAM_ERR") && inRange) {
                 auto& row = g.GERRORREC[cur - 1];
                 if (up == "KOD_ERR")
-                    row.KOD_ERR = v;
+                    cuts.put(row.KOD_ERR, v, "KOD_ERR", longer);
                 else
-                    row.NAM_ERR = v;
+                    cuts.put(row.NAM_ERR, v, "NAM_ERR", longer);
                 all.append(v).push_back(' ');
-                if (all.size() > 254)
-                    all.resize(254);
             }
         }
     }
-    g.SZALLERR = all;
-    return 0;
+    cuts.put(g.SZALLERR, all, "SZALLERR");
+    return cuts.result();
 }
 
 int cEXD::mParse_KVT_ARH(std::string_view text, tqKvtArh& g) {
     g = tqKvtArh{};
     Parsed p(PCXML, "", text);
+    if (p.rc < 0) {
+        g = tqKvtArh{};
+        return failed(*this, "mParse_KVT_ARH", p.rc);
+    }
+    Cuts cuts(*this, "mParse_KVT_ARH");
     int32_t cur = 0;
     for (std::size_t i = 1; i <= p.q.records(); ++i) {
         std::string_view name = p.q.name(i), v = p.q.data(i);
+        const bool longer = p.longer(i);
         bool inRange = cur >= 1 && cur <= 16;
         if (name == "REGN")
-            g.REGN = v;
+            cuts.put(g.REGN, v, "REGN", longer);
         else if (name == "ARH")
-            g.ARH = v;
+            cuts.put(g.ARH, v, "ARH", longer);
         else if (name == "DATE_ARH")
-            g.DATE_ARH = v;
+            cuts.put(g.DATE_ARH, v, "DATE_ARH", longer);
         else if (name == "REZ_ARH")
-            g.REZ_ARH = v;
+            cuts.put(g.REZ_ARH, v, "REZ_ARH", longer);
         else if (name == "nRec")
-            g.NREC = v;
+            cuts.put(g.NREC, v, "NREC", longer);
         else if (name == "DATE_KVIT")
-            g.DATE_KVIT = v, g.LDATE_KVIT = readDate(v);
+            cuts.put(g.DATE_KVIT, v, "DATE_KVIT", longer), g.LDATE_KVIT = readDate(v);
         else if (name == "TIME_KVIT")
-            g.TIME_KVIT = v, g.LTIME_KVIT = readTime(v);
+            cuts.put(g.TIME_KVIT, v, "TIME_KVIT", longer), g.LTIME_KVIT = readTime(v);
         else if (name == "OPER")
-            g.OPER = v;
+            cuts.put(g.OPER, v, "OPER", longer);
         else if (name == "TEL_OPER")
-            g.TEL_OPER = v;
+            cuts.put(g.TEL_OPER, v, "TEL_OPER", longer);
         else if (name == "RecId") {
             cur = readNumber(v);
             if (cur >= 1 && cur <= 16)
                 g.GERR_REC[cur - 1].RECID = std::to_string(cur);
         } else if (name == "KOD_ERR" && inRange)
-            g.GERR_REC[cur - 1].KOD_ERR = v;
+            cuts.put(g.GERR_REC[cur - 1].KOD_ERR, v, "KOD_ERR", longer);
         else if (name == "NAM_ERR" && inRange)
-            g.GERR_REC[cur - 1].NAM_ERR = v;
+            cuts.put(g.GERR_REC[cur - 1].NAM_ERR, v, "NAM_ERR", longer);
     }
-    return 0;
+    return cuts.result();
 }
 
 int cEXD::mParse_KVT_TU_ARH(std::string_view text, tqUvXml& g) {
+    const tqUvXml before = g;
     Parsed p(PCXML, "", text);
+    if (p.rc < 0) {
+        g = before;
+        return failed(*this, "mParse_KVT_TU_ARH", p.rc);
+    }
+    Cuts cuts(*this, "mParse_KVT_TU_ARH");
     for (std::size_t i = 1; i <= p.q.records(); ++i) {
         std::string up = upper1251(p.q.name(i));
         std::string_view v = p.q.data(i);
+        const bool longer = p.longer(i);
         if (up == "IDNOR")
-            g.IDNOR = v;
+            cuts.put(g.IDNOR, v, "IDNOR", longer);
         else if (up == "TU_OKATO")
-            g.TU_OKATO = v;
+            cuts.put(g.TU_OKATO, v, "TU_OKATO", longer);
         else if (up == "TU_NAME")
-            g.TU_NAME = v;
+            cuts.put(g.TU_NAME, v, "TU_NAME", longer);
         else if (up == "TU_DATE")
-            g.TU_DATE = v, g.LTU_DATE = readDate(v);
+            cuts.put(g.TU_DATE, v, "TU_DATE", longer), g.LTU_DATE = readDate(v);
         else if (up == "TU_TIME")
-            g.TU_TIME = v, g.LTU_TIME = readTime(v);
+            cuts.put(g.TU_TIME, v, "TU_TIME", longer), g.LTU_TIME = readTime(v);
         else if (up == "BIK")
-            g.BIK = v;
+            cuts.put(g.BIK, v, "BIK", longer);
         else if (up == "ARH")
-            g.ARH = v;
+            cuts.put(g.ARH, v, "ARH", longer);
         else if (up == "SIZE_ARH")
-            g.SIZE_ARH = v;
+            cuts.put(g.SIZE_ARH, v, "SIZE_ARH", longer);
         else if (up == "OPER")
-            g.OPER = v;
+            cuts.put(g.OPER, v, "OPER", longer);
         else if (up == "TEL_OPER")
-            g.TEL_OPER = v;
+            cuts.put(g.TEL_OPER, v, "TEL_OPER", longer);
         else if (up == "DATE_ARH") {
-            g.DATE_ARH = v;
+            cuts.put(g.DATE_ARH, v, "DATE_ARH", longer);
             g.LDATE_ARH = readDate(v);
             g.SZDTMF_ = ymd8(g.LDATE_ARH);
         } else if (up == "TIME_ARH") {
-            g.TIME_ARH = v;
+            cuts.put(g.TIME_ARH, v, "TIME_ARH", longer);
             g.LTIME_ARH = readTime(v);
             g.SZDTMF_ = g.SZDTMF_.str() + hms6(g.LTIME_ARH);
         } else if (up == "REZ_ARH") {
-            g.REZ_ARH = v;
+            cuts.put(g.REZ_ARH, v, "REZ_ARH", longer);
             g.FOK_ = v == "принят" ? 1 : -1;
         } else if (up == "DATE_UV") {
-            g.DATE_UV = v;
+            cuts.put(g.DATE_UV, v, "DATE_UV", longer);
             g.LDATE_UV = readDate(v);
             g.SZDTMR_ = ymd8(g.LDATE_UV);
         } else if (up == "TIME_UV") {
-            g.TIME_UV = v;
+            cuts.put(g.TIME_UV, v, "TIME_UV", longer);
             g.LTIME_UV = readTime(v);
             g.SZDTMR_ = g.SZDTMR_.str() + hms6(g.LTIME_UV);
         }
     }
-    return 0;
+    return cuts.result();
 }
 
 int cEXD::mParseMarkedValues(std::string_view text, Queue<tqMarkedValue>& q) {
@@ -278,6 +207,45 @@ int cEXD::mParseMarkedValues(std::string_view text, Queue<tqMarkedValue>& q) {
     }
     closeBody(text.size());
     return 0;
+}
+
+// The numbered lines of a 407-P request (18 and 19 unused), then five lines per attachment.
+// The text is stored whole: an attachment line is never cut away to fit a fixed buffer.
+int32_t cEXD::mSaveKVT_407P_DI(int32_t idSent, const G407P_DI& r, std::string_view fileName) {
+    std::string text;
+    auto line = [&](const char* n, std::string_view v) { text.append(n).append(v).append("\r\n"); };
+    line("01", r.SZDIFM);
+    line("02", r.SZDI);
+    line("03", r.DATZAPR);
+    line("04", r.NOMZAPR);
+    line("05", r.DATPOLUCHZAPR);
+    line("06", r.VIDINF);
+    line("07", r.DATASOOB);
+    line("08", r.NAIMKO);
+    line("09", r.REGNOMKO);
+    line("10", r.BICKO);
+    line("11", r.TYPKLIENT);
+    line("12", r.SZTYPKLIENT);
+    line("13", r.PRIZNREZ);
+    line("14", r.SZPRIZNREZ);
+    line("15", r.NAIM);
+    line("16", r.INN);
+    line("17", r.NALZAPRINF);
+    line("20", r.OTVSOTRUDN);
+    const tq407pFio& f = r.GFIOOTVSOTRUDN;
+    line("21", f.FAM.str() + " " + f.IMA.str() + " " + f.OTCH.str());
+    line("22", r.TELOTVSOTRUDN);
+    line("23", std::to_string(r.LINCCOUNT));
+    const int32_t count = std::min<int32_t>(r.LINCCOUNT, int32_t(r.GINC.size()));
+    for (int32_t i = 0; i < count; ++i) {
+        const tq407pInc& a = r.GINC[i];
+        line("24", a.KODVIDINF);
+        line("25", a.IMFILEVLOJ);
+        line("26", a.RAZMFILEVLOJ);
+        line("27", a.DATFILEVLOJ);
+        line("28", a.VREMFILEVLOJ);
+    }
+    return mSaveKVTFileInDB_Short(idSent, 14, text, fileName);
 }
 
 } // namespace tq

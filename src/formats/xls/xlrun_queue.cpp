@@ -197,7 +197,8 @@ private:
         }
         case Kind::String:
         case Kind::CString:
-        case Kind::PString: {
+        case Kind::PString:
+        case Kind::Memo: {
             std::string s = f.ops.get ? f.ops.get(p) : std::string();
             s.resize(trimRight(s).size());
             int32_t xf = style_ == 1 ? x_->XF_BODYWRAP : style_ == 2 ? x_->XF_BODYSHRINK : x_->XF_BODY;

@@ -111,6 +111,34 @@ TEST(ReceiptReaders, HostileTextsReadNothingAndDoNotCrash) {
     EXPECT_LE(g.ES.str().size(), 63u);
 }
 
+struct ReceiptReadersLog : JournalFixture {};
+
+TEST_F(ReceiptReadersLog, DamagedTextsFailAndCutValuesAreReported) {
+    std::string deep;
+    for (int i = 0; i < 300; ++i)
+        deep += "<a>";
+    tqKvtXml m;
+    EXPECT_LT(exd->mParse_KVT_ES_Contact(m, "<K><REGN>1</REGN>" + deep), 0);
+    EXPECT_EQ(m.REGN.str(), "");
+    tqKvtArh a;
+    EXPECT_LT(exd->mParse_KVT_ARH("<A><ARH>x</ARH><!-- open", a), 0);
+    EXPECT_EQ(a.ARH.str(), "");
+    tqUvXml u;
+    u.ARH = "old.arj";
+    EXPECT_LT(exd->mParse_KVT_TU_ARH("<U><ARH>new.arj</ARH>" + deep, u), 0);
+    EXPECT_EQ(u.ARH.str(), "old.arj");
+
+    EXPECT_EQ(exd->mParse_KVT_ES_Contact(m, "<K><ES>" + std::string(70, 'e') + "</ES></K>"),
+              cEXD::kReceiptCut);
+    EXPECT_EQ(m.ES.str(), std::string(63, 'e'));
+    EXPECT_EQ(exd->mParse_KVT_TU_ARH("<U><ARH>a.arj</ARH></U>", u), 0);
+    bool logged = false;
+    for (const tqLog& l : *exd->PQLOG)
+        logged |=
+            l.SZSTR.str() == "mParse_KVT_ES_Contact: значение ES не поместилось в поле и обрезано";
+    EXPECT_TRUE(logged);
+}
+
 TEST(MarkedValues, SplitsIntoNamedPieces) {
     Queue<tqMarkedValue> q;
     cEXD::mParseMarkedValues("x!?:first.txt\r\nbody one\r\n!?:second.txt\r\nbody two   ", q);

@@ -674,12 +674,7 @@ void ExchangeMainWindow::receiptsAsync(bool recognise) {
     if (busy_)
         return;
     busy_ = true;
-    auto lists = std::make_unique<ExdReceiptLists>(locals_.kvt);
-    lists->printer = fromQs(printer_->currentText());
-    lists->printCopies = copies_->value();
-    lists->preview = preview_->isChecked();
-    lists->printFlag = printFlag_->isChecked();
-    ExdReceiptLists* work = lists.release();
+    ExdReceiptLists* work = takeLists().release();
     workers_.run<ExdReceiptLists*>(
         "Квитанции",
         [this, work, recognise] {
@@ -689,6 +684,21 @@ void ExchangeMainWindow::receiptsAsync(bool recognise) {
             return work;
         },
         [this](ExdReceiptLists* done) { afterReceipts(std::unique_ptr<ExdReceiptLists>(done)); });
+}
+
+std::unique_ptr<ExdReceiptLists> ExchangeMainWindow::takeLists() {
+    // The lists go to the worker whole (their entries own heap blocks); the views show them
+    // again when they come back.
+    auto work = std::make_unique<ExdReceiptLists>(std::move(locals_.kvt));
+    locals_.kvt = ExdReceiptLists{};
+    work->printer = fromQs(printer_->currentText());
+    work->printCopies = copies_->value();
+    work->preview = preview_->isChecked();
+    work->printFlag = printFlag_->isChecked();
+    out_->refresh();
+    kvtList_->refresh();
+    arList_->refresh();
+    return work;
 }
 
 void ExchangeMainWindow::afterReceipts(std::unique_ptr<ExdReceiptLists> lists) {
@@ -704,7 +714,7 @@ void ExchangeMainWindow::tick() {
         return;
     timer_.stop();
     busy_ = true;
-    auto* work = new ExdReceiptLists(locals_.kvt);
+    ExdReceiptLists* work = takeLists().release();
     int32_t ar = locals_.AR, ar2 = locals_.AR2, autoActive = locals_.AUTOACTIVE;
     auto autos = std::make_shared<Queue<ZN_EXDList>>(locals_.qAutoForms);
     workers_.run<ExdReceiptLists*>(
@@ -1046,7 +1056,7 @@ void ExchangeMainWindow::arPopup(QPoint at) {
     }
     case 3:
         if (a)
-            locals_.addToPrintBuffer(a->PSTR);
+            locals_.addToPrintBuffer(a->PSTR ? std::string_view(a->PSTR) : std::string_view());
         break;
     case 4:
         printBufferWindow();

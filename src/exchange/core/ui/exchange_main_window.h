@@ -80,6 +80,7 @@ private:
     void showForms();
     void setTransportTab();
     void receiptsAsync(bool recognise);
+    std::unique_ptr<ExdReceiptLists> takeLists();
     void afterReceipts(std::unique_ptr<ExdReceiptLists> lists);
     int32_t selectedFormId(); // the form of the shown view (in the tree: its form row)
     const ZN_EXDList* selectedForm();

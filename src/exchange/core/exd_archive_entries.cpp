@@ -1,0 +1,177 @@
+// Archive entries into receipts: the currency-control department's move and run-over steps,
+// the release of the receipt list and the forwarding methods through which the archive
+// dispatcher and the form runner reach the 349-P, currency-control and deal-passport handlers.
+//
+// The handlers belong to the regulator libraries, which register them for their slots. A
+// forwarding method whose handler is not registered (or does not offer the service) logs it
+// and answers EXD_NOT_AVAILABLE: nothing is filed, moved or reported handled in its place.
+#include "common/tcio.h"
+#include "exchange/core/exd.h"
+#include "platform/text_trim.h"
+#include "platform/ui_port.h"
+
+#include <string>
+
+namespace tq {
+
+namespace {
+
+// The handler of a slot when it offers the interface, else null.
+template <class H> H* handlerOf(ExdObject* o) {
+    return dynamic_cast<H*>(o);
+}
+
+// The result of a forwarded call: a handler that is missing or does not offer the service
+// is logged, and the caller gets EXD_NOT_AVAILABLE.
+int forwarded(cEXD& exd, int rc, const char* method, const char* handler) {
+    if (rc == EXD_NOT_AVAILABLE)
+        exd.mLog(std::string(method) + ": обработчик " + handler + " не подключен", 2);
+    return rc;
+}
+
+} // namespace
+
+#define TQ_FORWARD(Iface, slotField, handlerName, method, call)                                    \
+    do {                                                                                           \
+        mInit();                                                                                   \
+        Iface* h = handlerOf<Iface>(slotField);                                                    \
+        return forwarded(*this, h ? h->call : EXD_NOT_AVAILABLE, method, handlerName);             \
+    } while (0)
+
+int cEXD::mMove_qAr_qKVT_FromList(Queue<QAR>& qAr, Queue<QKVT>& qKVT) {
+    mInit();
+    (void)mOpenFile_KVT();
+    (void)mOpenFile_GF();
+    static const char* kMethod = "mMove_qAr_qKVT_FromList";
+    int result = 0;
+    for (std::size_t i = 1; i <= qAr.records(); ++i) {
+        QAR& e = qAr[i];
+        if (e.LTYPE != 25)
+            continue;
+        mWStatus_Step("Обработка " + std::string(trimRight(e.NAME.view())));
+        if (e.ID_LIST == 0) {
+            mLog(std::string("!! ") + kMethod + " pqAR.ID_List = 0, пропускаем, ошибка", 1);
+            continue;
+        }
+        Queue<ZN_EXDList> forms;
+        mFill_qList_ByID(e.ID_LIST, forms);
+        if (forms.empty() || forms[1].szCode.view() != "DIVBK")
+            continue;
+        int32_t number = 0;
+        if (e.SZTIED == "1")
+            number = 1;
+        else if (e.SZTIED == "2")
+            number = 2;
+        else {
+            mLog(std::string(kMethod) + " DIVBK - нераспознан TIED = " + e.SZTIED.str(), 1);
+            continue;
+        }
+        auto* h = handlerOf<ExdHandlerDIVBK>(PCEXD_DIVBK);
+        int rc = forwarded(*this, h ? h->mMove_qAr_qKVT_DIVBK(e, qKVT, number) : EXD_NOT_AVAILABLE,
+                           kMethod, "DIVBK");
+        if (rc == EXD_NOT_AVAILABLE)
+            result = EXD_NOT_AVAILABLE;
+    }
+    return result;
+}
+
+int cEXD::mRunOver_qKVT_FromList(Queue<QKVT>& qKVT, int32_t value1, int32_t value2,
+                                 int32_t value3) {
+    mInit();
+    static const char* kMethod = "mRunOver_qKVT_FromList";
+    int result = 0;
+    for (std::size_t i = 1; i <= qKVT.records(); ++i) {
+        QKVT& e = qKVT[i];
+        if (e.LTYPE != 25)
+            continue;
+        if (e.SZDESCR != "DIVBK") {
+            message(kMethod, e.SZDESCR.str() + " не обрабатывается (mRunOver_qKVT_FromList)",
+                    Icon::Warning);
+            continue;
+        }
+        auto* h = handlerOf<ExdHandlerDIVBK>(PCEXD_DIVBK);
+        int rc = forwarded(*this,
+                           h ? h->mRunOver_Curr_qKVT_FromList(qKVT, i, value1, value2, value3)
+                             : EXD_NOT_AVAILABLE,
+                           kMethod, "DIVBK");
+        if (rc == EXD_NOT_AVAILABLE)
+            result = EXD_NOT_AVAILABLE;
+    }
+    return result;
+}
+
+int cEXD::mFree_qKVT(Queue<QKVT>& qKVT) {
+    mInit();
+    for (std::size_t i = 1; i <= qKVT.records(); ++i) {
+        QKVT& e = qKVT[i];
+        for (char** block : {&e.GBUFF1.PTR, &e.GBUFF2.PTR, &e.LBINPTR})
+            if (*block)
+                PCIO->mHeapFree(*block);
+    }
+    qKVT.free();
+    return 0;
+}
+
+int cEXD::mFree_qArBuff_Fwd(ExdList& list) {
+    mInit();
+    return forwarded(*this, PCFINMON->mFree_qArBuff(list), "mFree_qArBuff", "ФСФМ");
+}
+
+int cEXD::mScanKVT_ARJ_onType_PS_UVXML(QAR& entry, Queue<QAR>& qAr) {
+    TQ_FORWARD(ExdHandlerPS, PCEXD_PS, "PS", "mScanKVT_ARJ_onType_PS_UVXML",
+               mScanKVT_ARJ_onType_PS_UVXML(entry, qAr));
+}
+int cEXD::mScanKVT_ARJ_onType_FSFM349(QAR& entry, Queue<QAR>& qAr) {
+    TQ_FORWARD(ExdHandler349P, PCEXD_349P, "349P", "mScanKVT_ARJ_onType_FSFM349",
+               mScanKVT_ARJ_onType_FSFM349(entry, qAr));
+}
+int cEXD::mScanKVT_ARJ_onType_FSFM349p_Uv(QAR& entry, Queue<QAR>& qAr) {
+    TQ_FORWARD(ExdHandler349P, PCEXD_349P, "349P", "mScanKVT_ARJ_onType_FSFM349p_Uv",
+               mScanKVT_ARJ_onType_FSFM349p_Uv(entry, qAr));
+}
+int cEXD::mScanKVT_ARJ_onType_DIVBK_KVIT(QAR& entry, Queue<QAR>& qAr) {
+    TQ_FORWARD(ExdHandlerDIVBK, PCEXD_DIVBK, "DIVBK", "mScanKVT_ARJ_onType_DIVBK_KVIT",
+               mScanKVT_ARJ_onType_DIVBK_KVIT(entry, qAr));
+}
+int cEXD::mScanKVT_ARJ_onType_DIVBK_Uv(QAR& entry, Queue<QAR>& qAr) {
+    TQ_FORWARD(ExdHandlerDIVBK, PCEXD_DIVBK, "DIVBK", "mScanKVT_ARJ_onType_DIVBK_Uv",
+               mScanKVT_ARJ_onType_DIVBK_Uv(entry, qAr));
+}
+int cEXD::mMove_qAr_qKVT_FSFM349(Queue<QAR>& qAr, Queue<QKVT>& qKVT) {
+    TQ_FORWARD(ExdHandler349P, PCEXD_349P, "349P", "mMove_qAr_qKVT_FSFM349",
+               mMove_qAr_qKVT_FSFM349(qAr, qKVT));
+}
+int cEXD::mDIVBK_GetUKUD_From_FN(std::string_view fileName, std::string& RNKO, std::string& DTMO,
+                                 std::string& OKUD) {
+    TQ_FORWARD(ExdHandlerDIVBK, PCEXD_DIVBK, "DIVBK", "mDIVBK_GetUKUD_From_FN",
+               mDIVBK_GetUKUD_From_FN(fileName, RNKO, DTMO, OKUD));
+}
+int cEXD::mDIVBK_GetOKUD_RNKO_From_FN(std::string_view fileName, std::string& OKUD,
+                                      std::string& RNKO) {
+    TQ_FORWARD(ExdHandlerDIVBK, PCEXD_DIVBK, "DIVBK", "mDIVBK_GetOKUD_RNKO_From_FN",
+               mGetOKUD_RNKO_From_FN(fileName, OKUD, RNKO));
+}
+int cEXD::mRFM349_GetArhPath(std::string_view base, int32_t date, std::string_view fileName,
+                             std::string& out) {
+    TQ_FORWARD(ExdHandler349P, PCEXD_349P, "349P", "mRFM349_GetArhPath",
+               mGetArhPath(base, date, fileName, out));
+}
+int cEXD::mRFM349_FormRunWindow(int32_t formId) {
+    TQ_FORWARD(ExdHandler349P, PCEXD_349P, "349P", "mRFM349_FormRunWindow", mFormRunWindow(formId));
+}
+int cEXD::mRFM349_RunOver_qKVT(Queue<QKVT>& qKVT, int32_t value1, int32_t value2) {
+    TQ_FORWARD(ExdHandler349P, PCEXD_349P, "349P", "mRFM349_RunOver_qKVT",
+               mRunOver_qKVT(qKVT, value1, value2));
+}
+int cEXD::mRFM349_SplitFileName(std::string_view fileName, std::string& part1, std::string& part2,
+                                std::string& part3) {
+    TQ_FORWARD(ExdHandler349P, PCEXD_349P, "349P", "mRFM349_SplitFileName",
+               mSplitFileName(fileName, part1, part2, part3));
+}
+int cEXD::mRFM349_WriteKVIT(const QAR& message) {
+    TQ_FORWARD(ExdHandler349P, PCEXD_349P, "349P", "mRFM349_WriteKVIT", mWriteKVIT(message));
+}
+
+#undef TQ_FORWARD
+
+} // namespace tq

@@ -1,0 +1,145 @@
+// What the receipt readers share: dates, times and numbers read from receipt texts, and the
+// parse of a text with the exchange object's XML reader. Internal to the exchange core.
+#pragma once
+
+#include "common/tqxml.h"
+#include "common/xml.h"
+#include "exchange/core/exd.h"
+#include "platform/clock.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+namespace tq::receipt {
+
+// Three groups of digits with one separator between them ("26.03.2019", "14:05:30");
+// false for anything else.
+inline bool threeNumbers(std::string_view s, int& a, int& b, int& c) {
+    int v[3] = {0, 0, 0};
+    std::size_t i = 0;
+    for (int k = 0; k < 3; ++k) {
+        std::size_t start = i;
+        while (i < s.size() && s[i] >= '0' && s[i] <= '9' && i - start < 4)
+            v[k] = v[k] * 10 + (s[i++] - '0');
+        if (i == start)
+            return false;
+        if (k < 2) {
+            if (i >= s.size() || (s[i] >= '0' && s[i] <= '9'))
+                return false;
+            ++i;
+        }
+    }
+    if (i != s.size())
+        return false;
+    a = v[0], b = v[1], c = v[2];
+    return true;
+}
+
+// dd.mm.yyyy (any one separator) as a day number; 0 when it cannot be read.
+inline int32_t readDate(std::string_view s) {
+    int d, m, y;
+    return threeNumbers(s, d, m, y) ? dateFromYmd(y, m, d) : 0;
+}
+
+// hh:mm:ss (any one separator) as a time; 0 when it cannot be read.
+inline int32_t readTime(std::string_view s) {
+    int h, m, sec;
+    if (!threeNumbers(s, h, m, sec) || h > 23 || m > 59 || sec > 59)
+        return 0;
+    return clockFromHms(h, m, sec);
+}
+
+// The number a text starts with (blanks and a sign allowed), 0 when none; never overflows.
+inline int32_t readNumber(std::string_view s) {
+    std::size_t i = 0;
+    while (i < s.size() && s[i] == ' ')
+        ++i;
+    bool neg = i < s.size() && s[i] == '-';
+    if (i < s.size() && (s[i] == '-' || s[i] == '+'))
+        ++i;
+    long long v = 0;
+    for (; i < s.size() && s[i] >= '0' && s[i] <= '9'; ++i)
+        if (v < 10000000000LL)
+            v = v * 10 + (s[i] - '0');
+    if (v > INT32_MAX)
+        v = INT32_MAX;
+    return int32_t(neg ? -v : v);
+}
+
+inline std::string ymd8(int32_t date) {
+    if (!date)
+        return {};
+    Ymd d = ymdFromDate(date);
+    char b[16];
+    std::snprintf(b, sizeof b, "%04d%02d%02d", d.year, d.month, d.day);
+    return b;
+}
+
+inline std::string hms6(int32_t time) {
+    if (!time)
+        return {};
+    Hms t = hmsFromClock(time);
+    char b[16];
+    std::snprintf(b, sizeof b, "%02d%02d%02d", t.hour, t.minute, t.second);
+    return b;
+}
+
+// A text parsed into a tag queue with the exchange object's reader (or a reader of its own
+// when the object has none yet); the queue is emptied when the parse goes out of scope.
+// rc is the reader's result: negative when the text could not be read to its end.
+struct Parsed {
+    cXML own;
+    cXML* xml;
+    tqXML q;
+    int rc = 0;
+    Parsed(cXML* shared, std::string_view root, std::string_view text) {
+        xml = shared ? shared : &own;
+        rc = xml->mBuff2XML(q, root, text, root);
+    }
+    ~Parsed() { xml->mFreeQueue(q); }
+    Parsed(const Parsed&) = delete;
+    Parsed& operator=(const Parsed&) = delete;
+    // The entry's value was longer than the reader keeps of it (DATA holds 254 characters).
+    bool longer(std::size_t pos) const { return q[pos].POS2() != 0; }
+};
+
+// Notes the values that did not fit their fields. The first few are logged one by one, the
+// rest as a count, so a text full of long values cannot flood the log.
+class Cuts {
+public:
+    Cuts(cEXD& exd, const char* reader) : exd_(exd), reader_(reader) {}
+    ~Cuts() {
+        if (count_ > kLogged)
+            exd_.mLog(std::string(reader_) + ": значений обрезано всего: " + std::to_string(count_),
+                      2);
+    }
+    template <std::size_t N>
+    void put(cstring<N>& field, std::string_view value, const char* name, bool longer = false) {
+        field = value;
+        if (longer || value.size() > N - 1)
+            note(name);
+    }
+    void note(const char* name) {
+        if (++count_ <= kLogged)
+            exd_.mLog(std::string(reader_) + ": значение " + name +
+                          " не поместилось в поле и обрезано",
+                      2);
+    }
+    int result() const { return count_ ? cEXD::kReceiptCut : 0; }
+
+private:
+    static constexpr int kLogged = 5;
+    cEXD& exd_;
+    const char* reader_;
+    int count_ = 0;
+};
+
+// The failure of a reader: logged, the caller gets the code.
+inline int failed(cEXD& exd, const char* reader, int rc) {
+    exd.mLog(std::string(reader) + ": текст квитанции не прочитан, код " + std::to_string(rc), 2);
+    return rc;
+}
+
+} // namespace tq::receipt

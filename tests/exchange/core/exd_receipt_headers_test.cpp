@@ -1,0 +1,279 @@
+#include "common/xml.h"
+#include "exchange/core/exd.h"
+#include "journal_fixture.h"
+#include "platform/clock.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+namespace tq::test {
+namespace {
+
+const std::string kDecl = "<?xml version=\"1.0\" encoding=\"windows-1251\"?>";
+
+// A report header as it arrives in a received archive.
+std::string header(const std::string& root, const std::string& svedenie) {
+    return kDecl + "<" + root + "><" + svedenie + " КОД=\"0409101\"/>" +
+           "<ОТПРАВИТЕЛЬ НАИМЕНОВАНИЕ=\"ГУ Банка России\"/>"
+           "<ПОЛУЧАТЕЛЬ РЕГНОМЕР=\"1234\" НАИМЕНОВАНИЕ=\"АО Банк\"/>"
+           "<ОЭС ИДЕНТИФИКАТОР=\"77-1\" ДАТАРЕГИСТРАЦИИ=\"26.03.2019 14:05:30\"/></" +
+           root + ">";
+}
+
+// Logged lines of level 2 (the problems).
+int problems(cEXD& exd) {
+    int n = 0;
+    for (const tqLog& l : *exd.PQLOG)
+        n += l.LSTYLE3 == 2;
+    return n;
+}
+
+struct ReceiptHeaders : JournalFixture {};
+
+TEST_F(ReceiptHeaders, ReportHeaderFieldsAndDateTime) {
+    for (const char* root : {"ЗАГОЛОВОК", "заголовок"}) {
+        tqZagolovok g;
+        g.KOD = "stale";
+        EXPECT_EQ(exd->mParse_Zagolovok(header(root, root[0] == 'з' ? "сведение" : "СВЕДЕНИЕ"), g),
+                  0);
+        EXPECT_EQ(g.VERSION.str(), "1.0");
+        EXPECT_EQ(g.ENCODING.str(), "windows-1251");
+        EXPECT_EQ(g.KOD.str(), "0409101") << root;
+        EXPECT_EQ(g.SZSENDER.str(), "ГУ Банка России");
+        EXPECT_EQ(g.SZRECIEVERRN.str(), "1234");
+        EXPECT_EQ(g.SZRECIEVERNAME.str(), "АО Банк");
+        EXPECT_EQ(g.OES_ID.str(), "77-1");
+        EXPECT_EQ(g.OES_DATETIME.str(), "26.03.2019 14:05:30");
+        EXPECT_EQ(g.DDATE, dateFromYmd(2019, 3, 26));
+        EXPECT_EQ(g.TTIME, clockFromHms(14, 5, 30));
+    }
+    // Declaration attributes count only in lower case; fields not given keep their values.
+    tqZagolovok g;
+    g.SZSENDER = "kept";
+    exd->mParse_Zagolovok("<?xml VERSION=\"2\"?><Заголовок><Сведение Код=\"1\"/></Заголовок>", g);
+    EXPECT_EQ(g.VERSION.str(), "");
+    EXPECT_EQ(g.KOD.str(), "1");
+    EXPECT_EQ(g.SZSENDER.str(), "kept");
+}
+
+TEST_F(ReceiptHeaders, MessageReceiptFieldsAndErrorRows) {
+    std::string rows = "<E><KOD_ERR>before</KOD_ERR></E>"; // before any RECID: ignored
+    for (int i : {0, 1, 2, 16, 17})
+        rows += "<E><RECID>" + std::to_string(i) + "</RECID><KOD_ERR>k" + std::to_string(i) +
+                "</KOD_ERR><NAM_ERR>n" + std::to_string(i) + "</NAM_ERR></E>";
+    std::string xml = kDecl +
+                      "<KVIT><REGN>1234</REGN><regn>9</regn><FILB>0</FILB><ES>es.xml</ES>"
+                      "<SIZE_ES>1500</SIZE_ES><DATE_ES>26.03.2019</DATE_ES>"
+                      "<TIME_ES>14.05.30</TIME_ES><REZ_ES>0</REZ_ES><DATE_KVIT>27.03.2019"
+                      "</DATE_KVIT><TIME_KVIT>09.00.00</TIME_KVIT><OPER>Оп</OPER>"
+                      "<TEL_OPER>495</TEL_OPER><ERRORS_ES><nRec>5</nRec>" +
+                      rows + "</ERRORS_ES></KVIT>";
+    tqFts g;
+    g.OPER = "stale";
+    ASSERT_EQ(exd->mParse_KVT_ES(g, xml), 0);
+    EXPECT_EQ(g.REGN.str(), "1234");
+    EXPECT_EQ(g.FILB.str(), "0");
+    EXPECT_EQ(g.ES.str(), "es.xml");
+    EXPECT_EQ(g.SIZE_ES, 1500);
+    EXPECT_EQ(g.DATE_ES, dateFromYmd(2019, 3, 26));
+    EXPECT_EQ(g.TIME_ES, clockFromHms(14, 5, 30));
+    EXPECT_EQ(g.TIME_KVIT, clockFromHms(9, 0, 0));
+    EXPECT_EQ(g.OPER.str(), "Оп");
+    EXPECT_EQ(g.ERRORRECS, 5);
+    EXPECT_EQ(g.GERRORREC[0].RECID, 1);
+    EXPECT_EQ(g.GERRORREC[0].KOD_ERR.str(), "k1");
+    EXPECT_EQ(g.GERRORREC[1].NAM_ERR.str(), "n2");
+    EXPECT_EQ(g.GERRORREC[15].KOD_ERR.str(), "k16");
+    for (int i = 2; i < 15; ++i)
+        EXPECT_EQ(g.GERRORREC[i].RECID, 0);
+    // A child named in lower case is not REGN.
+    exd->mParse_KVT_ES(g, "<K><regn>1</regn></K>");
+    EXPECT_EQ(g.REGN.str(), "");
+}
+
+TEST_F(ReceiptHeaders, TaxReceiptXmlKeepsTheLastErrorText) {
+    std::string errors;
+    for (int i = 1; i <= 17; ++i)
+        errors += "<Ошибка КодОшибки=\"" + std::to_string(i == 2 ? 0 : i) + "\" НаимОшибки=\"н" +
+                  std::to_string(i) + "\"/>";
+    std::string xml =
+        "<Файл ИдФайл=\"KWT_1\" ТипИнф=\"КВТНОПРИНТ\" ВерсПрог=\"1\" ВерсФорм=\"5.01\">"
+        "<Документ ИдДок=\"d1\" КодОбр=\"01\" РезОбр=\"принят\"><Квит ИдФайлИсх=\"src\" "
+        "НомСооб=\"77\" ДатаСооб=\"01.02.2024\"/>" +
+        errors +
+        "<Ошибка КодОшибки=\"18\" НаимОшибки=\"a &amp;lt; b\" КодРекв=\"r\" ЗначРекв=\"z\"/>"
+        "</Документ></Файл>";
+    tqKvtAcc g;
+    ASSERT_EQ(exd->mParse_KVT_FNS_XML(g, xml), 0);
+    EXPECT_EQ(g.GKVTACCHEADER.IDFILE.str(), "KWT_1");
+    EXPECT_EQ(g.GKVTACCHEADER.VERSFORM.str(), "5.01");
+    EXPECT_EQ(g.GKVTACCBODY.IDDOC.str(), "d1");
+    EXPECT_EQ(g.GKVTACCBODY.KODOBR.str(), "01");
+    EXPECT_EQ(g.GKVTACCBODY.NOMSOOB.str(), "77");
+    EXPECT_EQ(g.GKVTACCBODY.DATASOOB.str(), "01.02.2024");
+    EXPECT_EQ(g.GKVTACCBODY.LCOUNT, 18);
+    EXPECT_EQ(g.GKVTACCBODY.FERROR, 1);
+    EXPECT_EQ(g.GKVTACCBODY.GAERROR[0].KOD.str(), "1");
+    EXPECT_EQ(g.GKVTACCBODY.GAERROR[15].SZKOD.str(), "н16");
+    // Each piece is decoded once: a written "&amp;lt;" reads "&lt;", not "<".
+    EXPECT_EQ(g.GKVTACCBODY.SZERROR.str(),
+              "КодОшибки:18..НаимОшибки:a &lt; b..КодРекв:r..ЗначРекв:z..");
+    // Only zero codes: no error flag.
+    exd->mParse_KVT_FNS_XML(g, "<Ф><Е КодОшибки=\"0\"/><Е КодОшибки=\"00\"/></Ф>");
+    EXPECT_EQ(g.GKVTACCBODY.FERROR, 0);
+    EXPECT_EQ(g.GKVTACCBODY.LCOUNT, 2);
+}
+
+TEST_F(ReceiptHeaders, TaxReceiptTextFormLines) {
+    for (const std::string eol : {"\r\n", "\n"}) {
+        std::string text = "ИдФайл:KWT_2" + eol + "без двоеточия" + eol + "ФамОтпр:  Петров" + eol +
+                           "КодОбр:01" + eol + "КодОшибки:5" + eol + "НаимОшибки:bad &amp;" + eol +
+                           "===" + eol + "ИдДок:after" + eol;
+        text.push_back('\0');
+        text += "ИдДок:beyond the buffer's text";
+        tqKvtAcc g;
+        ASSERT_EQ(exd->mParse_KVT_FNS(g, text), 0);
+        EXPECT_EQ(g.GKVTACCHEADER.IDFILE.str(), "KWT_2");
+        EXPECT_EQ(g.GKVTACCHEADER.FAMOTPR.str(), "  Петров");
+        EXPECT_EQ(g.GKVTACCBODY.KODOBR.str(), ""); // not read in this form
+        EXPECT_EQ(g.GKVTACCBODY.IDDOC.str(), "");
+        EXPECT_EQ(g.GKVTACCBODY.FERROR, 1);
+        EXPECT_EQ(g.GKVTACCBODY.SZERROR.str(), "КодОшибки:5..НаимОшибки:bad &amp;..");
+    }
+}
+
+TEST_F(ReceiptHeaders, ArchiveReceiptMessageList) {
+    tqKvtTuArh g;
+    std::string xml = "<UV><TU_OKATO>45</TU_OKATO><ARH>a.arj</ARH><rez_arh>принят</rez_arh>"
+                      "<DATE_UV>01/02/2024</DATE_UV><TIME_UV>10:11:12</TIME_UV><NREC>3</NREC>"
+                      "<ES><RECID>1</RECID><NAME_ES>f1.xml</NAME_ES></ES>"
+                      "<ES><NAME_ES>f2.xml</NAME_ES></ES></UV>";
+    ASSERT_EQ(exd->mParse_KVT_TU_ARH_ES(xml, g), 0);
+    EXPECT_EQ(g.TU_OKATO.str(), "45");
+    EXPECT_EQ(g.REZ_ARCH.str(), "принят");
+    EXPECT_EQ(g.FOK, 1);
+    EXPECT_EQ(g.LDATE, dateFromYmd(2024, 2, 1));
+    EXPECT_EQ(g.LTIME, clockFromHms(10, 11, 12));
+    EXPECT_EQ(g.GNAME.NREC, 3);
+    ASSERT_TRUE(g.GNAME.PQ311P_UV_XML_ES);
+    auto& list = *g.GNAME.PQ311P_UV_XML_ES;
+    ASSERT_EQ(list.records(), 2u);
+    EXPECT_EQ(list[1].RECID.str(), "1");
+    EXPECT_EQ(list[2].RECID.str(), ""); // a NAME_ES without its RECID
+    EXPECT_EQ(list[2].NAME_ES.str(), "f2.xml");
+    EXPECT_EQ(cEXD::mFreeGroupQueue(g), 0);
+    EXPECT_FALSE(g.GNAME.PQ311P_UV_XML_ES);
+    EXPECT_EQ(cEXD::mFreeGroupQueue(g), 0);
+
+    // NREC 0: no list, the names are not kept; "Принят" is not accepted.
+    tqKvtTuArh h;
+    exd->mParse_KVT_TU_ARH_ES("<UV><NREC>0</NREC><REZ_ARCH>Принят</REZ_ARCH><NAME_ES>x</NAME_ES>"
+                              "<NAME_ES>y</NAME_ES></UV>",
+                              h);
+    EXPECT_FALSE(h.GNAME.PQ311P_UV_XML_ES);
+    EXPECT_EQ(h.FOK, -1);
+}
+
+// Damage and excess are failures the caller sees; the group is as it was before the call.
+TEST_F(ReceiptHeaders, HostileTextsFailVisibly) {
+    std::string deep;
+    for (int i = 0; i < 300; ++i)
+        deep += "<a>";
+    const std::string open = "<UV><ARH>new.arj</ARH><NREC>1</NREC><NAME_ES>z</NAME_ES><!-- open";
+    std::string many = "<UV><ARH>new.arj</ARH><NREC>1</NREC>";
+    for (std::size_t i = 0; i <= cEXD::kReceiptMaxMessages; ++i)
+        many += "<NAME_ES>n</NAME_ES>";
+    many += "</UV>";
+    struct Case {
+        const char* what;
+        std::string text;
+        int rc;
+    };
+    const Case cases[] = {
+        {"nesting too deep", deep, cXML::kErrTooDeep},
+        {"text ends inside a comment", open, cXML::kErrOpenConstruct},
+        {"more messages than the cap", many, cEXD::kReceiptTooMany},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        tqKvtTuArh g;
+        g.ARH = "old.arj";
+        exd->mParse_KVT_TU_ARH_ES("<UV><NREC>1</NREC><NAME_ES>kept</NAME_ES></UV>", g);
+        auto held = g.GNAME.PQ311P_UV_XML_ES;
+        const int before = problems(*exd);
+        EXPECT_EQ(exd->mParse_KVT_TU_ARH_ES(c.text, g), c.rc);
+        EXPECT_EQ(g.ARH.str(), "old.arj");
+        EXPECT_EQ(g.GNAME.PQ311P_UV_XML_ES, held);
+        EXPECT_EQ(held->records(), 1u);
+        EXPECT_GT(problems(*exd), before);
+        if (c.rc == cEXD::kReceiptTooMany)
+            continue;
+        tqZagolovok z;
+        z.KOD = "old";
+        EXPECT_EQ(exd->mParse_Zagolovok(c.text, z), c.rc);
+        EXPECT_EQ(z.KOD.str(), "old");
+        tqFts f;
+        EXPECT_EQ(exd->mParse_KVT_ES(f, "<K><REGN>1</REGN>" + c.text), c.rc);
+        EXPECT_EQ(f.REGN.str(), "");
+        tqKvtAcc a;
+        EXPECT_EQ(exd->mParse_KVT_FNS_XML(a, "<Ф ИдФайл=\"x\">" + c.text), c.rc);
+        EXPECT_EQ(a.GKVTACCHEADER.IDFILE.str(), "");
+    }
+}
+
+// A value longer than its field is cut as the record lays it out, and the reader says so.
+TEST_F(ReceiptHeaders, CutValuesAreReported) {
+    const std::string l300(300, 'x'), l70(70, 'y');
+    struct Case {
+        const char* what;
+        std::function<int()> read;
+        std::function<bool()> cut; // the field holds what fits
+    };
+    tqZagolovok z;
+    tqFts f;
+    tqKvtAcc a;
+    tqKvtTuArh t;
+    const Case cases[] = {
+        {"header sender",
+         [&] {
+             return exd->mParse_Zagolovok(
+                 "<ЗАГОЛОВОК><ОТПРАВИТЕЛЬ НАИМЕНОВАНИЕ=\"" + l70 + "\"/></ЗАГОЛОВОК>", z);
+         },
+         [&] { return z.SZSENDER.str() == l70.substr(0, 63); }},
+        // DATA keeps 254 characters: the field holds them, yet the value was longer.
+        {"long element text",
+         [&] { return exd->mParse_KVT_ES(f, "<K><OPER>" + l300 + "</OPER></K>"); },
+         [&] { return f.OPER.str() == l300.substr(0, 254); }},
+        {"tax receipt file id",
+         [&] { return exd->mParse_KVT_FNS_XML(a, "<Ф ИдФайл=\"" + l70 + "\"/>"); },
+         [&] { return a.GKVTACCHEADER.IDFILE.str() == l70.substr(0, 63); }},
+        {"text form value", [&] { return exd->mParse_KVT_FNS(a, "ИдДок:" + l300 + "\r\n"); },
+         [&] { return a.GKVTACCBODY.IDDOC.str() == l300.substr(0, 63); }},
+        {"message name",
+         [&] {
+             return exd->mParse_KVT_TU_ARH_ES("<U><NREC>1</NREC><NAME_ES>" + l70 + "</NAME_ES></U>",
+                                              t);
+         },
+         [&] { return (*t.GNAME.PQ311P_UV_XML_ES)[1].NAME_ES.str() == l70.substr(0, 63); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int before = problems(*exd);
+        EXPECT_EQ(c.read(), cEXD::kReceiptCut);
+        EXPECT_TRUE(c.cut());
+        EXPECT_EQ(problems(*exd), before + 1);
+    }
+    // Many cuts in one text: a few lines and a count, not one line each.
+    std::string rows;
+    for (int i = 1; i <= 16; ++i)
+        rows += "<E><RECID>" + std::to_string(i) + "</RECID><NAM_ERR>" + l300 + "</NAM_ERR></E>";
+    const int before = problems(*exd);
+    EXPECT_EQ(exd->mParse_KVT_ES(f, "<K><ERRORS_ES>" + rows + "</ERRORS_ES></K>"),
+              cEXD::kReceiptCut);
+    EXPECT_EQ(problems(*exd), before + 6);
+}
+
+} // namespace
+} // namespace tq::test
