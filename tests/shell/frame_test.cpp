@@ -1,14 +1,16 @@
 // The frame: its menu bar, the UFEBS-only and automatic-recognition starts, entries of
 // sections not in this build, and the extension libraries called from the menu.
+#include "crypto/skzi/skzi_db.h"
+#include "crypto/skzi/skzi_windows.h"
 #include "exchange/core/exd.h"
 #include "platform/clock.h"
 #include "platform/codepage.h"
 #include "platform/dyn.h"
 #include "platform/ui/qt_text.h"
+#include "platform/ui/qt_ui.h"
 #include "shell/extensions.h"
 #include "shell/startup.h"
 #include "shell/ui/frame.h"
-#include "platform/ui/qt_ui.h"
 #include "support/scripted_ui.h"
 
 #include <QAction>
@@ -29,8 +31,8 @@
 #include <chrono>
 #include <fstream>
 #include <future>
-#include <thread>
 #include <sys/stat.h>
+#include <thread>
 
 namespace {
 
@@ -154,6 +156,52 @@ TEST_F(FrameTest, SectionNotInThisBuildSaysSo) {
     f.entry("Расширения", "MOEX")->trigger();
     ASSERT_EQ(ui.boxes().size(), 1u);
     EXPECT_EQ(ui.boxes()[0].text, "Раздел \"MOEX\" в этой версии программы пока недоступен.");
+}
+
+// The register's entries open its list windows on the one register object, whose owner
+// password is read from the secrets file beside the settings file.
+TEST_F(FrameTest, RegisterEntriesOpenTheRegisterWindows) {
+    struct Calls : tq::SkziWindows {
+        std::vector<std::string> seen;
+        int32_t browseProduct(tq::cSKZI_DB& db, int32_t id, int32_t a, bool s) override {
+            EXPECT_EQ(&db, &tq::gSKZI_DB);
+            seen.push_back("product " + std::to_string(id) + std::to_string(a) + std::to_string(s));
+            return 0;
+        }
+        int32_t browseClient(tq::cSKZI_DB&, int32_t id, int32_t k, int32_t a, bool s) override {
+            seen.push_back("client " + std::to_string(id) + std::to_string(k) + std::to_string(a) +
+                           std::to_string(s));
+            return 0;
+        }
+        int32_t browseStatus(tq::cSKZI_DB&) override {
+            seen.push_back("status");
+            return 0;
+        }
+        int32_t browseAct(tq::cSKZI_DB&, int32_t k) override {
+            seen.push_back("act " + std::to_string(k));
+            return 0;
+        }
+        int32_t browseSN(tq::cSKZI_DB&) override {
+            seen.push_back("sn");
+            return 0;
+        }
+        int32_t editProduct(tq::cSKZI_DB&, int32_t, int32_t) override { return 0; }
+        int32_t editClient(tq::cSKZI_DB&, int32_t, int32_t, int32_t) override { return 0; }
+        int32_t editStatus(tq::cSKZI_DB&, int32_t, int32_t, int32_t, int32_t) override { return 0; }
+        int32_t editAct(tq::cSKZI_DB&, int32_t, int32_t, int32_t) override { return 0; }
+        int32_t editSN(tq::cSKZI_DB&, int32_t, int32_t, int32_t, int32_t) override { return 0; }
+        void importSN(tq::cSKZI_DB&, tq::SkziImport&) override {}
+    } calls;
+    tq::SkziWindows* before = tq::cSKZI_DB::setSkziWindows(&calls);
+    tq::gSKZI_DB.SZPATH = dir.path().toStdString() + "/data/";
+    MainFrame f({ini}, "/nowhere");
+    EXPECT_EQ(tq::gSKZI_DB.SZSECRETSFILE.str(), dir.path().toStdString() + "/TQ_EXD.secrets");
+    for (const char* e : {"Продукт", "Поставщик", "Акт приемки", "SN", "Status"})
+        f.entry("СКЗИ", e)->trigger();
+    EXPECT_EQ(calls.seen,
+              (std::vector<std::string>{"product 000", "client 0100", "act 1", "sn", "status"}));
+    EXPECT_EQ(tq::gSKZI_DB.FOPENED_STATUS, 1) << "the list windows open the files first";
+    tq::cSKZI_DB::setSkziWindows(before);
 }
 
 // The "not found" box of an extension is asked from the menu's worker on the GUI thread; the

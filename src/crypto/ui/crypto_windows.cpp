@@ -1,9 +1,11 @@
 #include "crypto/ui/crypto_windows.h"
 
 #include "crypto/cryptoapi/crypt32.h"
+#include "crypto/skzi/skzi_db.h"
 #include "crypto/ui/cert_view_window.h"
 #include "crypto/ui/der_viewer_window.h"
 #include "crypto/ui/hash_test_window.h"
+#include "crypto/ui/skzi_lists.h"
 #include "crypto/ui/verba_import_window.h"
 #include "crypto/ui/verba_keys_window.h"
 #include "crypto/ui/verba_load_slot_window.h"
@@ -61,6 +63,8 @@ void setupCryptoWindows() {
     cCrypt32::setCrypt32Windows(&crypt32Windows);
     static QtVerbaWindows verbaWindows;
     tcWBotho::setVerbaWindows(&verbaWindows);
+    static QtSkziWindows skziWindows;
+    cSKZI_DB::setSkziWindows(&skziWindows);
 }
 
 } // namespace tq

@@ -1,6 +1,7 @@
 #include "shell/ui/frame.h"
 
 #include "crypto/cryptoapi/crypt32.h"
+#include "crypto/skzi/skzi_db.h"
 #include "exchange/core/exd.h"
 #include "formats/zip/bszip.h"
 #include "platform/ui/kit.h"
@@ -59,6 +60,15 @@ MainFrame::MainFrame(std::vector<std::string> args, std::string currentFolder, Q
     // The settings file, before anything can run that reads it.
     gIniFile = settingsFilePath(args_, currentFolder);
     gEXD.INIFILE = gIniFile.view();
+    // The register's owner password lives in the secrets file beside the settings file.
+    {
+        std::string_view ini = gIniFile.view();
+        auto slash = ini.find_last_of("\\/");
+        gSKZI_DB.SZSECRETSFILE =
+            std::string(slash == std::string_view::npos ? std::string_view()
+                                                        : ini.substr(0, slash + 1)) +
+            "TQ_EXD.secrets";
+    }
 
     setWindowTitle(qs("TQ_EXD"));
     area_->setViewMode(QMdiArea::SubWindowView);
@@ -175,8 +185,11 @@ void MainFrame::buildMenus() {
     add(ext, "MOEX", later("MOEX"));
     QMenu* skzi = ext->addMenu(qs("СКЗИ"));
     skzi->setObjectName(qs("СКЗИ"));
-    for (const char* t : {"Продукт", "Поставщик", "Акт приемки", "SN", "Status"})
-        add(skzi, t, later(t));
+    add(skzi, "Продукт", [] { gSKZI_DB.mProductsWindow(0, 0); });
+    add(skzi, "Поставщик", [] { gSKZI_DB.mSuppliersWindow(0, 0); });
+    add(skzi, "Акт приемки", [] { gSKZI_DB.mAcceptanceActsWindow(0, 0); });
+    add(skzi, "SN", [] { gSKZI_DB.mSerialNumbersWindow(0, 0); });
+    add(skzi, "Status", [] { gSKZI_DB.mStatusWindow(0, 0); });
 
     // НБКИ: the credit-history bureau's library.
     QMenu* ki = addMenu("НБКИ");
