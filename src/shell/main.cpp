@@ -4,6 +4,8 @@
 #include "crypto/ui/crypto_windows.h"
 #include "exchange/core/exd.h"
 #include "exchange/core/ui/exchange_core_windows.h"
+#include "exchange/settings/exd_settings_register.h"
+#include "exchange/settings/ui/exchange_settings_windows.h"
 #include "formats/exd_arj_writer.h"
 #include "formats/exd_odbc_ext.h"
 #include "formats/exd_zip.h"
@@ -13,6 +15,8 @@
 #include "platform/fs.h"
 #include "platform/ui/platform_windows.h"
 #include "shell/ui/frame.h"
+#include "ufebs/core/ui/ufebs_core_windows.h"
+#include "ufebs/payments/ed1xx.h"
 
 #include <QApplication>
 
@@ -28,12 +32,18 @@ int main(int argc, char** argv) {
     tq::setupCryptoWindows();
     tq::setupNetWindows();
     tq::setupExchangeCoreWindows();
+    tq::setupExchangeSettingsWindows();
+    tq::setupUfebsCoreWindows();
     // The exchange object makes its cryptography objects through this hook.
     tq::registerExdCrypto();
     // ... and its extension ODBC connection through this one.
     tq::registerExdOdbc(tq::gEXD);
     tq::registerExdZip(tq::gEXD);
     tq::registerExdArjWriter(tq::gEXD);
+    // ... and its settings handler and journal upkeep through this one.
+    tq::registerExdSettings(tq::gEXD);
+    // The ED types of the payment family join the UFEBS type registry.
+    tq::registerUfebsPayments();
 
     std::vector<std::string> args;
     for (int i = 1; i < argc; ++i)

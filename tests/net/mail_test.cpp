@@ -239,6 +239,31 @@ TEST_F(Pop3Peer, ListsTheMailboxAndRefusesAWrongPassword) {
     EXPECT_EQ(log.rfind("STLS\nUSER bob\nPASS ******\n", 0), 0u) << log;
 }
 
+// Dovecot as the POP3 server (a private configuration on 127.0.0.1, one password-file user):
+// the listing over STLS, and a wrong password refused.
+TEST(DovecotPop3, ListsTheMailboxAndRefusesAWrongPassword) {
+    ASSERT_TRUE(std::filesystem::exists("/usr/sbin/dovecot")) << "dovecot-pop3d is missing";
+    TempDir dir;
+    TestCert cert(dir);
+    ASSERT_TRUE(cert.ok);
+    test::writeFile(dir / "m1.eml", "Subject: first\r\nFrom: a@x\r\n\r\nbody\r\n");
+    test::writeFile(dir / "m2.eml",
+                    "From: a@x\r\nSubject: =?UTF-8?B?0KLQtdC80LA=?=\r\n\r\n.\r\n");
+    PeerProcess dovecot({kPython, peerScript("dovecot_peer.py"), "--user", "bob", "--password",
+                         "s3cret", "--cert", cert.cert, "--key", cert.key, "--message",
+                         (dir / "m1.eml").string(), "--message", (dir / "m2.eml").string(),
+                         "--limit", "60"});
+    ASSERT_GT(dovecot.port(20000), 0);
+    std::string server = "127.0.0.1:" + std::to_string(dovecot.port());
+    auto r = test::tqtool({"pop3-list", "--server", server, "bob"}, "s3cret\n");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out, "1 35 first\n2 51 =?UTF-8?B?0KLQtdC80LA=?=\n");
+    r = test::tqtool({"pop3-list", "--server", server, "bob"}, "wrong\n");
+    EXPECT_NE(r.exitCode, 0);
+    EXPECT_EQ(r.out, "");
+    EXPECT_NE(r.err.find("-ERR"), std::string::npos) << r.err;
+}
+
 // The login before sending, inside the mail client: a refused password is an error of the
 // run (each reply is judged by itself), and the run goes on with the SMTP connection.
 class RecordingWindows : public MailWindows {

@@ -309,6 +309,9 @@ public:
     int32_t FFM443_FOLDISARJNAME = 0, FSKIPNONACTIVE = 0, FSKZI = 0;
     cstring<255> SZEXD_XML_SZPATHTOTU, SZEXD_XML_SZPATHFROMTU;
     int32_t FEXD_XML_ADD_TPSOD = 0, FEXD_XML_STATUS = 0;
+    // the six extension-export groups (FTSExt, FNSPSExt, FNS211Ext, FNSAccExt, FZ_115Ext,
+    // FTSGTDExt)
+    std::array<tqFtsExt, 6> GFTSEXT{};
 
     // ---- Current file (set by a step or a receipt handler; read by the template expander) ---
     cstring<31> SZSAVEDEXT;
@@ -337,6 +340,7 @@ public:
                      char* out, std::size_t size);
     std::string mGetIniValue(std::string_view key, std::string_view def,
                              std::string_view description = {});
+    // 0 written (or already so), -1 the settings file could not be written.
     int mPutIniValue(std::string_view key, std::string_view value);
 
     // ---- Template tokens -------------------------------------------------------------------
@@ -735,6 +739,12 @@ public:
     // ---- Journal operations ----------------------------------------------------------------
     int mAddStepsFromQueue(const Queue<ZN_EXDStep>& steps);
     int mDeleteStepsOfForm(int32_t idList);
+    // Replaces every stored step of the form by the given ones (new identifiers) in one
+    // transaction: on any failure the form keeps the steps it had. 0 done, -1 not.
+    int mReplaceStepsOfForm(int32_t idList, const Queue<ZN_EXDStep>& steps);
+    // Runs `work` under the journal lock (journal tools that reach the files through
+    // journal()); its result is returned.
+    int mWithJournal(const std::function<int()>& work);
     // Deletes a form with its steps and additional fields, under one transaction.
     int mDeleteForm(int32_t idList);
     int mLoad_qAF(Queue<ZN_EXD_AF>& q, int32_t reload);

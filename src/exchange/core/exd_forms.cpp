@@ -128,8 +128,10 @@ int cEXD::mFill_qSteps(Queue<ZN_EXDStep>& q, int32_t idList, int32_t defaultMode
         }
         return 0;
     }
-    // The default step set of the form's type belongs to the settings module.
-    mLog("mFill_qSteps: набор шагов по умолчанию недоступен (модуль настроек не подключен)", 2);
+    // The default step set of the form's type belongs to the settings module; the steps reach
+    // the caller's list only, nothing is stored.
+    if (mDefSteps(q, idList, 0) == EXD_NOT_AVAILABLE)
+        mLog("mFill_qSteps: набор шагов по умолчанию недоступен (модуль настроек не подключен)", 2);
     return 0;
 }
 

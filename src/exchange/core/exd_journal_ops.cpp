@@ -42,6 +42,49 @@ int cEXD::mDeleteStepsOfForm(int32_t idList) {
     return 0;
 }
 
+int cEXD::mReplaceStepsOfForm(int32_t idList, const Queue<ZN_EXDStep>& steps) {
+    JournalLock lock(*this);
+    isam::IsamFile* f = need(jfSteps);
+    if (!f || idList == 0)
+        return -1;
+    if (f->begin() != Ok) {
+        say("Error", "Error deleting dbEXDSteps " + f->errorText());
+        return -1;
+    }
+    ZN_EXDStep r;
+    r.ID_List = idList;
+    f->set(2, &r);
+    while (f->next(&r) == Ok && r.ID_List == idList)
+        if (f->remove() != Ok) {
+            std::string text = f->errorText();
+            f->rollback();
+            say("Error", "Error deleting dbEXDSteps " + text);
+            return -1;
+        }
+    for (const ZN_EXDStep& s : steps) {
+        ZN_EXDStep n = s;
+        n.ID_List = idList;
+        if (addWithNewId(jfSteps, &n) == 0) {
+            std::string text = f->errorText();
+            f->rollback();
+            say("Error", "Error adding dbEXDStep (by def) " + text);
+            return -1;
+        }
+    }
+    if (f->commit() != Ok) {
+        std::string text = f->errorText();
+        f->rollback();
+        say("Error", "Error adding dbEXDStep (by def) " + text);
+        return -1;
+    }
+    return 0;
+}
+
+int cEXD::mWithJournal(const std::function<int()>& work) {
+    JournalLock lock(*this);
+    return work();
+}
+
 int cEXD::mDeleteForm(int32_t idList) {
     JournalLock lock(*this);
     isam::IsamFile* f = need(jfList);

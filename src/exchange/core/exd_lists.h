@@ -142,4 +142,27 @@ struct tqKvtText {
 TQ_RECORD(tqKvtText, TQ_FIELD(ID), TQ_FIELD(ID_Sent), TQ_FIELD(lTypeKVT), TQ_FIELD(szKVT),
           TQ_FIELD(szDummy), TQ_FIELD(szText))
 
+// One extension-export group (GFTSEXT): up to six extra folders a file of its kind is also
+// copied into, each with its use flag, and the two source-message flags.
+struct tqFtsExt {
+    int32_t FUSE1 = 0;
+    cstring<255> SZPATH1;
+    int32_t FUSE2 = 0;
+    cstring<255> SZPATH2;
+    int32_t FUSE3 = 0;
+    cstring<255> SZPATH3;
+    int32_t FUSE4 = 0;
+    cstring<255> SZPATH4;
+    int32_t FUSE5 = 0;
+    cstring<255> SZPATH5;
+    int32_t FUSE6 = 0;
+    cstring<255> SZPATH6;
+    int32_t FFTS_ORIGINEOVERRIDE = 0;
+    int32_t FFTS_ORIGINEREMOVE = 0;
+};
+TQ_RECORD(tqFtsExt, TQ_FIELD(FUSE1), TQ_FIELD(SZPATH1), TQ_FIELD(FUSE2), TQ_FIELD(SZPATH2),
+          TQ_FIELD(FUSE3), TQ_FIELD(SZPATH3), TQ_FIELD(FUSE4), TQ_FIELD(SZPATH4), TQ_FIELD(FUSE5),
+          TQ_FIELD(SZPATH5), TQ_FIELD(FUSE6), TQ_FIELD(SZPATH6), TQ_FIELD(FFTS_ORIGINEOVERRIDE),
+          TQ_FIELD(FFTS_ORIGINEREMOVE))
+
 } // namespace tq

@@ -15,9 +15,8 @@ std::string cEXD::mGetIniValue(std::string_view key, std::string_view def, std::
 }
 
 int cEXD::mPutIniValue(std::string_view key, std::string_view value) {
-    // A failed write changes nothing the caller could act on; the settings file stays as it was.
-    (void)ini::putString(INIFILE.view(), "EXD", key, value);
-    return 0;
+    // A failed write leaves the settings file as it was; the caller decides how to report it.
+    return ini::putString(INIFILE.view(), "EXD", key, value) ? 0 : -1;
 }
 
 int cEXD::mLoadSettings() {

@@ -15,11 +15,15 @@ public:
     // Reads every catalogued key of section "EXD" into the exchange object.
     virtual int mLoadSettings() { return EXD_NOT_AVAILABLE; }
     virtual int mSettingsWindow() { return EXD_NOT_AVAILABLE; }
+    // The journal maintenance window (export, import and repair of the journal files).
+    virtual int mMaintenanceWindow() { return EXD_NOT_AVAILABLE; }
     // Fills PQTYPE of the exchange object with the form types.
     virtual int mFillFormTypes() { return EXD_NOT_AVAILABLE; }
     // Fills PQSTEPS with the step kinds (1 empties it first).
     virtual int mFillStepKinds(int32_t /*flag*/) { return EXD_NOT_AVAILABLE; }
-    // Adds the default step set of the form's type to the queue.
+    // Builds the default step set of the form's type. options: 1 with the general default
+    // steps for a form of type 1; 2 the form's stored steps are replaced by the set (in one
+    // transaction), otherwise the set is added to the queue and nothing is stored.
     virtual int mBuildDefSteps(int32_t /*idList*/, Queue<ZN_EXDStep>& /*steps*/,
                                int32_t /*options*/) {
         return EXD_NOT_AVAILABLE;

@@ -156,10 +156,7 @@ void MainFrame::buildMenus() {
     for (const char* t : {"ФТС - филиалы", "311П - без базы"})
         add(exd, t, later(t));
     exd->addSeparator();
-    add(exd, "Настройки", [this] {
-        if (gEXD.mSettingsWindow() == EXD_NOT_AVAILABLE)
-            notAvailable("Настройки");
-    });
+    add(exd, "Настройки", [] { gEXD.mSettingsWindow(); });
     add(exd, "TestRemovable", later("TestRemovable"));
     // In the UFEBS-only mode the regulatory exchange is not offered at all.
     exd->menuAction()->setVisible(gOnlyUFEBS == 0);

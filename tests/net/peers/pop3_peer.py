@@ -1,7 +1,8 @@
-"""A small POP3 server on 127.0.0.1 for the mail tests (dovecot needs root to start):
-USER/PASS for one mailbox, STLS with the given certificate (or TLS from the first byte
-with --implicit), LIST, TOP, QUIT. Prints "READY <port>" and serves until standard input
-closes or the time limit passes. Every command received goes to --log (PASS masked)."""
+"""A small POP3 server on 127.0.0.1 for the mail tests that read what the client sent (every
+command goes to --log, PASS masked; dovecot_peer.py runs the real server): USER/PASS for one
+mailbox, STLS with the given certificate (or TLS from the first byte with --implicit), LIST,
+TOP, QUIT. Prints "READY <port>" and serves until standard input closes or the time limit
+passes."""
 import argparse, socket, socketserver, ssl, sys, threading
 
 A = None

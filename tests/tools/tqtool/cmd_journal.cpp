@@ -3,6 +3,8 @@
 #include "tool.h"
 
 #include "exchange/core/exd.h"
+#include "exchange/settings/exd_io.h"
+#include "exchange/settings/exd_settings_register.h"
 #include "platform/fs.h"
 #include "platform/isam/isam_file.h"
 
@@ -21,6 +23,7 @@ std::unique_ptr<tq::cEXD> journalIn(const std::string& dir) {
     tq::fs::setStartFolder(d);
     e->INIFILE = d + "TQ_EXD.ini";
     e->SZPATH = d;
+    tq::registerExdSettings(*e);
     e->mInit();
     return e;
 }
@@ -51,6 +54,40 @@ int journalCmd(const Args& a) {
         if (id == 0)
             return 1;
         std::cout << id << "\n";
+        return 0;
+    }
+    if (verb == "export" || verb == "import") {
+        // journal export DIR LIST | journal import DIR LIST: LIST is EXDList, EXDStep, EXDSent,
+        // EXDGF, EXDKVT (or its text file's name) or "all"; the text files are DIR/Exp/ and
+        // DIR/imp/.
+        if (a.size() != 3)
+            return usageError("journal");
+        e->mLoadSettings();
+        auto& io = *static_cast<tq::cEXD_IO*>(e->PCEXD_IO);
+        io.SZFOLDER = a[1];
+        if (io.mPrepareFolders() != 0)
+            return 1;
+        std::vector<int> lists;
+        for (int l = 0; l < tq::cEXD_IO::ioCount; ++l)
+            if (a[2] == "all" || a[2] == tq::cEXD_IO::mListTitle(l) ||
+                a[2] == tq::cEXD_IO::mExportFileName(l))
+                lists.push_back(l);
+        if (lists.empty()) {
+            std::fprintf(stderr, "no such list: %s\n", a[2].c_str());
+            return 2;
+        }
+        for (int l : lists) {
+            if (verb == "export") {
+                if (io.mFillList(l) != 0 || io.mExportList(l) != 0)
+                    return 1;
+                std::cout << tq::cEXD_IO::mExportFileName(l) << "\n";
+                continue;
+            }
+            if (io.mImportList(l, false) != 0)
+                return 1;
+            std::cout << tq::cEXD_IO::mListTitle(l) << "\t" << io.LLOADED << "\t" << io.LSKIPPED
+                      << "\n";
+        }
         return 0;
     }
     if (verb == "dump" || verb == "make-v1") {
@@ -101,7 +138,7 @@ int logCmd(const Args& a) {
 
 Register journalReg{"journal",
                     "journal init DIR | add-sent DIR OKUD RNKO DTMO DTMF [CTRLSUM [ID_LIST]] | "
-                    "dump DIR TABLE | make-v1 DIR TABLE",
+                    "dump DIR TABLE | make-v1 DIR TABLE | export DIR LIST | import DIR LIST",
                     journalCmd};
 Register logReg{"log", "log TEXT   (one line of the exchange log, in the start folder)", logCmd};
 

@@ -1,0 +1,199 @@
+// A day's payment packet (100,000 ED101 in a PacketEPD, windows-1251): reading its parsed tag
+// queue into records through the ED type registry, beside our parse and libxml2's pull reader
+// of the same bytes; writing it with the PacketEPD writer, beside libxml2's xmlTextWriter
+// writing the same elements and attributes.
+#include "ufebs_packet.h"
+
+#include "common/xml.h"
+#include "platform/clock.h"
+#include "platform/codepage.h"
+#include "ufebs/core/ed_engine.h"
+#include "ufebs/core/ufebs.h"
+#include "ufebs/payments/ed1xx.h"
+#include "ufebs/payments/packet_epd.h"
+#include "ufebs/payments/payment_records.h"
+
+#include <benchmark/benchmark.h>
+#include <libxml/xmlreader.h>
+#include <libxml/xmlwriter.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+constexpr int kMessages = 100000;
+
+const std::string& packet() {
+    static const std::string text = tqbench::ufebsPacketCp1251(kMessages, false);
+    return text;
+}
+
+std::string tempPath(const char* name) {
+    const char* tmp = std::getenv("TMPDIR");
+    return std::string(tmp ? tmp : "/tmp") + "/" + name;
+}
+
+struct Day {
+    tq::cUFEBC u;
+    tq::tqXML q;
+    std::vector<tq::EdAny> items;
+    Day() {
+        tq::registerUfebsPayments();
+        u.mInit();
+        u.PCXML->mBuff2XML(q, "PacketEPD.xml", packet(), "PacketEPD.xml");
+    }
+    // Every ED101 of the queue read through the registry into its record (the record a loader
+    // then files; 100,000 records of 4 KB each are memory traffic of their own, measured apart).
+    std::size_t readAll(tq::EdDayList* keep = nullptr) {
+        tq::EdAny a = tq::edRegistry().make("ED101");
+        std::size_t n = 0;
+        for (std::size_t pos = 1; pos <= q.records(); ++pos) {
+            if (q.kind(pos) != tq::XmlKind::Element || q.name(pos) != "ED101")
+                continue;
+            if (tq::edRegistry().read(u, a, q, pos, 1) == 0)
+                ++n;
+            if (keep)
+                keep->add(a.rec.get());
+            benchmark::DoNotOptimize(a.rec.get());
+        }
+        return n;
+    }
+    // The day's payments as the packet writer takes them.
+    void makeItems() {
+        if (!items.empty())
+            return;
+        tq::EdDayList* list = u.PQ("ED101");
+        list->free();
+        readAll(list);
+        for (std::size_t i = 1; i <= list->records(); ++i) {
+            tq::EdAny a = tq::edRegistry().make("ED101");
+            *static_cast<tq::gED101*>(a.rec.get()) = *static_cast<tq::gED101*>(list->at(i));
+            items.push_back(std::move(a));
+        }
+    }
+};
+
+Day& day() {
+    static Day d;
+    return d;
+}
+
+void BM_OurParse(benchmark::State& state) {
+    const std::string& text = packet();
+    tq::cXML x;
+    x.mInit();
+    x.FXML = 1;
+    tq::tqXML q;
+    for (auto _ : state) {
+        x.mBuff2XML(q, "PacketEPD.xml", text, "PacketEPD.xml");
+        benchmark::DoNotOptimize(q.records());
+        state.PauseTiming();
+        x.mFreeQueue(q);
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+}
+
+void BM_ReadRecordsThroughRegistry(benchmark::State& state) {
+    Day& d = day();
+    std::size_t n = 0;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(n = d.readAll());
+    state.counters["messages"] = static_cast<double>(n);
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * packet().size()));
+}
+
+void BM_Libxml2Reader(benchmark::State& state) {
+    const std::string& text = packet();
+    for (auto _ : state) {
+        xmlTextReaderPtr r = xmlReaderForMemory(text.data(), static_cast<int>(text.size()), nullptr,
+                                                nullptr, XML_PARSE_HUGE);
+        while (xmlTextReaderRead(r) == 1) {
+            benchmark::DoNotOptimize(xmlTextReaderConstLocalName(r));
+            benchmark::DoNotOptimize(xmlTextReaderConstValue(r));
+            while (xmlTextReaderMoveToNextAttribute(r) == 1)
+                benchmark::DoNotOptimize(xmlTextReaderConstValue(r));
+        }
+        xmlFreeTextReader(r);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+}
+
+void BM_PacketEPDWriter(benchmark::State& state) {
+    Day& d = day();
+    d.makeItems();
+    const std::string path = tempPath("tq_bench_packet_out.xml");
+    tq::gPacket head;
+    head.EDNO = 100;
+    head.EDDATE = tq::dateFromYmd(2024, 3, 15);
+    head.EDAUTHOR = "4525225000";
+    head.EDQUANTITY = kMessages;
+    head.SYSTEMCODE = "01";
+    tq::cEDPacket p;
+    p.mInit(&d.u);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(p.mPacketEPD_2_XML(path, head, d.items));
+    std::remove(path.c_str());
+}
+
+// The same elements and attributes, in UTF-8 as libxml2 writes them (converting to
+// windows-1251 would only slow it down). Argument 1: the file is then synced to disk, as our
+// writer does before it puts a packet in place.
+void BM_Libxml2TextWriter(benchmark::State& state) {
+    Day& d = day();
+    d.makeItems();
+    const std::string path = tempPath("tq_bench_packet_libxml2.xml");
+    std::vector<std::vector<std::pair<std::string, std::string>>> rows;
+    rows.reserve(d.items.size());
+    for (const tq::EdAny& a : d.items) {
+        std::string v;
+        tq::edView(*a.type->table, a.rec.get(), v);
+        std::vector<std::pair<std::string, std::string>> r;
+        for (std::size_t s = 0; s < v.size();) {
+            const std::size_t e = v.find('\n', s), eq = v.find('=', s);
+            std::string k = v.substr(s, eq - s);
+            for (char& c : k)
+                if (c == '/')
+                    c = '_';
+            r.emplace_back(k, tq::cp1251ToUtf8(v.substr(eq + 1, e - eq - 1)));
+            s = e + 1;
+        }
+        rows.push_back(std::move(r));
+    }
+    for (auto _ : state) {
+        xmlTextWriterPtr w = xmlNewTextWriterFilename(path.c_str(), 0);
+        xmlTextWriterSetIndent(w, 1);
+        xmlTextWriterStartDocument(w, nullptr, "UTF-8", nullptr);
+        xmlTextWriterStartElement(w, BAD_CAST "PacketEPD");
+        xmlTextWriterWriteAttribute(w, BAD_CAST "xmlns", BAD_CAST "urn:cbr-ru:ed:v2.0");
+        for (const auto& r : rows) {
+            xmlTextWriterStartElement(w, BAD_CAST "ED101");
+            for (const auto& [k, v] : r)
+                xmlTextWriterWriteAttribute(w, BAD_CAST k.c_str(), BAD_CAST v.c_str());
+            xmlTextWriterEndElement(w);
+        }
+        xmlTextWriterEndDocument(w);
+        xmlFreeTextWriter(w);
+        if (state.range(0)) {
+            const int fd = ::open(path.c_str(), O_WRONLY);
+            ::fsync(fd);
+            ::close(fd);
+        }
+    }
+    std::remove(path.c_str());
+}
+
+BENCHMARK(BM_OurParse)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadRecordsThroughRegistry)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Libxml2Reader)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PacketEPDWriter)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Libxml2TextWriter)->ArgName("synced")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

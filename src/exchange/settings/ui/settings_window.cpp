@@ -1,0 +1,801 @@
+#include "exchange/settings/ui/settings_window.h"
+
+#include "crypto/exd_crypto.h"
+#include "crypto/verba/wbotho.h"
+#include "exchange/core/exd.h"
+#include "exchange/settings/exd_def.h"
+#include "exchange/settings/exd_settings_rules.h"
+#include "exchange/settings/exd_settings_table.h"
+#include "platform/fs.h"
+#include "platform/ui/kit.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QShortcut>
+#include <QSpinBox>
+#include <QTabWidget>
+
+namespace tq {
+
+using namespace kit;
+
+namespace {
+
+// The registration number of the installation for which the help button stays hidden.
+constexpr const char* kNoHelpRegn = "9999";
+constexpr const char* kHelpPage = "help\\EXD_Settings.htm";
+
+void notHere() {
+    message("Настройка", "Функция в этой версии программы недоступна.", Icon::Information, BtnOk,
+            BtnOk);
+}
+
+// A group of controls that can be shown or hidden as a whole.
+struct Group {
+    QWidget* box;
+    Form* form;
+};
+
+} // namespace
+
+SettingsWindow::SettingsWindow(cEXD_Def& def, QWidget* parent)
+    : Window("Настройка", parent), def_(def) {
+    setObjectName(u"ExdSettingsWindow"_qs);
+    cEXD& e = *def_.PCEXD;
+    // The window always starts from the file, not from values changed elsewhere in memory.
+    e.mLoadSettings();
+    copy_ = def_.mCopyFromExd();
+    rebuildPersons();
+    build();
+    // Every key's control tells its description and default.
+    for (const ExdSettingKey& k : exdSettingsTable()) {
+        QWidget* c = findChild<QWidget*>(qs(k.key));
+        if (!c)
+            continue;
+        std::string tip =
+            c->toolTip().isEmpty() ? std::string(k.description) : fromQs(c->toolTip());
+        std::string def =
+            k.defKind == ExdDefault::Copy ? std::string("как ") + k.def : exdSettingDefault(k, e);
+        c->setToolTip(qs(tip + (tip.empty() ? "" : "\n") + "По умолчанию: \"" + def + "\""));
+    }
+    rescanKeys();
+    showTransport();
+    applySeparateSignature();
+    applyPovk();
+    applyXmlRoute();
+    setListStyle(this, 10);
+    enter2Tab(this);
+}
+
+QLabel* SettingsWindow::aliasOf(const std::string& key) const {
+    auto it = aliases_.find(key);
+    return it == aliases_.end() ? nullptr : it->second;
+}
+
+Entry* SettingsWindow::keyEntry(Form& f, std::string_view prompt, const char* key,
+                                std::string_view picture) {
+    Entry* en = f.entry(prompt, field(copy_.rec, key), picture);
+    en->setObjectName(qs(key));
+    entries_[key] = en;
+    return en;
+}
+
+void SettingsWindow::folderButton(Form& f, const char* key, std::string_view title, bool templ,
+                                  bool rescan) {
+    std::string k = key;
+    std::string t(title);
+    QPushButton* b = f.lookup(
+        [this, k, t, templ, rescan] {
+            Entry* en = entries_[k];
+            if (en)
+                en->store();
+            std::string cur = copy_.get(k);
+            std::string chosen =
+                ui().pickFolder(t, templ ? ExdSettingsRules::templateStart(cur) : cur);
+            if (chosen.empty())
+                return; // cancelled: the entry stays as it was
+            const ExdSettingKey* row = exdSettingKey(k);
+            std::size_t width = row ? std::size_t(row->width) : 255;
+            copy_.set(k, templ ? ExdSettingsRules::templateResult(cur, chosen, width)
+                               : ExdSettingsRules::chosenFolder(k, chosen));
+            if (k == "szVerbaPath") {
+                ExdSettingsRules::deriveVirtualDisk(copy_);
+                if (Entry* vd = entries_["szVerbaVirtualDisk"])
+                    vd->load();
+            }
+            if (en) {
+                en->load();
+                if (k != "EXD_XML_szPathToTU" && k != "EXD_XML_szPathFromTU")
+                    en->setFocus();
+            }
+            if (rescan)
+                rescanKeys();
+        },
+        title);
+    b->setObjectName(qs("folder:" + k));
+}
+
+void SettingsWindow::aliasDisplay(Form& f, const char* key) {
+    auto* l = new QLabel(f.host());
+    l->setObjectName(qs(std::string("alias:") + key));
+    l->setMinimumWidth(160);
+    f.add(l, true);
+    aliases_[key] = l;
+}
+
+void SettingsWindow::keyButton(Form& f, const char* key, const char* folderKey, std::size_t width) {
+    std::string k = key, folder = folderKey;
+    QPushButton* b = f.lookup(
+        [this, k, folder, width] {
+            // The key picker over the keys of one folder and kind.
+            Queue<qVerbaKeyExt> crypt, sign;
+            exdWBotho(*def_.PCEXD).mScanKeyDirsEx({copy_.get(folder)}, crypt, sign, 0);
+            Queue<qVerbaKeyExt>& keys = ExdSettingsRules::isSigningKey(k) ? sign : crypt;
+            Window picker("Выбор ключа", this);
+            picker.setObjectName(u"KeyPicker"_qs);
+            ListView& l = picker.list(keys)
+                              .column("KEY_ID", "Ключ", "", 60)
+                              .column("SZALIAS", "Владелец", "", 160)
+                              .column("SZTYPE", "Тип", "", 40);
+            std::size_t pick = 0;
+            l.onChoose([&](std::size_t pos) {
+                pick = pos;
+                picker.closeWith(1);
+            });
+            picker.button("Выбрать", [&] {
+                pick = l.current();
+                picker.closeWith(1);
+            });
+            picker.button("Отмена", [&] { picker.closeWith(0); });
+            if (picker.run() != 1 || pick == 0 || !keys.get(pick))
+                return;
+            std::string id = keys.get(pick)->KEY_ID.str();
+            if (id.size() > width - 1)
+                id.resize(width - 1);
+            copy_.set(k, id);
+            if (Entry* en = entries_[k])
+                en->load();
+            updateAliases();
+        },
+        ExdSettingsRules::isSigningKey(k) ? "Выбрать ключ подписи из списка"
+                                          : "Выбрать ключ шифрования из списка");
+    b->setObjectName(qs("key:" + k));
+}
+
+void SettingsWindow::rescanKeys() {
+    signKeys_.free();
+    cryptKeys_.free();
+    std::vector<std::string> folders = ExdSettingsRules::scanFolders(copy_);
+    std::vector<std::string> distinct;
+    for (const std::string& f : folders)
+        if (!f.empty() && std::find(distinct.begin(), distinct.end(), f) == distinct.end())
+            distinct.push_back(f);
+    if (!distinct.empty() && def_.PCEXD->PCWBOTHO)
+        def_.PCEXD->PCWBOTHO->mScanKeyDirsEx(distinct, cryptKeys_, signKeys_, 0);
+    updateAliases();
+}
+
+void SettingsWindow::updateAliases() {
+    for (auto& [key, label] : aliases_) {
+        if (key == "szVerbaSignKFMa" && copy_.number("fSignKFMa") == 0)
+            continue;
+        std::string source = key == "mirror:szVerbaSign" ? "szVerbaSign" : key;
+        const Queue<qVerbaKeyExt>& keys =
+            ExdSettingsRules::isSigningKey(source) ? signKeys_ : cryptKeys_;
+        label->setText(qs(ExdSettingsRules::alias(keys, copy_.get(source))));
+    }
+}
+
+void SettingsWindow::rebuildPersons() {
+    persons_.free();
+    std::string all = copy_.get("szPersons");
+    std::size_t pos = 0;
+    while (pos <= all.size()) {
+        std::size_t c = all.find(',', pos);
+        if (c == std::string::npos)
+            c = all.size();
+        tqPerson p;
+        p.STR = all.substr(pos, c - pos);
+        persons_.add(p);
+        pos = c + 1;
+    }
+    if (genFio_) {
+        QString cur = genFio_->currentText();
+        genFio_->clear();
+        for (const tqPerson& p : persons_)
+            genFio_->addItem(qs(p.STR.view()));
+        genFio_->setEditText(cur);
+    }
+}
+
+void SettingsWindow::showTransport() {
+    int tab = ExdSettingsRules::transportTab(copy_.get("szTransportType"));
+    if (tab < 0)
+        return;
+    // Tabs 1 to 4 are Rex400, ПТК ПСД, УТА and Астра.
+    const int index[4] = {4, 1, 2, 3};
+    for (int i = 0; i < 4; ++i)
+        tabs_->setTabVisible(index[i], i == tab);
+}
+
+void SettingsWindow::applySeparateSignature() {
+    bool separate = copy_.number("fSignKFMa") != 0;
+    if (separate) {
+        ExdSettingsRules::separateSignature(copy_);
+        for (const char* k : {"szBaseDirKFMa", "szVerbaSignKFMa"})
+            if (Entry* en = entries_[k])
+                en->load();
+    }
+    separateGroup_->setVisible(separate);
+    separateGroup_->setEnabled(separate);
+    sharedGroup_->setVisible(!separate);
+    sharedGroup_->setEnabled(!separate);
+    updateAliases();
+}
+
+void SettingsWindow::applyPovk() {
+    bool tbsvk = copy_.number("lTypePOVK") == 1;
+    if (!tbsvk) {
+        copy_.set("fFTS_406FZ_AddTBSVK", "0");
+        if (auto* c = qobject_cast<CheckBox*>(addKesdt_))
+            c->load();
+    }
+    addKesdt_->setEnabled(tbsvk);
+    testTbsvk_->setEnabled(tbsvk);
+}
+
+void SettingsWindow::applyXmlRoute() {
+    xmlPaths_->setVisible(copy_.number("EXD_XML_Status") == 0);
+}
+
+void SettingsWindow::reload() {
+    loadAll();
+    for (auto& [k, en] : entries_)
+        en->load();
+    for (CheckBox* c : findChildren<CheckBox*>())
+        c->load();
+    int kind = ExdSettingsRules::transportTab(copy_.get("szTransportType"));
+    if (kind >= 0)
+        transport_->setCurrentIndex(kind);
+    povk_->setCurrentIndex(std::clamp(copy_.number("lTypePOVK"), 0, 2));
+    if (auto* spin = findChild<QSpinBox*>(u"lTimer"_qs))
+        spin->setValue(copy_.number("lTimer"));
+    rebuildPersons();
+    showTransport();
+    applySeparateSignature();
+    applyPovk();
+    applyXmlRoute();
+}
+
+void SettingsWindow::save() {
+    storeAll();
+    for (auto& [k, en] : entries_)
+        en->store();
+    if (genFio_)
+        copy_.set("szGenFIO", fromQs(genFio_->currentText()));
+    def_.mWriteIni(copy_);
+}
+
+void SettingsWindow::branchesWindow() {
+    if (copy_.number("szNumFil") != 0)
+        return; // only the head office has a branch list
+    Window w("Филиалы", this);
+    w.setObjectName(u"Branches"_qs);
+    w.list(*def_.PCEXD->PQBRANCH)
+        .column("ID", "ID", "", 20)
+        .column("SZREGN", "РегН", "", 24)
+        .column("SZBRANCH", "Фил", "", 24)
+        .column("SZBIC", "БИК", "", 44)
+        .column("SZNALOG", "№ налог", "", 30)
+        .column("SZDESC", "Описание", "", 140);
+    w.button("Закрыть", [&] { w.closeWith(0); });
+    setListStyle(&w, 10);
+    enter2Tab(&w);
+    w.run();
+}
+
+void SettingsWindow::build() {
+    std::vector<std::unique_ptr<Form>>* keep = new std::vector<std::unique_ptr<Form>>();
+    connect(this, &QObject::destroyed, [keep] { delete keep; });
+    auto group = [&](Form& f, std::string_view title = {}) {
+        auto* box = new QWidget(f.host());
+        keep->push_back(std::make_unique<Form>(box));
+        if (!title.empty())
+            keep->back()->text(title);
+        f.add(box);
+        return Group{box, keep->back().get()};
+    };
+    auto check = [&](Form& f, std::string_view text, const char* key) {
+        CheckBox* c = f.check(text, field(copy_.rec, key));
+        c->setObjectName(qs(key));
+        return c;
+    };
+    auto extButton = [&](Form& f, int k) {
+        QPushButton* b = f.lookup(
+            [this, k] {
+                // The extension paths of group k: six folders with their use flags and the two
+                // flags of the source message.
+                tqFtsExt& g = copy_.ext[std::size_t(k - 1)];
+                Window w("Доп. пути", this);
+                w.setObjectName(u"ExtPaths"_qs);
+                const char* uses[6] = {"FUSE1", "FUSE2", "FUSE3", "FUSE4", "FUSE5", "FUSE6"};
+                const char* paths[6] = {"SZPATH1", "SZPATH2", "SZPATH3",
+                                        "SZPATH4", "SZPATH5", "SZPATH6"};
+                for (int i = 0; i < 6; ++i) {
+                    w.check(std::string("Копия ") + std::to_string(i + 1), field(g, uses[i]));
+                    w.entry("Путь", field(g, paths[i]));
+                }
+                w.check("Замещение исходного сообщения подписанным и зашифрованным",
+                        field(g, "FFTS_ORIGINEOVERRIDE"));
+                w.check("Удаление исходного сообщения", field(g, "FFTS_ORIGINEREMOVE"));
+                w.button("Закрыть", [&] {
+                    w.storeAll();
+                    w.closeWith(1);
+                });
+                w.run();
+            },
+            "Дополнительные пути для копий файлов", "Доп. пути");
+        b->setObjectName(qs("ext:" + std::to_string(k)));
+    };
+    auto test = [&](Form& f, std::string_view text, std::string_view tip) {
+        QPushButton* b = f.lookup([] { notHere(); }, tip, text);
+        return b;
+    };
+
+    tabs_ = tabs();
+    tabs_->setObjectName(u"SettingsTabs"_qs);
+
+    // ---- Банк
+    Form& bank = tab("Банк");
+    keyEntry(bank, "Рег.номер*", "szBankRegn", "@n04");
+    bank.text("* - обязательно указать");
+    keyEntry(bank, "Филиал*", "szNumFil", "@n04");
+    bank.lookup([this] { branchesWindow(); }, "Список филиалов. Только для головной.")
+        ->setObjectName(u"BranchesButton"_qs);
+    keyEntry(bank, "БИК*", "szBankBIC", "@n09");
+    keyEntry(bank, "Название банка", "szBankName");
+    keyEntry(bank, "Номер налоговой*", "szGNI", "@n04");
+    Entry* persons = keyEntry(bank, "Отправители (через запятую)", "szPersons");
+    connect(persons, &QLineEdit::editingFinished, this, [this] { rebuildPersons(); });
+    transport_ =
+        bank.drop("Транспорт:", {"0 - Astra", "1 - Rex400", "2 - ПТК ПСД", "3 - УТА"},
+                  std::max(0, ExdSettingsRules::transportTab(copy_.get("szTransportType"))));
+    transport_->setObjectName(u"szTransportType"_qs);
+    connect(transport_, qOverload<int>(&QComboBox::activated), this, [this](int i) {
+        copy_.set("szTransportType", std::to_string(i));
+        showTransport();
+    });
+    check(bank, "Нижний регистр транспортных файлов", "fLowRegisterTRNFile");
+    keyEntry(bank, "Путь до лога (корень)", "szLogPath");
+    folderButton(bank, "szLogPath", "Выберите директорию лога");
+    keyEntry(bank, "Путь до архива KVT", "szAstraArc");
+    folderButton(bank, "szAstraArc", "Выберите директорию куда перемещать KVT", true);
+    check(bank, "Верба Очищать все слоты при завершении программы.", "fUnloadKeys");
+    bank.text("Внимание! при совместном использовании с Сигнатурой могут быть проблемы (если "
+              "поднять галочку).");
+    QSpinBox* timer = bank.spin("Таймер:", 0, 99, copy_.number("lTimer"),
+                                "Время в секундах обновления списка. От 0 до 65");
+    timer->setObjectName(u"lTimer"_qs);
+    connect(timer, qOverload<int>(&QSpinBox::valueChanged), this,
+            [this](int v) { copy_.set("lTimer", std::to_string(v)); });
+    keyEntry(bank, "MSSQL SP", "szSP")
+        ->setToolTip(
+            qs("Необязательно: сохраненная процедура в MSSQL для получения отчетов из ИБС"));
+    check(bank, "При больших объемах, не сохранять тело сообщения в базе (блоб-поле)",
+          "fSkipUsing_KVT_tps");
+    bank.lookup([] {}, {}, "odbc");
+    check(bank, "Квитанции не сохраниять дополнительно в ZIP архивах (при больших объемах)",
+          "fSkipZIPKVT");
+
+    // ---- Transport tabs
+    Form& rex = tab("Rex400");
+    keyEntry(rex, "Отправка", "szRex400_Send");
+    folderButton(rex, "szRex400_Send", "Выберите папку отправки Rex400 ");
+    keyEntry(rex, "Прием", "szRex400_Receive");
+    folderButton(rex, "szRex400_Receive", "Выберите папку приема Rex400 ");
+    keyEntry(rex, "Маска файлов:", "szRex400_FileMask");
+    Form& psd = tab("ПТК ПСД");
+    keyEntry(psd, "Отправка", "szPSD_Send");
+    folderButton(psd, "szPSD_Send", "Выберите папку отправки ПСД ");
+    keyEntry(psd, "Прием", "szPSD_Receive");
+    folderButton(psd, "szPSD_Receive", "Выберите папку приема ПСД ");
+    Form& uta = tab("УТА");
+    keyEntry(uta, "Отправка", "szUTA_Send");
+    folderButton(uta, "szUTA_Send", "Выберите папку отправки УТА ");
+    check(uta, "Не достраивать путь", "fUTA_PathNotAddSendTo")
+        ->setToolTip(qs("Не достраивать путь добавлением Ящика"));
+    check(uta, "Для текстовых отчетов KLIKO не переименовывать тр. файл в Crypt.*",
+          "UTA_KlikoTXTKeepFN")
+        ->setToolTip(qs("Сохранять имя файла-отчета (текст) из Kliko\nНе переименовывать его в "
+                        "Crypt.*\nВнимание! Только для шагов по-умолчанию!"));
+    keyEntry(uta, "Прием", "szUTA_Receive");
+    folderButton(uta, "szUTA_Receive", "Выберите папку приема УТА ");
+    Form& astra = tab("Астра");
+    keyEntry(astra, "Путь до Астры", "szAstraPath");
+    folderButton(astra, "szAstraPath", "Выберите директорию Астры (корень)");
+    keyEntry(astra, "Astra.exe", "szAstraExe");
+    keyEntry(astra, "Параметр", "szAstraExe_Param")
+        ->setToolTip(
+            qs("Если поле пусто, то параметром при запуске будет \nзначение поля \"Имя\""));
+    keyEntry(astra, "Ящик", "szAstraMailBox");
+    keyEntry(astra, "Имя", "szAstraBox");
+    keyEntry(astra, "Директория отправки", "szAstraS");
+    keyEntry(astra, "Директория приема", "szAstraR");
+    keyEntry(astra, "Дополнительный ресурс", "szAstraNetPath");
+
+    // ---- Верба ЦБ
+    Form& cb = tab("Верба ЦБ");
+    Entry* verbaPath = keyEntry(cb, "Путь к ключам ЖД", "szVerbaPath");
+    folderButton(cb, "szVerbaPath", "Выберите директорию Ваших ключей на ЖД", false, true);
+    connect(verbaPath, &QLineEdit::editingFinished, this, [this] {
+        ExdSettingsRules::deriveVirtualDisk(copy_);
+        if (Entry* vd = entries_["szVerbaVirtualDisk"])
+            vd->load();
+    });
+    keyEntry(cb, "Путь к дискете", "szVerbaVirtualDisk");
+    folderButton(cb, "szVerbaVirtualDisk", "Выберите директорию к вашим ключам (копия дискеты)",
+                 false, true);
+    keyEntry(cb, "Подписывать ключом", "szVerbaSign");
+    keyButton(cb, "szVerbaSign", "szVerbaPath", 255);
+    aliasDisplay(cb, "szVerbaSign");
+    keyEntry(cb, "Шифровать ключом", "szVerbaCode");
+    keyButton(cb, "szVerbaCode", "szVerbaPath", 255);
+    aliasDisplay(cb, "szVerbaCode");
+    keyEntry(cb, "Шифровать для", "szVerbaCodeFor");
+    keyButton(cb, "szVerbaCodeFor", "szVerbaPath", 255);
+    aliasDisplay(cb, "szVerbaCodeFor");
+    Group ckki = group(cb, "ЦККИ");
+    keyEntry(*ckki.form, "Путь до архива (корень)", "szCKKI_SavePath");
+    folderButton(*ckki.form, "szCKKI_SavePath", "Выберите директорию куда перемещать ЦККИ", true);
+    test(cb, "...", "Подписать Справочники \n(Выработка имитовставки для справочников)");
+    cb.lookup(
+          [this] {
+              cEXD& e = *def_.PCEXD;
+              message("",
+                      "fSaveExt_SkipSourceReport = " + std::to_string(e.FSAVEEXT_SKIPSOURCEREPORT) +
+                          "|fSaveExt_SkipXMLSourceReport = " +
+                          std::to_string(e.FSAVEEXT_SKIPXMLSOURCEREPORT) +
+                          "|fSaveExt_SkipCBXMLTXT = " + std::to_string(e.FSAVEEXT_SKIPCBXMLTXT),
+                      Icon::Information, BtnOk, BtnOk);
+          },
+          {}, "?")
+        ->setObjectName(u"SaveExtFlags"_qs);
+    test(cb, "Тест", "Проверка подписи и шифрования");
+    test(cb, "Файл", "Расшифровать файл");
+
+    // ---- Верба ФСФМ
+    Form& fm = tab("Верба ФСФМ");
+    CheckBox* sep = check(fm, "Отдельная подпись для ФС", "fSignKFMa");
+    connect(sep, &QCheckBox::toggled, this, [this] { applySeparateSignature(); });
+    Group shared = group(fm);
+    sharedGroup_ = shared.box;
+    shared.form->text("Подписывать ключом");
+    auto* mirror = new QLabel(shared.box);
+    mirror->setObjectName(u"mirror:szVerbaSign"_qs);
+    shared.form->add(mirror);
+    aliases_["mirror:szVerbaSign"] = mirror;
+    Group separate = group(fm);
+    separateGroup_ = separate.box;
+    keyEntry(*separate.form, "Путь к ключам ЖД", "szBaseDirKFMa");
+    folderButton(*separate.form, "szBaseDirKFMa",
+                 "Выберите директорию Ваших ключей подписи для ГНИ на ЖД");
+    keyEntry(*separate.form, "Подписывать ключом", "szVerbaSignKFMa");
+    keyButton(*separate.form, "szVerbaSignKFMa", "szBaseDirKFMa", 13);
+    aliasDisplay(*separate.form, "szVerbaSignKFMa");
+    Group fmCrypt = group(fm, "Шифрование");
+    keyEntry(*fmCrypt.form, "Путь к дискете", "szKFMPath");
+    folderButton(*fmCrypt.form, "szKFMPath", "Выберите директорию к ключам ФСФМ (копия дискеты)",
+                 false, true);
+    keyEntry(*fmCrypt.form, "Виртуальный диск", "szKFMVDisk");
+    keyEntry(*fmCrypt.form, "Шифровать ключом", "szKFMCodeBy");
+    keyButton(*fmCrypt.form, "szKFMCodeBy", "szKFMPath", 31);
+    aliasDisplay(*fmCrypt.form, "szKFMCodeBy");
+    keyEntry(*fmCrypt.form, "Шифровать для", "szKFMCodeFor");
+    keyButton(*fmCrypt.form, "szKFMCodeFor", "szKFMPath", 31);
+    aliasDisplay(*fmCrypt.form, "szKFMCodeFor");
+    check(*fmCrypt.form, "Шифровать как файл", "szKFMCodeAsFile");
+    check(*fmCrypt.form, "+ Шифровать и на отправителя", "fFSFMCodeAndForSender")
+        ->setToolTip(qs("Шифровать и на получателя и на отправителя"));
+    test(fm, "Тест", "Проверка подписи и шифрования");
+    fm.tabs();
+    Form& p321 = fm.tab("321-П");
+    keyEntry(p321, "Копии KVT для Комиты", "szCopyKVTTo");
+    folderButton(p321, "szCopyKVTTo", "Выберите директорию куда класть KVT для Комиты");
+    keyEntry(p321, "Путь до архива KVT", "szMaskSaveDirFSFM");
+    folderButton(p321, "szMaskSaveDirFSFM", "Выберите директорию куда перемещать KVT ФСФМ", true);
+    keyEntry(p321, "Архив ФСФМ - отказ", "szMaskSaveDirFSFM_Refuse");
+    folderButton(p321, "szMaskSaveDirFSFM_Refuse", "Выберите директорию архива ФСФМ - отказ", true);
+    extButton(p321, 5);
+    Form& p407 = fm.tab("407-П Запрос РФМ");
+    p407.text("Запросы РФМ 349П в эл. виде");
+    keyEntry(p407, "Запросы для импорта в ПО(АБС, Комита)", "szCopyRFM_349p_to");
+    folderButton(p407, "szCopyRFM_349p_to", "Выберите директорию куда класть запросы РФМ (349П)");
+    keyEntry(p407, "Путь до архива RFM", "szSavePathRFM_349p_to");
+    folderButton(p407, "szSavePathRFM_349p_to", "Выберите архивную директорию запросов РФМ 349П");
+    check(p407, "Создавать положительную квитанцию о принятии", "f349p_GenKRFM");
+    p407.text("Ответы КО 407П");
+    keyEntry(p407, "Отбойки для импорта в ПО(АБС, Комита)", "szCopyFSFM_407p_to");
+    folderButton(p407, "szCopyFSFM_407p_to", "Выберите директорию куда класть отбойки по 407П");
+    keyEntry(p407, "Путь до архива 407П:", "szSavePathFSFM_407p_to");
+    folderButton(p407, "szSavePathFSFM_407p_to", "Выберите архивную директорию запросов ФСФМ");
+    Form& p443 = fm.tab("443-П");
+    p443.text("Указание 443-П");
+    keyEntry(p443, "Путь для импорта в ПО(АБС, Комита)", "szCopyFM_443_to");
+    folderButton(p443, "szCopyFM_443_to", "Выберите директорию куда класть отбойки FM443");
+    keyEntry(p443, "Путь до архива", "szSavePathFM_443_to");
+    folderButton(p443, "szSavePathFM_443_to", "Выберите архивную директорию FM443");
+    check(p443, "При отправке, папка - это имя архива (стиль Комиты)", "fFM443_FoldIsArjName");
+
+    // ---- Верба ФНС
+    Form& fns = tab("Верба ФНС");
+    keyEntry(fns, "Путь к ключам ЖД", "szVerbaPathFNS");
+    folderButton(fns, "szVerbaPathFNS", "Выберите директорию Ваших ключей подписи для ГНИ на ЖД",
+                 false, true);
+    keyEntry(fns, "Подписывать ключом", "szVerbaSignFNS");
+    keyButton(fns, "szVerbaSignFNS", "szVerbaPathFNS", 255);
+    aliasDisplay(fns, "szVerbaSignFNS");
+    Group fnsCrypt = group(fns, "Шифрование");
+    Entry* fnsPath = keyEntry(*fnsCrypt.form, "Путь к дискете", "szFNSPath");
+    connect(fnsPath, &QLineEdit::editingFinished, this, [this] { rescanKeys(); });
+    folderButton(*fnsCrypt.form, "szFNSPath", "Выберите директорию к ключам ФНС (копия дискеты)",
+                 false, true);
+    keyEntry(*fnsCrypt.form, "Виртуальный диск", "szFNSVDisk");
+    keyEntry(*fnsCrypt.form, "Шифровать ключом", "szFNSCodeBy");
+    keyButton(*fnsCrypt.form, "szFNSCodeBy", "szFNSPath", 31);
+    aliasDisplay(*fnsCrypt.form, "szFNSCodeBy");
+    keyEntry(*fnsCrypt.form, "Шифровать для", "szFNSCodeFor");
+    keyButton(*fnsCrypt.form, "szFNSCodeFor", "szFNSPath", 31);
+    aliasDisplay(*fnsCrypt.form, "szFNSCodeFor");
+    check(*fnsCrypt.form, "Шифровать как файл", "szFNSCodeAsFile");
+    check(*fnsCrypt.form, "+ Шифровать и на отправителя", "fFNSCodeAndForSender");
+    test(fns, "Тест", "Проверка подписи и шифрования");
+    test(fns, "...", "Подписать Справочники \n(Выработка имитовставки для справочников)");
+    fns.tabs();
+    Form& p311 = fns.tab("311-П");
+    p311.text("Сообщения в ФНС об открытии/закрытии счетов клиента");
+    keyEntry(p311, "Копии SB*.txt для АБС", "szCopyFNSTo");
+    folderButton(p311, "szCopyFNSTo", "Выберите директорию куда класть SB*.txt для импорта в АБС");
+    keyEntry(p311, "Путь до архива (корень)", "szFNSSavePath");
+    folderButton(p311, "szFNSSavePath", "Выберите директорию");
+    extButton(p311, 4);
+    Form& p440 = fns.tab("440-П");
+    p440.text("Прием от ФНС приостановлений по счетам клиента, отмены, запросов выписок");
+    keyEntry(p440, "Копии  для АБС", "szCopyFNS365PTo");
+    folderButton(p440, "szCopyFNS365PTo", "Выберите директорию куда класть для импорта в АБС");
+    keyEntry(p440, "Путь до архива (корень)", "szFNS_365p_SavePath");
+    folderButton(p440, "szFNS_365p_SavePath", "Выберите директорию");
+    check(p440, "Создавать PB1", "fGenPB1");
+    check(p440, "Печать только первичных сообщений", "f365P_PrintOnlyOriginMessage");
+    check(p440, "+Печать оригинала", "fPrintOrigin");
+    check(p440, "Класть IZV для импорта в АБС", "fCopyIZVtoABS");
+    check(p440, "Класть KWT для импорта в АБС", "fCopyKWTtoABS");
+    check(p440, "+печать в файл", "fPrintWMF");
+    keyEntry(p440, "", "szPrintWMFPath");
+    folderButton(p440, "szPrintWMFPath", "Выберите директорию");
+    Form& p402 = fns.tab("402-П (Паспорта)");
+    p402.text("Сообщения по паспортам сделок");
+    keyEntry(p402, "Путь до архива (корень)", "szFNSPSSavePath");
+    folderButton(p402, "szFNSPSSavePath", "Выберите директорию");
+    p402.text("Копировать ответы (отбойки) от:");
+    keyEntry(p402, "ФНС на ПС (1,2,3,4,9)", "szCopyFTSFNSEITo");
+    folderButton(p402, "szCopyFTSFNSEITo", "Выберите директорию куда класть квитанции для импорта");
+    keyEntry(p402, "ФНС на ПС (5,6)", "szCopyFTSFNSKRTo");
+    folderButton(p402, "szCopyFTSFNSKRTo",
+                 "Выберите директорию куда класть квитанции от ФНС для импорта");
+    keyEntry(p402, "ТУ на архив KR", "szCopyFTSFNSUVTo");
+    folderButton(p402, "szCopyFTSFNSUVTo", "Выберите директорию для импорта");
+    extButton(p402, 2);
+    QPushButton* toFts = p402.lookup([] {}, "Перейти на закладку настройка ФТС ПС", "ФТС ПС здесь");
+    toFts->setObjectName(u"FtsPsHere"_qs);
+    Form& p211 = fns.tab("211");
+    p211.text("Запросы банка о счетах резидентов в банках за рубежом");
+    keyEntry(p211, "Копии ZA[S,E]*.txt", "szCopyFNS211To");
+    folderButton(p211, "szCopyFNS211To",
+                 "Выберите директорию куда класть ZA[S,E]*.txt для импорта в АБС");
+    keyEntry(p211, "Путь до архива (корень)", "szFNS211SavePath");
+    folderButton(p211, "szFNS211SavePath", "Выберите директорию");
+    extButton(p211, 3);
+
+    // ---- Верба ФТС
+    Form& fts = tab("Верба ФТС");
+    keyEntry(fts, "Путь к ключам ЖД", "szVerbaPathFTS");
+    folderButton(fts, "szVerbaPathFTS", "Выберите директорию Ваших ключей подписи для ФТС на ЖД",
+                 false, true);
+    keyEntry(fts, "Подписывать ключом", "szVerbaSignFTS");
+    keyButton(fts, "szVerbaSignFTS", "szVerbaPathFTS", 255);
+    aliasDisplay(fts, "szVerbaSignFTS");
+    Group ftsCrypt = group(fts, "Шифрование");
+    Entry* ftsPath = keyEntry(*ftsCrypt.form, "Путь к дискете", "szFTSPath");
+    connect(ftsPath, &QLineEdit::editingFinished, this, [this] { rescanKeys(); });
+    folderButton(*ftsCrypt.form, "szFTSPath", "Выберите директорию к ключам ФНС (копия дискеты)",
+                 false, true);
+    keyEntry(*ftsCrypt.form, "Виртуальный диск", "szFTSVDisk");
+    for (auto [key, prompt] :
+         {std::pair{"szFTSCodeBy", "Шифровать ключом"}, std::pair{"szFTSCodeFor", "Шифровать для"},
+          std::pair{"szVBKCodeFor", "Шифровать для (ВБК)"}}) {
+        keyEntry(*ftsCrypt.form, prompt, key);
+        keyButton(*ftsCrypt.form, key, "szFTSPath", 31);
+        aliasDisplay(*ftsCrypt.form, key);
+    }
+    check(*ftsCrypt.form, "Шифровать как файл", "szFTSCodeAsFile");
+    check(*ftsCrypt.form, "+ Шифровать и на отправителя", "fFTSCodeAndForSender");
+    test(fts, "...", "Тестовый просмотр Паспортов из XML");
+    test(fts, "Тест", "Проверка подписи и шифрования");
+    fts.tabs();
+    Form& p364 = fts.tab("364-П (Паспорта)");
+    keyEntry(p364, "Путь до архива (корень)", "szFTSSavePath");
+    folderButton(p364, "szFTSSavePath", "Выберите директорию", false, true);
+    keyEntry(p364, "Копии для импорта (ФТС)", "szCopyFTSTo");
+    folderButton(p364, "szCopyFTSTo", "Выберите директорию куда класть квитанции для импорта");
+    extButton(p364, 1);
+    QPushButton* toFns = p364.lookup([toFts] { toFts->setFocus(); },
+                                     "Перейти на закладку настройка ФНС ПС", "ФНС ПС здесь");
+    toFns->setObjectName(u"FnsPsHere"_qs);
+    connect(toFts, &QPushButton::clicked, toFns, [toFns] { toFns->setFocus(); });
+    Form& p406 = fts.tab("406-ФЗ (ГТД)");
+    povk_ = p406.drop("Тип ПО ВК", {"Нет", "ТБСВК", "АСВКБ"},
+                      std::clamp(copy_.number("lTypePOVK"), 0, 2));
+    povk_->setObjectName(u"lTypePOVK"_qs);
+    connect(povk_, qOverload<int>(&QComboBox::currentIndexChanged), this, [this](int i) {
+        copy_.set("lTypePOVK", std::to_string(i));
+        applyPovk();
+    });
+    CheckBox* kesdt = check(p406, "Добавлять KESDT ", "fFTS_406FZ_AddTBSVK");
+    kesdt->setToolTip(qs("Только для базы валютного контроля на MSSQL: при создании архива KESDT "
+                         "запись об архиве добавляется в таблицу FTS_ESDT_KESDT и обновляются "
+                         "связи в таблице FTS_ESDT_DT"));
+    addKesdt_ = kesdt;
+    testTbsvk_ = test(p406, "Тест ТБСВК", "Проверить соединение с базой ТБСВК MSSQL");
+    testTbsvk_->setObjectName(u"TestTBSVK"_qs);
+    check(p406, "Создавать FT", "fGenFTS_406FZ_FDT");
+    check(p406, "Печать списка ГТД", "fPrintFTS_406FZ_List");
+    keyEntry(p406, "Копии  для ПО ВК (корень)", "szCopyFTS_406FZ_toVK");
+    folderButton(p406, "szCopyFTS_406FZ_toVK", "Выберите директорию для хагрузки в ПО ВК");
+    keyEntry(p406, "Путь до архива (корень)", "szFTS_406FZ_SavePath");
+    folderButton(p406, "szFTS_406FZ_SavePath", "Выберите директорию архива");
+    extButton(p406, 6);
+    Form& p545 = fts.tab("545-П (Банковские гарантии)");
+    keyEntry(p545, "Путь до архива (корень)", "szFTSBGSavePath");
+    folderButton(p545, "szFTSBGSavePath", "Выберите директорию архива по 545П");
+    keyEntry(p545, "Копии для импорта", "szFTSBGCopyTo");
+    folderButton(p545, "szFTSBGCopyTo", "Выберите директорию куда класть квитанции для импорта");
+    Form& p390 = fts.tab("390-П (Счета)");
+    p390.text("Прием от ФТС приостановлений по счетам клиента, отмены");
+    keyEntry(p390, "Копии  для АБС", "szCopyFTS390PTo");
+    folderButton(p390, "szCopyFTS390PTo", "Выберите директорию куда класть для импорта в АБС");
+    keyEntry(p390, "Путь до архива (корень)", "szFTS_390p_SavePath");
+    folderButton(p390, "szFTS_390p_SavePath", "Выберите директорию");
+    check(p390, "Создавать PB1", "fGenFTS390PB1");
+    check(p390, "Печать только первичных сообщений", "f390P_PrintOnlyOriginMessage");
+    check(p390, "Класть IZV для импорта в АБС", "fCopyFTS390IZVtoABS");
+    check(p390, "Класть KVT для импорта в АБС", "fCopyFTS390KVTtoABS");
+
+    // ---- Верба 2КО
+    Form& ko = tab("Верба 2КО");
+    for (auto [title, path, receiver, chooser] :
+         {std::tuple{"ФС2КО", "szCryPath", "szCryCodeReceiver",
+                     "Выберите директорию к ключам ФС2KO"},
+          std::tuple{"ДИТ2КО", "szDITPath", "szDITCodeReceiver",
+                     "Выберите директорию к ключам ДИТ2КО"}}) {
+        Group g = group(ko, title);
+        keyEntry(*g.form, "Путь к дискете", path);
+        folderButton(*g.form, path, chooser, false, true);
+        keyEntry(*g.form, "Ключ получателя", receiver);
+        keyButton(*g.form, receiver, path, 31);
+        aliasDisplay(*g.form, receiver);
+        test(*g.form, "Список ключей подписи:", "Просмотр списка ключей подписи");
+        test(*g.form, "...", "Подписать Справочники \n(Выработка имитовставки для справочников)");
+    }
+
+    // ---- GenKey
+    Form& gen = tab("GenKey");
+    keyEntry(gen, "Выходной путь", "szGenPath");
+    folderButton(gen, "szGenPath", "Выберите директорию ");
+    keyEntry(gen, "Наименование ТУ:", "szGenTUName");
+    keyEntry(gen, "ФИО Руководителя:", "szBankFIO1");
+    keyEntry(gen, "ФИО гл.бухгалтера:", "szBankFIO2");
+    std::vector<std::string> names;
+    for (const tqPerson& p : persons_)
+        names.push_back(p.STR.str());
+    genFio_ = gen.drop("ФИО ответственного (если есть)", names, -1);
+    genFio_->setObjectName(u"szGenFIO"_qs);
+    genFio_->setEditable(true);
+    genFio_->setEditText(qs(copy_.get("szGenFIO")));
+    keyEntry(gen, "Диапазон ключей шифрования", "szGenKeyNums");
+    keyEntry(gen, "Диапазон ключей подписи", "szGenSignNums");
+
+    // ---- Сигнатура
+    Form& sig = tab("Сигнатура");
+    auto* load = new QCheckBox(qs("Загрузить"), sig.host());
+    load->setObjectName(u"SignaturaLoad"_qs);
+    sig.add(load);
+    connect(load, &QCheckBox::toggled, this, [load](bool on) {
+        if (on) {
+            notHere();
+            load->setChecked(false);
+        }
+    });
+    sig.text("ID | Название | Предупреждения | Справочники: PSE, GDMB");
+    for (const char* t : {"Вставить", "Изменить", "Удалить", "Сертификаты"})
+        sig.lookup([] {}, {}, t);
+
+    // ---- Отчеты XML
+    Form& xml = tab("Отчеты XML");
+    CheckBox* status =
+        check(xml, "Выкладывать XML отчеты в текущий транспорт (а не в SVK)", "EXD_XML_Status");
+    connect(status, &QCheckBox::toggled, this, [this] { applyXmlRoute(); });
+    Group paths = group(xml);
+    xmlPaths_ = paths.box;
+    keyEntry(*paths.form, "Путь \"в ТУ\"", "EXD_XML_szPathToTU");
+    folderButton(*paths.form, "EXD_XML_szPathToTU", "Выберите путь \"В ТУ\"");
+    keyEntry(*paths.form, "Путь \"из ТУ\"", "EXD_XML_szPathFromTU");
+    folderButton(*paths.form, "EXD_XML_szPathFromTU", "Выберите путь \"Из ТУ\"");
+    check(xml, "Если AstraSVK, то добавлять к имени TK tpsod@", "EXD_XML_Add_Tpsod");
+
+    // ---- The buttons outside the tabs
+    button("Сохранить", [this] { save(); })->setObjectName(u"Save"_qs);
+    button("Выход", [this] { closeWith(0); })->setObjectName(u"Exit"_qs);
+    button("Все ключи", [this] {
+        cEXD& e = *def_.PCEXD;
+        exdWBotho(e).mViewSlotsAndDirs({e.SZBASEDIR.str(), e.SZVERBAVIRTUALDISK.str()});
+    });
+    QPushButton* asText = button(
+        "...",
+        [this] {
+            // The settings file as one text; afterwards every setting is read again.
+            cEXD& e = *def_.PCEXD;
+            std::string text;
+            (void)fs::readAll(e.INIFILE.view(), text);
+            Window w("Установки списком", this);
+            w.setObjectName(u"SettingsAsText"_qs);
+            auto* edit = new QPlainTextEdit(qs(text), &w);
+            w.add(edit);
+            w.button("Сохранить", [&] {
+                if (!fs::writeAtomic(e.INIFILE.view(), fromQs(edit->toPlainText())))
+                    message("Ошибка", "Не удалось записать " + e.INIFILE.str(), Icon::Error, BtnOk,
+                            BtnOk);
+                w.closeWith(1);
+            });
+            w.button("Выход", [&] { w.closeWith(0); });
+            w.run();
+            e.mLoadSettings();
+            copy_ = def_.mCopyFromExd();
+            rescanKeys();
+            reload();
+        },
+        "Установки списком\n(Прежняя версия)");
+    asText->setObjectName(u"SettingsAsTextButton"_qs);
+    QPushButton* help = button("Помощь", [] { ui().shellOpen(kHelpPage); });
+    help->setObjectName(u"Help"_qs);
+    help->setVisible(copy_.get("szBankRegn") != kNoHelpRegn);
+
+    // ---- Keys of the window
+    auto key = [this](QKeySequence k, std::function<void()> fn) {
+        auto* s = new QShortcut(k, this);
+        connect(s, &QShortcut::activated, this, fn);
+    };
+    key(QKeySequence(Qt::Key_F3), [] { notHere(); });
+    key(QKeySequence(Qt::CTRL | Qt::Key_T), [] { notHere(); });
+    key(QKeySequence(Qt::CTRL | Qt::Key_D), [this] {
+        for (const char* k : {"szVerbaSign", "szVerbaCode", "szVerbaSignFNS", "szVerbaSignFTS"})
+            if (QLabel* l = aliasOf(k))
+                l->setText(qs(ExdSettingsRules::maskIdentity(fromQs(l->text()))));
+    });
+    // Closing ends the Verba-OW crypto and signing work the window's tests may have started.
+    connect(this, &QDialog::finished, this, [this] {
+        if (def_.PCEXD->PCWBOTHO)
+            def_.PCEXD->PCWBOTHO->mCryptoSignDone();
+    });
+    key(QKeySequence(Qt::CTRL | Qt::Key_H), [this] {
+        storeAll();
+        for (auto& [k, en] : entries_)
+            en->store();
+        ExdSettingsRules::switchDrive(copy_);
+        reload();
+    });
+}
+
+} // namespace tq

@@ -1,0 +1,76 @@
+// SettingsWindow: the settings window "Настройка" of cEXD_Def. It works on a working copy of
+// the settings: nothing reaches the exchange object or the settings file until "Сохранить"
+// hands the copy to cEXD_Def::mWriteIni; "Выход" drops it.
+#pragma once
+
+#include "crypto/verba/verba_records.h"
+#include "exchange/settings/exd_settings_copy.h"
+#include "platform/ui/window.h"
+
+#include <map>
+#include <string>
+
+class QComboBox;
+class QLabel;
+class QTabWidget;
+class QWidget;
+
+namespace tq {
+
+class cEXD_Def;
+
+// One responsible person of the drop-down list (szPersons split at commas).
+struct tqPerson {
+    cstring<129> STR;
+};
+TQ_RECORD(tqPerson, TQ_FIELD(STR))
+
+class SettingsWindow : public kit::Window {
+    Q_OBJECT
+public:
+    explicit SettingsWindow(cEXD_Def& def, QWidget* parent = nullptr);
+
+    ExdSettingsCopy& copy() { return copy_; }
+    // The Save button's work, and the tab a transport kind shows.
+    void save();
+    void showTransport();
+    // Redisplays every control from the working copy.
+    void reload();
+    // Rescans the key folders and recomputes every owner display.
+    void rescanKeys();
+    QTabWidget* mainTabs() const { return tabs_; }
+    QLabel* aliasOf(const std::string& key) const;
+
+private:
+    void build();
+    kit::Entry* keyEntry(kit::Form& f, std::string_view prompt, const char* key,
+                         std::string_view picture = {});
+    void folderButton(kit::Form& f, const char* key, std::string_view title, bool templ = false,
+                      bool rescan = false);
+    void keyButton(kit::Form& f, const char* key, const char* folderKey, std::size_t width);
+    void aliasDisplay(kit::Form& f, const char* key);
+    void updateAliases();
+    void applySeparateSignature();
+    void applyPovk();
+    void applyXmlRoute();
+    void rebuildPersons();
+    void branchesWindow();
+
+    cEXD_Def& def_;
+    ExdSettingsCopy copy_;
+    Queue<tqPerson> persons_;
+    Queue<qVerbaKeyExt> signKeys_, cryptKeys_;
+    std::map<std::string, QLabel*> aliases_;
+    std::map<std::string, kit::Entry*> entries_;
+    QTabWidget* tabs_ = nullptr;
+    QComboBox* transport_ = nullptr;
+    QComboBox* povk_ = nullptr;
+    QComboBox* genFio_ = nullptr;
+    QWidget* separateGroup_ = nullptr;
+    QWidget* sharedGroup_ = nullptr;
+    QWidget* xmlPaths_ = nullptr;
+    QWidget* addKesdt_ = nullptr;
+    QWidget* testTbsvk_ = nullptr;
+};
+
+} // namespace tq

@@ -1,0 +1,527 @@
+#include "ufebs/core/ed_engine.h"
+
+#include "common/tqxml.h"
+#include "platform/clock.h"
+#include "platform/text_trim.h"
+#include "ufebs/core/ed_registry.h"
+#include "ufebs/core/ufebs.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace tq {
+
+namespace {
+
+char* at(void* rec, std::size_t off) {
+    return static_cast<char*>(rec) + off;
+}
+const char* at(const void* rec, std::size_t off) {
+    return static_cast<const char*>(rec) + off;
+}
+int32_t& i32(void* rec, std::size_t off) {
+    return *reinterpret_cast<int32_t*>(at(rec, off));
+}
+int32_t i32(const void* rec, std::size_t off) {
+    int32_t v;
+    std::memcpy(&v, at(rec, off), sizeof v);
+    return v;
+}
+edsum& sum(void* rec, std::size_t off) {
+    return *reinterpret_cast<edsum*>(at(rec, off));
+}
+const edsum& sum(const void* rec, std::size_t off) {
+    return *reinterpret_cast<const edsum*>(at(rec, off));
+}
+
+void setText(void* rec, const EdField& f, std::string_view v) {
+    if (f.cap == 0)
+        return;
+    char* p = at(rec, f.offset);
+    const std::size_t n = std::min(v.size(), f.cap - 1);
+    std::memcpy(p, v.data(), n);
+    std::memset(p + n, 0, f.cap - n);
+}
+
+bool twoDigits(std::string_view s, std::size_t i, int& v) {
+    if (i + 2 > s.size() || s[i] < '0' || s[i] > '9' || s[i + 1] < '0' || s[i + 1] > '9')
+        return false;
+    v = (s[i] - '0') * 10 + (s[i + 1] - '0');
+    return true;
+}
+
+// Kopecks as the XML carries them: the text read as a number; text that is no number gives 0.
+int64_t kopecks(std::string_view s) {
+    s = trim(s, " \t\r\n");
+    int64_t v = 0;
+    bool neg = false;
+    std::size_t i = 0;
+    if (i < s.size() && (s[i] == '-' || s[i] == '+'))
+        neg = s[i++] == '-';
+    std::size_t digits = 0;
+    for (; i < s.size() && s[i] >= '0' && s[i] <= '9' && digits < 18; ++i, ++digits)
+        v = v * 10 + (s[i] - '0');
+    if (digits == 0)
+        return 0;
+    return neg ? -v : v;
+}
+
+bool blank(std::string_view s) {
+    return trim(s).empty();
+}
+
+void readValue(cUFEBC& u, const EdField& f, void* rec, const tqXML& q, std::size_t pos) {
+    const tqXMLEntry e = q[pos];
+    switch (f.kind) {
+    case EdKind::Text:
+    case EdKind::TextNum: {
+        const std::string_view raw = e.value();
+        const bool decode = !(f.flags & EDF_RAW) && raw.find('&') != std::string_view::npos;
+        const bool strip =
+            (f.flags & EDF_CRLF) && raw.find_first_of("\r\n") != std::string_view::npos;
+        if (!decode && !strip) {
+            setText(rec, f, raw); // most values: stored as they stand
+            break;
+        }
+        std::string v = decode ? cUFEBC::decodeEntities(raw) : std::string(raw);
+        if (strip)
+            cUFEBC::mStripCRLF(v);
+        setText(rec, f, v);
+        break;
+    }
+    case EdKind::Whole:
+        i32(rec, f.offset) = edParseWhole(e.DATA());
+        break;
+    case EdKind::Byte: {
+        const int32_t v = edParseWhole(e.DATA());
+        // Kept as it stands when it fits; an out-of-range value must not wrap into a valid one.
+        *reinterpret_cast<uint8_t*>(at(rec, f.offset)) = static_cast<uint8_t>(v < 0     ? 255
+                                                                              : v > 255 ? 255
+                                                                                        : v);
+        break;
+    }
+    case EdKind::Date:
+        i32(rec, f.offset) = u.mDeformatDT(e.DATA(), 1);
+        break;
+    case EdKind::Time:
+        i32(rec, f.offset) = u.mDeformatDT(e.DATA(), 4);
+        break;
+    case EdKind::TimeShift:
+        i32(rec, f.offset) = u.mDeformatDT(e.DATA(), 2);
+        break;
+    case EdKind::Amount:
+        sum(rec, f.offset).v = kopecks(e.DATA());
+        break;
+    case EdKind::Xmlns:
+        setText(rec, f, e.DATA());
+        break;
+    default:
+        break;
+    }
+}
+
+std::string indent(int level) {
+    return std::string(static_cast<std::size_t>(level > 0 ? level : 0), ' ');
+}
+
+} // namespace
+
+bool EdTable::hasChildElements() const {
+    for (const EdField& f : fields)
+        if (f.form == EdForm::Elem && !(f.flags & EDF_NOWRITE))
+            return true;
+    return false;
+}
+
+int32_t edParseWhole(std::string_view s) {
+    s = trim(s, " \t\r\n");
+    std::size_t i = 0;
+    bool neg = false;
+    if (i < s.size() && (s[i] == '-' || s[i] == '+'))
+        neg = s[i++] == '-';
+    int64_t v = 0;
+    for (; i < s.size() && s[i] >= '0' && s[i] <= '9'; ++i) {
+        v = v * 10 + (s[i] - '0');
+        if (v > 0x7fffffffLL)
+            return 0; // too large to be any field's number
+    }
+    return static_cast<int32_t>(neg ? -v : v);
+}
+
+int32_t edParseDate(std::string_view s) {
+    if (s.size() < 10 || s[4] != '-' || s[7] != '-')
+        return 0;
+    int c, y, m, d;
+    if (!twoDigits(s, 0, c) || !twoDigits(s, 2, y) || !twoDigits(s, 5, m) || !twoDigits(s, 8, d))
+        return 0;
+    return dateFromYmd(c * 100 + y, m, d);
+}
+
+int32_t edParseTime(std::string_view s) {
+    int h, m, sec;
+    if (s.size() < 8 || s[2] != ':' || s[5] != ':' || !twoDigits(s, 0, h) || !twoDigits(s, 3, m) ||
+        !twoDigits(s, 6, sec) || h > 23 || m > 59 || sec > 59)
+        return 0;
+    return clockFromHms(h, m, sec);
+}
+
+namespace {
+// Digits by hand: a packet writes three dates a message.
+void put2(char* p, int v) {
+    p[0] = static_cast<char>('0' + (v / 10) % 10);
+    p[1] = static_cast<char>('0' + v % 10);
+}
+} // namespace
+
+std::string edDateText(int32_t date) {
+    if (date <= 0)
+        return {};
+    const Ymd d = ymdFromDate(date);
+    char b[10];
+    put2(b, d.year / 100);
+    put2(b + 2, d.year % 100);
+    b[4] = '-';
+    put2(b + 5, d.month);
+    b[7] = '-';
+    put2(b + 8, d.day);
+    return std::string(b, 10);
+}
+
+std::string edTimeText(int32_t time) {
+    if (time <= 0)
+        return {};
+    const Hms t = hmsFromClock(time);
+    char b[8];
+    put2(b, t.hour);
+    b[2] = ':';
+    put2(b + 3, t.minute);
+    b[5] = ':';
+    put2(b + 6, t.second);
+    return std::string(b, 8);
+}
+
+int edRead(cUFEBC& u, const EdTable& t, void* rec, tqXML& q, std::size_t& pos, int32_t fileId) {
+    const std::string_view N = t.name;
+    u.mXML_Trace(N, 5);
+    t.clear(rec);
+    if (t.fileIdOffset >= 0)
+        i32(rec, static_cast<std::size_t>(t.fileIdOffset)) = fileId;
+    if (!q.has(pos))
+        return -1;
+    const std::string_view root = q.name(pos);
+    bool ok = root == N;
+    for (const std::string& a : t.alsoRoots)
+        ok = ok || root == a;
+    if (!ok) {
+        u.mXML_AddError(N, 2, root);
+        return -2;
+    }
+    const int L = q.level(pos);
+    if (t.markRoot)
+        q.setLevel(pos, -L);
+    for (;;) {
+        ++pos;
+        if (!q.has(pos))
+            return 0;
+        const int lv = q.level(pos);
+        if (lv <= L) {
+            --pos;
+            return 0;
+        }
+        const std::string_view nm = q.name(pos);
+        if (lv > L + 1) {
+            // Below a child that no row took: reported, never stored into the record.
+            u.mXML_AddError(N, 1, nm);
+            continue;
+        }
+        bool hit = false;
+        for (const EdField& f : t.fields) {
+            if ((f.flags & EDF_NOREAD) || !edNameIs(f, nm))
+                continue;
+            hit = true;
+            if (f.kind == EdKind::Block) {
+                edRead(u, *f.nested, at(rec, f.offset), q, pos);
+            } else if (f.kind == EdKind::List) {
+                void* e = f.list->scratch();
+                edRead(u, *f.nested, e, q, pos);
+                if (!f.when || f.when(e))
+                    f.list->append(at(rec, f.offset), e);
+            } else if (f.kind == EdKind::Any) {
+                EdAny& a = *reinterpret_cast<EdAny*>(at(rec, f.offset));
+                a = edRegistry().make(f.xml);
+                // A type nobody registered a reader for: its entries are reported below.
+                if (!a || edRegistry().read(u, a, q, pos, fileId) == UFEBS_NOT_AVAILABLE) {
+                    a = EdAny{};
+                    u.mXML_AddError(N, 1, nm);
+                    continue;
+                }
+            } else if (f.kind == EdKind::SigValue) {
+                u.mXML_gSigValue(*reinterpret_cast<gSigValue*>(at(rec, f.offset)), q, pos);
+            } else {
+                readValue(u, f, rec, q, pos);
+            }
+            if (f.after)
+                f.after(u, rec);
+            if (f.kind == EdKind::Block || f.kind == EdKind::List || f.kind == EdKind::SigValue ||
+                f.kind == EdKind::Any)
+                break;
+        }
+        if (!hit)
+            u.mXML_AddError(N, 1, nm);
+    }
+}
+
+const EdField* edFieldAt(const EdTable& t, const void* rec, std::string_view path,
+                         const void** base) {
+    const std::size_t slash = path.find('/');
+    const std::string_view head = path.substr(0, slash);
+    for (const EdField& f : t.fields) {
+        if (head != f.label)
+            continue;
+        if (slash == std::string_view::npos) {
+            *base = rec;
+            return &f;
+        }
+        if (f.kind == EdKind::Block)
+            return edFieldAt(*f.nested, at(rec, f.offset), path.substr(slash + 1), base);
+    }
+    return nullptr;
+}
+
+std::string edValueText(const EdTable& t, const void* rec, std::string_view path) {
+    const void* base = nullptr;
+    const EdField* f = edFieldAt(t, rec, path, &base);
+    if (!f)
+        return {};
+    switch (f->kind) {
+    case EdKind::Text:
+    case EdKind::TextNum:
+    case EdKind::Xmlns:
+        return std::string(edText(base, *f));
+    case EdKind::Whole:
+    case EdKind::Date:
+    case EdKind::Time:
+    case EdKind::TimeShift:
+        return std::to_string(i32(base, f->offset));
+    case EdKind::Byte:
+        return std::to_string(*reinterpret_cast<const uint8_t*>(at(base, f->offset)));
+    case EdKind::Amount:
+        return std::to_string(sum(base, f->offset).v);
+    default:
+        return {};
+    }
+}
+
+void edReadAttrs(cUFEBC& u, const EdTable& t, void* rec, const tqXML& q, std::size_t pos) {
+    if (!q.has(pos))
+        return;
+    const int L = q.level(pos);
+    for (std::size_t p = pos + 1; q.has(p) && q.level(p) > L; ++p) {
+        if (q.level(p) != L + 1 || q.kind(p) != XmlKind::Attribute)
+            continue;
+        for (const EdField& f : t.fields)
+            if (f.form == EdForm::Attr && !(f.flags & EDF_NOREAD) && edNameIs(f, q.name(p)))
+                readValue(u, f, rec, q, p);
+    }
+}
+
+void edWriteAttrs(cUFEBC& u, const EdTable& t, const void* rec, std::string& buf) {
+    for (const EdField& f : t.fields) {
+        if (f.form != EdForm::Attr || (f.flags & EDF_NOWRITE) || f.kind == EdKind::Xmlns)
+            continue;
+        if (f.when && !f.when(rec))
+            continue;
+        const int force = (f.flags & EDF_FORCED) ? 1 : 0;
+        switch (f.kind) {
+        case EdKind::Text: {
+            const std::string_view v = edText(rec, f);
+            if (!force && blank(v))
+                break;
+            u.mED_Attr_Str(buf, force, v, f.xml);
+            break;
+        }
+        case EdKind::TextNum:
+            u.mED_Attr_Long(buf, force, edParseWhole(edText(rec, f)), f.xml);
+            break;
+        case EdKind::Whole:
+            u.mED_Attr_Long(buf, force, i32(rec, f.offset), f.xml);
+            break;
+        case EdKind::Byte:
+            u.mED_Attr_Long(buf, force, *reinterpret_cast<const uint8_t*>(at(rec, f.offset)),
+                            f.xml);
+            break;
+        case EdKind::Date:
+            u.mED_Attr_Date(buf, force, i32(rec, f.offset), f.xml);
+            break;
+        case EdKind::Time:
+        case EdKind::TimeShift:
+            u.mED_Attr_Time(buf, force, i32(rec, f.offset), f.xml);
+            break;
+        case EdKind::Amount:
+            u.mED_Attr_Sum(buf, force, sum(rec, f.offset), f.xml);
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+void edWriteChildren(cUFEBC& u, const EdTable& t, const void* rec, std::string& buf, int level) {
+    for (const EdField& f : t.fields) {
+        if (f.form != EdForm::Elem || (f.flags & EDF_NOWRITE))
+            continue;
+        const int force = (f.flags & EDF_FORCED) ? 1 : 0;
+        switch (f.kind) {
+        case EdKind::Block:
+            if (f.when && !f.when(rec))
+                break;
+            edWriteBlock(u, *f.nested, at(rec, f.offset), buf, level + 2, f.xml);
+            break;
+        case EdKind::List: {
+            const void* vec = at(rec, f.offset);
+            for (std::size_t i = 0; i < f.list->count(vec); ++i) {
+                const void* e = f.list->at(vec, i);
+                if (!f.when || f.when(e))
+                    edWriteBlock(u, *f.nested, e, buf, level + 2, f.xml);
+            }
+            break;
+        }
+        case EdKind::SigValue:
+            if (!f.when || f.when(rec)) {
+                gSigValue g = *reinterpret_cast<const gSigValue*>(at(rec, f.offset));
+                u.mED_SigValue(buf, g, level);
+            }
+            break;
+        case EdKind::Text:
+            if (f.when && !f.when(rec))
+                break;
+            if (!force && blank(edText(rec, f)))
+                break;
+            u.mED_Str(buf, level, 1, edText(rec, f), f.xml);
+            break;
+        case EdKind::Time:
+        case EdKind::TimeShift:
+            if (f.when && !f.when(rec))
+                break;
+            u.mED_Str(buf, level, force, edTimeText(i32(rec, f.offset)), f.xml);
+            break;
+        case EdKind::Whole:
+            if (f.when && !f.when(rec))
+                break;
+            if (force || i32(rec, f.offset) != 0)
+                u.mED_Str(buf, level, 1, std::to_string(i32(rec, f.offset)), f.xml);
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+void edWriteElement(cUFEBC& u, const EdTable& t, const void* rec, std::string& buf, int level,
+                    const char* name) {
+    const std::string_view n = name ? name : t.name;
+    u.mED_ChildBegin(buf, level, n);
+    edWriteAttrs(u, t, rec, buf);
+    if (!t.hasChildElements()) {
+        u.mED_ChildEndEmpty(buf, n);
+        return;
+    }
+    u.mED_TagClose(buf);
+    edWriteChildren(u, t, rec, buf, level);
+    u.mED_ChildEnd(buf, level, n);
+}
+
+void edWriteBlock(cUFEBC& u, const EdTable& t, const void* rec, std::string& buf, int level,
+                  const char* name) {
+    if (t.omit && t.omit(rec))
+        return;
+    edWriteElement(u, t, rec, buf, level, name);
+}
+
+void edWriteMessage(cUFEBC& u, const EdTable& t, const void* rec, std::string& buf, int level,
+                    const char* name) {
+    const std::string_view n = name ? name : t.name;
+    cstring<31> ns("urn:cbr-ru:ed:v2.0");
+    u.mED_Begin(buf, level, ns.data(), ns.capacity, n);
+    edWriteAttrs(u, t, rec, buf);
+    u.mED_TagClose(buf);
+    edWriteChildren(u, t, rec, buf, level);
+    buf += indent(level);
+    buf += "</";
+    buf += n;
+    buf += ">\r\n";
+    if (level == 0)
+        u.mED_XMLDecl(buf);
+}
+
+void edView(const EdTable& t, const void* rec, std::string& out, const std::string& prefix) {
+    for (const EdField& f : t.fields) {
+        // The namespace is the message's envelope, not its data (a packet's items inherit it).
+        if (f.kind == EdKind::Xmlns)
+            continue;
+        const std::string path = prefix + (f.flags & EDF_NOREAD ? f.label : f.xml);
+        std::string v;
+        switch (f.kind) {
+        case EdKind::Block:
+            edView(*f.nested, at(rec, f.offset), out, path + "/");
+            continue;
+        case EdKind::List: {
+            const void* vec = at(rec, f.offset);
+            for (std::size_t i = 0; i < f.list->count(vec); ++i)
+                edView(*f.nested, f.list->at(vec, i), out,
+                       path + "[" + std::to_string(i + 1) + "]/");
+            continue;
+        }
+        case EdKind::Any: {
+            const EdAny& a = *reinterpret_cast<const EdAny*>(at(rec, f.offset));
+            if (a && a.type->table)
+                edView(*a.type->table, a.rec.get(), out, prefix + a.type->name + "/");
+            continue;
+        }
+        case EdKind::SigValue: {
+            const auto& g = *reinterpret_cast<const gSigValue*>(at(rec, f.offset));
+            if (!g.SZDATA.empty())
+                out += path + "=" + g.SZDATA.str() + "\n";
+            if (!g.XMLNS.empty())
+                out += path + "/xmlns=" + g.XMLNS.str() + "\n";
+            continue;
+        }
+        case EdKind::Text:
+        case EdKind::TextNum:
+        case EdKind::Xmlns:
+            v = edText(rec, f);
+            break;
+        case EdKind::Whole:
+            if (i32(rec, f.offset))
+                v = std::to_string(i32(rec, f.offset));
+            break;
+        case EdKind::Byte:
+            if (*reinterpret_cast<const uint8_t*>(at(rec, f.offset)))
+                v = std::to_string(*reinterpret_cast<const uint8_t*>(at(rec, f.offset)));
+            break;
+        case EdKind::Date:
+            v = edDateText(i32(rec, f.offset));
+            break;
+        case EdKind::Time:
+        case EdKind::TimeShift:
+            v = edTimeText(i32(rec, f.offset));
+            break;
+        case EdKind::Amount:
+            if (sum(rec, f.offset).v)
+                v = sum(rec, f.offset).text();
+            break;
+        }
+        if (v.empty())
+            continue;
+        // Every value on one line, whatever breaks it holds.
+        for (char& c : v)
+            if (c == '\r' || c == '\n')
+                c = ' ';
+        out += path;
+        if (f.kind == EdKind::TimeShift)
+            out += "(shifted)";
+        out += "=" + v + "\n";
+    }
+}
+
+} // namespace tq

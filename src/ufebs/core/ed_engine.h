@@ -1,0 +1,57 @@
+// The three users of a field table: the reader of the tag queue, the XML writer and the
+// generic view.
+#pragma once
+
+#include "ufebs/core/ed_table.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace tq {
+
+class cUFEBC;
+class tqXML;
+
+// Reads the element at `pos` into `rec` by the tag-reader protocol: the record cleared (its
+// file identifier set), -1 when there is no entry at `pos`, -2 (and a kind 2 error line) when
+// the entry is not the table's element; otherwise every attribute and child is taken by name
+// (unknown ones give kind 1 error lines), and `pos` is left on the element's last entry.
+// Entries below a child that no row takes are reported, never stored.
+int edRead(cUFEBC& u, const EdTable& t, void* rec, tqXML& q, std::size_t& pos, int32_t fileId = 0);
+
+// Reads only the attributes of the element at `pos` into `rec` (a packet's header, whose
+// children are messages of their own); nothing is cleared and `pos` does not move.
+void edReadAttrs(cUFEBC& u, const EdTable& t, void* rec, const tqXML& q, std::size_t pos);
+
+// Writes the element of a block at `level` (start tag, attributes, children, end tag).
+void edWriteElement(cUFEBC& u, const EdTable& t, const void* rec, std::string& buf, int level,
+                    const char* name = nullptr);
+// The same, unless the table's omit rule says the block is left out.
+void edWriteBlock(cUFEBC& u, const EdTable& t, const void* rec, std::string& buf, int level,
+                  const char* name = nullptr);
+// Writes a whole message in our namespace (whatever the record was read with): its start tag,
+// attributes, children, end tag; at level 0 the XML declaration in front. The buffer is
+// replaced.
+void edWriteMessage(cUFEBC& u, const EdTable& t, const void* rec, std::string& buf, int level,
+                    const char* name = nullptr);
+// Attributes only, then the child elements (for writers that build the start tag themselves).
+void edWriteAttrs(cUFEBC& u, const EdTable& t, const void* rec, std::string& buf);
+void edWriteChildren(cUFEBC& u, const EdTable& t, const void* rec, std::string& buf, int level);
+
+// A value of a record by the member names of its table ("GPAYER/GBANK/BIC"): texts as they
+// stand, numbers, dates and times as their whole numbers, amounts in kopecks; "" when the
+// table has no such member.
+std::string edValueText(const EdTable& t, const void* rec, std::string_view path);
+
+// The normalised view: one "path=value" line per non-empty value, in table order.
+void edView(const EdTable& t, const void* rec, std::string& out, const std::string& prefix = {});
+
+// Value texts as the view and the writer give them.
+std::string edDateText(int32_t date);     // yyyy-mm-dd, "" for 0
+std::string edTimeText(int32_t time);     // hh:mm:ss, "" for 0
+int32_t edParseDate(std::string_view s);  // yyyy-mm-dd, 0 when it does not read
+int32_t edParseTime(std::string_view s);  // hh:mm:ss, 0 when it does not read
+int32_t edParseWhole(std::string_view s); // leading number, 0 when none
+
+} // namespace tq

@@ -1,0 +1,175 @@
+#include "ufebs/core/ed_registry.h"
+
+#include "ufebs/core/ed_view.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace tq {
+
+namespace {
+
+// Offset of the row named `xml` at the top of the table (-1 when there is none).
+long rowOffset(const EdTable& t, std::string_view xml) {
+    for (const EdField& f : t.fields)
+        if (xml == f.xml && f.kind != EdKind::Block)
+            return static_cast<long>(f.offset);
+    return -1;
+}
+
+int32_t readI32(const void* rec, long off) {
+    if (off < 0)
+        return 0;
+    int32_t v;
+    std::memcpy(&v, static_cast<const char*>(rec) + off, sizeof v);
+    return v;
+}
+
+} // namespace
+
+EdRegistry& edRegistry() {
+    static EdRegistry r;
+    return r;
+}
+
+std::string EdType::slotNames() const {
+    std::string s;
+    auto put = [&](bool has, const char* name) {
+        if (!has)
+            return;
+        if (!s.empty())
+            s += ' ';
+        s += name;
+    };
+    put(bool(read), "read");
+    put(bool(write), "write");
+    put(bool(load), "load");
+    put(bool(release), "release");
+    put(bool(defaultFileName), "name");
+    put(bool(view), "view");
+    put(bool(viewByRef), "byref");
+    put(bool(print), "print");
+    return s;
+}
+
+void EdRegistry::add(EdType t) {
+    if (t.table) {
+        t.offEDNo = rowOffset(*t.table, "EDNo");
+        t.offEDDate = rowOffset(*t.table, "EDDate");
+        t.offEDAuthor = rowOffset(*t.table, "EDAuthor");
+        t.offFileId = t.table->fileIdOffset;
+    }
+    auto it = std::find_if(types_.begin(), types_.end(),
+                           [&](const auto& p) { return p->name == t.name; });
+    if (it != types_.end()) {
+        **it = std::move(t);
+        return;
+    }
+    types_.push_back(std::make_unique<EdType>(std::move(t)));
+    std::stable_sort(types_.begin(), types_.end(), [](const auto& a, const auto& b) {
+        if (a->number != b->number)
+            return a->number < b->number;
+        return a->name < b->name;
+    });
+}
+
+const EdType* EdRegistry::find(std::string_view name) const {
+    for (const auto& t : types_)
+        if (t->name == name)
+            return t.get();
+    return nullptr;
+}
+
+const EdType* EdRegistry::find(int number) const {
+    for (const auto& t : types_)
+        if (t->number == number && number != 0)
+            return t.get();
+    return nullptr;
+}
+
+bool EdRegistry::bindView(std::string_view name, EdType::ViewFn view) {
+    for (const auto& t : types_)
+        if (t->name == name) {
+            t->view = std::move(view);
+            return true;
+        }
+    return false;
+}
+
+EdAny EdRegistry::make(std::string_view name) const {
+    const EdType* t = find(name);
+    if (!t || !t->make)
+        return {};
+    return EdAny{t, t->make()};
+}
+
+int EdRegistry::read(cUFEBC& u, const EdAny& a, tqXML& q, std::size_t& pos, int32_t fileId) const {
+    if (!a || !a.type->read)
+        return UFEBS_NOT_AVAILABLE;
+    return a.type->read(u, a.rec.get(), q, pos, fileId);
+}
+
+int EdRegistry::write(cUFEBC& u, const EdAny& a, std::string& out, int level) const {
+    if (!a || !a.type->write)
+        return UFEBS_NOT_AVAILABLE;
+    return a.type->write(u, a.rec.get(), out, level);
+}
+
+int EdRegistry::load(cUFEBC& u, const EdAny& a, int32_t fileId, int flag) const {
+    if (!a || !a.type->load)
+        return UFEBS_NOT_AVAILABLE;
+    return a.type->load(u, a.rec.get(), fileId, flag);
+}
+
+int EdRegistry::release(const EdAny& a) const {
+    if (!a || !a.type->release)
+        return UFEBS_NOT_AVAILABLE;
+    return a.type->release(a.rec.get());
+}
+
+int EdRegistry::view(cUFEBC& u, const EdAny& a, int mode) const {
+    if (!a)
+        return UFEBS_NOT_AVAILABLE;
+    if (a.type->view)
+        return a.type->view(u, a.rec.get(), mode);
+    // Until its own window is registered a type is shown by the generic view.
+    return edGenericView(u, *a.type, a.rec.get(), mode);
+}
+
+int EdRegistry::viewByRef(cUFEBC& u, std::string_view type, std::string_view author, int32_t date,
+                          int32_t no) const {
+    const EdType* t = find(type);
+    if (!t || !t->viewByRef)
+        return UFEBS_NOT_AVAILABLE;
+    return t->viewByRef(u, author, date, no);
+}
+
+int EdRegistry::print(cUFEBC& u, const EdAny& a) const {
+    if (!a || !a.type->print)
+        return UFEBS_NOT_AVAILABLE;
+    return a.type->print(u, a.rec.get());
+}
+
+std::string EdRegistry::defaultFileName(cUFEBC& u, const EdAny& a) const {
+    if (!a || !a.type->defaultFileName)
+        return {};
+    return a.type->defaultFileName(u, *a.type, a.rec.get());
+}
+
+int32_t edNo(const EdType& t, const void* rec) {
+    return readI32(rec, t.offEDNo);
+}
+int32_t edDate(const EdType& t, const void* rec) {
+    return readI32(rec, t.offEDDate);
+}
+std::string_view edAuthor(const EdType& t, const void* rec) {
+    if (t.offEDAuthor < 0)
+        return {};
+    const char* p = static_cast<const char*>(rec) + t.offEDAuthor;
+    return {p, strnlen(p, 11)};
+}
+int32_t edFileId(const EdType& t, const void* rec) {
+    return readI32(rec, t.offFileId);
+}
+
+} // namespace tq

@@ -1,0 +1,68 @@
+#include "ufebs/core/ed_view.h"
+
+#include "platform/clock.h"
+#include "ufebs/core/ed_engine.h"
+#include "ufebs/core/ed_registry.h"
+#include "ufebs/core/ufebs.h"
+
+#include <atomic>
+#include <cstdio>
+#include <cstring>
+
+namespace tq {
+
+namespace {
+std::atomic<EdViewWindows*> gWindows{nullptr};
+
+// The record's file name (GFILEPOS.SZFN), when the type keeps one.
+char* fileName(const EdType& t, void* rec) {
+    if (t.offFileId < 0)
+        return nullptr;
+    return static_cast<char*>(rec) + t.offFileId + offsetof(gFilePos, SZFN);
+}
+} // namespace
+
+EdViewWindows* setEdViewWindows(EdViewWindows* w) {
+    return gWindows.exchange(w);
+}
+EdViewWindows* edViewWindows() {
+    return gWindows.load();
+}
+
+std::string edDefaultFileName(cUFEBC& u, const EdType& t, const void* rec) {
+    const Ymd d = ymdFromDate(edDate(t, rec));
+    char tail[32];
+    std::snprintf(tail, sizeof tail, "_%02d_%09d.xml", d.day, edNo(t, rec));
+    return std::string(u.SZCURRPATH.view()) + t.name + tail;
+}
+
+int edGenericView(cUFEBC& u, const EdType& t, void* rec, int mode) {
+    char* fn = fileName(t, rec);
+    if ((mode == 1 || mode == 3) && fn && !*fn)
+        copyCut(fn, sizeof(gFilePos::SZFN), edDefaultFileName(u, t, rec));
+    if (mode == 3)
+        return 1;
+    EdViewWindows* w = edViewWindows();
+    if (!w || !t.table)
+        return UFEBS_NOT_AVAILABLE;
+    EdViewModel m;
+    m.mode = mode;
+    std::string name;
+    u.mGetEDTypeText(t.name, name);
+    m.title = t.name + (name.empty() ? "" : " " + name) + " " + std::to_string(edNo(t, rec)) + " " +
+              edDateText(edDate(t, rec));
+    std::string lines;
+    edView(*t.table, rec, lines);
+    for (std::size_t s = 0; s < lines.size();) {
+        const std::size_t e = lines.find('\n', s);
+        const std::string line = lines.substr(s, e - s);
+        const std::size_t eq = line.find('=');
+        m.rows.emplace_back(line.substr(0, eq), eq == std::string::npos ? "" : line.substr(eq + 1));
+        s = e == std::string::npos ? lines.size() : e + 1;
+    }
+    if (mode == 1 && fn)
+        m.acceptHint = std::string("Обработать файл:\nсохранить его в ") + fn;
+    return w->viewED(m);
+}
+
+} // namespace tq

@@ -1,0 +1,27 @@
+// IsvkFacade: what the UFEBS object asks of the transport-server client cISVK. The client
+// lives in a library of its own; the workplace starts it and hands it to the object
+// (PCISVK). Until then every caller gets the result it gives for a missing facade.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace tq {
+
+class IsvkFacade {
+public:
+    virtual ~IsvkFacade() = default;
+    // Command 19: a Base64 text decoded; false when the client cannot decode it.
+    virtual bool base64Decode(std::string_view text, std::string& out) = 0;
+    // Command 22: the bank's BIC; 1 kept, 0 blank.
+    virtual int setBic(std::string_view bic) = 0;
+    // Command 38: the protection code (Base64) of a text; 1 written, 0 failed, -1 the client
+    // could not be started.
+    virtual int createZK(std::string_view text, std::string& code, int32_t test,
+                         int32_t profile) = 0;
+    // Command 39: the VZ value of a key-set profile (0 unknown).
+    virtual int profileVZ(int32_t profile) = 0;
+};
+
+} // namespace tq

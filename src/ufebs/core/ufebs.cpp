@@ -1,0 +1,261 @@
+// cUFEBC: the object, its initialisation, its logs and the day lists of the registered types.
+#include "ufebs/core/ufebs.h"
+
+#include "common/xml.h"
+#include "platform/clock.h"
+#include "platform/fs.h"
+#include "platform/text_trim.h"
+#include "ufebs/core/ed_engine.h"
+
+#include <cstring>
+
+namespace tq {
+
+cUFEBC gUFEBC;
+
+namespace {
+UfebsCodeTables& codeTables() {
+    static UfebsCodeTables t;
+    return t;
+}
+} // namespace
+
+void registerUfebsCodeTables(const UfebsCodeTables& t) {
+    codeTables() = t;
+}
+const UfebsCodeTables& ufebsCodeTables() {
+    return codeTables();
+}
+
+cUFEBC::cUFEBC() = default;
+cUFEBC::~cUFEBC() = default;
+
+int cUFEBC::mInit() {
+    // Once per object, whichever thread comes first; the others wait for it to finish.
+    std::call_once(initOnce_, [this] {
+        std::lock_guard<std::recursive_mutex> g(owner_);
+        MAXRACE = 7;
+        // The bank's own account is an installation value: a setting, empty by default.
+        if (INIFILE.empty())
+            INIFILE = fs::fromPosix(fs::startFolder()) + "\\zn_UFEBC.ini";
+        if (PICACC.empty())
+            PICACC = "@p#####.###.#.####.#######pb";
+        if (SZUISSED.empty())
+            SZUISSED = "5555555888";
+        if (SZUISCOS.empty())
+            SZUISCOS = "7777777000";
+        if (!PCXML) {
+            PCXML = std::make_unique<cXML>();
+            PCXML->mInit();
+            PCXML->FXML = 1; // long element texts are kept whole
+        }
+        auto mk = [](auto& p) {
+            if (!p)
+                p = std::make_unique<typename std::decay_t<decltype(p)>::element_type>();
+        };
+        mk(PQTRACE);
+        mk(PQERROR);
+        mk(PQXMLTRACE);
+        mk(PQXMLERROR);
+        mk(PQBANKRF);
+        mk(PQUFEBC);
+        mk(PQDEPOSITOPKIND_F);
+        mk(PQDEPOSITOPKIND_A);
+        // The day list of every registered type, in the registry's order.
+        for (const auto& t : edRegistry().types())
+            if (t->makeDayList && !dayLists_.count(t->name))
+                dayLists_.emplace(t->name, t->makeDayList(*t));
+        if (!PQEDTYPE) {
+            PQEDTYPE = std::make_unique<Queue<tqEDType>>();
+            mFillEDTypes();
+        }
+        if (!PQLISTCODE) {
+            PQLISTCODE = std::make_unique<Queue<tqListCode>>();
+            mFillListCodes();
+        }
+        mFillDepositOpKinds();
+        INITED = 1;
+    });
+    return 0;
+}
+
+int cUFEBC::mFillListCodes() {
+    if (codeTables().fillListCode && PQLISTCODE)
+        codeTables().fillListCode(*this);
+    return 0;
+}
+int cUFEBC::mFillEDTypes() {
+    if (codeTables().fillEDType && PQEDTYPE)
+        codeTables().fillEDType(*this);
+    return 0;
+}
+int cUFEBC::mFillDepositOpKinds() {
+    if (codeTables().fillDepositOpKinds && PQDEPOSITOPKIND_F && PQDEPOSITOPKIND_A)
+        codeTables().fillDepositOpKinds(*this);
+    return 0;
+}
+
+EdDayList* cUFEBC::PQ(std::string_view typeName) {
+    mInit();
+    std::lock_guard<std::recursive_mutex> g(owner_);
+    auto it = dayLists_.find(typeName);
+    if (it != dayLists_.end())
+        return it->second.get();
+    // A type registered after this object was initialised gets its list on first use.
+    const EdType* t = edRegistry().find(typeName);
+    if (!t || !t->makeDayList)
+        return nullptr;
+    return dayLists_.emplace(t->name, t->makeDayList(*t)).first->second.get();
+}
+
+EdDayList* cUFEBC::PQ(int number) {
+    const EdType* t = edRegistry().find(number);
+    return t ? PQ(t->name) : nullptr;
+}
+
+void cUFEBC::clearDayLists() {
+    std::lock_guard<std::recursive_mutex> g(owner_);
+    for (const auto& t : edRegistry().types()) {
+        EdDayList* l = PQ(t->name);
+        if (!l)
+            continue;
+        // What a record owns goes with it (vectors and shared blocks are values).
+        l->free();
+    }
+}
+
+// ---- Logs -------------------------------------------------------------------------------------
+
+void cUFEBC::appendLog(Queue<tqUfebsLog>& trace, Queue<tqUfebsLog>* errors, int level,
+                       std::string_view text) {
+    const DateTime now = localNow();
+    tqUfebsLog r;
+    r.DATE = now.date;
+    r.TIME = now.time;
+    r.ERROR = level;
+    r.SZDESC = text;
+    trace.add(r);
+    if (level != 0 && errors) {
+        std::string e(trimRight(text));
+        e += " ";
+        e += SZCURRFILE.view();
+        r.SZDESC = e;
+        errors->add(r);
+    }
+}
+
+int cUFEBC::mXML_Log(int level, std::string_view text) {
+    mInit();
+    appendLog(*PQXMLTRACE, PQXMLERROR.get(), level, text);
+    return 0;
+}
+
+int cUFEBC::mXML_LogStr(std::string_view text, int level) {
+    text = trimRight(text);
+    return mXML_Log(level, text.substr(0, 254));
+}
+
+int cUFEBC::mLog(int level, std::string_view text) {
+    mInit();
+    appendLog(*PQTRACE, PQERROR.get(), level, text);
+    return 0;
+}
+
+int cUFEBC::mTrace(std::string_view text, int level) {
+    text = trimRight(text);
+    return mLog(level, text.substr(0, 254));
+}
+
+int cUFEBC::mXML_ClearLog() {
+    mInit();
+    PQXMLTRACE->free();
+    PQXMLERROR->free();
+    return 0;
+}
+
+int cUFEBC::mXML_Trace(std::string_view name, int threshold) {
+    if (LTRACELEVEL >= threshold)
+        mXML_Log(0, name);
+    return 0;
+}
+
+int cUFEBC::mXML_AddError(std::string_view element, int kind, std::string_view tag) {
+    std::string s;
+    if (kind == 2)
+        s = "Указатель д.б. на " + std::string(element) + ". Текущее значение: \"" +
+            std::string(tag) + "\"";
+    else
+        s = "Обработка " + std::string(element) + ". Тэг не обработан: \"" + std::string(tag) +
+            "\"";
+    return mXML_Log(1, s);
+}
+
+// ---- Dates and times ------------------------------------------------------------------------
+
+int cUFEBC::mXML_DeformatDateTime(std::string_view text, int32_t& date, int32_t& time) {
+    date = edParseDate(text.substr(0, 10));
+    time = text.size() >= 19 ? edParseTime(text.substr(11, 8)) : 0;
+    // The UTC marker may follow a fraction of a second ("...:30.123Z"): still UTC.
+    std::size_t after = 19;
+    if (text.size() > after && text[after] == '.') {
+        ++after;
+        while (after < text.size() && text[after] >= '0' && text[after] <= '9')
+            ++after;
+    }
+    if (time && text.size() > after && text[after] == 'Z')
+        time += LTIMESHIFT;
+    return 0;
+}
+
+int32_t cUFEBC::mDeformatDT(std::string_view text, int kind) {
+    switch (kind) {
+    case 1:
+        return edParseDate(text);
+    case 2: {
+        int32_t t = edParseTime(text);
+        return t ? t + LTIMESHIFT : 0;
+    }
+    case 3: {
+        // dd.mm.yyyy
+        if (text.size() < 10 || text[2] != '.' || text[5] != '.')
+            return 0;
+        std::string iso = std::string(text.substr(6, 4)) + "-" + std::string(text.substr(3, 2)) +
+                          "-" + std::string(text.substr(0, 2));
+        return edParseDate(iso);
+    }
+    case 4:
+        return edParseTime(text);
+    default:
+        return 0;
+    }
+}
+
+std::size_t cUFEBC::mXML_FindTag(std::string_view name, const tqXML& q, std::size_t from) {
+    return q.find(name, from ? from : 1);
+}
+
+int cUFEBC::mGetFileNameFromText(std::string_view text, char* name, std::size_t cap) {
+    static const std::string_view marker = "имя файла: ";
+    const std::size_t m = text.find(marker);
+    if (m == std::string_view::npos)
+        return 0;
+    const std::size_t start = m + marker.size();
+    bool point = false;
+    for (std::size_t i = start; i < text.size(); ++i) {
+        const char c = text[i];
+        bool end =
+            c == ' ' || c == '\r' || c == '\n' || c == '"' || c == '\'' || c == ',' || c == '\0';
+        if (c == '.') {
+            if (point)
+                end = true;
+            point = true;
+        }
+        if (end) {
+            copyCut(name, cap, text.substr(start, i - start));
+            return 1;
+        }
+    }
+    return 1;
+}
+
+} // namespace tq

@@ -1,0 +1,298 @@
+// cUFEBC: the UFEBS object. It holds one business day of Bank of Russia messages, the UFEBS
+// settings and logs, and is the toolbox every ED type uses: the XML writer and the shared
+// element writers, the tag-reader protocol with the shared element readers, the path masks,
+// the account key, the bank directory and the code lookups.
+//
+// One master object lives for the whole run (gUFEBC); the workplace adds one object per
+// loaded day (PQUFEBC). Each object is used by one thread at a time: an operation that walks
+// or changes its lists (a load, a dispatch, a send, a window action) holds ownerLock() for its
+// whole run.
+#pragma once
+
+#include "platform/fixed_text.h"
+#include "platform/queue.h"
+#include "ufebs/core/ed_registry.h"
+#include "ufebs/core/ufebs_blocks.h"
+#include "ufebs/core/ufebs_codes.h"
+#include "ufebs/core/ufebs_log.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tq {
+
+class tqXML;
+class cXML;
+class IsvkFacade;
+class UfebsHooks;
+class cUFEBC;
+
+// The bank directory (PQBANKRF).
+struct tqBankRF {
+    cstring<31> SZBIC;
+    cstring<255> SZNAME;
+    cstring<31> SZCC;
+    cstring<31> SZNAMEN;
+    cstring<3> SZTNP;
+    cstring<64> SZNNP;
+    cstring<64> SZTELEF;
+    cstring<11> SZREGN;
+    cstring<12> SZRKC;
+};
+TQ_RECORD(tqBankRF, TQ_FIELD(SZBIC).name("БИК"), TQ_FIELD(SZNAME).name("Название"), TQ_FIELD(SZCC),
+          TQ_FIELD(SZNAMEN), TQ_FIELD(SZTNP), TQ_FIELD(SZNNP), TQ_FIELD(SZTELEF), TQ_FIELD(SZREGN),
+          TQ_FIELD(SZRKC))
+
+// A row of the day instances (PQUFEBC). The row owns its day's object, so the day instances
+// go with the master object at the end of the run.
+struct tqUfebcDay {
+    std::shared_ptr<cUFEBC> PCUFEBC;
+    int32_t LDATE = 0;
+    int32_t ISTEST = 0;
+    int32_t LSTATUS = 0;
+};
+
+// A row of a pick list of codes.
+struct tqPickCode {
+    cstring<12> SZCODE;
+    cstring<255> SZTEXT;
+};
+
+class cUFEBC {
+public:
+    cUFEBC();
+    ~cUFEBC();
+    cUFEBC(const cUFEBC&) = delete;
+    cUFEBC& operator=(const cUFEBC&) = delete;
+
+    // ---- Object (9.101) ----------------------------------------------------------------------
+    // Runs once per object (later calls return 0 at once, from any thread). Returns 0.
+    int mInit();
+    // Held by every operation that walks or changes the object's lists.
+    std::recursive_mutex& ownerLock() { return owner_; }
+    int mFillListCodes();
+    int mFillEDTypes();
+    int mFillDepositOpKinds();
+    // The day list of a registered type (nullptr when the type is not registered).
+    EdDayList* PQ(std::string_view typeName);
+    EdDayList* PQ(int number);
+    template <class T> std::vector<T>* PQof(std::string_view typeName) {
+        auto* l = dynamic_cast<EdDayListOf<T>*>(PQ(typeName));
+        return l ? &l->items : nullptr;
+    }
+    // Clears every registered type's day list, in the registry's order.
+    void clearDayLists();
+
+    // ---- Settings (9.102) --------------------------------------------------------------------
+    int mReadWriteINI(int flag);
+    int mReadINI();
+    int mWriteINI();
+    int mReadKonvaRegistry(int variant);
+    int mSelectAstraSVK();
+    int mGetAstraSVK(std::string& folder, std::string& code);
+
+    // ---- XML writer (9.103); every operation appends to a buffer that grows -------------------
+    int mED_Begin(std::string& buf, int level, char* xmlns, std::size_t xmlnsCap,
+                  std::string_view name);
+    int mED_Attr_Str(std::string& buf, int force, std::string_view value, std::string_view name);
+    int mED_Attr_Long(std::string& buf, int force, int64_t value, std::string_view name);
+    int mED_Attr_Sum(std::string& buf, int force, const edsum& value, std::string_view name);
+    int mED_Attr_Date(std::string& buf, int force, int32_t date, std::string_view name);
+    int mED_Attr_Time(std::string& buf, int force, int32_t time, std::string_view name);
+    int mED_TagClose(std::string& buf);
+    int mED_ChildBegin(std::string& buf, int level, std::string_view name);
+    int mED_ChildEndEmpty(std::string& buf, std::string_view name);
+    int mED_ChildEnd(std::string& buf, int level, std::string_view name);
+    int mED_Str(std::string& buf, int level, int force, std::string_view text,
+                std::string_view name);
+    int mED_End(std::string& buf, std::string_view name);
+    int mED_XMLDecl(std::string& buf);
+    int mED_SigValue(std::string& buf, gSigValue& sig, int level);
+    // Escaping of every character the writer must escape (no entity is kept as it stands).
+    static std::string escapeAttr(std::string_view v);
+    static std::string escapeText(std::string_view v);
+
+    // ---- Shared element writers (9.104); the block starts at level + 2 ------------------------
+    int mED_SettleNotLater(const gSettleNotLater& g, int level, std::string& buf);
+    int mED_SettleNotEarlier(const gSettleNotEarlier& g, int level, std::string& buf);
+    int mED_SettlementCondition(const gSettlementCondition& g, int level, std::string& buf);
+    int mED_LiquidityReservation(const gLiquidityReservation& g, int level, std::string& buf);
+    int mED_IndirectParticipantInfo(const gIndirectParticipantInfo& g, int level, std::string& buf);
+    int mED_PayerPayee(const gParty& g, int level, std::string& buf, std::string_view name);
+    int mED_Bank(const gBank& g, int level, std::string& buf);
+    int mED_DepartmentalInfo(const gDepartmentalInfo& g, int level, std::string& buf);
+    int mED_RefBlock(const gEDRef& g, int level, std::string& buf, std::string_view name);
+    int mED_EDRefID(const gEDRef& g, int level, std::string& buf);
+    int mED_InitialPacketED(const gEDRef& g, int level, std::string& buf);
+    int mED_OriginalEPD(const gEDRef& g, int level, std::string& buf);
+    int mED_InitialED(const gEDRef& g, int level, std::string& buf);
+    int mED_Session(const gSession& g, int level, std::string& buf);
+    int mED_ProcessingDetails(const gProcessingDetails& g, int level, std::string& buf);
+    int mED_AccDoc(const gAccDoc& g, int level, std::string& buf);
+    int mED_RelatedDoc(const gRelatedDoc& g, int level, std::string& buf);
+    int mED_PartyOrd(const gPartyOrd& g, int level, std::string& buf, std::string_view name);
+    int mED_FreeFields(const gFreeFields& g, int level, std::string& buf);
+    int mED_PartialPayt(const gPartialPayt& g, int level, std::string& buf);
+    // Starts a payment packet at level 0 (the buffer is replaced); the namespace becomes ours.
+    int mED_PacketEPDHeader(gPacket& g, std::string& buf);
+    int32_t mCreateZK(std::string_view text, std::string& code);
+    int32_t mGetProfileVZ();
+    int32_t mCreateED244File(const void* answer, std::string_view text);
+
+    // ---- Tag-reader protocol and logs (10.101) ----------------------------------------------
+    int mXML_Trace(std::string_view name, int threshold);
+    int mXML_Log(int level, std::string_view text);
+    int mXML_LogStr(std::string_view text, int level);
+    int mLog(int level, std::string_view text);
+    int mTrace(std::string_view text, int level);
+    int mXML_ClearLog();
+    int mXML_AddError(std::string_view element, int kind, std::string_view tag);
+    int mXML_DeformatDateTime(std::string_view text, int32_t& date, int32_t& time);
+    int32_t mDeformatDT(std::string_view text, int kind);
+    // From the current entry `from` (included) forward; 0 at the end of the queue.
+    std::size_t mXML_FindTag(std::string_view name, const tqXML& q, std::size_t from);
+    int mGetFileNameFromText(std::string_view text, char* name, std::size_t cap);
+
+    // Shared element readers: (group, queue, position) -> 0, -1, -2.
+    int mXML_gAccDoc(gAccDoc& g, tqXML& q, std::size_t& pos);
+    int mXML_gInitialAccDoc(gAccDoc& g, tqXML& q, std::size_t& pos);
+    int mXML_gPayer(gParty& g, tqXML& q, std::size_t& pos);
+    int mXML_gPayee(gParty& g, tqXML& q, std::size_t& pos);
+    int mXML_gPayerBrf(gParty& g, tqXML& q, std::size_t& pos);
+    int mXML_gPayeeBrf(gParty& g, tqXML& q, std::size_t& pos);
+    int mXML_gBank(gBank& g, tqXML& q, std::size_t& pos);
+    int mXML_gDepartmentalInfo(gDepartmentalInfo& g, tqXML& q, std::size_t& pos);
+    int mXML_gSession(gSession& g, tqXML& q, std::size_t& pos);
+    int mXML_gProcessingDetails(gProcessingDetails& g, tqXML& q, std::size_t& pos);
+    int mXML_gEDRefAttrs(gEDRef& g, tqXML& q, std::size_t& pos, const char* name);
+    int mXML_gOriginalEPD(gEDRef& g, tqXML& q, std::size_t& pos);
+    int mXML_gEDRefID(gEDRef& g, tqXML& q, std::size_t& pos);
+    int mXML_gInitialED(gEDRef& g, tqXML& q, std::size_t& pos);
+    int mXML_gSigValue(gSigValue& g, tqXML& q, std::size_t& pos);
+    int mXML_gSigValueStr(char* text, std::size_t cap, tqXML& q, std::size_t& pos);
+    int mXML_gAccDocAddInfo(gAccDocAddInfo& g, tqXML& q, std::size_t& pos);
+
+    // ---- Shared element readers (9.105) --------------------------------------------------------
+    int mXML_gSettlementCondition(gSettlementCondition& g, tqXML& q, std::size_t& pos);
+    int mXML_gLiquidityReservation(gLiquidityReservation& g, tqXML& q, std::size_t& pos);
+    int mXML_gCoverFundsSchemeParameters(gCoverFunds& g, tqXML& q, std::size_t& pos);
+    int mXML_gCoverSum(gCoverSum& g, tqXML& q, std::size_t& pos);
+    int mXML_gRCPSchemeParameters(gRCPScheme& g, tqXML& q, std::size_t& pos);
+    int mXML_gSettleNotLater(gSettleNotLater& g, tqXML& q, std::size_t& pos);
+    int mXML_gSettleNotEarlier(gSettleNotEarlier& g, tqXML& q, std::size_t& pos);
+    int mXML_gPartialPaymentInfo(gPartialPaymentInfo& g, tqXML& q, std::size_t& pos);
+    int mXML_gCancellationDetails(gCancellationDetails& g, tqXML& q, std::size_t& pos);
+    int mXML_gUnsatisfiedConditions(gUnsatisfiedConditions& g, tqXML& q, std::size_t& pos);
+    int mXML_gIndirectParticipantInfo(gIndirectParticipantInfo& g, tqXML& q, std::size_t& pos);
+    int mXML_gTimeFromTo(gTimeFromTo& g, tqXML& q, std::size_t& pos);
+    int mDeformatDateTimeZ(std::string_view text, int32_t& date, int32_t& time);
+    int mGetPaytKindText(std::string& out, std::string_view code);
+
+    // ---- EDInfo, TransInfo, PartInfo (10.114), EDRequisiteList (9.125) ----------------------
+    int mXML_gEDInfo(tqEDInfo& r, int32_t fileId, std::size_t& pos, tqXML& q);
+    int mXML_gTransInfo(tqTransInfo& r, std::size_t& pos, tqXML& q);
+    int mXML_gPartInfo(gPartInfo& g, std::size_t& pos, tqXML& q);
+    int mXML_gEDRequisiteList(tqEDRequisiteList& r, tqXML& q, std::size_t& pos, int32_t fileId);
+
+    // ---- Sub-block readers of ED243, ED244 and EDCopy (10.131) -------------------------------
+    int mXML_gED243RequestInfo(gEDDefineRequestInfo& g, tqXML& q, std::size_t& pos);
+    int mXML_gFieldQueryMask(gFieldQueryMask& g, tqXML& q, std::size_t& pos);
+    int mXML_gED244AnswerInfo(gEDDefineAnswerInfo& g, tqXML& q, std::size_t& pos);
+    int mXML_gEDCopyBrf(tqEDCopyBrf& r, int32_t fileId, tqXML& q, std::size_t& pos);
+    int mXML_gPartialPayt(gPartialPayt& g, tqXML& q, std::size_t& pos);
+    int mXML_gEDCopy(tqEDCopy& r, int32_t fileId, tqXML& q, std::size_t& pos);
+    int mEDCopy_SetCommon(tqEDCopy& r);
+
+    // ---- Masks, entities, account key, bank directory (9.106) --------------------------------
+    int mMaskPath(std::string_view mask, std::string_view race, int32_t date, std::string& out);
+    int mMaskPathAnyRace(std::string_view mask, int32_t date, std::string& out);
+    int mXML_DecodeEntities(std::string& text);
+    static std::string decodeEntities(std::string_view text);
+    int32_t mCalcAccKey(std::string_view account, std::string_view bic, std::string& out);
+    int32_t mLoadBankRF(int reload);
+
+    // ---- Lookups (10.121) ----------------------------------------------------------------------
+    int mGetCodeText(std::string_view list, std::string_view code, std::string& out);
+    int mGetCodeTextByNo(std::string_view list, int number, std::string& out);
+    int mGetCodeAttrText(std::string_view code, std::string& out);
+    int mGetStatusCodeText(std::string_view code, std::string& out);
+    int mGetGroupInquiryCodeText(std::string_view code, std::string& out);
+    int mGetEDInquiryCodeText(std::string_view code, std::string& out);
+    int mGetSystemCodeText(std::string_view code, std::string& out);
+    int mGetErrorCodeText(std::string_view code, std::string& out);
+    int mGetReportIDText(std::string_view code, std::string& out);
+    int mGetStatusStateCodeText(std::string_view code, std::string& out);
+    int mGetAbstractKindText(int kind, std::string& out);
+    int mGetEDTypeText(std::string_view type, std::string& out);
+    int mGetEDTypeTextByNo(int number, std::string& out);
+    int mFillCodeList(Queue<tqPickCode>& pick, std::string_view list);
+
+    // ---- Workplace helpers (used by the readers and writers) ---------------------------------
+    int mGetBankNameByBIC(std::string_view bic, std::string& out);
+    static int mStripCRLF(std::string& text);
+    static std::string mSum2Str(const edsum& sum);
+    int32_t mBase64Decode(std::string_view text, std::string& out);
+    int mCalcTimeShift();
+    int mShiftTime(int32_t& time);
+    int mISOTime2Local(std::string_view iso, int32_t& date, int32_t& time);
+    // The core system's documents of a payment register through the installed hooks; 0 after
+    // a message when none are installed.
+    int mABS_GetReestrDocs(int32_t date, std::string_view number, void* docs);
+
+    // ---- Fields ----------------------------------------------------------------------------
+    uint8_t INITED = 0;
+    cstring<255> INIFILE;
+    int32_t LDATE = 0;
+    int32_t LTIMESHIFT = 0;
+    int32_t LTRACELEVEL = 0;
+    int32_t FSVK_TEST = 0;
+    int32_t FED243_V2 = 0;
+    int32_t ID_CERT = 0;
+    int32_t MAXRACE = 0;
+    cstring<255> SZCURRFILE; // the file being read: named in every error line
+    cstring<255> SZCURRPATH;
+    cstring<31> PICACC;
+    cstring<12> SZUISSED;
+    cstring<12> SZUISCOS;
+    IsvkFacade* PCISVK = nullptr; // started by the workplace; null until then
+    std::unique_ptr<cXML> PCXML;
+
+    // Settings (9.102).
+    int32_t FCOPY2ABS = 0, FCOPY2ABS_TEST = 0, FDOS = 0, FSPFS = 0;
+    cstring<255> SZPATHCOPY2ABS, SZPATHCOPY2DBO, SZPATHCOPY2ABS_TEST, SZMASKFILERNP, SZMASKFILEBESP,
+        SZMASKFILEED, SZMASKFILERNP_TEST, SZMASKFILEBESP_TEST, SZMASKFILEED_TEST, SZPATHMASK,
+        SZPATHMASK_SVK_TEST, SZFILEMASK, SZBANKRF, SZPNUPATH, SZRUNLOADINABSXML,
+        SZRUNLOADINABSXML_TEST, SZUARMCONFIG, SZASTRAKBRPATH, SZASTRASVKPATH, SZASTRASVKPATH_TEST,
+        SZASTRASVKPATH_PROM, SZASTRAKBR_CMD_R, SZANTIDROPPATH;
+    cstring<64> SZASTRASVKCODE, SZASTRASVKCODE_TEST, SZASTRASVKCODE_PROM, SZASTRASVKCODE_SPFS_TEST,
+        SZASTRASVKCODE_SPFS_PROM, SZSED_DEP_NUM, SZSED_CR_NUM;
+    int32_t LSED_DEP_DATE = 0, LSED_CR_DATE = 0;
+    cstring<3> SZCBR_APP, SZTRS_APP;
+    cstring<31> SZBIC, SZCORRACC, SZSWIFTBIC, SZNOSTROACC;
+    std::map<std::string, std::string> PQKONVA_REG; // the client's registry values by name
+
+    // Lists.
+    std::unique_ptr<Queue<tqUfebsLog>> PQTRACE, PQERROR, PQXMLTRACE, PQXMLERROR;
+    std::unique_ptr<Queue<tqBankRF>> PQBANKRF;
+    std::unique_ptr<Queue<tqListCode>> PQLISTCODE;
+    std::unique_ptr<Queue<tqEDType>> PQEDTYPE;
+    std::unique_ptr<Queue<tqDepositOpKind>> PQDEPOSITOPKIND_F, PQDEPOSITOPKIND_A;
+    std::unique_ptr<Queue<tqUfebcDay>> PQUFEBC;
+
+private:
+    void appendLog(Queue<tqUfebsLog>& trace, Queue<tqUfebsLog>* errors, int level,
+                   std::string_view text);
+    std::once_flag initOnce_;
+    std::recursive_mutex owner_;
+    std::map<std::string, std::unique_ptr<EdDayList>, std::less<>> dayLists_;
+};
+
+// The master object.
+extern cUFEBC gUFEBC;
+
+} // namespace tq

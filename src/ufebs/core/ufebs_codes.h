@@ -1,0 +1,50 @@
+// Records of the code tables the UFEBS object holds: code lists with their texts, ED type
+// names and deposit operation kinds. The code-table library fills them (registered filler).
+#pragma once
+
+#include "platform/fixed_text.h"
+#include "platform/record.h"
+
+#include <cstdint>
+
+namespace tq {
+
+class cUFEBC;
+
+struct tqListCode {
+    cstring<31> SZTYPE;
+    cstring<31> SZCODE;
+    cstring<255> SZDESC;
+    cstring<1024> SZFULLDESC;
+};
+TQ_RECORD(tqListCode, TQ_FIELD(SZTYPE), TQ_FIELD(SZCODE), TQ_FIELD(SZDESC), TQ_FIELD(SZFULLDESC))
+
+struct tqEDType {
+    cstring<31> SZTYPE;
+    cstring<128> SZNAME;
+    int32_t FLAG = 0;
+};
+TQ_RECORD(tqEDType, TQ_FIELD(SZTYPE), TQ_FIELD(SZNAME), TQ_FIELD(FLAG))
+
+struct tqDepositOpKind {
+    cstring<31> SZCODE;
+    cstring<255> SZNAME;
+    int32_t LDATEFROM = 0;
+    int32_t LDATETO = 0;
+    int32_t LTERM = 0;
+    cstring<64> SZSHORT;
+};
+TQ_RECORD(tqDepositOpKind, TQ_FIELD(SZCODE), TQ_FIELD(SZNAME),
+          TQ_FIELD(LDATEFROM).asKind(Kind::Date), TQ_FIELD(LDATETO).asKind(Kind::Date),
+          TQ_FIELD(LTERM), TQ_FIELD(SZSHORT))
+
+// What the code-table library offers the UFEBS object (registered at start-up).
+struct UfebsCodeTables {
+    void (*fillListCode)(cUFEBC& u) = nullptr;
+    void (*fillEDType)(cUFEBC& u) = nullptr;
+    void (*fillDepositOpKinds)(cUFEBC& u) = nullptr;
+};
+void registerUfebsCodeTables(const UfebsCodeTables& t);
+const UfebsCodeTables& ufebsCodeTables();
+
+} // namespace tq

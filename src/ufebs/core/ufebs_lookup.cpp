@@ -1,0 +1,94 @@
+// Code lookups and pick lists.
+#include "platform/text_trim.h"
+#include "ufebs/core/ufebs.h"
+
+#include <algorithm>
+
+namespace tq {
+
+int cUFEBC::mGetCodeText(std::string_view list, std::string_view code, std::string& out) {
+    mInit();
+    out.clear();
+    list = list.substr(0, 30);
+    code = code.substr(0, 30);
+    for (const tqListCode& r : *PQLISTCODE)
+        if (r.SZTYPE.view() == list && r.SZCODE.view() == code) {
+            out = r.SZDESC.view();
+            break;
+        }
+    return 0;
+}
+
+int cUFEBC::mGetCodeTextByNo(std::string_view list, int number, std::string& out) {
+    return mGetCodeText(list, std::to_string(number & 0xFF), out);
+}
+int cUFEBC::mGetCodeAttrText(std::string_view code, std::string& out) {
+    return mGetCodeText("Code", code, out);
+}
+int cUFEBC::mGetStatusCodeText(std::string_view code, std::string& out) {
+    return mGetCodeText("StatusCode", code, out);
+}
+int cUFEBC::mGetGroupInquiryCodeText(std::string_view code, std::string& out) {
+    return mGetCodeText("GroupInquiryCode", code, out);
+}
+int cUFEBC::mGetEDInquiryCodeText(std::string_view code, std::string& out) {
+    return mGetCodeText("EDInquiryCode", code, out);
+}
+int cUFEBC::mGetSystemCodeText(std::string_view code, std::string& out) {
+    return mGetCodeText("SystemCode", code, out);
+}
+int cUFEBC::mGetErrorCodeText(std::string_view code, std::string& out) {
+    return mGetCodeText("Error", code, out);
+}
+int cUFEBC::mGetReportIDText(std::string_view code, std::string& out) {
+    return mGetCodeText("ReportID", code, out);
+}
+int cUFEBC::mGetStatusStateCodeText(std::string_view code, std::string& out) {
+    return mGetCodeText("StatusStateCode", code, out);
+}
+int cUFEBC::mGetAbstractKindText(int kind, std::string& out) {
+    return mGetCodeText("AbstractKind", std::to_string(kind).substr(0, 1), out);
+}
+
+int cUFEBC::mGetEDTypeText(std::string_view type, std::string& out) {
+    mInit();
+    type = type.substr(0, 30);
+    for (const tqEDType& r : *PQEDTYPE)
+        if (r.SZTYPE.view() == type) {
+            out = r.SZNAME.view();
+            break;
+        }
+    return 0; // a type not listed leaves the destination as it was
+}
+
+int cUFEBC::mGetEDTypeTextByNo(int number, std::string& out) {
+    return mGetEDTypeText("ED" + std::to_string(number), out);
+}
+
+int cUFEBC::mFillCodeList(Queue<tqPickCode>& pick, std::string_view list) {
+    mInit();
+    pick.free();
+    auto add = [&](std::string_view code, const std::string& text) {
+        tqPickCode r;
+        r.SZCODE = code;
+        r.SZTEXT = text;
+        pick.add(r);
+    };
+    if (list == "EDTypeNo") {
+        add("PacketEPD", "PacketEPD пакет ЭПС");
+        add("PacketESID", "PacketESID пакет ЭСИД");
+        add("PacketEID", "PacketEID пакет ЭИД");
+        add("PacketCash", "PacketCash пакет кассовых документов");
+        for (const tqEDType& r : *PQEDTYPE)
+            add(r.SZTYPE.view(), r.SZTYPE.str() + " " + r.SZNAME.str());
+    } else {
+        for (const tqListCode& r : *PQLISTCODE)
+            if (r.SZTYPE.view() == list)
+                add(r.SZCODE.view(), r.SZCODE.str() + " " + r.SZDESC.str());
+    }
+    pick.sortBy(
+        [](const tqPickCode& a, const tqPickCode& b) { return a.SZTEXT.view() < b.SZTEXT.view(); });
+    return 0;
+}
+
+} // namespace tq

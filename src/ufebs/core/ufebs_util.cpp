@@ -1,0 +1,293 @@
+// Path masks, entity decoding, the account key, the bank directory and the small helpers the
+// readers and writers share.
+#include "formats/dbf.h"
+#include "platform/clock.h"
+#include "platform/codepage.h"
+#include "platform/text_trim.h"
+#include "ufebs/core/ed_engine.h"
+#include "ufebs/core/isvk_facade.h"
+#include "ufebs/core/ufebs.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+
+namespace tq {
+
+namespace {
+
+void replaceAll(std::string& s, std::string_view what, std::string_view with) {
+    for (std::size_t at = s.find(what); at != std::string::npos;
+         at = s.find(what, at + with.size()))
+        s.replace(at, what.size(), with);
+}
+
+// The byte a character reference stands for: the CP1251 letter of the Unicode character,
+// "?" when the page has none; -1 when the reference does not read as a number.
+int referenceByte(std::string_view digits, bool hex) {
+    if (digits.empty())
+        return -1;
+    uint32_t v = 0;
+    for (char c : digits) {
+        int d;
+        if (c >= '0' && c <= '9')
+            d = c - '0';
+        else if (hex && c >= 'a' && c <= 'f')
+            d = c - 'a' + 10;
+        else if (hex && c >= 'A' && c <= 'F')
+            d = c - 'A' + 10;
+        else
+            return -1;
+        v = v * (hex ? 16 : 10) + static_cast<uint32_t>(d);
+        if (v > 0x10FFFF)
+            return -1;
+    }
+    if (v == 0)
+        return -1;
+    const int b = unicodeToCp1251(static_cast<char32_t>(v));
+    return b < 0 ? static_cast<unsigned char>(kUnmappable) : b;
+}
+
+} // namespace
+
+int cUFEBC::mMaskPath(std::string_view mask, std::string_view race, int32_t date,
+                      std::string& out) {
+    mInit();
+    const Ymd d = ymdFromDate(date);
+    char cc[3], yy[3], mm[3], dd[3];
+    std::snprintf(cc, sizeof cc, "%02d", (d.year / 100) % 100);
+    std::snprintf(yy, sizeof yy, "%02d", d.year % 100);
+    std::snprintf(mm, sizeof mm, "%02d", d.month % 100);
+    std::snprintf(dd, sizeof dd, "%02d", d.day % 100);
+    std::string rr(race.substr(0, 2));
+    rr.resize(2, '0');
+    out.assign(mask);
+    replaceAll(out, "СС", cc);
+    replaceAll(out, "ГГ", yy);
+    replaceAll(out, "ММ", mm);
+    replaceAll(out, "ДД", dd);
+    replaceAll(out, "РР", rr);
+    return 0;
+}
+
+int cUFEBC::mMaskPathAnyRace(std::string_view mask, int32_t date, std::string& out) {
+    return mMaskPath(mask, "??", date, out);
+}
+
+std::string cUFEBC::decodeEntities(std::string_view s) {
+    if (s.find('&') == std::string_view::npos)
+        return std::string(s);
+    static constexpr struct {
+        std::string_view e;
+        char c;
+    } named[] = {{"&quot;", '"'}, {"&apos;", '\''}, {"&lt;", '<'}, {"&gt;", '>'}, {"&amp;", '&'}};
+    std::string out;
+    out.reserve(s.size());
+    // One pass: what a reference stands for is never read again, so "&amp;lt;" gives "&lt;".
+    for (std::size_t i = 0; i < s.size();) {
+        if (s[i] != '&') {
+            out += s[i++];
+            continue;
+        }
+        const std::string_view rest = s.substr(i);
+        bool done = false;
+        for (const auto& n : named)
+            if (rest.substr(0, n.e.size()) == n.e) {
+                out += n.c;
+                i += n.e.size();
+                done = true;
+                break;
+            }
+        if (!done && rest.size() > 3 && rest[1] == '#') {
+            const bool hex = rest[2] == 'x' || rest[2] == 'X';
+            const std::size_t from = hex ? 3 : 2;
+            const std::size_t semi = rest.find(';', from);
+            // A malformed reference stays in the text as it is.
+            if (semi != std::string_view::npos && semi - from <= 8) {
+                const int b = referenceByte(rest.substr(from, semi - from), hex);
+                if (b >= 0) {
+                    out += static_cast<char>(b);
+                    i += semi + 1;
+                    done = true;
+                }
+            }
+        }
+        if (!done)
+            out += s[i++];
+    }
+    return out;
+}
+
+int cUFEBC::mXML_DecodeEntities(std::string& text) {
+    text = decodeEntities(text);
+    return 0;
+}
+
+int32_t cUFEBC::mCalcAccKey(std::string_view account, std::string_view bic, std::string& out) {
+    static constexpr char kWeights[] = "71371371371371371371371";
+    std::string acc(account.substr(0, 20));
+    acc.resize(20, '0');
+    std::string b(bic);
+    b.resize(9, '0');
+    std::string work;
+    const std::string tail = b.substr(6, 3);
+    if (tail == "000" || tail == "001" || tail == "002")
+        work = "0" + b.substr(4, 2);
+    else
+        work = tail;
+    work += acc;
+    work[11] = '0';
+    int sum = 0;
+    for (int i = 0; i < 23; ++i) {
+        const int d = work[i] >= '0' && work[i] <= '9' ? work[i] - '0' : 0;
+        sum += (d * (kWeights[i] - '0')) % 10;
+    }
+    const int key = ((sum % 10) * 3) % 10;
+    out.assign(account.substr(0, 20));
+    if (out.size() >= 9)
+        out[8] = static_cast<char>('0' + key);
+    return out == account.substr(0, 20) ? 0 : 1;
+}
+
+int32_t cUFEBC::mLoadBankRF(int reload) {
+    mInit();
+    std::lock_guard<std::recursive_mutex> g(owner_);
+    if (reload)
+        PQBANKRF->free();
+    if (PQBANKRF->records() > 0)
+        return 0;
+    if (trim(SZBANKRF.view()).empty())
+        return -1;
+    cDBF dbf;
+    dbf.mInit();
+    dbf.mDBF2Queue(SZBANKRF.view(), *PQBANKRF, cDBF::kOem2Ansi | cDBF::kUpperNames, 0,
+                   "NEWNUM,NAMEP,KSNP,NAMEN,TNP,NNP,TELEF,REGN,RKC");
+    PQBANKRF->sortBy(
+        [](const tqBankRF& a, const tqBankRF& b) { return a.SZBIC.view() < b.SZBIC.view(); });
+    return 0;
+}
+
+int cUFEBC::mGetBankNameByBIC(std::string_view bic, std::string& out) {
+    out.clear();
+    if (!PQBANKRF || PQBANKRF->empty() || bic.empty())
+        return 0;
+    const auto& v = PQBANKRF->items();
+    auto it = std::lower_bound(v.begin(), v.end(), bic, [](const tqBankRF& r, std::string_view k) {
+        return r.SZBIC.view() < k;
+    });
+    if (it == v.end() || it->SZBIC.view() != bic)
+        return 0;
+    static const char* kTnp[] = {"г.", "п.", "с.", "пгт", "ст-ца", "аул"};
+    const std::string_view tnp = trim(it->SZTNP.view());
+    const char* abbr = "рп";
+    if (tnp.size() == 1 && tnp[0] >= '1' && tnp[0] <= '6')
+        abbr = kTnp[tnp[0] - '1'];
+    out = std::string(trimRight(it->SZNAME.view())) + " " + abbr + " " +
+          std::string(trimRight(it->SZNNP.view()));
+    return 0;
+}
+
+int cUFEBC::mStripCRLF(std::string& text) {
+    for (char& c : text)
+        if (c == '\r' || c == '\n')
+            c = ' ';
+    return 0;
+}
+
+std::string cUFEBC::mSum2Str(const edsum& sum) {
+    std::string s = sum.text();
+    const std::size_t p = s.find('.');
+    if (p != std::string::npos)
+        s[p] = '-';
+    return s;
+}
+
+int32_t cUFEBC::mBase64Decode(std::string_view text, std::string& out) {
+    std::string clean;
+    clean.reserve(text.size());
+    for (char c : text)
+        if (static_cast<unsigned char>(c) > 32)
+            clean += c;
+    out.clear();
+    if (PCISVK) {
+        if (!PCISVK->base64Decode(clean, out))
+            out.clear();
+        return static_cast<int32_t>(out.size());
+    }
+    auto val = [](char c) -> int {
+        if (c >= 'A' && c <= 'Z')
+            return c - 'A';
+        if (c >= 'a' && c <= 'z')
+            return c - 'a' + 26;
+        if (c >= '0' && c <= '9')
+            return c - '0' + 52;
+        if (c == '+')
+            return 62;
+        if (c == '/')
+            return 63;
+        return -1;
+    };
+    uint32_t acc = 0;
+    int bits = 0;
+    for (char c : clean) {
+        if (c == '=')
+            break;
+        const int v = val(c);
+        if (v < 0) {
+            out.clear(); // not Base64: nothing decoded
+            return 0;
+        }
+        acc = (acc << 6) | static_cast<uint32_t>(v);
+        bits += 6;
+        if (bits >= 8) {
+            bits -= 8;
+            out += static_cast<char>((acc >> bits) & 0xFF);
+        }
+    }
+    return static_cast<int32_t>(out.size());
+}
+
+int cUFEBC::mCalcTimeShift() {
+    LTIMESHIFT = 0;
+    // The live circuit kept no shift for days up to 30 March 2014.
+    if (FSVK_TEST != 1 && LDATE != 0 && LDATE <= dateFromYmd(2014, 3, 30))
+        return 0;
+    const DateTime loc = localNow();
+    const DateTime utc = utcNow();
+    if (loc.date != utc.date)
+        return 0;
+    const Hms l = hmsFromClock(loc.time), u = hmsFromClock(utc.time);
+    LTIMESHIFT =
+        clockFromHms(l.hour, l.minute, l.second) - clockFromHms(u.hour, u.minute, u.second) + 1;
+    return 0;
+}
+
+int cUFEBC::mShiftTime(int32_t& time) {
+    time += LTIMESHIFT;
+    return 0;
+}
+
+int cUFEBC::mISOTime2Local(std::string_view iso, int32_t& date, int32_t& time) {
+    const int32_t d = edParseDate(iso.substr(0, 10));
+    const int32_t t = iso.size() >= 19 ? edParseTime(iso.substr(11, 8)) : 0;
+    if (!d) {
+        date = 0;
+        time = 0;
+        return 0;
+    }
+    const Ymd y = ymdFromDate(d);
+    const Hms h = hmsFromClock(t ? t : 1);
+    std::tm tm{};
+    tm.tm_year = y.year - 1900;
+    tm.tm_mon = y.month - 1;
+    tm.tm_mday = y.day;
+    tm.tm_hour = h.hour;
+    tm.tm_min = h.minute;
+    tm.tm_sec = h.second;
+    const DateTime loc = localFromEpoch(timegm(&tm));
+    date = loc.date;
+    time = loc.time;
+    return 0;
+}
+
+} // namespace tq

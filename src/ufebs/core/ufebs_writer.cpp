@@ -1,0 +1,318 @@
+// The XML writer of the UFEBS half: windows-1251 text, CR LF line ends, blank indentation.
+// Buffers are the caller's strings and grow: no value or message is ever cut.
+#include "platform/text_trim.h"
+#include "ufebs/core/ed_engine.h"
+#include "ufebs/core/isvk_facade.h"
+#include "ufebs/core/ufebs.h"
+
+namespace tq {
+
+namespace {
+
+constexpr std::string_view kEdNs = "urn:cbr-ru:ed:v2.0";
+constexpr std::string_view kDsigNs = "urn:cbr-ru:dsig:v1.1";
+
+void blanks(std::string& buf, int n) {
+    if (n > 0)
+        buf.append(static_cast<std::size_t>(n), ' ');
+}
+
+bool empty(std::string_view v) {
+    return trim(v).empty();
+}
+
+// Every listed character is escaped as it stands: a value holding "&lt;" comes back as
+// "&lt;", never as "<". Appends to `out`.
+void escapeInto(std::string& out, std::string_view v, bool attr) {
+    std::size_t clean = 0;
+    while (clean < v.size() && v[clean] != '&' && v[clean] != '<' && v[clean] != '>' &&
+           v[clean] != '"')
+        ++clean;
+    out.append(v.data(), clean);
+    for (char c : v.substr(clean)) {
+        switch (c) {
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            if (attr)
+                out += c;
+            else
+                out += "&gt;";
+            break;
+        case '"':
+            if (attr)
+                out += "&quot;";
+            else
+                out += c;
+            break;
+        default:
+            out += c;
+        }
+    }
+}
+
+std::string escape(std::string_view v, bool attr) {
+    std::string out;
+    out.reserve(v.size() + 16);
+    escapeInto(out, v, attr);
+    return out;
+}
+
+void attr(std::string& buf, std::string_view name, std::string_view value) {
+    buf += ' ';
+    buf += name;
+    buf += "=\"";
+    buf += value;
+    buf += '"';
+}
+
+// An attribute whose value is escaped straight into the buffer.
+void attrEscaped(std::string& buf, std::string_view name, std::string_view value) {
+    buf += ' ';
+    buf += name;
+    buf += "=\"";
+    escapeInto(buf, value, true);
+    buf += '"';
+}
+
+} // namespace
+
+std::string cUFEBC::escapeAttr(std::string_view v) {
+    return escape(v, true);
+}
+std::string cUFEBC::escapeText(std::string_view v) {
+    return escape(v, false);
+}
+
+int cUFEBC::mED_Begin(std::string& buf, int level, char* xmlns, std::size_t xmlnsCap,
+                      std::string_view name) {
+    std::string_view ns = xmlns ? std::string_view(xmlns, strnlen(xmlns, xmlnsCap)) : "";
+    if (empty(ns)) {
+        mXML_Log(1, "pcUFEBC.mED_Begin не задан XMLNS у " + std::string(name));
+        if (xmlns && xmlnsCap)
+            copyCut(xmlns, xmlnsCap, kEdNs);
+        ns = kEdNs;
+    }
+    buf.clear();
+    blanks(buf, level);
+    buf += '<';
+    buf += name;
+    attr(buf, "xmlns", escapeAttr(ns));
+    return 0;
+}
+
+int cUFEBC::mED_Attr_Str(std::string& buf, int force, std::string_view value,
+                         std::string_view name) {
+    if (!force && empty(value))
+        return 0;
+    attrEscaped(buf, name, value);
+    return 0;
+}
+
+int cUFEBC::mED_Attr_Long(std::string& buf, int force, int64_t value, std::string_view name) {
+    if (!force && value == 0)
+        return 0;
+    attr(buf, name, std::to_string(value));
+    return 0;
+}
+
+int cUFEBC::mED_Attr_Sum(std::string& buf, int force, const edsum& value, std::string_view name) {
+    if (!force && value.v == 0)
+        return 0;
+    attr(buf, name, std::to_string(value.v)); // whole kopecks
+    return 0;
+}
+
+int cUFEBC::mED_Attr_Date(std::string& buf, int force, int32_t date, std::string_view name) {
+    if (!force && date == 0)
+        return 0;
+    attr(buf, name, edDateText(date));
+    return 0;
+}
+
+int cUFEBC::mED_Attr_Time(std::string& buf, int force, int32_t time, std::string_view name) {
+    if (!force && time == 0)
+        return 0;
+    attr(buf, name, edTimeText(time));
+    return 0;
+}
+
+int cUFEBC::mED_TagClose(std::string& buf) {
+    buf += ">\r\n";
+    return 0;
+}
+
+int cUFEBC::mED_ChildBegin(std::string& buf, int level, std::string_view name) {
+    blanks(buf, level);
+    buf += '<';
+    buf += name;
+    return 0;
+}
+
+int cUFEBC::mED_ChildEndEmpty(std::string& buf, std::string_view name) {
+    buf += "></";
+    buf += name;
+    buf += ">\r\n";
+    return 0;
+}
+
+int cUFEBC::mED_ChildEnd(std::string& buf, int level, std::string_view name) {
+    blanks(buf, level);
+    buf += "</";
+    buf += name;
+    buf += ">\r\n";
+    return 0;
+}
+
+int cUFEBC::mED_Str(std::string& buf, int level, int force, std::string_view text,
+                    std::string_view name) {
+    if (!force && empty(text))
+        return 0;
+    blanks(buf, level + 2);
+    buf += '<';
+    buf += name;
+    buf += '>';
+    escapeInto(buf, text, false);
+    buf += "</";
+    buf += name;
+    buf += ">\r\n";
+    return 0;
+}
+
+int cUFEBC::mED_End(std::string& buf, std::string_view name) {
+    buf += "</";
+    buf += name;
+    buf += ">\r\n";
+    return 0;
+}
+
+int cUFEBC::mED_XMLDecl(std::string& buf) {
+    buf.insert(0, "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\r\n");
+    return 0;
+}
+
+int cUFEBC::mED_SigValue(std::string& buf, gSigValue& sig, int level) {
+    if (empty(sig.SZDATA.view()))
+        return 0;
+    if (empty(sig.XMLNS.view()))
+        sig.XMLNS = kDsigNs;
+    blanks(buf, level + 2);
+    buf += "<dsig:SigValue xmlns:dsig=\"";
+    buf += escapeAttr(sig.XMLNS.view());
+    buf += "\">";
+    buf += sig.SZDATA.view(); // Base64: nothing to escape
+    buf += "</dsig:SigValue>\r\n";
+    return 0;
+}
+
+// ---- Shared element writers: each block's omission rule lives in its table -----------------
+
+int cUFEBC::mED_SettleNotLater(const gSettleNotLater& g, int level, std::string& buf) {
+    edWriteBlock(*this, tSettleNotLater(), &g, buf, level + 2);
+    return 0;
+}
+int cUFEBC::mED_SettleNotEarlier(const gSettleNotEarlier& g, int level, std::string& buf) {
+    edWriteBlock(*this, tSettleNotEarlier(), &g, buf, level + 2);
+    return 0;
+}
+int cUFEBC::mED_SettlementCondition(const gSettlementCondition& g, int level, std::string& buf) {
+    edWriteBlock(*this, tSettlementCondition(), &g, buf, level + 2);
+    return 0;
+}
+int cUFEBC::mED_LiquidityReservation(const gLiquidityReservation& g, int level, std::string& buf) {
+    edWriteBlock(*this, tLiquidityReservation(), &g, buf, level + 2);
+    return 0;
+}
+int cUFEBC::mED_IndirectParticipantInfo(const gIndirectParticipantInfo& g, int level,
+                                        std::string& buf) {
+    edWriteBlock(*this, tIndirectParticipantInfo(), &g, buf, level + 2);
+    return 0;
+}
+int cUFEBC::mED_PayerPayee(const gParty& g, int level, std::string& buf, std::string_view name) {
+    edWriteBlock(*this, tPayer(), &g, buf, level + 2, std::string(name).c_str());
+    return 0;
+}
+int cUFEBC::mED_Bank(const gBank& g, int level, std::string& buf) {
+    edWriteBlock(*this, tBank(), &g, buf, level + 2);
+    return 0;
+}
+int cUFEBC::mED_DepartmentalInfo(const gDepartmentalInfo& g, int level, std::string& buf) {
+    edWriteBlock(*this, tDepartmentalInfo(), &g, buf, level + 2);
+    return 0;
+}
+int cUFEBC::mED_RefBlock(const gEDRef& g, int level, std::string& buf, std::string_view name) {
+    edWriteBlock(*this, tEDRef("EDRefID"), &g, buf, level + 2, std::string(name).c_str());
+    return 0;
+}
+int cUFEBC::mED_EDRefID(const gEDRef& g, int level, std::string& buf) {
+    return mED_RefBlock(g, level, buf, "EDRefID");
+}
+int cUFEBC::mED_InitialPacketED(const gEDRef& g, int level, std::string& buf) {
+    return mED_RefBlock(g, level, buf, "InitialPacketED");
+}
+int cUFEBC::mED_OriginalEPD(const gEDRef& g, int level, std::string& buf) {
+    return mED_RefBlock(g, level, buf, "OriginalEPD");
+}
+int cUFEBC::mED_InitialED(const gEDRef& g, int level, std::string& buf) {
+    return mED_RefBlock(g, level, buf, "InitialED");
+}
+int cUFEBC::mED_Session(const gSession& g, int level, std::string& buf) {
+    edWriteBlock(*this, tSession(), &g, buf, level + 2);
+    return 0;
+}
+int cUFEBC::mED_ProcessingDetails(const gProcessingDetails& g, int level, std::string& buf) {
+    edWriteBlock(*this, tProcessingDetails(), &g, buf, level + 2);
+    return 0;
+}
+int cUFEBC::mED_AccDoc(const gAccDoc& g, int level, std::string& buf) {
+    edWriteBlock(*this, tAccDoc(), &g, buf, level + 2);
+    return 0;
+}
+int cUFEBC::mED_RelatedDoc(const gRelatedDoc& g, int level, std::string& buf) {
+    edWriteBlock(*this, tRelatedDoc(), &g, buf, level + 2);
+    return 0;
+}
+int cUFEBC::mED_PartyOrd(const gPartyOrd& g, int level, std::string& buf, std::string_view name) {
+    edWriteBlock(*this, tPartyOrd("PayerOrd"), &g, buf, level + 2, std::string(name).c_str());
+    return 0;
+}
+int cUFEBC::mED_FreeFields(const gFreeFields& g, int level, std::string& buf) {
+    edWriteBlock(*this, tFreeFields(), &g, buf, level + 2);
+    return 0;
+}
+int cUFEBC::mED_PartialPayt(const gPartialPayt& g, int level, std::string& buf) {
+    edWriteBlock(*this, tPartialPayt(), &g, buf, level + 2);
+    return 0;
+}
+
+int cUFEBC::mED_PacketEPDHeader(gPacket& g, std::string& buf) {
+    g.XMLNS = kEdNs;
+    mED_Begin(buf, 0, g.XMLNS.data(), g.XMLNS.capacity, "PacketEPD");
+    edWriteAttrs(*this, tPacketEPDHeader(), &g, buf);
+    mED_TagClose(buf);
+    return 0;
+}
+
+int32_t cUFEBC::mCreateZK(std::string_view text, std::string& code) {
+    if (ID_CERT == 0 || !PCISVK)
+        return 0;
+    return PCISVK->createZK(text, code, FSVK_TEST, ID_CERT);
+}
+
+int32_t cUFEBC::mGetProfileVZ() {
+    if (ID_CERT == 0 || !PCISVK)
+        return 0;
+    return PCISVK->profileVZ(ID_CERT);
+}
+
+int32_t cUFEBC::mCreateED244File(const void* /*answer*/, std::string_view /*text*/) {
+    // The ED244 writer and the hand-over to the transport come with the service and sending
+    // libraries; until then nothing is built and nothing is registered.
+    return 0;
+}
+
+} // namespace tq

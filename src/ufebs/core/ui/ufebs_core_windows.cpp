@@ -1,0 +1,32 @@
+#include "ufebs/core/ui/ufebs_core_windows.h"
+
+#include "platform/ui/qt_ui.h"
+#include "ufebs/core/ui/ed_view_window.h"
+
+#include <QApplication>
+
+namespace tq {
+
+namespace {
+
+// Modal on the GUI thread; a caller on a worker waits for the answer.
+class EdViewWindowsQt final : public EdViewWindows {
+public:
+    int viewED(const EdViewModel& m) override {
+        int answer = 0;
+        kit::onGuiThread([&] {
+            EdViewWindow w(m, QApplication::activeWindow());
+            answer = w.run() == 1 ? 1 : 0;
+        });
+        return answer;
+    }
+};
+
+} // namespace
+
+void setupUfebsCoreWindows() {
+    static EdViewWindowsQt views;
+    setEdViewWindows(&views);
+}
+
+} // namespace tq

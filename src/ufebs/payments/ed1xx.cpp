@@ -1,0 +1,129 @@
+#include "ufebs/payments/ed1xx.h"
+
+#include "ufebs/core/ed_engine.h"
+#include "ufebs/core/ufebs.h"
+
+namespace tq {
+
+int cED1__::mInit(cUFEBC* owner) {
+    if (FINIT)
+        return 0;
+    if (!PCUFEBC)
+        PCUFEBC = owner;
+    FINIT = 1;
+    return 1;
+}
+
+cUFEBC& cED1__::owner() {
+    return PCUFEBC ? *PCUFEBC : gUFEBC;
+}
+
+int cED1__::mXML_gED101(gED101& r, int32_t fileId, tqXML& q, std::size_t& pos) {
+    return edRead(owner(), tED101(), &r, q, pos, fileId);
+}
+int cED1__::mXML_gED103(gED103& r, int32_t fileId, tqXML& q, std::size_t& pos) {
+    return edRead(owner(), tED103(), &r, q, pos, fileId);
+}
+int cED1__::mXML_gED104(gED104& r, int32_t fileId, tqXML& q, std::size_t& pos) {
+    return edRead(owner(), tED104(), &r, q, pos, fileId);
+}
+int cED1__::mXML_gED105(gED105& r, int32_t fileId, tqXML& q, std::size_t& pos) {
+    return edRead(owner(), tED105(), &r, q, pos, fileId);
+}
+int cED1__::mXML_gED107(gED107& r, int32_t fileId, tqXML& q, std::size_t& pos) {
+    return edRead(owner(), tED107(), &r, q, pos, fileId);
+}
+int cED1__::mXML_gED108(gED108& r, int32_t fileId, tqXML& q, std::size_t& pos) {
+    return edRead(owner(), tED108(), &r, q, pos, fileId);
+}
+int cED1__::mXML_gED109(gED109& r, tqXML& q, int32_t fileId, std::size_t& pos) {
+    return edRead(owner(), tED109(), &r, q, pos, fileId);
+}
+int cED1__::mXML_gED110(gED110& r, tqXML& q, int32_t fileId, std::size_t& pos) {
+    return edRead(owner(), tED110(), &r, q, pos, fileId);
+}
+int cED1__::mXML_gED111(gED111& r, tqXML& q, int32_t fileId, std::size_t& pos) {
+    return edRead(owner(), tED111(), &r, q, pos, fileId);
+}
+
+// The record keeps the namespace it was written with.
+#define ED1_WRITE(T, table)                                                                        \
+    (r.XMLNS = "urn:cbr-ru:ed:v2.0", edWriteMessage(owner(), table, &r, buf, level))
+
+int cED1__::mED101_2_XML(std::string& buf, int level, gED101& r) {
+    ED1_WRITE(gED101, tED101());
+    return static_cast<int>(buf.size());
+}
+int cED1__::mED103_2_XML(std::string& buf, int level, gED103& r) {
+    ED1_WRITE(gED103, tED103());
+    return 0;
+}
+int cED1__::mED104_2_XML(std::string& buf, int level, gED104& r) {
+    ED1_WRITE(gED104, tED104());
+    return 0;
+}
+int cED1__::mED105_2_XML(std::string& buf, int level, gED105& r) {
+    ED1_WRITE(gED105, tED105());
+    return 0;
+}
+int cED1__::mED107_2_XML(std::string& buf, int level, gED107& r) {
+    ED1_WRITE(gED107, tED107());
+    return 0;
+}
+int cED1__::mED108_2_XML(std::string& buf, int level, gED108& r) {
+    ED1_WRITE(gED108, tED108());
+    return 0;
+}
+int cED1__::mED109_2_XML(std::string& buf, int level, gED109& r) {
+    ED1_WRITE(gED109, tED109());
+    return 0;
+}
+
+int cED1__::mFreeED108(gED108& r) {
+    r.PQCREDITTRANSFERTRANSACTIONINFO.clear();
+    r.PQCREDITTRANSFERTRANSACTIONINFO.shrink_to_fit();
+    return 0;
+}
+int cED1__::mFreeED109(gED109& r) {
+    r.GREFFTI.LPTR = EdAny{};
+    r.GREFFTI.LEDTYPE = 0;
+    return 0;
+}
+
+namespace {
+
+// A type of the family: its table drives the reader; writer only where the type has one.
+template <class T> void add(const char* name, int number, const EdTable& table, bool writer) {
+    EdType t = edTypeOf<T>(name, number, table);
+    t.read = [&table](cUFEBC& u, void* rec, tqXML& q, std::size_t& pos, int32_t fileId) {
+        return edRead(u, table, rec, q, pos, fileId);
+    };
+    if (writer)
+        t.write = [&table](cUFEBC& u, const void* rec, std::string& out, int level) {
+            edWriteMessage(u, table, rec, out, level);
+            return 0;
+        };
+    t.release = [](void* rec) {
+        *static_cast<T*>(rec) = T{};
+        return 0;
+    };
+    edRegistry().add(std::move(t));
+}
+
+} // namespace
+
+void registerUfebsPayments() {
+    add<gED101>("ED101", 101, tED101(), true);
+    add<gED103>("ED103", 103, tED103(), true);
+    add<gED104>("ED104", 104, tED104(), true);
+    add<gED105>("ED105", 105, tED105(), true);
+    add<gED107>("ED107", 107, tED107(), true);
+    add<gED108>("ED108", 108, tED108(), true);
+    add<gED109>("ED109", 109, tED109(), true);
+    add<gED110>("ED110", 110, tED110(), false);
+    add<gED111>("ED111", 111, tED111(), false);
+    add<gED103>("ED113", 113, tED113(), false);
+    add<gED104>("ED114", 114, tED114(), false);
+}
+
+} // namespace tq

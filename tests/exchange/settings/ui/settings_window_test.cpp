@@ -1,0 +1,180 @@
+// The settings window and the journal maintenance window, opened offscreen on a real settings
+// file and journal and driven through their controls.
+#include "exchange/settings/exd_io.h"
+#include "exchange/settings/exd_settings_table.h"
+#include "exchange/settings/exd_settings_windows.h"
+#include "exchange/settings/settings_fixture.h"
+#include "exchange/settings/ui/exchange_settings_windows.h"
+#include "exchange/settings/ui/maintenance_window.h"
+#include "exchange/settings/ui/settings_window.h"
+#include "platform/ui/kit.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+
+namespace tq::test {
+namespace {
+
+using namespace kit;
+
+struct SettingsWindowTest : SettingsFixture {
+    template <class W> W* child(QWidget& w, const std::string& name) {
+        return w.findChild<W*>(qs(name));
+    }
+    void type(QWidget& w, const std::string& key, const std::string& text) {
+        auto* e = child<Entry>(w, key);
+        ASSERT_NE(e, nullptr) << key;
+        e->setText(qs(text));
+        e->store();
+    }
+    static void shot(QWidget& w, const char* name) {
+        if (const char* shots = std::getenv("TQ_SCREENSHOTS"))
+            w.grab().save(QString::fromUtf8(shots) + u"/"_qs + QString::fromLatin1(name));
+    }
+};
+
+TEST_F(SettingsWindowTest, EditsSavesAndDropsSettings) {
+    ASSERT_TRUE(ini::putString(iniFile(), "EXD", "szTransportType", "2"));
+    SettingsWindow w(*def);
+    w.show();
+    QTabWidget* tabs = w.mainTabs();
+    ASSERT_EQ(tabs->count(), 13);
+    EXPECT_EQ(tabs->tabText(0), qs("Банк"));
+    EXPECT_EQ(tabs->tabText(12), qs("Отчеты XML"));
+    // Only the tab of the chosen transport shows.
+    EXPECT_TRUE(tabs->isTabVisible(2));
+    EXPECT_FALSE(tabs->isTabVisible(1));
+    EXPECT_FALSE(tabs->isTabVisible(3));
+    EXPECT_FALSE(tabs->isTabVisible(4));
+    auto* transport = child<QComboBox>(w, "szTransportType");
+    transport->setCurrentIndex(0);
+    emit transport->activated(0);
+    EXPECT_TRUE(tabs->isTabVisible(4));
+    EXPECT_FALSE(tabs->isTabVisible(2));
+
+    // Every key of the table is in the window with its value.
+    for (const ExdSettingKey& k : exdSettingsTable()) {
+        bool there = child<QWidget>(w, k.key) != nullptr;
+        EXPECT_TRUE(there || k.save == ExdSave::No) << k.key;
+    }
+    EXPECT_EQ(child<Entry>(w, "szAstraS")->text(), qs("S"));
+    EXPECT_TRUE(child<Entry>(w, "szAstraS")->toolTip().contains(qs("BoxSend ASTRA")));
+    EXPECT_TRUE(child<Entry>(w, "szFNSPath")->toolTip().contains(qs("как szKFMPath")));
+
+    // Folder choosers: the Astra folder gains its backslash, the log folder loses it; the
+    // send folder of the PSD tab fills its own entry only.
+    ui.folderAnswers = {"C:\\Work", "C:\\Work\\", "E:\\Arh", "D:\\Send"};
+    child<QPushButton>(w, "folder:szAstraPath")->click();
+    child<QPushButton>(w, "folder:szLogPath")->click();
+    child<QPushButton>(w, "folder:szAstraArc")->click();
+    child<QPushButton>(w, "folder:szPSD_Send")->click();
+    EXPECT_EQ(w.copy().get("szAstraPath"), "C:\\Work\\");
+    EXPECT_EQ(w.copy().get("szLogPath"), "C:\\Work");
+    EXPECT_EQ(w.copy().get("szAstraArc"), "E:\\Arh\\~y4~\\");
+    EXPECT_EQ(w.copy().get("szPSD_Send"), "D:\\Send\\");
+    EXPECT_EQ(w.copy().get("szPSD_Receive"), "work\\PSD_Receive\\");
+
+    // The currency-control type switches the KESDT flag off and back on, cleared.
+    auto* kesdt = child<QCheckBox>(w, "fFTS_406FZ_AddTBSVK");
+    kesdt->setChecked(true);
+    child<QComboBox>(w, "lTypePOVK")->setCurrentIndex(2);
+    EXPECT_FALSE(kesdt->isChecked());
+    EXPECT_FALSE(kesdt->isEnabled());
+    child<QComboBox>(w, "lTypePOVK")->setCurrentIndex(1);
+    EXPECT_TRUE(kesdt->isEnabled());
+    EXPECT_FALSE(kesdt->isChecked());
+
+    // The separate FSFM signature takes the Bank of Russia key folder and key.
+    type(w, "szVerbaSign", "123456789012345");
+    child<QCheckBox>(w, "fSignKFMa")->setChecked(true);
+    EXPECT_EQ(w.copy().get("szBaseDirKFMa"), "data\\verba_ow\\DiskA_17\\");
+    EXPECT_EQ(w.copy().get("szVerbaSignKFMa"), "123456789012");
+    EXPECT_EQ(w.aliasOf("szVerbaSign")->text(), qs(" ()"));
+
+    type(w, "szBankName", "Банк \"Тест\"");
+    type(w, "szNumFil", "2");
+    shot(w, "exd_settings.png");
+    child<QPushButton>(w, "Save")->click();
+    EXPECT_EQ(inFile("szBankName"), "Банк \"Тест\"");
+    EXPECT_EQ(inFile("szNumFil"), "0002");
+    EXPECT_EQ(inFile("szAstraPath"), "C:\\Work\\");
+    EXPECT_EQ(inFile("szLogPath"), "C:\\Work");
+    EXPECT_EQ(inFile("szTransportType"), "0");
+    EXPECT_EQ(exd->SZBANKNAME, "Банк \"Тест\"");
+
+    // Edits after the save are dropped by "Выход".
+    type(w, "szGNI", "9");
+    child<QPushButton>(w, "Exit")->click();
+    EXPECT_EQ(inFile("szGNI"), "");
+    EXPECT_EQ(exd->SZGNI, "7777");
+    EXPECT_TRUE(ui.boxes().empty()) << ui.transcript();
+}
+
+TEST_F(SettingsWindowTest, BranchListOfTheHeadOffice) {
+    ASSERT_TRUE(ini::putString(iniFile(), "EXD", "szBankRegn", "9999"));
+    SettingsWindow w(*def);
+    w.show();
+    EXPECT_FALSE(child<QPushButton>(w, "Help")->isVisibleTo(&w));
+    QTimer::singleShot(100, [] {
+        QWidget* m = QApplication::activeModalWidget();
+        ASSERT_NE(m, nullptr);
+        EXPECT_EQ(m->objectName(), u"Branches"_qs);
+        auto* list = m->findChild<ListView*>();
+        ASSERT_NE(list, nullptr);
+        EXPECT_EQ(list->model()->rowCount(), 3);
+        m->close();
+    });
+    child<QPushButton>(w, "BranchesButton")->click();
+}
+
+TEST_F(SettingsWindowTest, OpenedThroughTheExchangeObject) {
+    setupExchangeSettingsWindows();
+    QTimer::singleShot(100, [] {
+        QWidget* m = QApplication::activeModalWidget();
+        ASSERT_NE(m, nullptr);
+        EXPECT_EQ(m->objectName(), u"ExdSettingsWindow"_qs);
+        m->close();
+    });
+    EXPECT_EQ(exd->mSettingsWindow(), 0);
+    QTimer::singleShot(100, [] {
+        QWidget* m = QApplication::activeModalWidget();
+        ASSERT_NE(m, nullptr);
+        EXPECT_EQ(m->objectName(), u"ExdMaintenanceWindow"_qs);
+        m->close();
+    });
+    EXPECT_EQ(exd->PCEXD_DEF->mMaintenanceWindow(), 0);
+    cEXD_Def::setSettingsWindows(nullptr);
+}
+
+TEST_F(SettingsWindowTest, MaintenanceWindowLoadsAndExports) {
+    exd->SZBANKREGN = "1234";
+    exd->SZNUMFIL = "0";
+    ASSERT_EQ(exd->mOpenFiles(), 1);
+    ZN_EXDList f;
+    f.szName = "Форма";
+    ASSERT_NE(exd->addWithNewId(jfList, &f), 0);
+    ASSERT_NE(exd->mAdd_EXDSent_Short(1, 1, 0, "", "20240101", "20240101", "1234", "F1"), 0);
+    cEXD_IO& io = *static_cast<cEXD_IO*>(exd->PCEXD_IO);
+    io.SZFOLDER = dir.str();
+    io.mPrepareFolders();
+    MaintenanceWindow w(io);
+    w.show();
+    EXPECT_EQ(w.listView(cEXD_IO::ioList)->model()->rowCount(), 0);
+    child<QPushButton>(w, "Load")->click();
+    EXPECT_EQ(w.listView(cEXD_IO::ioList)->model()->rowCount(), 1);
+    EXPECT_EQ(w.listView(cEXD_IO::ioSent)->model()->rowCount(), 1);
+    QApplication::setActiveWindow(&w);
+    QTest::keyClick(&w, Qt::Key_E, Qt::ControlModifier);
+    for (int l = 0; l < cEXD_IO::ioCount; ++l)
+        EXPECT_TRUE(std::filesystem::exists(dir / "Exp" / cEXD_IO::mExportFileName(l))) << l;
+    shot(w, "exd_maintenance.png");
+}
+
+} // namespace
+} // namespace tq::test

@@ -1,0 +1,295 @@
+// UFEBS messages (output in UTF-8):
+//   ufebs-parse FILE                     every message of the file: type, EDNo, EDDate,
+//                                        EDAuthor, then path=value lines in table order; then
+//                                        the parser's and the readers' error lines
+//   ufebs-write FILE OUT [--level N]     read, then written again (a PacketEPD as a packet)
+//   ufebs-types                          the registered types and their filled slots
+#include "tool.h"
+
+#include "common/xml.h"
+#include "platform/codepage.h"
+#include "platform/fs.h"
+#include "platform/text_trim.h"
+#include "ufebs/core/ed_engine.h"
+#include "ufebs/core/ufebs.h"
+#include "ufebs/payments/ed1xx.h"
+#include "ufebs/payments/packet_epd.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+void registerAll() {
+    tq::registerUfebsPayments();
+}
+
+// The messages of a parsed file: every element whose name is a registered type that can be
+// read, outermost first (a packet's items, a single message).
+struct Parsed {
+    tq::tqXML q;
+    std::vector<tq::EdAny> items;
+    std::size_t packetPos = 0; // the PacketEPD root, when the file is a packet
+    int failures = 0;
+};
+
+bool parseFile(tq::cUFEBC& u, const std::string& file, Parsed& p) {
+    if (!tq::fs::exists(file)) {
+        std::fprintf(stderr, "cannot read %s\n", file.c_str());
+        return false;
+    }
+    u.mInit();
+    u.SZCURRFILE = file;
+    if (u.PCXML->mXML_NextFile(p.q, file) < 0)
+        ++p.failures;
+    for (std::size_t pos = 1; pos <= p.q.records(); ++pos) {
+        if (p.q.kind(pos) != tq::XmlKind::Element)
+            continue;
+        const std::string_view name = p.q.name(pos);
+        if (name == "PacketEPD" && !p.packetPos) {
+            p.packetPos = pos;
+            continue;
+        }
+        tq::EdAny a = tq::edRegistry().make(name);
+        if (!a || !a.type->read)
+            continue;
+        if (tq::edRegistry().read(u, a, p.q, pos, 1) != 0) {
+            ++p.failures;
+            continue;
+        }
+        p.items.push_back(a);
+    }
+    return true;
+}
+
+int ufebsParse(const tqtool::Args& a) {
+    if (a.size() != 1)
+        return tqtool::usageError("ufebs-parse");
+    registerAll();
+    tq::cUFEBC u;
+    Parsed p;
+    if (!parseFile(u, a[0], p))
+        return 1;
+    std::string out;
+    for (const tq::EdAny& item : p.items) {
+        const tq::EdType& t = *item.type;
+        out += "== " + t.name + "\n";
+        out += "EDNo=" + std::to_string(tq::edNo(t, item.rec.get())) + "\n";
+        out += "EDDate=" + tq::edDateText(tq::edDate(t, item.rec.get())) + "\n";
+        out += "EDAuthor=" + std::string(tq::edAuthor(t, item.rec.get())) + "\n";
+        tq::edView(*t.table, item.rec.get(), out);
+    }
+    out += "-- errors\n";
+    for (const auto& e : *u.PCXML->PQXMLERROR)
+        out += std::string(e.DESC.view()) + "\n";
+    for (const auto& e : *u.PQXMLERROR)
+        out += std::string(e.SZDESC.view()) + "\n";
+    tqtool::writeOut(tq::cp1251ToUtf8(out));
+    return p.items.empty() || p.failures ? 1 : 0;
+}
+
+int ufebsWrite(const tqtool::Args& a) {
+    std::string in, outFile;
+    int level = 0;
+    for (std::size_t k = 0; k < a.size(); ++k) {
+        if (a[k] == "--level" && k + 1 < a.size())
+            level = std::atoi(a[++k].c_str());
+        else if (in.empty())
+            in = a[k];
+        else if (outFile.empty())
+            outFile = a[k];
+        else
+            return tqtool::usageError("ufebs-write");
+    }
+    if (in.empty() || outFile.empty())
+        return tqtool::usageError("ufebs-write");
+    registerAll();
+    tq::cUFEBC u;
+    Parsed p;
+    if (!parseFile(u, in, p) || p.items.empty() || p.failures) {
+        std::fprintf(stderr, "ufebs-write: no message read from %s\n", in.c_str());
+        return 1;
+    }
+    if (p.packetPos) {
+        tq::gPacket head;
+        tq::edReadAttrs(u, tq::tPacketEPDHeader(), &head, p.q, p.packetPos);
+        tq::cEDPacket packet;
+        packet.mInit(&u);
+        return packet.mPacketEPD_2_XML(outFile, head, p.items) == 1 ? 0 : 1;
+    }
+    std::string text;
+    for (const tq::EdAny& item : p.items) {
+        std::string one;
+        if (tq::edRegistry().write(u, item, one, level) != 0) {
+            std::fprintf(stderr, "ufebs-write: %s cannot be written\n", item.type->name.c_str());
+            return 1;
+        }
+        text += one;
+    }
+    return tq::fs::writeAtomic(outFile, text) ? 0 : 1;
+}
+
+int ufebsTypes(const tqtool::Args& a) {
+    if (!a.empty())
+        return tqtool::usageError("ufebs-types");
+    registerAll();
+    std::string out;
+    for (const auto& t : tq::edRegistry().types())
+        out += t->name + "\t" + std::to_string(t->number) + "\t" + t->slotNames() + "\n";
+    tqtool::writeOut(tq::cp1251ToUtf8(out));
+    return 0;
+}
+
+tqtool::Register r1{"ufebs-parse", "ufebs-parse FILE", ufebsParse};
+tqtool::Register r2{"ufebs-write", "ufebs-write FILE OUT [--level N]", ufebsWrite};
+tqtool::Register r3{"ufebs-types", "ufebs-types", ufebsTypes};
+
+} // namespace
+
+namespace {
+
+// ufebs-mask MASK yyyy-mm-dd RR|--any: the mask with its date and session placeholders filled.
+int ufebsMask(const tqtool::Args& a) {
+    if (a.size() != 3)
+        return tqtool::usageError("ufebs-mask");
+    const int32_t date = tq::edParseDate(a[1]);
+    if (!date) {
+        std::fprintf(stderr, "ufebs-mask: not a date: %s\n", a[1].c_str());
+        return 1;
+    }
+    tq::cUFEBC u;
+    std::string out;
+    const std::string mask = tq::utf8ToCp1251(a[0]);
+    if (a[2] == "--any")
+        u.mMaskPathAnyRace(mask, date, out);
+    else
+        u.mMaskPath(mask, a[2], date, out);
+    tqtool::writeOut(tq::cp1251ToUtf8(out) + "\n");
+    return 0;
+}
+
+// ufebs-acckey BIC ACC: the account with its control key put right, then 0 (the key was
+// right) or 1 (it was not).
+int ufebsAcckey(const tqtool::Args& a) {
+    if (a.size() != 2)
+        return tqtool::usageError("ufebs-acckey");
+    tq::cUFEBC u;
+    std::string out;
+    const int rc = u.mCalcAccKey(a[1], a[0], out);
+    tqtool::writeOut(out + "\t" + std::to_string(rc) + "\n");
+    return 0;
+}
+
+// ufebs-bankdir DBF [BIC]: the bank directory loaded from the file, one "BIC TAB name" line a
+// bank in BIC order; with a BIC, only that bank's name as the readers show it.
+int ufebsBankdir(const tqtool::Args& a) {
+    if (a.empty() || a.size() > 2)
+        return tqtool::usageError("ufebs-bankdir");
+    if (!tq::fs::exists(a[0])) {
+        std::fprintf(stderr, "ufebs-bankdir: cannot read %s\n", a[0].c_str());
+        return 1;
+    }
+    tq::cUFEBC u;
+    u.mInit();
+    u.SZBANKRF = a[0];
+    if (u.mLoadBankRF(1) != 0 || u.PQBANKRF->empty()) {
+        std::fprintf(stderr, "ufebs-bankdir: no bank read from %s\n", a[0].c_str());
+        return 1;
+    }
+    std::string out;
+    if (a.size() == 2) {
+        u.mGetBankNameByBIC(a[1], out);
+        out += "\n";
+    } else {
+        for (const tq::tqBankRF& b : *u.PQBANKRF)
+            out += b.SZBIC.str() + "\t" + std::string(tq::trimRight(b.SZNAME.view())) + "\n";
+    }
+    tqtool::writeOut(tq::cp1251ToUtf8(out));
+    return 0;
+}
+
+tqtool::Register r4{"ufebs-mask", "ufebs-mask MASK yyyy-mm-dd RR|--any", ufebsMask};
+tqtool::Register r5{"ufebs-acckey", "ufebs-acckey BIC ACC", ufebsAcckey};
+tqtool::Register r6{"ufebs-bankdir", "ufebs-bankdir DBF [BIC]", ufebsBankdir};
+
+} // namespace
+
+namespace {
+
+// ufebs-ini INI [--test] [--write]: the UFEBS settings read from the file (test circuit with
+// --test), one "key=value" line each, then written back with --write.
+int ufebsIni(const tqtool::Args& a) {
+    std::string file;
+    bool test = false, write = false;
+    for (const std::string& s : a) {
+        if (s == "--test")
+            test = true;
+        else if (s == "--write")
+            write = true;
+        else if (file.empty())
+            file = s;
+        else
+            return tqtool::usageError("ufebs-ini");
+    }
+    if (file.empty())
+        return tqtool::usageError("ufebs-ini");
+    tq::cUFEBC u;
+    u.INIFILE = tq::utf8ToCp1251(file);
+    u.FSVK_TEST = test ? 1 : 0;
+    u.mReadWriteINI(0);
+    const std::pair<const char*, std::string> rows[] = {
+        {"fCopyXML2ABS", std::to_string(u.FCOPY2ABS)},
+        {"fCopyXML2ABS_Test", std::to_string(u.FCOPY2ABS_TEST)},
+        {"MaskMathXML2ABS", u.SZPATHCOPY2ABS.str()},
+        {"MaskMathXML2DBO", u.SZPATHCOPY2DBO.str()},
+        {"MaskMathXML2ABS_Test", u.SZPATHCOPY2ABS_TEST.str()},
+        {"MaskFileRNP", u.SZMASKFILERNP.str()},
+        {"MaskFileBESP", u.SZMASKFILEBESP.str()},
+        {"MaskFileED", u.SZMASKFILEED.str()},
+        {"AstraSVKCode", u.SZASTRASVKCODE.str()},
+        {"szAstraSVKCode_Test", u.SZASTRASVKCODE_TEST.str()},
+        {"szAstraSVKCode_SPFS_Test", u.SZASTRASVKCODE_SPFS_TEST.str()},
+        {"szAstraSVKCode_Prom", u.SZASTRASVKCODE_PROM.str()},
+        {"szAstraSVKCode_SPFS_Prom", u.SZASTRASVKCODE_SPFS_PROM.str()},
+        {"MaskFileRNP_Test", u.SZMASKFILERNP_TEST.str()},
+        {"MaskFileBESP_Test", u.SZMASKFILEBESP_TEST.str()},
+        {"MaskFileED_Test", u.SZMASKFILEED_TEST.str()},
+        {"PathMask", u.SZPATHMASK.str()},
+        {"PathMask_Test", u.SZPATHMASK_SVK_TEST.str()},
+        {"BIC", u.SZBIC.str()},
+        {"CorrAcc", u.SZCORRACC.str()},
+        {"SWIFTBIC", u.SZSWIFTBIC.str()},
+        {"FileMask", u.SZFILEMASK.str()},
+        {"BnkSeek", u.SZBANKRF.str()},
+        {"PNU_Path", u.SZPNUPATH.str()},
+        {"fDOS", std::to_string(u.FDOS)},
+        {"CBR_App", u.SZCBR_APP.str()},
+        {"TRS_App", u.SZTRS_APP.str()},
+        {"szRunLoadInABSXML", u.SZRUNLOADINABSXML.str()},
+        {"szRunLoadInABSXML_Test", u.SZRUNLOADINABSXML_TEST.str()},
+        {"UARMConfig", u.SZUARMCONFIG.str()},
+        {"AstraKBRPath", u.SZASTRAKBRPATH.str()},
+        {"AstraSVKPath", u.SZASTRASVKPATH.str()},
+        {"AstraSVKPath_Test", u.SZASTRASVKPATH_TEST.str()},
+        {"AstraSVKPath_Prom", u.SZASTRASVKPATH_PROM.str()},
+        {"AstraKBR_CMD_R", u.SZASTRAKBR_CMD_R.str()},
+        {"SED_Dep_Num", u.SZSED_DEP_NUM.str()},
+        {"SED_Dep_Date", tq::edDateText(u.LSED_DEP_DATE)},
+        {"SED_Cr_Num", u.SZSED_CR_NUM.str()},
+        {"SED_Cr_Date", tq::edDateText(u.LSED_CR_DATE)},
+        {"AntiDropPath", u.SZANTIDROPPATH.str()},
+    };
+    std::string out;
+    for (const auto& [k, v] : rows)
+        out += std::string(k) + "=" + v + "\n";
+    tqtool::writeOut(tq::cp1251ToUtf8(out));
+    if (write && u.mReadWriteINI(1) != 0) {
+        std::fprintf(stderr, "ufebs-ini: cannot write %s\n", file.c_str());
+        return 1;
+    }
+    return 0;
+}
+
+tqtool::Register r7{"ufebs-ini", "ufebs-ini INI [--test] [--write]", ufebsIni};
+
+} // namespace

@@ -1,0 +1,424 @@
+// The UFEBS object's writer, the tag-reader protocol with the shared readers, entity decoding,
+// masks, the account key and the lookups.
+#include "common/xml.h"
+#include "platform/clock.h"
+#include "ufebs/core/ed_engine.h"
+#include "ufebs/core/ed_rows.h"
+#include "ufebs/core/ufebs.h"
+
+#include <gtest/gtest.h>
+
+namespace tq {
+namespace {
+
+// A tag queue of a text as the readers see it: the document's root at position 3.
+struct Parsed {
+    cXML x;
+    tqXML q;
+    explicit Parsed(std::string_view text) {
+        x.mInit();
+        x.FXML = 1;
+        x.mBuff2XML(q, "root", text, "t.xml");
+    }
+};
+
+std::vector<std::string> errors(cUFEBC& u) {
+    u.mInit();
+    std::vector<std::string> v;
+    for (const auto& e : *u.PQXMLERROR)
+        v.push_back(std::string(e.SZDESC.view()));
+    return v;
+}
+
+// ---- The writer -----------------------------------------------------------------------------
+
+TEST(UfebsWriter, ForcedKeyOnlyAtLevelZeroAndTwo) {
+    cUFEBC u;
+    cstring<31> ns("urn:cbr-ru:ed:v2.0");
+    std::string b;
+    u.mED_Begin(b, 0, ns.data(), ns.capacity, "ED201");
+    u.mED_Attr_Long(b, 1, 5, "EDNo");
+    u.mED_Attr_Date(b, 1, dateFromYmd(2024, 3, 15), "EDDate");
+    u.mED_Attr_Str(b, 1, "4525225000", "EDAuthor");
+    u.mED_TagClose(b);
+    gSigValue sig;
+    u.mED_SigValue(b, sig, 0);
+    u.mED_End(b, "ED201");
+    u.mED_XMLDecl(b);
+    EXPECT_EQ(b, "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\r\n"
+                 "<ED201 xmlns=\"urn:cbr-ru:ed:v2.0\" EDNo=\"5\" EDDate=\"2024-03-15\" "
+                 "EDAuthor=\"4525225000\">\r\n</ED201>\r\n");
+
+    std::string c;
+    u.mED_Begin(c, 2, ns.data(), ns.capacity, "ED201");
+    u.mED_TagClose(c);
+    u.mED_End(c, "ED201");
+    EXPECT_EQ(c, "  <ED201 xmlns=\"urn:cbr-ru:ed:v2.0\">\r\n</ED201>\r\n");
+}
+
+TEST(UfebsWriter, EscapesEveryListedCharacterAndKeepsNoEntity) {
+    cUFEBC u;
+    std::string b;
+    u.mED_Attr_Str(b, 0, "a&b<c>d\"e&lt;f&amp;", "A");
+    EXPECT_EQ(b, " A=\"a&amp;b&lt;c>d&quot;e&amp;lt;f&amp;amp;\"");
+    b.clear();
+    u.mED_Str(b, 0, 0, "a&b<c>d\"&lt;", "T");
+    EXPECT_EQ(b, "  <T>a&amp;b&lt;c&gt;d\"&amp;lt;</T>\r\n");
+}
+
+TEST(UfebsWriter, ValueForms) {
+    cUFEBC u;
+    std::string b;
+    edsum s;
+    s.v = 123456;
+    u.mED_Attr_Sum(b, 0, s, "Sum");
+    s.v = 0;
+    u.mED_Attr_Sum(b, 0, s, "Skipped");
+    u.mED_Attr_Sum(b, 1, s, "Zero");
+    u.mED_Attr_Time(b, 1, 0, "T0");
+    u.mED_Attr_Time(b, 0, 0, "Gone");
+    u.mED_Attr_Time(b, 0, clockFromHms(9, 5, 7), "T");
+    EXPECT_EQ(b, " Sum=\"123456\" Zero=\"0\" T0=\"\" T=\"09:05:07\"");
+}
+
+TEST(UfebsWriter, LongValuesAreNeverCut) {
+    cUFEBC u;
+    const std::string v(9000, 'x');
+    std::string b;
+    u.mED_Str(b, 0, 0, v + "&", "Purpose");
+    EXPECT_NE(b.find(v + "&amp;</Purpose>"), std::string::npos);
+}
+
+TEST(UfebsWriter, EmptyNamespaceIsFilledOnceAndLoggedOnce) {
+    cUFEBC u;
+    cstring<31> ns;
+    std::string b;
+    u.mED_Begin(b, 0, ns.data(), ns.capacity, "ED201");
+    u.mED_Begin(b, 0, ns.data(), ns.capacity, "ED201");
+    EXPECT_EQ(ns.view(), "urn:cbr-ru:ed:v2.0");
+    ASSERT_EQ(errors(u).size(), 1u);
+    EXPECT_EQ(errors(u)[0].rfind("pcUFEBC.mED_Begin не задан XMLNS у ED201", 0), 0u);
+}
+
+TEST(UfebsWriter, SharedBlocks) {
+    cUFEBC u;
+    std::string b;
+    gSettlementCondition c;
+    c.CONDITIONCODE = "RSRV";
+    u.mED_SettlementCondition(c, 0, b);
+    EXPECT_EQ(b, "  <SettlementCondition ConditionCode=\"RSRV\">\r\n  </SettlementCondition>\r\n");
+
+    b.clear();
+    gEDRef r;
+    r.EDNO = 5;
+    u.mED_InitialED(r, 0, b);
+    EXPECT_EQ(b, "");
+
+    gDepartmentalInfo d;
+    d.TAXPERIOD = "0";
+    u.mED_DepartmentalInfo(d, 0, b);
+    EXPECT_EQ(b, "  <DepartmentalInfo TaxPeriod=\"0\"></DepartmentalInfo>\r\n");
+
+    b.clear();
+    gProcessingDetails p;
+    p.BUSINESSSCENARIO = "LOAN";
+    u.mED_ProcessingDetails(p, 0, b);
+    EXPECT_EQ(b, "");
+    p.GSESSION.SESSIONID = "1";
+    u.mED_ProcessingDetails(p, 0, b);
+    EXPECT_EQ(b, "  <ProcessingDetails BusinessScenario=\"LOAN\">\r\n"
+                 "    <Session>\r\n      <SessionID>1</SessionID>\r\n    </Session>\r\n"
+                 "  </ProcessingDetails>\r\n");
+
+    gPacket h;
+    h.XMLNS = "urn:other";
+    b = "old";
+    u.mED_PacketEPDHeader(h, b);
+    EXPECT_EQ(h.XMLNS.view(), "urn:cbr-ru:ed:v2.0");
+    EXPECT_EQ(b, "<PacketEPD xmlns=\"urn:cbr-ru:ed:v2.0\" EDAuthor=\"\" EDDate=\"\" EDNo=\"0\" "
+                 "EDQuantity=\"0\" Sum=\"0\" SystemCode=\"\">\r\n");
+}
+
+TEST(UfebsWriter, NoFacadeGivesNoCode) {
+    cUFEBC u;
+    std::string code;
+    u.ID_CERT = 3;
+    EXPECT_EQ(u.mCreateZK("text", code), 0);
+    EXPECT_EQ(u.mGetProfileVZ(), 0);
+    EXPECT_TRUE(code.empty());
+}
+
+// ---- The reader protocol ------------------------------------------------------------------------
+
+TEST(UfebsReader, ProtocolEdgeCases) {
+    cUFEBC u;
+    {
+        // Nothing below the element: back on the element itself.
+        Parsed p("<R><AccDoc/><X/></R>");
+        std::size_t pos = 4;
+        gAccDoc g;
+        EXPECT_EQ(u.mXML_gAccDoc(g, p.q, pos), 0);
+        EXPECT_EQ(pos, 4u);
+    }
+    {
+        // The queue's last entry: one past the end.
+        Parsed p("<AccDoc/>");
+        std::size_t pos = 3;
+        gAccDoc g;
+        EXPECT_EQ(u.mXML_gAccDoc(g, p.q, pos), 0);
+        EXPECT_EQ(pos, 4u);
+    }
+    {
+        Parsed p("<R><AccDoc AccDocNo=\"1\"/><Next/></R>");
+        std::size_t pos = 4;
+        gAccDoc g;
+        EXPECT_EQ(u.mXML_gAccDoc(g, p.q, pos), 0);
+        EXPECT_EQ(p.q.name(pos + 1), "Next");
+        std::size_t end = p.q.records() + 1;
+        EXPECT_EQ(u.mXML_gAccDoc(g, p.q, end), -1);
+    }
+    u.mXML_ClearLog();
+    {
+        Parsed p("<Payer INN=\"1\"/>");
+        std::size_t pos = 3;
+        gAccDoc g;
+        EXPECT_EQ(u.mXML_gAccDoc(g, p.q, pos), -2);
+        EXPECT_EQ(pos, 3u);
+        ASSERT_EQ(errors(u).size(), 1u);
+        EXPECT_EQ(errors(u)[0], "Указатель д.б. на AccDoc. Текущее значение: \"Payer\" ");
+    }
+    u.mXML_ClearLog();
+    {
+        // An unknown child with two attributes: three errors, and a nested known name is
+        // reported, never stored over the block's own field.
+        Parsed p("<AccDoc AccDocNo=\"7\"><X a=\"1\" AccDocNo=\"99\"/></AccDoc>");
+        std::size_t pos = 3;
+        gAccDoc g;
+        EXPECT_EQ(u.mXML_gAccDoc(g, p.q, pos), 0);
+        EXPECT_EQ(g.ACCDOCNO.view(), "7");
+        ASSERT_EQ(errors(u).size(), 3u);
+        EXPECT_EQ(errors(u)[0], "Обработка AccDoc. Тэг не обработан: \"X\" ");
+    }
+}
+
+TEST(UfebsReader, SharedBlocksTable) {
+    struct Case {
+        const char* xml;
+        const char* view; // edView of the block read
+        int errors;
+    };
+    cUFEBC u;
+    u.LTIMESHIFT = clockFromHms(3, 0, 0) - 1;
+    const Case cases[] = {
+        {"<Payer INN=\"1\" Zz=\"2\"><Name>A\r\nB</Name><Bank BIC=\"044525225\"/></Payer>",
+         "INN=1\nName=A  B\nBank/BIC=044525225\n", 1},
+        {"<Session><SettlementTime>10:00:00</SettlementTime></Session>",
+         "SettlementTime=10:00:00\nSettlementTime(shifted)=13:00:00\n", 0},
+        {"<DepartmentalInfo DocDate=\"ПП\"/>", "DocDate=ПП\n", 0},
+        {"<EDRefID EDDate=\"2024-01-02\" EDAuthor=\"1\"/>", "EDAuthor=1\nEDDate=2024-01-02\n", 0},
+        {"<SettleNotEarlier><SettlementTime>10:15:00</SettlementTime></SettleNotEarlier>",
+         "SettlementTime=10:15:00\nSettlementTime(shifted)=13:15:00\n", 0},
+        {"<CoverSum Min=\"150000\"/>", "Min=1500.00\n", 0},
+        {"<SettlementCondition ConditionCode=\"COVR\"/>", "ConditionCode=COVR\n", 0},
+        {"<IndirectParticipantInfo IPBIC=\"1\" AggrementID=\"2\"/>", "IPBIC=1\nAggrementID=2\n", 0},
+        {"<PartInfo xmlns=\"x\" PartNo=\"1\"/>", "PartNo=1\n", 1},
+        {"<PartialPayt SumResidualPayt=\"12345\"/>",
+         "SumResidualPayt=123.45\nSZSUMRESIDUALPAYT=123-45\n", 0},
+    };
+    for (const Case& c : cases) {
+        Parsed p(c.xml);
+        const std::string root(p.q.name(3));
+        const EdTable* t = root == "Payer"                 ? &tPayer()
+                           : root == "Session"             ? &tSession()
+                           : root == "DepartmentalInfo"    ? &tDepartmentalInfo()
+                           : root == "EDRefID"             ? &tEDRef("EDRefID")
+                           : root == "SettleNotEarlier"    ? &tSettleNotEarlier()
+                           : root == "CoverSum"            ? &tCoverSum()
+                           : root == "SettlementCondition" ? &tSettlementCondition()
+                           : root == "PartInfo"            ? &tPartInfo()
+                           : root == "PartialPayt"         ? &tPartialPayt()
+                                                           : &tIndirectParticipantInfo();
+        std::vector<char> rec(t->size + 64);
+        // Records hold only fixed texts and numbers here: a byte buffer serves.
+        t->clear(rec.data());
+        u.mXML_ClearLog();
+        std::size_t pos = 3;
+        ASSERT_EQ(edRead(u, *t, rec.data(), p.q, pos), 0) << c.xml;
+        std::string v;
+        edView(*t, rec.data(), v);
+        std::string expect = c.view;
+        // Empty values are left out of the view.
+        std::string cleaned;
+        for (std::size_t s = 0; s < expect.size();) {
+            const std::size_t e = expect.find('\n', s);
+            const std::string line = expect.substr(s, e - s);
+            if (line.back() != '=')
+                cleaned += line + "\n";
+            s = e + 1;
+        }
+        EXPECT_EQ(v, cleaned) << c.xml;
+        EXPECT_EQ(static_cast<int>(errors(u).size()), c.errors) << c.xml;
+    }
+}
+
+TEST(UfebsReader, PartialPaytKeepsItsTextForm) {
+    cUFEBC u;
+    Parsed p("<PartialPayt SumResidualPayt=\"12345\"/>");
+    gPartialPayt g;
+    std::size_t pos = 3;
+    ASSERT_EQ(u.mXML_gPartialPayt(g, p.q, pos), 0);
+    EXPECT_EQ(g.SZSUMRESIDUALPAYT.view(), "123-45");
+}
+
+TEST(UfebsReader, SigValueTakesTheWholeTextAndItsNamespace) {
+    cUFEBC u;
+    const std::string code(3000, 'Q');
+    Parsed p("<dsig:SigValue xmlns:dsig=\"urn:cbr-ru:dsig:v1.1\">" + code + "</dsig:SigValue>");
+    gSigValue g;
+    std::size_t pos = 3;
+    ASSERT_EQ(u.mXML_gSigValue(g, p.q, pos), 0);
+    EXPECT_EQ(g.SZDATA.view(), code.substr(0, 1023));
+    EXPECT_EQ(g.XMLNS.view(), "urn:cbr-ru:dsig:v1.1");
+    EXPECT_TRUE(errors(u).empty());
+}
+
+TEST(UfebsReader, TextsAreDecodedOnceAsTheyAreStored) {
+    cUFEBC u;
+    Parsed p(
+        "<Payer><Name>&amp;lt; &lt;&gt; &quot;&#1040;&#x416;&#65;&#9731;&#xZZ;</Name></Payer>");
+    gParty g;
+    std::size_t pos = 3;
+    ASSERT_EQ(u.mXML_gPayer(g, p.q, pos), 0);
+    EXPECT_EQ(g.NAME.view(), "&lt; <> \"АЖA?&#xZZ;");
+}
+
+TEST(UfebsReader, DateTimes) {
+    cUFEBC u;
+    u.LTIMESHIFT = clockFromHms(3, 0, 0) - 1;
+    struct Case {
+        const char* text;
+        int32_t date, time;
+    } const cases[] = {
+        {"2019-05-06T10:20:30Z", dateFromYmd(2019, 5, 6), clockFromHms(13, 20, 30)},
+        {"2019-05-06T10:20:30", dateFromYmd(2019, 5, 6), clockFromHms(10, 20, 30)},
+        {"2019-05-06T10:20:30.123Z", dateFromYmd(2019, 5, 6), clockFromHms(13, 20, 30)},
+        {"2019-05-06T23:20:30Z", dateFromYmd(2019, 5, 6), clockFromHms(23, 20, 30) + u.LTIMESHIFT},
+    };
+    for (const auto& c : cases) {
+        int32_t d = 0, t = 0;
+        u.mXML_DeformatDateTime(c.text, d, t);
+        EXPECT_EQ(d, c.date) << c.text;
+        EXPECT_EQ(t, c.time) << c.text;
+    }
+    EXPECT_EQ(u.mDeformatDT("", 2), 0);
+    EXPECT_EQ(u.mDeformatDT("10:00:00", 5), 0);
+    EXPECT_EQ(u.mDeformatDT("31.12.2020", 3), dateFromYmd(2020, 12, 31));
+
+    int32_t d = 7, t = 7;
+    u.mDeformatDateTimeZ("2019-05-06T10:20:30", d, t);
+    EXPECT_EQ(d, 7);
+    u.mDeformatDateTimeZ("2019-05-06T10:20:30.5Z", d, t);
+    EXPECT_EQ(t, clockFromHms(13, 20, 30));
+}
+
+TEST(UfebsReader, FileNameFromText) {
+    cUFEBC u;
+    char n[64] = "keep";
+    EXPECT_EQ(u.mGetFileNameFromText("имя файла: ED101.xml, ok", n, sizeof n), 1);
+    EXPECT_STREQ(n, "ED101.xml");
+    EXPECT_EQ(u.mGetFileNameFromText("имя файла: a.b.c x", n, sizeof n), 1);
+    EXPECT_STREQ(n, "a.b");
+    std::strcpy(n, "keep");
+    EXPECT_EQ(u.mGetFileNameFromText("имя файла: ED101.xml", n, sizeof n), 1);
+    EXPECT_STREQ(n, "keep");
+    EXPECT_EQ(u.mGetFileNameFromText("нет", n, sizeof n), 0);
+}
+
+TEST(UfebsReader, LogLinesNameTheCurrentFile) {
+    cUFEBC u;
+    u.mXML_AddError("X", 1, "Y");
+    u.SZCURRFILE = "f.xml";
+    u.mXML_AddError("X", 1, "Y");
+    ASSERT_EQ(u.PQXMLTRACE->records(), 2u);
+    EXPECT_EQ(errors(u)[0], "Обработка X. Тэг не обработан: \"Y\" ");
+    EXPECT_EQ(errors(u)[1], "Обработка X. Тэг не обработан: \"Y\" f.xml");
+}
+
+// ---- Masks, account key, lookups
+// ------------------------------------------------------------------
+
+TEST(UfebsUtil, Masks) {
+    cUFEBC u;
+    std::string out;
+    u.mMaskPath("d:\\toMCI\\RNP_ГГММДД_РР.xml", "01", dateFromYmd(2015, 9, 28), out);
+    EXPECT_EQ(out, "d:\\toMCI\\RNP_150928_01.xml");
+    u.mMaskPathAnyRace("d:\\toMCI\\RNP_ГГММДД_РР.xml|x_ССГГ", dateFromYmd(2015, 9, 28), out);
+    EXPECT_EQ(out, "d:\\toMCI\\RNP_150928_??.xml|x_2015");
+}
+
+TEST(UfebsUtil, SumTextAndLineBreaks) {
+    edsum s;
+    s.v = 50;
+    EXPECT_EQ(cUFEBC::mSum2Str(s), "0-50");
+    std::string t = "a\r\nb";
+    cUFEBC::mStripCRLF(t);
+    EXPECT_EQ(t, "a  b");
+}
+
+TEST(UfebsUtil, Base64WithoutFacade) {
+    cUFEBC u;
+    std::string out;
+    EXPECT_EQ(u.mBase64Decode("0J/R\r\ngA==", out), 4);
+    EXPECT_EQ(out, "\xD0\x9F\xD1\x80");
+    EXPECT_EQ(u.mBase64Decode("!!!", out), 0);
+}
+
+TEST(UfebsUtil, LookupsOnEmptyAndFilledLists) {
+    cUFEBC u;
+    u.mInit();
+    tqListCode c;
+    c.SZTYPE = "StatusCode";
+    c.SZCODE = "01";
+    c.SZDESC = "Принят";
+    u.PQLISTCODE->add(c);
+    tqEDType t;
+    t.SZTYPE = "ED101";
+    t.SZNAME = "Платежное поручение";
+    u.PQEDTYPE->add(t);
+    std::string s = "x";
+    u.mGetStatusCodeText("01", s);
+    EXPECT_EQ(s, "Принят");
+    u.mGetStatusCodeText("99", s);
+    EXPECT_EQ(s, "");
+    u.mGetCodeText("StatusCodes", "01", s);
+    EXPECT_EQ(s, "");
+    s = "prev";
+    u.mGetEDTypeTextByNo(5, s);
+    EXPECT_EQ(s, "prev");
+    u.mGetEDTypeTextByNo(101, s);
+    EXPECT_EQ(s, "Платежное поручение");
+
+    Queue<tqPickCode> pick;
+    u.PQEDTYPE->free();
+    u.mFillCodeList(pick, "EDTypeNo");
+    ASSERT_EQ(pick.records(), 4u);
+    EXPECT_EQ(pick[1].SZCODE.view(), "PacketCash");
+    EXPECT_EQ(pick[4].SZCODE.view(), "PacketESID");
+    u.mFillCodeList(pick, "Nothing");
+    EXPECT_EQ(pick.records(), 0u);
+}
+
+TEST(UfebsObject, InitRunsOnceAndKeepsPresetValues) {
+    cUFEBC u;
+    u.INIFILE = "x.ini";
+    EXPECT_EQ(u.mInit(), 0);
+    EXPECT_EQ(u.INIFILE.view(), "x.ini");
+    EXPECT_EQ(u.MAXRACE, 7);
+    u.PICACC.clear();
+    EXPECT_EQ(u.mInit(), 0);
+    EXPECT_TRUE(u.PICACC.empty());
+    EXPECT_EQ(u.PCISVK, nullptr);
+}
+
+} // namespace
+} // namespace tq

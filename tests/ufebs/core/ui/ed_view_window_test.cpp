@@ -1,0 +1,83 @@
+// The generic ED view opened offscreen in each mode.
+#include "common/xml.h"
+#include "platform/ui/qt_text.h"
+#include "ufebs/core/ed_engine.h"
+#include "ufebs/core/ufebs.h"
+#include "ufebs/core/ui/ed_view_window.h"
+#include "ufebs/core/ui/ufebs_core_windows.h"
+#include "ufebs/payments/ed1xx.h"
+
+#include <QApplication>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace tq {
+namespace {
+
+// Presses a button of the window that opens next, once it is up.
+void pressWhenOpen(const QString& text) {
+    QTimer::singleShot(0, [text] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* v = qobject_cast<EdViewWindow*>(w); v && v->isVisible()) {
+                for (auto* b : v->findChildren<QPushButton*>())
+                    if (b->text() == text) {
+                        b->click();
+                        return;
+                    }
+                v->closeWith(0);
+            }
+    });
+}
+
+TEST(EdViewWindow, EachMode) {
+    registerUfebsPayments();
+    setupUfebsCoreWindows();
+    cUFEBC u;
+    u.SZCURRPATH = "C:\\day\\";
+    cXML x;
+    x.mInit();
+    tqXML q;
+    x.mBuff2XML(q, "r",
+                "<ED101 EDNo=\"7\" EDDate=\"2024-03-05\" EDAuthor=\"1\" Sum=\"150\">"
+                "<Purpose>Оплата &amp; счёт</Purpose></ED101>",
+                "t.xml");
+    EdAny a = edRegistry().make("ED101");
+    std::size_t pos = 3;
+    ASSERT_EQ(edRegistry().read(u, a, q, pos, 1), 0);
+
+    // Mode 3 opens nothing and names the file.
+    EXPECT_EQ(edRegistry().view(u, a, 3), 1);
+    const auto* r = static_cast<const gED101*>(a.rec.get());
+    EXPECT_EQ(r->GFILEPOS.SZFN.view(), "C:\\day\\ED101_05_000000007.xml");
+
+    pressWhenOpen(u"Закрыть"_qs);
+    EXPECT_EQ(edRegistry().view(u, a, 0), 0);
+    pressWhenOpen(u"Принять"_qs);
+    EXPECT_EQ(edRegistry().view(u, a, 1), 1);
+    pressWhenOpen(u"Принять"_qs);
+    EXPECT_EQ(edRegistry().view(u, a, 2), 1);
+}
+
+TEST(EdViewWindow, ShowsTheTableRowsAndTheAcceptHint) {
+    EdViewModel m;
+    m.title = "ED101 7 2024-03-05";
+    m.rows = {{"Sum", "1.50"}, {"Purpose", "Оплата & счёт"}};
+    m.mode = 1;
+    m.acceptHint = "Обработать файл:\nсохранить его в C:\\x.xml";
+    EdViewWindow w(m);
+    EXPECT_EQ(w.windowTitle(), u"ED101 7 2024-03-05"_qs);
+    ASSERT_EQ(w.table()->rowCount(), 2);
+    EXPECT_EQ(w.table()->item(1, 1)->text(), u"Оплата & счёт"_qs);
+    ASSERT_NE(w.acceptButton(), nullptr);
+    EXPECT_EQ(w.acceptButton()->toolTip(), qs(m.acceptHint));
+    EdViewModel v = m;
+    v.mode = 0;
+    EdViewWindow w0(v);
+    EXPECT_EQ(w0.acceptButton(), nullptr);
+}
+
+} // namespace
+} // namespace tq
