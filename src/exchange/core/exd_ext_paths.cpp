@@ -3,7 +3,7 @@
 
 namespace tq {
 
-std::string_view tqFtsExt::kindSuffix(int32_t kind) {
+std::string_view ExdExtPaths::kindSuffix(int32_t kind) {
     switch (kind) {
     case 1:
         return " ФТС (364П)- ПС";
@@ -22,7 +22,7 @@ std::string_view tqFtsExt::kindSuffix(int32_t kind) {
     }
 }
 
-std::string tqFtsExt::defaultFolder(int32_t kind, int line, std::string_view root) {
+std::string ExdExtPaths::defaultFolder(int32_t kind, int line, std::string_view root) {
     std::string r(root);
     if (kind == 2) {
         if (line == 4)
@@ -46,47 +46,47 @@ std::string tqFtsExt::defaultFolder(int32_t kind, int line, std::string_view roo
     return {};
 }
 
-int32_t& tqFtsExt::use(int line) {
+int32_t& ExdExtPaths::use(tqFtsExt& e, int line) {
     switch (line) {
     case 1:
-        return FUSE1;
+        return e.FUSE1;
     case 2:
-        return FUSE2;
+        return e.FUSE2;
     case 3:
-        return FUSE3;
+        return e.FUSE3;
     case 4:
-        return FUSE4;
+        return e.FUSE4;
     case 5:
-        return FUSE5;
+        return e.FUSE5;
     default:
-        return FUSE6;
+        return e.FUSE6;
     }
 }
 
-cstring<255>& tqFtsExt::path(int line) {
+cstring<255>& ExdExtPaths::path(tqFtsExt& e, int line) {
     switch (line) {
     case 1:
-        return SZPATH1;
+        return e.SZPATH1;
     case 2:
-        return SZPATH2;
+        return e.SZPATH2;
     case 3:
-        return SZPATH3;
+        return e.SZPATH3;
     case 4:
-        return SZPATH4;
+        return e.SZPATH4;
     case 5:
-        return SZPATH5;
+        return e.SZPATH5;
     default:
-        return SZPATH6;
+        return e.SZPATH6;
     }
 }
 
-bool tqFtsExt::ticked(int32_t kind, int line, std::string_view root) {
-    if (!use(line) || !path(line).view().empty())
+bool ExdExtPaths::ticked(tqFtsExt& e, int32_t kind, int line, std::string_view root) {
+    if (!use(e, line) || !path(e, line).view().empty())
         return false;
     std::string d = defaultFolder(kind, line, root);
     if (d.empty())
         return false;
-    path(line) = d;
+    path(e, line) = d;
     return true;
 }
 

@@ -9,7 +9,7 @@ namespace tq {
 ExtPathsWindow::ExtPathsWindow(tqFtsExt& entry, int32_t kind, std::string root, QWidget* parent)
     : kit::Window("Дополнительные пути", parent), entry_(entry), work_(entry), kind_(kind),
       root_(std::move(root)) {
-    setWindowTitle(windowTitle() + qs(tqFtsExt::kindSuffix(kind)));
+    setWindowTitle(windowTitle() + qs(ExdExtPaths::kindSuffix(kind)));
     QLabel* first = text("Копии файлов (при отправке):");
     line(1, "- исходного сообщения в", true);
     line(2, "- подписанного сообщения в", true);
@@ -92,20 +92,20 @@ void ExtPathsWindow::line(int n, std::string_view label, bool pickFolder, bool b
     auto pick = [this, n, path, pickFolder] {
         if (!pickFolder)
             return; // the encrypted, XML and receipt lines have no folder dialog of their own
-        std::string chosen = ui().pickFolder("Выберите папку", work_.path(n).view());
+        std::string chosen = ui().pickFolder("Выберите папку", ExdExtPaths::path(work_, n).view());
         if (chosen.empty())
             return;
         if (chosen.back() != '\\')
             chosen += '\\';
-        work_.path(n) = chosen;
+        ExdExtPaths::path(work_, n) = chosen;
         path->load();
         path->setFocus();
     };
     lookup_[std::size_t(n)] = lookup(pick, "Выбрать путь");
     connect(use, &QCheckBox::toggled, this, [this, n, path](bool on) {
         path->store();
-        work_.use(n) = on ? 1 : 0;
-        if (work_.ticked(kind_, n, root_))
+        ExdExtPaths::use(work_, n) = on ? 1 : 0;
+        if (ExdExtPaths::ticked(work_, kind_, n, root_))
             path->load();
     });
 }
