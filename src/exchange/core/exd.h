@@ -638,8 +638,7 @@ public:
     int mParse_KVT_ARH(std::string_view text, tqKvtArh& g);
     int mParse_KVT_TU_ARH(std::string_view text, tqUvXml& g);
     // Receipts whose ID_Sent lies in lo..hi, texts cut to `textSize` characters.
-    int mFill_qKVT_BySentRange(int32_t lo, int32_t hi, std::size_t textSize,
-                               Queue<tqKvtText>& q);
+    int mFill_qKVT_BySentRange(int32_t lo, int32_t hi, std::size_t textSize, Queue<tqKvtText>& q);
     static int mUnescapeKVTText(std::string& text);
     static int mParseMarkedValues(std::string_view text, Queue<tqMarkedValue>& q);
     // ---- Receipt and report-header readers ------------------------------------------------
@@ -697,6 +696,8 @@ public:
     int mRFM349_WriteKVIT(const QAR& message);
     // ---- Receipt text rendering: one indented "name: value" line per entry ----------------
     // Kind 21 adds the meaning of the 407-P result codes. The output is cut at `size` bytes.
+    // A damaged text is rendered as far as it reads, its "#error" line included, and the
+    // call returns the reader's negative result.
     int mXMLBuff2TextEx(std::string_view xml, std::string& out, std::size_t size, int kind);
     int mXMLBuff2Text(std::string& text, std::size_t size);
     int mXMLArhKvt2Text(std::string& text, std::size_t size, std::string_view fileName);
