@@ -4,6 +4,7 @@
 
 #include "crypto/cryptoapi/crypt32.h"
 #include "crypto/der/der.h"
+#include "crypto/signatura/exd_signatura.h"
 #include "crypto/verba/wbotho.h"
 #include "exchange/core/exd.h"
 
@@ -31,10 +32,24 @@ void makeObjects(cEXD& exd) {
     }
 }
 
+void makeSignatura(cEXD& exd) {
+    exd.PCEXD_SIGNATURA = new cEXD_Signatura;
+    exd.PCEXD_SIGNATURA->INIFILE = exd.INIFILE.view();
+    exd.PCEXD_SIGNATURA->mInit();
+}
+
+void killSignatura(cEXD& exd) {
+    exd.PCEXD_SIGNATURA->mKill();
+    delete exd.PCEXD_SIGNATURA;
+    exd.PCEXD_SIGNATURA = nullptr;
+}
+
 } // namespace
 
 void registerExdCrypto() {
     cEXD::pfCryptoInit = &makeObjects;
+    cEXD::pfSignaturaInit = &makeSignatura;
+    cEXD::pfSignaturaKill = &killSignatura;
 }
 
 tcWBotho& exdWBotho(cEXD& exd) {

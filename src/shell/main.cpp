@@ -4,6 +4,8 @@
 #include "crypto/ui/crypto_windows.h"
 #include "exchange/core/exd.h"
 #include "exchange/core/ui/exchange_core_windows.h"
+#include "exchange/engine/exd_engine_impl.h"
+#include "exchange/engine/ui/exchange_engine_windows.h"
 #include "exchange/settings/exd_settings_register.h"
 #include "exchange/settings/ui/exchange_settings_windows.h"
 #include "formats/exd_arj_writer.h"
@@ -32,6 +34,7 @@ int main(int argc, char** argv) {
     tq::setupCryptoWindows();
     tq::setupNetWindows();
     tq::setupExchangeCoreWindows();
+    tq::setupExchangeEngineWindows();
     tq::setupExchangeSettingsWindows();
     tq::setupUfebsCoreWindows();
     // The exchange object makes its cryptography objects through this hook.
@@ -40,7 +43,9 @@ int main(int argc, char** argv) {
     tq::registerExdOdbc(tq::gEXD);
     tq::registerExdZip(tq::gEXD);
     tq::registerExdArjWriter(tq::gEXD);
-    // ... and its settings handler and journal upkeep through this one.
+    // The processing engine: form runs and their services.
+    tq::registerExchangeEngine(tq::gEXD);
+    // The settings handler and journal upkeep.
     tq::registerExdSettings(tq::gEXD);
     // The ED types of the payment family join the UFEBS type registry.
     tq::registerUfebsPayments();

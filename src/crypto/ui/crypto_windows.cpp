@@ -4,7 +4,15 @@
 #include "crypto/skzi/skzi_db.h"
 #include "crypto/ui/cert_view_window.h"
 #include "crypto/ui/der_viewer_window.h"
+#include "crypto/ui/exd_profile_window.h"
+#include "crypto/ui/exd_signatura_test_window.h"
 #include "crypto/ui/hash_test_window.h"
+#include "crypto/ui/signatura_cert_window.h"
+#include "crypto/ui/signatura_dump_window.h"
+#include "crypto/ui/signatura_encrypt_window.h"
+#include "crypto/ui/signatura_export_window.h"
+#include "crypto/ui/signatura_import_window.h"
+#include "crypto/ui/signatura_keys_window.h"
 #include "crypto/ui/skzi_lists.h"
 #include "crypto/ui/verba_import_window.h"
 #include "crypto/ui/verba_keys_window.h"
@@ -54,6 +62,48 @@ public:
     }
 };
 
+class QtSignaturaWindows : public SignaturaWindows {
+public:
+    void viewKeys(cSignatura& s, std::string_view pse, uint32_t flags,
+                  std::string_view gdbm) override {
+        SignaturaKeysWindow window(s, pse, flags, gdbm);
+        window.run();
+    }
+    void viewCert(cSignatura& s, const QSPKI_CERTLIST& rec) override {
+        SignaturaCertWindow window(s, rec);
+        window.run();
+    }
+    void dumpCert(cSignatura& /*s*/, const std::string& text) override {
+        SignaturaDumpWindow window(text);
+        window.run();
+    }
+    void importObject(cSignatura& s, int32_t ctx, int32_t kind) override {
+        SignaturaImportWindow window(s, ctx, kind);
+        window.run();
+    }
+    void exportObject(cSignatura& s, int32_t ctx, int32_t kind, std::string_view file) override {
+        SignaturaExportWindow window(s, ctx, kind, file);
+        window.run();
+    }
+    void encryptFile(cSignatura& s, int32_t ctx) override {
+        SignaturaEncryptWindow window(s, ctx);
+        window.run();
+    }
+};
+
+class QtExdSignaturaWindows : public ExdSignaturaWindows {
+public:
+    void editProfile(cEXD_Signatura& s, int mode, std::size_t pos) override {
+        ExdProfileWindow window(s, mode, pos);
+        window.run();
+    }
+    void test(cEXD_Signatura& s, std::string_view pse, uint32_t flags,
+              std::string_view gdbm) override {
+        ExdSignaturaTestWindow window(s, pse, flags, gdbm);
+        window.run();
+    }
+};
+
 } // namespace
 
 void setupCryptoWindows() {
@@ -63,6 +113,10 @@ void setupCryptoWindows() {
     cCrypt32::setCrypt32Windows(&crypt32Windows);
     static QtVerbaWindows verbaWindows;
     tcWBotho::setVerbaWindows(&verbaWindows);
+    static QtSignaturaWindows signaturaWindows;
+    cSignatura::setSignaturaWindows(&signaturaWindows);
+    static QtExdSignaturaWindows exdSignaturaWindows;
+    cEXD_Signatura::setExdSignaturaWindows(&exdSignaturaWindows);
     static QtSkziWindows skziWindows;
     cSKZI_DB::setSkziWindows(&skziWindows);
 }

@@ -44,6 +44,18 @@ cEXD::~cEXD() {
     delete PQZN_EXD_AF;
 }
 
+int cEXD::mInitSignatura() {
+    if (!PCEXD_SIGNATURA && pfSignaturaInit)
+        pfSignaturaInit(*this);
+    return 0;
+}
+
+int cEXD::mKillSignatura() {
+    if (PCEXD_SIGNATURA && pfSignaturaKill)
+        pfSignaturaKill(*this);
+    return 0;
+}
+
 namespace {
 
 template <class T> Queue<T>* made(Queue<T>*& q) {

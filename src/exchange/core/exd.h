@@ -28,6 +28,7 @@
 #include "platform/fixed_text.h"
 #include "platform/isam/isam_file.h"
 #include "platform/queue.h"
+#include "platform/report.h"
 
 #include <array>
 #include <cstdint>
@@ -49,8 +50,18 @@ class cQUE;
 class cXML;
 class cCrypt32;
 class cDER;
+class cEXD_Signatura;
 class tcWBotho;
 class StatusWindow;
+class ExdJournalDump;
+class ExdSentWindows;
+struct ExdSentView;
+struct tqFnsRasp;
+struct tqFormFile;
+struct tqFiles;
+struct tqMailRequest;
+struct tqMailRequestKind;
+struct tqSecondReceiptEntry;
 
 // One unpacked member of a group archive: its name, data, date and time.
 struct tqGroupMember {
@@ -175,6 +186,14 @@ public:
     ExdEngine* PCENGINE = nullptr;
     // Financial-monitoring services (the 407-P request group, received-file lists).
     ExdFinmon* PCFINMON = nullptr;
+    // The Signatura key-set profiles of the exchange half, made by mInitSignatura through the
+    // makers the cryptography library registers (null until then, and when none are).
+    cEXD_Signatura* PCEXD_SIGNATURA = nullptr;
+    static inline void (*pfSignaturaInit)(cEXD&) = nullptr;
+    static inline void (*pfSignaturaKill)(cEXD&) = nullptr;
+    // 0; the profiles object is made and initialised when missing (mKillSignatura releases it).
+    int mInitSignatura();
+    int mKillSignatura();
 
     // ---- Regulator handler objects (created by mInit; plain objects until registered) ------
     ExdObject* PCEXD_349P = nullptr;
@@ -348,6 +367,10 @@ public:
     int mExpandTokens(char* text, std::size_t size, int32_t formRef, int32_t flags, int32_t date);
     std::string mExpandTokens(std::string_view text, int32_t formRef, int32_t flags, int32_t date,
                               std::size_t size = 255);
+    // The same; `unknown` gets the first token (in capitals) that no rule knows, which the
+    // text has lost. Paths and command lines are refused on it.
+    std::string mExpandTokensStrict(std::string_view text, int32_t formRef, int32_t flags,
+                                    int32_t date, std::string& unknown, std::size_t size = 255);
 
     // ---- Transport kinds and tools -----------------------------------------------------------
     struct TransportTab {
@@ -752,6 +775,8 @@ public:
                             Queue<ZN_EXD_AF>& out);
     int mFind_AF_ByObject(int32_t lObjectType, int32_t idObject, Queue<ZN_EXD_AF>& out);
     int mFill_qSent_EI(int32_t idSent, Queue<ZN_EXDSent_EI>& q);
+    // The browse window of all extra values.
+    int mSent_EI_Window();
     int mSent_EI_Set(int32_t idSent, int32_t lCode, std::string_view data);
     int32_t mSent_EI_Get_ID_Sent(int32_t lCode, std::string_view data);
     int mUpdate_EXDList(int32_t idList, int32_t date);
@@ -764,6 +789,120 @@ public:
     // Adds a journal record with the next identifier ("last + 1", never one a deleted
     // record had); the new identifier, 0 on failure (error code in the file).
     int32_t addWithNewId(int file, void* rec);
+
+    // ---- Windows over sent records and receipts --------------------------------------------
+    // Bound by the exchange core's ui library; unbound they open nothing and answer as a
+    // window closed without a choice.
+    static ExdSentWindows* setSentWindows(ExdSentWindows* windows);
+    static ExdSentWindows* sentWindows();
+    int mSentByForm(int32_t idList);
+    int mSent(int32_t idList, std::string_view OKUD);
+    int mViewSent(int32_t idSent);
+    int mView_GF(int32_t idGF);
+    int32_t mSelectSent(std::string_view OKUD, std::string_view RNKO, std::string_view DTMO);
+    int mManualAccept(tqSecondReceiptEntry& entry);
+    int mPrintSetupWindow(std::string_view title, std::string& printer, int32_t& copies,
+                          int32_t& preview);
+    int mSelectKeyWindow(std::string& key, std::size_t size, int32_t mode, int32_t kind,
+                         std::string_view folder);
+    int mSelectKey(std::string& key, std::size_t size, int32_t kind, std::string_view folder);
+    // The key lists PQSIGNEXT and PQCRYPTEXT from the key folders (flag: empty them first).
+    int mLoadKeyLists(int32_t emptyFirst);
+    int mKeysWindow();
+    // The keys of one folder as the key selection lists them (scan mode as the caller's).
+    int mSelectKey_Fill(int32_t mode, int32_t kind, std::string_view folder, Queue<tqExdKey>& sign,
+                        Queue<tqExdKey>& crypt);
+    int mMailRegRequestWindow(int32_t kind, std::string_view folder, std::string_view phone,
+                              std::string_view person);
+    int mMailRegRequest(int32_t kind);
+    int mMaskCheckWindow() { return 0; }
+    int mSettingsHook() { return 0; }
+
+    // ---- Sent lists --------------------------------------------------------------------------
+    // The sent record of the ID, without a message when there is none.
+    int mFill_qSent_ByIDs(int32_t id, Queue<ZN_EXDSent>& q);
+    // Sorts a sent list by a sort choice 0..6 of the sent-list window.
+    static void mSortSentList(Queue<ZN_EXDSent>& q, int32_t choice);
+    // The sent records of a form, in the order of the sent file's key on ID_List.
+    int mFill_qSent_OfForm(int32_t idList, Queue<ZN_EXDSent>& q);
+    // The sent records with that OKUD, RNKO and DTMO whose lStatus is 0, newest first.
+    int mFill_qSent_ForSelect(std::string_view OKUD, std::string_view RNKO, std::string_view DTMO,
+                              Queue<ZN_EXDSent>& q);
+    // The sent records of a form code (of one form, or all forms when idList is 0), newest
+    // identifier first.
+    int mFill_qSent_OfOKUD(int32_t idList, std::string_view OKUD, Queue<ZN_EXDSent>& q);
+    // The receipts the sent-report view shows, as pages for the preview.
+    report::Report mSentViewReport(const ExdSentView& v);
+    // Loads the sent-report view of a sent record (records, receipt texts, fields).
+    int mViewSent_Load(ExdSentView& v);
+    // The manual acceptance's "Обработать": the new second receipt becomes the main one and the
+    // received file is moved into the archive folder SZSAVEDIR. The acceptance's result.
+    int mManualAccept_Process(const tqSecondReceiptEntry& entry, const Queue<ZN_EXDSent>& sent,
+                              Queue<tqKvtText>& receipts);
+    // Writes a group file's name: 0, -1 no such record, -2 the write failed (both shown).
+    int mUpdate_GF_Name(int32_t idGF, std::string_view name);
+    // Saves an edited sent record: its OKUD, RNKO, DTMO, DTMF, szSentBy, szStr and lStatus.
+    int mSent_SaveEdit(const ZN_EXDSent& edited);
+
+    // ---- Journal import ------------------------------------------------------------------------
+    // Replaces the forms, steps, sent, group-file, receipt and additional-field files with
+    // the dump's rows (built first, then swapped in; the old files stay as ".bak") and writes
+    // the settings rows whose keys are known. 0 done; the journal unchanged otherwise.
+    int mImportDB_Save(const ExdJournalDump& dump, std::vector<std::string>* skippedKeys);
+    std::vector<std::string> mKnownSettingKeys();
+    // The records each of those six files holds now (-1 for a file that cannot be opened).
+    std::vector<int64_t> mImportDB_Counts();
+    // Sent records of a text of name-value pairs (one record a line).
+    int mImportSent_Parse(std::string_view text, Queue<ZN_EXDSent>& out);
+    // Adds them with new identifiers: 1 all added, 0 stopped at a failure.
+    int mImportSent_Add(const Queue<ZN_EXDSent>& records);
+
+    // ---- Mail-address registration request ----------------------------------------------------
+    static const tqMailRequestKind* mMailRegRequest_Kind(int32_t kind);
+    int mMailRegRequest_Init(int32_t kind, std::string_view folder, std::string_view phone,
+                             std::string_view person, tqMailRequest& data,
+                             std::string& archiveFolder, std::string& archiveName);
+    static std::string mMailRegRequest_Xml(const tqMailRequest& data, int32_t kind);
+    // 1 written and signed, 0 no signing key, -1 signing or packing failed.
+    int mMailRegRequest_Write(const tqMailRequest& data, int32_t kind,
+                              std::string_view archiveFolder, std::string_view archiveName);
+
+    // ---- Sending orders --------------------------------------------------------------------
+    int mPrintRaspByID(int32_t idSent);
+    // The tax-service sending order of every entry (or of entry `current` only when
+    // currentOnly is not 0), after the print options; shown in the preview.
+    int mPrint_FNS_Rasp(const Queue<tqFnsRasp>& list, int32_t currentOnly, std::size_t current = 1);
+    // The pages of that order (no window).
+    static report::Report mFNS_RaspReport(const Queue<tqFnsRasp>& list, int32_t currentOnly,
+                                          std::size_t current);
+    int mPrint_FSFM_Rasp_Entry() { return EXD_NOT_AVAILABLE; }
+
+    // ---- Reporting-form file list ------------------------------------------------------------
+    static constexpr const char* kFormReportFolder = "d:\\cbr\\reports\\";
+    static constexpr const char* kFormTextViewer = "d:\\vfile\\vfile.exe";
+    // The output files of the forms dated from..to.
+    int mFormFiles_Query(int32_t from, int32_t to, const Queue<ZN_EXDList>& forms,
+                         Queue<tqFormFile>& out);
+    // One file into the report folder + "F" + code + "\" + yyyymmdd + "\" + name: 1, 0 nothing
+    // to copy, -1 a failure (shown).
+    int mFormFiles_CopyOne(const tqFormFile& entry, std::string_view source, std::string_view name);
+    int mFormFiles_CopyText(const tqFormFile& entry);
+    int mFormFiles_CopyReport(const tqFormFile& entry);
+    // Everything of the form from row `from` down while the code stays; the next row.
+    std::size_t mFormFiles_CopyForm(const Queue<tqFormFile>& q, std::size_t from);
+
+    // ---- Bank-control files ------------------------------------------------------------------
+    // The bank's VBK files of a folder (six name masks), sorted by name; stamp: now as
+    // yyyymmddhhmmss. Returns 1.
+    int mFindVBKFiles(std::string_view folder, int32_t subFolders, Queue<tqFiles>& files,
+                      std::string& stamp);
+
+    // ---- Small services --------------------------------------------------------------------
+    // 1 and the chosen sub-folder of base + mask, 0 when none was chosen or found.
+    int mSelectFolderByMask(std::string_view baseFolder, std::string_view mask,
+                            std::string& result);
+    // Normalises the blanks of every TNAME element of the file in place.
+    int mFixTNameBlanks(std::string_view path);
 
 private:
     class JournalLock;

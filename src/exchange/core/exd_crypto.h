@@ -7,8 +7,13 @@
 
 #include "exchange/core/exd_object.h"
 
+#include "exchange/core/exd_lists.h"
+#include "platform/queue.h"
+
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace tq {
 
@@ -81,6 +86,21 @@ public:
     virtual int mDelSignMem(std::string& /*data*/) { return EXD_NOT_AVAILABLE; }
     // Removes a mounted key virtual disk, when one is mounted.
     virtual int mDeleteVirtualDisk() { return 0; }
+    // Key folders (folder, device): scans the key files into the signature and encryption
+    // key lists (mode 0: every key file). 0, or an error code.
+    virtual int mScanKeyDirs(const std::vector<std::pair<std::string, std::string>>& /*folders*/,
+                             int32_t /*mode*/, Queue<tqExdKey>& /*sign*/,
+                             Queue<tqExdKey>& /*crypt*/) {
+        return EXD_NOT_AVAILABLE;
+    }
+    // The key manager over the key folders.
+    virtual int mViewKeyDirs(const std::vector<std::pair<std::string, std::string>>& /*folders*/) {
+        return EXD_NOT_AVAILABLE;
+    }
+    // Imports a key file of a kind (1 signature, 2 encryption) into the folder.
+    virtual int mImportKey(std::string_view /*folder*/, int32_t /*kind*/, int32_t /*mode*/) {
+        return EXD_NOT_AVAILABLE;
+    }
     // The provider's text of an error code.
     virtual std::string mErrorText(int code) {
         return code == EXD_NOT_AVAILABLE ? "Криптографический модуль не подключен"

@@ -8,6 +8,9 @@
 #include "exchange/core/journal_records.h"
 #include "platform/queue.h"
 
+#include <string>
+#include <vector>
+
 namespace tq {
 
 class ExdSettingsHandler : public ExdObject {
@@ -15,6 +18,8 @@ public:
     // Reads every catalogued key of section "EXD" into the exchange object.
     virtual int mLoadSettings() { return EXD_NOT_AVAILABLE; }
     virtual int mSettingsWindow() { return EXD_NOT_AVAILABLE; }
+    // The keys of section "EXD" the settings catalogue knows (empty: no catalogue).
+    virtual std::vector<std::string> mSettingKeys() { return {}; }
     // The journal maintenance window (export, import and repair of the journal files).
     virtual int mMaintenanceWindow() { return EXD_NOT_AVAILABLE; }
     // Fills PQTYPE of the exchange object with the form types.

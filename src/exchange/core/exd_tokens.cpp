@@ -65,6 +65,7 @@ struct ExpandState {
     int yearOffset = 0;
     int32_t flags = 0;
     bool sendToXmlMissing = false;
+    std::string unknown; // the first token no rule knows
 };
 
 // The value of one token (upper case); literal is set for values that come from outside.
@@ -268,6 +269,8 @@ static std::string tokenValue(cEXD& e, ExpandState& st, const std::string& t, bo
             return {};
         }
     }
+    if (st.unknown.empty())
+        st.unknown = t;
     return {};
 }
 
@@ -283,7 +286,14 @@ int cEXD::mExpandTokens(char* text, std::size_t size, int32_t formRef, int32_t f
 
 std::string cEXD::mExpandTokens(std::string_view input, int32_t formRef, int32_t flags,
                                 int32_t date, std::size_t size) {
+    std::string unknown;
+    return mExpandTokensStrict(input, formRef, flags, date, unknown, size);
+}
+
+std::string cEXD::mExpandTokensStrict(std::string_view input, int32_t formRef, int32_t flags,
+                                      int32_t date, std::string& unknown, std::size_t size) {
     mInit();
+    unknown.clear();
     const std::size_t cap = size > 0 ? size - 1 : 0;
     ExpandState st;
     st.flags = flags;
@@ -395,6 +405,7 @@ std::string cEXD::mExpandTokens(std::string_view input, int32_t formRef, int32_t
         message("mExpandTokens",
                 "Поле self.pqType.szSendToXML пусто|Переименуйте выходной файл в tpsod",
                 Icon::Warning);
+    unknown = st.unknown;
     return s;
 }
 

@@ -32,6 +32,8 @@ public:
     int mLoadSettings() override { return mReadIni(); }
     int mSettingsWindow() override;
     int mMaintenanceWindow() override;
+    // The keys of the settings table: what a journal import may write.
+    std::vector<std::string> mSettingKeys() override;
     int mFillFormTypes() override { return mFill_qType(); }
     int mFillStepKinds(int32_t flag) override { return mFill_qStepKinds(flag); }
     int mBuildDefSteps(int32_t idList, Queue<ZN_EXDStep>& steps, int32_t options) override;

@@ -245,4 +245,11 @@ int cEXD_Def::mWriteExtGroups(ExdSettingsCopy& copy) {
     return rc;
 }
 
+std::vector<std::string> cEXD_Def::mSettingKeys() {
+    std::vector<std::string> keys;
+    for (const ExdSettingKey& k : exdSettingsTable())
+        keys.emplace_back(k.key);
+    return keys;
+}
+
 } // namespace tq

@@ -1,8 +1,100 @@
 #include "exchange/core/ui/exchange_core_windows.h"
 
+#include "exchange/core/exd_sent_windows.h"
+#include "exchange/core/ui/gf_view_window.h"
+#include "exchange/core/ui/key_select_window.h"
+#include "exchange/core/ui/mail_request_window.h"
+#include "exchange/core/ui/manual_accept_window.h"
+#include "exchange/core/ui/print_setup_window.h"
+#include "exchange/core/ui/select_folder_window.h"
+#include "exchange/core/ui/select_sent_window.h"
+#include "exchange/core/ui/sent_browse_window.h"
+#include "exchange/core/ui/sent_ei_window.h"
+#include "exchange/core/ui/sent_list_window.h"
+#include "exchange/core/ui/sent_view_window.h"
+#include "platform/ui/report_preview.h"
+#include "platform/ui/report_render.h"
+
+#include <QCoreApplication>
+
 namespace tq {
 
+namespace {
+
+// Runs a window on the GUI thread; the caller waits for its answer.
+template <class F> auto gui(F fn) -> decltype(fn()) {
+    decltype(fn()) result{};
+    kit::onGuiThread([&] { result = fn(); });
+    return result;
+}
+
+// The windows over sent records and receipts. Callers may be on a worker (a regulator's
+// receipt intake); every window opens on the GUI thread and the caller waits for it.
+class SentWindowsQt final : public ExdSentWindows {
+public:
+    int mSentByForm(cEXD& exd, int32_t idList) override {
+        return gui([&] { return sentListWindow(exd, idList); });
+    }
+    int mSent(cEXD& exd, int32_t idList, std::string_view OKUD) override {
+        return gui([&] { return sentBrowseWindow(exd, idList, OKUD); });
+    }
+    int mSent_EI_Window(cEXD& exd) override {
+        return gui([&] { return sentEiWindow(exd); });
+    }
+    int mViewSent(cEXD& exd, int32_t idSent) override {
+        return gui([&] { return sentViewWindow(exd, idSent); });
+    }
+    int mView_GF(cEXD& exd, int32_t idGF) override {
+        return gui([&] { return gfViewWindow(exd, idGF); });
+    }
+    int32_t mSelectSent(cEXD& exd, std::string_view OKUD, std::string_view RNKO,
+                        std::string_view DTMO) override {
+        return gui([&] { return selectSentWindow(exd, OKUD, RNKO, DTMO); });
+    }
+    int mManualAccept(cEXD& exd, tqSecondReceiptEntry& entry) override {
+        return gui([&] { return manualAcceptWindow(exd, entry); });
+    }
+    int mPrintSetupWindow(std::string_view title, std::string& printer, int32_t& copies,
+                          int32_t& preview) override {
+        return gui([&] { return printSetupWindow(title, printer, copies, preview); });
+    }
+    int mShowReport(const report::Report& r) override {
+        return gui([&] {
+            if (kit::ReportPreview(r) == 1)
+                kit::printReport(r);
+            return 0;
+        });
+    }
+    int mSelectKeyWindow(cEXD& exd, std::string& key, int32_t mode, int32_t kind,
+                         std::string_view folder) override {
+        return gui([&] { return keySelectWindow(exd, key, mode, kind, folder); });
+    }
+    int mMailRegRequestWindow(cEXD& exd, int32_t kind, std::string_view folder,
+                              std::string_view phone, std::string_view person) override {
+        return gui([&] { return mailRequestWindow(exd, kind, folder, phone, person); });
+    }
+    std::string mSelectFolderWindow(std::string_view base, std::string_view mask,
+                                    const std::vector<std::string>& names,
+                                    const std::vector<int32_t>& dates,
+                                    const std::vector<int32_t>& times) override {
+        std::string chosen;
+        kit::onGuiThread([&] { chosen = selectFolderWindow(base, mask, names, dates, times); });
+        return chosen;
+    }
+};
+
+} // namespace
+
 void setupExchangeCoreWindows() {
+    static SentWindowsQt sent;
+    cEXD::setSentWindows(&sent);
+    // Windows need the application: when it goes, the exchange object shows none.
+    static const bool once = (qAddPostRoutine([] {
+                                  if (cEXD::sentWindows() == &sent)
+                                      cEXD::setSentWindows(nullptr);
+                              }),
+                              true);
+    (void)once;
 }
 
 } // namespace tq

@@ -1,0 +1,44 @@
+#include "crypto/ui/signatura_export_window.h"
+
+namespace tq {
+
+SignaturaExportWindow::SignaturaExportWindow(cSignatura& s, int32_t ctx, int32_t kind,
+                                             std::string_view file, QWidget* parent)
+    : kit::Window("Экспорт", parent), s_(s), ctx_(ctx), kind_(kind) {
+    v_.SZFILE = file;
+    file_ = entry("Файл:", kit::field(v_, "SZFILE"), "@s255", 240);
+    button("Выходной файл ...", [this] {
+        storeAll();
+        FilePick pick;
+        pick.title = "Выберите файл";
+        pick.name = v_.SZFILE.str();
+        pick.save = true;
+        std::vector<std::string> chosen = ui().pickFiles(pick);
+        if (!chosen.empty()) {
+            v_.SZFILE = chosen.front();
+            loadAll();
+        }
+    });
+    check("Отображать пользовательский интерфейс показа объекта при экспорте",
+          kit::field(v_, "FSHOW"));
+    check("Экспорт объекта в DER-кодировке", kit::field(v_, "FDER"));
+    check("Генерация закрытого ключа для квалифицированного сертификата по ГОСТ Р\n34.10-2012.",
+          kit::field(v_, "FGOST"));
+    button("Экспорт", [this] { exportObject(); });
+    button("Отказ", [this] { closeWith(0); });
+    enter2Tab(this);
+}
+
+void SignaturaExportWindow::exportObject() {
+    storeAll();
+    bool focus = false;
+    if (s_.exportFile(ctx_, kind_, v_.FSHOW != 0, v_.FDER != 0, v_.FGOST != 0, v_.SZFILE.view(),
+                      focus) == 0) {
+        closeWith(1);
+        return;
+    }
+    if (focus)
+        file_->setFocus();
+}
+
+} // namespace tq

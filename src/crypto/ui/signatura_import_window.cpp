@@ -1,0 +1,39 @@
+#include "crypto/ui/signatura_import_window.h"
+
+namespace tq {
+
+SignaturaImportWindow::SignaturaImportWindow(cSignatura& s, int32_t ctx, int32_t kind,
+                                             QWidget* parent)
+    : kit::Window(cSignatura::importTitle(kind), parent), s_(s), ctx_(ctx), kind_(kind) {
+    v_.SZFILE = s.lastImportFile(kind);
+    file_ = entry("Файл:", kit::field(v_, "SZFILE"), "@s255", 240);
+    button("Входящий файл ...", [this] {
+        storeAll();
+        FilePick pick;
+        pick.title = "Выберите файл";
+        pick.name = v_.SZFILE.str();
+        std::vector<std::string> chosen = ui().pickFiles(pick);
+        if (!chosen.empty()) {
+            v_.SZFILE = chosen.front();
+            loadAll();
+        }
+    });
+    show_ = check("Отображать пользовательский интерфейс показа объекта при импорте",
+                  kit::field(v_, "FSHOW"));
+    button("Импорт", [this] { import(); });
+    button("Отказ", [this] { closeWith(0); });
+    enter2Tab(this);
+}
+
+void SignaturaImportWindow::import() {
+    storeAll();
+    bool focus = false;
+    if (s_.importFile(ctx_, kind_, v_.FSHOW != 0, v_.SZFILE.view(), focus) == 0) {
+        closeWith(1);
+        return;
+    }
+    if (focus)
+        file_->setFocus();
+}
+
+} // namespace tq

@@ -1,0 +1,279 @@
+// Sending orders of sent records, the tax-service sending order's pages, and two small
+// services: the choice of a sub-folder by mask and the blank normalising of TNAME elements.
+#include "exchange/core/exd.h"
+#include "exchange/core/exd_sent_view.h"
+#include "exchange/core/exd_sent_windows.h"
+
+#include "common/files_queue.h"
+#include "common/tcio.h"
+#include "platform/clock.h"
+#include "platform/fs.h"
+#include "platform/text_trim.h"
+#include "platform/ui_port.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace tq {
+
+namespace {
+
+// "Модуль ... не подключен": what a print of a regulator module shows until it is part of
+// the program.
+void notAvailable(std::string_view caption, std::string_view what) {
+    message(caption, std::string(what) + "|Модуль не подключен", Icon::Warning);
+}
+
+std::string groupedAccount(std::string_view acc) {
+    if (acc.size() < 20)
+        return std::string(acc);
+    return std::string(acc.substr(0, 5)) + "." + std::string(acc.substr(5, 3)) + "." +
+           std::string(acc.substr(8, 1)) + "." + std::string(acc.substr(9, 6)) + "." +
+           std::string(acc.substr(15, 5));
+}
+
+} // namespace
+
+int cEXD::mPrintRaspByID(int32_t idSent) {
+    mInit();
+    Queue<ZN_EXDSent> one;
+    if (idSent != 0)
+        mFill_qSent_ByIDs(idSent, one);
+    if (one.empty()) {
+        message("mPrintRaspByID",
+                "Запись в Sent по ID =  " + std::to_string(idSent) + " не найдена.|Пропускаем!",
+                Icon::Warning);
+        return 0;
+    }
+    const ZN_EXDSent s = one[1];
+    ZN_EXDList form;
+    mGet_EXDList_rec(form, s.ID_List);
+    if (form.ID == 0) {
+        message("mPrintRaspByID",
+                "Запись в List по ID =  " + std::to_string(s.ID_List) + " не найдена.|Пропускаем!",
+                Icon::Warning);
+        return 0;
+    }
+    const int32_t reportDate = journalDateValue(s.DTMO.view());
+    if (form.lType == 4) {
+        std::string mask;
+        mGetFSFMArhMask(s.ID_List, mask);
+        std::string file = mExpandTokens(mask, s.ID_List, 0, reportDate, 1024) + s.OKUD.str();
+        int kind = mGetFSFMFileKind(file);
+        if (kind == 1 || kind == 2 || kind == 4)
+            notAvailable("mPrintRaspByID", "Печать распоряжения ФСФМ " + file);
+        else if (kind == 3)
+            message("mPrintRaspByID", "В разработке...|Печать Block_3063U", Icon::Information);
+        else
+            message("mPrintRaspByID", "Тип DBF (" + std::to_string(kind) + ") нераспознан " + file,
+                    Icon::Warning);
+        return 0;
+    }
+    if (form.lType != 6) {
+        message("mPrintRaspByID",
+                "Тип " + std::to_string(form.lType) +
+                    " не определен для печати распоряжения. ID = " + std::to_string(idSent),
+                Icon::Warning);
+        return 0;
+    }
+    Queue<ZN_EXDGF> gf;
+    mFill_qGF_ByID(s.ID_GF, gf);
+    if (gf.empty()) {
+        message("mPrintRaspByID",
+                "Запись в GF по ID =  " + std::to_string(s.ID_GF) + " не найдена.|Пропускаем!",
+                Icon::Warning);
+        return 0;
+    }
+    std::string base = gf[1].szFN.str();
+    base = base.substr(0, base.find('.'));
+    Queue<tqFnsRasp> list;
+    Queue<tqKvtText> receipts;
+    mFill_qKVT_BySent(idSent, receipts);
+    for (const tqKvtText& k : receipts)
+        if (k.lTypeKVT == 3) {
+            tqFnsRasp e;
+            e.SZFN = k.szKVT.view();
+            e.SZTEXT = k.szText.str();
+            list.add(e);
+        }
+    if (list.empty()) {
+        if (SZFNSSAVEPATH.view().empty())
+            return 0;
+        std::string folder = SZFNSSAVEPATH.str();
+        if (folder.back() != '\\')
+            folder += '\\';
+        Ymd d = ymdFromDate(reportDate);
+        char ymd[16];
+        std::snprintf(ymd, sizeof ymd, "%04d\\%02d\\%02d\\", d.year, d.month, d.day);
+        folder += ymd + base + "\\";
+        std::string mask = "*" + s.OKUD.str() + ".???";
+        std::vector<fs::Entry> found;
+        (void)fs::list(folder, found, mask);
+        for (const fs::Entry& f : found)
+            if (!(f.info.attrib & fs::AttrDirectory)) {
+                tqFnsRasp e;
+                e.SZFN = folder + f.name;
+                list.add(e);
+            }
+        if (list.empty()) {
+            message("mPrintRaspByID", "Файлов по маске не найдено|" + folder + mask, Icon::Warning);
+            return 0;
+        }
+    }
+    std::string first = list[1].SZFN.str();
+    std::transform(first.begin(), first.end(), first.begin(),
+                   [](unsigned char c) { return char(std::toupper(c)); });
+    if (first.find(".XML") == std::string::npos) {
+        // The message checker of the 311-P module fills the account fields and the checks;
+        // without it the order is printed from what the journal holds.
+        return mPrint_FNS_Rasp(list, 0);
+    }
+    notAvailable("mPrintRaspByID", "Печать распоряжения 311-П (XML) " + list[1].SZFN.str());
+    return 0;
+}
+
+report::Report cEXD::mFNS_RaspReport(const Queue<tqFnsRasp>& list, int32_t currentOnly,
+                                     std::size_t current) {
+    report::Report r;
+    r.title = "Распоряжение об отправке ФНС";
+    const report::Font courier{"Courier New", 10};
+    const report::Font head{"Courier New", 12, true};
+    const int left = 700, width = 6900, line = 190, bottom = 11000;
+    report::Page* page = nullptr;
+    int y = 0;
+    auto ensure = [&](int need) {
+        if (!page || y + need > bottom) {
+            page = &r.addPage();
+            y = 700;
+        }
+    };
+    auto lines = [&](std::string_view text, const report::Font& f) {
+        std::size_t pos = 0;
+        while (pos <= text.size()) {
+            std::size_t end = text.find('\n', pos);
+            std::string_view l =
+                text.substr(pos, end == std::string_view::npos ? text.size() - pos : end - pos);
+            if (!l.empty() && l.back() == '\r')
+                l.remove_suffix(1);
+            ensure(line);
+            page->text(left, y, width, line, l, f);
+            y += line;
+            if (end == std::string_view::npos)
+                break;
+            pos = end + 1;
+        }
+    };
+    for (std::size_t i = 1; i <= list.records(); ++i) {
+        if (currentOnly && i != current)
+            continue;
+        const tqFnsRasp& e = list[i];
+        ensure(line * 8);
+        page->text(left, y, width, 300, "Распоряжение об отправке в ФНС", head,
+                   report::Align::Center);
+        y += 400;
+        lines("Счет:      " + groupedAccount(e.SZACC.view()), courier);
+        lines("Название:  " + e.SZACCNAME.str(), courier);
+        lines("Операция:  " + e.SZOPER.str(), courier);
+        y += line / 2;
+        lines("Файл:      " + e.SZFN.str(), courier);
+        lines(e.SZTEXT, courier);
+        if (!e.SZCHECK.empty()) {
+            y += line / 2;
+            lines(e.LLEVEL == 3 ? "Предупреждения:" : "Ошибки:", courier);
+            lines(e.SZCHECK, courier);
+        }
+        y += line;
+        lines("Исполнитель:        ____________________", courier);
+        lines("Главный бухгалтер:  ____________________", courier);
+        y += line * 2;
+    }
+    return r;
+}
+
+int cEXD::mPrint_FNS_Rasp(const Queue<tqFnsRasp>& list, int32_t currentOnly, std::size_t current) {
+    if (list.empty())
+        return 0;
+    std::string printer;
+    int32_t copies = 1, preview = 1;
+    if (mPrintSetupWindow("Распоряжение об отправке ФНС", printer, copies, preview) == 0)
+        return 0;
+    report::Report r = mFNS_RaspReport(list, currentOnly, current);
+    if (ExdSentWindows* w = sentWindows())
+        w->mShowReport(r);
+    return 0;
+}
+
+int cEXD::mSelectFolderByMask(std::string_view baseFolder, std::string_view mask,
+                              std::string& result) {
+    result.clear();
+    std::string base(baseFolder);
+    if (!base.empty() && base.back() != '\\')
+        base += '\\';
+    std::vector<fs::Entry> all;
+    (void)fs::list(base, all, mask);
+    std::vector<std::string> names;
+    std::vector<int32_t> dates, times;
+    for (const fs::Entry& e : all)
+        if ((e.info.attrib & fs::AttrDirectory) && e.name != "." && e.name != "..") {
+            names.push_back(e.name);
+            dates.push_back(e.info.date);
+            times.push_back(e.info.time);
+        }
+    if (names.empty()) {
+        message("mSelectFolderByMask",
+                "Папок по маске \"" + std::string(mask) + "\"|не найдено|путь: \"" +
+                    std::string(baseFolder) + "\"",
+                Icon::Warning);
+        return 0;
+    }
+    if (names.size() == 1) {
+        result = names[0];
+        return 1;
+    }
+    ExdSentWindows* w = sentWindows();
+    if (!w)
+        return 0;
+    result = w->mSelectFolderWindow(baseFolder, mask, names, dates, times);
+    return result.empty() ? 0 : 1;
+}
+
+int cEXD::mFixTNameBlanks(std::string_view path) {
+    std::string text;
+    if (!fs::readAll(path, text)) {
+        message("mFixTNameBlanks", "Файл не найден|" + std::string(path), Icon::Warning);
+        return 0;
+    }
+    const std::string open = "<TNAME>", close = "</TNAME>";
+    std::size_t pos = 0;
+    while (true) {
+        std::size_t a = text.find(open, pos);
+        if (a == std::string::npos)
+            break;
+        std::size_t from = a + open.size();
+        std::size_t b = text.find(close, from);
+        if (b == std::string::npos)
+            break;
+        std::size_t to = b + close.size();
+        std::string span = text.substr(from, to - from);
+        std::string squeezed;
+        for (char c : trimLeft(span)) {
+            if (c == ' ' && !squeezed.empty() && squeezed.back() == ' ')
+                continue;
+            squeezed += c;
+        }
+        // Blanks before the end tag go too; the span keeps its length with blanks after it.
+        std::size_t tag = squeezed.rfind(close);
+        std::string content(trimRight(squeezed.substr(0, tag)));
+        std::string fixed = content + close;
+        fixed.append(span.size() - fixed.size(), ' ');
+        text.replace(from, span.size(), fixed);
+        pos = from + content.size() + close.size();
+    }
+    if (Status st = fs::writeAtomic(path, text); !st)
+        message("mFixTNameBlanks", std::string(path), Icon::Error);
+    else
+        message("Все", std::string(path), Icon::Information);
+    return 0;
+}
+
+} // namespace tq

@@ -1,0 +1,100 @@
+#include "exchange/core/ui/gf_view_window.h"
+
+#include "exchange/core/ui/sent_columns.h"
+#include "platform/picture.h"
+
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+namespace tq {
+
+GfViewWindow::GfViewWindow(cEXD& exd, int32_t idGF, QWidget* parent)
+    : kit::Window("mView_GF Просмотр записи", parent), exd_(exd), id_(idGF) {
+    Queue<ZN_EXDGF> one;
+    exd_.mFill_qGF_ByID(idGF, one);
+    if (!one.empty())
+        gf_ = one[1];
+    exd_.mFill_qSent_By_ID_GF(idGF, sent_);
+
+    fields_ = text("");
+    name_ = new QLineEdit(this);
+    name_->setMaxLength(63);
+    name_->setReadOnly(true);
+    text("Файл:");
+    add(name_, true);
+    list_ = &Form::list(sent_);
+    addSentColumns(*list_, true);
+    list_->onChoose([this](std::size_t pos) {
+        if (const ZN_EXDSent* s = sent_.get(pos))
+            exd_.mViewSent(s->ID);
+    });
+    customs_ = new QGroupBox(qs("Для архивов по 406ФЗ"), this);
+    customsText_ = new QLabel(customs_);
+    (new QVBoxLayout(customs_))->addWidget(customsText_);
+    add(customs_);
+    button("Закрыть", [this] { closeWith(0); });
+    kit::setListStyle(this, 10);
+    resize(kit::dialogUnitsX(this, 520), kit::dialogUnitsY(this, 260));
+    showFields();
+}
+
+void GfViewWindow::showFields() {
+    std::string typeName;
+    if (exd_.PQTYPEGF)
+        for (const tqCode& c : *exd_.PQTYPEGF)
+            if (c.ID == gf_.lType)
+                typeName = c.SZDESC.str();
+    fields_->setText(qs(
+        "ID: " + std::to_string(gf_.ID) + "   Тип: " + std::to_string(gf_.lType) + " " + typeName +
+        "   Год: " + std::to_string(gf_.lYear) + "   Месяц: " + std::to_string(gf_.lMonth) +
+        "   Отправок: " + std::to_string(sent_.records()) + "\nDummy: " + gf_.szDummy.str()));
+    name_->setText(qs(gf_.szFN.view()));
+    // The ten customs values are the reserve text the customs handler wrote.
+    customsText_->setText(qs(gf_.szDummy.view()));
+    bool customs = gf_.lType == 1 || gf_.lType == 6;
+    customs_->setVisible(customs);
+    customs_->setEnabled(customs);
+}
+
+void GfViewWindow::unlockName() {
+    name_->setReadOnly(false);
+}
+
+void GfViewWindow::saveName() {
+    std::string name = fromQs(name_->text());
+    if (exd_.mUpdate_GF_Name(id_, name) != 0)
+        return;
+    gf_.szFN = name;
+    message("mView_GF", "Saved " + name, Icon::Information);
+}
+
+void GfViewWindow::showType9() {
+    gf_.lType = 9;
+    showFields();
+}
+
+void GfViewWindow::keyPressEvent(QKeyEvent* e) {
+    bool ctrl = e->modifiers() & Qt::ControlModifier;
+    if (ctrl && e->key() == Qt::Key_E)
+        unlockName();
+    else if (e->key() == Qt::Key_F2)
+        saveName();
+    else if (ctrl && e->key() == Qt::Key_L)
+        showType9();
+    else {
+        kit::Window::keyPressEvent(e);
+        return;
+    }
+    e->accept();
+}
+
+int gfViewWindow(cEXD& exd, int32_t idGF) {
+    GfViewWindow w(exd, idGF);
+    w.run();
+    return 0;
+}
+
+} // namespace tq

@@ -1,0 +1,72 @@
+#include "exchange/core/ui/key_select_window.h"
+
+namespace tq {
+
+KeySelectWindow::KeySelectWindow(cEXD& exd, std::string current, int32_t mode, int32_t kind,
+                                 std::string_view folder, QWidget* parent)
+    : kit::Window(std::string("Выбор ключа ") + (kind == 1 ? "Подписи" : "Шифрования"), parent),
+      exd_(exd), current_(std::move(current)), folder_(folder), mode_(mode), kind_(kind) {
+    list_ = &Form::list(kind == 1 ? sign_ : crypt_)
+                 .column("KEY_ID", "Key_ID", "", 50)
+                 .column("SZALIAS", "Alias", "", 120)
+                 .column("SZTYPE", "Алгоритм", "", 50)
+                 .column("SZDATE", "Дата создания", "", 50)
+                 .column("SZPATH", "Путь", "", 120);
+    list_->onChoose([this](std::size_t) { choose(); });
+    list_->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(list_, &QWidget::customContextMenuRequested, this, [this](QPoint p) {
+        std::string item =
+            std::string("Добавить ключ ") +
+            (kind_ == 1 ? "Подписи (из файла *.lfx)" : "Шифрования (из файла *.pub)");
+        if (kit::popup(item, this, list_->viewport()->mapToGlobal(p)) == 1)
+            importKey();
+    });
+    button("Закрыть", [this] { closeWith(0); });
+    button("Выбрать", [this] { choose(); });
+    button("Обновить", [this] {
+        fill();
+        list_->setFocus();
+    });
+    text(folder_);
+    fill();
+    kit::setListStyle(this, 10);
+    resize(kit::dialogUnitsX(this, 420), kit::dialogUnitsY(this, 200));
+}
+
+void KeySelectWindow::fill() {
+    exd_.mSelectKey_Fill(mode_, kind_, folder_, sign_, crypt_);
+    list_->refresh();
+    const Queue<tqExdKey>& q = keys();
+    std::size_t at = q.findIf([&](const tqExdKey& k) { return k.KEY_ID.view() == current_; });
+    list_->clearSelection();
+    list_->setCurrentIndex({});
+    if (at)
+        list_->select(at);
+}
+
+void KeySelectWindow::choose() {
+    const tqExdKey* k = keys().get(list_->current());
+    if (!k)
+        return;
+    chosen_ = k->KEY_ID.str();
+    closeWith(1);
+}
+
+void KeySelectWindow::importKey() {
+    if (exd_.PCCRYPTO->mImportKey(folder_, kind_, 1) == EXD_NOT_AVAILABLE)
+        message("Импорт ключа", "Криптографический модуль не подключен", Icon::Warning);
+    fill();
+}
+
+int keySelectWindow(cEXD& exd, std::string& key, int32_t mode, int32_t kind,
+                    std::string_view folder) {
+    if (kind != 1 && kind != 2)
+        return 0;
+    KeySelectWindow w(exd, key, mode, kind, folder);
+    if (w.run() != 1)
+        return 0;
+    key = w.chosen();
+    return 1;
+}
+
+} // namespace tq

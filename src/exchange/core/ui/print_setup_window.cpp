@@ -1,0 +1,55 @@
+#include "exchange/core/ui/print_setup_window.h"
+
+#include "platform/printers.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QPushButton>
+#include <QSpinBox>
+
+#include <algorithm>
+
+namespace tq {
+
+PrintSetupWindow::PrintSetupWindow(std::string_view title, std::string& printer, int32_t& copies,
+                                   int32_t& preview, QWidget* parent)
+    : kit::Window("Печать", parent), printer_(printer), copiesValue_(copies),
+      previewValue_(preview) {
+    text(title);
+    std::vector<std::string> names;
+    for (const printers::Printer& p : printers::list())
+        names.push_back(p.name);
+    std::string fallback = printers::defaultPrinter();
+    if (printer_.empty())
+        printer_ = fallback;
+    if (!printer_.empty() && std::find(names.begin(), names.end(), printer_) == names.end())
+        names.insert(names.begin(), printer_);
+    printers_ = drop("Принтер", names);
+    printers_->setEditable(true);
+    printers_->setCurrentText(qs(printer_));
+    copies_ = spin("Копий", 0, 9, std::clamp(copiesValue_, 0, 9));
+    preview_ = new QCheckBox(qs("Предварительный просмотр"), this);
+    preview_->setChecked(previewValue_ != 0);
+    add(preview_);
+    print_ = button("Печать", [this] { closeWith(1); });
+    button("Выход", [this] { closeWith(0); });
+    kit::setListStyle(this, 10);
+    print_->setDefault(true);
+    print_->setFocus();
+}
+
+void PrintSetupWindow::done(int r) {
+    // The choices are left in the caller's variables however the window is closed.
+    printer_ = fromQs(printers_->currentText());
+    copiesValue_ = copies_->value();
+    previewValue_ = preview_->isChecked() ? 1 : 0;
+    kit::Window::done(r);
+}
+
+int printSetupWindow(std::string_view title, std::string& printer, int32_t& copies,
+                     int32_t& preview) {
+    PrintSetupWindow w(title, printer, copies, preview);
+    return w.run() == 1 ? 1 : 0;
+}
+
+} // namespace tq

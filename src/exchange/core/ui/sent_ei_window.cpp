@@ -1,0 +1,22 @@
+#include "exchange/core/ui/sent_ei_window.h"
+
+namespace tq {
+
+SentEiWindow::SentEiWindow(cEXD& exd, QWidget* parent)
+    : kit::Window("Доп. значения отправок", parent) {
+    exd.mFill_qSent_EI(0, rows_);
+    list_ = &Form::list(rows_)
+                 .column("ID_Sent", "ID_Sent", "@n_9", 40)
+                 .column("lCode", "lCode", "@n_6", 30)
+                 .column("szData", "Data", "", 200);
+    button("Закрыть", [this] { closeWith(0); });
+    kit::setListStyle(this, 10);
+}
+
+int sentEiWindow(cEXD& exd) {
+    SentEiWindow w(exd);
+    w.run();
+    return 0;
+}
+
+} // namespace tq

@@ -1,0 +1,238 @@
+#include "exchange/core/ui/sent_list_window.h"
+
+#include "exchange/core/ui/sent_columns.h"
+#include "exchange/core/ui/sent_edit_window.h"
+#include "exchange/core/ui/sent_import_window.h"
+
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace tq {
+
+SentListWindow::SentListWindow(cEXD& exd, int32_t idList, QWidget* parent)
+    : kit::Window("Отправленные", parent), exd_(exd), idList_(idList) {
+    exd_.mGet_EXDList_rec(form_, idList);
+    list_ = &Form::list(sent_);
+    addSentColumns(*list_, true);
+    list_->onChoose([this](std::size_t) { editSelected(); });
+    list_->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(list_, &QWidget::customContextMenuRequested, this,
+            [this](QPoint p) { contextMenu(list_->viewport()->mapToGlobal(p)); });
+
+    sortBox_ = drop("Сортировка по:", {"по умолчанию", "по ID", "форме", "дате отчета",
+                                       "дате формирования", "дате регистрации", "дате приема"});
+    connect(sortBox_, &QComboBox::activated, this, [this](int i) { setSort(i); });
+    text("ID формы: " + std::to_string(idList));
+    searchBox_ = new QLineEdit(this);
+    searchBox_->setMaxLength(63);
+    text("Найти форму:");
+    add(searchBox_, true);
+    connect(searchBox_, &QLineEdit::returnPressed, this,
+            [this] { search(fromQs(searchBox_->text())); });
+    parse_ = lookup([this] { notAvailable("Поиск по имени файла 365-П"); });
+
+    change_ = button("Изменить", [this] { editSelected(); });
+    delete_ = button("Удалить", [this] { deleteSelected(); });
+    button("Выход", [this] { closeWith(0); });
+    button("Обновить", [this] {
+        refresh();
+        list_->setFocus();
+    });
+    button("Печать отчета", [this] { printReceipts(); });
+    order_ = button("Печать распоряжения", [this] { printOrder(); });
+    bz1_ = button(
+        "BZ1", [this] { notAvailable("Запрос на повторную квитанцию от ФНС"); },
+        "Запрос на повторную квитанцию от ФНС");
+    report_ = button("Сводный отчет", [this] { notAvailable("Сводный отчет"); });
+    special_ = button("Спец. функции", [this] { notAvailable(fromQs(special_->text())); });
+
+    const int32_t type = form_.lType;
+    order_->setEnabled(type == 4 || type == 6);
+    bz1_->setVisible(type == 15);
+    parse_->setVisible(type == 15);
+    report_->setVisible(type == 6 || type == 15 || type == 17);
+    special_->setEnabled(type == 13 || type == 17);
+    if (type == 13) {
+        special_->setText(qs("Правка RNKO"));
+        special_->setToolTip(qs("Исправление  поля RNKO для паспортов из других банков "));
+        specialMode_ = 2;
+    } else if (type == 17) {
+        special_->setText(qs("Архивные файлы"));
+        special_->setToolTip(
+            qs("Архивы УБ и обновление записей в базе данных ТБСВК \"Контраткы\" (MSSQL) "));
+        specialMode_ = 1;
+    }
+    kit::setListStyle(this, 10);
+    kit::enter2Tab(this);
+    resize(kit::dialogUnitsX(this, 560), kit::dialogUnitsY(this, 260));
+    refresh();
+    list_->setFocus();
+}
+
+void SentListWindow::refresh() {
+    setWindowTitle(qs("Отправленные EXD по форме " + form_.szName.str()));
+    std::size_t at = list_->current();
+    exd_.mFill_qSent_OfForm(idList_, sent_);
+    cEXD::mSortSentList(sent_, sort_);
+    list_->refresh();
+    if (at && sent_.records())
+        list_->select(std::min(at, sent_.records()));
+    change_->setEnabled(!sent_.empty());
+    delete_->setEnabled(!sent_.empty());
+}
+
+void SentListWindow::setSort(int32_t choice) {
+    sort_ = choice;
+    sortBox_->setCurrentIndex(choice);
+    cEXD::mSortSentList(sent_, sort_);
+    list_->refresh();
+}
+
+void SentListWindow::search(std::string_view okud) {
+    if (okud.empty())
+        return;
+    std::size_t pos = sent_.findIf([&](const ZN_EXDSent& r) { return r.OKUD.view() == okud; });
+    if (!pos) {
+        message("Поиск", "Не найдено: \"" + std::string(okud) + "\"", Icon::Information);
+        return;
+    }
+    list_->select(pos);
+    list_->setFocus();
+}
+
+const ZN_EXDSent* SentListWindow::selected(std::string_view caption, bool updateRoutine) {
+    const ZN_EXDSent* r = sent_.get(list_->current());
+    if (!r) {
+        if (updateRoutine)
+            message("Update routine", "Error to get records", Icon::Warning);
+        else
+            message(caption, "Запись не выбрана", Icon::Warning);
+    }
+    return r;
+}
+
+void SentListWindow::notAvailable(std::string_view what) {
+    message("Отправленные", std::string(what) + "|Модуль не подключен", Icon::Warning);
+}
+
+void SentListWindow::deleteSelected() {
+    const ZN_EXDSent* r = selected({}, true);
+    if (!r)
+        return;
+    std::size_t row = list_->current();
+    if (!askYesNo("Внимание!", "Вы уверены удаляя запись ID_Sent = " + std::to_string(r->ID) + "?",
+                  BtnNo))
+        return;
+    exd_.mDeleteSentWithKVT(r->ID);
+    refresh();
+    if (row && sent_.records())
+        list_->select(std::min(row, sent_.records()));
+}
+
+void SentListWindow::editSelected() {
+    const ZN_EXDSent* r = selected({}, true);
+    if (!r)
+        return;
+    SentEditWindow w(exd_, r->ID, this);
+    if (!w.loaded())
+        return;
+    if (w.run() == 1) {
+        exd_.mSent_SaveEdit(w.record());
+        refresh();
+    }
+}
+
+void SentListWindow::printReceipts() {
+    const ZN_EXDSent* r = selected("Печать", false);
+    if (!r)
+        return;
+    int32_t kind = 0;
+    if (form_.lType == 13) {
+        int c = kit::popup("ФТС|ФНС", this, QCursor::pos());
+        if (c == 2)
+            kind = (r->OKUD.view().size() >= 8 &&
+                    (r->OKUD.view()[7] == '5' || r->OKUD.view()[7] == '6'))
+                       ? 1
+                       : 2;
+    } else if (form_.lType == 6) {
+        int c = kit::popup("ФНС|ФСС|ПФ", this, QCursor::pos());
+        kind = c == 1 ? 1 : c == 2 ? 3 : c == 3 ? 2 : 0;
+    }
+    if (exd_.PCENGINE->mPrintKVTByID(r->ID, kind, 0, 1) == EXD_NOT_AVAILABLE)
+        notAvailable("Печать квитанций");
+}
+
+void SentListWindow::printToFile() {
+    if (!exd_.FPRINTWMF)
+        return;
+    const ZN_EXDSent* r = selected("Печать", false);
+    if (!r)
+        return;
+    exd_.FPRINTWMFNOW = exd_.FPRINTWMF;
+    int rc = exd_.PCENGINE->mPrintKVTByID(r->ID, 0, 0, 0);
+    exd_.FPRINTWMFNOW = 0;
+    if (rc == EXD_NOT_AVAILABLE)
+        notAvailable("Печать квитанций");
+}
+
+void SentListWindow::printOrder() {
+    const ZN_EXDSent* r = selected("Печать", false);
+    if (!r)
+        return;
+    exd_.mPrintRaspByID(r->ID);
+}
+
+void SentListWindow::importSent() {
+    if (sentImportWindow(exd_, this) == 1)
+        refresh();
+}
+
+void SentListWindow::contextMenu(QPoint at) {
+    std::string menu = std::string("Сохранить в Excel|-|") + (exd_.FPRINTWMF ? "" : "~") +
+                       "Печать в файл|EMail|View";
+    switch (kit::popup(menu, this, at)) {
+    case 1:
+        notAvailable("Сохранить в Excel \"EXDSent.xls\"");
+        break;
+    case 2:
+        printToFile();
+        break;
+    case 3:
+        if (form_.lType == 15)
+            notAvailable("EMail");
+        break;
+    case 4:
+        if (form_.lType == 15)
+            notAvailable("View");
+        break;
+    default:
+        break;
+    }
+}
+
+void SentListWindow::keyPressEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_Delete && list_->hasFocus())
+        deleteSelected();
+    else if (e->key() == Qt::Key_F4)
+        printToFile();
+    else if ((e->key() == Qt::Key_F5 || e->key() == Qt::Key_F6) && form_.lType == 15)
+        notAvailable(e->key() == Qt::Key_F5 ? "EMail" : "View");
+    else if (e->key() == Qt::Key_I && (e->modifiers() & Qt::ControlModifier))
+        importSent();
+    else {
+        kit::Window::keyPressEvent(e);
+        return;
+    }
+    e->accept();
+}
+
+int sentListWindow(cEXD& exd, int32_t idList) {
+    SentListWindow w(exd, idList);
+    w.run();
+    return 0;
+}
+
+} // namespace tq

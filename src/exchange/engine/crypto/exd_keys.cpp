@@ -1,0 +1,312 @@
+#include "exchange/engine/crypto/exd_keys.h"
+
+#include "exchange/core/exd.h"
+#include "platform/codepage.h"
+#include "platform/ui_port.h"
+
+namespace tq {
+
+namespace {
+
+std::string cut(std::string_view s, std::size_t n) {
+    return std::string(s.substr(0, std::min(s.size(), n)));
+}
+
+} // namespace
+
+std::unique_lock<std::recursive_mutex> cExdKeys::keyUse() {
+    static std::recursive_mutex m;
+    return std::unique_lock<std::recursive_mutex>(m);
+}
+
+bool cExdKeys::signChoice(int kind, SignChoice& o) const {
+    const cEXD& e = exd_;
+    switch (kind) {
+    case 1:
+        o = {e.SZBASEDIR.str(), e.SZFNSVDISK.str(), e.SZVERBASIGN.str()};
+        return true;
+    case 4:
+        o = {e.SZBASEDIRFNS.str(), e.SZFNSVDISK.str(), e.SZVERBASIGNFNS.str()};
+        return true;
+    case 6:
+    case 9:
+        o = {e.SZBASEDIRFTS.str(), e.SZFTSVDISK.str(), e.SZVERBASIGNFTS.str()};
+        return true;
+    case 7:
+        if (e.FSIGNKFMA == 1)
+            o = {e.SZBASEDIRKFMA.str(), e.SZFNSVDISK.str(), e.SZVERBASIGNKFMA.str()};
+        else
+            o = {e.SZBASEDIR.str(), e.SZFNSVDISK.str(), e.SZVERBASIGN.str()};
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool cExdKeys::cryptChoice(int kind, CryptChoice& o) const {
+    const cEXD& e = exd_;
+    switch (kind) {
+    case 1:
+        o = {e.SZBASEDIR.str(), e.SZFNSVDISK.str(), e.SZVERBACODE.str(), e.SZVERBACODEFOR.str()};
+        return true;
+    case 4:
+        o = {e.SZFNSPATH.str(), e.SZFNSVDISK.str(), e.SZFNSCODEBY.str(), e.SZFNSCODEFOR.str()};
+        return true;
+    case 6:
+        o = {e.SZFTSPATH.str(), e.SZFTSVDISK.str(), e.SZFTSCODEBY.str(), e.SZFTSCODEFOR.str()};
+        return true;
+    case 7:
+        o = {e.SZKFMPATH.str(), e.SZKFMVDISK.str(), e.SZKFMCODEBY.str(), e.SZKFMCODEFOR.str()};
+        return true;
+    case 9:
+        o = {e.SZFTSPATH.str(), e.SZFTSVDISK.str(), e.SZFTSCODEBY.str(), e.SZVBKCODEFOR.str()};
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool cExdKeys::verifyFolder(int kind, std::string& folder) const {
+    const cEXD& e = exd_;
+    switch (kind) {
+    case 1:
+        folder = e.SZBASEDIR.str();
+        return true;
+    case 3:
+        folder = e.SZBASEDIRFNS.str();
+        return true;
+    case 4:
+        folder = e.SZFNSPATH.str();
+        return true;
+    case 5:
+        folder = e.SZCRYPATH.str();
+        return true;
+    case 6:
+    case 9:
+        folder = e.SZFTSPATH.str();
+        return true;
+    case 7:
+        folder = e.SZKFMPATH.str();
+        return true;
+    case 8:
+        folder = e.SZDITPATH.str();
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool cExdKeys::decryptChoice(int kind, CryptChoice& o) const {
+    const cEXD& e = exd_;
+    switch (kind) {
+    case 1:
+        o = {e.SZBASEDIR.str(), e.SZFNSVDISK.str(), e.SZVERBACODE.str(), {}};
+        return true;
+    case 4:
+        o = {e.SZFNSPATH.str(), e.SZFNSVDISK.str(), e.SZFNSCODEBY.str(), {}};
+        return true;
+    case 5:
+        o = {e.SZCRYPATH.str(), e.SZFNSVDISK.str(), e.SZCRYCODERECEIVER.str(), {}};
+        return true;
+    case 6:
+    case 9:
+        o = {e.SZFTSPATH.str(), e.SZFTSVDISK.str(), e.SZFTSCODEBY.str(), {}};
+        return true;
+    case 7:
+        o = {e.SZKFMPATH.str(), e.SZKFMVDISK.str(), e.SZKFMCODEBY.str(), {}};
+        return true;
+    case 8:
+        o = {e.SZDITPATH.str(), e.SZFNSVDISK.str(), e.SZDITCODERECEIVER.str(), {}};
+        return true;
+    default:
+        return false;
+    }
+}
+
+int cExdKeys::mSetSign(int kind, std::string& keyId, std::string& name) {
+    keyId.clear();
+    name.clear();
+    SignChoice c;
+    if (!signChoice(kind, c)) {
+        message("mSetSign", "Метод mSetSign: тип не понят " + std::to_string(kind), Icon::Error);
+        return 0;
+    }
+    keyId = c.key;
+    return mInitKey_Sign(c.folder, c.drive, name, keyId);
+}
+
+int cExdKeys::mSetCrypt_Short(int kind, std::string& own, std::string& recipient,
+                              std::string& errorText) {
+    own.clear();
+    recipient.clear();
+    errorText.clear();
+    CryptChoice c;
+    if (!cryptChoice(kind, c)) {
+        message("mSetCrypt", "mSetCrypt Type unknown " + std::to_string(kind), Icon::Error);
+        return 0;
+    }
+    own = c.own;
+    recipient = c.recipient;
+    return mInitKey_Crypt(c.folder, c.own, c.recipient, errorText);
+}
+
+int cExdKeys::mInitKey_Sign(std::string_view folder, std::string_view drive, std::string& name,
+                            std::string& keyId) {
+    exd_.mInit();
+    name.clear();
+    exd_.PCCRYPTO->mDeleteVirtualDisk();
+    exd_.SZVD = drive;
+    std::string read;
+    if (exd_.PCCRYPTO->mInitKey_Sign(folder, drive, read, keyId) != 1)
+        return 0;
+    // The carrier must hold the key the settings name: nothing is signed with another one.
+    if (!keyId.empty() && read != keyId) {
+        exd_.mWriteLog("Ключ на носителе " + read + " не совпадает с заданным " + keyId, 2);
+        exd_.PCCRYPTO->mDeleteVirtualDisk();
+        return 0;
+    }
+    keyId = read;
+    return 1;
+}
+
+int cExdKeys::mInitKey_SignDefDisk(std::string_view folder, std::string& name, std::string& keyId) {
+    return mInitKey_Sign(folder, exd_.SZFNSVDISK.view(), name, keyId);
+}
+
+int cExdKeys::mInitKey_Crypt(std::string_view folder, std::string_view own,
+                             std::string_view recipient, std::string& errorText) {
+    exd_.mInit();
+    exd_.PCCRYPTO->mDeleteVirtualDisk();
+    exd_.SZVD = exd_.SZFNSVDISK;
+    return exd_.PCCRYPTO->mInitKey_Crypt(folder, errorText, recipient, cut(own, 21)) ? 1 : 0;
+}
+
+int cExdKeys::mDeleteVirtualDisk() {
+    exd_.mInit();
+    return exd_.PCCRYPTO->mDeleteVirtualDisk();
+}
+
+int cExdKeys::mSignMem(std::string& block, std::string_view keyId) {
+    exd_.mInit();
+    return exd_.PCCRYPTO->mSignMemEx(block, keyId);
+}
+
+int cExdKeys::mCryptMem_Short(std::string& block, int mode, std::string_view recipientText,
+                              std::string_view own) {
+    exd_.mInit();
+    std::string errorText;
+    std::string copy = block;
+    if (exd_.PCCRYPTO->mCryptMem_Short(copy, mode, errorText, recipientText, own) == 1) {
+        block.swap(copy);
+        return 1;
+    }
+    std::string text = cut(std::string(mode == 1 ? "Ошибка  зашифровывания файла. "
+                                                 : "Ошибка  зашифровывания блока памяти. ") +
+                               "Код ошибки: " + errorText,
+                           255);
+    exd_.mWriteLog(text, 1);
+    message("mCryptMem", text, Icon::Error);
+    return 0;
+}
+
+int cExdKeys::mDecryptn(std::string& block, int kind, std::string& resultText) {
+    exd_.mInit();
+    resultText.clear();
+    if (exd_.FWBOTHOERROR)
+        return -1;
+    CryptChoice c;
+    if (!decryptChoice(kind, c)) {
+        message("mDecryptn", "mDecryptn - не задано вид ключей " + std::to_string(kind),
+                Icon::Error);
+        return -2;
+    }
+    auto lock = keyUse();
+    std::string error;
+    // The own key's folder mounted: the provider reads the sender's key and the recipients'
+    // secret keys through it.
+    if (exd_.PCCRYPTO->mInitKey_Crypt(c.folder, error, c.own, cut(c.own, 21)) != 1) {
+        exd_.PCCRYPTO->mDeleteVirtualDisk();
+        resultText = cut("---Error---Ключ подписи не извлечен: " + c.own + ". Путь:" + c.drive +
+                             ". " + error,
+                         255);
+        exd_.mWriteLog(resultText, 1);
+        return -3;
+    }
+    std::string copy = block;
+    int rc = exd_.PCCRYPTO->mDecryptMem(copy, error);
+    exd_.PCCRYPTO->mDeleteVirtualDisk();
+    resultText = cut(error, 255);
+    if (rc == 0) {
+        block.swap(copy);
+        return 0;
+    }
+    exd_.mWriteLog("---Error---Файл НЕ расшифрован. " + resultText, 1);
+    if (rc == -1 || rc == -3 || rc == -4 || rc == -5)
+        return rc;
+    return -5;
+}
+
+int cExdKeys::mSeparateSign(std::string& block, int n, std::string& signText) {
+    signText.clear();
+    if (n <= 0)
+        return 0;
+    std::string data = block;
+    if (exd_.PCCRYPTO->mDelSignMem(data) != 0 || data.size() >= block.size())
+        return 1;
+    signText = block.substr(data.size());
+    for (char& ch : signText)
+        if (ch == '\0')
+            ch = ' ';
+    block.resize(data.size());
+    return 1;
+}
+
+int cExdKeys::mCheckMEMSign(std::string& block, std::string& status, std::string& signText,
+                            int kind) {
+    exd_.mInit();
+    signText.clear();
+    if (exd_.FWBOTHOERROR)
+        return -1;
+    std::string folder;
+    if (!verifyFolder(kind, folder)) {
+        message("mCheckMEMSign", "mCheckMEMSign - не задано вид ключей", Icon::Error);
+        return 2;
+    }
+    std::string data = block;
+    int del = exd_.PCCRYPTO->mDelSignMem(data);
+    if (del != 0 && del != EXD_NOT_AVAILABLE) {
+        status = "Ошибка GetMemSignInfo. Код возврата: " + std::to_string(del) + " " +
+                 exd_.PCCRYPTO->mErrorText(del);
+        exd_.mWriteLog(status, 1);
+        return -3;
+    }
+    if (del == EXD_NOT_AVAILABLE)
+        return -1;
+    if (data.size() == block.size()) {
+        status = "Данные не подписаны";
+        exd_.mWriteLog(status, 1);
+        return 0;
+    }
+    const std::size_t trailer = block.size() - data.size();
+    const int n = trailer > 11 ? int((trailer - 11) / 87) : 1;
+    std::string signer;
+    // Each kind checks against the public keys of its own folder.
+    int rc = exd_.PCCRYPTO->mVerifyMem(block, signer, kind);
+    status += std::string("Статус: ") + (rc == 0 ? "0 - подпись верна" : "1 - подпись не верна") +
+              ". Подписан: " + signer + ". ";
+    mSeparateSign(block, n, signText);
+    return rc == 0 ? 0 : 1;
+}
+
+int cExdKeys::mSetExt_vrb(std::string& name) {
+    std::string low = lower1251(name);
+    std::size_t at = low.find(".xml");
+    if (at == std::string::npos)
+        at = low.find(".txt");
+    if (at == std::string::npos)
+        return 0;
+    name = name.substr(0, at) + ".vrb";
+    return 0;
+}
+
+} // namespace tq

@@ -1,0 +1,81 @@
+#include "exchange/engine/exd_engine_impl.h"
+
+#include "exchange/core/exd.h"
+#include "exchange/engine/form/form_run.h"
+
+namespace tq {
+
+namespace {
+
+std::string padded(std::string_view s, std::size_t width) {
+    std::string out(s);
+    if (out.size() < width)
+        out.append(width - out.size(), ' ');
+    return out;
+}
+
+} // namespace
+
+int cExdEngine::mFill_qDefSteps(int32_t flag) {
+    if (!PCEXD || !PCEXD->PQDEFSTEPS)
+        return 0;
+    Queue<tqDefStep>& q = *PCEXD->PQDEFSTEPS;
+    if (flag != 0)
+        q.free();
+    if (!q.empty())
+        return 0;
+    // The transport of type 3 keeps the name of the selected file when so set.
+    const bool keepName = PCEXD->SZTRANSPORTTYPE == "3" && PCEXD->FUTA_KLIKOTXTKEEPFN != 0;
+    struct Row {
+        int32_t sort, step;
+        const char* name;
+        std::string p1, p2, p3;
+        int32_t status;
+    };
+    const Row rows[] = {
+        {7, 10, "Инициализация", "~VerbaPath~", "~VerbaPath~", " 1 1", 1},
+        {8, 1, "Загрузить файл в память",
+         "~path~\\data\\~Code~\\rezult\\~y4~~m2~~d2~\\~RepType~\\~BankRegn~~NumFil~~m1~."
+         "~SenderType~~Code[2]~~d1~",
+         "mf~NumForm~", "", 1},
+        {9, 22, "Показать контрольную сумму", "", "mf~NumForm~", "", 1},
+        {10, 2, "Подписать память", "~VerbaSign~", "mf~NumForm~",
+         padded("B:", 33) + "~VerbaVirtualDisk~", 1},
+        {11, 3, "Зашифровать память",
+         padded("~VerbaCode~", 33) + padded("B:", 33) + "~VerbaVirtualDisk~", "mf~NumForm~",
+         "~VerbaCodeFor~", 1},
+        {12, 4, "Записать память в файл",
+         keepName ? "~Path_S~\\~FileName~" : "~Path_S~\\~SendTo~.~NumForm~~RepType~~d1~",
+         "mf~NumForm~", "1", 1},
+        {13, 5, "Запустить внешнюю программу", "~AstraPath~~AstraEXE~ ~AstraBox~", "~AstraPath~",
+         "01", 0},
+        {14, 35, "Закрыть задание", "", "", "", 1},
+    };
+    for (const Row& r : rows) {
+        tqDefStep s;
+        s.ID_LIST = 0;
+        s.LSORT = r.sort;
+        s.LSTEP = r.step;
+        s.SZSTEP = r.name;
+        s.SZPARAM1 = r.p1;
+        s.SZPARAM2 = r.p2;
+        s.SZPARAM3 = r.p3;
+        s.LSTATUS = r.status;
+        s.LFLAG = 0;
+        q.add(s);
+    }
+    return 0;
+}
+
+int cExdEngine::mFormRunWindow(int32_t formId) {
+    FormRunWindows* w = cExdFormRun::formRunWindows();
+    if (!PCEXD || !w)
+        return EXD_NOT_AVAILABLE;
+    return w->openFormWindow(*PCEXD, formId);
+}
+
+void registerExchangeEngine(cEXD& exd) {
+    exd.registerEngine([] { return std::make_unique<cExdEngine>(); });
+}
+
+} // namespace tq

@@ -1,0 +1,24 @@
+// cExdEngine: the processing engine's services as the exchange core calls them. The program
+// registers the engine with the exchange object (registerExchangeEngine); the core never
+// includes the engine.
+#pragma once
+
+#include "exchange/core/exd_engine.h"
+
+namespace tq {
+
+class cEXD;
+
+class cExdEngine : public ExdEngine {
+public:
+    // Fills PQDEFSTEPS with the default steps of a new form: with a flag other than 0 the
+    // queue is emptied first; a queue that holds rows is left as it is. Returns 0.
+    int mFill_qDefSteps(int32_t flag) override;
+    // Through the form windows the program bound (setupExchangeEngineWindows).
+    int mFormRunWindow(int32_t formId) override;
+};
+
+// Has the exchange object make the engine in its initialisation.
+void registerExchangeEngine(cEXD& exd);
+
+} // namespace tq

@@ -1,0 +1,209 @@
+// cExdFormRun: one run of an outgoing form through its steps, the state of one form window.
+//
+// The run is re-entered: mRunSteps continues with the step after the last one executed and
+// returns at a pause (the window waits for "Дальше") or at the end of the run. Data travels
+// between the steps in named memory blocks. Every step writes its lines into the run trace,
+// which is appended to the run-log day file when the run ends.
+//
+// What the run writes into outgoing folders goes there under a temporary name and is renamed
+// into place; when a step fails, the run ends and the files it placed are taken back. Its
+// temporary files live in a private folder of its own, and a drive letter it maps is removed
+// on every way out.
+#pragma once
+
+#include "common/files_queue.h"
+#include "exchange/core/exd.h"
+#include "exchange/engine/crypto/exd_keys.h"
+#include "exchange/engine/form/form_run_windows.h"
+#include "platform/fixed_text.h"
+#include "platform/queue.h"
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tq {
+
+// A named memory block of the run.
+struct tqMemBlock {
+    cstring<31> SZNAME;
+    std::string data;
+};
+
+// The group behind the Transfer tab.
+struct tqTransfer {
+    cstring<5> SZREGION;
+    cstring<64> CODE;
+    cstring<31> REGN;
+    cstring<255> SZNAME;
+    cstring<255> SZPATH;
+    cstring<255> SZPATHMASK;
+};
+
+class cExdFormRun {
+public:
+    // How a step ends. Return (the step found nothing to do and leaves the window to the
+    // operator) is a pause: "Дальше" stays usable, so a run never stands without a way on.
+    enum class End { Next, Pause, Return, Finish, Fail };
+    // Where the run stands after a call.
+    enum class State { Ready, Paused, Ended };
+
+    cExdFormRun(cEXD& exd, int32_t formId, int32_t date);
+    ~cExdFormRun();
+    cExdFormRun(const cExdFormRun&) = delete;
+    cExdFormRun& operator=(const cExdFormRun&) = delete;
+
+    // Reads the form and its steps (the defaults when it has none): false when there is no
+    // such form.
+    bool mOpen();
+    // Continues the run; the state it stands in afterwards.
+    State mRunSteps();
+    State state() const { return state_; }
+    // The run ended because a step failed.
+    bool failed() const { return failed_; }
+    // Closes the run as the window does: releases everything and writes the trace.
+    void mClose();
+
+    void AddTrace(std::string_view text);
+    // The run's step handler of a kind the engine leaves to a regulator module.
+    using Handoff = std::function<End(cExdFormRun&)>;
+    static void registerHandoff(int32_t kind, Handoff handler);
+    static FormRunWindows* setFormRunWindows(FormRunWindows* w);
+    static FormRunWindows* formRunWindows();
+
+    // ---- The run's state, shared by the window and the steps ------------------------------
+    cEXD& exd;
+    ZN_EXDList form;
+    Queue<ZN_EXDStep> steps;
+    ZN_EXDStep step; // the current step
+    int32_t INDEX = 0;
+    int32_t DATE = 0;
+    int32_t DTDATE = 0, DTTIME = 0;
+    int32_t OK = 0;
+    int32_t RET = 0;
+    int32_t LCOUNTSIGN = 1, LCOUNTCRYPT = 1;
+    int32_t modeFlags = 0;
+    bool FASKABS = false;
+    bool stepFailed = false;
+    std::string SCANSTR, SCANSTRXML;
+    std::string SZTEXT;
+    std::string SZPRINTER;
+    // report keys
+    std::string OKUD, RNKO, DTMO, DTMF;
+    int32_t ctrlSum = 0;
+    int32_t ID_Sent = 0;
+    ZN_EXDSent QZN_EXDSENT;
+    std::string signKey, signName; // the key of the run's signing step
+    std::string lastLoaded;
+    Queue<tqMemBlock> blocks;
+    Queue<tqRunMsg> trace;
+    // the Transfer tab
+    Queue<tqRunFile> QLIST_ARJ;
+    tqTransfer GTRANSFER;
+    Queue<tqFiles> transferFiles;
+    std::string tOKUD, tRNKO, tDTMO, tDTMF;
+    bool transferReady = false;
+    std::vector<std::string> transferKinds;
+    // XML version of the report
+    std::string XML_UNIQIDOES, XML_CB_FN, XML_UniqIDTK, xmlForm;
+    int32_t FCREATETKFOR_XML = 0;
+    Queue<tqFiles> qListXMLReport;
+    // files by mask
+    std::string maskText;
+    Queue<tqFiles> byMask;
+    std::vector<std::string> folderList;
+    std::string shownTab;
+    bool nextEnabled = false;
+
+    // ---- Helpers of the steps -------------------------------------------------------------
+    // Expands a template for the run's form and date. With `strict` a token the expander does
+    // not know fails the expansion (trace line, false).
+    bool expand(std::string_view text, std::string& out, bool strict = true,
+                std::size_t size = 255);
+    tqMemBlock* block(std::string_view name);
+    // The block name of parameter 2 (expanded, 30 characters).
+    std::string blockName(std::string_view param);
+    // Puts data into a folder the way files reach outgoing folders: a temporary name beside
+    // the target, then one rename. The file is remembered and taken back when the run fails.
+    bool place(std::string_view target, std::string_view data, std::string& error);
+    // The private folder of the run's temporary files (made on first use).
+    std::string runFolder();
+    // A drive letter mapped for the run (kinds 10 and 12); removed at the end of the run.
+    bool mapDrive(std::string_view letter, std::string_view folder);
+    bool unmapDrive(std::string_view letter);
+    // A folder that a delete step may work in: inside the data root, not the root itself.
+    static bool deletableFolder(std::string_view folder);
+
+private:
+    End runKind(int32_t kind);
+    void FreeRunBuffers();
+    void endRun();
+    void takeBack();
+
+    // step kinds
+    End kInit();        // 10
+    End kLoad();        // 1
+    End kWrite();       // 4
+    End kFree();        // 6
+    End kShow();        // 21
+    End kMapDrive();    // 12
+    End kUnmapDrive();  // 13
+    End kRun();         // 5
+    End kSaveExt();     // 8
+    End kSign();        // 2
+    End kEncrypt();     // 3
+    End kMove();        // 7
+    End kZip();         // 25
+    End kCopy();        // 18
+    End kDelete();      // 17
+    End kByMask();      // 23
+    End kDecryptList(); // 24
+    End kQuery();       // 16
+    End kChooseFile();  // 15
+    End kCtrlSum();     // 22
+    End kHandleList();  // 27
+    End kArchiveList(); // 28
+    End kTransfer();    // 29
+    End kPrint();       // 30
+    End kClose();       // 35
+
+    // load checks per form type
+    bool loadCheck();
+    bool CheckTransferFile(std::string_view text);
+    bool CheckSelectedFile();
+    bool Check308P(std::string_view text);
+    bool CheckF665(std::string_view text);
+    bool CheckReportKeys();
+    bool CheckAlreadySent();
+    bool CheckAlreadySentBySum();
+    void TakeTransferKeys();
+    void AddSentRecord();
+    bool sentRequired() const;
+    void Save_Sent_szStr();
+    void RememberLoadedFile(std::string_view path);
+    void LoadElectronicCopy();
+    void AddTransferDocument(std::string_view line);
+
+    // Transfer tab
+    void Transfer_Refresh();
+    void Transfer_Collect();
+    void Transfer_FindAttachments(const std::string& bankNumber);
+    void writeHeader(const std::string& kind);
+    void FindXmlVersion();
+    void MakeXmlContainer();
+
+    cExdKeys keys_;
+    State state_ = State::Ready;
+    bool failed_ = false;
+    bool closed_ = false;
+    bool diskMappedByRun_ = false;
+    std::vector<std::string> placed_;
+    std::string runFolder_;
+    std::vector<std::pair<std::string, std::string>> drives_; // letter, folder
+    std::string lastMapped_;
+};
+
+} // namespace tq

@@ -1,0 +1,261 @@
+// File steps: move, copy, delete by masks, zip a block, files by mask.
+#include "exchange/engine/form/form_run.h"
+
+#include "common/misc.h"
+#include "platform/codepage.h"
+#include "platform/fs.h"
+#include "platform/text_trim.h"
+#include "platform/ui_port.h"
+
+#include <cstdlib>
+
+namespace tq {
+
+namespace {
+
+std::string slot(std::string_view s, std::size_t from1, std::size_t to1) {
+    if (s.size() < from1)
+        return {};
+    return std::string(trimRight(s.substr(from1 - 1, to1 - from1 + 1)));
+}
+
+std::string folderOf(const std::string& path) {
+    std::size_t slash = path.find_last_of('\\');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash);
+}
+
+std::string err(Status st) {
+    return cMisc().mGetErrorText(int32_t(st.code()));
+}
+
+// Files of a folder matching the masks, the subfolders' first (each before its parent).
+void listFiles(const std::string& folder, const std::string& masks, bool tree,
+               std::vector<std::string>& out) {
+    std::vector<fs::Entry> all;
+    if (!fs::list(folder, all))
+        return;
+    if (tree)
+        for (const fs::Entry& e : all)
+            if ((e.info.attrib & fs::AttrDirectory) && !(e.info.attrib & fs::AttrLink))
+                listFiles(folder + e.name + "\\", masks, tree, out);
+    std::size_t at = 0;
+    while (at <= masks.size()) {
+        std::size_t bar = masks.find('|', at);
+        std::string mask(trim(masks.substr(at, bar == std::string::npos ? bar : bar - at)));
+        for (const fs::Entry& e : all)
+            if (!(e.info.attrib & fs::AttrDirectory) &&
+                fs::matchMask(e.name, mask.empty() ? "*.*" : mask))
+                out.push_back(folder + e.name);
+        if (bar == std::string::npos)
+            break;
+        at = bar + 1;
+    }
+}
+
+} // namespace
+
+cExdFormRun::End cExdFormRun::kMove() {
+    std::string from, to;
+    if (!expand(step.szParam1.view(), from) || !expand(step.szParam2.view(), to))
+        return End::Next; // a path that does not expand is not touched; the run goes on
+    if (!folderOf(to).empty())
+        (void)fs::createFolders(folderOf(to));
+    if (Status st = fs::rename(from, to, true); !st) {
+        message("mRunSteps", "MoveFile.Rename|" + err(st) + "||" + from + "|" + to, Icon::Error);
+        return End::Next;
+    }
+    AddTrace("Файл перемещен в " + to);
+    return End::Next;
+}
+
+cExdFormRun::End cExdFormRun::kCopy() {
+    std::string from, to;
+    if (!expand(step.szParam1.view(), from) || !expand(step.szParam2.view(), to))
+        return End::Next;
+    if (!fs::exists(from)) {
+        AddTrace("Исходный файл для копирования не найден: " + from);
+        return End::Next;
+    }
+    if (fs::exists(to)) {
+        if (Status st = fs::removeFile(to); !st || fs::exists(to))
+            AddTrace("Выходный файл уже существует, но удалить его нельзя: " + err(st) +
+                     ". Файл: " + to);
+        else
+            AddTrace("Выходный файл для копирования уделен: " + to);
+    }
+    if (!folderOf(to).empty())
+        (void)fs::createFolders(folderOf(to));
+    // Through a temporary name beside the target: the folder never shows a half copy.
+    std::string data, error;
+    if (Status st = fs::readAll(from, data); !st) {
+        AddTrace("Ошибка копирования " + err(st) + " файла " + from + " в " + to);
+        return End::Next;
+    }
+    if (!place(to, data, error)) {
+        AddTrace("Ошибка копирования " + error + " файла " + from + " в " + to);
+        return End::Next;
+    }
+    fs::Info info;
+    if (fs::stat(from, info))
+        (void)fs::setTimes(to, info.date, info.time);
+    AddTrace("Файла скопирован " + from + " в " + to);
+    return End::Next;
+}
+
+cExdFormRun::End cExdFormRun::kDelete() {
+    std::string folder, masks;
+    if (!expand(step.szParam1.view(), folder) || !expand(step.szParam2.view(), masks))
+        return End::Next;
+    folder = std::string(trimRight(folder));
+    // A folder that expands to nothing, to a root or to a place outside the data root is never
+    // emptied.
+    if (!deletableFolder(folder)) {
+        AddTrace("Удаление файлов отклонено: недопустимая папка \"" + folder + "\"");
+        return End::Next;
+    }
+    if (folder.back() != '\\')
+        folder += '\\';
+    const bool tree = std::atoi(std::string(trim(step.szParam3.view())).c_str()) != 0;
+    std::vector<std::string> files;
+    listFiles(folder, masks, tree, files);
+    AddTrace(std::string("Удаление файлов") + (tree ? " в дереве" : "") + ". Путь: \"" + folder +
+             "\", маска: \"" + masks + "\". Найдено: " + std::to_string(files.size()));
+    for (const std::string& f : files) {
+        AddTrace(" - удаление: " + f);
+        if (Status st = fs::removeFile(f); !st)
+            AddTrace("   - ошибка удаления: " + err(st));
+    }
+    return End::Next;
+}
+
+cExdFormRun::End cExdFormRun::kZip() {
+    const std::string name = blockName(step.szParam2.view());
+    const std::string p3 = step.szParam3.str();
+    std::string inner, zipName;
+    if (!expand(slot(p3, 1, 64), inner) || !expand(slot(p3, 65, 128), zipName))
+        return End::Fail;
+    AddTrace("----Заархивирование памяти " + name);
+    tqMemBlock* b = block(name);
+    if (!b) {
+        message("mRunSteps", "Блок памяти c таким именем \"" + name + "\" НЕ найден!", Icon::Error);
+        return End::Fail;
+    }
+    if (inner.empty() || !fs::isPlainName(inner)) {
+        message("mRunSteps", "Имя файла не задано...", Icon::Error);
+        return End::Fail;
+    }
+    if (zipName.empty() || !fs::isPlainName(zipName)) {
+        message("mRunSteps", "Имя ZIP файла не задано...", Icon::Error);
+        return End::Fail;
+    }
+    const std::string folder = runFolder();
+    if (folder.empty()) {
+        AddTrace("----Нет папки временных файлов");
+        return End::Fail;
+    }
+    if (p3.size() >= 129 && std::atoi(p3.substr(128, 1).c_str()) != 0) {
+        AddTrace("----Блок памяти " + name + " переводим в ДОС");
+        b->data = cp1251ToCp866(b->data);
+    }
+    const std::string temp = folder + "\\" + inner, zip = folder + "\\" + zipName;
+    const std::string size = std::to_string(b->data.size());
+    if (!fs::writeAll(temp, b->data)) {
+        AddTrace("----Блок памяти " + name + "(" + size + ") НЕ записан в файл: " + temp);
+        return End::Fail;
+    }
+    AddTrace("----Блок памяти " + name + "(" + size + ") записан в файл: " + temp);
+    for (std::size_t i = 1; i <= blocks.records(); ++i)
+        if (blocks[i].SZNAME.view() == name) {
+            blocks.del(i);
+            break;
+        }
+    (void)fs::removeFile(zip);
+    std::string data;
+    if (exd.mAddFileToZip(zip, inner, temp) != 1 || !fs::readAll(zip, data)) {
+        AddTrace("----ZIP файл не найден " + zip);
+        return End::Fail;
+    }
+    tqMemBlock z;
+    z.SZNAME = name;
+    z.data = std::move(data);
+    AddTrace("----Файл загружен: " + zip + ". Размер:" + std::to_string(z.data.size()) +
+             ". Блок памяти: " + name);
+    blocks.add(z);
+    return End::Next;
+}
+
+cExdFormRun::End cExdFormRun::kByMask() {
+    if (!expand(step.szParam1.view(), maskText))
+        return End::Fail;
+    byMask.free();
+    std::size_t slash = maskText.find_last_of('\\');
+    std::string folder = slash == std::string::npos ? "" : maskText.substr(0, slash + 1);
+    std::string mask = slash == std::string::npos ? maskText : maskText.substr(slash + 1);
+    std::vector<fs::Entry> found;
+    (void)fs::list(folder.empty() ? "." : folder, found, mask);
+    for (const fs::Entry& e : found) {
+        if (e.info.attrib & fs::AttrDirectory)
+            continue;
+        tqFiles f;
+        f.NAME = e.name;
+        f.DATE = e.info.date;
+        f.TIME = e.info.time;
+        f.SIZE = int32_t(e.info.size);
+        f.SZFULLNAME = folder + e.name;
+        f.SZDESC = "*";
+        byMask.add(f);
+    }
+    if (byMask.empty()) {
+        AddTrace("Обработка прервана: не найдено годных файлов... Маска: " + maskText);
+        return End::Fail;
+    }
+    AddTrace("По маске найдено файлов: " + std::to_string(byMask.records()) +
+             ". Маска: " + maskText);
+    shownTab = "Файлы по маске";
+    nextEnabled = true;
+    if (FormRunWindows* w = formRunWindows()) {
+        w->showTab(*this, shownTab);
+        w->setNext(*this, true);
+    }
+    return End::Pause;
+}
+
+cExdFormRun::End cExdFormRun::kChooseFile() {
+    std::string list;
+    if (!expand(step.szParam1.view(), list))
+        return End::Fail;
+    folderList.clear();
+    std::size_t at = 0;
+    while (at <= list.size() && !list.empty()) {
+        std::size_t c = list.find(',', at);
+        folderList.emplace_back(trim(list.substr(at, c == std::string::npos ? c : c - at)));
+        if (c == std::string::npos)
+            break;
+        at = c + 1;
+    }
+    shownTab = "Выбрать файл";
+    nextEnabled = true;
+    if (FormRunWindows* w = formRunWindows()) {
+        w->showTab(*this, shownTab);
+        w->setNext(*this, true);
+    }
+    return End::Pause;
+}
+
+cExdFormRun::End cExdFormRun::kQuery() {
+    std::string query, name;
+    expand(step.szParam1.view(), query, false);
+    name = blockName(step.szParam2.view());
+    if (query.empty() || name.empty())
+        return End::Return;
+    if (block(name)) {
+        message("mRunSteps", "Блок памяти с таким именем \"" + name + "\" уже используется!",
+                Icon::Error);
+        return End::Fail;
+    }
+    AddTrace("Вызов: " + query);
+    SZTEXT.clear();
+    return End::Next;
+}
+
+} // namespace tq

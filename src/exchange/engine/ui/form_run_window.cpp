@@ -1,0 +1,283 @@
+#include "exchange/engine/ui/form_run_window.h"
+
+#include "common/tcio.h"
+#include "platform/text_trim.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QMetaObject>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTimer>
+
+#include <map>
+
+namespace tq {
+
+TQ_RECORD(tqFormRunLoc, TQ_FIELD(DATE).picture("@d6."), TQ_FIELD(WD), TQ_FIELD(FASKABS))
+
+namespace {
+
+// The windows of the runs that are open.
+std::mutex& windowsMutex() {
+    static std::mutex m;
+    return m;
+}
+std::map<const cExdFormRun*, FormRunWindow*>& windows() {
+    static std::map<const cExdFormRun*, FormRunWindow*> w;
+    return w;
+}
+
+// The tabs a step shows; "Дальше" hides them again.
+const char* const kRunTabs[] = {
+    "Буффер",         "Файл",         "Контрольная сумма",       "Transfer",
+    "Файлы по маске", "Выбрать файл", "308-П Валютные нарушения"};
+
+std::string weekday(int32_t date) {
+    return date > 3 ? tcIO().mDate2Words(date, 0) : std::string();
+}
+
+} // namespace
+
+FormRunWindow* FormRunWindow::of(const cExdFormRun& run) {
+    std::lock_guard lock(windowsMutex());
+    auto it = windows().find(&run);
+    return it == windows().end() ? nullptr : it->second;
+}
+
+FormRunWindow::FormRunWindow(cEXD& exd, std::unique_ptr<cExdFormRun> run, QWidget* parent)
+    : kit::Window(run->form.szName.view(), parent), exd_(exd), run_(std::move(run)) {
+    {
+        std::lock_guard lock(windowsMutex());
+        windows()[run_.get()] = this;
+    }
+    loc_.DATE = run_->DATE;
+    loc_.WD = weekday(loc_.DATE);
+    loc_.FASKABS = run_->FASKABS ? 1 : 0;
+
+    text(run_->form.szName.view());
+    date_ = entry("Дата отчета:", kit::field(loc_, "DATE"), "@d6.");
+    wd_ = text(loc_.WD.view());
+    add(wd_, true);
+    connect(date_, &QLineEdit::editingFinished, this, [this] {
+        date_->store();
+        loc_.WD = weekday(loc_.DATE);
+        wd_->setText(qs(loc_.WD.view()));
+    });
+    // The senders of the settings; a current sender that is not among them gives way to the
+    // first one.
+    std::vector<std::string> persons;
+    {
+        std::string_view all = exd_.SZPERSONS.view();
+        for (std::size_t from = 0; from <= all.size();) {
+            std::size_t comma = std::min(all.find(',', from), all.size());
+            if (std::string_view p = trim(all.substr(from, comma - from)); !p.empty())
+                persons.emplace_back(p);
+            from = comma + 1;
+        }
+    }
+    int current = 0;
+    for (std::size_t i = 0; i < persons.size(); ++i)
+        if (persons[i] == trim(exd_.SZPERSON.view()))
+            current = int(i) + 1;
+    if (!persons.empty() && current == 0) {
+        current = 1;
+        exd_.SZPERSON = persons[0];
+    }
+    senders_ = drop("Отправитель:", persons, current > 0 ? current - 1 : 0);
+    connect(senders_, &QComboBox::currentTextChanged, this,
+            [this](const QString& s) { exd_.SZPERSON = fromQs(s); });
+    kit::CheckBox* abs = check("АБС", kit::field(loc_, "FASKABS"));
+    abs->setToolTip(qs("Выполнять шаги \"Запрос к АБС\" (Ctrl-A)"));
+
+    sheet_ = tabs();
+    kit::Form& runTab = tab("Выполнение");
+    traceList_ = &runTab.list(shown_)
+                      .column("DATE", "Дата", "@d6.", 44)
+                      .column("TIME", "Время", "@t4", 36)
+                      .column("LSORT", "Шаг", "", 20)
+                      .column("SZSTR", "Отчет", "", 300);
+    kit::Form& bufferTab = tab("Буффер");
+    buffer_ = new QPlainTextEdit;
+    buffer_->setReadOnly(true);
+    bufferTab.add(buffer_);
+    fileInfo_ = tab("Файл").text("");
+    sumInfo_ = tab("Контрольная сумма").text("");
+    transferInfo_ = tab("Transfer").text("");
+    maskList_ = &tab("Файлы по маске")
+                     .list(mask_)
+                     .column("NAME", "Имя", "", 120)
+                     .column("SIZE", "Размер", "", 40)
+                     .column("SZFULLNAME", "Путь", "", 200);
+    tab("Выбрать файл").text("");
+    tab("308-П Валютные нарушения").text("");
+    hideRunTabs();
+
+    next_ = button(
+        "Дальше", [this] { next(); }, "Выполнить следующие шаги");
+    close_ = button(
+        "Отмена", [this] { reject(); }, "Закрыть окно");
+    next_->setEnabled(false);
+    kit::setListStyle(this, 10);
+
+    // Without a question about the date the run starts as soon as the window is up.
+    if (run_->form.lAskDate == 0) {
+        date_->setEnabled(false);
+        QTimer::singleShot(0, this, [this] { next(); });
+    } else {
+        next_->setEnabled(true);
+        date_->setFocus();
+    }
+}
+
+FormRunWindow::~FormRunWindow() {
+    finish();
+    std::lock_guard lock(windowsMutex());
+    windows().erase(run_.get());
+}
+
+int FormRunWindow::pageOf(std::string_view caption) const {
+    for (int i = 0; i < sheet_->count(); ++i)
+        if (sheet_->tabText(i) == qs(caption))
+            return i;
+    return -1;
+}
+
+std::string FormRunWindow::currentTab() const {
+    return fromQs(sheet_->tabText(sheet_->currentIndex()));
+}
+
+void FormRunWindow::hideRunTabs() {
+    for (const char* t : kRunTabs)
+        if (int i = pageOf(t); i >= 0)
+            sheet_->setTabVisible(i, false);
+    sheet_->setCurrentIndex(0);
+}
+
+void FormRunWindow::next() {
+    if (running_ || finished_ || run_->state() == cExdFormRun::State::Ended)
+        return;
+    storeAll();
+    run_->DATE = loc_.DATE;
+    run_->FASKABS = loc_.FASKABS != 0;
+    hideRunTabs();
+    date_->setEnabled(false);
+    next_->setEnabled(false);
+    running_ = true;
+    cExdFormRun* run = run_.get();
+    workers_.run<int>(run_->form.szName.view(), std::function<int()>([run] {
+                          run->mRunSteps();
+                          return 0;
+                      }),
+                      std::function<void(int)>([this](int) { stepsEnded(); }));
+}
+
+void FormRunWindow::waitIdle() {
+    workers_.waitAll();
+}
+
+void FormRunWindow::stepsEnded() {
+    running_ = false;
+    std::string tab, closeText;
+    bool closeAsked;
+    {
+        std::lock_guard lock(asked_);
+        tab.swap(askedTab_);
+        closeText.swap(askedCloseText_);
+        closeAsked = askedClose_;
+    }
+    if (!closeText.empty())
+        close_->setText(qs(closeText));
+    if (closeAsked) {
+        finish();
+        done(0);
+        return;
+    }
+    if (run_->state() == cExdFormRun::State::Ended) {
+        next_->setEnabled(false);
+        close_->setText(qs("Закрыть"));
+        return;
+    }
+    if (!tab.empty())
+        showAskedTab(tab);
+    next_->setEnabled(run_->nextEnabled);
+    if (next_->isEnabled())
+        next_->setFocus();
+}
+
+void FormRunWindow::showAskedTab(const std::string& tab) {
+    // The step has ended: the run's state is the window's to read until "Дальше".
+    const cExdFormRun& r = *run_;
+    if (tab == "Буффер")
+        buffer_->setPlainText(qs(r.SZTEXT));
+    else if (tab == "Файл")
+        fileInfo_->setText(qs("Файл: " + r.lastLoaded));
+    else if (tab == "Контрольная сумма")
+        sumInfo_->setText(qs("Контрольная сумма: " + std::to_string(r.ctrlSum) +
+                             "\nОКУД: " + r.OKUD + "\nРегНомер: " + r.RNKO +
+                             "\nДата отчета: " + r.DTMO + "\nШифровать: " + exd_.SZVERBACODE.str() +
+                             "\nПодписать: " + exd_.SZVERBASIGN.str() +
+                             "\nПолучатель: " + exd_.SZVERBACODEFOR.str() +
+                             "\nПуть: " + exd_.SZVERBAVIRTUALDISK.str()));
+    else if (tab == "Transfer")
+        transferInfo_->setText(qs(
+            "Код: " + r.GTRANSFER.CODE.str() + "\nРегНомер: " + r.GTRANSFER.REGN.str() +
+            "\nОтправитель: " + r.GTRANSFER.SZNAME.str() + "\nПуть: " + r.GTRANSFER.SZPATH.str() +
+            "\nФайлов: " + std::to_string(r.transferFiles.records())));
+    else if (tab == "Файлы по маске") {
+        mask_ = r.byMask;
+        maskList_->refresh();
+    }
+    int i = pageOf(tab);
+    if (i < 0)
+        return;
+    sheet_->setTabVisible(i, true);
+    sheet_->setCurrentIndex(i);
+}
+
+void FormRunWindow::traced(const tqRunMsg& line) {
+    QMetaObject::invokeMethod(
+        this,
+        [this, line] {
+            shown_.add(line);
+            traceList_->refresh();
+            traceList_->select(shown_.records());
+        },
+        Qt::QueuedConnection);
+}
+
+void FormRunWindow::askTab(std::string_view tab) {
+    std::lock_guard lock(asked_);
+    askedTab_ = tab;
+}
+
+void FormRunWindow::askCloseText(std::string_view text) {
+    std::lock_guard lock(asked_);
+    askedCloseText_ = text;
+}
+
+void FormRunWindow::askClose() {
+    std::lock_guard lock(asked_);
+    askedClose_ = true;
+}
+
+void FormRunWindow::finish() {
+    if (finished_)
+        return;
+    finished_ = true;
+    // A step that runs ends first; the run is then closed on the worker as well, and the
+    // window waits for it while it keeps serving the boxes the run may ask.
+    cExdFormRun* run = run_.get();
+    workers_.run("Закрытие", [run] { run->mClose(); });
+    workers_.waitAll();
+    running_ = false;
+    exd_.mPutIniValue("szPerson", exd_.SZPERSON.view());
+}
+
+void FormRunWindow::reject() {
+    finish();
+    kit::Window::reject();
+}
+
+} // namespace tq

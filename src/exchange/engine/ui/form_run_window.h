@@ -1,0 +1,100 @@
+// FormRunWindow: the form processing window. It only shows what the run context (cExdFormRun)
+// does: the run trace, the tab a step asks for, "Дальше" and the close button. Each press of
+// "Дальше" hands the run to the window's worker; the window reads the run's state only when no
+// step is running, and the run talks to the operator through the message port.
+#pragma once
+
+#include "exchange/core/exd_lists.h"
+#include "exchange/engine/form/form_run.h"
+#include "platform/ui/kit.h"
+
+#include <QPointer>
+
+#include <memory>
+#include <mutex>
+#include <string>
+
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+class QTabWidget;
+
+namespace tq {
+
+// The window's own fields: the report date, its weekday and the "АБС" flag.
+struct tqFormRunLoc {
+    int32_t DATE = 0;
+    cstring<13> WD;
+    int32_t FASKABS = 0;
+};
+
+class FormRunWindow : public kit::Window {
+    Q_OBJECT
+public:
+    // The run must be open (cExdFormRun::mOpen).
+    FormRunWindow(cEXD& exd, std::unique_ptr<cExdFormRun> run, QWidget* parent = nullptr);
+    ~FormRunWindow() override;
+
+    // The window of a run, while the window is there.
+    static FormRunWindow* of(const cExdFormRun& run);
+
+    cExdFormRun& formRun() { return *run_; }
+    // Presses "Дальше": the run goes on, on the worker.
+    void next();
+    // A step is running on the worker.
+    bool running() const { return running_; }
+    // Waits (serving events) until the step that runs has ended.
+    void waitIdle();
+
+    QPushButton* nextButton() const { return next_; }
+    QPushButton* closeButton() const { return close_; }
+    QTabWidget* sheet() const { return sheet_; }
+    // The caption of the tab shown now.
+    std::string currentTab() const;
+    const Queue<tqRunMsg>& shownTrace() const { return shown_; }
+    QPlainTextEdit* bufferText() const { return buffer_; }
+
+    // ---- From the run, on the worker's thread ---------------------------------------------
+    void traced(const tqRunMsg& line);
+    void askTab(std::string_view tab);
+    void askCloseText(std::string_view text);
+    void askClose();
+
+    // Closes the window: the run ends first.
+    void reject() override;
+
+private:
+    void stepsEnded();
+    void showAskedTab(const std::string& tab);
+    void hideRunTabs();
+    int pageOf(std::string_view caption) const;
+    void finish();
+
+    cEXD& exd_;
+    std::unique_ptr<cExdFormRun> run_;
+    kit::Workers workers_{1};
+    tqFormRunLoc loc_;
+    Queue<tqRunMsg> shown_;
+    Queue<tqFiles> mask_;
+    kit::ListView* traceList_ = nullptr;
+    kit::ListView* maskList_ = nullptr;
+    kit::Entry* date_ = nullptr;
+    QLabel* wd_ = nullptr;
+    QComboBox* senders_ = nullptr;
+    QPushButton* next_ = nullptr;
+    QPushButton* close_ = nullptr;
+    QTabWidget* sheet_ = nullptr;
+    QPlainTextEdit* buffer_ = nullptr;
+    QLabel* fileInfo_ = nullptr;
+    QLabel* sumInfo_ = nullptr;
+    QLabel* transferInfo_ = nullptr;
+    bool running_ = false;
+    bool finished_ = false;
+
+    // What the run asked while its step ran; taken on the GUI thread when the step ended.
+    std::mutex asked_;
+    std::string askedTab_, askedCloseText_;
+    bool askedClose_ = false;
+};
+
+} // namespace tq

@@ -1,0 +1,75 @@
+// Form runs: a form of the journal run to its end without its window.
+#include "tool.h"
+
+#include "crypto/exd_crypto.h"
+#include "exchange/core/exd.h"
+#include "exchange/engine/exd_engine_impl.h"
+#include "exchange/engine/form/form_runner.h"
+#include "exchange/engine/form/run_settings.h"
+#include "formats/exd_arj_writer.h"
+#include "formats/exd_zip.h"
+#include "platform/clock.h"
+#include "platform/fs.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
+namespace tqtool {
+namespace {
+
+int runForm(const Args& a) {
+    std::string ini, date;
+    int32_t form = 0;
+    bool automatic = false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (a[i] == "--ini" && i + 1 < a.size())
+            ini = a[++i];
+        else if (a[i] == "--form" && i + 1 < a.size())
+            form = std::atoi(a[++i].c_str());
+        else if (a[i] == "--date" && i + 1 < a.size())
+            date = a[++i];
+        else if (a[i] == "--auto")
+            automatic = true;
+        else
+            return usageError("run-form");
+    }
+    // Only the run without a window: its questions take their default answers.
+    if (ini.empty() || form <= 0 || !automatic)
+        return usageError("run-form");
+    int32_t day = tq::today();
+    if (!date.empty()) {
+        int y = 0, m = 0, d = 0;
+        if (std::sscanf(date.c_str(), "%d-%d-%d", &y, &m, &d) != 3 ||
+            (day = tq::dateFromYmd(y, m, d)) == 0)
+            return usageError("run-form");
+    }
+    std::filesystem::path p = std::filesystem::absolute(ini);
+    tq::fs::setStartFolder(p.parent_path().string() + "/");
+    tq::fs::setSettingsFile(tq::fs::fromPosix(p.string()));
+    auto exd = std::make_unique<tq::cEXD>();
+    exd->INIFILE = tq::fs::fromPosix(p.string());
+    tq::registerExdCrypto();
+    tq::registerExdArjWriter(*exd);
+    tq::registerExdZip(*exd);
+    tq::registerExchangeEngine(*exd);
+    tq::loadRunSettings(*exd);
+    tq::Queue<tq::tqRunMsg> trace;
+    int rc = tq::FormRunner::mRunFormAuto(*exd, form, day, &trace);
+    for (const tq::tqRunMsg& m : trace) {
+        tq::Ymd d = tq::ymdFromDate(m.DATE);
+        tq::Hms t = tq::hmsFromClock(m.TIME);
+        char head[40];
+        std::snprintf(head, sizeof head, "%02d.%02d.%04d %02d:%02d:%02d %02d ", d.day, d.month,
+                      d.year, t.hour, t.minute, t.second, m.LSORT);
+        writeOut(std::string(head) + m.SZSTR.str() + "\n");
+    }
+    if (rc == 2)
+        std::fprintf(stderr, "run-form: no form %d\n", form);
+    return rc;
+}
+
+const Register r{"run-form", "run-form --ini F --form ID [--date yyyy-mm-dd] --auto", runForm};
+
+} // namespace
+} // namespace tqtool
