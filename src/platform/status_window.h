@@ -12,6 +12,9 @@ public:
     virtual void setTitle(std::string_view title) = 0;
     virtual void setText(int line, std::string_view text) = 0;             // line 1 or 2
     virtual void setProgress(int bar, long long value, long long max) = 0; // bar 1 or 2
+    // Hides or shows a text line or a bar (1 or 2); what it holds is kept meanwhile.
+    virtual void setLineHidden(int /*line*/, bool /*hidden*/) {}
+    virtual void setBarHidden(int /*bar*/, bool /*hidden*/) {}
     // True once the operator asked to stop the operation.
     virtual bool cancelled() const { return false; }
 };

@@ -15,6 +15,12 @@ public:
     void setTitle(std::string_view t) override { log("title", t); }
     void setText(int line, std::string_view t) override { log("text" + std::to_string(line), t); }
     void setProgress(int, long long, long long) override {}
+    void setLineHidden(int line, bool hidden) override {
+        log("line" + std::to_string(line), hidden ? "hidden" : "shown");
+    }
+    void setBarHidden(int bar, bool hidden) override {
+        log("bar" + std::to_string(bar), hidden ? "hidden" : "shown");
+    }
 
 private:
     void log(const std::string& what, std::string_view t) {

@@ -13,10 +13,12 @@
 #include "exchange/core/exd_arj_writer.h"
 #include "exchange/core/exd_crypto.h"
 #include "exchange/core/exd_engine.h"
+#include "exchange/core/exd_ext_paths.h"
 #include "exchange/core/exd_finmon.h"
 #include "exchange/core/exd_handler_349p.h"
 #include "exchange/core/exd_handler_divbk.h"
 #include "exchange/core/exd_handler_ps.h"
+#include "exchange/core/exd_windows.h"
 #include "exchange/core/exd_lists.h"
 #include "exchange/core/exd_object.h"
 #include "exchange/core/exd_odbc.h"
@@ -903,6 +905,45 @@ public:
                             std::string& result);
     // Normalises the blanks of every TNAME element of the file in place.
     int mFixTNameBlanks(std::string_view path);
+    // ---- Windows of the exchange core ------------------------------------------------------
+    // The bound windows (nullptr: none; each opener then says the window is not available).
+    static ExdWindows* setExdWindows(ExdWindows* windows);
+    static ExdWindows* exdWindows();
+    // "Раздел "..." в этой версии программы пока недоступен.": the answer of a window or
+    // service that is not part of this program. mNotAvailable shows it and returns
+    // EXD_NOT_AVAILABLE.
+    static std::string mNotAvailableText(std::string_view what);
+    static int mNotAvailable(std::string_view what);
+    int mExchangeMainWindow();
+    int mGroupFilesWindow();
+    // Edits one further-copies entry for a message kind 1..6: 1 when confirmed.
+    int mEditExtPaths(tqFtsExt* entry, int32_t kind);
+    // Menu entries: the form window of the first 440-P form (kind 1) and the sent list of the
+    // first form of the type of kind 1 (440-P), 2 (311-P) or 3 (financial monitoring); `open`
+    // shows the sent list of the form.
+    int mFormWindowByMenu(int32_t kind);
+    static int32_t mSentListFormType(int32_t kind);
+    int mSentListByFormType(int32_t kind, const std::function<int(ZN_EXDList&)>& open = {});
+    // Group files of a type and year (0: any), in file-name order; old records of type 1
+    // named after the bank's BIC are put right as type 3 on the way.
+    int mDB_Fill_GF_By_type_Year(Queue<ZN_EXDGF>& q, int32_t lType, int32_t lYear);
+    int mFill_qSent_By_Form(Queue<ZN_EXDSent>& q, int32_t idList);
+    // Deletes a group-file record: 1 done, 0 not found, -1 failed (reported).
+    int mDeleteGF(int32_t id);
+    // The reports registered on a date, newest report date first.
+    int mFill_qSent_OnDate(Queue<ZN_EXDSent>& q, int32_t date);
+    // Releases the main window's archive list: every entry's heap blocks and the lists it
+    // holds, then the list itself.
+    int mFree_qAr_Main(Queue<QAR>& qAr);
+    // Adds a form record with the next identifier: the identifier, 0 on failure (error text
+    // in `error`). Writes a form record back by its ID: 0, -1 not found, -2 not written.
+    int32_t mAdd_EXDList(ZN_EXDList& rec, std::string& error);
+    int mPut_EXDList(const ZN_EXDList& rec, std::string& error);
+    // A file this program left in its tools folder for later; removed by mCleanToolsFolder
+    // when the main window closes (nothing else there is ever removed). Returns the number
+    // removed.
+    void noteToolsFile(std::string_view path);
+    int mCleanToolsFolder();
 
 private:
     class JournalLock;
@@ -938,6 +979,8 @@ private:
     std::array<std::unique_ptr<isam::IsamFile>, jfCount> files_;
     std::mutex logMutex_;
     std::unique_ptr<fs::File> logFile_;
+    std::mutex toolsFilesMutex_;
+    std::vector<std::string> toolsFiles_;
     std::string ownerFixed_; // fixed part of the journal's owner password (under the lock)
 };
 

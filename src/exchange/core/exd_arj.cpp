@@ -146,6 +146,7 @@ int cEXD::mMakeArjFromList_v3(std::string_view archiveName, int32_t volumeKb,
             if (fs::list(work, found, name + ".A??"))
                 for (const fs::Entry& e : found) {
                     volumes.push_back(work + "\\" + e.name);
+                    noteToolsFile(volumes.back());
                     mQLogC(runLog, P + "-    том " + volumes.back());
                 }
         }

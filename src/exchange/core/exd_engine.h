@@ -7,8 +7,13 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace tq {
+
+class ExdReceiptLists;
+struct ZN_EXDList;
+struct tqExdKey;
 
 class ExdEngine : public ExdObject {
 public:
@@ -27,6 +32,32 @@ public:
                               int32_t /*withWindow*/) {
         return EXD_NOT_AVAILABLE;
     }
+
+    // ---- What the exchange main window asks of the engine (on the window's lists) ----------
+    // Lists the files waiting in the transport's outgoing folder into lists.qOut, its mask and
+    // the transport tab's text.
+    virtual int mScanInFolders(ExdReceiptLists& /*lists*/) { return EXD_NOT_AVAILABLE; }
+    // Searches the incoming folders for receipts: rebuilds lists.qAr and lists.qKVT.
+    virtual int mSearchKVTFiles(ExdReceiptLists& /*lists*/) { return EXD_NOT_AVAILABLE; }
+    // Recognises the collected receipts (only those marked "*" when lists.markedOnly is 1),
+    // then wakes the mail agent.
+    virtual int mRunOverKVT_ThenMail(ExdReceiptLists& /*lists*/) { return EXD_NOT_AVAILABLE; }
+    // Rebuilds lists.qKVT from lists.qAr.
+    virtual int mMove_qAr_qKVT_Main(ExdReceiptLists& /*lists*/) { return EXD_NOT_AVAILABLE; }
+    // The form processing window of a form (mode 14 from the main window) with the chosen
+    // signature key; returns when it closes.
+    // The key is the one the run will choose by its kind; the mode only says who called.
+    virtual int mFormRunWindow(int32_t formId, int32_t /*mode*/, const tqExdKey* /*key*/) {
+        return mFormRunWindow(formId);
+    }
+    // The step editor of the form (calling mode 5 from the main window).
+    virtual int mStepEditor(const ZN_EXDList& /*form*/, int32_t /*mode*/) {
+        return EXD_NOT_AVAILABLE;
+    }
+    // The run-log window of a form (0: every form).
+    virtual int mViewKVTBuffer(int32_t /*formId*/) { return EXD_NOT_AVAILABLE; }
+    // Shows a file as an ARJ archive.
+    virtual int mViewArjFile(std::string_view /*path*/) { return EXD_NOT_AVAILABLE; }
 };
 
 } // namespace tq

@@ -54,6 +54,11 @@ int cEXD::mWStatus_SetPropLong(int32_t control, StatusProp prop, int32_t value) 
     std::lock_guard lock(statusMutex_);
     if (FWSTATUS != 1 || control == 0 || !status_)
         return 0;
+    if (control == ESTATUS1 || control == ESTATUS2) {
+        if (prop == StatusProp::Hide)
+            status_->setLineHidden(control == ESTATUS1 ? 1 : 2, value != 0);
+        return 0;
+    }
     if (control != EPROGRESS1 && control != EPROGRESS2)
         return 0;
     int n = control == EPROGRESS1 ? 0 : 1;
@@ -61,6 +66,7 @@ int cEXD::mWStatus_SetPropLong(int32_t control, StatusProp prop, int32_t value) 
     switch (prop) {
     case StatusProp::Hide:
         b.hidden = value != 0;
+        status_->setBarHidden(n + 1, b.hidden);
         break;
     case StatusProp::RangeHigh:
         b.high = value;
@@ -71,11 +77,8 @@ int cEXD::mWStatus_SetPropLong(int32_t control, StatusProp prop, int32_t value) 
     case StatusProp::Text:
         return 0;
     }
-    // A hidden bar shows empty; a value past the bound leaves the bar full.
-    if (b.hidden)
-        status_->setProgress(n + 1, 0, 0);
-    else
-        status_->setProgress(n + 1, std::min(b.value, b.high), b.high);
+    // A value past the bound leaves the bar full.
+    status_->setProgress(n + 1, std::min(b.value, b.high), b.high);
     return 0;
 }
 

@@ -111,6 +111,14 @@ public:
             b->setValue(static_cast<int>(value < 0 ? 0 : value > max ? max : value));
         });
     }
+    void setLineHidden(int line, bool hidden) override {
+        if (line >= 1 && line <= 2)
+            post([line, hidden](StatusWidget* w) { w->lines[line - 1]->setHidden(hidden); });
+    }
+    void setBarHidden(int bar, bool hidden) override {
+        if (bar >= 1 && bar <= 2)
+            post([bar, hidden](StatusWidget* w) { w->bars[bar - 1]->setHidden(hidden); });
+    }
 
 private:
     template <class F> void post(F f) {

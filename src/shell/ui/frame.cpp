@@ -142,14 +142,18 @@ void MainFrame::buildMenus() {
 
     // EXD: the regulatory exchange.
     QMenu* exd = addMenu("EXD");
-    for (const char* t :
-         {"Список Форм", "Отчеты в XML ", "Генерация ключей", "Создание БГ", "Авто"})
+    add(exd, "Список Форм", [] { gEXD.mExchangeMainWindow(); });
+    for (const char* t : {"Отчеты в XML ", "Генерация ключей", "Создание БГ", "Авто"})
         add(exd, t, later(t));
     exd->addSeparator();
-    for (const char* t :
-         {"Отчет \"Сведения об операции\" (ФСФМ 375-П)", "440-П отчет по файлам TXT",
-          "440-П отчет по базе", "440-П сводный отчет за период", "311-П Счета", "ФСФМ",
-          "ФТС - филиалы", "311П - без базы"})
+    add(exd, "Отчет \"Сведения об операции\" (ФСФМ 375-П)",
+        later("Отчет \"Сведения об операции\" (ФСФМ 375-П)"));
+    add(exd, "440-П отчет по файлам TXT", later("440-П отчет по файлам TXT"));
+    add(exd, "440-П отчет по базе", [] { gEXD.mSentListByFormType(1); });
+    add(exd, "440-П сводный отчет за период", [] { gEXD.mFormWindowByMenu(1); });
+    add(exd, "311-П Счета", [] { gEXD.mSentListByFormType(2); });
+    add(exd, "ФСФМ", [] { gEXD.mSentListByFormType(3); });
+    for (const char* t : {"ФТС - филиалы", "311П - без базы"})
         add(exd, t, later(t));
     exd->addSeparator();
     add(exd, "Настройки", [] { gEXD.mSettingsWindow(); });
@@ -253,7 +257,7 @@ void MainFrame::opened() {
     if (!value.empty()) {
         applyAutoParse(gEXD, parseAutoParse(value));
         QMetaObject::invokeMethod(
-            this, [this] { notAvailable("Список Форм"); }, Qt::QueuedConnection);
+            this, [] { gEXD.mExchangeMainWindow(); }, Qt::QueuedConnection);
     }
 }
 

@@ -34,6 +34,18 @@ TEST_F(StatusWin, OpenSetStepClose) {
     EXPECT_EQ(std::count(log.begin(), log.end(), log[0]), 1);
 }
 
+TEST_F(StatusWin, AnOperationWithoutAnInnerLoopHidesTheSecondBar) {
+    exd->mWStatus_Open();
+    exd->mWStatus_SetPropLong(exd->EPROGRESS2, cEXD::StatusProp::Hide, 1);
+    exd->mWStatus_SetPropLong(exd->ESTATUS2, cEXD::StatusProp::Hide, 1);
+    exd->mWStatus_SetPropLong(exd->EPROGRESS2, cEXD::StatusProp::Hide, 0);
+    exd->mWStatus_Close();
+    auto log = ui.statusLog;
+    EXPECT_NE(std::find(log.begin(), log.end(), "bar2: hidden"), log.end());
+    EXPECT_NE(std::find(log.begin(), log.end(), "line2: hidden"), log.end());
+    EXPECT_NE(std::find(log.begin(), log.end(), "bar2: shown"), log.end());
+}
+
 TEST_F(StatusWin, SwitchedOffNothingShows) {
     exd->FUSEWSTATUS = 0;
     exd->mWStatus_Open();

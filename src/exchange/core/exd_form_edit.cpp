@@ -1,0 +1,295 @@
+// The form editor without its widgets: preparing the edit buffer, what the dialog offers by
+// type and code, the defaults it fills and the save.
+#include "exchange/core/exd_form_edit.h"
+
+#include "exchange/core/exd.h"
+#include "exchange/core/exd_main_locals.h"
+#include "platform/clock.h"
+#include "platform/text_trim.h"
+#include "platform/ui_port.h"
+
+#include <cstdio>
+
+namespace tq {
+
+namespace {
+
+// The currency-control system's folder, under which its import folders lie.
+std::string vkRoot(cEXD& exd) {
+    return exd.mGetIniValue("szVKPath", "C:\\VK", "Папка программы валютного контроля");
+}
+
+bool oneOf(int32_t v, std::initializer_list<int32_t> set) {
+    for (int32_t x : set)
+        if (v == x)
+            return true;
+    return false;
+}
+
+} // namespace
+
+ExdFormEdit::ExdFormEdit(ExdMainLocals& l, int32_t mode) : locals(l), exd(l.exd), ACTION(mode) {}
+
+void ExdFormEdit::readExtensions() {
+    exd.mGetAF(1, LOC_ID, SZFNMASKAUTO, "FNMaskAuto");
+    exd.mGetAF(1, LOC_ID, SZEXTSAVEPATH, "ExtSavePath");
+    exd.mGetAF(1, LOC_ID, SZEXTSAVEFILELIST, "ExtSaveFileList");
+    exd.mGetAF(1, LOC_ID, SZEXTPRINTER, "ExtPrinter");
+    std::string_view code = trimRight(rec.szCode.view());
+    int masks = 0;
+    if (code == "fsfm550")
+        masks = 2;
+    else if (code == "DIVBK")
+        masks = 3;
+    else if (code == "4077U")
+        masks = 1;
+    if (rec.lType == 16 || rec.lType == 31)
+        masks = std::max(masks, 2);
+    if (masks >= 1)
+        exd.mGetAF(1, LOC_ID, SZEXTSAVEPATHMASK, "ExtSavePathMask");
+    if (masks >= 2)
+        exd.mGetAF(1, LOC_ID, SZEXTSAVEPATHMASK2, "ExtSavePathMask2");
+    if (masks >= 3)
+        exd.mGetAF(1, LOC_ID, SZEXTSAVEPATHMASK3, "ExtSavePathMask3");
+}
+
+int ExdFormEdit::open(int32_t selectedId) {
+    if (exd.mCheckAccess("ListEdit", "") != 0)
+        return -1;
+    if (selectedId == 0 && ACTION != New) {
+        message("Update routine", "Error to get records");
+        return -1;
+    }
+    LOC_ID = selectedId;
+    ZN_EXDList found;
+    exd.mGet_EXDList_rec(found, selectedId);
+    if (found.ID != selectedId || selectedId == 0) {
+        if (ACTION != New)
+            return -1;
+    }
+    rec = found;
+    if (ACTION != New)
+        readExtensions();
+
+    if (ACTION == New) {
+        if (locals.ISCLEAR)
+            rec = ZN_EXDList{};
+        locals.ISCLEAR = 1;
+        title = "Новая форма";
+        rec.lStatus = 1;
+        rec.lType = 1;
+    } else if (ACTION == Change) {
+        if (rec.lType == 15) {
+            showFL05 = showFL10 = true;
+        } else if (rec.lType == 24) {
+            showFL05 = true;
+        }
+        if (oneOf(rec.lType, {1, 6, 15, 17, 24, 26, 29})) {
+            std::string text;
+            exd.mGetAF(1, LOC_ID, text, "Ext_gEMail");
+            setEmailText(text);
+        }
+    } else {
+        readOnly = true;
+        title = "Удаление формы";
+    }
+    for (int i = 0; i < 32; ++i)
+        FL[std::size_t(i) + 1] = (uint32_t(rec.lFlag) >> i) & 1u;
+
+    switch (rec.lType) {
+    case 1:
+        showXmlDate = true;
+        showMailTab = true;
+        break;
+    case 15:
+    case 17:
+    case 24:
+    case 26:
+    case 29:
+        showMailTab = true;
+        break;
+    case 6:
+        showAccounts = true;
+        showMailTab = true;
+        break;
+    case 11:
+        showXmlDate = true;
+        break;
+    case 16:
+    case 31:
+        masksShown = 2;
+        maskPrompt[0] = "Путь архива (корень)";
+        maskPrompt[1] = "Путь для импорта в ПО ВК";
+        if (SZEXTSAVEPATHMASK.empty())
+            SZEXTSAVEPATHMASK = rec.lType == 16 ? "Work\\ARH\\4498u\\~y4~\\~m2~\\~d2~\\"
+                                                : "Work\\ARH\\UKVBK\\~y4~\\~m2~\\~d2~\\";
+        if (SZEXTSAVEPATHMASK2.empty())
+            SZEXTSAVEPATHMASK2 =
+                vkRoot(exd) +
+                (rec.lType == 16 ? "\\iz_cb\\4498u\\~y4~\\~m2~\\~d2~\\" : "\\Import\\");
+        break;
+    default:
+        break;
+    }
+    if (!showXmlDate)
+        rec.lDate1 = 0;
+    std::string_view code = trimRight(rec.szCode.view());
+    if (code == "DIVBK") {
+        masksShown = 3;
+        showFillDefaults = true;
+        maskPrompt[0] = "Маска пути сохранения архива (DFMVK*.arj)";
+        maskPrompt[1] = "Маска пути сохранения отбойки ТУ (UVDIVBK*.xml)";
+        maskPrompt[2] = "Маска пути сохранения результата проверки (DIVBK*.xml)";
+    } else if (code == "4077U") {
+        masksShown = 1;
+        maskPrompt[0] = "Маска пути архива";
+        if (SZEXTSAVEPATHMASK.empty())
+            SZEXTSAVEPATHMASK = "Work\\FM4077U\\ARH\\~y4~\\~m2~\\~d2~\\";
+    } else if (code == "fsfm550") {
+        masksShown = 2;
+        showFL09 = true;
+        maskPrompt[0] = "Путь архива (корень)";
+        maskPrompt[1] = "Путь для импорта в АБС";
+        if (SZEXTSAVEPATHMASK.empty())
+            SZEXTSAVEPATHMASK = "Work\\FSFM_550P\\ARH\\~y4~\\~m2~\\~d2~\\";
+        if (SZEXTSAVEPATHMASK2.empty())
+            SZEXTSAVEPATHMASK2 = "Work\\FSFM_550P\\toABS\\";
+    }
+    typeChanged();
+    return 0;
+}
+
+void ExdFormEdit::typeChanged() {
+    extGroupsEnabled = oneOf(rec.lType, {1, 9, 11, 12, 16, 29});
+    if (!extGroupsEnabled) {
+        FL[6] = 0;
+        FL[2] = 0;
+    }
+}
+
+void ExdFormEdit::fl06Ticked() {
+    if (!FL[6])
+        return;
+    if (rec.lType == 29) {
+        if (SZEXTSAVEPATH.empty())
+            SZEXTSAVEPATH = "work\\ARHForm\\FSFM550P\\~y4~~m2~~d2~\\";
+    } else {
+        if (SZEXTSAVEPATH.empty())
+            SZEXTSAVEPATH = "work\\ARHForm\\F~NumForm~\\~y4~~m2~~d2~\\";
+        if (SZEXTSAVEFILELIST.empty())
+            SZEXTSAVEFILELIST = "F~NumForm~.txt";
+    }
+}
+
+void ExdFormEdit::fillDefaultMasks() {
+    std::string base = vkRoot(exd) + "\\iz_cb\\DFMVK_VBK\\DFMVK\\~y4~\\~m2~\\~d2~\\";
+    if (SZEXTSAVEPATHMASK.empty())
+        SZEXTSAVEPATHMASK = base;
+    if (SZEXTSAVEPATHMASK3.empty())
+        SZEXTSAVEPATHMASK3 = base + "~nnn~\\";
+}
+
+void ExdFormEdit::xmlDateDefault() {
+    if (rec.lDate1 == 0)
+        rec.lDate1 = today();
+}
+
+std::string ExdFormEdit::emailText() const {
+    char b[32];
+    std::snprintf(b, sizeof b, "%010d%05d", EMAIL_FLAG, EMAIL_ID_EMAILLIST);
+    return std::string(b) + std::string(trimRight(EMAIL_SZMAILTO));
+}
+
+void ExdFormEdit::setEmailText(std::string_view text) {
+    EMAIL_FLAG = 0;
+    EMAIL_ID_EMAILLIST = 0;
+    EMAIL_SZMAILTO.clear();
+    if (text.size() < 15)
+        return;
+    EMAIL_FLAG = std::atoi(std::string(text.substr(0, 10)).c_str());
+    EMAIL_ID_EMAILLIST = std::atoi(std::string(text.substr(10, 5)).c_str());
+    EMAIL_SZMAILTO = std::string(trimRight(text.substr(15)).substr(0, 199));
+}
+
+void ExdFormEdit::writeExtensions() {
+    exd.mPutAF(1, LOC_ID, SZFNMASKAUTO, "FNMaskAuto");
+    exd.mPutAF(1, LOC_ID, SZEXTSAVEPATH, "ExtSavePath");
+    exd.mPutAF(1, LOC_ID, SZEXTSAVEFILELIST, "ExtSaveFileList");
+    exd.mPutAF(1, LOC_ID, SZEXTPRINTER, "ExtPrinter");
+    std::string_view code = trimRight(rec.szCode.view());
+    int masks = 0;
+    if (code == "DIVBK")
+        masks = 3;
+    else if (code == "fsfm550")
+        masks = 2;
+    else if (code == "4077U")
+        masks = 1;
+    if (rec.lType == 16 || rec.lType == 31)
+        masks = std::max(masks, 2);
+    if (masks >= 1)
+        exd.mPutAF(1, LOC_ID, SZEXTSAVEPATHMASK, "ExtSavePathMask");
+    if (masks >= 2)
+        exd.mPutAF(1, LOC_ID, SZEXTSAVEPATHMASK2, "ExtSavePathMask2");
+    if (masks >= 3)
+        exd.mPutAF(1, LOC_ID, SZEXTSAVEPATHMASK3, "ExtSavePathMask3");
+    if (oneOf(rec.lType, {1, 6, 15, 17, 24, 26, 29}))
+        exd.mPutAF(1, LOC_ID, emailText(), "Ext_gEMail");
+}
+
+int ExdFormEdit::save() {
+    // One trailing backslash goes.
+    std::string fn(trimRight(rec.szFN.view()));
+    if (!fn.empty() && fn.back() == '\\')
+        fn.pop_back();
+    rec.szFN = fn;
+    uint32_t packed = 0;
+    for (int i = 0; i < 32; ++i)
+        if (FL[std::size_t(i) + 1])
+            packed |= 1u << i;
+    rec.lFlag = int32_t(packed);
+
+    std::string error;
+    int rc = 0;
+    if (ACTION == New) {
+        int32_t id = exd.mAdd_EXDList(rec, error);
+        if (id == 0) {
+            message("Error", "Add(dbEXDList) " + error, Icon::Error);
+            rc = -1;
+        } else {
+            LOC_ID = id;
+            rec.ID = id;
+        }
+    } else if (ACTION == Change) {
+        rec.ID = LOC_ID;
+        int r = exd.mPut_EXDList(rec, error);
+        if (r == -1) {
+            message("Error", "get(dbEXDList,l:iID) " + error, Icon::Error);
+            rc = -1;
+        } else if (r == -2) {
+            message("Error", "put(dbEXDList) " + error, Icon::Error);
+            rc = -1;
+        }
+    } else {
+        ZN_EXDList cur;
+        exd.mGet_EXDList_rec(cur, LOC_ID);
+        if (cur.ID != LOC_ID) {
+            message("Error", "get(dbEXDList,l:iID) ", Icon::Error);
+            rc = -1;
+        } else if (exd.mDeleteForm(LOC_ID) != 0) {
+            rc = -1;
+        }
+    }
+    // A form record that was not written gets nothing else under its identifier.
+    if (rc == 0 && ACTION != Delete)
+        writeExtensions();
+
+    locals.loadForms();
+    if (exd.PCENGINE)
+        exd.PCENGINE->mMove_qAr_qKVT_Main(locals.kvt);
+    locals.groupByPrinter();
+    if (exd.PQZN_EXD_AF)
+        exd.mLoad_qAF(*exd.PQZN_EXD_AF, 1);
+    return rc;
+}
+
+} // namespace tq

@@ -1,0 +1,24 @@
+// ExdWindows: the windows of the exchange core as the exchange object opens them. The
+// exchange core's window library implements them and binds them at start-up
+// (cEXD::setExdWindows); unbound, each opener answers that the window is not available.
+#pragma once
+
+#include <cstdint>
+
+namespace tq {
+
+class cEXD;
+struct tqFtsExt;
+
+class ExdWindows {
+public:
+    virtual ~ExdWindows() = default;
+    // The exchange main window "Список Форм" (opened in the frame; 0 when it opened).
+    virtual int mExchangeMainWindow(cEXD& exd) = 0;
+    // The group files window "Групповые файлы".
+    virtual int mGroupFilesWindow(cEXD& exd) = 0;
+    // "Дополнительные пути" for one entry and message kind: 1 when confirmed.
+    virtual int mEditExtPaths(cEXD& exd, tqFtsExt& entry, int32_t kind) = 0;
+};
+
+} // namespace tq

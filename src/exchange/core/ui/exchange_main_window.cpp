@@ -1,0 +1,1150 @@
+#include "exchange/core/ui/exchange_main_window.h"
+
+#include "common/misc.h"
+#include "exchange/core/exd.h"
+#include "exchange/core/exd_form_edit.h"
+#include "exchange/core/ui/form_editor_window.h"
+#include "exchange/core/ui/print_buffer_window.h"
+#include "platform/clock.h"
+#include "platform/fs.h"
+#include "platform/printers.h"
+#include "platform/proc.h"
+#include "platform/text_trim.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QShortcut>
+#include <QSpinBox>
+#include <QTabWidget>
+
+#include <cstdio>
+
+namespace tq {
+
+namespace {
+
+const char* const kWeekdays[] = {"Воскресенье", "Понедельник", "Вторник", "Среда",
+                                 "Четверг",     "Пятница",     "Суббота"};
+
+// A prompt and its control on one row of their own.
+void addPrompted(kit::Form& f, std::string_view prompt, QWidget* control,
+                 QWidget* extra = nullptr) {
+    auto* row = new QWidget(f.host());
+    auto* h = new QHBoxLayout(row);
+    h->setContentsMargins(0, 0, 0, 0);
+    h->addWidget(new QLabel(qs(prompt), row));
+    control->setParent(row);
+    h->addWidget(control, 1);
+    if (extra) {
+        extra->setParent(row);
+        h->addWidget(extra);
+    }
+    f.add(row);
+}
+
+QCheckBox* addCheck(kit::Form& f, std::string_view text, bool on) {
+    auto* c = new QCheckBox(qs(text), f.host());
+    c->setChecked(on);
+    f.add(c);
+    return c;
+}
+
+template <class V> void popupOn(V* view, QWidget* owner, std::function<void(QPoint)> fn) {
+    view->setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(view, &QWidget::customContextMenuRequested, owner,
+                     [view, fn](QPoint at) { fn(view->viewport()->mapToGlobal(at)); });
+}
+
+void key(QWidget* on, QKeySequence k, std::function<void()> fn,
+         Qt::ShortcutContext ctx = Qt::WidgetWithChildrenShortcut) {
+    auto* s = new QShortcut(k, on);
+    s->setContext(ctx);
+    QObject::connect(s, &QShortcut::activated, on, [fn] { fn(); });
+}
+
+} // namespace
+
+ExchangeMainWindow::ExchangeMainWindow(cEXD& exd, QWidget* parent)
+    : kit::Window("Список Форм для отправки по EXD", parent), exd_(exd), locals_(exd) {
+    setWindowTitle(windowTitle() + qs(" v.3.27"));
+    exd_.mInit();
+    exd_.FUSEINTERNALARJ = 1;
+    locals_.readDisplayMode();
+    locals_.AR = exd_.FAUTOPARSE;
+    locals_.AR2 = exd_.FAUTOPARSE2 && !exd_.FAUTOPARSE;
+    locals_.kvt.printer = printers::defaultPrinter();
+
+    sheet_ = tabs();
+    buildFormsTabs();
+    buildTransportTab();
+    buildKvtTab();
+    buildMappingTab();
+    buildSentTab();
+    buildAutoTab();
+    buildLogTab();
+
+    astra_ = button("Astra", [this] { startAstra(); });
+    button(
+        "test", [] { cEXD::mNotAvailable("test"); }, "Проба для разного");
+    lastError_ = text("");
+    button("Выход", [this] { close(); });
+    bindKeys();
+
+    timer_.setSingleShot(false);
+    connect(&timer_, &QTimer::timeout, this, [this] { tick(); });
+    kit::setListStyle(this, 10);
+    kit::enter2Tab(this);
+    resize(1000, 640);
+}
+
+ExchangeMainWindow::~ExchangeMainWindow() {
+    timer_.stop();
+    workers_.waitAll();
+}
+
+// ---- Building -------------------------------------------------------------------------------
+
+void ExchangeMainWindow::buildFormsTabs() {
+    auto formButtons = [this](kit::Form& f) {
+        f.button("Вставить", [this] { insertForm(false); });
+        f.button("Изменить", [this] { changeForm(); });
+        f.button("Удалить", [this] { deleteForm(); });
+        f.button("Обновить", [this] { refreshForms(); });
+        f.button(
+            "Запуск", [this] { runForm(); }, "Запустить форму на обработку");
+        f.button(
+            "Верба-OW", [] { cEXD::mNotAvailable("Верба-OW"); }, "Список ключей Вербы в слотах");
+        f.button(
+            "...", [this] { settingsSequence(); }, "Настройка путей");
+        f.button(
+            "Лог файл",
+            [this] {
+                if (exd_.PCENGINE->mViewKVTBuffer(selectedFormId()) == EXD_NOT_AVAILABLE)
+                    cEXD::mNotAvailable("Лог файл");
+            },
+            "Просмотр ЛОГ файла - F10");
+        f.button("Помощь", [] { ui().shellOpen("https://www.cbr.ru/"); });
+    };
+
+    kit::Form& t = tab("Формы EXD");
+    treeTab_ = sheet_->count() - 1;
+    tree_ = &t.tree(locals_.qTree, "LTREE");
+    tree_->column("SZSTR", "Название", "@s60", 160, "LSTYLE01")
+        .column("SZNUMFORM", "Код", "@s12", 40, "LSTYLE01")
+        .column("SZTYPE", "Тип", "@s30", 80, "LSTYLE03")
+        .column("SZTRN", "Тр.файл", "@s30", 50, "LSTYLE04")
+        .column("LDATEXML", "XML с", "@d6.b", 40, "LSTYLE05")
+        .column("SZFN", "Корневой путь", "@s80", 100, "LSTYLE10")
+        .column("SZPERSON", "Отв.исполнитель", "@s40", 60, "LSTYLE06")
+        .column("SZDESCR", "Описание", "@s40", 60, "LSTYLE07")
+        .column("SZCONTACTS", "Контакт.лицо", "@s40", 60, "LSTYLE08")
+        .column("ID", "ID", "@n6", 24, "LSTYLE09");
+    tree_->defineStyle(1, {QColor(Qt::darkGreen)})
+        .defineStyle(2, {QColor(Qt::blue)})
+        .defineStyle(3, {QColor(Qt::black)})
+        .defineStyle(4, {QColor(Qt::darkMagenta)})
+        .defineStyle(5, {QColor(Qt::gray)});
+    tree_->onChoose([this](std::size_t pos) {
+        if (const tqFormTreeRow* r = locals_.qTree.get(pos); r && r->LLEVEL >= 3)
+            changeForm();
+        else if (QModelIndex i = tree_->currentIndex(); i.isValid())
+            tree_->setExpanded(i, !tree_->isExpanded(i));
+    });
+    onlyActive_ = addCheck(t, "Только активные", locals_.ONLYACTIVE != 0);
+    connect(onlyActive_, &QCheckBox::toggled, this, [this](bool on) {
+        locals_.ONLYACTIVE = on ? 1 : 0;
+        refreshForms();
+    });
+    search_ = new QLineEdit(t.host());
+    search_->setObjectName(u"search"_qs);
+    addPrompted(t, "Поиск:", search_);
+    connect(search_, &QLineEdit::returnPressed, this,
+            [this] { searchFor(fromQs(search_->text())); });
+    found_ = &t.list(locals_.qFound);
+    found_->column("SZNAME", "Найденные", "@s60", 160).column("SZNUMFORM", "Код", "@s12", 40);
+    found_->setMaximumHeight(90);
+    found_->onSelect([this](std::size_t pos) {
+        if (const tqFoundForm* f = locals_.qFound.get(pos))
+            if (std::size_t at = locals_.treePos(f->ID))
+                tree_->select(at);
+    });
+    formButtons(t);
+    t.button(
+        "Список", [this] { setDisplayMode(1); }, "Перейти на список форм (Ctrl-H)");
+
+    kit::Form& l = tab("Формы EXD");
+    listTab_ = sheet_->count() - 1;
+    list_ = &l.list(locals_.qZN_EXDList);
+    list_->column("ID", "ID", "@n6", 24)
+        .column("szName", "Название", "@s60", 160)
+        .column("szNumForm", "Код", "@s12", 40)
+        .column("szFN", "FN", "@s80", 100)
+        .column("lType", "T", "@n3", 16)
+        .column("lAskDate", "lAskdate", "@n1", 16)
+        .column("szPerson", "Отв.исполнитель", "@s40", 60)
+        .column("szDescr", "Описание", "@s40", 60)
+        .column("lCountKVT", "lCount", "@n3", 20)
+        .column("szContacts", "Контакт.лицо", "@s40", 60)
+        .column("lDOS", "lDos", "@n1", 16)
+        .column("lStatus", "Status", "@n1", 16)
+        .column("fZeroStep", "ZeroStep", "@n1", 16)
+        .column("lBankType", "BankType", "@n1", 16)
+        .column("lFlag", "Flag", "@n6", 24);
+    list_->onChoose([this](std::size_t) { changeForm(); });
+    l.text("Подписать");
+    keys_ = &l.list(qKeys_);
+    keys_->column("KEY_ID", "Key", "@s13", 50).column("SZALIAS", "Alias", "@s60", 160);
+    keys_->setMaximumHeight(80);
+    l.button(
+        "",
+        [this] {
+            qKeys_.free();
+            if (exd_.PQSIGNEXT)
+                for (const tqExdKey& k : *exd_.PQSIGNEXT)
+                    qKeys_.add(k);
+            keys_->refresh();
+        },
+        "Обновить список подписей");
+    count_ = l.text("");
+    verbaStatus_ = l.text("");
+    formButtons(l);
+    l.button(
+        "Дерево", [this] { setDisplayMode(2); }, "Перейти на дерево форм (Ctrl-H)");
+
+    for (QWidget* v : {static_cast<QWidget*>(tree_), static_cast<QWidget*>(list_)}) {
+        key(
+            v, QKeySequence(Qt::Key_Insert), [this] { insertForm(false); }, Qt::WidgetShortcut);
+        key(
+            v, QKeySequence(Qt::Key_Delete), [this] { deleteForm(); }, Qt::WidgetShortcut);
+        key(
+            v, QKeySequence(Qt::KeypadModifier | Qt::Key_Plus), [this] { insertForm(true); },
+            Qt::WidgetShortcut);
+    }
+    popupOn(tree_, this, [this](QPoint at) { formPopup(at, tree_); });
+    popupOn(list_, this, [this](QPoint at) { formPopup(at, list_); });
+}
+
+void ExchangeMainWindow::buildTransportTab() {
+    kit::Form& t = tab("Astra");
+    transportTab_ = sheet_->count() - 1;
+    commandLine_ = t.text("");
+    out_ = &t.list(locals_.kvt.qOut);
+    out_->column("NAME", "Имя", "@s60", 100)
+        .column("DATE", "День", "@d6.", 40)
+        .column("TIME", "Время", "@t4", 30)
+        .column("SIZE", "Размер", "@n12", 40)
+        .column("ATTRIB", "Флаги", "@n3", 20)
+        .column("SZFULLNAME", "Полное имя", "@s120", 200);
+    out_->onChoose([this](std::size_t pos) {
+        if (const tqFiles* f = locals_.kvt.qOut.get(pos))
+            if (exd_.PCENGINE->mViewArjFile(f->SZFULLNAME.view()) == EXD_NOT_AVAILABLE)
+                cEXD::mNotAvailable("Просмотр архива");
+    });
+    popupOn(out_, this, [this](QPoint at) { outgoingPopup(at); });
+    outMask_ = t.text("");
+    t.button("Обновить", [this] { receiptsAsync(false); });
+}
+
+void ExchangeMainWindow::buildKvtTab() {
+    kit::Form& k = tab("KVT");
+    kvtTab_ = sheet_->count() - 1;
+    kvtTabs_ = k.tabs();
+    kit::Form& rec = k.tab("Распознано");
+    kvtList_ = &rec.list(locals_.kvt.qKVT);
+    kvtList_->column("ID_SENT", "ID", "@n6", 24)
+        .column("SZDESCR", "Форма", "@s60", 100, "LSTYLE01")
+        .column("SZSTATUS", "Статус", "@s40", 60, "LSTYLE02")
+        .column("SZOKUD", "По ОКУД", "@s20", 40, "LSTYLE03")
+        .column("SZDTMO", "Дата от", "@s8", 36, "LSTYLE04")
+        .column("SZDTMR", "Рег.1", "@s14", 50, "LSTYLE05")
+        .column("SZRESULTAT1", "Ответ 1", "@s80", 100, "LSTYLE06")
+        .column("SZDTMG", "Рег.2", "@s14", 50, "LSTYLE07")
+        .column("SZRESULTAT2", "Ответ 2", "@s80", 100, "LSTYLE08");
+    kvtList_->defineStyle(1, {QColor(Qt::darkGreen)})
+        .defineStyle(2, {QColor(Qt::blue)})
+        .defineStyle(3, {QColor(Qt::red)});
+    kvtList_->onChoose([](std::size_t) { cEXD::mNotAvailable("Просмотр квитанции"); });
+    popupOn(kvtList_, this, [this](QPoint at) { kvtPopup(at); });
+    key(
+        kvtList_, QKeySequence(Qt::CTRL | Qt::Key_E), [] { cEXD::mNotAvailable("Уведомление"); },
+        Qt::WidgetShortcut);
+    ar_ = addCheck(rec, "Работает по таймеру", locals_.AR != 0);
+    ar_->setObjectName(u"Автораспознавание"_qs);
+    ar_->setToolTip(qs("Автораспознавание"));
+
+    kit::Form& list = k.tab("Список");
+    arList_ = &list.list(locals_.kvt.qAr);
+    arList_->column("NAME", "Имя", "@s60", 100)
+        .column("SZOKUD", "OKUD", "@s20", 40)
+        .column("SZDTMO", "DTMO", "@s8", 36)
+        .column("SZTIED", "TIED", "@s4", 20)
+        .column("SZRESULTAT", "Resultat", "@s60", 100)
+        .column("ID_SENT", "ID", "@n6", 24)
+        .column("DATE", "День", "@d6.", 40)
+        .column("TIME", "Время", "@t4", 30)
+        .column("SIZE", "Размер", "@n12", 40)
+        .column("SZFNFULL", "Полное имя", "@s120", 200);
+    arList_->onChoose([](std::size_t) { cEXD::mNotAvailable("Посмотреть буфер"); });
+    popupOn(arList_, this, [this](QPoint at) { arPopup(at); });
+
+    kit::Form& byPrinter = k.tab("Распознано2");
+    printersTab_ = kvtTabs_->count() - 1;
+    printers_ = &byPrinter.tree(locals_.qPrinters, "LLEVEL");
+    printers_->column("SZSTR", "Принтер/Форма", "@s60", 120, "LSTYLE01")
+        .column("SZSTATUS", "Статус", "@s40", 60, "LSTYLE02")
+        .column("SZOKUD", "По ОКУД", "@s20", 40, "LSTYLE03")
+        .column("SZDTMO", "Дата от", "@s8", 36, "LSTYLE04")
+        .column("SZDTMR", "Рег.1", "@s14", 50, "LSTYLE05")
+        .column("SZRESULTAT1", "Ответ 1", "@s80", 100, "LSTYLE06")
+        .column("SZDTMG", "Рег.2", "@s14", 50, "LSTYLE07")
+        .column("SZRESULTAT2", "Ответ 2", "@s80", 100, "LSTYLE08");
+    printers_->defineStyle(1, {QColor(Qt::darkGreen)})
+        .defineStyle(2, {QColor(Qt::blue)})
+        .defineStyle(3, {QColor(Qt::red)});
+    printers_->onChoose([this](std::size_t pos) {
+        if (const tqPrinterRow* r = locals_.qPrinters.get(pos); r && r->PTR != 0)
+            cEXD::mNotAvailable("Просмотр квитанции");
+    });
+    ar2_ = addCheck(byPrinter, "Работает по таймеру", locals_.AR2 != 0);
+    ar2_->setObjectName(u"Автораспознавание2"_qs);
+    ar2_->setToolTip(qs("Автораспознавание2"));
+    connect(ar_, &QCheckBox::toggled, this, [this](bool on) {
+        locals_.AR = on;
+        if (on)
+            ar2_->setChecked(false);
+    });
+    connect(ar2_, &QCheckBox::toggled, this, [this](bool on) {
+        locals_.AR2 = on;
+        if (on)
+            ar_->setChecked(false);
+    });
+
+    printFlag_ = addCheck(k, "с печатью", locals_.kvt.printFlag != 0);
+    printer_ = new QComboBox(k.host());
+    for (const printers::Printer& p : printers::list())
+        printer_->addItem(qs(p.name));
+    if (int i = printer_->findText(qs(locals_.kvt.printer)); i >= 0)
+        printer_->setCurrentIndex(i);
+    k.add(printer_, true);
+    copies_ = k.spin("Копий", 1, 99, 1);
+    preview_ = addCheck(k, "Предпросмотр", false);
+    skipNonActive_ = addCheck(k, "Пропускать неактивные формы", exd_.FSKIPNONACTIVE != 0);
+    connect(skipNonActive_, &QCheckBox::toggled, this, [this](bool on) {
+        exd_.FSKIPNONACTIVE = on ? 1 : 0;
+        exd_.mPutIniValue("fSkipNonActive", on ? "1" : "0");
+        receiptsAsync(false);
+    });
+    addCheck(k, "и сетевые папки (только астра)", false);
+    k.button("Разобрать", [this] { receiptsAsync(true); });
+    k.button("Обновить", [this] {
+        receiptsAsync(false);
+        kvtList_->setFocus();
+    });
+}
+
+void ExchangeMainWindow::buildMappingTab() {
+    kit::Form& m = tab("Mapping");
+    mapping_ = &m.list(qMapping_);
+    mapping_->column("DeviceName", "DeviceName", "@s20", 50)
+        .column("SZTYPE", "Тип", "@s20", 50)
+        .column("TargetPath", "TargetPath", "@s120", 200);
+    device_ = new QLineEdit(qs("B:"), m.host());
+    auto* ask = new QPushButton(qs("Запрос:"), m.host());
+    ask->setAutoDefault(false);
+    connect(ask, &QPushButton::clicked, this, [this] { mappingQuery(); });
+    m.add(ask);
+    m.add(device_, true);
+    popupOn(mapping_, this, [this](QPoint at) {
+        if (kit::popup("Отключить\tCtrl-Del", this, at) == 1)
+            mappingRemove();
+    });
+    key(
+        mapping_, QKeySequence(Qt::CTRL | Qt::Key_Delete), [this] { mappingRemove(); },
+        Qt::WidgetShortcut);
+}
+
+void ExchangeMainWindow::buildSentTab() {
+    kit::Form& s = tab("Отправленные");
+    sent_ = &s.list(qSent_);
+    sent_->column("ID", "ID", "@n6", 24)
+        .column("ID_List", "List", "@n4", 20)
+        .column("lCtrlSum", "К/С", "@n10", 40)
+        .column("OKUD", "ОКУД", "@s20", 40)
+        .column("RNKO", "RNKO", "@s12", 36)
+        .column("DTMO", "Дата отчета", "@s8", 36)
+        .column("DTMF", "Дата форм.", "@s14", 50)
+        .column("DTMR", "Дата рег.", "@s14", 50)
+        .column("DTMG", "Дата получ.", "@s14", 50)
+        .column("szSignBy", "Подписан", "@s40", 60)
+        .column("szTIED1", "Результат1", "@s60", 80)
+        .column("szTIED2", "Результат2", "@s60", 80)
+        .column("szKVT1_FN", "KVT1", "@s30", 50)
+        .column("szKVT2_FN", "KVT2", "@s30", 50)
+        .column("szKVT3_FN", "KVT3", "@s30", 50)
+        .column("lStatus", "lStatus", "@n3", 20);
+    sent_->onChoose([](std::size_t) { cEXD::mNotAvailable("Просмотр отчета"); });
+    popupOn(sent_, this, [this](QPoint at) {
+        int item = kit::popup("Просмотр|Печать квитанций|Просмотр Лога\tF10|Тест\tF9", this, at);
+        if (item == 3) {
+            const ZN_EXDSent* r = qSent_.get(sent_->current());
+            if (exd_.PCENGINE->mViewKVTBuffer(r ? r->ID_List : 0) == EXD_NOT_AVAILABLE)
+                cEXD::mNotAvailable("Просмотр Лога");
+        } else if (item) {
+            cEXD::mNotAvailable("Отправленные");
+        }
+    });
+    sentDate_ = new QDateEdit(QDate::currentDate(), s.host());
+    sentDate_->setDisplayFormat(u"dd.MM.yyyy"_qs);
+    sentWeekday_ = new QLabel(s.host());
+    addPrompted(s, "Дата", sentDate_, sentWeekday_);
+    auto weekday = [this] {
+        QDate d = sentDate_->date();
+        sentWeekday_->setText(qs(kWeekdays[d.dayOfWeek() % 7]));
+    };
+    weekday();
+    connect(sentDate_, &QDateEdit::dateChanged, this, [this, weekday] {
+        weekday();
+        sentOnDate();
+    });
+    s.button("Обновить", [this] { sentOnDate(); });
+    s.button("email", [] { cEXD::mNotAvailable("email"); });
+}
+
+void ExchangeMainWindow::buildAutoTab() {
+    static Queue<tqAuto> none;
+    kit::Form& a = tab("Авто");
+    autoTab_ = sheet_->count() - 1;
+    auto_ = &a.list(exd_.PQAUTO ? *exd_.PQAUTO : none);
+    auto_->column("DATE", "День", "@d6.", 40)
+        .column("TIME", "Время", "@t4", 30)
+        .column("SZSTR", "Событие", "@s120", 300);
+    autoCount_ = a.text("");
+    autoActive_ = addCheck(a, "Авто активно", false);
+    connect(autoActive_, &QCheckBox::toggled, this,
+            [this](bool on) { locals_.AUTOACTIVE = on ? 1 : 0; });
+    a.button("Запуск", [this] {
+        if (locals_.AUTOACTIVE)
+            exd_.mAutoSendScan(locals_.qAutoForms);
+        auto_->refresh();
+    });
+}
+
+void ExchangeMainWindow::buildLogTab() {
+    static Queue<tqLog> none;
+    kit::Form& g = tab("Log - разбора");
+    log_ = &g.list(exd_.PQLOG ? *exd_.PQLOG : none);
+    log_->column("DATE", "День", "@d6.", 40)
+        .column("TIME", "Время", "@t4", 30)
+        .column("SZSTR", "Событие", "@s250", 400, "LSTYLE3");
+    log_->defineStyle(2, {QColor(Qt::red)});
+    log_->setFont(QFont(u"Courier New"_qs));
+    popupOn(log_, this, [this](QPoint at) {
+        int item = kit::popup("Сохранить в clipboard|Сохранить в файл", this, at);
+        if (item == 1) {
+            std::string block = locals_.logBlock();
+            if (!block.empty())
+                ui().setClipboard(block);
+        } else if (item == 2) {
+            locals_.saveLogToFile();
+        }
+    });
+    g.button("Доп. значения", [] { cEXD::mNotAvailable("Дополнительные значения"); });
+}
+
+void ExchangeMainWindow::bindKeys() {
+    auto na = [](const char* what) { return [what] { cEXD::mNotAvailable(what); }; };
+    key(this, QKeySequence(Qt::Key_F3), [] { message("", "Заглушка!"); });
+    key(this, QKeySequence(Qt::Key_F4), [this] { runForm(); });
+    // Keys a list gives a meaning of its own act on that list while it has the focus.
+    key(this, QKeySequence(Qt::Key_F5), [this] {
+        if (arList_->hasFocus())
+            rex400Rescan();
+        else
+            stepsOfForm();
+    });
+    key(this, QKeySequence(Qt::Key_F6), na("Список отправленных"));
+    key(this, QKeySequence(Qt::Key_F7), [] {});
+    key(this, QKeySequence(Qt::Key_F8), [this] { exd_.mLoadSettings(); });
+    key(this, QKeySequence(Qt::Key_F9), na("Экспорт в TSP"));
+    key(this, QKeySequence(Qt::Key_F10), [this] {
+        int32_t form = selectedFormId();
+        if (sent_->hasFocus()) {
+            const ZN_EXDSent* r = qSent_.get(sent_->current());
+            form = r ? r->ID_List : 0;
+        }
+        if (exd_.PCENGINE->mViewKVTBuffer(form) == EXD_NOT_AVAILABLE)
+            cEXD::mNotAvailable("Лог файл");
+    });
+    key(this, QKeySequence(Qt::CTRL | Qt::Key_A), na("Авто"));
+    key(this, QKeySequence(Qt::CTRL | Qt::Key_T), [this] {
+        // On the receipt list: print every receipt; elsewhere the automatic-processing files.
+        cEXD::mNotAvailable(kvtList_->hasFocus() ? "Печать" : "Авто - файлы");
+    });
+    key(this, QKeySequence(Qt::CTRL | Qt::Key_L), na("440-П отчет по файлам TXT"));
+    key(this, QKeySequence(Qt::CTRL | Qt::Key_R), [this] { regulatorWindow(); });
+    key(this, QKeySequence(Qt::CTRL | Qt::Key_I), na("Импорт журнала"));
+    key(this, QKeySequence(Qt::CTRL | Qt::Key_H),
+        [this] { setDisplayMode(locals_.LISTTREE == 1 ? 2 : 1); });
+    key(this, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V), na("Экспорт и импорт журнала"));
+    key(this, QKeySequence(Qt::CTRL | Qt::Key_N), [] {});
+    key(
+        tree_, QKeySequence(Qt::CTRL | Qt::Key_F4),
+        [this] {
+            const ZN_EXDList* f = selectedForm();
+            if (f && f->lType == 15 && exd_.mOpenFormWindowByType(f->ID, 15) == EXD_NOT_AVAILABLE)
+                cEXD::mNotAvailable("440-П");
+        },
+        Qt::WidgetShortcut);
+}
+
+// ---- Opening and closing --------------------------------------------------------------------
+
+bool ExchangeMainWindow::start() {
+    if (exd_.mCheckAccess("List", "v.ZN_EXD") != 0)
+        return false;
+    exd_.mCheckTools();
+    if (exd_.FWBOTHOERROR)
+        verbaStatus_->setText(qs("Verba Err"));
+    setTransportTab();
+    timer_.setInterval(std::max<int32_t>(exd_.LTIMER, 1) * 1000);
+    locals_.LTIMER = std::max<int32_t>(exd_.LTIMER, 1) * 100;
+    if (exd_.PQSIGNEXT)
+        for (const tqExdKey& k : *exd_.PQSIGNEXT)
+            qKeys_.add(k);
+    keys_->refresh();
+    for (std::size_t i = 1; i <= qKeys_.records(); ++i)
+        if (trimRight(qKeys_[i].KEY_ID.view()) == trimRight(exd_.SZVERBASIGN.view()))
+            keys_->select(i);
+    if (keys_->current() == 0 && !qKeys_.empty())
+        keys_->select(1);
+    setDisplayMode(locals_.LISTTREE);
+
+    if (!locals_.bankConfigured()) {
+        message("Внимание!", "Настройте и сохраните!", Icon::Information);
+        if (exd_.mSettingsWindow() == EXD_NOT_AVAILABLE)
+            cEXD::mNotAvailable("Настройки");
+        exd_.mLoadSettings();
+        if (!locals_.bankConfigured()) {
+            closing_ = true;
+            close();
+            return false;
+        }
+    }
+    locals_.openJournal();
+    if (locals_.qZN_EXDList.empty())
+        locals_.loadForms();
+    showForms();
+    receiptsAsync(false);
+    timer_.start();
+    ar_->setChecked(exd_.FAUTOPARSE != 0);
+    ar2_->setChecked(exd_.FAUTOPARSE2 != 0 && exd_.FAUTOPARSE == 0);
+    opened_ = true;
+    return true;
+}
+
+void ExchangeMainWindow::closeEvent(QCloseEvent* e) {
+    if (!closing_) {
+        workers_.waitAll();
+        std::size_t waiting = std::size_t(locals_.waitingFiles());
+        setTransportTab();
+        out_->refresh();
+        if (waiting > 0 && message("Внимание!", ExdMainLocals::closeQuestion(waiting),
+                                   Icon::Warning, BtnYes | BtnNo, BtnNo) != BtnYes) {
+            e->ignore();
+            return;
+        }
+    }
+    closing_ = true;
+    timer_.stop();
+    workers_.waitAll();
+    if (opened_)
+        locals_.cleanup();
+    opened_ = false;
+    kit::Window::closeEvent(e);
+    // Closed from inside (no bank identity, "Выход"): its frame in the program goes too.
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
+        QMetaObject::invokeMethod(sub, "close", Qt::QueuedConnection);
+}
+
+void ExchangeMainWindow::reject() {
+    // Esc is a close request like the close box; once closing, the dialog ends.
+    if (closing_)
+        kit::Window::reject();
+    else
+        close();
+}
+
+void ExchangeMainWindow::shutdown() {
+    workers_.waitAll();
+    std::size_t waiting = std::size_t(locals_.waitingFiles());
+    if (waiting > 0)
+        message("Внимание!", ExdMainLocals::shutdownNotice(waiting), Icon::Information);
+    closing_ = true;
+    close();
+}
+
+void ExchangeMainWindow::changeEvent(QEvent* e) {
+    kit::Window::changeEvent(e);
+    if (e->type() == QEvent::ActivationChange && isActiveWindow() && opened_ && timer_.isActive() &&
+        !busy_) {
+        exd_.mLog("----Gain focus-----", 1);
+        receiptsAsync(false);
+    }
+}
+
+// ---- Display --------------------------------------------------------------------------------
+
+bool ExchangeMainWindow::formsTabShown(int32_t mode) const {
+    return sheet_->isTabVisible(mode == 1 ? listTab_ : treeTab_);
+}
+
+bool ExchangeMainWindow::autoTabShown() const {
+    return sheet_->isTabVisible(autoTab_);
+}
+
+void ExchangeMainWindow::setDisplayMode(int32_t mode) {
+    locals_.LISTTREE = mode == 1 ? 1 : 2;
+    sheet_->setTabVisible(listTab_, locals_.LISTTREE == 1);
+    sheet_->setTabVisible(treeTab_, locals_.LISTTREE == 2);
+    sheet_->setCurrentIndex(locals_.LISTTREE == 1 ? listTab_ : treeTab_);
+    if (locals_.LISTTREE == 1)
+        list_->setFocus();
+    else
+        tree_->setFocus();
+}
+
+void ExchangeMainWindow::showForms() {
+    list_->refresh();
+    tree_->refresh();
+    tree_->expandAll();
+    count_->setText(QString::number(locals_.qZN_EXDList.records()));
+    sheet_->setTabVisible(autoTab_, locals_.showAuto);
+    sheet_->setTabEnabled(autoTab_, locals_.showAuto);
+    autoCount_->setText(QString::number(locals_.qAutoForms.records()));
+    kvtTabs_->setTabVisible(printersTab_, locals_.showPrinterTab);
+    auto_->refresh();
+}
+
+void ExchangeMainWindow::setTransportTab() {
+    cEXD::TransportTab t = exd_.mTransportTab();
+    if (t.known) {
+        std::string text = locals_.kvt.transportTab.empty() ? t.tabText : locals_.kvt.transportTab;
+        sheet_->setTabText(transportTab_, qs(text));
+        commandLine_->setText(qs(t.commandLine));
+        astra_->setVisible(t.astraButton);
+    }
+    outMask_->setText(qs(locals_.kvt.outMask));
+}
+
+void ExchangeMainWindow::redraw() {
+    showForms();
+    setTransportTab();
+    out_->refresh();
+    kvtList_->refresh();
+    arList_->refresh();
+    printers_->refresh();
+    printers_->expandAll();
+    log_->refresh();
+    auto_->refresh();
+}
+
+void ExchangeMainWindow::searchFor(std::string_view text) {
+    std::size_t n = locals_.search(text);
+    found_->refresh();
+    if (n > 0) {
+        found_->select(1);
+        if (std::size_t at = locals_.treePos(locals_.qFound[1].ID))
+            tree_->select(at);
+        if (n == 1)
+            tree_->setFocus();
+    }
+}
+
+// ---- Receipts and the timer -----------------------------------------------------------------
+
+void ExchangeMainWindow::receiptsAsync(bool recognise) {
+    if (busy_)
+        return;
+    busy_ = true;
+    ExdReceiptLists* work = takeLists().release();
+    workers_.run<ExdReceiptLists*>(
+        "Квитанции",
+        [this, work, recognise] {
+            locals_.refreshReceipts(*work);
+            if (recognise && exd_.PCENGINE->mRunOverKVT_ThenMail(*work) == EXD_NOT_AVAILABLE)
+                cEXD::mNotAvailable("Разобрать");
+            return work;
+        },
+        [this](ExdReceiptLists* done) { afterReceipts(std::unique_ptr<ExdReceiptLists>(done)); });
+}
+
+std::unique_ptr<ExdReceiptLists> ExchangeMainWindow::takeLists() {
+    // The lists go to the worker whole (their entries own heap blocks); the views show them
+    // again when they come back.
+    auto work = std::make_unique<ExdReceiptLists>(std::move(locals_.kvt));
+    locals_.kvt = ExdReceiptLists{};
+    work->printer = fromQs(printer_->currentText());
+    work->printCopies = copies_->value();
+    work->preview = preview_->isChecked();
+    work->printFlag = printFlag_->isChecked();
+    out_->refresh();
+    kvtList_->refresh();
+    arList_->refresh();
+    return work;
+}
+
+void ExchangeMainWindow::afterReceipts(std::unique_ptr<ExdReceiptLists> lists) {
+    locals_.kvt = std::move(*lists);
+    locals_.groupByPrinter();
+    busy_ = false;
+    redraw();
+}
+
+void ExchangeMainWindow::tick() {
+    exd_.mLog(ExdMainLocals::timerLogLine(locals_.LTIMER, locals_.AR, locals_.AR2), 1);
+    if (busy_)
+        return;
+    timer_.stop();
+    busy_ = true;
+    ExdReceiptLists* work = takeLists().release();
+    int32_t ar = locals_.AR, ar2 = locals_.AR2, autoActive = locals_.AUTOACTIVE;
+    auto autos = std::make_shared<Queue<ZN_EXDList>>(locals_.qAutoForms);
+    workers_.run<ExdReceiptLists*>(
+        "Таймер",
+        [this, work, ar, ar2, autoActive, autos] {
+            locals_.tickWork(*work, clockNow(), ar, ar2, autoActive, autos.get());
+            return work;
+        },
+        [this](ExdReceiptLists* done) {
+            afterReceipts(std::unique_ptr<ExdReceiptLists>(done));
+            if (!closing_)
+                timer_.start();
+        });
+}
+
+// ---- Form actions ---------------------------------------------------------------------------
+
+int32_t ExchangeMainWindow::selectedFormId() {
+    if (locals_.LISTTREE == 2) {
+        const tqFormTreeRow* r = locals_.qTree.get(tree_->current());
+        if (!r || r->LLEVEL < 3)
+            return 0;
+        // Every form action first selects the tree's form in the flat list.
+        if (std::size_t at = locals_.formPos(r->ID))
+            list_->select(at);
+        return r->ID;
+    }
+    const ZN_EXDList* f = locals_.qZN_EXDList.get(list_->current());
+    return f ? f->ID : 0;
+}
+
+const ZN_EXDList* ExchangeMainWindow::selectedForm() {
+    int32_t id = selectedFormId();
+    std::size_t at = id ? locals_.formPos(id) : 0;
+    return at ? locals_.qZN_EXDList.get(at) : nullptr;
+}
+
+void ExchangeMainWindow::formEditor(int32_t mode) {
+    int32_t id = selectedFormId();
+    if (locals_.LISTTREE == 2 && id == 0 && tree_->current() != 0 && mode != ExdFormEdit::New)
+        return; // a group line
+    ExdFormEdit edit(locals_, mode);
+    if (edit.open(id) != 0)
+        return;
+    FormEditorWindow w(edit, this);
+    if (w.run() != 1)
+        return;
+    edit.save();
+    showForms();
+    printers_->refresh();
+    if (mode == ExdFormEdit::New) {
+        if (locals_.LISTTREE == 2) {
+            if (std::size_t at = locals_.treePos(edit.LOC_ID))
+                tree_->select(at);
+        } else if (std::size_t at = locals_.formPos(edit.LOC_ID)) {
+            list_->select(at);
+        }
+    }
+    if (locals_.LISTTREE == 1)
+        list_->setFocus();
+    else
+        tree_->setFocus();
+}
+
+void ExchangeMainWindow::insertForm(bool asCopy) {
+    if (asCopy)
+        locals_.ISCLEAR = 0;
+    formEditor(ExdFormEdit::New);
+}
+
+void ExchangeMainWindow::changeForm() {
+    formEditor(ExdFormEdit::Change);
+}
+
+void ExchangeMainWindow::deleteForm() {
+    formEditor(ExdFormEdit::Delete);
+}
+
+void ExchangeMainWindow::refreshForms() {
+    if (!locals_.qZN_EXDList.empty())
+        list_->select(1);
+    locals_.loadForms();
+    showForms();
+    receiptsAsync(false);
+}
+
+void ExchangeMainWindow::runForm() {
+    const ZN_EXDList* f = selectedForm();
+    if (!f)
+        return;
+    if (f->lType == 10) {
+        message("", "Эта форма не для запуска");
+        return;
+    }
+    const tqExdKey* keyRow = qKeys_.get(keys_->current());
+    if (exd_.PCENGINE->mFormRunWindow(f->ID, 14, keyRow) == EXD_NOT_AVAILABLE) {
+        cEXD::mNotAvailable("Запуск");
+        return;
+    }
+    receiptsAsync(false);
+}
+
+void ExchangeMainWindow::regulatorWindow() {
+    const ZN_EXDList* f = selectedForm();
+    if (!f)
+        return;
+    const char* name = nullptr;
+    switch (f->lType) {
+    case 6:
+        name = "311-П";
+        break;
+    case 21:
+        name = "407-П";
+        break;
+    case 23:
+        name = "443-П";
+        break;
+    case 24:
+        name = "ФТС 390-П";
+        break;
+    case 26:
+        name = "349-П";
+        break;
+    case 27:
+        name = "Банковские гарантии";
+        break;
+    case 28:
+        name = "4077-У";
+        break;
+    default:
+        runForm();
+        return;
+    }
+    cEXD::mNotAvailable(name);
+}
+
+void ExchangeMainWindow::stepsOfForm() {
+    int32_t id = selectedFormId();
+    if (id == 0) {
+        message("List_Steps", "Error to get records");
+        return;
+    }
+    ZN_EXDList rec;
+    exd_.mGet_EXDList_rec(rec, id);
+    if (rec.ID != id) {
+        message("Error", "get(dbEXDList,l:iID) ", Icon::Error);
+        return;
+    }
+    if (exd_.PCENGINE->mStepEditor(rec, 5) == EXD_NOT_AVAILABLE)
+        cEXD::mNotAvailable("Список шагов");
+}
+
+void ExchangeMainWindow::formPopup(QPoint at, QWidget* on) {
+    std::string menu = "Запустить Форму на исполнение\tF4|Список шагов\tF5|Список "
+                       "отправленных\tF6|Просмотр лога\tF10|Верба-OW|";
+    bool treeView = on == tree_;
+    if (treeView)
+        menu += "Установить дату XML|";
+    menu += "Excel - данные из форм выгрузить в Excel|Тест|Список групповых файлов|Удаление "
+            "SW_List";
+    int item = kit::popup(menu, this, at);
+    if (item == 0)
+        return;
+    if (!treeView && item >= 6)
+        ++item; // the same numbers in both views
+    switch (item) {
+    case 1:
+        runForm();
+        break;
+    case 2:
+        stepsOfForm();
+        break;
+    case 3:
+        cEXD::mNotAvailable("Список отправленных");
+        break;
+    case 4:
+        if (exd_.PCENGINE->mViewKVTBuffer(selectedFormId()) == EXD_NOT_AVAILABLE)
+            cEXD::mNotAvailable("Просмотр лога");
+        break;
+    case 5:
+        cEXD::mNotAvailable("Верба-OW");
+        break;
+    case 6:
+        cEXD::mNotAvailable("Установить дату XML");
+        break;
+    case 7:
+        cEXD::mNotAvailable("Excel - данные из форм");
+        break;
+    case 8:
+        dateTest();
+        break;
+    case 9:
+        exd_.mGroupFilesWindow();
+        break;
+    case 10:
+        cEXD::mNotAvailable("Удаление SW_List");
+        break;
+    default:
+        break;
+    }
+}
+
+void ExchangeMainWindow::dateTest() {
+    DateTime now = localNow();
+    Ymd d = ymdFromDate(now.date);
+    Hms t = hmsFromClock(now.time);
+    uint32_t packed = (uint32_t(d.year - 1980) << 25) | (uint32_t(d.month) << 21) |
+                      (uint32_t(d.day) << 16) | (uint32_t(t.hour) << 11) |
+                      (uint32_t(t.minute) << 5) | uint32_t(t.second / 2);
+    auto show = [](int y, int mo, int da, int h, int mi, int s) {
+        char b[32];
+        std::snprintf(b, sizeof b, "%02d.%02d.%04d %02d:%02d:%02d", da, mo, y, h, mi, s);
+        return std::string(b);
+    };
+    std::string text =
+        show(d.year, d.month, d.day, t.hour, t.minute, t.second) + "|" +
+        show(int(packed >> 25) + 1980, int(packed >> 21) & 15, int(packed >> 16) & 31,
+             int(packed >> 11) & 31, int(packed >> 5) & 63, int(packed & 31) * 2) +
+        "|" + std::to_string(packed);
+    message("", text);
+}
+
+void ExchangeMainWindow::settingsSequence() {
+    timer_.stop();
+    int rc = exd_.mSettingsWindow();
+    if (rc == EXD_NOT_AVAILABLE)
+        cEXD::mNotAvailable("Настройки");
+    else if (rc != 0)
+        locals_.loadForms();
+    locals_.LTIMER = std::max<int32_t>(exd_.LTIMER, 1) * 100;
+    timer_.start(int(locals_.LTIMER) * 10);
+    exd_.mCheckTools();
+    setTransportTab();
+    receiptsAsync(false);
+}
+
+// ---- Outgoing folder, receipts, archives ----------------------------------------------------
+
+void ExchangeMainWindow::outgoingPopup(QPoint at) {
+    if (kit::popup("Удалить файл", this, at) != 1)
+        return;
+    const tqFiles* f = locals_.kvt.qOut.get(out_->current());
+    if (!f)
+        return;
+    std::string name = f->SZFULLNAME.str();
+    if (message("Внимание!", "Вы уверены удаляя файл \"" + name + "\"?", Icon::Question,
+                BtnYes | BtnNo, BtnNo) != BtnYes)
+        return;
+    if (Status st = fs::removeFile(name); !st)
+        message("",
+                "Ошибка удаления файла \"" + name + "\"|" +
+                    cMisc().mGetErrorText(int32_t(st.code())),
+                Icon::Error);
+    locals_.waitingFiles();
+    setTransportTab();
+    out_->refresh();
+}
+
+void ExchangeMainWindow::kvtPopup(QPoint at) {
+    int item = kit::popup("Просмотр|Печать|Разобрать текущую|-|Список в Excel|-|Отправленные с "
+                          "этим ОКУДом|-|Ручноой прием (kliko) повторной ИЭС2",
+                          this, at);
+    std::size_t pos = kvtList_->current();
+    QKVT* k = locals_.kvt.qKVT.get(pos);
+    switch (item) {
+    case 1:
+        cEXD::mNotAvailable("Просмотр квитанции");
+        break;
+    case 2:
+        cEXD::mNotAvailable("Печать");
+        break;
+    case 3:
+        if (!k)
+            return;
+        if (k->LTYPE != 1) {
+            message("Внимание!", "Разбор текущей записи||Для этого типа отчетности - запрещено!");
+            return;
+        }
+        k->M = "*";
+        locals_.kvt.markedOnly = 1;
+        receiptsAsync(true);
+        break;
+    case 4: {
+        // The rows are made here; the workbook writer belongs to the data-files subsystem.
+        Queue<tqPfExportRow> rows;
+        ExdMainLocals::pfExportRows(locals_.kvt.qKVT, rows);
+        cEXD::mNotAvailable("Список в Excel");
+        break;
+    }
+    case 5:
+        if (!k)
+            return;
+        if (k->LTYPE != 13)
+            message("", "Только по ПС");
+        else
+            cEXD::mNotAvailable("Отправленные с этим ОКУДом");
+        break;
+    case 6:
+        if (!k)
+            return;
+        if (k->LTYPE != 1)
+            message("Внимание!", "Только отчетность ЦБ (Клико) ");
+        else
+            cEXD::mNotAvailable("Ручной прием");
+        break;
+    default:
+        break;
+    }
+}
+
+void ExchangeMainWindow::arPopup(QPoint at) {
+    int item = kit::popup("Посмотреть буфер|Скопировать KVT в другую директорию|Добавить в буфер "
+                          "для печати|Посмотреть буфер печати|Очистить буфер печати",
+                          this, at);
+    const QAR* a = locals_.kvt.qAr.get(arList_->current());
+    switch (item) {
+    case 1:
+        cEXD::mNotAvailable("Посмотреть буфер");
+        break;
+    case 2: {
+        if (!a)
+            return;
+        // A received name is reduced to its last part: it never leaves the target folder.
+        std::string name(trimRight(a->NAME.view()));
+        std::size_t cut = name.find_last_of("\\/:");
+        if (cut != std::string::npos)
+            name.erase(0, cut + 1);
+        if (!fs::isPlainName(name)) {
+            message("CopyKVT", "Недопустимое имя файла " + name, Icon::Error);
+            return;
+        }
+        std::string target = std::string(trimRight(exd_.SZCOPYKVTTO.view())) + name;
+        std::string folder = target.substr(0, target.size() - name.size());
+        if (!folder.empty())
+            (void)fs::createFolders(folder);
+        if (Status st = fs::copyFile(a->SZFNFULL.view(), target); !st)
+            message("CopyKVT", cMisc().mGetErrorText(int32_t(st.code())), Icon::Error);
+        break;
+    }
+    case 3:
+        if (a)
+            locals_.addToPrintBuffer(a->PSTR ? std::string_view(a->PSTR) : std::string_view());
+        break;
+    case 4:
+        printBufferWindow();
+        break;
+    case 5:
+        locals_.qPrintBuff.free();
+        break;
+    default:
+        break;
+    }
+}
+
+void ExchangeMainWindow::printBufferWindow() {
+    PrintBufferWindow w(locals_, this);
+    w.run();
+}
+
+void ExchangeMainWindow::rex400Rescan() {
+    Queue<tqScannedFolder> scanned;
+    locals_.rex400Rescan(scanned);
+    arList_->refresh();
+    kit::Window w("Список отсканированных папок и найденных файлов", this);
+    kit::ListView& l = w.list(scanned);
+    l.column("SZNAME", "Ресурс", "@s30", 60)
+        .column("SZPATH", "Путь", "@s120", 160)
+        .column("LCOUNT", "кол-во", "@n6", 30)
+        .column("SZFILES", "Файлы", "@s120", 160);
+    QLabel* files = w.text("");
+    l.onSelect([&](std::size_t pos) {
+        if (const tqScannedFolder* s = scanned.get(pos))
+            files->setText(qs(s->SZFILES.view()));
+    });
+    w.button("Закрыть", [&w] { w.closeWith(0); });
+    w.run();
+}
+
+void ExchangeMainWindow::startAstra() {
+    std::string_view kind = trimRight(exd_.SZTRANSPORTTYPE.view());
+    if (!kind.empty() && kind != "0")
+        return;
+    std::string program = std::string(trimRight(exd_.SZASTRAPATH.view())) +
+                          std::string(trimRight(exd_.SZASTRAEXE.view()));
+    std::vector<std::string> argv{program};
+    std::string params(trimRight(exd_.SZASTRAEXE_PARAM.view()));
+    if (params.empty())
+        params = std::string(trimRight(exd_.SZASTRAUSER.view()));
+    for (std::string& a : proc::splitCommandLine(params))
+        argv.push_back(std::move(a));
+    if (!proc::startDetached(argv, trimRight(exd_.SZASTRAPATH.view())))
+        message("Astra", "Ошибка запуска программы " + program, Icon::Error);
+    receiptsAsync(false);
+}
+
+// ---- Mappings, sent on a date ---------------------------------------------------------------
+
+void ExchangeMainWindow::mappingQuery() {
+    qMapping_.free();
+    std::string device = fromQs(device_->text());
+    std::string targets;
+    if (fs::queryDrive(device, targets) && !targets.empty()) {
+        tqMapping m;
+        m.DeviceName = device;
+        int type = fs::driveType(device);
+        const char* names[] = {"Unknown", "No root", "Removable", "Fixed",
+                               "Remote",  "CD-ROM",  "RAM disk"};
+        m.SZTYPE = type >= 0 && type <= 6 ? names[type] : "Unknown";
+        m.TargetPath = std::string_view(targets.c_str());
+        qMapping_.add(m);
+    }
+    mapping_->refresh();
+}
+
+void ExchangeMainWindow::mappingRemove() {
+    const tqMapping* m = qMapping_.get(mapping_->current());
+    if (!m)
+        return;
+    std::string device = m->DeviceName.str();
+    setCursor(Qt::BusyCursor);
+    ExdMainLocals::removeDeviceMappings(device);
+    unsetCursor();
+    device_->setText(qs(device));
+    mappingQuery();
+}
+
+void ExchangeMainWindow::sentOnDate() {
+    QDate d = sentDate_->date();
+    exd_.mFill_qSent_OnDate(qSent_, dateFromYmd(d.year(), d.month(), d.day()));
+    sent_->refresh();
+}
+
+} // namespace tq

@@ -1,0 +1,153 @@
+// The exchange main window "Список Форм для отправки по EXD": the forms as a tree or a list,
+// the files waiting in the transport's outgoing folder, the receipts that came back, the
+// device mappings, the reports sent on a date, the automatic forms and the exchange log. Its
+// routines without widgets live in ExdMainLocals; the work of a timer tick and of the folder
+// scans runs on the window's workers.
+#pragma once
+
+#include "exchange/core/exd_lists.h"
+#include "exchange/core/exd_main_locals.h"
+#include "platform/ui/kit.h"
+
+#include <QTimer>
+
+#include <memory>
+
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QSpinBox;
+class QTabWidget;
+
+namespace tq {
+
+class cEXD;
+
+class ExchangeMainWindow : public kit::Window {
+    Q_OBJECT
+public:
+    explicit ExchangeMainWindow(cEXD& exd, QWidget* parent = nullptr);
+    ~ExchangeMainWindow() override;
+
+    // The opening sequence: settings, bank identity, journal, forms, receipts, timer. False
+    // when the window closed itself (the bank's identity is still missing).
+    bool start();
+
+    ExdMainLocals& locals() { return locals_; }
+    // One timer tick now (its work on a worker); waitIdle() returns once it is done.
+    void tick();
+    void waitIdle() { workers_.waitAll(); }
+    // Switches between list (1) and tree (2).
+    void setDisplayMode(int32_t mode);
+    // The search box.
+    void searchFor(std::string_view text);
+    // Program shutdown while the window is open: the notice about waiting files, then close.
+    void shutdown();
+
+    kit::TreeView* formTree() const { return tree_; }
+    kit::ListView* formList() const { return list_; }
+    kit::ListView* foundList() const { return found_; }
+    QTabWidget* sheet() const { return sheet_; }
+    QCheckBox* onlyActiveCheck() const { return onlyActive_; }
+    QTimer& timer() { return timer_; }
+    bool formsTabShown(int32_t mode) const;
+    bool autoTabShown() const;
+
+    // Form actions on the selected form.
+    void insertForm(bool asCopy);
+    void changeForm();
+    void deleteForm();
+    void refreshForms();
+    void runForm();
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+    void reject() override;
+    void changeEvent(QEvent* e) override;
+
+private:
+    void buildFormsTabs();
+    void buildTransportTab();
+    void buildKvtTab();
+    void buildMappingTab();
+    void buildSentTab();
+    void buildAutoTab();
+    void buildLogTab();
+    void bindKeys();
+    void redraw();
+    void showForms();
+    void setTransportTab();
+    void receiptsAsync(bool recognise);
+    std::unique_ptr<ExdReceiptLists> takeLists();
+    void afterReceipts(std::unique_ptr<ExdReceiptLists> lists);
+    int32_t selectedFormId(); // the form of the shown view (in the tree: its form row)
+    const ZN_EXDList* selectedForm();
+    void formEditor(int32_t mode);
+    void formPopup(QPoint at, QWidget* on);
+    void regulatorWindow();
+    void stepsOfForm();
+    void settingsSequence();
+    void outgoingPopup(QPoint at);
+    void kvtPopup(QPoint at);
+    void arPopup(QPoint at);
+    void printBufferWindow();
+    void rex400Rescan();
+    void mappingQuery();
+    void mappingRemove();
+    void sentOnDate();
+    void dateTest();
+    void startAstra();
+
+    cEXD& exd_;
+    ExdMainLocals locals_;
+    kit::Workers workers_{1};
+    QTimer timer_;
+    bool opened_ = false;
+    bool busy_ = false;
+    bool closing_ = false;
+
+    Queue<tqMapping> qMapping_;
+    Queue<ZN_EXDSent> qSent_;
+    Queue<tqExdKey> qKeys_;
+
+    QTabWidget* sheet_ = nullptr;
+    int treeTab_ = -1, listTab_ = -1, transportTab_ = -1, kvtTab_ = -1, autoTab_ = -1;
+    kit::TreeView* tree_ = nullptr;
+    kit::ListView* list_ = nullptr;
+    kit::ListView* found_ = nullptr;
+    kit::ListView* keys_ = nullptr;
+    kit::ListView* out_ = nullptr;
+    kit::ListView* kvtList_ = nullptr;
+    kit::ListView* arList_ = nullptr;
+    kit::TreeView* printers_ = nullptr;
+    kit::ListView* mapping_ = nullptr;
+    kit::ListView* sent_ = nullptr;
+    kit::ListView* auto_ = nullptr;
+    kit::ListView* log_ = nullptr;
+    QTabWidget* kvtTabs_ = nullptr;
+    int printersTab_ = -1;
+    QCheckBox* onlyActive_ = nullptr;
+    QCheckBox* ar_ = nullptr;
+    QCheckBox* ar2_ = nullptr;
+    QCheckBox* autoActive_ = nullptr;
+    QCheckBox* skipNonActive_ = nullptr;
+    QCheckBox* printFlag_ = nullptr;
+    QCheckBox* preview_ = nullptr;
+    QComboBox* printer_ = nullptr;
+    QSpinBox* copies_ = nullptr;
+    QLineEdit* search_ = nullptr;
+    QLineEdit* device_ = nullptr;
+    QDateEdit* sentDate_ = nullptr;
+    QLabel* sentWeekday_ = nullptr;
+    QLabel* count_ = nullptr;
+    QLabel* autoCount_ = nullptr;
+    QLabel* verbaStatus_ = nullptr;
+    QLabel* commandLine_ = nullptr;
+    QLabel* outMask_ = nullptr;
+    QLabel* lastError_ = nullptr;
+    QPushButton* astra_ = nullptr;
+};
+
+} // namespace tq

@@ -1,0 +1,238 @@
+#include "exchange/core/ui/form_editor_window.h"
+
+#include "exchange/core/exd.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace tq {
+
+FormEditorWindow::FormEditorWindow(ExdFormEdit& edit, QWidget* parent)
+    : kit::Window(edit.title, parent), ed_(edit) {
+    cEXD& exd = ed_.exd;
+    ext_.SZFNMASKAUTO = ed_.SZFNMASKAUTO;
+    ext_.SZEXTSAVEPATH = ed_.SZEXTSAVEPATH;
+    ext_.SZEXTSAVEFILELIST = ed_.SZEXTSAVEFILELIST;
+    ext_.SZEXTPRINTER = ed_.SZEXTPRINTER;
+    ext_.SZEXTSAVEPATHMASK = ed_.SZEXTSAVEPATHMASK;
+    ext_.SZEXTSAVEPATHMASK2 = ed_.SZEXTSAVEPATHMASK2;
+    ext_.SZEXTSAVEPATHMASK3 = ed_.SZEXTSAVEPATHMASK3;
+    ext_.SZMAILTO = ed_.EMAIL_SZMAILTO;
+    ext_.FLAG = ed_.EMAIL_FLAG;
+    if (exd.PQTYPE)
+        for (const tqFormType& t : *exd.PQTYPE)
+            if (t.FHIDDEN == 0)
+                types_.add(t);
+
+    std::string numPic = exd.SZNUMFORMFORMAT.str().empty() ? "@s12" : exd.SZNUMFORMFORMAT.str();
+    std::string codePic = exd.SZCODEFORMAT.str().empty() ? "@s12" : exd.SZCODEFORMAT.str();
+
+    kit::Form& g = tab("Общее");
+    g.entry("ID", kit::field(ed_.rec, "ID"), "@n11", 40)->setReadOnly(true);
+    g.entry("Номер формы", kit::field(ed_.rec, "szNumForm"), numPic);
+    g.entry("Название", kit::field(ed_.rec, "szName"), "@s30");
+    g.entry("Код формы", kit::field(ed_.rec, "szCode"), codePic);
+    std::vector<std::string> typeNames;
+    int typeAt = -1;
+    for (std::size_t i = 1; i <= types_.records(); ++i) {
+        typeNames.push_back(types_[i].SZDESC.str() + "  |  " + types_[i].SZSENDTO.str());
+        if (types_[i].ID == ed_.rec.lType)
+            typeAt = int(i) - 1;
+    }
+    type_ = g.drop("Тип отчетности", typeNames, typeAt < 0 ? 0 : typeAt);
+    if (typeAt < 0)
+        type_->setCurrentIndex(-1);
+    connect(type_, &QComboBox::currentIndexChanged, this, [this](int i) {
+        if (const tqFormType* t = types_.get(std::size_t(i) + 1))
+            ed_.rec.lType = t->ID;
+        ed_.typeChanged();
+        applyType();
+    });
+    kit::Entry* xmlDate = g.entry("Только XML с", kit::field(ed_.rec, "lDate1"), "@d06.b");
+    QPushButton* change = g.lookup(
+        [this, xmlDate] {
+            xmlDate->store();
+            ed_.xmlDateDefault();
+            kit::Window d("Установка даты", this);
+            d.entry("Дата, с которой отправлеяем только XML отчет", kit::field(ed_.rec, "lDate1"),
+                    "@d06.");
+            d.button("OK", [&d] {
+                d.storeAll();
+                d.closeWith(1);
+            });
+            d.run();
+            xmlDate->load();
+        },
+        {}, "Изменить");
+    xmlDate->setVisible(ed_.showXmlDate);
+    change->setVisible(ed_.showXmlDate);
+    bankType_ = g.drop("Тип организации", {"0 - S сводная", "1 - G головная", "2 - Fxxxx филиал"},
+                       std::clamp(ed_.rec.lBankType, 0, 2));
+    std::vector<std::string> periods;
+    int periodAt = -1;
+    if (exd.PQTYPEPERIOD)
+        for (std::size_t i = 1; i <= exd.PQTYPEPERIOD->records(); ++i) {
+            periods.push_back((*exd.PQTYPEPERIOD)[i].SZDESC.str());
+            if ((*exd.PQTYPEPERIOD)[i].ID == ed_.rec.lPeriod)
+                periodAt = int(i) - 1;
+        }
+    period_ = g.drop("Период", periods, periodAt < 0 ? 0 : periodAt);
+    if (periodAt < 0)
+        period_->setCurrentIndex(-1);
+    kit::Entry* fn = g.entry("Путь к файлу", kit::field(ed_.rec, "szFN"), "@s255");
+    g.lookup([this, fn] {
+        fn->store();
+        std::string chosen = ui().pickFolder("Выберите директорию", ed_.rec.szFN.view());
+        if (!chosen.empty()) {
+            ed_.rec.szFN = chosen;
+            fn->load();
+        }
+        fn->setFocus();
+    });
+    g.check("Кодировка DOS", kit::field(ed_.rec, "lDOS"));
+    flagCheck(g, 4, "Использовать GZIP (Верба Пак)");
+    g.check("Запрашивать дату", kit::field(ed_.rec, "lAskDate"));
+    flagCheck(g, 3, "Выполнять шаги \"Запрос к АБС\"");
+    flagCheck(g, 5, "440П Один файл - один архив AFN")->setVisible(ed_.showFL05);
+    QCheckBox* fl10 = flagCheck(g, 10, "Отправка сообщений клиенту в ДБО");
+    fl10->setVisible(ed_.showFL10);
+    connect(fl10, &QCheckBox::toggled, this, [this, fl10](bool on) {
+        if (on && ed_.exd.mODBC_Ext_Test() != 1) {
+            fl10->setChecked(false);
+        }
+    });
+    g.entry("Исполнитель", kit::field(ed_.rec, "szPerson"));
+    g.entry("Описание", kit::field(ed_.rec, "szDescr"));
+    g.entry("Кол-во KVT файлов", kit::field(ed_.rec, "lCountKVT"), "@n3");
+    g.entry("Контактное лицо", kit::field(ed_.rec, "szContacts"));
+
+    kit::Form& p = tab("Пути для отбоек");
+    const char* maskFields[] = {"SZEXTSAVEPATHMASK", "SZEXTSAVEPATHMASK2", "SZEXTSAVEPATHMASK3"};
+    std::array<kit::Entry*, 3> masks{};
+    for (int i = 0; i < 3; ++i) {
+        masks[std::size_t(i)] =
+            p.entry(ed_.maskPrompt[i], kit::field(ext_, maskFields[i]), "@s255");
+        masks[std::size_t(i)]->setVisible(i < ed_.masksShown);
+    }
+    p.button(
+         "Заполнить по умолчанию",
+         [this, masks] {
+             for (kit::Entry* e : masks)
+                 e->store();
+             ed_.SZEXTSAVEPATHMASK = ext_.SZEXTSAVEPATHMASK.str();
+             ed_.SZEXTSAVEPATHMASK3 = ext_.SZEXTSAVEPATHMASK3.str();
+             ed_.fillDefaultMasks();
+             ext_.SZEXTSAVEPATHMASK = ed_.SZEXTSAVEPATHMASK;
+             ext_.SZEXTSAVEPATHMASK3 = ed_.SZEXTSAVEPATHMASK3;
+             for (kit::Entry* e : masks)
+                 e->load();
+         },
+         "Если поле пустое, заполнить по умолчанию")
+        ->setVisible(ed_.showFillDefaults);
+    flagCheck(p, 9, "Не создавать Уведомления Uv")->setVisible(ed_.showFL09);
+    tabs()->setTabVisible(1, ed_.masksShown > 0);
+
+    kit::Form& x = tab("Расширенные");
+    extSave_ = x.text("Дополнительное сохранение:");
+    QCheckBox* fl06 = flagCheck(x, 6, "При разборе дополнительно сохраниять квитанции и отчет в:");
+    kit::Entry* savePath = x.entry("", kit::field(ext_, "SZEXTSAVEPATH"), "@s255");
+    kit::Entry* saveList =
+        x.entry("+ список файлов:", kit::field(ext_, "SZEXTSAVEFILELIST"), "@s255");
+    connect(fl06, &QCheckBox::toggled, this, [this, savePath, saveList](bool on) {
+        ed_.FL[6] = on;
+        savePath->store();
+        saveList->store();
+        ed_.SZEXTSAVEPATH = ext_.SZEXTSAVEPATH.str();
+        ed_.SZEXTSAVEFILELIST = ext_.SZEXTSAVEFILELIST.str();
+        ed_.fl06Ticked();
+        ext_.SZEXTSAVEPATH = ed_.SZEXTSAVEPATH;
+        ext_.SZEXTSAVEFILELIST = ed_.SZEXTSAVEFILELIST;
+        savePath->load();
+        saveList->load();
+    });
+    x.text("Печать при разборе (работает на закладке \"Распознано2\"):");
+    flagCheck(x, 7, "При разборе отчет не печатать");
+    flagCheck(x, 8, "При разборе отчет печатать на указанный принтер:");
+    x.entry("", kit::field(ext_, "SZEXTPRINTER"), "@s255");
+    x.lookup([] { cEXD::mNotAvailable("Выбрать принтер"); }, {}, "Выбрать принтер");
+    autoGroup_ = x.text("Авто (в разработке...)");
+    flagCheck(x, 2, "Для автоотправки (в маске файла не д.б. даты)");
+    x.entry("Путь к файлу", kit::field(ext_, "SZFNMASKAUTO"), "@s255");
+
+    kit::Form& m = tab("Уведомление по почте");
+    m.check("Рассылать по почте", kit::field(ext_, "FLAG"));
+    m.text("Отправитель");
+    m.lookup([] { cEXD::mNotAvailable("Список почтовых серверов"); });
+    m.entry("Получатели (через ,)", kit::field(ext_, "SZMAILTO"), "@s250");
+    m.button("Тест", [] { cEXD::mNotAvailable("Тест"); });
+    tabs()->setTabVisible(3, ed_.showMailTab);
+
+    button("Да", [this] { accept(); });
+    button("Отказ", [this] { closeWith(0); });
+    button("Счета", [] { cEXD::mNotAvailable("Счета"); })->setVisible(ed_.showAccounts);
+    check("Активна", kit::field(ed_.rec, "lStatus"));
+
+    applyType();
+    if (ed_.readOnly) {
+        for (QWidget* w : tabs()->findChildren<QWidget*>())
+            if (qobject_cast<QLineEdit*>(w) || qobject_cast<QCheckBox*>(w) ||
+                qobject_cast<QComboBox*>(w) || qobject_cast<QPushButton*>(w))
+                w->setEnabled(false);
+    }
+    kit::setListStyle(this, 10);
+    kit::enter2Tab(this);
+}
+
+QCheckBox* FormEditorWindow::flagCheck(kit::Form& f, int n, std::string_view text) {
+    auto* c = new QCheckBox(qs(text), f.host());
+    c->setChecked(ed_.FL[std::size_t(n)] != 0);
+    connect(c, &QCheckBox::toggled, this, [this, n](bool on) { ed_.FL[std::size_t(n)] = on; });
+    f.add(c);
+    fl_[std::size_t(n)] = c;
+    return c;
+}
+
+void FormEditorWindow::applyType() {
+    bool on = ed_.extGroupsEnabled;
+    for (int n : {2, 6})
+        if (fl_[std::size_t(n)]) {
+            fl_[std::size_t(n)]->setEnabled(on && !ed_.readOnly);
+            if (!on)
+                fl_[std::size_t(n)]->setChecked(false);
+        }
+    if (extSave_)
+        extSave_->setEnabled(on);
+    if (autoGroup_)
+        autoGroup_->setEnabled(on);
+}
+
+void FormEditorWindow::accept() {
+    storeAll();
+    for (auto* p : findChildren<kit::Entry*>())
+        p->store();
+    for (auto* c : findChildren<kit::CheckBox*>())
+        c->store();
+    if (const tqPeriod* pr = ed_.exd.PQTYPEPERIOD ? ed_.exd.PQTYPEPERIOD->get(
+                                                        std::size_t(period_->currentIndex()) + 1)
+                                                  : nullptr)
+        ed_.rec.lPeriod = pr->ID;
+    ed_.rec.lBankType = bankType_->currentIndex() < 0 ? 0 : bankType_->currentIndex();
+    ed_.SZFNMASKAUTO = ext_.SZFNMASKAUTO.str();
+    ed_.SZEXTSAVEPATH = ext_.SZEXTSAVEPATH.str();
+    ed_.SZEXTSAVEFILELIST = ext_.SZEXTSAVEFILELIST.str();
+    ed_.SZEXTPRINTER = ext_.SZEXTPRINTER.str();
+    ed_.SZEXTSAVEPATHMASK = ext_.SZEXTSAVEPATHMASK.str();
+    ed_.SZEXTSAVEPATHMASK2 = ext_.SZEXTSAVEPATHMASK2.str();
+    ed_.SZEXTSAVEPATHMASK3 = ext_.SZEXTSAVEPATHMASK3.str();
+    ed_.EMAIL_SZMAILTO = ext_.SZMAILTO.str();
+    ed_.EMAIL_FLAG = ext_.FLAG;
+    closeWith(1);
+}
+
+} // namespace tq

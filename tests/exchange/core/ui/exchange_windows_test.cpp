@@ -1,0 +1,343 @@
+// The exchange main window offscreen on a fixture journal: a bank without its identity, the
+// forms as tree and list, "Только активные", the search box, the close question with files
+// waiting; the form editor, the group files and the further-copies windows; screenshots of
+// the main window in both modes.
+#include "exchange/core/journal_fixture.h"
+
+#include "exchange/core/exd_form_edit.h"
+#include "exchange/core/ui/exchange_core_windows.h"
+#include "exchange/core/ui/exchange_main_window.h"
+#include "exchange/core/ui/ext_paths_window.h"
+#include "exchange/core/ui/form_editor_window.h"
+#include "exchange/core/ui/group_files_window.h"
+#include "platform/clock.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTabWidget>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace tq {
+namespace {
+
+using test::JournalFixture;
+
+// Lists three waiting files; counts what was asked.
+struct WaitingEngine : ExdEngine {
+    int waiting = 3, searches = 0;
+    int mScanInFolders(ExdReceiptLists& l) override {
+        l.qOut.free();
+        for (int i = 0; i < waiting; ++i) {
+            tqFiles f;
+            f.NAME = "out" + std::to_string(i) + ".arj";
+            f.SZFULLNAME = "C:\\Astra\\" + f.NAME.str();
+            l.qOut.add(f);
+        }
+        l.transportTab = "Astra (" + std::to_string(waiting) + ")";
+        return 0;
+    }
+    int mSearchKVTFiles(ExdReceiptLists& l) override {
+        ++searches;
+        QKVT k;
+        k.SZDESCR = "Отчет 101";
+        k.SZSTATUS = "Принято";
+        k.LTYPE = 1;
+        k.LSTYLE01 = 1;
+        l.qKVT.free();
+        l.qKVT.add(k);
+        return 0;
+    }
+};
+
+struct Windows : JournalFixture {
+    WaitingEngine* engine = nullptr;
+    void SetUp() override {
+        JournalFixture::SetUp();
+        delete exd->PCENGINE;
+        exd->PCENGINE = engine = new WaitingEngine;
+        ui.on("Внимание!", "Не найден архиватор", BtnOk);
+        tqFormType t;
+        t.ID = 1;
+        t.SZDESC = "Отчетность ЦБ";
+        t.ID_GROUP = 1;
+        t.SZSENDTO = "CBR";
+        exd->PQTYPE->add(t);
+        tqCode g;
+        g.ID = 1;
+        g.SZDESC = "Банк России";
+        exd->PQTYPE_GROUP->add(g);
+        tqPeriod p;
+        p.SZDESC = "Месячная";
+        exd->PQTYPEPERIOD->add(p);
+        exd->LTIMER = 20;
+    }
+    void addForms() {
+        ASSERT_EQ(exd->mOpenFiles(), 1);
+        auto add = [&](const char* num, const char* name, int32_t status, int32_t flag = 0) {
+            ZN_EXDList f;
+            f.szNumForm = num;
+            f.szName = name;
+            f.lType = 1;
+            f.lStatus = status;
+            f.lFlag = flag;
+            std::string err;
+            ASSERT_GT(exd->mAdd_EXDList(f, err), 0);
+        };
+        add("101", "Оборотная ведомость", 1);
+        add("102", "Отчет о прибылях", 1, 2);
+        add("103", "Старая форма", 0);
+    }
+    // Runs the posted events until the window's work is done.
+    static void settle(ExchangeMainWindow& w) {
+        w.waitIdle();
+        QApplication::processEvents();
+    }
+};
+
+TEST_F(Windows, ABankWithoutItsIdentityIsAskedToConfigureAndTheWindowCloses) {
+    exd->SZBANKREGN = "0000";
+    ui.on("Внимание!", "Настройте и сохраните!", BtnOk, 1);
+    ui.on("TQ_EXD", "Настройки", BtnOk, 1);
+    auto* w = new ExchangeMainWindow(*exd);
+    w->setAttribute(Qt::WA_DeleteOnClose);
+    w->show();
+    EXPECT_FALSE(w->start());
+    QApplication::processEvents();
+    std::vector<test::Box> boxes = ui.boxes();
+    ASSERT_GE(boxes.size(), 2u) << ui.transcript();
+    EXPECT_EQ(boxes[boxes.size() - 2].text, "Настройте и сохраните!");
+    EXPECT_EQ(boxes[boxes.size() - 2].icon, Icon::Information);
+}
+
+TEST_F(Windows, TheFormsShowAsTreeAndListWithTheirFilters) {
+    addForms();
+    exd->mPutIniValue("lListTree", "5"); // outside 1..2: the tree
+    ExchangeMainWindow w(*exd);
+    w.show();
+    ASSERT_TRUE(w.start());
+    settle(w);
+    EXPECT_EQ(w.windowTitle(), qs("Список Форм для отправки по EXD v.3.27"));
+    EXPECT_TRUE(w.formsTabShown(2));
+    EXPECT_FALSE(w.formsTabShown(1));
+    ExdMainLocals& l = w.locals();
+    EXPECT_EQ(l.qZN_EXDList.records(), 2u) << "only the active forms";
+    EXPECT_EQ(l.qTree[1].SZSTR, "Только активные 2");
+    EXPECT_EQ(w.formTree()->model()->rowCount(), 1);
+    EXPECT_TRUE(w.autoTabShown()) << "a form marked for automatic sending";
+    EXPECT_EQ(w.sheet()->tabText(2), qs("Astra (3)"));
+    EXPECT_EQ(l.kvt.qKVT.records(), 1u) << "receipts were searched on opening";
+
+    w.onlyActiveCheck()->setChecked(false);
+    settle(w);
+    EXPECT_EQ(l.qZN_EXDList.records(), 3u);
+    EXPECT_EQ(l.qTree[1].SZSTR, "Все 3");
+
+    w.searchFor("прибыл");
+    ASSERT_EQ(l.qFound.records(), 1u);
+    EXPECT_EQ(l.qFound[1].SZNAME, "Отчет о прибылях");
+    ASSERT_NE(w.formTree()->current(), 0u);
+    EXPECT_EQ(l.qTree[w.formTree()->current()].SZSTR, "Отчет о прибылях");
+
+    w.setDisplayMode(1);
+    EXPECT_TRUE(w.formsTabShown(1));
+    EXPECT_FALSE(w.formsTabShown(2));
+    EXPECT_EQ(w.formList()->model()->rowCount(), 3);
+
+    // The display mode is written back when the window closes.
+    ui.on("Внимание!", "Есть неотправленные файлы 3", BtnYes, 1);
+    w.close();
+    EXPECT_EQ(exd->mGetIniValue("lListTree", ""), "1");
+}
+
+TEST_F(Windows, ClosingWithThreeWaitingFilesAsksAndNoKeepsTheWindow) {
+    addForms();
+    ExchangeMainWindow w(*exd);
+    w.show();
+    ASSERT_TRUE(w.start());
+    settle(w);
+    ui.on("Внимание!", "Есть неотправленные файлы 3||Выйти?", BtnNo, 1);
+    EXPECT_FALSE(w.close());
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_TRUE(w.timer().isActive());
+    ui.on("Внимание!", "Есть неотправленные файлы 3||Выйти?", BtnYes, 1);
+    EXPECT_TRUE(w.close());
+    EXPECT_FALSE(w.timer().isActive());
+    int asked = 0;
+    for (const test::Box& b : ui.boxes())
+        if (b.text == "Есть неотправленные файлы 3||Выйти?") {
+            ++asked;
+            EXPECT_EQ(b.icon, Icon::Warning);
+            EXPECT_EQ(b.buttons, unsigned(BtnYes | BtnNo));
+        }
+    EXPECT_EQ(asked, 2);
+
+    // With nothing waiting the window closes at once.
+    engine->waiting = 0;
+    ExchangeMainWindow quiet(*exd);
+    quiet.show();
+    ASSERT_TRUE(quiet.start());
+    settle(quiet);
+    EXPECT_TRUE(quiet.close());
+}
+
+TEST_F(Windows, ATickLogsItselfAndRefreshesOnAWorker) {
+    addForms();
+    ExchangeMainWindow w(*exd);
+    w.show();
+    ASSERT_TRUE(w.start());
+    settle(w);
+    int before = engine->searches;
+    w.tick();
+    EXPECT_FALSE(w.timer().isActive()) << "stopped while the tick works";
+    settle(w);
+    EXPECT_TRUE(w.timer().isActive());
+    EXPECT_GE(engine->searches, before + 1);
+    bool logged = false;
+    for (const tqLog& g : *exd->PQLOG)
+        logged |= g.SZSTR.view() == "----Timer (2000)-----,"; // trailing blanks are cut
+    EXPECT_TRUE(logged);
+    ui.on("Внимание!", "Есть неотправленные файлы", BtnYes);
+}
+
+TEST_F(Windows, ScreenshotsOfTheMainWindowInBothModes) {
+    addForms();
+    ExchangeMainWindow w(*exd);
+    w.resize(1000, 640);
+    w.show();
+    ASSERT_TRUE(w.start());
+    settle(w);
+    w.setDisplayMode(2);
+    QApplication::processEvents();
+    EXPECT_TRUE(w.grab().save(QStringLiteral(TQ_BINARY_DIR "/tq_exd_main_tree.png")));
+    w.setDisplayMode(1);
+    QApplication::processEvents();
+    EXPECT_TRUE(w.grab().save(QStringLiteral(TQ_BINARY_DIR "/tq_exd_main_list.png")));
+    ui.on("Внимание!", "Есть неотправленные файлы", BtnYes);
+}
+
+TEST_F(Windows, TheFormEditorDialogSavesWhatWasTyped) {
+    ASSERT_EQ(exd->mOpenFiles(), 1);
+    ExdMainLocals l(*exd);
+    ExdFormEdit e(l, ExdFormEdit::New);
+    ASSERT_EQ(e.open(0), 0);
+    FormEditorWindow d(e);
+    EXPECT_EQ(d.windowTitle(), qs("Новая форма"));
+    kit::Entry* name = nullptr;
+    for (kit::Entry* x : d.findChildren<kit::Entry*>())
+        if (x->ref().rec == &e.rec && x->ref().index == descriptor<ZN_EXDList>().indexOf("szName"))
+            name = x;
+    ASSERT_NE(name, nullptr);
+    name->setText(qs("Из диалога"));
+    d.flagBox(2)->setChecked(true);
+    QTimer::singleShot(0, &d, [&d] { d.accept(); });
+    ASSERT_EQ(d.run(), 1);
+    EXPECT_EQ(e.rec.szName, "Из диалога");
+    EXPECT_EQ(e.FL[2], 1);
+    ASSERT_EQ(e.save(), 0);
+    ZN_EXDList stored;
+    exd->mGet_EXDList_rec(stored, e.LOC_ID);
+    EXPECT_EQ(stored.szName, "Из диалога");
+    EXPECT_EQ(stored.lFlag, 2);
+}
+
+TEST_F(Windows, GroupFilesWithSentReportsAreNotDeleted) {
+    ASSERT_EQ(exd->mOpenFiles(), 1);
+    int32_t busy = exd->mAdd_EXDGF_Short("busy.arj", dateFromYmd(2024, 3, 5), 8);
+    int32_t idle = exd->mAdd_EXDGF_Short("idle.arj", dateFromYmd(2024, 4, 5), 8);
+    int32_t sent =
+        exd->mAdd_EXDSent_Short(1, 5, busy, "", "20240305101010", "20240301", "1234", "0409101");
+    ASSERT_GT(sent, 0);
+    GroupFilesWindow w(*exd);
+    w.year.LYEAR = 2024;
+    w.load();
+    ASSERT_EQ(w.rows().records(), 2u);
+    std::size_t busyRow = w.rows()[1].ID == busy ? 1 : 2;
+    EXPECT_EQ(w.rows()[busyRow].LCOUNT, 1);
+    ui.on("", "Удалять нельзя - есть дочерние записи", BtnOk, 1);
+    EXPECT_FALSE(w.deleteRow(busyRow));
+    ui.on("Внимание!", "Вы уверены удаляя запись ID =  " + std::to_string(idle) + "?", BtnYes, 1);
+    EXPECT_TRUE(w.deleteRow(busyRow == 1 ? 2 : 1));
+    EXPECT_EQ(w.rows().records(), 1u);
+}
+
+TEST_F(Windows, FurtherCopiesFillDefaultsOnlyIntoEmptyFolders) {
+    tqFtsExt entry;
+    {
+        ExtPathsWindow w(entry, 3, "\\\\srv\\rep");
+        EXPECT_EQ(w.windowTitle(), qs("Дополнительные пути ФНС Z211 - запрос по счетам"));
+        EXPECT_FALSE(w.removeBox()->isEnabled());
+        w.useBox(4)->setChecked(true);
+        EXPECT_EQ(w.work().SZPATH4, "\\\\srv\\rep\\IZ_FNS\\Z211\\SPR_KVIT\\~y4~\\~m2~\\~d2~\\");
+        w.useBox(4)->setChecked(false);
+        EXPECT_EQ(w.work().SZPATH4, "\\\\srv\\rep\\IZ_FNS\\Z211\\SPR_KVIT\\~y4~\\~m2~\\~d2~\\")
+            << "unticking never changes the folder";
+        w.pathEntry(4)->setText(qs("D:\\own\\"));
+        w.useBox(4)->setChecked(true);
+        EXPECT_EQ(w.work().SZPATH4, "D:\\own\\");
+        w.overrideBox()->setEnabled(true);
+        w.overrideBox()->setChecked(true);
+        // "Отказ": the entry stays as it was.
+        QTimer::singleShot(0, &w, [&w] { w.closeWith(0); });
+        EXPECT_EQ(w.run(), 0);
+    }
+    EXPECT_EQ(entry.FUSE4, 0);
+    EXPECT_EQ(entry.SZPATH4, "");
+    {
+        ExtPathsWindow w(entry, 6, "");
+        EXPECT_FALSE(w.useBox(2)->isEnabled());
+        EXPECT_FALSE(w.useBox(4)->isEnabled());
+        EXPECT_TRUE(w.useBox(1)->isEnabled());
+        EXPECT_TRUE(w.useBox(5)->isEnabled());
+        w.useBox(1)->setChecked(true);
+        EXPECT_EQ(w.work().SZPATH1, "") << "the source message has no default";
+    }
+}
+
+TEST_F(Windows, TheMenuEntryOpensTheWindowInTheFrameAndItsFrameGoesWithIt) {
+    addForms();
+    QMdiArea area;
+    area.resize(1000, 700);
+    area.show();
+    kit::setMdiArea(&area);
+    ExdWindows* before = cEXD::exdWindows();
+    setupExchangeCoreWindows();
+    EXPECT_EQ(exd->mExchangeMainWindow(), 0);
+    ASSERT_EQ(area.subWindowList().size(), 1);
+    auto* w = qobject_cast<ExchangeMainWindow*>(area.subWindowList()[0]->widget());
+    ASSERT_NE(w, nullptr);
+    settle(*w);
+    ui.on("Внимание!", "Есть неотправленные файлы 3||Выйти?", BtnYes, 1);
+    area.subWindowList()[0]->close();
+    QApplication::processEvents();
+    QApplication::processEvents();
+    EXPECT_TRUE(area.subWindowList().isEmpty());
+
+    // A bank without its identity: the window closes itself, its frame with it.
+    exd->SZBANKREGN = "";
+    ui.on("Внимание!", "Настройте и сохраните!", BtnOk, 1);
+    ui.on("TQ_EXD", "Настройки", BtnOk, 1);
+    EXPECT_EQ(exd->mExchangeMainWindow(), -1);
+    QApplication::processEvents();
+    QApplication::processEvents();
+    EXPECT_TRUE(area.subWindowList().isEmpty());
+    kit::setMdiArea(nullptr);
+    cEXD::setExdWindows(before);
+}
+
+TEST_F(Windows, TheSetupBindsTheWindowsAndUnboundOpenersSayNotAvailable) {
+    ExdWindows* before = cEXD::setExdWindows(nullptr);
+    ui.on("TQ_EXD", "Раздел \"Групповые файлы\" в этой версии программы пока недоступен.", BtnOk,
+          1);
+    EXPECT_EQ(exd->mGroupFilesWindow(), EXD_NOT_AVAILABLE);
+    setupExchangeCoreWindows();
+    EXPECT_NE(cEXD::exdWindows(), nullptr);
+    cEXD::setExdWindows(before);
+}
+
+} // namespace
+} // namespace tq
