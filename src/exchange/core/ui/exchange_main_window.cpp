@@ -1,10 +1,16 @@
 #include "exchange/core/ui/exchange_main_window.h"
 
 #include "common/misc.h"
+#include "common/tcio.h"
 #include "exchange/core/exd.h"
 #include "exchange/core/exd_form_edit.h"
+#include "exchange/core/exd_sent_windows.h"
+#include "exchange/core/exd_settings_handler.h"
 #include "exchange/core/ui/form_editor_window.h"
+#include "exchange/core/ui/form_files_window.h"
+#include "exchange/core/ui/journal_import_window.h"
 #include "exchange/core/ui/print_buffer_window.h"
+#include "exchange/core/ui/qar_view_window.h"
 #include "platform/clock.h"
 #include "platform/fs.h"
 #include "platform/printers.h"
@@ -70,6 +76,31 @@ void key(QWidget* on, QKeySequence k, std::function<void()> fn,
     QObject::connect(s, &QShortcut::activated, on, [fn] { fn(); });
 }
 
+// The receipt row as the manual acceptance of a second receipt takes it.
+tqSecondReceiptEntry secondReceiptEntry(const QKVT& k) {
+    tqSecondReceiptEntry e;
+    e.LTYPE = k.LTYPE;
+    e.FOK2 = k.FOK2;
+    e.SZRESULTAT2 = k.SZRESULTAT2.str();
+    e.SZFILE2 = k.SZFILE2.str();
+    e.SZDTMG = k.SZDTMG.str();
+    e.SZBUFF2 = k.SZBUFF2.str();
+    e.ID_SENT = k.ID_SENT;
+    e.ID_LIST = k.ID_LIST;
+    e.FOK1 = k.FOK1;
+    e.LCTRLSUM = k.LCTRLSUM;
+    e.SZDESCR = k.SZDESCR.str();
+    e.SZOKUD = k.SZOKUD.str();
+    e.SZDTMO = k.SZDTMO.str();
+    e.SZDTMF = k.SZDTMF.str();
+    e.SZDTMR = k.SZDTMR.str();
+    e.SZRESULTAT1 = k.SZRESULTAT1.str();
+    e.SZFN2 = k.SZFN2.str();
+    e.SZAFN = k.SZAFN.str();
+    e.SZKVT5 = k.SZKVT5.str();
+    return e;
+}
+
 } // namespace
 
 ExchangeMainWindow::ExchangeMainWindow(cEXD& exd, QWidget* parent)
@@ -121,7 +152,7 @@ void ExchangeMainWindow::buildFormsTabs() {
         f.button(
             "Запуск", [this] { runForm(); }, "Запустить форму на обработку");
         f.button(
-            "Верба-OW", [] { cEXD::mNotAvailable("Верба-OW"); }, "Список ключей Вербы в слотах");
+            "Верба-OW", [this] { exd_.mKeysWindow(); }, "Список ключей Вербы в слотах");
         f.button(
             "...", [this] { settingsSequence(); }, "Настройка путей");
         f.button(
@@ -292,7 +323,7 @@ void ExchangeMainWindow::buildKvtTab() {
         .column("TIME", "Время", "@t4", 30)
         .column("SIZE", "Размер", "@n12", 40)
         .column("SZFNFULL", "Полное имя", "@s120", 200);
-    arList_->onChoose([](std::size_t) { cEXD::mNotAvailable("Посмотреть буфер"); });
+    arList_->onChoose([this](std::size_t) { viewArchiveEntry(); });
     popupOn(arList_, this, [this](QPoint at) { arPopup(at); });
 
     kit::Form& byPrinter = k.tab("Распознано2");
@@ -390,15 +421,19 @@ void ExchangeMainWindow::buildSentTab() {
         .column("szKVT2_FN", "KVT2", "@s30", 50)
         .column("szKVT3_FN", "KVT3", "@s30", 50)
         .column("lStatus", "lStatus", "@n3", 20);
-    sent_->onChoose([](std::size_t) { cEXD::mNotAvailable("Просмотр отчета"); });
+    sent_->onChoose([this](std::size_t) { viewSent(); });
     popupOn(sent_, this, [this](QPoint at) {
         int item = kit::popup("Просмотр|Печать квитанций|Просмотр Лога\tF10|Тест\tF9", this, at);
         if (item == 3) {
             const ZN_EXDSent* r = qSent_.get(sent_->current());
             if (exd_.PCENGINE->mViewKVTBuffer(r ? r->ID_List : 0) == EXD_NOT_AVAILABLE)
                 cEXD::mNotAvailable("Просмотр Лога");
-        } else if (item) {
-            cEXD::mNotAvailable("Отправленные");
+        } else if (item == 1) {
+            viewSent();
+        } else if (item == 2) {
+            cEXD::mNotAvailable("Печать квитанций");
+        } else if (item == 4) {
+            cEXD::mNotAvailable("Экспорт в TSP");
         }
     });
     sentDate_ = new QDateEdit(QDate::currentDate(), s.host());
@@ -456,7 +491,7 @@ void ExchangeMainWindow::buildLogTab() {
             locals_.saveLogToFile();
         }
     });
-    g.button("Доп. значения", [] { cEXD::mNotAvailable("Дополнительные значения"); });
+    g.button("Доп. значения", [this] { exd_.mSent_EI_Window(); });
 }
 
 void ExchangeMainWindow::bindKeys() {
@@ -470,7 +505,7 @@ void ExchangeMainWindow::bindKeys() {
         else
             stepsOfForm();
     });
-    key(this, QKeySequence(Qt::Key_F6), na("Список отправленных"));
+    key(this, QKeySequence(Qt::Key_F6), [this] { sentOfForm(); });
     key(this, QKeySequence(Qt::Key_F7), [] {});
     key(this, QKeySequence(Qt::Key_F8), [this] { exd_.mLoadSettings(); });
     key(this, QKeySequence(Qt::Key_F9), na("Экспорт в TSP"));
@@ -490,10 +525,19 @@ void ExchangeMainWindow::bindKeys() {
     });
     key(this, QKeySequence(Qt::CTRL | Qt::Key_L), na("440-П отчет по файлам TXT"));
     key(this, QKeySequence(Qt::CTRL | Qt::Key_R), [this] { regulatorWindow(); });
-    key(this, QKeySequence(Qt::CTRL | Qt::Key_I), na("Импорт журнала"));
+    key(this, QKeySequence(Qt::CTRL | Qt::Key_I),
+        [this] { journalImportWindow(exd_, "D:\\toTXTDone.txt", this); });
     key(this, QKeySequence(Qt::CTRL | Qt::Key_H),
         [this] { setDisplayMode(locals_.LISTTREE == 1 ? 2 : 1); });
-    key(this, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V), na("Экспорт и импорт журнала"));
+    key(this, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V), [this] {
+        if (locals_.LISTTREE == 2) {
+            cEXD::mNotAvailable("TPS2TXT");
+            return;
+        }
+        exd_.mInit();
+        if (!exd_.PCEXD_DEF || exd_.PCEXD_DEF->mMaintenanceWindow() == EXD_NOT_AVAILABLE)
+            cEXD::mNotAvailable("Экспорт и импорт журнала");
+    });
     key(this, QKeySequence(Qt::CTRL | Qt::Key_N), [] {});
     key(
         tree_, QKeySequence(Qt::CTRL | Qt::Key_F4),
@@ -888,20 +932,27 @@ void ExchangeMainWindow::formPopup(QPoint at, QWidget* on) {
         stepsOfForm();
         break;
     case 3:
-        cEXD::mNotAvailable("Список отправленных");
+        sentOfForm();
         break;
     case 4:
         if (exd_.PCENGINE->mViewKVTBuffer(selectedFormId()) == EXD_NOT_AVAILABLE)
             cEXD::mNotAvailable("Просмотр лога");
         break;
     case 5:
-        cEXD::mNotAvailable("Верба-OW");
+        if (exd_.FWBOTHOERROR)
+            break;
+        exd_.mKeysWindow();
+        qKeys_.free();
+        if (exd_.PQSIGNEXT)
+            for (const tqExdKey& k : *exd_.PQSIGNEXT)
+                qKeys_.add(k);
+        keys_->refresh();
         break;
     case 6:
         cEXD::mNotAvailable("Установить дату XML");
         break;
     case 7:
-        cEXD::mNotAvailable("Excel - данные из форм");
+        formFilesWindow(exd_);
         break;
     case 8:
         dateTest();
@@ -1010,7 +1061,7 @@ void ExchangeMainWindow::kvtPopup(QPoint at) {
         if (k->LTYPE != 13)
             message("", "Только по ПС");
         else
-            cEXD::mNotAvailable("Отправленные с этим ОКУДом");
+            exd_.mSent(k->ID_LIST, trimRight(k->SZOKUD.view()));
         break;
     case 6:
         if (!k)
@@ -1018,7 +1069,7 @@ void ExchangeMainWindow::kvtPopup(QPoint at) {
         if (k->LTYPE != 1)
             message("Внимание!", "Только отчетность ЦБ (Клико) ");
         else
-            cEXD::mNotAvailable("Ручной прием");
+            manualAccept(pos);
         break;
     default:
         break;
@@ -1032,7 +1083,7 @@ void ExchangeMainWindow::arPopup(QPoint at) {
     const QAR* a = locals_.kvt.qAr.get(arList_->current());
     switch (item) {
     case 1:
-        cEXD::mNotAvailable("Посмотреть буфер");
+        viewArchiveEntry();
         break;
     case 2: {
         if (!a)
@@ -1066,6 +1117,40 @@ void ExchangeMainWindow::arPopup(QPoint at) {
         break;
     default:
         break;
+    }
+}
+
+void ExchangeMainWindow::viewArchiveEntry() {
+    if (const QAR* a = locals_.kvt.qAr.get(arList_->current()))
+        qArViewWindow(exd_, *a);
+}
+
+void ExchangeMainWindow::viewSent() {
+    if (const ZN_EXDSent* r = qSent_.get(sent_->current()))
+        exd_.mViewSent(r->ID);
+}
+
+void ExchangeMainWindow::sentOfForm() {
+    int32_t id = selectedFormId();
+    // The sent list reaches the receipts of this window while it is open.
+    exd_.PQKVT = &locals_.kvt.qKVT;
+    exd_.mSentByForm(id);
+    exd_.PQKVT = nullptr;
+}
+
+void ExchangeMainWindow::manualAccept(std::size_t pos) {
+    const QKVT* k = locals_.kvt.qKVT.get(pos);
+    if (!k)
+        return;
+    tqSecondReceiptEntry entry = secondReceiptEntry(*k);
+    exd_.mManualAccept(entry);
+    if (!entry.SZFN2.empty() && !fs::exists(entry.SZFN2) && locals_.kvt.qKVT.get(pos)) {
+        QKVT& gone = locals_.kvt.qKVT[pos];
+        for (char** block : {&gone.GBUFF1.PTR, &gone.GBUFF2.PTR, &gone.LBINPTR})
+            if (*block)
+                exd_.PCIO->mHeapFree(*block);
+        locals_.kvt.qKVT.del(pos);
+        kvtList_->refresh();
     }
 }
 

@@ -49,6 +49,8 @@ public:
     kit::TreeView* formTree() const { return tree_; }
     kit::ListView* formList() const { return list_; }
     kit::ListView* foundList() const { return found_; }
+    kit::ListView* sentList() const { return sent_; }
+    QDateEdit* sentDateEdit() const { return sentDate_; }
     QTabWidget* sheet() const { return sheet_; }
     QCheckBox* onlyActiveCheck() const { return onlyActive_; }
     QTimer& timer() { return timer_; }
@@ -93,6 +95,14 @@ private:
     void kvtPopup(QPoint at);
     void arPopup(QPoint at);
     void printBufferWindow();
+    // The archive-entry view of the selected incoming entry.
+    void viewArchiveEntry();
+    // The view of the selected sent report of the tab "Отправленные".
+    void viewSent();
+    // The sent list of the selected form.
+    void sentOfForm();
+    // The manual acceptance of a second receipt for the receipt row at pos.
+    void manualAccept(std::size_t pos);
     void rex400Rescan();
     void mappingQuery();
     void mappingRemove();

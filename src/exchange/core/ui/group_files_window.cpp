@@ -24,8 +24,8 @@ GroupFilesWindow::GroupFilesWindow(cEXD& exd, QWidget* parent)
         .column("LCOUNT", "Кол-во", "@n6b", 24)
         .column("SZDUMMY", "Расширение", "@s60", 100);
     list_->onChoose([this](std::size_t pos) {
-        if (pos) {
-            cEXD::mNotAvailable("Групповой файл");
+        if (const tqGFRow* r = rows_.get(pos)) {
+            exd_.mView_GF(r->ID);
             closeWith(0);
         }
     });
@@ -33,9 +33,10 @@ GroupFilesWindow::GroupFilesWindow(cEXD& exd, QWidget* parent)
     connect(list_, &QWidget::customContextMenuRequested, this, [this](QPoint at) {
         int item =
             kit::popup("Просмотр|-|Удалить запись", this, list_->viewport()->mapToGlobal(at));
-        if (item == 1)
-            cEXD::mNotAvailable("Групповой файл");
-        else if (item == 2)
+        if (item == 1) {
+            if (const tqGFRow* r = rows_.get(list_->current()))
+                exd_.mView_GF(r->ID);
+        } else if (item == 2)
             deleteRow(list_->current());
     });
     button("Выход", [this] { closeWith(0); });

@@ -5,6 +5,7 @@
 #include "exchange/core/journal_fixture.h"
 
 #include "exchange/core/exd_form_edit.h"
+#include "exchange/core/exd_sent_windows.h"
 #include "exchange/core/ui/exchange_core_windows.h"
 #include "exchange/core/ui/exchange_main_window.h"
 #include "exchange/core/ui/ext_paths_window.h"
@@ -15,8 +16,11 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateEdit>
+#include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QShortcut>
 #include <QTabWidget>
 #include <QTimer>
 
@@ -53,6 +57,62 @@ struct WaitingEngine : ExdEngine {
         return 0;
     }
 };
+
+// Records which sent-record windows were opened, and for what.
+struct RecordedSentWindows : ExdSentWindows {
+    std::vector<std::string> opened;
+    bool receiptsShared = false;
+    int mSentByForm(cEXD& exd, int32_t idList) override {
+        receiptsShared = exd.PQKVT != nullptr;
+        opened.push_back("sent list " + std::to_string(idList));
+        return 0;
+    }
+    int mSent(cEXD&, int32_t idList, std::string_view OKUD) override {
+        opened.push_back("sent " + std::to_string(idList) + " " + std::string(OKUD));
+        return 0;
+    }
+    int mSent_EI_Window(cEXD&) override { return 0; }
+    int mViewSent(cEXD&, int32_t idSent) override {
+        opened.push_back("view sent " + std::to_string(idSent));
+        return 0;
+    }
+    int mView_GF(cEXD&, int32_t idGF) override {
+        opened.push_back("view gf " + std::to_string(idGF));
+        return 0;
+    }
+    int32_t mSelectSent(cEXD&, std::string_view, std::string_view, std::string_view) override {
+        return 0;
+    }
+    int mManualAccept(cEXD&, tqSecondReceiptEntry&) override { return 0; }
+    int mPrintSetupWindow(std::string_view, std::string&, int32_t&, int32_t&) override { return 0; }
+    int mShowReport(const report::Report&) override { return 0; }
+    int mSelectKeyWindow(cEXD&, std::string&, int32_t, int32_t, std::string_view) override {
+        return 0;
+    }
+    int mMailRegRequestWindow(cEXD&, int32_t, std::string_view, std::string_view,
+                              std::string_view) override {
+        return 0;
+    }
+    std::string mSelectFolderWindow(std::string_view, std::string_view,
+                                    const std::vector<std::string>&, const std::vector<int32_t>&,
+                                    const std::vector<int32_t>&) override {
+        return {};
+    }
+};
+
+void pressEnter(QWidget* on) {
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(on, &press);
+}
+
+void pressShortcut(QWidget& w, const QKeySequence& k) {
+    for (QShortcut* s : w.findChildren<QShortcut*>())
+        if (s->key() == k) {
+            emit s->activated();
+            return;
+        }
+    ADD_FAILURE() << "no shortcut " << k.toString().toStdString();
+}
 
 struct Windows : JournalFixture {
     WaitingEngine* engine = nullptr;
@@ -327,6 +387,59 @@ TEST_F(Windows, TheMenuEntryOpensTheWindowInTheFrameAndItsFrameGoesWithIt) {
     EXPECT_TRUE(area.subWindowList().isEmpty());
     kit::setMdiArea(nullptr);
     cEXD::setExdWindows(before);
+}
+
+TEST_F(Windows, TheMainWindowOpensTheSentListTheSentViewAndTheGroupFileView) {
+    addForms();
+    exd->mPutIniValue("lListTree", "1");
+    RecordedSentWindows rec;
+    ExdSentWindows* before = cEXD::setSentWindows(&rec);
+    int32_t gf = exd->mAdd_EXDGF_Short("group.arj", dateFromYmd(2024, 3, 5), 8);
+    ZN_EXDSent r;
+    r.ID_List = 1;
+    r.ID_GF = gf;
+    r.OKUD = "0409101";
+    r.DTMO = "20240301";
+    r.DTMF = "20240305101010";
+    r.DTMR = "20240305121212";
+    int32_t sent = exd->mAdd_EXDSent_Rec(r);
+    ASSERT_GT(sent, 0);
+    {
+        ExchangeMainWindow w(*exd);
+        w.show();
+        ASSERT_TRUE(w.start());
+        settle(w);
+        // F6: the sent list of the selected form, with the window's receipts shared meanwhile.
+        w.formList()->select(2);
+        int32_t form = w.locals().qZN_EXDList[2].ID;
+        pressShortcut(w, QKeySequence(Qt::Key_F6));
+        ASSERT_EQ(rec.opened.size(), 1u);
+        EXPECT_EQ(rec.opened[0], "sent list " + std::to_string(form));
+        EXPECT_TRUE(rec.receiptsShared);
+        EXPECT_EQ(exd->PQKVT, nullptr) << "the receipts are shared only while it is open";
+        // The tab "Отправленные" on the registration day: Enter views the report.
+        w.sentDateEdit()->setDate(QDate(2024, 3, 5));
+        ASSERT_EQ(w.sentList()->model()->rowCount(), 1);
+        w.sentList()->select(1);
+        pressEnter(w.sentList());
+        ASSERT_EQ(rec.opened.size(), 2u);
+        EXPECT_EQ(rec.opened[1], "view sent " + std::to_string(sent));
+        settle(w);
+        ui.on("Внимание!", "Есть неотправленные файлы 3||Выйти?", BtnYes, 1);
+        w.close();
+    }
+    // The group files window: Enter on a row opens that group file's view.
+    GroupFilesWindow g(*exd);
+    g.year.LYEAR = 2024;
+    g.load();
+    ASSERT_EQ(g.rows().records(), 1u);
+    auto* list = g.findChild<kit::ListView*>();
+    ASSERT_NE(list, nullptr);
+    list->select(1);
+    pressEnter(list);
+    ASSERT_EQ(rec.opened.size(), 3u);
+    EXPECT_EQ(rec.opened[2], "view gf " + std::to_string(gf));
+    cEXD::setSentWindows(before);
 }
 
 TEST_F(Windows, TheSetupBindsTheWindowsAndUnboundOpenersSayNotAvailable) {
