@@ -7,7 +7,10 @@
 // it met, because a reader that stops on the first odd byte would lose a whole day's packet.
 // Two things are bounded because the input comes from outside: the nesting of elements (an
 // error entry "#error" and a clean stop) and the size of a document (2 GB, positions are
-// 32-bit).
+// 32-bit). A document cut short is never read as a whole one: a text that ends inside an
+// element, an end tag or any other construct gets an error entry "#error", a line in the
+// error list and a negative result. End-tag names are still not compared, and text after
+// the outermost element is still passed over.
 //
 // Texts are 8-bit CP1251 inside. A document declaring encoding "utf-8" has its names,
 // values and texts converted; each parse starts from the encoding its owner set in
@@ -72,6 +75,8 @@ public:
     static constexpr int kErrNoMemory = -6;
     // The text ends inside a "<!" or "<?" construct: what follows it was never read.
     static constexpr int kErrOpenConstruct = -7;
+    // The text ends inside an element: an element or an end tag was never closed.
+    static constexpr int kErrOpenElement = -8;
 
     // ---- Object ---------------------------------------------------------------------------
     int mInit();
@@ -90,7 +95,8 @@ public:
     // negative result of a step.
     int mXML_FindNextTag(tqXML& q, std::string_view text, int depth, std::size_t& index);
     // Every file matching `masks` ("*.xml|*.txt") in the folders of `folders` ("a\|b\"),
-    // oldest first, into one queue. Leaves the queue untouched when no file matches.
+    // oldest first, into one queue. Leaves the queue untouched when no file matches. Returns 0
+    // or the first negative result of a file (a damaged file does not stop the others).
     int mDir2XML(tqXML& q, std::string_view folders, int thisFolderOnly, std::string_view masks);
 
     // ---- Entities (in place in a C string of capacity `capacity`, cut to it) ----------------

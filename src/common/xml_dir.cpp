@@ -41,6 +41,8 @@ int cXML::mDir2XML(tqXML& q, std::string_view folders, int thisFolderOnly, std::
         return a.DATE != b.DATE ? a.DATE < b.DATE : a.TIME < b.TIME;
     });
     mFreeQueue(q);
+    // A damaged file does not stop the others; the first failure is the result.
+    int result = 0;
     try {
         q.add(XmlKind::Root, 1, {}, "Задание", {});
         int32_t place = 0;
@@ -48,13 +50,15 @@ int cXML::mDir2XML(tqXML& q, std::string_view folders, int thisFolderOnly, std::
             ++place;
             if (f.SZFULLNAME.view().empty())
                 continue;
-            nextFile(q, f.SZFULLNAME.view(), place);
+            const int r = nextFile(q, f.SZFULLNAME.view(), place);
+            if (r < 0 && result == 0)
+                result = r;
         }
     } catch (const std::bad_alloc&) {
         // The queue keeps the files read so far; the error list says why it ends there.
-        noMemory();
+        result = noMemory();
     }
-    return 0;
+    return result;
 }
 
 } // namespace tq

@@ -96,7 +96,9 @@ public:
 
 private:
     int nextTag(int d, std::size_t& i, int nesting);
-    [[gnu::noinline]] int openTag(int& d, std::size_t& i, int nesting);
+    // `pi`: the element is a processing instruction met in content, read as an element whose
+    // name begins with "?".
+    [[gnu::noinline]] int openTag(int& d, std::size_t& i, int nesting, bool& pi);
     [[gnu::noinline]] void traceNum(const char* text, long long v);
     [[gnu::noinline]] void traceSkipped(char ch, std::size_t i);
     void readAttributes(int e, std::size_t& i);
@@ -107,8 +109,12 @@ private:
     // The text ended inside a construct that began at `start`: the rest was consumed by the
     // construct's own rule, and the queue says so.
     int openConstruct(int d, std::size_t start, const char* what);
-    // `second`: the end tag met in an element's content, traced under its own name.
-    [[gnu::noinline]] void findEndTag(std::size_t& i, bool second);
+    // `second`: the end tag met in an element's content, traced under its own name. False
+    // when the text ends before the tag's ">".
+    [[gnu::noinline]] bool findEndTag(std::size_t& i, bool second);
+    // The text ended while the element at depth d (or its end tag) was still open: the
+    // document was cut, and the queue and the error list say so.
+    [[gnu::noinline]] int openElement(int d, std::size_t i);
 
     bool tracing() const { return x_.FLOG != 0 && x_.HFLOG; }
     void trace(const std::string& line) { x_.mTrace(line); }
@@ -137,6 +143,9 @@ private:
     std::string enc_;
     bool utf8_, fxml_, skipEnc_;
     bool stop_ = false;
+    // End tags that a processing instruction read as an element took from its container: the
+    // containers they belonged to end with the text without being cut.
+    int borrowed_ = 0;
 };
 
 std::size_t XmlScan::addNamed(XmlKind kind, int level, std::string_view name,
@@ -182,8 +191,10 @@ int XmlScan::findNextTag(int d, std::size_t& i) {
         }
         if (s_[i++] != '<')
             continue;
-        if (i >= n_)
+        if (i >= n_) {
+            ret = openConstruct(d, i - 1, "\"<\"");
             break;
+        }
         const char nb = s_[i];
         int r = 0;
         if (nb == '<') {
@@ -232,7 +243,7 @@ int XmlScan::findNextTag(int d, std::size_t& i) {
 // The begin tag and, for a text-only element, its text and end tag. Returns 1 when the
 // element's content follows (d is then the element's depth), else the step's result. Kept
 // apart from the content loop so that the recursion's frames stay small.
-int XmlScan::openTag(int& d, std::size_t& i, int nesting) {
+int XmlScan::openTag(int& d, std::size_t& i, int nesting, bool& pi) {
     if (i < n_ && s_[i] == '!') {
         ++i;
         int r;
@@ -267,6 +278,7 @@ int XmlScan::openTag(int& d, std::size_t& i, int nesting) {
     while (i < n_ && !kNameStops.t[static_cast<unsigned char>(s_[i])])
         ++i;
     std::string_view rawName(s_ + nameStart, std::min(i - nameStart, kBeginTag));
+    pi = !rawName.empty() && rawName.front() == '?';
     std::size_t entry = 0;
     if (!rawName.empty()) {
         char buf[kBeginTag];
@@ -345,7 +357,10 @@ int XmlScan::openTag(int& d, std::size_t& i, int nesting) {
         }
         if (tracing())
             trace("mXML_NextTag Вызов mXML_FindEndTag " + num(i));
-        findEndTag(i, false);
+        if (!findEndTag(i, false))
+            return openElement(d, i);
+        if (pi)
+            ++borrowed_;
         if (tracing())
             trace("mXML_NextTag Возврат Тэг простой Index = " + num(i));
         return 0;
@@ -354,7 +369,8 @@ int XmlScan::openTag(int& d, std::size_t& i, int nesting) {
 }
 
 int XmlScan::nextTag(int d, std::size_t& i, int nesting) {
-    const int open = openTag(d, i, nesting);
+    bool pi = false;
+    const int open = openTag(d, i, nesting, pi);
     if (open != 1)
         return open;
 
@@ -375,7 +391,10 @@ int XmlScan::nextTag(int d, std::size_t& i, int nesting) {
             if (i < n_ && s_[i] == '/') {
                 if (tracing())
                     traceNum("mXML_NextTag Вызов mXML_FindEndTag 2 ", i);
-                findEndTag(i, true);
+                if (!findEndTag(i, true))
+                    return openElement(d, i);
+                if (pi)
+                    ++borrowed_;
                 // The exit line goes to an open trace file even with the trace switched off.
                 if (x_.HFLOG)
                     traceNum("mXML_NextTag Точка выхода Index = ", i);
@@ -393,9 +412,16 @@ int XmlScan::nextTag(int d, std::size_t& i, int nesting) {
         if (tracing())
             traceSkipped(ch, i);
     }
-    if (x_.HFLOG)
-        traceNum("mXML_NextTag Точка выхода Index = ", i);
-    return 0;
+    // The text ended inside the element's content: cut, unless its end tag was taken by an
+    // instruction inside it. An instruction read as an element has no end tag of its own.
+    if (pi || borrowed_ > 0) {
+        if (!pi)
+            --borrowed_;
+        if (x_.HFLOG)
+            traceNum("mXML_NextTag Точка выхода Index = ", i);
+        return 0;
+    }
+    return openElement(d, i);
 }
 
 void XmlScan::traceNum(const char* text, long long v) {
@@ -407,7 +433,7 @@ void XmlScan::traceSkipped(char ch, std::size_t i) {
 }
 
 // Consumes an end tag up to and including its ">"; the name only goes to the trace.
-void XmlScan::findEndTag(std::size_t& i, bool second) {
+bool XmlScan::findEndTag(std::size_t& i, bool second) {
     const std::size_t start = i;
     const void* gt = i < n_ ? std::memchr(s_ + i, '>', n_ - i) : nullptr;
     i = gt ? static_cast<std::size_t>(static_cast<const char*>(gt) - s_) + 1 : n_;
@@ -423,6 +449,18 @@ void XmlScan::findEndTag(std::size_t& i, bool second) {
             trace("mXML_NextTag Возврат mXML_FindEndTag ret = 0 szEndTag = " + name +
                   " Index = " + num(i));
     }
+    return gt != nullptr;
+}
+
+int XmlScan::openElement(int d, std::size_t i) {
+    const std::string text =
+        "Документ оборван: элемент не закрыт, позиция " + num(static_cast<long long>(i));
+    q_.add(XmlKind::Error, d + 1, {}, "#error", text);
+    x_.addError(cXML::kErrOpenElement, text);
+    if (tracing())
+        trace("mXML_NextTag " + text);
+    stop_ = true;
+    return cXML::kErrOpenElement;
 }
 
 void XmlScan::readAttributes(int e, std::size_t& i) {
@@ -473,7 +511,7 @@ void XmlScan::readAttribute(int e, std::size_t& i) {
     // The value: bytes before the opening quote belong to it too.
     const char quote = i < n_ && s_[i] == '\'' ? '\'' : '"';
     char value[kAttrValue];
-    std::size_t valueLen = 0;
+    std::size_t valueLen = 0, valueBytes = 0, first = 0, last = 0;
     int quotes = 0;
     while (i < n_) {
         const char ch = s_[i++];
@@ -482,6 +520,9 @@ void XmlScan::readAttribute(int e, std::size_t& i) {
                 break;
             continue;
         }
+        if (!valueBytes++)
+            first = i;
+        last = i;
         if (valueLen < kAttrValue)
             value[valueLen++] = ch;
     }
@@ -498,6 +539,9 @@ void XmlScan::readAttribute(int e, std::size_t& i) {
     nm = conv(nm, nbuf);
     val = conv(val, vbuf);
     const std::size_t pos = addNamed(XmlKind::Attribute, e + 1, nm, val);
+    // A value cut to the buffer keeps its place in the source, as a long element text does.
+    if (valueBytes > kAttrValue)
+        q_.setLong(pos, static_cast<uint32_t>(first), static_cast<uint32_t>(last), 0);
     if (tracing())
         trace("cXML.mXML_ReadAttibute add (qXML) tag = " + q(q_.name(pos)) +
               " prefix = " + q(q_.prefix(pos)) + " data = " + q(q_.data(pos)));

@@ -72,7 +72,7 @@ TEST(XmlParse, Cases) {
         std::string text, want;
     } cases[] = {
         {"<a n=\"1\"><n>2</n></a>", "3 E a= | 4 - n=1 | 4 E n=2"},
-        {"<ed:ED101 xmlns:ed='urn:x'>", "3 E ed:ED101= | 4 - ed:xmlns=urn:x"},
+        {"<ed:ED101 xmlns:ed='urn:x'></ed:ED101>", "3 E ed:ED101= | 4 - ed:xmlns=urn:x"},
         {"<a xmlns=\"urn:d\" p:b=\"v\"/>", "3 E a= | 4 - xmlns=urn:d | 4 - p:b=v"},
         {"<a/>", "3 E a="},
         {"<a></a>", "3 E a="},
@@ -92,13 +92,9 @@ TEST(XmlParse, Cases) {
         {"<e a='x' b=\"x\" c= \"x\" d='y\"z'/>",
          "3 E e= | 4 - a=x | 4 - b=x | 4 - c= x | 4 - d=y\"z"},
         {"<e a b=\"1\"/>", "3 E e= | 4 - ab=1"},
-        {"<e a=\"open", "3 E e= | 4 - a=open"},
-        {"<e a", "3 E e="},
         {"<" + longName + " k=\"v\"/>", "3 E " + longName.substr(0, 127) + "= | 4 - k=v"},
         {"<a:b:c/>", "3 E a:b:c="},
         {"<r><a/><b/></r>", "3 E r= | 4 E a= | 4 E b="},
-        {"<a><b>t", "3 E a= | 4 E b="},
-        {"</x a=\"1\"><b/>", "3 - xa=1 | 3 E b="},
         {"<<a/>", ""},
         {"<?pi?><a/>", "3 E a="},
         {"<?pi k=\"v\"?>", "3 - pi= | 4 - k=v"},
@@ -106,8 +102,12 @@ TEST(XmlParse, Cases) {
         {"\xEF\xBB\xBF<a/>", "3 E a="},
         {"text before <a/> after", "3 E a="},
     };
-    for (const Case& c : cases)
+    for (const Case& c : cases) {
         EXPECT_EQ(parse(c.text), c.want) << c.text;
+        cXML x;
+        tqXML q;
+        EXPECT_EQ(x.mBuff2XML(q, "R", c.text, "f"), 0) << c.text;
+    }
 
     // The traced scan walks byte by byte; it must read the same entries.
     tq::test::TempDir dir;
@@ -171,6 +171,105 @@ TEST(XmlParse, TextEndingInsideAConstructIsReported) {
     }
 }
 
+// A document cut short is never read as a whole one: the entries read so far stay, and an
+// error entry, an error line and the result say that the queue is cut.
+TEST(XmlParse, TruncatedDocumentsAreReported) {
+    struct Case {
+        const char* what;
+        std::string text, before;
+        int errorLevel, rc;
+    };
+    const int open = cXML::kErrOpenElement;
+    const Case cases[] = {
+        {"inside a start tag", "<r><a x=\"1\"", "3 E r= | 4 E a= | 5 - x=1", 5, open},
+        {"inside a name", "<r><ab", "3 E r= | 4 E ab=", 5, open},
+        {"before the start tag's end", "<r/", "3 E r=", 4, open},
+        {"inside an attribute value", "<r><a x=\"op", "3 E r= | 4 E a= | 5 - x=op", 5, open},
+        {"after an attribute name", "<r a", "3 E r=", 4, open},
+        {"inside a text", "<r><a>tex", "3 E r= | 4 E a=", 5, open},
+        {"inside an end tag", "<r><a>t</a", "3 E r= | 4 E a=t", 5, open},
+        {"after an inner end tag", "<r><a>t</a>", "3 E r= | 4 E a=t", 4, open},
+        {"root end missing", "<r><a/><b>u</b>\r\n", "3 E r= | 4 E a= | 4 E b=u", 4, open},
+        {"root end cut", "<r><a/></r", "3 E r= | 4 E a=", 4, open},
+        {"a start tag's first byte", "<r><a/><", "3 E r= | 4 E a=", 4, open},
+        {"after the declaration", "<?xml version='1.0'?><r>",
+         "3 - xml= | 4 - version=1.0 | 3 E r=", 4, open},
+        {"instruction inside, container open", "<r><a><?p?></a>", "3 E r= | 4 E a= | 5 E ?p?=", 4,
+         open},
+        {"stray end tag before the root", "</x a=\"1\"><b/>", "3 - xa=1 | 3 E b=", 3, open},
+        {"a lone \"<\" after the root", "<r/><", "3 E r=", 3, cXML::kErrOpenConstruct},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (int traced = 0; traced < 2; ++traced) {
+            // The traced scan walks byte by byte; it must end the same way.
+            tq::test::TempDir dir;
+            const std::string start = tq::fs::startFolder();
+            tq::fs::setStartFolder(dir.str());
+            cXML x;
+            x.mInit();
+            x.FLOG = traced;
+            tqXML q;
+            EXPECT_EQ(x.mBuff2XML(q, "R", c.text, "f"), c.rc) << c.text;
+            tq::fs::setStartFolder(start);
+            ASSERT_TRUE(x.PQXMLERROR);
+            ASSERT_EQ(x.PQXMLERROR->records(), 1u) << c.text;
+            if (traced)
+                EXPECT_NE(tq::test::readFile(dir / "XML.log").find((*x.PQXMLERROR)[1].DESC.str()),
+                          std::string::npos);
+            ASSERT_GE(q.records(), 3u) << c.text;
+            const auto last = q[q.records()];
+            EXPECT_EQ(last.kind(), XmlKind::Error) << c.text;
+            EXPECT_EQ(last.STR(), "#error") << c.text;
+            EXPECT_EQ(last.LEVEL(), c.errorLevel) << c.text;
+            std::string before = dump(q);
+            before = before.substr(0, before.rfind(" | "));
+            EXPECT_EQ(before, c.before) << c.text;
+        }
+    }
+
+    // Every cut of a whole document from its first element on fails; the whole one, with
+    // blanks, a comment or stray text after its outermost element, does not.
+    const std::string doc =
+        "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\r\n<r a=\"1\"><!-- c --><b x='2'>t</b>"
+        "<c/><![CDATA[z]]><?p k=\"v\"?><d>u</d>\r\n</r>";
+    const std::size_t root = doc.find("<r");
+    tq::test::ScriptedUi ui;
+    ui.on("mXML_ProcessingCDATA", "", tq::BtnOk); // a CDATA section cut short is also shown
+    for (std::size_t n = root + 1; n < doc.size(); ++n) {
+        cXML x;
+        tqXML q;
+        const int rc = x.mBuff2XML(q, "R", std::string_view(doc).substr(0, n), "f");
+        EXPECT_LT(rc, 0) << doc.substr(0, n);
+        EXPECT_EQ(q[q.records()].kind(), XmlKind::Error) << doc.substr(0, n);
+    }
+    for (const std::string tail : {"", "\r\n", "<!-- end -->", " stray text"}) {
+        cXML x;
+        tqXML q;
+        EXPECT_EQ(x.mBuff2XML(q, "R", doc + tail, "f"), 0) << tail;
+        EXPECT_TRUE(!x.PQXMLERROR || x.PQXMLERROR->records() == 0) << tail;
+    }
+}
+
+// An attribute value longer than the 254 characters DATA keeps has its place in the source,
+// as a long element text does; one that fits has none.
+TEST(XmlParse, LongAttributeValuesKeepTheirPlace) {
+    const std::string v300(300, 'v'), v254(254, 'w');
+    const std::string text = "<a l=\"" + v300 + "\" s='" + v254 + "'/>";
+    cXML x;
+    tqXML q;
+    ASSERT_EQ(x.mBuff2XML(q, "R", text, "f"), 0);
+    ASSERT_EQ(q.records(), 5u);
+    EXPECT_EQ(q[4].DATA(), v300.substr(0, 254));
+    EXPECT_EQ(q[4].POS1(), text.find('v') + 1);
+    EXPECT_EQ(q[4].POS2(), text.find('v') + 300);
+    EXPECT_EQ(q[4].LEN(), 0u);
+    EXPECT_EQ(q[4].PTR(), nullptr);
+    EXPECT_EQ(q[5].DATA(), v254);
+    EXPECT_EQ(q[5].POS1(), 0u);
+    EXPECT_EQ(q[5].POS2(), 0u);
+}
+
 // The test-support tool fails a document whose queue is cut, and a file it cannot read.
 TEST(XmlParse, TheToolFailsACutDocument) {
     tq::test::TempDir dir;
@@ -179,6 +278,10 @@ TEST(XmlParse, TheToolFailsACutDocument) {
     auto cut = tq::test::tqtool({"xmldump", (dir / "cut.xml").string()});
     EXPECT_NE(cut.exitCode, 0);
     EXPECT_NE(cut.err.find("Текст кончился"), std::string::npos) << cut.err;
+    tq::test::writeFile(dir / "short.xml", "<?xml version=\"1.0\"?><a><b>x</b>");
+    auto cutShort = tq::test::tqtool({"xmldump", (dir / "short.xml").string()});
+    EXPECT_NE(cutShort.exitCode, 0);
+    EXPECT_NE(cutShort.err.find("Документ оборван"), std::string::npos) << cutShort.err;
     EXPECT_EQ(tq::test::tqtool({"xmldump", (dir / "ok.xml").string()}).exitCode, 0);
     EXPECT_NE(tq::test::tqtool({"xmldump", (dir / "none.xml").string()}).exitCode, 0);
 }
@@ -327,7 +430,9 @@ TEST(XmlParse, NestingIsBoundedWithAnErrorEntry) {
     std::string ok;
     for (int k = 0; k < cXML::kMaxNesting; ++k)
         ok += "<a>";
-    x.mBuff2XML(q, "R", ok, "f");
+    for (int k = 0; k < cXML::kMaxNesting; ++k)
+        ok += "</a>";
+    EXPECT_EQ(x.mBuff2XML(q, "R", ok, "f"), 0);
     EXPECT_EQ(q.records(), 2u + cXML::kMaxNesting);
     EXPECT_EQ(q[q.records()].STR(), "a");
 }
@@ -667,6 +772,14 @@ TEST(XmlFiles, FolderParseOldestFirst) {
     EXPECT_EQ(q[6].STR(), "b.XML");
     EXPECT_EQ(q[6].LFLAG(), 3);
     EXPECT_EQ(q[6].DATA(), dir.str() + "/in/b.XML");
+
+    // A file cut short fails the folder parse; the files after it are still read.
+    tq::test::writeFile(dir / "in" / "a.xml", "<f1><g>");
+    std::filesystem::last_write_time(dir / "in" / "a.xml", now - std::chrono::hours(9));
+    EXPECT_EQ(x.mDir2XML(q, dir.str() + "/in", 1, "*.xml"), cXML::kErrOpenElement);
+    ASSERT_EQ(q.records(), 9u);
+    EXPECT_EQ(q[7].kind(), XmlKind::Error);
+    EXPECT_EQ(q[9].STR(), "f2");
 }
 
 // Trace switch 2 shows the parsed queue of a file parse in the view window, once and after

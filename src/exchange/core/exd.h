@@ -721,6 +721,8 @@ public:
     int mRFM349_WriteKVIT(const QAR& message);
     // ---- Receipt text rendering: one indented "name: value" line per entry ----------------
     // Kind 21 adds the meaning of the 407-P result codes. The output is cut at `size` bytes.
+    // A damaged text is rendered as far as it reads, its "#error" line included, and the
+    // call returns the reader's negative result.
     int mXMLBuff2TextEx(std::string_view xml, std::string& out, std::size_t size, int kind);
     int mXMLBuff2Text(std::string& text, std::size_t size);
     int mXMLArhKvt2Text(std::string& text, std::size_t size, std::string_view fileName);

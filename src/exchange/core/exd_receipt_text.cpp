@@ -40,7 +40,7 @@ int cEXD::mXMLBuff2TextEx(std::string_view xml, std::string& out, std::size_t si
     cXML* x = PCXML ? PCXML : &own;
     x->FXML = 1;
     tqXML q;
-    x->mBuff2XML(q, "_", xml, "_");
+    const int rc = x->mBuff2XML(q, "_", xml, "_");
     for (std::size_t i = 1; i <= q.records() && out.size() < size; ++i) {
         int level = q.level(i);
         if (level < 3)
@@ -65,7 +65,7 @@ int cEXD::mXMLBuff2TextEx(std::string_view xml, std::string& out, std::size_t si
         appendCut(out, size, line);
     }
     x->mFreeQueue(q);
-    return 0;
+    return rc < 0 ? rc : 0;
 }
 
 int cEXD::mXMLBuff2Text(std::string& text, std::size_t size) {
@@ -75,18 +75,18 @@ int cEXD::mXMLBuff2Text(std::string& text, std::size_t size) {
     if (!len)
         return 0;
     std::string out;
-    mXMLBuff2TextEx(text, out, 2 * text.size(), -1);
+    const int rc = mXMLBuff2TextEx(text, out, 2 * text.size(), -1);
     if (out.size() > size)
         out.resize(size);
     text = out;
-    return 0;
+    return rc;
 }
 
 int cEXD::mXMLArhKvt2Text(std::string& text, std::size_t size, std::string_view fileName) {
     cXML own;
     cXML* x = PCXML ? PCXML : &own;
     tqXML q;
-    x->mBuff2XML(q, fileName, text, fileName);
+    const int rc = x->mBuff2XML(q, fileName, text, fileName);
     std::string rec;
     std::string out;
     constexpr std::size_t kOut = 4095;
@@ -116,7 +116,7 @@ int cEXD::mXMLArhKvt2Text(std::string& text, std::size_t size, std::string_view 
     if (out.size() > size)
         out.resize(size);
     text = out;
-    return 0;
+    return rc < 0 ? rc : 0;
 }
 
 } // namespace tq

@@ -194,6 +194,13 @@ TEST_F(ReceiptHeaders, HostileTextsFailVisibly) {
     const Case cases[] = {
         {"nesting too deep", deep, cXML::kErrTooDeep},
         {"text ends inside a comment", open, cXML::kErrOpenConstruct},
+        // A receipt cut short reads as far as it goes and still fails.
+        {"root never closed", "<UV><ARH>new.arj</ARH><NREC>1</NREC><NAME_ES>z</NAME_ES>",
+         cXML::kErrOpenElement},
+        {"cut inside a value", "<UV><ARH>new.arj</ARH><NREC>1</NREC><NAME_ES>z",
+         cXML::kErrOpenElement},
+        {"cut inside an attribute", "<UV><ARH>new.arj</ARH><NREC>1</NREC><NAME_ES a=\"z",
+         cXML::kErrOpenElement},
         {"more messages than the cap", many, cEXD::kReceiptTooMany},
     };
     for (const Case& c : cases) {

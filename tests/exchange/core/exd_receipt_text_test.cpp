@@ -1,3 +1,4 @@
+#include "common/xml.h"
 #include "exchange/core/exd.h"
 
 #include <gtest/gtest.h>
@@ -49,6 +50,22 @@ TEST(ReceiptText, ArchiveReceiptForOneMessage) {
                     "<R><RECID>2</RECID><NAME_ES>f2.xml</NAME_ES><REZ>0</REZ></R></KV>";
     exd.mXMLArhKvt2Text(t, 120000, "f2.xml");
     EXPECT_EQ(t, "ARH: x.arj\r\nR: \r\nR: \r\n NAME_ES (2): f2.xml\r\n REZ: 0\r\n");
+}
+
+// A receipt cut short is rendered as far as it reads, with the reader's error line, and the
+// call fails; a whole one still returns 0.
+TEST(ReceiptText, CutReceiptsFail) {
+    cEXD exd;
+    std::string out;
+    EXPECT_EQ(exd.mXMLBuff2TextEx("<K><REZ_ES>0</REZ_ES></K>", out, 1000, 21), 0);
+    EXPECT_EQ(exd.mXMLBuff2TextEx("<K><REZ_ES>0</REZ_ES>", out, 1000, 21), cXML::kErrOpenElement);
+    EXPECT_EQ(out.rfind("K: \r\n REZ_ES: 0 (электронное", 0), 0u) << out;
+    EXPECT_NE(out.find(" #error: "), std::string::npos) << out;
+    std::string t = "<a><b>x</b>";
+    EXPECT_EQ(exd.mXMLBuff2Text(t, 1000), cXML::kErrOpenElement);
+    t = "<KV><R><RECID>2</RECID><NAME_ES>f2.xml</NAME_ES><REZ>0";
+    EXPECT_EQ(exd.mXMLArhKvt2Text(t, 120000, "f2.xml"), cXML::kErrOpenElement);
+    EXPECT_EQ(t.rfind("R: \r\n NAME_ES (2): f2.xml\r\n", 0), 0u) << t;
 }
 
 } // namespace

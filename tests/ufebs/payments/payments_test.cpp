@@ -317,6 +317,21 @@ TEST_F(Payments, ReadOnlyTypesAndDamagedFiles) {
     test::writeFile(bad, "not xml at all");
     EXPECT_NE(test::tqtool({"ufebs-parse", bad.string()}).exitCode, 0);
     EXPECT_NE(test::tqtool({"ufebs-parse", (dir / "none.xml").string()}).exitCode, 0);
+
+    // A payment cut short fails, wherever the cut falls: inside the message, after an inner
+    // end tag, or with only the outermost end tag missing.
+    const std::string whole = test::readFile(kData + "ED101.xml");
+    const std::size_t end = whole.rfind("</");
+    ASSERT_NE(end, std::string::npos);
+    for (const std::size_t n :
+         {whole.size() / 2, whole.find('>', whole.size() / 2) + 1, end, end + 3}) {
+        const auto cut = dir / "cut.xml";
+        test::writeFile(cut, whole.substr(0, n));
+        auto r = test::tqtool({"ufebs-parse", cut.string()});
+        EXPECT_NE(r.exitCode, 0) << whole.substr(0, n);
+        EXPECT_NE(r.out.find(cp1251ToUtf8("Документ оборван")), std::string::npos)
+            << r.out << r.err;
+    }
 }
 
 } // namespace
