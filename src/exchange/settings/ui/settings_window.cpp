@@ -70,6 +70,43 @@ SettingsWindow::SettingsWindow(cEXD_Def& def, QWidget* parent)
     enter2Tab(this);
 }
 
+void SettingsWindow::loadProfiles(bool on) {
+    if (!on) {
+        releaseProfiles();
+        return;
+    }
+    cEXD& e = *def_.PCEXD;
+    e.mInitSignatura();
+    cEXD_Signatura* s = e.PCEXD_SIGNATURA;
+    if (!s)
+        return; // no Signatura in this program: the list stays empty
+    s->mLoadProfiles(true);
+    profiles_->bind(*s->PQSPKI_PROFILES);
+}
+
+void SettingsWindow::releaseProfiles() {
+    // The list lets go of the profiles before they are freed.
+    profiles_->bind(noProfiles_);
+    def_.PCEXD->mKillSignatura();
+}
+
+void SettingsWindow::editProfile(int mode) {
+    cEXD_Signatura* s = def_.PCEXD->PCEXD_SIGNATURA;
+    if (!loadProfiles_->isChecked() || !s || !s->PQSPKI_PROFILES)
+        return;
+    std::size_t pos = profiles_->current();
+    if (mode != 1 && !pos)
+        return;
+    s->mEditProfile(mode, pos);
+    profiles_->refresh();
+}
+
+void SettingsWindow::profileMenu(int item) {
+    // "Сертификаты" (4) only takes the selected profile; "Ключи в Слотох" (5) does nothing.
+    if (item >= 1 && item <= 3)
+        editProfile(item);
+}
+
 QLabel* SettingsWindow::aliasOf(const std::string& key) const {
     auto it = aliases_.find(key);
     return it == aliases_.end() ? nullptr : it->second;
@@ -709,18 +746,34 @@ void SettingsWindow::build() {
 
     // ---- Сигнатура
     Form& sig = tab("Сигнатура");
-    auto* load = new QCheckBox(qs("Загрузить"), sig.host());
-    load->setObjectName(u"SignaturaLoad"_qs);
-    sig.add(load);
-    connect(load, &QCheckBox::toggled, this, [load](bool on) {
-        if (on) {
-            notHere();
-            load->setChecked(false);
-        }
+    loadProfiles_ = new QCheckBox(qs("Загрузить"), sig.host());
+    loadProfiles_->setObjectName(u"SignaturaLoad"_qs);
+    sig.add(loadProfiles_);
+    connect(loadProfiles_, &QCheckBox::toggled, this, [this](bool on) { loadProfiles(on); });
+    profiles_ = &sig.list(noProfiles_)
+                     .column("ID", "ID", "@n06", 28)
+                     .column("SZNAME", "Название", "", 120)
+                     .column("SZERROR", "Предупреждения", "", 100)
+                     .column("SZPSE", "PSE", "", 90)
+                     .column("SZGDBM", "GDMB", "", 90);
+    profiles_->setObjectName(u"SignaturaProfiles"_qs);
+    profiles_->setToolTip(qs("Справочники: PSE, GDMB"));
+    profiles_->onChoose([this](std::size_t) { editProfile(2); });
+    for (auto [k, mode] : {std::pair{Qt::Key_Insert, 1}, std::pair{Qt::Key_Delete, 3}}) {
+        auto* s = new QShortcut(QKeySequence(k), profiles_);
+        s->setContext(Qt::WidgetShortcut);
+        connect(s, &QShortcut::activated, this, [this, mode] { editProfile(mode); });
+    }
+    profiles_->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(profiles_, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        profileMenu(popup("Добавить|Изменить|Удалить|-|Сертификаты|-|Ключи в Слотох", this,
+                          profiles_->viewport()->mapToGlobal(at)));
     });
-    sig.text("ID | Название | Предупреждения | Справочники: PSE, GDMB");
-    for (const char* t : {"Вставить", "Изменить", "Удалить", "Сертификаты"})
-        sig.lookup([] {}, {}, t);
+    sig.lookup([this] { editProfile(1); }, {}, "Вставить")->setObjectName(u"ProfileInsert"_qs);
+    sig.lookup([this] { editProfile(2); }, {}, "Изменить")->setObjectName(u"ProfileChange"_qs);
+    sig.lookup([this] { editProfile(3); }, {}, "Удалить")->setObjectName(u"ProfileDelete"_qs);
+    sig.lookup([this] { profileMenu(4); }, {}, "Сертификаты")
+        ->setObjectName(u"ProfileCertificates"_qs);
 
     // ---- Отчеты XML
     Form& xml = tab("Отчеты XML");
@@ -785,7 +838,9 @@ void SettingsWindow::build() {
                 l->setText(qs(ExdSettingsRules::maskIdentity(fromQs(l->text()))));
     });
     // Closing ends the Verba-OW crypto and signing work the window's tests may have started.
+    // Closing also releases the Signatura profiles, loaded here or not.
     connect(this, &QDialog::finished, this, [this] {
+        releaseProfiles();
         if (def_.PCEXD->PCWBOTHO)
             def_.PCEXD->PCWBOTHO->mCryptoSignDone();
     });

@@ -3,6 +3,7 @@
 // hands the copy to cEXD_Def::mWriteIni; "Выход" drops it.
 #pragma once
 
+#include "crypto/signatura/exd_signatura.h"
 #include "crypto/verba/verba_records.h"
 #include "exchange/settings/exd_settings_copy.h"
 #include "platform/ui/window.h"
@@ -10,6 +11,7 @@
 #include <map>
 #include <string>
 
+class QCheckBox;
 class QComboBox;
 class QLabel;
 class QTabWidget;
@@ -18,6 +20,10 @@ class QWidget;
 namespace tq {
 
 class cEXD_Def;
+
+namespace kit {
+class ListView;
+}
 
 // One responsible person of the drop-down list (szPersons split at commas).
 struct tqPerson {
@@ -40,6 +46,13 @@ public:
     void rescanKeys();
     QTabWidget* mainTabs() const { return tabs_; }
     QLabel* aliasOf(const std::string& key) const;
+    // The Signatura profile list of the "Сигнатура" tab (empty until "Загрузить" is set).
+    kit::ListView* profileList() const { return profiles_; }
+    // A profile action of that tab: the profile window in a mode (1 add, 2 change, 3 delete)
+    // on the selected profile, then the list shown again. Nothing without a loaded list.
+    void editProfile(int mode);
+    // The pop-up item of the profile list (1..5, as the menu numbers them).
+    void profileMenu(int item);
 
 private:
     void build();
@@ -55,6 +68,8 @@ private:
     void applyXmlRoute();
     void rebuildPersons();
     void branchesWindow();
+    void loadProfiles(bool on);
+    void releaseProfiles();
 
     cEXD_Def& def_;
     ExdSettingsCopy copy_;
@@ -71,6 +86,9 @@ private:
     QWidget* xmlPaths_ = nullptr;
     QWidget* addKesdt_ = nullptr;
     QWidget* testTbsvk_ = nullptr;
+    QCheckBox* loadProfiles_ = nullptr;
+    kit::ListView* profiles_ = nullptr;
+    Queue<QSPKI_PROFILE> noProfiles_;
 };
 
 } // namespace tq

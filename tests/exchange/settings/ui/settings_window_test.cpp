@@ -1,5 +1,7 @@
 // The settings window and the journal maintenance window, opened offscreen on a real settings
 // file and journal and driven through their controls.
+#include "crypto/exd_crypto.h"
+#include "crypto/signatura/exd_signatura.h"
 #include "exchange/settings/exd_io.h"
 #include "exchange/settings/exd_settings_table.h"
 #include "exchange/settings/exd_settings_windows.h"
@@ -8,6 +10,7 @@
 #include "exchange/settings/ui/maintenance_window.h"
 #include "exchange/settings/ui/settings_window.h"
 #include "platform/ui/kit.h"
+#include "support/bound_windows.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -174,6 +177,98 @@ TEST_F(SettingsWindowTest, MaintenanceWindowLoadsAndExports) {
     for (int l = 0; l < cEXD_IO::ioCount; ++l)
         EXPECT_TRUE(std::filesystem::exists(dir / "Exp" / cEXD_IO::mExportFileName(l))) << l;
     shot(w, "exd_maintenance.png");
+}
+
+// The profile window as a double: it notes each call and deletes in mode 3 as "Да" would.
+struct ProfileWindows : ExdSignaturaWindows {
+    std::vector<std::pair<int, std::size_t>> calls;
+    void editProfile(cEXD_Signatura& s, int mode, std::size_t pos) override {
+        calls.emplace_back(mode, pos);
+        if (mode == 3)
+            s.applyProfile(3, pos, QSPKI_PROFILE{});
+    }
+    void test(cEXD_Signatura&, std::string_view, uint32_t, std::string_view) override {}
+};
+
+TEST_F(SettingsWindowTest, SignaturaProfilesLoadEditDeleteAndRelease) {
+    {
+        // Two profiles in the profile file of the start folder.
+        cEXD_Signatura maker;
+        maker.mInit();
+        for (const char* name : {"Основной ЦБ", "Резерв"}) {
+            QSPKI_PROFILE p = maker.newProfile(0);
+            p.SZNAME = name;
+            p.GKEYSET.SZPSE = std::string("C:\\pse\\") + name;
+            p.GKEYSET.SZGDBM = "C:\\gdbm";
+            ASSERT_EQ(maker.applyProfile(1, 0, p), 0);
+        }
+        maker.mKill();
+    }
+    ASSERT_TRUE(fs::exists("EXD_Profiles.xml"));
+    registerExdCrypto();
+    ProfileWindows fake;
+    BoundWindows<ExdSignaturaWindows> bound(&cEXD_Signatura::setExdSignaturaWindows, &fake);
+
+    SettingsWindow w(*def);
+    w.show();
+    w.mainTabs()->setCurrentIndex(11);
+    QApplication::setActiveWindow(&w);
+    (void)QTest::qWaitForWindowActive(&w);
+    ListView* list = w.profileList();
+    ASSERT_NE(list, nullptr);
+    auto* load = child<QCheckBox>(w, "SignaturaLoad");
+    EXPECT_EQ(list->model()->rowCount(), 0);
+    // Without a loaded list no action opens the profile window.
+    for (const char* b : {"ProfileInsert", "ProfileChange", "ProfileDelete"})
+        child<QPushButton>(w, b)->click();
+    EXPECT_TRUE(fake.calls.empty());
+    EXPECT_EQ(exd->PCEXD_SIGNATURA, nullptr);
+
+    load->setChecked(true);
+    ASSERT_NE(exd->PCEXD_SIGNATURA, nullptr);
+    ASSERT_EQ(list->model()->rowCount(), 2);
+    RecordModel* m = list->model();
+    EXPECT_EQ(fromQs(m->cellText(1, 0)), "000001");
+    EXPECT_EQ(fromQs(m->cellText(1, 1)), "Основной ЦБ");
+    EXPECT_EQ(fromQs(m->cellText(2, 3)), "C:\\pse\\Резерв");
+    EXPECT_EQ(fromQs(m->cellText(2, 4)), "C:\\gdbm");
+    EXPECT_EQ(fromQs(m->headerData(4, Qt::Horizontal, Qt::DisplayRole).toString()), "GDMB");
+
+    // Change and delete want a selected profile; add does not.
+    child<QPushButton>(w, "ProfileChange")->click();
+    child<QPushButton>(w, "ProfileInsert")->click();
+    list->select(2);
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_Return);
+    QTest::keyClick(list, Qt::Key_Insert);
+    w.profileMenu(2);
+    w.profileMenu(4); // "Сертификаты" and "Ключи в Слотох" open nothing
+    w.profileMenu(5);
+    using Calls = std::vector<std::pair<int, std::size_t>>;
+    EXPECT_EQ(fake.calls, (Calls{{1, 0}, {2, 2}, {1, 2}, {2, 2}}));
+
+    // A delete through the window leaves the list showing what is left.
+    list->select(1);
+    QTest::keyClick(list, Qt::Key_Delete);
+    ASSERT_EQ(fake.calls.size(), 5u);
+    EXPECT_EQ(fake.calls.back(), (std::pair<int, std::size_t>{3, 1}));
+    ASSERT_EQ(m->rowCount(), 1);
+    EXPECT_EQ(fromQs(m->cellText(1, 1)), "Резерв");
+
+    // Cleared: the list empties, the profiles are released and the actions do nothing.
+    load->setChecked(false);
+    EXPECT_EQ(m->rowCount(), 0);
+    EXPECT_EQ(exd->PCEXD_SIGNATURA, nullptr);
+    child<QPushButton>(w, "ProfileInsert")->click();
+    EXPECT_EQ(fake.calls.size(), 5u);
+
+    // Loaded again, the file holds the one left; closing the window releases the profiles.
+    load->setChecked(true);
+    ASSERT_EQ(m->rowCount(), 1);
+    child<QPushButton>(w, "Exit")->click();
+    EXPECT_EQ(exd->PCEXD_SIGNATURA, nullptr);
+    EXPECT_EQ(m->rowCount(), 0);
+    EXPECT_TRUE(ui.boxes().empty()) << ui.transcript();
 }
 
 } // namespace
