@@ -1,6 +1,7 @@
 // Step kinds on single blocks and files: initialisation, load, write, release, show, drive
 // letters, outside programs and the saved extension.
 #include "exchange/engine/form/form_run.h"
+#include "exchange/engine/form/step_param.h"
 
 #include "common/misc.h"
 #include "platform/clock.h"
@@ -16,12 +17,6 @@
 namespace tq {
 
 namespace {
-
-std::string slot(std::string_view s, std::size_t from1, std::size_t to1) {
-    if (s.size() < from1)
-        return {};
-    return std::string(trimRight(s.substr(from1 - 1, to1 - from1 + 1)));
-}
 
 int number(std::string_view s) {
     return std::atoi(std::string(trim(s)).c_str());
@@ -69,8 +64,8 @@ cExdFormRun::End cExdFormRun::kInit() {
         (void)mapDrive("B:", base);
     if (!expand(step.szParam2.view(), secretDir))
         return End::Fail;
-    int s = number(slot(step.szParam3.view(), 1, 2));
-    int c = number(slot(step.szParam3.view(), 3, 4));
+    int s = number(stepParam(step.szParam3.view(), 1, 2));
+    int c = number(stepParam(step.szParam3.view(), 3, 4));
     if (s > 1)
         LCOUNTSIGN = s;
     if (c > 1)
@@ -241,7 +236,7 @@ cExdFormRun::End cExdFormRun::kShow() {
 }
 
 cExdFormRun::End cExdFormRun::kMapDrive() {
-    std::string letter = slot(step.szParam1.view(), 1, 11);
+    std::string letter = stepParam(step.szParam1.view(), 1, 11);
     std::string folder;
     if (!expand(step.szParam2.view(), folder))
         return End::Fail;
@@ -257,7 +252,7 @@ cExdFormRun::End cExdFormRun::kMapDrive() {
 }
 
 cExdFormRun::End cExdFormRun::kUnmapDrive() {
-    std::string letter = slot(step.szParam1.view(), 1, 11);
+    std::string letter = stepParam(step.szParam1.view(), 1, 11);
     if (!unmapDrive(letter)) {
         message("Код = 0", "Ошибка удаления виртуального диска " + quoted(letter), Icon::Error);
         return End::Fail;

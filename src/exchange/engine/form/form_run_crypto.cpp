@@ -1,5 +1,6 @@
 // Signing and encryption of a block, and decryption of the listed files.
 #include "exchange/engine/form/form_run.h"
+#include "exchange/engine/form/step_param.h"
 
 #include "platform/fs.h"
 #include "platform/text_trim.h"
@@ -8,12 +9,6 @@
 namespace tq {
 
 namespace {
-
-std::string slot(std::string_view s, std::size_t from1, std::size_t to1) {
-    if (s.size() < from1)
-        return {};
-    return std::string(trimRight(s.substr(from1 - 1, to1 - from1 + 1)));
-}
 
 std::string cut(std::string s, std::size_t n) {
     if (s.size() > n)
@@ -36,10 +31,11 @@ cExdFormRun::End cExdFormRun::kSign() {
         return End::Fail;
     }
     std::string key, folder;
-    if (!expand(step.szParam1.view(), key) || !expand(slot(step.szParam3.view(), 34, 161), folder))
+    if (!expand(step.szParam1.view(), key) ||
+        !expand(stepParam(step.szParam3.view(), 34, 161), folder))
         return End::Fail;
     key = cut(key, 30);
-    const std::string device = slot(step.szParam3.view(), 1, 33);
+    const std::string device = stepParam(step.szParam3.view(), 1, 33);
     // Preparation, signing and removal of the key disk under one hold of the key use.
     auto lock = cExdKeys::keyUse();
     keys_.mDeleteVirtualDisk();
@@ -86,7 +82,7 @@ cExdFormRun::End cExdFormRun::kEncrypt() {
     }
     const std::string p1 = step.szParam1.str();
     std::string folder, own, recipient;
-    if (!expand(slot(p1, 67, 194), folder) || !expand(slot(p1, 1, 33), own) ||
+    if (!expand(stepParam(p1, 67, 194), folder) || !expand(stepParam(p1, 1, 33), own) ||
         !expand(step.szParam3.view(), recipient))
         return End::Fail;
     recipient = cut(recipient, 30);

@@ -1,5 +1,6 @@
 // File steps: move, copy, delete by masks, zip a block, files by mask.
 #include "exchange/engine/form/form_run.h"
+#include "exchange/engine/form/step_param.h"
 
 #include "common/misc.h"
 #include "platform/codepage.h"
@@ -12,12 +13,6 @@
 namespace tq {
 
 namespace {
-
-std::string slot(std::string_view s, std::size_t from1, std::size_t to1) {
-    if (s.size() < from1)
-        return {};
-    return std::string(trimRight(s.substr(from1 - 1, to1 - from1 + 1)));
-}
 
 std::string folderOf(const std::string& path) {
     std::size_t slash = path.find_last_of('\\');
@@ -132,7 +127,7 @@ cExdFormRun::End cExdFormRun::kZip() {
     const std::string name = blockName(step.szParam2.view());
     const std::string p3 = step.szParam3.str();
     std::string inner, zipName;
-    if (!expand(slot(p3, 1, 64), inner) || !expand(slot(p3, 65, 128), zipName))
+    if (!expand(stepParam(p3, 1, 64), inner) || !expand(stepParam(p3, 65, 128), zipName))
         return End::Fail;
     AddTrace("----Заархивирование памяти " + name);
     tqMemBlock* b = block(name);

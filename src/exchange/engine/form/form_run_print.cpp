@@ -1,6 +1,7 @@
 // The print step: a text file laid out line by line in a fixed-pitch font, handed to the
 // window's printer.
 #include "exchange/engine/form/form_run.h"
+#include "exchange/engine/form/step_param.h"
 
 #include "platform/codepage.h"
 #include "platform/fs.h"
@@ -12,12 +13,6 @@
 namespace tq {
 
 namespace {
-
-std::string slot(std::string_view s, std::size_t from1, std::size_t to1) {
-    if (s.size() < from1)
-        return {};
-    return std::string(trimRight(s.substr(from1 - 1, to1 - from1 + 1)));
-}
 
 int number(const std::string& s) {
     return std::atoi(std::string(trim(s)).c_str());
@@ -38,19 +33,19 @@ cExdFormRun::End cExdFormRun::kPrint() {
     }
     AddTrace("Файл загружен: " + file);
     const std::string p3 = step.szParam3.str();
-    if (number(slot(p3, 113, 113)) != 0)
+    if (number(stepParam(p3, 113, 113)) != 0)
         text = cp866ToCp1251(text);
-    SZPRINTER = slot(p3, 1, 65);
+    SZPRINTER = stepParam(p3, 1, 65);
     if (SZPRINTER.empty()) {
         AddTrace("Принтер неопределен!");
         return End::Next;
     }
-    const int copies = std::max(1, number(slot(p3, 66, 66)));
-    const std::string face = slot(p3, 67, 97);
-    const int height = number(slot(p3, 98, 103));
-    const bool landscape = number(slot(p3, 104, 104)) != 0;
-    int perPage = number(slot(p3, 105, 108));
-    const int stepY = number(slot(p3, 109, 112));
+    const int copies = std::max(1, number(stepParam(p3, 66, 66)));
+    const std::string face = stepParam(p3, 67, 97);
+    const int height = number(stepParam(p3, 98, 103));
+    const bool landscape = number(stepParam(p3, 104, 104)) != 0;
+    int perPage = number(stepParam(p3, 105, 108));
+    const int stepY = number(stepParam(p3, 109, 112));
     if (perPage <= 0)
         perPage = 80;
     // Lines at x = 10 and y = line step times the line's number on its page, in the printer's
