@@ -1,5 +1,7 @@
 #include "net/svk/http_digest.h"
 
+#include "platform/codepage.h"
+
 #include <algorithm>
 #include <cstdio>
 
@@ -20,14 +22,6 @@ bool isBlank(char c) {
 
 char lower(char c) {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c;
-}
-bool sameNoCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (lower(a[i]) != lower(b[i]))
-            return false;
-    return true;
 }
 
 struct Reader {
@@ -89,7 +83,7 @@ bool listHas(std::string_view list, std::string_view item) {
             one.remove_prefix(1);
         while (!one.empty() && isBlank(one.back()))
             one.remove_suffix(1);
-        if (sameNoCase(one, item))
+        if (equalNoCase1251(one, item))
             return true;
         b = e + 1;
     }
@@ -136,7 +130,7 @@ int mHTTP_ParseAuthParams(std::string_view value, std::string_view wantedScheme,
         if (found)
             break;
         inChallenge = true;
-        wanted = wantedScheme.empty() || sameNoCase(name, wantedScheme);
+        wanted = wantedScheme.empty() || equalNoCase1251(name, wantedScheme);
         if (wanted) {
             scheme = std::string(name);
             found = true;
@@ -171,19 +165,19 @@ int mHTTP_ParseWWWAuth(std::string_view value, gHTTP_WWW_AUTH& ch,
     ch = gHTTP_WWW_AUTH{};
     std::string scheme;
     auto keep = [&](std::string_view n, std::string_view v) {
-        if (sameNoCase(n, "qop"))
+        if (equalNoCase1251(n, "qop"))
             ch.SZQOP = v;
-        else if (sameNoCase(n, "algorithm"))
+        else if (equalNoCase1251(n, "algorithm"))
             ch.SZALGORITHM = v;
-        else if (sameNoCase(n, "nonce"))
+        else if (equalNoCase1251(n, "nonce"))
             ch.SZNONCE = v;
-        else if (sameNoCase(n, "charset"))
+        else if (equalNoCase1251(n, "charset"))
             ch.SZCHARSET = v;
-        else if (sameNoCase(n, "realm"))
+        else if (equalNoCase1251(n, "realm"))
             ch.SZREALM = v;
-        else if (sameNoCase(n, "stale"))
+        else if (equalNoCase1251(n, "stale"))
             ch.SZSTALE = v;
-        else if (sameNoCase(n, "domain"))
+        else if (equalNoCase1251(n, "domain"))
             ch.SZDOMAIN = v;
         else if (unknown)
             unknown(n);
@@ -211,25 +205,25 @@ int mHTTP_ParseAuthorization(std::string_view value, gHTTP_AUTHORIZATION& a,
                 cut = true; // a cut value could never match; refuse it outright
             field = v;
         };
-        if (sameNoCase(n, "username"))
+        if (equalNoCase1251(n, "username"))
             put(a.SZUSERNAME);
-        else if (sameNoCase(n, "realm"))
+        else if (equalNoCase1251(n, "realm"))
             put(a.SZREALM);
-        else if (sameNoCase(n, "nonce"))
+        else if (equalNoCase1251(n, "nonce"))
             put(a.SZNONCE);
-        else if (sameNoCase(n, "uri"))
+        else if (equalNoCase1251(n, "uri"))
             put(a.SZURI);
-        else if (sameNoCase(n, "response"))
+        else if (equalNoCase1251(n, "response"))
             put(a.SZRESPONSE);
-        else if (sameNoCase(n, "algorithm"))
+        else if (equalNoCase1251(n, "algorithm"))
             put(a.SZALGORITHM);
-        else if (sameNoCase(n, "cnonce"))
+        else if (equalNoCase1251(n, "cnonce"))
             put(a.SZCNONCE);
-        else if (sameNoCase(n, "qop"))
+        else if (equalNoCase1251(n, "qop"))
             put(a.SZQOP);
-        else if (sameNoCase(n, "nc"))
+        else if (equalNoCase1251(n, "nc"))
             put(a.SZNONCECOUNT);
-        else if (sameNoCase(n, "charset"))
+        else if (equalNoCase1251(n, "charset"))
             put(a.SZCHARSET);
         else if (unknown)
             unknown(n);
@@ -253,7 +247,8 @@ bool mHTTP_MayAnswer(const gHTTP_WWW_AUTH& ch, const gHTTP_AUTHORIZATION& reject
         return false;
     if (rejected.SZNONCE.empty())
         return true;
-    return sameNoCase(ch.SZSTALE.view(), "true") && ch.SZNONCE.view() != rejected.SZNONCE.view();
+    return equalNoCase1251(ch.SZSTALE.view(), "true") &&
+           ch.SZNONCE.view() != rejected.SZNONCE.view();
 }
 
 int mHTTP_DigestAnswer(cMD5& md5, const gHTTP_WWW_AUTH& ch, std::string_view method,
@@ -262,10 +257,10 @@ int mHTTP_DigestAnswer(cMD5& md5, const gHTTP_WWW_AUTH& ch, std::string_view met
                        std::string& value) {
     a = gHTTP_AUTHORIZATION{};
     value.clear();
-    if (!sameNoCase(ch.SZCHALLENGE.view(), "Digest") || ch.SZNONCE.empty())
+    if (!equalNoCase1251(ch.SZCHALLENGE.view(), "Digest") || ch.SZNONCE.empty())
         return -1;
     std::string_view alg = ch.SZALGORITHM.view();
-    if (!alg.empty() && !sameNoCase(alg, "MD5") && !sameNoCase(alg, "MD5-sess"))
+    if (!alg.empty() && !equalNoCase1251(alg, "MD5") && !equalNoCase1251(alg, "MD5-sess"))
         return -1;
     std::string_view qop;
     if (!ch.SZQOP.empty()) {
@@ -290,7 +285,7 @@ int mHTTP_DigestAnswer(cMD5& md5, const gHTTP_WWW_AUTH& ch, std::string_view met
     if (!qop.empty()) {
         a.SZCNONCE = cnonce;
         a.SZNONCECOUNT = mHTTP_NonceCount(nc);
-    } else if (sameNoCase(alg, "MD5-sess")) {
+    } else if (equalNoCase1251(alg, "MD5-sess")) {
         a.SZCNONCE = cnonce; // H(A1) of MD5-sess needs a cnonce even without qop
     }
     std::string pass(password);
@@ -335,9 +330,9 @@ int mHTTP_DigestAnswer(cMD5& md5, const gHTTP_WWW_AUTH& ch, std::string_view met
 bool mHTTP_DigestAnswerMatches(cMD5& md5, const gHTTP_AUTHORIZATION& a, std::string_view method,
                                std::string_view password) {
     std::string_view alg = a.SZALGORITHM.view();
-    if (!alg.empty() && !sameNoCase(alg, "MD5") && !sameNoCase(alg, "MD5-sess"))
+    if (!alg.empty() && !equalNoCase1251(alg, "MD5") && !equalNoCase1251(alg, "MD5-sess"))
         return false;
-    if (!a.SZQOP.empty() && !sameNoCase(a.SZQOP.view(), "auth"))
+    if (!a.SZQOP.empty() && !equalNoCase1251(a.SZQOP.view(), "auth"))
         return false;
     if (a.SZRESPONSE.size() != 32)
         return false;

@@ -1,5 +1,7 @@
 #include "net/svk/http_reply_parser.h"
 
+#include "platform/codepage.h"
+
 #include <utility>
 
 #include "net/svk/http_digest.h"
@@ -7,17 +9,6 @@
 namespace tq {
 namespace {
 
-char lower(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c;
-}
-bool sameNoCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (lower(a[i]) != lower(b[i]))
-            return false;
-    return true;
-}
 std::string_view trim(std::string_view s) {
     while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
         s.remove_prefix(1);
@@ -41,11 +32,11 @@ bool listHas(std::string_view list, std::string_view item, bool lastOnly = false
         std::string_view one = trim(list.substr(b, e - b));
         if (!one.empty())
             last = one;
-        if (!lastOnly && sameNoCase(one, item))
+        if (!lastOnly && equalNoCase1251(one, item))
             return true;
         b = e + 1;
     }
-    return lastOnly && sameNoCase(last, item);
+    return lastOnly && equalNoCase1251(last, item);
 }
 
 } // namespace
@@ -90,7 +81,7 @@ bool cHttpReplyParser::body(const char* p, std::size_t n) {
 
 bool cHttpReplyParser::parseField(std::string_view name, std::string_view value) {
     auto& h = header_;
-    if (sameNoCase(name, "Content-Length")) {
+    if (equalNoCase1251(name, "Content-Length")) {
         if (value.empty() || value.size() > 18)
             return fail("bad Content-Length"), false;
         int64_t n = 0;
@@ -105,17 +96,17 @@ bool cHttpReplyParser::parseField(std::string_view name, std::string_view value)
         remaining_ = n;
         h.SZCONTENT_LENGTH = value;
         h.LCONTENT_LENGTH = n > INT32_MAX ? INT32_MAX : static_cast<int32_t>(n);
-    } else if (sameNoCase(name, "Transfer-Encoding")) {
+    } else if (equalNoCase1251(name, "Transfer-Encoding")) {
         h.SZTRANSFER_ENCODING = value;
-        if (sameNoCase(value, "identity"))
+        if (equalNoCase1251(value, "identity"))
             return true; // no coding: the Content-Length rule reads the body
         if (!listHas(value, "chunked", true))
             return fail("unsupported Transfer-Encoding"), false;
         chunked_ = true;
-    } else if (sameNoCase(name, "Connection")) {
+    } else if (equalNoCase1251(name, "Connection")) {
         h.SZCONNECTION = value;
         close_ = listHas(value, "close");
-    } else if (sameNoCase(name, "WWW-Authenticate")) {
+    } else if (equalNoCase1251(name, "WWW-Authenticate")) {
         // A Digest challenge is the one the client answers: a later line of another scheme
         // does not replace it.
         gHTTP_WWW_AUTH ch;
@@ -123,19 +114,19 @@ bool cHttpReplyParser::parseField(std::string_view name, std::string_view value)
         if (digest || !sawDigest_)
             h.GHTTP_WWW_AUTH = ch;
         sawDigest_ = sawDigest_ || digest;
-    } else if (sameNoCase(name, "Content-Type")) {
+    } else if (equalNoCase1251(name, "Content-Type")) {
         h.SZCONTENT_TYPE = value;
-    } else if (sameNoCase(name, "Server")) {
+    } else if (equalNoCase1251(name, "Server")) {
         h.SZSERVER = value;
-    } else if (sameNoCase(name, "X-Powered-By")) {
+    } else if (equalNoCase1251(name, "X-Powered-By")) {
         h.SZX_POWERED_BY = value;
-    } else if (sameNoCase(name, "Date")) {
+    } else if (equalNoCase1251(name, "Date")) {
         h.SZDATE = value;
-    } else if (sameNoCase(name, "X-AspNet-Version")) {
+    } else if (equalNoCase1251(name, "X-AspNet-Version")) {
         h.SZX_ASPNET_VERSION = value;
-    } else if (sameNoCase(name, "Set-Cookie")) {
+    } else if (equalNoCase1251(name, "Set-Cookie")) {
         h.SZSET_COOKIE = value;
-    } else if (sameNoCase(name, "Cache-Control")) {
+    } else if (equalNoCase1251(name, "Cache-Control")) {
         h.SZCACHE_CONTROL = value;
     } else if (unknown_) {
         unknown_(name);
