@@ -1,0 +1,270 @@
+// cSVK: the client of the Bank of Russia transport server. One object holds the bank's
+// logical addresses, the key-set profiles, the crypto contexts, the connection and HTTP
+// state, and the utility objects these need. The payment-system half reaches it only through
+// the command facade cISVK.
+//
+// The client has no thread of its own: the connection and its HTTP exchange run on the thread
+// of the window attached to it (GCB_SVK), driven by that window's socket messages.
+//
+// Settings: section "SVK" of INIFILE ("zn_svk.ini" when empty). The HTTP password is never
+// written there: it lives in the secrets file beside the settings file (mode 0600).
+//
+// The key-set profiles, crypto contexts, envelopes and certificate windows keep their state in
+// the fields below; their record types belong to those modules (gSPKIProfile is defined with
+// the profile list), so the profile list is owned through a deleter that module installs.
+#pragma once
+
+#include "net/svk/connection_entry.h"
+#include "net/svk/gcb_svk.h"
+#include "net/svk/http_reply_parser.h"
+#include "net/svk/svk_http_state.h"
+#include "net/svk/svk_records.h"
+#include "platform/fixed_text.h"
+#include "platform/queue.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace tq {
+
+class tcIO;
+class cSPKI1;
+class cXML;
+class cXLS;
+class cRPCRT4;
+class cZLibwAPI;
+class cIPServer;
+class cMD5;
+class cCrypt32;
+class cWS;
+class cRAS;
+class cMIB;
+class cDBF;
+class cWinInet;
+class tcWBotho;
+struct gSPKIProfile;
+
+// A list owned through the deleter of the module that defines its record type.
+template <class T> using SvkOwned = std::unique_ptr<T, void (*)(T*)>;
+
+class cSVK {
+public:
+    cSVK();
+    ~cSVK();
+    cSVK(const cSVK&) = delete;
+    cSVK& operator=(const cSVK&) = delete;
+
+    // ---- Object ---------------------------------------------------------------------------
+    // 0; -4 the Winsock binding cannot initialise; -5 Windows Sockets do not start.
+    int mInit(int32_t flags = 0);
+    int mKill();
+    int mLoadSettings();
+    int mSaveSettings();
+    // The secrets file beside INIFILE ("TQ_EXD.secrets").
+    std::string mSecretsFile() const;
+
+    // ---- Trace and log ----------------------------------------------------------------------
+    void mTrace(int32_t level, std::string_view text);
+    int mAddLog(std::string_view text); // always -1
+    // Command 17: the caller's trace and error queues (nullptr unregisters).
+    int mSetTraceQueues(Queue<gSVKTrace>* trace, Queue<gSVKTrace>* error);
+    // Command 27: the caller's log list. `add` adds the caller's current record to its queue
+    // after the client wrote the date, time and text through the three references.
+    int mSetLog(std::function<void()> add, int32_t* date, int32_t* time,
+                std::function<void(std::string_view)> text);
+
+    // ---- Settings commands (8, 15, 16, 22 to 25, 30 to 35)
+    // --------------------------------------- Command 8, as a typed pair: the HTTP user name and
+    // password the payment-system side supplies after each start. The password stays in memory and
+    // the secrets file only.
+    int mSetHttpCredentials(std::string_view user, std::string_view password);
+    std::string mHttpUser() const { return SZHTTP_USER.str(); }
+    bool mHasHttpPassword() const { return !SZHTTP_PASS.empty(); }
+    int mGetRR(int32_t* rr, int32_t* rrTest);             // 15
+    int mSetRR(const int32_t* rr, const int32_t* rrTest); // 16
+    int mSetBIC(const char* bic);                         // 22
+    int mGetBIC(char* out, std::size_t size);             // 23
+    int mSetNodes(const char* const texts[8]);            // 24
+    int mGetNodes(char* const out[8], std::size_t size);  // 25
+    int mSetSED(const char* const texts[4]);              // 30
+    int mGetSED(char* const out[4], std::size_t size);    // 31
+    int mSetCOS(const char* const texts[7]);              // 32
+    int mGetCOS(char* const out[7], std::size_t size);    // 33
+    int mSetPKCS7(const int32_t* value, int32_t test);    // 34
+    int mGetPKCS7(int32_t* value, int32_t test);          // 35
+
+    // ---- HTTP client --------------------------------------------------------------------------
+    int mStartTasks();
+    int mAddTask(int32_t task, int32_t priority, std::string_view path = {});
+    int mRunTask();
+    int mTask_GetVersion(const gHTTP_HeaderResponse* previous);
+    int mTask_GetList_All(const gHTTP_HeaderResponse* previous);
+    int mTask_GetPage(const gHTTP_HeaderResponse* previous);
+    int mHTTP_Authorization(gHTTP_HeaderResponse& response, std::string& value);
+    int mSend(int32_t action);
+    int mSendNext();
+    int mReadNext();
+    int mHTTP_Reset();
+    int mHTTP_ReplyComplete();
+    int HTTP_HandleServerReply(gHTTP_HeaderResponse& response);
+    int HandleReplyOn_Task_GetVersion(gHTTP_HeaderResponse& response);
+    int HandleReplyOn_Task_GetList_All(gHTTP_HeaderResponse& response);
+    int HandleReplyOn_Task_GetPage(gHTTP_HeaderResponse& response);
+    // Reply documents.
+    static int mXML_ParseVersion(std::string_view text, cstring<31>& out);
+    static int mXML_ParseList(std::string_view text, gMessageList& out);
+
+    // ---- Connection -----------------------------------------------------------------------------
+    int mSVKWindow(tq::GCB_SVK& group, int32_t mode);
+    int mConnect();
+    int mCloseSocket();
+    int mShowConnectStatus();
+    int mTCP_GetNames();
+    int mTCP_Connect(int32_t report, uint16_t localPort);
+    int mOpenConnection();
+    int ConnectionUp();
+    int Connecting();
+    int mGetConnectionParams(int32_t id, gConnectParams& params);
+    int mLoadWinSock();
+    int mErrorBox(int32_t code, std::string_view text);
+    // The connection-entry window on the current record of the caller's list; 1 confirmed,
+    // 0 cancelled, -99 the client cannot initialise.
+    int mEditConnection(Queue<gConnection>& q, gConnection& current, int32_t mode);
+    // A new entry's identifier: one above the largest in the list.
+    static int32_t mNewConnectionID(const Queue<gConnection>& q);
+    // The window procedures installed on the attached window.
+    static intptr_t CallBack_mSVKTCPClient(intptr_t hwnd, uint32_t msg, intptr_t wParam,
+                                           intptr_t lParam);
+
+    // ---- Tests and the test server --------------------------------------------------------------
+    int mTest(int32_t number);
+    int mFillDateTemplate(std::string_view mask, int32_t date, std::string& out);
+
+    // ---- Fields: addresses
+    // ------------------------------------------------------------------------
+    cstring<12> SZBIC;
+    cstring<31> SZUISTO, SZUISTOSED;
+    cstring<3> SZSED_NATO, SZSED_NATO_TEST;
+    cstring<31> SZUISTOCOS;
+    cstring<3> SZCOS_NATO, SZCOS_NATO_TEST, SZCOS_NAFROM, SZCOS_NAFROM_TEST;
+    cstring<15> SZSWIFTBIC;
+    cstring<31> SZUISTOPSSPB;
+    cstring<3> SZPSSPB_NATO, SZPSSPB_NATO_TEST;
+    cstring<3> SZNA, SZNA_TEST, SZNATO, SZNATO_TEST;
+    cstring<3> SZNA_RR, SZNA_RR_TEST, SZNATO_RR, SZNATO_RR_TEST;
+    int32_t FRR = 0, FRR_TEST = 0;
+
+    // ---- Fields: utility objects --------------------------------------------------------------
+    int32_t FSKIPWBOTH = 1;
+    tcWBotho* PCWBOTHO = nullptr; // never created by this object
+    std::unique_ptr<tcIO> PCIO;
+    std::unique_ptr<cSPKI1> PCSPKI1;
+    std::unique_ptr<cXML> PCXML;
+    std::unique_ptr<cXLS> PCXLS;
+    std::unique_ptr<cRPCRT4> PCRPCRT4;
+    std::unique_ptr<cZLibwAPI> PCZLIB;
+    std::unique_ptr<cIPServer> PCIPSERVER;
+    std::unique_ptr<cMD5> PCMD5;
+    std::unique_ptr<cCrypt32> PCCRYPT32;
+    cWS* PCWS = nullptr; // owned when FDISPOSE is 1
+    int32_t FDISPOSE = 0;
+    cstring<255> SZWSDLLNAME;
+    std::unique_ptr<cRAS> PCRAS;
+    std::unique_ptr<cMIB> PCMIB;
+    std::unique_ptr<cDBF> PCDBF;
+    std::unique_ptr<cWinInet> PCWININET;
+
+    // ---- Fields: queues and settings ----------------------------------------------------------
+    std::unique_ptr<Queue<qTask>> PQTASK;
+    std::unique_ptr<Queue<qHTTP2Send>> PQHTTP2SEND;
+    SvkOwned<Queue<gSPKIProfile>> PQSPKI_PROFILES2{nullptr, nullptr};
+    cstring<255> SZSPKI_PROFILES2; // "SPKI_Profiles.xml" when empty
+    int32_t LTRACELEVEL = 0;
+    cstring<255> INIFILE; // "zn_svk.ini" when empty
+    int32_t FZIP = 0, FCODE = 0;
+    cstring<64> SZOID_CREATE_KA, SZOID_CHECK_KA, SZOID_CREATE_ZK, SZOID_CHECK_ZK;
+    cstring<64> SZOID_ENCODE_FOR, SZOID_ENCODE_FORSED, SZOID_ENCODE_FORCOS;
+    uint8_t INIT = 0;
+    std::unique_ptr<Queue<gBIC20>> PQBIC20;
+    Queue<gSVKTrace>* PQTRACE = nullptr;
+    Queue<gSVKTrace>* PQERROR = nullptr;
+    std::function<void()> PQLOG; // adds the caller's log record; empty when none registered
+    int32_t* PDATE = nullptr;
+    int32_t* PTIME = nullptr;
+    std::function<void(std::string_view)> PSTR;
+    int32_t FGCB_SVK_INITED = 0;
+    tq::GCB_SVK GCB_SVK; // the attached window
+    int32_t HCTX = 0, HCTX_ZK = 0, HCTX_KA = 0, HCTX_CRYPT = 0, HCTX_DECRYPT = 0;
+    int32_t ID_CERT_SAVE = 0;
+    int32_t FENVELOPE_HEADER_MESSAGEINFO_NOACKREQUEST = 0;
+    int32_t FPKCS7 = 1, FPKCS7_TEST = 1;
+    // Whether the HTTP traffic is written to the "SVK_HTTP_ToServer_" and
+    // "SVK_HTTP_FromServer_" files (setting "HTTP_TraceFiles"; off unless set). The
+    // Authorization line never reaches them.
+    int32_t FHTTPTRACEFILES = 0;
+
+    // ---- Fields: connection
+    // -------------------------------------------------------------------------
+    intptr_t SOCKET = 0;
+    uint8_t BWSLOADED = 0;
+    uint8_t FWSDISPOSE = 0;
+    uint32_t LREMOTEIP = 0;
+    cstring<64> SZREMOTEURL;
+    cstring<31> SZREMOTEIPSTR;
+    uint16_t SREMOTEPORT = 0;
+    uint32_t LLOCALIP = 0;
+    cstring<64> SZLOCALURL;
+    cstring<21> SZLOCALIPSTR;
+    uint16_t SLOCALPORT = 0;
+    uint8_t BUSELOCALPORT = 0;
+    uint16_t SLOCALHIGHPORT = 31000, SLOCALLOWPORT = 1024;
+    cstring<31> SZHTTP_USER;
+    cstring<31> SZHTTP_PASS;
+    alignas(8) char BUFF[1024] = {}; // the host lookup's answer
+    int32_t DIALTHREAD = 0;
+    int32_t INIGOT = 0;
+    int32_t ISVIARAS = 0;
+    int32_t BRASLOADED = 0;
+    int32_t FRASCLOSEONDISCONNECT = 0, FRASASKFORCLOSE = 0;
+    cstring<255> SZRASADDPHONES;
+    intptr_t TASKHANDLE = 0;
+    int32_t RECVACCEPTED = 0, RECVSIZE = 0;
+    int32_t LCHUNKGOTTEN = 0;
+
+    // ---- Fields: HTTP ---------------------------------------------------------------------------
+    gHTTP GHTTP;
+    cstring<31> SZSVKVER;
+    cstring<1024> SZSVKVER_XML;
+    // The last list the server sent.
+    gMessageList GMESSAGELIST;
+    // Folder of the body files; the current folder when empty.
+    cstring<255> SZBODYFOLDER;
+    // Body bytes as they arrive, for a caller that wants them (the test-support tool).
+    std::function<void(const char*, std::size_t)> onBody;
+    // The last finished task's status code (0 none yet) and whether it ended in a refusal of
+    // the credentials.
+    int32_t LLASTRETCODE = 0;
+    int32_t FAUTHFAILED = 0;
+
+private:
+    void showStatus(int32_t status);
+    int32_t status() const;
+    void setStatus(int32_t status);
+    void onSocketEvent(uint32_t msg, intptr_t wParam, intptr_t lParam);
+    int queueRequest(std::string_view requestPath, std::string_view page,
+                     const gHTTP_HeaderResponse* previous, int authSize);
+    bool openBodyFile();
+    void closeBodyFile();
+    bool bodyBytes(const char* data, std::size_t size);
+    void traceFile(std::string_view prefix, std::string_view data);
+    void deleteCurrentTask();
+
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+    int traceFileState_ = 0; // 0 not tried, 1 open
+};
+
+} // namespace tq
