@@ -276,6 +276,10 @@ int cIPServer::mStopServer(uint16_t port) {
                        ports_.findIf([&](const qIPPort& p) { return p.SPORT == port; }))
             stopOne(pos);
     }
+    // Every port is told to stop: their loops and connections end before this returns, so
+    // nothing of theirs outlives the call.
+    if (port == 0 && pool_)
+        pool_->waitAll();
     return 0;
 }
 
