@@ -471,7 +471,7 @@ int cSVK::mTest(int32_t number) {
         return 0;
     case 4:
         if (mInit() == 0 && w && PCWININET)
-            w->winInetTestWindow(*PCWININET);
+            w->winInetTestWindow(*this);
         return 0;
     case 5:
         if (mInit() == 0 && PCCRYPT32)

@@ -11,7 +11,6 @@
 namespace tq {
 
 class cSVK;
-class cWinInet;
 
 class SvkWindows {
 public:
@@ -21,7 +20,7 @@ public:
     // The digest check window; returns when it closes.
     virtual int digestCheckWindow(cSVK& svk) = 0;
     // The WinInet test window; returns when it closes.
-    virtual int winInetTestWindow(cWinInet& inet) = 0;
+    virtual int winInetTestWindow(cSVK& svk) = 0;
     // The connection-entry window on `rec`, with the interface choices; 1 confirmed, 0
     // cancelled.
     virtual int connectionWindow(gConnection& rec, int32_t mode,

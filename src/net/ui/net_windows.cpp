@@ -2,8 +2,15 @@
 
 #include "net/mail/mail_windows.h"
 #include "net/mail/smtp.h"
+#include "net/svk/svk.h"
+#include "net/svk/svk_windows.h"
 #include "net/ui/mail_error_window.h"
 #include "net/ui/mail_window.h"
+#include "net/ui/svk_connection_window.h"
+#include "net/ui/svk_digest_window.h"
+#include "net/ui/svk_md5_window.h"
+#include "net/ui/svk_wininet_window.h"
+#include "platform/ini.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -113,13 +120,59 @@ private:
 
 } // namespace
 
+// The windows of the transport-server client. Each returns when it closes; asked from
+// another thread, it opens on the GUI thread and the caller waits.
+class SvkWindowsQt final : public SvkWindows {
+public:
+    int md5TestWindow() override {
+        int r = 0;
+        kit::onGuiThread([&] { r = SvkMd5Window().run(); });
+        return r;
+    }
+    int digestCheckWindow(cSVK& svk) override {
+        std::string ini = svk.INIFILE.str(), secrets = svk.mSecretsFile();
+        std::string list = ini::getString(ini, "SVK", "Test_ListFile", "d:\\temp.xml");
+        int r = 0;
+        kit::onGuiThread([&] {
+            SvkDigestWindow w(ini, secrets, list, [this] { md5TestWindow(); });
+            r = w.run();
+        });
+        return r;
+    }
+    int winInetTestWindow(cSVK& svk) override {
+        if (!svk.PCWININET)
+            return 0;
+        gWinInetParam start;
+        std::string ini = svk.INIFILE.str();
+        start.SZSERVERNAME = ini::getString(ini, "SVK_TestWinInet", "ServerName", "");
+        start.SSERVERPORT =
+            static_cast<uint16_t>(ini::getInt(ini, "SVK_TestWinInet", "ServerPort", 80));
+        start.SZUSERNAME = ini::getString(ini, "SVK_TestWinInet", "UserName", "");
+        start.SZUSERPASSWORD =
+            ini::getString(svk.mSecretsFile(), "SVK_TestWinInet", "UserPassword", "");
+        int r = 0;
+        kit::onGuiThread([&] { r = SvkWinInetWindow(*svk.PCWININET, start).run(); });
+        return r;
+    }
+    int connectionWindow(gConnection& rec, int32_t mode,
+                         const std::vector<std::string>& interfaces) override {
+        int r = 0;
+        kit::onGuiThread([&] { r = SvkConnectionWindow(rec, mode, interfaces).run(); });
+        return r;
+    }
+};
+
 void setupNetWindows() {
     static MailWindowsQt mail;
     cSMTP::setMailWindows(&mail);
+    static SvkWindowsQt svk;
+    SvkWindows::set(&svk);
     // Windows need the application: when it goes, mail runs go back to showing none.
     static const bool once = (qAddPostRoutine([] {
                                   if (cSMTP::mailWindows() == &mail)
                                       cSMTP::setMailWindows(nullptr);
+                                  if (SvkWindows::get() == &svk)
+                                      SvkWindows::set(nullptr);
                               }),
                               true);
     (void)once;
