@@ -332,6 +332,123 @@ TEST(SvkTestServer, RefusesWhatItShouldNotServe) {
     c.svk.mTest(99999);
 }
 
+// A server that answers each request of one connection with scripted bytes, sent in the
+// pieces given, and closes after the last.
+class ScriptedServer {
+public:
+    explicit ScriptedServer(std::vector<std::vector<std::string>> replies)
+        : replies_(std::move(replies)) {
+        fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = inet_addr("127.0.0.1");
+        ::bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a);
+        ::listen(fd_, 1);
+        socklen_t len = sizeof a;
+        ::getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &len);
+        port = ntohs(a.sin_port);
+        thread_ = std::thread([this] { serve(); });
+    }
+    ~ScriptedServer() {
+        ::shutdown(fd_, SHUT_RDWR);
+        thread_.join();
+        ::close(fd_);
+    }
+    uint16_t port = 0;
+    std::vector<std::string> requests;
+
+private:
+    void serve() {
+        int c = ::accept(fd_, nullptr, nullptr);
+        if (c < 0)
+            return;
+        timeval tv{10, 0};
+        setsockopt(c, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
+        for (const auto& pieces : replies_) {
+            std::string req;
+            char b[2048];
+            while (req.find("\r\n\r\n") == std::string::npos) {
+                ssize_t n = ::recv(c, b, sizeof b, 0);
+                if (n <= 0)
+                    break;
+                req.append(b, static_cast<std::size_t>(n));
+            }
+            requests.push_back(req);
+            for (const auto& p : pieces) {
+                ::send(c, p.data(), p.size(), MSG_NOSIGNAL);
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
+        }
+        ::close(c);
+    }
+    int fd_ = -1;
+    std::vector<std::vector<std::string>> replies_;
+    std::thread thread_;
+};
+
+// Replies framed every way HTTP allows, arriving in pieces that cut through lines and chunk
+// sizes; the version is read from each.
+TEST(SvkClient, ReadsRepliesInAnyFramingAndPieces) {
+    const std::string xml = "<ResponseInfo><Description>Версия 7</Description></ResponseInfo>";
+    auto hex = [](std::size_t n) {
+        char b[16];
+        std::snprintf(b, sizeof b, "%zx", n);
+        return std::string(b);
+    };
+    struct Case {
+        const char* what;
+        std::vector<std::string> pieces;
+    } cases[] = {
+        {"length",
+         {"HTTP/1.1 200 OK\r\ncontent-length: " + std::to_string(xml.size()) + "\r\n\r\n" + xml}},
+        {"chunked in pieces",
+         {"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r",
+          "\n" + hex(10) + "\r\n" + xml.substr(0, 10) + "\r", "\n" + hex(xml.size() - 10),
+          "\r\n" + xml.substr(10) + "\r\n0\r\n", "\r\n"}},
+        {"to the close", {"HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n", xml}},
+    };
+    for (const auto& k : cases) {
+        Client c;
+        ScriptedServer server({k.pieces});
+        c.svk.mAddTask(2, 6);
+        Session s(c.svk, "127.0.0.1", server.port, "u", "p");
+        s.run();
+        EXPECT_EQ(c.svk.SZSVKVER.view(), "Версия 7") << k.what;
+        EXPECT_EQ(c.svk.LLASTRETCODE, 200) << k.what;
+        ASSERT_EQ(server.requests.size(), 1u);
+        EXPECT_EQ(server.requests[0].rfind("GET /KbrInterface/System/Version.aspx HTTP/1.1\r\n", 0),
+                  0u);
+    }
+}
+
+// A reply that breaks the rules ends the connection and the task, and says why; it never
+// completes as a success.
+TEST(SvkClient, ABrokenReplyFailsTheTask) {
+    struct Case {
+        const char* what;
+        std::string reply;
+    } cases[] = {
+        {"endless header", "HTTP/1.1 200 OK\r\nX: " + std::string(70000, 'a')},
+        {"bad chunk size", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\nzz\r\n"},
+        {"cut body", "HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\nshort"},
+    };
+    for (const auto& k : cases) {
+        Client c;
+        Queue<gSVKTrace> trace, errors;
+        c.svk.mSetTraceQueues(&trace, &errors);
+        ScriptedServer server({{k.reply}});
+        c.svk.mAddTask(3, 6, "/x");
+        Session s(c.svk, "127.0.0.1", server.port, "u", "p");
+        s.run();
+        EXPECT_NE(c.svk.LLASTRETCODE, 200) << k.what;
+        EXPECT_EQ(s.status, 0) << k.what;
+        bool said = false;
+        for (const auto& e : errors)
+            said |= e.SZTEXT.view().find("Ошибка в ответе сервера") != std::string_view::npos;
+        EXPECT_TRUE(said) << k.what;
+    }
+}
+
 TEST(SvkConnection, UnknownEntryRefusesToConnectAndNewIdsNeverCollide) {
     Client c;
     test::ScriptedUi ui;
