@@ -8,6 +8,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <netinet/in.h>
+#include <set>
 #include <thread>
 
 namespace tq {
@@ -27,11 +28,28 @@ std::string err(cWS& ws, const char* prefix, int code) {
 
 } // namespace
 
-cIPServer::cIPServer() = default;
+namespace {
+std::mutex gLiveMutex;
+std::set<const cIPServer*> gLive;
+} // namespace
+
+cIPServer::cIPServer() {
+    std::lock_guard lock(gLiveMutex);
+    gLive.insert(this);
+}
 
 cIPServer::~cIPServer() {
+    {
+        std::lock_guard lock(gLiveMutex);
+        gLive.erase(this);
+    }
     INUSE = 0;
     mKill();
+}
+
+bool cIPServer::mCloseConnectionOf(const cIPServer* server, uint16_t port, intptr_t socket) {
+    std::lock_guard lock(gLiveMutex);
+    return gLive.count(server) && const_cast<cIPServer*>(server)->mCloseConnection(port, socket);
 }
 
 int cIPServer::mInit() {
@@ -168,6 +186,8 @@ int cIPServer::mRunServer(uint16_t port, std::atomic<int32_t>* runFlag, Connecti
         auto* c = w ? reinterpret_cast<Ctx*>(w->userData) : nullptr;
         if (!c)
             return 0;
+        if (msg == WM_CLOSE && wParam == SocketWindow::kIdleClose)
+            return 0; // a quiet hour does not end the server
         if (msg == kStopMsg || msg == WM_CLOSE) {
             w->destroy();
             return 1;
@@ -301,6 +321,23 @@ void cIPServer::mConnectionClosed(uint16_t port, intptr_t socket) {
     auto& q = *ports_[pos].PQCONN;
     if (std::size_t c = q.findIf([&](const qIPConn& r) { return r.SOCKET == socket; }))
         q.del(c);
+}
+
+bool cIPServer::mCloseConnection(uint16_t port, intptr_t socket) {
+    std::lock_guard lock(m_);
+    std::size_t pos = ports_.findIf([&](const qIPPort& p) { return p.SPORT == port; });
+    if (!pos || !ports_[pos].PQCONN)
+        return false;
+    auto& q = *ports_[pos].PQCONN;
+    std::size_t c = q.findIf([&](const qIPConn& r) { return r.SOCKET == socket; });
+    if (!c)
+        return false;
+    // The record goes only when the connection's window is gone, so the window is alive here.
+    if (auto* w = SocketWindow::fromHandle(q[c].HWND)) {
+        w->postFromAnyThread(WM_CLOSE, 0, 0);
+        return true;
+    }
+    return false;
 }
 
 Queue<qIPPort> cIPServer::ports() const {

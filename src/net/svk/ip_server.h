@@ -77,6 +77,10 @@ public:
     // procedure calls these.
     void mConnectionOpened(uint16_t port, const qIPConn& conn);
     void mConnectionClosed(uint16_t port, intptr_t socket);
+    // Asks one connection to end (its window was closed); false when it is not there.
+    bool mCloseConnection(uint16_t port, intptr_t socket);
+    // The same for a server that may be gone already (a window outlives its server).
+    static bool mCloseConnectionOf(const cIPServer* server, uint16_t port, intptr_t socket);
 
     // A copy of the port list and of one port's connections.
     Queue<qIPPort> ports() const;

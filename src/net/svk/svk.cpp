@@ -52,9 +52,14 @@ template <std::size_t N> bool copyOut(char* out, std::size_t size, const cstring
 cSVK::cSVK() : impl_(std::make_unique<Impl>()) {}
 
 cSVK::~cSVK() {
+    // The test server's connections use this object (its trace, its settings): they end first.
+    PCIPSERVER.reset();
     mKill();
-    if (FDISPOSE && PCWS)
+    if (FDISPOSE && PCWS) {
+        PCWS->mKill();
         delete PCWS;
+    }
+    PCWS = nullptr;
 }
 
 std::string cSVK::mSecretsFile() const {

@@ -261,8 +261,10 @@ public:
     gMessageList GMESSAGELIST;
     // Folder of the body files; the current folder when empty.
     cstring<255> SZBODYFOLDER;
-    // Body bytes as they arrive, for a caller that wants them (the test-support tool).
+    // Body bytes as they arrive, for a caller that wants them (the test-support tool), and
+    // the start of each reply (a 401 answered again is followed by another reply).
     std::function<void(const char*, std::size_t)> onBody;
+    std::function<void()> onReplyStart;
     // The last finished task's status code (0 none yet) and whether it ended in a refusal of
     // the credentials.
     // Called whenever a task ends (its reply came, or it was given up).

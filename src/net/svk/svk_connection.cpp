@@ -5,6 +5,7 @@
 #include "net/svk/ip_server.h"
 #include "net/svk/svk.h"
 #include "net/svk/svk_connection_view.h"
+#include "platform/ini.h"
 #include "platform/socket_window.h"
 #include "platform/text_trim.h"
 #include "platform/ui_port.h"
@@ -296,6 +297,8 @@ int cSVK::mOpenConnection() {
     std::string entry(local.substr(4));
     if (!PCRAS)
         PCRAS = std::make_unique<cRAS>();
+    if (PCRAS->SZDIALTOOL.empty())
+        PCRAS->SZDIALTOOL = ini::getString(INIFILE.view(), "SVK", "DialUpTool", "");
     int r = PCRAS->mInit();
     if (r == -1)
         return 1;

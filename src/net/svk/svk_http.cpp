@@ -347,6 +347,8 @@ int cSVK::mReadNext() {
         GHTTP.SZTEMPFILE = "";
         GHTTP.FSTATUS = 1;
         RECVACCEPTED = RECVSIZE = 0;
+        if (onReplyStart)
+            onReplyStart();
     }
     char buf[16384];
     int n = PCWS->recv(SOCKET, buf, sizeof buf, 0);

@@ -43,6 +43,13 @@ const char* const kPage401 = "<HTML><BODY>У вас нет прав на про�
 void logBlock(gSVKTCPServer& c, int dir, std::string_view data) {
     if (!c.PQTCP_DATA)
         return;
+    struct Report {
+        gSVKTCPServer& c;
+        ~Report() {
+            if (auto* w = SvkWindows::get(); w && !c.PQTCP_DATA->empty())
+                w->serverTraffic(c.SSOCKET, (*c.PQTCP_DATA)[c.PQTCP_DATA->records()]);
+        }
+    } report{c};
     if (c.PQTCP_DATA->records() >= kMaxLog)
         c.PQTCP_DATA->del(1);
     qTCPData r;
@@ -135,6 +142,8 @@ int32_t cSVK::mSVK_TCPServer(cIPServer& server, intptr_t socket) {
     rec.SREMOTEPORT = c.GREMOTEADDR.SPORT;
     rec.HWND = window.handle();
     server.mConnectionOpened(c.GLOCALADDR.SPORT, rec);
+    if (auto* w = SvkWindows::get())
+        w->serverConnectionOpened(*this, c.GLOCALADDR.SPORT, c);
 
     struct Ctx {
         cSVK* self;
@@ -194,6 +203,8 @@ int32_t cSVK::mSVK_TCPServer(cIPServer& server, intptr_t socket) {
     // The record goes before the window does, so that a stop never posts to a window that
     // is gone.
     server.mConnectionClosed(c.GLOCALADDR.SPORT, socket);
+    if (auto* w = SvkWindows::get())
+        w->serverConnectionClosed(socket);
     window.userData = 0;
     ws->WSAAsyncSelect(socket, window.handle(), kServerMsg, 0);
     ws->closesocket(socket);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "net/svk/connection_entry.h"
+#include "net/svk/svk_test_server_records.h"
 #include "platform/queue.h"
 
 #include <string>
@@ -25,6 +26,17 @@ public:
     // cancelled.
     virtual int connectionWindow(gConnection& rec, int32_t mode,
                                  const std::vector<std::string>& interfaces) = 0;
+
+    // The test server's connections, reported from their own threads (the window side must
+    // not block them): a connection opened, each block of its traffic, its end. `close`
+    // asks the connection to end (the operator closed its window).
+    virtual void serverConnectionOpened(cSVK& svk, uint16_t port, const gSVKTCPServer& c) {
+        (void)svk, (void)port, (void)c;
+    }
+    virtual void serverTraffic(intptr_t socket, const qTCPData& block) {
+        (void)socket, (void)block;
+    }
+    virtual void serverConnectionClosed(intptr_t socket) { (void)socket; }
 
     // The binding in force (nullptr: none; the binder keeps it alive). Returns the previous.
     static SvkWindows* set(SvkWindows* windows);

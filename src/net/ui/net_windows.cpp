@@ -2,6 +2,7 @@
 
 #include "net/mail/mail_windows.h"
 #include "net/mail/smtp.h"
+#include "net/svk/ip_server.h"
 #include "net/svk/svk.h"
 #include "net/svk/svk_windows.h"
 #include "net/ui/mail_error_window.h"
@@ -9,6 +10,7 @@
 #include "net/ui/svk_connection_window.h"
 #include "net/ui/svk_digest_window.h"
 #include "net/ui/svk_md5_window.h"
+#include "net/ui/svk_server_window.h"
 #include "net/ui/svk_wininet_window.h"
 #include "platform/ini.h"
 
@@ -160,6 +162,45 @@ public:
         kit::onGuiThread([&] { r = SvkConnectionWindow(rec, mode, interfaces).run(); });
         return r;
     }
+
+    // The server's threads only queue their reports; the windows live on the GUI thread.
+    void serverConnectionOpened(cSVK& svk, uint16_t port, const gSVKTCPServer& c) override {
+        // The window may outlive the client: it keeps the server's address and asks through
+        // the check that the server still lives.
+        const cIPServer* server = svk.PCIPSERVER.get();
+        later([this, server, port, c] {
+            intptr_t socket = c.SSOCKET;
+            auto* w = new SvkServerWindow(
+                c, [server, port, socket] { cIPServer::mCloseConnectionOf(server, port, socket); });
+            w->setAttribute(Qt::WA_DeleteOnClose);
+            servers_[socket] = w;
+            w->show();
+        });
+    }
+    void serverTraffic(intptr_t socket, const qTCPData& block) override {
+        later([this, socket, block] {
+            auto it = servers_.find(socket);
+            if (it != servers_.end() && it->second)
+                it->second->addBlock(block);
+        });
+    }
+    void serverConnectionClosed(intptr_t socket) override {
+        later([this, socket] {
+            auto it = servers_.find(socket);
+            if (it == servers_.end())
+                return;
+            if (it->second)
+                it->second->connectionEnded();
+            servers_.erase(it);
+        });
+    }
+
+private:
+    static void later(std::function<void()> fn) {
+        QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(fn),
+                                  Qt::QueuedConnection);
+    }
+    std::map<intptr_t, QPointer<SvkServerWindow>> servers_; // GUI thread only
 };
 
 void setupNetWindows() {

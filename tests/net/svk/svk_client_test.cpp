@@ -5,6 +5,7 @@
 #include "net/bindings/ws.h"
 #include "net/peer_process.h"
 #include "net/svk/ip_server.h"
+#include "net/svk/md5.h"
 #include "net/svk/svk.h"
 #include "net/svk/svk_connection_view.h"
 #include "platform/clock.h"
@@ -550,6 +551,41 @@ TEST(SvkTrace, TrafficFilesOnlyWhenAskedAndWithoutTheAuthorization) {
         }
         EXPECT_EQ(files > 0, on == 1);
     }
+}
+
+// The tool's own road: the test server as a process of its own, a page through the client's
+// http-get, and the same page through curl, byte for byte.
+TEST(SvkTool, HttpGetAgainstTheToolsTestServerMatchesCurl) {
+    if (!test::haveProgram("curl"))
+        GTEST_SKIP() << "curl is not installed";
+    TempDir dir;
+    test::writeFile(dir / "pw", "s3cret\n");
+    std::filesystem::create_directories(dir / "out");
+    test::writeFile(dir / "out" / "EPD_1.ubf", "x");
+    test::PeerProcess server({TQ_TQTOOL, "test-server", "--port", "0", "--user", "svk",
+                              "--password-file", (dir / "pw").string(), "--folder",
+                              (dir / "out").string()});
+    int port = server.port();
+    ASSERT_GT(port, 0);
+    std::string url =
+        "http://127.0.0.1:" + std::to_string(port) + "/KbrInterface/System/Main.aspx?Method=List";
+    auto ours = test::tqtool({"http-get", url, "--user", "svk"}, "s3cret\n");
+    ASSERT_EQ(ours.exitCode, 0) << ours.err;
+    EXPECT_EQ(ours.out.rfind("HTTP/1.1 200 OK\n", 0), 0u) << ours.out;
+    auto theirs =
+        test::run({"curl", "-sf", "--max-time", "20", "--digest", "-u", "svk:s3cret", url});
+    ASSERT_EQ(theirs.exitCode, 0);
+    EXPECT_NE(theirs.out.find("EPD_1.ubf"), std::string::npos);
+    cMD5 md5;
+    char hex[33];
+    md5.mMD5_Hex(theirs.out.data(), theirs.out.size(), hex);
+    EXPECT_NE(ours.out.find("size " + std::to_string(theirs.out.size()) + "\n"), std::string::npos)
+        << ours.out;
+    EXPECT_NE(ours.out.find("md5 " + std::string(hex)), std::string::npos) << ours.out;
+
+    auto wrong = test::tqtool({"http-get", url, "--user", "svk"}, "nope\n");
+    EXPECT_NE(wrong.exitCode, 0);
+    EXPECT_NE(wrong.out.find("401"), std::string::npos) << wrong.out;
 }
 
 TEST(SvkDateTemplate, PlaceholdersBecomeTheDate) {

@@ -6,6 +6,7 @@
 #include "net/ui/svk_connection_window.h"
 #include "net/ui/svk_digest_window.h"
 #include "net/ui/svk_md5_window.h"
+#include "net/ui/svk_server_window.h"
 #include "net/ui/svk_wininet_window.h"
 #include "platform/ui/qt_text.h"
 #include "support/scripted_ui.h"
@@ -122,6 +123,38 @@ TEST(SvkWindows, WinInetWindowRunsAgainstTheTestServer) {
         EXPECT_TRUE(listed);
     }
     svk.mTest(99999);
+}
+
+TEST(SvkWindows, ServerConnectionWindowShowsTrafficAndEndsTheConnectionWhenClosed) {
+    gSVKTCPServer c;
+    c.SSOCKET = 12;
+    c.GLOCALADDR.SZIP = "127.0.0.1";
+    c.GLOCALADDR.SPORT = 1028;
+    c.GREMOTEADDR.SZIP = "127.0.0.1";
+    c.GREMOTEADDR.SPORT = 50000;
+    int closes = 0;
+    {
+        SvkServerWindow w(c, [&] { ++closes; });
+        qTCPData in;
+        in.LDIR = 1;
+        in.SZDIR = "Прием";
+        in.SZBUFF = "GET /KbrInterface/System/Version.aspx HTTP/1.1";
+        in.LSIZE = static_cast<int32_t>(in.SZBUFF.size());
+        w.addBlock(in);
+        ASSERT_EQ(w.blocks().records(), 1u);
+        kit::Window* data = w.showBlock(1);
+        ASSERT_NE(data, nullptr);
+        EXPECT_EQ(data->windowTitle(), qs("Данные"));
+        EXPECT_EQ(w.showBlock(2), nullptr);
+        w.grab().save(QString::fromStdString(std::string(TQ_BINARY_DIR) + "/svk_server.png"));
+        w.reject(); // the operator closes the window
+        EXPECT_EQ(closes, 1);
+    }
+    {
+        SvkServerWindow w(c, [&] { ++closes; });
+        w.connectionEnded(); // the connection went first: nothing to end
+    }
+    EXPECT_EQ(closes, 1);
 }
 
 } // namespace

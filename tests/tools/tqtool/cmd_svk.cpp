@@ -80,6 +80,10 @@ int httpGet(const tqtool::Args& a) {
         tq::gMD5Context md5;
         tq::mMD5_Init(md5);
         int64_t size = 0;
+        svk.onReplyStart = [&] {
+            tq::mMD5_Init(md5);
+            size = 0;
+        };
         svk.onBody = [&](const char* d, std::size_t n) {
             tq::mMD5_Update(md5, d, n);
             size += static_cast<int64_t>(n);
