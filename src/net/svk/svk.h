@@ -20,6 +20,7 @@
 #include "net/svk/svk_http_state.h"
 #include "net/svk/svk_key_records.h"
 #include "net/svk/svk_records.h"
+#include "net/svk/svk_test_server_records.h"
 #include "common/tqxml.h"
 #include "platform/crypto/signatura_api.h"
 #include "platform/fixed_text.h"
@@ -144,6 +145,24 @@ public:
 
     // ---- Tests and the test server --------------------------------------------------------------
     int mTest(int32_t number);
+    int mTestSignaturaContext();
+    // Starts the test transport server on a port of 127.0.0.1 (0: a free one); returns the
+    // port served, 0 when it could not listen.
+    uint16_t mStartTestServer(uint16_t port);
+    void mLoadTestServerSettings();
+    // The test server's connection procedure and its parts.
+    int32_t mSVK_TCPServer(cIPServer& server, intptr_t socket);
+    static void mSVK_TCPServer_GetNames(cWS& ws, intptr_t socket, gSVKAddr& local,
+                                        gSVKAddr& remote);
+    int mSVK_TCPServer_Receive(cWS& ws, gSVKTCPServer& c, std::string_view block);
+    int mSVK_TCPServer_ParseRequest(std::string_view text, gHTTP_Header& h,
+                                    std::size_t& bodyLength);
+    int mSVK_TCPServer_Reply(cWS& ws, gSVKTCPServer& c);
+    int mSVK_TCPServer_Send(cWS& ws, gSVKTCPServer& c, std::string_view reply);
+    bool mSVK_TCPServer_Authorized(const gSVKTCPServer& c);
+    int mSVK_TCPServer_Challenge(gSVKTCPServer& c);
+    std::string mSVK_TCPServer_Reply401(gSVKTCPServer& c);
+    std::string mSVK_TCPServer_Page(const gHTTP_Header& h, int& code);
     int mFillDateTemplate(std::string_view mask, int32_t date, std::string& out);
 
     // ---- Command dispatcher (the facade's numbered commands) ---------------------------------
@@ -362,6 +381,15 @@ public:
     int32_t LLASTRETCODE = 0;
     int32_t FAUTHFAILED = 0;
 
+    // ---- Fields: the test server
+    // ------------------------------------------------------------------ The one user the test
+    // server lets in, its password (the secrets file, key "Test_HTTP_Pass"), its realm and the
+    // folder whose files it lists as waiting messages.
+    cstring<64> SZTEST_USER;
+    cstring<64> SZTEST_PASS;
+    cstring<64> SZTEST_REALM;
+    cstring<255> SZTEST_FOLDER;
+
 private:
     // ---- Keys, contexts and envelopes ----------------------------------------------------------
     cSignatura& signatura();
@@ -391,7 +419,10 @@ private:
 
     struct Impl;
     std::unique_ptr<Impl> impl_;
-    int traceFileState_ = 0; // 0 not tried, 1 open
+    int traceFileState_ = 0;  // 0 not tried, 1 open
+    int answers_ = 0;         // 401 answers sent for the current task
+    cSVK* self_ = nullptr;    // the attached windows' user data points here
+    int32_t testContext_ = 0; // the Signatura context of test 2
 };
 
 } // namespace tq

@@ -2,7 +2,7 @@
 // ED file wrapped in a transport envelope, and the binding of the client's windows.
 #include "common/xml.h"
 #include "net/svk/svk.h"
-#include "net/svk/svk_windows.h"
+#include "net/svk/svk_key_windows.h"
 #include "platform/clock.h"
 #include "platform/fs.h"
 #include "platform/text_trim.h"
@@ -16,15 +16,15 @@
 namespace tq {
 
 namespace {
-std::atomic<SvkWindows*> gSvkWindows{nullptr};
+std::atomic<SvkKeyWindows*> gSvkKeyWindows{nullptr};
 } // namespace
 
-SvkWindows* setSvkWindows(SvkWindows* w) {
-    return gSvkWindows.exchange(w);
+SvkKeyWindows* setSvkKeyWindows(SvkKeyWindows* w) {
+    return gSvkKeyWindows.exchange(w);
 }
 
-SvkWindows* svkWindows() {
-    return gSvkWindows.load();
+SvkKeyWindows* svkKeyWindows() {
+    return gSvkKeyWindows.load();
 }
 
 int cSVK::mRunEncryptDLG(int32_t ctx) {
@@ -32,7 +32,7 @@ int cSVK::mRunEncryptDLG(int32_t ctx) {
         return 0;
     if (trim(SZBIC.view()).empty())
         message("", "self.szBIC не задан: cSVK.mRunEncryptDLG");
-    if (SvkWindows* w = svkWindows())
+    if (SvkKeyWindows* w = svkKeyWindows())
         w->encryptWindow(*this, ctx);
     return 0;
 }

@@ -16,7 +16,7 @@
 #include "crypto/signatura/spki1.h"
 #include "formats/zlib/zlibwapi.h"
 #include "net/svk/svk.h"
-#include "net/svk/svk_windows.h"
+#include "net/svk/svk_key_windows.h"
 #include "platform/clock.h"
 #include "platform/codepage.h"
 #include "platform/fs.h"
@@ -423,7 +423,7 @@ int cSVK::mSaveIncomingObject(std::string_view file, int32_t profile, std::strin
 int cSVK::mTransportFileWindow(std::string_view file, int32_t profile) {
     if (mInit(0) != 0)
         return 0;
-    if (SvkWindows* w = svkWindows())
+    if (SvkKeyWindows* w = svkKeyWindows())
         return w->transportFileWindow(*this, file, profile);
     return 0;
 }

@@ -11,7 +11,7 @@
 #include "crypto/signatura/spki1.h"
 #include "formats/dbf.h"
 #include "net/svk/svk.h"
-#include "net/svk/svk_windows.h"
+#include "net/svk/svk_key_windows.h"
 #include "platform/clock.h"
 #include "platform/fs.h"
 #include "platform/text_trim.h"
@@ -317,7 +317,7 @@ int cSVK::mProfileWindow(int32_t mode, std::size_t pos) {
     if (mInit(0) != 0)
         return -99;
     mLoadProfiles(0);
-    if (SvkWindows* w = svkWindows())
+    if (SvkKeyWindows* w = svkKeyWindows())
         w->profileWindow(*this, mode, pos);
     return 0;
 }

@@ -1,29 +1,35 @@
-// SvkWindows: how the transport-server client reaches its own windows (the key-set profile
-// window, the file encryption window and the transport-file viewer). The network windows
-// library binds one at start-up; unbound, the client's operations work and no window opens.
+// SvkWindows: the windows of the transport-server client. The client's core reaches them
+// only through this interface, which the program's window setup binds (tests bind their own).
 #pragma once
 
-#include <cstddef>
-#include <cstdint>
-#include <string_view>
+#include "net/svk/connection_entry.h"
+#include "platform/queue.h"
+
+#include <string>
+#include <vector>
 
 namespace tq {
 
 class cSVK;
+class cWinInet;
 
 class SvkWindows {
 public:
     virtual ~SvkWindows() = default;
-    // "Профиль (Сигнатура)" on list position `pos` (mode 1 add, 2 change, 3 delete).
-    virtual void profileWindow(cSVK& svk, int32_t mode, std::size_t pos) = 0;
-    // "Шифрование файла" with a context that signs and encrypts.
-    virtual void encryptWindow(cSVK& svk, int32_t ctx) = 0;
-    // The transport-file viewer; the result of its last decompression.
-    virtual int transportFileWindow(cSVK& svk, std::string_view file, int32_t profile) = 0;
-};
+    // The MD5 self-test window; returns when it closes.
+    virtual int md5TestWindow() = 0;
+    // The digest check window; returns when it closes.
+    virtual int digestCheckWindow(cSVK& svk) = 0;
+    // The WinInet test window; returns when it closes.
+    virtual int winInetTestWindow(cWinInet& inet) = 0;
+    // The connection-entry window on `rec`, with the interface choices; 1 confirmed, 0
+    // cancelled.
+    virtual int connectionWindow(gConnection& rec, int32_t mode,
+                                 const std::vector<std::string>& interfaces) = 0;
 
-// Binds the windows for every client (nullptr: none); returns the previous binding.
-SvkWindows* setSvkWindows(SvkWindows* w);
-SvkWindows* svkWindows();
+    // The binding in force (nullptr: none; the binder keeps it alive). Returns the previous.
+    static SvkWindows* set(SvkWindows* windows);
+    static SvkWindows* get();
+};
 
 } // namespace tq
