@@ -403,7 +403,7 @@ private:
     // The KA of an incoming object or acknowledgement over its exact text.
     bool verifyKA(std::string_view text, std::string_view code, int32_t profile);
     int signedInfo(int32_t ctx, std::string_view code, GSIGNED_INFO& info);
-    std::unique_ptr<cSignatura> signatura_;
+    std::shared_ptr<cSignatura> signatura_; // made on first use by the key and certificate code
 
     void showStatus(int32_t status);
     int32_t status() const;

@@ -24,7 +24,7 @@ std::string text(const char* s, std::size_t max = 4096) {
 
 cSignatura& cSVK::signatura() {
     if (!signatura_) {
-        signatura_ = std::make_unique<cSignatura>();
+        signatura_ = std::make_shared<cSignatura>();
         signatura_->INIFILE = INIFILE.view();
         signatura_->mInit();
     }
