@@ -234,6 +234,7 @@ public:
         std::string name;
         int32_t kind = 0;
         int32_t date = 0;
+        std::shared_ptr<GENVELOPE_READ> header; // the envelope's fields as read
     };
     int mObjectFromFile2Buff(std::string_view file, int32_t profile, IncomingObject& out);
     // Command 12: the object saved into the folder of the mask.

@@ -7,8 +7,8 @@
 #include "platform/fs.h"
 #include "platform/text_trim.h"
 #include "platform/ui_port.h"
+#include "platform/window_binding.h"
 
-#include <atomic>
 #include <charconv>
 #include <cstdio>
 #include <string>
@@ -16,15 +16,15 @@
 namespace tq {
 
 namespace {
-std::atomic<SvkKeyWindows*> gSvkKeyWindows{nullptr};
+constinit WindowBinding<SvkKeyWindows> gSvkKeyWindows;
 } // namespace
 
 SvkKeyWindows* setSvkKeyWindows(SvkKeyWindows* w) {
-    return gSvkKeyWindows.exchange(w);
+    return gSvkKeyWindows.set(w);
 }
 
 SvkKeyWindows* svkKeyWindows() {
-    return gSvkKeyWindows.load();
+    return gSvkKeyWindows.get();
 }
 
 int cSVK::mRunEncryptDLG(int32_t ctx) {

@@ -369,6 +369,7 @@ int cSVK::mObjectFromFile2Buff(std::string_view file, int32_t profile, IncomingO
             }
         }
     }
+    out.header = std::make_shared<GENVELOPE_READ>(rd);
     mTrace(0, "Выход mObjectFromFile2Buff");
     return result;
 }

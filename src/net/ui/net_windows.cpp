@@ -4,6 +4,7 @@
 #include "net/mail/smtp.h"
 #include "net/ui/mail_error_window.h"
 #include "net/ui/mail_window.h"
+#include "net/ui/svk_key_windows_qt.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -116,10 +117,14 @@ private:
 void setupNetWindows() {
     static MailWindowsQt mail;
     cSMTP::setMailWindows(&mail);
+    static SvkKeyWindowsQt keys;
+    setSvkKeyWindows(&keys);
     // Windows need the application: when it goes, mail runs go back to showing none.
     static const bool once = (qAddPostRoutine([] {
                                   if (cSMTP::mailWindows() == &mail)
                                       cSMTP::setMailWindows(nullptr);
+                                  if (svkKeyWindows() == &keys)
+                                      setSvkKeyWindows(nullptr);
                               }),
                               true);
     (void)once;

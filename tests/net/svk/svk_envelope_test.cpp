@@ -338,5 +338,42 @@ TEST_F(Envelope, TestMessageOfTheWorkplaceButton) {
     EXPECT_EQ(obj.date, dateFromYmd(2018, 6, 15));
 }
 
+TEST_F(Envelope, ToolWritesAndReadsEnvelopes) {
+    writeFile(dir / "ed.xml", message());
+    std::vector<std::string> keys = {
+        "--profiles", p("SPKI_Profiles.xml"), "--profile", "3", "--ini", p("zn.ini")};
+    std::vector<std::string> w = {"envelope-write", "--type", "101",       "--file",
+                                  p("ed.xml"),      "--bic",  "044525999", p("ED101.ubf")};
+    w.insert(w.end(), keys.begin(), keys.end());
+    auto wr = tqtool(w);
+    ASSERT_EQ(wr.exitCode, 0) << wr.err;
+    auto lint = run({"xmllint", "--noout", p("ED101.ubf")});
+    EXPECT_EQ(lint.exitCode, 0) << lint.err;
+    std::vector<std::string> r = {"envelope-read", p("ED101.ubf")};
+    r.insert(r.end(), keys.begin(), keys.end());
+    auto rd = tqtool(r);
+    ASSERT_EQ(rd.exitCode, 0) << rd.err;
+    EXPECT_NE(rd.out.find("To=uic:458300199900\n"), std::string::npos) << rd.out;
+    EXPECT_NE(rd.out.find("LegacyTransportFileName=ED101.ubf\n"), std::string::npos);
+    EXPECT_NE(rd.out.find("Body=ED101.ubf " + std::to_string(message().size()) + "\n"),
+              std::string::npos)
+        << rd.out;
+
+    // A hand-written envelope with a hostile name: the name comes out as a plain base name.
+    std::string msg = message();
+    writeFile(dir / "hostile.ubf",
+              handWritten("/etc/passwd\\..\\..\\x|y", ka(msg), sealed(compressed(msg))));
+    r[1] = p("hostile.ubf");
+    rd = tqtool(r);
+    ASSERT_EQ(rd.exitCode, 0) << rd.err;
+    EXPECT_NE(rd.out.find("Body=x_y " + std::to_string(msg.size())), std::string::npos) << rd.out;
+    // A damaged one fails.
+    std::string env = readFile(dir / "ED101.ubf");
+    env[env.find("<sen:Object>") + 40] ^= 1;
+    writeFile(dir / "damaged.ubf", env);
+    r[1] = p("damaged.ubf");
+    EXPECT_NE(tqtool(r).exitCode, 0);
+}
+
 } // namespace
 } // namespace tq::test
