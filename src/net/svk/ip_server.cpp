@@ -17,6 +17,9 @@ using namespace winsock;
 namespace {
 
 constexpr std::size_t kPoolThreads = 64;
+// Option numbers as the socket layer takes them (SOL_SOCKET, SO_REUSEADDR).
+constexpr int kWsSolSocket = 0xFFFF;
+constexpr int kWsSoReuseAddr = 0x0004;
 
 std::string err(cWS& ws, const char* prefix, int code) {
     return std::string(prefix) + std::to_string(code) + "|" + cWS::mGetErrorText(code);
@@ -105,7 +108,7 @@ int cIPServer::mRunServer(uint16_t port, std::atomic<int32_t>* runFlag, Connecti
         fail("Socket error = ");
     if (ok) {
         int one = 1;
-        ws.setsockopt(s, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+        ws.setsockopt(s, kWsSolSocket, kWsSoReuseAddr, &one, sizeof one);
         // The test server is for this machine alone: it listens on the loopback address.
         sockaddr_in a{};
         a.sin_family = AF_INET;
@@ -273,6 +276,10 @@ int cIPServer::mStopServer(uint16_t port) {
                        ports_.findIf([&](const qIPPort& p) { return p.SPORT == port; }))
             stopOne(pos);
     }
+    // Every port is told to stop: their loops and connections end before this returns, so
+    // nothing of theirs outlives the call.
+    if (port == 0 && pool_)
+        pool_->waitAll();
     return 0;
 }
 

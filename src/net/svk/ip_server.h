@@ -69,8 +69,8 @@ public:
     // mRunServer on a worker of the object; returns the port served once it listens, or 0
     // when it could not listen.
     uint16_t mStartServer(uint16_t port, ConnectionProc proc, std::string_view desc);
-    // Stops one port, or every port for 0 (their connections too). -1 when initialisation
-    // fails, else 0.
+    // Stops one port, or every port for 0 (their connections too; for 0 it returns once they
+    // all ended). -1 when initialisation fails, else 0. Never called from a connection.
     int mStopServer(uint16_t port);
 
     // Registration of a connection's window, so that a stop can close it; the connection

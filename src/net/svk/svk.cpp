@@ -163,6 +163,8 @@ int cSVK::mInit(int32_t flags) {
 int cSVK::mKill() {
     if (!INIT)
         return 0;
+    // The test server's connections use this object: they end before anything else goes.
+    PCIPSERVER.reset();
     mHTTP_Reset();
     if (PCWS) {
         if (FDISPOSE) {
@@ -292,6 +294,7 @@ int cSVK::mSaveSettings() {
 // -------------------------------------------------------------------------------
 
 void cSVK::mTrace(int32_t level, std::string_view text) {
+    std::lock_guard lock(impl_->traceMutex);
     if (!PQTRACE)
         return;
     text = trimRight(text);
@@ -336,8 +339,11 @@ int cSVK::mAddLog(std::string_view text) {
 }
 
 int cSVK::mSetTraceQueues(Queue<gSVKTrace>* trace, Queue<gSVKTrace>* error) {
-    PQTRACE = trace;
-    PQERROR = error;
+    {
+        std::lock_guard lock(impl_->traceMutex);
+        PQTRACE = trace;
+        PQERROR = error;
+    }
     if (LTRACELEVEL > 5)
         mTrace(0, "Заданы указатели на очереди");
     return 0;

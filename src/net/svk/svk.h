@@ -379,6 +379,8 @@ public:
     std::function<void(const char*, std::size_t)> onBody;
     // The last finished task's status code (0 none yet) and whether it ended in a refusal of
     // the credentials.
+    // Called whenever a task ends (its reply came, or it was given up).
+    std::function<void()> onTaskDone;
     int32_t LLASTRETCODE = 0;
     int32_t FAUTHFAILED = 0;
 

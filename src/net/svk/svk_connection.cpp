@@ -20,6 +20,9 @@ using namespace winsock;
 namespace {
 
 constexpr uint32_t kLookupMsg = 1079;
+// Option numbers as the socket layer takes them (SOL_SOCKET, SO_REUSEADDR).
+constexpr int kWsSolSocket = 0xFFFF;
+constexpr int kWsSoReuseAddr = 0x0004;
 constexpr uint32_t kConnectMsg = 1080;
 constexpr uint32_t kNetMsg = 1081;
 constexpr uint32_t kDialOk = 1224;
@@ -379,7 +382,7 @@ int cSVK::Connecting() {
         return -6;
     }
     int one = 1;
-    if (PCWS->setsockopt(SOCKET, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one) != 0) {
+    if (PCWS->setsockopt(SOCKET, kWsSolSocket, kWsSoReuseAddr, &one, sizeof one) != 0) {
         int code = PCWS->WSAGetLastError();
         error("Connecting", "Ошибка SetSocketOpt SO_REUSEADDR = " + wsText(code));
     }

@@ -104,6 +104,8 @@ int cSVK::mRunTask() {
 void cSVK::deleteCurrentTask() {
     if (PQTASK && !PQTASK->empty())
         PQTASK->del(1);
+    if (onTaskDone)
+        onTaskDone();
 }
 
 int cSVK::mTask_GetVersion(const gHTTP_HeaderResponse* previous) {

@@ -14,6 +14,8 @@
 namespace tq {
 
 struct cSVK::Impl {
+    // The trace is written from the client's thread and from the test server's connections.
+    std::mutex traceMutex;
     fs::File traceFile; // "SVK_Trace.txt", one per object
     fs::File bodyFile;
     std::unique_ptr<cHttpReplyParser> parser;
