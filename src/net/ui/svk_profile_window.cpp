@@ -131,7 +131,7 @@ void SvkProfileWindow::kindChanged() {
         variant_->setEnabled(!kbr);
     std::string kind = kbr ? "KBR" : "KBRN";
     for (int i = 0; i < 4; ++i)
-        tabs()->setTabText(i, qs(tabCaption(kind, variant_->currentIndex() + 1, i)));
+        tabs_->setTabText(i, qs(tabCaption(kind, variant_->currentIndex() + 1, i)));
 }
 
 void SvkProfileWindow::enableFlags() {

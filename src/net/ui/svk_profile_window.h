@@ -33,6 +33,7 @@ public:
         std::array<KeySet, 4> K; // bound one by one
     };
     Values& values() { return v_; }
+    QTabWidget* keyTabs() const { return tabs_; }
     QComboBox* kindBox() const { return kind_; }
     QComboBox* variantBox() const { return variant_; }
     const gSPKIProfile& record() const { return rec_; }

@@ -71,7 +71,7 @@ SvkTransportFileWindow::SvkTransportFileWindow(cSVK& svk, std::string_view file,
         closeWith(1);
     });
     button("Выход", [this] { closeWith(0); });
-    tabs()->tabBar()->hide();
+    tabs_->tabBar()->hide();
     loadAll();
     showPage(0);
     setListStyle(this, 10);
@@ -87,7 +87,7 @@ void SvkTransportFileWindow::showPage(int page) {
         partsStep();
     if (page == 2 && from == 1)
         decodeStep();
-    tabs()->setCurrentIndex(page);
+    tabs_->setCurrentIndex(page);
     back_->setEnabled(page > 0);
     next_->setEnabled(page < 2);
     create_->setVisible(page == 2);
