@@ -225,5 +225,47 @@ TEST_F(Keys, FacadeCommands) {
     EXPECT_TRUE(isvk.PTR);
 }
 
+TEST_F(Keys, OldDbfProfilesAreConvertedOnce) {
+    // A dBase III table as the older version kept it, written byte by byte.
+    const char* script = R"(# -*- coding: cp1251 -*-
+import struct, sys
+fields = [("ID", "N", 5), ("szName", "C", 40), ("szPSE", "C", 60), ("szGDBM", "C", 60),
+          ("szLDAP", "C", 20), ("FlagINIT", "N", 10), ("szDiskA", "C", 10), ("lFlag", "N", 5),
+          ("szDummy1", "C", 10), ("szDummy2", "C", 10), ("szDummy3", "C", 10),
+          ("szDummy4", "C", 10)]
+rows = [(4, "Старый профиль".encode("cp1251"), b"C:\\keys\\local.pse", b"C:\\keys\\local.gdbm",
+         b"", 5, b"A:", 3, b"", b"", b"", b"")]
+size = 1 + sum(f[2] for f in fields)
+out = bytearray(struct.pack("<BBBBIHH20x", 3, 124, 1, 1, len(rows), 32 + 32 * len(fields) + 1, size))
+for name, kind, width in fields:
+    out += struct.pack("<11sc4xBB14x", name.encode(), kind.encode(), width, 0)
+out += b"\r"
+for row in rows:
+    out += b" "
+    for (name, kind, width), v in zip(fields, row):
+        out += (str(v).encode().rjust(width) if kind == "N" else v.ljust(width))
+out += b"\x1a"
+open(sys.argv[1], "wb").write(out)
+)";
+    writeFile(dir / "make_dbf.py", script);
+    auto py = run({"/usr/bin/python3", p("make_dbf.py"), p("SPKI_Profiles.dbf")});
+    ASSERT_EQ(py.exitCode, 0) << py.err;
+    std::filesystem::remove(dir / "SPKI_Profiles.xml");
+    ASSERT_EQ(svk.mLoadProfiles(1), 0);
+    ASSERT_EQ(svk.profiles().records(), 1u) << readFile(dir / "SPKI_Profiles.xml");
+    const gSPKIProfile& p = svk.profiles()[1];
+    EXPECT_EQ(p.ID, 4);
+    EXPECT_EQ(p.SZNAME.view(), "Старый профиль");
+    EXPECT_EQ(p.SZKEYSETTYPE.view(), "KBR");
+    EXPECT_EQ(p.LVZ, 1);
+    EXPECT_EQ(p.LFLAG, 3);
+    EXPECT_EQ(p.GKEYSET_PROCESSING.TYPE.view(), "Processing");
+    EXPECT_EQ(p.GKEYSET_PROCESSING.SZPSE.view(), "C:\\keys\\local.pse");
+    EXPECT_EQ(p.GKEYSET_PROCESSING.FLAGINIT, 5);
+    EXPECT_TRUE(p.GKEYSET_CONTROL.TYPE.empty());
+    auto lint = run({"xmllint", "--noout", this->p("SPKI_Profiles.xml")});
+    EXPECT_EQ(lint.exitCode, 0) << lint.err;
+}
+
 } // namespace
 } // namespace tq::test
