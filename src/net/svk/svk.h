@@ -18,8 +18,11 @@
 #include "net/svk/gcb_svk.h"
 #include "net/svk/http_reply_parser.h"
 #include "net/svk/svk_http_state.h"
+#include "net/svk/svk_key_records.h"
 #include "net/svk/svk_records.h"
 #include "net/svk/svk_test_server_records.h"
+#include "common/tqxml.h"
+#include "platform/crypto/signatura_api.h"
 #include "platform/fixed_text.h"
 #include "platform/queue.h"
 
@@ -46,7 +49,7 @@ class cMIB;
 class cDBF;
 class cWinInet;
 class tcWBotho;
-struct gSPKIProfile;
+class cSignatura;
 
 // A list owned through the deleter of the module that defines its record type.
 template <class T> using SvkOwned = std::unique_ptr<T, void (*)(T*)>;
@@ -161,6 +164,117 @@ public:
     std::string mSVK_TCPServer_Reply401(gSVKTCPServer& c);
     std::string mSVK_TCPServer_Page(const gHTTP_Header& h, int& code);
     int mFillDateTemplate(std::string_view mask, int32_t date, std::string& out);
+
+    // ---- Command dispatcher (the facade's numbered commands) ---------------------------------
+    // Arguments are the caller's numbers and addresses as each command says; a command that
+    // writes a text into a caller's buffer writes at most the width of the field it copies.
+    int mGetData(int32_t command, intptr_t a1 = 0, intptr_t a2 = 0, intptr_t a3 = 0,
+                 intptr_t a4 = 0, intptr_t a5 = 0, intptr_t a6 = 0, intptr_t a7 = 0,
+                 intptr_t a8 = 0);
+    // Command 26: a new GUID as 32 upper-case hex digits, last byte first; empty on failure.
+    std::string mNewGUID();
+
+    // ---- Key-set profiles -----------------------------------------------------------------------
+    int mLoadProfiles(int32_t reload);
+    int mSaveProfiles();
+    int mProfilesDbf2Xml(std::string_view dbf, std::string_view xml);
+    // The profile window on list position `pos` (mode 1 add, 2 change, 3 delete).
+    int mProfileWindow(int32_t mode, std::size_t pos);
+    int mCheckExpiringKeys();
+    int32_t mProfileVZ(int32_t id); // command 39
+    gSPKIProfile* mFindProfile(int32_t id);
+    Queue<gSPKIProfile>& profiles();
+    // What the profile window works with: the record it opens on, the refusal text of its OK
+    // (empty when accepted) and the change it makes on accept.
+    gSPKIProfile profileForWindow(int32_t mode, std::size_t pos);
+    static std::string profileCheck(const gSPKIProfile& rec);
+    int applyProfile(int32_t mode, std::size_t pos, const gSPKIProfile& rec);
+    int32_t newProfileId();
+    static std::string profilesText(const Queue<gSPKIProfile>& list);
+    static int profilesFromTags(const tqXML& q, Queue<gSPKIProfile>& out);
+
+    // ---- Crypto contexts --------------------------------------------------------------------------
+    int32_t mCreate_hCtx(int32_t id);
+    int32_t mCreate_hCtx_ZK(int32_t id);
+    int32_t mCreate_hCtx_KA(int32_t id);
+    int32_t mCreate_hCtx_Crypt(int32_t id);
+    int32_t mCreate_hCtx_Decrypt(int32_t id);
+    int mFree_hCtx();
+    int mOpenCtxByPath(Queue<QSPKI_CERTLIST>& list, int32_t& ctx, uint32_t flag,
+                       std::string_view gdbm, std::string_view pse);
+
+    // ---- Protection and authentication codes ------------------------------------------------------
+    int mSignZK(std::string_view text, std::string& code, int32_t profile, int32_t test);
+    int mCheckZK(std::string_view text, std::string_view code, int32_t profile);
+    int mCheckKA(std::string_view text, std::string_view code, int32_t profile);
+    int mSignedInfoZK(std::string_view code, int32_t profile, GSIGNED_INFO& info);
+    int mSignedInfoKA(std::string_view code, int32_t profile, GSIGNED_INFO& info);
+    int mViewSignerCert(const GSIGNED_INFO& info);
+    int mEncryptedInfoText(const spki::EncryptedInfoResult& info, std::string& out,
+                           std::size_t size);
+
+    // ---- Transport envelopes ------------------------------------------------------------------------
+    // Command 14: contexts chosen for the document type, then the envelope. The envelope text
+    // goes to `out` (untouched on failure).
+    int mCreateEnvelope(std::string_view name, int32_t profile, std::string_view message,
+                        const GDOCINFO& doc, int32_t test, std::string& out);
+    int mCreateEnvelope_hCtx(std::string_view name, int32_t ctxKA, int32_t test,
+                             const GDOCINFO& doc, std::string& out, std::string_view source,
+                             int32_t ctxCrypt);
+    int mCompress2(std::string& data);
+    int mSetSign64(int32_t ctx, const void* data, int32_t length, int32_t pkcs7,
+                   std::string& out);
+    // Encrypts `data` in place for the recipients of the addressee kind: 0 or the library's code.
+    int32_t mSignatura_Encrypt_viaFindCert(int32_t ctx, std::string& data, int32_t pkcs7,
+                                           int32_t kind);
+    int mTestED999(); // command 89
+    // Command 13: 0 and the outputs, or -1.
+    struct IncomingObject {
+        std::string text;
+        std::string name;
+        int32_t kind = 0;
+        int32_t date = 0;
+        std::shared_ptr<GENVELOPE_READ> header; // the envelope's fields as read
+    };
+    int mObjectFromFile2Buff(std::string_view file, int32_t profile, IncomingObject& out);
+    // Command 12: the object saved into the folder of the mask.
+    int mSaveIncomingObject(std::string_view file, int32_t profile, std::string_view mask);
+    // The decoding the viewer runs with its three switches: the decoded, decrypted and
+    // uncompressed bytes, the recipients' description; 0 or a negative step failure.
+    struct ViewerDecoding {
+        std::string bytes;
+        std::string cryptInfo;
+        int32_t uncompressResult = 0;
+    };
+    int mDecodeObject(std::string_view object, int32_t profile, bool decode, bool decrypt,
+                      bool uncompress, ViewerDecoding& out);
+    // A name from an envelope as a plain base name: no folder, no device, no character a file
+    // name cannot hold, no leading or trailing dots, at most 63 characters.
+    static std::string safeBaseName(std::string_view name);
+    // folder + base + ext, or with "_1", "_2"... before ext when that file exists; empty when
+    // no free name is found.
+    static std::string freeName(std::string_view folder, std::string_view base,
+                                std::string_view ext);
+    // Window P214 over a transport file (command 11); the last decompression's result.
+    int mTransportFileWindow(std::string_view file, int32_t profile);
+
+    // ---- File encryption, certificates ----------------------------------------------------------------
+    int mRunEncryptDLG(int32_t ctx);
+    // One run of the file encryption window: the output written, or a trace line at level 10/11.
+    int encryptFileRun(int32_t ctx, std::string_view input, std::string_view output,
+                       bool envelope, int32_t pkcs7);
+    int mParseRDN(std::string_view rdn, GSPKI_RDN& out);
+    int mFill_qCertList(int32_t ctx, Queue<QSPKI_CERTLIST>& list, int32_t ownOnly);
+    int mFill_qCertExt(const QSPKI_CERTLIST& entry, Queue<QSPKI_EXTENSION>& ext,
+                       Queue<QSPKI_EKU>& eku, Queue<QSPKI_POLICY>& pol);
+    std::string mOIDDescr(std::string_view oid);
+    static int mUnixTime2DateTime(int32_t seconds, int32_t& date, int32_t& time);
+    int mCertMenuWindow(std::string_view pse, uint32_t flagInit, std::string_view gdbm);
+    int mCertViewWindow(const QSPKI_CERTLIST& entry);
+    int mCertDumpWindow(const std::string& der);
+    int mFill_qMyCert(Queue<QSPKI_MYCERT>& list, int32_t reload, int32_t test);
+    // The roles of a listing by the client's OIDs (the working certificate keeps its own).
+    void markRoles(Queue<QSPKI_CERTLIST>& list);
 
     // ---- Fields: addresses
     // ------------------------------------------------------------------------
@@ -282,6 +396,20 @@ public:
     cstring<255> SZTEST_FOLDER;
 
 private:
+    // ---- Keys, contexts and envelopes ----------------------------------------------------------
+    cSignatura& signatura();
+    int32_t openContext(int purpose, int32_t& field, int32_t id);
+    std::string profileFileName();
+    int writeProfilesFile(const std::string& file, const std::string& text);
+    // A signature checked by the library, then its signer: a certificate of the context's own
+    // stores that carries the usage OID.
+    int verifyCode(int32_t ctx, std::string_view text, std::string_view code,
+                   std::string_view usageOid, bool reportErrors, bool trimText = true);
+    // The KA of an incoming object or acknowledgement over its exact text.
+    bool verifyKA(std::string_view text, std::string_view code, int32_t profile);
+    int signedInfo(int32_t ctx, std::string_view code, GSIGNED_INFO& info);
+    std::shared_ptr<cSignatura> signatura_; // made on first use by the key and certificate code
+
     void showStatus(int32_t status);
     int32_t status() const;
     void setStatus(int32_t status);

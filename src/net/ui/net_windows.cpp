@@ -13,6 +13,7 @@
 #include "net/ui/svk_server_window.h"
 #include "net/ui/svk_wininet_window.h"
 #include "platform/ini.h"
+#include "net/ui/svk_key_windows_qt.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -208,12 +209,16 @@ void setupNetWindows() {
     cSMTP::setMailWindows(&mail);
     static SvkWindowsQt svk;
     SvkWindows::set(&svk);
+    static SvkKeyWindowsQt keys;
+    setSvkKeyWindows(&keys);
     // Windows need the application: when it goes, mail runs go back to showing none.
     static const bool once = (qAddPostRoutine([] {
                                   if (cSMTP::mailWindows() == &mail)
                                       cSMTP::setMailWindows(nullptr);
                                   if (SvkWindows::get() == &svk)
                                       SvkWindows::set(nullptr);
+                                  if (svkKeyWindows() == &keys)
+                                      setSvkKeyWindows(nullptr);
                               }),
                               true);
     (void)once;
