@@ -8,6 +8,7 @@
 #include "net/svk/md5.h"
 #include "net/svk/svk.h"
 #include "net/svk/svk_connection_view.h"
+#include "net/svk/svk_windows.h"
 #include "platform/clock.h"
 #include "platform/codepage.h"
 #include "platform/ini.h"
@@ -469,6 +470,54 @@ TEST(SvkConnection, UnknownEntryRefusesToConnectAndNewIdsNeverCollide) {
     q.del(2); // 1 and 3 are left
     EXPECT_EQ(cSVK::mNewConnectionID(q), 4);
     EXPECT_EQ(cSVK::mNewConnectionID(Queue<gConnection>{}), 1);
+}
+
+// The entry window as a test binds it: it answers "Да" after changing the name.
+class EntryWindows : public SvkWindows {
+public:
+    int md5TestWindow() override { return 0; }
+    int digestCheckWindow(cSVK&) override { return 0; }
+    int winInetTestWindow(cSVK&) override { return 0; }
+    int connectionWindow(gConnection& rec, int32_t mode,
+                         const std::vector<std::string>& ifs) override {
+        interfaces = ifs;
+        modes.push_back(mode);
+        rec.SZNAME = "изменено";
+        return answer;
+    }
+    std::vector<std::string> interfaces;
+    std::vector<int32_t> modes;
+    int answer = 1;
+};
+
+TEST(SvkConnection, EntryWindowAddsWithAFreshIdChangesAndDeletes) {
+    Client c;
+    EntryWindows w;
+    SvkWindows* before = SvkWindows::set(&w);
+    Queue<gConnection> q;
+    for (int32_t id : {1, 5}) {
+        gConnection e;
+        e.ID_CONNECTION = id;
+        q.add(e);
+    }
+    gConnection cur = q[2];
+    EXPECT_EQ(c.svk.mEditConnection(q, cur, 1), 1);
+    ASSERT_EQ(q.records(), 3u);
+    EXPECT_EQ(q[3].ID_CONNECTION, 6);
+    EXPECT_EQ(w.interfaces.front(), "Any");
+    EXPECT_NE(std::find(w.interfaces.begin(), w.interfaces.end(), "localhost"), w.interfaces.end());
+    cur = q[1];
+    EXPECT_EQ(c.svk.mEditConnection(q, cur, 2), 1);
+    EXPECT_EQ(q[1].SZNAME.view(), "изменено");
+    w.answer = 0; // cancelled: nothing is written
+    cur = q[2];
+    EXPECT_EQ(c.svk.mEditConnection(q, cur, 3), 0);
+    EXPECT_EQ(q.records(), 3u);
+    w.answer = 1;
+    EXPECT_EQ(c.svk.mEditConnection(q, cur, 3), 1);
+    EXPECT_EQ(q.records(), 2u);
+    EXPECT_EQ(cSVK::mNewConnectionID(q), 7);
+    SvkWindows::set(before);
 }
 
 TEST(SvkSettings, NodesAndAddressesRoundTripAndThePasswordStaysOutOfTheSettingsFile) {
