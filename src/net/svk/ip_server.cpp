@@ -1,6 +1,7 @@
 #include "net/svk/ip_server.h"
 
 #include "net/bindings/ws.h"
+#include "net/svk/svk_windows.h"
 #include "platform/socket_window.h"
 #include "platform/ui_port.h"
 #include "platform/worker_pool.h"
@@ -45,6 +46,22 @@ cIPServer::~cIPServer() {
     }
     INUSE = 0;
     mKill();
+}
+
+bool cIPServer::mConnectionsOf(const cIPServer* server, uint16_t port, Queue<qIPConn>& out) {
+    std::lock_guard lock(gLiveMutex);
+    if (!gLive.count(server))
+        return false;
+    out = server->connections(port);
+    return true;
+}
+
+bool cIPServer::mStopServerOf(const cIPServer* server, uint16_t port) {
+    std::lock_guard lock(gLiveMutex);
+    if (!gLive.count(server) || port == 0)
+        return false;
+    const_cast<cIPServer*>(server)->mStopServer(port);
+    return true;
 }
 
 bool cIPServer::mCloseConnectionOf(const cIPServer* server, uint16_t port, intptr_t socket) {
@@ -173,6 +190,8 @@ int cIPServer::mRunServer(uint16_t port, std::atomic<int32_t>* runFlag, Connecti
         return 0;
     }
     setBound(served);
+    if (auto* w = SvkWindows::get())
+        w->serverPortOpened(this, served, desc);
 
     struct Ctx {
         cIPServer* self;
@@ -254,6 +273,8 @@ int cIPServer::mRunServer(uint16_t port, std::atomic<int32_t>* runFlag, Connecti
         if (pos && ports_[pos].HWND == window.handle())
             ports_.del(pos);
     }
+    if (auto* w = SvkWindows::get())
+        w->serverPortClosed(this, served);
     setFlag(0);
     return 0;
 }

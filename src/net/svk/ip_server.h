@@ -7,6 +7,7 @@
 
 #include "platform/fixed_text.h"
 #include "platform/queue.h"
+#include "platform/record.h"
 
 #include <atomic>
 #include <cstdint>
@@ -32,6 +33,11 @@ struct qIPConn {
     intptr_t HWND = 0; // the connection's socket window
     cstring<31> SZDESC;
 };
+
+TQ_RECORD(qIPConn, TQ_FIELD(SOCKET).name("Сокет"), TQ_FIELD(SZLOCALIP).name("IP"),
+          TQ_FIELD(SLOCALPORT).name("Порт"), TQ_FIELD(SZREMOTEIP).name("IP"),
+          TQ_FIELD(SREMOTEPORT).name("Порт"), TQ_FIELD(HWND).name("hWnd"),
+          TQ_FIELD(SZDESC).name("Описание"))
 
 // One port being served.
 struct qIPPort {
@@ -81,6 +87,10 @@ public:
     bool mCloseConnection(uint16_t port, intptr_t socket);
     // The same for a server that may be gone already (a window outlives its server).
     static bool mCloseConnectionOf(const cIPServer* server, uint16_t port, intptr_t socket);
+    // A port's connections, and the stop of one port, for a window that may outlive its
+    // server; false when the server is gone.
+    static bool mConnectionsOf(const cIPServer* server, uint16_t port, Queue<qIPConn>& out);
+    static bool mStopServerOf(const cIPServer* server, uint16_t port);
 
     // A copy of the port list and of one port's connections.
     Queue<qIPPort> ports() const;

@@ -14,6 +14,7 @@
 // the profile list), so the profile list is owned through a deleter that module installs.
 #pragma once
 
+#include "common/tqxml.h"
 #include "net/svk/connection_entry.h"
 #include "net/svk/gcb_svk.h"
 #include "net/svk/http_reply_parser.h"
@@ -21,7 +22,6 @@
 #include "net/svk/svk_key_records.h"
 #include "net/svk/svk_records.h"
 #include "net/svk/svk_test_server_records.h"
-#include "common/tqxml.h"
 #include "platform/crypto/signatura_api.h"
 #include "platform/fixed_text.h"
 #include "platform/queue.h"
@@ -193,7 +193,8 @@ public:
     static std::string profilesText(const Queue<gSPKIProfile>& list);
     static int profilesFromTags(const tqXML& q, Queue<gSPKIProfile>& out);
 
-    // ---- Crypto contexts --------------------------------------------------------------------------
+    // ---- Crypto contexts
+    // --------------------------------------------------------------------------
     int32_t mCreate_hCtx(int32_t id);
     int32_t mCreate_hCtx_ZK(int32_t id);
     int32_t mCreate_hCtx_KA(int32_t id);
@@ -203,7 +204,8 @@ public:
     int mOpenCtxByPath(Queue<QSPKI_CERTLIST>& list, int32_t& ctx, uint32_t flag,
                        std::string_view gdbm, std::string_view pse);
 
-    // ---- Protection and authentication codes ------------------------------------------------------
+    // ---- Protection and authentication codes
+    // ------------------------------------------------------
     int mSignZK(std::string_view text, std::string& code, int32_t profile, int32_t test);
     int mCheckZK(std::string_view text, std::string_view code, int32_t profile);
     int mCheckKA(std::string_view text, std::string_view code, int32_t profile);
@@ -213,17 +215,17 @@ public:
     int mEncryptedInfoText(const spki::EncryptedInfoResult& info, std::string& out,
                            std::size_t size);
 
-    // ---- Transport envelopes ------------------------------------------------------------------------
-    // Command 14: contexts chosen for the document type, then the envelope. The envelope text
-    // goes to `out` (untouched on failure).
+    // ---- Transport envelopes
+    // ------------------------------------------------------------------------ Command 14: contexts
+    // chosen for the document type, then the envelope. The envelope text goes to `out` (untouched
+    // on failure).
     int mCreateEnvelope(std::string_view name, int32_t profile, std::string_view message,
                         const GDOCINFO& doc, int32_t test, std::string& out);
     int mCreateEnvelope_hCtx(std::string_view name, int32_t ctxKA, int32_t test,
                              const GDOCINFO& doc, std::string& out, std::string_view source,
                              int32_t ctxCrypt);
     int mCompress2(std::string& data);
-    int mSetSign64(int32_t ctx, const void* data, int32_t length, int32_t pkcs7,
-                   std::string& out);
+    int mSetSign64(int32_t ctx, const void* data, int32_t length, int32_t pkcs7, std::string& out);
     // Encrypts `data` in place for the recipients of the addressee kind: 0 or the library's code.
     int32_t mSignatura_Encrypt_viaFindCert(int32_t ctx, std::string& data, int32_t pkcs7,
                                            int32_t kind);
@@ -258,11 +260,12 @@ public:
     // Window P214 over a transport file (command 11); the last decompression's result.
     int mTransportFileWindow(std::string_view file, int32_t profile);
 
-    // ---- File encryption, certificates ----------------------------------------------------------------
+    // ---- File encryption, certificates
+    // ----------------------------------------------------------------
     int mRunEncryptDLG(int32_t ctx);
     // One run of the file encryption window: the output written, or a trace line at level 10/11.
-    int encryptFileRun(int32_t ctx, std::string_view input, std::string_view output,
-                       bool envelope, int32_t pkcs7);
+    int encryptFileRun(int32_t ctx, std::string_view input, std::string_view output, bool envelope,
+                       int32_t pkcs7);
     int mParseRDN(std::string_view rdn, GSPKI_RDN& out);
     int mFill_qCertList(int32_t ctx, Queue<QSPKI_CERTLIST>& list, int32_t ownOnly);
     int mFill_qCertExt(const QSPKI_CERTLIST& entry, Queue<QSPKI_EXTENSION>& ext,

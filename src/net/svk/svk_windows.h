@@ -7,11 +7,13 @@
 #include "platform/queue.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tq {
 
 class cSVK;
+class cIPServer;
 
 class SvkWindows {
 public:
@@ -37,6 +39,13 @@ public:
         (void)socket, (void)block;
     }
     virtual void serverConnectionClosed(intptr_t socket) { (void)socket; }
+    // A port of an accept server began or ended listening (on the server's worker).
+    virtual void serverPortOpened(const cIPServer* server, uint16_t port, std::string_view desc) {
+        (void)server, (void)port, (void)desc;
+    }
+    virtual void serverPortClosed(const cIPServer* server, uint16_t port) {
+        (void)server, (void)port;
+    }
 
     // The binding in force (nullptr: none; the binder keeps it alive). Returns the previous.
     static SvkWindows* set(SvkWindows* windows);

@@ -9,11 +9,12 @@
 #include "net/ui/mail_window.h"
 #include "net/ui/svk_connection_window.h"
 #include "net/ui/svk_digest_window.h"
+#include "net/ui/svk_key_windows_qt.h"
+#include "net/ui/svk_listen_window.h"
 #include "net/ui/svk_md5_window.h"
 #include "net/ui/svk_server_window.h"
 #include "net/ui/svk_wininet_window.h"
 #include "platform/ini.h"
-#include "net/ui/svk_key_windows_qt.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -196,12 +197,32 @@ public:
         });
     }
 
+    void serverPortOpened(const cIPServer* server, uint16_t port, std::string_view desc) override {
+        later([this, server, port, d = std::string(desc)] {
+            auto* w = new SvkListenWindow(server, port, d);
+            w->setAttribute(Qt::WA_DeleteOnClose);
+            ports_[{server, port}] = w;
+            w->show();
+        });
+    }
+    void serverPortClosed(const cIPServer* server, uint16_t port) override {
+        later([this, server, port] {
+            auto it = ports_.find({server, port});
+            if (it == ports_.end())
+                return;
+            if (it->second)
+                it->second->portEnded();
+            ports_.erase(it);
+        });
+    }
+
 private:
     static void later(std::function<void()> fn) {
         QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(fn),
                                   Qt::QueuedConnection);
     }
     std::map<intptr_t, QPointer<SvkServerWindow>> servers_; // GUI thread only
+    std::map<std::pair<const cIPServer*, uint16_t>, QPointer<SvkListenWindow>> ports_;
 };
 
 void setupNetWindows() {

@@ -5,6 +5,7 @@
 #include "net/svk/svk.h"
 #include "net/ui/svk_connection_window.h"
 #include "net/ui/svk_digest_window.h"
+#include "net/ui/svk_listen_window.h"
 #include "net/ui/svk_md5_window.h"
 #include "net/ui/svk_server_window.h"
 #include "net/ui/svk_wininet_window.h"
@@ -18,6 +19,12 @@
 #include <QLineEdit>
 
 #include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <thread>
+#include <unistd.h>
 
 namespace tq {
 namespace {
@@ -155,6 +162,37 @@ TEST(SvkWindows, ServerConnectionWindowShowsTrafficAndEndsTheConnectionWhenClose
         w.connectionEnded(); // the connection went first: nothing to end
     }
     EXPECT_EQ(closes, 1);
+}
+
+TEST(SvkWindows, ListenWindowShowsConnectionsAndStopsThePortWhenClosed) {
+    cIPServer server;
+    uint16_t port = server.mStartServer(
+        0,
+        [](cIPServer&, intptr_t) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            return 0;
+        },
+        "Сервер СВК");
+    ASSERT_GT(port, 0);
+    SvkListenWindow w(&server, port, "Сервер СВК");
+    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_port = htons(port);
+    a.sin_addr.s_addr = inet_addr("127.0.0.1");
+    ASSERT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+    bool seen = false;
+    for (int i = 0; i < 100 && !seen; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        w.refreshConnections();
+        seen = w.shownConnections().records() == 1;
+    }
+    EXPECT_TRUE(seen);
+    w.grab().save(QString::fromStdString(std::string(TQ_BINARY_DIR) + "/svk_listen.png"));
+    w.reject();
+    EXPECT_EQ(server.ports().records(), 0u);
+    ::close(fd);
+    server.mStopServer(0);
 }
 
 } // namespace
