@@ -28,6 +28,13 @@ TEST(SvkMib, LoopbackAndZeroAreLeftOutDuplicatesKept) {
     ASSERT_FALSE(out.empty());
     EXPECT_EQ(out[0], "Any");
     EXPECT_EQ(std::find(out.begin(), out.end(), "127.0.0.1"), out.end());
+    // The tool prints the same list, one a line.
+    auto tool = test::tqtool({"ifaces"});
+    ASSERT_EQ(tool.exitCode, 0);
+    std::string want;
+    for (const auto& s : out)
+        want += s + "\n";
+    EXPECT_EQ(tool.out, want);
 }
 
 TEST(SvkRas, WithoutAToolDialUpIsNotAvailable) {
