@@ -90,7 +90,7 @@ SvkProfileWindow::SvkProfileWindow(cSVK& svk, int32_t mode, std::size_t pos, QWi
             storeAll();
             const KeySet& s = v_.K[static_cast<std::size_t>(i)];
             if (!s.SZPSE.empty() && !s.SZGDBM.empty())
-                svk_.mCertMenuWindow(s.SZPSE.view(), 0x4 | (s.FNOCRL ? 0x1 : 0), s.SZGDBM.view());
+                svk_.mCertMenuWindow(s.SZPSE.view(), flagInit(s), s.SZGDBM.view());
         });
         t.text("Флаги инициализации");
         t.check("Не выполнять автоматическое обновление СОС при инициализации",
@@ -156,6 +156,12 @@ void SvkProfileWindow::choose(int i, bool pse) {
     loadAll();
 }
 
+uint32_t SvkProfileWindow::flagInit(const KeySet& k) {
+    // The window always asks for no network directories (0x4).
+    return (k.FNOCRL ? 0x1u : 0u) | (k.FEXPIRING ? 0x2u : 0u) | 0x4u | (k.FKEEPKEY ? 0x8u : 0u) |
+           (k.FNOSECRET ? 0xF0000000u : 0u);
+}
+
 bool SvkProfileWindow::acceptProfile() {
     storeAll();
     gSPKIProfile r = rec_;
@@ -178,9 +184,7 @@ bool SvkProfileWindow::acceptProfile() {
         sets[i]->SZPSE = k.SZPSE.view();
         sets[i]->SZGDBM = k.SZGDBM.view();
         sets[i]->SZLDAP = k.SZLDAP.view();
-        sets[i]->FLAGINIT =
-            static_cast<int32_t>((k.FNOCRL ? 0x1u : 0u) | (k.FEXPIRING ? 0x2u : 0u) | 0x4u |
-                                 (k.FKEEPKEY ? 0x8u : 0u) | (k.FNOSECRET ? 0xF0000000u : 0u));
+        sets[i]->FLAGINIT = static_cast<int32_t>(flagInit(k));
     }
     svk_.SZSPKI_PROFILES2 = v_.SZPROFILES.view();
     svk_.applyProfile(mode_, pos_, r);

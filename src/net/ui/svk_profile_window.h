@@ -33,6 +33,8 @@ public:
         std::array<KeySet, 4> K; // bound one by one
     };
     Values& values() { return v_; }
+    // FLAGINIT of a key set's boxes.
+    static uint32_t flagInit(const KeySet& k);
     QTabWidget* keyTabs() const { return tabs_; }
     QComboBox* kindBox() const { return kind_; }
     QComboBox* variantBox() const { return variant_; }
