@@ -1,5 +1,6 @@
 #include "net/bindings/ras.h"
 
+#include "platform/clock.h"
 #include "platform/fs.h"
 #include "platform/proc.h"
 #include "platform/socket_window.h"
@@ -12,6 +13,16 @@
 #include <thread>
 
 namespace tq {
+
+namespace {
+std::mutex gDialWindowMutex;
+cRAS::DialWindow gDialWindow;
+} // namespace
+
+void cRAS::setDialWindow(DialWindow open) {
+    std::lock_guard lock(gDialWindowMutex);
+    gDialWindow = std::move(open);
+}
 
 cRAS::cRAS() = default;
 
@@ -165,20 +176,64 @@ int cRAS::mDial() {
         b = e + 1;
     }
     int pause = DIALPAUSETIMER > 0 ? DIALPAUSETIMER : 300;
-    pool_->submit([this, d, numbers, pause] {
+    auto st = std::make_shared<gDialState>();
+    st->caption = "Дозвон на " + d.RASENTRY.str() + " " + std::to_string(pause);
+    st->dialStr = "RAS_CB";
+    for (const auto& n : numbers) {
+        gPhoneRow r;
+        r.PHONENUMBER = n.empty() ? std::string("Default") : n;
+        st->numbers.add(r);
+    }
+    STATE = st;
+    {
+        std::lock_guard lock(gDialWindowMutex);
+        if (gDialWindow)
+            gDialWindow(st);
+    }
+    pool_->submit([this, d, numbers, pause, st] {
+        auto stopped = [&] { return cancel_ || st->cancel; };
+        auto show = [&](std::string prompt, std::string dialStr) {
+            std::lock_guard lock(st->m);
+            st->prompt = std::move(prompt);
+            if (!dialStr.empty())
+                st->dialStr = std::move(dialStr);
+        };
         uint32_t ip = 0;
-        for (std::size_t i = 0; !cancel_ && !ip; i = (i + 1) % numbers.size()) {
-            if (runTool({"dial", d.RASENTRY.str(), numbers[i]}, 120000) == 0) {
+        int wait = 100; // the first number is dialled a second after the start
+        for (std::size_t i = 0; !stopped() && !ip; i = (i + 1) % numbers.size()) {
+            // The pause before an attempt, counted down each second.
+            for (int t = wait; t > 0 && !stopped(); t -= 100) {
+                show("Пауза " + std::to_string((t + 99) / 100) + " сек.", {});
+                for (int k = 0; k < 10 && !stopped(); ++k)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            }
+            if (stopped())
+                break;
+            wait = pause;
+            show("Набор номера " + numbers[i], "Набор номера");
+            int rc = runTool({"dial", d.RASENTRY.str(), numbers[i]}, 120000);
+            if (rc == 0) {
                 std::string text;
                 if (mGetIP(d.RASENTRY.view(), text) == 1)
                     ip = mIPToLong(text);
-                if (ip)
+                if (ip) {
+                    show("", text);
                     break;
+                }
             }
-            for (int t = 0; t < pause && !cancel_; t += 10)
-                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            std::string why = "Последняя ошибка Код " + std::to_string(rc) + " - \"" +
+                              (rc < 0 ? std::string("программа дозвона не ответила")
+                                      : std::string("номер не соединился")) +
+                              "\"";
+            show("", why);
+            std::lock_guard lock(st->m);
+            if (gPhoneRow* r = st->numbers.get(i + 1)) {
+                r->LASTTIME = clockNow();
+                r->LASTERROR = why;
+            }
         }
         DIALINUSE = 0;
+        st->ended = true;
         if (auto* w = SocketWindow::fromHandle(d.HWND))
             w->postFromAnyThread(ip ? d.OKEVENT : d.BADEVENT, 0, static_cast<intptr_t>(ip));
     });

@@ -10,10 +10,14 @@
 #pragma once
 
 #include "platform/fixed_text.h"
+#include "platform/queue.h"
+#include "platform/record.h"
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,6 +32,26 @@ struct gDial {
     cstring<255> RASENTRY;
     uint32_t OKEVENT = 0;
     uint32_t BADEVENT = 0;
+};
+
+// One number of a dial: the entry's own ("Default") or an additional one, with the time and
+// text of its last failure.
+struct gPhoneRow {
+    cstring<81> PHONENUMBER;
+    int32_t LASTTIME = 0;
+    cstring<81> LASTERROR;
+};
+TQ_RECORD(gPhoneRow, TQ_FIELD(PHONENUMBER).name("Номер"),
+          TQ_FIELD(LASTTIME).asKind(Kind::Time).name("Время"), TQ_FIELD(LASTERROR).name("Ошибка"))
+
+// What a running dial shows. The dial's worker and its window share it, so either may end
+// first; the window's "Прервать" sets `cancel`.
+struct gDialState {
+    mutable std::mutex m;
+    std::string caption, prompt, dialStr;
+    Queue<gPhoneRow> numbers;
+    std::atomic<bool> cancel{false};
+    std::atomic<bool> ended{false};
 };
 
 class cRAS {
@@ -55,12 +79,16 @@ public:
     void mCancelDial();
     // A dotted IPv4 text as the network-order value.
     static uint32_t mIPToLong(std::string_view text);
+    // The dial window the program binds (opened for each dial; nullptr: none).
+    using DialWindow = std::function<void(std::shared_ptr<gDialState>)>;
+    static void setDialWindow(DialWindow open);
 
     cstring<255> SZDIALTOOL;
     gDial GDIAL;
     cstring<255> ADDPHONES;
     int32_t DIALPAUSETIMER = 0;
     std::atomic<int32_t> DIALINUSE{0};
+    std::shared_ptr<gDialState> STATE; // the running or last dial
 
 private:
     int runTool(const std::vector<std::string>& args, int timeoutMs);

@@ -1,5 +1,6 @@
 #include "net/ui/net_windows.h"
 
+#include "net/bindings/ras.h"
 #include "net/mail/mail_windows.h"
 #include "net/mail/smtp.h"
 #include "net/svk/ip_server.h"
@@ -8,6 +9,7 @@
 #include "net/ui/mail_error_window.h"
 #include "net/ui/mail_window.h"
 #include "net/ui/svk_connection_window.h"
+#include "net/ui/svk_dial_window.h"
 #include "net/ui/svk_digest_window.h"
 #include "net/ui/svk_key_windows_qt.h"
 #include "net/ui/svk_listen_window.h"
@@ -230,6 +232,17 @@ void setupNetWindows() {
     cSMTP::setMailWindows(&mail);
     static SvkWindowsQt svk;
     SvkWindows::set(&svk);
+    // A dial runs on a worker: its window opens on the GUI thread and follows its state.
+    cRAS::setDialWindow([](std::shared_ptr<gDialState> state) {
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [state] {
+                auto* w = new SvkDialWindow(state);
+                w->setAttribute(Qt::WA_DeleteOnClose);
+                w->show();
+            },
+            Qt::QueuedConnection);
+    });
     static SvkKeyWindowsQt keys;
     setSvkKeyWindows(&keys);
     // Windows need the application: when it goes, mail runs go back to showing none.
@@ -238,6 +251,7 @@ void setupNetWindows() {
                                       cSMTP::setMailWindows(nullptr);
                                   if (SvkWindows::get() == &svk)
                                       SvkWindows::set(nullptr);
+                                  cRAS::setDialWindow(nullptr);
                                   if (svkKeyWindows() == &keys)
                                       setSvkKeyWindows(nullptr);
                               }),

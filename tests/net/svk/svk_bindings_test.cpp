@@ -4,6 +4,7 @@
 #include "net/bindings/ras.h"
 #include "net/bindings/wininet.h"
 #include "net/svk/svk.h"
+#include "platform/socket_window.h"
 #include "support/scripted_ui.h"
 #include "support/test_env.h"
 
@@ -83,6 +84,85 @@ TEST(SvkRas, ToolAnswersEntriesStateAndAddress) {
                  {"1.2.3.x", 0}};
     for (const auto& k : cases)
         EXPECT_EQ(cRAS::mIPToLong(k.text), k.want) << k.text;
+}
+
+// A dial tries the entry's own number, then the next one after the pause, until the line is
+// up; the window's state shows the failure of the first, and the caller gets the address.
+TEST(SvkRas, DialCyclesNumbersUntilTheLineIsUpAndReportsTheAddress) {
+    test::TempDir dir;
+    auto tool = test::writeScript(dir, "dialup",
+                                  "case \"$1\" in\n"
+                                  " dial) [ \"$3\" = 555-0101 ] && touch " +
+                                      (dir / "up").string() +
+                                      " && exit 0; exit 1;;\n"
+                                      " status) [ -f " +
+                                      (dir / "up").string() +
+                                      " ] && exit 0; exit 1;;\n"
+                                      " ip) echo 10.9.8.7 > \"$3\";;\n"
+                                      "esac\n");
+    cRAS ras;
+    ras.SZDIALTOOL = tool.string();
+    SocketWindow window;
+    ras.GDIAL.HWND = window.handle();
+    ras.GDIAL.RASENTRY = "isp";
+    ras.GDIAL.OKEVENT = 1224;
+    ras.GDIAL.BADEVENT = 1225;
+    ras.ADDPHONES = "555-0101|12";
+    ras.DIALPAUSETIMER = 100;
+    struct Got {
+        uint32_t msg = 0;
+        intptr_t lParam = 0;
+    } got;
+    window.userData = reinterpret_cast<intptr_t>(&got);
+    window.setProc([](intptr_t h, uint32_t msg, intptr_t, intptr_t lParam) -> intptr_t {
+        auto* w = SocketWindow::fromHandle(h);
+        if (msg == 1224 || msg == 1225) {
+            auto* g = reinterpret_cast<Got*>(w->userData);
+            g->msg = msg;
+            g->lParam = lParam;
+        }
+        w->destroy();
+        return 0;
+    });
+    ASSERT_EQ(ras.mDial(), 1);
+    window.run(std::chrono::seconds(30));
+    EXPECT_EQ(got.msg, 1224u);
+    EXPECT_EQ(static_cast<uint32_t>(got.lParam), inet_addr("10.9.8.7"));
+    ASSERT_TRUE(ras.STATE);
+    std::lock_guard lock(ras.STATE->m);
+    ASSERT_EQ(ras.STATE->numbers.records(), 2u); // "12" is too short to be a number
+    EXPECT_EQ(ras.STATE->numbers[1].PHONENUMBER.view(), "Default");
+    EXPECT_NE(ras.STATE->numbers[1].LASTERROR.view().find("Последняя ошибка Код 1"),
+              std::string_view::npos);
+    EXPECT_TRUE(ras.STATE->numbers[2].LASTERROR.empty());
+    EXPECT_TRUE(ras.STATE->ended);
+}
+
+TEST(SvkRas, CancelledDialReportsFailure) {
+    test::TempDir dir;
+    auto tool = test::writeScript(dir, "dialup", "exit 1\n");
+    cRAS ras;
+    ras.SZDIALTOOL = tool.string();
+    SocketWindow window;
+    ras.GDIAL.HWND = window.handle();
+    ras.GDIAL.RASENTRY = "isp";
+    ras.GDIAL.OKEVENT = 1224;
+    ras.GDIAL.BADEVENT = 1225;
+    ras.DIALPAUSETIMER = 100;
+    uint32_t got = 0;
+    window.userData = reinterpret_cast<intptr_t>(&got);
+    window.setProc([](intptr_t h, uint32_t msg, intptr_t, intptr_t) -> intptr_t {
+        auto* w = SocketWindow::fromHandle(h);
+        if (msg == 1224 || msg == 1225)
+            *reinterpret_cast<uint32_t*>(w->userData) = msg;
+        w->destroy();
+        return 0;
+    });
+    ASSERT_EQ(ras.mDial(), 1);
+    EXPECT_EQ(ras.mDial(), 0); // one dial at a time
+    ras.mCancelDial();
+    window.run(std::chrono::seconds(30));
+    EXPECT_EQ(got, 1225u);
 }
 
 // The test client asks for the version page, and for the list only when the version came

@@ -4,6 +4,7 @@
 // self-test, and the WinInet-style test client against the test transport server.
 #include "net/svk/svk.h"
 #include "net/ui/svk_connection_window.h"
+#include "net/ui/svk_dial_window.h"
 #include "net/ui/svk_digest_window.h"
 #include "net/ui/svk_listen_window.h"
 #include "net/ui/svk_md5_window.h"
@@ -193,6 +194,29 @@ TEST(SvkWindows, ListenWindowShowsConnectionsAndStopsThePortWhenClosed) {
     EXPECT_EQ(server.ports().records(), 0u);
     ::close(fd);
     server.mStopServer(0);
+}
+
+TEST(SvkWindows, DialWindowFollowsTheDialAndInterruptsIt) {
+    auto st = std::make_shared<gDialState>();
+    st->caption = "Дозвон на isp 900";
+    for (const char* n : {"Default", "555-0101"}) {
+        gPhoneRow r;
+        r.PHONENUMBER = n;
+        st->numbers.add(r);
+    }
+    SvkDialWindow w(st);
+    {
+        std::lock_guard lock(st->m);
+        st->prompt = "Пауза 9 сек.";
+        st->numbers[1].LASTERROR = "Последняя ошибка Код 1";
+    }
+    w.refresh();
+    EXPECT_EQ(w.promptText(), qs("Пауза 9 сек."));
+    EXPECT_EQ(w.shownNumbers()[1].LASTERROR.view(), "Последняя ошибка Код 1");
+    EXPECT_EQ(w.windowTitle(), qs("Дозвон на isp 900"));
+    w.grab().save(QString::fromStdString(std::string(TQ_BINARY_DIR) + "/svk_dial.png"));
+    w.interrupt();
+    EXPECT_TRUE(st->cancel);
 }
 
 } // namespace
