@@ -2,6 +2,7 @@
 
 #include "exchange/core/exd.h"
 #include "exchange/engine/form/form_run.h"
+#include "exchange/engine/intake/intake.h"
 
 namespace tq {
 
@@ -72,6 +73,25 @@ int cExdEngine::mFormRunWindow(int32_t formId) {
     if (!PCEXD || !w)
         return EXD_NOT_AVAILABLE;
     return w->openFormWindow(*PCEXD, formId);
+}
+
+// ---- Receipt intake
+// ------------------------------------------------------------------------------
+
+cExdEngine::~cExdEngine() = default;
+
+cExdIntake& cExdEngine::intake() {
+    if (!intake_)
+        intake_ = std::make_unique<cExdIntake>(*PCEXD);
+    return *intake_;
+}
+
+int cExdEngine::mScanInFolders(ExdReceiptLists& lists) {
+    return PCEXD ? intake().mScanOutFolders(lists) : EXD_NOT_AVAILABLE;
+}
+
+int cExdEngine::mSearchKVTFiles(ExdReceiptLists& lists) {
+    return PCEXD ? intake().mSearchKVTFiles(lists) : EXD_NOT_AVAILABLE;
 }
 
 void registerExchangeEngine(cEXD& exd) {

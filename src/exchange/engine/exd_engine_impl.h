@@ -5,9 +5,12 @@
 
 #include "exchange/core/exd_engine.h"
 
+#include <memory>
+
 namespace tq {
 
 class cEXD;
+class cExdIntake;
 
 class cExdEngine : public ExdEngine {
 public:
@@ -16,6 +19,16 @@ public:
     int mFill_qDefSteps(int32_t flag) override;
     // Through the form windows the program bound (setupExchangeEngineWindows).
     int mFormRunWindow(int32_t formId) override;
+
+    // ---- Receipt intake ----------------------------------------------------------------------
+    ~cExdEngine() override;
+    int mScanInFolders(ExdReceiptLists& lists) override;
+    int mSearchKVTFiles(ExdReceiptLists& lists) override;
+    // The intake of this engine (made on first use).
+    cExdIntake& intake();
+
+private:
+    std::unique_ptr<cExdIntake> intake_;
 };
 
 // Has the exchange object make the engine in its initialisation.
