@@ -99,6 +99,8 @@ public:
     // The receipt currently being recognised carries a valid, trusted transport signature.
     bool trusted = false;
     std::string trustText; // why it is not trusted
+    // The signers the last signature check named ("key identifier owner" each).
+    std::vector<std::string> lastSigners;
 
 private:
     struct Listed {

@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 
 namespace tq {
@@ -30,6 +31,7 @@ cExdIntake::~cExdIntake() {
 
 int cExdIntake::checkSign(std::string& block, int kind, std::string& status) {
     exd_.mInit();
+    lastSigners.clear();
     if (exd_.FWBOTHOERROR || !exd_.PCCRYPTO) {
         status = "Криптографический модуль не доступен: подпись не проверена";
         return -1;
@@ -51,6 +53,12 @@ int cExdIntake::checkSign(std::string& block, int kind, std::string& status) {
     }
     std::string signer;
     const int rc = exd_.PCCRYPTO->mVerifyMem(block, signer, kind);
+    for (std::size_t at = 0; at < signer.size();) {
+        std::size_t sep = signer.find("; ", at);
+        lastSigners.push_back(std::string(trimRight(std::string_view(signer).substr(
+            at, sep == std::string::npos ? signer.npos : sep - at))));
+        at = sep == std::string::npos ? signer.size() : sep + 2;
+    }
     status = rc == 0 ? "Статус: 0 - подпись верна. Подписан: " + signer + "."
                      : "Статус: " + std::to_string(rc) + " - подпись не принята (" +
                            exd_.PCCRYPTO->mErrorText(rc) + "). Подписан: " + signer + ".";
@@ -62,8 +70,12 @@ bool cExdIntake::runBankScript(std::string_view name, const std::vector<std::str
                                bool wait) {
     std::string folder = exd_.mGetIniValue("szCmdPath", fs::fromPosix(fs::startFolder()),
                                            "Папка командных файлов банка");
-    const std::string posixFolder = fs::toPosix(folder);
-    if (posixFolder.empty() || posixFolder[0] != '/') {
+    // Only a folder given in full: never one that depends on where the program was started.
+    const bool absolute =
+        (!folder.empty() && folder[0] == '/') || folder.rfind("\\\\", 0) == 0 ||
+        (folder.size() >= 3 && std::isalpha(static_cast<unsigned char>(folder[0])) &&
+         folder[1] == ':' && (folder[2] == '\\' || folder[2] == '/'));
+    if (!absolute) {
         exd_.mLog("Командный файл " + std::string(name) + ": папка \"" + folder +
                       "\" должна быть задана полным путем",
                   2);
@@ -170,9 +182,15 @@ int cExdIntake::mSearchKVTFiles(ExdReceiptLists& lists) {
         std::string status;
         const int rc = checkSign(data, 1, status);
         const bool wasSigned = rc != -4 && data.size() < size;
-        exd_.mLog("У файла \"" + full + "\" подписей " + std::string(wasSigned ? "1+" : "0"), 1);
+        exd_.mLog("У файла \"" + full + "\" подписей " +
+                      std::to_string(wasSigned ? std::max<std::size_t>(1, lastSigners.size()) : 0),
+                  1);
         if (wasSigned) {
-            e.SZSIGNBY = status;
+            // One item per signature: "Status:" code, key identifier and owner.
+            std::string items;
+            for (const std::string& s : lastSigners)
+                items += (items.empty() ? "" : ";") + ("Status:" + std::to_string(rc) + " " + s);
+            e.SZSIGNBY = items.empty() ? status : items;
             std::memcpy(block, data.data(), data.size());
             block[data.size()] = '\0';
             e.LSIZE = static_cast<int32_t>(data.size());

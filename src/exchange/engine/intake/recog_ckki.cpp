@@ -123,7 +123,10 @@ int cExdIntake::mScanKVT_ARJ_onType_CKKI(QAR& e, const Queue<qArjList>& list) {
         }
         // Filing.
         e.LTYPE = 14;
-        std::string code = name.substr(0, name.find('.')).substr(0, 30);
+        // The code comes from the file name itself, whatever path the member claims.
+        const std::size_t slash = name.find_last_of("/\\");
+        const std::string file = slash == std::string::npos ? name : name.substr(slash + 1);
+        std::string code = file.substr(0, file.find('.')).substr(0, 30);
         {
             std::vector<std::string> parts = nameParts(code);
             code = parts[0] + "_" + parts[1] + "_" + parts[2];

@@ -219,7 +219,7 @@ scanAcc(cExdIntake& self, cEXD& exd, QAR& e, const Queue<qArjList>& list, bool q
                             std::string(trim(std::string_view(plain).substr(c + 1, 11), " \"\r\n"));
                 }
             }
-            const std::string d8 = dateText(date);
+            const std::string d8 = dateText(trim(date));
             e.SZDTMG = d8.empty() ? std::string() : d8 + "000000";
             row.SZDATE = e.SZDTMG.view();
             if (!queries) {
