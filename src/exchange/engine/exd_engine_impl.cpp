@@ -2,6 +2,7 @@
 
 #include "exchange/core/exd.h"
 #include "exchange/engine/form/form_run.h"
+#include "exchange/engine/intake/exd_intake.h"
 
 namespace tq {
 
@@ -72,6 +73,14 @@ int cExdEngine::mFormRunWindow(int32_t formId) {
     if (!PCEXD || !w)
         return EXD_NOT_AVAILABLE;
     return w->openFormWindow(*PCEXD, formId);
+}
+
+// ---- Receipt intake --------------------------------------------------------------------------
+
+int cExdEngine::mMove_qAr_qKVT_Main(ExdReceiptLists& lists) {
+    if (!PCEXD)
+        return EXD_NOT_AVAILABLE;
+    return ExdIntake(*PCEXD, lists).mMove_qAr_qKVT_Main();
 }
 
 void registerExchangeEngine(cEXD& exd) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "exchange/core/exd_engine.h"
+#include "exchange/core/exd_receipt_lists.h"
 
 namespace tq {
 
@@ -16,6 +17,9 @@ public:
     int mFill_qDefSteps(int32_t flag) override;
     // Through the form windows the program bound (setupExchangeEngineWindows).
     int mFormRunWindow(int32_t formId) override;
+
+    // ---- Receipt intake (exchange/engine/intake) --------------------------------------------
+    int mMove_qAr_qKVT_Main(ExdReceiptLists& lists) override;
 };
 
 // Has the exchange object make the engine in its initialisation.
