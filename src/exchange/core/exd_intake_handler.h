@@ -29,8 +29,17 @@ struct tqKvtTransfer {
 };
 TQ_RECORD(tqKvtTransfer, TQ_FIELD(SZKVT), TQ_FIELD(LTYPE), TQ_FIELD(SZCURRFN), TQ_FIELD(SZNEWFN))
 
+// Steps of the run over receipts that other handlers carry out for an entry: the mail
+// notices and the mail agent (the e-mail handler), the extended save of a report receipt and
+// the lone second receipt of a report (the Bank of Russia containers' handler).
+enum class IntakeStep { MailCB, Mail311P, Mail365P, MailAgent, SaveExt, RunOverDoubleKVT2 };
+
 class ExdIntakeHandler {
 public:
+    // One step for an entry (null for MailAgent); flag: the run's print flag.
+    virtual int mIntakeStep(IntakeStep /*step*/, QKVT* /*entry*/, int32_t /*flag*/) {
+        return EXD_NOT_AVAILABLE;
+    }
     virtual ~ExdIntakeHandler() = default;
     // Moves the received items of the form type into receipt entries.
     virtual int mIntakeMove(int32_t /*formType*/, Queue<QAR>& /*qAr*/, Queue<QKVT>& /*qKVT*/) {

@@ -20,6 +20,9 @@ public:
 
     // ---- Receipt intake (exchange/engine/intake) --------------------------------------------
     int mMove_qAr_qKVT_Main(ExdReceiptLists& lists) override;
+    int mRunOverKVT_ThenMail(ExdReceiptLists& lists) override;
+    int mPrintKVTByID(int32_t idSent, int32_t subType, int32_t fromFiles, int32_t mode) override;
+    int mViewKVTBuffer(int32_t formId) override;
 };
 
 // Has the exchange object make the engine in its initialisation.

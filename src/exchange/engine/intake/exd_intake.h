@@ -101,6 +101,9 @@ public:
     // The archive of a month: SZSAVEDIR + prefix + characters 3..6 of the report date + ".zip".
     std::string monthlyZip(std::string_view prefix, std::string_view dtmo) const;
     void updateSent(const QKVT& e, int32_t status);
+    // Copy `copy` of extra-copy group `group` (1..6): true with its path when it is switched on
+    // and has a path.
+    bool extCopy(int group, int copy, std::string& path) const;
 
     // ---- Printing ----------------------------------------------------------------------------
     // The report "KVT" of the entries marked FTOPRINT; fromQueue 1 when the texts come from the
