@@ -2,7 +2,9 @@
 
 #include "exchange/core/exd.h"
 #include "exchange/engine/form/form_run.h"
+#include "exchange/engine/intake/exd_intake.h"
 #include "exchange/engine/intake/intake.h"
+#include "exchange/engine/intake/run_log.h"
 
 namespace tq {
 
@@ -75,8 +77,7 @@ int cExdEngine::mFormRunWindow(int32_t formId) {
     return w->openFormWindow(*PCEXD, formId);
 }
 
-// ---- Receipt intake
-// ------------------------------------------------------------------------------
+// ---- Receipt search and the outgoing folders ----------------------------------------------------
 
 cExdEngine::~cExdEngine() = default;
 
@@ -92,6 +93,34 @@ int cExdEngine::mScanInFolders(ExdReceiptLists& lists) {
 
 int cExdEngine::mSearchKVTFiles(ExdReceiptLists& lists) {
     return PCEXD ? intake().mSearchKVTFiles(lists) : EXD_NOT_AVAILABLE;
+}
+
+// ---- Receipt intake --------------------------------------------------------------------------
+
+int cExdEngine::mMove_qAr_qKVT_Main(ExdReceiptLists& lists) {
+    if (!PCEXD)
+        return EXD_NOT_AVAILABLE;
+    return ExdIntake(*PCEXD, lists).mMove_qAr_qKVT_Main();
+}
+
+int cExdEngine::mRunOverKVT_ThenMail(ExdReceiptLists& lists) {
+    if (!PCEXD)
+        return EXD_NOT_AVAILABLE;
+    return ExdIntake(*PCEXD, lists).mRunOverKVT_ThenMail();
+}
+
+int cExdEngine::mPrintKVTByID(int32_t idSent, int32_t subType, int32_t fromFiles, int32_t mode) {
+    if (!PCEXD)
+        return EXD_NOT_AVAILABLE;
+    PCEXD->mInit();
+    ExdReceiptLists none;
+    return ExdIntake(*PCEXD, none).mPrintKVTByID(idSent, subType, fromFiles, mode);
+}
+
+int cExdEngine::mViewKVTBuffer(int32_t formId) {
+    if (!PCEXD || !RunLog::window)
+        return EXD_NOT_AVAILABLE;
+    return RunLog::window(*PCEXD, formId);
 }
 
 void registerExchangeEngine(cEXD& exd) {

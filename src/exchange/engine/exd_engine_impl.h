@@ -4,6 +4,7 @@
 #pragma once
 
 #include "exchange/core/exd_engine.h"
+#include "exchange/core/exd_receipt_lists.h"
 
 #include <memory>
 
@@ -20,7 +21,12 @@ public:
     // Through the form windows the program bound (setupExchangeEngineWindows).
     int mFormRunWindow(int32_t formId) override;
 
-    // ---- Receipt intake ----------------------------------------------------------------------
+    // ---- Receipt intake (exchange/engine/intake) --------------------------------------------
+    int mMove_qAr_qKVT_Main(ExdReceiptLists& lists) override;
+    int mRunOverKVT_ThenMail(ExdReceiptLists& lists) override;
+    int mPrintKVTByID(int32_t idSent, int32_t subType, int32_t fromFiles, int32_t mode) override;
+    int mViewKVTBuffer(int32_t formId) override;
+    // The search and the outgoing folders.
     ~cExdEngine() override;
     int mScanInFolders(ExdReceiptLists& lists) override;
     int mSearchKVTFiles(ExdReceiptLists& lists) override;
