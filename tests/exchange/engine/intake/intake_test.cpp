@@ -521,6 +521,69 @@ TEST_F(Intake, AcceptedReceiptStartsTheBankScript) {
     exd->mFree_qAr_Main(lists.qAr);
 }
 
+// The reserve-requirement message: a container with the report header of code "ФОР" and an
+// encrypted, signed file, bound to the form-136 report of that registration moment. A file
+// signed with a key the bank does not hold leaves the message unbound and its data unkept.
+TEST_F(Intake, ReserveRequirementMessage) {
+    const int32_t formFor = addForm(10, "FOR", "10", {});
+    const int32_t form136 = addForm(0, "136", "136", {});
+    ZN_EXDSent s;
+    s.ID_List = form136;
+    s.OKUD = "0409136";
+    s.RNKO = "1234";
+    s.DTMO = "20190301";
+    s.DTMF = "20190320100000";
+    s.DTMR = "20190326140530";
+    s.lStatus = 2;
+    const int32_t id = exd->mAdd_EXDSent_Rec(s);
+    ASSERT_GT(id, 0);
+    const std::string header =
+        "<?xml version=\"1.0\" encoding=\"windows-1251\"?><Заголовок><Сведение Код=\"ФОР\"/>"
+        "<Отправитель Наименование=\"ГУ Банка России\"/><Получатель РегНомер=\"1234\" "
+        "Наименование=\"АО Банк\"/><ОЭС Идентификатор=\"77-1\" ДатаРегистрации=\"26.03.2019 "
+        "14:05:30\"/></Заголовок>";
+    const std::string plain = "регулирование: 1000 рублей";
+    cExdIntake in(*exd);
+    for (bool trustedKey : {true, false}) {
+        SCOPED_TRACE(trustedKey);
+        path f = dir / (trustedKey ? "r1.txt" : "r2.txt");
+        test::writeFile(f, plain);
+        if (trustedKey)
+            sign(f);
+        else
+            signForeign(f);
+        encryptForBank(f);
+        if (!trustedKey)
+            ui.on("mScanKVT_ARJ_onType_FOR", "mCheckMEMSignEx вернул ошибку", BtnOk, 1);
+        QAR& e = entry("forsend.kvt", arj("forsend.arj", {{cp1251ToUtf8("Заголовок.xml"), header},
+                                                          {"report.txt", test::readFile(f)}}));
+        in.mScanKVT_ARJ(qAr, e);
+        EXPECT_EQ(e.LTYPE, 10);
+        EXPECT_EQ(e.AID[0], formFor);
+        EXPECT_EQ(e.AID[1], form136);
+        Queue<tqForRow>* rows = rowsOf<tqForRow>(e.PQFOR_LIST);
+        ASSERT_NE(rows, nullptr);
+        ASSERT_EQ(rows->records(), 3u);
+        EXPECT_EQ((*rows)[1].LEVEL, 1);
+        EXPECT_EQ((*rows)[2].LTYPE, 2);
+        EXPECT_EQ((*rows)[2].SZDTMR.view(), "20190326140530");
+        EXPECT_EQ((*rows)[3].SZFN.view(), "report.txt");
+        const std::string text(e.PTR, e.LSIZE);
+        EXPECT_TRUE(contains(text, "Сообщение о регулировании размера обязательных резервов"));
+        EXPECT_TRUE(contains(text, "               Код: ФОР"));
+        if (trustedKey) {
+            EXPECT_EQ(e.ID_SENT, id);
+            EXPECT_EQ(e.FOK, 1);
+            EXPECT_EQ(e.SZOKUD.view(), "0409136");
+            EXPECT_EQ((*rows)[3].data, plain);
+        } else {
+            EXPECT_EQ(e.ID_SENT, 0);
+            EXPECT_EQ(e.FOK, -1);
+            EXPECT_TRUE((*rows)[3].data.empty());
+        }
+    }
+}
+
 // The rescan of the other transports: Astra renames received archives to ".kvt" names once,
 // REX400 lists a send-to folder shared by two form types once.
 TEST_F(Intake, RescanOfAstraAndRex400) {
@@ -546,8 +609,26 @@ TEST_F(Intake, RescanOfAstraAndRex400) {
     EXPECT_EQ(kvt, 3u);
     EXPECT_TRUE(sfs::exists(recv / "b.xml.kvt"));
     EXPECT_TRUE(sfs::exists(recv / "other.txt"));
+    // Transport receipts: the identifier the reader gives becomes part of the new name, with
+    // nothing in it that could name another folder. A receipt the reader did not show moves
+    // into the receipts folder.
+    exd->SZMASKSAVEDIR = fs::fromPosix((dir / "saved").string());
+    int shown = 1;
+    cExdIntake::registerReceiptIdReader([&](cEXD&, std::string_view, std::string& id) {
+        id = "abc/../x";
+        return shown;
+    });
+    test::writeFile(recv / "a_receipt.xml", "<r/>");
+    EXPECT_EQ(in.Rescan(lists), 1);
+    EXPECT_TRUE(sfs::exists(recv / "a_receipt.xml_abcx.kvt"));
+    shown = 0;
+    test::writeFile(recv / "c_receipt.xml", "<r/>");
+    in.Rescan(lists);
+    EXPECT_TRUE(sfs::exists(dir / "saved" / "c_receipt.xml_abcx.kvt"));
+    cExdIntake::registerReceiptIdReader({});
     EXPECT_EQ(in.Rescan(lists), 0);
     EXPECT_TRUE(contains(log(), "нет новых файлов"));
+    EXPECT_EQ(lists.qAr.records(), 4u);
     exd->mFree_qAr_Main(lists.qAr);
 
     exd->SZTRANSPORTTYPE = "1";
