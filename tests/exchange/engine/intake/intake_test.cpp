@@ -381,6 +381,23 @@ TEST_F(Intake, ArchiveTypesOfRealArchives) {
             EXPECT_TRUE(contains(log(), c.logPart)) << cp1251ToUtf8(log());
         }
     }
+    // Any other name: the members are looked into as nested archives. A nested archive of the
+    // social insurance fund ("S") with a text member is type 8; with a .DOC member nothing.
+    for (const char* member : {"a.txt", "a.doc"}) {
+        SCOPED_TRACE(member);
+        const std::string nested = arj("S25000_01.arj", {{member, "x"}});
+        QAR& e = entry("misc", arj("misc.arj", {{"S25000_01.arj", nested}}));
+        in.mScanKVT_ARJ(qAr, e);
+        if (std::string_view(member) == "a.txt") {
+            EXPECT_EQ(e.LTYPE, 6);
+            EXPECT_EQ(e.LSUBTYPE, 3);
+        } else {
+            EXPECT_EQ(e.LTYPE, 0);
+            EXPECT_TRUE(
+                contains(log(), "mScanKVT_ARJ:  нераспознанный тип MISC.ARJ архива: MISC.ARJ"))
+                << cp1251ToUtf8(log());
+        }
+    }
     // An AFN name of 37 characters: the operator is told, the type stays 0.
     ui.on("mScanKVT_ARJ", "AFN Непонятая длина файла ", BtnOk, 1);
     called.clear();
