@@ -601,6 +601,76 @@ TEST_F(Intake, ReserveRequirementMessage) {
     }
 }
 
+// PSD notices are handed over by the length of their name, before any signature work; a
+// name of another length is shown to the operator.
+TEST_F(Intake, PsdNoticesByNameLength) {
+    for (const char* n : {"mScanKVT_onType_365p_IZVTUB", "mScanKVT_onType_IZVTUB"})
+        cExdIntake::registerScanner(n, [this, n](cEXD&, Queue<QAR>&, QAR&, const Queue<qArjList>&) {
+            called.push_back(n);
+            return 0;
+        });
+    const std::string base = "IZVTUB_AFN_";
+    test::writeFile(in / (base + std::string(32, '1')), "a");
+    test::writeFile(in / (base + std::string(34, '2')), "b");
+    test::writeFile(in / (base + std::string(33, '3')), "c");
+    test::writeFile(in / "izvtub_afn_lower.txt", "d"); // another case: a text receipt
+    ui.on("mSearchKVTFiles", "неверная длина IZVTUB_AFN 44|", BtnOk, 1);
+    ui.on("Ошибка - ручная обработка", "izvtub_afn_lower.txt", BtnOk, 1);
+    cExdIntake intake(*exd);
+    ExdReceiptLists lists;
+    ASSERT_EQ(intake.mSearchKVTFiles(lists), 0);
+    EXPECT_EQ(called,
+              (std::vector<std::string>{"mScanKVT_onType_365p_IZVTUB", "mScanKVT_onType_IZVTUB"}));
+    exd->mFree_qAr_Main(lists.qAr);
+}
+
+// The outgoing folders: REX400 lists a folder two form types share once, and the transport
+// tab shows the count of waiting files.
+TEST_F(Intake, OutgoingFolders) {
+    exd->SZTRANSPORTTYPE = "1";
+    exd->SZREX400_SEND = fs::fromPosix((dir / "send").string());
+    tqFormType t;
+    t.ID = 2;
+    t.SZSENDTO = "CBR"; // the same folder as the form type of the fixture
+    t.SZSENDTOXML = "XML";
+    exd->PQTYPE->add(t);
+    sfs::create_directories(dir / "send" / "CBR");
+    test::writeFile(dir / "send" / "CBR" / "out1.arj", "1");
+    test::writeFile(dir / "send" / "CBR" / "out2.arj", "2");
+    cExdIntake intake(*exd);
+    ExdReceiptLists lists;
+    ASSERT_EQ(intake.mScanOutFolders(lists), 0);
+    EXPECT_EQ(lists.qOut.records(), 2u);
+    EXPECT_TRUE(sfs::is_directory(dir / "send" / "XML"));
+    EXPECT_EQ(lists.transportTab, exd->mTransportTab().tabText + " (2)");
+    sfs::remove_all(dir / "send" / "CBR");
+    ASSERT_EQ(intake.mScanOutFolders(lists), 0);
+    EXPECT_TRUE(lists.qOut.empty());
+    EXPECT_EQ(lists.transportTab, exd->mTransportTab().tabText);
+}
+
+// Notices on account-query archives: nothing is read under the PSD transport, and an archive
+// whose first notice names another bank's BIC is not read further.
+TEST_F(Intake, AccountQueryNotices) {
+    cExdIntake in(*exd);
+    const std::string bytes =
+        arj("forsend.arj", {{"uvz99999240101_1.txt", "x"}, {"uvz25000240101_2.txt", "y"}});
+    QAR& psd = entry("u1", bytes);
+    in.mScanKVT_ARJ(qAr, psd);
+    EXPECT_EQ(psd.LTYPE, 20);
+    EXPECT_EQ(psd.LSUBTYPE, 1);
+    EXPECT_EQ(psd.SZOKUD.view(), "ФНС211 -  UVZ");
+    EXPECT_EQ(psd.ID_SENT, 0);
+
+    exd->SZTRANSPORTTYPE = "3";
+    ui.on("Отладка", "uvz99999240101_1.txt\" не для вас", BtnOk, 1);
+    QAR& e = entry("u2", bytes);
+    in.mScanKVT_ARJ(qAr, e);
+    EXPECT_EQ(e.LTYPE, 20);
+    EXPECT_EQ(e.SZSIGNBY.view(), "");
+    EXPECT_EQ(e.ID_SENT, 0);
+}
+
 // The rescan of the other transports: Astra renames received archives to ".kvt" names once,
 // REX400 lists a send-to folder shared by two form types once.
 TEST_F(Intake, RescanOfAstraAndRex400) {
