@@ -3,6 +3,7 @@
 #include "exchange/core/exd.h"
 #include "exchange/engine/form/form_run.h"
 #include "exchange/engine/intake/exd_intake.h"
+#include "exchange/engine/intake/intake.h"
 #include "exchange/engine/intake/run_log.h"
 
 namespace tq {
@@ -76,7 +77,25 @@ int cExdEngine::mFormRunWindow(int32_t formId) {
     return w->openFormWindow(*PCEXD, formId);
 }
 
-// ---- Receipt intake --------------------------------------------------------------------------
+// ---- Receipt intake ----------------------------------------------------------------------------
+
+cExdEngine::~cExdEngine() = default;
+
+cExdIntake& cExdEngine::intake() {
+    if (!intake_)
+        intake_ = std::make_unique<cExdIntake>(*PCEXD);
+    return *intake_;
+}
+
+int cExdEngine::mScanInFolders(ExdReceiptLists& lists) {
+    return PCEXD ? intake().mScanOutFolders(lists) : EXD_NOT_AVAILABLE;
+}
+
+int cExdEngine::mSearchKVTFiles(ExdReceiptLists& lists) {
+    return PCEXD ? intake().mSearchKVTFiles(lists) : EXD_NOT_AVAILABLE;
+}
+
+// ---- After the search: mover, run over receipts, receipt print, run log -------------------
 
 int cExdEngine::mMove_qAr_qKVT_Main(ExdReceiptLists& lists) {
     if (!PCEXD)

@@ -5,7 +5,7 @@
 #include "common/misc.h"
 #include "exchange/core/exd_main_locals.h"
 #include "exchange/engine/intake/exd_intake.h"
-#include "exchange/engine/intake/intake_text.h"
+#include "exchange/engine/intake/intake_util.h"
 #include "platform/clock.h"
 #include "platform/fs.h"
 #include "platform/proc.h"
@@ -400,8 +400,8 @@ int ExdIntake::runTransfers() {
 }
 
 std::string ExdIntake::scriptFolder() {
-    std::string folder =
-        exd.mGetIniValue("szKVTCmdPath", "", "Папка командных файлов разбора квитанций");
+    std::string folder = exd.mGetIniValue("szCmdPath", fs::fromPosix(fs::startFolder()),
+                                          "Папка командных файлов банка");
     if (trimRight(folder).empty())
         return fs::startFolder();
     return fs::toPosix(folder);

@@ -1,390 +1,545 @@
-// Receipt intake after the search: the mover, the run over receipts with its savers, the
-// transfers, the bank's scripts, the receipt report and the run log, on a real journal with
-// received files in a folder.
+// Receipt intake: the search over the incoming folders with its signature decisions, the
+// rescan, the text receipts, and received ARJ archives made by the real arj tool.
 #include "../engine_fixture.h"
 #include "common/tcio.h"
-#include "exchange/core/exd_intake_rows.h"
-#include "exchange/engine/intake/exd_intake.h"
-#include "exchange/engine/intake/run_log.h"
+#include "exchange/engine/intake/intake.h"
+#include "exchange/engine/intake/intake_rows.h"
+#include "formats/arj/unarj.h"
 
-#include <fstream>
 #include <sys/stat.h>
 
-namespace tq::test {
+#include <cstring>
+
+namespace tq {
 namespace {
 
-std::string readText(const sfs::path& p) {
-    std::ifstream f(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(f), {});
-}
+namespace sfs = std::filesystem;
+using sfs::path;
+using test::tqtool;
 
-struct IntakeTest : EngineFixture {
-    int32_t formId = 0;
-    sfs::path in, arh;
-    ExdReceiptLists lists;
-
+struct Intake : test::EngineFixture {
     void SetUp() override {
-        EngineFixture::SetUp();
-        ui.allowAll();
+        test::EngineFixture::SetUp();
         in = dir / "in";
-        arh = dir / "arh";
         sfs::create_directories(in);
-        exd->SZMASKSAVEDIR = fs::fromPosix(arh.string()) + "\\~y4~\\";
-        exd->FSKIPZIPKVT = 0;
-        formId = addForm(1, "F101", "101", {}, "Отчет 101");
-        setCount(formId, 2);
+        set("szTransportType", "2");
+        set("szPSD_Receive", fs::fromPosix(in.string()));
+        set("szCryPath", keys("0001ABCDEF"));
+        exd->SZTRANSPORTTYPE = "2";
+        exd->SZPSD_RECEIVE = fs::fromPosix(in.string());
+        exd->SZBASEDIR = keys("0001ABCDEF");
+        exd->SZCRYPATH = keys("0001ABCDEF");
+        exd->SZVERBACODE = "0001ABCDEF";
+        exd->FUSEINTERNALARJ = 1;
+        exd->FNEWES = 0;
+        exd->SZBANKBIC = "044525000";
+        exd->SZBANKREGN = "1234";
+        exd->SZNUMFIL = "0";
+        cExdIntake::clearScanners();
+        for (const char* n : {"mScanKVT_ARJ_onType_FTS_PS", "mScanKVT_ARJ_onType_365p_AFN",
+                              "mScanKVT_ARJ_onType_AFN", "mScanKVT_ARJ_onType_FSFM_407P",
+                              "mScanKVT_ARJ_onType_Kvit", "mScanKVT_ARJ_onType_FNS_311P_Uv",
+                              "mScanKVT_ARJ_onType_FTS_GTD", "mScanKVT_XML"})
+            cExdIntake::registerScanner(
+                n, [this, n](cEXD&, Queue<QAR>&, QAR&, const Queue<qArjList>&) {
+                    called.push_back(n);
+                    return 0;
+                });
     }
     void TearDown() override {
-        exd->mFree_qKVT(lists.qKVT);
-        exd->mFree_qAr_Main(lists.qAr);
-        EngineFixture::TearDown();
+        exd->mFree_qAr_Main(qAr);
+        cExdIntake::clearScanners();
+        test::EngineFixture::TearDown();
     }
-    void setCount(int32_t id, int32_t count, int32_t status = 1) {
-        ZN_EXDList f;
-        exd->mGet_EXDList_rec(f, id);
-        f.lCountKVT = count;
-        f.lStatus = status;
-        std::string err;
-        ASSERT_EQ(exd->mPut_EXDList(f, err), 0) << err;
-    }
-    int32_t sent(std::string_view okud, std::string_view dtmo, int32_t form = 0) {
-        int32_t id = exd->mAdd_EXDSent(form ? form : formId, 77, "rep.txt", "", 0, "Петров",
-                                       "20261201101010", dtmo, "12340000", okud);
-        EXPECT_GT(id, 0);
-        return id;
-    }
-    // A received file in the incoming folder and its item as the recognisers leave it.
-    QAR& received(const std::string& name, const std::string& text, int32_t idSent,
-                  const char* tied, int32_t fok, std::string_view okud = "0409101",
-                  std::string_view dtmo = "20261201", int32_t type = 1) {
-        std::ofstream(in / name, std::ios::binary) << text;
-        QAR a;
-        a.NAME = name;
-        a.SZFNFULL = fs::fromPosix((in / name).string());
-        a.SZTIED = tied;
-        a.FOK = fok;
-        a.ID_SENT = idSent;
-        a.LTYPE = type;
-        a.SZOKUD = okud;
-        a.SZDTMO = dtmo;
-        a.SZDTMR = "20261202090000";
-        a.SZDTMG = "20261203090000";
-        a.SZRESULTAT = fok == 1 ? "Принят" : "Отвергнут";
-        a.LSIZE = int32_t(text.size());
-        a.PTR = exd->PCIO->mHeapAlloc(text.size() + 1);
-        std::memcpy(a.PTR, text.data(), text.size());
-        lists.qAr.add(a);
-        return lists.qAr[lists.qAr.records()];
-    }
-    ExdIntake intake() { return ExdIntake(*exd, lists); }
-    std::string logText() const {
+    void set(const char* key, const std::string& value) { exd->mPutIniValue(key, value); }
+    std::string log() const {
         std::string t;
         for (const tqLog& l : *exd->PQLOG)
             t += l.SZSTR.str() + "\n";
         return t;
     }
-    ZN_EXDSent record(int32_t id) {
-        ZN_EXDSent s;
-        exd->mGet_EXDSent_ByID(s, id);
-        return s;
+    static bool contains(const std::string& hay, std::string_view needle) {
+        return hay.find(needle) != std::string::npos;
     }
+    // A receipt as the transport delivers it: in the DOS code page.
+    static std::string oem(std::string_view cp1251) { return cp1251ToCp866(cp1251); }
+    void sign(const path& file, const char* id = "0002ABCDEF01") {
+        ASSERT_EQ(tqtool({"verba-sign", (dir / "base").string(), id, file.string()}).exitCode, 0);
+    }
+    void signForeign(const path& file) {
+        path foreign = dir / "foreign";
+        if (!sfs::exists(foreign / "carriers"))
+            ASSERT_EQ(tqtool({"verba-keygen", foreign.string(), "0003ABCDEF01"}).exitCode, 0);
+        ASSERT_EQ(tqtool({"verba-sign", foreign.string(), "0003ABCDEF01", file.string()}).exitCode,
+                  0);
+    }
+    void encryptForBank(const path& file) {
+        ASSERT_EQ(tqtool({"verba-encrypt", (dir / "base").string(), "0002ABCDEF01", "0001ABCDEF",
+                          file.string()})
+                      .exitCode,
+                  0);
+    }
+    int32_t sent(std::string_view okud, std::string_view dtmo, std::string_view dtmf,
+                 int32_t status = 0, int32_t ctrl = 77, std::string_view rnko = "1234") {
+        ZN_EXDSent s;
+        s.ID_List = 1;
+        s.OKUD = okud;
+        s.RNKO = rnko;
+        s.DTMO = dtmo;
+        s.DTMF = dtmf;
+        s.lStatus = status;
+        s.lCtrlSum = ctrl;
+        int32_t id = exd->mAdd_EXDSent_Rec(s);
+        EXPECT_GT(id, 0);
+        return id;
+    }
+    // One entry holding `bytes`, as the search leaves it before recognition.
+    QAR& entry(std::string_view name, const std::string& bytes) {
+        QAR e;
+        e.NAME = name;
+        e.PTR = exd->PCIO->mHeapAlloc(bytes.size() + 1);
+        std::memcpy(e.PTR, bytes.data(), bytes.size());
+        e.PSTR = e.PTR;
+        e.LSIZE = static_cast<int32_t>(bytes.size());
+        qAr.add(e);
+        return qAr[qAr.records()];
+    }
+    // An archive made by the arj tool in a folder of its own: members added one by one, in
+    // the given order.
+    std::string arj(const std::string& archive,
+                    const std::vector<std::pair<std::string, std::string>>& members) {
+        path work = dir / ("arj_" + std::to_string(++arjCount));
+        sfs::create_directories(work);
+        for (const auto& [name, bytes] : members) {
+            test::writeFile(work / name, bytes);
+            test::RunResult r = test::run(
+                {"arj", "a", "-e", "-y", (work / archive).string(), (work / name).string()});
+            EXPECT_EQ(r.exitCode, 0) << r.out;
+        }
+        return test::readFile(work / archive);
+    }
+
+    path in;
+    Queue<QAR> qAr;
+    std::vector<std::string> called;
+    int arjCount = 0;
 };
 
-// The mover: one entry per sent report, the receipt slot chosen by the receipt number (with or
-// without the series prefix), and the status from the outcomes and the receipts the form
-// expects.
-TEST_F(IntakeTest, MoverBindsReceiptsToTheirSentReport) {
-    const int32_t a = sent("0409101", "20261201"), b = sent("0409102", "20261201");
-    received("a1.kvt", "first", a, "1", 1);
-    QAR& second = received("a2.kvt", "second", a, "2", 1);
-    second.KVTVER = "v5";
-    second.SZTIED = "v52";
-    received("b1.kvt", "only first", b, "1", 1);
-    received("x.kvt", "odd number", b, "7", 1);
-    received("unbound.kvt", "no report", 0, "1", 1);
-    received("undecided.kvt", "nothing", b, "2", 0);
-    ASSERT_EQ(intake().mMove_qAr_qKVT_Main(), 0);
-    ASSERT_EQ(lists.qKVT.records(), 2u);
-    const QKVT& ka = lists.qKVT[1];
-    EXPECT_EQ(ka.ID_SENT, a);
-    EXPECT_EQ(ka.SZFILE1, "a1.kvt");
-    EXPECT_EQ(ka.SZBUFF1, "first");
-    EXPECT_EQ(ka.SZFILE2, "a2.kvt");
-    EXPECT_EQ(ka.SZBUFF2, "second");
-    EXPECT_EQ(ka.LSTATUS, 1);
-    EXPECT_EQ(ka.SZSTATUS.str(), "Выполнен");
-    EXPECT_EQ(ka.SZDESCR.str(), "Отчет 101");
-    const QKVT& kb = lists.qKVT[2];
-    EXPECT_EQ(kb.FOK2, 0);
-    EXPECT_EQ(kb.LSTATUS, 2);
-    EXPECT_EQ(kb.SZSTATUS.str(), "Ожидает 2 квиток");
+const char* const kOldReceipt = "OKUD: 0409101\r\n"
+                                "RNKO: 1234\r\n"
+                                "DTMO: 20240101\r\n"
+                                "DTMF: 202401021030\r\n"
+                                "TIED: %TIED%\r\n"
+                                "RESULTAT: %RES%\r\n"
+                                "Номер ОЭС: 12/34\r\n";
 
-    // A form that expects one receipt is done with the first.
-    setCount(formId, 1);
-    ASSERT_EQ(intake().mMove_qAr_qKVT_Main(), 0);
-    EXPECT_EQ(lists.qKVT[2].FOK2, 1);
-    EXPECT_EQ(lists.qKVT[2].LSTATUS, 1);
+std::string receipt(std::string tied, std::string res) {
+    std::string t = kOldReceipt;
+    t.replace(t.find("%TIED%"), 6, tied);
+    t.replace(t.find("%RES%"), 5, res);
+    return t;
 }
 
-TEST_F(IntakeTest, MoverStatusOfLoneReceiptsTestItemsAndInactiveForms) {
-    const int32_t a = sent("0409101", "20261201"), b = sent("0409102", "20261201"),
-                  c = sent("0409103", "20261201");
-    received("a2.kvt", "second only", a, "2", 1);
-    received("b3.kvt", "third", b, "3", 1).SZRESULTAT = "Третья";
-    received("c3.kvt", "third bad", c, "3", -1);
-    intake().mMove_qAr_qKVT_Main();
-    ASSERT_EQ(lists.qKVT.records(), 3u);
-    EXPECT_EQ(lists.qKVT[1].LSTATUS, 3);
-    EXPECT_EQ(lists.qKVT[1].SZSTATUS.str(), "Ошибки!");
-    EXPECT_EQ(lists.qKVT[2].LSTATUS, 2);
-    EXPECT_EQ(lists.qKVT[2].SZSTATUS.str(), "Третья");
-    EXPECT_EQ(lists.qKVT[3].LSTATUS, 3);
-    // A negative item is shown to the operator.
-    bool shown = false;
-    for (const Box& bx : ui.boxes())
-        shown = shown || (bx.caption == "Ошибка" && bx.text.find("c3.kvt") != std::string::npos);
-    EXPECT_TRUE(shown);
-
-    lists.qAr[1].FTEST = 1;
-    intake().mMove_qAr_qKVT_Main();
-    EXPECT_EQ(lists.qKVT[1].SZDESCR.str(), "-тест- Отчет 101");
-
-    // Receipts of an inactive form: entries without a form, or none when so set.
-    setCount(formId, 2, 0);
-    intake().mMove_qAr_qKVT_Main();
-    ASSERT_EQ(lists.qKVT.records(), 3u);
-    EXPECT_EQ(lists.qKVT[1].ID_LIST, 0);
-    exd->FSKIPNONACTIVE = 1;
-    intake().mMove_qAr_qKVT_Main();
-    EXPECT_EQ(lists.qKVT.records(), 0u);
+// The Bank of Russia's text receipt: keys, receipt number and outcome, and the binding.
+TEST_F(Intake, BankOfRussiaReceiptIsReadAndBound) {
+    const int32_t id = sent("0409101", "20240101", "20240102103000");
+    cExdIntake in(*exd);
+    in.trusted = true;
+    struct Case {
+        std::string text;
+        int32_t nkvt, fok;
+        const char* box;
+    } cases[] = {
+        {receipt("ИЭД1", "ПОДЛИННОСТЬ ПОДТВЕРЖДЕНА"), 1, 1, nullptr},
+        {receipt("ИЭД1", "ОТКАЗ"), 1, -1, nullptr},
+        {receipt("ИЭД2", "2 не принят"), 2, -1, nullptr},
+        {receipt("ИЭД2", "0 принят"), 2, 1, nullptr},
+        {receipt("ИЭД2", "5 неясно"), 2, 0, " - Bad Code for KVT2 result: "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(cp1251ToUtf8(c.text));
+        if (c.box)
+            ui.on("mScanKVT", c.box, BtnOk, 1);
+        QAR& e = entry("r.txt", oem(c.text));
+        EXPECT_EQ(in.mScanKVT(qAr, e, 0), 0);
+        EXPECT_EQ(e.LTYPE, 1);
+        EXPECT_EQ(e.ID_SENT, id);
+        EXPECT_EQ(e.SZDTMF.view(), "20240102103000");
+        EXPECT_EQ(e.NKVT, c.nkvt);
+        EXPECT_EQ(e.FOK, c.fok);
+        EXPECT_EQ(e.SZNN1.view(), "12");
+        EXPECT_EQ(e.SZNN2.view(), "34");
+    }
+    // Without a TIED line nothing is bound; without an OKUD the operator is asked to look.
+    std::string noTied = receipt("x", "y");
+    noTied.erase(noTied.find("TIED"), noTied.find("RESULTAT") - noTied.find("TIED"));
+    QAR& a = entry("a.txt", oem(noTied));
+    in.mScanKVT(qAr, a, 0);
+    EXPECT_EQ(a.ID_SENT, 0);
+    EXPECT_TRUE(contains(log(), "a.txt ScanKVT cb - TIED = \"\""));
+    ui.on("Ошибка - ручная обработка", "b.txt:", BtnOk, 1);
+    std::string noOkud = receipt("ИЭД1", "ПОДЛИННОСТЬ ПОДТВЕРЖДЕНА");
+    noOkud.erase(0, noOkud.find("RNKO"));
+    QAR& b = entry("b.txt", oem(noOkud));
+    in.mScanKVT(qAr, b, 0);
+    EXPECT_EQ(b.ID_SENT, 0);
+    // With the journal-free flag a receipt is read, never bound.
+    QAR& f = entry("f.txt", oem(receipt("ИЭД1", "ПОДЛИННОСТЬ ПОДТВЕРЖДЕНА")));
+    in.mScanKVT(qAr, f, 1);
+    EXPECT_EQ(f.ID_SENT, 0);
+    EXPECT_EQ(f.FOK, 0);
+    EXPECT_EQ(f.SZOKUD.view(), "0409101");
 }
 
-// The whole run over a signed receipt pair: the sent record is accepted, the texts are in the
-// journal, the received files are in the year's archive folder and in the month's zip, which
-// later receipts are added to (read back with unzip).
-TEST_F(IntakeTest, AcceptedPairIsFiledIntoArchiveAndMonthlyZip) {
-    if (!haveProgram("unzip"))
-        GTEST_SKIP() << "unzip missing";
-    const int32_t a = sent("0409101", "20261201");
-    received("a1.kvt", "квитанция 1", a, "1", 1);
-    received("a2.kvt", "квитанция 2", a, "2", 1);
-    intake().mMove_qAr_qKVT_Main();
-    lists.printFlag = 0;
-    ASSERT_EQ(intake().mRunOverKVT_ThenMail(), 0);
+// A receipt the bank does not trust binds nothing and changes no sent record, the form-665
+// correction included; a trusted one corrects the only open record and binds to it.
+TEST_F(Intake, UntrustedReceiptChangesNoSentRecord) {
+    const int32_t id = sent("0409665", "20240101", "20231231235959");
+    std::string text = receipt("ИЭД1", "ПОДЛИННОСТЬ ПОДТВЕРЖДЕНА");
+    text.replace(text.find("0409101"), 7, "0409665");
+    cExdIntake in(*exd);
+    in.trusted = false;
+    in.trustText = "Данные не подписаны";
+    QAR& e = entry("k.txt", oem(text));
+    in.mScanKVT(qAr, e, 0);
+    EXPECT_EQ(e.LTYPE, 9);
+    EXPECT_EQ(e.ID_SENT, 0);
+    EXPECT_EQ(e.FOK, 0);
+    EXPECT_EQ(e.SZRESULTAT.view().substr(0, 18), "Подпись не принята");
+    ZN_EXDSent r;
+    exd->mGet_EXDSent_ByID(r, id);
+    EXPECT_EQ(r.DTMF.view(), "20231231235959");
 
-    ZN_EXDSent s = record(a);
-    EXPECT_EQ(s.lStatus, 2);
-    EXPECT_EQ(s.DTMR, "20261202090000");
-    EXPECT_EQ(s.szKVT1_FN, "a1.kvt");
-    EXPECT_EQ(s.szKVT2_FN, "a2.kvt");
-    std::string text, file;
-    exd->mGetKVTFileFromDB(a, 2, 0, nullptr, text, file);
-    EXPECT_EQ(text, "квитанция 2");
-    const sfs::path year = arh / "2026";
-    EXPECT_TRUE(sfs::exists(year / "a1.kvt"));
-    EXPECT_TRUE(sfs::exists(year / "a2.kvt"));
-    EXPECT_FALSE(sfs::exists(in / "a1.kvt"));
-    RunResult l = run({"unzip", "-l", (year / "KVT_2612.zip").string()});
-    ASSERT_EQ(l.exitCode, 0) << l.err;
-    EXPECT_NE(l.out.find("0409101/20261201/a1.kvt"), std::string::npos) << l.out;
-    EXPECT_NE(l.out.find("0409101/20261201/a2.kvt"), std::string::npos) << l.out;
+    in.trusted = true;
+    QAR& t = entry("k.txt", oem(text));
+    in.mScanKVT(qAr, t, 0);
+    EXPECT_EQ(t.ID_SENT, id);
+    EXPECT_EQ(t.FOK, 1);
+    exd->mGet_EXDSent_ByID(r, id);
+    EXPECT_EQ(r.DTMF.view(), "20240102103000");
+}
 
-    // A later receipt of the same month is added to that archive; the next month starts one.
-    exd->mFree_qKVT(lists.qKVT);
+// The other senders' text receipts.
+TEST_F(Intake, OtherSendersTextReceipts) {
+    cExdIntake in(*exd);
+    in.trusted = true;
+    // CKKI: the latest report within the seven days up to the receipt date.
+    sent("REP1", "20190602", "20190602000000");
+    const int32_t d3 = sent("REP1", "20190603", "20190603000000");
+    const std::string ckki = "#1 REP1.xml\r\n"
+                             "Ваше сообщение, посланное на адрес CKKI, ПРИНЯТО\r\n"
+                             "Дата получения сообщения 10.06.2019\r\n"
+                             "Время получения сообщения 12:30:00\r\n";
+    QAR& c = entry("c.txt", oem(ckki));
+    in.mScanKVT(qAr, c, 0);
+    EXPECT_EQ(c.LTYPE, 14);
+    EXPECT_EQ(c.SZOKUD.view(), "REP1");
+    EXPECT_EQ(c.FOK, 1);
+    EXPECT_EQ(c.ID_SENT, d3);
+    EXPECT_EQ(c.SZDTMR.view(), "20190610123000");
+
+    // TRANSFER: the information code after "код сведений", its comma dropped.
+    const int32_t an = sent("t.Анкета", "20240305", "20240305000000");
+    const std::string transfer = "   ИЭС N 55/66\r\n"
+                                 "Дата получения файла 05.03.2024\r\n"
+                                 "Время получения файла 10:00:00\r\n"
+                                 "Файл a.xls передан в TRANSFER банком, код сведений Анкета,\r\n"
+                                 "принято в обработку\r\n";
+    QAR& t = entry("t.txt", oem(transfer));
+    in.mScanKVT(qAr, t, 0);
+    EXPECT_EQ(t.LTYPE, 12);
+    EXPECT_EQ(t.SZOKUD.view(), "t.Анкета");
+    EXPECT_EQ(t.FOK, 1);
+    EXPECT_EQ(t.ID_SENT, an);
+    EXPECT_EQ(t.SZNN2.view(), "66");
+
+    // Financial monitoring's second receipt, date after the time or before it.
+    for (const char* line : {"Файл: ABCDEFGHIJKLMN Дата: 10.15 07.06.2019",
+                             "Файл: ABCDEFGHIJKLMN Дата: 07.06.2019 10:15:00"}) {
+        SCOPED_TRACE(line);
+        const std::string fm =
+            std::string(line) + "\r\nРосфинмониторинг\r\nВсего записей: 3\r\nПринятых: 2\r\n";
+        QAR& m = entry("m.txt", oem(fm));
+        in.mScanKVT(qAr, m, 0);
+        EXPECT_EQ(m.LTYPE, 4);
+        EXPECT_EQ(m.SZDTMG.view().substr(0, 8), "20190607");
+        EXPECT_EQ(m.FOK, -1);
+        EXPECT_EQ(m.SZRESULTAT.view(), "принято 2 из 3");
+    }
+
+    // A tax-service notice on three account files: a notice row and three file rows.
+    const std::string notice = "Дата получения транспортного файла банка 01.02.2024\r\n"
+                               "Файл AFN_12340000.arj\r\n"
+                               "SBC044525000_1_20240201_000001.xml\r\n"
+                               "SBC044525000_1_20240201_000002.xml\r\n"
+                               "SBC../../../etc/passwd\r\n"
+                               "Транспортный файл принят\r\n"
+                               "Дата направления уведомления 02.02.2024\r\n"
+                               "Время направления уведомления 11:00:00\r\n";
+    QAR& n = entry("n.txt", oem(notice));
+    in.mScanKVT(qAr, n, 0);
+    EXPECT_EQ(n.LTYPE, 6);
+    Queue<tqFnsRow>* rows = fnsRows(n);
+    ASSERT_NE(rows, nullptr);
+    ASSERT_EQ(rows->records(), 4u);
+    EXPECT_EQ((*rows)[1].LEVEL, 1);
+    for (const tqFnsRow& r : *rows)
+        EXPECT_EQ(r.LSTYLE01, 2);
+    EXPECT_EQ((*rows)[2].SZDATE.view(), "20240202110000");
+    // A line whose date digits are not digits names no folder.
+    EXPECT_EQ((*rows)[4].SZORIGINFILE.view(), "");
+}
+
+// The search over a PSD folder: a receipt signed with the regulator's key is bound; an
+// unsigned one and one signed with a key the bank does not hold are quarantined. A second
+// search with nothing new reads nothing.
+TEST_F(Intake, SearchBindsOnlyTrustedReceipts) {
+    const int32_t id = sent("0409101", "20240101", "20240102103000");
+    const std::string text = oem(receipt("ИЭД1", "ПОДЛИННОСТЬ ПОДТВЕРЖДЕНА"));
+    test::writeFile(in / "good.txt", text);
+    sign(in / "good.txt");
+    test::writeFile(in / "plain.txt", text);
+    test::writeFile(in / "foreign.txt", text);
+    signForeign(in / "foreign.txt");
+
+    cExdIntake intake(*exd);
+    ExdReceiptLists lists;
+    ASSERT_EQ(intake.mSearchKVTFiles(lists), 0);
+    ASSERT_EQ(lists.qAr.records(), 3u);
+    for (const QAR& e : lists.qAr) {
+        const std::string name(e.NAME.view());
+        SCOPED_TRACE(name);
+        EXPECT_EQ(e.LTYPE, 1);
+        if (name == "good.txt") {
+            EXPECT_EQ(e.ID_SENT, id);
+            EXPECT_EQ(e.FOK, 1);
+            EXPECT_TRUE(contains(e.SZSIGNBY.str(), "0002ABCDEF01"));
+        } else {
+            EXPECT_EQ(e.ID_SENT, 0);
+            EXPECT_EQ(e.FOK, 0);
+            EXPECT_EQ(e.SZRESULTAT.view().substr(0, 18), "Подпись не принята");
+        }
+    }
+    EXPECT_TRUE(contains(log(), "квитанция не привязана к отправке"));
+    // Nothing new: the items and their blocks stay as they were.
+    const char* block = lists.qAr[1].PTR;
+    ASSERT_EQ(intake.mSearchKVTFiles(lists), 0);
+    EXPECT_EQ(intake.changed, 0);
+    EXPECT_EQ(lists.qAr[1].PTR, block);
+    EXPECT_TRUE(contains(log(), "Rescan: Изменений не найдено..."));
+    // A file that grew is a change: the list is rebuilt.
+    test::writeFile(in / "plain.txt", text + "\r\n");
+    ASSERT_EQ(intake.mSearchKVTFiles(lists), 0);
+    EXPECT_EQ(intake.changed, 1);
     exd->mFree_qAr_Main(lists.qAr);
-    const int32_t b = sent("0409102", "20261215"), c = sent("0409103", "20270105");
-    received("b1.kvt", "b1", b, "1", 1, "0409102", "20261215");
-    received("b2.kvt", "b2", b, "2", 1, "0409102", "20261215");
-    received("c1.kvt", "c1", c, "1", 1, "0409103", "20270105");
-    received("c2.kvt", "c2", c, "2", 1, "0409103", "20270105");
-    intake().mMove_qAr_qKVT_Main();
-    intake().mRunOverKVT_ThenMail();
-    l = run({"unzip", "-l", (year / "KVT_2612.zip").string()});
-    for (const char* m : {"0409101/20261201/a1.kvt", "0409101/20261201/a2.kvt",
-                          "0409102/20261215/b1.kvt", "0409102/20261215/b2.kvt"})
-        EXPECT_NE(l.out.find(m), std::string::npos) << m << "\n" << l.out;
-    l = run({"unzip", "-l", (arh / "2027" / "KVT_2701.zip").string()});
-    EXPECT_NE(l.out.find("0409103/20270105/c1.kvt"), std::string::npos) << l.out;
-    EXPECT_EQ(l.out.find("0409102"), std::string::npos);
 }
 
-// A damaged archive of the month is left alone: the receipts are still filed, the archive is
-// not replaced by a new one that would lose the month's earlier receipts.
-TEST_F(IntakeTest, DamagedMonthlyZipIsNotReplaced) {
-    sfs::create_directories(arh / "2026");
-    std::ofstream(arh / "2026" / "KVT_2612.zip", std::ios::binary) << "PK\x03\x04 damaged";
-    const int32_t a = sent("0409101", "20261201");
-    received("a1.kvt", "1", a, "1", 1);
-    received("a2.kvt", "2", a, "2", 1);
-    intake().mMove_qAr_qKVT_Main();
-    intake().mRunOverKVT_ThenMail();
-    EXPECT_EQ(readText(arh / "2026" / "KVT_2612.zip"), "PK\x03\x04 damaged");
-    EXPECT_TRUE(sfs::exists(arh / "2026" / "a1.kvt"));
-    EXPECT_EQ(record(a).lStatus, 2);
-}
-
-// The decisions of the run by outcomes: a negative first receipt is filed at once, a first
-// receipt alone waits, a test receipt never changes the sent record.
-TEST_F(IntakeTest, RunOverDecidesByOutcomes) {
-    const int32_t neg = sent("0409101", "20261201"), wait = sent("0409102", "20261201"),
-                  test = sent("0409103", "20261201");
-    received("n1.kvt", "нет", neg, "1", -1);
-    received("w1.kvt", "ждем", wait, "1", 1);
-    received("t1.kvt", "t", test, "1", 1).FTEST = 1;
-    received("t2.kvt", "t", test, "2", 1).FTEST = 1;
-    intake().mMove_qAr_qKVT_Main();
-    intake().mRunOverKVT_ThenMail();
-    EXPECT_EQ(record(neg).lStatus, -1);
-    EXPECT_EQ(record(neg).szKVT1_FN, "n1.kvt");
-    EXPECT_TRUE(sfs::exists(arh / "2026" / "n1.kvt"));
-    EXPECT_EQ(record(wait).lStatus, 0);
-    EXPECT_TRUE(sfs::exists(in / "w1.kvt"));
-    EXPECT_EQ(record(test).lStatus, 0);
-    EXPECT_TRUE(record(test).DTMR.empty());
-    EXPECT_NE(logText().find("XML MPSO Тест - не сохраняем"), std::string::npos);
-}
-
-// Transfers: a source goes only when every transfer of it succeeded and it was moved; a copy
-// alone keeps it; a refused overwrite keeps it.
-TEST_F(IntakeTest, TransferDeletesSourceOnlyAfterEveryCopySucceeded) {
-    sfs::create_directories(dir / "t");
-    auto file = [&](const std::string& n) {
-        std::ofstream(in / n) << n;
-        return fs::fromPosix((in / n).string());
+// Archive types from archives made by the arj tool: the name recorded in the main header,
+// the member names, containers and their order.
+TEST_F(Intake, ArchiveTypesOfRealArchives) {
+    struct Case {
+        std::string archive;
+        std::vector<std::pair<std::string, std::string>> members;
+        const char* handler; // nullptr: none
+        const char* logPart;
+    } cases[] = {
+        {"forsend.arj", {{"FTSPS_1.xml", "x"}}, "mScanKVT_ARJ_onType_FTS_PS", nullptr},
+        {"forsend.arj",
+         {{"UVDCKR_1.xml", "x"}, {"FTSPS_2.xml", "y"}},
+         "mScanKVT_ARJ_onType_FTS_PS",
+         nullptr},
+        {"kvit.arj", {{"UVOS_0001.txt", "x"}}, "mScanKVT_ARJ_onType_Kvit", nullptr},
+        {"uv.arj", {{"ESDT_1.xml", "x"}}, "mScanKVT_ARJ_onType_FTS_GTD", nullptr},
+        {"AFN_1234567890_0000_20240101_000.ARJ",
+         {{"a.txt", "x"}},
+         "mScanKVT_ARJ_onType_365p_AFN",
+         nullptr},
+        {"AFN_1234567890_0000_20240101_00001.ARJ",
+         {{"a.txt", "x"}},
+         "mScanKVT_ARJ_onType_AFN",
+         nullptr},
+        {"_AFN_12345.arj", {{"a.txt", "x"}}, "mScanKVT_ARJ_onType_AFN", nullptr},
+        {"ZRFM_1.arj", {{"a.txt", "x"}}, "mScanKVT_ARJ_onType_FSFM_407P", nullptr},
+        {"UV_0000_1234_5678901.ARJ", {{"a.txt", "x"}}, "mScanKVT_ARJ_onType_FNS_311P_Uv", nullptr},
+        {"trns.arj", {{"Z1.txt", "x"}}, nullptr, "mScanKVT_ARJ_TRNS нераспознал архив Z1.TXT"},
+        {"tmp.arj", {{"other.xml", "x"}}, nullptr, "mScanKVT_ARJ_TMP нераспознал архив OTHER.XML"},
     };
-    auto to = [&](const std::string& n) { return fs::fromPosix((dir / "t" / n).string()); };
-    std::ofstream(dir / "t" / "taken.kvt") << "old";
-    ui.on("Внимание!", "taken.kvt", BtnNo);
-    ExdIntake run = intake();
-    run.queueTransfer("moved.kvt", 1, file("moved.kvt"), to("moved.kvt"));
-    run.queueTransfer("copied.kvt", 2, file("copied.kvt"), to("copied.kvt"));
-    run.queueTransfer("both.kvt", 2, file("both.kvt"), to("x/both.kvt"));
-    run.queueTransfer("both.kvt", 1, file("both.kvt"), to("taken.kvt"));
-    run.queueTransfer("taken.kvt", 1, file("taken.kvt"), to("taken.kvt"));
-    EXPECT_FALSE(run.queueTransfer("moved.kvt", 1, "other", "other"));
-    run.runTransfers();
-    EXPECT_FALSE(sfs::exists(in / "moved.kvt"));
-    EXPECT_EQ(readText(dir / "t" / "moved.kvt"), "moved.kvt");
-    EXPECT_TRUE(sfs::exists(in / "copied.kvt"));
-    EXPECT_TRUE(sfs::exists(dir / "t" / "copied.kvt"));
-    EXPECT_TRUE(sfs::exists(in / "taken.kvt"));
-    EXPECT_EQ(readText(dir / "t" / "taken.kvt"), "old");
-    EXPECT_TRUE(sfs::exists(in / "both.kvt")) << "one transfer of it was refused";
+    cExdIntake in(*exd);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.archive + " " + std::to_string(c.members.size()));
+        called.clear();
+        const std::string bytes = arj(c.archive, c.members);
+        QAR& e = entry(c.archive, bytes);
+        in.mScanKVT_ARJ(qAr, e);
+        if (c.handler) {
+            ASSERT_EQ(called.size(), 1u);
+            EXPECT_EQ(called[0], c.handler);
+        } else {
+            EXPECT_TRUE(called.empty());
+            EXPECT_TRUE(contains(log(), c.logPart)) << cp1251ToUtf8(log());
+        }
+    }
+    // An AFN name of 37 characters: the operator is told, the type stays 0.
+    ui.on("mScanKVT_ARJ", "AFN Непонятая длина файла ", BtnOk, 1);
+    called.clear();
+    QAR& odd = entry("odd", arj("AFN_1234567890_0000_20240101_0001.ARJ", {{"a.txt", "x"}}));
+    in.mScanKVT_ARJ(qAr, odd);
+    EXPECT_TRUE(called.empty());
+    EXPECT_TRUE(contains(log(), "mScanKVT_ARJ_onType не распознан тип архива 0"));
+    // Not an archive at all.
+    ui.on("", "Архив ARJ повреждён", BtnOk);
+    QAR& junk = entry("junk", std::string("\x60\xEA garbage", 10));
+    EXPECT_EQ(in.mScanKVT_ARJ(qAr, junk), -1);
 }
 
-// The bank's scripts: each value is one argument (a quote inside stays inside), the scripts
-// come from the configured folder, a script others may change is not run, and a missing
-// script is logged once.
-TEST_F(IntakeTest, ScriptsGetTheirValuesAsSeparateArguments) {
-    const sfs::path cmd = dir / "cmd";
-    sfs::create_directories(cmd);
-    exd->mPutIniValue("szKVTCmdPath", fs::fromPosix(cmd.string()));
-    const sfs::path out = dir / "args.txt";
-    std::ofstream(cmd / "mReportCB.cmd")
-        << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > '" << out.string()
-        << ".tmp'\nmv '" << out.string() << ".tmp' '" << out.string() << "'\n";
-    sfs::permissions(cmd / "mReportCB.cmd", sfs::perms::owner_all);
-    const int32_t a = sent("0409101", "20261201");
-    received("a1.kvt", "1", a, "1", 1).SZRESULTAT = "Принят\"; touch x; \"";
-    received("a2.kvt", "2", a, "2", 1);
-    lists.printFlag = 0;
-    intake().mMove_qAr_qKVT_Main();
-    intake().mRunOverKVT_ThenMail();
-    for (int i = 0; i < 100 && !sfs::exists(out); ++i)
-        usleep(20000);
-    std::vector<std::string> lines;
-    std::ifstream f(out);
-    for (std::string l; std::getline(f, l);)
-        lines.push_back(l);
-    ASSERT_EQ(lines.size(), 5u);
-    EXPECT_EQ(lines[0], "01.12.2026");
-    EXPECT_EQ(lines[1], "0409101");
-    EXPECT_EQ(lines[2], "OK");
-    EXPECT_EQ(lines[3], "Принят\"; touch x; \"");
-    EXPECT_FALSE(sfs::exists(cmd / "x"));
+// Account-message receipts two levels down (TRNS.ARJ holding the tax service's archive of
+// receipts): each receipt's signature decides whether it can be filed.
+TEST_F(Intake, AccountReceiptsInNestedArchives) {
+    path work = dir / "recv";
+    sfs::create_directories(work);
+    const std::string body = oem("ИдФайл:X\r\nДатаОбр:05.02.2024\r\n");
+    test::writeFile(work / "KVF25000_1_20240201.txt", body);
+    sign(work / "KVF25000_1_20240201.txt");
+    test::writeFile(work / "KVF25000_2_20240201.txt", body); // unsigned
+    const std::string inner =
+        arj("O25000_01.arj",
+            {{"KVF25000_1_20240201.txt", test::readFile(work / "KVF25000_1_20240201.txt")},
+             {"KVF25000_2_20240201.txt", body}});
+    const std::string outer = arj("trns.arj", {{"O25000_01.arj", inner}});
+    cExdIntake in(*exd);
+    QAR& e = entry("trns.kvt", outer);
+    in.mScanKVT_ARJ(qAr, e);
+    EXPECT_EQ(e.LTYPE, 6);
+    EXPECT_EQ(e.LSUBTYPE, 1);
+    Queue<tqFnsRow>* rows = fnsRows(e);
+    ASSERT_NE(rows, nullptr);
+    ASSERT_EQ(rows->records(), 3u);
+    const tqFnsRow& good = (*rows)[2];
+    const tqFnsRow& bad = (*rows)[3];
+    EXPECT_EQ(good.FLAG, 1);
+    EXPECT_EQ(good.FSIGNOK, 1);
+    EXPECT_EQ(good.SZSTR2.view(), "Сообщение принято");
+    EXPECT_EQ(good.SZDATE.view(), "20240205000000");
+    EXPECT_EQ(bad.FLAG, 0);
+    EXPECT_EQ(bad.FSIGNOK, 0);
+    EXPECT_EQ(bad.LSTYLE01, 3);
+    EXPECT_TRUE(contains(e.SZRESULTAT.str(), "ФНС счета: принято 1 из 2"))
+        << cp1251ToUtf8(e.SZRESULTAT.str());
 
-    // A script that others may write is refused.
-    sfs::remove(out);
-    sfs::permissions(cmd / "mReportCB.cmd", sfs::perms::others_write, sfs::perm_options::add);
-    ExdIntake r = intake();
-    EXPECT_FALSE(r.runScript("mReportCB.cmd", {"1"}, "x ", false));
-    EXPECT_FALSE(r.runScript("m365P.cmd", {"1", "0"}, "RunOverKVT_Main: 365П. Запуск ", true));
-    EXPECT_NE(logText().find("RunOverKVT_Main: 365П. Запуск. Файл не найден m365P.cmd"),
-              std::string::npos);
+    // A member addressed to another bank is not read.
+    const std::string other = arj("trns.arj", {{"O99999_01.arj", inner}});
+    QAR& o = entry("trns2.kvt", other);
+    in.mScanKVT_ARJ(qAr, o);
+    EXPECT_EQ(fnsRows(o), nullptr);
+    EXPECT_TRUE(contains(log(), "Не для вас (по БИКу) 99999 = 25000"));
 }
 
-// The receipt report: only marked entries, the second receipt's pages by its length, and an
-// account receipt narrowed to the line of its own file.
-TEST_F(IntakeTest, ReceiptReportPagesFollowTheMarksAndTextLength) {
-    const int32_t a = sent("0409101", "20261201");
-    ExdIntake r = intake();
-    Queue<QKVT> q;
-    QKVT e;
-    e.ID_SENT = a;
-    e.LTYPE = 1;
-    e.SZBUFF1 = "первая";
-    q.add(e);
-    EXPECT_TRUE(r.mReportKVT_Pages(q, 1).pages.empty());
-    auto pagesFor = [&](int lines) {
-        std::string t;
-        for (int i = 1; i <= lines; ++i)
-            t += "line " + std::to_string(i) + "\r\n";
-        q[1].FTOPRINT = 1;
-        q[1].SZBUFF2 = t;
-        return r.mReportKVT_Pages(q, 1).pages.size();
-    };
-    const std::size_t one = pagesFor(44);
-    EXPECT_EQ(one, 1u);
-    EXPECT_EQ(pagesFor(45), 2u);
-    EXPECT_EQ(pagesFor(300), 5u);
-    q[1].LFLAG = 64;
-    EXPECT_TRUE(r.mReportKVT_Pages(q, 1).pages.empty());
-
-    // An account message's receipt lists many files: only the printed file's line stays.
-    const int32_t acc = sent("SBC01", "20261201", addForm(6, "ACC", "311", {}, "Счета"));
-    QKVT k;
-    k.ID_SENT = acc;
-    k.LTYPE = 6;
-    k.LSUBTYPE = 1;
-    k.FTOPRINT = 1;
-    k.SZFILE3 = "SB0001.txt";
-    std::string t = "Квитанция\r\n";
-    for (int i = 1; i <= 20; ++i)
-        t += "SB000" + std::to_string(i) + ".txt\r\n";
-    k.SZBUFF1 = t;
-    Queue<QKVT> qa;
-    qa.add(k);
-    report::Report rep = r.mReportKVT_Pages(qa, 1);
-    std::string all;
-    for (const report::Page& p : rep.pages)
-        for (const report::Item& it : p.items)
-            if (auto* tx = std::get_if<report::Text>(&it))
-                all += tx->text + "\n";
-    EXPECT_NE(all.find("SB0001.txt"), std::string::npos);
-    EXPECT_EQ(all.find("SB0002.txt"), std::string::npos);
+// A CKKI answer is written under a plain name inside the CKKI folder; a member named to climb
+// out of it writes nothing anywhere.
+TEST_F(Intake, CkkiAnswerStaysInItsFolder) {
+    exd->SZCKKI_SAVEPATH = fs::fromPosix((dir / "ckki").string());
+    const int32_t id = sent("A_B_C", "20240101", "20240101000000");
+    const std::string xml = "<?xml version=\"1.0\"?><Answer><Code>0</Code><ResFullText>t"
+                            "</ResFullText></Answer>";
+    path f = dir / "answer.xml";
+    test::writeFile(f, xml);
+    sign(f);
+    encryptForBank(f);
+    const std::string payload = test::readFile(f);
+    cExdIntake in(*exd);
+    for (const char* member : {"../../A_B_C_D_CKKI.XML", "A_B_C_D_CKKI.XML"}) {
+        SCOPED_TRACE(member);
+        cUnArj w;
+        std::string bytes;
+        uint32_t len = 0;
+        std::vector<ArjMemberIn> m{{member, payload.data(), int32_t(payload.size()),
+                                    dateFromYmd(2024, 1, 3), clockFromHms(10, 0, 0)}};
+        ASSERT_EQ(w.mARJ_WriteMembers("TMP.ARJ", m, bytes, len), 0);
+        QAR& e = entry("tmp.kvt", bytes.substr(0, len));
+        in.mScanKVT_ARJ(qAr, e);
+        EXPECT_EQ(e.LTYPE, 14);
+        EXPECT_EQ(e.ID_SENT, id) << cp1251ToUtf8(log());
+        EXPECT_EQ(e.FOK, 1);
+        EXPECT_EQ(std::string_view(e.PTR, e.LSIZE).find("ResFullText"), std::string_view::npos);
+        EXPECT_TRUE(contains(e.SZORIGINBUFF.str(), "ResFullText"));
+    }
+    EXPECT_FALSE(sfs::exists(dir.path().parent_path() / "A_B_C_D_CKKI.XML"));
+    EXPECT_FALSE(sfs::exists(dir / "A_B_C_D_CKKI.XML"));
+    EXPECT_EQ(test::readFile(dir / "ckki" / "A_B_C_D_CKKI.XML"), xml);
+    std::size_t files = 0;
+    for (auto it = sfs::recursive_directory_iterator(dir / "ckki"); it != sfs::end(it); ++it)
+        files += it->is_regular_file();
+    EXPECT_EQ(files, 1u);
 }
 
-TEST_F(IntakeTest, RunLogShowsOneFormOrAll) {
-    exd->SZLOGPATH = fs::fromPosix((dir / "runlog").string());
-    sfs::create_directories(dir / "runlog");
-    const int32_t day = dateFromYmd(2026, 12, 1);
-    std::ofstream(dir / "runlog" / "20261201.txt", std::ios::binary)
-        << "before\r\n=          7 01.12.2026 Отчет\r\nstep 7\r\n=         12 01.12.2026 "
-           "Другой\r\nstep 12\r\n=          7 01.12.2026 Снова\r\nstep 7b\r\n";
-    Queue<tqRunLogLine> q;
-    RunLog::load(*exd, day, 7, 0, q);
-    ASSERT_EQ(q.records(), 4u);
-    EXPECT_EQ(q[1].LSTYLE, 1);
-    EXPECT_EQ(q[1].STR.str(), std::string(23, ' ') + "Дата отчета: 01.12.2026 Отчет");
-    EXPECT_EQ(q[4].STR, "step 7b");
-    RunLog::load(*exd, day, 0, 0, q);
-    EXPECT_EQ(q.records(), 7u);
-    RunLog::load(*exd, day, 7, 1, q);
-    EXPECT_EQ(q.records(), 7u);
-    std::string shown = RunLog::load(*exd, day + 1, 7, 0, q);
-    EXPECT_EQ(q.records(), 0u);
-    EXPECT_NE(shown.find("20261202.txt"), std::string::npos);
+// The bank's scripts: every value its own argument, only from the absolute script folder, and
+// only when nobody else could have changed the script.
+TEST_F(Intake, BankScriptsGetAnArgumentVector) {
+    path folder = dir / "cmd";
+    sfs::create_directories(folder);
+    path script = folder / "mAcc_1.cmd";
+    test::writeFile(script, "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"" +
+                                (dir / "argv.txt").string() + "\"\n");
+    ::chmod(script.c_str(), 0700);
+    set("szCmdPath", fs::fromPosix(folder.string()));
+    cExdIntake in(*exd);
+    const std::vector<std::string> args{"OKUD", "a\" & rm -rf / \"", "name.txt", "c:\\x y"};
+    ASSERT_TRUE(in.runBankScript("mAcc_1.cmd", args, true));
+    EXPECT_EQ(test::readFile(dir / "argv.txt"), "OKUD\na\" & rm -rf / \"\nname.txt\nc:\\x y\n");
+    // A script others may write is refused; a relative folder too.
+    ::chmod(script.c_str(), 0722);
+    EXPECT_FALSE(in.runBankScript("mAcc_1.cmd", args, true));
+    ::chmod(script.c_str(), 0700);
+    set("szCmdPath", "cmd");
+    EXPECT_FALSE(in.runBankScript("mAcc_1.cmd", args, true));
+    EXPECT_TRUE(contains(log(), "должна быть задана полным путем"));
+}
+
+// The rescan of the other transports: Astra renames received archives to ".kvt" names once,
+// REX400 lists a send-to folder shared by two form types once.
+TEST_F(Intake, RescanOfAstraAndRex400) {
+    path astra = dir / "astra";
+    path recv = astra / "mailbox" / "box" / "r";
+    sfs::create_directories(recv);
+    test::writeFile(recv / "a.arj", "x");
+    test::writeFile(recv / "b.xml", "<x/>");
+    test::writeFile(recv / "notification_1.txt", "n");
+    test::writeFile(recv / "other.txt", "o");
+    exd->SZTRANSPORTTYPE = "0";
+    exd->SZASTRAPATH = fs::fromPosix(astra.string()) + "\\";
+    exd->SZASTRAMAILBOX = "mailbox";
+    exd->SZASTRAUSER = "box";
+    exd->SZASTRAR = "r";
+    cExdIntake in(*exd);
+    ExdReceiptLists lists;
+    EXPECT_EQ(in.Rescan(lists), 1);
+    ASSERT_EQ(lists.qAr.records(), 3u) << cp1251ToUtf8(log());
+    std::size_t kvt = 0;
+    for (const auto& e : sfs::directory_iterator(recv))
+        kvt += e.path().extension() == ".kvt";
+    EXPECT_EQ(kvt, 3u);
+    EXPECT_TRUE(sfs::exists(recv / "b.xml.kvt"));
+    EXPECT_TRUE(sfs::exists(recv / "other.txt"));
+    EXPECT_EQ(in.Rescan(lists), 0);
+    EXPECT_TRUE(contains(log(), "нет новых файлов"));
+    exd->mFree_qAr_Main(lists.qAr);
+
+    exd->SZTRANSPORTTYPE = "1";
+    exd->SZREX400_RECEIVE = fs::fromPosix((dir / "rex").string());
+    exd->SZREX400_FILEMASK = "*.*";
+    tqFormType t;
+    t.ID = 2;
+    t.SZSENDTO = "CBR";
+    t.SZSENDTOXML = "XML";
+    exd->PQTYPE->add(t);
+    sfs::create_directories(dir / "rex" / "CBR.in");
+    test::writeFile(dir / "rex" / "CBR.in" / "k1", "1");
+    test::writeFile(dir / "rex" / "XML.in" / "k2", "2");
+    EXPECT_EQ(in.Rescan(lists), 1);
+    EXPECT_EQ(lists.qAr.records(), 2u);
+    EXPECT_TRUE(contains(log(), "records(qTemp) != records(qAr) 2=0"));
+    exd->mFree_qAr_Main(lists.qAr);
 }
 
 } // namespace
-} // namespace tq::test
+} // namespace tq
