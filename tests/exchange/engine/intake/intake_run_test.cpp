@@ -386,5 +386,80 @@ TEST_F(IntakeTest, RunLogShowsOneFormOrAll) {
     EXPECT_NE(shown.find("20261202.txt"), std::string::npos);
 }
 
+// The whole intake through the test-support tool on a PSD folder: a receipt pair signed with
+// the regulator's key files its sent record (status 2, the files in the year's archive folder
+// and in the month's zip); an unsigned receipt changes nothing and stays where it came; a
+// second pass with nothing new reads nothing.
+TEST_F(IntakeTest, ToolFilesSignedPairAndLeavesUnsignedReceipt) {
+    if (!haveProgram("unzip"))
+        GTEST_SKIP() << "unzip missing";
+    const std::string ini = (dir / "TQ_EXD.ini").string();
+    for (auto [k, v] : std::initializer_list<std::pair<const char*, std::string>>{
+             {"szTransportType", "2"},
+             {"szPSD_Receive", fs::fromPosix(in.string())},
+             {"szCryPath", keys("0001ABCDEF")},
+             {"szAstraArc", fs::fromPosix(arh.string()) + "\\~y4~\\"},
+             {"fSkipZIPKVT", "0"}})
+        exd->mPutIniValue(k, v);
+    auto sentRec = [&](std::string_view okud) {
+        ZN_EXDSent s;
+        s.ID_List = formId;
+        s.OKUD = okud;
+        s.RNKO = "1234";
+        s.DTMO = "20240101";
+        s.DTMF = "20240102103000";
+        int32_t id = exd->mAdd_EXDSent_Rec(s);
+        EXPECT_GT(id, 0);
+        return id;
+    };
+    const int32_t pair = sentRec("0409101"), lone = sentRec("0409102");
+    auto receiptFile = [&](const std::string& name, std::string_view okud, std::string_view tied,
+                           std::string_view result, bool sign) {
+        std::string t =
+            std::string("OKUD: ") + std::string(okud) +
+            "\r\nRNKO: 1234\r\nDTMO: 20240101\r\nDTMF: 202401021030\r\nTIED: " + std::string(tied) +
+            "\r\nRESULTAT: " + std::string(result) + "\r\nНомер ОЭС: 12/34\r\n";
+        writeFile(in / name, cp1251ToCp866(t));
+        if (sign)
+            ASSERT_EQ(tqtool({"verba-sign", (dir / "base").string(), "0002ABCDEF01",
+                              (in / name).string()})
+                          .exitCode,
+                      0);
+    };
+    receiptFile("r1.txt", "0409101", "ИЭД1", "ПОДЛИННОСТЬ ПОДТВЕРЖДЕНА", true);
+    receiptFile("r2.txt", "0409101", "ИЭД2", "0 принят", true);
+    receiptFile("u1.txt", "0409102", "ИЭД1", "ПОДЛИННОСТЬ ПОДТВЕРЖДЕНА", false);
+    exd->mCloseFiles();
+
+    RunResult r = tqtool({"intake", "--ini", ini, "--run-over"});
+    ASSERT_EQ(r.exitCode, 0) << r.err << cp1251ToUtf8(r.out);
+    ASSERT_EQ(exd->mOpenFiles(), 1);
+    ZN_EXDSent s = record(pair);
+    EXPECT_EQ(s.lStatus, 2) << cp1251ToUtf8(r.out);
+    EXPECT_EQ(s.szKVT1_FN, "r1.txt");
+    EXPECT_EQ(s.szKVT2_FN, "r2.txt");
+    EXPECT_EQ(record(lone).lStatus, 0);
+    EXPECT_TRUE(record(lone).DTMR.empty());
+    EXPECT_TRUE(sfs::exists(arh / "2024" / "r1.txt"));
+    EXPECT_TRUE(sfs::exists(arh / "2024" / "r2.txt"));
+    EXPECT_FALSE(sfs::exists(in / "r1.txt"));
+    EXPECT_TRUE(sfs::exists(in / "u1.txt"));
+    RunResult z = run({"unzip", "-l", (arh / "2024" / "KVT_2401.zip").string()});
+    ASSERT_EQ(z.exitCode, 0) << z.err;
+    EXPECT_NE(z.out.find("0409101/20240101/r1.txt"), std::string::npos) << z.out;
+    EXPECT_NE(z.out.find("0409101/20240101/r2.txt"), std::string::npos) << z.out;
+    EXPECT_EQ(z.out.find("u1.txt"), std::string::npos);
+
+    // Nothing new: the next pass reads nothing.
+    sfs::remove(in / "u1.txt");
+    exd->mCloseFiles();
+    r = tqtool({"intake", "--ini", ini});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out.find(" item "), std::string::npos) << cp1251ToUtf8(r.out);
+    EXPECT_NE(r.out.find("Rescan: Изменений не найдено..."), std::string::npos)
+        << cp1251ToUtf8(r.out);
+    ASSERT_EQ(exd->mOpenFiles(), 1);
+}
+
 } // namespace
 } // namespace tq::test
