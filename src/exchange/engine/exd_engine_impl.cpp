@@ -123,6 +123,18 @@ int cExdEngine::mViewKVTBuffer(int32_t formId) {
     return RunLog::window(*PCEXD, formId);
 }
 
+int cExdEngine::mReportKVT(ExdReceiptLists& lists, std::size_t pos) {
+    if (!PCEXD)
+        return EXD_NOT_AVAILABLE;
+    for (std::size_t i = 1; i <= lists.qKVT.records(); ++i)
+        lists.qKVT[i].FTOPRINT = pos == 0 || pos == i ? 1 : 0;
+    ExdIntake intake(*PCEXD, lists);
+    int rc = intake.mReportKVT(lists.qKVT, lists.printer, 1, lists.printCopies);
+    for (QKVT& k : lists.qKVT)
+        k.FTOPRINT = 0;
+    return rc;
+}
+
 void registerExchangeEngine(cEXD& exd) {
     exd.registerEngine([] { return std::make_unique<cExdEngine>(); });
 }

@@ -77,6 +77,7 @@ struct IntakeTest : EngineFixture {
         return lists.qAr[lists.qAr.records()];
     }
     ExdIntake intake() { return ExdIntake(*exd, lists); }
+    static RunResult run_unzip(const sfs::path& zip) { return run({"unzip", "-l", zip.string()}); }
     std::string logText() const {
         std::string t;
         for (const tqLog& l : *exd->PQLOG)
@@ -362,6 +363,101 @@ TEST_F(IntakeTest, ReceiptReportPagesFollowTheMarksAndTextLength) {
                 all += tx->text + "\n";
     EXPECT_NE(all.find("SB0001.txt"), std::string::npos);
     EXPECT_EQ(all.find("SB0002.txt"), std::string::npos);
+}
+
+// A first tax-service message: its sent record and group file are made, the text goes to the
+// archive in the DOS code page (a longer text is cut for the copy and the cut is logged), the
+// signed file beside it, and a PB1 confirmation that a second run leaves as it is.
+TEST_F(IntakeTest, FirstTaxMessageIsRegisteredAndConfirmed) {
+    const int32_t tax = addForm(15, "440P", "440", {}, "ФНС 440П");
+    exd->SZFNS_365P_SAVEPATH = fs::fromPosix((dir / "fns").string());
+    exd->SZCOPYFNS365PTO = "";
+    exd->FGENPB1 = 1;
+    exd->SZGENPB1_PATH = fs::fromPosix((dir / "pb1").string());
+    std::ofstream(in / "afn.kvt") << "received";
+    QKVT e;
+    e.ID_LIST = tax;
+    e.LTYPE = 15;
+    e.LSUBTYPE = 1;
+    e.FOK1 = 1;
+    e.SZOKUD = "__01";
+    e.SZDTMO = "20240105";
+    e.SZDTMR = "20240105101010";
+    e.SZRNKO = "1234";
+    e.SZFNTR = "AFN_1234";
+    e.SZFILE1 = "ROO_1.xml";
+    e.SZFN1 = fs::fromPosix((in / "afn.kvt").string());
+    e.SZKVT4 = "afn.kvt";
+    e.SZBUFF1 = "Решение " + std::string(16000, 'x');
+    e.SZORIGINBUFF1 = "signed bytes";
+    e.LORIGINBUFF1LEN = 12;
+    lists.qKVT.add(e);
+    ExdIntake run = intake();
+    run.RunOver_365p_First(lists.qKVT[1]);
+    const int32_t id = lists.qKVT[1].ID_SENT;
+    ASSERT_GT(id, 0);
+    EXPECT_EQ(record(id).OKUD, "__01");
+    std::string text, file;
+    exd->mGetKVTFileFromDB(id, 6, 0, nullptr, text, file);
+    EXPECT_EQ(text.size(), e.SZBUFF1.size()) << "the journal keeps the whole text";
+    const sfs::path a = dir / "fns" / "2024" / "01" / "05" / "AFN_1234";
+    const std::string copy = readText(a / "ROO_1.xml.txt");
+    EXPECT_EQ(copy.size(), 15999u);
+    EXPECT_EQ(copy.substr(0, 7), cp1251ToCp866("Решение"));
+    EXPECT_NE(logText().find("длиннее 15999"), std::string::npos);
+    EXPECT_EQ(readText(a / "Signed" / "ROO_1.xml.txt"), "signed bytes");
+    EXPECT_TRUE(sfs::exists(a / "afn.kvt"));
+    const sfs::path pb1 = dir / "pb1" / "PB1_ROO_1.xml.txt";
+    const std::string first = readText(pb1);
+    EXPECT_EQ(first.substr(0, 12), "ROO_1.xml###");
+    EXPECT_NE(first.find("10@@@\r\n"), std::string::npos);
+    std::ofstream(pb1, std::ios::binary) << "kept";
+    lists.qKVT[1].ID_SENT = 0;
+    run.RunOver_365p_First(lists.qKVT[1]);
+    EXPECT_EQ(readText(pb1), "kept");
+}
+
+// An account answer of the social insurance fund with only its second receipt: stored as
+// kind 5, written for the core system from memory up to its end marker, and the receipt
+// zipped once however often it is met in one run.
+TEST_F(IntakeTest, FssAnswerWithOnlySecondReceipt) {
+    if (!haveProgram("unzip"))
+        GTEST_SKIP() << "unzip missing";
+    const int32_t accForm = addForm(6, "311", "311", {}, "Счета");
+    const int32_t id = sent("SFC01", "20240105", accForm);
+    exd->SZCOPYFNSTO = fs::fromPosix((dir / "abs").string()) + "\\";
+    exd->SZSAVEDIR = fs::fromPosix((dir / "kvtarh").string()) + "\\";
+    sfs::create_directories(dir / "orig");
+    std::ofstream(in / "k5.kvt") << "receipt";
+    QKVT e;
+    e.ID_SENT = id;
+    e.ID_LIST = accForm;
+    e.LTYPE = 6;
+    e.LSUBTYPE = 3;
+    e.FOK2 = 1;
+    e.FEXISTKVT2 = 1;
+    e.SZDTMO = "20240105";
+    e.SZFILE2 = "SFC01.txt";
+    e.SZBUFF2 = "Ответ ФСС\r\n===\r\nхвост";
+    e.SZFN3 = fs::fromPosix((dir / "orig").string()) + "\\SBC01.txt";
+    e.SZKVT5 = "k5.kvt";
+    e.SZKVT5_FULL = fs::fromPosix((in / "k5.kvt").string());
+    e.SZFNTR = "TR01";
+    ExdIntake run = intake();
+    run.SaveKVT_AccountsBody(e, 3);
+    run.SaveKVT_AccountsBody(e, 3);
+    std::string text, file;
+    EXPECT_EQ(exd->mGetKVTFileFromDB(id, 5, 0, nullptr, text, file) > 0 || !text.empty(), true);
+    EXPECT_EQ(text, e.SZBUFF2.str());
+    EXPECT_EQ(readText(dir / "abs" / "SFC01.txt"), cp1251ToCp866("Ответ ФСС\r\n==="));
+    EXPECT_EQ(readText(dir / "orig" / "SFC01.txt"), cp1251ToCp866("Ответ ФСС\r\n==="));
+    EXPECT_EQ(run.qTransfer.records(), 1u);
+    RunResult z = run_unzip(dir / "kvtarh" / "KVT_FCC_2401.zip");
+    std::size_t n = 0;
+    for (std::size_t at = z.out.find("TR01/k5.kvt"); at != std::string::npos;
+         at = z.out.find("TR01/k5.kvt", at + 1))
+        ++n;
+    EXPECT_EQ(n, 1u) << z.out;
 }
 
 TEST_F(IntakeTest, RunLogShowsOneFormOrAll) {
