@@ -1,7 +1,7 @@
-// The rows of the lists a received item holds for the regulators' handlers (qAr's
-// PQFNS_365P_IN, PQFTS_GTD_IN and PQARJLISTOFFILE): the handler that reads an archive fills one
-// of these lists, intake's movers and savers read it. Each list is an ExdRowList of its row type,
-// so letting the item go releases the rows with their texts.
+// The rows of the lists a received item holds (qAr's PQFNS, PQFOR_LIST, PQFNS_365P_IN,
+// PQFTS_GTD_IN and PQARJLISTOFFILE): the handler that reads an archive fills one of these
+// lists, intake's movers and savers read it. Each list is an ExdRowList of its row type, so
+// letting the item go releases the rows with their texts.
 #pragma once
 
 #include "exchange/core/exd_list.h"
@@ -33,6 +33,53 @@ template <class Row> Queue<Row>& makeRows(ExdList*& list) {
     }
     return *rowsOf<Row>(list);
 }
+
+// A row of an account-message archive's receipt list (PQFNS).
+struct tqFnsRow {
+    cstring<255> STR;     // line text; for a receipt the receipt file's name
+    int32_t LEVEL = 0;    // 1 archive line, 2 receipt line, 3 error line
+    int32_t LSTYLE01 = 0; // receipt status: 1 or 2 accepted, 3 rejected
+    cstring<255> STR1;
+    int32_t LSTYLE02 = 0;
+    cstring<31> SZDATE; // receipt moment
+    int32_t LSTYLE03 = 0;
+    cstring<255> SZSTR2;
+    int32_t LSTYLE04 = 0;
+    int32_t CODE = 0;
+    cstring<64> SZFN;          // receipt file name
+    cstring<64> SZORIGINMESS;  // the bank's message the receipt answers
+    cstring<255> SZORIGINFILE; // dated folder of that message
+    cstring<255> SZTEMPFILE;   // where the receipt was unpacked
+    ltext<256000> SZBUFF;      // receipt text (code page 1251)
+    cstring<64> SZFNTR;        // transport file
+    int32_t FLAG = 0;          // 1: a row to move
+    ltext<1024> SZRESULT;
+    cstring<64> SZOKUD;
+    cstring<12> SZRNKO;
+    int32_t ID_SENT = 0, FOK = 0;
+    cstring<255> SZSIGNEDBY;
+    int32_t FIK_ARJ = 0; // 1 when SZBUFF is filled
+    ltext<256001> SZORIGINBUFF;
+    int32_t LORIGINBUFFLEN = 0;
+};
+
+// A row of a reserve-requirement archive's file list (PQFOR_LIST).
+struct tqForRow {
+    cstring<255> STR;
+    int32_t LEVEL = 0; // 1 the archive, 2 a file (the sign marks special rows)
+    int32_t LSTYLE01 = 0;
+    cstring<64> SZFN;
+    int32_t LSTYLE02 = 0;
+    cstring<255> SZFN_FULL;
+    int32_t LSTYLE03 = 0;
+    ltext<1024> SZRESULT;
+    int32_t FLAG = 0;
+    int32_t LTYPE = 0; // 1 the archive, 2 the report header, 0 another file
+    int32_t LDATE = 0, LTIME = 0;
+    cstring<31> SZDTMR;
+    int32_t LDATEARJ = 0, LTIMEARJ = 0, LSIZEARJ = 0;
+    std::string data; // the file's contents in memory (PTR and SIZE)
+};
 
 // A customs declaration message of a GTD archive (PQFTS_GTD_IN).
 struct tqFtsGtdRow {

@@ -12,6 +12,7 @@
 
 #include "exchange/core/exd_receipt_lists.h"
 #include "exchange/core/exd_receipt_queues.h"
+#include "exchange/engine/intake/intake_text.h"
 #include "formats/arj/arj_list.h"
 #include "platform/queue.h"
 
@@ -55,10 +56,6 @@ public:
     // Lists the files waiting in the transport's outgoing folders into lists.qOut; the
     // transport tab's text gets their count. 0.
     int mScanOutFolders(ExdReceiptLists& lists);
-    // Starts "<name>" of the bank's script folder (absolute, setting "szCmdPath", default the
-    // program's start folder) hidden, each value its own argument; false when the script is
-    // not there or could not be started (logged).
-    bool runBankScript(std::string_view name, const std::vector<std::string>& args, bool wait);
 
     // ---- Rescan -------------------------------------------------------------------------------
     // Rebuilds qAr from the incoming folders when they changed; returns the changed flag.
@@ -143,8 +140,6 @@ std::string upper(std::string_view s);
 std::vector<std::string> nameParts(std::string_view name);
 // Lines of a text split at CR LF.
 std::vector<std::string> lines(std::string_view text);
-// Characters from..to (1-based, inclusive) of a line, as far as it goes.
-std::string chars(std::string_view line, std::size_t from, std::size_t to);
 // "dd.mm.yyyy" as yyyymmdd ("" when it is no date); its day number.
 std::string dateText(std::string_view ddmmyyyy);
 int32_t dateValue(std::string_view ddmmyyyy);

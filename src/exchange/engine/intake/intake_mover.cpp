@@ -5,7 +5,7 @@
 #include "common/crc32.h"
 #include "exchange/core/exd_intake_rows.h"
 #include "exchange/engine/intake/exd_intake.h"
-#include "exchange/engine/intake/intake_util.h"
+#include "exchange/engine/intake/intake_text.h"
 #include "platform/clock.h"
 #include "platform/codepage.h"
 #include "platform/fs.h"

@@ -3,8 +3,7 @@
 #include "common/crc32.h"
 #include "exchange/core/exd_intake_rows.h"
 #include "exchange/engine/intake/exd_intake.h"
-#include "exchange/engine/intake/intake_rows.h"
-#include "exchange/engine/intake/intake_util.h"
+#include "exchange/engine/intake/intake_text.h"
 #include "platform/codepage.h"
 #include "platform/fs.h"
 #include "platform/text_trim.h"
@@ -461,7 +460,7 @@ int ExdIntake::Fill_qKVT_Acc() {
             continue;
         exd.mWStatus_Step("Обработка " + std::string(trimRight(a.NAME.view())));
         const std::string label = accLabel(a.LSUBTYPE);
-        Queue<tqFnsRow>* rows = fnsRows(a);
+        Queue<tqFnsRow>* rows = rowsOf<tqFnsRow>(a.PQFNS);
         if (!rows) {
             exd.mLog("Счета - пропускаем запись. Причина qAR.pqFNS &= NULL", 1);
             continue;
@@ -471,11 +470,6 @@ int ExdIntake::Fill_qKVT_Acc() {
         for (tqFnsRow& r : *rows) {
             if (!r.FLAG)
                 continue;
-            // A receipt whose signature was not accepted is shown, never bound.
-            if (!r.FSIGNOK) {
-                exd.mLog(label + " подпись не принята, пропускаем " + r.SZFN.str(), 1);
-                continue;
-            }
             exd.mWStatus_SetPropLong(2, cEXD::StatusProp::Progress, ++counted);
             exd.mWStatus_SetProp(2, cEXD::StatusProp::Text, r.SZFN.view());
             // Binding: OKUD, bank code and report date from the receipt's name.

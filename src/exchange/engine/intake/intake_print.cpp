@@ -4,7 +4,7 @@
 // receipts as the journal holds them.
 #include "exchange/core/exd_sent_windows.h"
 #include "exchange/engine/intake/exd_intake.h"
-#include "exchange/engine/intake/intake_util.h"
+#include "exchange/engine/intake/intake_text.h"
 #include "platform/clock.h"
 #include "platform/codepage.h"
 #include "platform/fs.h"

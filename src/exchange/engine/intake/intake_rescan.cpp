@@ -21,12 +21,6 @@ using namespace intake;
 
 namespace {
 
-std::string withSlash(std::string s) {
-    if (!s.empty() && s.back() != '\\' && s.back() != '/')
-        s += '\\';
-    return s;
-}
-
 // A receipt identifier as it may appear in a file name: letters, digits and "-" only.
 std::string plainId(std::string_view id) {
     std::string out;

@@ -5,7 +5,7 @@
 #include "common/misc.h"
 #include "exchange/core/exd_main_locals.h"
 #include "exchange/engine/intake/exd_intake.h"
-#include "exchange/engine/intake/intake_util.h"
+#include "exchange/engine/intake/intake_text.h"
 #include "platform/clock.h"
 #include "platform/fs.h"
 #include "platform/proc.h"

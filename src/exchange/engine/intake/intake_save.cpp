@@ -2,7 +2,7 @@
 // the save primitives every saver uses and the main save into the archive folder.
 #include "common/misc.h"
 #include "exchange/engine/intake/exd_intake.h"
-#include "exchange/engine/intake/intake_util.h"
+#include "exchange/engine/intake/intake_text.h"
 #include "formats/zip/bszip.h"
 #include "platform/clock.h"
 #include "platform/codepage.h"

@@ -3,7 +3,7 @@
 // (with the signed file as received) and may be answered with a PB1 confirmation; a reply to
 // the bank's own message is filed into the 365-P archive folder.
 #include "exchange/engine/intake/exd_intake.h"
-#include "exchange/engine/intake/intake_util.h"
+#include "exchange/engine/intake/intake_text.h"
 #include "platform/clock.h"
 #include "platform/codepage.h"
 #include "platform/fs.h"

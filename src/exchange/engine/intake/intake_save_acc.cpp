@@ -2,7 +2,7 @@
 // insurance fund (FSS): the journal, the copy for the core banking system, the answer beside
 // the bank's own message, then the received receipts queued for the archive and zipped.
 #include "exchange/engine/intake/exd_intake.h"
-#include "exchange/engine/intake/intake_util.h"
+#include "exchange/engine/intake/intake_text.h"
 #include "platform/codepage.h"
 #include "platform/fs.h"
 #include "platform/text_trim.h"

@@ -3,8 +3,7 @@
 // archive folder; a FOR archive nested in another one may first get its own sent record.
 #include "exchange/core/exd_intake_rows.h"
 #include "exchange/engine/intake/exd_intake.h"
-#include "exchange/engine/intake/intake_rows.h"
-#include "exchange/engine/intake/intake_util.h"
+#include "exchange/engine/intake/intake_text.h"
 #include "formats/zip/bszip.h"
 #include "platform/codepage.h"
 #include "platform/fs.h"
@@ -64,14 +63,15 @@ int ExdIntake::SaveKVT_FOR(QKVT& e) {
             exd.mSaveKVTFileInDB(e.ID_SENT, 2, none, std::string_view(a.PTR, std::size_t(a.LSIZE)),
                                  e.SZFILE3.view());
         }
-        if (Queue<tqForRow>* rows = forRows(a)) {
+        if (Queue<tqForRow>* rows = rowsOf<tqForRow>(a.PQFOR_LIST)) {
             for (const tqForRow& r : *rows) {
                 const int32_t level = r.LEVEL < 0 ? -r.LEVEL : r.LEVEL;
                 const std::string name(trimRight(r.SZFN.view()));
                 if (level != 2)
                     continue;
-                if (r.FOK != 1) {
-                    exd.mLog("ФОР - файл не принят (подпись или расшифровка): " + r.SZFN.str(), 1);
+                if (r.SZFN_FULL.empty() && r.data.empty()) {
+                    // A file that did not decrypt or whose signature was not trusted.
+                    exd.mLog("ФОР - файл не принят: " + name, 1);
                     continue;
                 }
                 if (!fs::isPlainName(name)) {
@@ -90,7 +90,7 @@ int ExdIntake::SaveKVT_FOR(QKVT& e) {
                     exd.mLog("Файл " + r.SZFN_FULL.str() + " перенесен в " + folder, 1);
                 } else {
                     // A member held in memory is written from there.
-                    if (!writeText(target, r.DATA)) {
+                    if (!writeText(target, r.data)) {
                         exd.mLog(" Ошибка сохранения " + target, 1);
                         continue;
                     }
@@ -137,7 +137,7 @@ int ExdIntake::SaveKVT_FOR_ARJInternal(QKVT& e) {
         message("", "Error get(qAR, qKVT.ID_qAR)");
         return 0;
     }
-    Queue<tqForRow>* rows = forRows(*a);
+    Queue<tqForRow>* rows = rowsOf<tqForRow>(a->PQFOR_LIST);
     if (!rows) {
         message("", "SaveKVT_FOR_ARJInternal Указатель не задан pqFOR_List");
         return 0;
@@ -181,18 +181,14 @@ int ExdIntake::SaveKVT_FOR_ARJInternal(QKVT& e) {
     for (const tqForRow& r : *rows) {
         const int32_t level = r.LEVEL < 0 ? -r.LEVEL : r.LEVEL;
         const std::string name(trimRight(r.SZFN.view()));
-        if (level != 2 || r.DATA.empty())
+        if (level != 2 || r.data.empty())
             continue;
-        if (r.FOK != 1) {
-            exd.mLog("ФОР - файл не принят (подпись или расшифровка): " + r.SZFN.str(), 1);
-            continue;
-        }
         if (!fs::isPlainName(name)) {
             exd.mLog("ФОР - имя файла не принято: " + name, 1);
             continue;
         }
         const std::string path = P + name;
-        if (writeText(path, r.DATA))
+        if (writeText(path, r.data))
             offerToOpen(exd, path);
         else
             exd.mLog(" Ошибка сохранения " + path, 1);

@@ -2,7 +2,7 @@
 // the currency-control program and the dated archive) and the territorial office's notices
 // on them (filed once per received notice).
 #include "exchange/engine/intake/exd_intake.h"
-#include "exchange/engine/intake/intake_util.h"
+#include "exchange/engine/intake/intake_text.h"
 #include "platform/clock.h"
 #include "platform/fs.h"
 #include "platform/text_trim.h"

@@ -2,7 +2,7 @@
 // journal, the copies for the core banking system, the currency-control program, the origin
 // folder and the extra folders, then the receipts queued for the archive and zipped.
 #include "exchange/engine/intake/exd_intake.h"
-#include "exchange/engine/intake/intake_util.h"
+#include "exchange/engine/intake/intake_text.h"
 #include "platform/fs.h"
 #include "platform/text_trim.h"
 #include "platform/ui_port.h"

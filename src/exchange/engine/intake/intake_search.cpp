@@ -2,6 +2,7 @@
 // the bank's scripts started for accepted receipts.
 #include "common/tcio.h"
 #include "exchange/core/exd.h"
+#include "exchange/engine/intake/exd_intake.h"
 #include "exchange/engine/intake/intake.h"
 #include "formats/arj/unarj.h"
 #include "platform/codepage.h"
@@ -64,50 +65,6 @@ int cExdIntake::checkSign(std::string& block, int kind, std::string& status) {
                            exd_.PCCRYPTO->mErrorText(rc) + "). Подписан: " + signer + ".";
     block = std::move(data);
     return rc;
-}
-
-bool cExdIntake::runBankScript(std::string_view name, const std::vector<std::string>& args,
-                               bool wait) {
-    std::string folder = exd_.mGetIniValue("szCmdPath", fs::fromPosix(fs::startFolder()),
-                                           "Папка командных файлов банка");
-    // Only a folder given in full: never one that depends on where the program was started.
-    const bool absolute =
-        (!folder.empty() && folder[0] == '/') || folder.rfind("\\\\", 0) == 0 ||
-        (folder.size() >= 3 && std::isalpha(static_cast<unsigned char>(folder[0])) &&
-         folder[1] == ':' && (folder[2] == '\\' || folder[2] == '/'));
-    if (!absolute) {
-        exd_.mLog("Командный файл " + std::string(name) + ": папка \"" + folder +
-                      "\" должна быть задана полным путем",
-                  2);
-        return false;
-    }
-    const std::string path =
-        folder + (folder.back() == '\\' || folder.back() == '/' ? "" : "\\") + std::string(name);
-    struct stat st {};
-    if (::stat(fs::toPosix(path).c_str(), &st) != 0)
-        return false; // no script of that name: nothing to start
-    // A script that someone else could have put or changed there is not run.
-    if (!S_ISREG(st.st_mode) || st.st_uid != ::geteuid() || (st.st_mode & (S_IWGRP | S_IWOTH))) {
-        exd_.mLog("Командный файл " + path +
-                      " не запущен: файл не принадлежит пользователю "
-                      "программы или доступен для записи другим",
-                  2);
-        return false;
-    }
-    std::vector<std::string> argv{path};
-    argv.insert(argv.end(), args.begin(), args.end());
-    bool ok;
-    if (wait) {
-        proc::Options o;
-        o.timeoutMs = 65535;
-        o.killOnTimeout = false;
-        ok = proc::run(argv, o).started;
-    } else {
-        ok = proc::startDetached(argv);
-    }
-    if (!ok)
-        exd_.mLog("Командный файл " + path + " не запущен", 2);
-    return ok;
 }
 
 int cExdIntake::mSearchKVTFiles(ExdReceiptLists& lists) {
@@ -229,10 +186,11 @@ int cExdIntake::mSearchKVTFiles(ExdReceiptLists& lists) {
                              : e.LTYPE == 15 ? "m365p_1.cmd"
                                              : nullptr;
         if (script)
-            runBankScript(script,
-                          {std::string(e.SZOKUD.view()), std::string(e.SZRESULTAT.view()),
-                           std::string(trimRight(e.NAME.view())), std::string(e.SZFNFULL.view())},
-                          false);
+            ExdIntake(exd_, lists)
+                .runScript(script,
+                           {std::string(e.SZOKUD.view()), std::string(e.SZRESULTAT.view()),
+                            std::string(trimRight(e.NAME.view())), fs::toPosix(e.SZFNFULL.view())},
+                           "mRunKVTCmdFiles: Запуск ", false);
     }
     if (exd_.PCENGINE)
         exd_.PCENGINE->mMove_qAr_qKVT_Main(lists);

@@ -3,8 +3,8 @@
 // signature is checked against the tax service's keys; a receipt whose signature is missing,
 // invalid or from an unknown key is listed with that status and is never filed as good.
 #include "exchange/core/exd.h"
+#include "exchange/core/exd_intake_rows.h"
 #include "exchange/engine/intake/intake.h"
-#include "exchange/engine/intake/intake_rows.h"
 #include "formats/arj/unarj.h"
 #include "platform/codepage.h"
 #include "platform/text_trim.h"
@@ -27,6 +27,10 @@ int cExdIntake::mCheckNameBIC(std::string_view name) {
 }
 
 namespace {
+
+void styles(tqFnsRow& r, int32_t v) {
+    r.LSTYLE01 = r.LSTYLE02 = r.LSTYLE03 = r.LSTYLE04 = v;
+}
 
 // The status a receipt's file name gives: text, style, accepted.
 struct Verdict {
@@ -113,9 +117,8 @@ scanAcc(cExdIntake& self, cEXD& exd, QAR& e, const Queue<qArjList>& list, bool q
         }
         e.SZTIED = "2";
         delete e.PQFNS;
-        auto* rowsList = new ExdFnsRows;
-        e.PQFNS = rowsList;
-        Queue<tqFnsRow>& rows = rowsList->q;
+        e.PQFNS = nullptr;
+        Queue<tqFnsRow>& rows = makeRows<tqFnsRow>(e.PQFNS);
         std::string outer;
         if (unpackOuter(e, m, outer) != 0) {
             exd.mLog(P + " Ошибка встроенного UnArj: " + mname, 1);
@@ -136,7 +139,7 @@ scanAcc(cExdIntake& self, cEXD& exd, QAR& e, const Queue<qArjList>& list, bool q
         head.STR1 = std::string(trimRight(e.NAME.view()));
         head.SZDATE = "trns.arj";
         head.SZSTR2 = mname;
-        head.setStyles(1);
+        styles(head, 1);
         rows.add(head);
         lastNested = static_cast<long>(nested.records()) - 1;
         exd.mLog(P + (queries ? "  Файлов в архиве: " : " Acc: Файлов в архиве: ") +
@@ -185,7 +188,6 @@ scanAcc(cExdIntake& self, cEXD& exd, QAR& e, const Queue<qArjList>& list, bool q
             }
             if (v.style >= 0)
                 S = v.style;
-            row.FSIGNOK = src == 0 ? 1 : 0;
             if (src != 0) {
                 // Not trusted: shown as an error line, never counted or filed.
                 S = 3;
@@ -193,7 +195,7 @@ scanAcc(cExdIntake& self, cEXD& exd, QAR& e, const Queue<qArjList>& list, bool q
             } else if (v.accepted) {
                 ++acceptedCount;
             }
-            row.setStyles(S);
+            styles(row, S);
             if (queries)
                 exd.mLog(P + " " + std::string(row.SZRESULT.view()), 1);
             std::string plain(B.data(), strnlen(B.data(), B.size()));
@@ -205,9 +207,10 @@ scanAcc(cExdIntake& self, cEXD& exd, QAR& e, const Queue<qArjList>& list, bool q
             row.FLAG = src == 0 ? 1 : 0;
             row.FIK_ARJ = 1;
             std::string date;
+            tqKvtAcc acc;
             if (!queries) {
-                exd.mParse_KVT_FNS(row.GKVTACC, row.SZBUFF.view());
-                date = std::string(row.GKVTACC.GKVTACCBODY.DATAOBR.view());
+                exd.mParse_KVT_FNS(acc, row.SZBUFF.view());
+                date = std::string(acc.GKVTACCBODY.DATAOBR.view());
             } else {
                 // The account-query reply's text is kept; its body is read by the tax
                 // module when it files the reply.
@@ -222,15 +225,10 @@ scanAcc(cExdIntake& self, cEXD& exd, QAR& e, const Queue<qArjList>& list, bool q
             const std::string d8 = dateText(trim(date));
             e.SZDTMG = d8.empty() ? std::string() : d8 + "000000";
             row.SZDATE = e.SZDTMG.view();
-            if (!queries) {
-                row.FERROR = row.GKVTACC.GKVTACCBODY.FERROR;
-                if (!row.GKVTACC.GKVTACCBODY.SZERROR.view().empty())
-                    row.SZRESULT = row.GKVTACC.GKVTACCBODY.SZERROR.view();
-            }
-            if (src != 0) {
-                row.FERROR = 1;
+            if (!queries && !acc.GKVTACCBODY.SZERROR.view().empty())
+                row.SZRESULT = acc.GKVTACCBODY.SZERROR.view();
+            if (src != 0)
                 row.SZRESULT = "Подпись не принята: " + R;
-            }
             std::string origin = rname;
             if (origin.size() >= 3)
                 origin[2] = 'C';
@@ -238,13 +236,13 @@ scanAcc(cExdIntake& self, cEXD& exd, QAR& e, const Queue<qArjList>& list, bool q
             row.SZORIGINFILE = datedFolder(exd.SZFNSSAVEPATH.view(), origin);
             rows.add(row);
             if (!queries) {
-                const tqKvtAccBody& body = row.GKVTACC.GKVTACCBODY;
+                const tqKvtAccBody& body = acc.GKVTACCBODY;
                 const int32_t n = std::min<int32_t>(body.LCOUNT, 16);
                 for (int32_t j = 0; j < n; ++j) {
                     const tqKvtAccError& er = body.GAERROR[static_cast<std::size_t>(j)];
                     tqFnsRow line;
                     line.LEVEL = 3;
-                    line.setStyles(S);
+                    styles(line, S);
                     line.STR = std::string(trimRight(
                         std::string(er.KOD.view()) + ": " + std::string(er.SZKOD.view()) + " " +
                         std::string(er.KODREKV.view()) + " " + std::string(er.ZNACHREKV.view())));

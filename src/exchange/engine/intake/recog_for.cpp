@@ -4,9 +4,9 @@
 // accepted only when every file passed both.
 #include "common/tcio.h"
 #include "exchange/core/exd.h"
+#include "exchange/core/exd_intake_rows.h"
 #include "exchange/engine/crypto/exd_keys.h"
 #include "exchange/engine/intake/intake.h"
-#include "exchange/engine/intake/intake_rows.h"
 #include "platform/text_trim.h"
 #include "platform/ui_port.h"
 
@@ -20,6 +20,12 @@ using namespace intake;
 
 namespace {
 const char* const P = "mScanKVT_ARJ_onType_FOR";
+// A row of the list with what the scan learns of its file on the way.
+struct ForFile : tqForRow {
+    tqZagolovok GZAGOLOVOK;
+    std::string SZRESULTCRYPT, SZRESULTSIGN;
+    int32_t FOK = 0; // decrypted, and its signature valid and trusted
+};
 std::string rt(std::string_view s) {
     return std::string(trimRight(s));
 }
@@ -61,14 +67,13 @@ int cExdIntake::mScanKVT_ARJ_onType_FOR(QAR& e, const Queue<qArjList>& list) {
     e.AID[2] = 0;
     e.FOK = 1;
     delete e.PQFOR_LIST;
-    auto* own = new ExdForRows;
-    e.PQFOR_LIST = own;
-    Queue<tqForRow>& rows = own->q;
+    e.PQFOR_LIST = nullptr;
+    std::vector<ForFile> rows;
     int32_t forSent = 0, regDate = 0, regTime = 0;
     cExdKeys keys(exd_);
     for (const qArjList& m : list) {
         if (std::abs(m.LEVEL) == 1) {
-            tqForRow r;
+            ForFile r;
             r.STR = "Регулирование ФОРа";
             r.LEVEL = 1;
             r.SZFN = m.SZFN.view();
@@ -78,7 +83,7 @@ int cExdIntake::mScanKVT_ARJ_onType_FOR(QAR& e, const Queue<qArjList>& list) {
             r.LTIMEARJ = m.TTIME;
             r.LSIZEARJ = static_cast<int32_t>(m.ORIGINAL_SIZE);
             r.LSTYLE01 = r.LSTYLE02 = r.LSTYLE03 = 1;
-            rows.add(r);
+            rows.push_back(r);
             e.SZOKUD = std::string(m.SZFN.view()).substr(0, 30);
             continue;
         }
@@ -89,7 +94,7 @@ int cExdIntake::mScanKVT_ARJ_onType_FOR(QAR& e, const Queue<qArjList>& list) {
             continue;
         }
         exd_.mLog(std::string(P) + " Файл разархивирован: " + name, 1);
-        tqForRow r;
+        ForFile r;
         r.STR = name;
         r.SZFN = name;
         r.LEVEL = 2;
@@ -128,9 +133,9 @@ int cExdIntake::mScanKVT_ARJ_onType_FOR(QAR& e, const Queue<qArjList>& list) {
                 e.SZDTMR = s.DTMR.view();
                 e.SZDTMG = journalDate(e.DATE) + (e.TIME ? timeText(showTime(e.TIME)) : "000000");
             }
-            r.DATA = std::move(data);
+            r.data = std::move(data);
             r.FOK = 1;
-            rows.add(r);
+            rows.push_back(r);
             continue;
         }
         std::string text;
@@ -139,7 +144,7 @@ int cExdIntake::mScanKVT_ARJ_onType_FOR(QAR& e, const Queue<qArjList>& list) {
         if (drc != 0) {
             exd_.mLog("mDeCryptMemAsFile вернул ошибку " + text, 1);
             e.FOK = -1;
-            rows.add(r);
+            rows.push_back(r);
             message(P, "mDeCryptMemAsFile вернул ошибку " + text, Icon::Error);
             continue;
         }
@@ -155,24 +160,23 @@ int cExdIntake::mScanKVT_ARJ_onType_FOR(QAR& e, const Queue<qArjList>& list) {
             exd_.mLog("mCheckMEMSignAsFile " + status, 1);
             r.FOK = 1;
         }
-        r.DATA = std::move(data);
-        rows.add(r);
+        r.data = std::move(data);
+        rows.push_back(r);
     }
     e.ID_SENT = forSent;
-    std::stable_sort(rows.items().begin(), rows.items().end(),
-                     [](const tqForRow& a, const tqForRow& b) {
-                         if (a.LEVEL != b.LEVEL)
-                             return a.LEVEL < b.LEVEL;
-                         return a.LTYPE > b.LTYPE;
-                     });
+    std::stable_sort(rows.begin(), rows.end(), [](const ForFile& a, const ForFile& b) {
+        if (a.LEVEL != b.LEVEL)
+            return a.LEVEL < b.LEVEL;
+        return a.LTYPE > b.LTYPE;
+    });
     // The receipt text that stands for the archive from now on.
-    const std::size_t cap = rows.records() * 512 + 1024;
+    const std::size_t cap = rows.size() * 512 + 1024;
     std::string t;
     const std::string nl = "\r\n";
     auto dt = [](int32_t d, int32_t tm, int32_t sz) {
         return showDate(d) + ", время:" + showTime(tm) + ", размер:" + std::to_string(sz);
     };
-    for (const tqForRow& r : rows) {
+    for (const ForFile& r : rows) {
         if (r.LEVEL == 1) {
             t = "Сообщение о регулировании размера обязательных резервов" + nl;
             t += "ДатаРегистрации:   " + showDate(regDate) + " " + showTime(regTime) + nl;
@@ -196,12 +200,31 @@ int cExdIntake::mScanKVT_ARJ_onType_FOR(QAR& e, const Queue<qArjList>& list) {
         } else {
             t += " - " + std::string(r.SZFN.view()) + nl;
             t += "          дата:" + dt(r.LDATEARJ, r.LTIMEARJ, r.LSIZEARJ) + nl;
-            t += "               Расшифрование: " + std::string(r.SZRESULTCRYPT.view()) + nl;
-            t += "               Проверка подписи: " + std::string(r.SZRESULTSIGN.view()) + nl;
+            t += "               Расшифрование: " + r.SZRESULTCRYPT + nl;
+            t += "               Проверка подписи: " + r.SZRESULTSIGN + nl;
         }
     }
     if (t.size() > cap - 1)
         t.resize(cap - 1);
+    // A file that did not decrypt or whose signature is not trusted is never filed: its data
+    // is not kept, and the message binds to no report.
+    bool allTrusted = true;
+    Queue<tqForRow>& kept = makeRows<tqForRow>(e.PQFOR_LIST);
+    for (ForFile& r : rows) {
+        if (r.LEVEL == 2 && r.LTYPE == 0 && !r.FOK) {
+            allTrusted = false;
+            r.data.clear();
+        }
+        r.SZRESULT =
+            r.LTYPE == 0 && r.LEVEL == 2 ? r.SZRESULTCRYPT + " " + r.SZRESULTSIGN : std::string();
+        kept.add(static_cast<const tqForRow&>(r));
+    }
+    if (!allTrusted) {
+        exd_.mLog(std::string(P) + " Подпись не принята: сообщение не привязано к отправке", 2);
+        e.ID_SENT = 0;
+        e.AID[2] = 0;
+        e.SZRESULTAT = "Подпись не принята: регулирование ФОРа не принято";
+    }
     // The archive bytes are let go only now: every member was read from them above.
     char* block = exd_.PCIO->mHeapAlloc(cap);
     if (block) {

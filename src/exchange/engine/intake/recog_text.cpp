@@ -2,8 +2,8 @@
 // receipts with their binding to the sent record, and the text receipts and notices of the
 // other senders (CKKI, financial monitoring, TRANSFER, tax-service notices, deal passports).
 #include "exchange/core/exd.h"
+#include "exchange/core/exd_intake_rows.h"
 #include "exchange/engine/intake/intake.h"
-#include "exchange/engine/intake/intake_rows.h"
 #include "platform/clock.h"
 #include "platform/codepage.h"
 #include "platform/text_trim.h"
@@ -142,7 +142,7 @@ int cExdIntake::mScanKVT(Queue<QAR>& qAr, QAR& e, int32_t flag) {
         e.FOK = 0;
         e.SZRESULTAT =
             "Подпись не принята (" + trustText + "): " + std::string(e.SZRESULTAT.view());
-        if (Queue<tqFnsRow>* rows = fnsRows(e))
+        if (Queue<tqFnsRow>* rows = rowsOf<tqFnsRow>(e.PQFNS))
             for (tqFnsRow& r : *rows)
                 r.FLAG = 0;
     }
@@ -617,9 +617,11 @@ void cExdIntake::readFnsNotice(QAR& e, const std::vector<std::string>& ls) {
     e.LSUBTYPE = 1;
     e.SZTIED = "1";
     delete e.PQFNS;
-    auto* list = new ExdFnsRows;
-    e.PQFNS = list;
-    Queue<tqFnsRow>& rows = list->q;
+    e.PQFNS = nullptr;
+    Queue<tqFnsRow>& rows = makeRows<tqFnsRow>(e.PQFNS);
+    auto styles = [](tqFnsRow& r, int32_t v) {
+        r.LSTYLE01 = r.LSTYLE02 = r.LSTYLE03 = r.LSTYLE04 = v;
+    };
     std::string fileCode, verdictText, ndate, ntime;
     int32_t verdict = 1;
     for (const std::string& l : ls) {
@@ -633,7 +635,7 @@ void cExdIntake::readFnsNotice(QAR& e, const std::vector<std::string>& ls) {
             r.LEVEL = 1;
             r.STR1 = rtrim(e.NAME.view());
             r.SZSTR2 = chars(l, 6, 17);
-            r.setStyles(verdict);
+            styles(r, verdict);
             rows.add(r);
         } else if (l.size() >= 3 &&
                    (upper(l.substr(0, 3)) == "SBC" || upper(l.substr(0, 3)) == "SKD" ||
@@ -644,7 +646,6 @@ void cExdIntake::readFnsNotice(QAR& e, const std::vector<std::string>& ls) {
             r.SZFN = l;
             r.LEVEL = 2;
             r.FLAG = 1;
-            r.FSIGNOK = trusted ? 1 : 0;
             r.SZORIGINMESS = l;
             // The dated folder of the bank's message; the name's date digits only.
             const std::string y = chars(l, 18, 21), m = chars(l, 22, 23), d = chars(l, 24, 25);
@@ -655,7 +656,7 @@ void cExdIntake::readFnsNotice(QAR& e, const std::vector<std::string>& ls) {
             if (digitsOnly)
                 r.SZORIGINFILE =
                     std::string(exd_.SZFNSSAVEPATH.view()) + y + "\\" + m + "\\" + d + "\\";
-            r.setStyles(verdict);
+            styles(r, verdict);
             rows.add(r);
         } else if (has(l, "принят")) {
             const bool no = begins(l, "не");
@@ -674,7 +675,7 @@ void cExdIntake::readFnsNotice(QAR& e, const std::vector<std::string>& ls) {
         }
     }
     for (tqFnsRow& r : rows) {
-        r.setStyles(verdict);
+        styles(r, verdict);
         if (r.LEVEL == 2) {
             r.SZRESULT = verdictText;
             r.STR1 = verdictText;

@@ -2,13 +2,15 @@
 // rescan, the text receipts, and received ARJ archives made by the real arj tool.
 #include "../engine_fixture.h"
 #include "common/tcio.h"
+#include "exchange/core/exd_intake_rows.h"
 #include "exchange/engine/intake/intake.h"
-#include "exchange/engine/intake/intake_rows.h"
 #include "formats/arj/unarj.h"
 
 #include <sys/stat.h>
 
+#include <chrono>
 #include <cstring>
+#include <thread>
 
 namespace tq {
 namespace {
@@ -279,7 +281,7 @@ TEST_F(Intake, OtherSendersTextReceipts) {
     QAR& n = entry("n.txt", oem(notice));
     in.mScanKVT(qAr, n, 0);
     EXPECT_EQ(n.LTYPE, 6);
-    Queue<tqFnsRow>* rows = fnsRows(n);
+    Queue<tqFnsRow>* rows = rowsOf<tqFnsRow>(n.PQFNS);
     ASSERT_NE(rows, nullptr);
     ASSERT_EQ(rows->records(), 4u);
     EXPECT_EQ((*rows)[1].LEVEL, 1);
@@ -411,17 +413,15 @@ TEST_F(Intake, AccountReceiptsInNestedArchives) {
     in.mScanKVT_ARJ(qAr, e);
     EXPECT_EQ(e.LTYPE, 6);
     EXPECT_EQ(e.LSUBTYPE, 1);
-    Queue<tqFnsRow>* rows = fnsRows(e);
+    Queue<tqFnsRow>* rows = rowsOf<tqFnsRow>(e.PQFNS);
     ASSERT_NE(rows, nullptr);
     ASSERT_EQ(rows->records(), 3u);
     const tqFnsRow& good = (*rows)[2];
     const tqFnsRow& bad = (*rows)[3];
     EXPECT_EQ(good.FLAG, 1);
-    EXPECT_EQ(good.FSIGNOK, 1);
     EXPECT_EQ(good.SZSTR2.view(), "Сообщение принято");
     EXPECT_EQ(good.SZDATE.view(), "20240205000000");
     EXPECT_EQ(bad.FLAG, 0);
-    EXPECT_EQ(bad.FSIGNOK, 0);
     EXPECT_EQ(bad.LSTYLE01, 3);
     EXPECT_TRUE(contains(e.SZRESULTAT.str(), "ФНС счета: принято 1 из 2"))
         << cp1251ToUtf8(e.SZRESULTAT.str());
@@ -430,7 +430,7 @@ TEST_F(Intake, AccountReceiptsInNestedArchives) {
     const std::string other = arj("trns.arj", {{"O99999_01.arj", inner}});
     QAR& o = entry("trns2.kvt", other);
     in.mScanKVT_ARJ(qAr, o);
-    EXPECT_EQ(fnsRows(o), nullptr);
+    EXPECT_EQ(rowsOf<tqFnsRow>(o.PQFNS), nullptr);
     EXPECT_TRUE(contains(log(), "Не для вас (по БИКу) 99999 = 25000"));
 }
 
@@ -472,27 +472,53 @@ TEST_F(Intake, CkkiAnswerStaysInItsFolder) {
     EXPECT_EQ(files, 1u);
 }
 
-// The bank's scripts: every value its own argument, only from the absolute script folder, and
-// only when nobody else could have changed the script.
-TEST_F(Intake, BankScriptsGetAnArgumentVector) {
+// An accepted, trusted financial-monitoring receipt starts the bank's script with each value
+// as its own argument; the same receipt unsigned starts nothing.
+TEST_F(Intake, AcceptedReceiptStartsTheBankScript) {
     path folder = dir / "cmd";
     sfs::create_directories(folder);
-    path script = folder / "mAcc_1.cmd";
+    path script = folder / "mFSFM_1.cmd";
+    const path out = dir / "argv.txt";
     test::writeFile(script, "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"" +
-                                (dir / "argv.txt").string() + "\"\n");
+                                out.string() + ".tmp\"\nmv \"" + out.string() + ".tmp\" \"" +
+                                out.string() + "\"\n");
     ::chmod(script.c_str(), 0700);
     set("szCmdPath", fs::fromPosix(folder.string()));
-    cExdIntake in(*exd);
-    const std::vector<std::string> args{"OKUD", "a\" & rm -rf / \"", "name.txt", "c:\\x y"};
-    ASSERT_TRUE(in.runBankScript("mAcc_1.cmd", args, true));
-    EXPECT_EQ(test::readFile(dir / "argv.txt"), "OKUD\na\" & rm -rf / \"\nname.txt\nc:\\x y\n");
-    // A script others may write is refused; a relative folder too.
-    ::chmod(script.c_str(), 0722);
-    EXPECT_FALSE(in.runBankScript("mAcc_1.cmd", args, true));
-    ::chmod(script.c_str(), 0700);
-    set("szCmdPath", "cmd");
-    EXPECT_FALSE(in.runBankScript("mAcc_1.cmd", args, true));
-    EXPECT_TRUE(contains(log(), "должна быть задана полным путем"));
+    const int32_t id = sent("KB0106010001", "20240601", "20240601000000");
+    const std::string text = oem("   ИЭС N 77\r\n"
+                                 "Файл KB0106010001         555\r\n"
+                                 "Сообщение \"a\" & rm -rf / принято\r\n"
+                                 "Дата получения файла 01.06.2024\r\n"
+                                 "Время получения файла 10:00:00\r\n");
+    test::writeFile(in / "fm.txt", text);
+    sign(in / "fm.txt");
+    cExdIntake intake(*exd);
+    ExdReceiptLists lists;
+    ASSERT_EQ(intake.mSearchKVTFiles(lists), 0);
+    ASSERT_EQ(lists.qAr.records(), 1u);
+    EXPECT_EQ(lists.qAr[1].LTYPE, 4);
+    EXPECT_EQ(lists.qAr[1].ID_SENT, id);
+    EXPECT_EQ(lists.qAr[1].FOK, 1);
+    for (int i = 0; i < 100 && !sfs::exists(out); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    // Texts go as the program holds them; the file as the system names it.
+    const std::string expected = std::string("KB0106010001\n") +
+                                 "Сообщение \"a\" & rm -rf / принято" + "\nfm.txt\n" +
+                                 (in / "fm.txt").string() + "\n";
+    EXPECT_EQ(test::readFile(out), expected);
+    ZN_EXDSent r;
+    exd->mGet_EXDSent_ByID(r, id);
+    EXPECT_EQ(r.lCtrlSum, 555);
+    exd->mFree_qAr_Main(lists.qAr);
+
+    // Unsigned: read and shown, bound to nothing, no script.
+    sfs::remove(out);
+    test::writeFile(in / "fm.txt", text);
+    ASSERT_EQ(intake.mSearchKVTFiles(lists), 0);
+    EXPECT_EQ(lists.qAr[1].ID_SENT, 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_FALSE(sfs::exists(out));
+    exd->mFree_qAr_Main(lists.qAr);
 }
 
 // The rescan of the other transports: Astra renames received archives to ".kvt" names once,

@@ -2,8 +2,6 @@
 // the day number of a yyyymmdd text.
 #pragma once
 
-#include "exchange/engine/intake/intake.h"
-
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -16,6 +14,8 @@ std::string ymd8(int32_t date);
 std::string hms6(int32_t time);
 // The day number of the first eight characters (yyyymmdd); 0 when they are not a date.
 int32_t dateOf8(std::string_view text);
+// Characters from..to (1-based, both included) of a text, clipped to its length.
+std::string chars(std::string_view text, std::size_t from, std::size_t to);
 // The folder part of a path up to and including its last "\" ("" when it has none).
 std::string folderOf(std::string_view path);
 // A path with "\" appended when it is not empty and has none at its end.
