@@ -77,7 +77,7 @@ int cExdEngine::mFormRunWindow(int32_t formId) {
     return w->openFormWindow(*PCEXD, formId);
 }
 
-// ---- Receipt search and the outgoing folders ----------------------------------------------------
+// ---- Receipt intake ----------------------------------------------------------------------------
 
 cExdEngine::~cExdEngine() = default;
 
@@ -95,7 +95,7 @@ int cExdEngine::mSearchKVTFiles(ExdReceiptLists& lists) {
     return PCEXD ? intake().mSearchKVTFiles(lists) : EXD_NOT_AVAILABLE;
 }
 
-// ---- Receipt intake --------------------------------------------------------------------------
+// ---- After the search: mover, run over receipts, receipt print, run log -------------------
 
 int cExdEngine::mMove_qAr_qKVT_Main(ExdReceiptLists& lists) {
     if (!PCEXD)
@@ -121,6 +121,18 @@ int cExdEngine::mViewKVTBuffer(int32_t formId) {
     if (!PCEXD || !RunLog::window)
         return EXD_NOT_AVAILABLE;
     return RunLog::window(*PCEXD, formId);
+}
+
+int cExdEngine::mReportKVT(ExdReceiptLists& lists, std::size_t pos) {
+    if (!PCEXD)
+        return EXD_NOT_AVAILABLE;
+    for (std::size_t i = 1; i <= lists.qKVT.records(); ++i)
+        lists.qKVT[i].FTOPRINT = pos == 0 || pos == i ? 1 : 0;
+    ExdIntake intake(*PCEXD, lists);
+    int rc = intake.mReportKVT(lists.qKVT, lists.printer, 1, lists.printCopies);
+    for (QKVT& k : lists.qKVT)
+        k.FTOPRINT = 0;
+    return rc;
 }
 
 void registerExchangeEngine(cEXD& exd) {

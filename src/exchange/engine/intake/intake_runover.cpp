@@ -400,8 +400,8 @@ int ExdIntake::runTransfers() {
 }
 
 std::string ExdIntake::scriptFolder() {
-    std::string folder =
-        exd.mGetIniValue("szKVTCmdPath", "", "Папка командных файлов разбора квитанций");
+    std::string folder = exd.mGetIniValue("szCmdPath", fs::fromPosix(fs::startFolder()),
+                                          "Папка командных файлов банка");
     if (trimRight(folder).empty())
         return fs::startFolder();
     return fs::toPosix(folder);

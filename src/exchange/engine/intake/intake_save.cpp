@@ -101,6 +101,7 @@ int ExdIntake::zipFiles(std::string_view zipName,
     cBSZIP zip;
     if (zip.mInit() != 0)
         return 0;
+    (void)fs::createFolders(folderOf(zipName));
     // An archive that exists is added to; one that cannot be opened is left as it is (a new
     // archive in its place would lose the receipts of the month).
     if (zip.mOpenZipFile(zipName) != 0) {

@@ -69,6 +69,11 @@ int ExdIntake::SaveKVT_FOR(QKVT& e) {
                 const std::string name(trimRight(r.SZFN.view()));
                 if (level != 2)
                     continue;
+                if (r.SZFN_FULL.empty() && r.data.empty()) {
+                    // A file that did not decrypt or whose signature was not trusted.
+                    exd.mLog("ФОР - файл не принят: " + name, 1);
+                    continue;
+                }
                 if (!fs::isPlainName(name)) {
                     exd.mLog("ФОР - имя файла не принято: " + name, 1);
                     continue;

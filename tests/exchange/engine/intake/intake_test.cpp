@@ -500,7 +500,7 @@ TEST_F(Intake, AcceptedReceiptStartsTheBankScript) {
                                 out.string() + ".tmp\"\nmv \"" + out.string() + ".tmp\" \"" +
                                 out.string() + "\"\n");
     ::chmod(script.c_str(), 0700);
-    set("szKVTCmdPath", fs::fromPosix(folder.string()));
+    set("szCmdPath", fs::fromPosix(folder.string()));
     const int32_t id = sent("KB0106010001", "20240601", "20240601000000");
     const std::string text = oem("   ИЭС N 77\r\n"
                                  "Файл KB0106010001         555\r\n"
