@@ -48,6 +48,10 @@ public:
         std::function<int(cEXD& exd, std::string_view text, tqTxtUvOnArj& g,
                           std::vector<std::pair<std::string, std::string>>& files)>;
     static void registerUvOnArjParser(UvOnArjParser parser);
+    // The reader of the transport's receipt XML (its identifier; a result other than 0 when
+    // it showed the receipt to the operator).
+    using ReceiptIdReader = std::function<int(cEXD& exd, std::string_view file, std::string& id)>;
+    static void registerReceiptIdReader(ReceiptIdReader reader);
 
     // ---- Receipt search and the outgoing folders ---------------------------------------------
     // The search: rescan, then (when the folders changed) load, check and recognise every file,

@@ -4,6 +4,7 @@
 #include "common/misc.h"
 #include "common/tcio.h"
 #include "exchange/core/exd.h"
+#include "exchange/core/exd_intake_handler.h"
 #include "exchange/engine/intake/intake.h"
 #include "platform/clock.h"
 #include "platform/codepage.h"
@@ -33,12 +34,17 @@ std::string plainId(std::string_view id) {
 }
 
 std::mutex gReceiptMutex;
-std::function<int(cEXD&, std::string_view, std::string&)>& receiptReader() {
-    static std::function<int(cEXD&, std::string_view, std::string&)> f;
+cExdIntake::ReceiptIdReader& receiptReader() {
+    static cExdIntake::ReceiptIdReader f;
     return f;
 }
 
 } // namespace
+
+void cExdIntake::registerReceiptIdReader(ReceiptIdReader reader) {
+    std::lock_guard<std::mutex> g(gReceiptMutex);
+    receiptReader() = std::move(reader);
+}
 
 void cExdIntake::listInto(std::vector<Listed>& out, const std::string& folder,
                           std::string_view mask) {
@@ -267,6 +273,9 @@ int cExdIntake::Rescan(ExdReceiptLists& lists) {
         mRescan_PSD(lists.qAr);
     else if (t == "3")
         mRescan_UTA(lists.qAr);
+    // The mail agent is started or woken when the e-mail handler is there.
+    if (auto* mail = dynamic_cast<ExdIntakeHandler*>(exd_.PCEXD_EMAIL))
+        mail->mIntakeStep(IntakeStep::MailAgent, nullptr, 0);
     return changed;
 }
 

@@ -381,6 +381,23 @@ TEST_F(Intake, ArchiveTypesOfRealArchives) {
             EXPECT_TRUE(contains(log(), c.logPart)) << cp1251ToUtf8(log());
         }
     }
+    // Any other name: the members are looked into as nested archives. A nested archive of the
+    // social insurance fund ("S") with a text member is type 8; with a .DOC member nothing.
+    for (const char* member : {"a.txt", "a.doc"}) {
+        SCOPED_TRACE(member);
+        const std::string nested = arj("S25000_01.arj", {{member, "x"}});
+        QAR& e = entry("misc", arj("misc.arj", {{"S25000_01.arj", nested}}));
+        in.mScanKVT_ARJ(qAr, e);
+        if (std::string_view(member) == "a.txt") {
+            EXPECT_EQ(e.LTYPE, 6);
+            EXPECT_EQ(e.LSUBTYPE, 3);
+        } else {
+            EXPECT_EQ(e.LTYPE, 0);
+            EXPECT_TRUE(
+                contains(log(), "mScanKVT_ARJ:  нераспознанный тип MISC.ARJ архива: MISC.ARJ"))
+                << cp1251ToUtf8(log());
+        }
+    }
     // An AFN name of 37 characters: the operator is told, the type stays 0.
     ui.on("mScanKVT_ARJ", "AFN Непонятая длина файла ", BtnOk, 1);
     called.clear();
@@ -521,6 +538,139 @@ TEST_F(Intake, AcceptedReceiptStartsTheBankScript) {
     exd->mFree_qAr_Main(lists.qAr);
 }
 
+// The reserve-requirement message: a container with the report header of code "ФОР" and an
+// encrypted, signed file, bound to the form-136 report of that registration moment. A file
+// signed with a key the bank does not hold leaves the message unbound and its data unkept.
+TEST_F(Intake, ReserveRequirementMessage) {
+    const int32_t formFor = addForm(10, "FOR", "10", {});
+    const int32_t form136 = addForm(0, "136", "136", {});
+    ZN_EXDSent s;
+    s.ID_List = form136;
+    s.OKUD = "0409136";
+    s.RNKO = "1234";
+    s.DTMO = "20190301";
+    s.DTMF = "20190320100000";
+    s.DTMR = "20190326140530";
+    s.lStatus = 2;
+    const int32_t id = exd->mAdd_EXDSent_Rec(s);
+    ASSERT_GT(id, 0);
+    const std::string header =
+        "<?xml version=\"1.0\" encoding=\"windows-1251\"?><Заголовок><Сведение Код=\"ФОР\"/>"
+        "<Отправитель Наименование=\"ГУ Банка России\"/><Получатель РегНомер=\"1234\" "
+        "Наименование=\"АО Банк\"/><ОЭС Идентификатор=\"77-1\" ДатаРегистрации=\"26.03.2019 "
+        "14:05:30\"/></Заголовок>";
+    const std::string plain = "регулирование: 1000 рублей";
+    cExdIntake in(*exd);
+    for (bool trustedKey : {true, false}) {
+        SCOPED_TRACE(trustedKey);
+        path f = dir / (trustedKey ? "r1.txt" : "r2.txt");
+        test::writeFile(f, plain);
+        if (trustedKey)
+            sign(f);
+        else
+            signForeign(f);
+        encryptForBank(f);
+        if (!trustedKey)
+            ui.on("mScanKVT_ARJ_onType_FOR", "mCheckMEMSignEx вернул ошибку", BtnOk, 1);
+        QAR& e = entry("forsend.kvt", arj("forsend.arj", {{cp1251ToUtf8("Заголовок.xml"), header},
+                                                          {"report.txt", test::readFile(f)}}));
+        in.mScanKVT_ARJ(qAr, e);
+        EXPECT_EQ(e.LTYPE, 10);
+        EXPECT_EQ(e.AID[0], formFor);
+        EXPECT_EQ(e.AID[1], form136);
+        Queue<tqForRow>* rows = rowsOf<tqForRow>(e.PQFOR_LIST);
+        ASSERT_NE(rows, nullptr);
+        ASSERT_EQ(rows->records(), 3u);
+        EXPECT_EQ((*rows)[1].LEVEL, 1);
+        EXPECT_EQ((*rows)[2].LTYPE, 2);
+        EXPECT_EQ((*rows)[2].SZDTMR.view(), "20190326140530");
+        EXPECT_EQ((*rows)[3].SZFN.view(), "report.txt");
+        const std::string text(e.PTR, e.LSIZE);
+        EXPECT_TRUE(contains(text, "Сообщение о регулировании размера обязательных резервов"));
+        EXPECT_TRUE(contains(text, "               Код: ФОР"));
+        if (trustedKey) {
+            EXPECT_EQ(e.ID_SENT, id);
+            EXPECT_EQ(e.FOK, 1);
+            EXPECT_EQ(e.SZOKUD.view(), "0409136");
+            EXPECT_EQ((*rows)[3].data, plain);
+        } else {
+            EXPECT_EQ(e.ID_SENT, 0);
+            EXPECT_EQ(e.FOK, -1);
+            EXPECT_TRUE((*rows)[3].data.empty());
+        }
+    }
+}
+
+// PSD notices are handed over by the length of their name, before any signature work; a
+// name of another length is shown to the operator.
+TEST_F(Intake, PsdNoticesByNameLength) {
+    for (const char* n : {"mScanKVT_onType_365p_IZVTUB", "mScanKVT_onType_IZVTUB"})
+        cExdIntake::registerScanner(n, [this, n](cEXD&, Queue<QAR>&, QAR&, const Queue<qArjList>&) {
+            called.push_back(n);
+            return 0;
+        });
+    const std::string base = "IZVTUB_AFN_";
+    test::writeFile(in / (base + std::string(32, '1')), "a");
+    test::writeFile(in / (base + std::string(34, '2')), "b");
+    test::writeFile(in / (base + std::string(33, '3')), "c");
+    test::writeFile(in / "izvtub_afn_lower.txt", "d"); // another case: a text receipt
+    ui.on("mSearchKVTFiles", "неверная длина IZVTUB_AFN 44|", BtnOk, 1);
+    ui.on("Ошибка - ручная обработка", "izvtub_afn_lower.txt", BtnOk, 1);
+    cExdIntake intake(*exd);
+    ExdReceiptLists lists;
+    ASSERT_EQ(intake.mSearchKVTFiles(lists), 0);
+    EXPECT_EQ(called,
+              (std::vector<std::string>{"mScanKVT_onType_365p_IZVTUB", "mScanKVT_onType_IZVTUB"}));
+    exd->mFree_qAr_Main(lists.qAr);
+}
+
+// The outgoing folders: REX400 lists a folder two form types share once, and the transport
+// tab shows the count of waiting files.
+TEST_F(Intake, OutgoingFolders) {
+    exd->SZTRANSPORTTYPE = "1";
+    exd->SZREX400_SEND = fs::fromPosix((dir / "send").string());
+    tqFormType t;
+    t.ID = 2;
+    t.SZSENDTO = "CBR"; // the same folder as the form type of the fixture
+    t.SZSENDTOXML = "XML";
+    exd->PQTYPE->add(t);
+    sfs::create_directories(dir / "send" / "CBR");
+    test::writeFile(dir / "send" / "CBR" / "out1.arj", "1");
+    test::writeFile(dir / "send" / "CBR" / "out2.arj", "2");
+    cExdIntake intake(*exd);
+    ExdReceiptLists lists;
+    ASSERT_EQ(intake.mScanOutFolders(lists), 0);
+    EXPECT_EQ(lists.qOut.records(), 2u);
+    EXPECT_TRUE(sfs::is_directory(dir / "send" / "XML"));
+    EXPECT_EQ(lists.transportTab, exd->mTransportTab().tabText + " (2)");
+    sfs::remove_all(dir / "send" / "CBR");
+    ASSERT_EQ(intake.mScanOutFolders(lists), 0);
+    EXPECT_TRUE(lists.qOut.empty());
+    EXPECT_EQ(lists.transportTab, exd->mTransportTab().tabText);
+}
+
+// Notices on account-query archives: nothing is read under the PSD transport, and an archive
+// whose first notice names another bank's BIC is not read further.
+TEST_F(Intake, AccountQueryNotices) {
+    cExdIntake in(*exd);
+    const std::string bytes =
+        arj("forsend.arj", {{"uvz99999240101_1.txt", "x"}, {"uvz25000240101_2.txt", "y"}});
+    QAR& psd = entry("u1", bytes);
+    in.mScanKVT_ARJ(qAr, psd);
+    EXPECT_EQ(psd.LTYPE, 20);
+    EXPECT_EQ(psd.LSUBTYPE, 1);
+    EXPECT_EQ(psd.SZOKUD.view(), "ФНС211 -  UVZ");
+    EXPECT_EQ(psd.ID_SENT, 0);
+
+    exd->SZTRANSPORTTYPE = "3";
+    ui.on("Отладка", "uvz99999240101_1.txt\" не для вас", BtnOk, 1);
+    QAR& e = entry("u2", bytes);
+    in.mScanKVT_ARJ(qAr, e);
+    EXPECT_EQ(e.LTYPE, 20);
+    EXPECT_EQ(e.SZSIGNBY.view(), "");
+    EXPECT_EQ(e.ID_SENT, 0);
+}
+
 // The rescan of the other transports: Astra renames received archives to ".kvt" names once,
 // REX400 lists a send-to folder shared by two form types once.
 TEST_F(Intake, RescanOfAstraAndRex400) {
@@ -546,8 +696,26 @@ TEST_F(Intake, RescanOfAstraAndRex400) {
     EXPECT_EQ(kvt, 3u);
     EXPECT_TRUE(sfs::exists(recv / "b.xml.kvt"));
     EXPECT_TRUE(sfs::exists(recv / "other.txt"));
+    // Transport receipts: the identifier the reader gives becomes part of the new name, with
+    // nothing in it that could name another folder. A receipt the reader did not show moves
+    // into the receipts folder.
+    exd->SZMASKSAVEDIR = fs::fromPosix((dir / "saved").string());
+    int shown = 1;
+    cExdIntake::registerReceiptIdReader([&](cEXD&, std::string_view, std::string& id) {
+        id = "abc/../x";
+        return shown;
+    });
+    test::writeFile(recv / "a_receipt.xml", "<r/>");
+    EXPECT_EQ(in.Rescan(lists), 1);
+    EXPECT_TRUE(sfs::exists(recv / "a_receipt.xml_abcx.kvt"));
+    shown = 0;
+    test::writeFile(recv / "c_receipt.xml", "<r/>");
+    in.Rescan(lists);
+    EXPECT_TRUE(sfs::exists(dir / "saved" / "c_receipt.xml_abcx.kvt"));
+    cExdIntake::registerReceiptIdReader({});
     EXPECT_EQ(in.Rescan(lists), 0);
     EXPECT_TRUE(contains(log(), "нет новых файлов"));
+    EXPECT_EQ(lists.qAr.records(), 4u);
     exd->mFree_qAr_Main(lists.qAr);
 
     exd->SZTRANSPORTTYPE = "1";
