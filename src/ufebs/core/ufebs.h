@@ -75,6 +75,9 @@ public:
     int mInit();
     // Held by every operation that walks or changes the object's lists.
     std::recursive_mutex& ownerLock() { return owner_; }
+    // mInit, then the workplace's main window with the frame's UFEBS-only flag;
+    // UFEBS_NOT_AVAILABLE while no workplace is installed (ufebs_workplace.h).
+    int mOpenWorkplace(int onlyUfebs);
     int mFillListCodes();
     int mFillEDTypes();
     int mFillDepositOpKinds();
@@ -231,6 +234,9 @@ public:
     int mGetEDTypeText(std::string_view type, std::string& out);
     int mGetEDTypeTextByNo(int number, std::string& out);
     int mFillCodeList(Queue<tqPickCode>& pick, std::string_view list);
+    // The message (author, date, number) of another day, shown by that day's object: -1 without
+    // a day registry; otherwise the day is loaded (after asking) and viewed there; 0.
+    int mViewED_ByRefOtherDay(std::string_view author, int32_t date, int32_t no);
 
     // ---- Workplace helpers (used by the readers and writers) ---------------------------------
     int mGetBankNameByBIC(std::string_view bic, std::string& out);
@@ -251,6 +257,7 @@ public:
     int32_t LTIMESHIFT = 0;
     int32_t LTRACELEVEL = 0;
     int32_t FSVK_TEST = 0;
+    int32_t FSKIPWBOTH = 0; // handed to the transport-server facade when the workplace starts it
     int32_t FED243_V2 = 0;
     int32_t ID_CERT = 0;
     int32_t MAXRACE = 0;
