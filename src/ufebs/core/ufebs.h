@@ -14,6 +14,7 @@
 #include "ufebs/core/ed_registry.h"
 #include "ufebs/core/ufebs_blocks.h"
 #include "ufebs/core/ufebs_codes.h"
+#include "ufebs/core/ufebs_day.h"
 #include "ufebs/core/ufebs_log.h"
 
 #include <cstdint>
@@ -250,6 +251,26 @@ public:
     // a message when none are installed.
     int mABS_GetReestrDocs(int32_t date, std::string_view number, void* docs);
 
+    // ---- The day base (10.102, 9.113, 10.124) ----------------------------------------------
+    // Registers an ED in the day list: 0 new (registered), -1 already there (a payment of
+    // the seven payment types registered again as a copy without a log line; any other a
+    // level 8 line). While PQED_REF is not set every ED counts as new.
+    int mXML_CheckUniqueED(std::string_view author, int32_t date, std::string_view type,
+                           std::string_view typeText, int32_t no);
+    // 1 when the date is the loaded day (not later than it); otherwise 0 after a level 2 line.
+    int mCheckEDDate(std::string_view caller, int32_t date);
+    int mCheckEDDateNotLater(std::string_view caller, int32_t date);
+    // The ID of the first file whose path is `path` (it becomes the current one); 0 none.
+    int32_t mGetFileID(std::string_view path);
+    // The current file of the day (nullptr when none).
+    tqDayFile* currentFile();
+    // Makes the file with this ID the current one; false (and no current file) when absent.
+    bool setCurrentFile(int32_t id);
+    int mSetFileRowState(int style, int error);
+    int mSetFileRowStyle(int style);
+    // Counts a message of a type in PQLISTED (names cut to six characters).
+    int mCountEDType(std::string_view type);
+
     // ---- Fields ----------------------------------------------------------------------------
     uint8_t INITED = 0;
     cstring<255> INIFILE;
@@ -282,6 +303,27 @@ public:
     cstring<3> SZCBR_APP, SZTRS_APP;
     cstring<31> SZBIC, SZCORRACC, SZSWIFTBIC, SZNOSTROACC;
     std::map<std::string, std::string> PQKONVA_REG; // the client's registry values by name
+
+    // The day (10.102, 9.113, 9.121, 10.124).
+    cstring<31> SZCODE;        // the bank's own participant code (UIS), from its BIC
+    cstring<11> SZCODE_MAIN;   // the bank's main and second participant codes: settings,
+    cstring<11> SZCODE_SECOND; // empty by default
+    int32_t FLOADSOFT = 0;
+    int32_t FSKIP_SPR = 0;
+    int32_t FHANDLEINFILES_SILENT = 0;
+    cstring<255> SZHANDLEINFILES_ERROR;
+    std::unique_ptr<EdDayIndex> PQED;
+    EdDayIndex* PQED_REF = nullptr; // set by the transfer; null: every ED is new
+    std::unique_ptr<Queue<tqDayFile>> PQFILES;
+    std::size_t LFILEPOS = 0; // the current PQFILES record (1-based), 0 none
+    std::unique_ptr<Queue<tqListED>> PQLISTED;
+    std::unique_ptr<Queue<gPacket>> PQPEPD;
+    std::unique_ptr<Queue<tqED1__>> PQED1__, PQED11_;
+    std::unique_ptr<Queue<tqED2>> PQED2;
+    std::unique_ptr<Queue<tqEDInfo>> PQEDINFO;
+    std::unique_ptr<Queue<tqTransInfo>> PQTRANSINFO;
+    std::unique_ptr<Queue<gEnvelope>> PQENVELOPE;
+    std::unique_ptr<tqXML> PQXML; // the day's parsed tags, kept for the soft refresh
 
     // Lists.
     std::unique_ptr<Queue<tqUfebsLog>> PQTRACE, PQERROR, PQXMLTRACE, PQXMLERROR;
