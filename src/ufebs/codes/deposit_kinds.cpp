@@ -4,9 +4,9 @@
 
 #include "ufebs/core/ufebs.h"
 
-#include <initializer_list>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace tq {
 
@@ -34,8 +34,8 @@ constexpr const char* kNextDay = "Следующий календарный де
 constexpr const char* kWeek = "Седьмой календарный день после дня размещения депозита*";
 constexpr const char* kTwoWeeks = "14-й календарный день после дня размещения депозита*";
 
-const std::initializer_list<KindRow>& fixedRate() {
-    static const std::initializer_list<KindRow> rows = {
+const std::vector<KindRow>& fixedRate() {
+    static const std::vector<KindRow> rows = {
         {"O/N", "Овернайт", kP0, kNextDay, "1 календарный день"},
         {"T/N", "Том-некст", kP1, kNextDay, "1 календарный день"},
         {"S/N", "Спот-некст", kP2, kNextDay, "1 календарный день"},

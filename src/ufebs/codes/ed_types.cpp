@@ -4,7 +4,7 @@
 
 #include "ufebs/core/ufebs.h"
 
-#include <initializer_list>
+#include <vector>
 
 namespace tq {
 
@@ -16,8 +16,8 @@ struct TypeRow {
     int32_t flag = 0;
 };
 
-const std::initializer_list<TypeRow>& types() {
-    static const std::initializer_list<TypeRow> all = {
+const std::vector<TypeRow>& types() {
+    static const std::vector<TypeRow> all = {
         {"ED101", "Платежное поручение"},
         {"ED102", "Аккредитив - отменен с 01.04.13 УФЭБС 2.5.8"},
         {"ED103", "Платежное требование"},
@@ -133,7 +133,8 @@ int cUFEBC_Def::mLoadEDTypes() {
         r.FLAG = t.flag;
         q.add(r);
     }
-    q.sortBy([](const tqEDType& a, const tqEDType& b) { return a.SZTYPE.view() < b.SZTYPE.view(); });
+    q.sortBy(
+        [](const tqEDType& a, const tqEDType& b) { return a.SZTYPE.view() < b.SZTYPE.view(); });
     return 0;
 }
 

@@ -62,6 +62,8 @@ int cUFEBC::mInit() {
         mk(PQXMLERROR);
         mk(PQBANKRF);
         mk(PQUFEBC);
+        mk(PQEDCOPY);
+        mk(PQEDCOPYBRF);
         mk(PQDEPOSITOPKIND_F);
         mk(PQDEPOSITOPKIND_A);
         mk(PQED);

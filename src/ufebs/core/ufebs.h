@@ -235,6 +235,18 @@ public:
     int mGetEDTypeText(std::string_view type, std::string& out);
     int mGetEDTypeTextByNo(int number, std::string& out);
     int mFillCodeList(Queue<tqPickCode>& pick, std::string_view list);
+    // ---- View by reference (10.121) ----------------------------------------------------------
+    // The message (author, date, number) of the day in its type's window (mode 0): 0, or -1
+    // after "Запись не найдена в списке документов дня" when the day holds it nowhere.
+    int mViewED_ByRef(std::string_view author, int32_t date, int32_t no);
+    // Payments ED101-ED111 from the payment list, else from the copies; 0.
+    int mViewEPD_ByRef(std::string_view author, int32_t date, int32_t no);
+    // ED113 and ED114 from their list; nothing when absent; 0.
+    int mViewED11x_ByRef(std::string_view author, int32_t date, int32_t no);
+    // Payments held as copies inside statements: 0 shown, -1 not found (then, with fallback 0,
+    // the day list is searched).
+    int mViewEDCopy_ByRef(std::string_view author, int32_t date, int32_t no, int fallback);
+    int mViewStub();
     // The message (author, date, number) of another day, shown by that day's object: -1 without
     // a day registry; otherwise the day is loaded (after asking) and viewed there; 0.
     int mViewED_ByRefOtherDay(std::string_view author, int32_t date, int32_t no);
@@ -332,8 +344,12 @@ public:
     std::unique_ptr<Queue<tqEDType>> PQEDTYPE;
     std::unique_ptr<Queue<tqDepositOpKind>> PQDEPOSITOPKIND_F, PQDEPOSITOPKIND_A;
     std::unique_ptr<Queue<tqUfebcDay>> PQUFEBC;
+    std::unique_ptr<Queue<tqEDCopy>> PQEDCOPY; // payments held as copies inside statements
+    std::unique_ptr<Queue<tqEDCopyBrf>> PQEDCOPYBRF;
 
 private:
+    int viewByRef(std::string_view author, int32_t date, int32_t no, bool chained);
+    int viewPaymentByRef(std::string_view author, int32_t date, int32_t no);
     void appendLog(Queue<tqUfebsLog>& trace, Queue<tqUfebsLog>* errors, int level,
                    std::string_view text);
     std::once_flag initOnce_;

@@ -35,14 +35,14 @@ const EdTable& testTable(const char* name) {
     auto it = tables.find(name);
     if (it == tables.end())
         it = tables
-                 .emplace(name, edTable<gTestInfo>(name,
-                                                   {
-                                                       ED_ROW(gTestInfo, EDNO, "EDNo", Whole).F(),
-                                                       ED_ROW(gTestInfo, EDDATE, "EDDate", Date).F(),
-                                                       ED_ROW(gTestInfo, EDAUTHOR, "EDAuthor", Text)
-                                                           .F(),
-                                                       ED_ROW(gTestInfo, NOTE, "Note", Text).elem(),
-                                                   }))
+                 .emplace(name,
+                          edTable<gTestInfo>(name,
+                                             {
+                                                 ED_ROW(gTestInfo, EDNO, "EDNo", Whole).F(),
+                                                 ED_ROW(gTestInfo, EDDATE, "EDDate", Date).F(),
+                                                 ED_ROW(gTestInfo, EDAUTHOR, "EDAuthor", Text).F(),
+                                                 ED_ROW(gTestInfo, NOTE, "Note", Text).elem(),
+                                             }))
                  .first;
     return it->second;
 }
@@ -71,8 +71,11 @@ class Packets : public ::testing::Test {
 protected:
     void SetUp() override {
         registerUfebsPayments();
-        for (auto [name, no] : {std::pair{"ED240", 240}, {"ED214", 214}, {"ED462", 462},
-                                {"ED463", 463}, {"ED464", 464}})
+        for (auto [name, no] : {std::pair{"ED240", 240},
+                                {"ED214", 214},
+                                {"ED462", 462},
+                                {"ED463", 463},
+                                {"ED464", 464}})
             registerTestType(name, no);
         u.mInit();
         packet.mInit(&u);
@@ -141,8 +144,7 @@ TEST_F(Packets, EveryKindIsAValidFileWithItsHeaderAndItems) {
           {"string(/*/*[1]/@EDDate)", "2024-03-14"},
           {"string(/*/*[3]/*[local-name()='Note'])", cp1251ToUtf8("PacketCash & <Ко>")}}},
         {"PacketEID",
-         {fixture("ED103.xml", "ED113"), fixture("ED104.xml", "ED114"),
-          testItem("ED214", 5, "")},
+         {fixture("ED103.xml", "ED113"), fixture("ED104.xml", "ED114"), testItem("ED214", 5, "")},
          {},
          {{"count(/*/*)", "3"},
           {"local-name(/*/*[1])", "ED113"},
@@ -169,11 +171,10 @@ TEST_F(Packets, EveryKindIsAValidFileWithItsHeaderAndItems) {
         SCOPED_TRACE(c.kind);
         const std::string path = (dir / (std::string(c.kind) + ".xml")).string();
         const std::string k = c.kind;
-        int ok = k == "PacketESID"  ? packet.mPacketESID_2_XML(path, head, c.items)
-                 : k == "PacketEID" ? packet.mPacketEID_2_XML(path, head, c.items)
-                 : k == "PacketCash"
-                     ? packet.mPacketCash_2_XML(path, head, c.items, c.payments)
-                     : packet.mPacketEPD_2_XML(path, head, c.items);
+        int ok = k == "PacketESID"   ? packet.mPacketESID_2_XML(path, head, c.items)
+                 : k == "PacketEID"  ? packet.mPacketEID_2_XML(path, head, c.items)
+                 : k == "PacketCash" ? packet.mPacketCash_2_XML(path, head, c.items, c.payments)
+                                     : packet.mPacketEPD_2_XML(path, head, c.items);
         ASSERT_EQ(ok, 1) << ui.transcript();
         EXPECT_EQ(head.XMLNS.view(), "urn:cbr-ru:ed:v2.0");
         const std::string bytes = test::readFile(path);
@@ -224,10 +225,11 @@ TEST_F(Packets, EmptyListsAndReferencesLeftOut) {
     head.GINITIALED.EDDATE = dateFromYmd(2024, 3, 1);
     ASSERT_EQ(packet.mPacketCash_2_XML(path, head, {}, {}), 1);
     EXPECT_EQ(test::readFile(path),
-              start + "<PacketCash xmlns=\"urn:cbr-ru:ed:v2.0\" EDAuthor=\"4525225000\" "
-                      "EDDate=\"2024-03-15\" EDNo=\"600\" EDReceiver=\"4583001999\">\r\n"
-                      "  <InitialED EDAuthor=\"1\" EDDate=\"2024-03-01\" EDNo=\"5\"></InitialED>\r\n"
-                      "</PacketCash>\r\n");
+              start +
+                  "<PacketCash xmlns=\"urn:cbr-ru:ed:v2.0\" EDAuthor=\"4525225000\" "
+                  "EDDate=\"2024-03-15\" EDNo=\"600\" EDReceiver=\"4583001999\">\r\n"
+                  "  <InitialED EDAuthor=\"1\" EDDate=\"2024-03-01\" EDNo=\"5\"></InitialED>\r\n"
+                  "</PacketCash>\r\n");
 }
 
 TEST_F(Packets, AnItemTheKindDoesNotCarryStopsTheWriterAndKeepsTheOldFile) {
@@ -238,10 +240,14 @@ TEST_F(Packets, AnItemTheKindDoesNotCarryStopsTheWriterAndKeepsTheOldFile) {
         const char* text;
     };
     const std::vector<Case> cases = {
-        {"PacketESID", {testItem("ED240", 1, ""), testItem("ED214", 2, "")},
+        {"PacketESID",
+         {testItem("ED240", 1, ""), testItem("ED214", 2, "")},
          "214 не обрабатывется - Пакет ESID некорректный!"},
-        {"PacketEID", {edRegistry().make("ED103")}, "103 не обрабатывется - Пакет EID некорректный!"},
-        {"PacketCash", {testItem("ED462", 1, ""), testItem("ED463", 2, "")},
+        {"PacketEID",
+         {edRegistry().make("ED103")},
+         "103 не обрабатывется - Пакет EID некорректный!"},
+        {"PacketCash",
+         {testItem("ED462", 1, ""), testItem("ED463", 2, "")},
          "463 не обрабатывется - Пакет Cash некорректный!"},
         // A type the kind carries but that has no writer yet is refused the same way.
         {"PacketEPD", {edRegistry().make("ED110")}, "110 не обрабатывется - Пакет некорректный!"},
@@ -252,12 +258,11 @@ TEST_F(Packets, AnItemTheKindDoesNotCarryStopsTheWriterAndKeepsTheOldFile) {
         test::ScriptedUi ui;
         ui.on("", "не обрабатывется", BtnOk);
         const std::string k = c.kind;
-        const int ok = k == "PacketESID"  ? packet.mPacketESID_2_XML(path, head, c.items)
-                       : k == "PacketEID" ? packet.mPacketEID_2_XML(path, head, c.items)
-                       : k == "PacketCash"
-                           ? packet.mPacketCash_2_XML(path, head, c.items,
-                                                      {edRegistry().make("ED103")})
-                           : packet.mPacketEPD_2_XML(path, head, c.items);
+        const int ok = k == "PacketESID"   ? packet.mPacketESID_2_XML(path, head, c.items)
+                       : k == "PacketEID"  ? packet.mPacketEID_2_XML(path, head, c.items)
+                       : k == "PacketCash" ? packet.mPacketCash_2_XML(path, head, c.items,
+                                                                      {edRegistry().make("ED103")})
+                                           : packet.mPacketEPD_2_XML(path, head, c.items);
         EXPECT_EQ(ok, 0);
         ASSERT_EQ(ui.boxes().size(), 1u) << ui.transcript();
         EXPECT_EQ(ui.boxes()[0].text, c.text);
