@@ -91,13 +91,15 @@ int cUFEBC_Def::mLoadDepositOpKinds() {
         r.SZSHORTDESC = std::string(name) + " (Т+1)";
         a.add(r);
     }
-    // The auction list ends with the row of other terms. It has no code of its own: a search
-    // by code never finds it, while the pick list shows it.
-    tqDepositOpKind other;
+    // The auction list ends with the row of other terms. It has no code of its own and repeats
+    // the code and the placement day of the row before it, so a search by code finds that row
+    // first and never this one, while the pick list shows it.
+    tqDepositOpKind other = a[a.records()];
     other.SZCODENAME = "Иные условия";
-    other.SZDATEATTACT = kP1;
     other.SZRETURNSROK =
         "Устанавливаются в информации Банка России об условиях проведения депозитного аукциона";
+    other.SZDEPOSITSROK.clear();
+    other.SZSHORTDESC.clear();
     a.add(other);
     return 0;
 }

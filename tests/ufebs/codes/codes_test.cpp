@@ -155,6 +155,13 @@ TEST_F(Codes, DepositOperationKinds) {
     EXPECT_EQ(a[1].SZCODE.view(), "1WA");
     EXPECT_EQ(a[1].SZSHORTDESC.view(), "1 неделя (Т+1)");
     EXPECT_TRUE(a[1].SZDEPOSITSROK.empty());
+    // The row of other terms closes the auction list; a search by code never reaches it.
+    ASSERT_EQ(a.records(), 4u);
+    EXPECT_EQ(a[4].SZCODENAME.view(), "Иные условия");
+    const std::size_t found =
+        a.findIf([](const tqDepositOpKind& r) { return r.SZCODE.view() == "3MA"; });
+    EXPECT_EQ(a[found].SZCODENAME.view(), "3 месяца");
+    EXPECT_EQ(a.findIf([](const tqDepositOpKind& r) { return r.SZCODE.view() == "s/w"; }), 0u);
     // Refilling never doubles the rows.
     u.mFillDepositOpKinds();
     EXPECT_EQ(f.records(), 11u);
