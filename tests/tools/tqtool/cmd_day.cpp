@@ -6,6 +6,9 @@
 //       --refresh-after, PROG runs, the soft refresh follows and the report is printed again
 //       after a line "== refresh"
 //   ufebs-packet FILE       the first packet of the file: header, items, KA state
+//   ufebs-dispatch --ini F --date D [--mode 1|3] DECODED TRANSPORT
+//       one decoded incoming file dispatched (silent batch): result, where the files went,
+//       the refusal's text
 #include "tool.h"
 
 #include "common/xml.h"
@@ -14,6 +17,7 @@
 #include "ufebs/core/ed_engine.h"
 #include "ufebs/core/ufebs.h"
 #include "ufebs/incoming/day_base.h"
+#include "ufebs/incoming/in_file_dispatcher.h"
 #include "ufebs/incoming/incoming.h"
 #include "ufebs/incoming/packet_reader.h"
 #include "ufebs/payments/ed1xx.h"
@@ -156,10 +160,49 @@ int ufebsPacket(const tqtool::Args& a) {
     return r == 1 ? 0 : 2;
 }
 
+int ufebsDispatch(const tqtool::Args& a) {
+    std::string ini, date;
+    int mode = 3;
+    std::vector<std::string> files;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (a[i] == "--ini" && i + 1 < a.size())
+            ini = a[++i];
+        else if (a[i] == "--date" && i + 1 < a.size())
+            date = a[++i];
+        else if (a[i] == "--mode" && i + 1 < a.size())
+            mode = std::atoi(a[++i].c_str());
+        else
+            files.push_back(a[i]);
+    }
+    const int32_t d = isoDate(date);
+    if (ini.empty() || !d || files.size() != 2)
+        return tqtool::usageError("ufebs-dispatch");
+    registerAll();
+    tq::cUFEBC u;
+    u.INIFILE = ini;
+    u.mInit();
+    u.mReadINI();
+    u.LDATE = d;
+    std::string folders;
+    u.mMaskPathAnyRace(u.SZPATHMASK.view(), d, folders);
+    u.SZCURRPATH = folders.substr(0, folders.find('|'));
+    u.FHANDLEINFILES_SILENT = 1;
+    tq::tqXML q;
+    tq::DayBase(u).mXML_LoadFile(q, files[0]);
+    tq::InFileDispatcher disp(u);
+    const int r = disp.mHandleInFile(q, files[1], mode, files[0]);
+    out("result\t" + std::to_string(r) + "\nfile\t" + disp.SZFN + "\ntransport\t" +
+        disp.SZTRANSPORTDST + "\nerror\t" + u.SZHANDLEINFILES_ERROR.str() + "\n");
+    return r == 1 ? 0 : 2;
+}
+
 tqtool::Register r1{"day-load",
                     "day-load --ini F --date yyyy-mm-dd [--test] [--dump listed|ed|files|log] "
                     "[--refresh-after PROG ARGS...]",
                     dayLoad};
 tqtool::Register r2{"ufebs-packet", "ufebs-packet FILE", ufebsPacket};
+tqtool::Register r3{"ufebs-dispatch",
+                    "ufebs-dispatch --ini F --date yyyy-mm-dd [--mode 1|3] DECODED TRANSPORT",
+                    ufebsDispatch};
 
 } // namespace
