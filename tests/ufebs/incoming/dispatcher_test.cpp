@@ -102,8 +102,9 @@ TEST(Dispatcher, RefusalsLeaveEverythingInPlace) {
         EXPECT_EQ(b.dispatch(c.xml, c.transport), 0) << c.transport;
         EXPECT_TRUE(b.dayFiles().empty()) << c.transport;
         EXPECT_TRUE(fsys::exists(b.in / "decoded.xml"));
-        if (!c.error.empty())
+        if (!c.error.empty()) {
             EXPECT_EQ(b.error(), c.error);
+        }
     }
 }
 
