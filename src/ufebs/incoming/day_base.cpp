@@ -10,6 +10,7 @@
 #include "platform/status_window.h"
 #include "platform/text_trim.h"
 #include "platform/ui_port.h"
+#include "platform/worker_pool.h"
 #include "ufebs/core/ed_engine.h"
 #include "ufebs/core/ufebs.h"
 #include "ufebs/incoming/answers.h"
@@ -466,6 +467,15 @@ int DayBase::mReloadDay() {
     mLoadDay(u_.LDATE);
     u_.FLOADSOFT = soft;
     return 0;
+}
+
+void DayBase::startLoad(WorkerPool& pool, cUFEBC& u, int32_t date, std::function<void(int)> done) {
+    pool.submit([&u, date, done] {
+        const std::unique_ptr<StatusWindow> status = ui().openStatus("Задание");
+        const int r = DayBase(u, status.get(), true).mLoadDay(date);
+        if (done)
+            done(r);
+    });
 }
 
 // ---- The file list and the soft refresh ---------------------------------------------------

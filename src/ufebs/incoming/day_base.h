@@ -16,6 +16,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,6 +26,7 @@ namespace tq {
 class cUFEBC;
 class tqXML;
 class StatusWindow;
+class WorkerPool;
 
 class DayBase {
 public:
@@ -53,6 +55,10 @@ public:
     int mLoadDay(int32_t date);
     // Loads the loaded day again (a full load). 0.
     int mReloadDay();
+    // Runs the day load on a worker of `pool` with the shared status window (an interactive
+    // load); `done` gets the load's result on that worker.
+    static void startLoad(WorkerPool& pool, cUFEBC& u, int32_t date,
+                          std::function<void(int)> done = {});
 
     // ---- Files of the day and the soft refresh ---------------------------------------------
     int32_t mXML_AddFN2List(std::string_view path, int isPacket, int style);
