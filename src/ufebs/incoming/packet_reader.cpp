@@ -144,6 +144,7 @@ int PacketReader::readPacket(std::string_view kind, gPacket& g, int32_t fileId,
         return -2;
     }
     const int L = q.level(pos);
+    bool reserved = false;
     auto skipWhole = [&](std::size_t& p) {
         u_.mXML_Trace(std::string(q.name(p)) + " - Skip", 0);
         const std::size_t end = q.subtreeEnd(p);
@@ -266,6 +267,11 @@ int PacketReader::readPacket(std::string_view kind, gPacket& g, int32_t fileId,
             }
             if (!payments || edNo(*a.type, a.rec.get()) == 0)
                 continue;
+            // The stated count sizes the list once (a hostile count is capped).
+            if (!reserved && g.EDQUANTITY > 0) {
+                payments->reserve(static_cast<std::size_t>(std::min(g.EDQUANTITY, 100000)));
+                reserved = true;
+            }
             tqED1__ e;
             e.ED_TYPE = num;
             e.SZBUFFER = a;
@@ -375,14 +381,14 @@ int PacketReader::loadPacket(std::string_view kind, gPacket& g, int32_t fileId,
                 if (!u_.mCheckEDDateNotLater(type + " EDDate", e.EDDATE))
                     continue;
                 if (u_.mXML_CheckUniqueED(e.EDAUTHOR.view(), e.EDDATE, type, type, e.EDNO) == 0)
-                    u_.PQED1__->add(e);
+                    u_.PQED1__->items().push_back(std::move(e));
             } else if (k == kEID) {
                 if (u_.mXML_CheckUniqueED(e.EDAUTHOR.view(), e.EDDATE, type, type, e.EDNO) == 0)
-                    u_.PQED11_->add(e);
+                    u_.PQED11_->items().push_back(std::move(e));
             } else {
                 u_.mCountEDType(type);
                 if (u_.mXML_CheckUniqueED(e.EDAUTHOR.view(), e.EDDATE, type, type, e.EDNO) == 0)
-                    u_.PQED1__->add(e);
+                    u_.PQED1__->items().push_back(std::move(e));
             }
         }
     if (others && k != kEPD)
