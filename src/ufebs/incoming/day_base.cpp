@@ -197,6 +197,16 @@ int DayBase::mXML_Run(tqXML& q, bool keepIndex) {
     u_.PQED_REF = u_.PQED.get();
     if (!keepIndex)
         u_.PQED->free();
+    // The payment list is sized once for the payments the tags hold (up to a day's worth): a
+    // list of large records is not copied over and over as it grows.
+    std::size_t payments = 0;
+    for (std::size_t pos = 1; q.has(pos); ++pos) {
+        const std::string_view n = q.name(pos);
+        if (n.size() == 5 && n[0] == 'E' && n[1] == 'D' && n[2] == '1' && n[3] <= '1' &&
+            q.kind(pos) == XmlKind::Element)
+            ++payments;
+    }
+    u_.PQED1__->items().reserve(u_.PQED1__->records() + std::min<std::size_t>(payments, 100000));
     for (std::size_t pos = 1; q.has(pos); ++pos) {
         if (q[pos].LFLAG() == 0)
             continue;
