@@ -282,6 +282,8 @@ public:
     int mSetFileRowStyle(int style);
     // Counts a message of a type in PQLISTED (names cut to six characters).
     int mCountEDType(std::string_view type);
+    // One more message of a type passed over as unhandled (ISSKIPPED of its PQLISTED row).
+    int mSkipEDType(std::string_view type);
 
     // ---- Fields ----------------------------------------------------------------------------
     uint8_t INITED = 0;
@@ -321,6 +323,12 @@ public:
     cstring<11> SZCODE_MAIN;   // the bank's main and second participant codes: settings,
     cstring<11> SZCODE_SECOND; // empty by default
     int32_t FLOADSOFT = 0;
+    int32_t LLASTFILEID = 0; // the last file ID given: IDs of the day are never reused
+    edsum SUM[5];            // the day's totals from the ED211 statements
+    cstring<31> SZCORRACC_OLD; // the bank's former account number (a setting, empty)
+    // Senders whose ED101 of an earlier day is let through when its ChargeOffDate is the
+    // loaded day ("|" between them): a setting, empty by default.
+    cstring<255> SZDATE101_SENDERS;
     int32_t FSKIP_SPR = 0;
     int32_t FHANDLEINFILES_SILENT = 0;
     cstring<255> SZHANDLEINFILES_ERROR;

@@ -154,32 +154,49 @@ int cUFEBC::mSetFileRowStyle(int style) {
 
 // ---- Counts per type --------------------------------------------------------------------------
 
+namespace {
+// The row of a type in a count list, added in key order when missing.
+tqListED& countRow(std::vector<tqListED>& v, std::string_view t, std::string_view desc) {
+    auto it = std::lower_bound(v.begin(), v.end(), t, [](const tqListED& a, std::string_view b) {
+        return a.SZED.view() < b;
+    });
+    if (it == v.end() || it->SZED.view() != t) {
+        tqListED r;
+        r.SZED = t;
+        r.SZDESC = desc;
+        it = v.insert(it, r);
+    }
+    return *it;
+}
+} // namespace
+
 int cUFEBC::mCountEDType(std::string_view type) {
     mInit();
     std::lock_guard<std::recursive_mutex> g(owner_);
     const std::string_view t = type.substr(0, 6);
-    std::size_t pos = PQLISTED->findIf([&](const tqListED& r) { return r.SZED.view() == t; });
-    if (!pos) {
-        // Listed in the ED type names; while no name table is loaded, a registered type counts.
-        std::string desc;
-        const std::size_t n =
-            PQEDTYPE->findIf([&](const tqEDType& r) { return r.SZTYPE.view() == t; });
-        if (n)
-            desc = (*PQEDTYPE)[n].SZNAME.view();
-        else if (!edRegistry().find(t) || t.substr(0, 6) == "Packet")
-            return 0;
-        tqListED r;
-        r.SZED = t;
-        r.SZDESC = desc;
-        auto& v = PQLISTED->items();
-        auto it =
-            std::lower_bound(v.begin(), v.end(), t, [](const tqListED& a, std::string_view b) {
-                return a.SZED.view() < b;
-            });
-        pos = static_cast<std::size_t>(it - v.begin()) + 1;
-        v.insert(it, r);
-    }
-    ++(*PQLISTED)[pos].COUNT;
+    std::string desc;
+    const std::size_t n = PQEDTYPE->findIf([&](const tqEDType& r) { return r.SZTYPE.view() == t; });
+    if (n)
+        desc = (*PQEDTYPE)[n].SZNAME.view();
+    else if (!PQLISTED->findIf([&](const tqListED& r) { return r.SZED.view() == t; }) &&
+             (!edRegistry().find(t) || t == "Packet"))
+        return 0; // neither a listed type name nor a registered type: not counted
+    ++countRow(PQLISTED->items(), t, desc).COUNT;
+    if (tqDayFile* f = currentFile())
+        ++countRow(f->PQLISTEDFILE, t, desc).COUNT;
+    return 0;
+}
+
+int cUFEBC::mSkipEDType(std::string_view type) {
+    mInit();
+    std::lock_guard<std::recursive_mutex> g(owner_);
+    const std::string_view t = type.substr(0, 6);
+    const std::size_t n = PQLISTED->findIf([&](const tqListED& r) { return r.SZED.view() == t; });
+    if (!n)
+        return 0;
+    ++(*PQLISTED)[n].ISSKIPPED;
+    if (tqDayFile* f = currentFile())
+        ++countRow(f->PQLISTEDFILE, t, (*PQLISTED)[n].SZDESC.view()).ISSKIPPED;
     return 0;
 }
 

@@ -57,6 +57,14 @@ private:
     std::multimap<Key, tqEDDay> m_;
 };
 
+// The day's count of one ED type (PQLISTED).
+struct tqListED {
+    cstring<31> SZED;
+    int32_t COUNT = 0;
+    int32_t ISSKIPPED = 0;
+    cstring<255> SZDESC;
+};
+
 // A file of the day (PQFILES).
 struct tqDayFile {
     int32_t ID = 0;
@@ -82,14 +90,9 @@ struct tqDayFile {
     // Our own mark: the file came in a signature envelope whose code could not be checked
     // (no transport-server client); never shown as checked.
     int32_t FUNVERIFIED = 0;
-};
-
-// The day's count of one ED type (PQLISTED).
-struct tqListED {
-    cstring<31> SZED;
-    int32_t COUNT = 0;
-    int32_t ISSKIPPED = 0;
-    cstring<255> SZDESC;
+    // What this file added to PQLISTED, so that taking the file out of the day takes its
+    // counts out too.
+    std::vector<tqListED> PQLISTEDFILE;
 };
 
 // A payment of the day (PQED1__, PQED11_): its summary columns and its whole message.
