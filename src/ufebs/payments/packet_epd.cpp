@@ -42,7 +42,7 @@ public:
         return true;
     }
 
-    // Where the next piece of the file is composed (appended to).
+    // Where the file's next bytes are composed (appended to).
     std::string& buf() { return buf_; }
 
     bool flushWhenFull() { return buf_.size() < kBlock || flush(); }
