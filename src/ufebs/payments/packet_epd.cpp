@@ -2,6 +2,7 @@
 
 #include "common/misc.h"
 #include "platform/fs.h"
+#include "platform/fs_writeback.h"
 #include "platform/ui_port.h"
 #include "ufebs/core/ed_engine.h"
 #include "ufebs/core/ufebs.h"
@@ -57,6 +58,9 @@ public:
             return false;
         }
         buf_.clear();
+        // The disk takes each block while the next one is composed; the sync at the end
+        // then waits for little.
+        fs::startWriteback(f_.file());
         return true;
     }
 
