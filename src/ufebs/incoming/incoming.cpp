@@ -1,6 +1,7 @@
 #include "ufebs/incoming/incoming.h"
 
 #include "ufebs/incoming/answers.h"
+#include "ufebs/incoming/ed102.h"
 #include "ufebs/incoming/incoming_windows.h"
 
 #include <atomic>
@@ -20,6 +21,7 @@ IncomingWindows* incomingWindows() {
 
 void registerUfebsIncoming() {
     registerUfebsAnswers();
+    registerED102();
 }
 
 } // namespace tq
