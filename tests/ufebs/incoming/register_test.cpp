@@ -10,6 +10,7 @@
 #include "ufebs/core/ufebs_hooks.h"
 #include "ufebs/incoming/answers.h"
 #include "ufebs/incoming/day_services.h"
+#include "ufebs/incoming/day_tree_rows.h"
 #include "ufebs/incoming/ed102.h"
 #include "ufebs/incoming/incoming.h"
 #include "ufebs/incoming/packet_reader.h"
@@ -394,6 +395,51 @@ TEST(Answers, GroupNoticesAndStatementsFillTheDayListsTheyCarry) {
     std::string run;
     DayServices::mGetED205Status(u, "4525999000", day(), run, 7);
     EXPECT_EQ(run, "4");
+}
+
+} // namespace
+} // namespace tq
+
+namespace tq {
+namespace {
+
+TEST(DayTreeRows, RejectedBranchByRunInTreeOrder) {
+    cUFEBC u;
+    u.mInit();
+    u.PQED1__->add(payment(u, 1, 1000, "A1", "044525000", "B1", 0));
+    u.PQED1__->add(payment(u, 2, 5000, "A2", "044525000", "B2", 0));
+    u.PQED1__->add(payment(u, 3, 7000, "A3", "044525000", "B3", 0));
+    for (int no : {1, 2, 1}) {
+        gED201 r;
+        r.GEDREFID = ref("4525999000", no);
+        r.ANNOTATION = "отказ";
+        u.PQof<gED201>("ED201")->push_back(r);
+    }
+    gED205 s;
+    s.GEDREFID = ref("4525999000", 2);
+    s.SESSIONID = 3;
+    u.PQof<gED205>("ED205")->push_back(s);
+    std::vector<tqTreeRow> tree;
+    std::vector<std::pair<int32_t, std::string>> keys;
+    DayTreeRows::mAddRejectedBranch(u, tree, keys);
+    ASSERT_EQ(tree.size(), 5u); // the branch, two runs, two payments
+    EXPECT_EQ(tree[0].STR.str(), "Отбракованный ");
+    EXPECT_EQ(tree[1].STR.str(), "Рейс 0");
+    EXPECT_EQ(tree[2].EDNO, 1);
+    EXPECT_EQ(tree[3].STR.str(), "Рейс 3");
+    EXPECT_EQ(tree[4].EDNO, 2);
+    EXPECT_EQ(tree[4].SZNAMECLIENT.str(), "");
+    EXPECT_EQ(tree[4].SZACCCLIENT.str(), "A2");
+    EXPECT_EQ(u.PQED1__->items()[0].ERRORDIAGNOSTIC.str(), "отказ");
+    // Rows of one status, run and level go by falling amount.
+    std::vector<tqTreeRow> t2;
+    for (int64_t v : {5, 9, 7}) {
+        tqTreeRow r;
+        r.RSUM.v = v;
+        DayTreeRows::mAddTreeRow(t2, r);
+    }
+    EXPECT_EQ(t2[0].RSUM.v, 9);
+    EXPECT_EQ(t2[2].RSUM.v, 5);
 }
 
 } // namespace
