@@ -333,6 +333,23 @@ template <class T> void addType(const char* name, int number, const EdTable& tab
         *static_cast<T*>(rec) = T{};
         return 0;
     };
+    // The day's entry with the key in view mode: every one for ED201 and ED211, else the first.
+    const bool every = nm == "ED201" || nm == "ED211";
+    t.viewByRef = [nm, every](cUFEBC& u, std::string_view author, int32_t date, int32_t no) {
+        auto* l = u.PQof<T>(nm);
+        if (!l)
+            return 0;
+        for (const T& r : *l) {
+            if (r.EDNO != no || r.EDDATE != date || r.EDAUTHOR.view() != author)
+                continue;
+            EdAny a = edRegistry().make(nm);
+            *static_cast<T*>(a.rec.get()) = r;
+            edRegistry().view(u, a, 0);
+            if (!every)
+                break;
+        }
+        return 0;
+    };
     edRegistry().add(std::move(t));
 }
 

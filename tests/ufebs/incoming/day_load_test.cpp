@@ -5,6 +5,7 @@
 #include "support/scripted_ui.h"
 #include "support/test_env.h"
 #include "ufebs/core/ed_engine.h"
+#include "ufebs/core/ed_view.h"
 #include "ufebs/core/isvk_facade.h"
 #include "ufebs/core/ufebs.h"
 #include "ufebs/incoming/answers.h"
@@ -662,6 +663,21 @@ TEST(ED999, WrittenFileReadsBackAndLinksToItsAnswer) {
     l201->push_back(first);
     l201->push_back(second);
     mLinkAnswersED999(u);
+    // By reference: the loaded probe opens in view mode; another key opens nothing.
+    struct Views : EdViewWindows {
+        std::vector<std::string> titles;
+        int viewED(const EdViewModel& m) override {
+            titles.push_back(m.title);
+            EXPECT_EQ(m.mode, 0);
+            return 0;
+        }
+    } views;
+    EdViewWindows* before = setEdViewWindows(&views);
+    edRegistry().viewByRef(u, "ED999", "4525999000", kDay(), 17);
+    edRegistry().viewByRef(u, "ED999", "4525999000", kDay(), 18);
+    setEdViewWindows(before);
+    ASSERT_EQ(views.titles.size(), 1u);
+    EXPECT_EQ(views.titles[0].substr(0, 5), "ED999");
     const auto& probe = u.PQof<gED999>("ED999")->front();
     EXPECT_EQ(probe.GREPLY.EDTYPE, 201);
     EXPECT_EQ(probe.GREPLY.GEDREF.EDNO, 2);
