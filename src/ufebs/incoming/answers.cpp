@@ -4,6 +4,7 @@
 #include "ufebs/core/ed_engine.h"
 #include "ufebs/core/ed_rows.h"
 #include "ufebs/core/ufebs.h"
+#include "ufebs/incoming/incoming_windows.h"
 
 #include <cstddef>
 
@@ -260,6 +261,15 @@ int mED999_2_XML(cUFEBC& u, std::string& buf, int level, gED999& r) {
     return 1;
 }
 
+int mViewED999(cUFEBC& u, gED999& r, int mode) {
+    if ((mode == 1 || mode == 3) && r.GFILEPOS.SZFN.empty())
+        r.GFILEPOS.SZFN = edDefaultFileName(u, *edRegistry().find("ED999"), &r);
+    if (mode == 3)
+        return 1;
+    IncomingWindows* w = incomingWindows();
+    return w ? w->viewED999(u, r, mode) : UFEBS_NOT_AVAILABLE;
+}
+
 int mLinkAnswersED999(cUFEBC& u) {
     auto* probes = u.PQof<gED999>("ED999");
     auto* answers = u.PQof<gED201>("ED201");
@@ -367,6 +377,10 @@ void registerUfebsAnswers() {
         t->write = [](cUFEBC& u, const void* rec, std::string& out, int level) {
             gED999 r = *static_cast<const gED999*>(rec);
             return mED999_2_XML(u, out, level, r);
+        };
+    if (EdType* t = const_cast<EdType*>(edRegistry().find("ED999")))
+        t->view = [](cUFEBC& u, void* rec, int mode) {
+            return mViewED999(u, *static_cast<gED999*>(rec), mode);
         };
 }
 

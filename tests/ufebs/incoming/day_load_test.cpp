@@ -5,12 +5,12 @@
 #include "support/scripted_ui.h"
 #include "support/test_env.h"
 #include "ufebs/core/ed_engine.h"
-#include "ufebs/core/ed_view.h"
 #include "ufebs/core/isvk_facade.h"
 #include "ufebs/core/ufebs.h"
 #include "ufebs/incoming/answers.h"
 #include "ufebs/incoming/day_base.h"
 #include "ufebs/incoming/incoming.h"
+#include "ufebs/incoming/incoming_windows.h"
 #include "ufebs/incoming/packet_reader.h"
 #include "ufebs/payments/ed1xx.h"
 
@@ -663,21 +663,26 @@ TEST(ED999, WrittenFileReadsBackAndLinksToItsAnswer) {
     l201->push_back(first);
     l201->push_back(second);
     mLinkAnswersED999(u);
-    // By reference: the loaded probe opens in view mode; another key opens nothing.
-    struct Views : EdViewWindows {
-        std::vector<std::string> titles;
-        int viewED(const EdViewModel& m) override {
-            titles.push_back(m.title);
-            EXPECT_EQ(m.mode, 0);
+    // By reference: the loaded probe opens in its window in view mode; another key, nothing.
+    struct Views : IncomingWindows {
+        std::vector<int32_t> probes;
+        int viewPacket(cUFEBC&, gPacket&, std::vector<tqED1__>&, std::vector<tqED2>&,
+                       int) override {
             return 0;
         }
+        int viewEnvelope(cUFEBC&, gEnvelope&, int) override { return 0; }
+        int viewED999(cUFEBC&, gED999& r, int mode) override {
+            probes.push_back(r.EDNO);
+            EXPECT_EQ(mode, 0);
+            return 0;
+        }
+        void viewCheckErrors(cUFEBC&, RegisterCheck&) override {}
     } views;
-    EdViewWindows* before = setEdViewWindows(&views);
+    IncomingWindows* before = setIncomingWindows(&views);
     edRegistry().viewByRef(u, "ED999", "4525999000", kDay(), 17);
     edRegistry().viewByRef(u, "ED999", "4525999000", kDay(), 18);
-    setEdViewWindows(before);
-    ASSERT_EQ(views.titles.size(), 1u);
-    EXPECT_EQ(views.titles[0].substr(0, 5), "ED999");
+    setIncomingWindows(before);
+    EXPECT_EQ(views.probes, std::vector<int32_t>{17});
     const auto& probe = u.PQof<gED999>("ED999")->front();
     EXPECT_EQ(probe.GREPLY.EDTYPE, 201);
     EXPECT_EQ(probe.GREPLY.GEDREF.EDNO, 2);
