@@ -4,6 +4,7 @@
 #include "ufebs/core/ed_engine.h"
 #include "ufebs/core/ed_rows.h"
 #include "ufebs/core/ufebs.h"
+#include "ufebs/incoming/incoming_windows.h"
 
 #include <cstddef>
 
@@ -260,6 +261,15 @@ int mED999_2_XML(cUFEBC& u, std::string& buf, int level, gED999& r) {
     return 1;
 }
 
+int mViewED999(cUFEBC& u, gED999& r, int mode) {
+    if ((mode == 1 || mode == 3) && r.GFILEPOS.SZFN.empty())
+        r.GFILEPOS.SZFN = edDefaultFileName(u, *edRegistry().find("ED999"), &r);
+    if (mode == 3)
+        return 1;
+    IncomingWindows* w = incomingWindows();
+    return w ? w->viewED999(u, r, mode) : UFEBS_NOT_AVAILABLE;
+}
+
 int mLinkAnswersED999(cUFEBC& u) {
     auto* probes = u.PQof<gED999>("ED999");
     auto* answers = u.PQof<gED201>("ED201");
@@ -319,7 +329,11 @@ template <class T> void addType(const char* name, int number, const EdTable& tab
     EdType t = edTypeOf<T>(name, number, table);
     const EdTable* tb = &table;
     t.read = [tb](cUFEBC& u, void* rec, tqXML& q, std::size_t& pos, int32_t fileId) {
-        return edRead(u, *tb, rec, q, pos, fileId);
+        const int r = edRead(u, *tb, rec, q, pos, fileId);
+        // The table's closing step runs once the element was read (the engine leaves it to us).
+        if (r == 0 && tb->afterAll)
+            tb->afterAll(u, rec);
+        return r;
     };
     const std::string nm = name;
     t.load = [nm](cUFEBC& u, const void* rec, int32_t fileId, int flag) {
@@ -327,6 +341,23 @@ template <class T> void addType(const char* name, int number, const EdTable& tab
     };
     t.release = [](void* rec) {
         *static_cast<T*>(rec) = T{};
+        return 0;
+    };
+    // The day's entry with the key in view mode: every one for ED201 and ED211, else the first.
+    const bool every = nm == "ED201" || nm == "ED211";
+    t.viewByRef = [nm, every](cUFEBC& u, std::string_view author, int32_t date, int32_t no) {
+        auto* l = u.PQof<T>(nm);
+        if (!l)
+            return 0;
+        for (const T& r : *l) {
+            if (r.EDNO != no || r.EDDATE != date || r.EDAUTHOR.view() != author)
+                continue;
+            EdAny a = edRegistry().make(nm);
+            *static_cast<T*>(a.rec.get()) = r;
+            edRegistry().view(u, a, 0);
+            if (!every)
+                break;
+        }
         return 0;
     };
     edRegistry().add(std::move(t));
@@ -346,6 +377,10 @@ void registerUfebsAnswers() {
         t->write = [](cUFEBC& u, const void* rec, std::string& out, int level) {
             gED999 r = *static_cast<const gED999*>(rec);
             return mED999_2_XML(u, out, level, r);
+        };
+    if (EdType* t = const_cast<EdType*>(edRegistry().find("ED999")))
+        t->view = [](cUFEBC& u, void* rec, int mode) {
+            return mViewED999(u, *static_cast<gED999*>(rec), mode);
         };
 }
 

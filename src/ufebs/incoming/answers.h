@@ -169,6 +169,9 @@ const EdTable& tED999();
 // The probe's writer: the message at `level` (0: a whole file with its declaration) replaces
 // the buffer; the record's namespace becomes ours. 1.
 int mED999_2_XML(cUFEBC& u, std::string& buf, int level, gED999& r);
+// "Просмотр ED999" in a mode: in modes 1 and 3 an empty file name becomes the day folder +
+// "ED999_" + the day + "_" + EDNo as nine digits + ".xml"; mode 3 opens nothing and gives 1.
+int mViewED999(cUFEBC& u, gED999& r, int mode);
 // Links every loaded probe to the first ED201 that refers to it (cleared when none). 0.
 int mLinkAnswersED999(cUFEBC& u);
 

@@ -1,6 +1,7 @@
 #include "ufebs/incoming/incoming.h"
 
 #include "ufebs/incoming/answers.h"
+#include "ufebs/incoming/ed102.h"
 #include "ufebs/incoming/incoming_windows.h"
 #include "ufebs/incoming/packet_views.h"
 
@@ -24,6 +25,7 @@ IncomingWindows* incomingWindows() {
 
 void registerUfebsIncoming() {
     registerUfebsAnswers();
+    registerED102();
     // The three packet kinds that a reference can name: found in the day's packet list and
     // shown in their windows (a PacketCash has no view by reference).
     for (const char* kind : {"PacketEPD", "PacketESID", "PacketEID"}) {

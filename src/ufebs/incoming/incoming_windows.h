@@ -13,6 +13,7 @@ namespace tq {
 
 class cUFEBC;
 struct gEnvelope;
+struct gED999;
 struct RegisterCheck;
 
 class IncomingWindows {
@@ -23,6 +24,8 @@ public:
                            std::vector<tqED2>& others, int mode) = 0;
     // "Просмотр Envelope": 1 accepted, 0 not.
     virtual int viewEnvelope(cUFEBC& u, gEnvelope& env, int mode) = 0;
+    // "Просмотр ED999": 1 accepted, 0 not.
+    virtual int viewED999(cUFEBC& u, gED999& r, int mode) = 0;
     // "Найденные ошибки" of the payment checks (returns when closed).
     virtual void viewCheckErrors(cUFEBC& u, RegisterCheck& check) = 0;
 };

@@ -10,6 +10,7 @@
 #include "ufebs/incoming/answers.h"
 #include "ufebs/incoming/day_base.h"
 #include "ufebs/incoming/incoming.h"
+#include "ufebs/incoming/incoming_windows.h"
 #include "ufebs/incoming/packet_reader.h"
 #include "ufebs/payments/ed1xx.h"
 
@@ -662,10 +663,70 @@ TEST(ED999, WrittenFileReadsBackAndLinksToItsAnswer) {
     l201->push_back(first);
     l201->push_back(second);
     mLinkAnswersED999(u);
+    // By reference: the loaded probe opens in its window in view mode; another key, nothing.
+    struct Views : IncomingWindows {
+        std::vector<int32_t> probes;
+        int viewPacket(cUFEBC&, gPacket&, std::vector<tqED1__>&, std::vector<tqED2>&,
+                       int) override {
+            return 0;
+        }
+        int viewEnvelope(cUFEBC&, gEnvelope&, int) override { return 0; }
+        int viewED999(cUFEBC&, gED999& r, int mode) override {
+            probes.push_back(r.EDNO);
+            EXPECT_EQ(mode, 0);
+            return 0;
+        }
+        void viewCheckErrors(cUFEBC&, RegisterCheck&) override {}
+    } views;
+    IncomingWindows* before = setIncomingWindows(&views);
+    edRegistry().viewByRef(u, "ED999", "4525999000", kDay(), 17);
+    edRegistry().viewByRef(u, "ED999", "4525999000", kDay(), 18);
+    setIncomingWindows(before);
+    EXPECT_EQ(views.probes, std::vector<int32_t>{17});
     const auto& probe = u.PQof<gED999>("ED999")->front();
     EXPECT_EQ(probe.GREPLY.EDTYPE, 201);
     EXPECT_EQ(probe.GREPLY.GEDREF.EDNO, 2);
     EXPECT_EQ(probe.GREPLY.CTRLCODE.str(), "3001");
+}
+
+} // namespace
+} // namespace tq
+
+namespace tq {
+namespace {
+
+// The tool prints the day in UTF-8; after a change made by a program, the soft refresh's
+// report equals a fresh load's.
+TEST(DayLoadTool, ReportAndRefreshAfterAProgram) {
+    SampleDay s;
+    const auto script =
+        test::writeScript(s.dir, "change.sh",
+                          "rm '" + s.file("ED999_05_000000080.xml").string() +
+                              "'\nprintf '<ED206 xmlns=\"urn:cbr-ru:ed:v2.0\" "
+                              "EDNo=\"91\" EDDate=\"2026-03-05\" EDAuthor=\"4583001999\"/>' > '" +
+                              s.file("ED206_05_000000091.xml").string() + "'\n");
+    const auto r = test::tqtool({"day-load", "--ini", s.ini(), "--date", "2026-03-05", "--dump",
+                                 "listed", "--refresh-after", script.string()});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const std::size_t cut = r.out.find("== refresh\n");
+    ASSERT_NE(cut, std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("payments\t5\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find(test::utf8(u8"log8\t2\n")), std::string::npos);
+    const auto fresh =
+        test::tqtool({"day-load", "--ini", s.ini(), "--date", "2026-03-05", "--dump", "listed"});
+    auto lines = [](const std::string& text) {
+        std::multiset<std::string> m;
+        for (std::size_t p = 0; p < text.size();) {
+            const std::size_t e = text.find('\n', p);
+            const std::string l = text.substr(p, e - p);
+            // The counts of lists and types; the logs and tag totals differ by nature.
+            if (l.rfind("log", 0) != 0 && l.rfind("tags", 0) != 0)
+                m.insert(l);
+            p = e == std::string::npos ? text.size() : e + 1;
+        }
+        return m;
+    };
+    EXPECT_EQ(lines(r.out.substr(cut + 11)), lines(fresh.out));
 }
 
 } // namespace

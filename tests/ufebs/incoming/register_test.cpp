@@ -1,5 +1,7 @@
 // The payment status lookups of the day, the register check's list, payment checks and its
 // reconciliation with the core system's register (a hook that reads a CSV file).
+#include "common/tqxml.h"
+#include "common/xml.h"
 #include "platform/clock.h"
 #include "support/scripted_ui.h"
 #include "support/test_env.h"
@@ -7,7 +9,11 @@
 #include "ufebs/core/ufebs.h"
 #include "ufebs/core/ufebs_hooks.h"
 #include "ufebs/incoming/answers.h"
+#include "ufebs/incoming/day_services.h"
+#include "ufebs/incoming/day_tree_rows.h"
+#include "ufebs/incoming/ed102.h"
 #include "ufebs/incoming/incoming.h"
+#include "ufebs/incoming/packet_reader.h"
 #include "ufebs/incoming/payment_list.h"
 #include "ufebs/incoming/payment_status.h"
 #include "ufebs/incoming/register_check.h"
@@ -299,6 +305,141 @@ TEST(RegisterCheck, ReconciliationNamesTheFirstDifference) {
         EXPECT_EQ(ui.boxes()[0].text.substr(0, k.text.size()), k.text) << ui.boxes()[0].text;
         registerUfebsHooks(prev);
     }
+}
+
+} // namespace
+} // namespace tq
+
+namespace tq {
+namespace {
+
+TEST(ED102, ReadIntoTheDayWithItsFormText) {
+    struct Case {
+        int form, reimb;
+        const char* text;
+    } cases[] = {{2, 1, "Безотзывный,покрытый"}, {3, 2, ",непокрытый"}, {1, 0, "Отзывный"}};
+    for (const Case& c : cases) {
+        test::TempDir dir;
+        test::writeFile(dir / "e.xml",
+                        "<ED102 xmlns=\"urn:cbr-ru:ed:v2.0\" EDNo=\"3\" EDDate=\"2026-03-05\" "
+                        "EDAuthor=\"4583001999\" Sum=\"150000\" DocCreditForm=\"" +
+                            std::to_string(c.form) + "\" DocCreditReimbursement=\"" +
+                            std::to_string(c.reimb) +
+                            "\"><GoodsDescription>a\r\nb\nc</GoodsDescription>"
+                            "<Payee PersonalAcc=\"1\"/></ED102>");
+        cUFEBC u;
+        u.mInit();
+        tqXML q;
+        u.PCXML->mXML_NextFile(q, (dir / "e.xml").string());
+        EdAny a = edRegistry().make("ED102");
+        ASSERT_TRUE(a);
+        std::size_t pos = q.find("ED102");
+        ASSERT_EQ(edRegistry().read(u, a, q, pos, 2), 0);
+        const auto& g = *static_cast<gED102*>(a.rec.get());
+        EXPECT_EQ(g.SZDOCCREDITFORM.str(), c.text);
+        EXPECT_EQ(g.SUM.v, 150000);
+        EXPECT_EQ(g.GOODSDESCRIPTION.str(), "a  b c");
+        tqED1__ e;
+        e.ED_TYPE = 102;
+        e.SZBUFFER = a;
+        PaymentList::mEPD_FillListRow(u, e, gEDRef{});
+        EXPECT_EQ(e.PURPOSE.str(), "a  b c");
+        EXPECT_EQ(e.PAYEEPERSONALACC.str(), "1");
+        EXPECT_EQ(e.GFILEPOS.ID, 2);
+    }
+}
+
+} // namespace
+} // namespace tq
+
+namespace tq {
+namespace {
+
+TEST(Answers, GroupNoticesAndStatementsFillTheDayListsTheyCarry) {
+    test::TempDir dir;
+    test::writeFile(dir / "a.xml",
+                    "<PacketESID xmlns=\"urn:cbr-ru:ed:v2.0\" EDNo=\"9\" EDDate=\"2026-03-05\" "
+                    "EDAuthor=\"4583001999\" EDReceiver=\"4525999000\">"
+                    "<ED207 EDNo=\"1\" EDDate=\"2026-03-05\" EDAuthor=\"4583001999\" "
+                    "StatusCode=\"04\"><EDInfo Sum=\"5\"><EDRefID EDNo=\"7\" "
+                    "EDDate=\"2026-03-05\" EDAuthor=\"4525999000\"/></EDInfo><EDInfo Sum=\"0\">"
+                    "<EDRefID EDNo=\"8\" EDDate=\"2026-03-05\" EDAuthor=\"4525999000\"/></EDInfo>"
+                    "</ED207><ED211 EDNo=\"2\" EDDate=\"2026-03-05\" EDAuthor=\"4583001999\" "
+                    "InquirySession=\"3\"><TransInfo BICCorr=\"044525000\" Sum=\"1\"><EDRefID "
+                    "EDNo=\"7\" EDDate=\"2026-03-05\" EDAuthor=\"4525999000\"/></TransInfo>"
+                    "<TransInfo Sum=\"1\"/></ED211><ED205 EDNo=\"3\" EDDate=\"2026-03-05\" "
+                    "EDAuthor=\"4583001999\" StatusStateCode=\"01\"><Session SessionID=\"4\"/>"
+                    "<EDRefID EDNo=\"7\" EDDate=\"2026-03-05\" EDAuthor=\"4525999000\"/></ED205>"
+                    "</PacketESID>");
+    cUFEBC u;
+    u.mInit();
+    u.LDATE = day();
+    u.SZCODE = "4525999000";
+    u.PQED_REF = u.PQED.get();
+    tqXML q;
+    u.PCXML->mXML_NextFile(q, (dir / "a.xml").string());
+    gPacket g;
+    std::vector<tqED2> others;
+    std::size_t pos = q.find("PacketESID");
+    PacketReader pr(u);
+    ASSERT_EQ(pr.mXML_gPacketESID(g, 0, others, pos, q), 0);
+    ASSERT_EQ(pr.mXML_gPacketESID_to_UFEBS(g, 0, others), 0);
+    ASSERT_EQ(u.PQEDINFO->records(), 1u);
+    EXPECT_EQ(u.PQEDINFO->items()[0].ED_TYPEPARENT.str(), "ED207");
+    EXPECT_EQ(u.PQEDINFO->items()[0].STATUSCODE.str(), "04");
+    EXPECT_EQ(u.PQEDINFO->items()[0].GEDPARENTID.EDNO, 1);
+    ASSERT_EQ(u.PQTRANSINFO->records(), 1u);
+    EXPECT_EQ(u.PQTRANSINFO->items()[0].INQUIRYSESSION.str(), "3");
+    ASSERT_EQ(u.PQof<gED205>("ED205")->size(), 1u);
+    EXPECT_EQ(u.PQof<gED205>("ED205")->front().SESSIONID, 4);
+    std::string run;
+    DayServices::mGetED205Status(u, "4525999000", day(), run, 7);
+    EXPECT_EQ(run, "4");
+}
+
+} // namespace
+} // namespace tq
+
+namespace tq {
+namespace {
+
+TEST(DayTreeRows, RejectedBranchByRunInTreeOrder) {
+    cUFEBC u;
+    u.mInit();
+    u.PQED1__->add(payment(u, 1, 1000, "A1", "044525000", "B1", 0));
+    u.PQED1__->add(payment(u, 2, 5000, "A2", "044525000", "B2", 0));
+    u.PQED1__->add(payment(u, 3, 7000, "A3", "044525000", "B3", 0));
+    for (int no : {1, 2, 1}) {
+        gED201 r;
+        r.GEDREFID = ref("4525999000", no);
+        r.ANNOTATION = "отказ";
+        u.PQof<gED201>("ED201")->push_back(r);
+    }
+    gED205 s;
+    s.GEDREFID = ref("4525999000", 2);
+    s.SESSIONID = 3;
+    u.PQof<gED205>("ED205")->push_back(s);
+    std::vector<tqTreeRow> tree;
+    std::vector<std::pair<int32_t, std::string>> keys;
+    DayTreeRows::mAddRejectedBranch(u, tree, keys);
+    ASSERT_EQ(tree.size(), 5u); // the branch, two runs, two payments
+    EXPECT_EQ(tree[0].STR.str(), "Отбракованный ");
+    EXPECT_EQ(tree[1].STR.str(), "Рейс 0");
+    EXPECT_EQ(tree[2].EDNO, 1);
+    EXPECT_EQ(tree[3].STR.str(), "Рейс 3");
+    EXPECT_EQ(tree[4].EDNO, 2);
+    EXPECT_EQ(tree[4].SZNAMECLIENT.str(), "");
+    EXPECT_EQ(tree[4].SZACCCLIENT.str(), "A2");
+    EXPECT_EQ(u.PQED1__->items()[0].ERRORDIAGNOSTIC.str(), "отказ");
+    // Rows of one status, run and level go by falling amount.
+    std::vector<tqTreeRow> t2;
+    for (int64_t v : {5, 9, 7}) {
+        tqTreeRow r;
+        r.RSUM.v = v;
+        DayTreeRows::mAddTreeRow(t2, r);
+    }
+    EXPECT_EQ(t2[0].RSUM.v, 9);
+    EXPECT_EQ(t2[2].RSUM.v, 5);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "platform/ui/qt_ui.h"
 #include "ufebs/incoming/incoming_windows.h"
 #include "ufebs/incoming/ui/check_errors_window.h"
+#include "ufebs/incoming/ui/ed999_window.h"
 #include "ufebs/incoming/ui/envelope_window.h"
 #include "ufebs/incoming/ui/packet_window.h"
 
@@ -30,6 +31,14 @@ public:
         int answer = 0;
         kit::onGuiThread([&] {
             EnvelopeWindow w(u, env, mode, QApplication::activeWindow());
+            answer = w.run() == 1 ? 1 : 0;
+        });
+        return answer;
+    }
+    int viewED999(cUFEBC& u, gED999& r, int mode) override {
+        int answer = 0;
+        kit::onGuiThread([&] {
+            Ed999Window w(u, r, mode, QApplication::activeWindow());
             answer = w.run() == 1 ? 1 : 0;
         });
         return answer;

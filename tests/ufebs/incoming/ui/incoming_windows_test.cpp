@@ -6,11 +6,13 @@
 #include "support/scripted_ui.h"
 #include "support/test_env.h"
 #include "ufebs/core/ufebs.h"
+#include "ufebs/incoming/answers.h"
 #include "ufebs/incoming/day_base.h"
 #include "ufebs/incoming/envelope.h"
 #include "ufebs/incoming/incoming.h"
 #include "ufebs/incoming/packet_views.h"
 #include "ufebs/incoming/ui/check_errors_window.h"
+#include "ufebs/incoming/ui/ed999_window.h"
 #include "ufebs/incoming/ui/envelope_window.h"
 #include "ufebs/incoming/ui/packet_window.h"
 #include "ufebs/incoming/ui/ufebs_incoming_windows.h"
@@ -164,6 +166,36 @@ TEST(IncomingWindows, DayLoadRunsOnAWorkerWithTheStatusWindow) {
     EXPECT_EQ(result.load(), 0);
     EXPECT_EQ(s.u.PQFILES->records(), 17u);
     EXPECT_FALSE(ui.statusLog.empty());
+}
+
+} // namespace
+} // namespace tq
+
+namespace tq {
+namespace {
+
+TEST(IncomingWindows, ProbeWindowInEachMode) {
+    SampleDay s;
+    auto* probes = s.u.PQof<gED999>("ED999");
+    ASSERT_EQ(probes->size(), 2u);
+    gED999 r = probes->front();
+    r.GFILEPOS.SZFN.clear();
+    s.u.SZCURRPATH = "/day/";
+    EXPECT_EQ(mViewED999(s.u, r, 3), 1);
+    EXPECT_EQ(r.GFILEPOS.SZFN.str(), "/day/ED999_05_000000013.xml");
+    int replyRows = -1;
+    whenOpen<Ed999Window>([&](Ed999Window* w) {
+        replyRows = w->reply() ? w->reply()->rowCount() : 0;
+        press(w, "Принять");
+    });
+    EXPECT_EQ(mViewED999(s.u, r, 1), 1);
+    EXPECT_EQ(replyRows, 7);
+    whenOpen<Ed999Window>([&](Ed999Window* w) {
+        replyRows = w->reply() ? w->reply()->rowCount() : 0;
+        press(w, "Выход");
+    });
+    EXPECT_EQ(mViewED999(s.u, r, 2), 0);
+    EXPECT_EQ(replyRows, 0) << "no answer group when sending";
 }
 
 } // namespace
