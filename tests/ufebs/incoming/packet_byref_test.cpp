@@ -19,6 +19,7 @@ public:
         return 0;
     }
     int viewEnvelope(cUFEBC&, gEnvelope&, int) override { return 0; }
+    int viewED999(cUFEBC&, gED999&, int) override { return 0; }
     void viewCheckErrors(cUFEBC&, RegisterCheck&) override {}
     std::vector<std::string> shown;
 };
