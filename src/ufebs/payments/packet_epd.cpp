@@ -101,7 +101,15 @@ bool appendItem(cUFEBC& u, const EdAny& item, std::string& out, std::string& scr
 bool appendItems(cUFEBC& u, PacketFile& f, const std::vector<EdAny>& items,
                  std::initializer_list<int> types, std::string_view refusal) {
     std::string scratch;
-    for (const EdAny& item : items) {
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const EdAny& item = items[i];
+        // A record is kilobytes of fixed fields of which the writer reads a few here and there:
+        // the next one is brought into the cache while this one is written.
+        if (i + 1 < items.size() && items[i + 1] && items[i + 1].type->table) {
+            const char* next = static_cast<const char*>(items[i + 1].rec.get());
+            for (std::size_t off = 0; off < items[i + 1].type->table->size; off += 64)
+                __builtin_prefetch(next + off);
+        }
         const int n = item ? item.type->number : 0;
         if (!carries(types, n) || !appendItem(u, item, f.buf(), scratch)) {
             message("", std::to_string(n) + std::string(refusal), Icon::Error);
