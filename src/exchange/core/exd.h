@@ -64,6 +64,7 @@ struct tqFiles;
 struct tqMailRequest;
 struct tqMailRequestKind;
 struct tqSecondReceiptEntry;
+struct tqSelectFromList;
 
 // One unpacked member of a group archive: its name, data, date and time.
 struct tqGroupMember {
@@ -898,6 +899,13 @@ public:
     // yyyymmddhhmmss. Returns 1.
     int mFindVBKFiles(std::string_view folder, int32_t subFolders, Queue<tqFiles>& files,
                       std::string& stamp);
+    // The send window "Дата отчета" of a bank-control form. Returns 0.
+    int mVBK_SendWindow(int32_t formId);
+    // Signs, encrypts, wraps and writes one file of that window and journals it; every step
+    // is traced. 0 written and journaled (and for a form of another code), -1 declined or
+    // failed (the failure shown).
+    int mVBK_SendFile(Queue<tqRunMsg>& trace, const tqSelectFromList& entry, int32_t date,
+                      int32_t formId);
 
     // ---- Small services --------------------------------------------------------------------
     // 1 and the chosen sub-folder of base + mask, 0 when none was chosen or found.

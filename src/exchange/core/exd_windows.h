@@ -3,6 +3,8 @@
 // (cEXD::setExdWindows); unbound, each opener answers that the window is not available.
 #pragma once
 
+#include "exchange/core/exd_object.h"
+
 #include <cstdint>
 
 namespace tq {
@@ -19,6 +21,8 @@ public:
     virtual int mGroupFilesWindow(cEXD& exd) = 0;
     // "Дополнительные пути" for one entry and message kind: 1 when confirmed.
     virtual int mEditExtPaths(cEXD& exd, tqFtsExt& entry, int32_t kind) = 0;
+    // The bank-control send window "Дата отчета" of a form; returns when it closes.
+    virtual int mVBK_SendWindow(cEXD& /*exd*/, int32_t /*formId*/) { return EXD_NOT_AVAILABLE; }
 };
 
 } // namespace tq

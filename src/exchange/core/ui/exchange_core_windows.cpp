@@ -17,6 +17,7 @@
 #include "exchange/core/ui/sent_ei_window.h"
 #include "exchange/core/ui/sent_list_window.h"
 #include "exchange/core/ui/sent_view_window.h"
+#include "exchange/core/ui/vbk_send_window.h"
 #include "platform/ui/report_preview.h"
 #include "platform/ui/report_render.h"
 
@@ -120,6 +121,11 @@ public:
             ExtPathsWindow w(entry, kind, root);
             rc = w.run();
         });
+        return rc;
+    }
+    int mVBK_SendWindow(cEXD& exd, int32_t formId) override {
+        int rc = 0;
+        kit::onGuiThread([&] { rc = vbkSendWindow(exd, formId); });
         return rc;
     }
 };
