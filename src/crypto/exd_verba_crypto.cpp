@@ -428,4 +428,58 @@ std::string cExdVerbaCrypto::mErrorText(int code) {
     return tcWBotho::mGetErrorText(code);
 }
 
+// ---- Key folders ---------------------------------------------------------------------------
+
+namespace {
+
+std::vector<std::string> folderNames(const std::vector<std::pair<std::string, std::string>>& f) {
+    std::vector<std::string> names;
+    for (const auto& [folder, device] : f)
+        if (!folder.empty())
+            names.push_back(folder);
+    return names;
+}
+
+void copyKeys(const Queue<qVerbaKeyExt>& from, Queue<tqExdKey>& to) {
+    for (const qVerbaKeyExt& k : from) {
+        tqExdKey e;
+        e.KEY_ID = k.KEY_ID.view();
+        e.SZALIAS = k.SZALIAS.view();
+        e.KEY = k.KEY.view();
+        e.SZTYPE = k.SZTYPE.view();
+        e.SZDATE = k.SZDATE.view();
+        e.SZPATH = k.SZPATH.view();
+        to.add(e);
+    }
+}
+
+} // namespace
+
+int cExdVerbaCrypto::mScanKeyDirs(const std::vector<std::pair<std::string, std::string>>& folders,
+                                  int32_t mode, Queue<tqExdKey>& sign, Queue<tqExdKey>& crypt) {
+    tcWBotho* w = verba();
+    if (!w)
+        return -1;
+    Queue<qVerbaKeyExt> c, s;
+    int rc = w->mScanKeyDirsEx(folderNames(folders), c, s, mode);
+    copyKeys(s, sign);
+    copyKeys(c, crypt);
+    return rc < 0 ? rc : 0;
+}
+
+int cExdVerbaCrypto::mViewKeyDirs(const std::vector<std::pair<std::string, std::string>>& folders) {
+    tcWBotho* w = verba();
+    if (!w)
+        return -1;
+    return w->mViewSlotsAndDirs(folderNames(folders));
+}
+
+int cExdVerbaCrypto::mImportKey(std::string_view folder, int32_t kind, int32_t /*mode*/) {
+    tcWBotho* w = verba();
+    if (!w)
+        return -1;
+    std::string base(folder);
+    return w->mImportKeyWindow(base, kind);
+}
+
 } // namespace tq
