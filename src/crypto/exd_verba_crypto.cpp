@@ -1,5 +1,6 @@
 #include "crypto/exd_verba_crypto.h"
 
+#include "crypto/der/der.h"
 #include "crypto/exd_crypto.h"
 #include "crypto/verba/wbotho.h"
 #include "exchange/core/exd.h"
@@ -480,6 +481,34 @@ int cExdVerbaCrypto::mImportKey(std::string_view folder, int32_t kind, int32_t /
         return -1;
     std::string base(folder);
     return w->mImportKeyWindow(base, kind);
+}
+
+// ---- DER ------------------------------------------------------------------------------------
+
+int cExdVerbaCrypto::mDERTree(std::string_view data, Queue<tqDerNode>& tree) {
+    if (!PCEXD || !PCEXD->PCDER)
+        return EXD_NOT_AVAILABLE;
+    Queue<QDER> q;
+    int rc =
+        PCEXD->PCDER->mDER2Queue(q, "", reinterpret_cast<const uint8_t*>(data.data()), data.size());
+    for (const QDER& d : q) {
+        tqDerNode n;
+        n.STR = d.STR.view();
+        n.LICON = d.LICON;
+        n.LLEVEL = d.LLEVEL;
+        n.LPOS = d.LPOS;
+        n.LSIZE = d.LSIZE;
+        n.SZDATA = d.SZDATA.view();
+        tree.add(n);
+    }
+    return rc < 0 ? rc : 0;
+}
+
+int cExdVerbaCrypto::mDERView(std::string_view title, std::string_view data) {
+    if (!PCEXD || !PCEXD->PCDER)
+        return EXD_NOT_AVAILABLE;
+    return PCEXD->PCDER->mDERList(title, reinterpret_cast<const uint8_t*>(data.data()),
+                                  data.size());
 }
 
 } // namespace tq

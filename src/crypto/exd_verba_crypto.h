@@ -40,6 +40,9 @@ public:
                      Queue<tqExdKey>& sign, Queue<tqExdKey>& crypt) override;
     int mViewKeyDirs(const std::vector<std::pair<std::string, std::string>>& folders) override;
     int mImportKey(std::string_view folder, int32_t kind, int32_t mode) override;
+    // Through the exchange object's DER reader.
+    int mDERTree(std::string_view data, Queue<tqDerNode>& tree) override;
+    int mDERView(std::string_view title, std::string_view data) override;
     std::string mErrorText(int code) override;
 
 private:

@@ -907,6 +907,17 @@ public:
     int mVBK_SendFile(Queue<tqRunMsg>& trace, const tqSelectFromList& entry, int32_t date,
                       int32_t formId);
 
+    // ---- Receipt-entry inspector -------------------------------------------------------------
+    // "Отчет об отправке ОЭС" over one entry of the main window's receipt list. Returns 0.
+    int mViewKVT(QKVT& entry);
+    // A 20-digit account grouped 5, 3, 1, 6 and 5 with full stops; blank when empty.
+    static std::string mViewKVT_Account(std::string_view account);
+    // Ctrl+S: asks, then stores the first receipt's text (up to 120,000 characters) as receipt
+    // type 1 under its file name. 1 stored, 0 not asked or declined, -1 the store failed.
+    int mViewKVT_SaveKVT1(const QKVT& entry);
+    // The signature file of the entry read into a DER tree: 0, or a failure (shown).
+    int mViewKVT_LoadSign(const QKVT& entry, Queue<tqDerNode>& tree);
+
     // ---- Small services --------------------------------------------------------------------
     // 1 and the chosen sub-folder of base + mask, 0 when none was chosen or found.
     int mSelectFolderByMask(std::string_view baseFolder, std::string_view mask,

@@ -11,6 +11,7 @@ namespace tq {
 
 class cEXD;
 struct tqFtsExt;
+struct QKVT;
 
 class ExdWindows {
 public:
@@ -22,6 +23,8 @@ public:
     // "Дополнительные пути" for one entry and message kind: 1 when confirmed.
     virtual int mEditExtPaths(cEXD& exd, tqFtsExt& entry, int32_t kind) = 0;
     // The bank-control send window "Дата отчета" of a form; returns when it closes.
+    // The receipt-entry inspector "Отчет об отправке ОЭС"; returns when it closes.
+    virtual int mViewKVT(cEXD& /*exd*/, QKVT& /*entry*/) { return EXD_NOT_AVAILABLE; }
     virtual int mVBK_SendWindow(cEXD& /*exd*/, int32_t /*formId*/) { return EXD_NOT_AVAILABLE; }
 };
 

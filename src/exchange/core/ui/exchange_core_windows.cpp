@@ -8,6 +8,7 @@
 #include "exchange/core/ui/gf_view_window.h"
 #include "exchange/core/ui/group_files_window.h"
 #include "exchange/core/ui/key_select_window.h"
+#include "exchange/core/ui/kvt_inspect_window.h"
 #include "exchange/core/ui/mail_request_window.h"
 #include "exchange/core/ui/manual_accept_window.h"
 #include "exchange/core/ui/print_setup_window.h"
@@ -122,6 +123,10 @@ public:
             rc = w.run();
         });
         return rc;
+    }
+    int mViewKVT(cEXD& exd, QKVT& entry) override {
+        kit::onGuiThread([&] { kvtInspectWindow(exd, entry); });
+        return 0;
     }
     int mVBK_SendWindow(cEXD& exd, int32_t formId) override {
         int rc = 0;
