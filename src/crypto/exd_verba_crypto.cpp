@@ -1,5 +1,7 @@
 #include "crypto/exd_verba_crypto.h"
 
+#include "common/xml.h"
+#include "crypto/cryptoapi/crypt32.h"
 #include "crypto/der/der.h"
 #include "crypto/exd_crypto.h"
 #include "crypto/verba/wbotho.h"
@@ -509,6 +511,46 @@ int cExdVerbaCrypto::mDERView(std::string_view title, std::string_view data) {
         return EXD_NOT_AVAILABLE;
     return PCEXD->PCDER->mDERList(title, reinterpret_cast<const uint8_t*>(data.data()),
                                   data.size());
+}
+
+// ---- CryptoAPI workplace ---------------------------------------------------------------------
+
+namespace {
+
+int viewXmlFile(void* xml, const char* fileName) {
+    return xml && fileName ? cXML::mViewFileByAddress(static_cast<cXML*>(xml), fileName) : -1;
+}
+
+// Packs two files into one zip archive: 1 when both are in it.
+int zipTwoFiles(void* exd, const char* zipName, const char* file1, const char* file2, int) {
+    if (!exd || !zipName)
+        return 0;
+    auto& e = *static_cast<cEXD*>(exd);
+    int ok = 1;
+    for (const char* f : {file1, file2}) {
+        if (!f || !*f)
+            continue;
+        std::string_view path(f);
+        std::size_t cut = path.find_last_of("\\/");
+        std::string_view name = cut == std::string_view::npos ? path : path.substr(cut + 1);
+        ok &= e.mAddFileToZip(zipName, name, path) == 1 ? 1 : 0;
+    }
+    return ok;
+}
+
+} // namespace
+
+int cExdVerbaCrypto::mRunCryptoWorkplace() {
+    if (!PCEXD || !PCEXD->PCCRYPT32)
+        return EXD_NOT_AVAILABLE;
+    cCrypt32& c = *PCEXD->PCCRYPT32;
+    c.mInit();
+    c.PPCXML = PCEXD->PCXML;
+    c.PFXML_VIEWFILE = &viewXmlFile;
+    c.PPCBSZIP = PCEXD;
+    c.PFBSZIP_ENZIP2FILES = &zipTwoFiles;
+    c.mRunCryptoAPI32();
+    return 0;
 }
 
 } // namespace tq

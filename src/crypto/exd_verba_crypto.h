@@ -43,6 +43,9 @@ public:
     // Through the exchange object's DER reader.
     int mDERTree(std::string_view data, Queue<tqDerNode>& tree) override;
     int mDERView(std::string_view title, std::string_view data) override;
+    // The CryptoAPI binding's workplace, given the exchange object's XML viewer and a zip
+    // entry that packs two files into one archive.
+    int mRunCryptoWorkplace() override;
     std::string mErrorText(int code) override;
 
 private:

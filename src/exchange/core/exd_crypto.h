@@ -123,6 +123,9 @@ public:
     virtual int mDERView(std::string_view /*title*/, std::string_view /*data*/) {
         return EXD_NOT_AVAILABLE;
     }
+    // Opens the CryptoAPI workplace, handing it the exchange object's XML viewer and zip
+    // service. 0 once it closed.
+    virtual int mRunCryptoWorkplace() { return EXD_NOT_AVAILABLE; }
     // The provider's text of an error code.
     virtual std::string mErrorText(int code) {
         return code == EXD_NOT_AVAILABLE ? "Криптографический модуль не подключен"

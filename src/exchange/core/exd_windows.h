@@ -25,6 +25,8 @@ public:
     // The bank-control send window "Дата отчета" of a form; returns when it closes.
     // The receipt-entry inspector "Отчет об отправке ОЭС"; returns when it closes.
     virtual int mViewKVT(cEXD& /*exd*/, QKVT& /*entry*/) { return EXD_NOT_AVAILABLE; }
+    // "TPS2TXT": the journal export buttons; returns when it closes.
+    virtual int mTps2TxtWindow(cEXD& /*exd*/) { return EXD_NOT_AVAILABLE; }
     virtual int mVBK_SendWindow(cEXD& /*exd*/, int32_t /*formId*/) { return EXD_NOT_AVAILABLE; }
 };
 

@@ -18,6 +18,7 @@
 #include "exchange/core/ui/sent_ei_window.h"
 #include "exchange/core/ui/sent_list_window.h"
 #include "exchange/core/ui/sent_view_window.h"
+#include "exchange/core/ui/tps2txt_window.h"
 #include "exchange/core/ui/vbk_send_window.h"
 #include "platform/ui/report_preview.h"
 #include "platform/ui/report_render.h"
@@ -126,6 +127,13 @@ public:
     }
     int mViewKVT(cEXD& exd, QKVT& entry) override {
         kit::onGuiThread([&] { kvtInspectWindow(exd, entry); });
+        return 0;
+    }
+    int mTps2TxtWindow(cEXD& exd) override {
+        kit::onGuiThread([&] {
+            Tps2TxtWindow w(exd);
+            w.run();
+        });
         return 0;
     }
     int mVBK_SendWindow(cEXD& exd, int32_t formId) override {

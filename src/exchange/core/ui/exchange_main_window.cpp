@@ -535,7 +535,7 @@ void ExchangeMainWindow::bindKeys() {
         [this] { setDisplayMode(locals_.LISTTREE == 1 ? 2 : 1); });
     key(this, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V), [this] {
         if (locals_.LISTTREE == 2) {
-            cEXD::mNotAvailable("TPS2TXT");
+            exd_.mTps2TxtWindow();
             return;
         }
         exd_.mInit();
