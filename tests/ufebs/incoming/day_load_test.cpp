@@ -731,3 +731,27 @@ TEST(DayLoadTool, ReportAndRefreshAfterAProgram) {
 
 } // namespace
 } // namespace tq
+
+namespace tq {
+namespace {
+
+TEST(DayLoadTool, PacketOfAFileWithItsKaState) {
+    SampleDay s;
+    const auto r = test::tqtool({"ufebs-packet", s.file("PEPD_05_000000100.xml").string()});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.out.find("packet\tPacketEPD\t100\t2026-03-05\t4583001999"), std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find("ka\t0\t0"), std::string::npos);
+    std::size_t n = 0;
+    for (std::size_t p = r.out.find("payment\t"); p != std::string::npos;
+         p = r.out.find("payment\t", p + 1))
+        ++n;
+    if (test::haveProgram("xmllint"))
+        EXPECT_EQ(static_cast<int>(n), xcount(s.file("PEPD_05_000000100.xml"), pay("PacketEPD")));
+    // No packet in the file: the call fails, the tool says so by its exit code.
+    EXPECT_NE(test::tqtool({"ufebs-packet", s.file("ED206_05_000000052.xml").string()}).exitCode,
+              0);
+}
+
+} // namespace
+} // namespace tq
