@@ -415,6 +415,8 @@ int DayBase::mListDayFiles(Queue<tqFiles>& list, int32_t date) {
             continue;
         if (folder.back() != '\\' && folder.back() != '/')
             folder += folder.front() == '/' ? "/" : "\\";
+        // The folder being listed is the day folder (the last one, when there are several).
+        u_.SZCURRPATH = folder;
         if (fs::isDir(folder))
             io.mDir2Queue(list, folder, false, masks);
     }

@@ -125,6 +125,7 @@ TEST(DayLoad, CountsAgreeWithXmllintOverTheAcceptedFiles) {
     EXPECT_EQ(std::count_if(rows.begin(), rows.end(), [](auto* r) { return r->FCOPY == 1; }), 1);
     EXPECT_EQ(d.u.PQENVELOPE->records(), 1u);
     EXPECT_EQ(d.u.PQFILES->records(), 17u);
+    EXPECT_EQ(d.u.SZCURRPATH.str(), s.folder.string() + "/");
 }
 
 TEST(DayLoad, SeededRefusalsLogTheirExactLines) {

@@ -138,6 +138,8 @@ PacketWindow::PacketWindow(cUFEBC& u, gPacket& head, std::vector<tqED1__>& payme
             showRows();
         });
     }
+    if (head.ED_TYPE.view() == "PacketEID")
+        button("Печать", [] { message("Печать", "Печать пакета ЭИД недоступна", Icon::Warning); });
     button("Выход", [this] { closeWith(0); });
     resize(900, 620);
 }
