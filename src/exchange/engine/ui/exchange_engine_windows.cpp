@@ -4,6 +4,7 @@
 #include "exchange/core/exd.h"
 #include "exchange/engine/form/form_run.h"
 #include "exchange/engine/ui/form_run_window.h"
+#include "exchange/engine/ui/run_log_window.h"
 #include "platform/clock.h"
 #include "platform/ui_port.h"
 
@@ -104,6 +105,7 @@ int mFormRunWindow(cEXD& exd, int32_t formId) {
 void setupExchangeEngineWindows() {
     static FormRunBinding binding;
     cExdFormRun::setFormRunWindows(&binding);
+    RunLog::window = [](cEXD& exd, int32_t formId) { return mViewRunLog(exd, formId); };
 }
 
 } // namespace tq
