@@ -18,7 +18,11 @@
 #include "platform/ui/platform_windows.h"
 #include "shell/ui/frame.h"
 #include "ufebs/core/ui/ufebs_core_windows.h"
+#include "ufebs/incoming/incoming.h"
+#include "ufebs/incoming/register_check.h"
+#include "ufebs/incoming/ui/ufebs_incoming_windows.h"
 #include "ufebs/payments/ed1xx.h"
+#include "ufebs/payments/packet_epd.h"
 
 #include <QApplication>
 
@@ -37,6 +41,7 @@ int main(int argc, char** argv) {
     tq::setupExchangeEngineWindows();
     tq::setupExchangeSettingsWindows();
     tq::setupUfebsCoreWindows();
+    tq::setupUfebsIncomingWindows();
     // The exchange object makes its cryptography objects through this hook.
     tq::registerExdCrypto();
     // ... and its extension ODBC connection through this one.
@@ -49,6 +54,14 @@ int main(int argc, char** argv) {
     tq::registerExdSettings(tq::gEXD);
     // The ED types of the payment family join the UFEBS type registry.
     tq::registerUfebsPayments();
+    tq::registerUfebsIncoming();
+    // The register check writes a changed payment packet with the packet writer.
+    tq::registerPacketEpdWriter([](tq::cUFEBC& u, std::string_view path, tq::gPacket& head,
+                                   const std::vector<tq::EdAny>& items) {
+        tq::cEDPacket p;
+        p.mInit(&u);
+        return p.mPacketEPD_2_XML(path, head, items);
+    });
 
     std::vector<std::string> args;
     for (int i = 1; i < argc; ++i)

@@ -22,6 +22,12 @@ public:
                          int32_t profile) = 0;
     // Command 39: the VZ value of a key-set profile (0 unknown).
     virtual int profileVZ(int32_t profile) = 0;
+    // Command 40: checks the authentication code (KA, Base64) of a text with a key set;
+    // 1 verified, 0 not (a client that cannot check answers 0).
+    virtual int checkKA(std::string_view text, std::string_view ka, int32_t keySet) {
+        (void)text, (void)ka, (void)keySet;
+        return 0;
+    }
 };
 
 } // namespace tq

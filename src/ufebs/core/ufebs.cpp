@@ -61,6 +61,17 @@ int cUFEBC::mInit() {
         mk(PQUFEBC);
         mk(PQDEPOSITOPKIND_F);
         mk(PQDEPOSITOPKIND_A);
+        mk(PQED);
+        mk(PQFILES);
+        mk(PQLISTED);
+        mk(PQPEPD);
+        mk(PQED1__);
+        mk(PQED11_);
+        mk(PQED2);
+        mk(PQEDINFO);
+        mk(PQTRANSINFO);
+        mk(PQENVELOPE);
+        mk(PQXML);
         // The day list of every registered type, in the registry's order.
         for (const auto& t : edRegistry().types())
             if (t->makeDayList && !dayLists_.count(t->name))
