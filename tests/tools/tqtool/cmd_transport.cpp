@@ -42,7 +42,7 @@ int msgList(const tqtool::Args& a) {
             s += "item\t" + i.U_INSTANCEID.str() + "\t" + i.U_RECEIVETIME.str() + "\t" +
                  i.U_MESSAGEFORMAT.str() + "\t" + i.U_PRIORITY.str() + "\t" +
                  i.U_LEGACYTRANSPORTFILENAME.str() + "\n";
-    for (const tq::tqUfebsLog& l : *u.PQTRACE)
+    for (const tq::tqUfebsLog& l : *u.PQXMLTRACE)
         s += "log\t" + std::to_string(l.ERROR) + "\t" + l.SZDESC.str() + "\n";
     x.mFreeMessageList(list);
     out(s);

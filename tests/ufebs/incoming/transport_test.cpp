@@ -40,9 +40,10 @@ std::string ed(const std::string& type, const std::string& date) {
 }
 
 bool logHas(cUFEBC& u, const std::string& part) {
-    for (const tqUfebsLog& l : *u.PQTRACE)
-        if (l.SZDESC.str().find(part) != std::string::npos)
-            return true;
+    for (const auto* q : {u.PQTRACE.get(), u.PQXMLTRACE.get()})
+        for (const tqUfebsLog& l : *q)
+            if (l.SZDESC.str().find(part) != std::string::npos)
+                return true;
     return false;
 }
 
@@ -85,7 +86,7 @@ TEST(MessageList, ReadsItemsDropsThoseWithoutIdAndLogsUnknownElements) {
     EXPECT_EQ(a.U_INSTANCEID.str(), "id-1");
     EXPECT_EQ(a.U_RECEIVETIME.str(), "2026-03-05T10:11:12");
     EXPECT_EQ(a.U_MESSAGEFORMAT.str(), "UFEBS");
-    EXPECT_EQ(a.U_PRIORITY.str(), "0123456789012345678901234567890");
+    EXPECT_EQ(a.U_PRIORITY.str(), "012345678901234567890123456789"); // a text 31 field
     EXPECT_EQ(a.U_LEGACYTRANSPORTFILENAME.str(), "a.ubf");
     EXPECT_EQ((*l.PQU_MESSAGEITEM)[1].U_INSTANCEID.str(), "id-2");
     EXPECT_TRUE(logHas(u, "Обработка MessageItem. Тэг не обработан: \"Odd\""));
@@ -422,6 +423,34 @@ TEST(TransportInFile, ExitCodeTexts) {
     std::string t;
     TransportInFile::mExitCodeText(2, -4, t);
     EXPECT_EQ(t.rfind("Astra -4 program did not run. ERROR() - ", 0), 0u);
+}
+
+TEST(TransportTools, ListConnectionsAndReceivedFiles) {
+    test::TempDir dir;
+    test::writeFile(dir / "l.xml", "<MessageList xmlns=\"urn:a\"><MessageItem><InstanceID>i1"
+                                   "</InstanceID><Priority>3</Priority></MessageItem>"
+                                   "</MessageList>");
+    auto r = test::tqtool({"ufebs-msglist", (dir / "l.xml").string()});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out, "xmlns\turn:a\nitem\ti1\t\t\t3\t\n");
+
+    test::writeFile(dir / "AstraC.INI", kAstraIni);
+    r = test::tqtool({"ufebs-conns", (dir / "AstraC.INI").string()});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.out.find("conn\tMain\tSVK\tdial\t10.1.1.1\t123\tdl\t********\tsl\t********\n"),
+              std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find("default\tMain\n"), std::string::npos);
+    EXPECT_EQ(r.out.find("secret"), std::string::npos);
+
+    // A route the incoming processing does not take: refused, and the tool says so.
+    test::writeFile(dir / "zn.ini",
+                    "[UFEBC]\r\nCBR_App=3\r\nTRS_App=3\r\nPathMask=" + dir.str() + "/vp/\r\n");
+    test::writeFile(dir / "in.ubf", "x");
+    r = test::tqtool({"ufebs-infile", "--ini", (dir / "zn.ini").string(), "--date", "2026-03-05",
+                      (dir / "in.ubf").string()});
+    EXPECT_NE(r.exitCode, 0);
+    EXPECT_NE(r.out.find("result\t0"), std::string::npos) << r.out;
 }
 
 } // namespace
