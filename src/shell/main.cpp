@@ -21,8 +21,10 @@
 #include "ufebs/codes/ufebs_def.h"
 #include "ufebs/core/ui/ufebs_core_windows.h"
 #include "ufebs/incoming/incoming.h"
+#include "ufebs/incoming/register_check.h"
 #include "ufebs/incoming/ui/ufebs_incoming_windows.h"
 #include "ufebs/payments/ed1xx.h"
+#include "ufebs/payments/packet_epd.h"
 
 #include <QApplication>
 
@@ -59,6 +61,13 @@ int main(int argc, char** argv) {
     // The code lists, ED type names and deposit kinds every UFEBS object fills at start.
     tq::registerUfebsCodes();
     tq::registerUfebsIncoming();
+    // The register check writes a changed payment packet with the packet writer.
+    tq::registerPacketEpdWriter([](tq::cUFEBC& u, std::string_view path, tq::gPacket& head,
+                                   const std::vector<tq::EdAny>& items) {
+        tq::cEDPacket p;
+        p.mInit(&u);
+        return p.mPacketEPD_2_XML(path, head, items);
+    });
 
     std::vector<std::string> args;
     for (int i = 1; i < argc; ++i)

@@ -263,7 +263,7 @@ int DayBase::mXML_File2UFEBS(tqXML& q, std::size_t& pos, int envelopeDepth) {
             std::vector<tqED1__> payments;
             std::vector<tqED2> others;
             gPacket head;
-            PacketReader pr(u_, interactive_);
+            PacketReader pr(u_, interactive_, &deferredBoxes_);
             pr.read(kind, head, fileId, payments, others, pos, q);
             if (head.EDNO != 0)
                 pr.load(kind, head, fileId, payments, others);
@@ -317,7 +317,7 @@ void DayBase::transferSingle(tqXML& q, std::size_t& pos, std::string_view nameIn
               1);
     // A type the day never handles is shown in the tag window when someone is there to look.
     if (interactive_ && !handledType(num))
-        u_.PCXML->mViewXMLQueue(q);
+        deferredTags_ = true;
     // Its children are passed over with it: a message inside it is never taken for one of
     // the day's own.
     if (const std::size_t end = q.subtreeEnd(pos))
@@ -415,6 +415,8 @@ int DayBase::mListDayFiles(Queue<tqFiles>& list, int32_t date) {
             continue;
         if (folder.back() != '\\' && folder.back() != '/')
             folder += folder.front() == '/' ? "/" : "\\";
+        // The folder being listed is the day folder (the last one, when there are several).
+        u_.SZCURRPATH = folder;
         if (fs::isDir(folder))
             io.mDir2Queue(list, folder, false, masks);
     }
@@ -422,6 +424,21 @@ int DayBase::mListDayFiles(Queue<tqFiles>& list, int32_t date) {
 }
 
 int DayBase::mLoadDay(int32_t date) {
+    const int r = loadDayLocked(date);
+    showDeferred();
+    return r;
+}
+
+void DayBase::showDeferred() {
+    for (const std::string& text : deferredBoxes_)
+        message("", text, Icon::Warning);
+    deferredBoxes_.clear();
+    if (deferredTags_)
+        u_.PCXML->mViewXMLQueue(*u_.PQXML);
+    deferredTags_ = false;
+}
+
+int DayBase::loadDayLocked(int32_t date) {
     std::lock_guard<std::recursive_mutex> g(u_.ownerLock());
     u_.LDATE = date;
     u_.mCalcTimeShift();

@@ -89,9 +89,15 @@ private:
     void progressText(int line, std::string_view text);
     void transferSingle(tqXML& q, std::size_t& pos, std::string_view name);
     void transferSigEnvelope(tqXML& q, std::size_t& pos, int envelopeDepth);
+    int loadDayLocked(int32_t date);
+    // What an interactive load shows the operator once it holds no lock any more: the boxes of
+    // the cash types nobody handles, and the tag window of an unknown message.
+    void showDeferred();
     cUFEBC& u_;
     StatusWindow* status_;
     bool interactive_;
+    std::vector<std::string> deferredBoxes_;
+    bool deferredTags_ = false;
 };
 
 } // namespace tq

@@ -104,7 +104,8 @@ void readKeyAttrs(cUFEBC& u, tqXML& q, std::size_t pos, tqED2& r) {
 
 } // namespace
 
-PacketReader::PacketReader(cUFEBC& u, bool interactive) : u_(u), interactive_(interactive) {}
+PacketReader::PacketReader(cUFEBC& u, bool interactive, std::vector<std::string>* deferred)
+    : u_(u), interactive_(interactive), deferred_(deferred) {}
 
 bool PacketReader::isPacketKind(std::string_view name) {
     return kindOf(name) != kNone;
@@ -245,7 +246,9 @@ int PacketReader::readPacket(std::string_view kind, gPacket& g, int32_t fileId,
         if (where == 4) {
             const std::string text = std::string(n) + " - не прописано в " + "PacketCash";
             // A box in the middle of a load only when someone is there to read it.
-            if (interactive_)
+            if (interactive_ && deferred_)
+                deferred_->push_back(text);
+            else if (interactive_)
                 message("", text, Icon::Warning);
             u_.mTrace(text, 1);
             skipWhole(pos);

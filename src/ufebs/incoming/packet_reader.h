@@ -19,7 +19,10 @@ class tqXML;
 
 class PacketReader {
 public:
-    explicit PacketReader(cUFEBC& u, bool interactive = false);
+    // An interactive reader shows what the operator must see; with `deferred` it keeps those
+    // texts there for its caller to show once it holds no lock.
+    explicit PacketReader(cUFEBC& u, bool interactive = false,
+                          std::vector<std::string>* deferred = nullptr);
 
     // ---- Readers: 0 read (pos on the packet's last entry), -1 no entry, -2 not the packet --
     int mXML_gPacketCash(gPacket& g, int32_t fileId, std::vector<tqED1__>& payments,
@@ -65,6 +68,7 @@ private:
                int depth);
     cUFEBC& u_;
     bool interactive_;
+    std::vector<std::string>* deferred_;
 };
 
 } // namespace tq

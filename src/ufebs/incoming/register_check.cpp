@@ -1,5 +1,6 @@
 #include "ufebs/incoming/register_check.h"
 
+#include "platform/clock.h"
 #include "platform/text_trim.h"
 #include "platform/ui_port.h"
 #include "ufebs/core/ed_engine.h"
@@ -77,7 +78,16 @@ std::string sumText(int64_t kop) {
     return b;
 }
 
+PacketEpdWriter& writer() {
+    static PacketEpdWriter w;
+    return w;
+}
+
 } // namespace
+
+void registerPacketEpdWriter(PacketEpdWriter w) {
+    writer() = std::move(w);
+}
 
 RegisterCheck::RegisterCheck(cUFEBC& owner, gPacket& head, std::vector<tqED1__>& payments, int mode,
                              int lvz)
@@ -320,6 +330,29 @@ void RegisterCheck::clearCodes() {
             if (gSigValue* g = sigOf(r.ED.SZBUFFER))
                 g->SZDATA.clear();
     changeIndicator();
+}
+
+int RegisterCheck::saveChanged() {
+    if (MODE != 2 || LVZ != 3 || !changeIndicator())
+        return 0;
+    if (!writer()) {
+        message("Ctrl+T", "Запись пакета недоступна", Icon::Warning);
+        return 0;
+    }
+    const Ymd d = ymdFromDate(HEAD.EDDATE);
+    char name[64];
+    std::snprintf(name, sizeof name, "PEPD_%04d%02d%02d_%09d.xml", d.year, d.month, d.day,
+                  HEAD.EDNO);
+    const std::string path = u.SZCURRPATH.str() + name;
+    std::vector<EdAny> items;
+    for (const tqPaymentRow& r : QED1)
+        if (r.ED.SZBUFFER)
+            items.push_back(r.ED.SZBUFFER);
+    if (writer()(u, path, HEAD, items) != 1)
+        return 0;
+    SAVEDFILE = path;
+    message("Ctrl+T", path, Icon::Information);
+    return 1;
 }
 
 } // namespace tq

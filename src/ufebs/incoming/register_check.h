@@ -9,7 +9,9 @@
 #include "ufebs/core/ufebs_day.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tq {
@@ -48,6 +50,11 @@ struct tqCheckRow {
     tqED1__ GED1;
 };
 
+// The PacketEPD file writer lives with the payment messages; the program registers it.
+using PacketEpdWriter = std::function<int(cUFEBC& u, std::string_view path, gPacket& head,
+                                          const std::vector<EdAny>& items)>;
+void registerPacketEpdWriter(PacketEpdWriter writer);
+
 struct RegisterCheck {
     RegisterCheck(cUFEBC& u, gPacket& head, std::vector<tqED1__>& payments, int mode, int lvz);
 
@@ -66,6 +73,10 @@ struct RegisterCheck {
     void testOneRouble(bool on);
     void testUrgent(bool on);
     void clearCodes();
+    // Ctrl+T (send mode with VZ 3): a changed packet written with the current rows as
+    // "PEPD_" + yyyymmdd + "_" + EDNo (nine digits) + ".xml" in the day folder. 1 written.
+    int saveChanged();
+    std::string SAVEDFILE;
 
     cUFEBC& u;
     gPacket& HEAD;

@@ -125,6 +125,7 @@ TEST(DayLoad, CountsAgreeWithXmllintOverTheAcceptedFiles) {
     EXPECT_EQ(std::count_if(rows.begin(), rows.end(), [](auto* r) { return r->FCOPY == 1; }), 1);
     EXPECT_EQ(d.u.PQENVELOPE->records(), 1u);
     EXPECT_EQ(d.u.PQFILES->records(), 17u);
+    EXPECT_EQ(d.u.SZCURRPATH.str(), s.folder.string() + "/");
 }
 
 TEST(DayLoad, SeededRefusalsLogTheirExactLines) {
@@ -727,6 +728,30 @@ TEST(DayLoadTool, ReportAndRefreshAfterAProgram) {
         return m;
     };
     EXPECT_EQ(lines(r.out.substr(cut + 11)), lines(fresh.out));
+}
+
+} // namespace
+} // namespace tq
+
+namespace tq {
+namespace {
+
+TEST(DayLoadTool, PacketOfAFileWithItsKaState) {
+    SampleDay s;
+    const auto r = test::tqtool({"ufebs-packet", s.file("PEPD_05_000000100.xml").string()});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.out.find("packet\tPacketEPD\t100\t2026-03-05\t4583001999"), std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find("ka\t0\t0"), std::string::npos);
+    std::size_t n = 0;
+    for (std::size_t p = r.out.find("payment\t"); p != std::string::npos;
+         p = r.out.find("payment\t", p + 1))
+        ++n;
+    if (test::haveProgram("xmllint"))
+        EXPECT_EQ(static_cast<int>(n), xcount(s.file("PEPD_05_000000100.xml"), pay("PacketEPD")));
+    // No packet in the file: the call fails, the tool says so by its exit code.
+    EXPECT_NE(test::tqtool({"ufebs-packet", s.file("ED206_05_000000052.xml").string()}).exitCode,
+              0);
 }
 
 } // namespace

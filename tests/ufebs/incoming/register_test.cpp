@@ -18,6 +18,7 @@
 #include "ufebs/incoming/payment_status.h"
 #include "ufebs/incoming/register_check.h"
 #include "ufebs/payments/ed1xx.h"
+#include "ufebs/payments/packet_epd.h"
 
 #include <gtest/gtest.h>
 
@@ -440,6 +441,48 @@ TEST(DayTreeRows, RejectedBranchByRunInTreeOrder) {
     }
     EXPECT_EQ(t2[0].RSUM.v, 9);
     EXPECT_EQ(t2[2].RSUM.v, 5);
+}
+
+} // namespace
+} // namespace tq
+
+namespace tq {
+namespace {
+
+TEST(RegisterCheck, ChangedPacketIsWrittenAndReadsBackWithXmllint) {
+    registerPacketEpdWriter(
+        [](cUFEBC& u, std::string_view path, gPacket& head, const std::vector<EdAny>& items) {
+            cEDPacket p;
+            p.mInit(&u);
+            return p.mPacketEPD_2_XML(path, head, items);
+        });
+    test::TempDir dir;
+    test::ScriptedUi ui;
+    ui.allowAll();
+    cUFEBC u;
+    u.mInit();
+    u.FSVK_TEST = 1;
+    u.SZCURRPATH = dir.str() + "/";
+    std::vector<tqED1__> pays = {payment(u, 1, 1010, "A1", "044525000", "B1"),
+                                 payment(u, 2, 29, "A2", "044525000", "B2")};
+    gPacket head;
+    head.EDNO = 7;
+    head.EDDATE = day();
+    head.EDAUTHOR = "4525999000";
+    head.EDQUANTITY = 2;
+    head.SYSTEMCODE = "02";
+    RegisterCheck c(u, head, pays, 2, 3);
+    c.fill();
+    EXPECT_EQ(c.saveChanged(), 0) << "nothing changed";
+    c.testOneRouble(true);
+    ASSERT_EQ(c.saveChanged(), 1);
+    EXPECT_EQ(c.SAVEDFILE, dir.str() + "/PEPD_20260305_000000007.xml");
+    if (!test::haveProgram("xmllint"))
+        return;
+    EXPECT_EQ(test::run({"xmllint", "--noout", c.SAVEDFILE}).exitCode, 0);
+    const auto n = test::run(
+        {"xmllint", "--xpath", "count(//*[local-name()='ED101'][@Sum='100'])", c.SAVEDFILE});
+    EXPECT_EQ(n.out.substr(0, 1), "2");
 }
 
 } // namespace

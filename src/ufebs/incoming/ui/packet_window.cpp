@@ -130,12 +130,16 @@ PacketWindow::PacketWindow(cUFEBC& u, gPacket& head, std::vector<tqED1__>& payme
                 showRows();
             });
         }
+        auto* ctrlT = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_T), this);
+        connect(ctrlT, &QShortcut::activated, this, [this] { check_->saveChanged(); });
         auto* ctrlS = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_S), this);
         connect(ctrlS, &QShortcut::activated, this, [this] {
             check_->clearCodes();
             showRows();
         });
     }
+    if (head.ED_TYPE.view() == "PacketEID")
+        button("Печать", [] { message("Печать", "Печать пакета ЭИД недоступна", Icon::Warning); });
     button("Выход", [this] { closeWith(0); });
     resize(900, 620);
 }

@@ -166,6 +166,13 @@ TEST(IncomingWindows, DayLoadRunsOnAWorkerWithTheStatusWindow) {
     EXPECT_EQ(result.load(), 0);
     EXPECT_EQ(s.u.PQFILES->records(), 17u);
     EXPECT_FALSE(ui.statusLog.empty());
+    // The box of the cash type nobody handles comes once the load let go of the day.
+    bool shown = false;
+    for (const auto& b : ui.boxes())
+        shown = shown || b.text == "ED283 - не прописано в PacketCash";
+    EXPECT_TRUE(shown) << ui.transcript();
+    EXPECT_TRUE(s.u.ownerLock().try_lock());
+    s.u.ownerLock().unlock();
 }
 
 } // namespace
