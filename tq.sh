@@ -25,7 +25,7 @@ install_packages() {
 }
 
 build_all() {
-    export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
+    export CCACHE_SLOPPINESS=pch_defines,time_macros
     export CCACHE_DIR="${CCACHE_DIR:-$top/.cache/ccache}"
     if [ ! -f "$build/build.ninja" ]; then
         cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release
