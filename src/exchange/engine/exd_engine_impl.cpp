@@ -2,6 +2,9 @@
 
 #include "exchange/core/exd.h"
 #include "exchange/engine/form/form_run.h"
+#include "exchange/engine/steps/step_editor_windows.h"
+#include "formats/arj/unarj.h"
+#include "platform/window_binding.h"
 
 namespace tq {
 
@@ -72,6 +75,31 @@ int cExdEngine::mFormRunWindow(int32_t formId) {
     if (!PCEXD || !w)
         return EXD_NOT_AVAILABLE;
     return w->openFormWindow(*PCEXD, formId);
+}
+
+// ---- The step editor and the viewers the main window opens ------------------------------
+
+namespace {
+constinit WindowBinding<StepEditorWindows> gStepEditorWindows;
+} // namespace
+
+StepEditorWindows* StepEditorWindows::set(StepEditorWindows* w) {
+    return gStepEditorWindows.set(w);
+}
+StepEditorWindows* StepEditorWindows::get() {
+    return gStepEditorWindows.get();
+}
+
+int cExdEngine::mStepEditor(const ZN_EXDList& form, int32_t /*mode*/) {
+    StepEditorWindows* w = StepEditorWindows::get();
+    if (!PCEXD || !w)
+        return EXD_NOT_AVAILABLE;
+    return w->stepEditor(*PCEXD, form.ID);
+}
+
+int cExdEngine::mViewArjFile(std::string_view path) {
+    cUnArj arj;
+    return arj.mARJ_ViewFile(path, 1);
 }
 
 void registerExchangeEngine(cEXD& exd) {

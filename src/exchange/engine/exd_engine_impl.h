@@ -16,6 +16,12 @@ public:
     int mFill_qDefSteps(int32_t flag) override;
     // Through the form windows the program bound (setupExchangeEngineWindows).
     int mFormRunWindow(int32_t formId) override;
+
+    // ---- The step editor and the viewers the main window opens --------------------------
+    // The step editor of the form, through the bound window.
+    int mStepEditor(const ZN_EXDList& form, int32_t mode) override;
+    // The file shown as an ARJ archive (nothing is shown for a file that lists no member).
+    int mViewArjFile(std::string_view path) override;
 };
 
 // Has the exchange object make the engine in its initialisation.

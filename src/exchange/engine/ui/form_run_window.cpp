@@ -1,13 +1,16 @@
 #include "exchange/engine/ui/form_run_window.h"
 
 #include "common/tcio.h"
+#include "formats/dbf.h"
 #include "platform/text_trim.h"
 
 #include <QComboBox>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QMetaObject>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTabWidget>
 #include <QTimer>
 
@@ -105,12 +108,67 @@ FormRunWindow::FormRunWindow(cEXD& exd, std::unique_ptr<cExdFormRun> run, QWidge
     fileInfo_ = tab("Файл").text("");
     sumInfo_ = tab("Контрольная сумма").text("");
     transferInfo_ = tab("Transfer").text("");
-    maskList_ = &tab("Файлы по маске")
-                     .list(mask_)
+    kit::Form& maskTab = tab("Файлы по маске");
+    maskList_ = &maskTab.list(mask_)
+                     .column("SZDESC", "m", "", 10)
                      .column("NAME", "Имя", "", 120)
                      .column("SIZE", "Размер", "", 40)
                      .column("SZFULLNAME", "Путь", "", 200);
-    tab("Выбрать файл").text("");
+    maskList_->onChoose([this](std::size_t row) { toggleMaskMark(row); });
+    maskCount_ = maskTab.text("Выбрано: 0");
+    kit::Form& choose = tab("Выбрать файл");
+    paths_ = choose.drop("Путь", {}, 0);
+    connect(paths_, &QComboBox::currentIndexChanged, this, [this](int i) {
+        if (fillingPaths_ || running_ || i < 0)
+            return;
+        run_->fileSelect.ListSelectFileFolder(std::size_t(i), run_->form.lType);
+        showFileSelect();
+    });
+    folder_ = &choose.list(folderShown_)
+                   .column("NAME", "Файл для отправки", "", 140)
+                   .column("DATE", "Дата", "@d6.", 44)
+                   .column("TIME", "Время", "@t4", 30)
+                   .column("SIZE", "Размер", "@n12", 40)
+                   .column("ATTRIB", "Аттриб", "@n3", 20);
+    folder_->onChoose([this](std::size_t row) {
+        fileChosen(row);
+        // The DBF browser on the chosen 115-FZ file.
+        if (run_->form.lType == 4 && run_->fileSelect.selected) {
+            cstring<255> name = exd_.SZSELECTEDFILE;
+            cDBF().mBrowseDBF(name, cDBF::kBrowseReadOnly);
+        }
+    });
+    connect(folder_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& at, const QModelIndex&) {
+                if (at.isValid())
+                    fileChosen(std::size_t(at.row()) + 1);
+            });
+    recCount_ = choose.text("Записей: 0");
+    choose.tabs();
+    dbfList_ = &choose.tab("DBF")
+                    .list(dbfShown_)
+                    .column("NUMB_P", "Numb_P", "", 30)
+                    .column("DATE_P", "Date_P", "", 40)
+                    .column("VO", "VO", "", 24)
+                    .column("DOP_V", "DOP_V", "", 24)
+                    .column("SUME", "SumE", "", 40)
+                    .column("SUM", "Sum", "", 40)
+                    .column("PRIM_1", "Примечание", "", 120)
+                    .column("NUM_PAY_D", "Num_pay_d", "", 30)
+                    .column("DATE_PAY_D", "Date_PayD", "", 40)
+                    .column("NAMEU0", "NameU0", "", 100);
+    uchList_ = &choose.tab("Uch")
+                    .list(uchShown_)
+                    .column("SZOPER", "Опер", "", 30)
+                    .column("SZNAME", "Участник", "", 120)
+                    .column("PLANPCT", "%", "", 30)
+                    .column("PLANSUM", "Сумма", "", 50)
+                    .column("PAIDPCT", "%", "", 30)
+                    .column("PAIDSUM", "Сумма", "", 50)
+                    .column("VOTES", "Голосов", "", 30)
+                    .column("SZDATE", "Дата", "", 40)
+                    .column("SZADDRESS", "Адрес", "", 120)
+                    .column("SZDOC", "Документ", "", 120);
     tab("308-П Валютные нарушения").text("");
     hideRunTabs();
 
@@ -119,6 +177,12 @@ FormRunWindow::FormRunWindow(cEXD& exd, std::unique_ptr<cExdFormRun> run, QWidge
     close_ = button(
         "Отмена", [this] { reject(); }, "Закрыть окно");
     next_->setEnabled(false);
+    // Ctrl-T signs the Bank of Russia report of the form; that service belongs to the Bank of
+    // Russia reports module.
+    auto* signReport = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_T), this);
+    signReport->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(signReport, &QShortcut::activated, this,
+            [] { cEXD::mNotAvailable("Подпись отчета ЦБ (Ctrl-T)"); });
     kit::setListStyle(this, 10);
 
     // Without a question about the date the run starts as soon as the window is up.
@@ -227,13 +291,70 @@ void FormRunWindow::showAskedTab(const std::string& tab) {
             "\nФайлов: " + std::to_string(r.transferFiles.records())));
     else if (tab == "Файлы по маске") {
         mask_ = r.byMask;
+        maskMarked_ = 0;
+        for (const tqFiles& f : mask_)
+            if (f.SZDESC.view() == "*")
+                ++maskMarked_;
+        maskCount_->setText(qs("Выбрано: " + std::to_string(maskMarked_)));
         maskList_->refresh();
-    }
+    } else if (tab == "Выбрать файл")
+        showFileSelect();
     int i = pageOf(tab);
     if (i < 0)
         return;
     sheet_->setTabVisible(i, true);
     sheet_->setCurrentIndex(i);
+}
+
+void FormRunWindow::showFileSelect() {
+    cExdFileSelect& fsel = run_->fileSelect;
+    fillingPaths_ = true;
+    paths_->clear();
+    for (const std::string& p : fsel.paths)
+        paths_->addItem(qs(p));
+    paths_->setCurrentIndex(int(fsel.pathIndex));
+    fillingPaths_ = false;
+    folderShown_ = fsel.QALLFILES;
+    folder_->refresh();
+    if (fsel.current)
+        folder_->select(fsel.current);
+    const bool records = !fsel.noRecognise;
+    dbfList_->setVisible(records && run_->form.lType == 4);
+    uchList_->setVisible(records && run_->form.lType == 8);
+    recCount_->setVisible(records);
+    dbfShown_ = fsel.QDBF;
+    uchShown_ = fsel.QUCH;
+    dbfList_->refresh();
+    uchList_->refresh();
+    recCount_->setText(
+        qs("Записей: " + std::to_string(run_->form.lType == 8 ? fsel.LUCHREC : fsel.LDBFREC)));
+    if (run_->form.lType == 4 || run_->form.lType == 8) {
+        setWindowTitle(qs(fsel.title));
+        next_->setEnabled(fsel.selected && run_->state() != cExdFormRun::State::Ended);
+    }
+}
+
+void FormRunWindow::fileChosen(std::size_t row) {
+    if (running_ || row == run_->fileSelect.current)
+        return;
+    run_->fileSelect.RefreshSelectedFile(row, run_->form.lType);
+    if (run_->form.lType == 4 || run_->form.lType == 8) {
+        showFileSelect();
+        run_->nextEnabled = run_->fileSelect.selected;
+    }
+}
+
+void FormRunWindow::toggleMaskMark(std::size_t row) {
+    tqFiles* f = mask_.get(row);
+    if (!f || running_)
+        return;
+    const bool marked = f->SZDESC.view() == "*";
+    f->SZDESC = marked ? "" : "*";
+    maskMarked_ += marked ? -1 : 1;
+    if (tqFiles* r = run_->byMask.get(row))
+        r->SZDESC = f->SZDESC;
+    maskCount_->setText(qs("Выбрано: " + std::to_string(maskMarked_)));
+    maskList_->refresh();
 }
 
 void FormRunWindow::traced(const tqRunMsg& line) {

@@ -63,7 +63,17 @@ public:
     // Closes the window: the run ends first.
     void reject() override;
 
+    // The tab "Выбрать файл".
+    QComboBox* pathBox() const { return paths_; }
+    kit::ListView* folderList() const { return folder_; }
+    const Queue<tqFiles>& shownFolder() const { return folderShown_; }
+    // "Файлы по маске": the entry's mark toggled and the count "Выбрано:".
+    void toggleMaskMark(std::size_t row);
+    int32_t maskMarked() const { return maskMarked_; }
+
 private:
+    void showFileSelect();
+    void fileChosen(std::size_t row);
     void stepsEnded();
     void showAskedTab(const std::string& tab);
     void hideRunTabs();
@@ -88,6 +98,17 @@ private:
     QLabel* fileInfo_ = nullptr;
     QLabel* sumInfo_ = nullptr;
     QLabel* transferInfo_ = nullptr;
+    QComboBox* paths_ = nullptr;
+    kit::ListView* folder_ = nullptr;
+    kit::ListView* dbfList_ = nullptr;
+    kit::ListView* uchList_ = nullptr;
+    QLabel* recCount_ = nullptr;
+    QLabel* maskCount_ = nullptr;
+    Queue<tqFiles> folderShown_;
+    Queue<tqDbfFz115> dbfShown_;
+    Queue<tqUch> uchShown_;
+    int32_t maskMarked_ = 0;
+    bool fillingPaths_ = false;
     bool running_ = false;
     bool finished_ = false;
 
