@@ -199,5 +199,51 @@ TEST_F(FormTabsTest, DealPassportErrorsAndAnEmptyExport) {
     EXPECT_EQ(l.qFTS[1].LSTYLE01, 1); // a folder row is left alone
 }
 
+TEST_F(FormTabsTest, Fz115MarksDecideWhatIsSent) {
+    std::vector<std::string> sent;
+    cExdFz115List::registerHandler(
+        {[](cExdFormRun&, Queue<tqFz115File>& list) {
+             for (const char* n : {"a.dbf", "b.dbf", "c.dbf"}) {
+                 tqFz115File f;
+                 f.NAME = n;
+                 f.M = "*";
+                 list.add(f);
+             }
+             return 0;
+         },
+         [&](cExdFormRun&, Queue<tqFz115File>& list, std::string_view folder) {
+             for (const tqFz115File& f : list)
+                 if (f.M.view() == "*")
+                     sent.push_back(std::string(folder) + f.NAME.str());
+             return 0;
+         }});
+    auto run = open(4, {step(49, ""), step(50, "OUT\\")}, 0);
+    run->mRunSteps();
+    ASSERT_EQ(run->shownTab, "DBF файлы на отправку fz115");
+    cExdFz115List& l = run->fz115;
+    EXPECT_EQ(l.LTOT_DBF_FZ115, 3);
+    EXPECT_EQ(l.LCOUNT_DBF_FZ115, 3);
+    EXPECT_EQ(l.QLISTDBF_FZ115[1].LSTYLE01, 1);
+    // Marking and unmarking twice leaves the count as it was.
+    l.toggle(2);
+    EXPECT_EQ(l.QLISTDBF_FZ115[2].LSTYLE04, 2);
+    l.toggle(2);
+    EXPECT_EQ(l.LCOUNT_DBF_FZ115, 3);
+    for (std::size_t i = 1; i <= 3; ++i)
+        l.toggle(i);
+    // Nothing marked: the run waits in the window and asks again at the next "Дальше".
+    ui.on("", "Нет выбранных файлов на отправку!", BtnOk, 1);
+    EXPECT_EQ(run->mRunSteps(), cExdFormRun::State::Paused);
+    EXPECT_TRUE(sent.empty());
+    l.toggle(3);
+    ui.on("Внимание!", "Отправляем 1 из 3?", BtnNo, 1);
+    EXPECT_EQ(run->mRunSteps(), cExdFormRun::State::Paused);
+    EXPECT_TRUE(sent.empty());
+    ui.on("Внимание!", "Отправляем 1 из 3?", BtnYes, 1);
+    run->mRunSteps();
+    EXPECT_EQ(sent, std::vector<std::string>{"OUT\\c.dbf"});
+    cExdFz115List::registerHandler({});
+}
+
 } // namespace
 } // namespace tq

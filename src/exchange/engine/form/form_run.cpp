@@ -312,6 +312,10 @@ cExdFormRun::End cExdFormRun::runKind(int32_t kind) {
         return kGtd();
     case 47:
         return kFns211();
+    case 49:
+        return kFz115();
+    case 50:
+        return kFz115Send();
     case 37:
         return End::Pause;
     case 46:
@@ -340,6 +344,7 @@ void cExdFormRun::FreeRunBuffers() {
     ckki.QFILES39.free();
     fns211.qFNS211_List.free();
     ftsPs.qFTS.free();
+    fz115.QLISTDBF_FZ115.free();
     if (!runFolder_.empty()) {
         std::error_code ec;
         std::filesystem::remove_all(fs::toPosix(runFolder_), ec);

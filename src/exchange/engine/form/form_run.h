@@ -18,6 +18,7 @@
 #include "exchange/engine/form/file_select.h"
 #include "exchange/engine/form/fns211_list.h"
 #include "exchange/engine/form/fts_ps_list.h"
+#include "exchange/engine/form/fz115_list.h"
 #include "exchange/engine/form/gtd_lists.h"
 #include "exchange/engine/form/form_run_windows.h"
 #include "platform/fixed_text.h"
@@ -131,6 +132,7 @@ public:
     cExdFns211List fns211;
     cExdGtdLists gtd;
     cExdFtsPsList ftsPs;
+    cExdFz115List fz115;
 
     // ---- Helpers of the steps -------------------------------------------------------------
     // Expands a template for the run's form and date. With `strict` a token the expander does
@@ -188,6 +190,8 @@ private:
     End kCkki();        // 39
     End kGtd();         // 43
     End kFns211();      // 47
+    End kFz115();       // 49
+    End kFz115Send();   // 50
     End showRunTab(const char* tab);
 
     // load checks per form type

@@ -38,4 +38,18 @@ cExdFormRun::End cExdFormRun::kFns211() {
     return showRunTab("ФНС 211 Запрос");
 }
 
+cExdFormRun::End cExdFormRun::kFz115() {
+    fz115.RefreshFz115List(*this);
+    return showRunTab("DBF файлы на отправку fz115");
+}
+
+cExdFormRun::End cExdFormRun::kFz115Send() {
+    // Nothing marked, or the operator declined: back to the window, and "Дальше" asks again
+    // once the operator has marked what goes.
+    if (fz115.SendFz115Files(*this))
+        return End::Next;
+    --INDEX;
+    return End::Return;
+}
+
 } // namespace tq

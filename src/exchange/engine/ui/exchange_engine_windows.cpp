@@ -5,6 +5,7 @@
 #include "exchange/engine/form/form_run.h"
 #include "exchange/engine/steps/step_editor_windows.h"
 #include "exchange/engine/ui/form_run_window.h"
+#include "exchange/engine/ui/key_tools_binding.h"
 #include "exchange/engine/ui/step_editor_window.h"
 #include "platform/clock.h"
 #include "platform/ui_port.h"
@@ -120,6 +121,8 @@ void setupExchangeEngineWindows() {
     cExdFormRun::setFormRunWindows(&binding);
     static StepEditorBinding steps;
     StepEditorWindows::set(&steps);
+    static KeyToolsBinding tools;
+    KeyToolWindows::set(&tools);
 }
 
 } // namespace tq

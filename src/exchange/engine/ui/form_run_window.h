@@ -15,6 +15,7 @@
 #include <string>
 
 class QLabel;
+class QSpinBox;
 class QPlainTextEdit;
 class QPushButton;
 class QTabWidget;
@@ -72,6 +73,8 @@ public:
     int32_t maskMarked() const { return maskMarked_; }
 
 private:
+    void buildRegulatorTabs();
+    void showRegulatorTab(std::string_view tab);
     void showFileSelect();
     void fileChosen(std::size_t row);
     void stepsEnded();
@@ -109,6 +112,19 @@ private:
     Queue<tqUch> uchShown_;
     int32_t maskMarked_ = 0;
     bool fillingPaths_ = false;
+    // the regulators' tabs: copies of the run's lists, taken while no step runs
+    Queue<tqCkkiFile> ckki_;
+    Queue<tqFns211> fns211_;
+    Queue<tqGtdDt> gtdDtShown_;
+    Queue<tqGtdArj> gtdArjShown_;
+    Queue<tqGtdMember> gtdMembersShown_;
+    Queue<tqFtsPs> ftsPs_;
+    Queue<tqFz115File> fz115_;
+    kit::ListView *ckkiList_ = nullptr, *fnsList_ = nullptr, *gtdDt_ = nullptr, *gtdArj_ = nullptr,
+                  *gtdMembers_ = nullptr, *psList_ = nullptr, *fzList_ = nullptr;
+    QSpinBox *fnsNumber_ = nullptr, *gtdNumber_ = nullptr;
+    QComboBox* gtdMode_ = nullptr;
+    QLabel *fnsInfo_ = nullptr, *gtdInfo_ = nullptr, *fzCount_ = nullptr;
     bool running_ = false;
     bool finished_ = false;
 
