@@ -171,6 +171,27 @@ TEST_F(StepEditorTest, ALoadStepPasswordLivesInTheSecretsFile) {
     EXPECT_EQ(ed.password(sid), "");
 }
 
+TEST(StepEditorPanels, ZipFlagsAndPrintDefaults) {
+    ZN_EXDStep zip;
+    zip.lStep = 25;
+    std::string p3(128, ' ');
+    zip.szParam3 = p3 + "1x";
+    cExdStepEditor::ShowStepKindPanel(zip, false);
+    EXPECT_EQ(zip.szParam3.str().substr(128), "100");
+    ZN_EXDStep print;
+    print.lStep = 30;
+    cExdStepEditor::ShowStepKindPanel(print, true);
+    const std::string p = print.szParam3.str();
+    EXPECT_EQ(p.substr(65, 1), "1");
+    EXPECT_EQ(p.substr(66, 11), "Courier New");
+    EXPECT_EQ(p.substr(97, 1), "8");
+    EXPECT_EQ(p.substr(104, 2), "80");
+    EXPECT_EQ(p.substr(108, 2), "40");
+    ZN_EXDStep q;
+    cExdStepEditor::DefaultQuery(q);
+    EXPECT_EQ(q.szParam2.str(), "D~NumForm~");
+}
+
 TEST_F(StepEditorTest, PopupEntriesReplaceTheFormsSteps) {
     int32_t from = addForm(1, "K1X", "101", {step(6, "a"), step(6, "b")});
     int32_t id = addForm(1, "K1Y", "102", {step(6, "z")});

@@ -439,6 +439,31 @@ cExdStepEditor::Panel cExdStepEditor::panel(int32_t kind) {
     return {"", "szParam1", "szParam2", "szParam3"};
 }
 
+void cExdStepEditor::ShowStepKindPanel(ZN_EXDStep& s, bool isNew) {
+    if (s.lStep == 25) {
+        std::string p = s.szParam3.str();
+        if (p.size() < 131)
+            p.resize(131, ' ');
+        for (std::size_t at : {128u, 129u, 130u})
+            if (p[at] != '0' && p[at] != '1')
+                p[at] = '0';
+        s.szParam3 = p;
+    } else if (s.lStep == 30 && isNew) {
+        std::string p = s.szParam3.str();
+        setSlot(p, 66, 1, "1");
+        setSlot(p, 67, 31, "Courier New");
+        setSlot(p, 98, 6, "8");
+        setSlot(p, 105, 4, "80");
+        setSlot(p, 109, 4, "40");
+        s.szParam3 = p;
+    }
+}
+
+void cExdStepEditor::DefaultQuery(ZN_EXDStep& s) {
+    s.szParam1 = "exec ~SP~ '~NumForm~', '~y4~~m2~~d2~'";
+    s.szParam2 = "D~NumForm~";
+}
+
 std::size_t cExdStepEditor::rowAfter(int32_t id) const {
     std::size_t row = steps.findIf([&](const ZN_EXDStep& s) { return s.ID < id; });
     return row ? row : (steps.empty() ? 0 : 1);

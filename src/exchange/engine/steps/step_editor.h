@@ -74,6 +74,12 @@ public:
         std::string caption, param1, param2, param3;
     };
     static Panel panel(int32_t kind);
+    // What the panel of the step's kind puts right when it is shown: the zip step's three
+    // flags become "0" unless "0" or "1"; a new print step gets one copy, "Courier New" 8,
+    // 80 lines a page and interline 40.
+    static void ShowStepKindPanel(ZN_EXDStep& s, bool isNew);
+    // The query step's "По умолчанию".
+    static void DefaultQuery(ZN_EXDStep& s);
     // The password of a load step, from the secrets file.
     std::string password(int32_t stepId) const;
 

@@ -41,6 +41,7 @@ int editStepForm(cExdStepEditor& ed, cExdStepEditor::Mode mode, bool readOnly, Z
     using Mode = cExdStepEditor::Mode;
     ZN_EXDStep shown = rec;
     ed.FromTokens(shown);
+    cExdStepEditor::ShowStepKindPanel(shown, mode == Mode::Insert);
     tqStepFormLoc loc;
     loc.ID = shown.ID;
     loc.ID_List = shown.ID_List;
@@ -79,6 +80,12 @@ int editStepForm(cExdStepEditor& ed, cExdStepEditor::Mode mode, bool readOnly, Z
     kit::Entry* p3 = w.entry("szParam3", kit::field(loc, "szParam3"), "", 300);
     kit::Entry* pass = w.entry("Пароль", kit::field(loc, "szPassword"), "", 120);
     pass->setEchoMode(QLineEdit::Password);
+    QPushButton* byDefault = w.button("По умолчанию", [&] {
+        ZN_EXDStep q;
+        cExdStepEditor::DefaultQuery(q);
+        p1->setText(qs(q.szParam1.view()));
+        p2->setText(qs(q.szParam2.view()));
+    });
     w.check("Активна", kit::field(loc, "lStatus"));
     w.check("Запрос к АБС", kit::field(loc, "fAbs"));
     auto showPanel = [&] {
@@ -92,6 +99,7 @@ int editStepForm(cExdStepEditor& ed, cExdStepEditor::Mode mode, bool readOnly, Z
         p2->setPlaceholderText(qs(p.param2));
         p3->setPlaceholderText(qs(p.param3));
         pass->setVisible(k == 1);
+        byDefault->setVisible(k == 16);
     };
     QObject::connect(kind, &QComboBox::currentIndexChanged, &w, [&](int) { showPanel(); });
     showPanel();
