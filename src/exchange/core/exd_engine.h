@@ -5,6 +5,7 @@
 
 #include "exchange/core/exd_object.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -42,6 +43,10 @@ public:
     // Recognises the collected receipts (only those marked "*" when lists.markedOnly is 1),
     // then wakes the mail agent.
     virtual int mRunOverKVT_ThenMail(ExdReceiptLists& /*lists*/) { return EXD_NOT_AVAILABLE; }
+    // Prints the receipt entry at pos of lists.qKVT (0: every entry) on the receipt report.
+    virtual int mReportKVT(ExdReceiptLists& /*lists*/, std::size_t /*pos*/) {
+        return EXD_NOT_AVAILABLE;
+    }
     // Rebuilds lists.qKVT from lists.qAr.
     virtual int mMove_qAr_qKVT_Main(ExdReceiptLists& /*lists*/) { return EXD_NOT_AVAILABLE; }
     // The form processing window of a form (mode 14 from the main window) with the chosen

@@ -403,6 +403,11 @@ int ExdMainLocals::tickWork(ExdReceiptLists& lists, int32_t now, int32_t ar, int
 // ---- Receipts -----------------------------------------------------------------------------
 
 int ExdMainLocals::groupByPrinter() {
+    return groupByPrinter(exd, kvt.qKVT, kvt.printer, qPrinters);
+}
+
+int ExdMainLocals::groupByPrinter(cEXD& exd, const Queue<QKVT>& qKVT, std::string_view printerName,
+                                  Queue<tqPrinterRow>& qPrinters) {
     qPrinters.free();
     auto keyLess = [](const tqPrinterRow& a, const tqPrinterRow& b) {
         int c = a.SZPRINTER.view().compare(b.SZPRINTER.view());
@@ -427,9 +432,9 @@ int ExdMainLocals::groupByPrinter() {
                 return true;
         return false;
     };
-    for (std::size_t i = 1; i <= kvt.qKVT.records(); ++i) {
-        const QKVT& k = kvt.qKVT[i];
-        std::string printer = kvt.printer;
+    for (std::size_t i = 1; i <= qKVT.records(); ++i) {
+        const QKVT& k = qKVT[i];
+        std::string printer(printerName);
         int32_t noPrint = 0;
         bool b64 = (k.LFLAG & 64) != 0, b128 = (k.LFLAG & 128) != 0;
         if (b64 && !b128) {

@@ -91,6 +91,10 @@ public:
     // ---- Receipts -----------------------------------------------------------------------
     // The receipts grouped by printer (qPrinters) from kvt.qKVT.
     int groupByPrinter();
+    // The same tree of any receipt list: printer rows (level 1), form-type rows (2) and the
+    // receipts (3, PTR their position in qKVT); `printer` is the one printing goes to.
+    static int groupByPrinter(cEXD& exd, const Queue<QKVT>& qKVT, std::string_view printer,
+                              Queue<tqPrinterRow>& out);
     // The log list as one block of lines ended by CR LF; empty when the log is empty.
     std::string logBlock() const;
     // Writes the log block into "qLog.txt" of the start folder: 0, 1 nothing to write, -1.

@@ -29,6 +29,9 @@ public:
     std::string outMask;      // the folder mask shown
     std::string transportTab; // the transport tab's text, with " (N)" when files wait
     int32_t markedOnly = 0;   // recognition takes only the receipts marked "*"
+    // The receipt sheet's tab: 1 "Распознано", 2 "Список", 3 "Распознано2" (by printer).
+    int32_t sheetTab = 1;
+    std::string unrecognised; // "Нераспознано N" when items were not recognised
     // Receipt printing options.
     int32_t printFlag = 1;
     std::string printer;

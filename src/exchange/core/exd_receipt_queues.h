@@ -89,11 +89,11 @@ TQ_RECORD(tqHeapRef, TQ_FIELD(PTR), TQ_FIELD(SIZE))
 
 // A 365-P notice on an archive.
 struct tq365pIzv {
-    cstring<128> SZFN;
-    cstring<31> SZCODE;
-    cstring<512> SZDESCR;
-    cstring<31> SZDATE;
-    cstring<31> SZTIME;
+    cstring<64> SZFN;
+    cstring<12> SZCODE;
+    cstring<513> SZDESCR;
+    cstring<12> SZDATE;
+    cstring<12> SZTIME;
     int32_t LDATE = 0;
     int32_t LTIME = 0;
 };
@@ -113,8 +113,8 @@ struct tqTxtUvOnArj {
     int32_t LRESULT = 0;
     int32_t LDATEUV = 0;
     int32_t LTIMEUV = 0;
-    cstring<64> SZOPER;
-    cstring<64> SZPHONES;
+    cstring<255> SZOPER;
+    cstring<255> SZPHONES;
 };
 TQ_RECORD(tqTxtUvOnArj, TQ_FIELD(LDATEARJ), TQ_FIELD(LTIMEARJ), TQ_FIELD(SZBANKREG),
           TQ_FIELD(SZBANKBIC), TQ_FIELD(SZFNARJ), TQ_FIELD(LFILESIZE), TQ_FIELD(NREC),

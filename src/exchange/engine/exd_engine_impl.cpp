@@ -2,6 +2,9 @@
 
 #include "exchange/core/exd.h"
 #include "exchange/engine/form/form_run.h"
+#include "exchange/engine/intake/exd_intake.h"
+#include "exchange/engine/intake/intake.h"
+#include "exchange/engine/intake/run_log.h"
 #include "exchange/engine/steps/step_editor_windows.h"
 #include "exchange/engine/tools/key_tool_windows.h"
 #include "formats/arj/unarj.h"
@@ -145,6 +148,64 @@ int cExdEngine::mViewTextWindow(std::string_view error, std::string_view text,
                                 std::string_view line1, std::string_view line2) {
     KeyToolWindows* w = KeyToolWindows::get();
     return w ? w->viewText(error, text, line1, line2) : EXD_NOT_AVAILABLE;
+}
+
+// ---- Receipt intake ----------------------------------------------------------------------------
+
+cExdEngine::~cExdEngine() = default;
+
+cExdIntake& cExdEngine::intake() {
+    if (!intake_)
+        intake_ = std::make_unique<cExdIntake>(*PCEXD);
+    return *intake_;
+}
+
+int cExdEngine::mScanInFolders(ExdReceiptLists& lists) {
+    return PCEXD ? intake().mScanOutFolders(lists) : EXD_NOT_AVAILABLE;
+}
+
+int cExdEngine::mSearchKVTFiles(ExdReceiptLists& lists) {
+    return PCEXD ? intake().mSearchKVTFiles(lists) : EXD_NOT_AVAILABLE;
+}
+
+// ---- After the search: mover, run over receipts, receipt print, run log -------------------
+
+int cExdEngine::mMove_qAr_qKVT_Main(ExdReceiptLists& lists) {
+    if (!PCEXD)
+        return EXD_NOT_AVAILABLE;
+    return ExdIntake(*PCEXD, lists).mMove_qAr_qKVT_Main();
+}
+
+int cExdEngine::mRunOverKVT_ThenMail(ExdReceiptLists& lists) {
+    if (!PCEXD)
+        return EXD_NOT_AVAILABLE;
+    return ExdIntake(*PCEXD, lists).mRunOverKVT_ThenMail();
+}
+
+int cExdEngine::mPrintKVTByID(int32_t idSent, int32_t subType, int32_t fromFiles, int32_t mode) {
+    if (!PCEXD)
+        return EXD_NOT_AVAILABLE;
+    PCEXD->mInit();
+    ExdReceiptLists none;
+    return ExdIntake(*PCEXD, none).mPrintKVTByID(idSent, subType, fromFiles, mode);
+}
+
+int cExdEngine::mViewKVTBuffer(int32_t formId) {
+    if (!PCEXD || !RunLog::window)
+        return EXD_NOT_AVAILABLE;
+    return RunLog::window(*PCEXD, formId);
+}
+
+int cExdEngine::mReportKVT(ExdReceiptLists& lists, std::size_t pos) {
+    if (!PCEXD)
+        return EXD_NOT_AVAILABLE;
+    for (std::size_t i = 1; i <= lists.qKVT.records(); ++i)
+        lists.qKVT[i].FTOPRINT = pos == 0 || pos == i ? 1 : 0;
+    ExdIntake intake(*PCEXD, lists);
+    int rc = intake.mReportKVT(lists.qKVT, lists.printer, 1, lists.printCopies);
+    for (QKVT& k : lists.qKVT)
+        k.FTOPRINT = 0;
+    return rc;
 }
 
 void registerExchangeEngine(cEXD& exd) {

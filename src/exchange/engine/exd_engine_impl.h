@@ -4,10 +4,14 @@
 #pragma once
 
 #include "exchange/core/exd_engine.h"
+#include "exchange/core/exd_receipt_lists.h"
+
+#include <memory>
 
 namespace tq {
 
 class cEXD;
+class cExdIntake;
 
 class cExdEngine : public ExdEngine {
 public:
@@ -32,6 +36,23 @@ public:
     int mGenKeysWindow() override;
     int mViewTextWindow(std::string_view error, std::string_view text, std::string_view line1,
                         std::string_view line2) override;
+
+    // ---- Receipt intake ----------------------------------------------------------------------
+    ~cExdEngine() override;
+    int mScanInFolders(ExdReceiptLists& lists) override;
+    int mSearchKVTFiles(ExdReceiptLists& lists) override;
+    // The intake of this engine (made on first use).
+    cExdIntake& intake();
+
+    // ---- After the search: mover, run over receipts, receipt print, run log -----------------
+    int mMove_qAr_qKVT_Main(ExdReceiptLists& lists) override;
+    int mRunOverKVT_ThenMail(ExdReceiptLists& lists) override;
+    int mPrintKVTByID(int32_t idSent, int32_t subType, int32_t fromFiles, int32_t mode) override;
+    int mViewKVTBuffer(int32_t formId) override;
+    int mReportKVT(ExdReceiptLists& lists, std::size_t pos) override;
+
+private:
+    std::unique_ptr<cExdIntake> intake_;
 };
 
 // Has the exchange object make the engine in its initialisation.

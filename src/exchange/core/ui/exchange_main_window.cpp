@@ -739,6 +739,10 @@ std::unique_ptr<ExdReceiptLists> ExchangeMainWindow::takeLists() {
     work->printCopies = copies_->value();
     work->preview = preview_->isChecked();
     work->printFlag = printFlag_->isChecked();
+    // The run over receipts saves by printer when the sheet shows the receipts by printer.
+    work->sheetTab = kvtTabs_->currentIndex() == printersTab_ ? 3
+                     : kvtTabs_->currentIndex() == 1     ? 2
+                                                         : 1;
     out_->refresh();
     kvtList_->refresh();
     arList_->refresh();
@@ -1035,7 +1039,8 @@ void ExchangeMainWindow::kvtPopup(QPoint at) {
         cEXD::mNotAvailable("Просмотр квитанции");
         break;
     case 2:
-        cEXD::mNotAvailable("Печать");
+        if (k && exd_.PCENGINE->mReportKVT(locals_.kvt, pos) == EXD_NOT_AVAILABLE)
+            cEXD::mNotAvailable("Печать");
         break;
     case 3:
         if (!k)

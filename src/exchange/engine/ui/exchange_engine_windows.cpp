@@ -6,6 +6,7 @@
 #include "exchange/engine/steps/step_editor_windows.h"
 #include "exchange/engine/ui/form_run_window.h"
 #include "exchange/engine/ui/key_tools_binding.h"
+#include "exchange/engine/ui/run_log_window.h"
 #include "exchange/engine/ui/step_editor_window.h"
 #include "platform/clock.h"
 #include "platform/ui_port.h"
@@ -123,6 +124,7 @@ void setupExchangeEngineWindows() {
     StepEditorWindows::set(&steps);
     static KeyToolsBinding tools;
     KeyToolWindows::set(&tools);
+    RunLog::window = [](cEXD& exd, int32_t formId) { return mViewRunLog(exd, formId); };
 }
 
 } // namespace tq

@@ -1,0 +1,137 @@
+// The rows of the lists a received item holds (qAr's PQFNS, PQFOR_LIST, PQFNS_365P_IN,
+// PQFTS_GTD_IN and PQARJLISTOFFILE): the handler that reads an archive fills one of these
+// lists, intake's movers and savers read it. Each list is an ExdRowList of its row type, so
+// letting the item go releases the rows with their texts.
+#pragma once
+
+#include "exchange/core/exd_list.h"
+#include "exchange/core/exd_receipt_queues.h"
+#include "platform/fixed_text.h"
+#include "platform/queue.h"
+#include "platform/record.h"
+
+#include <cstdint>
+#include <string>
+
+namespace tq {
+
+template <class Row> class ExdRowList : public ExdList {
+public:
+    Queue<Row> rows;
+};
+
+// The rows of an item's list when it is a list of that row type, else null.
+template <class Row> Queue<Row>* rowsOf(ExdList* list) {
+    auto* l = dynamic_cast<ExdRowList<Row>*>(list);
+    return l ? &l->rows : nullptr;
+}
+// The item's list of that row type, made when it has none.
+template <class Row> Queue<Row>& makeRows(ExdList*& list) {
+    if (!rowsOf<Row>(list)) {
+        delete list;
+        list = new ExdRowList<Row>();
+    }
+    return *rowsOf<Row>(list);
+}
+
+// A row of an account-message archive's receipt list (PQFNS).
+struct tqFnsRow {
+    cstring<255> STR;     // line text; for a receipt the receipt file's name
+    int32_t LEVEL = 0;    // 1 archive line, 2 receipt line, 3 error line
+    int32_t LSTYLE01 = 0; // receipt status: 1 or 2 accepted, 3 rejected
+    cstring<255> STR1;
+    int32_t LSTYLE02 = 0;
+    cstring<31> SZDATE; // receipt moment
+    int32_t LSTYLE03 = 0;
+    cstring<255> SZSTR2;
+    int32_t LSTYLE04 = 0;
+    int32_t CODE = 0;
+    cstring<64> SZFN;          // receipt file name
+    cstring<64> SZORIGINMESS;  // the bank's message the receipt answers
+    cstring<255> SZORIGINFILE; // dated folder of that message
+    cstring<255> SZTEMPFILE;   // where the receipt was unpacked
+    ltext<256000> SZBUFF;      // receipt text (code page 1251)
+    cstring<64> SZFNTR;        // transport file
+    int32_t FLAG = 0;          // 1: a row to move
+    ltext<1024> SZRESULT;
+    cstring<64> SZOKUD;
+    cstring<12> SZRNKO;
+    int32_t ID_SENT = 0, FOK = 0;
+    cstring<255> SZSIGNEDBY;
+    int32_t FIK_ARJ = 0; // 1 when SZBUFF is filled
+    ltext<256001> SZORIGINBUFF;
+    int32_t LORIGINBUFFLEN = 0;
+};
+
+// A row of a reserve-requirement archive's file list (PQFOR_LIST).
+struct tqForRow {
+    cstring<255> STR;
+    int32_t LEVEL = 0; // 1 the archive, 2 a file (the sign marks special rows)
+    int32_t LSTYLE01 = 0;
+    cstring<64> SZFN;
+    int32_t LSTYLE02 = 0;
+    cstring<255> SZFN_FULL;
+    int32_t LSTYLE03 = 0;
+    ltext<1024> SZRESULT;
+    int32_t FLAG = 0;
+    int32_t LTYPE = 0; // 1 the archive, 2 the report header, 0 another file
+    int32_t LDATE = 0, LTIME = 0;
+    cstring<31> SZDTMR;
+    int32_t LDATEARJ = 0, LTIMEARJ = 0, LSIZEARJ = 0;
+    std::string data; // the file's contents in memory (PTR and SIZE)
+};
+
+// A customs declaration message of a GTD archive (PQFTS_GTD_IN).
+struct tqFtsGtdRow {
+    cstring<255> STR;
+    int32_t LEVEL = 0; // 1 and -1: headings
+    int32_t LSTYLE01 = 0;
+    cstring<12> SZRNKO;
+    int32_t LSTYLE02 = 0;
+    cstring<31> SZDATE;
+    int32_t LSTYLE03 = 0;
+    cstring<128> SZOKUD;
+    int32_t LSTYLE04 = 0;
+    int32_t SIZE = 0, DDATE = 0, TTIME = 0;
+    cstring<128> SZFN;
+    cstring<128> SZSIGN;
+    ltext<96000> SZBUFF;
+    int32_t ID_SENT = 0;
+    ltext<1024> SZRESULT;
+    int32_t LSTATUS = 0; // 1 accepted, 2 errors
+    int32_t LDATE = 0, LTIME = 0;
+};
+
+// A tax-service message of a 365-P/440-P archive (PQFNS_365P_IN), as far as intake reads it.
+struct tq365pRow {
+    cstring<255> STR;
+    int32_t LEVEL = 0; // 1 and -1: headings
+    int32_t LSTYLE01 = 0;
+    cstring<12> SZRNKO;
+    int32_t LSTYLE02 = 0;
+    cstring<31> SZDATE;
+    int32_t LSTYLE03 = 0;
+    cstring<64> SZOKUD; // its first two characters are the message code
+    int32_t LSTYLE04 = 0;
+    int32_t ID_SENT = 0;
+    cstring<128> SZFN;
+    ltext<34000> SZBUFF;
+    ltext<1024> SZRESULT;
+    int32_t CODE = 0;       // 1 positive
+    cstring<13> SZTYPE[3];  // file-name parts (G365P_FT)
+    ltext<520> KWT_SZDESCR; // the parsed tax-service receipt's text (G365P_KWT)
+    int32_t LDATE = 0, LTIME = 0;
+    cstring<21> DTMF;
+    cstring<64> SZOKUD_PARENT;
+    cstring<64> SZAFN;
+    ltext<34001> SZORIGINBUFF;
+    int32_t LORIGINBUFFLEN = 0;
+};
+
+// A file of a received archive (PQARJLISTOFFILE).
+struct tqArjFileRow {
+    cstring<31> OKUD;
+    cstring<128> SZFN;
+};
+
+} // namespace tq

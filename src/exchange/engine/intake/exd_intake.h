@@ -1,0 +1,127 @@
+// ExdIntake: receipt intake after the search, on the exchange main window's lists: the mover
+// that rebuilds the receipt list qKVT from the received items qAr, the run over receipts that
+// saves, files, prints and announces them, the savers of each form type and the receipt
+// report. One object serves one call of the main window (its lists, the transfer list and the
+// other lists of one run); the exchange object's settings and journal are shared.
+#pragma once
+
+#include "exchange/core/exd.h"
+#include "exchange/core/exd_intake_handler.h"
+#include "exchange/core/exd_receipt_lists.h"
+#include "exchange/engine/intake/intake_records.h"
+#include "platform/queue.h"
+#include "platform/report.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tq {
+
+class ExdIntake {
+public:
+    ExdIntake(cEXD& exd, ExdReceiptLists& lists);
+
+    cEXD& exd;
+    ExdReceiptLists& lists;
+
+    // ---- Lists of one run (Part of the main window while the run lasts) --------------------
+    Queue<tqKvtTransfer> qTransfer;
+    Queue<tqGFPrint> qGFPrint;
+    Queue<tqZippedKvt> qZipped;
+    Queue<tqReportCB> qReportCB;
+    Queue<ZN_EXDList> qForms; // every form of the journal, as the window lists them
+    ZN_EXDList L;             // the form of the entry being saved
+    int32_t FLAGS[33] = {};   // its flags 1..32
+    int32_t extGroup = 0;     // the extra-copy group a deal-passport or FSFM save uses
+    // The window's print settings (LOC:FPRINT, LOC:PRINTER, LOC:PRINTCOPY, LOC:PREVIEW).
+    int32_t fPrint = 0;
+    std::string printer;
+    int32_t printCopies = 1;
+    int32_t preview = 0;
+
+    // ---- The mover -------------------------------------------------------------------------
+    int mMove_qAr_qKVT_Main();
+    int mMove_qAr_qKVT_365P();
+    int Fill_Color_qKVT_365P(QKVT& e);
+    int mFind_365P_TU_KVT();
+    int mMove_qAr_qKVT_GTD();
+    int mMove_qAr_qKVT_GTD_Messages(std::size_t pos);
+    int mMove_qAr_qKVT_GTD_Archive(std::size_t pos);
+    int Fill_qKVT_Acc();
+    // The position of the entry with that key, 0 when none.
+    std::size_t findKvt(int32_t idSent, int32_t type, int32_t subType) const;
+    // Adds the entry at its place by the key: its position.
+    std::size_t addKvt(const QKVT& e);
+
+    // ---- The run over receipts -------------------------------------------------------------
+    int mRunOverKVT_ThenMail();
+    int RunOverKVT_Main();
+    int mRunOverKVT_All();
+    int mRunOverKVT_ByPrinter();
+    int mSaveKVT_Run();
+    int mClearKVTMarks();
+    int runTransfers();
+    // The bank's script of that name in the scripts folder with its arguments, not waited
+    // for; false when it is missing or not trusted (logged).
+    bool runScript(std::string_view name, const std::vector<std::string>& args,
+                   std::string_view logPrefix, bool logMissing);
+    std::string scriptFolder();
+
+    // ---- Saving ------------------------------------------------------------------------------
+    int SaveKVT(QKVT& e);
+    int SaveKVT_Main(QKVT& e);
+    int RunOver_365p_First(QKVT& e);
+    int SaveKVT_FNS_365p_Reply(QKVT& e);
+    int SaveKVT_FTS_GTD_New(QKVT& e);
+    int SaveKVT_FTS_GTD_UV(QKVT& e);
+    int SaveKVT_PS(QKVT& e);
+    int SaveKVT_PS_KVT(QKVT& e);
+    int SaveKVT_FOR(QKVT& e);
+    int SaveKVT_FOR_ARJInternal(QKVT& e);
+    int SaveKVT_Accounts(QKVT& e);
+    int SaveKVT_AccountsBody(QKVT& e, int32_t body);
+    int SaveKVT_AccKVT(QKVT& e, int32_t body);
+    static int mAddKVTExt(std::string& path);
+
+    // Save primitives. Every write is atomic; each answers whether the target is there after.
+    bool writeText(std::string_view target, std::string_view data);
+    bool writeWhenAbsent(std::string_view target, std::string_view data);
+    bool copyReplacing(std::string_view source, std::string_view target, std::string& error);
+    // The overwrite question: true when the target is absent (or was deleted on "Yes").
+    bool askOverwrite(std::string_view target, std::string_view prefix = "Файл уже существует:|");
+    // Queues a transfer unless the pair is on the list: true when it was added.
+    bool queueTransfer(std::string_view name, int32_t kind, std::string_view source,
+                       std::string_view target);
+    // Adds the files to the monthly zip (name, member name, file); the zip is opened or
+    // created, never truncated when it exists. Returns the number added.
+    int zipFiles(std::string_view zipName,
+                 const std::vector<std::pair<std::string, std::string>>& files);
+    // The archive of a month: SZSAVEDIR + prefix + characters 3..6 of the report date + ".zip".
+    std::string monthlyZip(std::string_view prefix, std::string_view dtmo) const;
+    void updateSent(const QKVT& e, int32_t status);
+    // Copy `copy` of extra-copy group `group` (1..6): true with its path when it is switched on
+    // and has a path.
+    bool extCopy(int group, int copy, std::string& path) const;
+
+    // ---- Printing ----------------------------------------------------------------------------
+    // The report "KVT" of the entries marked FTOPRINT; fromQueue 1 when the texts come from the
+    // receipt entries.
+    report::Report mReportKVT_Pages(const Queue<QKVT>& q, int32_t fromQueue);
+    int mReportKVT(const Queue<QKVT>& q, std::string_view printerName, int32_t fromQueue,
+                   int32_t copies);
+    int mPrintKVTByID(int32_t idSent, int32_t subType, int32_t fromFiles, int32_t mode);
+    int buildKvtOfSent(const ZN_EXDSent& sent, const ZN_EXDList& form, int32_t subType,
+                       int32_t fromFiles, QKVT& e);
+
+    // The regulator handler that files the form type (null when none offers it).
+    ExdIntakeHandler* handlerFor(int32_t formType) const;
+    int callMove(int32_t formType, const char* name);
+    int callParse(int32_t formType, const char* name);
+};
+
+// The receipt outcome's display style: -1 error (3), 0 none, 1 accepted.
+int32_t kvtStyleOf(int32_t fok);
+
+} // namespace tq

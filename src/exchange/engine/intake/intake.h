@@ -1,0 +1,157 @@
+// cExdIntake: receipt intake of the exchange main window. It rescans the incoming folders of
+// the transport, loads every new file, checks its transport signatures, recognises what the
+// file is (text receipts, XML, ARJ archives by archive type) and fills the received-items list
+// qAr; the mover then turns the items into receipts.
+//
+// A receipt changes a sent record only when the bank trusts it: its signature is valid and
+// made with a key of the regulator's public-key folder. An item whose signature is missing,
+// invalid or unknown, or that arrives while the crypto library is unusable, is recognised and
+// shown but stays unbound (quarantined, with a log line and "Подпись не принята" in its
+// result).
+#pragma once
+
+#include "exchange/core/exd_receipt_lists.h"
+#include "exchange/core/exd_receipt_queues.h"
+#include "exchange/engine/intake/intake_text.h"
+#include "formats/arj/arj_list.h"
+#include "platform/queue.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tq {
+
+class cEXD;
+class cUnArj;
+struct ZN_EXDList;
+
+class cExdIntake {
+public:
+    explicit cExdIntake(cEXD& exd);
+    ~cExdIntake();
+    cExdIntake(const cExdIntake&) = delete;
+    cExdIntake& operator=(const cExdIntake&) = delete;
+
+    // ---- Handlers of other modules ---------------------------------------------------------
+    // A recogniser that a regulator's module provides, by the name of its method
+    // ("mScanKVT_ARJ_onType_FTS_PS", "mScanKVT_XML", "mParse_KVT1_PS", ...): the received-items
+    // list, its current entry and the archive's member listing (empty for a file).
+    using Scanner =
+        std::function<int(cEXD& exd, Queue<QAR>& qAr, QAR& entry, const Queue<qArjList>& list)>;
+    static void registerScanner(std::string_view name, Scanner scanner);
+    static void clearScanners();
+    // Readers of text notices the tax-service module provides.
+    using UvOnArjParser =
+        std::function<int(cEXD& exd, std::string_view text, tqTxtUvOnArj& g,
+                          std::vector<std::pair<std::string, std::string>>& files)>;
+    static void registerUvOnArjParser(UvOnArjParser parser);
+    // The reader of the transport's receipt XML (its identifier; a result other than 0 when
+    // it showed the receipt to the operator).
+    using ReceiptIdReader = std::function<int(cEXD& exd, std::string_view file, std::string& id)>;
+    static void registerReceiptIdReader(ReceiptIdReader reader);
+
+    // ---- Receipt search and the outgoing folders ---------------------------------------------
+    // The search: rescan, then (when the folders changed) load, check and recognise every file,
+    // sort the items, start the bank's scripts of accepted receipts and run the mover. 0.
+    int mSearchKVTFiles(ExdReceiptLists& lists);
+    // Lists the files waiting in the transport's outgoing folders into lists.qOut; the
+    // transport tab's text gets their count. 0.
+    int mScanOutFolders(ExdReceiptLists& lists);
+
+    // ---- Rescan -------------------------------------------------------------------------------
+    // Rebuilds qAr from the incoming folders when they changed; returns the changed flag.
+    int Rescan(ExdReceiptLists& lists);
+    int mRescan_Astra(Queue<QAR>& qAr);
+    int mRescan_REX400(Queue<QAR>& qAr);
+    int mRescan_PSD(Queue<QAR>& qAr);
+    int mRescan_UTA(Queue<QAR>& qAr);
+
+    // ---- Recognition of one loaded file --------------------------------------------------------
+    // flag 0 binds receipts to sent records through the journal, 1 reads only. Returns 0.
+    int mScanKVT(Queue<QAR>& qAr, QAR& e, int32_t flag);
+    // Archives: -1 not an archive, else the scanner's result (0 when none was called).
+    int mScanKVT_ARJ(Queue<QAR>& qAr, QAR& e);
+    int mScanKVT_ARJ_onType(Queue<QAR>& qAr, QAR& e, const Queue<qArjList>& list, int32_t type);
+    int mScanKVT_ARJ_TMP(Queue<QAR>& qAr, QAR& e, const Queue<qArjList>& list);
+    int mScanKVT_ARJ_TRNS(Queue<QAR>& qAr, QAR& e, const Queue<qArjList>& list);
+    int mScanKVT_ARJ_FORSEND(Queue<QAR>& qAr, QAR& e, const Queue<qArjList>& list);
+    int mScanKVT_ARJ_ByMembers(QAR& e, const Queue<qArjList>& list, int32_t& type);
+    // The scanners of this module.
+    int mScanKVT_ARJ_onType_FNS_Acc(QAR& e, const Queue<qArjList>& list);
+    int mScanKVT_ARJ_onType_FNS211_Y(QAR& e, const Queue<qArjList>& list);
+    int mScanKVT_ARJ_onType_FOR(QAR& e, const Queue<qArjList>& list);
+    int mScanKVT_ARJ_onType_CKKI(QAR& e, const Queue<qArjList>& list);
+    int mScanKVT_ARJ_onType_FNS211_UVZ(QAR& e, const Queue<qArjList>& list);
+    // 1 when characters 2 to 6 of the name are those of the bank's or a branch's BIC.
+    int mCheckNameBIC(std::string_view name);
+    // The archive type a nested archive's name letter gives (O, N, U 5; P 9; S 8; else 0).
+    static int32_t mAccTypeByLetter(char letter);
+
+    // ---- State of the main window the search uses ------------------------------------------
+    int32_t FTIMERCALL = 1;    // 0 after the receipts tab's "Обновить"
+    int32_t FASTRANETPATH = 0; // also the Astra network folders
+    int32_t changed = 1;       // the rescan's go-on flag
+    std::string slotsText;     // "Кол-во занятых слотов N"
+    // Largest incoming file loaded (a hostile sender cannot make the search read gigabytes).
+    static constexpr std::size_t kMaxIncomingFile = 64u << 20;
+    // The receipt currently being recognised carries a valid, trusted transport signature.
+    bool trusted = false;
+    std::string trustText; // why it is not trusted
+    // The signers the last signature check named ("key identifier owner" each).
+    std::vector<std::string> lastSigners;
+
+private:
+    struct Listed {
+        std::string name, shortName, full;
+        int32_t date = 0, time = 0, size = 0;
+        uint8_t attrib = 0;
+    };
+    void listInto(std::vector<Listed>& out, const std::string& folder, std::string_view mask);
+    int compareByName(Queue<QAR>& qAr, std::vector<Listed>& temp, bool shortName);
+    void rebuild(Queue<QAR>& qAr, const std::vector<Listed>& temp);
+    void logDiff(const Listed& t, const QAR& a);
+
+    // Text receipts (mScanKVT's readers; text is the receipt in code page 1251).
+    void readCB(Queue<QAR>& qAr, QAR& e, int32_t flag, const std::string& text);
+    void bindCB(QAR& e);
+    void readCKKI(QAR& e, int32_t flag, const std::vector<std::string>& lines);
+    void readFSFM1(QAR& e, int32_t flag, const std::vector<std::string>& lines);
+    void readFSFM2(QAR& e, int32_t flag, const std::vector<std::string>& lines);
+    void readAnketa2(QAR& e, int32_t flag, const std::vector<std::string>& lines);
+    void readTransfer(QAR& e, int32_t flag, const std::vector<std::string>& lines);
+    void readFnsNotice(QAR& e, const std::vector<std::string>& lines);
+    bool mayBind(QAR& e, int32_t flag);
+
+    int callScanner(std::string_view name, Queue<QAR>& qAr, QAR& e, const Queue<qArjList>& list);
+    // The member's data unpacked: 0, or the reader's code.
+    int unpack(const QAR& e, const qArjList& m, std::string& out);
+    // Signature check of a received block by key kind, with the trust decision: 0 valid and
+    // from a key of the kind's folder; the signature is cut off the block when one was there.
+    int checkSign(std::string& block, int kind, std::string& status);
+
+    cEXD& exd_;
+    cUnArj* arj_;
+};
+
+// Texts of the intake.
+namespace intake {
+// Upper case with the Cyrillic letters of code page 1251.
+std::string upper(std::string_view s);
+// A name split at "_" into at most 8 parts (the eighth takes the rest).
+std::vector<std::string> nameParts(std::string_view name);
+// Lines of a text split at CR LF.
+std::vector<std::string> lines(std::string_view text);
+// "dd.mm.yyyy" as yyyymmdd ("" when it is no date); its day number.
+std::string dateText(std::string_view ddmmyyyy);
+int32_t dateValue(std::string_view ddmmyyyy);
+// "hh:mm:ss" or "hh.mm" as hhmmss.
+std::string timeText(std::string_view hms);
+// A day number as dd.mm.yyyy; a clock value as hh:mm:ss (blank for 0).
+std::string showDate(int32_t date);
+std::string showTime(int32_t time);
+} // namespace intake
+
+} // namespace tq

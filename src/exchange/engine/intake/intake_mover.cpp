@@ -1,0 +1,316 @@
+// The mover: rebuilds the receipt list qKVT from the received items qAr after every search.
+// Most form types go through the common path; the tax-service text messages, the customs
+// declarations and the account messages have movers of their own here, and the regulators
+// that file their receipts themselves are asked through their handlers.
+#include "common/crc32.h"
+#include "exchange/core/exd_intake_rows.h"
+#include "exchange/engine/intake/exd_intake.h"
+#include "exchange/engine/intake/intake_text.h"
+#include "platform/clock.h"
+#include "platform/codepage.h"
+#include "platform/fs.h"
+#include "platform/text_trim.h"
+#include "platform/ui_port.h"
+
+#include <string>
+
+namespace tq {
+
+int32_t kvtStyleOf(int32_t fok) {
+    return fok == -1 ? 3 : fok == 1 ? 1 : 0;
+}
+
+ExdIntake::ExdIntake(cEXD& e, ExdReceiptLists& l) : exd(e), lists(l) {
+    fPrint = l.printFlag;
+    printer = l.printer;
+    printCopies = l.printCopies;
+    preview = l.preview;
+}
+
+std::size_t ExdIntake::findKvt(int32_t idSent, int32_t type, int32_t subType) const {
+    for (std::size_t i = 1; i <= lists.qKVT.records(); ++i) {
+        const QKVT& k = lists.qKVT[i];
+        if (k.ID_SENT == idSent && k.LTYPE == type && k.LSUBTYPE == subType)
+            return i;
+    }
+    return 0;
+}
+
+namespace {
+bool keyLess(const QKVT& a, const QKVT& b) {
+    if (a.ID_SENT != b.ID_SENT)
+        return a.ID_SENT < b.ID_SENT;
+    if (a.LTYPE != b.LTYPE)
+        return a.LTYPE < b.LTYPE;
+    return a.LSUBTYPE < b.LSUBTYPE;
+}
+} // namespace
+
+std::size_t ExdIntake::addKvt(const QKVT& e) {
+    std::size_t pos = lists.qKVT.records() + 1;
+    for (std::size_t i = 1; i <= lists.qKVT.records(); ++i)
+        if (keyLess(e, lists.qKVT[i])) {
+            pos = i;
+            break;
+        }
+    return lists.qKVT.add(e, pos);
+}
+
+ExdIntakeHandler* ExdIntake::handlerFor(int32_t formType) const {
+    ExdObject* o = nullptr;
+    switch (formType) {
+    case 13:
+        o = exd.PCEXD_PS;
+        break;
+    case 15:
+        o = exd.PCEXD_440P;
+        break;
+    case 16:
+        o = exd.PCEXD_VF;
+        break;
+    case 20:
+    case 6:
+        o = exd.PCEXD_IO;
+        break;
+    case 21:
+    case 23:
+        o = exd.PCFINMON;
+        break;
+    case 24:
+        o = exd.PCEXD_FTS390P;
+        break;
+    case 26:
+        o = exd.PCEXD_349P;
+        break;
+    case 27:
+        o = exd.PCEXD_BG;
+        break;
+    case 28:
+        o = exd.PCEXD_4077U;
+        break;
+    case 29:
+        o = exd.PCEXD_550P;
+        break;
+    case 31:
+        o = exd.PCEXD_DIVBK;
+        break;
+    default:
+        break;
+    }
+    return dynamic_cast<ExdIntakeHandler*>(o);
+}
+
+int ExdIntake::callMove(int32_t formType, const char* name) {
+    bool any = false;
+    for (const QAR& a : lists.qAr)
+        any = any || a.LTYPE == formType;
+    if (!any)
+        return 0;
+    ExdIntakeHandler* h = handlerFor(formType);
+    int rc = h ? h->mIntakeMove(formType, lists.qAr, lists.qKVT) : EXD_NOT_AVAILABLE;
+    if (rc == EXD_NOT_AVAILABLE)
+        exd.mLog(std::string(name) + ": обработчик не подключен, записи типа " +
+                     std::to_string(formType) + " не разобраны",
+                 1);
+    return rc;
+}
+
+int ExdIntake::mMove_qAr_qKVT_Main() {
+    exd.mWStatus_SetProp(1, cEXD::StatusProp::Text, "Обработка");
+    exd.mWStatus_SetProp(2, cEXD::StatusProp::Text, "");
+    exd.mFree_qKVT(lists.qKVT);
+    int32_t unknown = 0;
+    for (const QAR& a : lists.qAr)
+        unknown += a.LTYPE == 0;
+    lists.unrecognised = unknown ? "Нераспознано " + std::to_string(unknown) : std::string();
+    exd.mWStatus_SetPropLong(1, cEXD::StatusProp::Progress, 0);
+    exd.mWStatus_SetPropLong(1, cEXD::StatusProp::RangeHigh, int32_t(lists.qAr.records()));
+
+    for (std::size_t pos = 1; pos <= lists.qAr.records(); ++pos) {
+        QAR& a = lists.qAr[pos];
+        if (a.FOK < 0)
+            message("Ошибка",
+                    std::string(trimRight(a.NAME.view())) + "|" + a.SZRESULTAT.str() + "|" +
+                        a.SZOKUD.str() + "|" + a.SZFNFULL.str() +
+                        "|-|разберитесь с ошибкой и пренесите этот файл руками в архив",
+                    Icon::Question);
+        if (a.FOK == 0 || a.ID_SENT == 0)
+            continue;
+        switch (a.LTYPE) {
+        case 6:
+        case 13:
+        case 15:
+        case 16:
+        case 17:
+        case 20:
+        case 23:
+        case 25:
+        case 26:
+        case 28:
+        case 31:
+            continue;
+        case 21:
+        case 29: {
+            ExdIntakeHandler* h = handlerFor(a.LTYPE);
+            int rc =
+                h ? h->mIntakeMoveItem(a.LTYPE, lists.qAr, pos, lists.qKVT) : EXD_NOT_AVAILABLE;
+            if (rc == EXD_NOT_AVAILABLE)
+                exd.mLog(std::string(a.LTYPE == 21 ? "mMove_qAr_qKVT_407P" : "mFill_qKVT") +
+                             ": обработчик не подключен, пропускаем " +
+                             std::string(trimRight(a.NAME.view())),
+                         1);
+            continue;
+        }
+        default:
+            break;
+        }
+        // ---- the common path ----
+        exd.mWStatus_Step("Обработка " + std::string(trimRight(a.NAME.view())));
+        std::size_t at = findKvt(a.ID_SENT, a.LTYPE, a.LSUBTYPE);
+        int32_t expected = 0;
+        {
+            int32_t idList = 0;
+            std::string name;
+            expected = exd.mGetFormOfSent(a.ID_SENT, idList, name);
+            if (!at) {
+                QKVT e;
+                e.ID_SENT = a.ID_SENT;
+                e.LTYPE = a.LTYPE;
+                e.LSUBTYPE = a.LSUBTYPE;
+                e.SZOKUD = a.SZOKUD.view();
+                e.SZDTMO = a.SZDTMO.view();
+                e.SZDTMF = a.SZDTMF.view();
+                e.ID_LIST = idList;
+                e.SZDESCR = name;
+                ZN_EXDList form;
+                if (idList)
+                    exd.mGet_EXDList_rec(form, idList);
+                e.LFLAG = form.lFlag;
+                e.SZIES = a.SZNN1.view();
+                e.SZIES_N = a.SZNN2.view();
+                e.FTEST = a.FTEST;
+                if (e.FTEST == 1)
+                    e.SZDESCR = "-тест- " + name;
+                std::string arc;
+                exd.mKVT_TestArcPath(arc, idList, e.SZDTMO.view());
+                e.SZSAVEDIRKVT = arc;
+                if (exd.FSKIPNONACTIVE && idList == 0)
+                    continue;
+                at = addKvt(e);
+            }
+        }
+        QKVT& e = lists.qKVT[at];
+        const std::string tied(trimRight(a.SZTIED.view()));
+        auto is = [&](char digit) {
+            std::string d(1, digit);
+            return tied == d || (!a.KVTVER.empty() && tied == a.KVTVER.str() + d);
+        };
+        int slot = is('1') ? 1 : is('2') ? 2 : is('3') ? 3 : 0;
+        if (slot == 0)
+            continue;
+        const std::string_view content = a.PTR && a.LSIZE > 0
+                                             ? std::string_view(a.PTR, std::size_t(a.LSIZE))
+                                             : std::string_view();
+        const std::string name(trimRight(a.NAME.view()));
+        if (slot == 1) {
+            e.FOK1 = a.FOK;
+            e.SZDTMR = a.SZDTMR.view();
+            e.SZFN1 = a.SZFNFULL.view();
+            e.SZFILE1 = name;
+            e.SZRESULTAT1 = a.SZRESULTAT.view();
+            if (!content.empty())
+                e.SZBUFF1 = content;
+            e.LSTYLE05 = e.LSTYLE06 = kvtStyleOf(e.FOK1);
+            e.LORIGINBUFF1LEN = a.LORIGINBUFFLEN;
+            e.SZORIGINBUFF1 = a.SZORIGINBUFF.view();
+        } else if (slot == 2) {
+            e.FOK2 = a.FOK;
+            e.SZDTMG = a.SZDTMG.view();
+            e.SZFN2 = a.SZFNFULL.view();
+            e.SZFILE2 = name;
+            e.SZRESULTAT2 = a.SZRESULTAT.view();
+            if (!content.empty())
+                e.SZBUFF2 = content;
+            e.LSTYLE07 = e.LSTYLE08 = kvtStyleOf(e.FOK2);
+            if (a.LORIGINBUFFLEN > 0) {
+                e.LORIGINBUFF2LEN = a.LORIGINBUFFLEN;
+                e.SZORIGINBUFF2 = a.SZORIGINBUFF.view();
+            }
+        } else {
+            e.FOK0 = a.FOK;
+            e.SZFN0 = a.SZFNFULL.view();
+            e.SZFILE0 = name;
+            e.SZDTMR = a.SZDTMR.view();
+            e.SZRESULTAT0 = a.SZRESULTAT.view();
+            if (!content.empty())
+                e.SZBUFF0 = content;
+        }
+        if (slot != 3 && a.LTYPE == 1 && a.FXML == 1) {
+            e.LTYPEREC = 1;
+            (slot == 1 ? e.ID_QAR : e.ID_QAR2) = int32_t(pos);
+        }
+        if (e.FOK1 == 1 && e.FOK2 == 1) {
+            e.LSTATUS = 1;
+            e.SZSTATUS = "Выполнен";
+        } else if (e.FOK1 == 1 && e.FOK2 == 0 && expected == 1) {
+            e.FOK2 = 1;
+            e.LSTATUS = 1;
+            e.SZSTATUS = "Выполнен";
+        } else if (e.FOK1 == 1 && e.FOK2 == 0) {
+            e.LSTATUS = 2;
+            e.SZSTATUS = "Ожидает 2 квиток";
+        } else if (e.FOK1 == 0 && e.FOK2 == 0 && e.FOK0 != 0) {
+            e.LSTATUS = e.FOK0 == 1 ? 2 : 3;
+            e.SZSTATUS = e.SZRESULTAT0.view();
+        } else {
+            e.LSTATUS = 3;
+            e.SZSTATUS = "Ошибки!";
+        }
+        if (a.LTYPE == 10 && e.FOK2 == 1) {
+            e.FOK1 = 1;
+            e.SZDTMR = a.SZDTMR.view();
+            e.SZRESULTAT1 = "Принят";
+            e.LSTATUS = 1;
+            e.SZSTATUS = "Выполнен";
+            e.LSTYLE05 = e.LSTYLE06 = 1;
+            std::string text, file;
+            exd.mGetKVTFileFromDB(a.AID[2], 1, 0, nullptr, text, file);
+            e.SZBUFF1 = text;
+            e.SZFILE1 = file;
+            e.ID_SENT_2 = a.AID[2];
+            e.ID_QAR = int32_t(pos);
+            e.SZFN3 = a.SZFNFULL.view();
+            e.SZFILE3 = name;
+            e.SZSAVEPATH =
+                std::string(trimRight(a.SZSAVEPATH.view())) + "\\" + e.SZDTMO.str() + "\\";
+            e.SZACCNAME = a.SZSIGNBY.view();
+            e.LSUBTYPE = a.FIK_ARJ;
+        }
+        e.LSTYLE01 = e.LSTYLE02 = e.LSTYLE03 = e.LSTYLE04 = e.LSTATUS;
+    }
+
+    Fill_qKVT_Acc();
+    callMove(13, "cEXD_PS.mMove_qAr_to_qKVT");
+    mMove_qAr_qKVT_365P();
+    callMove(15, "cEXD_440P.mMove_qAr_qKVT");
+    mMove_qAr_qKVT_GTD();
+    callMove(20, "cEXD.mMove_qAr_qKVT_FNS211");
+    callMove(23, "cEXD.mMove_qAr_qKVT_FM443");
+    {
+        bool any = false;
+        for (const QAR& a : lists.qAr)
+            any = any || a.LTYPE == 26;
+        if (any)
+            exd.mMove_qAr_qKVT_FSFM349(lists.qAr, lists.qKVT);
+    }
+    exd.mMove_qAr_qKVT_FromList(lists.qAr, lists.qKVT);
+    callMove(28, "cEXD_4077U.mMove_qAr_qKVT");
+    callMove(27, "cEXD_BG.mMove_qAr_qKVT");
+    callMove(24, "cEXD_FTS390p.mMove_qAr_qKVT");
+    callMove(16, "cEXD_VF.mMove_qAr_qKVT");
+    callMove(31, "cEXD_DIVBK.mUKVBKMove_qAr_qKVT");
+    lists.qKVT.sortBy(keyLess);
+    return 0;
+}
+
+} // namespace tq

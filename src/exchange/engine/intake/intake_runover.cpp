@@ -1,0 +1,448 @@
+// The run over receipts: counts the receipts per regulator, decides per entry whether the
+// sent record is updated, the receipt saved and printed, hands the regulators their share,
+// carries out the queued file transfers, prints the receipt report, searches again and starts
+// the bank's scripts.
+#include "common/misc.h"
+#include "exchange/core/exd_main_locals.h"
+#include "exchange/engine/intake/exd_intake.h"
+#include "exchange/engine/intake/intake_text.h"
+#include "platform/clock.h"
+#include "platform/fs.h"
+#include "platform/proc.h"
+#include "platform/text_trim.h"
+#include "platform/ui_port.h"
+
+#include <cstdio>
+#include <set>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace tq {
+
+using namespace intake;
+
+namespace {
+
+ExdIntakeHandler* stepHandler(cEXD& exd, IntakeStep step) {
+    ExdObject* o = step == IntakeStep::SaveExt || step == IntakeStep::RunOverDoubleKVT2
+                       ? exd.PCEXD_MPSO
+                       : exd.PCEXD_EMAIL;
+    return dynamic_cast<ExdIntakeHandler*>(o);
+}
+
+int runStep(cEXD& exd, IntakeStep step, QKVT* e, int32_t flag, const char* name) {
+    ExdIntakeHandler* h = stepHandler(exd, step);
+    int rc = h ? h->mIntakeStep(step, e, flag) : EXD_NOT_AVAILABLE;
+    if (rc == EXD_NOT_AVAILABLE && step != IntakeStep::MailAgent)
+        exd.mLog(std::string(name) + ": обработчик не подключен", 2);
+    return rc;
+}
+
+bool marked(const QKVT& k) {
+    return k.M.view() == "*";
+}
+
+} // namespace
+
+int ExdIntake::mRunOverKVT_ThenMail() {
+    if (exd.mCheckAccess("RunOverKVT", "KVT") != 0) {
+        exd.mLog("RunOverKVT_Main: нет прав на разбор квитанций", 1);
+        return -1;
+    }
+    exd.FPRINTWMFNOW = exd.FPRINTWMF;
+    RunOverKVT_Main();
+    exd.FPRINTWMFNOW = 0;
+    runStep(exd, IntakeStep::MailAgent, nullptr, 0, "mStartMailAgent");
+    return 0;
+}
+
+int ExdIntake::RunOverKVT_Main() {
+    exd.mLog("RunOverKVT_Main вход", 1);
+    qForms.free();
+    exd.mFill_qList(qForms);
+    qGFPrint.free();
+    qReportCB.free();
+    struct Count {
+        const char* script;
+        const char* prefix;
+        int32_t first = 0, second = 0;
+    };
+    Count counts[] = {
+        {"m365P.cmd", "RunOverKVT_Main: 365П. "},     {"mFTS_GTD.cmd", "RunOverKVT_Main: ГТД. "},
+        {"mFSFM.cmd", "RunOverKVT_Main: ФСФМ. "},     {"mAcc_311.cmd", "RunOverKVT_Main: 311П. "},
+        {"mFTS_PS.cmd", "RunOverKVT_Main: ФТС ПС. "}, {"mFNS_PS.cmd", "RunOverKVT_Main: ФНС ПС. "},
+        {"mAcc_211.cmd", "RunOverKVT_Main: 211. "},
+    };
+    for (const QKVT& k : lists.qKVT) {
+        if (lists.markedOnly && !marked(k))
+            continue;
+        const bool both = k.FOK1 != 0 && k.FOK2 != 0, ok = k.FOK1 == 1 && k.FOK2 == 1;
+        switch (k.LTYPE) {
+        case 15:
+            if (k.FOK1 == 1) {
+                counts[0].first += k.LSUBTYPE != 1 && k.FOK2 == 1;
+                counts[0].second += k.LSUBTYPE == 1 && k.FOK2 == 0;
+            }
+            break;
+        case 17:
+            counts[1].first += k.LSUBTYPE == 1;
+            counts[1].second += k.LSUBTYPE == 2;
+            break;
+        case 4:
+            if (both)
+                (ok ? counts[2].first : counts[2].second)++;
+            break;
+        case 6:
+            if (k.FOK2 != 0)
+                (k.FOK2 == 1 ? counts[3].first : counts[3].second)++;
+            break;
+        case 13:
+            if (both)
+                (ok ? counts[4].first : counts[4].second)++;
+            break;
+        case 19:
+            if (both)
+                (ok ? counts[5].first : counts[5].second)++;
+            break;
+        case 20:
+            if (both)
+                (ok ? counts[6].first : counts[6].second)++;
+            break;
+        case 1:
+            if (both) {
+                tqReportCB r;
+                r.LTYPE = 1;
+                r.LDATE = dateOf8(k.SZDTMO.view());
+                r.SZOKUD = k.SZOKUD.view();
+                r.SZRESULT = ok ? "OK" : "Error";
+                r.SZKVT1 = k.SZRESULTAT1.view();
+                r.SZKVT2 = k.SZRESULTAT2.view();
+                qReportCB.add(r);
+            }
+            break;
+        default:
+            break;
+        }
+    }
+    if (lists.sheetTab == 3)
+        mRunOverKVT_ByPrinter();
+    else if (lists.sheetTab == 1 || lists.sheetTab == 2)
+        mRunOverKVT_All();
+
+    for (const tqReportCB& r : qReportCB) {
+        Ymd d = ymdFromDate(r.LDATE);
+        char date[16];
+        std::snprintf(date, sizeof date, "%02d.%02d.%04d", d.day, d.month, d.year);
+        runScript("mReportCB.cmd",
+                  {date, r.SZOKUD.str(), r.SZRESULT.str(), r.SZKVT1.str(), r.SZKVT2.str()},
+                  "RunOverKVT_Main: Отчеты ЦБ. Запуск ", false);
+    }
+    for (const Count& c : counts)
+        if (c.first + c.second > 0)
+            runScript(c.script, {std::to_string(c.first), std::to_string(c.second)},
+                      std::string(c.prefix) + "Запуск ", true);
+    if (!qGFPrint.empty())
+        exd.mLog("mHandle_qID: отчет по групповым файлам не подключен", 2);
+    exd.mLog("RunOverKVT_Main выход", 1);
+    return 0;
+}
+
+int ExdIntake::mRunOverKVT_All() {
+    mSaveKVT_Run();
+    if (exd.PCENGINE)
+        exd.PCENGINE->mSearchKVTFiles(lists);
+    return 0;
+}
+
+int ExdIntake::mClearKVTMarks() {
+    for (QKVT& k : lists.qKVT) {
+        k.M = "";
+        k.FTOPRINT = 0;
+    }
+    return 0;
+}
+
+int ExdIntake::mRunOverKVT_ByPrinter() {
+    const int32_t keepMarked = lists.markedOnly;
+    lists.markedOnly = 1;
+    const std::string keepPrinter = printer;
+    const int32_t keepPrint = fPrint;
+    mClearKVTMarks();
+    Queue<tqPrinterRow> tree;
+    ExdMainLocals::groupByPrinter(exd, lists.qKVT, printer, tree);
+    for (std::size_t i = tree.records(); i >= 1; --i) {
+        const tqPrinterRow& r = tree[i];
+        const int32_t level = r.LLEVEL < 0 ? -r.LLEVEL : r.LLEVEL;
+        if (level == 3) {
+            if (QKVT* k = lists.qKVT.get(std::size_t(r.PTR)))
+                k->M = "*";
+        } else if (level == 1) {
+            fPrint = r.FNOPRINT ? 0 : 1;
+            printer = r.FNOPRINT ? std::string() : r.SZPRINTER.str();
+            mSaveKVT_Run();
+            mClearKVTMarks();
+        }
+    }
+    lists.markedOnly = keepMarked;
+    printer = keepPrinter;
+    fPrint = keepPrint;
+    if (exd.PCENGINE)
+        exd.PCENGINE->mSearchKVTFiles(lists);
+    return 0;
+}
+
+void ExdIntake::updateSent(const QKVT& e, int32_t status) {
+    const std::string str = e.SZKVT4.str() + "|" + e.SZKVT5.str() + "|" + e.SZACC.str() + "|" +
+                            e.SZACCNAME.str() + "|" + e.SZAFN.str();
+    exd.mUpdate_EXDSent_Str(e.ID_SENT, e.SZDTMR.view(), status, str, e.SZRESULTAT2.view(),
+                            e.SZRESULTAT1.view(), e.SZFILE2.view(), e.SZFILE1.view(),
+                            e.SZDTMG.view());
+}
+
+int ExdIntake::mSaveKVT_Run() {
+    qZipped.free();
+    qTransfer.free();
+    std::set<int32_t> met;
+    for (std::size_t i = 1; i <= lists.qKVT.records(); ++i) {
+        QKVT& e = lists.qKVT[i];
+        if (lists.markedOnly && !marked(e))
+            continue;
+        switch (e.LTYPE) {
+        case 16:
+        case 21:
+        case 24:
+        case 25:
+        case 26:
+        case 27:
+        case 29:
+        case 31:
+            met.insert(e.LTYPE);
+            continue;
+        case 23:
+            continue;
+        default:
+            break;
+        }
+        if (e.LTYPE == 15 && e.LTYPEREC == 1) {
+            met.insert(15);
+            continue;
+        }
+        auto printAndSave = [&] {
+            if (fPrint)
+                e.FTOPRINT = 1;
+            SaveKVT(e);
+        };
+        if (e.FOK1 == -1) {
+            exd.mLog("Подлинность не подтверждена Не ждать второго KVT", 1);
+            if (e.FTEST == 1)
+                exd.mLog("XML MPSO Тест - не сохраняем", 1);
+            else
+                exd.mUpdate_EXDSent_KVT1(e.ID_SENT, e.SZDTMR.view(), e.SZRESULTAT1.view(),
+                                         e.SZFILE1.view());
+            printAndSave();
+        } else if (e.FOK1 == 0 && e.FOK2 == -1) {
+            exd.mLog("Отдельный KVT2 не принят. Обработки нет", 1);
+        } else if (e.FOK1 == 0 && e.FOK2 == 1) {
+            if (e.LTYPE == 6 && e.LSUBTYPE == 1)
+                exd.mLog("KVT2 ФНС", 1);
+            else if (e.LTYPE == 6 && (e.LSUBTYPE == 2 || e.LSUBTYPE == 3)) {
+                exd.mLog(e.LSUBTYPE == 2 ? "KVT2 ПФ" : "KVT2 ФСС", 1);
+                printAndSave();
+            } else if (e.LTYPE == 13 && e.LSUBTYPE == 2) {
+                exd.mLog("KVT2 ФНС ПС", 1);
+                printAndSave();
+            } else if (e.LTYPE == 13) {
+            } else {
+                runStep(exd, IntakeStep::RunOverDoubleKVT2, &e, fPrint, "mRunOverDoubleKVT2");
+                exd.mLog("Вообще не понятно почему - есть только KVT2 ?", 1);
+            }
+        } else if (e.FOK1 == 1 && e.FOK2 == -1) {
+            if (e.FTEST == 1)
+                exd.mLog("XML MPSO Тест - не сохраняем", 1);
+            else
+                updateSent(e, -2);
+            printAndSave();
+        } else if (e.FOK1 == 1 && e.FOK2 == 0) {
+            if (e.LTYPE == 17 && e.LSUBTYPE == 1)
+                SaveKVT_FTS_GTD_New(e);
+            else if (e.LTYPE == 17 && e.LSUBTYPE == 2)
+                message("", "Неожидаемо eRepSubType_FTS_GTD_UVKESDT");
+            else if (e.LTYPE == 15 && e.LSUBTYPE == 1)
+                RunOver_365p_First(e);
+        } else if (e.FOK1 == 1 && e.FOK2 == 1) {
+            if (e.LTYPE == 13 && e.LTYPEREC == 0) {
+                std::string kept;
+                exd.mGet_EXDSent_Str(e.ID_SENT, kept);
+                std::string p3;
+                exd.mSplitSentStr(kept, nullptr, nullptr, &p3, nullptr);
+                const std::string str = e.SZKVT4.str() + "|" + e.SZKVT5.str() + "|" + p3 + "|" +
+                                        e.SZACCNAME.str() + "|" + e.SZAFN.str();
+                exd.mUpdate_EXDSent_Str(e.ID_SENT, e.SZDTMR.view(), 2, str, e.SZRESULTAT2.view(),
+                                        e.SZRESULTAT1.view(), e.SZFILE2.view(), e.SZFILE1.view(),
+                                        e.SZDTMG.view());
+            } else if (e.LTYPE == 13) {
+                updateSent(e, 2);
+            } else if (e.FTEST == 1) {
+                exd.mLog("XML MPSO Тест - не сохраняем", 1);
+            } else {
+                updateSent(e, 2);
+            }
+            if (fPrint) {
+                if (e.FTEST == 1 && !exd.FCB_XML_PRINT_TEST)
+                    exd.mLog("XML MPSO Тест - не печатаем", 1);
+                else
+                    e.FTOPRINT = 1;
+            }
+            SaveKVT(e);
+        }
+    }
+    static const int32_t order[] = {21, 26, 25, 27, 29, 15, 24, 16, 31};
+    static const char* names[] = {
+        "mParse_qKVT_407P",         "mParse_qKVT_FSFM349",   "mRunOver_qKVT_FromList",
+        "cEXD_BG.mParse_qKVT",      "cEXD_550P.mParse_qKVT", "cEXD_440P.mParse_qKVT",
+        "cEXD_FTS390p.mParse_qKVT", "cEXD_VF.mParse_qKVT",   "cEXD_DIVBK.mRunOver_UKVBK"};
+    for (std::size_t i = 0; i < std::size(order); ++i)
+        if (met.count(order[i])) {
+            if (order[i] == 25)
+                exd.mRunOver_qKVT_FromList(lists.qKVT, fPrint, 0, 0);
+            else if (order[i] == 26)
+                exd.mRFM349_RunOver_qKVT(lists.qKVT, fPrint, 0);
+            else
+                callParse(order[i], names[i]);
+        }
+    runTransfers();
+    if (fPrint) {
+        bool any = false;
+        for (const QKVT& k : lists.qKVT)
+            any = any || k.FTOPRINT == 1;
+        if (any)
+            mReportKVT(lists.qKVT, printer, 1, printCopies);
+    }
+    qTransfer.free();
+    return 0;
+}
+
+int ExdIntake::callParse(int32_t formType, const char* name) {
+    ExdIntakeHandler* h = handlerFor(formType);
+    int rc =
+        h ? h->mIntakeParse(formType, lists.qKVT, qTransfer, fPrint, lists.qAr) : EXD_NOT_AVAILABLE;
+    if (rc == EXD_NOT_AVAILABLE)
+        exd.mLog(std::string(name) + ": обработчик не подключен, квитанции типа " +
+                     std::to_string(formType) + " не разобраны",
+                 1);
+    return rc;
+}
+
+int ExdIntake::runTransfers() {
+    for (tqKvtTransfer& t : qTransfer) {
+        const std::string from = t.SZCURRFN.str(), to = t.SZNEWFN.str();
+        if (!fs::exists(from)) {
+            exd.mLog("Файл-источник не найден " + from, 1);
+            // Nothing was copied: the row must not count as done.
+            t.LTYPE = -1;
+            continue;
+        }
+        if (fs::exists(to)) {
+            if (message("Внимание!", "Файл уже существует:|" + to + "||Перезаписать?",
+                        Icon::Warning, BtnYes | BtnNo, BtnNo) != BtnYes) {
+                t.LTYPE = -1;
+                exd.mLog("Файл-приемник уже существует. Не перезаписанн " + to, 1);
+                continue;
+            }
+            exd.mLog("Файл-приемник удален для перезаписи " + to, 1);
+        }
+        (void)fs::createFolders(folderOf(to));
+        // Written beside the target and put in its place at once: the target is never a
+        // half-written file.
+        std::string data;
+        Status st = fs::readAll(from, data);
+        if (st.ok() && t.LTYPE == 2 && exd.PCCRYPTO) {
+            int rc = exd.PCCRYPTO->mDelSignMem(data);
+            if (rc != 0 && rc != EXD_NOT_AVAILABLE)
+                exd.mLog("Подписи не удалены: " + to, 1);
+        }
+        if (st.ok())
+            st = fs::writeAtomic(to, data);
+        if (!st.ok()) {
+            const std::string err = cMisc().mGetErrorText(int32_t(st.code()));
+            exd.mLog("Ошибка Копирование файла " + err + ": From " + from + " To " + to, 1);
+            message("", "Ошибка Копирование файла " + err + ":|From " + from + "|To " + to,
+                    Icon::Error);
+            t.LTYPE = -1;
+            continue;
+        }
+        int32_t d = 0, tm = 0;
+        if (exd.mGetFileDateTime(from, d, tm) == 0)
+            (void)fs::setTimes(to, d, tm);
+        exd.mLog("Скопирован " + from + " в " + to, 1);
+    }
+    // A source goes only when it was moved (not merely copied) and every transfer of it
+    // succeeded.
+    std::set<std::string> failed, moved;
+    for (const tqKvtTransfer& t : qTransfer) {
+        if (t.LTYPE < 0)
+            failed.insert(t.SZCURRFN.str());
+        else if (t.LTYPE == 1)
+            moved.insert(t.SZCURRFN.str());
+    }
+    for (const std::string& src : moved) {
+        if (failed.count(src)) {
+            exd.mLog("Не удален  " + src + " не все копии выполнены", 1);
+            continue;
+        }
+        Status st = fs::removeFile(src);
+        if (st.ok())
+            exd.mLog("Удален  " + src + " ", 1);
+        else
+            exd.mLog("Не удален  " + src + " " + cMisc().mGetErrorText(int32_t(st.code())), 1);
+    }
+    return 0;
+}
+
+std::string ExdIntake::scriptFolder() {
+    std::string folder = exd.mGetIniValue("szCmdPath", fs::fromPosix(fs::startFolder()),
+                                          "Папка командных файлов банка");
+    if (trimRight(folder).empty())
+        return fs::startFolder();
+    return fs::toPosix(folder);
+}
+
+bool ExdIntake::runScript(std::string_view name, const std::vector<std::string>& args,
+                          std::string_view logPrefix, bool logMissing) {
+    std::string folder = scriptFolder();
+    if (!folder.empty() && folder.back() != '/')
+        folder += '/';
+    const std::string path = folder + std::string(name);
+    struct stat sb {};
+    if (folder.empty() || folder[0] != '/' || ::stat(path.c_str(), &sb) != 0 ||
+        !S_ISREG(sb.st_mode)) {
+        if (logMissing) {
+            std::string prefix(logPrefix);
+            if (std::size_t p = prefix.rfind("Запуск "); p != std::string::npos)
+                prefix = prefix.substr(0, p) + "Запуск. Файл не найден ";
+            exd.mLog(prefix + std::string(name), 1);
+        }
+        return false;
+    }
+    // The bank's scripts are run only from a folder and file nobody else may change.
+    if ((sb.st_mode & (S_IWGRP | S_IWOTH)) || (sb.st_uid != ::getuid() && sb.st_uid != 0)) {
+        exd.mLog(std::string(logPrefix) + std::string(name) +
+                     " - не запущен: файл доступен для записи другим пользователям",
+                 1);
+        return false;
+    }
+    std::vector<std::string> argv{path};
+    std::string line(name);
+    for (const std::string& a : args) {
+        argv.push_back(a);
+        line += " \"" + a + "\"";
+    }
+    exd.mLog(std::string(logPrefix) + line, 1);
+    proc::Options o;
+    o.wait = false;
+    o.workDir = folder;
+    proc::run(argv, o);
+    return true;
+}
+
+} // namespace tq

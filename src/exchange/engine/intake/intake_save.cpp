@@ -1,0 +1,381 @@
+// Saving accepted receipts: the dispatcher SaveKVT (form, flags, archive folder and its date),
+// the save primitives every saver uses and the main save into the archive folder.
+#include "common/misc.h"
+#include "exchange/engine/intake/exd_intake.h"
+#include "exchange/engine/intake/intake_text.h"
+#include "formats/zip/bszip.h"
+#include "platform/clock.h"
+#include "platform/codepage.h"
+#include "platform/fs.h"
+#include "platform/text_trim.h"
+#include "platform/ui_port.h"
+
+#include <cstdio>
+
+namespace tq {
+
+using namespace intake;
+
+namespace {
+
+std::string errText(Status st) {
+    return cMisc().mGetErrorText(int32_t(st.code()));
+}
+
+// A part of a member name in a zip made of received values: no folder steps, no drive.
+std::string memberPart(std::string_view s) {
+    std::string out(trimRight(s));
+    for (char& c : out)
+        if (c == '\\' || c == '/' || c == ':')
+            c = '_';
+    if (out == "." || out == "..")
+        out = "_";
+    return out;
+}
+
+} // namespace
+
+// ---- Primitives -------------------------------------------------------------------------------
+
+bool ExdIntake::writeText(std::string_view target, std::string_view data) {
+    (void)fs::createFolders(folderOf(target));
+    (void)fs::writeAtomic(target, data);
+    return fs::exists(target);
+}
+
+bool ExdIntake::writeWhenAbsent(std::string_view target, std::string_view data) {
+    if (fs::exists(target))
+        return true;
+    return writeText(target, data);
+}
+
+bool ExdIntake::copyReplacing(std::string_view source, std::string_view target,
+                              std::string& error) {
+    error.clear();
+    (void)fs::createFolders(folderOf(target));
+    std::string data;
+    Status st = fs::readAll(source, data);
+    if (st.ok())
+        st = fs::writeAtomic(target, data);
+    if (!st.ok()) {
+        error = errText(st);
+        return false;
+    }
+    int32_t d = 0, t = 0;
+    if (exd.mGetFileDateTime(source, d, t) == 0)
+        (void)fs::setTimes(target, d, t);
+    return fs::exists(target);
+}
+
+bool ExdIntake::askOverwrite(std::string_view target, std::string_view prefix) {
+    if (!fs::exists(target))
+        return true;
+    if (message("Внимание!", std::string(prefix) + std::string(target) + "||Перезаписать?",
+                Icon::Warning, BtnYes | BtnNo, BtnNo) == BtnYes)
+        (void)fs::removeFile(target);
+    return !fs::exists(target);
+}
+
+bool ExdIntake::queueTransfer(std::string_view name, int32_t kind, std::string_view source,
+                              std::string_view target) {
+    for (const tqKvtTransfer& t : qTransfer)
+        if (t.SZKVT.view() == name && t.LTYPE == kind)
+            return false;
+    tqKvtTransfer t;
+    t.SZKVT = name;
+    t.LTYPE = kind;
+    t.SZCURRFN = source;
+    t.SZNEWFN = target;
+    qTransfer.add(t);
+    return true;
+}
+
+std::string ExdIntake::monthlyZip(std::string_view prefix, std::string_view dtmo) const {
+    return exd.SZSAVEDIR.str() + std::string(prefix) + chars(dtmo, 3, 6) + ".zip";
+}
+
+int ExdIntake::zipFiles(std::string_view zipName,
+                        const std::vector<std::pair<std::string, std::string>>& files) {
+    if (files.empty())
+        return 0;
+    cBSZIP zip;
+    if (zip.mInit() != 0)
+        return 0;
+    (void)fs::createFolders(folderOf(zipName));
+    // An archive that exists is added to; one that cannot be opened is left as it is (a new
+    // archive in its place would lose the receipts of the month).
+    if (zip.mOpenZipFile(zipName) != 0) {
+        if (fs::exists(zipName)) {
+            exd.mLog("ZIP Файл " + std::string(zipName) + " не открыт, квитанции не добавлены", 1);
+            return 0;
+        }
+        if (zip.mCreateNewZip(zipName) != 0)
+            return 0;
+    }
+    int ordered = 0;
+    for (const auto& [member, file] : files)
+        if (!file.empty() && fs::exists(file) && zip.mOrderFile(file, member) == 0)
+            ++ordered;
+    if (ordered > 0 && zip.mCompressFiles(zip.SZTEMPDIR.view(), 2) != 0) {
+        exd.mLog("ZIP Файл " + std::string(zipName) + ": файлы не добавлены", 1);
+        ordered = 0;
+    }
+    if (zip.mCloseZipFile() != 0)
+        ordered = 0;
+    return ordered;
+}
+
+bool ExdIntake::extCopy(int group, int copy, std::string& path) const {
+    path.clear();
+    if (group < 1 || group > 6 || copy < 1 || copy > 6)
+        return false;
+    const tqFtsExt& g = exd.GFTSEXT[std::size_t(group - 1)];
+    const int32_t use[] = {g.FUSE1, g.FUSE2, g.FUSE3, g.FUSE4, g.FUSE5, g.FUSE6};
+    const std::string_view paths[] = {g.SZPATH1.view(), g.SZPATH2.view(), g.SZPATH3.view(),
+                                      g.SZPATH4.view(), g.SZPATH5.view(), g.SZPATH6.view()};
+    path = std::string(trimRight(paths[copy - 1]));
+    return use[copy - 1] != 0 && !path.empty();
+}
+
+// ---- SaveKVT ------------------------------------------------------------------------------------
+
+int ExdIntake::SaveKVT(QKVT& e) {
+    if (qForms.empty())
+        exd.mFill_qList(qForms);
+    L = ZN_EXDList{};
+    if (e.ID_LIST != 0) {
+        for (const ZN_EXDList& f : qForms)
+            if (f.ID == e.ID_LIST) {
+                L = f;
+                break;
+            }
+    } else {
+        message("Отладка", "KVT.ID_List = 0||Сообщите разработчику");
+    }
+    for (int i = 1; i <= 32; ++i)
+        FLAGS[i] = (uint32_t(L.lFlag) >> (i - 1)) & 1u;
+
+    int32_t date = 0;
+    std::string saveDir = exd.SZSAVEDIR.str();
+    const std::string dtmo = e.SZDTMO.str();
+    auto dated = [&](std::string_view base) {
+        Ymd d = ymdFromDate(date);
+        char b[32];
+        std::snprintf(b, sizeof b, "%04d\\%02d\\%02d\\", d.year, d.month, d.day);
+        return withSlash(base) + b + e.SZFNTR.str() + "\\";
+    };
+    std::string gtdText;
+    switch (e.LTYPE) {
+    case 4: {
+        date = dateOf8(chars(e.SZDTMR.view(), 1, 6) + chars(e.SZOKUD.view(), 7, 8));
+        std::string fsfm = exd.mExpandTokens(exd.SZMASKSAVEDIRFSFM.view(), e.ID_LIST, 0, date);
+        exd.SZSAVEDIR_CURRFSFM = fsfm;
+        (void)fs::createFolders(fsfm);
+        saveDir = exd.SZMASKSAVEDIR.str();
+        break;
+    }
+    case 15:
+        date = dateOf8(dtmo);
+        saveDir = dated(exd.SZFNS_365P_SAVEPATH.view());
+        break;
+    case 20:
+        date = dateOf8(dtmo);
+        saveDir = !e.SZSAVEPATH.empty() ? e.SZSAVEPATH.str()
+                                        : exd.SZFNS211SAVEPATH.str() + e.SZFNTR.str() + "\\";
+        break;
+    case 17:
+        if (e.LSUBTYPE == 2) {
+            date = dateOf8(dtmo);
+            saveDir = dated(exd.SZFTS_GTD_SAVEPATH.view());
+        } else {
+            gtdText = "Тип KVT =  \"FTS_GTD\" с подтипом " + std::to_string(e.LSUBTYPE) +
+                      " не должен быть здесь - сообщите разработчику.";
+            message("SaveKVT", gtdText);
+            exd.mLog(gtdText + " SaveKVT", 1);
+        }
+        break;
+    default:
+        date = dateOf8(dtmo);
+        saveDir = exd.SZMASKSAVEDIR.str();
+        break;
+    }
+    if (date == 0)
+        exd.mLog("Дата не определена  для " + L.szName.str(), 1);
+    saveDir = exd.mExpandTokens(saveDir, e.ID_LIST, 0, date);
+    exd.SZSAVEDIR = saveDir;
+    if (!saveDir.empty())
+        (void)fs::createFolders(saveDir);
+    exd.mLog("SaveKVT.szSaveDir = " + saveDir, 1);
+
+    switch (e.LTYPE) {
+    case 6:
+        return SaveKVT_Accounts(e);
+    case 10:
+        return e.LSUBTYPE == 0 ? SaveKVT_FOR(e) : SaveKVT_FOR_ARJInternal(e);
+    case 13:
+        return SaveKVT_PS(e);
+    case 15:
+        return e.LSUBTYPE == 2 || e.LSUBTYPE == 3 ? SaveKVT_FNS_365p_Reply(e) : 0;
+    case 17:
+        if (e.LSUBTYPE == 2)
+            return SaveKVT_FTS_GTD_UV(e);
+        exd.mLog("Save KVT " + gtdText + " SaveKVT", 1);
+        return 0;
+    case 20: {
+        ExdIntakeHandler* h = handlerFor(20);
+        if (!h ||
+            h->mIntakeParse(-20, lists.qKVT, qTransfer, fPrint, lists.qAr) == EXD_NOT_AVAILABLE)
+            exd.mLog("SaveKVT_FNS211_KVT: обработчик не подключен", 1);
+        return 0;
+    }
+    default:
+        return SaveKVT_Main(e);
+    }
+}
+
+// ---- SaveKVT_Main
+// --------------------------------------------------------------------------------
+
+int ExdIntake::mAddKVTExt(std::string& path) {
+    const std::string up = upper1251(path);
+    if (up.find(".KVT1") != std::string::npos)
+        path += ".kvt";
+    else if (up.find(".KVT") == std::string::npos)
+        path += ".kvt";
+    if (path.size() > 255)
+        path.resize(255);
+    return 0;
+}
+
+int ExdIntake::SaveKVT_Main(QKVT& e) {
+    exd.mLog("SaveKVT_Main Enter", 1);
+    if (!e.FTEST) {
+        tqKvtExtra none;
+        exd.mSaveKVTFileInDB(e.ID_SENT, 1, none, e.SZBUFF1.view(), e.SZFILE1.view());
+        exd.mSaveKVTFileInDB(e.ID_SENT, 2, none, e.SZBUFF2.view(), e.SZFILE2.view());
+        if (e.FOK0)
+            exd.mSaveKVTFileInDB(e.ID_SENT, 18, none, e.SZBUFF0.view(), e.SZFILE0.view());
+        if (e.LTYPE == 1) {
+            ExdIntakeHandler* h = dynamic_cast<ExdIntakeHandler*>(exd.PCEXD_EMAIL);
+            if (!h || h->mIntakeStep(IntakeStep::MailCB, &e, 0) == EXD_NOT_AVAILABLE)
+                exd.mLog("mAdd_CB: обработчик не подключен", 2);
+        }
+    }
+    const std::string saveDir = exd.SZSAVEDIR.str();
+    if (saveDir.empty())
+        return 0;
+    if (FLAGS[6] && !e.FTEST) {
+        ExdIntakeHandler* h = dynamic_cast<ExdIntakeHandler*>(exd.PCEXD_MPSO);
+        if (!h || h->mIntakeStep(IntakeStep::SaveExt, &e, 0) == EXD_NOT_AVAILABLE)
+            exd.mLog("mSaveExt: обработчик не подключен", 2);
+    }
+    const std::string zip = monthlyZip(e.LTYPE == 4 ? "KVT_FSFM_" : "KVT_", e.SZDTMO.view());
+    if (!exd.FSKIPZIPKVT && !e.FTEST) {
+        std::vector<std::pair<std::string, std::string>> files;
+        auto member = [&](std::string_view file) {
+            if (!e.SZOKUD.empty() && !e.SZDTMO.empty())
+                return memberPart(e.SZOKUD.view()) + "\\" + memberPart(e.SZDTMO.view()) + "\\" +
+                       memberPart(file);
+            return memberPart(file);
+        };
+        if (!e.SZFILE1.empty())
+            files.emplace_back(member(e.SZFILE1.view()), e.SZFN1.str());
+        if (!e.SZFILE2.empty())
+            files.emplace_back(member(e.SZFILE2.view()), e.SZFN2.str());
+        zipFiles(zip, files);
+    }
+    auto exists = [&](const std::string& t) {
+        return fs::exists(t) ? std::string("Файл уже существует") : std::string();
+    };
+    auto fsfmCopies = [&](int n, std::string_view file, std::string_view source) {
+        struct Copy {
+            std::string base, caption, failLog, okLog;
+        };
+        const std::string k = "File" + std::to_string(n) + ": ";
+        const Copy copies[] = {
+            {exd.SZCOPYKVTTO.str(), "Копия для Комиты", " " + k + "Комита Файл copy file:|From ",
+             k + "Комита Файл скопирован: "},
+            {exd.SZSAVEDIR_CURRFSFM.str(), "Копия для папки отчета",
+             n == 1 ? " File1: В папку для отчета copy file:|From "
+                    : " File2: В папку для отчета сopy file:|From ",
+             k + "В папку для отчета Файл скопирован: "},
+        };
+        for (const Copy& c : copies) {
+            if (c.base.empty())
+                continue;
+            std::string target = c.base + std::string(file);
+            mAddKVTExt(target);
+            std::string err;
+            if (!copyReplacing(source, target, err)) {
+                message(c.caption, err + "|Error copy file:|From " + std::string(source) + "|To " +
+                                       target + "|" + exists(target));
+                exd.mLog(err + "|" + c.failLog + std::string(source) + "|To " + target + "|" +
+                             exists(target),
+                         1);
+            } else {
+                exd.mLog(c.okLog + std::string(source) + "|To " + target + " ", 1);
+            }
+        }
+    };
+    auto moveIn = [&](int n, std::string_view file, std::string_view source) {
+        const std::string target = saveDir + std::string(file);
+        (void)fs::createFolders(folderOf(target));
+        Status st = fs::rename(source, target, true);
+        const std::string k = std::to_string(n);
+        if (!st.ok()) {
+            const std::string err = errText(st);
+            if (n == 1) {
+                message("", "(Main 1) Ошибка перемещения файл " + err + ":|From " +
+                                std::string(source) + "|To " + target);
+                exd.mLog("(File 1) Ошибка перемещения файл " + err + ":|From " +
+                             std::string(source) + "|To " + target,
+                         1);
+            } else {
+                message("", "(Main " + k + ") Error move file:|From " + std::string(source) +
+                                "|To " + target + "|" + exists(target));
+                exd.mLog("(File " + k + ") Error move file:|From " + std::string(source) + "|To " +
+                             target + "|" + exists(target),
+                         1);
+            }
+        } else {
+            exd.mLog("File" + k +
+                         (n == 1 ? ": Архив Файл перемещен: " : ": Архив  Файл перемещен: ") +
+                         std::string(source) + "|To " + target + " ",
+                     1);
+        }
+    };
+    auto plain = [&](std::string_view file) {
+        if (fs::isPlainName(trimRight(file)))
+            return true;
+        exd.mLog("SaveKVT_Main: имя файла не принято: " + std::string(file), 1);
+        return false;
+    };
+    if (!e.SZFILE1.empty() && plain(e.SZFILE1.view())) {
+        if (e.LTYPE == 4)
+            fsfmCopies(1, e.SZFILE1.view(), e.SZFN1.view());
+        moveIn(1, e.SZFILE1.view(), e.SZFN1.view());
+    }
+    if (!e.SZFILE2.empty() && plain(e.SZFILE2.view())) {
+        if (e.LTYPE == 4) {
+            extGroup = 5;
+            std::string extPath;
+            if (extCopy(5, 4, extPath)) {
+                std::string path = exd.mExpandTokens(extPath, 0, 0, dateOf8(e.SZDTMO.view()));
+                const std::string target = path + e.SZFILE2.str();
+                std::string err;
+                if (copyReplacing(e.SZFN2.view(), target, err))
+                    exd.mLog("FTSExt_4: Ответ ФСФМ сохранен в: " + target, 1);
+                else
+                    exd.mLog(err + " FTSExt_4: Ответ  ФСФМ НЕ сохранен в: " + target, 1);
+            }
+            fsfmCopies(2, e.SZFILE2.view(), e.SZFN2.view());
+        }
+        moveIn(2, e.SZFILE2.view(), e.SZFN2.view());
+    }
+    if (!e.SZFILE0.empty() && plain(e.SZFILE0.view()))
+        moveIn(0, e.SZFILE0.view(), e.SZFN0.view());
+    exd.mLog("SaveKVT_Main quit", 1);
+    return 0;
+}
+
+} // namespace tq

@@ -1,0 +1,229 @@
+// Saving tax-service 365-P traffic: a first message of the tax service gets its sent record
+// and group file, is stored, copied for the core banking system and into the dated archive
+// (with the signed file as received) and may be answered with a PB1 confirmation; a reply to
+// the bank's own message is filed into the 365-P archive folder.
+#include "exchange/engine/intake/exd_intake.h"
+#include "exchange/engine/intake/intake_text.h"
+#include "platform/clock.h"
+#include "platform/codepage.h"
+#include "platform/fs.h"
+#include "platform/text_trim.h"
+#include "platform/ui_port.h"
+
+#include <cstdio>
+
+namespace tq {
+
+using namespace intake;
+
+namespace {
+
+// The text copy of a message: in the OEM code page. The core banking system reads at most
+// 15,999 characters of it; a longer text is not cut silently but logged.
+std::string copyText(cEXD& exd, std::string_view text, std::string_view name) {
+    std::string t(text.substr(0, std::min<std::size_t>(text.size(), 15999)));
+    if (text.size() > 15999)
+        exd.mLog("365П - текст " + std::string(name) + " длиннее 15999 символов (" +
+                     std::to_string(text.size()) + "), в копии первые 15999",
+                 1);
+    return cp1251ToCp866(t);
+}
+
+std::string datedFolder(std::string_view base, int32_t date, std::string_view fntr) {
+    Ymd d = ymdFromDate(date);
+    char b[32];
+    std::snprintf(b, sizeof b, "%04d\\%02d\\%02d\\", d.year, d.month, d.day);
+    return withSlash(base) + b + std::string(fntr) + "\\";
+}
+
+bool plainName(cEXD& exd, std::string_view name) {
+    if (fs::isPlainName(trimRight(name)))
+        return true;
+    exd.mLog("365П - имя файла не принято: " + std::string(name), 1);
+    return false;
+}
+
+} // namespace
+
+int ExdIntake::RunOver_365p_First(QKVT& e) {
+    const int32_t date = dateOf8(e.SZDTMO.view());
+    const std::string log = "365П - ";
+    int32_t gf = exd.mAdd_EXDGF_Short(e.SZFNTR.view(), date, 6);
+    e.ID_SENT =
+        exd.mAdd_EXDSent_Short(e.ID_LIST, int32_t(e.LCTRLSUM), gf, e.SZRESULTAT1.view(),
+                               e.SZDTMF.view(), e.SZDTMO.view(), e.SZRNKO.view(), e.SZOKUD.view());
+    if (e.ID_SENT == 0)
+        return 0;
+    exd.mUpdate_EXDSent_DTMR(e.ID_SENT, e.SZDTMR.view(), e.SZKVT4.view());
+    if (fPrint)
+        e.FTOPRINT = 1;
+    tqKvtExtra none;
+    exd.mSaveKVTFileInDB(e.ID_SENT, 6, none, e.SZBUFF1.view(), e.SZFILE1.view());
+    const std::string_view signedFile =
+        e.SZORIGINBUFF1.view().substr(0, std::size_t(std::max(0, e.LORIGINBUFF1LEN)));
+    if (!signedFile.empty())
+        exd.mSaveKVTBinInDB(e.ID_SENT, 6, signedFile, e.SZFILE1.view());
+    if (!plainName(exd, e.SZFILE1.view()))
+        return 0;
+    const std::string text = copyText(exd, e.SZBUFF1.view(), e.SZFILE1.view());
+    if (!exd.SZCOPYFNS365PTO.empty()) {
+        std::string path =
+            withSlash(exd.mExpandTokens(exd.SZCOPYFNS365PTO.view(), e.ID_LIST, 0, date)) +
+            e.SZFILE1.str() + ".txt";
+        exd.mLog(log +
+                     (writeText(path, text) ? " Сообщение из ФНС записано для импорта в АБС: "
+                                            : " Сообщение из ФНС НЕ записано для импорта в АБС: ") +
+                     path,
+                 1);
+    }
+    const std::string arc = exd.mExpandTokens(
+        datedFolder(exd.SZFNS_365P_SAVEPATH.view(), date, e.SZFNTR.view()), e.ID_LIST, 0, date);
+    std::string path = arc + e.SZFILE1.str() + ".txt";
+    exd.mLog(log +
+                 (writeText(path, text) ? " Сообщение из ФНС записано в архив: "
+                                        : " Сообщение из ФНС НЕ записано в архив: ") +
+                 path,
+             1);
+    if (!signedFile.empty()) {
+        path = arc + "Signed\\" + e.SZFILE1.str() + ".txt";
+        exd.mLog(log +
+                     (writeText(path, signedFile)
+                          ? " оригинал Сообщения с подписью записан в: "
+                          : " оригинал Сообщения с подписью НЕ записан в: ") +
+                     path,
+                 1);
+    }
+    if (!e.SZKVT4.empty() && plainName(exd, e.SZKVT4.view())) {
+        const std::string target = arc + e.SZKVT4.str();
+        if (!fs::exists(target)) {
+            std::string err;
+            bool ok = copyReplacing(e.SZFN1.view(), target, err);
+            exd.mLog(log + (ok ? " KVT скопировано в архив: " : " KVT НЕ скопировано в архив: ") +
+                         target + " из " + e.SZFN1.str(),
+                     1);
+        }
+        const std::string f = exd.mExpandTokens(exd.SZMASKSAVEDIR.view(), e.ID_LIST, 0, date);
+        (void)fs::createFolders(f);
+        if (queueTransfer(e.SZKVT4.view(), 1, e.SZFN1.view(), f + e.SZKVT4.str()))
+            exd.mLog(log + " RunOver_365p_First файл(1) для переноса " + e.SZFN1.str() + " в " + f +
+                         e.SZKVT4.str(),
+                     1);
+    }
+    if (exd.FGENPB1) {
+        std::string folder = exd.SZGENPB1_PATH.str();
+        if (trimRight(folder).empty()) {
+            int32_t id = 0;
+            char fn[256] = {};
+            exd.mGetFormFN_ByType(15, id, fn, sizeof fn);
+            folder = fn;
+        }
+        if (!trimRight(folder).empty()) {
+            folder = withSlash(exd.mExpandTokens(folder, e.ID_LIST, 0, date));
+            const std::string target = folder + "PB1_" + e.SZFILE1.str() + ".txt";
+            if (!fs::exists(target)) {
+                DateTime now = localNow();
+                Ymd d = ymdFromDate(now.date);
+                Hms t = hmsFromClock(now.time);
+                char day[16], tm[16];
+                std::snprintf(day, sizeof day, "%04d-%02d-%02d", d.year, d.month, d.day);
+                std::snprintf(tm, sizeof tm, "%02d:%02d:%02d", t.hour, t.minute, t.second);
+                const std::string pb1 =
+                    e.SZFILE1.str() + "###\r\n10@@@\r\n" + day + "@@@\r\n" + tm + "@@@\r\n===\r\n";
+                exd.mLog(log +
+                             (writeText(target, cp1251ToCp866(pb1))
+                                  ? " Записано пол. подтверждение PB1: "
+                                  : " НЕ записано пол. подтверждение PB1: ") +
+                             target,
+                         1);
+            }
+        }
+    }
+    ExdIntakeHandler* h = dynamic_cast<ExdIntakeHandler*>(exd.PCEXD_EMAIL);
+    if (!h || h->mIntakeStep(IntakeStep::Mail365P, &e, 0) == EXD_NOT_AVAILABLE)
+        exd.mLog("mAdd_365P_First: обработчик не подключен", 2);
+    return 0;
+}
+
+int ExdIntake::SaveKVT_FNS_365p_Reply(QKVT& e) {
+    exd.mLog("SaveKVT_FNS_365p_Reply - вход", 1);
+    const int32_t date = dateOf8(e.SZDTMO.view());
+    const std::string c = chars(e.SZOKUD.view(), 1, 1);
+    exd.mAdd_EXDGF_Short(e.SZAFN.view(), date, 6);
+    const std::string dir = exd.SZSAVEDIR.str();
+    const std::string f = exd.mExpandTokens(exd.SZMASKSAVEDIR.view(), e.ID_LIST, 0, date);
+    auto file = [&](int n, std::string_view name, std::string_view body, std::string_view orig,
+                    const char* kind, int32_t copyFlag) {
+        if (body.empty()) {
+            exd.mLog(std::string("---Отладка ---- ФНС 365П: qKVT.szBuff") + std::to_string(n) +
+                         " пуст",
+                     1);
+            return;
+        }
+        tqKvtExtra none;
+        exd.mSaveKVTFileInDB(e.ID_SENT, n, none, body, name);
+        if (!plainName(exd, name))
+            return;
+        const std::string text = copyText(exd, body, name);
+        const std::string head = std::string("ФНС 365П ") + kind + "(" + c + ") ";
+        std::string path = dir + std::string(name) + ".txt";
+        exd.mLog(head + (writeText(path, text) ? "записано в: " : "НЕ записано в: ") + path, 1);
+        if (copyFlag && !exd.SZCOPYFNS365PTO.empty()) {
+            path = withSlash(exd.mExpandTokens(exd.SZCOPYFNS365PTO.view(), e.ID_LIST, 0, date)) +
+                   std::string(name) + ".txt";
+            exd.mLog(head +
+                         (writeText(path, text) ? "записано для импорта в АБС: "
+                                                : "НЕ записано для импорта в АБС: ") +
+                         path,
+                     1);
+        } else if (n == 2 && copyFlag) {
+            exd.mLog("---Отладка ---- ФНС 365П: szCopyFNS365PTo пуст", 1);
+        } else if (n == 2) {
+            exd.mLog("---Отладка ---- ФНС 365П: fCopyKWTtoABS = 0", 1);
+        }
+        if (!orig.empty()) {
+            exd.mSaveKVTBinInDB(e.ID_SENT, n, orig, name);
+            path = dir + "Signed\\" + std::string(name) + ".txt";
+            exd.mLog(std::string("ФНС 365П оригинал с подписью ") + kind + "(" + c + ") " +
+                         (writeText(path, orig) ? "записан в: " : "НЕ записано в: ") + path,
+                     1);
+        }
+    };
+    auto receipt = [&](int n, std::string_view kvt, std::string_view source) {
+        if (kvt.empty() || !plainName(exd, kvt))
+            return;
+        const std::string target = dir + std::string(kvt);
+        const std::string head = "ФНС 365П KVT" + std::to_string(n) + "(" + c + ") ";
+        if (!fs::exists(target)) {
+            std::string err;
+            bool ok = copyReplacing(source, target, err);
+            if (n == 1)
+                exd.mLog(head + (ok ? "скопировано в архив: " : "НЕ скопировано в архив: ") +
+                             target + " из " + std::string(source),
+                         1);
+            else
+                exd.mLog("ФНС 365П KVT2(" + c + (ok ? ") " : ") НЕ ") +
+                             "сохранено в архив: " + target + " из " + std::string(source),
+                         1);
+        }
+        (void)fs::createFolders(f);
+        if (queueTransfer(kvt, 1, source, f + std::string(kvt)))
+            exd.mLog("SaveKVT 365p KVT" + std::to_string(n) + "(" + c + ") для переноса " +
+                         std::string(source) + " в " + f + std::string(kvt),
+                     1);
+    };
+    file(1, e.SZFILE1.view(), e.SZBUFF1.view(),
+         e.SZORIGINBUFF1.view().substr(0, std::size_t(std::max(0, e.LORIGINBUFF1LEN))), "IZVTUB",
+         exd.FCOPYIZVTOABS);
+    if (e.FEXISTKVT1 == 1)
+        receipt(1, e.SZKVT4.view(), e.SZFN1.view());
+    file(2, e.SZFILE2.view(), e.SZBUFF2.view(),
+         e.SZORIGINBUFF2.view().substr(0, std::size_t(std::max(0, e.LORIGINBUFF2LEN))), "KWTFCB",
+         exd.FCOPYKWTTOABS);
+    receipt(2, e.SZKVT5.view(), e.SZFN2.view());
+    if (fPrint)
+        e.FTOPRINT = 1;
+    exd.mLog("SaveKVT_FNS_365p_Reply - выход", 1);
+    return 0;
+}
+
+} // namespace tq

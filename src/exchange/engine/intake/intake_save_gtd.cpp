@@ -1,0 +1,275 @@
+// Saving customs GTD messages (a new message gets its group file and sent record and goes to
+// the currency-control program and the dated archive) and the territorial office's notices
+// on them (filed once per received notice).
+#include "exchange/engine/intake/exd_intake.h"
+#include "exchange/engine/intake/intake_text.h"
+#include "platform/clock.h"
+#include "platform/fs.h"
+#include "platform/text_trim.h"
+#include "platform/ui_port.h"
+
+#include <cstdio>
+
+namespace tq {
+
+using namespace intake;
+
+namespace {
+
+const char* kLog = "ФТС-ГТД - ";
+
+std::string ymdFolder(int32_t date) {
+    Ymd d = ymdFromDate(date);
+    char b[32];
+    std::snprintf(b, sizeof b, "%04d\\%02d\\%02d\\", d.year, d.month, d.day);
+    return b;
+}
+
+std::string detailsText(const int32_t (&v)[10]) {
+    std::string s;
+    for (int i = 0; i < 10; ++i)
+        s += (i ? "|" : "") + std::to_string(v[i]);
+    return s;
+}
+
+// The currency-control program's sub-folder for a day: the customs handler knows it; without
+// one the day folder itself is used.
+std::string vkSubFolder(cEXD&, int32_t date) {
+    return ymdFolder(date);
+}
+
+} // namespace
+
+int ExdIntake::SaveKVT_FTS_GTD_New(QKVT& e) {
+    const int32_t D = e.LDATE_GF, today = tq::today();
+    const std::string stamp = ymd8(today) + hms6(clockNow());
+    QAR* a = nullptr;
+    if (e.ID_QAR) {
+        a = lists.qAr.get(std::size_t(e.ID_QAR));
+        if (!a) {
+            message("", "get(qAr, qKVT.ID_qAR) " + std::to_string(e.ID_QAR));
+            return 0;
+        }
+    }
+    const bool archive = a && a->ARJPTR && a->ARJSIZE > 0;
+    int32_t details[10] = {};
+    if (archive) {
+        details[0] = today;
+        details[1] = a->ARJDATE;
+        details[2] = a->ARJTIME;
+        details[3] = a->ARJSIZE;
+        details[4] = a->ARJCOUNT;
+        details[5] = a->DATE;
+        details[6] = a->TIME;
+    }
+    int32_t gf = exd.mAdd_EXDGF_Group(e.SZFNTR.str() + ".ARJ", D, detailsText(details), 8);
+    auto addGF = [&](int32_t id, int32_t print) {
+        for (const tqGFPrint& g : qGFPrint)
+            if (g.ID == id)
+                return;
+        tqGFPrint g;
+        g.ID = id;
+        g.ID_TYPE = 1;
+        g.FHANDLE_PRINT = print;
+        g.SZTITLE = "ФТС ГТД прием новых сообщений";
+        g.SZPRINTER = printer;
+        g.LCOPY = printCopies;
+        g.LPREVIEW = preview;
+        qGFPrint.add(g);
+    };
+    if (gf)
+        addGF(gf, exd.FPRINTFTS_GTD_LIST);
+    e.ID_SENT =
+        exd.mAdd_EXDSent_Short(e.ID_LIST, int32_t(e.LCTRLSUM), gf, e.SZRESULTAT1.view(),
+                               e.SZDTMF.view(), e.SZDTMO.view(), e.SZRNKO.view(), e.SZOKUD.view());
+    if (e.ID_SENT == 0) {
+        exd.mLog(std::string(kLog) + " mAdd_EXDSent вернула 0. OKUD = |" + e.SZOKUD.str(), 1);
+        return 0;
+    }
+    const std::string str = (e.SZKVT4.str() + "|" + e.SZKVT5.str() + "|" + e.SZACC.str() + "|" +
+                             e.SZACCNAME.str() + "|" + e.SZAFN.str())
+                                .substr(0, 255);
+    exd.mUpdate_EXDSent_DTMR_DTMG(e.ID_SENT, e.SZDTMR.view(), str, e.SZKVT4.view(), stamp);
+    if (fPrint)
+        e.FTOPRINT = 0;
+    tqKvtExtra none;
+    exd.mSaveKVTFileInDB(e.ID_SENT, 8, none, e.SZBUFF1.view(), e.SZFILE1.view());
+    if (!fs::isPlainName(trimRight(e.SZFILE1.view())) ||
+        !fs::isPlainName(trimRight(e.SZFNTR.view()))) {
+        exd.mLog(std::string(kLog) + "имя файла не принято: " + e.SZFILE1.str(), 1);
+        return 0;
+    }
+    const std::string_view arj =
+        archive ? std::string_view(a->ARJPTR, std::size_t(a->ARJSIZE)) : std::string_view();
+    auto writeArj = [&](const std::string& target) {
+        (void)fs::createFolders(folderOf(target));
+        if (!fs::exists(target) && writeText(target, arj)) {
+            (void)fs::setTimes(target, a->ARJDATE, a->ARJTIME);
+            exd.mLog(std::string(kLog) + " Записан ARJ: " + target, 1);
+        } else if (!fs::exists(target)) {
+            exd.mLog(std::string(kLog) + " НЕ записан ARJ: " + target, 1);
+        }
+    };
+    auto writeMessage = [&](const std::string& target, const char* ok, const char* bad) {
+        if (writeText(target, e.SZBUFF1.view())) {
+            (void)fs::setTimes(target, e.DFILEDATE, e.TFILETIME);
+            exd.mLog(std::string(kLog) + ok + target, 1);
+        } else {
+            exd.mLog(std::string(kLog) + bad + target, 1);
+        }
+    };
+    if (!exd.SZCOPYFTS_GTD_TOVK.empty()) {
+        const std::string base = withSlash(exd.SZCOPYFTS_GTD_TOVK.view());
+        if (archive)
+            writeArj(base + vkSubFolder(exd, today) + e.SZFNTR.str() + ".ARJ");
+        writeMessage(
+            exd.mExpandTokens(base + vkSubFolder(exd, today) + e.SZFILE1.str(), e.ID_LIST, 0, D),
+            " Сообщение из ФТС записано для импорта в ПО ВК: ",
+            " Сообщение из ФТС НЕ записано для импорта в ПО ВК: ");
+    }
+    std::string ext;
+    if (!e.SZFILE1.empty() && extCopy(6, 1, ext))
+        writeMessage(
+            exd.mExpandTokens(ext + "\\" + e.SZFILE1.str(), e.ID_LIST, 0, D),
+            " gFTSExt1 доп сохранение : ", " gFTSExt1 доп сохранение  сообщение  НЕ записано: ");
+    const std::string A =
+        withSlash(exd.SZFTS_GTD_SAVEPATH.view()) + ymdFolder(D) + e.SZFNTR.str() + "\\";
+    if (archive)
+        writeArj(A + e.SZFNTR.str() + ".ARJ");
+    writeMessage(A + e.SZFILE1.str(),
+                 " Сообщение из ФТС записано в архив: ", " Сообщение из ФТС НЕ записано в архив: ");
+    if (!e.SZKVT4.empty() && fs::isPlainName(trimRight(e.SZKVT4.view()))) {
+        const std::string target = A + e.SZKVT4.str();
+        if (!fs::exists(target)) {
+            std::string err;
+            bool ok = copyReplacing(e.SZFN1.view(), target, err);
+            exd.mLog(std::string(kLog) +
+                         (ok ? " KVT скопировано в архив: " : " KVT НЕ скопировано в архив: ") +
+                         target + " из " + e.SZFN1.str(),
+                     1);
+        }
+        const std::string F = exd.mExpandTokens(exd.SZMASKSAVEDIR.view(), e.ID_LIST, 0, D);
+        (void)fs::createFolders(F);
+        if (queueTransfer(e.SZKVT4.view(), 1, e.SZFN1.view(), F + e.SZKVT4.str()))
+            exd.mLog(std::string(kLog) + "  файл для переноса " + e.SZFN1.str() + " в " + F +
+                         e.SZKVT4.str(),
+                     1);
+    }
+    return 0;
+}
+
+int ExdIntake::SaveKVT_FTS_GTD_UV(QKVT& e) {
+    QAR* a = nullptr;
+    if (e.ID_QAR) {
+        a = lists.qAr.get(std::size_t(e.ID_QAR));
+        if (!a) {
+            message("", "get(qAr, qKVT.ID_qAR) " + std::to_string(e.ID_QAR));
+            return 0;
+        }
+    }
+    if (!a || a->FDONE != 0)
+        return 0;
+    if (!a->ARJPTR) {
+        message("", "Указатель на тескт не задан");
+        return 0;
+    }
+    const std::string N(trimRight(a->SZGTD_ESDT.view()));
+    if (!fs::isPlainName(N)) {
+        exd.mLog(std::string(kLog) + "имя файла не принято: " + N, 1);
+        return 0;
+    }
+    const int32_t D = dateOf8(chars(N, 19, 26));
+    const std::string_view notice(a->ARJPTR, std::size_t(std::max(0, a->ARJSIZE)));
+    const std::string A = withSlash(exd.SZFTS_GTD_SAVEPATH.view()) + ymdFolder(D) +
+                          (N.size() > 2 ? N.substr(2) : std::string()) + "\\";
+    const tqTxtUvOnArj& uv = a->GTXT_UVONARJ;
+    auto writeNotice = [&](const std::string& path) {
+        if (fs::exists(path))
+            return;
+        if (writeText(path, notice)) {
+            (void)fs::setTimes(path, a->ARJDATE, a->ARJTIME);
+            exd.mLog(std::string(kLog) + " Записано уведомление: " + path, 1);
+        } else {
+            exd.mLog(std::string(kLog) + " НЕ записано уведомление: " + path, 1);
+        }
+    };
+    writeNotice(A + N + ".txt");
+    const std::string recv = A + std::string(trimRight(a->NAME.view()));
+    if (!fs::exists(recv)) {
+        if (writeText(recv,
+                      std::string_view(a->PTR ? a->PTR : "", std::size_t(std::max(0, a->LSIZE))))) {
+            (void)fs::setTimes(recv, a->DATE, a->TIME);
+            exd.mLog(std::string(kLog) + " Записано kvt  " + recv, 1);
+        } else {
+            exd.mLog(std::string(kLog) + " НЕ записано kvt: " + recv, 1);
+        }
+    }
+    if (a->ID_GF) {
+        std::string reserve;
+        std::string name;
+        exd.mGet_GF_Name(a->ID_GF, name);
+        exd.mGet_ID_GF_szGF_Type(name, 8, reserve);
+        int32_t v[10] = {};
+        std::string_view rest = reserve;
+        for (int i = 0; i < 10 && !rest.empty(); ++i) {
+            std::size_t bar = rest.find('|');
+            v[i] = std::atoi(std::string(rest.substr(0, bar)).c_str());
+            rest = bar == std::string_view::npos ? std::string_view() : rest.substr(bar + 1);
+        }
+        bool listed = false;
+        for (const tqGFPrint& g : qGFPrint)
+            listed = listed || g.ID == a->ID_GF;
+        if (!listed) {
+            tqGFPrint g;
+            g.ID = a->ID_GF;
+            g.ID_TYPE = 1;
+            g.FHANDLE_PRINT = fPrint;
+            g.SZTITLE = "ФТС ГТД прием новых сообщений";
+            g.SZPRINTER = printer;
+            g.LCOPY = printCopies;
+            g.LPREVIEW = preview;
+            qGFPrint.add(g);
+        }
+        v[3] = uv.LFILESIZE;
+        v[5] = uv.LDATEARJ;
+        v[6] = uv.LTIMEARJ;
+        v[7] = uv.LDATEUV;
+        v[8] = uv.LTIMEUV;
+        v[9] = uv.LRESULT;
+        exd.mUpdate_GF_Dummy(a->ID_GF, detailsText(v));
+    }
+    tqKvtExtra x;
+    x.FOK = uv.LRESULT;
+    x.SZDATE = e.SZDTMG.view();
+    x.SZRESULTAT = uv.SZRESULT.view();
+    x.SZKVT_FN = e.SZKVT5.view();
+    x.SZTRN_FN = e.SZFNTR.view();
+    exd.mSaveKVTFileInDB(e.ID_SENT, 10, x, notice, e.SZFNTR.view());
+    if (!exd.SZCOPYFTS_GTD_TOVK.empty())
+        writeNotice(withSlash(exd.SZCOPYFTS_GTD_TOVK.view()) + vkSubFolder(exd, uv.LDATEARJ) + N +
+                    ".txt");
+    std::string ext;
+    if (!N.empty() && extCopy(6, 5, ext)) {
+        const std::string target =
+            exd.mExpandTokens(ext + "\\" + N + ".txt", e.ID_LIST, 0, tq::today());
+        if (!fs::exists(target) && writeText(target, notice)) {
+            (void)fs::setTimes(target, a->ARJDATE, a->ARJTIME);
+            exd.mLog(std::string(kLog) + " gFTSExt5 доп сохранение уведомления ТУ : " + target, 1);
+        } else {
+            exd.mLog(std::string(kLog) +
+                         " gFTSExt5 доп сохранение: Уведомление НЕ записано: " + target,
+                     1);
+        }
+    }
+    a->FDONE = 1;
+    const std::string F = exd.mExpandTokens(exd.SZMASKSAVEDIR.view(), e.ID_LIST, 0, D);
+    (void)fs::createFolders(F);
+    if (!e.SZKVT4.empty() && fs::isPlainName(trimRight(e.SZKVT4.view())) &&
+        queueTransfer(e.SZKVT4.view(), 1, a->SZFNFULL.view(), F + e.SZKVT4.str()))
+        exd.mLog(std::string(kLog) + "  файл для переноса " + a->SZFNFULL.str() + " в " + F +
+                     e.SZKVT4.str(),
+                 1);
+    return 0;
+}
+
+} // namespace tq

@@ -1,0 +1,267 @@
+// The receipt search of the exchange main window, the listing of the outgoing folders, and
+// the bank's scripts started for accepted receipts.
+#include "common/tcio.h"
+#include "exchange/core/exd.h"
+#include "exchange/engine/intake/exd_intake.h"
+#include "exchange/engine/intake/intake.h"
+#include "formats/arj/unarj.h"
+#include "platform/codepage.h"
+#include "platform/fs.h"
+#include "platform/proc.h"
+#include "platform/text_trim.h"
+#include "platform/ui_port.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+
+namespace tq {
+
+using namespace intake;
+
+cExdIntake::cExdIntake(cEXD& exd) : exd_(exd), arj_(new cUnArj) {
+    arj_->mInit();
+}
+
+cExdIntake::~cExdIntake() {
+    delete arj_;
+}
+
+int cExdIntake::checkSign(std::string& block, int kind, std::string& status) {
+    exd_.mInit();
+    lastSigners.clear();
+    if (exd_.FWBOTHOERROR || !exd_.PCCRYPTO) {
+        status = "Криптографический модуль не доступен: подпись не проверена";
+        return -1;
+    }
+    std::string data = block;
+    const int del = exd_.PCCRYPTO->mDelSignMem(data);
+    if (del == EXD_NOT_AVAILABLE) {
+        status = "Криптографический модуль не доступен: подпись не проверена";
+        return -1;
+    }
+    if (del != 0) {
+        status = "Ошибка GetMemSignInfo. Код возврата: " + std::to_string(del) + " " +
+                 exd_.PCCRYPTO->mErrorText(del);
+        return -3;
+    }
+    if (data.size() >= block.size()) {
+        status = "Данные не подписаны";
+        return -4;
+    }
+    std::string signer;
+    const int rc = exd_.PCCRYPTO->mVerifyMem(block, signer, kind);
+    for (std::size_t at = 0; at < signer.size();) {
+        std::size_t sep = signer.find("; ", at);
+        lastSigners.push_back(std::string(trimRight(std::string_view(signer).substr(
+            at, sep == std::string::npos ? signer.npos : sep - at))));
+        at = sep == std::string::npos ? signer.size() : sep + 2;
+    }
+    status = rc == 0 ? "Статус: 0 - подпись верна. Подписан: " + signer + "."
+                     : "Статус: " + std::to_string(rc) + " - подпись не принята (" +
+                           exd_.PCCRYPTO->mErrorText(rc) + "). Подписан: " + signer + ".";
+    block = std::move(data);
+    return rc;
+}
+
+int cExdIntake::mSearchKVTFiles(ExdReceiptLists& lists) {
+    exd_.mInit();
+    Queue<QAR>& qAr = lists.qAr;
+    Rescan(lists);
+    if (!changed)
+        return 0;
+    exd_.mWStatus_Open();
+    exd_.mWStatus_SetProp(exd_.ESTATUS1, cEXD::StatusProp::Text, "Поиск KVT файлов");
+    exd_.mWStatus_SetPropLong(exd_.EPROGRESS2, cEXD::StatusProp::RangeHigh,
+                              static_cast<int32_t>(qAr.records()));
+    const std::string transport(trim(exd_.SZTRANSPORTTYPE.view()));
+    const std::size_t count = qAr.records();
+    for (std::size_t i = 1; i <= count; ++i) {
+        QAR& e = qAr[i];
+        exd_.mWStatus_SetPropC(exd_.ESTATUS2, cEXD::StatusProp::Text, e.SZFNFULL.view());
+        exd_.mWStatus_SetPropLong(exd_.EPROGRESS2, cEXD::StatusProp::Progress,
+                                  static_cast<int32_t>(i));
+        const std::string full(e.SZFNFULL.view());
+        fs::Info info;
+        if (!fs::stat(full, info) || info.size == 0)
+            continue;
+        if (info.size > kMaxIncomingFile) {
+            exd_.mLog("Файл \"" + full + "\" больше " + std::to_string(kMaxIncomingFile) +
+                          " байт - не загружен",
+                      2);
+            continue;
+        }
+        std::size_t size = 0;
+        char* block = exd_.PCIO->ReadFile(full, size, false);
+        if (!block || size < 1) {
+            exd_.PCIO->mHeapFree(block);
+            continue;
+        }
+        exd_.PCIO->mHeapFree(e.PTR);
+        e.PTR = block;
+        e.LSIZE = static_cast<int32_t>(size);
+        e.PSTR = block;
+        std::memset(e.ACHR, 0, sizeof e.ACHR);
+        std::memcpy(e.ACHR, block, std::min<std::size_t>(3, size));
+        const unsigned char b0 = static_cast<unsigned char>(block[0]);
+        const unsigned char b1 = size > 1 ? static_cast<unsigned char>(block[1]) : 0;
+        const std::string name(trim(e.NAME.view()));
+        trusted = false;
+        trustText = "не проверена";
+        if (transport == "2") {
+            if (b0 == 0x60 && b1 == 0xEA) {
+                // Archives: the members carry the signatures that decide.
+                mScanKVT(qAr, e, 0);
+                continue;
+            }
+            if (name.compare(0, 11, "IZVTUB_AFN_") == 0) {
+                if (name.size() == 43)
+                    callScanner("mScanKVT_onType_365p_IZVTUB", qAr, e, Queue<qArjList>());
+                else if (name.size() == 45)
+                    callScanner("mScanKVT_onType_IZVTUB", qAr, e, Queue<qArjList>());
+                else
+                    message("mSearchKVTFiles",
+                            "неверная длина IZVTUB_AFN " + std::to_string(name.size()) + "|" +
+                                std::string(e.NAME.view()),
+                            Icon::Warning);
+                continue;
+            }
+            if (name.compare(0, 12, "IZVTTUB_AFT_") == 0) {
+                callScanner("mScanKVT_onType_IZVTTUB", qAr, e, Queue<qArjList>());
+                continue;
+            }
+        }
+        // Transport signatures: checked and taken off before the content is read.
+        std::string data(block, size);
+        std::string status;
+        const int rc = checkSign(data, 1, status);
+        const bool wasSigned = rc != -4 && data.size() < size;
+        exd_.mLog("У файла \"" + full + "\" подписей " +
+                      std::to_string(wasSigned ? std::max<std::size_t>(1, lastSigners.size()) : 0),
+                  1);
+        if (wasSigned) {
+            // One item per signature: "Status:" code, key identifier and owner.
+            std::string items;
+            for (const std::string& s : lastSigners)
+                items += (items.empty() ? "" : ";") + ("Status:" + std::to_string(rc) + " " + s);
+            e.SZSIGNBY = items.empty() ? status : items;
+            std::memcpy(block, data.data(), data.size());
+            block[data.size()] = '\0';
+            e.LSIZE = static_cast<int32_t>(data.size());
+        }
+        trusted = rc == 0;
+        trustText = status;
+        const bool arj = e.LSIZE >= 2 && static_cast<unsigned char>(e.PTR[0]) == 0x60 &&
+                         static_cast<unsigned char>(e.PTR[1]) == 0xEA;
+        // Archives and XML containers are judged by what is inside them.
+        if (arj)
+            trusted = true;
+        mScanKVT(qAr, e, 0);
+        const char* prefix = e.LTYPE == 6    ? "Подписи (ФНС): "
+                             : e.LTYPE == 10 ? "-Подписи (ФОР): "
+                             : e.LTYPE == 13 ? "Подписи (ФТС): "
+                                             : "Подписи: ";
+        if (wasSigned)
+            exd_.mLog(prefix + std::string(e.SZSIGNBY.view()), 1);
+    }
+    trusted = false;
+    qAr.sortBy([](const QAR& a, const QAR& b) {
+        if (a.LTYPE != b.LTYPE)
+            return a.LTYPE < b.LTYPE;
+        if (a.LSUBTYPE != b.LSUBTYPE)
+            return a.LSUBTYPE < b.LSUBTYPE;
+        int c = a.SZOKUD.view().compare(b.SZOKUD.view());
+        if (c != 0)
+            return c < 0;
+        return a.SZTIED.view().compare(b.SZTIED.view()) < 0;
+    });
+    for (const QAR& e : qAr) {
+        if (e.FOK != 1 || e.ID_SENT <= 0)
+            continue;
+        const char* script = e.LTYPE == 4    ? "mFSFM_1.cmd"
+                             : e.LTYPE == 6  ? "mAcc_1.cmd"
+                             : e.LTYPE == 15 ? "m365p_1.cmd"
+                                             : nullptr;
+        if (script)
+            ExdIntake(exd_, lists)
+                .runScript(script,
+                           {std::string(e.SZOKUD.view()), std::string(e.SZRESULTAT.view()),
+                            std::string(trimRight(e.NAME.view())), fs::toPosix(e.SZFNFULL.view())},
+                           "mRunKVTCmdFiles: Запуск ", false);
+    }
+    if (exd_.PCENGINE)
+        exd_.PCENGINE->mMove_qAr_qKVT_Main(lists);
+    exd_.mWStatus_Close();
+    return 0;
+}
+
+int cExdIntake::mScanOutFolders(ExdReceiptLists& lists) {
+    exd_.mInit();
+    const std::string t(trim(exd_.SZTRANSPORTTYPE.view()));
+    auto addFolder = [&](const std::string& folder) {
+        std::vector<fs::Entry> entries;
+        (void)fs::list(folder, entries, "*.*");
+        for (const fs::Entry& en : entries) {
+            if (en.info.attrib & fs::AttrDirectory)
+                continue;
+            tqFiles f;
+            f.NAME = en.name;
+            f.DATE = en.info.date;
+            f.TIME = en.info.time;
+            f.SIZE = static_cast<int32_t>(std::min<uint64_t>(en.info.size, INT32_MAX));
+            f.ATTRIB = static_cast<uint8_t>(en.info.attrib);
+            f.SZFULLNAME = folder + en.name;
+            lists.qOut.add(f);
+        }
+    };
+    const std::string tab = exd_.mTransportTab().tabText;
+    if (t.empty() || t == "0") {
+        const std::string folder =
+            std::string(exd_.SZASTRAPATH.view()) + std::string(exd_.SZASTRAMAILBOX.view()) + "\\" +
+            std::string(exd_.SZASTRAUSER.view()) + "\\" + std::string(exd_.SZASTRAS.view()) + "\\";
+        lists.qOut.free();
+        addFolder(folder);
+        lists.outMask = folder + "*.*";
+    } else if (t == "1" || t == "3") {
+        lists.qOut.free();
+        lists.outMask.clear();
+        std::vector<std::string> done;
+        auto one = [&](const std::string& folder) {
+            (void)fs::createFolders(folder);
+            addFolder(folder);
+        };
+        if (t == "3" && exd_.FUTA_PATHNOTADDSENDTO) {
+            one(std::string(exd_.SZUTA_SEND.view()) + "\\");
+        } else if (exd_.PQTYPE) {
+            for (const tqFormType& ft : *exd_.PQTYPE)
+                for (std::string_view code : {ft.SZSENDTO.view(), ft.SZSENDTOXML.view()}) {
+                    if (t == "3" && code.data() == ft.SZSENDTOXML.view().data())
+                        continue;
+                    std::string c(trim(code));
+                    if (c.empty() || std::find(done.begin(), done.end(), c) != done.end())
+                        continue;
+                    done.push_back(c);
+                    one(t == "1" ? std::string(exd_.SZREX400_SEND.view()) + "\\" + c + "\\"
+                                 : std::string(exd_.SZUTA_SEND.view()) + c + "\\");
+                }
+        }
+    } else if (t == "2") {
+        lists.qOut.free();
+        lists.outMask.clear();
+        std::string folder(exd_.SZPSD_SEND.view());
+        if (folder.empty() || folder.back() != '\\')
+            exd_.SZPSD_SEND = folder += "\\";
+        (void)fs::createFolders(folder);
+        addFolder(folder);
+    } else {
+        return 0;
+    }
+    lists.transportTab =
+        lists.qOut.empty() ? tab : tab + " (" + std::to_string(lists.qOut.records()) + ")";
+    return 0;
+}
+
+} // namespace tq

@@ -1,0 +1,107 @@
+#include "exchange/engine/intake/intake.h"
+
+#include "platform/clock.h"
+#include "platform/codepage.h"
+
+#include <cstdio>
+
+namespace tq::intake {
+
+std::string upper(std::string_view s) {
+    return upper1251(s);
+}
+
+std::vector<std::string> nameParts(std::string_view name) {
+    std::vector<std::string> parts;
+    std::size_t at = 0;
+    while (parts.size() < 7) {
+        std::size_t u = name.find('_', at);
+        if (u == std::string_view::npos)
+            break;
+        parts.emplace_back(name.substr(at, std::min<std::size_t>(u - at, 63)));
+        at = u + 1;
+    }
+    parts.emplace_back(name.substr(at, std::min<std::size_t>(name.size() - at, 63)));
+    for (std::string& p : parts)
+        while (!p.empty() && p.back() == ' ')
+            p.pop_back();
+    while (parts.size() < 8)
+        parts.emplace_back();
+    return parts;
+}
+
+std::vector<std::string> lines(std::string_view text) {
+    std::vector<std::string> out;
+    std::size_t at = 0;
+    while (at <= text.size()) {
+        std::size_t e = text.find("\r\n", at);
+        if (e == std::string_view::npos) {
+            if (at < text.size())
+                out.emplace_back(text.substr(at));
+            break;
+        }
+        out.emplace_back(text.substr(at, e - at));
+        at = e + 2;
+    }
+    return out;
+}
+
+static bool digits(std::string_view s) {
+    for (char c : s)
+        if (c < '0' || c > '9')
+            return false;
+    return !s.empty();
+}
+
+std::string dateText(std::string_view d) {
+    if (d.size() < 10 || d[2] != '.' || d[5] != '.' || !digits(d.substr(0, 2)) ||
+        !digits(d.substr(3, 2)) || !digits(d.substr(6, 4)))
+        return {};
+    return std::string(d.substr(6, 4)) + std::string(d.substr(3, 2)) + std::string(d.substr(0, 2));
+}
+
+int32_t dateValue(std::string_view d) {
+    std::string t = dateText(d);
+    if (t.empty())
+        return 0;
+    int y = std::stoi(t.substr(0, 4)), m = std::stoi(t.substr(4, 2)),
+        dd = std::stoi(t.substr(6, 2));
+    if (m < 1 || m > 12 || dd < 1 || dd > 31)
+        return 0;
+    return dateFromYmd(y, m, dd);
+}
+
+std::string timeText(std::string_view t) {
+    std::string out;
+    for (char c : t) {
+        if (c >= '0' && c <= '9')
+            out += c;
+        else if (c != ':' && c != '.')
+            break;
+        if (out.size() == 6)
+            break;
+    }
+    while (out.size() < 6)
+        out += '0';
+    return out;
+}
+
+std::string showDate(int32_t date) {
+    if (date == 0)
+        return {};
+    Ymd d = ymdFromDate(date);
+    char b[16];
+    std::snprintf(b, sizeof b, "%02d.%02d.%04d", d.day, d.month, d.year);
+    return b;
+}
+
+std::string showTime(int32_t time) {
+    if (time == 0)
+        return {};
+    Hms h = hmsFromClock(time);
+    char b[16];
+    std::snprintf(b, sizeof b, "%02d:%02d:%02d", h.hour, h.minute, h.second);
+    return b;
+}
+
+} // namespace tq::intake

@@ -1,0 +1,63 @@
+#include "exchange/engine/ui/run_log_window.h"
+
+#include "common/tcio.h"
+#include "exchange/core/exd.h"
+#include "platform/clock.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+
+namespace tq {
+
+RunLogWindow::RunLogWindow(cEXD& exd, int32_t formId, QWidget* parent)
+    : kit::Window("Просмотр Лога", parent), exd_(exd), formId_(formId) {
+    loc_.DATE = today();
+    loc_.WD = tcIO().mDate2Words(loc_.DATE, 0);
+    kit::Entry* date = entry("Дата", kit::field(loc_, "DATE"), "@d6.");
+    kit::Entry* wd = entry("", kit::field(loc_, "WD"));
+    wd->setReadOnly(true);
+    kit::CheckBox* all = check("Все формы", kit::field(loc_, "FALL"));
+    kit::Entry* fn = entry("Файл", kit::field(loc_, "SZFN"));
+    fn->setReadOnly(true);
+    list_ = &list(lines_);
+    list_->column("STR", "Строка", "@s254", 400, "LSTYLE");
+    list_->defineStyle(
+        1, {QColor(Qt::blue), QColor(Qt::white), QColor(Qt::blue), QColor(Qt::white), true});
+    connect(date, &QLineEdit::editingFinished, this, [this, date, wd] {
+        date->store();
+        loc_.WD = tcIO().mDate2Words(loc_.DATE, 0);
+        wd->load();
+        load();
+    });
+    connect(all, &QCheckBox::toggled, this, [this, all] {
+        all->store();
+        load();
+    });
+    button("Загрузить", [this, fn] {
+        storeAll();
+        load();
+        fn->load();
+        list_->setFocus();
+    });
+    button("Закрыть", [this] { closeWith(0); });
+    kit::setListStyle(this, 1);
+    kit::enter2Tab(this);
+    load();
+    loadAll();
+    list_->setFocus();
+}
+
+void RunLogWindow::load() {
+    loc_.SZFN = RunLog::load(exd_, loc_.DATE, formId_, loc_.FALL, lines_);
+    list_->refresh();
+    if (!lines_.empty())
+        list_->select(lines_.records());
+}
+
+int mViewRunLog(cEXD& exd, int32_t formId) {
+    RunLogWindow w(exd, formId);
+    w.run();
+    return 0;
+}
+
+} // namespace tq

@@ -1,0 +1,85 @@
+// Receipt intake: one search-and-recognition pass over the incoming folders of a settings
+// file, and with --run-over the run over receipts that files what was recognised.
+#include "tool.h"
+
+#include "crypto/exd_crypto.h"
+#include "exchange/core/exd.h"
+#include "exchange/core/exd_receipt_lists.h"
+#include "exchange/engine/exd_engine_impl.h"
+#include "exchange/engine/form/run_settings.h"
+#include "exchange/settings/exd_settings_register.h"
+#include "formats/exd_arj_writer.h"
+#include "formats/exd_zip.h"
+#include "platform/fs.h"
+#include "platform/text_trim.h"
+
+#include <cstdio>
+#include <filesystem>
+
+namespace tqtool {
+namespace {
+
+int intake(const Args& a) {
+    std::string ini;
+    bool runOver = false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (a[i] == "--ini" && i + 1 < a.size())
+            ini = a[++i];
+        else if (a[i] == "--run-over")
+            runOver = true;
+        else
+            return usageError("intake");
+    }
+    if (ini.empty())
+        return usageError("intake");
+    std::filesystem::path p = std::filesystem::absolute(ini);
+    tq::fs::setStartFolder(p.parent_path().string() + "/");
+    tq::fs::setSettingsFile(tq::fs::fromPosix(p.string()));
+    auto exd = std::make_unique<tq::cEXD>();
+    exd->INIFILE = tq::fs::fromPosix(p.string());
+    tq::registerExdSettings(*exd);
+    tq::registerExdCrypto();
+    tq::registerExdArjWriter(*exd);
+    tq::registerExdZip(*exd);
+    tq::registerExchangeEngine(*exd);
+    tq::loadRunSettings(*exd);
+    if (exd->mOpenFiles() != 1) {
+        std::fprintf(stderr, "intake: the journal cannot be opened\n");
+        return 2;
+    }
+    tq::ExdReceiptLists lists;
+    lists.printFlag = 0;
+    int rc = exd->PCENGINE->mSearchKVTFiles(lists);
+    auto show = [&](const char* stage) {
+        for (const tq::QAR& e : lists.qAr)
+            writeOut(std::string(stage) + " item " + std::string(tq::trimRight(e.NAME.view())) +
+                     " type=" + std::to_string(e.LTYPE) + " sent=" + std::to_string(e.ID_SENT) +
+                     " fok=" + std::to_string(e.FOK) + " tied=" + e.SZTIED.str() + " " +
+                     e.SZRESULTAT.str() + "\n");
+        for (const tq::QKVT& k : lists.qKVT)
+            writeOut(std::string(stage) + " kvt sent=" + std::to_string(k.ID_SENT) +
+                     " type=" + std::to_string(k.LTYPE) + " fok1=" + std::to_string(k.FOK1) +
+                     " fok2=" + std::to_string(k.FOK2) + " status=" + std::to_string(k.LSTATUS) +
+                     " " + k.SZSTATUS.str() + "\n");
+    };
+    if (rc == 0)
+        show("found");
+    if (rc == 0 && runOver) {
+        rc = exd->PCENGINE->mRunOverKVT_ThenMail(lists);
+        if (rc == 0)
+            show("left");
+    }
+    for (const tq::tqLog& l : *exd->PQLOG)
+        writeOut("log " + l.SZSTR.str() + "\n");
+    exd->mFree_qKVT(lists.qKVT);
+    exd->mFree_qAr_Main(lists.qAr);
+    exd->mCloseFiles();
+    if (rc != 0)
+        std::fprintf(stderr, "intake: failed (%d)\n", rc);
+    return rc == 0 ? 0 : 1;
+}
+
+const Register r{"intake", "intake --ini F [--run-over]", intake};
+
+} // namespace
+} // namespace tqtool
