@@ -16,8 +16,12 @@
 #include "platform/codepage.h"
 #include "platform/fs.h"
 #include "platform/ui/platform_windows.h"
+#include "shell/isvk_bridge.h"
 #include "shell/ui/frame.h"
+#include "ufebs/codes/ufebs_def.h"
 #include "ufebs/core/ui/ufebs_core_windows.h"
+#include "ufebs/incoming/incoming.h"
+#include "ufebs/incoming/ui/ufebs_incoming_windows.h"
 #include "ufebs/payments/ed1xx.h"
 
 #include <QApplication>
@@ -37,6 +41,7 @@ int main(int argc, char** argv) {
     tq::setupExchangeEngineWindows();
     tq::setupExchangeSettingsWindows();
     tq::setupUfebsCoreWindows();
+    tq::setupUfebsIncomingWindows();
     // The exchange object makes its cryptography objects through this hook.
     tq::registerExdCrypto();
     // ... and its extension ODBC connection through this one.
@@ -49,6 +54,11 @@ int main(int argc, char** argv) {
     tq::registerExdSettings(tq::gEXD);
     // The ED types of the payment family join the UFEBS type registry.
     tq::registerUfebsPayments();
+    // The UFEBS object reaches the transport-server client through its facade.
+    tq::registerIsvk();
+    // The code lists, ED type names and deposit kinds every UFEBS object fills at start.
+    tq::registerUfebsCodes();
+    tq::registerUfebsIncoming();
 
     std::vector<std::string> args;
     for (int i = 1; i < argc; ++i)

@@ -14,6 +14,7 @@
 #include "ufebs/core/ed_registry.h"
 #include "ufebs/core/ufebs_blocks.h"
 #include "ufebs/core/ufebs_codes.h"
+#include "ufebs/core/ufebs_day.h"
 #include "ufebs/core/ufebs_log.h"
 
 #include <cstdint>
@@ -75,6 +76,9 @@ public:
     int mInit();
     // Held by every operation that walks or changes the object's lists.
     std::recursive_mutex& ownerLock() { return owner_; }
+    // mInit, then the workplace's main window with the frame's UFEBS-only flag;
+    // UFEBS_NOT_AVAILABLE while no workplace is installed (ufebs_workplace.h).
+    int mOpenWorkplace(int onlyUfebs);
     int mFillListCodes();
     int mFillEDTypes();
     int mFillDepositOpKinds();
@@ -231,6 +235,21 @@ public:
     int mGetEDTypeText(std::string_view type, std::string& out);
     int mGetEDTypeTextByNo(int number, std::string& out);
     int mFillCodeList(Queue<tqPickCode>& pick, std::string_view list);
+    // ---- View by reference (10.121) ----------------------------------------------------------
+    // The message (author, date, number) of the day in its type's window (mode 0): 0, or -1
+    // after "Запись не найдена в списке документов дня" when the day holds it nowhere.
+    int mViewED_ByRef(std::string_view author, int32_t date, int32_t no);
+    // Payments ED101-ED111 from the payment list, else from the copies; 0.
+    int mViewEPD_ByRef(std::string_view author, int32_t date, int32_t no);
+    // ED113 and ED114 from their list; nothing when absent; 0.
+    int mViewED11x_ByRef(std::string_view author, int32_t date, int32_t no);
+    // Payments held as copies inside statements: 0 shown, -1 not found (then, with fallback 0,
+    // the day list is searched).
+    int mViewEDCopy_ByRef(std::string_view author, int32_t date, int32_t no, int fallback);
+    int mViewStub();
+    // The message (author, date, number) of another day, shown by that day's object: -1 without
+    // a day registry; otherwise the day is loaded (after asking) and viewed there; 0.
+    int mViewED_ByRefOtherDay(std::string_view author, int32_t date, int32_t no);
 
     // ---- Workplace helpers (used by the readers and writers) ---------------------------------
     int mGetBankNameByBIC(std::string_view bic, std::string& out);
@@ -244,6 +263,28 @@ public:
     // a message when none are installed.
     int mABS_GetReestrDocs(int32_t date, std::string_view number, void* docs);
 
+    // ---- The day base (10.102, 9.113, 10.124) ----------------------------------------------
+    // Registers an ED in the day list: 0 new (registered), -1 already there (a payment of
+    // the seven payment types registered again as a copy without a log line; any other a
+    // level 8 line). While PQED_REF is not set every ED counts as new.
+    int mXML_CheckUniqueED(std::string_view author, int32_t date, std::string_view type,
+                           std::string_view typeText, int32_t no);
+    // 1 when the date is the loaded day (not later than it); otherwise 0 after a level 2 line.
+    int mCheckEDDate(std::string_view caller, int32_t date);
+    int mCheckEDDateNotLater(std::string_view caller, int32_t date);
+    // The ID of the first file whose path is `path` (it becomes the current one); 0 none.
+    int32_t mGetFileID(std::string_view path);
+    // The current file of the day (nullptr when none).
+    tqDayFile* currentFile();
+    // Makes the file with this ID the current one; false (and no current file) when absent.
+    bool setCurrentFile(int32_t id);
+    int mSetFileRowState(int style, int error);
+    int mSetFileRowStyle(int style);
+    // Counts a message of a type in PQLISTED (names cut to six characters).
+    int mCountEDType(std::string_view type);
+    // One more message of a type passed over as unhandled (ISSKIPPED of its PQLISTED row).
+    int mSkipEDType(std::string_view type);
+
     // ---- Fields ----------------------------------------------------------------------------
     uint8_t INITED = 0;
     cstring<255> INIFILE;
@@ -251,6 +292,7 @@ public:
     int32_t LTIMESHIFT = 0;
     int32_t LTRACELEVEL = 0;
     int32_t FSVK_TEST = 0;
+    int32_t FSKIPWBOTH = 0; // handed to the transport-server facade when the workplace starts it
     int32_t FED243_V2 = 0;
     int32_t ID_CERT = 0;
     int32_t MAXRACE = 0;
@@ -259,7 +301,7 @@ public:
     cstring<31> PICACC;
     cstring<12> SZUISSED;
     cstring<12> SZUISCOS;
-    IsvkFacade* PCISVK = nullptr; // started by the workplace; null until then
+    IsvkFacade* PCISVK = nullptr; // started on initialisation when a maker is registered
     std::unique_ptr<cXML> PCXML;
 
     // Settings (9.102).
@@ -276,6 +318,33 @@ public:
     cstring<31> SZBIC, SZCORRACC, SZSWIFTBIC, SZNOSTROACC;
     std::map<std::string, std::string> PQKONVA_REG; // the client's registry values by name
 
+    // The day (10.102, 9.113, 9.121, 10.124).
+    cstring<31> SZCODE;        // the bank's own participant code (UIS), from its BIC
+    cstring<11> SZCODE_MAIN;   // the bank's main and second participant codes: settings,
+    cstring<11> SZCODE_SECOND; // empty by default
+    int32_t FLOADSOFT = 0;
+    int32_t LLASTFILEID = 0; // the last file ID given: IDs of the day are never reused
+    edsum SUM[5];            // the day's totals from the ED211 statements
+    cstring<31> SZCORRACC_OLD; // the bank's former account number (a setting, empty)
+    // Senders whose ED101 of an earlier day is let through when its ChargeOffDate is the
+    // loaded day ("|" between them): a setting, empty by default.
+    cstring<255> SZDATE101_SENDERS;
+    int32_t FSKIP_SPR = 0;
+    int32_t FHANDLEINFILES_SILENT = 0;
+    cstring<255> SZHANDLEINFILES_ERROR;
+    std::unique_ptr<EdDayIndex> PQED;
+    EdDayIndex* PQED_REF = nullptr; // set by the transfer; null: every ED is new
+    std::unique_ptr<Queue<tqDayFile>> PQFILES;
+    std::size_t LFILEPOS = 0; // the current PQFILES record (1-based), 0 none
+    std::unique_ptr<Queue<tqListED>> PQLISTED;
+    std::unique_ptr<Queue<gPacket>> PQPEPD;
+    std::unique_ptr<Queue<tqED1__>> PQED1__, PQED11_;
+    std::unique_ptr<Queue<tqED2>> PQED2;
+    std::unique_ptr<Queue<tqEDInfo>> PQEDINFO;
+    std::unique_ptr<Queue<tqTransInfo>> PQTRANSINFO;
+    std::unique_ptr<Queue<gEnvelope>> PQENVELOPE;
+    std::unique_ptr<tqXML> PQXML; // the day's parsed tags, kept for the soft refresh
+
     // Lists.
     std::unique_ptr<Queue<tqUfebsLog>> PQTRACE, PQERROR, PQXMLTRACE, PQXMLERROR;
     std::unique_ptr<Queue<tqBankRF>> PQBANKRF;
@@ -283,11 +352,16 @@ public:
     std::unique_ptr<Queue<tqEDType>> PQEDTYPE;
     std::unique_ptr<Queue<tqDepositOpKind>> PQDEPOSITOPKIND_F, PQDEPOSITOPKIND_A;
     std::unique_ptr<Queue<tqUfebcDay>> PQUFEBC;
+    std::unique_ptr<Queue<tqEDCopy>> PQEDCOPY; // payments held as copies inside statements
+    std::unique_ptr<Queue<tqEDCopyBrf>> PQEDCOPYBRF;
 
 private:
+    int viewByRef(std::string_view author, int32_t date, int32_t no, bool chained);
+    int viewPaymentByRef(std::string_view author, int32_t date, int32_t no);
     void appendLog(Queue<tqUfebsLog>& trace, Queue<tqUfebsLog>* errors, int level,
                    std::string_view text);
     std::once_flag initOnce_;
+    std::shared_ptr<IsvkFacade> ownIsvk_; // the facade this object made (PCISVK)
     std::recursive_mutex owner_;
     std::map<std::string, std::unique_ptr<EdDayList>, std::less<>> dayLists_;
 };

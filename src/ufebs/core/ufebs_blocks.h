@@ -9,6 +9,7 @@
 #include "ufebs/core/ed_table.h"
 
 #include <cstdint>
+#include <string>
 
 namespace tq {
 
@@ -288,6 +289,23 @@ struct gPacket {
     cstring<31> SZSYSTEMCODE;
     cstring<31> XMLNS;
     gFilePos GFILEPOS;
+    // Read from incoming packets.
+    gSession GSESSION;
+    gEDRef GINITIALED;
+    cstring<255> SZEDAUTHOR;
+    cstring<255> SZEDRECEIVER;
+    // The answer to the packet.
+    cstring<6> CTRLCODE;
+    int32_t CTRLTIME = 0;
+    cstring<151> ANNOTATION;
+    cstring<255> ERRORDIAGNOSTIC;
+    gEDRef GREPLYED;
+    // Set by the packet search: the packet came out of a signature envelope whose code was
+    // checked (FKA), the check's result, the code, and the envelope's decoded content.
+    int32_t FKA = 0;
+    int32_t FKA_RESULT = 0;
+    cstring<1024> SZKA_BASE64;
+    std::string GRSTR;
 };
 
 // The tables, built once.
@@ -329,5 +347,9 @@ const EdTable& tED244AnswerInfo();
 const EdTable& tEDCopyBrf();
 const EdTable& tEDCopy();
 const EdTable& tPacketEPDHeader(); // the PacketEPD start tag's attributes
+// The start tag's attributes of the other packet kinds as they are written.
+const EdTable& tPacketESIDHeader();
+const EdTable& tPacketEIDHeader();
+const EdTable& tPacketCashHeader();
 
 } // namespace tq

@@ -206,6 +206,12 @@ int cUFEBC::mReadINI() {
             SZCORRACC = get("OwnCorrAcc");
     }
     SZSWIFTBIC = get("SWIFTBIC");
+    // The bank's participant codes, its former account and the senders whose earlier-dated
+    // ED101 is let through: installation values, empty by default.
+    SZCODE_MAIN = get("BankCodeMain");
+    SZCODE_SECOND = get("BankCodeSecond");
+    SZCORRACC_OLD = get("CorrAccOld");
+    SZDATE101_SENDERS = get("Date101Senders");
     SZFILEMASK = get("FileMask");
     if (SZFILEMASK.empty())
         SZFILEMASK = "*.xml";
@@ -260,6 +266,10 @@ int cUFEBC::mWriteINI() {
     put("PathMask_Test", SZPATHMASK_SVK_TEST.view());
     put("FileMask", SZFILEMASK.view());
     put("BIC", SZBIC.view());
+    put("BankCodeMain", SZCODE_MAIN.view());
+    put("BankCodeSecond", SZCODE_SECOND.view());
+    put("CorrAccOld", SZCORRACC_OLD.view());
+    put("Date101Senders", SZDATE101_SENDERS.view());
     put("CorrAcc", SZCORRACC.view());
     put("PNU_Path", SZPNUPATH.view());
     if (FSVK_TEST == 0)

@@ -1,0 +1,187 @@
+// A generated business day of 50,000 payments in 20 PacketEPD files and 1,000 single messages:
+// the full day load (listing, parse, transfer into the day's lists, duplicate screen) beside
+// the bare parse of the same files by our XML reader and by libxml2's pull reader; and the
+// status of every payment of the loaded day from its answers.
+#include "common/tqxml.h"
+#include "common/xml.h"
+#include "platform/clock.h"
+#include "platform/codepage.h"
+#include "platform/fs.h"
+#include "ufebs/core/ufebs.h"
+#include "ufebs/incoming/day_base.h"
+#include "ufebs/incoming/incoming.h"
+#include "ufebs/incoming/payment_status.h"
+#include "ufebs/payments/ed1xx.h"
+
+#include <benchmark/benchmark.h>
+#include <libxml/xmlreader.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Numbers are unique per author and day across all types: payments 1..50000, singles from
+// 800001, packets from 900001.
+constexpr int kPackets = 20;
+constexpr int kPerPacket = 2500;
+constexpr int kSingles = 1000;
+
+struct DayFolder {
+    std::string root;
+    std::string folder;
+    std::vector<std::string> files;
+    DayFolder() {
+        const char* tmp = std::getenv("TMPDIR");
+        root = std::string(tmp ? tmp : "/tmp") + "/tq_bench_day";
+        folder = root + "/vp2603/05";
+        std::filesystem::create_directories(folder);
+        char buf[2048];
+        for (int p = 0; p < kPackets; ++p) {
+            std::string s = "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\n"
+                            "<PacketEPD xmlns=\"urn:cbr-ru:ed:v2.0\" EDNo=\"" +
+                            std::to_string(900001 + p) +
+                            "\" EDDate=\"2026-03-05\" EDAuthor=\"4583001999\" "
+                            "EDReceiver=\"4525999000\" EDQuantity=\"2500\" Sum=\"1000\" "
+                            "SystemCode=\"02\">\n";
+            for (int k = 0; k < kPerPacket; ++k) {
+                const int no = p * kPerPacket + k + 1;
+                std::snprintf(buf, sizeof buf,
+                              "<ED101 EDNo=\"%d\" EDDate=\"2026-03-05\" EDAuthor=\"4583001999\" "
+                              "PaytKind=\"1\" Sum=\"%d\" Priority=\"5\" SystemCode=\"02\">"
+                              "<AccDoc AccDocNo=\"%d\" AccDocDate=\"2026-03-04\"/>"
+                              "<Payer PersonalAcc=\"407028101000000%05d\" INN=\"7701200001\">"
+                              "<Name>ООО \"Ромашка\"</Name><Bank BIC=\"044525225\" "
+                              "CorrespAcc=\"30101810400000000225\"/></Payer>"
+                              "<Payee PersonalAcc=\"407028105000000%05d\" INN=\"7801300001\">"
+                              "<Name>АО \"Лютик\"</Name><Bank BIC=\"044525999\"/></Payee>"
+                              "<Purpose>Оплата по договору № %d. Без НДС</Purpose></ED101>\n",
+                              no, 100000 + k * 37, k % 999 + 1, k % 100000, (k * 7) % 100000, no);
+                s += buf;
+            }
+            s += "</PacketEPD>\n";
+            write("PEPD_05_" + std::to_string(p + 1) + ".xml", s); // literals are CP1251
+        }
+        for (int i = 0; i < kSingles; ++i) {
+            std::snprintf(buf, sizeof buf,
+                          "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\n<ED206 "
+                          "xmlns=\"urn:cbr-ru:ed:v2.0\" EDNo=\"%d\" EDDate=\"2026-03-05\" "
+                          "EDAuthor=\"4583001999\" EDReceiver=\"4525999000\" Sum=\"100\" "
+                          "DC=\"1\"><EDRefID EDNo=\"%d\" EDDate=\"2026-03-05\" "
+                          "EDAuthor=\"4583001999\"/></ED206>\n",
+                          800001 + i, i * 50 + 1);
+            write("ED206_05_" + std::to_string(i + 1) + ".xml", buf);
+        }
+        std::ofstream ini(root + "/zn_UFEBC.ini");
+        ini << "[UFEBC]\r\nBIC=044525999\r\n";
+    }
+    void write(const std::string& name, const std::string& bytes) {
+        const std::string path = folder + "/" + name;
+        std::ofstream(path, std::ios::binary) << bytes;
+        files.push_back(path);
+    }
+};
+
+DayFolder& dayFolder() {
+    static DayFolder d;
+    return d;
+}
+
+int32_t theDay() {
+    return tq::dateFromYmd(2026, 3, 5);
+}
+
+struct Loaded {
+    tq::cUFEBC u;
+    Loaded() {
+        tq::registerUfebsPayments();
+        tq::registerUfebsIncoming();
+        u.INIFILE = dayFolder().root + "/zn_UFEBC.ini";
+        u.mInit();
+        u.mReadINI();
+        u.SZPATHMASK = dayFolder().root + "/vpГГММ/ДД/";
+    }
+};
+
+Loaded& loaded() {
+    static Loaded l;
+    return l;
+}
+
+void BM_DayLoad(benchmark::State& state) {
+    Loaded& l = loaded();
+    for (auto _ : state) {
+        tq::DayBase(l.u).mLoadDay(theDay());
+        benchmark::DoNotOptimize(l.u.PQED1__->records());
+    }
+    state.counters["payments"] = static_cast<double>(l.u.PQED1__->records());
+    state.counters["pqed"] = static_cast<double>(l.u.PQED->records());
+}
+
+void BM_OurParse(benchmark::State& state) {
+    const auto& files = dayFolder().files;
+    tq::cXML x;
+    x.mInit();
+    x.FXML = 1;
+    tq::tqXML q;
+    for (auto _ : state) {
+        q.add(tq::XmlKind::Root, 1, {}, "05.03.2026", {});
+        for (const std::string& f : files) {
+            std::string text;
+            (void)tq::fs::readAll(f, text);
+            q.add(tq::XmlKind::File, 2, {}, "f", f);
+            std::size_t i = 0;
+            x.mXML_FindNextTag(q, text, 2, i);
+        }
+        benchmark::DoNotOptimize(q.records());
+        state.PauseTiming();
+        x.mFreeQueue(q);
+        state.ResumeTiming();
+    }
+}
+
+void BM_Libxml2Parse(benchmark::State& state) {
+    const auto& files = dayFolder().files;
+    for (auto _ : state) {
+        for (const std::string& f : files) {
+            xmlTextReaderPtr r = xmlReaderForFile(f.c_str(), nullptr, XML_PARSE_HUGE);
+            while (xmlTextReaderRead(r) == 1) {
+                benchmark::DoNotOptimize(xmlTextReaderConstLocalName(r));
+                benchmark::DoNotOptimize(xmlTextReaderConstValue(r));
+                while (xmlTextReaderMoveToNextAttribute(r) == 1)
+                    benchmark::DoNotOptimize(xmlTextReaderConstValue(r));
+            }
+            xmlFreeTextReader(r);
+        }
+    }
+}
+
+// The status of every payment of the loaded day (indexes built once per pass).
+void BM_PaymentStatusOfTheDay(benchmark::State& state) {
+    Loaded& l = loaded();
+    if (l.u.PQED1__->empty())
+        tq::DayBase(l.u).mLoadDay(theDay());
+    std::string diag, run, text, code;
+    for (auto _ : state) {
+        tq::PaymentStatus s(l.u);
+        int found = 0;
+        for (const tq::tqED1__& e : *l.u.PQED1__)
+            found += s.mGetPaymentStatus(e.EDAUTHOR.view(), e.EDDATE, e.GFILEPOS.ID, diag, run,
+                                         text, code, e.EDNO);
+        benchmark::DoNotOptimize(found);
+    }
+    state.counters["payments"] = static_cast<double>(l.u.PQED1__->records());
+}
+
+BENCHMARK(BM_OurParse)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Libxml2Parse)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_DayLoad)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_PaymentStatusOfTheDay)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace
+
+BENCHMARK_MAIN();

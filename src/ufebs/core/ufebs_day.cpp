@@ -1,0 +1,203 @@
+// The day base of the UFEBS object: the day list with its duplicate rule, the date checks of
+// every loader, the current file of the day and the counts per type.
+#include "ufebs/core/ufebs_day.h"
+
+#include "platform/clock.h"
+#include "platform/text_trim.h"
+#include "ufebs/core/ed_engine.h"
+#include "ufebs/core/ufebs.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace tq {
+
+// ---- PQED -------------------------------------------------------------------------------------
+
+const tqEDDay* EdDayIndex::find(std::string_view author, int32_t date, int32_t no,
+                                int32_t fcopy) const {
+    auto it = m_.find(Key{std::string(author), date, no, fcopy});
+    return it == m_.end() ? nullptr : &it->second;
+}
+
+void EdDayIndex::insert(const tqEDDay& r) {
+    m_.emplace(Key{r.EDAUTHOR.str(), r.EDDATE, r.EDNO, r.FCOPY}, r);
+}
+
+std::size_t EdDayIndex::removeByFile(int32_t fileId) {
+    std::size_t n = 0;
+    for (auto it = m_.begin(); it != m_.end();) {
+        if (it->second.ID_FILE == fileId) {
+            it = m_.erase(it);
+            ++n;
+        } else {
+            ++it;
+        }
+    }
+    return n;
+}
+
+std::vector<const tqEDDay*> EdDayIndex::ordered() const {
+    std::vector<const tqEDDay*> v;
+    v.reserve(m_.size());
+    for (const auto& [k, r] : m_)
+        v.push_back(&r);
+    return v;
+}
+
+// ---- Date checks ------------------------------------------------------------------------------
+
+namespace {
+std::string ddmmyyyy(int32_t date) {
+    const Ymd d = ymdFromDate(date);
+    char b[16];
+    std::snprintf(b, sizeof b, "%02d.%02d.%04d", d.day, d.month, d.year);
+    return b;
+}
+
+bool isPaymentType(std::string_view t) {
+    return t == "ED101" || t == "ED102" || t == "ED103" || t == "ED104" || t == "ED105" ||
+           t == "ED110" || t == "ED111";
+}
+} // namespace
+
+int cUFEBC::mCheckEDDate(std::string_view caller, int32_t date) {
+    if (date == LDATE)
+        return 1;
+    mTrace(std::string(trimRight(caller)) + " Неверная Дата: " + ddmmyyyy(date) + ". Должна быть " +
+               ddmmyyyy(LDATE) + ".",
+           2);
+    return 0;
+}
+
+int cUFEBC::mCheckEDDateNotLater(std::string_view caller, int32_t date) {
+    if (date <= LDATE)
+        return 1;
+    mTrace(std::string(trimRight(caller)) + " Неверная Дата: " + ddmmyyyy(date) + ". Должна быть " +
+               ddmmyyyy(LDATE) + ".",
+           2);
+    return 0;
+}
+
+// ---- The duplicate rule -----------------------------------------------------------------------
+
+int cUFEBC::mXML_CheckUniqueED(std::string_view author, int32_t date, std::string_view type,
+                               std::string_view typeText, int32_t no) {
+    mInit();
+    std::lock_guard<std::recursive_mutex> g(owner_);
+    if (!PQED_REF)
+        return 0;
+    const tqDayFile* f = currentFile();
+    tqEDDay r;
+    r.EDNO = no;
+    r.EDDATE = date;
+    r.EDAUTHOR = author;
+    r.SZTYPE = type;
+    r.GFILEPOS.ID = f ? f->ID : 0;
+    r.ID_FILE = r.GFILEPOS.ID;
+    r.GFILEPOS.SZFN = f ? f->SZFILE.view() : std::string_view();
+    const tqEDDay* found = PQED_REF->find(r.EDAUTHOR.view(), date, no, 0);
+    if (!found) {
+        PQED_REF->insert(r);
+        return 0;
+    }
+    if (isPaymentType(typeText)) {
+        r.FCOPY = 1;
+        PQED_REF->insert(r);
+        return -1;
+    }
+    mTrace(std::string(typeText) + " EDNo=" + std::to_string(no) + ", EDDate=" + edDateText(date) +
+               ", EDAuthor=" + std::string(author) + " уже загружен в файле " +
+               std::to_string(found->ID_FILE) + ". Пропускаем.",
+           8);
+    return -1;
+}
+
+// ---- The current file and its row ------------------------------------------------------------
+
+tqDayFile* cUFEBC::currentFile() {
+    return PQFILES ? PQFILES->get(LFILEPOS) : nullptr;
+}
+
+int32_t cUFEBC::mGetFileID(std::string_view path) {
+    mInit();
+    const std::size_t pos =
+        PQFILES->findIf([&](const tqDayFile& f) { return f.SZFILE.view() == path; });
+    if (!pos)
+        return 0;
+    LFILEPOS = pos;
+    return (*PQFILES)[pos].ID;
+}
+
+bool cUFEBC::setCurrentFile(int32_t id) {
+    mInit();
+    LFILEPOS = PQFILES->findIf([&](const tqDayFile& f) { return f.ID == id; });
+    return LFILEPOS != 0;
+}
+
+int cUFEBC::mSetFileRowState(int style, int error) {
+    if (tqDayFile* f = currentFile()) {
+        f->LSTYLE01 = f->LSTYLE02 = f->LSTYLE03 = f->LSTYLE04 = f->LSTYLE05 = f->LSTYLE06 =
+            f->LSTYLE07 = style;
+        f->ISERROR = error;
+    }
+    return 0;
+}
+
+int cUFEBC::mSetFileRowStyle(int style) {
+    if (tqDayFile* f = currentFile()) {
+        const int err = style == 3 ? 1 : f->ISERROR;
+        mSetFileRowState(style, err);
+    }
+    return 0;
+}
+
+// ---- Counts per type --------------------------------------------------------------------------
+
+namespace {
+// The row of a type in a count list, added in key order when missing.
+tqListED& countRow(std::vector<tqListED>& v, std::string_view t, std::string_view desc) {
+    auto it = std::lower_bound(v.begin(), v.end(), t, [](const tqListED& a, std::string_view b) {
+        return a.SZED.view() < b;
+    });
+    if (it == v.end() || it->SZED.view() != t) {
+        tqListED r;
+        r.SZED = t;
+        r.SZDESC = desc;
+        it = v.insert(it, r);
+    }
+    return *it;
+}
+} // namespace
+
+int cUFEBC::mCountEDType(std::string_view type) {
+    mInit();
+    std::lock_guard<std::recursive_mutex> g(owner_);
+    const std::string_view t = type.substr(0, 6);
+    std::string desc;
+    const std::size_t n = PQEDTYPE->findIf([&](const tqEDType& r) { return r.SZTYPE.view() == t; });
+    if (n)
+        desc = (*PQEDTYPE)[n].SZNAME.view();
+    else if (!PQLISTED->findIf([&](const tqListED& r) { return r.SZED.view() == t; }) &&
+             (!edRegistry().find(t) || t == "Packet"))
+        return 0; // neither a listed type name nor a registered type: not counted
+    ++countRow(PQLISTED->items(), t, desc).COUNT;
+    if (tqDayFile* f = currentFile())
+        ++countRow(f->PQLISTEDFILE, t, desc).COUNT;
+    return 0;
+}
+
+int cUFEBC::mSkipEDType(std::string_view type) {
+    mInit();
+    std::lock_guard<std::recursive_mutex> g(owner_);
+    const std::string_view t = type.substr(0, 6);
+    const std::size_t n = PQLISTED->findIf([&](const tqListED& r) { return r.SZED.view() == t; });
+    if (!n)
+        return 0;
+    ++(*PQLISTED)[n].ISSKIPPED;
+    if (tqDayFile* f = currentFile())
+        ++countRow(f->PQLISTEDFILE, t, (*PQLISTED)[n].SZDESC.view()).ISSKIPPED;
+    return 0;
+}
+
+} // namespace tq

@@ -1,0 +1,207 @@
+// The day base of a UFEBS object: the day list of every registered ED (PQED), the day's files
+// (PQFILES), the counts per type (PQLISTED), the packets, payments and other items of the day.
+// The loaders of every ED type reach them through the object; the day load fills them.
+#pragma once
+
+#include "platform/fixed_text.h"
+#include "platform/queue.h"
+#include "ufebs/core/ufebs_blocks.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <string_view>
+#include <tuple>
+#include <vector>
+
+namespace tq {
+
+// One registration of an ED of the day (PQED).
+struct tqEDDay {
+    int32_t EDNO = 0;
+    int32_t EDDATE = 0;
+    cstring<11> EDAUTHOR;
+    cstring<31> SZTYPE;
+    int32_t FCOPY = 0; // 0 the first registration; 1 each further copy of a payment
+    gFilePos GFILEPOS;
+    int32_t ID_FILE = 0;
+};
+
+// PQED: kept in ascending order of (EDAUTHOR, EDDATE, EDNO, FCOPY); a lookup is keyed, and a
+// copy of a payment may stand several times under one key (in the order it was met).
+class EdDayIndex {
+public:
+    struct Key {
+        std::string author;
+        int32_t date = 0;
+        int32_t no = 0;
+        int32_t fcopy = 0;
+        auto operator<=>(const Key& o) const {
+            return std::tie(author, date, no, fcopy) <=> std::tie(o.author, o.date, o.no, o.fcopy);
+        }
+        bool operator==(const Key& o) const = default;
+    };
+    // The first record with the key, or nullptr.
+    const tqEDDay* find(std::string_view author, int32_t date, int32_t no, int32_t fcopy = 0) const;
+    void insert(const tqEDDay& r);
+    std::size_t records() const { return m_.size(); }
+    bool empty() const { return m_.empty(); }
+    void free() { m_.clear(); }
+    // Removes every record registered from a file; returns how many.
+    std::size_t removeByFile(int32_t fileId);
+    // Every record in key order.
+    std::vector<const tqEDDay*> ordered() const;
+
+private:
+    std::multimap<Key, tqEDDay> m_;
+};
+
+// The day's count of one ED type (PQLISTED).
+struct tqListED {
+    cstring<31> SZED;
+    int32_t COUNT = 0;
+    int32_t ISSKIPPED = 0;
+    cstring<255> SZDESC;
+};
+
+// A file of the day (PQFILES).
+struct tqDayFile {
+    int32_t ID = 0;
+    int32_t LSTYLE01 = 0;
+    cstring<64> SZFN;
+    int32_t LSTYLE02 = 0;
+    cstring<255> SZDESC;
+    int32_t LSTYLE03 = 0;
+    int32_t DATE = 0;
+    int32_t LSTYLE04 = 0;
+    int32_t TIME = 0;
+    int32_t LSTYLE05 = 0;
+    int32_t SIZE = 0;
+    int32_t LSTYLE06 = 0;
+    cstring<255> SZFILE;
+    int32_t LSTYLE07 = 0;
+    int32_t SECS = 0;
+    int32_t ISPACKET = 0;
+    cstring<31> EDAUTHOR;
+    int32_t ISERROR = 0;
+    int32_t LTYPE = 0;
+    int32_t LSKIP = 0;
+    // Our own mark: the file came in a signature envelope whose code could not be checked
+    // (no transport-server client); never shown as checked.
+    int32_t FUNVERIFIED = 0;
+    // What this file added to PQLISTED, so that taking the file out of the day takes its
+    // counts out too.
+    std::vector<tqListED> PQLISTEDFILE;
+};
+
+// A payment of the day (PQED1__, PQED11_): its summary columns and its whole message.
+struct tqED1__ {
+    int32_t ED_TYPE = 0;
+    int32_t EDNO = 0;
+    int32_t EDDATE = 0;
+    cstring<11> EDAUTHOR;
+    int32_t ACCDOCNO = 0;
+    int32_t ACCDOCDATE = 0;
+    edsum SUM;
+    cstring<31> SZTRIP;
+    cstring<31> PAYEEPERSONALACC;
+    cstring<161> PAYEENAME;
+    cstring<161> PAYERNAME;
+    cstring<31> MCI_SZSTATUS;
+    int32_t MCI_SZSTATUS_STYLE = 0;
+    cstring<211> PURPOSE;
+    gFilePos GFILEPOS;
+    cstring<18> PAYERINN, PAYERKPP;
+    cstring<31> PAYERBANKBIC, PAYERBANKCORRESPACC;
+    cstring<161> PAYERBANKNAME;
+    cstring<31> PAYERPERSONALACC;
+    cstring<18> PAYEEINN, PAYEEKPP;
+    cstring<31> PAYEEBANKBIC, PAYEEBANKCORRESPACC;
+    cstring<161> PAYEEBANKNAME;
+    int32_t PRIORITY = 0;
+    int32_t PAYTKIND = 0;
+    int32_t FDC = 0;
+    int32_t LSESSIONID = 0;
+    cstring<4> SYSTEMCODE;
+    cstring<31> SZPARENT_EDTYPE;
+    gEDRef GPARENT_REF;
+    cstring<255> ERRORDIAGNOSTIC;
+    cstring<31> XMLNS;
+    int32_t SESSIONID = 0;
+    EdAny SZBUFFER; // the message in its type's record
+    cstring<7> DS;
+    cstring<4> SZSESSIONID;
+    gEDRef GED_STATUS;
+    int32_t MCI_STATUS = 0;
+    cstring<255> MCI_ERROR_STR;
+    gEDRef GED206;
+    int32_t LCREDITDATE = 0;
+};
+
+// Any other message of a packet (PQED2); the nested lists travel inside SZBUFFER's record.
+struct tqED2 {
+    int32_t ED_TYPE = 0;
+    cstring<64> SZEDTYPE;
+    int32_t EDNO = 0;
+    int32_t EDDATE = 0;
+    cstring<11> EDAUTHOR;
+    int32_t MCI_STATUS = 0;
+    cstring<31> MCI_SZSTATUS;
+    int32_t MCI_SZSTATUS_STYLE = 0;
+    cstring<255> SZDESC;
+    gFilePos GFILEPOS;
+    EdAny SZBUFFER;
+};
+
+// A transport envelope (PQENVELOPE): its header as the transport delivered it.
+struct gMessageInfo {
+    cstring<31> PREFIX, XMLNS, SZTO, SZFROM;
+    cstring<101> APPMESSAGEID, MESSAGEID, CORRELATIONMESSAGEID;
+    cstring<10> MESSAGETYPE;
+    cstring<86> SZMESSAGETYPE;
+    cstring<5> PRIORITY;
+    cstring<64> LEGACYTRANSPORTFILENAME;
+    cstring<31> CREATETIME, SENDTIME;
+    cstring<11> ACKREQUEST;
+};
+struct gSequenceInfo {
+    cstring<31> PREFIX, XMLNS, SEQUENCENUMBER;
+    cstring<12> SEQUENCEDATE;
+    cstring<31> SEQUENCEUIC;
+};
+struct gAcknowledgementInfo {
+    cstring<31> PREFIX, XMLNS;
+    cstring<11> ACKNOWLEDGEMENTTYPE;
+    cstring<61> SZACKNOWLEDGEMENTTYPE;
+    cstring<11> RESULTCODE;
+    cstring<3000> RESULTTEXT;
+    cstring<96> SZTFN;
+};
+struct gDocInfo {
+    cstring<31> PREFIX, XMLNS;
+    cstring<2> DOCFORMAT;
+    cstring<65> SZDOCFORMAT;
+    cstring<101> DOCTYPE;
+    gEDRef GEDREFID;
+    cstring<101> DOCID;
+};
+struct gEnvelopeHeader {
+    cstring<31> PREFIX;
+    gMessageInfo GMESSAGEINFO;
+    gSequenceInfo GSEQUENCEINFO;
+    gAcknowledgementInfo GACKNOWLEDGEMENTINFO;
+    gDocInfo GDOCINFO;
+    int32_t LDATE = 0;
+    int32_t LTIME = 0;
+};
+struct gEnvelope {
+    cstring<31> PREFIX;
+    cstring<64> XMLNS;
+    cstring<31> SZENCODING;
+    gEnvelopeHeader GHEADER;
+    int32_t ID_FILE = 0;
+    cstring<255> SZFN;
+};
+
+} // namespace tq

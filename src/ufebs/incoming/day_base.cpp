@@ -1,0 +1,853 @@
+// The day load: parse, transfer, clear, the soft refresh and the day's small operations.
+#include "ufebs/incoming/day_base.h"
+
+#include "common/tcio.h"
+#include "common/tqxml.h"
+#include "common/xml.h"
+#include "platform/clock.h"
+#include "platform/codepage.h"
+#include "platform/fs.h"
+#include "platform/status_window.h"
+#include "platform/text_trim.h"
+#include "platform/ui_port.h"
+#include "platform/worker_pool.h"
+#include "ufebs/core/ed_engine.h"
+#include "ufebs/core/ufebs.h"
+#include "ufebs/incoming/answers.h"
+#include "ufebs/incoming/dsig.h"
+#include "ufebs/incoming/envelope.h"
+#include "ufebs/incoming/packet_reader.h"
+#include "ufebs/incoming/payment_list.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <initializer_list>
+#include <mutex>
+
+namespace tq {
+
+namespace {
+
+int edNumber(std::string_view n) {
+    if (n.size() != 5 || n[0] != 'E' || n[1] != 'D')
+        return 0;
+    int v = 0;
+    for (std::size_t i = 2; i < 5; ++i) {
+        if (n[i] < '0' || n[i] > '9')
+            return 0;
+        v = v * 10 + (n[i] - '0');
+    }
+    return v >= 100 ? v : 0;
+}
+
+bool in(int n, std::initializer_list<int> l) {
+    return std::find(l.begin(), l.end(), n) != l.end();
+}
+
+bool isPayment(int n) {
+    return n >= 101 && n <= 111 && n != 106;
+}
+
+// The types the day transfer handles; those not registered yet are passed over silently.
+bool handledType(int n) {
+    return isPayment(n) || (n >= 201 && n <= 211) || in(n, {213, 214, 215}) ||
+           (n >= 217 && n <= 222) || (n >= 240 && n <= 245) || (n >= 273 && n <= 277) ||
+           in(n, {280, 318, 319, 330, 333, 373, 374, 408, 421, 422, 431, 432, 462,
+                  463, 464, 465, 499, 501, 503, 508, 510, 511, 512, 530, 540, 541,
+                  542, 573, 574, 599, 799, 801, 802, 804, 805, 806, 807, 808, 999});
+}
+
+std::string ddmmyyyy(int32_t date) {
+    const Ymd d = ymdFromDate(date);
+    char b[16];
+    std::snprintf(b, sizeof b, "%02d.%02d.%04d", d.day, d.month, d.year);
+    return b;
+}
+
+std::string baseName(std::string_view p) {
+    const std::size_t s = p.find_last_of("\\/");
+    return std::string(s == std::string_view::npos ? std::string_view() : p.substr(s + 1));
+}
+
+// Appends entries [from, to] of one queue to another, long values and heap copies included.
+void copyEntries(const tqXML& src, std::size_t from, std::size_t to, tqXML& dst) {
+    for (std::size_t p = from; p <= to && src.has(p); ++p) {
+        const tqXMLEntry e = src[p];
+        const std::size_t n = dst.add(e.kind(), e.LEVEL(), e.SZPREFIX(), e.STR(), e.DATA());
+        if (e.LFLAG())
+            dst.setLflag(n, e.LFLAG());
+        if (e.LEN() || e.POS1() || e.POS2())
+            dst.setLong(n, e.POS1(), e.POS2(), e.LEN());
+        if (e.PTR()) {
+            dst.setHeap(n, std::string_view(e.PTR(), e.LEN()));
+            dst.setHeapTextLen(n, static_cast<uint32_t>(e.value().size()));
+        }
+    }
+}
+
+} // namespace
+
+DayBase::DayBase(cUFEBC& u, StatusWindow* status, bool interactive)
+    : u_(u), status_(status), interactive_(interactive) {
+    u_.mInit();
+}
+
+void DayBase::progressText(int line, std::string_view text) {
+    if (status_)
+        status_->setText(line, text);
+}
+
+// ---- Parsing ---------------------------------------------------------------------------------
+
+int DayBase::mXML_ParseFile(std::string_view path, tqXML& q, int32_t id, int level) {
+    std::string buf;
+    if (Status st = fs::readAll(path, buf); !st) {
+        // The operator is told when someone is there; a batch load keeps going.
+        if (interactive_)
+            message("tcIO.ReadFile", "Не удалось прочитать файл|" + std::string(path), Icon::Error);
+        else
+            u_.mTrace("tcIO.ReadFile: не удалось прочитать файл " + std::string(path), 1);
+        return -1;
+    }
+    if (u_.FDOS)
+        buf = cp866ToCp1251(buf);
+    const std::size_t marker = q.add(XmlKind::File, level + 1, {}, baseName(path), path);
+    q.setLflag(marker, id);
+    std::size_t i = 0;
+    const int r = u_.PCXML->mXML_FindNextTag(q, buf, level + 1, i);
+    for (std::size_t p = marker + 1; q.has(p); ++p)
+        if (q.name(p).substr(0, 3) == "ed:")
+            q.dropNameStart(p, 3);
+    return r < 0 ? -2 : 0;
+}
+
+int DayBase::mXML_LoadFile(tqXML& q, std::string_view path) {
+    u_.PCXML->mFreeQueue(q);
+    q.add(XmlKind::Root, 1, {}, "Задание", {});
+    mXML_ParseFile(path, q, 1, 1);
+    return 0;
+}
+
+int DayBase::mXML_LoadFiles(tqXML& q, const Queue<tqFiles>& files) {
+    if (files.empty())
+        return 0;
+    q.add(XmlKind::Root, 1, {}, "Задание", {});
+    progressText(1, "Загрузка файла в XML разбор:");
+    int32_t i = 0;
+    for (const tqFiles& f : files) {
+        ++i;
+        if (f.SZFULLNAME.empty())
+            continue;
+        progressText(2, f.SZFULLNAME.view());
+        if (status_)
+            status_->setProgress(1, i, static_cast<long long>(files.records()));
+        mXML_ParseFile(f.SZFULLNAME.view(), q, i, 1);
+    }
+    return 0;
+}
+
+int DayBase::mXML_ParseDayFiles(tqXML& q, const Queue<tqFiles>& files, std::string_view root) {
+    if (files.empty())
+        return 0;
+    std::lock_guard<std::recursive_mutex> g(u_.ownerLock());
+    u_.PCXML->mFreeQueue(q);
+    q.add(XmlKind::Root, 1, {}, root, {});
+    mFreeFiles();
+    int32_t i = 0;
+    const long long n = static_cast<long long>(files.records());
+    for (const tqFiles& f : files) {
+        ++i;
+        if (f.SZFULLNAME.empty())
+            continue;
+        if (status_)
+            status_->setProgress(1, i, n);
+        progressText(2, f.NAME.view());
+        tqDayFile r;
+        r.ID = i;
+        r.DATE = f.DATE;
+        r.TIME = f.TIME;
+        r.SIZE = f.SIZE;
+        r.SZFILE = f.SZFULLNAME.view();
+        r.SZFN = baseName(f.SZFULLNAME.view()).substr(0, 63);
+        u_.PQFILES->add(r);
+        u_.LLASTFILEID = std::max(u_.LLASTFILEID, i);
+        const std::string name(f.NAME.view());
+        if (u_.FSKIP_SPR && name.substr(0, 6) == "ED374_") {
+            u_.mTrace("Пропуск файла (выставлен флаг fSKIP_Spr) " + name, 0);
+            continue;
+        }
+        if (mXML_ParseFile(f.SZFULLNAME.view(), q, i, 1) == -2) {
+            // A damaged file is refused whole: none of its messages enter the day.
+            tqDayFile& row = (*u_.PQFILES)[u_.PQFILES->records()];
+            row.LSKIP = 1;
+            u_.LFILEPOS = u_.PQFILES->records();
+            u_.mSetFileRowState(3, 1);
+            u_.mTrace("Файл поврежден и не загружается: " + std::string(f.SZFULLNAME.view()), 1);
+        }
+    }
+    return 0;
+}
+
+// ---- Transfer --------------------------------------------------------------------------------
+
+int DayBase::mXML_Run(tqXML& q, bool keepIndex) {
+    std::lock_guard<std::recursive_mutex> g(u_.ownerLock());
+    u_.mTrace("Разбор XML записей", 0);
+    progressText(1, "Перенос XML в УФЕБС базу");
+    u_.PQED_REF = u_.PQED.get();
+    if (!keepIndex)
+        u_.PQED->free();
+    // The payment list is sized once for the payments the tags hold (up to a day's worth): a
+    // list of large records is not copied over and over as it grows.
+    std::size_t payments = 0;
+    for (std::size_t pos = 1; q.has(pos); ++pos) {
+        const std::string_view n = q.name(pos);
+        if (n.size() == 5 && n[0] == 'E' && n[1] == 'D' && n[2] == '1' && n[3] <= '1' &&
+            q.kind(pos) == XmlKind::Element)
+            ++payments;
+    }
+    u_.PQED1__->items().reserve(u_.PQED1__->records() + std::min<std::size_t>(payments, 100000));
+    for (std::size_t pos = 1; q.has(pos); ++pos) {
+        if (q[pos].LFLAG() == 0)
+            continue;
+        q.setLevel(pos, -q.level(pos));
+        const std::string path(q.data(pos));
+        const int32_t id = u_.mGetFileID(path);
+        if (!id) {
+            u_.LFILEPOS = 0;
+            u_.mTrace("В списке не найден файл  " + path, 1);
+            continue;
+        }
+        tqDayFile* f = u_.currentFile();
+        if (f->LSKIP)
+            continue;
+        u_.SZCURRFILE = f->SZFILE.view();
+        u_.mTrace("Обработка файла с ID " + std::to_string(id) + " " + f->SZFILE.str(), 0);
+        mXML_File2UFEBS(q, pos);
+    }
+    u_.mTrace("Завершение разбора XML записей", 0);
+    return 0;
+}
+
+int DayBase::mXML_File2UFEBS(tqXML& q, std::size_t& pos, int envelopeDepth) {
+    for (;;) {
+        ++pos;
+        if (!q.has(pos))
+            return 0;
+        if (q[pos].LFLAG() != 0) {
+            --pos;
+            return 0;
+        }
+        const std::string_view n = q.name(pos);
+        if (n == "xml") {
+            q.setLevel(pos, -q.level(pos));
+            continue;
+        }
+        if (q.kind(pos) != XmlKind::Element)
+            continue;
+        if (n == "SigEnvelope") {
+            transferSigEnvelope(q, pos, envelopeDepth);
+            continue;
+        }
+        if (PacketReader::isPacketKind(n)) {
+            const std::string kind(n);
+            const char* text = PacketReader::kindText(kind);
+            q.setData(pos, text);
+            q.setLevel(pos, -q.level(pos));
+            tqDayFile* f = u_.currentFile();
+            if (f) {
+                f->ISPACKET = 1;
+                f->SZDESC = text;
+            }
+            const int32_t fileId = f ? f->ID : 0;
+            std::vector<tqED1__> payments;
+            std::vector<tqED2> others;
+            gPacket head;
+            PacketReader pr(u_, interactive_);
+            pr.read(kind, head, fileId, payments, others, pos, q);
+            if (head.EDNO != 0)
+                pr.load(kind, head, fileId, payments, others);
+            continue;
+        }
+        if (n == "Envelope") {
+            const tqDayFile* f = u_.currentFile();
+            gEnvelope env;
+            EnvelopeReader::mXML_gEnvelope(u_, env, pos, q, f ? f->ID : 0);
+            EnvelopeReader::mXML_gEnvelope_to_UFEBS(u_, env, f ? f->ID : 0);
+            continue;
+        }
+        if (edNumber(n))
+            transferSingle(q, pos, n);
+    }
+}
+
+void DayBase::transferSingle(tqXML& q, std::size_t& pos, std::string_view nameIn) {
+    const std::string name(nameIn);
+    const int num = edNumber(name);
+    q.setLevel(pos, -q.level(pos));
+    tqDayFile* f = u_.currentFile();
+    std::string desc;
+    u_.mGetEDTypeText(name, desc);
+    if (f) {
+        if (!desc.empty())
+            f->SZDESC = desc;
+        f->ISPACKET = 0;
+    }
+    if (!desc.empty() && q.data(pos).empty())
+        q.setData(pos, desc);
+    u_.mCountEDType(name);
+    if (in(num, {810, 811, 813, 814}))
+        return;
+    const int32_t fileId = f ? f->ID : 0;
+    const EdType* t = edRegistry().find(name);
+    if (t && t->read && isPayment(num)) {
+        EdAny a = edRegistry().make(name);
+        edRegistry().read(u_, a, q, pos, fileId);
+        PaymentList::loadPayment(u_, a, fileId, gEDRef{}, "");
+        return;
+    }
+    if (t && t->read && t->load) {
+        EdAny a = edRegistry().make(name);
+        edRegistry().read(u_, a, q, pos, fileId);
+        edRegistry().load(u_, a, fileId, 0);
+        return;
+    }
+    u_.mSkipEDType(name);
+    u_.mTrace(name + " - Одиночный ED Пропускаем " + " " + (f ? f->SZDESC.str() : std::string()),
+              1);
+    // A type the day never handles is shown in the tag window when someone is there to look.
+    if (interactive_ && !handledType(num))
+        u_.PCXML->mViewXMLQueue(q);
+    // Its children are passed over with it: a message inside it is never taken for one of
+    // the day's own.
+    if (const std::size_t end = q.subtreeEnd(pos))
+        pos = end;
+}
+
+void DayBase::transferSigEnvelope(tqXML& q, std::size_t& pos, int envelopeDepth) {
+    if (envelopeDepth > 0) {
+        u_.mTrace("Вложенный конверт SigEnvelope не обрабатывается", 1);
+        if (const std::size_t end = q.subtreeEnd(pos))
+            pos = end;
+        return;
+    }
+    u_.mTrace("Найден Конверт SigEnvelope", 0);
+    tqDayFile* f = u_.currentFile();
+    gSigEnvelope env;
+    cDSIG::mXML_gSigEnvelope(u_, env, f ? f->ID : 0, q, pos);
+    std::string text;
+    u_.mBase64Decode(env.OBJECT, text);
+    cDSIG::mFreeSigEnvelope(env);
+    if (u_.PCISVK) {
+        if (cDSIG::mCheck_KA(u_, text, env.GSIGCONTAINER.GMACVALUE.SZDATA64.view()) != 1) {
+            u_.mTrace("Конверт SigEnvelope: КА не подтвержден, содержимое не загружается", 1);
+            if (f)
+                u_.mSetFileRowState(3, 1);
+            return;
+        }
+    } else if (f) {
+        // Without the transport-server client the code cannot be checked: the content is
+        // loaded, and the file stays marked as unchecked.
+        f->FUNVERIFIED = 1;
+        u_.mTrace("Конверт SigEnvelope: КА не проверен (нет клиента транспортного сервера)", 0);
+    }
+    tqXML inner;
+    inner.add(XmlKind::Root, 1, {}, "SigEnvelope", {});
+    inner.add(XmlKind::File, 2, {}, {}, "SigEnvelope");
+    std::size_t i = 0;
+    if (u_.PCXML->mXML_FindNextTag(inner, text, 2, i) < 0) {
+        u_.mTrace("Конверт SigEnvelope: содержимое повреждено и не загружается", 1);
+        return;
+    }
+    for (std::size_t p = 3; inner.has(p); ++p)
+        if (inner.name(p).substr(0, 3) == "ed:")
+            inner.dropNameStart(p, 3);
+    std::size_t p = 1;
+    mXML_File2UFEBS(inner, p, envelopeDepth + 1);
+    u_.mTrace("Конверт обработан SigEnvelope", 0);
+}
+
+// ---- Clearing and loading the day ----------------------------------------------------------
+
+int DayBase::mClearDay(int flag) {
+    std::lock_guard<std::recursive_mutex> g(u_.ownerLock());
+    u_.clearDayLists();
+    u_.PQED->free();
+    u_.PQPEPD->free();
+    u_.PQENVELOPE->free();
+    PaymentList::mFreeEPDLists(u_, *u_.PQED1__);
+    u_.PQED1__->free();
+    u_.PQED11_->free();
+    u_.PQED2->free();
+    u_.PQEDINFO->free();
+    u_.PQTRANSINFO->free();
+    u_.PQLISTED->free();
+    u_.PQERROR->free();
+    u_.PQTRACE->free();
+    u_.PQXMLTRACE->free();
+    u_.PQXMLERROR->free();
+    if (flag == 0) {
+        u_.PCXML->mFreeQueue(*u_.PQXML);
+        mFreeFiles();
+    }
+    return 0;
+}
+
+int DayBase::mFreeFiles() {
+    u_.PQFILES->free();
+    u_.LFILEPOS = 0;
+    return 0;
+}
+
+int DayBase::mListDayFiles(Queue<tqFiles>& list, int32_t date) {
+    list.free();
+    std::string folders, masks;
+    u_.mMaskPathAnyRace(u_.FSVK_TEST ? u_.SZPATHMASK_SVK_TEST.view() : u_.SZPATHMASK.view(),
+                        u_.LDATE, folders);
+    u_.mMaskPathAnyRace(u_.SZFILEMASK.view(), date, masks);
+    tcIO io;
+    std::string_view rest = folders;
+    while (!rest.empty()) {
+        const std::size_t bar = rest.find('|');
+        std::string folder(rest.substr(0, bar));
+        rest = bar == std::string_view::npos ? std::string_view() : rest.substr(bar + 1);
+        if (folder.empty())
+            continue;
+        if (folder.back() != '\\' && folder.back() != '/')
+            folder += folder.front() == '/' ? "/" : "\\";
+        if (fs::isDir(folder))
+            io.mDir2Queue(list, folder, false, masks);
+    }
+    return static_cast<int>(list.records());
+}
+
+int DayBase::mLoadDay(int32_t date) {
+    std::lock_guard<std::recursive_mutex> g(u_.ownerLock());
+    u_.LDATE = date;
+    u_.mCalcTimeShift();
+    u_.FED243_V2 = (date > dateFromYmd(2013, 6, 30) || u_.FSVK_TEST) ? 1 : 0;
+    if (u_.PQXML->records() > 0 && u_.FLOADSOFT && u_.PQERROR->empty())
+        return mSoftRefresh();
+    progressText(1, "Задание");
+    mClearDay(0);
+    const std::string bic(u_.SZBIC.view());
+    if (bic.size() == 9) {
+        u_.SZCODE = bic.substr(2, 7) + "000";
+        u_.mTrace("Отправитель " + u_.SZCODE.str(), 0);
+    } else {
+        // No code stands in for a missing BIC: the address check then refuses packets.
+        u_.SZCODE.clear();
+        u_.mTrace("БИК банка незадан", 1);
+    }
+    if (u_.PQBANKRF->empty() && !u_.SZBANKRF.empty()) {
+        progressText(1, "Загрузка BNKSEEK");
+        u_.mTrace("Начало загрузки bnkseek", 0);
+        u_.mLoadBankRF(0);
+        u_.mTrace(u_.PQBANKRF->empty()
+                      ? std::string("Bnkseek не загружен")
+                      : "Bnkseek загружен. Записей " + std::to_string(u_.PQBANKRF->records()),
+                  0);
+    }
+    Queue<tqFiles> files;
+    mListDayFiles(files, date);
+    std::stable_sort(files.items().begin(), files.items().end(),
+                     [](const tqFiles& a, const tqFiles& b) {
+                         return a.DATE != b.DATE ? a.DATE < b.DATE : a.TIME < b.TIME;
+                     });
+    std::string folders, masks;
+    u_.mMaskPathAnyRace(u_.FSVK_TEST ? u_.SZPATHMASK_SVK_TEST.view() : u_.SZPATHMASK.view(), date,
+                        folders);
+    u_.mMaskPathAnyRace(u_.SZFILEMASK.view(), date, masks);
+    u_.mTrace("Найдено файлов " + std::to_string(files.records()) + " по маске " + folders + masks,
+              0);
+    progressText(1, "");
+    progressText(2, "");
+    mXML_ParseDayFiles(*u_.PQXML, files, ddmmyyyy(date));
+    u_.mTrace("Парсер вернул записей " + std::to_string(u_.PQXML->records()), 0);
+    if (status_)
+        status_->setBarHidden(1, true);
+    mXML_Run(*u_.PQXML);
+    return 0;
+}
+
+int DayBase::mReloadDay() {
+    std::lock_guard<std::recursive_mutex> g(u_.ownerLock());
+    const int32_t soft = u_.FLOADSOFT;
+    u_.FLOADSOFT = 0;
+    mLoadDay(u_.LDATE);
+    u_.FLOADSOFT = soft;
+    return 0;
+}
+
+void DayBase::startLoad(WorkerPool& pool, cUFEBC& u, int32_t date, std::function<void(int)> done) {
+    pool.submit([&u, date, done] {
+        const std::unique_ptr<StatusWindow> status = ui().openStatus("Задание");
+        const int r = DayBase(u, status.get(), true).mLoadDay(date);
+        if (done)
+            done(r);
+    });
+}
+
+// ---- The file list and the soft refresh ---------------------------------------------------
+
+int DayBase::mFN2EDType(std::string_view name, std::string& out) {
+    const std::size_t u = name.find('_');
+    if (u != std::string_view::npos && u > 0)
+        out = name.substr(0, u);
+    return 0;
+}
+
+int32_t DayBase::mXML_AddFN2List(std::string_view path, int isPacket, int style) {
+    fs::Info info;
+    if (!fs::stat(path, info) || (info.attrib & fs::AttrDirectory)) {
+        u_.mTrace("mXML_AddFN2List:  Файл не найден: " + std::string(path), 0);
+        return 0;
+    }
+    tqDayFile r;
+    r.ID = ++u_.LLASTFILEID; // never the ID of a file that was listed before
+    r.DATE = info.date;
+    r.TIME = info.time;
+    r.SIZE = static_cast<int32_t>(std::min<uint64_t>(info.size, 0x7fffffff));
+    r.SZFN = std::string_view(baseName(path)).substr(0, 63);
+    r.SZFILE = path;
+    r.ISPACKET = isPacket;
+    r.EDAUTHOR = u_.SZCODE.view();
+    std::string type, desc;
+    mFN2EDType(r.SZFN.view(), type);
+    if (!type.empty())
+        u_.mGetEDTypeText(type, desc);
+    r.SZDESC = desc;
+    u_.PQFILES->add(r);
+    u_.LFILEPOS = u_.PQFILES->records();
+    u_.mSetFileRowStyle(style);
+    return r.ID;
+}
+
+int DayBase::mRemoveFileEDs(int32_t fileId) {
+    if (!fileId)
+        return 0;
+    std::lock_guard<std::recursive_mutex> g(u_.ownerLock());
+    for (const auto& t : edRegistry().types())
+        if (EdDayList* l = u_.PQ(t->name))
+            l->removeByFile(fileId);
+    u_.PQED->removeByFile(fileId);
+    auto byFile = [fileId](const auto& r) { return r.GFILEPOS.ID == fileId; };
+    std::erase_if(u_.PQED1__->items(), byFile);
+    std::erase_if(u_.PQED11_->items(), byFile);
+    std::erase_if(u_.PQED2->items(), byFile);
+    std::erase_if(u_.PQPEPD->items(), byFile);
+    std::erase_if(u_.PQEDINFO->items(), byFile);
+    std::erase_if(u_.PQTRANSINFO->items(), byFile);
+    std::erase_if(u_.PQENVELOPE->items(),
+                  [fileId](const gEnvelope& e) { return e.ID_FILE == fileId; });
+    // The file's counts leave the day with it.
+    for (tqDayFile& f : *u_.PQFILES) {
+        if (f.ID != fileId)
+            continue;
+        auto& rows = u_.PQLISTED->items();
+        for (const tqListED& c : f.PQLISTEDFILE) {
+            auto it = std::find_if(rows.begin(), rows.end(), [&](const tqListED& r) {
+                return r.SZED.view() == c.SZED.view();
+            });
+            if (it == rows.end())
+                continue;
+            it->COUNT -= c.COUNT;
+            it->ISSKIPPED -= c.ISSKIPPED;
+            if (it->COUNT <= 0)
+                rows.erase(it);
+        }
+        f.PQLISTEDFILE.clear();
+    }
+    return 0;
+}
+
+int DayBase::mSoftRemoveFile(tqXML& q, std::string_view path, int32_t keepId) {
+    u_.mTrace("Мягкое обновление:  Удаление файла " + std::string(path), 0);
+    int32_t id = 0;
+    const std::size_t at =
+        u_.PQFILES->findIf([&](const tqDayFile& f) { return f.SZFILE.view() == path; });
+    if (at) {
+        id = (*u_.PQFILES)[at].ID;
+        u_.LFILEPOS = at;
+    }
+    // The file's messages leave the day lists while its row is still there.
+    if (id)
+        mRemoveFileEDs(id);
+    if (at && keepId == 0) {
+        u_.PQFILES->del(at);
+        u_.LFILEPOS = 0;
+        u_.mTrace("Мягкое обновление:  Файл Удален из списка файлов ID = " + std::to_string(id), 0);
+    }
+    std::size_t j = 0;
+    for (std::size_t p = 1; q.has(p); ++p)
+        if (q.kind(p) == XmlKind::File && q.level(p) == 2 && q.data(p) == path) {
+            j = p;
+            break;
+        }
+    if (!j)
+        return 0;
+    u_.mTrace("Мягкое обновление:  Файл найден " + std::to_string(j), 0);
+    std::size_t k = j + 1;
+    while (q.has(k) && !(q.kind(k) == XmlKind::File && q.level(k) == 2))
+        ++k;
+    tqXML rest;
+    copyEntries(q, 1, j - 1, rest);
+    copyEntries(q, k, q.records(), rest);
+    u_.PCXML->mFreeQueue(q);
+    q = std::move(rest);
+    return 1;
+}
+
+int DayBase::mAppendFileTags(const tqXML& from, tqXML& to) {
+    for (std::size_t p = 1; from.has(p); ++p)
+        if (from.level(p) != 1)
+            copyEntries(from, p, p, to);
+    return 0;
+}
+
+int DayBase::mSoftLoadFile(tqXML& q, std::string_view path, int32_t id) {
+    tqXML tmp;
+    tmp.add(XmlKind::Root, 1, {}, "Задание", {});
+    const int r = mXML_ParseFile(path, tmp, 1, 1);
+    u_.mTrace("Добавление файла " + std::string(path) + ", ID = " + std::to_string(id), 0);
+    mAppendFileTags(tmp, q);
+    if (u_.setCurrentFile(id)) {
+        tqDayFile* f = u_.currentFile();
+        f->LSKIP = r == -2 ? 1 : 0;
+        if (r == -2) {
+            u_.mSetFileRowState(3, 1);
+            u_.mTrace("Файл поврежден и не загружается: " + std::string(path), 1);
+        }
+    }
+    mXML_Run(tmp, true);
+    u_.PCXML->mFreeQueue(tmp);
+    return 0;
+}
+
+int DayBase::mSoftRefresh() {
+    std::lock_guard<std::recursive_mutex> g(u_.ownerLock());
+    struct Old {
+        int32_t ID, DATE, TIME, SIZE;
+        std::string SZFN, SZFILE;
+        int what = 0;
+    };
+    std::vector<Old> old;
+    for (const tqDayFile& f : *u_.PQFILES)
+        old.push_back({f.ID, f.DATE, f.TIME, f.SIZE, f.SZFN.str(), f.SZFILE.str(), 0});
+    Queue<tqFiles> list;
+    mListDayFiles(list, u_.LDATE);
+    auto& items = list.items();
+    int added = 0, changed = 0, gone = 0;
+    for (Old& o : old) {
+        auto it = std::find_if(items.begin(), items.end(),
+                               [&](const tqFiles& f) { return f.SZFULLNAME.view() == o.SZFILE; });
+        if (it == items.end()) {
+            o.what = 3;
+            ++gone;
+        } else if (it->DATE != o.DATE || it->TIME != o.TIME || it->SIZE != o.SIZE) {
+            o.what = 2;
+            ++changed;
+        }
+    }
+    for (tqFiles& f : items) {
+        const bool known = std::any_of(
+            old.begin(), old.end(), [&](const Old& o) { return o.SZFILE == f.SZFULLNAME.view(); });
+        f.RECS = known ? 0 : 1;
+        added += known ? 0 : 1;
+    }
+    if (!added && !changed && !gone) {
+        u_.mTrace("Мягкое обновление - Изменений нет", 0);
+        return 1;
+    }
+    u_.mTrace("Мягкое обновление: Добавить = " + std::to_string(added) + " Перегрузить = " +
+                  std::to_string(changed) + " Удалить = " + std::to_string(gone),
+              0);
+    u_.PQED_REF = u_.PQED.get();
+    if (changed || gone) {
+        std::stable_sort(old.begin(), old.end(),
+                         [](const Old& a, const Old& b) { return a.TIME < b.TIME; });
+        for (const Old& o : old) {
+            if (o.what == 2) {
+                const int found = mSoftRemoveFile(*u_.PQXML, o.SZFILE, o.ID);
+                if (found) {
+                    tqDayFile* cur = u_.currentFile();
+                    if (cur && cur->ID == o.ID) {
+                        u_.mTrace("Замена файла в списке", 0);
+                        auto it = std::find_if(items.begin(), items.end(), [&](const tqFiles& f) {
+                            return f.SZFULLNAME.view() == o.SZFILE;
+                        });
+                        cur->DATE = it->DATE;
+                        cur->TIME = it->TIME;
+                        cur->SIZE = it->SIZE;
+                    } else {
+                        u_.mTrace(
+                            "При замене файла в списке ID = " + std::to_string(cur ? cur->ID : 0) +
+                                " не равен ожидаемому: " + std::to_string(o.ID),
+                            0);
+                    }
+                }
+                mSoftLoadFile(*u_.PQXML, o.SZFILE, o.ID);
+            } else if (o.what == 3) {
+                mSoftRemoveFile(*u_.PQXML, o.SZFILE, 0);
+            }
+        }
+    }
+    if (added) {
+        std::stable_sort(items.begin(), items.end(), [](const tqFiles& a, const tqFiles& b) {
+            return a.DATE != b.DATE ? a.DATE < b.DATE : a.TIME < b.TIME;
+        });
+        for (const tqFiles& f : items) {
+            if (f.RECS != 1)
+                continue;
+            const int32_t id = mXML_AddFN2List(f.SZFULLNAME.view(), 0, 2);
+            mSoftLoadFile(*u_.PQXML, f.SZFULLNAME.view(), id);
+        }
+    }
+    for (tqED1__& e : *u_.PQED1__) {
+        e.LSESSIONID = -1;
+        e.SZTRIP.clear();
+    }
+    return 0;
+}
+
+// ---- ED211 totals and small texts ------------------------------------------------------------
+
+int DayBase::mED211_Turnover() {
+    for (edsum& s : u_.SUM)
+        s = edsum{};
+    auto* l = u_.PQof<gED211>("ED211");
+    if (!l || l->empty())
+        return 0;
+    const int kind = (u_.FSVK_TEST || u_.LDATE > dateFromYmd(2014, 3, 30)) ? 1 : 3;
+    std::stable_sort(l->begin(), l->end(), [](const gED211& a, const gED211& b) {
+        return a.ABSTRACTKIND != b.ABSTRACTKIND ? a.ABSTRACTKIND < b.ABSTRACTKIND
+                                                : a.INQUIRYSESSION < b.INQUIRYSESSION;
+    });
+    const std::string_view corr = u_.SZCORRACC.view();
+    auto ours = [&](const gED211& s) {
+        return corr.empty() || s.ACC.empty() || s.ACC.view() == corr ||
+               (!u_.SZCORRACC_OLD.empty() && s.ACC.view() == u_.SZCORRACC_OLD.view());
+    };
+    for (const gED211& s : *l) {
+        if (!ours(s) || s.ABSTRACTKIND != 0)
+            continue;
+        if (s.INQUIRYSESSION != 0)
+            u_.mTrace("В окончательной выписки не д.б. указан рейс", 3);
+        u_.SUM[0] = s.ENTERBAL;
+        u_.SUM[1] = s.CREDITSUM;
+        u_.SUM[2] = s.DEBETSUM;
+        u_.SUM[3] = s.OUTBAL;
+        u_.mTrace("ED211 Окончательная выписка найдена. Выверка по ней.", 0);
+        return 0;
+    }
+    std::vector<int32_t> seen;
+    for (const gED211& s : *l) {
+        if (!ours(s) || s.ABSTRACTKIND != kind)
+            continue;
+        if (s.GINITIALED.EDNO != 0) {
+            u_.mTrace("ED211 При суммировании оборотов по свернутым выпискам не учитываются "
+                      "выписки по запросам",
+                      0);
+            continue;
+        }
+        if (std::find(seen.begin(), seen.end(), s.INQUIRYSESSION) != seen.end()) {
+            u_.mTrace("ED211 q211.InquirySession = " + std::to_string(s.INQUIRYSESSION) +
+                          " уже обработана - Пропускаем",
+                      0);
+            continue;
+        }
+        if (seen.empty())
+            u_.SUM[0] = s.ENTERBAL;
+        seen.push_back(s.INQUIRYSESSION);
+        u_.SUM[3] = s.OUTBAL;
+        u_.SUM[2].v += s.DEBETSUM.v;
+        u_.SUM[1].v += s.CREDITSUM.v;
+    }
+    return 0;
+}
+
+int DayBase::mGetQuotedText(std::string_view text, std::string& out, std::size_t cap) {
+    const std::string_view t = trimRight(text);
+    out = std::string(t.substr(0, cap ? cap - 1 : 0));
+    char qc = 0;
+    if (t.find('"') != std::string_view::npos)
+        qc = '"';
+    else if (t.find('\'') != std::string_view::npos)
+        qc = '\'';
+    else if (t.find('`') != std::string_view::npos)
+        qc = '`';
+    if (!qc)
+        return -1;
+    const std::size_t q1 = t.find(qc);
+    const std::size_t q2 = t.find(qc, q1 + 1);
+    if (q2 == std::string_view::npos)
+        return -1;
+    const std::size_t q3 = t.find(qc, q2 + 1);
+    const std::size_t q4 = q3 == std::string_view::npos ? q3 : t.find(qc, q3 + 1);
+    std::string_view r;
+    if (q3 == std::string_view::npos || q4 != std::string_view::npos)
+        r = t.substr(q1 + 1, q2 - q1 - 1);
+    else
+        r = t.substr(q1 + 1, q3 - q1);
+    out = std::string(trim(r).substr(0, cap ? cap - 1 : 0));
+    return 0;
+}
+
+// ---- The address check of packets ---------------------------------------------------------
+
+int DayBase::mXML_CheckNewData(std::string_view kind, const gEDRef& ref, std::string_view xmlns,
+                               std::string_view receiver) {
+    const std::string S(ref.EDAUTHOR.view());
+    const std::string R(trim(receiver));
+    const std::string C(u_.SZCODE.view());
+    const std::string M(u_.SZCODE_MAIN.view());
+    const std::string M2(u_.SZCODE_SECOND.view());
+    const bool main = !M.empty() && C == M;
+    const tqDayFile* f = u_.currentFile();
+    auto refuse = [&](const std::string& msg) {
+        u_.mTrace(std::string(kind) + msg + (f ? f->SZFN.str() : std::string()), 9);
+        return -1;
+    };
+    if (xmlns.empty())
+        return refuse(". Пространство имен незадано. Не обрабатывается. ");
+    // No bank code (no BIC): nothing can show the packet is the bank's.
+    if (C.empty())
+        return refuse(". Код банка незадан (БИК банка незадан). Пакет не обрабатывается. ");
+    if (R.empty() && S.empty())
+        return refuse(". Ни получатель, ни отправитель не заданы. Пакет не обрабатывается. ");
+    if (R.empty()) {
+        if (!(S == "4583001999" || S == C || (main && !M2.empty() && S == M2)))
+            return refuse(std::string(main ? ". mXML_CheckNewData_1 Отправитель неверен: "
+                                           : ". mXML_CheckNewData_2 Отправитель неверен: ") +
+                          "\"" + S + "\". Пакет не обрабатывается. ");
+    } else if (S.empty()) {
+        if (!(R == C || (main && !M2.empty() && R == M2)))
+            return refuse(". Получатель неверен: \"" + R + "\". Пакет не обрабатывается. ");
+    } else if (!(R == C || S == C || (main && !M2.empty() && (R == M2 || S == M2)))) {
+        return refuse(". Ни получатель, ни отправитель не соответствуют заданому (" + C +
+                      (main ? "). Пакет не обрабатывается. " : ")... Пакет не обрабатывается. "));
+    }
+    if (!u_.mCheckEDDate("Обработка " + std::string(kind), ref.EDDATE))
+        return -1;
+    return 0;
+}
+
+int DayBase::mGetFileNameOfPath(std::string_view path, std::string& out) {
+    const std::size_t s = path.find_last_of("\\/");
+    if (s != std::string_view::npos)
+        out = path.substr(s + 1);
+    return 0;
+}
+
+int DayBase::mFillFilePaths(std::vector<tqED1__>& list) {
+    for (tqED1__& e : list) {
+        if (!e.GFILEPOS.ID)
+            continue;
+        for (const tqDayFile& d : *u_.PQFILES)
+            if (d.ID == e.GFILEPOS.ID)
+                e.GFILEPOS.SZFN = d.SZFILE.view();
+    }
+    return 0;
+}
+
+} // namespace tq

@@ -1,0 +1,97 @@
+// DayBase: the business day of a UFEBS object rebuilt from its files. The day's files are
+// parsed into one tag queue (a marker ahead of each file) and transferred file by file into
+// the day's lists, each message through the reader and loader of its type; the soft refresh
+// takes in only what changed in the folders; the address check of packets and the small
+// operations on the day's file list live here too.
+//
+// A DayBase works on the object it is given and holds its owner lock for each operation. The
+// day load runs on a worker: progress goes to the status window given to it (or nowhere),
+// and windows are opened only when the load is interactive (otherwise what they would show
+// is logged).
+#pragma once
+
+#include "common/files_queue.h"
+#include "platform/queue.h"
+#include "ufebs/core/ufebs_day.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tq {
+
+class cUFEBC;
+class tqXML;
+class StatusWindow;
+class WorkerPool;
+
+class DayBase {
+public:
+    explicit DayBase(cUFEBC& u, StatusWindow* status = nullptr, bool interactive = false);
+
+    // ---- Parsing and transfer ------------------------------------------------------------
+    // Appends the file's marker and entries; 0, -1 when the file cannot be read.
+    int mXML_ParseFile(std::string_view path, tqXML& q, int32_t id, int level);
+    // The queue emptied, root "Задание", the file with identifier 1. 0.
+    int mXML_LoadFile(tqXML& q, std::string_view path);
+    // Every file of the list under one root "Задание". 0.
+    int mXML_LoadFiles(tqXML& q, const Queue<tqFiles>& files);
+    // Rebuilds PQFILES and the day's tag queue from the listed files. 0.
+    int mXML_ParseDayFiles(tqXML& q, const Queue<tqFiles>& files, std::string_view root);
+    // Transfers every file of the queue into the day. PQED is emptied first unless `keepIndex`
+    // (the soft refresh keeps what the other files registered). 0.
+    int mXML_Run(tqXML& q, bool keepIndex = false);
+    // Transfers the entries of one file; `pos` on its marker, left before the next. 0.
+    int mXML_File2UFEBS(tqXML& q, std::size_t& pos, int envelopeDepth = 0);
+    // Empties the day's lists and logs; with flag 0 also the tag queue and PQFILES. 0.
+    int mClearDay(int flag);
+    // The day load: clear, the bank's code, the bank directory, the day's files listed and
+    // sorted by date and time, parsed, transferred; the soft refresh instead when the day was
+    // loaded before, the soft load is on and the last load left no errors. Returns 0 after a
+    // load, or the soft refresh's result.
+    int mLoadDay(int32_t date);
+    // Loads the loaded day again (a full load). 0.
+    int mReloadDay();
+    // Runs the day load on a worker of `pool` with the shared status window (an interactive
+    // load); `done` gets the load's result on that worker.
+    static void startLoad(WorkerPool& pool, cUFEBC& u, int32_t date,
+                          std::function<void(int)> done = {});
+
+    // ---- Files of the day and the soft refresh ---------------------------------------------
+    int32_t mXML_AddFN2List(std::string_view path, int isPacket, int style);
+    int mFreeFiles();
+    int mSoftRefresh();
+    int mListDayFiles(Queue<tqFiles>& list, int32_t date);
+    int mSoftRemoveFile(tqXML& q, std::string_view path, int32_t keepId);
+    int mSoftLoadFile(tqXML& q, std::string_view path, int32_t id);
+    int mAppendFileTags(const tqXML& from, tqXML& to);
+    static int mFN2EDType(std::string_view name, std::string& out);
+    // Takes every message of a file out of the day: every day list, PQED, the counts. 0.
+    int mRemoveFileEDs(int32_t fileId);
+    int mED211_Turnover();
+    static int mGetQuotedText(std::string_view text, std::string& out, std::size_t cap);
+
+    // ---- Packets (address check) and utilities --------------------------------------------
+    // 0 accepted, -1 refused (one level 9 line).
+    int mXML_CheckNewData(std::string_view kind, const gEDRef& ref, std::string_view xmlns,
+                          std::string_view receiver);
+    static int mGetFileNameOfPath(std::string_view path, std::string& out);
+    // The file path (GFILEPOS.SZFN) of every payment of a list from PQFILES.
+    int mFillFilePaths(std::vector<tqED1__>& list);
+
+    bool interactive() const { return interactive_; }
+    StatusWindow* status() const { return status_; }
+
+private:
+    void progressText(int line, std::string_view text);
+    void transferSingle(tqXML& q, std::size_t& pos, std::string_view name);
+    void transferSigEnvelope(tqXML& q, std::size_t& pos, int envelopeDepth);
+    cUFEBC& u_;
+    StatusWindow* status_;
+    bool interactive_;
+};
+
+} // namespace tq

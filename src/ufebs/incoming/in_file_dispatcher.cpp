@@ -1,0 +1,239 @@
+#include "ufebs/incoming/in_file_dispatcher.h"
+
+#include "common/misc.h"
+#include "common/tqxml.h"
+#include "platform/fs.h"
+#include "platform/ui_port.h"
+#include "ufebs/core/ed_engine.h"
+#include "ufebs/core/ed_registry.h"
+#include "ufebs/core/ufebs.h"
+#include "ufebs/incoming/day_services.h"
+#include "ufebs/incoming/envelope.h"
+#include "ufebs/incoming/packet_reader.h"
+#include "ufebs/incoming/packet_views.h"
+
+#include <algorithm>
+#include <initializer_list>
+
+namespace tq {
+
+namespace {
+
+bool in(int n, std::initializer_list<int> l) {
+    return std::find(l.begin(), l.end(), n) != l.end();
+}
+
+enum class Name { None, Transport, Window };
+
+// The dispatch table of single messages: how the file is named, or None when the type is not
+// dispatched.
+Name nameRule(int n) {
+    if (in(n, {101, 103, 104, 105, 107, 108, 109, 201, 202, 203, 204, 205, 206, 207, 208,
+               209, 210, 211, 213, 214, 215, 217, 218, 219, 220, 221, 222, 240, 241, 242,
+               243, 244, 245, 273, 274, 318, 319, 330, 333, 373, 374, 501, 999}))
+        return Name::Transport;
+    if (in(n, {408, 499, 799, 801, 802, 804, 805, 806, 807, 808, 503,
+               508, 510, 511, 512, 530, 540, 541, 542, 573, 574, 599}))
+        return Name::Window;
+    return Name::None;
+}
+
+std::string folderOf(std::string_view p) {
+    const std::size_t s = p.find_last_of("\\/");
+    return std::string(s == std::string_view::npos ? std::string_view() : p.substr(0, s + 1));
+}
+std::string nameOf(std::string_view p) {
+    const std::size_t s = p.find_last_of("\\/");
+    return std::string(s == std::string_view::npos ? p : p.substr(s + 1));
+}
+
+} // namespace
+
+InFileDispatcher::InFileDispatcher(cUFEBC& u) : u_(u) {
+    u_.mInit();
+}
+
+void InFileDispatcher::refuse(const std::string& text) {
+    if (u_.FHANDLEINFILES_SILENT)
+        u_.SZHANDLEINFILES_ERROR = text;
+    else
+        message("Внимание!", text, Icon::Warning);
+    u_.mTrace(text, 1);
+}
+
+int InFileDispatcher::mCheckInFileDate(int32_t date) {
+    if (date == u_.LDATE)
+        return 0;
+    refuse("Дата EDDate (" + edDateText(date) + ") не совпадает с текущей " + edDateText(u_.LDATE));
+    return -1;
+}
+
+int InFileDispatcher::mCheckInFileDate101(int32_t date, int32_t chargeOff,
+                                          std::string_view author) {
+    if (date == u_.LDATE)
+        return 0;
+    // Senders whose earlier payments are let through on their charge-off day: a setting.
+    bool listed = false;
+    std::string_view rest = u_.SZDATE101_SENDERS.view();
+    while (!rest.empty() && !author.empty()) {
+        const std::size_t bar = rest.find('|');
+        listed = listed || rest.substr(0, bar) == author;
+        rest = bar == std::string_view::npos ? std::string_view() : rest.substr(bar + 1);
+    }
+    const std::string tail =
+        " ChargeOffDate = " + edDateText(chargeOff) + " EDAuthor = " + std::string(author);
+    if (date < u_.LDATE && chargeOff == u_.LDATE && listed) {
+        u_.mTrace("Прокускаем датой " + edDateText(u_.LDATE) + ": EDDate = " + edDateText(date) +
+                      ", ChargeOffDate = " + edDateText(chargeOff) +
+                      " EDAuthor = " + std::string(author),
+                  0);
+        return 0;
+    }
+    refuse("Дата EDDate (" + edDateText(date) + ") не совпадает с текущей " + edDateText(u_.LDATE) +
+           tail);
+    return -1;
+}
+
+int InFileDispatcher::mMoveFile(std::string_view from, std::string_view to) {
+    std::string target(to);
+    if (fs::isDir(target)) {
+        if (target.back() != '\\' && target.back() != '/')
+            target += target.front() == '/' ? "/" : "\\";
+        target += nameOf(from);
+    }
+    // An existing file of the day folder is never replaced.
+    const Status st = fs::rename(from, target, false);
+    if (st)
+        return 0;
+    refuse("Ошибка перемещения|" + std::string(from) + "|" + target + "|" +
+           cMisc().mGetErrorText(static_cast<int32_t>(st.code())));
+    return -1;
+}
+
+int InFileDispatcher::accept(int32_t date, bool ed101, int32_t chargeOff, std::string_view author,
+                             const std::string& target, std::string_view decoded,
+                             std::string_view transport, bool abs, bool dbo) {
+    if (date != INT32_MIN) {
+        const int r = ed101 ? mCheckInFileDate101(date, chargeOff, author) : mCheckInFileDate(date);
+        if (r != 0)
+            return 0;
+    }
+    const std::string name = nameOf(target);
+    if (folderOf(target) != u_.SZCURRPATH.view() || !fs::isPlainName(name)) {
+        refuse("Файл не в папке дня, не обрабатывается: " + target);
+        return 0;
+    }
+    if (mMoveFile(decoded, target) != 0)
+        return 0;
+    SZFN = target;
+    if (abs)
+        DayServices::mCopy2ABS(u_, target);
+    if (dbo)
+        DayServices::mCopy2DBO(u_, target);
+    if (!transport.empty()) {
+        const std::string tname = nameOf(transport);
+        if (!fs::isPlainName(tname)) {
+            refuse("Имя транспортного файла не является именем файла: " + tname);
+            return 0;
+        }
+        if (mMoveFile(transport, u_.SZCURRPATH.view()) != 0)
+            return 0;
+        SZTRANSPORTDST = u_.SZCURRPATH.str() + tname;
+    }
+    return 1;
+}
+
+int InFileDispatcher::mHandleInFile(tqXML& q, std::string_view transportFile, int mode,
+                                    std::string_view decodedFile) {
+    std::lock_guard<std::recursive_mutex> g(u_.ownerLock());
+    SZFN.clear();
+    SZTRANSPORTDST.clear();
+    (void)fs::createFolders(u_.SZCURRPATH.view());
+    std::size_t pos = 0;
+    for (std::size_t p = 1; q.has(p); ++p)
+        if (q.level(p) == 3 && q.kind(p) == XmlKind::Element && q.name(p) != "xml") {
+            pos = p;
+            break;
+        }
+    if (!pos)
+        return 0;
+    const std::string local(q.name(pos));
+    const std::string full =
+        q.prefix(pos).empty() ? local : std::string(q.prefix(pos)) + ":" + local;
+    const bool accepting = mode == 1 || mode == 3;
+
+    if (local == "Envelope") {
+        gEnvelope env;
+        EnvelopeReader::mXML_gEnvelope(u_, env, pos, q, 0);
+        env.SZFN = decodedFile;
+        const int r = EnvelopeReader::mViewEnvelope(u_, env, mode);
+        if (r != 1 || !accepting || env.SZFN.empty())
+            return 0;
+        return accept(INT32_MIN, false, 0, {}, env.SZFN.str(), decodedFile, transportFile, false,
+                      false);
+    }
+
+    if (PacketReader::isPacketKind(local)) {
+        std::string name;
+        if (!DayServices::mDayFileName(u_, transportFile, name)) {
+            refuse("Имя транспортного файла не является именем файла: " + nameOf(transportFile));
+            return 0;
+        }
+        gPacket head;
+        std::vector<tqED1__> pays;
+        std::vector<tqED2> others;
+        PacketReader(u_).read(local, head, 0, pays, others, pos, q);
+        head.GFILEPOS.SZFN = name;
+        const int r = PacketViews::view(u_, head, pays, others, mode);
+        if (r != 1 || !accepting)
+            return 0;
+        return accept(head.EDDATE, false, 0, {}, head.GFILEPOS.SZFN.str(), decodedFile,
+                      transportFile, true, false);
+    }
+
+    // A single ED: "ED" and three digits from 100 to 999, prefix included.
+    if (full.size() != 5 || full.compare(0, 2, "ED") != 0 ||
+        !std::all_of(full.begin() + 2, full.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return 0;
+    const int n = std::stoi(full.substr(2));
+    if (n < 100)
+        return 0;
+    if (in(n, {810, 811, 813, 815}))
+        return 0;
+    const Name rule = nameRule(n);
+    const EdType* t = edRegistry().find(full);
+    if ((n == 243 || n == 244) && u_.FED243_V2 != 0 && u_.FED243_V2 != 1)
+        return 0;
+    if (rule == Name::None || !t || !t->read) {
+        refuse("Пакет с типом " + std::to_string(n) + " пока не обрабатывается");
+        return 0;
+    }
+    EdAny a = edRegistry().make(full);
+    edRegistry().read(u_, a, q, pos, 0);
+    char* fn = t->offFileId >= 0
+                   ? static_cast<char*>(a.rec.get()) + t->offFileId + offsetof(gFilePos, SZFN)
+                   : nullptr;
+    if (rule == Name::Transport && fn) {
+        std::string name;
+        if (!DayServices::mDayFileName(u_, transportFile, name)) {
+            refuse("Имя транспортного файла не является именем файла: " + nameOf(transportFile));
+            return 0;
+        }
+        copyCut(fn, sizeof(gFilePos::SZFN), name);
+    }
+    const int r = edRegistry().view(u_, a, mode);
+    int result = 0;
+    if (r == 1 && accepting && fn) {
+        const EdTable& tb = *t->table;
+        const int32_t chargeOff = edParseWhole(edValueText(tb, a.rec.get(), "CHARGEOFFDATE"));
+        const bool abs =
+            n != 999 && !(n == 215 && edValueText(tb, a.rec.get(), "STATUSCODE") == "16");
+        result = accept(edDate(*t, a.rec.get()), n == 101, chargeOff,
+                        std::string(edAuthor(*t, a.rec.get())), std::string(fn), decodedFile,
+                        transportFile, abs, n == 807);
+    }
+    edRegistry().release(a);
+    return result;
+}
+
+} // namespace tq

@@ -1,0 +1,506 @@
+// The packet readers and loaders, and the packet search with its KA check.
+#include "ufebs/incoming/packet_reader.h"
+
+#include "common/tqxml.h"
+#include "common/xml.h"
+#include "platform/fs.h"
+#include "platform/text_trim.h"
+#include "platform/ui_port.h"
+#include "ufebs/core/ed_engine.h"
+#include "ufebs/core/ufebs.h"
+#include "ufebs/incoming/answers.h"
+#include "ufebs/incoming/day_base.h"
+#include "ufebs/incoming/dsig.h"
+#include "ufebs/incoming/payment_list.h"
+
+#include <algorithm>
+#include <initializer_list>
+
+namespace tq {
+
+namespace {
+
+enum PKind { kCash, kEID, kEPD, kESID, kNone };
+
+PKind kindOf(std::string_view k) {
+    if (k == "PacketCash")
+        return kCash;
+    if (k == "PacketEID")
+        return kEID;
+    if (k == "PacketEPD")
+        return kEPD;
+    if (k == "PacketESID")
+        return kESID;
+    return kNone;
+}
+
+bool in(int n, std::initializer_list<int> l) {
+    return std::find(l.begin(), l.end(), n) != l.end();
+}
+
+// The type number of an element name "EDnnn", 0 when it is none.
+int edNumber(std::string_view n) {
+    if (n.size() != 5 || n[0] != 'E' || n[1] != 'D')
+        return 0;
+    int v = 0;
+    for (std::size_t i = 2; i < 5; ++i) {
+        if (n[i] < '0' || n[i] > '9')
+            return 0;
+        v = v * 10 + (n[i] - '0');
+    }
+    return v >= 100 ? v : 0;
+}
+
+// What a packet kind carries: the list a message goes to (1 payments, 2 others), or 3 passed
+// over whole without an error line, 4 the cash types nobody handles, 0 not carried.
+int carried(PKind k, int n, int32_t fed243) {
+    switch (k) {
+    case kCash:
+        if (n == 101)
+            return 1;
+        if (in(n, {280, 462, 463, 464, 465}))
+            return 2;
+        if (in(n, {283, 284, 285}))
+            return 4;
+        return 0;
+    case kEID:
+        if (n == 113 || n == 114)
+            return 1;
+        if (in(n, {208, 213, 214, 243, 244, 273, 274, 275, 276, 277}))
+            return 2;
+        return 0;
+    case kEPD:
+        return in(n, {101, 102, 103, 104, 105, 107, 108, 109, 110, 111}) ? 1 : 0;
+    case kESID:
+        if ((n >= 201 && n <= 211) ||
+            in(n, {213, 214, 215, 240, 241, 242, 318, 319, 330, 333, 373, 374, 807, 999}) ||
+            (n >= 217 && n <= 222))
+            return 2;
+        if (n == 243 || n == 244)
+            return fed243 == 0 || fed243 == 1 ? 2 : 3;
+        if (in(n, {230, 231, 232, 233, 234, 301, 306}))
+            return 3;
+        return 0;
+    default:
+        return 0;
+    }
+}
+
+// The key attributes of a message no reader is registered for.
+void readKeyAttrs(cUFEBC& u, tqXML& q, std::size_t pos, tqED2& r) {
+    const int L = q.level(pos);
+    for (std::size_t p = pos + 1; q.has(p) && q.level(p) > L; ++p) {
+        if (q.level(p) != L + 1 || q.kind(p) != XmlKind::Attribute)
+            continue;
+        const std::string_view n = q.name(p);
+        if (n == "EDNo")
+            r.EDNO = edParseWhole(q.data(p));
+        else if (n == "EDDate")
+            r.EDDATE = u.mDeformatDT(q.data(p), 1);
+        else if (n == "EDAuthor")
+            r.EDAUTHOR = q.data(p);
+    }
+}
+
+} // namespace
+
+PacketReader::PacketReader(cUFEBC& u, bool interactive) : u_(u), interactive_(interactive) {}
+
+bool PacketReader::isPacketKind(std::string_view name) {
+    return kindOf(name) != kNone;
+}
+
+const char* PacketReader::kindText(std::string_view kind) {
+    switch (kindOf(kind)) {
+    case kCash:
+        return "Пакет Cash";
+    case kEID:
+        return "Пакет ЭИД";
+    case kEPD:
+        return "Пакет ЭПС";
+    case kESID:
+        return "Пакет ЭСИД";
+    default:
+        return "";
+    }
+}
+
+int PacketReader::mXML_gInitialPacketED(gEDRef& g, std::size_t& pos, tqXML& q) {
+    return u_.mXML_gEDRefAttrs(g, q, pos, "InitialPacketED");
+}
+
+int PacketReader::readPacket(std::string_view kind, gPacket& g, int32_t fileId,
+                             std::vector<tqED1__>* payments, std::vector<tqED2>* others,
+                             std::size_t& pos, tqXML& q) {
+    const PKind k = kindOf(kind);
+    u_.mXML_Trace(kind, 5);
+    g = gPacket{};
+    g.GFILEPOS.ID = fileId;
+    g.ED_TYPE = kind;
+    if (!q.has(pos))
+        return -1;
+    if (q.name(pos) != kind) {
+        u_.mXML_AddError(kind, 2, q.name(pos));
+        return -2;
+    }
+    const int L = q.level(pos);
+    bool reserved = false;
+    auto skipWhole = [&](std::size_t& p) {
+        u_.mXML_Trace(std::string(q.name(p)) + " - Skip", 0);
+        const std::size_t end = q.subtreeEnd(p);
+        p = end ? end : p;
+    };
+    for (;;) {
+        ++pos;
+        if (!q.has(pos))
+            return 0;
+        if (q.level(pos) <= L) {
+            --pos;
+            return 0;
+        }
+        const std::string_view n = q.name(pos);
+        const std::string_view d = q.data(pos);
+        // The header.
+        if (n == "xmlns") {
+            g.XMLNS = d;
+            continue;
+        }
+        if (n == "SigValue") {
+            u_.mXML_gSigValueStr(g.SIGVALUE.data(), sizeof g.SIGVALUE, q, pos);
+            continue;
+        }
+        if (n == "EDNo") {
+            g.EDNO = edParseWhole(d);
+            continue;
+        }
+        if (n == "EDDate") {
+            g.EDDATE = u_.mDeformatDT(d, 1);
+            continue;
+        }
+        if (n == "EDAuthor") {
+            g.EDAUTHOR = d;
+            continue;
+        }
+        if (n == "EDReceiver") {
+            g.EDRECEIVER = d;
+            continue;
+        }
+        if (n == "EDQuantity" && k != kCash) {
+            g.EDQUANTITY = edParseWhole(d);
+            continue;
+        }
+        if (n == "EDCreationTime" && (k == kEID || k == kESID)) {
+            g.EDCREATIONTIME = u_.mDeformatDT(d, 2);
+            continue;
+        }
+        if (n == "Sum" && k == kEPD) {
+            // The text is whole kopecks.
+            std::string v(trim(d, " \t\r\n"));
+            int64_t kop = 0;
+            bool ok = !v.empty() && v.size() <= 18;
+            for (char c : v)
+                ok = ok && c >= '0' && c <= '9';
+            if (ok)
+                for (char c : v)
+                    kop = kop * 10 + (c - '0');
+            g.SUM.v = ok ? kop : 0;
+            continue;
+        }
+        if (n == "SystemCode" && k == kEPD) {
+            g.SYSTEMCODE = d;
+            std::string s;
+            u_.mGetSystemCodeText(d, s);
+            g.SZSYSTEMCODE = s;
+            continue;
+        }
+        if (n == "SessionID" && (k == kEPD || k == kESID)) {
+            g.SESSIONID = d;
+            continue;
+        }
+        if (n == "Session" && (k == kEPD || k == kESID)) {
+            u_.mXML_gSession(g.GSESSION, q, pos);
+            g.SESSIONID = g.GSESSION.SESSIONID.view();
+            continue;
+        }
+        if (n == "InitialED" && k == kCash) {
+            u_.mXML_gInitialED(g.GINITIALED, q, pos);
+            continue;
+        }
+        if (n == "InitialPacketED" && k == kESID) {
+            mXML_gInitialPacketED(g.GINITIALPACKETED, pos, q);
+            continue;
+        }
+        // The messages.
+        const int num = edNumber(n);
+        const int where = num ? carried(k, num, u_.FED243_V2) : 0;
+        if (q.kind(pos) != XmlKind::Element || where == 0) {
+            u_.mXML_AddError(kind, 1, n);
+            skipWhole(pos);
+            continue;
+        }
+        if (where == 3) {
+            skipWhole(pos);
+            continue;
+        }
+        if (where == 4) {
+            const std::string text = std::string(n) + " - не прописано в " + "PacketCash";
+            // A box in the middle of a load only when someone is there to read it.
+            if (interactive_)
+                message("", text, Icon::Warning);
+            u_.mTrace(text, 1);
+            skipWhole(pos);
+            continue;
+        }
+        std::string desc;
+        u_.mGetEDTypeText(n, desc);
+        if (!desc.empty() && q.data(pos).empty() && !(k == kEID && where == 1))
+            q.setData(pos, desc);
+        const std::size_t at = pos;
+        EdAny a = edRegistry().make(n);
+        const bool readable = a && a.type->read;
+        if (readable)
+            edRegistry().read(u_, a, q, pos, fileId);
+        if (where == 1) {
+            if (!readable) {
+                skipWhole(pos);
+                continue;
+            }
+            if (!payments || edNo(*a.type, a.rec.get()) == 0)
+                continue;
+            // The stated count sizes the list once (a hostile count is capped).
+            if (!reserved && g.EDQUANTITY > 0) {
+                payments->reserve(static_cast<std::size_t>(std::min(g.EDQUANTITY, 100000)));
+                reserved = true;
+            }
+            tqED1__ e;
+            e.ED_TYPE = num;
+            e.SZBUFFER = a;
+            gEDRef parent;
+            parent.EDNO = g.EDNO;
+            parent.EDDATE = g.EDDATE;
+            parent.EDAUTHOR = g.EDAUTHOR.view();
+            PaymentList::mEPD_FillListRow(u_, e, parent);
+            e.GFILEPOS.ID = fileId;
+            e.SZPARENT_EDTYPE = kind;
+            payments->push_back(std::move(e));
+            continue;
+        }
+        tqED2 r;
+        r.ED_TYPE = num;
+        u_.mGetEDTypeTextByNo(num, desc);
+        r.SZEDTYPE = desc;
+        if (readable) {
+            const EdType& t = *a.type;
+            // A service message of the packet without a run of its own takes the packet's.
+            if (k == kESID && num == 206) {
+                const EdField* f = nullptr;
+                for (const EdField& x : t.table->fields)
+                    if (std::string_view(x.label) == "SESSIONID")
+                        f = &x;
+                if (f && edText(a.rec.get(), *f).empty())
+                    copyCut(static_cast<char*>(a.rec.get()) + f->offset, f->cap,
+                            g.GSESSION.SESSIONID.view());
+            }
+            r.EDNO = edNo(t, a.rec.get());
+            r.EDDATE = edDate(t, a.rec.get());
+            r.EDAUTHOR = edAuthor(t, a.rec.get());
+            r.SZBUFFER = a;
+        } else {
+            readKeyAttrs(u_, q, at, r);
+            skipWhole(pos);
+        }
+        r.GFILEPOS.ID = fileId;
+        if (r.EDNO != 0 && others)
+            others->push_back(std::move(r));
+    }
+}
+
+int PacketReader::read(std::string_view kind, gPacket& g, int32_t fileId,
+                       std::vector<tqED1__>& payments, std::vector<tqED2>& others, std::size_t& pos,
+                       tqXML& q) {
+    const PKind k = kindOf(kind);
+    return readPacket(kind, g, fileId, k == kESID ? nullptr : &payments,
+                      k == kEPD ? nullptr : &others, pos, q);
+}
+
+int PacketReader::mXML_gPacketCash(gPacket& g, int32_t fileId, std::vector<tqED1__>& payments,
+                                   std::vector<tqED2>& others, std::size_t& pos, tqXML& q) {
+    return readPacket("PacketCash", g, fileId, &payments, &others, pos, q);
+}
+int PacketReader::mXML_gPacketEID(gPacket& g, int32_t fileId, std::vector<tqED1__>& payments,
+                                  std::vector<tqED2>& others, std::size_t& pos, tqXML& q) {
+    return readPacket("PacketEID", g, fileId, &payments, &others, pos, q);
+}
+int PacketReader::mXML_gPacketEPD(gPacket& g, int32_t fileId, std::vector<tqED1__>& payments,
+                                  std::size_t& pos, tqXML& q) {
+    return readPacket("PacketEPD", g, fileId, &payments, nullptr, pos, q);
+}
+int PacketReader::mXML_gPacketESID(gPacket& g, int32_t fileId, std::vector<tqED2>& others,
+                                   std::size_t& pos, tqXML& q) {
+    return readPacket("PacketESID", g, fileId, nullptr, &others, pos, q);
+}
+
+int PacketReader::loadPacket(std::string_view kind, gPacket& g, int32_t fileId,
+                             std::vector<tqED1__>* payments, std::vector<tqED2>* others) {
+    const PKind k = kindOf(kind);
+    if (fileId)
+        u_.setCurrentFile(fileId);
+    else
+        u_.LFILEPOS = 0;
+    tqDayFile* row = u_.currentFile();
+    if (row && row->EDAUTHOR.empty()) {
+        row->EDAUTHOR = g.EDAUTHOR.view();
+        u_.mSetFileRowState(g.EDAUTHOR.view() == u_.SZCODE.view() ? 2 : 1, 0);
+    }
+    if (u_.mXML_CheckUniqueED(g.EDAUTHOR.view(), g.EDDATE, kind, kind, g.EDNO) != 0) {
+        if (row)
+            u_.mSetFileRowState(3, 1);
+        return -1;
+    }
+    gEDRef ref;
+    ref.EDNO = g.EDNO;
+    ref.EDDATE = g.EDDATE;
+    ref.EDAUTHOR = g.EDAUTHOR.view();
+    if (int r = DayBase(u_).mXML_CheckNewData(kind, ref, g.XMLNS.view(), g.EDRECEIVER.view()))
+        return r;
+    if (k == kEPD) {
+        std::string s;
+        u_.mGetSystemCodeText(g.SYSTEMCODE.view(), s);
+        g.SZSYSTEMCODE = s;
+    }
+    gPacket h = g;
+    h.GFILEPOS.ID = fileId;
+    if (k == kEPD && row)
+        h.GFILEPOS.SZFN = row->SZFILE.view();
+    u_.PQPEPD->add(h);
+    if (payments)
+        for (tqED1__& e : *payments) {
+            const std::string type = "ED" + std::to_string(e.ED_TYPE);
+            if (k == kCash) {
+                u_.mCountEDType(type);
+                if (!u_.mCheckEDDateNotLater(type + " EDDate", e.EDDATE))
+                    continue;
+                if (u_.mXML_CheckUniqueED(e.EDAUTHOR.view(), e.EDDATE, type, type, e.EDNO) == 0)
+                    u_.PQED1__->items().push_back(std::move(e));
+            } else if (k == kEID) {
+                if (u_.mXML_CheckUniqueED(e.EDAUTHOR.view(), e.EDDATE, type, type, e.EDNO) == 0)
+                    u_.PQED11_->items().push_back(std::move(e));
+            } else {
+                u_.mCountEDType(type);
+                if (u_.mXML_CheckUniqueED(e.EDAUTHOR.view(), e.EDDATE, type, type, e.EDNO) == 0)
+                    u_.PQED1__->items().push_back(std::move(e));
+            }
+        }
+    if (others && k != kEPD)
+        for (tqED2& r : *others) {
+            const std::string type = "ED" + std::to_string(r.ED_TYPE);
+            u_.mCountEDType(type);
+            const EdType* t = edRegistry().find(type);
+            if (r.SZBUFFER && t && t->load) {
+                // Cash and information packets carry no date check of their own.
+                const int flag = k == kESID ? 0 : 1;
+                edRegistry().load(u_, r.SZBUFFER, fileId, flag);
+            } else {
+                u_.mSkipEDType(type);
+                u_.mTrace(std::string(k == kCash ? "Cash_to_UFEBS Пропускаем "
+                                                 : "ESID_to_UFEBS Пропускаем ") +
+                              type,
+                          1);
+            }
+            tqED2 c = r;
+            c.GFILEPOS.ID = fileId;
+            u_.PQED2->add(c);
+        }
+    return 0;
+}
+
+int PacketReader::load(std::string_view kind, gPacket& g, int32_t fileId,
+                       std::vector<tqED1__>& payments, std::vector<tqED2>& others) {
+    const PKind k = kindOf(kind);
+    return loadPacket(kind, g, fileId, k == kESID ? nullptr : &payments,
+                      k == kEPD ? nullptr : &others);
+}
+
+int PacketReader::mXML_gPacketCash_to_UFEBS(gPacket& g, int32_t fileId,
+                                            std::vector<tqED1__>& payments,
+                                            std::vector<tqED2>& others) {
+    return loadPacket("PacketCash", g, fileId, &payments, &others);
+}
+int PacketReader::mXML_gPacketEID_to_UFEBS(gPacket& g, int32_t fileId,
+                                           std::vector<tqED1__>& payments,
+                                           std::vector<tqED2>& others) {
+    return loadPacket("PacketEID", g, fileId, &payments, &others);
+}
+int PacketReader::mXML_gPacketEPD_to_UFEBS(gPacket& g, int32_t fileId,
+                                           std::vector<tqED1__>& payments) {
+    return loadPacket("PacketEPD", g, fileId, &payments, nullptr);
+}
+int PacketReader::mXML_gPacketESID_to_UFEBS(gPacket& g, int32_t fileId,
+                                            std::vector<tqED2>& others) {
+    return loadPacket("PacketESID", g, fileId, nullptr, &others);
+}
+
+// ---- The packet search -------------------------------------------------------------------
+
+int PacketReader::mXML_GetPacketEDs(gPacket& g, std::vector<tqED2>& others,
+                                    std::vector<tqED1__>& payments, tqXML& q) {
+    payments.clear();
+    return search(g, others, payments, q, 0);
+}
+
+int PacketReader::search(gPacket& g, std::vector<tqED2>& others, std::vector<tqED1__>& payments,
+                         tqXML& q, int depth) {
+    int32_t fileNo = 0;
+    int result = 0;
+    for (std::size_t pos = 1; q.has(pos); ++pos) {
+        if (q[pos].LFLAG() != 0)
+            ++fileNo;
+        const std::string_view n = q.name(pos);
+        if (isPacketKind(n)) {
+            read(n, g, depth ? 0 : fileNo, payments, others, pos, q);
+            if (g.EDNO != 0)
+                return 1;
+            continue;
+        }
+        if (n != "SigEnvelope" || q.level(pos) != 3)
+            continue;
+        if (depth > 0) {
+            // One envelope level at most: an envelope inside an envelope is not opened.
+            u_.mTrace("Вложенный конверт SigEnvelope не обрабатывается", 1);
+            const std::size_t end = q.subtreeEnd(pos);
+            pos = end ? end : pos;
+            continue;
+        }
+        gSigEnvelope env;
+        cDSIG::mXML_gSigEnvelope(u_, env, fileNo, q, pos);
+        std::string text;
+        u_.mBase64Decode(env.OBJECT, text);
+        cDSIG::mFreeSigEnvelope(env);
+        const std::string ka = env.GSIGCONTAINER.GMACVALUE.SZDATA64.str();
+        const int checked = cDSIG::mCheck_KA(u_, text, ka);
+        if (checked != 1) {
+            // Nothing of an envelope whose code was refused is read or kept.
+            message("", "Поверка КА не прошла", Icon::Warning);
+            continue;
+        }
+        tqXML inner;
+        u_.PCXML->mBuff2XML(inner, "FromKA", text, "");
+        result = search(g, others, payments, inner, depth + 1);
+        if (result == 1) {
+            g.FKA = 1;
+            g.FKA_RESULT = checked;
+            g.SZKA_BASE64 = ka;
+            g.GRSTR = std::move(text);
+            return 1;
+        }
+        // A checked content without a packet (a single message) is kept for the operator under
+        // a name of its own in a folder only this user may enter.
+        std::string folder, path;
+        if (fs::createTempFolder(fs::tempFolder(), "tq_ka", folder) &&
+            fs::createTempFile(folder, "ED", path) && fs::writeAll(path, text))
+            message("", "Одиночный ED101 сохранен в " + path, Icon::Information);
+    }
+    return result;
+}
+
+} // namespace tq

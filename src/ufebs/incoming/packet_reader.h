@@ -1,0 +1,70 @@
+// PacketReader: the four incoming packet kinds (PacketEPD, PacketESID, PacketEID,
+// PacketCash): reading a packet element with its messages into a header and two work lists,
+// taking a read packet into the day, and finding the first packet of a parsed file, also
+// inside a signature envelope whose authentication code (KA) the transport server checks.
+#pragma once
+
+#include "ufebs/core/ufebs_day.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tq {
+
+class cUFEBC;
+class tqXML;
+
+class PacketReader {
+public:
+    explicit PacketReader(cUFEBC& u, bool interactive = false);
+
+    // ---- Readers: 0 read (pos on the packet's last entry), -1 no entry, -2 not the packet --
+    int mXML_gPacketCash(gPacket& g, int32_t fileId, std::vector<tqED1__>& payments,
+                         std::vector<tqED2>& others, std::size_t& pos, tqXML& q);
+    int mXML_gPacketEID(gPacket& g, int32_t fileId, std::vector<tqED1__>& payments,
+                        std::vector<tqED2>& others, std::size_t& pos, tqXML& q);
+    int mXML_gPacketEPD(gPacket& g, int32_t fileId, std::vector<tqED1__>& payments,
+                        std::size_t& pos, tqXML& q);
+    int mXML_gPacketESID(gPacket& g, int32_t fileId, std::vector<tqED2>& others, std::size_t& pos,
+                         tqXML& q);
+    int mXML_gInitialPacketED(gEDRef& g, std::size_t& pos, tqXML& q);
+    // Any of the four by its kind name.
+    int read(std::string_view kind, gPacket& g, int32_t fileId, std::vector<tqED1__>& payments,
+             std::vector<tqED2>& others, std::size_t& pos, tqXML& q);
+
+    // ---- Loaders: 0 taken in, -1 already in the day, or the address check's refusal -------
+    int mXML_gPacketCash_to_UFEBS(gPacket& g, int32_t fileId, std::vector<tqED1__>& payments,
+                                  std::vector<tqED2>& others);
+    int mXML_gPacketEID_to_UFEBS(gPacket& g, int32_t fileId, std::vector<tqED1__>& payments,
+                                 std::vector<tqED2>& others);
+    int mXML_gPacketEPD_to_UFEBS(gPacket& g, int32_t fileId, std::vector<tqED1__>& payments);
+    int mXML_gPacketESID_to_UFEBS(gPacket& g, int32_t fileId, std::vector<tqED2>& others);
+    int load(std::string_view kind, gPacket& g, int32_t fileId, std::vector<tqED1__>& payments,
+             std::vector<tqED2>& others);
+
+    // ---- The first packet of a parsed file (one envelope level at most) -------------------
+    // 1 when a packet with a non-zero EDNo was read, else 0. A refused KA writes nothing; a
+    // checked envelope without a packet goes to a new file of a private folder.
+    int mXML_GetPacketEDs(gPacket& g, std::vector<tqED2>& others, std::vector<tqED1__>& payments,
+                          tqXML& q);
+
+    static bool isPacketKind(std::string_view name);
+    // "Пакет ЭПС" ... for a kind.
+    static const char* kindText(std::string_view kind);
+
+private:
+    int readPacket(std::string_view kind, gPacket& g, int32_t fileId,
+                   std::vector<tqED1__>* payments, std::vector<tqED2>* others, std::size_t& pos,
+                   tqXML& q);
+    int loadPacket(std::string_view kind, gPacket& g, int32_t fileId,
+                   std::vector<tqED1__>* payments, std::vector<tqED2>* others);
+    int search(gPacket& g, std::vector<tqED2>& others, std::vector<tqED1__>& payments, tqXML& q,
+               int depth);
+    cUFEBC& u_;
+    bool interactive_;
+};
+
+} // namespace tq

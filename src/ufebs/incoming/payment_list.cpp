@@ -1,0 +1,144 @@
+// The summary columns of a payment and the payment types' day loaders.
+#include "ufebs/incoming/payment_list.h"
+
+#include "ufebs/core/ed_engine.h"
+#include "ufebs/core/ufebs.h"
+
+#include <string>
+
+namespace tq {
+
+namespace {
+
+// A value of the message by its member path ("GPAYER/GBANK/BIC"), "" when the type lacks it.
+struct Msg {
+    const EdAny& a;
+    std::string operator()(std::string_view path) const {
+        return edValueText(*a.type->table, a.rec.get(), path);
+    }
+    int32_t num(std::string_view path) const { return edParseWhole((*this)(path)); }
+};
+
+void party(const Msg& m, std::string_view p, cstring<31>& acc, cstring<161>& name, cstring<18>& inn,
+           cstring<18>& kpp, cstring<31>& bic, cstring<31>& corr) {
+    const std::string s(p);
+    acc = m(s + "/PERSONALACC");
+    name = m(s + "/NAME");
+    inn = m(s + "/INN");
+    kpp = m(s + "/KPP");
+    bic = m(s + "/GBANK/BIC");
+    corr = m(s + "/GBANK/CORRESPACC");
+}
+
+} // namespace
+
+int PaymentList::mEPD_FillListRow(cUFEBC& u, tqED1__& e, const gEDRef& parent) {
+    (void)u;
+    const int type = e.ED_TYPE;
+    EdAny keep = e.SZBUFFER;
+    const int32_t tp = e.ED_TYPE;
+    const std::string trip = e.SZTRIP.str();
+    e = tqED1__{};
+    e.ED_TYPE = tp;
+    e.SZBUFFER = keep;
+    e.SZTRIP = trip;
+    e.GPARENT_REF = parent;
+    if (!keep)
+        return 0;
+    const Msg m{keep};
+    const EdType& t = *keep.type;
+    const void* rec = keep.rec.get();
+    e.EDNO = edNo(t, rec);
+    e.EDDATE = edDate(t, rec);
+    e.EDAUTHOR = edAuthor(t, rec);
+    e.GFILEPOS.ID = edFileId(t, rec);
+    e.SUM.v = std::stoll("0" + m("SUM"));
+    e.SYSTEMCODE = m("SYSTEMCODE");
+    e.XMLNS = m("XMLNS");
+    const bool like101 = type == 101 || type == 104 || type == 105 || type == 108 || type == 102 ||
+                         type == 103 || type == 113 || type == 114 || type == 110;
+    if (type != 109)
+        e.PAYTKIND = m.num("PAYTKIND");
+    if (type == 101 || type == 104 || type == 105 || type == 108 || type == 103 || type == 113 ||
+        type == 114 || type == 110 || type == 107 || type == 109)
+        e.PRIORITY = m.num("PRIORITY");
+    if (like101) {
+        party(m, "GPAYER", e.PAYERPERSONALACC, e.PAYERNAME, e.PAYERINN, e.PAYERKPP, e.PAYERBANKBIC,
+              e.PAYERBANKCORRESPACC);
+        party(m, "GPAYEE", e.PAYEEPERSONALACC, e.PAYEENAME, e.PAYEEINN, e.PAYEEKPP, e.PAYEEBANKBIC,
+              e.PAYEEBANKCORRESPACC);
+    } else if (type == 107) {
+        e.PAYERBANKBIC = m("GINSTRUCTINGAGENT/BIC");
+        e.PAYERBANKCORRESPACC = m("GINSTRUCTINGAGENT/CORRESPACC");
+        e.PAYEEBANKBIC = m("GINSTRUCTEDAGENT/BIC");
+        e.PAYEEBANKCORRESPACC = m("GINSTRUCTEDAGENT/CORRESPACC");
+    } else if (type == 109) {
+        e.PAYERPERSONALACC = m("GPAYERORD/ACC");
+        e.PAYERNAME = m("GPAYERORD/NAME");
+        e.PAYERBANKBIC = m("GPAYERORD/BIC");
+        e.PAYEEPERSONALACC = m("GPAYEEORD/ACC");
+        e.PAYEENAME = m("GPAYEEORD/NAME");
+        e.PAYEEBANKBIC = m("GPAYEEORD/BIC");
+    } else if (type == 111) {
+        e.PAYERPERSONALACC = m("GMEMOORDERPAYER/ACC");
+        e.PAYERNAME = m("GMEMOORDERPAYER/ACCNAME");
+        e.PAYERBANKBIC = m("GMEMOORDERPAYER/BIC");
+        e.PAYEEPERSONALACC = m("GMEMOORDERPAYEE/ACC");
+        e.PAYEENAME = m("GMEMOORDERPAYEE/ACCNAME");
+        e.PAYEEBANKBIC = m("GMEMOORDERPAYEE/BIC");
+    }
+    // Texts were decoded once when they were read: nothing is decoded again here.
+    if (type == 102)
+        e.PURPOSE = m("GOODSDESCRIPTION");
+    else if (type == 107)
+        e.PURPOSE = m("SNDR2RECVRINFO");
+    else if (type == 111)
+        e.PURPOSE = m("REFDOCINFO");
+    else if (type != 110)
+        e.PURPOSE = m("PURPOSE");
+    const std::string doc = type == 111 ? "GINITIALACCDOC" : "GACCDOC";
+    e.ACCDOCNO = m.num(doc + "/ACCDOCNO");
+    e.ACCDOCDATE = m.num(doc + "/ACCDOCDATE");
+    if (type == 101 || type == 104 || type == 105 || type == 108 || type == 114)
+        e.DS = m("GDI/DRAWERSTATUS");
+    if (type == 101 || type == 104 || type == 105 || type == 108 || type == 114 || type == 103 ||
+        type == 113 || type == 107) {
+        e.SZSESSIONID = m("SESSIONID");
+        e.SESSIONID = edParseWhole(e.SZSESSIONID.view());
+        e.LCREDITDATE = m.num("GPROCESSINGDETAILS/CREDITDATE");
+    }
+    return 0;
+}
+
+int PaymentList::mFreeEPDLists(cUFEBC& u, Queue<tqED1__>& list) {
+    (void)u;
+    for (tqED1__& e : list)
+        if ((e.ED_TYPE == 108 || e.ED_TYPE == 109) && e.SZBUFFER)
+            edRegistry().release(e.SZBUFFER);
+    return 0;
+}
+
+int PaymentList::loadPayment(cUFEBC& u, const EdAny& msg, int32_t fileId, const gEDRef& parent,
+                             std::string_view parentKind) {
+    if (!msg)
+        return -1;
+    const EdType& t = *msg.type;
+    const std::string caller = t.name + " EDDate";
+    const int32_t date = edDate(t, msg.rec.get());
+    const int ok =
+        t.number == 111 ? u.mCheckEDDate(caller, date) : u.mCheckEDDateNotLater(caller, date);
+    if (!ok)
+        return -1;
+    tqED1__ e;
+    e.ED_TYPE = t.number;
+    e.SZBUFFER = msg;
+    mEPD_FillListRow(u, e, parent);
+    e.GFILEPOS.ID = fileId;
+    e.SZPARENT_EDTYPE = parentKind;
+    if (u.mXML_CheckUniqueED(e.EDAUTHOR.view(), e.EDDATE, t.name, t.name, e.EDNO) != 0)
+        return -1;
+    u.PQED1__->add(e);
+    return 0;
+}
+
+} // namespace tq

@@ -1,0 +1,27 @@
+// PaymentList: the day's payment lists (PQED1__, PQED11_): the summary columns of a payment
+// filled from its message, whatever the type, and the day loaders of the payment types.
+#pragma once
+
+#include "ufebs/core/ufebs_day.h"
+
+#include <cstdint>
+#include <string_view>
+
+namespace tq {
+
+class cUFEBC;
+
+class PaymentList {
+public:
+    // Fills the summary columns of an entry from the message in SZBUFFER (ED_TYPE set);
+    // the parent reference is the packet the payment came in (empty for a single one).
+    static int mEPD_FillListRow(cUFEBC& u, tqED1__& e, const gEDRef& parent);
+    // Releases what the ED108 and ED109 entries of a list hold. 0.
+    static int mFreeEPDLists(cUFEBC& u, Queue<tqED1__>& list);
+    // A payment's day loader: the date rule of its type (ED111 the loaded day, the others not
+    // later), the row, the duplicate rule, then PQED1__. 0 added, -1 refused.
+    static int loadPayment(cUFEBC& u, const EdAny& msg, int32_t fileId, const gEDRef& parent,
+                           std::string_view parentKind);
+};
+
+} // namespace tq

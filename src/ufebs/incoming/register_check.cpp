@@ -1,0 +1,325 @@
+#include "ufebs/incoming/register_check.h"
+
+#include "platform/text_trim.h"
+#include "platform/ui_port.h"
+#include "ufebs/core/ed_engine.h"
+#include "ufebs/core/ufebs.h"
+#include "ufebs/incoming/day_services.h"
+#include "ufebs/incoming/payment_checks.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace tq {
+
+namespace {
+
+bool keeps(int type) {
+    return type == 101 || type == 103 || type == 104 || type == 105 || type == 107 || type == 108;
+}
+
+// A text member of a message by its path, for reading and writing in place.
+char* textAt(const EdAny& a, std::string_view path, std::size_t& cap) {
+    const EdTable* t = a.type->table;
+    char* base = static_cast<char*>(a.rec.get());
+    while (t) {
+        const std::size_t slash = path.find('/');
+        const std::string_view head = path.substr(0, slash);
+        const EdField* hit = nullptr;
+        for (const EdField& f : t->fields)
+            if (head == f.label)
+                hit = &f;
+        if (!hit)
+            return nullptr;
+        if (slash == std::string_view::npos) {
+            if (hit->kind != EdKind::Text && hit->kind != EdKind::TextNum)
+                return nullptr;
+            cap = hit->cap;
+            return base + hit->offset;
+        }
+        if (hit->kind != EdKind::Block)
+            return nullptr;
+        base += hit->offset;
+        t = hit->nested;
+        path = path.substr(slash + 1);
+    }
+    return nullptr;
+}
+
+std::string getText(const EdAny& a, std::string_view path) {
+    std::size_t cap = 0;
+    const char* p = textAt(a, path, cap);
+    return p ? std::string(p, strnlen(p, cap)) : std::string();
+}
+void setText(const EdAny& a, std::string_view path, std::string_view v) {
+    std::size_t cap = 0;
+    if (char* p = textAt(a, path, cap))
+        copyCut(p, cap, v);
+}
+edsum* sumOf(const EdAny& a) {
+    for (const EdField& f : a.type->table->fields)
+        if (std::string_view(f.label) == "SUM" && f.kind == EdKind::Amount)
+            return reinterpret_cast<edsum*>(static_cast<char*>(a.rec.get()) + f.offset);
+    return nullptr;
+}
+gSigValue* sigOf(const EdAny& a) {
+    for (const EdField& f : a.type->table->fields)
+        if (f.kind == EdKind::SigValue)
+            return reinterpret_cast<gSigValue*>(static_cast<char*>(a.rec.get()) + f.offset);
+    return nullptr;
+}
+
+std::string sumText(int64_t kop) {
+    char b[40];
+    std::snprintf(b, sizeof b, "%lld.%02lld", static_cast<long long>(kop / 100),
+                  static_cast<long long>(std::llabs(kop % 100)));
+    return b;
+}
+
+} // namespace
+
+RegisterCheck::RegisterCheck(cUFEBC& owner, gPacket& head, std::vector<tqED1__>& payments, int mode,
+                             int lvz)
+    : u(owner), HEAD(head), PAYMENTS(payments), MODE(mode), LVZ(lvz) {
+    SAVESUM = head.SUM;
+    SAVESYSTEMCODE = head.SYSTEMCODE.str();
+}
+
+void RegisterCheck::answerStatus(tqPaymentRow& row) {
+    std::vector<tqHistoryRow> h;
+    gEDRef ref;
+    ref.EDNO = row.ED.EDNO;
+    ref.EDDATE = row.ED.EDDATE;
+    ref.EDAUTHOR = row.ED.EDAUTHOR.view();
+    DayServices::mHistoryAdd_ED201(u, ref, h);
+    DayServices::mHistoryAdd_ED205(u, ref, h);
+    DayServices::mHistoryAdd_ED206(u, ref, h);
+    for (const tqHistoryRow& r : h) {
+        row.ED.GED_STATUS = r.GREF;
+        if (r.ED_TYPE == 201) {
+            row.ED.MCI_SZSTATUS = "Отбракован";
+            row.ED.MCI_SZSTATUS_STYLE = 3;
+            row.ED.MCI_STATUS = 3;
+            row.ED.MCI_ERROR_STR = r.SZTEXT.view();
+            ++REJECTED;
+            REJECTEDSUM.v += row.ED.SUM.v;
+            return;
+        }
+        if (r.ED_TYPE == 205) {
+            row.ED.MCI_SZSTATUS = "Прошел контроль";
+            row.ED.MCI_SZSTATUS_STYLE = 2;
+            row.ED.MCI_STATUS = 2;
+            row.ED.MCI_ERROR_STR.clear();
+            continue;
+        }
+        row.ED.MCI_SZSTATUS = "Списан";
+        row.ED.MCI_SZSTATUS_STYLE = 1;
+        row.ED.MCI_STATUS = 1;
+        row.ED.MCI_ERROR_STR.clear();
+        return;
+    }
+}
+
+void RegisterCheck::fill() {
+    REJECTED = 0;
+    REJECTEDSUM = edsum{};
+    QED1.clear();
+    for (const tqED1__& p : PAYMENTS) {
+        if (HEAD.GFILEPOS.ID && p.GFILEPOS.ID != HEAD.GFILEPOS.ID)
+            continue;
+        tqPaymentRow row;
+        row.ED = p;
+        row.RSAVESUM = p.SUM;
+        if (keeps(p.ED_TYPE) && p.SZBUFFER) {
+            row.SZSAVESYSTEMCODE = getText(p.SZBUFFER, "SYSTEMCODE");
+            row.SZSAVEPAYMENTPRECEDENCE = getText(p.SZBUFFER, "PAYMENTPRECEDENCE");
+            if (const gSigValue* s = sigOf(p.SZBUFFER))
+                row.GSAVESIGVALUE = *s;
+        }
+        if (MODE == 0)
+            answerStatus(row);
+        QED1.push_back(row);
+    }
+    sort();
+    changeIndicator();
+    if (REJECTED > 0)
+        SZCHECKING +=
+            " Отбраковано: " + std::to_string(REJECTED) + " на сумму " + sumText(REJECTEDSUM.v);
+}
+
+bool RegisterCheck::changeIndicator() {
+    bool changed = false;
+    for (const tqPaymentRow& r : QED1) {
+        if (r.ED.SUM.v != r.RSAVESUM.v) {
+            changed = true;
+            break;
+        }
+        if (keeps(r.ED.ED_TYPE) && r.ED.SZBUFFER) {
+            const gSigValue* s = sigOf(r.ED.SZBUFFER);
+            if (getText(r.ED.SZBUFFER, "SYSTEMCODE") != r.SZSAVESYSTEMCODE.view() ||
+                getText(r.ED.SZBUFFER, "PAYMENTPRECEDENCE") != r.SZSAVEPAYMENTPRECEDENCE.view() ||
+                (s && s->SZDATA.view() != r.GSAVESIGVALUE.SZDATA.view())) {
+                changed = true;
+                break;
+            }
+        }
+    }
+    SZCHANGED = changed ? "Изменен" : "";
+    return changed;
+}
+
+int RegisterCheck::checkIT() {
+    SZCHECKING = "Проверка платежей";
+    ERRORS = 0;
+    QED1_CHECK.clear();
+    PaymentChecks checks(u);
+    checks.mCheckIT_Begin();
+    for (const tqPaymentRow& r : QED1) {
+        std::string text;
+        bool checked = false;
+        const int ret =
+            r.ED.SZBUFFER ? checks.check(r.ED.SZBUFFER, HEAD.SYSTEMCODE.view(), text, checked) : 0;
+        if (!checked) {
+            message("CheckIT", "Тип " + std::to_string(r.ED.ED_TYPE) + " не проверяется",
+                    Icon::Information);
+            continue;
+        }
+        if (ret == 0)
+            continue;
+        tqCheckRow c;
+        c.RET = ret;
+        c.SZNOTE = text;
+        c.STYLE01 = c.STYLE02 = 1;
+        c.GED1 = r.ED;
+        QED1_CHECK.push_back(c);
+        ++ERRORS;
+    }
+    SZCHECKING.clear();
+    return ERRORS;
+}
+
+int RegisterCheck::reconcile() {
+    std::vector<tqReestrDoc> docs;
+    if (!u.mABS_GetReestrDocs(HEAD.EDDATE, std::to_string(HEAD.EDNO), &docs)) {
+        message("Ошибка!", "GetReestrDocs() = 0", Icon::Error);
+        return 0;
+    }
+    if (docs.size() != QED1.size()) {
+        message("Ошибка!",
+                "Кол-во не совпадает!|в АБС - " + std::to_string(docs.size()) + "|в пакете - " +
+                    std::to_string(QED1.size()),
+                Icon::Error);
+        return 0;
+    }
+    const std::string stop = "|-|Проверка прекращается.";
+    for (const tqPaymentRow& r : QED1) {
+        const tqED1__& p = r.ED;
+        auto d = std::find_if(docs.begin(), docs.end(),
+                              [&](const tqReestrDoc& x) { return x.NUM_DOC_RC == p.EDNO; });
+        if (d == docs.end()) {
+            message("Ошибка!",
+                    "Документ с EDNo " + std::to_string(p.EDNO) + " не найден в РНП в АБС" + stop,
+                    Icon::Error);
+            return 0;
+        }
+        const std::string caption = std::to_string(p.EDNO);
+        auto mismatch = [&](const char* head, std::string_view abs, const char* tail,
+                            std::string_view xml) {
+            message(caption,
+                    std::string(head) + "\"" + std::string(abs) + "\"|" + tail + "\"" +
+                        std::string(xml) + "\"" + stop,
+                    Icon::Error);
+            return 0;
+        };
+        if (trim(d->STRACCOUNT_PAYER.view()) != trim(p.PAYERPERSONALACC.view()))
+            return mismatch("Счет плательщика в РНП АБС ", d->STRACCOUNT_PAYER.view(),
+                            "не равен счету плательщика в файле РНП XML ",
+                            p.PAYERPERSONALACC.view());
+        // The hint of the button promises the payer's bank too.
+        if (trim(d->BIC_BANK_PAYER.view()) != trim(p.PAYERBANKBIC.view()))
+            return mismatch("БИК банка плательщика в РНП АБС ", d->BIC_BANK_PAYER.view(),
+                            "не равен БИКу банка плательщика в файле РНП XML ",
+                            p.PAYERBANKBIC.view());
+        if (trim(d->BIC_BANK_BEN.view()) != trim(p.PAYEEBANKBIC.view()))
+            return mismatch("БИК банка получателя в РНП АБС ", d->BIC_BANK_BEN.view(),
+                            "не равен БИКу банка получателя в файле РНП XML ",
+                            p.PAYEEBANKBIC.view());
+        if (trim(d->ACC_BEN.view()) != trim(p.PAYEEPERSONALACC.view()))
+            return mismatch("Счет получателя в РНП АБС ", d->ACC_BEN.view(),
+                            "не равен счету получателя в файле РНП XML ",
+                            p.PAYEEPERSONALACC.view());
+        // Kopecks against kopecks: the core system's roubles rounded once.
+        const int64_t abs = std::llround(d->SUMMA_PAYMENT * 100.0);
+        if (abs != p.SUM.v)
+            return mismatch("Сумма платежа в РНП АБС ", sumText(abs),
+                            "не равена сумме платежа в файле РНП XML ", sumText(p.SUM.v));
+    }
+    message("Проверено", "Все верно!", Icon::Information);
+    return 1;
+}
+
+void RegisterCheck::sort() {
+    if (FSORTBYSUM)
+        std::stable_sort(
+            QED1.begin(), QED1.end(),
+            [](const tqPaymentRow& a, const tqPaymentRow& b) { return a.ED.SUM.v > b.ED.SUM.v; });
+    else
+        std::stable_sort(QED1.begin(), QED1.end(),
+                         [](const tqPaymentRow& a, const tqPaymentRow& b) {
+                             return std::tie(a.ED.EDAUTHOR, a.ED.EDDATE, a.ED.EDNO) <
+                                    std::tie(b.ED.EDAUTHOR, b.ED.EDDATE, b.ED.EDNO);
+                         });
+}
+
+void RegisterCheck::testOneRouble(bool on) {
+    if (!u.FSVK_TEST)
+        return;
+    FTEST_MODIFYSUM = on;
+    HEAD.SUM.v = on ? static_cast<int64_t>(HEAD.EDQUANTITY) * 100 : SAVESUM.v;
+    for (tqPaymentRow& r : QED1) {
+        r.ED.SUM.v = on ? 100 : r.RSAVESUM.v;
+        if (keeps(r.ED.ED_TYPE) && r.ED.SZBUFFER) {
+            if (edsum* s = sumOf(r.ED.SZBUFFER))
+                *s = r.ED.SUM;
+            if (gSigValue* g = sigOf(r.ED.SZBUFFER))
+                g->SZDATA.clear();
+        }
+    }
+    changeIndicator();
+}
+
+void RegisterCheck::testUrgent(bool on) {
+    if (!u.FSVK_TEST)
+        return;
+    FTEST_NEWSYSTEMCODE = on;
+    HEAD.SYSTEMCODE = on ? std::string("05") : SAVESYSTEMCODE;
+    std::string text;
+    u.mGetSystemCodeText(HEAD.SYSTEMCODE.view(), text);
+    HEAD.SZSYSTEMCODE = text;
+    for (tqPaymentRow& r : QED1) {
+        if (!keeps(r.ED.ED_TYPE) || !r.ED.SZBUFFER)
+            continue;
+        const EdAny& a = r.ED.SZBUFFER;
+        setText(a, "SYSTEMCODE", HEAD.SYSTEMCODE.view());
+        if (gSigValue* g = sigOf(a))
+            g->SZDATA.clear();
+        setText(a, "PAYTKIND", on ? "4" : "");
+        std::string kindText;
+        u.mGetCodeText("PaytKind", on ? "4" : "", kindText);
+        setText(a, "SZPAYTKIND", kindText);
+        setText(a, "PAYMENTPRECEDENCE",
+                on ? std::string_view("63") : r.SZSAVEPAYMENTPRECEDENCE.view());
+    }
+    changeIndicator();
+}
+
+void RegisterCheck::clearCodes() {
+    for (tqPaymentRow& r : QED1)
+        if (keeps(r.ED.ED_TYPE) && r.ED.SZBUFFER)
+            if (gSigValue* g = sigOf(r.ED.SZBUFFER))
+                g->SZDATA.clear();
+    changeIndicator();
+}
+
+} // namespace tq

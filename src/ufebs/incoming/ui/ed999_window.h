@@ -1,0 +1,26 @@
+// Ed999Window: "Просмотр ED999" - the probe with the ED201 that answers it.
+#pragma once
+
+#include "platform/ui/window.h"
+#include "ufebs/incoming/answers.h"
+
+class QTableWidget;
+class QLabel;
+
+namespace tq {
+
+class cUFEBC;
+
+class Ed999Window : public kit::Window {
+    Q_OBJECT
+public:
+    Ed999Window(cUFEBC& u, gED999& r, int mode, QWidget* parent = nullptr);
+    QTableWidget* table() const { return table_; }
+    QTableWidget* reply() const { return reply_; }
+
+private:
+    QTableWidget* table_;
+    QTableWidget* reply_ = nullptr;
+};
+
+} // namespace tq

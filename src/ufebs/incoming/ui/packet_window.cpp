@@ -1,0 +1,241 @@
+#include "ufebs/incoming/ui/packet_window.h"
+
+#include "platform/clock.h"
+#include "platform/ui/qt_text.h"
+#include "platform/ui_port.h"
+#include "ufebs/core/ed_engine.h"
+#include "ufebs/core/ufebs.h"
+#include "ufebs/incoming/ui/check_errors_window.h"
+
+#include <QCheckBox>
+#include <QHeaderView>
+#include <QKeySequence>
+#include <QLabel>
+#include <QPushButton>
+#include <QShortcut>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <initializer_list>
+
+namespace tq {
+
+namespace {
+
+std::string title(std::string_view kind) {
+    if (kind == "PacketEPD")
+        return "Просмотр EPD";
+    if (kind == "PacketESID")
+        return "Просмотр ESID";
+    if (kind == "PacketEID")
+        return "Просмотр EID";
+    return "Просмотр Cash";
+}
+
+std::string sumText(int64_t kop) {
+    char b[40];
+    std::snprintf(b, sizeof b, "%lld.%02lld", static_cast<long long>(kop / 100),
+                  static_cast<long long>(kop < 0 ? -(kop % 100) : kop % 100));
+    return b;
+}
+
+QTableWidget* table(QWidget* host, std::initializer_list<const char*> heads) {
+    auto* t = new QTableWidget(0, static_cast<int>(heads.size()), host);
+    QStringList h;
+    for (const char* s : heads)
+        h << qs(s);
+    t->setHorizontalHeaderLabels(h);
+    t->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    t->setSelectionBehavior(QAbstractItemView::SelectRows);
+    t->verticalHeader()->setVisible(false);
+    t->horizontalHeader()->setStretchLastSection(true);
+    return t;
+}
+
+void put(QTableWidget* t, int r, int c, const std::string& s) {
+    t->setItem(r, c, new QTableWidgetItem(qs(s)));
+}
+
+} // namespace
+
+PacketWindow::PacketWindow(cUFEBC& u, gPacket& head, std::vector<tqED1__>& payments,
+                           std::vector<tqED2>& others, int mode, QWidget* parent)
+    : kit::Window(title(head.ED_TYPE.view()), parent), u_(u), head_(head), payments_(payments),
+      others_(others), mode_(mode), epd_(head.ED_TYPE.view() == "PacketEPD") {
+    header_ = table(host(), {"Поле", "Значение"});
+    const std::pair<const char*, std::string> fields[] = {
+        {"Файл:", head.GFILEPOS.SZFN.str()},
+        {"EDNo", std::to_string(head.EDNO)},
+        {"EDDate", edDateText(head.EDDATE)},
+        {"EDAuthor", head.EDAUTHOR.str()},
+        {"EDReceiver", head.EDRECEIVER.str()},
+        {"EDQuantity", std::to_string(head.EDQUANTITY)},
+        {"Sum", sumText(head.SUM.v)},
+        {"SystemCode", head.SYSTEMCODE.str() + " " + head.SZSYSTEMCODE.str()},
+        {"SessionID", head.SESSIONID.str()},
+        {"КА", head.FKA ? (head.FKA_RESULT == 1 ? "проверен" : "не подтвержден") : ""},
+    };
+    header_->setRowCount(static_cast<int>(std::size(fields)));
+    for (int r = 0; r < static_cast<int>(std::size(fields)); ++r) {
+        put(header_, r, 0, fields[r].first);
+        put(header_, r, 1, fields[r].second);
+    }
+    header_->setMaximumHeight(220);
+    endRows();
+    v_->addWidget(header_);
+    if (epd_) {
+        check_ = std::make_unique<RegisterCheck>(u, head, payments, mode, u.mGetProfileVZ());
+        check_->fill();
+        rows_ = table(host(), {"Тип", "EDNo", "EDDate", "EDAuthor", "Сумма", "Счет плательщика",
+                               "БИК получателя", "Счет получателя", "Статус", "Ошибка"});
+    } else {
+        rows_ = table(host(), {"Тип", "Описание", "EDNo", "EDDate", "EDAuthor"});
+    }
+    v_->addWidget(rows_, 1);
+    checking_ = new QLabel(host());
+    v_->addWidget(checking_);
+    showRows();
+    connect(rows_, &QTableWidget::cellDoubleClicked, this, [this](int r, int) { openRow(r); });
+    if (mode == 1 || mode == 2) {
+        const std::string hint =
+            mode == 2 ? "Отправить файл: " + head.GFILEPOS.SZFN.str()
+                      : "Обработать файл:\r\nсохранить его в " + head.GFILEPOS.SZFN.str();
+        accept_ = button(
+            mode == 2 ? "В МЦИ" : "Принять", [this] { onAccept(); }, hint);
+    }
+    if (mode != 1)
+        button(
+            "Файл:", [this] { ui().shellOpen(head_.GFILEPOS.SZFN.view()); },
+            "Просмотр исходного файла средствами ОС");
+    if (epd_) {
+        if (mode != 1)
+            button(
+                "Выверка с АБС", [this] { check_->reconcile(); },
+                "Запросить в АБС документы этого реестра\nи проверить ключевые поля\nБИК и "
+                "Р\\С  отправителя и получателя\nСумму платежа");
+        auto* sortBox = new QCheckBox(qs("Сортировка по сумме"), host());
+        sortBox->setChecked(true);
+        v_->addWidget(sortBox);
+        connect(sortBox, &QCheckBox::toggled, this, [this](bool on) {
+            check_->FSORTBYSUM = on;
+            check_->sort();
+            showRows();
+        });
+        if (mode == 2 && u.FSVK_TEST) {
+            auto* rouble = new QCheckBox(qs("Все суммы по 1 руб"), host());
+            v_->addWidget(rouble);
+            connect(rouble, &QCheckBox::toggled, this, [this](bool on) {
+                check_->testOneRouble(on);
+                showRows();
+            });
+        }
+        auto* ctrlS = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_S), this);
+        connect(ctrlS, &QShortcut::activated, this, [this] {
+            check_->clearCodes();
+            showRows();
+        });
+    }
+    button("Выход", [this] { closeWith(0); });
+    resize(900, 620);
+}
+
+void PacketWindow::showRows() {
+    rows_->setRowCount(0);
+    if (epd_) {
+        rows_->setRowCount(static_cast<int>(check_->QED1.size()));
+        for (int r = 0; r < rows_->rowCount(); ++r) {
+            const tqED1__& e = check_->QED1[static_cast<std::size_t>(r)].ED;
+            put(rows_, r, 0, "ED" + std::to_string(e.ED_TYPE));
+            put(rows_, r, 1, std::to_string(e.EDNO));
+            put(rows_, r, 2, edDateText(e.EDDATE));
+            put(rows_, r, 3, e.EDAUTHOR.str());
+            put(rows_, r, 4, sumText(e.SUM.v));
+            put(rows_, r, 5, e.PAYERPERSONALACC.str());
+            put(rows_, r, 6, e.PAYEEBANKBIC.str());
+            put(rows_, r, 7, e.PAYEEPERSONALACC.str());
+            put(rows_, r, 8, e.MCI_SZSTATUS.str());
+            put(rows_, r, 9, e.MCI_ERROR_STR.str());
+        }
+        checking_->setText(qs(check_->SZCHANGED + " " + check_->SZCHECKING));
+        return;
+    }
+    int r = 0;
+    rows_->setRowCount(static_cast<int>(payments_.size() + others_.size()));
+    for (const tqED1__& e : payments_) {
+        std::string desc;
+        u_.mGetEDTypeTextByNo(e.ED_TYPE, desc);
+        put(rows_, r, 0, "ED" + std::to_string(e.ED_TYPE));
+        put(rows_, r, 1, desc);
+        put(rows_, r, 2, std::to_string(e.EDNO));
+        put(rows_, r, 3, edDateText(e.EDDATE));
+        put(rows_, r, 4, e.EDAUTHOR.str());
+        ++r;
+    }
+    for (const tqED2& e : others_) {
+        put(rows_, r, 0, "ED" + std::to_string(e.ED_TYPE));
+        put(rows_, r, 1, e.SZEDTYPE.str());
+        put(rows_, r, 2, std::to_string(e.EDNO));
+        put(rows_, r, 3, edDateText(e.EDDATE));
+        put(rows_, r, 4, e.EDAUTHOR.str());
+        ++r;
+    }
+}
+
+void PacketWindow::openRow(int row) {
+    if (row < 0)
+        return;
+    const std::size_t i = static_cast<std::size_t>(row);
+    if (epd_) {
+        if (i < check_->QED1.size() && check_->QED1[i].ED.SZBUFFER)
+            edRegistry().view(u_, check_->QED1[i].ED.SZBUFFER, 0);
+        return;
+    }
+    const std::string_view kind = head_.ED_TYPE.view();
+    if (i < payments_.size()) {
+        if (payments_[i].SZBUFFER)
+            edRegistry().view(u_, payments_[i].SZBUFFER, 0);
+        return;
+    }
+    if (i - payments_.size() >= others_.size())
+        return;
+    const tqED2& e = others_[i - payments_.size()];
+    const int n = e.ED_TYPE;
+    auto shown = [n](std::initializer_list<int> l) {
+        return std::find(l.begin(), l.end(), n) != l.end();
+    };
+    if (kind == "PacketCash" && !shown({280, 462, 463, 464, 465})) {
+        message("", "Не прописан mXML_ViewPacketCash.ED" + std::to_string(n));
+        return;
+    }
+    if (kind == "PacketEID" && !shown({208, 213, 214, 243, 244, 274, 275, 276, 277})) {
+        message("", "Не прописан mXML_ViewPacketEID.ED" + std::to_string(n));
+        return;
+    }
+    if (kind == "PacketESID" && (n == 318 || n == 319))
+        return;
+    if (e.SZBUFFER)
+        edRegistry().view(u_, e.SZBUFFER, 0);
+}
+
+void PacketWindow::runChecks() {
+    if (!epd_)
+        return;
+    check_->checkIT();
+    showRows();
+    if (check_->ERRORS > 0) {
+        CheckErrorsWindow w(u_, *check_, this);
+        w.run();
+    }
+}
+
+void PacketWindow::onAccept() {
+    if (mode_ == 2 && check_ && check_->ERRORS > 0 &&
+        message("Внимание!",
+                "Внимание! Были ошибки! " + std::to_string(check_->ERRORS) + "||Продолжать?",
+                Icon::Warning, BtnYes | BtnNo, BtnNo) != BtnYes)
+        return;
+    closeWith(1);
+}
+
+} // namespace tq

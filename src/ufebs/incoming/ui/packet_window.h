@@ -1,0 +1,51 @@
+// PacketWindow: the four packet windows ("Просмотр EPD", "Просмотр ESID", "Просмотр EID",
+// "Просмотр Cash"): the header, the packet's messages, and for a payment packet the register
+// check (statuses, the payment checks, "Выверка с АБС", the sort and the test edits).
+#pragma once
+
+#include "platform/ui/window.h"
+#include "ufebs/incoming/register_check.h"
+
+#include <memory>
+#include <vector>
+
+class QTableWidget;
+class QPushButton;
+class QCheckBox;
+class QLabel;
+
+namespace tq {
+
+class cUFEBC;
+
+class PacketWindow : public kit::Window {
+    Q_OBJECT
+public:
+    PacketWindow(cUFEBC& u, gPacket& head, std::vector<tqED1__>& payments,
+                 std::vector<tqED2>& others, int mode, QWidget* parent = nullptr);
+    QTableWidget* header() const { return header_; }
+    QTableWidget* rows() const { return rows_; }
+    QPushButton* acceptButton() const { return accept_; }
+    RegisterCheck* check() const { return check_.get(); }
+    // Opens the message of a row in its own window (view mode).
+    void openRow(int row);
+    // The mode 2 opening run: the payment checks, then their error window.
+    void runChecks();
+
+private:
+    void showRows();
+    void onAccept();
+    cUFEBC& u_;
+    gPacket& head_;
+    std::vector<tqED1__>& payments_;
+    std::vector<tqED2>& others_;
+    int mode_;
+    bool epd_;
+    std::unique_ptr<RegisterCheck> check_;
+    QTableWidget* header_;
+    QTableWidget* rows_;
+    QLabel* checking_;
+    QPushButton* accept_ = nullptr;
+};
+
+} // namespace tq

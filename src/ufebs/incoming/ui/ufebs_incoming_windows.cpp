@@ -1,0 +1,61 @@
+#include "ufebs/incoming/ui/ufebs_incoming_windows.h"
+
+#include "platform/ui/qt_ui.h"
+#include "ufebs/incoming/incoming_windows.h"
+#include "ufebs/incoming/ui/check_errors_window.h"
+#include "ufebs/incoming/ui/ed999_window.h"
+#include "ufebs/incoming/ui/envelope_window.h"
+#include "ufebs/incoming/ui/packet_window.h"
+
+#include <QApplication>
+
+namespace tq {
+
+namespace {
+
+// Modal on the GUI thread; a caller on a worker waits for the answer.
+class IncomingWindowsQt final : public IncomingWindows {
+public:
+    int viewPacket(cUFEBC& u, gPacket& head, std::vector<tqED1__>& payments,
+                   std::vector<tqED2>& others, int mode) override {
+        int answer = 0;
+        kit::onGuiThread([&] {
+            PacketWindow w(u, head, payments, others, mode, QApplication::activeWindow());
+            if (mode == 2)
+                w.runChecks();
+            answer = w.run() == 1 ? 1 : 0;
+        });
+        return answer;
+    }
+    int viewEnvelope(cUFEBC& u, gEnvelope& env, int mode) override {
+        int answer = 0;
+        kit::onGuiThread([&] {
+            EnvelopeWindow w(u, env, mode, QApplication::activeWindow());
+            answer = w.run() == 1 ? 1 : 0;
+        });
+        return answer;
+    }
+    int viewED999(cUFEBC& u, gED999& r, int mode) override {
+        int answer = 0;
+        kit::onGuiThread([&] {
+            Ed999Window w(u, r, mode, QApplication::activeWindow());
+            answer = w.run() == 1 ? 1 : 0;
+        });
+        return answer;
+    }
+    void viewCheckErrors(cUFEBC& u, RegisterCheck& check) override {
+        kit::onGuiThread([&] {
+            CheckErrorsWindow w(u, check, QApplication::activeWindow());
+            w.run();
+        });
+    }
+};
+
+} // namespace
+
+void setupUfebsIncomingWindows() {
+    static IncomingWindowsQt windows;
+    setIncomingWindows(&windows);
+}
+
+} // namespace tq

@@ -1,0 +1,208 @@
+// The UFEBS business day (output in UTF-8):
+//   day-load --ini F --date yyyy-mm-dd [--test] [--dump listed|ed|files|log]
+//            [--refresh-after PROG ARGS...]
+//       loads the day: counts of files, tags, PQED rows by FCOPY, packets, payments, items,
+//       envelopes and log lines by level, then the dump asked for (tab-separated); with
+//       --refresh-after, PROG runs, the soft refresh follows and the report is printed again
+//       after a line "== refresh"
+//   ufebs-packet FILE       the first packet of the file: header, items, KA state
+//   ufebs-dispatch --ini F --date D [--mode 1|3] DECODED TRANSPORT
+//       one decoded incoming file dispatched (silent batch): result, where the files went,
+//       the refusal's text
+#include "tool.h"
+
+#include "common/xml.h"
+#include "platform/codepage.h"
+#include "platform/proc.h"
+#include "ufebs/core/ed_engine.h"
+#include "ufebs/core/ufebs.h"
+#include "ufebs/incoming/day_base.h"
+#include "ufebs/incoming/in_file_dispatcher.h"
+#include "ufebs/incoming/incoming.h"
+#include "ufebs/incoming/packet_reader.h"
+#include "ufebs/payments/ed1xx.h"
+
+#include <cstdio>
+#include <map>
+#include <string>
+
+namespace {
+
+void registerAll() {
+    tq::registerUfebsPayments();
+    tq::registerUfebsIncoming();
+}
+
+void out(const std::string& cp1251) {
+    tqtool::writeOut(tq::cp1251ToUtf8(cp1251));
+}
+
+int32_t isoDate(const std::string& s) {
+    return tq::edParseDate(s);
+}
+
+void report(tq::cUFEBC& u, const std::string& dump) {
+    std::string s;
+    auto line = [&](const std::string& k, std::size_t v) {
+        s += k + "\t" + std::to_string(v) + "\n";
+    };
+    line("files", u.PQFILES->records());
+    line("tags", u.PQXML->records());
+    std::size_t c0 = 0, c1 = 0;
+    const auto rows = u.PQED->ordered();
+    for (const tq::tqEDDay* r : rows)
+        (r->FCOPY ? c1 : c0)++;
+    line("pqed0", c0);
+    line("pqed1", c1);
+    line("packets", u.PQPEPD->records());
+    line("payments", u.PQED1__->records());
+    line("payments11", u.PQED11_->records());
+    line("items", u.PQED2->records());
+    line("envelopes", u.PQENVELOPE->records());
+    std::map<int, std::size_t> levels;
+    for (const tq::tqUfebsLog& l : *u.PQTRACE)
+        ++levels[l.ERROR];
+    for (const auto& [lv, n] : levels)
+        line("log" + std::to_string(lv), n);
+    for (const auto& t : tq::edRegistry().types())
+        if (const tq::EdDayList* l = u.PQ(t->name); l && l->records())
+            s += "list\t" + t->name + "\t" + std::to_string(l->records()) + "\n";
+    if (dump == "listed")
+        for (const tq::tqListED& r : *u.PQLISTED)
+            s += "listed\t" + r.SZED.str() + "\t" + std::to_string(r.COUNT) + "\t" +
+                 std::to_string(r.ISSKIPPED) + "\t" + r.SZDESC.str() + "\n";
+    if (dump == "ed")
+        for (const tq::tqEDDay* r : rows)
+            s += "ed\t" + r->EDAUTHOR.str() + "\t" + tq::edDateText(r->EDDATE) + "\t" +
+                 std::to_string(r->EDNO) + "\t" + r->SZTYPE.str() + "\t" +
+                 std::to_string(r->FCOPY) + "\t" + std::to_string(r->ID_FILE) + "\t" +
+                 r->GFILEPOS.SZFN.str() + "\n";
+    if (dump == "files")
+        for (const tq::tqDayFile& f : *u.PQFILES)
+            s += "file\t" + std::to_string(f.ID) + "\t" + f.SZFN.str() + "\t" + f.SZDESC.str() +
+                 "\t" + std::to_string(f.ISPACKET) + "\t" + std::to_string(f.ISERROR) + "\t" +
+                 std::to_string(f.FUNVERIFIED) + "\n";
+    if (dump == "log")
+        for (const tq::tqUfebsLog& l : *u.PQTRACE)
+            s += "log\t" + std::to_string(l.ERROR) + "\t" + l.SZDESC.str() + "\n";
+    out(s);
+}
+
+int dayLoad(const tqtool::Args& a) {
+    std::string ini, date, dump;
+    bool test = false;
+    std::vector<std::string> refresh;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (a[i] == "--ini" && i + 1 < a.size())
+            ini = a[++i];
+        else if (a[i] == "--date" && i + 1 < a.size())
+            date = a[++i];
+        else if (a[i] == "--dump" && i + 1 < a.size())
+            dump = a[++i];
+        else if (a[i] == "--test")
+            test = true;
+        else if (a[i] == "--refresh-after" && i + 1 < a.size()) {
+            refresh.assign(a.begin() + static_cast<long>(i) + 1, a.end());
+            break;
+        } else
+            return tqtool::usageError("day-load");
+    }
+    const int32_t d = isoDate(date);
+    if (ini.empty() || !d)
+        return tqtool::usageError("day-load");
+    registerAll();
+    tq::cUFEBC u;
+    u.INIFILE = ini;
+    u.mInit();
+    u.FSVK_TEST = test ? 1 : 0;
+    u.mReadINI();
+    tq::DayBase day(u);
+    day.mLoadDay(d);
+    report(u, dump);
+    if (!refresh.empty()) {
+        const tq::proc::Result r = tq::proc::run(refresh);
+        if (!r.started || r.exitCode != 0) {
+            std::fprintf(stderr, "refresh program failed\n");
+            return 1;
+        }
+        day.mSoftRefresh();
+        out("== refresh\n");
+        report(u, dump);
+    }
+    return 0;
+}
+
+int ufebsPacket(const tqtool::Args& a) {
+    if (a.size() != 1)
+        return tqtool::usageError("ufebs-packet");
+    registerAll();
+    tq::cUFEBC u;
+    u.mInit();
+    tq::tqXML q;
+    tq::DayBase(u).mXML_LoadFile(q, a[0]);
+    tq::gPacket g;
+    std::vector<tq::tqED2> others;
+    std::vector<tq::tqED1__> payments;
+    const int r = tq::PacketReader(u).mXML_GetPacketEDs(g, others, payments, q);
+    std::string s = "result\t" + std::to_string(r) + "\n";
+    s += "packet\t" + g.ED_TYPE.str() + "\t" + std::to_string(g.EDNO) + "\t" +
+         tq::edDateText(g.EDDATE) + "\t" + g.EDAUTHOR.str() + "\t" + g.EDRECEIVER.str() + "\t" +
+         std::to_string(g.EDQUANTITY) + "\t" + std::to_string(g.SUM.v) + "\n";
+    s += "ka\t" + std::to_string(g.FKA) + "\t" + std::to_string(g.FKA_RESULT) + "\n";
+    for (const tq::tqED1__& e : payments)
+        s += "payment\tED" + std::to_string(e.ED_TYPE) + "\t" + std::to_string(e.EDNO) + "\t" +
+             tq::edDateText(e.EDDATE) + "\t" + e.EDAUTHOR.str() + "\t" + std::to_string(e.SUM.v) +
+             "\n";
+    for (const tq::tqED2& e : others)
+        s += "item\tED" + std::to_string(e.ED_TYPE) + "\t" + std::to_string(e.EDNO) + "\t" +
+             tq::edDateText(e.EDDATE) + "\t" + e.EDAUTHOR.str() + "\n";
+    out(s);
+    return r == 1 ? 0 : 2;
+}
+
+int ufebsDispatch(const tqtool::Args& a) {
+    std::string ini, date;
+    int mode = 3;
+    std::vector<std::string> files;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (a[i] == "--ini" && i + 1 < a.size())
+            ini = a[++i];
+        else if (a[i] == "--date" && i + 1 < a.size())
+            date = a[++i];
+        else if (a[i] == "--mode" && i + 1 < a.size())
+            mode = std::atoi(a[++i].c_str());
+        else
+            files.push_back(a[i]);
+    }
+    const int32_t d = isoDate(date);
+    if (ini.empty() || !d || files.size() != 2)
+        return tqtool::usageError("ufebs-dispatch");
+    registerAll();
+    tq::cUFEBC u;
+    u.INIFILE = ini;
+    u.mInit();
+    u.mReadINI();
+    u.LDATE = d;
+    std::string folders;
+    u.mMaskPathAnyRace(u.SZPATHMASK.view(), d, folders);
+    u.SZCURRPATH = folders.substr(0, folders.find('|'));
+    u.FHANDLEINFILES_SILENT = 1;
+    tq::tqXML q;
+    tq::DayBase(u).mXML_LoadFile(q, files[0]);
+    tq::InFileDispatcher disp(u);
+    const int r = disp.mHandleInFile(q, files[1], mode, files[0]);
+    out("result\t" + std::to_string(r) + "\nfile\t" + disp.SZFN + "\ntransport\t" +
+        disp.SZTRANSPORTDST + "\nerror\t" + u.SZHANDLEINFILES_ERROR.str() + "\n");
+    return r == 1 ? 0 : 2;
+}
+
+tqtool::Register r1{"day-load",
+                    "day-load --ini F --date yyyy-mm-dd [--test] [--dump listed|ed|files|log] "
+                    "[--refresh-after PROG ARGS...]",
+                    dayLoad};
+tqtool::Register r2{"ufebs-packet", "ufebs-packet FILE", ufebsPacket};
+tqtool::Register r3{"ufebs-dispatch",
+                    "ufebs-dispatch --ini F --date yyyy-mm-dd [--mode 1|3] DECODED TRANSPORT",
+                    ufebsDispatch};
+
+} // namespace

@@ -1,0 +1,733 @@
+// The business day rebuilt from a generated sample day: counts against xmllint, the seeded
+// log lines, the soft refresh against a fresh full load, and the day's rules one by one.
+#include "common/xml.h"
+#include "platform/clock.h"
+#include "support/scripted_ui.h"
+#include "support/test_env.h"
+#include "ufebs/core/ed_engine.h"
+#include "ufebs/core/isvk_facade.h"
+#include "ufebs/core/ufebs.h"
+#include "ufebs/incoming/answers.h"
+#include "ufebs/incoming/day_base.h"
+#include "ufebs/incoming/incoming.h"
+#include "ufebs/incoming/incoming_windows.h"
+#include "ufebs/incoming/packet_reader.h"
+#include "ufebs/payments/ed1xx.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <set>
+
+namespace tq {
+namespace {
+
+namespace fsys = std::filesystem;
+
+// The sample's day (a function: the calendar is not ready during static initialisation).
+int32_t kDay() {
+    return dateFromYmd(2026, 3, 5);
+}
+
+struct Registered {
+    Registered() {
+        registerUfebsPayments();
+        registerUfebsIncoming();
+    }
+};
+const Registered registered;
+
+// The sample day written by the generator into a fresh folder.
+struct SampleDay {
+    test::TempDir dir;
+    fsys::path folder = dir / "vp2603" / "05";
+    SampleDay() {
+        const auto r = test::run({"/usr/bin/python3",
+                                  std::string(TQ_SOURCE_DIR) + "/tests/data/ufebs_day/make_day.py",
+                                  dir.str()});
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+    }
+    std::string ini() const { return (dir / "zn_UFEBC.ini").string(); }
+    fsys::path file(const std::string& name) const { return folder / name; }
+};
+
+// A day object read from the sample's settings.
+struct Day {
+    cUFEBC u;
+    explicit Day(const SampleDay& s) {
+        u.INIFILE = s.ini();
+        u.mInit();
+        u.mReadINI();
+    }
+    int load() { return DayBase(u).mLoadDay(kDay()); }
+    std::vector<std::string> log(int level) {
+        std::vector<std::string> v;
+        for (const auto& l : *u.PQTRACE)
+            if (l.ERROR == level)
+                v.push_back(l.SZDESC.str());
+        return v;
+    }
+};
+
+// xmllint's count of an XPath over one file.
+int xcount(const fsys::path& file, const std::string& xpath) {
+    const auto r = test::run({"xmllint", "--xpath", "count(" + xpath + ")", file.string()});
+    return std::atoi(r.out.c_str());
+}
+
+std::string pay(const char* root) {
+    // Payment elements under a root by local name (the sample's messages carry a namespace).
+    std::string s = std::string("//*[local-name()='") + root + "']/*[";
+    const char* types[] = {"ED101", "ED102", "ED103", "ED104", "ED105",
+                           "ED107", "ED108", "ED109", "ED110", "ED111"};
+    for (std::size_t i = 0; i < std::size(types); ++i)
+        s += std::string(i ? " or " : "") + "local-name()='" + types[i] + "'";
+    return s + "]";
+}
+
+TEST(DayLoad, CountsAgreeWithXmllintOverTheAcceptedFiles) {
+    if (!test::haveProgram("xmllint"))
+        GTEST_SKIP() << "xmllint is not installed";
+    SampleDay s;
+    Day d(s);
+    ASSERT_EQ(d.load(), 0);
+    // Payments: every payment of the packets addressed to the bank and of the single files,
+    // less the seeded repeats (the copied packet, the single copy of ED101 1) and the packet
+    // for another bank. The signature envelope's content is a service packet.
+    int payments = 0;
+    for (const char* f : {"PEPD_05_000000100.xml", "Cash_05_000000400.xml"})
+        payments += xcount(s.file(f), pay("PacketEPD")) + xcount(s.file(f), pay("PacketCash"));
+    EXPECT_EQ(static_cast<int>(d.u.PQED1__->records()), payments);
+    EXPECT_EQ(xcount(s.file("PEPD_05_000000100_copy.xml"), pay("PacketEPD")), 4);
+    // The payments of the information packet.
+    EXPECT_EQ(static_cast<int>(d.u.PQED11_->records()),
+              xcount(s.file("PEID_05_000000300.xml"),
+                     "//*[local-name()='ED113' or local-name()='ED114']"));
+    // Items: the service packet's messages but the ED231 passed over, the information packet's
+    // ED274, and the ED206 inside the signature envelope.
+    const int esid = xcount(s.file("PESID_05_000000200.xml"),
+                            "//*[local-name()='PacketESID']/*[starts-with(local-name(),'ED') and "
+                            "local-name()!='ED231']");
+    EXPECT_EQ(static_cast<int>(d.u.PQED2->records()), esid + 1 + 1);
+    // ED206: the service packet's, the UTF-8 file's and the envelope's.
+    int ed206 = 0;
+    for (const auto& e : fsys::directory_iterator(s.folder))
+        if (e.path().filename() != "SIG_05_000000600.xml")
+            ed206 += xcount(e.path(), "//*[local-name()='ED206']");
+    EXPECT_EQ(static_cast<int>(d.u.PQ("ED206")->records()), ed206 + 1);
+    // Packets: all but the repeated one and the other bank's (the envelope's included).
+    EXPECT_EQ(d.u.PQPEPD->records(), 5u);
+    // The day list: one row per message taken in, one copy row for the repeated ED101.
+    const auto rows = d.u.PQED->ordered();
+    EXPECT_EQ(std::count_if(rows.begin(), rows.end(), [](auto* r) { return r->FCOPY == 1; }), 1);
+    EXPECT_EQ(d.u.PQENVELOPE->records(), 1u);
+    EXPECT_EQ(d.u.PQFILES->records(), 17u);
+}
+
+TEST(DayLoad, SeededRefusalsLogTheirExactLines) {
+    SampleDay s;
+    Day d(s);
+    d.load();
+    EXPECT_EQ(d.log(2), std::vector<std::string>{
+                            "ED201 EDDate Неверная Дата: 04.03.2026. Должна быть 05.03.2026."});
+    EXPECT_EQ(d.log(8),
+              (std::vector<std::string>{
+                  "ED205 EDNo=11, EDDate=2026-03-05, EDAuthor=4583001999 уже загружен в файле 2. "
+                  "Пропускаем.",
+                  "PacketEPD EDNo=100, EDDate=2026-03-05, EDAuthor=4583001999 уже загружен в "
+                  "файле 1. Пропускаем."}));
+    EXPECT_EQ(d.log(9), std::vector<std::string>{
+                            "PacketEPD. Ни получатель, ни отправитель не соответствуют заданому "
+                            "(4525999000)... Пакет не обрабатывается. PEPD_05_000000500.xml"});
+    // The repeated packet's file is marked as failed; the envelope's file as unchecked.
+    for (const tqDayFile& f : *d.u.PQFILES) {
+        if (f.SZFN == "PEPD_05_000000100_copy.xml")
+            EXPECT_EQ(f.ISERROR, 1);
+        EXPECT_EQ(f.FUNVERIFIED, f.SZFN == "SIG_05_000000600.xml" ? 1 : 0) << f.SZFN.str();
+    }
+    // The prefixed names lost their prefix; the CP866 file kept its bytes.
+    EXPECT_TRUE(d.u.PQED->find("4583001999", kDay(), 53));
+    EXPECT_TRUE(d.u.PQED->find("4583001999", kDay(), 51));
+}
+
+// A sorted picture of the day's lists, to compare two loads whatever the order of rows.
+std::multiset<std::string> picture(cUFEBC& u) {
+    std::multiset<std::string> p;
+    for (const tqEDDay* r : u.PQED->ordered())
+        p.insert("ed " + r->EDAUTHOR.str() + " " + std::to_string(r->EDDATE) + " " +
+                 std::to_string(r->EDNO) + " " + r->SZTYPE.str() + " " + std::to_string(r->FCOPY) +
+                 " " + r->GFILEPOS.SZFN.str());
+    for (const tqListED& r : *u.PQLISTED)
+        p.insert("listed " + r.SZED.str() + " " + std::to_string(r.COUNT) + " " +
+                 std::to_string(r.ISSKIPPED));
+    for (const auto& t : edRegistry().types())
+        if (EdDayList* l = u.PQ(t->name))
+            for (std::size_t i = 1; i <= l->records(); ++i)
+                p.insert("list " + t->name + " " + std::to_string(edNo(*t, l->at(i))));
+    for (const tqED1__& e : *u.PQED1__)
+        p.insert("pay " + std::to_string(e.EDNO));
+    for (const tqED2& e : *u.PQED2)
+        p.insert("item " + std::to_string(e.EDNO));
+    for (const gPacket& e : *u.PQPEPD)
+        p.insert("packet " + std::to_string(e.EDNO));
+    for (const tqDayFile& f : *u.PQFILES)
+        p.insert("file " + f.SZFILE.str());
+    return p;
+}
+
+TEST(DayLoad, SoftRefreshGivesTheListsOfAFreshFullLoad) {
+    SampleDay s;
+    Day d(s);
+    d.load();
+    const std::size_t files = d.u.PQFILES->records();
+    // Nothing changed: one line, result 1.
+    d.u.PQTRACE->free();
+    EXPECT_EQ(DayBase(d.u).mSoftRefresh(), 1);
+    ASSERT_EQ(d.u.PQTRACE->records(), 1u);
+    EXPECT_EQ(d.u.PQTRACE->items()[0].SZDESC.str(), "Мягкое обновление - Изменений нет");
+    // A file added, one changed (its size) and one deleted.
+    test::writeFile(s.file("ED206_05_000000090.xml"),
+                    "<?xml version=\"1.0\"?><ED206 xmlns=\"urn:cbr-ru:ed:v2.0\" EDNo=\"90\" "
+                    "EDDate=\"2026-03-05\" EDAuthor=\"4583001999\" Sum=\"1\"/>");
+    fsys::remove(s.file("ED999_05_000000080.xml"));
+    {
+        std::ofstream f(s.file("ED205_05_000000053.xml"), std::ios::app);
+        f << "\n<!-- longer now -->\n";
+    }
+    EXPECT_EQ(DayBase(d.u).mSoftRefresh(), 0);
+    // The file IDs of the day stay unique.
+    std::set<int32_t> ids;
+    for (const tqDayFile& f : *d.u.PQFILES)
+        EXPECT_TRUE(ids.insert(f.ID).second);
+    EXPECT_EQ(d.u.PQFILES->records(), files);
+    Day fresh(s);
+    fresh.load();
+    EXPECT_EQ(picture(d.u), picture(fresh.u));
+}
+
+TEST(DayLoad, ClearWithFlagOneKeepsTheTagsAndFiles) {
+    SampleDay s;
+    Day d(s);
+    d.load();
+    const std::size_t tags = d.u.PQXML->records();
+    DayBase(d.u).mClearDay(1);
+    EXPECT_EQ(d.u.PQXML->records(), tags);
+    EXPECT_EQ(d.u.PQFILES->records(), 17u);
+    EXPECT_TRUE(d.u.PQED->empty());
+    EXPECT_TRUE(d.u.PQTRACE->empty());
+    EXPECT_TRUE(d.u.PQ("ED206")->records() == 0);
+    DayBase(d.u).mClearDay(0);
+    EXPECT_EQ(d.u.PQXML->records(), 0u);
+    EXPECT_TRUE(d.u.PQFILES->empty());
+}
+
+TEST(DayLoad, SkipSprLeavesTheDirectoryFileUnparsed) {
+    SampleDay s;
+    test::writeFile(s.file("ED374_0001.xml"),
+                    "<ED206 xmlns=\"urn:cbr-ru:ed:v2.0\" EDNo=\"95\" EDDate=\"2026-03-05\" "
+                    "EDAuthor=\"4583001999\"/>");
+    Day d(s);
+    d.u.FSKIP_SPR = 1;
+    d.load();
+    EXPECT_FALSE(d.u.PQED->find("4583001999", kDay(), 95));
+    EXPECT_EQ(d.u.PQFILES->records(), 18u);
+    Day e(s);
+    e.load();
+    EXPECT_TRUE(e.u.PQED->find("4583001999", kDay(), 95));
+}
+
+TEST(DayLoad, DamagedFileIsRefusedWhole) {
+    SampleDay s;
+    // An ED206 whose file stops inside its element: nothing of it enters the day.
+    test::writeFile(s.file("ED206_05_000000096.xml"),
+                    "<?xml version=\"1.0\"?><ED206 xmlns=\"urn:cbr-ru:ed:v2.0\" EDNo=\"96\" "
+                    "EDDate=\"2026-03-05\" EDAuthor=\"4583001999\"><AccDoc AccDocNo=\"1\"");
+    Day d(s);
+    d.load();
+    EXPECT_FALSE(d.u.PQED->find("4583001999", kDay(), 96));
+    const auto errs = d.log(1);
+    EXPECT_TRUE(std::any_of(errs.begin(), errs.end(), [](const std::string& l) {
+        return l.find("Файл поврежден") != std::string::npos;
+    }));
+}
+
+// ---- The duplicate rule and the date checks ---------------------------------------------------
+
+TEST(DayRules, PaymentCopiesAreRegisteredAgainOthersAreLogged) {
+    cUFEBC u;
+    u.mInit();
+    EXPECT_EQ(u.mXML_CheckUniqueED("A", kDay(), "ED206", "ED206", 1), 0) << "no index: all new";
+    EXPECT_TRUE(u.PQED->empty());
+    u.PQED_REF = u.PQED.get();
+    EXPECT_EQ(u.mXML_CheckUniqueED("A", kDay(), "ED101", "ED101", 1), 0);
+    EXPECT_EQ(u.mXML_CheckUniqueED("A", kDay(), "ED101", "ED101", 1), -1);
+    EXPECT_EQ(u.mXML_CheckUniqueED("A", kDay(), "ED101", "ED101", 1), -1);
+    EXPECT_EQ(u.PQED->records(), 3u);
+    EXPECT_TRUE(u.PQTRACE->empty());
+    EXPECT_EQ(u.mXML_CheckUniqueED("A", kDay(), "ED205", "ED205", 2), 0);
+    EXPECT_EQ(u.mXML_CheckUniqueED("A", kDay(), "ED205", "ED205", 2), -1);
+    ASSERT_EQ(u.PQTRACE->records(), 1u);
+    EXPECT_EQ(u.PQTRACE->items()[0].ERROR, 8);
+    // The index stays in key order.
+    const auto rows = u.PQED->ordered();
+    EXPECT_TRUE(std::is_sorted(rows.begin(), rows.end(), [](auto* a, auto* b) {
+        return std::tie(a->EDNO, a->FCOPY) < std::tie(b->EDNO, b->FCOPY);
+    }));
+}
+
+TEST(DayRules, DateChecksNameBothDates) {
+    cUFEBC u;
+    u.mInit();
+    u.LDATE = dateFromYmd(2019, 3, 5);
+    struct Case {
+        int32_t date;
+        bool notLater;
+        int result;
+    } cases[] = {{dateFromYmd(2019, 3, 4), false, 0},
+                 {dateFromYmd(2019, 3, 5), false, 1},
+                 {dateFromYmd(2019, 3, 4), true, 1},
+                 {dateFromYmd(2019, 3, 6), true, 0}};
+    for (const Case& c : cases) {
+        u.PQTRACE->free();
+        const int r = c.notLater ? u.mCheckEDDateNotLater("ED211 EDDate", c.date)
+                                 : u.mCheckEDDate("ED211 EDDate", c.date);
+        EXPECT_EQ(r, c.result);
+        EXPECT_EQ(u.PQTRACE->records(), c.result ? 0u : 1u);
+    }
+    u.PQTRACE->free();
+    u.mCheckEDDate("ED211 EDDate ", dateFromYmd(2019, 3, 4));
+    EXPECT_EQ(u.PQTRACE->items()[0].SZDESC.str(),
+              "ED211 EDDate Неверная Дата: 04.03.2019. Должна быть 05.03.2019.");
+    EXPECT_EQ(u.PQTRACE->items()[0].ERROR, 2);
+}
+
+TEST(DayRules, AddressCheckOfPackets) {
+    struct Case {
+        const char* code;
+        const char* main;
+        const char* ns;
+        const char* author;
+        const char* receiver;
+        int result;
+        const char* text; // part of the level 9 line, "" when accepted
+    } cases[] = {
+        {"4525999000", "", "", "4583001999", "4525999000", -1, ". Пространство имен незадано."},
+        {"", "", "urn:cbr-ru:ed:v2.0", "4583001999", "", -1, "Код банка незадан"},
+        {"4525999000", "", "urn:cbr-ru:ed:v2.0", "4583001999", "", 0, ""},
+        {"4525999000", "", "-", "4583001999", "4525999000", 0, ""},
+        {"4525999000", "", "urn:cbr-ru:ed:v2.0", "4583001999", "1111111000", -1,
+         "(4525999000)... Пакет"},
+        {"4525999000", "4525999000", "urn:cbr-ru:ed:v2.0", "4583001999", "1111111000", -1,
+         "(4525999000). Пакет"},
+        {"4525999000", "4525999000", "urn:cbr-ru:ed:v2.0", "", "7777777000", 0, ""},
+        {"4525999000", "", "urn:cbr-ru:ed:v2.0", "", "7777777000", -1, "Получатель неверен"},
+        {"4525999000", "", "urn:cbr-ru:ed:v2.0", "2222222000", "", -1,
+         "mXML_CheckNewData_2 Отправитель неверен: \"2222222000\""},
+        {"4525999000", "", "urn:cbr-ru:ed:v2.0", "", "", -1, "Ни получатель, ни отправитель"},
+    };
+    for (const Case& c : cases) {
+        cUFEBC u;
+        u.mInit();
+        u.LDATE = kDay();
+        u.SZCODE = c.code;
+        u.SZCODE_MAIN = c.main;
+        u.SZCODE_SECOND = "7777777000";
+        gEDRef ref;
+        ref.EDNO = 1;
+        ref.EDDATE = kDay();
+        ref.EDAUTHOR = c.author;
+        EXPECT_EQ(DayBase(u).mXML_CheckNewData("PacketEPD", ref, c.ns, c.receiver), c.result)
+            << c.text;
+        if (c.result == 0) {
+            EXPECT_TRUE(u.PQTRACE->empty());
+            continue;
+        }
+        ASSERT_EQ(u.PQTRACE->records(), 1u) << c.text;
+        EXPECT_EQ(u.PQTRACE->items()[0].ERROR, 9);
+        EXPECT_NE(u.PQTRACE->items()[0].SZDESC.str().find(c.text), std::string::npos)
+            << u.PQTRACE->items()[0].SZDESC.str();
+    }
+    // A packet of the next day passes the address part and fails the date.
+    cUFEBC u;
+    u.mInit();
+    u.LDATE = kDay();
+    u.SZCODE = "4525999000";
+    gEDRef ref;
+    ref.EDAUTHOR = "4583001999";
+    ref.EDDATE = kDay() + 1;
+    EXPECT_EQ(DayBase(u).mXML_CheckNewData("PacketESID", ref, "x", ""), -1);
+    EXPECT_EQ(u.PQTRACE->items()[0].SZDESC.str().substr(0, 20), "Обработка PacketESID");
+}
+
+TEST(DayRules, QuotedTextTable) {
+    struct Case {
+        const char* in;
+        int result;
+        const char* out;
+    } cases[] = {
+        {"ООО \"Ромашка\"", 0, "Ромашка"}, {"АО \"Банк \"Лютик\"", 0, "Банк \"Лютик\""},
+        {"ЗАО 'Альфа'", 0, "Альфа"},       {"Без кавычек  ", -1, "Без кавычек"},
+        {"A \"b\" c \"d\"", 0, "b"},
+    };
+    for (const Case& c : cases) {
+        std::string out;
+        EXPECT_EQ(DayBase::mGetQuotedText(c.in, out, 255), c.result) << c.in;
+        EXPECT_EQ(out, c.out) << c.in;
+    }
+}
+
+TEST(DayRules, ED211TotalsFromFinalOrRunStatements) {
+    cUFEBC u;
+    u.mInit();
+    u.LDATE = kDay();
+    auto* l = u.PQof<gED211>("ED211");
+    ASSERT_NE(l, nullptr);
+    auto st = [](int kind, int session, int64_t enter, int64_t deb, int64_t cred, int64_t out) {
+        gED211 s;
+        s.ABSTRACTKIND = kind;
+        s.INQUIRYSESSION = session;
+        s.ENTERBAL.v = enter;
+        s.DEBETSUM.v = deb;
+        s.CREDITSUM.v = cred;
+        s.OUTBAL.v = out;
+        return s;
+    };
+    l->push_back(st(1, 2, 200, 10, 20, 210));
+    l->push_back(st(1, 1, 100, 5, 105, 200));
+    l->push_back(st(1, 2, 999, 999, 999, 999)); // the same run again: skipped
+    gED211 byRequest = st(1, 3, 1, 1, 1, 1);
+    byRequest.GINITIALED.EDNO = 7;
+    l->push_back(byRequest);
+    DayBase(u).mED211_Turnover();
+    EXPECT_EQ(u.SUM[0].v, 100);
+    EXPECT_EQ(u.SUM[1].v, 125);
+    EXPECT_EQ(u.SUM[2].v, 15);
+    EXPECT_EQ(u.SUM[3].v, 210);
+    l->push_back(st(0, 0, 1000, 1, 2, 1001));
+    DayBase(u).mED211_Turnover();
+    EXPECT_EQ(u.SUM[0].v, 1000);
+    EXPECT_EQ(u.SUM[3].v, 1001);
+}
+
+TEST(DayRules, CountsPerTypeKeepKeyOrder) {
+    cUFEBC u;
+    u.mInit();
+    for (const char* t : {"ED206", "ED101", "ED101", "PacketESID", "ED101"})
+        u.mCountEDType(t);
+    ASSERT_EQ(u.PQLISTED->records(), 2u);
+    EXPECT_EQ(u.PQLISTED->items()[0].SZED.str(), "ED101");
+    EXPECT_EQ(u.PQLISTED->items()[0].COUNT, 3);
+    EXPECT_EQ(u.PQLISTED->items()[1].COUNT, 1);
+}
+
+// ---- The packet search with its KA check --------------------------------------------------
+
+const char* kB64 = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+
+struct FakeIsvk : IsvkFacade {
+    int answer = 1;
+    int calls = 0;
+    // The client decodes Base64 for the object (command 19).
+    bool base64Decode(std::string_view text, std::string& out) override {
+        out.clear();
+        uint32_t acc = 0;
+        int bits = 0;
+        for (char c : text) {
+            const char* p = std::strchr(kB64, c);
+            if (!p || !c)
+                continue;
+            acc = (acc << 6) | static_cast<uint32_t>(p - kB64);
+            bits += 6;
+            if (bits >= 8) {
+                bits -= 8;
+                out += static_cast<char>((acc >> bits) & 0xff);
+            }
+        }
+        return true;
+    }
+    int setBic(std::string_view) override { return 1; }
+    int createZK(std::string_view, std::string&, int32_t, int32_t) override { return 0; }
+    int profileVZ(int32_t) override { return 0; }
+    int checkKA(std::string_view, std::string_view, int32_t) override {
+        ++calls;
+        return answer;
+    }
+};
+
+std::string envelopeFile(const std::string& inner) {
+    const char* b64 = kB64;
+    std::string out;
+    std::size_t i = 0;
+    for (; i + 2 < inner.size(); i += 3) {
+        const uint32_t v =
+            (uint8_t(inner[i]) << 16) | (uint8_t(inner[i + 1]) << 8) | uint8_t(inner[i + 2]);
+        for (int k = 18; k >= 0; k -= 6)
+            out += b64[(v >> k) & 63];
+    }
+    if (i < inner.size()) {
+        uint32_t v = uint8_t(inner[i]) << 16;
+        if (i + 1 < inner.size())
+            v |= uint8_t(inner[i + 1]) << 8;
+        out += b64[(v >> 18) & 63];
+        out += b64[(v >> 12) & 63];
+        out += i + 1 < inner.size() ? b64[(v >> 6) & 63] : '=';
+        out += '=';
+    }
+    return "<SigEnvelope><SigContainer><MACValue>S0E=</MACValue></SigContainer><Object>" + out +
+           "</Object></SigEnvelope>";
+}
+
+const char* kEsid = "<PacketESID xmlns=\"urn:cbr-ru:ed:v2.0\" EDNo=\"7\" EDDate=\"2026-03-05\" "
+                    "EDAuthor=\"4583001999\"><ED206 EDNo=\"8\" EDDate=\"2026-03-05\" "
+                    "EDAuthor=\"4583001999\" Sum=\"5\"/></PacketESID>";
+
+TEST(PacketSearch, CheckedEnvelopeGivesItsPacket) {
+    test::TempDir dir;
+    test::writeFile(dir / "p.xml", envelopeFile(kEsid));
+    for (int answer : {1, 0}) {
+        test::ScriptedUi ui;
+        ui.on("", "Поверка КА не прошла", BtnOk);
+        cUFEBC u;
+        u.mInit();
+        FakeIsvk isvk;
+        isvk.answer = answer;
+        u.PCISVK = &isvk;
+        tqXML q;
+        DayBase(u).mXML_LoadFile(q, (dir / "p.xml").string());
+        gPacket g;
+        std::vector<tqED2> others;
+        std::vector<tqED1__> pays;
+        const int r = PacketReader(u).mXML_GetPacketEDs(g, others, pays, q);
+        EXPECT_EQ(isvk.calls, 1);
+        if (answer == 1) {
+            EXPECT_EQ(r, 1);
+            EXPECT_EQ(g.FKA, 1);
+            EXPECT_EQ(g.FKA_RESULT, 1);
+            EXPECT_EQ(g.SZKA_BASE64.str(), "S0E=");
+            EXPECT_EQ(g.GRSTR, kEsid);
+            ASSERT_EQ(others.size(), 1u);
+            EXPECT_EQ(others[0].EDNO, 8);
+            EXPECT_TRUE(ui.boxes().empty());
+        } else {
+            // Refused: nothing read, nothing written, one box.
+            EXPECT_EQ(r, 0);
+            EXPECT_TRUE(others.empty());
+            ASSERT_EQ(ui.boxes().size(), 1u);
+        }
+    }
+}
+
+TEST(PacketSearch, NoClientMeansNotChecked) {
+    test::TempDir dir;
+    test::writeFile(dir / "p.xml", envelopeFile(kEsid));
+    test::ScriptedUi ui;
+    ui.on("", "Поверка КА не прошла", BtnOk);
+    cUFEBC u;
+    u.mInit();
+    tqXML q;
+    DayBase(u).mXML_LoadFile(q, (dir / "p.xml").string());
+    gPacket g;
+    std::vector<tqED2> others;
+    std::vector<tqED1__> pays;
+    EXPECT_EQ(PacketReader(u).mXML_GetPacketEDs(g, others, pays, q), 0);
+    EXPECT_EQ(ui.boxes().size(), 1u);
+}
+
+TEST(PacketSearch, EnvelopeInsideEnvelopeIsNotOpened) {
+    test::TempDir dir;
+    test::writeFile(dir / "p.xml", envelopeFile(envelopeFile(kEsid)));
+    cUFEBC u;
+    u.mInit();
+    FakeIsvk isvk;
+    u.PCISVK = &isvk;
+    tqXML q;
+    DayBase(u).mXML_LoadFile(q, (dir / "p.xml").string());
+    gPacket g;
+    std::vector<tqED2> others;
+    std::vector<tqED1__> pays;
+    test::ScriptedUi ui;
+    ui.allowAll();
+    EXPECT_EQ(PacketReader(u).mXML_GetPacketEDs(g, others, pays, q), 0);
+    EXPECT_EQ(isvk.calls, 1);
+    EXPECT_TRUE(others.empty());
+}
+
+TEST(PacketSearch, KaRefusedInTheDayLoadTakesNothing) {
+    SampleDay s;
+    Day d(s);
+    FakeIsvk isvk;
+    isvk.answer = 0;
+    d.u.PCISVK = &isvk;
+    d.load();
+    EXPECT_FALSE(d.u.PQED->find("4583001999", kDay(), 60));
+    EXPECT_FALSE(d.u.PQED->find("4583001999", kDay(), 600));
+    isvk.answer = 1;
+    Day e(s);
+    e.u.PCISVK = &isvk;
+    e.load();
+    EXPECT_TRUE(e.u.PQED->find("4583001999", kDay(), 60));
+    for (const tqDayFile& f : *e.u.PQFILES)
+        EXPECT_EQ(f.FUNVERIFIED, 0);
+}
+
+// ---- Packets read field by field -------------------------------------------------------------
+
+TEST(PacketRead, HeaderSumsSessionsAndSkips) {
+    test::TempDir dir;
+    test::writeFile(dir / "p.xml",
+                    "<PacketEPD xmlns=\"urn:cbr-ru:ed:v2.0\" EDNo=\"5\" EDDate=\"2026-03-05\" "
+                    "EDAuthor=\"4583001999\" Sum=\"150000\" EDQuantity=\"1\"><ED112 EDNo=\"1\">"
+                    "<X/></ED112></PacketEPD>");
+    test::writeFile(dir / "s.xml",
+                    "<PacketESID xmlns=\"urn:cbr-ru:ed:v2.0\" EDNo=\"6\" EDDate=\"2026-03-05\" "
+                    "EDAuthor=\"4583001999\"><Session SessionID=\"3\"/><ED231 EDNo=\"1\"/>"
+                    "<ED206 EDNo=\"2\" EDDate=\"2026-03-05\" EDAuthor=\"4583001999\"/>"
+                    "<ED206 EDNo=\"3\" EDDate=\"2026-03-05\" EDAuthor=\"4583001999\" "
+                    "SessionID=\"1\"/></PacketESID>");
+    cUFEBC u;
+    u.mInit();
+    tqXML q;
+    DayBase(u).mXML_LoadFile(q, (dir / "p.xml").string());
+    gPacket g;
+    std::vector<tqED1__> pays;
+    std::vector<tqED2> others;
+    std::size_t pos = 3;
+    EXPECT_EQ(PacketReader(u).mXML_gPacketEPD(g, 0, pays, pos, q), 0);
+    EXPECT_EQ(g.SUM.v, 150000);
+    EXPECT_EQ(g.EDNO, 5);
+    EXPECT_EQ(g.EDAUTHOR.str(), "4583001999");
+    ASSERT_EQ(u.PQXMLERROR->records(), 1u) << "one line for the unknown ED112, none below it";
+    DayBase(u).mXML_LoadFile(q, (dir / "s.xml").string());
+    pos = 3;
+    EXPECT_EQ(PacketReader(u).mXML_gPacketESID(g, 0, others, pos, q), 0);
+    ASSERT_EQ(others.size(), 2u);
+    EXPECT_EQ(
+        edValueText(*others[0].SZBUFFER.type->table, others[0].SZBUFFER.rec.get(), "SESSIONID"),
+        "3");
+    EXPECT_EQ(
+        edValueText(*others[1].SZBUFFER.type->table, others[1].SZBUFFER.rec.get(), "SESSIONID"),
+        "1");
+    EXPECT_EQ(g.GFILEPOS.ID, 0);
+}
+
+// ---- ED999 --------------------------------------------------------------------------------
+
+TEST(ED999, WrittenFileReadsBackAndLinksToItsAnswer) {
+    cUFEBC u;
+    u.mInit();
+    gED999 r;
+    r.EDNO = 17;
+    r.EDDATE = kDay();
+    r.EDAUTHOR = "4525999000";
+    std::string xml;
+    EXPECT_EQ(mED999_2_XML(u, xml, 0, r), 1);
+    EXPECT_EQ(xml.find("CreationDateTime"), std::string::npos);
+    EXPECT_EQ(xml.find("SigValue"), std::string::npos);
+    test::TempDir dir;
+    test::writeFile(dir / "e.xml", xml);
+    if (test::haveProgram("xmllint")) {
+        const auto v =
+            test::run({"xmllint", "--xpath", "string(/*/@EDNo)", (dir / "e.xml").string()});
+        EXPECT_EQ(v.out.substr(0, 2), "17");
+    }
+    tqXML q;
+    DayBase(u).mXML_LoadFile(q, (dir / "e.xml").string());
+    EdAny a = edRegistry().make("ED999");
+    std::size_t pos = q.find("ED999");
+    ASSERT_EQ(edRegistry().read(u, a, q, pos, 4), 0);
+    const auto& back = *static_cast<gED999*>(a.rec.get());
+    EXPECT_EQ(back.EDNO, 17);
+    EXPECT_EQ(back.GFILEPOS.ID, 4);
+    u.LDATE = kDay();
+    EXPECT_EQ(edRegistry().load(u, a, 4, 0), 0);
+    u.PQED_REF = u.PQED.get();
+    EXPECT_EQ(edRegistry().load(u, a, 4, 0), 0);
+    EXPECT_EQ(edRegistry().load(u, a, 4, 0), -1) << "registered once";
+    // Two ED201: the first one that refers to the probe links; another author does not.
+    auto* l201 = u.PQof<gED201>("ED201");
+    gED201 other;
+    other.EDNO = 1;
+    other.GEDREFID.EDNO = 17;
+    other.GEDREFID.EDDATE = kDay();
+    other.GEDREFID.EDAUTHOR = "0000000000";
+    gED201 first = other;
+    first.EDNO = 2;
+    first.CTRLCODE = "3001";
+    first.GEDREFID.EDAUTHOR = "4525999000";
+    gED201 second = first;
+    second.EDNO = 3;
+    l201->push_back(other);
+    l201->push_back(first);
+    l201->push_back(second);
+    mLinkAnswersED999(u);
+    // By reference: the loaded probe opens in its window in view mode; another key, nothing.
+    struct Views : IncomingWindows {
+        std::vector<int32_t> probes;
+        int viewPacket(cUFEBC&, gPacket&, std::vector<tqED1__>&, std::vector<tqED2>&,
+                       int) override {
+            return 0;
+        }
+        int viewEnvelope(cUFEBC&, gEnvelope&, int) override { return 0; }
+        int viewED999(cUFEBC&, gED999& r, int mode) override {
+            probes.push_back(r.EDNO);
+            EXPECT_EQ(mode, 0);
+            return 0;
+        }
+        void viewCheckErrors(cUFEBC&, RegisterCheck&) override {}
+    } views;
+    IncomingWindows* before = setIncomingWindows(&views);
+    edRegistry().viewByRef(u, "ED999", "4525999000", kDay(), 17);
+    edRegistry().viewByRef(u, "ED999", "4525999000", kDay(), 18);
+    setIncomingWindows(before);
+    EXPECT_EQ(views.probes, std::vector<int32_t>{17});
+    const auto& probe = u.PQof<gED999>("ED999")->front();
+    EXPECT_EQ(probe.GREPLY.EDTYPE, 201);
+    EXPECT_EQ(probe.GREPLY.GEDREF.EDNO, 2);
+    EXPECT_EQ(probe.GREPLY.CTRLCODE.str(), "3001");
+}
+
+} // namespace
+} // namespace tq
+
+namespace tq {
+namespace {
+
+// The tool prints the day in UTF-8; after a change made by a program, the soft refresh's
+// report equals a fresh load's.
+TEST(DayLoadTool, ReportAndRefreshAfterAProgram) {
+    SampleDay s;
+    const auto script =
+        test::writeScript(s.dir, "change.sh",
+                          "rm '" + s.file("ED999_05_000000080.xml").string() +
+                              "'\nprintf '<ED206 xmlns=\"urn:cbr-ru:ed:v2.0\" "
+                              "EDNo=\"91\" EDDate=\"2026-03-05\" EDAuthor=\"4583001999\"/>' > '" +
+                              s.file("ED206_05_000000091.xml").string() + "'\n");
+    const auto r = test::tqtool({"day-load", "--ini", s.ini(), "--date", "2026-03-05", "--dump",
+                                 "listed", "--refresh-after", script.string()});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const std::size_t cut = r.out.find("== refresh\n");
+    ASSERT_NE(cut, std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("payments\t5\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find(test::utf8(u8"log8\t2\n")), std::string::npos);
+    const auto fresh =
+        test::tqtool({"day-load", "--ini", s.ini(), "--date", "2026-03-05", "--dump", "listed"});
+    auto lines = [](const std::string& text) {
+        std::multiset<std::string> m;
+        for (std::size_t p = 0; p < text.size();) {
+            const std::size_t e = text.find('\n', p);
+            const std::string l = text.substr(p, e - p);
+            // The counts of lists and types; the logs and tag totals differ by nature.
+            if (l.rfind("log", 0) != 0 && l.rfind("tags", 0) != 0)
+                m.insert(l);
+            p = e == std::string::npos ? text.size() : e + 1;
+        }
+        return m;
+    };
+    EXPECT_EQ(lines(r.out.substr(cut + 11)), lines(fresh.out));
+}
+
+} // namespace
+} // namespace tq

@@ -1,0 +1,193 @@
+// The incoming dispatcher in the silent batch (mode 3): what is filed where, what is refused
+// with which text, and that names from outside never leave the day folder.
+#include "common/tqxml.h"
+#include "platform/clock.h"
+#include "support/scripted_ui.h"
+#include "support/test_env.h"
+#include "ufebs/core/ufebs.h"
+#include "ufebs/incoming/day_base.h"
+#include "ufebs/incoming/day_services.h"
+#include "ufebs/incoming/in_file_dispatcher.h"
+#include "ufebs/incoming/incoming.h"
+#include "ufebs/payments/ed1xx.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace tq {
+namespace {
+
+namespace fsys = std::filesystem;
+
+struct Registered {
+    Registered() {
+        registerUfebsPayments();
+        registerUfebsIncoming();
+    }
+};
+const Registered registered;
+
+const char* kNs = "urn:cbr-ru:ed:v2.0";
+
+std::string ed(const std::string& type, const std::string& date, const std::string& extra = {}) {
+    return "<?xml version=\"1.0\" encoding=\"windows-1251\"?><" + type + " xmlns=\"" + kNs +
+           "\" EDNo=\"5\" EDDate=\"" + date + "\" EDAuthor=\"4583001999\"" + extra + "/>";
+}
+
+struct Batch {
+    test::TempDir dir;
+    fsys::path day = dir / "day";
+    fsys::path in = dir / "in";
+    cUFEBC u;
+    Batch() {
+        fsys::create_directories(in);
+        u.mInit();
+        u.LDATE = dateFromYmd(2026, 3, 5);
+        u.SZCURRPATH = day.string() + "/";
+        u.FHANDLEINFILES_SILENT = 1;
+    }
+    // Dispatches `xml` decoded from the transport file `transport` (both written into `in`).
+    int dispatch(const std::string& xml, const std::string& transport, int mode = 3) {
+        test::writeFile(in / "decoded.xml", xml);
+        test::writeFile(in / transport, "transport");
+        tqXML q;
+        DayBase(u).mXML_LoadFile(q, (in / "decoded.xml").string());
+        u.SZHANDLEINFILES_ERROR.clear();
+        InFileDispatcher d(u);
+        const int r =
+            d.mHandleInFile(q, (in / transport).string(), mode, (in / "decoded.xml").string());
+        filed = d.SZFN;
+        return r;
+    }
+    std::vector<std::string> dayFiles() const {
+        std::vector<std::string> v;
+        if (fsys::exists(day))
+            for (const auto& e : fsys::directory_iterator(day))
+                v.push_back(e.path().filename().string());
+        std::sort(v.begin(), v.end());
+        return v;
+    }
+    std::string error() const { return u.SZHANDLEINFILES_ERROR.str(); }
+    std::string filed;
+};
+
+TEST(Dispatcher, FilesAnAcceptedMessageUnderTheTransportName) {
+    Batch b;
+    EXPECT_EQ(b.dispatch(ed("ED206", "2026-03-05"), "ED206_0001.arj"), 1);
+    EXPECT_EQ(b.dayFiles(), (std::vector<std::string>{"ED206_0001.arj", "ED206_0001.xml"}));
+    EXPECT_EQ(b.filed, (b.day / "ED206_0001.xml").string());
+    EXPECT_FALSE(fsys::exists(b.in / "decoded.xml"));
+}
+
+TEST(Dispatcher, RefusalsLeaveEverythingInPlace) {
+    struct Case {
+        std::string xml;
+        std::string transport;
+        std::string error; // exact text kept for the batch; "" none
+    } cases[] = {
+        {ed("ED206", "2026-03-04"), "a.arj",
+         "Дата EDDate (2026-03-04) не совпадает с текущей 2026-03-05"},
+        {ed("ED110", "2026-03-05"), "b.arj", "Пакет с типом 110 пока не обрабатывается"},
+        {ed("ED212", "2026-03-05"), "c.arj", "Пакет с типом 212 пока не обрабатывается"},
+        {ed("ED811", "2026-03-05"), "d.arj", ""},
+        {ed("ED1011", "2026-03-05"), "e.arj", ""},
+        {"<SigEnvelope/>", "f.arj", ""},
+        // A name that is no plain file name of the day folder.
+        {ed("ED206", "2026-03-05"), "C:evil.arj", ""},
+        {ed("ED206", "2026-03-05"), "\x01x.arj", ""},
+    };
+    for (const Case& c : cases) {
+        Batch b;
+        EXPECT_EQ(b.dispatch(c.xml, c.transport), 0) << c.transport;
+        EXPECT_TRUE(b.dayFiles().empty()) << c.transport;
+        EXPECT_TRUE(fsys::exists(b.in / "decoded.xml"));
+        if (!c.error.empty()) {
+            EXPECT_EQ(b.error(), c.error);
+        }
+    }
+}
+
+TEST(Dispatcher, NeverReplacesAFileOfTheDay) {
+    Batch b;
+    EXPECT_EQ(b.dispatch(ed("ED206", "2026-03-05"), "x.1.ed"), 1);
+    const std::string first = test::readFile(b.day / "x.xml");
+    EXPECT_EQ(b.dispatch(ed("ED999", "2026-03-05"), "x.2.ed"), 0);
+    EXPECT_EQ(b.error().substr(0, 19), "Ошибка перемещения|");
+    EXPECT_EQ(test::readFile(b.day / "x.xml"), first);
+    EXPECT_TRUE(fsys::exists(b.in / "decoded.xml"));
+}
+
+TEST(Dispatcher, EarlierPaymentOnlyFromListedSenders) {
+    const std::string pay = "<ED101 xmlns=\"urn:cbr-ru:ed:v2.0\" EDNo=\"1\" EDDate=\"2026-03-04\" "
+                            "EDAuthor=\"4501002000\" ChargeOffDate=\"2026-03-05\" Sum=\"1\"/>";
+    Batch b;
+    EXPECT_EQ(b.dispatch(pay, "p.arj"), 0);
+    EXPECT_EQ(b.error(), "Дата EDDate (2026-03-04) не совпадает с текущей 2026-03-05 "
+                         "ChargeOffDate = 2026-03-05 EDAuthor = 4501002000");
+    b.u.SZDATE101_SENDERS = "1111111111|4501002000";
+    b.u.PQTRACE->free();
+    EXPECT_EQ(b.dispatch(pay, "p.arj"), 1);
+    EXPECT_EQ(b.u.PQTRACE->items()[0].SZDESC.str(),
+              "Прокускаем датой 2026-03-05: EDDate = 2026-03-04, ChargeOffDate = 2026-03-05 "
+              "EDAuthor = 4501002000");
+}
+
+TEST(Dispatcher, CopiesToTheCoreSystemButNotTheProbe) {
+    Batch b;
+    b.u.FCOPY2ABS = 1;
+    b.u.SZPATHCOPY2ABS = (b.dir / "abs").string() + "/";
+    EXPECT_EQ(b.dispatch(ed("ED206", "2026-03-05"), "s.arj"), 1);
+    EXPECT_TRUE(fsys::exists(b.dir / "abs" / "s.xml"));
+    EXPECT_EQ(b.dispatch(ed("ED999", "2026-03-05"), "t.arj"), 1);
+    EXPECT_FALSE(fsys::exists(b.dir / "abs" / "t.xml"));
+    EXPECT_EQ(b.u.PQTRACE->items()[0].ERROR, 4);
+}
+
+TEST(Dispatcher, PacketsAndEnvelopes) {
+    Batch b;
+    const std::string esid = "<PacketESID xmlns=\"urn:cbr-ru:ed:v2.0\" EDNo=\"9\" "
+                             "EDDate=\"2026-03-05\" EDAuthor=\"4583001999\"><ED206 EDNo=\"1\" "
+                             "EDDate=\"2026-03-05\" EDAuthor=\"4583001999\"/></PacketESID>";
+    EXPECT_EQ(b.dispatch(esid, "PESID.arj"), 1);
+    EXPECT_TRUE(fsys::exists(b.day / "PESID.xml"));
+    auto envelope = [](const std::string& id, const std::string& result) {
+        return "<Envelope xmlns=\"http://www.w3.org/2003/05/soap-envelope\"><Header><MessageInfo>"
+               "<MessageID>" +
+               id + "</MessageID></MessageInfo><AcknowledgementInfo><ResultText>" + result +
+               "</ResultText></AcknowledgementInfo></Header></Envelope>";
+    };
+    EXPECT_EQ(b.dispatch(envelope("guid:1234", "Принят"), "env1.arj"), 1);
+    EXPECT_TRUE(fsys::exists(b.day / "1234.xml"));
+    EXPECT_EQ(b.dispatch(envelope("guid:1", "имя файла: ED_0001.xml, ок"), "env2.arj"), 1);
+    EXPECT_TRUE(fsys::exists(b.day / "Receipt_ED_0001.xml.xml"));
+    EXPECT_EQ(test::readFile(b.day / "Receipt_ED_0001.xml_receipt.txt"),
+              "имя файла: ED_0001.xml, ок");
+    // An identifier that names another folder files nothing.
+    EXPECT_EQ(b.dispatch(envelope("guid:../../x", "Принят"), "env3.arj"), 0);
+    EXPECT_FALSE(fsys::exists(b.dir / "x.xml"));
+    EXPECT_TRUE(fsys::exists(b.in / "decoded.xml"));
+}
+
+TEST(Dispatcher, NoWindowMeansNothingFiled) {
+    Batch b;
+    EXPECT_EQ(b.dispatch(ed("ED206", "2026-03-05"), "w.arj", 1), 0);
+    EXPECT_EQ(b.dispatch(ed("ED206", "2026-03-05"), "w.arj", 0), 0);
+    EXPECT_TRUE(b.dayFiles().empty());
+}
+
+TEST(Dispatcher, ToolReportsWhereTheFilesWent) {
+    Batch b;
+    test::writeFile(b.dir / "zn.ini", "[UFEBC]\r\nPathMask=" + b.dir.str() + "/vpГГММ/ДД/\r\n");
+    test::writeFile(b.in / "d.xml", ed("ED206", "2026-03-05"));
+    test::writeFile(b.in / "T.arj", "t");
+    const auto r =
+        test::tqtool({"ufebs-dispatch", "--ini", (b.dir / "zn.ini").string(), "--date",
+                      "2026-03-05", (b.in / "d.xml").string(), (b.in / "T.arj").string()});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.out.find("result\t1"), std::string::npos) << r.out;
+    EXPECT_TRUE(fsys::exists(b.dir / "vp2603" / "05" / "T.xml"));
+}
+
+} // namespace
+} // namespace tq

@@ -1,0 +1,202 @@
+// The packet, error and envelope windows opened offscreen on the sample day and driven.
+#include "common/tqxml.h"
+#include "platform/clock.h"
+#include "platform/ui/qt_text.h"
+#include "platform/worker_pool.h"
+#include "support/scripted_ui.h"
+#include "support/test_env.h"
+#include "ufebs/core/ufebs.h"
+#include "ufebs/incoming/answers.h"
+#include "ufebs/incoming/day_base.h"
+#include "ufebs/incoming/envelope.h"
+#include "ufebs/incoming/incoming.h"
+#include "ufebs/incoming/packet_views.h"
+#include "ufebs/incoming/ui/check_errors_window.h"
+#include "ufebs/incoming/ui/ed999_window.h"
+#include "ufebs/incoming/ui/envelope_window.h"
+#include "ufebs/incoming/ui/packet_window.h"
+#include "ufebs/incoming/ui/ufebs_incoming_windows.h"
+#include "ufebs/payments/ed1xx.h"
+
+#include <QApplication>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <functional>
+
+namespace tq {
+namespace {
+
+int32_t day() {
+    return dateFromYmd(2026, 3, 5);
+}
+
+struct SampleDay {
+    test::TempDir dir;
+    cUFEBC u;
+    SampleDay() {
+        registerUfebsPayments();
+        registerUfebsIncoming();
+        setupUfebsIncomingWindows();
+        const auto r = test::run({"/usr/bin/python3",
+                                  std::string(TQ_SOURCE_DIR) + "/tests/data/ufebs_day/make_day.py",
+                                  dir.str()});
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        u.INIFILE = (dir / "zn_UFEBC.ini").string();
+        u.mInit();
+        u.mReadINI();
+        DayBase(u).mLoadDay(day());
+    }
+};
+
+// Runs `act` on the first visible window of type W once it is up (after the event loop runs).
+template <class W> void whenOpen(std::function<void(W*)> act) {
+    QTimer::singleShot(0, [act] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* v = qobject_cast<W*>(w); v && v->isVisible() && v->isActiveWindow()) {
+                act(v);
+                return;
+            }
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* v = qobject_cast<W*>(w); v && v->isVisible()) {
+                act(v);
+                return;
+            }
+    });
+}
+
+void press(QWidget* w, const char* text) {
+    for (auto* b : w->findChildren<QPushButton*>())
+        if (b->text() == qs(text)) {
+            b->click();
+            return;
+        }
+    ADD_FAILURE() << "no button " << text;
+}
+
+TEST(IncomingWindows, PaymentPacketByReferenceShowsItsPayments) {
+    SampleDay s;
+    int rows = -1;
+    whenOpen<PacketWindow>([&](PacketWindow* w) {
+        rows = w->rows()->rowCount();
+        w->grab().save(QString::fromStdString((s.dir / "pepd.png").string()));
+        press(w, "Выход");
+    });
+    PacketViews::viewByRef(s.u, "PacketEPD", "4583001999", day(), 100);
+    EXPECT_EQ(rows, 4);
+    // Another kind under that reference: the message, no window.
+    test::ScriptedUi ui;
+    ui.on("ViewPacketESID_ByRef", "Пакет не PacketESID", BtnOk);
+    PacketViews::viewByRef(s.u, "PacketESID", "4583001999", day(), 100);
+    EXPECT_EQ(ui.boxes().size(), 1u);
+}
+
+TEST(IncomingWindows, AcceptInModeOneAndItemsOfAServicePacket) {
+    SampleDay s;
+    gPacket head = s.u.PQPEPD->items()[1];
+    ASSERT_EQ(head.ED_TYPE.str(), "PacketESID");
+    std::vector<tqED1__> pays;
+    std::vector<tqED2> others;
+    for (const tqED2& e : *s.u.PQED2)
+        if (e.GFILEPOS.ID == head.GFILEPOS.ID)
+            others.push_back(e);
+    head.GFILEPOS.SZFN.clear();
+    int rows = 0;
+    whenOpen<PacketWindow>([&](PacketWindow* w) {
+        rows = w->rows()->rowCount();
+        press(w, "Принять");
+    });
+    EXPECT_EQ(PacketViews::view(s.u, head, pays, others, 1), 1);
+    EXPECT_EQ(rows, 5);
+    EXPECT_NE(head.GFILEPOS.SZFN.str().find("PESID_05_000000200.xml"), std::string::npos);
+}
+
+TEST(IncomingWindows, SendModeRunsTheChecksAndAsksBeforeSendingWithErrors) {
+    SampleDay s;
+    gPacket head = s.u.PQPEPD->items()[0];
+    std::vector<tqED1__> pays = s.u.PQED1__->items();
+    std::vector<tqED2> others;
+    head.SYSTEMCODE = "03"; // every payment then fails the system-code check
+    test::ScriptedUi ui;
+    ui.on("Внимание!", "Были ошибки! 4", BtnNo, 1);
+    int errorRows = 0;
+    whenOpen<CheckErrorsWindow>([&](CheckErrorsWindow* e) {
+        errorRows = e->rows()->rowCount();
+        press(e, "Выход");
+        whenOpen<PacketWindow>([&](PacketWindow* w) {
+            press(w, "В МЦИ"); // No: the window stays
+            press(w, "Выход");
+        });
+    });
+    EXPECT_EQ(PacketViews::view(s.u, head, pays, others, 2), 0);
+    EXPECT_EQ(errorRows, 4);
+    EXPECT_EQ(ui.boxes().size(), 1u);
+}
+
+TEST(IncomingWindows, EnvelopeAcceptedWritesItsReceipt) {
+    SampleDay s;
+    ASSERT_EQ(s.u.PQENVELOPE->records(), 1u);
+    gEnvelope env = s.u.PQENVELOPE->items()[0];
+    s.u.SZCURRPATH = s.dir.str() + "/";
+    int rows = 0;
+    whenOpen<EnvelopeWindow>([&](EnvelopeWindow* w) {
+        rows = w->table()->rowCount();
+        press(w, "Принять");
+    });
+    EXPECT_EQ(EnvelopeReader::mViewEnvelope(s.u, env, 1), 1);
+    EXPECT_GT(rows, 10);
+    EXPECT_EQ(env.SZFN.str(), s.dir.str() + "/Receipt_ED_0001.xml.xml");
+    EXPECT_TRUE(std::filesystem::exists(s.dir / "Receipt_ED_0001.xml_receipt.txt"));
+}
+
+TEST(IncomingWindows, DayLoadRunsOnAWorkerWithTheStatusWindow) {
+    SampleDay s;
+    test::ScriptedUi ui;
+    ui.allowAll();
+    std::atomic<int> result{-1};
+    {
+        WorkerPool pool(1);
+        DayBase::startLoad(pool, s.u, day(), [&](int r) { result = r; });
+        pool.waitAll();
+    }
+    EXPECT_EQ(result.load(), 0);
+    EXPECT_EQ(s.u.PQFILES->records(), 17u);
+    EXPECT_FALSE(ui.statusLog.empty());
+}
+
+} // namespace
+} // namespace tq
+
+namespace tq {
+namespace {
+
+TEST(IncomingWindows, ProbeWindowInEachMode) {
+    SampleDay s;
+    auto* probes = s.u.PQof<gED999>("ED999");
+    ASSERT_EQ(probes->size(), 2u);
+    gED999 r = probes->front();
+    r.GFILEPOS.SZFN.clear();
+    s.u.SZCURRPATH = "/day/";
+    EXPECT_EQ(mViewED999(s.u, r, 3), 1);
+    EXPECT_EQ(r.GFILEPOS.SZFN.str(), "/day/ED999_05_000000013.xml");
+    int replyRows = -1;
+    whenOpen<Ed999Window>([&](Ed999Window* w) {
+        replyRows = w->reply() ? w->reply()->rowCount() : 0;
+        press(w, "Принять");
+    });
+    EXPECT_EQ(mViewED999(s.u, r, 1), 1);
+    EXPECT_EQ(replyRows, 7);
+    whenOpen<Ed999Window>([&](Ed999Window* w) {
+        replyRows = w->reply() ? w->reply()->rowCount() : 0;
+        press(w, "Выход");
+    });
+    EXPECT_EQ(mViewED999(s.u, r, 2), 0);
+    EXPECT_EQ(replyRows, 0) << "no answer group when sending";
+}
+
+} // namespace
+} // namespace tq
