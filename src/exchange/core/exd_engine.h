@@ -70,6 +70,28 @@ public:
     virtual int mViewKVTBuffer(int32_t /*formId*/) { return EXD_NOT_AVAILABLE; }
     // Shows a file as an ARJ archive.
     virtual int mViewArjFile(std::string_view /*path*/) { return EXD_NOT_AVAILABLE; }
+
+    // ---- Key tools (the frame menu, the settings window, the form window) ------------------
+    // The sign-and-encrypt test at the given kinds (0: 1 for both).
+    virtual int mTestSign(int32_t /*signKind*/, int32_t /*cryptKind*/) { return EXD_NOT_AVAILABLE; }
+    // The signing test of a key folder and key; the encryption test of a key folder.
+    virtual int mTestSignWindow(std::string_view /*folder*/, std::string_view /*key*/) {
+        return EXD_NOT_AVAILABLE;
+    }
+    virtual int mTestCryptWindow(std::string_view /*folder*/) { return EXD_NOT_AVAILABLE; }
+    // The decryption tool for a key kind (the settings window passes 1).
+    virtual int mDecryptFileWindow(int32_t /*kind*/) { return EXD_NOT_AVAILABLE; }
+    // Signing of the public-key directories of a folder with the keys of a key folder.
+    virtual int mSignKeyDirsWindow(std::string_view /*dirs*/, std::string_view /*keyFolder*/) {
+        return EXD_NOT_AVAILABLE;
+    }
+    // Key generation ("Создание ключей").
+    virtual int mGenKeysWindow() { return EXD_NOT_AVAILABLE; }
+    // The read-only viewer "Просмотр" of an error text, a text and two lines.
+    virtual int mViewTextWindow(std::string_view /*error*/, std::string_view /*text*/,
+                                std::string_view /*line1*/, std::string_view /*line2*/) {
+        return EXD_NOT_AVAILABLE;
+    }
 };
 
 } // namespace tq

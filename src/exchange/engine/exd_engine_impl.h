@@ -25,6 +25,22 @@ public:
     int mSetCrypt_Short(int32_t kind, std::string& own, std::string& recipient,
                         std::string& errorText) override;
 
+    // ---- The step editor and the viewers the main window opens --------------------------
+    // The step editor of the form, through the bound window.
+    int mStepEditor(const ZN_EXDList& form, int32_t mode) override;
+    // The file shown as an ARJ archive (nothing is shown for a file that lists no member).
+    int mViewArjFile(std::string_view path) override;
+
+    // ---- Key tools, through the bound windows ------------------------------------------------
+    int mTestSign(int32_t signKind, int32_t cryptKind) override;
+    int mTestSignWindow(std::string_view folder, std::string_view key) override;
+    int mTestCryptWindow(std::string_view folder) override;
+    int mDecryptFileWindow(int32_t kind) override;
+    int mSignKeyDirsWindow(std::string_view dirs, std::string_view keyFolder) override;
+    int mGenKeysWindow() override;
+    int mViewTextWindow(std::string_view error, std::string_view text, std::string_view line1,
+                        std::string_view line2) override;
+
     // ---- Receipt intake ----------------------------------------------------------------------
     ~cExdEngine() override;
     int mScanInFolders(ExdReceiptLists& lists) override;

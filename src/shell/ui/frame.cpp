@@ -145,7 +145,13 @@ void MainFrame::buildMenus() {
     // EXD: the regulatory exchange.
     QMenu* exd = addMenu("EXD");
     add(exd, "Список Форм", [] { gEXD.mExchangeMainWindow(); });
-    for (const char* t : {"Отчеты в XML ", "Генерация ключей", "Создание БГ", "Авто"})
+    add(exd, "Отчеты в XML ", later("Отчеты в XML "));
+    add(exd, "Генерация ключей", [this] {
+        gEXD.mInit();
+        if (gEXD.PCENGINE->mGenKeysWindow() == EXD_NOT_AVAILABLE)
+            notAvailable("Генерация ключей");
+    });
+    for (const char* t : {"Создание БГ", "Авто"})
         add(exd, t, later(t));
     exd->addSeparator();
     add(exd, "Отчет \"Сведения об операции\" (ФСФМ 375-П)",

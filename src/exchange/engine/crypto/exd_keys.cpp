@@ -1,8 +1,13 @@
 #include "exchange/engine/crypto/exd_keys.h"
 
+#include "crypto/exd_crypto.h"
+#include "crypto/verba/wbotho.h"
 #include "exchange/core/exd.h"
 #include "platform/codepage.h"
+#include "platform/text_trim.h"
+
 #include "platform/ui_port.h"
+#include <cstring>
 
 namespace tq {
 
@@ -207,6 +212,85 @@ int cExdKeys::mCryptMem_Short(std::string& block, int mode, std::string_view rec
     exd_.mWriteLog(text, 1);
     message("mCryptMem", text, Icon::Error);
     return 0;
+}
+
+int cExdKeys::mCryptMem(std::string& block, int mode, bool forSender,
+                        std::string_view recipientText, std::string_view own) {
+    if (!forSender)
+        return mCryptMem_Short(block, mode, recipientText, own);
+    exd_.mInit();
+    std::string errorText;
+    std::string copy = block;
+    if (exd_.PCCRYPTO->mCryptMem(copy, mode, errorText, recipientText, own, 1) == 1) {
+        block.swap(copy);
+        return 1;
+    }
+    std::string text = cut(std::string(mode == 1 ? "Ошибка  зашифровывания файла. "
+                                                 : "Ошибка  зашифровывания блока памяти. ") +
+                               "Код ошибки: " + errorText,
+                           255);
+    exd_.mWriteLog(text, 1);
+    message("mCryptMem", text, Icon::Error);
+    return 0;
+}
+
+namespace {
+
+std::string fixedText(const char* p, std::size_t n) {
+    return std::string(trimRight(std::string_view(p, strnlen(p, n))));
+}
+
+const char* statusText(int status) {
+    return status == 0   ? "подпись верна"
+           : status == 1 ? "подпись не верна"
+                         : "открытый ключ для проверки подписи не найден";
+}
+
+} // namespace
+
+int cExdKeys::mCheckMemSignStatus(std::string_view block, std::string& status) {
+    exd_.mInit();
+    tcWBotho& w = exdWBotho(exd_);
+    if (int rc = w.mInit(); rc != 0) {
+        exd_.FWBOTHOERROR = rc == -1 ? 1 : exd_.FWBOTHOERROR;
+        status = "Криптографический модуль не подключен " + status;
+        return -1;
+    }
+    w.mSignInitOnce();
+    std::vector<verba::SignCheck> results;
+    if (int rc = w.mCheckMemSign(block, results); rc != 0) {
+        const std::string before = status;
+        status = tcWBotho::mGetErrorText(rc) + " " + before;
+        std::string text = tcWBotho::mGetErrorText(rc);
+        if (std::size_t bar = text.find('|'); bar != std::string::npos)
+            text = text.substr(bar + 1);
+        message("mCheckMemSignStatus", text + "|" + before, Icon::Error);
+        return rc;
+    }
+    for (std::size_t i = 0; i < results.size(); ++i) {
+        const verba::SignCheck& c = results[i];
+        const std::string id = fixedText(c.id, sizeof c.id);
+        const std::string alias = fixedText(c.alias, sizeof c.alias);
+        if (i == 0)
+            status = "Статус: " + std::to_string(c.status) + " - " + statusText(c.status) +
+                     ". Подписан: " + id + " " + alias;
+        else
+            status += "; Статус: " + std::to_string(c.status) + " " + id + " " + alias;
+    }
+    return 0;
+}
+
+int cExdKeys::mDelSign(std::string_view file) {
+    exd_.mInit();
+    tcWBotho& w = exdWBotho(exd_);
+    int rc = w.mInit() == 0 ? w.mDelSign(file) : -1;
+    if (rc == 0)
+        exd_.mWriteLog("Все подписи удалены из файла: " + std::string(file), 1);
+    else
+        exd_.mWriteLog("Ошибка удаления подписей из файла: " + std::string(file) +
+                           ". Код возврата: " + std::to_string(rc),
+                       1);
+    return rc;
 }
 
 int cExdKeys::mDecryptn(std::string& block, int kind, std::string& resultText) {

@@ -68,6 +68,16 @@ public:
     // 0 failed (logged and shown).
     int mCryptMem_Short(std::string& block, int mode, std::string_view recipientText,
                         std::string_view own);
+    // Encrypts the block for the prepared recipient and, with forSender, for the sender's own
+    // key as well (so the bank can open what it sent): 1 done, 0 failed (logged and shown).
+    int mCryptMem(std::string& block, int mode, bool forSender, std::string_view recipientText,
+                  std::string_view own);
+    // Describes the signatures of a signed block: 0 (status holds "Статус: ..." per
+    // signature), or the provider's code (status then holds its name and text before what it
+    // held).
+    int mCheckMemSignStatus(std::string_view block, std::string& status);
+    // Removes every signature from the file in place: the provider's code (0 done), logged.
+    int mDelSign(std::string_view file);
     // Decrypts a block received for the kind: 0, -1 provider not usable, -2 kind outside the
     // table, -3 sender's key not extracted, -4 recipients not read, -5 nothing decrypted.
     int mDecryptn(std::string& block, int kind, std::string& resultText);

@@ -211,9 +211,11 @@ cExdFormRun::State cExdFormRun::mRunSteps() {
         case End::Pause:
         case End::Return:
             state_ = State::Paused;
-            nextEnabled = true;
+            // A step that waits for a choice keeps "Дальше" off until the choice is made.
+            nextEnabled = !waitsForChoice;
+            waitsForChoice = false;
             if (FormRunWindows* w = formRunWindows())
-                w->setNext(*this, true);
+                w->setNext(*this, nextEnabled);
             return state_;
         case End::Fail:
             failed_ = true;
@@ -298,8 +300,22 @@ cExdFormRun::End cExdFormRun::runKind(int32_t kind) {
     case 32:
         message("mRunSteps", "Заглушка");
         return End::Next;
+    case 33:
+        return kFtsPs();
+    case 34:
+        return kFtsPsExport();
     case 35:
         return kClose();
+    case 39:
+        return kCkki();
+    case 43:
+        return kGtd();
+    case 47:
+        return kFns211();
+    case 49:
+        return kFz115();
+    case 50:
+        return kFz115Send();
     case 37:
         return End::Pause;
     case 46:
@@ -324,6 +340,11 @@ void cExdFormRun::FreeRunBuffers() {
     blocks.free();
     byMask.free();
     transferFiles.free();
+    gtd.QFTS_GTD.free();
+    ckki.QFILES39.free();
+    fns211.qFNS211_List.free();
+    ftsPs.qFTS.free();
+    fz115.QLISTDBF_FZ115.free();
     if (!runFolder_.empty()) {
         std::error_code ec;
         std::filesystem::remove_all(fs::toPosix(runFolder_), ec);

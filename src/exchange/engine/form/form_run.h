@@ -14,6 +14,12 @@
 #include "common/files_queue.h"
 #include "exchange/core/exd.h"
 #include "exchange/engine/crypto/exd_keys.h"
+#include "exchange/engine/form/ckki_list.h"
+#include "exchange/engine/form/file_select.h"
+#include "exchange/engine/form/fns211_list.h"
+#include "exchange/engine/form/fts_ps_list.h"
+#include "exchange/engine/form/fz115_list.h"
+#include "exchange/engine/form/gtd_lists.h"
 #include "exchange/engine/form/form_run_windows.h"
 #include "platform/fixed_text.h"
 #include "platform/queue.h"
@@ -117,6 +123,16 @@ public:
     std::vector<std::string> folderList;
     std::string shownTab;
     bool nextEnabled = false;
+    // the tab "Выбрать файл"
+    cExdFileSelect fileSelect{exd};
+    bool waitsForChoice = false; // the pausing step leaves "Дальше" off
+    std::string SZTEMP;          // the current output or transport path
+    // the regulators' tabs
+    cExdCkkiList ckki;
+    cExdFns211List fns211;
+    cExdGtdLists gtd;
+    cExdFtsPsList ftsPs;
+    cExdFz115List fz115;
 
     // ---- Helpers of the steps -------------------------------------------------------------
     // Expands a template for the run's form and date. With `strict` a token the expander does
@@ -169,6 +185,14 @@ private:
     End kTransfer();    // 29
     End kPrint();       // 30
     End kClose();       // 35
+    End kFtsPs();       // 33
+    End kFtsPsExport(); // 34
+    End kCkki();        // 39
+    End kGtd();         // 43
+    End kFns211();      // 47
+    End kFz115();       // 49
+    End kFz115Send();   // 50
+    End showRunTab(const char* tab);
 
     // load checks per form type
     bool loadCheck();

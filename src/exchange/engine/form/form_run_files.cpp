@@ -228,11 +228,18 @@ cExdFormRun::End cExdFormRun::kChooseFile() {
             break;
         at = c + 1;
     }
+    fileSelect.setPaths(folderList);
+    const std::string p3 = step.szParam3.str();
+    fileSelect.noRecognise = !p3.empty() && p3[0] == '1';
+    if (!folderList.empty())
+        fileSelect.ListSelectFileFolder(0, form.lType);
     shownTab = "Выбрать файл";
-    nextEnabled = true;
+    // A 115-FZ or founders form goes on only once a file is chosen.
+    nextEnabled = (form.lType != 4 && form.lType != 8) || fileSelect.selected;
+    waitsForChoice = !nextEnabled;
     if (FormRunWindows* w = formRunWindows()) {
         w->showTab(*this, shownTab);
-        w->setNext(*this, true);
+        w->setNext(*this, nextEnabled);
     }
     return End::Pause;
 }

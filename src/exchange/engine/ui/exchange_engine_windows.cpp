@@ -3,8 +3,11 @@
 #include "common/misc.h"
 #include "exchange/core/exd.h"
 #include "exchange/engine/form/form_run.h"
+#include "exchange/engine/steps/step_editor_windows.h"
 #include "exchange/engine/ui/form_run_window.h"
+#include "exchange/engine/ui/key_tools_binding.h"
 #include "exchange/engine/ui/run_log_window.h"
+#include "exchange/engine/ui/step_editor_window.h"
 #include "platform/clock.h"
 #include "platform/ui_port.h"
 
@@ -40,6 +43,18 @@ public:
             w->askClose();
     }
     int openFormWindow(cEXD& exd, int32_t formId) override { return mFormRunWindow(exd, formId); }
+};
+
+class StepEditorBinding : public StepEditorWindows {
+public:
+    int stepEditor(cEXD& exd, int32_t formId) override {
+        cExdStepEditor ed(exd, formId);
+        if (!ed.mOpen())
+            return 0;
+        StepEditorWindow w(ed);
+        w.run();
+        return 0;
+    }
 };
 
 // Form types whose runs belong to a regulator's own form window.
@@ -108,6 +123,10 @@ int mFormRunWindow(cEXD& exd, int32_t formId) {
 void setupExchangeEngineWindows() {
     static FormRunBinding binding;
     cExdFormRun::setFormRunWindows(&binding);
+    static StepEditorBinding steps;
+    StepEditorWindows::set(&steps);
+    static KeyToolsBinding tools;
+    KeyToolWindows::set(&tools);
     RunLog::window = [](cEXD& exd, int32_t formId) { return mViewRunLog(exd, formId); };
 }
 

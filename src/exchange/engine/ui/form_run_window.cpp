@@ -1,13 +1,19 @@
 #include "exchange/engine/ui/form_run_window.h"
 
 #include "common/tcio.h"
+#include "common/tqxml.h"
+#include "common/xml.h"
+#include "formats/dbf.h"
 #include "platform/text_trim.h"
 
 #include <QComboBox>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QMetaObject>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QShortcut>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QTimer>
 
@@ -30,9 +36,18 @@ std::map<const cExdFormRun*, FormRunWindow*>& windows() {
 }
 
 // The tabs a step shows; "Дальше" hides them again.
-const char* const kRunTabs[] = {
-    "Буффер",         "Файл",         "Контрольная сумма",       "Transfer",
-    "Файлы по маске", "Выбрать файл", "308-П Валютные нарушения"};
+const char* const kRunTabs[] = {"Буффер",
+                                "Файл",
+                                "Контрольная сумма",
+                                "Transfer",
+                                "Файлы по маске",
+                                "Выбрать файл",
+                                "308-П Валютные нарушения",
+                                "ЦККИ",
+                                "ФНС 211 Запрос",
+                                "ФТС ГТД",
+                                "ФТС - ПС",
+                                "DBF файлы на отправку fz115"};
 
 std::string weekday(int32_t date) {
     return date > 3 ? tcIO().mDate2Words(date, 0) : std::string();
@@ -105,13 +120,69 @@ FormRunWindow::FormRunWindow(cEXD& exd, std::unique_ptr<cExdFormRun> run, QWidge
     fileInfo_ = tab("Файл").text("");
     sumInfo_ = tab("Контрольная сумма").text("");
     transferInfo_ = tab("Transfer").text("");
-    maskList_ = &tab("Файлы по маске")
-                     .list(mask_)
+    kit::Form& maskTab = tab("Файлы по маске");
+    maskList_ = &maskTab.list(mask_)
+                     .column("SZDESC", "m", "", 10)
                      .column("NAME", "Имя", "", 120)
                      .column("SIZE", "Размер", "", 40)
                      .column("SZFULLNAME", "Путь", "", 200);
-    tab("Выбрать файл").text("");
+    maskList_->onChoose([this](std::size_t row) { toggleMaskMark(row); });
+    maskCount_ = maskTab.text("Выбрано: 0");
+    kit::Form& choose = tab("Выбрать файл");
+    paths_ = choose.drop("Путь", {}, 0);
+    connect(paths_, &QComboBox::currentIndexChanged, this, [this](int i) {
+        if (fillingPaths_ || running_ || i < 0)
+            return;
+        run_->fileSelect.ListSelectFileFolder(std::size_t(i), run_->form.lType);
+        showFileSelect();
+    });
+    folder_ = &choose.list(folderShown_)
+                   .column("NAME", "Файл для отправки", "", 140)
+                   .column("DATE", "Дата", "@d6.", 44)
+                   .column("TIME", "Время", "@t4", 30)
+                   .column("SIZE", "Размер", "@n12", 40)
+                   .column("ATTRIB", "Аттриб", "@n3", 20);
+    folder_->onChoose([this](std::size_t row) {
+        fileChosen(row);
+        // The DBF browser on the chosen 115-FZ file.
+        if (run_->form.lType == 4 && run_->fileSelect.selected) {
+            cstring<255> name = exd_.SZSELECTEDFILE;
+            cDBF().mBrowseDBF(name, cDBF::kBrowseReadOnly);
+        }
+    });
+    connect(folder_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& at, const QModelIndex&) {
+                if (at.isValid())
+                    fileChosen(std::size_t(at.row()) + 1);
+            });
+    recCount_ = choose.text("Записей: 0");
+    choose.tabs();
+    dbfList_ = &choose.tab("DBF")
+                    .list(dbfShown_)
+                    .column("NUMB_P", "Numb_P", "", 30)
+                    .column("DATE_P", "Date_P", "", 40)
+                    .column("VO", "VO", "", 24)
+                    .column("DOP_V", "DOP_V", "", 24)
+                    .column("SUME", "SumE", "", 40)
+                    .column("SUM", "Sum", "", 40)
+                    .column("PRIM_1", "Примечание", "", 120)
+                    .column("NUM_PAY_D", "Num_pay_d", "", 30)
+                    .column("DATE_PAY_D", "Date_PayD", "", 40)
+                    .column("NAMEU0", "NameU0", "", 100);
+    uchList_ = &choose.tab("Uch")
+                    .list(uchShown_)
+                    .column("SZOPER", "Опер", "", 30)
+                    .column("SZNAME", "Участник", "", 120)
+                    .column("PLANPCT", "%", "", 30)
+                    .column("PLANSUM", "Сумма", "", 50)
+                    .column("PAIDPCT", "%", "", 30)
+                    .column("PAIDSUM", "Сумма", "", 50)
+                    .column("VOTES", "Голосов", "", 30)
+                    .column("SZDATE", "Дата", "", 40)
+                    .column("SZADDRESS", "Адрес", "", 120)
+                    .column("SZDOC", "Документ", "", 120);
     tab("308-П Валютные нарушения").text("");
+    buildRegulatorTabs();
     hideRunTabs();
 
     next_ = button(
@@ -119,6 +190,12 @@ FormRunWindow::FormRunWindow(cEXD& exd, std::unique_ptr<cExdFormRun> run, QWidge
     close_ = button(
         "Отмена", [this] { reject(); }, "Закрыть окно");
     next_->setEnabled(false);
+    // Ctrl-T signs the Bank of Russia report of the form; that service belongs to the Bank of
+    // Russia reports module.
+    auto* signReport = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_T), this);
+    signReport->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(signReport, &QShortcut::activated, this,
+            [] { cEXD::mNotAvailable("Подпись отчета ЦБ (Ctrl-T)"); });
     kit::setListStyle(this, 10);
 
     // Without a question about the date the run starts as soon as the window is up.
@@ -227,13 +304,302 @@ void FormRunWindow::showAskedTab(const std::string& tab) {
             "\nФайлов: " + std::to_string(r.transferFiles.records())));
     else if (tab == "Файлы по маске") {
         mask_ = r.byMask;
+        maskMarked_ = 0;
+        for (const tqFiles& f : mask_)
+            if (f.SZDESC.view() == "*")
+                ++maskMarked_;
+        maskCount_->setText(qs("Выбрано: " + std::to_string(maskMarked_)));
         maskList_->refresh();
-    }
+    } else if (tab == "Выбрать файл")
+        showFileSelect();
+    else
+        showRegulatorTab(tab);
     int i = pageOf(tab);
     if (i < 0)
         return;
     sheet_->setTabVisible(i, true);
     sheet_->setCurrentIndex(i);
+}
+
+void FormRunWindow::buildRegulatorTabs() {
+    kit::Form& ckki = tab("ЦККИ");
+    ckkiList_ = &ckki.list(ckki_)
+                     .column("M", "m", "", 10)
+                     .column("SZFN", "Файл", "", 80)
+                     .column("SZTRFN", "Тр.файл", "", 50)
+                     .column("SZDESC", "Описание", "", 100)
+                     .column("SZCLIENT", "Клиент", "", 100)
+                     .column("DTMO", "Дата", "", 40)
+                     .column("SZFN_FULL", "Файл", "", 150);
+    ckkiList_->onChoose([this](std::size_t row) {
+        // The request's text in the tag window.
+        if (const tqCkkiFile* f = ckki_.get(row); f && !f->data.empty()) {
+            cXML x;
+            tqXML q;
+            x.mBuff2XML(q, f->SZDESC.view(), f->data, f->SZFN.view());
+            x.mViewXMLQueue(q);
+        }
+    });
+    ckki.button(
+        "Обновить",
+        [this] {
+            if (running_)
+                return;
+            run_->ckki.FillCkkiList(*run_);
+            showRegulatorTab("ЦККИ");
+        },
+        "Обновить список файлов по маске");
+
+    kit::Form& fns = tab("ФНС 211 Запрос");
+    fnsNumber_ = fns.spin("Номер:", 0, 1000, 1);
+    fnsInfo_ = fns.text("");
+    fnsList_ = &fns.list(fns211_)
+                    .column("M", "m", "", 10)
+                    .column("SZFN", "Файл", "", 80)
+                    .column("LDATE", "Дата", "@d6.", 40)
+                    .column("LTIME", "Время", "@t4", 30)
+                    .column("LSIZE", "Разм.", "", 30)
+                    .column("SZNAME", "Клиент", "", 100)
+                    .column("SZACC", "Счет", "", 80)
+                    .column("SZSWIFT", "Код BIC", "", 40);
+    connect(fnsNumber_, &QSpinBox::editingFinished, this, [this] {
+        if (running_ || fillingPaths_)
+            return;
+        run_->fns211.setNumber(*run_, fnsNumber_->value());
+        showRegulatorTab("ФНС 211 Запрос");
+    });
+    fns.button(
+        "Обновить",
+        [this] {
+            if (running_)
+                return;
+            run_->fns211.RefreshFns211List(*run_);
+            showRegulatorTab("ФНС 211 Запрос");
+        },
+        "Обновить список файлов по маске");
+    fns.button("Снять ошибку", [this] {
+        run_->fns211.ClearFns211Error(fnsList_->current());
+        showRegulatorTab("ФНС 211 Запрос");
+    });
+    fns.button("Снять все ошибки", [this] {
+        run_->fns211.ClearAllFns211Errors();
+        showRegulatorTab("ФНС 211 Запрос");
+    });
+    fns.button("Просмотр ошибки", [this] {
+        if (const tqFns211* e = run_->fns211.qFNS211_List.get(fnsList_->current()))
+            exd_.PCENGINE->mViewTextWindow(e->SZERROR.view(), e->SZBUFF.view(), e->SZFN.view(),
+                                           e->SZNAME.view());
+    });
+
+    kit::Form& gtd = tab("ФТС ГТД");
+    gtdMode_ =
+        gtd.drop("Режим:", {"Работа в обычном режиме", "Только подписать DT", "Только ARJ:"}, 0);
+    connect(gtdMode_, &QComboBox::currentIndexChanged, this, [this](int mode) {
+        if (running_ || fillingPaths_ || mode < 0)
+            return;
+        run_->gtd.SwitchGtdMode(*run_, mode);
+        showRegulatorTab("ФТС ГТД");
+    });
+    gtdNumber_ = gtd.spin("Номер:", 0, 10000, 1);
+    connect(gtdNumber_, &QSpinBox::editingFinished, this, [this] {
+        if (running_ || fillingPaths_)
+            return;
+        run_->gtd.setNumber(*run_, gtdNumber_->value());
+        showRegulatorTab("ФТС ГТД");
+    });
+    gtdInfo_ = gtd.text("");
+    gtdDt_ = &gtd.list(gtdDtShown_)
+                  .column("M", "m", "", 10)
+                  .column("SZFN", "Файл", "", 120)
+                  .column("KO", "КО", "", 40)
+                  .column("OKUD", "ОКУД", "", 60)
+                  .column("DTMO", "DTMO", "", 40)
+                  .column("DTMF", "DTMF", "", 50)
+                  .column("SZFN_FULL", "Файл", "", 150);
+    gtdArj_ = &gtd.list(gtdArjShown_)
+                   .column("NAME", "Файл", "", 120)
+                   .column("DATE", "Дата", "@d6.", 40)
+                   .column("TIME", "Время", "@t4", 30)
+                   .column("SIZE", "Размер", "", 40)
+                   .column("SZSTATUS", "Статус", "", 120)
+                   .column("SZFULLNAME", "Полный путь", "", 150);
+    gtdMembers_ = &gtd.list(gtdMembersShown_)
+                       .column("SZFN", "Файл", "", 150)
+                       .column("DATE", "Дата", "@d6.", 40)
+                       .column("TIME", "Время", "@t4", 30)
+                       .column("SZSTATUS", "Статус", "", 150);
+    gtdArj_->onChoose([this](std::size_t row) {
+        if (running_)
+            return;
+        run_->gtd.CheckGtdArjMembers(*run_, row);
+        showRegulatorTab("ФТС ГТД");
+    });
+    gtd.button(
+        "Обновить",
+        [this] {
+            if (running_)
+                return;
+            run_->gtd.SwitchGtdMode(*run_, run_->gtd.O406_FZ);
+            showRegulatorTab("ФТС ГТД");
+        },
+        "Обновить список файлов по маске");
+
+    kit::Form& ps = tab("ФТС - ПС");
+    psList_ = &ps.list(ftsPs_)
+                   .column("SZFN", "Файл", "", 100)
+                   .column("M", "m", "", 10)
+                   .column("SZPS", "ПС", "", 60)
+                   .column("SZOPER", "Операция", "", 60)
+                   .column("SZDATE", "Дата", "", 40)
+                   .column("SZCLIENT", "Клиент", "", 100)
+                   .column("SZOKUD", "ОКУД", "", 40);
+    auto viewPsError = [this] {
+        if (const tqFtsPs* e = run_->ftsPs.qFTS.get(psList_->current()))
+            exd_.PCENGINE->mViewTextWindow(e->SZERROR.view(), e->SZBUFF.view(), e->SZFN.view(),
+                                           e->SZPS.view());
+    };
+    psList_->onChoose([viewPsError](std::size_t) { viewPsError(); });
+    ps.button("Обновить", [this] {
+        if (running_)
+            return;
+        run_->ftsPs.FillFtsPsList(*run_);
+        showRegulatorTab("ФТС - ПС");
+    });
+    ps.button("Снять ошибку", [this] {
+        run_->ftsPs.ClearFtsPsError(psList_->current());
+        showRegulatorTab("ФТС - ПС");
+    });
+    ps.button("Снять все ошибки", [this] {
+        run_->ftsPs.ClearAllFtsPsErrors();
+        showRegulatorTab("ФТС - ПС");
+    });
+    ps.button("Просмотр ошибки", viewPsError);
+
+    kit::Form& fz = tab("DBF файлы на отправку fz115");
+    fzCount_ = fz.text("");
+    fzList_ = &fz.list(fz115_)
+                   .column("M", "m", "", 10)
+                   .column("NAME", "Файл", "", 120)
+                   .column("SZTYPE", "Тип", "", 80)
+                   .column("LRECS", "Записей", "", 30)
+                   .column("SZTRNFN", "Тр.файл", "", 80)
+                   .column("SZFULLNAME", "Путь", "", 150);
+    fzList_->onChoose([this](std::size_t row) {
+        if (running_)
+            return;
+        run_->fz115.toggle(row);
+        showRegulatorTab("DBF файлы на отправку fz115");
+        fzList_->select(row);
+    });
+    fz.button("Обновить список DBF файлов", [this] {
+        if (running_)
+            return;
+        run_->fz115.RefreshFz115List(*run_);
+        showRegulatorTab("DBF файлы на отправку fz115");
+    });
+    fz.button(
+        "Просмотр DBF",
+        [this] {
+            if (const tqFz115File* e = run_->fz115.QLISTDBF_FZ115.get(fzList_->current())) {
+                cstring<255> name = e->SZFULLNAME;
+                cDBF().mBrowseDBF(name, cDBF::kBrowseReadOnly);
+            }
+        },
+        "Просмотр всех полей DBF файла");
+}
+
+void FormRunWindow::showRegulatorTab(std::string_view tab) {
+    cExdFormRun& r = *run_;
+    fillingPaths_ = true;
+    if (tab == "ЦККИ") {
+        ckki_ = r.ckki.QFILES39;
+        ckkiList_->refresh();
+    } else if (tab == "ФНС 211 Запрос") {
+        fns211_ = r.fns211.qFNS211_List;
+        fnsList_->refresh();
+        fnsNumber_->setValue(r.fns211.LFNS211_N_TRFILE);
+        fnsInfo_->setText(qs(
+            r.fns211.SZFNS211_TRFILE + "  Записей: " + std::to_string(r.fns211.LFNS211) +
+            "  Готово: " + std::to_string(r.fns211.LFNS211_OK) + "  " + r.fns211.SZFNS211_WARNING));
+    } else if (tab == "ФТС ГТД") {
+        const cExdGtdLists& g = r.gtd;
+        gtdMode_->setVisible(g.modeShown);
+        gtdMode_->setCurrentIndex(g.O406_FZ);
+        gtdNumber_->setVisible(g.numberShown);
+        gtdNumber_->setValue(g.LFTS_N_TRFILE_GTD);
+        gtdInfo_->setText(qs((g.dtShown ? g.SZFTS_FULLMASK_GTD : g.SZMASKGTD_ARJ) + "  " +
+                             (g.numberShown ? g.SZFTS_TRFILE_GTD + "  " : std::string()) +
+                             g.SZFTSWARNING_GTD));
+        gtdDtShown_ = g.QFTS_GTD;
+        gtdArjShown_ = g.QGTD_ARJ;
+        gtdMembersShown_ = g.QGTD_ARJ_LIST;
+        gtdDt_->setVisible(g.dtShown);
+        gtdArj_->setVisible(g.arjShown);
+        gtdMembers_->setVisible(g.arjShown);
+        gtdDt_->refresh();
+        gtdArj_->refresh();
+        gtdMembers_->refresh();
+    } else if (tab == "ФТС - ПС") {
+        ftsPs_ = r.ftsPs.qFTS;
+        psList_->refresh();
+    } else if (tab == "DBF файлы на отправку fz115") {
+        fz115_ = r.fz115.QLISTDBF_FZ115;
+        fzList_->refresh();
+        fzCount_->setText(qs("Выбрано: " + std::to_string(r.fz115.LCOUNT_DBF_FZ115) + " из " +
+                             std::to_string(r.fz115.LTOT_DBF_FZ115)));
+    }
+    fillingPaths_ = false;
+}
+
+void FormRunWindow::showFileSelect() {
+    cExdFileSelect& fsel = run_->fileSelect;
+    fillingPaths_ = true;
+    paths_->clear();
+    for (const std::string& p : fsel.paths)
+        paths_->addItem(qs(p));
+    paths_->setCurrentIndex(int(fsel.pathIndex));
+    fillingPaths_ = false;
+    folderShown_ = fsel.QALLFILES;
+    folder_->refresh();
+    if (fsel.current)
+        folder_->select(fsel.current);
+    const bool records = !fsel.noRecognise;
+    dbfList_->setVisible(records && run_->form.lType == 4);
+    uchList_->setVisible(records && run_->form.lType == 8);
+    recCount_->setVisible(records);
+    dbfShown_ = fsel.QDBF;
+    uchShown_ = fsel.QUCH;
+    dbfList_->refresh();
+    uchList_->refresh();
+    recCount_->setText(
+        qs("Записей: " + std::to_string(run_->form.lType == 8 ? fsel.LUCHREC : fsel.LDBFREC)));
+    if (run_->form.lType == 4 || run_->form.lType == 8) {
+        setWindowTitle(qs(fsel.title));
+        next_->setEnabled(fsel.selected && run_->state() != cExdFormRun::State::Ended);
+    }
+}
+
+void FormRunWindow::fileChosen(std::size_t row) {
+    if (running_ || row == run_->fileSelect.current)
+        return;
+    run_->fileSelect.RefreshSelectedFile(row, run_->form.lType);
+    if (run_->form.lType == 4 || run_->form.lType == 8) {
+        showFileSelect();
+        run_->nextEnabled = run_->fileSelect.selected;
+    }
+}
+
+void FormRunWindow::toggleMaskMark(std::size_t row) {
+    tqFiles* f = mask_.get(row);
+    if (!f || running_)
+        return;
+    const bool marked = f->SZDESC.view() == "*";
+    f->SZDESC = marked ? "" : "*";
+    maskMarked_ += marked ? -1 : 1;
+    if (tqFiles* r = run_->byMask.get(row))
+        r->SZDESC = f->SZDESC;
+    maskCount_->setText(qs("Выбрано: " + std::to_string(maskMarked_)));
+    maskList_->refresh();
 }
 
 void FormRunWindow::traced(const tqRunMsg& line) {

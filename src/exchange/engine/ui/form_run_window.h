@@ -15,6 +15,7 @@
 #include <string>
 
 class QLabel;
+class QSpinBox;
 class QPlainTextEdit;
 class QPushButton;
 class QTabWidget;
@@ -63,7 +64,19 @@ public:
     // Closes the window: the run ends first.
     void reject() override;
 
+    // The tab "Выбрать файл".
+    QComboBox* pathBox() const { return paths_; }
+    kit::ListView* folderList() const { return folder_; }
+    const Queue<tqFiles>& shownFolder() const { return folderShown_; }
+    // "Файлы по маске": the entry's mark toggled and the count "Выбрано:".
+    void toggleMaskMark(std::size_t row);
+    int32_t maskMarked() const { return maskMarked_; }
+
 private:
+    void buildRegulatorTabs();
+    void showRegulatorTab(std::string_view tab);
+    void showFileSelect();
+    void fileChosen(std::size_t row);
     void stepsEnded();
     void showAskedTab(const std::string& tab);
     void hideRunTabs();
@@ -88,6 +101,30 @@ private:
     QLabel* fileInfo_ = nullptr;
     QLabel* sumInfo_ = nullptr;
     QLabel* transferInfo_ = nullptr;
+    QComboBox* paths_ = nullptr;
+    kit::ListView* folder_ = nullptr;
+    kit::ListView* dbfList_ = nullptr;
+    kit::ListView* uchList_ = nullptr;
+    QLabel* recCount_ = nullptr;
+    QLabel* maskCount_ = nullptr;
+    Queue<tqFiles> folderShown_;
+    Queue<tqDbfFz115> dbfShown_;
+    Queue<tqUch> uchShown_;
+    int32_t maskMarked_ = 0;
+    bool fillingPaths_ = false;
+    // the regulators' tabs: copies of the run's lists, taken while no step runs
+    Queue<tqCkkiFile> ckki_;
+    Queue<tqFns211> fns211_;
+    Queue<tqGtdDt> gtdDtShown_;
+    Queue<tqGtdArj> gtdArjShown_;
+    Queue<tqGtdMember> gtdMembersShown_;
+    Queue<tqFtsPs> ftsPs_;
+    Queue<tqFz115File> fz115_;
+    kit::ListView *ckkiList_ = nullptr, *fnsList_ = nullptr, *gtdDt_ = nullptr, *gtdArj_ = nullptr,
+                  *gtdMembers_ = nullptr, *psList_ = nullptr, *fzList_ = nullptr;
+    QSpinBox *fnsNumber_ = nullptr, *gtdNumber_ = nullptr;
+    QComboBox* gtdMode_ = nullptr;
+    QLabel *fnsInfo_ = nullptr, *gtdInfo_ = nullptr, *fzCount_ = nullptr;
     bool running_ = false;
     bool finished_ = false;
 

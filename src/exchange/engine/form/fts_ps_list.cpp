@@ -1,0 +1,75 @@
+#include "exchange/engine/form/fts_ps_list.h"
+
+#include "exchange/engine/form/form_run.h"
+#include "platform/ui_port.h"
+
+#include <mutex>
+
+namespace tq {
+
+namespace {
+
+std::mutex& handlerMutex() {
+    static std::mutex m;
+    return m;
+}
+cExdFtsPsList::Handler& handler() {
+    static cExdFtsPsList::Handler h;
+    return h;
+}
+
+cExdFtsPsList::Handler current() {
+    std::lock_guard lock(handlerMutex());
+    return handler();
+}
+
+} // namespace
+
+void cExdFtsPsList::registerHandler(Handler h) {
+    std::lock_guard lock(handlerMutex());
+    handler() = std::move(h);
+}
+
+void cExdFtsPsList::FillFtsPsList(cExdFormRun& run) {
+    qFTS.free();
+    Handler h = current();
+    if (h.fill)
+        h.fill(run, qFTS);
+    run.AddTrace(" ФТС-ПС mFill_qFTS вернул записей: " + std::to_string(qFTS.records()));
+}
+
+void cExdFtsPsList::ExportFtsPs(cExdFormRun& run) {
+    run.AddTrace(" ФТС-ПС " + std::to_string(qFTS.records()));
+    if (qFTS.empty()) {
+        message("", "Пусто: records(qFTS) = 0");
+        return;
+    }
+    Handler h = current();
+    if (h.make)
+        h.make(run, qFTS);
+    else
+        run.AddTrace(" ФТС-ПС: модуль паспортов сделок не подключен, ничего не отправлено");
+    qFTS.free();
+}
+
+void cExdFtsPsList::SetFtsPsRowOk(tqFtsPs& e) {
+    e.LSTYLE01 = e.LSTYLE02 = e.LSTYLE03 = e.LSTYLE04 = e.LSTYLE05 = e.LSTYLE06 = e.LSTYLE07 = 3;
+}
+
+void cExdFtsPsList::ClearFtsPsError(std::size_t row) {
+    tqFtsPs* e = qFTS.get(row);
+    if (!e || e->LSTYLE01 != 1)
+        return;
+    SetFtsPsRowOk(*e);
+    e->M = "*";
+}
+
+void cExdFtsPsList::ClearAllFtsPsErrors() {
+    for (tqFtsPs& e : qFTS)
+        if (!folderRow(e) && e.LSTYLE01 == 1) {
+            e.M = "*";
+            SetFtsPsRowOk(e);
+        }
+}
+
+} // namespace tq

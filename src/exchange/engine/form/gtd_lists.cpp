@@ -1,0 +1,262 @@
+#include "exchange/engine/form/gtd_lists.h"
+
+#include "exchange/core/exd.h"
+#include "exchange/engine/form/form_run.h"
+#include "formats/arj/unarj.h"
+#include "platform/clock.h"
+#include "platform/fs.h"
+#include "platform/text_trim.h"
+#include "platform/ui_port.h"
+
+#include <cstdio>
+#include <mutex>
+
+namespace tq {
+
+namespace {
+
+std::mutex& readerMutex() {
+    static std::mutex m;
+    return m;
+}
+cExdGtdLists::Reader& reader() {
+    static cExdGtdLists::Reader r;
+    return r;
+}
+
+std::string digits(int v, int width) {
+    char b[16];
+    std::snprintf(b, sizeof b, "%0*d", width, v);
+    return b;
+}
+
+std::string ymd(int32_t date) {
+    if (date <= 0)
+        return {};
+    Ymd d = ymdFromDate(date);
+    return digits(d.year, 4) + digits(d.month, 2) + digits(d.day, 2);
+}
+
+std::string hms(int32_t time) {
+    if (time <= 0)
+        return {};
+    Hms t = hmsFromClock(time);
+    return digits(t.hour, 2) + digits(t.minute, 2) + digits(t.second, 2);
+}
+
+// Characters from1..to1 of a name (counted from 1), as far as the name reaches.
+std::string chars(std::string_view s, std::size_t from1, std::size_t to1) {
+    if (s.size() < from1)
+        return {};
+    return std::string(s.substr(from1 - 1, to1 - from1 + 1));
+}
+
+std::string withBackslash(std::string s) {
+    s = std::string(trim(s));
+    while (!s.empty() && s.back() == '\\')
+        s.pop_back();
+    return s + "\\";
+}
+
+} // namespace
+
+void cExdGtdLists::registerReader(Reader r) {
+    std::lock_guard lock(readerMutex());
+    reader() = std::move(r);
+}
+
+std::string cExdGtdLists::mFTS_GetPath_KESDT(cEXD& exd, int32_t date) {
+    std::string sub;
+    if (exd.LTYPEPOVK == 1)
+        sub = exd.mGetIniValue("TBSVK_KESDT_SubPath", "B_FTS\\406FZ\\KESDT\\");
+    else if (exd.LTYPEPOVK == 2)
+        sub = exd.mGetIniValue("ASVKB_KESDT_SubPath", "5ArcKvitBezKA\\");
+    return exd.mExpandTokens(sub, 0, 0, date);
+}
+
+std::string cExdGtdLists::transportName(const cEXD& exd, int32_t date, int32_t number) {
+    return "KESDT_" + exd.SZBANKREGN.str() + "_" + exd.SZNUMFIL.str() + "_" + ymd(date) + "_" +
+           digits(number, 3);
+}
+
+void cExdGtdLists::SwitchGtdMode(cExdFormRun& run, int32_t mode) {
+    modeShown = run.exd.LTYPEPOVK == 1 || run.exd.LTYPEPOVK == 2;
+    O406_FZ = modeShown && mode >= 0 && mode <= 2 ? mode : 0;
+    numberShown = O406_FZ == 0;
+    dtShown = O406_FZ != 2;
+    arjShown = O406_FZ == 2;
+    if (O406_FZ == 2)
+        FillGtdArjList(run);
+    else
+        FillGtdDtList(run);
+}
+
+void cExdGtdLists::FillGtdDtList(cExdFormRun& run) {
+    cEXD& exd = run.exd;
+    QFTS_GTD.free();
+    L33_GTD = L33_OK_GTD = 0;
+    std::string folder, mask;
+    if (!run.expand(withBackslash(run.form.szFN.str()), folder) ||
+        !run.expand(trim(run.step.szParam1.view()), mask))
+        return;
+    SZFTS_FULLMASK_GTD = folder + mask;
+    run.AddTrace("Отбойки ФТС-ГТД. Путь: " + folder + ". Маска файлов: " + mask);
+    Reader read;
+    {
+        std::lock_guard lock(readerMutex());
+        read = reader();
+    }
+    std::vector<fs::Entry> found;
+    (void)fs::list(folder, found, mask);
+    for (const fs::Entry& e : found) {
+        if (e.info.attrib & fs::AttrDirectory)
+            continue;
+        tqGtdDt d;
+        d.SZFN = e.name;
+        d.SZFN_FULL = folder + e.name;
+        d.LDATE = e.info.date;
+        d.LTIME = e.info.time;
+        d.LSIZE = int32_t(e.info.size);
+        tqEsdtKvit k;
+        // A file that cannot be read or recognised is listed without its mark.
+        if (e.info.size <= kMaxAnswer && fs::readAll(d.SZFN_FULL.view(), d.data) && read &&
+            read(d.data, k) == 0) {
+            d.M = "*";
+            d.KO = k.SND_ESDT_REGN_B + k.SND_ESDT_FIL_B;
+            d.OKUD = chars(e.name, 1, 2) + chars(e.name, 39, 50);
+            d.DTMO = ymd(k.LDATE);
+            d.DTMF = ymd(k.LDATEBANK) + hms(k.LTIMEBANK);
+            d.LSTATE = 1;
+            ++L33_OK_GTD;
+        }
+        QFTS_GTD.add(d);
+    }
+    if (!read && !found.empty())
+        run.AddTrace("Отбойки ФТС-ГТД: модуль ФТС не подключен, файлы не разобраны");
+    L33_GTD = int32_t(QFTS_GTD.records());
+    std::string base(trimRight(exd.SZFTS_GTD_SAVEPATH.view()));
+    exd.mGetDatePath(base, run.DATE, archiveFolder);
+    for (int32_t n = 1; n <= 999; ++n) {
+        LFTS_N_TRFILE_GTD = n;
+        MakeKesdtTransportName(run);
+        if (!fs::exists(archiveFolder + SZFTS_TRFILE_GTD + "\\" + SZFTS_TRFILE_GTD + ".ARJ"))
+            break;
+    }
+}
+
+void cExdGtdLists::MakeKesdtTransportName(cExdFormRun& run) {
+    SZFTS_TRFILE_GTD = transportName(run.exd, run.DATE, LFTS_N_TRFILE_GTD);
+    // Two digits hold numbers up to 99; a larger number keeps its last two.
+    run.exd.SZNSEND2 = digits(LFTS_N_TRFILE_GTD % 100, 2);
+}
+
+void cExdGtdLists::CheckKesdtTransportName(cExdFormRun& run) {
+    SZFTSWARNING_GTD.clear();
+    std::string base(trimRight(run.exd.SZFTS_GTD_SAVEPATH.view()));
+    run.exd.mGetDatePath(base, run.DATE, archiveFolder);
+    if (archiveFolder.empty())
+        return;
+    if (fs::exists(archiveFolder + SZFTS_TRFILE_GTD + "\\" + SZFTS_TRFILE_GTD + ".ARJ"))
+        SZFTSWARNING_GTD = "Транспортный файл с таким именем уже был!";
+}
+
+void cExdGtdLists::setNumber(cExdFormRun& run, int32_t number) {
+    if (number < 1 || number > 999) {
+        message("", "Должно быть в пределах от 1 до 999");
+        number = 1;
+    }
+    LFTS_N_TRFILE_GTD = number;
+    MakeKesdtTransportName(run);
+    CheckKesdtTransportName(run);
+}
+
+void cExdGtdLists::FillGtdArjList(cExdFormRun& run) {
+    cEXD& exd = run.exd;
+    QGTD_ARJ.free();
+    arjCurrent = 0;
+    std::string folder;
+    if (!run.expand(withBackslash(exd.SZCOPYFTS_GTD_TOVK.str()), folder))
+        return;
+    if (exd.LTYPEPOVK == 1 || exd.LTYPEPOVK == 2)
+        folder += mFTS_GetPath_KESDT(exd, run.DATE);
+    if (!run.expand(folder + "KESDT_~BankRegn~_~NumFil4~_~y4~~m2~~d2~_???.ARJ", SZMASKGTD_ARJ))
+        return;
+    std::size_t slash = SZMASKGTD_ARJ.find_last_of('\\');
+    std::string dirPart = SZMASKGTD_ARJ.substr(0, slash + 1);
+    std::vector<fs::Entry> found;
+    (void)fs::list(dirPart, found, SZMASKGTD_ARJ.substr(slash + 1));
+    for (const fs::Entry& e : found) {
+        if (e.info.attrib & fs::AttrDirectory)
+            continue;
+        tqGtdArj a;
+        a.NAME = e.name;
+        a.DATE = e.info.date;
+        a.TIME = e.info.time;
+        a.SIZE = int32_t(e.info.size);
+        a.ATTRIB = int32_t(e.info.attrib);
+        a.SZFULLNAME = dirPart + e.name;
+        if (exd.mGet_ID_GF_szGF_Type_Short(e.name, 8) != 0) {
+            a.LSTATE = 1;
+            a.SZSTATUS = "В базе уже есть";
+        }
+        QGTD_ARJ.add(a);
+    }
+    if (!QGTD_ARJ.empty())
+        CheckGtdArjMembers(run, 1);
+}
+
+void cExdGtdLists::CheckGtdArjMembers(cExdFormRun& run, std::size_t row) {
+    cEXD& exd = run.exd;
+    QGTD_ARJ_LIST.free();
+    LUNARJCOUNT = 0;
+    arjCurrent = row;
+    tqGtdArj* a = QGTD_ARJ.get(row);
+    if (!a)
+        return;
+    Queue<qArjList> members;
+    cUnArj arj;
+    (void)arj.mARJ_ListFile(a->SZFULLNAME.view(), members);
+    int accepted = 0, other = 0;
+    for (const qArjList& m : members) {
+        if (m.LEVEL <= 1)
+            continue;
+        tqGtdMember g;
+        g.SZFN = m.SZFN;
+        g.DATE = m.DDATE;
+        g.TIME = m.TTIME;
+        const std::string n = m.SZFN.str();
+        const std::string okud = chars(n, 1, 2) + chars(n, 39, 50);
+        const std::string rnko = chars(n, 29, 32) + chars(n, 34, 37);
+        if (int32_t id = exd.mFindPrevSent_List(okud, 2, run.form.ID, rnko)) {
+            Queue<ZN_EXDSent> sent;
+            exd.mFill_qSent_ByID(id, sent);
+            if (!sent.empty()) {
+                const ZN_EXDSent& s = sent[1];
+                if (s.lStatus == 2) {
+                    g.SZSTATUS = "Запись уже принята " + n + ", ID_GF = " + std::to_string(s.ID_GF);
+                    g.LSTATE = 1;
+                    ++accepted;
+                } else if (s.ID_GF != 0) {
+                    g.SZSTATUS = "Запись уже есть в другом архиве";
+                    g.LSTATE = 2;
+                    ++other;
+                }
+                g.ID_SENT = s.ID;
+                g.ID_GF = s.ID_GF;
+            }
+        }
+        QGTD_ARJ_LIST.add(g);
+    }
+    LUNARJCOUNT = members.empty() ? 0 : int32_t(members.records()) - 1;
+    if (a->LSTATE == 0) {
+        if (accepted) {
+            a->LSTATE = 2;
+            a->SZSTATUS = "В архиве есть уже приятые сообщения";
+        } else if (other) {
+            a->LSTATE = 3;
+            a->SZSTATUS = "В архиве есть сообщения из другого архива";
+        }
+    }
+}
+
+} // namespace tq

@@ -1,0 +1,126 @@
+#include "exchange/engine/tools/gen_keys.h"
+
+#include "crypto/verba/wbotho.h"
+#include "exchange/core/exd.h"
+#include "platform/clock.h"
+#include "platform/text_trim.h"
+#include "platform/ui_port.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace tq {
+
+namespace {
+
+std::string digits(int v, int width) {
+    char b[16];
+    std::snprintf(b, sizeof b, "%0*d", width, v);
+    return b;
+}
+
+} // namespace
+
+cExdGenKeys::cExdGenKeys(cEXD& exd) : exd_(exd) {}
+
+cExdGenKeys::~cExdGenKeys() {
+    if (w_)
+        w_->mKill();
+}
+
+bool cExdGenKeys::range(std::string_view text, int32_t& low, int32_t& high) {
+    low = high = 0;
+    std::size_t dash = text.find('-');
+    if (dash == std::string_view::npos)
+        return false;
+    low = std::atoi(std::string(trim(text.substr(0, dash))).c_str());
+    high = std::atoi(std::string(trim(text.substr(dash + 1))).c_str());
+    return low != 0 && high != 0;
+}
+
+bool cExdGenKeys::open() {
+    exd_.mInit();
+    if (exd_.mCheckAccess("GenKey", "v.ZN_EXD") != 0)
+        return false;
+    // The key-generation entries are those of the Verba-OW library itself here.
+    w_ = std::make_unique<tcWBotho>();
+    if (w_->mInit() != 0)
+        return false;
+    loadSettings();
+    persons.clear();
+    std::string_view all = exd_.SZPERSONS.view();
+    for (std::size_t from = 0; from <= all.size();) {
+        std::size_t comma = std::min(all.find(',', from), all.size());
+        if (std::string_view p = trim(all.substr(from, comma - from)); !p.empty())
+            persons.emplace_back(p);
+        from = comma + 1;
+    }
+    g.FGENCRYPT = g.FGENSIGN = g.LSETHD = 1;
+    keyNum = keyLimited ? keyLow : 0;
+    signNum = signLimited ? signLow : 0;
+    const std::string tu(trim(exd_.SZGENTUNAME.view()));
+    if (!tu.empty() && tu != "-")
+        g.SZBANK = tu;
+    g.SZBANKREGN = exd_.SZBANKREGN;
+    g.SZBANKNAME = exd_.SZBANKNAME;
+    g.SZFIO = exd_.SZGENFIO;
+    g.SZSER = exd_.mGetIniValue("GenKeyes_LastSer", "");
+    computeAttributes();
+    computeOutputFolder(ymdFromDate(today()).year);
+    return true;
+}
+
+void cExdGenKeys::loadSettings() {
+    exd_.mLoadSettings();
+    // The key-generation settings are read here as they stand in the settings file.
+    exd_.SZGENPATH = exd_.mGetIniValue("szGenPath", "data\\verba_ow\\PathGenKeys\\");
+    exd_.SZGENTUNAME = exd_.mGetIniValue("szGenTUName", "ГУ Банка России по ЦФО");
+    exd_.SZGENFIO = exd_.mGetIniValue("szGenFIO", "");
+    exd_.SZGENKEYNUMS = exd_.mGetIniValue("szGenKeyNums", "");
+    exd_.SZGENSIGNNUMS = exd_.mGetIniValue("szGenSignNums", "01-10");
+    exd_.SZPERSONS = exd_.mGetIniValue("szPersons", exd_.SZPERSONS.view());
+    exd_.SZBANKREGN = exd_.mGetIniValue("szBankRegn", exd_.SZBANKREGN.view());
+    exd_.SZBANKNAME = exd_.mGetIniValue("szBankName", exd_.SZBANKNAME.view());
+    keyLimited = range(exd_.SZGENKEYNUMS.view(), keyLow, keyHigh);
+    signLimited = range(exd_.SZGENSIGNNUMS.view(), signLow, signHigh);
+}
+
+void cExdGenKeys::computeAttributes() {
+    std::string a = g.SZBANKREGN.str() + ", " + g.SZBANKNAME.str();
+    if (!trim(g.SZFIO.view()).empty())
+        a += "," + g.SZFIO.str();
+    g.SZATTRIB = a;
+}
+
+void cExdGenKeys::computeOutputFolder(int32_t year) {
+    g.SZKEYNUM = digits(keyNum, 4);
+    g.SZSIGNNUM = digits(signNum, 2);
+    std::string base(trimRight(exd_.SZGENPATH.view()));
+    if (base.empty())
+        base = "data\\verba_ow\\PathGenKeys\\";
+    while (!base.empty() && base.back() == '\\')
+        base.pop_back();
+    std::string path =
+        base + "\\y" + std::to_string(year) + "_" + g.SZSER.str() + "_" + g.SZKEYNUM.str();
+    if (g.FGENSIGN == 1)
+        path += "_" + g.SZSIGNNUM.str();
+    path += "\\";
+    g.SZVDPATH = path;
+    g.SZPATHOUT = path;
+}
+
+int cExdGenKeys::create() {
+    if (!w_)
+        return -1;
+    g.SZKEYNUM = digits(keyNum, 4);
+    g.SZSIGNNUM = digits(signNum, 2);
+    g.SZDEV = "b:";
+    g.SZHD = "b:";
+    g.LCREATEVD = 1;
+    if (int rc = w_->mCreateKeys(g))
+        return rc;
+    exd_.mPutIniValue("GenKeyes_LastSer", g.SZSER.view());
+    return 0;
+}
+
+} // namespace tq

@@ -1,0 +1,221 @@
+// The key tools on the GOST stand-in of Verba-OW: the sign-and-encrypt test (the encrypted
+// text opens with the recipient's key and, asked for, with the sender's own), the signature
+// status of a block, the stripping of a file, the decryption tool on a received file, the
+// own and customs keys of a key folder, and key generation with its registration cards.
+#include "engine_fixture.h"
+
+#include "crypto/verba/wbotho.h"
+#include "exchange/engine/tools/decrypt_tool.h"
+#include "exchange/engine/tools/gen_keys.h"
+#include "exchange/engine/tools/key_cards.h"
+#include "exchange/engine/tools/key_folder.h"
+#include "exchange/engine/tools/test_sign.h"
+
+namespace tq {
+namespace {
+
+namespace sfs = std::filesystem;
+
+struct KeyTools : test::EngineFixture {
+    // Decrypts with a subscriber's key through the test-support tool: the plain bytes.
+    std::string decryptAs(const char* id, const std::string& data) {
+        sfs::path f = dir / "dec.bin";
+        test::writeFile(f, data);
+        auto r = test::tqtool({"verba-decrypt", (dir / "base").string(), id, f.string()});
+        EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
+        return test::readFile(f);
+    }
+    static std::string record(std::string_view id, char kind, std::string_view owner) {
+        std::string r(304, '\0');
+        r.replace(0, id.size(), id);
+        r[13] = kind;
+        std::string o(owner);
+        o.resize(120, ' ');
+        r.replace(14, 120, o);
+        return r;
+    }
+};
+
+TEST_F(KeyTools, SignThenEncryptOpensForTheRecipientAndTheSender) {
+    cExdTestSign t(*exd);
+    ASSERT_TRUE(t.Execute(0, 0, "Данные для подписания", false));
+    EXPECT_TRUE(t.signedText.empty());
+    EXPECT_TRUE(t.cryptText.empty());
+
+    ASSERT_TRUE(t.Execute(1, 1, "Данные для подписания   ", true)) << ui.transcript();
+    EXPECT_EQ(t.signedText.size(), std::string("Данные для подписания").size() + 11 + 87);
+    EXPECT_EQ(t.status.rfind("Статус: 0 - подпись верна. Подписан: 0001ABCDEF01", 0), 0u)
+        << cp1251ToUtf8(t.status);
+    EXPECT_EQ(t.cryptOwn, "0001ABCDEF");
+    EXPECT_EQ(t.cryptFor, "0002ABCDEF");
+    EXPECT_EQ(t.cryptLength, t.cryptText.size());
+    // The encrypted text is the signed one, and it opens for both keys.
+    EXPECT_EQ(decryptAs("0002ABCDEF01", t.cryptText), t.signedText);
+    EXPECT_EQ(decryptAs("0001ABCDEF01", t.cryptText), t.signedText);
+    EXPECT_EQ(exd->FVDCURR, 0);
+
+    // Without the sender's copy only the recipient opens it.
+    ASSERT_TRUE(t.Execute(0, 1, "abc", false));
+    EXPECT_EQ(decryptAs("0002ABCDEF01", t.cryptText), "abc");
+    sfs::path f = dir / "dec.bin";
+    test::writeFile(f, t.cryptText);
+    EXPECT_NE(test::tqtool({"verba-decrypt", (dir / "base").string(), "0001ABCDEF01", f.string()})
+                  .exitCode,
+              0);
+
+    ui.on("mTestSign", "Текст длиннее 1024 байт", BtnOk, 1);
+    EXPECT_FALSE(t.Execute(1, 0, std::string(1025, 'x'), false));
+}
+
+TEST_F(KeyTools, SignatureStatusAndStrippingAFile) {
+    sfs::path f = dir / "signed.txt";
+    test::writeFile(f, "текст");
+    ASSERT_EQ(
+        test::tqtool({"verba-sign", (dir / "base").string(), "0002ABCDEF01", f.string()}).exitCode,
+        0);
+    ASSERT_EQ(
+        test::tqtool({"verba-sign", (dir / "base").string(), "0001ABCDEF01", f.string()}).exitCode,
+        0);
+    cExdKeys k(*exd);
+    std::string status = "было";
+    exdWBotho(*exd).SZBASEDIR = keys("0001ABCDEF");
+    ASSERT_EQ(k.mCheckMemSignStatus(test::readFile(f), status), 0);
+    EXPECT_NE(status.find("Статус: 0 - подпись верна. Подписан: 0002ABCDEF01"), std::string::npos)
+        << cp1251ToUtf8(status);
+    EXPECT_NE(status.find("; Статус: 0 0001ABCDEF01"), std::string::npos) << cp1251ToUtf8(status);
+
+    EXPECT_EQ(k.mDelSign(fs::fromPosix(f.string())), 0);
+    EXPECT_EQ(test::readFile(f), "текст");
+    // A block that is not signed: the library's code, its text before what the status held.
+    status = "было";
+    ui.on("mCheckMemSignStatus", "", BtnOk, 1);
+    EXPECT_NE(k.mCheckMemSignStatus("текст", status), 0);
+    EXPECT_NE(status.find(" было"), std::string::npos);
+}
+
+TEST_F(KeyTools, TheDecryptionToolOpensChecksAndStripsAReceivedFile) {
+    sfs::path in = dir / "in";
+    sfs::create_directories(in);
+    sfs::path f = in / "answer.txt";
+    test::writeFile(f, "ответ регулятора");
+    ASSERT_EQ(
+        test::tqtool({"verba-sign", (dir / "base").string(), "0002ABCDEF01", f.string()}).exitCode,
+        0);
+    ASSERT_EQ(test::tqtool({"verba-encrypt", (dir / "base").string(), "0002ABCDEF01",
+                            "0001ABCDEF01", f.string()})
+                  .exitCode,
+              0);
+    test::writeFile(in / "answer.txt.decrypt", "старое");
+    // The opener has loaded the bank's keys.
+    {
+        tcWBotho& w = exdWBotho(*exd);
+        ASSERT_EQ(w.mInit(), 0);
+        ASSERT_TRUE(fs::defineDrive("K:", keys("0001ABCDEF")));
+        int rc = w.mInitKey("K:", "");
+        ASSERT_TRUE(rc == 0 || rc == verba::E_REDEFINE) << rc;
+        (void)fs::removeDrive("K:", keys("0001ABCDEF"));
+    }
+    cExdDecryptTool t(*exd);
+    ASSERT_EQ(t.run(fs::fromPosix(f.string()), 1), 0) << ui.transcript();
+    std::string all;
+    for (const std::string& l : t.report)
+        all += l + "\n";
+    EXPECT_NE(all.find("Абонент 0001ABCDEF"), std::string::npos) << cp1251ToUtf8(all);
+    EXPECT_NE(all.find("Отправитель 0002ABCDEF"), std::string::npos) << cp1251ToUtf8(all);
+    EXPECT_NE(all.find("Файл успешно расшифрован: "), std::string::npos) << cp1251ToUtf8(all);
+    EXPECT_NE(all.find("Кол-во подписей в файле"), std::string::npos);
+    EXPECT_NE(all.find(" Подпись верна Имя: 0002ABCDEF01"), std::string::npos) << cp1251ToUtf8(all);
+    EXPECT_NE(all.find("Все подписи удалены из файла: "), std::string::npos);
+    EXPECT_EQ(test::readFile(in / "answer.txt.decrypt"), "ответ регулятора");
+
+    ui.on("", "Файл не найден! ", BtnOk, 1);
+    EXPECT_EQ(t.run(fs::fromPosix((in / "none.txt").string()), 1), -1);
+    ui.on("", "Не предусмотрено", BtnOk, 1);
+    EXPECT_EQ(t.run(fs::fromPosix(f.string()), 3), -1);
+}
+
+TEST_F(KeyTools, OwnAndCustomsKeysOfAKeyFolder) {
+    sfs::path k = dir / "kf";
+    sfs::create_directories(k / "DB1");
+    sfs::create_directories(k / "HD1");
+    sfs::create_directories(k / "OpenKey" / "ABCDEF");
+    test::writeFile(k / "DB1" / "num", "0005ABCDEF и дальше");
+    test::writeFile(k / "HD1" / "0005.pub",
+                    record("0004ABCDEF", 1, "Другой") + record("0005ABCDEF", 2, "Банк Рога"));
+    test::writeFile(k / "OpenKey" / "ABCDEF" / "lpub.spr",
+                    record("0001ABCDEF", 1, "ЦБ РФ") + record("0777ABCDEF", 1, "ФТС 2013 Москва") +
+                        record("0778ABCDEF", 1, "ФС России"));
+    std::string own, ownName, reg, regName;
+    ASSERT_EQ(
+        cExdKeyFolder::mFindOwnAndFTSKey(fs::fromPosix(k.string()), own, ownName, reg, regName), 0);
+    EXPECT_EQ(own, "0005ABCDEF");
+    EXPECT_EQ(ownName, "Банк Рога");
+    EXPECT_EQ(reg, "0777ABCDEF");
+    EXPECT_EQ(regName, "ФТС 2013 Москва");
+    // Without a blank the first ten characters; a missing directory is named.
+    test::writeFile(k / "DB1" / "num", "0005ABCDEFXYZ");
+    ASSERT_EQ(
+        cExdKeyFolder::mFindOwnAndFTSKey(fs::fromPosix(k.string()), own, ownName, reg, regName), 0);
+    EXPECT_EQ(own, "0005ABCDEF");
+    sfs::remove(k / "OpenKey" / "ABCDEF" / "lpub.spr");
+    ui.on("", "Не найден файл ", BtnOk, 1);
+    EXPECT_EQ(
+        cExdKeyFolder::mFindOwnAndFTSKey(fs::fromPosix(k.string()), own, ownName, reg, regName),
+        -1);
+}
+
+TEST_F(KeyTools, KeyGenerationWritesTheSetAndItsCards) {
+    int32_t lo = 0, hi = 0;
+    EXPECT_FALSE(cExdGenKeys::range("0110", lo, hi));
+    EXPECT_TRUE(cExdGenKeys::range("01-10", lo, hi));
+    EXPECT_EQ(lo * 100 + hi, 110);
+    EXPECT_FALSE(cExdGenKeys::range("0-10", lo, hi));
+
+    exd->mPutIniValue("szGenPath", fs::fromPosix((dir / "gen").string()));
+    exd->mPutIniValue("szGenSignNums", "03-10");
+    exd->mPutIniValue("szGenTUName", "-");
+    exd->mPutIniValue("szBankName", "Банк");
+    exd->mPutIniValue("szGenFIO", "");
+    cExdGenKeys g(*exd);
+    ASSERT_TRUE(g.open());
+    EXPECT_EQ(g.signNum, 3);
+    EXPECT_EQ(g.g.SZATTRIB.str(), "1234, Банк");
+    g.g.SZFIO = "Петров";
+    g.computeAttributes();
+    EXPECT_EQ(g.g.SZATTRIB.str(), "1234, Банк,Петров");
+    g.g.SZSER = "123456";
+    g.keyNum = 7;
+    g.g.FGENSIGN = 0;
+    g.computeOutputFolder(2019);
+    EXPECT_EQ(g.g.SZVDPATH.str(), fs::fromPosix((dir / "gen").string()) + "\\y2019_123456_0007\\");
+    g.g.FGENSIGN = 1;
+    g.computeOutputFolder(2019);
+    EXPECT_EQ(g.g.SZVDPATH.str(),
+              fs::fromPosix((dir / "gen").string()) + "\\y2019_123456_0007_03\\");
+
+    g.g.LSETHD = 0;
+    ASSERT_EQ(g.create(), 0) << ui.transcript();
+    EXPECT_EQ(exd->mGetIniValue("GenKeyes_LastSer", ""), "123456");
+    cExdKeyCards cards(*exd);
+    tqKeyCardRequest r;
+    r.SZBANK = "ГУ";
+    r.SZREGNUM = "777";
+    ASSERT_TRUE(cards.mPrintKeyCards(g.g.SZVDPATH.view(), r)) << ui.transcript();
+    ASSERT_EQ(cards.cards.size(), 2u);
+    EXPECT_TRUE(cards.cards[0].encryption);
+    EXPECT_EQ(cards.cards[0].keyNumber, "0007");
+    EXPECT_EQ(cards.cards[1].personalCode, "03");
+    EXPECT_NE(cards.cards[1].owner.find("Петров"), std::string::npos);
+    EXPECT_EQ(cards.pages.pages.size(), 2u);
+    EXPECT_EQ(cards.cards[0].dump[0].substr(0, 3), "01:");
+
+    // Two encryption keys and no key number: the mask and the count, no encryption card.
+    test::writeFile(fs::toPosix(g.g.SZVDPATH.str() + "9999.pub"), std::string(300, 'x'));
+    ui.on("", "|Записей 2", BtnOk, 1);
+    ASSERT_TRUE(cards.mPrintKeyCards(g.g.SZVDPATH.view(), r));
+    ASSERT_EQ(cards.cards.size(), 1u);
+    EXPECT_FALSE(cards.cards[0].encryption);
+}
+
+} // namespace
+} // namespace tq

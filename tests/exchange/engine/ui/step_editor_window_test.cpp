@@ -1,0 +1,115 @@
+// The step editor from the main window's entry: a form's own steps are listed and moved with
+// the keys; a form without steps shows the default steps read-only with the note. The form
+// window's choose-file tab lists the folder, takes the last file and follows the operator's
+// choice of another one.
+#include "../engine_fixture.h"
+
+#include "exchange/engine/ui/exchange_engine_windows.h"
+#include "exchange/engine/ui/form_run_window.h"
+#include "exchange/engine/ui/step_editor_window.h"
+#include "formats/dbf.h"
+#include "formats/ui/window_steps.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QPushButton>
+
+namespace tq {
+namespace {
+
+namespace sfs = std::filesystem;
+
+bool until(const std::function<bool()>& done, int ms = 20000) {
+    QElapsedTimer t;
+    t.start();
+    while (!done()) {
+        if (t.elapsed() > ms)
+            return false;
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    return true;
+}
+
+struct StepEditorWindowTest : test::EngineFixture {
+    void SetUp() override {
+        test::EngineFixture::SetUp();
+        setupExchangeEngineWindows();
+    }
+};
+
+TEST_F(StepEditorWindowTest, OwnStepsMoveAndDefaultStepsStayReadOnly) {
+    int32_t id = addForm(1, "K1X", "101", {step(6, "a"), step(6, "b"), step(6, "c")});
+    bool seen = false;
+    test::whenOpen<StepEditorWindow>([&](StepEditorWindow* w) {
+        seen = true;
+        EXPECT_EQ(w->windowTitle(), qs("Обработка формы (" + std::to_string(id) + ")"));
+        ASSERT_EQ(w->shown().records(), 3u);
+        EXPECT_TRUE(w->changeButton()->isEnabled());
+        EXPECT_TRUE(w->noteLabel()->text().isEmpty());
+        w->stepList()->select(1);
+        test::buttonOf(w, "Вниз")->click();
+        EXPECT_EQ(w->stepList()->current(), 2u);
+        EXPECT_EQ(w->shown()[2].szParam1.str(), "a");
+        test::screenshot(w, "step_editor_window");
+        w->closeWith(0);
+    });
+    ZN_EXDList form;
+    exd->mGet_EXDList_rec(form, id);
+    EXPECT_EQ(exd->PCENGINE->mStepEditor(form, 5), 0);
+    EXPECT_TRUE(seen);
+    Queue<ZN_EXDStep> q;
+    exd->mGetSteps(q, id);
+    q.sortBy([](const ZN_EXDStep& a, const ZN_EXDStep& b) { return a.lSort < b.lSort; });
+    EXPECT_EQ(q[1].szParam1.str(), "b");
+    EXPECT_EQ(q[2].szParam1.str(), "a");
+
+    int32_t bare = addForm(1, "K1Y", "102", {});
+    test::whenOpen<StepEditorWindow>([&](StepEditorWindow* w) {
+        EXPECT_EQ(w->shown().records(), exd->PQDEFSTEPS->records());
+        EXPECT_EQ(w->noteLabel()->text(), qs("Шаги по умолчанию не меняются!"));
+        EXPECT_FALSE(w->insertButton()->isEnabled());
+        EXPECT_FALSE(w->changeButton()->isEnabled());
+        EXPECT_FALSE(w->deleteButton()->isEnabled());
+        w->closeWith(0);
+    });
+    exd->mGet_EXDList_rec(form, bare);
+    EXPECT_EQ(exd->PCENGINE->mStepEditor(form, 5), 0);
+    q.free();
+    exd->mGetSteps(q, bare);
+    EXPECT_TRUE(q.empty());
+}
+
+TEST_F(StepEditorWindowTest, TheChooseFileTabFollowsTheOperatorsChoice) {
+    sfs::create_directories(dir / "in");
+    for (const char* n : {"CB_a1aa.dbf", "CB_b0bb.dbf"}) {
+        Queue<tqDbfFz115> q;
+        tqDbfFz115 r;
+        r.NUMB_P = n;
+        q.add(r);
+        ASSERT_EQ(cDBF().mQueue2DBF((dir / "in" / n).string(), q, cDBF::kLabelNames), 0);
+    }
+    const std::string folder = fs::fromPosix((dir / "in").string()) + "\\";
+    int32_t id = addForm(4, "FZ115", "115", {step(15, folder + "*.dbf"), step(35, "")});
+    bool seen = false;
+    test::whenOpen<FormRunWindow>([&](FormRunWindow* w) {
+        seen = true;
+        ASSERT_TRUE(until([&] { return w->nextButton()->isEnabled(); })) << ui.transcript();
+        EXPECT_EQ(w->currentTab(), "Выбрать файл");
+        ASSERT_EQ(w->shownFolder().records(), 2u);
+        EXPECT_EQ(w->folderList()->current(), 2u);
+        EXPECT_EQ(w->windowTitle(), qs("Выбран файл: " + folder + "CB_b0bb.dbf"));
+        w->folderList()->select(1);
+        QApplication::processEvents();
+        EXPECT_EQ(exd->SZSELECTEDFILE.str(), folder + "CB_a1aa.dbf");
+        EXPECT_EQ(exd->SZSAVEDEXT.str(), ".adbf");
+        w->nextButton()->click();
+        ASSERT_TRUE(until([&] { return !w->isVisible(); })) << ui.transcript();
+    });
+    EXPECT_EQ(exd->PCENGINE->mFormRunWindow(id), 0);
+    EXPECT_TRUE(seen);
+}
+
+} // namespace
+} // namespace tq
