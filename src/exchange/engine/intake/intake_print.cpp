@@ -409,6 +409,67 @@ int ExdIntake::buildKvtOfSent(const ZN_EXDSent& s, const ZN_EXDList& form, int32
         kind(2, 2);
         kind(3, 3);
         break;
+    case 15:
+    case 26: {
+        std::string gf;
+        if (s.ID_GF)
+            exd.mGet_GF_Name(s.ID_GF, gf);
+        auto copyRecord = [&] {
+            e.LCTRLSUM = uint32_t(s.lCtrlSum);
+            e.SZRNKO = s.RNKO.view();
+            e.SZDTMO = s.DTMO.view();
+            e.SZDTMF = s.DTMF.view();
+            e.SZDTMR = s.DTMR.view();
+            e.SZDTMG = s.DTMG.view();
+            e.ID_LIST = s.ID_List;
+        };
+        if (form.lType == 26) {
+            e.SZFNTR = gf;
+            e.SZRESULTAT1 = s.szSignBy.view();
+            e.SZKVT4 = s.szKVT1_FN.view();
+            copyRecord();
+            kind(20, 1);
+            break;
+        }
+        e.SZAFN = gf;
+        const std::size_t len = gf.find('.') == std::string::npos ? gf.size() : gf.find('.');
+        if (len == 32)
+            e.LTYPEREC = 0, kind(6, 1);
+        else if (len == 34)
+            e.LTYPEREC = 1, kind(24, 1);
+        else
+            message("", "len(loc:szAFN) = " + std::to_string(len) + " ??");
+        e.SZOKUD = s.OKUD.view();
+        const char c = s.OKUD.empty() ? ' ' : s.OKUD.view()[0];
+        if (c == '_') {
+            e.LSUBTYPE = 1;
+            e.SZFNTR = e.SZAFN.view();
+            e.SZRESULTAT1 = s.szSignBy.view();
+            e.SZKVT4 = s.szKVT1_FN.view();
+        } else if (c == '1' || c == '2' || c == '3' || c == '4') {
+            e.LSUBTYPE = c == '1' ? 2 : 3;
+            std::string part[7];
+            std::string_view rest = s.szStr.view();
+            for (int i = 0; i < 7; ++i) {
+                const std::size_t bar = rest.find('|');
+                part[i] = std::string(rest.substr(0, bar));
+                if (bar == std::string_view::npos)
+                    break;
+                rest.remove_prefix(bar + 1);
+            }
+            e.SZAFN = part[0];
+            e.SZKVT5 = part[1];
+            e.SZKVT4 = part[4];
+            e.SZFNTR = e.SZAFN.view();
+            kind(1, 1);
+            kind(2, 2);
+            kind(3, 3);
+            e.SZRESULTAT1 = s.szTIED1.view();
+            e.SZRESULTAT2 = s.szTIED2.view();
+        }
+        copyRecord();
+        break;
+    }
     default:
         kind(2, 2);
         exd.mSplitSentStr(s.szStr.view(), &p1, &p2, &p3, &p4);

@@ -4,11 +4,13 @@
 #include "../engine_fixture.h"
 #include "common/tcio.h"
 #include "exchange/core/exd_intake_rows.h"
+#include "exchange/core/exd_main_locals.h"
 #include "exchange/engine/intake/exd_intake.h"
 #include "exchange/engine/intake/run_log.h"
 
 #include <fstream>
 #include <sys/stat.h>
+#include <tuple>
 
 namespace tq::test {
 namespace {
@@ -458,6 +460,49 @@ TEST_F(IntakeTest, FssAnswerWithOnlySecondReceipt) {
          at = z.out.find("TR01/k5.kvt", at + 1))
         ++n;
     EXPECT_EQ(n, 1u) << z.out;
+}
+
+// The main window's timer: a receipt pair dropped into the incoming folder is found on the next
+// tick and, with automatic recognition on, filed at once.
+TEST_F(IntakeTest, TimerTickRecognisesAndFilesDroppedReceipts) {
+    exd->SZTRANSPORTTYPE = "2";
+    exd->SZPSD_RECEIVE = fs::fromPosix(in.string());
+    exd->SZBASEDIR = keys("0001ABCDEF");
+    exd->SZCRYPATH = keys("0001ABCDEF");
+    exd->SZVERBACODE = "0001ABCDEF";
+    exd->SZBANKBIC = "044525000";
+    ZN_EXDSent rec;
+    rec.ID_List = formId;
+    rec.OKUD = "0409101";
+    rec.RNKO = "1234";
+    rec.DTMO = "20240101";
+    rec.DTMF = "20240102103000";
+    const int32_t id = exd->mAdd_EXDSent_Rec(rec);
+    ASSERT_GT(id, 0);
+    ExdMainLocals locals(*exd);
+    locals.kvt.printFlag = 0;
+    ASSERT_EQ(locals.tickWork(locals.kvt, clockNow(), 0, 0, 0), 0);
+    EXPECT_TRUE(locals.kvt.qAr.empty());
+    for (auto [name, tied, result] : {std::tuple{"r1.txt", "ИЭД1", "ПОДЛИННОСТЬ ПОДТВЕРЖДЕНА"},
+                                      {"r2.txt", "ИЭД2", "0 принят"}}) {
+        writeFile(in / name,
+                  cp1251ToCp866(std::string("OKUD: 0409101\r\nRNKO: 1234\r\nDTMO: "
+                                            "20240101\r\nDTMF: 202401021030\r\nTIED: ") +
+                                tied + "\r\nRESULTAT: " + result + "\r\nНомер ОЭС: 12/34\r\n"));
+        ASSERT_EQ(
+            tqtool({"verba-sign", (dir / "base").string(), "0002ABCDEF01", (in / name).string()})
+                .exitCode,
+            0);
+    }
+    locals.tickWork(locals.kvt, clockNow(), 0, 0, 0);
+    ASSERT_EQ(locals.kvt.qKVT.records(), 1u);
+    EXPECT_EQ(locals.kvt.qKVT[1].LSTATUS, 1);
+    EXPECT_EQ(record(id).lStatus, 0) << "found, not yet filed";
+    EXPECT_EQ(locals.tickWork(locals.kvt, clockNow(), 1, 0, 0), 1);
+    EXPECT_EQ(record(id).lStatus, 2);
+    EXPECT_TRUE(sfs::exists(arh / "2024" / "r2.txt"));
+    exd->mFree_qKVT(locals.kvt.qKVT);
+    exd->mFree_qAr_Main(locals.kvt.qAr);
 }
 
 TEST_F(IntakeTest, RunLogShowsOneFormOrAll) {
