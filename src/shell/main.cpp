@@ -16,6 +16,7 @@
 #include "platform/codepage.h"
 #include "platform/fs.h"
 #include "platform/ui/platform_windows.h"
+#include "shell/isvk_bridge.h"
 #include "shell/ui/frame.h"
 #include "ufebs/core/ui/ufebs_core_windows.h"
 #include "ufebs/incoming/incoming.h"
@@ -62,6 +63,8 @@ int main(int argc, char** argv) {
         p.mInit(&u);
         return p.mPacketEPD_2_XML(path, head, items);
     });
+    // The UFEBS object reaches the transport-server client through its facade.
+    tq::registerIsvk();
 
     std::vector<std::string> args;
     for (int i = 1; i < argc; ++i)

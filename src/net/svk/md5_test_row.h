@@ -4,6 +4,7 @@
 
 #include "platform/fixed_text.h"
 #include "platform/queue.h"
+#include "platform/record.h"
 
 namespace tq {
 
@@ -13,6 +14,9 @@ struct gMD5TestRow {
     string<32> SZMD5_CALCULATED;
     cstring<31> SZREZULT;
 };
+TQ_RECORD(gMD5TestRow, TQ_FIELD(SZBUFF).name("Buffer"),
+          TQ_FIELD(SZMD5_EXPECTED).name("MD5 expected"),
+          TQ_FIELD(SZMD5_CALCULATED).name("MD5 calculated"), TQ_FIELD(SZREZULT).name("Rezult"))
 
 // Empties the queue, adds the seven texts of the RFC 1321 test suite with their expected
 // digests, computes each and writes "OK!" or "Not equal". Returns 0.

@@ -1,9 +1,22 @@
 #include "net/ui/net_windows.h"
 
+#include "net/bindings/ras.h"
 #include "net/mail/mail_windows.h"
 #include "net/mail/smtp.h"
+#include "net/svk/ip_server.h"
+#include "net/svk/svk.h"
+#include "net/svk/svk_windows.h"
 #include "net/ui/mail_error_window.h"
 #include "net/ui/mail_window.h"
+#include "net/ui/svk_connection_window.h"
+#include "net/ui/svk_dial_window.h"
+#include "net/ui/svk_digest_window.h"
+#include "net/ui/svk_key_windows_qt.h"
+#include "net/ui/svk_listen_window.h"
+#include "net/ui/svk_md5_window.h"
+#include "net/ui/svk_server_window.h"
+#include "net/ui/svk_wininet_window.h"
+#include "platform/ini.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -113,13 +126,134 @@ private:
 
 } // namespace
 
+// The windows of the transport-server client. Each returns when it closes; asked from
+// another thread, it opens on the GUI thread and the caller waits.
+class SvkWindowsQt final : public SvkWindows {
+public:
+    int md5TestWindow() override {
+        int r = 0;
+        kit::onGuiThread([&] { r = SvkMd5Window().run(); });
+        return r;
+    }
+    int digestCheckWindow(cSVK& svk) override {
+        std::string ini = svk.INIFILE.str(), secrets = svk.mSecretsFile();
+        std::string list = ini::getString(ini, "SVK", "Test_ListFile", "d:\\temp.xml");
+        int r = 0;
+        kit::onGuiThread([&] {
+            SvkDigestWindow w(ini, secrets, list, [this] { md5TestWindow(); });
+            r = w.run();
+        });
+        return r;
+    }
+    int winInetTestWindow(cSVK& svk) override {
+        if (!svk.PCWININET)
+            return 0;
+        gWinInetParam start;
+        std::string ini = svk.INIFILE.str();
+        start.SZSERVERNAME = ini::getString(ini, "SVK_TestWinInet", "ServerName", "");
+        start.SSERVERPORT =
+            static_cast<uint16_t>(ini::getInt(ini, "SVK_TestWinInet", "ServerPort", 80));
+        start.SZUSERNAME = ini::getString(ini, "SVK_TestWinInet", "UserName", "");
+        start.SZUSERPASSWORD =
+            ini::getString(svk.mSecretsFile(), "SVK_TestWinInet", "UserPassword", "");
+        int r = 0;
+        kit::onGuiThread([&] { r = SvkWinInetWindow(*svk.PCWININET, start).run(); });
+        return r;
+    }
+    int connectionWindow(gConnection& rec, int32_t mode,
+                         const std::vector<std::string>& interfaces) override {
+        int r = 0;
+        kit::onGuiThread([&] { r = SvkConnectionWindow(rec, mode, interfaces).run(); });
+        return r;
+    }
+
+    // The server's threads only queue their reports; the windows live on the GUI thread.
+    void serverConnectionOpened(cSVK& svk, uint16_t port, const gSVKTCPServer& c) override {
+        // The window may outlive the client: it keeps the server's address and asks through
+        // the check that the server still lives.
+        const cIPServer* server = svk.PCIPSERVER.get();
+        later([this, server, port, c] {
+            intptr_t socket = c.SSOCKET;
+            auto* w = new SvkServerWindow(
+                c, [server, port, socket] { cIPServer::mCloseConnectionOf(server, port, socket); });
+            w->setAttribute(Qt::WA_DeleteOnClose);
+            servers_[socket] = w;
+            w->show();
+        });
+    }
+    void serverTraffic(intptr_t socket, const qTCPData& block) override {
+        later([this, socket, block] {
+            auto it = servers_.find(socket);
+            if (it != servers_.end() && it->second)
+                it->second->addBlock(block);
+        });
+    }
+    void serverConnectionClosed(intptr_t socket) override {
+        later([this, socket] {
+            auto it = servers_.find(socket);
+            if (it == servers_.end())
+                return;
+            if (it->second)
+                it->second->connectionEnded();
+            servers_.erase(it);
+        });
+    }
+
+    void serverPortOpened(const cIPServer* server, uint16_t port, std::string_view desc) override {
+        later([this, server, port, d = std::string(desc)] {
+            auto* w = new SvkListenWindow(server, port, d);
+            w->setAttribute(Qt::WA_DeleteOnClose);
+            ports_[{server, port}] = w;
+            w->show();
+        });
+    }
+    void serverPortClosed(const cIPServer* server, uint16_t port) override {
+        later([this, server, port] {
+            auto it = ports_.find({server, port});
+            if (it == ports_.end())
+                return;
+            if (it->second)
+                it->second->portEnded();
+            ports_.erase(it);
+        });
+    }
+
+private:
+    static void later(std::function<void()> fn) {
+        QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(fn),
+                                  Qt::QueuedConnection);
+    }
+    std::map<intptr_t, QPointer<SvkServerWindow>> servers_; // GUI thread only
+    std::map<std::pair<const cIPServer*, uint16_t>, QPointer<SvkListenWindow>> ports_;
+};
+
 void setupNetWindows() {
     static MailWindowsQt mail;
     cSMTP::setMailWindows(&mail);
+    static SvkWindowsQt svk;
+    SvkWindows::set(&svk);
+    // A dial runs on a worker: its window opens on the GUI thread and follows its state.
+    cRAS::setDialWindow([](std::shared_ptr<gDialState> state) {
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [state] {
+                auto* w = new SvkDialWindow(state);
+                w->setAttribute(Qt::WA_DeleteOnClose);
+                w->show();
+            },
+            Qt::QueuedConnection);
+    });
+    static SvkKeyWindowsQt keys;
+    setSvkKeyWindows(&keys);
     // Windows need the application: when it goes, mail runs go back to showing none.
     static const bool once = (qAddPostRoutine([] {
                                   if (cSMTP::mailWindows() == &mail)
                                       cSMTP::setMailWindows(nullptr);
+                                  if (SvkWindows::get() == &svk)
+                                      SvkWindows::set(nullptr);
+                                  cRAS::setDialWindow(nullptr);
+                                  if (svkKeyWindows() == &keys)
+                                      setSvkKeyWindows(nullptr);
                               }),
                               true);
     (void)once;

@@ -481,6 +481,9 @@ bool cmsVerify(std::string_view message, const std::string_view* content, const 
     X509_STORE_set_flags(
         store, X509_V_FLAG_PARTIAL_CHAIN |
                    (trust.crls.empty() ? 0 : X509_V_FLAG_CRL_CHECK | X509_V_FLAG_CRL_CHECK_ALL));
+    // Certificates of the exchange carry their own extended usages (the regulators' OIDs), not
+    // the e-mail one: the caller checks the usage it expects, the chain check does not.
+    X509_STORE_set_purpose(store, X509_PURPOSE_ANY);
     STACK_OF(X509)* untrusted = sk_X509_new_null();
     for (X509* i : trust.intermediates)
         sk_X509_push(untrusted, i);

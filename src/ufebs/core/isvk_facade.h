@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -29,5 +31,14 @@ public:
         return 0;
     }
 };
+
+// How the UFEBS object gets its facade: the program registers a maker once at start-up (the
+// transport-server client lives in a library the UFEBS core does not depend on); the object
+// makes its facade with it on initialisation, handing over its settings file. Without a maker
+// the object has no facade. Returns the previous maker.
+using IsvkFacadeMaker = std::function<std::unique_ptr<IsvkFacade>(std::string_view iniFile)>;
+IsvkFacadeMaker registerIsvkFacade(IsvkFacadeMaker maker);
+// A facade from the registered maker; null when none is registered.
+std::unique_ptr<IsvkFacade> makeIsvkFacade(std::string_view iniFile);
 
 } // namespace tq

@@ -1,6 +1,8 @@
 // cUFEBC: the object, its initialisation, its logs and the day lists of the registered types.
 #include "ufebs/core/ufebs.h"
 
+#include "ufebs/core/isvk_facade.h"
+
 #include "common/xml.h"
 #include "platform/clock.h"
 #include "platform/fs.h"
@@ -85,6 +87,10 @@ int cUFEBC::mInit() {
             mFillListCodes();
         }
         mFillDepositOpKinds();
+        if (!PCISVK) {
+            ownIsvk_ = makeIsvkFacade(INIFILE.view());
+            PCISVK = ownIsvk_.get();
+        }
         INITED = 1;
     });
     return 0;

@@ -282,7 +282,7 @@ public:
     cstring<31> PICACC;
     cstring<12> SZUISSED;
     cstring<12> SZUISCOS;
-    IsvkFacade* PCISVK = nullptr; // started by the workplace; null until then
+    IsvkFacade* PCISVK = nullptr; // started on initialisation when a maker is registered
     std::unique_ptr<cXML> PCXML;
 
     // Settings (9.102).
@@ -338,6 +338,7 @@ private:
     void appendLog(Queue<tqUfebsLog>& trace, Queue<tqUfebsLog>* errors, int level,
                    std::string_view text);
     std::once_flag initOnce_;
+    std::shared_ptr<IsvkFacade> ownIsvk_; // the facade this object made (PCISVK)
     std::recursive_mutex owner_;
     std::map<std::string, std::unique_ptr<EdDayList>, std::less<>> dayLists_;
 };

@@ -2,7 +2,8 @@
 algorithm MD5 or MD5-sess) and checks answers with hashlib. GET of any path answers 200 with
 a fixed body when authorised, else 401 with a challenge. The nonce stays the same for the
 server's life, so a rejected answer is challenged again with the same nonce. With --record,
-every Authorization value received is appended to a file, one a line. Prints
+every Authorization value received is appended to a file, one a line. With --http11 the
+connection stays open between requests. Prints
 "READY <port>" and serves until standard input closes."""
 import argparse, hashlib, os, sys, threading, urllib.request
 from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
@@ -21,10 +22,15 @@ def main():
     p.add_argument("--algorithm", default="MD5")
     p.add_argument("--realm", default="svk test realm")
     p.add_argument("--record")
+    p.add_argument("--http11", action="store_true",
+                   help="answer HTTP/1.1 and keep the connection between requests")
     a = p.parse_args()
     nonce = os.urandom(16).hex()
 
     class H(BaseHTTPRequestHandler):
+        if a.http11:
+            protocol_version = "HTTP/1.1"
+
         def log_message(self, *args):
             pass
 

@@ -1,0 +1,377 @@
+#include "net/svk/ip_server.h"
+
+#include "net/bindings/ws.h"
+#include "net/svk/svk_windows.h"
+#include "platform/socket_window.h"
+#include "platform/ui_port.h"
+#include "platform/worker_pool.h"
+
+#include <chrono>
+#include <condition_variable>
+#include <netinet/in.h>
+#include <set>
+#include <thread>
+
+namespace tq {
+
+using namespace winsock;
+
+namespace {
+
+constexpr std::size_t kPoolThreads = 64;
+// Option numbers as the socket layer takes them (SOL_SOCKET, SO_REUSEADDR).
+constexpr int kWsSolSocket = 0xFFFF;
+constexpr int kWsSoReuseAddr = 0x0004;
+
+std::string err(cWS& ws, const char* prefix, int code) {
+    return std::string(prefix) + std::to_string(code) + "|" + cWS::mGetErrorText(code);
+}
+
+} // namespace
+
+namespace {
+std::mutex gLiveMutex;
+std::set<const cIPServer*> gLive;
+} // namespace
+
+cIPServer::cIPServer() {
+    std::lock_guard lock(gLiveMutex);
+    gLive.insert(this);
+}
+
+cIPServer::~cIPServer() {
+    {
+        std::lock_guard lock(gLiveMutex);
+        gLive.erase(this);
+    }
+    INUSE = 0;
+    mKill();
+}
+
+bool cIPServer::mConnectionsOf(const cIPServer* server, uint16_t port, Queue<qIPConn>& out) {
+    std::lock_guard lock(gLiveMutex);
+    if (!gLive.count(server))
+        return false;
+    out = server->connections(port);
+    return true;
+}
+
+bool cIPServer::mStopServerOf(const cIPServer* server, uint16_t port) {
+    std::lock_guard lock(gLiveMutex);
+    if (!gLive.count(server) || port == 0)
+        return false;
+    const_cast<cIPServer*>(server)->mStopServer(port);
+    return true;
+}
+
+bool cIPServer::mCloseConnectionOf(const cIPServer* server, uint16_t port, intptr_t socket) {
+    std::lock_guard lock(gLiveMutex);
+    return gLive.count(server) && const_cast<cIPServer*>(server)->mCloseConnection(port, socket);
+}
+
+int cIPServer::mInit() {
+    if (!PCWS) {
+        PCWS = new cWS();
+        if (!SZWSDLLNAME.empty())
+            PCWS->DLLNAME = SZWSDLLNAME;
+        FDISPOSE = 1;
+    }
+    if (!pool_)
+        pool_ = std::make_unique<WorkerPool>(kPoolThreads);
+    if (PCWS->mInit() != 0) {
+        mKill();
+        return 252;
+    }
+    if (PCWS->mStartUp() != 0) {
+        mKill();
+        return 251;
+    }
+    INITED = 1;
+    return 0;
+}
+
+int cIPServer::mKill() {
+    if (INUSE != 0)
+        return 0;
+    if (INITED)
+        mStopServer(0);
+    pool_.reset(); // waits for every loop and connection
+    if (PCWS && FDISPOSE) {
+        PCWS->mKill();
+        delete PCWS;
+    }
+    PCWS = nullptr;
+    FDISPOSE = 0;
+    INITED = 0;
+    return 0;
+}
+
+int cIPServer::mRunServer(uint16_t port, std::atomic<int32_t>* runFlag, ConnectionProc proc,
+                          std::string_view desc, std::atomic<int32_t>* bound) {
+    auto setFlag = [&](int32_t v) {
+        if (runFlag)
+            *runFlag = v;
+    };
+    auto setBound = [&](int32_t v) {
+        if (bound)
+            bound->store(v);
+    };
+    if (!INITED && mInit() != 0) {
+        setFlag(0);
+        setBound(0);
+        return -1;
+    }
+    SocketWindow window;
+    {
+        std::lock_guard lock(m_);
+        if (port != 0 && ports_.findIf([&](const qIPPort& p) { return p.SPORT == port; })) {
+            setFlag(2);
+            setBound(0);
+            return -1;
+        }
+    }
+    setFlag(2);
+    cWS& ws = *PCWS;
+    intptr_t s = ws.socket(AF_INET, SOCK_STREAM, 0);
+    uint16_t served = 0;
+    auto fail = [&](const char* prefix) {
+        int code = ws.WSAGetLastError();
+        error("mRunServer", err(ws, prefix, code) + "|Socket " + std::to_string(s));
+    };
+    bool ok = s != INVALID_SOCKET;
+    if (!ok)
+        fail("Socket error = ");
+    if (ok) {
+        int one = 1;
+        ws.setsockopt(s, kWsSolSocket, kWsSoReuseAddr, &one, sizeof one);
+        // The test server is for this machine alone: it listens on the loopback address.
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_port = (ws.htons)(port);
+        a.sin_addr.s_addr = ws.inet_addr("127.0.0.1");
+        if (ws.bind(s, &a, sizeof a) != 0) {
+            fail("Bind bind = ");
+            ok = false;
+        }
+    }
+    if (ok && ws.listen(s, 5) != 0) {
+        fail("ListenError = ");
+        ok = false;
+    }
+    if (ok) {
+        sockaddr_in a{};
+        int len = sizeof a;
+        ws.getsockname(s, &a, &len);
+        served = (ws.ntohs)(a.sin_port);
+        if (ws.WSAAsyncSelect(s, window.handle(), kListenMsg, FD_ACCEPT | FD_CLOSE) != 0) {
+            fail("WSAAsyncSelect Error = ");
+            ok = false;
+        }
+    }
+    if (ok) {
+        std::lock_guard lock(m_);
+        if (ports_.findIf([&](const qIPPort& p) { return p.SPORT == served; })) {
+            ok = false;
+        } else {
+            qIPPort rec;
+            rec.SPORT = served;
+            rec.HWND = window.handle();
+            rec.SZDESC = desc;
+            rec.SSOCKET = s;
+            rec.PQCONN = std::make_shared<Queue<qIPConn>>();
+            ports_.add(rec);
+        }
+    }
+    if (!ok) {
+        if (s != INVALID_SOCKET)
+            ws.closesocket(s);
+        setFlag(0);
+        setBound(0);
+        return 0;
+    }
+    setBound(served);
+    if (auto* w = SvkWindows::get())
+        w->serverPortOpened(this, served, desc);
+
+    struct Ctx {
+        cIPServer* self;
+        cWS* ws;
+        uint16_t port;
+        ConnectionProc* proc;
+    } ctx{this, &ws, served, &proc};
+    window.userData = reinterpret_cast<intptr_t>(&ctx);
+    window.setProc([](intptr_t hwnd, uint32_t msg, intptr_t wParam, intptr_t lParam) -> intptr_t {
+        SocketWindow* w = SocketWindow::fromHandle(hwnd);
+        auto* c = w ? reinterpret_cast<Ctx*>(w->userData) : nullptr;
+        if (!c)
+            return 0;
+        if (msg == WM_CLOSE && wParam == SocketWindow::kIdleClose)
+            return 0; // a quiet hour does not end the server
+        if (msg == kStopMsg || msg == WM_CLOSE) {
+            w->destroy();
+            return 1;
+        }
+        if (msg != kListenMsg)
+            return 0;
+        int e = static_cast<int>((lParam >> 16) & 0xFFFF);
+        int ev = static_cast<int>(lParam & 0xFFFF);
+        if (e) {
+            error("CallBack_SocketServer", "Accept Error = " + std::to_string(e) + "|" +
+                                               cWS::mGetErrorText(e) + "|Socket " +
+                                               std::to_string(wParam));
+            w->destroy();
+            return 0;
+        }
+        if (ev & FD_CLOSE) {
+            w->destroy();
+            return 1;
+        }
+        if (!(ev & FD_ACCEPT))
+            return 1;
+        sockaddr_in peer{};
+        int len = sizeof peer;
+        intptr_t ns = c->ws->accept(wParam, &peer, &len);
+        if (ns == INVALID_SOCKET)
+            return 1; // a connection the peer gave up before it was taken
+        std::shared_ptr<Queue<qIPConn>> conns;
+        {
+            std::lock_guard lock(c->self->m_);
+            std::size_t pos =
+                c->self->ports_.findIf([&](const qIPPort& p) { return p.SPORT == c->port; });
+            if (pos)
+                conns = c->self->ports_[pos].PQCONN;
+            if (conns && conns->records() >= static_cast<std::size_t>(kMaxConnections))
+                conns.reset();
+            if (conns) {
+                qIPConn rec;
+                rec.SOCKET = ns;
+                conns->add(rec);
+            }
+        }
+        if (!conns) {
+            // Over the cap (or the port is going): the connection is refused.
+            c->ws->closesocket(ns);
+            return 1;
+        }
+        cIPServer* self = c->self;
+        ConnectionProc procCopy = *c->proc;
+        uint16_t port = c->port;
+        self->pool_->submit([self, procCopy, ns, port] {
+            procCopy(*self, ns);
+            self->mConnectionClosed(port, ns);
+        });
+        return 1;
+    });
+    while (!window.closed())
+        window.run(std::chrono::hours(1));
+    window.userData = 0;
+    ws.WSAAsyncSelect(s, window.handle(), kListenMsg, 0);
+    ws.closesocket(s);
+    {
+        std::lock_guard lock(m_);
+        std::size_t pos = ports_.findIf([&](const qIPPort& p) { return p.SPORT == served; });
+        if (pos && ports_[pos].HWND == window.handle())
+            ports_.del(pos);
+    }
+    if (auto* w = SvkWindows::get())
+        w->serverPortClosed(this, served);
+    setFlag(0);
+    return 0;
+}
+
+uint16_t cIPServer::mStartServer(uint16_t port, ConnectionProc proc, std::string_view desc) {
+    if (!INITED && mInit() != 0)
+        return 0;
+    auto bound = std::make_shared<std::atomic<int32_t>>(-1);
+    auto flag = std::make_shared<std::atomic<int32_t>>(0);
+    std::string d(desc);
+    pool_->submit(
+        [this, port, proc, d, bound, flag] { mRunServer(port, flag.get(), proc, d, bound.get()); });
+    // The loop tells its port once it listens (or 0 when it could not).
+    for (int i = 0; i < 5000 && bound->load() < 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    int32_t b = bound->load();
+    return b > 0 ? static_cast<uint16_t>(b) : 0;
+}
+
+void cIPServer::stopOne(std::size_t pos) {
+    qIPPort& p = ports_[pos];
+    if (auto* w = SocketWindow::fromHandle(p.HWND))
+        w->postFromAnyThread(kStopMsg, 0, 0);
+    if (p.PQCONN)
+        for (const qIPConn& c : *p.PQCONN)
+            if (auto* w = SocketWindow::fromHandle(c.HWND))
+                w->postFromAnyThread(WM_CLOSE, 0, 0);
+    ports_.del(pos);
+}
+
+int cIPServer::mStopServer(uint16_t port) {
+    if (!INITED && mInit() != 0)
+        return -1;
+    {
+        std::lock_guard lock(m_);
+        if (port == 0) {
+            while (!ports_.empty())
+                stopOne(1);
+        } else if (std::size_t pos =
+                       ports_.findIf([&](const qIPPort& p) { return p.SPORT == port; }))
+            stopOne(pos);
+    }
+    // Every port is told to stop: their loops and connections end before this returns, so
+    // nothing of theirs outlives the call.
+    if (port == 0 && pool_)
+        pool_->waitAll();
+    return 0;
+}
+
+void cIPServer::mConnectionOpened(uint16_t port, const qIPConn& conn) {
+    std::lock_guard lock(m_);
+    std::size_t pos = ports_.findIf([&](const qIPPort& p) { return p.SPORT == port; });
+    if (!pos || !ports_[pos].PQCONN)
+        return;
+    auto& q = *ports_[pos].PQCONN;
+    if (std::size_t c = q.findIf([&](const qIPConn& r) { return r.SOCKET == conn.SOCKET; }))
+        q.put(c, conn);
+}
+
+void cIPServer::mConnectionClosed(uint16_t port, intptr_t socket) {
+    std::lock_guard lock(m_);
+    std::size_t pos = ports_.findIf([&](const qIPPort& p) { return p.SPORT == port; });
+    if (!pos || !ports_[pos].PQCONN)
+        return;
+    auto& q = *ports_[pos].PQCONN;
+    if (std::size_t c = q.findIf([&](const qIPConn& r) { return r.SOCKET == socket; }))
+        q.del(c);
+}
+
+bool cIPServer::mCloseConnection(uint16_t port, intptr_t socket) {
+    std::lock_guard lock(m_);
+    std::size_t pos = ports_.findIf([&](const qIPPort& p) { return p.SPORT == port; });
+    if (!pos || !ports_[pos].PQCONN)
+        return false;
+    auto& q = *ports_[pos].PQCONN;
+    std::size_t c = q.findIf([&](const qIPConn& r) { return r.SOCKET == socket; });
+    if (!c)
+        return false;
+    // The record goes only when the connection's window is gone, so the window is alive here.
+    if (auto* w = SocketWindow::fromHandle(q[c].HWND)) {
+        w->postFromAnyThread(WM_CLOSE, 0, 0);
+        return true;
+    }
+    return false;
+}
+
+Queue<qIPPort> cIPServer::ports() const {
+    std::lock_guard lock(m_);
+    return ports_;
+}
+
+Queue<qIPConn> cIPServer::connections(uint16_t port) const {
+    std::lock_guard lock(m_);
+    std::size_t pos = ports_.findIf([&](const qIPPort& p) { return p.SPORT == port; });
+    if (!pos || !ports_[pos].PQCONN)
+        return {};
+    return *ports_[pos].PQCONN;
+}
+
+} // namespace tq

@@ -1,0 +1,498 @@
+// cSVK: the HTTP/1.1 exchange with the transport server on the open connection - the task
+// queue, the two requests (server version, list of waiting messages), Digest authentication
+// after a 401 (one answer per nonce), sending, receiving and the reply handlers.
+#include "net/bindings/ws.h"
+#include "net/svk/http_digest.h"
+#include "net/svk/md5.h"
+#include "net/svk/svk.h"
+#include "net/svk/svk_impl.h"
+#include "platform/clock.h"
+#include "platform/fs.h"
+#include "platform/socket_window.h"
+#include "platform/text_trim.h"
+#include "platform/ui_port.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace tq {
+
+using namespace winsock;
+
+namespace {
+
+constexpr const char* kBase = "/KbrInterface/System/";
+// Answers to 401 within one task: one per nonce, and never more than this in all (a server
+// that marks every nonce stale must not keep the client answering).
+constexpr int kMaxAnswersPerTask = 3;
+
+std::string stamp(const char* fmt) {
+    Ymd d = ymdFromDate(today());
+    Hms t = hmsFromClock(clockNow());
+    char b[32];
+    std::snprintf(b, sizeof b, fmt, d.year, d.month, d.day, t.hour, t.minute, t.second);
+    return b;
+}
+
+} // namespace
+
+int32_t cSVK::status() const {
+    return GCB_SVK.PLCONNECTSTATUS ? *GCB_SVK.PLCONNECTSTATUS : 0;
+}
+
+void cSVK::setStatus(int32_t s) {
+    if (GCB_SVK.PLCONNECTSTATUS)
+        *GCB_SVK.PLCONNECTSTATUS = s;
+    mShowConnectStatus();
+}
+
+// ---- Tasks -----------------------------------------------------------------------------------
+
+int cSVK::mStartTasks() {
+    mHTTP_Reset();
+    if (!PQTASK)
+        return -1;
+    if (PQTASK->empty()) {
+        mAddTask(2, 6);
+        mAddTask(1, 6);
+    }
+    GHTTP.FWOULDBLOCK = 1;
+    return mRunTask();
+}
+
+int cSVK::mAddTask(int32_t task, int32_t priority, std::string_view path) {
+    if (!PQTASK)
+        return -1;
+    qTask t;
+    t.ID_TIME = clockNow();
+    t.ID_PRIOR = priority;
+    t.ID_TASK = task;
+    t.SZBUFF = path;
+    // Entry 1 is the next task: ascending priority, then time; equal keys keep their order.
+    std::size_t pos = PQTASK->records() + 1;
+    for (std::size_t i = 1; i <= PQTASK->records(); ++i) {
+        const qTask& o = (*PQTASK)[i];
+        if (o.ID_PRIOR > t.ID_PRIOR || (o.ID_PRIOR == t.ID_PRIOR && o.ID_TIME > t.ID_TIME)) {
+            pos = i;
+            break;
+        }
+    }
+    PQTASK->add(t, pos);
+    return 0;
+}
+
+int cSVK::mRunTask() {
+    if (!PQTASK || PQTASK->empty())
+        return 0;
+    const qTask& t = (*PQTASK)[1];
+    GHTTP.EREQUEST = t.ID_TASK;
+    impl_->sentAnswer = gHTTP_AUTHORIZATION{};
+    answers_ = 0;
+    switch (t.ID_TASK) {
+    case 2:
+        SZSVKVER_XML = "";
+        return mTask_GetVersion(nullptr);
+    case 1:
+        return mTask_GetList_All(nullptr);
+    case 3:
+        return mTask_GetPage(nullptr);
+    default:
+        return 0;
+    }
+}
+
+void cSVK::deleteCurrentTask() {
+    if (PQTASK && !PQTASK->empty())
+        PQTASK->del(1);
+    if (onTaskDone)
+        onTaskDone();
+}
+
+int cSVK::mTask_GetVersion(const gHTTP_HeaderResponse* previous) {
+    if (previous)
+        mTrace(10, "mTask_GetVersion - повтор для авторизации");
+    return queueRequest(std::string(kBase) + "Version.aspx", "Version.aspx", previous, 4048);
+}
+
+int cSVK::mTask_GetList_All(const gHTTP_HeaderResponse* previous) {
+    // The digest URI is the page alone: the query is not part of it.
+    return queueRequest(std::string(kBase) + "Main.aspx?Method=List", "Main.aspx", previous, 2048);
+}
+
+int cSVK::mTask_GetPage(const gHTTP_HeaderResponse* previous) {
+    if (!PQTASK || PQTASK->empty())
+        return 0;
+    std::string path = (*PQTASK)[1].SZBUFF.str();
+    return queueRequest(path, path, previous, 2048);
+}
+
+int cSVK::queueRequest(std::string_view requestPath, std::string_view page,
+                       const gHTTP_HeaderResponse* previous, int authSize) {
+    if (status() != 3)
+        return 0;
+    GHTTP.SZURI = page;
+    std::string auth;
+    if (previous) {
+        gHTTP_HeaderResponse h = *previous;
+        h.GHTTP_WWW_AUTH.SZMETHOD = "GET";
+        if (mHTTP_Authorization(h, auth) != 0)
+            return -1;
+        if (auth.size() > static_cast<std::size_t>(authSize - 1))
+            auth.resize(static_cast<std::size_t>(authSize - 1));
+    }
+    // Anything but printable text in the path or the host would change the request itself.
+    for (char c : std::string(requestPath) + SZREMOTEURL.str())
+        if (static_cast<unsigned char>(c) < 0x21 || c == 0x7F) {
+            mTrace(1, "Недопустимый символ в адресе запроса");
+            deleteCurrentTask();
+            return -1;
+        }
+    std::string req = "GET " + std::string(requestPath) + " HTTP/1.1\r\n";
+    if (!auth.empty())
+        req += "Authorization: " + auth + "\r\n";
+    req += "Connection: Keep-Alive\r\n";
+    req += "Host: " + SZREMOTEURL.str() + "\r\n\r\n";
+    if (req.size() > 4095) {
+        mTrace(1, "Запрос длиннее 4095 байт");
+        deleteCurrentTask();
+        return -1;
+    }
+    qHTTP2Send e;
+    e.ID_TIME = clockNow();
+    e.ID_PRIOR = 6;
+    e.LTYPE = 0;
+    e.SZBUFF = req;
+    e.SIZE = static_cast<int32_t>(req.size());
+    e.SENT = 0;
+    PQHTTP2SEND->add(e);
+    mTrace(10, "Задание на отправку добавлено в qHTTP2Send");
+    return mSendNext();
+}
+
+// ---- Authorization -----------------------------------------------------------------------------
+
+int cSVK::mHTTP_Authorization(gHTTP_HeaderResponse& response, std::string& value) {
+    value.clear();
+    if (!mHTTP_MayAnswer(response.GHTTP_WWW_AUTH, impl_->sentAnswer) ||
+        answers_ >= kMaxAnswersPerTask) {
+        // The server refused the answer for this nonce: answering again would only repeat a
+        // wrong password and lock the account.
+        FAUTHFAILED = 1;
+        mTrace(1, "Сервер не принял авторизацию HTTP: проверьте имя и пароль");
+        return -1;
+    }
+    GHTTP.LNC += 1;
+    const std::string uri = std::string(kBase) + GHTTP.SZURI.str();
+    std::string digestUri = GHTTP.SZURI.view().starts_with("/") ? GHTTP.SZURI.str() : uri;
+    std::string cnonce = stamp("%04d%02d%02d%02d%02d%02d");
+    int r =
+        mHTTP_DigestAnswer(*PCMD5, response.GHTTP_WWW_AUTH, response.GHTTP_WWW_AUTH.SZMETHOD.view(),
+                           digestUri, SZHTTP_USER.view(), SZHTTP_PASS.view(), GHTTP.LNC, cnonce,
+                           response.GHTTP_AUTHORIZATION, value);
+    if (r != 0) {
+        FAUTHFAILED = 1;
+        mTrace(1, "Вызов авторизации HTTP не поддерживается: " +
+                      response.GHTTP_WWW_AUTH.SZCHALLENGE.str());
+        return -1;
+    }
+    impl_->sentAnswer = response.GHTTP_AUTHORIZATION;
+    ++answers_;
+    return 0;
+}
+
+// ---- Sending
+// -------------------------------------------------------------------------------------
+
+int cSVK::mSend(int32_t action) {
+    if (action == 1)
+        mSendNext();
+    return 0;
+}
+
+void cSVK::traceFile(std::string_view prefix, std::string_view data) {
+    if (!FHTTPTRACEFILES || LTRACELEVEL <= 5)
+        return;
+    std::string name = std::string(prefix) + stamp("%04d%02d%02d_%02d%02d%02d");
+    if (prefix.find("From") != std::string_view::npos)
+        name += "_" + std::to_string(GHTTP.LNC);
+    name += ".txt";
+    // The Authorization line never reaches a file.
+    std::string text(data);
+    for (std::size_t p = 0; (p = text.find("Authorization:", p)) != std::string::npos;) {
+        std::size_t e = text.find("\r\n", p);
+        if (e == std::string::npos)
+            e = text.size();
+        text.replace(p, e - p, "Authorization: ***");
+        p += 18;
+    }
+    (void)fs::removeFile(name);
+    (void)fs::writeAll(name, text);
+}
+
+int cSVK::mSendNext() {
+    if (GHTTP.FWOULDBLOCK == 1 || !PQHTTP2SEND || PQHTTP2SEND->empty() || !PCWS || !SOCKET)
+        return 0;
+    setStatus(4);
+    qHTTP2Send& e = (*PQHTTP2SEND)[1];
+    const char* p = e.SZBUFF.c_str() + e.SENT;
+    int n = PCWS->send(SOCKET, p, e.SIZE - e.SENT, 0);
+    if (n < 0) {
+        int code = PCWS->WSAGetLastError();
+        if (code != WSAEWOULDBLOCK) {
+            mCloseSocket();
+            std::string text =
+                "Ошибка отправки = " + std::to_string(code) + " " + cWS::mGetErrorText(code);
+            mTrace(1, text);
+            error("mSendNext", text);
+            return -1;
+        }
+        GHTTP.FWOULDBLOCK = 1;
+        mTrace(0, "mSendNext WouldBlock ");
+        if (auto* w = SocketWindow::fromHandle(GCB_SVK.HWND))
+            w->setTimer(30);
+        return 0;
+    }
+    traceFile("SVK_HTTP_ToServer_", std::string_view(p, static_cast<std::size_t>(n)));
+    e.SENT += n;
+    if (e.SENT >= e.SIZE) {
+        setStatus(3);
+        mTrace(10, "-Все сообщение отправлено: " + std::to_string(e.SIZE));
+        PQHTTP2SEND->del(1);
+        if (GCB_SVK.NEXTSTATUS != 0) {
+            setStatus(GCB_SVK.NEXTSTATUS);
+            GCB_SVK.NEXTSTATUS = 0;
+        }
+    } else
+        mTrace(10, "-Отправлено " + std::to_string(e.SENT) + " из " + std::to_string(e.SIZE));
+    return 0;
+}
+
+// ---- Receiving
+// ------------------------------------------------------------------------------------
+
+bool cSVK::openBodyFile() {
+    std::string folder = SZBODYFOLDER.str();
+    if (!folder.empty() && folder.back() != '\\' && folder.back() != '/')
+        folder += '/';
+    std::string base = stamp("%04d%02d%02d_%02d%02d%02d");
+    // A second body within the same second gets a name of its own, never the first one's.
+    for (int i = 0; i < 1000; ++i) {
+        std::string name = folder + base + (i ? "_" + std::to_string(i) : std::string()) + ".bin";
+        if (impl_->bodyFile.open(name, fs::Mode::CreateNew)) {
+            GHTTP.SZTEMPFILE = name;
+            return true;
+        }
+    }
+    return false;
+}
+
+void cSVK::closeBodyFile() {
+    if (impl_->bodyFile.isOpen())
+        (void)impl_->bodyFile.close();
+}
+
+bool cSVK::bodyBytes(const char* data, std::size_t size) {
+    GHTTP.LBODYSIZE += static_cast<int64_t>(size);
+    RECVACCEPTED = static_cast<int32_t>(std::min<int64_t>(GHTTP.LBODYSIZE, INT32_MAX));
+    if (!impl_->bodyFile.isOpen() && !openBodyFile())
+        mTrace(1, "Не удалось создать файл для ответа сервера");
+    if (impl_->bodyFile.isOpen() && !impl_->bodyFile.writeAll(data, size)) {
+        mTrace(1, "Ошибка записи файла " + GHTTP.SZTEMPFILE.str());
+        closeBodyFile();
+    }
+    if (GHTTP.EREQUEST == 2) {
+        if (impl_->versionText.size() + size < 1024)
+            impl_->versionText.append(data, size);
+        else
+            impl_->versionTooLong = true;
+    } else if (GHTTP.EREQUEST == 1) {
+        if (impl_->listText.size() + size <= Impl::kMaxListBody)
+            impl_->listText.append(data, size);
+        else
+            impl_->listTooLong = true;
+    }
+    if (onBody)
+        onBody(data, size);
+    return true;
+}
+
+int cSVK::mHTTP_Reset() {
+    closeBodyFile();
+    impl_->parser.reset();
+    impl_->versionText.clear();
+    impl_->listText.clear();
+    impl_->versionTooLong = impl_->listTooLong = false;
+    GHTTP = gHTTP{};
+    return 0;
+}
+
+int cSVK::mReadNext() {
+    if (!PCWS || !SOCKET)
+        return 0;
+    if (status() != 5)
+        setStatus(5);
+    if (GHTTP.FSTATUS == 0 || !impl_->parser) {
+        impl_->parser = std::make_unique<cHttpReplyParser>(
+            [this](const char* d, std::size_t n) { return bodyBytes(d, n); },
+            [this](std::string_view name) {
+                mTrace(1,
+                       "Нераспознанный ярлык в HTTP заголовке ответа сервера " + std::string(name));
+            });
+        impl_->parser->reset();
+        closeBodyFile();
+        impl_->versionText.clear();
+        impl_->listText.clear();
+        impl_->versionTooLong = impl_->listTooLong = false;
+        GHTTP.LBODYSIZE = 0;
+        GHTTP.SZTEMPFILE = "";
+        GHTTP.FSTATUS = 1;
+        RECVACCEPTED = RECVSIZE = 0;
+        if (onReplyStart)
+            onReplyStart();
+    }
+    char buf[16384];
+    int n = PCWS->recv(SOCKET, buf, sizeof buf, 0);
+    if (n < 0) {
+        int code = PCWS->WSAGetLastError();
+        if (code == WSAEWOULDBLOCK)
+            return 0;
+        std::string text = std::to_string(code) + " " + cWS::mGetErrorText(code);
+        mTrace(1, "Ошибка Приема = " + text);
+        error("mReadNext", "Ошибка приема = " + text);
+        mCloseSocket();
+        return -1;
+    }
+    if (LTRACELEVEL > 1)
+        mTrace(10, "Принято = " + std::to_string(n));
+    cHttpReplyParser& p = *impl_->parser;
+    cHttpReplyParser::State s;
+    if (n == 0)
+        s = p.feedEnd();
+    else {
+        traceFile("SVK_HTTP_FromServer_", std::string_view(buf, static_cast<std::size_t>(n)));
+        s = p.feed(buf, static_cast<std::size_t>(n));
+    }
+    if (p.header().LCONTENT_LENGTH > 0)
+        RECVSIZE = p.header().LCONTENT_LENGTH;
+    switch (s) {
+    case cHttpReplyParser::Complete:
+        GHTTP.FSTATUS = 4;
+        GHTTP.FCHUNK = p.header().SZTRANSFER_ENCODING.empty() ? 0 : 1;
+        GHTTP.GHEADERRESPONSE = p.header();
+        closeBodyFile();
+        return mHTTP_ReplyComplete();
+    case cHttpReplyParser::Failed: {
+        std::string why = p.error();
+        mTrace(1, "Ошибка в ответе сервера: " + why);
+        closeBodyFile();
+        deleteCurrentTask();
+        GHTTP.FSTATUS = 0;
+        mCloseSocket();
+        return -1;
+    }
+    default:
+        GHTTP.FSTATUS = static_cast<int32_t>(s);
+        if (n == 0)
+            mCloseSocket();
+        return 0;
+    }
+}
+
+int cSVK::mHTTP_ReplyComplete() {
+    setStatus(3);
+    const gHTTP_HeaderResponse& h = GHTTP.GHEADERRESPONSE;
+    mTrace(10, "Все получено!|Код = " + h.SZRETCODE.str() + " " + h.SZRETDESCR.str());
+    GHTTP.FSTATUS = 0;
+    gHTTP_HeaderResponse copy = h;
+    return HTTP_HandleServerReply(copy);
+}
+
+int cSVK::HTTP_HandleServerReply(gHTTP_HeaderResponse& response) {
+    mTrace(10, "HTTP_HandleServerReply retcode = " + response.SZRETCODE.str());
+    LLASTRETCODE = response.LRETCODE;
+    if (!PQTASK || PQTASK->empty()) {
+        message("HTTP_HandleServerReply", "От сервера пришли данные, но  список задач пуст!");
+        return 0;
+    }
+    int32_t task = (*PQTASK)[1].ID_TASK;
+    mTrace(10, "ID_Task =  " + std::to_string(task));
+    switch (task) {
+    case 2:
+        return HandleReplyOn_Task_GetVersion(response);
+    case 1:
+        return HandleReplyOn_Task_GetList_All(response);
+    case 3:
+        return HandleReplyOn_Task_GetPage(response);
+    default:
+        message("HTTP_HandleServerReply",
+                "Ответ за задачу " + std::to_string(task) + " пока не прописан");
+        return 0;
+    }
+}
+
+int cSVK::HandleReplyOn_Task_GetVersion(gHTTP_HeaderResponse& r) {
+    mTrace(10, "HandleReplyOn_Task_GetVersion");
+    switch (r.LRETCODE) {
+    case 200:
+        deleteCurrentTask();
+        if (!impl_->versionTooLong) {
+            SZSVKVER_XML = impl_->versionText;
+            mTrace(10, "Вызов mXML_ParseVersion: " + SZSVKVER_XML.str());
+            mXML_ParseVersion(SZSVKVER_XML.view(), SZSVKVER);
+        }
+        mTrace(0, "Версия СВК " + SZSVKVER.str());
+        return mRunTask();
+    case 204:
+        deleteCurrentTask();
+        return 0;
+    case 401:
+        mTrace(10, "HandleReplyOn_Task_GetVersion - неавторизованы");
+        if (mTask_GetVersion(&r) != 0)
+            deleteCurrentTask();
+        return 0;
+    default:
+        deleteCurrentTask();
+        message("HandleReplyOn_Task_GetVersion", "Ответ на " + std::to_string(r.LRETCODE) +
+                                                     " не прописан HandleReplyOn_Task_GetVersion");
+        return 0;
+    }
+}
+
+int cSVK::HandleReplyOn_Task_GetList_All(gHTTP_HeaderResponse& r) {
+    switch (r.LRETCODE) {
+    case 200:
+        deleteCurrentTask();
+        GMESSAGELIST.XMLNS = "";
+        GMESSAGELIST.PQMESSAGEITEM.free();
+        if (impl_->listTooLong)
+            mTrace(1, "Список сообщений сервера слишком велик");
+        else
+            mXML_ParseList(impl_->listText, GMESSAGELIST);
+        return 0;
+    case 204:
+        deleteCurrentTask();
+        return 0;
+    case 401:
+        if (mTask_GetList_All(&r) != 0)
+            deleteCurrentTask();
+        return 0;
+    default:
+        deleteCurrentTask();
+        message("HandleReplyOn_Task_GetList_All",
+                "Ответ на " + std::to_string(r.LRETCODE) +
+                    " не прописан HandleReplyOn_Task_GetList_All");
+        return 0;
+    }
+}
+
+int cSVK::HandleReplyOn_Task_GetPage(gHTTP_HeaderResponse& r) {
+    if (r.LRETCODE == 401) {
+        if (mTask_GetPage(&r) != 0)
+            deleteCurrentTask();
+        return 0;
+    }
+    deleteCurrentTask();
+    return 0;
+}
+
+} // namespace tq

@@ -1,0 +1,36 @@
+// The private state of cSVK that its header does not show: open files, the reply parser and
+// the answer of the last rejected request.
+#pragma once
+
+#include "net/svk/http_auth_groups.h"
+#include "net/svk/http_reply_parser.h"
+#include "net/svk/svk.h"
+#include "platform/fs_file.h"
+
+#include <deque>
+#include <mutex>
+#include <string>
+
+namespace tq {
+
+struct cSVK::Impl {
+    // The trace is written from the client's thread and from the test server's connections.
+    std::mutex traceMutex;
+    fs::File traceFile; // "SVK_Trace.txt", one per object
+    fs::File bodyFile;
+    std::unique_ptr<cHttpReplyParser> parser;
+    // The Authorization the request in flight carried (empty group: none); a 401 for the
+    // same nonce is not answered again.
+    gHTTP_AUTHORIZATION sentAnswer;
+    std::string versionText; // the body of a version reply, up to 1023 bytes
+    std::string listText;    // the body of a list reply, up to kMaxListBody
+    bool versionTooLong = false, listTooLong = false;
+    int64_t bodyFileBytes = 0;
+    // Nonces the test server gave out (the newest 256); the test server's connections run
+    // on workers of their own, so the list is reached under its lock.
+    std::mutex nonceMutex;
+    std::deque<std::string> issuedNonces;
+    static constexpr std::size_t kMaxListBody = 16 * 1024 * 1024;
+};
+
+} // namespace tq

@@ -1,0 +1,538 @@
+// cSVK: the test transport server - one connection's procedure, the reading of a request,
+// the Digest challenge and the answer - and the client's test entry.
+#include "common/tcio.h"
+#include "crypto/cryptoapi/crypt32.h"
+#include "crypto/signatura/spki1.h"
+#include "net/bindings/wininet.h"
+#include "net/bindings/ws.h"
+#include "net/svk/http_digest.h"
+#include "net/svk/ip_server.h"
+#include "net/svk/md5.h"
+#include "net/svk/svk.h"
+#include "net/svk/svk_impl.h"
+#include "net/svk/svk_test_server_records.h"
+#include "net/svk/svk_windows.h"
+#include "platform/clock.h"
+#include "platform/codepage.h"
+#include "platform/fs.h"
+#include "platform/ini.h"
+#include "platform/socket_window.h"
+#include "platform/text_trim.h"
+#include "platform/ui_port.h"
+
+#include <chrono>
+#include <cstdio>
+#include <netinet/in.h>
+#include <random>
+#include <thread>
+
+namespace tq {
+
+using namespace winsock;
+
+namespace {
+
+constexpr uint32_t kServerMsg = 1282;
+constexpr std::size_t kMaxHeader = 8000;
+constexpr std::size_t kMaxLog = 1000;
+// A connection that says nothing for this long is closed.
+constexpr auto kIdleLimit = std::chrono::minutes(2);
+
+const char* const kPage401 = "<HTML><BODY>У вас нет прав на просмотр этой станицы.</BODY></HTML>";
+
+void logBlock(gSVKTCPServer& c, int dir, std::string_view data) {
+    if (!c.PQTCP_DATA)
+        return;
+    struct Report {
+        gSVKTCPServer& c;
+        ~Report() {
+            if (auto* w = SvkWindows::get(); w && !c.PQTCP_DATA->empty())
+                w->serverTraffic(c.SSOCKET, (*c.PQTCP_DATA)[c.PQTCP_DATA->records()]);
+        }
+    } report{c};
+    if (c.PQTCP_DATA->records() >= kMaxLog)
+        c.PQTCP_DATA->del(1);
+    qTCPData r;
+    r.LTIME = clockNow();
+    r.LDIR = dir;
+    r.SZDIR = dir == 1 ? "Прием" : "Отпр";
+    r.LSIZE = static_cast<int32_t>(data.size());
+    r.SZBUFF = data;
+    int style = dir == 1 ? 1 : 2;
+    r.LSTYLE01 = r.LSTYLE02 = r.LSTYLE03 = r.LSTYLE04 = r.LSTYLE05 = style;
+    c.PQTCP_DATA->add(r);
+}
+
+std::string hexReversed(std::string_view bytes) {
+    static const char* d = "0123456789ABCDEF";
+    std::string out;
+    for (std::size_t i = bytes.size(); i-- > 0;) {
+        unsigned char b = static_cast<unsigned char>(bytes[i]);
+        out += d[b >> 4];
+        out += d[b & 15];
+    }
+    return out;
+}
+
+std::string xmlText(std::string_view s) {
+    std::string o;
+    for (char c : s)
+        switch (c) {
+        case '<':
+            o += "&lt;";
+            break;
+        case '>':
+            o += "&gt;";
+            break;
+        case '&':
+            o += "&amp;";
+            break;
+        default:
+            o += c;
+        }
+    return o;
+}
+
+} // namespace
+
+// ---- Settings of the test server -----------------------------------------------------------
+
+void cSVK::mLoadTestServerSettings() {
+    const std::string f = INIFILE.empty() ? std::string("zn_svk.ini") : INIFILE.str();
+    if (SZTEST_USER.empty())
+        SZTEST_USER = ini::getString(f, "SVK", "Test_HTTP_User", "");
+    if (SZTEST_PASS.empty())
+        SZTEST_PASS = ini::getString(mSecretsFile(), "SVK", "Test_HTTP_Pass", "");
+    if (SZTEST_REALM.empty())
+        SZTEST_REALM = ini::getString(f, "SVK", "Test_Realm", "svk-test");
+    if (SZTEST_FOLDER.empty())
+        SZTEST_FOLDER = ini::getString(f, "SVK", "Test_Folder", "");
+}
+
+uint16_t cSVK::mStartTestServer(uint16_t port) {
+    if (!PCIPSERVER)
+        PCIPSERVER = std::make_unique<cIPServer>();
+    mLoadTestServerSettings();
+    return PCIPSERVER->mStartServer(
+        port, [this](cIPServer& server, intptr_t s) { return mSVK_TCPServer(server, s); },
+        "Сервер СВК");
+}
+
+// ---- One connection ---------------------------------------------------------------------------
+
+int32_t cSVK::mSVK_TCPServer(cIPServer& server, intptr_t socket) {
+    if ((socket & 0xFFFF) == 0)
+        return 255;
+    cWS* ws = server.PCWS;
+    if (!ws)
+        return 254;
+    SocketWindow window;
+    Queue<qTCPData> log;
+    gSVKTCPServer c;
+    c.SSOCKET = socket;
+    c.HWND = window.handle();
+    c.PQTCP_DATA = &log;
+    c.FNEED_AUTH = 1;
+    mSVK_TCPServer_GetNames(*ws, socket, c.GLOCALADDR, c.GREMOTEADDR);
+    qIPConn rec;
+    rec.SOCKET = socket;
+    rec.SZLOCALIP = c.GLOCALADDR.SZIP;
+    rec.SLOCALPORT = c.GLOCALADDR.SPORT;
+    rec.SZREMOTEIP = c.GREMOTEADDR.SZIP;
+    rec.SREMOTEPORT = c.GREMOTEADDR.SPORT;
+    rec.HWND = window.handle();
+    server.mConnectionOpened(c.GLOCALADDR.SPORT, rec);
+    if (auto* w = SvkWindows::get())
+        w->serverConnectionOpened(*this, c.GLOCALADDR.SPORT, c);
+
+    struct Ctx {
+        cSVK* self;
+        cWS* ws;
+        gSVKTCPServer* c;
+    } ctx{this, ws, &c};
+    window.userData = reinterpret_cast<intptr_t>(&ctx);
+    window.setProc([](intptr_t hwnd, uint32_t msg, intptr_t, intptr_t lParam) -> intptr_t {
+        SocketWindow* w = SocketWindow::fromHandle(hwnd);
+        auto* x = w ? reinterpret_cast<Ctx*>(w->userData) : nullptr;
+        if (!x)
+            return 0;
+        if (msg == WM_CLOSE) {
+            w->destroy();
+            return 0;
+        }
+        if (msg != kServerMsg)
+            return 0;
+        int e = static_cast<int>((lParam >> 16) & 0xFFFF);
+        int ev = static_cast<int>(lParam & 0xFFFF);
+        if (e || (ev & FD_CLOSE)) {
+            w->destroy();
+            return 0;
+        }
+        if (ev & FD_READ) {
+            char buf[kMaxHeader + 1];
+            int n = x->ws->recv(x->c->SSOCKET, buf, static_cast<int>(kMaxHeader), 0);
+            if (n < 0) {
+                if (x->ws->WSAGetLastError() == WSAEWOULDBLOCK)
+                    return 0;
+                x->self->mTrace(1, "Error Recv " + std::to_string(n));
+                w->destroy();
+                return 0;
+            }
+            if (n == 0) {
+                w->destroy();
+                return 0;
+            }
+            std::string_view block(buf, static_cast<std::size_t>(n));
+            logBlock(*x->c, 1, block);
+            x->self->mSVK_TCPServer_Receive(*x->ws, *x->c, block);
+            if (x->c->FCLOSE)
+                w->destroy();
+        }
+        return 0;
+    });
+    if (ws->WSAAsyncSelect(socket, window.handle(), kServerMsg, FD_READ | FD_WRITE | FD_CLOSE) !=
+        0) {
+        int code = ws->WSAGetLastError();
+        mTrace(1, "WSAAsyncSelect (FD_READ + FD_CLOSE) = " + std::to_string(code) + "|" +
+                      cWS::mGetErrorText(code));
+    } else {
+        while (!window.closed())
+            if (!window.run(kIdleLimit))
+                break;
+    }
+    // The record goes before the window does, so that a stop never posts to a window that
+    // is gone.
+    server.mConnectionClosed(c.GLOCALADDR.SPORT, socket);
+    if (auto* w = SvkWindows::get())
+        w->serverConnectionClosed(socket);
+    window.userData = 0;
+    ws->WSAAsyncSelect(socket, window.handle(), kServerMsg, 0);
+    ws->closesocket(socket);
+    return 0;
+}
+
+void cSVK::mSVK_TCPServer_GetNames(cWS& ws, intptr_t socket, gSVKAddr& local, gSVKAddr& remote) {
+    sockaddr_in a{};
+    int len = sizeof a;
+    if (ws.getsockname(socket, &a, &len) == 0) {
+        local.LIP = a.sin_addr.s_addr;
+        local.SZIP = ws.inet_ntoa(local.LIP);
+        local.SPORT = (ws.ntohs)(a.sin_port);
+    }
+    len = sizeof a;
+    if (ws.getpeername(socket, &a, &len) == 0) {
+        remote.LIP = a.sin_addr.s_addr;
+        remote.SZIP = ws.inet_ntoa(remote.LIP);
+        remote.SPORT = (ws.ntohs)(a.sin_port);
+    }
+}
+
+// ---- Reading a request --------------------------------------------------------------------------
+
+int cSVK::mSVK_TCPServer_Receive(cWS& ws, gSVKTCPServer& c, std::string_view block) {
+    if (c.LSTATUS == 0) {
+        c.SZBUFFCOMMAND.clear();
+        c.FNEED_AUTH = 1;
+        c.LWWW_AUTH = 0;
+    }
+    while (!block.empty()) {
+        std::size_t had = c.SZBUFFCOMMAND.size();
+        c.SZBUFFCOMMAND.append(block.substr(0, kMaxHeader + 4 - std::min(had, kMaxHeader + 4)));
+        std::size_t end = c.SZBUFFCOMMAND.find("\r\n\r\n", had >= 3 ? had - 3 : 0);
+        if (end == std::string::npos) {
+            if (c.SZBUFFCOMMAND.size() > kMaxHeader) {
+                mSVK_TCPServer_Send(ws, c,
+                                    "HTTP/1.1 431 Request Header Fields Too Large\r\n"
+                                    "Content-Length: 0\r\nConnection: close\r\n\r\n");
+                c.FCLOSE = 1;
+                return 0;
+            }
+            c.LSTATUS = 1;
+            return 0;
+        }
+        std::size_t used = end + 4 - had; // bytes of this block that belong to the header
+        c.SZBUFFCOMMAND.resize(end + 4);
+        c.GHTTP_HEADER = gHTTP_Header{};
+        std::size_t bodyLength = 0;
+        mSVK_TCPServer_ParseRequest(c.SZBUFFCOMMAND, c.GHTTP_HEADER, bodyLength);
+        c.LWWW_AUTH = c.GHTTP_HEADER.GHTTP_AUTHORIZATION.SZRESPONSE.empty() ? 0 : 1;
+        c.LSTATUS = 0;
+        if (c.GHTTP_HEADER.ISDATA || bodyLength) {
+            // The test server reads no request bodies: it says so and ends the connection.
+            mSVK_TCPServer_Send(ws, c,
+                                "HTTP/1.1 405 Method Not Allowed\r\nAllow: GET\r\n"
+                                "Content-Length: 0\r\nConnection: close\r\n\r\n");
+            c.FCLOSE = 1;
+            return 0;
+        }
+        mSVK_TCPServer_Reply(ws, c);
+        if (c.FCLOSE)
+            return 0;
+        block.remove_prefix(std::min(used, block.size()));
+        c.SZBUFFCOMMAND.clear();
+        c.FNEED_AUTH = 1;
+        c.LWWW_AUTH = 0;
+    }
+    return 0;
+}
+
+int cSVK::mSVK_TCPServer_ParseRequest(std::string_view text, gHTTP_Header& h,
+                                      std::size_t& bodyLength) {
+    bodyLength = 0;
+    std::size_t eol = text.find("\r\n");
+    std::string_view line = text.substr(0, eol);
+    std::size_t b1 = line.find(' ');
+    std::size_t b2 = b1 == std::string_view::npos ? b1 : line.find(' ', b1 + 1);
+    if (b2 == std::string_view::npos)
+        mTrace(1, "Ошибка распознования RequestLine " + std::string(line.substr(0, 200)));
+    else {
+        h.SZMETHOD = line.substr(0, b1);
+        h.SZREQUESTLINE = line.substr(b1 + 1, b2 - b1 - 1);
+        h.SZVER = line.substr(b2 + 1);
+    }
+    std::size_t pos = eol == std::string_view::npos ? text.size() : eol + 2;
+    while (pos < text.size()) {
+        std::size_t e = text.find("\r\n", pos);
+        if (e == std::string_view::npos)
+            e = text.size();
+        std::string_view l = text.substr(pos, e - pos);
+        pos = e + 2;
+        std::size_t colon = l.find(':');
+        if (colon == std::string_view::npos || colon == 0)
+            continue;
+        std::string_view name = trimRight(l.substr(0, colon));
+        std::string_view value = trim(l.substr(colon + 1), " \t");
+        if (equalNoCase1251(name, "Authorization"))
+            mHTTP_ParseAuthorization(value, h.GHTTP_AUTHORIZATION, [&](std::string_view n) {
+                mTrace(1, "Нераспознанный ярлык в HTTP Authorization " + std::string(n));
+            });
+        else if (equalNoCase1251(name, "Connection"))
+            h.SZCONNECTION = value;
+        else if (equalNoCase1251(name, "Host"))
+            h.SZHOST = value;
+        else if (equalNoCase1251(name, "Content-Length")) {
+            h.SZCONTENT_LENGTH = value;
+            bodyLength = value == "0" ? 0 : 1;
+        } else if (equalNoCase1251(name, "Transfer-Encoding"))
+            bodyLength = 1;
+        else
+            mTrace(1, "Нераспознанный ярлык в HTTP заголовке " + std::string(name.substr(0, 63)));
+    }
+    h.ISDATA = h.SZMETHOD.view() == "POST" ? 1 : 0;
+    return 0;
+}
+
+// ---- Answering -------------------------------------------------------------------------------
+
+int cSVK::mSVK_TCPServer_Send(cWS& ws, gSVKTCPServer& c, std::string_view reply) {
+    std::size_t sent = 0;
+    // A peer that takes nothing for ten seconds is given up.
+    for (int waits = 0; sent < reply.size() && waits < 200;) {
+        int n = ws.send(c.SSOCKET, reply.data() + sent, static_cast<int>(reply.size() - sent), 0);
+        if (n < 0) {
+            if (ws.WSAGetLastError() != WSAEWOULDBLOCK) {
+                c.FCLOSE = 1;
+                return -1;
+            }
+            ++waits;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            continue;
+        }
+        sent += static_cast<std::size_t>(n);
+    }
+    if (sent < reply.size()) {
+        c.FCLOSE = 1;
+        return -1;
+    }
+    logBlock(c, 2, reply.substr(0, 7999));
+    return 0;
+}
+
+bool cSVK::mSVK_TCPServer_Authorized(const gSVKTCPServer& c) {
+    if (c.FNEED_AUTH == 0)
+        return true;
+    if (c.LWWW_AUTH != 1 || SZTEST_USER.empty())
+        return false;
+    const gHTTP_AUTHORIZATION& a = c.GHTTP_HEADER.GHTTP_AUTHORIZATION;
+    if (a.SZUSERNAME.view() != SZTEST_USER.view() || a.SZREALM.view() != SZTEST_REALM.view())
+        return false;
+    // Only a nonce this server gave out is taken.
+    {
+        std::lock_guard lock(impl_->nonceMutex);
+        bool known = false;
+        for (const std::string& n : impl_->issuedNonces)
+            known = known || n == a.SZNONCE.view();
+        if (!known)
+            return false;
+    }
+    // The digest covers the request's own URI (a client may leave the query out).
+    std::string_view target = c.GHTTP_HEADER.SZREQUESTLINE.view();
+    std::string_view path = target.substr(0, target.find('?'));
+    if (a.SZURI.view() != target && a.SZURI.view() != path)
+        return false;
+    cMD5 md5;
+    return mHTTP_DigestAnswerMatches(md5, a, c.GHTTP_HEADER.SZMETHOD.view(), SZTEST_PASS.view());
+}
+
+int cSVK::mSVK_TCPServer_Challenge(gSVKTCPServer& c) {
+    static thread_local std::mt19937 rng{std::random_device{}()};
+    std::uniform_int_distribution<int> code(32, 120);
+    std::string tail;
+    for (int i = 0; i < 30; ++i)
+        tail += static_cast<char>(code(rng));
+    Ymd d = ymdFromDate(today());
+    Hms t = hmsFromClock(clockNow());
+    char head[40];
+    std::snprintf(head, sizeof head, "%02d.%02d.%04d %02d:%02d:%02d", d.day, d.month, d.year,
+                  t.hour, t.minute, t.second);
+    std::string nonce = hexReversed(std::string(head) + ":Ruruduzo-Zovo:" + tail);
+    {
+        std::lock_guard lock(impl_->nonceMutex);
+        impl_->issuedNonces.push_back(nonce);
+        while (impl_->issuedNonces.size() > 256)
+            impl_->issuedNonces.pop_front();
+    }
+    gHTTP_WWW_AUTH& w = c.GHTTP_HEADER.GHTTP_WWW_AUTH;
+    w = gHTTP_WWW_AUTH{};
+    w.SZNONCE = nonce;
+    w.SZCHALLENGE = "Digest";
+    w.SZQOP = "auth";
+    w.SZALGORITHM = "MD5-sess";
+    w.SZCHARSET = "utf-8";
+    w.SZREALM = SZTEST_REALM;
+    return 0;
+}
+
+std::string cSVK::mSVK_TCPServer_Reply401(gSVKTCPServer& c) {
+    mSVK_TCPServer_Challenge(c);
+    const gHTTP_WWW_AUTH& w = c.GHTTP_HEADER.GHTTP_WWW_AUTH;
+    std::string page = kPage401;
+    std::string r = "HTTP/1.1 401 Unauthorized \r\n";
+    r += "Content-Length: " + std::to_string(page.size()) + "\r\n";
+    r += "Content-Type: text/html\r\n";
+    r += "Server: Korsal/1.0\r\n";
+    r += "WWW-Authenticate: " + w.SZCHALLENGE.str() + " qop=\"" + w.SZQOP.str() +
+         "\",algorithm=" + w.SZALGORITHM.str() + ",nonce=\"" + w.SZNONCE.str() +
+         "\",charset=" + w.SZCHARSET.str() + ",realm=\"" + w.SZREALM.str() + "\"\r\n";
+    r += "\r\n" + page;
+    return r.substr(0, 2047);
+}
+
+std::string cSVK::mSVK_TCPServer_Page(const gHTTP_Header& h, int& code) {
+    std::string_view target = h.SZREQUESTLINE.view();
+    std::string_view path = target.substr(0, target.find('?'));
+    std::string_view query =
+        target.find('?') == std::string_view::npos ? "" : target.substr(target.find('?') + 1);
+    const std::string head = "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\r\n";
+    code = 200;
+    if (equalNoCase1251(path, "/KbrInterface/System/Version.aspx"))
+        return head + "<ResponseInfo><Description>Тестовый сервер СВК 1.0</Description>"
+                      "</ResponseInfo>\r\n";
+    if (equalNoCase1251(path, "/KbrInterface/System/Main.aspx") &&
+        query.find("Method=List") != std::string_view::npos) {
+        std::string body = head + "<MessageList>";
+        std::vector<fs::Entry> files;
+        if (!SZTEST_FOLDER.empty() && fs::list(SZTEST_FOLDER.view(), files))
+            for (const fs::Entry& f : files) {
+                if (f.info.attrib & fs::AttrDirectory)
+                    continue;
+                char hex[33];
+                cMD5().mMD5_Hex(f.name.data(), f.name.size(), hex);
+                body += "<MessageItem><InstanceID>" + std::string(hex) + "</InstanceID>";
+                body += "<ReceiveTime>" + std::to_string(f.info.date) + "</ReceiveTime>";
+                body += "<MessageFormat>ED</MessageFormat><Priority>5</Priority>";
+                body += "<LegacyTransportFileName>" + xmlText(f.name) +
+                        "</LegacyTransportFileName></MessageItem>";
+            }
+        return body + "</MessageList>\r\n";
+    }
+    code = 404;
+    return {};
+}
+
+int cSVK::mSVK_TCPServer_Reply(cWS& ws, gSVKTCPServer& c) {
+    if (!mSVK_TCPServer_Authorized(c))
+        return mSVK_TCPServer_Send(ws, c, mSVK_TCPServer_Reply401(c));
+    mTrace(0, "Авторизован!");
+    int code = 200;
+    std::string body = mSVK_TCPServer_Page(c.GHTTP_HEADER, code);
+    std::string r = code == 200 ? "HTTP/1.1 200 OK\r\n" : "HTTP/1.1 404 Not Found\r\n";
+    r += "Content-Length: " + std::to_string(body.size()) + "\r\n";
+    if (code == 200)
+        r += "Content-Type: text/xml; charset=windows-1251\r\n";
+    r += "Server: Korsal/1.0\r\n\r\n";
+    return mSVK_TCPServer_Send(ws, c, r + body);
+}
+
+// ---- The test entry
+// ------------------------------------------------------------------------------
+
+int cSVK::mTest(int32_t number) {
+    SvkWindows* w = SvkWindows::get();
+    switch (number) {
+    case 1:
+        if (w)
+            w->md5TestWindow();
+        return 0;
+    case 2:
+        return mTestSignaturaContext();
+    case 3:
+        if (w)
+            w->digestCheckWindow(*this);
+        return 0;
+    case 4:
+        if (mInit() == 0 && w && PCWININET)
+            w->winInetTestWindow(*this);
+        return 0;
+    case 5:
+        if (mInit() == 0 && PCCRYPT32)
+            PCCRYPT32->mTestHash();
+        return 0;
+    case 99999:
+        if (PCIPSERVER)
+            PCIPSERVER->mStopServer(0);
+        return 0;
+    default:
+        if (number >= 1001 && number <= 65535) {
+            if (mInit() == 0)
+                mStartTestServer(static_cast<uint16_t>(number));
+            return 0;
+        }
+        message("", "tcSVK.mTest " + std::to_string(number));
+        return 0;
+    }
+}
+
+int cSVK::mTestSignaturaContext() {
+    if (mInit() != 0 || !PCSPKI1)
+        return 0;
+    if (testContext_) {
+        int32_t r = PCSPKI1->mVCERT_Uninitialize(testContext_);
+        if (r == 0) {
+            testContext_ = 0;
+            message("", "OK - free context");
+        } else
+            message("", "Err - free context " + std::to_string(r));
+        return 0;
+    }
+    const std::string f = INIFILE.str();
+    std::string pse =
+        ini::getString(f, "SVK", "Test_PSE", "amyABJ_kfuhgoD:\\PTG\\MWH_iobs\\jqmjw.bgq");
+    std::string store =
+        ini::getString(f, "SVK", "Test_LocalStore", "file://F:\\SVK\\SCS_test\\local.gdbm");
+    spki::LocalParam p;
+    p.SIZE = 24;
+    p.FLAG = 0;
+    p.PSE = pse.c_str();
+    p.LOCALSTORE = store.c_str();
+    int32_t ctx = 0;
+    int32_t r = PCSPKI1->mVCERT_InitializeEx(1, &p, &ctx);
+    if (r == 0) {
+        testContext_ = ctx;
+        message("", "OK");
+    } else
+        message("", "Err - get context " + std::to_string(r));
+    return 0;
+}
+
+} // namespace tq

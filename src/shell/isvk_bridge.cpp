@@ -1,0 +1,59 @@
+// The UFEBS object's transport-server client: the real facade behind the interface the
+// UFEBS core declares, started on the UFEBS settings file.
+#include "shell/isvk_bridge.h"
+
+#include "net/svk/isvk.h"
+#include "net/svk/svk.h"
+#include "ufebs/core/isvk_facade.h"
+
+#include <vector>
+
+namespace tq {
+
+namespace {
+
+// The UFEBS object's view of the facade.
+class IsvkBridge : public IsvkFacade {
+public:
+    explicit IsvkBridge(std::string_view iniFile) {
+        isvk_.INIFILE = iniFile;
+        isvk_.mInit(0);
+    }
+    bool base64Decode(std::string_view text, std::string& out) override {
+        std::vector<uint8_t> b(text.size() + 1);
+        int n = isvk_.mGetData(19, reinterpret_cast<intptr_t>(b.data()),
+                               reinterpret_cast<intptr_t>(text.data()),
+                               static_cast<intptr_t>(text.size()));
+        if (n <= 0)
+            return false;
+        out.assign(reinterpret_cast<const char*>(b.data()), static_cast<std::size_t>(n));
+        return true;
+    }
+    int setBic(std::string_view bic) override {
+        std::string b(bic);
+        return isvk_.mGetData(22, reinterpret_cast<intptr_t>(b.c_str()));
+    }
+    int createZK(std::string_view text, std::string& code, int32_t test, int32_t profile) override {
+        if (!isvk_.PTR)
+            return -1;
+        std::string c;
+        if (isvk_.PTR->mSignZK(text, c, profile, test) != 1)
+            return 0;
+        code = std::move(c);
+        return 1;
+    }
+    int profileVZ(int32_t profile) override { return isvk_.mGetData(39, profile); }
+
+private:
+    cISVK isvk_;
+};
+
+} // namespace
+
+void registerIsvk() {
+    registerIsvkFacade([](std::string_view iniFile) -> std::unique_ptr<IsvkFacade> {
+        return std::make_unique<IsvkBridge>(iniFile);
+    });
+}
+
+} // namespace tq

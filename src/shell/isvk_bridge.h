@@ -1,0 +1,9 @@
+// registerIsvk: the UFEBS object starts the transport-server client's facade on its own
+// settings file through this registration (the program calls it once at start-up).
+#pragma once
+
+namespace tq {
+
+void registerIsvk();
+
+} // namespace tq

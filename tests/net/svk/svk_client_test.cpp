@@ -1,0 +1,656 @@
+// The transport-server client end to end: its connection and HTTP exchange against the test
+// transport server and against a Python digest server, curl against the test server, and the
+// client's settings, trace and connection entries.
+#include "net/bindings/mib.h"
+#include "net/bindings/ws.h"
+#include "net/peer_process.h"
+#include "net/svk/ip_server.h"
+#include "net/svk/md5.h"
+#include "net/svk/svk.h"
+#include "net/svk/svk_connection_view.h"
+#include "net/svk/svk_windows.h"
+#include "platform/clock.h"
+#include "platform/codepage.h"
+#include "platform/ini.h"
+#include "platform/proc.h"
+#include "platform/socket_window.h"
+#include "support/scripted_ui.h"
+#include "support/test_env.h"
+
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <fstream>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <thread>
+#include <unistd.h>
+
+namespace tq {
+namespace {
+
+using test::TempDir;
+
+// Statuses the attached window was shown, in order.
+class RecordingView : public SvkConnectionView {
+public:
+    std::vector<int32_t> shown;
+    std::string lastText;
+    void showConnectStatus(int32_t status, std::string_view text, std::string_view,
+                           std::string_view, bool) override {
+        shown.push_back(status);
+        lastText = text;
+    }
+};
+
+// One attached window with one connection entry; runs the window until every task ended
+// (or the connection closed).
+struct Session {
+    cSVK& svk;
+    SocketWindow window;
+    Queue<gConnection> connections;
+    int32_t id = 1, status = 0;
+    cstring<81> statusText;
+    RecordingView view;
+    tq::GCB_SVK g;
+
+    Session(cSVK& s, const std::string& addr, int port, const std::string& user,
+            const std::string& pass, const std::string& iface = "")
+        : svk(s) {
+        gConnection e;
+        e.ID_CONNECTION = 1;
+        e.SZPROT = "HTTP";
+        e.SZADDR = addr;
+        e.LPORT = port;
+        e.SZIF = iface;
+        e.SZHUSER = user;
+        e.SZHPASS = pass;
+        connections.add(e);
+        g.FINIT = 1;
+        g.PWINDOW = &view;
+        g.HCLIENTWND = g.HWND = window.handle();
+        g.PID_CONNECTION = &id;
+        g.PLCONNECTSTATUS = &status;
+        g.PSZCONNECTSTATUS = &statusText;
+        g.PQCONNECTIONS = &connections;
+        svk.onTaskDone = [this] {
+            if (svk.PQTASK->empty())
+                window.close();
+        };
+    }
+    // Attaches, connects, runs, detaches; the connect result.
+    int run() {
+        svk.mSVKWindow(g, 1);
+        int r = svk.mConnect();
+        if (status != 0)
+            window.run(std::chrono::seconds(20));
+        svk.mSVKWindow(g, 2);
+        svk.onTaskDone = nullptr;
+        return r;
+    }
+};
+
+struct Client {
+    TempDir dir;
+    test::StartFolder start{dir.str()};
+    cSVK svk;
+    Client() {
+        svk.INIFILE = (dir / "zn_UFEBC.ini").string();
+        EXPECT_EQ(svk.mInit(), 0);
+        svk.SZBODYFOLDER = dir.str();
+    }
+};
+
+void writeMessages(const TempDir& dir, std::vector<std::string> names) {
+    std::filesystem::create_directories(dir / "out");
+    for (const auto& n : names)
+        test::writeFile(dir / "out" / n, "x");
+}
+
+// The whole road: an entry whose interface is "localhost" starts the test transport server on
+// the entry's port, the client connects, is challenged, answers with its digest, reads the
+// server's version and the list of waiting messages.
+TEST(SvkClient, ListsMessagesFromTheTestServerOverDigest) {
+    Client c;
+    writeMessages(c.dir, {"EPD_0001.ubf", "EPD_0002.ubf"});
+    c.svk.SZTEST_USER = "svkuser";
+    c.svk.SZTEST_PASS = "Пароль-1";
+    c.svk.SZTEST_FOLDER = (c.dir / "out").string();
+    // A free port for the entry.
+    cIPServer probe;
+    uint16_t port = probe.mStartServer(
+        0, [](cIPServer&, intptr_t) { return 0; }, "probe");
+    ASSERT_GT(port, 0);
+    probe.mStopServer(0);
+    probe.mKill();
+
+    Queue<gSVKTrace> trace, errors;
+    c.svk.mSetTraceQueues(&trace, &errors);
+    Session s(c.svk, "localhost", port, "svkuser", "Пароль-1", "localhost");
+    EXPECT_EQ(s.run(), 0);
+    c.svk.mTest(99999);
+
+    EXPECT_EQ(c.svk.FAUTHFAILED, 0);
+    EXPECT_EQ(c.svk.SZSVKVER.view(), "Тестовый сервер СВК 1.0");
+    ASSERT_EQ(c.svk.GMESSAGELIST.PQMESSAGEITEM.records(), 2u);
+    EXPECT_EQ(c.svk.GMESSAGELIST.PQMESSAGEITEM[1].LEGACYTRANSPORTFILENAME.view(), "EPD_0001.ubf");
+    EXPECT_EQ(c.svk.GMESSAGELIST.PQMESSAGEITEM[2].INSTANCEID.size(), 32u);
+    EXPECT_TRUE(c.svk.PQTASK->empty());
+    // Connected, sending, receiving, back to idle, closed at the end.
+    EXPECT_EQ(s.view.shown.front(), 2);
+    EXPECT_NE(std::find(s.view.shown.begin(), s.view.shown.end(), 5), s.view.shown.end());
+    EXPECT_EQ(s.view.shown.back(), 0);
+    EXPECT_EQ(s.statusText.view(), "Соединения нет");
+    bool versionTraced = false;
+    for (const auto& t : trace)
+        versionTraced |= t.SZTEXT.view() == "Версия СВК Тестовый сервер СВК 1.0";
+    EXPECT_TRUE(versionTraced);
+    // The body files went to the folder the client was given, one per reply, none overwritten.
+    int bins = 0;
+    for (const auto& f : std::filesystem::directory_iterator(c.dir.path()))
+        bins += f.path().extension() == ".bin";
+    EXPECT_GE(bins, 4);
+}
+
+TEST(SvkClient, WrongPasswordIsAnsweredOnceAndTheTaskGivenUp) {
+    Client c;
+    c.svk.SZTEST_USER = "svkuser";
+    c.svk.SZTEST_PASS = "right";
+    uint16_t port = c.svk.mStartTestServer(0);
+    ASSERT_GT(port, 0);
+    Queue<gSVKTrace> trace, errors;
+    c.svk.mSetTraceQueues(&trace, &errors);
+    c.svk.mAddTask(3, 6, "/KbrInterface/System/Version.aspx");
+    Session s(c.svk, "127.0.0.1", port, "svkuser", "wrong");
+    s.run();
+    c.svk.mTest(99999);
+    EXPECT_EQ(c.svk.FAUTHFAILED, 1);
+    EXPECT_EQ(c.svk.LLASTRETCODE, 401);
+    EXPECT_TRUE(c.svk.PQTASK->empty());
+    int refused = 0;
+    for (const auto& e : errors)
+        refused += e.SZTEXT.view().find("авторизацию") != std::string_view::npos;
+    EXPECT_EQ(refused, 1);
+}
+
+// Against a server written with Python's own digest check: MD5 and MD5-sess, qop "auth"; a
+// wrong password is answered exactly once.
+TEST(SvkClient, PythonDigestServerAcceptsTheClientAndSeesOneAnswerForAWrongPassword) {
+    for (const char* alg : {"MD5", "MD5-sess"})
+        for (const char* password : {"s3cret", "wrong"}) {
+            Client c;
+            std::string record = (c.dir / "auth.txt").string();
+            test::PeerProcess peer({"/usr/bin/python3",
+                                    std::string(TQ_SOURCE_DIR) + "/tests/net/peers/digest_peer.py",
+                                    "--user", "svk", "--password", "s3cret", "--algorithm", alg,
+                                    "--record", record, "--http11"});
+            int port = peer.port();
+            ASSERT_GT(port, 0);
+            std::string body;
+            c.svk.onBody = [&](const char* d, std::size_t n) { body.append(d, n); };
+            c.svk.mAddTask(3, 6, "/KbrInterface/System/Version.aspx");
+            Session s(c.svk, "127.0.0.1", port, "svk", password);
+            s.run();
+            std::ifstream in(record);
+            std::vector<std::string> answers;
+            for (std::string line; std::getline(in, line);)
+                answers.push_back(line);
+            ASSERT_EQ(answers.size(), 1u) << alg << " " << password;
+            EXPECT_NE(answers[0].find("algorithm=" + std::string(alg)), std::string::npos)
+                << answers[0];
+            if (std::string(password) == "s3cret") {
+                EXPECT_EQ(c.svk.LLASTRETCODE, 200) << alg;
+                EXPECT_NE(body.find("digest-ok"), std::string::npos);
+                EXPECT_EQ(c.svk.FAUTHFAILED, 0);
+            } else {
+                EXPECT_EQ(c.svk.LLASTRETCODE, 401) << alg;
+                EXPECT_EQ(c.svk.FAUTHFAILED, 1);
+            }
+        }
+}
+
+// curl's digest against the test server: let in with the password, refused without it, and
+// a request without any Authorization gets the challenge of a 128-digit nonce.
+TEST(SvkTestServer, CurlDigestIsLetInOnlyWithThePassword) {
+    if (!test::haveProgram("curl"))
+        GTEST_SKIP() << "curl is not installed";
+    Client c;
+    c.svk.SZTEST_USER = "svk";
+    c.svk.SZTEST_PASS = "s3cret";
+    c.svk.SZTEST_REALM = "svk.test";
+    uint16_t port = c.svk.mStartTestServer(0);
+    ASSERT_GT(port, 0);
+    std::string url = "http://127.0.0.1:" + std::to_string(port) + "/KbrInterface/System/";
+    auto curl = [&](std::vector<std::string> extra, const std::string& page) {
+        std::vector<std::string> argv{"curl", "-s", "-D", "-", "--max-time", "20"};
+        argv.insert(argv.end(), extra.begin(), extra.end());
+        argv.push_back(url + page);
+        return test::run(argv);
+    };
+    auto ok = curl({"--digest", "-u", "svk:s3cret"}, "Main.aspx?Method=List");
+    EXPECT_NE(ok.out.find("HTTP/1.1 200 OK"), std::string::npos) << ok.out;
+    EXPECT_NE(ok.out.find("<MessageList>"), std::string::npos);
+    auto bad = curl({"--digest", "-u", "svk:nope"}, "Version.aspx");
+    EXPECT_EQ(bad.out.find("200 OK"), std::string::npos) << bad.out;
+    EXPECT_NE(bad.out.find("401 Unauthorized"), std::string::npos);
+    auto plain = curl({}, "Version.aspx");
+    EXPECT_NE(plain.out.find("Content-Length: 66\r\n"), std::string::npos) << plain.out;
+    auto n = plain.out.find("nonce=\"");
+    ASSERT_NE(n, std::string::npos);
+    std::string nonce = plain.out.substr(n + 7, plain.out.find('"', n + 7) - n - 7);
+    EXPECT_EQ(nonce.size(), 128u);
+    EXPECT_EQ(nonce.find_first_not_of("0123456789ABCDEF"), std::string::npos);
+    EXPECT_NE(plain.out.find("algorithm=MD5-sess"), std::string::npos);
+    c.svk.mTest(99999);
+}
+
+int connectTo(uint32_t addr, uint16_t port) {
+    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_port = htons(port);
+    a.sin_addr.s_addr = addr;
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    timeval tv{5, 0};
+    setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
+    return fd;
+}
+
+std::string exchange(int fd, const std::string& request) {
+    ::send(fd, request.data(), request.size(), MSG_NOSIGNAL);
+    std::string out;
+    char b[4096];
+    for (ssize_t n; (n = ::recv(fd, b, sizeof b, 0)) > 0;) {
+        out.append(b, static_cast<std::size_t>(n));
+        if (out.find("\r\n\r\n") != std::string::npos)
+            break;
+    }
+    return out;
+}
+
+// What the test server refuses: more connections than its cap, an endless header, a request
+// body, a nonce it never gave out; and it is not reachable from other addresses.
+TEST(SvkTestServer, RefusesWhatItShouldNotServe) {
+    Client c;
+    c.svk.SZTEST_USER = "svk";
+    c.svk.SZTEST_PASS = "s3cret";
+    uint16_t port = c.svk.mStartTestServer(0);
+    ASSERT_GT(port, 0);
+    const uint32_t lo = inet_addr("127.0.0.1");
+
+    std::vector<int> held;
+    for (int i = 0; i < cIPServer::kMaxConnections; ++i) {
+        int fd = connectTo(lo, port);
+        ASSERT_GE(fd, 0);
+        held.push_back(fd);
+        EXPECT_NE(exchange(fd, "GET / HTTP/1.1\r\nHost: x\r\n\r\n").find("401"), std::string::npos);
+    }
+    int extra = connectTo(lo, port);
+    ASSERT_GE(extra, 0);
+    EXPECT_EQ(exchange(extra, "GET / HTTP/1.1\r\nHost: x\r\n\r\n"), ""); // closed at once
+    ::close(extra);
+    for (int fd : held)
+        ::close(fd);
+
+    // Once the held ones are gone, connections are served again.
+    std::string served;
+    for (int i = 0; i < 50 && served.empty(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        int fd = connectTo(lo, port);
+        served = exchange(fd, "GET / HTTP/1.1\r\n\r\n");
+        ::close(fd);
+    }
+    EXPECT_NE(served.find("401"), std::string::npos);
+
+    struct Case {
+        const char* what;
+        std::string request;
+        const char* status;
+    } cases[] = {
+        {"endless header", "GET / HTTP/1.1\r\nX: " + std::string(9000, 'a') + "\r\n\r\n", "431"},
+        {"body", "POST /KbrInterface/System/Main.aspx HTTP/1.1\r\nContent-Length: 3\r\n\r\nabc",
+         "405"},
+        {"foreign nonce",
+         "GET /KbrInterface/System/Version.aspx HTTP/1.1\r\nAuthorization: Digest "
+         "username=\"svk\",realm=\"svk-test\",nonce=\"ABCD\",uri=\"/KbrInterface/System/"
+         "Version.aspx\",response=\"0123456789abcdef0123456789abcdef\",qop=auth,nc=00000001,"
+         "cnonce=\"x\"\r\n\r\n",
+         "401"},
+    };
+    for (const auto& k : cases) {
+        int fd = connectTo(lo, port);
+        ASSERT_GE(fd, 0);
+        EXPECT_NE(exchange(fd, k.request).find(k.status), std::string::npos) << k.what;
+        ::close(fd);
+    }
+    // Listening on the loopback address only: the machine's other addresses are refused.
+    std::vector<std::string> ifaces;
+    cMIB().mGetInterfaces(ifaces);
+    for (std::size_t i = 1; i < ifaces.size(); ++i)
+        EXPECT_EQ(connectTo(inet_addr(ifaces[i].c_str()), port), -1) << ifaces[i];
+    c.svk.mTest(99999);
+}
+
+// A server that answers each request of one connection with scripted bytes, sent in the
+// pieces given, and closes after the last.
+class ScriptedServer {
+public:
+    explicit ScriptedServer(std::vector<std::vector<std::string>> replies)
+        : replies_(std::move(replies)) {
+        fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = inet_addr("127.0.0.1");
+        ::bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a);
+        ::listen(fd_, 1);
+        socklen_t len = sizeof a;
+        ::getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &len);
+        port = ntohs(a.sin_port);
+        thread_ = std::thread([this] { serve(); });
+    }
+    ~ScriptedServer() {
+        ::shutdown(fd_, SHUT_RDWR);
+        thread_.join();
+        ::close(fd_);
+    }
+    uint16_t port = 0;
+    std::vector<std::string> requests;
+
+private:
+    void serve() {
+        int c = ::accept(fd_, nullptr, nullptr);
+        if (c < 0)
+            return;
+        timeval tv{10, 0};
+        setsockopt(c, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
+        for (const auto& pieces : replies_) {
+            std::string req;
+            char b[2048];
+            while (req.find("\r\n\r\n") == std::string::npos) {
+                ssize_t n = ::recv(c, b, sizeof b, 0);
+                if (n <= 0)
+                    break;
+                req.append(b, static_cast<std::size_t>(n));
+            }
+            requests.push_back(req);
+            for (const auto& p : pieces) {
+                ::send(c, p.data(), p.size(), MSG_NOSIGNAL);
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
+        }
+        ::close(c);
+    }
+    int fd_ = -1;
+    std::vector<std::vector<std::string>> replies_;
+    std::thread thread_;
+};
+
+// Replies framed every way HTTP allows, arriving in pieces that cut through lines and chunk
+// sizes; the version is read from each.
+TEST(SvkClient, ReadsRepliesInAnyFramingAndPieces) {
+    const std::string xml = "<ResponseInfo><Description>Версия 7</Description></ResponseInfo>";
+    auto hex = [](std::size_t n) {
+        char b[16];
+        std::snprintf(b, sizeof b, "%zx", n);
+        return std::string(b);
+    };
+    struct Case {
+        const char* what;
+        std::vector<std::string> pieces;
+    } cases[] = {
+        {"length",
+         {"HTTP/1.1 200 OK\r\ncontent-length: " + std::to_string(xml.size()) + "\r\n\r\n" + xml}},
+        {"chunked in pieces",
+         {"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r",
+          "\n" + hex(10) + "\r\n" + xml.substr(0, 10) + "\r", "\n" + hex(xml.size() - 10),
+          "\r\n" + xml.substr(10) + "\r\n0\r\n", "\r\n"}},
+        {"to the close", {"HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n", xml}},
+    };
+    for (const auto& k : cases) {
+        Client c;
+        ScriptedServer server({k.pieces});
+        c.svk.mAddTask(2, 6);
+        Session s(c.svk, "127.0.0.1", server.port, "u", "p");
+        s.run();
+        EXPECT_EQ(c.svk.SZSVKVER.view(), "Версия 7") << k.what;
+        EXPECT_EQ(c.svk.LLASTRETCODE, 200) << k.what;
+        ASSERT_EQ(server.requests.size(), 1u);
+        EXPECT_EQ(server.requests[0].rfind("GET /KbrInterface/System/Version.aspx HTTP/1.1\r\n", 0),
+                  0u);
+    }
+}
+
+// A reply that breaks the rules ends the connection and the task, and says why; it never
+// completes as a success.
+TEST(SvkClient, ABrokenReplyFailsTheTask) {
+    struct Case {
+        const char* what;
+        std::string reply;
+    } cases[] = {
+        {"endless header", "HTTP/1.1 200 OK\r\nX: " + std::string(70000, 'a')},
+        {"bad chunk size", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\nzz\r\n"},
+        {"cut body", "HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\nshort"},
+    };
+    for (const auto& k : cases) {
+        Client c;
+        Queue<gSVKTrace> trace, errors;
+        c.svk.mSetTraceQueues(&trace, &errors);
+        ScriptedServer server({{k.reply}});
+        c.svk.mAddTask(3, 6, "/x");
+        Session s(c.svk, "127.0.0.1", server.port, "u", "p");
+        s.run();
+        EXPECT_NE(c.svk.LLASTRETCODE, 200) << k.what;
+        EXPECT_EQ(s.status, 0) << k.what;
+        bool said = false;
+        for (const auto& e : errors)
+            said |= e.SZTEXT.view().find("Ошибка в ответе сервера") != std::string_view::npos;
+        EXPECT_TRUE(said) << k.what;
+    }
+}
+
+TEST(SvkConnection, UnknownEntryRefusesToConnectAndNewIdsNeverCollide) {
+    Client c;
+    test::ScriptedUi ui;
+    ui.on("mOpenConnection", "не найдена", BtnOk);
+    Session s(c.svk, "127.0.0.1", 1, "u", "p");
+    s.id = 7; // no such entry
+    EXPECT_EQ(s.run(), -2);
+    EXPECT_EQ(s.status, 0);
+    EXPECT_EQ(ui.boxes().size(), 1u);
+
+    Queue<gConnection> q;
+    for (int32_t id : {1, 2, 3}) {
+        gConnection e;
+        e.ID_CONNECTION = id;
+        q.add(e);
+    }
+    q.del(2); // 1 and 3 are left
+    EXPECT_EQ(cSVK::mNewConnectionID(q), 4);
+    EXPECT_EQ(cSVK::mNewConnectionID(Queue<gConnection>{}), 1);
+}
+
+// The entry window as a test binds it: it answers "Да" after changing the name.
+class EntryWindows : public SvkWindows {
+public:
+    int md5TestWindow() override { return 0; }
+    int digestCheckWindow(cSVK&) override { return 0; }
+    int winInetTestWindow(cSVK&) override { return 0; }
+    int connectionWindow(gConnection& rec, int32_t mode,
+                         const std::vector<std::string>& ifs) override {
+        interfaces = ifs;
+        modes.push_back(mode);
+        rec.SZNAME = "изменено";
+        return answer;
+    }
+    std::vector<std::string> interfaces;
+    std::vector<int32_t> modes;
+    int answer = 1;
+};
+
+TEST(SvkConnection, EntryWindowAddsWithAFreshIdChangesAndDeletes) {
+    Client c;
+    EntryWindows w;
+    SvkWindows* before = SvkWindows::set(&w);
+    Queue<gConnection> q;
+    for (int32_t id : {1, 5}) {
+        gConnection e;
+        e.ID_CONNECTION = id;
+        q.add(e);
+    }
+    gConnection cur = q[2];
+    EXPECT_EQ(c.svk.mEditConnection(q, cur, 1), 1);
+    ASSERT_EQ(q.records(), 3u);
+    EXPECT_EQ(q[3].ID_CONNECTION, 6);
+    EXPECT_EQ(w.interfaces.front(), "Any");
+    EXPECT_NE(std::find(w.interfaces.begin(), w.interfaces.end(), "localhost"), w.interfaces.end());
+    cur = q[1];
+    EXPECT_EQ(c.svk.mEditConnection(q, cur, 2), 1);
+    EXPECT_EQ(q[1].SZNAME.view(), "изменено");
+    w.answer = 0; // cancelled: nothing is written
+    cur = q[2];
+    EXPECT_EQ(c.svk.mEditConnection(q, cur, 3), 0);
+    EXPECT_EQ(q.records(), 3u);
+    w.answer = 1;
+    EXPECT_EQ(c.svk.mEditConnection(q, cur, 3), 1);
+    EXPECT_EQ(q.records(), 2u);
+    EXPECT_EQ(cSVK::mNewConnectionID(q), 7);
+    SvkWindows::set(before);
+}
+
+TEST(SvkSettings, NodesAndAddressesRoundTripAndThePasswordStaysOutOfTheSettingsFile) {
+    Client c;
+    const char* nodes[8] = {"", "11", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
+    EXPECT_EQ(c.svk.mSetNodes(nodes), 1);
+    EXPECT_EQ(c.svk.SZNATO.view(), "11");
+    EXPECT_EQ(c.svk.SZNA.view(), "00");
+    const char* sed[4] = {nullptr, nullptr, "1234567890", "1.2.3"};
+    EXPECT_EQ(c.svk.mSetSED(sed), 1);
+    char b0[64], b1[64], b2[64], b3[64];
+    char* out[4] = {b0, b1, b2, b3};
+    EXPECT_EQ(c.svk.mGetSED(out, 64), 1);
+    EXPECT_STREQ(b2, "1234567890"); // kept in memory
+    EXPECT_STREQ(b3, "1.2.3");      // read back from the file
+    char* none[8] = {};
+    EXPECT_EQ(c.svk.mGetNodes(none, 64), 0);
+    int32_t v = 0;
+    EXPECT_EQ(c.svk.mSetPKCS7(&v, 2), 0);
+    EXPECT_EQ(c.svk.mGetPKCS7(&v, 0), 1);
+    EXPECT_EQ(v, 1);
+
+    c.svk.mSetHttpCredentials("operator", "Секрет-42");
+    c.svk.mSaveSettings();
+    std::string ini = test::readFile(c.svk.INIFILE.str());
+    EXPECT_NE(ini.find("HTTP_User=operator"), std::string::npos);
+    EXPECT_EQ(ini.find("Секрет-42"), std::string::npos);
+    EXPECT_EQ(ini::getString(c.svk.mSecretsFile(), "SVK", "HTTP_Pass"), "Секрет-42");
+
+    // A restart forgets the UIS given by command 30 and keeps the OID.
+    cSVK again;
+    again.INIFILE = c.svk.INIFILE;
+    ASSERT_EQ(again.mInit(), 0);
+    EXPECT_EQ(again.SZUISTOSED.view(), "5555555888");
+    EXPECT_EQ(again.SZOID_ENCODE_FORSED.view(), "1.2.3");
+    EXPECT_EQ(again.SZHTTP_PASS.view(), "");
+}
+
+TEST(SvkTrace, NothingUntilQueuesAreRegisteredThenErrorsWithoutTrailingBlanks) {
+    Client c;
+    test::writeFile(c.dir / "SVK_Trace.txt", "old");
+    c.svk.mTrace(8, "before");
+    EXPECT_EQ(test::readFile(c.dir / "SVK_Trace.txt"), "old");
+    Queue<gSVKTrace> trace, errors;
+    c.svk.mSetTraceQueues(&trace, &errors);
+    c.svk.mTrace(0, "info line");
+    c.svk.mTrace(8, "error line   ");
+    ASSERT_EQ(errors.records(), 1u);
+    EXPECT_EQ(errors[1].SZTEXT.view(), "error line");
+    EXPECT_EQ(errors[1].LLEVEL, 8);
+    EXPECT_EQ(trace.records(), 3u); // with the registration line
+    std::string file = test::readFile(c.dir / "SVK_Trace.txt");
+    EXPECT_EQ(file.find("old"), std::string::npos);
+    EXPECT_NE(file.find("    8 error line\r\n"), std::string::npos);
+}
+
+// The HTTP traffic files are written only when asked for, and never hold the Authorization.
+TEST(SvkTrace, TrafficFilesOnlyWhenAskedAndWithoutTheAuthorization) {
+    for (int on : {0, 1}) {
+        Client c;
+        ini::putInt(c.svk.INIFILE.view(), "SVK", "HTTP_TraceFiles", on);
+        c.svk.mLoadSettings();
+        c.svk.SZTEST_USER = "svkuser";
+        c.svk.SZTEST_PASS = "pw";
+        uint16_t port = c.svk.mStartTestServer(0);
+        c.svk.mAddTask(3, 6, "/KbrInterface/System/Version.aspx");
+        Session s(c.svk, "127.0.0.1", port, "svkuser", "pw");
+        s.run();
+        c.svk.mTest(99999);
+        EXPECT_EQ(c.svk.LLASTRETCODE, 200);
+        int files = 0;
+        for (const auto& f : std::filesystem::directory_iterator(c.dir.path())) {
+            std::string name = f.path().filename().string();
+            if (name.rfind("SVK_HTTP_", 0) != 0)
+                continue;
+            ++files;
+            std::string text = test::readFile(f.path());
+            EXPECT_EQ(text.find("response="), std::string::npos) << name;
+            EXPECT_EQ(text.find("username="), std::string::npos) << name;
+        }
+        EXPECT_EQ(files > 0, on == 1);
+    }
+}
+
+// The tool's own road: the test server as a process of its own, a page through the client's
+// http-get, and the same page through curl, byte for byte.
+TEST(SvkTool, HttpGetAgainstTheToolsTestServerMatchesCurl) {
+    if (!test::haveProgram("curl"))
+        GTEST_SKIP() << "curl is not installed";
+    TempDir dir;
+    test::writeFile(dir / "pw", "s3cret\n");
+    std::filesystem::create_directories(dir / "out");
+    test::writeFile(dir / "out" / "EPD_1.ubf", "x");
+    test::PeerProcess server({TQ_TQTOOL, "test-server", "--port", "0", "--user", "svk",
+                              "--password-file", (dir / "pw").string(), "--folder",
+                              (dir / "out").string()});
+    int port = server.port();
+    ASSERT_GT(port, 0);
+    std::string url =
+        "http://127.0.0.1:" + std::to_string(port) + "/KbrInterface/System/Main.aspx?Method=List";
+    auto ours = test::tqtool({"http-get", url, "--user", "svk"}, "s3cret\n");
+    ASSERT_EQ(ours.exitCode, 0) << ours.err;
+    EXPECT_EQ(ours.out.rfind("HTTP/1.1 200 OK\n", 0), 0u) << ours.out;
+    auto theirs =
+        test::run({"curl", "-sf", "--max-time", "20", "--digest", "-u", "svk:s3cret", url});
+    ASSERT_EQ(theirs.exitCode, 0);
+    EXPECT_NE(theirs.out.find("EPD_1.ubf"), std::string::npos);
+    cMD5 md5;
+    char hex[33];
+    md5.mMD5_Hex(theirs.out.data(), theirs.out.size(), hex);
+    EXPECT_NE(ours.out.find("size " + std::to_string(theirs.out.size()) + "\n"), std::string::npos)
+        << ours.out;
+    EXPECT_NE(ours.out.find("md5 " + std::string(hex)), std::string::npos) << ours.out;
+
+    auto wrong = test::tqtool({"http-get", url, "--user", "svk"}, "nope\n");
+    EXPECT_NE(wrong.exitCode, 0);
+    EXPECT_NE(wrong.out.find("401"), std::string::npos) << wrong.out;
+}
+
+TEST(SvkDateTemplate, PlaceholdersBecomeTheDate) {
+    Client c;
+    struct {
+        const char* mask;
+        const char* want;
+    } cases[] = {{"C:\\In\\ССГГ\\ММДД", "C:\\In\\2024\\0305"},
+                 {"X\\РР\\ДД", "X\\??\\05"},
+                 {"C:\\Plain\\", "C:\\Plain\\"}};
+    for (const auto& k : cases) {
+        std::string out;
+        EXPECT_EQ(c.svk.mFillDateTemplate(k.mask, dateFromYmd(2024, 3, 5), out), 0);
+        EXPECT_EQ(out, k.want);
+    }
+}
+
+} // namespace
+} // namespace tq
