@@ -1,5 +1,8 @@
 #include "crypto/exd_verba_crypto.h"
 
+#include "common/xml.h"
+#include "crypto/cryptoapi/crypt32.h"
+#include "crypto/der/der.h"
 #include "crypto/exd_crypto.h"
 #include "crypto/verba/wbotho.h"
 #include "exchange/core/exd.h"
@@ -426,6 +429,128 @@ std::string cExdVerbaCrypto::mErrorText(int code) {
     if (code == EXD_NOT_AVAILABLE || code == -1)
         return ExdCrypto::mErrorText(EXD_NOT_AVAILABLE);
     return tcWBotho::mGetErrorText(code);
+}
+
+// ---- Key folders ---------------------------------------------------------------------------
+
+namespace {
+
+std::vector<std::string> folderNames(const std::vector<std::pair<std::string, std::string>>& f) {
+    std::vector<std::string> names;
+    for (const auto& [folder, device] : f)
+        if (!folder.empty())
+            names.push_back(folder);
+    return names;
+}
+
+void copyKeys(const Queue<qVerbaKeyExt>& from, Queue<tqExdKey>& to) {
+    for (const qVerbaKeyExt& k : from) {
+        tqExdKey e;
+        e.KEY_ID = k.KEY_ID.view();
+        e.SZALIAS = k.SZALIAS.view();
+        e.KEY = k.KEY.view();
+        e.SZTYPE = k.SZTYPE.view();
+        e.SZDATE = k.SZDATE.view();
+        e.SZPATH = k.SZPATH.view();
+        to.add(e);
+    }
+}
+
+} // namespace
+
+int cExdVerbaCrypto::mScanKeyDirs(const std::vector<std::pair<std::string, std::string>>& folders,
+                                  int32_t mode, Queue<tqExdKey>& sign, Queue<tqExdKey>& crypt) {
+    tcWBotho* w = verba();
+    if (!w)
+        return -1;
+    Queue<qVerbaKeyExt> c, s;
+    int rc = w->mScanKeyDirsEx(folderNames(folders), c, s, mode);
+    copyKeys(s, sign);
+    copyKeys(c, crypt);
+    return rc < 0 ? rc : 0;
+}
+
+int cExdVerbaCrypto::mViewKeyDirs(const std::vector<std::pair<std::string, std::string>>& folders) {
+    tcWBotho* w = verba();
+    if (!w)
+        return -1;
+    return w->mViewSlotsAndDirs(folderNames(folders));
+}
+
+int cExdVerbaCrypto::mImportKey(std::string_view folder, int32_t kind, int32_t /*mode*/) {
+    tcWBotho* w = verba();
+    if (!w)
+        return -1;
+    std::string base(folder);
+    return w->mImportKeyWindow(base, kind);
+}
+
+// ---- DER ------------------------------------------------------------------------------------
+
+int cExdVerbaCrypto::mDERTree(std::string_view data, Queue<tqDerNode>& tree) {
+    if (!PCEXD || !PCEXD->PCDER)
+        return EXD_NOT_AVAILABLE;
+    Queue<QDER> q;
+    int rc =
+        PCEXD->PCDER->mDER2Queue(q, "", reinterpret_cast<const uint8_t*>(data.data()), data.size());
+    for (const QDER& d : q) {
+        tqDerNode n;
+        n.STR = d.STR.view();
+        n.LICON = d.LICON;
+        n.LLEVEL = d.LLEVEL;
+        n.LPOS = d.LPOS;
+        n.LSIZE = d.LSIZE;
+        n.SZDATA = d.SZDATA.view();
+        tree.add(n);
+    }
+    return rc < 0 ? rc : 0;
+}
+
+int cExdVerbaCrypto::mDERView(std::string_view title, std::string_view data) {
+    if (!PCEXD || !PCEXD->PCDER)
+        return EXD_NOT_AVAILABLE;
+    return PCEXD->PCDER->mDERList(title, reinterpret_cast<const uint8_t*>(data.data()),
+                                  data.size());
+}
+
+// ---- CryptoAPI workplace ---------------------------------------------------------------------
+
+namespace {
+
+int viewXmlFile(void* xml, const char* fileName) {
+    return xml && fileName ? cXML::mViewFileByAddress(static_cast<cXML*>(xml), fileName) : -1;
+}
+
+// Packs two files into one zip archive: 1 when both are in it.
+int zipTwoFiles(void* exd, const char* zipName, const char* file1, const char* file2, int) {
+    if (!exd || !zipName)
+        return 0;
+    auto& e = *static_cast<cEXD*>(exd);
+    int ok = 1;
+    for (const char* f : {file1, file2}) {
+        if (!f || !*f)
+            continue;
+        std::string_view path(f);
+        std::size_t cut = path.find_last_of("\\/");
+        std::string_view name = cut == std::string_view::npos ? path : path.substr(cut + 1);
+        ok &= e.mAddFileToZip(zipName, name, path) == 1 ? 1 : 0;
+    }
+    return ok;
+}
+
+} // namespace
+
+int cExdVerbaCrypto::mRunCryptoWorkplace() {
+    if (!PCEXD || !PCEXD->PCCRYPT32)
+        return EXD_NOT_AVAILABLE;
+    cCrypt32& c = *PCEXD->PCCRYPT32;
+    c.mInit();
+    c.PPCXML = PCEXD->PCXML;
+    c.PFXML_VIEWFILE = &viewXmlFile;
+    c.PPCBSZIP = PCEXD;
+    c.PFBSZIP_ENZIP2FILES = &zipTwoFiles;
+    c.mRunCryptoAPI32();
+    return 0;
 }
 
 } // namespace tq

@@ -33,6 +33,19 @@ public:
     int mVerifyMem(std::string_view data, std::string& signer, int kind) override;
     int mDelSignMem(std::string& data) override;
     int mDeleteVirtualDisk() override;
+    // The key folders through the binding: the scan fills both key lists (every key file of
+    // each folder for mode 0), the key manager shows the slots beside the folders' key files,
+    // the import takes a key file of the kind into the folder.
+    int mScanKeyDirs(const std::vector<std::pair<std::string, std::string>>& folders, int32_t mode,
+                     Queue<tqExdKey>& sign, Queue<tqExdKey>& crypt) override;
+    int mViewKeyDirs(const std::vector<std::pair<std::string, std::string>>& folders) override;
+    int mImportKey(std::string_view folder, int32_t kind, int32_t mode) override;
+    // Through the exchange object's DER reader.
+    int mDERTree(std::string_view data, Queue<tqDerNode>& tree) override;
+    int mDERView(std::string_view title, std::string_view data) override;
+    // The CryptoAPI binding's workplace, given the exchange object's XML viewer and a zip
+    // entry that packs two files into one archive.
+    int mRunCryptoWorkplace() override;
     std::string mErrorText(int code) override;
 
 private:

@@ -32,6 +32,14 @@ public:
             entries.emplace_back(e.LEVEL, e.SZFN.str());
         return rc;
     }
+    int mListMembers(const std::string& archive, std::vector<tqArjMember>& members) override {
+        Queue<qArjList> list;
+        int rc = arj_.mARJ_ListBuff(archive.data(), uint32_t(archive.size()), list);
+        for (const qArjList& e : list)
+            if (e.LEVEL == 2)
+                members.push_back({e.SZFN.str(), e.ORIGINAL_SIZE, e.DDATE, e.TTIME});
+        return rc < 0 ? rc : 0;
+    }
 
 private:
     cUnArj arj_;

@@ -43,6 +43,20 @@ public:
         return 1;
     }
     int profileVZ(int32_t profile) override { return isvk_.mGetData(39, profile); }
+    int openTransportFile(std::string_view path, int32_t profile, int32_t& kind,
+                          std::string& buffer, std::string& errors) override {
+        kind = 0;
+        buffer.clear();
+        errors.clear();
+        if (!isvk_.PTR)
+            return -1;
+        cSVK::IncomingObject obj;
+        const int rc = isvk_.PTR->mObjectFromFile2Buff(path, profile, obj);
+        kind = obj.kind;
+        if (rc == 0)
+            buffer = std::move(obj.text);
+        return rc;
+    }
 
 private:
     cISVK isvk_;

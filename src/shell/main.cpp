@@ -18,6 +18,7 @@
 #include "platform/ui/platform_windows.h"
 #include "shell/isvk_bridge.h"
 #include "shell/ui/frame.h"
+#include "ufebs/codes/ufebs_def.h"
 #include "ufebs/core/ui/ufebs_core_windows.h"
 #include "ufebs/incoming/incoming.h"
 #include "ufebs/incoming/register_check.h"
@@ -55,6 +56,10 @@ int main(int argc, char** argv) {
     tq::registerExdSettings(tq::gEXD);
     // The ED types of the payment family join the UFEBS type registry.
     tq::registerUfebsPayments();
+    // The UFEBS object reaches the transport-server client through its facade.
+    tq::registerIsvk();
+    // The code lists, ED type names and deposit kinds every UFEBS object fills at start.
+    tq::registerUfebsCodes();
     tq::registerUfebsIncoming();
     // The register check writes a changed payment packet with the packet writer.
     tq::registerPacketEpdWriter([](tq::cUFEBC& u, std::string_view path, tq::gPacket& head,
@@ -63,8 +68,6 @@ int main(int argc, char** argv) {
         p.mInit(&u);
         return p.mPacketEPD_2_XML(path, head, items);
     });
-    // The UFEBS object reaches the transport-server client through its facade.
-    tq::registerIsvk();
 
     std::vector<std::string> args;
     for (int i = 1; i < argc; ++i)

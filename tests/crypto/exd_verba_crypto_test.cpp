@@ -8,6 +8,7 @@
 #include "platform/crypto/verba_api.h"
 
 #include <filesystem>
+#include <set>
 
 namespace tq {
 namespace {
@@ -236,6 +237,42 @@ TEST_F(ExdVerba, EachKindVerifiesAndDecryptsWithItsOwnFolder) {
     EXPECT_EQ(targets.find(keys("0002ABCDEF")), std::string::npos);
     EXPECT_EQ(c->mDecryptMem(block, err, 3), -2);
     EXPECT_EQ(block.size() > data.size(), true);
+}
+
+TEST_F(ExdVerba, TheKeyListsAreFilledFromTheKeyFolders) {
+    auto under = [](const Queue<tqExdKey>& q, const std::string& folder) {
+        std::set<std::string> ids;
+        for (const tqExdKey& k : q)
+            if (k.SZPATH.view().substr(0, folder.size()) == folder)
+                ids.insert(k.KEY_ID.str());
+        return ids;
+    };
+    const std::set<std::string> signIds{"0001ABCDEF01", "0002ABCDEF01", "0003ABCDEF01"},
+        cryptIds{"0001ABCDEF", "0002ABCDEF", "0003ABCDEF"};
+    exd->SZBASEDIR = keys("0001ABCDEF");
+    exd->SZKFMPATH = "";
+    exd->SZBASEDIRFNS = keys("0001ABCDEF");
+    exd->PQSIGNEXT->add(tqExdKey{});
+    ASSERT_EQ(exd->mLoadKeyLists(1), 0);
+    EXPECT_EQ(exd->PQSIGNEXT->records(), 3u) << "emptied first";
+    EXPECT_EQ(under(*exd->PQSIGNEXT, keys("0001ABCDEF")), signIds);
+    EXPECT_EQ(under(*exd->PQCRYPTEXT, keys("0001ABCDEF")), cryptIds);
+
+    // A tax-service folder of its own is scanned as well.
+    std::string none = fs::fromPosix((dir / "none").string());
+    sfs::create_directories(dir / "none");
+    exd->SZBASEDIR = none;
+    exd->SZBASEDIRFNS = keys("0003ABCDEF");
+    ASSERT_EQ(exd->mLoadKeyLists(1), 0);
+    EXPECT_EQ(under(*exd->PQSIGNEXT, keys("0003ABCDEF")), signIds);
+    EXPECT_EQ(under(*exd->PQCRYPTEXT, keys("0003ABCDEF")), cryptIds);
+
+    // The key selection lists one folder's keys; a missing folder gives empty lists.
+    Queue<tqExdKey> sign, crypt;
+    ASSERT_EQ(exd->mSelectKey_Fill(0, 1, keys("0002ABCDEF"), sign, crypt), 0);
+    EXPECT_EQ(under(sign, keys("0002ABCDEF")), signIds);
+    ASSERT_EQ(exd->mSelectKey_Fill(0, 1, none + "\\missing", sign, crypt), 0);
+    EXPECT_TRUE(sign.empty() && crypt.empty());
 }
 
 } // namespace

@@ -16,6 +16,7 @@ cEXD gEXD;
 cEXD::cEXD() = default;
 cEXD::~cEXD() {
     mCloseFiles();
+    mKill_ISVK();
     for (int i = 0; i < static_cast<int>(ExdSlot::Count); ++i)
         delete slot(static_cast<ExdSlot>(i));
     delete PCEXD_DEF;

@@ -18,6 +18,8 @@
 #include "exchange/core/exd_handler_349p.h"
 #include "exchange/core/exd_handler_divbk.h"
 #include "exchange/core/exd_handler_ps.h"
+#include "exchange/core/exd_io_service.h"
+#include "exchange/core/exd_isvk.h"
 #include "exchange/core/exd_windows.h"
 #include "exchange/core/exd_lists.h"
 #include "exchange/core/exd_object.h"
@@ -64,6 +66,7 @@ struct tqFiles;
 struct tqMailRequest;
 struct tqMailRequestKind;
 struct tqSecondReceiptEntry;
+struct tqSelectFromList;
 
 // One unpacked member of a group archive: its name, data, date and time.
 struct tqGroupMember {
@@ -898,8 +901,50 @@ public:
     // yyyymmddhhmmss. Returns 1.
     int mFindVBKFiles(std::string_view folder, int32_t subFolders, Queue<tqFiles>& files,
                       std::string& stamp);
+    // The send window "Дата отчета" of a bank-control form. Returns 0.
+    int mVBK_SendWindow(int32_t formId);
+    // Signs, encrypts, wraps and writes one file of that window and journals it; every step
+    // is traced. 0 written and journaled (and for a form of another code), -1 declined or
+    // failed (the failure shown).
+    int mVBK_SendFile(Queue<tqRunMsg>& trace, const tqSelectFromList& entry, int32_t date,
+                      int32_t formId);
+
+    // ---- RNKO correction of deal-passport reports -----------------------------------------
+    // The deal-passport handler's RNKO of a passport: 0, or a failure.
+    int mPS_GetRNKOByPS(std::string_view passport, std::string& rnko);
+    // "Запрос": the sent records whose RNKO differs from their passport's (the passport being
+    // the file name of the record's receipt of type 3); `status` gets "Запись i из n". The
+    // number found.
+    int mRnkoFix_Query(const Queue<ZN_EXDSent>& sent, Queue<tqRnkoFix>& out,
+                       const std::function<void(const std::string&)>& status);
+    // "Изменить": each record gets its new RNKO; the number whose RNKO reads back as the new one.
+    int mRnkoFix_Apply(const Queue<tqRnkoFix>& fixes,
+                       const std::function<void(const std::string&)>& status);
+
+    // ---- Receipt-entry inspector -------------------------------------------------------------
+    // "Отчет об отправке ОЭС" over one entry of the main window's receipt list. Returns 0.
+    int mViewKVT(QKVT& entry);
+    // A 20-digit account grouped 5, 3, 1, 6 and 5 with full stops; blank when empty.
+    static std::string mViewKVT_Account(std::string_view account);
+    // Ctrl+S: asks, then stores the first receipt's text (up to 120,000 characters) as receipt
+    // type 1 under its file name. 1 stored, 0 not asked or declined, -1 the store failed.
+    int mViewKVT_SaveKVT1(const QKVT& entry);
+    // The signature file of the entry read into a DER tree: 0, or a failure (shown).
+    int mViewKVT_LoadSign(const QKVT& entry, Queue<tqDerNode>& tree);
 
     // ---- Small services --------------------------------------------------------------------
+    // "TPS2TXT": one button per journal file (and the two files of the e-mail queue) that
+    // exports it to text. Returns 0.
+    int mTps2TxtWindow();
+    // The export behind a button of that window (its caption, "EXDList" ... "EXD_eMailData"):
+    // the exporter's result, EXD_NOT_AVAILABLE when no exporter is registered (shown).
+    int mTps2Txt_Export(std::string_view name);
+    static const std::vector<std::string>& mTps2Txt_Names();
+    // The transport-server facade, when one was handed over; mKill_ISVK ends and frees it.
+    ExdIsvk* PCISVK = nullptr;
+    int mKill_ISVK();
+    // The CryptoAPI workplace with the exchange object's XML viewer and zip service. Returns 0.
+    int mRunCryptoWorkplace();
     // 1 and the chosen sub-folder of base + mask, 0 when none was chosen or found.
     int mSelectFolderByMask(std::string_view baseFolder, std::string_view mask,
                             std::string& result);

@@ -121,6 +121,9 @@ int cEXD::mScanKVT_ARJ_onType_PS_UVXML(QAR& entry, Queue<QAR>& qAr) {
     TQ_FORWARD(ExdHandlerPS, PCEXD_PS, "PS", "mScanKVT_ARJ_onType_PS_UVXML",
                mScanKVT_ARJ_onType_PS_UVXML(entry, qAr));
 }
+int cEXD::mPS_GetRNKOByPS(std::string_view passport, std::string& rnko) {
+    TQ_FORWARD(ExdHandlerPS, PCEXD_PS, "PS", "mGetRNKOByPS", mGetRNKOByPS(passport, rnko));
+}
 int cEXD::mScanKVT_ARJ_onType_FSFM349(QAR& entry, Queue<QAR>& qAr) {
     TQ_FORWARD(ExdHandler349P, PCEXD_349P, "349P", "mScanKVT_ARJ_onType_FSFM349",
                mScanKVT_ARJ_onType_FSFM349(entry, qAr));

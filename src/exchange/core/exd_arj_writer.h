@@ -5,6 +5,7 @@
 
 #include "exchange/core/exd_object.h"
 
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -12,6 +13,14 @@
 namespace tq {
 
 struct tqGroupMember;
+
+// One member of an archive as its header gives it.
+struct tqArjMember {
+    std::string name;
+    uint32_t size = 0; // before packing
+    int32_t date = 0;
+    int32_t time = 0;
+};
 
 class ExdArjWriter : public ExdObject {
 public:
@@ -24,6 +33,12 @@ public:
     // The archive's entries: (1 or -1 the archive itself, 2 a member; name).
     virtual int mList(const std::string& /*archive*/,
                       std::vector<std::pair<int, std::string>>& /*entries*/) {
+        return EXD_NOT_AVAILABLE;
+    }
+    // The members of an archive with their sizes, dates and times: 0, or a negative failure
+    // (the archive unreadable; members read before it stay listed).
+    virtual int mListMembers(const std::string& /*archive*/,
+                             std::vector<tqArjMember>& /*members*/) {
         return EXD_NOT_AVAILABLE;
     }
 };

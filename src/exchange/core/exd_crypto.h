@@ -8,7 +8,9 @@
 #include "exchange/core/exd_object.h"
 
 #include "exchange/core/exd_lists.h"
+#include "platform/fixed_text.h"
 #include "platform/queue.h"
+#include "platform/record.h"
 
 #include <string>
 #include <string_view>
@@ -16,6 +18,18 @@
 #include <vector>
 
 namespace tq {
+
+// One element of a DER structure as the viewers show it (a tree by level).
+struct tqDerNode {
+    cstring<255> STR;   // element name
+    int32_t LICON = 0;  // 1 folder, 2 leaf
+    int32_t LLEVEL = 0; // 1 the outermost
+    int32_t LPOS = 0;   // position of the identifier octet
+    int32_t LSIZE = 0;  // length of the contents
+    cstring<512> SZDATA;
+};
+TQ_RECORD(tqDerNode, TQ_FIELD(STR), TQ_FIELD(LICON), TQ_FIELD(LLEVEL), TQ_FIELD(LPOS),
+          TQ_FIELD(LSIZE), TQ_FIELD(SZDATA))
 
 class ExdCrypto : public ExdObject {
 public:
@@ -101,6 +115,17 @@ public:
     virtual int mImportKey(std::string_view /*folder*/, int32_t /*kind*/, int32_t /*mode*/) {
         return EXD_NOT_AVAILABLE;
     }
+    // The DER reader: the structure of a block as a tree (0, or a negative failure), and the
+    // same shown in the DER viewer under a title.
+    virtual int mDERTree(std::string_view /*data*/, Queue<tqDerNode>& /*tree*/) {
+        return EXD_NOT_AVAILABLE;
+    }
+    virtual int mDERView(std::string_view /*title*/, std::string_view /*data*/) {
+        return EXD_NOT_AVAILABLE;
+    }
+    // Opens the CryptoAPI workplace, handing it the exchange object's XML viewer and zip
+    // service. 0 once it closed.
+    virtual int mRunCryptoWorkplace() { return EXD_NOT_AVAILABLE; }
     // The provider's text of an error code.
     virtual std::string mErrorText(int code) {
         return code == EXD_NOT_AVAILABLE ? "Криптографический модуль не подключен"

@@ -27,6 +27,13 @@ public:
     virtual int mSetSign(int32_t /*kind*/, std::string& /*key*/, std::string& /*alias*/) {
         return 0;
     }
+    // Prepares the encryption keys of a key kind: 1 with the own and the recipient's key
+    // identifiers, 0 when they could not be loaded (errorText says why).
+    virtual int mSetCrypt_Short(int32_t /*kind*/, std::string& /*own*/, std::string& /*recipient*/,
+                                std::string& errorText) {
+        errorText = "Модуль обработки не подключен";
+        return 0;
+    }
     // Prints the receipts of a sent record (kind 0 of the form's own receipts); fromFiles
     // reads the texts from the archive; withWindow asks the print options first.
     virtual int mPrintKVTByID(int32_t /*idSent*/, int32_t /*kind*/, int32_t /*fromFiles*/,

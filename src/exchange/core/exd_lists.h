@@ -165,4 +165,13 @@ TQ_RECORD(tqFtsExt, TQ_FIELD(FUSE1), TQ_FIELD(SZPATH1), TQ_FIELD(FUSE2), TQ_FIEL
           TQ_FIELD(SZPATH5), TQ_FIELD(FUSE6), TQ_FIELD(SZPATH6), TQ_FIELD(FFTS_ORIGINEOVERRIDE),
           TQ_FIELD(FFTS_ORIGINEREMOVE))
 
+// One sent record whose RNKO differs from the one its deal passport is registered under.
+struct tqRnkoFix {
+    int32_t ID = 0;
+    cstring<31> SZPS;
+    cstring<11> SZRNKO;
+    cstring<11> SZRNKONEW;
+};
+TQ_RECORD(tqRnkoFix, TQ_FIELD(ID), TQ_FIELD(SZPS), TQ_FIELD(SZRNKO), TQ_FIELD(SZRNKONEW))
+
 } // namespace tq

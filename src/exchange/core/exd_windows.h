@@ -3,12 +3,15 @@
 // (cEXD::setExdWindows); unbound, each opener answers that the window is not available.
 #pragma once
 
+#include "exchange/core/exd_object.h"
+
 #include <cstdint>
 
 namespace tq {
 
 class cEXD;
 struct tqFtsExt;
+struct QKVT;
 
 class ExdWindows {
 public:
@@ -19,6 +22,12 @@ public:
     virtual int mGroupFilesWindow(cEXD& exd) = 0;
     // "Дополнительные пути" for one entry and message kind: 1 when confirmed.
     virtual int mEditExtPaths(cEXD& exd, tqFtsExt& entry, int32_t kind) = 0;
+    // The bank-control send window "Дата отчета" of a form; returns when it closes.
+    // The receipt-entry inspector "Отчет об отправке ОЭС"; returns when it closes.
+    virtual int mViewKVT(cEXD& /*exd*/, QKVT& /*entry*/) { return EXD_NOT_AVAILABLE; }
+    // "TPS2TXT": the journal export buttons; returns when it closes.
+    virtual int mTps2TxtWindow(cEXD& /*exd*/) { return EXD_NOT_AVAILABLE; }
+    virtual int mVBK_SendWindow(cEXD& /*exd*/, int32_t /*formId*/) { return EXD_NOT_AVAILABLE; }
 };
 
 } // namespace tq

@@ -1,6 +1,7 @@
 #include "exchange/engine/exd_engine_impl.h"
 
 #include "exchange/core/exd.h"
+#include "exchange/engine/crypto/exd_keys.h"
 #include "exchange/engine/form/form_run.h"
 #include "exchange/engine/intake/exd_intake.h"
 #include "exchange/engine/intake/intake.h"
@@ -75,6 +76,19 @@ int cExdEngine::mFormRunWindow(int32_t formId) {
     if (!PCEXD || !w)
         return EXD_NOT_AVAILABLE;
     return w->openFormWindow(*PCEXD, formId);
+}
+
+int cExdEngine::mSetSign(int32_t kind, std::string& key, std::string& alias) {
+    if (!PCEXD)
+        return 0;
+    return cExdKeys(*PCEXD).mSetSign(kind, key, alias);
+}
+
+int cExdEngine::mSetCrypt_Short(int32_t kind, std::string& own, std::string& recipient,
+                                std::string& errorText) {
+    if (!PCEXD)
+        return 0;
+    return cExdKeys(*PCEXD).mSetCrypt_Short(kind, own, recipient, errorText);
 }
 
 // ---- Receipt intake ----------------------------------------------------------------------------

@@ -20,6 +20,10 @@ public:
     int mFill_qDefSteps(int32_t flag) override;
     // Through the form windows the program bound (setupExchangeEngineWindows).
     int mFormRunWindow(int32_t formId) override;
+    // The key kinds of the key selection (cExdKeys) for callers in the exchange core.
+    int mSetSign(int32_t kind, std::string& key, std::string& alias) override;
+    int mSetCrypt_Short(int32_t kind, std::string& own, std::string& recipient,
+                        std::string& errorText) override;
 
     // ---- Receipt intake ----------------------------------------------------------------------
     ~cExdEngine() override;

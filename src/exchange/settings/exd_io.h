@@ -19,6 +19,8 @@
 // reported.
 #pragma once
 
+#include "exchange/core/exd_io_service.h"
+
 #include "exchange/core/exd_object.h"
 #include "exchange/core/journal_records.h"
 #include "platform/fixed_text.h"
@@ -43,7 +45,7 @@ struct tqIoKvt {
 TQ_RECORD(tqIoKvt, TQ_FIELD(ID), TQ_FIELD(ID_Sent), TQ_FIELD(lTypeKVT), TQ_FIELD(szKVT),
           TQ_FIELD(szDummy))
 
-class cEXD_IO : public ExdObject {
+class cEXD_IO : public ExdIoService {
 public:
     // The five lists, in the order of the window's tabs.
     enum ListKind : int { ioList, ioStep, ioSent, ioGF, ioKVT, ioCount };
@@ -87,7 +89,7 @@ public:
 
     // ---- Other exports -----------------------------------------------------------------------
     // Any journal file to "<its path>.txt": a header of field names, one line per record.
-    int mExportFile2Txt(int journalFile);
+    int mExportFile2Txt(int journalFile) override;
     // The forms file as quoted text into "TPS2TXT\".
     int mTps2Txt();
     // The five lists as sheets of one workbook "reports\ZN_EXDAll.xls"; 0, or the writer's

@@ -9,6 +9,8 @@
 #include "platform/ui/report_render.h"
 #include "shell/extensions.h"
 #include "shell/startup.h"
+#include "ufebs/core/ed_registry.h"
+#include "ufebs/core/ufebs.h"
 
 #include <QAction>
 #include <QApplication>
@@ -245,8 +247,13 @@ void MainFrame::arrangeIcons() {
 }
 
 void MainFrame::startUfebsWorkplace(bool skipVerba) {
-    (void)skipVerba; // the workplace keeps FSKIPWBOTH in the UFEBS object
-    notAvailable("Просмотр XML файлов МЦИ");
+    // The workplace works with the workstation's settings file; the visible entry asks the
+    // transport-server client to leave Verba alone.
+    gUFEBC.INIFILE = gIniFile.view();
+    if (skipVerba)
+        gUFEBC.FSKIPWBOTH = 1;
+    if (gUFEBC.mOpenWorkplace(gOnlyUFEBS) == UFEBS_NOT_AVAILABLE)
+        notAvailable("Просмотр XML файлов МЦИ");
 }
 
 void MainFrame::opened() {

@@ -12,6 +12,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -105,10 +106,7 @@ inline bool edNameIs(const EdField& f, std::string_view name) {
 // Values of a text member as stored.
 inline std::string_view edText(const void* rec, const EdField& f) {
     const char* p = static_cast<const char*>(rec) + f.offset;
-    std::size_t n = 0;
-    while (n + 1 < f.cap && p[n])
-        ++n;
-    return {p, n};
+    return {p, f.cap ? strnlen(p, f.cap - 1) : 0};
 }
 
 } // namespace tq

@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
 
 namespace tq {
 
@@ -63,6 +64,27 @@ int edGenericView(cUFEBC& u, const EdType& t, void* rec, int mode) {
     if (mode == 1 && fn)
         m.acceptHint = std::string("Обработать файл:\nсохранить его в ") + fn;
     return w->viewED(m);
+}
+
+int edViewByRef(cUFEBC& u, const EdType& t, std::string_view author, int32_t date, int32_t no,
+                bool every) {
+    std::lock_guard<std::recursive_mutex> g(u.ownerLock());
+    EdDayList* list = u.PQ(t.name);
+    if (!list)
+        return 0;
+    // Compared with the widths of the record's fields: an author of up to 10 characters.
+    author = author.substr(0, 10);
+    for (std::size_t pos = 1; pos <= list->records(); ++pos) {
+        void* rec = list->at(pos);
+        if (edNo(t, rec) != no || edDate(t, rec) != date || edAuthor(t, rec) != author)
+            continue;
+        // The window shows the record where it stands in the day list.
+        const EdAny a{&t, std::shared_ptr<void>(rec, [](void*) {})};
+        edRegistry().view(u, a, 0);
+        if (!every)
+            break;
+    }
+    return 0;
 }
 
 } // namespace tq

@@ -4,7 +4,9 @@
 // and returns 1.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -34,5 +36,12 @@ EdViewWindows* edViewWindows();
 std::string edDefaultFileName(cUFEBC& u, const EdType& t, const void* rec);
 // The generic view; UFEBS_NOT_AVAILABLE when no window is bound (modes 0-2).
 int edGenericView(cUFEBC& u, const EdType& t, void* rec, int mode);
+
+// A type's view by reference: scans the type's day list from its first entry for the message
+// (EDAuthor, EDDate, EDNo) and opens its view window in mode 0 for it; `every` opens one for
+// each matching entry in turn, otherwise the first ends the scan. Nothing found: nothing shown.
+// Result 0.
+int edViewByRef(cUFEBC& u, const EdType& t, std::string_view author, int32_t date, int32_t no,
+                bool every);
 
 } // namespace tq

@@ -30,6 +30,18 @@ public:
         (void)text, (void)ka, (void)keySet;
         return 0;
     }
+    // Command 13: opens a received transport file with a key-set profile. 0 with the kind (1:
+    // the envelope's object, decrypted, checked and unpacked, in `buffer`; 2: a transport
+    // acknowledgement without an object, its result text in `buffer`), else the client's
+    // code; `errors` gets the texts the client reported (command 27). A client that cannot
+    // open transport files answers -1.
+    virtual int openTransportFile(std::string_view path, int32_t profile, int32_t& kind,
+                                  std::string& buffer, std::string& errors) {
+        (void)path, (void)profile, (void)errors;
+        kind = 0;
+        buffer.clear();
+        return -1;
+    }
 };
 
 // How the UFEBS object gets its facade: the program registers a maker once at start-up (the

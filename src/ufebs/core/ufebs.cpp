@@ -8,6 +8,9 @@
 #include "platform/fs.h"
 #include "platform/text_trim.h"
 #include "ufebs/core/ed_engine.h"
+#include "ufebs/core/ufebs_workplace.h"
+
+#include <atomic>
 
 #include <cstring>
 
@@ -61,6 +64,8 @@ int cUFEBC::mInit() {
         mk(PQXMLERROR);
         mk(PQBANKRF);
         mk(PQUFEBC);
+        mk(PQEDCOPY);
+        mk(PQEDCOPYBRF);
         mk(PQDEPOSITOPKIND_F);
         mk(PQDEPOSITOPKIND_A);
         mk(PQED);
@@ -93,6 +98,49 @@ int cUFEBC::mInit() {
         }
         INITED = 1;
     });
+    return 0;
+}
+
+namespace {
+std::atomic<UfebsWorkplace*> gWorkplace{nullptr};
+} // namespace
+
+UfebsWorkplace* setUfebsWorkplace(UfebsWorkplace* w) {
+    return gWorkplace.exchange(w);
+}
+UfebsWorkplace* ufebsWorkplace() {
+    return gWorkplace.load();
+}
+
+int cUFEBC::mOpenWorkplace(int onlyUfebs) {
+    mInit();
+    UfebsWorkplace* w = ufebsWorkplace();
+    if (!w)
+        return UFEBS_NOT_AVAILABLE;
+    return w->mainWindow(*this, onlyUfebs);
+}
+
+int cUFEBC::mViewED_ByRefOtherDay(std::string_view author, int32_t date, int32_t no) {
+    if (!PQUFEBC)
+        return -1;
+    UfebsWorkplace* w = ufebsWorkplace();
+    if (!w)
+        return 0; // no workplace, no day instances: nothing is shown
+    w->loadDayInstance(*this, date, 0);
+    std::shared_ptr<cUFEBC> day;
+    {
+        std::lock_guard<std::recursive_mutex> g(owner_);
+        for (const tqUfebcDay& d : *PQUFEBC)
+            if (d.LDATE == date && d.ISTEST == FSVK_TEST && d.LSTATUS != 0 && d.PCUFEBC) {
+                day = d.PCUFEBC;
+                break;
+            }
+    }
+    // The day's own object, under its own lock; the master is not held meanwhile.
+    if (day && day.get() != this) {
+        std::lock_guard<std::recursive_mutex> g(day->ownerLock());
+        day->mViewED_ByRef(author, date, no);
+    }
     return 0;
 }
 

@@ -76,6 +76,9 @@ public:
     int mInit();
     // Held by every operation that walks or changes the object's lists.
     std::recursive_mutex& ownerLock() { return owner_; }
+    // mInit, then the workplace's main window with the frame's UFEBS-only flag;
+    // UFEBS_NOT_AVAILABLE while no workplace is installed (ufebs_workplace.h).
+    int mOpenWorkplace(int onlyUfebs);
     int mFillListCodes();
     int mFillEDTypes();
     int mFillDepositOpKinds();
@@ -232,6 +235,21 @@ public:
     int mGetEDTypeText(std::string_view type, std::string& out);
     int mGetEDTypeTextByNo(int number, std::string& out);
     int mFillCodeList(Queue<tqPickCode>& pick, std::string_view list);
+    // ---- View by reference (10.121) ----------------------------------------------------------
+    // The message (author, date, number) of the day in its type's window (mode 0): 0, or -1
+    // after "Запись не найдена в списке документов дня" when the day holds it nowhere.
+    int mViewED_ByRef(std::string_view author, int32_t date, int32_t no);
+    // Payments ED101-ED111 from the payment list, else from the copies; 0.
+    int mViewEPD_ByRef(std::string_view author, int32_t date, int32_t no);
+    // ED113 and ED114 from their list; nothing when absent; 0.
+    int mViewED11x_ByRef(std::string_view author, int32_t date, int32_t no);
+    // Payments held as copies inside statements: 0 shown, -1 not found (then, with fallback 0,
+    // the day list is searched).
+    int mViewEDCopy_ByRef(std::string_view author, int32_t date, int32_t no, int fallback);
+    int mViewStub();
+    // The message (author, date, number) of another day, shown by that day's object: -1 without
+    // a day registry; otherwise the day is loaded (after asking) and viewed there; 0.
+    int mViewED_ByRefOtherDay(std::string_view author, int32_t date, int32_t no);
 
     // ---- Workplace helpers (used by the readers and writers) ---------------------------------
     int mGetBankNameByBIC(std::string_view bic, std::string& out);
@@ -274,6 +292,7 @@ public:
     int32_t LTIMESHIFT = 0;
     int32_t LTRACELEVEL = 0;
     int32_t FSVK_TEST = 0;
+    int32_t FSKIPWBOTH = 0; // handed to the transport-server facade when the workplace starts it
     int32_t FED243_V2 = 0;
     int32_t ID_CERT = 0;
     int32_t MAXRACE = 0;
@@ -292,6 +311,9 @@ public:
         SZPATHMASK_SVK_TEST, SZFILEMASK, SZBANKRF, SZPNUPATH, SZRUNLOADINABSXML,
         SZRUNLOADINABSXML_TEST, SZUARMCONFIG, SZASTRAKBRPATH, SZASTRASVKPATH, SZASTRASVKPATH_TEST,
         SZASTRASVKPATH_PROM, SZASTRAKBR_CMD_R, SZANTIDROPPATH;
+    // The decoder of route "3" and the transport client (keys "CBR3Program", "TRS3Program");
+    // empty: AstraKBR.exe in SZASTRAKBRPATH, AstraC.exe in SZASTRASVKPATH.
+    cstring<255> SZCBR3PROGRAM, SZTRS3PROGRAM;
     cstring<64> SZASTRASVKCODE, SZASTRASVKCODE_TEST, SZASTRASVKCODE_PROM, SZASTRASVKCODE_SPFS_TEST,
         SZASTRASVKCODE_SPFS_PROM, SZSED_DEP_NUM, SZSED_CR_NUM;
     int32_t LSED_DEP_DATE = 0, LSED_CR_DATE = 0;
@@ -333,8 +355,12 @@ public:
     std::unique_ptr<Queue<tqEDType>> PQEDTYPE;
     std::unique_ptr<Queue<tqDepositOpKind>> PQDEPOSITOPKIND_F, PQDEPOSITOPKIND_A;
     std::unique_ptr<Queue<tqUfebcDay>> PQUFEBC;
+    std::unique_ptr<Queue<tqEDCopy>> PQEDCOPY; // payments held as copies inside statements
+    std::unique_ptr<Queue<tqEDCopyBrf>> PQEDCOPYBRF;
 
 private:
+    int viewByRef(std::string_view author, int32_t date, int32_t no, bool chained);
+    int viewPaymentByRef(std::string_view author, int32_t date, int32_t no);
     void appendLog(Queue<tqUfebsLog>& trace, Queue<tqUfebsLog>* errors, int level,
                    std::string_view text);
     std::once_flag initOnce_;

@@ -612,4 +612,39 @@ const EdTable& tPacketEPDHeader() {
     return t;
 }
 
+namespace {
+// PacketESID and PacketEID carry the same header; only the root name differs.
+EdTable infoPacketHeader(const char* root) {
+    return edTable<gPacket>(root, {
+                                      ED_ROW(gPacket, EDAUTHOR, "EDAuthor", Text).F(),
+                                      ED_ROW(gPacket, EDDATE, "EDDate", Date).F(),
+                                      ED_ROW(gPacket, EDNO, "EDNo", Whole).F(),
+                                      ED_ROW(gPacket, EDRECEIVER, "EDReceiver", Text),
+                                      ED_ROW(gPacket, EDQUANTITY, "EDQuantity", Whole).F(),
+                                      ED_ROW(gPacket, EDCREATIONTIME, "EDCreationTime", Time),
+                                  });
+}
+} // namespace
+
+const EdTable& tPacketESIDHeader() {
+    static const EdTable t = infoPacketHeader("PacketESID");
+    return t;
+}
+
+const EdTable& tPacketEIDHeader() {
+    static const EdTable t = infoPacketHeader("PacketEID");
+    return t;
+}
+
+const EdTable& tPacketCashHeader() {
+    static const EdTable t =
+        edTable<gPacket>("PacketCash", {
+                                           ED_ROW(gPacket, EDAUTHOR, "EDAuthor", Text).F(),
+                                           ED_ROW(gPacket, EDDATE, "EDDate", Date).F(),
+                                           ED_ROW(gPacket, EDNO, "EDNo", Whole).F(),
+                                           ED_ROW(gPacket, EDRECEIVER, "EDReceiver", Text),
+                                       });
+    return t;
+}
+
 } // namespace tq

@@ -347,5 +347,9 @@ const EdTable& tED244AnswerInfo();
 const EdTable& tEDCopyBrf();
 const EdTable& tEDCopy();
 const EdTable& tPacketEPDHeader(); // the PacketEPD start tag's attributes
+// The start tag's attributes of the other packet kinds as they are written.
+const EdTable& tPacketESIDHeader();
+const EdTable& tPacketEIDHeader();
+const EdTable& tPacketCashHeader();
 
 } // namespace tq

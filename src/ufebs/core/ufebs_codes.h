@@ -28,15 +28,14 @@ TQ_RECORD(tqEDType, TQ_FIELD(SZTYPE), TQ_FIELD(SZNAME), TQ_FIELD(FLAG))
 
 struct tqDepositOpKind {
     cstring<31> SZCODE;
-    cstring<255> SZNAME;
-    int32_t LDATEFROM = 0;
-    int32_t LDATETO = 0;
-    int32_t LTERM = 0;
-    cstring<64> SZSHORT;
+    cstring<64> SZCODENAME;
+    cstring<255> SZDATEATTACT;  // the day the deposit is placed
+    cstring<255> SZRETURNSROK;  // the day it is returned
+    cstring<255> SZDEPOSITSROK; // its term
+    cstring<255> SZSHORTDESC;
 };
-TQ_RECORD(tqDepositOpKind, TQ_FIELD(SZCODE), TQ_FIELD(SZNAME),
-          TQ_FIELD(LDATEFROM).asKind(Kind::Date), TQ_FIELD(LDATETO).asKind(Kind::Date),
-          TQ_FIELD(LTERM), TQ_FIELD(SZSHORT))
+TQ_RECORD(tqDepositOpKind, TQ_FIELD(SZCODE), TQ_FIELD(SZCODENAME), TQ_FIELD(SZDATEATTACT),
+          TQ_FIELD(SZRETURNSROK), TQ_FIELD(SZDEPOSITSROK), TQ_FIELD(SZSHORTDESC))
 
 // What the code-table library offers the UFEBS object (registered at start-up).
 struct UfebsCodeTables {

@@ -229,6 +229,8 @@ int cUFEBC::mReadINI() {
     SZASTRASVKPATH_TEST = cp866ToCp1251(withBackslash(get("AstraSVKPath_Test", svk)));
     SZASTRASVKPATH_PROM = cp866ToCp1251(withBackslash(get("AstraSVKPath_Prom", svk)));
     SZASTRASVKPATH = cp866ToCp1251(svk);
+    SZCBR3PROGRAM = cp866ToCp1251(get("CBR3Program"));
+    SZTRS3PROGRAM = cp866ToCp1251(get("TRS3Program"));
     SZASTRAKBR_CMD_R = get("AstraKBR_CMD_R");
     if (SZASTRAKBR_CMD_R.empty())
         SZASTRAKBR_CMD_R = withBackslash(currentFolder()) + "RunKBR_R.cmd";
@@ -287,6 +289,8 @@ int cUFEBC::mWriteINI() {
     put("AstraSVKPath_Prom", orSvk(SZASTRASVKPATH_PROM));
     put("AstraSVKPath_Test", orSvk(SZASTRASVKPATH_TEST));
     put("AstraSVKPath", cp1251ToCp866(SZASTRASVKPATH.view()));
+    put("CBR3Program", cp1251ToCp866(SZCBR3PROGRAM.view()));
+    put("TRS3Program", cp1251ToCp866(SZTRS3PROGRAM.view()));
     put("CBR_App", SZCBR_APP.view());
     put("TRS_App", SZTRS_APP.view());
     put("SED_Dep_Num", SZSED_DEP_NUM.view());

@@ -5,6 +5,8 @@
 #include "ufebs/core/isvk_facade.h"
 #include "ufebs/core/ufebs.h"
 
+#include <charconv>
+
 namespace tq {
 
 namespace {
@@ -70,6 +72,17 @@ void attr(std::string& buf, std::string_view name, std::string_view value) {
     buf += '"';
 }
 
+// A whole number's digits straight into the buffer.
+void attrWhole(std::string& buf, std::string_view name, int64_t value) {
+    char digits[24];
+    const auto r = std::to_chars(digits, digits + sizeof digits, value);
+    buf += ' ';
+    buf += name;
+    buf += "=\"";
+    buf.append(digits, r.ptr);
+    buf += '"';
+}
+
 // An attribute whose value is escaped straight into the buffer.
 void attrEscaped(std::string& buf, std::string_view name, std::string_view value) {
     buf += ' ';
@@ -101,7 +114,7 @@ int cUFEBC::mED_Begin(std::string& buf, int level, char* xmlns, std::size_t xmln
     blanks(buf, level);
     buf += '<';
     buf += name;
-    attr(buf, "xmlns", escapeAttr(ns));
+    attrEscaped(buf, "xmlns", ns);
     return 0;
 }
 
@@ -116,14 +129,14 @@ int cUFEBC::mED_Attr_Str(std::string& buf, int force, std::string_view value,
 int cUFEBC::mED_Attr_Long(std::string& buf, int force, int64_t value, std::string_view name) {
     if (!force && value == 0)
         return 0;
-    attr(buf, name, std::to_string(value));
+    attrWhole(buf, name, value);
     return 0;
 }
 
 int cUFEBC::mED_Attr_Sum(std::string& buf, int force, const edsum& value, std::string_view name) {
     if (!force && value.v == 0)
         return 0;
-    attr(buf, name, std::to_string(value.v)); // whole kopecks
+    attrWhole(buf, name, value.v); // whole kopecks
     return 0;
 }
 

@@ -107,6 +107,15 @@ template <class T> void add(const char* name, int number, const EdTable& table, 
         *static_cast<T*>(rec) = T{};
         return 0;
     };
+    // Payments are found in the day's payment lists (ED113 and ED114 in their own).
+    if (number == 113 || number == 114)
+        t.viewByRef = [](cUFEBC& u, std::string_view a, int32_t d, int32_t n) {
+            return u.mViewED11x_ByRef(a, d, n);
+        };
+    else
+        t.viewByRef = [](cUFEBC& u, std::string_view a, int32_t d, int32_t n) {
+            return u.mViewEPD_ByRef(a, d, n);
+        };
     edRegistry().add(std::move(t));
 }
 

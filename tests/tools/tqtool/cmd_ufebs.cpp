@@ -10,6 +10,7 @@
 #include "platform/codepage.h"
 #include "platform/fs.h"
 #include "platform/text_trim.h"
+#include "ufebs/codes/ufebs_def.h"
 #include "ufebs/core/ed_engine.h"
 #include "ufebs/core/ufebs.h"
 #include "ufebs/payments/ed1xx.h"
@@ -22,6 +23,7 @@ namespace {
 
 void registerAll() {
     tq::registerUfebsPayments();
+    tq::registerUfebsCodes();
 }
 
 // The messages of a parsed file: every element whose name is a registered type that can be

@@ -8,6 +8,7 @@
 #include "exchange/core/ui/gf_view_window.h"
 #include "exchange/core/ui/group_files_window.h"
 #include "exchange/core/ui/key_select_window.h"
+#include "exchange/core/ui/kvt_inspect_window.h"
 #include "exchange/core/ui/mail_request_window.h"
 #include "exchange/core/ui/manual_accept_window.h"
 #include "exchange/core/ui/print_setup_window.h"
@@ -17,6 +18,8 @@
 #include "exchange/core/ui/sent_ei_window.h"
 #include "exchange/core/ui/sent_list_window.h"
 #include "exchange/core/ui/sent_view_window.h"
+#include "exchange/core/ui/tps2txt_window.h"
+#include "exchange/core/ui/vbk_send_window.h"
 #include "platform/ui/report_preview.h"
 #include "platform/ui/report_render.h"
 
@@ -120,6 +123,22 @@ public:
             ExtPathsWindow w(entry, kind, root);
             rc = w.run();
         });
+        return rc;
+    }
+    int mViewKVT(cEXD& exd, QKVT& entry) override {
+        kit::onGuiThread([&] { kvtInspectWindow(exd, entry); });
+        return 0;
+    }
+    int mTps2TxtWindow(cEXD& exd) override {
+        kit::onGuiThread([&] {
+            Tps2TxtWindow w(exd);
+            w.run();
+        });
+        return 0;
+    }
+    int mVBK_SendWindow(cEXD& exd, int32_t formId) override {
+        int rc = 0;
+        kit::onGuiThread([&] { rc = vbkSendWindow(exd, formId); });
         return rc;
     }
 };

@@ -302,7 +302,10 @@ void ExchangeMainWindow::buildKvtTab() {
     kvtList_->defineStyle(1, {QColor(Qt::darkGreen)})
         .defineStyle(2, {QColor(Qt::blue)})
         .defineStyle(3, {QColor(Qt::red)});
-    kvtList_->onChoose([](std::size_t) { cEXD::mNotAvailable("Просмотр квитанции"); });
+    kvtList_->onChoose([this](std::size_t pos) {
+        if (QKVT* k = locals_.kvt.qKVT.get(pos))
+            exd_.mViewKVT(*k);
+    });
     popupOn(kvtList_, this, [this](QPoint at) { kvtPopup(at); });
     key(
         kvtList_, QKeySequence(Qt::CTRL | Qt::Key_E), [] { cEXD::mNotAvailable("Уведомление"); },
@@ -342,7 +345,8 @@ void ExchangeMainWindow::buildKvtTab() {
         .defineStyle(3, {QColor(Qt::red)});
     printers_->onChoose([this](std::size_t pos) {
         if (const tqPrinterRow* r = locals_.qPrinters.get(pos); r && r->PTR != 0)
-            cEXD::mNotAvailable("Просмотр квитанции");
+            if (QKVT* k = locals_.kvt.qKVT.get(std::size_t(r->PTR)))
+                exd_.mViewKVT(*k);
     });
     ar2_ = addCheck(byPrinter, "Работает по таймеру", locals_.AR2 != 0);
     ar2_->setObjectName(u"Автораспознавание2"_qs);
@@ -531,7 +535,7 @@ void ExchangeMainWindow::bindKeys() {
         [this] { setDisplayMode(locals_.LISTTREE == 1 ? 2 : 1); });
     key(this, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V), [this] {
         if (locals_.LISTTREE == 2) {
-            cEXD::mNotAvailable("TPS2TXT");
+            exd_.mTps2TxtWindow();
             return;
         }
         exd_.mInit();
@@ -1036,7 +1040,8 @@ void ExchangeMainWindow::kvtPopup(QPoint at) {
     QKVT* k = locals_.kvt.qKVT.get(pos);
     switch (item) {
     case 1:
-        cEXD::mNotAvailable("Просмотр квитанции");
+        if (k)
+            exd_.mViewKVT(*k);
         break;
     case 2:
         if (k && exd_.PCENGINE->mReportKVT(locals_.kvt, pos) == EXD_NOT_AVAILABLE)

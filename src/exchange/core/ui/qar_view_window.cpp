@@ -1,5 +1,6 @@
 #include "exchange/core/ui/qar_view_window.h"
 
+#include "platform/picture.h"
 #include "platform/ui/report_preview.h"
 #include "platform/ui/report_render.h"
 
@@ -73,15 +74,44 @@ QArViewWindow::QArViewWindow(cEXD& exd, const QAR& entry, QWidget* parent)
     org.add(textBox(org.host(), entry.SZORIGINBUFF.str()));
     if (isArj(content_) && entry.ARJPTR && entry.ARJSIZE > 0 && exd_.PCARJ) {
         std::string arj(entry.ARJPTR, std::size_t(entry.ARJSIZE));
-        std::vector<std::pair<int, std::string>> rows;
-        exd_.PCARJ->mList(arj, rows);
-        for (const auto& [level, name] : rows)
-            if (level == 2) {
-                tqArjRow r;
-                r.NAME = name;
-                members_.add(r);
-            }
-        tab("ARJ").list(members_).column("NAME", "Файл", "", 200);
+        std::vector<tqArjMember> rows;
+        exd_.PCARJ->mListMembers(arj, rows);
+        for (const tqArjMember& m : rows) {
+            tqArjRow r;
+            r.NAME = m.name;
+            r.SIZE = int32_t(std::min<uint32_t>(m.size, 0x7fffffff));
+            r.DATE = m.date;
+            r.TIME = m.time;
+            members_.add(r);
+        }
+        tab("ARJ")
+            .list(members_)
+            .column("NAME", "Файл", "", 160)
+            .column("SIZE", "Размер исходный", "@n12", 50)
+            .column("DATE", "Дата", "@d6.", 44)
+            .column("TIME", "Время", "@t4", 30);
+    }
+    // The territorial office's notice on the archive, when a handler read one.
+    if (entry.PQARJLISTOFFILE) {
+        const tqTxtUvOnArj& u = entry.GTXT_UVONARJ;
+        kit::Form& uv = tab("Уведомление ТУ");
+        auto row = [&](std::string_view label, const std::string& value) {
+            uv.text(std::string(label) + " " + value);
+        };
+        row("Дата получения архивного файла уполномоченного банка:",
+            formatPicture("@d6.", std::to_string(u.LDATEARJ)));
+        row("Время получения архивного файла уполномоченного банка:",
+            formatPicture("@t4", std::to_string(u.LTIMEARJ)));
+        row("Регистрационный номер уполномоченного банка (порядковый номер филиала):",
+            u.SZBANKREG.str());
+        row("ARJ Файл:", u.SZFNARJ.str());
+        row("Размер:", std::to_string(u.LFILESIZE));
+        row("содержит файлов:", std::to_string(u.NREC));
+        row("Результат:", u.SZRESULT.str());
+        row("Дата направления уведомления:", formatPicture("@d6.", std::to_string(u.LDATEUV)));
+        row("Время направления уведомления:", formatPicture("@t4", std::to_string(u.LTIMEUV)));
+        row("Обработчик:", u.SZOPER.str());
+        row("Телефон:", u.SZPHONES.str());
     }
     button("Закрыть", [this] { closeWith(0); });
     kit::setListStyle(this, 10);

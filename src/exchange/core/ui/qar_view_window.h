@@ -12,8 +12,12 @@ namespace tq {
 
 struct tqArjRow {
     cstring<256> NAME;
+    int32_t SIZE = 0; // before packing
+    int32_t DATE = 0;
+    int32_t TIME = 0;
 };
-TQ_RECORD(tqArjRow, TQ_FIELD(NAME))
+TQ_RECORD(tqArjRow, TQ_FIELD(NAME), TQ_FIELD(SIZE), TQ_FIELD(DATE).asKind(Kind::Date),
+          TQ_FIELD(TIME).asKind(Kind::Time))
 
 class QArViewWindow : public kit::Window {
     Q_OBJECT

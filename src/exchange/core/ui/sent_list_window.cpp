@@ -1,5 +1,6 @@
 #include "exchange/core/ui/sent_list_window.h"
 
+#include "exchange/core/ui/rnko_fix_window.h"
 #include "exchange/core/ui/sent_columns.h"
 #include "exchange/core/ui/sent_edit_window.h"
 #include "exchange/core/ui/sent_import_window.h"
@@ -47,7 +48,7 @@ SentListWindow::SentListWindow(cEXD& exd, int32_t idList, QWidget* parent)
         "BZ1", [this] { notAvailable("Запрос на повторную квитанцию от ФНС"); },
         "Запрос на повторную квитанцию от ФНС");
     report_ = button("Сводный отчет", [this] { notAvailable("Сводный отчет"); });
-    special_ = button("Спец. функции", [this] { notAvailable(fromQs(special_->text())); });
+    special_ = button("Спец. функции", [this] { special(); });
 
     const int32_t type = form_.lType;
     order_->setEnabled(type == 4 || type == 6);
@@ -116,6 +117,17 @@ const ZN_EXDSent* SentListWindow::selected(std::string_view caption, bool update
 
 void SentListWindow::notAvailable(std::string_view what) {
     message("Отправленные", std::string(what) + "|Модуль не подключен", Icon::Warning);
+}
+
+void SentListWindow::special() {
+    if (specialMode_ == 2) {
+        RnkoFixWindow w(exd_, sent_, this);
+        w.run();
+        refresh();
+    } else if (specialMode_ == 1) {
+        // The archive-files window belongs to the currency-control module.
+        notAvailable(fromQs(special_->text()));
+    }
 }
 
 void SentListWindow::deleteSelected() {

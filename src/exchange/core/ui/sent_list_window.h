@@ -27,6 +27,8 @@ public:
     void printToFile();
     void importSent();
     void contextMenu(QPoint at);
+    // "Спец. функции": the RNKO correction (deal passports) or the archive files.
+    void special();
 
     kit::ListView& list() const { return *list_; }
     const Queue<ZN_EXDSent>& sent() const { return sent_; }

@@ -86,6 +86,9 @@ int mFormRunWindow(cEXD& exd, int32_t formId) {
                           std::to_string(formId),
                       1);
     }
+    // The two bank-control forms are sent through their own window, not step by step.
+    if (form.szCode == "DIVBK" || form.szCode == "ZIVBK")
+        return exd.mVBK_SendWindow(formId);
     if (regulatorType(form.lType)) {
         exd.mWriteLog("Форма " + std::to_string(formId) + ": окно формы типа " +
                           std::to_string(form.lType) + " не подключено",

@@ -580,6 +580,8 @@ TEST(QArViewWindow, AnArchiveInMemoryIsListedAndATextShown) {
         EXPECT_FALSE(w.tabShown("Текст"));
         ASSERT_EQ(w.members().records(), 1u);
         EXPECT_EQ(w.members()[1].NAME.str(), "report.xml");
+        EXPECT_EQ(w.members()[1].SIZE, 4);
+        EXPECT_FALSE(w.tabShown("Уведомление ТУ")) << "no notice read";
         ui.on("12", "как получено", BtnOk, 1);
         QKeyEvent ctrlO(QEvent::KeyPress, Qt::Key_O, Qt::ControlModifier);
         QApplication::sendEvent(&w, &ctrlO);
@@ -594,6 +596,16 @@ TEST(QArViewWindow, AnArchiveInMemoryIsListedAndATextShown) {
     EXPECT_FALSE(t.tabShown("ARJ"));
     EXPECT_TRUE(t.tabShown("Общее"));
     EXPECT_TRUE(t.tabShown("Org"));
+
+    // A notice of the territorial office on the archive gets its tab.
+    struct Members : ExdList {};
+    entry->PQARJLISTOFFILE = new Members;
+    entry->GTXT_UVONARJ.SZFNARJ = "KR12340000_260101_01.a01";
+    entry->GTXT_UVONARJ.SZRESULT = "Принят";
+    QArViewWindow n(exd, *entry);
+    EXPECT_TRUE(n.tabShown("Уведомление ТУ"));
+    delete entry->PQARJLISTOFFILE;
+    entry->PQARJLISTOFFILE = nullptr;
 }
 
 } // namespace

@@ -1,0 +1,35 @@
+#include "ufebs/codes/ufebs_def.h"
+
+#include "ufebs/core/ufebs.h"
+
+namespace tq {
+
+int cUFEBC_Def::mInit(cUFEBC* owner) {
+    if (FINIT)
+        return 0;
+    if (!PCUFEBC)
+        PCUFEBC = owner;
+    return 0;
+}
+
+void registerUfebsCodes() {
+    UfebsCodeTables t;
+    t.fillListCode = [](cUFEBC& u) {
+        cUFEBC_Def d;
+        d.mInit(&u);
+        d.mLoadCodeLists();
+    };
+    t.fillEDType = [](cUFEBC& u) {
+        cUFEBC_Def d;
+        d.mInit(&u);
+        d.mLoadEDTypes();
+    };
+    t.fillDepositOpKinds = [](cUFEBC& u) {
+        cUFEBC_Def d;
+        d.mInit(&u);
+        d.mLoadDepositOpKinds();
+    };
+    registerUfebsCodeTables(t);
+}
+
+} // namespace tq

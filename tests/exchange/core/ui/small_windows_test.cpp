@@ -1,0 +1,85 @@
+// The small windows and services of the exchange object: the journal export window's buttons
+// reach the registered exporter (and say so when none is), the transport-server facade is
+// ended and freed once, and the crypto workplace without a crypto module says so.
+#include "exchange/core/journal_fixture.h"
+#include "exchange/core/ui/tps2txt_window.h"
+
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+namespace tq {
+namespace {
+
+struct RecordingIo : ExdIoService {
+    std::vector<int> exported;
+    int mExportFile2Txt(int file) override {
+        exported.push_back(file);
+        return 0;
+    }
+};
+
+struct CountingIsvk : ExdIsvk {
+    int* kills;
+    int* freed;
+    CountingIsvk(int* k, int* f) : kills(k), freed(f) {}
+    ~CountingIsvk() override { ++*freed; }
+    int mKill() override {
+        ++*kills;
+        return 0;
+    }
+};
+
+using Small = test::JournalFixture;
+
+TEST_F(Small, EachExportButtonExportsItsJournalFile) {
+    auto* io = new RecordingIo;
+    delete exd->PCEXD_IO;
+    exd->PCEXD_IO = io;
+    Tps2TxtWindow w(*exd);
+    const std::pair<const char*, int> table[] = {
+        {"EXDList", jfList}, {"EXDSteps", jfSteps}, {"EXDSent", jfSent}, {"EXDSent_EI", jfSentEI},
+        {"EXDGF", jfGF},     {"EXDKVT", jfKVT},     {"EXD_AF", jfAF},    {"EXD_GR", jfGR}};
+    for (const auto& [name, file] : table) {
+        QPushButton* b = w.exportButton(name);
+        ASSERT_NE(b, nullptr) << name;
+        io->exported.clear();
+        b->click();
+        EXPECT_EQ(io->exported, std::vector<int>{file}) << name;
+    }
+    // The e-mail queue's files belong to the mail module, not built here.
+    ui.on("", "EXD_eMailList", BtnOk, 1);
+    io->exported.clear();
+    w.exportButton("EXD_eMailList")->click();
+    EXPECT_TRUE(io->exported.empty());
+
+    // Without an exporter the button says the export is not available.
+    delete exd->PCEXD_IO;
+    exd->PCEXD_IO = nullptr;
+    ui.on("", "EXDKVT", BtnOk, 1);
+    EXPECT_EQ(exd->mTps2Txt_Export("EXDKVT"), EXD_NOT_AVAILABLE);
+}
+
+TEST_F(Small, TheTransportServerFacadeIsEndedAndFreedOnce) {
+    int kills = 0, freed = 0;
+    exd->PCISVK = new CountingIsvk(&kills, &freed);
+    EXPECT_EQ(exd->mKill_ISVK(), 0);
+    EXPECT_EQ(exd->PCISVK, nullptr);
+    EXPECT_EQ(exd->mKill_ISVK(), 0);
+    EXPECT_EQ(kills, 1);
+    EXPECT_EQ(freed, 1);
+    // One still held when the exchange object goes is ended with it.
+    exd->PCISVK = new CountingIsvk(&kills, &freed);
+    exd.reset();
+    EXPECT_EQ(kills, 2);
+    EXPECT_EQ(freed, 2);
+}
+
+TEST_F(Small, TheCryptoWorkplaceWithoutACryptoModuleSaysSo) {
+    ui.on("", "Криптография", BtnOk, 1);
+    EXPECT_EQ(exd->mRunCryptoWorkplace(), 0);
+    EXPECT_EQ(ui.boxes().size(), 1u);
+}
+
+} // namespace
+} // namespace tq

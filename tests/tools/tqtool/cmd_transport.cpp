@@ -1,0 +1,108 @@
+// UFEBS transport adapters (output in UTF-8):
+//   ufebs-msglist FILE    the transport server's message list: "xmlns", then one line per item
+//                         (InstanceID, ReceiveTime, MessageFormat, Priority, file name)
+//   ufebs-conns INI       the SVK connections of a client's settings file (name, channel type,
+//                         dial-up connection, address, phones, logins, password masks), then
+//                         the default connection
+//   ufebs-infile --ini F --date D [--mode 1|3] FILE
+//                         one received transport file decoded and dispatched: result, where
+//                         the files went, the refusal's text
+#include "tool.h"
+
+#include "platform/codepage.h"
+#include "ufebs/core/ed_engine.h"
+#include "ufebs/core/ufebs.h"
+#include "ufebs/incoming/astra_connections.h"
+#include "ufebs/incoming/incoming.h"
+#include "ufebs/incoming/message_list.h"
+#include "ufebs/incoming/transport_in_file.h"
+#include "ufebs/payments/ed1xx.h"
+
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+void out(const std::string& cp1251) {
+    tqtool::writeOut(tq::cp1251ToUtf8(cp1251));
+}
+
+int msgList(const tqtool::Args& a) {
+    if (a.size() != 1)
+        return tqtool::usageError("ufebs-msglist");
+    tq::cUFEBC u;
+    u.mInit();
+    tq::cUXML x;
+    x.mInit(&u);
+    tq::gMessageList list;
+    x.mReadMessageList(list, a[0]);
+    std::string s = "xmlns\t" + list.U_XMLNS.str() + "\n";
+    if (list.PQU_MESSAGEITEM)
+        for (const tq::tqMessageItem& i : *list.PQU_MESSAGEITEM)
+            s += "item\t" + i.U_INSTANCEID.str() + "\t" + i.U_RECEIVETIME.str() + "\t" +
+                 i.U_MESSAGEFORMAT.str() + "\t" + i.U_PRIORITY.str() + "\t" +
+                 i.U_LEGACYTRANSPORTFILENAME.str() + "\n";
+    for (const tq::tqUfebsLog& l : *u.PQXMLTRACE)
+        s += "log\t" + std::to_string(l.ERROR) + "\t" + l.SZDESC.str() + "\n";
+    x.mFreeMessageList(list);
+    out(s);
+    return 0;
+}
+
+int conns(const tqtool::Args& a) {
+    if (a.size() != 1)
+        return tqtool::usageError("ufebs-conns");
+    std::string s;
+    for (const tq::tqAstraConnection& c : tq::AstraConnections::list(a[0]))
+        s += "conn\t" + c.SZSTR.str() + "\t" + c.SZCHANNELTYPE.str() + "\t" +
+             c.SZSVK_DIALUP_CONNECT.str() + "\t" + c.SZSVK_SERVER_IP.str() + "\t" +
+             c.SZSVK_DIALUP_PHONES.str() + "\t" + c.SZSVK_DIALUP_LOGIN.str() + "\t" +
+             c.SZSVK_DIALUP_PASSWORD.str() + "\t" + c.SZSVK_SERVER_LOGIN.str() + "\t" +
+             c.SZSVK_SERVER_PASSWORD.str() + "\n";
+    s += "default\t" + tq::AstraConnections::defaultName(a[0]) + "\n";
+    out(s);
+    return 0;
+}
+
+int inFile(const tqtool::Args& a) {
+    std::string ini, date, file;
+    int mode = 3;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (a[i] == "--ini" && i + 1 < a.size())
+            ini = a[++i];
+        else if (a[i] == "--date" && i + 1 < a.size())
+            date = a[++i];
+        else if (a[i] == "--mode" && i + 1 < a.size())
+            mode = std::atoi(a[++i].c_str());
+        else if (file.empty())
+            file = a[i];
+        else
+            return tqtool::usageError("ufebs-infile");
+    }
+    const int32_t d = tq::edParseDate(date);
+    if (ini.empty() || !d || file.empty() || (mode != 1 && mode != 3))
+        return tqtool::usageError("ufebs-infile");
+    tq::registerUfebsPayments();
+    tq::registerUfebsIncoming();
+    tq::cUFEBC u;
+    u.INIFILE = ini;
+    u.mInit();
+    u.mReadINI();
+    u.LDATE = d;
+    std::string folders;
+    u.mMaskPathAnyRace(u.SZPATHMASK.view(), d, folders);
+    u.SZCURRPATH = folders.substr(0, folders.find('|'));
+    u.FHANDLEINFILES_SILENT = mode == 3 ? 1 : 0;
+    tq::TransportInFile t(u);
+    const int r = t.mProcessInFile(file, mode);
+    out("result\t" + std::to_string(r) + "\nfile\t" + t.SZFN + "\ntransport\t" + t.SZTRANSPORTDST +
+        "\nerror\t" + u.SZHANDLEINFILES_ERROR.str() + "\n");
+    return r == 1 ? 0 : 2;
+}
+
+tqtool::Register r1{"ufebs-msglist", "ufebs-msglist FILE", msgList};
+tqtool::Register r2{"ufebs-conns", "ufebs-conns INI", conns};
+tqtool::Register r3{"ufebs-infile", "ufebs-infile --ini F --date yyyy-mm-dd [--mode 1|3] FILE",
+                    inFile};
+
+} // namespace
