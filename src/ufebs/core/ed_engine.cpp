@@ -222,11 +222,11 @@ int edRead(cUFEBC& u, const EdTable& t, void* rec, tqXML& q, std::size_t& pos, i
     for (;;) {
         ++pos;
         if (!q.has(pos))
-            return 0;
+            break;
         const int lv = q.level(pos);
         if (lv <= L) {
             --pos;
-            return 0;
+            break;
         }
         const std::string_view nm = q.name(pos);
         if (lv > L + 1) {
@@ -269,6 +269,9 @@ int edRead(cUFEBC& u, const EdTable& t, void* rec, tqXML& q, std::size_t& pos, i
         if (!hit)
             u.mXML_AddError(N, 1, nm);
     }
+    if (t.afterAll)
+        t.afterAll(u, rec);
+    return 0;
 }
 
 const EdField* edFieldAt(const EdTable& t, const void* rec, std::string_view path,

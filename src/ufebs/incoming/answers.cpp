@@ -329,11 +329,7 @@ template <class T> void addType(const char* name, int number, const EdTable& tab
     EdType t = edTypeOf<T>(name, number, table);
     const EdTable* tb = &table;
     t.read = [tb](cUFEBC& u, void* rec, tqXML& q, std::size_t& pos, int32_t fileId) {
-        const int r = edRead(u, *tb, rec, q, pos, fileId);
-        // The table's closing step runs once the element was read (the engine leaves it to us).
-        if (r == 0 && tb->afterAll)
-            tb->afterAll(u, rec);
-        return r;
+        return edRead(u, *tb, rec, q, pos, fileId);
     };
     const std::string nm = name;
     t.load = [nm](cUFEBC& u, const void* rec, int32_t fileId, int flag) {

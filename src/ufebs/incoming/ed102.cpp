@@ -64,11 +64,7 @@ const EdTable& tED102() {
 void registerED102() {
     EdType t = edTypeOf<gED102>("ED102", 102, tED102());
     t.read = [](cUFEBC& u, void* rec, tqXML& q, std::size_t& pos, int32_t fileId) {
-        const int r = edRead(u, tED102(), rec, q, pos, fileId);
-        // The table's closing step runs once the element was read (the engine leaves it to us).
-        if (r == 0 && tED102().afterAll)
-            tED102().afterAll(u, rec);
-        return r;
+        return edRead(u, tED102(), rec, q, pos, fileId);
     };
     t.release = [](void* rec) {
         *static_cast<gED102*>(rec) = gED102{};
