@@ -121,6 +121,22 @@ bool appendItems(cUFEBC& u, PacketFile& f, const std::vector<EdAny>& items,
     return true;
 }
 
+// One packet file: the declaration, the packet's start tag, its items and its end tag, written
+// whole or not at all.
+int writePacket(cUFEBC& u, std::string_view path, const std::string& start,
+                const std::vector<EdAny>& items, std::initializer_list<int> types,
+                std::string_view refusal, std::string_view end) {
+    PacketFile f(path);
+    if (!f.open())
+        return 0;
+    f.buf() += kDecl;
+    f.buf() += start;
+    if (!appendItems(u, f, items, types, refusal))
+        return 0;
+    f.buf() += end;
+    return f.commit();
+}
+
 // The root start tag of a packet kind: our namespace, the header's attributes by the kind's
 // table, ">"; then the reference child when it has both its EDNo and its EDDate.
 void packetHead(cUFEBC& u, const EdTable& t, gPacket& head, std::string& buf, const gEDRef* ref,
@@ -165,53 +181,26 @@ int cEDPacket::mPacketCash_Head(gPacket& head, std::string& buf) {
 
 int cEDPacket::mPacketEPD_2_XML(std::string_view path, gPacket& head,
                                 const std::vector<EdAny>& items) {
-    cUFEBC& u = owner();
-    PacketFile f(path);
-    if (!f.open())
-        return 0;
     std::string part;
-    u.mED_PacketEPDHeader(head, part);
-    f.buf() += kDecl;
-    f.buf() += part;
-    if (!appendItems(u, f, items, {101, 103, 104, 105, 107, 108},
-                     " не обрабатывется - Пакет некорректный!"))
-        return 0;
-    f.buf() += "</PacketEPD>\r\n";
-    return f.commit();
+    owner().mED_PacketEPDHeader(head, part);
+    return writePacket(owner(), path, part, items, {101, 103, 104, 105, 107, 108},
+                       " не обрабатывется - Пакет некорректный!", "</PacketEPD>\r\n");
 }
 
 int cEDPacket::mPacketESID_2_XML(std::string_view path, gPacket& head,
                                  const std::vector<EdAny>& items) {
-    cUFEBC& u = owner();
-    PacketFile f(path);
-    if (!f.open())
-        return 0;
     std::string part;
     mPacketESID_Head(head, part);
-    f.buf() += kDecl;
-    f.buf() += part;
-    if (!appendItems(u, f, items, {202, 203, 204, 210, 218, 240, 242},
-                     " не обрабатывется - Пакет ESID некорректный!"))
-        return 0;
-    f.buf() += "</PacketESID>\r\n";
-    return f.commit();
+    return writePacket(owner(), path, part, items, {202, 203, 204, 210, 218, 240, 242},
+                       " не обрабатывется - Пакет ESID некорректный!", "</PacketESID>\r\n");
 }
 
 int cEDPacket::mPacketEID_2_XML(std::string_view path, gPacket& head,
                                 const std::vector<EdAny>& items) {
-    cUFEBC& u = owner();
-    PacketFile f(path);
-    if (!f.open())
-        return 0;
     std::string part;
     mPacketEID_Head(head, part);
-    f.buf() += kDecl;
-    f.buf() += part;
-    if (!appendItems(u, f, items, {113, 114, 214, 243, 244, 274, 275, 276},
-                     " не обрабатывется - Пакет EID некорректный!"))
-        return 0;
-    f.buf() += "</PacketEID>\r\n";
-    return f.commit();
+    return writePacket(owner(), path, part, items, {113, 114, 214, 243, 244, 274, 275, 276},
+                       " не обрабатывется - Пакет EID некорректный!", "</PacketEID>\r\n");
 }
 
 int cEDPacket::mPacketCash_2_XML(std::string_view path, gPacket& head,
