@@ -3,6 +3,7 @@
 #include "ufebs/core/ed_engine.h"
 #include "ufebs/core/ed_rows.h"
 #include "ufebs/core/ufebs.h"
+#include "ufebs/incoming/incoming_windows.h"
 
 namespace tq {
 
@@ -61,10 +62,18 @@ const EdTable& tED102() {
     return t;
 }
 
+int mViewED102(cUFEBC& u, const gED102& r, std::string_view diag, std::string_view run) {
+    IncomingWindows* w = incomingWindows();
+    return w ? w->viewED102(u, r, diag, run) : UFEBS_NOT_AVAILABLE;
+}
+
 void registerED102() {
     EdType t = edTypeOf<gED102>("ED102", 102, tED102());
     t.read = [](cUFEBC& u, void* rec, tqXML& q, std::size_t& pos, int32_t fileId) {
         return edRead(u, tED102(), rec, q, pos, fileId);
+    };
+    t.view = [](cUFEBC& u, void* rec, int /*mode*/) {
+        return mViewED102(u, *static_cast<const gED102*>(rec), "", "");
     };
     t.release = [](void* rec) {
         *static_cast<gED102*>(rec) = gED102{};

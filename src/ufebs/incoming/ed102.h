@@ -6,8 +6,11 @@
 #include "ufebs/core/ufebs_blocks.h"
 
 #include <cstdint>
+#include <string_view>
 
 namespace tq {
+
+class cUFEBC;
 
 struct gED102 {
     int32_t EDNO = 0;
@@ -38,7 +41,10 @@ struct gED102 {
 };
 
 const EdTable& tED102();
-// Puts ED102 into the type registry (reader and release; the generic view shows it).
+// Puts ED102 into the type registry (reader, release and its view).
 void registerED102();
+// The letter of credit's window with the caller's diagnostic text and settlement run; an ED102
+// is only viewed, whatever the mode.
+int mViewED102(cUFEBC& u, const gED102& r, std::string_view diag, std::string_view run);
 
 } // namespace tq

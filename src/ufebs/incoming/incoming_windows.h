@@ -4,15 +4,18 @@
 // never opens anything.
 #pragma once
 
+#include "ufebs/core/ed_registry.h"
 #include "ufebs/core/ufebs_day.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tq {
 
 class cUFEBC;
 struct gEnvelope;
+struct gED102;
 struct gED999;
 struct RegisterCheck;
 
@@ -26,6 +29,11 @@ public:
     virtual int viewEnvelope(cUFEBC& u, gEnvelope& env, int mode) = 0;
     // "Просмотр ED999": 1 accepted, 0 not.
     virtual int viewED999(cUFEBC& u, gED999& r, int mode) = 0;
+    // "Аккредитов" (viewing only; returns when closed).
+    virtual int viewED102(cUFEBC& /*u*/, const gED102& /*r*/, std::string_view /*diag*/,
+                          std::string_view /*run*/) {
+        return UFEBS_NOT_AVAILABLE;
+    }
     // "Найденные ошибки" of the payment checks (returns when closed).
     virtual void viewCheckErrors(cUFEBC& u, RegisterCheck& check) = 0;
 };

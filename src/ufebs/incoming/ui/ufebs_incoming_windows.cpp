@@ -3,6 +3,7 @@
 #include "platform/ui/qt_ui.h"
 #include "ufebs/incoming/incoming_windows.h"
 #include "ufebs/incoming/ui/check_errors_window.h"
+#include "ufebs/incoming/ui/ed102_window.h"
 #include "ufebs/incoming/ui/ed999_window.h"
 #include "ufebs/incoming/ui/envelope_window.h"
 #include "ufebs/incoming/ui/packet_window.h"
@@ -42,6 +43,14 @@ public:
             answer = w.run() == 1 ? 1 : 0;
         });
         return answer;
+    }
+    int viewED102(cUFEBC& u, const gED102& r, std::string_view diag,
+                  std::string_view run) override {
+        kit::onGuiThread([&] {
+            Ed102Window w(u, r, diag, run, QApplication::activeWindow());
+            w.run();
+        });
+        return 0;
     }
     void viewCheckErrors(cUFEBC& u, RegisterCheck& check) override {
         kit::onGuiThread([&] {

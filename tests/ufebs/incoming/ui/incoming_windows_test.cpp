@@ -8,10 +8,12 @@
 #include "ufebs/core/ufebs.h"
 #include "ufebs/incoming/answers.h"
 #include "ufebs/incoming/day_base.h"
+#include "ufebs/incoming/ed102.h"
 #include "ufebs/incoming/envelope.h"
 #include "ufebs/incoming/incoming.h"
 #include "ufebs/incoming/packet_views.h"
 #include "ufebs/incoming/ui/check_errors_window.h"
+#include "ufebs/incoming/ui/ed102_window.h"
 #include "ufebs/incoming/ui/ed999_window.h"
 #include "ufebs/incoming/ui/envelope_window.h"
 #include "ufebs/incoming/ui/packet_window.h"
@@ -203,6 +205,50 @@ TEST(IncomingWindows, ProbeWindowInEachMode) {
     });
     EXPECT_EQ(mViewED999(s.u, r, 2), 0);
     EXPECT_EQ(replyRows, 0) << "no answer group when sending";
+}
+
+TEST(IncomingWindows, LetterOfCreditShowsItsPartiesAndTheCallersRun) {
+    registerUfebsPayments();
+    registerUfebsIncoming();
+    setupUfebsIncomingWindows();
+    cUFEBC u;
+    u.mInit();
+    EdAny a = edRegistry().make("ED102");
+    ASSERT_TRUE(a);
+    auto& g = *static_cast<gED102*>(a.rec.get());
+    g.GPAYER.NAME = "ООО \"Ромашка\"";
+    g.GPAYEE.GBANK.BIC = "044525000";
+    g.SZDOCCREDITFORM = "Безотзывный,покрытый";
+    const auto valueOf = [](QTableWidget* t, const char* field) {
+        for (int i = 0; i < t->rowCount(); ++i)
+            if (t->item(i, 0)->text() == qs(field))
+                return t->item(i, 1)->text();
+        return QString();
+    };
+    // Through the type's view slot (no caller text), then with the caller's diagnostic and run.
+    for (const auto& [diag, run] :
+         {std::pair<const char*, const char*>{"", ""}, {"Ошибка 7", "3"}}) {
+        QString title, payer, bic, form, diagText, runText;
+        whenOpen<Ed102Window>([&](Ed102Window* w) {
+            title = w->windowTitle();
+            payer = valueOf(w->table(), "Плательщик");
+            bic = valueOf(w->table(), "БИК банка получателя");
+            form = valueOf(w->table(), "Вид аккредитива");
+            diagText = valueOf(w->table(), "Диагностика");
+            runText = valueOf(w->table(), "Рейс");
+            press(w, "Выход");
+        });
+        if (*diag == 0)
+            EXPECT_EQ(edRegistry().view(u, a, 1), 0);
+        else
+            EXPECT_EQ(mViewED102(u, g, diag, run), 0);
+        EXPECT_EQ(title, qs("Аккредитов"));
+        EXPECT_EQ(payer, qs("ООО \"Ромашка\""));
+        EXPECT_EQ(bic, qs("044525000"));
+        EXPECT_EQ(form, qs("Безотзывный,покрытый"));
+        EXPECT_EQ(diagText, qs(diag));
+        EXPECT_EQ(runText, qs(std::string("Рейс ") + run));
+    }
 }
 
 } // namespace
