@@ -43,6 +43,11 @@ public:
         return 1;
     }
     int profileVZ(int32_t profile) override { return isvk_.mGetData(39, profile); }
+    int checkKA(std::string_view text, std::string_view ka, int32_t keySet) override {
+        if (!isvk_.PTR)
+            return 0;
+        return isvk_.PTR->mCheckKA(text, ka, keySet) == 1 ? 1 : 0;
+    }
     int openTransportFile(std::string_view path, int32_t profile, int32_t& kind,
                           std::string& buffer, std::string& errors) override {
         kind = 0;

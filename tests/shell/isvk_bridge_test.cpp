@@ -30,6 +30,10 @@ TEST_F(IsvkBridge, UfebsObjectReachesTheClientThroughItsFacade) {
         std::string code;
         ASSERT_EQ(u.PCISVK->createZK("Платеж", code, 0, 3), 1);
         EXPECT_EQ(svk.mCheckZK("Платеж", code, 3), 1);
+        // The authentication code of a received envelope is checked by the client, and only
+        // over the text it was made for.
+        EXPECT_EQ(u.PCISVK->checkKA("Платеж", code, 3), 1);
+        EXPECT_EQ(u.PCISVK->checkKA("Платеж 2", code, 3), 0);
         std::string bytes;
         ASSERT_TRUE(u.PCISVK->base64Decode("QUJD", bytes));
         EXPECT_EQ(bytes, "ABC");
