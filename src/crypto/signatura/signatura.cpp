@@ -1,4 +1,5 @@
 #include "crypto/signatura/signatura.h"
+#include "crypto/signatura/spki_cert_copy.h"
 
 #include "common/tcio.h"
 #include "crypto/cryptoapi/crypt32.h"
@@ -24,34 +25,34 @@ constinit WindowBinding<SignaturaWindows> gSignaturaWindows;
 std::mutex gTraceMutex;
 fs::File* gTraceFile = nullptr;
 
-std::string text(const char* p) {
+} // namespace
+
+std::string spkiText(const char* p) {
     return p ? std::string(p) : std::string();
 }
 
-void copyAlt(const spki::AltName& a, GSPKI_ALTNAME& g) {
-    g.SZEMAILADDRESS = text(a.EMAILADDRESS);
-    g.SZDNS = text(a.DNS);
-    g.SZURI = text(a.URI);
-    g.SZIP = text(a.IP);
-    g.SZORGANIZATIONNAME = text(a.ORGANIZATIONNAME);
-    g.SZREGISTREDADDRESS = text(a.REGISTREDADDRESS);
-    g.SZSURNAME = text(a.SURNAME);
-    g.SZBUSINESSCATEGORY = text(a.BUSINESSCATEGORY);
-    g.SZTELEPHONENUMBER = text(a.TELEPHONENUMBER);
-    g.SZDESCRIPTION = text(a.DESCRIPTION);
-    g.SZACCOUNT_NUMBER = text(a.ACCOUNT_NUMBER);
-    g.SZBANK_ID = text(a.BANK_ID);
-    g.SZPHYSICALDELIVERY = text(a.PHYSICALDELIVERY);
-    g.SZEXCHANGE_ADDRESS = text(a.EXCHANGE_ADDRESS);
+void spkiCopyAltName(const spki::AltName& a, GSPKI_ALTNAME& g) {
+    g.SZEMAILADDRESS = spkiText(a.EMAILADDRESS);
+    g.SZDNS = spkiText(a.DNS);
+    g.SZURI = spkiText(a.URI);
+    g.SZIP = spkiText(a.IP);
+    g.SZORGANIZATIONNAME = spkiText(a.ORGANIZATIONNAME);
+    g.SZREGISTREDADDRESS = spkiText(a.REGISTREDADDRESS);
+    g.SZSURNAME = spkiText(a.SURNAME);
+    g.SZBUSINESSCATEGORY = spkiText(a.BUSINESSCATEGORY);
+    g.SZTELEPHONENUMBER = spkiText(a.TELEPHONENUMBER);
+    g.SZDESCRIPTION = spkiText(a.DESCRIPTION);
+    g.SZACCOUNT_NUMBER = spkiText(a.ACCOUNT_NUMBER);
+    g.SZBANK_ID = spkiText(a.BANK_ID);
+    g.SZPHYSICALDELIVERY = spkiText(a.PHYSICALDELIVERY);
+    g.SZEXCHANGE_ADDRESS = spkiText(a.EXCHANGE_ADDRESS);
 }
 
-std::string blobBytes(const spki::Blob& b) {
+std::string spkiBlobBytes(const spki::Blob& b) {
     if (!b.BUF || b.LEN <= 0)
         return {};
     return std::string(reinterpret_cast<const char*>(b.BUF), static_cast<std::size_t>(b.LEN));
 }
-
-} // namespace
 
 SignaturaWindows* cSignatura::setSignaturaWindows(SignaturaWindows* w) {
     return gSignaturaWindows.set(w);
@@ -220,51 +221,29 @@ void cSignatura::addCertRecord(const void* libRecord, bool ownOnly, const std::s
                                const std::string& ownSerial, Queue<QSPKI_CERTLIST>& list) {
     const auto& c = *static_cast<const spki::CertRecord*>(libRecord);
     QSPKI_CERTLIST r;
-    r.LFIELDS = static_cast<int32_t>(c.FIELDS);
-    r.SZISSUER = text(c.ISSUER);
-    r.SZSERIALNUMBER = text(c.SERIALNUMBER);
-    r.KEYID = text(c.KEYID);
-    r.SZALGORITHM = text(c.ALGORITHM);
-    r.SZSUBJECT = text(c.SUBJECT);
-    GSPKI_RDN rdn;
-    mParseRDN(text(c.SUBJECT), rdn);
-    r.GSUBJECT_SZCOMMONNAME = rdn.SZCOMMONNAME.view();
-    r.GSUBJECT_SZEMAIL = rdn.SZEMAIL.view();
-    r.GSUBJECT_SZORGANIZATION = rdn.SZORGANIZATION.view();
-    r.GSUBJECT_SZORGANIZATIONUNIT = rdn.SZORGANIZATIONUNIT.view();
-    r.GSUBJECT_SZCITY = rdn.SZCITY.view();
-    r.GSUBJECT_SZSTATE = rdn.SZSTATE.view();
-    r.GSUBJECT_SZTITLE = rdn.SZTITLE.view();
-    r.GSUBJECT_SZCOUNTRYCODE = rdn.SZCOUNTRYCODE.view();
-    mUnixTime2DateTime(c.NOTBEFORE, r.NOTBEFORE, r.NOTBEFORE_T);
-    mUnixTime2DateTime(c.NOTAFTER, r.NOTAFTER, r.NOTAFTER_T);
-    mUnixTime2DateTime(c.NOTBEFOREPRIVATE, r.NOTBEFOREPRIVATE, r.NOTBEFOREPRIVATE_T);
-    mUnixTime2DateTime(c.NOTAFTERPRIVATE, r.NOTAFTERPRIVATE, r.NOTAFTERPRIVATE_T);
-    r.KEYUSAGE = c.KEYUSAGE;
-    copyAlt(c.ISSUERALTNAME, r.GISSUERALTNAME);
-    copyAlt(c.SUBJECTALTNAME, r.GSUBJECTALTNAME);
-    r.SZSUBJECTALTNAME = r.GSUBJECTALTNAME.SZORGANIZATIONNAME.view();
+    spkiCopyCertNames(*this, c, r);
     r.SZDESC1 = r.GSUBJECTALTNAME.SZDESCRIPTION.view();
     // Copied out: the find result is released as soon as the list is filled.
     auto d = std::make_shared<SpkiCertData>();
     for (int32_t i = 0; c.PPOLICIES && i < c.POLICY_NUM && i < 256; ++i) {
         const spki::Policy& p = c.PPOLICIES[i];
-        d->policies.push_back({text(p.OID), text(p.ORGNAME), text(p.TEXT), p.NOTICE_NUM});
+        d->policies.push_back(
+            {spkiText(p.OID), spkiText(p.ORGNAME), spkiText(p.TEXT), p.NOTICE_NUM});
     }
     for (int32_t i = 0; c.PEXTKEYUSAGE && i < c.EXTKEYUSAGE_NUM && i < 256; ++i)
-        d->extKeyUsages.push_back(text(c.PEXTKEYUSAGE[i]));
+        d->extKeyUsages.push_back(spkiText(c.PEXTKEYUSAGE[i]));
     for (int32_t i = 0; c.PEXTENSIONS && i < c.EXTENSION_NUM && i < 256; ++i) {
         const spki::Extension& e = c.PEXTENSIONS[i];
         SpkiCertData::Extension x;
-        x.oid = text(e.OID);
+        x.oid = spkiText(e.OID);
         x.type = e.TYPE;
         x.critical = e.CRITICAL;
         if (e.DATA && e.LEN > 0)
             x.data.assign(reinterpret_cast<const char*>(e.DATA), static_cast<std::size_t>(e.LEN));
         d->extensions.push_back(std::move(x));
     }
-    d->encoded = blobBytes(c.CERTENCODED);
-    d->hash = blobBytes(c.CERTHASH);
+    d->encoded = spkiBlobBytes(c.CERTENCODED);
+    d->hash = spkiBlobBytes(c.CERTHASH);
     r.POLICY_NUM = static_cast<int32_t>(d->policies.size());
     r.EXTKEYUSAGE_NUM = static_cast<int32_t>(d->extKeyUsages.size());
     r.EXTENSION_NUM = static_cast<int32_t>(d->extensions.size());
@@ -292,8 +271,8 @@ int cSignatura::mFillCertList(int32_t ctx, Queue<QSPKI_CERTLIST>& list, bool own
         spki::FindResult fr;
         if (PCSPKI1->mVCERT_FindCert(ctx, &fp, &fr) == 0)
             for (int32_t i = 0; fr.PCERT && i < fr.NUM; ++i) {
-                ownIssuer = text(fr.PCERT[i].ISSUER).substr(0, 127);
-                ownSerial = text(fr.PCERT[i].SERIALNUMBER).substr(0, 127);
+                ownIssuer = spkiText(fr.PCERT[i].ISSUER).substr(0, 127);
+                ownSerial = spkiText(fr.PCERT[i].SERIALNUMBER).substr(0, 127);
             }
         PCSPKI1->mVCERT_FreeFindResult(&fr);
     }

@@ -9,6 +9,7 @@
 // text: the text without trailing blanks.
 #include "crypto/signatura/signatura.h"
 #include "crypto/signatura/spki1.h"
+#include "crypto/signatura/spki_cert_copy.h"
 #include "net/svk/svk.h"
 #include "platform/text_trim.h"
 #include "platform/ui_port.h"
@@ -32,29 +33,6 @@ std::string decoded(cSPKI1& lib, std::string_view b64) {
     if (n <= 0)
         return {};
     return std::string(reinterpret_cast<const char*>(out.data()), static_cast<std::size_t>(n));
-}
-
-void copyAlt(const spki::AltName& a, GSPKI_ALTNAME& g) {
-    g.SZEMAILADDRESS = text(a.EMAILADDRESS);
-    g.SZDNS = text(a.DNS);
-    g.SZURI = text(a.URI);
-    g.SZIP = text(a.IP);
-    g.SZORGANIZATIONNAME = text(a.ORGANIZATIONNAME);
-    g.SZREGISTREDADDRESS = text(a.REGISTREDADDRESS);
-    g.SZSURNAME = text(a.SURNAME);
-    g.SZBUSINESSCATEGORY = text(a.BUSINESSCATEGORY);
-    g.SZTELEPHONENUMBER = text(a.TELEPHONENUMBER);
-    g.SZDESCRIPTION = text(a.DESCRIPTION);
-    g.SZACCOUNT_NUMBER = text(a.ACCOUNT_NUMBER);
-    g.SZBANK_ID = text(a.BANK_ID);
-    g.SZPHYSICALDELIVERY = text(a.PHYSICALDELIVERY);
-    g.SZEXCHANGE_ADDRESS = text(a.EXCHANGE_ADDRESS);
-}
-
-std::string blobBytes(const spki::Blob& b) {
-    if (!b.BUF || b.LEN <= 0)
-        return {};
-    return std::string(reinterpret_cast<const char*>(b.BUF), static_cast<std::size_t>(b.LEN));
 }
 
 } // namespace
@@ -225,36 +203,13 @@ int cSVK::signedInfo(int32_t ctx, std::string_view code, GSIGNED_INFO& info) {
             for (int32_t k = 0; fr.PCERT && k < fr.NUM; ++k) {
                 const spki::CertRecord& c = fr.PCERT[k];
                 GCERTDATA g;
-                g.LFIELDS = static_cast<int32_t>(c.FIELDS);
-                g.SZISSUER = text(c.ISSUER);
-                g.SZSERIALNUMBER = text(c.SERIALNUMBER);
-                g.SZSUBJECT = text(c.SUBJECT);
-                g.SZALGORITHM = text(c.ALGORITHM);
-                g.KEYID = text(c.KEYID);
-                GSPKI_RDN rdn;
-                mParseRDN(text(c.SUBJECT), rdn);
-                g.GSUBJECT_SZCOMMONNAME = rdn.SZCOMMONNAME.view();
-                g.GSUBJECT_SZEMAIL = rdn.SZEMAIL.view();
-                g.GSUBJECT_SZORGANIZATION = rdn.SZORGANIZATION.view();
-                g.GSUBJECT_SZORGANIZATIONUNIT = rdn.SZORGANIZATIONUNIT.view();
-                g.GSUBJECT_SZCITY = rdn.SZCITY.view();
-                g.GSUBJECT_SZSTATE = rdn.SZSTATE.view();
-                g.GSUBJECT_SZTITLE = rdn.SZTITLE.view();
-                g.GSUBJECT_SZCOUNTRYCODE = rdn.SZCOUNTRYCODE.view();
-                mUnixTime2DateTime(c.NOTBEFORE, g.NOTBEFORE, g.NOTBEFORE_T);
-                mUnixTime2DateTime(c.NOTAFTER, g.NOTAFTER, g.NOTAFTER_T);
-                mUnixTime2DateTime(c.NOTBEFOREPRIVATE, g.NOTBEFOREPRIVATE, g.NOTBEFOREPRIVATE_T);
-                mUnixTime2DateTime(c.NOTAFTERPRIVATE, g.NOTAFTERPRIVATE, g.NOTAFTERPRIVATE_T);
-                g.KEYUSAGE = c.KEYUSAGE;
-                copyAlt(c.ISSUERALTNAME, g.GISSUERALTNAME);
-                copyAlt(c.SUBJECTALTNAME, g.GSUBJECTALTNAME);
-                g.SZSUBJECTALTNAME = g.GSUBJECTALTNAME.SZORGANIZATIONNAME.view();
+                spkiCopyCertNames(signatura(), c, g);
                 g.SZSERIE = g.GSUBJECTALTNAME.SZDESCRIPTION.view();
                 g.POLICY_NUM = c.POLICY_NUM;
                 g.EXTKEYUSAGE_NUM = c.EXTKEYUSAGE_NUM;
                 g.EXTENSION_NUM = c.EXTENSION_NUM;
-                g.GCERTENCODED = blobBytes(c.CERTENCODED);
-                g.GCERTHASH = blobBytes(c.CERTHASH);
+                g.GCERTENCODED = spkiBlobBytes(c.CERTENCODED);
+                g.GCERTHASH = spkiBlobBytes(c.CERTHASH);
                 for (int32_t u = 0; c.PEXTKEYUSAGE && u < c.EXTKEYUSAGE_NUM && u < 256; ++u) {
                     std::string oid = text(c.PEXTKEYUSAGE[u]);
                     if (oid == SZOID_CREATE_KA.view())
