@@ -48,6 +48,24 @@ public:
             return 0;
         return isvk_.PTR->mCheckKA(text, ka, keySet) == 1 ? 1 : 0;
     }
+    int createEnvelope(std::string_view name, int32_t profile, int32_t test, const IsvkDocInfo& doc,
+                       std::string_view data, std::string& envelope, std::string& trace) override {
+        envelope.clear();
+        trace.clear();
+        if (!isvk_.PTR)
+            return -1;
+        GDOCINFO d;
+        d.DOCFORMAT = doc.DOCFORMAT;
+        d.DOCTYPE = doc.DOCTYPE;
+        d.GEDREFID_.EDNO = doc.EDNO;
+        d.GEDREFID_.EDDATE = doc.EDDATE;
+        d.GEDREFID_.EDAUTHOR = doc.EDAUTHOR;
+        std::string out;
+        const int rc = isvk_.PTR->mCreateEnvelope(name, profile, data, d, test, out);
+        if (rc == 0)
+            envelope = std::move(out);
+        return rc;
+    }
     int openTransportFile(std::string_view path, int32_t profile, int32_t& kind,
                           std::string& buffer, std::string& errors) override {
         kind = 0;

@@ -11,6 +11,15 @@
 
 namespace tq {
 
+// What an envelope says about the document it carries (command 14).
+struct IsvkDocInfo {
+    std::string DOCFORMAT; // "1" an ED
+    std::string DOCTYPE;   // "PacketEPD"
+    int32_t EDNO = 0;
+    int32_t EDDATE = 0;
+    std::string EDAUTHOR;
+};
+
 class IsvkFacade {
 public:
     virtual ~IsvkFacade() = default;
@@ -30,6 +39,19 @@ public:
         (void)text, (void)ka, (void)keySet;
         return 0;
     }
+    // Command 14: the signed and encrypted transport envelope of `data`, named `name`, for a
+    // key-set profile (`test`: the test circuit). 0 with the envelope, else the client's code;
+    // `trace` gets the lines the client logged meanwhile (command 27). A client that cannot
+    // build envelopes answers -1.
+    virtual int createEnvelope(std::string_view name, int32_t profile, int32_t test,
+                               const IsvkDocInfo& doc, std::string_view data, std::string& envelope,
+                               std::string& trace) {
+        (void)name, (void)profile, (void)test, (void)doc, (void)data, (void)trace;
+        envelope.clear();
+        return -1;
+    }
+    // Releases the client's crypto contexts, so the next call takes the keys afresh.
+    virtual void resetContexts() {}
     // Command 13: opens a received transport file with a key-set profile. 0 with the kind (1:
     // the envelope's object, decrypted, checked and unpacked, in `buffer`; 2: a transport
     // acknowledgement without an object, its result text in `buffer`), else the client's
