@@ -7,6 +7,7 @@
 #include "ufebs/incoming/ui/ed999_window.h"
 #include "ufebs/incoming/ui/envelope_window.h"
 #include "ufebs/incoming/ui/packet_window.h"
+#include "ufebs/incoming/ui/rnp_windows_qt.h"
 
 #include <QApplication>
 
@@ -65,6 +66,9 @@ public:
 void setupUfebsIncomingWindows() {
     static IncomingWindowsQt windows;
     setIncomingWindows(&windows);
+    // The payment register road and the statement prints.
+    static RnpWindowsQt rnp;
+    setRnpWindows(&rnp);
 }
 
 } // namespace tq
