@@ -115,6 +115,31 @@ RnpWindows* rnpWindows() {
     return gRnpWindows.get();
 }
 
+void mSendRNP(cUFEBC& u, int32_t date) {
+    if (RnpWindows* w = rnpWindows())
+        w->sendRNP(u, date);
+}
+int mSendRNPFile(cUFEBC& u, std::string_view file, int alreadySent) {
+    RnpWindows* w = rnpWindows();
+    return w ? w->sendRNPFile(u, file, alreadySent) : UFEBS_NOT_AVAILABLE;
+}
+void mViewRNPList(cUFEBC& u) {
+    if (RnpWindows* w = rnpWindows())
+        w->viewRNPList(u);
+}
+void mViewRNP(cUFEBC& u, int32_t no, int32_t date, std::string_view author) {
+    if (RnpWindows* w = rnpWindows())
+        w->viewRNP(u, no, date, author);
+}
+int mPrintSetup(std::string_view title, std::string& printer, int& copies, int& preview) {
+    RnpWindows* w = rnpWindows();
+    return w ? w->printSetup(title, printer, copies, preview) : 0;
+}
+void mViewBankRF(cUFEBC& u) {
+    if (RnpWindows* w = rnpWindows())
+        w->viewBankRF(u);
+}
+
 RnpExchange::RnpExchange(cUFEBC& u, std::string_view file, bool alreadySent)
     : SZFILE(file), u_(u), alreadySent_(alreadySent) {}
 
@@ -577,6 +602,12 @@ int RnpExchange::scanInbox() {
         row.SZFULLFN = SZINFOLDER + e.name;
         const std::size_t dot = fn.rfind('.');
         row.SZEXT = dot == std::string::npos ? std::string() : fn.substr(dot + 1);
+        // A name that would reach outside the mailbox is never read, moved or filed.
+        if (!fs::isPlainName(e.name) || e.name.size() >= decltype(row.SZFN)::capacity ||
+            SZINFOLDER.size() + e.name.size() >= decltype(row.SZFULLFN)::capacity) {
+            row.LSTATUS = -1;
+            log("Имя файла отклонено: " + e.name, 2);
+        }
         QINFILES.insert(at, row);
         ++fresh;
     }

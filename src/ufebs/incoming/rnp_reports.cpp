@@ -246,7 +246,7 @@ int RnpReports::print(const report::Report& r, std::string_view title) {
         return UFEBS_NOT_AVAILABLE;
     std::string printer;
     int copies = 1, preview = 1;
-    if (w->printSetup(title, printer, copies, preview) != 1)
+    if (mPrintSetup(title, printer, copies, preview) != 1)
         return 0;
     return w->printReport(r, printer, copies, preview);
 }

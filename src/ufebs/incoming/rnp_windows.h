@@ -49,4 +49,13 @@ public:
 RnpWindows* setRnpWindows(RnpWindows* w);
 RnpWindows* rnpWindows();
 
+// What the day tree and the workplace open, through the bound windows (without them nothing
+// opens, and the results say UFEBS_NOT_AVAILABLE or "not printed").
+void mSendRNP(cUFEBC& u, int32_t date);
+int mSendRNPFile(cUFEBC& u, std::string_view file, int alreadySent);
+void mViewRNPList(cUFEBC& u);
+void mViewRNP(cUFEBC& u, int32_t no, int32_t date, std::string_view author);
+int mPrintSetup(std::string_view title, std::string& printer, int& copies, int& preview);
+void mViewBankRF(cUFEBC& u);
+
 } // namespace tq

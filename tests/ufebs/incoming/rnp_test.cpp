@@ -398,12 +398,14 @@ TEST(RnpExchange, AnswerAnalysisCountsErrorsAndSkipsWhatIsNotOurs) {
             {"X.ED", esid(7, 42, {"19", "201"})},   // one error, one positive
             {"b.ed", ed205(3, "30", 41)},           // another register
             {"c.ed", ed205(4, "30", 0)},            // no reference
-            {"d.ed", "<ED999 xmlns=\"urn:cbr-ru:ed:v2.0\" EDNo=\"1\"/>"}});
+            {"d.ed", "<ED999 xmlns=\"urn:cbr-ru:ed:v2.0\" EDNo=\"1\"/>"},
+            {"x\\..\\up.ed", ed205(5, "30", 42)}}); // would climb out of the day folder
     RnpExchange x(r.u, r.reg.string(), false);
     ASSERT_TRUE(x.open()) << r.ui.transcript();
     x.tick();
     EXPECT_EQ(statuses(x), (std::vector<int>{0, 1, 2}));
-    EXPECT_TRUE(logHas(x, "Во входной папке найдено 6 новых файлов"));
+    EXPECT_TRUE(logHas(x, "Во входной папке найдено 7 новых файлов"));
+    EXPECT_TRUE(logHas(x, "Имя файла отклонено: x\\..\\up.ed", 2));
     EXPECT_TRUE(logHas(x, "Файл пропущен по расширению "));
     EXPECT_TRUE(logHas(x, "x.txt"));
     EXPECT_TRUE(logHas(x, "Найден одиночный ED205 на наш РНП, но это ответ на наш запрос"));
@@ -415,7 +417,7 @@ TEST(RnpExchange, AnswerAnalysisCountsErrorsAndSkipsWhatIsNotOurs) {
     EXPECT_TRUE(logHas(x, "Найден одиночный ED205, но это ответ не на наш РНП"));
     EXPECT_TRUE(logHas(x, "Найден одиночный ED205, но это не ответный: ED205.EDRefID.EDNo = 0"));
     EXPECT_TRUE(logHas(x, "Содержимое нами не ожидается"));
-    ASSERT_EQ(x.QINFILES.size(), 6u);
+    ASSERT_EQ(x.QINFILES.size(), 7u);
     auto status = [&](const char* fn) {
         for (const tqRnpInFile& f : x.QINFILES)
             if (f.SZFN.view() == fn)
@@ -428,6 +430,7 @@ TEST(RnpExchange, AnswerAnalysisCountsErrorsAndSkipsWhatIsNotOurs) {
     EXPECT_EQ(status("b.ed"), 3);
     EXPECT_EQ(status("c.ed"), 2);
     EXPECT_EQ(status("d.ed"), 1);
+    EXPECT_EQ(status("x\\..\\up.ed"), -1);
     EXPECT_EQ(x.timer(), 3000);
 }
 

@@ -102,8 +102,7 @@ void RnpListWindow::sendSelected() {
     const std::string f = selected();
     if (f.empty())
         return;
-    if (RnpWindows* w = rnpWindows())
-        w->sendRNPFile(l_.u, f, l_.FUBF_WASSENT);
+    mSendRNPFile(l_.u, f, l_.FUBF_WASSENT);
     l_.refresh();
     refresh();
 }

@@ -90,8 +90,7 @@ void RnpSentWindow::openRow(int row) {
         return;
     const gPacket& p = rows_[static_cast<std::size_t>(row)];
     if (p.ED_TYPE.view() == "PacketEPD" || list_) {
-        if (RnpWindows* w = rnpWindows())
-            w->viewRNP(u_, p.EDNO, p.EDDATE, p.EDAUTHOR.view());
+        mViewRNP(u_, p.EDNO, p.EDDATE, p.EDAUTHOR.view());
     } else {
         u_.mViewEPD_ByRef(p.EDAUTHOR.view(), p.EDDATE, p.EDNO);
     }

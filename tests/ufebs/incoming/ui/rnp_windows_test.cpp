@@ -18,6 +18,7 @@
 #include "ufebs/incoming/rnp_view.h"
 #include "ufebs/incoming/rnp_windows.h"
 #include "ufebs/incoming/ui/bank_list_window.h"
+#include "ufebs/incoming/ui/packet_window.h"
 #include "ufebs/incoming/ui/print_setup_window.h"
 #include "ufebs/incoming/ui/rnp_list_window.h"
 #include "ufebs/incoming/ui/rnp_send_window.h"
@@ -191,6 +192,38 @@ TEST(RnpWindows, SendingWindowRunsTheExchangeOnItsTimer) {
     EXPECT_TRUE(fsys::exists(f.work / "day" / "RNP_260305_01.xml"));
     w.grab().save(QString::fromStdString((f.root / "rnp_send.png").string()));
     press(&w, "Выход");
+}
+
+// The whole road through the program's own windows: the packet confirmed, "Дальше" in the
+// list of sent items, then the sending window until the register is handed over.
+TEST(RnpWindows, TheProgramsWindowsSendARegister) {
+    Folder f;
+    setupUfebsIncomingWindows();
+    const fsys::path reg = f.in / "RNP_260305_01.xml";
+    test::writeFile(reg, registerXml(42));
+    test::ScriptedUi ui;
+    ui.allowAll();
+    bool packet = false, list = false;
+    int logRows = 0;
+    whenOpen<PacketWindow>([&](PacketWindow* p) {
+        packet = true;
+        whenOpen<RnpSentWindow>([&](RnpSentWindow* s) {
+            list = true;
+            whenOpen<RnpSendWindow>([&](RnpSendWindow* w) {
+                w->onTimer(); // the client takes the register
+                logRows = w->log()->rowCount();
+                press(w, "Выход");
+            });
+            press(s, "Дальше");
+        });
+        press(p, "В МЦИ");
+    });
+    EXPECT_EQ(mSendRNPFile(f.u, reg.string(), 0), 0) << ui.transcript();
+    EXPECT_TRUE(packet);
+    EXPECT_TRUE(list);
+    EXPECT_GT(logRows, 10);
+    EXPECT_TRUE(fsys::exists(f.work / "day" / "rnp_sent.lst"));
+    EXPECT_TRUE(fsys::is_empty(f.box / "s"));
 }
 
 TEST(RnpWindows, RegisterListSendsDeletesAndMovesFiles) {
