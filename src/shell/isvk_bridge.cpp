@@ -60,12 +60,20 @@ public:
         d.GEDREFID_.EDNO = doc.EDNO;
         d.GEDREFID_.EDDATE = doc.EDDATE;
         d.GEDREFID_.EDAUTHOR = doc.EDAUTHOR;
+        // The client's lines meanwhile go to the caller (command 27), then the trace is let go.
+        std::string line;
+        IsvkLog log{[&] { trace += line + "\n"; }, [&](std::string_view t) { line = t; }};
+        isvk_.mGetData(27, reinterpret_cast<intptr_t>(&log));
         std::string out;
         const int rc = isvk_.PTR->mCreateEnvelope(name, profile, data, d, test, out);
+        isvk_.mGetData(27);
         if (rc == 0)
             envelope = std::move(out);
         return rc;
     }
+    void resetContexts() override { isvk_.mGetData(29); }
+    int noAckRequest() override { return isvk_.mGetData(21); }
+    int setNoAckRequest(int value) override { return isvk_.mGetData(20, value); }
     int openTransportFile(std::string_view path, int32_t profile, int32_t& kind,
                           std::string& buffer, std::string& errors) override {
         kind = 0;

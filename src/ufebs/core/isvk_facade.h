@@ -50,8 +50,15 @@ public:
         envelope.clear();
         return -1;
     }
-    // Releases the client's crypto contexts, so the next call takes the keys afresh.
+    // Command 29: releases the client's crypto contexts, so the next call takes the keys afresh.
     virtual void resetContexts() {}
+    // Commands 21 and 20: the client's flag that no transport acknowledgement is requested
+    // (0 or 1); setting it answers the former value. -1 when the client cannot say.
+    virtual int noAckRequest() { return -1; }
+    virtual int setNoAckRequest(int value) {
+        (void)value;
+        return -1;
+    }
     // Command 13: opens a received transport file with a key-set profile. 0 with the kind (1:
     // the envelope's object, decrypted, checked and unpacked, in `buffer`; 2: a transport
     // acknowledgement without an object, its result text in `buffer`), else the client's

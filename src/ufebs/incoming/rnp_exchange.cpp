@@ -351,7 +351,10 @@ bool RnpExchange::duplicateRefused() {
         if (r.PACKET.EDNO == HEAD.EDNO && r.PACKET.EDDATE == HEAD.EDDATE &&
             r.PACKET.EDAUTHOR.view() == HEAD.EDAUTHOR.view())
             return refuse();
-    // Registers handed to the transport but not yet filed in the day.
+    // Registers handed to the transport but not yet filed in the day. Waiting again for the
+    // answers to one of them sends nothing, so it goes on.
+    if (alreadySent_)
+        return false;
     fs::Info info;
     std::string list;
     if (!fs::stat(sentListPath(), info) || info.size > kMaxSentList ||

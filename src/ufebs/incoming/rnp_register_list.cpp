@@ -4,6 +4,7 @@
 #include "platform/clock.h"
 #include "platform/fs.h"
 #include "platform/ui_port.h"
+#include "ufebs/core/isvk_facade.h"
 #include "ufebs/core/ufebs.h"
 
 namespace tq {
@@ -28,6 +29,13 @@ RnpRegisterList::RnpRegisterList(cUFEBC& owner, int32_t date) : u(owner) {
             LVZ = u.mGetProfileVZ();
     }
     usable_ = app == "2" || app == "3" || app == "4";
+    FNOREQUESTACK = u.PCISVK && u.PCISVK->noAckRequest() == 1 ? 1 : 0;
+}
+
+void RnpRegisterList::setNoAckRequest(bool on) {
+    FNOREQUESTACK = on ? 1 : 0;
+    if (u.PCISVK)
+        u.PCISVK->setNoAckRequest(FNOREQUESTACK);
 }
 
 void RnpRegisterList::setDate(int32_t date) {

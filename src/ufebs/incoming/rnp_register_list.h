@@ -37,6 +37,8 @@ public:
     // Asks, then moves the file into the urgent-payment folder of the date; true when moved.
     bool moveToBesp(const tqRnpFile& f);
     std::string bespFolder() const;
+    // The transport client's flag that no acknowledgement is requested, set at once.
+    void setNoAckRequest(bool on);
 
     cUFEBC& u;
     int32_t LDATE = 0;

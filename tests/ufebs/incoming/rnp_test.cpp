@@ -492,7 +492,16 @@ TEST(RnpExchange, ASentRegisterIsRefusedAndTheSameCountAndSumIsAsked) {
         EXPECT_EQ(x.result(), -1);
         EXPECT_EQ(r.ui.boxes().size(), 1u) << r.ui.transcript();
     }
-    test::writeFile(r.reg, registerXml(43, 3, "300")); // same bytes as nothing sent: goes
+    {
+        // Waiting again for its answers sends nothing and is let through.
+        test::writeFile(r.reg, registerXml(42, 2, "200"));
+        r.ui.clear();
+        RnpExchange x(r.u, r.reg.string(), true);
+        EXPECT_TRUE(x.open()) << r.ui.transcript();
+        EXPECT_EQ(x.STATUS, 1);
+        EXPECT_EQ(x.timer(), 10);
+    }
+    test::writeFile(r.reg, registerXml(43, 3, "300")); // another register goes
     r.ui.clear();
     {
         RnpExchange x(r.u, r.reg.string(), false);

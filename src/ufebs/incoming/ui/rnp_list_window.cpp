@@ -52,7 +52,7 @@ RnpListWindow::RnpListWindow(RnpRegisterList& list, QWidget* parent)
     v_->addWidget(new QLabel(qs("Текущий вариант защиты: " + std::to_string(l_.LVZ)), host()));
     v_->addWidget(new QLabel(qs(l_.SZMASKFILE), host()));
     connect(sent, &QCheckBox::toggled, this, [this](bool on) { l_.FUBF_WASSENT = on; });
-    connect(noAck, &QCheckBox::toggled, this, [this](bool on) { l_.FNOREQUESTACK = on; });
+    connect(noAck, &QCheckBox::toggled, this, [this](bool on) { l_.setNoAckRequest(on); });
     connect(date_, &QDateEdit::dateChanged, this, [this](const QDate& d) {
         l_.setDate(dateFromYmd(d.year(), d.month(), d.day()));
         weekday_->setText(qs(weekdayOf(l_.LDATE)));

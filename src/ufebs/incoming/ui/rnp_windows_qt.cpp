@@ -9,7 +9,7 @@
 #include "ufebs/incoming/rnp_view.h"
 #include "ufebs/incoming/ui/bank_list_window.h"
 #include "ufebs/incoming/ui/packet_window.h"
-#include "ufebs/incoming/ui/print_setup_window.h"
+#include "ufebs/incoming/ui/ufebs_print_setup_window.h"
 #include "ufebs/incoming/ui/rnp_list_window.h"
 #include "ufebs/incoming/ui/rnp_send_window.h"
 #include "ufebs/incoming/ui/rnp_sent_window.h"
@@ -84,7 +84,7 @@ int RnpWindowsQt::printSetup(std::string_view title, std::string& printer, int& 
                              int& preview) {
     int answer = 0;
     kit::onGuiThread([&] {
-        PrintSetupWindow w(title, printer, copies, preview, QApplication::activeWindow());
+        UfebsPrintSetupWindow w(title, printer, copies, preview, QApplication::activeWindow());
         if (w.run() != 1)
             return;
         printer = w.printer();

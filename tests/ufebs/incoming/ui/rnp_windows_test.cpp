@@ -19,13 +19,13 @@
 #include "ufebs/incoming/rnp_windows.h"
 #include "ufebs/incoming/ui/bank_list_window.h"
 #include "ufebs/incoming/ui/packet_window.h"
-#include "ufebs/incoming/ui/print_setup_window.h"
 #include "ufebs/incoming/ui/rnp_list_window.h"
 #include "ufebs/incoming/ui/rnp_send_window.h"
 #include "ufebs/incoming/ui/rnp_sent_window.h"
 #include "ufebs/incoming/ui/rnp_table.h"
 #include "ufebs/incoming/ui/rnp_view_window.h"
 #include "ufebs/incoming/ui/ufebs_incoming_windows.h"
+#include "ufebs/incoming/ui/ufebs_print_setup_window.h"
 #include "ufebs/payments/ed1xx.h"
 
 #include <QApplication>
@@ -360,12 +360,12 @@ TEST(RnpWindows, SentListAsksBeforeARegisterOfTheSameCountAndSum) {
 TEST(RnpWindows, PrintSetupAnswersPrintOrNot) {
     for (const char* b : {"Печать", "Выход"}) {
         int result = -1;
-        whenOpen<PrintSetupWindow>([&](PrintSetupWindow* w) {
+        whenOpen<UfebsPrintSetupWindow>([&](UfebsPrintSetupWindow* w) {
             w->findChild<QSpinBox*>()->setValue(3);
             w->findChild<QCheckBox*>()->setChecked(false);
             press(w, b);
         });
-        PrintSetupWindow w("Выписка", "", 1, 1);
+        UfebsPrintSetupWindow w("Выписка", "", 1, 1);
         result = w.run();
         EXPECT_EQ(result, std::string(b) == "Печать" ? 1 : 0);
         EXPECT_EQ(w.copies(), 3);

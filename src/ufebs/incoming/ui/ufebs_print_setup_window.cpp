@@ -1,4 +1,4 @@
-#include "ufebs/incoming/ui/print_setup_window.h"
+#include "ufebs/incoming/ui/ufebs_print_setup_window.h"
 
 #include "platform/printers.h"
 #include "platform/ui/qt_text.h"
@@ -11,8 +11,8 @@
 
 namespace tq {
 
-PrintSetupWindow::PrintSetupWindow(std::string_view title, const std::string& printer, int copies,
-                                   int preview, QWidget* parent)
+UfebsPrintSetupWindow::UfebsPrintSetupWindow(std::string_view title, const std::string& printer,
+                                             int copies, int preview, QWidget* parent)
     : kit::Window("Печать", parent) {
     text(title);
     // Whatever the print system offers; without one (no lpstat) the list stays empty.
@@ -40,14 +40,14 @@ PrintSetupWindow::PrintSetupWindow(std::string_view title, const std::string& pr
     print->setFocus();
 }
 
-std::string PrintSetupWindow::printer() const {
+std::string UfebsPrintSetupWindow::printer() const {
     return printers_->currentIndex() < 0 ? std::string()
                                          : fromQs(printers_->currentData().toString());
 }
-int PrintSetupWindow::copies() const {
+int UfebsPrintSetupWindow::copies() const {
     return copies_->value();
 }
-int PrintSetupWindow::preview() const {
+int UfebsPrintSetupWindow::preview() const {
     return preview_->isChecked() ? 1 : 0;
 }
 

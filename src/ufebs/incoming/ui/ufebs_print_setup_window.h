@@ -1,5 +1,5 @@
-// PrintSetupWindow: "Печать", the printer choice before every UFEBS report: the report's title,
-// the printer, the number of copies and the preview switch.
+// UfebsPrintSetupWindow: "Печать", the printer choice before every UFEBS report: the report's
+// title, the printer, the number of copies and the preview switch.
 #pragma once
 
 #include "platform/ui/window.h"
@@ -13,12 +13,12 @@ class QSpinBox;
 
 namespace tq {
 
-class PrintSetupWindow : public kit::Window {
+class UfebsPrintSetupWindow : public kit::Window {
     Q_OBJECT
 public:
     // `printer` empty: the default printer is chosen.
-    PrintSetupWindow(std::string_view title, const std::string& printer, int copies, int preview,
-                     QWidget* parent = nullptr);
+    UfebsPrintSetupWindow(std::string_view title, const std::string& printer, int copies,
+                          int preview, QWidget* parent = nullptr);
     std::string printer() const;
     int copies() const;
     int preview() const;
