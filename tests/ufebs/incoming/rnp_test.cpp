@@ -498,7 +498,8 @@ TEST(RnpExchange, ASentRegisterIsRefusedAndTheSameCountAndSumIsAsked) {
         r.ui.clear();
         RnpExchange x(r.u, r.reg.string(), true);
         EXPECT_TRUE(x.open()) << r.ui.transcript();
-        EXPECT_EQ(x.STATUS, 1);
+        // The first look into the mailbox finds the answer the first run left there.
+        EXPECT_EQ(statuses(x), (std::vector<int>{1, 2}));
         EXPECT_EQ(x.timer(), 10);
     }
     test::writeFile(r.reg, registerXml(43, 3, "300")); // another register goes
