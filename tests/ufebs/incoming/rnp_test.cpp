@@ -658,6 +658,17 @@ TEST(RnpExchange, ToolRunsTheRoadHeadless) {
         {"rnp-send", "--ini", r.u.INIFILE.str(), "--date", "2026-03-05", r.reg.string()});
     EXPECT_EQ(again.exitCode, 2);
     EXPECT_NE(again.err.find(test::utf8(u8"уже был отправлен!")), std::string::npos) << again.err;
+
+    // Refused by the centre: the log ends in status 5 and the tool says so.
+    Road refused;
+    refused.step({{"a1.ed", ed201(9, 42)}});
+    const auto five = test::tqtool({"rnp-send", "--ini", refused.u.INIFILE.str(), "--date",
+                                    "2026-03-05", refused.reg.string()});
+    EXPECT_EQ(five.exitCode, 3) << five.err;
+    EXPECT_NE(five.out.find(test::utf8(u8"  - Ошибка на пакет ED201.CtrlCode = 0102 bad packet")),
+              std::string::npos)
+        << five.out;
+    EXPECT_EQ(five.out.substr(five.out.size() - 9), "status 5\n");
 }
 
 } // namespace
