@@ -337,10 +337,12 @@ TEST(RnpExchange, AnswersDriveTheStatusToTheEndAndTheDayTakesEveryFile) {
     };
     const Case cases[] = {
         {"esid then ed205",
-         {{{"a1.ed", esid(7, 42, {"19", "19"})}}, {{"a2.ed", ed205(8, "30", 42)}}},
+         {{{"a1.ed", esid(7, 42, {"19", "19"})}, {"z.ed", ed205(3, "30", 41)}},
+          {{"a2.ed", ed205(8, "30", 42)}}},
          {0, 1, 2, 4}},
         {"ed205 then esid",
-         {{{"a1.ed", ed205(8, "30", 42)}}, {{"a2.ed", esid(7, 42, {"19", "19"})}}},
+         {{{"a1.ed", ed205(8, "30", 42)}, {"z.ed", ed205(3, "30", 41)}},
+          {{"a2.ed", esid(7, 42, {"19", "19"})}}},
          {0, 1, 3, 4}},
         {"ed201 on the packet", {{{"a1.ed", ed201(9, 42)}}}, {0, 1, 5}},
         {"ed205 of another code", {{{"a1.ed", ed205(8, "31", 42)}}}, {0, 1, 5}},
@@ -373,7 +375,9 @@ TEST(RnpExchange, AnswersDriveTheStatusToTheEndAndTheDayTakesEveryFile) {
             EXPECT_TRUE(fsys::exists(r.day / "a2.ed")) << c.name;
             EXPECT_TRUE(fsys::exists(r.day / "PESID_05_000000007.xml")) << c.name;
             EXPECT_TRUE(fsys::exists(r.day / "ED205_05_000000008.xml")) << c.name;
-            EXPECT_TRUE(entries(r.box / "r").empty()) << c.name;
+            // The answer to another register stays for its own exchange.
+            EXPECT_EQ(entries(r.box / "r"), std::vector<std::string>{"z.ed"}) << c.name;
+            EXPECT_FALSE(fsys::exists(r.day / "z.ed")) << c.name;
             EXPECT_FALSE(fsys::exists(r.kbr / "in" / (r.base() + ".xml"))) << c.name;
             EXPECT_FALSE(fsys::exists(r.kbr / "rnp" / (r.base() + ".ubf"))) << c.name;
             EXPECT_TRUE(logHas(x, "++ Положительный статус на 2 отправленных EPD", 1));
