@@ -180,6 +180,11 @@ int SendED::sendType(tqXML& q, std::size_t& pos, const std::string& type, std::s
         const gSigValue* sig = sigValueOf(*t, a.rec.get());
         if (sig && sig->SZDATA.empty()) {
             result = t->createZK ? t->createZK(u_, a.rec.get()) : 0;
+            // A code that fills its field to the last byte was cut: it would never verify.
+            if (result > 0 && sig->SZDATA.size() + 1 >= sig->SZDATA.capacity) {
+                u_.mTrace("Защитный код " + type + " не помещается в сообщение", 1);
+                result = 0;
+            }
             if (result <= 0)
                 u_.mTrace("Защитный код " + type + " не создан: сообщение не отправляется", 1);
         } else {

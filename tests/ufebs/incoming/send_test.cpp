@@ -389,6 +389,15 @@ TEST(SendED, ProtectionCodeIsMadeOrCheckedAndAFailureStopsTheSend) {
             EXPECT_NE(text.find(c.withCode ? "T0xE" : "Wks="), std::string::npos) << text;
         }
     }
+    {
+        // A code longer than the message's SigValue would go out cut: not sent.
+        Outbox b;
+        b.facade.vz = 3;
+        b.facade.zkAnswer = std::string(2000, 'A');
+        const fsys::path f = b.file("a.xml", ed999(5, "2026-03-05"));
+        EXPECT_EQ(SendED(b.u).mSendEDFile(f.string(), 0), 0);
+        EXPECT_TRUE(logHas(b.u, "Защитный код ED999 не помещается в сообщение"));
+    }
     // Without a builder the code cannot be made: not sent.
     t->createZK = nullptr;
     Outbox b;
