@@ -29,7 +29,7 @@ RnpRegisterList::RnpRegisterList(cUFEBC& owner, int32_t date) : u(owner) {
             LVZ = u.mGetProfileVZ();
     }
     usable_ = app == "2" || app == "3" || app == "4";
-    FNOREQUESTACK = u.PCISVK && u.PCISVK->noAckRequest() == 1 ? 1 : 0;
+    FNOREQUESTACK = u.PCISVK && u.PCISVK->getNoAckRequest() == 1 ? 1 : 0;
 }
 
 void RnpRegisterList::setNoAckRequest(bool on) {
