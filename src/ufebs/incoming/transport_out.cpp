@@ -266,8 +266,9 @@ int TransportOut::envelope(NewMessagePreview& p, std::string_view ka, int wait, 
     doc.EDAUTHOR = author;
     doc.SZKA = ka;
     doc.FSKIPENCRYPT = ka.empty() ? p.FSKIPENCRYPT : 0;
-    std::string env;
-    if (!f || f->createEnvelope(transportName, u_.ID_CERT, u_.FSVK_TEST, doc, p.TEXT, env) != 0 ||
+    std::string env, trace;
+    if (!f ||
+        f->createEnvelope(transportName, u_.ID_CERT, u_.FSVK_TEST, doc, p.TEXT, env, trace) != 0 ||
         env.empty()) {
         message("Внимание!", "Выходной адрес пустой (RunSignatura)", Icon::Error);
         return 0;

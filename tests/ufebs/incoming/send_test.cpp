@@ -126,7 +126,7 @@ public:
         return kaResult;
     }
     int createEnvelope(std::string_view name, int32_t profile, int32_t test, const IsvkDocInfo& doc,
-                       std::string_view text, std::string& env) override {
+                       std::string_view text, std::string& env, std::string&) override {
         names.emplace_back(name);
         this->profile = profile;
         this->test = test;
@@ -137,7 +137,7 @@ public:
         env = "<?xml version=\"1.0\"?><Envelope><Object>" + base64(text) + "</Object></Envelope>";
         return 0;
     }
-    int resetContexts() override { return ++resets, 0; }
+    void resetContexts() override { ++resets; }
     int getNoAckRequest() override { return noAck; }
     int setNoAckRequest(int32_t v) override {
         const int old = noAck;
