@@ -847,9 +847,15 @@ TEST(SelectED, ListsTheDatesFilesAndSendAllSendsOnlyThoseOnce) {
     EXPECT_EQ(entries(b.mailbox).size(), 1u);
     EXPECT_EQ(s.sendCurrent(0), 0);
     EXPECT_EQ(s.sendCurrent(9), 0);
-    // The no-acknowledgement flag goes to the client.
+    // The no-acknowledgement flag goes to the client; without a client there is none.
     s.setNoAck(1);
     EXPECT_EQ(b.facade.noAck, 1);
+    EXPECT_EQ(TransportOut(b.u).mSVK_SetNoAckRequest(0), 1);
+    EXPECT_EQ(TransportOut(b.u).mSVK_GetNoAckRequest(), 0);
+    b.u.PCISVK = nullptr;
+    EXPECT_EQ(TransportOut(b.u).mSVK_GetNoAckRequest(), -1);
+    EXPECT_EQ(TransportOut(b.u).mSVK_SetNoAckRequest(1), -1);
+    b.u.PCISVK = &b.facade;
     // Test circuit: its own mask.
     b.u.FSVK_TEST = 1;
     SelectED t(b.u);
