@@ -489,9 +489,19 @@ bool RnpExchange::encryptSignatura() {
     doc.EDDATE = u_.LDATE;
     doc.EDAUTHOR = HEAD.EDAUTHOR.str();
     log("запуск pcISVK.mGetData(CreateEnvelope,...");
-    std::string envelope;
+    std::string envelope, trace;
     const int rc = u_.PCISVK->createEnvelope(SZBASE + ".ubf", u_.ID_CERT, u_.FSVK_TEST, doc,
-                                             buffer_, envelope);
+                                             buffer_, envelope, trace);
+    // The client's own lines, as its trace would have put them into the log.
+    std::size_t at = 0;
+    while (at < trace.size()) {
+        std::size_t end = trace.find('\n', at);
+        if (end == std::string::npos)
+            end = trace.size();
+        if (end > at)
+            log(trace.substr(at, end - at));
+        at = end + 1;
+    }
     if (rc != 0 || envelope.empty())
         return false;
     if (Status st = fs::writeAtomic(SZENCFILE, envelope); !st) {

@@ -592,17 +592,15 @@ public:
     int createZK(std::string_view, std::string&, int32_t, int32_t) override { return 0; }
     int profileVZ(int32_t) override { return 0; }
     int createEnvelope(std::string_view name, int32_t, int32_t, const IsvkDocInfo& doc,
-                       std::string_view data, std::string& envelope) override {
+                       std::string_view data, std::string& envelope, std::string& trace) override {
         names.push_back(std::string(name));
         docs.push_back(doc);
         got = std::string(data);
+        trace = "client line 1\nclient line 2\n";
         envelope = "<Envelope>" + got + "</Envelope>";
         return 0;
     }
-    int resetContexts() override {
-        ++resets;
-        return 0;
-    }
+    void resetContexts() override { ++resets; }
     std::vector<std::string> names;
     std::vector<IsvkDocInfo> docs;
     std::string got;
@@ -624,6 +622,7 @@ TEST(RnpExchange, TheTransportServerRouteWrapsTheCheckedBytes) {
     EXPECT_EQ(e.docs[0].EDNO, 42);
     EXPECT_EQ(e.docs[0].EDDATE, day5());
     EXPECT_EQ(e.docs[0].EDAUTHOR, kUis);
+    EXPECT_TRUE(logHas(x, "client line 2"));
     EXPECT_EQ(test::readFile(r.box / "s" / (r.base() + ".ubf")),
               "<Envelope>" + registerXml(42, 2, "200") + "</Envelope>");
     EXPECT_EQ(x.HASHFILE1, x.HASHFILE2);

@@ -10,8 +10,8 @@
 // Outgoing single messages.
 #include "ufebs/incoming/send_windows.h"
 #include "ufebs/incoming/ui/new_message_window.h"
-#include "ufebs/incoming/ui/rnp_windows_qt.h"
 #include "ufebs/incoming/ui/select_ed_window.h"
+#include "ufebs/incoming/ui/rnp_windows_qt.h"
 
 #include <QApplication>
 
