@@ -2,11 +2,15 @@
 
 #include "platform/ui/qt_ui.h"
 #include "ufebs/incoming/incoming_windows.h"
+#include "ufebs/incoming/transport_windows.h"
+#include "ufebs/incoming/ui/astra_connection_window.h"
 #include "ufebs/incoming/ui/check_errors_window.h"
 #include "ufebs/incoming/ui/ed102_window.h"
 #include "ufebs/incoming/ui/ed999_window.h"
 #include "ufebs/incoming/ui/envelope_window.h"
+#include "ufebs/incoming/ui/in_files_window.h"
 #include "ufebs/incoming/ui/packet_window.h"
+#include "ufebs/incoming/ui/xml_tags_window.h"
 
 #include <QApplication>
 
@@ -60,11 +64,41 @@ public:
     }
 };
 
+class TransportWindowsQt final : public TransportWindows {
+public:
+    int processInFiles(InFilesBatch& batch) override {
+        int answer = 0;
+        kit::onGuiThread([&] {
+            InFilesWindow w(batch, QApplication::activeWindow());
+            answer = w.run() == 1 ? 1 : 0;
+        });
+        return answer;
+    }
+    void viewXMLTags(cUFEBC& u, tqXML& q) override {
+        kit::onGuiThread([&] {
+            XmlTagsWindow w(u, q, QApplication::activeWindow());
+            w.run();
+        });
+    }
+    int selectConnection(std::string_view iniFile, const std::vector<tqAstraConnection>& rows,
+                         int selected, const std::function<void(std::size_t)>& probe) override {
+        int chosen = -1;
+        kit::onGuiThread([&] {
+            AstraConnectionWindow w(iniFile, rows, selected, probe, QApplication::activeWindow());
+            w.run();
+            chosen = w.chosen();
+        });
+        return chosen;
+    }
+};
+
 } // namespace
 
 void setupUfebsIncomingWindows() {
     static IncomingWindowsQt windows;
     setIncomingWindows(&windows);
+    static TransportWindowsQt transport;
+    setTransportWindows(&transport);
 }
 
 } // namespace tq
