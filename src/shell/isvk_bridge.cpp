@@ -168,8 +168,6 @@ public:
                 request(kDetach);
             }
             pool_.waitAll();
-            std::lock_guard lock(linkMutex_);
-            linked_ = false;
             return 0;
         }
         return 0;
@@ -224,10 +222,16 @@ private:
         }
         while (!w.closed())
             w.run(std::chrono::hours(24));
+        // The window may also have closed by itself (a connection that could not start): the
+        // client lets the group go here then, so that the next attach starts afresh.
+        if (!detached_)
+            isvk_.mSVKWindow(net_, 2);
         std::lock_guard lock(linkMutex_);
         window_ = nullptr;
         pending_.clear();
         current_ = nullptr;
+        detached_ = false;
+        linked_ = false;
     }
 
     static intptr_t windowProc(intptr_t hwnd, uint32_t msg, intptr_t wParam, intptr_t lParam) {
@@ -248,6 +252,7 @@ private:
                 if (auto* w = SocketWindow::fromHandle(hwnd)) {
                     w->setProc(self->clientProc_);
                     self->isvk_.mSVKWindow(self->net_, 2);
+                    self->detached_ = true;
                     w->destroy();
                 }
                 return 0;
@@ -262,6 +267,7 @@ private:
     Queue<gConnection> connections_;
     std::mutex linkMutex_;
     bool linked_ = false;
+    bool detached_ = false; // set on the loop's thread only
     std::deque<intptr_t> pending_;
     SocketWindow* window_ = nullptr;
     SocketWindow::Proc clientProc_ = nullptr;

@@ -8,6 +8,7 @@
 #include "platform/window_binding.h"
 #include "ufebs/core/isvk_facade.h"
 #include "ufebs/core/ufebs.h"
+#include "ufebs/incoming/transport_in_file.h"
 #include "ufebs/incoming/transport_windows.h"
 
 #include <cstdlib>
@@ -81,6 +82,21 @@ int TransportFiles::mPreviewTransportFile(std::string_view path, int32_t profile
 int TransportFiles::mViewXMLTags(tqXML& q) {
     if (TransportWindows* w = transportWindows())
         w->viewXMLTags(u_, q);
+    return 0;
+}
+
+int TransportFiles::mShowInFile(std::string_view path) {
+    TransportInFile t(u_);
+    tqXML q;
+    std::string decoded;
+    const int r = t.mDecodeInFile(path, q, decoded);
+    if (r != 0) {
+        TransportInFile::removeDecoded(decoded);
+        return r;
+    }
+    message("Внимание!", decoded, Icon::Information);
+    mViewXMLTags(q);
+    TransportInFile::removeDecoded(decoded);
     return 0;
 }
 

@@ -40,6 +40,10 @@ public:
     int mPreviewTransportFile(std::string_view path, int32_t profile);
     // The tag window. 0.
     int mViewXMLTags(tqXML& q);
+    // A received file only shown: decoded, the decoded file named in a message, then its tags
+    // in the tag window; the decoded file goes when the window closes. 0, or the decode's
+    // result.
+    int mShowInFile(std::string_view path);
     // The Base64 text of a transport object, bytes pos1..pos2 (1-based, both included) of the
     // file, shown in the text viewer. 0, or -1 when the file cannot be read.
     int mSVK_ViewObject(std::string_view path, uint32_t pos1, uint32_t pos2);

@@ -326,6 +326,47 @@ TEST(TransportFiles, PreviewGoesToTheClientOnlyOnTheSignaturaRoute) {
     EXPECT_EQ(w.ui.boxes()[1].text, "Тип транспорта д.б. AstraSVK");
 }
 
+// Records the tag window's queue.
+class TagsSeen : public TransportWindows {
+public:
+    int processInFiles(InFilesBatch&) override { return 0; }
+    void viewXMLTags(cUFEBC&, tqXML& q) override {
+        const std::size_t at = q.find("ED206");
+        root = at ? std::string(q.name(at)) : std::string();
+        file = q.has(2) ? std::string(q.data(2)) : std::string();
+        fileThere = fsys::exists(file);
+    }
+    int selectConnection(std::string_view, const std::vector<tqAstraConnection>&, int,
+                         const std::function<void(std::size_t)>&) override {
+        return -1;
+    }
+    std::string root, file;
+    bool fileThere = false;
+};
+
+TEST(TransportFiles, ShownFileIsDecodedNamedAndItsTagsShown) {
+    Workplace w;
+    w.put(w.box / "r", "a.ubf");
+    w.put(w.box / "r", "z.ubf");
+    w.facade.answers["a.ubf"] = ed("ED206", "2026-03-05");
+    TagsSeen windows;
+    TransportWindows* before = setTransportWindows(&windows);
+    TransportFiles t(w.u);
+    EXPECT_EQ(t.mShowInFile((w.box / "r" / "a.ubf").string()), 0);
+    EXPECT_EQ(windows.root, "ED206");
+    EXPECT_TRUE(windows.fileThere);
+    ASSERT_EQ(w.ui.boxes().size(), 1u);
+    EXPECT_EQ(w.ui.boxes()[0].text, windows.file);
+    EXPECT_EQ(fsys::path(windows.file).filename(), "a.xml");
+    EXPECT_FALSE(fsys::exists(windows.file)); // gone with the window
+    windows.root.clear();
+    EXPECT_EQ(t.mShowInFile((w.box / "r" / "z.ubf").string()), 7);
+    EXPECT_TRUE(windows.root.empty());
+    EXPECT_EQ(w.ui.boxes().size(), 1u);
+    setTransportWindows(before);
+    EXPECT_TRUE(w.inDay().empty());
+}
+
 TEST(TransportFiles, TagExportIsReadByXlrd) {
     Workplace w;
     w.put(w.dir.path(), "m.xml",
