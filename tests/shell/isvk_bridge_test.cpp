@@ -110,6 +110,43 @@ TEST_F(IsvkBridge, BatchFilesAReceivedEnvelopeIntoTheDay) {
     registerIsvkFacade(nullptr);
 }
 
+// The test tool's batch over the mailbox, run from the client's folder (its key-set profiles):
+// the envelope is filed into the day, the damaged file is reported and fails the run.
+TEST_F(IsvkBridge, ToolBatchFilesWhatTheClientOpens) {
+    const std::filesystem::path box = dir / "astra" / "MailBox" / "C1";
+    std::filesystem::create_directories(box / "r");
+    const std::string msg = "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\r\n<ED206 "
+                            "xmlns=\"urn:cbr-ru:ed:v2.0\" EDNo=\"78\" EDDate=\"2026-03-05\" "
+                            "EDAuthor=\"4525999000\"/>\r\n";
+    GDOCINFO d;
+    d.DOCFORMAT = "1";
+    d.DOCTYPE = "ED206";
+    d.GEDREFID_.EDNO = 78;
+    d.GEDREFID_.EDDATE = dateFromYmd(2026, 3, 5);
+    d.GEDREFID_.EDAUTHOR = "4525999000";
+    std::string env;
+    ASSERT_EQ(svk.mCreateEnvelope("ED206_78.ubf", 3, msg, d, 0, env), 0) << ui.transcript();
+    writeFile(box / "r" / "ED206_78.ubf", env);
+    writeFile(dir / "zn_UFEBC.ini",
+              "[UFEBC]\r\nCBR_App=2\r\nTRS_App=3\r\nAstraSVKPath_Prom=" + p("astra") +
+                  "/\r\nszAstraSVKCode_Prom=C1\r\nPathMask=" + p("day") + "/\r\n");
+    const std::string program = TQ_TQTOOL;
+    auto batch = [&] {
+        return run({"sh", "-c",
+                    "cd \"$0\" && exec \"$1\" ufebs-batch --ini zn_UFEBC.ini --date 2026-03-05 "
+                    "--profile 3",
+                    dir.str(), program});
+    };
+    auto r = batch();
+    EXPECT_EQ(r.exitCode, 0) << r.err << r.out;
+    EXPECT_EQ(r.out, "file\tED206_78.ubf\t1\t\n");
+    EXPECT_EQ(readFile(dir / "day" / "ED206_78.xml"), msg);
+    writeFile(box / "r" / "bad.ubf", "<env:Envelope/>");
+    r = batch();
+    EXPECT_NE(r.exitCode, 0);
+    EXPECT_NE(r.out.find("file\tbad.ubf\t-1\t\n"), std::string::npos) << r.out;
+}
+
 // What the client reports of its connection, from its own thread.
 class Statuses : public SvkLinkObserver {
 public:

@@ -589,11 +589,10 @@ TEST(TransportTools, BatchPrintsALinePerMailboxFileAndFailsWhenOneIsNotFiled) {
                 "/astra/\r\nszAstraSVKCode_Prom=C1\r\nPathMask=" + dir.str() + "/vp/\r\n");
         return (dir / "zn.ini").string();
     };
-    // The tool starts no transport-server client: the file cannot be opened, so nothing is
-    // filed and the tool says so.
+    // The transport-server client cannot open the file: nothing is filed and the tool says so.
     auto r = test::tqtool({"ufebs-batch", "--ini", settings("3"), "--date", "2026-03-05"});
     EXPECT_NE(r.exitCode, 0);
-    EXPECT_EQ(r.out, "file\ta.ubf\t0\t\ninfo\tn.txt\tskipped\n") << r.err;
+    EXPECT_EQ(r.out, "file\ta.ubf\t-1\t\ninfo\tn.txt\tskipped\n") << r.err;
     r = test::tqtool({"ufebs-batch", "--ini", settings("0"), "--date", "2026-03-05"});
     EXPECT_NE(r.exitCode, 0);
     EXPECT_EQ(r.out, "scan\t-1\n");
