@@ -137,7 +137,6 @@ public:
         const std::string p(path);
         return isvk_.mGetData(11, reinterpret_cast<intptr_t>(p.c_str()), profile);
     }
-    int resetContexts() override { return isvk_.mGetData(29); }
 
     int attachConnection(gCB_SVK& g, int32_t mode) override {
         if (mode == 1) {
@@ -196,6 +195,33 @@ public:
             connections_ = q;
         return 1;
     }
+    int createEnvelope(std::string_view transportName, int32_t profile, int32_t test,
+                       const IsvkDocInfo& doc, std::string_view text,
+                       std::string& envelope) override {
+        envelope.clear();
+        if (!isvk_.PTR)
+            return -1;
+        GDOCINFO d;
+        d.DOCFORMAT = doc.DOCFORMAT;
+        d.DOCTYPE = doc.DOCTYPE;
+        d.GEDREFID_.EDNO = doc.EDNO;
+        d.GEDREFID_.EDDATE = doc.EDDATE;
+        d.GEDREFID_.EDAUTHOR = doc.EDAUTHOR;
+        d.FSKIPENCRYPT = doc.FSKIPENCRYPT;
+        d.SZKA = doc.SZKA;
+        std::string env;
+        const int rc =
+            isvk_.PTR->mCreateEnvelope(transportName.substr(0, 64), profile, text, d, test, env);
+        if (rc != 0)
+            return rc;
+        if (env.empty())
+            return -1;
+        envelope = std::move(env);
+        return 0;
+    }
+    int resetContexts() override { return isvk_.mGetData(29); }
+    int getNoAckRequest() override { return isvk_.mGetData(21); }
+    int setNoAckRequest(int32_t value) override { return isvk_.mGetData(20, value); }
 
 private:
     static constexpr uint32_t kRequest = 0x0400 + 0x2b1; // a message of the bridge's own

@@ -2,14 +2,19 @@
 
 #include "platform/ui/qt_ui.h"
 #include "ufebs/incoming/incoming_windows.h"
-#include "ufebs/incoming/transport_windows.h"
-#include "ufebs/incoming/ui/astra_connection_window.h"
 #include "ufebs/incoming/ui/check_errors_window.h"
 #include "ufebs/incoming/ui/ed102_window.h"
 #include "ufebs/incoming/ui/ed999_window.h"
 #include "ufebs/incoming/ui/envelope_window.h"
-#include "ufebs/incoming/ui/in_files_window.h"
 #include "ufebs/incoming/ui/packet_window.h"
+// Outgoing single messages.
+#include "ufebs/incoming/send_windows.h"
+#include "ufebs/incoming/ui/new_message_window.h"
+#include "ufebs/incoming/ui/select_ed_window.h"
+// Received transport files and the client's connections.
+#include "ufebs/incoming/transport_windows.h"
+#include "ufebs/incoming/ui/astra_connection_window.h"
+#include "ufebs/incoming/ui/in_files_window.h"
 #include "ufebs/incoming/ui/xml_tags_window.h"
 
 #include <QApplication>
@@ -64,6 +69,27 @@ public:
     }
 };
 
+// The outgoing side's windows.
+class SendWindowsQt final : public SendWindows {
+public:
+    int previewNewMessage(cUFEBC& /*u*/, NewMessagePreview& p) override {
+        int answer = 0;
+        kit::onGuiThread([&] {
+            NewMessageWindow w(p, QApplication::activeWindow());
+            answer = w.run() == 1 ? 1 : 0;
+        });
+        return answer;
+    }
+    int selectED(cUFEBC& /*u*/, SelectED& s) override {
+        kit::onGuiThread([&] {
+            SelectEdWindow w(s, QApplication::activeWindow());
+            w.run();
+        });
+        return 0;
+    }
+};
+
+// The transport side's windows.
 class TransportWindowsQt final : public TransportWindows {
 public:
     int processInFiles(InFilesBatch& batch) override {
@@ -97,6 +123,8 @@ public:
 void setupUfebsIncomingWindows() {
     static IncomingWindowsQt windows;
     setIncomingWindows(&windows);
+    static SendWindowsQt send;
+    setSendWindows(&send);
     static TransportWindowsQt transport;
     setTransportWindows(&transport);
 }
