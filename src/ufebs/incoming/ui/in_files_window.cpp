@@ -19,14 +19,15 @@ InFilesWindow::InFilesWindow(InFilesBatch& batch, QWidget* parent)
     progress_->setValue(0);
     add(progress_);
     endRows();
-    button("Выход", [this] {
-        timer_.stop();
-        closeWith(0);
-    });
     timer_.setSingleShot(true);
     connect(&timer_, &QTimer::timeout, this, [this] { tick(); });
     timer_.start(kTickMs);
     resize(520, 120);
+}
+
+void InFilesWindow::done(int r) {
+    timer_.stop();
+    kit::Window::done(r);
 }
 
 void InFilesWindow::tick() {

@@ -1,5 +1,6 @@
 // InFilesWindow: the batch over the received files - two lines of text and a progress bar; one
-// file per tick of its timer, so that it repaints between files. Closing it stops the batch.
+// file per tick of its timer, so that it repaints between files. Closing it (Esc, the close
+// box) stops the batch.
 #pragma once
 
 #include "platform/ui/window.h"
@@ -25,6 +26,7 @@ public:
     QTimer& timer() { return timer_; }
     // One tick: the timer stops while the row is worked through and starts again after it.
     void tick();
+    void done(int r) override;
 
 private:
     InFilesBatch& batch_;

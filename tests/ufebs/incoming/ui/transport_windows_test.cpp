@@ -139,7 +139,7 @@ TEST(TransportWindows, ClosingTheBatchWindowStopsIt) {
         EXPECT_EQ(w->progress()->value(), 1);
         EXPECT_NE(w->line2()->text().toStdString().find("a.ubf"), std::string::npos);
         w->grab().save(QString::fromStdString((m.dir / "batch.png").string()));
-        press(w, "Выход");
+        w->reject(); // the operator closes the window
     });
     EXPECT_EQ(InFilesBatch::mProcessInFilesWindow(m.u, m.in, 3), 0);
     EXPECT_EQ(m.facade.opened, std::vector<std::string>{"a.ubf"});
