@@ -73,7 +73,7 @@ public:
         shownProfile = profile;
         return 0;
     }
-    int resetContexts() override { return ++resets; }
+    void resetContexts() override { ++resets; }
     int attachConnection(gCB_SVK& g, int32_t mode) override {
         attaches.push_back(mode);
         group = &g;

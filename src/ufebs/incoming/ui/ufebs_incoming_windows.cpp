@@ -11,6 +11,7 @@
 #include "ufebs/incoming/send_windows.h"
 #include "ufebs/incoming/ui/new_message_window.h"
 #include "ufebs/incoming/ui/select_ed_window.h"
+#include "ufebs/incoming/ui/rnp_windows_qt.h"
 // Received transport files and the client's connections.
 #include "ufebs/incoming/transport_windows.h"
 #include "ufebs/incoming/ui/astra_connection_window.h"
@@ -125,6 +126,9 @@ void setupUfebsIncomingWindows() {
     setIncomingWindows(&windows);
     static SendWindowsQt send;
     setSendWindows(&send);
+    // The payment register road and the statement prints.
+    static RnpWindowsQt rnp;
+    setRnpWindows(&rnp);
     static TransportWindowsQt transport;
     setTransportWindows(&transport);
 }

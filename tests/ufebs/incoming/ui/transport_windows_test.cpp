@@ -76,7 +76,7 @@ public:
                  "\" EDDate=\"2026-03-05\" EDAuthor=\"4583001999\"/>";
         return 0;
     }
-    int resetContexts() override { return ++resets; }
+    void resetContexts() override { ++resets; }
     std::vector<std::string> opened;
     int resets = 0;
 };
