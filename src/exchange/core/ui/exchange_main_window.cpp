@@ -1077,19 +1077,13 @@ void ExchangeMainWindow::gzipCheck() {
     if (exd_.mUnGZipBuff(block) == 0)
         return;
     std::vector<tqArjMember> members;
-    if (!exd_.PCARJ || exd_.PCARJ->mListMembers(block, members) == EXD_NOT_AVAILABLE) {
+    if (!exd_.mArjWriter() || exd_.PCARJ->mListMembers(block, members) == EXD_NOT_AVAILABLE) {
         cEXD::mNotAvailable("Просмотр архива");
         return;
     }
     Queue<tqArjRow> rows;
-    for (const tqArjMember& m : members) {
-        tqArjRow r;
-        r.NAME = m.name;
-        r.SIZE = int32_t(std::min<uint32_t>(m.size, 0x7fffffff));
-        r.DATE = m.date;
-        r.TIME = m.time;
-        rows.add(r);
-    }
+    for (const tqArjMember& m : members)
+        rows.add(arjRowOf(m));
     kit::Window w("test.gz", this);
     w.list(rows)
         .column("NAME", "Файл", "@s60", 160)

@@ -64,6 +64,23 @@ template <class Row> const Row* rowAt(const ExdList* l, std::size_t pos) {
 
 } // namespace
 
+tqArjRow arjRowOf(const tqArjMember& m) {
+    auto whole = [](uint32_t v) { return int32_t(std::min<uint32_t>(v, 0x7fffffff)); };
+    tqArjRow r;
+    r.NAME = m.name;
+    r.SIZE = whole(m.size);
+    r.DATE = m.date;
+    r.TIME = m.time;
+    r.METHOD = m.method;
+    r.PACKED = whole(m.packed);
+    r.RATIO = m.size ? int32_t(uint64_t(m.packed) * 100 / m.size) : 0;
+    r.FILETYPE = m.fileType;
+    r.SZCRC = m.crc;
+    r.OFFSET = whole(m.offset);
+    r.SZDESC = m.comment;
+    return r;
+}
+
 QArViewWindow::QArViewWindow(cEXD& exd, const QAR& entry, QWidget* parent)
     : kit::Window("mView_qAR Запись", parent), exd_(exd), entry_(entry) {
     if (entry.PTR && entry.LSIZE > 0)
@@ -107,24 +124,25 @@ QArViewWindow::QArViewWindow(cEXD& exd, const QAR& entry, QWidget* parent)
     }
     kit::Form& org = tab("Org");
     org.add(textBox(org.host(), entry.SZORIGINBUFF.str()));
-    if (isArj(content_) && entry.ARJPTR && entry.ARJSIZE > 0 && exd_.PCARJ) {
+    if (isArj(content_) && entry.ARJPTR && entry.ARJSIZE > 0 && exd_.mArjWriter()) {
         std::string arj(entry.ARJPTR, std::size_t(entry.ARJSIZE));
         std::vector<tqArjMember> rows;
         exd_.PCARJ->mListMembers(arj, rows);
-        for (const tqArjMember& m : rows) {
-            tqArjRow r;
-            r.NAME = m.name;
-            r.SIZE = int32_t(std::min<uint32_t>(m.size, 0x7fffffff));
-            r.DATE = m.date;
-            r.TIME = m.time;
-            members_.add(r);
-        }
+        for (const tqArjMember& m : rows)
+            members_.add(arjRowOf(m));
         tab("ARJ")
             .list(members_)
             .column("NAME", "Файл", "", 160)
+            .column("METHOD", "mtd", "@n2", 16)
             .column("SIZE", "Размер исходный", "@n12", 50)
+            .column("PACKED", "упакованный", "@n12", 50)
+            .column("RATIO", "%", "@n4", 20)
+            .column("FILETYPE", "Тип", "@n2", 16)
             .column("DATE", "Дата", "@d6.", 44)
-            .column("TIME", "Время", "@t4", 30);
+            .column("TIME", "Время", "@t4", 30)
+            .column("SZCRC", "CRC", "@s10", 40)
+            .column("OFFSET", "Смещ.данных", "@n10", 40)
+            .column("SZDESC", "Описание", "@s60", 100);
     }
     // The lists the regulator handlers attached to the entry, each on its own tab.
     if (const ExdList* fns = shown(entry.PQFNS)) {

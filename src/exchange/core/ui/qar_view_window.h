@@ -19,9 +19,20 @@ struct tqArjRow {
     int32_t SIZE = 0; // before packing
     int32_t DATE = 0;
     int32_t TIME = 0;
+    int32_t METHOD = 0;
+    int32_t PACKED = 0;
+    int32_t RATIO = 0; // packed size in per cent of the original
+    int32_t FILETYPE = 0;
+    cstring<15> SZCRC;
+    int32_t OFFSET = 0;
+    cstring<256> SZDESC;
 };
 TQ_RECORD(tqArjRow, TQ_FIELD(NAME), TQ_FIELD(SIZE), TQ_FIELD(DATE).asKind(Kind::Date),
-          TQ_FIELD(TIME).asKind(Kind::Time))
+          TQ_FIELD(TIME).asKind(Kind::Time), TQ_FIELD(METHOD), TQ_FIELD(PACKED), TQ_FIELD(RATIO),
+          TQ_FIELD(FILETYPE), TQ_FIELD(SZCRC), TQ_FIELD(OFFSET), TQ_FIELD(SZDESC))
+
+// One archive member as the archive lists show it.
+tqArjRow arjRowOf(const tqArjMember& m);
 
 // One element of a message text read into the tag queue, as "Запись РФМ 349" lists it.
 struct tqTagRow {

@@ -1,10 +1,16 @@
 // The receipt actions of the exchange main window: one receipt or all printed after the print
-// options, and "Разобрать текущую" recognising the marked receipt alone.
+// options, and "Разобрать текущую" recognising the marked receipt alone; the developer's gzip
+// check on an archive packed by the arj and gzip tools.
 #include "exchange/core/exd_sent_windows.h"
 #include "exchange/core/journal_fixture.h"
 #include "exchange/core/ui/exchange_main_window.h"
+#include "formats/exd_arj_writer.h"
+#include "platform/fs.h"
+#include "support/test_env.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -136,6 +142,44 @@ TEST_F(ReceiptActions, TheCurrentReceiptIsRecognisedAloneAndTheMarkedOnlyRunEnds
     settle(w);
     EXPECT_EQ(engine->recognised.size(), 1u);
     EXPECT_EQ(w.locals().kvt.markedOnly, 0);
+}
+
+TEST_F(ReceiptActions, TheGzipCheckListsThePackedArchiveOrSaysItIsNotGzip) {
+    registerExdArjWriter(*exd);
+    ExchangeMainWindow w(*exd);
+    // No sample: nothing happens.
+    w.gzipCheck();
+    ASSERT_TRUE(fs::writeAll((dir / "a.txt").string(), "первый"));
+    std::string arj = (dir / "s.arj").string();
+    auto r = test::run({"/usr/bin/arj", "a", "-e", "-y", arj, (dir / "a.txt").string()});
+    ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
+    auto g = test::run({"/usr/bin/python3", "-c",
+                        "import gzip, shutil, sys\n"
+                        "with open(sys.argv[1], 'rb') as i, gzip.open(sys.argv[2], 'wb') as o:\n"
+                        "    shutil.copyfileobj(i, o)\n",
+                        arj, (dir / "test.gz").string()});
+    ASSERT_EQ(g.exitCode, 0) << g.err;
+    std::string listed;
+    QTimer::singleShot(0, [&] {
+        QWidget* m = QApplication::activeModalWidget();
+        if (!m)
+            return;
+        listed = fromQs(m->windowTitle());
+        if (auto* v = m->findChild<QAbstractItemView*>())
+            for (int i = 0; i < v->model()->rowCount(); ++i)
+                listed += "|" + fromQs(v->model()->index(i, 0).data().toString());
+        m->close();
+    });
+    w.gzipCheck();
+    EXPECT_EQ(listed, "test.gz|a.txt");
+
+    ASSERT_TRUE(fs::writeAll((dir / "test.gz").string(), "plain text"));
+    ui.on("", "Not gZIP", BtnOk, 1);
+    w.gzipCheck();
+    bool said = false;
+    for (const test::Box& b : ui.boxes())
+        said |= b.text == "Not gZIP";
+    EXPECT_TRUE(said);
 }
 
 } // namespace

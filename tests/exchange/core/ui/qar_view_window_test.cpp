@@ -5,7 +5,9 @@
 #include "exchange/core/exd_intake_rows.h"
 #include "exchange/core/journal_fixture.h"
 #include "exchange/core/ui/qar_view_window.h"
+#include "formats/exd_arj_writer.h"
 #include "platform/codepage.h"
+#include "platform/fs.h"
 #include "platform/ui/report_render.h"
 #include "support/test_env.h"
 
@@ -185,6 +187,35 @@ TEST_F(ArchiveView, RowsOpenTheDerViewerTheMessageWindowOrNothing) {
     w.choose365p(2);
     ui.on("TQ_EXD", "Просмотр сообщения ФТС", BtnOk, 1);
     w.chooseCustoms(2);
+}
+
+TEST_F(ArchiveView, AnArchiveHeldInMemoryListsItsMembersInsteadOfText) {
+    registerExdArjWriter(*exd);
+    ASSERT_TRUE(fs::writeAll((dir / "f101.txt").string(), std::string(3000, 'A')));
+    ASSERT_TRUE(fs::writeAll((dir / "f102.txt").string(), "короткий"));
+    std::string path = (dir / "KVT.arj").string();
+    auto r = test::run({"/usr/bin/arj", "a", "-e", "-y", path, (dir / "f101.txt").string(),
+                        (dir / "f102.txt").string()});
+    ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
+    std::string arj;
+    ASSERT_TRUE(fs::readAll(path, arj));
+    entry.PTR = arj.data();
+    entry.LSIZE = int32_t(arj.size());
+    entry.ARJPTR = arj.data();
+    entry.ARJSIZE = int32_t(arj.size());
+    QArViewWindow w(*exd, entry);
+    EXPECT_TRUE(w.tabShown("ARJ"));
+    EXPECT_FALSE(w.tabShown("Текст"));
+    ASSERT_EQ(w.members().records(), 2u);
+    const tqArjRow& big = w.members()[1];
+    EXPECT_EQ(big.NAME, "f101.txt");
+    EXPECT_EQ(big.SIZE, 3000);
+    EXPECT_GT(big.PACKED, 0);
+    EXPECT_LT(big.RATIO, 100) << "3000 equal bytes pack well";
+    EXPECT_EQ(big.SZCRC.view().size(), 8u);
+    EXPECT_EQ(w.members()[2].NAME, "f102.txt");
+    EXPECT_EQ(w.members()[2].SIZE, 8);
+    entry.PTR = entry.ARJPTR = nullptr;
 }
 
 TEST_F(ArchiveView, HostileTextReadIntoTagsIsCut) {
