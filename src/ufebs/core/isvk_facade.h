@@ -11,6 +11,17 @@
 
 namespace tq {
 
+// The DocInfo handed with a new transport envelope (command 14).
+struct IsvkDocInfo {
+    std::string DOCFORMAT = "1";
+    std::string DOCTYPE; // the message's type name ("ED243")
+    int32_t EDNO = 0;
+    int32_t EDDATE = 0;
+    std::string EDAUTHOR;
+    int32_t FSKIPENCRYPT = 0; // a signature envelope only, not encrypted
+    std::string SZKA;         // the authentication code carried, "" none
+};
+
 class IsvkFacade {
 public:
     virtual ~IsvkFacade() = default;
@@ -29,6 +40,26 @@ public:
     virtual int checkKA(std::string_view text, std::string_view ka, int32_t keySet) {
         (void)text, (void)ka, (void)keySet;
         return 0;
+    }
+    // Command 14: the signed and encrypted transport envelope of `data`, named `name`, for a
+    // key-set profile (`test`: the test circuit). 0 with the envelope, else the client's code;
+    // `trace` gets the lines the client logged meanwhile (command 27). A client that cannot
+    // build envelopes answers -1.
+    virtual int createEnvelope(std::string_view name, int32_t profile, int32_t test,
+                               const IsvkDocInfo& doc, std::string_view data, std::string& envelope,
+                               std::string& trace) {
+        (void)name, (void)profile, (void)test, (void)doc, (void)data, (void)trace;
+        envelope.clear();
+        return -1;
+    }
+    // Command 29: releases the client's crypto contexts, so the next call takes the keys afresh.
+    virtual void resetContexts() {}
+    // Commands 21 and 20: the client's flag that no transport acknowledgement is requested
+    // (0 or 1); setting it answers the former value. -1 when the client cannot say.
+    virtual int getNoAckRequest() { return -1; }
+    virtual int setNoAckRequest(int32_t value) {
+        (void)value;
+        return -1;
     }
     // Command 13: opens a received transport file with a key-set profile. 0 with the kind (1:
     // the envelope's object, decrypted, checked and unpacked, in `buffer`; 2: a transport
