@@ -85,7 +85,8 @@ std::string AstraConnections::defaultName(std::string_view iniFile) {
 }
 
 bool AstraConnections::isSafeName(std::string_view name) {
-    if (name.empty() || name.front() == '-')
+    // "." and ".." are plain characters but name the folder itself or its parent.
+    if (name.empty() || name.front() == '-' || name == "." || name == "..")
         return false;
     for (char ch : name) {
         const bool ok = (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z') ||

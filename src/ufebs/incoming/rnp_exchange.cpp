@@ -310,7 +310,7 @@ bool RnpExchange::open() {
     if (trs3_) {
         // The code names a mailbox folder and goes to the client as its argument.
         const std::string code(u_.SZASTRASVKCODE.view());
-        if (!TransportInFile::isSafeMailboxName(code) || code == "." || code == "..") {
+        if (!TransportInFile::isSafeMailboxName(code)) {
             const std::string t = "Код абонента AstraSVK отклонен: " + code;
             log(t, 2);
             u_.mTrace(t, 1);
@@ -544,7 +544,7 @@ void RnpExchange::runClient() {
     if (!trs3_)
         return;
     const std::string code(u_.SZASTRASVKCODE.view());
-    if (!TransportInFile::isSafeMailboxName(code) || code == "." || code == "..")
+    if (!TransportInFile::isSafeMailboxName(code))
         return; // refused when the window opened
     const std::string program =
         u_.SZTRS3PROGRAM.empty() ? SZSVKPATH + "AstraC.exe" : std::string(u_.SZTRS3PROGRAM.view());

@@ -178,7 +178,7 @@ TEST(AstraConnections, TryStartsTheCircuitsClientWithASafeNameOnly) {
     cUFEBC u;
     u.mInit();
     u.SZTRS3PROGRAM = client.string();
-    for (const char* bad : {"-x", "a b", "a;touch z", "", "a/b", "$(id)"})
+    for (const char* bad : {"-x", "a b", "a;touch z", "", "a/b", "$(id)", ".", ".."})
         EXPECT_FALSE(AstraConnections::tryConnection(u, folder.string(), bad)) << bad;
     EXPECT_FALSE(fsys::exists(log));
     EXPECT_TRUE(logHas(u, "Имя соединения отклонено"));
