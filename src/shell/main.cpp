@@ -10,12 +10,14 @@
 #include "exchange/settings/ui/exchange_settings_windows.h"
 #include "formats/exd_arj_writer.h"
 #include "formats/exd_odbc_ext.h"
+#include "formats/exd_xls.h"
 #include "formats/exd_zip.h"
 #include "formats/ui/formats_windows.h"
 #include "net/ui/net_windows.h"
 #include "platform/codepage.h"
 #include "platform/fs.h"
 #include "platform/ui/platform_windows.h"
+#include "shell/exd_isvk_bridge.h"
 #include "shell/isvk_bridge.h"
 #include "shell/ui/frame.h"
 #include "ufebs/codes/ufebs_def.h"
@@ -50,6 +52,10 @@ int main(int argc, char** argv) {
     tq::registerExdOdbc(tq::gEXD);
     tq::registerExdZip(tq::gEXD);
     tq::registerExdArjWriter(tq::gEXD);
+    // The exchange windows export their lists as workbooks, and the exchange object reaches the
+    // transport-server client through its own facade.
+    tq::registerExdXls(tq::gEXD);
+    tq::registerExdIsvk(tq::gEXD);
     // The processing engine: form runs and their services.
     tq::registerExchangeEngine(tq::gEXD);
     // The settings handler and journal upkeep.
