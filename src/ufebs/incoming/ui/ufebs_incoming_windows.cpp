@@ -7,6 +7,10 @@
 #include "ufebs/incoming/ui/ed999_window.h"
 #include "ufebs/incoming/ui/envelope_window.h"
 #include "ufebs/incoming/ui/packet_window.h"
+// Outgoing single messages.
+#include "ufebs/incoming/send_windows.h"
+#include "ufebs/incoming/ui/new_message_window.h"
+#include "ufebs/incoming/ui/select_ed_window.h"
 
 #include <QApplication>
 
@@ -60,11 +64,33 @@ public:
     }
 };
 
+// The outgoing side's windows.
+class SendWindowsQt final : public SendWindows {
+public:
+    int previewNewMessage(cUFEBC& /*u*/, NewMessagePreview& p) override {
+        int answer = 0;
+        kit::onGuiThread([&] {
+            NewMessageWindow w(p, QApplication::activeWindow());
+            answer = w.run() == 1 ? 1 : 0;
+        });
+        return answer;
+    }
+    int selectED(cUFEBC& /*u*/, SelectED& s) override {
+        kit::onGuiThread([&] {
+            SelectEdWindow w(s, QApplication::activeWindow());
+            w.run();
+        });
+        return 0;
+    }
+};
+
 } // namespace
 
 void setupUfebsIncomingWindows() {
     static IncomingWindowsQt windows;
     setIncomingWindows(&windows);
+    static SendWindowsQt send;
+    setSendWindows(&send);
 }
 
 } // namespace tq
