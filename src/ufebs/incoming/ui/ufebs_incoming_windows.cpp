@@ -11,6 +11,7 @@
 #include "ufebs/incoming/send_windows.h"
 #include "ufebs/incoming/ui/new_message_window.h"
 #include "ufebs/incoming/ui/select_ed_window.h"
+#include "ufebs/incoming/ui/rnp_windows_qt.h"
 
 #include <QApplication>
 
@@ -91,6 +92,9 @@ void setupUfebsIncomingWindows() {
     setIncomingWindows(&windows);
     static SendWindowsQt send;
     setSendWindows(&send);
+    // The payment register road and the statement prints.
+    static RnpWindowsQt rnp;
+    setRnpWindows(&rnp);
 }
 
 } // namespace tq
