@@ -2,9 +2,7 @@
 
 #include "exchange/core/exd.h"
 #include "exchange/core/exd_xls.h"
-#include "formats/xls/cxls.h"
 #include "formats/xls/xlrun.h"
-#include "formats/xls/xls_queue_view.h"
 
 #include <cstring>
 #include <vector>
@@ -13,15 +11,15 @@ namespace tq {
 
 namespace {
 
-// Records handed over by the caller, read only: the export never changes the list.
-class RecordsView final : public XlsQueueView {
+// The caller's rows as the workbook writer reads them; the writer never changes them.
+class RowsView final : public XlsQueueView {
 public:
-    RecordsView(const RecordDesc& desc, std::size_t count, const ExdXls::RecordAt& at)
-        : desc_(desc), count_(count), at_(at) {}
-    const RecordDesc& desc() const override { return desc_; }
-    std::size_t records() const override { return count_; }
+    RowsView(const RecordDesc& d, std::size_t n, const std::function<const void*(std::size_t)>& at)
+        : d_(d), n_(n), at_(at) {}
+    const RecordDesc& desc() const override { return d_; }
+    std::size_t records() const override { return n_; }
     const void* get(std::size_t pos) const override {
-        return pos >= 1 && pos <= count_ ? at_(pos) : nullptr;
+        return pos >= 1 && pos <= n_ ? at_(pos) : nullptr;
     }
     void* get(std::size_t) override { return nullptr; }
     std::size_t addEmpty() override { return 0; }
@@ -29,20 +27,22 @@ public:
     void free() override {}
 
 private:
-    const RecordDesc& desc_;
-    std::size_t count_;
-    const ExdXls::RecordAt& at_;
+    const RecordDesc& d_;
+    std::size_t n_;
+    const std::function<const void*(std::size_t)>& at_;
 };
 
-class XlsExports : public ExdXls {
+class ExdWorkbooks : public ExdXls {
 public:
     int mWriteFromQueue(std::string& fileName, const RecordDesc& desc, std::size_t count,
-                        const RecordAt& at, std::string_view title) override {
-        RecordsView view(desc, count, at);
+                        const std::function<const void*(std::size_t)>& at, std::string_view title,
+                        int32_t mode) override {
+        RowsView rows(desc, count, at);
         std::vector<char> name(256, '\0');
         std::memcpy(name.data(), fileName.data(), std::min(fileName.size(), name.size() - 1));
-        const int32_t rc =
-            xlRun::iWriteFromQueue(&xls_, name.data(), name.size(), view, 0, nullptr, "", 0, title);
+        // Mode 2 writes without opening the workbook afterwards.
+        int32_t rc = xlRun::iWriteFromQueue(&xls_, name.data(), name.size(), rows,
+                                            mode == 0 ? 0 : 2, nullptr, "", 0, title);
         fileName.assign(name.data(), strnlen(name.data(), name.size()));
         return rc;
     }
@@ -54,7 +54,7 @@ private:
 } // namespace
 
 void registerExdXls(cEXD& exd) {
-    exd.registerObject(ExdSlot::XLS, [] { return std::make_unique<XlsExports>(); });
+    exd.registerObject(ExdSlot::XLS, [] { return std::make_unique<ExdWorkbooks>(); });
 }
 
 } // namespace tq

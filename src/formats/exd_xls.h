@@ -1,5 +1,5 @@
-// The exchange object's workbook exports over the BIFF8 writer: registerExdXls() lets cEXD
-// make its workbook writer when it initialises.
+// The exchange object's workbook exports over the workbook writer: registerExdXls() lets cEXD
+// make its writer (the XLS slot) when it first initialises.
 #pragma once
 
 namespace tq {

@@ -52,9 +52,9 @@ int main(int argc, char** argv) {
     tq::registerExdOdbc(tq::gEXD);
     tq::registerExdZip(tq::gEXD);
     tq::registerExdArjWriter(tq::gEXD);
-    // The exchange windows export their lists as workbooks, and the exchange object reaches the
-    // transport-server client through its own facade.
+    // ... and its workbook exports through this one.
     tq::registerExdXls(tq::gEXD);
+    // The exchange object reaches the transport-server client through its own facade.
     tq::registerExdIsvk(tq::gEXD);
     // The processing engine: form runs and their services.
     tq::registerExchangeEngine(tq::gEXD);

@@ -1,37 +1,32 @@
-// ExdXls: the workbook writer the exchange windows export their lists with. The data-files
-// subsystem registers it in the workbook slot of the exchange object (PCXLS); without one an
-// export is "not available".
+// ExdXls: the workbook writer as the exchange core uses it (the exchange object's XLS slot).
+// The data-files subsystem registers an implementation over its workbook writer; without one
+// nothing is written and the export answers EXD_NOT_AVAILABLE.
 #pragma once
 
 #include "exchange/core/exd_object.h"
-#include "platform/queue.h"
-#include "platform/record.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
 
 namespace tq {
 
+struct RecordDesc;
+
 class ExdXls : public ExdObject {
 public:
-    using RecordAt = std::function<const void*(std::size_t pos)>;
-    // Writes `count` records of the layout `desc` (1-based positions) as one sheet named after
-    // the title into the workbook `fileName`, after the operator has chosen what to do with
-    // the file (the name may change there). 0 when written.
+    // The rows as one sheet named `title`: a heading row of the fields' names (their external
+    // names where they have one), then one row per record, every field a column. `at` gives
+    // the record at a 1-based position. mode 0 runs the writer's own window first (write,
+    // open or print; the file name may change there), otherwise the workbook is written at
+    // once. 0 written, a negative failure otherwise.
     virtual int mWriteFromQueue(std::string& /*fileName*/, const RecordDesc& /*desc*/,
-                                std::size_t /*count*/, const RecordAt& /*at*/,
-                                std::string_view /*title*/) {
+                                std::size_t /*count*/,
+                                const std::function<const void*(std::size_t)>& /*at*/,
+                                std::string_view /*title*/, int32_t /*mode*/) {
         return EXD_NOT_AVAILABLE;
-    }
-
-    // The same for a queue of records.
-    template <class T>
-    int writeQueue(std::string& fileName, const Queue<T>& q, std::string_view title) {
-        return mWriteFromQueue(
-            fileName, descriptor<T>(), q.records(),
-            [&q](std::size_t pos) -> const void* { return q.get(pos); }, title);
     }
 };
 

@@ -215,7 +215,10 @@ void SentListWindow::saveToExcel() {
         return;
     }
     std::string file = "EXDSent.xls";
-    xls->writeQueue(file, sent_, "Список отправленных");
+    xls->mWriteFromQueue(
+        file, descriptor<ZN_EXDSent>(), sent_.records(),
+        [this](std::size_t pos) -> const void* { return sent_.get(pos); }, "Список отправленных",
+        0);
 }
 
 void SentListWindow::importSent() {
