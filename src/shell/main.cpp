@@ -17,6 +17,7 @@
 #include "platform/codepage.h"
 #include "platform/fs.h"
 #include "platform/ui/platform_windows.h"
+#include "shell/exd_isvk_bridge.h"
 #include "shell/isvk_bridge.h"
 #include "shell/ui/frame.h"
 #include "ufebs/codes/ufebs_def.h"
@@ -53,6 +54,8 @@ int main(int argc, char** argv) {
     tq::registerExdArjWriter(tq::gEXD);
     // ... and its workbook exports through this one.
     tq::registerExdXls(tq::gEXD);
+    // The exchange object reaches the transport-server client through its own facade.
+    tq::registerExdIsvk(tq::gEXD);
     // The processing engine: form runs and their services.
     tq::registerExchangeEngine(tq::gEXD);
     // The settings handler and journal upkeep.

@@ -3,6 +3,7 @@
 #include "crypto/skzi/skzi_db.h"
 #include "crypto/skzi/skzi_windows.h"
 #include "exchange/core/exd.h"
+#include "exchange/core/exd_engine.h"
 #include "platform/clock.h"
 #include "platform/codepage.h"
 #include "platform/dyn.h"
@@ -33,6 +34,7 @@
 #include <future>
 #include <sys/stat.h>
 #include <thread>
+#include <utility>
 
 namespace {
 
@@ -156,6 +158,28 @@ TEST_F(FrameTest, SectionNotInThisBuildSaysSo) {
     f.entry("Расширения", "MOEX")->trigger();
     ASSERT_EQ(ui.boxes().size(), 1u);
     EXPECT_EQ(ui.boxes()[0].text, "Раздел \"MOEX\" в этой версии программы пока недоступен.");
+}
+
+// "TestRemovable" opens the engine's signing and encryption test with both kinds left to it.
+TEST_F(FrameTest, TestRemovableOpensTheEnginesSignTest) {
+    struct Engine : tq::ExdEngine {
+        std::vector<std::pair<int32_t, int32_t>> calls;
+        int mTestSign(int32_t sign, int32_t crypt) override {
+            calls.emplace_back(sign, crypt);
+            return 0;
+        }
+    };
+    tq::test::ScriptedUi ui;
+    tq::gEXD.mInit();
+    Engine engine;
+    tq::ExdEngine* was = std::exchange(tq::gEXD.PCENGINE, &engine);
+    {
+        MainFrame f({ini}, "/nowhere");
+        f.entry("EXD", "TestRemovable")->trigger();
+    }
+    tq::gEXD.PCENGINE = was;
+    EXPECT_EQ(engine.calls, (std::vector<std::pair<int32_t, int32_t>>{{0, 0}}));
+    EXPECT_TRUE(ui.boxes().empty()) << ui.transcript();
 }
 
 // The register's entries open its list windows on the one register object, whose owner

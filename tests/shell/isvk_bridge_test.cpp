@@ -2,7 +2,9 @@
 // starts the facade on its own settings file, and its protection codes, key-set variants and
 // Base64 go through the real client.
 #include "../net/svk/svk_keys_fixture.h"
+#include "exchange/core/exd.h"
 #include "platform/clock.h"
+#include "shell/exd_isvk_bridge.h"
 #include "shell/isvk_bridge.h"
 #include "ufebs/core/isvk_facade.h"
 #include "ufebs/core/svk_link_observer.h"
@@ -57,6 +59,26 @@ TEST_F(IsvkBridge, UfebsObjectReachesTheClientThroughItsFacade) {
         EXPECT_FALSE(u.PCISVK->base64Decode("@@", bytes));
     }
     registerIsvkFacade(nullptr);
+}
+
+TEST_F(IsvkBridge, ExchangeObjectReachesTheClientThroughItsFacade) {
+    cEXD exd;
+    exd.INIFILE = prog("zn_UFEBC.ini");
+    registerExdIsvk(exd);
+    ExdIsvk* f = exd.mGetISVK();
+    ASSERT_NE(f, nullptr);
+    // The client's own Base64 decoder (command 19) answers through the facade.
+    const std::string text = "QUJD";
+    char out[8] = {};
+    ASSERT_EQ(f->mGetData(19, reinterpret_cast<intptr_t>(out),
+                          reinterpret_cast<intptr_t>(text.data()),
+                          static_cast<intptr_t>(text.size())),
+              3);
+    EXPECT_EQ(std::string(out, 3), "ABC");
+    // Its profiles are those of the client's settings.
+    EXPECT_EQ(f->mGetData(39, 3), 3);
+    EXPECT_EQ(exd.mKill_ISVK(), 0);
+    EXPECT_EQ(exd.PCISVK, nullptr);
 }
 
 // A received transport envelope goes the whole way: the mailbox scan finds it, the batch has

@@ -20,13 +20,13 @@
 #include "exchange/core/exd_handler_ps.h"
 #include "exchange/core/exd_io_service.h"
 #include "exchange/core/exd_isvk.h"
-#include "exchange/core/exd_windows.h"
 #include "exchange/core/exd_lists.h"
 #include "exchange/core/exd_object.h"
 #include "exchange/core/exd_odbc.h"
 #include "exchange/core/exd_receipt_groups.h"
 #include "exchange/core/exd_receipt_queues.h"
 #include "exchange/core/exd_settings_handler.h"
+#include "exchange/core/exd_windows.h"
 #include "exchange/core/exd_zip.h"
 #include "exchange/core/journal_records.h"
 #include "platform/fixed_text.h"
@@ -945,6 +945,10 @@ public:
     // The transport-server facade, when one was handed over; mKill_ISVK ends and frees it.
     ExdIsvk* PCISVK = nullptr;
     int mKill_ISVK();
+    // The facade, started on INIFILE through the program's registration when the object holds
+    // none yet; null when nothing is registered.
+    ExdIsvk* mGetISVK();
+    void registerIsvk(std::function<std::unique_ptr<ExdIsvk>(std::string_view iniFile)> make);
     // The CryptoAPI workplace with the exchange object's XML viewer and zip service. Returns 0.
     int mRunCryptoWorkplace();
     // 1 and the chosen sub-folder of base + mask, 0 when none was chosen or found.
@@ -1010,6 +1014,7 @@ private:
     std::function<std::unique_ptr<ExdOdbc>()> makeOdbc_;
     std::function<std::unique_ptr<ExdZip>()> makeZip_;
     std::function<std::unique_ptr<ExdArjWriter>()> makeArj_;
+    std::function<std::unique_ptr<ExdIsvk>(std::string_view)> makeIsvk_;
     std::once_flag once_;
     std::mutex expandMutex_;
     std::mutex statusMutex_;

@@ -49,6 +49,21 @@ int cEXD::mKill_ISVK() {
     return 0;
 }
 
+void cEXD::registerIsvk(std::function<std::unique_ptr<ExdIsvk>(std::string_view)> make) {
+    makeIsvk_ = std::move(make);
+}
+
+ExdIsvk* cEXD::mGetISVK() {
+    if (PCISVK || !makeIsvk_)
+        return PCISVK;
+    PCISVK = makeIsvk_(INIFILE.view()).release();
+    if (PCISVK) {
+        PCISVK->PCEXD = this;
+        (void)PCISVK->mInit();
+    }
+    return PCISVK;
+}
+
 int cEXD::mRunCryptoWorkplace() {
     if (mInit() != 0)
         return 0;

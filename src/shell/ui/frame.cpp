@@ -165,7 +165,11 @@ void MainFrame::buildMenus() {
         add(exd, t, later(t));
     exd->addSeparator();
     add(exd, "Настройки", [] { gEXD.mSettingsWindow(); });
-    add(exd, "TestRemovable", later("TestRemovable"));
+    add(exd, "TestRemovable", [this] {
+        gEXD.mInit();
+        if (gEXD.PCENGINE->mTestSign(0, 0) == EXD_NOT_AVAILABLE)
+            notAvailable("TestRemovable");
+    });
     // In the UFEBS-only mode the regulatory exchange is not offered at all.
     exd->menuAction()->setVisible(gOnlyUFEBS == 0);
 

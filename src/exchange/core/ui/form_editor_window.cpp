@@ -1,6 +1,7 @@
 #include "exchange/core/ui/form_editor_window.h"
 
 #include "exchange/core/exd.h"
+#include "exchange/core/ui/printer_choice_window.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -159,8 +160,19 @@ FormEditorWindow::FormEditorWindow(ExdFormEdit& edit, QWidget* parent)
     x.text("Печать при разборе (работает на закладке \"Распознано2\"):");
     flagCheck(x, 7, "При разборе отчет не печатать");
     flagCheck(x, 8, "При разборе отчет печатать на указанный принтер:");
-    x.entry("", kit::field(ext_, "SZEXTPRINTER"), "@s255");
-    x.lookup([] { cEXD::mNotAvailable("Выбрать принтер"); }, {}, "Выбрать принтер");
+    kit::Entry* printer = x.entry("", kit::field(ext_, "SZEXTPRINTER"), "@s255");
+    x.lookup(
+         [this, printer] {
+             printer->store();
+             std::string name = ext_.SZEXTPRINTER.str();
+             if (choosePrinter(ed_.exd, 256, name) == 0)
+                 return;
+             ext_.SZEXTPRINTER = name;
+             printer->load();
+             printer->setFocus();
+         },
+         {}, "Выбрать принтер")
+        ->setObjectName(u"ChoosePrinter"_qs);
     autoGroup_ = x.text("Авто (в разработке...)");
     flagCheck(x, 2, "Для автоотправки (в маске файла не д.б. даты)");
     x.entry("Путь к файлу", kit::field(ext_, "SZFNMASKAUTO"), "@s255");

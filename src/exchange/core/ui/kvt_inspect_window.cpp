@@ -1,5 +1,7 @@
 #include "exchange/core/ui/kvt_inspect_window.h"
 
+#include "exchange/core/ui/packed_files_window.h"
+
 #include <QFont>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -7,6 +9,8 @@
 #include <QShortcut>
 #include <QTabBar>
 #include <QTabWidget>
+
+#include <algorithm>
 
 namespace tq {
 
@@ -177,8 +181,8 @@ void KvtInspectWindow::showOrigin(int which) {
                                      : "Исходные данные (szOriginBuff" + std::to_string(which) +
                                            ", lOriginBuff" + std::to_string(which) + "Len)";
     if (which != 3 && data.substr(0, 3) == "!?:") {
-        // A buffer that packs several files opens in the mail module's packed-files window.
-        cEXD::mNotAvailable("Просмотр упакованных файлов");
+        // A buffer that packs several files is listed file by file.
+        viewPackedFiles(data.substr(0, std::size_t(std::max<int32_t>(len, 0))));
         return;
     }
     message(caption, std::string(data) + "||Длина: " + std::to_string(len), Icon::Information);

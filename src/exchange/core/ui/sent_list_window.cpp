@@ -1,5 +1,6 @@
 #include "exchange/core/ui/sent_list_window.h"
 
+#include "exchange/core/exd_xls.h"
 #include "exchange/core/ui/rnko_fix_window.h"
 #include "exchange/core/ui/sent_columns.h"
 #include "exchange/core/ui/sent_edit_window.h"
@@ -47,7 +48,7 @@ SentListWindow::SentListWindow(cEXD& exd, int32_t idList, QWidget* parent)
     bz1_ = button(
         "BZ1", [this] { notAvailable("Запрос на повторную квитанцию от ФНС"); },
         "Запрос на повторную квитанцию от ФНС");
-    report_ = button("Сводный отчет", [this] { notAvailable("Сводный отчет"); });
+    report_ = button("Сводный отчет", [this] { summary(); });
     special_ = button("Спец. функции", [this] { special(); });
 
     const int32_t type = form_.lType;
@@ -130,6 +131,14 @@ void SentListWindow::special() {
     }
 }
 
+void SentListWindow::summary() {
+    // The 440-P form's own window; the 311-P accounts and the currency-control tool belong to
+    // regulator modules of their own.
+    if (form_.lType == 15 && exd_.mOpenFormWindowByType(idList_, 15) != EXD_NOT_AVAILABLE)
+        return;
+    notAvailable("Сводный отчет");
+}
+
 void SentListWindow::deleteSelected() {
     const ZN_EXDSent* r = selected({}, true);
     if (!r)
@@ -173,7 +182,8 @@ void SentListWindow::printReceipts() {
         int c = kit::popup("ФНС|ФСС|ПФ", this, QCursor::pos());
         kind = c == 1 ? 1 : c == 2 ? 3 : c == 3 ? 2 : 0;
     }
-    if (exd_.PCENGINE->mPrintKVTByID(r->ID, kind, 0, 1) == EXD_NOT_AVAILABLE)
+    // Through the print window: printer, copies and preview are asked first.
+    if (exd_.PCENGINE->mPrintKVTByID(r->ID, kind, 0, 0) == EXD_NOT_AVAILABLE)
         notAvailable("Печать квитанций");
 }
 
@@ -184,7 +194,8 @@ void SentListWindow::printToFile() {
     if (!r)
         return;
     exd_.FPRINTWMFNOW = exd_.FPRINTWMF;
-    int rc = exd_.PCENGINE->mPrintKVTByID(r->ID, 0, 0, 0);
+    // At once, without the print window.
+    int rc = exd_.PCENGINE->mPrintKVTByID(r->ID, 0, 0, 1);
     exd_.FPRINTWMFNOW = 0;
     if (rc == EXD_NOT_AVAILABLE)
         notAvailable("Печать квитанций");
@@ -197,6 +208,19 @@ void SentListWindow::printOrder() {
     exd_.mPrintRaspByID(r->ID);
 }
 
+void SentListWindow::saveToExcel() {
+    auto* xls = dynamic_cast<ExdXls*>(exd_.PCXLS);
+    if (!xls) {
+        notAvailable("Сохранить в Excel \"EXDSent.xls\"");
+        return;
+    }
+    std::string file = "EXDSent.xls";
+    xls->mWriteFromQueue(
+        file, descriptor<ZN_EXDSent>(), sent_.records(),
+        [this](std::size_t pos) -> const void* { return sent_.get(pos); }, "Список отправленных",
+        0);
+}
+
 void SentListWindow::importSent() {
     if (sentImportWindow(exd_, this) == 1)
         refresh();
@@ -207,7 +231,7 @@ void SentListWindow::contextMenu(QPoint at) {
                        "Печать в файл|EMail|View";
     switch (kit::popup(menu, this, at)) {
     case 1:
-        notAvailable("Сохранить в Excel \"EXDSent.xls\"");
+        saveToExcel();
         break;
     case 2:
         printToFile();

@@ -26,6 +26,10 @@ public:
     void printOrder();
     void printToFile();
     void importSent();
+    // "Сохранить в Excel": the list into the workbook "EXDSent.xls".
+    void saveToExcel();
+    // "Сводный отчет": the regulator's summary for this form.
+    void summary();
     void contextMenu(QPoint at);
     // "Спец. функции": the RNKO correction (deal passports) or the archive files.
     void special();

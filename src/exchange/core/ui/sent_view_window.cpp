@@ -112,7 +112,7 @@ QString SentViewWindow::receiptText(int n) const {
 }
 
 void SentViewWindow::print() {
-    if (exd_.PCENGINE->mPrintKVTByID(view_.idSent, 0, view_.fromFiles, 1) != EXD_NOT_AVAILABLE)
+    if (exd_.PCENGINE->mPrintKVTByID(view_.idSent, 0, view_.fromFiles, 0) != EXD_NOT_AVAILABLE)
         return;
     // Without the engine's receipt print, the receipts shown here are printed.
     std::string printer;

@@ -3,6 +3,7 @@
 #include "crypto/exd_crypto.h"
 #include "crypto/verba/wbotho.h"
 #include "exchange/core/exd.h"
+#include "exchange/core/exd_engine.h"
 #include "exchange/settings/exd_def.h"
 #include "exchange/settings/exd_settings_rules.h"
 #include "exchange/settings/exd_settings_table.h"
@@ -17,6 +18,8 @@
 #include <QShortcut>
 #include <QSpinBox>
 #include <QTabWidget>
+
+#include <functional>
 
 namespace tq {
 
@@ -68,6 +71,11 @@ SettingsWindow::SettingsWindow(cEXD_Def& def, QWidget* parent)
     applyXmlRoute();
     setListStyle(this, 10);
     enter2Tab(this);
+}
+
+void SettingsWindow::engineTool(std::string_view what, int rc) {
+    if (rc == EXD_NOT_AVAILABLE)
+        cEXD::mNotAvailable(what);
 }
 
 void SettingsWindow::loadProfiles(bool on) {
@@ -377,9 +385,24 @@ void SettingsWindow::build() {
             "Дополнительные пути для копий файлов", "Доп. пути");
         b->setObjectName(qs("ext:" + std::to_string(k)));
     };
-    auto test = [&](Form& f, std::string_view text, std::string_view tip) {
-        QPushButton* b = f.lookup([] { notHere(); }, tip, text);
-        return b;
+    auto test = [&](Form& f, std::string_view text, std::string_view tip,
+                    std::function<void()> action = {}) {
+        if (!action)
+            action = [] { notHere(); };
+        return f.lookup(std::move(action), tip, text);
+    };
+    // The key tools of the processing engine: the test and decryption windows work with the
+    // saved settings, the directory signing with the folders as this window holds them.
+    constexpr const char* kSignDirsTip =
+        "Подписать Справочники \n(Выработка имитовставки для справочников)";
+    auto testSign = [this](int32_t kind) {
+        return [this, kind] { engineTool("Тест", def_.PCEXD->PCENGINE->mTestSign(kind, kind)); };
+    };
+    auto signDirs = [this](std::string dirsKey, std::string keyFolderKey) {
+        return [this, dirsKey, keyFolderKey] {
+            engineTool("Подписать Справочники", def_.PCEXD->PCENGINE->mSignKeyDirsWindow(
+                                                    copy_.get(dirsKey), copy_.get(keyFolderKey)));
+        };
     };
 
     tabs_ = tabs();
@@ -487,7 +510,8 @@ void SettingsWindow::build() {
     Group ckki = group(cb, "ЦККИ");
     keyEntry(*ckki.form, "Путь до архива (корень)", "szCKKI_SavePath");
     folderButton(*ckki.form, "szCKKI_SavePath", "Выберите директорию куда перемещать ЦККИ", true);
-    test(cb, "...", "Подписать Справочники \n(Выработка имитовставки для справочников)");
+    test(cb, "...", kSignDirsTip, signDirs("szVerbaPath", "szVerbaVirtualDisk"))
+        ->setObjectName(u"SignDirs:szVerbaPath"_qs);
     cb.lookup(
           [this] {
               cEXD& e = *def_.PCEXD;
@@ -500,8 +524,10 @@ void SettingsWindow::build() {
           },
           {}, "?")
         ->setObjectName(u"SaveExtFlags"_qs);
-    test(cb, "Тест", "Проверка подписи и шифрования");
-    test(cb, "Файл", "Расшифровать файл");
+    test(cb, "Тест", "Проверка подписи и шифрования", testSign(1))->setObjectName(u"TestSign:1"_qs);
+    test(cb, "Файл", "Расшифровать файл", [this] {
+        engineTool("Файл", def_.PCEXD->PCENGINE->mDecryptFileWindow(1));
+    })->setObjectName(u"DecryptFile"_qs);
 
     // ---- Верба ФСФМ
     Form& fm = tab("Верба ФСФМ");
@@ -536,7 +562,7 @@ void SettingsWindow::build() {
     check(*fmCrypt.form, "Шифровать как файл", "szKFMCodeAsFile");
     check(*fmCrypt.form, "+ Шифровать и на отправителя", "fFSFMCodeAndForSender")
         ->setToolTip(qs("Шифровать и на получателя и на отправителя"));
-    test(fm, "Тест", "Проверка подписи и шифрования");
+    test(fm, "Тест", "Проверка подписи и шифрования", testSign(7))->setObjectName(u"TestSign:7"_qs);
     fm.tabs();
     Form& p321 = fm.tab("321-П");
     keyEntry(p321, "Копии KVT для Комиты", "szCopyKVTTo");
@@ -588,8 +614,10 @@ void SettingsWindow::build() {
     aliasDisplay(*fnsCrypt.form, "szFNSCodeFor");
     check(*fnsCrypt.form, "Шифровать как файл", "szFNSCodeAsFile");
     check(*fnsCrypt.form, "+ Шифровать и на отправителя", "fFNSCodeAndForSender");
-    test(fns, "Тест", "Проверка подписи и шифрования");
-    test(fns, "...", "Подписать Справочники \n(Выработка имитовставки для справочников)");
+    test(fns, "Тест", "Проверка подписи и шифрования", testSign(4))
+        ->setObjectName(u"TestSign:4"_qs);
+    test(fns, "...", kSignDirsTip, signDirs("szFNSPath", "szFNSPath"))
+        ->setObjectName(u"SignDirs:szFNSPath"_qs);
     fns.tabs();
     Form& p311 = fns.tab("311-П");
     p311.text("Сообщения в ФНС об открытии/закрытии счетов клиента");
@@ -660,7 +688,8 @@ void SettingsWindow::build() {
     check(*ftsCrypt.form, "Шифровать как файл", "szFTSCodeAsFile");
     check(*ftsCrypt.form, "+ Шифровать и на отправителя", "fFTSCodeAndForSender");
     test(fts, "...", "Тестовый просмотр Паспортов из XML");
-    test(fts, "Тест", "Проверка подписи и шифрования");
+    test(fts, "Тест", "Проверка подписи и шифрования", testSign(6))
+        ->setObjectName(u"TestSign:6"_qs);
     fts.tabs();
     Form& p364 = fts.tab("364-П (Паспорта)");
     keyEntry(p364, "Путь до архива (корень)", "szFTSSavePath");
@@ -723,8 +752,14 @@ void SettingsWindow::build() {
         keyEntry(*g.form, "Ключ получателя", receiver);
         keyButton(*g.form, receiver, path, 31);
         aliasDisplay(*g.form, receiver);
-        test(*g.form, "Список ключей подписи:", "Просмотр списка ключей подписи");
-        test(*g.form, "...", "Подписать Справочники \n(Выработка имитовставки для справочников)");
+        // The signature keys of the folder are only looked at: the choice is not kept.
+        const std::string folder = path;
+        test(*g.form, "Список ключей подписи:", "Просмотр списка ключей подписи", [this, folder] {
+            std::string seen;
+            def_.PCEXD->mSelectKey(seen, 13, 1, copy_.get(folder));
+        })->setObjectName(qs("SignKeys:" + folder));
+        test(*g.form, "...", kSignDirsTip, signDirs(folder, folder))
+            ->setObjectName(qs("SignDirs:" + folder));
     }
 
     // ---- GenKey

@@ -69,6 +69,8 @@ private:
     void rebuildPersons();
     void branchesWindow();
     void loadProfiles(bool on);
+    // A key tool of the processing engine ended: "not available" when no engine is there.
+    static void engineTool(std::string_view what, int rc);
     void releaseProfiles();
 
     cEXD_Def& def_;

@@ -4,10 +4,13 @@
 // journal import (ask, replace, backup), the mail-address registration request written,
 // signed and packed (read back by xmllint and arj), the manual acceptance of a second
 // receipt, and the smaller windows.
+#include "exchange/core/exd_form_edit.h"
 #include "exchange/core/exd_journal_dump.h"
+#include "exchange/core/exd_main_locals.h"
 #include "exchange/core/exd_sent_windows.h"
 #include "exchange/core/journal_fixture.h"
 #include "exchange/core/ui/exchange_core_windows.h"
+#include "exchange/core/ui/form_editor_window.h"
 #include "exchange/core/ui/form_files_window.h"
 #include "exchange/core/ui/gf_view_window.h"
 #include "exchange/core/ui/journal_import_window.h"
@@ -15,6 +18,7 @@
 #include "exchange/core/ui/mail_request_window.h"
 #include "exchange/core/ui/manual_accept_window.h"
 #include "exchange/core/ui/print_setup_window.h"
+#include "exchange/core/ui/printer_choice_window.h"
 #include "exchange/core/ui/qar_view_window.h"
 #include "exchange/core/ui/select_folder_window.h"
 #include "exchange/core/ui/select_sent_window.h"
@@ -24,6 +28,7 @@
 #include "exchange/core/ui/sent_list_window.h"
 #include "exchange/core/ui/sent_view_window.h"
 #include "formats/exd_arj_writer.h"
+#include "formats/exd_xls.h"
 #include "platform/clock.h"
 #include "platform/codepage.h"
 #include "platform/ui/report_render.h"
@@ -166,6 +171,139 @@ TEST_F(Desk, TheSentListShowsAFormsReportsByDateAndEditsThem) {
     ui.on("Печать", "Запись не выбрана", BtnOk, 1);
     w.printOrder();
     w.grab().save(QString::fromStdString((dir / "sent_list.png").string()));
+}
+
+// The engine's receipt print as a double: each call with its arguments and the print-to-file
+// switch as it stood during the call.
+struct PrintEngine : ExdEngine {
+    std::vector<std::vector<int32_t>> calls;
+    int mPrintKVTByID(int32_t id, int32_t kind, int32_t fromFiles, int32_t direct) override {
+        calls.push_back({id, kind, fromFiles, direct, PCEXD->FPRINTWMFNOW});
+        return 0;
+    }
+};
+
+TEST_F(Desk, TheSentListPrintsReceiptsThroughThePrintWindowAndToFileAtOnce) {
+    auto* engine = new PrintEngine;
+    delete exd->PCENGINE;
+    exd->PCENGINE = engine;
+    engine->PCEXD = exd.get();
+    const int32_t form = addForm(3, "Ф");
+    const int32_t id = sent(form, "A", "20240101", "20240101090000");
+    SentListWindow w(*exd, form);
+    w.list().select(1);
+    w.printReceipts();
+    // Print to file only while the setting is on, and then without the print window.
+    w.printToFile();
+    exd->FPRINTWMF = 2;
+    w.printToFile();
+    EXPECT_EQ(exd->FPRINTWMFNOW, 0);
+    EXPECT_EQ(engine->calls,
+              (std::vector<std::vector<int32_t>>{{id, 0, 0, 0, 0}, {id, 0, 0, 1, 2}}));
+}
+
+TEST_F(Desk, TheSummaryOfA440PFormOpensItsFormWindowOthersAreNotHere) {
+    struct Forms440 : ExdObject {
+        std::vector<int32_t> opened;
+        int mOpenFormWindow(int32_t id) override {
+            opened.push_back(id);
+            return 0;
+        }
+    };
+    auto* h = new Forms440;
+    delete exd->PCEXD_440P;
+    exd->PCEXD_440P = h;
+    const int32_t form = addForm(15, "440-П");
+    SentListWindow w(*exd, form);
+    w.reportButton()->click();
+    EXPECT_EQ(h->opened, std::vector<int32_t>{form});
+    EXPECT_TRUE(ui.boxes().empty()) << ui.transcript();
+    SentListWindow accounts(*exd, addForm(6, "311-П"));
+    accounts.reportButton()->click();
+    ASSERT_EQ(ui.boxes().size(), 1u);
+    EXPECT_NE(ui.boxes()[0].text.find("Сводный отчет"), std::string::npos);
+}
+
+struct DeskXls : Desk {
+    void SetUp() override {
+        registerExdXls(*exd);
+        Desk::SetUp();
+    }
+};
+
+TEST_F(DeskXls, TheSentListIsSavedAsAWorkbookThatExcelReadersOpen) {
+    if (!fs::exists("/usr/bin/python3"))
+        GTEST_SKIP() << "python3 missing";
+    int32_t form = addForm(4, "Сведения");
+    sent(form, "0409101", "20240101", "20240101090000");
+    sent(form, "0409102", "20240301", "20240301090000");
+    SentListWindow w(*exd, form);
+    w.saveToExcel();
+    const std::string book = (dir / "EXDSent.xls").string();
+    ASSERT_TRUE(std::filesystem::exists(book)) << ui.transcript();
+    int status = -1;
+    std::string out = runTool({"/usr/bin/python3", "-c",
+                               "import sys, xlrd\n"
+                               "b = xlrd.open_workbook(sys.argv[1])\n"
+                               "s = b.sheet_by_index(0)\n"
+                               "print(s.name)\n"
+                               "print(s.nrows)\n"
+                               "for r in range(s.nrows):\n"
+                               "    print('|'.join(str(v) for v in s.row_values(r)))\n",
+                               book},
+                              &status);
+    ASSERT_EQ(status, 0) << out;
+    out = utf8ToCp1251(out);
+    EXPECT_EQ(out.substr(0, out.find('\n')), "Список отправленных") << out;
+    // The newest report first, as the list shows them.
+    std::size_t newer = out.find("0409102"), older = out.find("0409101");
+    ASSERT_NE(newer, std::string::npos) << out;
+    ASSERT_NE(older, std::string::npos) << out;
+    EXPECT_LT(newer, older);
+}
+
+TEST(PrinterChoiceWindow, ChoosesASelectedPrinterOnly) {
+    test::ScriptedUi ui;
+    Queue<tqPrinters> printers;
+    for (const char* n : {"HP-1", "Kyocera"}) {
+        tqPrinters p;
+        p.PPRINTERNAME = n;
+        printers.add(p);
+    }
+    // An empty name shows the default printer, selected in the list.
+    PrinterChoiceWindow w(printers, "", "Kyocera");
+    EXPECT_EQ(w.shownName(), "Kyocera");
+    EXPECT_EQ(w.list().current(), 2u);
+    w.list().select(1);
+    w.choose();
+    EXPECT_EQ(w.chosen(), "HP-1");
+    EXPECT_EQ(w.result(), 1);
+    // A name not in the list selects nothing, and "Выбрать" then keeps the window open.
+    PrinterChoiceWindow none(printers, "Other", "Kyocera");
+    EXPECT_EQ(none.shownName(), "Other");
+    EXPECT_EQ(none.list().current(), 0u);
+    none.choose();
+    EXPECT_TRUE(none.chosen().empty());
+    EXPECT_EQ(none.result(), 0);
+}
+
+TEST_F(Desk, TheFormEditorOffersThePrinterChoiceOverItsPrinterField) {
+    ASSERT_EQ(exd->mOpenFiles(), 1);
+    ExdMainLocals l(*exd);
+    ExdFormEdit e(l, ExdFormEdit::New);
+    ASSERT_EQ(e.open(0), 0);
+    e.SZEXTPRINTER = "HP-1";
+    FormEditorWindow d(e);
+    std::string shown = "-";
+    whenModal<PrinterChoiceWindow>([&shown](PrinterChoiceWindow* p) { shown = p->shownName(); });
+    auto* b = d.findChild<QPushButton*>(u"ChoosePrinter"_qs);
+    ASSERT_NE(b, nullptr);
+    b->click();
+    EXPECT_EQ(shown, "HP-1");
+    // Cancelled: the field keeps its printer.
+    QTimer::singleShot(0, &d, [&d] { d.accept(); });
+    ASSERT_EQ(d.run(), 1);
+    EXPECT_EQ(e.SZEXTPRINTER, "HP-1");
 }
 
 TEST_F(Desk, TypeSpecificButtonsOfTheSentList) {

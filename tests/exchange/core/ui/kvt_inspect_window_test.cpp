@@ -1,11 +1,13 @@
 // The receipt-entry inspector on a fixture journal: what each form type shows, the first
-// receipt stored on Ctrl+S, the signature file read into its structure, and the receipt
-// list's Enter opening it.
+// receipt stored on Ctrl+S, the signature file read into its structure, source data that
+// packs several files listed file by file, and the receipt list's Enter opening it.
 #include "exchange/core/journal_fixture.h"
 #include "exchange/core/ui/exchange_core_windows.h"
 #include "exchange/core/ui/kvt_inspect_window.h"
+#include "exchange/core/ui/packed_files_window.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QShortcut>
@@ -80,6 +82,51 @@ TEST_F(Inspector, EachFormTypeShowsItsOwnTabsAndFields) {
     }
     EXPECT_EQ(cEXD::mViewKVT_Account(""), "");
     EXPECT_EQ(cEXD::mViewKVT_Account("4070281"), "40702.81");
+}
+
+TEST_F(Inspector, SourceDataThatPacksSeveralFilesIsListedFileByFile) {
+    const std::string longName(70, 'n');
+    const std::string packed = "!?:a.txt\r\nПервый\r\n!?:" + longName + "\r\n<b/>  ";
+    PackedFilesWindow p(packed);
+    ASSERT_EQ(p.rows().records(), 2u);
+    EXPECT_EQ(p.rows()[1].SZFN.str(), "a.txt");
+    EXPECT_EQ(p.rows()[2].SZFN.str(), longName.substr(0, 63)); // names are cut to 63
+    EXPECT_EQ(p.shownData().remove(QChar(u'\r')).trimmed(), u"Первый"_qs);
+    p.list().select(2);
+    p.show(2);
+    EXPECT_EQ(p.shownData(), u"<b/>"_qs);
+    bool lengthShown = false;
+    for (QLabel* l : p.findChildren<QLabel*>())
+        lengthShown |= l->text() == qs("Длина: " + std::to_string(packed.size() - 2));
+    EXPECT_TRUE(lengthShown);
+
+    // The inspector's "..." of the first receipt opens it for such data, and shows any
+    // other data with its length.
+    QKVT k = entry(1);
+    k.SZORIGINBUFF1 = packed;
+    k.LORIGINBUFF1LEN = int32_t(packed.size());
+    KvtInspectWindow w(*exd, k);
+    std::size_t rows = 0;
+    auto* timer = new QTimer;
+    timer->setInterval(20);
+    QObject::connect(timer, &QTimer::timeout, [timer, &rows] {
+        auto* v = qobject_cast<PackedFilesWindow*>(QApplication::activeModalWidget());
+        if (!v)
+            return;
+        timer->stop();
+        timer->deleteLater();
+        rows = v->rows().records();
+        v->reject();
+    });
+    timer->start();
+    w.showOrigin(1);
+    EXPECT_EQ(rows, 2u);
+    k.SZORIGINBUFF2 = "обычный текст";
+    k.LORIGINBUFF2LEN = 13;
+    KvtInspectWindow plain(*exd, k);
+    ui.on("Исходные данные (szOriginBuff2, lOriginBuff2Len)", "обычный текст||Длина: 13", BtnOk, 1);
+    plain.showOrigin(2);
+    EXPECT_EQ(ui.boxes().size(), 1u) << ui.transcript();
 }
 
 TEST_F(Inspector, CtrlSStoresTheFirstReceiptAfterAsking) {

@@ -1,6 +1,7 @@
 // The small windows and services of the exchange object: the journal export window's buttons
 // reach the registered exporter (and say so when none is), the transport-server facade is
-// ended and freed once, and the crypto workplace without a crypto module says so.
+// made from the program's registration on the settings file, ended and freed once, and the crypto
+// workplace without a crypto module says so.
 #include "exchange/core/journal_fixture.h"
 #include "exchange/core/ui/tps2txt_window.h"
 
@@ -73,6 +74,30 @@ TEST_F(Small, TheTransportServerFacadeIsEndedAndFreedOnce) {
     exd.reset();
     EXPECT_EQ(kills, 2);
     EXPECT_EQ(freed, 2);
+}
+
+TEST_F(Small, TheTransportServerFacadeIsMadeFromTheRegistrationOnTheSettingsFile) {
+    int kills = 0, freed = 0;
+    EXPECT_EQ(exd->mGetISVK(), nullptr); // nothing registered: no facade
+    std::vector<std::string> made;
+    exd->registerIsvk([&](std::string_view ini) -> std::unique_ptr<ExdIsvk> {
+        made.emplace_back(ini);
+        return std::make_unique<CountingIsvk>(&kills, &freed);
+    });
+    exd->INIFILE = "C:\\TQ\\TQ_EXD.ini";
+    ExdIsvk* first = exd->mGetISVK();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->PCEXD, exd.get());
+    EXPECT_EQ(exd->mGetISVK(), first); // one facade while it is held
+    EXPECT_EQ(made, std::vector<std::string>{"C:\\TQ\\TQ_EXD.ini"});
+    // Ended by the settings window's close, the next use starts a new one.
+    exd->mKill_ISVK();
+    EXPECT_EQ(kills, 1);
+    ASSERT_NE(exd->mGetISVK(), nullptr);
+    EXPECT_EQ(made.size(), 2u);
+    // The plain facade has no client behind it.
+    ExdIsvk plain;
+    EXPECT_EQ(plain.mGetData(19), EXD_NOT_AVAILABLE);
 }
 
 TEST_F(Small, TheCryptoWorkplaceWithoutACryptoModuleSaysSo) {

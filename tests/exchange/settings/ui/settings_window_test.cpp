@@ -2,6 +2,7 @@
 // file and journal and driven through their controls.
 #include "crypto/exd_crypto.h"
 #include "crypto/signatura/exd_signatura.h"
+#include "exchange/core/exd_engine.h"
 #include "exchange/settings/exd_io.h"
 #include "exchange/settings/exd_settings_table.h"
 #include "exchange/settings/exd_settings_windows.h"
@@ -177,6 +178,58 @@ TEST_F(SettingsWindowTest, MaintenanceWindowLoadsAndExports) {
     for (int l = 0; l < cEXD_IO::ioCount; ++l)
         EXPECT_TRUE(std::filesystem::exists(dir / "Exp" / cEXD_IO::mExportFileName(l))) << l;
     shot(w, "exd_maintenance.png");
+}
+
+// The engine's key tools as a double: each call is noted with its arguments.
+struct KeyToolsEngine : ExdEngine {
+    std::vector<std::string> calls;
+    int mTestSign(int32_t sign, int32_t crypt) override {
+        calls.push_back("test " + std::to_string(sign) + " " + std::to_string(crypt));
+        return 0;
+    }
+    int mDecryptFileWindow(int32_t kind) override {
+        calls.push_back("decrypt " + std::to_string(kind));
+        return 0;
+    }
+    int mSignKeyDirsWindow(std::string_view dirs, std::string_view keys) override {
+        calls.push_back("dirs " + std::string(dirs) + " | " + std::string(keys));
+        return 0;
+    }
+};
+
+TEST_F(SettingsWindowTest, KeyToolButtonsReachTheEngineWithEachTabsKindAndFolders) {
+    // Without an engine the buttons say so.
+    {
+        SettingsWindow w(*def);
+        ui.on("TQ_EXD", "Тест", BtnOk, 1);
+        child<QPushButton>(w, "TestSign:1")->click();
+        ASSERT_EQ(ui.boxes().size(), 1u) << ui.transcript();
+    }
+    ui.clear();
+    delete exd->PCENGINE;
+    auto* engine = new KeyToolsEngine;
+    exd->PCENGINE = engine;
+    engine->PCEXD = exd.get();
+
+    SettingsWindow w(*def);
+    w.show();
+    for (const char* b : {"TestSign:1", "TestSign:7", "TestSign:4", "TestSign:6", "DecryptFile"})
+        child<QPushButton>(w, b)->click();
+    // Directory signing takes the folders as the window holds them, saved or not; the Bank of
+    // Russia diskette folder follows the key folder.
+    type(w, "szVerbaPath", "D:\\KEYS\\");
+    emit child<Entry>(w, "szVerbaPath")->editingFinished();
+    type(w, "szFNSPath", "D:\\FNS");
+    type(w, "szCryPath", "D:\\CRY");
+    type(w, "szDITPath", "D:\\DIT");
+    for (const char* b :
+         {"SignDirs:szVerbaPath", "SignDirs:szFNSPath", "SignDirs:szCryPath", "SignDirs:szDITPath"})
+        child<QPushButton>(w, b)->click();
+    EXPECT_EQ(engine->calls,
+              (std::vector<std::string>{"test 1 1", "test 7 7", "test 4 4", "test 6 6", "decrypt 1",
+                                        "dirs D:\\KEYS\\ | D:\\KEYS", "dirs D:\\FNS | D:\\FNS",
+                                        "dirs D:\\CRY | D:\\CRY", "dirs D:\\DIT | D:\\DIT"}));
+    EXPECT_TRUE(ui.boxes().empty()) << ui.transcript();
 }
 
 // The profile window as a double: it notes each call and deletes in mode 3 as "Да" would.
