@@ -1,13 +1,13 @@
 #include "ufebs/incoming/ui/day_files_window.h"
 
 #include "platform/picture.h"
-#include "platform/status_window.h"
 #include "platform/ui/kit.h"
 #include "ufebs/incoming/day_files.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace tq {
@@ -41,7 +41,7 @@ DayFilesWindow::DayFilesWindow(DayFiles& d, QWidget* parent)
     list_->onChoose([this](std::size_t pos) { parseRow(pos); });
     connect(date_, &QLineEdit::editingFinished, this, [this] { reload(); });
     button("Загрузить", [this] { reload(); });
-    button(
+    xml_ = button(
         "XML", [this] { parseAll(); }, "Все файлы на разбор в XML");
     button("Выход", [this] { closeWith(0); });
     kit::setListStyle(this, 10);
@@ -73,12 +73,22 @@ void DayFilesWindow::parseRow(std::size_t row) {
 }
 
 void DayFilesWindow::parseAll() {
-    if (d_.files.empty())
+    if (d_.files.empty() || work_.busy())
         return;
-    std::unique_ptr<StatusWindow> progress = ui().openStatus("Все файлы на разбор в XML");
-    d_.parseAll(progress.get());
-    progress.reset();
-    d_.showTags();
+    // The list stays as it is while the worker reads it.
+    xml_->setEnabled(false);
+    list_->setEnabled(false);
+    work_.run<int>(
+        "Все файлы на разбор в XML",
+        [this] {
+            d_.parseAll(&work_.status());
+            return 0;
+        },
+        [this](int) {
+            xml_->setEnabled(true);
+            list_->setEnabled(true);
+            d_.showTags();
+        });
 }
 
 } // namespace tq

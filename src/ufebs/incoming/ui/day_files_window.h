@@ -3,9 +3,11 @@
 #pragma once
 
 #include "platform/ui/window.h"
+#include "platform/ui/workers.h"
 
 class QLabel;
 class QLineEdit;
+class QPushButton;
 
 namespace tq {
 
@@ -26,8 +28,10 @@ public:
     void reload();
     // Enter or a double click (1-based row).
     void parseRow(std::size_t row);
-    // "XML".
+    // "XML": the files parsed on a worker with the status window, then the tag window.
     void parseAll();
+    // Returns once the parse of "XML" ended and its tag window closed.
+    void waitWork() { work_.waitAll(); }
 
 private:
     void showState();
@@ -35,6 +39,8 @@ private:
     QLineEdit* date_;
     QLabel *weekday_, *folderMask_, *fileMasks_;
     kit::ListView* list_;
+    QPushButton* xml_ = nullptr;
+    kit::Workers work_{1};
 };
 
 } // namespace tq

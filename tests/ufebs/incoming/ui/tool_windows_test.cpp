@@ -219,7 +219,7 @@ TEST(ToolWindows, CodeListsCountsDayFilesAndTheLoadWindow) {
     EXPECT_EQ(counts, static_cast<int>(s.u.PQLISTED->records()));
     EXPECT_GT(counts, 5);
 
-    std::size_t files = 0, tags = 0;
+    std::size_t files = 0, tags = 0, all = 0;
     std::string mask;
     DayFiles d(s.u);
     whenOpen<DayFilesWindow>([&](DayFilesWindow* w) {
@@ -229,6 +229,9 @@ TEST(ToolWindows, CodeListsCountsDayFilesAndTheLoadWindow) {
         mask = fromQs(w->fileMasks()->text());
         w->parseRow(1);
         tags = d.tags.records();
+        buttonOf(w, "XML")->click();
+        w->waitWork();
+        all = d.tags.records();
         w->grab().save(QString::fromStdString((s.dir / "day_files.png").string()));
         buttonOf(w, "Выход")->click();
     });
@@ -237,6 +240,8 @@ TEST(ToolWindows, CodeListsCountsDayFilesAndTheLoadWindow) {
     EXPECT_EQ(files, 17u);
     EXPECT_EQ(mask, "*.xml");
     EXPECT_GT(tags, 3u);
+    // Every file under one root: more entries than the one file gave.
+    EXPECT_GT(all, tags * 5);
 
     s.u.SZRUNLOADINABSXML = "/bin/true";
     std::string line;
