@@ -62,6 +62,33 @@ public:
             buffer = std::move(obj.text);
         return rc;
     }
+    int createEnvelope(std::string_view transportName, int32_t profile, int32_t test,
+                       const IsvkDocInfo& doc, std::string_view text,
+                       std::string& envelope) override {
+        envelope.clear();
+        if (!isvk_.PTR)
+            return -1;
+        GDOCINFO d;
+        d.DOCFORMAT = doc.DOCFORMAT;
+        d.DOCTYPE = doc.DOCTYPE;
+        d.GEDREFID_.EDNO = doc.EDNO;
+        d.GEDREFID_.EDDATE = doc.EDDATE;
+        d.GEDREFID_.EDAUTHOR = doc.EDAUTHOR;
+        d.FSKIPENCRYPT = doc.FSKIPENCRYPT;
+        d.SZKA = doc.SZKA;
+        std::string env;
+        const int rc =
+            isvk_.PTR->mCreateEnvelope(transportName.substr(0, 64), profile, text, d, test, env);
+        if (rc != 0)
+            return rc;
+        if (env.empty())
+            return -1;
+        envelope = std::move(env);
+        return 0;
+    }
+    int resetContexts() override { return isvk_.mGetData(29); }
+    int getNoAckRequest() override { return isvk_.mGetData(21); }
+    int setNoAckRequest(int32_t value) override { return isvk_.mGetData(20, value); }
 
 private:
     cISVK isvk_;

@@ -54,6 +54,10 @@ struct EdType {
     using ViewFn = std::function<int(cUFEBC&, void* rec, int mode)>;
     using ByRefFn = std::function<int(cUFEBC&, std::string_view author, int32_t date, int32_t no)>;
     using PrintFn = std::function<int(cUFEBC&, const void* rec)>;
+    // The protection code of a record: the builder stores it in the record's SigValue (1
+    // written, 0 failed, -1 the transport-server client did not start); the check verifies it
+    // (1 valid).
+    using ZkFn = std::function<int(cUFEBC&, void* rec)>;
 
     std::string name; // "ED101"
     int number = 0;   // 101; 0 for the packets
@@ -68,6 +72,8 @@ struct EdType {
     ViewFn view;
     ByRefFn viewByRef;
     PrintFn print;
+    ZkFn createZK;
+    ZkFn checkZK;
 
     // Where the message's key and file position stand in the record (-1 when absent).
     long offEDNo = -1, offEDDate = -1, offEDAuthor = -1, offFileId = -1;

@@ -11,6 +11,17 @@
 
 namespace tq {
 
+// The DocInfo handed with a new transport envelope (command 14).
+struct IsvkDocInfo {
+    std::string DOCFORMAT = "1";
+    std::string DOCTYPE; // the message's type name ("ED243")
+    int32_t EDNO = 0;
+    int32_t EDDATE = 0;
+    std::string EDAUTHOR;
+    int32_t FSKIPENCRYPT = 0; // a signature envelope only, not encrypted
+    std::string SZKA;         // the authentication code carried, "" none
+};
+
 class IsvkFacade {
 public:
     virtual ~IsvkFacade() = default;
@@ -40,6 +51,26 @@ public:
         (void)path, (void)profile, (void)errors;
         kind = 0;
         buffer.clear();
+        return -1;
+    }
+    // Command 14: the transport envelope of a message text, named `transportName` (its
+    // LegacyTransportFileName), with a key-set profile in the test or production circuit. 0 with
+    // the envelope in `envelope`, else the client's code (a client that cannot build envelopes
+    // answers -1).
+    virtual int createEnvelope(std::string_view transportName, int32_t profile, int32_t test,
+                               const IsvkDocInfo& doc, std::string_view text,
+                               std::string& envelope) {
+        (void)transportName, (void)profile, (void)test, (void)doc, (void)text;
+        envelope.clear();
+        return -1;
+    }
+    // Command 29: releases the client's cryptographic contexts.
+    virtual int resetContexts() { return 0; }
+    // Commands 21 and 20: the client's flag that no transport acknowledgement is requested
+    // (0 or 1); the setter returns the former value. -1 when the client has no such flag.
+    virtual int getNoAckRequest() { return -1; }
+    virtual int setNoAckRequest(int32_t value) {
+        (void)value;
         return -1;
     }
 };

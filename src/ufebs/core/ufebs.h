@@ -64,6 +64,17 @@ struct tqPickCode {
     cstring<255> SZTEXT;
 };
 
+// The bank as a client of the Bank of Russia (section "CBR" of the settings file).
+struct gClientInfo {
+    cstring<2> BESP;
+    cstring<12> BIKKO;
+    cstring<12> BIKUBR;
+    cstring<255> CLIENTNAME;
+    cstring<3> CLIENTTYPE;
+    cstring<21> CORRACCOUNT;
+    cstring<12> UIS;
+};
+
 class cUFEBC {
 public:
     cUFEBC();
@@ -314,6 +325,10 @@ public:
     // The decoder of route "3" and the transport client (keys "CBR3Program", "TRS3Program");
     // empty: AstraKBR.exe in SZASTRAKBRPATH, AstraC.exe in SZASTRASVKPATH.
     cstring<255> SZCBR3PROGRAM, SZTRS3PROGRAM;
+    // Outgoing messages: the next one is created without its preview window (set by a caller
+    // for one call; the creation clears it), and the client group of section "CBR".
+    int32_t FENCENV_SKIPPREVIEW = 0;
+    gClientInfo GCLIENTINFO;
     cstring<64> SZASTRASVKCODE, SZASTRASVKCODE_TEST, SZASTRASVKCODE_PROM, SZASTRASVKCODE_SPFS_TEST,
         SZASTRASVKCODE_SPFS_PROM, SZSED_DEP_NUM, SZSED_CR_NUM;
     int32_t LSED_DEP_DATE = 0, LSED_CR_DATE = 0;

@@ -25,6 +25,10 @@ struct tqHistoryRow {
     int32_t ED_TYPE = 0;
     gEDRef GREF; // the answer itself
     cstring<6> CODE;
+    // Rows that are not answers of a type number ("Envelope"), the file and list position.
+    cstring<12> SZED_TYPE;
+    int32_t ID_FILE = 0;
+    std::size_t PTR = 0;
 };
 
 class DayServices {

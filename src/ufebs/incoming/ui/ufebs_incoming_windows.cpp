@@ -24,6 +24,10 @@
 #include "ufebs/incoming/ui/epd_pick_window.h"
 #include "ufebs/incoming/ui/packet_window.h"
 #include "ufebs/incoming/ui/pepd_pick_window.h"
+// Outgoing single messages.
+#include "ufebs/incoming/send_windows.h"
+#include "ufebs/incoming/ui/new_message_window.h"
+#include "ufebs/incoming/ui/select_ed_window.h"
 
 #include <QApplication>
 #include <QPrinter>
@@ -150,6 +154,26 @@ public:
     }
 };
 
+// The outgoing side's windows.
+class SendWindowsQt final : public SendWindows {
+public:
+    int previewNewMessage(cUFEBC& /*u*/, NewMessagePreview& p) override {
+        int answer = 0;
+        kit::onGuiThread([&] {
+            NewMessageWindow w(p, QApplication::activeWindow());
+            answer = w.run() == 1 ? 1 : 0;
+        });
+        return answer;
+    }
+    int selectED(cUFEBC& /*u*/, SelectED& s) override {
+        kit::onGuiThread([&] {
+            SelectEdWindow w(s, QApplication::activeWindow());
+            w.run();
+        });
+        return 0;
+    }
+};
+
 } // namespace
 
 void setupUfebsIncomingWindows() {
@@ -159,6 +183,8 @@ void setupUfebsIncomingWindows() {
     PickWindows::setPickWindows(&picks);
     static ToolWindowsQt tools;
     ToolWindows::setToolWindows(&tools);
+    static SendWindowsQt send;
+    setSendWindows(&send);
 }
 
 } // namespace tq

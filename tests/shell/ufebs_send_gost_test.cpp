@@ -1,0 +1,104 @@
+// A single message sent by route "2" through the real transport-server client over GOST keys:
+// its envelope written and copied into the mailbox, and the envelope opened again by the
+// client gives back the message of the day folder. A protection code of the client's signature
+// library does not fit the message's SigValue: with the key set asking for one (VZ 3) the
+// message is not sent.
+#include "../net/svk/svk_keys_fixture.h"
+#include "platform/clock.h"
+#include "shell/isvk_bridge.h"
+#include "ufebs/core/ed_engine.h"
+#include "ufebs/core/ed_registry.h"
+#include "ufebs/core/isvk_facade.h"
+#include "ufebs/core/ufebs.h"
+#include "ufebs/incoming/answers.h"
+#include "ufebs/incoming/incoming.h"
+#include "ufebs/incoming/send_ed.h"
+#include "ufebs/payments/ed1xx.h"
+
+#include <gtest/gtest.h>
+
+namespace tq::test {
+namespace {
+
+using UfebsSendGost = SvkKeys;
+
+std::string normalised(const gED999& r) {
+    return r.EDAUTHOR.str() + "|" + std::to_string(r.EDNO) + "|" + edDateText(r.EDDATE);
+}
+
+TEST_F(UfebsSendGost, RouteTwoEnvelopeOfTheClientOpensBackToTheSentMessage) {
+    registerUfebsPayments();
+    registerUfebsIncoming();
+    registerIsvk();
+    EdType* t = const_cast<EdType*>(edRegistry().find("ED999"));
+    ASSERT_TRUE(t);
+    const EdType saved = *t;
+    t->createZK = [](cUFEBC& u, void* rec) {
+        auto& r = *static_cast<gED999*>(rec);
+        std::string code;
+        const int rc = u.mCreateZK(normalised(r), code);
+        if (rc == 1)
+            r.GSIGVALUE.SZDATA = code;
+        return rc;
+    };
+    std::filesystem::create_directories(dir / "astra svk" / "MailBox" / "BANK01" / "s");
+    std::filesystem::create_directories(dir / "out");
+    const std::string message =
+        "<?xml version=\"1.0\" encoding=\"windows-1251\"?><ED999 "
+        "xmlns=\"urn:cbr-ru:ed:v2.0\" EDNo=\"31\" EDDate=\"2026-03-05\" "
+        "EDAuthor=\"4525999000\" CreationDateTime=\"2026-03-05T09:00:00Z\"/>";
+    auto setUp = [&](cUFEBC& u) {
+        u.INIFILE = prog("zn_UFEBC.ini");
+        u.mInit();
+        ASSERT_NE(u.PCISVK, nullptr);
+        u.ID_CERT = 3;
+        u.LDATE = dateFromYmd(2026, 3, 5);
+        u.SZCURRPATH = p("day folder") + "/";
+        u.SZCBR_APP = "2";
+        u.SZTRS_APP = "3";
+        u.SZASTRASVKPATH_PROM = p("astra svk") + "/";
+        u.SZASTRASVKCODE_PROM = "BANK01";
+    };
+    {
+        cUFEBC u;
+        setUp(u);
+        ASSERT_EQ(u.mGetProfileVZ(), 3);
+        writeFile(dir / "out" / "ED999_1.xml", message);
+        EXPECT_EQ(SendED(u).mSendEDFile(p("out/ED999_1.xml"), 0), 0);
+        EXPECT_TRUE(std::filesystem::exists(dir / "out" / "ED999_1.xml"));
+        EXPECT_FALSE(std::filesystem::exists(dir / "day folder"));
+    }
+    // The same key set without protection codes.
+    std::string profiles = readFile(dir / "SPKI_Profiles.xml");
+    profiles.replace(profiles.find("VZ=\"3\""), 6, "VZ=\"1\"");
+    writeFile(dir / "SPKI_Profiles.xml", profiles);
+    {
+        cUFEBC u;
+        setUp(u);
+        ASSERT_EQ(u.mGetProfileVZ(), 1);
+        SendED s(u);
+        ASSERT_EQ(s.mSendEDFile(p("out/ED999_1.xml"), 0), 1) << ui.transcript();
+        const std::string copy = p("day folder/4525999000_ED999_000000031.xml");
+        const std::string boxed = p("astra svk/MailBox/BANK01/s/4525999000_ED999_000000031.ed");
+        for (const std::string& f : {copy, boxed, p("day folder/4525999000_ED999_000000031.ed")}) {
+            auto lint = run({"xmllint", "--noout", f});
+            EXPECT_EQ(lint.exitCode, 0) << f << lint.err;
+        }
+        cSVK::IncomingObject obj;
+        ASSERT_EQ(svk.mObjectFromFile2Buff(prog("astra svk/MailBox/BANK01/s/"
+                                                "4525999000_ED999_000000031.ed"),
+                                           3, obj),
+                  0)
+            << ui.transcript();
+        EXPECT_EQ(obj.kind, 1);
+        EXPECT_EQ(obj.text, readFile(copy));
+        EXPECT_EQ(obj.name, "4525999000_ED999_05000000031.ed");
+        EXPECT_EQ(obj.text.find("SigValue"), std::string::npos);
+        EXPECT_TRUE(u.PQED->find("4525999000", u.LDATE, 31));
+    }
+    *t = saved;
+    registerIsvkFacade(nullptr);
+}
+
+} // namespace
+} // namespace tq::test
