@@ -48,6 +48,37 @@ public:
             return 0;
         return isvk_.PTR->mCheckKA(text, ka, keySet) == 1 ? 1 : 0;
     }
+    int createEnvelope(std::string_view name, int32_t profile, int32_t test, const IsvkDocInfo& doc,
+                       std::string_view data, std::string& envelope, std::string& trace) override {
+        envelope.clear();
+        trace.clear();
+        if (!isvk_.PTR)
+            return -1;
+        GDOCINFO d;
+        d.DOCFORMAT = doc.DOCFORMAT;
+        d.DOCTYPE = doc.DOCTYPE;
+        d.GEDREFID_.EDNO = doc.EDNO;
+        d.GEDREFID_.EDDATE = doc.EDDATE;
+        d.GEDREFID_.EDAUTHOR = doc.EDAUTHOR;
+        d.FSKIPENCRYPT = doc.FSKIPENCRYPT;
+        d.SZKA = doc.SZKA;
+        // The client's lines meanwhile go to the caller (command 27), then the trace is let go.
+        std::string line;
+        IsvkLog log{[&] { trace += line + "\n"; }, [&](std::string_view t) { line = t; }};
+        isvk_.mGetData(27, reinterpret_cast<intptr_t>(&log));
+        std::string out;
+        const int rc = isvk_.PTR->mCreateEnvelope(name.substr(0, 64), profile, data, d, test, out);
+        isvk_.mGetData(27);
+        if (rc != 0)
+            return rc;
+        if (out.empty())
+            return -1;
+        envelope = std::move(out);
+        return 0;
+    }
+    void resetContexts() override { isvk_.mGetData(29); }
+    int getNoAckRequest() override { return isvk_.mGetData(21); }
+    int setNoAckRequest(int32_t value) override { return isvk_.mGetData(20, value); }
     int openTransportFile(std::string_view path, int32_t profile, int32_t& kind,
                           std::string& buffer, std::string& errors) override {
         kind = 0;
@@ -62,33 +93,6 @@ public:
             buffer = std::move(obj.text);
         return rc;
     }
-    int createEnvelope(std::string_view transportName, int32_t profile, int32_t test,
-                       const IsvkDocInfo& doc, std::string_view text,
-                       std::string& envelope) override {
-        envelope.clear();
-        if (!isvk_.PTR)
-            return -1;
-        GDOCINFO d;
-        d.DOCFORMAT = doc.DOCFORMAT;
-        d.DOCTYPE = doc.DOCTYPE;
-        d.GEDREFID_.EDNO = doc.EDNO;
-        d.GEDREFID_.EDDATE = doc.EDDATE;
-        d.GEDREFID_.EDAUTHOR = doc.EDAUTHOR;
-        d.FSKIPENCRYPT = doc.FSKIPENCRYPT;
-        d.SZKA = doc.SZKA;
-        std::string env;
-        const int rc =
-            isvk_.PTR->mCreateEnvelope(transportName.substr(0, 64), profile, text, d, test, env);
-        if (rc != 0)
-            return rc;
-        if (env.empty())
-            return -1;
-        envelope = std::move(env);
-        return 0;
-    }
-    int resetContexts() override { return isvk_.mGetData(29); }
-    int getNoAckRequest() override { return isvk_.mGetData(21); }
-    int setNoAckRequest(int32_t value) override { return isvk_.mGetData(20, value); }
 
 private:
     cISVK isvk_;

@@ -41,6 +41,26 @@ public:
         (void)text, (void)ka, (void)keySet;
         return 0;
     }
+    // Command 14: the signed and encrypted transport envelope of `data`, named `name`, for a
+    // key-set profile (`test`: the test circuit). 0 with the envelope, else the client's code;
+    // `trace` gets the lines the client logged meanwhile (command 27). A client that cannot
+    // build envelopes answers -1.
+    virtual int createEnvelope(std::string_view name, int32_t profile, int32_t test,
+                               const IsvkDocInfo& doc, std::string_view data, std::string& envelope,
+                               std::string& trace) {
+        (void)name, (void)profile, (void)test, (void)doc, (void)data, (void)trace;
+        envelope.clear();
+        return -1;
+    }
+    // Command 29: releases the client's crypto contexts, so the next call takes the keys afresh.
+    virtual void resetContexts() {}
+    // Commands 21 and 20: the client's flag that no transport acknowledgement is requested
+    // (0 or 1); setting it answers the former value. -1 when the client cannot say.
+    virtual int getNoAckRequest() { return -1; }
+    virtual int setNoAckRequest(int32_t value) {
+        (void)value;
+        return -1;
+    }
     // Command 13: opens a received transport file with a key-set profile. 0 with the kind (1:
     // the envelope's object, decrypted, checked and unpacked, in `buffer`; 2: a transport
     // acknowledgement without an object, its result text in `buffer`), else the client's
@@ -51,26 +71,6 @@ public:
         (void)path, (void)profile, (void)errors;
         kind = 0;
         buffer.clear();
-        return -1;
-    }
-    // Command 14: the transport envelope of a message text, named `transportName` (its
-    // LegacyTransportFileName), with a key-set profile in the test or production circuit. 0 with
-    // the envelope in `envelope`, else the client's code (a client that cannot build envelopes
-    // answers -1).
-    virtual int createEnvelope(std::string_view transportName, int32_t profile, int32_t test,
-                               const IsvkDocInfo& doc, std::string_view text,
-                               std::string& envelope) {
-        (void)transportName, (void)profile, (void)test, (void)doc, (void)text;
-        envelope.clear();
-        return -1;
-    }
-    // Command 29: releases the client's cryptographic contexts.
-    virtual int resetContexts() { return 0; }
-    // Commands 21 and 20: the client's flag that no transport acknowledgement is requested
-    // (0 or 1); the setter returns the former value. -1 when the client has no such flag.
-    virtual int getNoAckRequest() { return -1; }
-    virtual int setNoAckRequest(int32_t value) {
-        (void)value;
         return -1;
     }
 };

@@ -44,6 +44,8 @@ struct tqTreeRow {
     gEDRef GPEPD_REF;
     cstring<255> ERRORDIAGNOSTIC;
     cstring<4> SYSTEMCODE;
+    cstring<5> NDOC; // the document's number and payment queue, as the prints show them
+    cstring<3> OCH;
 };
 
 class DayTreeRows {

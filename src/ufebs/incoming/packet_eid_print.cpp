@@ -5,7 +5,7 @@
 #include "ufebs/core/ed_engine.h"
 #include "ufebs/core/ufebs.h"
 #include "ufebs/incoming/day_services.h"
-#include "ufebs/incoming/tool_windows.h"
+#include "ufebs/incoming/rnp_reports.h"
 
 #include <cstdio>
 
@@ -140,11 +140,7 @@ int PacketEidPrint::mPrintPacketEID(cUFEBC& u, const gPacket& head,
                                     const std::vector<tqED1__>& items) {
     if (u.mInit() != 0)
         return 0;
-    ToolWindows* w = ToolWindows::toolWindows();
-    if (!w)
-        return 0;
-    const report::Report r = build(u, head, items);
-    w->printReport("Пакет PacketEID", r);
+    RnpReports::print(build(u, head, items), "Пакет PacketEID");
     return 0;
 }
 

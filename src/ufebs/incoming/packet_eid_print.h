@@ -14,7 +14,7 @@ class cUFEBC;
 
 class PacketEidPrint {
 public:
-    // cUFEBC.mPrintPacketEID: the print setup, then the preview or the printer. 0.
+    // cUFEBC.mPrintPacketEID: the UFEBS print setup, then the preview or the printer. 0.
     static int mPrintPacketEID(cUFEBC& u, const gPacket& head, const std::vector<tqED1__>& items);
     // The pages of the report.
     static report::Report build(cUFEBC& u, const gPacket& head, const std::vector<tqED1__>& items);

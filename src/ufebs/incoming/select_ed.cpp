@@ -10,6 +10,7 @@
 #include "ufebs/incoming/day_base.h"
 #include "ufebs/incoming/send_ed.h"
 #include "ufebs/incoming/send_windows.h"
+#include "ufebs/incoming/transport_out.h"
 
 #include <vector>
 
@@ -30,7 +31,7 @@ int SelectED::mSelectED(cUFEBC& u, int32_t date) {
 }
 
 int SelectED::prepare(int32_t date) {
-    FNOACK = u.PCISVK ? u.PCISVK->getNoAckRequest() : -1;
+    FNOACK = TransportOut(u).mSVK_GetNoAckRequest();
     if (FNOACK < 0)
         FNOACK = 0;
     VZ = u.mGetProfileVZ();
@@ -114,8 +115,7 @@ int SelectED::sendAll() {
 
 void SelectED::setNoAck(int32_t value) {
     FNOACK = value;
-    if (u.PCISVK)
-        u.PCISVK->setNoAckRequest(value);
+    TransportOut(u).mSVK_SetNoAckRequest(value);
 }
 
 void SelectED::showTags(std::size_t row) {

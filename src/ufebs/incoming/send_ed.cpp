@@ -71,7 +71,7 @@ int SendED::mSendEDFile(std::string_view path, int show) {
         return 0;
     std::string dir(u_.SZCURRPATH.view());
     if (!dir.empty() && dir.back() != '\\' && dir.back() != '/') {
-        dir += '\\';
+        dir += dir.front() == '/' && dir.find('\\') == std::string::npos ? '/' : '\\';
         u_.SZCURRPATH = dir;
     }
     const std::string target = dir + nameOf(path) + ".origin";

@@ -189,8 +189,7 @@ int TransportOut::mCreateNewMessage(std::string& text, std::string_view ka, int 
                 return 0;
             if (!checkClientSettings())
                 return 0;
-            if (u_.PCISVK)
-                u_.PCISVK->resetContexts();
+            mSVK_ResetContexts();
         }
     }
     const int r = save(p, ka, wait, runTransport, edNo, edDate, author, type, transportName);
@@ -257,8 +256,7 @@ int TransportOut::envelope(NewMessagePreview& p, std::string_view ka, int wait, 
                            int32_t edNo, int32_t edDate, std::string_view author,
                            std::string_view type, std::string_view transportName) {
     IsvkFacade* f = u_.PCISVK;
-    if (f)
-        f->resetContexts();
+    mSVK_ResetContexts();
     IsvkDocInfo doc;
     doc.DOCTYPE = type;
     doc.EDNO = edNo;
@@ -266,8 +264,9 @@ int TransportOut::envelope(NewMessagePreview& p, std::string_view ka, int wait, 
     doc.EDAUTHOR = author;
     doc.SZKA = ka;
     doc.FSKIPENCRYPT = ka.empty() ? p.FSKIPENCRYPT : 0;
-    std::string env;
-    if (!f || f->createEnvelope(transportName, u_.ID_CERT, u_.FSVK_TEST, doc, p.TEXT, env) != 0 ||
+    std::string env, trace;
+    if (!f ||
+        f->createEnvelope(transportName, u_.ID_CERT, u_.FSVK_TEST, doc, p.TEXT, env, trace) != 0 ||
         env.empty()) {
         message("Внимание!", "Выходной адрес пустой (RunSignatura)", Icon::Error);
         return 0;
@@ -382,6 +381,25 @@ int TransportOut::mRunTransportClient() {
         return -1;
     mTransportNotSupported(0);
     return 0;
+}
+
+int TransportOut::mSVK_GetNoAckRequest() {
+    return u_.PCISVK ? u_.PCISVK->getNoAckRequest() : -1;
+}
+
+int TransportOut::mSVK_SetNoAckRequest(int32_t value) {
+    return u_.PCISVK ? u_.PCISVK->setNoAckRequest(value) : -1;
+}
+
+int TransportOut::mSVK_ResetContexts() {
+    if (u_.PCISVK)
+        u_.PCISVK->resetContexts();
+    return 0;
+}
+
+int TransportOut::mNewMessageFile(std::string& text, int32_t& edNo, int32_t edDate,
+                                  std::string_view edAuthor, std::string_view typeName) {
+    return mCreateNewMessage(text, {}, 0, 0, edNo, edDate, edAuthor, typeName);
 }
 
 // ---- History and settings -------------------------------------------------------------------

@@ -57,6 +57,17 @@ public:
     // Section "CBR" of the settings file into GCLIENTINFO; 0 (-99 when the object cannot be
     // initialised).
     int mReadUARMConfig();
+    // Shorthands of the transport-server facade: -1 (the reset: 0) when there is none.
+    // The client's flag that no transport acknowledgement is requested, 0 or 1.
+    int mSVK_GetNoAckRequest();
+    // Sets the flag; the former value.
+    int mSVK_SetNoAckRequest(int32_t value);
+    // Releases the client's cryptographic contexts. 0.
+    int mSVK_ResetContexts();
+    // A new message of the message creators: mCreateNewMessage without an authentication code,
+    // no wait, no client start.
+    int mNewMessageFile(std::string& text, int32_t& edNo, int32_t edDate, std::string_view edAuthor,
+                        std::string_view typeName);
     // The folder `name` of "Config/Directories" of the gateway's configuration, with a
     // trailing separator: 0 found, 253 not found, 254 file missing, 255 no file set.
     int mGetUARMFolder(std::string_view name, std::string& out);

@@ -126,7 +126,7 @@ public:
         return kaResult;
     }
     int createEnvelope(std::string_view name, int32_t profile, int32_t test, const IsvkDocInfo& doc,
-                       std::string_view text, std::string& env) override {
+                       std::string_view text, std::string& env, std::string&) override {
         names.emplace_back(name);
         this->profile = profile;
         this->test = test;
@@ -137,7 +137,7 @@ public:
         env = "<?xml version=\"1.0\"?><Envelope><Object>" + base64(text) + "</Object></Envelope>";
         return 0;
     }
-    int resetContexts() override { return ++resets, 0; }
+    void resetContexts() override { ++resets; }
     int getNoAckRequest() override { return noAck; }
     int setNoAckRequest(int32_t v) override {
         const int old = noAck;
@@ -847,9 +847,15 @@ TEST(SelectED, ListsTheDatesFilesAndSendAllSendsOnlyThoseOnce) {
     EXPECT_EQ(entries(b.mailbox).size(), 1u);
     EXPECT_EQ(s.sendCurrent(0), 0);
     EXPECT_EQ(s.sendCurrent(9), 0);
-    // The no-acknowledgement flag goes to the client.
+    // The no-acknowledgement flag goes to the client; without a client there is none.
     s.setNoAck(1);
     EXPECT_EQ(b.facade.noAck, 1);
+    EXPECT_EQ(TransportOut(b.u).mSVK_SetNoAckRequest(0), 1);
+    EXPECT_EQ(TransportOut(b.u).mSVK_GetNoAckRequest(), 0);
+    b.u.PCISVK = nullptr;
+    EXPECT_EQ(TransportOut(b.u).mSVK_GetNoAckRequest(), -1);
+    EXPECT_EQ(TransportOut(b.u).mSVK_SetNoAckRequest(1), -1);
+    b.u.PCISVK = &b.facade;
     // Test circuit: its own mask.
     b.u.FSVK_TEST = 1;
     SelectED t(b.u);

@@ -1,9 +1,6 @@
 #include "ufebs/incoming/ui/ufebs_incoming_windows.h"
 
-#include "exchange/core/ui/print_setup_window.h"
 #include "platform/ui/qt_ui.h"
-#include "platform/ui/report_preview.h"
-#include "platform/ui/report_render.h"
 #include "ufebs/incoming/abs_load.h"
 #include "ufebs/incoming/day_files.h"
 #include "ufebs/incoming/ed_of_day_pick.h"
@@ -27,10 +24,10 @@
 // Outgoing single messages.
 #include "ufebs/incoming/send_windows.h"
 #include "ufebs/incoming/ui/new_message_window.h"
+#include "ufebs/incoming/ui/rnp_windows_qt.h"
 #include "ufebs/incoming/ui/select_ed_window.h"
 
 #include <QApplication>
-#include <QPrinter>
 
 namespace tq {
 
@@ -132,26 +129,6 @@ public:
             w.run();
         });
     }
-    int printReport(std::string_view title, const report::Report& r) override {
-        int done = 0;
-        kit::onGuiThread([&] {
-            std::string printer;
-            int32_t copies = 1, preview = 1;
-            if (printSetupWindow(title, printer, copies, preview) != 1)
-                return;
-            if (preview && kit::ReportPreview(r, QApplication::activeWindow()) != 1) {
-                done = 1;
-                return;
-            }
-            QPrinter p;
-            if (!printer.empty())
-                p.setPrinterName(qs(printer));
-            p.setCopyCount(copies > 0 ? copies : 1);
-            kit::printReport(r, &p);
-            done = 1;
-        });
-        return done;
-    }
 };
 
 // The outgoing side's windows.
@@ -185,6 +162,9 @@ void setupUfebsIncomingWindows() {
     ToolWindows::setToolWindows(&tools);
     static SendWindowsQt send;
     setSendWindows(&send);
+    // The payment register road and the statement prints.
+    static RnpWindowsQt rnp;
+    setRnpWindows(&rnp);
 }
 
 } // namespace tq

@@ -75,7 +75,7 @@ public:
     int createZK(std::string_view, std::string&, int32_t, int32_t) override { return 0; }
     int profileVZ(int32_t) override { return 0; }
     int createEnvelope(std::string_view, int32_t, int32_t, const IsvkDocInfo& doc, std::string_view,
-                       std::string& env) override {
+                       std::string& env, std::string&) override {
         env = "<Envelope>" + doc.DOCTYPE + "</Envelope>";
         return 0;
     }

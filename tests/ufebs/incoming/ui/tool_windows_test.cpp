@@ -1,6 +1,5 @@
 // The pick windows, the tool windows and the PacketEID print, opened offscreen on the sample
 // day and driven; the print rendered to PDF and read back with pdftotext.
-#include "exchange/core/ui/print_setup_window.h"
 #include "platform/clock.h"
 #include "platform/ui/list_view.h"
 #include "platform/ui/qt_text.h"
@@ -28,6 +27,7 @@
 #include "ufebs/incoming/ui/pepd_pick_window.h"
 #include "ufebs/incoming/ui/type_tabs_qt.h"
 #include "ufebs/incoming/ui/ufebs_incoming_windows.h"
+#include "ufebs/incoming/ui/ufebs_print_setup_window.h"
 #include "ufebs/incoming/workplace_services.h"
 #include "ufebs/payments/ed1xx.h"
 
@@ -323,21 +323,22 @@ TEST(ToolWindows, PacketWindowPrintsThroughTheSetupAndThePreview) {
     const std::vector<tqED1__> items = s.u.PQED11_->items();
     // Cancelled in the setup: nothing follows.
     bool setupShown = false;
-    whenOpen<PrintSetupWindow>([&](PrintSetupWindow* w) {
-        setupShown = fromQs(w->findChildren<QLabel*>().front()->text()) == "Пакет PacketEID";
+    whenOpen<UfebsPrintSetupWindow>([&](UfebsPrintSetupWindow* w) {
+        for (QLabel* l : w->findChildren<QLabel*>())
+            setupShown = setupShown || fromQs(l->text()) == "Пакет PacketEID";
         buttonOf(w, "Выход")->click();
     });
     EXPECT_EQ(PacketEidPrint::mPrintPacketEID(s.u, eid, items), 0);
     EXPECT_TRUE(setupShown);
     // With the preview: the pages are shown, and closing without printing prints nothing.
     int pages = 0;
-    whenOpen<PrintSetupWindow>([&](PrintSetupWindow* w) {
-        w->preview()->setChecked(true);
+    whenOpen<UfebsPrintSetupWindow>([&](UfebsPrintSetupWindow* w) {
+        w->findChild<QCheckBox*>()->setChecked(true);
         whenOpen<kit::ReportPreviewWindow>([&](kit::ReportPreviewWindow* p) {
             pages = p->total();
             p->closeWith(2);
         });
-        w->printButton()->click();
+        buttonOf(w, "Печать")->click();
     });
     EXPECT_EQ(PacketEidPrint::mPrintPacketEID(s.u, eid, items), 0);
     EXPECT_EQ(pages, 1);

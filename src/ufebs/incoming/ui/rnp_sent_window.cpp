@@ -1,0 +1,99 @@
+#include "ufebs/incoming/ui/rnp_sent_window.h"
+
+#include "common/tcio.h"
+#include "platform/decimal.h"
+#include "platform/ui/qt_text.h"
+#include "ufebs/core/ed_engine.h"
+#include "ufebs/core/ufebs.h"
+#include "ufebs/incoming/rnp_sent_list.h"
+#include "ufebs/incoming/rnp_status.h"
+#include "ufebs/incoming/rnp_windows.h"
+#include "ufebs/incoming/ui/rnp_table.h"
+
+#include <QHeaderView>
+#include <QLabel>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace tq {
+
+namespace {
+std::string dayLine(int32_t d) {
+    return "Дата: " + edDateText(d) + " " + tcIO().mDate2Words(d, 0);
+}
+std::string money(int64_t kopecks) {
+    return formatScaled(kopecks, 2);
+}
+} // namespace
+
+RnpSentWindow::RnpSentWindow(RnpSentList& list, QWidget* parent)
+    : kit::Window("Список отправок", parent), u_(list.u), list_(&list) {
+    text(dayLine(list.REG.EDDATE));
+    text(" Реестра " + std::to_string(list.REG.EDNO));
+    text("Документов в реестре на отравку: " + std::to_string(list.REG.EDQUANTITY) + "  " +
+         list.REG.SUM.text());
+    text("Всего в текущем дне: " + std::to_string(list.DAYCOUNT) + "  " + money(list.DAYSUM));
+    endRows();
+    rows_ = list.LQRNP;
+    build(rows_);
+    button("Дальше", [this] { next(); });
+    button("Выход", [this] { closeWith(0); });
+    list.warnAtOpen();
+}
+
+RnpSentWindow::RnpSentWindow(cUFEBC& u, QWidget* parent)
+    : kit::Window("Список отправок", parent), u_(u) {
+    RnpStatus::mRNP_Status(u, rows_);
+    int64_t count = 0, sum = 0;
+    RnpStatus::totals(rows_, count, sum);
+    text(dayLine(u.LDATE));
+    text("Всего в текущем дне: " + std::to_string(count) + "  " + money(sum));
+    endRows();
+    build(rows_);
+    button("Выход", [this] { closeWith(0); });
+}
+
+void RnpSentWindow::build(const std::vector<gPacket>& rows) {
+    int64_t count = 0, sum = 0;
+    RnpStatus::totals(rows, count, sum);
+    auto* tabs = new QTabWidget(host());
+    table_ = new RnpTable(
+        {"EDType", "Номер", "Дата", "EDAuthor", "CrTime", "EDReceiver",
+         "Кол-во " + std::to_string(count), "Сумма " + std::to_string(sum / 100) + " " + money(sum),
+         "SigValue", "InitialPacketED EDNo", "EDDate", "EDAuthor", "SessionID", "SystemCode Code",
+         "Описание", "XMLNS", "Ответ МЦИ CtrlCode", "CtrlTime", "Annotation"},
+        tabs);
+    std::vector<std::vector<std::string>> cells;
+    for (const gPacket& p : rows)
+        cells.push_back({p.ED_TYPE.str(), std::to_string(p.EDNO), edDateText(p.EDDATE),
+                         p.EDAUTHOR.str(), edTimeText(p.EDCREATIONTIME), p.EDRECEIVER.str(),
+                         std::to_string(p.EDQUANTITY), p.SUM.text(), p.SIGVALUE.str(),
+                         p.GINITIALPACKETED.EDNO ? std::to_string(p.GINITIALPACKETED.EDNO) : "",
+                         edDateText(p.GINITIALPACKETED.EDDATE), p.GINITIALPACKETED.EDAUTHOR.str(),
+                         p.SESSIONID.str(), p.SYSTEMCODE.str(), p.SZSYSTEMCODE.str(), p.XMLNS.str(),
+                         p.CTRLCODE.str(), edTimeText(p.CTRLTIME), p.ANNOTATION.str()});
+    table_->fill(cells);
+    tabs->addTab(table_, qs("РНП (отправленные)"));
+    v_->addWidget(tabs, 1);
+    connect(table_, &QTableWidget::cellDoubleClicked, this, [this](int r, int) { openRow(r); });
+    resize(900, 480);
+}
+
+void RnpSentWindow::next() {
+    if (list_ && !list_->next())
+        return; // the window stays open
+    closeWith(1);
+}
+
+void RnpSentWindow::openRow(int row) {
+    if (row < 0 || row >= static_cast<int>(rows_.size()))
+        return;
+    const gPacket& p = rows_[static_cast<std::size_t>(row)];
+    if (p.ED_TYPE.view() == "PacketEPD" || list_) {
+        mViewRNP(u_, p.EDNO, p.EDDATE, p.EDAUTHOR.view());
+    } else {
+        u_.mViewEPD_ByRef(p.EDAUTHOR.view(), p.EDDATE, p.EDNO);
+    }
+}
+
+} // namespace tq
