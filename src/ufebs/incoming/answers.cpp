@@ -209,6 +209,7 @@ const EdTable& tED211() {
                     u.mGetAbstractKindText(g.ABSTRACTKIND, s);
                     g.SZABSTRACTKIND = s;
                 }),
+                ED_ROW(gED211, ENDTIME, "EndTime", Time),
                 ED_ROW(gED211, INQUIRYSESSION, "InquirySession", Whole),
                 ED_ROW(gED211, ACC, "Acc", Text),
                 ED_ROW(gED211, ENTERBAL, "EnterBal", Amount),

@@ -121,6 +121,7 @@ struct gED211 {
     cstring<11> EDRECEIVER;
     int32_t ABSTRACTKIND = 0;
     cstring<31> SZABSTRACTKIND;
+    int32_t ENDTIME = 0; // when the statement's period ended
     int32_t INQUIRYSESSION = 0;
     cstring<21> ACC;
     edsum ENTERBAL;

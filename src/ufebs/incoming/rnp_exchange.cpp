@@ -822,7 +822,9 @@ void RnpExchange::finish() {
             moveInto(f, SZDAYFOLDER + nameOf(f));
         }
     for (tqRnpInFile& r : QINFILES) {
-        if (r.LSTATUS <= 0)
+        // Only this register's answers: what answers another register, or nothing of ours,
+        // stays in the mailbox for the exchange or the mailbox run it belongs to.
+        if (r.LSTATUS < 10)
             continue;
         log("    - *.ED из МЦИ: " + std::string(r.SZFULLFN.view()));
         moveInto(r.SZFULLFN.view(), SZDAYFOLDER + nameOf(r.SZFULLFN.view()));
@@ -830,9 +832,7 @@ void RnpExchange::finish() {
             continue;
         log("    - *.XML Копия для АБС: " + std::string(r.SZXMLFN.view()));
         DayServices::mCopy2ABS(u_, r.SZXMLFN.view());
-        // A file that is no answer of ours keeps the name it was decoded under.
-        const std::string name =
-            r.SZXMLFILE.empty() ? nameOf(r.SZXMLFN.view()) : std::string(r.SZXMLFILE.view());
+        const std::string name(r.SZXMLFILE.view());
         log("    - *.XML из МЦИ: " + std::string(r.SZXMLFN.view()) + " в " + SZDAYFOLDER + name);
         if (moveInto(r.SZXMLFN.view(), SZDAYFOLDER + name))
             TransportInFile::removeDecoded(r.SZXMLFN.view());

@@ -4,6 +4,7 @@
 #include "platform/ui_port.h"
 #include "ufebs/core/ed_registry.h"
 #include "ufebs/core/ufebs.h"
+#include "ufebs/incoming/answers.h"
 #include "ufebs/incoming/day_base.h"
 #include "ufebs/incoming/rnp_windows.h"
 
@@ -174,13 +175,23 @@ bool RnpReports::mPrint_MCI(cUFEBC& u, const std::vector<tqTreeRow>& pqu, const 
     return true;
 }
 
+int32_t RnpReports::finalStatementTime(cUFEBC& u) {
+    int32_t end = 0;
+    if (const auto* l = u.PQof<gED211>("ED211"))
+        for (const gED211& r : *l)
+            if (r.ABSTRACTKIND == 0)
+                end = r.ENDTIME;
+    return end;
+}
+
 bool RnpReports::mPrintStatement(cUFEBC& u, const std::vector<tqTreeRow>& pqsv, const Day& d,
                                  report::Report& out) {
     std::lock_guard<std::recursive_mutex> g(u.ownerLock());
     out = {};
     out.title = "Выписка";
     Writer w(out);
-    w.line(d.ENDTIME ? "Окончательная выписка: " + hm(d.ENDTIME, '.') : std::string());
+    const int32_t end = finalStatementTime(u);
+    w.line(end ? "Окончательная выписка: " + hm(end, '.') : std::string());
     w.newLine();
     bankHeader(u, w);
     w.line("Выписка по корсчету за: " + dmy(u.LDATE), 0, true, 10);

@@ -39,7 +39,6 @@ public:
     // The day's values the headers print.
     struct Day {
         std::string SZRACE;    // accepted runs
-        int32_t ENDTIME = 0;   // the final statement's end time (0: none)
         int32_t PRINTDATE = 0; // "Распечатано"
         int32_t PRINTTIME = 0;
     };
@@ -48,6 +47,8 @@ public:
     // false (and no page) when there is no row.
     static bool mPrint_MCI(cUFEBC& u, const std::vector<tqTreeRow>& pqu, const Day& d,
                            report::Report& out);
+    // The end time of the day's final statement (the last ED211 of kind 0); 0 when none.
+    static int32_t finalStatementTime(cUFEBC& u);
     static bool mPrintStatement(cUFEBC& u, const std::vector<tqTreeRow>& pqsv, const Day& d,
                                 report::Report& out);
     // The printer choice with the title (one copy, preview on), then the pages; 1 printed,

@@ -3,6 +3,7 @@
 // records its folder and arguments; the client takes the outgoing file and delivers staged
 // answers one run at a time), driven tick by tick as the window's timer drives it.
 #include "common/crc32.h"
+#include "common/tqxml.h"
 #include "platform/clock.h"
 #include "platform/fixed_clock.h"
 #include "platform/fs.h"
@@ -12,8 +13,10 @@
 #include "ufebs/core/isvk_facade.h"
 #include "ufebs/core/ufebs.h"
 #include "ufebs/incoming/answers.h"
+#include "ufebs/incoming/day_base.h"
 #include "ufebs/incoming/incoming.h"
 #include "ufebs/incoming/rnp_exchange.h"
+#include "ufebs/incoming/rnp_reports.h"
 #include "ufebs/incoming/rnp_sent_list.h"
 #include "ufebs/incoming/rnp_status.h"
 #include "ufebs/incoming/rnp_windows.h"
@@ -321,6 +324,33 @@ TEST(RnpStatus, ListsTheBanksRegistersAndUrgentPaymentsThatPassedControlByFileTi
     EXPECT_EQ(regs[1].INOUT, 1);
 }
 
+TEST(RnpReports, TheFinalStatementsEndTimeIsRead) {
+    test::TempDir dir;
+    cUFEBC u;
+    u.mInit();
+    auto* l = u.PQof<gED211>("ED211");
+    ASSERT_TRUE(l);
+    int n = 0;
+    for (const char* s :
+         {"AbstractKind=\"0\" EndTime=\"17:00:00\"", "AbstractKind=\"0\" EndTime=\"18:45:10\"",
+          "AbstractKind=\"1\" EndTime=\"19:00:00\""}) {
+        const fsys::path f = dir / ("s" + std::to_string(++n) + ".xml");
+        test::writeFile(f, std::string("<ED211 xmlns=\"urn:cbr-ru:ed:v2.0\" EDNo=\"") +
+                               std::to_string(n) + "\" EDDate=\"2026-03-05\" EDAuthor=\"" +
+                               kCentre + "\" " + s + "/>");
+        tqXML q;
+        DayBase(u).mXML_LoadFile(q, f.string());
+        std::size_t pos = u.mXML_FindTag("ED211", q, 1);
+        EdAny a = edRegistry().make("ED211");
+        ASSERT_EQ(edRegistry().read(u, a, q, pos, 0), 0);
+        l->push_back(*static_cast<const gED211*>(a.rec.get()));
+    }
+    EXPECT_EQ((*l)[0].ENDTIME, clockFromHms(17, 0, 0));
+    EXPECT_EQ(RnpReports::finalStatementTime(u), clockFromHms(18, 45, 10));
+    l->clear();
+    EXPECT_EQ(RnpReports::finalStatementTime(u), 0);
+}
+
 // ---- Sending ----------------------------------------------------------------------------------
 
 TEST(RnpExchange, BaseNameIsTheParticipantCodeTheDayAndTheNumber) {
@@ -337,10 +367,12 @@ TEST(RnpExchange, AnswersDriveTheStatusToTheEndAndTheDayTakesEveryFile) {
     };
     const Case cases[] = {
         {"esid then ed205",
-         {{{"a1.ed", esid(7, 42, {"19", "19"})}}, {{"a2.ed", ed205(8, "30", 42)}}},
+         {{{"a1.ed", esid(7, 42, {"19", "19"})}, {"z.ed", ed205(3, "30", 41)}},
+          {{"a2.ed", ed205(8, "30", 42)}}},
          {0, 1, 2, 4}},
         {"ed205 then esid",
-         {{{"a1.ed", ed205(8, "30", 42)}}, {{"a2.ed", esid(7, 42, {"19", "19"})}}},
+         {{{"a1.ed", ed205(8, "30", 42)}, {"z.ed", ed205(3, "30", 41)}},
+          {{"a2.ed", esid(7, 42, {"19", "19"})}}},
          {0, 1, 3, 4}},
         {"ed201 on the packet", {{{"a1.ed", ed201(9, 42)}}}, {0, 1, 5}},
         {"ed205 of another code", {{{"a1.ed", ed205(8, "31", 42)}}}, {0, 1, 5}},
@@ -373,7 +405,9 @@ TEST(RnpExchange, AnswersDriveTheStatusToTheEndAndTheDayTakesEveryFile) {
             EXPECT_TRUE(fsys::exists(r.day / "a2.ed")) << c.name;
             EXPECT_TRUE(fsys::exists(r.day / "PESID_05_000000007.xml")) << c.name;
             EXPECT_TRUE(fsys::exists(r.day / "ED205_05_000000008.xml")) << c.name;
-            EXPECT_TRUE(entries(r.box / "r").empty()) << c.name;
+            // The answer to another register stays for its own exchange.
+            EXPECT_EQ(entries(r.box / "r"), std::vector<std::string>{"z.ed"}) << c.name;
+            EXPECT_FALSE(fsys::exists(r.day / "z.ed")) << c.name;
             EXPECT_FALSE(fsys::exists(r.kbr / "in" / (r.base() + ".xml"))) << c.name;
             EXPECT_FALSE(fsys::exists(r.kbr / "rnp" / (r.base() + ".ubf"))) << c.name;
             EXPECT_TRUE(logHas(x, "++ Положительный статус на 2 отправленных EPD", 1));

@@ -10,6 +10,7 @@
 #include "support/test_env.h"
 #include "ufebs/core/ed_engine.h"
 #include "ufebs/core/ufebs.h"
+#include "ufebs/incoming/answers.h"
 #include "ufebs/incoming/incoming.h"
 #include "ufebs/incoming/rnp_exchange.h"
 #include "ufebs/incoming/rnp_register_list.h"
@@ -383,6 +384,7 @@ std::string pdfText(const report::Report& r, const fsys::path& p) {
 TEST(RnpWindows, StatementPrintsRenderToPdf) {
     if (!test::haveProgram("pdftotext"))
         GTEST_SKIP() << "no pdftotext";
+    registerUfebsIncoming();
     test::TempDir dir;
     cUFEBC u;
     u.mInit();
@@ -435,7 +437,16 @@ TEST(RnpWindows, StatementPrintsRenderToPdf) {
     std::vector<tqTreeRow> pqsv{row(1, 1, 1, 0, ""), row(2, 1, 1, 30000, "21"),
                                 row(2, 1, 1, 12000, "22"), row(1, 2, 2, 0, ""),
                                 row(2, 2, 2, 5000, "23")};
-    d.ENDTIME = clockFromHms(18, 45, 0);
+    auto* statements = u.PQof<gED211>("ED211");
+    ASSERT_TRUE(statements);
+    for (auto [kind, end] : {std::pair{0, clockFromHms(17, 0, 0)},
+                             {1, clockFromHms(19, 0, 0)},
+                             {0, clockFromHms(18, 45, 0)}}) {
+        gED211 s211;
+        s211.ABSTRACTKIND = kind;
+        s211.ENDTIME = end;
+        statements->push_back(s211);
+    }
     report::Report s;
     ASSERT_TRUE(RnpReports::mPrintStatement(u, pqsv, d, s));
     const std::string st = pdfText(s, dir / "st.pdf");
