@@ -37,7 +37,9 @@ public:
         int rc = arj_.mARJ_ListBuff(archive.data(), uint32_t(archive.size()), list);
         for (const qArjList& e : list)
             if (e.LEVEL == 2)
-                members.push_back({e.SZFN.str(), e.ORIGINAL_SIZE, e.DDATE, e.TTIME});
+                members.push_back({e.SZFN.str(), e.ORIGINAL_SIZE, e.DDATE, e.TTIME, e.METHOD,
+                                   e.COMPRESSED_SIZE, e.FILE_TYPE, e.SZCRC.str(), e.LDATAOFFSET,
+                                   e.SZDESC.str()});
         return rc < 0 ? rc : 0;
     }
 

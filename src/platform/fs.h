@@ -146,5 +146,9 @@ Status rename(std::string_view from, std::string_view to, bool replace = false);
 // set.
 Status copyFile(std::string_view from, std::string_view to, bool failIfExists = false);
 Status setTimes(std::string_view path, int32_t date, int32_t time);
+// Sets a file's attributes: read-only through its permissions; archive, hidden and system as
+// the file's DOS attribute (extended attribute "user.DOSATTRIB", where Samba keeps it), which
+// stat() and listings report from then on.
+Status setAttributes(std::string_view path, uint32_t attrib);
 
 } // namespace tq::fs

@@ -12,6 +12,8 @@
 
 namespace tq::fs::detail {
 
+bool dosAttributes(const std::string& posix, uint32_t& bits);
+
 namespace {
 uint32_t attribOf(const std::string& posix, const struct ::stat& st, bool link) {
     uint32_t a = 0;
@@ -26,6 +28,9 @@ uint32_t attribOf(const std::string& posix, const struct ::stat& st, bool link) 
     std::string b = posixBase(posix);
     if (!b.empty() && b[0] == '.')
         a |= AttrHidden;
+    // A file whose DOS attributes were set reports them in place of the defaults.
+    if (uint32_t dos = 0; S_ISREG(st.st_mode) && dosAttributes(posix, dos))
+        a = (a & ~(AttrArchive | AttrSystem)) | dos;
     if (link)
         a |= AttrLink;
     return a;

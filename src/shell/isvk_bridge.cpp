@@ -4,20 +4,91 @@
 
 #include "net/svk/isvk.h"
 #include "net/svk/svk.h"
+#include "net/svk/svk_connection_view.h"
+#include "platform/socket_window.h"
+#include "platform/worker_pool.h"
+#include "ufebs/core/isvk_connection.h"
 #include "ufebs/core/isvk_facade.h"
+#include "ufebs/core/svk_link_observer.h"
 
+#include <chrono>
+#include <deque>
+#include <mutex>
 #include <vector>
 
 namespace tq {
 
 namespace {
 
+// The connection entries as the client keeps them and as the UFEBS object does: the same
+// fields in the same order.
+void copyEntry(const tqSvkConnection& a, gConnection& b) {
+    b.ID_CONNECTION = a.ID;
+    b.SZNAME = a.SZNAME.view();
+    b.LSTATUS = a.LSTATUS;
+    b.SZPROT = a.SZPROT.view();
+    b.SZADDR = a.SZADDR.view();
+    b.LPORT = a.LPORT;
+    b.SZIF = a.SZIF.view();
+    b.SZPHONES = a.SZPHONES.view();
+    b.SZDESC = a.SZDESC.view();
+    b.SZCUSER = a.SZCUSER.view();
+    b.SZCPASS = a.SZCPASS.view();
+    b.SZHUSER = a.SZHUSER.view();
+    b.SZHPASS = a.SZHPASS.view();
+    b.SZDUMMY = a.SZDUMMY.view();
+}
+void copyEntry(const gConnection& a, tqSvkConnection& b) {
+    b.ID = a.ID_CONNECTION;
+    b.SZNAME = a.SZNAME.view();
+    b.LSTATUS = a.LSTATUS;
+    b.SZPROT = a.SZPROT.view();
+    b.SZADDR = a.SZADDR.view();
+    b.LPORT = a.LPORT;
+    b.SZIF = a.SZIF.view();
+    b.SZPHONES = a.SZPHONES.view();
+    b.SZDESC = a.SZDESC.view();
+    b.SZCUSER = a.SZCUSER.view();
+    b.SZCPASS = a.SZCPASS.view();
+    b.SZHUSER = a.SZHUSER.view();
+    b.SZHPASS = a.SZHPASS.view();
+    b.SZDUMMY = a.SZDUMMY.view();
+}
+template <class A, class B> void copyList(const Queue<A>& from, Queue<B>& to) {
+    to.free();
+    for (const A& a : from) {
+        B b;
+        copyEntry(a, b);
+        to.add(b);
+    }
+}
+
+// What the client shows of its connection goes to the workplace's observer.
+class LinkView : public SvkConnectionView {
+public:
+    void showConnectStatus(int32_t status, std::string_view text, std::string_view button,
+                           std::string_view tip, bool choiceEnabled) override {
+        if (observer)
+            observer->connectStatus(status, text, button, tip, choiceEnabled);
+    }
+    SvkLinkObserver* observer = nullptr;
+};
+
 // The UFEBS object's view of the facade.
+//
+// The client's connection runs on a socket window whose loop is one job of the bridge's own
+// worker for as long as the group is attached: the client's socket events, and the connect
+// and detach steps the workplace asks for, all run on that one thread. The bridge's window
+// procedure stands in front of the client's to take those two requests.
 class IsvkBridge : public IsvkFacade {
 public:
     explicit IsvkBridge(std::string_view iniFile) {
         isvk_.INIFILE = iniFile;
         isvk_.mInit(0);
+    }
+    ~IsvkBridge() override {
+        gCB_SVK none;
+        attachConnection(none, 2);
     }
     bool base64Decode(std::string_view text, std::string& out) override {
         std::vector<uint8_t> b(text.size() + 1);
@@ -86,17 +157,178 @@ public:
         errors.clear();
         if (!isvk_.PTR)
             return -1;
-        cSVK::IncomingObject obj;
-        const int rc = isvk_.PTR->mObjectFromFile2Buff(path, profile, obj);
-        kind = obj.kind;
-        if (rc == 0)
-            buffer = std::move(obj.text);
-        return rc;
+        return openTransportFileLogged(path, profile, kind, buffer, errors);
+    }
+
+    // Command 27 around command 13: what the client reports while it opens the file.
+    int openTransportFileLogged(std::string_view path, int32_t profile, int32_t& kind,
+                                std::string& buffer, std::string& errors);
+
+    int showTransportFile(std::string_view path, int32_t profile) override {
+        const std::string p(path);
+        return isvk_.mGetData(11, reinterpret_cast<intptr_t>(p.c_str()), profile);
+    }
+
+    int attachConnection(gCB_SVK& g, int32_t mode) override {
+        if (mode == 1) {
+            if (!isvk_.PTR)
+                return -1;
+            std::lock_guard lock(linkMutex_);
+            if (linked_)
+                return 0;
+            if (g.PQCONNECTIONS)
+                copyList(*g.PQCONNECTIONS, connections_);
+            view_.observer = g.PWINDOW;
+            net_ = GCB_SVK{};
+            net_.FINIT = 1;
+            net_.PWINDOW = &view_;
+            net_.PID_CONNECTION = g.PID_CONNECTION;
+            net_.PLCONNECTSTATUS = g.PLCONNECTSTATUS;
+            net_.PSZCONNECTSTATUS = g.PSZCONNECTSTATUS;
+            net_.PQCONNECTIONS = &connections_;
+            linked_ = true;
+            pool_.submit([this] { linkLoop(); });
+            return 0;
+        }
+        if (mode == 2) {
+            {
+                std::lock_guard lock(linkMutex_);
+                if (!linked_)
+                    return 0;
+                request(kDetach);
+            }
+            pool_.waitAll();
+            return 0;
+        }
+        return 0;
+    }
+    int connect() override {
+        std::lock_guard lock(linkMutex_);
+        if (!linked_)
+            return -1;
+        request(kConnect);
+        return 0;
+    }
+    int editConnection(Queue<tqSvkConnection>& list, tqSvkConnection& current,
+                       int32_t mode) override {
+        if (!isvk_.PTR)
+            return 0;
+        Queue<gConnection> q;
+        copyList(list, q);
+        gConnection cur;
+        copyEntry(current, cur);
+        if (isvk_.mEditConnection(q, cur, mode) != 1)
+            return 0;
+        copyList(q, list);
+        copyEntry(cur, current);
+        std::lock_guard lock(linkMutex_);
+        if (!linked_)
+            connections_ = q;
+        return 1;
     }
 
 private:
+    static constexpr uint32_t kRequest = 0x0400 + 0x2b1; // a message of the bridge's own
+    static constexpr intptr_t kConnect = 1, kDetach = 2;
+
+    // Called with linkMutex_ held: the request waits until the loop's window is there.
+    void request(intptr_t what) {
+        pending_.push_back(what);
+        if (window_)
+            window_->postFromAnyThread(kRequest, 0, 0);
+    }
+
+    void linkLoop() {
+        SocketWindow w;
+        net_.HCLIENTWND = net_.HWND = w.handle();
+        isvk_.mSVKWindow(net_, 1);
+        current_ = this;
+        clientProc_ = w.setProc(&IsvkBridge::windowProc);
+        {
+            std::lock_guard lock(linkMutex_);
+            window_ = &w;
+            if (!pending_.empty())
+                w.post(kRequest, 0, 0);
+        }
+        while (!w.closed())
+            w.run(std::chrono::hours(24));
+        // The window may also have closed by itself (a connection that could not start): the
+        // client lets the group go here then, so that the next attach starts afresh.
+        if (!detached_)
+            isvk_.mSVKWindow(net_, 2);
+        std::lock_guard lock(linkMutex_);
+        window_ = nullptr;
+        pending_.clear();
+        current_ = nullptr;
+        detached_ = false;
+        linked_ = false;
+    }
+
+    static intptr_t windowProc(intptr_t hwnd, uint32_t msg, intptr_t wParam, intptr_t lParam) {
+        IsvkBridge* self = current_;
+        if (!self)
+            return SocketWindow::defaultProc(hwnd, msg, wParam, lParam);
+        if (msg != kRequest)
+            return self->clientProc_(hwnd, msg, wParam, lParam);
+        std::deque<intptr_t> todo;
+        {
+            std::lock_guard lock(self->linkMutex_);
+            todo.swap(self->pending_);
+        }
+        for (intptr_t what : todo) {
+            if (what == kConnect) {
+                self->isvk_.mConnect();
+            } else if (what == kDetach) {
+                if (auto* w = SocketWindow::fromHandle(hwnd)) {
+                    w->setProc(self->clientProc_);
+                    self->isvk_.mSVKWindow(self->net_, 2);
+                    self->detached_ = true;
+                    w->destroy();
+                }
+                return 0;
+            }
+        }
+        return 0;
+    }
+
     cISVK isvk_;
+    LinkView view_;
+    GCB_SVK net_;
+    Queue<gConnection> connections_;
+    std::mutex linkMutex_;
+    bool linked_ = false;
+    bool detached_ = false; // set on the loop's thread only
+    std::deque<intptr_t> pending_;
+    SocketWindow* window_ = nullptr;
+    SocketWindow::Proc clientProc_ = nullptr;
+    static thread_local IsvkBridge* current_;
+    // Last, so that it goes first: the loop has ended (detached in the destructor) by then.
+    WorkerPool pool_{1};
 };
+
+thread_local IsvkBridge* IsvkBridge::current_ = nullptr;
+
+int IsvkBridge::openTransportFileLogged(std::string_view path, int32_t profile, int32_t& kind,
+                                        std::string& buffer, std::string& errors) {
+    int32_t date = 0, time = 0;
+    std::string line;
+    IsvkLog log;
+    log.text = [&line](std::string_view t) { line = t; };
+    log.add = [&errors, &line] {
+        if (!errors.empty())
+            errors += '\n';
+        errors += line;
+    };
+    isvk_.mGetData(27, reinterpret_cast<intptr_t>(&log), reinterpret_cast<intptr_t>(&date),
+                   reinterpret_cast<intptr_t>(&time));
+    cSVK::IncomingObject obj;
+    const int rc = isvk_.PTR->mObjectFromFile2Buff(path, profile, obj);
+    isvk_.mGetData(27, 0);
+    kind = obj.kind;
+    if (rc == 0)
+        buffer = std::move(obj.text);
+    return rc;
+}
 
 } // namespace
 

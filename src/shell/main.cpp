@@ -10,6 +10,7 @@
 #include "exchange/settings/ui/exchange_settings_windows.h"
 #include "formats/exd_arj_writer.h"
 #include "formats/exd_odbc_ext.h"
+#include "formats/exd_xls.h"
 #include "formats/exd_zip.h"
 #include "formats/ui/formats_windows.h"
 #include "net/ui/net_windows.h"
@@ -50,6 +51,8 @@ int main(int argc, char** argv) {
     tq::registerExdOdbc(tq::gEXD);
     tq::registerExdZip(tq::gEXD);
     tq::registerExdArjWriter(tq::gEXD);
+    // ... and its workbook exports through this one.
+    tq::registerExdXls(tq::gEXD);
     // The processing engine: form runs and their services.
     tq::registerExchangeEngine(tq::gEXD);
     // The settings handler and journal upkeep.

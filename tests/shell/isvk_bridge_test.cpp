@@ -2,9 +2,26 @@
 // starts the facade on its own settings file, and its protection codes, key-set variants and
 // Base64 go through the real client.
 #include "../net/svk/svk_keys_fixture.h"
+#include "platform/clock.h"
 #include "shell/isvk_bridge.h"
 #include "ufebs/core/isvk_facade.h"
+#include "ufebs/core/svk_link_observer.h"
 #include "ufebs/core/ufebs.h"
+#include "ufebs/incoming/in_files_batch.h"
+#include "ufebs/incoming/incoming.h"
+#include "ufebs/incoming/svk_link.h"
+#include "ufebs/incoming/transport_files.h"
+#include "ufebs/payments/ed1xx.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <filesystem>
+#include <mutex>
 
 #include <gtest/gtest.h>
 
@@ -40,6 +57,162 @@ TEST_F(IsvkBridge, UfebsObjectReachesTheClientThroughItsFacade) {
         EXPECT_FALSE(u.PCISVK->base64Decode("@@", bytes));
     }
     registerIsvkFacade(nullptr);
+}
+
+// A received transport envelope goes the whole way: the mailbox scan finds it, the batch has
+// the real client open it (decrypted with the bank's GOST key, its signature checked) and the
+// dispatcher files the message into the day; a damaged file stays where it is.
+TEST_F(IsvkBridge, BatchFilesAReceivedEnvelopeIntoTheDay) {
+    registerUfebsPayments();
+    registerUfebsIncoming();
+    const std::filesystem::path box = dir / "astra" / "MailBox" / "C1";
+    std::filesystem::create_directories(box / "r" / "info");
+    const std::string msg = "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\r\n<ED206 "
+                            "xmlns=\"urn:cbr-ru:ed:v2.0\" EDNo=\"77\" EDDate=\"2026-03-05\" "
+                            "EDAuthor=\"4525999000\"/>\r\n";
+    GDOCINFO d;
+    d.DOCFORMAT = "1";
+    d.DOCTYPE = "ED206";
+    d.GEDREFID_.EDNO = 77;
+    d.GEDREFID_.EDDATE = dateFromYmd(2026, 3, 5);
+    d.GEDREFID_.EDAUTHOR = "4525999000";
+    std::string env;
+    ASSERT_EQ(svk.mCreateEnvelope("ED206_77.ubf", 3, msg, d, 0, env), 0) << ui.transcript();
+    writeFile(box / "r" / "ED206_77.ubf", env);
+    writeFile(box / "r" / "bad.ubf", "<env:Envelope/>");
+
+    registerIsvk();
+    {
+        cUFEBC u;
+        u.INIFILE = prog("zn_UFEBC.ini");
+        u.mInit();
+        ASSERT_NE(u.PCISVK, nullptr);
+        u.ID_CERT = 3;
+        u.LDATE = dateFromYmd(2026, 3, 5);
+        u.SZCURRPATH = prog("day") + "\\";
+        u.SZCBR_APP = "2";
+        u.SZTRS_APP = "3";
+        u.SZASTRASVKPATH_PROM = prog("astra") + "\\";
+        u.SZASTRASVKCODE_PROM = "C1";
+        Queue<tqFiles> out, in;
+        ASSERT_EQ(TransportFiles(u).mScanMailBox(out, in), 0);
+        ASSERT_EQ(in.records(), 2u);
+        u.FHANDLEINFILES_SILENT = 1;
+        InFilesBatch batch(u, in, 3);
+        batch.begin();
+        while (batch.step()) {
+        }
+        EXPECT_EQ(batch.results(), (std::vector<int>{-1, 1})) << ui.transcript();
+        EXPECT_EQ(readFile(dir / "day" / "ED206_77.xml"), msg);
+        EXPECT_TRUE(std::filesystem::exists(dir / "day" / "ED206_77.ubf"));
+        EXPECT_TRUE(std::filesystem::exists(box / "r" / "bad.ubf"));
+    }
+    registerIsvkFacade(nullptr);
+}
+
+// The test tool's batch over the mailbox, run from the client's folder (its key-set profiles):
+// the envelope is filed into the day, the damaged file is reported and fails the run.
+TEST_F(IsvkBridge, ToolBatchFilesWhatTheClientOpens) {
+    const std::filesystem::path box = dir / "astra" / "MailBox" / "C1";
+    std::filesystem::create_directories(box / "r");
+    const std::string msg = "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\r\n<ED206 "
+                            "xmlns=\"urn:cbr-ru:ed:v2.0\" EDNo=\"78\" EDDate=\"2026-03-05\" "
+                            "EDAuthor=\"4525999000\"/>\r\n";
+    GDOCINFO d;
+    d.DOCFORMAT = "1";
+    d.DOCTYPE = "ED206";
+    d.GEDREFID_.EDNO = 78;
+    d.GEDREFID_.EDDATE = dateFromYmd(2026, 3, 5);
+    d.GEDREFID_.EDAUTHOR = "4525999000";
+    std::string env;
+    ASSERT_EQ(svk.mCreateEnvelope("ED206_78.ubf", 3, msg, d, 0, env), 0) << ui.transcript();
+    writeFile(box / "r" / "ED206_78.ubf", env);
+    writeFile(dir / "zn_UFEBC.ini",
+              "[UFEBC]\r\nCBR_App=2\r\nTRS_App=3\r\nAstraSVKPath_Prom=" + p("astra") +
+                  "/\r\nszAstraSVKCode_Prom=C1\r\nPathMask=" + p("day") + "/\r\n");
+    const std::string program = TQ_TQTOOL;
+    auto batch = [&] {
+        return run({"sh", "-c",
+                    "cd \"$0\" && exec \"$1\" ufebs-batch --ini zn_UFEBC.ini --date 2026-03-05 "
+                    "--profile 3",
+                    dir.str(), program});
+    };
+    auto r = batch();
+    EXPECT_EQ(r.exitCode, 0) << r.err << r.out;
+    EXPECT_EQ(r.out, "file\tED206_78.ubf\t1\t\n");
+    EXPECT_EQ(readFile(dir / "day" / "ED206_78.xml"), msg);
+    writeFile(box / "r" / "bad.ubf", "<env:Envelope/>");
+    r = batch();
+    EXPECT_NE(r.exitCode, 0);
+    EXPECT_NE(r.out.find("file\tbad.ubf\t-1\t\n"), std::string::npos) << r.out;
+}
+
+// What the client reports of its connection, from its own thread.
+class Statuses : public SvkLinkObserver {
+public:
+    void connectStatus(int32_t status, std::string_view text, std::string_view, std::string_view,
+                       bool) override {
+        std::lock_guard lock(m);
+        seen.push_back(status);
+        texts.emplace_back(text);
+        cv.notify_all();
+    }
+    bool waitFor(int32_t status) {
+        std::unique_lock lock(m);
+        return cv.wait_for(lock, std::chrono::seconds(10), [&] {
+            return std::find(seen.begin(), seen.end(), status) != seen.end();
+        });
+    }
+    std::mutex m;
+    std::condition_variable cv;
+    std::vector<int32_t> seen;
+    std::vector<std::string> texts;
+};
+
+// The workplace connects to the transport server through the facade: the client connects on
+// the bridge's own worker and reports to the observer; the second call disconnects.
+TEST_F(IsvkBridge, ConnectionIsReportedToTheWorkplacesObserver) {
+    const int server = ::socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_GE(server, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(::bind(server, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+    ASSERT_EQ(::listen(server, 4), 0);
+    socklen_t len = sizeof a;
+    ASSERT_EQ(::getsockname(server, reinterpret_cast<sockaddr*>(&a), &len), 0);
+
+    registerIsvk();
+    {
+        cUFEBC u;
+        u.INIFILE = prog("zn_UFEBC.ini");
+        u.mInit();
+        ASSERT_NE(u.PCISVK, nullptr);
+        u.PQCONNECTIONS = std::make_unique<Queue<tqSvkConnection>>();
+        tqSvkConnection e;
+        e.ID = 4;
+        e.SZNAME = "Сервер";
+        e.SZPROT = "HTTP";
+        e.SZADDR = "127.0.0.1";
+        e.LPORT = ntohs(a.sin_port);
+        u.PQCONNECTIONS->add(e);
+        u.ID_CONNECTION = 4;
+        Statuses seen;
+        u.PWINDOW = &seen;
+        SvkLink link(u);
+        ASSERT_EQ(link.mSVK_Connect(), 0);
+        EXPECT_TRUE(seen.waitFor(3)) << ui.transcript();
+        // Connected: the same button disconnects.
+        u.LCONNECTSTATUS = 3;
+        ASSERT_EQ(link.mSVK_Connect(), 0);
+        EXPECT_TRUE(seen.waitFor(0));
+        EXPECT_EQ(u.GCB_SVK.PWINDOW, &seen);
+        std::lock_guard lock(seen.m);
+        EXPECT_EQ(seen.texts[std::find(seen.seen.begin(), seen.seen.end(), 3) - seen.seen.begin()],
+                  "На связи с банком");
+    }
+    registerIsvkFacade(nullptr);
+    ::close(server);
 }
 
 } // namespace

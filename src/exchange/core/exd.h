@@ -449,6 +449,8 @@ public:
                           std::string& archive);
     ExdArjWriter* PCARJ = nullptr;
     void registerArjWriter(std::function<std::unique_ptr<ExdArjWriter>()> make);
+    // PCARJ, made through the registered maker when missing (null without one).
+    ExdArjWriter* mArjWriter();
 
     // ---- Automatic-send scan and zip copies -------------------------------------------------
     // Lists, for every form marked for automatic sending, the files its "FNMaskAuto" matches

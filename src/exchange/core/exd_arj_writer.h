@@ -20,6 +20,12 @@ struct tqArjMember {
     uint32_t size = 0; // before packing
     int32_t date = 0;
     int32_t time = 0;
+    int32_t method = 0;
+    uint32_t packed = 0;
+    int32_t fileType = 0;
+    std::string crc;     // the stored CRC-32, eight hexadecimal digits
+    uint32_t offset = 0; // of the packed data in the archive
+    std::string comment;
 };
 
 class ExdArjWriter : public ExdObject {

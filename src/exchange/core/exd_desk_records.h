@@ -144,14 +144,15 @@ TQ_RECORD(tqGFRow, TQ_FIELD(ID), TQ_FIELD(LTYPE), TQ_FIELD(SZTYPE), TQ_FIELD(LYE
 
 // One Pension Fund account receipt as it goes to the workbook "ListKVT.xls".
 struct tqPfExportRow {
-    cstring<21> SZACC;    // "Счет"
-    cstring<255> SZNAME;  // "Название"
-    cstring<31> SZOPER;   // "Операция"
-    cstring<15> SZINN;    // "ИНН"
-    cstring<15> SZKPP;    // "КПП"
-    cstring<255> SZDESCR; // "Ошибки"
+    cstring<21> SZACC;
+    cstring<255> SZNAME;
+    cstring<31> SZOPER;
+    cstring<15> SZINN;
+    cstring<15> SZKPP;
+    cstring<255> SZDESCR; // the errors
 };
-TQ_RECORD(tqPfExportRow, TQ_FIELD(SZACC), TQ_FIELD(SZNAME), TQ_FIELD(SZOPER), TQ_FIELD(SZINN),
-          TQ_FIELD(SZKPP), TQ_FIELD(SZDESCR))
+TQ_RECORD(tqPfExportRow, TQ_FIELD(SZACC).name("Счет"), TQ_FIELD(SZNAME).name("Название"),
+          TQ_FIELD(SZOPER).name("Операция"), TQ_FIELD(SZINN).name("ИНН"),
+          TQ_FIELD(SZKPP).name("КПП"), TQ_FIELD(SZDESCR).name("Ошибки"))
 
 } // namespace tq

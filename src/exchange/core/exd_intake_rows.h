@@ -18,6 +18,9 @@ namespace tq {
 template <class Row> class ExdRowList : public ExdList {
 public:
     Queue<Row> rows;
+    const RecordDesc* desc() const override { return &descriptor<Row>(); }
+    std::size_t records() const override { return rows.records(); }
+    const void* record(std::size_t pos) const override { return rows.get(pos); }
 };
 
 // The rows of an item's list when it is a list of that row type, else null.
@@ -62,6 +65,13 @@ struct tqFnsRow {
     ltext<256001> SZORIGINBUFF;
     int32_t LORIGINBUFFLEN = 0;
 };
+TQ_RECORD(tqFnsRow, TQ_FIELD(STR), TQ_FIELD(LEVEL), TQ_FIELD(LSTYLE01), TQ_FIELD(STR1),
+          TQ_FIELD(LSTYLE02), TQ_FIELD(SZDATE), TQ_FIELD(LSTYLE03), TQ_FIELD(SZSTR2),
+          TQ_FIELD(LSTYLE04), TQ_FIELD(CODE), TQ_FIELD(SZFN), TQ_FIELD(SZORIGINMESS),
+          TQ_FIELD(SZORIGINFILE), TQ_FIELD(SZTEMPFILE), TQ_LTEXT(SZBUFF), TQ_FIELD(SZFNTR),
+          TQ_FIELD(FLAG), TQ_LTEXT(SZRESULT), TQ_FIELD(SZOKUD), TQ_FIELD(SZRNKO), TQ_FIELD(ID_SENT),
+          TQ_FIELD(FOK), TQ_FIELD(SZSIGNEDBY), TQ_FIELD(FIK_ARJ), TQ_LTEXT(SZORIGINBUFF),
+          TQ_FIELD(LORIGINBUFFLEN))
 
 // A row of a reserve-requirement archive's file list (PQFOR_LIST).
 struct tqForRow {
@@ -80,6 +90,12 @@ struct tqForRow {
     int32_t LDATEARJ = 0, LTIMEARJ = 0, LSIZEARJ = 0;
     std::string data; // the file's contents in memory (PTR and SIZE)
 };
+// The file's contents (data) are the list's own and stay out of the layout.
+TQ_RECORD(tqForRow, TQ_FIELD(STR), TQ_FIELD(LEVEL), TQ_FIELD(LSTYLE01), TQ_FIELD(SZFN),
+          TQ_FIELD(LSTYLE02), TQ_FIELD(SZFN_FULL), TQ_FIELD(LSTYLE03), TQ_LTEXT(SZRESULT),
+          TQ_FIELD(FLAG), TQ_FIELD(LTYPE), TQ_FIELD(LDATE).asKind(Kind::Date),
+          TQ_FIELD(LTIME).asKind(Kind::Time), TQ_FIELD(SZDTMR), TQ_FIELD(LDATEARJ),
+          TQ_FIELD(LTIMEARJ), TQ_FIELD(LSIZEARJ))
 
 // A customs declaration message of a GTD archive (PQFTS_GTD_IN).
 struct tqFtsGtdRow {
@@ -101,6 +117,12 @@ struct tqFtsGtdRow {
     int32_t LSTATUS = 0; // 1 accepted, 2 errors
     int32_t LDATE = 0, LTIME = 0;
 };
+TQ_RECORD(tqFtsGtdRow, TQ_FIELD(STR), TQ_FIELD(LEVEL), TQ_FIELD(LSTYLE01), TQ_FIELD(SZRNKO),
+          TQ_FIELD(LSTYLE02), TQ_FIELD(SZDATE), TQ_FIELD(LSTYLE03), TQ_FIELD(SZOKUD),
+          TQ_FIELD(LSTYLE04), TQ_FIELD(SIZE), TQ_FIELD(DDATE).asKind(Kind::Date),
+          TQ_FIELD(TTIME).asKind(Kind::Time), TQ_FIELD(SZFN), TQ_FIELD(SZSIGN), TQ_LTEXT(SZBUFF),
+          TQ_FIELD(ID_SENT), TQ_LTEXT(SZRESULT), TQ_FIELD(LSTATUS), TQ_FIELD(LDATE),
+          TQ_FIELD(LTIME))
 
 // A tax-service message of a 365-P/440-P archive (PQFNS_365P_IN), as far as intake reads it.
 struct tq365pRow {
@@ -127,11 +149,18 @@ struct tq365pRow {
     ltext<34001> SZORIGINBUFF;
     int32_t LORIGINBUFFLEN = 0;
 };
+TQ_RECORD(tq365pRow, TQ_FIELD(STR), TQ_FIELD(LEVEL), TQ_FIELD(LSTYLE01), TQ_FIELD(SZRNKO),
+          TQ_FIELD(LSTYLE02), TQ_FIELD(SZDATE), TQ_FIELD(LSTYLE03), TQ_FIELD(SZOKUD),
+          TQ_FIELD(LSTYLE04), TQ_FIELD(ID_SENT), TQ_FIELD(SZFN), TQ_LTEXT(SZBUFF),
+          TQ_LTEXT(SZRESULT), TQ_FIELD(CODE), TQ_FIELD(SZTYPE), TQ_LTEXT(KWT_SZDESCR),
+          TQ_FIELD(LDATE), TQ_FIELD(LTIME), TQ_FIELD(DTMF), TQ_FIELD(SZOKUD_PARENT),
+          TQ_FIELD(SZAFN), TQ_LTEXT(SZORIGINBUFF), TQ_FIELD(LORIGINBUFFLEN))
 
 // A file of a received archive (PQARJLISTOFFILE).
 struct tqArjFileRow {
     cstring<31> OKUD;
     cstring<128> SZFN;
 };
+TQ_RECORD(tqArjFileRow, TQ_FIELD(OKUD), TQ_FIELD(SZFN))
 
 } // namespace tq

@@ -3,6 +3,7 @@
 #include "exchange/core/exd_main_locals.h"
 
 #include "exchange/core/exd.h"
+#include "exchange/core/exd_xls.h"
 #include "platform/clock.h"
 #include "platform/codepage.h"
 #include "platform/fs.h"
@@ -666,6 +667,88 @@ int ExdMainLocals::removeDeviceMappings(std::string_view device) {
     while (removed < 16 && fs::removeDrive(device, {}))
         ++removed;
     return removed;
+}
+
+} // namespace tq
+
+namespace tq {
+
+int ExdMainLocals::pfExportToExcel(std::string& fileName, int32_t mode) const {
+    Queue<tqPfExportRow> rows;
+    pfExportRows(kvt.qKVT, rows);
+    exd.mInit();
+    auto* writer = dynamic_cast<ExdXls*>(exd.PCXLS);
+    if (!writer)
+        return EXD_NOT_AVAILABLE;
+    return writer->mWriteFromQueue(
+        fileName, descriptor<tqPfExportRow>(), rows.records(),
+        [&rows](std::size_t pos) -> const void* { return rows.get(pos); }, "Список всь", mode);
+}
+
+int ExdMainLocals::setXmlDates() {
+    exd.mInit();
+    Queue<tqKlikoCode> codes;
+    if (!exd.PCEXD_DEF || exd.PCEXD_DEF->mFillKlikoCodes(codes) == EXD_NOT_AVAILABLE)
+        return EXD_NOT_AVAILABLE;
+    int given = 0;
+    for (const ZN_EXDList& f : qZN_EXDList) {
+        if (f.lDate1 != 0)
+            continue;
+        std::string_view code = trimRight(f.szCode.view());
+        if (code.empty())
+            continue;
+        for (const tqKlikoCode& c : codes)
+            if (c.LDATE != 0 && equalNoCase1251(trimRight(c.SZCODE.view()), code)) {
+                exd.mUpdate_EXDList(f.ID, c.LDATE); // a failure is shown by the update
+                ++given;
+                break;
+            }
+    }
+    loadForms();
+    return given;
+}
+
+int ExdMainLocals::exportToJournal() {
+    exd.mOpenFiles();
+    // Each table in the order of its first key; a record keeps its identifier.
+    Queue<ZN_EXDList> forms = qZN_EXDList;
+    forms.sortBy([](const ZN_EXDList& a, const ZN_EXDList& b) { return a.ID < b.ID; });
+    Queue<ZN_EXDStep> steps = qdbEXDSteps;
+    steps.sortBy([](const ZN_EXDStep& a, const ZN_EXDStep& b) { return a.ID < b.ID; });
+    Queue<ZN_EXDSent> sent = qdbEXDSent;
+    sent.sortBy([](const ZN_EXDSent& a, const ZN_EXDSent& b) { return a.ID < b.ID; });
+
+    struct Failure {
+        std::string caption, text;
+    };
+    std::vector<Failure> failures;
+    // The boxes wait until the journal is let go.
+    exd.mWithJournal([&] {
+        auto addAll = [&](int file, const auto& q, const char* what, const char* caption) {
+            isam::IsamFile* f = exd.journal(file);
+            if (!f) {
+                failures.push_back({caption, std::string(what) + " error = файл не открыт"});
+                return;
+            }
+            for (const auto& rec : q)
+                if (f->add(&rec) != isam::Ok) {
+                    failures.push_back({caption, std::string(what) + " error = " + f->errorText()});
+                    return;
+                }
+        };
+        addAll(jfList, forms, "add(dbEXDList)", "Error");
+        addAll(jfSteps, steps, "add(qdbEXDSteps)", "Error");
+        addAll(jfSent, sent, "add(qdbEXDSent)", "Error.Line.2413");
+        return 0;
+    });
+    for (const Failure& f : failures)
+        message(f.caption, f.text, Icon::Error);
+    exd.mCloseFiles();
+    loadForms();
+    std::string done = "Экспорт в TSP завершен.";
+    done += failures.empty() ? " Ошибок нет!" : " Ошибок " + std::to_string(failures.size());
+    message("Внимание!", done, Icon::Information);
+    return int(failures.size());
 }
 
 } // namespace tq

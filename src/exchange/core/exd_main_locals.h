@@ -34,6 +34,10 @@ public:
     Queue<tqPrinterRow> qPrinters;
     Queue<tqPrintBuff> qPrintBuff;
     ExdReceiptLists kvt;
+    // Steps and sent records held in memory for "Экспорт в TSP" (empty unless a caller
+    // loaded them).
+    Queue<ZN_EXDStep> qdbEXDSteps;
+    Queue<ZN_EXDSent> qdbEXDSent;
 
     // ---- Switches -----------------------------------------------------------------------
     int32_t LISTTREE = 2;        // 1 list, 2 tree
@@ -104,6 +108,19 @@ public:
     // The Pension Fund account receipts of the receipt list (those not accepted a second
     // time) as rows of the workbook "ListKVT.xls".
     static void pfExportRows(const Queue<QKVT>& kvt, Queue<tqPfExportRow>& out);
+    // "Список в Excel": the Pension Fund receipts of kvt.qKVT into the workbook (sheet
+    // "Список всь"); mode 0 through the writer's window. The writer's result, EXD_NOT_AVAILABLE
+    // when the program has no workbook writer.
+    int pfExportToExcel(std::string& fileName, int32_t mode) const;
+    // "Установить дату XML": every form of the list whose code the reporting program sends as
+    // XML only from a date and whose lDate1 is 0 gets that date in the journal; then the forms
+    // are reloaded. The number of forms given a date, EXD_NOT_AVAILABLE without the settings
+    // module's code table.
+    int setXmlDates();
+    // "Экспорт в TSP": the forms list, qdbEXDSteps and qdbEXDSent added to the journal files
+    // with their identifiers; a table stops at its first failure (shown), what was added
+    // stays. Then the forms are reloaded and the result shown. The number of failed tables.
+    int exportToJournal();
     // The REX400 rescan: releases qAr and lists the receive folder of every send-to name of
     // the form types (each name once) into it; one row per folder scanned.
     int rex400Rescan(Queue<tqScannedFolder>& scanned);

@@ -119,10 +119,8 @@ int cEXD::mFree_qRunBuffers(Queue<tqRunFile>& list) {
 
 namespace tq {
 
-int cEXD::mArchiveListInMem(const Queue<tqRunFile>& list, std::string_view archiveName,
-                            std::string& archive) {
+ExdArjWriter* cEXD::mArjWriter() {
     mInit();
-    archive.clear();
     if (!PCARJ && makeArj_) {
         PCARJ = makeArj_().release();
         if (PCARJ) {
@@ -130,6 +128,13 @@ int cEXD::mArchiveListInMem(const Queue<tqRunFile>& list, std::string_view archi
             (void)PCARJ->mInit();
         }
     }
+    return PCARJ;
+}
+
+int cEXD::mArchiveListInMem(const Queue<tqRunFile>& list, std::string_view archiveName,
+                            std::string& archive) {
+    archive.clear();
+    mArjWriter();
     std::vector<tqGroupMember> members;
     for (const tqRunFile& r : list)
         if (!r.data.empty()) {

@@ -13,6 +13,16 @@
 
 namespace tq {
 
+// A report code of the Bank of Russia reporting program with the date from which its report
+// is sent as XML only; ID marks the form that takes the date.
+struct tqKlikoCode {
+    cstring<12> SZCODE;
+    int32_t LDATE = 0;
+    cstring<64> SZNAME;
+    int32_t ID = 0;
+};
+TQ_RECORD(tqKlikoCode, TQ_FIELD(SZCODE), TQ_FIELD(LDATE), TQ_FIELD(SZNAME), TQ_FIELD(ID))
+
 class ExdSettingsHandler : public ExdObject {
 public:
     // Reads every catalogued key of section "EXD" into the exchange object.
@@ -36,6 +46,9 @@ public:
     // Asks whether to fill the empty forms list with the default forms and, on Yes, adds
     // them to the list; 0 on No.
     virtual int mOfferDefaultForms(Queue<ZN_EXDList>& /*forms*/) { return EXD_NOT_AVAILABLE; }
+    // Empties the list and fills it with the reporting program's report codes and their
+    // XML-only dates, in code order.
+    virtual int mFillKlikoCodes(Queue<tqKlikoCode>& /*codes*/) { return EXD_NOT_AVAILABLE; }
 };
 
 } // namespace tq

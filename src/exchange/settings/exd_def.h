@@ -38,6 +38,8 @@ public:
     int mFillStepKinds(int32_t flag) override { return mFill_qStepKinds(flag); }
     int mBuildDefSteps(int32_t idList, Queue<ZN_EXDStep>& steps, int32_t options) override;
     int mOfferDefaultForms(Queue<ZN_EXDList>& forms) override { return mAskDefaultForms(forms); }
+    // The format dates of the default forms as the reporting program's XML-only dates.
+    int mFillKlikoCodes(Queue<tqKlikoCode>& codes) override;
 
     // ---- Settings ----------------------------------------------------------------------------
     // Reads every key into the exchange object and refreshes what depends on it; 0.

@@ -89,4 +89,19 @@ int cEXD_Def::mDefaultFormDates(Queue<tqFormDate>& dates) {
     return 0;
 }
 
+int cEXD_Def::mFillKlikoCodes(Queue<tqKlikoCode>& codes) {
+    Queue<tqFormDate> dates;
+    mDefaultFormDates(dates);
+    codes.free();
+    for (const tqFormDate& d : dates) {
+        tqKlikoCode c;
+        c.SZCODE = d.SZCODE.view();
+        c.SZNAME = d.SZNAME.view();
+        c.LDATE = d.LDATE;
+        codes.add(c);
+    }
+    codes.sortBy([](const tqKlikoCode& a, const tqKlikoCode& b) { return a.SZCODE < b.SZCODE; });
+    return 0;
+}
+
 } // namespace tq

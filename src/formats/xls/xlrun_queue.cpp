@@ -84,6 +84,9 @@ public:
                 xlRun::iWriteXLS(x_, XlsRow, r, 1, 0, 0, 196, *d_.PLROWHEIGHT, 99);
             row(r++, rec);
         }
+        // A list with no rows still shows what its columns are.
+        if (header)
+            row(r++, nullptr);
         return true;
     }
 

@@ -3,6 +3,8 @@
 // (PCISVK). Until then every caller gets the result it gives for a missing facade.
 #pragma once
 
+#include "platform/queue.h"
+
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -10,6 +12,9 @@
 #include <string_view>
 
 namespace tq {
+
+struct gCB_SVK;
+struct tqSvkConnection;
 
 // The DocInfo handed with a new transport envelope (command 14).
 struct IsvkDocInfo {
@@ -72,6 +77,30 @@ public:
         kind = 0;
         buffer.clear();
         return -1;
+    }
+
+    // ---- Transport files and the server connection (the exchange tab of the workplace) ----
+    // Command 11: a transport file shown in the client's own window; returns when closed. A
+    // client that cannot show one answers -1.
+    virtual int showTransportFile(std::string_view path, int32_t profile) {
+        (void)path, (void)profile;
+        return -1;
+    }
+    // Mode 1 (once until detached): the client follows the group - it writes the connection's
+    // state into the group's fields and reports it to the group's observer; mode 2 closes the
+    // connection and lets the group go.
+    virtual int attachConnection(gCB_SVK& group, int32_t mode) {
+        (void)group, (void)mode;
+        return -1;
+    }
+    // The connect step of the attached group's connection.
+    virtual int connect() { return -1; }
+    // The client's connection window over the list (1 add, 2 change, 3 delete, 4 view): 1
+    // when the operator confirmed and the list changed, else 0.
+    virtual int editConnection(Queue<tqSvkConnection>& list, tqSvkConnection& current,
+                               int32_t mode) {
+        (void)list, (void)current, (void)mode;
+        return 0;
     }
 };
 

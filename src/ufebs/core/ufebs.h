@@ -12,6 +12,7 @@
 #include "platform/fixed_text.h"
 #include "platform/queue.h"
 #include "ufebs/core/ed_registry.h"
+#include "ufebs/core/isvk_connection.h"
 #include "ufebs/core/ufebs_blocks.h"
 #include "ufebs/core/ufebs_codes.h"
 #include "ufebs/core/ufebs_day.h"
@@ -372,6 +373,14 @@ public:
     std::unique_ptr<Queue<tqUfebcDay>> PQUFEBC;
     std::unique_ptr<Queue<tqEDCopy>> PQEDCOPY; // payments held as copies inside statements
     std::unique_ptr<Queue<tqEDCopyBrf>> PQEDCOPYBRF;
+
+    // The transport server's connection, as the workplace follows it (10.153).
+    int32_t ID_CONNECTION = 0;
+    int32_t LCONNECTSTATUS = 0; // 0 not connected
+    cstring<81> SZCONNECTSTATUS;
+    SvkLinkObserver* PWINDOW = nullptr; // the workplace's view of the connection
+    gCB_SVK GCB_SVK;
+    std::unique_ptr<Queue<tqSvkConnection>> PQCONNECTIONS;
 
 private:
     int viewByRef(std::string_view author, int32_t date, int32_t no, bool chained);

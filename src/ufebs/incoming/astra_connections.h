@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/fixed_text.h"
+#include "platform/record.h"
 
 #include <string>
 #include <string_view>
@@ -24,6 +25,10 @@ struct tqAstraConnection {
     cstring<31> SZSVK_SERVER_LOGIN;
     cstring<31> SZSVK_SERVER_PASSWORD; // the mask when set, else empty
 };
+TQ_RECORD(tqAstraConnection, TQ_FIELD(SZSTR), TQ_FIELD(SZCHANNELTYPE), TQ_FIELD(SZSVK_DIALUP_CONNECT),
+          TQ_FIELD(SZSVK_SERVER_IP), TQ_FIELD(SZSVK_DIALUP_PHONES), TQ_FIELD(SZSVK_DIALUP_LOGIN),
+          TQ_FIELD(SZSVK_DIALUP_PASSWORD), TQ_FIELD(SZSVK_SERVER_LOGIN),
+          TQ_FIELD(SZSVK_SERVER_PASSWORD))
 
 class AstraConnections {
 public:

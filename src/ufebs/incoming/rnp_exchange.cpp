@@ -22,6 +22,7 @@
 #include "ufebs/incoming/rnp_sent_list.h"
 #include "ufebs/incoming/rnp_status.h"
 #include "ufebs/incoming/transport_in_file.h"
+#include "ufebs/incoming/transport_out.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -278,8 +279,10 @@ bool RnpExchange::open() {
     log("Загрузка данных за " + dmy(u_.LDATE));
     DayBase(u_).mReloadDay();
     SZDAYFOLDER = dayFolder();
-    if (app == "3")
+    if (app == "3") {
         log("Считывание установок SVK");
+        TransportOut(u_).mReadUARMConfig();
+    }
 
     log("Проверка на двойную отправку реестра");
     if (duplicateRefused())
@@ -300,7 +303,9 @@ bool RnpExchange::open() {
     }
 
     // The file names.
-    SZBASE = baseName(u_.SZCODE.view(), u_.LDATE, HEAD.EDNO);
+    // The bank's participant identifier from the client settings, else the one of its BIC.
+    SZBASE = baseName(u_.GCLIENTINFO.UIS.empty() ? u_.SZCODE.view() : u_.GCLIENTINFO.UIS.view(),
+                      u_.LDATE, HEAD.EDNO);
     SZPROGRAM = app == "2" ? "Сингатура API" : app == "3" ? "AstraKBR.exe" : "";
     if (trs3_) {
         // The code names a mailbox folder and goes to the client as its argument.

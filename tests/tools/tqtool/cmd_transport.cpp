@@ -4,17 +4,27 @@
 //   ufebs-conns INI       the SVK connections of a client's settings file (name, channel type,
 //                         dial-up connection, address, phones, logins, password masks), then
 //                         the default connection
+// Received files go through the program's transport-server client (its key-set profiles and
+// settings are those of the current folder).
 //   ufebs-infile --ini F --date D [--mode 1|3] FILE
 //                         one received transport file decoded and dispatched: result, where
 //                         the files went, the refusal's text
+//   ufebs-batch --ini F --date D [--profile ID]
+//                         every received file of the transport client's mailbox processed
+//                         in the silent batch with the key-set profile ID: one line per file (its
+//                         name, the result, the error text kept for it); exits non-zero when the
+//                         mailbox cannot be scanned or a transport file was not filed
 #include "tool.h"
 
 #include "platform/codepage.h"
+#include "shell/isvk_bridge.h"
 #include "ufebs/core/ed_engine.h"
 #include "ufebs/core/ufebs.h"
 #include "ufebs/incoming/astra_connections.h"
+#include "ufebs/incoming/in_files_batch.h"
 #include "ufebs/incoming/incoming.h"
 #include "ufebs/incoming/message_list.h"
+#include "ufebs/incoming/transport_files.h"
 #include "ufebs/incoming/transport_in_file.h"
 #include "ufebs/payments/ed1xx.h"
 
@@ -84,6 +94,7 @@ int inFile(const tqtool::Args& a) {
         return tqtool::usageError("ufebs-infile");
     tq::registerUfebsPayments();
     tq::registerUfebsIncoming();
+    tq::registerIsvk(); // route "2" through the transport-server client, as in the program
     tq::cUFEBC u;
     u.INIFILE = ini;
     u.mInit();
@@ -100,9 +111,66 @@ int inFile(const tqtool::Args& a) {
     return r == 1 ? 0 : 2;
 }
 
+int batch(const tqtool::Args& a) {
+    std::string ini, date;
+    int32_t profile = 0;
+    for (std::size_t i = 0; i + 1 < a.size(); i += 2) {
+        if (a[i] == "--ini")
+            ini = a[i + 1];
+        else if (a[i] == "--date")
+            date = a[i + 1];
+        else if (a[i] == "--profile")
+            profile = std::atoi(a[i + 1].c_str());
+        else
+            return tqtool::usageError("ufebs-batch");
+    }
+    const int32_t d = tq::edParseDate(date);
+    if (ini.empty() || !d || a.size() % 2 != 0)
+        return tqtool::usageError("ufebs-batch");
+    tq::registerUfebsPayments();
+    tq::registerUfebsIncoming();
+    tq::registerIsvk();
+    tq::cUFEBC u;
+    u.INIFILE = ini;
+    u.mInit();
+    u.mReadINI();
+    u.LDATE = d;
+    u.ID_CERT = profile;
+    std::string folders;
+    u.mMaskPathAnyRace(u.SZPATHMASK.view(), d, folders);
+    u.SZCURRPATH = folders.substr(0, folders.find('|'));
+    tq::Queue<tq::tqFiles> outgoing, incoming;
+    const int scan = tq::TransportFiles(u).mScanMailBox(outgoing, incoming);
+    if (scan != 0) {
+        out("scan\t" + std::to_string(scan) + "\n");
+        return 2;
+    }
+    u.FHANDLEINFILES_SILENT = 1;
+    tq::InFilesBatch b(u, incoming, 3);
+    b.begin();
+    while (b.step()) {
+    }
+    u.FHANDLEINFILES_SILENT = 0;
+    bool failed = false;
+    std::string s;
+    for (std::size_t i = 1; i <= incoming.records(); ++i) {
+        const tq::tqFiles& f = incoming[i];
+        if (f.FLAG == 1) {
+            s += "info\t" + f.NAME.str() + "\tskipped\n";
+            continue;
+        }
+        const int r = b.results()[i - 1];
+        failed = failed || r != 1;
+        s += "file\t" + f.NAME.str() + "\t" + std::to_string(r) + "\t" + f.SZDESC.str() + "\n";
+    }
+    out(s);
+    return failed ? 2 : 0;
+}
+
 tqtool::Register r1{"ufebs-msglist", "ufebs-msglist FILE", msgList};
 tqtool::Register r2{"ufebs-conns", "ufebs-conns INI", conns};
 tqtool::Register r3{"ufebs-infile", "ufebs-infile --ini F --date yyyy-mm-dd [--mode 1|3] FILE",
                     inFile};
+tqtool::Register r4{"ufebs-batch", "ufebs-batch --ini F --date yyyy-mm-dd [--profile ID]", batch};
 
 } // namespace

@@ -359,6 +359,17 @@ TEST(RnpExchange, BaseNameIsTheParticipantCodeTheDayAndTheNumber) {
               "452599900021123456789");
 }
 
+TEST(RnpExchange, TheClientSettingsNameTheParticipant) {
+    Road r;
+    std::string ini = test::readFile(r.work / "zn_UFEBC.ini");
+    test::writeFile(r.work / "zn_UFEBC.ini", ini + "[CBR]\r\nUis=4525111000\r\n");
+    RnpExchange x(r.u, r.reg.string(), false);
+    ASSERT_TRUE(x.open()) << r.ui.transcript();
+    EXPECT_EQ(x.SZBASE, "452511100005000000042");
+    EXPECT_EQ(fsys::path(fs::toPosix(x.SZOUTFILE)).filename(), "452511100005000000042.ubf");
+    EXPECT_TRUE(fsys::exists(r.box / "s" / "452511100005000000042.ubf"));
+}
+
 TEST(RnpExchange, AnswersDriveTheStatusToTheEndAndTheDayTakesEveryFile) {
     struct Case {
         const char* name;

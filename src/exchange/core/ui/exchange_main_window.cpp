@@ -124,7 +124,7 @@ ExchangeMainWindow::ExchangeMainWindow(cEXD& exd, QWidget* parent)
 
     astra_ = button("Astra", [this] { startAstra(); });
     button(
-        "test", [] { cEXD::mNotAvailable("test"); }, "Проба для разного");
+        "test", [this] { gzipCheck(); }, "Проба для разного");
     lastError_ = text("");
     button("Выход", [this] { close(); });
     bindKeys();
@@ -435,9 +435,11 @@ void ExchangeMainWindow::buildSentTab() {
         } else if (item == 1) {
             viewSent();
         } else if (item == 2) {
-            cEXD::mNotAvailable("Печать квитанций");
+            const ZN_EXDSent* r = qSent_.get(sent_->current());
+            if (r && exd_.PCENGINE->mPrintKVTByID(r->ID, 0, 0, 0) == EXD_NOT_AVAILABLE)
+                cEXD::mNotAvailable("Печать квитанций");
         } else if (item == 4) {
-            cEXD::mNotAvailable("Экспорт в TSP");
+            exportToJournal();
         }
     });
     sentDate_ = new QDateEdit(QDate::currentDate(), s.host());
@@ -499,6 +501,7 @@ void ExchangeMainWindow::buildLogTab() {
 }
 
 void ExchangeMainWindow::bindKeys() {
+    // The keys of subsystems this program does not include answer "not available".
     auto na = [](const char* what) { return [what] { cEXD::mNotAvailable(what); }; };
     key(this, QKeySequence(Qt::Key_F3), [] { message("", "Заглушка!"); });
     key(this, QKeySequence(Qt::Key_F4), [this] { runForm(); });
@@ -512,7 +515,7 @@ void ExchangeMainWindow::bindKeys() {
     key(this, QKeySequence(Qt::Key_F6), [this] { sentOfForm(); });
     key(this, QKeySequence(Qt::Key_F7), [] {});
     key(this, QKeySequence(Qt::Key_F8), [this] { exd_.mLoadSettings(); });
-    key(this, QKeySequence(Qt::Key_F9), na("Экспорт в TSP"));
+    key(this, QKeySequence(Qt::Key_F9), [this] { exportToJournal(); });
     key(this, QKeySequence(Qt::Key_F10), [this] {
         int32_t form = selectedFormId();
         if (sent_->hasFocus()) {
@@ -525,7 +528,10 @@ void ExchangeMainWindow::bindKeys() {
     key(this, QKeySequence(Qt::CTRL | Qt::Key_A), na("Авто"));
     key(this, QKeySequence(Qt::CTRL | Qt::Key_T), [this] {
         // On the receipt list: print every receipt; elsewhere the automatic-processing files.
-        cEXD::mNotAvailable(kvtList_->hasFocus() ? "Печать" : "Авто - файлы");
+        if (kvtList_->hasFocus())
+            printReceipts(0);
+        else
+            cEXD::mNotAvailable("Авто - файлы");
     });
     key(this, QKeySequence(Qt::CTRL | Qt::Key_L), na("440-П отчет по файлам TXT"));
     key(this, QKeySequence(Qt::CTRL | Qt::Key_R), [this] { regulatorWindow(); });
@@ -726,8 +732,11 @@ void ExchangeMainWindow::receiptsAsync(bool recognise) {
     workers_.run<ExdReceiptLists*>(
         "Квитанции",
         [this, work, recognise] {
-            locals_.refreshReceipts(*work);
-            if (recognise && exd_.PCENGINE->mRunOverKVT_ThenMail(*work) == EXD_NOT_AVAILABLE)
+            // Recognition works on the receipts collected and shown (a marked one keeps its
+            // mark); a refresh would collect them anew.
+            if (!recognise)
+                locals_.refreshReceipts(*work);
+            else if (exd_.PCENGINE->mRunOverKVT_ThenMail(*work) == EXD_NOT_AVAILABLE)
                 cEXD::mNotAvailable("Разобрать");
             return work;
         },
@@ -755,6 +764,7 @@ std::unique_ptr<ExdReceiptLists> ExchangeMainWindow::takeLists() {
 
 void ExchangeMainWindow::afterReceipts(std::unique_ptr<ExdReceiptLists> lists) {
     locals_.kvt = std::move(*lists);
+    locals_.kvt.markedOnly = 0; // the marked-only run of "Разобрать текущую" is over
     locals_.groupByPrinter();
     busy_ = false;
     redraw();
@@ -873,7 +883,9 @@ void ExchangeMainWindow::regulatorWindow() {
     const ZN_EXDList* f = selectedForm();
     if (!f)
         return;
+    // The regulator's own window, through the handler of its type where the program has one.
     const char* name = nullptr;
+    int rc = EXD_NOT_AVAILABLE;
     switch (f->lType) {
     case 6:
         name = "311-П";
@@ -886,21 +898,26 @@ void ExchangeMainWindow::regulatorWindow() {
         break;
     case 24:
         name = "ФТС 390-П";
+        rc = exd_.PCEXD_FTS390P->mOpenFormWindow(f->ID);
         break;
     case 26:
         name = "349-П";
+        rc = exd_.mRFM349_FormRunWindow(f->ID);
         break;
     case 27:
         name = "Банковские гарантии";
+        rc = exd_.PCEXD_BG->mOpenFormWindow(f->ID);
         break;
     case 28:
         name = "4077-У";
+        rc = exd_.PCEXD_4077U->mOpenFormWindow(f->ID);
         break;
     default:
         runForm();
         return;
     }
-    cEXD::mNotAvailable(name);
+    if (rc == EXD_NOT_AVAILABLE)
+        cEXD::mNotAvailable(name);
 }
 
 void ExchangeMainWindow::stepsOfForm() {
@@ -957,7 +974,7 @@ void ExchangeMainWindow::formPopup(QPoint at, QWidget* on) {
         keys_->refresh();
         break;
     case 6:
-        cEXD::mNotAvailable("Установить дату XML");
+        setXmlDates();
         break;
     case 7:
         formFilesWindow(exd_);
@@ -974,6 +991,108 @@ void ExchangeMainWindow::formPopup(QPoint at, QWidget* on) {
     default:
         break;
     }
+}
+
+void ExchangeMainWindow::setXmlDates() {
+    setCursor(Qt::BusyCursor);
+    int given = locals_.setXmlDates();
+    unsetCursor();
+    if (given == EXD_NOT_AVAILABLE) {
+        cEXD::mNotAvailable("Установить дату XML");
+        return;
+    }
+    refreshForms();
+}
+
+void ExchangeMainWindow::exportToJournal() {
+    workers_.waitAll();
+    locals_.exportToJournal();
+    showForms();
+}
+
+void ExchangeMainWindow::printReceipts(std::size_t pos) {
+    if (busy_)
+        return; // the receipts are with a worker
+    const QKVT* k = pos ? locals_.kvt.qKVT.get(pos) : nullptr;
+    if ((pos && !k) || locals_.kvt.qKVT.empty())
+        return;
+    std::string title = k ? "Печать одной записи " + k->SZDESCR.str()
+                          : std::string("Печать тестовая всех записей");
+    std::string printer = fromQs(printer_->currentText());
+    int32_t copies = 1, preview = 1;
+    if (exd_.mPrintSetupWindow(title, printer, copies, preview) == 0)
+        return;
+    ExdReceiptLists& l = locals_.kvt;
+    std::string keptPrinter = l.printer;
+    int32_t keptCopies = l.printCopies, keptPreview = l.preview;
+    l.printer = printer;
+    l.printCopies = copies;
+    l.preview = preview;
+    int rc = exd_.PCENGINE->mReportKVT(l, pos);
+    l.printer = keptPrinter;
+    l.printCopies = keptCopies;
+    l.preview = keptPreview;
+    if (rc == EXD_NOT_AVAILABLE)
+        cEXD::mNotAvailable("Печать");
+}
+
+void ExchangeMainWindow::recogniseCurrent(std::size_t pos) {
+    QKVT* k = locals_.kvt.qKVT.get(pos);
+    if (!k || busy_)
+        return;
+    k->M = "*";
+    // The print options of the window, as they were, offered for this run only.
+    QString keptPrinter = printer_->currentText();
+    int keptCopies = copies_->value();
+    bool keptPreview = preview_->isChecked();
+    std::string printer = fromQs(keptPrinter);
+    int32_t copies = keptCopies, preview = keptPreview ? 1 : 0;
+    if (exd_.mPrintSetupWindow("Разбор текущей записи", printer, copies, preview) != 0) {
+        locals_.kvt.markedOnly = 1;
+        if (int i = printer_->findText(qs(printer)); i >= 0)
+            printer_->setCurrentIndex(i);
+        copies_->setValue(copies);
+        preview_->setChecked(preview != 0);
+        receiptsAsync(true); // takes the options with the lists
+        printer_->setCurrentIndex(printer_->findText(keptPrinter));
+        copies_->setValue(keptCopies);
+        preview_->setChecked(keptPreview);
+    }
+    locals_.kvt.markedOnly = 0;
+}
+
+void ExchangeMainWindow::gzipCheck() {
+    static constexpr std::size_t kSampleMax = 64u << 20;
+    std::string path = "test.gz"; // relative: in the start folder
+    fs::Info info;
+    if (!fs::stat(path, info) || info.size > kSampleMax)
+        return;
+    std::string block;
+    if (!fs::readAll(path, block))
+        return;
+    if (block.size() < 2 || (unsigned char)block[0] != 0x1F || (unsigned char)block[1] != 0x8B) {
+        message("", "Not gZIP");
+        return;
+    }
+    if (exd_.mUnGZipBuff(block) == 0)
+        return;
+    std::vector<tqArjMember> members;
+    if (!exd_.mArjWriter() || exd_.PCARJ->mListMembers(block, members) == EXD_NOT_AVAILABLE) {
+        cEXD::mNotAvailable("Просмотр архива");
+        return;
+    }
+    Queue<tqArjRow> rows;
+    for (const tqArjMember& m : members)
+        rows.add(arjRowOf(m));
+    kit::Window w("test.gz", this);
+    w.list(rows)
+        .column("NAME", "Файл", "@s60", 160)
+        .column("SIZE", "Размер", "@n12", 50)
+        .column("DATE", "Дата", "@d6.", 44)
+        .column("TIME", "Время", "@t4", 30);
+    w.button("Закрыть", [&w] { w.closeWith(0); });
+    kit::setListStyle(&w, 10);
+    w.run();
 }
 
 void ExchangeMainWindow::dateTest() {
@@ -1044,8 +1163,8 @@ void ExchangeMainWindow::kvtPopup(QPoint at) {
             exd_.mViewKVT(*k);
         break;
     case 2:
-        if (k && exd_.PCENGINE->mReportKVT(locals_.kvt, pos) == EXD_NOT_AVAILABLE)
-            cEXD::mNotAvailable("Печать");
+        if (k)
+            printReceipts(pos);
         break;
     case 3:
         if (!k)
@@ -1054,15 +1173,12 @@ void ExchangeMainWindow::kvtPopup(QPoint at) {
             message("Внимание!", "Разбор текущей записи||Для этого типа отчетности - запрещено!");
             return;
         }
-        k->M = "*";
-        locals_.kvt.markedOnly = 1;
-        receiptsAsync(true);
+        recogniseCurrent(pos);
         break;
     case 4: {
-        // The rows are made here; the workbook writer belongs to the data-files subsystem.
-        Queue<tqPfExportRow> rows;
-        ExdMainLocals::pfExportRows(locals_.kvt.qKVT, rows);
-        cEXD::mNotAvailable("Список в Excel");
+        std::string file = "ListKVT.xls";
+        if (locals_.pfExportToExcel(file, 0) == EXD_NOT_AVAILABLE)
+            cEXD::mNotAvailable("Список в Excel");
         break;
     }
     case 5:

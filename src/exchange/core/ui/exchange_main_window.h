@@ -63,6 +63,16 @@ public:
     void deleteForm();
     void refreshForms();
     void runForm();
+    // "Установить дату XML" with the busy cursor, then the refresh.
+    void setXmlDates();
+    // F9 "Экспорт в TSP".
+    void exportToJournal();
+    // The receipt at pos of the receipt list (0: every receipt) after the print options.
+    void printReceipts(std::size_t pos);
+    // "Разобрать текущую": the receipt at pos alone, after the print options.
+    void recogniseCurrent(std::size_t pos);
+    // "test": the developer's gzip check of the sample "test.gz" of the start folder.
+    void gzipCheck();
 
 protected:
     void closeEvent(QCloseEvent* e) override;

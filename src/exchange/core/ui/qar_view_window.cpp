@@ -1,5 +1,7 @@
 #include "exchange/core/ui/qar_view_window.h"
 
+#include "common/xml.h"
+#include "exchange/core/exd_intake_rows.h"
 #include "platform/picture.h"
 #include "platform/ui/report_preview.h"
 #include "platform/ui/report_render.h"
@@ -28,7 +30,56 @@ bool isArj(std::string_view s) {
     return s.size() >= 2 && (unsigned char)s[0] == 0x60 && (unsigned char)s[1] == 0xEA;
 }
 
+// A handler's list as the kit's views read it; null when its rows declare no layout.
+const ExdList* shown(const ExdList* l) {
+    return l && l->desc() ? l : nullptr;
+}
+
+kit::QueueAccess accessOf(const ExdList& l) {
+    kit::QueueAccess a;
+    a.desc = l.desc();
+    a.count = [&l] { return l.records(); };
+    a.at = [&l](std::size_t pos) { return l.record(pos); };
+    return a;
+}
+
+kit::ListView& listOf(kit::Form& f, const ExdList& l) {
+    auto* v = new kit::ListView(f.host());
+    v->model()->bind(accessOf(l));
+    f.add(v);
+    return *v;
+}
+
+kit::TreeView& treeOf(kit::Form& f, const ExdList& l) {
+    auto* v = new kit::TreeView(f.host());
+    v->model()->bind(accessOf(l), "LEVEL");
+    f.add(v);
+    return *v;
+}
+
+template <class Row> const Row* rowAt(const ExdList* l, std::size_t pos) {
+    auto* rows = dynamic_cast<const ExdRowList<Row>*>(l);
+    return rows ? rows->rows.get(pos) : nullptr;
+}
+
 } // namespace
+
+tqArjRow arjRowOf(const tqArjMember& m) {
+    auto whole = [](uint32_t v) { return int32_t(std::min<uint32_t>(v, 0x7fffffff)); };
+    tqArjRow r;
+    r.NAME = m.name;
+    r.SIZE = whole(m.size);
+    r.DATE = m.date;
+    r.TIME = m.time;
+    r.METHOD = m.method;
+    r.PACKED = whole(m.packed);
+    r.RATIO = m.size ? int32_t(uint64_t(m.packed) * 100 / m.size) : 0;
+    r.FILETYPE = m.fileType;
+    r.SZCRC = m.crc;
+    r.OFFSET = whole(m.offset);
+    r.SZDESC = m.comment;
+    return r;
+}
 
 QArViewWindow::QArViewWindow(cEXD& exd, const QAR& entry, QWidget* parent)
     : kit::Window("mView_qAR Запись", parent), exd_(exd), entry_(entry) {
@@ -64,32 +115,100 @@ QArViewWindow::QArViewWindow(cEXD& exd, const QAR& entry, QWidget* parent)
         text.add(textBox(text.host(), content_));
         text.button("Печать", [this] { print(); });
         text.text(entry.SZUV.str());
-        QPushButton* tbsvk = text.button("Создать запись об архиве в ТБСВК", [] {
-            message("ТБСВК", "Запись об архиве в ТБСВК|Модуль не подключен", Icon::Warning);
+        // The archive's record in the bank's ТБСВК database is the customs module's to make.
+        tbsvk_ = text.button("Создать запись об архиве в ТБСВК", [] {
+            cEXD::mNotAvailable("Создать запись об архиве в ТБСВК");
         });
         text.text("(только для MSSQL версии ТБСВК)");
-        tbsvk->setVisible(entry.LTYPE == 13);
+        tbsvk_->setVisible(entry.LTYPE == 13);
     }
     kit::Form& org = tab("Org");
     org.add(textBox(org.host(), entry.SZORIGINBUFF.str()));
-    if (isArj(content_) && entry.ARJPTR && entry.ARJSIZE > 0 && exd_.PCARJ) {
+    if (isArj(content_) && entry.ARJPTR && entry.ARJSIZE > 0 && exd_.mArjWriter()) {
         std::string arj(entry.ARJPTR, std::size_t(entry.ARJSIZE));
         std::vector<tqArjMember> rows;
         exd_.PCARJ->mListMembers(arj, rows);
-        for (const tqArjMember& m : rows) {
-            tqArjRow r;
-            r.NAME = m.name;
-            r.SIZE = int32_t(std::min<uint32_t>(m.size, 0x7fffffff));
-            r.DATE = m.date;
-            r.TIME = m.time;
-            members_.add(r);
-        }
+        for (const tqArjMember& m : rows)
+            members_.add(arjRowOf(m));
         tab("ARJ")
             .list(members_)
             .column("NAME", "Файл", "", 160)
+            .column("METHOD", "mtd", "@n2", 16)
             .column("SIZE", "Размер исходный", "@n12", 50)
+            .column("PACKED", "упакованный", "@n12", 50)
+            .column("RATIO", "%", "@n4", 20)
+            .column("FILETYPE", "Тип", "@n2", 16)
             .column("DATE", "Дата", "@d6.", 44)
-            .column("TIME", "Время", "@t4", 30);
+            .column("TIME", "Время", "@t4", 30)
+            .column("SZCRC", "CRC", "@s10", 40)
+            .column("OFFSET", "Смещ.данных", "@n10", 40)
+            .column("SZDESC", "Описание", "@s60", 100);
+    }
+    // The lists the regulator handlers attached to the entry, each on its own tab.
+    if (const ExdList* fns = shown(entry.PQFNS)) {
+        kit::Form& f = tab("ФНС и др.");
+        listOf(f, *fns)
+            .column("STR", "Сообщение", "@s60", 120, "LSTYLE01")
+            .column("STR1", "Файл", "@s60", 80, "LSTYLE02")
+            .column("SZDATE", "Дата/Код", "@s30", 50, "LSTYLE03")
+            .column("SZSTR2", "Пояснения", "@s80", 100, "LSTYLE04")
+            .column("CODE", "code", "@n6", 24)
+            .column("SZFN", "szFN", "@s60", 60)
+            .column("SZORIGINMESS", "szOriginMess", "@s60", 60)
+            .column("SZORIGINFILE", "szOriginFile", "@s80", 60)
+            .column("SZTEMPFILE", "szTempFile", "@s80", 60)
+            .column("SZBUFF", "szBuff", "@s80", 80)
+            .column("SZFNTR", "szFNTr", "@s60", 60)
+            .column("FLAG", "Flag", "@n3", 16)
+            .column("SZRESULT", "szResult", "@s80", 80)
+            .column("SZOKUD", "szOKUD", "@s30", 40)
+            .column("SZRNKO", "szRNKO", "@s12", 30)
+            .column("ID_SENT", "ID_Sent", "@n8", 30)
+            .column("FOK", "fOK", "@n3", 16)
+            .defineStyle(1, {QColor(Qt::darkGreen)})
+            .defineStyle(2, {QColor(Qt::blue)})
+            .defineStyle(3, {QColor(Qt::red)})
+            .onChoose([this](std::size_t pos) { chooseFns(pos); });
+    }
+    if (const ExdList* forList = shown(entry.PQFOR_LIST)) {
+        kit::Form& f = tab("ФОР");
+        listOf(f, *forList)
+            .column("STR", "Сообщение", "@s60", 120, "LSTYLE01")
+            .column("SZFN", "Файл", "@s60", 80, "LSTYLE02")
+            .column("SZFN_FULL", "Пояснения", "@s80", 100, "LSTYLE03")
+            .column("SZRESULT", "Проверка", "@s80", 100);
+    }
+    if (const ExdList* p365 = shown(entry.PQFNS_365P_IN)) {
+        kit::Form& f = tab("ФНС 365П");
+        f.text("AFN: " + entry.SZ365P_AFN.str());
+        treeOf(f, *p365)
+            .column("STR", "Сообщение", "@s60", 120, "LSTYLE01")
+            .column("SZRNKO", "szRNKO", "@s12", 30, "LSTYLE02")
+            .column("SZDATE", "Дата", "@s30", 50, "LSTYLE03")
+            .column("SZOKUD", "szOKUD", "@s30", 40, "LSTYLE04")
+            .column("ID_SENT", "ID_Sent", "@n8", 30)
+            .column("SZFN", "Файл", "@s60", 80)
+            .column("SZRESULT", "szResult", "@s80", 80)
+            .onChoose([this](std::size_t pos) { choose365p(pos); });
+    }
+    if (const ExdList* gtd = shown(entry.PQFTS_GTD_IN)) {
+        kit::Form& f = tab("ФТС 406 ФЗ");
+        f.text("ESDT: " + entry.SZGTD_ESDT.str());
+        f.text("Архив: размер " + std::to_string(entry.ARJSIZE) + ", дата " +
+               formatPicture("@d6.", std::to_string(entry.ARJDATE)) + ", время " +
+               formatPicture("@t4", std::to_string(entry.ARJTIME)) + ", файлов " +
+               std::to_string(entry.ARJCOUNT));
+        treeOf(f, *gtd)
+            .column("STR", "Сообщение", "@s60", 120, "LSTYLE01")
+            .column("SZRNKO", "szRNKO", "@s12", 30, "LSTYLE02")
+            .column("SZDATE", "Дата", "@s30", 50, "LSTYLE03")
+            .column("SZOKUD", "szOKUD", "@s30", 40, "LSTYLE04")
+            .column("SIZE", "Size", "@n10", 30)
+            .column("DDATE", "Date", "@d6.b", 40)
+            .column("TTIME", "Time", "@t4b", 30)
+            .column("SZFN", "Файл", "@s60", 80)
+            .column("SZRESULT", "szResult", "@s80", 80)
+            .onChoose([this](std::size_t pos) { chooseCustoms(pos); });
     }
     // The territorial office's notice on the archive, when a handler read one.
     if (entry.PQARJLISTOFFILE) {
@@ -112,6 +231,9 @@ QArViewWindow::QArViewWindow(cEXD& exd, const QAR& entry, QWidget* parent)
         row("Время направления уведомления:", formatPicture("@t4", std::to_string(u.LTIMEUV)));
         row("Обработчик:", u.SZOPER.str());
         row("Телефон:", u.SZPHONES.str());
+        if (const ExdList* files = shown(entry.PQARJLISTOFFILE))
+            listOf(uv, *files).column("OKUD", "OKUD", "@s30", 50).column("SZFN", "Файл", "@s60",
+                                                                         120);
     }
     button("Закрыть", [this] { closeWith(0); });
     kit::setListStyle(this, 10);
@@ -125,11 +247,82 @@ bool QArViewWindow::tabShown(std::string_view title) const {
     return false;
 }
 
+void QArViewWindow::fillTags(std::string_view text, Queue<tqTagRow>& rows) {
+    rows.free();
+    if (text.empty())
+        return;
+    cXML xml;
+    xml.mInit();
+    tqXML q;
+    xml.mBuff2XML(q, "Запись", text, "");
+    for (std::size_t i = 1; i <= q.records(); ++i) {
+        tqTagRow r;
+        int level = q[i].level();
+        std::string name(q[i].STR());
+        if (!q[i].SZPREFIX().empty())
+            name = std::string(q[i].SZPREFIX()) + ":" + name;
+        r.SZFIELD = std::string(std::size_t(std::max(0, level - 1)), ' ') + name;
+        r.SZVALUE = q[i].value();
+        rows.add(r);
+    }
+    xml.mFreeQueue(q);
+}
+
+void QArViewWindow::chooseFns(std::size_t pos) {
+    const tqFnsRow* r = rowAt<tqFnsRow>(entry_.PQFNS, pos);
+    if (!r)
+        return;
+    // A row that holds binary data is a DER structure (a signature or a certificate).
+    if (r->FLAG == 2 && !r->SZBUFF.empty()) {
+        if (!exd_.PCCRYPTO ||
+            exd_.PCCRYPTO->mDERView(r->SZFN.view(), r->SZBUFF.view()) == EXD_NOT_AVAILABLE)
+            cEXD::mNotAvailable("Просмотр DER");
+        return;
+    }
+    Queue<tqTagRow> tags;
+    fillTags(r->SZBUFF.view(), tags);
+    kit::Window w("Запись РФМ 349", this);
+    QTabWidget* pages = w.tabs();
+    (void)pages;
+    kit::Form& origin = w.tab("XML исходный");
+    origin.add(textBox(origin.host(), r->SZORIGINBUFF.str()));
+    kit::Form& read = w.tab("XML считанный");
+    read.add(textBox(read.host(), r->SZBUFF.str()));
+    w.list(tags).column("SZFIELD", "Поле", "@s60", 120).column("SZVALUE", "Значение", "@s120",
+                                                                 200);
+    kit::setListStyle(&w, 10);
+    w.resize(kit::dialogUnitsX(&w, 400), kit::dialogUnitsY(&w, 280));
+    w.run();
+}
+
+void QArViewWindow::choose365p(std::size_t pos) {
+    const tq365pRow* r = rowAt<tq365pRow>(entry_.PQFNS_365P_IN, pos);
+    // Heading rows (level 1 or -1) open nothing.
+    if (!r || r->LEVEL == 1 || r->LEVEL == -1)
+        return;
+    cEXD::mNotAvailable("Просмотр сообщения 365-П");
+}
+
+void QArViewWindow::chooseCustoms(std::size_t pos) {
+    const tqFtsGtdRow* r = rowAt<tqFtsGtdRow>(entry_.PQFTS_GTD_IN, pos);
+    if (!r || r->LEVEL == 1 || r->LEVEL == -1)
+        return;
+    cEXD::mNotAvailable("Просмотр сообщения ФТС");
+}
+
 void QArViewWindow::print() {
     std::string printer;
     int32_t copies = 1, preview = 1;
     if (exd_.mPrintSetupWindow("Печать отчета", printer, copies, preview) == 0)
         return;
+    report::Report r = textReport();
+    if (preview && kit::ReportPreview(r, this) != 1)
+        return;
+    for (int32_t i = 0; i < std::max<int32_t>(copies, 1); ++i)
+        kit::printReport(r);
+}
+
+report::Report QArViewWindow::textReport() const {
     report::Report r;
     r.title = "Печать отчета";
     const report::Font courier{"Courier New", 9};
@@ -152,10 +345,7 @@ void QArViewWindow::print() {
             break;
         pos = end + 1;
     }
-    if (preview && kit::ReportPreview(r, this) != 1)
-        return;
-    for (int32_t i = 0; i < std::max<int32_t>(copies, 1); ++i)
-        kit::printReport(r);
+    return r;
 }
 
 void QArViewWindow::keyPressEvent(QKeyEvent* e) {

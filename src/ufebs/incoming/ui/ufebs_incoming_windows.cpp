@@ -26,6 +26,11 @@
 #include "ufebs/incoming/ui/new_message_window.h"
 #include "ufebs/incoming/ui/rnp_windows_qt.h"
 #include "ufebs/incoming/ui/select_ed_window.h"
+// Received transport files and the client's connections.
+#include "ufebs/incoming/transport_windows.h"
+#include "ufebs/incoming/ui/astra_connection_window.h"
+#include "ufebs/incoming/ui/in_files_window.h"
+#include "ufebs/incoming/ui/xml_tags_window.h"
 
 #include <QApplication>
 
@@ -151,6 +156,35 @@ public:
     }
 };
 
+// The transport side's windows.
+class TransportWindowsQt final : public TransportWindows {
+public:
+    int processInFiles(InFilesBatch& batch) override {
+        int answer = 0;
+        kit::onGuiThread([&] {
+            InFilesWindow w(batch, QApplication::activeWindow());
+            answer = w.run() == 1 ? 1 : 0;
+        });
+        return answer;
+    }
+    void viewXMLTags(cUFEBC& u, tqXML& q) override {
+        kit::onGuiThread([&] {
+            XmlTagsWindow w(u, q, QApplication::activeWindow());
+            w.run();
+        });
+    }
+    int selectConnection(std::string_view iniFile, const std::vector<tqAstraConnection>& rows,
+                         int selected, const std::function<void(std::size_t)>& probe) override {
+        int chosen = -1;
+        kit::onGuiThread([&] {
+            AstraConnectionWindow w(iniFile, rows, selected, probe, QApplication::activeWindow());
+            w.run();
+            chosen = w.chosen();
+        });
+        return chosen;
+    }
+};
+
 } // namespace
 
 void setupUfebsIncomingWindows() {
@@ -165,6 +199,8 @@ void setupUfebsIncomingWindows() {
     // The payment register road and the statement prints.
     static RnpWindowsQt rnp;
     setRnpWindows(&rnp);
+    static TransportWindowsQt transport;
+    setTransportWindows(&transport);
 }
 
 } // namespace tq

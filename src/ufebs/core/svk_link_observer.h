@@ -1,0 +1,20 @@
+// SvkLinkObserver: what follows the transport-server client's connection in the workplace
+// (its exchange tab). The client calls it on its own thread whenever the connection's state
+// changes; a window marshals the call to its GUI thread itself.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+namespace tq {
+
+class SvkLinkObserver {
+public:
+    virtual ~SvkLinkObserver() = default;
+    // The state (0 not connected), its text, the connect button's text and tip, and whether
+    // the connection choice may be changed now.
+    virtual void connectStatus(int32_t status, std::string_view text, std::string_view button,
+                               std::string_view tip, bool choiceEnabled) = 0;
+};
+
+} // namespace tq

@@ -1,0 +1,53 @@
+// SvkLink: the workplace's links to its transport clients - the choice of an Astra client
+// connection from the client's own settings file, the default connection, the connection to
+// the transport server through the program's transport-server client, the client's
+// connection list, and the file attributes that mark the server's messages.
+//
+// Connection names come from a file the program does not own: one goes to the client as an
+// argument only when it is a plain name (AstraConnections::isSafeName). Passwords of that file
+// are never read.
+#pragma once
+
+#include "ufebs/core/isvk_connection.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace tq {
+
+class cUFEBC;
+
+class SvkLink {
+public:
+    // The columns of the connection list, as the list's descriptor names them.
+    static constexpr std::string_view kConnectionColumns =
+        "ID,szName,lStatus,szProt,szAddr,lPort,szIF,szPhones,szDesc,szCUser,szCPass,szHUser,"
+        "szHPass,szDummy";
+
+    explicit SvkLink(cUFEBC& u);
+
+    // "Выбор соединения Астра СВК" over the connections of the circuit's client (test 1: the
+    // test circuit, 0 production); the chosen name goes into `field` (64 characters). "Проба"
+    // starts that circuit's client. 0 (also without a folder, when no window opens).
+    int mSVK_SelectConnection(std::string& field, int test);
+    // The first connection whose channel type is "SVK" exactly, into `target`, when the
+    // object has no connection name (`clear` empties it first). 0.
+    int mSVK_DefaultConnection(std::string& target, int clear);
+    // Connects to the transport server, or disconnects when connected. -1 without the
+    // workplace's observer (PWINDOW); 0.
+    int mSVK_Connect();
+    // The client's connection window over the list (mode 1 add, 2 change, 3 delete, 4 view):
+    // its answer (1 when the list changed); 0 without the client.
+    int mSVK_EditConnection(Queue<tqSvkConnection>& list, tqSvkConnection& current, int mode);
+    // The list lives in the client: nothing is stored. 0.
+    int mSVK_SaveConnections(int flag);
+    // A server message's file: every attribute cleared / the archive attribute alone.
+    void mClearFileAttributes(std::string_view path);
+    void mSetArchiveAttribute(std::string_view path);
+
+private:
+    cUFEBC& u_;
+};
+
+} // namespace tq
