@@ -37,11 +37,18 @@ struct tqDepositOpKind {
 TQ_RECORD(tqDepositOpKind, TQ_FIELD(SZCODE), TQ_FIELD(SZCODENAME), TQ_FIELD(SZDATEATTACT),
           TQ_FIELD(SZRETURNSROK), TQ_FIELD(SZDEPOSITSROK), TQ_FIELD(SZSHORTDESC))
 
+// What the workplace hands the test-message window: the message type preset by the caller.
+struct gTestEDParams {
+    cstring<31> SZTYPE; // "ED203"
+};
+
 // What the code-table library offers the UFEBS object (registered at start-up).
 struct UfebsCodeTables {
     void (*fillListCode)(cUFEBC& u) = nullptr;
     void (*fillEDType)(cUFEBC& u) = nullptr;
     void (*fillDepositOpKinds)(cUFEBC& u) = nullptr;
+    // The window that makes test messages in the test circuit: non-zero when one was made.
+    int (*selectTestED)(cUFEBC& u, gTestEDParams& params) = nullptr;
 };
 void registerUfebsCodeTables(const UfebsCodeTables& t);
 const UfebsCodeTables& ufebsCodeTables();

@@ -5,6 +5,8 @@
 // program installs one; a caller without it gives its own message.
 #pragma once
 
+#include "platform/fixed_text.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -12,6 +14,15 @@
 #include <vector>
 
 namespace tq {
+
+// The parameter block of command 3 of PFNABS: a message to look for in the core system.
+struct gABSFindED {
+    int32_t LRESERVED = 0;
+    cstring<31> SZCODE; // the bank's own participant code
+    int32_t EDNO = 0;
+    int32_t EDDATE = 0;
+    cstring<11> EDAUTHOR;
+};
 
 class UfebsHooks {
 public:

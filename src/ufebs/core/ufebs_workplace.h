@@ -4,10 +4,12 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 namespace tq {
 
 class cUFEBC;
+struct tqEDDay;
 
 class UfebsWorkplace {
 public:
@@ -18,6 +20,13 @@ public:
     // (loaded now or before); ask 0 asks the operator first (-3 when declined), -1 loads
     // without asking, any other value only answers -4 when the day is not loaded.
     virtual int loadDayInstance(cUFEBC& master, int32_t date, int ask) = 0;
+    // The entries (EDNo, EDDate, EDAuthor, type, file path) of a day's index file: 0, or 254
+    // with the list emptied when the day has no index file.
+    virtual int loadDayIndex(cUFEBC& master, int32_t date, std::vector<tqEDDay>& list) {
+        (void)master, (void)date;
+        list.clear();
+        return 254;
+    }
 };
 
 UfebsWorkplace* setUfebsWorkplace(UfebsWorkplace* w);

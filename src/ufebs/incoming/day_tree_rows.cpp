@@ -34,6 +34,7 @@ int DayTreeRows::mSetTreeRowED1xx(cUFEBC& u, std::size_t position, tqTreeRow& ro
         row.SZCORRCA = e->PAYEEBANKCORRESPACC.view();
     }
     row.SZDEST = e->PURPOSE.view();
+    row.SZTRIP = e->SZTRIP.view();
     row.EDTYPE = e->ED_TYPE;
     row.GPEPD_REF = e->GPARENT_REF;
     row.EDPTR = static_cast<int32_t>(position);

@@ -29,6 +29,7 @@ struct tqTreeRow {
     cstring<255> SZNAMECLIENT;
     cstring<255> SZNAMECA;
     cstring<255> SZDEST;
+    cstring<31> SZTRIP;
     int32_t EDNO = 0;
     int32_t EDDATE = 0;
     cstring<11> EDAUTHOR;

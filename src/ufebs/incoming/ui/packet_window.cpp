@@ -5,6 +5,7 @@
 #include "platform/ui_port.h"
 #include "ufebs/core/ed_engine.h"
 #include "ufebs/core/ufebs.h"
+#include "ufebs/incoming/packet_eid_print.h"
 #include "ufebs/incoming/ui/check_errors_window.h"
 
 #include <QCheckBox>
@@ -139,7 +140,7 @@ PacketWindow::PacketWindow(cUFEBC& u, gPacket& head, std::vector<tqED1__>& payme
         });
     }
     if (head.ED_TYPE.view() == "PacketEID")
-        button("Печать", [] { message("Печать", "Печать пакета ЭИД недоступна", Icon::Warning); });
+        button("Печать", [this] { PacketEidPrint::mPrintPacketEID(u_, head_, payments_); });
     button("Выход", [this] { closeWith(0); });
     resize(900, 620);
 }

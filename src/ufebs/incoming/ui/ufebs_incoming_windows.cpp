@@ -1,17 +1,31 @@
 #include "ufebs/incoming/ui/ufebs_incoming_windows.h"
 
 #include "platform/ui/qt_ui.h"
+#include "ufebs/incoming/abs_load.h"
+#include "ufebs/incoming/day_files.h"
+#include "ufebs/incoming/ed_of_day_pick.h"
+#include "ufebs/incoming/epd_pick.h"
 #include "ufebs/incoming/incoming_windows.h"
+#include "ufebs/incoming/pepd_pick.h"
+#include "ufebs/incoming/pick_windows.h"
+#include "ufebs/incoming/tool_windows.h"
+#include "ufebs/incoming/ui/abs_load_window.h"
 #include "ufebs/incoming/ui/check_errors_window.h"
+#include "ufebs/incoming/ui/code_list_window.h"
+#include "ufebs/incoming/ui/day_counts_window.h"
+#include "ufebs/incoming/ui/day_files_window.h"
 #include "ufebs/incoming/ui/ed102_window.h"
 #include "ufebs/incoming/ui/ed999_window.h"
+#include "ufebs/incoming/ui/ed_of_day_pick_window.h"
 #include "ufebs/incoming/ui/envelope_window.h"
+#include "ufebs/incoming/ui/epd_pick_window.h"
 #include "ufebs/incoming/ui/packet_window.h"
+#include "ufebs/incoming/ui/pepd_pick_window.h"
 // Outgoing single messages.
 #include "ufebs/incoming/send_windows.h"
 #include "ufebs/incoming/ui/new_message_window.h"
-#include "ufebs/incoming/ui/select_ed_window.h"
 #include "ufebs/incoming/ui/rnp_windows_qt.h"
+#include "ufebs/incoming/ui/select_ed_window.h"
 // Received transport files and the client's connections.
 #include "ufebs/incoming/transport_windows.h"
 #include "ufebs/incoming/ui/astra_connection_window.h"
@@ -65,6 +79,58 @@ public:
     void viewCheckErrors(cUFEBC& u, RegisterCheck& check) override {
         kit::onGuiThread([&] {
             CheckErrorsWindow w(u, check, QApplication::activeWindow());
+            w.run();
+        });
+    }
+};
+
+// The pick windows ("Выбор ED", "Поиск EPD", "Выбор PEPD"), modal on the GUI thread.
+class PickWindowsQt final : public PickWindows {
+public:
+    void selectEDOfDay(EdOfDayPick& p) override {
+        kit::onGuiThread([&] {
+            EdOfDayPickWindow w(p, QApplication::activeWindow());
+            w.run();
+        });
+    }
+    void pickEPD(EpdPick& p) override {
+        kit::onGuiThread([&] {
+            EpdPickWindow w(p, QApplication::activeWindow());
+            w.run();
+        });
+    }
+    void selectPEPD(PepdPick& p) override {
+        kit::onGuiThread([&] {
+            PepdPickWindow w(p, QApplication::activeWindow());
+            w.run();
+        });
+    }
+};
+
+// The tool windows of the UFEBS object and the print of its reports.
+class ToolWindowsQt final : public ToolWindows {
+public:
+    void viewListCodes(cUFEBC& u) override {
+        kit::onGuiThread([&] {
+            CodeListWindow w(u, QApplication::activeWindow());
+            w.run();
+        });
+    }
+    void viewDayFiles(DayFiles& d) override {
+        kit::onGuiThread([&] {
+            DayFilesWindow w(d, QApplication::activeWindow());
+            w.run();
+        });
+    }
+    void viewDayCounts(cUFEBC& u) override {
+        kit::onGuiThread([&] {
+            DayCountsWindow w(u, QApplication::activeWindow());
+            w.run();
+        });
+    }
+    void runLoadInABS(AbsLoad& l) override {
+        kit::onGuiThread([&] {
+            AbsLoadWindow w(l, QApplication::activeWindow());
             w.run();
         });
     }
@@ -124,6 +190,10 @@ public:
 void setupUfebsIncomingWindows() {
     static IncomingWindowsQt windows;
     setIncomingWindows(&windows);
+    static PickWindowsQt picks;
+    PickWindows::setPickWindows(&picks);
+    static ToolWindowsQt tools;
+    ToolWindows::setToolWindows(&tools);
     static SendWindowsQt send;
     setSendWindows(&send);
     // The payment register road and the statement prints.

@@ -1,0 +1,25 @@
+// PickWindows: the pick windows of the UFEBS object ("Выбор ED", "Поиск EPD", "Выбор PEPD").
+// The UI library binds them at start-up; tests bind their own. Unbound, a pick answers 0 and
+// shows nothing.
+#pragma once
+
+namespace tq {
+
+class EdOfDayPick;
+class EpdPick;
+class PepdPick;
+
+class PickWindows {
+public:
+    virtual ~PickWindows() = default;
+    // Each runs its window over the state (modal) and returns when it closes; the state's
+    // `result` is the answer.
+    virtual void selectEDOfDay(EdOfDayPick& p) = 0;
+    virtual void pickEPD(EpdPick& p) = 0;
+    virtual void selectPEPD(PepdPick& p) = 0;
+
+    static PickWindows* setPickWindows(PickWindows* w);
+    static PickWindows* pickWindows();
+};
+
+} // namespace tq
