@@ -32,7 +32,7 @@ ManualAcceptWindow::ManualAcceptWindow(cEXD& exd, tqSecondReceiptEntry& entry, Q
     connect(sentList_, &QWidget::customContextMenuRequested, this, [this](QPoint p) {
         int c = kit::popup("Печать|-|Обновить", this, sentList_->viewport()->mapToGlobal(p));
         if (c == 1 && !sent_.empty())
-            exd_.PCENGINE->mPrintKVTByID(sent_[1].ID, 0, 0, 1);
+            exd_.PCENGINE->mPrintKVTByID(sent_[1].ID, 0, 0, 0);
         else if (c == 2)
             refresh();
     });
@@ -90,7 +90,7 @@ void ManualAcceptWindow::process() {
     int rc = exd_.mManualAccept_Process(entry_, sent_, kvt_);
     refresh();
     if (rc == 1 && !sent_.empty())
-        exd_.PCENGINE->mPrintKVTByID(sent_[1].ID, 0, 0, 1);
+        exd_.PCENGINE->mPrintKVTByID(sent_[1].ID, 0, 0, 0);
 }
 
 void ManualAcceptWindow::viewReceipt() {

@@ -473,6 +473,10 @@ TEST(MailRequestWindow, WritesSignsAndPacksTheRequest) {
 }
 
 TEST_F(Desk, ManualAcceptanceMakesTheNewSecondReceiptTheMainOneAndFilesIt) {
+    auto* engine = new PrintEngine;
+    delete exd->PCENGINE;
+    exd->PCENGINE = engine;
+    engine->PCEXD = exd.get();
     int32_t form = addForm(1, "ЦБ");
     int32_t id = sent(form, "0409101", "20240101", "20240101090000");
     exd->mUpdate_EXDSent(id, "20240102", 2, "", "принят", "зарег", "old2.txt", "k1.txt",
@@ -501,6 +505,9 @@ TEST_F(Desk, ManualAcceptanceMakesTheNewSecondReceiptTheMainOneAndFilesIt) {
     });
     manualAcceptWindow(*exd, e);
     EXPECT_EQ(e.LCTRLSUM, 1u);
+    // The receipts of the accepted record are offered through the print window, not printed.
+    ASSERT_EQ(engine->calls.size(), 1u);
+    EXPECT_EQ(engine->calls[0], (std::vector<int32_t>{id, 0, 0, 0, 0}));
     Queue<ZN_EXDSent> s;
     exd->mFill_qSent_ByID(id, s);
     EXPECT_EQ(s[1].lStatus, -2);
