@@ -18,7 +18,9 @@ namespace {
 constexpr int32_t kMaxRows = 65536;
 constexpr const char* kCaption = "xlRun.iWriteQueues";
 
-intptr_t ptr(const void* p) { return reinterpret_cast<intptr_t>(p); }
+intptr_t ptr(const void* p) {
+    return reinterpret_cast<intptr_t>(p);
+}
 
 void setStyles(cXLS* x) {
     const char* font = x->DEFFONT.view().empty() ? "Arial" : x->DEFFONT.c_str();
@@ -137,8 +139,10 @@ private:
 
     void headerCell(const FieldDesc& f) {
         const std::string& t = f.extName.empty() ? f.label : f.extName;
-        int32_t xf = style_ == 0 ? x_->XF_HEADER : style_ == 1 ? x_->XF_HEADERWRAP
-                     : style_ == 2 ? x_->XF_HEADERSHRINK : -1;
+        int32_t xf = style_ == 0   ? x_->XF_HEADER
+                     : style_ == 1 ? x_->XF_HEADERWRAP
+                     : style_ == 2 ? x_->XF_HEADERSHRINK
+                                   : -1;
         if (xf >= 0)
             text(t, xf);
     }
@@ -147,11 +151,11 @@ private:
         xlRun::iWriteXLS(x_, XlsReal, col_, row_, 0, 0, 0, xf, ptr(&d));
     }
     void text(const std::string& t, int32_t xf) {
-        xlRun::iWriteXLS(x_, XlsString, col_, row_, 0, 0, xf, static_cast<intptr_t>(t.size()), ptr(t.data()));
+        xlRun::iWriteXLS(x_, XlsString, col_, row_, 0, 0, xf, static_cast<intptr_t>(t.size()),
+                         ptr(t.data()));
     }
 
-    template <class T>
-    static T load(const uint8_t* p) {
+    template <class T> static T load(const uint8_t* p) {
         T v;
         std::memcpy(&v, p, sizeof v);
         return v;
@@ -160,13 +164,27 @@ private:
     void field(const FlatField& ff, const uint8_t* p) {
         const FieldDesc& f = *ff.f;
         switch (f.kind) {
-        case Kind::Byte: real(load<uint8_t>(p), x_->XF_BODYLONG); break;
-        case Kind::Short: real(load<int16_t>(p), x_->XF_BODYLONG); break;
-        case Kind::UShort: real(load<uint16_t>(p), x_->XF_BODYLONG); break;
-        case Kind::Long: real(load<int32_t>(p), x_->XF_BODYLONG); break;
-        case Kind::ULong: real(load<uint32_t>(p), x_->XF_BODYLONG); break;
-        case Kind::Pointer: real(f.ops.get ? std::atof(f.ops.get(p).c_str()) : 0, x_->XF_BODYLONG); break;
-        case Kind::SReal: real(load<float>(p), x_->XF_BODYREAL); break;
+        case Kind::Byte:
+            real(load<uint8_t>(p), x_->XF_BODYLONG);
+            break;
+        case Kind::Short:
+            real(load<int16_t>(p), x_->XF_BODYLONG);
+            break;
+        case Kind::UShort:
+            real(load<uint16_t>(p), x_->XF_BODYLONG);
+            break;
+        case Kind::Long:
+            real(load<int32_t>(p), x_->XF_BODYLONG);
+            break;
+        case Kind::ULong:
+            real(load<uint32_t>(p), x_->XF_BODYLONG);
+            break;
+        case Kind::Pointer:
+            real(f.ops.get ? std::atof(f.ops.get(p).c_str()) : 0, x_->XF_BODYLONG);
+            break;
+        case Kind::SReal:
+            real(load<float>(p), x_->XF_BODYREAL);
+            break;
         case Kind::Real: {
             double d = load<double>(p);
             if (d == 0)
@@ -204,7 +222,9 @@ private:
         case Kind::Memo: {
             std::string s = f.ops.get ? f.ops.get(p) : std::string();
             s.resize(trimRight(s).size());
-            int32_t xf = style_ == 1 ? x_->XF_BODYWRAP : style_ == 2 ? x_->XF_BODYSHRINK : x_->XF_BODY;
+            int32_t xf = style_ == 1   ? x_->XF_BODYWRAP
+                         : style_ == 2 ? x_->XF_BODYSHRINK
+                                       : x_->XF_BODY;
             if (s.empty() && style_ == 0)
                 text(" ", x_->XF_BODY);
             else if (s.empty())
@@ -216,7 +236,8 @@ private:
         default:
             // A kind the sheet cannot show: said once per sheet, and the column stays empty.
             if (!reported_) {
-                error(kCaption, "Unknow type " + std::to_string(static_cast<int>(f.kind)) + "|" + f.label);
+                error(kCaption,
+                      "Unknow type " + std::to_string(static_cast<int>(f.kind)) + "|" + f.label);
                 reported_ = true;
             }
             break;
@@ -281,7 +302,8 @@ int32_t xlRun::iWriteQueues(cXLS* x, const XlsBookDesc* book, int32_t sheets,
     setStyles(x);
     std::vector<std::string> names;
     for (int32_t i = 0; i < sheets && desc; ++i) {
-        names.push_back(desc[i].PSZSHEETNAME ? desc[i].PSZSHEETNAME : "Tab " + std::to_string(i + 1));
+        names.push_back(desc[i].PSZSHEETNAME ? desc[i].PSZSHEETNAME
+                                             : "Tab " + std::to_string(i + 1));
         iWriteXLS(x, XlsAddSheet, ptr(names.back().c_str()), desc[i].VISIBLE);
         iWriteXLS(x, XlsPrintGridLines, desc[i].GPRINTSET.PRINTGRIDLINES);
     }
@@ -289,7 +311,8 @@ int32_t xlRun::iWriteQueues(cXLS* x, const XlsBookDesc* book, int32_t sheets,
     for (int32_t i = 0; i < sheets && desc; ++i) {
         iWriteXLS(x, XlsSheet);
         iWriteXLS(x, XlsGridSet, desc[i].NOGRIDSET ? 0 : 1);
-        std::string title = !desc[i].SZBODYTEXT.view().empty() ? desc[i].SZBODYTEXT.str() : names[i];
+        std::string title =
+            !desc[i].SZBODYTEXT.view().empty() ? desc[i].SZBODYTEXT.str() : names[i];
         complete &= sheetSetup(x, desc[i], title);
     }
     if (iWriteXLS(x, XlsClose) != 0)

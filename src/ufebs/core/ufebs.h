@@ -342,8 +342,8 @@ public:
     cstring<11> SZCODE_MAIN;   // the bank's main and second participant codes: settings,
     cstring<11> SZCODE_SECOND; // empty by default
     int32_t FLOADSOFT = 0;
-    int32_t LLASTFILEID = 0; // the last file ID given: IDs of the day are never reused
-    edsum SUM[5];            // the day's totals from the ED211 statements
+    int32_t LLASTFILEID = 0;   // the last file ID given: IDs of the day are never reused
+    edsum SUM[5];              // the day's totals from the ED211 statements
     cstring<31> SZCORRACC_OLD; // the bank's former account number (a setting, empty)
     // Senders whose ED101 of an earlier day is let through when its ChargeOffDate is the
     // loaded day ("|" between them): a setting, empty by default.

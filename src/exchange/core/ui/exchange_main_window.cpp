@@ -754,8 +754,8 @@ std::unique_ptr<ExdReceiptLists> ExchangeMainWindow::takeLists() {
     work->printFlag = printFlag_->isChecked();
     // The run over receipts saves by printer when the sheet shows the receipts by printer.
     work->sheetTab = kvtTabs_->currentIndex() == printersTab_ ? 3
-                     : kvtTabs_->currentIndex() == 1     ? 2
-                                                         : 1;
+                     : kvtTabs_->currentIndex() == 1          ? 2
+                                                              : 1;
     out_->refresh();
     kvtList_->refresh();
     arList_->refresh();
@@ -1016,8 +1016,8 @@ void ExchangeMainWindow::printReceipts(std::size_t pos) {
     const QKVT* k = pos ? locals_.kvt.qKVT.get(pos) : nullptr;
     if ((pos && !k) || locals_.kvt.qKVT.empty())
         return;
-    std::string title = k ? "Печать одной записи " + k->SZDESCR.str()
-                          : std::string("Печать тестовая всех записей");
+    std::string title =
+        k ? "Печать одной записи " + k->SZDESCR.str() : std::string("Печать тестовая всех записей");
     std::string printer = fromQs(printer_->currentText());
     int32_t copies = 1, preview = 1;
     if (exd_.mPrintSetupWindow(title, printer, copies, preview) == 0)

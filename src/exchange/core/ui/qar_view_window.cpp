@@ -116,9 +116,8 @@ QArViewWindow::QArViewWindow(cEXD& exd, const QAR& entry, QWidget* parent)
         text.button("Печать", [this] { print(); });
         text.text(entry.SZUV.str());
         // The archive's record in the bank's ТБСВК database is the customs module's to make.
-        tbsvk_ = text.button("Создать запись об архиве в ТБСВК", [] {
-            cEXD::mNotAvailable("Создать запись об архиве в ТБСВК");
-        });
+        tbsvk_ = text.button("Создать запись об архиве в ТБСВК",
+                             [] { cEXD::mNotAvailable("Создать запись об архиве в ТБСВК"); });
         text.text("(только для MSSQL версии ТБСВК)");
         tbsvk_->setVisible(entry.LTYPE == 13);
     }
@@ -232,8 +231,9 @@ QArViewWindow::QArViewWindow(cEXD& exd, const QAR& entry, QWidget* parent)
         row("Обработчик:", u.SZOPER.str());
         row("Телефон:", u.SZPHONES.str());
         if (const ExdList* files = shown(entry.PQARJLISTOFFILE))
-            listOf(uv, *files).column("OKUD", "OKUD", "@s30", 50).column("SZFN", "Файл", "@s60",
-                                                                         120);
+            listOf(uv, *files)
+                .column("OKUD", "OKUD", "@s30", 50)
+                .column("SZFN", "Файл", "@s60", 120);
     }
     button("Закрыть", [this] { closeWith(0); });
     kit::setListStyle(this, 10);
@@ -288,8 +288,7 @@ void QArViewWindow::chooseFns(std::size_t pos) {
     origin.add(textBox(origin.host(), r->SZORIGINBUFF.str()));
     kit::Form& read = w.tab("XML считанный");
     read.add(textBox(read.host(), r->SZBUFF.str()));
-    w.list(tags).column("SZFIELD", "Поле", "@s60", 120).column("SZVALUE", "Значение", "@s120",
-                                                                 200);
+    w.list(tags).column("SZFIELD", "Поле", "@s60", 120).column("SZVALUE", "Значение", "@s120", 200);
     kit::setListStyle(&w, 10);
     w.resize(kit::dialogUnitsX(&w, 400), kit::dialogUnitsY(&w, 280));
     w.run();

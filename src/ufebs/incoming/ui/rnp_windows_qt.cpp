@@ -9,11 +9,11 @@
 #include "ufebs/incoming/rnp_view.h"
 #include "ufebs/incoming/ui/bank_list_window.h"
 #include "ufebs/incoming/ui/packet_window.h"
-#include "ufebs/incoming/ui/ufebs_print_setup_window.h"
 #include "ufebs/incoming/ui/rnp_list_window.h"
 #include "ufebs/incoming/ui/rnp_send_window.h"
 #include "ufebs/incoming/ui/rnp_sent_window.h"
 #include "ufebs/incoming/ui/rnp_view_window.h"
+#include "ufebs/incoming/ui/ufebs_print_setup_window.h"
 
 #include <QApplication>
 #include <QPrinter>
