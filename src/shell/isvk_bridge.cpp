@@ -21,9 +21,8 @@ namespace tq {
 namespace {
 
 // The connection entries as the client keeps them and as the UFEBS object does: the same
-// fields in the same order.
-void copyEntry(const tqSvkConnection& a, gConnection& b) {
-    b.ID_CONNECTION = a.ID;
+// fields in the same order, only the identifier is named apart.
+template <class A, class B> void copyFields(const A& a, B& b) {
     b.SZNAME = a.SZNAME.view();
     b.LSTATUS = a.LSTATUS;
     b.SZPROT = a.SZPROT.view();
@@ -38,21 +37,13 @@ void copyEntry(const tqSvkConnection& a, gConnection& b) {
     b.SZHPASS = a.SZHPASS.view();
     b.SZDUMMY = a.SZDUMMY.view();
 }
+void copyEntry(const tqSvkConnection& a, gConnection& b) {
+    b.ID_CONNECTION = a.ID;
+    copyFields(a, b);
+}
 void copyEntry(const gConnection& a, tqSvkConnection& b) {
     b.ID = a.ID_CONNECTION;
-    b.SZNAME = a.SZNAME.view();
-    b.LSTATUS = a.LSTATUS;
-    b.SZPROT = a.SZPROT.view();
-    b.SZADDR = a.SZADDR.view();
-    b.LPORT = a.LPORT;
-    b.SZIF = a.SZIF.view();
-    b.SZPHONES = a.SZPHONES.view();
-    b.SZDESC = a.SZDESC.view();
-    b.SZCUSER = a.SZCUSER.view();
-    b.SZCPASS = a.SZCPASS.view();
-    b.SZHUSER = a.SZHUSER.view();
-    b.SZHPASS = a.SZHPASS.view();
-    b.SZDUMMY = a.SZDUMMY.view();
+    copyFields(a, b);
 }
 template <class A, class B> void copyList(const Queue<A>& from, Queue<B>& to) {
     to.free();

@@ -15,15 +15,7 @@ XmlQueueWindow::XmlQueueWindow(cXML& xml, tqXML& q, QWidget* parent)
     using namespace kit;
 
     Form& all = tab("Все документы");
-    tree_ = new TreeView(all.host());
-    tree_->column("STR", "Поле", "", 150, "LSTYLE1")
-        .column("SZPREFIX", "Префикс", "", 40)
-        .column("DATA", "Значение", "", 300, "LSTYLE2");
-    CellStyle element;
-    element.bold = true;
-    tree_->defineStyle(1, element);
-    tree_->model()->bind(xmlRowAccess(q_), "LEVEL");
-    tree_->applyWidths();
+    tree_ = xmlTagTree(all.host(), q_);
     all.add(tree_);
 
     auto traceColumns = [](ListView& l) {
@@ -42,7 +34,8 @@ XmlQueueWindow::XmlQueueWindow(cXML& xml, tqXML& q, QWidget* parent)
     button("Выход", [this] { closeWith(0); });
     // Saving the first column to a workbook is not offered: the button stays as the operators
     // know it.
-    button("Excel", [] {}, "Сохранить первую колонку в Excel");
+    button(
+        "Excel", [] {}, "Сохранить первую колонку в Excel");
     button("Source", [this] { generateSource(); });
 
     setListStyle(this, 10);
@@ -53,8 +46,10 @@ XmlQueueWindow::XmlQueueWindow(cXML& xml, tqXML& q, QWidget* parent)
     // Shown as stored: the parser writes every depth positive, a caller may have collapsed
     // branches before.
     tree_->refresh();
-    connect(tree_, &QTreeView::collapsed, this, [this](const QModelIndex& i) { markExpanded(i, false); });
-    connect(tree_, &QTreeView::expanded, this, [this](const QModelIndex& i) { markExpanded(i, true); });
+    connect(tree_, &QTreeView::collapsed, this,
+            [this](const QModelIndex& i) { markExpanded(i, false); });
+    connect(tree_, &QTreeView::expanded, this,
+            [this](const QModelIndex& i) { markExpanded(i, true); });
     if (q_.records())
         tree_->select(1);
     resize(780, 540);

@@ -1,5 +1,7 @@
 #include "common/ui/xml_rows.h"
 
+#include "platform/ui/tree_view.h"
+
 #include <memory>
 
 namespace tq {
@@ -22,6 +24,19 @@ kit::QueueAccess xmlRowAccess(const tqXML& q) {
         return row.get();
     };
     return a;
+}
+
+kit::TreeView* xmlTagTree(QWidget* host, const tqXML& q) {
+    auto* tree = new kit::TreeView(host);
+    tree->column("STR", "Поле", "", 150, "LSTYLE1")
+        .column("SZPREFIX", "Префикс", "", 40)
+        .column("DATA", "Значение", "", 300, "LSTYLE2");
+    kit::CellStyle element;
+    element.bold = true;
+    tree->defineStyle(1, element);
+    tree->model()->bind(xmlRowAccess(q), "LEVEL");
+    tree->applyWidths();
+    return tree;
 }
 
 } // namespace tq

@@ -13,7 +13,13 @@
 
 #include <cstdint>
 
+class QWidget;
+
 namespace tq {
+
+namespace kit {
+class TreeView;
+}
 
 // The fields of an entry the view window shows.
 struct tqXMLRow {
@@ -29,5 +35,9 @@ TQ_RECORD(tqXMLRow, TQ_FIELD(STR), TQ_FIELD(LEVEL), TQ_FIELD(LSTYLE1), TQ_FIELD(
 
 // The queue seen through tqXMLRow. The queue must outlive the access.
 kit::QueueAccess xmlRowAccess(const tqXML& q);
+
+// The tag tree of the XML windows ("Поле", "Префикс", "Значение", elements in bold) over the
+// queue, made in `host`. The queue must outlive the tree.
+kit::TreeView* xmlTagTree(QWidget* host, const tqXML& q);
 
 } // namespace tq

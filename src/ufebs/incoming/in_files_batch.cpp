@@ -2,6 +2,7 @@
 
 #include "ufebs/core/isvk_facade.h"
 #include "ufebs/core/ufebs.h"
+#include "ufebs/incoming/transport_files.h"
 #include "ufebs/incoming/transport_in_file.h"
 #include "ufebs/incoming/transport_windows.h"
 
@@ -27,8 +28,10 @@ bool InFilesBatch::step() {
     tqFiles& row = *files_.get(++done_);
     line2_ = row.SZFULLNAME.str().substr(0, 81);
     int r = 0;
-    // Information files are not transport files: the quiet opening opens nothing.
-    if (row.FLAG != 1) {
+    if (row.FLAG == 1) {
+        // Information files are not transport files: the quiet opening opens nothing.
+        TransportFiles(u_).mOpenInfoFile(row.SZFULLNAME.view(), 1);
+    } else {
         TransportInFile t(u_);
         r = t.mProcessInFileIfSignatura(row.SZFULLNAME.view(), mode_);
         if (u_.FHANDLEINFILES_SILENT && !u_.SZHANDLEINFILES_ERROR.empty()) {

@@ -3,7 +3,9 @@
 #include "common/tcio.h"
 #include "common/tqxml.h"
 #include "formats/xls/xlrun.h"
+#include "platform/codepage.h"
 #include "platform/fs.h"
+#include "platform/text_trim.h"
 #include "platform/ui_port.h"
 #include "platform/window_binding.h"
 #include "ufebs/core/isvk_facade.h"
@@ -97,6 +99,23 @@ int TransportFiles::mShowInFile(std::string_view path) {
     message("Внимание!", decoded, Icon::Information);
     mViewXMLTags(q);
     TransportInFile::removeDecoded(decoded);
+    return 0;
+}
+
+int TransportFiles::mOpenInfoFile(std::string_view path, int quiet) {
+    if (quiet)
+        return 0;
+    const std::string name(trimPadded(path));
+    const std::size_t slash = name.find_last_of("\\/");
+    const std::string base = slash == std::string::npos ? name : name.substr(slash + 1);
+    const std::size_t dot = base.rfind('.');
+    const std::string ext = dot == std::string::npos ? "" : lower1251(base.substr(dot + 1));
+    const std::string stem = lower1251(base.substr(0, dot));
+    tcIO io;
+    if (ext.empty() || ext == "txt")
+        io.mViewTxtFile(name, 0);
+    else if (!(ext == "arj" && stem.size() >= 4 && stem.compare(stem.size() - 4, 4, "_vcn") == 0))
+        io.mShellOpen(name);
     return 0;
 }
 

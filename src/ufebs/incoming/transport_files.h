@@ -44,6 +44,10 @@ public:
     // in the tag window; the decoded file goes when the window closes. 0, or the decode's
     // result.
     int mShowInFile(std::string_view path);
+    // An information file of the transport client opened by its extension: none or "txt" in
+    // the text viewer, an "arj" archive whose name ends in "_vcn" not at all, any other with
+    // the program the desktop associates with it. `quiet` opens nothing. 0.
+    int mOpenInfoFile(std::string_view path, int quiet);
     // The Base64 text of a transport object, bytes pos1..pos2 (1-based, both included) of the
     // file, shown in the text viewer. 0, or -1 when the file cannot be read.
     int mSVK_ViewObject(std::string_view path, uint32_t pos1, uint32_t pos2);

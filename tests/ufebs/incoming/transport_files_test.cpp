@@ -308,6 +308,39 @@ TEST(TransportFiles, ObjectIsReadFromItsPlaceInTheFile) {
     EXPECT_EQ(viewer.texts.size(), 1u);
 }
 
+TEST(TransportFiles, InformationFilesOpenByTheirExtension) {
+    Workplace w;
+    CapturedText viewer;
+    TextWindows* before = tcIO::setTextWindows(&viewer);
+    struct Case {
+        const char* name;
+        bool viewed;
+        bool shellOpened;
+    } cases[] = {
+        {"readme", true, false},      {"note.TXT", true, false}, {"k1_vcn.arj", false, false},
+        {"K1_VCN.ARJ", false, false}, {"k1.arj", false, true},   {"list.pdf", false, true},
+        {"a.b.txt", true, false},
+    };
+    TransportFiles t(w.u);
+    for (const Case& c : cases) {
+        w.put(w.box / "r" / "info", c.name, "текст");
+        const std::string path = (w.box / "r" / "info" / c.name).string();
+        viewer.texts.clear();
+        w.ui.opened.clear();
+        EXPECT_EQ(t.mOpenInfoFile(path, 0), 0);
+        EXPECT_EQ(viewer.texts.size(), c.viewed ? 1u : 0u) << c.name;
+        EXPECT_EQ(w.ui.opened,
+                  c.shellOpened ? std::vector<std::string>{path} : std::vector<std::string>{})
+            << c.name;
+        // The quiet opening, as the batch uses it, opens nothing.
+        viewer.texts.clear();
+        w.ui.opened.clear();
+        EXPECT_EQ(t.mOpenInfoFile(path, 1), 0);
+        EXPECT_TRUE(viewer.texts.empty() && w.ui.opened.empty()) << c.name;
+    }
+    tcIO::setTextWindows(before);
+}
+
 TEST(TransportFiles, PreviewGoesToTheClientOnlyOnTheSignaturaRoute) {
     Workplace w;
     TransportFiles t(w.u);

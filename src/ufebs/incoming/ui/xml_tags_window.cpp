@@ -15,15 +15,7 @@ XmlTagsWindow::XmlTagsWindow(cUFEBC& u, tqXML& q, QWidget* parent)
     : kit::Window("XML", parent), u_(u), q_(q) {
     using namespace kit;
     Form& all = tab("Все документы");
-    tree_ = new TreeView(all.host());
-    tree_->column("STR", "Поле", "", 150, "LSTYLE1")
-        .column("SZPREFIX", "Префикс", "", 40)
-        .column("DATA", "Значение", "", 300, "LSTYLE2");
-    CellStyle element;
-    element.bold = true;
-    tree_->defineStyle(1, element);
-    tree_->model()->bind(xmlRowAccess(q_), "LEVEL");
-    tree_->applyWidths();
+    tree_ = xmlTagTree(all.host(), q_);
     tree_->onChoose([this](std::size_t pos) { choose(pos); });
     all.add(tree_);
 
