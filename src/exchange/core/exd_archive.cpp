@@ -2,6 +2,7 @@
 // folders, unique receipt names (never over an existing file), the archive folder of a
 // financial-monitoring form, the kind of its message file, the quoted part of a name.
 #include "exchange/core/exd.h"
+#include "exchange/core/fsfm_file_kind.h"
 
 #include "common/misc.h"
 #include "platform/clock.h"
@@ -145,23 +146,7 @@ int cEXD::mGetFSFMFileKind(std::string_view path) {
     name = trimRight(name.substr(0, std::min<std::size_t>(name.size(), 254)));
     if (name.size() < 6)
         return 0;
-    switch (lower1251(std::string(1, name[5]))[0]) {
-    case '0':
-    case '1':
-    case '5':
-        return 1;
-    case 'a':
-    case 'b':
-        return 2;
-    case 'd':
-    case 'f':
-        return 3;
-    case 'k':
-    case 'm':
-        return 4;
-    default:
-        return 0;
-    }
+    return fsfmFileKindOfLetter(name[5]);
 }
 
 int cEXD::mCutQuoted(std::string& text) {

@@ -4,41 +4,17 @@
 #include "common/tqxml.h"
 #include "ufebs/core/isvk_facade.h"
 #include "ufebs/core/ufebs.h"
+#include "ufebs/incoming/xml_group_walk.h"
 
 namespace tq {
 
 namespace {
 
-// The walk every envelope reader shares; `take` handles one entry below the element and
-// returns false for a name it does not know.
-template <class Take>
-int walk(cUFEBC& u, std::string_view name, tqXML& q, std::size_t& pos, Take take) {
-    u.mXML_Trace(name, 5);
-    if (!q.has(pos))
-        return -1;
-    if (q.name(pos) != name) {
-        u.mXML_AddError(name, 2, q.name(pos));
-        return -2;
-    }
-    const int L = q.level(pos);
-    for (;;) {
-        ++pos;
-        if (!q.has(pos))
-            return 0;
-        if (q.level(pos) <= L) {
-            --pos;
-            return 0;
-        }
-        if (!take(pos))
-            u.mXML_AddError(name, 1, q.name(pos));
-    }
-}
-
 int readMAC(cUFEBC& u, gMACValue& g, tqXML& q, std::size_t& pos) {
     g = gMACValue{};
     if (q.has(pos) && q.name(pos) == "MACValue")
         g.SZDATA64 = q[pos].value();
-    return walk(u, "MACValue", q, pos, [&](std::size_t p) {
+    return walkXmlGroup(u, "MACValue", q, pos, [&](std::size_t p) {
         if (q.name(p) != "xmlns")
             return false;
         g.XMLNS = q.data(p);
@@ -48,7 +24,7 @@ int readMAC(cUFEBC& u, gMACValue& g, tqXML& q, std::size_t& pos) {
 
 int readContainer(cUFEBC& u, gSigContainer& g, tqXML& q, std::size_t& pos) {
     g = gSigContainer{};
-    return walk(u, "SigContainer", q, pos, [&](std::size_t& p) {
+    return walkXmlGroup(u, "SigContainer", q, pos, [&](std::size_t& p) {
         const std::string_view n = q.name(p);
         if (n == "xmlns")
             g.XMLNS = q.data(p);
@@ -66,7 +42,7 @@ int cDSIG::mXML_gSigEnvelope(cUFEBC& u, gSigEnvelope& g, int32_t fileId, tqXML& 
                              std::size_t& pos) {
     (void)fileId;
     g = gSigEnvelope{};
-    return walk(u, "SigEnvelope", q, pos, [&](std::size_t& p) {
+    return walkXmlGroup(u, "SigEnvelope", q, pos, [&](std::size_t& p) {
         const std::string_view n = q.name(p);
         if (n == "xmlns") {
             g.XMLNS = q.data(p);

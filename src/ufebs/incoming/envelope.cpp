@@ -7,6 +7,7 @@
 #include "ufebs/core/ed_registry.h"
 #include "ufebs/core/ufebs.h"
 #include "ufebs/incoming/incoming_windows.h"
+#include "ufebs/incoming/xml_group_walk.h"
 
 namespace tq {
 
@@ -34,30 +35,6 @@ const char* ackTypeText(std::string_view c) {
     return "";
 }
 
-// The walk of a header group: `take` handles a name of the group below the element.
-template <class Take>
-int walk(cUFEBC& u, std::string_view name, tqXML& q, std::size_t& pos, Take take) {
-    u.mXML_Trace(name, 5);
-    if (!q.has(pos))
-        return -1;
-    if (q.name(pos) != name) {
-        u.mXML_AddError(name, 2, q.name(pos));
-        return -2;
-    }
-    const int L = q.level(pos);
-    for (;;) {
-        ++pos;
-        if (!q.has(pos))
-            return 0;
-        if (q.level(pos) <= L) {
-            --pos;
-            return 0;
-        }
-        if (!take(pos))
-            u.mXML_AddError(name, 1, q.name(pos));
-    }
-}
-
 } // namespace
 
 int EnvelopeReader::mXML_gEnvelope(cUFEBC& u, gEnvelope& g, std::size_t& pos, tqXML& q,
@@ -80,7 +57,7 @@ int EnvelopeReader::mXML_gEnvelope(cUFEBC& u, gEnvelope& g, std::size_t& pos, tq
     auto& ai = h.GACKNOWLEDGEMENTINFO;
     auto& di = h.GDOCINFO;
     auto& si = h.GSEQUENCEINFO;
-    const int r = walk(u, "Envelope", q, pos, [&](std::size_t& p) {
+    const int r = walkXmlGroup(u, "Envelope", q, pos, [&](std::size_t& p) {
         const std::string_view n = q.name(p);
         if (n == "xmlns") {
             g.XMLNS = q.data(p);
@@ -90,10 +67,10 @@ int EnvelopeReader::mXML_gEnvelope(cUFEBC& u, gEnvelope& g, std::size_t& pos, tq
             return true;
         if (n != "Header")
             return false;
-        walk(u, "Header", q, p, [&](std::size_t& x) {
+        walkXmlGroup(u, "Header", q, p, [&](std::size_t& x) {
             const std::string_view m = q.name(x);
             if (m == "MessageInfo")
-                walk(u, "MessageInfo", q, x, [&](std::size_t& y) {
+                walkXmlGroup(u, "MessageInfo", q, x, [&](std::size_t& y) {
                     const std::string_view k = q.name(y);
                     const std::string_view d = q.data(y);
                     if (k == "xmlns")
@@ -126,7 +103,7 @@ int EnvelopeReader::mXML_gEnvelope(cUFEBC& u, gEnvelope& g, std::size_t& pos, tq
                     return true;
                 });
             else if (m == "AcknowledgementInfo")
-                walk(u, "AcknowledgementInfo", q, x, [&](std::size_t& y) {
+                walkXmlGroup(u, "AcknowledgementInfo", q, x, [&](std::size_t& y) {
                     const std::string_view k = q.name(y);
                     if (k == "xmlns")
                         ai.XMLNS = q.data(y);
@@ -144,7 +121,7 @@ int EnvelopeReader::mXML_gEnvelope(cUFEBC& u, gEnvelope& g, std::size_t& pos, tq
                     return true;
                 });
             else if (m == "SequenceInfo")
-                walk(u, "SequenceInfo", q, x, [&](std::size_t& y) {
+                walkXmlGroup(u, "SequenceInfo", q, x, [&](std::size_t& y) {
                     const std::string_view k = q.name(y);
                     if (k == "xmlns")
                         si.XMLNS = q.data(y);
@@ -159,7 +136,7 @@ int EnvelopeReader::mXML_gEnvelope(cUFEBC& u, gEnvelope& g, std::size_t& pos, tq
                     return true;
                 });
             else if (m == "DocInfo")
-                walk(u, "DocInfo", q, x, [&](std::size_t& y) {
+                walkXmlGroup(u, "DocInfo", q, x, [&](std::size_t& y) {
                     const std::string_view k = q.name(y);
                     if (k == "xmlns")
                         di.XMLNS = q.data(y);

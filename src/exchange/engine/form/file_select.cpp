@@ -1,6 +1,7 @@
 #include "exchange/engine/form/file_select.h"
 
 #include "exchange/core/exd.h"
+#include "exchange/core/fsfm_file_kind.h"
 #include "formats/dbf.h"
 #include "platform/codepage.h"
 #include "platform/fs.h"
@@ -74,23 +75,7 @@ std::vector<std::string> splitUchLine(std::string_view line) {
 int32_t cExdFileSelect::mFz115FileKind(std::string_view name) {
     if (name.size() < 5)
         return 0;
-    switch (lower1251(std::string(1, name[4]))[0]) {
-    case '0':
-    case '1':
-    case '5':
-        return 1;
-    case 'a':
-    case 'b':
-        return 2;
-    case 'd':
-    case 'f':
-        return 3;
-    case 'k':
-    case 'm':
-        return 4;
-    default:
-        return 0;
-    }
+    return fsfmFileKindOfLetter(name[4]);
 }
 
 void cExdFileSelect::setPaths(std::vector<std::string> p) {
