@@ -16,6 +16,7 @@
 #include "ufebs/incoming/ui/ed102_window.h"
 #include "ufebs/incoming/ui/ed999_window.h"
 #include "ufebs/incoming/ui/envelope_window.h"
+#include "ufebs/incoming/ui/loaded_sample_day.h"
 #include "ufebs/incoming/ui/packet_window.h"
 #include "ufebs/incoming/ui/ufebs_incoming_windows.h"
 #include "ufebs/payments/ed1xx.h"
@@ -34,26 +35,10 @@ namespace tq {
 namespace {
 
 int32_t day() {
-    return dateFromYmd(2026, 3, 5);
+    return test::sampleDayDate();
 }
 
-struct SampleDay {
-    test::TempDir dir;
-    cUFEBC u;
-    SampleDay() {
-        registerUfebsPayments();
-        registerUfebsIncoming();
-        setupUfebsIncomingWindows();
-        const auto r = test::run({"/usr/bin/python3",
-                                  std::string(TQ_SOURCE_DIR) + "/tests/data/ufebs_day/make_day.py",
-                                  dir.str()});
-        EXPECT_EQ(r.exitCode, 0) << r.err;
-        u.INIFILE = (dir / "zn_UFEBC.ini").string();
-        u.mInit();
-        u.mReadINI();
-        DayBase(u).mLoadDay(day());
-    }
-};
+using SampleDay = test::LoadedSampleDay;
 
 // Runs `act` on the first visible window of type W once it is up (after the event loop runs).
 template <class W> void whenOpen(std::function<void(W*)> act) {

@@ -24,6 +24,7 @@
 #include "ufebs/incoming/ui/day_files_window.h"
 #include "ufebs/incoming/ui/ed_of_day_pick_window.h"
 #include "ufebs/incoming/ui/epd_pick_window.h"
+#include "ufebs/incoming/ui/loaded_sample_day.h"
 #include "ufebs/incoming/ui/pepd_pick_window.h"
 #include "ufebs/incoming/ui/type_tabs_qt.h"
 #include "ufebs/incoming/ui/ufebs_incoming_windows.h"
@@ -51,26 +52,10 @@ namespace {
 const char* kCbr = "4583001999";
 
 int32_t day() {
-    return dateFromYmd(2026, 3, 5);
+    return test::sampleDayDate();
 }
 
-struct SampleDay {
-    test::TempDir dir;
-    cUFEBC u;
-    SampleDay() {
-        registerUfebsPayments();
-        registerUfebsIncoming();
-        setupUfebsIncomingWindows();
-        const auto r = test::run({"/usr/bin/python3",
-                                  std::string(TQ_SOURCE_DIR) + "/tests/data/ufebs_day/make_day.py",
-                                  dir.str()});
-        EXPECT_EQ(r.exitCode, 0) << r.err;
-        u.INIFILE = (dir / "zn_UFEBC.ini").string();
-        u.mInit();
-        u.mReadINI();
-        DayBase(u).mLoadDay(day());
-    }
-};
+using SampleDay = test::LoadedSampleDay;
 
 template <class W> void whenOpen(std::function<void(W*)> act) {
     QTimer::singleShot(0, [act] {
