@@ -52,6 +52,13 @@ std::string EdType::slotNames() const {
     return s;
 }
 
+EdCarry EdType::carriage(std::string_view packet, const cUFEBC& u) const {
+    for (const EdCarriage& c : carriedBy)
+        if (c.packet == packet)
+            return c.decide ? c.decide(u) : c.as;
+    return EdCarry::No;
+}
+
 void EdRegistry::add(EdType t) {
     if (t.table) {
         t.offEDNo = rowOffset(*t.table, "EDNo");
@@ -115,10 +122,41 @@ int EdRegistry::write(cUFEBC& u, const EdAny& a, std::string& out, int level) co
     return a.type->write(u, a.rec.get(), out, level);
 }
 
-int EdRegistry::load(cUFEBC& u, const EdAny& a, int32_t fileId, int flag) const {
-    if (!a || !a.type->load)
+void EdRegistry::addPending(EdType t) {
+    if (find(t.name))
+        return;
+    t.pending = true;
+    add(std::move(t));
+}
+
+void EdRegistry::setPaymentLoad(EdType::LoadFn load) {
+    paymentLoad_ = std::move(load);
+}
+
+const EdType::LoadFn* EdRegistry::loaderOf(const EdType& t) const {
+    if (t.load)
+        return &t.load;
+    if (t.payment && paymentLoad_)
+        return &paymentLoad_;
+    return nullptr;
+}
+
+bool EdRegistry::canLoad(const EdType& t) const {
+    return loaderOf(t) != nullptr;
+}
+
+int EdRegistry::load(cUFEBC& u, const EdAny& a, const EdLoadContext& at) const {
+    const EdType::LoadFn* fn = a ? loaderOf(*a.type) : nullptr;
+    if (!fn)
         return UFEBS_NOT_AVAILABLE;
-    return a.type->load(u, a.rec.get(), fileId, flag);
+    return (*fn)(u, a, at);
+}
+
+int EdRegistry::load(cUFEBC& u, const EdAny& a, int32_t fileId, int flag) const {
+    EdLoadContext at;
+    at.fileId = fileId;
+    at.checkDate = flag == 0;
+    return load(u, a, at);
 }
 
 int EdRegistry::release(const EdAny& a) const {

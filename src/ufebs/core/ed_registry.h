@@ -5,6 +5,11 @@
 // not filled yet answers UFEBS_NOT_AVAILABLE, never success. The view slot of a type without a
 // window of its own falls back to the generic view (ed_view.h).
 //
+// A type also says how the day load meets it: whether a message of it alone in a day file is
+// taken in (`single`), which packet kinds carry it and how (`carriedBy`), and whether it is a
+// payment (the payment types share one day loader, registered once for the family). The day
+// load and the packet reader ask nothing else, so adding a type is registering it.
+//
 // Types are listed in a stable order (by number, then name), which is the order of the day's
 // per-type lists, of clearing the day and of the per-type counts.
 #pragma once
@@ -24,6 +29,8 @@ namespace tq {
 
 class cUFEBC;
 class tqXML;
+class EdDayIndex;
+struct tqDayFile;
 
 // The result of an operation whose slot nothing has filled.
 inline constexpr int UFEBS_NOT_AVAILABLE = -99;
@@ -44,11 +51,49 @@ public:
     virtual std::size_t removeByFile(int32_t fileId) = 0;
 };
 
+// Where a message being taken into the day comes from, handed to its type's day loader.
+struct EdLoadContext {
+    int32_t fileId = 0;          // the file's identifier in the day's file list (0 none)
+    tqDayFile* file = nullptr;   // that file's row (its counts, styles and path), nullptr none
+    EdDayIndex* index = nullptr; // the day list it registers in; nullptr: every message is new
+    bool checkDate = true;       // the type's date rule applies (some packets carry none)
+    // The packet that carried the message; an empty kind for a message alone in its file.
+    std::string_view packetKind;
+    int32_t packetNo = 0;
+    int32_t packetDate = 0;
+    std::string_view packetAuthor;
+    // A day-list row the packet reader already filled for the message (a payment's), which the
+    // loader may take over instead of filling it again; nullptr when there is none.
+    void* row = nullptr;
+};
+
+// How a packet kind treats a message of a type it holds.
+enum class EdCarry : uint8_t {
+    No,        // not carried: an error line, the element passed over
+    Carried,   // read and taken in (a payment into the packet's payments, else its items)
+    Skip,      // passed over whole without an error line
+    Unhandled, // passed over after telling the operator nobody handles it
+};
+
+struct EdCarriage {
+    std::string packet; // "PacketEPD" ...
+    EdCarry as = EdCarry::Carried;
+    // When set, decides instead of `as` (a type whose carriage depends on the object's format).
+    std::function<EdCarry(const cUFEBC&)> decide;
+};
+
+// What the day load does with a message of a type found alone in a day file.
+enum class EdSingle : uint8_t {
+    No,   // not a single message of the day: passed over, the tags shown to the operator
+    Load, // read and loaded (passed over quietly while the type cannot read or load yet)
+    Pass, // counted, nothing more
+};
+
 struct EdType {
     using ReadFn =
         std::function<int(cUFEBC&, void* rec, tqXML& q, std::size_t& pos, int32_t fileId)>;
     using WriteFn = std::function<int(cUFEBC&, const void* rec, std::string& out, int level)>;
-    using LoadFn = std::function<int(cUFEBC&, const void* rec, int32_t fileId, int flag)>;
+    using LoadFn = std::function<int(cUFEBC&, const EdAny& msg, const EdLoadContext& at)>;
     using ReleaseFn = std::function<int(void* rec)>;
     using NameFn = std::function<std::string(cUFEBC&, const EdType&, const void* rec)>;
     using ViewFn = std::function<int(cUFEBC&, void* rec, int mode)>;
@@ -78,6 +123,18 @@ struct EdType {
     // Where the message's key and file position stand in the record (-1 when absent).
     long offEDNo = -1, offEDDate = -1, offEDAuthor = -1, offFileId = -1;
 
+    // ---- How the day load meets the type -------------------------------------------------
+    EdSingle single = EdSingle::Load;
+    std::vector<EdCarriage> carriedBy;
+    // A payment: listed in the day's payment lists and loaded by the payment family's loader
+    // unless the type has a loader of its own.
+    bool payment = false;
+    // Named by the day load but not in this build yet (no slots): a registration of the type
+    // replaces it.
+    bool pending = false;
+    // How a packet kind treats the type (EdCarry::No when it does not carry it).
+    EdCarry carriage(std::string_view packet, const cUFEBC& u) const;
+
     // The filled slots as text ("read write view"), for listings.
     std::string slotNames() const;
 };
@@ -98,11 +155,21 @@ public:
     const std::vector<std::unique_ptr<EdType>>& types() const { return types_; }
     // A view window for a type, bound by a UI library (replaces the generic view for it).
     bool bindView(std::string_view name, EdType::ViewFn view);
+    // Registers a type the day load names before its class is in the build (marked pending);
+    // nothing happens when the type is registered already.
+    void addPending(EdType t);
+    // The day loader of every payment type without one of its own.
+    void setPaymentLoad(EdType::LoadFn load);
+    // Whether a message of the type can be taken into the day (its own loader or its family's).
+    bool canLoad(const EdType& t) const;
 
     // ---- Slot calls: UFEBS_NOT_AVAILABLE when the slot is empty -----------------------------
     EdAny make(std::string_view name) const;
     int read(cUFEBC& u, const EdAny& a, tqXML& q, std::size_t& pos, int32_t fileId) const;
     int write(cUFEBC& u, const EdAny& a, std::string& out, int level) const;
+    int load(cUFEBC& u, const EdAny& a, const EdLoadContext& at) const;
+    // A load outside a day transfer: the file's identifier, the date rule on when `flag` is 0,
+    // no day list (every message new).
     int load(cUFEBC& u, const EdAny& a, int32_t fileId, int flag) const;
     int release(const EdAny& a) const;
     int view(cUFEBC& u, const EdAny& a, int mode) const;
@@ -113,7 +180,9 @@ public:
     std::string defaultFileName(cUFEBC& u, const EdAny& a) const;
 
 private:
+    const EdType::LoadFn* loaderOf(const EdType& t) const;
     std::vector<std::unique_ptr<EdType>> types_;
+    EdType::LoadFn paymentLoad_;
 };
 
 // The one registry of the program.

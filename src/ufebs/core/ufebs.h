@@ -276,26 +276,26 @@ public:
     int mABS_GetReestrDocs(int32_t date, std::string_view number, void* docs);
 
     // ---- The day base (10.102, 9.113, 10.124) ----------------------------------------------
-    // Registers an ED in the day list: 0 new (registered), -1 already there (a payment of
-    // the seven payment types registered again as a copy without a log line; any other a
-    // level 8 line). While PQED_REF is not set every ED counts as new.
-    int mXML_CheckUniqueED(std::string_view author, int32_t date, std::string_view type,
-                           std::string_view typeText, int32_t no);
+    // Registers an ED in the day list of `at` under its file: 0 new (registered), -1 already
+    // there (a payment of the seven payment types registered again as a copy without a log
+    // line; any other a level 8 line). Without a day list in `at` every ED counts as new.
+    int mXML_CheckUniqueED(const EdLoadContext& at, std::string_view author, int32_t date,
+                           std::string_view type, std::string_view typeText, int32_t no);
     // 1 when the date is the loaded day (not later than it); otherwise 0 after a level 2 line.
     int mCheckEDDate(std::string_view caller, int32_t date);
     int mCheckEDDateNotLater(std::string_view caller, int32_t date);
-    // The ID of the first file whose path is `path` (it becomes the current one); 0 none.
+    // The ID of the first file whose path is `path`; 0 none.
     int32_t mGetFileID(std::string_view path);
-    // The current file of the day (nullptr when none).
-    tqDayFile* currentFile();
-    // Makes the file with this ID the current one; false (and no current file) when absent.
-    bool setCurrentFile(int32_t id);
-    int mSetFileRowState(int style, int error);
-    int mSetFileRowStyle(int style);
-    // Counts a message of a type in PQLISTED (names cut to six characters).
-    int mCountEDType(std::string_view type);
+    // The row of the day's file with this ID (nullptr when absent).
+    tqDayFile* dayFile(int32_t id);
+    // The styles (and error flag) of a file's row; nothing without a row.
+    int mSetFileRowState(tqDayFile* file, int style, int error);
+    int mSetFileRowStyle(tqDayFile* file, int style);
+    // Counts a message of a type in PQLISTED (names cut to six characters), and in the counts
+    // of its file when there is one.
+    int mCountEDType(std::string_view type, tqDayFile* file = nullptr);
     // One more message of a type passed over as unhandled (ISSKIPPED of its PQLISTED row).
-    int mSkipEDType(std::string_view type);
+    int mSkipEDType(std::string_view type, tqDayFile* file = nullptr);
 
     // ---- Fields ----------------------------------------------------------------------------
     uint8_t INITED = 0;
@@ -308,7 +308,7 @@ public:
     int32_t FED243_V2 = 0;
     int32_t ID_CERT = 0;
     int32_t MAXRACE = 0;
-    cstring<255> SZCURRFILE; // the file being read: named in every error line
+    cstring<255> SZCURRFILE; // the file being read (set by the transfer): named in error lines
     cstring<255> SZCURRPATH;
     cstring<31> PICACC;
     cstring<12> SZUISSED;
@@ -352,9 +352,7 @@ public:
     int32_t FHANDLEINFILES_SILENT = 0;
     cstring<255> SZHANDLEINFILES_ERROR;
     std::unique_ptr<EdDayIndex> PQED;
-    EdDayIndex* PQED_REF = nullptr; // set by the transfer; null: every ED is new
     std::unique_ptr<Queue<tqDayFile>> PQFILES;
-    std::size_t LFILEPOS = 0; // the current PQFILES record (1-based), 0 none
     std::unique_ptr<Queue<tqListED>> PQLISTED;
     std::unique_ptr<Queue<gPacket>> PQPEPD;
     std::unique_ptr<Queue<tqED1__>> PQED1__, PQED11_;

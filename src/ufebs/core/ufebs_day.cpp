@@ -81,13 +81,13 @@ int cUFEBC::mCheckEDDateNotLater(std::string_view caller, int32_t date) {
 
 // ---- The duplicate rule -----------------------------------------------------------------------
 
-int cUFEBC::mXML_CheckUniqueED(std::string_view author, int32_t date, std::string_view type,
-                               std::string_view typeText, int32_t no) {
+int cUFEBC::mXML_CheckUniqueED(const EdLoadContext& at, std::string_view author, int32_t date,
+                               std::string_view type, std::string_view typeText, int32_t no) {
     mInit();
     std::lock_guard<std::recursive_mutex> g(owner_);
-    if (!PQED_REF)
+    if (!at.index)
         return 0;
-    const tqDayFile* f = currentFile();
+    const tqDayFile* f = at.file;
     tqEDDay r;
     r.EDNO = no;
     r.EDDATE = date;
@@ -96,14 +96,14 @@ int cUFEBC::mXML_CheckUniqueED(std::string_view author, int32_t date, std::strin
     r.GFILEPOS.ID = f ? f->ID : 0;
     r.ID_FILE = r.GFILEPOS.ID;
     r.GFILEPOS.SZFN = f ? f->SZFILE.view() : std::string_view();
-    const tqEDDay* found = PQED_REF->find(r.EDAUTHOR.view(), date, no, 0);
+    const tqEDDay* found = at.index->find(r.EDAUTHOR.view(), date, no, 0);
     if (!found) {
-        PQED_REF->insert(r);
+        at.index->insert(r);
         return 0;
     }
     if (isPaymentType(typeText)) {
         r.FCOPY = 1;
-        PQED_REF->insert(r);
+        at.index->insert(r);
         return -1;
     }
     mTrace(std::string(typeText) + " EDNo=" + std::to_string(no) + ", EDDate=" + edDateText(date) +
@@ -113,30 +113,22 @@ int cUFEBC::mXML_CheckUniqueED(std::string_view author, int32_t date, std::strin
     return -1;
 }
 
-// ---- The current file and its row ------------------------------------------------------------
-
-tqDayFile* cUFEBC::currentFile() {
-    return PQFILES ? PQFILES->get(LFILEPOS) : nullptr;
-}
+// ---- The day's files and their rows ------------------------------------------------------------
 
 int32_t cUFEBC::mGetFileID(std::string_view path) {
     mInit();
     const std::size_t pos =
         PQFILES->findIf([&](const tqDayFile& f) { return f.SZFILE.view() == path; });
-    if (!pos)
-        return 0;
-    LFILEPOS = pos;
-    return (*PQFILES)[pos].ID;
+    return pos ? (*PQFILES)[pos].ID : 0;
 }
 
-bool cUFEBC::setCurrentFile(int32_t id) {
+tqDayFile* cUFEBC::dayFile(int32_t id) {
     mInit();
-    LFILEPOS = PQFILES->findIf([&](const tqDayFile& f) { return f.ID == id; });
-    return LFILEPOS != 0;
+    return PQFILES->get(PQFILES->findIf([&](const tqDayFile& f) { return f.ID == id; }));
 }
 
-int cUFEBC::mSetFileRowState(int style, int error) {
-    if (tqDayFile* f = currentFile()) {
+int cUFEBC::mSetFileRowState(tqDayFile* f, int style, int error) {
+    if (f) {
         f->LSTYLE01 = f->LSTYLE02 = f->LSTYLE03 = f->LSTYLE04 = f->LSTYLE05 = f->LSTYLE06 =
             f->LSTYLE07 = style;
         f->ISERROR = error;
@@ -144,10 +136,10 @@ int cUFEBC::mSetFileRowState(int style, int error) {
     return 0;
 }
 
-int cUFEBC::mSetFileRowStyle(int style) {
-    if (tqDayFile* f = currentFile()) {
+int cUFEBC::mSetFileRowStyle(tqDayFile* f, int style) {
+    if (f) {
         const int err = style == 3 ? 1 : f->ISERROR;
-        mSetFileRowState(style, err);
+        mSetFileRowState(f, style, err);
     }
     return 0;
 }
@@ -155,6 +147,12 @@ int cUFEBC::mSetFileRowStyle(int style) {
 // ---- Counts per type --------------------------------------------------------------------------
 
 namespace {
+// A type of the registry this build provides (a type only named by the day load is not).
+bool isCountedType(std::string_view t) {
+    const EdType* r = edRegistry().find(t);
+    return r && !r->pending && t != "Packet";
+}
+
 // The row of a type in a count list, added in key order when missing.
 tqListED& countRow(std::vector<tqListED>& v, std::string_view t, std::string_view desc) {
     auto it = std::lower_bound(v.begin(), v.end(), t, [](const tqListED& a, std::string_view b) {
@@ -170,7 +168,7 @@ tqListED& countRow(std::vector<tqListED>& v, std::string_view t, std::string_vie
 }
 } // namespace
 
-int cUFEBC::mCountEDType(std::string_view type) {
+int cUFEBC::mCountEDType(std::string_view type, tqDayFile* file) {
     mInit();
     std::lock_guard<std::recursive_mutex> g(owner_);
     const std::string_view t = type.substr(0, 6);
@@ -179,15 +177,15 @@ int cUFEBC::mCountEDType(std::string_view type) {
     if (n)
         desc = (*PQEDTYPE)[n].SZNAME.view();
     else if (!PQLISTED->findIf([&](const tqListED& r) { return r.SZED.view() == t; }) &&
-             (!edRegistry().find(t) || t == "Packet"))
+             !isCountedType(t))
         return 0; // neither a listed type name nor a registered type: not counted
     ++countRow(PQLISTED->items(), t, desc).COUNT;
-    if (tqDayFile* f = currentFile())
-        ++countRow(f->PQLISTEDFILE, t, desc).COUNT;
+    if (file)
+        ++countRow(file->PQLISTEDFILE, t, desc).COUNT;
     return 0;
 }
 
-int cUFEBC::mSkipEDType(std::string_view type) {
+int cUFEBC::mSkipEDType(std::string_view type, tqDayFile* file) {
     mInit();
     std::lock_guard<std::recursive_mutex> g(owner_);
     const std::string_view t = type.substr(0, 6);
@@ -195,8 +193,8 @@ int cUFEBC::mSkipEDType(std::string_view type) {
     if (!n)
         return 0;
     ++(*PQLISTED)[n].ISSKIPPED;
-    if (tqDayFile* f = currentFile())
-        ++countRow(f->PQLISTEDFILE, t, (*PQLISTED)[n].SZDESC.view()).ISSKIPPED;
+    if (file)
+        ++countRow(file->PQLISTEDFILE, t, (*PQLISTED)[n].SZDESC.view()).ISSKIPPED;
     return 0;
 }
 

@@ -301,10 +301,14 @@ namespace {
 
 // The day loader every answer type shares: the date check (unless told to skip it), the
 // duplicate rule, then a copy into the type's day list with the file identifier.
-int loadAnswer(cUFEBC& u, const EdType& t, const void* rec, int32_t fileId, int flag) {
-    if (flag == 0 && !u.mCheckEDDate(t.name + " EDDate", edDate(t, rec)))
+int loadAnswer(cUFEBC& u, const EdAny& msg, const EdLoadContext& at) {
+    const EdType& t = *msg.type;
+    const void* rec = msg.rec.get();
+    const int32_t fileId = at.fileId;
+    if (at.checkDate && !u.mCheckEDDate(t.name + " EDDate", edDate(t, rec)))
         return -1;
-    if (u.mXML_CheckUniqueED(edAuthor(t, rec), edDate(t, rec), t.name, t.name, edNo(t, rec)) != 0)
+    if (u.mXML_CheckUniqueED(at, edAuthor(t, rec), edDate(t, rec), t.name, t.name, edNo(t, rec)) !=
+        0)
         return -1;
     EdDayList* l = u.PQ(t.name);
     if (!l)
@@ -333,9 +337,9 @@ template <class T> void addType(const char* name, int number, const EdTable& tab
         return edRead(u, *tb, rec, q, pos, fileId);
     };
     const std::string nm = name;
-    t.load = [nm](cUFEBC& u, const void* rec, int32_t fileId, int flag) {
-        return loadAnswer(u, *edRegistry().find(nm), rec, fileId, flag);
-    };
+    t.load = &loadAnswer;
+    // The answers come alone or in the service packet.
+    t.carriedBy = {{"PacketESID"}};
     t.release = [](void* rec) {
         *static_cast<T*>(rec) = T{};
         return 0;

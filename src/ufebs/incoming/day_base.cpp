@@ -13,6 +13,7 @@
 #include "platform/worker_pool.h"
 #include "ufebs/core/ed_engine.h"
 #include "ufebs/core/ufebs.h"
+#include "ufebs/incoming/address_check.h"
 #include "ufebs/incoming/answers.h"
 #include "ufebs/incoming/dsig.h"
 #include "ufebs/incoming/envelope.h"
@@ -21,7 +22,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <initializer_list>
 #include <mutex>
 
 namespace tq {
@@ -38,23 +38,6 @@ int edNumber(std::string_view n) {
         v = v * 10 + (n[i] - '0');
     }
     return v >= 100 ? v : 0;
-}
-
-bool in(int n, std::initializer_list<int> l) {
-    return std::find(l.begin(), l.end(), n) != l.end();
-}
-
-bool isPayment(int n) {
-    return n >= 101 && n <= 111 && n != 106;
-}
-
-// The types the day transfer handles; those not registered yet are passed over silently.
-bool handledType(int n) {
-    return isPayment(n) || (n >= 201 && n <= 211) || in(n, {213, 214, 215}) ||
-           (n >= 217 && n <= 222) || (n >= 240 && n <= 245) || (n >= 273 && n <= 277) ||
-           in(n, {280, 318, 319, 330, 333, 373, 374, 408, 421, 422, 431, 432, 462,
-                  463, 464, 465, 499, 501, 503, 508, 510, 511, 512, 530, 540, 541,
-                  542, 573, 574, 599, 799, 801, 802, 804, 805, 806, 807, 808, 999});
 }
 
 std::string ddmmyyyy(int32_t date) {
@@ -180,8 +163,7 @@ int DayBase::mXML_ParseDayFiles(tqXML& q, const Queue<tqFiles>& files, std::stri
             // A damaged file is refused whole: none of its messages enter the day.
             tqDayFile& row = (*u_.PQFILES)[u_.PQFILES->records()];
             row.LSKIP = 1;
-            u_.LFILEPOS = u_.PQFILES->records();
-            u_.mSetFileRowState(3, 1);
+            u_.mSetFileRowState(&row, 3, 1);
             u_.mTrace("Файл поврежден и не загружается: " + std::string(f.SZFULLNAME.view()), 1);
         }
     }
@@ -194,7 +176,6 @@ int DayBase::mXML_Run(tqXML& q, bool keepIndex) {
     std::lock_guard<std::recursive_mutex> g(u_.ownerLock());
     u_.mTrace("Разбор XML записей", 0);
     progressText(1, "Перенос XML в УФЕБС базу");
-    u_.PQED_REF = u_.PQED.get();
     if (!keepIndex)
         u_.PQED->free();
     // The payment list is sized once for the payments the tags hold (up to a day's worth): a
@@ -213,23 +194,28 @@ int DayBase::mXML_Run(tqXML& q, bool keepIndex) {
         q.setLevel(pos, -q.level(pos));
         const std::string path(q.data(pos));
         const int32_t id = u_.mGetFileID(path);
-        if (!id) {
-            u_.LFILEPOS = 0;
+        tqDayFile* f = id ? u_.dayFile(id) : nullptr;
+        if (!f) {
             u_.mTrace("В списке не найден файл  " + path, 1);
             continue;
         }
-        tqDayFile* f = u_.currentFile();
         if (f->LSKIP)
             continue;
         u_.SZCURRFILE = f->SZFILE.view();
         u_.mTrace("Обработка файла с ID " + std::to_string(id) + " " + f->SZFILE.str(), 0);
-        mXML_File2UFEBS(q, pos);
+        // Everything the file holds is registered under it in the day's list.
+        EdLoadContext at;
+        at.fileId = id;
+        at.file = f;
+        at.index = u_.PQED.get();
+        mXML_File2UFEBS(q, pos, at);
     }
     u_.mTrace("Завершение разбора XML записей", 0);
     return 0;
 }
 
-int DayBase::mXML_File2UFEBS(tqXML& q, std::size_t& pos, int envelopeDepth) {
+int DayBase::mXML_File2UFEBS(tqXML& q, std::size_t& pos, const EdLoadContext& at,
+                             int envelopeDepth) {
     for (;;) {
         ++pos;
         if (!q.has(pos))
@@ -246,7 +232,7 @@ int DayBase::mXML_File2UFEBS(tqXML& q, std::size_t& pos, int envelopeDepth) {
         if (q.kind(pos) != XmlKind::Element)
             continue;
         if (n == "SigEnvelope") {
-            transferSigEnvelope(q, pos, envelopeDepth);
+            transferSigEnvelope(q, pos, at, envelopeDepth);
             continue;
         }
         if (PacketReader::isPacketKind(n)) {
@@ -254,38 +240,35 @@ int DayBase::mXML_File2UFEBS(tqXML& q, std::size_t& pos, int envelopeDepth) {
             const char* text = PacketReader::kindText(kind);
             q.setData(pos, text);
             q.setLevel(pos, -q.level(pos));
-            tqDayFile* f = u_.currentFile();
-            if (f) {
+            if (tqDayFile* f = at.file) {
                 f->ISPACKET = 1;
                 f->SZDESC = text;
             }
-            const int32_t fileId = f ? f->ID : 0;
             std::vector<tqED1__> payments;
             std::vector<tqED2> others;
             gPacket head;
             PacketReader pr(u_, interactive_, &deferredBoxes_);
-            pr.read(kind, head, fileId, payments, others, pos, q);
+            pr.read(kind, head, at.fileId, payments, others, pos, q);
             if (head.EDNO != 0)
-                pr.load(kind, head, fileId, payments, others);
+                pr.load(kind, head, at, payments, others);
             continue;
         }
         if (n == "Envelope") {
-            const tqDayFile* f = u_.currentFile();
             gEnvelope env;
-            EnvelopeReader::mXML_gEnvelope(u_, env, pos, q, f ? f->ID : 0);
-            EnvelopeReader::mXML_gEnvelope_to_UFEBS(u_, env, f ? f->ID : 0);
+            EnvelopeReader::mXML_gEnvelope(u_, env, pos, q, at.fileId);
+            EnvelopeReader::mXML_gEnvelope_to_UFEBS(u_, env, at.fileId);
             continue;
         }
         if (edNumber(n))
-            transferSingle(q, pos, n);
+            transferSingle(q, pos, n, at);
     }
 }
 
-void DayBase::transferSingle(tqXML& q, std::size_t& pos, std::string_view nameIn) {
+void DayBase::transferSingle(tqXML& q, std::size_t& pos, std::string_view nameIn,
+                             const EdLoadContext& at) {
     const std::string name(nameIn);
-    const int num = edNumber(name);
     q.setLevel(pos, -q.level(pos));
-    tqDayFile* f = u_.currentFile();
+    tqDayFile* f = at.file;
     std::string desc;
     u_.mGetEDTypeText(name, desc);
     if (f) {
@@ -295,28 +278,24 @@ void DayBase::transferSingle(tqXML& q, std::size_t& pos, std::string_view nameIn
     }
     if (!desc.empty() && q.data(pos).empty())
         q.setData(pos, desc);
-    u_.mCountEDType(name);
-    if (in(num, {810, 811, 813, 814}))
-        return;
-    const int32_t fileId = f ? f->ID : 0;
+    u_.mCountEDType(name, f);
+    // The registry says what a message alone in its file is to the day.
     const EdType* t = edRegistry().find(name);
-    if (t && t->read && isPayment(num)) {
+    const EdSingle single = t ? t->single : EdSingle::No;
+    if (single == EdSingle::Pass)
+        return;
+    if (single == EdSingle::Load && t->read && edRegistry().canLoad(*t)) {
         EdAny a = edRegistry().make(name);
-        edRegistry().read(u_, a, q, pos, fileId);
-        PaymentList::loadPayment(u_, a, fileId, gEDRef{}, "");
+        edRegistry().read(u_, a, q, pos, at.fileId);
+        edRegistry().load(u_, a, at);
         return;
     }
-    if (t && t->read && t->load) {
-        EdAny a = edRegistry().make(name);
-        edRegistry().read(u_, a, q, pos, fileId);
-        edRegistry().load(u_, a, fileId, 0);
-        return;
-    }
-    u_.mSkipEDType(name);
+    u_.mSkipEDType(name, f);
     u_.mTrace(name + " - Одиночный ED Пропускаем " + " " + (f ? f->SZDESC.str() : std::string()),
               1);
-    // A type the day never handles is shown in the tag window when someone is there to look.
-    if (interactive_ && !handledType(num))
+    // A type the day never loads alone is shown in the tag window when someone is there to look;
+    // one whose class is not in this build yet is passed over quietly.
+    if (interactive_ && single != EdSingle::Load)
         deferredTags_ = true;
     // Its children are passed over with it: a message inside it is never taken for one of
     // the day's own.
@@ -324,7 +303,8 @@ void DayBase::transferSingle(tqXML& q, std::size_t& pos, std::string_view nameIn
         pos = end;
 }
 
-void DayBase::transferSigEnvelope(tqXML& q, std::size_t& pos, int envelopeDepth) {
+void DayBase::transferSigEnvelope(tqXML& q, std::size_t& pos, const EdLoadContext& at,
+                                  int envelopeDepth) {
     if (envelopeDepth > 0) {
         u_.mTrace("Вложенный конверт SigEnvelope не обрабатывается", 1);
         if (const std::size_t end = q.subtreeEnd(pos))
@@ -332,7 +312,7 @@ void DayBase::transferSigEnvelope(tqXML& q, std::size_t& pos, int envelopeDepth)
         return;
     }
     u_.mTrace("Найден Конверт SigEnvelope", 0);
-    tqDayFile* f = u_.currentFile();
+    tqDayFile* f = at.file;
     gSigEnvelope env;
     cDSIG::mXML_gSigEnvelope(u_, env, f ? f->ID : 0, q, pos);
     std::string text;
@@ -341,8 +321,7 @@ void DayBase::transferSigEnvelope(tqXML& q, std::size_t& pos, int envelopeDepth)
     if (u_.PCISVK) {
         if (cDSIG::mCheck_KA(u_, text, env.GSIGCONTAINER.GMACVALUE.SZDATA64.view()) != 1) {
             u_.mTrace("Конверт SigEnvelope: КА не подтвержден, содержимое не загружается", 1);
-            if (f)
-                u_.mSetFileRowState(3, 1);
+            u_.mSetFileRowState(f, 3, 1);
             return;
         }
     } else if (f) {
@@ -363,7 +342,7 @@ void DayBase::transferSigEnvelope(tqXML& q, std::size_t& pos, int envelopeDepth)
         if (inner.name(p).substr(0, 3) == "ed:")
             inner.dropNameStart(p, 3);
     std::size_t p = 1;
-    mXML_File2UFEBS(inner, p, envelopeDepth + 1);
+    mXML_File2UFEBS(inner, p, at, envelopeDepth + 1);
     u_.mTrace("Конверт обработан SigEnvelope", 0);
 }
 
@@ -395,7 +374,6 @@ int DayBase::mClearDay(int flag) {
 
 int DayBase::mFreeFiles() {
     u_.PQFILES->free();
-    u_.LFILEPOS = 0;
     return 0;
 }
 
@@ -535,8 +513,7 @@ int32_t DayBase::mXML_AddFN2List(std::string_view path, int isPacket, int style)
         u_.mGetEDTypeText(type, desc);
     r.SZDESC = desc;
     u_.PQFILES->add(r);
-    u_.LFILEPOS = u_.PQFILES->records();
-    u_.mSetFileRowStyle(style);
+    u_.mSetFileRowStyle(&(*u_.PQFILES)[u_.PQFILES->records()], style);
     return r.ID;
 }
 
@@ -583,16 +560,13 @@ int DayBase::mSoftRemoveFile(tqXML& q, std::string_view path, int32_t keepId) {
     int32_t id = 0;
     const std::size_t at =
         u_.PQFILES->findIf([&](const tqDayFile& f) { return f.SZFILE.view() == path; });
-    if (at) {
+    if (at)
         id = (*u_.PQFILES)[at].ID;
-        u_.LFILEPOS = at;
-    }
     // The file's messages leave the day lists while its row is still there.
     if (id)
         mRemoveFileEDs(id);
     if (at && keepId == 0) {
         u_.PQFILES->del(at);
-        u_.LFILEPOS = 0;
         u_.mTrace("Мягкое обновление:  Файл Удален из списка файлов ID = " + std::to_string(id), 0);
     }
     std::size_t j = 0;
@@ -628,11 +602,10 @@ int DayBase::mSoftLoadFile(tqXML& q, std::string_view path, int32_t id) {
     const int r = mXML_ParseFile(path, tmp, 1, 1);
     u_.mTrace("Добавление файла " + std::string(path) + ", ID = " + std::to_string(id), 0);
     mAppendFileTags(tmp, q);
-    if (u_.setCurrentFile(id)) {
-        tqDayFile* f = u_.currentFile();
+    if (tqDayFile* f = u_.dayFile(id)) {
         f->LSKIP = r == -2 ? 1 : 0;
         if (r == -2) {
-            u_.mSetFileRowState(3, 1);
+            u_.mSetFileRowState(f, 3, 1);
             u_.mTrace("Файл поврежден и не загружается: " + std::string(path), 1);
         }
     }
@@ -679,7 +652,6 @@ int DayBase::mSoftRefresh() {
     u_.mTrace("Мягкое обновление: Добавить = " + std::to_string(added) + " Перегрузить = " +
                   std::to_string(changed) + " Удалить = " + std::to_string(gone),
               0);
-    u_.PQED_REF = u_.PQED.get();
     if (changed || gone) {
         std::stable_sort(old.begin(), old.end(),
                          [](const Old& a, const Old& b) { return a.TIME < b.TIME; });
@@ -687,7 +659,8 @@ int DayBase::mSoftRefresh() {
             if (o.what == 2) {
                 const int found = mSoftRemoveFile(*u_.PQXML, o.SZFILE, o.ID);
                 if (found) {
-                    tqDayFile* cur = u_.currentFile();
+                    tqDayFile* cur = u_.PQFILES->get(u_.PQFILES->findIf(
+                        [&](const tqDayFile& f) { return f.SZFILE.view() == o.SZFILE; }));
                     if (cur && cur->ID == o.ID) {
                         u_.mTrace("Замена файла в списке", 0);
                         auto it = std::find_if(items.begin(), items.end(), [&](const tqFiles& f) {
@@ -810,43 +783,11 @@ int DayBase::mGetQuotedText(std::string_view text, std::string& out, std::size_t
     return 0;
 }
 
-// ---- The address check of packets ---------------------------------------------------------
+// ---- Packets and file names ----------------------------------------------------------------
 
 int DayBase::mXML_CheckNewData(std::string_view kind, const gEDRef& ref, std::string_view xmlns,
                                std::string_view receiver) {
-    const std::string S(ref.EDAUTHOR.view());
-    const std::string R(trim(receiver));
-    const std::string C(u_.SZCODE.view());
-    const std::string M(u_.SZCODE_MAIN.view());
-    const std::string M2(u_.SZCODE_SECOND.view());
-    const bool main = !M.empty() && C == M;
-    const tqDayFile* f = u_.currentFile();
-    auto refuse = [&](const std::string& msg) {
-        u_.mTrace(std::string(kind) + msg + (f ? f->SZFN.str() : std::string()), 9);
-        return -1;
-    };
-    if (xmlns.empty())
-        return refuse(". Пространство имен незадано. Не обрабатывается. ");
-    // No bank code (no BIC): nothing can show the packet is the bank's.
-    if (C.empty())
-        return refuse(". Код банка незадан (БИК банка незадан). Пакет не обрабатывается. ");
-    if (R.empty() && S.empty())
-        return refuse(". Ни получатель, ни отправитель не заданы. Пакет не обрабатывается. ");
-    if (R.empty()) {
-        if (!(S == "4583001999" || S == C || (main && !M2.empty() && S == M2)))
-            return refuse(std::string(main ? ". mXML_CheckNewData_1 Отправитель неверен: "
-                                           : ". mXML_CheckNewData_2 Отправитель неверен: ") +
-                          "\"" + S + "\". Пакет не обрабатывается. ");
-    } else if (S.empty()) {
-        if (!(R == C || (main && !M2.empty() && R == M2)))
-            return refuse(". Получатель неверен: \"" + R + "\". Пакет не обрабатывается. ");
-    } else if (!(R == C || S == C || (main && !M2.empty() && (R == M2 || S == M2)))) {
-        return refuse(". Ни получатель, ни отправитель не соответствуют заданому (" + C +
-                      (main ? "). Пакет не обрабатывается. " : ")... Пакет не обрабатывается. "));
-    }
-    if (!u_.mCheckEDDate("Обработка " + std::string(kind), ref.EDDATE))
-        return -1;
-    return 0;
+    return tq::mXML_CheckNewData(u_, nullptr, kind, ref, xmlns, receiver);
 }
 
 int DayBase::mGetFileNameOfPath(std::string_view path, std::string& out) {

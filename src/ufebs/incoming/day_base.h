@@ -44,8 +44,10 @@ public:
     // Transfers every file of the queue into the day. PQED is emptied first unless `keepIndex`
     // (the soft refresh keeps what the other files registered). 0.
     int mXML_Run(tqXML& q, bool keepIndex = false);
-    // Transfers the entries of one file; `pos` on its marker, left before the next. 0.
-    int mXML_File2UFEBS(tqXML& q, std::size_t& pos, int envelopeDepth = 0);
+    // Transfers the entries of one file; `pos` on its marker, left before the next. Every
+    // message goes in with `at` (the file, its row, the day list it registers in). 0.
+    int mXML_File2UFEBS(tqXML& q, std::size_t& pos, const EdLoadContext& at,
+                        int envelopeDepth = 0);
     // Empties the day's lists and logs; with flag 0 also the tag queue and PQFILES. 0.
     int mClearDay(int flag);
     // The day load: clear, the bank's code, the bank directory, the day's files listed and
@@ -75,7 +77,8 @@ public:
     static int mGetQuotedText(std::string_view text, std::string& out, std::size_t cap);
 
     // ---- Packets (address check) and utilities --------------------------------------------
-    // 0 accepted, -1 refused (one level 9 line).
+    // The address check (address_check.h) without a file to name: 0 accepted, -1 refused (one
+    // level 9 line).
     int mXML_CheckNewData(std::string_view kind, const gEDRef& ref, std::string_view xmlns,
                           std::string_view receiver);
     static int mGetFileNameOfPath(std::string_view path, std::string& out);
@@ -87,8 +90,10 @@ public:
 
 private:
     void progressText(int line, std::string_view text);
-    void transferSingle(tqXML& q, std::size_t& pos, std::string_view name);
-    void transferSigEnvelope(tqXML& q, std::size_t& pos, int envelopeDepth);
+    void transferSingle(tqXML& q, std::size_t& pos, std::string_view name,
+                        const EdLoadContext& at);
+    void transferSigEnvelope(tqXML& q, std::size_t& pos, const EdLoadContext& at,
+                             int envelopeDepth);
     int loadDayLocked(int32_t date);
     // What an interactive load shows the operator once it holds no lock any more: the boxes of
     // the cash types nobody handles, and the tag window of an unknown message.

@@ -69,6 +69,8 @@ int mViewED102(cUFEBC& u, const gED102& r, std::string_view diag, std::string_vi
 
 void registerED102() {
     EdType t = edTypeOf<gED102>("ED102", 102, tED102());
+    t.payment = true;
+    t.carriedBy = {{"PacketEPD"}};
     t.read = [](cUFEBC& u, void* rec, tqXML& q, std::size_t& pos, int32_t fileId) {
         return edRead(u, tED102(), rec, q, pos, fileId);
     };

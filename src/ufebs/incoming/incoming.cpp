@@ -2,8 +2,10 @@
 
 #include "ufebs/incoming/answers.h"
 #include "ufebs/incoming/ed102.h"
+#include "ufebs/incoming/ed_pending.h"
 #include "ufebs/incoming/incoming_windows.h"
 #include "ufebs/incoming/packet_views.h"
+#include "ufebs/incoming/payment_list.h"
 
 #include "ufebs/core/ed_registry.h"
 
@@ -26,6 +28,8 @@ IncomingWindows* incomingWindows() {
 void registerUfebsIncoming() {
     registerUfebsAnswers();
     registerED102();
+    // Every payment type, registered now or later, is taken into the day by one loader.
+    edRegistry().setPaymentLoad(&PaymentList::loadPayment);
     // The three packet kinds that a reference can name: found in the day's packet list and
     // shown in their windows (a PacketCash has no view by reference).
     for (const char* kind : {"PacketEPD", "PacketESID", "PacketEID"}) {
@@ -38,6 +42,7 @@ void registerUfebsIncoming() {
         };
         edRegistry().add(std::move(t));
     }
+    registerPendingEdTypes();
 }
 
 } // namespace tq

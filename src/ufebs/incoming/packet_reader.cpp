@@ -9,12 +9,11 @@
 #include "ufebs/core/ed_engine.h"
 #include "ufebs/core/ufebs.h"
 #include "ufebs/incoming/answers.h"
-#include "ufebs/incoming/day_base.h"
+#include "ufebs/incoming/address_check.h"
 #include "ufebs/incoming/dsig.h"
 #include "ufebs/incoming/payment_list.h"
 
 #include <algorithm>
-#include <initializer_list>
 
 namespace tq {
 
@@ -34,10 +33,6 @@ PKind kindOf(std::string_view k) {
     return kNone;
 }
 
-bool in(int n, std::initializer_list<int> l) {
-    return std::find(l.begin(), l.end(), n) != l.end();
-}
-
 // The type number of an element name "EDnnn", 0 when it is none.
 int edNumber(std::string_view n) {
     if (n.size() != 5 || n[0] != 'E' || n[1] != 'D')
@@ -49,41 +44,6 @@ int edNumber(std::string_view n) {
         v = v * 10 + (n[i] - '0');
     }
     return v >= 100 ? v : 0;
-}
-
-// What a packet kind carries: the list a message goes to (1 payments, 2 others), or 3 passed
-// over whole without an error line, 4 the cash types nobody handles, 0 not carried.
-int carried(PKind k, int n, int32_t fed243) {
-    switch (k) {
-    case kCash:
-        if (n == 101)
-            return 1;
-        if (in(n, {280, 462, 463, 464, 465}))
-            return 2;
-        if (in(n, {283, 284, 285}))
-            return 4;
-        return 0;
-    case kEID:
-        if (n == 113 || n == 114)
-            return 1;
-        if (in(n, {208, 213, 214, 243, 244, 273, 274, 275, 276, 277}))
-            return 2;
-        return 0;
-    case kEPD:
-        return in(n, {101, 102, 103, 104, 105, 107, 108, 109, 110, 111}) ? 1 : 0;
-    case kESID:
-        if ((n >= 201 && n <= 211) ||
-            in(n, {213, 214, 215, 240, 241, 242, 318, 319, 330, 333, 373, 374, 807, 999}) ||
-            (n >= 217 && n <= 222))
-            return 2;
-        if (n == 243 || n == 244)
-            return fed243 == 0 || fed243 == 1 ? 2 : 3;
-        if (in(n, {230, 231, 232, 233, 234, 301, 306}))
-            return 3;
-        return 0;
-    default:
-        return 0;
-    }
 }
 
 // The key attributes of a message no reader is registered for.
@@ -231,20 +191,21 @@ int PacketReader::readPacket(std::string_view kind, gPacket& g, int32_t fileId,
             mXML_gInitialPacketED(g.GINITIALPACKETED, pos, q);
             continue;
         }
-        // The messages.
+        // The messages: what the packet does with one is what its type registered.
         const int num = edNumber(n);
-        const int where = num ? carried(k, num, u_.FED243_V2) : 0;
-        if (q.kind(pos) != XmlKind::Element || where == 0) {
+        const EdType* type = num ? edRegistry().find(n) : nullptr;
+        const EdCarry carry = type ? type->carriage(kind, u_) : EdCarry::No;
+        if (q.kind(pos) != XmlKind::Element || carry == EdCarry::No) {
             u_.mXML_AddError(kind, 1, n);
             skipWhole(pos);
             continue;
         }
-        if (where == 3) {
+        if (carry == EdCarry::Skip) {
             skipWhole(pos);
             continue;
         }
-        if (where == 4) {
-            const std::string text = std::string(n) + " - не прописано в " + "PacketCash";
+        if (carry == EdCarry::Unhandled) {
+            const std::string text = std::string(n) + " - не прописано в " + std::string(kind);
             // A box in the middle of a load only when someone is there to read it.
             if (interactive_ && deferred_)
                 deferred_->push_back(text);
@@ -254,16 +215,17 @@ int PacketReader::readPacket(std::string_view kind, gPacket& g, int32_t fileId,
             skipWhole(pos);
             continue;
         }
+        const bool payment = type->payment;
         std::string desc;
         u_.mGetEDTypeText(n, desc);
-        if (!desc.empty() && q.data(pos).empty() && !(k == kEID && where == 1))
+        if (!desc.empty() && q.data(pos).empty() && !(k == kEID && payment))
             q.setData(pos, desc);
         const std::size_t at = pos;
         EdAny a = edRegistry().make(n);
         const bool readable = a && a.type->read;
         if (readable)
             edRegistry().read(u_, a, q, pos, fileId);
-        if (where == 1) {
+        if (payment) {
             if (!readable) {
                 skipWhole(pos);
                 continue;
@@ -343,28 +305,24 @@ int PacketReader::mXML_gPacketESID(gPacket& g, int32_t fileId, std::vector<tqED2
     return readPacket("PacketESID", g, fileId, nullptr, &others, pos, q);
 }
 
-int PacketReader::loadPacket(std::string_view kind, gPacket& g, int32_t fileId,
+int PacketReader::loadPacket(std::string_view kind, gPacket& g, const EdLoadContext& file,
                              std::vector<tqED1__>* payments, std::vector<tqED2>* others) {
     const PKind k = kindOf(kind);
-    if (fileId)
-        u_.setCurrentFile(fileId);
-    else
-        u_.LFILEPOS = 0;
-    tqDayFile* row = u_.currentFile();
+    const int32_t fileId = file.fileId;
+    tqDayFile* row = file.file;
     if (row && row->EDAUTHOR.empty()) {
         row->EDAUTHOR = g.EDAUTHOR.view();
-        u_.mSetFileRowState(g.EDAUTHOR.view() == u_.SZCODE.view() ? 2 : 1, 0);
+        u_.mSetFileRowState(row, g.EDAUTHOR.view() == u_.SZCODE.view() ? 2 : 1, 0);
     }
-    if (u_.mXML_CheckUniqueED(g.EDAUTHOR.view(), g.EDDATE, kind, kind, g.EDNO) != 0) {
-        if (row)
-            u_.mSetFileRowState(3, 1);
+    if (u_.mXML_CheckUniqueED(file, g.EDAUTHOR.view(), g.EDDATE, kind, kind, g.EDNO) != 0) {
+        u_.mSetFileRowState(row, 3, 1);
         return -1;
     }
     gEDRef ref;
     ref.EDNO = g.EDNO;
     ref.EDDATE = g.EDDATE;
     ref.EDAUTHOR = g.EDAUTHOR.view();
-    if (int r = DayBase(u_).mXML_CheckNewData(kind, ref, g.XMLNS.view(), g.EDRECEIVER.view()))
+    if (int r = mXML_CheckNewData(u_, row, kind, ref, g.XMLNS.view(), g.EDRECEIVER.view()))
         return r;
     if (k == kEPD) {
         std::string s;
@@ -376,35 +334,34 @@ int PacketReader::loadPacket(std::string_view kind, gPacket& g, int32_t fileId,
     if (k == kEPD && row)
         h.GFILEPOS.SZFN = row->SZFILE.view();
     u_.PQPEPD->add(h);
+    // Every message goes in through its type's loader, with the packet as its parent.
+    EdLoadContext at = file;
+    at.packetKind = kind;
+    at.packetNo = g.EDNO;
+    at.packetDate = g.EDDATE;
+    at.packetAuthor = g.EDAUTHOR.view();
     if (payments)
         for (tqED1__& e : *payments) {
-            const std::string type = "ED" + std::to_string(e.ED_TYPE);
-            if (k == kCash) {
-                u_.mCountEDType(type);
-                if (!u_.mCheckEDDateNotLater(type + " EDDate", e.EDDATE))
-                    continue;
-                if (u_.mXML_CheckUniqueED(e.EDAUTHOR.view(), e.EDDATE, type, type, e.EDNO) == 0)
-                    u_.PQED1__->items().push_back(std::move(e));
-            } else if (k == kEID) {
-                if (u_.mXML_CheckUniqueED(e.EDAUTHOR.view(), e.EDDATE, type, type, e.EDNO) == 0)
-                    u_.PQED11_->items().push_back(std::move(e));
-            } else {
-                u_.mCountEDType(type);
-                if (u_.mXML_CheckUniqueED(e.EDAUTHOR.view(), e.EDDATE, type, type, e.EDNO) == 0)
-                    u_.PQED1__->items().push_back(std::move(e));
-            }
+            // Only the cash packet checks its payments' dates; the information packet's
+            // payments are not counted.
+            at.checkDate = k == kCash;
+            at.row = &e;
+            if (k != kEID)
+                u_.mCountEDType("ED" + std::to_string(e.ED_TYPE), row);
+            edRegistry().load(u_, e.SZBUFFER, at);
         }
+    at.row = nullptr;
     if (others && k != kEPD)
         for (tqED2& r : *others) {
             const std::string type = "ED" + std::to_string(r.ED_TYPE);
-            u_.mCountEDType(type);
+            u_.mCountEDType(type, row);
             const EdType* t = edRegistry().find(type);
-            if (r.SZBUFFER && t && t->load) {
+            if (r.SZBUFFER && t && edRegistry().canLoad(*t)) {
                 // Cash and information packets carry no date check of their own.
-                const int flag = k == kESID ? 0 : 1;
-                edRegistry().load(u_, r.SZBUFFER, fileId, flag);
+                at.checkDate = k == kESID;
+                edRegistry().load(u_, r.SZBUFFER, at);
             } else {
-                u_.mSkipEDType(type);
+                u_.mSkipEDType(type, row);
                 u_.mTrace(std::string(k == kCash ? "Cash_to_UFEBS Пропускаем "
                                                  : "ESID_to_UFEBS Пропускаем ") +
                               type,
@@ -417,30 +374,38 @@ int PacketReader::loadPacket(std::string_view kind, gPacket& g, int32_t fileId,
     return 0;
 }
 
-int PacketReader::load(std::string_view kind, gPacket& g, int32_t fileId,
+EdLoadContext PacketReader::dayContext(int32_t fileId) {
+    EdLoadContext at;
+    at.fileId = fileId;
+    at.file = fileId ? u_.dayFile(fileId) : nullptr;
+    at.index = u_.PQED.get();
+    return at;
+}
+
+int PacketReader::load(std::string_view kind, gPacket& g, const EdLoadContext& file,
                        std::vector<tqED1__>& payments, std::vector<tqED2>& others) {
     const PKind k = kindOf(kind);
-    return loadPacket(kind, g, fileId, k == kESID ? nullptr : &payments,
+    return loadPacket(kind, g, file, k == kESID ? nullptr : &payments,
                       k == kEPD ? nullptr : &others);
 }
 
 int PacketReader::mXML_gPacketCash_to_UFEBS(gPacket& g, int32_t fileId,
                                             std::vector<tqED1__>& payments,
                                             std::vector<tqED2>& others) {
-    return loadPacket("PacketCash", g, fileId, &payments, &others);
+    return loadPacket("PacketCash", g, dayContext(fileId), &payments, &others);
 }
 int PacketReader::mXML_gPacketEID_to_UFEBS(gPacket& g, int32_t fileId,
                                            std::vector<tqED1__>& payments,
                                            std::vector<tqED2>& others) {
-    return loadPacket("PacketEID", g, fileId, &payments, &others);
+    return loadPacket("PacketEID", g, dayContext(fileId), &payments, &others);
 }
 int PacketReader::mXML_gPacketEPD_to_UFEBS(gPacket& g, int32_t fileId,
                                            std::vector<tqED1__>& payments) {
-    return loadPacket("PacketEPD", g, fileId, &payments, nullptr);
+    return loadPacket("PacketEPD", g, dayContext(fileId), &payments, nullptr);
 }
 int PacketReader::mXML_gPacketESID_to_UFEBS(gPacket& g, int32_t fileId,
                                             std::vector<tqED2>& others) {
-    return loadPacket("PacketESID", g, fileId, nullptr, &others);
+    return loadPacket("PacketESID", g, dayContext(fileId), nullptr, &others);
 }
 
 // ---- The packet search -------------------------------------------------------------------

@@ -39,14 +39,16 @@ public:
              std::vector<tqED2>& others, std::size_t& pos, tqXML& q);
 
     // ---- Loaders: 0 taken in, -1 already in the day, or the address check's refusal -------
+    // The named loaders take the packet into the object's day list, under the day's file with
+    // the identifier; the day transfer gives its own context (file, row, day list).
     int mXML_gPacketCash_to_UFEBS(gPacket& g, int32_t fileId, std::vector<tqED1__>& payments,
                                   std::vector<tqED2>& others);
     int mXML_gPacketEID_to_UFEBS(gPacket& g, int32_t fileId, std::vector<tqED1__>& payments,
                                  std::vector<tqED2>& others);
     int mXML_gPacketEPD_to_UFEBS(gPacket& g, int32_t fileId, std::vector<tqED1__>& payments);
     int mXML_gPacketESID_to_UFEBS(gPacket& g, int32_t fileId, std::vector<tqED2>& others);
-    int load(std::string_view kind, gPacket& g, int32_t fileId, std::vector<tqED1__>& payments,
-             std::vector<tqED2>& others);
+    int load(std::string_view kind, gPacket& g, const EdLoadContext& file,
+             std::vector<tqED1__>& payments, std::vector<tqED2>& others);
 
     // ---- The first packet of a parsed file (one envelope level at most) -------------------
     // 1 when a packet with a non-zero EDNo was read, else 0. A refused KA writes nothing; a
@@ -62,8 +64,9 @@ private:
     int readPacket(std::string_view kind, gPacket& g, int32_t fileId,
                    std::vector<tqED1__>* payments, std::vector<tqED2>* others, std::size_t& pos,
                    tqXML& q);
-    int loadPacket(std::string_view kind, gPacket& g, int32_t fileId,
+    int loadPacket(std::string_view kind, gPacket& g, const EdLoadContext& file,
                    std::vector<tqED1__>* payments, std::vector<tqED2>* others);
+    EdLoadContext dayContext(int32_t fileId);
     int search(gPacket& g, std::vector<tqED2>& others, std::vector<tqED1__>& payments, tqXML& q,
                int depth);
     cUFEBC& u_;

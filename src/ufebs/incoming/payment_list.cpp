@@ -118,26 +118,36 @@ int PaymentList::mFreeEPDLists(cUFEBC& u, Queue<tqED1__>& list) {
     return 0;
 }
 
-int PaymentList::loadPayment(cUFEBC& u, const EdAny& msg, int32_t fileId, const gEDRef& parent,
-                             std::string_view parentKind) {
+int PaymentList::loadPayment(cUFEBC& u, const EdAny& msg, const EdLoadContext& at) {
     if (!msg)
         return -1;
     const EdType& t = *msg.type;
-    const std::string caller = t.name + " EDDate";
-    const int32_t date = edDate(t, msg.rec.get());
-    const int ok =
-        t.number == 111 ? u.mCheckEDDate(caller, date) : u.mCheckEDDateNotLater(caller, date);
-    if (!ok)
+    if (at.checkDate) {
+        const std::string caller = t.name + " EDDate";
+        const int32_t date = edDate(t, msg.rec.get());
+        const int ok =
+            t.number == 111 ? u.mCheckEDDate(caller, date) : u.mCheckEDDateNotLater(caller, date);
+        if (!ok)
+            return -1;
+    }
+    tqED1__ built;
+    tqED1__& e = at.row ? *static_cast<tqED1__*>(at.row) : built;
+    if (!at.row) {
+        e.ED_TYPE = t.number;
+        e.SZBUFFER = msg;
+        gEDRef parent;
+        parent.EDNO = at.packetNo;
+        parent.EDDATE = at.packetDate;
+        parent.EDAUTHOR = at.packetAuthor;
+        mEPD_FillListRow(u, e, parent);
+        e.GFILEPOS.ID = at.fileId;
+        e.SZPARENT_EDTYPE = at.packetKind;
+    }
+    if (u.mXML_CheckUniqueED(at, e.EDAUTHOR.view(), e.EDDATE, t.name, t.name, e.EDNO) != 0)
         return -1;
-    tqED1__ e;
-    e.ED_TYPE = t.number;
-    e.SZBUFFER = msg;
-    mEPD_FillListRow(u, e, parent);
-    e.GFILEPOS.ID = fileId;
-    e.SZPARENT_EDTYPE = parentKind;
-    if (u.mXML_CheckUniqueED(e.EDAUTHOR.view(), e.EDDATE, t.name, t.name, e.EDNO) != 0)
-        return -1;
-    u.PQED1__->add(e);
+    // The information packet's payments have a list of their own.
+    Queue<tqED1__>& list = at.packetKind == "PacketEID" ? *u.PQED11_ : *u.PQED1__;
+    list.items().push_back(std::move(e));
     return 0;
 }
 

@@ -18,10 +18,11 @@ public:
     static int mEPD_FillListRow(cUFEBC& u, tqED1__& e, const gEDRef& parent);
     // Releases what the ED108 and ED109 entries of a list hold. 0.
     static int mFreeEPDLists(cUFEBC& u, Queue<tqED1__>& list);
-    // A payment's day loader: the date rule of its type (ED111 the loaded day, the others not
-    // later), the row, the duplicate rule, then PQED1__. 0 added, -1 refused.
-    static int loadPayment(cUFEBC& u, const EdAny& msg, int32_t fileId, const gEDRef& parent,
-                           std::string_view parentKind);
+    // The day loader of every payment, alone in its file or carried by a packet: the date rule
+    // of its type when `at` asks for it (ED111 the loaded day, the others not later), the row
+    // (the packet reader's when it gives one), the duplicate rule, then the payment list
+    // (PQED11_ for the information packet's, PQED1__ for the others). 0 added, -1 refused.
+    static int loadPayment(cUFEBC& u, const EdAny& msg, const EdLoadContext& at);
 };
 
 } // namespace tq

@@ -92,9 +92,15 @@ int cED1__::mFreeED109(gED109& r) {
 
 namespace {
 
-// A type of the family: its table drives the reader; writer only where the type has one.
-template <class T> void add(const char* name, int number, const EdTable& table, bool writer) {
+// A type of the family: its table drives the reader; writer only where the type has one. Every
+// payment is carried by the payment packet; the day loader is the payment family's.
+template <class T>
+void add(const char* name, int number, const EdTable& table, bool writer,
+         std::vector<EdCarriage> carriedBy = {{"PacketEPD"}}, EdSingle single = EdSingle::Load) {
     EdType t = edTypeOf<T>(name, number, table);
+    t.payment = true;
+    t.carriedBy = std::move(carriedBy);
+    t.single = single;
     t.read = [&table](cUFEBC& u, void* rec, tqXML& q, std::size_t& pos, int32_t fileId) {
         return edRead(u, table, rec, q, pos, fileId);
     };
@@ -122,7 +128,7 @@ template <class T> void add(const char* name, int number, const EdTable& table, 
 } // namespace
 
 void registerUfebsPayments() {
-    add<gED101>("ED101", 101, tED101(), true);
+    add<gED101>("ED101", 101, tED101(), true, {{"PacketEPD"}, {"PacketCash"}});
     add<gED103>("ED103", 103, tED103(), true);
     add<gED104>("ED104", 104, tED104(), true);
     add<gED105>("ED105", 105, tED105(), true);
@@ -131,8 +137,9 @@ void registerUfebsPayments() {
     add<gED109>("ED109", 109, tED109(), true);
     add<gED110>("ED110", 110, tED110(), false);
     add<gED111>("ED111", 111, tED111(), false);
-    add<gED103>("ED113", 113, tED113(), false);
-    add<gED104>("ED114", 114, tED114(), false);
+    // The account information payments come only inside the information packet.
+    add<gED103>("ED113", 113, tED113(), false, {{"PacketEID"}}, EdSingle::No);
+    add<gED104>("ED114", 114, tED114(), false, {{"PacketEID"}}, EdSingle::No);
 }
 
 } // namespace tq

@@ -260,16 +260,18 @@ TEST(DayLoad, DamagedFileIsRefusedWhole) {
 TEST(DayRules, PaymentCopiesAreRegisteredAgainOthersAreLogged) {
     cUFEBC u;
     u.mInit();
-    EXPECT_EQ(u.mXML_CheckUniqueED("A", kDay(), "ED206", "ED206", 1), 0) << "no index: all new";
+    EXPECT_EQ(u.mXML_CheckUniqueED(EdLoadContext{}, "A", kDay(), "ED206", "ED206", 1), 0)
+        << "no index: all new";
     EXPECT_TRUE(u.PQED->empty());
-    u.PQED_REF = u.PQED.get();
-    EXPECT_EQ(u.mXML_CheckUniqueED("A", kDay(), "ED101", "ED101", 1), 0);
-    EXPECT_EQ(u.mXML_CheckUniqueED("A", kDay(), "ED101", "ED101", 1), -1);
-    EXPECT_EQ(u.mXML_CheckUniqueED("A", kDay(), "ED101", "ED101", 1), -1);
+    EdLoadContext at;
+    at.index = u.PQED.get();
+    EXPECT_EQ(u.mXML_CheckUniqueED(at, "A", kDay(), "ED101", "ED101", 1), 0);
+    EXPECT_EQ(u.mXML_CheckUniqueED(at, "A", kDay(), "ED101", "ED101", 1), -1);
+    EXPECT_EQ(u.mXML_CheckUniqueED(at, "A", kDay(), "ED101", "ED101", 1), -1);
     EXPECT_EQ(u.PQED->records(), 3u);
     EXPECT_TRUE(u.PQTRACE->empty());
-    EXPECT_EQ(u.mXML_CheckUniqueED("A", kDay(), "ED205", "ED205", 2), 0);
-    EXPECT_EQ(u.mXML_CheckUniqueED("A", kDay(), "ED205", "ED205", 2), -1);
+    EXPECT_EQ(u.mXML_CheckUniqueED(at, "A", kDay(), "ED205", "ED205", 2), 0);
+    EXPECT_EQ(u.mXML_CheckUniqueED(at, "A", kDay(), "ED205", "ED205", 2), -1);
     ASSERT_EQ(u.PQTRACE->records(), 1u);
     EXPECT_EQ(u.PQTRACE->items()[0].ERROR, 8);
     // The index stays in key order.
@@ -644,9 +646,11 @@ TEST(ED999, WrittenFileReadsBackAndLinksToItsAnswer) {
     EXPECT_EQ(back.GFILEPOS.ID, 4);
     u.LDATE = kDay();
     EXPECT_EQ(edRegistry().load(u, a, 4, 0), 0);
-    u.PQED_REF = u.PQED.get();
-    EXPECT_EQ(edRegistry().load(u, a, 4, 0), 0);
-    EXPECT_EQ(edRegistry().load(u, a, 4, 0), -1) << "registered once";
+    EdLoadContext day;
+    day.fileId = 4;
+    day.index = u.PQED.get();
+    EXPECT_EQ(edRegistry().load(u, a, day), 0);
+    EXPECT_EQ(edRegistry().load(u, a, day), -1) << "registered once";
     // Two ED201: the first one that refers to the probe links; another author does not.
     auto* l201 = u.PQof<gED201>("ED201");
     gED201 other;

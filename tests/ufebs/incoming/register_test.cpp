@@ -376,7 +376,6 @@ TEST(Answers, GroupNoticesAndStatementsFillTheDayListsTheyCarry) {
     u.mInit();
     u.LDATE = day();
     u.SZCODE = "4525999000";
-    u.PQED_REF = u.PQED.get();
     tqXML q;
     u.PCXML->mXML_NextFile(q, (dir / "a.xml").string());
     gPacket g;

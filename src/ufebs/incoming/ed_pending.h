@@ -1,0 +1,12 @@
+// The ED types the day load and the packets name whose classes are not in this build yet, and
+// the types a packet passes over for good. Each is registered with how the day meets it and no
+// slots (EdType::pending): its messages are counted where the day counts them, passed over
+// quietly alone in a file, and listed with their key when a packet carries them. A type's own
+// registration replaces its entry here, so a type that lands touches nothing of this file.
+#pragma once
+
+namespace tq {
+
+void registerPendingEdTypes();
+
+} // namespace tq
