@@ -46,8 +46,7 @@ public:
     int mXML_Run(tqXML& q, bool keepIndex = false);
     // Transfers the entries of one file; `pos` on its marker, left before the next. Every
     // message goes in with `at` (the file, its row, the day list it registers in). 0.
-    int mXML_File2UFEBS(tqXML& q, std::size_t& pos, const EdLoadContext& at,
-                        int envelopeDepth = 0);
+    int mXML_File2UFEBS(tqXML& q, std::size_t& pos, const EdLoadContext& at, int envelopeDepth = 0);
     // Empties the day's lists and logs; with flag 0 also the tag queue and PQFILES. 0.
     int mClearDay(int flag);
     // The day load: clear, the bank's code, the bank directory, the day's files listed and
@@ -90,8 +89,7 @@ public:
 
 private:
     void progressText(int line, std::string_view text);
-    void transferSingle(tqXML& q, std::size_t& pos, std::string_view name,
-                        const EdLoadContext& at);
+    void transferSingle(tqXML& q, std::size_t& pos, std::string_view name, const EdLoadContext& at);
     void transferSigEnvelope(tqXML& q, std::size_t& pos, const EdLoadContext& at,
                              int envelopeDepth);
     int loadDayLocked(int32_t date);

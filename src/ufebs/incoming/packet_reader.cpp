@@ -8,8 +8,8 @@
 #include "platform/ui_port.h"
 #include "ufebs/core/ed_engine.h"
 #include "ufebs/core/ufebs.h"
-#include "ufebs/incoming/answers.h"
 #include "ufebs/incoming/address_check.h"
+#include "ufebs/incoming/answers.h"
 #include "ufebs/incoming/dsig.h"
 #include "ufebs/incoming/payment_list.h"
 

@@ -1,0 +1,195 @@
+// A type the program has never heard of, registered here and nowhere else, goes through the real
+// day load: alone in a file and inside the packet its registration says carries it, while a
+// packet it does not name refuses it. No list of the day load names the type.
+#include "platform/clock.h"
+#include "support/test_env.h"
+#include "ufebs/core/ed_engine.h"
+#include "ufebs/core/ed_rows.h"
+#include "ufebs/core/ufebs.h"
+#include "ufebs/incoming/day_base.h"
+#include "ufebs/incoming/incoming.h"
+#include "ufebs/payments/ed1xx.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstddef>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace tq {
+namespace {
+
+namespace fsys = std::filesystem;
+
+struct gED777 {
+    int32_t EDNO = 0;
+    int32_t EDDATE = 0;
+    cstring<11> EDAUTHOR;
+    cstring<64> NOTE;
+    int32_t FILEID = 0;
+};
+
+const EdTable& tED777() {
+    static const EdTable t = [] {
+        EdTable x = edTable<gED777>("ED777", {
+                                                 ED_ROW(gED777, EDNO, "EDNo", Whole).F(),
+                                                 ED_ROW(gED777, EDDATE, "EDDate", Date).F(),
+                                                 ED_ROW(gED777, EDAUTHOR, "EDAuthor", Text).F(),
+                                                 ED_ROW(gED777, NOTE, "Note", Text),
+                                             });
+        x.fileIdOffset = static_cast<long>(offsetof(gED777, FILEID));
+        return x;
+    }();
+    return t;
+}
+
+// What the type's loader was handed, message by message.
+struct Seen {
+    int32_t no, fileId, packetNo;
+    std::string packetKind, note;
+    bool checkDate;
+};
+std::vector<Seen> seen;
+
+// The test type's whole registration: its reader, a loader of the usual shape (date, duplicate
+// rule, day list) and the one packet kind that carries it.
+void registerED777() {
+    EdType t = edTypeOf<gED777>("ED777", 777, tED777());
+    t.read = [](cUFEBC& u, void* rec, tqXML& q, std::size_t& pos, int32_t fileId) {
+        return edRead(u, tED777(), rec, q, pos, fileId);
+    };
+    t.load = [](cUFEBC& u, const EdAny& msg, const EdLoadContext& at) {
+        const auto& r = *static_cast<const gED777*>(msg.rec.get());
+        seen.push_back({r.EDNO, at.fileId, at.packetNo, std::string(at.packetKind), r.NOTE.str(),
+                        at.checkDate});
+        if (at.checkDate && !u.mCheckEDDate("ED777 EDDate", r.EDDATE))
+            return -1;
+        if (u.mXML_CheckUniqueED(at, r.EDAUTHOR.view(), r.EDDATE, "ED777", "ED777", r.EDNO) != 0)
+            return -1;
+        gED777 c = r;
+        c.FILEID = at.fileId;
+        u.PQ("ED777")->add(&c);
+        return 0;
+    };
+    t.carriedBy = {{"PacketESID"}};
+    edRegistry().add(std::move(t));
+}
+
+int32_t kDay() {
+    return dateFromYmd(2026, 3, 5);
+}
+
+const char* kNs = "urn:cbr-ru:ed:v2.0";
+
+std::string ed777(int no, const char* note, const char* date = "2026-03-05") {
+    return std::string("<ED777 xmlns=\"") + kNs + "\" EDNo=\"" + std::to_string(no) +
+           "\" EDDate=\"" + date + "\" EDAuthor=\"4583001999\" Note=\"" + note + "\"/>";
+}
+
+std::string packet(const char* kind, int no, const std::string& items) {
+    return std::string("<?xml version=\"1.0\" encoding=\"windows-1251\"?>\n<") + kind +
+           " xmlns=\"" + kNs + "\" EDNo=\"" + std::to_string(no) +
+           "\" EDDate=\"2026-03-05\" EDAuthor=\"4583001999\" EDReceiver=\"4525999000\">" + items +
+           "</" + kind + ">\n";
+}
+
+TEST(RegisteredType, LoadsAloneAndFromItsPacketThroughTheDayLoad) {
+    registerUfebsPayments();
+    registerUfebsIncoming();
+    registerED777();
+    seen.clear();
+
+    test::TempDir dir;
+    const fsys::path day = dir / "day";
+    fsys::create_directories(day);
+    // The files in load order (one minute apart).
+    const std::vector<std::pair<std::string, std::string>> files = {
+        {"ED777_1.xml", "<?xml version=\"1.0\"?>\n" + ed777(1, "alone")},
+        {"PESID_2.xml",
+         packet("PacketESID", 20,
+                ed777(2, "in the packet") +
+                    "<ED206 EDNo=\"3\" EDDate=\"2026-03-05\" EDAuthor=\"4583001999\"/>")},
+        // A packet the type does not name: the message is refused there.
+        {"PEPD_3.xml", packet("PacketEPD", 30, ed777(4, "not carried"))},
+        // The first message again, and one of the day before.
+        {"ED777_4.xml", ed777(1, "again")},
+        {"ED777_5.xml", ed777(5, "late", "2026-03-04")},
+    };
+    const auto start = fsys::file_time_type::clock::now() - std::chrono::hours(1);
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        test::writeFile(day / files[i].first, files[i].second);
+        fsys::last_write_time(day / files[i].first, start + std::chrono::minutes(i));
+    }
+    test::writeFile(dir / "zn_UFEBC.ini", "[UFEBC]\r\nPathMask=" + day.string() +
+                                              "/\r\nFileMask=*.xml\r\nBIC=044525999\r\n");
+
+    cUFEBC u;
+    u.INIFILE = (dir / "zn_UFEBC.ini").string();
+    u.mInit();
+    u.mReadINI();
+    ASSERT_EQ(DayBase(u).mLoadDay(kDay()), 0);
+    ASSERT_EQ(u.PQFILES->records(), files.size());
+
+    // The loader met every message it was handed with where it came from.
+    ASSERT_EQ(seen.size(), 4u);
+    EXPECT_EQ(seen[0].no, 1);
+    EXPECT_EQ(seen[0].fileId, 1);
+    EXPECT_EQ(seen[0].packetKind, "");
+    EXPECT_TRUE(seen[0].checkDate);
+    EXPECT_EQ(seen[1].no, 2);
+    EXPECT_EQ(seen[1].fileId, 2);
+    EXPECT_EQ(seen[1].packetKind, "PacketESID");
+    EXPECT_EQ(seen[1].packetNo, 20);
+    EXPECT_EQ(seen[1].note, "in the packet");
+    EXPECT_TRUE(seen[1].checkDate) << "the service packet keeps its messages' date rule";
+    EXPECT_EQ(seen[2].fileId, 4);
+    EXPECT_EQ(seen[3].no, 5);
+
+    // Taken in: the single message and the packet's, each under its own file.
+    const auto* list = u.PQof<gED777>("ED777");
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->size(), 2u);
+    EXPECT_EQ((*list)[0].EDNO, 1);
+    EXPECT_EQ((*list)[0].FILEID, 1);
+    EXPECT_EQ((*list)[1].EDNO, 2);
+    EXPECT_EQ((*list)[1].FILEID, 2);
+    const tqEDDay* reg = u.PQED->find("4583001999", kDay(), 1);
+    ASSERT_NE(reg, nullptr);
+    EXPECT_EQ(reg->GFILEPOS.SZFN.str(), (day / "ED777_1.xml").string());
+    // The packet lists its message among its items beside the answer it also carries.
+    std::vector<int32_t> items;
+    for (const tqED2& e : *u.PQED2)
+        items.push_back(e.ED_TYPE * 100 + e.EDNO);
+    EXPECT_EQ(items, (std::vector<int32_t>{77702, 20603}));
+
+    // The refusals have their usual lines: the repeat, the wrong date, the packet that does not
+    // carry the type.
+    std::vector<std::string> lines;
+    for (const tqUfebsLog& l : *u.PQTRACE)
+        if (l.ERROR == 2 || l.ERROR == 8)
+            lines.push_back(l.SZDESC.str());
+    EXPECT_EQ(lines, (std::vector<std::string>{
+                         "ED777 EDNo=1, EDDate=2026-03-05, EDAuthor=4583001999 уже загружен в "
+                         "файле 1. Пропускаем.",
+                         "ED777 EDDate Неверная Дата: 04.03.2026. Должна быть 05.03.2026."}));
+    const bool refusedInEpd =
+        std::any_of(u.PQXMLERROR->begin(), u.PQXMLERROR->end(), [](const tqUfebsLog& l) {
+            return l.SZDESC.view().find("PacketEPD") != std::string_view::npos &&
+                   l.SZDESC.view().find("ED777") != std::string_view::npos;
+        });
+    EXPECT_TRUE(refusedInEpd);
+    EXPECT_FALSE(u.PQED->find("4583001999", kDay(), 4));
+
+    // The type is counted like any registered one: alone and in the packet that carries it.
+    const std::size_t row =
+        u.PQLISTED->findIf([](const tqListED& r) { return r.SZED.view() == "ED777"; });
+    ASSERT_NE(row, 0u);
+    EXPECT_EQ((*u.PQLISTED)[row].COUNT, 4);
+    EXPECT_EQ((*u.PQLISTED)[row].ISSKIPPED, 0);
+}
+
+} // namespace
+} // namespace tq
