@@ -129,6 +129,8 @@ struct EdType {
     // A payment: listed in the day's payment lists and loaded by the payment family's loader
     // unless the type has a loader of its own.
     bool payment = false;
+    // Read in the service packet without a SESSIONID of its own, it takes the packet's run.
+    bool runFromPacket = false;
     // Named by the day load but not in this build yet (no slots): a registration of the type
     // replaces it.
     bool pending = false;

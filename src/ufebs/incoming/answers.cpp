@@ -340,6 +340,7 @@ template <class T> void addType(const char* name, int number, const EdTable& tab
     t.load = &loadAnswer;
     // The answers come alone or in the service packet.
     t.carriedBy = {{"PacketESID"}};
+    t.runFromPacket = nm == "ED206";
     t.release = [](void* rec) {
         *static_cast<T*>(rec) = T{};
         return 0;

@@ -1,8 +1,10 @@
 // DayBase: the business day of a UFEBS object rebuilt from its files. The day's files are
 // parsed into one tag queue (a marker ahead of each file) and transferred file by file into
 // the day's lists, each message through the reader and loader of its type; the soft refresh
-// takes in only what changed in the folders; the address check of packets and the small
-// operations on the day's file list live here too.
+// takes in only what changed in the folders; the small operations on the day's file list live
+// here too. What a message is to the day (loaded alone, carried by a packet) is what its type
+// registered (ed_registry.h); the transfer hands each loader its file, the file's row and the
+// day list as an EdLoadContext.
 //
 // A DayBase works on the object it is given and holds its owner lock for each operation. The
 // day load runs on a worker: progress goes to the status window given to it (or nowhere),

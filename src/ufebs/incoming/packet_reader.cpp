@@ -256,8 +256,9 @@ int PacketReader::readPacket(std::string_view kind, gPacket& g, int32_t fileId,
         r.SZEDTYPE = desc;
         if (readable) {
             const EdType& t = *a.type;
-            // A service message of the packet without a run of its own takes the packet's.
-            if (k == kESID && num == 206) {
+            // A service message of the packet without a run of its own takes the packet's, when
+            // its type asks for it.
+            if (k == kESID && t.runFromPacket) {
                 const EdField* f = nullptr;
                 for (const EdField& x : t.table->fields)
                     if (std::string_view(x.label) == "SESSIONID")
