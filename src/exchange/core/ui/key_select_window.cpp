@@ -1,3 +1,5 @@
+#include "exchange/core/exd.h"
+#include "exchange/core/exd_crypto.h"
 #include "exchange/core/ui/key_select_window.h"
 
 namespace tq {

@@ -1,3 +1,4 @@
+#include "exchange/core/exd.h"
 #include "exchange/core/ui/mail_request_window.h"
 
 #include <QComboBox>

@@ -1,3 +1,4 @@
+#include "exchange/core/exd.h"
 #include "exchange/core/ui/rnko_fix_window.h"
 
 #include <QCoreApplication>

@@ -1,3 +1,4 @@
+#include "exchange/core/exd.h"
 #include "exchange/core/ui/tps2txt_window.h"
 
 #include <QPushButton>
