@@ -17,6 +17,19 @@ cEXD gEXD;
 
 cEXD::cEXD() : journal_(std::make_unique<ExdJournal>(*this)) {}
 
+// The one place the object lets go of what it made. The order is fixed: users before what they
+// use.
+//  1. the journal files (closed; the journal object itself goes last, with the members);
+//  2. the transport-server facade;
+//  3. the handler and utility objects of the registered subsystems, the settings handler;
+//  4. the services made through the registered makers (signing and encryption, engine,
+//     financial monitoring, ODBC extension, zip, archiver);
+//  5. the cryptography library's objects (Signatura profiles, then Verba-OW, DER reader and
+//     CryptoAPI binding), released by that library (pfCryptoKill) since only it knows their
+//     types; the services of step 4 may use them, so they go after those;
+//  6. the utility objects (XML reader, queue helper, file I/O, group helper);
+//  7. the shared lists.
+// The public pointers stay raw for their many readers; nothing else deletes what they hold.
 cEXD::~cEXD() {
     journal_->mCloseFiles();
     mKill_ISVK();
@@ -29,6 +42,9 @@ cEXD::~cEXD() {
     delete PCODBC_EXT;
     delete PCZIP;
     delete PCARJ;
+    mKillSignatura();
+    if (pfCryptoKill)
+        pfCryptoKill(*this);
     delete PCXML;
     delete PCQUE;
     delete PCIO;

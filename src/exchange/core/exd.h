@@ -137,11 +137,13 @@ public:
     ExdObject* PCCAB = nullptr;
     // Cryptography objects: made by the cryptography library, which sits above the exchange
     // core and registers `pfCryptoInit` at start-up; mInit calls it. The Verba-OW binding is
-    // made when first needed (exdWBotho in crypto/exd_crypto.h).
+    // made when first needed (exdWBotho in crypto/exd_crypto.h). The library's `pfCryptoKill`
+    // releases them when the object goes (see ~cEXD for the order).
     cCrypt32* PCCRYPT32 = nullptr;
     cDER* PCDER = nullptr;
     tcWBotho* PCWBOTHO = nullptr;
     static inline void (*pfCryptoInit)(cEXD&) = nullptr;
+    static inline void (*pfCryptoKill)(cEXD&) = nullptr;
     // Signing and encryption services and the processing engine's services: a plain object
     // (every service "not available") when nothing is registered.
     ExdCrypto* PCCRYPTO = nullptr;
