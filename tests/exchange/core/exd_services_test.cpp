@@ -6,6 +6,7 @@
 #include "platform/fixed_clock.h"
 #include "platform/fs.h"
 #include "platform/ini.h"
+#include "platform/isam/isam_file.h"
 
 #include <cstdlib>
 #include <fstream>

@@ -2,6 +2,7 @@
 // load makes before it touches the journal.
 #include "exchange/core/exd_journal.h"
 #include "exchange/settings/exd_io.h"
+#include "platform/isam/isam_file.h"
 #include "settings_fixture.h"
 
 #include <filesystem>
