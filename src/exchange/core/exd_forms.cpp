@@ -45,8 +45,8 @@ int ExdJournal::mGet_EXDList_rec(ZN_EXDList& rec, int32_t id) {
     return 0;
 }
 
-int ExdJournal::mGetFormByType(int32_t lType, int32_t& id, int32_t& lFlag, int32_t option, char* text,
-                         std::size_t size) {
+int ExdJournal::mGetFormByType(int32_t lType, int32_t& id, int32_t& lFlag, int32_t option,
+                               char* text, std::size_t size) {
     JournalLock lock(*this);
     isam::IsamFile* f = need(jfList);
     if (!f)
@@ -65,7 +65,7 @@ int ExdJournal::mGetFormByType(int32_t lType, int32_t& id, int32_t& lFlag, int32
 }
 
 int ExdJournal::mGetFormByType_Short(int32_t lType, int32_t& id, int32_t option, char* text,
-                               std::size_t size) {
+                                     std::size_t size) {
     int32_t flag = 0;
     return mGetFormByType(lType, id, flag, option, text, size);
 }
@@ -75,8 +75,8 @@ int ExdJournal::mGetFormFN_ByType(int32_t lType, int32_t& id, char* szFN, std::s
     return mGetFormByType(lType, id, flag, 1, szFN, size);
 }
 
-int ExdJournal::mGetFormByNumForm(std::string_view szNumForm, int32_t& id, int32_t option, char* text,
-                            std::size_t size) {
+int ExdJournal::mGetFormByNumForm(std::string_view szNumForm, int32_t& id, int32_t option,
+                                  char* text, std::size_t size) {
     JournalLock lock(*this);
     isam::IsamFile* f = need(jfList);
     if (!f)
@@ -132,7 +132,8 @@ int ExdJournal::mFill_qSteps(Queue<ZN_EXDStep>& q, int32_t idList, int32_t defau
     // The default step set of the form's type belongs to the settings module; the steps reach
     // the caller's list only, nothing is stored.
     if (exd_.mDefSteps(q, idList, 0) == EXD_NOT_AVAILABLE)
-        exd_.mLog("mFill_qSteps: набор шагов по умолчанию недоступен (модуль настроек не подключен)", 2);
+        exd_.mLog(
+            "mFill_qSteps: набор шагов по умолчанию недоступен (модуль настроек не подключен)", 2);
     return 0;
 }
 

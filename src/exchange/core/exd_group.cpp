@@ -18,9 +18,9 @@ namespace tq {
 using isam::Ok;
 
 int ExdJournal::mUpdate_EXDSent_Str(int32_t id, std::string_view DTMR, int32_t lStatus,
-                              std::string_view szStr, std::string_view szTIED2,
-                              std::string_view szTIED1, std::string_view szKVT2_FN,
-                              std::string_view szKVT1_FN, std::string_view DTMG) {
+                                    std::string_view szStr, std::string_view szTIED2,
+                                    std::string_view szTIED1, std::string_view szKVT2_FN,
+                                    std::string_view szKVT1_FN, std::string_view DTMG) {
     std::string_view s = trimRight(szStr.substr(0, std::min<std::size_t>(szStr.size(), 511)));
     return mUpdate_EXDSent(id, DTMR, lStatus, s, szTIED2, szTIED1, szKVT2_FN, szKVT1_FN, DTMG);
 }
@@ -45,12 +45,13 @@ int cEXD::mText_LF2CRLF(std::string& text) {
     return 0;
 }
 
-int32_t ExdJournal::mAdd_EXDGF_Group(std::string_view fileName, int32_t date, std::string_view reserve,
-                               int32_t lType) {
+int32_t ExdJournal::mAdd_EXDGF_Group(std::string_view fileName, int32_t date,
+                                     std::string_view reserve, int32_t lType) {
     return mAdd_EXDGF(fileName, date, reserve, lType);
 }
 
-int32_t ExdJournal::mGet_ID_GF_szGF_Type(std::string_view fileName, int32_t lType, std::string& reserve) {
+int32_t ExdJournal::mGet_ID_GF_szGF_Type(std::string_view fileName, int32_t lType,
+                                         std::string& reserve) {
     reserve.clear();
     JournalLock lock(*this);
     int32_t id = mGet_ID_GF_szGF_Type_Short(fileName, lType);
@@ -81,8 +82,9 @@ int ExdJournal::mUpdate_GF_Dummy(int32_t id, std::string_view reserve) {
     return 0;
 }
 
-int ExdJournal::mGetKVT_ByGF(int32_t idSent, int32_t lTypeKVT, std::string& gfName, std::string& DTMF,
-                       std::string& DTMR, std::string& text, std::string& fileName) {
+int ExdJournal::mGetKVT_ByGF(int32_t idSent, int32_t lTypeKVT, std::string& gfName,
+                             std::string& DTMF, std::string& DTMR, std::string& text,
+                             std::string& fileName) {
     gfName.clear();
     DTMF.clear();
     DTMR.clear();

@@ -26,8 +26,9 @@ const char* const kLabels[] = {"dbEXDList", "dbEXDSteps", "dbEXDSent",
                                "dbEXDGF",   "dbEXDKVT",   "dbEXD_AF"};
 
 int32_t ExdJournal::*const kOpenedFlags[jfCount] = {
-    &ExdJournal::FOPENED_LIST, &ExdJournal::FOPENED_STEPS, &ExdJournal::FOPENED_SENT, &ExdJournal::FOPENED_KVT,
-    &ExdJournal::FOPENED_GF,   &ExdJournal::FOPENED_AF,    &ExdJournal::FOPENED_GR,   &ExdJournal::FOPENED_SENT_EI,
+    &ExdJournal::FOPENED_LIST, &ExdJournal::FOPENED_STEPS,   &ExdJournal::FOPENED_SENT,
+    &ExdJournal::FOPENED_KVT,  &ExdJournal::FOPENED_GF,      &ExdJournal::FOPENED_AF,
+    &ExdJournal::FOPENED_GR,   &ExdJournal::FOPENED_SENT_EI,
 };
 
 bool equalNoCaseAscii(std::string_view a, std::string_view b) {

@@ -16,8 +16,9 @@ namespace tq {
 namespace {
 
 int32_t ExdJournal::*const kOpened[jfCount] = {
-    &ExdJournal::FOPENED_LIST, &ExdJournal::FOPENED_STEPS, &ExdJournal::FOPENED_SENT, &ExdJournal::FOPENED_KVT,
-    &ExdJournal::FOPENED_GF,   &ExdJournal::FOPENED_AF,    &ExdJournal::FOPENED_GR,   &ExdJournal::FOPENED_SENT_EI,
+    &ExdJournal::FOPENED_LIST, &ExdJournal::FOPENED_STEPS,   &ExdJournal::FOPENED_SENT,
+    &ExdJournal::FOPENED_KVT,  &ExdJournal::FOPENED_GF,      &ExdJournal::FOPENED_AF,
+    &ExdJournal::FOPENED_GR,   &ExdJournal::FOPENED_SENT_EI,
 };
 
 std::string folderOf(std::string_view path) {

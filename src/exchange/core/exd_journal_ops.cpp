@@ -132,8 +132,8 @@ int ExdJournal::mLoad_qAF_Own(int32_t reload) {
     return mLoad_qAF(*exd_.PQZN_EXD_AF, reload);
 }
 
-int ExdJournal::mFind_AF_ByCodeData(int32_t lObjectType, std::string_view code, std::string_view data,
-                              Queue<ZN_EXD_AF>& out) {
+int ExdJournal::mFind_AF_ByCodeData(int32_t lObjectType, std::string_view code,
+                                    std::string_view data, Queue<ZN_EXD_AF>& out) {
     exd_.mInit();
     if (exd_.PQZN_EXD_AF->empty())
         mLoad_qAF_Own(0);
@@ -240,7 +240,7 @@ int ExdJournal::mUpdate_EXDList(int32_t idList, int32_t date) {
 }
 
 int ExdJournal::mFill_qSent_ByList_inDateRange(int32_t idList, int32_t firstDate, int32_t lastDate,
-                                         Queue<ZN_EXDSent>& q) {
+                                               Queue<ZN_EXDSent>& q) {
     q.free();
     JournalLock lock(*this);
     isam::IsamFile* f = need(jfSent);
@@ -258,8 +258,8 @@ int ExdJournal::mFill_qSent_ByList_inDateRange(int32_t idList, int32_t firstDate
 }
 
 int ExdJournal::mFill_qSent_onOKUD_RNKO_inDateRange(std::string_view OKUD, int32_t flags,
-                                              Queue<ZN_EXDSent>& q, int32_t lastDate,
-                                              int32_t firstDate, std::string_view RNKO) {
+                                                    Queue<ZN_EXDSent>& q, int32_t lastDate,
+                                                    int32_t firstDate, std::string_view RNKO) {
     q.free();
     JournalLock lock(*this);
     isam::IsamFile* f = need(jfSent);

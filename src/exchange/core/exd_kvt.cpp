@@ -83,7 +83,7 @@ int cEXD::mKVT_DecodeText(std::string& t, int mode) {
 }
 
 int32_t ExdJournal::mSaveKVTFileInDB(int32_t idSent, int32_t lTypeKVT, const tqKvtExtra& extra,
-                               std::string_view text, std::string_view fileName) {
+                                     std::string_view text, std::string_view fileName) {
     if (exd_.FSKIPUSING_KVT_TPS || idSent == 0 || fileName.empty() || text.empty())
         return 0;
     // The text is stored whole, with its line ends and quotes as they came.
@@ -121,12 +121,12 @@ int32_t ExdJournal::mSaveKVTFileInDB(int32_t idSent, int32_t lTypeKVT, const tqK
 }
 
 int32_t ExdJournal::mSaveKVTFileInDB_Short(int32_t idSent, int32_t lTypeKVT, std::string_view text,
-                                     std::string_view fileName) {
+                                           std::string_view fileName) {
     return mSaveKVTFileInDB(idSent, lTypeKVT, tqKvtExtra{}, text, fileName);
 }
 
 int32_t ExdJournal::mSaveKVTBinInDB(int32_t idSent, int32_t lTypeKVT, std::string_view data,
-                              std::string_view fileName) {
+                                    std::string_view fileName) {
     if (data.empty())
         return 0;
     exd_.mInit();
@@ -140,7 +140,7 @@ int32_t ExdJournal::mSaveKVTBinInDB(int32_t idSent, int32_t lTypeKVT, std::strin
 }
 
 int32_t ExdJournal::mGetKVTFileFromDB(int32_t idSent, int32_t lTypeKVT, int32_t diagnostic,
-                                tqKvtExtra* extra, std::string& text, std::string& fileName) {
+                                      tqKvtExtra* extra, std::string& text, std::string& fileName) {
     text.clear();
     fileName.clear();
     if (extra)
@@ -178,7 +178,7 @@ int32_t ExdJournal::mGetKVTFileFromDB(int32_t idSent, int32_t lTypeKVT, int32_t 
 }
 
 int32_t ExdJournal::mGetKVTFileFromDB_Short(int32_t idSent, int32_t lTypeKVT, std::string& text,
-                                      std::string& fileName) {
+                                            std::string& fileName) {
     return mGetKVTFileFromDB(idSent, lTypeKVT, 0, nullptr, text, fileName);
 }
 
@@ -233,7 +233,7 @@ int ExdJournal::mFill_qKVT_BySent(int32_t idSent, Queue<tqKvtText>& q) {
 }
 
 int ExdJournal::mFill_qKVT_BySentRange(int32_t lo, int32_t hi, std::size_t textSize,
-                                 Queue<tqKvtText>& q) {
+                                       Queue<tqKvtText>& q) {
     q.free();
     if (exd_.FSKIPUSING_KVT_TPS)
         return 0;
@@ -272,7 +272,7 @@ int mUnescapeKVTText(std::string& text) {
 // ---- Group files -------------------------------------------------------------------------------
 
 int32_t ExdJournal::mAdd_EXDGF(std::string_view fileName, int32_t date, std::string_view reserve,
-                         int32_t lType) {
+                               int32_t lType) {
     std::string name = upper1251(fileName.substr(0, 63));
     Ymd d = ymdFromDate(date);
     JournalLock lock(*this);
@@ -354,7 +354,7 @@ int ExdJournal::mFill_qGF_ByID(int32_t id, Queue<ZN_EXDGF>& q) {
 // ---- Additional fields -------------------------------------------------------------------------
 
 int ExdJournal::mPutAF(int32_t lObjectType, int32_t idObject, std::string_view value,
-                 std::string_view code) {
+                       std::string_view code) {
     exd_.mInit();
     if (lObjectType == 0)
         return -1;
@@ -394,7 +394,8 @@ int ExdJournal::mPutAF(int32_t lObjectType, int32_t idObject, std::string_view v
     return 0;
 }
 
-int ExdJournal::mGetAF(int32_t lObjectType, int32_t idObject, std::string& value, std::string_view code) {
+int ExdJournal::mGetAF(int32_t lObjectType, int32_t idObject, std::string& value,
+                       std::string_view code) {
     value.clear();
     exd_.mInit();
     if (lObjectType == 0)

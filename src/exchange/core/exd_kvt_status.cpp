@@ -132,7 +132,7 @@ int cEXD::mZN_EXDKVT_Update_lTypeKVT(const tqSecondReceipt& entry, const Queue<Z
         return 0;
     }
     journal().mUpdate_EXDSent(s.ID, s.DTMR.view(), status, s.szStr.view(), entry.SZRESULTAT2,
-                    s.szTIED1.view(), entry.SZFILE2, s.szKVT1_FN.view(), entry.SZDTMG);
+                              s.szTIED1.view(), entry.SZFILE2, s.szKVT1_FN.view(), entry.SZDTMG);
     journal().mSaveKVTFileInDB_Short(s.ID, 2, entry.SZBUFF2, entry.SZFILE2);
     return 1;
 }

@@ -1,9 +1,9 @@
 // Receipt readers: a receipt on one message, a receipt on an archive, a territorial office's
 // notice, and the splitter of a marked-values text. Values cut to their fields are logged and
 // answered with kReceiptCut; a text that could not be read is a failure the caller sees.
+#include "exchange/core/exd_receipt_readers.h"
 #include "exchange/core/exd.h"
 #include "exchange/core/exd_journal.h"
-#include "exchange/core/exd_receipt_readers.h"
 #include "exchange/core/receipt_values.h"
 #include "platform/codepage.h"
 

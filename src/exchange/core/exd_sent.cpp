@@ -29,7 +29,7 @@ std::string identity(std::string_view OKUD, std::string_view RNKO, std::string_v
 } // namespace
 
 int32_t ExdJournal::mFind_EXDSent(std::string_view OKUD, int32_t lCtrlSum, std::string_view DTMF,
-                            std::string_view DTMO, std::string_view RNKO) {
+                                  std::string_view DTMO, std::string_view RNKO) {
     JournalLock lock(*this);
     isam::IsamFile* f = need(jfSent);
     if (!f)
@@ -53,15 +53,15 @@ int32_t ExdJournal::mFind_EXDSent(std::string_view OKUD, int32_t lCtrlSum, std::
 }
 
 int32_t ExdJournal::mAdd_EXDSent(int32_t idList, int32_t lCtrlSum, std::string_view szKVT3_FN,
-                           std::string_view szStr, int32_t idGF, std::string_view szSignBy,
-                           std::string_view DTMF, std::string_view DTMO, std::string_view RNKO,
-                           std::string_view OKUD) {
+                                 std::string_view szStr, int32_t idGF, std::string_view szSignBy,
+                                 std::string_view DTMF, std::string_view DTMO,
+                                 std::string_view RNKO, std::string_view OKUD) {
     exd_.mInit();
     JournalLock lock(*this);
     if (int32_t id = mFind_EXDSent(OKUD, lCtrlSum, DTMF, DTMO, RNKO)) {
         exd_.mLog("mAdd_EXDSent - Запись уже есть(ID = " + std::to_string(id) +
-                 "): " + identity(OKUD, RNKO, DTMO, DTMF, lCtrlSum),
-             1);
+                      "): " + identity(OKUD, RNKO, DTMO, DTMF, lCtrlSum),
+                  1);
         return id;
     }
     ZN_EXDSent r;
@@ -89,9 +89,9 @@ int32_t ExdJournal::mAdd_EXDSent(int32_t idList, int32_t lCtrlSum, std::string_v
 }
 
 int32_t ExdJournal::mAdd_EXDSent_Short(int32_t idList, int32_t lCtrlSum, int32_t idGF,
-                                 std::string_view szSignBy, std::string_view DTMF,
-                                 std::string_view DTMO, std::string_view RNKO,
-                                 std::string_view OKUD) {
+                                       std::string_view szSignBy, std::string_view DTMF,
+                                       std::string_view DTMO, std::string_view RNKO,
+                                       std::string_view OKUD) {
     return mAdd_EXDSent(idList, lCtrlSum, "", "", idGF, szSignBy, DTMF, DTMO, RNKO, OKUD);
 }
 
@@ -131,7 +131,7 @@ struct Walk {
 } // namespace
 
 int32_t ExdJournal::mFindPrevSent(std::string_view OKUD, std::string* szTIED1, std::string* DTMR,
-                            int32_t options, std::string& DTMO, std::string_view RNKO) {
+                                  int32_t options, std::string& DTMO, std::string_view RNKO) {
     JournalLock lock(*this);
     isam::IsamFile* f = need(jfSent);
     if (!f)
@@ -152,14 +152,14 @@ int32_t ExdJournal::mFindPrevSent(std::string_view OKUD, std::string* szTIED1, s
     return 0;
 }
 
-int32_t ExdJournal::mFindPrevSent_Short(std::string_view OKUD, int32_t options, std::string_view DTMO,
-                                  std::string_view RNKO) {
+int32_t ExdJournal::mFindPrevSent_Short(std::string_view OKUD, int32_t options,
+                                        std::string_view DTMO, std::string_view RNKO) {
     std::string d(DTMO);
     return mFindPrevSent(OKUD, nullptr, nullptr, options, d, RNKO);
 }
 
 int32_t ExdJournal::mFindPrevSent_DTMO(std::string_view OKUD, int32_t* idList, int32_t options,
-                                 std::string_view DTMO, std::string_view RNKO) {
+                                       std::string_view DTMO, std::string_view RNKO) {
     JournalLock lock(*this);
     isam::IsamFile* f = need(jfSent);
     if (!f)
@@ -185,17 +185,17 @@ int32_t ExdJournal::mFindPrevSent_DTMO(std::string_view OKUD, int32_t* idList, i
 }
 
 int32_t ExdJournal::mFindPrevSent_DTMO_Short(std::string_view OKUD, int32_t options,
-                                       std::string_view DTMO, std::string_view RNKO) {
+                                             std::string_view DTMO, std::string_view RNKO) {
     return mFindPrevSent_DTMO(OKUD, nullptr, options, DTMO, RNKO);
 }
 
 int32_t ExdJournal::mFindPrevSent_List(std::string_view OKUD, int32_t status, int32_t idList,
-                                 std::string_view RNKO) {
+                                       std::string_view RNKO) {
     return mFindPrevSent_DTMO_List(OKUD, status, idList, {}, RNKO);
 }
 
 int32_t ExdJournal::mFindPrevSent_DTMO_List(std::string_view OKUD, int32_t status, int32_t idList,
-                                      std::string_view DTMO, std::string_view RNKO) {
+                                            std::string_view DTMO, std::string_view RNKO) {
     JournalLock lock(*this);
     isam::IsamFile* f = need(jfSent);
     if (!f)
@@ -208,8 +208,9 @@ int32_t ExdJournal::mFindPrevSent_DTMO_List(std::string_view OKUD, int32_t statu
     return 0;
 }
 
-int32_t ExdJournal::mFindFirstOpenSent(std::string_view OKUD, std::string* szTIED1, std::string* DTMR,
-                                 int32_t options, std::string& DTMO, std::string_view RNKO) {
+int32_t ExdJournal::mFindFirstOpenSent(std::string_view OKUD, std::string* szTIED1,
+                                       std::string* DTMR, int32_t options, std::string& DTMO,
+                                       std::string_view RNKO) {
     JournalLock lock(*this);
     isam::IsamFile* f = need(jfSent);
     if (!f)
@@ -220,8 +221,8 @@ int32_t ExdJournal::mFindFirstOpenSent(std::string_view OKUD, std::string* szTIE
     while (w.back(OKUD, RNKO)) {
         if ((options & 1) && w.r.lStatus != 0) {
             exd_.mLog("Найденную запись пропускаем (" + std::to_string(w.r.ID) +
-                     ") у нее статус != 0 (" + std::to_string(w.r.lStatus) + ") ",
-                 1);
+                          ") у нее статус != 0 (" + std::to_string(w.r.lStatus) + ") ",
+                      1);
             continue;
         }
         id = w.r.ID;
@@ -235,8 +236,9 @@ int32_t ExdJournal::mFindFirstOpenSent(std::string_view OKUD, std::string* szTIE
     return id;
 }
 
-int32_t ExdJournal::mFindPrevSent_InDateRange(std::string_view OKUD, int32_t ctrlSum, int32_t upperDate,
-                                        int32_t lowerDate, std::string_view RNKO) {
+int32_t ExdJournal::mFindPrevSent_InDateRange(std::string_view OKUD, int32_t ctrlSum,
+                                              int32_t upperDate, int32_t lowerDate,
+                                              std::string_view RNKO) {
     JournalLock lock(*this);
     isam::IsamFile* f = need(jfSent);
     if (!f)
@@ -249,16 +251,16 @@ int32_t ExdJournal::mFindPrevSent_InDateRange(std::string_view OKUD, int32_t ctr
         r.DTMO = upper;
         r.DTMF = kHigh;
         exd_.mLog(" Условие поиcка (prev) OKUD = " + q(okud) + ",RNKO = " + q(RNKO) +
-                 ", szDTMO <= " + q(upper),
-             1);
+                      ", szDTMO <= " + q(upper),
+                  1);
         f->set(3, &r);
         if (f->previous(&r) != Ok) {
             exd_.mLog(f->errorText(), 1);
             return 0;
         }
         exd_.mLog(" текущая запись: OKUD = " + q(r.OKUD.view()) + ",RNKO = " + q(r.RNKO.view()) +
-                 ", szDTMO = " + q(r.DTMO.view()),
-             1);
+                      ", szDTMO = " + q(r.DTMO.view()),
+                  1);
         if (r.OKUD.view() != okud || r.RNKO.view() != RNKO || r.DTMO.view() < lower ||
             r.DTMO.view() > upper)
             return 0;
@@ -274,8 +276,8 @@ int32_t ExdJournal::mFindPrevSent_InDateRange(std::string_view OKUD, int32_t ctr
         id = attempt(upper1251(OKUD));
         if (id == 0)
             exd_.mLog("  не найдена запись Prev.iSent " + f->errorText() + "|OKUD = " + q(OKUD) +
-                     "|RNKO = " + q(RNKO) + "|szDTMO inrange " + q(lower) + "," + q(upper),
-                 1);
+                          "|RNKO = " + q(RNKO) + "|szDTMO inrange " + q(lower) + "," + q(upper),
+                      1);
     }
     return id;
 }
@@ -411,13 +413,13 @@ int updateSent(cEXD& e, isam::IsamFile* f, int32_t id, bool tell, Fn change,
 
 #define TQ_UPDATE(tell, body)                                                                      \
     JournalLock lock(*this);                                                                       \
-    return updateSent(exd_, need(jfSent), id, tell, [&](ZN_EXDSent & r) body,                     \
+    return updateSent(exd_, need(jfSent), id, tell, [&](ZN_EXDSent & r) body,                      \
                       [this](std::string_view c, std::string_view t) { say(c, t); })
 
 int ExdJournal::mUpdate_EXDSent(int32_t id, std::string_view DTMR, int32_t lStatus,
-                          std::string_view szStr, std::string_view szTIED2,
-                          std::string_view szTIED1, std::string_view szKVT2_FN,
-                          std::string_view szKVT1_FN, std::string_view DTMG) {
+                                std::string_view szStr, std::string_view szTIED2,
+                                std::string_view szTIED1, std::string_view szKVT2_FN,
+                                std::string_view szKVT1_FN, std::string_view DTMG) {
     TQ_UPDATE(false, {
         r.DTMR = DTMR;
         r.DTMG = DTMG;
@@ -431,7 +433,7 @@ int ExdJournal::mUpdate_EXDSent(int32_t id, std::string_view DTMR, int32_t lStat
 }
 
 int ExdJournal::mUpdate_EXDSent_KVT1(int32_t id, std::string_view DTMR, std::string_view szTIED1,
-                               std::string_view szKVT1_FN) {
+                                     std::string_view szKVT1_FN) {
     TQ_UPDATE(false, {
         r.DTMR = DTMR;
         r.szTIED1 = szTIED1;
@@ -445,7 +447,7 @@ int ExdJournal::mUpdate_EXDSent_KVT1(int32_t id, std::string_view DTMR, std::str
 }
 
 int ExdJournal::mUpdate_EXDSent_DTMR_DTMG(int32_t id, std::string_view DTMR, std::string_view szStr,
-                                    std::string_view szKVT1_FN, std::string_view DTMG) {
+                                          std::string_view szKVT1_FN, std::string_view DTMG) {
     TQ_UPDATE(true, {
         r.DTMR = DTMR;
         r.DTMG = DTMG;
@@ -454,14 +456,16 @@ int ExdJournal::mUpdate_EXDSent_DTMR_DTMG(int32_t id, std::string_view DTMR, std
     });
 }
 
-int ExdJournal::mUpdate_EXDSent_DTMR(int32_t id, std::string_view DTMR, std::string_view szKVT1_FN) {
+int ExdJournal::mUpdate_EXDSent_DTMR(int32_t id, std::string_view DTMR,
+                                     std::string_view szKVT1_FN) {
     TQ_UPDATE(true, {
         r.DTMR = DTMR;
         r.szKVT1_FN = szKVT1_FN;
     });
 }
 
-int ExdJournal::mUpdate_EXDSent_KVT3(int32_t id, std::string_view szKVT3_FN, std::string_view szStr) {
+int ExdJournal::mUpdate_EXDSent_KVT3(int32_t id, std::string_view szKVT3_FN,
+                                     std::string_view szStr) {
     TQ_UPDATE(false, {
         r.szKVT3_FN = szKVT3_FN;
         r.szStr = szStr;

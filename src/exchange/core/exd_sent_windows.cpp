@@ -332,8 +332,8 @@ report::Report cEXD::mSentViewReport(const ExdSentView& v) {
     return r;
 }
 
-int ExdJournal::mFill_qSent_ForSelect(std::string_view OKUD, std::string_view RNKO, std::string_view DTMO,
-                                Queue<ZN_EXDSent>& q) {
+int ExdJournal::mFill_qSent_ForSelect(std::string_view OKUD, std::string_view RNKO,
+                                      std::string_view DTMO, Queue<ZN_EXDSent>& q) {
     q.free();
     JournalLock lock(*this);
     isam::IsamFile* f = need(jfSent);
@@ -503,8 +503,8 @@ int ExdJournal::mViewSent_Load(ExdSentView& v) {
         v.text1.clear(), v.text2.clear(), v.text3.clear();
 
     if (type == 6) {
-        std::string folder =
-            withBackslash(exd_.mExpandTokens(exd_.SZMASKSAVEDIR.view(), v.sent.ID_List, 0, reportDate));
+        std::string folder = withBackslash(
+            exd_.mExpandTokens(exd_.SZMASKSAVEDIR.view(), v.sent.ID_List, 0, reportDate));
         if (v.text1.empty() && !v.shortName.empty()) {
             v.text1 = upToMark(archiveText(folder, v.shortName), "\r\n\r\n");
             if (!v.text1.empty())
@@ -532,8 +532,8 @@ int ExdJournal::mViewSent_Load(ExdSentView& v) {
             }
         }
     } else if (type == 4) {
-        std::string folder =
-            withBackslash(exd_.mExpandTokens(exd_.SZMASKSAVEDIRFSFM.view(), v.sent.ID_List, 0, reportDate));
+        std::string folder = withBackslash(
+            exd_.mExpandTokens(exd_.SZMASKSAVEDIRFSFM.view(), v.sent.ID_List, 0, reportDate));
         if (!folder.empty() && !fs::isDir(folder))
             (void)fs::createFolders(folder);
         if (v.text1.empty())
@@ -541,8 +541,8 @@ int ExdJournal::mViewSent_Load(ExdSentView& v) {
         if (v.text2.empty())
             v.text2 = upToOperator(archiveText(folder, name2));
     } else {
-        std::string folder =
-            withBackslash(exd_.mExpandTokens(exd_.SZMASKSAVEDIR.view(), v.sent.ID_List, 0, reportDate));
+        std::string folder = withBackslash(
+            exd_.mExpandTokens(exd_.SZMASKSAVEDIR.view(), v.sent.ID_List, 0, reportDate));
         if (v.text1.empty())
             v.text1 = upToMark(archiveText(folder, name1), "\r\n\r\n");
         if (v.text2.empty())

@@ -276,9 +276,9 @@ int cEXD::mVBK_SendFile(Queue<tqRunMsg>& trace, const tqSelectFromList& entry, i
     // The journal: the whole file, or one record per report in it under one group file.
     const std::string dtmo = journalDate(date);
     if (form.szCode == "ZIVBK") {
-        int32_t id =
-            journal().mAdd_EXDSent_Short(formId, entry.LCTRLSUM, 0, keyText, entry.SZDTMF.view(),
-                               entry.SZDTMO.view(), entry.SZRNKO.view(), entry.SZOKUD.view());
+        int32_t id = journal().mAdd_EXDSent_Short(formId, entry.LCTRLSUM, 0, keyText,
+                                                  entry.SZDTMF.view(), entry.SZDTMO.view(),
+                                                  entry.SZRNKO.view(), entry.SZOKUD.view());
         if (id > 0)
             mQLog(trace, "Добавлена запись в EXDSent: ID_List = " + std::to_string(formId) +
                              ", lCtrlSum = " + std::to_string(entry.LCTRLSUM) +
@@ -299,7 +299,8 @@ int cEXD::mVBK_SendFile(Queue<tqRunMsg>& trace, const tqSelectFromList& entry, i
         mDIVBK_GetOKUD_RNKO_From_FN(m.name, okud, rnko);
         const std::string dtmf = journalDate(m.date) + hhmmss(m.time);
         const int32_t sum = int32_t(m.size);
-        int32_t id = journal().mAdd_EXDSent_Short(formId, sum, idGF, keyText, dtmf, dtmo, rnko, okud);
+        int32_t id =
+            journal().mAdd_EXDSent_Short(formId, sum, idGF, keyText, dtmf, dtmo, rnko, okud);
         if (id > 0)
             mQLog(trace, "Добавлена запись в EXDSent(" + std::to_string(id) + "): ID_List = " +
                              std::to_string(formId) + ", lCtrlSum = " + std::to_string(sum) +

@@ -216,8 +216,9 @@ int cEXD_Def::mWriteIni(ExdSettingsCopy& copy) {
         message("Ошибка", "Настройки не записаны в файл " + e.INIFILE.str() + "|" + keys,
                 Icon::Error, BtnOk, BtnOk);
     }
-    if (reload && (e.journal().FOPENED_LIST || e.journal().FOPENED_STEPS || e.journal().FOPENED_SENT || e.journal().FOPENED_KVT ||
-                   e.journal().FOPENED_GF || e.journal().FOPENED_AF)) {
+    if (reload &&
+        (e.journal().FOPENED_LIST || e.journal().FOPENED_STEPS || e.journal().FOPENED_SENT ||
+         e.journal().FOPENED_KVT || e.journal().FOPENED_GF || e.journal().FOPENED_AF)) {
         message("", "Будет выполнена перезагрузка базы данных", Icon::None, BtnOk, BtnOk);
         e.journal().mCloseFiles();
         e.journal().mOpenFiles();

@@ -283,7 +283,8 @@ TEST_F(Desk, SendingOrdersByFormType) {
     // A tax-service order without stored receipts and without a save folder: nothing at all.
     ZN_EXDGF g;
     int32_t gf = exd->journal().mAdd_EXDGF_Short("SBC0001.arj", 0, 6);
-    int32_t b = exd->journal().mAdd_EXDSent_Short(2, 1, gf, "", "20240105090000", "20240105", "1", "B");
+    int32_t b =
+        exd->journal().mAdd_EXDSent_Short(2, 1, gf, "", "20240105090000", "20240105", "1", "B");
     ui.clear();
     exd->mPrintRaspByID(b);
     EXPECT_TRUE(ui.boxes().empty()) << ui.transcript();

@@ -85,7 +85,8 @@ TEST_F(Groups, MembersAreFiledOnlyWhenTheirSignaturesHold) {
     EXPECT_EQ(exd->journal().mUpdate_GF_Dummy(gf, "4;5"), 0);
     exd->journal().mGet_ID_GF_szGF_Type("GTD_0001.ARJ", 8, reserve);
     EXPECT_EQ(reserve, "4;5");
-    exd->journal().mUpdate_EXDSent_Str(q[1].ID, "20240306", 1, "принят   ", "", "", "", "k1.xml", "");
+    exd->journal().mUpdate_EXDSent_Str(q[1].ID, "20240306", 1, "принят   ", "", "", "", "k1.xml",
+                                       "");
     std::string gfName, dtmf, dtmr;
     EXPECT_EQ(exd->journal().mGetKVT_ByGF(q[1].ID, 9, gfName, dtmf, dtmr, text, file), 0);
     EXPECT_EQ(gfName, "GTD_0001.ARJ"); // group-file names are kept in capitals

@@ -32,11 +32,11 @@ struct SecondReceipt : JournalFixture {
     int32_t sent = 0;
     void SetUp() override {
         JournalFixture::SetUp();
-        sent =
-            exd->journal().mAdd_EXDSent_Short(1, 5, 0, "", "20240105101010", "20240101", "1234", "0409101");
+        sent = exd->journal().mAdd_EXDSent_Short(1, 5, 0, "", "20240105101010", "20240101", "1234",
+                                                 "0409101");
         ASSERT_GT(sent, 0);
-        exd->journal().mUpdate_EXDSent(sent, "20240106", 2, "текст", "принят", "зарег", "old2.xml", "k1.xml",
-                             "20240107");
+        exd->journal().mUpdate_EXDSent(sent, "20240106", 2, "текст", "принят", "зарег", "old2.xml",
+                                       "k1.xml", "20240107");
     }
     tqSecondReceipt entry(int fok2) {
         tqSecondReceipt e;

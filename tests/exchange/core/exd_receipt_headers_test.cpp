@@ -170,9 +170,10 @@ TEST_F(ReceiptHeaders, ArchiveReceiptMessageList) {
 
     // NREC 0: no list, the names are not kept; "Принят" is not accepted.
     tqKvtTuArh h;
-    mParse_KVT_TU_ARH_ES(*exd, "<UV><NREC>0</NREC><REZ_ARCH>Принят</REZ_ARCH><NAME_ES>x</NAME_ES>"
-                              "<NAME_ES>y</NAME_ES></UV>",
-                              h);
+    mParse_KVT_TU_ARH_ES(*exd,
+                         "<UV><NREC>0</NREC><REZ_ARCH>Принят</REZ_ARCH><NAME_ES>x</NAME_ES>"
+                         "<NAME_ES>y</NAME_ES></UV>",
+                         h);
     EXPECT_FALSE(h.GNAME.PQ311P_UV_XML_ES);
     EXPECT_EQ(h.FOK, -1);
 }
@@ -246,8 +247,8 @@ TEST_F(ReceiptHeaders, CutValuesAreReported) {
     const Case cases[] = {
         {"header sender",
          [&] {
-             return mParse_Zagolovok(*exd, 
-                 "<ЗАГОЛОВОК><ОТПРАВИТЕЛЬ НАИМЕНОВАНИЕ=\"" + l70 + "\"/></ЗАГОЛОВОК>", z);
+             return mParse_Zagolovok(
+                 *exd, "<ЗАГОЛОВОК><ОТПРАВИТЕЛЬ НАИМЕНОВАНИЕ=\"" + l70 + "\"/></ЗАГОЛОВОК>", z);
          },
          [&] { return z.SZSENDER.str() == l70.substr(0, 63); }},
         // DATA keeps 254 characters: the field holds them, yet the value was longer.
@@ -261,8 +262,8 @@ TEST_F(ReceiptHeaders, CutValuesAreReported) {
          [&] { return a.GKVTACCBODY.IDDOC.str() == l300.substr(0, 63); }},
         {"message name",
          [&] {
-             return mParse_KVT_TU_ARH_ES(*exd, "<U><NREC>1</NREC><NAME_ES>" + l70 + "</NAME_ES></U>",
-                                              t);
+             return mParse_KVT_TU_ARH_ES(*exd,
+                                         "<U><NREC>1</NREC><NAME_ES>" + l70 + "</NAME_ES></U>", t);
          },
          [&] { return (*t.GNAME.PQ311P_UV_XML_ES)[1].NAME_ES.str() == l70.substr(0, 63); }},
     };
@@ -278,8 +279,7 @@ TEST_F(ReceiptHeaders, CutValuesAreReported) {
     for (int i = 1; i <= 16; ++i)
         rows += "<E><RECID>" + std::to_string(i) + "</RECID><NAM_ERR>" + l300 + "</NAM_ERR></E>";
     const int before = problems(*exd);
-    EXPECT_EQ(mParse_KVT_ES(*exd, f, "<K><ERRORS_ES>" + rows + "</ERRORS_ES></K>"),
-              kReceiptCut);
+    EXPECT_EQ(mParse_KVT_ES(*exd, f, "<K><ERRORS_ES>" + rows + "</ERRORS_ES></K>"), kReceiptCut);
     EXPECT_EQ(problems(*exd), before + 6);
 }
 

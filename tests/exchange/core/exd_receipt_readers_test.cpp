@@ -61,10 +61,11 @@ TEST(ReceiptReaders, ArchiveReceiptFillsRowsByRecId) {
                 "</KOD_ERR><NAM_ERR>n</NAM_ERR></R>";
     tqKvtArh g;
     g.OPER = "stale";
-    mParse_KVT_ARH(exd, "<A><REGN>12</REGN><ARH>x.arj</ARH><nRec>17</nRec><DATE_KVIT>01.02.2024"
-                       "</DATE_KVIT><TIME_KVIT>bad</TIME_KVIT>" +
-                           rows + "</A>",
-                       g);
+    mParse_KVT_ARH(exd,
+                   "<A><REGN>12</REGN><ARH>x.arj</ARH><nRec>17</nRec><DATE_KVIT>01.02.2024"
+                   "</DATE_KVIT><TIME_KVIT>bad</TIME_KVIT>" +
+                       rows + "</A>",
+                   g);
     EXPECT_EQ(g.ARH.str(), "x.arj");
     EXPECT_EQ(g.NREC.str(), "17");
     EXPECT_EQ(g.OPER.str(), "");
@@ -86,11 +87,12 @@ TEST(ReceiptReaders, TerritorialNoticeResultAndTimes) {
         tqUvXml g;
         g.SZOKUD_ = "kept";
         g.OPER = "kept";
-        mParse_KVT_TU_ARH(exd, kDecl + "<uv><rez_arh>" + c.rez +
-                                  "</rez_arh><DATE_ARH>05.06.2024</DATE_ARH>"
-                                  "<TIME_ARH>07:08:09</TIME_ARH><TIME_UV>10:11:12</TIME_UV>"
-                                  "<DATE_UV>13.06.2024</DATE_UV></uv>",
-                              g);
+        mParse_KVT_TU_ARH(exd,
+                          kDecl + "<uv><rez_arh>" + c.rez +
+                              "</rez_arh><DATE_ARH>05.06.2024</DATE_ARH>"
+                              "<TIME_ARH>07:08:09</TIME_ARH><TIME_UV>10:11:12</TIME_UV>"
+                              "<DATE_UV>13.06.2024</DATE_UV></uv>",
+                          g);
         EXPECT_EQ(g.FOK_, c.fok) << c.rez;
         EXPECT_EQ(g.SZDTMF_.str(), "20240605070809");
         EXPECT_EQ(g.SZDTMR_.str(), "20240613"); // the date after the time overwrites
@@ -105,9 +107,10 @@ TEST(ReceiptReaders, HostileTextsReadNothingAndDoNotCrash) {
     tqKvtXml g;
     std::string deep(100000, '<');
     mParse_KVT_ES_Contact(exd, g, deep);
-    mParse_KVT_ES_Contact(exd, g, "<K><SIZE_ES>99999999999999999999</SIZE_ES><DATE_ES>31.02.2024"
-                                 "</DATE_ES><ES>" +
-                                     std::string(5000, 'x') + "</ES></K>");
+    mParse_KVT_ES_Contact(exd, g,
+                          "<K><SIZE_ES>99999999999999999999</SIZE_ES><DATE_ES>31.02.2024"
+                          "</DATE_ES><ES>" +
+                              std::string(5000, 'x') + "</ES></K>");
     EXPECT_EQ(g.LSIZE_ES, INT32_MAX);
     EXPECT_EQ(g.LDATE_ES, 0);
     EXPECT_LE(g.ES.str().size(), 63u);

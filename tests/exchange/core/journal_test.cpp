@@ -31,19 +31,20 @@ TEST_F(Journal, OpeningCreatesTheBanksFolderAndEveryFile) {
 }
 
 TEST_F(Journal, SentRecordsRepeatsAndIdentity) {
-    int32_t a = exd->journal().mAdd_EXDSent_Short(1, 77, 0, "Подписал", "20240105101010", "20240101", "1234",
-                                        "0409101");
+    int32_t a = exd->journal().mAdd_EXDSent_Short(1, 77, 0, "Подписал", "20240105101010",
+                                                  "20240101", "1234", "0409101");
     ASSERT_GT(a, 0);
-    EXPECT_EQ(
-        exd->journal().mAdd_EXDSent_Short(1, 77, 0, "", "20240105101010", "20240101", "1234", "0409101"), a);
-    int32_t b =
-        exd->journal().mAdd_EXDSent_Short(1, 78, 0, "", "20240105101010", "20240101", "1234", "0409101");
+    EXPECT_EQ(exd->journal().mAdd_EXDSent_Short(1, 77, 0, "", "20240105101010", "20240101", "1234",
+                                                "0409101"),
+              a);
+    int32_t b = exd->journal().mAdd_EXDSent_Short(1, 78, 0, "", "20240105101010", "20240101",
+                                                  "1234", "0409101");
     EXPECT_EQ(b, a + 1);
     // Letter case counts in the identity of a report, though not in the key's order.
-    int32_t c =
-        exd->journal().mAdd_EXDSent_Short(1, 77, 0, "", "20240105101010", "20240101", "1234", "f0409101");
-    int32_t c2 =
-        exd->journal().mAdd_EXDSent_Short(1, 77, 0, "", "20240105101010", "20240101", "1234", "F0409101");
+    int32_t c = exd->journal().mAdd_EXDSent_Short(1, 77, 0, "", "20240105101010", "20240101",
+                                                  "1234", "f0409101");
+    int32_t c2 = exd->journal().mAdd_EXDSent_Short(1, 77, 0, "", "20240105101010", "20240101",
+                                                   "1234", "F0409101");
     EXPECT_NE(c, c2);
     ZN_EXDSent r;
     ASSERT_EQ(exd->journal().mGet_EXDSent_ByID(r, a), 0);
@@ -64,8 +65,8 @@ TEST_F(Journal, BackwardSearchesOfSentRecords) {
     std::vector<int32_t> ids;
     for (const Row& r : rows) {
         ids.push_back(exd->journal().mAdd_EXDSent_Short(r.list, int32_t(ids.size()) + 1, 0, "",
-                                              std::string(r.dtmo) + "120000", r.dtmo, "1234",
-                                              "OKUD1"));
+                                                        std::string(r.dtmo) + "120000", r.dtmo,
+                                                        "1234", "OKUD1"));
         if (r.status)
             exd->journal().mUpdate_EXDSent(ids.back(), "", r.status, "", "", "", "", "", "");
     }
@@ -82,7 +83,8 @@ TEST_F(Journal, BackwardSearchesOfSentRecords) {
     };
     for (const Case& c : cases) {
         std::string d = c.dtmo;
-        EXPECT_EQ(exd->journal().mFindPrevSent("OKUD1", nullptr, nullptr, c.options, d, "1234"), c.expect)
+        EXPECT_EQ(exd->journal().mFindPrevSent("OKUD1", nullptr, nullptr, c.options, d, "1234"),
+                  c.expect)
             << c.dtmo << " " << c.options;
     }
     std::string d = "20991231";
@@ -93,13 +95,15 @@ TEST_F(Journal, BackwardSearchesOfSentRecords) {
     // In a date range: only the latest record up to the upper date is looked at.
     int32_t jan = dateFromYmd(2024, 1, 1), feb15 = dateFromYmd(2024, 2, 15);
     EXPECT_EQ(exd->journal().mFindPrevSent_InDateRange("OKUD1", 0, feb15, jan, "1234"), ids[1]);
-    EXPECT_EQ(exd->journal().mFindPrevSent_InDateRange("OKUD1", 0, feb15, dateFromYmd(2024, 2, 10), "1234"),
+    EXPECT_EQ(exd->journal().mFindPrevSent_InDateRange("OKUD1", 0, feb15, dateFromYmd(2024, 2, 10),
+                                                       "1234"),
               0);
     // A form code in lower case is tried again in upper case.
     EXPECT_EQ(exd->journal().mFindPrevSent_InDateRange("okud1", 0, feb15, jan, "1234"), ids[1]);
 
     Queue<ZN_EXDSent> q;
-    exd->journal().mFill_qSent_onOKUD_RNKO_inDateRange("OKUD1", 1, q, dateFromYmd(2024, 12, 31), jan, "1234");
+    exd->journal().mFill_qSent_onOKUD_RNKO_inDateRange("OKUD1", 1, q, dateFromYmd(2024, 12, 31),
+                                                       jan, "1234");
     // The record with status 2 is skipped, the later ones found.
     ASSERT_EQ(q.records(), 3u);
     exd->journal().mFill_qSent_ByList_inDateRange(1, feb15, jan, q);

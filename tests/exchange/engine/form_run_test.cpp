@@ -82,7 +82,8 @@ TEST_F(FormRun, DefaultStepsSignEncryptWriteRecordAndHandOverToTheTransport) {
     EXPECT_EQ(exd->FVDCURR, 0);
 
     // The sent record holds the report's keys and control sum.
-    int32_t sent = exd->journal().mFind_EXDSent("0409101", 12345, "20240305101010", "20240301", "1234");
+    int32_t sent =
+        exd->journal().mFind_EXDSent("0409101", 12345, "20240305101010", "20240301", "1234");
     ASSERT_GT(sent, 0);
     ZN_EXDSent rec;
     ASSERT_EQ(exd->journal().mGet_EXDSent_ByID(rec, sent), 0);
@@ -130,7 +131,8 @@ TEST_F(FormRun, ACarrierWithAnotherSigningKeyIsRefused) {
     EXPECT_EQ(FormRunner::mRunFormAuto(*exd, id, date, &trace), 1) << shown(trace);
     EXPECT_TRUE(outgoing().empty());
     EXPECT_EQ(exd->FVDCURR, 0);
-    EXPECT_EQ(exd->journal().mFind_EXDSent("0409101", 12345, "20240305101010", "20240301", "1234"), 0);
+    EXPECT_EQ(exd->journal().mFind_EXDSent("0409101", 12345, "20240305101010", "20240301", "1234"),
+              0);
 }
 
 TEST_F(FormRun, AFileNameReachesTheTransportAsOneArgumentAndRunsNothing) {
@@ -254,8 +256,8 @@ TEST_F(FormRun, TransferArchiveCarriesAWellFormedHeaderAndTheFiles) {
 
     // The sent record binds the archive by its Transfer keys.
     Queue<ZN_EXDSent> sent;
-    exd->journal().mFill_qSent_onOKUD_RNKO_inDateRange("t." + kind, 0, sent, dateFromYmd(2024, 3, 5),
-                                             dateFromYmd(2024, 3, 5), "1234");
+    exd->journal().mFill_qSent_onOKUD_RNKO_inDateRange(
+        "t." + kind, 0, sent, dateFromYmd(2024, 3, 5), dateFromYmd(2024, 3, 5), "1234");
     ASSERT_EQ(sent.records(), 1u) << shown(trace);
     EXPECT_EQ(sent[1].ID_List, id);
 }

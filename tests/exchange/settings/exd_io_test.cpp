@@ -60,8 +60,8 @@ struct JournalIo : SettingsFixture {
         s.szParam1 = pad("B:", 33) + "~VerbaVirtualDisk~";
         s.lStep = 2;
         ASSERT_NE(exd->journal().addWithNewId(jfSteps, &s), 0);
-        int32_t sent = exd->journal().mAdd_EXDSent_Short(1, 77, 0, "Подписал", "20240131", "20240131", "1234",
-                                               "0409101");
+        int32_t sent = exd->journal().mAdd_EXDSent_Short(1, 77, 0, "Подписал", "20240131",
+                                                         "20240131", "1234", "0409101");
         ASSERT_NE(sent, 0);
         ASSERT_NE(exd->journal().mAdd_EXDGF_Short("ARH001.arj", 0, 3), 0);
         // Receipt texts hold tabs, CR LF and lone LF; one is longer than any old limit.
@@ -241,9 +241,12 @@ TEST_F(JournalIo, StaleReceiptTextIsNotKept) {
 }
 
 TEST_F(JournalIo, SentRepairs) {
-    int32_t a = exd->journal().mAdd_EXDSent_Short(61, 1, 0, "", "20240101", "20240101", "12345", "F1");
-    int32_t b = exd->journal().mAdd_EXDSent_Short(61, 2, 0, "", "20240101", "20240101", "1234", "F2");
-    int32_t c = exd->journal().mAdd_EXDSent_Short(5, 3, 0, "", "20240101", "20240101", "12345", "F3");
+    int32_t a =
+        exd->journal().mAdd_EXDSent_Short(61, 1, 0, "", "20240101", "20240101", "12345", "F1");
+    int32_t b =
+        exd->journal().mAdd_EXDSent_Short(61, 2, 0, "", "20240101", "20240101", "1234", "F2");
+    int32_t c =
+        exd->journal().mAdd_EXDSent_Short(5, 3, 0, "", "20240101", "20240101", "12345", "F3");
     ASSERT_TRUE(a && b && c);
     ui.on("", "Исправлено 1 записей", BtnOk, 1);
     EXPECT_EQ(io().mCorrectRNKO(), 1);

@@ -49,7 +49,9 @@ TEST_F(JournalTool, ExportAndImportThroughTheTool) {
         registerExdSettings(e);
         e.mLoadSettings();
         ASSERT_EQ(e.journal().mOpenFiles(), 1);
-        ASSERT_NE(e.journal().mSaveKVTFileInDB_Short(1, 1, "строка 1\tтаб\r\nстрока 2\nконец", "k.kvt"), 0);
+        ASSERT_NE(
+            e.journal().mSaveKVTFileInDB_Short(1, 1, "строка 1\tтаб\r\nстрока 2\nконец", "k.kvt"),
+            0);
         ZN_EXDList f;
         f.szName = "Имя\tформы";
         f.szDescr = "a\r\nb";

@@ -1,6 +1,6 @@
+#include "exchange/core/ui/key_select_window.h"
 #include "exchange/core/exd.h"
 #include "exchange/core/exd_crypto.h"
-#include "exchange/core/ui/key_select_window.h"
 
 namespace tq {
 

@@ -1,6 +1,6 @@
+#include "exchange/core/ui/sent_ei_window.h"
 #include "exchange/core/exd.h"
 #include "exchange/core/exd_journal.h"
-#include "exchange/core/ui/sent_ei_window.h"
 
 namespace tq {
 

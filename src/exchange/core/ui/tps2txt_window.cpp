@@ -1,5 +1,5 @@
-#include "exchange/core/exd.h"
 #include "exchange/core/ui/tps2txt_window.h"
+#include "exchange/core/exd.h"
 
 #include <QPushButton>
 

@@ -130,9 +130,9 @@ void cExdFormRun::AddSentRecord() {
     // The key and the signer's name of the run's signing step.
     QZN_EXDSENT.szSignBy = cut(signKey + " " + signName, 80);
     QZN_EXDSENT.szSentBy = exd.SZPERSON.view();
-    int32_t id =
-        exd.journal().mFind_EXDSent(QZN_EXDSENT.OKUD.view(), QZN_EXDSENT.lCtrlSum, QZN_EXDSENT.DTMF.view(),
-                          QZN_EXDSENT.DTMO.view(), QZN_EXDSENT.RNKO.view());
+    int32_t id = exd.journal().mFind_EXDSent(QZN_EXDSENT.OKUD.view(), QZN_EXDSENT.lCtrlSum,
+                                             QZN_EXDSENT.DTMF.view(), QZN_EXDSENT.DTMO.view(),
+                                             QZN_EXDSENT.RNKO.view());
     if (id != 0) {
         ID_Sent = id;
         AddTrace("Запись об отправке уже есть: ID = " + std::to_string(id));

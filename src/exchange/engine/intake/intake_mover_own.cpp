@@ -112,7 +112,8 @@ int ExdIntake::mMove_qAr_qKVT_365P() {
             std::string arc;
             if (code == "__") {
                 std::string bank = exd.mBankIdentity(cEXD::BankIdentity::NumFil);
-                r.ID_SENT = exd.journal().mFindPrevSent_DTMO_Short(r.SZOKUD.view(), 0, r.SZDATE.view(), bank);
+                r.ID_SENT = exd.journal().mFindPrevSent_DTMO_Short(r.SZOKUD.view(), 0,
+                                                                   r.SZDATE.view(), bank);
                 QKVT e;
                 e.ID_SENT = 0;
                 e.ID_LIST = formId;

@@ -199,8 +199,8 @@ void ExdIntake::updateSent(const QKVT& e, int32_t status) {
     const std::string str = e.SZKVT4.str() + "|" + e.SZKVT5.str() + "|" + e.SZACC.str() + "|" +
                             e.SZACCNAME.str() + "|" + e.SZAFN.str();
     exd.journal().mUpdate_EXDSent_Str(e.ID_SENT, e.SZDTMR.view(), status, str, e.SZRESULTAT2.view(),
-                            e.SZRESULTAT1.view(), e.SZFILE2.view(), e.SZFILE1.view(),
-                            e.SZDTMG.view());
+                                      e.SZRESULTAT1.view(), e.SZFILE2.view(), e.SZFILE1.view(),
+                                      e.SZDTMG.view());
 }
 
 int ExdIntake::mSaveKVT_Run() {
@@ -242,7 +242,7 @@ int ExdIntake::mSaveKVT_Run() {
                 exd.mLog("XML MPSO Тест - не сохраняем", 1);
             else
                 exd.journal().mUpdate_EXDSent_KVT1(e.ID_SENT, e.SZDTMR.view(), e.SZRESULTAT1.view(),
-                                         e.SZFILE1.view());
+                                                   e.SZFILE1.view());
             printAndSave();
         } else if (e.FOK1 == 0 && e.FOK2 == -1) {
             exd.mLog("Отдельный KVT2 не принят. Обработки нет", 1);
@@ -281,9 +281,9 @@ int ExdIntake::mSaveKVT_Run() {
                 exd.mSplitSentStr(kept, nullptr, nullptr, &p3, nullptr);
                 const std::string str = e.SZKVT4.str() + "|" + e.SZKVT5.str() + "|" + p3 + "|" +
                                         e.SZACCNAME.str() + "|" + e.SZAFN.str();
-                exd.journal().mUpdate_EXDSent_Str(e.ID_SENT, e.SZDTMR.view(), 2, str, e.SZRESULTAT2.view(),
-                                        e.SZRESULTAT1.view(), e.SZFILE2.view(), e.SZFILE1.view(),
-                                        e.SZDTMG.view());
+                exd.journal().mUpdate_EXDSent_Str(
+                    e.ID_SENT, e.SZDTMR.view(), 2, str, e.SZRESULTAT2.view(), e.SZRESULTAT1.view(),
+                    e.SZFILE2.view(), e.SZFILE1.view(), e.SZDTMG.view());
             } else if (e.LTYPE == 13) {
                 updateSent(e, 2);
             } else if (e.FTEST == 1) {

@@ -51,9 +51,9 @@ int ExdIntake::RunOver_365p_First(QKVT& e) {
     const int32_t date = dateOf8(e.SZDTMO.view());
     const std::string log = "365П - ";
     int32_t gf = exd.journal().mAdd_EXDGF_Short(e.SZFNTR.view(), date, 6);
-    e.ID_SENT =
-        exd.journal().mAdd_EXDSent_Short(e.ID_LIST, int32_t(e.LCTRLSUM), gf, e.SZRESULTAT1.view(),
-                               e.SZDTMF.view(), e.SZDTMO.view(), e.SZRNKO.view(), e.SZOKUD.view());
+    e.ID_SENT = exd.journal().mAdd_EXDSent_Short(e.ID_LIST, int32_t(e.LCTRLSUM), gf,
+                                                 e.SZRESULTAT1.view(), e.SZDTMF.view(),
+                                                 e.SZDTMO.view(), e.SZRNKO.view(), e.SZOKUD.view());
     if (e.ID_SENT == 0)
         return 0;
     exd.journal().mUpdate_EXDSent_DTMR(e.ID_SENT, e.SZDTMR.view(), e.SZKVT4.view());

@@ -94,7 +94,7 @@ int ExdIntake::SaveKVT_AccountsBody(QKVT& e, int32_t sub) {
             x.SZKVT_FN = e.SZKVT5.view();
             x.SZTRN_FN = e.SZFNTR.view();
             exd.journal().mSaveKVTFileInDB(e.ID_SENT, e.FEXISTKVT1 ? 2 : 5, x, e.SZBUFF2.view(),
-                                 e.SZFILE2.view());
+                                           e.SZFILE2.view());
         }
         if (!e.FEXISTKVT1 && !e.FEXISTKVT2)
             return 0;

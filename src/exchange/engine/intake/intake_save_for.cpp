@@ -62,8 +62,9 @@ int ExdIntake::SaveKVT_FOR(QKVT& e) {
         exd.mLog("ФОР - найдена запись qAr", 1);
         if (a.PTR && a.LSIZE > 0) {
             tqKvtExtra none;
-            exd.journal().mSaveKVTFileInDB(e.ID_SENT, 2, none, std::string_view(a.PTR, std::size_t(a.LSIZE)),
-                                 e.SZFILE3.view());
+            exd.journal().mSaveKVTFileInDB(e.ID_SENT, 2, none,
+                                           std::string_view(a.PTR, std::size_t(a.LSIZE)),
+                                           e.SZFILE3.view());
         }
         if (Queue<tqForRow>* rows = rowsOf<tqForRow>(a.PQFOR_LIST)) {
             for (const tqForRow& r : *rows) {

@@ -64,7 +64,8 @@ int ExdIntake::SaveKVT_FTS_GTD_New(QKVT& e) {
         details[5] = a->DATE;
         details[6] = a->TIME;
     }
-    int32_t gf = exd.journal().mAdd_EXDGF_Group(e.SZFNTR.str() + ".ARJ", D, detailsText(details), 8);
+    int32_t gf =
+        exd.journal().mAdd_EXDGF_Group(e.SZFNTR.str() + ".ARJ", D, detailsText(details), 8);
     auto addGF = [&](int32_t id, int32_t print) {
         for (const tqGFPrint& g : qGFPrint)
             if (g.ID == id)
@@ -81,9 +82,9 @@ int ExdIntake::SaveKVT_FTS_GTD_New(QKVT& e) {
     };
     if (gf)
         addGF(gf, exd.FPRINTFTS_GTD_LIST);
-    e.ID_SENT =
-        exd.journal().mAdd_EXDSent_Short(e.ID_LIST, int32_t(e.LCTRLSUM), gf, e.SZRESULTAT1.view(),
-                               e.SZDTMF.view(), e.SZDTMO.view(), e.SZRNKO.view(), e.SZOKUD.view());
+    e.ID_SENT = exd.journal().mAdd_EXDSent_Short(e.ID_LIST, int32_t(e.LCTRLSUM), gf,
+                                                 e.SZRESULTAT1.view(), e.SZDTMF.view(),
+                                                 e.SZDTMO.view(), e.SZRNKO.view(), e.SZOKUD.view());
     if (e.ID_SENT == 0) {
         exd.mLog(std::string(kLog) + " mAdd_EXDSent вернула 0. OKUD = |" + e.SZOKUD.str(), 1);
         return 0;
@@ -91,7 +92,8 @@ int ExdIntake::SaveKVT_FTS_GTD_New(QKVT& e) {
     const std::string str = (e.SZKVT4.str() + "|" + e.SZKVT5.str() + "|" + e.SZACC.str() + "|" +
                              e.SZACCNAME.str() + "|" + e.SZAFN.str())
                                 .substr(0, 255);
-    exd.journal().mUpdate_EXDSent_DTMR_DTMG(e.ID_SENT, e.SZDTMR.view(), str, e.SZKVT4.view(), stamp);
+    exd.journal().mUpdate_EXDSent_DTMR_DTMG(e.ID_SENT, e.SZDTMR.view(), str, e.SZKVT4.view(),
+                                            stamp);
     if (fPrint)
         e.FTOPRINT = 0;
     tqKvtExtra none;

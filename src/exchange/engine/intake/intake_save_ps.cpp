@@ -42,7 +42,8 @@ int ExdIntake::SaveKVT_PS(QKVT& e) {
         exd.journal().mSaveKVTFileInDB(e.ID_SENT, 2, none, e.SZBUFF2.view(), e.SZFILE2.view());
         if (!e.SZBUFFFILE2.empty()) {
             kvitCut(e);
-            exd.journal().mSaveKVTFileInDB(e.ID_SENT, 7, none, e.SZBUFFFILE2.view(), e.SZFILE2.view());
+            exd.journal().mSaveKVTFileInDB(e.ID_SENT, 7, none, e.SZBUFFFILE2.view(),
+                                           e.SZFILE2.view());
         }
     }
     std::string ext;
@@ -163,12 +164,13 @@ int ExdIntake::SaveKVT_PS(QKVT& e) {
     } else {
         exd.journal().mSaveKVTFileInDB_Short(e.ID_SENT, 13, e.SZBUFF2.view(), e.SZFILE2.view());
         if (!e.SZBUFFFILE2.empty())
-            exd.journal().mSaveKVTFileInDB_Short(e.ID_SENT, 12, e.SZBUFFFILE2.view(), e.SZFILE2.view());
+            exd.journal().mSaveKVTFileInDB_Short(e.ID_SENT, 12, e.SZBUFFFILE2.view(),
+                                                 e.SZFILE2.view());
         std::string str, p1, p2;
         exd.journal().mGet_EXDSent_Str(e.ID_SENT, str);
         exd.mSplitSentStr(str, &p1, &p2, nullptr, nullptr);
         exd.journal().mUpdate_EXDSent_KVT3(e.ID_SENT, e.SZFILE2.view(),
-                                 p1 + "|" + p2 + "|" + e.SZKVT5.str() + "||");
+                                           p1 + "|" + p2 + "|" + e.SZKVT5.str() + "||");
         if (copy4) {
             const std::string target = extPath + file2;
             exd.mLog((writeText(target, e.SZBUFFFILE2.view())

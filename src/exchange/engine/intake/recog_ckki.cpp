@@ -156,8 +156,8 @@ int cExdIntake::mScanKVT_ARJ_onType_CKKI(QAR& e, const Queue<qArjList>& list) {
         }
         const int32_t day = m.DDATE;
         if (day != 0)
-            if (int32_t id =
-                    exd_.journal().mFindPrevSent_InDateRange(code, 0, day, day - 7, exd_.SZBANKREGN.view()))
+            if (int32_t id = exd_.journal().mFindPrevSent_InDateRange(code, 0, day, day - 7,
+                                                                      exd_.SZBANKREGN.view()))
                 e.ID_SENT = id;
     }
     return 0;
@@ -241,7 +241,8 @@ int cExdIntake::mScanKVT_ARJ_onType_FNS211_UVZ(QAR& e, const Queue<qArjList>& li
                 e.FOK = 1;
             std::string reserve;
             const std::string arjName = upper(trimRight(g.SZFNARJ.view()));
-            e.ID_GF = arjName.empty() ? 0 : exd_.journal().mGet_ID_GF_szGF_Type(arjName, 9, reserve);
+            e.ID_GF =
+                arjName.empty() ? 0 : exd_.journal().mGet_ID_GF_szGF_Type(arjName, 9, reserve);
             if (e.ID_GF != 0) {
                 // LDATEREPORT | LDATEARJ | LTIMEARJ | LSIZEARJ | LCOUNT | LDATEIN | LTIMEIN |
                 // LDATE3 | LTIME3 | LRESULT

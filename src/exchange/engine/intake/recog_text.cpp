@@ -392,7 +392,7 @@ void cExdIntake::readCKKI(QAR& e, int32_t flag, const std::vector<std::string>& 
     const int32_t day = dateValue(date);
     if (mayBind(e, flag) && day != 0)
         if (int32_t id = exd_.journal().mFindPrevSent_InDateRange(e.SZOKUD.view(), 0, day, day - 7,
-                                                        exd_.SZBANKREGN.view()))
+                                                                  exd_.SZBANKREGN.view()))
             e.ID_SENT = id;
 }
 
@@ -422,7 +422,7 @@ void cExdIntake::readFSFM1(QAR& e, int32_t flag, const std::vector<std::string>&
         exd_.mLog(rtrim(e.NAME.view()) + "  p_fskipDB", 1);
     else if (mayBind(e, flag))
         e.ID_SENT = exd_.journal().mFindPrevSent_InDateRange(e.SZOKUD.view(), ctrl, day, day - 7,
-                                                   exd_.SZBANKREGN.view());
+                                                             exd_.SZBANKREGN.view());
     e.SZDTMO = dateText(date);
     const std::string dd = chars(e.SZOKUD.view(), 7, 8);
     if (day != 0 && number(dd) != ymdFromDate(day).day)
@@ -470,7 +470,7 @@ void cExdIntake::readFSFM2(QAR& e, int32_t flag, const std::vector<std::string>&
     const int32_t day = dateValue(date);
     if (mayBind(e, flag))
         e.ID_SENT = exd_.journal().mFindPrevSent_InDateRange(e.SZOKUD.view(), 0, day, day - 7,
-                                                   exd_.SZBANKREGN.view());
+                                                             exd_.SZBANKREGN.view());
 }
 
 namespace {
@@ -520,7 +520,7 @@ void cExdIntake::readAnketa2(QAR& e, int32_t flag, const std::vector<std::string
     e.SZDTMG = dateText(date) + timeText(time);
     if (mayBind(e, flag))
         e.ID_SENT = exd_.journal().mFindPrevSent_DTMO_Short(e.SZOKUD.view(), 1, e.SZDTMO.view(),
-                                                  exd_.SZBANKREGN.view());
+                                                            exd_.SZBANKREGN.view());
 }
 
 void cExdIntake::readTransfer(QAR& e, int32_t flag, const std::vector<std::string>& ls) {
@@ -606,11 +606,13 @@ void cExdIntake::readTransfer(QAR& e, int32_t flag, const std::vector<std::strin
     if (!mayBind(e, flag))
         return;
     if (row && row->latest) {
-        e.ID_SENT = exd_.journal().mFindPrevSent_Short(code, 1, e.SZDTMO.view(), exd_.SZBANKREGN.view());
+        e.ID_SENT =
+            exd_.journal().mFindPrevSent_Short(code, 1, e.SZDTMO.view(), exd_.SZBANKREGN.view());
         if (code == "PSVBK")
             e.SZTIED = "3";
     } else {
-        e.ID_SENT = exd_.journal().mFindPrevSent_DTMO_Short(code, 1, e.SZDTMO.view(), exd_.SZBANKREGN.view());
+        e.ID_SENT = exd_.journal().mFindPrevSent_DTMO_Short(code, 1, e.SZDTMO.view(),
+                                                            exd_.SZBANKREGN.view());
     }
 }
 

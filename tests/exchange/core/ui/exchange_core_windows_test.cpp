@@ -348,8 +348,8 @@ TEST_F(Desk, SentRecordsAreImportedFromTheTextFile) {
 TEST_F(Desk, TheSentReportViewAndItsReceiptPrint) {
     int32_t form = addForm(3, "Баланс");
     int32_t id = sent(form, "0409101", "20240105", "20240105090000");
-    exd->journal().mUpdate_EXDSent(id, "20240106101010", 2, "", "принят", "зарегистрирован", "k2.txt",
-                         "k1.txt", "20240107101010");
+    exd->journal().mUpdate_EXDSent(id, "20240106101010", 2, "", "принят", "зарегистрирован",
+                                   "k2.txt", "k1.txt", "20240107101010");
     exd->journal().mSaveKVTFileInDB_Short(id, 1, "Квитанция о регистрации\r\nномер 17", "k1.txt");
     exd->journal().mSaveKVTFileInDB_Short(id, 2, "Извещение о приеме", "k2.txt");
     SentViewWindow w(*exd, id);
@@ -484,7 +484,7 @@ TEST_F(Desk, ManualAcceptanceMakesTheNewSecondReceiptTheMainOneAndFilesIt) {
     int32_t form = addForm(1, "ЦБ");
     int32_t id = sent(form, "0409101", "20240101", "20240101090000");
     exd->journal().mUpdate_EXDSent(id, "20240102", 2, "", "принят", "зарег", "old2.txt", "k1.txt",
-                         "20240103");
+                                   "20240103");
     exd->journal().mSaveKVTFileInDB_Short(id, 1, "первая", "k1.txt");
     exd->journal().mSaveKVTFileInDB_Short(id, 2, "вторая старая", "old2.txt");
     std::filesystem::create_directories(dir / "in");

@@ -312,8 +312,8 @@ TEST_F(Windows, GroupFilesWithSentReportsAreNotDeleted) {
     ASSERT_EQ(exd->journal().mOpenFiles(), 1);
     int32_t busy = exd->journal().mAdd_EXDGF_Short("busy.arj", dateFromYmd(2024, 3, 5), 8);
     int32_t idle = exd->journal().mAdd_EXDGF_Short("idle.arj", dateFromYmd(2024, 4, 5), 8);
-    int32_t sent =
-        exd->journal().mAdd_EXDSent_Short(1, 5, busy, "", "20240305101010", "20240301", "1234", "0409101");
+    int32_t sent = exd->journal().mAdd_EXDSent_Short(1, 5, busy, "", "20240305101010", "20240301",
+                                                     "1234", "0409101");
     ASSERT_GT(sent, 0);
     GroupFilesWindow w(*exd);
     w.year.LYEAR = 2024;

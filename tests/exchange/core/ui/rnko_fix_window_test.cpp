@@ -45,8 +45,8 @@ struct RnkoFix : test::JournalFixture {
     // A sent record with its passport as the file name of its receipt of type 3.
     int32_t sent(const char* rnko, const char* passport) {
         static int32_t sum = 100;
-        int32_t id =
-            exd->journal().mAdd_EXDSent_Short(form, ++sum, 0, "", "20260101120000", "20260101", rnko, "PS");
+        int32_t id = exd->journal().mAdd_EXDSent_Short(form, ++sum, 0, "", "20260101120000",
+                                                       "20260101", rnko, "PS");
         if (*passport)
             exd->journal().mSaveKVTFileInDB_Short(id, 3, "квитанция", passport);
         return id;

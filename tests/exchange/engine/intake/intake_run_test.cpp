@@ -51,8 +51,9 @@ struct IntakeTest : EngineFixture {
         ASSERT_EQ(exd->journal().mPut_EXDList(f, err), 0) << err;
     }
     int32_t sent(std::string_view okud, std::string_view dtmo, int32_t form = 0) {
-        int32_t id = exd->journal().mAdd_EXDSent(form ? form : formId, 77, "rep.txt", "", 0, "Петров",
-                                       "20261201101010", dtmo, "12340000", okud);
+        int32_t id =
+            exd->journal().mAdd_EXDSent(form ? form : formId, 77, "rep.txt", "", 0, "Петров",
+                                        "20261201101010", dtmo, "12340000", okud);
         EXPECT_GT(id, 0);
         return id;
     }
@@ -450,7 +451,8 @@ TEST_F(IntakeTest, FssAnswerWithOnlySecondReceipt) {
     run.SaveKVT_AccountsBody(e, 3);
     run.SaveKVT_AccountsBody(e, 3);
     std::string text, file;
-    EXPECT_EQ(exd->journal().mGetKVTFileFromDB(id, 5, 0, nullptr, text, file) > 0 || !text.empty(), true);
+    EXPECT_EQ(exd->journal().mGetKVTFileFromDB(id, 5, 0, nullptr, text, file) > 0 || !text.empty(),
+              true);
     EXPECT_EQ(text, e.SZBUFF2.str());
     EXPECT_EQ(readText(dir / "abs" / "SFC01.txt"), cp1251ToCp866("Ответ ФСС\r\n==="));
     EXPECT_EQ(readText(dir / "orig" / "SFC01.txt"), cp1251ToCp866("Ответ ФСС\r\n==="));

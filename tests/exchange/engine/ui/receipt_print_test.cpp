@@ -23,10 +23,11 @@ TEST_F(ReceiptPrintTest, ReceiptOfSentRecordPrintsToPdf) {
         GTEST_SKIP() << "pdftotext missing";
     ui.allowAll();
     const int32_t form = addForm(1, "F101", "101", {}, "Отчет о кредитах");
-    const int32_t id = exd->journal().mAdd_EXDSent(form, 4242, "rep.txt", "", 0, "Петров", "20240102103000",
-                                         "20240101", "1234", "0409101");
+    const int32_t id = exd->journal().mAdd_EXDSent(form, 4242, "rep.txt", "", 0, "Петров",
+                                                   "20240102103000", "20240101", "1234", "0409101");
     exd->journal().mUpdate_EXDSent_Str(id, "20240103090000", 2, "r1.txt|r2.txt|||", "Принят ЦБ",
-                             "Подлинность подтверждена", "r2.txt", "r1.txt", "20240104090000");
+                                       "Подлинность подтверждена", "r2.txt", "r1.txt",
+                                       "20240104090000");
     tqKvtExtra none;
     exd->journal().mSaveKVTFileInDB(id, 1, none, "Квитанция первая\r\nстрока два\r\n", "r1.txt");
     exd->journal().mSaveKVTFileInDB(id, 2, none, "Квитанция вторая\r\n", "r2.txt");
