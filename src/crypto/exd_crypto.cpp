@@ -32,6 +32,17 @@ void makeObjects(cEXD& exd) {
     }
 }
 
+// Lets go of what makeObjects and exdWBotho made (the exchange object's destructor calls it after
+// the services that use them are gone).
+void killObjects(cEXD& exd) {
+    delete exd.PCWBOTHO;
+    exd.PCWBOTHO = nullptr;
+    delete exd.PCDER;
+    exd.PCDER = nullptr;
+    delete exd.PCCRYPT32;
+    exd.PCCRYPT32 = nullptr;
+}
+
 void makeSignatura(cEXD& exd) {
     exd.PCEXD_SIGNATURA = new cEXD_Signatura;
     exd.PCEXD_SIGNATURA->INIFILE = exd.INIFILE.view();
@@ -48,6 +59,7 @@ void killSignatura(cEXD& exd) {
 
 void registerExdCrypto() {
     cEXD::pfCryptoInit = &makeObjects;
+    cEXD::pfCryptoKill = &killObjects;
     cEXD::pfSignaturaInit = &makeSignatura;
     cEXD::pfSignaturaKill = &killSignatura;
 }

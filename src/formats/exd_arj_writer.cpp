@@ -1,6 +1,7 @@
 #include "formats/exd_arj_writer.h"
 
 #include "exchange/core/exd.h"
+#include "exchange/core/exd_arj_writer.h"
 #include "formats/arj/unarj.h"
 
 namespace tq {

@@ -1,6 +1,7 @@
 #include "formats/exd_odbc_ext.h"
 
 #include "exchange/core/exd.h"
+#include "exchange/core/exd_odbc.h"
 #include "formats/odbc.h"
 
 namespace tq {

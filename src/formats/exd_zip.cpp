@@ -1,6 +1,7 @@
 #include "formats/exd_zip.h"
 
 #include "exchange/core/exd.h"
+#include "exchange/core/exd_zip.h"
 #include "formats/zip/bszip.h"
 
 namespace tq {

@@ -1,5 +1,6 @@
 #include "shell/startup.h"
 
+#include "exchange/core/exd.h"
 #include "platform/clock.h"
 #include "platform/codepage.h"
 #include "platform/ini.h"

@@ -2,7 +2,6 @@
 // process-wide values the frame sets before any window runs.
 #pragma once
 
-#include "exchange/core/exd.h"
 #include "platform/fixed_text.h"
 
 #include <cstdint>
@@ -11,6 +10,8 @@
 #include <vector>
 
 namespace tq {
+
+class cEXD;
 
 // Set once by the frame before any menu entry can run; only read afterwards.
 extern cstring<256> gIniFile;

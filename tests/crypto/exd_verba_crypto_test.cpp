@@ -4,6 +4,7 @@
 #include "../exchange/core/journal_fixture.h"
 #include "crypto/exd_crypto.h"
 #include "crypto/exd_verba_crypto.h"
+#include "exchange/core/exd_journal.h"
 #include "platform/clock.h"
 #include "platform/crypto/verba_api.h"
 
@@ -130,7 +131,7 @@ TEST_F(ExdVerba, EncryptedBlocksOpenOnlyWithTheRecipientsKey) {
 }
 
 TEST_F(ExdVerba, GroupArchiveFilesSignedMembersAndRefusesAlteredOnes) {
-    ASSERT_EQ(exd->mOpenFiles(), 1);
+    ASSERT_EQ(exd->journal().mOpenFiles(), 1);
     auto readReceipt = [](std::string_view text, tqEsdtIdentity& who) {
         std::string t(text);
         who.regn = t.substr(0, t.find(';'));
@@ -147,7 +148,7 @@ TEST_F(ExdVerba, GroupArchiveFilesSignedMembersAndRefusesAlteredOnes) {
         m.time = clockFromHms(10, 20, 30);
         return m;
     };
-    int32_t gf = exd->mAdd_EXDGF_Group("GTD_0001.arj", today(), "1;2;3", 8);
+    int32_t gf = exd->journal().mAdd_EXDGF_Group("GTD_0001.arj", today(), "1;2;3", 8);
     ASSERT_GT(gf, 0);
     std::string good = signWith("0001ABCDEF01", "1481;0001;20240305 квитанция");
     std::string altered = signWith("0002ABCDEF01", "1481;0002;20240305 квитанция");
@@ -157,11 +158,11 @@ TEST_F(ExdVerba, GroupArchiveFilesSignedMembersAndRefusesAlteredOnes) {
                                           7, readReceipt),
               1);
     Queue<ZN_EXDSent> q;
-    exd->mFill_qSent_By_ID_GF(gf, q);
+    exd->journal().mFill_qSent_By_ID_GF(gf, q);
     ASSERT_EQ(q.records(), 1u);
     EXPECT_EQ(q[1].RNKO, "14810001");
     std::string text, file;
-    exd->mGetKVTFileFromDB_Short(q[1].ID, 9, text, file);
+    exd->journal().mGetKVTFileFromDB_Short(q[1].ID, 9, text, file);
     EXPECT_EQ(text, "1481;0001;20240305 квитанция");
     bool logged = false;
     for (const tqLog& l : *exd->PQLOG)

@@ -1,5 +1,6 @@
 // The run's file list archived in memory through the exchange object, read by the arj tool.
 #include "exchange/core/exd.h"
+#include "exchange/core/exd_arj_writer.h"
 #include "formats/exd_arj_writer.h"
 #include "platform/fs.h"
 #include "support/scripted_ui.h"

@@ -3,6 +3,7 @@
 // Base64 go through the real client.
 #include "../net/svk/svk_keys_fixture.h"
 #include "exchange/core/exd.h"
+#include "exchange/core/exd_isvk.h"
 #include "platform/clock.h"
 #include "shell/exd_isvk_bridge.h"
 #include "shell/isvk_bridge.h"

@@ -4,7 +4,9 @@
 #include "common/que.h"
 #include "common/tcio.h"
 #include "common/xml.h"
-#include "exchange/core/journal_lock.h"
+#include "exchange/core/exd_crypto.h"
+#include "exchange/core/exd_engine.h"
+#include "exchange/core/exd_journal.h"
 #include "platform/fs.h"
 #include "platform/status_window.h"
 #include "platform/ui_port.h"
@@ -13,9 +15,23 @@ namespace tq {
 
 cEXD gEXD;
 
-cEXD::cEXD() = default;
+cEXD::cEXD() : journal_(std::make_unique<ExdJournal>(*this)) {}
+
+// The one place the object lets go of what it made. The order is fixed: users before what they
+// use.
+//  1. the journal files (closed; the journal object itself goes last, with the members);
+//  2. the transport-server facade;
+//  3. the handler and utility objects of the registered subsystems, the settings handler;
+//  4. the services made through the registered makers (signing and encryption, engine,
+//     financial monitoring, ODBC extension, zip, archiver);
+//  5. the cryptography library's objects (Signatura profiles, then Verba-OW, DER reader and
+//     CryptoAPI binding), released by that library (pfCryptoKill) since only it knows their
+//     types; the services of step 4 may use them, so they go after those;
+//  6. the utility objects (XML reader, queue helper, file I/O, group helper);
+//  7. the shared lists.
+// The public pointers stay raw for their many readers; nothing else deletes what they hold.
 cEXD::~cEXD() {
-    mCloseFiles();
+    journal_->mCloseFiles();
     mKill_ISVK();
     for (int i = 0; i < static_cast<int>(ExdSlot::Count); ++i)
         delete slot(static_cast<ExdSlot>(i));
@@ -26,6 +42,9 @@ cEXD::~cEXD() {
     delete PCODBC_EXT;
     delete PCZIP;
     delete PCARJ;
+    mKillSignatura();
+    if (pfCryptoKill)
+        pfCryptoKill(*this);
     delete PCXML;
     delete PCQUE;
     delete PCIO;
@@ -300,39 +319,6 @@ int cEXD::mInit() {
         INITED = 1;
     });
     return 0;
-}
-
-// ---- Journal lock and deferred messages
-// ----------------------------------------------------------
-
-namespace {
-thread_local int tlsJournalDepth = 0;
-}
-
-cEXD::JournalLock::JournalLock(cEXD& e) : e_(e) {
-    e_.journalMutex_.lock();
-    ++tlsJournalDepth;
-}
-
-cEXD::JournalLock::~JournalLock() {
-    std::vector<std::pair<std::string, std::string>> shown;
-    if (--tlsJournalDepth == 0) {
-        // End open walks so that no read stays pinned on a file between operations.
-        for (auto& f : e_.files_)
-            if (f)
-                f->release();
-        shown.swap(e_.pending_);
-    }
-    e_.journalMutex_.unlock();
-    for (auto& [caption, text] : shown)
-        message(caption, text, Icon::Error);
-}
-
-void cEXD::say(std::string_view caption, std::string_view text) {
-    if (tlsJournalDepth > 0)
-        pending_.emplace_back(std::string(caption), std::string(text));
-    else
-        message(caption, text, Icon::Error);
 }
 
 } // namespace tq

@@ -10,29 +10,18 @@
 // raises are shown after the lock is released, so no box is ever up while the journal is held.
 #pragma once
 
-#include "exchange/core/exd_arj_writer.h"
-#include "exchange/core/exd_crypto.h"
-#include "exchange/core/exd_engine.h"
-#include "exchange/core/exd_ext_paths.h"
 #include "exchange/core/exd_finmon.h"
 #include "exchange/core/exd_handler_349p.h"
 #include "exchange/core/exd_handler_divbk.h"
 #include "exchange/core/exd_handler_ps.h"
 #include "exchange/core/exd_io_service.h"
-#include "exchange/core/exd_isvk.h"
 #include "exchange/core/exd_lists.h"
 #include "exchange/core/exd_object.h"
-#include "exchange/core/exd_odbc.h"
-#include "exchange/core/exd_receipt_groups.h"
-#include "exchange/core/exd_receipt_queues.h"
+#include "exchange/core/exd_records.h"
+#include "exchange/core/exd_settings_fields.h"
 #include "exchange/core/exd_settings_handler.h"
-#include "exchange/core/exd_windows.h"
-#include "exchange/core/exd_zip.h"
-#include "exchange/core/journal_records.h"
+#include "exchange/core/journal_records_fwd.h"
 #include "platform/fixed_text.h"
-#include "platform/isam/isam_file.h"
-#include "platform/queue.h"
-#include "platform/report.h"
 
 #include <array>
 #include <cstdint>
@@ -48,6 +37,22 @@ namespace tq {
 namespace fs {
 class File;
 }
+namespace report {
+struct Report;
+}
+template <class T> class Queue;
+class ExdArjWriter;
+class ExdCrypto;
+class ExdEngine;
+class ExdIsvk;
+class ExdList;
+class ExdOdbc;
+class ExdWindows;
+class ExdZip;
+struct G407P_DI;
+struct QAR;
+struct QKVT;
+struct tqDerNode;
 class tcIO;
 class cGRP;
 class cQUE;
@@ -57,6 +62,7 @@ class cDER;
 class cEXD_Signatura;
 class tcWBotho;
 class StatusWindow;
+class ExdJournal;
 class ExdJournalDump;
 class ExdSentWindows;
 struct ExdSentView;
@@ -67,53 +73,6 @@ struct tqMailRequest;
 struct tqMailRequestKind;
 struct tqSecondReceiptEntry;
 struct tqSelectFromList;
-
-// One unpacked member of a group archive: its name, data, date and time.
-struct tqGroupMember {
-    std::string name;
-    std::string data;
-    int32_t date = 0;
-    int32_t time = 0;
-};
-// The sender and date a bank ESDT receipt names.
-struct tqEsdtIdentity {
-    std::string regn;
-    std::string fil;
-    int32_t date = 0;
-};
-using EsdtReader = std::function<int(std::string_view text, tqEsdtIdentity& out)>;
-
-// One file order: 1 copy, 2 move, 3 delete.
-struct tqFileOrder {
-    cstring<255> SZFN1;
-    cstring<255> SZFN2;
-    int32_t LACTION = 0;
-};
-
-// One file of a run's file list, with its contents.
-struct tqRunFile {
-    cstring<255> STR;
-    int32_t LEVEL = 0;
-    int32_t ID = 0;
-    int32_t STYLE1 = 0; // 2 or 3: an error was found on the file
-    cstring<255> SZNAME;
-    cstring<40> SZEXT;
-    int32_t LSIZE = 0;
-    int32_t LDATE = 0;
-    int32_t LTIME = 0;
-    cstring<120> SZDESC;
-    cstring<512> SZFN;
-    int32_t LTYPE = 0; // 1 and 3 are never signed or encrypted
-    std::string data;  // the file's current contents
-    int32_t LPSIZE = 0;
-};
-
-// What a receipt entry brings of a new second receipt.
-struct tqSecondReceipt {
-    int32_t LTYPE = 0;
-    int32_t FOK2 = 0;
-    std::string SZRESULTAT2, SZFILE2, SZDTMG, SZBUFF2;
-};
 
 // The sub-objects that higher subsystems build and register (see ExdObject).
 enum class ExdSlot {
@@ -138,7 +97,7 @@ enum class ExdSlot {
     Count
 };
 
-class cEXD {
+class cEXD : public ExdSettings {
 public:
     cEXD();
     ~cEXD();
@@ -159,10 +118,8 @@ public:
     cstring<256> PICACC; // display picture of 20-digit account numbers
 
     // ---- Run state ------------------------------------------------------------------------
-    int32_t LTIMER = 0;
     int32_t FXLS = 0;
-    int32_t FLOG = 0;
-    cstring<255> SZLOGPATH;
+    int32_t FLOG = 0; // LTIMER and SZLOGPATH are settings (ExdSettings)
     int32_t FWBOTHOERROR = 0;
     uint8_t EMAILTHREAD = 0;
 
@@ -180,11 +137,13 @@ public:
     ExdObject* PCCAB = nullptr;
     // Cryptography objects: made by the cryptography library, which sits above the exchange
     // core and registers `pfCryptoInit` at start-up; mInit calls it. The Verba-OW binding is
-    // made when first needed (exdWBotho in crypto/exd_crypto.h).
+    // made when first needed (exdWBotho in crypto/exd_crypto.h). The library's `pfCryptoKill`
+    // releases them when the object goes (see ~cEXD for the order).
     cCrypt32* PCCRYPT32 = nullptr;
     cDER* PCDER = nullptr;
     tcWBotho* PCWBOTHO = nullptr;
     static inline void (*pfCryptoInit)(cEXD&) = nullptr;
+    static inline void (*pfCryptoKill)(cEXD&) = nullptr;
     // Signing and encryption services and the processing engine's services: a plain object
     // (every service "not available") when nothing is registered.
     ExdCrypto* PCCRYPTO = nullptr;
@@ -241,96 +200,21 @@ public:
     Queue<ZN_EXD_AF>* PQZN_EXD_AF = nullptr;
 
     // ---- Settings (section "EXD", loaded by the settings module) ----------------------------
-    // transport
-    cstring<11> SZTRANSPORTTYPE;
-    cstring<255> SZREX400_RECEIVE, SZREX400_SEND, SZREX400_FILEMASK, SZPSD_RECEIVE, SZPSD_SEND,
-        SZUTA_RECEIVE, SZUTA_SEND;
-    int32_t FUTA_PATHNOTADDSENDTO = 0;
-    cstring<255> SZASTRANETPATH, SZASTRAPATH;
-    cstring<81> SZASTRAEXE;
-    cstring<128> SZASTRAEXE_PARAM;
-    cstring<31> SZASTRAMAILBOX, SZASTRAUSER, SZASTRAS, SZASTRAR;
-    // work and archive folders
-    cstring<255> SZBASEDIR, SZMASKSAVEDIR, SZMASKSAVEDIRFSFM, SZMASKSAVEDIRFSFM_REFUSE, SZSAVEDIR,
-        SZSAVEDIR_CURRFSFM;
+    // The keyed fields are those of ExdSettings; these are read or set outside the key list.
+    cstring<255> SZSAVEDIR, SZSAVEDIR_CURRFSFM; // work and archive folders
     // Verba-OW keys of the Bank of Russia exchange
-    cstring<255> SZVERBACODE, SZVERBASIGN, SZVERBACODEFOR, SZVERBAVIRTUALDISK;
     int32_t FUSEVDFORSIGN = 0, FVDCURR = 0;
     cstring<31> SZVDCURR_DISK;
     cstring<255> SZVDCURR_PATH;
     cstring<31> SZVD;
-    // financial monitoring
-    cstring<255> SZKFMPATH;
-    cstring<31> SZKFMVDISK, SZKFMCODEBY, SZKFMCODEFOR;
-    cstring<2> SZKFMCODEASFILE;
-    // tax service
-    cstring<255> SZCOPYFNSTO, SZCOPYFNS211TO, SZVERBASIGNFNS, SZBASEDIRFNS, SZFNSPATH;
-    cstring<31> SZFNSVDISK, SZFNSCODEBY, SZFNSCODEFOR;
-    cstring<2> SZFNSCODEASFILE;
-    cstring<255> SZFNSSAVEPATH, SZFNS211SAVEPATH;
-    // customs and currency control
-    cstring<255> SZCOPYFTSTO, SZCOPYFTSFNSEITO, SZCOPYFTSFNSKRTO, SZCOPYFTSFNSUVTO, SZVERBASIGNFTS,
-        SZBASEDIRFTS, SZFTSPATH;
-    cstring<31> SZFTSVDISK, SZFTSCODEBY, SZFTSCODEFOR, SZVBKCODEFOR;
-    cstring<2> SZFTSCODEASFILE;
-    int32_t FFTSCODEANDFORSENDER = 0;
-    cstring<255> SZFTSSAVEPATH;
-    int32_t FFSFMCODEANDFORSENDER = 0, FFNSCODEANDFORSENDER = 0;
-    cstring<255> SZFTSBGSAVEPATH, SZFTSBGCOPYTO, SZFTS_GTD_SAVEPATH;
-    int32_t LTYPEPOVK = 0;
-    cstring<255> SZCOPYFTS_GTD_TOVK;
-    int32_t FGENFTS_GTD_FDT = 0, FPRINTFTS_GTD_LIST = 0, FFTS_GTD_ADDTBSVK = 0;
-    // 365-P and 390-P filing
-    cstring<255> SZFNS_365P_SAVEPATH, SZCOPYFNS365PTO;
-    int32_t FCOPYIZVTOABS = 0, FCOPYKWTTOABS = 0, FGENPB1 = 0;
-    cstring<255> SZGENPB1_PATH;
-    int32_t F365P_PRINTONLYORIGINMESSAGE = 0, FPRINTORIGIN = 0;
-    cstring<255> SZCKKI_SAVEPATH;
-    int32_t FCB_XML_PRINT_TEST = 0;
-    cstring<255> SZFTS_390P_SAVEPATH, SZCOPYFTS390PTO;
-    int32_t FCOPYFTS390IZVTOABS = 0, FCOPYFTS390KVTTOABS = 0, FGENFTS390PB1 = 0;
-    cstring<255> SZGENFTS390PB1_PATH;
-    int32_t F390P_PRINTONLYORIGINMESSAGE = 0;
     // numbering
     cstring<31> SZNSEND;
     cstring<13> SZNSEND2;
     cstring<31> SZNUMFORMFORMAT, SZCODEFORMAT;
-    // bank identity
-    cstring<64> SZPERSON;
-    cstring<31> SZGNI, SZBANKBIC, SZBANKREGN, SZNUMFIL;
-    cstring<61> SZSP;
-    cstring<255> SZPERSONS, SZBANKNAME, SZBANKFIO1, SZBANKFIO2;
-    // key generation
-    cstring<255> SZLICPATH, SZGENPATH;
-    cstring<64> SZGENFIO, SZGENKEYNUMS, SZGENSIGNNUMS;
-    cstring<255> SZGENTUNAME;
-    // other receivers
-    cstring<255> SZCRYPATH;
-    cstring<31> SZCRYCODERECEIVER;
-    cstring<255> SZDITPATH;
-    cstring<31> SZDITCODERECEIVER;
+    cstring<255> SZLICPATH; // key generation
     // options
-    int32_t FNEWES = 0, FSAVEEXT_SKIPSOURCEREPORT = 0, FSAVEEXT_SKIPXMLSOURCEREPORT = 0,
-            FSAVEEXT_SKIPCBXMLTXT = 0, FUNLOADKEYS = 0;
-    cstring<255> SZCOPYKVTTO;
-    int32_t FSKIPZIPKVT = 0, FUSEGZIP = 0;
+    int32_t FNEWES = 0, FUSEGZIP = 0, FUSEINTERNALARJ = 0, FPRINTWMFNOW = 0, FSKZI = 0;
     cstring<64> SZTRANSFER;
-    int32_t FUSEINTERNALARJ = 0, FLOWREGISTERTRNFILE = 0, F365P_PREFIX3_TO_PB2 = 0, FPRINTWMF = 0;
-    cstring<255> SZPRINTWMFPATH;
-    int32_t FPRINTWMFNOW = 0;
-    cstring<255> SZFNSPSSAVEPATH;
-    int32_t FSKIPUSING_KVT_TPS = 0, FFSFM_NEW = 0;
-    cstring<255> SZCOPYRFM_349P_TO, SZSAVEPATHRFM_349P_TO;
-    int32_t F349P_GENKRFM = 0;
-    cstring<255> SZCOPYFSFM_407P_TO, SZSAVEPATHFSFM_407P_TO;
-    int32_t FSIGNKFMA = 0;
-    cstring<255> SZBASEDIRKFMA;
-    cstring<13> SZVERBASIGNKFMA;
-    int32_t FUTA_KLIKOTXTKEEPFN = 0;
-    cstring<255> SZCOPYFM_443_TO, SZSAVEPATHFM_443_TO;
-    int32_t FFM443_FOLDISARJNAME = 0, FSKIPNONACTIVE = 0, FSKZI = 0;
-    cstring<255> SZEXD_XML_SZPATHTOTU, SZEXD_XML_SZPATHFROMTU;
-    int32_t FEXD_XML_ADD_TPSOD = 0, FEXD_XML_STATUS = 0;
     // the six extension-export groups (FTSExt, FNSPSExt, FNS211Ext, FNSAccExt, FZ_115Ext,
     // FTSGTDExt)
     std::array<tqFtsExt, 6> GFTSEXT{};
@@ -344,10 +228,10 @@ public:
     int32_t SFDATE = 0, SFTIME = 0, SFSIZE = 0;
 
     // ---- Journal ---------------------------------------------------------------------------
+    // Its eight data files, the journal lock and every operation on the records (ExdJournal,
+    // exd_journal.h); made with the object, the files opened on first use.
+    ExdJournal& journal() { return *journal_; }
     cstring<255> SZPATH; // data folder of the journal files
-    int32_t PFILEACCESS = 0;
-    int32_t FOPENED_LIST = 0, FOPENED_STEPS = 0, FOPENED_SENT = 0, FOPENED_SENT_EI = 0,
-            FOPENED_KVT = 0, FOPENED_GF = 0, FOPENED_AF = 0, FOPENED_GR = 0;
 
     // ---- Log -------------------------------------------------------------------------------
     int32_t HLOG = 0; // 1 while the day's log file is open
@@ -471,9 +355,8 @@ public:
     static int mSelectFolder_Mask(std::string& setting);
     int mFree_qRunBuffers2(Queue<tqRunFile>& list);
 
-    // ---- Status window ---------------------------------------------------------------------
-    int32_t FUSEWSTATUS = 1; // setting "fUseWStatus"
-    int32_t PWSTATUS = 0;    // 1 while the window exists
+    // ---- Status window (FUSEWSTATUS is the setting "fUseWStatus") --------------------------
+    int32_t PWSTATUS = 0; // 1 while the window exists
     int32_t FWSTATUS = 0;
     int32_t ESTATUS1 = 0, ESTATUS2 = 0, EPROGRESS1 = 0, EPROGRESS2 = 0;
     int32_t LINDEX1 = 0, LINDEX2 = 0;
@@ -493,10 +376,6 @@ public:
     };
     // The status text, code and column styles of a receipt entry's two receipt results.
     static KvtStatus mFill_SentStatus(int32_t FOK1, int32_t FOK2);
-    int mSetKVTType(int32_t id, int32_t lTypeKVT);
-    int mDeleteKVT(int32_t id);
-    // Deletes a sent record after all its receipts; 1 done.
-    int mDeleteSentWithKVT(int32_t id);
     // Makes the entry's new second receipt the main one of its sent record (the sent list holds
     // that record, the receipt list its stored receipts); 1 done.
     int mZN_EXDKVT_Update_lTypeKVT(const tqSecondReceipt& entry, const Queue<ZN_EXDSent>& sent,
@@ -528,9 +407,6 @@ public:
     std::string mSecretsFile() const;
 
     // ---- Default forms ---------------------------------------------------------------------
-    // Offers the default forms when the forms list is empty and rewrites the forms file from
-    // the list; 0 done, otherwise the failure (nothing of the journal touched).
-    int mFillDefaultForms(Queue<ZN_EXDList>& forms);
     int mDefSteps(Queue<ZN_EXDStep>& steps, int32_t idList, int32_t options);
 
     // ---- Gzip ------------------------------------------------------------------------------
@@ -549,145 +425,7 @@ public:
     int mQLog2File(const Queue<tqRunMsg>& messages, int32_t formId, int32_t runDate,
                    std::string_view formName);
 
-    // ---- Opening, creating and rebuilding the journal --------------------------------------
-    int mSetDataPath();
-    // The journal folder: SZPATH + SZBANKREGN + SZNUMFIL + "\".
-    std::string mJournalFolder();
-    // The common opener: 0 open (or already open), 47 another layout, -1 folder, -2 create,
-    // -4 other failures.
-    int mOpenFile(int file);
-    int mCreateFile(int file);
-    int mOpenFile_List();
-    int mOpenFile_Steps();
-    int mOpenFile_Sent();
-    int mOpenFile_KVT();
-    int mOpenFile_GF();
-    int mOpenFile_AF();
-    int mOpenFile_GR();
-    int mOpenFile_Sent_EI();
-    int mOpenFiles();
-    int mCloseFiles();
-    int mRemake_dbEXDList(std::string_view fileName);
-    int mRemake_dbEXDSteps(std::string_view fileName);
-    int mRemake_dbEXDSent(std::string_view fileName);
-    int mRemake_dbEXDKVT(std::string_view fileName);
-    int mRemake_dbEXDAF(std::string_view fileName);
-    int mBuild_Sent_EI();
-    // Creates a journal file in its older layout (replacing the file), with the journal's
-    // owner password, and returns it open: fixtures and the test-support tool use it.
-    std::unique_ptr<isam::IsamFile> mCreateOlderFile(int file);
-    // The data file's full name (folder + base name + ".sqlite").
-    std::string mJournalPath(int file);
-    // The open handle of a journal file (null while it is closed); for the journal's own
-    // operations and tools, under the journal lock.
-    isam::IsamFile* journal(int file) { return files_[file].get(); }
-
-    // ---- Forms and steps -------------------------------------------------------------------
-    int mFill_qList(Queue<ZN_EXDList>& q);
-    int mFill_qList_ByID(int32_t id, Queue<ZN_EXDList>& q);
-    int mGet_EXDList_rec(ZN_EXDList& rec, int32_t id);
-    int mGetFormByType(int32_t lType, int32_t& id, int32_t& lFlag, int32_t option, char* text,
-                       std::size_t size);
-    int mGetFormByType_Short(int32_t lType, int32_t& id, int32_t option, char* text,
-                             std::size_t size);
-    int mGetFormFN_ByType(int32_t lType, int32_t& id, char* szFN, std::size_t size);
-    int mGetFormByNumForm(std::string_view szNumForm, int32_t& id, int32_t option, char* text,
-                          std::size_t size);
-    int mGetSteps(Queue<ZN_EXDStep>& q, int32_t idList);
-    int mFill_qSteps(Queue<ZN_EXDStep>& q, int32_t idList, int32_t defaultMode);
-    int mFill_qActiveSteps(Queue<ZN_EXDStep>& q, int32_t idList);
-    int mGetLoadStepMask(int32_t idList, char* out, std::size_t size);
-    int mFill_qSteps_ByKind(Queue<ZN_EXDStep>& q, int32_t idList, int32_t lStep);
-
-    // ---- Sent records ----------------------------------------------------------------------
-    int32_t mAdd_EXDSent(int32_t idList, int32_t lCtrlSum, std::string_view szKVT3_FN,
-                         std::string_view szStr, int32_t idGF, std::string_view szSignBy,
-                         std::string_view DTMF, std::string_view DTMO, std::string_view RNKO,
-                         std::string_view OKUD);
-    int32_t mAdd_EXDSent_Short(int32_t idList, int32_t lCtrlSum, int32_t idGF,
-                               std::string_view szSignBy, std::string_view DTMF,
-                               std::string_view DTMO, std::string_view RNKO, std::string_view OKUD);
-    int32_t mAdd_EXDSent_Rec(const ZN_EXDSent& rec);
-    int32_t mFind_EXDSent(std::string_view OKUD, int32_t lCtrlSum, std::string_view DTMF,
-                          std::string_view DTMO, std::string_view RNKO);
-    int32_t mFindPrevSent(std::string_view OKUD, std::string* szTIED1, std::string* DTMR,
-                          int32_t options, std::string& DTMO, std::string_view RNKO);
-    int32_t mFindPrevSent_Short(std::string_view OKUD, int32_t options, std::string_view DTMO,
-                                std::string_view RNKO);
-    int32_t mFindPrevSent_DTMO(std::string_view OKUD, int32_t* idList, int32_t options,
-                               std::string_view DTMO, std::string_view RNKO);
-    int32_t mFindPrevSent_DTMO_Short(std::string_view OKUD, int32_t options, std::string_view DTMO,
-                                     std::string_view RNKO);
-    int32_t mFindPrevSent_List(std::string_view OKUD, int32_t status, int32_t idList,
-                               std::string_view RNKO);
-    int32_t mFindPrevSent_DTMO_List(std::string_view OKUD, int32_t status, int32_t idList,
-                                    std::string_view DTMO, std::string_view RNKO);
-    int32_t mFindPrevSent_InDateRange(std::string_view OKUD, int32_t ctrlSum, int32_t upperDate,
-                                      int32_t lowerDate, std::string_view RNKO);
-    int32_t mFindFirstOpenSent(std::string_view OKUD, std::string* szTIED1, std::string* DTMR,
-                               int32_t options, std::string& DTMO, std::string_view RNKO);
-    int32_t mFindSent_ListDTMR(int32_t idList, std::string_view DTMR, int32_t status);
-    int mGet_EXDSent_ByID(ZN_EXDSent& rec, int32_t id);
-    int mGet_EXDSent_Str(int32_t id, std::string& out);
-    int32_t mGet_ID_GF_by_ID_Sent(int32_t id);
-    int32_t mGetFormOfSent(int32_t id, int32_t& idList, std::string& formName);
-    int mFill_qSent_ByID(int32_t id, Queue<ZN_EXDSent>& q);
-    int mFill_qSent_By_ID_GF(int32_t idGF, Queue<ZN_EXDSent>& q);
-    int mFill_qSent_By_szGF(std::string_view name, Queue<ZN_EXDSent>& q);
-    int mUpdate_EXDSent(int32_t id, std::string_view DTMR, int32_t lStatus, std::string_view szStr,
-                        std::string_view szTIED2, std::string_view szTIED1,
-                        std::string_view szKVT2_FN, std::string_view szKVT1_FN,
-                        std::string_view DTMG);
-    int mUpdate_EXDSent_KVT1(int32_t id, std::string_view DTMR, std::string_view szTIED1,
-                             std::string_view szKVT1_FN);
-    int mUpdate_EXDSent_DTMR_DTMG(int32_t id, std::string_view DTMR, std::string_view szStr,
-                                  std::string_view szKVT1_FN, std::string_view DTMG);
-    int mUpdate_EXDSent_DTMR(int32_t id, std::string_view DTMR, std::string_view szKVT1_FN);
-    int mUpdate_EXDSent_KVT3(int32_t id, std::string_view szKVT3_FN, std::string_view szStr);
-    int mUpdate_EXDSent_ID_GF(int32_t id, int32_t idGF);
-    int mUpdate_EXDSentRNKO(int32_t id, std::string& RNKO);
-
-    // ---- Receipts, group files, additional fields ------------------------------------------
-    int32_t mSaveKVTFileInDB(int32_t idSent, int32_t lTypeKVT, const tqKvtExtra& extra,
-                             std::string_view text, std::string_view fileName);
-    int32_t mSaveKVTFileInDB_Short(int32_t idSent, int32_t lTypeKVT, std::string_view text,
-                                   std::string_view fileName);
-    int32_t mSaveKVTBinInDB(int32_t idSent, int32_t lTypeKVT, std::string_view data,
-                            std::string_view fileName);
-    int32_t mGetKVTFileFromDB(int32_t idSent, int32_t lTypeKVT, int32_t diagnostic,
-                              tqKvtExtra* extra, std::string& text, std::string& fileName);
-    int32_t mGetKVTFileFromDB_Short(int32_t idSent, int32_t lTypeKVT, std::string& text,
-                                    std::string& fileName);
-    int32_t mGetKVT_FN(int32_t idSent, int32_t lTypeKVT, std::string& fileName);
-    int mGetKVTText_ByID(int32_t id, std::string& text, std::string& reserve);
-    int mFill_qKVT_BySent(int32_t idSent, Queue<tqKvtText>& q);
-    // ---- Receipt readers and receipt texts ----------------------------------------------------
-    // The three readers answer as the report-header readers below (0, kReceiptCut, or a
-    // negative code for a text that could not be read, the group cleared or as before).
-    int mParse_KVT_ES_Contact(tqKvtXml& g, std::string_view text);
-    int mParse_KVT_ARH(std::string_view text, tqKvtArh& g);
-    int mParse_KVT_TU_ARH(std::string_view text, tqUvXml& g);
-    // Receipts whose ID_Sent lies in lo..hi, texts cut to `textSize` characters.
-    int mFill_qKVT_BySentRange(int32_t lo, int32_t hi, std::size_t textSize, Queue<tqKvtText>& q);
-    static int mUnescapeKVTText(std::string& text);
-    static int mParseMarkedValues(std::string_view text, Queue<tqMarkedValue>& q);
-    // ---- Receipt and report-header readers ------------------------------------------------
-    // Each answers 0 when the text was read whole; kReceiptCut when a value was longer than its
-    // field and was cut (each cut is logged); a negative code when the text could not be read
-    // to its end (the XML reader's result) or names more than kReceiptMaxMessages messages:
-    // the group is then as before the call (the readers that clear it first: cleared).
-    static constexpr int kReceiptCut = 1;
-    static constexpr int kReceiptTooMany = -20;
-    static constexpr std::size_t kReceiptMaxMessages = 100000;
-    // The header of a received report; fields the text does not give keep their values.
-    int mParse_Zagolovok(std::string_view text, tqZagolovok& g);
-    int mParse_KVT_ES(tqFts& g, std::string_view text);
-    int mParse_KVT_FNS_XML(tqKvtAcc& g, std::string_view text);
-    // The text form, already in code page 1251; the buffer's text ends at its first NUL.
-    int mParse_KVT_FNS(tqKvtAcc& g, std::string_view text);
-    // Not cleared first; a non-zero NREC gives the group a new message list.
-    int mParse_KVT_TU_ARH_ES(std::string_view text, tqKvtTuArh& g);
-    static int mFreeGroupQueue(tqKvtTuArh& g);
+    // ---- Receipt texts (the readers: exd_receipt_readers.h) ---------------------------------
     // The numbered-line text of a 407-P request stored as receipt type 14 of the sent record;
     // the store's result (the receipt's identifier, 0 or negative on failure).
     int32_t mSaveKVT_407P_DI(int32_t idSent, const G407P_DI& request, std::string_view fileName);
@@ -733,31 +471,9 @@ public:
     int mXMLArhKvt2Text(std::string& text, std::size_t size, std::string_view fileName);
     static int mKVT_EncodeText(std::string& text, int mode);
     static int mKVT_DecodeText(std::string& text, int mode);
-    int32_t mAdd_EXDGF(std::string_view fileName, int32_t date, std::string_view reserve,
-                       int32_t lType);
-    int32_t mAdd_EXDGF_Short(std::string_view fileName, int32_t date, int32_t lType);
-    int32_t mGet_ID_GF_szGF(std::string_view fileName);
-    int32_t mGet_ID_GF_szGF_Type_Short(std::string_view fileName, int32_t lType);
-    int mGet_GF_Name(int32_t id, std::string& fileName);
-    int mFill_qGF_ByID(int32_t id, Queue<ZN_EXDGF>& q);
-    int mPutAF(int32_t lObjectType, int32_t idObject, std::string_view value,
-               std::string_view code);
-    int mGetAF(int32_t lObjectType, int32_t idObject, std::string& value, std::string_view code);
 
-    int mUpdate_EXDSent_Str(int32_t id, std::string_view DTMR, int32_t lStatus,
-                            std::string_view szStr, std::string_view szTIED2,
-                            std::string_view szTIED1, std::string_view szKVT2_FN,
-                            std::string_view szKVT1_FN, std::string_view DTMG);
     // Every line ended by CR LF; -1 for an empty text.
     static int mText_LF2CRLF(std::string& text);
-    // Group files with extra values (the reserve text the customs handler makes of them).
-    int32_t mAdd_EXDGF_Group(std::string_view fileName, int32_t date, std::string_view reserve,
-                             int32_t lType);
-    int32_t mGet_ID_GF_szGF_Type(std::string_view fileName, int32_t lType, std::string& reserve);
-    int mUpdate_GF_Dummy(int32_t id, std::string_view reserve);
-    // The receipt of the group the sent record belongs to.
-    int mGetKVT_ByGF(int32_t idSent, int32_t lTypeKVT, std::string& gfName, std::string& DTMF,
-                     std::string& DTMR, std::string& text, std::string& fileName);
     // Binds the unpacked members of a group archive to sent records. Each member's signatures
     // are checked before they are removed; a member that fails is logged and not filed. The
     // receipt reader is the customs handler's. Returns the number of members filed, or a
@@ -765,37 +481,9 @@ public:
     int mRegister_GroupArchive(int32_t idGF, const std::vector<tqGroupMember>& members,
                                int32_t idList, const EsdtReader& readReceipt);
 
-    // ---- Journal operations ----------------------------------------------------------------
-    int mAddStepsFromQueue(const Queue<ZN_EXDStep>& steps);
-    int mDeleteStepsOfForm(int32_t idList);
-    // Replaces every stored step of the form by the given ones (new identifiers) in one
-    // transaction: on any failure the form keeps the steps it had. 0 done, -1 not.
-    int mReplaceStepsOfForm(int32_t idList, const Queue<ZN_EXDStep>& steps);
-    // Runs `work` under the journal lock (journal tools that reach the files through
-    // journal()); its result is returned.
-    int mWithJournal(const std::function<int()>& work);
-    // Deletes a form with its steps and additional fields, under one transaction.
-    int mDeleteForm(int32_t idList);
-    int mLoad_qAF(Queue<ZN_EXD_AF>& q, int32_t reload);
-    int mLoad_qAF_Own(int32_t reload);
-    int mFind_AF_ByCodeData(int32_t lObjectType, std::string_view code, std::string_view data,
-                            Queue<ZN_EXD_AF>& out);
-    int mFind_AF_ByObject(int32_t lObjectType, int32_t idObject, Queue<ZN_EXD_AF>& out);
-    int mFill_qSent_EI(int32_t idSent, Queue<ZN_EXDSent_EI>& q);
+    // ---- Journal windows -------------------------------------------------------------------
     // The browse window of all extra values.
     int mSent_EI_Window();
-    int mSent_EI_Set(int32_t idSent, int32_t lCode, std::string_view data);
-    int32_t mSent_EI_Get_ID_Sent(int32_t lCode, std::string_view data);
-    int mUpdate_EXDList(int32_t idList, int32_t date);
-    int mFill_qSent_ByList_inDateRange(int32_t idList, int32_t firstDate, int32_t lastDate,
-                                       Queue<ZN_EXDSent>& q);
-    int mFill_qSent_onOKUD_RNKO_inDateRange(std::string_view OKUD, int32_t flags,
-                                            Queue<ZN_EXDSent>& q, int32_t lastDate,
-                                            int32_t firstDate, std::string_view RNKO);
-
-    // Adds a journal record with the next identifier ("last + 1", never one a deleted
-    // record had); the new identifier, 0 on failure (error code in the file).
-    int32_t addWithNewId(int file, void* rec);
 
     // ---- Windows over sent records and receipts --------------------------------------------
     // Bound by the exchange core's ui library; unbound they open nothing and answer as a
@@ -826,43 +514,19 @@ public:
     int mSettingsHook() { return 0; }
 
     // ---- Sent lists --------------------------------------------------------------------------
-    // The sent record of the ID, without a message when there is none.
-    int mFill_qSent_ByIDs(int32_t id, Queue<ZN_EXDSent>& q);
     // Sorts a sent list by a sort choice 0..6 of the sent-list window.
     static void mSortSentList(Queue<ZN_EXDSent>& q, int32_t choice);
-    // The sent records of a form, in the order of the sent file's key on ID_List.
-    int mFill_qSent_OfForm(int32_t idList, Queue<ZN_EXDSent>& q);
-    // The sent records with that OKUD, RNKO and DTMO whose lStatus is 0, newest first.
-    int mFill_qSent_ForSelect(std::string_view OKUD, std::string_view RNKO, std::string_view DTMO,
-                              Queue<ZN_EXDSent>& q);
-    // The sent records of a form code (of one form, or all forms when idList is 0), newest
-    // identifier first.
-    int mFill_qSent_OfOKUD(int32_t idList, std::string_view OKUD, Queue<ZN_EXDSent>& q);
     // The receipts the sent-report view shows, as pages for the preview.
     report::Report mSentViewReport(const ExdSentView& v);
-    // Loads the sent-report view of a sent record (records, receipt texts, fields).
-    int mViewSent_Load(ExdSentView& v);
     // The manual acceptance's "Обработать": the new second receipt becomes the main one and the
     // received file is moved into the archive folder SZSAVEDIR. The acceptance's result.
     int mManualAccept_Process(const tqSecondReceiptEntry& entry, const Queue<ZN_EXDSent>& sent,
                               Queue<tqKvtText>& receipts);
-    // Writes a group file's name: 0, -1 no such record, -2 the write failed (both shown).
-    int mUpdate_GF_Name(int32_t idGF, std::string_view name);
-    // Saves an edited sent record: its OKUD, RNKO, DTMO, DTMF, szSentBy, szStr and lStatus.
-    int mSent_SaveEdit(const ZN_EXDSent& edited);
 
     // ---- Journal import ------------------------------------------------------------------------
-    // Replaces the forms, steps, sent, group-file, receipt and additional-field files with
-    // the dump's rows (built first, then swapped in; the old files stay as ".bak") and writes
-    // the settings rows whose keys are known. 0 done; the journal unchanged otherwise.
-    int mImportDB_Save(const ExdJournalDump& dump, std::vector<std::string>* skippedKeys);
     std::vector<std::string> mKnownSettingKeys();
-    // The records each of those six files holds now (-1 for a file that cannot be opened).
-    std::vector<int64_t> mImportDB_Counts();
     // Sent records of a text of name-value pairs (one record a line).
     int mImportSent_Parse(std::string_view text, Queue<ZN_EXDSent>& out);
-    // Adds them with new identifiers: 1 all added, 0 stopped at a failure.
-    int mImportSent_Add(const Queue<ZN_EXDSent>& records);
 
     // ---- Mail-address registration request ----------------------------------------------------
     static const tqMailRequestKind* mMailRegRequest_Kind(int32_t kind);
@@ -975,21 +639,9 @@ public:
     int mFormWindowByMenu(int32_t kind);
     static int32_t mSentListFormType(int32_t kind);
     int mSentListByFormType(int32_t kind, const std::function<int(ZN_EXDList&)>& open = {});
-    // Group files of a type and year (0: any), in file-name order; old records of type 1
-    // named after the bank's BIC are put right as type 3 on the way.
-    int mDB_Fill_GF_By_type_Year(Queue<ZN_EXDGF>& q, int32_t lType, int32_t lYear);
-    int mFill_qSent_By_Form(Queue<ZN_EXDSent>& q, int32_t idList);
-    // Deletes a group-file record: 1 done, 0 not found, -1 failed (reported).
-    int mDeleteGF(int32_t id);
-    // The reports registered on a date, newest report date first.
-    int mFill_qSent_OnDate(Queue<ZN_EXDSent>& q, int32_t date);
     // Releases the main window's archive list: every entry's heap blocks and the lists it
     // holds, then the list itself.
     int mFree_qAr_Main(Queue<QAR>& qAr);
-    // Adds a form record with the next identifier: the identifier, 0 on failure (error text
-    // in `error`). Writes a form record back by its ID: 0, -1 not found, -2 not written.
-    int32_t mAdd_EXDList(ZN_EXDList& rec, std::string& error);
-    int mPut_EXDList(const ZN_EXDList& rec, std::string& error);
     // A file this program left in its tools folder for later; removed by mCleanToolsFolder
     // when the main window closes (nothing else there is ever removed). Returns the number
     // removed.
@@ -997,15 +649,6 @@ public:
     int mCleanToolsFolder();
 
 private:
-    class JournalLock;
-    friend class JournalLock;
-    void say(std::string_view caption, std::string_view text); // shown after the lock
-    std::string ownerPassword(int file, std::string_view name);
-    int remake(int file, std::string_view fileName, const char* captions[5]);
-    int openWithRebuild(int file, const char* before, bool doneMessage);
-    // The handle of a journal file, opened through its opener first; null when it cannot open.
-    isam::IsamFile* need(int file);
-
     std::array<ObjectMaker, static_cast<int>(ExdSlot::Count)> makers_;
     std::function<std::unique_ptr<ExdSettingsHandler>()> makeSettings_;
     std::function<std::unique_ptr<ExdCrypto>()> makeCrypto_;
@@ -1025,15 +668,11 @@ private:
     };
     Bar bars_[2];
     std::unique_ptr<StatusWindow> status_;
-    std::recursive_mutex journalMutex_;
-    int lockDepth_ = 0;
-    std::vector<std::pair<std::string, std::string>> pending_;
-    std::array<std::unique_ptr<isam::IsamFile>, jfCount> files_;
+    std::unique_ptr<ExdJournal> journal_;
     std::mutex logMutex_;
     std::unique_ptr<fs::File> logFile_;
     std::mutex toolsFilesMutex_;
     std::vector<std::string> toolsFiles_;
-    std::string ownerFixed_; // fixed part of the journal's owner password (under the lock)
 };
 
 // The one exchange object of the program.

@@ -2,6 +2,7 @@
 // folders, unique receipt names (never over an existing file), the archive folder of a
 // financial-monitoring form, the kind of its message file, the quoted part of a name.
 #include "exchange/core/exd.h"
+#include "exchange/core/exd_journal.h"
 #include "exchange/core/fsfm_file_kind.h"
 
 #include "common/misc.h"
@@ -134,7 +135,7 @@ int cEXD::mGetFSFMArhMask(int32_t formId, std::string& out) {
         return 0;
     }
     Queue<ZN_EXDStep> steps;
-    mFill_qSteps_ByKind(steps, formId, 7);
+    journal().mFill_qSteps_ByKind(steps, formId, 7);
     if (!steps.empty())
         out = steps[1].szParam2.str();
     return 0;

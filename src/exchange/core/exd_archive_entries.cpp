@@ -7,6 +7,7 @@
 // and answers EXD_NOT_AVAILABLE: nothing is filed, moved or reported handled in its place.
 #include "common/tcio.h"
 #include "exchange/core/exd.h"
+#include "exchange/core/exd_journal.h"
 #include "platform/text_trim.h"
 #include "platform/ui_port.h"
 
@@ -40,8 +41,8 @@ int forwarded(cEXD& exd, int rc, const char* method, const char* handler) {
 
 int cEXD::mMove_qAr_qKVT_FromList(Queue<QAR>& qAr, Queue<QKVT>& qKVT) {
     mInit();
-    (void)mOpenFile_KVT();
-    (void)mOpenFile_GF();
+    (void)journal().mOpenFile_KVT();
+    (void)journal().mOpenFile_GF();
     static const char* kMethod = "mMove_qAr_qKVT_FromList";
     int result = 0;
     for (std::size_t i = 1; i <= qAr.records(); ++i) {
@@ -54,7 +55,7 @@ int cEXD::mMove_qAr_qKVT_FromList(Queue<QAR>& qAr, Queue<QKVT>& qKVT) {
             continue;
         }
         Queue<ZN_EXDList> forms;
-        mFill_qList_ByID(e.ID_LIST, forms);
+        journal().mFill_qList_ByID(e.ID_LIST, forms);
         if (forms.empty() || forms[1].szCode.view() != "DIVBK")
             continue;
         int32_t number = 0;

@@ -2,6 +2,8 @@
 // of a received file.
 #include "exchange/core/exd.h"
 
+#include "exchange/core/exd_journal.h"
+#include "exchange/core/exd_zip.h"
 #include "platform/fs.h"
 #include "platform/text_trim.h"
 
@@ -12,7 +14,7 @@ int cEXD::mAutoSendScan(const Queue<ZN_EXDList>& forms, std::vector<std::string>
         if (!(f.lFlag & 2))
             continue;
         std::string mask;
-        if (mGetAF(1, f.ID, mask, "FNMaskAuto") != 0 || mask.empty())
+        if (journal().mGetAF(1, f.ID, mask, "FNMaskAuto") != 0 || mask.empty())
             continue;
         std::size_t cut = mask.rfind('\\');
         std::string folder = cut == std::string::npos ? std::string() : mask.substr(0, cut + 1);

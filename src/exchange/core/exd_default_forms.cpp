@@ -3,13 +3,14 @@
 // that already holds forms leaves the journal untouched (its steps above all).
 #include "exchange/core/exd.h"
 #include "exchange/core/journal_lock.h"
+#include "platform/isam/isam_file.h"
 
 namespace tq {
 
 using isam::Ok;
 
-int cEXD::mFillDefaultForms(Queue<ZN_EXDList>& forms) {
-    mInit();
+int ExdJournal::mFillDefaultForms(Queue<ZN_EXDList>& forms) {
+    exd_.mInit();
     {
         JournalLock lock(*this);
         isam::IsamFile* f = need(jfList);
@@ -20,7 +21,7 @@ int cEXD::mFillDefaultForms(Queue<ZN_EXDList>& forms) {
     }
     // The question is asked with the journal free.
     forms.free();
-    int rc = PCEXD_DEF->mOfferDefaultForms(forms);
+    int rc = exd_.PCEXD_DEF->mOfferDefaultForms(forms);
     if (rc < 0)
         return rc;
     if (forms.empty())

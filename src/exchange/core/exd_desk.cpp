@@ -10,6 +10,7 @@
 #include "exchange/core/journal_lock.h"
 #include "platform/clock.h"
 #include "platform/fs.h"
+#include "platform/isam/isam_file.h"
 #include "platform/text_trim.h"
 #include "platform/ui_port.h"
 #include "platform/window_binding.h"
@@ -71,10 +72,10 @@ int cEXD::mFormWindowByMenu(int32_t kind) {
         return 0;
     }
     mLoadSettings();
-    mOpenFiles();
+    journal().mOpenFiles();
     int32_t id = 0, flag = 0;
     char name[64] = {};
-    mGetFormByType(15, id, flag, 0, name, sizeof name);
+    journal().mGetFormByType(15, id, flag, 0, name, sizeof name);
     if (id == 0)
         return 0;
     if (mOpenFormWindowByType(id, 15) == EXD_NOT_AVAILABLE)
@@ -102,14 +103,14 @@ int cEXD::mSentListByFormType(int32_t kind, const std::function<int(ZN_EXDList&)
         return 0;
     }
     mLoadSettings();
-    mOpenFiles();
+    journal().mOpenFiles();
     int32_t id = 0, flag = 0;
     char name[64] = {};
-    mGetFormByType(type, id, flag, 0, name, sizeof name);
+    journal().mGetFormByType(type, id, flag, 0, name, sizeof name);
     if (id == 0)
         return 0;
     ZN_EXDList form;
-    if (mGet_EXDList_rec(form, id) != 0 && form.ID != id)
+    if (journal().mGet_EXDList_rec(form, id) != 0 && form.ID != id)
         return 0;
     if (!open)
         return mNotAvailable("Список отправленных");
@@ -118,9 +119,9 @@ int cEXD::mSentListByFormType(int32_t kind, const std::function<int(ZN_EXDList&)
 
 // ---- Group files ------------------------------------------------------------------------------
 
-int cEXD::mDB_Fill_GF_By_type_Year(Queue<ZN_EXDGF>& q, int32_t lType, int32_t lYear) {
+int ExdJournal::mDB_Fill_GF_By_type_Year(Queue<ZN_EXDGF>& q, int32_t lType, int32_t lYear) {
     q.free();
-    mInit();
+    exd_.mInit();
     mOpenFile_GF();
     mOpenFile_Sent();
     int repaired = 0;
@@ -131,7 +132,7 @@ int cEXD::mDB_Fill_GF_By_type_Year(Queue<ZN_EXDGF>& q, int32_t lType, int32_t lY
         isam::IsamFile* f = need(jfGF);
         if (!f)
             return 0;
-        std::string bic(trimRight(SZBANKBIC.view()));
+        std::string bic(trimRight(exd_.SZBANKBIC.view()));
         std::string five = bic.size() >= 9 ? bic.substr(4, 5) : std::string();
         ZN_EXDGF r;
         f->setStart(2);
@@ -152,15 +153,15 @@ int cEXD::mDB_Fill_GF_By_type_Year(Queue<ZN_EXDGF>& q, int32_t lType, int32_t lY
         }
     }
     if (repaired)
-        mLog("Исправлено записей: " + std::to_string(repaired), 1);
+        exd_.mLog("Исправлено записей: " + std::to_string(repaired), 1);
     if (!failure.empty())
         message("put mDB_Fill_GF_By_type_Year", failure, Icon::Error);
     return 0;
 }
 
-int cEXD::mFill_qSent_By_Form(Queue<ZN_EXDSent>& q, int32_t idList) {
+int ExdJournal::mFill_qSent_By_Form(Queue<ZN_EXDSent>& q, int32_t idList) {
     q.free();
-    mInit();
+    exd_.mInit();
     JournalLock lock(*this);
     isam::IsamFile* f = need(jfSent);
     if (!f)
@@ -173,8 +174,8 @@ int cEXD::mFill_qSent_By_Form(Queue<ZN_EXDSent>& q, int32_t idList) {
     return 0;
 }
 
-int cEXD::mDeleteGF(int32_t id) {
-    mInit();
+int ExdJournal::mDeleteGF(int32_t id) {
+    exd_.mInit();
     std::string failure;
     {
         JournalLock lock(*this);
@@ -193,9 +194,9 @@ int cEXD::mDeleteGF(int32_t id) {
     return 1;
 }
 
-int cEXD::mFill_qSent_OnDate(Queue<ZN_EXDSent>& q, int32_t date) {
+int ExdJournal::mFill_qSent_OnDate(Queue<ZN_EXDSent>& q, int32_t date) {
     q.free();
-    mInit();
+    exd_.mInit();
     std::string day = journalDate(date);
     {
         JournalLock lock(*this);
@@ -242,8 +243,8 @@ int cEXD::mCleanToolsFolder() {
 
 namespace tq {
 
-int32_t cEXD::mAdd_EXDList(ZN_EXDList& rec, std::string& error) {
-    mInit();
+int32_t ExdJournal::mAdd_EXDList(ZN_EXDList& rec, std::string& error) {
+    exd_.mInit();
     JournalLock lock(*this);
     isam::IsamFile* f = need(jfList);
     if (!f) {
@@ -260,8 +261,8 @@ int32_t cEXD::mAdd_EXDList(ZN_EXDList& rec, std::string& error) {
     return id;
 }
 
-int cEXD::mPut_EXDList(const ZN_EXDList& rec, std::string& error) {
-    mInit();
+int ExdJournal::mPut_EXDList(const ZN_EXDList& rec, std::string& error) {
+    exd_.mInit();
     JournalLock lock(*this);
     isam::IsamFile* f = need(jfList);
     ZN_EXDList r;

@@ -3,6 +3,8 @@
 #include "exchange/core/exd_form_edit.h"
 
 #include "exchange/core/exd.h"
+#include "exchange/core/exd_engine.h"
+#include "exchange/core/exd_journal.h"
 #include "exchange/core/exd_main_locals.h"
 #include "platform/clock.h"
 #include "platform/text_trim.h"
@@ -31,10 +33,10 @@ bool oneOf(int32_t v, std::initializer_list<int32_t> set) {
 ExdFormEdit::ExdFormEdit(ExdMainLocals& l, int32_t mode) : locals(l), exd(l.exd), ACTION(mode) {}
 
 void ExdFormEdit::readExtensions() {
-    exd.mGetAF(1, LOC_ID, SZFNMASKAUTO, "FNMaskAuto");
-    exd.mGetAF(1, LOC_ID, SZEXTSAVEPATH, "ExtSavePath");
-    exd.mGetAF(1, LOC_ID, SZEXTSAVEFILELIST, "ExtSaveFileList");
-    exd.mGetAF(1, LOC_ID, SZEXTPRINTER, "ExtPrinter");
+    exd.journal().mGetAF(1, LOC_ID, SZFNMASKAUTO, "FNMaskAuto");
+    exd.journal().mGetAF(1, LOC_ID, SZEXTSAVEPATH, "ExtSavePath");
+    exd.journal().mGetAF(1, LOC_ID, SZEXTSAVEFILELIST, "ExtSaveFileList");
+    exd.journal().mGetAF(1, LOC_ID, SZEXTPRINTER, "ExtPrinter");
     std::string_view code = trimRight(rec.szCode.view());
     int masks = 0;
     if (code == "fsfm550")
@@ -46,11 +48,11 @@ void ExdFormEdit::readExtensions() {
     if (rec.lType == 16 || rec.lType == 31)
         masks = std::max(masks, 2);
     if (masks >= 1)
-        exd.mGetAF(1, LOC_ID, SZEXTSAVEPATHMASK, "ExtSavePathMask");
+        exd.journal().mGetAF(1, LOC_ID, SZEXTSAVEPATHMASK, "ExtSavePathMask");
     if (masks >= 2)
-        exd.mGetAF(1, LOC_ID, SZEXTSAVEPATHMASK2, "ExtSavePathMask2");
+        exd.journal().mGetAF(1, LOC_ID, SZEXTSAVEPATHMASK2, "ExtSavePathMask2");
     if (masks >= 3)
-        exd.mGetAF(1, LOC_ID, SZEXTSAVEPATHMASK3, "ExtSavePathMask3");
+        exd.journal().mGetAF(1, LOC_ID, SZEXTSAVEPATHMASK3, "ExtSavePathMask3");
 }
 
 int ExdFormEdit::open(int32_t selectedId) {
@@ -62,7 +64,7 @@ int ExdFormEdit::open(int32_t selectedId) {
     }
     LOC_ID = selectedId;
     ZN_EXDList found;
-    exd.mGet_EXDList_rec(found, selectedId);
+    exd.journal().mGet_EXDList_rec(found, selectedId);
     if (found.ID != selectedId || selectedId == 0) {
         if (ACTION != New)
             return -1;
@@ -86,7 +88,7 @@ int ExdFormEdit::open(int32_t selectedId) {
         }
         if (oneOf(rec.lType, {1, 6, 15, 17, 24, 26, 29})) {
             std::string text;
-            exd.mGetAF(1, LOC_ID, text, "Ext_gEMail");
+            exd.journal().mGetAF(1, LOC_ID, text, "Ext_gEMail");
             setEmailText(text);
         }
     } else {
@@ -212,10 +214,10 @@ void ExdFormEdit::setEmailText(std::string_view text) {
 }
 
 void ExdFormEdit::writeExtensions() {
-    exd.mPutAF(1, LOC_ID, SZFNMASKAUTO, "FNMaskAuto");
-    exd.mPutAF(1, LOC_ID, SZEXTSAVEPATH, "ExtSavePath");
-    exd.mPutAF(1, LOC_ID, SZEXTSAVEFILELIST, "ExtSaveFileList");
-    exd.mPutAF(1, LOC_ID, SZEXTPRINTER, "ExtPrinter");
+    exd.journal().mPutAF(1, LOC_ID, SZFNMASKAUTO, "FNMaskAuto");
+    exd.journal().mPutAF(1, LOC_ID, SZEXTSAVEPATH, "ExtSavePath");
+    exd.journal().mPutAF(1, LOC_ID, SZEXTSAVEFILELIST, "ExtSaveFileList");
+    exd.journal().mPutAF(1, LOC_ID, SZEXTPRINTER, "ExtPrinter");
     std::string_view code = trimRight(rec.szCode.view());
     int masks = 0;
     if (code == "DIVBK")
@@ -227,13 +229,13 @@ void ExdFormEdit::writeExtensions() {
     if (rec.lType == 16 || rec.lType == 31)
         masks = std::max(masks, 2);
     if (masks >= 1)
-        exd.mPutAF(1, LOC_ID, SZEXTSAVEPATHMASK, "ExtSavePathMask");
+        exd.journal().mPutAF(1, LOC_ID, SZEXTSAVEPATHMASK, "ExtSavePathMask");
     if (masks >= 2)
-        exd.mPutAF(1, LOC_ID, SZEXTSAVEPATHMASK2, "ExtSavePathMask2");
+        exd.journal().mPutAF(1, LOC_ID, SZEXTSAVEPATHMASK2, "ExtSavePathMask2");
     if (masks >= 3)
-        exd.mPutAF(1, LOC_ID, SZEXTSAVEPATHMASK3, "ExtSavePathMask3");
+        exd.journal().mPutAF(1, LOC_ID, SZEXTSAVEPATHMASK3, "ExtSavePathMask3");
     if (oneOf(rec.lType, {1, 6, 15, 17, 24, 26, 29}))
-        exd.mPutAF(1, LOC_ID, emailText(), "Ext_gEMail");
+        exd.journal().mPutAF(1, LOC_ID, emailText(), "Ext_gEMail");
 }
 
 int ExdFormEdit::save() {
@@ -251,7 +253,7 @@ int ExdFormEdit::save() {
     std::string error;
     int rc = 0;
     if (ACTION == New) {
-        int32_t id = exd.mAdd_EXDList(rec, error);
+        int32_t id = exd.journal().mAdd_EXDList(rec, error);
         if (id == 0) {
             message("Error", "Add(dbEXDList) " + error, Icon::Error);
             rc = -1;
@@ -261,7 +263,7 @@ int ExdFormEdit::save() {
         }
     } else if (ACTION == Change) {
         rec.ID = LOC_ID;
-        int r = exd.mPut_EXDList(rec, error);
+        int r = exd.journal().mPut_EXDList(rec, error);
         if (r == -1) {
             message("Error", "get(dbEXDList,l:iID) " + error, Icon::Error);
             rc = -1;
@@ -271,11 +273,11 @@ int ExdFormEdit::save() {
         }
     } else {
         ZN_EXDList cur;
-        exd.mGet_EXDList_rec(cur, LOC_ID);
+        exd.journal().mGet_EXDList_rec(cur, LOC_ID);
         if (cur.ID != LOC_ID) {
             message("Error", "get(dbEXDList,l:iID) ", Icon::Error);
             rc = -1;
-        } else if (exd.mDeleteForm(LOC_ID) != 0) {
+        } else if (exd.journal().mDeleteForm(LOC_ID) != 0) {
             rc = -1;
         }
     }
@@ -288,7 +290,7 @@ int ExdFormEdit::save() {
         exd.PCENGINE->mMove_qAr_qKVT_Main(locals.kvt);
     locals.groupByPrinter();
     if (exd.PQZN_EXD_AF)
-        exd.mLoad_qAF(*exd.PQZN_EXD_AF, 1);
+        exd.journal().mLoad_qAF(*exd.PQZN_EXD_AF, 1);
     return rc;
 }
 

@@ -1,15 +1,16 @@
 // Forms and steps in the journal.
 #include "exchange/core/exd.h"
 #include "exchange/core/journal_lock.h"
+#include "platform/isam/isam_file.h"
 #include "platform/ui_port.h"
 
 namespace tq {
 
 using isam::Ok;
 
-int cEXD::mFill_qList(Queue<ZN_EXDList>& q) {
+int ExdJournal::mFill_qList(Queue<ZN_EXDList>& q) {
     q.free();
-    mInit();
+    exd_.mInit();
     JournalLock lock(*this);
     isam::IsamFile* f = need(jfList);
     if (!f)
@@ -21,7 +22,7 @@ int cEXD::mFill_qList(Queue<ZN_EXDList>& q) {
     return 0;
 }
 
-int cEXD::mFill_qList_ByID(int32_t id, Queue<ZN_EXDList>& q) {
+int ExdJournal::mFill_qList_ByID(int32_t id, Queue<ZN_EXDList>& q) {
     q.free();
     JournalLock lock(*this);
     isam::IsamFile* f = need(jfList);
@@ -33,7 +34,7 @@ int cEXD::mFill_qList_ByID(int32_t id, Queue<ZN_EXDList>& q) {
     return 1;
 }
 
-int cEXD::mGet_EXDList_rec(ZN_EXDList& rec, int32_t id) {
+int ExdJournal::mGet_EXDList_rec(ZN_EXDList& rec, int32_t id) {
     JournalLock lock(*this);
     rec = ZN_EXDList{};
     isam::IsamFile* f = need(jfList);
@@ -44,8 +45,8 @@ int cEXD::mGet_EXDList_rec(ZN_EXDList& rec, int32_t id) {
     return 0;
 }
 
-int cEXD::mGetFormByType(int32_t lType, int32_t& id, int32_t& lFlag, int32_t option, char* text,
-                         std::size_t size) {
+int ExdJournal::mGetFormByType(int32_t lType, int32_t& id, int32_t& lFlag, int32_t option,
+                               char* text, std::size_t size) {
     JournalLock lock(*this);
     isam::IsamFile* f = need(jfList);
     if (!f)
@@ -63,19 +64,19 @@ int cEXD::mGetFormByType(int32_t lType, int32_t& id, int32_t& lFlag, int32_t opt
     return 0;
 }
 
-int cEXD::mGetFormByType_Short(int32_t lType, int32_t& id, int32_t option, char* text,
-                               std::size_t size) {
+int ExdJournal::mGetFormByType_Short(int32_t lType, int32_t& id, int32_t option, char* text,
+                                     std::size_t size) {
     int32_t flag = 0;
     return mGetFormByType(lType, id, flag, option, text, size);
 }
 
-int cEXD::mGetFormFN_ByType(int32_t lType, int32_t& id, char* szFN, std::size_t size) {
+int ExdJournal::mGetFormFN_ByType(int32_t lType, int32_t& id, char* szFN, std::size_t size) {
     int32_t flag = 0;
     return mGetFormByType(lType, id, flag, 1, szFN, size);
 }
 
-int cEXD::mGetFormByNumForm(std::string_view szNumForm, int32_t& id, int32_t option, char* text,
-                            std::size_t size) {
+int ExdJournal::mGetFormByNumForm(std::string_view szNumForm, int32_t& id, int32_t option,
+                                  char* text, std::size_t size) {
     JournalLock lock(*this);
     isam::IsamFile* f = need(jfList);
     if (!f)
@@ -92,8 +93,8 @@ int cEXD::mGetFormByNumForm(std::string_view szNumForm, int32_t& id, int32_t opt
     return 0;
 }
 
-int cEXD::mGetSteps(Queue<ZN_EXDStep>& q, int32_t idList) {
-    mInit();
+int ExdJournal::mGetSteps(Queue<ZN_EXDStep>& q, int32_t idList) {
+    exd_.mInit();
     JournalLock lock(*this);
     isam::IsamFile* f = need(jfSteps);
     if (!f)
@@ -115,12 +116,12 @@ int cEXD::mGetSteps(Queue<ZN_EXDStep>& q, int32_t idList) {
     return 0;
 }
 
-int cEXD::mFill_qSteps(Queue<ZN_EXDStep>& q, int32_t idList, int32_t defaultMode) {
+int ExdJournal::mFill_qSteps(Queue<ZN_EXDStep>& q, int32_t idList, int32_t defaultMode) {
     mGetSteps(q, idList);
     if (!q.empty() || defaultMode == 0)
         return 0;
     if (defaultMode == 1) {
-        for (const tqDefStep& d : *PQDEFSTEPS) {
+        for (const tqDefStep& d : *exd_.PQDEFSTEPS) {
             ZN_EXDStep s;
             copyByName(d, s);
             s.ID = 0;
@@ -130,13 +131,14 @@ int cEXD::mFill_qSteps(Queue<ZN_EXDStep>& q, int32_t idList, int32_t defaultMode
     }
     // The default step set of the form's type belongs to the settings module; the steps reach
     // the caller's list only, nothing is stored.
-    if (mDefSteps(q, idList, 0) == EXD_NOT_AVAILABLE)
-        mLog("mFill_qSteps: набор шагов по умолчанию недоступен (модуль настроек не подключен)", 2);
+    if (exd_.mDefSteps(q, idList, 0) == EXD_NOT_AVAILABLE)
+        exd_.mLog(
+            "mFill_qSteps: набор шагов по умолчанию недоступен (модуль настроек не подключен)", 2);
     return 0;
 }
 
-int cEXD::mFill_qActiveSteps(Queue<ZN_EXDStep>& q, int32_t idList) {
-    mInit();
+int ExdJournal::mFill_qActiveSteps(Queue<ZN_EXDStep>& q, int32_t idList) {
+    exd_.mInit();
     q.free();
     {
         JournalLock lock(*this);
@@ -151,7 +153,7 @@ int cEXD::mFill_qActiveSteps(Queue<ZN_EXDStep>& q, int32_t idList) {
                 q.add(r);
     }
     if (q.empty())
-        for (const tqDefStep& d : *PQDEFSTEPS) {
+        for (const tqDefStep& d : *exd_.PQDEFSTEPS) {
             if (d.LSTATUS != 1)
                 continue;
             ZN_EXDStep s;
@@ -163,7 +165,7 @@ int cEXD::mFill_qActiveSteps(Queue<ZN_EXDStep>& q, int32_t idList) {
     return 0;
 }
 
-int cEXD::mGetLoadStepMask(int32_t idList, char* out, std::size_t size) {
+int ExdJournal::mGetLoadStepMask(int32_t idList, char* out, std::size_t size) {
     Queue<ZN_EXDStep> q;
     mFill_qActiveSteps(q, idList);
     copyCut(out, size, "");
@@ -175,7 +177,7 @@ int cEXD::mGetLoadStepMask(int32_t idList, char* out, std::size_t size) {
     return 0;
 }
 
-int cEXD::mFill_qSteps_ByKind(Queue<ZN_EXDStep>& q, int32_t idList, int32_t lStep) {
+int ExdJournal::mFill_qSteps_ByKind(Queue<ZN_EXDStep>& q, int32_t idList, int32_t lStep) {
     q.free();
     JournalLock lock(*this);
     isam::IsamFile* f = need(jfSteps);

@@ -1,10 +1,12 @@
 // Group files and what belongs to them: their extra values, the receipt of a group, the sent
 // text with its long form, and the registration of the members of a group archive.
 #include "exchange/core/exd.h"
+#include "exchange/core/exd_crypto.h"
 #include "exchange/core/journal_lock.h"
 
 #include "common/crc32.h"
 #include "platform/clock.h"
+#include "platform/isam/isam_file.h"
 #include "platform/text_trim.h"
 #include "platform/ui_port.h"
 
@@ -15,10 +17,10 @@ namespace tq {
 
 using isam::Ok;
 
-int cEXD::mUpdate_EXDSent_Str(int32_t id, std::string_view DTMR, int32_t lStatus,
-                              std::string_view szStr, std::string_view szTIED2,
-                              std::string_view szTIED1, std::string_view szKVT2_FN,
-                              std::string_view szKVT1_FN, std::string_view DTMG) {
+int ExdJournal::mUpdate_EXDSent_Str(int32_t id, std::string_view DTMR, int32_t lStatus,
+                                    std::string_view szStr, std::string_view szTIED2,
+                                    std::string_view szTIED1, std::string_view szKVT2_FN,
+                                    std::string_view szKVT1_FN, std::string_view DTMG) {
     std::string_view s = trimRight(szStr.substr(0, std::min<std::size_t>(szStr.size(), 511)));
     return mUpdate_EXDSent(id, DTMR, lStatus, s, szTIED2, szTIED1, szKVT2_FN, szKVT1_FN, DTMG);
 }
@@ -43,12 +45,13 @@ int cEXD::mText_LF2CRLF(std::string& text) {
     return 0;
 }
 
-int32_t cEXD::mAdd_EXDGF_Group(std::string_view fileName, int32_t date, std::string_view reserve,
-                               int32_t lType) {
+int32_t ExdJournal::mAdd_EXDGF_Group(std::string_view fileName, int32_t date,
+                                     std::string_view reserve, int32_t lType) {
     return mAdd_EXDGF(fileName, date, reserve, lType);
 }
 
-int32_t cEXD::mGet_ID_GF_szGF_Type(std::string_view fileName, int32_t lType, std::string& reserve) {
+int32_t ExdJournal::mGet_ID_GF_szGF_Type(std::string_view fileName, int32_t lType,
+                                         std::string& reserve) {
     reserve.clear();
     JournalLock lock(*this);
     int32_t id = mGet_ID_GF_szGF_Type_Short(fileName, lType);
@@ -61,7 +64,7 @@ int32_t cEXD::mGet_ID_GF_szGF_Type(std::string_view fileName, int32_t lType, std
     return id;
 }
 
-int cEXD::mUpdate_GF_Dummy(int32_t id, std::string_view reserve) {
+int ExdJournal::mUpdate_GF_Dummy(int32_t id, std::string_view reserve) {
     JournalLock lock(*this);
     isam::IsamFile* f = need(jfGF);
     if (!f)
@@ -79,8 +82,9 @@ int cEXD::mUpdate_GF_Dummy(int32_t id, std::string_view reserve) {
     return 0;
 }
 
-int cEXD::mGetKVT_ByGF(int32_t idSent, int32_t lTypeKVT, std::string& gfName, std::string& DTMF,
-                       std::string& DTMR, std::string& text, std::string& fileName) {
+int ExdJournal::mGetKVT_ByGF(int32_t idSent, int32_t lTypeKVT, std::string& gfName,
+                             std::string& DTMF, std::string& DTMR, std::string& text,
+                             std::string& fileName) {
     gfName.clear();
     DTMF.clear();
     DTMR.clear();
@@ -148,10 +152,10 @@ int cEXD::mRegister_GroupArchive(int32_t idGF, const std::vector<tqGroupMember>&
                            (name.size() > 38 ? name.substr(38, 12) : std::string());
         std::string RNKO = who.regn + who.fil;
         std::string DTMO = journalDate(who.date);
-        int32_t id = mFindPrevSent_DTMO_List(OKUD, -1, idList, DTMO, RNKO);
+        int32_t id = journal().mFindPrevSent_DTMO_List(OKUD, -1, idList, DTMO, RNKO);
         if (id != 0) {
             Queue<ZN_EXDSent> q;
-            mFill_qSent_ByID(id, q);
+            journal().mFill_qSent_ByID(id, q);
             if (!q.empty() && (q[1].lStatus != 0 || q[1].ID_GF != 0)) {
                 message(std::to_string(id),
                         "Статус и/или ID_GF не позволяют обновить|Status = " +
@@ -159,7 +163,7 @@ int cEXD::mRegister_GroupArchive(int32_t idGF, const std::vector<tqGroupMember>&
                         Icon::Warning);
                 continue;
             }
-            mUpdate_EXDSent_ID_GF(id, idGF);
+            journal().mUpdate_EXDSent_ID_GF(id, idGF);
             ++filed;
             continue;
         }
@@ -168,9 +172,9 @@ int cEXD::mRegister_GroupArchive(int32_t idGF, const std::vector<tqGroupMember>&
         std::snprintf(hms, sizeof hms, "%02d%02d%02d", t.hour, t.minute, t.second);
         std::string DTMF = journalDate(m.date) + hms;
         int32_t sum = int32_t(Crc32(text.data(), uint32_t(text.size())));
-        id = mAdd_EXDSent_Short(idList, sum, idGF, "", DTMF, DTMO, RNKO, OKUD);
+        id = journal().mAdd_EXDSent_Short(idList, sum, idGF, "", DTMF, DTMO, RNKO, OKUD);
         if (id != 0) {
-            mSaveKVTFileInDB_Short(id, 9, text, name);
+            journal().mSaveKVTFileInDB_Short(id, 9, text, name);
             ++filed;
         }
     }

@@ -11,6 +11,7 @@
 
 #include "platform/fs.h"
 #include "platform/ini.h"
+#include "platform/isam/isam_file.h"
 #include "platform/text_trim.h"
 #include "platform/ui_port.h"
 
@@ -24,9 +25,10 @@ constexpr int kImported[] = {jfList, jfSteps, jfSent, jfGF, jfKVT, jfAF};
 const char* const kLabels[] = {"dbEXDList", "dbEXDSteps", "dbEXDSent",
                                "dbEXDGF",   "dbEXDKVT",   "dbEXD_AF"};
 
-int32_t cEXD::*const kOpenedFlags[jfCount] = {
-    &cEXD::FOPENED_LIST, &cEXD::FOPENED_STEPS, &cEXD::FOPENED_SENT, &cEXD::FOPENED_KVT,
-    &cEXD::FOPENED_GF,   &cEXD::FOPENED_AF,    &cEXD::FOPENED_GR,   &cEXD::FOPENED_SENT_EI,
+int32_t ExdJournal::*const kOpenedFlags[jfCount] = {
+    &ExdJournal::FOPENED_LIST, &ExdJournal::FOPENED_STEPS,   &ExdJournal::FOPENED_SENT,
+    &ExdJournal::FOPENED_KVT,  &ExdJournal::FOPENED_GF,      &ExdJournal::FOPENED_AF,
+    &ExdJournal::FOPENED_GR,   &ExdJournal::FOPENED_SENT_EI,
 };
 
 bool equalNoCaseAscii(std::string_view a, std::string_view b) {
@@ -49,7 +51,7 @@ std::vector<std::string> cEXD::mKnownSettingKeys() {
     return known;
 }
 
-std::vector<int64_t> cEXD::mImportDB_Counts() {
+std::vector<int64_t> ExdJournal::mImportDB_Counts() {
     std::vector<int64_t> n;
     JournalLock lock(*this);
     for (int file : kImported) {
@@ -59,8 +61,8 @@ std::vector<int64_t> cEXD::mImportDB_Counts() {
     return n;
 }
 
-int cEXD::mImportDB_Save(const ExdJournalDump& dump, std::vector<std::string>* skippedKeys) {
-    mInit();
+int ExdJournal::mImportDB_Save(const ExdJournalDump& dump, std::vector<std::string>* skippedKeys) {
+    exd_.mInit();
     std::string folder;
     std::string fresh[6], full[6];
     {
@@ -147,7 +149,7 @@ int cEXD::mImportDB_Save(const ExdJournalDump& dump, std::vector<std::string>* s
     for (int file : kImported)
         mOpenFile(file);
 
-    std::vector<std::string> known = mKnownSettingKeys();
+    std::vector<std::string> known = exd_.mKnownSettingKeys();
     for (const tqSetupRow& r : dump.setup) {
         std::string key = r.szCode.str();
         bool isKnown = false;
@@ -158,7 +160,7 @@ int cEXD::mImportDB_Save(const ExdJournalDump& dump, std::vector<std::string>* s
                 skippedKeys->push_back(key);
             continue;
         }
-        mPutIniValue(key, r.szMeaning.view());
+        exd_.mPutIniValue(key, r.szMeaning.view());
     }
     return 0;
 }
@@ -216,7 +218,7 @@ int cEXD::mImportSent_Parse(std::string_view text, Queue<ZN_EXDSent>& out) {
     return 0;
 }
 
-int cEXD::mImportSent_Add(const Queue<ZN_EXDSent>& records) {
+int ExdJournal::mImportSent_Add(const Queue<ZN_EXDSent>& records) {
     if (mOpenFile(jfSent) != 0)
         return 0;
     for (const ZN_EXDSent& r : records) {

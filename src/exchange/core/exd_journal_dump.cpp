@@ -1,5 +1,6 @@
 #include "exchange/core/exd_journal_dump.h"
 
+#include "exchange/core/exd_journal.h"
 #include "platform/text_trim.h"
 
 namespace tq {

@@ -4,6 +4,7 @@
 // and the number of rows is capped.
 #pragma once
 
+#include "exchange/core/exd_journal.h"
 #include "exchange/core/exd_lists.h"
 #include "exchange/core/journal_records.h"
 #include "platform/queue.h"

@@ -5,6 +5,7 @@
 #include "platform/codepage.h"
 #include "platform/fs.h"
 #include "platform/ini.h"
+#include "platform/isam/isam_file.h"
 #include "platform/uuid.h"
 
 #include <fcntl.h>
@@ -14,9 +15,10 @@ namespace tq {
 
 namespace {
 
-int32_t cEXD::*const kOpened[jfCount] = {
-    &cEXD::FOPENED_LIST, &cEXD::FOPENED_STEPS, &cEXD::FOPENED_SENT, &cEXD::FOPENED_KVT,
-    &cEXD::FOPENED_GF,   &cEXD::FOPENED_AF,    &cEXD::FOPENED_GR,   &cEXD::FOPENED_SENT_EI,
+int32_t ExdJournal::*const kOpened[jfCount] = {
+    &ExdJournal::FOPENED_LIST, &ExdJournal::FOPENED_STEPS,   &ExdJournal::FOPENED_SENT,
+    &ExdJournal::FOPENED_KVT,  &ExdJournal::FOPENED_GF,      &ExdJournal::FOPENED_AF,
+    &ExdJournal::FOPENED_GR,   &ExdJournal::FOPENED_SENT_EI,
 };
 
 std::string folderOf(std::string_view path) {
@@ -52,33 +54,33 @@ std::string ownerFixedText(std::string_view iniFile) {
 
 } // namespace
 
-int cEXD::mSetDataPath() {
-    if (SZPATH.empty())
-        SZPATH = "data\\";
-    std::string_view p = SZPATH.view();
+int ExdJournal::mSetDataPath() {
+    if (exd_.SZPATH.empty())
+        exd_.SZPATH = "data\\";
+    std::string_view p = exd_.SZPATH.view();
     if (p.back() != '\\' && p.back() != '/')
-        SZPATH = std::string(p) + "\\";
+        exd_.SZPATH = std::string(p) + "\\";
     if (PFILEACCESS == 0)
         PFILEACCESS = 66;
     return 0;
 }
 
-std::string cEXD::mJournalFolder() {
+std::string ExdJournal::mJournalFolder() {
     mSetDataPath();
-    return SZPATH.str() + SZBANKREGN.str() + SZNUMFIL.str() + "\\";
+    return exd_.SZPATH.str() + exd_.SZBANKREGN.str() + exd_.SZNUMFIL.str() + "\\";
 }
 
-std::string cEXD::mJournalPath(int file) {
+std::string ExdJournal::mJournalPath(int file) {
     return mJournalFolder() + journalFile(file).fileName + ".sqlite";
 }
 
-std::string cEXD::ownerPassword(int file, std::string_view name) {
+std::string ExdJournal::ownerPassword(int file, std::string_view name) {
     if (ownerFixed_.empty())
-        ownerFixed_ = ownerFixedText(INIFILE.view());
-    return ownerFixed_ + SZNUMFIL.str() + std::string(name) + SZBANKREGN.str();
+        ownerFixed_ = ownerFixedText(exd_.INIFILE.view());
+    return ownerFixed_ + exd_.SZNUMFIL.str() + std::string(name) + exd_.SZBANKREGN.str();
 }
 
-int cEXD::mCreateFile(int file) {
+int ExdJournal::mCreateFile(int file) {
     JournalLock lock(*this);
     const JournalFileInfo& info = journalFile(file);
     auto f = std::make_unique<isam::IsamFile>(*info.table);
@@ -92,11 +94,11 @@ int cEXD::mCreateFile(int file) {
     return 0;
 }
 
-int cEXD::mOpenFile(int file) {
+int ExdJournal::mOpenFile(int file) {
     JournalLock lock(*this);
     if (this->*kOpened[file] && files_[file])
         return 0;
-    mInit();
+    exd_.mInit();
     const JournalFileInfo& info = journalFile(file);
     std::string folder = mJournalFolder();
     if (!fs::isDir(folder) && !fs::createFolders(folder)) {
@@ -122,7 +124,7 @@ int cEXD::mOpenFile(int file) {
     }
 }
 
-int cEXD::openWithRebuild(int file, const char* before, bool doneMessage) {
+int ExdJournal::openWithRebuild(int file, const char* before, bool doneMessage) {
     JournalLock lock(*this);
     int rc = mOpenFile(file);
     if (rc != 47)
@@ -156,29 +158,29 @@ int cEXD::openWithRebuild(int file, const char* before, bool doneMessage) {
     return rc;
 }
 
-int cEXD::mOpenFile_List() {
+int ExdJournal::mOpenFile_List() {
     return openWithRebuild(jfList, "Перестройка файла ", false);
 }
-int cEXD::mOpenFile_Steps() {
+int ExdJournal::mOpenFile_Steps() {
     return openWithRebuild(jfSteps, "Перестройка файла ", false);
 }
-int cEXD::mOpenFile_Sent() {
+int ExdJournal::mOpenFile_Sent() {
     return openWithRebuild(jfSent, "Для Перестройки файла нажмите \"Да\" ", true);
 }
-int cEXD::mOpenFile_KVT() {
+int ExdJournal::mOpenFile_KVT() {
     return openWithRebuild(jfKVT, "Для Перестройки файла нажмите \"Да\" ", false);
 }
-int cEXD::mOpenFile_AF() {
+int ExdJournal::mOpenFile_AF() {
     return openWithRebuild(jfAF, "Перестройка файла ", true);
 }
-int cEXD::mOpenFile_GF() {
+int ExdJournal::mOpenFile_GF() {
     return mOpenFile(jfGF);
 }
-int cEXD::mOpenFile_GR() {
+int ExdJournal::mOpenFile_GR() {
     return mOpenFile(jfGR);
 }
 
-int cEXD::mOpenFile_Sent_EI() {
+int ExdJournal::mOpenFile_Sent_EI() {
     JournalLock lock(*this);
     int rc = mOpenFile(jfSentEI);
     if (rc == 0) {
@@ -204,7 +206,7 @@ int cEXD::mOpenFile_Sent_EI() {
     return 0;
 }
 
-int cEXD::mOpenFiles() {
+int ExdJournal::mOpenFiles() {
     JournalLock lock(*this);
     mOpenFile_List();
     mOpenFile_Steps();
@@ -220,7 +222,7 @@ int cEXD::mOpenFiles() {
     return 1;
 }
 
-int cEXD::mCloseFiles() {
+int ExdJournal::mCloseFiles() {
     JournalLock lock(*this);
     for (int i = 0; i < jfCount; ++i) {
         if (files_[i])
@@ -231,7 +233,7 @@ int cEXD::mCloseFiles() {
     return 0;
 }
 
-int cEXD::mBuild_Sent_EI() {
+int ExdJournal::mBuild_Sent_EI() {
     JournalLock lock(*this);
     isam::IsamFile* ei = files_[jfSentEI].get();
     if (!ei || mOpenFile(jfAF) != 0)
@@ -263,7 +265,7 @@ int cEXD::mBuild_Sent_EI() {
 // Converting a file of the older layout: the records are copied into a new file beside it,
 // and only when every step succeeded does the new file take the journal file's place, the
 // old one staying as ".bak_v1". A failure leaves the journal file exactly as it was.
-int cEXD::remake(int file, std::string_view fileName, const char* captions[5]) {
+int ExdJournal::remake(int file, std::string_view fileName, const char* captions[5]) {
     JournalLock lock(*this);
     const JournalFileInfo& info = journalFile(file);
     std::string full = mJournalFolder() + std::string(fileName);
@@ -330,33 +332,33 @@ int cEXD::remake(int file, std::string_view fileName, const char* captions[5]) {
     return 0;
 }
 
-int cEXD::mRemake_dbEXDList(std::string_view n) {
+int ExdJournal::mRemake_dbEXDList(std::string_view n) {
     const char* c[] = {"rename mRemake_dbEXDList", "Convert dbEXDList_v1", "Create dbEXDList",
                        "Open dbEXDList", "add mRemake_dbEXDList"};
     return remake(jfList, n, c);
 }
-int cEXD::mRemake_dbEXDSteps(std::string_view n) {
+int ExdJournal::mRemake_dbEXDSteps(std::string_view n) {
     const char* c[] = {"rename mRemake_dbEXDSteps", "Convert dbEXDSteps_v1", "Create dbEXDSteps",
                        "Open dbEXDSteps", "add mRemake_dbEXDSteps"};
     return remake(jfSteps, n, c);
 }
-int cEXD::mRemake_dbEXDSent(std::string_view n) {
+int ExdJournal::mRemake_dbEXDSent(std::string_view n) {
     const char* c[] = {"rename mRemake_dbEXDSent", "Convert dbEXDSent_v1", "Create dbEXDSent",
                        "Open dbEXDSent", "add mRemake_dbEXDSent"};
     return remake(jfSent, n, c);
 }
-int cEXD::mRemake_dbEXDKVT(std::string_view n) {
+int ExdJournal::mRemake_dbEXDKVT(std::string_view n) {
     const char* c[] = {"rename mRemake_dbEXDKVT", "Convert dbEXDKVT_v1", "Create dbEXDKVT",
                        "Open dbEXDKVT", "append mRemake_dbEXDKVTt"};
     return remake(jfKVT, n, c);
 }
-int cEXD::mRemake_dbEXDAF(std::string_view n) {
+int ExdJournal::mRemake_dbEXDAF(std::string_view n) {
     const char* c[] = {"rename mRemake_dbEXDAF", "Convert dbEXDAF_v1", "Create dbEXDAF",
                        "Open dbEXDAF", "append mRemake_dbEXDAF"};
     return remake(jfAF, n, c);
 }
 
-std::unique_ptr<isam::IsamFile> cEXD::mCreateOlderFile(int file) {
+std::unique_ptr<isam::IsamFile> ExdJournal::mCreateOlderFile(int file) {
     JournalLock lock(*this);
     const JournalFileInfo& info = journalFile(file);
     if (!info.older)
@@ -376,7 +378,7 @@ std::unique_ptr<isam::IsamFile> cEXD::mCreateOlderFile(int file) {
     return f;
 }
 
-isam::IsamFile* cEXD::need(int file) {
+isam::IsamFile* ExdJournal::need(int file) {
     int rc = 0;
     switch (file) {
     case jfList:
@@ -404,7 +406,7 @@ isam::IsamFile* cEXD::need(int file) {
     return rc == 0 ? files_[file].get() : nullptr;
 }
 
-int32_t cEXD::addWithNewId(int file, void* rec) {
+int32_t ExdJournal::addWithNewId(int file, void* rec) {
     JournalLock lock(*this);
     isam::IsamFile* f = files_[file].get();
     if (!f)

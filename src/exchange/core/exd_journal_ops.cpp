@@ -2,12 +2,13 @@
 // form, the additional-field cache, the extra sent values, sent-record range queries.
 #include "exchange/core/exd.h"
 #include "exchange/core/journal_lock.h"
+#include "platform/isam/isam_file.h"
 
 namespace tq {
 
 using isam::Ok;
 
-int cEXD::mAddStepsFromQueue(const Queue<ZN_EXDStep>& steps) {
+int ExdJournal::mAddStepsFromQueue(const Queue<ZN_EXDStep>& steps) {
     JournalLock lock(*this);
     isam::IsamFile* f = need(jfSteps);
     if (!f)
@@ -22,7 +23,7 @@ int cEXD::mAddStepsFromQueue(const Queue<ZN_EXDStep>& steps) {
     return 0;
 }
 
-int cEXD::mDeleteStepsOfForm(int32_t idList) {
+int ExdJournal::mDeleteStepsOfForm(int32_t idList) {
     JournalLock lock(*this);
     isam::IsamFile* f = need(jfSteps);
     if (!f || idList == 0)
@@ -42,7 +43,7 @@ int cEXD::mDeleteStepsOfForm(int32_t idList) {
     return 0;
 }
 
-int cEXD::mReplaceStepsOfForm(int32_t idList, const Queue<ZN_EXDStep>& steps) {
+int ExdJournal::mReplaceStepsOfForm(int32_t idList, const Queue<ZN_EXDStep>& steps) {
     JournalLock lock(*this);
     isam::IsamFile* f = need(jfSteps);
     if (!f || idList == 0)
@@ -80,12 +81,12 @@ int cEXD::mReplaceStepsOfForm(int32_t idList, const Queue<ZN_EXDStep>& steps) {
     return 0;
 }
 
-int cEXD::mWithJournal(const std::function<int()>& work) {
+int ExdJournal::mWithJournal(const std::function<int()>& work) {
     JournalLock lock(*this);
     return work();
 }
 
-int cEXD::mDeleteForm(int32_t idList) {
+int ExdJournal::mDeleteForm(int32_t idList) {
     JournalLock lock(*this);
     isam::IsamFile* f = need(jfList);
     ZN_EXDList r;
@@ -110,7 +111,7 @@ int cEXD::mDeleteForm(int32_t idList) {
     return 0;
 }
 
-int cEXD::mLoad_qAF(Queue<ZN_EXD_AF>& q, int32_t reload) {
+int ExdJournal::mLoad_qAF(Queue<ZN_EXD_AF>& q, int32_t reload) {
     if (reload)
         q.free();
     if (!q.empty())
@@ -126,35 +127,35 @@ int cEXD::mLoad_qAF(Queue<ZN_EXD_AF>& q, int32_t reload) {
     return 0;
 }
 
-int cEXD::mLoad_qAF_Own(int32_t reload) {
-    mInit();
-    return mLoad_qAF(*PQZN_EXD_AF, reload);
+int ExdJournal::mLoad_qAF_Own(int32_t reload) {
+    exd_.mInit();
+    return mLoad_qAF(*exd_.PQZN_EXD_AF, reload);
 }
 
-int cEXD::mFind_AF_ByCodeData(int32_t lObjectType, std::string_view code, std::string_view data,
-                              Queue<ZN_EXD_AF>& out) {
-    mInit();
-    if (PQZN_EXD_AF->empty())
+int ExdJournal::mFind_AF_ByCodeData(int32_t lObjectType, std::string_view code,
+                                    std::string_view data, Queue<ZN_EXD_AF>& out) {
+    exd_.mInit();
+    if (exd_.PQZN_EXD_AF->empty())
         mLoad_qAF_Own(0);
     out.free();
-    for (const ZN_EXD_AF& a : *PQZN_EXD_AF)
+    for (const ZN_EXD_AF& a : *exd_.PQZN_EXD_AF)
         if (a.lObjectType == lObjectType && a.szCode.view() == code && a.szData.view() == data)
             out.add(a);
     return 0;
 }
 
-int cEXD::mFind_AF_ByObject(int32_t lObjectType, int32_t idObject, Queue<ZN_EXD_AF>& out) {
-    mInit();
-    if (PQZN_EXD_AF->empty())
+int ExdJournal::mFind_AF_ByObject(int32_t lObjectType, int32_t idObject, Queue<ZN_EXD_AF>& out) {
+    exd_.mInit();
+    if (exd_.PQZN_EXD_AF->empty())
         mLoad_qAF_Own(0);
     out.free();
-    for (const ZN_EXD_AF& a : *PQZN_EXD_AF)
+    for (const ZN_EXD_AF& a : *exd_.PQZN_EXD_AF)
         if (a.lObjectType == lObjectType && a.ID_Object == idObject)
             out.add(a);
     return 0;
 }
 
-int cEXD::mFill_qSent_EI(int32_t idSent, Queue<ZN_EXDSent_EI>& q) {
+int ExdJournal::mFill_qSent_EI(int32_t idSent, Queue<ZN_EXDSent_EI>& q) {
     JournalLock lock(*this);
     isam::IsamFile* f = need(jfSentEI);
     if (!f)
@@ -173,7 +174,7 @@ int cEXD::mFill_qSent_EI(int32_t idSent, Queue<ZN_EXDSent_EI>& q) {
     return 0;
 }
 
-int cEXD::mSent_EI_Set(int32_t idSent, int32_t lCode, std::string_view data) {
+int ExdJournal::mSent_EI_Set(int32_t idSent, int32_t lCode, std::string_view data) {
     JournalLock lock(*this);
     isam::IsamFile* f = need(jfSentEI);
     if (!f)
@@ -195,7 +196,7 @@ int cEXD::mSent_EI_Set(int32_t idSent, int32_t lCode, std::string_view data) {
     return 0;
 }
 
-int32_t cEXD::mSent_EI_Get_ID_Sent(int32_t lCode, std::string_view data) {
+int32_t ExdJournal::mSent_EI_Get_ID_Sent(int32_t lCode, std::string_view data) {
     JournalLock lock(*this);
     isam::IsamFile* f = need(jfSentEI);
     std::string err;
@@ -222,7 +223,7 @@ int32_t cEXD::mSent_EI_Get_ID_Sent(int32_t lCode, std::string_view data) {
     return 0;
 }
 
-int cEXD::mUpdate_EXDList(int32_t idList, int32_t date) {
+int ExdJournal::mUpdate_EXDList(int32_t idList, int32_t date) {
     JournalLock lock(*this);
     isam::IsamFile* f = need(jfList);
     ZN_EXDList r;
@@ -238,8 +239,8 @@ int cEXD::mUpdate_EXDList(int32_t idList, int32_t date) {
     return 0;
 }
 
-int cEXD::mFill_qSent_ByList_inDateRange(int32_t idList, int32_t firstDate, int32_t lastDate,
-                                         Queue<ZN_EXDSent>& q) {
+int ExdJournal::mFill_qSent_ByList_inDateRange(int32_t idList, int32_t firstDate, int32_t lastDate,
+                                               Queue<ZN_EXDSent>& q) {
     q.free();
     JournalLock lock(*this);
     isam::IsamFile* f = need(jfSent);
@@ -256,9 +257,9 @@ int cEXD::mFill_qSent_ByList_inDateRange(int32_t idList, int32_t firstDate, int3
     return 0;
 }
 
-int cEXD::mFill_qSent_onOKUD_RNKO_inDateRange(std::string_view OKUD, int32_t flags,
-                                              Queue<ZN_EXDSent>& q, int32_t lastDate,
-                                              int32_t firstDate, std::string_view RNKO) {
+int ExdJournal::mFill_qSent_onOKUD_RNKO_inDateRange(std::string_view OKUD, int32_t flags,
+                                                    Queue<ZN_EXDSent>& q, int32_t lastDate,
+                                                    int32_t firstDate, std::string_view RNKO) {
     q.free();
     JournalLock lock(*this);
     isam::IsamFile* f = need(jfSent);

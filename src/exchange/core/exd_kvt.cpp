@@ -1,9 +1,11 @@
 // Receipts, group files and additional fields.
 #include "common/tcio.h"
 #include "exchange/core/exd.h"
+#include "exchange/core/exd_receipt_readers.h"
 #include "exchange/core/journal_lock.h"
 #include "platform/clock.h"
 #include "platform/codepage.h"
+#include "platform/isam/isam_file.h"
 
 #include <cstring>
 
@@ -80,13 +82,13 @@ int cEXD::mKVT_DecodeText(std::string& t, int mode) {
     return 0;
 }
 
-int32_t cEXD::mSaveKVTFileInDB(int32_t idSent, int32_t lTypeKVT, const tqKvtExtra& extra,
-                               std::string_view text, std::string_view fileName) {
-    if (FSKIPUSING_KVT_TPS || idSent == 0 || fileName.empty() || text.empty())
+int32_t ExdJournal::mSaveKVTFileInDB(int32_t idSent, int32_t lTypeKVT, const tqKvtExtra& extra,
+                                     std::string_view text, std::string_view fileName) {
+    if (exd_.FSKIPUSING_KVT_TPS || idSent == 0 || fileName.empty() || text.empty())
         return 0;
     // The text is stored whole, with its line ends and quotes as they came.
     std::string memo(text);
-    mKVT_EncodeText(memo, 1);
+    exd_.mKVT_EncodeText(memo, 1);
     JournalLock lock(*this);
     isam::IsamFile* f = need(jfKVT);
     if (!f)
@@ -101,7 +103,7 @@ int32_t cEXD::mSaveKVTFileInDB(int32_t idSent, int32_t lTypeKVT, const tqKvtExtr
         r.szDummy = reserveOf(extra);
         f->setMemo(memo);
         if (f->put(&r) != Ok) {
-            mLog("Error put(dbEXDKVT) " + f->errorText() + " mSaveKVTFileInDB", 1);
+            exd_.mLog("Error put(dbEXDKVT) " + f->errorText() + " mSaveKVTFileInDB", 1);
             return 0;
         }
         return r.ID;
@@ -114,36 +116,36 @@ int32_t cEXD::mSaveKVTFileInDB(int32_t idSent, int32_t lTypeKVT, const tqKvtExtr
     f->setMemo(memo);
     int32_t id = addWithNewId(jfKVT, &r);
     if (id == 0)
-        mLog("Error add(dbEXDKVT) " + f->errorText() + " mSaveKVTFileInDB", 1);
+        exd_.mLog("Error add(dbEXDKVT) " + f->errorText() + " mSaveKVTFileInDB", 1);
     return id;
 }
 
-int32_t cEXD::mSaveKVTFileInDB_Short(int32_t idSent, int32_t lTypeKVT, std::string_view text,
-                                     std::string_view fileName) {
+int32_t ExdJournal::mSaveKVTFileInDB_Short(int32_t idSent, int32_t lTypeKVT, std::string_view text,
+                                           std::string_view fileName) {
     return mSaveKVTFileInDB(idSent, lTypeKVT, tqKvtExtra{}, text, fileName);
 }
 
-int32_t cEXD::mSaveKVTBinInDB(int32_t idSent, int32_t lTypeKVT, std::string_view data,
-                              std::string_view fileName) {
+int32_t ExdJournal::mSaveKVTBinInDB(int32_t idSent, int32_t lTypeKVT, std::string_view data,
+                                    std::string_view fileName) {
     if (data.empty())
         return 0;
-    mInit();
+    exd_.mInit();
     // The whole Base64 text is stored: nothing of the receipt is cut away.
     std::string b64(data.size() / 3 * 4 + 8, '\0');
-    int n = PCIO->mEncodeBase64(data.data(), data.size(), b64.data(), b64.size());
+    int n = exd_.PCIO->mEncodeBase64(data.data(), data.size(), b64.data(), b64.size());
     if (n <= 0)
         return 0;
     b64.resize(strnlen(b64.data(), b64.size()));
     return mSaveKVTFileInDB_Short(idSent, lTypeKVT + 1000, b64, fileName);
 }
 
-int32_t cEXD::mGetKVTFileFromDB(int32_t idSent, int32_t lTypeKVT, int32_t diagnostic,
-                                tqKvtExtra* extra, std::string& text, std::string& fileName) {
+int32_t ExdJournal::mGetKVTFileFromDB(int32_t idSent, int32_t lTypeKVT, int32_t diagnostic,
+                                      tqKvtExtra* extra, std::string& text, std::string& fileName) {
     text.clear();
     fileName.clear();
     if (extra)
         *extra = tqKvtExtra{};
-    if (FSKIPUSING_KVT_TPS)
+    if (exd_.FSKIPUSING_KVT_TPS)
         return 0;
     if (idSent == 0) {
         say("mGetKVTFileFromDB", "mGetKVTFileFromDB p_ID_Sent = 0");
@@ -161,7 +163,7 @@ int32_t cEXD::mGetKVTFileFromDB(int32_t idSent, int32_t lTypeKVT, int32_t diagno
             continue;
         fileName = r.szKVT.str();
         text = f->memo();
-        mKVT_DecodeText(text, 1);
+        exd_.mKVT_DecodeText(text, 1);
         if (extra)
             extraOf(r.szDummy.view(), *extra);
         if (diagnostic && extra) {
@@ -175,14 +177,14 @@ int32_t cEXD::mGetKVTFileFromDB(int32_t idSent, int32_t lTypeKVT, int32_t diagno
     return 0;
 }
 
-int32_t cEXD::mGetKVTFileFromDB_Short(int32_t idSent, int32_t lTypeKVT, std::string& text,
-                                      std::string& fileName) {
+int32_t ExdJournal::mGetKVTFileFromDB_Short(int32_t idSent, int32_t lTypeKVT, std::string& text,
+                                            std::string& fileName) {
     return mGetKVTFileFromDB(idSent, lTypeKVT, 0, nullptr, text, fileName);
 }
 
-int32_t cEXD::mGetKVT_FN(int32_t idSent, int32_t lTypeKVT, std::string& fileName) {
+int32_t ExdJournal::mGetKVT_FN(int32_t idSent, int32_t lTypeKVT, std::string& fileName) {
     fileName.clear();
-    if (FSKIPUSING_KVT_TPS)
+    if (exd_.FSKIPUSING_KVT_TPS)
         return 0;
     if (idSent == 0) {
         say("mGetKVT_FN", "mGetKVT_FN p_ID_Sent = 0");
@@ -192,10 +194,10 @@ int32_t cEXD::mGetKVT_FN(int32_t idSent, int32_t lTypeKVT, std::string& fileName
     return mGetKVTFileFromDB(idSent, lTypeKVT, 0, nullptr, text, fileName);
 }
 
-int cEXD::mGetKVTText_ByID(int32_t id, std::string& text, std::string& reserve) {
+int ExdJournal::mGetKVTText_ByID(int32_t id, std::string& text, std::string& reserve) {
     text.clear();
     reserve.clear();
-    if (FSKIPUSING_KVT_TPS)
+    if (exd_.FSKIPUSING_KVT_TPS)
         return 0;
     JournalLock lock(*this);
     isam::IsamFile* f = need(jfKVT);
@@ -203,14 +205,14 @@ int cEXD::mGetKVTText_ByID(int32_t id, std::string& text, std::string& reserve) 
     r.ID = id;
     if (f && f->get(1, &r) == Ok) {
         text = f->memo();
-        mKVT_DecodeText(text, 1);
+        exd_.mKVT_DecodeText(text, 1);
         reserve = r.szDummy.str();
     }
     return 0;
 }
 
-int cEXD::mFill_qKVT_BySent(int32_t idSent, Queue<tqKvtText>& q) {
-    if (FSKIPUSING_KVT_TPS)
+int ExdJournal::mFill_qKVT_BySent(int32_t idSent, Queue<tqKvtText>& q) {
+    if (exd_.FSKIPUSING_KVT_TPS)
         return 0;
     JournalLock lock(*this);
     isam::IsamFile* f = need(jfKVT);
@@ -223,17 +225,17 @@ int cEXD::mFill_qKVT_BySent(int32_t idSent, Queue<tqKvtText>& q) {
         tqKvtText e;
         copyByName(r, e);
         std::string t = f->memo();
-        mKVT_DecodeText(t, 1);
+        exd_.mKVT_DecodeText(t, 1);
         e.szText = t;
         q.add(e);
     }
     return 0;
 }
 
-int cEXD::mFill_qKVT_BySentRange(int32_t lo, int32_t hi, std::size_t textSize,
-                                 Queue<tqKvtText>& q) {
+int ExdJournal::mFill_qKVT_BySentRange(int32_t lo, int32_t hi, std::size_t textSize,
+                                       Queue<tqKvtText>& q) {
     q.free();
-    if (FSKIPUSING_KVT_TPS)
+    if (exd_.FSKIPUSING_KVT_TPS)
         return 0;
     JournalLock lock(*this);
     isam::IsamFile* f = need(jfKVT);
@@ -257,7 +259,7 @@ int cEXD::mFill_qKVT_BySentRange(int32_t lo, int32_t hi, std::size_t textSize,
     return 0;
 }
 
-int cEXD::mUnescapeKVTText(std::string& text) {
+int mUnescapeKVTText(std::string& text) {
     for (std::size_t i = 0; i + 1 < text.size(); ++i)
         if (text[i] == '|' && text[i + 1] == '|') {
             text[i] = '\r';
@@ -269,8 +271,8 @@ int cEXD::mUnescapeKVTText(std::string& text) {
 
 // ---- Group files -------------------------------------------------------------------------------
 
-int32_t cEXD::mAdd_EXDGF(std::string_view fileName, int32_t date, std::string_view reserve,
-                         int32_t lType) {
+int32_t ExdJournal::mAdd_EXDGF(std::string_view fileName, int32_t date, std::string_view reserve,
+                               int32_t lType) {
     std::string name = upper1251(fileName.substr(0, 63));
     Ymd d = ymdFromDate(date);
     JournalLock lock(*this);
@@ -293,19 +295,19 @@ int32_t cEXD::mAdd_EXDGF(std::string_view fileName, int32_t date, std::string_vi
     r.lType = lType;
     int32_t id = addWithNewId(jfGF, &r);
     if (id == 0)
-        mLog("Error add(dbEXDGF) " + f->errorText(), 1);
+        exd_.mLog("Error add(dbEXDGF) " + f->errorText(), 1);
     return id;
 }
 
-int32_t cEXD::mAdd_EXDGF_Short(std::string_view fileName, int32_t date, int32_t lType) {
+int32_t ExdJournal::mAdd_EXDGF_Short(std::string_view fileName, int32_t date, int32_t lType) {
     return mAdd_EXDGF(fileName, date, "", lType);
 }
 
-int32_t cEXD::mGet_ID_GF_szGF(std::string_view fileName) {
+int32_t ExdJournal::mGet_ID_GF_szGF(std::string_view fileName) {
     return mGet_ID_GF_szGF_Type_Short(fileName, -1);
 }
 
-int32_t cEXD::mGet_ID_GF_szGF_Type_Short(std::string_view fileName, int32_t lType) {
+int32_t ExdJournal::mGet_ID_GF_szGF_Type_Short(std::string_view fileName, int32_t lType) {
     JournalLock lock(*this);
     isam::IsamFile* f = need(jfGF);
     if (!f)
@@ -326,7 +328,7 @@ int32_t cEXD::mGet_ID_GF_szGF_Type_Short(std::string_view fileName, int32_t lTyp
     }
 }
 
-int cEXD::mGet_GF_Name(int32_t id, std::string& fileName) {
+int ExdJournal::mGet_GF_Name(int32_t id, std::string& fileName) {
     fileName.clear();
     JournalLock lock(*this);
     isam::IsamFile* f = need(jfGF);
@@ -337,7 +339,7 @@ int cEXD::mGet_GF_Name(int32_t id, std::string& fileName) {
     return 0;
 }
 
-int cEXD::mFill_qGF_ByID(int32_t id, Queue<ZN_EXDGF>& q) {
+int ExdJournal::mFill_qGF_ByID(int32_t id, Queue<ZN_EXDGF>& q) {
     q.free();
     JournalLock lock(*this);
     isam::IsamFile* f = need(jfGF);
@@ -351,9 +353,9 @@ int cEXD::mFill_qGF_ByID(int32_t id, Queue<ZN_EXDGF>& q) {
 
 // ---- Additional fields -------------------------------------------------------------------------
 
-int cEXD::mPutAF(int32_t lObjectType, int32_t idObject, std::string_view value,
-                 std::string_view code) {
-    mInit();
+int ExdJournal::mPutAF(int32_t lObjectType, int32_t idObject, std::string_view value,
+                       std::string_view code) {
+    exd_.mInit();
     if (lObjectType == 0)
         return -1;
     if (idObject == 0)
@@ -392,9 +394,10 @@ int cEXD::mPutAF(int32_t lObjectType, int32_t idObject, std::string_view value,
     return 0;
 }
 
-int cEXD::mGetAF(int32_t lObjectType, int32_t idObject, std::string& value, std::string_view code) {
+int ExdJournal::mGetAF(int32_t lObjectType, int32_t idObject, std::string& value,
+                       std::string_view code) {
     value.clear();
-    mInit();
+    exd_.mInit();
     if (lObjectType == 0)
         return -1;
     if (idObject == 0)

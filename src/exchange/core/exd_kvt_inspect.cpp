@@ -2,6 +2,9 @@
 // on request and the signature file read into a tree.
 #include "exchange/core/exd.h"
 
+#include "exchange/core/exd_crypto.h"
+#include "exchange/core/exd_journal.h"
+#include "exchange/core/exd_windows.h"
 #include "platform/fs.h"
 #include "platform/ui_port.h"
 
@@ -48,7 +51,7 @@ int cEXD::mViewKVT_SaveKVT1(const QKVT& e) {
         return 0;
     std::string_view text = e.SZBUFF1.view();
     text = text.substr(0, std::min<std::size_t>(text.size(), 120000));
-    return mSaveKVTFileInDB_Short(e.ID_SENT, 1, text, e.SZFILE1.view()) > 0 ? 1 : -1;
+    return journal().mSaveKVTFileInDB_Short(e.ID_SENT, 1, text, e.SZFILE1.view()) > 0 ? 1 : -1;
 }
 
 int cEXD::mViewKVT_LoadSign(const QKVT& e, Queue<tqDerNode>& tree) {

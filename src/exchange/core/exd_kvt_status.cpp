@@ -3,6 +3,7 @@
 #include "exchange/core/exd.h"
 #include "exchange/core/journal_lock.h"
 
+#include "platform/isam/isam_file.h"
 #include "platform/ui_port.h"
 
 #include <algorithm>
@@ -30,7 +31,7 @@ cEXD::KvtStatus cEXD::mFill_SentStatus(int32_t FOK1, int32_t FOK2) {
     return s;
 }
 
-int cEXD::mSetKVTType(int32_t id, int32_t lTypeKVT) {
+int ExdJournal::mSetKVTType(int32_t id, int32_t lTypeKVT) {
     JournalLock lock(*this);
     isam::IsamFile* f = need(jfKVT);
     if (!f)
@@ -47,7 +48,7 @@ int cEXD::mSetKVTType(int32_t id, int32_t lTypeKVT) {
     return 1;
 }
 
-int cEXD::mDeleteKVT(int32_t id) {
+int ExdJournal::mDeleteKVT(int32_t id) {
     JournalLock lock(*this);
     isam::IsamFile* f = need(jfKVT);
     if (!f)
@@ -63,7 +64,7 @@ int cEXD::mDeleteKVT(int32_t id) {
     return 1;
 }
 
-int cEXD::mDeleteSentWithKVT(int32_t id) {
+int ExdJournal::mDeleteSentWithKVT(int32_t id) {
     JournalLock lock(*this);
     isam::IsamFile* sent = need(jfSent);
     isam::IsamFile* kvt = need(jfKVT);
@@ -126,13 +127,13 @@ int cEXD::mZN_EXDKVT_Update_lTypeKVT(const tqSecondReceipt& entry, const Queue<Z
         message("mZN_EXDKVT_Update_lTypeKVT", "EXDKvt.lTypeKVT = 2 не найдена", Icon::Error);
         return 0;
     }
-    if (!mSetKVTType(mainId, archive + 1)) {
+    if (!journal().mSetKVTType(mainId, archive + 1)) {
         message("mZN_EXDKVT_Update_lTypeKVT", "mZN_EXDKVT_Update_lTypeKVT Ошибка", Icon::Error);
         return 0;
     }
-    mUpdate_EXDSent(s.ID, s.DTMR.view(), status, s.szStr.view(), entry.SZRESULTAT2,
-                    s.szTIED1.view(), entry.SZFILE2, s.szKVT1_FN.view(), entry.SZDTMG);
-    mSaveKVTFileInDB_Short(s.ID, 2, entry.SZBUFF2, entry.SZFILE2);
+    journal().mUpdate_EXDSent(s.ID, s.DTMR.view(), status, s.szStr.view(), entry.SZRESULTAT2,
+                              s.szTIED1.view(), entry.SZFILE2, s.szKVT1_FN.view(), entry.SZDTMG);
+    journal().mSaveKVTFileInDB_Short(s.ID, 2, entry.SZBUFF2, entry.SZFILE2);
     return 1;
 }
 

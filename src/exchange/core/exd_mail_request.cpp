@@ -6,6 +6,8 @@
 
 #include "common/misc.h"
 #include "common/xml.h"
+#include "exchange/core/exd_crypto.h"
+#include "exchange/core/exd_engine.h"
 #include "platform/clock.h"
 #include "platform/codepage.h"
 #include "platform/fs.h"

@@ -3,10 +3,13 @@
 #include "exchange/core/exd_main_locals.h"
 
 #include "exchange/core/exd.h"
+#include "exchange/core/exd_engine.h"
+#include "exchange/core/exd_journal.h"
 #include "exchange/core/exd_xls.h"
 #include "platform/clock.h"
 #include "platform/codepage.h"
 #include "platform/fs.h"
+#include "platform/isam/isam_file.h"
 #include "platform/sort_order.h"
 #include "platform/text_trim.h"
 #include "platform/ui_port.h"
@@ -75,9 +78,9 @@ bool ExdMainLocals::bankConfigured() const {
 }
 
 int ExdMainLocals::openJournal() {
-    int rc = exd.mOpenFiles();
+    int rc = exd.journal().mOpenFiles();
     if (exd.PQZN_EXD_AF)
-        exd.mLoad_qAF(*exd.PQZN_EXD_AF, 1);
+        exd.journal().mLoad_qAF(*exd.PQZN_EXD_AF, 1);
     return rc == 1 ? 0 : -1;
 }
 
@@ -100,7 +103,7 @@ int ExdMainLocals::cleanup() {
     exd.mFree_qKVT(kvt.qKVT);
     exd.mFree_qAr_Main(kvt.qAr);
     exd.mCleanToolsFolder();
-    exd.mCloseFiles();
+    exd.journal().mCloseFiles();
     qZN_EXDList.free();
     qAutoForms.free();
     qTree.free();
@@ -114,10 +117,10 @@ int ExdMainLocals::cleanup() {
 // ---- Forms --------------------------------------------------------------------------------
 
 int ExdMainLocals::loadForms() {
-    exd.mFill_qList(qZN_EXDList);
+    exd.journal().mFill_qList(qZN_EXDList);
     if (qZN_EXDList.empty())
-        exd.mFillDefaultForms(qZN_EXDList);
-    exd.mFill_qList(qZN_EXDList);
+        exd.journal().mFillDefaultForms(qZN_EXDList);
+    exd.journal().mFill_qList(qZN_EXDList);
     if (ONLYACTIVE)
         for (std::size_t i = qZN_EXDList.records(); i >= 1; --i)
             if (qZN_EXDList[i].lStatus == 0)
@@ -443,7 +446,7 @@ int ExdMainLocals::groupByPrinter(cEXD& exd, const Queue<QKVT>& qKVT, std::strin
             noPrint = 1;
         } else if (b128 && !b64) {
             std::string ext;
-            exd.mGetAF(1, k.ID_LIST, ext, "ExtPrinter");
+            exd.journal().mGetAF(1, k.ID_LIST, ext, "ExtPrinter");
             if (!trimRight(ext).empty())
                 printer = std::string(trimRight(ext));
         }
@@ -699,7 +702,7 @@ int ExdMainLocals::setXmlDates() {
             continue;
         for (const tqKlikoCode& c : codes)
             if (c.LDATE != 0 && equalNoCase1251(trimRight(c.SZCODE.view()), code)) {
-                exd.mUpdate_EXDList(f.ID, c.LDATE); // a failure is shown by the update
+                exd.journal().mUpdate_EXDList(f.ID, c.LDATE); // a failure is shown by the update
                 ++given;
                 break;
             }
@@ -709,7 +712,7 @@ int ExdMainLocals::setXmlDates() {
 }
 
 int ExdMainLocals::exportToJournal() {
-    exd.mOpenFiles();
+    exd.journal().mOpenFiles();
     // Each table in the order of its first key; a record keeps its identifier.
     Queue<ZN_EXDList> forms = qZN_EXDList;
     forms.sortBy([](const ZN_EXDList& a, const ZN_EXDList& b) { return a.ID < b.ID; });
@@ -723,9 +726,9 @@ int ExdMainLocals::exportToJournal() {
     };
     std::vector<Failure> failures;
     // The boxes wait until the journal is let go.
-    exd.mWithJournal([&] {
+    exd.journal().mWithJournal([&] {
         auto addAll = [&](int file, const auto& q, const char* what, const char* caption) {
-            isam::IsamFile* f = exd.journal(file);
+            isam::IsamFile* f = exd.journal().file(file);
             if (!f) {
                 failures.push_back({caption, std::string(what) + " error = файл не открыт"});
                 return;
@@ -743,7 +746,7 @@ int ExdMainLocals::exportToJournal() {
     });
     for (const Failure& f : failures)
         message(f.caption, f.text, Icon::Error);
-    exd.mCloseFiles();
+    exd.journal().mCloseFiles();
     loadForms();
     std::string done = "Экспорт в TSP завершен.";
     done += failures.empty() ? " Ошибок нет!" : " Ошибок " + std::to_string(failures.size());

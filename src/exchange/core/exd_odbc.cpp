@@ -5,6 +5,7 @@
 // a connection that was made.
 #include "exchange/core/exd.h"
 
+#include "exchange/core/exd_odbc.h"
 #include "platform/ini.h"
 #include "platform/ui_port.h"
 

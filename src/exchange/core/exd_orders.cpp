@@ -1,11 +1,13 @@
 // Sending orders of sent records, the tax-service sending order's pages, and two small
 // services: the choice of a sub-folder by mask and the blank normalising of TNAME elements.
 #include "exchange/core/exd.h"
+#include "exchange/core/exd_journal.h"
 #include "exchange/core/exd_sent_view.h"
 #include "exchange/core/exd_sent_windows.h"
 
 #include "common/files_queue.h"
 #include "common/tcio.h"
+#include "exchange/core/exd_windows.h"
 #include "platform/clock.h"
 #include "platform/fs.h"
 #include "platform/text_trim.h"
@@ -38,7 +40,7 @@ int cEXD::mPrintRaspByID(int32_t idSent) {
     mInit();
     Queue<ZN_EXDSent> one;
     if (idSent != 0)
-        mFill_qSent_ByIDs(idSent, one);
+        journal().mFill_qSent_ByIDs(idSent, one);
     if (one.empty()) {
         message("mPrintRaspByID",
                 "Запись в Sent по ID =  " + std::to_string(idSent) + " не найдена.|Пропускаем!",
@@ -47,7 +49,7 @@ int cEXD::mPrintRaspByID(int32_t idSent) {
     }
     const ZN_EXDSent s = one[1];
     ZN_EXDList form;
-    mGet_EXDList_rec(form, s.ID_List);
+    journal().mGet_EXDList_rec(form, s.ID_List);
     if (form.ID == 0) {
         message("mPrintRaspByID",
                 "Запись в List по ID =  " + std::to_string(s.ID_List) + " не найдена.|Пропускаем!",
@@ -77,7 +79,7 @@ int cEXD::mPrintRaspByID(int32_t idSent) {
         return 0;
     }
     Queue<ZN_EXDGF> gf;
-    mFill_qGF_ByID(s.ID_GF, gf);
+    journal().mFill_qGF_ByID(s.ID_GF, gf);
     if (gf.empty()) {
         message("mPrintRaspByID",
                 "Запись в GF по ID =  " + std::to_string(s.ID_GF) + " не найдена.|Пропускаем!",
@@ -88,7 +90,7 @@ int cEXD::mPrintRaspByID(int32_t idSent) {
     base = base.substr(0, base.find('.'));
     Queue<tqFnsRasp> list;
     Queue<tqKvtText> receipts;
-    mFill_qKVT_BySent(idSent, receipts);
+    journal().mFill_qKVT_BySent(idSent, receipts);
     for (const tqKvtText& k : receipts)
         if (k.lTypeKVT == 3) {
             tqFnsRasp e;

@@ -204,7 +204,7 @@ TQ_RECORD(tqTuArhEs, TQ_FIELD(RECID), TQ_FIELD(NAME_ES))
 // The message list of a territorial office's receipt on an archive.
 struct tqTuArhName {
     int32_t NREC = 0;
-    // Made by the reader at a non-zero NREC; cEXD::mFreeGroupQueue lets it go. Copies of the
+    // Made by the reader at a non-zero NREC; mFreeGroupQueue lets it go. Copies of the
     // group share it, so no copy is ever left pointing at a released list.
     std::shared_ptr<Queue<tqTuArhEs>> PQ311P_UV_XML_ES;
 };

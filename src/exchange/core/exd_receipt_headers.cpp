@@ -8,6 +8,7 @@
 // as it was before the call (the readers that clear it first: cleared).
 #include "common/tcio.h"
 #include "exchange/core/exd.h"
+#include "exchange/core/exd_receipt_readers.h"
 #include "exchange/core/receipt_values.h"
 #include "platform/codepage.h"
 #include "platform/text_trim.h"
@@ -108,14 +109,14 @@ private:
 
 } // namespace
 
-int cEXD::mParse_Zagolovok(std::string_view text, tqZagolovok& g) {
+int mParse_Zagolovok(cEXD& exd, std::string_view text, tqZagolovok& g) {
     const tqZagolovok before = g;
-    Parsed p(PCXML, "Заголовок.xml", text);
+    Parsed p(exd.PCXML, "Заголовок.xml", text);
     if (p.rc < 0) {
         g = before;
-        return failed(*this, "mParse_Zagolovok", p.rc);
+        return failed(exd, "mParse_Zagolovok", p.rc);
     }
-    Cuts cuts(*this, "mParse_Zagolovok");
+    Cuts cuts(exd, "mParse_Zagolovok");
     enum { None, Declaration, Header } top = None;
     enum { NoSection, Svedenie, Sender, Receiver, Oes } section = NoSection;
     for (std::size_t i = 1; i <= p.q.records(); ++i) {
@@ -165,12 +166,12 @@ int cEXD::mParse_Zagolovok(std::string_view text, tqZagolovok& g) {
     return cuts.result();
 }
 
-int cEXD::mParse_KVT_ES(tqFts& g, std::string_view text) {
+int mParse_KVT_ES(cEXD& exd, tqFts& g, std::string_view text) {
     g = tqFts{};
-    Parsed p(PCXML, "", text);
+    Parsed p(exd.PCXML, "", text);
     if (p.rc < 0)
-        return failed(*this, "mParse_KVT_ES", p.rc);
-    Cuts cuts(*this, "mParse_KVT_ES");
+        return failed(exd, "mParse_KVT_ES", p.rc);
+    Cuts cuts(exd, "mParse_KVT_ES");
     int32_t row = 0; // the current error row; 0 before the first RECID
     for (std::size_t i = 1; i <= p.q.records(); ++i) {
         const int level = p.q.level(i);
@@ -222,26 +223,26 @@ int cEXD::mParse_KVT_ES(tqFts& g, std::string_view text) {
     return cuts.result();
 }
 
-int cEXD::mParse_KVT_FNS_XML(tqKvtAcc& g, std::string_view text) {
+int mParse_KVT_FNS_XML(cEXD& exd, tqKvtAcc& g, std::string_view text) {
     g = tqKvtAcc{};
-    Parsed p(PCXML, "-", text);
+    Parsed p(exd.PCXML, "-", text);
     if (p.rc < 0)
-        return failed(*this, "mParse_KVT_FNS_XML", p.rc);
-    Cuts cuts(*this, "mParse_KVT_FNS_XML");
+        return failed(exd, "mParse_KVT_FNS_XML", p.rc);
+    Cuts cuts(exd, "mParse_KVT_FNS_XML");
     AccReader reader(g, cuts, true);
     for (std::size_t i = 1; i <= p.q.records(); ++i)
         reader.take(p.q.name(i), p.q.data(i), p.longer(i));
     return cuts.result();
 }
 
-int cEXD::mParse_KVT_FNS(tqKvtAcc& g, std::string_view text) {
+int mParse_KVT_FNS(cEXD& exd, tqKvtAcc& g, std::string_view text) {
     // The text is a buffer: it ends at its first NUL.
     text = text.substr(0, std::min(text.size(), text.find('\0')));
     const std::string_view eol = text.find("\r\n") != std::string_view::npos ? "\r\n" : "\n";
     std::vector<std::string_view> lines;
     tcIO::splitPieces(text, eol, [&](std::string_view line) { lines.push_back(line); });
     g = tqKvtAcc{};
-    Cuts cuts(*this, "mParse_KVT_FNS");
+    Cuts cuts(exd, "mParse_KVT_FNS");
     AccReader reader(g, cuts, false);
     constexpr std::size_t kLine = 1023, kName = 30, kValue = 254;
     for (std::string_view line : lines) {
@@ -259,14 +260,14 @@ int cEXD::mParse_KVT_FNS(tqKvtAcc& g, std::string_view text) {
     return cuts.result();
 }
 
-int cEXD::mParse_KVT_TU_ARH_ES(std::string_view text, tqKvtTuArh& g) {
+int mParse_KVT_TU_ARH_ES(cEXD& exd, std::string_view text, tqKvtTuArh& g) {
     const tqKvtTuArh before = g; // shares the list the group held: nothing is freed here
-    Parsed p(PCXML, "", text);
+    Parsed p(exd.PCXML, "", text);
     if (p.rc < 0) {
         g = before;
-        return failed(*this, "mParse_KVT_TU_ARH_ES", p.rc);
+        return failed(exd, "mParse_KVT_TU_ARH_ES", p.rc);
     }
-    Cuts cuts(*this, "mParse_KVT_TU_ARH_ES");
+    Cuts cuts(exd, "mParse_KVT_TU_ARH_ES");
     tqTuArhEs rec;
     for (std::size_t i = 1; i <= p.q.records(); ++i) {
         const std::string up = upper1251(p.q.name(i));
@@ -317,7 +318,7 @@ int cEXD::mParse_KVT_TU_ARH_ES(std::string_view text, tqKvtTuArh& g) {
         } else if (up == "NAME_ES" && list) {
             if (list->records() >= kReceiptMaxMessages) {
                 g = before;
-                return failed(*this, "mParse_KVT_TU_ARH_ES", kReceiptTooMany);
+                return failed(exd, "mParse_KVT_TU_ARH_ES", kReceiptTooMany);
             }
             cuts.put(rec.NAME_ES, v, "NAME_ES", longer);
             list->add(rec);
@@ -327,7 +328,7 @@ int cEXD::mParse_KVT_TU_ARH_ES(std::string_view text, tqKvtTuArh& g) {
     return cuts.result();
 }
 
-int cEXD::mFreeGroupQueue(tqKvtTuArh& g) {
+int mFreeGroupQueue(tqKvtTuArh& g) {
     if (g.GNAME.PQ311P_UV_XML_ES) {
         g.GNAME.PQ311P_UV_XML_ES->free();
         g.GNAME.PQ311P_UV_XML_ES.reset();

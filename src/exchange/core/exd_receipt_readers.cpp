@@ -1,7 +1,9 @@
 // Receipt readers: a receipt on one message, a receipt on an archive, a territorial office's
 // notice, and the splitter of a marked-values text. Values cut to their fields are logged and
 // answered with kReceiptCut; a text that could not be read is a failure the caller sees.
+#include "exchange/core/exd_receipt_readers.h"
 #include "exchange/core/exd.h"
+#include "exchange/core/exd_journal.h"
 #include "exchange/core/receipt_values.h"
 #include "platform/codepage.h"
 
@@ -12,14 +14,14 @@ namespace tq {
 
 using namespace receipt;
 
-int cEXD::mParse_KVT_ES_Contact(tqKvtXml& g, std::string_view text) {
+int mParse_KVT_ES_Contact(cEXD& exd, tqKvtXml& g, std::string_view text) {
     g = tqKvtXml{};
-    Parsed p(PCXML, "", text);
+    Parsed p(exd.PCXML, "", text);
     if (p.rc < 0) {
         g = tqKvtXml{};
-        return failed(*this, "mParse_KVT_ES_Contact", p.rc);
+        return failed(exd, "mParse_KVT_ES_Contact", p.rc);
     }
-    Cuts cuts(*this, "mParse_KVT_ES_Contact");
+    Cuts cuts(exd, "mParse_KVT_ES_Contact");
     int32_t cur = 0;
     std::string all;
     for (std::size_t i = 1; i <= p.q.records(); ++i) {
@@ -77,14 +79,14 @@ int cEXD::mParse_KVT_ES_Contact(tqKvtXml& g, std::string_view text) {
     return cuts.result();
 }
 
-int cEXD::mParse_KVT_ARH(std::string_view text, tqKvtArh& g) {
+int mParse_KVT_ARH(cEXD& exd, std::string_view text, tqKvtArh& g) {
     g = tqKvtArh{};
-    Parsed p(PCXML, "", text);
+    Parsed p(exd.PCXML, "", text);
     if (p.rc < 0) {
         g = tqKvtArh{};
-        return failed(*this, "mParse_KVT_ARH", p.rc);
+        return failed(exd, "mParse_KVT_ARH", p.rc);
     }
-    Cuts cuts(*this, "mParse_KVT_ARH");
+    Cuts cuts(exd, "mParse_KVT_ARH");
     int32_t cur = 0;
     for (std::size_t i = 1; i <= p.q.records(); ++i) {
         std::string_view name = p.q.name(i), v = p.q.data(i);
@@ -120,14 +122,14 @@ int cEXD::mParse_KVT_ARH(std::string_view text, tqKvtArh& g) {
     return cuts.result();
 }
 
-int cEXD::mParse_KVT_TU_ARH(std::string_view text, tqUvXml& g) {
+int mParse_KVT_TU_ARH(cEXD& exd, std::string_view text, tqUvXml& g) {
     const tqUvXml before = g;
-    Parsed p(PCXML, "", text);
+    Parsed p(exd.PCXML, "", text);
     if (p.rc < 0) {
         g = before;
-        return failed(*this, "mParse_KVT_TU_ARH", p.rc);
+        return failed(exd, "mParse_KVT_TU_ARH", p.rc);
     }
-    Cuts cuts(*this, "mParse_KVT_TU_ARH");
+    Cuts cuts(exd, "mParse_KVT_TU_ARH");
     for (std::size_t i = 1; i <= p.q.records(); ++i) {
         std::string up = upper1251(p.q.name(i));
         std::string_view v = p.q.data(i);
@@ -176,7 +178,7 @@ int cEXD::mParse_KVT_TU_ARH(std::string_view text, tqUvXml& g) {
     return cuts.result();
 }
 
-int cEXD::mParseMarkedValues(std::string_view text, Queue<tqMarkedValue>& q) {
+int mParseMarkedValues(std::string_view text, Queue<tqMarkedValue>& q) {
     q.free();
     while (!text.empty() && text.back() == ' ')
         text.remove_suffix(1);
@@ -245,7 +247,7 @@ int32_t cEXD::mSaveKVT_407P_DI(int32_t idSent, const G407P_DI& r, std::string_vi
         line("27", a.DATFILEVLOJ);
         line("28", a.VREMFILEVLOJ);
     }
-    return mSaveKVTFileInDB_Short(idSent, 14, text, fileName);
+    return journal().mSaveKVTFileInDB_Short(idSent, 14, text, fileName);
 }
 
 } // namespace tq

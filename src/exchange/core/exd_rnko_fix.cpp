@@ -2,6 +2,7 @@
 // are found through their passports and put right.
 #include "exchange/core/exd.h"
 
+#include "exchange/core/exd_journal.h"
 #include "platform/text_trim.h"
 
 namespace tq {
@@ -15,7 +16,7 @@ int cEXD::mRnkoFix_Query(const Queue<ZN_EXDSent>& sent, Queue<tqRnkoFix>& out,
         if (status)
             status("Запись " + std::to_string(i) + " из " + std::to_string(n));
         std::string passport, rnko;
-        mGetKVT_FN(s.ID, 3, passport);
+        journal().mGetKVT_FN(s.ID, 3, passport);
         passport = std::string(trimRight(passport)).substr(0, 30);
         if (mPS_GetRNKOByPS(passport, rnko) != 0)
             continue; // the passport is not known: nothing to compare with
@@ -40,10 +41,10 @@ int cEXD::mRnkoFix_Apply(const Queue<tqRnkoFix>& fixes,
         if (status)
             status("Изменение " + std::to_string(i) + " из " + std::to_string(n));
         std::string rnko = fixes[i].SZRNKONEW.str();
-        mUpdate_EXDSentRNKO(fixes[i].ID, rnko);
+        journal().mUpdate_EXDSentRNKO(fixes[i].ID, rnko);
         // Counted from what the journal holds now, not from what was asked of it.
         ZN_EXDSent back;
-        changed += mGet_EXDSent_ByID(back, fixes[i].ID) == 0 && back.ID == fixes[i].ID &&
+        changed += journal().mGet_EXDSent_ByID(back, fixes[i].ID) == 0 && back.ID == fixes[i].ID &&
                    back.RNKO.view() == fixes[i].SZRNKONEW.view();
     }
     return changed;

@@ -3,6 +3,8 @@
 // fails; a file that fails ends the step with its code.
 #include "exchange/core/exd.h"
 
+#include "exchange/core/exd_arj_writer.h"
+#include "exchange/core/exd_crypto.h"
 #include "platform/text_trim.h"
 #include "platform/ui_port.h"
 

@@ -2,6 +2,7 @@
 #include "exchange/core/exd.h"
 #include "exchange/core/journal_lock.h"
 #include "platform/codepage.h"
+#include "platform/isam/isam_file.h"
 
 #include <functional>
 
@@ -27,8 +28,8 @@ std::string identity(std::string_view OKUD, std::string_view RNKO, std::string_v
 
 } // namespace
 
-int32_t cEXD::mFind_EXDSent(std::string_view OKUD, int32_t lCtrlSum, std::string_view DTMF,
-                            std::string_view DTMO, std::string_view RNKO) {
+int32_t ExdJournal::mFind_EXDSent(std::string_view OKUD, int32_t lCtrlSum, std::string_view DTMF,
+                                  std::string_view DTMO, std::string_view RNKO) {
     JournalLock lock(*this);
     isam::IsamFile* f = need(jfSent);
     if (!f)
@@ -51,16 +52,16 @@ int32_t cEXD::mFind_EXDSent(std::string_view OKUD, int32_t lCtrlSum, std::string
     return 0;
 }
 
-int32_t cEXD::mAdd_EXDSent(int32_t idList, int32_t lCtrlSum, std::string_view szKVT3_FN,
-                           std::string_view szStr, int32_t idGF, std::string_view szSignBy,
-                           std::string_view DTMF, std::string_view DTMO, std::string_view RNKO,
-                           std::string_view OKUD) {
-    mInit();
+int32_t ExdJournal::mAdd_EXDSent(int32_t idList, int32_t lCtrlSum, std::string_view szKVT3_FN,
+                                 std::string_view szStr, int32_t idGF, std::string_view szSignBy,
+                                 std::string_view DTMF, std::string_view DTMO,
+                                 std::string_view RNKO, std::string_view OKUD) {
+    exd_.mInit();
     JournalLock lock(*this);
     if (int32_t id = mFind_EXDSent(OKUD, lCtrlSum, DTMF, DTMO, RNKO)) {
-        mLog("mAdd_EXDSent - Запись уже есть(ID = " + std::to_string(id) +
-                 "): " + identity(OKUD, RNKO, DTMO, DTMF, lCtrlSum),
-             1);
+        exd_.mLog("mAdd_EXDSent - Запись уже есть(ID = " + std::to_string(id) +
+                      "): " + identity(OKUD, RNKO, DTMO, DTMF, lCtrlSum),
+                  1);
         return id;
     }
     ZN_EXDSent r;
@@ -71,7 +72,7 @@ int32_t cEXD::mAdd_EXDSent(int32_t idList, int32_t lCtrlSum, std::string_view sz
     r.DTMO = DTMO;
     r.DTMF = DTMF;
     r.szSignBy = szSignBy;
-    r.szSentBy = SZPERSON.view();
+    r.szSentBy = exd_.SZPERSON.view();
     r.ID_GF = idGF;
     r.szStr = szStr;
     r.szKVT3_FN = szKVT3_FN;
@@ -87,14 +88,14 @@ int32_t cEXD::mAdd_EXDSent(int32_t idList, int32_t lCtrlSum, std::string_view sz
     return id;
 }
 
-int32_t cEXD::mAdd_EXDSent_Short(int32_t idList, int32_t lCtrlSum, int32_t idGF,
-                                 std::string_view szSignBy, std::string_view DTMF,
-                                 std::string_view DTMO, std::string_view RNKO,
-                                 std::string_view OKUD) {
+int32_t ExdJournal::mAdd_EXDSent_Short(int32_t idList, int32_t lCtrlSum, int32_t idGF,
+                                       std::string_view szSignBy, std::string_view DTMF,
+                                       std::string_view DTMO, std::string_view RNKO,
+                                       std::string_view OKUD) {
     return mAdd_EXDSent(idList, lCtrlSum, "", "", idGF, szSignBy, DTMF, DTMO, RNKO, OKUD);
 }
 
-int32_t cEXD::mAdd_EXDSent_Rec(const ZN_EXDSent& rec) {
+int32_t ExdJournal::mAdd_EXDSent_Rec(const ZN_EXDSent& rec) {
     JournalLock lock(*this);
     if (!need(jfSent))
         return 0;
@@ -129,8 +130,8 @@ struct Walk {
 };
 } // namespace
 
-int32_t cEXD::mFindPrevSent(std::string_view OKUD, std::string* szTIED1, std::string* DTMR,
-                            int32_t options, std::string& DTMO, std::string_view RNKO) {
+int32_t ExdJournal::mFindPrevSent(std::string_view OKUD, std::string* szTIED1, std::string* DTMR,
+                                  int32_t options, std::string& DTMO, std::string_view RNKO) {
     JournalLock lock(*this);
     isam::IsamFile* f = need(jfSent);
     if (!f)
@@ -151,14 +152,14 @@ int32_t cEXD::mFindPrevSent(std::string_view OKUD, std::string* szTIED1, std::st
     return 0;
 }
 
-int32_t cEXD::mFindPrevSent_Short(std::string_view OKUD, int32_t options, std::string_view DTMO,
-                                  std::string_view RNKO) {
+int32_t ExdJournal::mFindPrevSent_Short(std::string_view OKUD, int32_t options,
+                                        std::string_view DTMO, std::string_view RNKO) {
     std::string d(DTMO);
     return mFindPrevSent(OKUD, nullptr, nullptr, options, d, RNKO);
 }
 
-int32_t cEXD::mFindPrevSent_DTMO(std::string_view OKUD, int32_t* idList, int32_t options,
-                                 std::string_view DTMO, std::string_view RNKO) {
+int32_t ExdJournal::mFindPrevSent_DTMO(std::string_view OKUD, int32_t* idList, int32_t options,
+                                       std::string_view DTMO, std::string_view RNKO) {
     JournalLock lock(*this);
     isam::IsamFile* f = need(jfSent);
     if (!f)
@@ -183,18 +184,18 @@ int32_t cEXD::mFindPrevSent_DTMO(std::string_view OKUD, int32_t* idList, int32_t
     return 0;
 }
 
-int32_t cEXD::mFindPrevSent_DTMO_Short(std::string_view OKUD, int32_t options,
-                                       std::string_view DTMO, std::string_view RNKO) {
+int32_t ExdJournal::mFindPrevSent_DTMO_Short(std::string_view OKUD, int32_t options,
+                                             std::string_view DTMO, std::string_view RNKO) {
     return mFindPrevSent_DTMO(OKUD, nullptr, options, DTMO, RNKO);
 }
 
-int32_t cEXD::mFindPrevSent_List(std::string_view OKUD, int32_t status, int32_t idList,
-                                 std::string_view RNKO) {
+int32_t ExdJournal::mFindPrevSent_List(std::string_view OKUD, int32_t status, int32_t idList,
+                                       std::string_view RNKO) {
     return mFindPrevSent_DTMO_List(OKUD, status, idList, {}, RNKO);
 }
 
-int32_t cEXD::mFindPrevSent_DTMO_List(std::string_view OKUD, int32_t status, int32_t idList,
-                                      std::string_view DTMO, std::string_view RNKO) {
+int32_t ExdJournal::mFindPrevSent_DTMO_List(std::string_view OKUD, int32_t status, int32_t idList,
+                                            std::string_view DTMO, std::string_view RNKO) {
     JournalLock lock(*this);
     isam::IsamFile* f = need(jfSent);
     if (!f)
@@ -207,8 +208,9 @@ int32_t cEXD::mFindPrevSent_DTMO_List(std::string_view OKUD, int32_t status, int
     return 0;
 }
 
-int32_t cEXD::mFindFirstOpenSent(std::string_view OKUD, std::string* szTIED1, std::string* DTMR,
-                                 int32_t options, std::string& DTMO, std::string_view RNKO) {
+int32_t ExdJournal::mFindFirstOpenSent(std::string_view OKUD, std::string* szTIED1,
+                                       std::string* DTMR, int32_t options, std::string& DTMO,
+                                       std::string_view RNKO) {
     JournalLock lock(*this);
     isam::IsamFile* f = need(jfSent);
     if (!f)
@@ -218,9 +220,9 @@ int32_t cEXD::mFindFirstOpenSent(std::string_view OKUD, std::string* szTIED1, st
     int32_t id = 0;
     while (w.back(OKUD, RNKO)) {
         if ((options & 1) && w.r.lStatus != 0) {
-            mLog("Найденную запись пропускаем (" + std::to_string(w.r.ID) +
-                     ") у нее статус != 0 (" + std::to_string(w.r.lStatus) + ") ",
-                 1);
+            exd_.mLog("Найденную запись пропускаем (" + std::to_string(w.r.ID) +
+                          ") у нее статус != 0 (" + std::to_string(w.r.lStatus) + ") ",
+                      1);
             continue;
         }
         id = w.r.ID;
@@ -234,8 +236,9 @@ int32_t cEXD::mFindFirstOpenSent(std::string_view OKUD, std::string* szTIED1, st
     return id;
 }
 
-int32_t cEXD::mFindPrevSent_InDateRange(std::string_view OKUD, int32_t ctrlSum, int32_t upperDate,
-                                        int32_t lowerDate, std::string_view RNKO) {
+int32_t ExdJournal::mFindPrevSent_InDateRange(std::string_view OKUD, int32_t ctrlSum,
+                                              int32_t upperDate, int32_t lowerDate,
+                                              std::string_view RNKO) {
     JournalLock lock(*this);
     isam::IsamFile* f = need(jfSent);
     if (!f)
@@ -247,24 +250,24 @@ int32_t cEXD::mFindPrevSent_InDateRange(std::string_view OKUD, int32_t ctrlSum, 
         r.RNKO = RNKO;
         r.DTMO = upper;
         r.DTMF = kHigh;
-        mLog(" Условие поиcка (prev) OKUD = " + q(okud) + ",RNKO = " + q(RNKO) +
-                 ", szDTMO <= " + q(upper),
-             1);
+        exd_.mLog(" Условие поиcка (prev) OKUD = " + q(okud) + ",RNKO = " + q(RNKO) +
+                      ", szDTMO <= " + q(upper),
+                  1);
         f->set(3, &r);
         if (f->previous(&r) != Ok) {
-            mLog(f->errorText(), 1);
+            exd_.mLog(f->errorText(), 1);
             return 0;
         }
-        mLog(" текущая запись: OKUD = " + q(r.OKUD.view()) + ",RNKO = " + q(r.RNKO.view()) +
-                 ", szDTMO = " + q(r.DTMO.view()),
-             1);
+        exd_.mLog(" текущая запись: OKUD = " + q(r.OKUD.view()) + ",RNKO = " + q(r.RNKO.view()) +
+                      ", szDTMO = " + q(r.DTMO.view()),
+                  1);
         if (r.OKUD.view() != okud || r.RNKO.view() != RNKO || r.DTMO.view() < lower ||
             r.DTMO.view() > upper)
             return 0;
         if (ctrlSum != 0) {
             r.lCtrlSum = ctrlSum;
             if (f->put(&r) != Ok)
-                mLog("put(dbEXDSent) " + f->errorText(), 1);
+                exd_.mLog("put(dbEXDSent) " + f->errorText(), 1);
         }
         return r.ID;
     };
@@ -272,14 +275,14 @@ int32_t cEXD::mFindPrevSent_InDateRange(std::string_view OKUD, int32_t ctrlSum, 
     if (id == 0) {
         id = attempt(upper1251(OKUD));
         if (id == 0)
-            mLog("  не найдена запись Prev.iSent " + f->errorText() + "|OKUD = " + q(OKUD) +
-                     "|RNKO = " + q(RNKO) + "|szDTMO inrange " + q(lower) + "," + q(upper),
-                 1);
+            exd_.mLog("  не найдена запись Prev.iSent " + f->errorText() + "|OKUD = " + q(OKUD) +
+                          "|RNKO = " + q(RNKO) + "|szDTMO inrange " + q(lower) + "," + q(upper),
+                      1);
     }
     return id;
 }
 
-int32_t cEXD::mFindSent_ListDTMR(int32_t idList, std::string_view DTMR, int32_t status) {
+int32_t ExdJournal::mFindSent_ListDTMR(int32_t idList, std::string_view DTMR, int32_t status) {
     JournalLock lock(*this);
     isam::IsamFile* f = need(jfSent);
     if (!f)
@@ -293,7 +296,7 @@ int32_t cEXD::mFindSent_ListDTMR(int32_t idList, std::string_view DTMR, int32_t 
     return 0;
 }
 
-int cEXD::mGet_EXDSent_ByID(ZN_EXDSent& rec, int32_t id) {
+int ExdJournal::mGet_EXDSent_ByID(ZN_EXDSent& rec, int32_t id) {
     rec = ZN_EXDSent{};
     if (id == 0)
         return -2;
@@ -310,21 +313,21 @@ int cEXD::mGet_EXDSent_ByID(ZN_EXDSent& rec, int32_t id) {
     return 0;
 }
 
-int cEXD::mGet_EXDSent_Str(int32_t id, std::string& out) {
+int ExdJournal::mGet_EXDSent_Str(int32_t id, std::string& out) {
     out.clear();
     JournalLock lock(*this);
     isam::IsamFile* f = need(jfSent);
     ZN_EXDSent r;
     r.ID = id;
     if (!f || f->get(1, &r) != Ok) {
-        mLog("Get EXDSent  вернул ошибку " + (f ? f->errorText() : std::string()), 1);
+        exd_.mLog("Get EXDSent  вернул ошибку " + (f ? f->errorText() : std::string()), 1);
         return 0;
     }
     out = r.szStr.str();
     return 0;
 }
 
-int32_t cEXD::mGet_ID_GF_by_ID_Sent(int32_t id) {
+int32_t ExdJournal::mGet_ID_GF_by_ID_Sent(int32_t id) {
     JournalLock lock(*this);
     isam::IsamFile* f = need(jfSent);
     ZN_EXDSent r;
@@ -332,7 +335,7 @@ int32_t cEXD::mGet_ID_GF_by_ID_Sent(int32_t id) {
     return f && id && f->get(1, &r) == Ok ? r.ID_GF : 0;
 }
 
-int32_t cEXD::mGetFormOfSent(int32_t id, int32_t& idList, std::string& formName) {
+int32_t ExdJournal::mGetFormOfSent(int32_t id, int32_t& idList, std::string& formName) {
     JournalLock lock(*this);
     idList = 0;
     isam::IsamFile* f = need(jfSent);
@@ -349,7 +352,7 @@ int32_t cEXD::mGetFormOfSent(int32_t id, int32_t& idList, std::string& formName)
     return form.lCountKVT;
 }
 
-int cEXD::mFill_qSent_ByID(int32_t id, Queue<ZN_EXDSent>& out) {
+int ExdJournal::mFill_qSent_ByID(int32_t id, Queue<ZN_EXDSent>& out) {
     out.free();
     JournalLock lock(*this);
     isam::IsamFile* f = need(jfSent);
@@ -365,7 +368,7 @@ int cEXD::mFill_qSent_ByID(int32_t id, Queue<ZN_EXDSent>& out) {
     return 1;
 }
 
-int cEXD::mFill_qSent_By_ID_GF(int32_t idGF, Queue<ZN_EXDSent>& out) {
+int ExdJournal::mFill_qSent_By_ID_GF(int32_t idGF, Queue<ZN_EXDSent>& out) {
     out.free();
     if (idGF == 0)
         return 0;
@@ -381,7 +384,7 @@ int cEXD::mFill_qSent_By_ID_GF(int32_t idGF, Queue<ZN_EXDSent>& out) {
     return 0;
 }
 
-int cEXD::mFill_qSent_By_szGF(std::string_view name, Queue<ZN_EXDSent>& out) {
+int ExdJournal::mFill_qSent_By_szGF(std::string_view name, Queue<ZN_EXDSent>& out) {
     out.free();
     int32_t id = mGet_ID_GF_szGF(name);
     return id ? mFill_qSent_By_ID_GF(id, out) : 0;
@@ -410,13 +413,13 @@ int updateSent(cEXD& e, isam::IsamFile* f, int32_t id, bool tell, Fn change,
 
 #define TQ_UPDATE(tell, body)                                                                      \
     JournalLock lock(*this);                                                                       \
-    return updateSent(*this, need(jfSent), id, tell, [&](ZN_EXDSent & r) body,                     \
+    return updateSent(exd_, need(jfSent), id, tell, [&](ZN_EXDSent & r) body,                      \
                       [this](std::string_view c, std::string_view t) { say(c, t); })
 
-int cEXD::mUpdate_EXDSent(int32_t id, std::string_view DTMR, int32_t lStatus,
-                          std::string_view szStr, std::string_view szTIED2,
-                          std::string_view szTIED1, std::string_view szKVT2_FN,
-                          std::string_view szKVT1_FN, std::string_view DTMG) {
+int ExdJournal::mUpdate_EXDSent(int32_t id, std::string_view DTMR, int32_t lStatus,
+                                std::string_view szStr, std::string_view szTIED2,
+                                std::string_view szTIED1, std::string_view szKVT2_FN,
+                                std::string_view szKVT1_FN, std::string_view DTMG) {
     TQ_UPDATE(false, {
         r.DTMR = DTMR;
         r.DTMG = DTMG;
@@ -429,8 +432,8 @@ int cEXD::mUpdate_EXDSent(int32_t id, std::string_view DTMR, int32_t lStatus,
     });
 }
 
-int cEXD::mUpdate_EXDSent_KVT1(int32_t id, std::string_view DTMR, std::string_view szTIED1,
-                               std::string_view szKVT1_FN) {
+int ExdJournal::mUpdate_EXDSent_KVT1(int32_t id, std::string_view DTMR, std::string_view szTIED1,
+                                     std::string_view szKVT1_FN) {
     TQ_UPDATE(false, {
         r.DTMR = DTMR;
         r.szTIED1 = szTIED1;
@@ -443,8 +446,8 @@ int cEXD::mUpdate_EXDSent_KVT1(int32_t id, std::string_view DTMR, std::string_vi
     });
 }
 
-int cEXD::mUpdate_EXDSent_DTMR_DTMG(int32_t id, std::string_view DTMR, std::string_view szStr,
-                                    std::string_view szKVT1_FN, std::string_view DTMG) {
+int ExdJournal::mUpdate_EXDSent_DTMR_DTMG(int32_t id, std::string_view DTMR, std::string_view szStr,
+                                          std::string_view szKVT1_FN, std::string_view DTMG) {
     TQ_UPDATE(true, {
         r.DTMR = DTMR;
         r.DTMG = DTMG;
@@ -453,25 +456,27 @@ int cEXD::mUpdate_EXDSent_DTMR_DTMG(int32_t id, std::string_view DTMR, std::stri
     });
 }
 
-int cEXD::mUpdate_EXDSent_DTMR(int32_t id, std::string_view DTMR, std::string_view szKVT1_FN) {
+int ExdJournal::mUpdate_EXDSent_DTMR(int32_t id, std::string_view DTMR,
+                                     std::string_view szKVT1_FN) {
     TQ_UPDATE(true, {
         r.DTMR = DTMR;
         r.szKVT1_FN = szKVT1_FN;
     });
 }
 
-int cEXD::mUpdate_EXDSent_KVT3(int32_t id, std::string_view szKVT3_FN, std::string_view szStr) {
+int ExdJournal::mUpdate_EXDSent_KVT3(int32_t id, std::string_view szKVT3_FN,
+                                     std::string_view szStr) {
     TQ_UPDATE(false, {
         r.szKVT3_FN = szKVT3_FN;
         r.szStr = szStr;
     });
 }
 
-int cEXD::mUpdate_EXDSent_ID_GF(int32_t id, int32_t idGF) {
+int ExdJournal::mUpdate_EXDSent_ID_GF(int32_t id, int32_t idGF) {
     TQ_UPDATE(true, { r.ID_GF = idGF; });
 }
 
-int cEXD::mUpdate_EXDSentRNKO(int32_t id, std::string& RNKO) {
+int ExdJournal::mUpdate_EXDSentRNKO(int32_t id, std::string& RNKO) {
     JournalLock lock(*this);
     isam::IsamFile* f = need(jfSent);
     ZN_EXDSent r;

@@ -5,10 +5,13 @@
 #include "exchange/core/exd_sent_windows.h"
 
 #include "common/misc.h"
+#include "exchange/core/exd_crypto.h"
 #include "exchange/core/exd_sent_view.h"
+#include "exchange/core/exd_windows.h"
 #include "exchange/core/journal_lock.h"
 #include "platform/codepage.h"
 #include "platform/fs.h"
+#include "platform/isam/isam_file.h"
 #include "platform/ui_port.h"
 #include "platform/window_binding.h"
 
@@ -246,11 +249,11 @@ void cEXD::mSortSentList(Queue<ZN_EXDSent>& q, int32_t choice) {
     }
 }
 
-int cEXD::mFill_qSent_OfForm(int32_t idList, Queue<ZN_EXDSent>& q) {
+int ExdJournal::mFill_qSent_OfForm(int32_t idList, Queue<ZN_EXDSent>& q) {
     return mFill_qSent_ByList_inDateRange(idList, INT32_MIN, INT32_MAX, q);
 }
 
-int cEXD::mFill_qSent_ByIDs(int32_t id, Queue<ZN_EXDSent>& q) {
+int ExdJournal::mFill_qSent_ByIDs(int32_t id, Queue<ZN_EXDSent>& q) {
     q.free();
     JournalLock lock(*this);
     isam::IsamFile* f = need(jfSent);
@@ -261,7 +264,7 @@ int cEXD::mFill_qSent_ByIDs(int32_t id, Queue<ZN_EXDSent>& q) {
     return 0;
 }
 
-int cEXD::mFill_qSent_OfOKUD(int32_t idList, std::string_view OKUD, Queue<ZN_EXDSent>& q) {
+int ExdJournal::mFill_qSent_OfOKUD(int32_t idList, std::string_view OKUD, Queue<ZN_EXDSent>& q) {
     q.free();
     JournalLock lock(*this);
     isam::IsamFile* f = need(jfSent);
@@ -329,8 +332,8 @@ report::Report cEXD::mSentViewReport(const ExdSentView& v) {
     return r;
 }
 
-int cEXD::mFill_qSent_ForSelect(std::string_view OKUD, std::string_view RNKO, std::string_view DTMO,
-                                Queue<ZN_EXDSent>& q) {
+int ExdJournal::mFill_qSent_ForSelect(std::string_view OKUD, std::string_view RNKO,
+                                      std::string_view DTMO, Queue<ZN_EXDSent>& q) {
     q.free();
     JournalLock lock(*this);
     isam::IsamFile* f = need(jfSent);
@@ -359,7 +362,7 @@ int cEXD::mFill_qSent_ForSelect(std::string_view OKUD, std::string_view RNKO, st
     return 0;
 }
 
-int cEXD::mSent_SaveEdit(const ZN_EXDSent& edited) {
+int ExdJournal::mSent_SaveEdit(const ZN_EXDSent& edited) {
     ZN_EXDSent e = edited;
     // Apostrophes of the texts become double quotation marks.
     const RecordDesc& d = descriptor<ZN_EXDSent>();
@@ -420,7 +423,7 @@ int cEXD::mManualAccept_Process(const tqSecondReceiptEntry& entry, const Queue<Z
     return 1;
 }
 
-int cEXD::mUpdate_GF_Name(int32_t idGF, std::string_view name) {
+int ExdJournal::mUpdate_GF_Name(int32_t idGF, std::string_view name) {
     JournalLock lock(*this);
     isam::IsamFile* f = need(jfGF);
     ZN_EXDGF r;
@@ -437,8 +440,8 @@ int cEXD::mUpdate_GF_Name(int32_t idGF, std::string_view name) {
     return 0;
 }
 
-int cEXD::mViewSent_Load(ExdSentView& v) {
-    mInit();
+int ExdJournal::mViewSent_Load(ExdSentView& v) {
+    exd_.mInit();
     int32_t id = v.idSent;
     int32_t fromFiles = v.fromFiles;
     v = ExdSentView{};
@@ -475,7 +478,7 @@ int cEXD::mViewSent_Load(ExdSentView& v) {
 
     // The journal's store first: in use, it decides the names and texts.
     auto fromStore = [&](int32_t kvtType, std::string& text, std::string& name) {
-        if (FSKIPUSING_KVT_TPS)
+        if (exd_.FSKIPUSING_KVT_TPS)
             return;
         text.clear();
         name.clear();
@@ -485,7 +488,7 @@ int cEXD::mViewSent_Load(ExdSentView& v) {
     };
     if (type == 6) {
         std::string p1, p2, p3, p4;
-        mSplitSentStr(v.sent.szStr.view(), &p1, &p2, &p3, &p4);
+        exd_.mSplitSentStr(v.sent.szStr.view(), &p1, &p2, &p3, &p4);
         v.accountName = p1;
         v.account = p2;
         v.shortName = p4;
@@ -500,8 +503,8 @@ int cEXD::mViewSent_Load(ExdSentView& v) {
         v.text1.clear(), v.text2.clear(), v.text3.clear();
 
     if (type == 6) {
-        std::string folder =
-            withBackslash(mExpandTokens(SZMASKSAVEDIR.view(), v.sent.ID_List, 0, reportDate));
+        std::string folder = withBackslash(
+            exd_.mExpandTokens(exd_.SZMASKSAVEDIR.view(), v.sent.ID_List, 0, reportDate));
         if (v.text1.empty() && !v.shortName.empty()) {
             v.text1 = upToMark(archiveText(folder, v.shortName), "\r\n\r\n");
             if (!v.text1.empty())
@@ -511,7 +514,7 @@ int cEXD::mViewSent_Load(ExdSentView& v) {
         std::string dated;
         if (k1.size() >= 25) {
             std::string ymd = k1.substr(17, 8);
-            dated = withBackslash(SZFNSSAVEPATH.str()) + ymd.substr(0, 4) + "\\" +
+            dated = withBackslash(exd_.SZFNSSAVEPATH.str()) + ymd.substr(0, 4) + "\\" +
                     ymd.substr(4, 2) + "\\" + ymd.substr(6, 2) + "\\" + cut(v.gf.szFN.view(), 8) +
                     "\\";
         }
@@ -529,8 +532,8 @@ int cEXD::mViewSent_Load(ExdSentView& v) {
             }
         }
     } else if (type == 4) {
-        std::string folder =
-            withBackslash(mExpandTokens(SZMASKSAVEDIRFSFM.view(), v.sent.ID_List, 0, reportDate));
+        std::string folder = withBackslash(
+            exd_.mExpandTokens(exd_.SZMASKSAVEDIRFSFM.view(), v.sent.ID_List, 0, reportDate));
         if (!folder.empty() && !fs::isDir(folder))
             (void)fs::createFolders(folder);
         if (v.text1.empty())
@@ -538,8 +541,8 @@ int cEXD::mViewSent_Load(ExdSentView& v) {
         if (v.text2.empty())
             v.text2 = upToOperator(archiveText(folder, name2));
     } else {
-        std::string folder =
-            withBackslash(mExpandTokens(SZMASKSAVEDIR.view(), v.sent.ID_List, 0, reportDate));
+        std::string folder = withBackslash(
+            exd_.mExpandTokens(exd_.SZMASKSAVEDIR.view(), v.sent.ID_List, 0, reportDate));
         if (v.text1.empty())
             v.text1 = upToMark(archiveText(folder, name1), "\r\n\r\n");
         if (v.text2.empty())

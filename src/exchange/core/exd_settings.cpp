@@ -1,5 +1,6 @@
 // Settings access: section "EXD" of the workstation settings file.
 #include "exchange/core/exd.h"
+#include "exchange/core/exd_engine.h"
 #include "platform/ini.h"
 
 namespace tq {

@@ -2,6 +2,9 @@
 // the transport-server facade and the start of the CryptoAPI workplace.
 #include "exchange/core/exd.h"
 
+#include "exchange/core/exd_crypto.h"
+#include "exchange/core/exd_isvk.h"
+#include "exchange/core/exd_windows.h"
 #include "platform/ui_port.h"
 
 namespace tq {

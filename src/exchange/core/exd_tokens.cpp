@@ -9,6 +9,7 @@
 // reproduces its own token cannot loop; the text then keeps that value once.
 #include "exchange/core/exd.h"
 
+#include "exchange/core/exd_journal.h"
 #include "platform/clock.h"
 #include "platform/codepage.h"
 #include "platform/ui_port.h"
@@ -128,7 +129,7 @@ static std::string tokenValue(cEXD& e, ExpandState& st, const std::string& t, bo
                 st.yearOffset = shift[3] == '-' ? (d.month == 1 ? -1 : 0) : (d.month == 12 ? 1 : 0);
         if ((st.flags & 1) && formRef > 0) {
             std::string mask;
-            if (e.mGetAF(1, formRef, mask, "FNMaskAuto") == 0 && !mask.empty())
+            if (e.journal().mGetAF(1, formRef, mask, "FNMaskAuto") == 0 && !mask.empty())
                 v = mask;
         }
         return v;
@@ -298,7 +299,7 @@ std::string cEXD::mExpandTokensStrict(std::string_view input, int32_t formRef, i
     ExpandState st;
     st.flags = flags;
     if (formRef > 0) {
-        if (mGet_EXDList_rec(st.form, formRef) != 0)
+        if (journal().mGet_EXDList_rec(st.form, formRef) != 0)
             st.form = ZN_EXDList();
     } else if (formRef < 0) {
         st.form.lType = -formRef;

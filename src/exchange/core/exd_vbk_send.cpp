@@ -4,6 +4,11 @@
 
 #include "common/tcio.h"
 #include "exchange/core/exd.h"
+#include "exchange/core/exd_arj_writer.h"
+#include "exchange/core/exd_crypto.h"
+#include "exchange/core/exd_engine.h"
+#include "exchange/core/exd_journal.h"
+#include "exchange/core/exd_windows.h"
 #include "platform/clock.h"
 #include "platform/fs.h"
 #include "platform/ui_port.h"
@@ -52,9 +57,9 @@ constexpr std::size_t kMaxVbkFile = 0x7fffffff;
 ExdVbkSend::ExdVbkSend(cEXD& exd, int32_t formId) : exd_(exd), formId_(formId) {}
 
 bool ExdVbkSend::open() {
-    if (exd_.mInit() != 0 || exd_.mOpenFiles() != 1)
+    if (exd_.mInit() != 0 || exd_.journal().mOpenFiles() != 1)
         return false;
-    exd_.mGet_EXDList_rec(form_, formId_);
+    exd_.journal().mGet_EXDList_rec(form_, formId_);
     if (form_.ID == 0 || form_.ID != formId_)
         return false;
     std::string fn = form_.szFN.str();
@@ -65,7 +70,7 @@ bool ExdVbkSend::open() {
     exd_.mQLog(trace_, "Маска файлов: " + mask_);
 
     Queue<ZN_EXDStep> steps;
-    exd_.mFill_qSteps(steps, formId_, 0);
+    exd_.journal().mFill_qSteps(steps, formId_, 0);
     for (const ZN_EXDStep& s : steps) {
         if (s.lStatus == 0 || s.lStep == 5 || s.lStep == 57)
             continue;
@@ -175,7 +180,7 @@ int cEXD::mVBK_SendFile(Queue<tqRunMsg>& trace, const tqSelectFromList& entry, i
     };
 
     ZN_EXDList form;
-    mGet_EXDList_rec(form, formId);
+    journal().mGet_EXDList_rec(form, formId);
     int32_t signKind = 0;
     std::string arcName;
     const std::string suffix = name.size() > 23 ? name.substr(23, 3) : std::string();
@@ -271,9 +276,9 @@ int cEXD::mVBK_SendFile(Queue<tqRunMsg>& trace, const tqSelectFromList& entry, i
     // The journal: the whole file, or one record per report in it under one group file.
     const std::string dtmo = journalDate(date);
     if (form.szCode == "ZIVBK") {
-        int32_t id =
-            mAdd_EXDSent_Short(formId, entry.LCTRLSUM, 0, keyText, entry.SZDTMF.view(),
-                               entry.SZDTMO.view(), entry.SZRNKO.view(), entry.SZOKUD.view());
+        int32_t id = journal().mAdd_EXDSent_Short(formId, entry.LCTRLSUM, 0, keyText,
+                                                  entry.SZDTMF.view(), entry.SZDTMO.view(),
+                                                  entry.SZRNKO.view(), entry.SZOKUD.view());
         if (id > 0)
             mQLog(trace, "Добавлена запись в EXDSent: ID_List = " + std::to_string(formId) +
                              ", lCtrlSum = " + std::to_string(entry.LCTRLSUM) +
@@ -283,7 +288,7 @@ int cEXD::mVBK_SendFile(Queue<tqRunMsg>& trace, const tqSelectFromList& entry, i
             mQLog(trace, "Ошибка добавления аписи в EXDSent");
         return 0;
     }
-    int32_t idGF = mAdd_EXDGF(name, date, arcName, 21);
+    int32_t idGF = journal().mAdd_EXDGF(name, date, arcName, 21);
     if (idGF > 0)
         mQLog(trace, "Групповой файл добавлен: ID_GF = " + std::to_string(idGF) +
                          ", Файл: " + quoted(name) + ".");
@@ -294,7 +299,8 @@ int cEXD::mVBK_SendFile(Queue<tqRunMsg>& trace, const tqSelectFromList& entry, i
         mDIVBK_GetOKUD_RNKO_From_FN(m.name, okud, rnko);
         const std::string dtmf = journalDate(m.date) + hhmmss(m.time);
         const int32_t sum = int32_t(m.size);
-        int32_t id = mAdd_EXDSent_Short(formId, sum, idGF, keyText, dtmf, dtmo, rnko, okud);
+        int32_t id =
+            journal().mAdd_EXDSent_Short(formId, sum, idGF, keyText, dtmf, dtmo, rnko, okud);
         if (id > 0)
             mQLog(trace, "Добавлена запись в EXDSent(" + std::to_string(id) + "): ID_List = " +
                              std::to_string(formId) + ", lCtrlSum = " + std::to_string(sum) +

@@ -2,6 +2,7 @@
 // converted from. Field names are the names the files store.
 #pragma once
 
+#include "exchange/core/journal_records_fwd.h"
 #include "platform/fixed_text.h"
 #include "platform/isam/table_desc.h"
 #include "platform/record.h"
@@ -123,7 +124,6 @@ template <std::size_t OkudSize> struct ZN_EXDSentOf {
     int32_t ID_GF = 0;
     cstring<512> szDummy;
 };
-using ZN_EXDSent = ZN_EXDSentOf<31>;
 using ZN_EXDSent_v1 = ZN_EXDSentOf<13>;
 #define TQ_SENT_FIELDS                                                                             \
     TQ_FIELD(ID), TQ_FIELD(ID_List), TQ_FIELD(lCtrlSum), TQ_FIELD(OKUD), TQ_FIELD(RNKO),           \

@@ -5,6 +5,7 @@
 #include "common/tqxml.h"
 #include "common/xml.h"
 #include "exchange/core/exd.h"
+#include "exchange/core/exd_receipt_readers.h"
 #include "platform/clock.h"
 
 #include <cstdint>
@@ -127,7 +128,7 @@ public:
                           " не поместилось в поле и обрезано",
                       2);
     }
-    int result() const { return count_ ? cEXD::kReceiptCut : 0; }
+    int result() const { return count_ ? kReceiptCut : 0; }
 
 private:
     static constexpr int kLogged = 5;

@@ -1,6 +1,7 @@
 #include "exchange/engine/exd_engine_impl.h"
 
 #include "exchange/core/exd.h"
+#include "exchange/core/exd_windows.h"
 #include "exchange/engine/crypto/exd_keys.h"
 #include "exchange/engine/form/form_run.h"
 #include "exchange/engine/intake/exd_intake.h"

@@ -1,6 +1,8 @@
 // Reading and saving the workstation settings of section "EXD".
 #include "crypto/verba/wbotho.h"
 #include "exchange/core/exd.h"
+#include "exchange/core/exd_journal.h"
+#include "exchange/core/exd_windows.h"
 #include "exchange/settings/exd_def.h"
 #include "exchange/settings/exd_settings_table.h"
 #include "exchange/settings/exd_settings_windows.h"
@@ -214,11 +216,12 @@ int cEXD_Def::mWriteIni(ExdSettingsCopy& copy) {
         message("Ошибка", "Настройки не записаны в файл " + e.INIFILE.str() + "|" + keys,
                 Icon::Error, BtnOk, BtnOk);
     }
-    if (reload && (e.FOPENED_LIST || e.FOPENED_STEPS || e.FOPENED_SENT || e.FOPENED_KVT ||
-                   e.FOPENED_GF || e.FOPENED_AF)) {
+    if (reload &&
+        (e.journal().FOPENED_LIST || e.journal().FOPENED_STEPS || e.journal().FOPENED_SENT ||
+         e.journal().FOPENED_KVT || e.journal().FOPENED_GF || e.journal().FOPENED_AF)) {
         message("", "Будет выполнена перезагрузка базы данных", Icon::None, BtnOk, BtnOk);
-        e.mCloseFiles();
-        e.mOpenFiles();
+        e.journal().mCloseFiles();
+        e.journal().mOpenFiles();
     }
     return failed.empty() ? 0 : -1;
 }

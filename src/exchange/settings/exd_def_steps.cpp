@@ -1,6 +1,7 @@
 // The default step sets of the form types: the standard route of each report kind through the
 // step engine. Parameters are templates, stored unexpanded.
 #include "exchange/core/exd.h"
+#include "exchange/core/exd_journal.h"
 #include "exchange/settings/exd_def.h"
 #include "platform/ui_port.h"
 
@@ -274,7 +275,7 @@ int cEXD_Def::mSetDefaultSteps(const Queue<ZN_EXDList>& forms, Queue<ZN_EXDStep>
         if (!append) {
             for (ZN_EXDStep& s : steps)
                 s.ID_List = formID;
-            e.mReplaceStepsOfForm(formID, steps);
+            e.journal().mReplaceStepsOfForm(formID, steps);
         }
         return 0;
     }
@@ -339,13 +340,13 @@ int cEXD_Def::mSetDefaultSteps(const Queue<ZN_EXDList>& forms, Queue<ZN_EXDStep>
             steps.add(s);
         return 0;
     }
-    e.mReplaceStepsOfForm(formID, built);
+    e.journal().mReplaceStepsOfForm(formID, built);
     return 0;
 }
 
 int cEXD_Def::mBuildDefSteps(int32_t idList, Queue<ZN_EXDStep>& steps, int32_t options) {
     Queue<ZN_EXDList> forms;
-    PCEXD->mFill_qList_ByID(idList, forms);
+    PCEXD->journal().mFill_qList_ByID(idList, forms);
     // The exchange object's own fill asks for every form without steps: a form of no type
     // simply has none.
     if (!(options & 2) && forms.records() == 1 && forms.get(1)->lType == 0)

@@ -3,6 +3,8 @@
 #include "exchange/settings/exd_io.h"
 
 #include "exchange/core/exd.h"
+#include "exchange/core/exd_journal.h"
+#include "exchange/core/exd_windows.h"
 #include "exchange/settings/exd_def.h"
 #include "exchange/settings/exd_settings_windows.h"
 #include "formats/xls/cxls.h"
@@ -271,10 +273,10 @@ int cEXD_IO::mFillList(int list) {
         return -1;
     cEXD& e = *PCEXD;
     const ListSpec& s = kSpecs[list];
-    return e.mWithJournal([&] {
-        if (e.mOpenFile(s.journal) != 0)
+    return e.journal().mWithJournal([&] {
+        if (e.journal().mOpenFile(s.journal) != 0)
             return -1;
-        isam::IsamFile* f = e.journal(s.journal);
+        isam::IsamFile* f = e.journal().file(s.journal);
         if (!f)
             return -1;
         if (list == ioKVT) {
@@ -310,8 +312,8 @@ int cEXD_IO::mFillList(int list) {
 
 int cEXD_IO::mLoadAll() {
     cEXD& e = *PCEXD;
-    e.mCloseFiles();
-    e.mOpenFiles();
+    e.journal().mCloseFiles();
+    e.journal().mOpenFiles();
     int rc = 0;
     for (int l : {ioList, ioSent, ioStep, ioGF, ioKVT})
         if (mFillList(l) != 0)
@@ -487,12 +489,12 @@ int cEXD_IO::mImportList(int list, bool ask) {
     // The file's records are replaced in one transaction.
     cEXD& e = *PCEXD;
     std::string error;
-    int rc = e.mWithJournal([&] {
-        if (e.mOpenFile(s.journal) != 0 || !e.journal(s.journal)) {
+    int rc = e.journal().mWithJournal([&] {
+        if (e.journal().mOpenFile(s.journal) != 0 || !e.journal().file(s.journal)) {
             error = std::string("Error create ") + s.dbLabel;
             return -3;
         }
-        isam::IsamFile* f = e.journal(s.journal);
+        isam::IsamFile* f = e.journal().file(s.journal);
         if (f->begin() != Ok) {
             error = std::string("Error create ") + s.dbLabel + " " + f->errorText();
             return -3;
@@ -571,12 +573,12 @@ int cEXD_IO::mExportFile2Txt(int journalFile) {
     std::string target;
     std::string out;
     int64_t count = 0;
-    int rc = e.mWithJournal([&] {
-        if (e.mOpenFile(journalFile) != 0 || !e.journal(journalFile))
+    int rc = e.journal().mWithJournal([&] {
+        if (e.journal().mOpenFile(journalFile) != 0 || !e.journal().file(journalFile))
             return -1;
-        isam::IsamFile* f = e.journal(journalFile);
+        isam::IsamFile* f = e.journal().file(journalFile);
         const RecordDesc& d = *f->table().record;
-        target = e.mJournalPath(journalFile) + ".txt";
+        target = e.journal().mJournalPath(journalFile) + ".txt";
         for (std::size_t i = 1; i <= d.count(); ++i)
             out += d.at(static_cast<int>(i))->f->label + "\t";
         out += "\t\r\n";
@@ -609,11 +611,11 @@ int cEXD_IO::mTps2Txt() {
     std::string out;
     int64_t count = 0;
     std::string name;
-    int rc = e.mWithJournal([&] {
-        if (e.mOpenFile(jfList) != 0 || !e.journal(jfList))
+    int rc = e.journal().mWithJournal([&] {
+        if (e.journal().mOpenFile(jfList) != 0 || !e.journal().file(jfList))
             return -1;
-        isam::IsamFile* f = e.journal(jfList);
-        name = e.mJournalPath(jfList);
+        isam::IsamFile* f = e.journal().file(jfList);
+        name = e.journal().mJournalPath(jfList);
         count = f->records();
         const RecordDesc& d = *f->table().record;
         for (std::size_t i = 1; i <= d.count(); ++i)
@@ -652,10 +654,10 @@ int cEXD_IO::mTps2Txt() {
 
 int32_t cEXD_IO::mTect() {
     cEXD& e = *PCEXD;
-    e.mCloseFiles();
-    e.mOpenFiles();
-    int32_t next = e.mWithJournal([&] {
-        isam::IsamFile* f = e.journal(jfSent);
+    e.journal().mCloseFiles();
+    e.journal().mOpenFiles();
+    int32_t next = e.journal().mWithJournal([&] {
+        isam::IsamFile* f = e.journal().file(jfSent);
         if (!f)
             return 1;
         ZN_EXDSent r;
@@ -668,8 +670,8 @@ int32_t cEXD_IO::mTect() {
 
 int cEXD_IO::mDeleteSent(int32_t id) {
     cEXD& e = *PCEXD;
-    int found = e.mWithJournal([&] {
-        isam::IsamFile* f = e.mOpenFile(jfSent) == 0 ? e.journal(jfSent) : nullptr;
+    int found = e.journal().mWithJournal([&] {
+        isam::IsamFile* f = e.journal().mOpenFile(jfSent) == 0 ? e.journal().file(jfSent) : nullptr;
         ZN_EXDSent k;
         k.ID = id;
         return f && f->get(1, &k) == Ok ? 1 : 0;
@@ -683,8 +685,8 @@ int cEXD_IO::mDeleteSent(int32_t id) {
                 Icon::Question, BtnYes | BtnNo, BtnNo) != BtnYes)
         return 0;
     std::string error;
-    int rc = e.mWithJournal([&] {
-        isam::IsamFile* f = e.journal(jfSent);
+    int rc = e.journal().mWithJournal([&] {
+        isam::IsamFile* f = e.journal().file(jfSent);
         ZN_EXDSent k;
         k.ID = id;
         if (!f || f->get(1, &k) != Ok || f->remove() != Ok) {
@@ -705,14 +707,14 @@ int cEXD_IO::mRebuildSent() {
     cEXD& e = *PCEXD;
     // The keys of the store are kept whole by every write; closing and opening the file again
     // is all a rebuild needs.
-    e.mWithJournal([&] {
-        if (isam::IsamFile* f = e.journal(jfSent))
+    e.journal().mWithJournal([&] {
+        if (isam::IsamFile* f = e.journal().file(jfSent))
             f->close();
-        e.FOPENED_SENT = 0;
+        e.journal().FOPENED_SENT = 0;
         return 0;
     });
-    e.mCloseFiles();
-    e.mOpenFile_Sent();
+    e.journal().mCloseFiles();
+    e.journal().mOpenFile_Sent();
     message("", "build(dbEXDSent) завершено", Icon::Information, BtnOk, BtnOk);
     return 0;
 }
@@ -720,10 +722,10 @@ int cEXD_IO::mRebuildSent() {
 int32_t cEXD_IO::mCorrectRNKO() {
     cEXD& e = *PCEXD;
     std::string error;
-    int32_t count = e.mWithJournal([&] {
-        if (e.mOpenFile(jfSent) != 0 || !e.journal(jfSent))
+    int32_t count = e.journal().mWithJournal([&] {
+        if (e.journal().mOpenFile(jfSent) != 0 || !e.journal().file(jfSent))
             return -1;
-        isam::IsamFile* f = e.journal(jfSent);
+        isam::IsamFile* f = e.journal().file(jfSent);
         f->begin();
         int32_t n = 0;
         ZN_EXDSent r;
@@ -758,10 +760,10 @@ int32_t cEXD_IO::mCorrectRNKO() {
 int cEXD_IO::mCorrectSentId(int32_t id, int32_t newId, int32_t newIdList) {
     cEXD& e = *PCEXD;
     std::string error;
-    int rc = e.mWithJournal([&] {
-        if (e.mOpenFile(jfSent) != 0 || !e.journal(jfSent))
+    int rc = e.journal().mWithJournal([&] {
+        if (e.journal().mOpenFile(jfSent) != 0 || !e.journal().file(jfSent))
             return -1;
-        isam::IsamFile* f = e.journal(jfSent);
+        isam::IsamFile* f = e.journal().file(jfSent);
         ZN_EXDSent r;
         r.ID = id;
         if (f->get(1, &r) != Ok) {

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "exchange/core/exd_lists.h"
-#include "exchange/settings/exd_setting_keys.h"
+#include "exchange/core/exd_setting_keys.h"
 #include "platform/fixed_text.h"
 #include "platform/record.h"
 

@@ -1,7 +1,7 @@
 #include "exchange/settings/exd_settings_table.h"
 
 #include "exchange/core/exd.h"
-#include "exchange/settings/exd_setting_keys.h"
+#include "exchange/core/exd_setting_keys.h"
 #include "platform/codepage.h"
 
 #include <climits>
@@ -16,21 +16,21 @@ namespace {
     ExdSettingKey {                                                                                \
 #KEY, #FIELD, ExdKeyKind::Text, W, ExdDefault::DK, DEF, DESC, ExdSave::SAVE,               \
             ExdLoadHook::HOOK,                                                                     \
-            [](const cEXD& e) {                                                                    \
+            [](const ExdSettings& e) {                                                                    \
                 static_assert(std::remove_reference_t<decltype(e.FIELD)>::capacity == W, #FIELD); \
                 return e.FIELD.str();                                                              \
             },                                                                                     \
-            [](cEXD& e, std::string_view v) { e.FIELD = v; }       \
+            [](ExdSettings& e, std::string_view v) { e.FIELD = v; }       \
     }
 #define N(KEY, FIELD, DK, DEF, DESC, SAVE, HOOK)                                                   \
     ExdSettingKey {                                                                                \
 #KEY, #FIELD, ExdKeyKind::Number, 0, ExdDefault::DK, DEF, DESC, ExdSave::SAVE,             \
             ExdLoadHook::HOOK,                                                                     \
-            [](const cEXD& e) {                                                                    \
+            [](const ExdSettings& e) {                                                                    \
                 static_assert(std::is_same_v<std::remove_cvref_t<decltype(e.FIELD)>, int32_t>, #FIELD);           \
                 return std::to_string(e.FIELD);                                                    \
             },                                                                                     \
-            [](cEXD& e, std::string_view v) { e.FIELD = exdNumber(v); }       \
+            [](ExdSettings& e, std::string_view v) { e.FIELD = exdNumber(v); }       \
     }
 
 #define T_ROW(...) T(__VA_ARGS__),
@@ -68,7 +68,7 @@ std::string exdInstallationValue(std::string_view key) {
     return "0000000000";
 }
 
-std::string exdSettingDefault(const ExdSettingKey& k, const cEXD& e) {
+std::string exdSettingDefault(const ExdSettingKey& k, const ExdSettings& e) {
     switch (k.defKind) {
     case ExdDefault::Literal:
         break;

@@ -17,6 +17,7 @@
 namespace tq {
 
 class cEXD;
+struct ExdSettings;
 struct tqFtsExt;
 
 enum class ExdKeyKind { Text, Number };
@@ -54,8 +55,8 @@ struct ExdSettingKey {
     const char* description;
     ExdSave save;
     ExdLoadHook hook;
-    std::string (*get)(const cEXD&);
-    void (*set)(cEXD&, std::string_view); // text cut to the width; numbers converted
+    std::string (*get)(const ExdSettings&);
+    void (*set)(ExdSettings&, std::string_view); // text cut to the width; numbers converted
 };
 
 // Every workstation key, in read order.
@@ -67,7 +68,7 @@ int exdSettingIndex(std::string_view key);
 
 // The default of a row as the load takes it: for a copied default, the value the exchange
 // object holds for the earlier key at this moment.
-std::string exdSettingDefault(const ExdSettingKey& k, const cEXD& e);
+std::string exdSettingDefault(const ExdSettingKey& k, const ExdSettings& e);
 // The installation value behind an installation default.
 std::string exdInstallationValue(std::string_view key);
 

@@ -3,6 +3,7 @@
 #include "crypto/cryptoapi/crypt32.h"
 #include "crypto/skzi/skzi_db.h"
 #include "exchange/core/exd.h"
+#include "exchange/core/exd_engine.h"
 #include "formats/zip/bszip.h"
 #include "platform/ui/kit.h"
 #include "platform/ui/qt_text.h"

@@ -1,5 +1,6 @@
 #include "common/tcio.h"
 #include "exchange/core/exd.h"
+#include "exchange/core/exd_journal.h"
 #include "journal_fixture.h"
 
 #include <gtest/gtest.h>
@@ -48,12 +49,12 @@ struct ArchiveEntries : JournalFixture {
     int32_t divbk = 0, other = 0;
     void SetUp() override {
         JournalFixture::SetUp();
-        ASSERT_EQ(exd->mOpenFiles(), 1);
+        ASSERT_EQ(exd->journal().mOpenFiles(), 1);
         ZN_EXDList f;
         f.szCode = "DIVBK";
-        divbk = exd->addWithNewId(jfList, &f);
+        divbk = exd->journal().addWithNewId(jfList, &f);
         f.szCode = "ZIVBK";
-        other = exd->addWithNewId(jfList, &f);
+        other = exd->journal().addWithNewId(jfList, &f);
     }
     template <class H> H* install(ExdObject*& slot) {
         delete slot;
@@ -168,7 +169,7 @@ TEST_F(ArchiveEntries, EntryLayoutsKeepLongTextsOnTheHeapAndCutAtTheirSize) {
 }
 
 TEST_F(ArchiveEntries, RequestOf407pStoredAsNumberedLines) {
-    int32_t sent = exd->mAdd_EXDSent_Short(divbk, 0, 0, "", "", "", "", "");
+    int32_t sent = exd->journal().mAdd_EXDSent_Short(divbk, 0, 0, "", "", "", "", "");
     ASSERT_GT(sent, 0);
     G407P_DI r;
     r.SZDIFM = "ДИ ФМ";
@@ -178,7 +179,7 @@ TEST_F(ArchiveEntries, RequestOf407pStoredAsNumberedLines) {
     r.GFIOOTVSOTRUDN.OTCH = "Иванович";
     ASSERT_GT(exd->mSaveKVT_407P_DI(sent, r, "zapr.xml"), 0);
     std::string text, name;
-    exd->mGetKVTFileFromDB_Short(sent, 14, text, name);
+    exd->journal().mGetKVTFileFromDB_Short(sent, 14, text, name);
     EXPECT_EQ(name, "zapr.xml");
     const std::string head = "01ДИ ФМ\r\n02\r\n03\r\n0417\r\n";
     EXPECT_EQ(text.substr(0, head.size()), head);
@@ -186,13 +187,13 @@ TEST_F(ArchiveEntries, RequestOf407pStoredAsNumberedLines) {
     EXPECT_EQ(text.substr(text.size() - 5), "230\r\n");
 
     // 70 attachments announced: the 64 the request holds, every line stored whole.
-    int32_t sent2 = exd->mAdd_EXDSent_Short(divbk, 0, 0, "", "", "", "", "");
+    int32_t sent2 = exd->journal().mAdd_EXDSent_Short(divbk, 0, 0, "", "", "", "", "");
     r.LINCCOUNT = 70;
     for (tq407pInc& a : r.GINC)
         a.IMFILEVLOJ = std::string(120, 'f');
     r.GINC[63].IMFILEVLOJ = "last.pdf";
     ASSERT_GT(exd->mSaveKVT_407P_DI(sent2, r, "zapr2.xml"), 0);
-    exd->mGetKVTFileFromDB_Short(sent2, 14, text, name);
+    exd->journal().mGetKVTFileFromDB_Short(sent2, 14, text, name);
     EXPECT_GT(text.size(), 3999u);
     std::size_t blocks = 0;
     for (std::size_t at = text.find("\r\n24"); at != std::string::npos;

@@ -1,4 +1,5 @@
 // File orders, dated folders, unique receipt names, message-file kinds, quoted parts.
+#include "exchange/core/exd_journal.h"
 #include "journal_fixture.h"
 
 #include "platform/clock.h"
@@ -99,16 +100,16 @@ TEST_F(Archive, AutoSendListsTheFilesOfMarkedFormsOnly) {
     ASSERT_TRUE(fs::createFolders("out"));
     ASSERT_TRUE(fs::writeAll("out\\r1.xml", "1"));
     ASSERT_TRUE(fs::writeAll("out\\r2.txt", "2"));
-    ASSERT_EQ(exd->mOpenFiles(), 1);
+    ASSERT_EQ(exd->journal().mOpenFiles(), 1);
     Queue<ZN_EXDList> forms;
     for (int flag : {2, 0, 2}) {
         ZN_EXDList f;
         f.lFlag = flag;
-        f.ID = exd->addWithNewId(jfList, &f);
+        f.ID = exd->journal().addWithNewId(jfList, &f);
         forms.add(f);
     }
-    exd->mPutAF(1, forms[1].ID, "out\\*.xml", "FNMaskAuto");
-    exd->mPutAF(1, forms[2].ID, "out\\*.*", "FNMaskAuto"); // not marked
+    exd->journal().mPutAF(1, forms[1].ID, "out\\*.xml", "FNMaskAuto");
+    exd->journal().mPutAF(1, forms[2].ID, "out\\*.*", "FNMaskAuto"); // not marked
     std::vector<std::string> found;
     EXPECT_EQ(exd->mAutoSendScan(forms, &found), 0);
     EXPECT_EQ(found, std::vector<std::string>{"out\\r1.xml"});

@@ -3,12 +3,14 @@
 // read back by xmllint, the sent lists and the choice of a sent record, the sent-report view's
 // receipt texts, the sending orders and the small services.
 #include "common/files_queue.h"
+#include "exchange/core/exd_journal.h"
 #include "exchange/core/exd_journal_dump.h"
 #include "exchange/core/exd_mail_request.h"
 #include "exchange/core/exd_sent_view.h"
 #include "journal_fixture.h"
 #include "platform/codepage.h"
 #include "platform/ini.h"
+#include "platform/report.h"
 
 #include <sys/wait.h>
 
@@ -108,15 +110,15 @@ struct Desk : JournalFixture {
         f.szName = name;
         f.lType = type;
         f.szNumForm = "0409101";
-        ASSERT_EQ(exd->mOpenFile_List(), 0);
-        int32_t got = exd->addWithNewId(jfList, &f);
+        ASSERT_EQ(exd->journal().mOpenFile_List(), 0);
+        int32_t got = exd->journal().addWithNewId(jfList, &f);
         ASSERT_EQ(got, id);
     }
     int32_t sent(int32_t list, const char* okud, const char* dtmo, const char* dtmf,
                  int32_t status = 0) {
-        int32_t id = exd->mAdd_EXDSent_Short(list, 1, 0, "", dtmf, dtmo, "1234", okud);
+        int32_t id = exd->journal().mAdd_EXDSent_Short(list, 1, 0, "", dtmf, dtmo, "1234", okud);
         if (status)
-            exd->mUpdate_EXDSent(id, "", status, "", "", "", "", "", "");
+            exd->journal().mUpdate_EXDSent(id, "", status, "", "", "", "", "", "");
         return id;
     }
 };
@@ -124,30 +126,30 @@ struct Desk : JournalFixture {
 TEST_F(Desk, ImportedDumpReplacesTheJournalAndKeepsTheOldFiles) {
     addForm(1, 3, "Старая");
     int32_t old = sent(1, "0409999", "20230101", "20230101101010");
-    exd->mSent_EI_Set(old, 1, "значение");
-    exd->mAdd_EXDGF_Short("group.arj", 0, 1);
+    exd->journal().mSent_EI_Set(old, 1, "значение");
+    exd->journal().mAdd_EXDGF_Short("group.arj", 0, 1);
     ini::putString(exd->INIFILE.view(), "EXD", "szMaskSaveDir", "C:\\old\\");
 
     ExdJournalDump d;
     ASSERT_TRUE(d.parse(dumpText()));
     std::vector<std::string> skipped;
-    ASSERT_EQ(exd->mImportDB_Save(d, &skipped), 0) << ui.transcript();
+    ASSERT_EQ(exd->journal().mImportDB_Save(d, &skipped), 0) << ui.transcript();
 
     Queue<ZN_EXDList> forms;
-    exd->mFill_qList(forms);
+    exd->journal().mFill_qList(forms);
     ASSERT_EQ(forms.records(), 1u);
     EXPECT_EQ(forms[1].szName.str(), "Баланс");
     Queue<ZN_EXDSent> q;
-    exd->mFill_qSent_OfForm(5, q);
+    exd->journal().mFill_qSent_OfForm(5, q);
     EXPECT_EQ(q.records(), 2u);
     std::string text, name;
-    exd->mGetKVTFileFromDB_Short(11, 1, text, name);
+    exd->journal().mGetKVTFileFromDB_Short(11, 1, text, name);
     EXPECT_EQ(name, "kvt1.txt");
     // The group files were replaced (the dump has none); the extra values were not touched.
     Queue<ZN_EXDGF> gf;
-    EXPECT_EQ(exd->mFill_qGF_ByID(1, gf), 0);
+    EXPECT_EQ(exd->journal().mFill_qGF_ByID(1, gf), 0);
     Queue<ZN_EXDSent_EI> ei;
-    exd->mFill_qSent_EI(old, ei);
+    exd->journal().mFill_qSent_EI(old, ei);
     EXPECT_EQ(ei.records(), 1u);
     // The files that were there are kept; files the journal never had need no backup.
     for (const char* f : {"px_EXDList", "px_EXDSent", "px_EXDGF"})
@@ -167,9 +169,9 @@ TEST_F(Desk, ADumpThatCannotBeBuiltLeavesTheJournalAsItWas) {
     ui.on("dbEXDSent", "Error creating dbEXDSent", BtnOk, 1);
     ExdJournalDump d;
     ASSERT_TRUE(d.parse(dumpText()));
-    EXPECT_NE(exd->mImportDB_Save(d, nullptr), 0);
+    EXPECT_NE(exd->journal().mImportDB_Save(d, nullptr), 0);
     Queue<ZN_EXDList> forms;
-    exd->mFill_qList(forms);
+    exd->journal().mFill_qList(forms);
     ASSERT_EQ(forms.records(), 1u);
     EXPECT_EQ(forms[1].szName.str(), "Старая");
     EXPECT_FALSE(std::filesystem::exists(journalDir() / "px_EXDList.sqlite.new"));
@@ -191,10 +193,10 @@ TEST_F(Desk, SentRecordsAreReadFromNameValuePairs) {
     EXPECT_EQ(q[2].szStr.str(), "текст\"");
     EXPECT_EQ(ui.boxes().size(), 1u);
 
-    ASSERT_EQ(exd->mImportSent_Add(q), 1);
-    ASSERT_EQ(exd->mImportSent_Add(q), 1);
+    ASSERT_EQ(exd->journal().mImportSent_Add(q), 1);
+    ASSERT_EQ(exd->journal().mImportSent_Add(q), 1);
     Queue<ZN_EXDSent> all;
-    exd->mFill_qSent_OfOKUD(0, "0409101", all);
+    exd->journal().mFill_qSent_OfOKUD(0, "0409101", all);
     ASSERT_EQ(all.records(), 2u);
     EXPECT_NE(all[1].ID, all[2].ID);
 }
@@ -206,7 +208,7 @@ TEST_F(Desk, SentListsSortAndTheChoiceTakesOpenRecordsOnly) {
     sent(1, "C", "20240301", "20240302090000");
     sent(1, "C", "20240301", "20240303090000", 1);
     Queue<ZN_EXDSent> q;
-    exd->mFill_qSent_OfForm(1, q);
+    exd->journal().mFill_qSent_OfForm(1, q);
     ASSERT_EQ(q.records(), 4u);
     cEXD::mSortSentList(q, 0);
     EXPECT_EQ(q[1].DTMF.str(), "20240303090000");
@@ -217,10 +219,10 @@ TEST_F(Desk, SentListsSortAndTheChoiceTakesOpenRecordsOnly) {
     EXPECT_EQ(q[1].OKUD.str(), "A");
 
     Queue<ZN_EXDSent> choice;
-    exd->mFill_qSent_ForSelect("C", "1234", "20240301", choice);
+    exd->journal().mFill_qSent_ForSelect("C", "1234", "20240301", choice);
     ASSERT_EQ(choice.records(), 1u);
     EXPECT_EQ(choice[1].DTMF.str(), "20240302090000");
-    exd->mFill_qSent_ForSelect("C", "1234", "20240302", choice);
+    exd->journal().mFill_qSent_ForSelect("C", "1234", "20240302", choice);
     EXPECT_TRUE(choice.empty());
 }
 
@@ -228,13 +230,13 @@ TEST_F(Desk, AnEditedRecordIsSavedWithQuotationMarks) {
     addForm(1, 3, "Форма");
     int32_t id = sent(1, "A", "20240101", "20240101090000");
     Queue<ZN_EXDSent> q;
-    exd->mFill_qSent_ByID(id, q);
+    exd->journal().mFill_qSent_ByID(id, q);
     ZN_EXDSent e = q[1];
     e.szStr = "банк 'Заря'";
     e.RNKO = "9999";
     e.szSignBy = "не сохраняется";
-    ASSERT_EQ(exd->mSent_SaveEdit(e), 1);
-    exd->mFill_qSent_ByID(id, q);
+    ASSERT_EQ(exd->journal().mSent_SaveEdit(e), 1);
+    exd->journal().mFill_qSent_ByID(id, q);
     EXPECT_EQ(q[1].szStr.str(), "банк \"Заря\"");
     EXPECT_EQ(q[1].RNKO.str(), "9999");
     EXPECT_EQ(q[1].szSignBy.str(), "");
@@ -243,7 +245,7 @@ TEST_F(Desk, AnEditedRecordIsSavedWithQuotationMarks) {
 TEST_F(Desk, TheSentReportViewReadsTheStoreOrTheArchive) {
     addForm(1, 3, "Форма");
     int32_t id = sent(1, "A", "20240105", "20240105090000");
-    exd->mUpdate_EXDSent(id, "20240106", 1, "", "", "зарег", "", "k1.txt", "");
+    exd->journal().mUpdate_EXDSent(id, "20240106", 1, "", "", "зарег", "", "k1.txt", "");
     std::filesystem::create_directories(dir / "arh");
     exd->SZMASKSAVEDIR = (dir / "arh").string();
     // The archive holds the receipt in the DOS code page, with a tail after the empty line.
@@ -252,20 +254,20 @@ TEST_F(Desk, TheSentReportViewReadsTheStoreOrTheArchive) {
     ExdSentView v;
     v.idSent = id;
     // The store is in use but holds nothing: the text stays empty.
-    exd->mViewSent_Load(v);
+    exd->journal().mViewSent_Load(v);
     EXPECT_EQ(v.text1, "");
     EXPECT_EQ(v.sent.szKVT1_FN.str(), "");
     // The store switched off: the archive file named in the sent record is read.
     exd->FSKIPUSING_KVT_TPS = 1;
-    exd->mViewSent_Load(v);
+    exd->journal().mViewSent_Load(v);
     EXPECT_EQ(v.text1, "Квитанция из архива\r\n\r\n");
     // With the store in use and holding a text, "Из файлов" reads the archive instead.
     exd->FSKIPUSING_KVT_TPS = 0;
-    exd->mSaveKVTFileInDB_Short(id, 1, "Текст из журнала", "k1.txt");
-    exd->mViewSent_Load(v);
+    exd->journal().mSaveKVTFileInDB_Short(id, 1, "Текст из журнала", "k1.txt");
+    exd->journal().mViewSent_Load(v);
     EXPECT_EQ(v.text1, "Текст из журнала");
     v.fromFiles = 1;
-    exd->mViewSent_Load(v);
+    exd->journal().mViewSent_Load(v);
     EXPECT_EQ(v.text1, "Квитанция из архива\r\n\r\n");
 }
 
@@ -280,8 +282,9 @@ TEST_F(Desk, SendingOrdersByFormType) {
     exd->mPrintRaspByID(999);
     // A tax-service order without stored receipts and without a save folder: nothing at all.
     ZN_EXDGF g;
-    int32_t gf = exd->mAdd_EXDGF_Short("SBC0001.arj", 0, 6);
-    int32_t b = exd->mAdd_EXDSent_Short(2, 1, gf, "", "20240105090000", "20240105", "1", "B");
+    int32_t gf = exd->journal().mAdd_EXDGF_Short("SBC0001.arj", 0, 6);
+    int32_t b =
+        exd->journal().mAdd_EXDSent_Short(2, 1, gf, "", "20240105090000", "20240105", "1", "B");
     ui.clear();
     exd->mPrintRaspByID(b);
     EXPECT_TRUE(ui.boxes().empty()) << ui.transcript();

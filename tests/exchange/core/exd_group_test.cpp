@@ -1,5 +1,7 @@
 // Group archives: members are filed only when their signatures hold; group files with their
 // extra values; the receipt of a group; line ends.
+#include "exchange/core/exd_crypto.h"
+#include "exchange/core/exd_journal.h"
 #include "journal_fixture.h"
 
 #include "platform/clock.h"
@@ -30,7 +32,7 @@ struct Groups : JournalFixture {
         exd->SZBANKREGN = "1234";
         exd->registerCrypto([] { return std::make_unique<PrefixCrypto>(); });
         exd->mInit();
-        ASSERT_EQ(exd->mOpenFiles(), 1);
+        ASSERT_EQ(exd->journal().mOpenFiles(), 1);
     }
     // The receipt names its sender and date on its first line: "regn;fil;yyyymmdd".
     static int readReceipt(std::string_view text, tqEsdtIdentity& who) {
@@ -52,7 +54,7 @@ struct Groups : JournalFixture {
 };
 
 TEST_F(Groups, MembersAreFiledOnlyWhenTheirSignaturesHold) {
-    int32_t gf = exd->mAdd_EXDGF_Group("GTD_0001.arj", today(), "1;2;3", 8);
+    int32_t gf = exd->journal().mAdd_EXDGF_Group("GTD_0001.arj", today(), "1;2;3", 8);
     ASSERT_GT(gf, 0);
     std::string name = "ON" + std::string(36, 'x') + "ABCDEFGHIJKL.xml";
     std::vector<tqGroupMember> members = {
@@ -61,14 +63,14 @@ TEST_F(Groups, MembersAreFiledOnlyWhenTheirSignaturesHold) {
     };
     EXPECT_EQ(exd->mRegister_GroupArchive(gf, members, 7, readReceipt), 1);
     Queue<ZN_EXDSent> q;
-    exd->mFill_qSent_By_ID_GF(gf, q);
+    exd->journal().mFill_qSent_By_ID_GF(gf, q);
     ASSERT_EQ(q.records(), 1u);
     EXPECT_EQ(q[1].OKUD, "ONABCDEFGHIJKL");
     EXPECT_EQ(q[1].RNKO, "14810001");
     EXPECT_EQ(q[1].DTMO, "20240305");
     EXPECT_EQ(q[1].DTMF, "20240305102030");
     std::string text, file;
-    exd->mGetKVTFileFromDB_Short(q[1].ID, 9, text, file);
+    exd->journal().mGetKVTFileFromDB_Short(q[1].ID, 9, text, file);
     EXPECT_EQ(text, "1481;0001;20240305 квитанция");
     bool logged = false;
     for (const tqLog& l : *exd->PQLOG)
@@ -77,19 +79,20 @@ TEST_F(Groups, MembersAreFiledOnlyWhenTheirSignaturesHold) {
 
     // The group's extra values and its receipt.
     std::string reserve;
-    EXPECT_EQ(exd->mGet_ID_GF_szGF_Type("GTD_0001.ARJ", 8, reserve), gf);
+    EXPECT_EQ(exd->journal().mGet_ID_GF_szGF_Type("GTD_0001.ARJ", 8, reserve), gf);
     EXPECT_EQ(reserve, "1;2;3");
-    EXPECT_EQ(exd->mGet_ID_GF_szGF_Type("GTD_0001.ARJ", 9, reserve), 0);
-    EXPECT_EQ(exd->mUpdate_GF_Dummy(gf, "4;5"), 0);
-    exd->mGet_ID_GF_szGF_Type("GTD_0001.ARJ", 8, reserve);
+    EXPECT_EQ(exd->journal().mGet_ID_GF_szGF_Type("GTD_0001.ARJ", 9, reserve), 0);
+    EXPECT_EQ(exd->journal().mUpdate_GF_Dummy(gf, "4;5"), 0);
+    exd->journal().mGet_ID_GF_szGF_Type("GTD_0001.ARJ", 8, reserve);
     EXPECT_EQ(reserve, "4;5");
-    exd->mUpdate_EXDSent_Str(q[1].ID, "20240306", 1, "принят   ", "", "", "", "k1.xml", "");
+    exd->journal().mUpdate_EXDSent_Str(q[1].ID, "20240306", 1, "принят   ", "", "", "", "k1.xml",
+                                       "");
     std::string gfName, dtmf, dtmr;
-    EXPECT_EQ(exd->mGetKVT_ByGF(q[1].ID, 9, gfName, dtmf, dtmr, text, file), 0);
+    EXPECT_EQ(exd->journal().mGetKVT_ByGF(q[1].ID, 9, gfName, dtmf, dtmr, text, file), 0);
     EXPECT_EQ(gfName, "GTD_0001.ARJ"); // group-file names are kept in capitals
     EXPECT_EQ(dtmr, "20240306");
     EXPECT_EQ(file, name);
-    exd->mFill_qSent_ByID(q[1].ID, q);
+    exd->journal().mFill_qSent_ByID(q[1].ID, q);
     EXPECT_EQ(q[1].szStr, "принят");
 }
 
@@ -99,12 +102,12 @@ TEST_F(Groups, WithoutACryptoProviderNothingIsFiled) {
     bare.SZPATH = exd->SZPATH;
     bare.SZBANKREGN = "1234";
     bare.mInit();
-    int32_t gf = bare.mAdd_EXDGF_Short("G.arj", today(), 8);
+    int32_t gf = bare.journal().mAdd_EXDGF_Short("G.arj", today(), 8);
     ASSERT_GT(gf, 0);
     EXPECT_EQ(
         bare.mRegister_GroupArchive(gf, {member("ON1", "SIG(a):1;2;20240101")}, 7, readReceipt), 0);
     Queue<ZN_EXDSent> q;
-    bare.mFill_qSent_By_ID_GF(gf, q);
+    bare.journal().mFill_qSent_By_ID_GF(gf, q);
     EXPECT_TRUE(q.empty());
 }
 

@@ -1,5 +1,6 @@
 // Receipt status of an entry, the receipt operations, and a new second receipt made the main
 // one with the old one kept under an archive type.
+#include "exchange/core/exd_journal.h"
 #include "journal_fixture.h"
 
 using namespace tq;
@@ -31,11 +32,11 @@ struct SecondReceipt : JournalFixture {
     int32_t sent = 0;
     void SetUp() override {
         JournalFixture::SetUp();
-        sent =
-            exd->mAdd_EXDSent_Short(1, 5, 0, "", "20240105101010", "20240101", "1234", "0409101");
+        sent = exd->journal().mAdd_EXDSent_Short(1, 5, 0, "", "20240105101010", "20240101", "1234",
+                                                 "0409101");
         ASSERT_GT(sent, 0);
-        exd->mUpdate_EXDSent(sent, "20240106", 2, "текст", "принят", "зарег", "old2.xml", "k1.xml",
-                             "20240107");
+        exd->journal().mUpdate_EXDSent(sent, "20240106", 2, "текст", "принят", "зарег", "old2.xml",
+                                       "k1.xml", "20240107");
     }
     tqSecondReceipt entry(int fok2) {
         tqSecondReceipt e;
@@ -49,14 +50,14 @@ struct SecondReceipt : JournalFixture {
     }
     int run(const tqSecondReceipt& e) {
         Queue<ZN_EXDSent> s;
-        exd->mFill_qSent_ByID(sent, s);
+        exd->journal().mFill_qSent_ByID(sent, s);
         Queue<tqKvtText> k;
-        exd->mFill_qKVT_BySent(sent, k);
+        exd->journal().mFill_qKVT_BySent(sent, k);
         return exd->mZN_EXDKVT_Update_lTypeKVT(e, s, k);
     }
     std::vector<int32_t> types() {
         Queue<tqKvtText> k;
-        exd->mFill_qKVT_BySent(sent, k);
+        exd->journal().mFill_qKVT_BySent(sent, k);
         std::vector<int32_t> t;
         for (const auto& r : k)
             t.push_back(r.lTypeKVT);
@@ -66,19 +67,19 @@ struct SecondReceipt : JournalFixture {
 };
 
 TEST_F(SecondReceipt, TheNewOneBecomesMainAndTheOldOneIsArchived) {
-    exd->mSaveKVTFileInDB_Short(sent, 1, "первая", "k1.xml");
+    exd->journal().mSaveKVTFileInDB_Short(sent, 1, "первая", "k1.xml");
     ui.on("mZN_EXDKVT_Update_lTypeKVT", "records(pqZN_EXDKVT) = 1", BtnOk);
     EXPECT_EQ(run(entry(-1)), 0);
-    exd->mSaveKVTFileInDB_Short(sent, 2, "вторая", "old2.xml");
+    exd->journal().mSaveKVTFileInDB_Short(sent, 2, "вторая", "old2.xml");
     EXPECT_EQ(run(entry(-1)), 1);
     EXPECT_EQ(types(), (std::vector<int32_t>{1, 2, 201}));
     ZN_EXDSent s;
-    ASSERT_EQ(exd->mGet_EXDSent_ByID(s, sent), 0);
+    ASSERT_EQ(exd->journal().mGet_EXDSent_ByID(s, sent), 0);
     EXPECT_EQ(s.lStatus, -2);
     EXPECT_EQ(s.szKVT2_FN, "new2.xml");
     EXPECT_EQ(s.szTIED1, "зарег");
     std::string text, file;
-    exd->mGetKVTFileFromDB_Short(sent, 2, text, file);
+    exd->journal().mGetKVTFileFromDB_Short(sent, 2, text, file);
     EXPECT_EQ(text, "<новая ИЭС2/>");
     EXPECT_EQ(run(entry(1)), 1);
     EXPECT_EQ(types(), (std::vector<int32_t>{1, 2, 201, 202}));
@@ -87,18 +88,18 @@ TEST_F(SecondReceipt, TheNewOneBecomesMainAndTheOldOneIsArchived) {
 }
 
 TEST_F(SecondReceipt, ASentRecordGoesOnlyWithItsReceipts) {
-    int32_t k1 = exd->mSaveKVTFileInDB_Short(sent, 1, "первая", "k1.xml");
-    exd->mSaveKVTFileInDB_Short(sent, 2, "вторая", "k2.xml");
-    EXPECT_EQ(exd->mSetKVTType(k1, 7), 1);
+    int32_t k1 = exd->journal().mSaveKVTFileInDB_Short(sent, 1, "первая", "k1.xml");
+    exd->journal().mSaveKVTFileInDB_Short(sent, 2, "вторая", "k2.xml");
+    EXPECT_EQ(exd->journal().mSetKVTType(k1, 7), 1);
     EXPECT_EQ(types(), (std::vector<int32_t>{2, 7}));
-    EXPECT_EQ(exd->mDeleteKVT(k1), 1);
-    EXPECT_EQ(exd->mDeleteKVT(k1), 0);
-    EXPECT_EQ(exd->mDeleteSentWithKVT(sent), 1);
+    EXPECT_EQ(exd->journal().mDeleteKVT(k1), 1);
+    EXPECT_EQ(exd->journal().mDeleteKVT(k1), 0);
+    EXPECT_EQ(exd->journal().mDeleteSentWithKVT(sent), 1);
     EXPECT_TRUE(types().empty());
     ZN_EXDSent s;
     ui.allowAll();
-    EXPECT_NE(exd->mGet_EXDSent_ByID(s, sent), 0);
-    EXPECT_EQ(exd->mDeleteSentWithKVT(sent), 0);
+    EXPECT_NE(exd->journal().mGet_EXDSent_ByID(s, sent), 0);
+    EXPECT_EQ(exd->journal().mDeleteSentWithKVT(sent), 0);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // "Экспорт в TSP" of the exchange main window: the forms list and the queues of steps and sent
 // records written into the journal files with their identifiers, each table stopping at its
 // first failure.
+#include "exchange/core/exd_journal.h"
 #include "exchange/core/exd_main_locals.h"
 #include "journal_fixture.h"
 
@@ -15,7 +16,7 @@ struct ExportToJournal : test::JournalFixture {
         t.ID = 1;
         t.SZDESC = "Отчетность ЦБ";
         exd->PQTYPE->add(t);
-        ASSERT_EQ(exd->mOpenFiles(), 1);
+        ASSERT_EQ(exd->journal().mOpenFiles(), 1);
         auto form = [&](int32_t id, const char* name) {
             ZN_EXDList f;
             f.ID = id;
@@ -46,16 +47,16 @@ TEST_F(ExportToJournal, EveryTableIsWrittenWithItsIdentifiers) {
     ui.on("Внимание!", "Экспорт в TSP завершен. Ошибок нет!", BtnOk, 1);
     EXPECT_EQ(l.exportToJournal(), 0);
     ZN_EXDList f;
-    exd->mGet_EXDList_rec(f, 7);
+    exd->journal().mGet_EXDList_rec(f, 7);
     EXPECT_EQ(f.szName, "Седьмая");
-    exd->mGet_EXDList_rec(f, 3);
+    exd->journal().mGet_EXDList_rec(f, 3);
     EXPECT_EQ(f.szName, "Третья");
     Queue<ZN_EXDStep> steps;
-    exd->mGetSteps(steps, 7);
+    exd->journal().mGetSteps(steps, 7);
     ASSERT_EQ(steps.records(), 1u);
     EXPECT_EQ(steps[1].ID, 5);
     ZN_EXDSent s;
-    exd->mGet_EXDSent_ByID(s, 9);
+    exd->journal().mGet_EXDSent_ByID(s, 9);
     EXPECT_EQ(s.OKUD, "0409101");
     // The forms are read back from the journal.
     ASSERT_EQ(l.qZN_EXDList.records(), 2u);
@@ -76,7 +77,7 @@ TEST_F(ExportToJournal, ATableStopsAtItsFirstFailureAndTheFailuresAreCounted) {
     ui.on("Внимание!", "Экспорт в TSP завершен. Ошибок 3", BtnOk, 1);
     EXPECT_EQ(l.exportToJournal(), 3);
     ZN_EXDList f;
-    exd->mGet_EXDList_rec(f, 1000);
+    exd->journal().mGet_EXDList_rec(f, 1000);
     EXPECT_EQ(f.ID, 0) << "the forms table stopped at its first failure";
 }
 

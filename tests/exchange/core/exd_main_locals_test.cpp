@@ -1,6 +1,8 @@
 // The exchange main window's routines without widgets: the time window of automatic
 // recognition, the forms list and its tree, the search, the receipts by printer, the form
 // editor's saves, the group files and the clean-up of the program's own work files.
+#include "exchange/core/exd_engine.h"
+#include "exchange/core/exd_journal.h"
 #include "journal_fixture.h"
 
 #include "exchange/core/exd_form_edit.h"
@@ -47,7 +49,7 @@ struct MainDesk : JournalFixture {
     CountingEngine* engine = nullptr;
     void SetUp() override {
         JournalFixture::SetUp();
-        ASSERT_EQ(exd->mOpenFiles(), 1);
+        ASSERT_EQ(exd->journal().mOpenFiles(), 1);
         delete exd->PCENGINE;
         exd->PCENGINE = engine = new CountingEngine;
         auto type = [&](int32_t id, const char* desc, int32_t group, const char* to = "TO") {
@@ -77,7 +79,7 @@ struct MainDesk : JournalFixture {
     }
     int32_t add(ZN_EXDList f) {
         std::string err;
-        return exd->mAdd_EXDList(f, err);
+        return exd->journal().mAdd_EXDList(f, err);
     }
     std::vector<std::string> treeTexts(const ExdMainLocals& l) {
         std::vector<std::string> out;
@@ -189,7 +191,7 @@ TEST_F(MainDesk, AnEmptyFormsFileGivesOnlyTheRoot) {
 
 TEST_F(MainDesk, ReceiptsAreGroupedByTheirPrinter) {
     int32_t own = add(form("1", "Свой принтер", 1, 1, "", 128));
-    exd->mPutAF(1, own, "Kyocera", "ExtPrinter");
+    exd->journal().mPutAF(1, own, "Kyocera", "ExtPrinter");
     ExdMainLocals l(*exd);
     l.kvt.printer = "Main";
     auto kvt = [&](int32_t idList, int32_t flag, const char* descr) {
@@ -266,12 +268,12 @@ TEST_F(MainDesk, FormEditorInsertsCopiesChangesAndDeletes) {
         EXPECT_EQ(e.LOC_ID, 1);
     }
     ZN_EXDList stored;
-    exd->mGet_EXDList_rec(stored, 1);
+    exd->journal().mGet_EXDList_rec(stored, 1);
     EXPECT_EQ(stored.szFN, "C:\\Reports") << "one trailing backslash goes";
     EXPECT_EQ(stored.lFlag, 2);
     EXPECT_EQ(stored.lStatus, 1);
     std::string v;
-    exd->mGetAF(1, 1, v, "FNMaskAuto");
+    exd->journal().mGetAF(1, 1, v, "FNMaskAuto");
     EXPECT_EQ(v, "C:\\Auto\\*.txt");
     EXPECT_EQ(l.qAutoForms.records(), 1u) << "the main window's lists are refreshed";
 
@@ -279,7 +281,7 @@ TEST_F(MainDesk, FormEditorInsertsCopiesChangesAndDeletes) {
     stored.lType = 15;
     stored.lStatus = 0;
     std::string err;
-    ASSERT_EQ(exd->mPut_EXDList(stored, err), 0);
+    ASSERT_EQ(exd->journal().mPut_EXDList(stored, err), 0);
     l.ISCLEAR = 0;
     {
         ExdFormEdit e(l, ExdFormEdit::New);
@@ -292,7 +294,7 @@ TEST_F(MainDesk, FormEditorInsertsCopiesChangesAndDeletes) {
         EXPECT_EQ(e.LOC_ID, 2);
     }
     EXPECT_EQ(l.ISCLEAR, 1);
-    exd->mGetAF(1, 2, v, "ExtPrinter");
+    exd->journal().mGetAF(1, 2, v, "ExtPrinter");
     EXPECT_EQ(v, "Kyocera");
 
     // A change that clears the printer removes its additional field.
@@ -304,9 +306,9 @@ TEST_F(MainDesk, FormEditorInsertsCopiesChangesAndDeletes) {
         e.rec.szName = "Копия";
         EXPECT_EQ(e.save(), 0);
     }
-    exd->mGetAF(1, 2, v, "ExtPrinter");
+    exd->journal().mGetAF(1, 2, v, "ExtPrinter");
     EXPECT_EQ(v, "");
-    exd->mGet_EXDList_rec(stored, 2);
+    exd->journal().mGet_EXDList_rec(stored, 2);
     EXPECT_EQ(stored.szName, "Копия");
 
     // Delete: the form goes, the next new form never takes its ID.
@@ -316,7 +318,7 @@ TEST_F(MainDesk, FormEditorInsertsCopiesChangesAndDeletes) {
         EXPECT_TRUE(e.readOnly);
         EXPECT_EQ(e.save(), 0);
     }
-    exd->mGet_EXDList_rec(stored, 2);
+    exd->journal().mGet_EXDList_rec(stored, 2);
     EXPECT_EQ(stored.ID, 0);
     {
         ExdFormEdit e(l, ExdFormEdit::New);
@@ -338,7 +340,7 @@ TEST_F(MainDesk, AFailedAddWritesNothingUnderTheNewId) {
     e.rec.szName = "Не попадет";
     e.SZEXTPRINTER = "Kyocera";
     e.SZFNMASKAUTO = "*.txt";
-    exd->mCloseFiles();
+    exd->journal().mCloseFiles();
     // The forms file cannot be opened: a folder stands where it was.
     std::filesystem::path db = journalDir() / "px_EXDList.sqlite";
     ASSERT_TRUE(std::filesystem::exists(db));
@@ -352,7 +354,7 @@ TEST_F(MainDesk, AFailedAddWritesNothingUnderTheNewId) {
         reported |= b.caption == "Error" && b.text.rfind("Add(dbEXDList) ", 0) == 0;
     EXPECT_TRUE(reported) << ui.transcript();
     Queue<ZN_EXD_AF> af;
-    exd->mLoad_qAF(af, 1);
+    exd->journal().mLoad_qAF(af, 1);
     EXPECT_TRUE(af.empty()) << "no extension setting went in under an identifier";
 }
 
@@ -383,20 +385,20 @@ TEST_F(MainDesk, TypeOutsideTheSavingTypesClearsAutoAndExtraCopy) {
 
 TEST_F(MainDesk, GroupFilesAreListedRepairedAndDeletedOnlyWithoutSentReports) {
     exd->SZBANKBIC = "044525225";
-    int32_t old = exd->mAdd_EXDGF_Short("A25225123456789012", dateFromYmd(2024, 3, 5), 1);
-    int32_t other = exd->mAdd_EXDGF_Short("GTD_0001.arj", dateFromYmd(2023, 1, 5), 8);
+    int32_t old = exd->journal().mAdd_EXDGF_Short("A25225123456789012", dateFromYmd(2024, 3, 5), 1);
+    int32_t other = exd->journal().mAdd_EXDGF_Short("GTD_0001.arj", dateFromYmd(2023, 1, 5), 8);
     ASSERT_GT(old, 0);
     ASSERT_GT(other, 0);
     Queue<ZN_EXDGF> q;
-    exd->mDB_Fill_GF_By_type_Year(q, 0, 2024);
+    exd->journal().mDB_Fill_GF_By_type_Year(q, 0, 2024);
     ASSERT_EQ(q.records(), 1u);
     EXPECT_EQ(q[1].lType, 3) << "an old record of the wrong type is put right";
-    exd->mDB_Fill_GF_By_type_Year(q, 0, 0);
+    exd->journal().mDB_Fill_GF_By_type_Year(q, 0, 0);
     EXPECT_EQ(q.records(), 2u);
-    exd->mDB_Fill_GF_By_type_Year(q, 1, 0);
+    exd->journal().mDB_Fill_GF_By_type_Year(q, 1, 0);
     EXPECT_EQ(q.records(), 0u);
-    EXPECT_EQ(exd->mDeleteGF(other), 1);
-    exd->mDB_Fill_GF_By_type_Year(q, 0, 0);
+    EXPECT_EQ(exd->journal().mDeleteGF(other), 1);
+    exd->journal().mDB_Fill_GF_By_type_Year(q, 0, 0);
     EXPECT_EQ(q.records(), 1u);
 }
 
@@ -452,16 +454,16 @@ TEST_F(MainDesk, StackedDeviceDefinitionsGoAtMostSixteenAtATime) {
 
 TEST_F(MainDesk, ReportsSentOnADateNewestReportFirst) {
     auto sent = [&](const char* dtmo, const char* dtmf, const char* dtmr) {
-        int32_t id = exd->mAdd_EXDSent_Short(1, 5, 0, "", dtmf, dtmo, "1234", "0409101");
+        int32_t id = exd->journal().mAdd_EXDSent_Short(1, 5, 0, "", dtmf, dtmo, "1234", "0409101");
         ASSERT_GT(id, 0);
-        exd->mUpdate_EXDSent_DTMR(id, dtmr, "");
+        exd->journal().mUpdate_EXDSent_DTMR(id, dtmr, "");
     };
     sent("20240201", "20240305100000", "20240305110000");
     sent("20240301", "20240305090000", "20240305120000");
     sent("20240301", "20240305093000", "20240305130000");
     sent("20240301", "20240306093000", "20240306130000");
     Queue<ZN_EXDSent> q;
-    exd->mFill_qSent_OnDate(q, dateFromYmd(2024, 3, 5));
+    exd->journal().mFill_qSent_OnDate(q, dateFromYmd(2024, 3, 5));
     ASSERT_EQ(q.records(), 3u);
     EXPECT_EQ(q[1].DTMF, "20240305093000");
     EXPECT_EQ(q[2].DTMF, "20240305090000");

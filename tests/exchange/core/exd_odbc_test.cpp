@@ -1,5 +1,6 @@
 // The extension ODBC connection's settings and test: the password comes from the secrets
 // file only, the procedure runs only over a connection that was made.
+#include "exchange/core/exd_odbc.h"
 #include "journal_fixture.h"
 
 #include "platform/ini.h"

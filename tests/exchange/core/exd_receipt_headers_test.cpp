@@ -1,5 +1,6 @@
 #include "common/xml.h"
 #include "exchange/core/exd.h"
+#include "exchange/core/exd_receipt_readers.h"
 #include "journal_fixture.h"
 #include "platform/clock.h"
 
@@ -36,7 +37,7 @@ TEST_F(ReceiptHeaders, ReportHeaderFieldsAndDateTime) {
     for (const char* root : {"ЗАГОЛОВОК", "заголовок"}) {
         tqZagolovok g;
         g.KOD = "stale";
-        EXPECT_EQ(exd->mParse_Zagolovok(header(root, root[0] == 'з' ? "сведение" : "СВЕДЕНИЕ"), g),
+        EXPECT_EQ(mParse_Zagolovok(*exd, header(root, root[0] == 'з' ? "сведение" : "СВЕДЕНИЕ"), g),
                   0);
         EXPECT_EQ(g.VERSION.str(), "1.0");
         EXPECT_EQ(g.ENCODING.str(), "windows-1251");
@@ -52,7 +53,7 @@ TEST_F(ReceiptHeaders, ReportHeaderFieldsAndDateTime) {
     // Declaration attributes count only in lower case; fields not given keep their values.
     tqZagolovok g;
     g.SZSENDER = "kept";
-    exd->mParse_Zagolovok("<?xml VERSION=\"2\"?><Заголовок><Сведение Код=\"1\"/></Заголовок>", g);
+    mParse_Zagolovok(*exd, "<?xml VERSION=\"2\"?><Заголовок><Сведение Код=\"1\"/></Заголовок>", g);
     EXPECT_EQ(g.VERSION.str(), "");
     EXPECT_EQ(g.KOD.str(), "1");
     EXPECT_EQ(g.SZSENDER.str(), "kept");
@@ -72,7 +73,7 @@ TEST_F(ReceiptHeaders, MessageReceiptFieldsAndErrorRows) {
                       rows + "</ERRORS_ES></KVIT>";
     tqFts g;
     g.OPER = "stale";
-    ASSERT_EQ(exd->mParse_KVT_ES(g, xml), 0);
+    ASSERT_EQ(mParse_KVT_ES(*exd, g, xml), 0);
     EXPECT_EQ(g.REGN.str(), "1234");
     EXPECT_EQ(g.FILB.str(), "0");
     EXPECT_EQ(g.ES.str(), "es.xml");
@@ -89,7 +90,7 @@ TEST_F(ReceiptHeaders, MessageReceiptFieldsAndErrorRows) {
     for (int i = 2; i < 15; ++i)
         EXPECT_EQ(g.GERRORREC[i].RECID, 0);
     // A child named in lower case is not REGN.
-    exd->mParse_KVT_ES(g, "<K><regn>1</regn></K>");
+    mParse_KVT_ES(*exd, g, "<K><regn>1</regn></K>");
     EXPECT_EQ(g.REGN.str(), "");
 }
 
@@ -106,7 +107,7 @@ TEST_F(ReceiptHeaders, TaxReceiptXmlKeepsTheLastErrorText) {
         "<Ошибка КодОшибки=\"18\" НаимОшибки=\"a &amp;lt; b\" КодРекв=\"r\" ЗначРекв=\"z\"/>"
         "</Документ></Файл>";
     tqKvtAcc g;
-    ASSERT_EQ(exd->mParse_KVT_FNS_XML(g, xml), 0);
+    ASSERT_EQ(mParse_KVT_FNS_XML(*exd, g, xml), 0);
     EXPECT_EQ(g.GKVTACCHEADER.IDFILE.str(), "KWT_1");
     EXPECT_EQ(g.GKVTACCHEADER.VERSFORM.str(), "5.01");
     EXPECT_EQ(g.GKVTACCBODY.IDDOC.str(), "d1");
@@ -121,7 +122,7 @@ TEST_F(ReceiptHeaders, TaxReceiptXmlKeepsTheLastErrorText) {
     EXPECT_EQ(g.GKVTACCBODY.SZERROR.str(),
               "КодОшибки:18..НаимОшибки:a &lt; b..КодРекв:r..ЗначРекв:z..");
     // Only zero codes: no error flag.
-    exd->mParse_KVT_FNS_XML(g, "<Ф><Е КодОшибки=\"0\"/><Е КодОшибки=\"00\"/></Ф>");
+    mParse_KVT_FNS_XML(*exd, g, "<Ф><Е КодОшибки=\"0\"/><Е КодОшибки=\"00\"/></Ф>");
     EXPECT_EQ(g.GKVTACCBODY.FERROR, 0);
     EXPECT_EQ(g.GKVTACCBODY.LCOUNT, 2);
 }
@@ -134,7 +135,7 @@ TEST_F(ReceiptHeaders, TaxReceiptTextFormLines) {
         text.push_back('\0');
         text += "ИдДок:beyond the buffer's text";
         tqKvtAcc g;
-        ASSERT_EQ(exd->mParse_KVT_FNS(g, text), 0);
+        ASSERT_EQ(mParse_KVT_FNS(*exd, g, text), 0);
         EXPECT_EQ(g.GKVTACCHEADER.IDFILE.str(), "KWT_2");
         EXPECT_EQ(g.GKVTACCHEADER.FAMOTPR.str(), "  Петров");
         EXPECT_EQ(g.GKVTACCBODY.KODOBR.str(), ""); // not read in this form
@@ -150,7 +151,7 @@ TEST_F(ReceiptHeaders, ArchiveReceiptMessageList) {
                       "<DATE_UV>01/02/2024</DATE_UV><TIME_UV>10:11:12</TIME_UV><NREC>3</NREC>"
                       "<ES><RECID>1</RECID><NAME_ES>f1.xml</NAME_ES></ES>"
                       "<ES><NAME_ES>f2.xml</NAME_ES></ES></UV>";
-    ASSERT_EQ(exd->mParse_KVT_TU_ARH_ES(xml, g), 0);
+    ASSERT_EQ(mParse_KVT_TU_ARH_ES(*exd, xml, g), 0);
     EXPECT_EQ(g.TU_OKATO.str(), "45");
     EXPECT_EQ(g.REZ_ARCH.str(), "принят");
     EXPECT_EQ(g.FOK, 1);
@@ -163,15 +164,16 @@ TEST_F(ReceiptHeaders, ArchiveReceiptMessageList) {
     EXPECT_EQ(list[1].RECID.str(), "1");
     EXPECT_EQ(list[2].RECID.str(), ""); // a NAME_ES without its RECID
     EXPECT_EQ(list[2].NAME_ES.str(), "f2.xml");
-    EXPECT_EQ(cEXD::mFreeGroupQueue(g), 0);
+    EXPECT_EQ(mFreeGroupQueue(g), 0);
     EXPECT_FALSE(g.GNAME.PQ311P_UV_XML_ES);
-    EXPECT_EQ(cEXD::mFreeGroupQueue(g), 0);
+    EXPECT_EQ(mFreeGroupQueue(g), 0);
 
     // NREC 0: no list, the names are not kept; "Принят" is not accepted.
     tqKvtTuArh h;
-    exd->mParse_KVT_TU_ARH_ES("<UV><NREC>0</NREC><REZ_ARCH>Принят</REZ_ARCH><NAME_ES>x</NAME_ES>"
-                              "<NAME_ES>y</NAME_ES></UV>",
-                              h);
+    mParse_KVT_TU_ARH_ES(*exd,
+                         "<UV><NREC>0</NREC><REZ_ARCH>Принят</REZ_ARCH><NAME_ES>x</NAME_ES>"
+                         "<NAME_ES>y</NAME_ES></UV>",
+                         h);
     EXPECT_FALSE(h.GNAME.PQ311P_UV_XML_ES);
     EXPECT_EQ(h.FOK, -1);
 }
@@ -183,7 +185,7 @@ TEST_F(ReceiptHeaders, HostileTextsFailVisibly) {
         deep += "<a>";
     const std::string open = "<UV><ARH>new.arj</ARH><NREC>1</NREC><NAME_ES>z</NAME_ES><!-- open";
     std::string many = "<UV><ARH>new.arj</ARH><NREC>1</NREC>";
-    for (std::size_t i = 0; i <= cEXD::kReceiptMaxMessages; ++i)
+    for (std::size_t i = 0; i <= kReceiptMaxMessages; ++i)
         many += "<NAME_ES>n</NAME_ES>";
     many += "</UV>";
     struct Case {
@@ -201,31 +203,31 @@ TEST_F(ReceiptHeaders, HostileTextsFailVisibly) {
          cXML::kErrOpenElement},
         {"cut inside an attribute", "<UV><ARH>new.arj</ARH><NREC>1</NREC><NAME_ES a=\"z",
          cXML::kErrOpenElement},
-        {"more messages than the cap", many, cEXD::kReceiptTooMany},
+        {"more messages than the cap", many, kReceiptTooMany},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         tqKvtTuArh g;
         g.ARH = "old.arj";
-        exd->mParse_KVT_TU_ARH_ES("<UV><NREC>1</NREC><NAME_ES>kept</NAME_ES></UV>", g);
+        mParse_KVT_TU_ARH_ES(*exd, "<UV><NREC>1</NREC><NAME_ES>kept</NAME_ES></UV>", g);
         auto held = g.GNAME.PQ311P_UV_XML_ES;
         const int before = problems(*exd);
-        EXPECT_EQ(exd->mParse_KVT_TU_ARH_ES(c.text, g), c.rc);
+        EXPECT_EQ(mParse_KVT_TU_ARH_ES(*exd, c.text, g), c.rc);
         EXPECT_EQ(g.ARH.str(), "old.arj");
         EXPECT_EQ(g.GNAME.PQ311P_UV_XML_ES, held);
         EXPECT_EQ(held->records(), 1u);
         EXPECT_GT(problems(*exd), before);
-        if (c.rc == cEXD::kReceiptTooMany)
+        if (c.rc == kReceiptTooMany)
             continue;
         tqZagolovok z;
         z.KOD = "old";
-        EXPECT_EQ(exd->mParse_Zagolovok(c.text, z), c.rc);
+        EXPECT_EQ(mParse_Zagolovok(*exd, c.text, z), c.rc);
         EXPECT_EQ(z.KOD.str(), "old");
         tqFts f;
-        EXPECT_EQ(exd->mParse_KVT_ES(f, "<K><REGN>1</REGN>" + c.text), c.rc);
+        EXPECT_EQ(mParse_KVT_ES(*exd, f, "<K><REGN>1</REGN>" + c.text), c.rc);
         EXPECT_EQ(f.REGN.str(), "");
         tqKvtAcc a;
-        EXPECT_EQ(exd->mParse_KVT_FNS_XML(a, "<Ф ИдФайл=\"x\">" + c.text), c.rc);
+        EXPECT_EQ(mParse_KVT_FNS_XML(*exd, a, "<Ф ИдФайл=\"x\">" + c.text), c.rc);
         EXPECT_EQ(a.GKVTACCHEADER.IDFILE.str(), "");
     }
 }
@@ -245,30 +247,30 @@ TEST_F(ReceiptHeaders, CutValuesAreReported) {
     const Case cases[] = {
         {"header sender",
          [&] {
-             return exd->mParse_Zagolovok(
-                 "<ЗАГОЛОВОК><ОТПРАВИТЕЛЬ НАИМЕНОВАНИЕ=\"" + l70 + "\"/></ЗАГОЛОВОК>", z);
+             return mParse_Zagolovok(
+                 *exd, "<ЗАГОЛОВОК><ОТПРАВИТЕЛЬ НАИМЕНОВАНИЕ=\"" + l70 + "\"/></ЗАГОЛОВОК>", z);
          },
          [&] { return z.SZSENDER.str() == l70.substr(0, 63); }},
         // DATA keeps 254 characters: the field holds them, yet the value was longer.
         {"long element text",
-         [&] { return exd->mParse_KVT_ES(f, "<K><OPER>" + l300 + "</OPER></K>"); },
+         [&] { return mParse_KVT_ES(*exd, f, "<K><OPER>" + l300 + "</OPER></K>"); },
          [&] { return f.OPER.str() == l300.substr(0, 254); }},
         {"tax receipt file id",
-         [&] { return exd->mParse_KVT_FNS_XML(a, "<Ф ИдФайл=\"" + l70 + "\"/>"); },
+         [&] { return mParse_KVT_FNS_XML(*exd, a, "<Ф ИдФайл=\"" + l70 + "\"/>"); },
          [&] { return a.GKVTACCHEADER.IDFILE.str() == l70.substr(0, 63); }},
-        {"text form value", [&] { return exd->mParse_KVT_FNS(a, "ИдДок:" + l300 + "\r\n"); },
+        {"text form value", [&] { return mParse_KVT_FNS(*exd, a, "ИдДок:" + l300 + "\r\n"); },
          [&] { return a.GKVTACCBODY.IDDOC.str() == l300.substr(0, 63); }},
         {"message name",
          [&] {
-             return exd->mParse_KVT_TU_ARH_ES("<U><NREC>1</NREC><NAME_ES>" + l70 + "</NAME_ES></U>",
-                                              t);
+             return mParse_KVT_TU_ARH_ES(*exd,
+                                         "<U><NREC>1</NREC><NAME_ES>" + l70 + "</NAME_ES></U>", t);
          },
          [&] { return (*t.GNAME.PQ311P_UV_XML_ES)[1].NAME_ES.str() == l70.substr(0, 63); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const int before = problems(*exd);
-        EXPECT_EQ(c.read(), cEXD::kReceiptCut);
+        EXPECT_EQ(c.read(), kReceiptCut);
         EXPECT_TRUE(c.cut());
         EXPECT_EQ(problems(*exd), before + 1);
     }
@@ -277,8 +279,7 @@ TEST_F(ReceiptHeaders, CutValuesAreReported) {
     for (int i = 1; i <= 16; ++i)
         rows += "<E><RECID>" + std::to_string(i) + "</RECID><NAM_ERR>" + l300 + "</NAM_ERR></E>";
     const int before = problems(*exd);
-    EXPECT_EQ(exd->mParse_KVT_ES(f, "<K><ERRORS_ES>" + rows + "</ERRORS_ES></K>"),
-              cEXD::kReceiptCut);
+    EXPECT_EQ(mParse_KVT_ES(*exd, f, "<K><ERRORS_ES>" + rows + "</ERRORS_ES></K>"), kReceiptCut);
     EXPECT_EQ(problems(*exd), before + 6);
 }
 

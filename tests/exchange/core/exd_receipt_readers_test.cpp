@@ -1,4 +1,6 @@
 #include "exchange/core/exd.h"
+#include "exchange/core/exd_journal.h"
+#include "exchange/core/exd_receipt_readers.h"
 #include "journal_fixture.h"
 #include "platform/clock.h"
 
@@ -23,7 +25,7 @@ TEST(ReceiptReaders, MessageReceiptWithAttributeCountAndTwoErrors) {
                       "<NAM_ERR>t1</NAM_ERR></ERR>"
                       "<ERR><RECID>2</RECID><KOD_ERR>c2</KOD_ERR><NAM_ERR>t2</NAM_ERR></ERR>"
                       "</ERRORS_ES></KVIT>";
-    EXPECT_EQ(exd.mParse_KVT_ES_Contact(g, xml), 0);
+    EXPECT_EQ(mParse_KVT_ES_Contact(exd, g, xml), 0);
     EXPECT_EQ(g.REGN.str(), "1234");
     EXPECT_EQ(g.ES.str(), "a.xml");
     EXPECT_EQ(g.LSIZE_ES, 1500);
@@ -44,7 +46,7 @@ TEST(ReceiptReaders, MessageReceiptRowsOutsideOneToSixteenChangeNothing) {
         rows += "<E><RECID>" + std::to_string(i) + "</RECID><KOD_ERR>k" + std::to_string(i) +
                 "</KOD_ERR></E>";
     tqKvtXml g;
-    exd.mParse_KVT_ES_Contact(g, "<K><ERRORS_ES><nRec>3</nRec>" + rows + "</ERRORS_ES></K>");
+    mParse_KVT_ES_Contact(exd, g, "<K><ERRORS_ES><nRec>3</nRec>" + rows + "</ERRORS_ES></K>");
     EXPECT_EQ(g.ERRORRECS, 3);
     EXPECT_EQ(g.GERRORREC[0].KOD_ERR.str(), "k1");
     EXPECT_EQ(g.GERRORREC[15].KOD_ERR.str(), "k16");
@@ -59,10 +61,11 @@ TEST(ReceiptReaders, ArchiveReceiptFillsRowsByRecId) {
                 "</KOD_ERR><NAM_ERR>n</NAM_ERR></R>";
     tqKvtArh g;
     g.OPER = "stale";
-    exd.mParse_KVT_ARH("<A><REGN>12</REGN><ARH>x.arj</ARH><nRec>17</nRec><DATE_KVIT>01.02.2024"
-                       "</DATE_KVIT><TIME_KVIT>bad</TIME_KVIT>" +
-                           rows + "</A>",
-                       g);
+    mParse_KVT_ARH(exd,
+                   "<A><REGN>12</REGN><ARH>x.arj</ARH><nRec>17</nRec><DATE_KVIT>01.02.2024"
+                   "</DATE_KVIT><TIME_KVIT>bad</TIME_KVIT>" +
+                       rows + "</A>",
+                   g);
     EXPECT_EQ(g.ARH.str(), "x.arj");
     EXPECT_EQ(g.NREC.str(), "17");
     EXPECT_EQ(g.OPER.str(), "");
@@ -84,11 +87,12 @@ TEST(ReceiptReaders, TerritorialNoticeResultAndTimes) {
         tqUvXml g;
         g.SZOKUD_ = "kept";
         g.OPER = "kept";
-        exd.mParse_KVT_TU_ARH(kDecl + "<uv><rez_arh>" + c.rez +
-                                  "</rez_arh><DATE_ARH>05.06.2024</DATE_ARH>"
-                                  "<TIME_ARH>07:08:09</TIME_ARH><TIME_UV>10:11:12</TIME_UV>"
-                                  "<DATE_UV>13.06.2024</DATE_UV></uv>",
-                              g);
+        mParse_KVT_TU_ARH(exd,
+                          kDecl + "<uv><rez_arh>" + c.rez +
+                              "</rez_arh><DATE_ARH>05.06.2024</DATE_ARH>"
+                              "<TIME_ARH>07:08:09</TIME_ARH><TIME_UV>10:11:12</TIME_UV>"
+                              "<DATE_UV>13.06.2024</DATE_UV></uv>",
+                          g);
         EXPECT_EQ(g.FOK_, c.fok) << c.rez;
         EXPECT_EQ(g.SZDTMF_.str(), "20240605070809");
         EXPECT_EQ(g.SZDTMR_.str(), "20240613"); // the date after the time overwrites
@@ -102,10 +106,11 @@ TEST(ReceiptReaders, HostileTextsReadNothingAndDoNotCrash) {
     cEXD exd;
     tqKvtXml g;
     std::string deep(100000, '<');
-    exd.mParse_KVT_ES_Contact(g, deep);
-    exd.mParse_KVT_ES_Contact(g, "<K><SIZE_ES>99999999999999999999</SIZE_ES><DATE_ES>31.02.2024"
-                                 "</DATE_ES><ES>" +
-                                     std::string(5000, 'x') + "</ES></K>");
+    mParse_KVT_ES_Contact(exd, g, deep);
+    mParse_KVT_ES_Contact(exd, g,
+                          "<K><SIZE_ES>99999999999999999999</SIZE_ES><DATE_ES>31.02.2024"
+                          "</DATE_ES><ES>" +
+                              std::string(5000, 'x') + "</ES></K>");
     EXPECT_EQ(g.LSIZE_ES, INT32_MAX);
     EXPECT_EQ(g.LDATE_ES, 0);
     EXPECT_LE(g.ES.str().size(), 63u);
@@ -118,20 +123,20 @@ TEST_F(ReceiptReadersLog, DamagedTextsFailAndCutValuesAreReported) {
     for (int i = 0; i < 300; ++i)
         deep += "<a>";
     tqKvtXml m;
-    EXPECT_LT(exd->mParse_KVT_ES_Contact(m, "<K><REGN>1</REGN>" + deep), 0);
+    EXPECT_LT(mParse_KVT_ES_Contact(*exd, m, "<K><REGN>1</REGN>" + deep), 0);
     EXPECT_EQ(m.REGN.str(), "");
     tqKvtArh a;
-    EXPECT_LT(exd->mParse_KVT_ARH("<A><ARH>x</ARH><!-- open", a), 0);
+    EXPECT_LT(mParse_KVT_ARH(*exd, "<A><ARH>x</ARH><!-- open", a), 0);
     EXPECT_EQ(a.ARH.str(), "");
     tqUvXml u;
     u.ARH = "old.arj";
-    EXPECT_LT(exd->mParse_KVT_TU_ARH("<U><ARH>new.arj</ARH>" + deep, u), 0);
+    EXPECT_LT(mParse_KVT_TU_ARH(*exd, "<U><ARH>new.arj</ARH>" + deep, u), 0);
     EXPECT_EQ(u.ARH.str(), "old.arj");
 
-    EXPECT_EQ(exd->mParse_KVT_ES_Contact(m, "<K><ES>" + std::string(70, 'e') + "</ES></K>"),
-              cEXD::kReceiptCut);
+    EXPECT_EQ(mParse_KVT_ES_Contact(*exd, m, "<K><ES>" + std::string(70, 'e') + "</ES></K>"),
+              kReceiptCut);
     EXPECT_EQ(m.ES.str(), std::string(63, 'e'));
-    EXPECT_EQ(exd->mParse_KVT_TU_ARH("<U><ARH>a.arj</ARH></U>", u), 0);
+    EXPECT_EQ(mParse_KVT_TU_ARH(*exd, "<U><ARH>a.arj</ARH></U>", u), 0);
     bool logged = false;
     for (const tqLog& l : *exd->PQLOG)
         logged |=
@@ -141,24 +146,24 @@ TEST_F(ReceiptReadersLog, DamagedTextsFailAndCutValuesAreReported) {
 
 TEST(MarkedValues, SplitsIntoNamedPieces) {
     Queue<tqMarkedValue> q;
-    cEXD::mParseMarkedValues("x!?:first.txt\r\nbody one\r\n!?:second.txt\r\nbody two   ", q);
+    mParseMarkedValues("x!?:first.txt\r\nbody one\r\n!?:second.txt\r\nbody two   ", q);
     ASSERT_EQ(q.records(), 2u);
     EXPECT_EQ(q.get(1)->SZFN.str(), "first.txt");
     EXPECT_EQ(q.get(1)->SZBUFF, "body one\r\n");
     EXPECT_EQ(q.get(2)->SZFN.str(), "second.txt");
     EXPECT_EQ(q.get(2)->SZBUFF, "body two");
 
-    cEXD::mParseMarkedValues("!?:a\r\nA\r\n!?:no line end", q);
+    mParseMarkedValues("!?:a\r\nA\r\n!?:no line end", q);
     ASSERT_EQ(q.records(), 1u);
     EXPECT_EQ(q.get(1)->SZBUFF, "A\r\n");
 
-    cEXD::mParseMarkedValues("no marker", q);
+    mParseMarkedValues("no marker", q);
     EXPECT_TRUE(q.empty());
 }
 
 TEST(MarkedValues, UnescapeTurnsPairsIntoLineEnds) {
     std::string t = "a||b|||c|";
-    cEXD::mUnescapeKVTText(t);
+    mUnescapeKVTText(t);
     EXPECT_EQ(t, "a\r\nb\r\n|c|");
 }
 
@@ -167,14 +172,14 @@ using ReceiptRange = JournalFixture;
 TEST_F(ReceiptRange, FillsTheReceiptsOfSentRecordsInRange) {
     int32_t s[4];
     for (int i = 0; i < 4; ++i)
-        s[i] = exd->mAdd_EXDSent_Short(1, 0, 0, "", "", "", "", "");
-    exd->mSaveKVTFileInDB_Short(s[0], 1, "zero", "k0.xml");
-    exd->mSaveKVTFileInDB_Short(s[1], 1, "one||two", "k1.xml");
-    exd->mSaveKVTFileInDB_Short(s[2], 2, "three", "k2.xml");
-    exd->mSaveKVTFileInDB_Short(s[3], 1, "four", "k3.xml");
+        s[i] = exd->journal().mAdd_EXDSent_Short(1, 0, 0, "", "", "", "", "");
+    exd->journal().mSaveKVTFileInDB_Short(s[0], 1, "zero", "k0.xml");
+    exd->journal().mSaveKVTFileInDB_Short(s[1], 1, "one||two", "k1.xml");
+    exd->journal().mSaveKVTFileInDB_Short(s[2], 2, "three", "k2.xml");
+    exd->journal().mSaveKVTFileInDB_Short(s[3], 1, "four", "k3.xml");
     Queue<tqKvtText> q;
     q.add(tqKvtText{});
-    ASSERT_EQ(exd->mFill_qKVT_BySentRange(s[1], s[2], 5, q), 0);
+    ASSERT_EQ(exd->journal().mFill_qKVT_BySentRange(s[1], s[2], 5, q), 0);
     ASSERT_EQ(q.records(), 2u);
     EXPECT_EQ(q.get(1)->ID_Sent, s[1]);
     EXPECT_EQ(q.get(1)->szText.str(), "one\r\n");

@@ -1,5 +1,6 @@
 // The run's file list signed and encrypted through the signing services: the files that take
 // part, the parameters by position, and the failures.
+#include "exchange/core/exd_crypto.h"
 #include "journal_fixture.h"
 
 using namespace tq;

@@ -1,10 +1,12 @@
 // The exchange object's small services, default forms and gzip unpacking.
+#include "exchange/core/exd_journal.h"
 #include "journal_fixture.h"
 
 #include "platform/clock.h"
 #include "platform/fixed_clock.h"
 #include "platform/fs.h"
 #include "platform/ini.h"
+#include "platform/isam/isam_file.h"
 
 #include <cstdlib>
 #include <fstream>
@@ -213,28 +215,28 @@ struct DefaultForms : JournalFixture {
             return p;
         });
         exd->mInit();
-        ASSERT_EQ(exd->mOpenFiles(), 1);
+        ASSERT_EQ(exd->journal().mOpenFiles(), 1);
     }
-    int64_t count(int file) { return exd->journal(file)->records(); }
+    int64_t count(int file) { return exd->journal().file(file)->records(); }
     void addStep() {
         ZN_EXDStep s;
         s.ID_List = 9;
-        ASSERT_GT(exd->addWithNewId(jfSteps, &s), 0);
+        ASSERT_GT(exd->journal().addWithNewId(jfSteps, &s), 0);
     }
 };
 
 TEST_F(DefaultForms, OnYesTheFormsAreWrittenAndStrayStepsGo) {
     addStep();
     Queue<ZN_EXDList> forms;
-    EXPECT_EQ(exd->mFillDefaultForms(forms), 0);
+    EXPECT_EQ(exd->journal().mFillDefaultForms(forms), 0);
     EXPECT_EQ(settings->asked, 1);
     EXPECT_EQ(count(jfList), 2);
     EXPECT_EQ(count(jfSteps), 0);
     ZN_EXDList f;
-    ASSERT_EQ(exd->mGet_EXDList_rec(f, 2), 0);
+    ASSERT_EQ(exd->journal().mGet_EXDList_rec(f, 2), 0);
     EXPECT_EQ(f.szNumForm, "102");
     // A forms file that holds forms is not offered anything.
-    EXPECT_EQ(exd->mFillDefaultForms(forms), 0);
+    EXPECT_EQ(exd->journal().mFillDefaultForms(forms), 0);
     EXPECT_EQ(settings->asked, 1);
 }
 
@@ -242,14 +244,14 @@ TEST_F(DefaultForms, NoLeavesTheStepsAndAnUnreadableFileIsNotOffered) {
     addStep();
     settings->yes = false;
     Queue<ZN_EXDList> forms;
-    EXPECT_EQ(exd->mFillDefaultForms(forms), 0);
+    EXPECT_EQ(exd->journal().mFillDefaultForms(forms), 0);
     EXPECT_EQ(count(jfList), 0);
     EXPECT_EQ(count(jfSteps), 1);
 
-    exd->mCloseFiles();
-    ASSERT_TRUE(fs::writeAll(exd->mJournalPath(jfList), "not a data file"));
+    exd->journal().mCloseFiles();
+    ASSERT_TRUE(fs::writeAll(exd->journal().mJournalPath(jfList), "not a data file"));
     ui.allowAll();
-    EXPECT_NE(exd->mFillDefaultForms(forms), 0);
+    EXPECT_NE(exd->journal().mFillDefaultForms(forms), 0);
     EXPECT_EQ(settings->asked, 1);
 }
 

@@ -1,3 +1,4 @@
+#include "exchange/core/exd_crypto.h"
 #include "journal_fixture.h"
 #include "platform/clock.h"
 #include "platform/fixed_clock.h"

@@ -1,6 +1,7 @@
 // Template tokens: the token table, shifted months and their year, the transport folders, the
 // form's own template, and the limits that keep outside names and self-reproducing values
 // from running away.
+#include "exchange/core/exd_journal.h"
 #include "journal_fixture.h"
 
 #include "platform/clock.h"
@@ -41,8 +42,8 @@ struct Tokens : test::JournalFixture {
         f.szFN = "~y4~~m2+~";
         f.lType = 13;
         f.lBankType = 2;
-        ASSERT_EQ(exd->mOpenFiles(), 1);
-        formId = exd->addWithNewId(jfList, &f);
+        ASSERT_EQ(exd->journal().mOpenFiles(), 1);
+        formId = exd->journal().addWithNewId(jfList, &f);
         ASSERT_GT(formId, 0);
     }
     std::string expand(std::string_view t, int32_t date, int32_t form = 0, int32_t flags = 0,

@@ -5,6 +5,7 @@
 
 #include "../core/journal_fixture.h"
 #include "crypto/exd_crypto.h"
+#include "exchange/core/exd_journal.h"
 #include "exchange/engine/exd_engine_impl.h"
 #include "exchange/engine/form/form_run.h"
 #include "exchange/engine/form/form_runner.h"
@@ -71,7 +72,7 @@ struct EngineFixture : JournalFixture {
         t.SZSENDTO = "CBR";
         exd->PQTYPE->free();
         exd->PQTYPE->add(t);
-        ASSERT_EQ(exd->mOpenFiles(), 1);
+        ASSERT_EQ(exd->journal().mOpenFiles(), 1);
         sfs::create_directories(dir / "bin");
         sfs::create_directories(dir / "out");
         script = dir / "bin" / "transport.sh";
@@ -97,7 +98,7 @@ struct EngineFixture : JournalFixture {
         f.szFN = fs::fromPosix(dir.str());
         f.lType = lType;
         f.lStatus = 1;
-        f.ID = exd->addWithNewId(jfList, &f);
+        f.ID = exd->journal().addWithNewId(jfList, &f);
         EXPECT_GT(f.ID, 0);
         Queue<ZN_EXDStep> q;
         int32_t sort = 1;
@@ -108,7 +109,7 @@ struct EngineFixture : JournalFixture {
             ++sort;
             q.add(s);
         }
-        EXPECT_EQ(exd->mAddStepsFromQueue(q), 0);
+        EXPECT_EQ(exd->journal().mAddStepsFromQueue(q), 0);
         return f.ID;
     }
     static ZN_EXDStep step(int32_t kind, std::string p1, std::string p2 = {}, std::string p3 = {},

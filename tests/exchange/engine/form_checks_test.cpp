@@ -1,5 +1,6 @@
 // The load checks by form type: the keys a report yields, and the print step's pages.
 #include "engine_fixture.h"
+#include "exchange/core/exd_journal.h"
 
 namespace tq {
 namespace {
@@ -77,7 +78,7 @@ TEST_F(Checks, ReportKeysByFormType) {
     run = load(9, f665, dateFromYmd(2013, 1, 1));
     ZN_EXDSent s = run->QZN_EXDSENT;
     s.lStatus = 2;
-    ASSERT_GT(exd->mAdd_EXDSent_Rec(s), 0);
+    ASSERT_GT(exd->journal().mAdd_EXDSent_Rec(s), 0);
     ui.on("Внимание!", "уже был успешно отправлен", BtnOk, 1);
     run = load(9, f665, dateFromYmd(2013, 1, 1));
     EXPECT_TRUE(run->failed());

@@ -3,6 +3,8 @@
 // archive with its header, the transport's arguments and the delete step's limits.
 #include "engine_fixture.h"
 
+#include "exchange/core/exd_crypto.h"
+#include "exchange/core/exd_journal.h"
 #include "platform/codepage.h"
 
 namespace tq {
@@ -80,10 +82,11 @@ TEST_F(FormRun, DefaultStepsSignEncryptWriteRecordAndHandOverToTheTransport) {
     EXPECT_EQ(exd->FVDCURR, 0);
 
     // The sent record holds the report's keys and control sum.
-    int32_t sent = exd->mFind_EXDSent("0409101", 12345, "20240305101010", "20240301", "1234");
+    int32_t sent =
+        exd->journal().mFind_EXDSent("0409101", 12345, "20240305101010", "20240301", "1234");
     ASSERT_GT(sent, 0);
     ZN_EXDSent rec;
-    ASSERT_EQ(exd->mGet_EXDSent_ByID(rec, sent), 0);
+    ASSERT_EQ(exd->journal().mGet_EXDSent_ByID(rec, sent), 0);
     EXPECT_EQ(rec.ID_List, id);
     EXPECT_EQ(rec.lStatus, 0);
     EXPECT_EQ(rec.szSentBy, "Иванов");
@@ -97,7 +100,7 @@ TEST_F(FormRun, DefaultStepsSignEncryptWriteRecordAndHandOverToTheTransport) {
 
     // A second run of the report once it was confirmed is refused at the load, before
     // anything is written or started.
-    exd->mUpdate_EXDSent_Str(sent, "20240306", 2, "", "", "", "", "", "");
+    exd->journal().mUpdate_EXDSent_Str(sent, "20240306", 2, "", "", "", "", "", "");
     sfs::remove(out[0]);
     sfs::remove(dir / "bin" / "argv.txt");
     ui.on("Внимание!", "уже был успешно отправлен", BtnOk, 1);
@@ -128,7 +131,8 @@ TEST_F(FormRun, ACarrierWithAnotherSigningKeyIsRefused) {
     EXPECT_EQ(FormRunner::mRunFormAuto(*exd, id, date, &trace), 1) << shown(trace);
     EXPECT_TRUE(outgoing().empty());
     EXPECT_EQ(exd->FVDCURR, 0);
-    EXPECT_EQ(exd->mFind_EXDSent("0409101", 12345, "20240305101010", "20240301", "1234"), 0);
+    EXPECT_EQ(exd->journal().mFind_EXDSent("0409101", 12345, "20240305101010", "20240301", "1234"),
+              0);
 }
 
 TEST_F(FormRun, AFileNameReachesTheTransportAsOneArgumentAndRunsNothing) {
@@ -252,8 +256,8 @@ TEST_F(FormRun, TransferArchiveCarriesAWellFormedHeaderAndTheFiles) {
 
     // The sent record binds the archive by its Transfer keys.
     Queue<ZN_EXDSent> sent;
-    exd->mFill_qSent_onOKUD_RNKO_inDateRange("t." + kind, 0, sent, dateFromYmd(2024, 3, 5),
-                                             dateFromYmd(2024, 3, 5), "1234");
+    exd->journal().mFill_qSent_onOKUD_RNKO_inDateRange(
+        "t." + kind, 0, sent, dateFromYmd(2024, 3, 5), dateFromYmd(2024, 3, 5), "1234");
     ASSERT_EQ(sent.records(), 1u) << shown(trace);
     EXPECT_EQ(sent[1].ID_List, id);
 }

@@ -4,6 +4,7 @@
 // records; the deal-passport list's error clearing.
 #include "engine_fixture.h"
 
+#include "exchange/core/exd_journal.h"
 #include "formats/arj/unarj.h"
 
 namespace tq {
@@ -21,10 +22,10 @@ struct FormTabsTest : test::EngineFixture {
                                       int32_t date) {
         int32_t id = addForm(lType, "F", "1", steps);
         ZN_EXDList f;
-        exd->mGet_EXDList_rec(f, id);
+        exd->journal().mGet_EXDList_rec(f, id);
         f.szFN = win(dir / "req");
         std::string error;
-        exd->mPut_EXDList(f, error);
+        exd->journal().mPut_EXDList(f, error);
         auto run = std::make_unique<cExdFormRun>(*exd, id, date);
         EXPECT_TRUE(run->mOpen());
         return run;
@@ -144,7 +145,7 @@ TEST_F(FormTabsTest, KesdtNumbersAndArchivesCheckedAgainstTheSentRecords) {
     s.DTMO = "20200601";
     s.lStatus = 2;
     s.ID_GF = 7;
-    ASSERT_GT(exd->mAdd_EXDSent_Rec(s), 0);
+    ASSERT_GT(exd->journal().mAdd_EXDSent_Rec(s), 0);
     sfs::create_directories(dir / "vk");
     for (const char* n : {"KESDT_1234_0000_20200601_001.ARJ", "KESDT_1234_0000_20200601_002.ARJ"}) {
         test::writeFile(dir / "req" / member, "data");
@@ -152,7 +153,7 @@ TEST_F(FormTabsTest, KesdtNumbersAndArchivesCheckedAgainstTheSentRecords) {
                             (dir / "req" / member).string()});
         ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
     }
-    ASSERT_GT(exd->mAdd_EXDGF_Short("KESDT_1234_0000_20200601_001.ARJ", date, 8), 0);
+    ASSERT_GT(exd->journal().mAdd_EXDGF_Short("KESDT_1234_0000_20200601_001.ARJ", date, 8), 0);
     exd->mPutIniValue("szNumFil", "0");
     g.SwitchGtdMode(*run, 2);
     EXPECT_EQ(g.O406_FZ, 0); // lTypePOVK 0: the mode stays the normal one

@@ -4,6 +4,7 @@
 // file only.
 #include "engine_fixture.h"
 
+#include "exchange/core/exd_journal.h"
 #include "exchange/engine/steps/step_editor.h"
 #include "platform/ini.h"
 
@@ -15,7 +16,7 @@ using Mode = cExdStepEditor::Mode;
 struct StepEditorTest : test::EngineFixture {
     Queue<ZN_EXDStep> stored(int32_t id) {
         Queue<ZN_EXDStep> q;
-        exd->mGetSteps(q, id);
+        exd->journal().mGetSteps(q, id);
         q.sortBy([](const ZN_EXDStep& a, const ZN_EXDStep& b) { return a.lSort < b.lSort; });
         return q;
     }
@@ -47,7 +48,7 @@ TEST_F(StepEditorTest, AnInactiveFormIsNotOpened) {
     ZN_EXDList f;
     f.szName = "Неактивная";
     f.lStatus = 0;
-    int32_t id = exd->addWithNewId(jfList, &f);
+    int32_t id = exd->journal().addWithNewId(jfList, &f);
     ui.on("", "Форма неактивна!", BtnOk);
     cExdStepEditor ed(*exd, id);
     EXPECT_FALSE(ed.mOpen());
@@ -95,7 +96,7 @@ TEST_F(StepEditorTest, SettingsValuesAreStoredAsTokensAndFollowTheSettings) {
     ASSERT_GT(cryptId, 0);
 
     Queue<ZN_EXDStep> q;
-    exd->mGetSteps(q, id);
+    exd->journal().mGetSteps(q, id);
     const ZN_EXDStep* s = nullptr;
     const ZN_EXDStep* c = nullptr;
     for (const ZN_EXDStep& r : q) {
@@ -120,7 +121,7 @@ TEST_F(StepEditorTest, SettingsValuesAreStoredAsTokensAndFollowTheSettings) {
     // A value equal to no setting is kept as typed.
     ZN_EXDStep other = step(2, "0005XYZXYZ01", "mf2");
     int32_t otherId = ed.SaveStep(Mode::Insert, other);
-    exd->mGetSteps(q, id);
+    exd->journal().mGetSteps(q, id);
     for (const ZN_EXDStep& r : q)
         if (r.ID == otherId)
             EXPECT_EQ(r.szParam1.str(), "0005XYZXYZ01");

@@ -1,5 +1,6 @@
 // Catalogues of step kinds and form types, the default forms of an empty journal and the
 // default step sets of the form types.
+#include "exchange/core/exd_journal.h"
 #include "settings_fixture.h"
 
 #include <algorithm>
@@ -83,12 +84,12 @@ TEST_F(Catalogues, EmptyJournalIsFilledOnYesOnly) {
     def->mReadIni();
     ui.on("Внимание!", "База пуста", BtnNo, 1);
     Queue<ZN_EXDList> forms;
-    EXPECT_EQ(exd->mFillDefaultForms(forms), 0);
+    EXPECT_EQ(exd->journal().mFillDefaultForms(forms), 0);
     EXPECT_TRUE(forms.empty());
     ui.on("Внимание!", "База пуста", BtnYes, 1);
-    EXPECT_EQ(exd->mFillDefaultForms(forms), 0);
+    EXPECT_EQ(exd->journal().mFillDefaultForms(forms), 0);
     Queue<ZN_EXDList> stored;
-    exd->mFill_qList(stored);
+    exd->journal().mFill_qList(stored);
     EXPECT_EQ(stored.records(), 7u);
 }
 
@@ -132,7 +133,7 @@ TEST_F(DefaultSteps, ListSetOf440P) {
     EXPECT_EQ(s.get(3)->szParam1, "~AstraPath~~AstraEXE~ ~AstraBox~");
     // Nothing was stored.
     Queue<ZN_EXDStep> stored;
-    exd->mGetSteps(stored, forms.get(1)->ID);
+    exd->journal().mGetSteps(stored, forms.get(1)->ID);
     EXPECT_TRUE(stored.empty());
 }
 
@@ -183,11 +184,11 @@ TEST_F(DefaultSteps, TypeOneAndUnknownForms) {
 // Replacing a form's stored steps is one transaction: the old steps go only with the new ones
 // in.
 TEST_F(DefaultSteps, ReplacingStoredStepsIsOneTransaction) {
-    ASSERT_EQ(exd->mOpenFiles(), 1);
+    ASSERT_EQ(exd->journal().mOpenFiles(), 1);
     ZN_EXDList f;
     f.lType = 15;
     f.szName = "440";
-    int32_t id = exd->addWithNewId(jfList, &f);
+    int32_t id = exd->journal().addWithNewId(jfList, &f);
     ASSERT_NE(id, 0);
     Queue<ZN_EXDStep> old;
     ZN_EXDStep s;
@@ -195,25 +196,25 @@ TEST_F(DefaultSteps, ReplacingStoredStepsIsOneTransaction) {
     s.lStep = 1;
     old.add(s);
     old.add(s);
-    exd->mAddStepsFromQueue(old);
+    exd->journal().mAddStepsFromQueue(old);
 
     Queue<ZN_EXDStep> unused;
     exd->mDefSteps(unused, id, 2);
     EXPECT_TRUE(unused.empty());
     Queue<ZN_EXDStep> stored;
-    exd->mGetSteps(stored, id);
+    exd->journal().mGetSteps(stored, id);
     ASSERT_EQ(stored.records(), 4u);
     EXPECT_EQ(stored.get(1)->lStep, 37);
 
     // The core's own fill gives a form without steps its type's set, without storing it.
     ZN_EXDList g;
     g.lType = 26;
-    int32_t other = exd->addWithNewId(jfList, &g);
+    int32_t other = exd->journal().addWithNewId(jfList, &g);
     Queue<ZN_EXDStep> filled;
-    exd->mFill_qSteps(filled, other, 2);
+    exd->journal().mFill_qSteps(filled, other, 2);
     ASSERT_EQ(filled.records(), 4u);
     EXPECT_EQ(filled.get(1)->lStep, 59);
-    exd->mGetSteps(stored, other);
+    exd->journal().mGetSteps(stored, other);
     EXPECT_TRUE(stored.empty());
 }
 

@@ -1,6 +1,8 @@
 // Journal export and import: the text files, their escapes, the receipt texts and the checks a
 // load makes before it touches the journal.
+#include "exchange/core/exd_journal.h"
 #include "exchange/settings/exd_io.h"
+#include "platform/isam/isam_file.h"
 #include "settings_fixture.h"
 
 #include <filesystem>
@@ -42,7 +44,7 @@ struct JournalIo : SettingsFixture {
         exd->SZNUMFIL = "0";
         io().SZFOLDER = (dir / "a").string();
         ASSERT_EQ(io().mPrepareFolders(), 0);
-        ASSERT_EQ(exd->mOpenFiles(), 1);
+        ASSERT_EQ(exd->journal().mOpenFiles(), 1);
     }
     void fill() {
         ZN_EXDList f;
@@ -52,29 +54,29 @@ struct JournalIo : SettingsFixture {
         f.lType = 12;
         f.lDate1 = journalDateValue("20240131");
         f.lPeriod = -3;
-        ASSERT_NE(exd->addWithNewId(jfList, &f), 0);
+        ASSERT_NE(exd->journal().addWithNewId(jfList, &f), 0);
         ZN_EXDStep s;
         s.ID_List = 1;
         s.szParam1 = pad("B:", 33) + "~VerbaVirtualDisk~";
         s.lStep = 2;
-        ASSERT_NE(exd->addWithNewId(jfSteps, &s), 0);
-        int32_t sent = exd->mAdd_EXDSent_Short(1, 77, 0, "Подписал", "20240131", "20240131", "1234",
-                                               "0409101");
+        ASSERT_NE(exd->journal().addWithNewId(jfSteps, &s), 0);
+        int32_t sent = exd->journal().mAdd_EXDSent_Short(1, 77, 0, "Подписал", "20240131",
+                                                         "20240131", "1234", "0409101");
         ASSERT_NE(sent, 0);
-        ASSERT_NE(exd->mAdd_EXDGF_Short("ARH001.arj", 0, 3), 0);
+        ASSERT_NE(exd->journal().mAdd_EXDGF_Short("ARH001.arj", 0, 3), 0);
         // Receipt texts hold tabs, CR LF and lone LF; one is longer than any old limit.
         std::string memo1 = "Квитанция\tпринята\r\nвторая строка\nтретья\r";
         std::string memo2(9000, 'x');
         memo2 += "\tконец";
-        ASSERT_NE(exd->mSaveKVTFileInDB_Short(sent, 1, memo1, "a.kvt"), 0);
-        ASSERT_NE(exd->mSaveKVTFileInDB_Short(sent, 2, memo2, "b.kvt"), 0);
+        ASSERT_NE(exd->journal().mSaveKVTFileInDB_Short(sent, 1, memo1, "a.kvt"), 0);
+        ASSERT_NE(exd->journal().mSaveKVTFileInDB_Short(sent, 2, memo2, "b.kvt"), 0);
         // A receipt without text.
         ZN_EXDKvt k;
         k.ID_Sent = sent;
         k.lTypeKVT = 3;
         k.szKVT = "c.kvt";
-        exd->journal(jfKVT)->setMemo("");
-        ASSERT_NE(exd->addWithNewId(jfKVT, &k), 0);
+        exd->journal().file(jfKVT)->setMemo("");
+        ASSERT_NE(exd->journal().addWithNewId(jfKVT, &k), 0);
     }
     // The receipt text as the journal stores it.
     static std::string stored(std::string text) {
@@ -132,10 +134,10 @@ TEST_F(JournalIo, ExportThenImportGivesTheSameJournal) {
     EXPECT_EQ(folderBytes(other / "Exp"), first);
 
     std::string text, name;
-    ASSERT_EQ(second.mGetKVTFileFromDB_Short(1, 2, text, name), 2);
+    ASSERT_EQ(second.journal().mGetKVTFileFromDB_Short(1, 2, text, name), 2);
     EXPECT_EQ(text.size(), 9000u + std::string("\tконец").size());
     Queue<ZN_EXDList> forms;
-    second.mFill_qList(forms);
+    second.journal().mFill_qList(forms);
     ASSERT_EQ(forms.records(), 1u);
     EXPECT_EQ(forms.get(1)->szDescr, "две\r\nстроки");
     EXPECT_EQ(forms.get(1)->lDate1, journalDateValue("20240131"));
@@ -161,17 +163,17 @@ TEST_F(JournalIo, GenericAndQuotedExports) {
     ZN_EXDGF g;
     g.lType = 3;
     g.szFN = "A\tB.arj";
-    ASSERT_NE(exd->addWithNewId(jfGF, &g), 0);
+    ASSERT_NE(exd->journal().addWithNewId(jfGF, &g), 0);
     ui.on("", "Записей: 1", BtnOk);
     ASSERT_EQ(io().mExportFile2Txt(jfGF), 0);
-    std::string text = readFile(fs::toPosix(exd->mJournalPath(jfGF) + ".txt"));
+    std::string text = readFile(fs::toPosix(exd->journal().mJournalPath(jfGF) + ".txt"));
     // Every name and value followed by a tab, and one more for the empty name after the last.
     EXPECT_EQ(text, "ID\tlType\tlYear\tlMonth\tszFN\tszDummy\t\t\r\n"
                     "1\t3\t0\t0\tA\\x09B.arj\t\t\t\r\n");
 
     ZN_EXDList f;
     f.szName = "Форма \"1\"";
-    ASSERT_NE(exd->addWithNewId(jfList, &f), 0);
+    ASSERT_NE(exd->journal().addWithNewId(jfList, &f), 0);
     ui.on("", "TPS2TXT", BtnOk, 1);
     ASSERT_EQ(io().mTps2Txt(), 0);
     std::string quoted = readFile(dir / "a" / "TPS2TXT" / "px_EXDList.txt");
@@ -187,7 +189,7 @@ TEST_F(JournalIo, ShortLinesAreSkippedAndCounted) {
     EXPECT_EQ(io().LLOADED, 2);
     EXPECT_EQ(io().LSKIPPED, 1);
     Queue<ZN_EXDGF> q;
-    exd->mFill_qGF_ByID(9, q);
+    exd->journal().mFill_qGF_ByID(9, q);
     ASSERT_EQ(q.records(), 1u);
     EXPECT_EQ(q.get(1)->szFN, "B.arj");
 }
@@ -195,7 +197,7 @@ TEST_F(JournalIo, ShortLinesAreSkippedAndCounted) {
 TEST_F(JournalIo, DamagedTextChangesNothing) {
     ZN_EXDGF g;
     g.szFN = "KEEP.arj";
-    ASSERT_NE(exd->addWithNewId(jfGF, &g), 0);
+    ASSERT_NE(exd->journal().addWithNewId(jfGF, &g), 0);
     struct Case {
         const char* text;
         const char* problem;
@@ -213,7 +215,7 @@ TEST_F(JournalIo, DamagedTextChangesNothing) {
         ui.on("Ошибка", c.problem, BtnOk, 1);
         EXPECT_LT(io().mImportList(cEXD_IO::ioGF, false), 0) << c.text;
         Queue<ZN_EXDGF> q;
-        exd->mFill_qGF_ByID(1, q);
+        exd->journal().mFill_qGF_ByID(1, q);
         EXPECT_EQ(q.records(), 1u) << c.text;
     }
     EXPECT_EQ(ui.boxes().size(), std::size(cases));
@@ -239,16 +241,19 @@ TEST_F(JournalIo, StaleReceiptTextIsNotKept) {
 }
 
 TEST_F(JournalIo, SentRepairs) {
-    int32_t a = exd->mAdd_EXDSent_Short(61, 1, 0, "", "20240101", "20240101", "12345", "F1");
-    int32_t b = exd->mAdd_EXDSent_Short(61, 2, 0, "", "20240101", "20240101", "1234", "F2");
-    int32_t c = exd->mAdd_EXDSent_Short(5, 3, 0, "", "20240101", "20240101", "12345", "F3");
+    int32_t a =
+        exd->journal().mAdd_EXDSent_Short(61, 1, 0, "", "20240101", "20240101", "12345", "F1");
+    int32_t b =
+        exd->journal().mAdd_EXDSent_Short(61, 2, 0, "", "20240101", "20240101", "1234", "F2");
+    int32_t c =
+        exd->journal().mAdd_EXDSent_Short(5, 3, 0, "", "20240101", "20240101", "12345", "F3");
     ASSERT_TRUE(a && b && c);
     ui.on("", "Исправлено 1 записей", BtnOk, 1);
     EXPECT_EQ(io().mCorrectRNKO(), 1);
     ZN_EXDSent r;
-    exd->mGet_EXDSent_ByID(r, a);
+    exd->journal().mGet_EXDSent_ByID(r, a);
     EXPECT_EQ(r.RNKO, "1234");
-    exd->mGet_EXDSent_ByID(r, c);
+    exd->journal().mGet_EXDSent_ByID(r, c);
     EXPECT_EQ(r.RNKO, "12345");
 
     ui.on("Tect", "4", BtnOk, 1);
@@ -260,7 +265,7 @@ TEST_F(JournalIo, SentRepairs) {
 
     ui.on("", "Занись обновлениа", BtnOk, 1);
     EXPECT_EQ(io().mCorrectSentId(b, 20, 62), 0);
-    exd->mGet_EXDSent_ByID(r, 20);
+    exd->journal().mGet_EXDSent_ByID(r, 20);
     EXPECT_EQ(r.ID_List, 62);
     ui.on("Save_Rec", "", BtnOk, 1); // ID 1 is taken
     EXPECT_EQ(io().mCorrectSentId(20, a, 62), -1);

@@ -1,5 +1,6 @@
 // The settings of section "EXD": the table walked key by key (default, round trip, save rule),
 // the derived values, the branch number and the journal reopen, the extension-export groups.
+#include "exchange/core/exd_journal.h"
 #include "exchange/settings/exd_settings_table.h"
 #include "platform/codepage.h"
 #include "settings_fixture.h"
@@ -231,20 +232,20 @@ TEST_F(Settings, BranchNumberKeepsTheJournalWhereItIs) {
     ASSERT_TRUE(ini::putString(iniFile(), "EXD", "szBankRegn", "1234"));
     def->mReadIni();
     ASSERT_EQ(exd->SZNUMFIL, "000");
-    ASSERT_EQ(exd->mOpenFiles(), 1);
-    std::string folder = exd->mJournalFolder();
+    ASSERT_EQ(exd->journal().mOpenFiles(), 1);
+    std::string folder = exd->journal().mJournalFolder();
     ZN_EXDList form;
     form.szName = "Форма";
-    ASSERT_NE(exd->addWithNewId(jfList, &form), 0);
+    ASSERT_NE(exd->journal().addWithNewId(jfList, &form), 0);
 
     ExdSettingsCopy copy = def->mCopyFromExd();
     copy.set("szNumFil", "0000");
     EXPECT_EQ(def->mWriteIni(copy), 0);
     EXPECT_TRUE(ui.boxes().empty()) << ui.transcript();
     EXPECT_EQ(inFile("szNumFil"), "");
-    EXPECT_EQ(exd->mJournalFolder(), folder);
+    EXPECT_EQ(exd->journal().mJournalFolder(), folder);
     Queue<ZN_EXDList> forms;
-    exd->mFill_qList(forms);
+    exd->journal().mFill_qList(forms);
     EXPECT_EQ(forms.records(), 1u);
 
     // A real change of branch is a new identity: written as four digits, and the journal
@@ -255,9 +256,9 @@ TEST_F(Settings, BranchNumberKeepsTheJournalWhereItIs) {
     EXPECT_EQ(inFile("szNumFil"), "0002");
     EXPECT_EQ(exd->SZNUMFIL, "0002");
     EXPECT_EQ(ui.boxes().size(), 1u);
-    EXPECT_NE(exd->mJournalFolder(), folder);
-    EXPECT_TRUE(fs::isDir(exd->mJournalFolder()));
-    exd->mFill_qList(forms);
+    EXPECT_NE(exd->journal().mJournalFolder(), folder);
+    EXPECT_TRUE(fs::isDir(exd->journal().mJournalFolder()));
+    exd->journal().mFill_qList(forms);
     EXPECT_EQ(forms.records(), 0u);
 
     // Only the tax-office number: written, nothing reopened.

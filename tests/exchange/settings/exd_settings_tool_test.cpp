@@ -1,6 +1,7 @@
 // The test-support tool's settings and journal subcommands, and the settings window's rules
 // that tests reach without a display.
 #include "crypto/verba/verba_records.h"
+#include "exchange/core/exd_journal.h"
 #include "exchange/settings/exd_io.h"
 #include "exchange/settings/exd_settings_rules.h"
 #include "exchange/settings/exd_settings_table.h"
@@ -47,12 +48,14 @@ TEST_F(JournalTool, ExportAndImportThroughTheTool) {
         e.SZPATH = a + "/";
         registerExdSettings(e);
         e.mLoadSettings();
-        ASSERT_EQ(e.mOpenFiles(), 1);
-        ASSERT_NE(e.mSaveKVTFileInDB_Short(1, 1, "строка 1\tтаб\r\nстрока 2\nконец", "k.kvt"), 0);
+        ASSERT_EQ(e.journal().mOpenFiles(), 1);
+        ASSERT_NE(
+            e.journal().mSaveKVTFileInDB_Short(1, 1, "строка 1\tтаб\r\nстрока 2\nконец", "k.kvt"),
+            0);
         ZN_EXDList f;
         f.szName = "Имя\tформы";
         f.szDescr = "a\r\nb";
-        ASSERT_NE(e.addWithNewId(jfList, &f), 0);
+        ASSERT_NE(e.journal().addWithNewId(jfList, &f), 0);
     }
     RunResult ex = tqtool({"journal", "export", a, "all"});
     ASSERT_EQ(ex.exitCode, 0) << ex.err;

@@ -1,4 +1,5 @@
 // "Установить дату XML" of the exchange main window over the settings module's code table.
+#include "exchange/core/exd_journal.h"
 #include "exchange/core/exd_main_locals.h"
 #include "settings_fixture.h"
 
@@ -12,7 +13,7 @@ struct XmlDates : SettingsFixture {
         SettingsFixture::SetUp();
         exd->SZBANKREGN = "1234";
         exd->SZNUMFIL = "0";
-        ASSERT_EQ(exd->mOpenFiles(), 1);
+        ASSERT_EQ(exd->journal().mOpenFiles(), 1);
     }
     int32_t addForm(const char* code, int32_t date1) {
         ZN_EXDList f;
@@ -23,11 +24,11 @@ struct XmlDates : SettingsFixture {
         f.lStatus = 1;
         f.lDate1 = date1;
         std::string err;
-        return exd->mAdd_EXDList(f, err);
+        return exd->journal().mAdd_EXDList(f, err);
     }
     int32_t date1Of(int32_t id) {
         ZN_EXDList f;
-        exd->mGet_EXDList_rec(f, id);
+        exd->journal().mGet_EXDList_rec(f, id);
         return f.lDate1;
     }
 };

@@ -1,5 +1,6 @@
 // Receipt intake: one search-and-recognition pass over the incoming folders of a settings
 // file, and with --run-over the run over receipts that files what was recognised.
+#include "exchange/core/exd_journal.h"
 #include "tool.h"
 
 #include "crypto/exd_crypto.h"
@@ -43,7 +44,7 @@ int intake(const Args& a) {
     tq::registerExdZip(*exd);
     tq::registerExchangeEngine(*exd);
     tq::loadRunSettings(*exd);
-    if (exd->mOpenFiles() != 1) {
+    if (exd->journal().mOpenFiles() != 1) {
         std::fprintf(stderr, "intake: the journal cannot be opened\n");
         return 2;
     }
@@ -73,7 +74,7 @@ int intake(const Args& a) {
         writeOut("log " + l.SZSTR.str() + "\n");
     exd->mFree_qKVT(lists.qKVT);
     exd->mFree_qAr_Main(lists.qAr);
-    exd->mCloseFiles();
+    exd->journal().mCloseFiles();
     if (rc != 0)
         std::fprintf(stderr, "intake: failed (%d)\n", rc);
     return rc == 0 ? 0 : 1;

@@ -1,5 +1,6 @@
 // Journal subcommands: a journal in a folder of its own (the folder is the data folder; the
 // settings and secrets files are looked for in it too).
+#include "exchange/core/exd_journal.h"
 #include "tool.h"
 
 #include "exchange/core/exd.h"
@@ -43,14 +44,14 @@ int journalCmd(const Args& a) {
     const std::string& verb = a[0];
     auto e = journalIn(a[1]);
     if (verb == "init")
-        return e->mOpenFiles() == 1 ? 0 : 1;
+        return e->journal().mOpenFiles() == 1 ? 0 : 1;
     if (verb == "add-sent") {
         // journal add-sent DIR OKUD RNKO DTMO DTMF [CTRLSUM [ID_LIST]]
         if (a.size() < 6)
             return usageError("journal");
         int32_t sum = a.size() > 6 ? std::atoi(a[6].c_str()) : 0;
         int32_t list = a.size() > 7 ? std::atoi(a[7].c_str()) : 1;
-        int32_t id = e->mAdd_EXDSent_Short(list, sum, 0, "", a[5], a[4], a[3], a[2]);
+        int32_t id = e->journal().mAdd_EXDSent_Short(list, sum, 0, "", a[5], a[4], a[3], a[2]);
         if (id == 0)
             return 1;
         std::cout << id << "\n";
@@ -100,11 +101,11 @@ int journalCmd(const Args& a) {
         }
         if (verb == "make-v1") {
             // An empty file of the table in its older layout, as older installations left it.
-            return e->mCreateOlderFile(file) ? 0 : 1;
+            return e->journal().mCreateOlderFile(file) ? 0 : 1;
         }
-        if (e->mOpenFile(file) != 0 && e->mOpenFiles() == 0)
+        if (e->journal().mOpenFile(file) != 0 && e->journal().mOpenFiles() == 0)
             return 1;
-        tq::isam::IsamFile* f = e->journal(file);
+        tq::isam::IsamFile* f = e->journal().file(file);
         if (!f)
             return 1;
         const tq::RecordDesc& d = *f->table().record;

@@ -3,7 +3,10 @@
 #include "common/misc.h"
 #include "common/tcio.h"
 #include "exchange/core/exd.h"
+#include "exchange/core/exd_arj_writer.h"
+#include "exchange/core/exd_engine.h"
 #include "exchange/core/exd_form_edit.h"
+#include "exchange/core/exd_journal.h"
 #include "exchange/core/exd_sent_windows.h"
 #include "exchange/core/exd_settings_handler.h"
 #include "exchange/core/ui/form_editor_window.h"
@@ -927,7 +930,7 @@ void ExchangeMainWindow::stepsOfForm() {
         return;
     }
     ZN_EXDList rec;
-    exd_.mGet_EXDList_rec(rec, id);
+    exd_.journal().mGet_EXDList_rec(rec, id);
     if (rec.ID != id) {
         message("Error", "get(dbEXDList,l:iID) ", Icon::Error);
         return;
@@ -1354,7 +1357,7 @@ void ExchangeMainWindow::mappingRemove() {
 
 void ExchangeMainWindow::sentOnDate() {
     QDate d = sentDate_->date();
-    exd_.mFill_qSent_OnDate(qSent_, dateFromYmd(d.year(), d.month(), d.day()));
+    exd_.journal().mFill_qSent_OnDate(qSent_, dateFromYmd(d.year(), d.month(), d.day()));
     sent_->refresh();
 }
 

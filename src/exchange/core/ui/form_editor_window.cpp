@@ -1,6 +1,7 @@
 #include "exchange/core/ui/form_editor_window.h"
 
 #include "exchange/core/exd.h"
+#include "exchange/core/exd_windows.h"
 #include "exchange/core/ui/printer_choice_window.h"
 
 #include <QCheckBox>

@@ -1,6 +1,8 @@
 #include "exchange/core/ui/form_files_window.h"
 
 #include "common/tcio.h"
+#include "exchange/core/exd.h"
+#include "exchange/core/exd_journal.h"
 #include "platform/clock.h"
 #include "platform/proc.h"
 
@@ -25,7 +27,7 @@ int32_t dayOf(const QDate& d) {
 
 FormFilesWindow::FormFilesWindow(cEXD& exd, QWidget* parent)
     : kit::Window("Список файлов Форм отчетности", parent), exd_(exd) {
-    exd_.mFill_qList(forms_);
+    exd_.journal().mFill_qList(forms_);
     kit::Form& page = tab("Формы EXD");
     fromEdit_ = new QDateEdit(page.host());
     fromEdit_->setDisplayFormat(u"dd.MM.yyyy"_qs);

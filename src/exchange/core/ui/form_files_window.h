@@ -2,14 +2,17 @@
 // an entry's text file is opened in the text viewer, its files copied into the report folders.
 #pragma once
 
-#include "exchange/core/exd.h"
 #include "exchange/core/exd_form_files.h"
+#include "exchange/core/journal_records.h"
+#include "platform/queue.h"
 #include "platform/ui/kit.h"
 
 class QDateEdit;
 class QLabel;
 
 namespace tq {
+
+class cEXD;
 
 class FormFilesWindow : public kit::Window {
     Q_OBJECT

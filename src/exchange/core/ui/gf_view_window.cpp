@@ -1,5 +1,7 @@
 #include "exchange/core/ui/gf_view_window.h"
 
+#include "exchange/core/exd.h"
+#include "exchange/core/exd_journal.h"
 #include "exchange/core/ui/sent_columns.h"
 #include "platform/picture.h"
 
@@ -14,10 +16,10 @@ namespace tq {
 GfViewWindow::GfViewWindow(cEXD& exd, int32_t idGF, QWidget* parent)
     : kit::Window("mView_GF Просмотр записи", parent), exd_(exd), id_(idGF) {
     Queue<ZN_EXDGF> one;
-    exd_.mFill_qGF_ByID(idGF, one);
+    exd_.journal().mFill_qGF_ByID(idGF, one);
     if (!one.empty())
         gf_ = one[1];
-    exd_.mFill_qSent_By_ID_GF(idGF, sent_);
+    exd_.journal().mFill_qSent_By_ID_GF(idGF, sent_);
 
     fields_ = text("");
     name_ = new QLineEdit(this);
@@ -65,7 +67,7 @@ void GfViewWindow::unlockName() {
 
 void GfViewWindow::saveName() {
     std::string name = fromQs(name_->text());
-    if (exd_.mUpdate_GF_Name(id_, name) != 0)
+    if (exd_.journal().mUpdate_GF_Name(id_, name) != 0)
         return;
     gf_.szFN = name;
     message("mView_GF", "Saved " + name, Icon::Information);

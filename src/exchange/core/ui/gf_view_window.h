@@ -2,7 +2,8 @@
 // records it gathers; Ctrl+E unlocks the file name, F2 writes it, Ctrl+L shows type 9.
 #pragma once
 
-#include "exchange/core/exd.h"
+#include "exchange/core/journal_records.h"
+#include "platform/queue.h"
 #include "platform/ui/kit.h"
 
 class QGroupBox;
@@ -10,6 +11,8 @@ class QLabel;
 class QLineEdit;
 
 namespace tq {
+
+class cEXD;
 
 class GfViewWindow : public kit::Window {
     Q_OBJECT

@@ -1,6 +1,7 @@
 #include "exchange/core/ui/group_files_window.h"
 
 #include "exchange/core/exd.h"
+#include "exchange/core/exd_journal.h"
 #include "platform/clock.h"
 
 namespace tq {
@@ -47,7 +48,7 @@ GroupFilesWindow::GroupFilesWindow(cEXD& exd, QWidget* parent)
 void GroupFilesWindow::load() {
     rows_.free();
     Queue<ZN_EXDGF> gf;
-    exd_.mDB_Fill_GF_By_type_Year(gf, 0, year.LYEAR);
+    exd_.journal().mDB_Fill_GF_By_type_Year(gf, 0, year.LYEAR);
     for (const ZN_EXDGF& g : gf) {
         tqGFRow r;
         r.ID = g.ID;
@@ -61,7 +62,7 @@ void GroupFilesWindow::load() {
                 if (c.ID == g.lType)
                     r.SZTYPE = c.SZDESC.view();
         Queue<ZN_EXDSent> sent;
-        exd_.mFill_qSent_By_ID_GF(g.ID, sent);
+        exd_.journal().mFill_qSent_By_ID_GF(g.ID, sent);
         r.LCOUNT = int32_t(sent.records());
         rows_.add(r);
     }
@@ -79,7 +80,7 @@ bool GroupFilesWindow::deleteRow(std::size_t pos) {
     if (message("Внимание!", "Вы уверены удаляя запись ID =  " + std::to_string(r->ID) + "?",
                 Icon::Question, BtnYes | BtnNo, BtnNo) != BtnYes)
         return false;
-    if (exd_.mDeleteGF(r->ID) != 1)
+    if (exd_.journal().mDeleteGF(r->ID) != 1)
         return false;
     rows_.del(pos);
     list_->refresh();

@@ -1,5 +1,7 @@
 #include "exchange/core/ui/journal_import_window.h"
 
+#include "exchange/core/exd.h"
+#include "exchange/core/exd_journal.h"
 #include "platform/fs.h"
 
 #include <QApplication>
@@ -54,7 +56,7 @@ bool JournalImportWindow::save() {
     const std::size_t fresh[] = {dump_.forms.records(),    dump_.steps.records(),
                                  dump_.sent.records(),     dump_.groups.records(),
                                  dump_.receipts.records(), dump_.fields.records()};
-    std::vector<int64_t> now = exd_.mImportDB_Counts();
+    std::vector<int64_t> now = exd_.journal().mImportDB_Counts();
     std::string text = "Файлы журнала будут заменены загруженными записями:";
     for (int i = 0; i < 6; ++i)
         text += "|" + std::string(names[i]) + ": сейчас " +
@@ -68,7 +70,7 @@ bool JournalImportWindow::save() {
         return false;
     std::vector<std::string> skipped;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    int rc = exd_.mImportDB_Save(dump_, &skipped);
+    int rc = exd_.journal().mImportDB_Save(dump_, &skipped);
     QApplication::restoreOverrideCursor();
     if (rc != 0)
         return false;

@@ -3,11 +3,13 @@
 // files are then replaced whole (the old ones kept as ".bak") and the known settings written.
 #pragma once
 
-#include "exchange/core/exd.h"
+#include "exchange/core/exd_journal.h"
 #include "exchange/core/exd_journal_dump.h"
 #include "platform/ui/kit.h"
 
 namespace tq {
+
+class cEXD;
 
 class JournalImportWindow : public kit::Window {
     Q_OBJECT

@@ -1,4 +1,6 @@
 #include "exchange/core/ui/key_select_window.h"
+#include "exchange/core/exd.h"
+#include "exchange/core/exd_crypto.h"
 
 namespace tq {
 

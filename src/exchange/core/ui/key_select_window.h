@@ -2,10 +2,13 @@
 // click) gives the chosen key's ID to the caller.
 #pragma once
 
-#include "exchange/core/exd.h"
+#include "exchange/core/exd_lists.h"
+#include "platform/queue.h"
 #include "platform/ui/kit.h"
 
 namespace tq {
+
+class cEXD;
 
 class KeySelectWindow : public kit::Window {
     Q_OBJECT

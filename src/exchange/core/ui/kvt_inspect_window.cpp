@@ -1,5 +1,6 @@
 #include "exchange/core/ui/kvt_inspect_window.h"
 
+#include "exchange/core/exd.h"
 #include "exchange/core/ui/packed_files_window.h"
 
 #include <QFont>

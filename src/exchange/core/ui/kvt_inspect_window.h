@@ -2,12 +2,16 @@
 // receipt texts and source data, and its signature details with the signature's structure.
 #pragma once
 
-#include "exchange/core/exd.h"
+#include "exchange/core/exd_crypto.h"
+#include "exchange/core/exd_receipt_queues.h"
+#include "platform/queue.h"
 #include "platform/ui/kit.h"
 
 class QPlainTextEdit;
 
 namespace tq {
+
+class cEXD;
 
 class KvtInspectWindow : public kit::Window {
     Q_OBJECT

@@ -1,4 +1,5 @@
 #include "exchange/core/ui/mail_request_window.h"
+#include "exchange/core/exd.h"
 
 #include <QComboBox>
 #include <QLineEdit>

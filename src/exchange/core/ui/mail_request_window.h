@@ -2,7 +2,6 @@
 // writes, signs and packs the request and closes the window when that succeeded.
 #pragma once
 
-#include "exchange/core/exd.h"
 #include "exchange/core/exd_mail_request.h"
 #include "platform/ui/kit.h"
 
@@ -10,6 +9,8 @@ class QComboBox;
 class QLineEdit;
 
 namespace tq {
+
+class cEXD;
 
 class MailRequestWindow : public kit::Window {
     Q_OBJECT

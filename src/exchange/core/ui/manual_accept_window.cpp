@@ -1,5 +1,7 @@
 #include "exchange/core/ui/manual_accept_window.h"
 
+#include "exchange/core/exd_engine.h"
+#include "exchange/core/exd_journal.h"
 #include "exchange/core/ui/kvt_view_window.h"
 #include "exchange/core/ui/sent_columns.h"
 #include "platform/clock.h"
@@ -77,9 +79,9 @@ ManualAcceptWindow::ManualAcceptWindow(cEXD& exd, tqSecondReceiptEntry& entry, Q
 }
 
 void ManualAcceptWindow::refresh() {
-    exd_.mFill_qSent_ByID(entry_.ID_SENT, sent_);
+    exd_.journal().mFill_qSent_ByID(entry_.ID_SENT, sent_);
     kvt_.free();
-    exd_.mFill_qKVT_BySent(entry_.ID_SENT, kvt_);
+    exd_.journal().mFill_qKVT_BySent(entry_.ID_SENT, kvt_);
     if (sentList_)
         sentList_->refresh();
     if (kvtList_)
@@ -98,7 +100,7 @@ void ManualAcceptWindow::viewReceipt() {
     if (!k)
         return;
     std::string text = k->szText.str(), name = k->szKVT.str();
-    exd_.mGetKVTFileFromDB_Short(k->ID_Sent, k->lTypeKVT, text, name);
+    exd_.journal().mGetKVTFileFromDB_Short(k->ID_Sent, k->lTypeKVT, text, name);
     KvtViewWindow w(k->ID_Sent, k->lTypeKVT, name, text, this);
     w.run();
 }
@@ -109,13 +111,13 @@ void ManualAcceptWindow::deleteReceipt() {
         return;
     if (!askYesNo("Внимание!", "Удалить запись KVT.ID = " + std::to_string(k->ID) + "?", BtnNo))
         return;
-    exd_.mDeleteKVT(k->ID);
+    exd_.journal().mDeleteKVT(k->ID);
     refresh();
 }
 
 int manualAcceptWindow(cEXD& exd, tqSecondReceiptEntry& entry) {
     Queue<ZN_EXDSent> sent;
-    exd.mFill_qSent_ByIDs(entry.ID_SENT, sent);
+    exd.journal().mFill_qSent_ByIDs(entry.ID_SENT, sent);
     if (sent.empty()) {
         message("mManualAccept", "Запись не найдена ID_Sent = " + std::to_string(entry.ID_SENT),
                 Icon::Warning);

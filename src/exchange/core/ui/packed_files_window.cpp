@@ -1,6 +1,7 @@
 #include "exchange/core/ui/packed_files_window.h"
 
 #include "exchange/core/exd.h"
+#include "exchange/core/exd_receipt_readers.h"
 #include "platform/text_trim.h"
 
 #include <QFont>
@@ -12,7 +13,7 @@ PackedFilesWindow::PackedFilesWindow(std::string_view text, QWidget* parent)
     : kit::Window("тест 407П", parent) {
     setObjectName(u"PackedFilesWindow"_qs);
     Queue<tqMarkedValue> parts;
-    cEXD::mParseMarkedValues(text, parts);
+    mParseMarkedValues(text, parts);
     for (const tqMarkedValue& p : parts) {
         tqPackedFileRow r;
         r.SZFN = p.SZFN.view();

@@ -1,6 +1,9 @@
 #include "exchange/core/ui/qar_view_window.h"
 
 #include "common/xml.h"
+#include "exchange/core/exd.h"
+#include "exchange/core/exd_arj_writer.h"
+#include "exchange/core/exd_crypto.h"
 #include "exchange/core/exd_intake_rows.h"
 #include "platform/picture.h"
 #include "platform/ui/report_preview.h"

@@ -4,7 +4,9 @@
 // the files a territorial office's notice names). It changes nothing in the entry.
 #pragma once
 
-#include "exchange/core/exd.h"
+#include "exchange/core/exd_arj_writer.h"
+#include "exchange/core/exd_receipt_queues.h"
+#include "platform/queue.h"
 #include "platform/report.h"
 #include "platform/ui/kit.h"
 
@@ -13,6 +15,8 @@ class QTabWidget;
 class QPushButton;
 
 namespace tq {
+
+class cEXD;
 
 struct tqArjRow {
     cstring<256> NAME;

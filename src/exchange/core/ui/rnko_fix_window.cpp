@@ -1,4 +1,5 @@
 #include "exchange/core/ui/rnko_fix_window.h"
+#include "exchange/core/exd.h"
 
 #include <QCoreApplication>
 

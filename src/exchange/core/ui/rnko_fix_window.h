@@ -2,10 +2,14 @@
 // their passport is registered under ("Запрос"), put right in the journal ("Изменить").
 #pragma once
 
-#include "exchange/core/exd.h"
+#include "exchange/core/exd_lists.h"
+#include "exchange/core/journal_records.h"
+#include "platform/queue.h"
 #include "platform/ui/kit.h"
 
 namespace tq {
+
+class cEXD;
 
 class RnkoFixWindow : public kit::Window {
     Q_OBJECT

@@ -1,5 +1,8 @@
 #include "exchange/core/ui/select_sent_window.h"
 
+#include "exchange/core/exd.h"
+#include "exchange/core/exd_engine.h"
+#include "exchange/core/exd_journal.h"
 #include "exchange/core/ui/sent_columns.h"
 
 #include <QPushButton>
@@ -25,7 +28,7 @@ SelectSentWindow::SelectSentWindow(cEXD& exd, std::string_view OKUD, std::string
 }
 
 void SelectSentWindow::refresh() {
-    exd_.mFill_qSent_ForSelect(okud_, rnko_, dtmo_, sent_);
+    exd_.journal().mFill_qSent_ForSelect(okud_, rnko_, dtmo_, sent_);
     list_->refresh();
     if (!sent_.empty())
         list_->select(1);

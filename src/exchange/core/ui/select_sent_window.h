@@ -2,12 +2,15 @@
 // still wait for a receipt; the operator picks the one a receipt belongs to.
 #pragma once
 
-#include "exchange/core/exd.h"
+#include "exchange/core/journal_records.h"
+#include "platform/queue.h"
 #include "platform/ui/kit.h"
 
 class QPushButton;
 
 namespace tq {
+
+class cEXD;
 
 class SelectSentWindow : public kit::Window {
     Q_OBJECT

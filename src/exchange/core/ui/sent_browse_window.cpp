@@ -1,5 +1,7 @@
 #include "exchange/core/ui/sent_browse_window.h"
 
+#include "exchange/core/exd.h"
+#include "exchange/core/exd_journal.h"
 #include "exchange/core/ui/sent_columns.h"
 
 namespace tq {
@@ -7,7 +9,7 @@ namespace tq {
 SentBrowseWindow::SentBrowseWindow(cEXD& exd, int32_t idList, std::string_view OKUD,
                                    QWidget* parent)
     : kit::Window("Отправленные", parent), exd_(exd) {
-    exd_.mFill_qSent_OfOKUD(idList, OKUD, sent_);
+    exd_.journal().mFill_qSent_OfOKUD(idList, OKUD, sent_);
     list_ = &Form::list(sent_);
     addSentColumns(*list_, true);
     list_->onChoose([this](std::size_t pos) {

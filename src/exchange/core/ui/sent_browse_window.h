@@ -2,10 +2,13 @@
 // newest first; Enter opens the sent-report view.
 #pragma once
 
-#include "exchange/core/exd.h"
+#include "exchange/core/journal_records.h"
+#include "platform/queue.h"
 #include "platform/ui/kit.h"
 
 namespace tq {
+
+class cEXD;
 
 class SentBrowseWindow : public kit::Window {
     Q_OBJECT

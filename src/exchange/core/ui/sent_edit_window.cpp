@@ -1,5 +1,7 @@
 #include "exchange/core/ui/sent_edit_window.h"
 
+#include "exchange/core/exd.h"
+#include "exchange/core/exd_journal.h"
 #include "exchange/core/ui/kvt_view_window.h"
 
 #include <QShortcut>
@@ -9,14 +11,14 @@ namespace tq {
 SentEditWindow::SentEditWindow(cEXD& exd, int32_t idSent, QWidget* parent)
     : kit::Window("Изменение Отправки", parent), exd_(exd) {
     Queue<ZN_EXDSent> one;
-    exd_.mFill_qSent_ByID(idSent, one);
+    exd_.journal().mFill_qSent_ByID(idSent, one);
     if (one.empty())
         return;
     loaded_ = true;
     rec_ = one[1];
     std::string gfName;
     if (rec_.ID_GF)
-        exd_.mGet_GF_Name(rec_.ID_GF, gfName);
+        exd_.journal().mGet_GF_Name(rec_.ID_GF, gfName);
 
     kit::Form& general = tab("Общее");
     general.entry("ID:", kit::field(rec_, "ID"))->setReadOnly(true);
@@ -63,10 +65,10 @@ SentEditWindow::SentEditWindow(cEXD& exd, int32_t idSent, QWidget* parent)
         }
     });
 
-    exd_.mLoad_qAF_Own(1);
-    exd_.mFind_AF_ByObject(2, rec_.ID, af_);
+    exd_.journal().mLoad_qAF_Own(1);
+    exd_.journal().mFind_AF_ByObject(2, rec_.ID, af_);
     tab("AF").list(af_).column("szCode", "Code", "", 80).column("szData", "Data", "", 200);
-    exd_.mFill_qSent_EI(rec_.ID, ei_);
+    exd_.journal().mFill_qSent_EI(rec_.ID, ei_);
     tab("Доп. значения")
         .list(ei_)
         .column("ID_Sent", "ID_Sent", "@n_9", 30)
@@ -86,7 +88,7 @@ SentEditWindow::SentEditWindow(cEXD& exd, int32_t idSent, QWidget* parent)
 
 void SentEditWindow::fillReceipts() {
     kvt_.free();
-    exd_.mFill_qKVT_BySent(rec_.ID, kvt_);
+    exd_.journal().mFill_qKVT_BySent(rec_.ID, kvt_);
     kvt_.sortBy([](const tqKvtText& a, const tqKvtText& b) { return a.lTypeKVT < b.lTypeKVT; });
     kvtList_->refresh();
 }
@@ -96,7 +98,7 @@ void SentEditWindow::viewReceipt() {
     if (!k)
         return;
     std::string text, name;
-    exd_.mGetKVTFileFromDB_Short(k->ID_Sent, k->lTypeKVT, text, name);
+    exd_.journal().mGetKVTFileFromDB_Short(k->ID_Sent, k->lTypeKVT, text, name);
     if (text.size() > 8000)
         text.resize(8000);
     KvtViewWindow w(k->ID_Sent, k->lTypeKVT, name, text, this);
@@ -109,7 +111,7 @@ void SentEditWindow::deleteReceipt() {
         return;
     if (!askYesNo("Внимание!", "Удалить запись KVT.ID = " + std::to_string(k->ID) + "?", BtnNo))
         return;
-    exd_.mDeleteKVT(k->ID);
+    exd_.journal().mDeleteKVT(k->ID);
     fillReceipts();
 }
 

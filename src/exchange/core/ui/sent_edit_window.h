@@ -2,10 +2,14 @@
 // additional fields) and its extra values; OK saves the editable fields.
 #pragma once
 
-#include "exchange/core/exd.h"
+#include "exchange/core/exd_lists.h"
+#include "exchange/core/journal_records.h"
+#include "platform/queue.h"
 #include "platform/ui/kit.h"
 
 namespace tq {
+
+class cEXD;
 
 class SentEditWindow : public kit::Window {
     Q_OBJECT

@@ -1,10 +1,12 @@
 #include "exchange/core/ui/sent_ei_window.h"
+#include "exchange/core/exd.h"
+#include "exchange/core/exd_journal.h"
 
 namespace tq {
 
 SentEiWindow::SentEiWindow(cEXD& exd, QWidget* parent)
     : kit::Window("Доп. значения отправок", parent) {
-    exd.mFill_qSent_EI(0, rows_);
+    exd.journal().mFill_qSent_EI(0, rows_);
     list_ = &Form::list(rows_)
                  .column("ID_Sent", "ID_Sent", "@n_9", 40)
                  .column("lCode", "lCode", "@n_6", 30)

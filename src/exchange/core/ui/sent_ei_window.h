@@ -1,10 +1,13 @@
 // The extra values of the sent records (ID_Sent, lCode, Data) and "Закрыть".
 #pragma once
 
-#include "exchange/core/exd.h"
+#include "exchange/core/journal_records.h"
+#include "platform/queue.h"
 #include "platform/ui/kit.h"
 
 namespace tq {
+
+class cEXD;
 
 class SentEiWindow : public kit::Window {
     Q_OBJECT

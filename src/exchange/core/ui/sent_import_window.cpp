@@ -1,5 +1,7 @@
 #include "exchange/core/ui/sent_import_window.h"
 
+#include "exchange/core/exd.h"
+#include "exchange/core/exd_journal.h"
 #include "platform/fs.h"
 
 namespace tq {
@@ -48,7 +50,7 @@ void SentImportWindow::load() {
 }
 
 void SentImportWindow::import() {
-    if (exd_.mImportSent_Add(records_) == 1)
+    if (exd_.journal().mImportSent_Add(records_) == 1)
         closeWith(1);
 }
 

@@ -2,10 +2,13 @@
 // a record a line), shown, and added to the sent file with new identifiers.
 #pragma once
 
-#include "exchange/core/exd.h"
+#include "exchange/core/journal_records.h"
+#include "platform/queue.h"
 #include "platform/ui/kit.h"
 
 namespace tq {
+
+class cEXD;
 
 class SentImportWindow : public kit::Window {
     Q_OBJECT

@@ -1,5 +1,8 @@
 #include "exchange/core/ui/sent_list_window.h"
 
+#include "exchange/core/exd.h"
+#include "exchange/core/exd_engine.h"
+#include "exchange/core/exd_journal.h"
 #include "exchange/core/exd_xls.h"
 #include "exchange/core/ui/rnko_fix_window.h"
 #include "exchange/core/ui/sent_columns.h"
@@ -16,7 +19,7 @@ namespace tq {
 
 SentListWindow::SentListWindow(cEXD& exd, int32_t idList, QWidget* parent)
     : kit::Window("Отправленные", parent), exd_(exd), idList_(idList) {
-    exd_.mGet_EXDList_rec(form_, idList);
+    exd_.journal().mGet_EXDList_rec(form_, idList);
     list_ = &Form::list(sent_);
     addSentColumns(*list_, true);
     list_->onChoose([this](std::size_t) { editSelected(); });
@@ -77,7 +80,7 @@ SentListWindow::SentListWindow(cEXD& exd, int32_t idList, QWidget* parent)
 void SentListWindow::refresh() {
     setWindowTitle(qs("Отправленные EXD по форме " + form_.szName.str()));
     std::size_t at = list_->current();
-    exd_.mFill_qSent_OfForm(idList_, sent_);
+    exd_.journal().mFill_qSent_OfForm(idList_, sent_);
     cEXD::mSortSentList(sent_, sort_);
     list_->refresh();
     if (at && sent_.records())
@@ -147,7 +150,7 @@ void SentListWindow::deleteSelected() {
     if (!askYesNo("Внимание!", "Вы уверены удаляя запись ID_Sent = " + std::to_string(r->ID) + "?",
                   BtnNo))
         return;
-    exd_.mDeleteSentWithKVT(r->ID);
+    exd_.journal().mDeleteSentWithKVT(r->ID);
     refresh();
     if (row && sent_.records())
         list_->select(std::min(row, sent_.records()));
@@ -161,7 +164,7 @@ void SentListWindow::editSelected() {
     if (!w.loaded())
         return;
     if (w.run() == 1) {
-        exd_.mSent_SaveEdit(w.record());
+        exd_.journal().mSent_SaveEdit(w.record());
         refresh();
     }
 }

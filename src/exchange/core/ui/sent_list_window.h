@@ -3,7 +3,8 @@
 // are imported from a text file (Ctrl+I).
 #pragma once
 
-#include "exchange/core/exd.h"
+#include "exchange/core/journal_records.h"
+#include "platform/queue.h"
 #include "platform/ui/kit.h"
 
 class QComboBox;
@@ -11,6 +12,8 @@ class QLineEdit;
 class QPushButton;
 
 namespace tq {
+
+class cEXD;
 
 class SentListWindow : public kit::Window {
     Q_OBJECT

@@ -1,5 +1,8 @@
 #include "exchange/core/ui/sent_view_window.h"
 
+#include "exchange/core/exd.h"
+#include "exchange/core/exd_engine.h"
+#include "exchange/core/exd_journal.h"
 #include "exchange/core/ui/sent_columns.h"
 #include "platform/picture.h"
 #include "platform/ui/report_preview.h"
@@ -69,7 +72,7 @@ SentViewWindow::SentViewWindow(cEXD& exd, int32_t idSent, QWidget* parent)
 }
 
 void SentViewWindow::load() {
-    exd_.mViewSent_Load(view_);
+    exd_.journal().mViewSent_Load(view_);
     display();
 }
 

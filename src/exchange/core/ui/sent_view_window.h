@@ -3,7 +3,6 @@
 // and its additional fields; "Из файлов" reads every text from the archive.
 #pragma once
 
-#include "exchange/core/exd.h"
 #include "exchange/core/exd_sent_view.h"
 #include "platform/ui/kit.h"
 
@@ -12,6 +11,8 @@ class QLabel;
 class QPlainTextEdit;
 
 namespace tq {
+
+class cEXD;
 
 class SentViewWindow : public kit::Window {
     Q_OBJECT

@@ -1,4 +1,5 @@
 #include "exchange/core/ui/tps2txt_window.h"
+#include "exchange/core/exd.h"
 
 #include <QPushButton>
 

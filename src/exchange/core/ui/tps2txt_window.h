@@ -2,12 +2,13 @@
 // that file to text.
 #pragma once
 
-#include "exchange/core/exd.h"
 #include "platform/ui/kit.h"
 
 class QPushButton;
 
 namespace tq {
+
+class cEXD;
 
 class Tps2TxtWindow : public kit::Window {
     Q_OBJECT

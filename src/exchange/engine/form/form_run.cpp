@@ -2,6 +2,9 @@
 #include "exchange/engine/form/form_run.h"
 
 #include "common/misc.h"
+#include "exchange/core/exd.h"
+#include "exchange/core/exd_journal.h"
+#include "exchange/core/exd_windows.h"
 #include "platform/clock.h"
 #include "platform/codepage.h"
 #include "platform/fs.h"
@@ -61,11 +64,11 @@ bool cExdFormRun::mOpen() {
     exd.mInit();
     const int32_t id = form.ID;
     // The journal answers an empty record for a form it does not hold.
-    if (exd.mGet_EXDList_rec(form, id) != 0 || form.ID != id || id == 0) {
+    if (exd.journal().mGet_EXDList_rec(form, id) != 0 || form.ID != id || id == 0) {
         form.ID = id;
         return false;
     }
-    exd.mFill_qSteps(steps, form.ID, 1);
+    exd.journal().mFill_qSteps(steps, form.ID, 1);
     steps.sortBy([](const ZN_EXDStep& a, const ZN_EXDStep& b) { return a.lSort < b.lSort; });
     INDEX = 0;
     LCOUNTSIGN = LCOUNTCRYPT = 1;

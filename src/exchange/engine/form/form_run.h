@@ -12,15 +12,17 @@
 #pragma once
 
 #include "common/files_queue.h"
-#include "exchange/core/exd.h"
+#include "exchange/core/exd_lists.h"
+#include "exchange/core/exd_records.h"
+#include "exchange/core/journal_records.h"
 #include "exchange/engine/crypto/exd_keys.h"
 #include "exchange/engine/form/ckki_list.h"
 #include "exchange/engine/form/file_select.h"
 #include "exchange/engine/form/fns211_list.h"
+#include "exchange/engine/form/form_run_windows.h"
 #include "exchange/engine/form/fts_ps_list.h"
 #include "exchange/engine/form/fz115_list.h"
 #include "exchange/engine/form/gtd_lists.h"
-#include "exchange/engine/form/form_run_windows.h"
 #include "platform/fixed_text.h"
 #include "platform/queue.h"
 
@@ -32,6 +34,8 @@
 #include <vector>
 
 namespace tq {
+
+class cEXD;
 
 // A named memory block of the run.
 struct tqMemBlock {

@@ -1,5 +1,7 @@
 // Step kinds on single blocks and files: initialisation, load, write, release, show, drive
 // letters, outside programs and the saved extension.
+#include "exchange/core/exd.h"
+#include "exchange/core/exd_windows.h"
 #include "exchange/engine/form/form_run.h"
 #include "exchange/engine/form/step_param.h"
 

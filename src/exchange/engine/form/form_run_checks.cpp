@@ -1,4 +1,5 @@
 // The load check of each form type: the report's keys and control sum, then the sent check.
+#include "exchange/core/exd.h"
 #include "exchange/engine/form/form_run.h"
 
 #include "common/crc32.h"

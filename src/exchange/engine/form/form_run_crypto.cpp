@@ -1,4 +1,6 @@
 // Signing and encryption of a block, and decryption of the listed files.
+#include "exchange/core/exd.h"
+#include "exchange/core/exd_crypto.h"
 #include "exchange/engine/form/form_run.h"
 #include "exchange/engine/form/step_param.h"
 

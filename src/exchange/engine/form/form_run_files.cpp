@@ -1,4 +1,6 @@
 // File steps: move, copy, delete by masks, zip a block, files by mask.
+#include "exchange/core/exd.h"
+#include "exchange/core/exd_windows.h"
 #include "exchange/engine/form/form_run.h"
 #include "exchange/engine/form/step_param.h"
 

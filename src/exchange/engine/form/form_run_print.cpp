@@ -1,5 +1,7 @@
 // The print step: a text file laid out line by line in a fixed-pitch font, handed to the
 // window's printer.
+#include "exchange/core/exd.h"
+#include "exchange/core/exd_windows.h"
 #include "exchange/engine/form/form_run.h"
 #include "exchange/engine/form/step_param.h"
 

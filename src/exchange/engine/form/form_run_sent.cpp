@@ -1,4 +1,6 @@
 // The report keys, the already-sent check and the sent record of a run.
+#include "exchange/core/exd.h"
+#include "exchange/core/exd_journal.h"
 #include "exchange/engine/form/form_run.h"
 
 #include "platform/ui_port.h"
@@ -36,7 +38,7 @@ bool cExdFormRun::CheckAlreadySent() {
                       dtmf = cut(DTMF, 14);
     Queue<ZN_EXDSent> q;
     const int32_t day = journalDateValue(dtmo);
-    exd.mFill_qSent_onOKUD_RNKO_inDateRange(okud, 0, q, day, day, rnko);
+    exd.journal().mFill_qSent_onOKUD_RNKO_inDateRange(okud, 0, q, day, day, rnko);
     int count = 0;
     for (const ZN_EXDSent& r : q)
         if (r.DTMO.view() == dtmo && r.DTMF.view() == dtmf && r.lStatus == 2)
@@ -77,7 +79,7 @@ bool cExdFormRun::CheckAlreadySentBySum() {
     const std::string okud = cut(clipped(OKUD), 30), rnko = cut(RNKO, 12), dtmo = cut(DTMO, 8);
     Queue<ZN_EXDSent> q;
     const int32_t day = journalDateValue(dtmo);
-    exd.mFill_qSent_onOKUD_RNKO_inDateRange(okud, 0, q, day, day, rnko);
+    exd.journal().mFill_qSent_onOKUD_RNKO_inDateRange(okud, 0, q, day, day, rnko);
     int count = 0;
     for (const ZN_EXDSent& r : q)
         if (r.DTMO.view() == dtmo && r.lCtrlSum == ctrlSum && r.lStatus == 2)
@@ -128,9 +130,9 @@ void cExdFormRun::AddSentRecord() {
     // The key and the signer's name of the run's signing step.
     QZN_EXDSENT.szSignBy = cut(signKey + " " + signName, 80);
     QZN_EXDSENT.szSentBy = exd.SZPERSON.view();
-    int32_t id =
-        exd.mFind_EXDSent(QZN_EXDSENT.OKUD.view(), QZN_EXDSENT.lCtrlSum, QZN_EXDSENT.DTMF.view(),
-                          QZN_EXDSENT.DTMO.view(), QZN_EXDSENT.RNKO.view());
+    int32_t id = exd.journal().mFind_EXDSent(QZN_EXDSENT.OKUD.view(), QZN_EXDSENT.lCtrlSum,
+                                             QZN_EXDSENT.DTMF.view(), QZN_EXDSENT.DTMO.view(),
+                                             QZN_EXDSENT.RNKO.view());
     if (id != 0) {
         ID_Sent = id;
         AddTrace("Запись об отправке уже есть: ID = " + std::to_string(id));
@@ -139,7 +141,7 @@ void cExdFormRun::AddSentRecord() {
     ZN_EXDSent rec = QZN_EXDSENT;
     rec.ID = 0;
     rec.lStatus = 0;
-    id = exd.mAdd_EXDSent_Rec(rec);
+    id = exd.journal().mAdd_EXDSent_Rec(rec);
     if (id == 0) // the journal has said why
         return;
     ID_Sent = id;
@@ -164,10 +166,10 @@ void cExdFormRun::Save_Sent_szStr() {
             AddTrace(v.missing);
             continue;
         }
-        exd.mPutAF(2, ID_Sent, v.value, v.code);
-        exd.mSent_EI_Set(ID_Sent, v.lCode, v.value);
+        exd.journal().mPutAF(2, ID_Sent, v.value, v.code);
+        exd.journal().mSent_EI_Set(ID_Sent, v.lCode, v.value);
     }
-    exd.mLoad_qAF_Own(1);
+    exd.journal().mLoad_qAF_Own(1);
 }
 
 } // namespace tq

@@ -1,4 +1,5 @@
 // The steps that show a regulator's tab of the form window and fill its list.
+#include "exchange/core/exd_windows.h"
 #include "exchange/engine/form/form_run.h"
 
 namespace tq {

@@ -1,5 +1,7 @@
 // The Transfer tab: the report header file, the run's file list by report kind, and the list
 // steps that sign, encrypt and archive it.
+#include "exchange/core/exd.h"
+#include "exchange/core/exd_windows.h"
 #include "exchange/engine/form/form_run.h"
 
 #include "platform/clock.h"

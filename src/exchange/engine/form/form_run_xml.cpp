@@ -1,4 +1,6 @@
 // The control-sum tab, the XML version of a report and the close of the job.
+#include "exchange/core/exd.h"
+#include "exchange/core/exd_windows.h"
 #include "exchange/engine/form/form_run.h"
 
 #include "platform/fs.h"

@@ -1,5 +1,6 @@
 #include "exchange/engine/form/fz115_list.h"
 
+#include "exchange/core/exd.h"
 #include "exchange/engine/form/form_run.h"
 #include "platform/ui_port.h"
 

@@ -1,6 +1,7 @@
 #include "exchange/engine/form/gtd_lists.h"
 
 #include "exchange/core/exd.h"
+#include "exchange/core/exd_journal.h"
 #include "exchange/engine/form/form_run.h"
 #include "formats/arj/unarj.h"
 #include "platform/clock.h"
@@ -195,7 +196,7 @@ void cExdGtdLists::FillGtdArjList(cExdFormRun& run) {
         a.SIZE = int32_t(e.info.size);
         a.ATTRIB = int32_t(e.info.attrib);
         a.SZFULLNAME = dirPart + e.name;
-        if (exd.mGet_ID_GF_szGF_Type_Short(e.name, 8) != 0) {
+        if (exd.journal().mGet_ID_GF_szGF_Type_Short(e.name, 8) != 0) {
             a.LSTATE = 1;
             a.SZSTATUS = "В базе уже есть";
         }
@@ -227,9 +228,9 @@ void cExdGtdLists::CheckGtdArjMembers(cExdFormRun& run, std::size_t row) {
         const std::string n = m.SZFN.str();
         const std::string okud = chars(n, 1, 2) + chars(n, 39, 50);
         const std::string rnko = chars(n, 29, 32) + chars(n, 34, 37);
-        if (int32_t id = exd.mFindPrevSent_List(okud, 2, run.form.ID, rnko)) {
+        if (int32_t id = exd.journal().mFindPrevSent_List(okud, 2, run.form.ID, rnko)) {
             Queue<ZN_EXDSent> sent;
-            exd.mFill_qSent_ByID(id, sent);
+            exd.journal().mFill_qSent_ByID(id, sent);
             if (!sent.empty()) {
                 const ZN_EXDSent& s = sent[1];
                 if (s.lStatus == 2) {

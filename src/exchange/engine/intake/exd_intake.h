@@ -5,9 +5,10 @@
 // other lists of one run); the exchange object's settings and journal are shared.
 #pragma once
 
-#include "exchange/core/exd.h"
 #include "exchange/core/exd_intake_handler.h"
 #include "exchange/core/exd_receipt_lists.h"
+#include "exchange/core/exd_receipt_queues.h"
+#include "exchange/core/journal_records.h"
 #include "exchange/engine/intake/intake_records.h"
 #include "platform/queue.h"
 #include "platform/report.h"
@@ -18,6 +19,8 @@
 #include <vector>
 
 namespace tq {
+
+class cEXD;
 
 class ExdIntake {
 public:

@@ -3,7 +3,9 @@
 // declarations and the account messages have movers of their own here, and the regulators
 // that file their receipts themselves are asked through their handlers.
 #include "common/crc32.h"
+#include "exchange/core/exd.h"
 #include "exchange/core/exd_intake_rows.h"
+#include "exchange/core/exd_journal.h"
 #include "exchange/engine/intake/exd_intake.h"
 #include "exchange/engine/intake/intake_text.h"
 #include "platform/clock.h"
@@ -171,7 +173,7 @@ int ExdIntake::mMove_qAr_qKVT_Main() {
         {
             int32_t idList = 0;
             std::string name;
-            expected = exd.mGetFormOfSent(a.ID_SENT, idList, name);
+            expected = exd.journal().mGetFormOfSent(a.ID_SENT, idList, name);
             if (!at) {
                 QKVT e;
                 e.ID_SENT = a.ID_SENT;
@@ -184,7 +186,7 @@ int ExdIntake::mMove_qAr_qKVT_Main() {
                 e.SZDESCR = name;
                 ZN_EXDList form;
                 if (idList)
-                    exd.mGet_EXDList_rec(form, idList);
+                    exd.journal().mGet_EXDList_rec(form, idList);
                 e.LFLAG = form.lFlag;
                 e.SZIES = a.SZNN1.view();
                 e.SZIES_N = a.SZNN2.view();
@@ -274,7 +276,7 @@ int ExdIntake::mMove_qAr_qKVT_Main() {
             e.SZSTATUS = "Выполнен";
             e.LSTYLE05 = e.LSTYLE06 = 1;
             std::string text, file;
-            exd.mGetKVTFileFromDB(a.AID[2], 1, 0, nullptr, text, file);
+            exd.journal().mGetKVTFileFromDB(a.AID[2], 1, 0, nullptr, text, file);
             e.SZBUFF1 = text;
             e.SZFILE1 = file;
             e.ID_SENT_2 = a.AID[2];

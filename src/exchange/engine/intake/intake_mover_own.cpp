@@ -1,7 +1,9 @@
 // The movers of the form types whose receipts come as lists inside archives: tax-service text
 // messages (form type 15), customs declarations (17) and account messages (6).
 #include "common/crc32.h"
+#include "exchange/core/exd.h"
 #include "exchange/core/exd_intake_rows.h"
+#include "exchange/core/exd_journal.h"
 #include "exchange/engine/intake/exd_intake.h"
 #include "exchange/engine/intake/intake_text.h"
 #include "platform/codepage.h"
@@ -26,7 +28,7 @@ uint32_t crcOf(std::string_view s) {
 bool activeForm(cEXD& exd, int32_t type, int32_t& id, std::string& name) {
     char text[256] = {};
     id = 0;
-    exd.mGetFormByType_Short(type, id, 0, text, sizeof text);
+    exd.journal().mGetFormByType_Short(type, id, 0, text, sizeof text);
     name = text;
     return id != 0;
 }
@@ -86,7 +88,7 @@ int ExdIntake::mMove_qAr_qKVT_365P() {
                 return 0;
             ZN_EXDList f;
             if (formId)
-                exd.mGet_EXDList_rec(f, formId);
+                exd.journal().mGet_EXDList_rec(f, formId);
             formFlag = f.lFlag;
         }
         exd.mWStatus_Step("Обработка " + std::string(trimRight(a.NAME.view())));
@@ -110,7 +112,8 @@ int ExdIntake::mMove_qAr_qKVT_365P() {
             std::string arc;
             if (code == "__") {
                 std::string bank = exd.mBankIdentity(cEXD::BankIdentity::NumFil);
-                r.ID_SENT = exd.mFindPrevSent_DTMO_Short(r.SZOKUD.view(), 0, r.SZDATE.view(), bank);
+                r.ID_SENT = exd.journal().mFindPrevSent_DTMO_Short(r.SZOKUD.view(), 0,
+                                                                   r.SZDATE.view(), bank);
                 QKVT e;
                 e.ID_SENT = 0;
                 e.ID_LIST = formId;
@@ -168,7 +171,7 @@ int ExdIntake::mMove_qAr_qKVT_365P() {
                 if (slot == 2)
                     e.SZAFN = r.SZAFN.view();
                 std::string text, file;
-                exd.mGetKVTFileFromDB(r.ID_SENT, 3, 0, nullptr, text, file);
+                exd.journal().mGetKVTFileFromDB(r.ID_SENT, 3, 0, nullptr, text, file);
                 e.SZBUFF3 = text;
                 e.SZFILE3 = file;
                 e.SZDESCR = formName + " " + file;
@@ -225,14 +228,14 @@ int ExdIntake::mFind_365P_TU_KVT() {
         if (e.ID_SENT == 0 || e.LTYPE != 15 || e.LSUBTYPE == 1 || e.FEXISTKVT1 != 0 ||
             e.FEXISTKVT2 != 1)
             continue;
-        int32_t gf = exd.mGet_ID_GF_by_ID_Sent(e.ID_SENT);
+        int32_t gf = exd.journal().mGet_ID_GF_by_ID_Sent(e.ID_SENT);
         if (gf == 0) {
             message("",
                     "Не найден ID_GF  mGet_ID_GF_by_ID_Sent(" + std::to_string(e.ID_SENT) + ")");
             continue;
         }
         Queue<ZN_EXDSent> group;
-        exd.mFill_qSent_By_ID_GF(gf, group);
+        exd.journal().mFill_qSent_By_ID_GF(gf, group);
         for (const ZN_EXDSent& s : group) {
             if (s.ID == e.ID_SENT || s.DTMR.empty())
                 continue;
@@ -241,7 +244,7 @@ int ExdIntake::mFind_365P_TU_KVT() {
             e.SZRESULTAT1 = s.szTIED1.view();
             e.SZFILE1 = s.szKVT1_FN.view();
             std::string text, file;
-            exd.mGetKVTFileFromDB(s.ID, 1, 0, nullptr, text, file);
+            exd.journal().mGetKVTFileFromDB(s.ID, 1, 0, nullptr, text, file);
             e.SZBUFF1 = text;
             if (!file.empty())
                 e.SZFILE1 = file;
@@ -290,7 +293,7 @@ bool gtdForm(cEXD& exd, int32_t& id, std::string& name, ZN_EXDList& form) {
                         "Программа не может привязать сообщения к ID_Form");
         return false;
     }
-    exd.mGet_EXDList_rec(form, id);
+    exd.journal().mGet_EXDList_rec(form, id);
     return true;
 }
 } // namespace
@@ -360,7 +363,7 @@ int ExdIntake::mMove_qAr_qKVT_GTD_Archive(std::size_t pos) {
     const std::string bank = exd.mBankIdentity(cEXD::BankIdentity::NumFil8);
     const tqTxtUvOnArj& uv = a.GTXT_UVONARJ;
     for (const tqArjFileRow& r : *rows) {
-        int32_t id = exd.mFindPrevSent_List(r.OKUD.view(), 0, formId, bank);
+        int32_t id = exd.journal().mFindPrevSent_List(r.OKUD.view(), 0, formId, bank);
         if (id == 0) {
             exd.mLog("ФТС-ГТД -  " + r.SZFN.str() +
                          " пропускаем: запись ID_Sent не найдена в базе. OKUD = \"" + r.OKUD.str() +
@@ -370,7 +373,7 @@ int ExdIntake::mMove_qAr_qKVT_GTD_Archive(std::size_t pos) {
             continue;
         }
         ZN_EXDSent s;
-        exd.mGet_EXDSent_ByID(s, id);
+        exd.journal().mGet_EXDSent_ByID(s, id);
         QKVT e;
         e.ID_SENT = id;
         e.ID_LIST = formId;
@@ -452,8 +455,8 @@ int32_t secondVerdict(std::string_view name, int32_t current) {
 } // namespace
 
 int ExdIntake::Fill_qKVT_Acc() {
-    (void)exd.mOpenFile_KVT();
-    (void)exd.mOpenFile_GF();
+    (void)exd.journal().mOpenFile_KVT();
+    (void)exd.journal().mOpenFile_GF();
     for (std::size_t pos = 1; pos <= lists.qAr.records(); ++pos) {
         QAR& a = lists.qAr[pos];
         if (a.LTYPE != 6)
@@ -484,13 +487,13 @@ int ExdIntake::Fill_qKVT_Acc() {
                 exd.mLog(label + ": обработчик счетов не подключен, пропускаем " + r.SZFN.str(), 1);
                 continue;
             }
-            int32_t id = exd.mFindPrevSent_DTMO_Short(okud, 0, dtmo, rnko);
+            int32_t id = exd.journal().mFindPrevSent_DTMO_Short(okud, 0, dtmo, rnko);
             if (id == 0) {
                 exd.mLog(label + " Вторая попытка (первая не найдена запись в EXDSent: OKUD = '" +
                              okud + "' and RNKO = '" + rnko + "' and DTMO = '" + dtmo + "')",
                          1);
                 parse(2);
-                id = exd.mFindPrevSent_DTMO_Short(okud, 0, dtmo, rnko);
+                id = exd.journal().mFindPrevSent_DTMO_Short(okud, 0, dtmo, rnko);
             }
             if (id == 0) {
                 exd.mLog(label + " Не найдена запись в EXDSent: OKUD = '" + okud +
@@ -511,14 +514,14 @@ int ExdIntake::Fill_qKVT_Acc() {
                 e.SZDTMO = dtmo;
                 int32_t idList = 0;
                 std::string name;
-                exd.mGetFormOfSent(id, idList, name);
+                exd.journal().mGetFormOfSent(id, idList, name);
                 if (exd.FSKIPNONACTIVE && idList == 0)
                     continue;
                 e.SZDESCR = label + ": " + name;
                 e.ID_LIST = idList;
                 ZN_EXDList form;
                 if (idList)
-                    exd.mGet_EXDList_rec(form, idList);
+                    exd.journal().mGet_EXDList_rec(form, idList);
                 e.LFLAG = form.lFlag;
                 std::string arc;
                 exd.mKVT_TestArcPath(arc, idList, dtmo);
@@ -628,7 +631,7 @@ int ExdIntake::Fill_qKVT_Acc() {
         }
         std::string orig, file;
         if (!e.SZFN3.empty() && !e.SZFNTR.empty() && !e.SZFILE3.empty()) {
-            exd.mGetKVTFileFromDB(e.ID_SENT, 3, 0, nullptr, orig, file);
+            exd.journal().mGetKVTFileFromDB(e.ID_SENT, 3, 0, nullptr, orig, file);
             if (orig.empty()) {
                 exd.mLog("2015.05.20 Загружаем исходное сообщение " + e.SZFN3.str(), 1);
                 std::string raw;
@@ -643,7 +646,7 @@ int ExdIntake::Fill_qKVT_Acc() {
                      1);
             continue;
         } else {
-            exd.mGetKVTFileFromDB(e.ID_SENT, 3, 0, nullptr, orig, file);
+            exd.journal().mGetKVTFileFromDB(e.ID_SENT, 3, 0, nullptr, orig, file);
         }
         if (orig.empty()) {
             exd.mLog("   ---????---Счета ID = " + std::to_string(e.ID_SENT) +
@@ -670,7 +673,7 @@ int ExdIntake::Fill_qKVT_Acc() {
         if (e.LSUBTYPE == 2 || e.LSUBTYPE == 3) {
             const std::string who = e.LSUBTYPE == 2 ? "ПФ" : "ФСС";
             std::string text1, file1;
-            exd.mGetKVTFileFromDB(e.ID_SENT, 1, 0, nullptr, text1, file1);
+            exd.journal().mGetKVTFileFromDB(e.ID_SENT, 1, 0, nullptr, text1, file1);
             e.SZBUFF1 = text1;
             e.SZKVT4 = file1;
             e.FBUFF1_XML = text1.rfind("<", 0) == 0;
@@ -679,7 +682,7 @@ int ExdIntake::Fill_qKVT_Acc() {
                              std::to_string(e.ID_SENT) + ", TypeKVT_KVT1 = 1",
                          1);
             ZN_EXDSent s;
-            if (exd.mGet_EXDSent_ByID(s, e.ID_SENT) != 0 || s.ID == 0) {
+            if (exd.journal().mGet_EXDSent_ByID(s, e.ID_SENT) != 0 || s.ID == 0) {
                 exd.mLog(
                     who + " ОШИБКА: Get_EXDSent_rec не нашел по ID = " + std::to_string(e.ID_SENT),
                     1);
@@ -689,7 +692,7 @@ int ExdIntake::Fill_qKVT_Acc() {
                 if (s.ID_GF == 0)
                     exd.mLog(who + " ОШИБКА: lqZN_EXDSent.ID_GF = 0 ", 1);
                 std::string gfName;
-                if (s.ID_GF && exd.mGet_GF_Name(s.ID_GF, gfName) != 0)
+                if (s.ID_GF && exd.journal().mGet_GF_Name(s.ID_GF, gfName) != 0)
                     exd.mLog(
                         who + " ОШИБКА: Get_EXDGF_rec не нашел по ID = " + std::to_string(s.ID_GF),
                         1);

@@ -2,7 +2,9 @@
 // with the sent report's data and the outcomes of its receipts, the receipt texts and the
 // signature section), shown in the print preview; and the print of one sent record's
 // receipts as the journal holds them.
+#include "exchange/core/exd_journal.h"
 #include "exchange/core/exd_sent_windows.h"
+#include "exchange/core/exd_windows.h"
 #include "exchange/engine/intake/exd_intake.h"
 #include "exchange/engine/intake/intake_text.h"
 #include "platform/clock.h"
@@ -144,10 +146,10 @@ report::Report ExdIntake::mReportKVT_Pages(const Queue<QKVT>& q, int32_t fromQue
             continue;
         // ---- the general page ----
         ZN_EXDSent s;
-        if (exd.mGet_EXDSent_ByID(s, e.ID_SENT) != 0 || s.ID == 0)
+        if (exd.journal().mGet_EXDSent_ByID(s, e.ID_SENT) != 0 || s.ID == 0)
             continue;
         ZN_EXDList form;
-        exd.mGet_EXDList_rec(form, s.ID_List);
+        exd.journal().mGet_EXDList_rec(form, s.ID_List);
         if (form.ID == 0)
             continue;
         std::string status, name1, name2;
@@ -383,7 +385,7 @@ int ExdIntake::buildKvtOfSent(const ZN_EXDSent& s, const ZN_EXDList& form, int32
     e.LSUBTYPE = subType;
     std::string text, file;
     auto kind = [&](int32_t k, int slot) {
-        exd.mGetKVTFileFromDB(s.ID, k, 0, nullptr, text, file);
+        exd.journal().mGetKVTFileFromDB(s.ID, k, 0, nullptr, text, file);
         if (slot == 1)
             e.SZBUFF1 = text, e.SZFILE1 = file;
         else if (slot == 2)
@@ -413,7 +415,7 @@ int ExdIntake::buildKvtOfSent(const ZN_EXDSent& s, const ZN_EXDList& form, int32
     case 26: {
         std::string gf;
         if (s.ID_GF)
-            exd.mGet_GF_Name(s.ID_GF, gf);
+            exd.journal().mGet_GF_Name(s.ID_GF, gf);
         auto copyRecord = [&] {
             e.LCTRLSUM = uint32_t(s.lCtrlSum);
             e.SZRNKO = s.RNKO.view();
@@ -513,14 +515,14 @@ int ExdIntake::buildKvtOfSent(const ZN_EXDSent& s, const ZN_EXDList& form, int32
 
 int ExdIntake::mPrintKVTByID(int32_t idSent, int32_t subType, int32_t fromFiles, int32_t mode) {
     ZN_EXDSent s;
-    if (exd.mGet_EXDSent_ByID(s, idSent) != 0 || s.ID == 0) {
+    if (exd.journal().mGet_EXDSent_ByID(s, idSent) != 0 || s.ID == 0) {
         message("mPrintKVTByID", "0");
         message("mPrintKVTByID",
                 "Запись в Sent по ID =  " + std::to_string(idSent) + " не найдена.|Пропускаем!");
         return 0;
     }
     ZN_EXDList form;
-    exd.mGet_EXDList_rec(form, s.ID_List);
+    exd.journal().mGet_EXDList_rec(form, s.ID_List);
     if (form.ID == 0) {
         message("mPrintKVTByID",
                 "Запись в List по ID =  " + std::to_string(s.ID_List) + " не найдена.|Пропускаем!");

@@ -3,6 +3,10 @@
 // carries out the queued file transfers, prints the receipt report, searches again and starts
 // the bank's scripts.
 #include "common/misc.h"
+#include "exchange/core/exd.h"
+#include "exchange/core/exd_crypto.h"
+#include "exchange/core/exd_engine.h"
+#include "exchange/core/exd_journal.h"
 #include "exchange/core/exd_main_locals.h"
 #include "exchange/engine/intake/exd_intake.h"
 #include "exchange/engine/intake/intake_text.h"
@@ -59,7 +63,7 @@ int ExdIntake::mRunOverKVT_ThenMail() {
 int ExdIntake::RunOverKVT_Main() {
     exd.mLog("RunOverKVT_Main вход", 1);
     qForms.free();
-    exd.mFill_qList(qForms);
+    exd.journal().mFill_qList(qForms);
     qGFPrint.free();
     qReportCB.free();
     struct Count {
@@ -194,9 +198,9 @@ int ExdIntake::mRunOverKVT_ByPrinter() {
 void ExdIntake::updateSent(const QKVT& e, int32_t status) {
     const std::string str = e.SZKVT4.str() + "|" + e.SZKVT5.str() + "|" + e.SZACC.str() + "|" +
                             e.SZACCNAME.str() + "|" + e.SZAFN.str();
-    exd.mUpdate_EXDSent_Str(e.ID_SENT, e.SZDTMR.view(), status, str, e.SZRESULTAT2.view(),
-                            e.SZRESULTAT1.view(), e.SZFILE2.view(), e.SZFILE1.view(),
-                            e.SZDTMG.view());
+    exd.journal().mUpdate_EXDSent_Str(e.ID_SENT, e.SZDTMR.view(), status, str, e.SZRESULTAT2.view(),
+                                      e.SZRESULTAT1.view(), e.SZFILE2.view(), e.SZFILE1.view(),
+                                      e.SZDTMG.view());
 }
 
 int ExdIntake::mSaveKVT_Run() {
@@ -237,8 +241,8 @@ int ExdIntake::mSaveKVT_Run() {
             if (e.FTEST == 1)
                 exd.mLog("XML MPSO Тест - не сохраняем", 1);
             else
-                exd.mUpdate_EXDSent_KVT1(e.ID_SENT, e.SZDTMR.view(), e.SZRESULTAT1.view(),
-                                         e.SZFILE1.view());
+                exd.journal().mUpdate_EXDSent_KVT1(e.ID_SENT, e.SZDTMR.view(), e.SZRESULTAT1.view(),
+                                                   e.SZFILE1.view());
             printAndSave();
         } else if (e.FOK1 == 0 && e.FOK2 == -1) {
             exd.mLog("Отдельный KVT2 не принят. Обработки нет", 1);
@@ -272,14 +276,14 @@ int ExdIntake::mSaveKVT_Run() {
         } else if (e.FOK1 == 1 && e.FOK2 == 1) {
             if (e.LTYPE == 13 && e.LTYPEREC == 0) {
                 std::string kept;
-                exd.mGet_EXDSent_Str(e.ID_SENT, kept);
+                exd.journal().mGet_EXDSent_Str(e.ID_SENT, kept);
                 std::string p3;
                 exd.mSplitSentStr(kept, nullptr, nullptr, &p3, nullptr);
                 const std::string str = e.SZKVT4.str() + "|" + e.SZKVT5.str() + "|" + p3 + "|" +
                                         e.SZACCNAME.str() + "|" + e.SZAFN.str();
-                exd.mUpdate_EXDSent_Str(e.ID_SENT, e.SZDTMR.view(), 2, str, e.SZRESULTAT2.view(),
-                                        e.SZRESULTAT1.view(), e.SZFILE2.view(), e.SZFILE1.view(),
-                                        e.SZDTMG.view());
+                exd.journal().mUpdate_EXDSent_Str(
+                    e.ID_SENT, e.SZDTMR.view(), 2, str, e.SZRESULTAT2.view(), e.SZRESULTAT1.view(),
+                    e.SZFILE2.view(), e.SZFILE1.view(), e.SZDTMG.view());
             } else if (e.LTYPE == 13) {
                 updateSent(e, 2);
             } else if (e.FTEST == 1) {

@@ -1,6 +1,8 @@
 // Saving accepted receipts: the dispatcher SaveKVT (form, flags, archive folder and its date),
 // the save primitives every saver uses and the main save into the archive folder.
 #include "common/misc.h"
+#include "exchange/core/exd.h"
+#include "exchange/core/exd_journal.h"
 #include "exchange/engine/intake/exd_intake.h"
 #include "exchange/engine/intake/intake_text.h"
 #include "formats/zip/bszip.h"
@@ -141,7 +143,7 @@ bool ExdIntake::extCopy(int group, int copy, std::string& path) const {
 
 int ExdIntake::SaveKVT(QKVT& e) {
     if (qForms.empty())
-        exd.mFill_qList(qForms);
+        exd.journal().mFill_qList(qForms);
     L = ZN_EXDList{};
     if (e.ID_LIST != 0) {
         for (const ZN_EXDList& f : qForms)
@@ -251,10 +253,10 @@ int ExdIntake::SaveKVT_Main(QKVT& e) {
     exd.mLog("SaveKVT_Main Enter", 1);
     if (!e.FTEST) {
         tqKvtExtra none;
-        exd.mSaveKVTFileInDB(e.ID_SENT, 1, none, e.SZBUFF1.view(), e.SZFILE1.view());
-        exd.mSaveKVTFileInDB(e.ID_SENT, 2, none, e.SZBUFF2.view(), e.SZFILE2.view());
+        exd.journal().mSaveKVTFileInDB(e.ID_SENT, 1, none, e.SZBUFF1.view(), e.SZFILE1.view());
+        exd.journal().mSaveKVTFileInDB(e.ID_SENT, 2, none, e.SZBUFF2.view(), e.SZFILE2.view());
         if (e.FOK0)
-            exd.mSaveKVTFileInDB(e.ID_SENT, 18, none, e.SZBUFF0.view(), e.SZFILE0.view());
+            exd.journal().mSaveKVTFileInDB(e.ID_SENT, 18, none, e.SZBUFF0.view(), e.SZFILE0.view());
         if (e.LTYPE == 1) {
             ExdIntakeHandler* h = dynamic_cast<ExdIntakeHandler*>(exd.PCEXD_EMAIL);
             if (!h || h->mIntakeStep(IntakeStep::MailCB, &e, 0) == EXD_NOT_AVAILABLE)

@@ -2,6 +2,8 @@
 // and group file, is stored, copied for the core banking system and into the dated archive
 // (with the signed file as received) and may be answered with a PB1 confirmation; a reply to
 // the bank's own message is filed into the 365-P archive folder.
+#include "exchange/core/exd.h"
+#include "exchange/core/exd_journal.h"
 #include "exchange/engine/intake/exd_intake.h"
 #include "exchange/engine/intake/intake_text.h"
 #include "platform/clock.h"
@@ -48,21 +50,21 @@ bool plainName(cEXD& exd, std::string_view name) {
 int ExdIntake::RunOver_365p_First(QKVT& e) {
     const int32_t date = dateOf8(e.SZDTMO.view());
     const std::string log = "365П - ";
-    int32_t gf = exd.mAdd_EXDGF_Short(e.SZFNTR.view(), date, 6);
-    e.ID_SENT =
-        exd.mAdd_EXDSent_Short(e.ID_LIST, int32_t(e.LCTRLSUM), gf, e.SZRESULTAT1.view(),
-                               e.SZDTMF.view(), e.SZDTMO.view(), e.SZRNKO.view(), e.SZOKUD.view());
+    int32_t gf = exd.journal().mAdd_EXDGF_Short(e.SZFNTR.view(), date, 6);
+    e.ID_SENT = exd.journal().mAdd_EXDSent_Short(e.ID_LIST, int32_t(e.LCTRLSUM), gf,
+                                                 e.SZRESULTAT1.view(), e.SZDTMF.view(),
+                                                 e.SZDTMO.view(), e.SZRNKO.view(), e.SZOKUD.view());
     if (e.ID_SENT == 0)
         return 0;
-    exd.mUpdate_EXDSent_DTMR(e.ID_SENT, e.SZDTMR.view(), e.SZKVT4.view());
+    exd.journal().mUpdate_EXDSent_DTMR(e.ID_SENT, e.SZDTMR.view(), e.SZKVT4.view());
     if (fPrint)
         e.FTOPRINT = 1;
     tqKvtExtra none;
-    exd.mSaveKVTFileInDB(e.ID_SENT, 6, none, e.SZBUFF1.view(), e.SZFILE1.view());
+    exd.journal().mSaveKVTFileInDB(e.ID_SENT, 6, none, e.SZBUFF1.view(), e.SZFILE1.view());
     const std::string_view signedFile =
         e.SZORIGINBUFF1.view().substr(0, std::size_t(std::max(0, e.LORIGINBUFF1LEN)));
     if (!signedFile.empty())
-        exd.mSaveKVTBinInDB(e.ID_SENT, 6, signedFile, e.SZFILE1.view());
+        exd.journal().mSaveKVTBinInDB(e.ID_SENT, 6, signedFile, e.SZFILE1.view());
     if (!plainName(exd, e.SZFILE1.view()))
         return 0;
     const std::string text = copyText(exd, e.SZBUFF1.view(), e.SZFILE1.view());
@@ -114,7 +116,7 @@ int ExdIntake::RunOver_365p_First(QKVT& e) {
         if (trimRight(folder).empty()) {
             int32_t id = 0;
             char fn[256] = {};
-            exd.mGetFormFN_ByType(15, id, fn, sizeof fn);
+            exd.journal().mGetFormFN_ByType(15, id, fn, sizeof fn);
             folder = fn;
         }
         if (!trimRight(folder).empty()) {
@@ -148,7 +150,7 @@ int ExdIntake::SaveKVT_FNS_365p_Reply(QKVT& e) {
     exd.mLog("SaveKVT_FNS_365p_Reply - вход", 1);
     const int32_t date = dateOf8(e.SZDTMO.view());
     const std::string c = chars(e.SZOKUD.view(), 1, 1);
-    exd.mAdd_EXDGF_Short(e.SZAFN.view(), date, 6);
+    exd.journal().mAdd_EXDGF_Short(e.SZAFN.view(), date, 6);
     const std::string dir = exd.SZSAVEDIR.str();
     const std::string f = exd.mExpandTokens(exd.SZMASKSAVEDIR.view(), e.ID_LIST, 0, date);
     auto file = [&](int n, std::string_view name, std::string_view body, std::string_view orig,
@@ -160,7 +162,7 @@ int ExdIntake::SaveKVT_FNS_365p_Reply(QKVT& e) {
             return;
         }
         tqKvtExtra none;
-        exd.mSaveKVTFileInDB(e.ID_SENT, n, none, body, name);
+        exd.journal().mSaveKVTFileInDB(e.ID_SENT, n, none, body, name);
         if (!plainName(exd, name))
             return;
         const std::string text = copyText(exd, body, name);
@@ -181,7 +183,7 @@ int ExdIntake::SaveKVT_FNS_365p_Reply(QKVT& e) {
             exd.mLog("---Отладка ---- ФНС 365П: fCopyKWTtoABS = 0", 1);
         }
         if (!orig.empty()) {
-            exd.mSaveKVTBinInDB(e.ID_SENT, n, orig, name);
+            exd.journal().mSaveKVTBinInDB(e.ID_SENT, n, orig, name);
             path = dir + "Signed\\" + std::string(name) + ".txt";
             exd.mLog(std::string("ФНС 365П оригинал с подписью ") + kind + "(" + c + ") " +
                          (writeText(path, orig) ? "записан в: " : "НЕ записано в: ") + path,

@@ -1,6 +1,9 @@
 // Saving 311-P account answers of the tax service (FNS), the pension fund (PF) and the social
 // insurance fund (FSS): the journal, the copy for the core banking system, the answer beside
 // the bank's own message, then the received receipts queued for the archive and zipped.
+#include "exchange/core/exd.h"
+#include "exchange/core/exd_crypto.h"
+#include "exchange/core/exd_journal.h"
 #include "exchange/engine/intake/exd_intake.h"
 #include "exchange/engine/intake/intake_text.h"
 #include "platform/codepage.h"
@@ -72,8 +75,8 @@ int ExdIntake::SaveKVT_AccountsBody(QKVT& e, int32_t sub) {
     exd.mLog(std::string(b.name) + ",  szPathOrg = " + org, 1);
     if (sub == 1) {
         tqKvtExtra none;
-        exd.mSaveKVTFileInDB(e.ID_SENT, 1, none, e.SZBUFF1.view(), e.SZKVT4.view());
-        exd.mSaveKVTFileInDB(e.ID_SENT, 2, none, e.SZBUFF2.view(), e.SZFILE2.view());
+        exd.journal().mSaveKVTFileInDB(e.ID_SENT, 1, none, e.SZBUFF1.view(), e.SZKVT4.view());
+        exd.journal().mSaveKVTFileInDB(e.ID_SENT, 2, none, e.SZBUFF2.view(), e.SZFILE2.view());
     } else {
         if (e.FEXISTKVT1) {
             tqKvtExtra x;
@@ -81,7 +84,7 @@ int ExdIntake::SaveKVT_AccountsBody(QKVT& e, int32_t sub) {
             x.SZDATE = e.SZDTMO.view();
             x.SZRESULTAT = e.SZRESULTAT1.view().substr(0, 120);
             x.SZKVT_FN = e.SZKVT4.view();
-            exd.mSaveKVTFileInDB(e.ID_SENT, 1, x, e.SZBUFF1.view(), e.SZFILE1.view());
+            exd.journal().mSaveKVTFileInDB(e.ID_SENT, 1, x, e.SZBUFF1.view(), e.SZFILE1.view());
         }
         if (e.FEXISTKVT2) {
             tqKvtExtra x;
@@ -90,8 +93,8 @@ int ExdIntake::SaveKVT_AccountsBody(QKVT& e, int32_t sub) {
             x.SZRESULTAT = e.SZRESULTAT2.view().substr(0, 120);
             x.SZKVT_FN = e.SZKVT5.view();
             x.SZTRN_FN = e.SZFNTR.view();
-            exd.mSaveKVTFileInDB(e.ID_SENT, e.FEXISTKVT1 ? 2 : 5, x, e.SZBUFF2.view(),
-                                 e.SZFILE2.view());
+            exd.journal().mSaveKVTFileInDB(e.ID_SENT, e.FEXISTKVT1 ? 2 : 5, x, e.SZBUFF2.view(),
+                                           e.SZFILE2.view());
         }
         if (!e.FEXISTKVT1 && !e.FEXISTKVT2)
             return 0;

@@ -1,7 +1,9 @@
 // Saving reserve-requirement (FOR) receipts: the listed files go into the FOR form's dated
 // folder, the texts into the journal, the received archive into the monthly zip and the
 // archive folder; a FOR archive nested in another one may first get its own sent record.
+#include "exchange/core/exd.h"
 #include "exchange/core/exd_intake_rows.h"
+#include "exchange/core/exd_journal.h"
 #include "exchange/engine/intake/exd_intake.h"
 #include "exchange/engine/intake/intake_text.h"
 #include "formats/zip/bszip.h"
@@ -60,8 +62,9 @@ int ExdIntake::SaveKVT_FOR(QKVT& e) {
         exd.mLog("ФОР - найдена запись qAr", 1);
         if (a.PTR && a.LSIZE > 0) {
             tqKvtExtra none;
-            exd.mSaveKVTFileInDB(e.ID_SENT, 2, none, std::string_view(a.PTR, std::size_t(a.LSIZE)),
-                                 e.SZFILE3.view());
+            exd.journal().mSaveKVTFileInDB(e.ID_SENT, 2, none,
+                                           std::string_view(a.PTR, std::size_t(a.LSIZE)),
+                                           e.SZFILE3.view());
         }
         if (Queue<tqForRow>* rows = rowsOf<tqForRow>(a.PQFOR_LIST)) {
             for (const tqForRow& r : *rows) {
@@ -103,8 +106,8 @@ int ExdIntake::SaveKVT_FOR(QKVT& e) {
         break;
     }
     tqKvtExtra none;
-    exd.mSaveKVTFileInDB(e.ID_SENT, 1, none, e.SZBUFF1.view(), e.SZFILE1.view());
-    exd.mSaveKVTFileInDB(e.ID_SENT, 2, none, e.SZBUFF2.view(), e.SZFILE2.view());
+    exd.journal().mSaveKVTFileInDB(e.ID_SENT, 1, none, e.SZBUFF1.view(), e.SZFILE1.view());
+    exd.journal().mSaveKVTFileInDB(e.ID_SENT, 2, none, e.SZBUFF2.view(), e.SZFILE2.view());
     const std::string dir = exd.SZSAVEDIR.str();
     if (dir.empty())
         return 0;
@@ -144,7 +147,7 @@ int ExdIntake::SaveKVT_FOR_ARJInternal(QKVT& e) {
     }
     if (e.ID_SENT == 0) {
         Queue<ZN_EXDSent> q;
-        exd.mFill_qSent_ByID(e.ID_SENT_2, q);
+        exd.journal().mFill_qSent_ByID(e.ID_SENT_2, q);
         if (!q.empty()) {
             ZN_EXDSent s = q[1];
             s.ID = 0;
@@ -156,12 +159,12 @@ int ExdIntake::SaveKVT_FOR_ARJInternal(QKVT& e) {
             s.szSignBy = e.SZACCNAME.view().substr(0, 80);
             s.szSentBy = e.SZACCNAME.view().substr(0, 63);
             s.lStatus = 2;
-            e.ID_SENT = exd.mAdd_EXDSent_Rec(s);
+            e.ID_SENT = exd.journal().mAdd_EXDSent_Rec(s);
         }
         if (e.ID_SENT != 0) {
             tqKvtExtra none;
-            exd.mSaveKVTFileInDB(e.ID_SENT, 1, none, e.SZBUFF1.view(), e.SZFILE1.view());
-            exd.mSaveKVTFileInDB(e.ID_SENT, 2, none, e.SZBUFF2.view(), e.SZFILE2.view());
+            exd.journal().mSaveKVTFileInDB(e.ID_SENT, 1, none, e.SZBUFF1.view(), e.SZFILE1.view());
+            exd.journal().mSaveKVTFileInDB(e.ID_SENT, 2, none, e.SZBUFF2.view(), e.SZFILE2.view());
         }
     }
     if (e.ID_SENT == 0) {

@@ -1,6 +1,8 @@
 // Saving customs GTD messages (a new message gets its group file and sent record and goes to
 // the currency-control program and the dated archive) and the territorial office's notices
 // on them (filed once per received notice).
+#include "exchange/core/exd.h"
+#include "exchange/core/exd_journal.h"
 #include "exchange/engine/intake/exd_intake.h"
 #include "exchange/engine/intake/intake_text.h"
 #include "platform/clock.h"
@@ -62,7 +64,8 @@ int ExdIntake::SaveKVT_FTS_GTD_New(QKVT& e) {
         details[5] = a->DATE;
         details[6] = a->TIME;
     }
-    int32_t gf = exd.mAdd_EXDGF_Group(e.SZFNTR.str() + ".ARJ", D, detailsText(details), 8);
+    int32_t gf =
+        exd.journal().mAdd_EXDGF_Group(e.SZFNTR.str() + ".ARJ", D, detailsText(details), 8);
     auto addGF = [&](int32_t id, int32_t print) {
         for (const tqGFPrint& g : qGFPrint)
             if (g.ID == id)
@@ -79,9 +82,9 @@ int ExdIntake::SaveKVT_FTS_GTD_New(QKVT& e) {
     };
     if (gf)
         addGF(gf, exd.FPRINTFTS_GTD_LIST);
-    e.ID_SENT =
-        exd.mAdd_EXDSent_Short(e.ID_LIST, int32_t(e.LCTRLSUM), gf, e.SZRESULTAT1.view(),
-                               e.SZDTMF.view(), e.SZDTMO.view(), e.SZRNKO.view(), e.SZOKUD.view());
+    e.ID_SENT = exd.journal().mAdd_EXDSent_Short(e.ID_LIST, int32_t(e.LCTRLSUM), gf,
+                                                 e.SZRESULTAT1.view(), e.SZDTMF.view(),
+                                                 e.SZDTMO.view(), e.SZRNKO.view(), e.SZOKUD.view());
     if (e.ID_SENT == 0) {
         exd.mLog(std::string(kLog) + " mAdd_EXDSent вернула 0. OKUD = |" + e.SZOKUD.str(), 1);
         return 0;
@@ -89,11 +92,12 @@ int ExdIntake::SaveKVT_FTS_GTD_New(QKVT& e) {
     const std::string str = (e.SZKVT4.str() + "|" + e.SZKVT5.str() + "|" + e.SZACC.str() + "|" +
                              e.SZACCNAME.str() + "|" + e.SZAFN.str())
                                 .substr(0, 255);
-    exd.mUpdate_EXDSent_DTMR_DTMG(e.ID_SENT, e.SZDTMR.view(), str, e.SZKVT4.view(), stamp);
+    exd.journal().mUpdate_EXDSent_DTMR_DTMG(e.ID_SENT, e.SZDTMR.view(), str, e.SZKVT4.view(),
+                                            stamp);
     if (fPrint)
         e.FTOPRINT = 0;
     tqKvtExtra none;
-    exd.mSaveKVTFileInDB(e.ID_SENT, 8, none, e.SZBUFF1.view(), e.SZFILE1.view());
+    exd.journal().mSaveKVTFileInDB(e.ID_SENT, 8, none, e.SZBUFF1.view(), e.SZFILE1.view());
     if (!fs::isPlainName(trimRight(e.SZFILE1.view())) ||
         !fs::isPlainName(trimRight(e.SZFNTR.view()))) {
         exd.mLog(std::string(kLog) + "имя файла не принято: " + e.SZFILE1.str(), 1);
@@ -207,8 +211,8 @@ int ExdIntake::SaveKVT_FTS_GTD_UV(QKVT& e) {
     if (a->ID_GF) {
         std::string reserve;
         std::string name;
-        exd.mGet_GF_Name(a->ID_GF, name);
-        exd.mGet_ID_GF_szGF_Type(name, 8, reserve);
+        exd.journal().mGet_GF_Name(a->ID_GF, name);
+        exd.journal().mGet_ID_GF_szGF_Type(name, 8, reserve);
         int32_t v[10] = {};
         std::string_view rest = reserve;
         for (int i = 0; i < 10 && !rest.empty(); ++i) {
@@ -236,7 +240,7 @@ int ExdIntake::SaveKVT_FTS_GTD_UV(QKVT& e) {
         v[7] = uv.LDATEUV;
         v[8] = uv.LTIMEUV;
         v[9] = uv.LRESULT;
-        exd.mUpdate_GF_Dummy(a->ID_GF, detailsText(v));
+        exd.journal().mUpdate_GF_Dummy(a->ID_GF, detailsText(v));
     }
     tqKvtExtra x;
     x.FOK = uv.LRESULT;
@@ -244,7 +248,7 @@ int ExdIntake::SaveKVT_FTS_GTD_UV(QKVT& e) {
     x.SZRESULTAT = uv.SZRESULT.view();
     x.SZKVT_FN = e.SZKVT5.view();
     x.SZTRN_FN = e.SZFNTR.view();
-    exd.mSaveKVTFileInDB(e.ID_SENT, 10, x, notice, e.SZFNTR.view());
+    exd.journal().mSaveKVTFileInDB(e.ID_SENT, 10, x, notice, e.SZFNTR.view());
     if (!exd.SZCOPYFTS_GTD_TOVK.empty())
         writeNotice(withSlash(exd.SZCOPYFTS_GTD_TOVK.view()) + vkSubFolder(exd, uv.LDATEARJ) + N +
                     ".txt");

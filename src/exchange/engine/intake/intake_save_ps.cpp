@@ -1,6 +1,9 @@
 // Saving deal-passport answers of customs, the territorial office and the tax service: the
 // journal, the copies for the core banking system, the currency-control program, the origin
 // folder and the extra folders, then the receipts queued for the archive and zipped.
+#include "exchange/core/exd.h"
+#include "exchange/core/exd_crypto.h"
+#include "exchange/core/exd_journal.h"
 #include "exchange/engine/intake/exd_intake.h"
 #include "exchange/engine/intake/intake_text.h"
 #include "platform/fs.h"
@@ -35,11 +38,12 @@ int ExdIntake::SaveKVT_PS(QKVT& e) {
         return 0;
     }
     if (e.LTYPEREC == 0 || e.LTYPEREC == 1) {
-        exd.mSaveKVTFileInDB(e.ID_SENT, 1, none, e.SZBUFF1.view(), e.SZKVT4.view());
-        exd.mSaveKVTFileInDB(e.ID_SENT, 2, none, e.SZBUFF2.view(), e.SZFILE2.view());
+        exd.journal().mSaveKVTFileInDB(e.ID_SENT, 1, none, e.SZBUFF1.view(), e.SZKVT4.view());
+        exd.journal().mSaveKVTFileInDB(e.ID_SENT, 2, none, e.SZBUFF2.view(), e.SZFILE2.view());
         if (!e.SZBUFFFILE2.empty()) {
             kvitCut(e);
-            exd.mSaveKVTFileInDB(e.ID_SENT, 7, none, e.SZBUFFFILE2.view(), e.SZFILE2.view());
+            exd.journal().mSaveKVTFileInDB(e.ID_SENT, 7, none, e.SZBUFFFILE2.view(),
+                                           e.SZFILE2.view());
         }
     }
     std::string ext;
@@ -158,14 +162,15 @@ int ExdIntake::SaveKVT_PS(QKVT& e) {
                          target,
                      1);
     } else {
-        exd.mSaveKVTFileInDB_Short(e.ID_SENT, 13, e.SZBUFF2.view(), e.SZFILE2.view());
+        exd.journal().mSaveKVTFileInDB_Short(e.ID_SENT, 13, e.SZBUFF2.view(), e.SZFILE2.view());
         if (!e.SZBUFFFILE2.empty())
-            exd.mSaveKVTFileInDB_Short(e.ID_SENT, 12, e.SZBUFFFILE2.view(), e.SZFILE2.view());
+            exd.journal().mSaveKVTFileInDB_Short(e.ID_SENT, 12, e.SZBUFFFILE2.view(),
+                                                 e.SZFILE2.view());
         std::string str, p1, p2;
-        exd.mGet_EXDSent_Str(e.ID_SENT, str);
+        exd.journal().mGet_EXDSent_Str(e.ID_SENT, str);
         exd.mSplitSentStr(str, &p1, &p2, nullptr, nullptr);
-        exd.mUpdate_EXDSent_KVT3(e.ID_SENT, e.SZFILE2.view(),
-                                 p1 + "|" + p2 + "|" + e.SZKVT5.str() + "||");
+        exd.journal().mUpdate_EXDSent_KVT3(e.ID_SENT, e.SZFILE2.view(),
+                                           p1 + "|" + p2 + "|" + e.SZKVT5.str() + "||");
         if (copy4) {
             const std::string target = extPath + file2;
             exd.mLog((writeText(target, e.SZBUFFFILE2.view())

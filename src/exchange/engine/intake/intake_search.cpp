@@ -2,6 +2,8 @@
 // the bank's scripts started for accepted receipts.
 #include "common/tcio.h"
 #include "exchange/core/exd.h"
+#include "exchange/core/exd_crypto.h"
+#include "exchange/core/exd_engine.h"
 #include "exchange/engine/intake/exd_intake.h"
 #include "exchange/engine/intake/intake.h"
 #include "formats/arj/unarj.h"

@@ -1,6 +1,7 @@
 // Received ARJ archives: the archive type from the name recorded in the main header, from the
 // member names and from nested archives, and the dispatch to the scanner of the type.
 #include "exchange/core/exd.h"
+#include "exchange/core/exd_receipt_readers.h"
 #include "exchange/engine/intake/intake.h"
 #include "formats/arj/unarj.h"
 #include "platform/text_trim.h"
@@ -285,7 +286,7 @@ int cExdIntake::mScanKVT_ARJ_FORSEND(Queue<QAR>& qAr, QAR& e, const Queue<qArjLi
                 continue;
             }
             tqZagolovok z;
-            exd_.mParse_Zagolovok(data, z);
+            mParse_Zagolovok(exd_, data, z);
             if (z.KOD.view() == "ФОР") {
                 type = 1;
                 break;

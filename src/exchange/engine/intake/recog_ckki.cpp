@@ -2,6 +2,7 @@
 // office's notices on the bank's account-query archives ("uvz" texts).
 #include "common/tcio.h"
 #include "exchange/core/exd.h"
+#include "exchange/core/exd_journal.h"
 #include "exchange/engine/crypto/exd_keys.h"
 #include "exchange/engine/intake/intake.h"
 #include "formats/member_path.h"
@@ -155,8 +156,8 @@ int cExdIntake::mScanKVT_ARJ_onType_CKKI(QAR& e, const Queue<qArjList>& list) {
         }
         const int32_t day = m.DDATE;
         if (day != 0)
-            if (int32_t id =
-                    exd_.mFindPrevSent_InDateRange(code, 0, day, day - 7, exd_.SZBANKREGN.view()))
+            if (int32_t id = exd_.journal().mFindPrevSent_InDateRange(code, 0, day, day - 7,
+                                                                      exd_.SZBANKREGN.view()))
                 e.ID_SENT = id;
     }
     return 0;
@@ -240,7 +241,8 @@ int cExdIntake::mScanKVT_ARJ_onType_FNS211_UVZ(QAR& e, const Queue<qArjList>& li
                 e.FOK = 1;
             std::string reserve;
             const std::string arjName = upper(trimRight(g.SZFNARJ.view()));
-            e.ID_GF = arjName.empty() ? 0 : exd_.mGet_ID_GF_szGF_Type(arjName, 9, reserve);
+            e.ID_GF =
+                arjName.empty() ? 0 : exd_.journal().mGet_ID_GF_szGF_Type(arjName, 9, reserve);
             if (e.ID_GF != 0) {
                 // LDATEREPORT | LDATEARJ | LTIMEARJ | LSIZEARJ | LCOUNT | LDATEIN | LTIMEIN |
                 // LDATE3 | LTIME3 | LRESULT
@@ -265,7 +267,7 @@ int cExdIntake::mScanKVT_ARJ_onType_FNS211_UVZ(QAR& e, const Queue<qArjList>& li
                 std::string out;
                 for (std::size_t k = 0; k < 10; ++k)
                     out += (k ? "|" : "") + v[k];
-                exd_.mUpdate_GF_Dummy(e.ID_GF, out);
+                exd_.journal().mUpdate_GF_Dummy(e.ID_GF, out);
             }
         }
     }

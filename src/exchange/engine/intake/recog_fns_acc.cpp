@@ -4,6 +4,7 @@
 // invalid or from an unknown key is listed with that status and is never filed as good.
 #include "exchange/core/exd.h"
 #include "exchange/core/exd_intake_rows.h"
+#include "exchange/core/exd_receipt_readers.h"
 #include "exchange/engine/intake/intake.h"
 #include "formats/arj/unarj.h"
 #include "platform/codepage.h"
@@ -209,7 +210,7 @@ scanAcc(cExdIntake& self, cEXD& exd, QAR& e, const Queue<qArjList>& list, bool q
             std::string date;
             tqKvtAcc acc;
             if (!queries) {
-                exd.mParse_KVT_FNS(acc, row.SZBUFF.view());
+                mParse_KVT_FNS(exd, acc, row.SZBUFF.view());
                 date = std::string(acc.GKVTACCBODY.DATAOBR.view());
             } else {
                 // The account-query reply's text is kept; its body is read by the tax

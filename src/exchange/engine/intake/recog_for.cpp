@@ -5,6 +5,8 @@
 #include "common/tcio.h"
 #include "exchange/core/exd.h"
 #include "exchange/core/exd_intake_rows.h"
+#include "exchange/core/exd_journal.h"
+#include "exchange/core/exd_receipt_readers.h"
 #include "exchange/engine/crypto/exd_keys.h"
 #include "exchange/engine/intake/intake.h"
 #include "platform/text_trim.h"
@@ -37,7 +39,7 @@ int cExdIntake::mScanKVT_ARJ_onType_FOR(QAR& e, const Queue<qArjList>& list) {
     e.FIK_ARJ = 1;
     int32_t formFor = 0;
     char mask[256] = {};
-    exd_.mGetFormByType_Short(10, formFor, 1, mask, sizeof mask);
+    exd_.journal().mGetFormByType_Short(10, formFor, 1, mask, sizeof mask);
     if (formFor == 0) {
         exd_.mLog(std::string(P) + "  - ID_List = 0.  Форма типа 10 не найдена.", 2);
         return -1;
@@ -51,7 +53,7 @@ int cExdIntake::mScanKVT_ARJ_onType_FOR(QAR& e, const Queue<qArjList>& list) {
     {
         // The last active form with that code.
         Queue<ZN_EXDList> forms;
-        exd_.mFill_qList(forms);
+        exd_.journal().mFill_qList(forms);
         for (const ZN_EXDList& f : forms)
             if (f.lStatus == 1 && trim(f.szCode.view()) == "136") {
                 form136 = f.ID;
@@ -103,7 +105,7 @@ int cExdIntake::mScanKVT_ARJ_onType_FOR(QAR& e, const Queue<qArjList>& list) {
         r.LSIZEARJ = static_cast<int32_t>(m.ORIGINAL_SIZE);
         r.LSTYLE01 = r.LSTYLE02 = r.LSTYLE03 = 1;
         if (name == "Заголовок.xml") {
-            exd_.mParse_Zagolovok(data, r.GZAGOLOVOK);
+            mParse_Zagolovok(exd_, data, r.GZAGOLOVOK);
             r.LTYPE = 2;
             r.LDATE = r.GZAGOLOVOK.DDATE;
             r.LTIME = r.GZAGOLOVOK.TTIME;
@@ -116,7 +118,7 @@ int cExdIntake::mScanKVT_ARJ_onType_FOR(QAR& e, const Queue<qArjList>& list) {
                       1);
             regDate = r.LDATE;
             regTime = r.LTIME;
-            forSent = form136 ? exd_.mFindSent_ListDTMR(form136, r.SZDTMR.view(), 2) : 0;
+            forSent = form136 ? exd_.journal().mFindSent_ListDTMR(form136, r.SZDTMR.view(), 2) : 0;
             exd_.mLog(name + ". FOR_ID_Sent = " + std::to_string(forSent) +
                           ". Поиск по FOR_ID_List_136 = " + std::to_string(form136) +
                           ", DTMR = \"" + std::string(r.SZDTMR.view()) + "\"",
@@ -124,7 +126,7 @@ int cExdIntake::mScanKVT_ARJ_onType_FOR(QAR& e, const Queue<qArjList>& list) {
             if (forSent) {
                 e.AID[2] = forSent;
                 ZN_EXDSent s;
-                exd_.mGet_EXDSent_ByID(s, forSent);
+                exd_.journal().mGet_EXDSent_ByID(s, forSent);
                 e.SZRESULTAT = "Регулирование ФОРа - успешно распознано";
                 e.SZOKUD = s.OKUD.view();
                 e.SZRNKO = s.RNKO.view();

@@ -3,9 +3,11 @@
 // other senders (CKKI, financial monitoring, TRANSFER, tax-service notices, deal passports).
 #include "exchange/core/exd.h"
 #include "exchange/core/exd_intake_rows.h"
+#include "exchange/core/exd_journal.h"
 #include "exchange/engine/intake/intake.h"
 #include "platform/clock.h"
 #include "platform/codepage.h"
+#include "platform/isam/isam_file.h"
 #include "platform/text_trim.h"
 #include "platform/ui_port.h"
 
@@ -76,9 +78,9 @@ int cExdIntake::mScanKVT(Queue<QAR>& qAr, QAR& e, int32_t flag) {
     exd_.mInit();
     Queue<ZN_EXDList> forms;
     if (flag == 0) {
-        exd_.mOpenFile_Sent();
-        exd_.mOpenFile_List();
-        exd_.mFill_qList(forms);
+        exd_.journal().mOpenFile_Sent();
+        exd_.journal().mOpenFile_List();
+        exd_.journal().mFill_qList(forms);
     }
     std::size_t active = 0;
     for (const ZN_EXDList& f : forms)
@@ -249,8 +251,8 @@ void cExdIntake::bindCB(QAR& e) {
         dtmf(e.SZDTMF.view());
     auto exact = [&]() -> int32_t {
         int32_t id = 0;
-        exd_.mWithJournal([&] {
-            isam::IsamFile* f = exd_.journal(jfSent);
+        exd_.journal().mWithJournal([&] {
+            isam::IsamFile* f = exd_.journal().file(jfSent);
             if (!f)
                 return 0;
             ZN_EXDSent r;
@@ -278,13 +280,13 @@ void cExdIntake::bindCB(QAR& e) {
     }
     if (e.LTYPE == 9) {
         Queue<ZN_EXDSent> open;
-        exd_.mFill_qSent_ForSelect(okud, rnko, dtmo, open);
+        exd_.journal().mFill_qSent_ForSelect(okud, rnko, dtmo, open);
         if (open.records() == 1) {
             const int32_t id = open[1].ID;
             int rc = 0;
             std::string err;
-            exd_.mWithJournal([&] {
-                isam::IsamFile* f = exd_.journal(jfSent);
+            exd_.journal().mWithJournal([&] {
+                isam::IsamFile* f = exd_.journal().file(jfSent);
                 ZN_EXDSent r;
                 r.ID = id;
                 if (!f || f->get(1, &r) != isam::Ok) {
@@ -309,11 +311,11 @@ void cExdIntake::bindCB(QAR& e) {
         } else if (open.empty()) {
             int32_t formId = 0;
             char dummy[64] = {};
-            exd_.mGetFormByType_Short(9, formId, 0, dummy, sizeof dummy);
+            exd_.journal().mGetFormByType_Short(9, formId, 0, dummy, sizeof dummy);
             ZN_EXDSent src;
             bool found = false;
-            exd_.mWithJournal([&] {
-                isam::IsamFile* f = exd_.journal(jfSent);
+            exd_.journal().mWithJournal([&] {
+                isam::IsamFile* f = exd_.journal().file(jfSent);
                 if (!f)
                     return 0;
                 ZN_EXDSent r;
@@ -340,7 +342,7 @@ void cExdIntake::bindCB(QAR& e) {
                 n.szSignBy = src.szSignBy.view();
                 n.szSentBy = src.szSentBy.view();
                 // A record that was not written binds nothing.
-                if (int32_t id = exd_.mAdd_EXDSent_Rec(n))
+                if (int32_t id = exd_.journal().mAdd_EXDSent_Rec(n))
                     e.ID_SENT = id;
                 else
                     message("Error.Line.14701", "Add(dbEXDSent) ID = 0", Icon::Error);
@@ -348,7 +350,7 @@ void cExdIntake::bindCB(QAR& e) {
         }
     } else if (e.LTYPE == 8) {
         Queue<ZN_EXDSent> open;
-        exd_.mFill_qSent_ForSelect(okud, rnko, "30010101", open);
+        exd_.journal().mFill_qSent_ForSelect(okud, rnko, "30010101", open);
         int32_t id = 0;
         if (open.records() > 1)
             id = exd_.mSelectSent(okud, rnko, "30010101");
@@ -356,7 +358,7 @@ void cExdIntake::bindCB(QAR& e) {
             id = open[1].ID;
         if (id != 0) {
             ZN_EXDSent r;
-            if (exd_.mGet_EXDSent_ByID(r, id) == 0 && r.ID == id)
+            if (exd_.journal().mGet_EXDSent_ByID(r, id) == 0 && r.ID == id)
                 e.ID_SENT = id;
             else
                 message("Error.Line.14770",
@@ -389,8 +391,8 @@ void cExdIntake::readCKKI(QAR& e, int32_t flag, const std::vector<std::string>& 
     e.SZDTMR = dateText(date) + timeText(time);
     const int32_t day = dateValue(date);
     if (mayBind(e, flag) && day != 0)
-        if (int32_t id = exd_.mFindPrevSent_InDateRange(e.SZOKUD.view(), 0, day, day - 7,
-                                                        exd_.SZBANKREGN.view()))
+        if (int32_t id = exd_.journal().mFindPrevSent_InDateRange(e.SZOKUD.view(), 0, day, day - 7,
+                                                                  exd_.SZBANKREGN.view()))
             e.ID_SENT = id;
 }
 
@@ -419,8 +421,8 @@ void cExdIntake::readFSFM1(QAR& e, int32_t flag, const std::vector<std::string>&
     if (flag != 0)
         exd_.mLog(rtrim(e.NAME.view()) + "  p_fskipDB", 1);
     else if (mayBind(e, flag))
-        e.ID_SENT = exd_.mFindPrevSent_InDateRange(e.SZOKUD.view(), ctrl, day, day - 7,
-                                                   exd_.SZBANKREGN.view());
+        e.ID_SENT = exd_.journal().mFindPrevSent_InDateRange(e.SZOKUD.view(), ctrl, day, day - 7,
+                                                             exd_.SZBANKREGN.view());
     e.SZDTMO = dateText(date);
     const std::string dd = chars(e.SZOKUD.view(), 7, 8);
     if (day != 0 && number(dd) != ymdFromDate(day).day)
@@ -467,8 +469,8 @@ void cExdIntake::readFSFM2(QAR& e, int32_t flag, const std::vector<std::string>&
     e.SZRESULTAT = "принято " + std::to_string(accepted) + " из " + std::to_string(total);
     const int32_t day = dateValue(date);
     if (mayBind(e, flag))
-        e.ID_SENT = exd_.mFindPrevSent_InDateRange(e.SZOKUD.view(), 0, day, day - 7,
-                                                   exd_.SZBANKREGN.view());
+        e.ID_SENT = exd_.journal().mFindPrevSent_InDateRange(e.SZOKUD.view(), 0, day, day - 7,
+                                                             exd_.SZBANKREGN.view());
 }
 
 namespace {
@@ -517,8 +519,8 @@ void cExdIntake::readAnketa2(QAR& e, int32_t flag, const std::vector<std::string
     e.SZDTMO = dateText(date);
     e.SZDTMG = dateText(date) + timeText(time);
     if (mayBind(e, flag))
-        e.ID_SENT = exd_.mFindPrevSent_DTMO_Short(e.SZOKUD.view(), 1, e.SZDTMO.view(),
-                                                  exd_.SZBANKREGN.view());
+        e.ID_SENT = exd_.journal().mFindPrevSent_DTMO_Short(e.SZOKUD.view(), 1, e.SZDTMO.view(),
+                                                            exd_.SZBANKREGN.view());
 }
 
 void cExdIntake::readTransfer(QAR& e, int32_t flag, const std::vector<std::string>& ls) {
@@ -604,11 +606,13 @@ void cExdIntake::readTransfer(QAR& e, int32_t flag, const std::vector<std::strin
     if (!mayBind(e, flag))
         return;
     if (row && row->latest) {
-        e.ID_SENT = exd_.mFindPrevSent_Short(code, 1, e.SZDTMO.view(), exd_.SZBANKREGN.view());
+        e.ID_SENT =
+            exd_.journal().mFindPrevSent_Short(code, 1, e.SZDTMO.view(), exd_.SZBANKREGN.view());
         if (code == "PSVBK")
             e.SZTIED = "3";
     } else {
-        e.ID_SENT = exd_.mFindPrevSent_DTMO_Short(code, 1, e.SZDTMO.view(), exd_.SZBANKREGN.view());
+        e.ID_SENT = exd_.journal().mFindPrevSent_DTMO_Short(code, 1, e.SZDTMO.view(),
+                                                            exd_.SZBANKREGN.view());
     }
 }
 

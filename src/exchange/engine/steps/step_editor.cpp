@@ -1,5 +1,7 @@
 #include "exchange/engine/steps/step_editor.h"
 
+#include "exchange/core/exd.h"
+#include "exchange/core/exd_journal.h"
 #include "exchange/engine/form/step_param.h"
 #include "platform/fs.h"
 #include "platform/ini.h"
@@ -95,10 +97,10 @@ cExdStepEditor::cExdStepEditor(cEXD& e, int32_t id) : exd(e), formId(id) {}
 
 bool cExdStepEditor::mOpen() {
     exd.mInit();
-    (void)exd.mOpenFiles();
+    (void)exd.journal().mOpenFiles();
     if (formId != 0) {
         ZN_EXDList f;
-        if (exd.mGet_EXDList_rec(f, formId) != 0 || f.ID != formId || f.lStatus == 0) {
+        if (exd.journal().mGet_EXDList_rec(f, formId) != 0 || f.ID != formId || f.lStatus == 0) {
             message("", "Форма неактивна!");
             return false;
         }
@@ -115,7 +117,7 @@ void cExdStepEditor::FillForms() {
     all.SZTEXT = "0 - По умолчанию";
     forms.add(all);
     Queue<ZN_EXDList> list;
-    exd.mFill_qList(list);
+    exd.journal().mFill_qList(list);
     for (const ZN_EXDList& f : list) {
         if (f.lStatus != 1)
             continue;
@@ -130,12 +132,12 @@ void cExdStepEditor::FillForms() {
 void cExdStepEditor::RefreshStepList() {
     steps.free();
     // The list shows what a run of the form would run: its own steps, or the default steps.
-    exd.mFill_qSteps(steps, formId, 1);
+    exd.journal().mFill_qSteps(steps, formId, 1);
     steps.sortBy([](const ZN_EXDStep& a, const ZN_EXDStep& b) {
         return a.ID_List != b.ID_List ? a.ID_List < b.ID_List : a.lSort < b.lSort;
     });
     Queue<ZN_EXDStep> own;
-    exd.mGetSteps(own, formId);
+    exd.journal().mGetSteps(own, formId);
     defaults_ = own.empty();
 }
 
@@ -162,8 +164,8 @@ bool cExdStepEditor::swapSort(std::size_t row, std::size_t other) {
     const int32_t idA = a->ID, idB = b->ID;
     std::string error;
     int failedId = 0;
-    exd.mWithJournal([&] {
-        isam::IsamFile* f = exd.journal(jfSteps);
+    exd.journal().mWithJournal([&] {
+        isam::IsamFile* f = exd.journal().file(jfSteps);
         if (!f) {
             error = "get(dbEXDStep,s:iID) ";
             failedId = idA;
@@ -328,14 +330,14 @@ int32_t cExdStepEditor::SaveStep(Mode mode, ZN_EXDStep rec, std::string_view typ
 
     std::string error, caption = "Error";
     int32_t id = rec.ID;
-    exd.mWithJournal([&] {
-        isam::IsamFile* f = exd.journal(jfSteps);
+    exd.journal().mWithJournal([&] {
+        isam::IsamFile* f = exd.journal().file(jfSteps);
         if (!f) {
             error = "Add(dbEXDStep) ";
             return -1;
         }
         if (mode == Mode::Insert) {
-            id = exd.addWithNewId(jfSteps, &rec);
+            id = exd.journal().addWithNewId(jfSteps, &rec);
             if (id == 0)
                 error = "Add(dbEXDStep) " + f->errorText();
             return 0;
@@ -473,7 +475,7 @@ int cExdStepEditor::ClearAllSteps() {
     if (formId == 0 || !mayEdit())
         return -1;
     Queue<ZN_EXDStep> none;
-    int rc = exd.mReplaceStepsOfForm(formId, none);
+    int rc = exd.journal().mReplaceStepsOfForm(formId, none);
     RefreshStepList();
     return rc;
 }
@@ -489,7 +491,7 @@ int cExdStepEditor::FillDefaultSteps() {
         s.ID_List = formId;
         q.add(s);
     }
-    int rc = exd.mReplaceStepsOfForm(formId, q);
+    int rc = exd.journal().mReplaceStepsOfForm(formId, q);
     RefreshStepList();
     return rc;
 }
@@ -498,14 +500,14 @@ int cExdStepEditor::ImportSteps(int32_t fromForm) {
     if (formId == 0 || fromForm == formId || !mayEdit())
         return -1;
     Queue<ZN_EXDStep> q;
-    exd.mGetSteps(q, fromForm);
+    exd.journal().mGetSteps(q, fromForm);
     if (q.empty()) {
         message("Импорт из другой формы", "У формы " + std::to_string(fromForm) + " нет шагов");
         return -1;
     }
     for (ZN_EXDStep& s : q)
         s.ID_List = formId;
-    int rc = exd.mReplaceStepsOfForm(formId, q);
+    int rc = exd.journal().mReplaceStepsOfForm(formId, q);
     RefreshStepList();
     return rc;
 }

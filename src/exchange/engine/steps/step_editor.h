@@ -5,7 +5,7 @@
 // settings. The password of a load step is kept in the secrets file, never in the step.
 #pragma once
 
-#include "exchange/core/exd.h"
+#include "exchange/core/journal_records.h"
 #include "platform/fixed_text.h"
 #include "platform/queue.h"
 #include "platform/record.h"
@@ -15,6 +15,8 @@
 #include <string_view>
 
 namespace tq {
+
+class cEXD;
 
 // An entry of the form drop list: "ID name".
 struct tqStepForm {

@@ -2,6 +2,8 @@
 
 #include "common/misc.h"
 #include "exchange/core/exd.h"
+#include "exchange/core/exd_journal.h"
+#include "exchange/core/exd_windows.h"
 #include "exchange/engine/form/form_run.h"
 #include "exchange/engine/steps/step_editor_windows.h"
 #include "exchange/engine/ui/form_run_window.h"
@@ -84,10 +86,10 @@ int mFormRunWindow(cEXD& exd, int32_t formId) {
     exd.mInit();
     if (exd.FWBOTHOERROR)
         message("", "Верба не загружена");
-    (void)exd.mOpenFiles();
+    (void)exd.journal().mOpenFiles();
     exd.mLoadSettings();
     ZN_EXDList form;
-    if (int rc = exd.mGet_EXDList_rec(form, formId); rc != 0 || form.ID != formId) {
+    if (int rc = exd.journal().mGet_EXDList_rec(form, formId); rc != 0 || form.ID != formId) {
         message("", "Error get(dbEXDList, l:iID) " + cMisc().mGetErrorText(rc ? rc : 35));
         return 0;
     }

@@ -3,6 +3,8 @@
 #include "common/tcio.h"
 #include "common/tqxml.h"
 #include "common/xml.h"
+#include "exchange/core/exd.h"
+#include "exchange/core/exd_engine.h"
 #include "formats/dbf.h"
 #include "platform/text_trim.h"
 

@@ -1,5 +1,6 @@
 #include "exchange/engine/ui/step_editor_window.h"
 
+#include "exchange/core/exd.h"
 #include "platform/text_trim.h"
 
 #include <QComboBox>

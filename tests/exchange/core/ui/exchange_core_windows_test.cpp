@@ -4,10 +4,14 @@
 // journal import (ask, replace, backup), the mail-address registration request written,
 // signed and packed (read back by xmllint and arj), the manual acceptance of a second
 // receipt, and the smaller windows.
+#include "exchange/core/exd_crypto.h"
+#include "exchange/core/exd_engine.h"
 #include "exchange/core/exd_form_edit.h"
+#include "exchange/core/exd_journal.h"
 #include "exchange/core/exd_journal_dump.h"
 #include "exchange/core/exd_main_locals.h"
 #include "exchange/core/exd_sent_windows.h"
+#include "exchange/core/exd_windows.h"
 #include "exchange/core/journal_fixture.h"
 #include "exchange/core/ui/exchange_core_windows.h"
 #include "exchange/core/ui/form_editor_window.h"
@@ -99,11 +103,11 @@ struct Desk : test::JournalFixture {
         ZN_EXDList f;
         f.szName = name;
         f.lType = type;
-        exd->mOpenFile_List();
-        return exd->addWithNewId(jfList, &f);
+        exd->journal().mOpenFile_List();
+        return exd->journal().addWithNewId(jfList, &f);
     }
     int32_t sent(int32_t list, const char* okud, const char* dtmo, const char* dtmf) {
-        return exd->mAdd_EXDSent_Short(list, 1, 0, "", dtmf, dtmo, "1234", okud);
+        return exd->journal().mAdd_EXDSent_Short(list, 1, 0, "", dtmf, dtmo, "1234", okud);
     }
     void SetUp() override {
         test::JournalFixture::SetUp();
@@ -149,7 +153,7 @@ TEST_F(Desk, TheSentListShowsAFormsReportsByDateAndEditsThem) {
     });
     w.editSelected();
     Queue<ZN_EXDSent> one;
-    exd->mFill_qSent_ByID(b, one);
+    exd->journal().mFill_qSent_ByID(b, one);
     EXPECT_EQ(one[1].szStr.str(), "банк \"Заря\"");
 
     // Delete: No keeps the record, Yes deletes it and the row number stays selected.
@@ -288,7 +292,7 @@ TEST(PrinterChoiceWindow, ChoosesASelectedPrinterOnly) {
 }
 
 TEST_F(Desk, TheFormEditorOffersThePrinterChoiceOverItsPrinterField) {
-    ASSERT_EQ(exd->mOpenFiles(), 1);
+    ASSERT_EQ(exd->journal().mOpenFiles(), 1);
     ExdMainLocals l(*exd);
     ExdFormEdit e(l, ExdFormEdit::New);
     ASSERT_EQ(e.open(0), 0);
@@ -344,10 +348,10 @@ TEST_F(Desk, SentRecordsAreImportedFromTheTextFile) {
 TEST_F(Desk, TheSentReportViewAndItsReceiptPrint) {
     int32_t form = addForm(3, "Баланс");
     int32_t id = sent(form, "0409101", "20240105", "20240105090000");
-    exd->mUpdate_EXDSent(id, "20240106101010", 2, "", "принят", "зарегистрирован", "k2.txt",
-                         "k1.txt", "20240107101010");
-    exd->mSaveKVTFileInDB_Short(id, 1, "Квитанция о регистрации\r\nномер 17", "k1.txt");
-    exd->mSaveKVTFileInDB_Short(id, 2, "Извещение о приеме", "k2.txt");
+    exd->journal().mUpdate_EXDSent(id, "20240106101010", 2, "", "принят", "зарегистрирован",
+                                   "k2.txt", "k1.txt", "20240107101010");
+    exd->journal().mSaveKVTFileInDB_Short(id, 1, "Квитанция о регистрации\r\nномер 17", "k1.txt");
+    exd->journal().mSaveKVTFileInDB_Short(id, 2, "Извещение о приеме", "k2.txt");
     SentViewWindow w(*exd, id);
     EXPECT_EQ(w.receiptText(1), u"Квитанция о регистрации\nномер 17"_qs);
     EXPECT_EQ(w.receiptText(2), u"Извещение о приеме"_qs);
@@ -385,7 +389,7 @@ TEST_F(Desk, TheJournalImportAsksShowsAndReplacesWithABackup) {
     whenModal<JournalImportWindow>([](JournalImportWindow* w) { EXPECT_FALSE(w->save()); });
     journalImportWindow(*exd, "D:\\toTXTDone.txt");
     Queue<ZN_EXDList> forms;
-    exd->mFill_qList(forms);
+    exd->journal().mFill_qList(forms);
     ASSERT_EQ(forms.records(), 1u);
     EXPECT_EQ(forms[1].szName.str(), "Старая форма");
 
@@ -393,11 +397,11 @@ TEST_F(Desk, TheJournalImportAsksShowsAndReplacesWithABackup) {
     ui.on("Импорт базы", "EXDList: сейчас 1, будет 1", BtnYes, 1);
     whenModal<JournalImportWindow>([](JournalImportWindow* w) { EXPECT_TRUE(w->save()); });
     journalImportWindow(*exd, "D:\\toTXTDone.txt");
-    exd->mFill_qList(forms);
+    exd->journal().mFill_qList(forms);
     ASSERT_EQ(forms.records(), 1u);
     EXPECT_EQ(forms[1].szName.str(), "Новая форма");
     Queue<ZN_EXDSent> q;
-    exd->mFill_qSent_OfOKUD(0, "OLD", q);
+    exd->journal().mFill_qSent_OfOKUD(0, "OLD", q);
     EXPECT_TRUE(q.empty());
     EXPECT_TRUE(std::filesystem::exists(journalDir() / "px_EXDList.sqlite.bak"));
 
@@ -479,10 +483,10 @@ TEST_F(Desk, ManualAcceptanceMakesTheNewSecondReceiptTheMainOneAndFilesIt) {
     engine->PCEXD = exd.get();
     int32_t form = addForm(1, "ЦБ");
     int32_t id = sent(form, "0409101", "20240101", "20240101090000");
-    exd->mUpdate_EXDSent(id, "20240102", 2, "", "принят", "зарег", "old2.txt", "k1.txt",
-                         "20240103");
-    exd->mSaveKVTFileInDB_Short(id, 1, "первая", "k1.txt");
-    exd->mSaveKVTFileInDB_Short(id, 2, "вторая старая", "old2.txt");
+    exd->journal().mUpdate_EXDSent(id, "20240102", 2, "", "принят", "зарег", "old2.txt", "k1.txt",
+                                   "20240103");
+    exd->journal().mSaveKVTFileInDB_Short(id, 1, "первая", "k1.txt");
+    exd->journal().mSaveKVTFileInDB_Short(id, 2, "вторая старая", "old2.txt");
     std::filesystem::create_directories(dir / "in");
     writeFile(dir / "in" / "new2.txt", "новая");
     exd->SZMASKSAVEDIR = (dir / "arh").string();
@@ -509,13 +513,13 @@ TEST_F(Desk, ManualAcceptanceMakesTheNewSecondReceiptTheMainOneAndFilesIt) {
     ASSERT_EQ(engine->calls.size(), 1u);
     EXPECT_EQ(engine->calls[0], (std::vector<int32_t>{id, 0, 0, 0, 0}));
     Queue<ZN_EXDSent> s;
-    exd->mFill_qSent_ByID(id, s);
+    exd->journal().mFill_qSent_ByID(id, s);
     EXPECT_EQ(s[1].lStatus, -2);
     EXPECT_EQ(s[1].szKVT2_FN.str(), "new2.txt");
     EXPECT_TRUE(std::filesystem::exists(dir / "arh" / "new2.txt"));
     EXPECT_FALSE(std::filesystem::exists(dir / "in" / "new2.txt"));
     std::string text, name;
-    exd->mGetKVTFileFromDB_Short(id, 201, text, name);
+    exd->journal().mGetKVTFileFromDB_Short(id, 201, text, name);
     EXPECT_EQ(name, "old2.txt");
 
     // Not a Bank of Russia report, or no sent record: no window.
@@ -540,10 +544,10 @@ TEST_F(Desk, TheChoiceOfASentRecord) {
 }
 
 TEST_F(Desk, TheGroupFileWindowSavesItsNameOnF2Only) {
-    int32_t gf = exd->mAdd_EXDGF_Short("group.arj", 0, 8);
-    exd->mUpdate_GF_Dummy(gf, "10 значений");
+    int32_t gf = exd->journal().mAdd_EXDGF_Short("group.arj", 0, 8);
+    exd->journal().mUpdate_GF_Dummy(gf, "10 значений");
     int32_t form = addForm(3, "Ф");
-    exd->mAdd_EXDSent_Short(form, 1, gf, "", "20240101090000", "20240101", "1", "A");
+    exd->journal().mAdd_EXDSent_Short(form, 1, gf, "", "20240101090000", "20240101", "1", "A");
     GfViewWindow w(*exd, gf);
     EXPECT_FALSE(w.customs()->isVisibleTo(&w));
     EXPECT_EQ(w.list().model()->rowCount(), 1);
@@ -554,7 +558,7 @@ TEST_F(Desk, TheGroupFileWindowSavesItsNameOnF2Only) {
     w.nameEntry()->setText(u"renamed.arj"_qs);
     auto name = [&] {
         Queue<ZN_EXDGF> one;
-        exd->mFill_qGF_ByID(gf, one);
+        exd->journal().mFill_qGF_ByID(gf, one);
         return one.empty() ? std::string() : one[1].szFN.str();
     };
     std::string before = name();
@@ -615,8 +619,8 @@ TEST_F(Desk, TheFormFileListCopiesIntoTheReportFolders) {
     f.szNumForm = "101";
     f.szName = "Оборотная ведомость";
     f.szFN = (dir / "rep").string() + "\\f101*.*";
-    exd->mOpenFile_List();
-    exd->addWithNewId(jfList, &f);
+    exd->journal().mOpenFile_List();
+    exd->journal().addWithNewId(jfList, &f);
     writeFile(dir / "rep" / "f101_a.dbf", "report");
     writeFile(dir / "rep" / "f101_a.txt", "text");
     writeFile(dir / "rep" / "f101_b.dbf", "report b");

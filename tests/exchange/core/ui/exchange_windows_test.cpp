@@ -2,6 +2,9 @@
 // forms as tree and list, "Только активные", the search box, the close question with files
 // waiting; the form editor, the group files and the further-copies windows; screenshots of
 // the main window in both modes.
+#include "exchange/core/exd_engine.h"
+#include "exchange/core/exd_journal.h"
+#include "exchange/core/exd_windows.h"
 #include "exchange/core/journal_fixture.h"
 
 #include "exchange/core/exd_form_edit.h"
@@ -137,7 +140,7 @@ struct Windows : JournalFixture {
         exd->LTIMER = 20;
     }
     void addForms() {
-        ASSERT_EQ(exd->mOpenFiles(), 1);
+        ASSERT_EQ(exd->journal().mOpenFiles(), 1);
         auto add = [&](const char* num, const char* name, int32_t status, int32_t flag = 0) {
             ZN_EXDList f;
             f.szNumForm = num;
@@ -146,7 +149,7 @@ struct Windows : JournalFixture {
             f.lStatus = status;
             f.lFlag = flag;
             std::string err;
-            ASSERT_GT(exd->mAdd_EXDList(f, err), 0);
+            ASSERT_GT(exd->journal().mAdd_EXDList(f, err), 0);
         };
         add("101", "Оборотная ведомость", 1);
         add("102", "Отчет о прибылях", 1, 2);
@@ -281,7 +284,7 @@ TEST_F(Windows, ScreenshotsOfTheMainWindowInBothModes) {
 }
 
 TEST_F(Windows, TheFormEditorDialogSavesWhatWasTyped) {
-    ASSERT_EQ(exd->mOpenFiles(), 1);
+    ASSERT_EQ(exd->journal().mOpenFiles(), 1);
     ExdMainLocals l(*exd);
     ExdFormEdit e(l, ExdFormEdit::New);
     ASSERT_EQ(e.open(0), 0);
@@ -300,17 +303,17 @@ TEST_F(Windows, TheFormEditorDialogSavesWhatWasTyped) {
     EXPECT_EQ(e.FL[2], 1);
     ASSERT_EQ(e.save(), 0);
     ZN_EXDList stored;
-    exd->mGet_EXDList_rec(stored, e.LOC_ID);
+    exd->journal().mGet_EXDList_rec(stored, e.LOC_ID);
     EXPECT_EQ(stored.szName, "Из диалога");
     EXPECT_EQ(stored.lFlag, 2);
 }
 
 TEST_F(Windows, GroupFilesWithSentReportsAreNotDeleted) {
-    ASSERT_EQ(exd->mOpenFiles(), 1);
-    int32_t busy = exd->mAdd_EXDGF_Short("busy.arj", dateFromYmd(2024, 3, 5), 8);
-    int32_t idle = exd->mAdd_EXDGF_Short("idle.arj", dateFromYmd(2024, 4, 5), 8);
-    int32_t sent =
-        exd->mAdd_EXDSent_Short(1, 5, busy, "", "20240305101010", "20240301", "1234", "0409101");
+    ASSERT_EQ(exd->journal().mOpenFiles(), 1);
+    int32_t busy = exd->journal().mAdd_EXDGF_Short("busy.arj", dateFromYmd(2024, 3, 5), 8);
+    int32_t idle = exd->journal().mAdd_EXDGF_Short("idle.arj", dateFromYmd(2024, 4, 5), 8);
+    int32_t sent = exd->journal().mAdd_EXDSent_Short(1, 5, busy, "", "20240305101010", "20240301",
+                                                     "1234", "0409101");
     ASSERT_GT(sent, 0);
     GroupFilesWindow w(*exd);
     w.year.LYEAR = 2024;
@@ -394,7 +397,7 @@ TEST_F(Windows, TheMainWindowOpensTheSentListTheSentViewAndTheGroupFileView) {
     exd->mPutIniValue("lListTree", "1");
     RecordedSentWindows rec;
     ExdSentWindows* before = cEXD::setSentWindows(&rec);
-    int32_t gf = exd->mAdd_EXDGF_Short("group.arj", dateFromYmd(2024, 3, 5), 8);
+    int32_t gf = exd->journal().mAdd_EXDGF_Short("group.arj", dateFromYmd(2024, 3, 5), 8);
     ZN_EXDSent r;
     r.ID_List = 1;
     r.ID_GF = gf;
@@ -402,7 +405,7 @@ TEST_F(Windows, TheMainWindowOpensTheSentListTheSentViewAndTheGroupFileView) {
     r.DTMO = "20240301";
     r.DTMF = "20240305101010";
     r.DTMR = "20240305121212";
-    int32_t sent = exd->mAdd_EXDSent_Rec(r);
+    int32_t sent = exd->journal().mAdd_EXDSent_Rec(r);
     ASSERT_GT(sent, 0);
     {
         ExchangeMainWindow w(*exd);

@@ -1,6 +1,9 @@
 // The receipt-entry inspector on a fixture journal: what each form type shows, the first
 // receipt stored on Ctrl+S, the signature file read into its structure, source data that
 // packs several files listed file by file, and the receipt list's Enter opening it.
+#include "exchange/core/exd_crypto.h"
+#include "exchange/core/exd_journal.h"
+#include "exchange/core/exd_windows.h"
 #include "exchange/core/journal_fixture.h"
 #include "exchange/core/ui/exchange_core_windows.h"
 #include "exchange/core/ui/kvt_inspect_window.h"
@@ -130,13 +133,13 @@ TEST_F(Inspector, SourceDataThatPacksSeveralFilesIsListedFileByFile) {
 }
 
 TEST_F(Inspector, CtrlSStoresTheFirstReceiptAfterAsking) {
-    ASSERT_EQ(exd->mOpenFiles(), 1);
+    ASSERT_EQ(exd->journal().mOpenFiles(), 1);
     QKVT k = entry(1);
     KvtInspectWindow w(*exd, k);
     ui.on("Внимание!", "Сохранить 1 квиток (kvt1.xml) ID_Sent = 7?", BtnNo, 1);
     EXPECT_EQ(w.saveKvt1(), 0);
     std::string text, name;
-    exd->mGetKVTFileFromDB_Short(7, 1, text, name);
+    exd->journal().mGetKVTFileFromDB_Short(7, 1, text, name);
     EXPECT_TRUE(text.empty());
 
     ui.on("Внимание!", "Сохранить 1 квиток (kvt1.xml) ID_Sent = 7?", BtnYes, 1);
@@ -147,7 +150,7 @@ TEST_F(Inspector, CtrlSStoresTheFirstReceiptAfterAsking) {
             fired = true;
         }
     ASSERT_TRUE(fired);
-    exd->mGetKVTFileFromDB_Short(7, 1, text, name);
+    exd->journal().mGetKVTFileFromDB_Short(7, 1, text, name);
     EXPECT_EQ(text, "Квитанция первая");
     EXPECT_EQ(name, "kvt1.xml");
 

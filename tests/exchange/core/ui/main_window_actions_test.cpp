@@ -1,6 +1,7 @@
 // The receipt actions of the exchange main window: one receipt or all printed after the print
 // options, and "Разобрать текущую" recognising the marked receipt alone; the developer's gzip
 // check on an archive packed by the arj and gzip tools.
+#include "exchange/core/exd_engine.h"
 #include "exchange/core/exd_sent_windows.h"
 #include "exchange/core/journal_fixture.h"
 #include "exchange/core/ui/exchange_main_window.h"

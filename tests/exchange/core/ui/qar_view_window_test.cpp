@@ -2,6 +2,7 @@
 // the handlers' lists in their columns, the DER viewer for a binary tax-service row, the
 // message window of a text row, the rows that open nothing, and the print of the text tab
 // through the page model into a PDF read back by pdftotext.
+#include "exchange/core/exd_crypto.h"
 #include "exchange/core/exd_intake_rows.h"
 #include "exchange/core/journal_fixture.h"
 #include "exchange/core/ui/qar_view_window.h"

@@ -1,6 +1,7 @@
 // The RNKO correction of a deal-passport form's sent list: the records whose passport is
 // registered under another RNKO are found, put right in the journal and counted from what the
 // journal holds afterwards; opened from the sent list's special-functions button.
+#include "exchange/core/exd_journal.h"
 #include "exchange/core/journal_fixture.h"
 #include "exchange/core/ui/rnko_fix_window.h"
 #include "exchange/core/ui/sent_list_window.h"
@@ -34,20 +35,20 @@ struct RnkoFix : test::JournalFixture {
         test::JournalFixture::SetUp();
         delete exd->PCEXD_PS;
         exd->PCEXD_PS = ps = new Passports;
-        ASSERT_EQ(exd->mOpenFiles(), 1);
+        ASSERT_EQ(exd->journal().mOpenFiles(), 1);
         ZN_EXDList f;
         f.szName = "Паспорта сделок";
         f.lType = 13;
         std::string err;
-        form = exd->mAdd_EXDList(f, err);
+        form = exd->journal().mAdd_EXDList(f, err);
     }
     // A sent record with its passport as the file name of its receipt of type 3.
     int32_t sent(const char* rnko, const char* passport) {
         static int32_t sum = 100;
-        int32_t id =
-            exd->mAdd_EXDSent_Short(form, ++sum, 0, "", "20260101120000", "20260101", rnko, "PS");
+        int32_t id = exd->journal().mAdd_EXDSent_Short(form, ++sum, 0, "", "20260101120000",
+                                                       "20260101", rnko, "PS");
         if (*passport)
-            exd->mSaveKVTFileInDB_Short(id, 3, "квитанция", passport);
+            exd->journal().mSaveKVTFileInDB_Short(id, 3, "квитанция", passport);
         return id;
     }
 };
@@ -60,7 +61,7 @@ TEST_F(RnkoFix, RecordsOfAnotherBanksPassportsAreFoundAndPutRight) {
     sent("1234", "PS-404"); // a passport the module does not know
     ps->rnko = {{"PS-1", "5555"}, {"PS-2", "1234"}, {"PS-3", "1234"}};
     Queue<ZN_EXDSent> list;
-    exd->mFill_qSent_OfForm(form, list);
+    exd->journal().mFill_qSent_OfForm(form, list);
 
     RnkoFixWindow w(*exd, list);
     w.query();
@@ -77,13 +78,13 @@ TEST_F(RnkoFix, RecordsOfAnotherBanksPassportsAreFoundAndPutRight) {
     w.apply();
     EXPECT_EQ(w.status(), qs("Изменено 2 из 2"));
     ZN_EXDSent r;
-    exd->mGet_EXDSent_ByID(r, a);
+    exd->journal().mGet_EXDSent_ByID(r, a);
     EXPECT_EQ(r.RNKO.str(), "5555");
-    exd->mGet_EXDSent_ByID(r, c);
+    exd->journal().mGet_EXDSent_ByID(r, c);
     EXPECT_EQ(r.RNKO.str(), "1234");
 
     // Once right, nothing is left to change.
-    exd->mFill_qSent_OfForm(form, list);
+    exd->journal().mFill_qSent_OfForm(form, list);
     ui.on("Исправление RNKO", "Записей для изменения не найдено!", BtnOk, 1);
     w.query();
     EXPECT_TRUE(w.fixes().empty());
@@ -94,10 +95,10 @@ TEST_F(RnkoFix, ARecordGoneBeforeTheChangeIsNotCounted) {
     int32_t b = sent("1234", "PS-2");
     ps->rnko = {{"PS-1", "5555"}, {"PS-2", "6666"}};
     Queue<ZN_EXDSent> list;
-    exd->mFill_qSent_OfForm(form, list);
+    exd->journal().mFill_qSent_OfForm(form, list);
     Queue<tqRnkoFix> fixes;
     ASSERT_EQ(exd->mRnkoFix_Query(list, fixes, {}), 2);
-    exd->mDeleteSentWithKVT(b);
+    exd->journal().mDeleteSentWithKVT(b);
     ui.on("mUpdate_EXDSentRNKO", "не найдена", BtnOk);
     ui.on("Error", "get(dbEXDSent", BtnOk);
     std::vector<std::string> lines;

@@ -2,6 +2,7 @@
 // reach the registered exporter (and say so when none is), the transport-server facade is
 // made from the program's registration on the settings file, ended and freed once, and the crypto
 // workplace without a crypto module says so.
+#include "exchange/core/exd_isvk.h"
 #include "exchange/core/journal_fixture.h"
 #include "exchange/core/ui/tps2txt_window.h"
 

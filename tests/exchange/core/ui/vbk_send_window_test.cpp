@@ -2,6 +2,9 @@
 // file sent (signed, encrypted, wrapped into the transport archive read back by the arj tool,
 // journaled per member under one group file or as one record), the failures that leave no
 // file and no record, and a new report date re-listing the folder.
+#include "exchange/core/exd_crypto.h"
+#include "exchange/core/exd_engine.h"
+#include "exchange/core/exd_journal.h"
 #include "exchange/core/exd_vbk_send.h"
 #include "exchange/core/journal_fixture.h"
 #include "exchange/core/ui/vbk_send_window.h"
@@ -108,7 +111,7 @@ struct VbkSend : test::JournalFixture {
         delete exd->PCEXD_DIVBK;
         exd->PCEXD_DIVBK = new NameKeys;
         registerExdArjWriter(*exd);
-        ASSERT_EQ(exd->mOpenFiles(), 1);
+        ASSERT_EQ(exd->journal().mOpenFiles(), 1);
         in = dir / "in";
         out = dir / "out";
     }
@@ -119,7 +122,7 @@ struct VbkSend : test::JournalFixture {
         f.szCode = code;
         f.szFN = in.string() + "/~Y4~~M2~~D2~/*.arj";
         std::string err;
-        int32_t id = exd->mAdd_EXDList(f, err);
+        int32_t id = exd->journal().mAdd_EXDList(f, err);
         Queue<ZN_EXDStep> steps;
         auto step = [&](int32_t sort, int32_t kind, std::string p1, int32_t status = 1) {
             ZN_EXDStep s;
@@ -134,7 +137,7 @@ struct VbkSend : test::JournalFixture {
         step(2, 58, out.string());
         step(3, 3, "not here");
         step(4, 4, "inactive", 0);
-        exd->mAddStepsFromQueue(steps);
+        exd->journal().mAddStepsFromQueue(steps);
         return id;
     }
     // An ARJ file made by the arj tool from two reports, in the folder of the date.
@@ -204,7 +207,7 @@ TEST_F(VbkSend, ADivbkFileIsSignedEncryptedWrappedAndJournaledPerReport) {
 
     // One group file, one sent record per report with its size as the control sum.
     Queue<ZN_EXDSent> sent;
-    exd->mFill_qSent_OfForm(id, sent);
+    exd->journal().mFill_qSent_OfForm(id, sent);
     ASSERT_EQ(sent.records(), 2u);
     std::map<std::string, const ZN_EXDSent*> byOkud;
     for (const ZN_EXDSent& s : sent)
@@ -217,7 +220,7 @@ TEST_F(VbkSend, ADivbkFileIsSignedEncryptedWrappedAndJournaledPerReport) {
     const int32_t gf = byOkud["F0409"]->ID_GF;
     EXPECT_EQ(byOkud["F0410"]->ID_GF, gf);
     Queue<ZN_EXDGF> group;
-    exd->mFill_qGF_ByID(gf, group);
+    exd->journal().mFill_qGF_ByID(gf, group);
     ASSERT_EQ(group.records(), 1u);
     EXPECT_EQ(group[1].lType, 21);
     EXPECT_EQ(group[1].szDummy.str(), "vbk138." + std::to_string(id) + "_ABC");
@@ -236,7 +239,7 @@ TEST_F(VbkSend, ADivbkFileIsSignedEncryptedWrappedAndJournaledPerReport) {
                         kName + "\"."),
               std::string::npos)
         << traceText(again.trace());
-    exd->mFill_qSent_OfForm(id, sent);
+    exd->journal().mFill_qSent_OfForm(id, sent);
     for (const ZN_EXDSent& s : sent)
         EXPECT_EQ(s.ID_GF, gf);
 }
@@ -255,7 +258,7 @@ TEST_F(VbkSend, AZivbkFileIsOneSentRecordSignedWithTheCurrencyControlKey) {
     EXPECT_EQ(engine->cryptKind, 9);
     EXPECT_TRUE(std::filesystem::exists(out / ("vbk181." + std::to_string(id) + "_arj")));
     Queue<ZN_EXDSent> sent;
-    exd->mFill_qSent_OfForm(id, sent);
+    exd->journal().mFill_qSent_OfForm(id, sent);
     ASSERT_EQ(sent.records(), 1u);
     EXPECT_EQ(sent[1].lCtrlSum, int32_t(std::filesystem::file_size(source)));
     EXPECT_EQ(sent[1].ID_GF, 0);
@@ -296,15 +299,15 @@ TEST_F(VbkSend, AFailedStepOrADeclinedSendLeavesNoFileAndNoRecord) {
 
     EXPECT_FALSE(std::filesystem::exists(out) && !std::filesystem::is_empty(out));
     Queue<ZN_EXDSent> sent;
-    exd->mFill_qSent_OfForm(id, sent);
+    exd->journal().mFill_qSent_OfForm(id, sent);
     EXPECT_TRUE(sent.empty());
 
     // A form of another code: nothing sent, nothing failed.
     ZN_EXDList other;
-    exd->mGet_EXDList_rec(other, id);
+    exd->journal().mGet_EXDList_rec(other, id);
     other.szCode = "OTHER";
     std::string err;
-    exd->mPut_EXDList(other, err);
+    exd->journal().mPut_EXDList(other, err);
     tqSelectFromList e;
     e.SZFN = kName;
     ui.on("Внимание!", "Отправить файл", BtnYes, 1);

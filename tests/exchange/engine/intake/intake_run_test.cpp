@@ -4,6 +4,7 @@
 #include "../engine_fixture.h"
 #include "common/tcio.h"
 #include "exchange/core/exd_intake_rows.h"
+#include "exchange/core/exd_journal.h"
 #include "exchange/core/exd_main_locals.h"
 #include "exchange/engine/intake/exd_intake.h"
 #include "exchange/engine/intake/run_log.h"
@@ -43,15 +44,16 @@ struct IntakeTest : EngineFixture {
     }
     void setCount(int32_t id, int32_t count, int32_t status = 1) {
         ZN_EXDList f;
-        exd->mGet_EXDList_rec(f, id);
+        exd->journal().mGet_EXDList_rec(f, id);
         f.lCountKVT = count;
         f.lStatus = status;
         std::string err;
-        ASSERT_EQ(exd->mPut_EXDList(f, err), 0) << err;
+        ASSERT_EQ(exd->journal().mPut_EXDList(f, err), 0) << err;
     }
     int32_t sent(std::string_view okud, std::string_view dtmo, int32_t form = 0) {
-        int32_t id = exd->mAdd_EXDSent(form ? form : formId, 77, "rep.txt", "", 0, "Петров",
-                                       "20261201101010", dtmo, "12340000", okud);
+        int32_t id =
+            exd->journal().mAdd_EXDSent(form ? form : formId, 77, "rep.txt", "", 0, "Петров",
+                                        "20261201101010", dtmo, "12340000", okud);
         EXPECT_GT(id, 0);
         return id;
     }
@@ -88,7 +90,7 @@ struct IntakeTest : EngineFixture {
     }
     ZN_EXDSent record(int32_t id) {
         ZN_EXDSent s;
-        exd->mGet_EXDSent_ByID(s, id);
+        exd->journal().mGet_EXDSent_ByID(s, id);
         return s;
     }
 };
@@ -181,7 +183,7 @@ TEST_F(IntakeTest, AcceptedPairIsFiledIntoArchiveAndMonthlyZip) {
     EXPECT_EQ(s.szKVT1_FN, "a1.kvt");
     EXPECT_EQ(s.szKVT2_FN, "a2.kvt");
     std::string text, file;
-    exd->mGetKVTFileFromDB(a, 2, 0, nullptr, text, file);
+    exd->journal().mGetKVTFileFromDB(a, 2, 0, nullptr, text, file);
     EXPECT_EQ(text, "квитанция 2");
     const sfs::path year = arh / "2026";
     EXPECT_TRUE(sfs::exists(year / "a1.kvt"));
@@ -400,7 +402,7 @@ TEST_F(IntakeTest, FirstTaxMessageIsRegisteredAndConfirmed) {
     ASSERT_GT(id, 0);
     EXPECT_EQ(record(id).OKUD, "__01");
     std::string text, file;
-    exd->mGetKVTFileFromDB(id, 6, 0, nullptr, text, file);
+    exd->journal().mGetKVTFileFromDB(id, 6, 0, nullptr, text, file);
     EXPECT_EQ(text.size(), e.SZBUFF1.size()) << "the journal keeps the whole text";
     const sfs::path a = dir / "fns" / "2024" / "01" / "05" / "AFN_1234";
     const std::string copy = readText(a / "ROO_1.xml.txt");
@@ -449,7 +451,8 @@ TEST_F(IntakeTest, FssAnswerWithOnlySecondReceipt) {
     run.SaveKVT_AccountsBody(e, 3);
     run.SaveKVT_AccountsBody(e, 3);
     std::string text, file;
-    EXPECT_EQ(exd->mGetKVTFileFromDB(id, 5, 0, nullptr, text, file) > 0 || !text.empty(), true);
+    EXPECT_EQ(exd->journal().mGetKVTFileFromDB(id, 5, 0, nullptr, text, file) > 0 || !text.empty(),
+              true);
     EXPECT_EQ(text, e.SZBUFF2.str());
     EXPECT_EQ(readText(dir / "abs" / "SFC01.txt"), cp1251ToCp866("Ответ ФСС\r\n==="));
     EXPECT_EQ(readText(dir / "orig" / "SFC01.txt"), cp1251ToCp866("Ответ ФСС\r\n==="));
@@ -477,7 +480,7 @@ TEST_F(IntakeTest, TimerTickRecognisesAndFilesDroppedReceipts) {
     rec.RNKO = "1234";
     rec.DTMO = "20240101";
     rec.DTMF = "20240102103000";
-    const int32_t id = exd->mAdd_EXDSent_Rec(rec);
+    const int32_t id = exd->journal().mAdd_EXDSent_Rec(rec);
     ASSERT_GT(id, 0);
     ExdMainLocals locals(*exd);
     locals.kvt.printFlag = 0;
@@ -549,7 +552,7 @@ TEST_F(IntakeTest, ToolFilesSignedPairAndLeavesUnsignedReceipt) {
         s.RNKO = "1234";
         s.DTMO = "20240101";
         s.DTMF = "20240102103000";
-        int32_t id = exd->mAdd_EXDSent_Rec(s);
+        int32_t id = exd->journal().mAdd_EXDSent_Rec(s);
         EXPECT_GT(id, 0);
         return id;
     };
@@ -570,11 +573,11 @@ TEST_F(IntakeTest, ToolFilesSignedPairAndLeavesUnsignedReceipt) {
     receiptFile("r1.txt", "0409101", "ИЭД1", "ПОДЛИННОСТЬ ПОДТВЕРЖДЕНА", true);
     receiptFile("r2.txt", "0409101", "ИЭД2", "0 принят", true);
     receiptFile("u1.txt", "0409102", "ИЭД1", "ПОДЛИННОСТЬ ПОДТВЕРЖДЕНА", false);
-    exd->mCloseFiles();
+    exd->journal().mCloseFiles();
 
     RunResult r = tqtool({"intake", "--ini", ini, "--run-over"});
     ASSERT_EQ(r.exitCode, 0) << r.err << cp1251ToUtf8(r.out);
-    ASSERT_EQ(exd->mOpenFiles(), 1);
+    ASSERT_EQ(exd->journal().mOpenFiles(), 1);
     ZN_EXDSent s = record(pair);
     EXPECT_EQ(s.lStatus, 2) << cp1251ToUtf8(r.out);
     EXPECT_EQ(s.szKVT1_FN, "r1.txt");
@@ -593,13 +596,13 @@ TEST_F(IntakeTest, ToolFilesSignedPairAndLeavesUnsignedReceipt) {
 
     // Nothing new: the next pass reads nothing.
     sfs::remove(in / "u1.txt");
-    exd->mCloseFiles();
+    exd->journal().mCloseFiles();
     r = tqtool({"intake", "--ini", ini});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(r.out.find(" item "), std::string::npos) << cp1251ToUtf8(r.out);
     EXPECT_NE(r.out.find("Rescan: Изменений не найдено..."), std::string::npos)
         << cp1251ToUtf8(r.out);
-    ASSERT_EQ(exd->mOpenFiles(), 1);
+    ASSERT_EQ(exd->journal().mOpenFiles(), 1);
 }
 
 } // namespace

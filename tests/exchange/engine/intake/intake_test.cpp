@@ -3,6 +3,7 @@
 #include "../engine_fixture.h"
 #include "common/tcio.h"
 #include "exchange/core/exd_intake_rows.h"
+#include "exchange/core/exd_journal.h"
 #include "exchange/engine/intake/intake.h"
 #include "formats/arj/unarj.h"
 
@@ -91,7 +92,7 @@ struct Intake : test::EngineFixture {
         s.DTMF = dtmf;
         s.lStatus = status;
         s.lCtrlSum = ctrl;
-        int32_t id = exd->mAdd_EXDSent_Rec(s);
+        int32_t id = exd->journal().mAdd_EXDSent_Rec(s);
         EXPECT_GT(id, 0);
         return id;
     }
@@ -209,7 +210,7 @@ TEST_F(Intake, UntrustedReceiptChangesNoSentRecord) {
     EXPECT_EQ(e.FOK, 0);
     EXPECT_EQ(e.SZRESULTAT.view().substr(0, 18), "Подпись не принята");
     ZN_EXDSent r;
-    exd->mGet_EXDSent_ByID(r, id);
+    exd->journal().mGet_EXDSent_ByID(r, id);
     EXPECT_EQ(r.DTMF.view(), "20231231235959");
 
     in.trusted = true;
@@ -217,7 +218,7 @@ TEST_F(Intake, UntrustedReceiptChangesNoSentRecord) {
     in.mScanKVT(qAr, t, 0);
     EXPECT_EQ(t.ID_SENT, id);
     EXPECT_EQ(t.FOK, 1);
-    exd->mGet_EXDSent_ByID(r, id);
+    exd->journal().mGet_EXDSent_ByID(r, id);
     EXPECT_EQ(r.DTMF.view(), "20240102103000");
 }
 
@@ -524,7 +525,7 @@ TEST_F(Intake, AcceptedReceiptStartsTheBankScript) {
                                  (in / "fm.txt").string() + "\n";
     EXPECT_EQ(test::readFile(out), expected);
     ZN_EXDSent r;
-    exd->mGet_EXDSent_ByID(r, id);
+    exd->journal().mGet_EXDSent_ByID(r, id);
     EXPECT_EQ(r.lCtrlSum, 555);
     exd->mFree_qAr_Main(lists.qAr);
 
@@ -552,7 +553,7 @@ TEST_F(Intake, ReserveRequirementMessage) {
     s.DTMF = "20190320100000";
     s.DTMR = "20190326140530";
     s.lStatus = 2;
-    const int32_t id = exd->mAdd_EXDSent_Rec(s);
+    const int32_t id = exd->journal().mAdd_EXDSent_Rec(s);
     ASSERT_GT(id, 0);
     const std::string header =
         "<?xml version=\"1.0\" encoding=\"windows-1251\"?><Заголовок><Сведение Код=\"ФОР\"/>"

@@ -4,6 +4,8 @@
 // folder and the transport started. Inactive and regulator forms never open the window.
 #include "../engine_fixture.h"
 
+#include "exchange/core/exd_journal.h"
+#include "exchange/core/exd_windows.h"
 #include "exchange/engine/ui/exchange_engine_windows.h"
 #include "exchange/engine/ui/form_run_window.h"
 #include "formats/ui/window_steps.h"
@@ -64,7 +66,7 @@ struct FormRunWindowTest : test::EngineFixture {
             f.szName = "Неактивная";
             f.lType = lType;
             f.lStatus = 0;
-            return exd->addWithNewId(jfList, &f);
+            return exd->journal().addWithNewId(jfList, &f);
         }
         int32_t id = addForm(lType, "K1X", "101", steps, "Форма 101");
         const int32_t date = cEXD::mGetPeriodDate(today(), 0);

@@ -2,6 +2,7 @@
 // run-log window opened on a day of the log.
 #include "../engine_fixture.h"
 
+#include "exchange/core/exd_journal.h"
 #include "exchange/engine/intake/exd_intake.h"
 #include "exchange/engine/ui/run_log_window.h"
 #include "platform/ui/report_render.h"
@@ -22,19 +23,20 @@ TEST_F(ReceiptPrintTest, ReceiptOfSentRecordPrintsToPdf) {
         GTEST_SKIP() << "pdftotext missing";
     ui.allowAll();
     const int32_t form = addForm(1, "F101", "101", {}, "Отчет о кредитах");
-    const int32_t id = exd->mAdd_EXDSent(form, 4242, "rep.txt", "", 0, "Петров", "20240102103000",
-                                         "20240101", "1234", "0409101");
-    exd->mUpdate_EXDSent_Str(id, "20240103090000", 2, "r1.txt|r2.txt|||", "Принят ЦБ",
-                             "Подлинность подтверждена", "r2.txt", "r1.txt", "20240104090000");
+    const int32_t id = exd->journal().mAdd_EXDSent(form, 4242, "rep.txt", "", 0, "Петров",
+                                                   "20240102103000", "20240101", "1234", "0409101");
+    exd->journal().mUpdate_EXDSent_Str(id, "20240103090000", 2, "r1.txt|r2.txt|||", "Принят ЦБ",
+                                       "Подлинность подтверждена", "r2.txt", "r1.txt",
+                                       "20240104090000");
     tqKvtExtra none;
-    exd->mSaveKVTFileInDB(id, 1, none, "Квитанция первая\r\nстрока два\r\n", "r1.txt");
-    exd->mSaveKVTFileInDB(id, 2, none, "Квитанция вторая\r\n", "r2.txt");
+    exd->journal().mSaveKVTFileInDB(id, 1, none, "Квитанция первая\r\nстрока два\r\n", "r1.txt");
+    exd->journal().mSaveKVTFileInDB(id, 2, none, "Квитанция вторая\r\n", "r2.txt");
     ExdReceiptLists lists;
     ExdIntake intake(*exd, lists);
     ZN_EXDSent s;
-    exd->mGet_EXDSent_ByID(s, id);
+    exd->journal().mGet_EXDSent_ByID(s, id);
     ZN_EXDList f;
-    exd->mGet_EXDList_rec(f, form);
+    exd->journal().mGet_EXDList_rec(f, form);
     Queue<QKVT> q;
     QKVT e;
     intake.buildKvtOfSent(s, f, 0, 0, e);

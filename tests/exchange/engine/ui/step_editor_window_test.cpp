@@ -4,6 +4,8 @@
 // choice of another one.
 #include "../engine_fixture.h"
 
+#include "exchange/core/exd_journal.h"
+#include "exchange/core/exd_windows.h"
 #include "exchange/engine/ui/exchange_engine_windows.h"
 #include "exchange/engine/ui/form_run_window.h"
 #include "exchange/engine/ui/step_editor_window.h"
@@ -56,11 +58,11 @@ TEST_F(StepEditorWindowTest, OwnStepsMoveAndDefaultStepsStayReadOnly) {
         w->closeWith(0);
     });
     ZN_EXDList form;
-    exd->mGet_EXDList_rec(form, id);
+    exd->journal().mGet_EXDList_rec(form, id);
     EXPECT_EQ(exd->PCENGINE->mStepEditor(form, 5), 0);
     EXPECT_TRUE(seen);
     Queue<ZN_EXDStep> q;
-    exd->mGetSteps(q, id);
+    exd->journal().mGetSteps(q, id);
     q.sortBy([](const ZN_EXDStep& a, const ZN_EXDStep& b) { return a.lSort < b.lSort; });
     EXPECT_EQ(q[1].szParam1.str(), "b");
     EXPECT_EQ(q[2].szParam1.str(), "a");
@@ -74,10 +76,10 @@ TEST_F(StepEditorWindowTest, OwnStepsMoveAndDefaultStepsStayReadOnly) {
         EXPECT_FALSE(w->deleteButton()->isEnabled());
         w->closeWith(0);
     });
-    exd->mGet_EXDList_rec(form, bare);
+    exd->journal().mGet_EXDList_rec(form, bare);
     EXPECT_EQ(exd->PCENGINE->mStepEditor(form, 5), 0);
     q.free();
-    exd->mGetSteps(q, bare);
+    exd->journal().mGetSteps(q, bare);
     EXPECT_TRUE(q.empty());
 }
 

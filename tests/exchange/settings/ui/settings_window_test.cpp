@@ -3,6 +3,7 @@
 #include "crypto/exd_crypto.h"
 #include "crypto/signatura/exd_signatura.h"
 #include "exchange/core/exd_engine.h"
+#include "exchange/core/exd_journal.h"
 #include "exchange/settings/exd_io.h"
 #include "exchange/settings/exd_settings_table.h"
 #include "exchange/settings/exd_settings_windows.h"
@@ -159,11 +160,12 @@ TEST_F(SettingsWindowTest, OpenedThroughTheExchangeObject) {
 TEST_F(SettingsWindowTest, MaintenanceWindowLoadsAndExports) {
     exd->SZBANKREGN = "1234";
     exd->SZNUMFIL = "0";
-    ASSERT_EQ(exd->mOpenFiles(), 1);
+    ASSERT_EQ(exd->journal().mOpenFiles(), 1);
     ZN_EXDList f;
     f.szName = "Форма";
-    ASSERT_NE(exd->addWithNewId(jfList, &f), 0);
-    ASSERT_NE(exd->mAdd_EXDSent_Short(1, 1, 0, "", "20240101", "20240101", "1234", "F1"), 0);
+    ASSERT_NE(exd->journal().addWithNewId(jfList, &f), 0);
+    ASSERT_NE(exd->journal().mAdd_EXDSent_Short(1, 1, 0, "", "20240101", "20240101", "1234", "F1"),
+              0);
     cEXD_IO& io = *static_cast<cEXD_IO*>(exd->PCEXD_IO);
     io.SZFOLDER = dir.str();
     io.mPrepareFolders();

@@ -2,7 +2,8 @@
 // settings window's working copy and the tests are made from. Each entry is
 //   EXD_T(key, field, width, default kind, default, description, save rule, load hook) or
 //   EXD_N(key, field, default kind, default, description, save rule, load hook)
-// (see exd_settings_table.h for the kinds, rules and hooks).
+// (see exchange/settings/exd_settings_table.h for the kinds, rules and hooks). The exchange
+// object's fields are made from it too (ExdSettings, exd_settings_fields.h).
 #pragma once
 
 // clang-format off
