@@ -83,8 +83,7 @@ function(tq_test name)
     set(env "TQ_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
     if(A_QT OR A_LABEL STREQUAL "gui")
         set_target_properties(${name} PROPERTIES AUTOMOC ON)
-        target_sources(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support/qt_main.cpp)
-        target_link_libraries(${name} PRIVATE Qt6::Widgets Qt6::PrintSupport Qt6::Test)
+        target_link_libraries(${name} PRIVATE tq_qt_main Qt6::Widgets Qt6::PrintSupport Qt6::Test)
         # Their main() runs Qt offscreen unless QT_QPA_PLATFORM says otherwise.
         gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
             PROPERTIES LABELS ${A_LABEL} ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
