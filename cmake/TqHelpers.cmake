@@ -7,6 +7,17 @@
 set(TQ_WARNINGS -Wall -Wextra -Wno-unused-parameter -Wno-missing-field-initializers
     -Wno-stringop-truncation -Wno-stringop-overflow -Wno-format-truncation -Wno-invalid-offsetof)
 
+# The Qt and standard headers nearly every window of ours includes, compiled once into a
+# precompiled header: the ui libraries share one (tq_pch_ui, src/), the window tests another
+# with GoogleTest (tq_pch_test_qt, tests/). QtTest stays out of both: it brings QT_TESTCASE_*
+# definitions that differ per test folder, and GCC refuses a header built with other values.
+set(TQ_QT_PCH_HEADERS
+    <QApplication> <QCheckBox> <QComboBox> <QCoreApplication> <QDateEdit> <QDialog> <QFont>
+    <QGroupBox> <QHBoxLayout> <QHeaderView> <QKeyEvent> <QKeySequence> <QLabel> <QLineEdit>
+    <QMenu> <QPlainTextEdit> <QPointer> <QPushButton> <QShortcut> <QSpinBox> <QString>
+    <QTableWidget> <QTabWidget> <QTimer> <QTreeView> <QVBoxLayout> <QWidget>
+    <algorithm> <cstdint> <functional> <map> <memory> <string> <string_view> <vector>)
+
 function(tq_apply_rules target)
     target_compile_options(${target} PRIVATE
         $<$<COMPILE_LANGUAGE:CXX>:-finput-charset=UTF-8 -fexec-charset=CP1251 ${TQ_WARNINGS}>)
@@ -32,6 +43,9 @@ function(tq_library name)
     cmake_parse_arguments(A "QT" "" "SOURCES;DEPS" ${ARGN})
     add_library(${name} STATIC ${A_SOURCES})
     tq_link_ours(${name} PUBLIC "${A_DEPS}" ${A_QT})
+    if(A_QT AND TARGET tq_pch_ui)
+        target_precompile_headers(${name} REUSE_FROM tq_pch_ui)
+    endif()
 endfunction()
 
 # tq_executable(<name> SOURCES ... [DEPS ...] [QT])
@@ -58,15 +72,18 @@ function(tq_test name)
     target_compile_definitions(${name} PRIVATE
         TQ_SOURCE_DIR="${PROJECT_SOURCE_DIR}" TQ_BINARY_DIR="${PROJECT_BINARY_DIR}"
         TQ_TQTOOL="$<TARGET_FILE:tqtool>")
-    if(TARGET tq_pch_test AND NOT A_QT AND NOT A_LABEL STREQUAL "gui")
+    if(A_QT OR A_LABEL STREQUAL "gui")
+        if(TARGET tq_pch_test_qt)
+            target_precompile_headers(${name} REUSE_FROM tq_pch_test_qt)
+        endif()
+    elseif(TARGET tq_pch_test)
         target_precompile_headers(${name} REUSE_FROM tq_pch_test)
     endif()
     # One variable only: a list here would be split into further test properties.
     set(env "TQ_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
     if(A_QT OR A_LABEL STREQUAL "gui")
         set_target_properties(${name} PROPERTIES AUTOMOC ON)
-        target_sources(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support/qt_main.cpp)
-        target_link_libraries(${name} PRIVATE Qt6::Widgets Qt6::PrintSupport Qt6::Test)
+        target_link_libraries(${name} PRIVATE tq_qt_main Qt6::Widgets Qt6::PrintSupport Qt6::Test)
         # Their main() runs Qt offscreen unless QT_QPA_PLATFORM says otherwise.
         gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
             PROPERTIES LABELS ${A_LABEL} ENVIRONMENT "QT_QPA_PLATFORM=offscreen"

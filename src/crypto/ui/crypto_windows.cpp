@@ -20,45 +20,67 @@
 #include "crypto/ui/verba_slots_dirs_window.h"
 #include "crypto/ui/workplace_window.h"
 #include "crypto/verba/wbotho.h"
+#include "platform/ui/qt_ui.h"
+
+#include <QCoreApplication>
 
 namespace tq {
 
 namespace {
 
+// Every window is modal on the GUI thread; a caller on a worker waits for it to close.
 class QtCrypt32Windows : public Crypt32Windows {
 public:
     void workplace(CryptoWorkplace& w) override {
-        WorkplaceWindow window(w);
-        window.run();
+        kit::onGuiThread([&] {
+            WorkplaceWindow window(w);
+            window.run();
+        });
     }
     void viewCert(cCrypt32& c, const capi::CertContext* ctx) override {
-        CertViewWindow window(c, ctx);
-        window.run();
+        kit::onGuiThread([&] {
+            CertViewWindow window(c, ctx);
+            window.run();
+        });
     }
     void testHash(HashSelfTest& t) override {
-        HashTestWindow window(t);
-        window.run();
+        kit::onGuiThread([&] {
+            HashTestWindow window(t);
+            window.run();
+        });
     }
 };
 
 class QtVerbaWindows : public VerbaWindows {
 public:
     bool loadInSlot(tcWBotho& w) override {
-        VerbaLoadSlotWindow window(w);
-        return window.run() == 1;
+        bool answer = false;
+        kit::onGuiThread([&] {
+            VerbaLoadSlotWindow window(w);
+            answer = window.run() == 1;
+        });
+        return answer;
     }
     void viewKeys(tcWBotho& w) override {
-        VerbaKeysWindow window(w);
-        window.run();
+        kit::onGuiThread([&] {
+            VerbaKeysWindow window(w);
+            window.run();
+        });
     }
     void viewSlotsAndDirs(tcWBotho& w, const std::vector<std::string>& folders) override {
-        VerbaSlotsDirsWindow window(w, folders);
-        window.run();
+        kit::onGuiThread([&] {
+            VerbaSlotsDirsWindow window(w, folders);
+            window.run();
+        });
     }
     int importKey(tcWBotho& w, std::string& baseDir, int kind) override {
-        VerbaImportWindow window(w, baseDir, kind);
-        window.run();
-        return window.result();
+        int answer = 0;
+        kit::onGuiThread([&] {
+            VerbaImportWindow window(w, baseDir, kind);
+            window.run();
+            answer = window.result();
+        });
+        return answer;
     }
 };
 
@@ -66,41 +88,57 @@ class QtSignaturaWindows : public SignaturaWindows {
 public:
     void viewKeys(cSignatura& s, std::string_view pse, uint32_t flags,
                   std::string_view gdbm) override {
-        SignaturaKeysWindow window(s, pse, flags, gdbm);
-        window.run();
+        kit::onGuiThread([&] {
+            SignaturaKeysWindow window(s, pse, flags, gdbm);
+            window.run();
+        });
     }
     void viewCert(cSignatura& s, const QSPKI_CERTLIST& rec) override {
-        SignaturaCertWindow window(s, rec);
-        window.run();
+        kit::onGuiThread([&] {
+            SignaturaCertWindow window(s, rec);
+            window.run();
+        });
     }
     void dumpCert(cSignatura& /*s*/, const std::string& text) override {
-        SignaturaDumpWindow window(text);
-        window.run();
+        kit::onGuiThread([&] {
+            SignaturaDumpWindow window(text);
+            window.run();
+        });
     }
     void importObject(cSignatura& s, int32_t ctx, int32_t kind) override {
-        SignaturaImportWindow window(s, ctx, kind);
-        window.run();
+        kit::onGuiThread([&] {
+            SignaturaImportWindow window(s, ctx, kind);
+            window.run();
+        });
     }
     void exportObject(cSignatura& s, int32_t ctx, int32_t kind, std::string_view file) override {
-        SignaturaExportWindow window(s, ctx, kind, file);
-        window.run();
+        kit::onGuiThread([&] {
+            SignaturaExportWindow window(s, ctx, kind, file);
+            window.run();
+        });
     }
     void encryptFile(cSignatura& s, int32_t ctx) override {
-        SignaturaEncryptWindow window(s, ctx);
-        window.run();
+        kit::onGuiThread([&] {
+            SignaturaEncryptWindow window(s, ctx);
+            window.run();
+        });
     }
 };
 
 class QtExdSignaturaWindows : public ExdSignaturaWindows {
 public:
     void editProfile(cEXD_Signatura& s, int mode, std::size_t pos) override {
-        ExdProfileWindow window(s, mode, pos);
-        window.run();
+        kit::onGuiThread([&] {
+            ExdProfileWindow window(s, mode, pos);
+            window.run();
+        });
     }
     void test(cEXD_Signatura& s, std::string_view pse, uint32_t flags,
               std::string_view gdbm) override {
-        ExdSignaturaTestWindow window(s, pse, flags, gdbm);
-        window.run();
+        kit::onGuiThread([&] {
+            ExdSignaturaTestWindow window(s, pse, flags, gdbm);
+            window.run();
+        });
     }
 };
 
@@ -119,6 +157,23 @@ void setupCryptoWindows() {
     cEXD_Signatura::setExdSignaturaWindows(&exdSignaturaWindows);
     static QtSkziWindows skziWindows;
     cSKZI_DB::setSkziWindows(&skziWindows);
+    // Windows need the application: when it goes, the crypto objects go back to showing none.
+    static const bool once = (qAddPostRoutine([] {
+                                  if (derViewer() == &derWindows)
+                                      setDerViewer(nullptr);
+                                  if (cCrypt32::crypt32Windows() == &crypt32Windows)
+                                      cCrypt32::setCrypt32Windows(nullptr);
+                                  if (tcWBotho::verbaWindows() == &verbaWindows)
+                                      tcWBotho::setVerbaWindows(nullptr);
+                                  if (cSignatura::signaturaWindows() == &signaturaWindows)
+                                      cSignatura::setSignaturaWindows(nullptr);
+                                  if (cEXD_Signatura::exdSignaturaWindows() == &exdSignaturaWindows)
+                                      cEXD_Signatura::setExdSignaturaWindows(nullptr);
+                                  if (cSKZI_DB::skziWindows() == &skziWindows)
+                                      cSKZI_DB::setSkziWindows(nullptr);
+                              }),
+                              true);
+    (void)once;
 }
 
 } // namespace tq

@@ -8,6 +8,7 @@
 #include "crypto/ui/skzi_product_window.h"
 #include "crypto/ui/skzi_sn_window.h"
 #include "crypto/ui/skzi_status_window.h"
+#include "platform/ui/qt_ui.h"
 
 namespace tq {
 
@@ -19,18 +20,22 @@ int32_t browse(std::string_view title, bool select, int32_t id,
                const std::function<void(Queue<T>&)>& load,
                const std::function<int32_t(int32_t, int32_t)>& edit,
                const std::function<void(kit::ListView&)>& columns) {
-    Queue<T> q;
-    SkziListWindow w(title, select);
-    kit::ListView& l = w.list(q);
-    columns(l);
-    SkziListWindow::Table t;
-    t.load = [&q, load] { load(q); };
-    t.rows = [&q] { return q.records(); };
-    t.idAt = [&q](std::size_t p) { return q[p].ID; };
-    t.edit = edit;
-    w.start(l, std::move(t), id);
-    w.run();
-    return w.result();
+    int32_t answer = 0;
+    kit::onGuiThread([&] {
+        Queue<T> q;
+        SkziListWindow w(title, select);
+        kit::ListView& l = w.list(q);
+        columns(l);
+        SkziListWindow::Table t;
+        t.load = [&q, load] { load(q); };
+        t.rows = [&q] { return q.records(); };
+        t.idAt = [&q](std::size_t p) { return q[p].ID; };
+        t.edit = edit;
+        w.start(l, std::move(t), id);
+        w.run();
+        answer = w.result();
+    });
+    return answer;
 }
 
 } // namespace
@@ -121,35 +126,57 @@ int32_t QtSkziWindows::browseSN(cSKZI_DB& db) {
 }
 
 int32_t QtSkziWindows::editProduct(cSKZI_DB& db, int32_t id, int32_t action) {
-    SkziProductWindow w(db, id, action);
-    return w.run();
+    int32_t answer = 0;
+    kit::onGuiThread([&] {
+        SkziProductWindow w(db, id, action);
+        answer = w.run();
+    });
+    return answer;
 }
 
 int32_t QtSkziWindows::editClient(cSKZI_DB& db, int32_t id, int32_t kind, int32_t action) {
-    SkziClientWindow w(db, id, kind, action);
-    return w.run();
+    int32_t answer = 0;
+    kit::onGuiThread([&] {
+        SkziClientWindow w(db, id, kind, action);
+        answer = w.run();
+    });
+    return answer;
 }
 
 int32_t QtSkziWindows::editStatus(cSKZI_DB& db, int32_t id, int32_t action, int32_t idAct,
                                   int32_t idSN) {
-    SkziStatusWindow w(db, id, action, idAct, idSN);
-    return w.run();
+    int32_t answer = 0;
+    kit::onGuiThread([&] {
+        SkziStatusWindow w(db, id, action, idAct, idSN);
+        answer = w.run();
+    });
+    return answer;
 }
 
 int32_t QtSkziWindows::editAct(cSKZI_DB& db, int32_t id, int32_t kind, int32_t action) {
-    SkziActWindow w(db, id, kind, action);
-    return w.run();
+    int32_t answer = 0;
+    kit::onGuiThread([&] {
+        SkziActWindow w(db, id, kind, action);
+        answer = w.run();
+    });
+    return answer;
 }
 
 int32_t QtSkziWindows::editSN(cSKZI_DB& db, int32_t id, int32_t action, int32_t idProduct,
                               int32_t idAct) {
-    SkziSNWindow w(db, id, action, idProduct, idAct);
-    return w.run();
+    int32_t answer = 0;
+    kit::onGuiThread([&] {
+        SkziSNWindow w(db, id, action, idProduct, idAct);
+        answer = w.run();
+    });
+    return answer;
 }
 
 void QtSkziWindows::importSN(cSKZI_DB&, SkziImport& imp) {
-    SkziImportWindow w(imp);
-    w.run();
+    kit::onGuiThread([&] {
+        SkziImportWindow w(imp);
+        w.run();
+    });
 }
 
 } // namespace tq

@@ -6,10 +6,15 @@
 #include "crypto/ui/hash_test_window.h"
 #include "formats/ui/window_steps.h"
 #include "platform/fs.h"
+#include "platform/worker_pool.h"
 #include "support/scripted_ui.h"
 #include "support/test_env.h"
 
+#include <QElapsedTimer>
 #include <QPlainTextEdit>
+#include <QThread>
+
+#include <atomic>
 
 namespace tq {
 namespace {
@@ -58,6 +63,40 @@ TEST(HashTestWindow, HashesTheFileAndTheTestText) {
     EXPECT_EQ(gViewed,
               (std::vector<std::string>{"xml\\SendRequestRequestNoAttach.xml", "xml\\sample.txt"}));
     EXPECT_EQ(ui.boxes().size(), 2u) << ui.transcript();
+    c.mKill();
+    fs::setStartFolder(oldStart);
+}
+
+// A caller on a worker (a run's step, an intake) gets the window built and run on the GUI
+// thread, and waits until it closes.
+TEST(HashTestWindow, ACallerOnAWorkerGetsTheWindowOnTheGuiThread) {
+    test::TempDir dir;
+    test::ScriptedUi ui;
+    std::string oldStart = fs::startFolder();
+    fs::setStartFolder(dir.str());
+    cCrypt32 c;
+    ASSERT_EQ(c.mInit(), 0);
+    setupCryptoWindows();
+    QThread* builtOn = nullptr;
+    test::whenOpen<HashTestWindow>([&](HashTestWindow* w) {
+        builtOn = w->thread();
+        test::buttonOf(w, "Выход")->click();
+    });
+    std::atomic<bool> done{false};
+    {
+        WorkerPool pool(1);
+        pool.submit([&] {
+            EXPECT_FALSE(QThread::currentThread() == qApp->thread());
+            c.mTestHash();
+            done = true;
+        });
+        QElapsedTimer clock;
+        clock.start();
+        while (!done && clock.elapsed() < 15000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        ASSERT_TRUE(done) << "the worker still waits for its window";
+    }
+    EXPECT_EQ(builtOn, qApp->thread());
     c.mKill();
     fs::setStartFolder(oldStart);
 }

@@ -13,6 +13,8 @@
 #include "platform/clock.h"
 #include "platform/ui_port.h"
 
+#include <QCoreApplication>
+
 namespace tq {
 
 namespace {
@@ -129,7 +131,20 @@ void setupExchangeEngineWindows() {
     StepEditorWindows::set(&steps);
     static KeyToolsBinding tools;
     KeyToolWindows::set(&tools);
-    RunLog::window = [](cEXD& exd, int32_t formId) { return mViewRunLog(exd, formId); };
+    RunLog::window = &mViewRunLog;
+    // Windows need the application: when it goes, the engine shows none.
+    static const bool once = (qAddPostRoutine([] {
+                                  if (cExdFormRun::formRunWindows() == &binding)
+                                      cExdFormRun::setFormRunWindows(nullptr);
+                                  if (StepEditorWindows::get() == &steps)
+                                      StepEditorWindows::set(nullptr);
+                                  if (KeyToolWindows::get() == &tools)
+                                      KeyToolWindows::set(nullptr);
+                                  if (RunLog::window == &mViewRunLog)
+                                      RunLog::window = nullptr;
+                              }),
+                              true);
+    (void)once;
 }
 
 } // namespace tq

@@ -5,21 +5,29 @@
 #include "exchange/settings/exd_settings_windows.h"
 #include "exchange/settings/ui/maintenance_window.h"
 #include "exchange/settings/ui/settings_window.h"
+#include "platform/ui/qt_ui.h"
+
+#include <QCoreApplication>
 
 namespace tq {
 
 namespace {
 
+// Modal on the GUI thread; a caller on a worker waits for the window to close.
 class QtSettingsWindows : public ExdSettingsWindows {
 public:
     int settingsWindow(cEXD_Def& def) override {
-        SettingsWindow w(def);
-        w.run();
+        kit::onGuiThread([&] {
+            SettingsWindow w(def);
+            w.run();
+        });
         return 0;
     }
     int maintenanceWindow(cEXD_IO& io) override {
-        MaintenanceWindow w(io);
-        w.run();
+        kit::onGuiThread([&] {
+            MaintenanceWindow w(io);
+            w.run();
+        });
         return 0;
     }
 };
@@ -29,6 +37,13 @@ public:
 void setupExchangeSettingsWindows() {
     static QtSettingsWindows windows;
     cEXD_Def::setSettingsWindows(&windows);
+    // Windows need the application: when it goes, the settings show none.
+    static const bool once = (qAddPostRoutine([] {
+                                  if (cEXD_Def::settingsWindows() == &windows)
+                                      cEXD_Def::setSettingsWindows(nullptr);
+                              }),
+                              true);
+    (void)once;
 }
 
 } // namespace tq

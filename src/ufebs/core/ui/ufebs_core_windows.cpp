@@ -27,6 +27,13 @@ public:
 void setupUfebsCoreWindows() {
     static EdViewWindowsQt views;
     setEdViewWindows(&views);
+    // Windows need the application: when it goes, the messages show none.
+    static const bool once = (qAddPostRoutine([] {
+                                  if (edViewWindows() == &views)
+                                      setEdViewWindows(nullptr);
+                              }),
+                              true);
+    (void)once;
 }
 
 } // namespace tq

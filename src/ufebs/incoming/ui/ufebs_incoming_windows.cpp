@@ -201,6 +201,23 @@ void setupUfebsIncomingWindows() {
     setRnpWindows(&rnp);
     static TransportWindowsQt transport;
     setTransportWindows(&transport);
+    // Windows need the application: when it goes, the day's objects show none.
+    static const bool once = (qAddPostRoutine([] {
+                                  if (incomingWindows() == &windows)
+                                      setIncomingWindows(nullptr);
+                                  if (PickWindows::pickWindows() == &picks)
+                                      PickWindows::setPickWindows(nullptr);
+                                  if (ToolWindows::toolWindows() == &tools)
+                                      ToolWindows::setToolWindows(nullptr);
+                                  if (sendWindows() == &send)
+                                      setSendWindows(nullptr);
+                                  if (rnpWindows() == &rnp)
+                                      setRnpWindows(nullptr);
+                                  if (transportWindows() == &transport)
+                                      setTransportWindows(nullptr);
+                              }),
+                              true);
+    (void)once;
 }
 
 } // namespace tq

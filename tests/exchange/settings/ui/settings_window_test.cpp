@@ -12,16 +12,21 @@
 #include "exchange/settings/ui/maintenance_window.h"
 #include "exchange/settings/ui/settings_window.h"
 #include "platform/ui/kit.h"
+#include "platform/worker_pool.h"
 #include "support/bound_windows.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
+
+#include <atomic>
 
 namespace tq::test {
 namespace {
@@ -154,6 +159,43 @@ TEST_F(SettingsWindowTest, OpenedThroughTheExchangeObject) {
         m->close();
     });
     EXPECT_EQ(exd->PCEXD_DEF->mMaintenanceWindow(), 0);
+    cEXD_Def::setSettingsWindows(nullptr);
+}
+
+// Asked from a worker, both windows are built and run on the GUI thread while the worker
+// waits for them to close.
+TEST_F(SettingsWindowTest, ACallerOnAWorkerGetsTheWindowsOnTheGuiThread) {
+    setupExchangeSettingsWindows();
+    std::vector<std::pair<QString, QThread*>> opened;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        QWidget* m = QApplication::activeModalWidget();
+        if (!m || !m->isVisible())
+            return;
+        opened.emplace_back(m->objectName(), m->thread());
+        m->close();
+    });
+    poll.start(20);
+    std::atomic<int> settings{-1}, maintenance{-1};
+    {
+        WorkerPool pool(1);
+        pool.submit([&] {
+            EXPECT_FALSE(QThread::currentThread() == qApp->thread());
+            settings = exd->mSettingsWindow();
+            maintenance = exd->PCEXD_DEF->mMaintenanceWindow();
+        });
+        QElapsedTimer clock;
+        clock.start();
+        while (maintenance < 0 && clock.elapsed() < 20000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        ASSERT_EQ(maintenance, 0) << "the worker still waits for its windows";
+    }
+    EXPECT_EQ(settings, 0);
+    ASSERT_EQ(opened.size(), 2u);
+    EXPECT_EQ(opened[0].first, u"ExdSettingsWindow"_qs);
+    EXPECT_EQ(opened[1].first, u"ExdMaintenanceWindow"_qs);
+    for (const auto& [name, thread] : opened)
+        EXPECT_EQ(thread, qApp->thread()) << name.toStdString();
     cEXD_Def::setSettingsWindows(nullptr);
 }
 
