@@ -5,6 +5,7 @@
 #include "exchange/settings/exd_settings_rules.h"
 #include "exchange/settings/exd_settings_table.h"
 #include "settings_fixture.h"
+#include "shell/program.h"
 
 #include <filesystem>
 #include <sstream>
@@ -45,7 +46,7 @@ TEST_F(JournalTool, ExportAndImportThroughTheTool) {
         cEXD e;
         e.INIFILE = a + "/TQ_EXD.ini";
         e.SZPATH = a + "/";
-        registerExdSettings(e);
+        assembleExchange(e);
         e.mLoadSettings();
         ASSERT_EQ(e.mOpenFiles(), 1);
         ASSERT_NE(e.mSaveKVTFileInDB_Short(1, 1, "строка 1\tтаб\r\nстрока 2\nконец", "k.kvt"), 0);

@@ -1,0 +1,171 @@
+// The program's assembly: what setupWindows() and assemble() put together. Every form type,
+// archive type, step kind, ED type and frame menu entry that a dispatcher names is provided
+// by the assembly or is on the one list of what this build does not have yet; that list is
+// what README.md's "What it does not do" says, and a section that lands takes its lines away
+// from both.
+#include "exchange/core/exd.h"
+#include "platform/codepage.h"
+#include "platform/fs.h"
+#include "shell/program.h"
+#include "shell/ui/frame.h"
+#include "shell/ui/program_windows.h"
+#include "support/scripted_ui.h"
+#include "support/test_env.h"
+#include "ufebs/core/ed_registry.h"
+
+#include <QAction>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace tq::test {
+namespace {
+
+enum class Kind { FormType, ArchiveType, StepKind, EdType, MenuEntry };
+
+const char* kindName(Kind k) {
+    switch (k) {
+    case Kind::FormType:
+        return "form type";
+    case Kind::ArchiveType:
+        return "archive type";
+    case Kind::StepKind:
+        return "step kind";
+    case Kind::EdType:
+        return "ED type";
+    case Kind::MenuEntry:
+        return "menu entry";
+    }
+    return "";
+}
+
+// One thing a dispatcher names: a form, archive or step kind by its number, an ED type by its
+// element name, a menu entry as "menu|entry".
+struct Item {
+    Kind kind;
+    std::string key;
+    bool operator<(const Item& o) const { return kind != o.kind ? kind < o.kind : key < o.key; }
+    std::string text() const { return std::string(kindName(kind)) + " " + key; }
+};
+
+// Not in this build: the item and the words of README's "What it does not do" that say so.
+struct Missing {
+    Item item;
+    const char* readme;
+};
+
+const std::vector<Missing>& notInThisBuild() {
+    static const std::vector<Missing> list = {
+        {{Kind::MenuEntry, "EXD|Отчеты в XML "}, "\"Отчеты в XML \""},
+        {{Kind::MenuEntry, "EXD|Создание БГ"}, "\"Создание БГ\""},
+        {{Kind::MenuEntry, "EXD|Авто"}, "\"Авто\""},
+        {{Kind::MenuEntry, "EXD|Отчет \"Сведения об операции\" (ФСФМ 375-П)"},
+         "\"Отчет \"Сведения об операции\" (ФСФМ 375-П)\""},
+        {{Kind::MenuEntry, "EXD|440-П отчет по файлам TXT"}, "\"440-П отчет по файлам TXT\""},
+        {{Kind::MenuEntry, "EXD|ФТС - филиалы"}, "\"ФТС - филиалы\""},
+        {{Kind::MenuEntry, "EXD|311П - без базы"}, "\"311П - без базы\""},
+        {{Kind::MenuEntry, "Расширения|Нотариат Залоги (CryptoPro)"},
+         "\"Нотариат Залоги (CryptoPro)\""},
+        {{Kind::MenuEntry, "Расширения|MOEX"}, "\"MOEX\""},
+    };
+    return list;
+}
+
+// README's section "What it does not do", in the program's code page.
+std::string readmeNotDone() {
+    const std::string text = readFile(std::filesystem::path(TQ_SOURCE_DIR) / "README.md");
+    const std::size_t from = text.find("## What it does not do");
+    if (from == std::string::npos)
+        return {};
+    const std::size_t to = text.find("\n## ", from + 1);
+    std::string section = text.substr(from, to == std::string::npos ? to : to - from);
+    // Lines are wrapped: one space for every run of blanks and line ends.
+    std::string flat;
+    for (char c : section) {
+        const bool blank = c == ' ' || c == '\n' || c == '\r';
+        if (blank && !flat.empty() && flat.back() == ' ')
+            continue;
+        flat += blank ? ' ' : c;
+    }
+    return utf8ToCp1251(flat);
+}
+
+// The program as main() assembles it, once per test process.
+struct Assembled : ::testing::Test {
+    static void SetUpTestSuite() {
+        setupWindows();
+        assemble();
+    }
+};
+
+// What the dispatchers name and whether the assembly provides it.
+std::map<Item, bool> namedItems(shell::MainFrame& frame) {
+    std::map<Item, bool> named;
+    // ED types: every type the registry names; one with no operation filled is not provided.
+    for (const auto& t : edRegistry().types())
+        named[{Kind::EdType, t->name}] = !t->slotNames().empty();
+    // Menu entries: the frame's entries that answer "not available".
+    for (const Missing& m : notInThisBuild()) {
+        if (m.item.kind != Kind::MenuEntry)
+            continue;
+        const std::size_t bar = m.item.key.find('|');
+        if (frame.entry(m.item.key.substr(0, bar), m.item.key.substr(bar + 1)))
+            named[m.item] = false;
+    }
+    return named;
+}
+
+TEST_F(Assembled, WhatADispatcherNamesIsProvidedOrListedAsNotInThisBuild) {
+    QTemporaryDir dir;
+    shell::MainFrame frame({dir.path().toStdString() + "/TQ_EXD.ini"}, "/nowhere");
+    const std::map<Item, bool> named = namedItems(frame);
+    std::set<Item> listed;
+    for (const Missing& m : notInThisBuild()) {
+        EXPECT_TRUE(listed.insert(m.item).second) << "listed twice: " << m.item.text();
+        auto it = named.find(m.item);
+        EXPECT_NE(it, named.end()) << "listed but named by no dispatcher: " << m.item.text();
+        if (it != named.end())
+            EXPECT_FALSE(it->second)
+                << "provided now, take it off the list and README: " << m.item.text();
+    }
+    for (const auto& [item, provided] : named)
+        if (!provided)
+            EXPECT_TRUE(listed.count(item))
+                << "named, not provided and not listed as not in this build: " << item.text();
+}
+
+TEST_F(Assembled, ReadmeSaysWhatTheListSays) {
+    const std::string readme = readmeNotDone();
+    ASSERT_FALSE(readme.empty());
+    for (const Missing& m : notInThisBuild())
+        EXPECT_NE(readme.find(m.readme), std::string::npos)
+            << m.item.text() << ": README does not say " << cp1251ToUtf8(m.readme);
+}
+
+// A listed menu entry answers "not available" from the one place that says it.
+TEST_F(Assembled, AListedMenuEntrySaysItIsNotInThisBuild) {
+    QTemporaryDir dir;
+    shell::MainFrame frame({dir.path().toStdString() + "/TQ_EXD.ini"}, "/nowhere");
+    for (const Missing& m : notInThisBuild()) {
+        if (m.item.kind != Kind::MenuEntry)
+            continue;
+        const std::size_t bar = m.item.key.find('|');
+        const std::string text = m.item.key.substr(bar + 1);
+        QAction* a = frame.entry(m.item.key.substr(0, bar), text);
+        ASSERT_TRUE(a) << m.item.text();
+        ScriptedUi ui;
+        ui.on("TQ_EXD", "", BtnOk);
+        a->trigger();
+        ASSERT_EQ(ui.boxes().size(), 1u) << m.item.text();
+        EXPECT_EQ(ui.boxes()[0].text, shell::MainFrame::notAvailableText(text));
+    }
+}
+
+} // namespace
+} // namespace tq::test
