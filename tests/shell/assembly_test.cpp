@@ -3,6 +3,10 @@
 // by the assembly or is on the one list of what this build does not have yet; that list is
 // what README.md's "What it does not do" says, and a section that lands takes its lines away
 // from both.
+//
+// Until the exchange module registry answers which form types and archive types a regulator
+// module owns (and which of them a registered module provides), the names are the exchange
+// gates' own lists below, and no module provides any of them in this build.
 #include "exchange/core/exd.h"
 #include "platform/codepage.h"
 #include "platform/fs.h"
@@ -18,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -54,26 +59,45 @@ struct Item {
     std::string text() const { return std::string(kindName(kind)) + " " + key; }
 };
 
-// Not in this build: the item and the words of README's "What it does not do" that say so.
+// The form types the exchange's gates send to a regulator module (the form window, Ctrl+R,
+// the sending entry, the checks of a form run), and the archive types the receipt intake
+// leaves to a module's recogniser.
+constexpr int32_t kRegulatorFormTypes[] = {6, 13, 15, 16, 20, 21, 23, 24, 25, 26, 27, 28, 29, 31};
+constexpr int32_t kRegulatorArchiveTypes[] = {3,  4,  7,  10, 11, 12, 15, 16, 17, 18,
+                                              19, 20, 21, 28, 29, 30, 31, 32, 33, 34,
+                                              35, 36, 37, 42, 43, 44, 45, 46};
+
+// Not in this build: the item and the words of README's "What it does not do" that say so
+// (form and archive types by their number in the section's lists of them).
 struct Missing {
     Item item;
-    const char* readme;
+    std::string readme;
 };
 
 const std::vector<Missing>& notInThisBuild() {
-    static const std::vector<Missing> list = {
-        {{Kind::MenuEntry, "EXD|Отчеты в XML "}, "\"Отчеты в XML \""},
-        {{Kind::MenuEntry, "EXD|Создание БГ"}, "\"Создание БГ\""},
-        {{Kind::MenuEntry, "EXD|Авто"}, "\"Авто\""},
-        {{Kind::MenuEntry, "EXD|Отчет \"Сведения об операции\" (ФСФМ 375-П)"},
-         "\"Отчет \"Сведения об операции\" (ФСФМ 375-П)\""},
-        {{Kind::MenuEntry, "EXD|440-П отчет по файлам TXT"}, "\"440-П отчет по файлам TXT\""},
-        {{Kind::MenuEntry, "EXD|ФТС - филиалы"}, "\"ФТС - филиалы\""},
-        {{Kind::MenuEntry, "EXD|311П - без базы"}, "\"311П - без базы\""},
-        {{Kind::MenuEntry, "Расширения|Нотариат Залоги (CryptoPro)"},
-         "\"Нотариат Залоги (CryptoPro)\""},
-        {{Kind::MenuEntry, "Расширения|MOEX"}, "\"MOEX\""},
-    };
+    static const std::vector<Missing> list = [] {
+        std::vector<Missing> l = {
+            {{Kind::MenuEntry, "EXD|Отчеты в XML "}, "\"Отчеты в XML \""},
+            {{Kind::MenuEntry, "EXD|Создание БГ"}, "\"Создание БГ\""},
+            {{Kind::MenuEntry, "EXD|Авто"}, "\"Авто\""},
+            {{Kind::MenuEntry, "EXD|Отчет \"Сведения об операции\" (ФСФМ 375-П)"},
+             "\"Отчет \"Сведения об операции\" (ФСФМ 375-П)\""},
+            {{Kind::MenuEntry, "EXD|440-П отчет по файлам TXT"}, "\"440-П отчет по файлам TXT\""},
+            {{Kind::MenuEntry, "EXD|ФТС - филиалы"}, "\"ФТС - филиалы\""},
+            {{Kind::MenuEntry, "EXD|311П - без базы"}, "\"311П - без базы\""},
+            // The UFEBS operator workplace.
+            {{Kind::MenuEntry, "УФЭБС|Просмотр XML файлов МЦИ"}, "\"Просмотр XML файлов МЦИ\""},
+            {{Kind::MenuEntry, "Расширения|Нотариат Залоги (CryptoPro)"},
+             "\"Нотариат Залоги (CryptoPro)\""},
+            {{Kind::MenuEntry, "Расширения|MOEX"}, "\"MOEX\""},
+        };
+        // Every regulator module is still to come.
+        for (int32_t t : kRegulatorFormTypes)
+            l.push_back({{Kind::FormType, std::to_string(t)}, std::to_string(t)});
+        for (int32_t t : kRegulatorArchiveTypes)
+            l.push_back({{Kind::ArchiveType, std::to_string(t)}, std::to_string(t)});
+        return l;
+    }();
     return list;
 }
 
@@ -104,9 +128,33 @@ struct Assembled : ::testing::Test {
     }
 };
 
+// The numbers README lists after `words` (up to the closing parenthesis): "form types 6, 13
+// and 15" gives 6, 13, 15.
+std::set<std::string> readmeNumbers(const std::string& readme, std::string_view words) {
+    std::set<std::string> out;
+    const std::size_t at = readme.find(words);
+    if (at == std::string::npos)
+        return out;
+    const std::size_t end = readme.find(')', at);
+    std::string n;
+    for (std::size_t i = at + words.size(); i <= end && i < readme.size(); ++i) {
+        if (std::isdigit(static_cast<unsigned char>(readme[i]))) {
+            n += readme[i];
+        } else if (!n.empty()) {
+            out.insert(n);
+            n.clear();
+        }
+    }
+    return out;
+}
+
 // What the dispatchers name and whether the assembly provides it.
 std::map<Item, bool> namedItems(shell::MainFrame& frame) {
     std::map<Item, bool> named;
+    for (int32_t t : kRegulatorFormTypes)
+        named[{Kind::FormType, std::to_string(t)}] = false;
+    for (int32_t t : kRegulatorArchiveTypes)
+        named[{Kind::ArchiveType, std::to_string(t)}] = false;
     // ED types: every type the registry names; one with no operation filled is not provided.
     for (const auto& t : edRegistry().types())
         named[{Kind::EdType, t->name}] = !t->slotNames().empty();
@@ -143,9 +191,17 @@ TEST_F(Assembled, WhatADispatcherNamesIsProvidedOrListedAsNotInThisBuild) {
 TEST_F(Assembled, ReadmeSaysWhatTheListSays) {
     const std::string readme = readmeNotDone();
     ASSERT_FALSE(readme.empty());
-    for (const Missing& m : notInThisBuild())
-        EXPECT_NE(readme.find(m.readme), std::string::npos)
-            << m.item.text() << ": README does not say " << cp1251ToUtf8(m.readme);
+    std::map<Kind, std::set<std::string>> numbers;
+    for (const Missing& m : notInThisBuild()) {
+        if (m.item.kind == Kind::FormType || m.item.kind == Kind::ArchiveType)
+            numbers[m.item.kind].insert(m.readme);
+        else
+            EXPECT_NE(readme.find(m.readme), std::string::npos)
+                << m.item.text() << ": README does not say " << cp1251ToUtf8(m.readme);
+    }
+    // The numbers README lists are those of the list, no more and no fewer.
+    EXPECT_EQ(readmeNumbers(readme, "form types"), numbers[Kind::FormType]);
+    EXPECT_EQ(readmeNumbers(readme, "archive types"), numbers[Kind::ArchiveType]);
 }
 
 // A listed menu entry answers "not available" from the one place that says it.
