@@ -7,14 +7,13 @@
 #include "platform/clock.h"
 #include "shell/exd_isvk_bridge.h"
 #include "shell/isvk_bridge.h"
+#include "shell/program.h"
 #include "ufebs/core/isvk_facade.h"
 #include "ufebs/core/svk_link_observer.h"
 #include "ufebs/core/ufebs.h"
 #include "ufebs/incoming/in_files_batch.h"
-#include "ufebs/incoming/incoming.h"
 #include "ufebs/incoming/svk_link.h"
 #include "ufebs/incoming/transport_files.h"
-#include "ufebs/payments/ed1xx.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -86,8 +85,7 @@ TEST_F(IsvkBridge, ExchangeObjectReachesTheClientThroughItsFacade) {
 // the real client open it (decrypted with the bank's GOST key, its signature checked) and the
 // dispatcher files the message into the day; a damaged file stays where it is.
 TEST_F(IsvkBridge, BatchFilesAReceivedEnvelopeIntoTheDay) {
-    registerUfebsPayments();
-    registerUfebsIncoming();
+    assembleUfebsTypes();
     const std::filesystem::path box = dir / "astra" / "MailBox" / "C1";
     std::filesystem::create_directories(box / "r" / "info");
     const std::string msg = "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\r\n<ED206 "

@@ -6,14 +6,13 @@
 #include "../net/svk/svk_keys_fixture.h"
 #include "platform/clock.h"
 #include "shell/isvk_bridge.h"
+#include "shell/program.h"
 #include "ufebs/core/ed_engine.h"
 #include "ufebs/core/ed_registry.h"
 #include "ufebs/core/isvk_facade.h"
 #include "ufebs/core/ufebs.h"
 #include "ufebs/incoming/answers.h"
-#include "ufebs/incoming/incoming.h"
 #include "ufebs/incoming/send_ed.h"
-#include "ufebs/payments/ed1xx.h"
 
 #include <gtest/gtest.h>
 
@@ -27,8 +26,7 @@ std::string normalised(const gED999& r) {
 }
 
 TEST_F(UfebsSendGost, RouteTwoEnvelopeOfTheClientOpensBackToTheSentMessage) {
-    registerUfebsPayments();
-    registerUfebsIncoming();
+    assembleUfebsTypes();
     registerIsvk();
     EdType* t = const_cast<EdType*>(edRegistry().find("ED999"));
     ASSERT_TRUE(t);

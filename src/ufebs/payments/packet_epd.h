@@ -50,4 +50,8 @@ private:
     cUFEBC& owner();
 };
 
+// The register check writes a changed payment packet with mPacketEPD_2_XML; the program
+// registers it once at start-up.
+void registerUfebsPacketEpd();
+
 } // namespace tq

@@ -10,12 +10,11 @@
 #include "exchange/engine/form/form_run.h"
 #include "exchange/engine/form/form_runner.h"
 #include "exchange/engine/form/run_settings.h"
-#include "formats/exd_arj_writer.h"
-#include "formats/exd_zip.h"
 #include "platform/clock.h"
 #include "platform/codepage.h"
 #include "platform/crypto/verba_api.h"
 #include "platform/proc.h"
+#include "shell/program.h"
 
 #include <filesystem>
 #include <fstream>
@@ -38,10 +37,7 @@ struct EngineFixture : JournalFixture {
             sfs::copy(base / "carriers" / id, k, sfs::copy_options::recursive);
         }
         verba::resetDriver();
-        registerExdCrypto();
-        registerExdArjWriter(*exd);
-        registerExdZip(*exd);
-        registerExchangeEngine(*exd);
+        assembleExchangeEngine(*exd);
         JournalFixture::SetUp();
         const std::string bank = keys("0001ABCDEF");
         for (auto [k, v] : std::initializer_list<std::pair<const char*, std::string>>{

@@ -4,6 +4,7 @@
 #include "exchange/settings/exd_io.h"
 #include "platform/isam/isam_file.h"
 #include "settings_fixture.h"
+#include "shell/program.h"
 
 #include <filesystem>
 
@@ -120,7 +121,7 @@ TEST_F(JournalIo, ExportThenImportGivesTheSameJournal) {
     second.SZPATH = (other / "data").string() + "/";
     second.SZBANKREGN = "1234";
     second.SZNUMFIL = "0";
-    registerExdSettings(second);
+    assembleExchange(second);
     second.mInit();
     cEXD_IO& io2 = *static_cast<cEXD_IO*>(second.PCEXD_IO);
     io2.SZFOLDER = other.str();

@@ -6,6 +6,7 @@
 #include "exchange/settings/exd_settings_rules.h"
 #include "exchange/settings/exd_settings_table.h"
 #include "settings_fixture.h"
+#include "shell/program.h"
 
 #include <filesystem>
 #include <sstream>
@@ -46,7 +47,7 @@ TEST_F(JournalTool, ExportAndImportThroughTheTool) {
         cEXD e;
         e.INIFILE = a + "/TQ_EXD.ini";
         e.SZPATH = a + "/";
-        registerExdSettings(e);
+        assembleExchange(e);
         e.mLoadSettings();
         ASSERT_EQ(e.journal().mOpenFiles(), 1);
         ASSERT_NE(

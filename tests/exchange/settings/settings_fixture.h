@@ -4,9 +4,9 @@
 
 #include "exchange/core/exd.h"
 #include "exchange/settings/exd_def.h"
-#include "exchange/settings/exd_settings_register.h"
 #include "platform/fs.h"
 #include "platform/ini.h"
+#include "shell/program.h"
 #include "support/scripted_ui.h"
 #include "support/test_env.h"
 
@@ -24,7 +24,7 @@ struct SettingsFixture : ::testing::Test {
     void SetUp() override {
         exd->INIFILE = iniFile();
         exd->SZPATH = (dir / "data").string() + "/";
-        registerExdSettings(*exd);
+        assembleExchange(*exd);
         exd->mInit();
         def = static_cast<cEXD_Def*>(exd->PCEXD_DEF);
     }

@@ -9,6 +9,7 @@
 //   ufebs-dispatch --ini F --date D [--mode 1|3] DECODED TRANSPORT
 //       one decoded incoming file dispatched (silent batch): result, where the files went,
 //       the refusal's text
+#include "shell/program.h"
 #include "tool.h"
 
 #include "common/xml.h"
@@ -18,7 +19,6 @@
 #include "ufebs/core/ufebs.h"
 #include "ufebs/incoming/day_base.h"
 #include "ufebs/incoming/in_file_dispatcher.h"
-#include "ufebs/incoming/incoming.h"
 #include "ufebs/incoming/packet_reader.h"
 #include "ufebs/payments/ed1xx.h"
 
@@ -29,8 +29,7 @@
 namespace {
 
 void registerAll() {
-    tq::registerUfebsPayments();
-    tq::registerUfebsIncoming();
+    tq::assembleUfebs();
 }
 
 void out(const std::string& cp1251) {

@@ -1,13 +1,10 @@
 // Form runs: a form of the journal run to its end without its window.
+#include "shell/program.h"
 #include "tool.h"
 
-#include "crypto/exd_crypto.h"
 #include "exchange/core/exd.h"
-#include "exchange/engine/exd_engine_impl.h"
 #include "exchange/engine/form/form_runner.h"
 #include "exchange/engine/form/run_settings.h"
-#include "formats/exd_arj_writer.h"
-#include "formats/exd_zip.h"
 #include "platform/clock.h"
 #include "platform/fs.h"
 
@@ -49,10 +46,7 @@ int runForm(const Args& a) {
     tq::fs::setSettingsFile(tq::fs::fromPosix(p.string()));
     auto exd = std::make_unique<tq::cEXD>();
     exd->INIFILE = tq::fs::fromPosix(p.string());
-    tq::registerExdCrypto();
-    tq::registerExdArjWriter(*exd);
-    tq::registerExdZip(*exd);
-    tq::registerExchangeEngine(*exd);
+    tq::assembleExchangeEngine(*exd);
     tq::loadRunSettings(*exd);
     tq::Queue<tq::tqRunMsg> trace;
     int rc = tq::FormRunner::mRunFormAuto(*exd, form, day, &trace);

@@ -1,16 +1,15 @@
 // Receipt intake: one search-and-recognition pass over the incoming folders of a settings
 // file, and with --run-over the run over receipts that files what was recognised.
+<<<<<<< HEAD
 #include "exchange/core/exd_journal.h"
+=======
+#include "shell/program.h"
+>>>>>>> h/asm
 #include "tool.h"
 
-#include "crypto/exd_crypto.h"
 #include "exchange/core/exd.h"
 #include "exchange/core/exd_receipt_lists.h"
-#include "exchange/engine/exd_engine_impl.h"
 #include "exchange/engine/form/run_settings.h"
-#include "exchange/settings/exd_settings_register.h"
-#include "formats/exd_arj_writer.h"
-#include "formats/exd_zip.h"
 #include "platform/fs.h"
 #include "platform/text_trim.h"
 
@@ -38,11 +37,7 @@ int intake(const Args& a) {
     tq::fs::setSettingsFile(tq::fs::fromPosix(p.string()));
     auto exd = std::make_unique<tq::cEXD>();
     exd->INIFILE = tq::fs::fromPosix(p.string());
-    tq::registerExdSettings(*exd);
-    tq::registerExdCrypto();
-    tq::registerExdArjWriter(*exd);
-    tq::registerExdZip(*exd);
-    tq::registerExchangeEngine(*exd);
+    tq::assembleExchange(*exd);
     tq::loadRunSettings(*exd);
     if (exd->journal().mOpenFiles() != 1) {
         std::fprintf(stderr, "intake: the journal cannot be opened\n");

@@ -1,11 +1,14 @@
 // Journal subcommands: a journal in a folder of its own (the folder is the data folder; the
 // settings and secrets files are looked for in it too).
+<<<<<<< HEAD
 #include "exchange/core/exd_journal.h"
+=======
+#include "shell/program.h"
+>>>>>>> h/asm
 #include "tool.h"
 
 #include "exchange/core/exd.h"
 #include "exchange/settings/exd_io.h"
-#include "exchange/settings/exd_settings_register.h"
 #include "platform/fs.h"
 #include "platform/isam/isam_file.h"
 
@@ -24,7 +27,7 @@ std::unique_ptr<tq::cEXD> journalIn(const std::string& dir) {
     tq::fs::setStartFolder(d);
     e->INIFILE = d + "TQ_EXD.ini";
     e->SZPATH = d;
-    tq::registerExdSettings(*e);
+    tq::assembleExchange(*e);
     e->mInit();
     return e;
 }

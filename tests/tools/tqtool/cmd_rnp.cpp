@@ -5,6 +5,7 @@
 //       question gets the answer (yes unless told), every box goes to standard error. Prints
 //       the window's log, then "status N". Exit 0 when the register was handed over or
 //       answered; 2 refused or stopped; 3 refused by the processing centre (status 5).
+#include "shell/program.h"
 #include "tool.h"
 
 #include "platform/clock.h"
@@ -13,7 +14,6 @@
 #include "platform/headless_ui.h"
 #include "ufebs/core/ed_engine.h"
 #include "ufebs/core/ufebs.h"
-#include "ufebs/incoming/incoming.h"
 #include "ufebs/incoming/rnp_exchange.h"
 #include "ufebs/incoming/rnp_sent_list.h"
 #include "ufebs/incoming/rnp_windows.h"
@@ -75,8 +75,7 @@ int rnpSend(const tqtool::Args& a) {
     const int32_t d = tq::edParseDate(date);
     if (ini.empty() || !d || file.empty() || ticks < 0 || (answer != "yes" && answer != "no"))
         return tqtool::usageError("rnp-send");
-    tq::registerUfebsPayments();
-    tq::registerUfebsIncoming();
+    tq::assembleUfebs();
     tq::FixedClock clock(tq::epochFromLocal(d, tq::clockFromHms(10, 0, 0)));
     tq::setClock(&clock);
     AnsweringUi ui(answer == "yes");

@@ -14,19 +14,17 @@
 //                         in the silent batch with the key-set profile ID: one line per file (its
 //                         name, the result, the error text kept for it); exits non-zero when the
 //                         mailbox cannot be scanned or a transport file was not filed
+#include "shell/program.h"
 #include "tool.h"
 
 #include "platform/codepage.h"
-#include "shell/isvk_bridge.h"
 #include "ufebs/core/ed_engine.h"
 #include "ufebs/core/ufebs.h"
 #include "ufebs/incoming/astra_connections.h"
 #include "ufebs/incoming/in_files_batch.h"
-#include "ufebs/incoming/incoming.h"
 #include "ufebs/incoming/message_list.h"
 #include "ufebs/incoming/transport_files.h"
 #include "ufebs/incoming/transport_in_file.h"
-#include "ufebs/payments/ed1xx.h"
 
 #include <cstdlib>
 #include <string>
@@ -92,9 +90,7 @@ int inFile(const tqtool::Args& a) {
     const int32_t d = tq::edParseDate(date);
     if (ini.empty() || !d || file.empty() || (mode != 1 && mode != 3))
         return tqtool::usageError("ufebs-infile");
-    tq::registerUfebsPayments();
-    tq::registerUfebsIncoming();
-    tq::registerIsvk(); // route "2" through the transport-server client, as in the program
+    tq::assembleUfebs(); // route "2" through the transport-server client, as in the program
     tq::cUFEBC u;
     u.INIFILE = ini;
     u.mInit();
@@ -127,9 +123,7 @@ int batch(const tqtool::Args& a) {
     const int32_t d = tq::edParseDate(date);
     if (ini.empty() || !d || a.size() % 2 != 0)
         return tqtool::usageError("ufebs-batch");
-    tq::registerUfebsPayments();
-    tq::registerUfebsIncoming();
-    tq::registerIsvk();
+    tq::assembleUfebs();
     tq::cUFEBC u;
     u.INIFILE = ini;
     u.mInit();

@@ -4,16 +4,15 @@
 //                                        the parser's and the readers' error lines
 //   ufebs-write FILE OUT [--level N]     read, then written again (a PacketEPD as a packet)
 //   ufebs-types                          the registered types and their filled slots
+#include "shell/program.h"
 #include "tool.h"
 
 #include "common/xml.h"
 #include "platform/codepage.h"
 #include "platform/fs.h"
 #include "platform/text_trim.h"
-#include "ufebs/codes/ufebs_def.h"
 #include "ufebs/core/ed_engine.h"
 #include "ufebs/core/ufebs.h"
-#include "ufebs/payments/ed1xx.h"
 #include "ufebs/payments/packet_epd.h"
 
 #include <cstdio>
@@ -22,8 +21,7 @@
 namespace {
 
 void registerAll() {
-    tq::registerUfebsPayments();
-    tq::registerUfebsCodes();
+    tq::assembleUfebs();
 }
 
 // The messages of a parsed file: every element whose name is a registered type that can be

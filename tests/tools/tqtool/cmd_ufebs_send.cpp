@@ -3,16 +3,14 @@
 //       loads the day, then sends the message file without windows: "result", one "written"
 //       line per transport file, "origin" (where the file went) and "key" (the key registered
 //       in the day list); exits 2 when nothing was sent
+#include "shell/program.h"
 #include "tool.h"
 
 #include "platform/codepage.h"
-#include "shell/isvk_bridge.h"
 #include "ufebs/core/ed_engine.h"
 #include "ufebs/core/ufebs.h"
 #include "ufebs/incoming/day_base.h"
-#include "ufebs/incoming/incoming.h"
 #include "ufebs/incoming/send_ed.h"
-#include "ufebs/payments/ed1xx.h"
 
 #include <string>
 
@@ -36,9 +34,7 @@ int ufebsSend(const tqtool::Args& a) {
     const int32_t d = tq::edParseDate(date);
     if (ini.empty() || !d || file.empty())
         return tqtool::usageError("ufebs-send");
-    tq::registerUfebsPayments();
-    tq::registerUfebsIncoming();
-    tq::registerIsvk(); // route "2" builds its envelopes with the transport-server client
+    tq::assembleUfebs(); // route "2" builds its envelopes with the transport-server client
     tq::cUFEBC u;
     u.INIFILE = ini;
     u.mInit();

@@ -2,6 +2,7 @@
 // log lines, the soft refresh against a fresh full load, and the day's rules one by one.
 #include "common/xml.h"
 #include "platform/clock.h"
+#include "shell/program.h"
 #include "support/scripted_ui.h"
 #include "support/test_env.h"
 #include "ufebs/core/ed_engine.h"
@@ -9,7 +10,6 @@
 #include "ufebs/core/ufebs.h"
 #include "ufebs/incoming/answers.h"
 #include "ufebs/incoming/day_base.h"
-#include "ufebs/incoming/incoming.h"
 #include "ufebs/incoming/incoming_windows.h"
 #include "ufebs/incoming/packet_reader.h"
 #include "ufebs/payments/ed1xx.h"
@@ -33,10 +33,7 @@ int32_t kDay() {
 }
 
 struct Registered {
-    Registered() {
-        registerUfebsPayments();
-        registerUfebsIncoming();
-    }
+    Registered() { assembleUfebsTypes(); }
 };
 const Registered registered;
 

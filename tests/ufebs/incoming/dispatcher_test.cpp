@@ -2,14 +2,13 @@
 // with which text, and that names from outside never leave the day folder.
 #include "common/tqxml.h"
 #include "platform/clock.h"
+#include "shell/program.h"
 #include "support/scripted_ui.h"
 #include "support/test_env.h"
 #include "ufebs/core/ufebs.h"
 #include "ufebs/incoming/day_base.h"
 #include "ufebs/incoming/day_services.h"
 #include "ufebs/incoming/in_file_dispatcher.h"
-#include "ufebs/incoming/incoming.h"
-#include "ufebs/payments/ed1xx.h"
 
 #include <gtest/gtest.h>
 
@@ -21,10 +20,7 @@ namespace {
 namespace fsys = std::filesystem;
 
 struct Registered {
-    Registered() {
-        registerUfebsPayments();
-        registerUfebsIncoming();
-    }
+    Registered() { assembleUfebsTypes(); }
 };
 const Registered registered;
 

@@ -1,9 +1,9 @@
 // A reference that the day list names as a packet opens that packet's window through the
 // type registry; a PacketCash has none.
 #include "platform/clock.h"
+#include "shell/program.h"
 #include "support/scripted_ui.h"
 #include "ufebs/core/ufebs.h"
-#include "ufebs/incoming/incoming.h"
 #include "ufebs/incoming/incoming_windows.h"
 
 #include <gtest/gtest.h>
@@ -25,7 +25,7 @@ public:
 };
 
 TEST(PacketByRef, TheDayListLeadsToThePacketWindow) {
-    registerUfebsIncoming();
+    assembleUfebsTypes();
     PacketWindows w;
     IncomingWindows* before = setIncomingWindows(&w);
     test::ScriptedUi ui;

@@ -2,9 +2,9 @@
 #include "common/tqxml.h"
 #include "common/xml.h"
 #include "platform/clock.h"
+#include "shell/program.h"
 #include "ufebs/core/isvk_facade.h"
 #include "ufebs/core/ufebs.h"
-#include "ufebs/incoming/incoming.h"
 #include "ufebs/incoming/payment_search.h"
 #include "ufebs/payments/ed1xx.h"
 
@@ -70,8 +70,7 @@ struct Search {
     cUFEBC u;
     tqXML q;
     Search() {
-        registerUfebsPayments();
-        registerUfebsIncoming();
+        assembleUfebsTypes();
         u.mInit();
     }
     // The row found (ED_TYPE 0 when none); a preset sentinel shows whether it was touched.

@@ -3,6 +3,7 @@
 #include "common/tqxml.h"
 #include "common/xml.h"
 #include "platform/clock.h"
+#include "shell/program.h"
 #include "support/scripted_ui.h"
 #include "support/test_env.h"
 #include "ufebs/core/ed_engine.h"
@@ -12,7 +13,6 @@
 #include "ufebs/incoming/day_services.h"
 #include "ufebs/incoming/day_tree_rows.h"
 #include "ufebs/incoming/ed102.h"
-#include "ufebs/incoming/incoming.h"
 #include "ufebs/incoming/packet_reader.h"
 #include "ufebs/incoming/payment_list.h"
 #include "ufebs/incoming/payment_status.h"
@@ -29,10 +29,7 @@ namespace tq {
 namespace {
 
 struct Registered {
-    Registered() {
-        registerUfebsPayments();
-        registerUfebsIncoming();
-    }
+    Registered() { assembleUfebsTypes(); }
 };
 const Registered registered;
 

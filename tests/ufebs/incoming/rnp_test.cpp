@@ -7,6 +7,7 @@
 #include "platform/clock.h"
 #include "platform/fixed_clock.h"
 #include "platform/fs.h"
+#include "shell/program.h"
 #include "support/scripted_ui.h"
 #include "support/test_env.h"
 #include "ufebs/core/ed_engine.h"
@@ -14,7 +15,6 @@
 #include "ufebs/core/ufebs.h"
 #include "ufebs/incoming/answers.h"
 #include "ufebs/incoming/day_base.h"
-#include "ufebs/incoming/incoming.h"
 #include "ufebs/incoming/rnp_exchange.h"
 #include "ufebs/incoming/rnp_reports.h"
 #include "ufebs/incoming/rnp_sent_list.h"
@@ -34,10 +34,7 @@ namespace {
 namespace fsys = std::filesystem;
 
 struct Registered {
-    Registered() {
-        registerUfebsPayments();
-        registerUfebsIncoming();
-    }
+    Registered() { assembleUfebsTypes(); }
 };
 const Registered registered;
 

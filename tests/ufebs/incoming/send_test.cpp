@@ -6,6 +6,7 @@
 // the creation time in UTC, the file scanner and the send window's state.
 #include "common/tqxml.h"
 #include "platform/clock.h"
+#include "shell/program.h"
 #include "support/scripted_ui.h"
 #include "support/test_env.h"
 #include "ufebs/core/ed_engine.h"
@@ -14,12 +15,10 @@
 #include "ufebs/core/ufebs.h"
 #include "ufebs/incoming/answers.h"
 #include "ufebs/incoming/day_services.h"
-#include "ufebs/incoming/incoming.h"
 #include "ufebs/incoming/select_ed.h"
 #include "ufebs/incoming/send_ed.h"
 #include "ufebs/incoming/send_windows.h"
 #include "ufebs/incoming/transport_out.h"
-#include "ufebs/payments/ed1xx.h"
 
 #include <gtest/gtest.h>
 
@@ -35,10 +34,7 @@ namespace {
 namespace fsys = std::filesystem;
 
 struct Registered {
-    Registered() {
-        registerUfebsPayments();
-        registerUfebsIncoming();
-    }
+    Registered() { assembleUfebsTypes(); }
 };
 const Registered registered;
 

@@ -8,6 +8,7 @@
 #include "platform/clock.h"
 #include "platform/codepage.h"
 #include "platform/fs.h"
+#include "shell/program.h"
 #include "support/scripted_ui.h"
 #include "support/test_env.h"
 #include "ufebs/core/isvk_facade.h"
@@ -15,11 +16,9 @@
 #include "ufebs/core/ufebs.h"
 #include "ufebs/incoming/day_base.h"
 #include "ufebs/incoming/in_files_batch.h"
-#include "ufebs/incoming/incoming.h"
 #include "ufebs/incoming/svk_link.h"
 #include "ufebs/incoming/transport_files.h"
 #include "ufebs/incoming/transport_windows.h"
-#include "ufebs/payments/ed1xx.h"
 
 #include <gtest/gtest.h>
 
@@ -33,10 +32,7 @@ namespace {
 namespace fsys = std::filesystem;
 
 struct Registered {
-    Registered() {
-        registerUfebsPayments();
-        registerUfebsIncoming();
-    }
+    Registered() { assembleUfebsTypes(); }
 };
 const Registered registered;
 

@@ -4,15 +4,14 @@
 #include "common/tqxml.h"
 #include "platform/clock.h"
 #include "platform/fs.h"
+#include "shell/program.h"
 #include "support/scripted_ui.h"
 #include "support/test_env.h"
 #include "ufebs/core/isvk_facade.h"
 #include "ufebs/core/ufebs.h"
 #include "ufebs/incoming/astra_connections.h"
-#include "ufebs/incoming/incoming.h"
 #include "ufebs/incoming/message_list.h"
 #include "ufebs/incoming/transport_in_file.h"
-#include "ufebs/payments/ed1xx.h"
 
 #include <gtest/gtest.h>
 
@@ -26,10 +25,7 @@ namespace {
 namespace fsys = std::filesystem;
 
 struct Registered {
-    Registered() {
-        registerUfebsPayments();
-        registerUfebsIncoming();
-    }
+    Registered() { assembleUfebsTypes(); }
 };
 const Registered registered;
 

@@ -1,6 +1,5 @@
 // The settings window and the journal maintenance window, opened offscreen on a real settings
 // file and journal and driven through their controls.
-#include "crypto/exd_crypto.h"
 #include "crypto/signatura/exd_signatura.h"
 #include "exchange/core/exd_engine.h"
 #include "exchange/core/exd_journal.h"
@@ -302,7 +301,6 @@ TEST_F(SettingsWindowTest, SignaturaProfilesLoadEditDeleteAndRelease) {
         maker.mKill();
     }
     ASSERT_TRUE(fs::exists("EXD_Profiles.xml"));
-    registerExdCrypto();
     ProfileWindows fake;
     BoundWindows<ExdSignaturaWindows> bound(&cEXD_Signatura::setExdSignaturaWindows, &fake);
 

@@ -1,6 +1,7 @@
 // The generic ED view opened offscreen in each mode.
 #include "common/xml.h"
 #include "platform/ui/qt_text.h"
+#include "shell/program.h"
 #include "ufebs/core/ed_engine.h"
 #include "ufebs/core/ufebs.h"
 #include "ufebs/core/ui/ed_view_window.h"
@@ -33,7 +34,7 @@ void pressWhenOpen(const QString& text) {
 }
 
 TEST(EdViewWindow, EachMode) {
-    registerUfebsPayments();
+    assembleUfebsTypes();
     setupUfebsCoreWindows();
     cUFEBC u;
     u.SZCURRPATH = "C:\\day\\";

@@ -3,6 +3,7 @@
 #include "platform/clock.h"
 #include "platform/ui/qt_text.h"
 #include "platform/worker_pool.h"
+#include "shell/program.h"
 #include "support/scripted_ui.h"
 #include "support/test_env.h"
 #include "ufebs/core/ufebs.h"
@@ -10,7 +11,6 @@
 #include "ufebs/incoming/day_base.h"
 #include "ufebs/incoming/ed102.h"
 #include "ufebs/incoming/envelope.h"
-#include "ufebs/incoming/incoming.h"
 #include "ufebs/incoming/packet_views.h"
 #include "ufebs/incoming/ui/check_errors_window.h"
 #include "ufebs/incoming/ui/ed102_window.h"
@@ -193,8 +193,7 @@ TEST(IncomingWindows, ProbeWindowInEachMode) {
 }
 
 TEST(IncomingWindows, LetterOfCreditShowsItsPartiesAndTheCallersRun) {
-    registerUfebsPayments();
-    registerUfebsIncoming();
+    assembleUfebsTypes();
     setupUfebsIncomingWindows();
     cUFEBC u;
     u.mInit();

@@ -3,12 +3,11 @@
 #pragma once
 
 #include "platform/clock.h"
+#include "shell/program.h"
 #include "support/test_env.h"
 #include "ufebs/core/ufebs.h"
 #include "ufebs/incoming/day_base.h"
-#include "ufebs/incoming/incoming.h"
 #include "ufebs/incoming/ui/ufebs_incoming_windows.h"
-#include "ufebs/payments/ed1xx.h"
 
 #include <gtest/gtest.h>
 
@@ -25,8 +24,7 @@ struct LoadedSampleDay {
     TempDir dir;
     cUFEBC u;
     LoadedSampleDay() {
-        registerUfebsPayments();
-        registerUfebsIncoming();
+        assembleUfebsTypes();
         setupUfebsIncomingWindows();
         const auto r =
             run({"/usr/bin/python3",

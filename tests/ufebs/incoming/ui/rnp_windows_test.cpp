@@ -6,12 +6,12 @@
 #include "platform/fixed_clock.h"
 #include "platform/ui/qt_text.h"
 #include "platform/ui/report_render.h"
+#include "shell/program.h"
 #include "support/scripted_ui.h"
 #include "support/test_env.h"
 #include "ufebs/core/ed_engine.h"
 #include "ufebs/core/ufebs.h"
 #include "ufebs/incoming/answers.h"
-#include "ufebs/incoming/incoming.h"
 #include "ufebs/incoming/rnp_exchange.h"
 #include "ufebs/incoming/rnp_register_list.h"
 #include "ufebs/incoming/rnp_reports.h"
@@ -122,8 +122,7 @@ struct Folder {
     FixedClock clock{epochFromLocal(day5(), clockFromHms(10, 0, 0))};
     cUFEBC u;
     Folder() {
-        registerUfebsPayments();
-        registerUfebsIncoming();
+        assembleUfebsTypes();
         setClock(&clock);
         for (const fsys::path& p :
              {kbr / "in", kbr / "rnp", box / "s", box / "r", in, work / "besp"})
@@ -384,7 +383,7 @@ std::string pdfText(const report::Report& r, const fsys::path& p) {
 TEST(RnpWindows, StatementPrintsRenderToPdf) {
     if (!test::haveProgram("pdftotext"))
         GTEST_SKIP() << "no pdftotext";
-    registerUfebsIncoming();
+    assembleUfebsTypes();
     test::TempDir dir;
     cUFEBC u;
     u.mInit();

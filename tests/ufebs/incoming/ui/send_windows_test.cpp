@@ -3,18 +3,17 @@
 // the window's date; the preview's checks follow the client choices.
 #include "platform/clock.h"
 #include "platform/ui/qt_text.h"
+#include "shell/program.h"
 #include "support/scripted_ui.h"
 #include "support/test_env.h"
 #include "ufebs/core/isvk_facade.h"
 #include "ufebs/core/ufebs.h"
-#include "ufebs/incoming/incoming.h"
 #include "ufebs/incoming/select_ed.h"
 #include "ufebs/incoming/send_windows.h"
 #include "ufebs/incoming/ui/ed999_window.h"
 #include "ufebs/incoming/ui/new_message_window.h"
 #include "ufebs/incoming/ui/select_ed_window.h"
 #include "ufebs/incoming/ui/ufebs_incoming_windows.h"
-#include "ufebs/payments/ed1xx.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -82,8 +81,7 @@ public:
 };
 
 TEST(SendWindows, CurrentFileThroughItsWindowsThenTheRestOfTheDate) {
-    registerUfebsPayments();
-    registerUfebsIncoming();
+    assembleUfebsTypes();
     setupUfebsIncomingWindows();
     test::TempDir tmp;
     const fsys::path dir = tmp / "work folder";

@@ -7,20 +7,19 @@
 #include "platform/clock.h"
 #include "platform/codepage.h"
 #include "platform/ui/qt_text.h"
+#include "shell/program.h"
 #include "support/scripted_ui.h"
 #include "support/test_env.h"
 #include "ufebs/core/isvk_facade.h"
 #include "ufebs/core/ufebs.h"
 #include "ufebs/incoming/day_base.h"
 #include "ufebs/incoming/in_files_batch.h"
-#include "ufebs/incoming/incoming.h"
 #include "ufebs/incoming/svk_link.h"
 #include "ufebs/incoming/transport_files.h"
 #include "ufebs/incoming/ui/astra_connection_window.h"
 #include "ufebs/incoming/ui/in_files_window.h"
 #include "ufebs/incoming/ui/ufebs_incoming_windows.h"
 #include "ufebs/incoming/ui/xml_tags_window.h"
-#include "ufebs/payments/ed1xx.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -90,8 +89,7 @@ struct Mailbox {
     test::ScriptedUi ui;
     Queue<tqFiles> in;
     Mailbox() {
-        registerUfebsPayments();
-        registerUfebsIncoming();
+        assembleUfebsTypes();
         setupUfebsIncomingWindows();
         ui.allowAll();
         fsys::create_directories(box / "s");

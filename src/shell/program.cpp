@@ -1,0 +1,61 @@
+#include "shell/program.h"
+
+#include "crypto/exd_crypto.h"
+#include "exchange/core/exd.h"
+#include "exchange/engine/exd_engine_impl.h"
+#include "exchange/settings/exd_settings_register.h"
+#include "formats/exd_arj_writer.h"
+#include "formats/exd_odbc_ext.h"
+#include "formats/exd_xls.h"
+#include "formats/exd_zip.h"
+#include "shell/exd_isvk_bridge.h"
+#include "shell/isvk_bridge.h"
+#include "ufebs/codes/ufebs_def.h"
+#include "ufebs/incoming/incoming.h"
+#include "ufebs/payments/ed1xx.h"
+#include "ufebs/payments/packet_epd.h"
+
+namespace tq {
+
+void assembleExchangeEngine(cEXD& exd) {
+    // The exchange object makes its cryptography objects through this hook.
+    registerExdCrypto();
+    registerExdArjWriter(exd);
+    registerExdZip(exd);
+    // The processing engine: form runs and their services.
+    registerExchangeEngine(exd);
+}
+
+void assembleExchange(cEXD& exd) {
+    assembleExchangeEngine(exd);
+    registerExdOdbc(exd);
+    registerExdXls(exd);
+    // The exchange object reaches the transport-server client through its own facade.
+    registerExdIsvk(exd);
+    // The settings handler and journal upkeep.
+    registerExdSettings(exd);
+}
+
+void assembleUfebsTypes() {
+    // The ED types of the payment family join the UFEBS type registry, then the incoming
+    // messages and the packet kinds.
+    registerUfebsPayments();
+    registerUfebsIncoming();
+}
+
+void assembleUfebs() {
+    assembleUfebsTypes();
+    // The register check writes a changed payment packet with the packet writer.
+    registerUfebsPacketEpd();
+    // The code lists, ED type names and deposit kinds every UFEBS object fills at start.
+    registerUfebsCodes();
+    // The UFEBS object reaches the transport-server client through its facade.
+    registerIsvk();
+}
+
+void assemble() {
+    assembleExchange(gEXD);
+    assembleUfebs();
+}
+
+} // namespace tq

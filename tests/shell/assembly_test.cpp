@@ -1,0 +1,227 @@
+// The program's assembly: what setupWindows() and assemble() put together. Every form type,
+// archive type, step kind, ED type and frame menu entry that a dispatcher names is provided
+// by the assembly or is on the one list of what this build does not have yet; that list is
+// what README.md's "What it does not do" says, and a section that lands takes its lines away
+// from both.
+//
+// Until the exchange module registry answers which form types and archive types a regulator
+// module owns (and which of them a registered module provides), the names are the exchange
+// gates' own lists below, and no module provides any of them in this build.
+#include "exchange/core/exd.h"
+#include "platform/codepage.h"
+#include "platform/fs.h"
+#include "shell/program.h"
+#include "shell/ui/frame.h"
+#include "shell/ui/program_windows.h"
+#include "support/scripted_ui.h"
+#include "support/test_env.h"
+#include "ufebs/core/ed_registry.h"
+
+#include <QAction>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <filesystem>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace tq::test {
+namespace {
+
+enum class Kind { FormType, ArchiveType, StepKind, EdType, MenuEntry };
+
+const char* kindName(Kind k) {
+    switch (k) {
+    case Kind::FormType:
+        return "form type";
+    case Kind::ArchiveType:
+        return "archive type";
+    case Kind::StepKind:
+        return "step kind";
+    case Kind::EdType:
+        return "ED type";
+    case Kind::MenuEntry:
+        return "menu entry";
+    }
+    return "";
+}
+
+// One thing a dispatcher names: a form, archive or step kind by its number, an ED type by its
+// element name, a menu entry as "menu|entry".
+struct Item {
+    Kind kind;
+    std::string key;
+    bool operator<(const Item& o) const { return kind != o.kind ? kind < o.kind : key < o.key; }
+    std::string text() const { return std::string(kindName(kind)) + " " + key; }
+};
+
+// The form types the exchange's gates send to a regulator module (the form window, Ctrl+R,
+// the sending entry, the checks of a form run), and the archive types the receipt intake
+// leaves to a module's recogniser.
+constexpr int32_t kRegulatorFormTypes[] = {6, 13, 15, 16, 20, 21, 23, 24, 25, 26, 27, 28, 29, 31};
+constexpr int32_t kRegulatorArchiveTypes[] = {3,  4,  7,  10, 11, 12, 15, 16, 17, 18,
+                                              19, 20, 21, 28, 29, 30, 31, 32, 33, 34,
+                                              35, 36, 37, 42, 43, 44, 45, 46};
+
+// Not in this build: the item and the words of README's "What it does not do" that say so
+// (form and archive types by their number in the section's lists of them).
+struct Missing {
+    Item item;
+    std::string readme;
+};
+
+const std::vector<Missing>& notInThisBuild() {
+    static const std::vector<Missing> list = [] {
+        std::vector<Missing> l = {
+            {{Kind::MenuEntry, "EXD|Отчеты в XML "}, "\"Отчеты в XML \""},
+            {{Kind::MenuEntry, "EXD|Создание БГ"}, "\"Создание БГ\""},
+            {{Kind::MenuEntry, "EXD|Авто"}, "\"Авто\""},
+            {{Kind::MenuEntry, "EXD|Отчет \"Сведения об операции\" (ФСФМ 375-П)"},
+             "\"Отчет \"Сведения об операции\" (ФСФМ 375-П)\""},
+            {{Kind::MenuEntry, "EXD|440-П отчет по файлам TXT"}, "\"440-П отчет по файлам TXT\""},
+            {{Kind::MenuEntry, "EXD|ФТС - филиалы"}, "\"ФТС - филиалы\""},
+            {{Kind::MenuEntry, "EXD|311П - без базы"}, "\"311П - без базы\""},
+            // The UFEBS operator workplace.
+            {{Kind::MenuEntry, "УФЭБС|Просмотр XML файлов МЦИ"}, "\"Просмотр XML файлов МЦИ\""},
+            {{Kind::MenuEntry, "Расширения|Нотариат Залоги (CryptoPro)"},
+             "\"Нотариат Залоги (CryptoPro)\""},
+            {{Kind::MenuEntry, "Расширения|MOEX"}, "\"MOEX\""},
+        };
+        // Every regulator module is still to come.
+        for (int32_t t : kRegulatorFormTypes)
+            l.push_back({{Kind::FormType, std::to_string(t)}, std::to_string(t)});
+        for (int32_t t : kRegulatorArchiveTypes)
+            l.push_back({{Kind::ArchiveType, std::to_string(t)}, std::to_string(t)});
+        return l;
+    }();
+    return list;
+}
+
+// README's section "What it does not do", in the program's code page.
+std::string readmeNotDone() {
+    const std::string text = readFile(std::filesystem::path(TQ_SOURCE_DIR) / "README.md");
+    const std::size_t from = text.find("## What it does not do");
+    if (from == std::string::npos)
+        return {};
+    const std::size_t to = text.find("\n## ", from + 1);
+    std::string section = text.substr(from, to == std::string::npos ? to : to - from);
+    // Lines are wrapped: one space for every run of blanks and line ends.
+    std::string flat;
+    for (char c : section) {
+        const bool blank = c == ' ' || c == '\n' || c == '\r';
+        if (blank && !flat.empty() && flat.back() == ' ')
+            continue;
+        flat += blank ? ' ' : c;
+    }
+    return utf8ToCp1251(flat);
+}
+
+// The program as main() assembles it, once per test process.
+struct Assembled : ::testing::Test {
+    static void SetUpTestSuite() {
+        setupWindows();
+        assemble();
+    }
+};
+
+// The numbers README lists after `words` (up to the closing parenthesis): "form types 6, 13
+// and 15" gives 6, 13, 15.
+std::set<std::string> readmeNumbers(const std::string& readme, std::string_view words) {
+    std::set<std::string> out;
+    const std::size_t at = readme.find(words);
+    if (at == std::string::npos)
+        return out;
+    const std::size_t end = readme.find(')', at);
+    std::string n;
+    for (std::size_t i = at + words.size(); i <= end && i < readme.size(); ++i) {
+        if (std::isdigit(static_cast<unsigned char>(readme[i]))) {
+            n += readme[i];
+        } else if (!n.empty()) {
+            out.insert(n);
+            n.clear();
+        }
+    }
+    return out;
+}
+
+// What the dispatchers name and whether the assembly provides it.
+std::map<Item, bool> namedItems(shell::MainFrame& frame) {
+    std::map<Item, bool> named;
+    for (int32_t t : kRegulatorFormTypes)
+        named[{Kind::FormType, std::to_string(t)}] = false;
+    for (int32_t t : kRegulatorArchiveTypes)
+        named[{Kind::ArchiveType, std::to_string(t)}] = false;
+    // ED types: every type the registry names; one with no operation filled is not provided.
+    for (const auto& t : edRegistry().types())
+        named[{Kind::EdType, t->name}] = !t->slotNames().empty();
+    // Menu entries: the frame's entries that answer "not available".
+    for (const Missing& m : notInThisBuild()) {
+        if (m.item.kind != Kind::MenuEntry)
+            continue;
+        const std::size_t bar = m.item.key.find('|');
+        if (frame.entry(m.item.key.substr(0, bar), m.item.key.substr(bar + 1)))
+            named[m.item] = false;
+    }
+    return named;
+}
+
+TEST_F(Assembled, WhatADispatcherNamesIsProvidedOrListedAsNotInThisBuild) {
+    QTemporaryDir dir;
+    shell::MainFrame frame({dir.path().toStdString() + "/TQ_EXD.ini"}, "/nowhere");
+    const std::map<Item, bool> named = namedItems(frame);
+    std::set<Item> listed;
+    for (const Missing& m : notInThisBuild()) {
+        EXPECT_TRUE(listed.insert(m.item).second) << "listed twice: " << m.item.text();
+        auto it = named.find(m.item);
+        EXPECT_NE(it, named.end()) << "listed but named by no dispatcher: " << m.item.text();
+        if (it != named.end())
+            EXPECT_FALSE(it->second)
+                << "provided now, take it off the list and README: " << m.item.text();
+    }
+    for (const auto& [item, provided] : named)
+        if (!provided)
+            EXPECT_TRUE(listed.count(item))
+                << "named, not provided and not listed as not in this build: " << item.text();
+}
+
+TEST_F(Assembled, ReadmeSaysWhatTheListSays) {
+    const std::string readme = readmeNotDone();
+    ASSERT_FALSE(readme.empty());
+    std::map<Kind, std::set<std::string>> numbers;
+    for (const Missing& m : notInThisBuild()) {
+        if (m.item.kind == Kind::FormType || m.item.kind == Kind::ArchiveType)
+            numbers[m.item.kind].insert(m.readme);
+        else
+            EXPECT_NE(readme.find(m.readme), std::string::npos)
+                << m.item.text() << ": README does not say " << cp1251ToUtf8(m.readme);
+    }
+    // The numbers README lists are those of the list, no more and no fewer.
+    EXPECT_EQ(readmeNumbers(readme, "form types"), numbers[Kind::FormType]);
+    EXPECT_EQ(readmeNumbers(readme, "archive types"), numbers[Kind::ArchiveType]);
+}
+
+// A listed menu entry answers "not available" from the one place that says it.
+TEST_F(Assembled, AListedMenuEntrySaysItIsNotInThisBuild) {
+    QTemporaryDir dir;
+    shell::MainFrame frame({dir.path().toStdString() + "/TQ_EXD.ini"}, "/nowhere");
+    for (const Missing& m : notInThisBuild()) {
+        if (m.item.kind != Kind::MenuEntry)
+            continue;
+        const std::size_t bar = m.item.key.find('|');
+        const std::string text = m.item.key.substr(bar + 1);
+        QAction* a = frame.entry(m.item.key.substr(0, bar), text);
+        ASSERT_TRUE(a) << m.item.text();
+        ScriptedUi ui;
+        ui.on("TQ_EXD", "", BtnOk);
+        a->trigger();
+        ASSERT_EQ(ui.boxes().size(), 1u) << m.item.text();
+        EXPECT_EQ(ui.boxes()[0].text, shell::MainFrame::notAvailableText(text));
+    }
+}
+
+} // namespace
+} // namespace tq::test
