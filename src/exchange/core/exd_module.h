@@ -122,6 +122,10 @@ struct ExdFormTypeOwner {
     const char* windowName; // the Ctrl+R entry's name; null: Ctrl+R runs the form
     bool ownWindow;         // its runs belong to the module's own form window
     bool sendingByType;     // the sending entry by type opens its window ("not available")
+    // The forwarder of the exchange object through which Ctrl+R reached the form's window, and
+    // its handler's name (both logged when nothing provides the window); null: none.
+    const char* forwarder = nullptr;
+    const char* forwarderHandler = nullptr;
 };
 
 // What the registered modules provide (the assembly's check lists it).
@@ -188,13 +192,18 @@ public:
     static std::span<const std::pair<int32_t, const char*>> archiveScannerNames();
 
     // ---- The answers when nothing provides it (the one place of these texts) ---------------
-    // A form type's window (Ctrl+R, the sending entry ...): the box "Раздел "<what>" ..."; the
-    // result EXD_NOT_AVAILABLE.
-    static int unprovidedFormType(std::string_view what);
+    // A form type's window (Ctrl+R, the sending entry ...): the box "Раздел "<what>" ..."
+    // (`what` defaults to the type's Ctrl+R name), after the forwarder's log line where the
+    // type has one; the result EXD_NOT_AVAILABLE.
+    static int unprovidedFormType(cEXD& exd, int32_t type, std::string_view what = {});
+    // A forwarder of the exchange object whose handler is missing: the log line.
+    static int unprovidedHandler(cEXD& exd, std::string_view method, std::string_view handler);
     // A form run of a type that runs in its module's window: the log line; EXD_NOT_AVAILABLE.
     static int unprovidedFormWindow(cEXD& exd, int32_t formId, int32_t type);
     // An archive (or a received text) no recogniser reads: the log line; EXD_NOT_AVAILABLE.
     static int unprovidedScanner(cEXD& exd, std::string_view method, std::string_view file);
+    // A reader of received texts (mParseUvOnArj, mGetReceiptID) nothing provides: the log line.
+    static int unprovidedReader(cEXD& exd, std::string_view method);
     // A step kind nothing carries out: the error box; the run fails.
     static ExdStepEnd unprovidedStepKind(int32_t kind);
     // A frame menu entry: the box "Раздел "<text>" ..." (without the '&' of its shortcut).
