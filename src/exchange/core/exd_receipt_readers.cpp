@@ -2,6 +2,7 @@
 // notice, and the splitter of a marked-values text. Values cut to their fields are logged and
 // answered with kReceiptCut; a text that could not be read is a failure the caller sees.
 #include "exchange/core/exd.h"
+#include "exchange/core/exd_finmon.h"
 #include "exchange/core/receipt_values.h"
 #include "platform/codepage.h"
 

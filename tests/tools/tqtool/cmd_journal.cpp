@@ -63,7 +63,7 @@ int journalCmd(const Args& a) {
         if (a.size() != 3)
             return usageError("journal");
         e->mLoadSettings();
-        auto& io = *static_cast<tq::cEXD_IO*>(e->PCEXD_IO);
+        auto& io = *static_cast<tq::cEXD_IO*>(e->service<tq::ExdIoService>());
         io.SZFOLDER = a[1];
         if (io.mPrepareFolders() != 0)
             return 1;

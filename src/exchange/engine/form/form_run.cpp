@@ -2,6 +2,7 @@
 #include "exchange/engine/form/form_run.h"
 
 #include "common/misc.h"
+#include "exchange/core/exd_module.h"
 #include "platform/clock.h"
 #include "platform/codepage.h"
 #include "platform/fs.h"
@@ -18,15 +19,6 @@ namespace {
 
 constinit WindowBinding<FormRunWindows> gFormRunWindows;
 
-std::mutex& handoffMutex() {
-    static std::mutex m;
-    return m;
-}
-std::map<int32_t, cExdFormRun::Handoff>& handoffs() {
-    static std::map<int32_t, cExdFormRun::Handoff> h;
-    return h;
-}
-
 } // namespace
 
 int FormRunWindows::openFormWindow(cEXD&, int32_t) {
@@ -38,14 +30,6 @@ FormRunWindows* cExdFormRun::setFormRunWindows(FormRunWindows* w) {
 }
 FormRunWindows* cExdFormRun::formRunWindows() {
     return gFormRunWindows.get();
-}
-
-void cExdFormRun::registerHandoff(int32_t kind, Handoff handler) {
-    std::lock_guard lock(handoffMutex());
-    if (handler)
-        handoffs()[kind] = std::move(handler);
-    else
-        handoffs().erase(kind);
 }
 
 cExdFormRun::cExdFormRun(cEXD& e, int32_t formId, int32_t date) : exd(e), keys_(e) {
@@ -230,17 +214,9 @@ cExdFormRun::State cExdFormRun::mRunSteps() {
 }
 
 cExdFormRun::End cExdFormRun::runKind(int32_t kind) {
-    {
-        Handoff h;
-        {
-            std::lock_guard lock(handoffMutex());
-            auto it = handoffs().find(kind);
-            if (it != handoffs().end())
-                h = it->second;
-        }
-        if (h)
-            return h(*this);
-    }
+    // A step kind a module carries out.
+    if (ExdHandoff h = exd.modules().handoff(kind))
+        return h(*this);
     switch (kind) {
     case 1:
         return kLoad();
@@ -322,8 +298,7 @@ cExdFormRun::End cExdFormRun::runKind(int32_t kind) {
         message("", "Заглушка FSFM_Refuse_Make");
         return End::Next;
     default:
-        message("mRunSteps", "Тип шага " + std::to_string(kind) + " не проработан!", Icon::Error);
-        return End::Fail;
+        return ExdModules::unprovidedStepKind(kind);
     }
 }
 

@@ -7,6 +7,7 @@
 
 #include "exchange/core/exd.h"
 #include "exchange/core/exd_intake_handler.h"
+#include "exchange/core/exd_module.h"
 #include "exchange/core/exd_receipt_lists.h"
 #include "exchange/engine/intake/intake_records.h"
 #include "platform/queue.h"

@@ -2,6 +2,7 @@
 // file sent (signed, encrypted, wrapped into the transport archive read back by the arj tool,
 // journaled per member under one group file or as one record), the failures that leave no
 // file and no record, and a new report date re-listing the folder.
+#include "exchange/core/exd_handler_divbk.h"
 #include "exchange/core/exd_vbk_send.h"
 #include "exchange/core/journal_fixture.h"
 #include "exchange/core/ui/vbk_send_window.h"
@@ -105,8 +106,7 @@ struct VbkSend : test::JournalFixture {
         exd->PCCRYPTO = crypto = new MarkingCrypto;
         delete exd->PCENGINE;
         exd->PCENGINE = engine = new KeyEngine;
-        delete exd->PCEXD_DIVBK;
-        exd->PCEXD_DIVBK = new NameKeys;
+        test::installHandler<NameKeys>(*exd, "divbk");
         registerExdArjWriter(*exd);
         ASSERT_EQ(exd->mOpenFiles(), 1);
         in = dir / "in";

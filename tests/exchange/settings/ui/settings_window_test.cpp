@@ -164,7 +164,7 @@ TEST_F(SettingsWindowTest, MaintenanceWindowLoadsAndExports) {
     f.szName = "Форма";
     ASSERT_NE(exd->addWithNewId(jfList, &f), 0);
     ASSERT_NE(exd->mAdd_EXDSent_Short(1, 1, 0, "", "20240101", "20240101", "1234", "F1"), 0);
-    cEXD_IO& io = *static_cast<cEXD_IO*>(exd->PCEXD_IO);
+    cEXD_IO& io = *static_cast<cEXD_IO*>(exd->service<ExdIoService>());
     io.SZFOLDER = dir.str();
     io.mPrepareFolders();
     MaintenanceWindow w(io);
