@@ -54,7 +54,7 @@ private:
 } // namespace
 
 void registerExdXls(cEXD& exd) {
-    exd.registerObject(ExdSlot::XLS, [] { return std::make_unique<ExdWorkbooks>(); });
+    exd.registerService<ExdXls>([] { return std::make_unique<ExdWorkbooks>(); });
 }
 
 } // namespace tq

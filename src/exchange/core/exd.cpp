@@ -6,7 +6,9 @@
 #include "common/xml.h"
 #include "exchange/core/exd_crypto.h"
 #include "exchange/core/exd_engine.h"
+#include "exchange/core/exd_finmon.h"
 #include "exchange/core/exd_journal.h"
+#include "exchange/core/exd_module.h"
 #include "platform/fs.h"
 #include "platform/status_window.h"
 #include "platform/ui_port.h"
@@ -15,13 +17,16 @@ namespace tq {
 
 cEXD gEXD;
 
-cEXD::cEXD() : journal_(std::make_unique<ExdJournal>(*this)) {}
+cEXD::cEXD()
+    : modules_(std::make_unique<ExdModules>(*this)),
+      services_(std::make_unique<ExdServices>(*this)),
+      journal_(std::make_unique<ExdJournal>(*this)) {}
 
 // The one place the object lets go of what it made. The order is fixed: users before what they
 // use.
 //  1. the journal files (closed; the journal object itself goes last, with the members);
 //  2. the transport-server facade;
-//  3. the handler and utility objects of the registered subsystems, the settings handler;
+//  3. the modules' handlers and the services of lower subsystems, the settings handler;
 //  4. the services made through the registered makers (signing and encryption, engine,
 //     financial monitoring, ODBC extension, zip, archiver);
 //  5. the cryptography library's objects (Signatura profiles, then Verba-OW, DER reader and
@@ -33,8 +38,8 @@ cEXD::cEXD() : journal_(std::make_unique<ExdJournal>(*this)) {}
 cEXD::~cEXD() {
     journal_->mCloseFiles();
     mKill_ISVK();
-    for (int i = 0; i < static_cast<int>(ExdSlot::Count); ++i)
-        delete slot(static_cast<ExdSlot>(i));
+    modules_.reset();
+    services_.reset();
     delete PCEXD_DEF;
     delete PCCRYPTO;
     delete PCENGINE;
@@ -97,54 +102,6 @@ void fillCodes(Queue<tqCode>& q, std::initializer_list<std::pair<int32_t, const 
 
 } // namespace
 
-ExdObject*& cEXD::slot(ExdSlot s) {
-    switch (s) {
-    case ExdSlot::BSZIP:
-        return PCBSZIP;
-    case ExdSlot::XLS:
-        return PCXLS;
-    case ExdSlot::DBF:
-        return PCDBF;
-    case ExdSlot::UNARJ:
-        return PCUNARJ;
-    case ExdSlot::CAB:
-        return PCCAB;
-    case ExdSlot::H349P:
-        return PCEXD_349P;
-    case ExdSlot::DIVBK:
-        return PCEXD_DIVBK;
-    case ExdSlot::H4077U:
-        return PCEXD_4077U;
-    case ExdSlot::BG:
-        return PCEXD_BG;
-    case ExdSlot::MPSO:
-        return PCEXD_MPSO;
-    case ExdSlot::EMAIL:
-        return PCEXD_EMAIL;
-    case ExdSlot::H365P:
-        return PCEXD_365P;
-    case ExdSlot::FTS390P:
-        return PCEXD_FTS390P;
-    case ExdSlot::H440P:
-        return PCEXD_440P;
-    case ExdSlot::H550P:
-        return PCEXD_550P;
-    case ExdSlot::IO:
-        return PCEXD_IO;
-    case ExdSlot::PS:
-        return PCEXD_PS;
-    case ExdSlot::VF:
-        return PCEXD_VF;
-    case ExdSlot::Count:
-        break;
-    }
-    static ExdObject* none = nullptr;
-    return none;
-}
-
-void cEXD::registerObject(ExdSlot s, ObjectMaker make) {
-    makers_[static_cast<int>(s)] = std::move(make);
-}
 void cEXD::registerSettingsHandler(std::function<std::unique_ptr<ExdSettingsHandler>()> make) {
     makeSettings_ = std::move(make);
 }
@@ -166,39 +123,12 @@ int cEXD::mInit() {
             DBATYPE = 1;
         if (PICACC.empty())
             PICACC = "@p#####.###.#.#####.######pb";
-        // A utility object gets its owner before its own initialisation (it reads the
-        // settings file from it); a failed initialisation is the object's to report, and the
-        // object stays.
-        auto utility = [this](ExdSlot s) {
-            ExdObject*& ref = slot(s);
-            if (ref || !makers_[static_cast<int>(s)])
-                return;
-            ref = makers_[static_cast<int>(s)]().release();
-            if (!ref)
-                return;
-            ref->PCEXD = this;
-            (void)ref->mInit();
-        };
-        // A handler gets its back reference after its own initialisation; a handler whose
-        // subsystem registered nothing is a plain object.
-        auto handler = [this](ExdSlot s) {
-            ExdObject*& ref = slot(s);
-            if (ref)
-                return;
-            auto& make = makers_[static_cast<int>(s)];
-            ref = make ? make().release() : nullptr;
-            if (!ref)
-                ref = new ExdObject();
-            (void)ref->mInit();
-            ref->PCEXD = this;
-        };
         if (!PCIO) {
             PCIO = new tcIO();
             PCIO->mInit();
         }
-        utility(ExdSlot::BSZIP);
-        utility(ExdSlot::XLS);
-        utility(ExdSlot::DBF);
+        // The services of the lower-level subsystems (workbooks, journal export ...).
+        services_->initAll();
         if (!PCGRP) {
             PCGRP = new cGRP();
             PCGRP->mInit();
@@ -207,8 +137,6 @@ int cEXD::mInit() {
             PCXML = new cXML();
             PCXML->mInit();
         }
-        utility(ExdSlot::UNARJ);
-        utility(ExdSlot::CAB);
         if (!PCQUE) {
             PCQUE = new cQUE();
             PCQUE->FHIDEEXT = true;
@@ -218,10 +146,8 @@ int cEXD::mInit() {
         if (pfCryptoInit)
             pfCryptoInit(*this);
 
-        for (ExdSlot s :
-             {ExdSlot::H349P, ExdSlot::DIVBK, ExdSlot::H4077U, ExdSlot::BG, ExdSlot::MPSO,
-              ExdSlot::EMAIL, ExdSlot::H365P, ExdSlot::FTS390P, ExdSlot::H440P, ExdSlot::H550P})
-            handler(s);
+        // The registered modules' handlers.
+        modules_->initHandlers();
         if (!PCEXD_DEF) {
             PCEXD_DEF = makeSettings_ ? makeSettings_().release() : nullptr;
             if (!PCEXD_DEF)
@@ -229,8 +155,6 @@ int cEXD::mInit() {
             (void)PCEXD_DEF->mInit();
             PCEXD_DEF->PCEXD = this;
         }
-        for (ExdSlot s : {ExdSlot::IO, ExdSlot::PS, ExdSlot::VF})
-            handler(s);
         if (!PCCRYPTO) {
             PCCRYPTO = makeCrypto_ ? makeCrypto_().release() : nullptr;
             if (!PCCRYPTO)

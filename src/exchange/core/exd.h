@@ -10,10 +10,6 @@
 // raises are shown after the lock is released, so no box is ever up while the journal is held.
 #pragma once
 
-#include "exchange/core/exd_finmon.h"
-#include "exchange/core/exd_handler_349p.h"
-#include "exchange/core/exd_handler_divbk.h"
-#include "exchange/core/exd_handler_ps.h"
 #include "exchange/core/exd_io_service.h"
 #include "exchange/core/exd_lists.h"
 #include "exchange/core/exd_object.h"
@@ -30,6 +26,7 @@
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <vector>
 
 namespace tq {
@@ -64,6 +61,10 @@ class tcWBotho;
 class StatusWindow;
 class ExdJournal;
 class ExdJournalDump;
+class ExdFinmon;
+class ExdModules;
+class ExdServices;
+struct ExdModule;
 class ExdSentWindows;
 struct ExdSentView;
 struct tqFnsRasp;
@@ -73,29 +74,6 @@ struct tqMailRequest;
 struct tqMailRequestKind;
 struct tqSecondReceiptEntry;
 struct tqSelectFromList;
-
-// The sub-objects that higher subsystems build and register (see ExdObject).
-enum class ExdSlot {
-    BSZIP,
-    XLS,
-    DBF,
-    UNARJ,
-    CAB, // utility objects
-    H349P,
-    DIVBK,
-    H4077U,
-    BG,
-    MPSO,
-    EMAIL,
-    H365P,
-    FTS390P,
-    H440P,
-    H550P,
-    IO,
-    PS,
-    VF, // handlers
-    Count
-};
 
 class cEXD : public ExdSettings {
 public:
@@ -128,13 +106,6 @@ public:
     cGRP* PCGRP = nullptr;
     cXML* PCXML = nullptr;
     cQUE* PCQUE = nullptr;
-    // Bindings of the archive and crypto subsystems: created from their registered makers,
-    // null when the program registered none.
-    ExdObject* PCBSZIP = nullptr;
-    ExdObject* PCXLS = nullptr;
-    ExdObject* PCDBF = nullptr;
-    ExdObject* PCUNARJ = nullptr;
-    ExdObject* PCCAB = nullptr;
     // Cryptography objects: made by the cryptography library, which sits above the exchange
     // core and registers `pfCryptoInit` at start-up; mInit calls it. The Verba-OW binding is
     // made when first needed (exdWBotho in crypto/exd_crypto.h). The library's `pfCryptoKill`
@@ -159,30 +130,31 @@ public:
     int mInitSignatura();
     int mKillSignatura();
 
-    // ---- Regulator handler objects (created by mInit; plain objects until registered) ------
-    ExdObject* PCEXD_349P = nullptr;
-    ExdObject* PCEXD_DIVBK = nullptr;
-    ExdObject* PCEXD_4077U = nullptr;
-    ExdObject* PCEXD_BG = nullptr;
-    ExdObject* PCEXD_MPSO = nullptr;
-    ExdObject* PCEXD_EMAIL = nullptr;
-    ExdObject* PCEXD_365P = nullptr;
-    ExdObject* PCEXD_FTS390P = nullptr;
-    ExdObject* PCEXD_440P = nullptr;
-    ExdObject* PCEXD_550P = nullptr;
+    // ---- The settings handler (created by mInit; a plain object until registered) ---------
     ExdSettingsHandler* PCEXD_DEF = nullptr;
-    ExdObject* PCEXD_IO = nullptr;
-    ExdObject* PCEXD_PS = nullptr;
-    ExdObject* PCEXD_VF = nullptr;
 
     // ---- Registration (the program, before the first mInit) --------------------------------
-    using ObjectMaker = std::function<std::unique_ptr<ExdObject>()>;
-    void registerObject(ExdSlot slot, ObjectMaker make);
     void registerSettingsHandler(std::function<std::unique_ptr<ExdSettingsHandler>()> make);
     void registerCrypto(std::function<std::unique_ptr<ExdCrypto>()> make);
     void registerEngine(std::function<std::unique_ptr<ExdEngine>()> make);
     void registerFinmon(std::function<std::unique_ptr<ExdFinmon>()> make);
-    ExdObject*& slot(ExdSlot s);
+
+    // ---- Modules and services (see exd_module.h) -------------------------------------------
+    // A regulator module: its form types, step kinds, recognisers, handler and menu entries.
+    void registerModule(ExdModule module);
+    // What the registered modules provide; every dispatcher of the core asks it.
+    ExdModules& modules();
+    // A service of a lower-level subsystem, reached by its interface I (an ExdObject): made by
+    // mInit (at once when registered later), null while nothing is registered for I.
+    template <class I> void registerService(std::function<std::unique_ptr<I>()> make) {
+        registerServiceObject(typeid(I), [m = std::move(make)]() -> std::unique_ptr<ExdObject> {
+            return m ? m() : nullptr;
+        });
+    }
+    template <class I> I* service() { return static_cast<I*>(serviceObject(typeid(I))); }
+    void registerServiceObject(const std::type_info& iface,
+                               std::function<std::unique_ptr<ExdObject>()> make);
+    ExdObject* serviceObject(const std::type_info& iface);
 
     // ---- Shared lists ----------------------------------------------------------------------
     Queue<tqExdKey>* PQSIGNEXT = nullptr;
@@ -649,7 +621,8 @@ public:
     int mCleanToolsFolder();
 
 private:
-    std::array<ObjectMaker, static_cast<int>(ExdSlot::Count)> makers_;
+    std::unique_ptr<ExdModules> modules_;
+    std::unique_ptr<ExdServices> services_;
     std::function<std::unique_ptr<ExdSettingsHandler>()> makeSettings_;
     std::function<std::unique_ptr<ExdCrypto>()> makeCrypto_;
     std::function<std::unique_ptr<ExdEngine>()> makeEngine_;

@@ -2,12 +2,18 @@
 // the release of the receipt list and the forwarding methods through which the archive
 // dispatcher and the form runner reach the 349-P, currency-control and deal-passport handlers.
 //
-// The handlers belong to the regulator libraries, which register them for their slots. A
-// forwarding method whose handler is not registered (or does not offer the service) logs it
-// and answers EXD_NOT_AVAILABLE: nothing is filed, moved or reported handled in its place.
+// The handlers belong to the regulator modules; a forwarding method asks the module registry for
+// the handler that offers its interface. One whose handler is not registered (or does not offer
+// the service) logs it and answers EXD_NOT_AVAILABLE: nothing is filed, moved or reported
+// handled in its place.
 #include "common/tcio.h"
 #include "exchange/core/exd.h"
+#include "exchange/core/exd_finmon.h"
+#include "exchange/core/exd_handler_349p.h"
+#include "exchange/core/exd_handler_divbk.h"
+#include "exchange/core/exd_handler_ps.h"
 #include "exchange/core/exd_journal.h"
+#include "exchange/core/exd_module.h"
 #include "platform/text_trim.h"
 #include "platform/ui_port.h"
 
@@ -17,25 +23,20 @@ namespace tq {
 
 namespace {
 
-// The handler of a slot when it offers the interface, else null.
-template <class H> H* handlerOf(ExdObject* o) {
-    return dynamic_cast<H*>(o);
-}
-
 // The result of a forwarded call: a handler that is missing or does not offer the service
 // is logged, and the caller gets EXD_NOT_AVAILABLE.
 int forwarded(cEXD& exd, int rc, const char* method, const char* handler) {
     if (rc == EXD_NOT_AVAILABLE)
-        exd.mLog(std::string(method) + ": обработчик " + handler + " не подключен", 2);
+        ExdModules::unprovidedHandler(exd, method, handler);
     return rc;
 }
 
 } // namespace
 
-#define TQ_FORWARD(Iface, slotField, handlerName, method, call)                                    \
+#define TQ_FORWARD(Iface, handlerName, method, call)                                               \
     do {                                                                                           \
         mInit();                                                                                   \
-        Iface* h = handlerOf<Iface>(slotField);                                                    \
+        Iface* h = modules().handler<Iface>();                                                     \
         return forwarded(*this, h ? h->call : EXD_NOT_AVAILABLE, method, handlerName);             \
     } while (0)
 
@@ -67,7 +68,7 @@ int cEXD::mMove_qAr_qKVT_FromList(Queue<QAR>& qAr, Queue<QKVT>& qKVT) {
             mLog(std::string(kMethod) + " DIVBK - нераспознан TIED = " + e.SZTIED.str(), 1);
             continue;
         }
-        auto* h = handlerOf<ExdHandlerDIVBK>(PCEXD_DIVBK);
+        auto* h = modules().handler<ExdHandlerDIVBK>();
         int rc = forwarded(*this, h ? h->mMove_qAr_qKVT_DIVBK(e, qKVT, number) : EXD_NOT_AVAILABLE,
                            kMethod, "DIVBK");
         if (rc == EXD_NOT_AVAILABLE)
@@ -90,7 +91,7 @@ int cEXD::mRunOver_qKVT_FromList(Queue<QKVT>& qKVT, int32_t value1, int32_t valu
                     Icon::Warning);
             continue;
         }
-        auto* h = handlerOf<ExdHandlerDIVBK>(PCEXD_DIVBK);
+        auto* h = modules().handler<ExdHandlerDIVBK>();
         int rc = forwarded(*this,
                            h ? h->mRunOver_Curr_qKVT_FromList(qKVT, i, value1, value2, value3)
                              : EXD_NOT_AVAILABLE,
@@ -119,61 +120,59 @@ int cEXD::mFree_qArBuff_Fwd(ExdList& list) {
 }
 
 int cEXD::mScanKVT_ARJ_onType_PS_UVXML(QAR& entry, Queue<QAR>& qAr) {
-    TQ_FORWARD(ExdHandlerPS, PCEXD_PS, "PS", "mScanKVT_ARJ_onType_PS_UVXML",
+    TQ_FORWARD(ExdHandlerPS, "PS", "mScanKVT_ARJ_onType_PS_UVXML",
                mScanKVT_ARJ_onType_PS_UVXML(entry, qAr));
 }
 int cEXD::mPS_GetRNKOByPS(std::string_view passport, std::string& rnko) {
-    TQ_FORWARD(ExdHandlerPS, PCEXD_PS, "PS", "mGetRNKOByPS", mGetRNKOByPS(passport, rnko));
+    TQ_FORWARD(ExdHandlerPS, "PS", "mGetRNKOByPS", mGetRNKOByPS(passport, rnko));
 }
 int cEXD::mScanKVT_ARJ_onType_FSFM349(QAR& entry, Queue<QAR>& qAr) {
-    TQ_FORWARD(ExdHandler349P, PCEXD_349P, "349P", "mScanKVT_ARJ_onType_FSFM349",
+    TQ_FORWARD(ExdHandler349P, "349P", "mScanKVT_ARJ_onType_FSFM349",
                mScanKVT_ARJ_onType_FSFM349(entry, qAr));
 }
 int cEXD::mScanKVT_ARJ_onType_FSFM349p_Uv(QAR& entry, Queue<QAR>& qAr) {
-    TQ_FORWARD(ExdHandler349P, PCEXD_349P, "349P", "mScanKVT_ARJ_onType_FSFM349p_Uv",
+    TQ_FORWARD(ExdHandler349P, "349P", "mScanKVT_ARJ_onType_FSFM349p_Uv",
                mScanKVT_ARJ_onType_FSFM349p_Uv(entry, qAr));
 }
 int cEXD::mScanKVT_ARJ_onType_DIVBK_KVIT(QAR& entry, Queue<QAR>& qAr) {
-    TQ_FORWARD(ExdHandlerDIVBK, PCEXD_DIVBK, "DIVBK", "mScanKVT_ARJ_onType_DIVBK_KVIT",
+    TQ_FORWARD(ExdHandlerDIVBK, "DIVBK", "mScanKVT_ARJ_onType_DIVBK_KVIT",
                mScanKVT_ARJ_onType_DIVBK_KVIT(entry, qAr));
 }
 int cEXD::mScanKVT_ARJ_onType_DIVBK_Uv(QAR& entry, Queue<QAR>& qAr) {
-    TQ_FORWARD(ExdHandlerDIVBK, PCEXD_DIVBK, "DIVBK", "mScanKVT_ARJ_onType_DIVBK_Uv",
+    TQ_FORWARD(ExdHandlerDIVBK, "DIVBK", "mScanKVT_ARJ_onType_DIVBK_Uv",
                mScanKVT_ARJ_onType_DIVBK_Uv(entry, qAr));
 }
 int cEXD::mMove_qAr_qKVT_FSFM349(Queue<QAR>& qAr, Queue<QKVT>& qKVT) {
-    TQ_FORWARD(ExdHandler349P, PCEXD_349P, "349P", "mMove_qAr_qKVT_FSFM349",
-               mMove_qAr_qKVT_FSFM349(qAr, qKVT));
+    TQ_FORWARD(ExdHandler349P, "349P", "mMove_qAr_qKVT_FSFM349", mMove_qAr_qKVT_FSFM349(qAr, qKVT));
 }
 int cEXD::mDIVBK_GetUKUD_From_FN(std::string_view fileName, std::string& RNKO, std::string& DTMO,
                                  std::string& OKUD) {
-    TQ_FORWARD(ExdHandlerDIVBK, PCEXD_DIVBK, "DIVBK", "mDIVBK_GetUKUD_From_FN",
+    TQ_FORWARD(ExdHandlerDIVBK, "DIVBK", "mDIVBK_GetUKUD_From_FN",
                mDIVBK_GetUKUD_From_FN(fileName, RNKO, DTMO, OKUD));
 }
 int cEXD::mDIVBK_GetOKUD_RNKO_From_FN(std::string_view fileName, std::string& OKUD,
                                       std::string& RNKO) {
-    TQ_FORWARD(ExdHandlerDIVBK, PCEXD_DIVBK, "DIVBK", "mDIVBK_GetOKUD_RNKO_From_FN",
+    TQ_FORWARD(ExdHandlerDIVBK, "DIVBK", "mDIVBK_GetOKUD_RNKO_From_FN",
                mGetOKUD_RNKO_From_FN(fileName, OKUD, RNKO));
 }
 int cEXD::mRFM349_GetArhPath(std::string_view base, int32_t date, std::string_view fileName,
                              std::string& out) {
-    TQ_FORWARD(ExdHandler349P, PCEXD_349P, "349P", "mRFM349_GetArhPath",
+    TQ_FORWARD(ExdHandler349P, "349P", "mRFM349_GetArhPath",
                mGetArhPath(base, date, fileName, out));
 }
 int cEXD::mRFM349_FormRunWindow(int32_t formId) {
-    TQ_FORWARD(ExdHandler349P, PCEXD_349P, "349P", "mRFM349_FormRunWindow", mFormRunWindow(formId));
+    TQ_FORWARD(ExdHandler349P, "349P", "mRFM349_FormRunWindow", mFormRunWindow(formId));
 }
 int cEXD::mRFM349_RunOver_qKVT(Queue<QKVT>& qKVT, int32_t value1, int32_t value2) {
-    TQ_FORWARD(ExdHandler349P, PCEXD_349P, "349P", "mRFM349_RunOver_qKVT",
-               mRunOver_qKVT(qKVT, value1, value2));
+    TQ_FORWARD(ExdHandler349P, "349P", "mRFM349_RunOver_qKVT", mRunOver_qKVT(qKVT, value1, value2));
 }
 int cEXD::mRFM349_SplitFileName(std::string_view fileName, std::string& part1, std::string& part2,
                                 std::string& part3) {
-    TQ_FORWARD(ExdHandler349P, PCEXD_349P, "349P", "mRFM349_SplitFileName",
+    TQ_FORWARD(ExdHandler349P, "349P", "mRFM349_SplitFileName",
                mSplitFileName(fileName, part1, part2, part3));
 }
 int cEXD::mRFM349_WriteKVIT(const QAR& message) {
-    TQ_FORWARD(ExdHandler349P, PCEXD_349P, "349P", "mRFM349_WriteKVIT", mWriteKVIT(message));
+    TQ_FORWARD(ExdHandler349P, "349P", "mRFM349_WriteKVIT", mWriteKVIT(message));
 }
 
 #undef TQ_FORWARD

@@ -680,7 +680,7 @@ int ExdMainLocals::pfExportToExcel(std::string& fileName, int32_t mode) const {
     Queue<tqPfExportRow> rows;
     pfExportRows(kvt.qKVT, rows);
     exd.mInit();
-    auto* writer = dynamic_cast<ExdXls*>(exd.PCXLS);
+    auto* writer = exd.service<ExdXls>();
     if (!writer)
         return EXD_NOT_AVAILABLE;
     return writer->mWriteFromQueue(

@@ -2,6 +2,7 @@
 // services: the choice of a sub-folder by mask and the blank normalising of TNAME elements.
 #include "exchange/core/exd.h"
 #include "exchange/core/exd_journal.h"
+#include "exchange/core/exd_module.h"
 #include "exchange/core/exd_sent_view.h"
 #include "exchange/core/exd_sent_windows.h"
 
@@ -56,6 +57,9 @@ int cEXD::mPrintRaspByID(int32_t idSent) {
                 Icon::Warning);
         return 0;
     }
+    // A module that owns the form type prints its own sending orders.
+    if (ExdFormAction print = modules().sendingOrder(form.lType))
+        return print(*this, idSent);
     const int32_t reportDate = journalDateValue(s.DTMO.view());
     if (form.lType == 4) {
         std::string mask;

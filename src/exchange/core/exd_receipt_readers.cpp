@@ -3,6 +3,7 @@
 // answered with kReceiptCut; a text that could not be read is a failure the caller sees.
 #include "exchange/core/exd_receipt_readers.h"
 #include "exchange/core/exd.h"
+#include "exchange/core/exd_finmon.h"
 #include "exchange/core/exd_journal.h"
 #include "exchange/core/receipt_values.h"
 #include "platform/codepage.h"

@@ -2,6 +2,7 @@
 // the account control key, the sent-text split, organisation names, the bank identity texts,
 // run-message entries and report periods.
 #include "exchange/core/exd.h"
+#include "exchange/core/exd_module.h"
 
 #include "platform/clock.h"
 #include "platform/fs.h"
@@ -215,9 +216,12 @@ TQ_BANK_TEXT(mBankRegnUnderNumFil, UnderNumFil)
 
 int cEXD::mOpenFormWindowByType(int32_t formId, int32_t formType) {
     mInit();
-    if (formType == 15)
-        return PCEXD_440P->mOpenFormWindow(formId);
-    return 0; // type 24: the customs extension's sending entry does nothing
+    if (ExdFormAction open = modules().formWindow(formType))
+        return open(*this, formId);
+    // Nothing provides the window: the 440-P entry says so; the others (the customs
+    // extension's sending entry of type 24) do nothing.
+    const ExdFormTypeOwner* owner = ExdModules::formTypeOwner(formType);
+    return owner && owner->sendingByType ? EXD_NOT_AVAILABLE : 0;
 }
 
 int cEXD::mQLogC(Queue<tqRunMsg>& list, std::string_view text) {

@@ -33,7 +33,7 @@ int cEXD::mTps2Txt_Export(std::string_view name) {
         {"EXDGF", jfGF},     {"EXDKVT", jfKVT},     {"EXD_AF", jfAF},    {"EXD_GR", jfGR}};
     for (const auto& [label, file] : files)
         if (name == label) {
-            auto* io = dynamic_cast<ExdIoService*>(PCEXD_IO);
+            auto* io = service<ExdIoService>();
             int rc = io ? io->mExportFile2Txt(file) : EXD_NOT_AVAILABLE;
             if (rc == EXD_NOT_AVAILABLE)
                 mNotAvailable(name);

@@ -166,7 +166,7 @@ int cEXD_IO::mInit() {
 
 int cEXD_Def::mMaintenanceWindow() {
     // The maintenance object is this subsystem's own (registered beside the settings handler).
-    auto* io = dynamic_cast<cEXD_IO*>(PCEXD ? PCEXD->PCEXD_IO : nullptr);
+    auto* io = dynamic_cast<cEXD_IO*>(PCEXD ? PCEXD->service<ExdIoService>() : nullptr);
     return io ? io->mMaintenanceWindow() : EXD_NOT_AVAILABLE;
 }
 

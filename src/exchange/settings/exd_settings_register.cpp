@@ -8,7 +8,7 @@ namespace tq {
 
 void registerExdSettings(cEXD& exd) {
     exd.registerSettingsHandler([] { return std::make_unique<cEXD_Def>(); });
-    exd.registerObject(ExdSlot::IO, [] { return std::make_unique<cEXD_IO>(); });
+    exd.registerService<ExdIoService>([] { return std::make_unique<cEXD_IO>(); });
 }
 
 } // namespace tq

@@ -4,6 +4,7 @@
 #include "crypto/skzi/skzi_db.h"
 #include "exchange/core/exd.h"
 #include "exchange/core/exd_engine.h"
+#include "exchange/core/exd_module.h"
 #include "formats/zip/bszip.h"
 #include "platform/ui/kit.h"
 #include "platform/ui/qt_text.h"
@@ -23,19 +24,12 @@
 #include <QPrinter>
 #include <QStatusBar>
 
+#include <algorithm>
 #include <functional>
 
 namespace tq::shell {
 
 namespace {
-
-std::string withoutAmp(std::string_view s) {
-    std::string r;
-    for (char c : s)
-        if (c != '&')
-            r += c;
-    return r;
-}
 
 // The portal entries share one CryptoAPI object: initialised before its workplace window and
 // released after it closes.
@@ -102,11 +96,11 @@ void MainFrame::closeEvent(QCloseEvent* e) {
 }
 
 std::string MainFrame::notAvailableText(std::string_view entry) {
-    return "Раздел \"" + withoutAmp(entry) + "\" в этой версии программы пока недоступен.";
+    return ExdModules::unprovidedMenuText(entry);
 }
 
 void MainFrame::notAvailable(std::string_view entry) {
-    message("TQ_EXD", notAvailableText(entry), Icon::Information, BtnOk, BtnOk);
+    ExdModules::unprovidedMenuEntry(entry);
 }
 
 void MainFrame::buildMenus() {
@@ -127,7 +121,20 @@ void MainFrame::buildMenus() {
         connect(a, &QAction::triggered, this, [fn] { fn(); });
         return a;
     };
-    auto later = [this](const char* text) { return [this, text] { notAvailable(text); }; };
+    // An entry a regulator module fills: its module's action, "not available" while no
+    // registered module provides it.
+    std::vector<std::pair<std::string, std::string>>& filled = moduleEntries_;
+    filled.clear();
+    auto later = [&filled](QMenu* m, const char* text) {
+        std::string menu = fromQs(m->objectName());
+        filled.emplace_back(menu, text);
+        return [menu, text] {
+            if (std::function<void()> run = gEXD.modules().menuEntry(menu, text))
+                run();
+            else
+                ExdModules::unprovidedMenuEntry(text);
+        };
+    };
 
     // Файл
     QMenu* file = addMenu("&Файл", "Заведение документов, настройки ...");
@@ -146,24 +153,24 @@ void MainFrame::buildMenus() {
     // EXD: the regulatory exchange.
     QMenu* exd = addMenu("EXD");
     add(exd, "Список Форм", [] { gEXD.mExchangeMainWindow(); });
-    add(exd, "Отчеты в XML ", later("Отчеты в XML "));
+    add(exd, "Отчеты в XML ", later(exd, "Отчеты в XML "));
     add(exd, "Генерация ключей", [this] {
         gEXD.mInit();
         if (gEXD.PCENGINE->mGenKeysWindow() == EXD_NOT_AVAILABLE)
             notAvailable("Генерация ключей");
     });
     for (const char* t : {"Создание БГ", "Авто"})
-        add(exd, t, later(t));
+        add(exd, t, later(exd, t));
     exd->addSeparator();
     add(exd, "Отчет \"Сведения об операции\" (ФСФМ 375-П)",
-        later("Отчет \"Сведения об операции\" (ФСФМ 375-П)"));
-    add(exd, "440-П отчет по файлам TXT", later("440-П отчет по файлам TXT"));
+        later(exd, "Отчет \"Сведения об операции\" (ФСФМ 375-П)"));
+    add(exd, "440-П отчет по файлам TXT", later(exd, "440-П отчет по файлам TXT"));
     add(exd, "440-П отчет по базе", [] { gEXD.mSentListByFormType(1); });
     add(exd, "440-П сводный отчет за период", [] { gEXD.mFormWindowByMenu(1); });
     add(exd, "311-П Счета", [] { gEXD.mSentListByFormType(2); });
     add(exd, "ФСФМ", [] { gEXD.mSentListByFormType(3); });
     for (const char* t : {"ФТС - филиалы", "311П - без базы"})
-        add(exd, t, later(t));
+        add(exd, t, later(exd, t));
     exd->addSeparator();
     add(exd, "Настройки", [] { gEXD.mSettingsWindow(); });
     add(exd, "TestRemovable", [this] {
@@ -187,12 +194,12 @@ void MainFrame::buildMenus() {
     add(ext, "ТБСВК (MSSQL)",
         [this] { workers_.run("ТБСВК (MSSQL)", [] { callTqExt01(gIniFile.data()); }); });
     ext->addSeparator();
-    add(ext, "Нотариат Залоги (CryptoPro)", later("Нотариат Залоги (CryptoPro)"));
+    add(ext, "Нотариат Залоги (CryptoPro)", later(ext, "Нотариат Залоги (CryptoPro)"));
     ext->addSeparator();
     add(ext, "Портал ЦБ - ЦИК", [] { openPortal(0); });
     add(ext, "Портал ЦБ - Надзор", [] { openPortal(1); });
     ext->addSeparator();
-    add(ext, "MOEX", later("MOEX"));
+    add(ext, "MOEX", later(ext, "MOEX"));
     QMenu* skzi = ext->addMenu(qs("СКЗИ"));
     skzi->setObjectName(qs("СКЗИ"));
     add(skzi, "Продукт", [] { gSKZI_DB.mProductsWindow(0, 0); });
@@ -241,6 +248,15 @@ void MainFrame::buildMenus() {
         win, "&Каскад", [this] { area_->cascadeSubWindows(); }, "Выстроить окна друг за другом");
     add(
         win, "&Строй", [this] { arrangeIcons(); }, "Выровнить все оконные значки");
+
+    // Entries of the registered modules that the frame does not list: at the end of their menu.
+    for (const ExdMenuEntry& e : gEXD.modules().menuEntries()) {
+        if (!e.trigger ||
+            std::find(filled.begin(), filled.end(), std::pair(e.menu, e.text)) != filled.end())
+            continue;
+        if (QMenu* m = bar->findChild<QMenu*>(qs(e.menu)))
+            add(m, e.text.c_str(), e.trigger);
+    }
 }
 
 void MainFrame::arrangeIcons() {

@@ -7,6 +7,7 @@
 #include <QMainWindow>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 class QMdiArea;
@@ -33,6 +34,11 @@ public:
 
     // What an entry whose section is not in this build says.
     static std::string notAvailableText(std::string_view entry);
+    // The entries regulator modules fill (menu title, entry text): each runs the registered
+    // module's action, or says it is not available.
+    const std::vector<std::pair<std::string, std::string>>& moduleEntries() const {
+        return moduleEntries_;
+    }
 
     // The frame's background work (the extension libraries, and every long run started from
     // the menu). The frame closes only once all of it has ended.
@@ -48,6 +54,7 @@ private:
     void arrangeIcons();
 
     std::vector<std::string> args_;
+    std::vector<std::pair<std::string, std::string>> moduleEntries_;
     QMdiArea* area_;
     kit::Workers workers_;
 };

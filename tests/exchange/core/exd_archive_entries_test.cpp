@@ -1,5 +1,8 @@
 #include "common/tcio.h"
 #include "exchange/core/exd.h"
+#include "exchange/core/exd_finmon.h"
+#include "exchange/core/exd_handler_349p.h"
+#include "exchange/core/exd_handler_divbk.h"
 #include "exchange/core/exd_journal.h"
 #include "journal_fixture.h"
 
@@ -56,13 +59,6 @@ struct ArchiveEntries : JournalFixture {
         f.szCode = "ZIVBK";
         other = exd->journal().addWithNewId(jfList, &f);
     }
-    template <class H> H* install(ExdObject*& slot) {
-        delete slot;
-        auto* h = new H();
-        h->PCEXD = exd.get();
-        slot = h;
-        return h;
-    }
     static QAR entry(const char* name, int32_t type, int32_t list, const char* tied) {
         QAR e;
         e.NAME = name;
@@ -89,7 +85,7 @@ TEST_F(ArchiveEntries, CurrencyControlMoveGoesByFormAndReceiptNumber) {
     EXPECT_EQ(qAr.records(), 6u);
     EXPECT_EQ(logged(*exd, "обработчик DIVBK не подключен"), 2);
 
-    auto* h = install<FakeDivbk>(exd->PCEXD_DIVBK);
+    auto* h = installHandler<FakeDivbk>(*exd, "divbk");
     const int before = logged(*exd, "mMove_qAr_qKVT_FromList");
     EXPECT_EQ(exd->mMove_qAr_qKVT_FromList(qAr, qKVT), 0);
     EXPECT_EQ(h->moved,
@@ -103,7 +99,7 @@ TEST_F(ArchiveEntries, CurrencyControlMoveGoesByFormAndReceiptNumber) {
 }
 
 TEST_F(ArchiveEntries, CurrencyControlRunOverAndOtherForms) {
-    auto* h = install<FakeDivbk>(exd->PCEXD_DIVBK);
+    auto* h = installHandler<FakeDivbk>(*exd, "divbk");
     Queue<QKVT> q;
     for (auto [type, descr] : {std::pair{25, "DIVBK"}, std::pair{1, "DIVBK"},
                                std::pair{25, "ZIVBK"}, std::pair{25, "DIVBK"}}) {
@@ -143,7 +139,7 @@ TEST_F(ArchiveEntries, ForwardingReachesRegisteredHandlersOnly) {
     EXPECT_TRUE(qAr.empty());
     EXPECT_EQ(logged(*exd, "не подключен"), 4);
 
-    install<FakeRfm>(exd->PCEXD_349P);
+    installHandler<FakeRfm>(*exd, "349p");
     EXPECT_EQ(exd->mRFM349_GetArhPath("base\\", 1, "f.xml", out), 0);
     EXPECT_EQ(out, "base\\2024\\01\\02\\f.xml\\");
     // A registered handler that does not offer a service still says so.

@@ -1,4 +1,5 @@
 #include "exchange/core/exd_crypto.h"
+#include "exchange/core/exd_module.h"
 #include "journal_fixture.h"
 #include "platform/clock.h"
 #include "platform/fixed_clock.h"
@@ -65,15 +66,16 @@ struct FakeHandler : ExdObject {
 TEST_F(Exd, HandlersAndBindingsComeFromWhatTheProgramRegistered) {
     cEXD bare;
     bare.mInit();
-    // Nothing registered: plain handlers with their back reference, no bindings, and every
-    // service of a missing subsystem says so.
-    for (ExdObject* h : {bare.PCEXD_349P, bare.PCEXD_365P, bare.PCEXD_440P, bare.PCEXD_VF,
-                         static_cast<ExdObject*>(bare.PCEXD_DEF)}) {
+    // Nothing registered: no module handlers, no services, the settings handler is a plain
+    // object with its back reference, and every service of a missing subsystem says so.
+    EXPECT_EQ(bare.modules().handler<ExdObject>(), nullptr);
+    EXPECT_EQ(bare.modules().formTypeHandler(15), nullptr);
+    for (ExdObject* h : {static_cast<ExdObject*>(bare.PCEXD_DEF)}) {
         ASSERT_NE(h, nullptr);
         EXPECT_EQ(h->PCEXD, &bare);
         EXPECT_EQ(h->FINIT, 1);
     }
-    EXPECT_EQ(bare.PCUNARJ, nullptr);
+    EXPECT_EQ(bare.service<FakeHandler>(), nullptr);
     EXPECT_NE(bare.PCXML, nullptr);
     EXPECT_NE(bare.PCQUE, nullptr);
     EXPECT_EQ(bare.mLoadSettings(), EXD_NOT_AVAILABLE);
@@ -89,20 +91,27 @@ TEST_F(Exd, HandlersAndBindingsComeFromWhatTheProgramRegistered) {
         settings = p.get();
         return p;
     });
-    e.registerObject(ExdSlot::H440P, [] { return std::make_unique<FakeHandler>(); });
-    e.registerObject(ExdSlot::UNARJ, [] { return std::make_unique<FakeHandler>(); });
+    e.registerModule(ExdModule{.name = "440p",
+                               .makeHandler = [] { return std::make_unique<FakeHandler>(); },
+                               .formTypes = {{.type = 15}}});
+    e.registerService<FakeHandler>([] { return std::make_unique<FakeHandler>(); });
+    // Nothing is made before the object's initialisation.
+    EXPECT_EQ(e.modules().handler<FakeHandler>(), nullptr);
+    EXPECT_EQ(e.service<FakeHandler>(), nullptr);
     EXPECT_EQ(e.mLoadSettings(), 0); // initialises first
     ASSERT_NE(settings, nullptr);
     EXPECT_EQ(settings->loaded, 1);
     EXPECT_EQ(e.SZBANKBIC, "044525225");
     ASSERT_EQ(e.PQTYPE->records(), 1u);
-    // A handler gets its owner after its own initialisation, a binding before it.
-    auto* h = dynamic_cast<FakeHandler*>(e.PCEXD_440P);
+    // A handler gets its owner after its own initialisation, a service before it.
+    auto* h = e.modules().handler<FakeHandler>();
     ASSERT_NE(h, nullptr);
+    EXPECT_EQ(e.modules().formTypeHandler(15), h);
     EXPECT_EQ(h->ownerAtInit, nullptr);
     EXPECT_EQ(h->PCEXD, &e);
-    auto* arj = dynamic_cast<FakeHandler*>(e.PCUNARJ);
+    auto* arj = e.service<FakeHandler>();
     ASSERT_NE(arj, nullptr);
+    EXPECT_NE(static_cast<ExdObject*>(arj), static_cast<ExdObject*>(h));
     EXPECT_EQ(arj->ownerAtInit, &e);
 }
 

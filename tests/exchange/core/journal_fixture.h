@@ -3,6 +3,7 @@
 #pragma once
 
 #include "exchange/core/exd.h"
+#include "exchange/core/exd_module.h"
 #include "platform/fs.h"
 #include "support/scripted_ui.h"
 #include "support/test_env.h"
@@ -31,5 +32,13 @@ struct JournalFixture : ::testing::Test {
     }
     std::filesystem::path journalDir() const { return dir / "data" / "12340"; }
 };
+
+// Registers a module whose handler is an H (made at once: the object is initialised) and
+// returns the handler.
+template <class H> H* installHandler(cEXD& exd, std::string module) {
+    exd.registerModule(
+        ExdModule{.name = std::move(module), .makeHandler = [] { return std::make_unique<H>(); }});
+    return exd.modules().handler<H>();
+}
 
 } // namespace tq::test

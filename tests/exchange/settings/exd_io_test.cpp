@@ -38,7 +38,7 @@ TEST(JournalText, EscapesOnlyWhatASplitWouldBreak) {
 }
 
 struct JournalIo : SettingsFixture {
-    cEXD_IO& io() { return *static_cast<cEXD_IO*>(exd->PCEXD_IO); }
+    cEXD_IO& io() { return *static_cast<cEXD_IO*>(exd->service<ExdIoService>()); }
     void SetUp() override {
         SettingsFixture::SetUp();
         exd->SZBANKREGN = "1234";
@@ -123,7 +123,7 @@ TEST_F(JournalIo, ExportThenImportGivesTheSameJournal) {
     second.SZNUMFIL = "0";
     assembleExchange(second);
     second.mInit();
-    cEXD_IO& io2 = *static_cast<cEXD_IO*>(second.PCEXD_IO);
+    cEXD_IO& io2 = *static_cast<cEXD_IO*>(second.service<ExdIoService>());
     io2.SZFOLDER = other.str();
     ASSERT_EQ(io2.mPrepareFolders(), 0);
     for (int l = 0; l < cEXD_IO::ioCount; ++l) {

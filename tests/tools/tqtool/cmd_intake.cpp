@@ -1,10 +1,7 @@
 // Receipt intake: one search-and-recognition pass over the incoming folders of a settings
 // file, and with --run-over the run over receipts that files what was recognised.
-<<<<<<< HEAD
 #include "exchange/core/exd_journal.h"
-=======
 #include "shell/program.h"
->>>>>>> h/asm
 #include "tool.h"
 
 #include "exchange/core/exd.h"

@@ -1,10 +1,7 @@
 // Journal subcommands: a journal in a folder of its own (the folder is the data folder; the
 // settings and secrets files are looked for in it too).
-<<<<<<< HEAD
 #include "exchange/core/exd_journal.h"
-=======
 #include "shell/program.h"
->>>>>>> h/asm
 #include "tool.h"
 
 #include "exchange/core/exd.h"
@@ -67,7 +64,7 @@ int journalCmd(const Args& a) {
         if (a.size() != 3)
             return usageError("journal");
         e->mLoadSettings();
-        auto& io = *static_cast<tq::cEXD_IO*>(e->PCEXD_IO);
+        auto& io = *static_cast<tq::cEXD_IO*>(e->service<tq::ExdIoService>());
         io.SZFOLDER = a[1];
         if (io.mPrepareFolders() != 0)
             return 1;

@@ -7,6 +7,7 @@
 #include "exchange/core/exd_engine.h"
 #include "exchange/core/exd_form_edit.h"
 #include "exchange/core/exd_journal.h"
+#include "exchange/core/exd_module.h"
 #include "exchange/core/exd_sent_windows.h"
 #include "exchange/core/exd_settings_handler.h"
 #include "exchange/core/ui/form_editor_window.h"
@@ -886,41 +887,17 @@ void ExchangeMainWindow::regulatorWindow() {
     const ZN_EXDList* f = selectedForm();
     if (!f)
         return;
-    // The regulator's own window, through the handler of its type where the program has one.
-    const char* name = nullptr;
-    int rc = EXD_NOT_AVAILABLE;
-    switch (f->lType) {
-    case 6:
-        name = "311-П";
-        break;
-    case 21:
-        name = "407-П";
-        break;
-    case 23:
-        name = "443-П";
-        break;
-    case 24:
-        name = "ФТС 390-П";
-        rc = exd_.PCEXD_FTS390P->mOpenFormWindow(f->ID);
-        break;
-    case 26:
-        name = "349-П";
-        rc = exd_.mRFM349_FormRunWindow(f->ID);
-        break;
-    case 27:
-        name = "Банковские гарантии";
-        rc = exd_.PCEXD_BG->mOpenFormWindow(f->ID);
-        break;
-    case 28:
-        name = "4077-У";
-        rc = exd_.PCEXD_4077U->mOpenFormWindow(f->ID);
-        break;
-    default:
+    // The regulator's own window, through the module that provides its type; a type without a
+    // window of its own is run.
+    const ExdFormTypeOwner* owner = ExdModules::formTypeOwner(f->lType);
+    if (!owner || !owner->windowName) {
         runForm();
         return;
     }
-    if (rc == EXD_NOT_AVAILABLE)
-        cEXD::mNotAvailable(name);
+    exd_.mInit();
+    ExdFormAction open = exd_.modules().formWindow(f->lType);
+    if (!open || open(exd_, f->ID) == EXD_NOT_AVAILABLE)
+        ExdModules::unprovidedFormType(exd_, f->lType);
 }
 
 void ExchangeMainWindow::stepsOfForm() {

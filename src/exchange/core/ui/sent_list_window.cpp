@@ -3,6 +3,7 @@
 #include "exchange/core/exd.h"
 #include "exchange/core/exd_engine.h"
 #include "exchange/core/exd_journal.h"
+#include "exchange/core/exd_module.h"
 #include "exchange/core/exd_xls.h"
 #include "exchange/core/ui/rnko_fix_window.h"
 #include "exchange/core/ui/sent_columns.h"
@@ -135,9 +136,9 @@ void SentListWindow::special() {
 }
 
 void SentListWindow::summary() {
-    // The 440-P form's own window; the 311-P accounts and the currency-control tool belong to
-    // regulator modules of their own.
-    if (form_.lType == 15 && exd_.mOpenFormWindowByType(idList_, 15) != EXD_NOT_AVAILABLE)
+    // The summary of the module that owns the form type (the 440-P form's own window ...).
+    if (ExdFormAction summary = exd_.modules().formSummary(form_.lType);
+        summary && summary(exd_, idList_) != EXD_NOT_AVAILABLE)
         return;
     notAvailable("Сводный отчет");
 }
@@ -212,7 +213,7 @@ void SentListWindow::printOrder() {
 }
 
 void SentListWindow::saveToExcel() {
-    auto* xls = dynamic_cast<ExdXls*>(exd_.PCXLS);
+    auto* xls = exd_.service<ExdXls>();
     if (!xls) {
         notAvailable("Сохранить в Excel \"EXDSent.xls\"");
         return;

@@ -4,6 +4,7 @@
 #include "common/misc.h"
 #include "exchange/core/exd.h"
 #include "exchange/core/exd_journal.h"
+#include "exchange/core/exd_module.h"
 #include "exchange/core/exd_windows.h"
 #include "platform/clock.h"
 #include "platform/codepage.h"
@@ -21,15 +22,6 @@ namespace {
 
 constinit WindowBinding<FormRunWindows> gFormRunWindows;
 
-std::mutex& handoffMutex() {
-    static std::mutex m;
-    return m;
-}
-std::map<int32_t, cExdFormRun::Handoff>& handoffs() {
-    static std::map<int32_t, cExdFormRun::Handoff> h;
-    return h;
-}
-
 } // namespace
 
 int FormRunWindows::openFormWindow(cEXD&, int32_t) {
@@ -41,14 +33,6 @@ FormRunWindows* cExdFormRun::setFormRunWindows(FormRunWindows* w) {
 }
 FormRunWindows* cExdFormRun::formRunWindows() {
     return gFormRunWindows.get();
-}
-
-void cExdFormRun::registerHandoff(int32_t kind, Handoff handler) {
-    std::lock_guard lock(handoffMutex());
-    if (handler)
-        handoffs()[kind] = std::move(handler);
-    else
-        handoffs().erase(kind);
 }
 
 cExdFormRun::cExdFormRun(cEXD& e, int32_t formId, int32_t date) : exd(e), keys_(e) {
@@ -233,17 +217,9 @@ cExdFormRun::State cExdFormRun::mRunSteps() {
 }
 
 cExdFormRun::End cExdFormRun::runKind(int32_t kind) {
-    {
-        Handoff h;
-        {
-            std::lock_guard lock(handoffMutex());
-            auto it = handoffs().find(kind);
-            if (it != handoffs().end())
-                h = it->second;
-        }
-        if (h)
-            return h(*this);
-    }
+    // A step kind a module carries out.
+    if (ExdHandoff h = exd.modules().handoff(kind))
+        return h(*this);
     switch (kind) {
     case 1:
         return kLoad();
@@ -325,8 +301,7 @@ cExdFormRun::End cExdFormRun::runKind(int32_t kind) {
         message("", "Заглушка FSFM_Refuse_Make");
         return End::Next;
     default:
-        message("mRunSteps", "Тип шага " + std::to_string(kind) + " не проработан!", Icon::Error);
-        return End::Fail;
+        return ExdModules::unprovidedStepKind(kind);
     }
 }
 

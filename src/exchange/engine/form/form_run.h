@@ -13,6 +13,7 @@
 
 #include "common/files_queue.h"
 #include "exchange/core/exd_lists.h"
+#include "exchange/core/exd_module.h"
 #include "exchange/core/exd_records.h"
 #include "exchange/core/journal_records.h"
 #include "exchange/engine/crypto/exd_keys.h"
@@ -57,7 +58,7 @@ class cExdFormRun {
 public:
     // How a step ends. Return (the step found nothing to do and leaves the window to the
     // operator) is a pause: "Дальше" stays usable, so a run never stands without a way on.
-    enum class End { Next, Pause, Return, Finish, Fail };
+    using End = ExdStepEnd;
     // Where the run stands after a call.
     enum class State { Ready, Paused, Ended };
 
@@ -78,9 +79,6 @@ public:
     void mClose();
 
     void AddTrace(std::string_view text);
-    // The run's step handler of a kind the engine leaves to a regulator module.
-    using Handoff = std::function<End(cExdFormRun&)>;
-    static void registerHandoff(int32_t kind, Handoff handler);
     static FormRunWindows* setFormRunWindows(FormRunWindows* w);
     static FormRunWindows* formRunWindows();
 

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "exchange/core/exd_intake_handler.h"
+#include "exchange/core/exd_module.h"
 #include "exchange/core/exd_receipt_lists.h"
 #include "exchange/core/exd_receipt_queues.h"
 #include "exchange/core/journal_records.h"

@@ -10,6 +10,7 @@
 // result).
 #pragma once
 
+#include "exchange/core/exd_module.h"
 #include "exchange/core/exd_receipt_lists.h"
 #include "exchange/core/exd_receipt_queues.h"
 #include "exchange/engine/intake/intake_text.h"
@@ -34,24 +35,6 @@ public:
     ~cExdIntake();
     cExdIntake(const cExdIntake&) = delete;
     cExdIntake& operator=(const cExdIntake&) = delete;
-
-    // ---- Handlers of other modules ---------------------------------------------------------
-    // A recogniser that a regulator's module provides, by the name of its method
-    // ("mScanKVT_ARJ_onType_FTS_PS", "mScanKVT_XML", "mParse_KVT1_PS", ...): the received-items
-    // list, its current entry and the archive's member listing (empty for a file).
-    using Scanner =
-        std::function<int(cEXD& exd, Queue<QAR>& qAr, QAR& entry, const Queue<qArjList>& list)>;
-    static void registerScanner(std::string_view name, Scanner scanner);
-    static void clearScanners();
-    // Readers of text notices the tax-service module provides.
-    using UvOnArjParser =
-        std::function<int(cEXD& exd, std::string_view text, tqTxtUvOnArj& g,
-                          std::vector<std::pair<std::string, std::string>>& files)>;
-    static void registerUvOnArjParser(UvOnArjParser parser);
-    // The reader of the transport's receipt XML (its identifier; a result other than 0 when
-    // it showed the receipt to the operator).
-    using ReceiptIdReader = std::function<int(cEXD& exd, std::string_view file, std::string& id)>;
-    static void registerReceiptIdReader(ReceiptIdReader reader);
 
     // ---- Receipt search and the outgoing folders ---------------------------------------------
     // The search: rescan, then (when the folders changed) load, check and recognise every file,
@@ -125,7 +108,10 @@ private:
     void readFnsNotice(QAR& e, const std::vector<std::string>& lines);
     bool mayBind(QAR& e, int32_t flag);
 
-    int callScanner(std::string_view name, Queue<QAR>& qAr, QAR& e, const Queue<qArjList>& list);
+    // The recogniser a module provides for the archive type (the received text's kind); the
+    // log line of "not available" when none does.
+    int callScanner(int32_t archiveType, Queue<QAR>& qAr, QAR& e, const Queue<qArjList>& list);
+    int callScanner(ExdReceiptKind kind, Queue<QAR>& qAr, QAR& e);
     // The member's data unpacked: 0, or the reader's code.
     int unpack(const QAR& e, const qArjList& m, std::string& out);
     // Signature check of a received block by key kind, with the trust decision: 0 valid and

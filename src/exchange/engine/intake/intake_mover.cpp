@@ -59,47 +59,8 @@ std::size_t ExdIntake::addKvt(const QKVT& e) {
 }
 
 ExdIntakeHandler* ExdIntake::handlerFor(int32_t formType) const {
-    ExdObject* o = nullptr;
-    switch (formType) {
-    case 13:
-        o = exd.PCEXD_PS;
-        break;
-    case 15:
-        o = exd.PCEXD_440P;
-        break;
-    case 16:
-        o = exd.PCEXD_VF;
-        break;
-    case 20:
-    case 6:
-        o = exd.PCEXD_IO;
-        break;
-    case 21:
-    case 23:
-        o = exd.PCFINMON;
-        break;
-    case 24:
-        o = exd.PCEXD_FTS390P;
-        break;
-    case 26:
-        o = exd.PCEXD_349P;
-        break;
-    case 27:
-        o = exd.PCEXD_BG;
-        break;
-    case 28:
-        o = exd.PCEXD_4077U;
-        break;
-    case 29:
-        o = exd.PCEXD_550P;
-        break;
-    case 31:
-        o = exd.PCEXD_DIVBK;
-        break;
-    default:
-        break;
-    }
-    return dynamic_cast<ExdIntakeHandler*>(o);
+    // The handler of the module that provides the form type.
+    return exd.modules().intakeHandler(formType);
 }
 
 int ExdIntake::callMove(int32_t formType, const char* name) {

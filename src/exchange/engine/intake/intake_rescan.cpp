@@ -33,18 +33,7 @@ std::string plainId(std::string_view id) {
     return out.substr(0, 64);
 }
 
-std::mutex gReceiptMutex;
-cExdIntake::ReceiptIdReader& receiptReader() {
-    static cExdIntake::ReceiptIdReader f;
-    return f;
-}
-
 } // namespace
-
-void cExdIntake::registerReceiptIdReader(ReceiptIdReader reader) {
-    std::lock_guard<std::mutex> g(gReceiptMutex);
-    receiptReader() = std::move(reader);
-}
 
 void cExdIntake::listInto(std::vector<Listed>& out, const std::string& folder,
                           std::string_view mask) {
@@ -169,17 +158,13 @@ int cExdIntake::mRescan_Astra(Queue<QAR>& qAr) {
                 renameTo(l.full, l.full + ".kvt");
                 continue;
             }
-            std::function<int(cEXD&, std::string_view, std::string&)> read;
-            {
-                std::lock_guard<std::mutex> g(gReceiptMutex);
-                read = receiptReader();
-            }
+            ExdReceiptIdReader read = exd_.modules().receiptIdReader();
             std::string id;
             int rc = 0;
             if (read)
                 rc = read(exd_, l.full, id);
             else
-                exd_.mLog("mGetReceiptID: " + cEXD::mNotAvailableText("mGetReceiptID"), 2);
+                ExdModules::unprovidedReader(exd_, "mGetReceiptID");
             id = plainId(id);
             if (!read || rc != 0) {
                 renameTo(l.full, l.full + "_" + id + ".kvt");
@@ -274,7 +259,7 @@ int cExdIntake::Rescan(ExdReceiptLists& lists) {
     else if (t == "3")
         mRescan_UTA(lists.qAr);
     // The mail agent is started or woken when the e-mail handler is there.
-    if (auto* mail = dynamic_cast<ExdIntakeHandler*>(exd_.PCEXD_EMAIL))
+    if (auto* mail = exd_.modules().intakeStepHandler(IntakeStep::MailAgent))
         mail->mIntakeStep(IntakeStep::MailAgent, nullptr, 0);
     return changed;
 }

@@ -27,15 +27,8 @@ using namespace intake;
 
 namespace {
 
-ExdIntakeHandler* stepHandler(cEXD& exd, IntakeStep step) {
-    ExdObject* o = step == IntakeStep::SaveExt || step == IntakeStep::RunOverDoubleKVT2
-                       ? exd.PCEXD_MPSO
-                       : exd.PCEXD_EMAIL;
-    return dynamic_cast<ExdIntakeHandler*>(o);
-}
-
 int runStep(cEXD& exd, IntakeStep step, QKVT* e, int32_t flag, const char* name) {
-    ExdIntakeHandler* h = stepHandler(exd, step);
+    ExdIntakeHandler* h = exd.modules().intakeStepHandler(step);
     int rc = h ? h->mIntakeStep(step, e, flag) : EXD_NOT_AVAILABLE;
     if (rc == EXD_NOT_AVAILABLE && step != IntakeStep::MailAgent)
         exd.mLog(std::string(name) + ": обработчик не подключен", 2);

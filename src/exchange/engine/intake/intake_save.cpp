@@ -258,7 +258,7 @@ int ExdIntake::SaveKVT_Main(QKVT& e) {
         if (e.FOK0)
             exd.journal().mSaveKVTFileInDB(e.ID_SENT, 18, none, e.SZBUFF0.view(), e.SZFILE0.view());
         if (e.LTYPE == 1) {
-            ExdIntakeHandler* h = dynamic_cast<ExdIntakeHandler*>(exd.PCEXD_EMAIL);
+            ExdIntakeHandler* h = exd.modules().intakeStepHandler(IntakeStep::MailCB);
             if (!h || h->mIntakeStep(IntakeStep::MailCB, &e, 0) == EXD_NOT_AVAILABLE)
                 exd.mLog("mAdd_CB: обработчик не подключен", 2);
         }
@@ -267,7 +267,7 @@ int ExdIntake::SaveKVT_Main(QKVT& e) {
     if (saveDir.empty())
         return 0;
     if (FLAGS[6] && !e.FTEST) {
-        ExdIntakeHandler* h = dynamic_cast<ExdIntakeHandler*>(exd.PCEXD_MPSO);
+        ExdIntakeHandler* h = exd.modules().intakeStepHandler(IntakeStep::SaveExt);
         if (!h || h->mIntakeStep(IntakeStep::SaveExt, &e, 0) == EXD_NOT_AVAILABLE)
             exd.mLog("mSaveExt: обработчик не подключен", 2);
     }

@@ -140,7 +140,7 @@ int ExdIntake::RunOver_365p_First(QKVT& e) {
             }
         }
     }
-    ExdIntakeHandler* h = dynamic_cast<ExdIntakeHandler*>(exd.PCEXD_EMAIL);
+    ExdIntakeHandler* h = exd.modules().intakeStepHandler(IntakeStep::Mail365P);
     if (!h || h->mIntakeStep(IntakeStep::Mail365P, &e, 0) == EXD_NOT_AVAILABLE)
         exd.mLog("mAdd_365P_First: обработчик не подключен", 2);
     return 0;

@@ -45,7 +45,7 @@ int ExdIntake::SaveKVT_Accounts(QKVT& e) {
     if (!bodyOf(e.LSUBTYPE))
         return 0;
     SaveKVT_AccountsBody(e, e.LSUBTYPE);
-    ExdIntakeHandler* h = dynamic_cast<ExdIntakeHandler*>(exd.PCEXD_EMAIL);
+    ExdIntakeHandler* h = exd.modules().intakeStepHandler(IntakeStep::Mail311P);
     if (!h || h->mIntakeStep(IntakeStep::Mail311P, &e, 0) == EXD_NOT_AVAILABLE)
         exd.mLog("mAdd_311P_KVT: обработчик не подключен", 2);
     return 0;

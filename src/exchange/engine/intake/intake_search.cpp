@@ -121,9 +121,9 @@ int cExdIntake::mSearchKVTFiles(ExdReceiptLists& lists) {
             }
             if (name.compare(0, 11, "IZVTUB_AFN_") == 0) {
                 if (name.size() == 43)
-                    callScanner("mScanKVT_onType_365p_IZVTUB", qAr, e, Queue<qArjList>());
+                    callScanner(ExdReceiptKind::Izvtub365p, qAr, e);
                 else if (name.size() == 45)
-                    callScanner("mScanKVT_onType_IZVTUB", qAr, e, Queue<qArjList>());
+                    callScanner(ExdReceiptKind::Izvtub, qAr, e);
                 else
                     message("mSearchKVTFiles",
                             "неверная длина IZVTUB_AFN " + std::to_string(name.size()) + "|" +
@@ -132,7 +132,7 @@ int cExdIntake::mSearchKVTFiles(ExdReceiptLists& lists) {
                 continue;
             }
             if (name.compare(0, 12, "IZVTTUB_AFT_") == 0) {
-                callScanner("mScanKVT_onType_IZVTTUB", qAr, e, Queue<qArjList>());
+                callScanner(ExdReceiptKind::Izvttub, qAr, e);
                 continue;
             }
         }

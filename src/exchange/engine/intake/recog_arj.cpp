@@ -1,14 +1,12 @@
 // Received ARJ archives: the archive type from the name recorded in the main header, from the
 // member names and from nested archives, and the dispatch to the scanner of the type.
 #include "exchange/core/exd.h"
+#include "exchange/core/exd_module.h"
 #include "exchange/core/exd_receipt_readers.h"
 #include "exchange/engine/intake/intake.h"
 #include "formats/arj/unarj.h"
 #include "platform/text_trim.h"
 #include "platform/ui_port.h"
-
-#include <map>
-#include <mutex>
 
 namespace tq {
 
@@ -30,40 +28,21 @@ std::string four(std::string_view digits) {
     return d.substr(d.size() - 4);
 }
 
-std::mutex gScannersMutex;
-std::map<std::string, cExdIntake::Scanner, std::less<>>& scanners() {
-    static std::map<std::string, cExdIntake::Scanner, std::less<>> m;
-    return m;
-}
-
 } // namespace
 
-void cExdIntake::registerScanner(std::string_view name, Scanner scanner) {
-    std::lock_guard<std::mutex> g(gScannersMutex);
-    scanners()[std::string(name)] = std::move(scanner);
-}
-
-void cExdIntake::clearScanners() {
-    std::lock_guard<std::mutex> g(gScannersMutex);
-    scanners().clear();
-}
-
-int cExdIntake::callScanner(std::string_view name, Queue<QAR>& qAr, QAR& e,
+int cExdIntake::callScanner(int32_t archiveType, Queue<QAR>& qAr, QAR& e,
                             const Queue<qArjList>& list) {
-    Scanner s;
-    {
-        std::lock_guard<std::mutex> g(gScannersMutex);
-        auto it = scanners().find(name);
-        if (it != scanners().end())
-            s = it->second;
-    }
-    if (!s) {
-        exd_.mLog(std::string(name) + ": " + cEXD::mNotAvailableText(name) + " " +
-                      std::string(trimRight(e.NAME.view())),
-                  2);
-        return EXD_NOT_AVAILABLE;
-    }
-    return s(exd_, qAr, e, list);
+    if (ExdReceiptScanner s = exd_.modules().archiveScanner(archiveType))
+        return s(exd_, qAr, e, list);
+    return ExdModules::unprovidedScanner(exd_, ExdModules::archiveScannerName(archiveType),
+                                         trimRight(e.NAME.view()));
+}
+
+int cExdIntake::callScanner(ExdReceiptKind kind, Queue<QAR>& qAr, QAR& e) {
+    if (ExdReceiptScanner s = exd_.modules().receiptScanner(kind))
+        return s(exd_, qAr, e, Queue<qArjList>());
+    return ExdModules::unprovidedScanner(exd_, ExdModules::receiptScannerName(kind),
+                                         trimRight(e.NAME.view()));
 }
 
 int cExdIntake::unpack(const QAR& e, const qArjList& m, std::string& out) {
@@ -401,42 +380,12 @@ int cExdIntake::mScanKVT_ARJ_onType(Queue<QAR>& qAr, QAR& e, const Queue<qArjLis
     default:
         break;
     }
-    static const std::map<int32_t, const char*> kHandlers = {
-        {3, "mScanKVT_ARJ_onType_365p_IZVTUB"},
-        {4, "mScanKVT_ARJ_onType_365p_AFN"},
-        {7, "mScanKVT_ARJ_onType_FTS_PS"},
-        {10, "mScanKVT_ARJ_onType_FTS_GTD"},
-        {11, "mScanKVT_ARJ_onType_FTS_GTD_UVKESDT"},
-        {12, "mScanKVT_ARJ_onType_FNS_PS_UVPSKR"},
-        {15, "mScanKVT_ARJ_onType_FNS_PS"},
-        {16, "mScanKVT_ARJ_onType_FNS_311P_Uv"},
-        {17, "mScanKVT_ARJ_onType_FNS_311P_N"},
-        {18, "mScanKVT_ARJ_onType_FSFM_407P_Uv"},
-        {19, "mScanKVT_ARJ_onType_FSFM_407P"},
-        {20, "mScanKVT_ARJ_onType_FSFM_443P_Uv"},
-        {21, "mScanKVT_ARJ_onType_FSFM_443p_FSFM"},
-        {28, "mScanKVT_ARJ_onType_FTS545"},
-        {29, "mScanKVT_ARJ_onType_FTS545_Uv"},
-        {30, "mScanKVT_ARJ_onType_4077U"},
-        {31, "mScanKVT_ARJ_onType_4077U_Uv"},
-        {32, "mScanKVT_ARJ_onType_CB_550P"},
-        {33, "mScanKVT_ARJ_onType_CB_550P_Uv"},
-        {34, "mScanKVT_ARJ_onType_440p_IZVTUB"},
-        {35, "mScanKVT_ARJ_onType_AFN"},
-        {36, "mScanKVT_ARJ_onType_FTS390p_IZVTUB"},
-        {37, "mScanKVT_ARJ_onType_AFT"},
-        {42, "mScanKVT_ARJ_onType_Uv"},
-        {43, "mScanKVT_ARJ_onType_Kvit"},
-        {44, "mScanKVT_ARJ_onType_UvUKVBK"},
-        {45, "mScanKVT_ARJ_onType_UKVBK"},
-        {46, "mScanKVT_ARJ_onType_FSFM_407P_ForSend"},
-    };
-    auto it = kHandlers.find(type);
-    if (it == kHandlers.end()) {
+    // The other archive types are read by the module that provides them.
+    if (ExdModules::archiveScannerName(type).empty() && !exd_.modules().archiveScanner(type)) {
         exd_.mLog("mScanKVT_ARJ_onType не распознан тип архива " + std::to_string(type), 1);
         return 0;
     }
-    return callScanner(it->second, qAr, e, list);
+    return callScanner(type, qAr, e, list);
 }
 
 } // namespace tq

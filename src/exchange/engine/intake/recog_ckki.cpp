@@ -53,18 +53,7 @@ void setData(cEXD& exd, QAR& e, std::string_view data, std::size_t extra = 0) {
     e.LSIZE = static_cast<int32_t>(data.size());
 }
 
-std::mutex gUvMutex;
-cExdIntake::UvOnArjParser& uvParser() {
-    static cExdIntake::UvOnArjParser p;
-    return p;
-}
-
 } // namespace
-
-void cExdIntake::registerUvOnArjParser(UvOnArjParser parser) {
-    std::lock_guard<std::mutex> g(gUvMutex);
-    uvParser() = std::move(parser);
-}
 
 int cExdIntake::mScanKVT_ARJ_onType_CKKI(QAR& e, const Queue<qArjList>& list) {
     const std::string P = "ЦККИ - ";
@@ -214,15 +203,10 @@ int cExdIntake::mScanKVT_ARJ_onType_FNS211_UVZ(QAR& e, const Queue<qArjList>& li
             setData(exd_, e, cp866ToCp1251(text), 512);
             std::vector<std::pair<std::string, std::string>> files;
             e.GTXT_UVONARJ = tqTxtUvOnArj();
-            UvOnArjParser parse;
-            {
-                std::lock_guard<std::mutex> g(gUvMutex);
-                parse = uvParser();
-            }
-            if (parse)
+            if (ExdUvOnArjParser parse = exd_.modules().uvOnArjParser())
                 parse(exd_, std::string_view(e.PTR, e.LSIZE), e.GTXT_UVONARJ, files);
             else
-                exd_.mLog("mParseUvOnArj: " + cEXD::mNotAvailableText("mParseUvOnArj"), 2);
+                ExdModules::unprovidedReader(exd_, "mParseUvOnArj");
             const tqTxtUvOnArj& g = e.GTXT_UVONARJ;
             char rn[32] = {};
             exd_.mBankRegnNumFil8(rn, sizeof rn);

@@ -102,7 +102,7 @@ int cExdIntake::mScanKVT(Queue<QAR>& qAr, QAR& e, int32_t flag) {
     }
     std::string_view raw(e.PTR ? e.PTR : "", size);
     if (begins(raw, "<?xml") || (size >= 3 && b[0] == 0xEF && b[1] == 0xBB && b[2] == 0xBF)) {
-        callScanner("mScanKVT_XML", qAr, e, Queue<qArjList>());
+        callScanner(ExdReceiptKind::Xml, qAr, e);
         return 0;
     }
     // The whole text from the OEM page, in place.
@@ -118,7 +118,7 @@ int cExdIntake::mScanKVT(Queue<QAR>& qAr, QAR& e, int32_t flag) {
     } else if (has(text, "Дата получения архивного файла уполномоченного банка")) {
         exd_.mLog(name + " - первый квиток ТУ (ФТС)", 1);
         if (flag != 0 || mayBind(e, flag))
-            callScanner("mParse_KVT1_PS", qAr, e, Queue<qArjList>());
+            callScanner(ExdReceiptKind::Kvt1Ps, qAr, e);
     } else if (ies && has(text, " TRANSFER")) {
         exd_.mLog(name + " - TRANSFER", 1);
         readTransfer(e, flag, ls);

@@ -3,6 +3,7 @@
 #include "common/misc.h"
 #include "exchange/core/exd.h"
 #include "exchange/core/exd_journal.h"
+#include "exchange/core/exd_module.h"
 #include "exchange/core/exd_windows.h"
 #include "exchange/engine/form/form_run.h"
 #include "exchange/engine/steps/step_editor_windows.h"
@@ -61,27 +62,6 @@ public:
     }
 };
 
-// Form types whose runs belong to a regulator's own form window.
-bool regulatorType(int32_t lType) {
-    switch (lType) {
-    case 6:
-    case 15:
-    case 16:
-    case 21:
-    case 23:
-    case 24:
-    case 25:
-    case 26:
-    case 27:
-    case 28:
-    case 29:
-    case 31:
-        return true;
-    default:
-        return false;
-    }
-}
-
 } // namespace
 
 int mFormRunWindow(cEXD& exd, int32_t formId) {
@@ -108,11 +88,12 @@ int mFormRunWindow(cEXD& exd, int32_t formId) {
     // The two bank-control forms are sent through their own window, not step by step.
     if (form.szCode == "DIVBK" || form.szCode == "ZIVBK")
         return exd.mVBK_SendWindow(formId);
-    if (regulatorType(form.lType)) {
-        exd.mWriteLog("Форма " + std::to_string(formId) + ": окно формы типа " +
-                          std::to_string(form.lType) + " не подключено",
-                      2);
-        return EXD_NOT_AVAILABLE;
+    // A form type whose runs belong to its module's own form window.
+    if (const ExdFormTypeOwner* owner = ExdModules::formTypeOwner(form.lType);
+        owner && owner->ownWindow) {
+        if (ExdFormAction open = exd.modules().formWindow(form.lType))
+            return open(exd, formId);
+        return ExdModules::unprovidedFormWindow(exd, formId, form.lType);
     }
     auto run =
         std::make_unique<cExdFormRun>(exd, formId, cEXD::mGetPeriodDate(today(), form.lPeriod));

@@ -214,9 +214,14 @@ TEST_F(Desk, TheSummaryOfA440PFormOpensItsFormWindowOthersAreNotHere) {
             return 0;
         }
     };
-    auto* h = new Forms440;
-    delete exd->PCEXD_440P;
-    exd->PCEXD_440P = h;
+    // The 440-P module: its sent list's summary is the form's own window.
+    exd->registerModule(
+        ExdModule{.name = "440p",
+                  .makeHandler = [] { return std::make_unique<Forms440>(); },
+                  .formTypes = {{.type = 15, .summary = [](cEXD& e, int32_t id) {
+                                     return e.modules().formTypeHandler(15)->mOpenFormWindow(id);
+                                 }}}});
+    auto* h = exd->modules().handler<Forms440>();
     const int32_t form = addForm(15, "440-П");
     SentListWindow w(*exd, form);
     w.reportButton()->click();

@@ -1,6 +1,7 @@
 // The RNKO correction of a deal-passport form's sent list: the records whose passport is
 // registered under another RNKO are found, put right in the journal and counted from what the
 // journal holds afterwards; opened from the sent list's special-functions button.
+#include "exchange/core/exd_handler_ps.h"
 #include "exchange/core/exd_journal.h"
 #include "exchange/core/journal_fixture.h"
 #include "exchange/core/ui/rnko_fix_window.h"
@@ -33,8 +34,7 @@ struct RnkoFix : test::JournalFixture {
     int32_t form = 0;
     void SetUp() override {
         test::JournalFixture::SetUp();
-        delete exd->PCEXD_PS;
-        exd->PCEXD_PS = ps = new Passports;
+        ps = test::installHandler<Passports>(*exd, "ps");
         ASSERT_EQ(exd->journal().mOpenFiles(), 1);
         ZN_EXDList f;
         f.szName = "Паспорта сделок";

@@ -35,9 +35,8 @@ struct CountingIsvk : ExdIsvk {
 using Small = test::JournalFixture;
 
 TEST_F(Small, EachExportButtonExportsItsJournalFile) {
-    auto* io = new RecordingIo;
-    delete exd->PCEXD_IO;
-    exd->PCEXD_IO = io;
+    exd->registerService<ExdIoService>([] { return std::make_unique<RecordingIo>(); });
+    auto* io = static_cast<RecordingIo*>(exd->service<ExdIoService>());
     Tps2TxtWindow w(*exd);
     const std::pair<const char*, int> table[] = {
         {"EXDList", jfList}, {"EXDSteps", jfSteps}, {"EXDSent", jfSent}, {"EXDSent_EI", jfSentEI},
@@ -56,8 +55,7 @@ TEST_F(Small, EachExportButtonExportsItsJournalFile) {
     EXPECT_TRUE(io->exported.empty());
 
     // Without an exporter the button says the export is not available.
-    delete exd->PCEXD_IO;
-    exd->PCEXD_IO = nullptr;
+    exd->registerService<ExdIoService>([] { return std::unique_ptr<ExdIoService>(); });
     ui.on("", "EXDKVT", BtnOk, 1);
     EXPECT_EQ(exd->mTps2Txt_Export("EXDKVT"), EXD_NOT_AVAILABLE);
 }

@@ -4,6 +4,7 @@
 // file and no record, and a new report date re-listing the folder.
 #include "exchange/core/exd_crypto.h"
 #include "exchange/core/exd_engine.h"
+#include "exchange/core/exd_handler_divbk.h"
 #include "exchange/core/exd_journal.h"
 #include "exchange/core/exd_vbk_send.h"
 #include "exchange/core/journal_fixture.h"
@@ -108,8 +109,7 @@ struct VbkSend : test::JournalFixture {
         exd->PCCRYPTO = crypto = new MarkingCrypto;
         delete exd->PCENGINE;
         exd->PCENGINE = engine = new KeyEngine;
-        delete exd->PCEXD_DIVBK;
-        exd->PCEXD_DIVBK = new NameKeys;
+        test::installHandler<NameKeys>(*exd, "divbk");
         registerExdArjWriter(*exd);
         ASSERT_EQ(exd->journal().mOpenFiles(), 1);
         in = dir / "in";

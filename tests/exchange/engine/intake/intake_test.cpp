@@ -38,20 +38,26 @@ struct Intake : test::EngineFixture {
         exd->SZBANKBIC = "044525000";
         exd->SZBANKREGN = "1234";
         exd->SZNUMFIL = "0";
-        cExdIntake::clearScanners();
+        // A module whose recognisers record the method they stand for.
+        ExdModule m{.name = "recording"};
         for (const char* n : {"mScanKVT_ARJ_onType_FTS_PS", "mScanKVT_ARJ_onType_365p_AFN",
                               "mScanKVT_ARJ_onType_AFN", "mScanKVT_ARJ_onType_FSFM_407P",
                               "mScanKVT_ARJ_onType_Kvit", "mScanKVT_ARJ_onType_FNS_311P_Uv",
-                              "mScanKVT_ARJ_onType_FTS_GTD", "mScanKVT_XML"})
-            cExdIntake::registerScanner(
-                n, [this, n](cEXD&, Queue<QAR>&, QAR&, const Queue<qArjList>&) {
-                    called.push_back(n);
-                    return 0;
-                });
+                              "mScanKVT_ARJ_onType_FTS_GTD"})
+            for (const auto& [type, name] : ExdModules::archiveScannerNames())
+                if (std::string_view(name) == n)
+                    m.archiveScanners[type] = recorder(n);
+        m.receiptScanners[ExdReceiptKind::Xml] = recorder("mScanKVT_XML");
+        exd->registerModule(std::move(m));
+    }
+    ExdReceiptScanner recorder(const char* n) {
+        return [this, n](cEXD&, Queue<QAR>&, QAR&, const Queue<qArjList>&) {
+            called.push_back(n);
+            return 0;
+        };
     }
     void TearDown() override {
         exd->mFree_qAr_Main(qAr);
-        cExdIntake::clearScanners();
         test::EngineFixture::TearDown();
     }
     void set(const char* key, const std::string& value) { exd->mPutIniValue(key, value); }
@@ -605,11 +611,10 @@ TEST_F(Intake, ReserveRequirementMessage) {
 // PSD notices are handed over by the length of their name, before any signature work; a
 // name of another length is shown to the operator.
 TEST_F(Intake, PsdNoticesByNameLength) {
-    for (const char* n : {"mScanKVT_onType_365p_IZVTUB", "mScanKVT_onType_IZVTUB"})
-        cExdIntake::registerScanner(n, [this, n](cEXD&, Queue<QAR>&, QAR&, const Queue<qArjList>&) {
-            called.push_back(n);
-            return 0;
-        });
+    exd->registerModule(ExdModule{
+        .name = "psd",
+        .receiptScanners = {{ExdReceiptKind::Izvtub365p, recorder("mScanKVT_onType_365p_IZVTUB")},
+                            {ExdReceiptKind::Izvtub, recorder("mScanKVT_onType_IZVTUB")}}});
     const std::string base = "IZVTUB_AFN_";
     test::writeFile(in / (base + std::string(32, '1')), "a");
     test::writeFile(in / (base + std::string(34, '2')), "b");
@@ -702,10 +707,11 @@ TEST_F(Intake, RescanOfAstraAndRex400) {
     // into the receipts folder.
     exd->SZMASKSAVEDIR = fs::fromPosix((dir / "saved").string());
     int shown = 1;
-    cExdIntake::registerReceiptIdReader([&](cEXD&, std::string_view, std::string& id) {
-        id = "abc/../x";
-        return shown;
-    });
+    exd->registerModule(ExdModule{.name = "receipts",
+                                  .receiptIdReader = [&](cEXD&, std::string_view, std::string& id) {
+                                      id = "abc/../x";
+                                      return shown;
+                                  }});
     test::writeFile(recv / "a_receipt.xml", "<r/>");
     EXPECT_EQ(in.Rescan(lists), 1);
     EXPECT_TRUE(sfs::exists(recv / "a_receipt.xml_abcx.kvt"));
@@ -713,7 +719,7 @@ TEST_F(Intake, RescanOfAstraAndRex400) {
     test::writeFile(recv / "c_receipt.xml", "<r/>");
     in.Rescan(lists);
     EXPECT_TRUE(sfs::exists(dir / "saved" / "c_receipt.xml_abcx.kvt"));
-    cExdIntake::registerReceiptIdReader({});
+    exd->registerModule(ExdModule{.name = "receipts"});
     EXPECT_EQ(in.Rescan(lists), 0);
     EXPECT_TRUE(contains(log(), "нет новых файлов"));
     EXPECT_EQ(lists.qAr.records(), 4u);

@@ -207,7 +207,7 @@ TEST_F(SettingsWindowTest, MaintenanceWindowLoadsAndExports) {
     ASSERT_NE(exd->journal().addWithNewId(jfList, &f), 0);
     ASSERT_NE(exd->journal().mAdd_EXDSent_Short(1, 1, 0, "", "20240101", "20240101", "1234", "F1"),
               0);
-    cEXD_IO& io = *static_cast<cEXD_IO*>(exd->PCEXD_IO);
+    cEXD_IO& io = *static_cast<cEXD_IO*>(exd->service<ExdIoService>());
     io.SZFOLDER = dir.str();
     io.mPrepareFolders();
     MaintenanceWindow w(io);

@@ -1,0 +1,415 @@
+// The module registry: what the registered regulator modules provide, the form types the
+// regulators own, and the answers of the core when nothing provides what a dispatcher asks for.
+#include "exchange/core/exd_module.h"
+
+#include "exchange/core/exd.h"
+#include "platform/ui_port.h"
+
+#include <algorithm>
+
+namespace tq {
+
+namespace {
+
+// The form types regulator modules own; every other form type of the catalogue is the core's.
+// The Ctrl+R names and flags are those of the dispatchers that ask for them.
+constexpr ExdFormTypeOwner kOwners[] = {
+    {6, "311p", "311-П", true, false},
+    {13, "ps", nullptr, false, false},
+    {15, "440p", nullptr, true, true},
+    {16, "4498u", nullptr, true, false},
+    {20, "fns211", nullptr, false, false},
+    {21, "407p", "407-П", true, false},
+    {23, "443p", "443-П", true, false},
+    {24, "fts390p", "ФТС 390-П", true, false},
+    {25, "divbk", nullptr, true, false},
+    {26, "349p", "349-П", true, false, "mRFM349_FormRunWindow", "349P"},
+    {27, "bg", "Банковские гарантии", true, false},
+    {28, "4077u", "4077-У", true, false},
+    {29, "550p", nullptr, true, false},
+    {31, "divbk", nullptr, true, false},
+};
+
+// The archive types whose recogniser a module provides, with the method name it is logged by.
+constexpr std::pair<int32_t, const char*> kArchiveScanners[] = {
+    {3, "mScanKVT_ARJ_onType_365p_IZVTUB"},
+    {4, "mScanKVT_ARJ_onType_365p_AFN"},
+    {7, "mScanKVT_ARJ_onType_FTS_PS"},
+    {10, "mScanKVT_ARJ_onType_FTS_GTD"},
+    {11, "mScanKVT_ARJ_onType_FTS_GTD_UVKESDT"},
+    {12, "mScanKVT_ARJ_onType_FNS_PS_UVPSKR"},
+    {15, "mScanKVT_ARJ_onType_FNS_PS"},
+    {16, "mScanKVT_ARJ_onType_FNS_311P_Uv"},
+    {17, "mScanKVT_ARJ_onType_FNS_311P_N"},
+    {18, "mScanKVT_ARJ_onType_FSFM_407P_Uv"},
+    {19, "mScanKVT_ARJ_onType_FSFM_407P"},
+    {20, "mScanKVT_ARJ_onType_FSFM_443P_Uv"},
+    {21, "mScanKVT_ARJ_onType_FSFM_443p_FSFM"},
+    {28, "mScanKVT_ARJ_onType_FTS545"},
+    {29, "mScanKVT_ARJ_onType_FTS545_Uv"},
+    {30, "mScanKVT_ARJ_onType_4077U"},
+    {31, "mScanKVT_ARJ_onType_4077U_Uv"},
+    {32, "mScanKVT_ARJ_onType_CB_550P"},
+    {33, "mScanKVT_ARJ_onType_CB_550P_Uv"},
+    {34, "mScanKVT_ARJ_onType_440p_IZVTUB"},
+    {35, "mScanKVT_ARJ_onType_AFN"},
+    {36, "mScanKVT_ARJ_onType_FTS390p_IZVTUB"},
+    {37, "mScanKVT_ARJ_onType_AFT"},
+    {42, "mScanKVT_ARJ_onType_Uv"},
+    {43, "mScanKVT_ARJ_onType_Kvit"},
+    {44, "mScanKVT_ARJ_onType_UvUKVBK"},
+    {45, "mScanKVT_ARJ_onType_UKVBK"},
+    {46, "mScanKVT_ARJ_onType_FSFM_407P_ForSend"},
+};
+
+std::string withoutAmp(std::string_view s) {
+    std::string r;
+    for (char c : s)
+        if (c != '&')
+            r += c;
+    return r;
+}
+
+} // namespace
+
+// ---- Registration ------------------------------------------------------------------------------
+
+ExdModules::ExdModules(cEXD& exd) : exd_(exd) {}
+ExdModules::~ExdModules() = default;
+
+void ExdModules::make(Entry& e) {
+    if (e.made)
+        return;
+    e.made = true;
+    if (!e.module.makeHandler)
+        return;
+    e.handler = e.module.makeHandler();
+    if (!e.handler)
+        return;
+    (void)e.handler->mInit();
+    e.handler->PCEXD = &exd_;
+}
+
+void ExdModules::add(ExdModule module) {
+    std::lock_guard lock(mutex_);
+    auto it = std::find_if(modules_.begin(), modules_.end(),
+                           [&](const Entry& e) { return e.module.name == module.name; });
+    if (it == modules_.end())
+        it = modules_.insert(modules_.end(), Entry{});
+    *it = Entry{std::move(module), nullptr, false};
+    if (inited_)
+        make(*it);
+}
+
+void ExdModules::initHandlers() {
+    std::lock_guard lock(mutex_);
+    inited_ = true;
+    for (Entry& e : modules_)
+        make(e);
+}
+
+void ExdModules::setupWindows() {
+    std::vector<std::function<void()>> setups;
+    {
+        std::lock_guard lock(mutex_);
+        for (const Entry& e : modules_)
+            if (e.module.setupWindows)
+                setups.push_back(e.module.setupWindows);
+    }
+    for (auto& s : setups)
+        s();
+}
+
+ExdProvided ExdModules::provided() const {
+    std::lock_guard lock(mutex_);
+    ExdProvided p;
+    for (const Entry& e : modules_) {
+        const ExdModule& m = e.module;
+        p.modules.push_back(m.name);
+        for (const ExdFormTypeEntry& f : m.formTypes)
+            p.formTypes.push_back(f.type);
+        for (const auto& [kind, h] : m.handoffs)
+            if (h)
+                p.stepKinds.push_back(kind);
+        for (const auto& [type, s] : m.archiveScanners)
+            if (s)
+                p.archiveTypes.push_back(type);
+        for (const auto& [kind, s] : m.receiptScanners)
+            if (s)
+                p.receiptKinds.push_back(kind);
+        p.intakeSteps.insert(p.intakeSteps.end(), m.intakeSteps.begin(), m.intakeSteps.end());
+        for (const ExdMenuEntry& me : m.menuEntries)
+            p.menuEntries.emplace_back(me.menu, me.text);
+        p.uvOnArjParser = p.uvOnArjParser || bool(m.uvOnArjParser);
+        p.receiptIdReader = p.receiptIdReader || bool(m.receiptIdReader);
+    }
+    return p;
+}
+
+// ---- Lookups -----------------------------------------------------------------------------------
+
+const ExdModules::Entry* ExdModules::ownerOf(int32_t type, const ExdFormTypeEntry** entry) const {
+    for (const Entry& e : modules_)
+        for (const ExdFormTypeEntry& f : e.module.formTypes)
+            if (f.type == type) {
+                if (entry)
+                    *entry = &f;
+                return &e;
+            }
+    return nullptr;
+}
+
+ExdObject* ExdModules::formTypeHandler(int32_t type) const {
+    std::lock_guard lock(mutex_);
+    const Entry* e = ownerOf(type, nullptr);
+    return e ? e->handler.get() : nullptr;
+}
+
+ExdIntakeHandler* ExdModules::intakeHandler(int32_t formType) const {
+    return dynamic_cast<ExdIntakeHandler*>(formTypeHandler(formType));
+}
+
+ExdIntakeHandler* ExdModules::intakeStepHandler(IntakeStep step) const {
+    std::lock_guard lock(mutex_);
+    for (const Entry& e : modules_)
+        if (std::find(e.module.intakeSteps.begin(), e.module.intakeSteps.end(), step) !=
+            e.module.intakeSteps.end())
+            return dynamic_cast<ExdIntakeHandler*>(e.handler.get());
+    return nullptr;
+}
+
+bool ExdModules::providesFormType(int32_t type) const {
+    std::lock_guard lock(mutex_);
+    return ownerOf(type, nullptr) != nullptr;
+}
+
+ExdFormAction ExdModules::formWindow(int32_t type) const {
+    std::lock_guard lock(mutex_);
+    const ExdFormTypeEntry* f = nullptr;
+    const Entry* e = ownerOf(type, &f);
+    if (!e)
+        return {};
+    if (f->openWindow)
+        return f->openWindow;
+    ExdObject* h = e->handler.get();
+    if (!h)
+        return {};
+    return [h](cEXD&, int32_t formId) { return h->mOpenFormWindow(formId); };
+}
+
+ExdFormAction ExdModules::formSummary(int32_t type) const {
+    std::lock_guard lock(mutex_);
+    const ExdFormTypeEntry* f = nullptr;
+    return ownerOf(type, &f) ? f->summary : ExdFormAction();
+}
+
+ExdFormAction ExdModules::sendingOrder(int32_t type) const {
+    std::lock_guard lock(mutex_);
+    const ExdFormTypeEntry* f = nullptr;
+    return ownerOf(type, &f) ? f->sendingOrder : ExdFormAction();
+}
+
+ExdHandoff ExdModules::handoff(int32_t stepKind) const {
+    std::lock_guard lock(mutex_);
+    for (const Entry& e : modules_)
+        if (auto it = e.module.handoffs.find(stepKind); it != e.module.handoffs.end() && it->second)
+            return it->second;
+    return {};
+}
+
+ExdReceiptScanner ExdModules::archiveScanner(int32_t archiveType) const {
+    std::lock_guard lock(mutex_);
+    for (const Entry& e : modules_)
+        if (auto it = e.module.archiveScanners.find(archiveType);
+            it != e.module.archiveScanners.end() && it->second)
+            return it->second;
+    return {};
+}
+
+ExdReceiptScanner ExdModules::receiptScanner(ExdReceiptKind kind) const {
+    std::lock_guard lock(mutex_);
+    for (const Entry& e : modules_)
+        if (auto it = e.module.receiptScanners.find(kind);
+            it != e.module.receiptScanners.end() && it->second)
+            return it->second;
+    return {};
+}
+
+ExdUvOnArjParser ExdModules::uvOnArjParser() const {
+    std::lock_guard lock(mutex_);
+    for (const Entry& e : modules_)
+        if (e.module.uvOnArjParser)
+            return e.module.uvOnArjParser;
+    return {};
+}
+
+ExdReceiptIdReader ExdModules::receiptIdReader() const {
+    std::lock_guard lock(mutex_);
+    for (const Entry& e : modules_)
+        if (e.module.receiptIdReader)
+            return e.module.receiptIdReader;
+    return {};
+}
+
+std::function<void()> ExdModules::menuEntry(std::string_view menu, std::string_view text) const {
+    std::lock_guard lock(mutex_);
+    for (const Entry& e : modules_)
+        for (const ExdMenuEntry& m : e.module.menuEntries)
+            if (m.menu == menu && m.text == text && m.trigger)
+                return m.trigger;
+    return {};
+}
+
+std::vector<ExdMenuEntry> ExdModules::menuEntries() const {
+    std::lock_guard lock(mutex_);
+    std::vector<ExdMenuEntry> all;
+    for (const Entry& e : modules_)
+        all.insert(all.end(), e.module.menuEntries.begin(), e.module.menuEntries.end());
+    return all;
+}
+
+// ---- The form types regulators own -----------------------------------------------------------
+
+std::span<const ExdFormTypeOwner> ExdModules::formTypeOwners() {
+    return kOwners;
+}
+
+const ExdFormTypeOwner* ExdModules::formTypeOwner(int32_t type) {
+    for (const ExdFormTypeOwner& o : kOwners)
+        if (o.type == type)
+            return &o;
+    return nullptr;
+}
+
+std::string_view ExdModules::archiveScannerName(int32_t archiveType) {
+    for (const auto& [type, name] : kArchiveScanners)
+        if (type == archiveType)
+            return name;
+    return {};
+}
+
+std::span<const std::pair<int32_t, const char*>> ExdModules::archiveScannerNames() {
+    return kArchiveScanners;
+}
+
+std::string_view ExdModules::receiptScannerName(ExdReceiptKind kind) {
+    switch (kind) {
+    case ExdReceiptKind::Xml:
+        return "mScanKVT_XML";
+    case ExdReceiptKind::Kvt1Ps:
+        return "mParse_KVT1_PS";
+    case ExdReceiptKind::Izvtub365p:
+        return "mScanKVT_onType_365p_IZVTUB";
+    case ExdReceiptKind::Izvtub:
+        return "mScanKVT_onType_IZVTUB";
+    case ExdReceiptKind::Izvttub:
+        return "mScanKVT_onType_IZVTTUB";
+    }
+    return {};
+}
+
+// ---- What nothing provides ---------------------------------------------------------------------
+
+int ExdModules::unprovidedHandler(cEXD& exd, std::string_view method, std::string_view handler) {
+    exd.mLog(std::string(method) + ": обработчик " + std::string(handler) + " не подключен", 2);
+    return EXD_NOT_AVAILABLE;
+}
+
+int ExdModules::unprovidedFormType(cEXD& exd, int32_t type, std::string_view what) {
+    const ExdFormTypeOwner* o = formTypeOwner(type);
+    if (o && o->forwarder)
+        unprovidedHandler(exd, o->forwarder, o->forwarderHandler);
+    if (what.empty() && o && o->windowName)
+        what = o->windowName;
+    return cEXD::mNotAvailable(what);
+}
+
+int ExdModules::unprovidedFormWindow(cEXD& exd, int32_t formId, int32_t type) {
+    exd.mWriteLog("Форма " + std::to_string(formId) + ": окно формы типа " + std::to_string(type) +
+                      " не подключено",
+                  2);
+    return EXD_NOT_AVAILABLE;
+}
+
+int ExdModules::unprovidedScanner(cEXD& exd, std::string_view method, std::string_view file) {
+    exd.mLog(std::string(method) + ": " + cEXD::mNotAvailableText(method) + " " + std::string(file),
+             2);
+    return EXD_NOT_AVAILABLE;
+}
+
+int ExdModules::unprovidedReader(cEXD& exd, std::string_view method) {
+    exd.mLog(std::string(method) + ": " + cEXD::mNotAvailableText(method), 2);
+    return EXD_NOT_AVAILABLE;
+}
+
+ExdStepEnd ExdModules::unprovidedStepKind(int32_t kind) {
+    message("mRunSteps", "Тип шага " + std::to_string(kind) + " не проработан!", Icon::Error);
+    return ExdStepEnd::Fail;
+}
+
+std::string ExdModules::unprovidedMenuText(std::string_view text) {
+    return cEXD::mNotAvailableText(withoutAmp(text));
+}
+
+void ExdModules::unprovidedMenuEntry(std::string_view text) {
+    cEXD::mNotAvailable(withoutAmp(text));
+}
+
+// ---- Services ----------------------------------------------------------------------------------
+
+ExdServices::~ExdServices() = default;
+
+void ExdServices::make(Entry& e) {
+    if (e.object || !e.make)
+        return;
+    e.object = e.make();
+    if (!e.object)
+        return;
+    // A service gets its owner before its own initialisation (it reads the settings file from
+    // it); a failed initialisation is the service's to report, and the object stays.
+    e.object->PCEXD = &exd_;
+    (void)e.object->mInit();
+}
+
+void ExdServices::add(std::type_index iface, Maker make) {
+    std::lock_guard lock(mutex_);
+    Entry& e = services_[iface];
+    e.object.reset();
+    e.make = std::move(make);
+    if (inited_)
+        this->make(e);
+}
+
+void ExdServices::initAll() {
+    std::lock_guard lock(mutex_);
+    inited_ = true;
+    for (auto& [iface, e] : services_)
+        make(e);
+}
+
+ExdObject* ExdServices::get(std::type_index iface) const {
+    std::lock_guard lock(mutex_);
+    auto it = services_.find(iface);
+    return it == services_.end() ? nullptr : it->second.object.get();
+}
+
+// ---- The exchange object's side ---------------------------------------------------------------
+
+void cEXD::registerModule(ExdModule module) {
+    modules_->add(std::move(module));
+}
+
+ExdModules& cEXD::modules() {
+    return *modules_;
+}
+
+void cEXD::registerServiceObject(const std::type_info& iface,
+                                 std::function<std::unique_ptr<ExdObject>()> make) {
+    services_->add(std::type_index(iface), std::move(make));
+}
+
+ExdObject* cEXD::serviceObject(const std::type_info& iface) {
+    return services_->get(std::type_index(iface));
+}
+
+} // namespace tq

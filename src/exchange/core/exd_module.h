@@ -1,0 +1,253 @@
+// ExdModule: the one description through which a regulator module plugs into the exchange.
+//
+// A module registers once, at the program's assembly (`exd.registerModule(ExdModule{...})`),
+// and names everything it provides: the form types it owns (their form window, the sent list's
+// summary, the print of a sending order), the step kinds of a form run it carries out, its
+// recognisers of received archives (by archive type) and of received texts (by receipt kind),
+// the handler object the exchange object's forwarders and the receipt intake reach through the
+// core's interfaces (ExdHandler349P, ExdHandlerDIVBK, ExdHandlerPS, ExdIntakeHandler ...), the
+// frame menu entries it fills and the setup of its window family.
+//
+// Every dispatcher of the core asks the registry (ExdModules, one per exchange object). What no
+// registered module provides answers the program's "not available" text and log line, and
+// those answers are made in one place (the `unprovided…` functions below), so a module that
+// lands takes its "not available" away by registering and edits no dispatcher.
+//
+// The form types a regulator owns are listed beside the form-type catalogue
+// (ExdModules::formTypeOwners): a form type of that list that no module provides is not
+// available; the other form types are the core's own.
+#pragma once
+
+#include "exchange/core/exd_intake_handler.h"
+#include "exchange/core/exd_object.h"
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <span>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <utility>
+#include <vector>
+
+namespace tq {
+
+class cEXD;
+class cExdFormRun;
+struct QAR;
+struct qArjList;
+struct tqTxtUvOnArj;
+template <class T> class Queue;
+
+// How a step of a form run ends (cExdFormRun::End). Return (the step found nothing to do and
+// leaves the window to the operator) is a pause.
+enum class ExdStepEnd { Next, Pause, Return, Finish, Fail };
+
+// Received texts the core recognises and leaves to a module to read.
+enum class ExdReceiptKind {
+    Xml,        // an XML receipt (mScanKVT_XML)
+    Kvt1Ps,     // the territorial office's first receipt on a deal-passport file (mParse_KVT1_PS)
+    Izvtub365p, // IZVTUB_AFN_ notices of 43 characters (mScanKVT_onType_365p_IZVTUB)
+    Izvtub,     // IZVTUB_AFN_ notices of 45 characters (mScanKVT_onType_IZVTUB)
+    Izvttub,    // IZVTTUB_AFT_ notices (mScanKVT_onType_IZVTTUB)
+};
+
+// A recogniser of a received item: the received-items list, its current entry and the archive's
+// member listing (empty for a text).
+using ExdReceiptScanner =
+    std::function<int(cEXD& exd, Queue<QAR>& qAr, QAR& entry, const Queue<qArjList>& list)>;
+// The reader of a text notice on an archive (its values and the files it names).
+using ExdUvOnArjParser =
+    std::function<int(cEXD& exd, std::string_view text, tqTxtUvOnArj& g,
+                      std::vector<std::pair<std::string, std::string>>& files)>;
+// The reader of the transport's receipt XML: its identifier; a result other than 0 when it
+// showed the receipt to the operator.
+using ExdReceiptIdReader = std::function<int(cEXD& exd, std::string_view file, std::string& id)>;
+// A step of a form run that a module carries out.
+using ExdHandoff = std::function<ExdStepEnd(cExdFormRun& run)>;
+// An action on a form (its ID) or on a sent record (its ID).
+using ExdFormAction = std::function<int(cEXD& exd, int32_t id)>;
+
+// One form type a module owns.
+struct ExdFormTypeEntry {
+    int32_t type = 0;
+    // The form's own window (the main window's Ctrl+R, a form run of a type that runs in its
+    // module's window, the sending entry by type); empty: the module handler's mOpenFormWindow.
+    ExdFormAction openWindow;
+    // "Сводный отчет" of the sent list; empty: not available.
+    ExdFormAction summary;
+    // The print of a sending order of a sent record; empty: the core's own print.
+    ExdFormAction sendingOrder;
+};
+
+// An entry of the frame's menu: `menu` is the title of the frame menu ("EXD", "Расширения"),
+// `text` the entry. An entry the frame already lists (one it shows as not available) is filled;
+// another is added at the end of its menu.
+struct ExdMenuEntry {
+    std::string menu;
+    std::string text;
+    std::function<void()> trigger;
+};
+
+struct ExdModule {
+    // The module's name, as the form-type owner list names it ("349p", "440p" ...).
+    std::string name;
+    // The module's handler object: made and initialised by cEXD::mInit (or at registration when
+    // the exchange object is already initialised); it gets its back reference after its own
+    // initialisation. It offers the core's interfaces the module serves; its ExdIntakeHandler
+    // moves, parses and prints (the receipt print pages) the receipts of the module's form
+    // types. Empty: the module has no handler.
+    std::function<std::unique_ptr<ExdObject>()> makeHandler;
+    std::vector<ExdFormTypeEntry> formTypes;
+    std::map<int32_t, ExdHandoff> handoffs;               // by step kind
+    std::map<int32_t, ExdReceiptScanner> archiveScanners; // by archive type
+    std::map<ExdReceiptKind, ExdReceiptScanner> receiptScanners;
+    ExdUvOnArjParser uvOnArjParser;
+    ExdReceiptIdReader receiptIdReader;
+    // The intake steps its handler carries out (the mail notices, the extended save ...).
+    std::vector<IntakeStep> intakeSteps;
+    std::vector<ExdMenuEntry> menuEntries;
+    // Binds the module's windows to its headless objects; the program's window setup calls it
+    // (ExdModules::setupWindows) after the registrations.
+    std::function<void()> setupWindows;
+};
+
+// A form type a regulator module owns, with the names the core's dispatchers use for it.
+struct ExdFormTypeOwner {
+    int32_t type;
+    const char* owner;      // the owning module's name
+    const char* windowName; // the Ctrl+R entry's name; null: Ctrl+R runs the form
+    bool ownWindow;         // its runs belong to the module's own form window
+    bool sendingByType;     // the sending entry by type opens its window ("not available")
+    // The forwarder of the exchange object through which Ctrl+R reached the form's window, and
+    // its handler's name (both logged when nothing provides the window); null: none.
+    const char* forwarder = nullptr;
+    const char* forwarderHandler = nullptr;
+};
+
+// What the registered modules provide (the assembly's check lists it).
+struct ExdProvided {
+    std::vector<std::string> modules;
+    std::vector<int32_t> formTypes;
+    std::vector<int32_t> stepKinds;
+    std::vector<int32_t> archiveTypes;
+    std::vector<ExdReceiptKind> receiptKinds;
+    std::vector<IntakeStep> intakeSteps;
+    std::vector<std::pair<std::string, std::string>> menuEntries; // menu, text
+    bool uvOnArjParser = false;
+    bool receiptIdReader = false;
+};
+
+class ExdModules {
+public:
+    explicit ExdModules(cEXD& exd);
+    ~ExdModules();
+    ExdModules(const ExdModules&) = delete;
+    ExdModules& operator=(const ExdModules&) = delete;
+
+    // A module registered again under its name replaces the earlier description.
+    void add(ExdModule module);
+    // Makes the handlers not yet made (cEXD::mInit); later registrations make theirs at once.
+    void initHandlers();
+    void setupWindows();
+    ExdProvided provided() const;
+
+    // ---- Lookups: null or empty when no module provides it --------------------------------
+    // The first module handler offering the interface.
+    template <class H> H* handler() const {
+        std::lock_guard lock(mutex_);
+        for (const Entry& e : modules_)
+            if (auto* h = dynamic_cast<H*>(e.handler.get()))
+                return h;
+        return nullptr;
+    }
+    // The handler of the module that provides the form type.
+    ExdObject* formTypeHandler(int32_t type) const;
+    ExdIntakeHandler* intakeHandler(int32_t formType) const;
+    ExdIntakeHandler* intakeStepHandler(IntakeStep step) const;
+    bool providesFormType(int32_t type) const;
+    // The form type's window (its entry's, else its module handler's); empty when unprovided.
+    ExdFormAction formWindow(int32_t type) const;
+    ExdFormAction formSummary(int32_t type) const;
+    ExdFormAction sendingOrder(int32_t type) const;
+    ExdHandoff handoff(int32_t stepKind) const;
+    ExdReceiptScanner archiveScanner(int32_t archiveType) const;
+    ExdReceiptScanner receiptScanner(ExdReceiptKind kind) const;
+    ExdUvOnArjParser uvOnArjParser() const;
+    ExdReceiptIdReader receiptIdReader() const;
+    std::function<void()> menuEntry(std::string_view menu, std::string_view text) const;
+    std::vector<ExdMenuEntry> menuEntries() const;
+
+    // ---- The form types regulators own ----------------------------------------------------
+    static std::span<const ExdFormTypeOwner> formTypeOwners();
+    // Null for a form type of the core.
+    static const ExdFormTypeOwner* formTypeOwner(int32_t type);
+    // The method name under which the archive type's (receipt kind's) recogniser is logged;
+    // empty for an archive type the core reads itself.
+    static std::string_view archiveScannerName(int32_t archiveType);
+    static std::string_view receiptScannerName(ExdReceiptKind kind);
+    static std::span<const std::pair<int32_t, const char*>> archiveScannerNames();
+
+    // ---- The answers when nothing provides it (the one place of these texts) ---------------
+    // A form type's window (Ctrl+R, the sending entry ...): the box "Раздел "<what>" ..."
+    // (`what` defaults to the type's Ctrl+R name), after the forwarder's log line where the
+    // type has one; the result EXD_NOT_AVAILABLE.
+    static int unprovidedFormType(cEXD& exd, int32_t type, std::string_view what = {});
+    // A forwarder of the exchange object whose handler is missing: the log line.
+    static int unprovidedHandler(cEXD& exd, std::string_view method, std::string_view handler);
+    // A form run of a type that runs in its module's window: the log line; EXD_NOT_AVAILABLE.
+    static int unprovidedFormWindow(cEXD& exd, int32_t formId, int32_t type);
+    // An archive (or a received text) no recogniser reads: the log line; EXD_NOT_AVAILABLE.
+    static int unprovidedScanner(cEXD& exd, std::string_view method, std::string_view file);
+    // A reader of received texts (mParseUvOnArj, mGetReceiptID) nothing provides: the log line.
+    static int unprovidedReader(cEXD& exd, std::string_view method);
+    // A step kind nothing carries out: the error box; the run fails.
+    static ExdStepEnd unprovidedStepKind(int32_t kind);
+    // A frame menu entry: the box "Раздел "<text>" ..." (without the '&' of its shortcut).
+    static void unprovidedMenuEntry(std::string_view text);
+    static std::string unprovidedMenuText(std::string_view text);
+
+private:
+    struct Entry {
+        ExdModule module;
+        std::unique_ptr<ExdObject> handler;
+        bool made = false;
+    };
+    void make(Entry& e);
+    const Entry* ownerOf(int32_t type, const ExdFormTypeEntry** entry) const;
+
+    cEXD& exd_;
+    mutable std::mutex mutex_;
+    std::vector<Entry> modules_;
+    bool inited_ = false;
+};
+
+// Services of lower-level subsystems the exchange object reaches by their interface (the
+// workbook writer ExdXls, the journal export ExdIoService ...): one object per interface, made
+// and initialised by cEXD::mInit (it gets its back reference before its initialisation).
+class ExdServices {
+public:
+    using Maker = std::function<std::unique_ptr<ExdObject>()>;
+    explicit ExdServices(cEXD& exd) : exd_(exd) {}
+    ~ExdServices();
+    // Registered after the exchange object's initialisation, the service is made at once.
+    void add(std::type_index iface, Maker make);
+    void initAll();
+    ExdObject* get(std::type_index iface) const;
+
+private:
+    struct Entry {
+        Maker make;
+        std::unique_ptr<ExdObject> object;
+    };
+    void make(Entry& e);
+    cEXD& exd_;
+    mutable std::mutex mutex_;
+    std::map<std::type_index, Entry> services_;
+    bool inited_ = false;
+};
+
+} // namespace tq

@@ -1,0 +1,172 @@
+// A module defined in the tests plugs in through registerModule alone and is reached end to
+// end: a form run of its form type hands its step over, the receipt intake of an archive made
+// by the arj tool calls its recogniser, the sending entry and the sent list's summary open its
+// window, and the frame shows and triggers its menu entries. What no module provides answers
+// the program's one "not available" text.
+#include "exchange/engine/engine_fixture.h"
+#include "exchange/engine/form/form_runner.h"
+#include "exchange/engine/intake/intake.h"
+#include "exchange/engine/ui/exchange_engine_windows.h"
+#include "exchange/module/test_module.h"
+#include "platform/ui/qt_text.h"
+#include "shell/ui/frame.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace tq::test {
+namespace {
+
+struct Module : EngineFixture {
+    std::shared_ptr<TestModuleLog> log = std::make_shared<TestModuleLog>();
+    std::filesystem::path in;
+
+    void SetUp() override {
+        EngineFixture::SetUp();
+        in = dir / "in";
+        std::filesystem::create_directories(in);
+        exd->mPutIniValue("szTransportType", "2");
+        exd->mPutIniValue("szPSD_Receive", fs::fromPosix(in.string()));
+        exd->SZTRANSPORTTYPE = "2";
+        exd->SZPSD_RECEIVE = fs::fromPosix(in.string());
+        exd->FUSEINTERNALARJ = 1;
+    }
+    void plugIn() { exd->registerModule(testModule(log)); }
+    std::string logText() const {
+        std::string t;
+        for (const tqLog& l : *exd->PQLOG)
+            t += l.SZSTR.str() + "\n";
+        return t;
+    }
+    // A FORSEND archive with one "AFT" member, made by the arj tool, in the incoming folder.
+    void receiveArchive() {
+        std::filesystem::path work = dir / "arj";
+        std::filesystem::create_directories(work);
+        writeFile(work / "AFT_0001.xml", "<a/>");
+        RunResult r = run({"arj", "a", "-e", "-y", (work / "forsend.arj").string(),
+                           (work / "AFT_0001.xml").string()});
+        ASSERT_EQ(r.exitCode, 0) << r.out;
+        std::filesystem::copy_file(work / "forsend.arj", in / "forsend.arj");
+    }
+    int32_t testForm() {
+        return addForm(kTestFormType, "TM", "1", {step(kTestStepKind, "")}, "Форма модуля");
+    }
+};
+
+TEST_F(Module, ItsFormTypeStepAndArchiveAreReachedThroughTheRegistryAlone) {
+    plugIn();
+    // A form run of its form type: the engine hands the module's step kind over.
+    const int32_t id = testForm();
+    Queue<tqRunMsg> trace;
+    FormRunner::mRunFormAuto(*exd, id, 0, &trace);
+    EXPECT_NE(traceText(trace).find("Шаг тестового модуля"), std::string::npos) << shown(trace);
+    // The sending entry by type and the sent list's summary open the form type's window.
+    EXPECT_EQ(exd->mOpenFormWindowByType(id, kTestFormType), 0);
+    ExdFormAction summary = exd->modules().formSummary(kTestFormType);
+    ASSERT_TRUE(summary);
+    EXPECT_EQ(summary(*exd, id), 0);
+
+    // The intake of a received archive: the archive type it has is the module's to read.
+    receiveArchive();
+    cExdIntake intake(*exd);
+    ExdReceiptLists lists;
+    ASSERT_EQ(intake.mSearchKVTFiles(lists), 0);
+    ASSERT_EQ(lists.qAr.records(), 1u);
+    EXPECT_EQ(lists.qAr[1].SZRESULTAT.view(), kTestResult);
+    exd->mFree_qAr_Main(lists.qAr);
+
+    const std::string n = std::to_string(id);
+    EXPECT_EQ(log->events, (std::vector<std::string>{"step " + n, "window " + n, "summary " + n,
+                                                     "archive forsend.arj: AFT_0001.xml"}));
+    // What it provides is listed for the program's assembly.
+    ExdProvided p = exd->modules().provided();
+    EXPECT_EQ(p.modules, std::vector<std::string>{"test"});
+    EXPECT_EQ(p.formTypes, std::vector<int32_t>{kTestFormType});
+    EXPECT_EQ(p.stepKinds, std::vector<int32_t>{kTestStepKind});
+    EXPECT_EQ(p.archiveTypes, std::vector<int32_t>{kTestArchiveType});
+    EXPECT_EQ(p.menuEntries.size(), 2u);
+}
+
+TEST_F(Module, TheFrameShowsAndTriggersItsMenuEntries) {
+    gEXD.registerModule(testModule(log));
+    QTemporaryDir frameDir;
+    shell::MainFrame f({frameDir.path().toStdString() + "/TQ_EXD.ini"}, "/nowhere");
+    // A new entry at the end of its menu; an entry the frame lists is filled.
+    const QList<QAction*> exdEntries = f.menuNamed(kTestMenu)->actions();
+    ASSERT_FALSE(exdEntries.empty());
+    EXPECT_EQ(fromQs(exdEntries.back()->text()), kTestMenuEntry);
+    QAction* entry = f.entry(kTestMenu, kTestMenuEntry);
+    ASSERT_NE(entry, nullptr);
+    entry->trigger();
+    f.entry("Расширения", "MOEX")->trigger();
+    EXPECT_TRUE(ui.boxes().empty()) << ui.transcript();
+    EXPECT_EQ(log->events, (std::vector<std::string>{"menu", "MOEX"}));
+    gEXD.registerModule(ExdModule{.name = "test"});
+}
+
+// Whatever no registered module provides answers the "not available" text and log line, made
+// in one place; the same entries reach the module once it is registered.
+TEST_F(Module, WhatNoModuleProvidesAnswersTheNotAvailableText) {
+    ASSERT_EQ(ExdModules::unprovidedMenuText("MO&EX"),
+              "Раздел \"MOEX\" в этой версии программы пока недоступен.");
+    const int32_t form = testForm();
+    const int32_t windowed = addForm(21, "RFM", "2", {});
+    (void)addForm(15, "440", "3", {});
+    enum Where { Box, Log };
+    struct Row {
+        const char* what;
+        Where where;
+        std::string text;
+        std::function<void()> act;
+    } rows[] = {
+        {"form type (its form window)", Log,
+         "Форма " + std::to_string(windowed) + ": окно формы типа 21 не подключено",
+         [&] { EXPECT_EQ(mFormRunWindow(*exd, windowed), EXD_NOT_AVAILABLE); }},
+        {"form type (the sending entry)", Box,
+         "Раздел \"440-П сводный отчет за период\" в этой версии программы пока недоступен.",
+         [&] { exd->mFormWindowByMenu(1); }},
+        {"form type (Ctrl+R)", Box, "Раздел \"349-П\" в этой версии программы пока недоступен.",
+         [&] { ExdModules::unprovidedFormType(*exd, 26); }},
+        {"archive type", Log,
+         "mScanKVT_ARJ_onType_AFT: Раздел \"mScanKVT_ARJ_onType_AFT\" в этой версии программы "
+         "пока недоступен. forsend.arj",
+         [&] {
+             receiveArchive();
+             cExdIntake intake(*exd);
+             ExdReceiptLists lists;
+             intake.mSearchKVTFiles(lists);
+             exd->mFree_qAr_Main(lists.qAr);
+         }},
+        {"step kind", Box, "Тип шага 90 не проработан!",
+         [&] { FormRunner::mRunFormAuto(*exd, form, 0, nullptr); }},
+        {"menu entry", Box, "Раздел \"MOEX\" в этой версии программы пока недоступен.",
+         [&] {
+             QTemporaryDir frameDir;
+             shell::MainFrame f({frameDir.path().toStdString() + "/TQ_EXD.ini"}, "/nowhere");
+             EXPECT_EQ(f.entry(kTestMenu, kTestMenuEntry), nullptr);
+             f.entry("Расширения", "MOEX")->trigger();
+         }},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        ui.clear();
+        if (r.where == Box)
+            ui.on("", r.text, BtnOk, 1);
+        r.act();
+        if (r.where == Box) {
+            ASSERT_EQ(ui.boxes().size(), 1u) << ui.transcript();
+            EXPECT_EQ(ui.boxes()[0].text, r.text);
+        } else {
+            EXPECT_NE(logText().find(r.text), std::string::npos) << cp1251ToUtf8(logText());
+        }
+    }
+    EXPECT_TRUE(log->events.empty());
+}
+
+} // namespace
+} // namespace tq::test

@@ -1,0 +1,46 @@
+#include "exchange/module/test_module.h"
+
+#include "exchange/core/exd.h"
+#include "exchange/engine/form/form_run.h"
+#include "formats/arj/arj_list.h"
+#include "platform/text_trim.h"
+
+namespace tq::test {
+
+ExdModule testModule(std::shared_ptr<TestModuleLog> log) {
+    auto record = [log](std::string event) { log->events.push_back(std::move(event)); };
+    ExdModule m;
+    m.name = "test";
+    m.formTypes.push_back(ExdFormTypeEntry{
+        .type = kTestFormType,
+        .openWindow =
+            [record](cEXD&, int32_t formId) {
+                record("window " + std::to_string(formId));
+                return 0;
+            },
+        .summary =
+            [record](cEXD&, int32_t formId) {
+                record("summary " + std::to_string(formId));
+                return 0;
+            },
+    });
+    m.handoffs[kTestStepKind] = [record](cExdFormRun& run) {
+        record("step " + std::to_string(run.form.ID));
+        run.AddTrace("Шаг тестового модуля");
+        return ExdStepEnd::Next;
+    };
+    m.archiveScanners[kTestArchiveType] = [record](cEXD&, Queue<QAR>&, QAR& e,
+                                                   const Queue<qArjList>& list) {
+        std::string members;
+        for (std::size_t i = 2; i <= list.records(); ++i)
+            members += " " + std::string(trimRight(list[i].SZFN.view()));
+        record("archive " + std::string(trimRight(e.NAME.view())) + ":" + members);
+        e.SZRESULTAT = kTestResult;
+        return 0;
+    };
+    m.menuEntries.push_back({kTestMenu, kTestMenuEntry, [record] { record("menu"); }});
+    m.menuEntries.push_back({"Расширения", "MOEX", [record] { record("MOEX"); }});
+    return m;
+}
+
+} // namespace tq::test
