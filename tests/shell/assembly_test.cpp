@@ -4,10 +4,10 @@
 // what README.md's "What it does not do" says, and a section that lands takes its lines away
 // from both.
 //
-// Until the exchange module registry answers which form types and archive types a regulator
-// module owns (and which of them a registered module provides), the names are the exchange
-// gates' own lists below, and no module provides any of them in this build.
+// Form types and archive types are those the exchange module registry names as a regulator
+// module's; ED types those the UFEBS type registry holds, a pending one being not in this build.
 #include "exchange/core/exd.h"
+#include "exchange/core/exd_module.h"
 #include "platform/codepage.h"
 #include "platform/fs.h"
 #include "shell/program.h"
@@ -22,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <map>
@@ -59,13 +60,27 @@ struct Item {
     std::string text() const { return std::string(kindName(kind)) + " " + key; }
 };
 
-// The form types the exchange's gates send to a regulator module (the form window, Ctrl+R,
-// the sending entry, the checks of a form run), and the archive types the receipt intake
-// leaves to a module's recogniser.
-constexpr int32_t kRegulatorFormTypes[] = {6, 13, 15, 16, 20, 21, 23, 24, 25, 26, 27, 28, 29, 31};
-constexpr int32_t kRegulatorArchiveTypes[] = {3,  4,  7,  10, 11, 12, 15, 16, 17, 18,
-                                              19, 20, 21, 28, 29, 30, 31, 32, 33, 34,
-                                              35, 36, 37, 42, 43, 44, 45, 46};
+// The form types the exchange's gates send to a regulator module, and the archive types the
+// receipt intake leaves to a module's recogniser.
+std::vector<int32_t> regulatorFormTypes() {
+    std::vector<int32_t> out;
+    for (const ExdFormTypeOwner& o : ExdModules::formTypeOwners())
+        out.push_back(o.type);
+    return out;
+}
+std::vector<int32_t> regulatorArchiveTypes() {
+    std::vector<int32_t> out;
+    for (const auto& [type, name] : ExdModules::archiveScannerNames())
+        out.push_back(type);
+    return out;
+}
+// The ED types the day load names whose classes are still to come.
+constexpr int32_t kPendingEdTypes[] = {
+    202, 203, 208, 209, 210, 213, 214, 215, 217, 218, 219, 220, 221, 222, 230, 231,
+    232, 233, 234, 240, 241, 242, 243, 244, 245, 273, 274, 275, 276, 277, 280, 283,
+    284, 285, 301, 306, 318, 319, 330, 333, 373, 374, 408, 421, 422, 431, 432, 462,
+    463, 464, 465, 499, 501, 503, 508, 510, 511, 512, 530, 540, 541, 542, 573, 574,
+    599, 799, 801, 802, 804, 805, 806, 807, 808, 810, 811, 813, 814};
 
 // Not in this build: the item and the words of README's "What it does not do" that say so
 // (form and archive types by their number in the section's lists of them).
@@ -92,10 +107,12 @@ const std::vector<Missing>& notInThisBuild() {
             {{Kind::MenuEntry, "Расширения|MOEX"}, "\"MOEX\""},
         };
         // Every regulator module is still to come.
-        for (int32_t t : kRegulatorFormTypes)
+        for (int32_t t : regulatorFormTypes())
             l.push_back({{Kind::FormType, std::to_string(t)}, std::to_string(t)});
-        for (int32_t t : kRegulatorArchiveTypes)
+        for (int32_t t : regulatorArchiveTypes())
             l.push_back({{Kind::ArchiveType, std::to_string(t)}, std::to_string(t)});
+        for (int32_t t : kPendingEdTypes)
+            l.push_back({{Kind::EdType, "ED" + std::to_string(t)}, std::to_string(t)});
         return l;
     }();
     return list;
@@ -151,13 +168,18 @@ std::set<std::string> readmeNumbers(const std::string& readme, std::string_view 
 // What the dispatchers name and whether the assembly provides it.
 std::map<Item, bool> namedItems(shell::MainFrame& frame) {
     std::map<Item, bool> named;
-    for (int32_t t : kRegulatorFormTypes)
-        named[{Kind::FormType, std::to_string(t)}] = false;
-    for (int32_t t : kRegulatorArchiveTypes)
-        named[{Kind::ArchiveType, std::to_string(t)}] = false;
-    // ED types: every type the registry names; one with no operation filled is not provided.
+    const ExdProvided provided = gEXD.modules().provided();
+    auto has = [](const std::vector<int32_t>& v, int32_t t) {
+        return std::find(v.begin(), v.end(), t) != v.end();
+    };
+    for (int32_t t : regulatorFormTypes())
+        named[{Kind::FormType, std::to_string(t)}] = has(provided.formTypes, t);
+    for (int32_t t : regulatorArchiveTypes())
+        named[{Kind::ArchiveType, std::to_string(t)}] = has(provided.archiveTypes, t);
+    // ED types: every type the registry names; a pending one, or one with no operation filled,
+    // is not provided.
     for (const auto& t : edRegistry().types())
-        named[{Kind::EdType, t->name}] = !t->slotNames().empty();
+        named[{Kind::EdType, t->name}] = !t->pending && !t->slotNames().empty();
     // Menu entries: the frame's entries that answer "not available".
     for (const Missing& m : notInThisBuild()) {
         if (m.item.kind != Kind::MenuEntry)
@@ -193,7 +215,8 @@ TEST_F(Assembled, ReadmeSaysWhatTheListSays) {
     ASSERT_FALSE(readme.empty());
     std::map<Kind, std::set<std::string>> numbers;
     for (const Missing& m : notInThisBuild()) {
-        if (m.item.kind == Kind::FormType || m.item.kind == Kind::ArchiveType)
+        if (m.item.kind == Kind::FormType || m.item.kind == Kind::ArchiveType ||
+            m.item.kind == Kind::EdType)
             numbers[m.item.kind].insert(m.readme);
         else
             EXPECT_NE(readme.find(m.readme), std::string::npos)
@@ -202,6 +225,7 @@ TEST_F(Assembled, ReadmeSaysWhatTheListSays) {
     // The numbers README lists are those of the list, no more and no fewer.
     EXPECT_EQ(readmeNumbers(readme, "form types"), numbers[Kind::FormType]);
     EXPECT_EQ(readmeNumbers(readme, "archive types"), numbers[Kind::ArchiveType]);
+    EXPECT_EQ(readmeNumbers(readme, "ED types"), numbers[Kind::EdType]);
 }
 
 // A listed menu entry answers "not available" from the one place that says it.

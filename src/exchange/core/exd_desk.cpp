@@ -3,6 +3,7 @@
 // entries that open a regulator's window for the form of a type, the group files, the reports
 // sent on a date and the work files the program leaves in its tools folder.
 #include "exchange/core/exd.h"
+#include "exchange/core/exd_receipt_queues.h"
 
 #include "common/tcio.h"
 

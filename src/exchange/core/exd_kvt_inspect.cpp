@@ -1,6 +1,7 @@
 // The receipt-entry inspector's services: the account shown grouped, the first receipt stored
 // on request and the signature file read into a tree.
 #include "exchange/core/exd.h"
+#include "exchange/core/exd_receipt_queues.h"
 
 #include "exchange/core/exd_crypto.h"
 #include "exchange/core/exd_journal.h"

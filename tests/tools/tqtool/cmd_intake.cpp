@@ -1,14 +1,15 @@
 // Receipt intake: one search-and-recognition pass over the incoming folders of a settings
 // file, and with --run-over the run over receipts that files what was recognised.
-#include "exchange/core/exd_journal.h"
-#include "shell/program.h"
 #include "tool.h"
 
 #include "exchange/core/exd.h"
+#include "exchange/core/exd_engine.h"
+#include "exchange/core/exd_journal.h"
 #include "exchange/core/exd_receipt_lists.h"
 #include "exchange/engine/form/run_settings.h"
 #include "platform/fs.h"
 #include "platform/text_trim.h"
+#include "shell/program.h"
 
 #include <cstdio>
 #include <filesystem>

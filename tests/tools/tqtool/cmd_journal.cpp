@@ -1,13 +1,13 @@
 // Journal subcommands: a journal in a folder of its own (the folder is the data folder; the
 // settings and secrets files are looked for in it too).
-#include "exchange/core/exd_journal.h"
-#include "shell/program.h"
 #include "tool.h"
 
 #include "exchange/core/exd.h"
+#include "exchange/core/exd_journal.h"
 #include "exchange/settings/exd_io.h"
 #include "platform/fs.h"
 #include "platform/isam/isam_file.h"
+#include "shell/program.h"
 
 #include <cstdlib>
 #include <iostream>
