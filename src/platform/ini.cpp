@@ -323,10 +323,8 @@ Status regReadString(uint32_t root, std::string_view subKey, std::string_view va
     std::string_view sk = subKey;
     while (!sk.empty() && sk.front() == '\\')
         sk.remove_prefix(1);
-    while (!sk.empty() && sk.back() == '\\')
-        sk.remove_suffix(1);
-    if (!sk.empty())
-        section += "\\" + std::string(sk);
+    if (const std::string key = fs::withoutSeparators(sk); !key.empty())
+        section += "\\" + key;
     auto doc = load(fs::settingsFile());
     std::size_t first, end, at;
     std::string_view raw;

@@ -23,13 +23,6 @@ const char* const kKeys[CryptoWorkplace::FolderCount] = {
 const char* const kDefaults[CryptoWorkplace::FolderCount] = {
     "ToDecrypt\\", "Decrypted\\", "ToCrypt\\", "Crypted\\", "ToDecrypt\\Arh\\", "ToCrypt\\Arh\\"};
 
-std::string withBackslash(std::string_view p) {
-    std::string s(p);
-    if (!s.empty() && s.back() != '\\' && s.back() != '/')
-        s += '\\';
-    return s;
-}
-
 std::string quoted(std::string_view s) {
     return "\"" + std::string(s) + "\"";
 }
@@ -62,7 +55,7 @@ struct PrivateFolder {
     PrivateFolder() {
         std::string p;
         if (fs::createTempFolder(fs::tempFolder(), "tqwp", p))
-            path = withBackslash(p);
+            path = fs::withBackslash(p);
     }
     ~PrivateFolder() {
         if (path.empty())
@@ -78,7 +71,7 @@ struct PrivateFolder {
 } // namespace
 
 CryptoWorkplace::CryptoWorkplace(cCrypt32& crypt, std::string_view b, int m)
-    : c(crypt), mode(m), section(m == 1 ? "CBR_Nadzor" : "Crypt32"), base(withBackslash(b)) {}
+    : c(crypt), mode(m), section(m == 1 ? "CBR_Nadzor" : "Crypt32"), base(fs::withBackslash(b)) {}
 
 void CryptoWorkplace::open() {
     const std::string ini = c.INIFILE.str();
@@ -91,7 +84,7 @@ void CryptoWorkplace::open() {
     SN_Sign = ini::getString(ini, section, "SN_Sign");
     SN_CryptFor = ini::getString(ini, section, "SN_CryptFor");
     for (int f = 0; f < FolderCount; ++f) {
-        folders[f] = withBackslash(ini::getString(ini, section, kKeys[f], base + kDefaults[f]));
+        folders[f] = fs::withBackslash(ini::getString(ini, section, kKeys[f], base + kDefaults[f]));
         (void)fs::createFolders(folders[f]);
     }
     for (int l = 0; l < 4; ++l)
@@ -125,7 +118,7 @@ void CryptoWorkplace::saveFolders() {
 }
 
 void CryptoWorkplace::setFolder(Folder f, std::string_view path) {
-    folders[f] = withBackslash(path);
+    folders[f] = fs::withBackslash(path);
     if (f < 4)
         readList(f);
 }
@@ -342,7 +335,7 @@ int CryptoWorkplace::perform(int action, const std::string& x, const std::string
             message("", "Ошибка создания временной папки " + fs::tempFolder());
             return -1;
         }
-        std::string name = x.substr(x.find_last_of("\\/") + 1);
+        std::string name = fs::nameOf(x);
         const std::string xsig = tmp.path + name + ".sig";
         if (c.mSignFileDetached(sender, x, sig) != 1)
             return failed(0);
@@ -376,11 +369,11 @@ int CryptoWorkplace::perform(int action, const std::string& x, const std::string
 
 std::string CryptoWorkplace::decryptedName(std::string_view folder, std::string_view fullName,
                                            bool unsign) {
-    std::string_view name = fullName.substr(fullName.find_last_of("\\/") + 1);
+    std::string name = fs::nameOf(fullName);
     std::size_t cut = name.find(unsign ? ".sig.enc" : ".enc");
     if (cut != std::string_view::npos)
         name = name.substr(0, cut);
-    return withBackslash(folder) + std::string(name);
+    return fs::withBackslash(folder) + std::string(name);
 }
 
 int CryptoWorkplace::decrypt(std::size_t filePos) {

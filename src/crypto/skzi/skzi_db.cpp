@@ -75,9 +75,7 @@ int cSKZI_DB::mSetDataPath() {
     Lock lock(m_);
     if (SZPATH.empty())
         SZPATH = "data\\";
-    std::string_view p = SZPATH.view();
-    if (p.back() != '\\' && p.back() != '/')
-        SZPATH = std::string(p) + "\\";
+    SZPATH = fs::withBackslash(SZPATH.view());
     if (PFILEACCESS == 0)
         PFILEACCESS = 66;
     return 0;

@@ -1,8 +1,9 @@
 // The two calls the rest of the program uses: a queue written as a one-sheet workbook, and
 // one sheet of a workbook read into a queue (one record per row, one field per column),
 // optionally filtered.
-#include "formats/xls/xls_filter.h"
 #include "formats/xls/xlrun.h"
+#include "formats/xls/xls_filter.h"
+#include "platform/picture.h"
 
 #include "platform/clock.h"
 #include "platform/text_trim.h"

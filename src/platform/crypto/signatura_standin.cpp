@@ -142,17 +142,11 @@ bool storeFolder(const char* url, std::string_view prefix, std::string& folder) 
     if (path.empty())
         return false;
     if (!isAbsolute(path)) {
-        std::string root = capi::cryptoRoot();
-        if (!root.empty() && root.back() != '\\' && root.back() != '/')
-            root += '\\';
-        path = root + path;
+        path = fs::withBackslash(capi::cryptoRoot()) + path;
     }
-    if (!fs::isDir(path)) {
-        std::size_t cut = path.find_last_of("\\/");
-        path = cut == std::string::npos ? std::string() : path.substr(0, cut);
-    }
-    while (!path.empty() && (path.back() == '\\' || path.back() == '/'))
-        path.pop_back();
+    if (!fs::isDir(path))
+        path = fs::folderOf(path);
+    path = fs::withoutSeparators(path, fs::kSeparators);
     if (path.empty())
         return false;
     folder = path + "\\";
@@ -609,7 +603,7 @@ void idOfIssuerSerial(Arena& a, const gost::IssuerSerial& is, CertId& id) {
 
 // Secret keys and their folder are for the owner only.
 bool writePrivate(const std::string& path, std::string_view data) {
-    std::string folder = path.substr(0, path.find_last_of('\\') + 1);
+    std::string folder = fs::folderOf(path, fs::kBackslash);
     ::chmod(fs::toPosix(folder).c_str(), 0700);
     if (!fs::writeAtomic(path, data).ok())
         return false;

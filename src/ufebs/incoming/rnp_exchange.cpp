@@ -42,15 +42,6 @@ constexpr std::size_t kMaxRegister = 256u << 20;
 constexpr std::size_t kMaxSentList = 4u << 20;
 constexpr std::size_t kMaxInboxFiles = 10000;
 
-std::string withSlash(std::string s) {
-    if (!s.empty() && s.back() != '\\' && s.back() != '/')
-        s += '\\';
-    return s;
-}
-std::string nameOf(std::string_view p) {
-    const std::size_t s = p.find_last_of("\\/");
-    return std::string(s == std::string_view::npos ? p : p.substr(s + 1));
-}
 std::string lower(std::string_view s) {
     std::string r(s);
     for (char& c : r)
@@ -93,7 +84,7 @@ void parseBuffer(cUFEBC& u, tqXML& q, std::string_view path, std::string buf) {
     q.add(XmlKind::Root, 1, {}, "Задание", {});
     if (u.FDOS)
         buf = cp866ToCp1251(buf);
-    const std::size_t marker = q.add(XmlKind::File, 2, {}, nameOf(path), path);
+    const std::size_t marker = q.add(XmlKind::File, 2, {}, fs::nameOf(path), path);
     q.setLflag(marker, 1);
     std::size_t i = 0;
     u.PCXML->mXML_FindNextTag(q, buf, 2, i);
@@ -104,7 +95,7 @@ void parseBuffer(cUFEBC& u, tqXML& q, std::string_view path, std::string buf) {
 
 // An INI folder key of section "UFEBC", stored as it stands, with a trailing backslash.
 std::string folderKey(cUFEBC& u, std::string_view key, std::string_view def) {
-    return withSlash(ini::getString(u.INIFILE.view(), "UFEBC", key, def));
+    return fs::withBackslash(ini::getString(u.INIFILE.view(), "UFEBC", key, def));
 }
 
 } // namespace
@@ -200,7 +191,7 @@ std::string RnpExchange::dayFolder() {
     u_.mMaskPathAnyRace(u_.FSVK_TEST ? u_.SZPATHMASK_SVK_TEST.view() : u_.SZPATHMASK.view(),
                         u_.LDATE, f);
     f = f.substr(0, f.find('|'));
-    return withSlash(f);
+    return fs::withBackslash(f);
 }
 
 std::string RnpExchange::sentListPath() const {
@@ -480,7 +471,7 @@ bool RnpExchange::encryptSignatura() {
     u_.PCISVK->resetContexts();
     log("Enconding_Signatura");
     SZKBRINFILE.clear();
-    SZENCFILE = withSlash(fs::startFolder()) + SZBASE + ".ubf";
+    SZENCFILE = fs::withBackslash(fs::startFolder()) + SZBASE + ".ubf";
     log("файл на загрузку: " + SZFILE);
     if (buffer_.empty())
         return false;
@@ -811,20 +802,20 @@ void RnpExchange::finish() {
     log(" 2) Перенос файлов в: " + SZDAYFOLDER);
     log("   - входящего файла: " + SZFILE + " в " + SZDAYFOLDER);
     // The day keeps the register as it was checked and sent.
-    if (Status st = fs::writeAtomic(SZDAYFOLDER + nameOf(SZFILE), buffer_); !st)
+    if (Status st = fs::writeAtomic(SZDAYFOLDER + fs::nameOf(SZFILE), buffer_); !st)
         log("      ошибка: " + errorText(st));
     else if (Status rm = fs::removeFile(SZFILE); !rm)
         log("      ошибка: " + errorText(rm));
     log("    - реестр на отравку (ubf): " + SZENCFILE);
     if (!SZENCFILE.empty())
-        moveInto(SZENCFILE, SZDAYFOLDER + nameOf(SZENCFILE));
+        moveInto(SZENCFILE, SZDAYFOLDER + fs::nameOf(SZENCFILE));
     if (!SZKBRRNPPATH.empty())
         for (const char* ext : {".zip", ".res"}) {
             const std::string f = SZKBRRNPPATH + SZBASE + ext;
             if (!fs::exists(f))
                 continue;
             log(std::string("    - реестр на отравку (") + (ext + 1) + "): " + f);
-            moveInto(f, SZDAYFOLDER + nameOf(f));
+            moveInto(f, SZDAYFOLDER + fs::nameOf(f));
         }
     for (tqRnpInFile& r : QINFILES) {
         // Only this register's answers: what answers another register, or nothing of ours,
@@ -832,7 +823,7 @@ void RnpExchange::finish() {
         if (r.LSTATUS < 10)
             continue;
         log("    - *.ED из МЦИ: " + std::string(r.SZFULLFN.view()));
-        moveInto(r.SZFULLFN.view(), SZDAYFOLDER + nameOf(r.SZFULLFN.view()));
+        moveInto(r.SZFULLFN.view(), SZDAYFOLDER + fs::nameOf(r.SZFULLFN.view()));
         if (r.SZXMLFN.empty())
             continue;
         log("    - *.XML Копия для АБС: " + std::string(r.SZXMLFN.view()));

@@ -214,8 +214,7 @@ void cExdFormRun::Transfer_Refresh() {
     std::string path;
     if (!expand(mask, path))
         path.clear();
-    if (!path.empty() && path.back() != '\\')
-        path += '\\';
+    path = fs::withBackslash(path, fs::kBackslash);
     GTRANSFER.SZPATH = path;
     Transfer_Collect();
     transferReady = true;

@@ -47,18 +47,6 @@ std::string chars(std::string_view text, std::size_t from, std::size_t to) {
     return std::string(text.substr(from - 1, to - from + 1));
 }
 
-std::string folderOf(std::string_view path) {
-    std::size_t p = path.find_last_of('\\');
-    return p == std::string_view::npos ? std::string() : std::string(path.substr(0, p + 1));
-}
-
-std::string withSlash(std::string_view path) {
-    std::string s(path);
-    if (!s.empty() && s.back() != '\\' && s.back() != '/')
-        s += '\\';
-    return s;
-}
-
 std::string cutAfter(std::string_view text, std::string_view marker) {
     std::size_t p = text.find(marker);
     if (p == std::string_view::npos)
