@@ -538,6 +538,17 @@ std::string formatScientific(std::string_view pic, std::string_view value) {
 
 } // namespace
 
+std::string dateText(int32_t date, std::string_view picture, bool zeros) {
+    std::string text = formatPicture(picture, std::to_string(date));
+    if (text.empty() && zeros) {
+        text = formatPicture(picture, std::to_string(dateFromYmd(1801, 1, 1)));
+        for (char& c : text)
+            if (isDigit(c))
+                c = '0';
+    }
+    return text;
+}
+
 char pictureKind(std::string_view picture) {
     if (picture.size() < 2 || picture[0] != '@')
         return 0;

@@ -8,6 +8,7 @@
 #include "platform/codepage.h"
 #include "platform/fs.h"
 #include "platform/ini.h"
+#include "platform/picture.h"
 #include "platform/text_trim.h"
 #include "platform/ui_port.h"
 
@@ -420,9 +421,7 @@ std::string CryptoWorkplace::ackName(std::string_view ogrn, std::string_view n, 
 
 std::string CryptoWorkplace::ackXml(std::string_view ogrn, std::string_view n, std::string_view m,
                                     int32_t date) {
-    Ymd d = ymdFromDate(date);
-    char today[16];
-    std::snprintf(today, sizeof today, "%02d.%02d.%04d", d.day, d.month, d.year);
+    const std::string today = dateText(date, "@d06.", true);
     // Names come from a folder the outside fills: escaped, and in UTF-8 as declared.
     auto text = [](std::string_view s) { return cp1251ToUtf8(cXML::encodeText(s)); };
     const char* nl = "\r\n";
@@ -441,7 +440,7 @@ std::string CryptoWorkplace::ackXml(std::string_view ogrn, std::string_view n, s
     x += "  <CorrelationMessageID>" + text(n) + "</CorrelationMessageID>" + nl;
     x += std::string("  <MessageType>2</MessageType>") + nl;
     x += std::string("  <Priority>5</Priority>") + nl;
-    x += "  <CreateTime>" + std::string(today) + "</CreateTime>" + nl;
+    x += "  <CreateTime>" + today + "</CreateTime>" + nl;
     x += std::string("</File>") + nl;
     return x;
 }

@@ -105,10 +105,7 @@ std::string makeRecord(const std::string& id, const std::string& alias, EVP_PKEY
     std::string a = alias.substr(0, 120);
     a.resize(120, ' ');
     rec.replace(14, 120, a);
-    Ymd ymd = ymdFromDate(today());
-    char date[16];
-    std::snprintf(date, sizeof date, "%02d.%02d.%04d", ymd.day, ymd.month, ymd.year);
-    rec.replace(134, 10, date, 10);
+    rec.replace(134, 10, dateText(today()));
     std::string der = gost::publicKeyDer(key);
     if (der.empty() || der.size() > 150)
         return {};

@@ -9,6 +9,7 @@
 #include "platform/codepage.h"
 #include "platform/fs.h"
 #include "platform/ini.h"
+#include "platform/picture.h"
 #include "platform/text_trim.h"
 #include "ufebs/core/ed_engine.h"
 #include "ufebs/core/isvk_facade.h"
@@ -92,21 +93,6 @@ constexpr const char* kKonva[] = {"MEOD_TEXT",
                                   "EMASKAFILESPR_TEXT",
                                   "EABONASTRA_TEXT",
                                   "EABONSIGNATURE_TEXT"};
-
-std::string withBackslash(std::string s) {
-    if (!s.empty() && s.back() != '\\')
-        s += '\\';
-    return s;
-}
-
-std::string dateText(int32_t d) {
-    if (d <= 0)
-        return {};
-    const Ymd y = ymdFromDate(d);
-    char b[16];
-    std::snprintf(b, sizeof b, "%02d.%02d.%04d", y.day, y.month, y.year);
-    return b;
-}
 
 std::string currentFolder() {
     return fs::fromPosix(fs::startFolder());

@@ -1,4 +1,5 @@
 #include "ufebs/incoming/rnp_exchange.h"
+#include "platform/picture.h"
 #include "ufebs/incoming/rnp_windows.h"
 
 #include "common/crc32.h"
@@ -48,18 +49,6 @@ std::string lower(std::string_view s) {
         if (c >= 'A' && c <= 'Z')
             c = static_cast<char>(c - 'A' + 'a');
     return r;
-}
-std::string dmy(int32_t d) {
-    const Ymd y = ymdFromDate(d);
-    char b[16];
-    std::snprintf(b, sizeof b, "%02d.%02d.%04d", y.day % 100, y.month % 100, y.year % 10000);
-    return b;
-}
-std::string ymd(int32_t d) {
-    const Ymd y = ymdFromDate(d);
-    char b[16];
-    std::snprintf(b, sizeof b, "%04d-%02d-%02d", y.year % 10000, y.month % 100, y.day % 100);
-    return b;
 }
 std::string nine(int32_t n) {
     char b[16];
@@ -256,18 +245,18 @@ bool RnpExchange::open() {
                 Icon::Warning);
         return closeWith(-1);
     }
-    log("Дата: " + dmy(HEAD.EDDATE) + ". Реестр " + std::to_string(HEAD.EDNO) + ". Кол-во " +
-        std::to_string(HEAD.EDQUANTITY) + ". Сумма: " + sumText(HEAD.SUM));
+    log("Дата: " + dateText(HEAD.EDDATE, "@d06.", true) + ". Реестр " + std::to_string(HEAD.EDNO) +
+        ". Кол-во " + std::to_string(HEAD.EDQUANTITY) + ". Сумма: " + sumText(HEAD.SUM));
     if (HEAD.EDDATE != today()) {
-        const std::string t =
-            "!!! Дата в файле " + dmy(HEAD.EDDATE) + " не совпадает с текущей " + dmy(today());
+        const std::string t = "!!! Дата в файле " + dateText(HEAD.EDDATE, "@d06.", true) +
+                              " не совпадает с текущей " + dateText(today(), "@d06.", true);
         log(t);
         if (!askYesNo("Внимание!", t + "||Продолжать?"))
             return closeWith(-1);
     }
     u_.LDATE = HEAD.EDDATE;
     u_.mCalcTimeShift();
-    log("Загрузка данных за " + dmy(u_.LDATE));
+    log("Загрузка данных за " + dateText(u_.LDATE, "@d06.", true));
     DayBase(u_).mReloadDay();
     SZDAYFOLDER = dayFolder();
     if (app == "3") {
@@ -336,7 +325,8 @@ bool RnpExchange::closeWith(int result) {
 
 bool RnpExchange::duplicateRefused() {
     auto refuse = [&] {
-        const std::string t = "Реестр № " + std::to_string(HEAD.EDNO) + " за " + ymd(HEAD.EDDATE) +
+        const std::string t = "Реестр № " + std::to_string(HEAD.EDNO) + " за " +
+                              dateText(HEAD.EDDATE, "@d10-", true) +
                               " уже был отправлен! Отправитель " +
                               std::string(HEAD.EDAUTHOR.view());
         log(t, 2);
@@ -356,8 +346,9 @@ bool RnpExchange::duplicateRefused() {
     if (!fs::stat(sentListPath(), info) || info.size > kMaxSentList ||
         !fs::readAll(sentListPath(), list))
         return false;
-    const std::string key = std::string(HEAD.EDAUTHOR.view()) + ";" + ymd(HEAD.EDDATE) + ";" +
-                            std::to_string(HEAD.EDNO) + ";";
+    const std::string key = std::string(HEAD.EDAUTHOR.view()) + ";" +
+                            dateText(HEAD.EDDATE, "@d10-", true) + ";" + std::to_string(HEAD.EDNO) +
+                            ";";
     char crc[16];
     std::snprintf(crc, sizeof crc, "%08X", HASHFILE1);
     std::size_t at = 0;
@@ -440,9 +431,9 @@ bool RnpExchange::encryptKbr() {
     log("Текущая директория " + SZKBRPATH);
     const std::string program = u_.SZCBR3PROGRAM.empty() ? SZKBRPATH + "AstraKBR.exe"
                                                          : std::string(u_.SZCBR3PROGRAM.view());
-    const std::vector<std::string> argv{program, "R", "/D" + dmy(HEAD.EDDATE),
+    const std::vector<std::string> argv{program, "R", "/D" + dateText(HEAD.EDDATE, "@d06.", true),
                                         "/F" + fs::toPosix(SZKBRINFILE)};
-    log("Запуск " + program + " R /D" + dmy(HEAD.EDDATE) + " /F" + SZKBRINFILE);
+    log("Запуск " + program + " R /D" + dateText(HEAD.EDDATE, "@d06.", true) + " /F" + SZKBRINFILE);
     proc::Options o;
     o.workDir = SZKBRPATH;
     const proc::Result r = proc::run(argv, o);
@@ -523,7 +514,7 @@ bool RnpExchange::handOver() {
         list.clear();
     char crc[16];
     std::snprintf(crc, sizeof crc, "%08X", HASHFILE1);
-    list += std::string(HEAD.EDAUTHOR.view()) + ";" + ymd(HEAD.EDDATE) + ";" +
+    list += std::string(HEAD.EDAUTHOR.view()) + ";" + dateText(HEAD.EDDATE, "@d10-", true) + ";" +
             std::to_string(HEAD.EDNO) + ";" + crc + "\r\n";
     (void)fs::createFolders(SZDAYFOLDER);
     if (Status w = fs::writeAtomic(sentListPath(), list); !w)

@@ -1,6 +1,7 @@
 #include "exchange/engine/intake/intake_text.h"
 
 #include "platform/clock.h"
+#include "platform/picture.h"
 
 #include <cctype>
 #include <cstdio>
@@ -8,12 +9,7 @@
 namespace tq::intake {
 
 std::string ymd8(int32_t date) {
-    if (date <= 0)
-        return {};
-    Ymd d = ymdFromDate(date);
-    char b[16];
-    std::snprintf(b, sizeof b, "%04d%02d%02d", d.year, d.month, d.day);
-    return b;
+    return tq::dateText(date, "@d12");
 }
 
 std::string hms6(int32_t time) {
