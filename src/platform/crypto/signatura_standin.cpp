@@ -9,6 +9,7 @@
 
 #include "platform/crypto/signatura_api.h"
 
+#include "platform/base64.h"
 #include "platform/codepage.h"
 #include "platform/crypto/cryptoapi_api.h"
 #include "platform/crypto/gost.h"
@@ -1017,40 +1018,16 @@ int32_t encodeMem(char* out, const uint8_t* in, int32_t len) {
 int32_t decodeMem(uint8_t* out, const char* in, int32_t len) {
     if (!out || !in || len < 0)
         return -1;
-    uint32_t acc = 0;
-    int bits = 0;
-    int32_t o = 0;
-    bool padding = false;
-    for (int32_t i = 0; i < len; ++i) {
-        unsigned char ch = static_cast<unsigned char>(in[i]);
-        int v;
-        if (ch >= 'A' && ch <= 'Z')
-            v = ch - 'A';
-        else if (ch >= 'a' && ch <= 'z')
-            v = ch - 'a' + 26;
-        else if (ch >= '0' && ch <= '9')
-            v = ch - '0' + 52;
-        else if (ch == '+')
-            v = 62;
-        else if (ch == '/')
-            v = 63;
-        else if (ch == '=') {
-            padding = true;
-            continue;
-        } else if (ch == ' ' || ch == '\r' || ch == '\n' || ch == '\t' || ch == 0)
-            continue;
-        else
-            return -1;
-        if (padding)
-            return -1; // data after the padding
-        acc = (acc << 6) | static_cast<uint32_t>(v);
-        bits += 6;
-        if (bits >= 8) {
-            bits -= 8;
-            out[o++] = static_cast<uint8_t>(acc >> bits);
-        }
-    }
-    return o;
+    // Blanks, line ends and NULs are passed over; anything else outside the alphabet, or data
+    // after the padding, is not Base64.
+    std::string bytes;
+    if (!decodeBase64(std::string_view(in, static_cast<std::size_t>(len)), bytes,
+                      {.skip = std::string_view(" \r\n\t\0", 5),
+                       .foreignAsZero = false,
+                       .pad = Base64Rules::Pad::End}))
+        return -1;
+    std::memcpy(out, bytes.data(), bytes.size());
+    return static_cast<int32_t>(bytes.size());
 }
 
 int32_t addToStore(const Context& c, const std::string& derBytes, const char* ext) {
