@@ -8,6 +8,7 @@
 #include "crypto/ui/skzi_product_window.h"
 #include "crypto/ui/skzi_sn_window.h"
 #include "crypto/ui/skzi_status_window.h"
+#include "platform/ui/qt_ui.h"
 
 namespace tq {
 
@@ -121,35 +122,29 @@ int32_t QtSkziWindows::browseSN(cSKZI_DB& db) {
 }
 
 int32_t QtSkziWindows::editProduct(cSKZI_DB& db, int32_t id, int32_t action) {
-    SkziProductWindow w(db, id, action);
-    return w.run();
+    return kit::runModal<SkziProductWindow>(db, id, action);
 }
 
 int32_t QtSkziWindows::editClient(cSKZI_DB& db, int32_t id, int32_t kind, int32_t action) {
-    SkziClientWindow w(db, id, kind, action);
-    return w.run();
+    return kit::runModal<SkziClientWindow>(db, id, kind, action);
 }
 
 int32_t QtSkziWindows::editStatus(cSKZI_DB& db, int32_t id, int32_t action, int32_t idAct,
                                   int32_t idSN) {
-    SkziStatusWindow w(db, id, action, idAct, idSN);
-    return w.run();
+    return kit::runModal<SkziStatusWindow>(db, id, action, idAct, idSN);
 }
 
 int32_t QtSkziWindows::editAct(cSKZI_DB& db, int32_t id, int32_t kind, int32_t action) {
-    SkziActWindow w(db, id, kind, action);
-    return w.run();
+    return kit::runModal<SkziActWindow>(db, id, kind, action);
 }
 
 int32_t QtSkziWindows::editSN(cSKZI_DB& db, int32_t id, int32_t action, int32_t idProduct,
                               int32_t idAct) {
-    SkziSNWindow w(db, id, action, idProduct, idAct);
-    return w.run();
+    return kit::runModal<SkziSNWindow>(db, id, action, idProduct, idAct);
 }
 
 void QtSkziWindows::importSN(cSKZI_DB&, SkziImport& imp) {
-    SkziImportWindow w(imp);
-    w.run();
+    kit::runModal<SkziImportWindow>(imp);
 }
 
 } // namespace tq

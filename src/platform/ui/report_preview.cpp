@@ -502,12 +502,7 @@ bool ReportPreviewWindow::saveAllPages(const std::string& target) {
 }
 
 int ReportPreview(const report::Report& r, QWidget* parent) {
-    int answer = 2;
-    onGuiThread([&] {
-        ReportPreviewWindow w(r, parent);
-        answer = w.run() == 1 ? 1 : 2;
-    });
-    return answer;
+    return runModal<ReportPreviewWindow>(r, parent) == 1 ? 1 : 2;
 }
 
 } // namespace tq::kit

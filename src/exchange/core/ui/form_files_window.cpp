@@ -3,6 +3,7 @@
 #include "common/tcio.h"
 #include "platform/clock.h"
 #include "platform/proc.h"
+#include "platform/ui/qt_ui.h"
 
 #include <QDate>
 #include <QDateEdit>
@@ -168,8 +169,7 @@ int formFilesWindow(cEXD& exd) {
     if (exd.mCheckAccess("Form2Excel", "v.ZN_EXD") != 0)
         return 0;
     exd.mLoadSettings();
-    FormFilesWindow w(exd);
-    w.run();
+    kit::runModal<FormFilesWindow>(exd);
     return 0;
 }
 

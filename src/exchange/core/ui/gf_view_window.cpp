@@ -2,6 +2,7 @@
 
 #include "exchange/core/ui/sent_columns.h"
 #include "platform/picture.h"
+#include "platform/ui/qt_ui.h"
 
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -92,8 +93,7 @@ void GfViewWindow::keyPressEvent(QKeyEvent* e) {
 }
 
 int gfViewWindow(cEXD& exd, int32_t idGF) {
-    GfViewWindow w(exd, idGF);
-    w.run();
+    kit::runModal<GfViewWindow>(exd, idGF);
     return 0;
 }
 

@@ -1,6 +1,7 @@
 #include "exchange/core/ui/journal_import_window.h"
 
 #include "platform/fs.h"
+#include "platform/ui/qt_ui.h"
 
 #include <QApplication>
 #include <QTabWidget>
@@ -108,8 +109,7 @@ int journalImportWindow(cEXD& exd, std::string_view proposed, QWidget* parent) {
         message("mImportDB", "Файл для импорта слишком велик " + path, Icon::Warning);
         return 0;
     }
-    JournalImportWindow w(exd, dump, parent);
-    w.run();
+    kit::runModal<JournalImportWindow>(exd, dump, parent);
     return 0;
 }
 

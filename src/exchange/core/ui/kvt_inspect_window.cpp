@@ -1,6 +1,7 @@
 #include "exchange/core/ui/kvt_inspect_window.h"
 
 #include "exchange/core/ui/packed_files_window.h"
+#include "platform/ui/qt_ui.h"
 
 #include <QFont>
 #include <QLabel>
@@ -189,8 +190,7 @@ void KvtInspectWindow::showOrigin(int which) {
 }
 
 int kvtInspectWindow(cEXD& exd, QKVT& entry) {
-    KvtInspectWindow w(exd, entry);
-    w.run();
+    kit::runModal<KvtInspectWindow>(exd, entry);
     return 0;
 }
 

@@ -2,6 +2,7 @@
 
 #include "exchange/core/exd.h"
 #include "platform/text_trim.h"
+#include "platform/ui/qt_ui.h"
 
 #include <QFont>
 #include <QPlainTextEdit>
@@ -47,8 +48,7 @@ QString PackedFilesWindow::shownData() const {
 }
 
 int viewPackedFiles(std::string_view text) {
-    PackedFilesWindow w(text);
-    w.run();
+    kit::runModal<PackedFilesWindow>(text);
     return 0;
 }
 

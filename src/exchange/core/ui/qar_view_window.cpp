@@ -3,6 +3,7 @@
 #include "common/xml.h"
 #include "exchange/core/exd_intake_rows.h"
 #include "platform/picture.h"
+#include "platform/ui/qt_ui.h"
 #include "platform/ui/report_preview.h"
 #include "platform/ui/report_render.h"
 
@@ -358,8 +359,7 @@ void QArViewWindow::keyPressEvent(QKeyEvent* e) {
 }
 
 int qArViewWindow(cEXD& exd, const QAR& entry) {
-    QArViewWindow w(exd, entry);
-    w.run();
+    kit::runModal<QArViewWindow>(exd, entry);
     return 0;
 }
 

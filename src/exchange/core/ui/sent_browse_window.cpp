@@ -1,6 +1,7 @@
 #include "exchange/core/ui/sent_browse_window.h"
 
 #include "exchange/core/ui/sent_columns.h"
+#include "platform/ui/qt_ui.h"
 
 namespace tq {
 
@@ -22,8 +23,7 @@ SentBrowseWindow::SentBrowseWindow(cEXD& exd, int32_t idList, std::string_view O
 }
 
 int sentBrowseWindow(cEXD& exd, int32_t idList, std::string_view OKUD) {
-    SentBrowseWindow w(exd, idList, OKUD);
-    w.run();
+    kit::runModal<SentBrowseWindow>(exd, idList, OKUD);
     return 0;
 }
 

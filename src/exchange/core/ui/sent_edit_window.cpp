@@ -1,6 +1,7 @@
 #include "exchange/core/ui/sent_edit_window.h"
 
 #include "exchange/core/ui/kvt_view_window.h"
+#include "platform/ui/qt_ui.h"
 
 #include <QShortcut>
 
@@ -99,8 +100,7 @@ void SentEditWindow::viewReceipt() {
     exd_.mGetKVTFileFromDB_Short(k->ID_Sent, k->lTypeKVT, text, name);
     if (text.size() > 8000)
         text.resize(8000);
-    KvtViewWindow w(k->ID_Sent, k->lTypeKVT, name, text, this);
-    w.run();
+    kit::runModal<KvtViewWindow>(k->ID_Sent, k->lTypeKVT, name, text, this);
 }
 
 void SentEditWindow::deleteReceipt() {

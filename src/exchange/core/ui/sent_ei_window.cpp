@@ -1,4 +1,5 @@
 #include "exchange/core/ui/sent_ei_window.h"
+#include "platform/ui/qt_ui.h"
 
 namespace tq {
 
@@ -14,8 +15,7 @@ SentEiWindow::SentEiWindow(cEXD& exd, QWidget* parent)
 }
 
 int sentEiWindow(cEXD& exd) {
-    SentEiWindow w(exd);
-    w.run();
+    kit::runModal<SentEiWindow>(exd);
     return 0;
 }
 
