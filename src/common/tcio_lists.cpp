@@ -83,8 +83,7 @@ int tcIO::mDir2Queue(Queue<tqFiles>& q, std::string_view folder, bool thisFolder
                      std::string_view masks, int32_t tag) {
     std::string f(trimRight(folder));
     // A folder without its closing separator still means that folder.
-    if (!f.empty() && f.back() != '\\' && f.back() != '/')
-        f += '\\';
+    f = fs::withBackslash(f);
     listTree(q, f, thisFolderOnly, splitMasks(masks), tag, 0);
     return 1;
 }

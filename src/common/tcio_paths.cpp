@@ -79,8 +79,7 @@ int tcIO::mAddBackslash(char* path, std::size_t capacity) {
     if (!path || capacity == 0)
         return 0;
     std::string s(trimRight(path));
-    if (!s.empty() && s.back() != '\\')
-        s += '\\';
+    s = fs::withBackslash(s, fs::kBackslash);
     copyCut(path, capacity, s);
     return 0;
 }
@@ -89,8 +88,7 @@ int tcIO::mDelBackslash(char* path) {
     if (!path)
         return 0;
     std::string s(trimRight(path));
-    if (!s.empty() && s.back() == '\\')
-        s.pop_back();
+    s = fs::withoutBackslash(s);
     std::memcpy(path, s.c_str(), s.size() + 1);
     return 0;
 }
@@ -115,7 +113,7 @@ int tcIO::mCreatePath(std::string_view path, int mode) {
     } else if (p.size() >= 3 && p[1] == ':' && p[2] == '\\') {
         root = 3;
     }
-    if (p.empty() || p.back() != '\\') {
+    if (!fs::endsWithSeparator(p, fs::kBackslash)) {
         if (mode == 1) {
             p += '\\';
         } else {

@@ -6,6 +6,7 @@
 // whole bytes, UTF-8 at whole characters, RUR6 with its Latin runs closed.
 #include "common/tcio.h"
 
+#include "platform/base64.h"
 #include "platform/clock.h"
 #include "platform/codepage.h"
 #include "platform/fixed_text.h"
@@ -72,20 +73,6 @@ void copyCutUtf8(char* out, std::size_t capacity, const std::string& s) {
     out[n] = 0;
 }
 
-int b64Value(unsigned char c) {
-    if (c >= 'A' && c <= 'Z')
-        return c - 'A';
-    if (c >= 'a' && c <= 'z')
-        return c - 'a' + 26;
-    if (c >= '0' && c <= '9')
-        return c - '0' + 52;
-    if (c == '+')
-        return 62;
-    if (c == '/')
-        return 63;
-    return 0; // "=" and anything else
-}
-
 // Decodes the whole four-character groups of `text` into `out`, touching at most `room`
 // bytes. A trailing part group is not read. The padding is counted on the last two characters
 // of the groups read; `zeroPadding` clears the bytes the padding removes. The data must fit
@@ -110,13 +97,12 @@ std::size_t decodeGroups(std::string_view text, char* out, std::size_t room, boo
         if (k < room)
             o[k] = static_cast<unsigned char>(v);
     };
-    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
-    for (std::size_t g = 0; g < groups; ++g, p += 4) {
-        int c1 = b64Value(p[0]), c2 = b64Value(p[1]), c3 = b64Value(p[2]), c4 = b64Value(p[3]);
-        put(g * 3, (c1 << 2) + (c2 >> 4));
-        put(g * 3 + 1, (c2 << 4) + (c3 >> 2));
-        put(g * 3 + 2, (c3 << 6) + c4);
-    }
+    // Every character of a group counts: "=" and any other reads as zero bits.
+    std::string bytes;
+    decodeBase64(text.substr(0, groups * 4), bytes,
+                 {.skip = {}, .foreignAsZero = true, .pad = Base64Rules::Pad::Zero});
+    for (std::size_t k = 0; k < bytes.size(); ++k)
+        put(k, static_cast<unsigned char>(bytes[k]));
     if (zeroPadding)
         for (std::size_t k = length; k < groups * 3; ++k)
             put(k, 0);

@@ -3,6 +3,7 @@
 
 #include "common/files_queue.h"
 #include "common/tcio.h"
+#include "platform/fs.h"
 
 #include <algorithm>
 #include <new>
@@ -31,9 +32,7 @@ int cXML::mDir2XML(tqXML& q, std::string_view folders, int thisFolderOnly, std::
             continue;
         // Each folder ends with its separator: "\" as the settings write folders, "/" for a
         // POSIX folder, so that the file names read back as the folder was given.
-        if (folder.back() != '\\' && folder.back() != '/')
-            folder += folder.find('\\') == std::string::npos && folder.front() == '/' ? '/' : '\\';
-        tc.mDir2Queue(files, folder, thisFolderOnly != 0, masks);
+        tc.mDir2Queue(files, fs::withSeparator(folder), thisFolderOnly != 0, masks);
     }
     if (files.records() == 0)
         return 0;

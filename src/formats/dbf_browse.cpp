@@ -40,10 +40,6 @@ bool unknownTypeAsked(void* ctx, const tqDBFStruct& c) {
     return message("Error reading header", text, Icon::Question, BtnYes | BtnNo, BtnYes) == BtnYes;
 }
 
-std::string trimmed(std::string_view s) {
-    return std::string(trim(s));
-}
-
 } // namespace
 
 DbfBrowseFile::~DbfBrowseFile() {
@@ -188,11 +184,11 @@ std::string DbfBrowseFile::cellText(const DbfRow& row, int column) const {
         if (raw.size() == 8 && raw.find_first_not_of("0123456789") == std::string_view::npos)
             return std::string(raw.substr(0, 4)) + "." + std::string(raw.substr(4, 2)) + "." +
                    std::string(raw.substr(6, 2));
-        return trimmed(raw);
+        return std::string(trim(raw));
     }
     case 'N':
     case 'F':
-        return trimmed(raw);
+        return std::string(trim(raw));
     case 'I':
         return raw.size() == 4 ? std::to_string(int32_t(loadLe32(u))) : std::string();
     case '0':
@@ -241,7 +237,7 @@ void DbfBrowseFile::setCell(DbfRow& row, int column, std::string_view text) cons
     case 'N':
     case 'F': {
         // Numbers stand right-aligned in their column.
-        std::string v = trimmed(text);
+        std::string v = std::string(trim(text));
         if (v.size() > len)
             v.resize(len);
         std::fill(dst, dst + len, ' ');
@@ -250,22 +246,22 @@ void DbfBrowseFile::setCell(DbfRow& row, int column, std::string_view text) cons
     }
     case 'I': {
         int64_t v = 0;
-        parseScaled(trimmed(text), 0, v);
+        parseScaled(std::string(trim(text)), 0, v);
         put32(int32_t(v));
         return;
     }
     case '0': {
         int64_t v = 0;
-        parseScaled(trimmed(text), 0, v);
+        parseScaled(std::string(trim(text)), 0, v);
         *dst = char(uint8_t(v));
         return;
     }
     case 'T': {
-        if (cellText(row, column) == trimmed(text))
+        if (cellText(row, column) == std::string(trim(text)))
             return; // unchanged: the stored bytes stay exactly as they were
         bool dayPart =
             c->NAME.view().size() >= 2 && c->NAME.view().substr(c->NAME.size() - 2) == "_d";
-        std::string v = trimmed(text);
+        std::string v = std::string(trim(text));
         int a = 0, m = 0, y = 0;
         if (v.empty()) {
             put32(0);

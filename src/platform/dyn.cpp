@@ -54,13 +54,8 @@ Table& table() {
 
 thread_local std::string tlsError;
 
-// Names may come from fixed buffers, and typed names with blanks around them.
-std::string trimmed(std::string_view s) {
-    return std::string(trimLeft(trimPadded(s)));
-}
-
 std::string lowerName(std::string_view s) {
-    std::string out = trimmed(s);
+    std::string out = std::string(trimLeft(trimPadded(s)));
     for (char& c : out)
         c = static_cast<char>(cp1251Lower(static_cast<unsigned char>(c)));
     return out;
@@ -73,7 +68,7 @@ Handle loadExtension(const std::string& name, const std::string& key) {
         tlsError = "library name with a folder: " + name;
         return nullptr;
     }
-    std::string base = trimmed(name);
+    std::string base = std::string(trimLeft(trimPadded(name)));
     if (base.size() > 4 && lowerName(base.substr(base.size() - 4)) == ".dll")
         base.resize(base.size() - 4);
     std::string folder = extensionFolder();
@@ -135,7 +130,7 @@ Handle loadExtension(const std::string& name, const std::string& key) {
 } // namespace
 
 Handle loadLibrary(std::string_view name) {
-    std::string shown = trimmed(name);
+    std::string shown = std::string(trimLeft(trimPadded(name)));
     std::string key = lowerName(name);
     if (key.empty()) {
         tlsError = "no library name";
@@ -165,7 +160,7 @@ Handle loadLibrary(std::string_view name) {
 void* getProcAddress(Handle lib, std::string_view entry) {
     if (!lib)
         return nullptr;
-    std::string name = trimmed(entry);
+    std::string name = std::string(trimLeft(trimPadded(entry)));
     if (name.empty())
         return nullptr;
     if (lib->entries) {

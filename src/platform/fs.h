@@ -78,6 +78,42 @@ bool matchMasks(std::string_view name, std::string_view masks);
 // joined to a folder.
 bool isPlainName(std::string_view name);
 
+// ---- Path texts ------------------------------------------------------------------------------
+// Folder and name parts of a path as text; nothing here reaches the disk. `seps` are the
+// characters that end a folder: "\" and "/" as the file layer reads them, or kBackslash where
+// a text counts only "\" (a "/" there stays part of the text).
+inline constexpr std::string_view kSeparators = "\\/";
+inline constexpr std::string_view kBackslash = "\\";
+
+// The path ends in one of `seps` (an empty path does not).
+bool endsWithSeparator(std::string_view path, std::string_view seps = kSeparators);
+// The folder with "\" at its end: added unless the text is empty or ends in one of `seps`.
+std::string withBackslash(std::string_view folder, std::string_view seps = kSeparators);
+// The same with "/" added: a folder on disk.
+std::string withSlash(std::string_view folder);
+// The same with the folder's own separator: "/" for a POSIX path (it begins with "/" and
+// holds no "\"), "\" for any other.
+std::string withSeparator(std::string_view folder);
+// The folder without the one separator at its end ("C:\EXD\" gives "C:\EXD", "C:\" gives "C:").
+std::string withoutBackslash(std::string_view folder, std::string_view seps = kBackslash);
+// The folder without every separator at its end ("C:\EXD\\" gives "C:\EXD").
+std::string withoutSeparators(std::string_view folder, std::string_view seps = kBackslash);
+// A path cut after its last separator: the folder keeps that separator ("C:\in\a.xml" gives
+// "C:\in\" and "a.xml"); a path without one is all name.
+struct PathParts {
+    std::string_view folder;
+    std::string_view name;
+};
+PathParts splitPath(std::string_view path, std::string_view seps = kSeparators);
+// The folder part of a path with its last separator ("" when it has none).
+inline std::string folderOf(std::string_view path, std::string_view seps = kSeparators) {
+    return std::string(splitPath(path, seps).folder);
+}
+// The name after the last separator (the whole path when it has none).
+inline std::string nameOf(std::string_view path, std::string_view seps = kSeparators) {
+    return std::string(splitPath(path, seps).name);
+}
+
 // ---- Errors ----------------------------------------------------------------------------------
 // The Win32-style code of a system error number (ENOSPC gives 112, EACCES 5, ...).
 uint32_t win32FromErrno(int err);

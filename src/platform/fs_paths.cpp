@@ -507,4 +507,50 @@ int driveType(std::string_view root) {
     return net ? 4 : 3;
 }
 
+// ---- Path texts ------------------------------------------------------------------------------
+
+bool endsWithSeparator(std::string_view path, std::string_view seps) {
+    return !path.empty() && seps.find(path.back()) != std::string_view::npos;
+}
+
+std::string withBackslash(std::string_view folder, std::string_view seps) {
+    std::string f(folder);
+    if (!f.empty() && !endsWithSeparator(f, seps))
+        f += '\\';
+    return f;
+}
+
+std::string withSlash(std::string_view folder) {
+    std::string f(folder);
+    if (!f.empty() && !endsWithSeparator(f))
+        f += '/';
+    return f;
+}
+
+std::string withSeparator(std::string_view folder) {
+    std::string f(folder);
+    if (!f.empty() && !endsWithSeparator(f))
+        f += f.front() == '/' && f.find('\\') == std::string::npos ? '/' : '\\';
+    return f;
+}
+
+std::string withoutBackslash(std::string_view folder, std::string_view seps) {
+    if (endsWithSeparator(folder, seps))
+        folder.remove_suffix(1);
+    return std::string(folder);
+}
+
+std::string withoutSeparators(std::string_view folder, std::string_view seps) {
+    while (endsWithSeparator(folder, seps))
+        folder.remove_suffix(1);
+    return std::string(folder);
+}
+
+PathParts splitPath(std::string_view path, std::string_view seps) {
+    const std::size_t cut = path.find_last_of(seps);
+    if (cut == std::string_view::npos)
+        return {std::string_view(), path};
+    return {path.substr(0, cut + 1), path.substr(cut + 1)};
+}
+
 } // namespace tq::fs

@@ -22,11 +22,6 @@ struct Doc {
     bool finalEol = true;
 };
 
-// Blanks and tabs around names and values do not count, nor a carriage return left at the end.
-std::string_view trim(std::string_view s) {
-    return trimLeft(trimRight(s, " \t\r"), " \t");
-}
-
 Doc parse(std::string_view text) {
     Doc d;
     if (text.substr(0, 3) == "\xEF\xBB\xBF") {
@@ -62,24 +57,24 @@ std::string serialize(const Doc& d) {
 }
 
 bool sectionOf(std::string_view line, std::string_view& name) {
-    std::string_view t = trim(line);
+    std::string_view t = trimLine(line);
     if (t.empty() || t.front() != '[')
         return false;
     t.remove_prefix(1);
     std::size_t e = t.find(']');
-    name = trim(t.substr(0, e));
+    name = trimLine(t.substr(0, e));
     return true;
 }
 
 bool keyOf(std::string_view line, std::string_view& key, std::string_view& raw) {
-    std::string_view t = trim(line);
+    std::string_view t = trimLine(line);
     if (t.empty() || t.front() == ';' || t.front() == '[')
         return false;
     std::size_t e = t.find('=');
     if (e == std::string_view::npos)
         return false;
-    key = trim(t.substr(0, e));
-    raw = trim(t.substr(e + 1));
+    key = trimLine(t.substr(0, e));
+    raw = trimLine(t.substr(e + 1));
     return true;
 }
 
@@ -93,7 +88,7 @@ std::string valueOf(std::string_view raw) {
 bool findSection(const Doc& d, std::string_view section, std::size_t& first, std::size_t& end) {
     for (std::size_t k = 0; k < d.lines.size(); ++k) {
         std::string_view name;
-        if (sectionOf(d.lines[k], name) && equalNoCase1251(name, trim(section))) {
+        if (sectionOf(d.lines[k], name) && equalNoCase1251(name, trimLine(section))) {
             first = k + 1;
             end = first;
             std::string_view other;
@@ -109,7 +104,7 @@ bool findKey(const Doc& d, std::size_t first, std::size_t end, std::string_view 
              std::size_t& at, std::string_view& raw) {
     for (std::size_t k = first; k < end; ++k) {
         std::string_view kk;
-        if (keyOf(d.lines[k], kk, raw) && equalNoCase1251(kk, trim(key))) {
+        if (keyOf(d.lines[k], kk, raw) && equalNoCase1251(kk, trimLine(key))) {
             at = k;
             return true;
         }
@@ -224,7 +219,7 @@ int32_t getInt(std::string_view file, std::string_view section, std::string_view
 
 Status putString(std::string_view file, std::string_view section, std::string_view key,
                  std::string_view value) {
-    std::string_view sec = trim(section), k = trim(key);
+    std::string_view sec = trimLine(section), k = trimLine(key);
     if (sec.empty() || k.empty() || !safeText(sec) || !safeText(k) || !safeText(value) ||
         sec.find(']') != std::string_view::npos || k.find('=') != std::string_view::npos ||
         k.front() == '[' || k.front() == ';')
@@ -249,7 +244,7 @@ Status putString(std::string_view file, std::string_view section, std::string_vi
         } else {
             // After the last line of the section that says anything.
             std::size_t pos = end;
-            while (pos > first && trim(d.lines[pos - 1]).empty())
+            while (pos > first && trimLine(d.lines[pos - 1]).empty())
                 --pos;
             d.lines.insert(d.lines.begin() + static_cast<std::ptrdiff_t>(pos), line);
         }
@@ -323,10 +318,8 @@ Status regReadString(uint32_t root, std::string_view subKey, std::string_view va
     std::string_view sk = subKey;
     while (!sk.empty() && sk.front() == '\\')
         sk.remove_prefix(1);
-    while (!sk.empty() && sk.back() == '\\')
-        sk.remove_suffix(1);
-    if (!sk.empty())
-        section += "\\" + std::string(sk);
+    if (const std::string key = fs::withoutSeparators(sk); !key.empty())
+        section += "\\" + key;
     auto doc = load(fs::settingsFile());
     std::size_t first, end, at;
     std::string_view raw;

@@ -21,10 +21,6 @@ bool isDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
-std::string trimBlanks(std::string_view s) {
-    return std::string(trim(s, " \t"));
-}
-
 // ---- Numbers ---------------------------------------------------------------------------------
 
 struct NumPic {
@@ -91,7 +87,7 @@ NumPic parseNumPic(std::string_view p) {
 
 // The value scaled to `places`, rounded half away from zero.
 bool scaledValue(std::string_view value, int places, int64_t& out) {
-    std::string t = trimBlanks(value);
+    std::string t = std::string(trim(value, " \t"));
     if (t.empty()) {
         out = 0;
         return true;
@@ -275,7 +271,7 @@ const char* const kMonthNames[12] = {"января",   "февраля", "мар
 
 std::string formatDate(std::string_view pic, std::string_view value) {
     DtPic p = parseDtPic(pic);
-    int64_t day = std::strtoll(trimBlanks(value).c_str(), nullptr, 10);
+    int64_t day = std::strtoll(std::string(trim(value, " \t")).c_str(), nullptr, 10);
     if (day <= 0)
         return {};
     Ymd d = ymdFromDate(static_cast<int32_t>(day));
@@ -408,7 +404,7 @@ std::string deformatDate(std::string_view pic, std::string_view text) {
 
 std::string formatTime(std::string_view pic, std::string_view value) {
     DtPic p = parseDtPic(pic);
-    int64_t c = std::strtoll(trimBlanks(value).c_str(), nullptr, 10);
+    int64_t c = std::strtoll(std::string(trim(value, " \t")).c_str(), nullptr, 10);
     if (c <= 0)
         return {};
     Hms t = hmsFromClock(static_cast<int32_t>(c));
@@ -532,11 +528,22 @@ std::string formatScientific(std::string_view pic, std::string_view value) {
             places = places * 10 + static_cast<std::size_t>(pic[i] - '0');
     char b[64];
     std::snprintf(b, sizeof b, "%*.*e", static_cast<int>(size % 40), static_cast<int>(places % 20),
-                  std::strtod(trimBlanks(value).c_str(), nullptr));
+                  std::strtod(std::string(trim(value, " \t")).c_str(), nullptr));
     return b;
 }
 
 } // namespace
+
+std::string dateText(int32_t date, std::string_view picture, bool zeros) {
+    std::string text = formatPicture(picture, std::to_string(date));
+    if (text.empty() && zeros) {
+        text = formatPicture(picture, std::to_string(dateFromYmd(1801, 1, 1)));
+        for (char& c : text)
+            if (isDigit(c))
+                c = '0';
+    }
+    return text;
+}
 
 char pictureKind(std::string_view picture) {
     if (picture.size() < 2 || picture[0] != '@')

@@ -15,6 +15,7 @@
 // An empty or unknown picture shows the value as it is.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -26,6 +27,10 @@ std::string formatPicture(std::string_view picture, std::string_view value);
 // under @n12.2 gives "1234.5", "31.12.2024" under @d6. gives the day number). Text that does
 // not read gives "0" for numbers, dates and times.
 std::string deformatPicture(std::string_view picture, std::string_view text);
+// A day number as a date picture shows it: dd.mm.yyyy unless told ("@d12" yyyymmdd, "@d10-"
+// yyyy-mm-dd). A day number that is no date shows blank, or with `zeros` as the picture's
+// digits all zero ("00.00.0000").
+std::string dateText(int32_t date, std::string_view picture = "@d06.", bool zeros = false);
 // The kind of a picture: 'n', 'd', 't', 's', 'p', 'e' or 0 for none.
 char pictureKind(std::string_view picture);
 // True when the picture's values are numbers shown right-aligned (@n, @e).

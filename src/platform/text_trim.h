@@ -24,6 +24,12 @@ inline std::string_view trim(std::string_view s, std::string_view chars = " ") {
     return trimLeft(trimRight(s, chars), chars);
 }
 
+// A line as a header or a settings file holds it: blanks and tabs at either end, and a carriage
+// return left at its end.
+inline std::string_view trimLine(std::string_view s) {
+    return trimLeft(trimRight(s, " \t\r"), " \t");
+}
+
 // A text from a fixed buffer: the blanks and NULs that pad it go.
 inline std::string_view trimPadded(std::string_view s) {
     return trimRight(s, std::string_view(" \0", 2));

@@ -3,6 +3,7 @@
 #include "exchange/core/exd.h"
 #include "platform/clock.h"
 #include "platform/codepage.h"
+#include "platform/fs.h"
 #include "platform/ini.h"
 #include "platform/text_trim.h"
 
@@ -39,10 +40,7 @@ std::string settingsFilePath(const std::vector<std::string>& args, std::string_v
     std::string first = args.empty() ? std::string() : std::string(trimRight(args.front(), " \t"));
     if (!first.empty() && first.find('=') == std::string::npos)
         return first;
-    std::string folder(currentFolder);
-    if (!folder.empty() && folder.back() != '/' && folder.back() != '\\')
-        folder += folder.front() == '/' ? '/' : '\\';
-    return folder + "TQ_EXD.ini";
+    return fs::withSeparator(currentFolder) + "TQ_EXD.ini";
 }
 
 std::string autoParseValue(const std::vector<std::string>& args) {

@@ -382,4 +382,66 @@ TEST_F(FsTest, TemporaryFoldersArePrivateAndUnique) {
     EXPECT_EQ(fs::createTempFolder("missing\\deeper", "x", a).code(), 3u);
 }
 
+// The path texts: folders with and without their separator, and the parts of a path.
+TEST(FsPathText, SeparatorsAtTheEndOfAFolder) {
+    struct Case {
+        std::string_view in;
+        std::string any, backslashOnly, slash, own, withoutOne, withoutAll;
+    };
+    const Case cases[] = {
+        {"", "", "", "", "", "", ""},
+        {"C:\\", "C:\\", "C:\\", "C:\\", "C:\\", "C:", "C:"},
+        {"C:\\EXD", "C:\\EXD\\", "C:\\EXD\\", "C:\\EXD/", "C:\\EXD\\", "C:\\EXD", "C:\\EXD"},
+        {"C:\\EXD\\\\", "C:\\EXD\\\\", "C:\\EXD\\\\", "C:\\EXD\\\\", "C:\\EXD\\\\", "C:\\EXD\\",
+         "C:\\EXD"},
+        {"EXD", "EXD\\", "EXD\\", "EXD/", "EXD\\", "EXD", "EXD"},
+        {"C:\\EXD/", "C:\\EXD/", "C:\\EXD/\\", "C:\\EXD/", "C:\\EXD/", "C:\\EXD/", "C:\\EXD/"},
+        {"/tmp/in", "/tmp/in\\", "/tmp/in\\", "/tmp/in/", "/tmp/in/", "/tmp/in", "/tmp/in"},
+        {"/tmp/a\\b", "/tmp/a\\b\\", "/tmp/a\\b\\", "/tmp/a\\b/", "/tmp/a\\b\\", "/tmp/a\\b",
+         "/tmp/a\\b"},
+        {"\\", "\\", "\\", "\\", "\\", "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.in));
+        EXPECT_EQ(fs::withBackslash(c.in), c.any);
+        EXPECT_EQ(fs::withBackslash(c.in, fs::kBackslash), c.backslashOnly);
+        EXPECT_EQ(fs::withSlash(c.in), c.slash);
+        EXPECT_EQ(fs::withSeparator(c.in), c.own);
+        EXPECT_EQ(fs::withoutBackslash(c.in), c.withoutOne);
+        EXPECT_EQ(fs::withoutSeparators(c.in), c.withoutAll);
+        EXPECT_EQ(fs::endsWithSeparator(c.in), !c.in.empty() && c.any == c.in);
+    }
+    EXPECT_EQ(fs::withoutBackslash("C:\\EXD/", fs::kSeparators), "C:\\EXD");
+    EXPECT_EQ(fs::withoutSeparators("/tmp/in/\\/", fs::kSeparators), "/tmp/in");
+    EXPECT_FALSE(fs::endsWithSeparator("C:\\EXD/", fs::kBackslash));
+}
+
+TEST(FsPathText, FolderAndNameOfAPath) {
+    struct Case {
+        std::string_view in;
+        std::string folder, name, backslashFolder, backslashName;
+    };
+    const Case cases[] = {
+        {"", "", "", "", ""},
+        {"a.xml", "", "a.xml", "", "a.xml"},
+        {"C:\\in\\a.xml", "C:\\in\\", "a.xml", "C:\\in\\", "a.xml"},
+        {"C:\\", "C:\\", "", "C:\\", ""},
+        {"C:\\in\\", "C:\\in\\", "", "C:\\in\\", ""},
+        {"C:a.xml", "", "C:a.xml", "", "C:a.xml"},
+        {"/tmp/in/a.xml", "/tmp/in/", "a.xml", "", "/tmp/in/a.xml"},
+        {"C:\\in/sub\\a.xml", "C:\\in/sub\\", "a.xml", "C:\\in/sub\\", "a.xml"},
+        {"C:\\in\\sub/a.xml", "C:\\in\\sub/", "a.xml", "C:\\in\\", "sub/a.xml"},
+        {"\\\\server\\share\\a", "\\\\server\\share\\", "a", "\\\\server\\share\\", "a"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.in));
+        EXPECT_EQ(fs::folderOf(c.in), c.folder);
+        EXPECT_EQ(fs::nameOf(c.in), c.name);
+        EXPECT_EQ(fs::folderOf(c.in, fs::kBackslash), c.backslashFolder);
+        EXPECT_EQ(fs::nameOf(c.in, fs::kBackslash), c.backslashName);
+        const fs::PathParts parts = fs::splitPath(c.in);
+        EXPECT_EQ(std::string(parts.folder) + std::string(parts.name), c.in);
+    }
+}
+
 } // namespace

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
 namespace {
@@ -90,6 +91,40 @@ TEST(Picture, RoundTripsEveryDateOfAYearThroughTheRussianPicture) {
     for (int32_t d = tq::dateFromYmd(2023, 12, 25); d <= tq::dateFromYmd(2025, 1, 5); ++d)
         ASSERT_EQ(tq::deformatPicture("@d06.", tq::formatPicture("@d06.", std::to_string(d))),
                   std::to_string(d));
+}
+
+// The date texts say what the hand-written formats of the day, month and year said, for every
+// day of a span across two year ends and a leap day; no date is blank, or all zeros when asked.
+TEST(Picture, DateTextsAsTheFormatsOfDayMonthAndYear) {
+    struct Format {
+        const char* pic;
+        const char* printf;
+        bool yearFirst;
+    };
+    const Format formats[] = {{"@d06.", "%02d.%02d.%04d", false},
+                              {"@d12", "%04d%02d%02d", true},
+                              {"@d10-", "%04d-%02d-%02d", true}};
+    for (int32_t d = tq::dateFromYmd(1999, 12, 20); d <= tq::dateFromYmd(2001, 1, 10); ++d) {
+        const tq::Ymd y = tq::ymdFromDate(d);
+        for (const Format& f : formats) {
+            char b[16];
+            if (f.yearFirst)
+                std::snprintf(b, sizeof b, f.printf, y.year, y.month, y.day);
+            else
+                std::snprintf(b, sizeof b, f.printf, y.day, y.month, y.year);
+            ASSERT_EQ(tq::dateText(d, f.pic), b) << f.pic;
+            ASSERT_EQ(tq::dateText(d, f.pic, true), b) << f.pic;
+        }
+    }
+    EXPECT_EQ(tq::dateText(tq::dateFromYmd(1801, 1, 1)), "01.01.1801");
+    EXPECT_EQ(tq::dateText(tq::dateFromYmd(9999, 12, 31), "@d12"), "99991231");
+    EXPECT_EQ(tq::dateText(tq::dateFromYmd(2024, 3, 9), "@d6."), " 9.03.2024");
+    for (int32_t none : {0, -1, 3}) {
+        EXPECT_EQ(tq::dateText(none), "");
+        EXPECT_EQ(tq::dateText(none, "@d06.", true), "00.00.0000");
+        EXPECT_EQ(tq::dateText(none, "@d12", true), "00000000");
+        EXPECT_EQ(tq::dateText(none, "@d10-", true), "0000-00-00");
+    }
 }
 
 } // namespace

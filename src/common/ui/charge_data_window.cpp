@@ -3,6 +3,7 @@
 #include "common/tcio.h"
 #include "common/ui/monospace.h"
 #include "common/ui/xml_queue_window.h"
+#include "platform/ui/qt_ui.h"
 
 #include <QPlainTextEdit>
 
@@ -32,10 +33,7 @@ ChargeDataWindow::ChargeDataWindow(cXML& xml, std::string_view base64, QWidget* 
 void ChargeDataWindow::viewAsXml() {
     tqXML q;
     xml_.mBuff2XML(q, "", decoded(), "");
-    {
-        XmlQueueWindow w(xml_, q, this);
-        w.run();
-    }
+    { kit::runModal<XmlQueueWindow>(xml_, q, this); }
     xml_.mFreeQueue(q);
 }
 

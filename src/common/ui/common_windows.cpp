@@ -19,24 +19,15 @@ namespace {
 class XmlWindowsQt final : public XmlWindows {
 public:
     int viewQueue(cXML& xml, tqXML& q) override {
-        kit::onGuiThread([&] {
-            XmlQueueWindow w(xml, q, QApplication::activeWindow());
-            w.run();
-        });
+        kit::runModalOnActive<XmlQueueWindow>(xml, q);
         return 0;
     }
     int viewChargeData(cXML& xml, std::string_view text) override {
-        kit::onGuiThread([&] {
-            ChargeDataWindow w(xml, text, QApplication::activeWindow());
-            w.run();
-        });
+        kit::runModalOnActive<ChargeDataWindow>(xml, text);
         return 0;
     }
     int genSource(cXML&, tqXML& q) override {
-        kit::onGuiThread([&] {
-            XmlGenWindow w(q, QApplication::activeWindow());
-            w.run();
-        });
+        kit::runModalOnActive<XmlGenWindow>(q);
         return 0;
     }
 };
@@ -44,10 +35,7 @@ public:
 class TextWindowsQt final : public TextWindows {
 public:
     void viewText(std::string_view text, bool dos, std::string_view fileName) override {
-        kit::onGuiThread([&] {
-            TextViewerWindow w(text, dos, fileName);
-            w.run();
-        });
+        kit::runModal<TextViewerWindow>(text, dos, fileName);
     }
 };
 

@@ -8,6 +8,7 @@
 #include "platform/codepage.h"
 #include "platform/fs.h"
 #include "platform/ini.h"
+#include "platform/picture.h"
 #include "platform/text_trim.h"
 #include "platform/ui_port.h"
 
@@ -22,13 +23,6 @@ const char* const kKeys[CryptoWorkplace::FolderCount] = {
     "szPathCrypted",   "szPathToDecrypt_Arh", "szPathToCrypt_Arh"};
 const char* const kDefaults[CryptoWorkplace::FolderCount] = {
     "ToDecrypt\\", "Decrypted\\", "ToCrypt\\", "Crypted\\", "ToDecrypt\\Arh\\", "ToCrypt\\Arh\\"};
-
-std::string withBackslash(std::string_view p) {
-    std::string s(p);
-    if (!s.empty() && s.back() != '\\' && s.back() != '/')
-        s += '\\';
-    return s;
-}
 
 std::string quoted(std::string_view s) {
     return "\"" + std::string(s) + "\"";
@@ -62,7 +56,7 @@ struct PrivateFolder {
     PrivateFolder() {
         std::string p;
         if (fs::createTempFolder(fs::tempFolder(), "tqwp", p))
-            path = withBackslash(p);
+            path = fs::withBackslash(p);
     }
     ~PrivateFolder() {
         if (path.empty())
@@ -78,7 +72,7 @@ struct PrivateFolder {
 } // namespace
 
 CryptoWorkplace::CryptoWorkplace(cCrypt32& crypt, std::string_view b, int m)
-    : c(crypt), mode(m), section(m == 1 ? "CBR_Nadzor" : "Crypt32"), base(withBackslash(b)) {}
+    : c(crypt), mode(m), section(m == 1 ? "CBR_Nadzor" : "Crypt32"), base(fs::withBackslash(b)) {}
 
 void CryptoWorkplace::open() {
     const std::string ini = c.INIFILE.str();
@@ -91,7 +85,7 @@ void CryptoWorkplace::open() {
     SN_Sign = ini::getString(ini, section, "SN_Sign");
     SN_CryptFor = ini::getString(ini, section, "SN_CryptFor");
     for (int f = 0; f < FolderCount; ++f) {
-        folders[f] = withBackslash(ini::getString(ini, section, kKeys[f], base + kDefaults[f]));
+        folders[f] = fs::withBackslash(ini::getString(ini, section, kKeys[f], base + kDefaults[f]));
         (void)fs::createFolders(folders[f]);
     }
     for (int l = 0; l < 4; ++l)
@@ -125,7 +119,7 @@ void CryptoWorkplace::saveFolders() {
 }
 
 void CryptoWorkplace::setFolder(Folder f, std::string_view path) {
-    folders[f] = withBackslash(path);
+    folders[f] = fs::withBackslash(path);
     if (f < 4)
         readList(f);
 }
@@ -342,7 +336,7 @@ int CryptoWorkplace::perform(int action, const std::string& x, const std::string
             message("", "Ошибка создания временной папки " + fs::tempFolder());
             return -1;
         }
-        std::string name = x.substr(x.find_last_of("\\/") + 1);
+        std::string name = fs::nameOf(x);
         const std::string xsig = tmp.path + name + ".sig";
         if (c.mSignFileDetached(sender, x, sig) != 1)
             return failed(0);
@@ -376,11 +370,11 @@ int CryptoWorkplace::perform(int action, const std::string& x, const std::string
 
 std::string CryptoWorkplace::decryptedName(std::string_view folder, std::string_view fullName,
                                            bool unsign) {
-    std::string_view name = fullName.substr(fullName.find_last_of("\\/") + 1);
+    std::string name = fs::nameOf(fullName);
     std::size_t cut = name.find(unsign ? ".sig.enc" : ".enc");
     if (cut != std::string_view::npos)
         name = name.substr(0, cut);
-    return withBackslash(folder) + std::string(name);
+    return fs::withBackslash(folder) + std::string(name);
 }
 
 int CryptoWorkplace::decrypt(std::size_t filePos) {
@@ -427,9 +421,7 @@ std::string CryptoWorkplace::ackName(std::string_view ogrn, std::string_view n, 
 
 std::string CryptoWorkplace::ackXml(std::string_view ogrn, std::string_view n, std::string_view m,
                                     int32_t date) {
-    Ymd d = ymdFromDate(date);
-    char today[16];
-    std::snprintf(today, sizeof today, "%02d.%02d.%04d", d.day, d.month, d.year);
+    const std::string today = dateText(date, "@d06.", true);
     // Names come from a folder the outside fills: escaped, and in UTF-8 as declared.
     auto text = [](std::string_view s) { return cp1251ToUtf8(cXML::encodeText(s)); };
     const char* nl = "\r\n";
@@ -448,7 +440,7 @@ std::string CryptoWorkplace::ackXml(std::string_view ogrn, std::string_view n, s
     x += "  <CorrelationMessageID>" + text(n) + "</CorrelationMessageID>" + nl;
     x += std::string("  <MessageType>2</MessageType>") + nl;
     x += std::string("  <Priority>5</Priority>") + nl;
-    x += "  <CreateTime>" + std::string(today) + "</CreateTime>" + nl;
+    x += "  <CreateTime>" + today + "</CreateTime>" + nl;
     x += std::string("</File>") + nl;
     return x;
 }

@@ -517,7 +517,7 @@ int cSignatura::exportFile(int32_t ctx, int32_t kind, bool show, bool der, bool 
     if (PCIO)
         PCIO->mCreatePath(name, 0);
     else
-        (void)fs::createFolders(name.substr(0, name.find_last_of("\\/") + 1));
+        (void)fs::createFolders(fs::folderOf(name));
     spki::ImportParam p;
     p.FLAG = static_cast<uint32_t>(kind) | (show ? spki::kOptionShow : 0u) |
              (der ? spki::kOptionDer : 0u) | (gost ? spki::kOptionGost2012 : 0u);
@@ -591,7 +591,7 @@ std::string cSignatura::requestFileName(const Queue<QSPKI_CERTLIST>& list) {
 
 int cSignatura::mRequest(int32_t ctx, const Queue<QSPKI_CERTLIST>& list, std::string& lastRequest) {
     lastRequest = requestFileName(list);
-    (void)fs::createFolders(lastRequest.substr(0, lastRequest.rfind('\\') + 1));
+    (void)fs::createFolders(fs::folderOf(lastRequest, fs::kBackslash));
     return mExport(ctx, spki::kExportRequest, lastRequest);
 }
 

@@ -8,6 +8,7 @@
 #include "platform/fs.h"
 #include "platform/ini.h"
 #include "platform/isam/isam_file.h"
+#include "platform/picture.h"
 #include "platform/ui_port.h"
 
 #include <cstdio>
@@ -34,19 +35,6 @@ public:
 private:
     std::vector<std::pair<std::string, std::string>> boxes_;
 };
-
-namespace {
-
-std::string dateText(int32_t d) {
-    if (d == 0)
-        return {};
-    Ymd y = ymdFromDate(d);
-    char b[16];
-    std::snprintf(b, sizeof b, "%02d.%02d.%04d", y.day, y.month, y.year);
-    return b;
-}
-
-} // namespace
 
 cSKZI_DB::cSKZI_DB() = default;
 cSKZI_DB::~cSKZI_DB() = default;
@@ -75,9 +63,7 @@ int cSKZI_DB::mSetDataPath() {
     Lock lock(m_);
     if (SZPATH.empty())
         SZPATH = "data\\";
-    std::string_view p = SZPATH.view();
-    if (p.back() != '\\' && p.back() != '/')
-        SZPATH = std::string(p) + "\\";
+    SZPATH = fs::withBackslash(SZPATH.view());
     if (PFILEACCESS == 0)
         PFILEACCESS = 66;
     return 0;

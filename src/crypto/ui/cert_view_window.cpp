@@ -12,10 +12,6 @@ namespace tq {
 
 namespace {
 
-std::string dateText(int32_t d) {
-    return d ? formatPicture("@d6.", std::to_string(d)) : "";
-}
-
 std::string timeText(int32_t t) {
     if (!t)
         return "";
@@ -41,8 +37,8 @@ CertViewWindow::CertViewWindow(cCrypt32& c, cCrypt32::Cert ctx, QWidget* parent)
     show("Серийный номер:", g.SZSERIALNUMBER.view());
     show("", g.HXSHA1_HASH.view(), true);
     show("Кому выдан:", g.SZFIO.view());
-    show("Действителен с:", dateText(g.DDATE1) + " " + timeText(g.DTIME1) + " - " +
-                                dateText(g.DDATE2) + " " + timeText(g.DTIME2));
+    show("Действителен с:", dateText(g.DDATE1, "@d6.") + " " + timeText(g.DTIME1) + " - " +
+                                dateText(g.DDATE2, "@d6.") + " " + timeText(g.DTIME2));
     show("Кем выдан:", g.SZCA.view());
     show("Субъект:", g.SZSUBJECT.view());
     show("Поставщик:", g.SZISSUER.view());

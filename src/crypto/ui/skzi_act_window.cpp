@@ -1,6 +1,7 @@
 #include "crypto/ui/skzi_act_window.h"
 
 #include "platform/clock.h"
+#include "platform/picture.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -11,19 +12,6 @@
 #include <cstdio>
 
 namespace tq {
-
-namespace {
-
-std::string ddmmyyyy(int32_t d) {
-    if (d == 0)
-        return {};
-    Ymd y = ymdFromDate(d);
-    char b[16];
-    std::snprintf(b, sizeof b, "%02d.%02d.%04d", y.day, y.month, y.year);
-    return b;
-}
-
-} // namespace
 
 SkziActWindow::SkziActWindow(cSKZI_DB& db, int32_t id, int32_t kind, int32_t action,
                              QWidget* parent)
@@ -262,7 +250,7 @@ void SkziActWindow::importSN() {
         message("", "Сохраните Акт и вернитесь", Icon::Information, BtnOk, BtnOk);
         return;
     case cSKZI_DB::kChange:
-        if (message("Вопрос!", "Акт от " + ddmmyyyy(rec_.lDate) + " - верно?", Icon::Question,
+        if (message("Вопрос!", "Акт от " + dateText(rec_.lDate) + " - верно?", Icon::Question,
                     BtnYes | BtnNo, BtnYes) != BtnYes)
             return;
         db_.mImportSN(rec_.ID);

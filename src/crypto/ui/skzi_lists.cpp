@@ -126,57 +126,29 @@ int32_t QtSkziWindows::browseSN(cSKZI_DB& db) {
 }
 
 int32_t QtSkziWindows::editProduct(cSKZI_DB& db, int32_t id, int32_t action) {
-    int32_t answer = 0;
-    kit::onGuiThread([&] {
-        SkziProductWindow w(db, id, action);
-        answer = w.run();
-    });
-    return answer;
+    return kit::runModal<SkziProductWindow>(db, id, action);
 }
 
 int32_t QtSkziWindows::editClient(cSKZI_DB& db, int32_t id, int32_t kind, int32_t action) {
-    int32_t answer = 0;
-    kit::onGuiThread([&] {
-        SkziClientWindow w(db, id, kind, action);
-        answer = w.run();
-    });
-    return answer;
+    return kit::runModal<SkziClientWindow>(db, id, kind, action);
 }
 
 int32_t QtSkziWindows::editStatus(cSKZI_DB& db, int32_t id, int32_t action, int32_t idAct,
                                   int32_t idSN) {
-    int32_t answer = 0;
-    kit::onGuiThread([&] {
-        SkziStatusWindow w(db, id, action, idAct, idSN);
-        answer = w.run();
-    });
-    return answer;
+    return kit::runModal<SkziStatusWindow>(db, id, action, idAct, idSN);
 }
 
 int32_t QtSkziWindows::editAct(cSKZI_DB& db, int32_t id, int32_t kind, int32_t action) {
-    int32_t answer = 0;
-    kit::onGuiThread([&] {
-        SkziActWindow w(db, id, kind, action);
-        answer = w.run();
-    });
-    return answer;
+    return kit::runModal<SkziActWindow>(db, id, kind, action);
 }
 
 int32_t QtSkziWindows::editSN(cSKZI_DB& db, int32_t id, int32_t action, int32_t idProduct,
                               int32_t idAct) {
-    int32_t answer = 0;
-    kit::onGuiThread([&] {
-        SkziSNWindow w(db, id, action, idProduct, idAct);
-        answer = w.run();
-    });
-    return answer;
+    return kit::runModal<SkziSNWindow>(db, id, action, idProduct, idAct);
 }
 
 void QtSkziWindows::importSN(cSKZI_DB&, SkziImport& imp) {
-    kit::onGuiThread([&] {
-        SkziImportWindow w(imp);
-        w.run();
-    });
+    kit::runModal<SkziImportWindow>(imp);
 }
 
 } // namespace tq

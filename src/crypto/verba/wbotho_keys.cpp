@@ -115,8 +115,7 @@ int tcWBotho::mFillqCryptSign() {
     PQSIGN.free();
     std::vector<fs::Entry> series;
     std::string base = SZBASEDIR.str();
-    if (!base.empty() && base.back() != '\\')
-        base += '\\';
+    base = fs::withBackslash(base, fs::kBackslash);
     (void)fs::list(base + "OPENKEY\\", series); // no folder: no series
     for (const auto& e : series) {
         if (!(e.info.attrib & 0x10) || e.name.find_first_not_of("0123456789") != std::string::npos)
@@ -360,8 +359,7 @@ int tcWBotho::mScanKeyDirsEx(const std::vector<std::string>& folders, Queue<qVer
     for (std::string f : folders) {
         if (f.empty() || !seen.insert(f).second)
             continue;
-        if (f.back() != '\\')
-            f += '\\';
+        f = fs::withBackslash(f, fs::kBackslash);
         walk(f, 0);
     }
     for (const auto& f : files)
@@ -456,8 +454,7 @@ int tcWBotho::mCreateKeys(GGK& g) {
         return -1;
     }
     std::string vd = g.SZVDPATH.str();
-    if (!vd.empty() && vd.back() == '\\')
-        vd.pop_back();
+    vd = fs::withoutBackslash(vd);
     auto writePublic = [&](const std::string& file, const std::string& record) {
         (void)fs::createFolders(vd);
         if (Status st = fs::writeAtomic(file, record); !st)

@@ -76,8 +76,7 @@ int cEXD::mGetDatePathRaw(std::string& folder, int32_t date, std::string& path) 
     path.clear();
     if (folder.empty())
         return 0;
-    if (folder.back() != '\\')
-        folder += '\\';
+    folder = fs::withBackslash(folder, fs::kBackslash);
     Ymd d = ymdFromDate(date);
     char b[32];
     std::snprintf(b, sizeof b, "%04d\\%02d\\%02d\\", d.year, d.month, d.day);

@@ -18,11 +18,6 @@ namespace {
 // Calls that use the tools folder run one at a time.
 std::mutex toolsMutex;
 
-std::string baseName(std::string_view name) {
-    std::size_t cut = name.find_last_of("\\/");
-    return std::string(cut == std::string_view::npos ? name : name.substr(cut + 1));
-}
-
 std::string quoted(const std::vector<std::string>& argv) {
     std::string s;
     for (const std::string& a : argv)
@@ -37,7 +32,7 @@ int cEXD::mArjMarkedFilesToMem(std::string_view archiveName,
                                std::string& archive) {
     mInit();
     archive.clear();
-    std::string name = baseName(archiveName);
+    std::string name = fs::nameOf(archiveName);
     if (!fs::isPlainName(name))
         return 0;
     // A private folder of this call: nothing of it stays, and no other call shares it.
@@ -80,7 +75,7 @@ int cEXD::mMakeArjFromList_v3(std::string_view archiveName, int32_t volumeKb,
     std::lock_guard lock(toolsMutex);
     const std::string work = "tools";
     const std::string P = "mMakeArjFromList_v3";
-    std::string name = baseName(archiveName);
+    std::string name = fs::nameOf(archiveName);
     if (!fs::isPlainName(name)) {
         mQLogC(runLog, P + " - недопустимое имя архива " + std::string(archiveName));
         return -3;
@@ -98,7 +93,7 @@ int cEXD::mMakeArjFromList_v3(std::string_view archiveName, int32_t volumeKb,
         if (f.data.empty())
             continue;
         // A name from outside never leaves the working folder.
-        std::string member = baseName(f.name);
+        std::string member = fs::nameOf(f.name);
         if (!fs::isPlainName(member)) {
             mQLogC(runLog, P + "- недопустимое имя файла: " + f.name);
             break;

@@ -7,6 +7,7 @@
 #include "exchange/core/exd_journal.h"
 #include "exchange/core/exd_main_locals.h"
 #include "platform/clock.h"
+#include "platform/fs.h"
 #include "platform/text_trim.h"
 #include "platform/ui_port.h"
 
@@ -241,8 +242,7 @@ void ExdFormEdit::writeExtensions() {
 int ExdFormEdit::save() {
     // One trailing backslash goes.
     std::string fn(trimRight(rec.szFN.view()));
-    if (!fn.empty() && fn.back() == '\\')
-        fn.pop_back();
+    fn = fs::withoutBackslash(fn);
     rec.szFN = fn;
     uint32_t packed = 0;
     for (int i = 0; i < 32; ++i)

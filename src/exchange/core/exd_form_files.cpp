@@ -104,7 +104,7 @@ int cEXD::mFormFiles_CopyReport(const tqFormFile& e) {
         return 0;
     }
     std::string fn = e.SZFN.str();
-    return mFormFiles_CopyOne(e, fn, fn.substr(fn.find_last_of('\\') + 1));
+    return mFormFiles_CopyOne(e, fn, fs::nameOf(fn, fs::kBackslash));
 }
 
 int cEXD::mFindVBKFiles(std::string_view folder, int32_t subFolders, Queue<tqFiles>& files,
@@ -140,7 +140,7 @@ std::size_t cEXD::mFormFiles_CopyForm(const Queue<tqFormFile>& q, std::size_t fr
         const tqFormFile& e = q[i];
         if (!e.SZFN.view().empty()) {
             std::string fn = e.SZFN.str();
-            mFormFiles_CopyOne(e, fn, fn.substr(fn.find_last_of('\\') + 1));
+            mFormFiles_CopyOne(e, fn, fs::nameOf(fn, fs::kBackslash));
         }
         mFormFiles_CopyOne(e, e.SZTXTFN.view(), e.SZTXTNAME.view());
         mFormFiles_CopyOne(e, e.SZTXTFN2.view(), e.SZTXTNAME2.view());

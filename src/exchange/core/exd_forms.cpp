@@ -1,6 +1,7 @@
 // Forms and steps in the journal.
 #include "exchange/core/exd.h"
 #include "exchange/core/journal_lock.h"
+#include "platform/fs.h"
 #include "platform/isam/isam_file.h"
 #include "platform/ui_port.h"
 
@@ -230,8 +231,7 @@ int cEXD::mSelectFolder_Mask(std::string& setting) {
     std::string tail = tilde == std::string::npos ? std::string() : setting.substr(tilde);
     std::string chosen = ui().pickFolder("Выбор папки", folder);
     if (!chosen.empty()) {
-        if (chosen.back() != '\\')
-            chosen += '\\';
+        chosen = fs::withBackslash(chosen, fs::kBackslash);
         setting = chosen + tail;
     }
     return 1;

@@ -21,16 +21,11 @@ int32_t ExdJournal::*const kOpened[jfCount] = {
     &ExdJournal::FOPENED_GR,   &ExdJournal::FOPENED_SENT_EI,
 };
 
-std::string folderOf(std::string_view path) {
-    auto p = path.find_last_of("\\/");
-    return p == std::string_view::npos ? std::string() : std::string(path.substr(0, p + 1));
-}
-
 // The fixed part of the journal's owner password: a protected setting of the installation in
 // the secrets file beside the settings file (mode 0600). An installation without one gets a
 // random value, written there once.
 std::string ownerFixedText(std::string_view iniFile) {
-    std::string secrets = folderOf(iniFile) + "TQ_EXD.secrets";
+    std::string secrets = fs::folderOf(iniFile) + "TQ_EXD.secrets";
     std::string value = ini::getString(secrets, "EXD", "JournalOwner");
     if (!value.empty())
         return value;
@@ -57,9 +52,7 @@ std::string ownerFixedText(std::string_view iniFile) {
 int ExdJournal::mSetDataPath() {
     if (exd_.SZPATH.empty())
         exd_.SZPATH = "data\\";
-    std::string_view p = exd_.SZPATH.view();
-    if (p.back() != '\\' && p.back() != '/')
-        exd_.SZPATH = std::string(p) + "\\";
+    exd_.SZPATH = fs::withBackslash(exd_.SZPATH.view());
     if (PFILEACCESS == 0)
         PFILEACCESS = 66;
     return 0;

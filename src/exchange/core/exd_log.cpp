@@ -2,6 +2,7 @@
 #include "exchange/core/exd.h"
 #include "platform/clock.h"
 #include "platform/fs.h"
+#include "platform/picture.h"
 
 #include <cstdio>
 
@@ -9,24 +10,10 @@ namespace tq {
 
 namespace {
 
-std::string dmy(int32_t date) {
-    Ymd d = ymdFromDate(date);
-    char b[16];
-    std::snprintf(b, sizeof b, "%02d.%02d.%04d", d.day, d.month, d.year);
-    return b;
-}
-
 std::string hms(int32_t time) {
     Hms t = hmsFromClock(time);
     char b[16];
     std::snprintf(b, sizeof b, "%02d.%02d.%02d", t.hour, t.minute, t.second);
-    return b;
-}
-
-std::string ymd8(int32_t date) {
-    Ymd d = ymdFromDate(date);
-    char b[16];
-    std::snprintf(b, sizeof b, "%04d%02d%02d", d.year, d.month, d.day);
     return b;
 }
 
@@ -58,7 +45,7 @@ int cEXD::mWriteLog(std::string_view text, int32_t level) {
     e.LSTYLE3 = level;
     PQLOG->add(e);
     if (!logFile_ || !logFile_->isOpen()) {
-        std::string path = "EXD_Log\\TQ_EXD_" + ymd8(now.date) + ".log";
+        std::string path = "EXD_Log\\TQ_EXD_" + dateText(now.date, "@d12", true) + ".log";
         (void)fs::createFolders("EXD_Log"); // a folder that cannot be made fails the open
         auto f = std::make_unique<fs::File>();
         if (f->open(path, fs::Mode::Append)) {
@@ -69,7 +56,8 @@ int cEXD::mWriteLog(std::string_view text, int32_t level) {
         }
     }
     if (logFile_ && logFile_->isOpen()) {
-        std::string line = cutLine(dmy(now.date) + " " + hms(now.time) + " " + std::string(text));
+        std::string line = cutLine(dateText(now.date, "@d06.", true) + " " + hms(now.time) + " " +
+                                   std::string(text));
         (void)logFile_->writeAll(line.data(), line.size());
     }
     return 0;
@@ -79,7 +67,7 @@ int cEXD::mQLog2File(const Queue<tqRunMsg>& messages, int32_t formId, int32_t ru
                      std::string_view formName) {
     if (messages.empty() || FLOG == 0)
         return 0;
-    std::string path = SZLOGPATH.str() + "\\" + ymd8(today()) + ".txt";
+    std::string path = SZLOGPATH.str() + "\\" + dateText(today(), "@d12", true) + ".txt";
     if (!SZLOGPATH.empty())
         (void)fs::createFolders(SZLOGPATH.view()); // the open below reports it
     fs::File f;
@@ -87,12 +75,13 @@ int cEXD::mQLog2File(const Queue<tqRunMsg>& messages, int32_t formId, int32_t ru
         return -1;
     char id[16];
     std::snprintf(id, sizeof id, "%11d", formId);
-    std::string block =
-        cutLine("=" + std::string(id) + " " + dmy(runDate) + " " + std::string(formName));
+    std::string block = cutLine("=" + std::string(id) + " " + dateText(runDate, "@d06.", true) +
+                                " " + std::string(formName));
     for (const tqRunMsg& m : messages) {
         char n[8];
         std::snprintf(n, sizeof n, "%02d", m.LSORT);
-        block += cutLine(dmy(m.DATE) + " " + hms(m.TIME) + " " + n + " " + m.SZSTR.str());
+        block += cutLine(dateText(m.DATE, "@d06.", true) + " " + hms(m.TIME) + " " + n + " " +
+                         m.SZSTR.str());
     }
     return f.writeAll(block.data(), block.size()) ? 0 : -1;
 }

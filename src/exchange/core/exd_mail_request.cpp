@@ -49,8 +49,7 @@ std::string attr(std::string_view v) {
 std::string datedFolder(std::string folder) {
     if (folder.empty())
         return folder;
-    if (folder.back() != '\\')
-        folder += '\\';
+    folder = fs::withBackslash(folder, fs::kBackslash);
     Ymd d = ymdFromDate(today());
     char buf[16];
     std::snprintf(buf, sizeof buf, "%04d\\%02d\\%02d", d.year, d.month, d.day);

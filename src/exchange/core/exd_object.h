@@ -6,6 +6,8 @@
 // initialisation flag, and the services it would offer answer EXD_NOT_AVAILABLE.
 #pragma once
 
+#include "platform/not_available.h"
+
 #include <cstdint>
 
 namespace tq {
@@ -13,7 +15,7 @@ namespace tq {
 class cEXD;
 
 // The result of a service whose subsystem is not part of this program (nothing registered).
-inline constexpr int EXD_NOT_AVAILABLE = -99;
+inline constexpr int EXD_NOT_AVAILABLE = kNotAvailable;
 
 class ExdObject {
 public:

@@ -106,8 +106,7 @@ int cEXD::mPrintRaspByID(int32_t idSent) {
         if (SZFNSSAVEPATH.view().empty())
             return 0;
         std::string folder = SZFNSSAVEPATH.str();
-        if (folder.back() != '\\')
-            folder += '\\';
+        folder = fs::withBackslash(folder, fs::kBackslash);
         Ymd d = ymdFromDate(reportDate);
         char ymd[16];
         std::snprintf(ymd, sizeof ymd, "%04d\\%02d\\%02d\\", d.year, d.month, d.day);
@@ -213,8 +212,7 @@ int cEXD::mSelectFolderByMask(std::string_view baseFolder, std::string_view mask
                               std::string& result) {
     result.clear();
     std::string base(baseFolder);
-    if (!base.empty() && base.back() != '\\')
-        base += '\\';
+    base = fs::withBackslash(base, fs::kBackslash);
     std::vector<fs::Entry> all;
     (void)fs::list(base, all, mask);
     std::vector<std::string> names;

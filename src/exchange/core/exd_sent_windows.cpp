@@ -43,12 +43,6 @@ std::string upToOperator(const std::string& text) {
     return eol == std::string::npos ? text : text.substr(0, eol + 2);
 }
 
-std::string withBackslash(std::string folder) {
-    if (!folder.empty() && folder.back() != '\\')
-        folder += '\\';
-    return folder;
-}
-
 // A receipt file of the archive as CP1251 text ("" when it cannot be read). Only a plain
 // file name is looked for in the folder.
 std::string archiveText(const std::string& folder, const std::string& name) {
@@ -405,7 +399,7 @@ int cEXD::mManualAccept_Process(const tqSecondReceiptEntry& entry, const Queue<Z
         message("mManualAccept", "Недопустимое имя файла " + entry.SZFILE2, Icon::Error);
         return 1;
     }
-    std::string target = withBackslash(SZSAVEDIR.str()) + entry.SZFILE2;
+    std::string target = fs::withBackslash(SZSAVEDIR.view(), fs::kBackslash) + entry.SZFILE2;
     if (fs::exists(target)) {
         message("mManualAccept",
                 "В архиве такой файл уже есть " + target + "||Переместите руками в архив",
@@ -503,8 +497,9 @@ int ExdJournal::mViewSent_Load(ExdSentView& v) {
         v.text1.clear(), v.text2.clear(), v.text3.clear();
 
     if (type == 6) {
-        std::string folder = withBackslash(
-            exd_.mExpandTokens(exd_.SZMASKSAVEDIR.view(), v.sent.ID_List, 0, reportDate));
+        std::string folder = fs::withBackslash(
+            exd_.mExpandTokens(exd_.SZMASKSAVEDIR.view(), v.sent.ID_List, 0, reportDate),
+            fs::kBackslash);
         if (v.text1.empty() && !v.shortName.empty()) {
             v.text1 = upToMark(archiveText(folder, v.shortName), "\r\n\r\n");
             if (!v.text1.empty())
@@ -514,9 +509,9 @@ int ExdJournal::mViewSent_Load(ExdSentView& v) {
         std::string dated;
         if (k1.size() >= 25) {
             std::string ymd = k1.substr(17, 8);
-            dated = withBackslash(exd_.SZFNSSAVEPATH.str()) + ymd.substr(0, 4) + "\\" +
-                    ymd.substr(4, 2) + "\\" + ymd.substr(6, 2) + "\\" + cut(v.gf.szFN.view(), 8) +
-                    "\\";
+            dated = fs::withBackslash(exd_.SZFNSSAVEPATH.view(), fs::kBackslash) +
+                    ymd.substr(0, 4) + "\\" + ymd.substr(4, 2) + "\\" + ymd.substr(6, 2) + "\\" +
+                    cut(v.gf.szFN.view(), 8) + "\\";
         }
         if (v.text2.empty() && !name2.empty() && !dated.empty()) {
             v.text2 = upToMark(archiveText(dated, name2), "\r\n===\r\n");
@@ -532,8 +527,9 @@ int ExdJournal::mViewSent_Load(ExdSentView& v) {
             }
         }
     } else if (type == 4) {
-        std::string folder = withBackslash(
-            exd_.mExpandTokens(exd_.SZMASKSAVEDIRFSFM.view(), v.sent.ID_List, 0, reportDate));
+        std::string folder = fs::withBackslash(
+            exd_.mExpandTokens(exd_.SZMASKSAVEDIRFSFM.view(), v.sent.ID_List, 0, reportDate),
+            fs::kBackslash);
         if (!folder.empty() && !fs::isDir(folder))
             (void)fs::createFolders(folder);
         if (v.text1.empty())
@@ -541,8 +537,9 @@ int ExdJournal::mViewSent_Load(ExdSentView& v) {
         if (v.text2.empty())
             v.text2 = upToOperator(archiveText(folder, name2));
     } else {
-        std::string folder = withBackslash(
-            exd_.mExpandTokens(exd_.SZMASKSAVEDIR.view(), v.sent.ID_List, 0, reportDate));
+        std::string folder = fs::withBackslash(
+            exd_.mExpandTokens(exd_.SZMASKSAVEDIR.view(), v.sent.ID_List, 0, reportDate),
+            fs::kBackslash);
         if (v.text1.empty())
             v.text1 = upToMark(archiveText(folder, name1), "\r\n\r\n");
         if (v.text2.empty())

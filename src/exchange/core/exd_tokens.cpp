@@ -12,6 +12,7 @@
 #include "exchange/core/exd_journal.h"
 #include "platform/clock.h"
 #include "platform/codepage.h"
+#include "platform/fs.h"
 #include "platform/ui_port.h"
 
 #include <cstdio>
@@ -48,12 +49,6 @@ std::string part(std::string_view s, std::size_t from1, std::size_t to1) {
     if (s.size() < from1)
         return {};
     return std::string(s.substr(from1 - 1, to1 - from1 + 1));
-}
-
-std::string withBackslash(std::string s) {
-    if (s.empty() || s.back() != '\\')
-        s += '\\';
-    return s;
 }
 
 } // namespace
@@ -351,7 +346,8 @@ std::string cEXD::mExpandTokensStrict(std::string_view input, int32_t formRef, i
             else if (kind == "2")
                 v = SZPSD_SEND.str() + (at != 0 ? "\\" : "");
             else if (kind == "3") {
-                SZUTA_SEND = withBackslash(SZUTA_SEND.str());
+                if (!fs::endsWithSeparator(SZUTA_SEND.str(), fs::kBackslash))
+                    SZUTA_SEND = SZUTA_SEND.str() + "\\";
                 v = SZUTA_SEND.str();
                 if (!FUTA_PATHNOTADDSENDTO)
                     v += st.sendTo + "\\";
@@ -372,7 +368,8 @@ std::string cEXD::mExpandTokensStrict(std::string_view input, int32_t formRef, i
             else if (kind == "2")
                 v = SZPSD_RECEIVE.str() + "\\";
             else if (kind == "3") {
-                SZUTA_RECEIVE = withBackslash(SZUTA_RECEIVE.str());
+                if (!fs::endsWithSeparator(SZUTA_RECEIVE.str(), fs::kBackslash))
+                    SZUTA_RECEIVE = SZUTA_RECEIVE.str() + "\\";
                 v = SZUTA_RECEIVE.str();
             } else
                 known = false;

@@ -26,12 +26,6 @@ std::string hhmmss(int32_t time) {
     return b;
 }
 
-std::string withSlash(std::string folder) {
-    if (!folder.empty() && folder.back() != '\\' && folder.back() != '/')
-        folder += '\\';
-    return folder;
-}
-
 std::string quoted(std::string_view s) {
     return "\"" + std::string(s) + "\"";
 }
@@ -100,10 +94,10 @@ void ExdVbkSend::refresh() {
     files_.free();
     std::string mask = exd_.mExpandTokens(mask_, formId_, 0, date_);
     std::string folder = exd_.mExpandTokens(folder_, formId_, 0, date_);
-    std::string out = withSlash(exd_.mExpandTokens(outTemplate_, formId_, 0, date_));
+    std::string out = fs::withBackslash(exd_.mExpandTokens(outTemplate_, formId_, 0, date_));
     if (!folder.empty() && !fs::isDir(folder))
         (void)fs::createFolders(folder); // a missing folder lists as empty
-    folder = withSlash(folder);
+    folder = fs::withBackslash(folder);
     exd_.mQLog(trace_, "Путь поиска: " + folder + mask);
 
     std::vector<fs::Entry> entries;
@@ -264,7 +258,7 @@ int cEXD::mVBK_SendFile(Queue<tqRunMsg>& trace, const tqSelectFromList& entry, i
     mQLog(trace, "Создан Транспортный архив в памяти: " + arcName +
                      " размер: " + std::to_string(archive.size()));
 
-    const std::string out = withSlash(entry.SZPATHOUT.str()) + arcName;
+    const std::string out = fs::withBackslash(entry.SZPATHOUT.str()) + arcName;
     std::size_t slash = out.find_last_of("\\/");
     if (slash != std::string::npos)
         (void)fs::createFolders(out.substr(0, slash));

@@ -89,18 +89,14 @@ void copyByName(const RecordDesc& fromDesc, const void* from, const RecordDesc& 
 } // namespace tq
 
 #include "platform/clock.h"
+#include "platform/picture.h"
 
 #include <cstdio>
 
 namespace tq {
 
 std::string journalDate(int32_t date) {
-    if (date <= 0)
-        return {};
-    Ymd d = ymdFromDate(date);
-    char b[16];
-    std::snprintf(b, sizeof b, "%04d%02d%02d", d.year, d.month, d.day);
-    return b;
+    return dateText(date, "@d12");
 }
 
 int32_t journalDateValue(std::string_view t) {

@@ -7,6 +7,7 @@
 #include "exchange/core/exd.h"
 #include "exchange/core/exd_receipt_readers.h"
 #include "platform/clock.h"
+#include "platform/picture.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -70,12 +71,7 @@ inline int32_t readNumber(std::string_view s) {
 }
 
 inline std::string ymd8(int32_t date) {
-    if (!date)
-        return {};
-    Ymd d = ymdFromDate(date);
-    char b[16];
-    std::snprintf(b, sizeof b, "%04d%02d%02d", d.year, d.month, d.day);
-    return b;
+    return dateText(date, "@d12");
 }
 
 inline std::string hms6(int32_t time) {

@@ -7,6 +7,7 @@
 #include "exchange/settings/exd_settings_table.h"
 #include "exchange/settings/exd_settings_windows.h"
 #include "platform/codepage.h"
+#include "platform/fs.h"
 #include "platform/text_trim.h"
 #include "platform/ui_port.h"
 #include "platform/window_binding.h"
@@ -16,18 +17,6 @@ namespace tq {
 namespace {
 
 constinit WindowBinding<ExdSettingsWindows> gSettingsWindows;
-
-std::string addBackslash(std::string v) {
-    if (!v.empty() && v.back() != '\\')
-        v += '\\';
-    return v;
-}
-
-std::string delBackslash(std::string v) {
-    if (!v.empty() && v.back() == '\\')
-        v.pop_back();
-    return v;
-}
 
 int32_t timerInRange(int32_t v) {
     return v < 0 || v > 65 ? 20 : v;
@@ -79,7 +68,7 @@ int cEXD_Def::mReadIni() {
         case ExdLoadHook::None:
             break;
         case ExdLoadHook::AddBackslash:
-            k.set(e, addBackslash(k.get(e)));
+            k.set(e, fs::withBackslash(k.get(e), fs::kBackslash));
             break;
         case ExdLoadHook::ForceOne:
             k.set(e, "1");
@@ -95,7 +84,7 @@ int cEXD_Def::mReadIni() {
             break;
         case ExdLoadHook::FromVerbaPath:
             // The diskette folder always follows the key folder.
-            k.set(e, delBackslash(e.SZBASEDIR.str()));
+            k.set(e, fs::withoutBackslash(e.SZBASEDIR.str()));
             break;
         }
     }
@@ -161,7 +150,7 @@ int cEXD_Def::mWriteIni(ExdSettingsCopy& copy) {
     cEXD& e = *PCEXD;
     const auto& table = exdSettingsTable();
     // The diskette folder follows the key folder, as at every load.
-    copy.set("szVerbaVirtualDisk", delBackslash(copy.get("szVerbaPath")));
+    copy.set("szVerbaVirtualDisk", fs::withoutBackslash(copy.get("szVerbaPath")));
 
     bool reload = false;
     std::vector<std::string> failed;
@@ -189,10 +178,10 @@ int cEXD_Def::mWriteIni(ExdSettingsCopy& copy) {
         k.set(e, w);
         switch (k.save) {
         case ExdSave::AddBackslash:
-            k.set(e, addBackslash(k.get(e)));
+            k.set(e, fs::withBackslash(k.get(e), fs::kBackslash));
             break;
         case ExdSave::DelBackslash:
-            k.set(e, delBackslash(k.get(e)));
+            k.set(e, fs::withoutBackslash(k.get(e)));
             break;
         case ExdSave::Timer:
             e.LTIMER = timerInRange(e.LTIMER);
@@ -233,7 +222,7 @@ int cEXD_Def::mWriteExtGroups(ExdSettingsCopy& copy) {
         tqFtsExt& w = copy.ext[static_cast<std::size_t>(k - 1)];
         for (cstring<255>* p :
              {&w.SZPATH1, &w.SZPATH2, &w.SZPATH3, &w.SZPATH4, &w.SZPATH5, &w.SZPATH6})
-            *p = addBackslash(p->str());
+            *p = fs::withBackslash(p->str(), fs::kBackslash);
         tqFtsExt& cur = e.GFTSEXT[static_cast<std::size_t>(k - 1)];
         const RecordDesc& d = descriptor<tqFtsExt>();
         bool same = true;

@@ -185,8 +185,7 @@ const char* cEXD_IO::mExportFileName(int list) {
 
 std::string cEXD_IO::folder(std::string_view sub) const {
     std::string f = SZFOLDER;
-    if (!f.empty() && f.back() != '\\' && f.back() != '/')
-        f += '\\';
+    f = fs::withBackslash(f);
     return f + std::string(sub);
 }
 

@@ -3,6 +3,7 @@
 #include "crypto/verba/verba_records.h"
 #include "exchange/settings/exd_settings_table.h"
 #include "platform/codepage.h"
+#include "platform/fs.h"
 
 namespace tq {
 
@@ -41,12 +42,10 @@ std::string ExdSettingsRules::chosenFolder(std::string_view key, std::string_vie
     std::string v(chosen);
     switch (folderSlash(key)) {
     case Slash::Add:
-        if (!v.empty() && v.back() != '\\')
-            v += '\\';
+        v = fs::withBackslash(v, fs::kBackslash);
         break;
     case Slash::Del:
-        if (!v.empty() && v.back() == '\\')
-            v.pop_back();
+        v = fs::withoutBackslash(v);
         break;
     case Slash::Keep:
         break;
@@ -65,15 +64,14 @@ std::string ExdSettingsRules::templateResult(std::string_view templ, std::string
     std::size_t t = templ.find('~');
     std::string tail(t == std::string_view::npos ? std::string_view() : templ.substr(t));
     std::string v(chosen);
-    if (v.empty() || v.back() != '\\')
+    if (!fs::endsWithSeparator(v, fs::kBackslash))
         v += '\\';
     return cut(v + tail, width);
 }
 
 void ExdSettingsRules::deriveVirtualDisk(ExdSettingsCopy& c) {
     std::string v = c.get("szVerbaPath");
-    if (!v.empty() && v.back() == '\\')
-        v.pop_back();
+    v = fs::withoutBackslash(v);
     c.set("szVerbaVirtualDisk", v);
 }
 

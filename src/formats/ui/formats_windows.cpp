@@ -23,19 +23,11 @@ namespace {
 class ArjWindowsQt final : public ArjWindows {
 public:
     int listWindow(cUnArj& arj, Queue<qArjList>& list, std::string_view fileName) override {
-        kit::onGuiThread([&] {
-            ArjListWindow w(arj, list, fileName);
-            w.run();
-        });
+        kit::runModal<ArjListWindow>(arj, list, fileName);
         return 0;
     }
     int memberWindow(cUnArj& arj, const qArjList& entry, const std::string& block) override {
-        int rc = 0;
-        kit::onGuiThread([&] {
-            ArjMemberWindow w(arj, entry, block);
-            rc = w.run();
-        });
-        return rc;
+        return kit::runModal<ArjMemberWindow>(arj, entry, block);
     }
 };
 
@@ -54,14 +46,7 @@ public:
 
 class OdbcWindowsQt final : public OdbcWindows {
 public:
-    int loginWindow(cODBC& odbc) override {
-        int rc = 0;
-        kit::onGuiThread([&] {
-            OdbcLoginWindow w(odbc);
-            rc = w.run();
-        });
-        return rc;
-    }
+    int loginWindow(cODBC& odbc) override { return kit::runModal<OdbcLoginWindow>(odbc); }
 };
 
 class XlsWindowsQt final : public XlsWindows {

@@ -1,8 +1,9 @@
 // The two calls the rest of the program uses: a queue written as a one-sheet workbook, and
 // one sheet of a workbook read into a queue (one record per row, one field per column),
 // optionally filtered.
-#include "formats/xls/xls_filter.h"
 #include "formats/xls/xlrun.h"
+#include "formats/xls/xls_filter.h"
+#include "platform/picture.h"
 
 #include "platform/clock.h"
 #include "platform/text_trim.h"
@@ -49,13 +50,6 @@ std::string numberText(double d) {
     return s;
 }
 
-std::string dateText(double serial) {
-    Ymd d = ymdFromDate(static_cast<int32_t>(std::floor(serial)) + 36161);
-    char b[16];
-    std::snprintf(b, sizeof b, "%02d.%02d.%04d", d.day, d.month, d.year);
-    return b;
-}
-
 int32_t readCell(int32_t op, int32_t a, int32_t b, const XlsValue& v, void* user, int32_t kind) {
     auto* c = static_cast<ReadContext*>(user);
     switch (op) {
@@ -93,7 +87,9 @@ int32_t readCell(int32_t op, int32_t a, int32_t b, const XlsValue& v, void* user
                 std::string t;
                 switch (kind) {
                 case XlsKindNumber: t = numberText(v.real); break;
-                case XlsKindDate: t = dateText(v.real); break;
+                case XlsKindDate:
+                    t = dateText(static_cast<int32_t>(std::floor(v.real)) + 36161, "@d06.", true);
+                    break;
                 case XlsKindBool: t = std::to_string(v.byte); break;
                 case XlsKindUShort: t = std::to_string(v.ushort); break;
                 default: t = std::string(v.text); break;

@@ -388,8 +388,7 @@ const char* zGetFileName(int index) {
     if (!validIndex(s, index))
         return nullptr;
     std::string name = memberName(s, index);
-    if (!name.empty() && (name.back() == '/' || name.back() == '\\'))
-        name.pop_back();
+    name = fs::withoutBackslash(name, fs::kSeparators);
     s.text = lastPart(name);
     return s.text.c_str();
 }
@@ -552,7 +551,7 @@ int extractLocked(State& s, zip_int64_t index, const char* folder, const char* p
     std::string rel;
     if (!safeMemberPath(name, rel, '/'))
         return fail(s, "Недопустимое имя файла в архиве: " + name);
-    bool isDir = name.back() == '/' || name.back() == '\\';
+    bool isDir = fs::endsWithSeparator(name);
     if (flatten) {
         if (isDir)
             return done(s);

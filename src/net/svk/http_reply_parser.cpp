@@ -1,6 +1,7 @@
 #include "net/svk/http_reply_parser.h"
 
 #include "platform/codepage.h"
+#include "platform/text_trim.h"
 
 #include <utility>
 
@@ -9,13 +10,6 @@
 namespace tq {
 namespace {
 
-std::string_view trim(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
-        s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r'))
-        s.remove_suffix(1);
-    return s;
-}
 bool isTchar(char c) {
     unsigned char u = static_cast<unsigned char>(c);
     return u > 0x20 && u < 0x7F &&
@@ -29,7 +23,7 @@ bool listHas(std::string_view list, std::string_view item, bool lastOnly = false
         std::size_t e = list.find(',', b);
         if (e == std::string_view::npos)
             e = list.size();
-        std::string_view one = trim(list.substr(b, e - b));
+        std::string_view one = trimLine(list.substr(b, e - b));
         if (!one.empty())
             last = one;
         if (!lastOnly && equalNoCase1251(one, item))
@@ -178,7 +172,7 @@ bool cHttpReplyParser::parseHeader(std::string_view text) {
         for (char c : name)
             if (!isTchar(c))
                 return fail("bad header name"), false;
-        std::string_view value = trim(line.substr(colon + 1));
+        std::string_view value = trimLine(line.substr(colon + 1));
         for (char c : value)
             if (c == '\0' || c == '\r')
                 return fail("bad header value"), false;
@@ -306,7 +300,7 @@ cHttpReplyParser::State cHttpReplyParser::feed(const char* data, std::size_t siz
             step_ = ChunkStep::SizeLine;
         } else if (step_ == ChunkStep::SizeLine) {
             std::string_view hex = line.substr(0, line.find(';'));
-            hex = trim(hex);
+            hex = trimLine(hex);
             if (hex.empty() || hex.size() > 15)
                 return fail("bad chunk size");
             int64_t n = 0;

@@ -11,6 +11,7 @@
 #include "net/svk/svk.h"
 #include "platform/clock.h"
 #include "platform/fs.h"
+#include "platform/picture.h"
 #include "platform/text_trim.h"
 #include "platform/ui_port.h"
 
@@ -28,13 +29,6 @@ constexpr const char* kDsigNs = "urn:cbr-ru:dsig:v1.1";
 // A message larger than this is refused before it is copied (the library's own limit is
 // lower still).
 constexpr std::size_t kMaxMessage = 512u << 20;
-
-std::string isoDate(int32_t date) {
-    Ymd d = ymdFromDate(date);
-    char b[16];
-    std::snprintf(b, sizeof b, "%04d-%02d-%02d", d.year, d.month, d.day);
-    return b;
-}
 
 std::string el(int blanks, std::string_view prefix, std::string_view name,
                std::string_view content) {
@@ -330,7 +324,7 @@ int cSVK::mCreateEnvelope_hCtx(std::string_view name, int32_t ctxKA, int32_t tes
             t += el(3, "props", "DocType", di.DOCTYPE.view());
             t += "   <props:EDRefID EDAuthor=\"" + cXML::encodeAttr(di.GEDREFID_.EDAUTHOR.view()) +
                  "\" EDNo=\"" + std::to_string(di.GEDREFID_.EDNO) + "\" EDDate=\"" +
-                 isoDate(di.GEDREFID_.EDDATE) + "\" />\r\n";
+                 dateText(di.GEDREFID_.EDDATE, "@d10-", true) + "\" />\r\n";
             t += "  </props:DocInfo>\r\n";
         }
         t += " </env:Header>\r\n";

@@ -388,8 +388,7 @@ int cSVK::mSaveIncomingObject(std::string_view file, int32_t profile, std::strin
     std::string folder;
     if (!trim(mask).empty()) {
         mFillDateTemplate(mask, obj.date, folder);
-        if (!folder.empty() && folder.back() != '\\' && folder.back() != '/')
-            folder += '\\';
+        folder = fs::withBackslash(folder);
         if (PCIO)
             PCIO->mCreatePath(folder, 1);
     }

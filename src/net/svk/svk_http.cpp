@@ -272,8 +272,7 @@ int cSVK::mSendNext() {
 
 bool cSVK::openBodyFile() {
     std::string folder = SZBODYFOLDER.str();
-    if (!folder.empty() && folder.back() != '\\' && folder.back() != '/')
-        folder += '/';
+    folder = fs::withSlash(folder);
     std::string base = stamp("%04d%02d%02d_%02d%02d%02d");
     // A second body within the same second gets a name of its own, never the first one's.
     for (int i = 0; i < 1000; ++i) {

@@ -93,10 +93,7 @@ public:
         });
     }
     void mailErrorWindow(const Queue<ErrorReportRow>& rows) override {
-        kit::onGuiThread([&] {
-            MailErrorWindow w(rows);
-            w.run();
-        });
+        kit::runModal<MailErrorWindow>(rows);
     }
 
 private:
@@ -130,20 +127,11 @@ private:
 // another thread, it opens on the GUI thread and the caller waits.
 class SvkWindowsQt final : public SvkWindows {
 public:
-    int md5TestWindow() override {
-        int r = 0;
-        kit::onGuiThread([&] { r = SvkMd5Window().run(); });
-        return r;
-    }
+    int md5TestWindow() override { return kit::runModal<SvkMd5Window>(); }
     int digestCheckWindow(cSVK& svk) override {
         std::string ini = svk.INIFILE.str(), secrets = svk.mSecretsFile();
         std::string list = ini::getString(ini, "SVK", "Test_ListFile", "d:\\temp.xml");
-        int r = 0;
-        kit::onGuiThread([&] {
-            SvkDigestWindow w(ini, secrets, list, [this] { md5TestWindow(); });
-            r = w.run();
-        });
-        return r;
+        return kit::runModal<SvkDigestWindow>(ini, secrets, list, [this] { md5TestWindow(); });
     }
     int winInetTestWindow(cSVK& svk) override {
         if (!svk.PCWININET)
@@ -156,15 +144,11 @@ public:
         start.SZUSERNAME = ini::getString(ini, "SVK_TestWinInet", "UserName", "");
         start.SZUSERPASSWORD =
             ini::getString(svk.mSecretsFile(), "SVK_TestWinInet", "UserPassword", "");
-        int r = 0;
-        kit::onGuiThread([&] { r = SvkWinInetWindow(*svk.PCWININET, start).run(); });
-        return r;
+        return kit::runModal<SvkWinInetWindow>(*svk.PCWININET, start);
     }
     int connectionWindow(gConnection& rec, int32_t mode,
                          const std::vector<std::string>& interfaces) override {
-        int r = 0;
-        kit::onGuiThread([&] { r = SvkConnectionWindow(rec, mode, interfaces).run(); });
-        return r;
+        return kit::runModal<SvkConnectionWindow>(rec, mode, interfaces);
     }
 
     // The server's threads only queue their reports; the windows live on the GUI thread.

@@ -7,17 +7,11 @@
 namespace tq {
 
 void SvkKeyWindowsQt::profileWindow(cSVK& svk, int32_t mode, std::size_t pos) {
-    kit::onGuiThread([&] {
-        SvkProfileWindow w(svk, mode, pos);
-        w.run();
-    });
+    kit::runModal<SvkProfileWindow>(svk, mode, pos);
 }
 
 void SvkKeyWindowsQt::encryptWindow(cSVK& svk, int32_t ctx) {
-    kit::onGuiThread([&] {
-        SvkEncryptWindow w(svk, ctx);
-        w.run();
-    });
+    kit::runModal<SvkEncryptWindow>(svk, ctx);
 }
 
 int SvkKeyWindowsQt::transportFileWindow(cSVK& svk, std::string_view file, int32_t profile) {

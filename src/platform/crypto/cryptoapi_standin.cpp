@@ -128,7 +128,7 @@ Ctx* makeContext(std::string der, void* store, const std::string& keyPath) {
                          reinterpret_cast<uint8_t*>(c->subjectUid.data()), 0};
     c->keyPath = keyPath;
     if (!keyPath.empty()) {
-        std::string name = keyPath.substr(keyPath.find_last_of("\\/") + 1);
+        std::string name = fs::nameOf(keyPath);
         c->container = name.substr(0, name.rfind('.'));
     }
     return c;
@@ -164,8 +164,7 @@ bool isCertFile(std::string_view name) {
 
 std::string storeFolder(const std::string& name, uint32_t location) {
     std::string root = cryptoRoot();
-    if (!root.empty() && root.back() != '\\' && root.back() != '/')
-        root += '\\';
+    root = fs::withBackslash(root);
     if ((location & 0x30000) == kLocalMachine)
         root += "LocalMachine\\";
     return root + name + "\\";

@@ -9,6 +9,7 @@
 
 #include "platform/crypto/signatura_api.h"
 
+#include "platform/base64.h"
 #include "platform/codepage.h"
 #include "platform/crypto/cryptoapi_api.h"
 #include "platform/crypto/gost.h"
@@ -142,17 +143,11 @@ bool storeFolder(const char* url, std::string_view prefix, std::string& folder) 
     if (path.empty())
         return false;
     if (!isAbsolute(path)) {
-        std::string root = capi::cryptoRoot();
-        if (!root.empty() && root.back() != '\\' && root.back() != '/')
-            root += '\\';
-        path = root + path;
+        path = fs::withBackslash(capi::cryptoRoot()) + path;
     }
-    if (!fs::isDir(path)) {
-        std::size_t cut = path.find_last_of("\\/");
-        path = cut == std::string::npos ? std::string() : path.substr(0, cut);
-    }
-    while (!path.empty() && (path.back() == '\\' || path.back() == '/'))
-        path.pop_back();
+    if (!fs::isDir(path))
+        path = fs::folderOf(path);
+    path = fs::withoutSeparators(path, fs::kSeparators);
     if (path.empty())
         return false;
     folder = path + "\\";
@@ -609,7 +604,7 @@ void idOfIssuerSerial(Arena& a, const gost::IssuerSerial& is, CertId& id) {
 
 // Secret keys and their folder are for the owner only.
 bool writePrivate(const std::string& path, std::string_view data) {
-    std::string folder = path.substr(0, path.find_last_of('\\') + 1);
+    std::string folder = fs::folderOf(path, fs::kBackslash);
     ::chmod(fs::toPosix(folder).c_str(), 0700);
     if (!fs::writeAtomic(path, data).ok())
         return false;
@@ -1023,40 +1018,16 @@ int32_t encodeMem(char* out, const uint8_t* in, int32_t len) {
 int32_t decodeMem(uint8_t* out, const char* in, int32_t len) {
     if (!out || !in || len < 0)
         return -1;
-    uint32_t acc = 0;
-    int bits = 0;
-    int32_t o = 0;
-    bool padding = false;
-    for (int32_t i = 0; i < len; ++i) {
-        unsigned char ch = static_cast<unsigned char>(in[i]);
-        int v;
-        if (ch >= 'A' && ch <= 'Z')
-            v = ch - 'A';
-        else if (ch >= 'a' && ch <= 'z')
-            v = ch - 'a' + 26;
-        else if (ch >= '0' && ch <= '9')
-            v = ch - '0' + 52;
-        else if (ch == '+')
-            v = 62;
-        else if (ch == '/')
-            v = 63;
-        else if (ch == '=') {
-            padding = true;
-            continue;
-        } else if (ch == ' ' || ch == '\r' || ch == '\n' || ch == '\t' || ch == 0)
-            continue;
-        else
-            return -1;
-        if (padding)
-            return -1; // data after the padding
-        acc = (acc << 6) | static_cast<uint32_t>(v);
-        bits += 6;
-        if (bits >= 8) {
-            bits -= 8;
-            out[o++] = static_cast<uint8_t>(acc >> bits);
-        }
-    }
-    return o;
+    // Blanks, line ends and NULs are passed over; anything else outside the alphabet, or data
+    // after the padding, is not Base64.
+    std::string bytes;
+    if (!decodeBase64(std::string_view(in, static_cast<std::size_t>(len)), bytes,
+                      {.skip = std::string_view(" \r\n\t\0", 5),
+                       .foreignAsZero = false,
+                       .pad = Base64Rules::Pad::End}))
+        return -1;
+    std::memcpy(out, bytes.data(), bytes.size());
+    return static_cast<int32_t>(bytes.size());
 }
 
 int32_t addToStore(const Context& c, const std::string& derBytes, const char* ext) {

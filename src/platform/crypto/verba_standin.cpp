@@ -5,6 +5,8 @@
 #include "platform/crypto/gost.h"
 #include "platform/dyn.h"
 #include "platform/fs.h"
+#include "platform/picture.h"
+#include "platform/text_trim.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -65,15 +67,6 @@ uint32_t getLe(std::string_view s, std::size_t at, int bytes) {
     return v;
 }
 
-std::string folderOf(std::string_view dir) {
-    std::string f(dir);
-    while (!f.empty() && f.back() == ' ')
-        f.pop_back();
-    if (!f.empty() && f.back() != '\\' && f.back() != '/')
-        f += '\\';
-    return f;
-}
-
 bool readFile(const std::string& path, std::string& out) {
     fs::Info info;
     if (!fs::stat(path, info) || static_cast<int64_t>(info.size) > kMaxFile)
@@ -83,7 +76,7 @@ bool readFile(const std::string& path, std::string& out) {
 
 // Secret keys and their folder are for the owner only.
 bool writePrivate(const std::string& path, std::string_view data) {
-    std::string folder = path.substr(0, path.find_last_of('\\') + 1);
+    std::string folder = fs::folderOf(path, fs::kBackslash);
     (void)fs::createFolders(folder);
     ::chmod(fs::toPosix(folder).c_str(), 0700);
     if (!fs::writeAtomic(path, data).ok())
@@ -112,10 +105,7 @@ std::string makeRecord(const std::string& id, const std::string& alias, EVP_PKEY
     std::string a = alias.substr(0, 120);
     a.resize(120, ' ');
     rec.replace(14, 120, a);
-    Ymd ymd = ymdFromDate(today());
-    char date[16];
-    std::snprintf(date, sizeof date, "%02d.%02d.%04d", ymd.day, ymd.month, ymd.year);
-    rec.replace(134, 10, date, 10);
+    rec.replace(134, 10, dateText(today()));
     std::string der = gost::publicKeyDer(key);
     if (der.empty() || der.size() > 150)
         return {};
@@ -176,7 +166,7 @@ bool parseOpenKey(const uint8_t* p, OpenKey& out) {
 
 // The directory that holds a key: 0, ERR_FIND_SPR (no directory), ERR_NO_KEY, ERR_KEY_HEAD.
 int16_t findRecord(std::string_view baseDir, const std::string& id, std::string& rec) {
-    std::string base = folderOf(baseDir);
+    std::string base = fs::withBackslash(trimRight(baseDir));
     if (id.size() != 10 && id.size() != 12)
         return E_PARAM;
     std::string series = id.substr(4, 6);
@@ -234,7 +224,7 @@ bool readCarrierKey(const std::string& path, CarrierKey& k) {
 }
 
 std::string carrierFolder(std::string_view device) {
-    return folderOf(device) + "DB1\\";
+    return fs::withBackslash(trimRight(device)) + "DB1\\";
 }
 
 // The carrier's key of a kind ('E' or 'S'); false when it holds none.
@@ -916,8 +906,8 @@ int16_t getDrvInfo(Slot* slots, int32_t* count) {
 }
 
 std::string directoryFile(const std::string& base, const std::string& series, char kind) {
-    return kind == 'E' ? folderOf(base) + "OPENKEY\\" + series + "\\lpub.spr"
-                       : folderOf(base) + "FAXKEY\\" + series + "\\lfax.spr";
+    return kind == 'E' ? fs::withBackslash(trimRight(base)) + "OPENKEY\\" + series + "\\lpub.spr"
+                       : fs::withBackslash(trimRight(base)) + "FAXKEY\\" + series + "\\lfax.spr";
 }
 
 int16_t sprList(const char* baseDir, const char* series, char** list, int32_t* count,
@@ -965,7 +955,7 @@ int16_t addOpenKey(const char* folder, const uint8_t* record, char* textOut, int
         }
     if (!replaced)
         b.append(rec);
-    (void)fs::createFolders(file.substr(0, file.find_last_of('\\') + 1));
+    (void)fs::createFolders(fs::folderOf(file, fs::kBackslash));
     if (!fs::writeAtomic(file, b))
         return ERR_WRITE_SPR;
     if (textOut)

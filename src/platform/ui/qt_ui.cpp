@@ -154,6 +154,10 @@ bool isGuiThread() {
            QThread::currentThread() == QCoreApplication::instance()->thread();
 }
 
+QWidget* activeWindow() {
+    return QApplication::activeWindow();
+}
+
 void onGuiThread(const std::function<void()>& fn) {
     if (!QCoreApplication::instance() || isGuiThread()) {
         fn();

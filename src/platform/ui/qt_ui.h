@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 class QApplication;
 class QString;
@@ -19,6 +20,24 @@ namespace tq::kit {
 // Runs `fn` on the GUI thread and waits for it (runs it at once on the GUI thread itself).
 void onGuiThread(const std::function<void()>& fn);
 bool isGuiThread();
+// The application's active window (on the GUI thread): the parent of a window run modal.
+QWidget* activeWindow();
+
+// Runs `fn` on the GUI thread, waits for it and returns its result.
+template <class F> auto onGuiThreadFor(F fn) -> decltype(fn()) {
+    decltype(fn()) result{};
+    onGuiThread([&] { result = fn(); });
+    return result;
+}
+// Builds a window of type W from `args` on the GUI thread, runs it modal there and returns its
+// answer; the caller, on any thread, waits. The OnActive form passes the active window as the
+// last argument, its parent.
+template <class W, class... Args> int runModal(Args&&... args) {
+    return onGuiThreadFor([&] { return W(std::forward<Args>(args)...).run(); });
+}
+template <class W, class... Args> int runModalOnActive(Args&&... args) {
+    return onGuiThreadFor([&] { return W(std::forward<Args>(args)..., activeWindow()).run(); });
+}
 
 // A program path (CP1251, "d:\\rep") as the path on disk (UTF-8 POSIX), and back.
 std::string diskPath(std::string_view programPath);

@@ -459,7 +459,7 @@ bool endsWithPdf(const std::string& name) {
 }
 
 bool writePage(const report::Report& r, int page, const std::string& name) {
-    std::string folder = name.substr(0, name.find_last_of("\\/") + 1);
+    std::string folder = fs::folderOf(name);
     if (!folder.empty() && !fs::isDir(folder))
         (void)fs::createFolders(folder); // a folder that cannot be made fails the save
     if (endsWithPdf(name))
@@ -502,12 +502,7 @@ bool ReportPreviewWindow::saveAllPages(const std::string& target) {
 }
 
 int ReportPreview(const report::Report& r, QWidget* parent) {
-    int answer = 2;
-    onGuiThread([&] {
-        ReportPreviewWindow w(r, parent);
-        answer = w.run() == 1 ? 1 : 2;
-    });
-    return answer;
+    return runModal<ReportPreviewWindow>(r, parent) == 1 ? 1 : 2;
 }
 
 } // namespace tq::kit

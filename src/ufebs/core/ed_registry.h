@@ -14,6 +14,7 @@
 // per-type lists, of clearing the day and of the per-type counts.
 #pragma once
 
+#include "platform/not_available.h"
 #include "ufebs/core/ed_table.h"
 #include "ufebs/core/ed_view.h"
 
@@ -33,7 +34,7 @@ class EdDayIndex;
 struct tqDayFile;
 
 // The result of an operation whose slot nothing has filled.
-inline constexpr int UFEBS_NOT_AVAILABLE = -99;
+inline constexpr int UFEBS_NOT_AVAILABLE = kNotAvailable;
 
 // A record of any registered type.
 struct EdAny;

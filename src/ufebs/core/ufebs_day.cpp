@@ -3,6 +3,7 @@
 #include "ufebs/core/ufebs_day.h"
 
 #include "platform/clock.h"
+#include "platform/picture.h"
 #include "platform/text_trim.h"
 #include "ufebs/core/ed_engine.h"
 #include "ufebs/core/ufebs.h"
@@ -48,12 +49,6 @@ std::vector<const tqEDDay*> EdDayIndex::ordered() const {
 // ---- Date checks ------------------------------------------------------------------------------
 
 namespace {
-std::string ddmmyyyy(int32_t date) {
-    const Ymd d = ymdFromDate(date);
-    char b[16];
-    std::snprintf(b, sizeof b, "%02d.%02d.%04d", d.day, d.month, d.year);
-    return b;
-}
 
 bool isPaymentType(std::string_view t) {
     return t == "ED101" || t == "ED102" || t == "ED103" || t == "ED104" || t == "ED105" ||
@@ -64,8 +59,8 @@ bool isPaymentType(std::string_view t) {
 int cUFEBC::mCheckEDDate(std::string_view caller, int32_t date) {
     if (date == LDATE)
         return 1;
-    mTrace(std::string(trimRight(caller)) + " Неверная Дата: " + ddmmyyyy(date) + ". Должна быть " +
-               ddmmyyyy(LDATE) + ".",
+    mTrace(std::string(trimRight(caller)) + " Неверная Дата: " + dateText(date, "@d06.", true) +
+               ". Должна быть " + dateText(LDATE, "@d06.", true) + ".",
            2);
     return 0;
 }
@@ -73,8 +68,8 @@ int cUFEBC::mCheckEDDate(std::string_view caller, int32_t date) {
 int cUFEBC::mCheckEDDateNotLater(std::string_view caller, int32_t date) {
     if (date <= LDATE)
         return 1;
-    mTrace(std::string(trimRight(caller)) + " Неверная Дата: " + ddmmyyyy(date) + ". Должна быть " +
-               ddmmyyyy(LDATE) + ".",
+    mTrace(std::string(trimRight(caller)) + " Неверная Дата: " + dateText(date, "@d06.", true) +
+               ". Должна быть " + dateText(LDATE, "@d06.", true) + ".",
            2);
     return 0;
 }

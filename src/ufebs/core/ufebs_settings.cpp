@@ -9,6 +9,7 @@
 #include "platform/codepage.h"
 #include "platform/fs.h"
 #include "platform/ini.h"
+#include "platform/picture.h"
 #include "platform/text_trim.h"
 #include "ufebs/core/ed_engine.h"
 #include "ufebs/core/isvk_facade.h"
@@ -93,21 +94,6 @@ constexpr const char* kKonva[] = {"MEOD_TEXT",
                                   "EABONASTRA_TEXT",
                                   "EABONSIGNATURE_TEXT"};
 
-std::string withBackslash(std::string s) {
-    if (!s.empty() && s.back() != '\\')
-        s += '\\';
-    return s;
-}
-
-std::string dateText(int32_t d) {
-    if (d <= 0)
-        return {};
-    const Ymd y = ymdFromDate(d);
-    char b[16];
-    std::snprintf(b, sizeof b, "%02d.%02d.%04d", y.day, y.month, y.year);
-    return b;
-}
-
 std::string currentFolder() {
     return fs::fromPosix(fs::startFolder());
 }
@@ -145,7 +131,7 @@ int cUFEBC::mReadKonvaRegistry(int variant) {
         const std::string_view n = name;
         if (n == "ENSI_TEXT" || n == "EIN_TEXT" || n == "ETEMP_TEXT" || n == "EREPORT_TEXT" ||
             n == "ERNP_TEXT")
-            v = withBackslash(v);
+            v = fs::withBackslash(v, fs::kBackslash);
         PQKONVA_REG[name] = v;
     }
     return 0;
@@ -217,23 +203,25 @@ int cUFEBC::mReadINI() {
         SZFILEMASK = "*.xml";
     std::string bnk = cp866ToCp1251(ini::getString(file, "SpravMFO", "BnkSeek", "bnkseek.dbf"));
     SZBANKRF = bnk.empty() ? "\\sprav.mfo\\spr_base\\bnkseek.dbf" : bnk;
-    SZPNUPATH = withBackslash(get("PNU_Path"));
+    SZPNUPATH = fs::withBackslash(get("PNU_Path"), fs::kBackslash);
     FDOS = flag("fDOS");
     SZCBR_APP = get("CBR_App", "0");
     SZTRS_APP = get("TRS_App", "0");
     SZRUNLOADINABSXML = get("szRunLoadInABSXML");
     SZRUNLOADINABSXML_TEST = get("szRunLoadInABSXML_Test");
     SZUARMCONFIG = cp866ToCp1251(get("UARMConfig", "uarm.config"));
-    SZASTRAKBRPATH = cp866ToCp1251(withBackslash(get("AstraKBRPath")));
-    const std::string svk = withBackslash(get("AstraSVKPath"));
-    SZASTRASVKPATH_TEST = cp866ToCp1251(withBackslash(get("AstraSVKPath_Test", svk)));
-    SZASTRASVKPATH_PROM = cp866ToCp1251(withBackslash(get("AstraSVKPath_Prom", svk)));
+    SZASTRAKBRPATH = cp866ToCp1251(fs::withBackslash(get("AstraKBRPath"), fs::kBackslash));
+    const std::string svk = fs::withBackslash(get("AstraSVKPath"), fs::kBackslash);
+    SZASTRASVKPATH_TEST =
+        cp866ToCp1251(fs::withBackslash(get("AstraSVKPath_Test", svk), fs::kBackslash));
+    SZASTRASVKPATH_PROM =
+        cp866ToCp1251(fs::withBackslash(get("AstraSVKPath_Prom", svk), fs::kBackslash));
     SZASTRASVKPATH = cp866ToCp1251(svk);
     SZCBR3PROGRAM = cp866ToCp1251(get("CBR3Program"));
     SZTRS3PROGRAM = cp866ToCp1251(get("TRS3Program"));
     SZASTRAKBR_CMD_R = get("AstraKBR_CMD_R");
     if (SZASTRAKBR_CMD_R.empty())
-        SZASTRAKBR_CMD_R = withBackslash(currentFolder()) + "RunKBR_R.cmd";
+        SZASTRAKBR_CMD_R = fs::withBackslash(currentFolder(), fs::kBackslash) + "RunKBR_R.cmd";
     SZSED_DEP_NUM = get("SED_Dep_Num");
     LSED_DEP_DATE = mDeformatDT(get("SED_Dep_Date"), 3);
     SZSED_CR_NUM = get("SED_Cr_Num");

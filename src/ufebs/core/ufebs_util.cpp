@@ -1,6 +1,7 @@
 // Path masks, entity decoding, the account key, the bank directory and the small helpers the
 // readers and writers share.
 #include "formats/dbf.h"
+#include "platform/base64.h"
 #include "platform/clock.h"
 #include "platform/codepage.h"
 #include "platform/text_trim.h"
@@ -214,35 +215,11 @@ int32_t cUFEBC::mBase64Decode(std::string_view text, std::string& out) {
             out.clear();
         return static_cast<int32_t>(out.size());
     }
-    auto val = [](char c) -> int {
-        if (c >= 'A' && c <= 'Z')
-            return c - 'A';
-        if (c >= 'a' && c <= 'z')
-            return c - 'a' + 26;
-        if (c >= '0' && c <= '9')
-            return c - '0' + 52;
-        if (c == '+')
-            return 62;
-        if (c == '/')
-            return 63;
-        return -1;
-    };
-    uint32_t acc = 0;
-    int bits = 0;
-    for (char c : clean) {
-        if (c == '=')
-            break;
-        const int v = val(c);
-        if (v < 0) {
-            out.clear(); // not Base64: nothing decoded
-            return 0;
-        }
-        acc = (acc << 6) | static_cast<uint32_t>(v);
-        bits += 6;
-        if (bits >= 8) {
-            bits -= 8;
-            out += static_cast<char>((acc >> bits) & 0xFF);
-        }
+    // The text ends at the first "="; a character outside the alphabet before it decodes nothing.
+    if (!decodeBase64(clean, out,
+                      {.skip = {}, .foreignAsZero = false, .pad = Base64Rules::Pad::Stop})) {
+        out.clear();
+        return 0;
     }
     return static_cast<int32_t>(out.size());
 }

@@ -104,8 +104,7 @@ bool AstraConnections::tryConnection(cUFEBC& u, std::string_view folder, std::st
     }
     const std::string_view program = u.SZTRS3PROGRAM.view();
     std::string dir(folder);
-    if (!dir.empty() && dir.back() != '\\' && dir.back() != '/')
-        dir += '\\';
+    dir = fs::withBackslash(dir);
     const std::string prog = program.empty() ? dir + "AstraC.exe" : std::string(program);
     return proc::startDetached({prog, std::string(name)}, dir);
 }

@@ -16,11 +16,8 @@ bool sameRef(const gEDRef& r, std::string_view a, int32_t d, int32_t n) {
 bool copyTo(cUFEBC& u, std::string_view path, std::string_view mask, const char* who) {
     std::string folder;
     u.mMaskPathAnyRace(mask, u.LDATE, folder);
-    if (!folder.empty() && folder.back() != '\\' && folder.back() != '/')
-        folder += folder.front() == '/' ? "/" : "\\";
-    std::string name;
-    const std::size_t s = path.find_last_of("\\/");
-    name = path.substr(s == std::string_view::npos ? 0 : s + 1);
+    folder = fs::withSeparator(folder);
+    const std::string name = fs::nameOf(path);
     const std::string target = folder + name;
     Status st = fs::createFolders(folder);
     if (st)
@@ -53,8 +50,7 @@ int DayServices::mAddED2List(cUFEBC& u, std::string_view author, int32_t date, i
 }
 
 bool DayServices::mDayFileName(cUFEBC& u, std::string_view path, std::string& out) {
-    const std::size_t s = path.find_last_of("\\/");
-    std::string name(path.substr(s == std::string_view::npos ? 0 : s + 1));
+    std::string name = fs::nameOf(path);
     name = name.substr(0, name.find('.')) + ".xml";
     out.clear();
     // A name from the transport becomes a file of the day folder only as a plain name.

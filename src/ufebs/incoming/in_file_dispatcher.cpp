@@ -38,15 +38,6 @@ Name nameRule(int n) {
     return Name::None;
 }
 
-std::string folderOf(std::string_view p) {
-    const std::size_t s = p.find_last_of("\\/");
-    return std::string(s == std::string_view::npos ? std::string_view() : p.substr(0, s + 1));
-}
-std::string nameOf(std::string_view p) {
-    const std::size_t s = p.find_last_of("\\/");
-    return std::string(s == std::string_view::npos ? p : p.substr(s + 1));
-}
-
 } // namespace
 
 InFileDispatcher::InFileDispatcher(cUFEBC& u) : u_(u) {
@@ -97,9 +88,8 @@ int InFileDispatcher::mCheckInFileDate101(int32_t date, int32_t chargeOff,
 int InFileDispatcher::mMoveFile(std::string_view from, std::string_view to) {
     std::string target(to);
     if (fs::isDir(target)) {
-        if (target.back() != '\\' && target.back() != '/')
-            target += target.front() == '/' ? "/" : "\\";
-        target += nameOf(from);
+        target = fs::withSeparator(target);
+        target += fs::nameOf(from);
     }
     // An existing file of the day folder is never replaced.
     const Status st = fs::rename(from, target, false);
@@ -118,8 +108,8 @@ int InFileDispatcher::accept(int32_t date, bool ed101, int32_t chargeOff, std::s
         if (r != 0)
             return 0;
     }
-    const std::string name = nameOf(target);
-    if (folderOf(target) != u_.SZCURRPATH.view() || !fs::isPlainName(name)) {
+    const std::string name = fs::nameOf(target);
+    if (fs::folderOf(target) != u_.SZCURRPATH.view() || !fs::isPlainName(name)) {
         refuse("Файл не в папке дня, не обрабатывается: " + target);
         return 0;
     }
@@ -131,7 +121,7 @@ int InFileDispatcher::accept(int32_t date, bool ed101, int32_t chargeOff, std::s
     if (dbo)
         DayServices::mCopy2DBO(u_, target);
     if (!transport.empty()) {
-        const std::string tname = nameOf(transport);
+        const std::string tname = fs::nameOf(transport);
         if (!fs::isPlainName(tname)) {
             refuse("Имя транспортного файла не является именем файла: " + tname);
             return 0;
@@ -176,7 +166,8 @@ int InFileDispatcher::mHandleInFile(tqXML& q, std::string_view transportFile, in
     if (PacketReader::isPacketKind(local)) {
         std::string name;
         if (!DayServices::mDayFileName(u_, transportFile, name)) {
-            refuse("Имя транспортного файла не является именем файла: " + nameOf(transportFile));
+            refuse("Имя транспортного файла не является именем файла: " +
+                   fs::nameOf(transportFile));
             return 0;
         }
         gPacket head;
@@ -216,7 +207,8 @@ int InFileDispatcher::mHandleInFile(tqXML& q, std::string_view transportFile, in
     if (rule == Name::Transport && fn) {
         std::string name;
         if (!DayServices::mDayFileName(u_, transportFile, name)) {
-            refuse("Имя транспортного файла не является именем файла: " + nameOf(transportFile));
+            refuse("Имя транспортного файла не является именем файла: " +
+                   fs::nameOf(transportFile));
             return 0;
         }
         copyCut(fn, sizeof(gFilePos::SZFN), name);

@@ -20,8 +20,7 @@ int depth(const tqXML& q, std::size_t pos) {
 
 std::string cUXML::listFile() {
     std::string f = fs::startFolder();
-    if (!f.empty() && f.back() != '/' && f.back() != '\\')
-        f += '/';
+    f = fs::withSlash(f);
     return f + "Temp/UFEBS_List100.XML";
 }
 

@@ -1,6 +1,7 @@
 #include "ufebs/incoming/payment_checks.h"
 
 #include "platform/clock.h"
+#include "platform/picture.h"
 #include "platform/text_trim.h"
 #include "ufebs/core/ed_engine.h"
 #include "ufebs/core/ufebs.h"
@@ -15,13 +16,6 @@ const char* kEol = "\r\n";
 
 std::string val(const EdAny& a, std::string_view path) {
     return edValueText(*a.type->table, a.rec.get(), path);
-}
-
-std::string ddmmyyyy(int32_t date) {
-    const Ymd d = ymdFromDate(date);
-    char b[16];
-    std::snprintf(b, sizeof b, "%02d.%02d.%04d", d.day, d.month, d.year);
-    return b;
 }
 
 } // namespace
@@ -43,8 +37,9 @@ int PaymentChecks::mCheckIT_Priority(int32_t priority, std::string& text) {
 int PaymentChecks::mCheckIT_AccDoc(const gAccDoc& doc, std::string& text) {
     int r = 0;
     if (u_.LDATE && u_.LDATE - doc.ACCDOCDATE > 10) {
-        text += "Документ просрочен: Поле Дата Документа . Дата док: " + ddmmyyyy(doc.ACCDOCDATE) +
-                " Тек.Дата: " + ddmmyyyy(u_.LDATE) + kEol;
+        text += "Документ просрочен: Поле Дата Документа . Дата док: " +
+                dateText(doc.ACCDOCDATE, "@d06.", true) +
+                " Тек.Дата: " + dateText(u_.LDATE, "@d06.", true) + kEol;
         r = -1;
     }
     const std::string no(trim(doc.ACCDOCNO.view()));

@@ -1,4 +1,5 @@
 #include "ufebs/incoming/rnp_exchange.h"
+#include "platform/picture.h"
 #include "ufebs/incoming/rnp_windows.h"
 
 #include "common/crc32.h"
@@ -42,33 +43,12 @@ constexpr std::size_t kMaxRegister = 256u << 20;
 constexpr std::size_t kMaxSentList = 4u << 20;
 constexpr std::size_t kMaxInboxFiles = 10000;
 
-std::string withSlash(std::string s) {
-    if (!s.empty() && s.back() != '\\' && s.back() != '/')
-        s += '\\';
-    return s;
-}
-std::string nameOf(std::string_view p) {
-    const std::size_t s = p.find_last_of("\\/");
-    return std::string(s == std::string_view::npos ? p : p.substr(s + 1));
-}
 std::string lower(std::string_view s) {
     std::string r(s);
     for (char& c : r)
         if (c >= 'A' && c <= 'Z')
             c = static_cast<char>(c - 'A' + 'a');
     return r;
-}
-std::string dmy(int32_t d) {
-    const Ymd y = ymdFromDate(d);
-    char b[16];
-    std::snprintf(b, sizeof b, "%02d.%02d.%04d", y.day % 100, y.month % 100, y.year % 10000);
-    return b;
-}
-std::string ymd(int32_t d) {
-    const Ymd y = ymdFromDate(d);
-    char b[16];
-    std::snprintf(b, sizeof b, "%04d-%02d-%02d", y.year % 10000, y.month % 100, y.day % 100);
-    return b;
 }
 std::string nine(int32_t n) {
     char b[16];
@@ -93,7 +73,7 @@ void parseBuffer(cUFEBC& u, tqXML& q, std::string_view path, std::string buf) {
     q.add(XmlKind::Root, 1, {}, "Задание", {});
     if (u.FDOS)
         buf = cp866ToCp1251(buf);
-    const std::size_t marker = q.add(XmlKind::File, 2, {}, nameOf(path), path);
+    const std::size_t marker = q.add(XmlKind::File, 2, {}, fs::nameOf(path), path);
     q.setLflag(marker, 1);
     std::size_t i = 0;
     u.PCXML->mXML_FindNextTag(q, buf, 2, i);
@@ -104,7 +84,7 @@ void parseBuffer(cUFEBC& u, tqXML& q, std::string_view path, std::string buf) {
 
 // An INI folder key of section "UFEBC", stored as it stands, with a trailing backslash.
 std::string folderKey(cUFEBC& u, std::string_view key, std::string_view def) {
-    return withSlash(ini::getString(u.INIFILE.view(), "UFEBC", key, def));
+    return fs::withBackslash(ini::getString(u.INIFILE.view(), "UFEBC", key, def));
 }
 
 } // namespace
@@ -200,7 +180,7 @@ std::string RnpExchange::dayFolder() {
     u_.mMaskPathAnyRace(u_.FSVK_TEST ? u_.SZPATHMASK_SVK_TEST.view() : u_.SZPATHMASK.view(),
                         u_.LDATE, f);
     f = f.substr(0, f.find('|'));
-    return withSlash(f);
+    return fs::withBackslash(f);
 }
 
 std::string RnpExchange::sentListPath() const {
@@ -265,18 +245,18 @@ bool RnpExchange::open() {
                 Icon::Warning);
         return closeWith(-1);
     }
-    log("Дата: " + dmy(HEAD.EDDATE) + ". Реестр " + std::to_string(HEAD.EDNO) + ". Кол-во " +
-        std::to_string(HEAD.EDQUANTITY) + ". Сумма: " + sumText(HEAD.SUM));
+    log("Дата: " + dateText(HEAD.EDDATE, "@d06.", true) + ". Реестр " + std::to_string(HEAD.EDNO) +
+        ". Кол-во " + std::to_string(HEAD.EDQUANTITY) + ". Сумма: " + sumText(HEAD.SUM));
     if (HEAD.EDDATE != today()) {
-        const std::string t =
-            "!!! Дата в файле " + dmy(HEAD.EDDATE) + " не совпадает с текущей " + dmy(today());
+        const std::string t = "!!! Дата в файле " + dateText(HEAD.EDDATE, "@d06.", true) +
+                              " не совпадает с текущей " + dateText(today(), "@d06.", true);
         log(t);
         if (!askYesNo("Внимание!", t + "||Продолжать?"))
             return closeWith(-1);
     }
     u_.LDATE = HEAD.EDDATE;
     u_.mCalcTimeShift();
-    log("Загрузка данных за " + dmy(u_.LDATE));
+    log("Загрузка данных за " + dateText(u_.LDATE, "@d06.", true));
     DayBase(u_).mReloadDay();
     SZDAYFOLDER = dayFolder();
     if (app == "3") {
@@ -345,7 +325,8 @@ bool RnpExchange::closeWith(int result) {
 
 bool RnpExchange::duplicateRefused() {
     auto refuse = [&] {
-        const std::string t = "Реестр № " + std::to_string(HEAD.EDNO) + " за " + ymd(HEAD.EDDATE) +
+        const std::string t = "Реестр № " + std::to_string(HEAD.EDNO) + " за " +
+                              dateText(HEAD.EDDATE, "@d10-", true) +
                               " уже был отправлен! Отправитель " +
                               std::string(HEAD.EDAUTHOR.view());
         log(t, 2);
@@ -365,8 +346,9 @@ bool RnpExchange::duplicateRefused() {
     if (!fs::stat(sentListPath(), info) || info.size > kMaxSentList ||
         !fs::readAll(sentListPath(), list))
         return false;
-    const std::string key = std::string(HEAD.EDAUTHOR.view()) + ";" + ymd(HEAD.EDDATE) + ";" +
-                            std::to_string(HEAD.EDNO) + ";";
+    const std::string key = std::string(HEAD.EDAUTHOR.view()) + ";" +
+                            dateText(HEAD.EDDATE, "@d10-", true) + ";" + std::to_string(HEAD.EDNO) +
+                            ";";
     char crc[16];
     std::snprintf(crc, sizeof crc, "%08X", HASHFILE1);
     std::size_t at = 0;
@@ -449,9 +431,9 @@ bool RnpExchange::encryptKbr() {
     log("Текущая директория " + SZKBRPATH);
     const std::string program = u_.SZCBR3PROGRAM.empty() ? SZKBRPATH + "AstraKBR.exe"
                                                          : std::string(u_.SZCBR3PROGRAM.view());
-    const std::vector<std::string> argv{program, "R", "/D" + dmy(HEAD.EDDATE),
+    const std::vector<std::string> argv{program, "R", "/D" + dateText(HEAD.EDDATE, "@d06.", true),
                                         "/F" + fs::toPosix(SZKBRINFILE)};
-    log("Запуск " + program + " R /D" + dmy(HEAD.EDDATE) + " /F" + SZKBRINFILE);
+    log("Запуск " + program + " R /D" + dateText(HEAD.EDDATE, "@d06.", true) + " /F" + SZKBRINFILE);
     proc::Options o;
     o.workDir = SZKBRPATH;
     const proc::Result r = proc::run(argv, o);
@@ -480,7 +462,7 @@ bool RnpExchange::encryptSignatura() {
     u_.PCISVK->resetContexts();
     log("Enconding_Signatura");
     SZKBRINFILE.clear();
-    SZENCFILE = withSlash(fs::startFolder()) + SZBASE + ".ubf";
+    SZENCFILE = fs::withBackslash(fs::startFolder()) + SZBASE + ".ubf";
     log("файл на загрузку: " + SZFILE);
     if (buffer_.empty())
         return false;
@@ -532,7 +514,7 @@ bool RnpExchange::handOver() {
         list.clear();
     char crc[16];
     std::snprintf(crc, sizeof crc, "%08X", HASHFILE1);
-    list += std::string(HEAD.EDAUTHOR.view()) + ";" + ymd(HEAD.EDDATE) + ";" +
+    list += std::string(HEAD.EDAUTHOR.view()) + ";" + dateText(HEAD.EDDATE, "@d10-", true) + ";" +
             std::to_string(HEAD.EDNO) + ";" + crc + "\r\n";
     (void)fs::createFolders(SZDAYFOLDER);
     if (Status w = fs::writeAtomic(sentListPath(), list); !w)
@@ -811,20 +793,20 @@ void RnpExchange::finish() {
     log(" 2) Перенос файлов в: " + SZDAYFOLDER);
     log("   - входящего файла: " + SZFILE + " в " + SZDAYFOLDER);
     // The day keeps the register as it was checked and sent.
-    if (Status st = fs::writeAtomic(SZDAYFOLDER + nameOf(SZFILE), buffer_); !st)
+    if (Status st = fs::writeAtomic(SZDAYFOLDER + fs::nameOf(SZFILE), buffer_); !st)
         log("      ошибка: " + errorText(st));
     else if (Status rm = fs::removeFile(SZFILE); !rm)
         log("      ошибка: " + errorText(rm));
     log("    - реестр на отравку (ubf): " + SZENCFILE);
     if (!SZENCFILE.empty())
-        moveInto(SZENCFILE, SZDAYFOLDER + nameOf(SZENCFILE));
+        moveInto(SZENCFILE, SZDAYFOLDER + fs::nameOf(SZENCFILE));
     if (!SZKBRRNPPATH.empty())
         for (const char* ext : {".zip", ".res"}) {
             const std::string f = SZKBRRNPPATH + SZBASE + ext;
             if (!fs::exists(f))
                 continue;
             log(std::string("    - реестр на отравку (") + (ext + 1) + "): " + f);
-            moveInto(f, SZDAYFOLDER + nameOf(f));
+            moveInto(f, SZDAYFOLDER + fs::nameOf(f));
         }
     for (tqRnpInFile& r : QINFILES) {
         // Only this register's answers: what answers another register, or nothing of ours,
@@ -832,7 +814,7 @@ void RnpExchange::finish() {
         if (r.LSTATUS < 10)
             continue;
         log("    - *.ED из МЦИ: " + std::string(r.SZFULLFN.view()));
-        moveInto(r.SZFULLFN.view(), SZDAYFOLDER + nameOf(r.SZFULLFN.view()));
+        moveInto(r.SZFULLFN.view(), SZDAYFOLDER + fs::nameOf(r.SZFULLFN.view()));
         if (r.SZXMLFN.empty())
             continue;
         log("    - *.XML Копия для АБС: " + std::string(r.SZXMLFN.view()));

@@ -13,10 +13,6 @@ namespace {
 // A folder listing of outside files stays bounded.
 constexpr std::size_t kMaxFiles = 10000;
 
-std::string folderOf(std::string_view p) {
-    const std::size_t s = p.find_last_of("\\/");
-    return std::string(s == std::string_view::npos ? std::string_view() : p.substr(0, s + 1));
-}
 } // namespace
 
 RnpRegisterList::RnpRegisterList(cUFEBC& owner, int32_t date) : u(owner) {
@@ -94,9 +90,8 @@ std::string RnpRegisterList::bespFolder() const {
     std::string m;
     u.mMaskPathAnyRace(u.FSVK_TEST ? u.SZMASKFILEBESP_TEST.view() : u.SZMASKFILEBESP.view(), LDATE,
                        m);
-    m = folderOf(m.substr(0, m.find('|')));
-    if (!m.empty() && m.back() != '\\' && m.back() != '/')
-        m += '\\';
+    m = fs::folderOf(m.substr(0, m.find('|')));
+    m = fs::withBackslash(m);
     return m;
 }
 

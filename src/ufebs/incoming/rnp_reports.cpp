@@ -1,6 +1,7 @@
 #include "ufebs/incoming/rnp_reports.h"
 
 #include "platform/clock.h"
+#include "platform/picture.h"
 #include "platform/ui_port.h"
 #include "ufebs/core/ed_registry.h"
 #include "ufebs/core/ufebs.h"
@@ -18,14 +19,6 @@ namespace {
 
 constexpr int kLeft = 400, kTop = 400, kWidth = 7468, kBottom = 11200, kLine = 170;
 
-std::string dmy(int32_t d) {
-    if (!d)
-        return {};
-    const Ymd y = ymdFromDate(d);
-    char b[16];
-    std::snprintf(b, sizeof b, "%02d.%02d.%04d", y.day % 100, y.month % 100, y.year % 10000);
-    return b;
-}
 std::string hm(int32_t t, char sep) {
     const Hms h = hmsFromClock(t);
     char b[16];
@@ -86,7 +79,7 @@ void bankHeader(cUFEBC& u, Writer& w) {
 
 void rowLines(Writer& w, const tqPrintRow& r) {
     w.line(r.NDOC.str());
-    w.line(dmy(r.DATE), 600);
+    w.line(dateText(r.DATE), 600);
     w.line(r.OCH.str(), 1600);
     w.line(r.SUM.text(), 1900);
     w.line(r.ACC.str(), 3300);
@@ -149,14 +142,14 @@ bool RnpReports::mPrint_MCI(cUFEBC& u, const std::vector<tqTreeRow>& pqu, const 
     out.title = "Ожидаемые платежи";
     Writer w(out);
     bankHeader(u, w);
-    w.line("Ожидаемые  платежи по корсчету за: " + dmy(u.LDATE), 0, true, 10);
+    w.line("Ожидаемые  платежи по корсчету за: " + dateText(u.LDATE), 0, true, 10);
     w.newLine();
     w.line("Принятые рейсы: " + d.SZRACE);
     w.newLine();
     w.line("Сумма: " + total.text());
     w.line("Количество: " + std::to_string(rows.size()), 3300);
     w.newLine();
-    w.line("Распечатано: " + dmy(d.PRINTDATE) + " " + hm(d.PRINTTIME, ':'));
+    w.line("Распечатано: " + dateText(d.PRINTDATE) + " " + hm(d.PRINTTIME, ':'));
     w.newLine();
     w.rule();
     w.line("Ожидаемые платежи", 0, true, 10);
@@ -194,7 +187,7 @@ bool RnpReports::mPrintStatement(cUFEBC& u, const std::vector<tqTreeRow>& pqsv, 
     w.line(end ? "Окончательная выписка: " + hm(end, '.') : std::string());
     w.newLine();
     bankHeader(u, w);
-    w.line("Выписка по корсчету за: " + dmy(u.LDATE), 0, true, 10);
+    w.line("Выписка по корсчету за: " + dateText(u.LDATE), 0, true, 10);
     w.newLine();
     w.line("Принятые рейсы: " + d.SZRACE);
     w.newLine();

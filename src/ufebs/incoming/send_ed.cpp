@@ -38,11 +38,6 @@ const gSigValue* sigValueOf(const EdType& t, const void* rec) {
     return nullptr;
 }
 
-std::string nameOf(std::string_view p) {
-    const std::size_t s = p.find_last_of("\\/");
-    return std::string(s == std::string_view::npos ? p : p.substr(s + 1));
-}
-
 } // namespace
 
 SendED::SendED(cUFEBC& u) : u_(u) {
@@ -69,12 +64,9 @@ int SendED::mSendEDFile(std::string_view path, int show) {
     q = tqXML();
     if (r == 0)
         return 0;
-    std::string dir(u_.SZCURRPATH.view());
-    if (!dir.empty() && dir.back() != '\\' && dir.back() != '/') {
-        dir += dir.front() == '/' && dir.find('\\') == std::string::npos ? '/' : '\\';
-        u_.SZCURRPATH = dir;
-    }
-    const std::string target = dir + nameOf(path) + ".origin";
+    const std::string dir = fs::withSeparator(u_.SZCURRPATH.view());
+    u_.SZCURRPATH = dir;
+    const std::string target = dir + fs::nameOf(path) + ".origin";
     (void)fs::createFolders(dir);
     (void)fs::removeFile(target);
     const Status st = fs::copyFile(path, target);

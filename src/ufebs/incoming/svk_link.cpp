@@ -8,23 +8,12 @@
 
 namespace tq {
 
-namespace {
-
-std::string withBackslash(std::string_view folder) {
-    std::string f(folder);
-    if (!f.empty() && f.back() != '\\' && f.back() != '/')
-        f += '\\';
-    return f;
-}
-
-} // namespace
-
 SvkLink::SvkLink(cUFEBC& u) : u_(u) {}
 
 int SvkLink::mSVK_SelectConnection(std::string& field, int test) {
     u_.mSelectAstraSVK();
     const std::string folder =
-        withBackslash(test ? u_.SZASTRASVKPATH_TEST.view() : u_.SZASTRASVKPATH_PROM.view());
+        fs::withBackslash(test ? u_.SZASTRASVKPATH_TEST.view() : u_.SZASTRASVKPATH_PROM.view());
     if (folder.empty())
         return 0;
     TransportWindows* w = transportWindows();
@@ -55,7 +44,7 @@ int SvkLink::mSVK_DefaultConnection(std::string& target, int clear) {
     if (u_.SZASTRASVKPATH.empty())
         return 0;
     const std::string name =
-        AstraConnections::defaultName(withBackslash(u_.SZASTRASVKPATH.view()) + "AstraC.INI");
+        AstraConnections::defaultName(fs::withBackslash(u_.SZASTRASVKPATH.view()) + "AstraC.INI");
     if (!name.empty())
         target = name;
     return 0;

@@ -50,8 +50,7 @@ int TransportFiles::mScanMailBox(Queue<tqFiles>& outgoing, Queue<tqFiles>& incom
     if (u_.SZASTRASVKCODE.empty())
         return -3;
     std::string box(u_.SZASTRASVKPATH.view());
-    if (box.back() != '\\' && box.back() != '/')
-        box += '\\';
+    box = fs::withBackslash(box);
     box += "MailBox\\" + u_.SZASTRASVKCODE.str();
     tcIO io;
     const struct {

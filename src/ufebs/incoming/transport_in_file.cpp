@@ -19,19 +19,6 @@ namespace tq {
 
 namespace {
 
-std::string nameOf(std::string_view p) {
-    const std::size_t s = p.find_last_of("\\/");
-    return std::string(s == std::string_view::npos ? p : p.substr(s + 1));
-}
-std::string folderOf(std::string_view p) {
-    const std::size_t s = p.find_last_of("\\/");
-    return std::string(s == std::string_view::npos ? std::string_view() : p.substr(0, s + 1));
-}
-std::string withSlash(std::string s) {
-    if (!s.empty() && s.back() != '\\' && s.back() != '/')
-        s += '/';
-    return s;
-}
 std::string lower(std::string_view s) {
     std::string r(s);
     for (char& c : r)
@@ -51,16 +38,16 @@ bool TransportInFile::isSafeMailboxName(std::string_view name) {
 }
 
 int TransportInFile::decodedPath(std::string_view transportFile, std::string& path) {
-    std::string name = nameOf(transportFile);
+    std::string name = fs::nameOf(transportFile);
     name = name.substr(0, name.find('.'));
     if (name.empty() || !fs::isPlainName(name))
         name = "message";
-    const std::string temp = withSlash(fs::startFolder()) + "Temp";
+    const std::string temp = fs::withSlash(fs::startFolder()) + "Temp";
     (void)fs::createFolders(temp); // the temp folder below reports a failure
     std::string folder;
     if (!fs::createTempFolder(temp, "in", folder))
         return -1;
-    path = withSlash(folder) + name + ".xml";
+    path = fs::withSlash(folder) + name + ".xml";
     return 0;
 }
 
@@ -68,7 +55,7 @@ void TransportInFile::removeDecoded(std::string_view decoded) {
     if (decoded.empty())
         return;
     (void)fs::removeFile(decoded); // the dispatcher may have moved it
-    const std::string folder = folderOf(decoded);
+    const std::string folder = fs::folderOf(decoded);
     if (!folder.empty())
         (void)fs::removeFolder(folder.substr(0, folder.size() - 1)); // only when empty
 }
@@ -128,8 +115,8 @@ int TransportInFile::decodeProgram(std::string_view transportFile, tqXML& q, std
     const std::string dir(u_.SZASTRAKBRPATH.view());
     if (dir.empty())
         return -2;
-    if (!isSafeMailboxName(nameOf(transportFile))) {
-        u_.mTrace("Имя файла отклонено: " + nameOf(transportFile), 1);
+    if (!isSafeMailboxName(fs::nameOf(transportFile))) {
+        u_.mTrace("Имя файла отклонено: " + fs::nameOf(transportFile), 1);
         return -3;
     }
     std::string path;
@@ -137,7 +124,7 @@ int TransportInFile::decodeProgram(std::string_view transportFile, tqXML& q, std
         u_.mTrace("Не создана папка для файла " + std::string(transportFile), 1);
         return -3;
     }
-    const std::string program = u_.SZCBR3PROGRAM.empty() ? withSlash(dir) + "AstraKBR.exe"
+    const std::string program = u_.SZCBR3PROGRAM.empty() ? fs::withSlash(dir) + "AstraKBR.exe"
                                                          : std::string(u_.SZCBR3PROGRAM.view());
     const std::vector<std::string> argv{program, "U", "/F" + fs::toPosix(transportFile),
                                         "/O" + fs::toPosix(path)};

@@ -28,19 +28,6 @@ namespace {
 std::atomic<SendWindows*> gSendWindows{nullptr};
 
 // A folder with its separator: "/" for a POSIX path, "\\" for a Windows-style one.
-std::string withSep(std::string s) {
-    if (!s.empty() && s.back() != '\\' && s.back() != '/')
-        s += s.front() == '/' && s.find('\\') == std::string::npos ? '/' : '\\';
-    return s;
-}
-std::string folderOf(std::string_view p) {
-    const std::size_t s = p.find_last_of("\\/");
-    return std::string(s == std::string_view::npos ? std::string_view() : p.substr(0, s + 1));
-}
-std::string nameOf(std::string_view p) {
-    const std::size_t s = p.find_last_of("\\/");
-    return std::string(s == std::string_view::npos ? p : p.substr(s + 1));
-}
 std::string nine(int32_t n) {
     char b[16];
     std::snprintf(b, sizeof b, "%09d", n);
@@ -83,7 +70,7 @@ std::string TransportOut::envelopeFileName(std::string_view author, std::string_
 }
 
 std::string TransportOut::mailboxPath(std::string_view fileName) const {
-    const std::string dir = withSep(std::string(u_.SZASTRASVKPATH.view()));
+    const std::string dir = fs::withSeparator(std::string(u_.SZASTRASVKPATH.view()));
     const char sep = dir.empty() ? '\\' : dir.back();
     return dir + "MailBox" + sep + std::string(u_.SZASTRASVKCODE.view()) + sep + "s" + sep +
            std::string(fileName);
@@ -113,15 +100,15 @@ int TransportOut::mCreateNewMessage(std::string& text, std::string_view ka, int 
     NewMessagePreview p;
     p.TITLE = "Просмотр " + type;
     p.TEXT = text.substr(0, text.find('\0'));
-    p.SZFN = withSep(std::string(u_.SZCURRPATH.view())) + xmlCopyName(author, type, edNo);
+    p.SZFN = fs::withSeparator(std::string(u_.SZCURRPATH.view())) + xmlCopyName(author, type, edNo);
     if (trs == "3") {
         u_.mSelectAstraSVK();
         p.SZFN2SEND = mailboxPath(transportName);
     }
     // Every name this call may write, before anything is written.
-    std::vector<std::string> targets{p.SZFN,
-                                     folderOf(p.SZFN) + envelopeFileName(author, type, edNo, false),
-                                     folderOf(p.SZFN) + envelopeFileName(author, type, edNo, true)};
+    std::vector<std::string> targets{
+        p.SZFN, fs::folderOf(p.SZFN) + envelopeFileName(author, type, edNo, false),
+        fs::folderOf(p.SZFN) + envelopeFileName(author, type, edNo, true)};
     if (trs == "3" && !u_.SZASTRASVKPATH.empty()) {
         targets.push_back(p.SZFN2SEND);
         targets.push_back(mailboxPath(envelopeFileName(author, type, edNo, false)));
@@ -130,7 +117,7 @@ int TransportOut::mCreateNewMessage(std::string& text, std::string_view ka, int 
     if (cbr == "4") {
         std::string gate;
         if (mGetUARMFolder("GateCli", gate) == 0 && !gate.empty())
-            targets.push_back(gate + nameOf(p.SZFN));
+            targets.push_back(gate + fs::nameOf(p.SZFN));
     }
     for (const std::string& t : targets)
         if (fs::exists(t)) {
@@ -228,7 +215,7 @@ void TransportOut::rollback() {
 int TransportOut::save(NewMessagePreview& p, std::string_view ka, int wait, int runTransport,
                        int32_t edNo, int32_t edDate, std::string_view author, std::string_view type,
                        std::string_view transportName) {
-    (void)fs::createFolders(folderOf(p.SZFN));
+    (void)fs::createFolders(fs::folderOf(p.SZFN));
     if (!fs::writeAll(p.SZFN, p.TEXT) || !fs::exists(p.SZFN)) {
         (void)fs::removeFile(p.SZFN);
         message("Внимание!", "Файл не выгружен|" + p.SZFN, Icon::Error);
@@ -272,7 +259,7 @@ int TransportOut::envelope(NewMessagePreview& p, std::string_view ka, int wait, 
         return 0;
     }
     const std::string name = envelopeFileName(author, type, edNo, doc.FSKIPENCRYPT != 0);
-    const std::string path = folderOf(p.SZFN) + name;
+    const std::string path = fs::folderOf(p.SZFN) + name;
     if (!fs::writeAll(path, env) || !fs::exists(path)) {
         (void)fs::removeFile(path);
         message("Внимание!", "Файл не сохранен! " + path, Icon::Error);
@@ -315,7 +302,7 @@ int TransportOut::gateway(const NewMessagePreview& p) {
         u_.mTrace("Не найдена входящая папка UARM-а (GateCli): файл не выложен " + p.SZFN, 1);
         return 0;
     }
-    const std::string target = folder + nameOf(p.SZFN);
+    const std::string target = folder + fs::nameOf(p.SZFN);
     const Status st = fs::copyFile(p.SZFN, target, true);
     if (!st) {
         message("Внимание!",
@@ -343,7 +330,7 @@ int TransportOut::mTransportNotSupported(int wait, bool* started) {
     }
     if (!checkClientSettings())
         return -1;
-    const std::string dir = withSep(std::string(u_.SZASTRASVKPATH.view()));
+    const std::string dir = fs::withSeparator(std::string(u_.SZASTRASVKPATH.view()));
     const std::string program =
         u_.SZTRS3PROGRAM.empty() ? dir + "AstraC.exe" : std::string(u_.SZTRS3PROGRAM.view());
     const std::vector<std::string> argv{program, std::string(u_.SZASTRASVKCODE.view())};
@@ -508,7 +495,7 @@ int TransportOut::mGetUARMFolder(std::string_view name, std::string& out) {
             std::string v(trim(q[i].value(), " \t\r\n"));
             if (v.empty())
                 return 253;
-            out = withSep(v);
+            out = fs::withSeparator(v);
             return 0;
         }
     }

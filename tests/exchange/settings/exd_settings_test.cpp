@@ -3,6 +3,7 @@
 #include "exchange/core/exd_journal.h"
 #include "exchange/settings/exd_settings_table.h"
 #include "platform/codepage.h"
+#include "platform/fs.h"
 #include "settings_fixture.h"
 
 #include <algorithm>
@@ -11,22 +12,11 @@
 namespace tq::test {
 namespace {
 
-std::string withBackslash(std::string v) {
-    if (!v.empty() && v.back() != '\\')
-        v += '\\';
-    return v;
-}
-std::string withoutBackslash(std::string v) {
-    if (!v.empty() && v.back() == '\\')
-        v.pop_back();
-    return v;
-}
-
 // What the load leaves in the field for a value read from the file (or the default).
 std::string afterLoad(const ExdSettingKey& k, const std::string& read, const cEXD& e) {
     switch (k.hook) {
     case ExdLoadHook::AddBackslash:
-        return withBackslash(read);
+        return fs::withBackslash(read, fs::kBackslash);
     case ExdLoadHook::ForceOne:
         return "1";
     case ExdLoadHook::TimerRange: {
@@ -34,7 +24,7 @@ std::string afterLoad(const ExdSettingKey& k, const std::string& read, const cEX
         return std::to_string(v < 0 || v > 65 ? 20 : v);
     }
     case ExdLoadHook::FromVerbaPath:
-        return withoutBackslash(e.SZBASEDIR.str());
+        return fs::withoutBackslash(e.SZBASEDIR.str());
     default:
         return k.kind == ExdKeyKind::Number ? std::to_string(exdNumber(read)) : read;
     }

@@ -58,7 +58,7 @@ public:
     int profileVZ(int32_t) override { return 0; }
     int openTransportFile(std::string_view path, int32_t, int32_t& kind, std::string& buffer,
                           std::string&) override {
-        opened.emplace_back(path.substr(path.find_last_of("\\/") + 1));
+        opened.emplace_back(fs::nameOf(path));
         const auto a = answers.find(opened.back());
         kind = 1;
         buffer = a == answers.end() ? std::string() : a->second;

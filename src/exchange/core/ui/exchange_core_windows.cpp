@@ -29,45 +29,39 @@ namespace tq {
 
 namespace {
 
-// Runs a window on the GUI thread; the caller waits for its answer.
-template <class F> auto gui(F fn) -> decltype(fn()) {
-    decltype(fn()) result{};
-    kit::onGuiThread([&] { result = fn(); });
-    return result;
-}
-
 // The windows over sent records and receipts. Callers may be on a worker (a regulator's
 // receipt intake); every window opens on the GUI thread and the caller waits for it.
 class SentWindowsQt final : public ExdSentWindows {
 public:
     int mSentByForm(cEXD& exd, int32_t idList) override {
-        return gui([&] { return sentListWindow(exd, idList); });
+        return kit::onGuiThreadFor([&] { return sentListWindow(exd, idList); });
     }
     int mSent(cEXD& exd, int32_t idList, std::string_view OKUD) override {
-        return gui([&] { return sentBrowseWindow(exd, idList, OKUD); });
+        return kit::onGuiThreadFor([&] { return sentBrowseWindow(exd, idList, OKUD); });
     }
     int mSent_EI_Window(cEXD& exd) override {
-        return gui([&] { return sentEiWindow(exd); });
+        return kit::onGuiThreadFor([&] { return sentEiWindow(exd); });
     }
     int mViewSent(cEXD& exd, int32_t idSent) override {
-        return gui([&] { return sentViewWindow(exd, idSent); });
+        return kit::onGuiThreadFor([&] { return sentViewWindow(exd, idSent); });
     }
     int mView_GF(cEXD& exd, int32_t idGF) override {
-        return gui([&] { return gfViewWindow(exd, idGF); });
+        return kit::onGuiThreadFor([&] { return gfViewWindow(exd, idGF); });
     }
     int32_t mSelectSent(cEXD& exd, std::string_view OKUD, std::string_view RNKO,
                         std::string_view DTMO) override {
-        return gui([&] { return selectSentWindow(exd, OKUD, RNKO, DTMO); });
+        return kit::onGuiThreadFor([&] { return selectSentWindow(exd, OKUD, RNKO, DTMO); });
     }
     int mManualAccept(cEXD& exd, tqSecondReceiptEntry& entry) override {
-        return gui([&] { return manualAcceptWindow(exd, entry); });
+        return kit::onGuiThreadFor([&] { return manualAcceptWindow(exd, entry); });
     }
     int mPrintSetupWindow(std::string_view title, std::string& printer, int32_t& copies,
                           int32_t& preview) override {
-        return gui([&] { return printSetupWindow(title, printer, copies, preview); });
+        return kit::onGuiThreadFor(
+            [&] { return printSetupWindow(title, printer, copies, preview); });
     }
     int mShowReport(const report::Report& r) override {
-        return gui([&] {
+        return kit::onGuiThreadFor([&] {
             if (kit::ReportPreview(r) == 1)
                 kit::printReport(r);
             return 0;
@@ -75,19 +69,19 @@ public:
     }
     int mSelectKeyWindow(cEXD& exd, std::string& key, int32_t mode, int32_t kind,
                          std::string_view folder) override {
-        return gui([&] { return keySelectWindow(exd, key, mode, kind, folder); });
+        return kit::onGuiThreadFor([&] { return keySelectWindow(exd, key, mode, kind, folder); });
     }
     int mMailRegRequestWindow(cEXD& exd, int32_t kind, std::string_view folder,
                               std::string_view phone, std::string_view person) override {
-        return gui([&] { return mailRequestWindow(exd, kind, folder, phone, person); });
+        return kit::onGuiThreadFor(
+            [&] { return mailRequestWindow(exd, kind, folder, phone, person); });
     }
     std::string mSelectFolderWindow(std::string_view base, std::string_view mask,
                                     const std::vector<std::string>& names,
                                     const std::vector<int32_t>& dates,
                                     const std::vector<int32_t>& times) override {
-        std::string chosen;
-        kit::onGuiThread([&] { chosen = selectFolderWindow(base, mask, names, dates, times); });
-        return chosen;
+        return kit::onGuiThreadFor(
+            [&] { return selectFolderWindow(base, mask, names, dates, times); });
     }
 };
 
@@ -109,37 +103,24 @@ public:
         return rc;
     }
     int mGroupFilesWindow(cEXD& exd) override {
-        kit::onGuiThread([&] {
-            GroupFilesWindow w(exd);
-            w.run();
-        });
+        kit::runModal<GroupFilesWindow>(exd);
         return 0;
     }
     int mEditExtPaths(cEXD& exd, tqFtsExt& entry, int32_t kind) override {
-        int rc = 0;
         std::string root = exd.mGetIniValue("szReportServerRoot", "",
                                             "Общая папка сервера отчетности (доп. пути)");
-        kit::onGuiThread([&] {
-            ExtPathsWindow w(entry, kind, root);
-            rc = w.run();
-        });
-        return rc;
+        return kit::runModal<ExtPathsWindow>(entry, kind, root);
     }
     int mViewKVT(cEXD& exd, QKVT& entry) override {
         kit::onGuiThread([&] { kvtInspectWindow(exd, entry); });
         return 0;
     }
     int mTps2TxtWindow(cEXD& exd) override {
-        kit::onGuiThread([&] {
-            Tps2TxtWindow w(exd);
-            w.run();
-        });
+        kit::runModal<Tps2TxtWindow>(exd);
         return 0;
     }
     int mVBK_SendWindow(cEXD& exd, int32_t formId) override {
-        int rc = 0;
-        kit::onGuiThread([&] { rc = vbkSendWindow(exd, formId); });
-        return rc;
+        return kit::onGuiThreadFor([&] { return vbkSendWindow(exd, formId); });
     }
 };
 

@@ -20,6 +20,7 @@
 #include "platform/printers.h"
 #include "platform/proc.h"
 #include "platform/text_trim.h"
+#include "platform/ui/qt_ui.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -1261,8 +1262,7 @@ void ExchangeMainWindow::manualAccept(std::size_t pos) {
 }
 
 void ExchangeMainWindow::printBufferWindow() {
-    PrintBufferWindow w(locals_, this);
-    w.run();
+    kit::runModal<PrintBufferWindow>(locals_, this);
 }
 
 void ExchangeMainWindow::rex400Rescan() {

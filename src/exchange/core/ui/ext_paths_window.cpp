@@ -1,5 +1,7 @@
 #include "exchange/core/ui/ext_paths_window.h"
 
+#include "platform/fs.h"
+
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
@@ -95,8 +97,7 @@ void ExtPathsWindow::line(int n, std::string_view label, bool pickFolder, bool b
         std::string chosen = ui().pickFolder("Выберите папку", ExdExtPaths::path(work_, n).view());
         if (chosen.empty())
             return;
-        if (chosen.back() != '\\')
-            chosen += '\\';
+        chosen = fs::withBackslash(chosen, fs::kBackslash);
         ExdExtPaths::path(work_, n) = chosen;
         path->load();
         path->setFocus();

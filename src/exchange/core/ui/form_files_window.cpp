@@ -5,6 +5,7 @@
 #include "exchange/core/exd_journal.h"
 #include "platform/clock.h"
 #include "platform/proc.h"
+#include "platform/ui/qt_ui.h"
 
 #include <QDate>
 #include <QDateEdit>
@@ -170,8 +171,7 @@ int formFilesWindow(cEXD& exd) {
     if (exd.mCheckAccess("Form2Excel", "v.ZN_EXD") != 0)
         return 0;
     exd.mLoadSettings();
-    FormFilesWindow w(exd);
-    w.run();
+    kit::runModal<FormFilesWindow>(exd);
     return 0;
 }
 

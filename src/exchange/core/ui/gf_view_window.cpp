@@ -4,6 +4,7 @@
 #include "exchange/core/exd_journal.h"
 #include "exchange/core/ui/sent_columns.h"
 #include "platform/picture.h"
+#include "platform/ui/qt_ui.h"
 
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -94,8 +95,7 @@ void GfViewWindow::keyPressEvent(QKeyEvent* e) {
 }
 
 int gfViewWindow(cEXD& exd, int32_t idGF) {
-    GfViewWindow w(exd, idGF);
-    w.run();
+    kit::runModal<GfViewWindow>(exd, idGF);
     return 0;
 }
 

@@ -3,6 +3,7 @@
 #include "exchange/core/exd.h"
 #include "exchange/core/exd_journal.h"
 #include "platform/fs.h"
+#include "platform/ui/qt_ui.h"
 
 #include <QApplication>
 #include <QTabWidget>
@@ -110,8 +111,7 @@ int journalImportWindow(cEXD& exd, std::string_view proposed, QWidget* parent) {
         message("mImportDB", "Файл для импорта слишком велик " + path, Icon::Warning);
         return 0;
     }
-    JournalImportWindow w(exd, dump, parent);
-    w.run();
+    kit::runModal<JournalImportWindow>(exd, dump, parent);
     return 0;
 }
 

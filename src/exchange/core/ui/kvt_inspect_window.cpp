@@ -2,6 +2,7 @@
 
 #include "exchange/core/exd.h"
 #include "exchange/core/ui/packed_files_window.h"
+#include "platform/ui/qt_ui.h"
 
 #include <QFont>
 #include <QLabel>
@@ -190,8 +191,7 @@ void KvtInspectWindow::showOrigin(int which) {
 }
 
 int kvtInspectWindow(cEXD& exd, QKVT& entry) {
-    KvtInspectWindow w(exd, entry);
-    w.run();
+    kit::runModal<KvtInspectWindow>(exd, entry);
     return 0;
 }
 

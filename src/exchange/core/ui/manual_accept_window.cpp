@@ -6,6 +6,7 @@
 #include "exchange/core/ui/sent_columns.h"
 #include "platform/clock.h"
 #include "platform/fs.h"
+#include "platform/ui/qt_ui.h"
 
 #include <QFont>
 #include <QPlainTextEdit>
@@ -101,8 +102,7 @@ void ManualAcceptWindow::viewReceipt() {
         return;
     std::string text = k->szText.str(), name = k->szKVT.str();
     exd_.journal().mGetKVTFileFromDB_Short(k->ID_Sent, k->lTypeKVT, text, name);
-    KvtViewWindow w(k->ID_Sent, k->lTypeKVT, name, text, this);
-    w.run();
+    kit::runModal<KvtViewWindow>(k->ID_Sent, k->lTypeKVT, name, text, this);
 }
 
 void ManualAcceptWindow::deleteReceipt() {
@@ -137,8 +137,7 @@ int manualAcceptWindow(cEXD& exd, tqSecondReceiptEntry& entry) {
         message("mManualAccept",
                 "EXDSent.lStatus должен быть 2 или -2|получено " + std::to_string(st),
                 Icon::Warning);
-    ManualAcceptWindow w(exd, entry);
-    w.run();
+    kit::runModal<ManualAcceptWindow>(exd, entry);
     return 0;
 }
 

@@ -3,6 +3,7 @@
 #include "exchange/core/exd.h"
 #include "exchange/core/exd_receipt_readers.h"
 #include "platform/text_trim.h"
+#include "platform/ui/qt_ui.h"
 
 #include <QFont>
 #include <QPlainTextEdit>
@@ -48,8 +49,7 @@ QString PackedFilesWindow::shownData() const {
 }
 
 int viewPackedFiles(std::string_view text) {
-    PackedFilesWindow w(text);
-    w.run();
+    kit::runModal<PackedFilesWindow>(text);
     return 0;
 }
 

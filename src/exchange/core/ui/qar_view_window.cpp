@@ -6,6 +6,7 @@
 #include "exchange/core/exd_crypto.h"
 #include "exchange/core/exd_intake_rows.h"
 #include "platform/picture.h"
+#include "platform/ui/qt_ui.h"
 #include "platform/ui/report_preview.h"
 #include "platform/ui/report_render.h"
 
@@ -361,8 +362,7 @@ void QArViewWindow::keyPressEvent(QKeyEvent* e) {
 }
 
 int qArViewWindow(cEXD& exd, const QAR& entry) {
-    QArViewWindow w(exd, entry);
-    w.run();
+    kit::runModal<QArViewWindow>(exd, entry);
     return 0;
 }
 

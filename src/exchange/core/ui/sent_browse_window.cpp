@@ -3,6 +3,7 @@
 #include "exchange/core/exd.h"
 #include "exchange/core/exd_journal.h"
 #include "exchange/core/ui/sent_columns.h"
+#include "platform/ui/qt_ui.h"
 
 namespace tq {
 
@@ -24,8 +25,7 @@ SentBrowseWindow::SentBrowseWindow(cEXD& exd, int32_t idList, std::string_view O
 }
 
 int sentBrowseWindow(cEXD& exd, int32_t idList, std::string_view OKUD) {
-    SentBrowseWindow w(exd, idList, OKUD);
-    w.run();
+    kit::runModal<SentBrowseWindow>(exd, idList, OKUD);
     return 0;
 }
 

@@ -3,6 +3,7 @@
 #include "exchange/core/exd.h"
 #include "exchange/core/exd_journal.h"
 #include "exchange/core/ui/kvt_view_window.h"
+#include "platform/ui/qt_ui.h"
 
 #include <QShortcut>
 
@@ -101,8 +102,7 @@ void SentEditWindow::viewReceipt() {
     exd_.journal().mGetKVTFileFromDB_Short(k->ID_Sent, k->lTypeKVT, text, name);
     if (text.size() > 8000)
         text.resize(8000);
-    KvtViewWindow w(k->ID_Sent, k->lTypeKVT, name, text, this);
-    w.run();
+    kit::runModal<KvtViewWindow>(k->ID_Sent, k->lTypeKVT, name, text, this);
 }
 
 void SentEditWindow::deleteReceipt() {

@@ -1,6 +1,7 @@
 #include "exchange/core/ui/sent_ei_window.h"
 #include "exchange/core/exd.h"
 #include "exchange/core/exd_journal.h"
+#include "platform/ui/qt_ui.h"
 
 namespace tq {
 
@@ -16,8 +17,7 @@ SentEiWindow::SentEiWindow(cEXD& exd, QWidget* parent)
 }
 
 int sentEiWindow(cEXD& exd) {
-    SentEiWindow w(exd);
-    w.run();
+    kit::runModal<SentEiWindow>(exd);
     return 0;
 }
 

@@ -9,6 +9,7 @@
 #include "exchange/core/ui/sent_columns.h"
 #include "exchange/core/ui/sent_edit_window.h"
 #include "exchange/core/ui/sent_import_window.h"
+#include "platform/ui/qt_ui.h"
 
 #include <QComboBox>
 #include <QKeyEvent>
@@ -126,8 +127,7 @@ void SentListWindow::notAvailable(std::string_view what) {
 
 void SentListWindow::special() {
     if (specialMode_ == 2) {
-        RnkoFixWindow w(exd_, sent_, this);
-        w.run();
+        kit::runModal<RnkoFixWindow>(exd_, sent_, this);
         refresh();
     } else if (specialMode_ == 1) {
         // The archive-files window belongs to the currency-control module.
@@ -270,8 +270,7 @@ void SentListWindow::keyPressEvent(QKeyEvent* e) {
 }
 
 int sentListWindow(cEXD& exd, int32_t idList) {
-    SentListWindow w(exd, idList);
-    w.run();
+    kit::runModal<SentListWindow>(exd, idList);
     return 0;
 }
 

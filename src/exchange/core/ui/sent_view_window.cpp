@@ -5,6 +5,7 @@
 #include "exchange/core/exd_journal.h"
 #include "exchange/core/ui/sent_columns.h"
 #include "platform/picture.h"
+#include "platform/ui/qt_ui.h"
 #include "platform/ui/report_preview.h"
 #include "platform/ui/report_render.h"
 
@@ -130,8 +131,7 @@ void SentViewWindow::print() {
 }
 
 int sentViewWindow(cEXD& exd, int32_t idSent) {
-    SentViewWindow w(exd, idSent);
-    w.run();
+    kit::runModal<SentViewWindow>(exd, idSent);
     return 0;
 }
 

@@ -50,8 +50,7 @@ std::string cExdCkkiList::MakeCkkiSavePath(const cEXD& exd, int32_t date) {
     std::string base(trimRight(exd.SZCKKI_SAVEPATH.view()));
     if (base.empty())
         return {};
-    if (base.back() != '\\')
-        base += '\\';
+    base = fs::withBackslash(base, fs::kBackslash);
     Ymd d = ymdFromDate(date);
     return base + digits(d.year, 4) + "\\" + digits(d.month, 2) + "\\" + digits(d.day, 2) + "\\";
 }
@@ -79,8 +78,7 @@ void cExdCkkiList::FillCkkiList(cExdFormRun& run) {
     cEXD& exd = run.exd;
     QFILES39.free();
     std::string folder(trim(run.form.szFN.view()));
-    while (!folder.empty() && folder.back() == '\\')
-        folder.pop_back();
+    folder = fs::withoutSeparators(folder);
     folder += '\\';
     std::string mask;
     if (!run.expand(folder, folder) || !run.expand(trim(run.step.szParam1.view()), mask)) {

@@ -4,6 +4,7 @@
 #include "exchange/core/exd_windows.h"
 #include "exchange/engine/form/form_run.h"
 #include "exchange/engine/form/step_param.h"
+#include "platform/picture.h"
 
 #include "common/misc.h"
 #include "platform/clock.h"
@@ -22,13 +23,6 @@ namespace {
 
 int number(std::string_view s) {
     return std::atoi(std::string(trim(s)).c_str());
-}
-
-std::string dmy(int32_t date) {
-    Ymd d = ymdFromDate(date);
-    char b[16];
-    std::snprintf(b, sizeof b, "%02d.%02d.%04d", d.day, d.month, d.year);
-    return b;
 }
 
 std::string hm(int32_t time) {
@@ -135,7 +129,7 @@ cExdFormRun::End cExdFormRun::kLoad() {
     (void)exd.mGetFileDateTime(file, DTDATE, DTTIME);
     lastLoaded = file;
     AddTrace("- Файл для распознания: " + file + ". Размер:" + std::to_string(size) + " от " +
-             dmy(DTDATE) + " " + hm(DTTIME));
+             dateText(DTDATE, "@d06.", true) + " " + hm(DTTIME));
     if (!loadCheck())
         return End::Fail;
     AddTrace("- Файл загружен: " + file + ". Размер:" + std::to_string(size) +
@@ -165,8 +159,8 @@ cExdFormRun::End cExdFormRun::kWrite() {
     const std::string size = std::to_string(b->data.size());
     if (form.lDate1 != 0 && DATE >= form.lDate1) {
         AddTrace("Блок памяти " + name + "(" + size +
-                 ") НЕ пишем в файл (XML отчет только): ДатаОтч " + dmy(DATE) +
-                 " >= " + dmy(form.lDate1));
+                 ") НЕ пишем в файл (XML отчет только): ДатаОтч " + dateText(DATE, "@d06.", true) +
+                 " >= " + dateText(form.lDate1, "@d06.", true));
         AddSentRecord();
         return End::Next;
     }

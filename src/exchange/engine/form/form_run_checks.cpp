@@ -6,6 +6,7 @@
 #include "platform/clock.h"
 #include "platform/codepage.h"
 #include "platform/fs.h"
+#include "platform/picture.h"
 #include "platform/text_trim.h"
 #include "platform/ui_port.h"
 
@@ -36,13 +37,6 @@ std::vector<std::string> lines(std::string_view text, bool dos) {
 
 bool startsWith(std::string_view s, std::string_view p) {
     return s.substr(0, std::min(s.size(), p.size())) == p;
-}
-
-std::string ymd8(int32_t date) {
-    Ymd d = ymdFromDate(date);
-    char b[16];
-    std::snprintf(b, sizeof b, "%04d%02d%02d", d.year, d.month, d.day);
-    return b;
 }
 
 std::string hms6(int32_t time) {
@@ -303,8 +297,8 @@ void cExdFormRun::AddTransferDocument(std::string_view line) {
 bool cExdFormRun::CheckSelectedFile() {
     OKUD = upper1251(exd.SZFNSAVE.view());
     RNKO = exd.SZBANKREGN.str();
-    DTMO = ymd8(DATE);
-    DTMF = ymd8(exd.SFDATE) + hms6(exd.SFTIME);
+    DTMO = dateText(DATE, "@d12", true);
+    DTMF = dateText(exd.SFDATE, "@d12", true) + hms6(exd.SFTIME);
     ctrlSum = exd.SFSIZE;
     return CheckReportKeys();
 }
@@ -437,10 +431,11 @@ bool cExdFormRun::CheckF665(std::string_view text) {
                         "|исходное поле = " + monthRaw);
     }
     DTMO = b;
-    if (DTMO != ymd8(DATE) && message("Внимание!",
-                                      "Дата отчета \"" + DTMO + "\" не совпадает с заданной \"" +
-                                          ymd8(DATE) + "\"!||Продолжать?",
-                                      Icon::Warning, BtnYes | BtnNo, BtnNo) != BtnYes) {
+    if (DTMO != dateText(DATE, "@d12", true) &&
+        message("Внимание!",
+                "Дата отчета \"" + DTMO + "\" не совпадает с заданной \"" +
+                    dateText(DATE, "@d12", true) + "\"!||Продолжать?",
+                Icon::Warning, BtnYes | BtnNo, BtnNo) != BtnYes) {
         OK = 0;
         return false;
     }

@@ -117,8 +117,7 @@ cExdFormRun::End cExdFormRun::kDecryptList() {
     std::string recipient, out;
     if (!expand(step.szParam2.view(), recipient) || !expand(step.szParam1.view(), out))
         return End::Fail;
-    if (!out.empty() && out.back() != '\\')
-        out += '\\';
+    out = fs::withBackslash(out, fs::kBackslash);
     const std::string p3 = step.szParam3.str();
     const bool strip = !p3.empty() && p3[0] == '1';
     for (const tqFiles& f : byMask) {

@@ -16,11 +16,6 @@ namespace tq {
 
 namespace {
 
-std::string folderOf(const std::string& path) {
-    std::size_t slash = path.find_last_of('\\');
-    return slash == std::string::npos ? std::string() : path.substr(0, slash);
-}
-
 std::string err(Status st) {
     return cMisc().mGetErrorText(int32_t(st.code()));
 }
@@ -55,8 +50,9 @@ cExdFormRun::End cExdFormRun::kMove() {
     std::string from, to;
     if (!expand(step.szParam1.view(), from) || !expand(step.szParam2.view(), to))
         return End::Next; // a path that does not expand is not touched; the run goes on
-    if (!folderOf(to).empty())
-        (void)fs::createFolders(folderOf(to));
+    if (const std::string dir = fs::withoutBackslash(fs::folderOf(to, fs::kBackslash));
+        !dir.empty())
+        (void)fs::createFolders(dir);
     if (Status st = fs::rename(from, to, true); !st) {
         message("mRunSteps", "MoveFile.Rename|" + err(st) + "||" + from + "|" + to, Icon::Error);
         return End::Next;
@@ -80,8 +76,9 @@ cExdFormRun::End cExdFormRun::kCopy() {
         else
             AddTrace("Выходный файл для копирования уделен: " + to);
     }
-    if (!folderOf(to).empty())
-        (void)fs::createFolders(folderOf(to));
+    if (const std::string dir = fs::withoutBackslash(fs::folderOf(to, fs::kBackslash));
+        !dir.empty())
+        (void)fs::createFolders(dir);
     // Through a temporary name beside the target: the folder never shows a half copy.
     std::string data, error;
     if (Status st = fs::readAll(from, data); !st) {
@@ -110,8 +107,7 @@ cExdFormRun::End cExdFormRun::kDelete() {
         AddTrace("Удаление файлов отклонено: недопустимая папка \"" + folder + "\"");
         return End::Next;
     }
-    if (folder.back() != '\\')
-        folder += '\\';
+    folder = fs::withBackslash(folder, fs::kBackslash);
     const bool tree = std::atoi(std::string(trim(step.szParam3.view())).c_str()) != 0;
     std::vector<std::string> files;
     listFiles(folder, masks, tree, files);

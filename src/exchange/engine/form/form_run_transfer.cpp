@@ -7,6 +7,7 @@
 #include "platform/clock.h"
 #include "platform/codepage.h"
 #include "platform/fs.h"
+#include "platform/picture.h"
 #include "platform/text_trim.h"
 #include "platform/ui_port.h"
 
@@ -20,18 +21,11 @@ namespace {
 
 constexpr std::size_t kMaxHeader = 64 * 1024; // a header file larger than this is not read
 
-std::string ymd8(int32_t date) {
-    Ymd d = ymdFromDate(date);
-    char b[16];
-    std::snprintf(b, sizeof b, "%04d%02d%02d", d.year, d.month, d.day);
-    return b;
-}
-
 std::string stamp(int32_t date, int32_t time) {
     Hms t = hmsFromClock(time);
     char b[16];
     std::snprintf(b, sizeof b, "%02d%02d%02d", t.hour, t.minute, t.second);
-    return ymd8(date) + b;
+    return dateText(date, "@d12", true) + b;
 }
 
 std::string attr(std::string_view v) {
@@ -216,15 +210,14 @@ void cExdFormRun::Transfer_Refresh() {
     std::string path;
     if (!expand(mask, path))
         path.clear();
-    if (!path.empty() && path.back() != '\\')
-        path += '\\';
+    path = fs::withBackslash(path, fs::kBackslash);
     GTRANSFER.SZPATH = path;
     Transfer_Collect();
     transferReady = true;
     if (tOKUD.empty())
         tOKUD = "t." + GTRANSFER.CODE.str();
     tRNKO = GTRANSFER.REGN.str().substr(0, 14);
-    tDTMO = ymd8(DATE);
+    tDTMO = dateText(DATE, "@d12", true);
 }
 
 void cExdFormRun::Transfer_Collect() {

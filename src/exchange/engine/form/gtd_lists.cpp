@@ -52,13 +52,6 @@ std::string chars(std::string_view s, std::size_t from1, std::size_t to1) {
     return std::string(s.substr(from1 - 1, to1 - from1 + 1));
 }
 
-std::string withBackslash(std::string s) {
-    s = std::string(trim(s));
-    while (!s.empty() && s.back() == '\\')
-        s.pop_back();
-    return s + "\\";
-}
-
 } // namespace
 
 void cExdGtdLists::registerReader(Reader r) {
@@ -97,7 +90,7 @@ void cExdGtdLists::FillGtdDtList(cExdFormRun& run) {
     QFTS_GTD.free();
     L33_GTD = L33_OK_GTD = 0;
     std::string folder, mask;
-    if (!run.expand(withBackslash(run.form.szFN.str()), folder) ||
+    if (!run.expand(fs::withoutSeparators(trim(run.form.szFN.view())) + "\\", folder) ||
         !run.expand(trim(run.step.szParam1.view()), mask))
         return;
     SZFTS_FULLMASK_GTD = folder + mask;
@@ -176,7 +169,7 @@ void cExdGtdLists::FillGtdArjList(cExdFormRun& run) {
     QGTD_ARJ.free();
     arjCurrent = 0;
     std::string folder;
-    if (!run.expand(withBackslash(exd.SZCOPYFTS_GTD_TOVK.str()), folder))
+    if (!run.expand(fs::withoutSeparators(trim(exd.SZCOPYFTS_GTD_TOVK.view())) + "\\", folder))
         return;
     if (exd.LTYPEPOVK == 1 || exd.LTYPEPOVK == 2)
         folder += mFTS_GetPath_KESDT(exd, run.DATE);

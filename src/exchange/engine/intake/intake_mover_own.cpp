@@ -601,7 +601,7 @@ int ExdIntake::Fill_qKVT_Acc() {
             }
             if (!e.SZFNTR.empty()) {
                 std::string d = e.SZDTMO.str();
-                e.SZSAVEPATH = withSlash(exd.SZFNSSAVEPATH.view()) + chars(d, 1, 4) + "\\" +
+                e.SZSAVEPATH = fs::withBackslash(exd.SZFNSSAVEPATH.view()) + chars(d, 1, 4) + "\\" +
                                chars(d, 5, 6) + "\\" + chars(d, 7, 8) + "\\" + e.SZFNTR.str() +
                                "\\";
             }

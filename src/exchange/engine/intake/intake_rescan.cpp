@@ -175,7 +175,7 @@ int cExdIntake::mRescan_Astra(Queue<QAR>& qAr) {
                 renameTo(l.full, l.full + "_" + id + ".kvt");
                 continue;
             }
-            folder = withSlash(folder);
+            folder = fs::withBackslash(folder);
             (void)fs::createFolders(folder);
             renameTo(l.full, folder + l.name + "_" + id + ".kvt");
         }
@@ -231,12 +231,12 @@ int cExdIntake::mRescan_REX400(Queue<QAR>& qAr) {
 
 int cExdIntake::mRescan_PSD(Queue<QAR>& qAr) {
     std::vector<Listed> temp;
-    listInto(temp, withSlash(std::string(exd_.SZPSD_RECEIVE.view())), "*.*");
+    listInto(temp, fs::withBackslash(std::string(exd_.SZPSD_RECEIVE.view())), "*.*");
     return compareByName(qAr, temp, true);
 }
 
 int cExdIntake::mRescan_UTA(Queue<QAR>& qAr) {
-    const std::string folder = withSlash(std::string(exd_.SZUTA_RECEIVE.view()));
+    const std::string folder = fs::withBackslash(std::string(exd_.SZUTA_RECEIVE.view()));
     std::vector<Listed> arj;
     listInto(arj, folder, "*.arj");
     for (const Listed& l : arj)

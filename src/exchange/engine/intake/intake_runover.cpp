@@ -348,7 +348,7 @@ int ExdIntake::runTransfers() {
             }
             exd.mLog("Файл-приемник удален для перезаписи " + to, 1);
         }
-        (void)fs::createFolders(folderOf(to));
+        (void)fs::createFolders(fs::folderOf(to, fs::kBackslash));
         // Written beside the target and put in its place at once: the target is never a
         // half-written file.
         std::string data;
@@ -406,9 +406,7 @@ std::string ExdIntake::scriptFolder() {
 
 bool ExdIntake::runScript(std::string_view name, const std::vector<std::string>& args,
                           std::string_view logPrefix, bool logMissing) {
-    std::string folder = scriptFolder();
-    if (!folder.empty() && folder.back() != '/')
-        folder += '/';
+    const std::string folder = fs::withSlash(scriptFolder());
     const std::string path = folder + std::string(name);
     struct stat sb {};
     if (folder.empty() || folder[0] != '/' || ::stat(path.c_str(), &sb) != 0 ||

@@ -40,7 +40,7 @@ std::string memberPart(std::string_view s) {
 // ---- Primitives -------------------------------------------------------------------------------
 
 bool ExdIntake::writeText(std::string_view target, std::string_view data) {
-    (void)fs::createFolders(folderOf(target));
+    (void)fs::createFolders(fs::folderOf(target, fs::kBackslash));
     (void)fs::writeAtomic(target, data);
     return fs::exists(target);
 }
@@ -54,7 +54,7 @@ bool ExdIntake::writeWhenAbsent(std::string_view target, std::string_view data) 
 bool ExdIntake::copyReplacing(std::string_view source, std::string_view target,
                               std::string& error) {
     error.clear();
-    (void)fs::createFolders(folderOf(target));
+    (void)fs::createFolders(fs::folderOf(target, fs::kBackslash));
     std::string data;
     Status st = fs::readAll(source, data);
     if (st.ok())
@@ -103,7 +103,7 @@ int ExdIntake::zipFiles(std::string_view zipName,
     cBSZIP zip;
     if (zip.mInit() != 0)
         return 0;
-    (void)fs::createFolders(folderOf(zipName));
+    (void)fs::createFolders(fs::folderOf(zipName, fs::kBackslash));
     // An archive that exists is added to; one that cannot be opened is left as it is (a new
     // archive in its place would lose the receipts of the month).
     if (zip.mOpenZipFile(zipName) != 0) {
@@ -164,7 +164,7 @@ int ExdIntake::SaveKVT(QKVT& e) {
         Ymd d = ymdFromDate(date);
         char b[32];
         std::snprintf(b, sizeof b, "%04d\\%02d\\%02d\\", d.year, d.month, d.day);
-        return withSlash(base) + b + e.SZFNTR.str() + "\\";
+        return fs::withBackslash(base) + b + e.SZFNTR.str() + "\\";
     };
     std::string gtdText;
     switch (e.LTYPE) {
@@ -321,7 +321,7 @@ int ExdIntake::SaveKVT_Main(QKVT& e) {
     };
     auto moveIn = [&](int n, std::string_view file, std::string_view source) {
         const std::string target = saveDir + std::string(file);
-        (void)fs::createFolders(folderOf(target));
+        (void)fs::createFolders(fs::folderOf(target, fs::kBackslash));
         Status st = fs::rename(source, target, true);
         const std::string k = std::to_string(n);
         if (!st.ok()) {

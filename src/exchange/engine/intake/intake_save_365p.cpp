@@ -35,7 +35,7 @@ std::string datedFolder(std::string_view base, int32_t date, std::string_view fn
     Ymd d = ymdFromDate(date);
     char b[32];
     std::snprintf(b, sizeof b, "%04d\\%02d\\%02d\\", d.year, d.month, d.day);
-    return withSlash(base) + b + std::string(fntr) + "\\";
+    return fs::withBackslash(base) + b + std::string(fntr) + "\\";
 }
 
 bool plainName(cEXD& exd, std::string_view name) {
@@ -70,7 +70,7 @@ int ExdIntake::RunOver_365p_First(QKVT& e) {
     const std::string text = copyText(exd, e.SZBUFF1.view(), e.SZFILE1.view());
     if (!exd.SZCOPYFNS365PTO.empty()) {
         std::string path =
-            withSlash(exd.mExpandTokens(exd.SZCOPYFNS365PTO.view(), e.ID_LIST, 0, date)) +
+            fs::withBackslash(exd.mExpandTokens(exd.SZCOPYFNS365PTO.view(), e.ID_LIST, 0, date)) +
             e.SZFILE1.str() + ".txt";
         exd.mLog(log +
                      (writeText(path, text) ? " Сообщение из ФНС записано для импорта в АБС: "
@@ -120,7 +120,7 @@ int ExdIntake::RunOver_365p_First(QKVT& e) {
             folder = fn;
         }
         if (!trimRight(folder).empty()) {
-            folder = withSlash(exd.mExpandTokens(folder, e.ID_LIST, 0, date));
+            folder = fs::withBackslash(exd.mExpandTokens(folder, e.ID_LIST, 0, date));
             const std::string target = folder + "PB1_" + e.SZFILE1.str() + ".txt";
             if (!fs::exists(target)) {
                 DateTime now = localNow();
@@ -170,7 +170,8 @@ int ExdIntake::SaveKVT_FNS_365p_Reply(QKVT& e) {
         std::string path = dir + std::string(name) + ".txt";
         exd.mLog(head + (writeText(path, text) ? "записано в: " : "НЕ записано в: ") + path, 1);
         if (copyFlag && !exd.SZCOPYFNS365PTO.empty()) {
-            path = withSlash(exd.mExpandTokens(exd.SZCOPYFNS365PTO.view(), e.ID_LIST, 0, date)) +
+            path = fs::withBackslash(
+                       exd.mExpandTokens(exd.SZCOPYFNS365PTO.view(), e.ID_LIST, 0, date)) +
                    std::string(name) + ".txt";
             exd.mLog(head +
                          (writeText(path, text) ? "записано для импорта в АБС: "

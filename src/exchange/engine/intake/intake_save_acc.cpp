@@ -71,7 +71,7 @@ int ExdIntake::SaveKVT_AccountsBody(QKVT& e, int32_t sub) {
         answer = cutAfter(answer, e.FBUFF2_XML ? std::string_view(b.marker)
                                                : std::string_view(cp1251ToCp866(b.marker)));
     }
-    const std::string org = folderOf(e.SZFN3.view());
+    const std::string org = fs::folderOf(e.SZFN3.view(), fs::kBackslash);
     exd.mLog(std::string(b.name) + ",  szPathOrg = " + org, 1);
     if (sub == 1) {
         tqKvtExtra none;
@@ -131,7 +131,7 @@ int ExdIntake::SaveKVT_AccountsBody(QKVT& e, int32_t sub) {
     }
     if (!file2.empty()) {
         const std::string target = org + file2;
-        (void)fs::createFolders(folderOf(target));
+        (void)fs::createFolders(fs::folderOf(target, fs::kBackslash));
         if (!askOverwrite(target)) {
             if (sub != 1)
                 exd.mLog("Файл почему-то уже существует " + target, 1);

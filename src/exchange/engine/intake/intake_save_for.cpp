@@ -41,8 +41,7 @@ std::string memberPart(std::string_view s) {
 
 int ExdIntake::SaveKVT_FOR(QKVT& e) {
     std::string base(trimRight(L.szFN.view()));
-    while (!base.empty() && base.back() == '\\')
-        base.pop_back();
+    base = fs::withoutSeparators(base);
     const std::string folder = base + "\\" + e.SZDTMO.str() + "\\";
     (void)fs::createFolders(folder);
     exd.mLog("ФОР - перенос в " + folder, 1);
@@ -123,7 +122,7 @@ int ExdIntake::SaveKVT_FOR(QKVT& e) {
     }
     if (!e.SZFILE3.empty() && fs::isPlainName(trimRight(e.SZFILE3.view()))) {
         const std::string target = dir + e.SZFILE3.str();
-        (void)fs::createFolders(folderOf(target));
+        (void)fs::createFolders(fs::folderOf(target, fs::kBackslash));
         if (!fs::rename(e.SZFN3.view(), target, false).ok())
             message("", "(FOR) Error move file:|From " + e.SZFN3.str() + "|To " + target);
     }
@@ -171,7 +170,7 @@ int ExdIntake::SaveKVT_FOR_ARJInternal(QKVT& e) {
         message("", "qKVT.ID_Sent = 0");
         return 0;
     }
-    const std::string P = withSlash(e.SZSAVEPATH.view());
+    const std::string P = fs::withBackslash(e.SZSAVEPATH.view());
     (void)fs::createFolders(P);
     const std::string file2(trimRight(e.SZFILE2.view()));
     if (!fs::isPlainName(file2)) {
@@ -201,7 +200,7 @@ int ExdIntake::SaveKVT_FOR_ARJInternal(QKVT& e) {
                         memberPart(file2),
                     e.SZFN2.str()}});
     const std::string target = exd.SZSAVEDIR.str() + file2;
-    (void)fs::createFolders(folderOf(target));
+    (void)fs::createFolders(fs::folderOf(target, fs::kBackslash));
     if (!fs::rename(e.SZFN2.view(), target, false).ok())
         message("", "(FOR) Error move file:|From " + e.SZFN2.str() + "|To " + target);
     return 0;

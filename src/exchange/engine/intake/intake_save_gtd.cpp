@@ -106,7 +106,7 @@ int ExdIntake::SaveKVT_FTS_GTD_New(QKVT& e) {
     const std::string_view arj =
         archive ? std::string_view(a->ARJPTR, std::size_t(a->ARJSIZE)) : std::string_view();
     auto writeArj = [&](const std::string& target) {
-        (void)fs::createFolders(folderOf(target));
+        (void)fs::createFolders(fs::folderOf(target, fs::kBackslash));
         if (!fs::exists(target) && writeText(target, arj)) {
             (void)fs::setTimes(target, a->ARJDATE, a->ARJTIME);
             exd.mLog(std::string(kLog) + " Записан ARJ: " + target, 1);
@@ -123,7 +123,7 @@ int ExdIntake::SaveKVT_FTS_GTD_New(QKVT& e) {
         }
     };
     if (!exd.SZCOPYFTS_GTD_TOVK.empty()) {
-        const std::string base = withSlash(exd.SZCOPYFTS_GTD_TOVK.view());
+        const std::string base = fs::withBackslash(exd.SZCOPYFTS_GTD_TOVK.view());
         if (archive)
             writeArj(base + vkSubFolder(exd, today) + e.SZFNTR.str() + ".ARJ");
         writeMessage(
@@ -137,7 +137,7 @@ int ExdIntake::SaveKVT_FTS_GTD_New(QKVT& e) {
             exd.mExpandTokens(ext + "\\" + e.SZFILE1.str(), e.ID_LIST, 0, D),
             " gFTSExt1 доп сохранение : ", " gFTSExt1 доп сохранение  сообщение  НЕ записано: ");
     const std::string A =
-        withSlash(exd.SZFTS_GTD_SAVEPATH.view()) + ymdFolder(D) + e.SZFNTR.str() + "\\";
+        fs::withBackslash(exd.SZFTS_GTD_SAVEPATH.view()) + ymdFolder(D) + e.SZFNTR.str() + "\\";
     if (archive)
         writeArj(A + e.SZFNTR.str() + ".ARJ");
     writeMessage(A + e.SZFILE1.str(),
@@ -184,7 +184,7 @@ int ExdIntake::SaveKVT_FTS_GTD_UV(QKVT& e) {
     }
     const int32_t D = dateOf8(chars(N, 19, 26));
     const std::string_view notice(a->ARJPTR, std::size_t(std::max(0, a->ARJSIZE)));
-    const std::string A = withSlash(exd.SZFTS_GTD_SAVEPATH.view()) + ymdFolder(D) +
+    const std::string A = fs::withBackslash(exd.SZFTS_GTD_SAVEPATH.view()) + ymdFolder(D) +
                           (N.size() > 2 ? N.substr(2) : std::string()) + "\\";
     const tqTxtUvOnArj& uv = a->GTXT_UVONARJ;
     auto writeNotice = [&](const std::string& path) {
@@ -250,8 +250,8 @@ int ExdIntake::SaveKVT_FTS_GTD_UV(QKVT& e) {
     x.SZTRN_FN = e.SZFNTR.view();
     exd.journal().mSaveKVTFileInDB(e.ID_SENT, 10, x, notice, e.SZFNTR.view());
     if (!exd.SZCOPYFTS_GTD_TOVK.empty())
-        writeNotice(withSlash(exd.SZCOPYFTS_GTD_TOVK.view()) + vkSubFolder(exd, uv.LDATEARJ) + N +
-                    ".txt");
+        writeNotice(fs::withBackslash(exd.SZCOPYFTS_GTD_TOVK.view()) +
+                    vkSubFolder(exd, uv.LDATEARJ) + N + ".txt");
     std::string ext;
     if (!N.empty() && extCopy(6, 5, ext)) {
         const std::string target =

@@ -51,8 +51,9 @@ int ExdIntake::SaveKVT_PS(QKVT& e) {
     const std::string extPath = copy4 ? exd.mExpandTokens(ext, 0, 0, date) : std::string();
     if (e.LTYPEREC == 0) {
         const bool fromMemory = e.SZFN2.empty();
-        const std::string org =
-            !e.SZSAVEPATH.empty() ? e.SZSAVEPATH.str() : folderOf(e.SZFN3.view());
+        const std::string org = !e.SZSAVEPATH.empty()
+                                    ? e.SZSAVEPATH.str()
+                                    : fs::folderOf(e.SZFN3.view(), fs::kBackslash);
         exd.mLog("SaveKVT_PS,  szPathOrg = " + org, 1);
         if (copy4) {
             const std::string target = extPath + file2;
@@ -101,7 +102,7 @@ int ExdIntake::SaveKVT_PS(QKVT& e) {
             }
         }
         const std::string target = org + file2;
-        (void)fs::createFolders(folderOf(target));
+        (void)fs::createFolders(fs::folderOf(target, fs::kBackslash));
         if (askOverwrite(target)) {
             if (fromMemory) {
                 exd.mLog((writeText(target, e.SZBUFFFILE2.view()) ? "Ответ ФТС сохранен в: "

@@ -254,7 +254,7 @@ int cExdIntake::mScanOutFolders(ExdReceiptLists& lists) {
         lists.qOut.free();
         lists.outMask.clear();
         std::string folder(exd_.SZPSD_SEND.view());
-        if (folder.empty() || folder.back() != '\\')
+        if (!fs::endsWithSeparator(folder, fs::kBackslash))
             exd_.SZPSD_SEND = folder += "\\";
         (void)fs::createFolders(folder);
         addFolder(folder);

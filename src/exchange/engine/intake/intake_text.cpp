@@ -1,6 +1,7 @@
 #include "exchange/engine/intake/intake_text.h"
 
 #include "platform/clock.h"
+#include "platform/picture.h"
 
 #include <cctype>
 #include <cstdio>
@@ -8,12 +9,7 @@
 namespace tq::intake {
 
 std::string ymd8(int32_t date) {
-    if (date <= 0)
-        return {};
-    Ymd d = ymdFromDate(date);
-    char b[16];
-    std::snprintf(b, sizeof b, "%04d%02d%02d", d.year, d.month, d.day);
-    return b;
+    return tq::dateText(date, "@d12");
 }
 
 std::string hms6(int32_t time) {
@@ -45,18 +41,6 @@ std::string chars(std::string_view text, std::size_t from, std::size_t to) {
     if (from < 1 || from > text.size() || to < from)
         return {};
     return std::string(text.substr(from - 1, to - from + 1));
-}
-
-std::string folderOf(std::string_view path) {
-    std::size_t p = path.find_last_of('\\');
-    return p == std::string_view::npos ? std::string() : std::string(path.substr(0, p + 1));
-}
-
-std::string withSlash(std::string_view path) {
-    std::string s(path);
-    if (!s.empty() && s.back() != '\\' && s.back() != '/')
-        s += '\\';
-    return s;
 }
 
 std::string cutAfter(std::string_view text, std::string_view marker) {

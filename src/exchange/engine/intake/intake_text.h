@@ -16,10 +16,6 @@ std::string hms6(int32_t time);
 int32_t dateOf8(std::string_view text);
 // Characters from..to (1-based, both included) of a text, clipped to its length.
 std::string chars(std::string_view text, std::size_t from, std::size_t to);
-// The folder part of a path up to and including its last "\" ("" when it has none).
-std::string folderOf(std::string_view path);
-// A path with "\" appended when it is not empty and has none at its end.
-std::string withSlash(std::string_view path);
 // The text cut right after the first occurrence of the marker (the marker stays); the
 // whole text when the marker is not in it.
 std::string cutAfter(std::string_view text, std::string_view marker);

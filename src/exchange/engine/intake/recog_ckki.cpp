@@ -104,7 +104,7 @@ int cExdIntake::mScanKVT_ARJ_onType_CKKI(QAR& e, const Queue<qArjList>& list) {
                 std::error_code ec;
                 std::filesystem::permissions(fs::toPosix(folder), std::filesystem::perms::owner_all,
                                              ec);
-                const std::string out = folder + (folder.back() == '\\' ? "" : "\\") + base;
+                const std::string out = fs::withBackslash(folder, fs::kBackslash) + base;
                 if (fs::writeAtomic(out, data))
                     exd_.mLog(P + " Данные выгружены в файл " + out, 1);
                 else

@@ -25,19 +25,13 @@ bool has(std::string_view text, std::string_view phrase) {
 bool begins(std::string_view s, std::string_view p) {
     return s.substr(0, p.size()) == p;
 }
-std::string rtrim(std::string_view s) {
-    return std::string(trimRight(s));
-}
-std::string btrim(std::string_view s) {
-    return std::string(trim(s));
-}
 int32_t number(std::string_view s) {
-    std::string t = btrim(s);
+    std::string t = std::string(trim(s));
     return static_cast<int32_t>(std::strtol(t.c_str(), nullptr, 10));
 }
 // The bank's registration number as a number (leading zeros dropped).
 std::string regnNumber(const cEXD& exd) {
-    std::string r = btrim(exd.SZBANKREGN.view());
+    std::string r = std::string(trim(exd.SZBANKREGN.view()));
     std::size_t nz = r.find_first_not_of('0');
     return nz == std::string::npos ? std::string("0") : r.substr(nz);
 }
@@ -68,7 +62,7 @@ bool cExdIntake::mayBind(QAR& e, int32_t flag) {
         return false;
     if (trusted)
         return true;
-    exd_.mLog(rtrim(e.NAME.view()) + " - Подпись не принята (" + trustText +
+    exd_.mLog(std::string(trimRight(e.NAME.view())) + " - Подпись не принята (" + trustText +
                   "): квитанция не привязана к отправке",
               2);
     return false;
@@ -85,7 +79,7 @@ int cExdIntake::mScanKVT(Queue<QAR>& qAr, QAR& e, int32_t flag) {
     std::size_t active = 0;
     for (const ZN_EXDList& f : forms)
         active += f.lStatus == 1;
-    const std::string name = rtrim(e.NAME.view());
+    const std::string name = std::string(trimRight(e.NAME.view()));
     exd_.mLog("---", 1);
     exd_.mLog(name + " - Начало распознавания mScanKVT Активных форм: " + std::to_string(active),
               1);
@@ -155,7 +149,7 @@ int cExdIntake::mScanKVT(Queue<QAR>& qAr, QAR& e, int32_t flag) {
 // ---- Bank of Russia receipts ------------------------------------------------------------------
 
 void cExdIntake::readCB(Queue<QAR>&, QAR& e, int32_t flag, const std::string& text) {
-    const std::string name = rtrim(e.NAME.view());
+    const std::string name = std::string(trimRight(e.NAME.view()));
     e.LTYPE = 1;
     if (exd_.FNEWES != 0 && exd_.FNEWES != 1) {
         // A setting outside the two formats reads nothing rather than ending the program.
@@ -167,8 +161,9 @@ void cExdIntake::readCB(Queue<QAR>&, QAR& e, int32_t flag, const std::string& te
         std::size_t c = line.find(':');
         if (c == std::string::npos)
             continue;
-        std::string key = rtrim(std::string_view(line).substr(0, std::min<std::size_t>(c, 60)));
-        std::string v = btrim(std::string_view(line).substr(c + 1));
+        std::string key =
+            std::string(trimRight(std::string_view(line).substr(0, std::min<std::size_t>(c, 60))));
+        std::string v = std::string(trim(std::string_view(line).substr(c + 1)));
         if (key == k.okud || key == k.okud2)
             e.SZOKUD = v;
         else if (key == k.rnko)
@@ -415,11 +410,11 @@ void cExdIntake::readFSFM1(QAR& e, int32_t flag, const std::vector<std::string>&
         }
     }
     e.SZTIED = "1";
-    e.SZUV = rtrim(e.NAME.view());
+    e.SZUV = std::string(trimRight(e.NAME.view()));
     e.SZDTMR = dateText(date) + timeText(time);
     const int32_t day = dateValue(date);
     if (flag != 0)
-        exd_.mLog(rtrim(e.NAME.view()) + "  p_fskipDB", 1);
+        exd_.mLog(std::string(trimRight(e.NAME.view())) + "  p_fskipDB", 1);
     else if (mayBind(e, flag))
         e.ID_SENT = exd_.journal().mFindPrevSent_InDateRange(e.SZOKUD.view(), ctrl, day, day - 7,
                                                              exd_.SZBANKREGN.view());
@@ -510,7 +505,9 @@ void cExdIntake::readAnketa2(QAR& e, int32_t flag, const std::vector<std::string
             time = chars(l, 23, 38);
         } else if (begins(l, "Файл ")) {
             std::vector<std::string> p = pieces(l);
-            auto piece = [&](std::size_t i) { return i < p.size() ? rtrim(p[i]) : std::string(); };
+            auto piece = [&](std::size_t i) {
+                return i < p.size() ? std::string(trimRight(p[i])) : std::string();
+            };
             e.FOK = piece(3) == "успешно" ? 1 : -1;
             e.SZRESULTAT = piece(3) + " " + piece(4);
         }
@@ -565,7 +562,7 @@ void cExdIntake::readTransfer(QAR& e, int32_t flag, const std::vector<std::strin
             if (piece(7) == "код" && piece(8) == "сведений") {
                 std::size_t at = l.find("код сведений ");
                 code = at != std::string::npos ? l.substr(at + 13) : piece(9);
-                code = rtrim(code);
+                code = std::string(trimRight(code));
                 if (!code.empty() && code.back() == ',')
                     code.pop_back();
                 code = code.substr(0, 63);
@@ -630,14 +627,14 @@ void cExdIntake::readFnsNotice(QAR& e, const std::vector<std::string>& ls) {
     int32_t verdict = 1;
     for (const std::string& l : ls) {
         if (begins(l, "Файл ")) {
-            std::string t = btrim(chars(l, 6, l.size()));
+            std::string t = std::string(trim(chars(l, 6, l.size())));
             fileCode = t.substr(0, t.find('.'));
             e.SZOKUD = chars(l, 6, 17);
             verdict = 1;
             tqFnsRow r;
             r.STR = "ФНС уведомление";
             r.LEVEL = 1;
-            r.STR1 = rtrim(e.NAME.view());
+            r.STR1 = std::string(trimRight(e.NAME.view()));
             r.SZSTR2 = chars(l, 6, 17);
             styles(r, verdict);
             rows.add(r);

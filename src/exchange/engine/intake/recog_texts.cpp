@@ -2,6 +2,7 @@
 
 #include "platform/clock.h"
 #include "platform/codepage.h"
+#include "platform/picture.h"
 
 #include <cstdio>
 
@@ -87,12 +88,7 @@ std::string timeText(std::string_view t) {
 }
 
 std::string showDate(int32_t date) {
-    if (date == 0)
-        return {};
-    Ymd d = ymdFromDate(date);
-    char b[16];
-    std::snprintf(b, sizeof b, "%02d.%02d.%04d", d.day, d.month, d.year);
-    return b;
+    return tq::dateText(date);
 }
 
 std::string showTime(int32_t time) {

@@ -3,6 +3,7 @@
 #include "crypto/verba/wbotho.h"
 #include "exchange/core/exd.h"
 #include "platform/clock.h"
+#include "platform/fs.h"
 #include "platform/text_trim.h"
 #include "platform/ui_port.h"
 
@@ -98,8 +99,7 @@ void cExdGenKeys::computeOutputFolder(int32_t year) {
     std::string base(trimRight(exd_.SZGENPATH.view()));
     if (base.empty())
         base = "data\\verba_ow\\PathGenKeys\\";
-    while (!base.empty() && base.back() == '\\')
-        base.pop_back();
+    base = fs::withoutSeparators(base);
     std::string path =
         base + "\\y" + std::to_string(year) + "_" + g.SZSER.str() + "_" + g.SZKEYNUM.str();
     if (g.FGENSIGN == 1)

@@ -95,8 +95,7 @@ bool cExdKeyCards::mPrintKeyCards(std::string_view folderIn, const tqKeyCardRequ
     cards.clear();
     pages = {};
     std::string folder(trimRight(folderIn));
-    while (!folder.empty() && folder.back() == '\\')
-        folder.pop_back();
+    folder = fs::withoutSeparators(folder);
     const std::string num(trim(r.SZKEYNUM.view()));
     const std::string code(trim(r.SZSIGNNUM.view()));
     readCard(folder, num.empty() ? "" : std::string(trim(r.SZKEYNUM.view())) + ".pub", "\\*.PUB",

@@ -34,13 +34,6 @@ std::string field(std::string_view rec, std::size_t at, std::size_t n) {
     return std::string(trim(v));
 }
 
-std::string withBackslash(std::string_view folder) {
-    std::string f(trimRight(folder));
-    if (!f.empty() && f.back() != '\\')
-        f += '\\';
-    return f;
-}
-
 bool missing(const std::string& path) {
     message("", "Не найден файл " + path);
     return false;
@@ -55,7 +48,7 @@ int cExdKeyFolder::mFindOwnAndFTSKey(std::string_view folderIn, std::string& own
     ownName.clear();
     regulator.clear();
     regulatorName.clear();
-    const std::string folder = withBackslash(folderIn);
+    const std::string folder = fs::withBackslash(trimRight(folderIn), fs::kBackslash);
     std::string text;
     const std::string num = folder + "DB1\\num";
     if (!readHead(num, 255, text))

@@ -12,6 +12,7 @@
 #include "exchange/engine/ui/run_log_window.h"
 #include "exchange/engine/ui/step_editor_window.h"
 #include "platform/clock.h"
+#include "platform/ui/qt_ui.h"
 #include "platform/ui_port.h"
 
 #include <QCoreApplication>
@@ -56,8 +57,7 @@ public:
         cExdStepEditor ed(exd, formId);
         if (!ed.mOpen())
             return 0;
-        StepEditorWindow w(ed);
-        w.run();
+        kit::runModal<StepEditorWindow>(ed);
         return 0;
     }
 };
@@ -100,8 +100,7 @@ int mFormRunWindow(cEXD& exd, int32_t formId) {
     if (!run->mOpen())
         return 0;
     run->FASKABS = (form.lFlag & 4) != 0;
-    FormRunWindow w(exd, std::move(run));
-    w.run();
+    kit::runModal<FormRunWindow>(exd, std::move(run));
     return 0;
 }
 

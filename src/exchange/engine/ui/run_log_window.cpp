@@ -3,6 +3,7 @@
 #include "common/tcio.h"
 #include "exchange/core/exd.h"
 #include "platform/clock.h"
+#include "platform/ui/qt_ui.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -55,8 +56,7 @@ void RunLogWindow::load() {
 }
 
 int mViewRunLog(cEXD& exd, int32_t formId) {
-    RunLogWindow w(exd, formId);
-    w.run();
+    kit::runModal<RunLogWindow>(exd, formId);
     return 0;
 }
 

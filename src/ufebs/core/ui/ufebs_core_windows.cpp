@@ -13,12 +13,7 @@ namespace {
 class EdViewWindowsQt final : public EdViewWindows {
 public:
     int viewED(const EdViewModel& m) override {
-        int answer = 0;
-        kit::onGuiThread([&] {
-            EdViewWindow w(m, QApplication::activeWindow());
-            answer = w.run() == 1 ? 1 : 0;
-        });
-        return answer;
+        return kit::runModalOnActive<EdViewWindow>(m) == 1 ? 1 : 0;
     }
 };
 

@@ -22,9 +22,6 @@ namespace tq {
 
 namespace {
 
-std::string dateText(int32_t d) {
-    return d ? formatPicture("@d06.", std::to_string(d)) : std::string();
-}
 int32_t dateOf(const QString& s) {
     return static_cast<int32_t>(std::atol(deformatPicture("@d06.", fromQs(s)).c_str()));
 }

@@ -2,6 +2,7 @@
 
 #include "platform/clock.h"
 #include "platform/ui/qt_text.h"
+#include "platform/ui/qt_ui.h"
 #include "platform/ui_port.h"
 #include "ufebs/core/ed_engine.h"
 #include "ufebs/core/ufebs.h"
@@ -229,8 +230,7 @@ void PacketWindow::runChecks() {
     check_->checkIT();
     showRows();
     if (check_->ERRORS > 0) {
-        CheckErrorsWindow w(u_, *check_, this);
-        w.run();
+        kit::runModal<CheckErrorsWindow>(u_, *check_, this);
     }
 }
 

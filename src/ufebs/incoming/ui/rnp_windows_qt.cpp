@@ -32,22 +32,14 @@ int RnpWindowsQt::viewPacketEPD(cUFEBC& u, gPacket& head, std::vector<tqED1__>& 
 }
 
 int RnpWindowsQt::confirmSentList(RnpSentList& list) {
-    int answer = 0;
-    kit::onGuiThread([&] {
-        RnpSentWindow w(list, QApplication::activeWindow());
-        answer = w.run() == 1 ? 1 : 0;
-    });
-    return answer;
+    return kit::runModalOnActive<RnpSentWindow>(list) == 1 ? 1 : 0;
 }
 
 void RnpWindowsQt::sendRNP(cUFEBC& u, int32_t date) {
     RnpRegisterList l(u, date);
     if (!l.usable())
         return;
-    kit::onGuiThread([&] {
-        RnpListWindow w(l, QApplication::activeWindow());
-        w.run();
-    });
+    kit::runModalOnActive<RnpListWindow>(l);
 }
 
 int RnpWindowsQt::sendRNPFile(cUFEBC& u, std::string_view file, int alreadySent) {
@@ -64,20 +56,14 @@ int RnpWindowsQt::sendRNPFile(cUFEBC& u, std::string_view file, int alreadySent)
 }
 
 void RnpWindowsQt::viewRNPList(cUFEBC& u) {
-    kit::onGuiThread([&] {
-        RnpSentWindow w(u, QApplication::activeWindow());
-        w.run();
-    });
+    kit::runModalOnActive<RnpSentWindow>(u);
 }
 
 void RnpWindowsQt::viewRNP(cUFEBC& u, int32_t no, int32_t date, std::string_view author) {
     RnpView v(u, no, date, author);
     if (!v.found())
         return;
-    kit::onGuiThread([&] {
-        RnpViewWindow w(u, v, QApplication::activeWindow());
-        w.run();
-    });
+    kit::runModalOnActive<RnpViewWindow>(u, v);
 }
 
 int RnpWindowsQt::printSetup(std::string_view title, std::string& printer, int& copies,
@@ -111,10 +97,7 @@ int RnpWindowsQt::printReport(const report::Report& r, std::string_view printer,
 }
 
 void RnpWindowsQt::viewBankRF(cUFEBC& u) {
-    kit::onGuiThread([&] {
-        BankListWindow w(u, QApplication::activeWindow());
-        w.run();
-    });
+    kit::runModalOnActive<BankListWindow>(u);
 }
 
 } // namespace tq

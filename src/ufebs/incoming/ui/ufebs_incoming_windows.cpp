@@ -53,105 +53,46 @@ public:
         return answer;
     }
     int viewEnvelope(cUFEBC& u, gEnvelope& env, int mode) override {
-        int answer = 0;
-        kit::onGuiThread([&] {
-            EnvelopeWindow w(u, env, mode, QApplication::activeWindow());
-            answer = w.run() == 1 ? 1 : 0;
-        });
-        return answer;
+        return kit::runModalOnActive<EnvelopeWindow>(u, env, mode) == 1 ? 1 : 0;
     }
     int viewED999(cUFEBC& u, gED999& r, int mode) override {
-        int answer = 0;
-        kit::onGuiThread([&] {
-            Ed999Window w(u, r, mode, QApplication::activeWindow());
-            answer = w.run() == 1 ? 1 : 0;
-        });
-        return answer;
+        return kit::runModalOnActive<Ed999Window>(u, r, mode) == 1 ? 1 : 0;
     }
     int viewED102(cUFEBC& u, const gED102& r, std::string_view diag,
                   std::string_view run) override {
-        kit::onGuiThread([&] {
-            Ed102Window w(u, r, diag, run, QApplication::activeWindow());
-            w.run();
-        });
+        kit::runModalOnActive<Ed102Window>(u, r, diag, run);
         return 0;
     }
     void viewCheckErrors(cUFEBC& u, RegisterCheck& check) override {
-        kit::onGuiThread([&] {
-            CheckErrorsWindow w(u, check, QApplication::activeWindow());
-            w.run();
-        });
+        kit::runModalOnActive<CheckErrorsWindow>(u, check);
     }
 };
 
 // The pick windows ("Выбор ED", "Поиск EPD", "Выбор PEPD"), modal on the GUI thread.
 class PickWindowsQt final : public PickWindows {
 public:
-    void selectEDOfDay(EdOfDayPick& p) override {
-        kit::onGuiThread([&] {
-            EdOfDayPickWindow w(p, QApplication::activeWindow());
-            w.run();
-        });
-    }
-    void pickEPD(EpdPick& p) override {
-        kit::onGuiThread([&] {
-            EpdPickWindow w(p, QApplication::activeWindow());
-            w.run();
-        });
-    }
-    void selectPEPD(PepdPick& p) override {
-        kit::onGuiThread([&] {
-            PepdPickWindow w(p, QApplication::activeWindow());
-            w.run();
-        });
-    }
+    void selectEDOfDay(EdOfDayPick& p) override { kit::runModalOnActive<EdOfDayPickWindow>(p); }
+    void pickEPD(EpdPick& p) override { kit::runModalOnActive<EpdPickWindow>(p); }
+    void selectPEPD(PepdPick& p) override { kit::runModalOnActive<PepdPickWindow>(p); }
 };
 
 // The tool windows of the UFEBS object and the print of its reports.
 class ToolWindowsQt final : public ToolWindows {
 public:
-    void viewListCodes(cUFEBC& u) override {
-        kit::onGuiThread([&] {
-            CodeListWindow w(u, QApplication::activeWindow());
-            w.run();
-        });
-    }
-    void viewDayFiles(DayFiles& d) override {
-        kit::onGuiThread([&] {
-            DayFilesWindow w(d, QApplication::activeWindow());
-            w.run();
-        });
-    }
-    void viewDayCounts(cUFEBC& u) override {
-        kit::onGuiThread([&] {
-            DayCountsWindow w(u, QApplication::activeWindow());
-            w.run();
-        });
-    }
-    void runLoadInABS(AbsLoad& l) override {
-        kit::onGuiThread([&] {
-            AbsLoadWindow w(l, QApplication::activeWindow());
-            w.run();
-        });
-    }
+    void viewListCodes(cUFEBC& u) override { kit::runModalOnActive<CodeListWindow>(u); }
+    void viewDayFiles(DayFiles& d) override { kit::runModalOnActive<DayFilesWindow>(d); }
+    void viewDayCounts(cUFEBC& u) override { kit::runModalOnActive<DayCountsWindow>(u); }
+    void runLoadInABS(AbsLoad& l) override { kit::runModalOnActive<AbsLoadWindow>(l); }
 };
 
 // The outgoing side's windows.
 class SendWindowsQt final : public SendWindows {
 public:
     int previewNewMessage(cUFEBC& /*u*/, NewMessagePreview& p) override {
-        int answer = 0;
-        kit::onGuiThread([&] {
-            NewMessageWindow w(p, QApplication::activeWindow());
-            answer = w.run() == 1 ? 1 : 0;
-        });
-        return answer;
+        return kit::runModalOnActive<NewMessageWindow>(p) == 1 ? 1 : 0;
     }
     int selectED(cUFEBC& /*u*/, SelectED& s) override {
-        kit::onGuiThread([&] {
-            SelectEdWindow w(s, QApplication::activeWindow());
-            w.run();
-        });
+        kit::runModalOnActive<SelectEdWindow>(s);
         return 0;
     }
 };
@@ -160,19 +101,9 @@ public:
 class TransportWindowsQt final : public TransportWindows {
 public:
     int processInFiles(InFilesBatch& batch) override {
-        int answer = 0;
-        kit::onGuiThread([&] {
-            InFilesWindow w(batch, QApplication::activeWindow());
-            answer = w.run() == 1 ? 1 : 0;
-        });
-        return answer;
+        return kit::runModalOnActive<InFilesWindow>(batch) == 1 ? 1 : 0;
     }
-    void viewXMLTags(cUFEBC& u, tqXML& q) override {
-        kit::onGuiThread([&] {
-            XmlTagsWindow w(u, q, QApplication::activeWindow());
-            w.run();
-        });
-    }
+    void viewXMLTags(cUFEBC& u, tqXML& q) override { kit::runModalOnActive<XmlTagsWindow>(u, q); }
     int selectConnection(std::string_view iniFile, const std::vector<tqAstraConnection>& rows,
                          int selected, const std::function<void(std::size_t)>& probe) override {
         int chosen = -1;

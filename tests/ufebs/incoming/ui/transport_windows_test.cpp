@@ -6,6 +6,7 @@
 #include "common/tqxml.h"
 #include "platform/clock.h"
 #include "platform/codepage.h"
+#include "platform/fs.h"
 #include "platform/ui/qt_text.h"
 #include "shell/program.h"
 #include "support/scripted_ui.h"
@@ -66,7 +67,7 @@ public:
     int profileVZ(int32_t) override { return 0; }
     int openTransportFile(std::string_view path, int32_t, int32_t& kind, std::string& buffer,
                           std::string&) override {
-        const std::string name(path.substr(path.find_last_of("\\/") + 1));
+        const std::string name(fs::nameOf(path));
         opened.push_back(name);
         kind = 1;
         buffer = "<?xml version=\"1.0\" encoding=\"windows-1251\"?><ED206 "
