@@ -9,8 +9,7 @@ set(TQ_WARNINGS -Wall -Wextra -Wno-unused-parameter -Wno-missing-field-initializ
 
 # The Qt and standard headers nearly every window of ours includes, compiled once into a
 # precompiled header: the ui libraries share one (tq_pch_ui, src/), the window tests another
-# with GoogleTest (tq_pch_test_qt, tests/). QtTest stays out of both: it brings QT_TESTCASE_*
-# definitions that differ per test folder, and GCC refuses a header built with other values.
+# with GoogleTest (tq_pch_test_qt, tests/). QtTest stays out of both.
 set(TQ_QT_PCH_HEADERS
     <QApplication> <QCheckBox> <QComboBox> <QCoreApplication> <QDateEdit> <QDialog> <QFont>
     <QGroupBox> <QHBoxLayout> <QHeaderView> <QKeyEvent> <QKeySequence> <QLabel> <QLineEdit>
@@ -69,9 +68,6 @@ function(tq_test name)
     target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
     target_link_libraries(${name} PRIVATE ${A_DEPS} tq_testsupport GTest::gtest GTest::gmock
         Threads::Threads)
-    target_compile_definitions(${name} PRIVATE
-        TQ_SOURCE_DIR="${PROJECT_SOURCE_DIR}" TQ_BINARY_DIR="${PROJECT_BINARY_DIR}"
-        TQ_TQTOOL="$<TARGET_FILE:tqtool>")
     if(A_QT OR A_LABEL STREQUAL "gui")
         if(TARGET tq_pch_test_qt)
             target_precompile_headers(${name} REUSE_FROM tq_pch_test_qt)
@@ -79,19 +75,16 @@ function(tq_test name)
     elseif(TARGET tq_pch_test)
         target_precompile_headers(${name} REUSE_FROM tq_pch_test)
     endif()
-    # One variable only: a list here would be split into further test properties.
-    set(env "TQ_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
     if(A_QT OR A_LABEL STREQUAL "gui")
         set_target_properties(${name} PROPERTIES AUTOMOC ON)
-        target_link_libraries(${name} PRIVATE tq_qt_main Qt6::Widgets Qt6::PrintSupport Qt6::Test)
+        target_link_libraries(${name} PRIVATE tq_qt_main Qt6::Widgets Qt6::PrintSupport tq_qt_test)
         # Their main() runs Qt offscreen unless QT_QPA_PLATFORM says otherwise.
         gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
             PROPERTIES LABELS ${A_LABEL} ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
             DISCOVERY_TIMEOUT 60)
     else()
         target_link_libraries(${name} PRIVATE GTest::gtest_main)
-        gtest_discover_tests(${name} PROPERTIES LABELS ${A_LABEL} ENVIRONMENT "${env}"
-            DISCOVERY_TIMEOUT 60)
+        gtest_discover_tests(${name} PROPERTIES LABELS ${A_LABEL} DISCOVERY_TIMEOUT 60)
     endif()
     add_dependencies(${name} tqtool)
 endfunction()

@@ -23,7 +23,7 @@ namespace {
 // A real library without the entries the bindings want, in an extension folder.
 struct ForeignLibrary {
     ForeignLibrary() {
-        std::filesystem::copy_file(TQ_DYNTEST_LIB, dir / "tq_dyntest.so");
+        std::filesystem::copy_file(tq::test::dyntestLibrary(), dir / "tq_dyntest.so");
         ::chmod((dir / "tq_dyntest.so").c_str(), 0755);
         tq::dyn::setExtensionFolder(dir.str());
     }

@@ -49,7 +49,6 @@ TEST(MiscTest, ErrorTexts) {
 }
 
 TEST(MiscTest, TheToolGivesTheSameTexts) {
-    ::setenv("TQ_TQTOOL", TQ_TQTOOL, 0);
     auto r = tq::test::tqtool({"errtext", "5"});
     EXPECT_EQ(r.out, "5: ACCESS DENIED\n");
     r = tq::test::tqtool({"errtext", "0x80030050"});

@@ -36,7 +36,6 @@ std::vector<std::string> texts(const tq::Queue<Line>& q) {
 class TcioLists : public ::testing::Test {
 protected:
     void SetUp() override {
-        ::setenv("TQ_TQTOOL", TQ_TQTOOL, 0);
         tq::fs::setStartFolder(dir.str());
         io.mInit();
     }

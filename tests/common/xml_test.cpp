@@ -824,7 +824,7 @@ TEST(XmlPeer, AgreesWithElementTree) {
     if (!tq::test::haveProgram("/usr/bin/python3"))
         GTEST_SKIP() << "no python3";
     tq::test::TempDir dir;
-    const std::string script = std::string(TQ_SOURCE_DIR) + "/tests/data/xml_et_docs.py";
+    const std::string script = tq::test::sourceDir() + "/tests/data/xml_et_docs.py";
     auto gen = tq::test::run({"/usr/bin/python3", script, dir.str()});
     ASSERT_EQ(gen.exitCode, 0) << gen.err;
     const bool lint = tq::test::haveProgram("xmllint");
@@ -837,7 +837,7 @@ TEST(XmlPeer, AgreesWithElementTree) {
             auto l = tq::test::run({"xmllint", "--noout", f.path().string()});
             EXPECT_EQ(l.exitCode, 0) << f.path() << l.err;
         }
-        std::vector<std::string> args{TQ_TQTOOL, "xmldump"};
+        std::vector<std::string> args{tq::test::tqtoolPath(), "xmldump"};
         std::ifstream a(base + ".args");
         for (std::string line; std::getline(a, line);)
             if (!line.empty())

@@ -111,7 +111,7 @@ std::string py(const std::string& body) {
 
 // The tool built with these tests (the compile definition holds whatever the environment says).
 tq::test::RunResult tool(std::vector<std::string> args) {
-    args.insert(args.begin(), TQ_TQTOOL);
+    args.insert(args.begin(), tq::test::tqtoolPath());
     return tq::test::run(args);
 }
 
@@ -498,7 +498,7 @@ TEST(DbfWrite, FailuresAreReportedAndLeaveTheOldFile) {
     tq::test::writeFile(csv, text);
     auto r = tq::test::run({"/bin/sh", "-c",
                             "trap '' XFSZ; ulimit -f 8; exec \"$0\" dbf-from-csv \"$1\" \"$2\"",
-                            std::string(TQ_TQTOOL), csv.string(), old.string()});
+                            tq::test::tqtoolPath(), csv.string(), old.string()});
     EXPECT_NE(r.exitCode, 0);
     EXPECT_NE(r.err.find("write failed with -3"), std::string::npos) << r.err;
     EXPECT_EQ(tq::test::readFile(old), "old");

@@ -462,7 +462,7 @@ TEST(Zlib, AGigabyteGzipStreamsInBoundedMemory) {
     auto gzCat = [&](const std::string& name) {
         return test::run({"/bin/sh", "-c",
                           "ulimit -v 262144; exec \"$0\" gz-cat \"$1\" > /dev/null",
-                          std::string(TQ_TQTOOL), p(dir / name)});
+                          tq::test::tqtoolPath(), p(dir / name)});
     };
     test::RunResult good = gzCat("big.gz");
     EXPECT_EQ(good.exitCode, 0) << good.err;

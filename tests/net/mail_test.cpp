@@ -17,7 +17,7 @@ using test::TempDir;
 const std::string kPython = "/usr/bin/python3";
 
 std::string peerScript(const char* name) {
-    return std::string(TQ_SOURCE_DIR) + "/tests/net/peers/" + name;
+    return tq::test::sourceDir() + "/tests/net/peers/" + name;
 }
 
 // A certificate for 127.0.0.1 that the client trusts through SSL_CERT_FILE.
@@ -247,8 +247,7 @@ TEST(DovecotPop3, ListsTheMailboxAndRefusesAWrongPassword) {
     TestCert cert(dir);
     ASSERT_TRUE(cert.ok);
     test::writeFile(dir / "m1.eml", "Subject: first\r\nFrom: a@x\r\n\r\nbody\r\n");
-    test::writeFile(dir / "m2.eml",
-                    "From: a@x\r\nSubject: =?UTF-8?B?0KLQtdC80LA=?=\r\n\r\n.\r\n");
+    test::writeFile(dir / "m2.eml", "From: a@x\r\nSubject: =?UTF-8?B?0KLQtdC80LA=?=\r\n\r\n.\r\n");
     PeerProcess dovecot({kPython, peerScript("dovecot_peer.py"), "--user", "bob", "--password",
                          "s3cret", "--cert", cert.cert, "--key", cert.key, "--message",
                          (dir / "m1.eml").string(), "--message", (dir / "m2.eml").string(),

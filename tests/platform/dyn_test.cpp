@@ -17,7 +17,7 @@ namespace {
 
 // The test library copied into a folder of the test's own with the given mode.
 void placeLibrary(const TempDir& dir, const std::string& name, mode_t mode) {
-    fsys::copy_file(TQ_DYNTEST_LIB, dir / name, fsys::copy_options::overwrite_existing);
+    fsys::copy_file(tq::test::dyntestLibrary(), dir / name, fsys::copy_options::overwrite_existing);
     ::chmod((dir / name).c_str(), mode);
 }
 

@@ -43,8 +43,6 @@ const std::string kIni = "; settings of the workstation\r\n"
 class IniTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        // CTest hands the test only the first of its environment entries.
-        ::setenv("TQ_TQTOOL", TQ_TQTOOL, 0);
         fs::setStartFolder(dir.str());
         file = dir.str() + "/TQ_EXD.ini";
         writeFile(file, kIni);

@@ -120,7 +120,7 @@ const std::vector<Missing>& notInThisBuild() {
 
 // README's section "What it does not do", in the program's code page.
 std::string readmeNotDone() {
-    const std::string text = readFile(std::filesystem::path(TQ_SOURCE_DIR) / "README.md");
+    const std::string text = readFile(std::filesystem::path(tq::test::sourceDir()) / "README.md");
     const std::size_t from = text.find("## What it does not do");
     if (from == std::string::npos)
         return {};

@@ -99,7 +99,7 @@ TEST_F(FrameTest, MenuBarHasEveryEntry) {
     // A screenshot of the frame for review.
     f.show();
     QApplication::processEvents();
-    EXPECT_TRUE(f.grab().save(QStringLiteral(TQ_BINARY_DIR "/tq_exd_frame.png")));
+    EXPECT_TRUE(f.grab().save(QString::fromStdString(tq::test::binaryDir() + "/tq_exd_frame.png")));
 
     // And with the exchange menu open: the popup is a window of its own, painted over the
     // frame where it stands.
@@ -112,7 +112,8 @@ TEST_F(FrameTest, MenuBarHasEveryEntry) {
         p.drawPixmap(f.mapFromGlobal(exd->pos()), exd->grab());
     }
     exd->hide();
-    EXPECT_TRUE(shot.save(QStringLiteral(TQ_BINARY_DIR "/tq_exd_frame_menu.png")));
+    EXPECT_TRUE(
+        shot.save(QString::fromStdString(tq::test::binaryDir() + "/tq_exd_frame_menu.png")));
 }
 
 TEST_F(FrameTest, UfebsOnlyHidesTheExchangeMenuAndStartsTheWorkplace) {
@@ -272,9 +273,9 @@ std::string calls(const std::string& ini) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-bool copyLib(const char* from, const std::string& to, mode_t mode) {
+bool copyLib(const std::string& from, const std::string& to, mode_t mode) {
     QFile::remove(QString::fromStdString(to));
-    if (!QFile::copy(QString::fromUtf8(from), QString::fromStdString(to)))
+    if (!QFile::copy(QString::fromStdString(from), QString::fromStdString(to)))
         return false;
     return ::chmod(to.c_str(), mode) == 0;
 }
@@ -294,14 +295,14 @@ TEST_F(FrameTest, ExtensionLibrariesAreCalledFromTheMenu) {
     QTRY_COMPARE(ui.boxes().size(), size_t(1));
 
     // There, in another case of its name: called with the settings file, twice in a row.
-    ASSERT_TRUE(copyLib(TQ_EXTTEST_LIB, folder + "/TQ_EXT.so", 0755));
+    ASSERT_TRUE(copyLib(tq::test::extensionTestLibrary(true), folder + "/TQ_EXT.so", 0755));
     f.entry("Расширения", "ТБСВК (MSSQL)")->trigger();
     QTRY_COMPARE(calls(ini), "tq_ext01 " + ini + "\n");
     f.entry("Расширения", "ТБСВК (MSSQL)")->trigger();
     QTRY_COMPARE(calls(ini), "tq_ext01 " + ini + "\ntq_ext01 " + ini + "\n");
 
     // Writable by the group: refused with the loader's message.
-    ASSERT_TRUE(copyLib(TQ_EXTTEST_LIB, folder + "/TQ_EXT.so", 0775));
+    ASSERT_TRUE(copyLib(tq::test::extensionTestLibrary(true), folder + "/TQ_EXT.so", 0775));
     ui.on("Error", "Dll not loaded|tq_ext.dll|Errorcode = ", tq::BtnOk, 1);
     f.entry("Расширения", "ТБСВК (MSSQL)")->trigger();
     QTRY_COMPARE(ui.boxes().size(), size_t(2));
@@ -312,13 +313,13 @@ TEST_F(FrameTest, ExtensionLibrariesAreCalledFromTheMenu) {
 
     // НБКИ: an incomplete library does nothing, silently, and is not kept.
     std::remove((ini + ".calls").c_str());
-    ASSERT_TRUE(copyLib(TQ_EXTTEST_NO05_LIB, folder + "/tq_extki.so", 0755));
+    ASSERT_TRUE(copyLib(tq::test::extensionTestLibrary(false), folder + "/tq_extki.so", 0755));
     f.entry("НБКИ", "Кредиты")->trigger();
     QTest::qWait(200);
     EXPECT_FALSE(tq::shell::extKiLoaded());
     EXPECT_EQ(calls(ini), "");
     // The complete one: each entry calls its own entry point, the library stays loaded.
-    ASSERT_TRUE(copyLib(TQ_EXTTEST_LIB, folder + "/tq_extki.so", 0755));
+    ASSERT_TRUE(copyLib(tq::test::extensionTestLibrary(true), folder + "/tq_extki.so", 0755));
     f.entry("НБКИ", "Кредиты")->trigger();
     QTRY_COMPARE(calls(ini), "tq_extki05 " + ini + "\n");
     EXPECT_TRUE(tq::shell::extKiLoaded());
@@ -327,7 +328,7 @@ TEST_F(FrameTest, ExtensionLibrariesAreCalledFromTheMenu) {
 
     // iBank: "Лог" only loads; "Валютные документы" calls tq_VD01.
     std::remove((ini + ".calls").c_str());
-    ASSERT_TRUE(copyLib(TQ_EXTTEST_LIB, folder + "/tq_IBank.so", 0755));
+    ASSERT_TRUE(copyLib(tq::test::extensionTestLibrary(true), folder + "/tq_IBank.so", 0755));
     f.entry("iBank", "Лог")->trigger();
     QTRY_VERIFY(tq::shell::iBankLoaded());
     EXPECT_EQ(calls(ini), "");

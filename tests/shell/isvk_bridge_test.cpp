@@ -151,7 +151,7 @@ TEST_F(IsvkBridge, ToolBatchFilesWhatTheClientOpens) {
     writeFile(dir / "zn_UFEBC.ini",
               "[UFEBC]\r\nCBR_App=2\r\nTRS_App=3\r\nAstraSVKPath_Prom=" + p("astra") +
                   "/\r\nszAstraSVKCode_Prom=C1\r\nPathMask=" + p("day") + "/\r\n");
-    const std::string program = TQ_TQTOOL;
+    const std::string program = tq::test::tqtoolPath();
     auto batch = [&] {
         return run({"sh", "-c",
                     "cd \"$0\" && exec \"$1\" ufebs-batch --ini zn_UFEBC.ini --date 2026-03-05 "

@@ -16,6 +16,36 @@
 
 namespace tq::test {
 
+const std::string& sourceDir() {
+    static const std::string dir = TQ_SOURCE_DIR;
+    return dir;
+}
+
+const std::string& binaryDir() {
+    static const std::string dir = TQ_BINARY_DIR;
+    return dir;
+}
+
+const std::string& tqtoolPath() {
+    static const std::string path = TQ_TQTOOL_PATH;
+    return path;
+}
+
+const std::string& dyntestLibrary() {
+    static const std::string path = TQ_DYNTEST_LIB;
+    return path;
+}
+
+const std::string& extensionTestLibrary(bool withKi05) {
+    static const std::string with = TQ_EXTTEST_LIB, without = TQ_EXTTEST_NO05_LIB;
+    return withKi05 ? with : without;
+}
+
+const std::string& ufebsHooksPlugin() {
+    static const std::string path = TQ_TEST_HOOKS_PLUGIN;
+    return path;
+}
+
 TempDir::TempDir() {
     std::random_device rd;
     auto base = std::filesystem::temp_directory_path();
@@ -159,7 +189,7 @@ RunResult run(const std::vector<std::string>& argv, const std::string& input) {
 
 RunResult tqtool(const std::vector<std::string>& args, const std::string& input) {
     const char* tool = std::getenv("TQ_TQTOOL");
-    std::vector<std::string> argv{tool && *tool ? tool : TQ_TQTOOL_PATH};
+    std::vector<std::string> argv{tool && *tool ? std::string(tool) : tqtoolPath()};
     argv.insert(argv.end(), args.begin(), args.end());
     return run(argv, input);
 }

@@ -7,6 +7,18 @@
 
 namespace tq::test {
 
+// Where the tests find the project and what the build made. Only test_env.cpp is compiled
+// with these folders, so no other test's compile line names the clone it was built in and
+// the compiler cache serves a second clone of the same commit.
+const std::string& sourceDir();
+const std::string& binaryDir();
+const std::string& tqtoolPath();
+// The plug-in libraries some tests load: the dynamic-call test library, the frame's
+// extension library (`withKi05` false: the one without tq_extki05) and the UFEBS hooks.
+const std::string& dyntestLibrary();
+const std::string& extensionTestLibrary(bool withKi05);
+const std::string& ufebsHooksPlugin();
+
 // A fresh folder under the system's temporary folder, removed with everything in it.
 class TempDir {
 public:

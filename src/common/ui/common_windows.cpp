@@ -6,6 +6,7 @@
 #include "common/ui/xml_gen_window.h"
 #include "common/ui/xml_queue_window.h"
 #include "common/xml.h"
+#include "platform/ui/qt_ui.h"
 
 #include <QApplication>
 
@@ -44,17 +45,8 @@ public:
 void setupCommonWindows() {
     static XmlWindowsQt xml;
     static TextWindowsQt text;
-    cXML::setXmlWindows(&xml);
-    tcIO::setTextWindows(&text);
-    // Windows need the application: when it goes, the objects go back to showing none.
-    static const bool once = (qAddPostRoutine([] {
-                                  if (cXML::xmlWindows() == &xml)
-                                      cXML::setXmlWindows(nullptr);
-                                  if (tcIO::textWindows() == &text)
-                                      tcIO::setTextWindows(nullptr);
-                              }),
-                              true);
-    (void)once;
+    kit::bindUntilQuit(xml, cXML::xmlWindows, cXML::setXmlWindows);
+    kit::bindUntilQuit(text, tcIO::textWindows, tcIO::setTextWindows);
 }
 
 } // namespace tq

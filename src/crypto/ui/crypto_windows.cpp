@@ -146,34 +146,19 @@ public:
 
 void setupCryptoWindows() {
     static QtDerViewer derWindows;
-    setDerViewer(&derWindows);
+    kit::bindUntilQuit(derWindows, derViewer, setDerViewer);
     static QtCrypt32Windows crypt32Windows;
-    cCrypt32::setCrypt32Windows(&crypt32Windows);
+    kit::bindUntilQuit(crypt32Windows, cCrypt32::crypt32Windows, cCrypt32::setCrypt32Windows);
     static QtVerbaWindows verbaWindows;
-    tcWBotho::setVerbaWindows(&verbaWindows);
+    kit::bindUntilQuit(verbaWindows, tcWBotho::verbaWindows, tcWBotho::setVerbaWindows);
     static QtSignaturaWindows signaturaWindows;
-    cSignatura::setSignaturaWindows(&signaturaWindows);
+    kit::bindUntilQuit(signaturaWindows, cSignatura::signaturaWindows,
+                       cSignatura::setSignaturaWindows);
     static QtExdSignaturaWindows exdSignaturaWindows;
-    cEXD_Signatura::setExdSignaturaWindows(&exdSignaturaWindows);
+    kit::bindUntilQuit(exdSignaturaWindows, cEXD_Signatura::exdSignaturaWindows,
+                       cEXD_Signatura::setExdSignaturaWindows);
     static QtSkziWindows skziWindows;
-    cSKZI_DB::setSkziWindows(&skziWindows);
-    // Windows need the application: when it goes, the crypto objects go back to showing none.
-    static const bool once = (qAddPostRoutine([] {
-                                  if (derViewer() == &derWindows)
-                                      setDerViewer(nullptr);
-                                  if (cCrypt32::crypt32Windows() == &crypt32Windows)
-                                      cCrypt32::setCrypt32Windows(nullptr);
-                                  if (tcWBotho::verbaWindows() == &verbaWindows)
-                                      tcWBotho::setVerbaWindows(nullptr);
-                                  if (cSignatura::signaturaWindows() == &signaturaWindows)
-                                      cSignatura::setSignaturaWindows(nullptr);
-                                  if (cEXD_Signatura::exdSignaturaWindows() == &exdSignaturaWindows)
-                                      cEXD_Signatura::setExdSignaturaWindows(nullptr);
-                                  if (cSKZI_DB::skziWindows() == &skziWindows)
-                                      cSKZI_DB::setSkziWindows(nullptr);
-                              }),
-                              true);
-    (void)once;
+    kit::bindUntilQuit(skziWindows, cSKZI_DB::skziWindows, cSKZI_DB::setSkziWindows);
 }
 
 } // namespace tq

@@ -10,6 +10,7 @@
 #include "formats/ui/odbc_login_window.h"
 #include "formats/ui/xls_export_window.h"
 #include "formats/xls/xlrun.h"
+#include "platform/ui/qt_ui.h"
 
 #include <QCoreApplication>
 
@@ -70,23 +71,10 @@ void setupFormatsWindows() {
     static DbfWindowsQt dbf;
     static OdbcWindowsQt odbc;
     static XlsWindowsQt xls;
-    cUnArj::setArjWindows(&arj);
-    cDBF::setDbfWindows(&dbf);
-    cODBC::setOdbcWindows(&odbc);
-    xlRun::setXlsWindows(&xls);
-    // Windows need the application: when it goes, the objects go back to showing none.
-    static const bool once = (qAddPostRoutine([] {
-                                  if (cUnArj::arjWindows() == &arj)
-                                      cUnArj::setArjWindows(nullptr);
-                                  if (cDBF::dbfWindows() == &dbf)
-                                      cDBF::setDbfWindows(nullptr);
-                                  if (cODBC::odbcWindows() == &odbc)
-                                      cODBC::setOdbcWindows(nullptr);
-                                  if (xlRun::xlsWindows() == &xls)
-                                      xlRun::setXlsWindows(nullptr);
-                              }),
-                              true);
-    (void)once;
+    kit::bindUntilQuit(arj, cUnArj::arjWindows, cUnArj::setArjWindows);
+    kit::bindUntilQuit(dbf, cDBF::dbfWindows, cDBF::setDbfWindows);
+    kit::bindUntilQuit(odbc, cODBC::odbcWindows, cODBC::setOdbcWindows);
+    kit::bindUntilQuit(xls, xlRun::xlsWindows, xlRun::setXlsWindows);
 }
 
 } // namespace tq

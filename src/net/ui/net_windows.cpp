@@ -17,6 +17,7 @@
 #include "net/ui/svk_server_window.h"
 #include "net/ui/svk_wininet_window.h"
 #include "platform/ini.h"
+#include "platform/ui/qt_ui.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -213,9 +214,9 @@ private:
 
 void setupNetWindows() {
     static MailWindowsQt mail;
-    cSMTP::setMailWindows(&mail);
+    kit::bindUntilQuit(mail, cSMTP::mailWindows, cSMTP::setMailWindows);
     static SvkWindowsQt svk;
-    SvkWindows::set(&svk);
+    kit::bindUntilQuit(svk, SvkWindows::get, SvkWindows::set);
     // A dial runs on a worker: its window opens on the GUI thread and follows its state.
     cRAS::setDialWindow([](std::shared_ptr<gDialState> state) {
         QMetaObject::invokeMethod(
@@ -228,19 +229,9 @@ void setupNetWindows() {
             Qt::QueuedConnection);
     });
     static SvkKeyWindowsQt keys;
-    setSvkKeyWindows(&keys);
-    // Windows need the application: when it goes, mail runs go back to showing none.
-    static const bool once = (qAddPostRoutine([] {
-                                  if (cSMTP::mailWindows() == &mail)
-                                      cSMTP::setMailWindows(nullptr);
-                                  if (SvkWindows::get() == &svk)
-                                      SvkWindows::set(nullptr);
-                                  cRAS::setDialWindow(nullptr);
-                                  if (svkKeyWindows() == &keys)
-                                      setSvkKeyWindows(nullptr);
-                              }),
-                              true);
-    (void)once;
+    kit::bindUntilQuit(keys, svkKeyWindows, setSvkKeyWindows);
+    static const char dialKey = 0;
+    kit::atQuit(&dialKey, [] { cRAS::setDialWindow(nullptr); });
 }
 
 } // namespace tq

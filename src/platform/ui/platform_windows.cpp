@@ -13,12 +13,10 @@ void setupPlatformWindows() {
         kit::installRussianTexts(*app);
     setUi(&port);
     // Boxes need the application: when it goes, the port goes back to the headless one.
-    static const bool once = (qAddPostRoutine([] {
-                                  if (&ui() == &port)
-                                      setUi(nullptr);
-                              }),
-                              true);
-    (void)once;
+    kit::atQuit(&port, [] {
+        if (&ui() == &port)
+            setUi(nullptr);
+    });
 }
 
 } // namespace tq

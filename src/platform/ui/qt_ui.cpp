@@ -22,6 +22,8 @@
 #include <QVBoxLayout>
 
 #include <atomic>
+#include <map>
+#include <mutex>
 
 namespace tq::kit {
 
@@ -164,6 +166,30 @@ void onGuiThread(const std::function<void()>& fn) {
         return;
     }
     QMetaObject::invokeMethod(QCoreApplication::instance(), fn, Qt::BlockingQueuedConnection);
+}
+
+namespace {
+std::mutex gQuitLock;
+std::map<const void*, std::function<void()>> gAtQuit;
+
+void runAtQuit() {
+    std::map<const void*, std::function<void()>> due;
+    {
+        std::lock_guard<std::mutex> lock(gQuitLock);
+        due.swap(gAtQuit);
+    }
+    for (auto& [key, fn] : due)
+        fn();
+}
+} // namespace
+
+void atQuit(const void* key, std::function<void()> fn) {
+    std::lock_guard<std::mutex> lock(gQuitLock);
+    // Qt drops its post routines once it has run them: the first entry after a quit registers
+    // the routine again for the next application.
+    if (gAtQuit.empty())
+        qAddPostRoutine(runAtQuit);
+    gAtQuit[key] = std::move(fn);
 }
 
 bool installRussianTexts(QApplication& app) {

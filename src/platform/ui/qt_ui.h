@@ -39,6 +39,19 @@ template <class W, class... Args> int runModalOnActive(Args&&... args) {
     return onGuiThreadFor([&] { return W(std::forward<Args>(args)..., activeWindow()).run(); });
 }
 
+// Runs `fn` once when the application quits (its post routines); a second call with the same
+// `key` replaces the first, so a setup that runs again adds nothing.
+void atQuit(const void* key, std::function<void()> fn);
+// Binds `windows` through `set` and binds none again when the application quits, unless a
+// binding of its own (a test's) has taken their place by then: windows need the application.
+template <class W, class Base> void bindUntilQuit(W& windows, Base* (*get)(), void (*set)(Base*)) {
+    set(&windows);
+    atQuit(&windows, [&windows, get, set] {
+        if (get() == &windows)
+            set(nullptr);
+    });
+}
+
 // A program path (CP1251, "d:\\rep") as the path on disk (UTF-8 POSIX), and back.
 std::string diskPath(std::string_view programPath);
 std::string programPath(std::string_view diskPath);

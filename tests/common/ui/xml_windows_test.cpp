@@ -36,10 +36,11 @@ void settle() {
 
 // Saved for review under the build folder.
 void shot(QWidget* w, const char* name) {
-    const QString dir = QStringLiteral(TQ_BINARY_DIR "/screenshots");
+    const QString dir = QString::fromStdString(tq::test::binaryDir() + "/screenshots");
     QDir().mkpath(dir);
     settle();
-    EXPECT_TRUE(w->grab().save(dir + QLatin1Char('/') + QLatin1String(name) + QStringLiteral(".png")));
+    EXPECT_TRUE(
+        w->grab().save(dir + QLatin1Char('/') + QLatin1String(name) + QStringLiteral(".png")));
 }
 
 QPushButton* buttonOf(QWidget* w, const char* cp1251Text) {
@@ -76,7 +77,8 @@ std::string paymentOrder(const std::string& charge) {
            "<ed:ED101 xmlns:ed=\"urn:cbr-ru:ed:v2.0\" EDNo=\"100\" EDDate=\"2024-03-01\" "
            "EDAuthor=\"4525000000\" Sum=\"150000000\" TransKind=\"01\" Priority=\"5\">\r\n"
            " <ed:AccDoc AccDocNo=\"101\" AccDocDate=\"2024-03-01\"/>\r\n"
-           " <ed:Payer INN=\"7701000001\" KPP=\"770101001\" PersonalAcc=\"40702810900000000001\">\r\n"
+           " <ed:Payer INN=\"7701000001\" KPP=\"770101001\" "
+           "PersonalAcc=\"40702810900000000001\">\r\n"
            "  <ed:Name>ООО \"Ромашка\"</ed:Name>\r\n"
            "  <ed:Bank BIC=\"044525000\" CorrespAcc=\"30101810400000000225\"/>\r\n"
            " </ed:Payer>\r\n"
@@ -84,10 +86,14 @@ std::string paymentOrder(const std::string& charge) {
            "  <ed:Name>АО \"Лютик\"</ed:Name>\r\n"
            "  <ed:Bank BIC=\"044525001\" CorrespAcc=\"30101810100000000001\"/>\r\n"
            " </ed:Payee>\r\n"
-           " <ed:Purpose>" + purpose + "</ed:Purpose>\r\n"
+           " <ed:Purpose>" +
+           purpose +
+           "</ed:Purpose>\r\n"
            " <ed:DepartmentalInfo DrawerStatus=\"01\" CBC=\"18210102010011000110\" "
            "TaxPeriod=\"МС.03.2024\"/>\r\n"
-           " <ChargeData>" + charge + "</ChargeData>\r\n"
+           " <ChargeData>" +
+           charge +
+           "</ChargeData>\r\n"
            "</ed:ED101>\r\n";
 }
 
@@ -160,7 +166,9 @@ TEST_F(Payment, TreeShowsTheQueueAndMarksCollapsedBranchesInIt) {
     EXPECT_EQ(titles.join(u'|'), tq::qs("Все документы|Лог|Ошибки|Метки"));
     for (int c = 0; c < 3; ++c)
         EXPECT_EQ(m->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString(),
-                  tq::qs(c == 0 ? "Поле" : c == 1 ? "Префикс" : "Значение"));
+                  tq::qs(c == 0   ? "Поле"
+                         : c == 1 ? "Префикс"
+                                  : "Значение"));
     ASSERT_NE(buttonOf(&w, "Excel"), nullptr);
     EXPECT_EQ(buttonOf(&w, "Excel")->toolTip(), tq::qs("Сохранить первую колонку в Excel"));
     EXPECT_NE(buttonOf(&w, "Выход"), nullptr);

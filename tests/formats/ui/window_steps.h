@@ -61,7 +61,7 @@ inline QPushButton* buttonOf(QWidget* w, std::string_view text) {
 
 // Saves a picture of the window under the build folder for review.
 inline void screenshot(QWidget* w, const std::string& name) {
-    QString dir = QString::fromUtf8(TQ_BINARY_DIR "/screenshots");
+    QString dir = QString::fromStdString(tq::test::binaryDir() + "/screenshots");
     QDir().mkpath(dir);
     EXPECT_TRUE(w->grab().save(dir + u'/' + QString::fromStdString(name) + u".png"_qs));
 }

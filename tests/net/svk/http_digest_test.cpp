@@ -194,8 +194,8 @@ Fetch curlGet(const std::string& url, const std::string& authorization) {
 TEST(HttpDigest, PythonServerAcceptsOurAnswerAndRejectsAWrongPasswordOnce) {
     for (const char* alg : {"MD5", "MD5-sess"}) {
         test::PeerProcess peer({"/usr/bin/python3",
-                                std::string(TQ_SOURCE_DIR) + "/tests/net/peers/digest_peer.py",
-                                "--user", "svk", "--password", "s3cret", "--algorithm", alg});
+                                tq::test::sourceDir() + "/tests/net/peers/digest_peer.py", "--user",
+                                "svk", "--password", "s3cret", "--algorithm", alg});
         int port = peer.port();
         ASSERT_GT(port, 0);
         std::string url =
@@ -233,7 +233,7 @@ TEST(HttpDigest, CurlAnswersPassOurServerSideCheck) {
         std::filesystem::path dir = mkdtemp(tmpl);
         std::string record = (dir / "auth.txt").string();
         test::PeerProcess peer(
-            {"/usr/bin/python3", std::string(TQ_SOURCE_DIR) + "/tests/net/peers/digest_peer.py",
+            {"/usr/bin/python3", tq::test::sourceDir() + "/tests/net/peers/digest_peer.py",
              "--user", "svk", "--password", "s3cret", "--algorithm", alg, "--record", record});
         int port = peer.port();
         ASSERT_GT(port, 0);

@@ -181,7 +181,7 @@ TEST(SvkClient, PythonDigestServerAcceptsTheClientAndSeesOneAnswerForAWrongPassw
             Client c;
             std::string record = (c.dir / "auth.txt").string();
             test::PeerProcess peer({"/usr/bin/python3",
-                                    std::string(TQ_SOURCE_DIR) + "/tests/net/peers/digest_peer.py",
+                                    tq::test::sourceDir() + "/tests/net/peers/digest_peer.py",
                                     "--user", "svk", "--password", "s3cret", "--algorithm", alg,
                                     "--record", record, "--http11"});
             int port = peer.port();
@@ -611,7 +611,7 @@ TEST(SvkTool, HttpGetAgainstTheToolsTestServerMatchesCurl) {
     test::writeFile(dir / "pw", "s3cret\n");
     std::filesystem::create_directories(dir / "out");
     test::writeFile(dir / "out" / "EPD_1.ubf", "x");
-    test::PeerProcess server({TQ_TQTOOL, "test-server", "--port", "0", "--user", "svk",
+    test::PeerProcess server({tq::test::tqtoolPath(), "test-server", "--port", "0", "--user", "svk",
                               "--password-file", (dir / "pw").string(), "--folder",
                               (dir / "out").string()});
     int port = server.port();

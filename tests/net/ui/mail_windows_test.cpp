@@ -37,7 +37,7 @@ using test::TempDir;
 const std::string kPython = "/usr/bin/python3";
 
 std::string peerScript(const char* name) {
-    return std::string(TQ_SOURCE_DIR) + "/tests/net/peers/" + name;
+    return tq::test::sourceDir() + "/tests/net/peers/" + name;
 }
 
 // Serves the GUI thread until `done` holds or the time is up.

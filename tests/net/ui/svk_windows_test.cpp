@@ -45,7 +45,7 @@ TEST(SvkWindows, ConnectionEntryMasksPasswordsAndWritesOnlyOnYes) {
         EXPECT_EQ(w.httpPassword()->text(), qs("Секрет"));
         w.interfaces()->setCurrentIndex(2);
         w.status()->setCurrentIndex(2);
-        w.grab().save(QString::fromStdString(std::string(TQ_BINARY_DIR) + "/svk_connection.png"));
+        w.grab().save(QString::fromStdString(tq::test::binaryDir() + "/svk_connection.png"));
         w.confirm();
         EXPECT_EQ(w.result(), 1);
     }
@@ -75,7 +75,7 @@ TEST(SvkWindows, DigestCheckShowsTheRfcExampleAndListsAFile) {
     w.loadRfc2617();
     EXPECT_EQ(w.fields().RESPONSE.view(), "6629fae49393a05397450978507c4ef1");
     EXPECT_EQ(w.fields().RESPONSE.view(), w.fields().EXPRESPONSE.view());
-    w.grab().save(QString::fromStdString(std::string(TQ_BINARY_DIR) + "/svk_digest.png"));
+    w.grab().save(QString::fromStdString(tq::test::binaryDir() + "/svk_digest.png"));
     // The item with a blank identifier is not listed.
     EXPECT_EQ(w.listFile(), 2);
     EXPECT_TRUE(ui.boxes().empty());
@@ -154,7 +154,7 @@ TEST(SvkWindows, ServerConnectionWindowShowsTrafficAndEndsTheConnectionWhenClose
         ASSERT_NE(data, nullptr);
         EXPECT_EQ(data->windowTitle(), qs("Данные"));
         EXPECT_EQ(w.showBlock(2), nullptr);
-        w.grab().save(QString::fromStdString(std::string(TQ_BINARY_DIR) + "/svk_server.png"));
+        w.grab().save(QString::fromStdString(tq::test::binaryDir() + "/svk_server.png"));
         w.reject(); // the operator closes the window
         EXPECT_EQ(closes, 1);
     }
@@ -189,7 +189,7 @@ TEST(SvkWindows, ListenWindowShowsConnectionsAndStopsThePortWhenClosed) {
         seen = w.shownConnections().records() == 1;
     }
     EXPECT_TRUE(seen);
-    w.grab().save(QString::fromStdString(std::string(TQ_BINARY_DIR) + "/svk_listen.png"));
+    w.grab().save(QString::fromStdString(tq::test::binaryDir() + "/svk_listen.png"));
     w.reject();
     EXPECT_EQ(server.ports().records(), 0u);
     ::close(fd);
@@ -214,7 +214,7 @@ TEST(SvkWindows, DialWindowFollowsTheDialAndInterruptsIt) {
     EXPECT_EQ(w.promptText(), qs("Пауза 9 сек."));
     EXPECT_EQ(w.shownNumbers()[1].LASTERROR.view(), "Последняя ошибка Код 1");
     EXPECT_EQ(w.windowTitle(), qs("Дозвон на isp 900"));
-    w.grab().save(QString::fromStdString(std::string(TQ_BINARY_DIR) + "/svk_dial.png"));
+    w.grab().save(QString::fromStdString(tq::test::binaryDir() + "/svk_dial.png"));
     w.interrupt();
     EXPECT_TRUE(st->cancel);
 }

@@ -23,7 +23,8 @@ TEST(UfebsHooks, AbsentThenLoadedFromAnExtensionLibrary) {
         EXPECT_EQ(u.mABS_GetReestrDocs(5, "12", &docs), 0);
         EXPECT_EQ(ui.boxes().size(), 1u);
     }
-    dyn::setExtensionFolder(std::filesystem::path(TQ_TEST_HOOKS_PLUGIN).parent_path().string());
+    dyn::setExtensionFolder(
+        std::filesystem::path(tq::test::ufebsHooksPlugin()).parent_path().string());
     EXPECT_EQ(loadUfebsHooks("no_such_bank_lib.dll"), -1);
     ASSERT_EQ(loadUfebsHooks("tq_ufebs_test_hooks.dll"), 0) << dyn::lastError();
     EXPECT_EQ(u.mABS_GetReestrDocs(5, "12", &docs), 1);

@@ -66,8 +66,8 @@ TEST(UfebsTools, BankDirectoryFromADbfWrittenByPython) {
         GTEST_SKIP() << "python3 is not installed";
     test::TempDir dir;
     const std::string dbf = (dir / "bnkseek.dbf").string();
-    auto py = test::run({"/usr/bin/python3",
-                         std::string(TQ_SOURCE_DIR) + "/tests/data/ufebs/make_bnkseek.py", dbf});
+    auto py = test::run(
+        {"/usr/bin/python3", tq::test::sourceDir() + "/tests/data/ufebs/make_bnkseek.py", dbf});
     ASSERT_EQ(py.exitCode, 0) << py.err;
     auto r = test::tqtool({"ufebs-bankdir", dbf});
     ASSERT_EQ(r.exitCode, 0) << r.err;

@@ -42,9 +42,9 @@ struct SampleDay {
     test::TempDir dir;
     fsys::path folder = dir / "vp2603" / "05";
     SampleDay() {
-        const auto r = test::run({"/usr/bin/python3",
-                                  std::string(TQ_SOURCE_DIR) + "/tests/data/ufebs_day/make_day.py",
-                                  dir.str()});
+        const auto r =
+            test::run({"/usr/bin/python3",
+                       tq::test::sourceDir() + "/tests/data/ufebs_day/make_day.py", dir.str()});
         EXPECT_EQ(r.exitCode, 0) << r.err;
     }
     std::string ini() const { return (dir / "zn_UFEBC.ini").string(); }

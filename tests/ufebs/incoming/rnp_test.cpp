@@ -156,7 +156,7 @@ struct Road {
         setClock(&clock);
         for (const fsys::path& p : {kbr / "in", kbr / "rnp", box / "s", box / "r", in})
             fsys::create_directories(p);
-        const std::string data = std::string(TQ_SOURCE_DIR) + "/tests/data/ufebs_rnp/";
+        const std::string data = tq::test::sourceDir() + "/tests/data/ufebs_rnp/";
         const std::string ini =
             std::string("[UFEBC]\r\nCBR_App=") + cbr + "\r\nTRS_App=3\r\nBIC=" + kBic +
             "\r\nAstraSVKCode=" + code + "\r\nAstraKBRPath=" + kbr.string() +

@@ -19,7 +19,7 @@
 namespace tq {
 namespace {
 
-const std::string kData = std::string(TQ_SOURCE_DIR) + "/tests/data/ufebs/";
+const std::string kData = tq::test::sourceDir() + "/tests/data/ufebs/";
 
 // A small message of the information family, standing in for the service and cash types the
 // packets carry (their own records come with their libraries).

@@ -16,7 +16,7 @@
 namespace tq {
 namespace {
 
-const std::string kData = std::string(TQ_SOURCE_DIR) + "/tests/data/ufebs/";
+const std::string kData = tq::test::sourceDir() + "/tests/data/ufebs/";
 
 class Payments : public ::testing::Test {
 protected:

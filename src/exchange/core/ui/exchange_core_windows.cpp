@@ -20,6 +20,7 @@
 #include "exchange/core/ui/sent_view_window.h"
 #include "exchange/core/ui/tps2txt_window.h"
 #include "exchange/core/ui/vbk_send_window.h"
+#include "platform/ui/qt_ui.h"
 #include "platform/ui/report_preview.h"
 #include "platform/ui/report_render.h"
 
@@ -129,17 +130,8 @@ public:
 void setupExchangeCoreWindows() {
     static SentWindowsQt sent;
     static ExdWindowsQt windows;
-    cEXD::setSentWindows(&sent);
-    cEXD::setExdWindows(&windows);
-    // Windows need the application: when it goes, the exchange object shows none.
-    static const bool once = (qAddPostRoutine([] {
-                                  if (cEXD::sentWindows() == &sent)
-                                      cEXD::setSentWindows(nullptr);
-                                  if (cEXD::exdWindows() == &windows)
-                                      cEXD::setExdWindows(nullptr);
-                              }),
-                              true);
-    (void)once;
+    kit::bindUntilQuit(sent, cEXD::sentWindows, cEXD::setSentWindows);
+    kit::bindUntilQuit(windows, cEXD::exdWindows, cEXD::setExdWindows);
 }
 
 } // namespace tq

@@ -106,25 +106,16 @@ int mFormRunWindow(cEXD& exd, int32_t formId) {
 
 void setupExchangeEngineWindows() {
     static FormRunBinding binding;
-    cExdFormRun::setFormRunWindows(&binding);
+    kit::bindUntilQuit(binding, cExdFormRun::formRunWindows, cExdFormRun::setFormRunWindows);
     static StepEditorBinding steps;
-    StepEditorWindows::set(&steps);
+    kit::bindUntilQuit(steps, StepEditorWindows::get, StepEditorWindows::set);
     static KeyToolsBinding tools;
-    KeyToolWindows::set(&tools);
+    kit::bindUntilQuit(tools, KeyToolWindows::get, KeyToolWindows::set);
     RunLog::window = &mViewRunLog;
-    // Windows need the application: when it goes, the engine shows none.
-    static const bool once = (qAddPostRoutine([] {
-                                  if (cExdFormRun::formRunWindows() == &binding)
-                                      cExdFormRun::setFormRunWindows(nullptr);
-                                  if (StepEditorWindows::get() == &steps)
-                                      StepEditorWindows::set(nullptr);
-                                  if (KeyToolWindows::get() == &tools)
-                                      KeyToolWindows::set(nullptr);
-                                  if (RunLog::window == &mViewRunLog)
-                                      RunLog::window = nullptr;
-                              }),
-                              true);
-    (void)once;
+    kit::atQuit(&RunLog::window, [] {
+        if (RunLog::window == &mViewRunLog)
+            RunLog::window = nullptr;
+    });
 }
 
 } // namespace tq

@@ -36,14 +36,7 @@ public:
 
 void setupExchangeSettingsWindows() {
     static QtSettingsWindows windows;
-    cEXD_Def::setSettingsWindows(&windows);
-    // Windows need the application: when it goes, the settings show none.
-    static const bool once = (qAddPostRoutine([] {
-                                  if (cEXD_Def::settingsWindows() == &windows)
-                                      cEXD_Def::setSettingsWindows(nullptr);
-                              }),
-                              true);
-    (void)once;
+    kit::bindUntilQuit(windows, cEXD_Def::settingsWindows, cEXD_Def::setSettingsWindows);
 }
 
 } // namespace tq

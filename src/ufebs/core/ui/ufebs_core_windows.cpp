@@ -21,14 +21,7 @@ public:
 
 void setupUfebsCoreWindows() {
     static EdViewWindowsQt views;
-    setEdViewWindows(&views);
-    // Windows need the application: when it goes, the messages show none.
-    static const bool once = (qAddPostRoutine([] {
-                                  if (edViewWindows() == &views)
-                                      setEdViewWindows(nullptr);
-                              }),
-                              true);
-    (void)once;
+    kit::bindUntilQuit(views, edViewWindows, setEdViewWindows);
 }
 
 } // namespace tq

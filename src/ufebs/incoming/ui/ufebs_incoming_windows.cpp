@@ -120,35 +120,18 @@ public:
 
 void setupUfebsIncomingWindows() {
     static IncomingWindowsQt windows;
-    setIncomingWindows(&windows);
+    kit::bindUntilQuit(windows, incomingWindows, setIncomingWindows);
     static PickWindowsQt picks;
-    PickWindows::setPickWindows(&picks);
+    kit::bindUntilQuit(picks, PickWindows::pickWindows, PickWindows::setPickWindows);
     static ToolWindowsQt tools;
-    ToolWindows::setToolWindows(&tools);
+    kit::bindUntilQuit(tools, ToolWindows::toolWindows, ToolWindows::setToolWindows);
     static SendWindowsQt send;
-    setSendWindows(&send);
+    kit::bindUntilQuit(send, sendWindows, setSendWindows);
     // The payment register road and the statement prints.
     static RnpWindowsQt rnp;
-    setRnpWindows(&rnp);
+    kit::bindUntilQuit(rnp, rnpWindows, setRnpWindows);
     static TransportWindowsQt transport;
-    setTransportWindows(&transport);
-    // Windows need the application: when it goes, the day's objects show none.
-    static const bool once = (qAddPostRoutine([] {
-                                  if (incomingWindows() == &windows)
-                                      setIncomingWindows(nullptr);
-                                  if (PickWindows::pickWindows() == &picks)
-                                      PickWindows::setPickWindows(nullptr);
-                                  if (ToolWindows::toolWindows() == &tools)
-                                      ToolWindows::setToolWindows(nullptr);
-                                  if (sendWindows() == &send)
-                                      setSendWindows(nullptr);
-                                  if (rnpWindows() == &rnp)
-                                      setRnpWindows(nullptr);
-                                  if (transportWindows() == &transport)
-                                      setTransportWindows(nullptr);
-                              }),
-                              true);
-    (void)once;
+    kit::bindUntilQuit(transport, transportWindows, setTransportWindows);
 }
 
 } // namespace tq

@@ -276,10 +276,12 @@ TEST_F(Windows, ScreenshotsOfTheMainWindowInBothModes) {
     settle(w);
     w.setDisplayMode(2);
     QApplication::processEvents();
-    EXPECT_TRUE(w.grab().save(QStringLiteral(TQ_BINARY_DIR "/tq_exd_main_tree.png")));
+    EXPECT_TRUE(
+        w.grab().save(QString::fromStdString(tq::test::binaryDir() + "/tq_exd_main_tree.png")));
     w.setDisplayMode(1);
     QApplication::processEvents();
-    EXPECT_TRUE(w.grab().save(QStringLiteral(TQ_BINARY_DIR "/tq_exd_main_list.png")));
+    EXPECT_TRUE(
+        w.grab().save(QString::fromStdString(tq::test::binaryDir() + "/tq_exd_main_list.png")));
     ui.on("Внимание!", "Есть неотправленные файлы", BtnYes);
 }
 

@@ -27,8 +27,8 @@ struct LoadedSampleDay {
         assembleUfebsTypes();
         setupUfebsIncomingWindows();
         const auto r =
-            run({"/usr/bin/python3",
-                 std::string(TQ_SOURCE_DIR) + "/tests/data/ufebs_day/make_day.py", dir.str()});
+            run({"/usr/bin/python3", tq::test::sourceDir() + "/tests/data/ufebs_day/make_day.py",
+                 dir.str()});
         EXPECT_EQ(r.exitCode, 0) << r.err;
         u.INIFILE = (dir / "zn_UFEBC.ini").string();
         u.mInit();

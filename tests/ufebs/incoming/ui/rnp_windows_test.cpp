@@ -127,7 +127,7 @@ struct Folder {
         for (const fsys::path& p :
              {kbr / "in", kbr / "rnp", box / "s", box / "r", in, work / "besp"})
             fsys::create_directories(p);
-        const std::string data = std::string(TQ_SOURCE_DIR) + "/tests/data/ufebs_rnp/";
+        const std::string data = tq::test::sourceDir() + "/tests/data/ufebs_rnp/";
         test::writeFile(work / "zn_UFEBC.ini",
                         "[UFEBC]\r\nCBR_App=3\r\nTRS_App=3\r\nBIC=044525999\r\n"
                         "AstraSVKCode=BOX01\r\nAstraKBRPath=" +
