@@ -28,11 +28,14 @@ build_all() {
     # The compiler cache lives outside the clone (CCACHE_DIR from the environment wins), so a
     # fresh clone of a commit built before on this machine compiles from the cache. Paths hash
     # relative to the clone's top, the same in a clone at any path; the sloppiness lets the
-    # precompiled headers, rebuilt in each clone, be cached and hashed by content.
+    # precompiled headers, rebuilt in each clone, be cached and hashed by content. Depend mode
+    # takes the headers from the compiler's dependency list instead of running the preprocessor
+    # once more on every file it has not seen.
     export CCACHE_DIR="${CCACHE_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/tq_exd/ccache}"
     export CCACHE_BASEDIR="$top"
     export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
     export CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-8G}"
+    export CCACHE_DEPEND=1
     if [ ! -f "$build/build.ninja" ]; then
         cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release
     fi

@@ -17,6 +17,13 @@ set(TQ_QT_PCH_HEADERS
     <QTableWidget> <QTabWidget> <QTimer> <QTreeView> <QVBoxLayout> <QWidget>
     <algorithm> <cstdint> <functional> <map> <memory> <string> <string_view> <vector>)
 
+# The tests' own code is built for a quick build, not for speed: -O1 in place of the release
+# -O3 (the libraries under test keep -O3). Half the compile time of a test file goes otherwise.
+function(tq_apply_test_rules target)
+    tq_apply_rules(${target})
+    target_compile_options(${target} PRIVATE $<$<AND:$<CONFIG:Release>,$<COMPILE_LANGUAGE:CXX>>:-O1>)
+endfunction()
+
 function(tq_apply_rules target)
     target_compile_options(${target} PRIVATE
         $<$<COMPILE_LANGUAGE:CXX>:-finput-charset=UTF-8 -fexec-charset=CP1251 ${TQ_WARNINGS}>)
@@ -64,7 +71,7 @@ function(tq_test name)
         set(A_LABEL unit)
     endif()
     add_executable(${name} ${A_SOURCES})
-    tq_apply_rules(${name})
+    tq_apply_test_rules(${name})
     target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
     target_link_libraries(${name} PRIVATE ${A_DEPS} tq_testsupport GTest::gtest GTest::gmock
         Threads::Threads)
