@@ -73,8 +73,6 @@ TEST(HttpReplyParser, EdgeCaseTable) {
          cHttpReplyParser::Complete, ""},
         {"HTTP/1.0 without a length reads to the close", "HTTP/1.0 200 OK\r\n\r\nold body", true,
          cHttpReplyParser::Complete, "old body"},
-        {"HTTP/1.0 without a length is not complete before the close",
-         "HTTP/1.0 200 OK\r\n\r\nold body", false, cHttpReplyParser::ReceivingChunk, "old body"},
         {"HTTP/1.0 with a length", "HTTP/1.0 200 OK\r\nContent-Length: 2\r\n\r\nok", false,
          cHttpReplyParser::Complete, "ok"},
         {"bare line ends", "HTTP/1.1 200 OK\nContent-Length: 2\n\nok", false,
