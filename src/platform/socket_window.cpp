@@ -227,6 +227,11 @@ bool SocketWindow::pollSockets(std::chrono::milliseconds wait) {
 }
 
 bool SocketWindow::run(std::chrono::milliseconds idleLimit) {
+    return run(idleLimit, std::chrono::steady_clock::time_point::max());
+}
+
+bool SocketWindow::run(std::chrono::milliseconds idleLimit,
+                       std::chrono::steady_clock::time_point deadline) {
     using clock = std::chrono::steady_clock;
     auto lastActivity = clock::now();
     bool timedOut = false;
@@ -246,7 +251,7 @@ bool SocketWindow::run(std::chrono::milliseconds idleLimit) {
             post(WM_TIMER, 1, 0);
             continue;
         }
-        auto idleDue = lastActivity + idleLimit;
+        auto idleDue = std::min(lastActivity + idleLimit, deadline);
         if (now >= idleDue) {
             if (!timedOut) {
                 timedOut = true;

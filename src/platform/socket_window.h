@@ -62,6 +62,9 @@ public:
     // closed by itself.
     static constexpr intptr_t kIdleClose = 1;
     bool run(std::chrono::milliseconds idleLimit);
+    // The same with a deadline for the whole run besides: once it passes, the window is
+    // closed as after idleLimit, however busy the sockets are.
+    bool run(std::chrono::milliseconds idleLimit, std::chrono::steady_clock::time_point deadline);
 
     // The socket layer's side: a socket's events for this window (events 0 = none), and
     // the re-enabling of an event after the call that consumes it (recv, a refused send,

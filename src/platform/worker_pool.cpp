@@ -37,8 +37,16 @@ void WorkerPool::submit(std::function<void()> job, std::function<void()> after) 
     {
         std::lock_guard lock(m_);
         queue_.push_back(Job{std::move(job), std::move(after)});
-        if (!stopping_ && queue_.size() > waiting_ && threads_.size() < max_)
-            threads_.emplace_back([this] { loop(); });
+        if (!stopping_ && queue_.size() > waiting_ && threads_.size() < max_) {
+            try {
+                threads_.emplace_back([this] { loop(); });
+            } catch (...) {
+                // No thread could be started (a memory or thread limit): the job is not
+                // taken, so the caller that hears of it still owns what the job would use.
+                queue_.pop_back();
+                throw;
+            }
+        }
     }
     work_.notify_one();
 }

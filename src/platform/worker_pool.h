@@ -47,7 +47,8 @@ public:
     WorkerPool& operator=(const WorkerPool&) = delete;
 
     // Queues a job; any thread may give one, a job too. `after`, when given, runs on the same
-    // thread once the job ended and its failure, if any, was reported.
+    // thread once the job ended and its failure, if any, was reported. When the job needs a
+    // new thread and none can be started, std::system_error leaves and the job is not queued.
     void submit(std::function<void()> job, std::function<void()> after = {});
     // Returns once every job given so far, and every job they gave, has ended. Never call it
     // from a job of the same pool.

@@ -70,6 +70,46 @@ TEST(TqtoolText, HexMatchesXxd) {
     }
 }
 
+// Text that is not Base64 or hexadecimal is refused. Coreutils base64 refuses the same
+// Base64 texts, except that it takes padded groups glued together, and decodes the valid
+// ones the same way; white space is passed over here, as the encoder's wrapped lines need.
+TEST(TqtoolText, DecodingRefusesWhatIsNotTheCode) {
+    struct Case {
+        const char* text;
+        bool valid;
+        bool asCoreutils;
+    } base64[] = {
+        {"Q===", false, true},      {"Q", false, true},    {"QQ=", false, true},
+        {"QQ===", false, true},     {"QQ!=", false, true}, {"QQ==QQ==", false, false},
+        {"QUJD\n", true, true},     {"QQ==", true, true},  {"QUI=", true, true},
+        {"QUJD\nQUJD", true, true},
+    };
+    for (const auto& c : base64) {
+        auto ours = tqtool({"b64", "dec"}, c.text);
+        EXPECT_EQ(ours.exitCode == 0, c.valid) << c.text << " " << ours.out;
+        if (!c.valid)
+            EXPECT_EQ(ours.out, "") << c.text;
+        if (!c.asCoreutils)
+            continue;
+        auto ref = run({"base64", "-d"}, c.text);
+        EXPECT_EQ(ref.exitCode == 0, c.valid) << c.text << " (coreutils)";
+        if (c.valid)
+            EXPECT_EQ(ours.out, ref.out) << c.text;
+    }
+    // A megabyte of text that is not hexadecimal: refused with a few lines, not one per byte.
+    auto bad = tqtool({"hex", "dec"}, std::string(1 << 20, 'z'));
+    EXPECT_NE(bad.exitCode, 0);
+    EXPECT_EQ(bad.out, "");
+    EXPECT_LT(bad.err.size(), 2000u) << bad.err.substr(0, 500);
+    EXPECT_NE(bad.err.find("character 1 (0x7A)"), std::string::npos) << bad.err.substr(0, 500);
+    auto one = tqtool({"hex", "dec"}, "41 4G");
+    EXPECT_NE(one.exitCode, 0);
+    EXPECT_NE(one.err.find("character 4 (0x47)"), std::string::npos) << one.err;
+    auto good = tqtool({"hex", "dec"}, "41 42\n43");
+    EXPECT_EQ(good.exitCode, 0);
+    EXPECT_EQ(good.out, "ABC");
+}
+
 TEST(TqtoolText, CodePagesMatchIconv) {
     std::string all1251, all866;
     for (int b = 0; b < 256; ++b) {

@@ -156,5 +156,56 @@ TEST(DerReader, HostileInputStopsCleanly) {
     setUi(old);
 }
 
+// der-dump: damage is a failure, and valid values that only look like elements are read
+// without a word. Each fixture is written to a file and dumped by the tool.
+TEST(DerReader, DumpRefusesDamageAndTakesValuesThatLookLikeElements) {
+    test::TempDir dir;
+    std::string deep; // 100 well-formed levels: cut at the depth limit
+    for (int i = 0; i < 100; ++i) {
+        int n = static_cast<int>(deep.size());
+        deep = (n < 128 ? bytes({0x30, n}) : bytes({0x30, 0x81, n})) + deep;
+    }
+    struct Case {
+        const char* what;
+        std::string der;
+        bool valid;
+    } cases[] = {
+        {"child longer than its parent", bytes({0x30, 0x05, 0x02, 0x09, 0x01, 0x02, 0x03}), false},
+        {"cut at the depth limit", deep, false},
+        {"trailing data", bytes({0x30, 0x03, 0x02, 0x01, 0x05, 0xFF, 0xFF}), false},
+        {"an unreadable length", bytes({0x30, 0x04, 0x02, 0x85, 0x01, 0x02}), false},
+        {"key bytes that start like a SEQUENCE",
+         bytes({0x30, 0x0B, 0x03, 0x09, 0x00, 0x30, 0x06, 0x02, 0x85, 0x01, 0x02, 0x03, 0x04}),
+         true},
+        {"octets that start like a SEQUENCE",
+         bytes({0x04, 0x08, 0x30, 0x06, 0x02, 0x85, 0x01, 0x02, 0x03, 0x04}), true},
+        {"a name that starts with 0", bytes({0x30, 0x05, 0x82, 0x03, 0x30, 0x7F, 0x7F}), true},
+        {"a key that encapsulates", bytes({0x03, 0x07, 0x00, 0x04, 0x04, 0x05, 0x05, 0x05, 0x05}),
+         true},
+    };
+    for (const auto& c : cases) {
+        auto f = dir / "x.der";
+        test::writeFile(f, c.der);
+        auto r = test::tqtool({"der-dump", f.string()});
+        EXPECT_EQ(r.exitCode == 0, c.valid) << c.what << "\n" << r.err;
+        if (c.valid)
+            EXPECT_EQ(r.err, "") << c.what;
+    }
+    // The encapsulated key is listed with its inner element.
+    test::writeFile(dir / "k.der", cases[7].der);
+    EXPECT_EQ(test::tqtool({"der-dump", (dir / "k.der").string()}).out, "0 0 2 7 3\n3 1 2 4 4\n");
+
+    // GOST certificates: random key and signature bytes never read as damage.
+    for (int i = 0; i < 4; ++i) {
+        test::TempDir keys;
+        ASSERT_EQ(test::tqtool({"gost-keygen", keys.str()}).exitCode, 0);
+        gost::Cert cert = gost::certFromBytes(test::readFile(keys / "cert.pem"));
+        test::writeFile(keys / "c.der", gost::certToDer(cert.get()));
+        auto r = test::tqtool({"der-dump", (keys / "c.der").string()});
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_EQ(r.err, "");
+    }
+}
+
 } // namespace
 } // namespace tq

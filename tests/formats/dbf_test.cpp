@@ -569,6 +569,14 @@ TEST(DbfTool, CsvRoundTripThroughTheTool) {
     auto r = tool({"dbf-dump", f.string()});
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(r.out, "KOD,NAME,SUM,NOTE\n1,Привет,12.50,memo text\n2,\"a,b\",3,\n");
+
+    // Without its memo file the table is refused: the memo column would show block numbers.
+    ASSERT_TRUE(fs::exists(dir / "t.fpt"));
+    fs::remove(dir / "t.fpt");
+    auto lost = tool({"dbf-dump", f.string()});
+    EXPECT_NE(lost.exitCode, 0);
+    EXPECT_NE(lost.err.find("no memo file"), std::string::npos) << lost.err;
+    EXPECT_EQ(lost.out.find("memo text"), std::string::npos);
 }
 
 } // namespace

@@ -245,6 +245,27 @@ int DerReader::decode(Queue<QDER>& tree, int level, const uint8_t* p, const uint
     return 1 + count + static_cast<int>(length);
 }
 
+bool DerReader::wellFormed(const uint8_t* p, std::size_t n, int depth) {
+    if (depth >= kMaxDepth)
+        return false;
+    std::size_t at = 0;
+    while (at < n) {
+        if (n - at < 2)
+            return false;
+        uint32_t length = 0;
+        int count = 0;
+        if (mDERGetLen(p + at + 1, n - at - 1, length, count) != 0)
+            return false;
+        std::size_t contents = at + 1 + static_cast<std::size_t>(count);
+        if (length > n - contents)
+            return false;
+        if ((p[at] & 0x20) && !wellFormed(p + contents, length, depth + 1))
+            return false;
+        at = contents + length;
+    }
+    return true;
+}
+
 void DerReader::series(Queue<QDER>& tree, int level, const uint8_t* p, std::size_t length,
                        int depth) {
     std::size_t used = 0;
@@ -337,14 +358,17 @@ void DerReader::bitString(Queue<QDER>& tree, QDER& e, const uint8_t* c, std::siz
         int cnt = 0;
         bool cls = (j & 0xC0) == 0 || (j & 0xC0) == 0x80;
         int t = j & 0x1F;
+        // Key and signature values are bytes without structure that may look like an
+        // element by chance: only contents that are elements to their last byte are opened.
         if (cls && t >= 1 && t <= 49 && mDERGetLen(c + 2, n - 2, inner, cnt) == 0 &&
-            1 + cnt + static_cast<uint64_t>(inner) <= n && !(t == 6 && inner < 2)) {
+            1 + cnt + static_cast<uint64_t>(inner) <= n && !(t == 6 && inner < 2) &&
+            wellFormed(c + 1, n - 1, depth + 1)) {
             QDER& me = tree[at];
             me.SZDATA.clear();
             me.STR = me.STR.str() + ", encapsulates ";
             me.LSTYLE01 = 0;
             me.LICON = 1;
-            series(tree, e.LLEVEL, c + 1, n - static_cast<std::size_t>(cnt), depth + 1);
+            series(tree, e.LLEVEL, c + 1, n - 1, depth + 1);
         }
     }
 }
@@ -364,7 +388,7 @@ void DerReader::octetString(Queue<QDER>& tree, QDER& e, const uint8_t* c, std::s
     bool cls = (j & 0xC0) == 0 || (j & 0xC0) == 0x80;
     int t = j & 0x1F;
     if (cls && t >= 1 && t <= 49 && mDERGetLen(c + 1, n - 1, inner, cnt) == 0 &&
-        1 + cnt + static_cast<uint64_t>(inner) == n) {
+        1 + cnt + static_cast<uint64_t>(inner) == n && wellFormed(c, n, depth + 1)) {
         QDER& me = tree[at];
         me.SZDATA.clear();
         me.STR = "OctetString, encapsulates";
@@ -391,7 +415,7 @@ void DerReader::contextSpecific(Queue<QDER>& tree, QDER& e, uint8_t id, const ui
         series(tree, e.LLEVEL, c, n, depth + 1);
         return;
     }
-    if ((tag == 2 || tag == 5) && n > 0 && c[0] == 0x30) {
+    if ((tag == 2 || tag == 5) && n > 0 && c[0] == 0x30 && wellFormed(c, n, depth + 1)) {
         QDER& me = tree[at];
         me.SZDATA.clear();
         me.LSTYLE01 = 0;

@@ -35,6 +35,9 @@ public:
     int mDERNext(Queue<QDER>& tree, int level, const uint8_t* p);
     // Length octets: 0, or -1 for the indefinite form or more than four octets.
     static int mDERGetLen(const uint8_t* p, std::size_t avail, uint32_t& length, int& count);
+    // True when the last decode ended early: a length it cannot read, an element running past
+    // the buffer or past the element holding it, or nesting deeper than kMaxDepth.
+    bool stopped() const { return stop_; }
     // "00 1A FF": upper-case hex with blanks, cut to capacity - 1.
     static std::string mBuff2Hex(const uint8_t* p, std::size_t n, std::size_t capacity);
 
@@ -58,6 +61,9 @@ private:
     void contextSpecific(Queue<QDER>& tree, QDER& e, uint8_t id, const uint8_t* c, std::size_t n,
                          int depth);
     std::string oidName(const std::string& dotted);
+    // True when the n bytes at p are whole elements, one after another, to the last byte,
+    // and so are the contents of every constructed one among them.
+    static bool wellFormed(const uint8_t* p, std::size_t n, int depth);
 
     const char* unknownTypeName_;
     const uint8_t* end_ = nullptr;

@@ -187,8 +187,8 @@ bool cHttpReplyParser::parseHeader(std::string_view text) {
         framing_ = Framing::Chunked; // a Content-Length beside chunked coding is ignored
     else if (sawLength_)
         framing_ = remaining_ > 0 ? Framing::Length : Framing::None;
-    else if (close_)
-        framing_ = Framing::UntilClose;
+    else if (close_ || status[7] == '0')
+        framing_ = Framing::UntilClose; // an HTTP/1.0 reply without a length ends at the close
     else
         framing_ = Framing::None; // neither a length nor a closing connection: no body
     if (framing_ == Framing::Length && remaining_ > maxBody_)

@@ -245,7 +245,11 @@ int cIPServer::mRunServer(uint16_t port, std::atomic<int32_t>* runFlag, Connecti
             if (conns) {
                 qIPConn rec;
                 rec.SOCKET = ns;
-                conns->add(rec);
+                try {
+                    conns->add(rec);
+                } catch (...) {
+                    conns.reset(); // no memory for its record: refused like one over the cap
+                }
             }
         }
         if (!conns) {
@@ -254,12 +258,19 @@ int cIPServer::mRunServer(uint16_t port, std::atomic<int32_t>* runFlag, Connecti
             return 1;
         }
         cIPServer* self = c->self;
-        ConnectionProc procCopy = *c->proc;
         uint16_t port = c->port;
-        self->pool_->submit([self, procCopy, ns, port] {
-            procCopy(*self, ns);
+        try {
+            ConnectionProc procCopy = *c->proc;
+            self->pool_->submit([self, procCopy, ns, port] {
+                procCopy(*self, ns);
+                self->mConnectionClosed(port, ns);
+            });
+        } catch (...) {
+            // No worker for this connection (a thread or memory limit): it alone is refused,
+            // as one over the cap is, and the port goes on listening.
             self->mConnectionClosed(port, ns);
-        });
+            c->ws->closesocket(ns);
+        }
         return 1;
     });
     while (!window.closed())
@@ -285,8 +296,14 @@ uint16_t cIPServer::mStartServer(uint16_t port, ConnectionProc proc, std::string
     auto bound = std::make_shared<std::atomic<int32_t>>(-1);
     auto flag = std::make_shared<std::atomic<int32_t>>(0);
     std::string d(desc);
-    pool_->submit(
-        [this, port, proc, d, bound, flag] { mRunServer(port, flag.get(), proc, d, bound.get()); });
+    try {
+        pool_->submit([this, port, proc, d, bound, flag] {
+            mRunServer(port, flag.get(), proc, d, bound.get());
+        });
+    } catch (const std::exception& x) {
+        error("mStartServer", "Нет потока для сервера: " + std::string(x.what()));
+        return 0;
+    }
     // The loop tells its port once it listens (or 0 when it could not).
     for (int i = 0; i < 5000 && bound->load() < 0; ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));

@@ -160,6 +160,7 @@ public:
     int mSVK_TCPServer_Reply(cWS& ws, gSVKTCPServer& c);
     int mSVK_TCPServer_Send(cWS& ws, gSVKTCPServer& c, std::string_view reply);
     bool mSVK_TCPServer_Authorized(const gSVKTCPServer& c);
+    bool mSVK_TCPServer_AnswerMatches(const gSVKTCPServer& c);
     int mSVK_TCPServer_Challenge(gSVKTCPServer& c);
     std::string mSVK_TCPServer_Reply401(gSVKTCPServer& c);
     std::string mSVK_TCPServer_Page(const gHTTP_Header& h, int& code);
@@ -397,6 +398,15 @@ public:
     cstring<64> SZTEST_PASS;
     cstring<64> SZTEST_REALM;
     cstring<255> SZTEST_FOLDER;
+    // Limits that keep one slow or guessing peer from holding the test server, in
+    // milliseconds: a request header must arrive whole within LTEST_REQUEST_MS of the
+    // connection being ready for it (idle time between requests counts), a connection lives
+    // at most LTEST_CONNECTION_MS, and after a few refused answers every further answer waits
+    // LTEST_AUTH_DELAY_MS, doubled with each refusal up to LTEST_AUTH_DELAY_MAX_MS.
+    int32_t LTEST_REQUEST_MS = 10000;
+    int32_t LTEST_CONNECTION_MS = 60000;
+    int32_t LTEST_AUTH_DELAY_MS = 250;
+    int32_t LTEST_AUTH_DELAY_MAX_MS = 4000;
 
 private:
     // ---- Keys, contexts and envelopes ----------------------------------------------------------

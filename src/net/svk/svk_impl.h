@@ -7,6 +7,8 @@
 #include "net/svk/svk.h"
 #include "platform/fs_file.h"
 
+#include <chrono>
+#include <cstdint>
 #include <deque>
 #include <mutex>
 #include <string>
@@ -26,10 +28,20 @@ struct cSVK::Impl {
     std::string listText;    // the body of a list reply, up to kMaxListBody
     bool versionTooLong = false, listTooLong = false;
     int64_t bodyFileBytes = 0;
-    // Nonces the test server gave out (the newest 256); the test server's connections run
-    // on workers of their own, so the list is reached under its lock.
+    // Nonces the test server gave out (the newest 256), each with the highest nonce count
+    // let in so far (an answer without a count uses its nonce up); the test server's
+    // connections run on workers of their own, so the list is reached under its lock, and
+    // so are the refused answers in a row and the time before which no further answer is
+    // looked at.
+    struct IssuedNonce {
+        std::string nonce;
+        uint32_t lastCount = 0;
+        bool usedUp = false;
+    };
     std::mutex nonceMutex;
-    std::deque<std::string> issuedNonces;
+    std::deque<IssuedNonce> issuedNonces;
+    int authRefusals = 0;
+    std::chrono::steady_clock::time_point authNotBefore{};
     static constexpr std::size_t kMaxListBody = 16 * 1024 * 1024;
 };
 

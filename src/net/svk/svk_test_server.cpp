@@ -20,6 +20,7 @@
 #include "platform/text_trim.h"
 #include "platform/ui_port.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <netinet/in.h>
@@ -37,6 +38,14 @@ constexpr std::size_t kMaxHeader = 8000;
 constexpr std::size_t kMaxLog = 1000;
 // A connection that says nothing for this long is closed.
 constexpr auto kIdleLimit = std::chrono::minutes(2);
+// Refused answers in a row that are looked at without delay.
+constexpr int kFreeRefusals = 3;
+
+using SteadyClock = std::chrono::steady_clock;
+
+std::chrono::milliseconds limitMs(int32_t ms) {
+    return std::chrono::milliseconds(std::max<int32_t>(ms, 1));
+}
 
 const char* const kPage401 = "<HTML><BODY>У вас нет прав на просмотр этой станицы.</BODY></HTML>";
 
@@ -145,11 +154,26 @@ int32_t cSVK::mSVK_TCPServer(cIPServer& server, intptr_t socket) {
     if (auto* w = SvkWindows::get())
         w->serverConnectionOpened(*this, c.GLOCALADDR.SPORT, c);
 
+    // Two deadlines bound what a peer holds: the request in progress (restarted after each
+    // answer, so idle time between requests counts) and the connection as a whole. A peer
+    // that drips its header a byte at a time is cut at the first, one that keeps asking at
+    // the second.
     struct Ctx {
         cSVK* self;
         cWS* ws;
         gSVKTCPServer* c;
+        SteadyClock::time_point requestDue, connectionDue;
+        int32_t replies = 0;
+        void arm(SocketWindow& w) {
+            auto left = std::min(requestDue, connectionDue) - SteadyClock::now();
+            auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(left).count();
+            w.setTimer(static_cast<int>(std::clamp<long long>((ms + 9) / 10, 1, 360000)));
+        }
     } ctx{this, ws, &c};
+    const auto start = SteadyClock::now();
+    ctx.requestDue = start + limitMs(LTEST_REQUEST_MS);
+    ctx.connectionDue = start + limitMs(LTEST_CONNECTION_MS);
+    ctx.arm(window);
     window.userData = reinterpret_cast<intptr_t>(&ctx);
     window.setProc([](intptr_t hwnd, uint32_t msg, intptr_t, intptr_t lParam) -> intptr_t {
         SocketWindow* w = SocketWindow::fromHandle(hwnd);
@@ -158,6 +182,14 @@ int32_t cSVK::mSVK_TCPServer(cIPServer& server, intptr_t socket) {
             return 0;
         if (msg == WM_CLOSE) {
             w->destroy();
+            return 0;
+        }
+        if (msg == WM_TIMER) {
+            if (SteadyClock::now() >= std::min(x->requestDue, x->connectionDue)) {
+                x->self->mTrace(1, "Соединение закрыто по времени");
+                w->destroy();
+            } else
+                x->arm(*w);
             return 0;
         }
         if (msg != kServerMsg)
@@ -187,6 +219,11 @@ int32_t cSVK::mSVK_TCPServer(cIPServer& server, intptr_t socket) {
             x->self->mSVK_TCPServer_Receive(*x->ws, *x->c, block);
             if (x->c->FCLOSE)
                 w->destroy();
+            else if (x->c->LREPLIES != x->replies) {
+                x->replies = x->c->LREPLIES;
+                x->requestDue = SteadyClock::now() + limitMs(x->self->LTEST_REQUEST_MS);
+                x->arm(*w);
+            }
         }
         return 0;
     });
@@ -205,6 +242,7 @@ int32_t cSVK::mSVK_TCPServer(cIPServer& server, intptr_t socket) {
     server.mConnectionClosed(c.GLOCALADDR.SPORT, socket);
     if (auto* w = SvkWindows::get())
         w->serverConnectionClosed(socket);
+    window.killTimer();
     window.userData = 0;
     ws->WSAAsyncSelect(socket, window.handle(), kServerMsg, 0);
     ws->closesocket(socket);
@@ -345,6 +383,7 @@ int cSVK::mSVK_TCPServer_Send(cWS& ws, gSVKTCPServer& c, std::string_view reply)
         return -1;
     }
     logBlock(c, 2, reply.substr(0, 7999));
+    ++c.LREPLIES;
     return 0;
 }
 
@@ -353,6 +392,39 @@ bool cSVK::mSVK_TCPServer_Authorized(const gSVKTCPServer& c) {
         return true;
     if (c.LWWW_AUTH != 1 || SZTEST_USER.empty())
         return false;
+    // Guessing is slowed down for everyone: after a few refused answers in a row each
+    // further answer takes its turn, the turns spaced by a delay that doubles with every
+    // refusal. An answer whose turn lies past the longest delay is refused unread.
+    {
+        std::unique_lock lock(impl_->nonceMutex);
+        if (impl_->authRefusals >= kFreeRefusals) {
+            const auto now = SteadyClock::now();
+            const auto turn = std::max(now, impl_->authNotBefore);
+            const auto longest = limitMs(LTEST_AUTH_DELAY_MAX_MS);
+            if (turn - now > longest) {
+                mTrace(1, "Слишком много неверных ответов, ответ отклонен");
+                return false;
+            }
+            int doublings = std::min(impl_->authRefusals - kFreeRefusals, 20);
+            auto delay = std::min<std::chrono::milliseconds>(
+                limitMs(LTEST_AUTH_DELAY_MS) * (1LL << doublings), longest);
+            impl_->authNotBefore = turn + delay;
+            lock.unlock();
+            std::this_thread::sleep_until(turn);
+        }
+    }
+    bool ok = mSVK_TCPServer_AnswerMatches(c);
+    std::lock_guard lock(impl_->nonceMutex);
+    if (ok) {
+        impl_->authRefusals = 0;
+        impl_->authNotBefore = {};
+    } else if (impl_->authRefusals < 1000) {
+        ++impl_->authRefusals;
+    }
+    return ok;
+}
+
+bool cSVK::mSVK_TCPServer_AnswerMatches(const gSVKTCPServer& c) {
     const gHTTP_AUTHORIZATION& a = c.GHTTP_HEADER.GHTTP_AUTHORIZATION;
     if (a.SZUSERNAME.view() != SZTEST_USER.view() || a.SZREALM.view() != SZTEST_REALM.view())
         return false;
@@ -360,8 +432,8 @@ bool cSVK::mSVK_TCPServer_Authorized(const gSVKTCPServer& c) {
     {
         std::lock_guard lock(impl_->nonceMutex);
         bool known = false;
-        for (const std::string& n : impl_->issuedNonces)
-            known = known || n == a.SZNONCE.view();
+        for (const auto& n : impl_->issuedNonces)
+            known = known || n.nonce == a.SZNONCE.view();
         if (!known)
             return false;
     }
@@ -371,7 +443,40 @@ bool cSVK::mSVK_TCPServer_Authorized(const gSVKTCPServer& c) {
     if (a.SZURI.view() != target && a.SZURI.view() != path)
         return false;
     cMD5 md5;
-    return mHTTP_DigestAnswerMatches(md5, a, c.GHTTP_HEADER.SZMETHOD.view(), SZTEST_PASS.view());
+    if (!mHTTP_DigestAnswerMatches(md5, a, c.GHTTP_HEADER.SZMETHOD.view(), SZTEST_PASS.view()))
+        return false;
+    // A right answer is taken once: with a nonce count the count must rise from one request
+    // to the next, without one the nonce is used up. A copy of an answer is refused.
+    uint32_t count = 0;
+    std::string_view nc = a.SZNONCECOUNT.view();
+    if (!a.SZQOP.empty()) {
+        if (nc.size() != 8)
+            return false;
+        for (char ch : nc) {
+            int v = ch >= '0' && ch <= '9'   ? ch - '0'
+                    : ch >= 'a' && ch <= 'f' ? ch - 'a' + 10
+                    : ch >= 'A' && ch <= 'F' ? ch - 'A' + 10
+                                             : -1;
+            if (v < 0)
+                return false;
+            count = count << 4 | static_cast<uint32_t>(v);
+        }
+    }
+    std::lock_guard lock(impl_->nonceMutex);
+    for (auto& n : impl_->issuedNonces) {
+        if (n.nonce != a.SZNONCE.view())
+            continue;
+        if (n.usedUp || (a.SZQOP.empty() ? n.lastCount != 0 : count <= n.lastCount)) {
+            mTrace(1, "Повторный ответ авторизации отклонен");
+            return false;
+        }
+        if (a.SZQOP.empty())
+            n.usedUp = true;
+        else
+            n.lastCount = count;
+        return true;
+    }
+    return false; // the nonce went out of the list meanwhile
 }
 
 int cSVK::mSVK_TCPServer_Challenge(gSVKTCPServer& c) {
@@ -388,7 +493,7 @@ int cSVK::mSVK_TCPServer_Challenge(gSVKTCPServer& c) {
     std::string nonce = hexReversed(std::string(head) + ":Ruruduzo-Zovo:" + tail);
     {
         std::lock_guard lock(impl_->nonceMutex);
-        impl_->issuedNonces.push_back(nonce);
+        impl_->issuedNonces.push_back({nonce});
         while (impl_->issuedNonces.size() > 256)
             impl_->issuedNonces.pop_front();
     }

@@ -65,7 +65,8 @@ struct gSVKTCPServer {
     int32_t LWWW_AUTH = 0;
     std::string SZBUFFCOMMAND; // the request header gathered so far (at most 8000 bytes)
     gHTTP_Header GHTTP_HEADER;
-    int32_t FCLOSE = 0; // the connection is to be closed after the answer
+    int32_t FCLOSE = 0;   // the connection is to be closed after the answer
+    int32_t LREPLIES = 0; // answers sent whole
 };
 
 } // namespace tq

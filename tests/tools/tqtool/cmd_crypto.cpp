@@ -149,9 +149,20 @@ int derDump(const Args& a) {
     cDER der;
     der.mInit();
     Queue<QDER> tree;
-    der.mDER2Queue(tree, "", reinterpret_cast<const uint8_t*>(data.data()), data.size());
+    const auto* bytes = reinterpret_cast<const uint8_t*>(data.data());
+    der.mDER2Queue(tree, "", bytes, data.size());
     if (tree.empty())
-        return 1;
+        return fail("no element at the start of " + a[0]);
+    int rc = 0;
+    if (der.reader.stopped())
+        rc = fail("the structure is damaged: an element runs past the one holding it, its "
+                  "length cannot be read, or it nests too deep");
+    uint32_t length = 0;
+    int count = 0;
+    if (data.size() >= 2 && DerReader::mDERGetLen(bytes + 1, data.size() - 1, length, count) == 0 &&
+        1 + static_cast<uint64_t>(count) + length < data.size())
+        rc = fail(std::to_string(data.size() - 1 - static_cast<std::size_t>(count) - length) +
+                  " bytes after the element");
     for (const QDER& e : tree) {
         uint8_t id = static_cast<uint8_t>(data[static_cast<std::size_t>(e.LPOS)]);
         int header = 1;
@@ -161,7 +172,7 @@ int derDump(const Args& a) {
         }
         std::printf("%d %d %d %d %u\n", e.LPOS, e.LLEVEL - 1, header, e.LSIZE, id);
     }
-    return 0;
+    return rc;
 }
 
 // ---- Verba-OW ----------------------------------------------------------------------------------

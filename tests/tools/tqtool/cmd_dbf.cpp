@@ -5,6 +5,7 @@
 #include "tool.h"
 
 #include "formats/dbf.h"
+#include "formats/dbf_file.h"
 #include "formats/dbf_structure.h"
 
 #include <cstdio>
@@ -106,6 +107,25 @@ int dump(const tqtool::Args& a) {
     if (n < 0) {
         std::fprintf(stderr, "dbf-dump: cannot read %s (%d)\n", file.c_str(), n);
         return 1;
+    }
+    // The reader gives the block numbers of memo columns as their text when the memo file is
+    // not there; a dump of them would pass for the memos, so the table is refused.
+    bool hasMemo = false;
+    for (const auto& c : st)
+        hasMemo = hasMemo || c.TYPE == "M";
+    if (hasMemo) {
+        std::size_t slash = file.find_last_of("\\/"), dot = file.rfind('.');
+        std::string base = dot != std::string::npos && (slash == std::string::npos || dot > slash)
+                               ? file.substr(0, dot)
+                               : file;
+        bool found = false;
+        for (const char* ext : {".fpt", ".FPT", ".dbt", ".DBT"})
+            found = found || tq::dbfio::exists(base + ext);
+        if (!found) {
+            std::fprintf(stderr, "dbf-dump: %s has memo columns but no memo file (.fpt or .dbt)\n",
+                         file.c_str());
+            return 1;
+        }
     }
     std::string out;
     int cols = 0;

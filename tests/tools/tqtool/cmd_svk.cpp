@@ -21,13 +21,18 @@ std::string firstLine(std::string s) {
     return s;
 }
 
-// http-get URL [--user U]   (the password on standard input)
+// http-get URL [--user U] [--timeout S]   (the password on standard input)
 int httpGet(const tqtool::Args& a) {
     std::string url, user;
+    int timeout = 30;
     for (std::size_t i = 0; i < a.size(); ++i) {
         if (a[i] == "--user" && i + 1 < a.size())
             user = a[++i];
-        else if (url.empty())
+        else if (a[i] == "--timeout" && i + 1 < a.size()) {
+            timeout = std::atoi(a[++i].c_str());
+            if (timeout <= 0)
+                return tqtool::usageError("http-get");
+        } else if (url.empty())
             url = a[i];
         else
             return tqtool::usageError("http-get");
@@ -94,15 +99,21 @@ int httpGet(const tqtool::Args& a) {
                 window.close();
         };
         svk.mSVKWindow(g, 1);
+        // One deadline for the whole exchange: a server that sends a byte now and then
+        // does not hold the tool past it.
+        bool late = false;
         if (svk.mConnect() == 0 || status != 0)
-            window.run(std::chrono::seconds(30));
+            late = !window.run(std::chrono::seconds(timeout),
+                               std::chrono::steady_clock::now() + std::chrono::seconds(timeout));
         svk.mSVKWindow(g, 2);
         const tq::gHTTP_HeaderResponse& h = svk.GHTTP.GHEADERRESPONSE;
         unsigned char digest[16];
         char hex[33];
         tq::mMD5_Final(md5, digest);
         tq::mDigest2Hex(digest, hex);
-        if (svk.LLASTRETCODE == 0) {
+        if (late) {
+            std::fprintf(stderr, "http-get: no complete reply within %d s\n", timeout);
+        } else if (svk.LLASTRETCODE == 0) {
             std::fprintf(stderr, "http-get: no reply\n");
         } else {
             std::printf("%s %s %s\nsize %lld\nmd5 %s\n", h.SZVER.c_str(), h.SZRETCODE.c_str(),
@@ -121,10 +132,21 @@ int httpGet(const tqtool::Args& a) {
 }
 
 // test-server --port N [--user U --password-file F] [--realm R] [--folder D]
+//             [--request-ms MS] [--connection-ms MS] [--auth-delay-ms MS]
 int testServer(const tqtool::Args& a) {
     int port = -1;
     std::string user, passwordFile, realm, folder;
+    int requestMs = 0, connectionMs = 0, authDelayMs = 0;
     for (std::size_t i = 0; i + 1 < a.size(); i += 2) {
+        if (a[i] == "--request-ms" || a[i] == "--connection-ms" || a[i] == "--auth-delay-ms") {
+            int v = std::atoi(a[i + 1].c_str());
+            if (v <= 0)
+                return tqtool::usageError("test-server");
+            (a[i] == "--request-ms"      ? requestMs
+             : a[i] == "--connection-ms" ? connectionMs
+                                         : authDelayMs) = v;
+            continue;
+        }
         if (a[i] == "--port")
             port = std::atoi(a[i + 1].c_str());
         else if (a[i] == "--user")
@@ -157,6 +179,14 @@ int testServer(const tqtool::Args& a) {
         svk.SZTEST_REALM = realm;
     if (!folder.empty())
         svk.SZTEST_FOLDER = folder;
+    if (requestMs)
+        svk.LTEST_REQUEST_MS = requestMs;
+    if (connectionMs)
+        svk.LTEST_CONNECTION_MS = connectionMs;
+    if (authDelayMs) {
+        svk.LTEST_AUTH_DELAY_MS = authDelayMs;
+        svk.LTEST_AUTH_DELAY_MAX_MS = 16 * authDelayMs;
+    }
     uint16_t served = svk.mStartTestServer(static_cast<uint16_t>(port));
     if (!served) {
         std::fprintf(stderr, "test-server: cannot listen on port %d\n", port);
@@ -184,9 +214,11 @@ int ifaces(const tqtool::Args& a) {
     return 0;
 }
 
-tqtool::Register r1{"http-get", "http-get URL [--user U]   (password on standard input)", httpGet};
+tqtool::Register r1{
+    "http-get", "http-get URL [--user U] [--timeout S]   (password on standard input)", httpGet};
 tqtool::Register r2{"test-server",
-                    "test-server --port N [--user U --password-file F] [--realm R] [--folder D]",
+                    "test-server --port N [--user U --password-file F] [--realm R] [--folder D] "
+                    "[--request-ms MS] [--connection-ms MS] [--auth-delay-ms MS]",
                     testServer};
 tqtool::Register r3{"ifaces", "ifaces", ifaces};
 

@@ -5,6 +5,7 @@
 
 #include "common/crc32.h"
 #include "common/tcio.h"
+#include "platform/base64.h"
 #include "platform/codepage.h"
 
 #include <algorithm>
@@ -55,7 +56,19 @@ int b64(const tqtool::Args& a) {
         return 0;
     }
     in = withoutSpace(std::move(in));
-    std::vector<char> out(in.size() / 4 * 3 + 1);
+    // The program's decoder is lenient as its callers need; this command decodes only text
+    // that is Base64: alphabet characters, then at most two "=" that complete the last
+    // group, and never a lone character in a group (it carries no whole byte).
+    std::size_t data = in.find('=') == std::string::npos ? in.size() : in.find('=');
+    std::size_t pads = in.size() - data;
+    std::string check;
+    if (!tq::decodeBase64(in.substr(0, data), check) ||
+        in.find_first_not_of('=', data) != std::string::npos || data % 4 == 1 || pads > 2 ||
+        (pads && in.size() % 4 != 0)) {
+        std::fprintf(stderr, "b64: the input is not Base64\n");
+        return 1;
+    }
+    std::vector<char> out(in.size() / 4 * 3 + 3);
     int n = io.mBase64DecodeBin(in, out.data(), out.size());
     tqtool::writeOut(std::string(out.data(), n));
     return 0;
@@ -81,6 +94,22 @@ int hex(const tqtool::Args& a) {
         return 0;
     }
     in = withoutSpace(std::move(in));
+    // Text that is not hexadecimal is refused before it reaches the program's routine, which
+    // warns once per bad character: the first few are named, the rest counted.
+    constexpr std::size_t kNamed = 10;
+    std::size_t bad = 0;
+    for (std::size_t i = 0; i < in.size(); ++i) {
+        if (std::isxdigit(static_cast<unsigned char>(in[i])))
+            continue;
+        if (bad++ < kNamed)
+            std::fprintf(stderr, "hex: character %zu (0x%02X) is not a hexadecimal digit\n", i + 1,
+                         static_cast<unsigned char>(in[i]));
+    }
+    if (bad) {
+        if (bad > kNamed)
+            std::fprintf(stderr, "hex: %zu more such characters\n", bad - kNamed);
+        return 1;
+    }
     std::string out((in.size() + 1) / 2, '\0');
     int n = io.mHexToBin(in, out.data(), out.size(), 1);
     tqtool::writeOut(out.substr(0, n));
