@@ -187,11 +187,10 @@ TEST(AstraConnections, ListsSvkConnectionsWithServerSectionsAndMasksPasswords) {
 // well under a second (looking each key up in the file again took minutes).
 TEST(AstraConnections, ManyConnectionsAreReadInOnePass) {
     test::TempDir dir;
-    std::string text = "[Servers\\Srv]\r\nSVK_Http_IP=10.1.1.1\r\n";
+    std::string text = "[Servers\\Srv]\r\nSVK_Http_IP=10.1.1.1\r\nSVK_Server_Password=x\r\n";
     for (int i = 0; i < 20000; ++i)
         text += "[Connects\\C" + std::to_string(i) +
-                "]\r\nChannelType=" + (i == 19999 ? "SVK" : "SVK2") +
-                "\r\nSVK_Server=Srv\r\nSVK_Server_Password=x\r\n";
+                "]\r\nChannelType=" + (i == 19999 ? "SVK" : "SVK2") + "\r\nSVK_Server=Srv\r\n";
     test::writeFile(dir / "AstraC.INI", text);
     const std::string ini = (dir / "AstraC.INI").string();
     const auto start = std::chrono::steady_clock::now();
