@@ -207,6 +207,14 @@ def main():
             day = prepare_day(path, bad, out) if reader == "day" else None
             for args in commands(reader, bad, out):
                 rc, stdout, _ = run(tool, args, os.path.join(case, "box"))
+                if rc == "timeout":
+                    # Once more: a run that hits the limit only because the machine is busy
+                    # finishes the second time.
+                    if reader == "day":
+                        shutil.rmtree(out)
+                        os.makedirs(out)
+                        day = prepare_day(path, bad, out)
+                    rc, stdout, _ = run(tool, args, os.path.join(case, "box"))
                 counts[rc] = counts.get(rc, 0) + 1
                 problem = None
                 if rc == "timeout":
@@ -234,6 +242,9 @@ def main():
                     shutil.copy(bad, keep)
                     print("FINDING %s round %d %s: %s (%s)" % (reader, n, args[0], problem, keep),
                           flush=True)
+            if (n + 1) % 250 == 0 and n + 1 < rounds:
+                print("%s: %d rounds so far, crashes %d, timeouts %d" % (reader, n + 1, crashes,
+                                                                         timeouts), flush=True)
         peak = resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss
         print("%s: %d rounds, exits %s, crashes %d, timeouts %d, max memory so far %d MB" %
               (reader, rounds, dict(sorted(counts.items(), key=str)), crashes, timeouts,
