@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <thread>
 
@@ -184,7 +185,8 @@ TEST(AstraConnections, ListsSvkConnectionsWithServerSectionsAndMasksPasswords) {
 }
 
 // The client's file is read once however many connections it holds: 20,000 sections take
-// well under a second (looking each key up in the file again took minutes).
+// well under a second of processor time (looking each key up in the file again took minutes;
+// processor time, not the clock, so a busy machine does not fail the test).
 TEST(AstraConnections, ManyConnectionsAreReadInOnePass) {
     test::TempDir dir;
     std::string text = "[Servers\\Srv]\r\nSVK_Http_IP=10.1.1.1\r\nSVK_Server_Password=x\r\n";
@@ -193,14 +195,14 @@ TEST(AstraConnections, ManyConnectionsAreReadInOnePass) {
                 "]\r\nChannelType=" + (i == 19999 ? "SVK" : "SVK2") + "\r\nSVK_Server=Srv\r\n";
     test::writeFile(dir / "AstraC.INI", text);
     const std::string ini = (dir / "AstraC.INI").string();
-    const auto start = std::chrono::steady_clock::now();
+    const std::clock_t start = std::clock();
     const auto l = AstraConnections::list(ini);
     EXPECT_EQ(AstraConnections::defaultName(ini), "C19999");
-    const auto took = std::chrono::steady_clock::now() - start;
+    const double took = double(std::clock() - start) / CLOCKS_PER_SEC;
     ASSERT_EQ(l.size(), 20000u);
     EXPECT_EQ(l[123].SZSVK_SERVER_IP.str(), "10.1.1.1");
     EXPECT_EQ(l[123].SZSVK_SERVER_PASSWORD.view(), AstraConnections::kPasswordMask);
-    EXPECT_LT(took, std::chrono::seconds(5));
+    EXPECT_LT(took, 5.0);
 }
 
 TEST(AstraConnections, TryStartsTheCircuitsClientWithASafeNameOnly) {
