@@ -6,7 +6,8 @@
 Valid seed files are made here (with the arj, zip and gzip tools and the tool itself), then
 each round flips, cuts, inserts or repeats bytes of one seed and runs the reader on it under a
 time limit and an address-space limit. A finding is:
-  - a crash (a signal), or a run that hits the time or memory limit;
+  - a crash (a signal), or a run that hits the time (processor seconds; a generous limit by
+    the clock besides) or memory limit;
   - an exit code other than 0 and 1;
   - a file written outside the extraction folder;
   - a false success: a run that exits 0 while the data it hands out differ from the seed's
@@ -22,13 +23,15 @@ import os
 import random
 import resource
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
 import zipfile
 import gzip as gz
 
-TIME_LIMIT = 10        # seconds a run may take
+TIME_LIMIT = 10        # seconds of processor time a run may take
+WALL_LIMIT = 120       # seconds by the clock (a run that waits on nothing; a busy machine)
 MEMORY_LIMIT = 1 << 30  # bytes of address space a run may have
 
 
@@ -147,13 +150,16 @@ def mutate(data, rng):
 
 def limited():
     resource.setrlimit(resource.RLIMIT_AS, (MEMORY_LIMIT, MEMORY_LIMIT))
+    resource.setrlimit(resource.RLIMIT_CPU, (TIME_LIMIT, TIME_LIMIT + 1))
     resource.setrlimit(resource.RLIMIT_FSIZE, (256 << 20, 256 << 20))
 
 
 def run(tool, args, cwd):
     try:
         p = subprocess.run([tool] + args, cwd=cwd, stdout=subprocess.PIPE,
-                           stderr=subprocess.PIPE, timeout=TIME_LIMIT, preexec_fn=limited)
+                           stderr=subprocess.PIPE, timeout=WALL_LIMIT, preexec_fn=limited)
+        if p.returncode == -signal.SIGXCPU:
+            return "timeout", b"", b""
         return p.returncode, p.stdout, p.stderr
     except subprocess.TimeoutExpired:
         return "timeout", b"", b""
