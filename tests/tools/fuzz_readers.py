@@ -6,24 +6,32 @@
 Valid seed files are made here (with the arj, zip and gzip tools and the tool itself), then
 each round flips, cuts, inserts or repeats bytes of one seed and runs the reader on it under a
 time limit and an address-space limit. A finding is:
-  - a crash (a signal), or a run that hits the time or memory limit;
+  - a crash (a signal), or a run that hits the time (processor seconds; a generous limit by
+    the clock besides) or memory limit;
   - an exit code other than 0 and 1;
   - a file written outside the extraction folder;
   - a false success: a run that exits 0 while the data it hands out differ from the seed's
     (archive members and gzip content are checked by CRC, so a change must not pass).
+The day load ("day") takes the sample business day of the day-load tests: each round one of its
+files is mutated in a copy of the day folder and the whole day is loaded; it must not write or
+change anything there either.
 Findings are printed with the mutated file kept under the work folder; the exit code is the
-number of findings (capped at 100).
+number of findings (capped at 100). Each reader's line gives its rounds, the runs that crashed
+or hit the time limit, and the largest memory a run of the tool took so far.
 """
 import os
 import random
+import resource
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
 import zipfile
 import gzip as gz
 
-TIME_LIMIT = 10        # seconds a run may take
+TIME_LIMIT = 10        # seconds of processor time a run may take
+WALL_LIMIT = 120       # seconds by the clock (a run that waits on nothing; a busy machine)
 MEMORY_LIMIT = 1 << 30  # bytes of address space a run may have
 
 
@@ -77,7 +85,41 @@ def make_seeds(tool, work):
     with open(xml, "wb") as f:
         f.write(members["report.xml"] + b"<!-- c --><![CDATA[raw]]><?pi x?>")
     seeds.append(("xml", xml, None))
+    seeds += day_seeds(work)
     return seeds
+
+
+DAY_SCRIPT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "data", "ufebs_day",
+                          "make_day.py")
+DAY_FOLDER = os.path.join("vp2603", "05")
+
+
+def day_seeds(work):
+    """The sample day's files, each a seed of the day load."""
+    if not os.path.exists(DAY_SCRIPT):
+        return []
+    root = os.path.join(work, "day")
+    sh([sys.executable, DAY_SCRIPT, root])
+    folder = os.path.join(root, DAY_FOLDER)
+    return [("day", os.path.join(folder, n), None) for n in sorted(os.listdir(folder))]
+
+
+def prepare_day(seed, bad, out):
+    """The sample day copied into `out` with the seed file replaced by the mutated one."""
+    src = os.path.dirname(seed)
+    day = os.path.join(out, DAY_FOLDER)
+    shutil.copytree(src, day)
+    shutil.copyfile(bad, seed.replace(src, day, 1))
+    shutil.copystat(seed, seed.replace(src, day, 1))
+    with open(os.path.join(out, "zn.ini"), "wb") as f:
+        f.write(("[UFEBC]\r\nPathMask=" + out + "/vpГГММ/ДД/\r\nFileMask=*.xml\r\n"
+                 "BIC=044525999\r\n").encode("cp1251"))
+    return day_listing(out)
+
+
+def day_listing(out):
+    day = os.path.join(out, DAY_FOLDER)
+    return {n: os.path.getsize(os.path.join(day, n)) for n in os.listdir(day)}
 
 
 def mutate(data, rng):
@@ -107,15 +149,17 @@ def mutate(data, rng):
 
 
 def limited():
-    import resource
     resource.setrlimit(resource.RLIMIT_AS, (MEMORY_LIMIT, MEMORY_LIMIT))
+    resource.setrlimit(resource.RLIMIT_CPU, (TIME_LIMIT, TIME_LIMIT + 1))
     resource.setrlimit(resource.RLIMIT_FSIZE, (256 << 20, 256 << 20))
 
 
 def run(tool, args, cwd):
     try:
         p = subprocess.run([tool] + args, cwd=cwd, stdout=subprocess.PIPE,
-                           stderr=subprocess.PIPE, timeout=TIME_LIMIT, preexec_fn=limited)
+                           stderr=subprocess.PIPE, timeout=WALL_LIMIT, preexec_fn=limited)
+        if p.returncode == -signal.SIGXCPU:
+            return "timeout", b"", b""
         return p.returncode, p.stdout, p.stderr
     except subprocess.TimeoutExpired:
         return "timeout", b"", b""
@@ -129,6 +173,8 @@ def commands(reader, path, out):
         "dbf": [["dbf-dump", path]],
         "xls": [["xls-dump", path]],
         "xml": [["xmldump", path]],
+        "day": [["day-load", "--ini", os.path.join(out, "zn.ini"), "--date", "2026-03-05",
+                 "--dump", "log"]],
     }[reader]
 
 
@@ -154,6 +200,7 @@ def main():
     for reader in readers:
         mine = [s for s in seeds if s[0] == reader]
         counts = {}
+        crashes = timeouts = 0
         for n in range(rounds):
             _, path, expected = rng.choice(mine)
             case = os.path.join(work, "case")
@@ -163,14 +210,27 @@ def main():
             bad = os.path.join(case, "in" + os.path.splitext(path)[1])
             with open(bad, "wb") as f:
                 f.write(mutate(open(path, "rb").read(), rng))
+            day = prepare_day(path, bad, out) if reader == "day" else None
             for args in commands(reader, bad, out):
                 rc, stdout, _ = run(tool, args, os.path.join(case, "box"))
+                if rc == "timeout":
+                    # Once more: a run that hits the limit only because the machine is busy
+                    # finishes the second time.
+                    if reader == "day":
+                        shutil.rmtree(out)
+                        os.makedirs(out)
+                        day = prepare_day(path, bad, out)
+                    rc, stdout, _ = run(tool, args, os.path.join(case, "box"))
                 counts[rc] = counts.get(rc, 0) + 1
                 problem = None
                 if rc == "timeout":
+                    timeouts += 1
                     problem = "time limit"
                 elif rc not in (0, 1):
+                    crashes += 1 if isinstance(rc, int) and rc < 0 else 0
                     problem = "exit %s" % rc
+                elif day is not None and day_listing(out) != day:
+                    problem = "changed the day folder"
                 elif set(os.listdir(case)) != {"box", os.path.basename(bad)} or \
                         set(os.listdir(os.path.join(case, "box"))) != {"out"}:
                     problem = "wrote outside its folder"
@@ -188,8 +248,13 @@ def main():
                     shutil.copy(bad, keep)
                     print("FINDING %s round %d %s: %s (%s)" % (reader, n, args[0], problem, keep),
                           flush=True)
-        print("%s: %d rounds, exits %s" % (reader, rounds,
-                                           dict(sorted(counts.items(), key=str))), flush=True)
+            if (n + 1) % 250 == 0 and n + 1 < rounds:
+                print("%s: %d rounds so far, crashes %d, timeouts %d" % (reader, n + 1, crashes,
+                                                                         timeouts), flush=True)
+        peak = resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss
+        print("%s: %d rounds, exits %s, crashes %d, timeouts %d, max memory so far %d MB" %
+              (reader, rounds, dict(sorted(counts.items(), key=str)), crashes, timeouts,
+               peak // 1024), flush=True)
     print("findings: %d (work folder %s)" % (findings, work), flush=True)
     if findings == 0:
         shutil.rmtree(work, ignore_errors=True)

@@ -14,6 +14,7 @@
 #include "platform/isam/isam_file.h"
 #include "platform/ui_port.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <set>
@@ -412,6 +413,11 @@ int cEXD_IO::mImportList(int list, bool ask) {
     bool tooBig = false;
     if (!readCapped(path, kMaxTextFile, text, tooBig))
         return fail(tooBig ? "Файл слишком велик: " + path : "Не удалось прочитать файл " + path);
+    // Every line the export writes ends with CR LF: a file that stops inside a line was cut,
+    // and the record of that line would come in with what was cut off blank.
+    if (!text.empty() && std::string_view(text).substr(
+                             text.size() - std::min<std::size_t>(text.size(), 2)) != "\r\n")
+        return fail(path + ": файл обрезан - последняя строка не закончена");
     std::vector<std::string_view> lines;
     for (std::size_t pos = 0; pos < text.size();) {
         std::size_t end = text.find("\r\n", pos);
@@ -441,6 +447,11 @@ int cEXD_IO::mImportList(int list, bool ask) {
             pos = tab + 1;
         }
         fields.push_back(line.substr(pos));
+        // More fields than a record has: two lines run together (a lost line end), whose
+        // second record would be lost inside the first one's last field.
+        if (fields.size() > s.fields.size())
+            return fail(where + "полей больше, чем в записи (" + std::to_string(s.fields.size()) +
+                        "): строки слиты");
         if (fields.size() <= s.threshold) {
             ++LSKIPPED;
             continue;

@@ -13,10 +13,11 @@
 // into files "Text\KVT_" + eleven-digit ID + ".txt" beside the list.
 //
 // A load checks the whole text first: a line whose number is no number, whose text does not fit
-// its field or whose ID repeats an earlier one stops the load before anything changes, with
-// the line's number. The file's records are then replaced in one transaction: the old records
-// stay until the new ones are all in. Lines with too few fields are skipped, counted and
-// reported.
+// its field, whose ID repeats an earlier one or that has more fields than a record (two lines
+// run together) stops the load before anything changes, with the line's number; so does a
+// file whose last line has no line end (a cut file). The file's records are then replaced in one
+// transaction: the old records stay until the new ones are all in. Lines with too few fields are
+// skipped, counted and reported.
 #pragma once
 
 #include "exchange/core/exd_io_service.h"

@@ -277,10 +277,15 @@ public:
 
     // ---- The day base (10.102, 9.113, 10.124) ----------------------------------------------
     // Registers an ED in the day list of `at` under its file: 0 new (registered), -1 already
-    // there (a payment of the seven payment types registered again as a copy without a log
-    // line; any other a level 8 line). Without a day list in `at` every ED counts as new.
+    // there. A payment is looked for among the day's payments only (another message with its
+    // key, its own packet's header included, is no repeat of it); a repeat of one of the seven
+    // payment types with the same content (`msg`, the message as read; without it the content
+    // counts as the same) is registered again as a copy without a log line, a repeat whose
+    // content differs is a level 8 line naming both files; any other repeat a level 8 line.
+    // Without a day list in `at` every ED counts as new.
     int mXML_CheckUniqueED(const EdLoadContext& at, std::string_view author, int32_t date,
-                           std::string_view type, std::string_view typeText, int32_t no);
+                           std::string_view type, std::string_view typeText, int32_t no,
+                           const EdAny* msg = nullptr);
     // 1 when the date is the loaded day (not later than it); otherwise 0 after a level 2 line.
     int mCheckEDDate(std::string_view caller, int32_t date);
     int mCheckEDDateNotLater(std::string_view caller, int32_t date);

@@ -54,6 +54,37 @@ bool isPaymentType(std::string_view t) {
     return t == "ED101" || t == "ED102" || t == "ED103" || t == "ED104" || t == "ED105" ||
            t == "ED110" || t == "ED111";
 }
+
+// A payment message: one of the seven types above or a type registered as a payment.
+bool isPayment(std::string_view t) {
+    if (isPaymentType(t))
+        return true;
+    const EdType* r = edRegistry().find(t);
+    return r && r->payment;
+}
+
+// Whether two registrations of payments under one key carry the same message: the same type
+// and the same text once written. Without the messages (a caller that has none) they count as
+// the same.
+bool sameContent(cUFEBC& u, const tqEDDay& a, const tqEDDay& b) {
+    if (a.SZTYPE.view() != b.SZTYPE.view())
+        return false;
+    if (!a.BODY || !b.BODY || !a.BODYTYPE || !b.BODYTYPE)
+        return true;
+    if (a.BODYTYPE != b.BODYTYPE || !a.BODYTYPE->table)
+        return a.BODYTYPE == b.BODYTYPE;
+    std::string ta, tb;
+    edWriteMessage(u, *a.BODYTYPE->table, a.BODY.get(), ta, 1);
+    edWriteMessage(u, *b.BODYTYPE->table, b.BODY.get(), tb, 1);
+    return ta == tb;
+}
+
+// A file of the day as its name (its number when the day's list does not hold it).
+std::string fileText(cUFEBC& u, int32_t id) {
+    if (const tqDayFile* f = id ? u.dayFile(id) : nullptr)
+        return f->SZFN.str();
+    return std::to_string(id);
+}
 } // namespace
 
 int cUFEBC::mCheckEDDate(std::string_view caller, int32_t date) {
@@ -77,7 +108,8 @@ int cUFEBC::mCheckEDDateNotLater(std::string_view caller, int32_t date) {
 // ---- The duplicate rule -----------------------------------------------------------------------
 
 int cUFEBC::mXML_CheckUniqueED(const EdLoadContext& at, std::string_view author, int32_t date,
-                               std::string_view type, std::string_view typeText, int32_t no) {
+                               std::string_view type, std::string_view typeText, int32_t no,
+                               const EdAny* msg) {
     mInit();
     std::lock_guard<std::recursive_mutex> g(owner_);
     if (!at.index)
@@ -91,19 +123,36 @@ int cUFEBC::mXML_CheckUniqueED(const EdLoadContext& at, std::string_view author,
     r.GFILEPOS.ID = f ? f->ID : 0;
     r.ID_FILE = r.GFILEPOS.ID;
     r.GFILEPOS.SZFN = f ? f->SZFILE.view() : std::string_view();
-    const tqEDDay* found = at.index->find(r.EDAUTHOR.view(), date, no, 0);
+    const bool payment = isPayment(typeText);
+    if (payment && msg && *msg) {
+        r.BODY = msg->rec;
+        r.BODYTYPE = msg->type;
+    }
+    const tqEDDay* found =
+        payment ? at.index->findIf(r.EDAUTHOR.view(), date, no,
+                                   [](const tqEDDay& d) { return isPayment(d.SZTYPE.view()); })
+                : at.index->find(r.EDAUTHOR.view(), date, no, 0);
     if (!found) {
         at.index->insert(r);
         return 0;
+    }
+    const std::string key = " EDNo=" + std::to_string(no) + ", EDDate=" + edDateText(date) +
+                            ", EDAuthor=" + std::string(author);
+    if (payment && !sameContent(*this, *found, r)) {
+        // Two payments under one key: the second is not taken, and the operator is told which.
+        mTrace(std::string(typeText) + key + " в файле " + fileText(*this, r.ID_FILE) +
+                   " отличается от загруженного " + found->SZTYPE.str() + " в файле " +
+                   fileText(*this, found->ID_FILE) + ". Не загружен.",
+               8);
+        return -1;
     }
     if (isPaymentType(typeText)) {
         r.FCOPY = 1;
         at.index->insert(r);
         return -1;
     }
-    mTrace(std::string(typeText) + " EDNo=" + std::to_string(no) + ", EDDate=" + edDateText(date) +
-               ", EDAuthor=" + std::string(author) + " уже загружен в файле " +
-               std::to_string(found->ID_FILE) + ". Пропускаем.",
+    mTrace(std::string(typeText) + key + " уже загружен в файле " + std::to_string(found->ID_FILE) +
+               ". Пропускаем.",
            8);
     return -1;
 }

@@ -10,12 +10,15 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <tuple>
 #include <vector>
 
 namespace tq {
+
+struct EdType;
 
 // One registration of an ED of the day (PQED).
 struct tqEDDay {
@@ -26,6 +29,10 @@ struct tqEDDay {
     int32_t FCOPY = 0; // 0 the first registration; 1 each further copy of a payment
     gFilePos GFILEPOS;
     int32_t ID_FILE = 0;
+    // A payment's message as it was read (shared with its payment list row), to tell a copy of
+    // it from another payment under the same key; empty for every other registration.
+    std::shared_ptr<void> BODY;
+    const EdType* BODYTYPE = nullptr;
 };
 
 // PQED: kept in ascending order of (EDAUTHOR, EDDATE, EDNO, FCOPY); a lookup is keyed, and a
@@ -44,6 +51,15 @@ public:
     };
     // The first record with the key, or nullptr.
     const tqEDDay* find(std::string_view author, int32_t date, int32_t no, int32_t fcopy = 0) const;
+    // The first record with the key (FCOPY 0) that `pick` accepts, or nullptr.
+    template <class Pick>
+    const tqEDDay* findIf(std::string_view author, int32_t date, int32_t no, Pick pick) const {
+        auto [from, to] = m_.equal_range(Key{std::string(author), date, no, 0});
+        for (auto it = from; it != to; ++it)
+            if (pick(it->second))
+                return &it->second;
+        return nullptr;
+    }
     void insert(const tqEDDay& r);
     std::size_t records() const { return m_.size(); }
     bool empty() const { return m_.empty(); }

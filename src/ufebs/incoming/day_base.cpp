@@ -1,12 +1,12 @@
 // The day load: parse, transfer, clear, the soft refresh and the day's small operations.
 #include "ufebs/incoming/day_base.h"
 
-#include "common/tcio.h"
 #include "common/tqxml.h"
 #include "common/xml.h"
 #include "platform/clock.h"
 #include "platform/codepage.h"
 #include "platform/fs.h"
+#include "platform/fs_file.h"
 #include "platform/status_window.h"
 #include "platform/text_trim.h"
 #include "platform/ui_port.h"
@@ -23,6 +23,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <mutex>
+#include <unordered_set>
+#include <vector>
 
 namespace tq {
 
@@ -45,6 +47,67 @@ std::string ddmmyyyy(int32_t date) {
     char b[16];
     std::snprintf(b, sizeof b, "%02d.%02d.%04d", d.day, d.month, d.year);
     return b;
+}
+
+// The file masks of the day ("*.xml|*.XML"): blanks around each taken off, "*.*" for none.
+std::vector<std::string> splitMasks(std::string_view masks) {
+    std::vector<std::string> out;
+    while (true) {
+        const std::size_t bar = masks.find('|');
+        const std::string_view m = trim(masks.substr(0, bar));
+        if (!m.empty())
+            out.emplace_back(m);
+        if (bar == std::string_view::npos)
+            break;
+        masks.remove_prefix(bar + 1);
+    }
+    if (out.empty())
+        out.emplace_back("*.*");
+    return out;
+}
+
+std::string tooLargeText(uint64_t size) {
+    return "размер " + std::to_string(size) + " байт больше предела " +
+           std::to_string(DayBase::kMaxFileBytes) + " байт (" +
+           std::to_string(DayBase::kMaxFileBytes >> 20) + " МБ)";
+}
+
+// Reads a whole file of at most `cap` bytes; a larger one is not read (tooLarge set, its
+// size in `size`).
+Status readCapped(std::string_view path, uint64_t cap, std::string& out, bool& tooLarge,
+                  uint64_t& size) {
+    out.clear();
+    tooLarge = false;
+    fs::File f;
+    if (Status st = f.open(path, fs::Mode::Read); !st)
+        return st;
+    if (Status st = f.size(size); !st)
+        return st;
+    if (size > cap) {
+        tooLarge = true;
+        return Status();
+    }
+    out.resize(static_cast<std::size_t>(size));
+    std::size_t have = 0;
+    while (true) {
+        if (have == out.size())
+            out.resize(have + std::min<std::size_t>(65536, cap + 1 - have));
+        std::size_t n = 0;
+        if (Status st = f.read(out.data() + have, out.size() - have, n); !st)
+            return st;
+        if (n == 0)
+            break;
+        have += n;
+        if (have > cap) {
+            // It grows while it is read.
+            out.clear();
+            size = have;
+            tooLarge = true;
+            return Status();
+        }
+    }
+    out.resize(have);
+    return Status();
 }
 
 std::string baseName(std::string_view p) {
@@ -84,7 +147,13 @@ void DayBase::progressText(int line, std::string_view text) {
 
 int DayBase::mXML_ParseFile(std::string_view path, tqXML& q, int32_t id, int level) {
     std::string buf;
-    if (Status st = fs::readAll(path, buf); !st) {
+    bool tooLarge = false;
+    uint64_t size = 0;
+    if (Status st = readCapped(path, kMaxFileBytes, buf, tooLarge, size); tooLarge) {
+        // The file grew past the limit after it was listed (or was never listed).
+        u_.mTrace("Файл не загружается: " + std::string(path) + " - " + tooLargeText(size), 1);
+        return -2;
+    } else if (!st) {
         // The operator is told when someone is there; a batch load keeps going.
         if (interactive_)
             message("tcIO.ReadFile", "Не удалось прочитать файл|" + std::string(path), Icon::Error);
@@ -383,7 +452,18 @@ int DayBase::mListDayFiles(Queue<tqFiles>& list, int32_t date) {
     u_.mMaskPathAnyRace(u_.FSVK_TEST ? u_.SZPATHMASK_SVK_TEST.view() : u_.SZPATHMASK.view(),
                         u_.LDATE, folders);
     u_.mMaskPathAnyRace(u_.SZFILEMASK.view(), date, masks);
-    tcIO io;
+    const std::vector<std::string> maskList = splitMasks(masks);
+    // A soft refresh does not repeat what the day's log says already.
+    std::unordered_set<std::string> said;
+    for (const tqUfebsLog& l : *u_.PQTRACE)
+        if (l.ERROR == 1)
+            said.insert(l.SZDESC.str());
+    auto skip = [&](const std::string& path, const std::string& why) {
+        std::string text = "Файл дня пропущен: " + path + " - " + why;
+        text = text.substr(0, 254);
+        if (said.insert(text).second)
+            u_.mTrace(text, 1);
+    };
     std::string_view rest = folders;
     while (!rest.empty()) {
         const std::size_t bar = rest.find('|');
@@ -395,8 +475,42 @@ int DayBase::mListDayFiles(Queue<tqFiles>& list, int32_t date) {
             folder += folder.front() == '/' ? "/" : "\\";
         // The folder being listed is the day folder (the last one, when there are several).
         u_.SZCURRPATH = folder;
-        if (fs::isDir(folder))
-            io.mDir2Queue(list, folder, false, masks);
+        std::vector<fs::Entry> entries;
+        if (!fs::isDir(folder) || !fs::list(folder, entries))
+            continue;
+        for (const fs::Entry& e : entries) {
+            if (!std::any_of(maskList.begin(), maskList.end(),
+                             [&](const std::string& m) { return fs::matchMask(e.name, m); }))
+                continue;
+            const std::string full = folder + e.name;
+            const uint32_t a = e.info.attrib;
+            // Only the folder's own ordinary files are day files: a link could bring in any
+            // file of the machine, and subfolders are not part of the day.
+            if (!fs::isPlainName(e.name))
+                skip(full, "имя не является именем файла");
+            else if (a & fs::AttrLink)
+                skip(full, "символическая ссылка");
+            else if (a & fs::AttrDirectory)
+                skip(full, "папка");
+            else if (a & fs::AttrSystem)
+                skip(full, "не обычный файл");
+            else if (a & fs::AttrHidden)
+                skip(full, "скрытый файл");
+            else if (e.info.size > kMaxFileBytes)
+                skip(full, tooLargeText(e.info.size));
+            else if (full.size() >= decltype(tqFiles::SZFULLNAME)::capacity)
+                skip(full, "слишком длинный путь");
+            else {
+                tqFiles r;
+                r.NAME = e.name;
+                r.DATE = e.info.date;
+                r.TIME = e.info.time;
+                r.SIZE = static_cast<int32_t>(e.info.size);
+                r.ATTRIB = static_cast<uint8_t>(a & 0xFF);
+                r.SZFULLNAME = full;
+                list.add(r);
+            }
+        }
     }
     return static_cast<int>(list.records());
 }

@@ -32,10 +32,15 @@ class WorkerPool;
 
 class DayBase {
 public:
+    // A file of the day larger than this is not read: the largest transport object the
+    // program takes in (TransportFiles::kMaxObjectBytes), so every packet that can arrive fits.
+    static constexpr uint64_t kMaxFileBytes = 64u << 20;
+
     explicit DayBase(cUFEBC& u, StatusWindow* status = nullptr, bool interactive = false);
 
     // ---- Parsing and transfer ------------------------------------------------------------
-    // Appends the file's marker and entries; 0, -1 when the file cannot be read.
+    // Appends the file's marker and entries; 0, -1 when the file cannot be read, -2 when it is
+    // damaged or larger than kMaxFileBytes (a line of level 1 says which).
     int mXML_ParseFile(std::string_view path, tqXML& q, int32_t id, int level);
     // The queue emptied, root "Задание", the file with identifier 1. 0.
     int mXML_LoadFile(tqXML& q, std::string_view path);
@@ -67,6 +72,10 @@ public:
     int32_t mXML_AddFN2List(std::string_view path, int isPacket, int style);
     int mFreeFiles();
     int mSoftRefresh();
+    // The day's files: plain files of the day folders themselves that match the file masks.
+    // A matching entry that is a folder, a symbolic link, no ordinary file, hidden, larger than
+    // kMaxFileBytes or of a path too long to keep is left out with a line of level 1 naming it
+    // and the reason (once per day: a soft refresh does not repeat a line the log holds).
     int mListDayFiles(Queue<tqFiles>& list, int32_t date);
     int mSoftRemoveFile(tqXML& q, std::string_view path, int32_t keepId);
     int mSoftLoadFile(tqXML& q, std::string_view path, int32_t id);

@@ -200,30 +200,25 @@ bool EnvelopeReader::names(cUFEBC& u, gEnvelope& g, std::string& receipt) {
     return true;
 }
 
+void EnvelopeReader::mWriteReceipt(cUFEBC& u, gEnvelope& g) {
+    std::string receipt;
+    if (!names(u, g, receipt) || receipt.empty())
+        return;
+    if (!fs::writeAll(receipt, g.GHEADER.GACKNOWLEDGEMENTINFO.RESULTTEXT.view()))
+        u.mTrace("Не удалось записать " + receipt, 1);
+}
+
 int EnvelopeReader::mViewEnvelope(cUFEBC& u, gEnvelope& g, int mode) {
     std::string receipt;
     const bool named = names(u, g, receipt);
-    auto writeReceipt = [&] {
-        if (!named || receipt.empty())
-            return;
-        if (!fs::writeAll(receipt, g.GHEADER.GACKNOWLEDGEMENTINFO.RESULTTEXT.view()))
-            u.mTrace("Не удалось записать " + receipt, 1);
-    };
-    if (mode == 3) {
-        if (!named)
-            return 0;
-        writeReceipt();
-        return 1;
-    }
+    if (mode == 3)
+        return named ? 1 : 0;
     IncomingWindows* w = incomingWindows();
     if (!w)
         return UFEBS_NOT_AVAILABLE;
     const int r = w->viewEnvelope(u, g, mode);
-    if (r == 1 && mode == 1) {
-        if (!named)
-            return 0;
-        writeReceipt();
-    }
+    if (r == 1 && mode == 1 && !named)
+        return 0;
     return r;
 }
 

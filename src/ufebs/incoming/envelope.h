@@ -24,8 +24,12 @@ public:
     // `receipt` the receipt text file, or "" when the result text quotes no file name. False
     // when the identifier is not a plain file name (nothing may then be filed).
     static bool names(cUFEBC& u, gEnvelope& g, std::string& receipt);
-    // "Просмотр Envelope" in a mode (3: names and the receipt written, no window). 1 accepted.
+    // "Просмотр Envelope" in a mode (3: only the names, no window). 1 accepted. Nothing is
+    // written: the caller files the envelope, then its receipt (mWriteReceipt).
     static int mViewEnvelope(cUFEBC& u, gEnvelope& g, int mode);
+    // Writes the receipt text file of a filed envelope (when its result text quotes a file
+    // name); a failure is a line of level 1.
+    static void mWriteReceipt(cUFEBC& u, gEnvelope& g);
 };
 
 } // namespace tq

@@ -113,23 +113,28 @@ int InFileDispatcher::accept(int32_t date, bool ed101, int32_t chargeOff, std::s
         refuse("Файл не в папке дня, не обрабатывается: " + target);
         return 0;
     }
+    const std::string tname = transport.empty() ? std::string() : fs::nameOf(transport);
+    if (!transport.empty() && !fs::isPlainName(tname)) {
+        refuse("Имя транспортного файла не является именем файла: " + tname);
+        return 0;
+    }
+    // Both files are filed or neither: a refused dispatch leaves the day folder as it was.
     if (mMoveFile(decoded, target) != 0)
         return 0;
+    if (!transport.empty() && mMoveFile(transport, u_.SZCURRPATH.view()) != 0) {
+        if (Status st = fs::rename(target, decoded, false); !st)
+            u_.mTrace("Ошибка перемещения|" + target + "|" + std::string(decoded) + "|" +
+                          cMisc().mGetErrorText(static_cast<int32_t>(st.code())),
+                      1);
+        return 0;
+    }
     SZFN = target;
+    if (!transport.empty())
+        SZTRANSPORTDST = u_.SZCURRPATH.str() + tname;
     if (abs)
         DayServices::mCopy2ABS(u_, target);
     if (dbo)
         DayServices::mCopy2DBO(u_, target);
-    if (!transport.empty()) {
-        const std::string tname = fs::nameOf(transport);
-        if (!fs::isPlainName(tname)) {
-            refuse("Имя транспортного файла не является именем файла: " + tname);
-            return 0;
-        }
-        if (mMoveFile(transport, u_.SZCURRPATH.view()) != 0)
-            return 0;
-        SZTRANSPORTDST = u_.SZCURRPATH.str() + tname;
-    }
     return 1;
 }
 
@@ -159,8 +164,12 @@ int InFileDispatcher::mHandleInFile(tqXML& q, std::string_view transportFile, in
         const int r = EnvelopeReader::mViewEnvelope(u_, env, mode);
         if (r != 1 || !accepting || env.SZFN.empty())
             return 0;
-        return accept(INT32_MIN, false, 0, {}, env.SZFN.str(), decodedFile, transportFile, false,
-                      false);
+        // The receipt text is written once the envelope is filed, never for a refused one.
+        if (accept(INT32_MIN, false, 0, {}, env.SZFN.str(), decodedFile, transportFile, false,
+                   false) != 1)
+            return 0;
+        EnvelopeReader::mWriteReceipt(u_, env);
+        return 1;
     }
 
     if (PacketReader::isPacketKind(local)) {

@@ -6,7 +6,9 @@
 // Names from a message (the transport file's name, an envelope's identifier or quoted file
 // name) are used only as plain file names of the day folder; a move never replaces a file.
 // The result is 1 only when the message was filed; a refusal (date, name, move) gives 0 and,
-// in the silent batch, leaves its text in SZHANDLEINFILES_ERROR.
+// in the silent batch, leaves its text in SZHANDLEINFILES_ERROR. A refused dispatch changes
+// nothing in the day folder: the message and its transport file are filed together or not at
+// all, and an envelope's receipt text is written only after the envelope was filed.
 #pragma once
 
 #include <cstdint>

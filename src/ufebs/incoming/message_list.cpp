@@ -38,24 +38,24 @@ int cUXML::mReadMessageList(gMessageList& list, std::string_view path) {
         const std::string file = path.empty() ? listFile() : std::string(path);
         fs::Info info;
         if (!fs::stat(file, info) || (info.attrib & fs::AttrDirectory) || info.size > kMaxFileBytes)
-            return 0;
+            return -1;
         std::string buf;
         if (!fs::readAll(file, buf))
-            return 0;
+            return -1;
         tqXML q;
         cXML reader;
         reader.mInit();
         if (reader.mBuff2XML(q, "Задание", buf, file) < 0)
-            return 0; // a damaged list is no list
+            return -2; // a damaged list is no list
         buf.clear();
         const std::size_t at = q.find("MessageList");
         if (!at)
-            return 0;
+            return -2;
         std::size_t pos = at;
-        readList(list, q, pos);
+        return readList(list, q, pos) == 0 ? 0 : -2;
     } catch (const std::exception&) {
+        return -1;
     }
-    return 0;
 }
 
 int cUXML::readList(gMessageList& list, const tqXML& q, std::size_t& pos) {

@@ -35,8 +35,11 @@ public:
 
     // 1 when it initialised now, 0 when it was already initialised.
     int mInit(cUFEBC* owner);
-    // 0 in every case; the record is filled when the file exists and holds a "MessageList".
-    // An empty path reads the list file under the start folder.
+    // 0 when the file was read and holds a "MessageList" (the record is filled); -1 when
+    // there is no list file to read (missing, unreadable, a folder, larger than
+    // kMaxFileBytes); -2 when the file is damaged (cut, not well-formed) or holds no
+    // "MessageList". The record is left as it was unless 0. An empty path reads the list file
+    // under the start folder.
     int mReadMessageList(gMessageList& list, std::string_view path = {});
     int mFreeMessageList(gMessageList& list);
     static std::string listFile();

@@ -143,7 +143,7 @@ int PaymentList::loadPayment(cUFEBC& u, const EdAny& msg, const EdLoadContext& a
         e.GFILEPOS.ID = at.fileId;
         e.SZPARENT_EDTYPE = at.packetKind;
     }
-    if (u.mXML_CheckUniqueED(at, e.EDAUTHOR.view(), e.EDDATE, t.name, t.name, e.EDNO) != 0)
+    if (u.mXML_CheckUniqueED(at, e.EDAUTHOR.view(), e.EDDATE, t.name, t.name, e.EDNO, &msg) != 0)
         return -1;
     // The information packet's payments have a list of their own.
     Queue<tqED1__>& list = at.packetKind == "PacketEID" ? *u.PQED11_ : *u.PQED1__;

@@ -210,6 +210,12 @@ TEST_F(JournalIo, DamagedTextChangesNothing) {
          "\r\n",
          "szFN"},
         {"99999999999\t3\t2024\t1\tA.arj\r\n", "поле ID"},
+        // Two lines run together (the second record would be lost in the first one's name),
+        // and a file cut inside its last line (the record would come in half blank).
+        {"7\t3\t2024\t1\tA.arj\t\r\n8\t3\t2024\t1\tB.arj\t9\t3\t2024\t1\tC.arj\t\r\n",
+         "строка 2: полей больше, чем в записи (6)"},
+        {"7\t3\t2024\t1\tA.arj\t\r\n8\t3\t2024\t1\tB.a", "файл обрезан"},
+        {"7\t3\t2024\t1\tA.arj\t\r\n8\t3\t20", "файл обрезан"},
     };
     for (const Case& c : cases) {
         writeFile(dir / "a" / "imp" / "Exp_ZN_EXDGF.txt", c.text);

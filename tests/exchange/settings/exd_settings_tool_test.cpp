@@ -78,6 +78,21 @@ TEST_F(JournalTool, ExportAndImportThroughTheTool) {
     ASSERT_EQ(again.exitCode, 0);
     EXPECT_EQ(readFile(dir / "b" / "Exp" / "Exp_ZN_EXDList.txt"),
               readFile(dir / "a" / "Exp" / "Exp_ZN_EXDList.txt"));
+    // Sent reports whose second and third lines ran together, and a file cut inside its last
+    // line: both fail, the sent reports stay as they were.
+    auto sentLine = [](int id) {
+        return std::to_string(id) + "\t1\t0\t0409101\t1234\t20240131\t20240131\t\t\t\t\t\t\t\t\t0"
+                                    "\t\t\t0\t";
+    };
+    const std::string sentBefore = readFile(dir / "a" / "Exp" / "Exp_ZN_EXDSent.txt");
+    for (const std::string& text : {sentLine(5) + "\r\n" + sentLine(6) + sentLine(7) + "\r\n",
+                                    sentLine(5) + "\r\n" + sentLine(6).substr(0, 20)}) {
+        writeFile(dir / "b" / "imp" / "Exp_ZN_EXDSent.txt", text);
+        RunResult bad = tqtool({"journal", "import", b, "EXDSent"});
+        EXPECT_NE(bad.exitCode, 0) << bad.out;
+        ASSERT_EQ(tqtool({"journal", "export", b, "EXDSent"}).exitCode, 0);
+        EXPECT_EQ(readFile(dir / "b" / "Exp" / "Exp_ZN_EXDSent.txt"), sentBefore);
+    }
 }
 
 TEST(SettingsRules, FolderChoosers) {

@@ -1,6 +1,7 @@
 // UFEBS transport adapters (output in UTF-8):
 //   ufebs-msglist FILE    the transport server's message list: "xmlns", then one line per item
-//                         (InstanceID, ReceiveTime, MessageFormat, Priority, file name)
+//                         (InstanceID, ReceiveTime, MessageFormat, Priority, file name);
+//                         exits non-zero when the file is missing, damaged or holds no list
 //   ufebs-conns INI       the SVK connections of a client's settings file (name, channel type,
 //                         dial-up connection, address, phones, logins, password masks), then
 //                         the default connection
@@ -26,6 +27,7 @@
 #include "ufebs/incoming/transport_files.h"
 #include "ufebs/incoming/transport_in_file.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -43,7 +45,7 @@ int msgList(const tqtool::Args& a) {
     tq::cUXML x;
     x.mInit(&u);
     tq::gMessageList list;
-    x.mReadMessageList(list, a[0]);
+    const int r = x.mReadMessageList(list, a[0]);
     std::string s = "xmlns\t" + list.U_XMLNS.str() + "\n";
     if (list.PQU_MESSAGEITEM)
         for (const tq::tqMessageItem& i : *list.PQU_MESSAGEITEM)
@@ -54,6 +56,11 @@ int msgList(const tqtool::Args& a) {
         s += "log\t" + std::to_string(l.ERROR) + "\t" + l.SZDESC.str() + "\n";
     x.mFreeMessageList(list);
     out(s);
+    if (r != 0) {
+        std::fprintf(stderr, "%s\n",
+                     r == -1 ? "no message list file to read" : "damaged message list");
+        return 2;
+    }
     return 0;
 }
 

@@ -252,6 +252,142 @@ TEST(DayLoad, DamagedFileIsRefusedWhole) {
     }));
 }
 
+// A day folder of its own with the settings of the sample (the bank 4525999000, files *.xml).
+struct SmallDay {
+    test::TempDir dir;
+    fsys::path folder = dir / "vp2603" / "05";
+    SmallDay() {
+        fsys::create_directories(folder);
+        test::writeFile(dir / "zn_UFEBC.ini",
+                        "[UFEBC]\r\nPathMask=" + dir.str() +
+                            "/vpГГММ/ДД/\r\nFileMask=*.xml\r\nBIC=044525999\r\n");
+    }
+    std::string ini() const { return (dir / "zn_UFEBC.ini").string(); }
+    void write(const std::string& name, const std::string& body) {
+        test::writeFile(folder / name,
+                        "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\n" + body + "\n");
+    }
+};
+
+std::string payment(int no, int sum, const char* payer = "40702810000000000001") {
+    const std::string n = std::to_string(no);
+    return "<ED101 xmlns=\"urn:cbr-ru:ed:v2.0\" EDNo=\"" + n +
+           "\" EDDate=\"2026-03-05\" EDAuthor=\"4583001999\" ChargeOffDate=\"2026-03-05\" "
+           "ReceiptDate=\"2026-03-05\" Priority=\"5\" Sum=\"" +
+           std::to_string(sum) +
+           "\" TransKind=\"01\" PaytKind=\"1\" SystemCode=\"02\"><AccDoc AccDocNo=\"" + n +
+           "\" AccDocDate=\"2026-03-05\"/><Payer PersonalAcc=\"" + payer +
+           "\" INN=\"7700000001\"><Name>Плательщик</Name><Bank BIC=\"044525000\" "
+           "CorrespAcc=\"30101810000000000000\"/></Payer><Payee "
+           "PersonalAcc=\"40702810900000000002\" INN=\"7700000002\"><Name>Получатель</Name>"
+           "<Bank BIC=\"044525999\" CorrespAcc=\"30101810400000000999\"/></Payee>"
+           "<Purpose>Оплата " +
+           n + "</Purpose></ED101>";
+}
+
+std::string epd(int no, const std::vector<std::pair<int, int>>& items) {
+    std::string body;
+    long long sum = 0;
+    for (const auto& [n, s] : items) {
+        body += payment(n, s);
+        sum += s;
+    }
+    return "<PacketEPD xmlns=\"urn:cbr-ru:ed:v2.0\" EDNo=\"" + std::to_string(no) +
+           "\" EDDate=\"2026-03-05\" EDAuthor=\"4583001999\" EDReceiver=\"4525999000\" "
+           "EDQuantity=\"" +
+           std::to_string(items.size()) + "\" Sum=\"" + std::to_string(sum) +
+           "\" SystemCode=\"02\">" + body + "</PacketEPD>";
+}
+
+// Payments are unique by author, date and number among the payments of the day: one that
+// shares its number with its own packet loads; a true copy is registered as a copy; another
+// payment under a key already taken is named with both files at level 8 and not taken.
+TEST(DayLoad, PaymentsUnderOneKey) {
+    SmallDay s;
+    s.write("PEPD_1.xml", epd(100, {{100, 1000}, {7, 1000}, {8, 500}}));
+    s.write("PEPD_2.xml", epd(200, {{7, 2000}, {9, 300}}));
+    s.write("ED101_8.xml", payment(8, 500));
+    cUFEBC u;
+    u.INIFILE = s.ini();
+    u.mInit();
+    u.mReadINI();
+    ASSERT_EQ(DayBase(u).mLoadDay(kDay()), 0);
+    std::multiset<std::pair<int32_t, int64_t>> pays;
+    for (const tqED1__& e : *u.PQED1__)
+        pays.insert({e.EDNO, e.SUM.v});
+    EXPECT_EQ(pays, (std::multiset<std::pair<int32_t, int64_t>>{
+                        {100, 1000}, {7, 1000}, {8, 500}, {9, 300}}));
+    std::vector<std::string> level8;
+    for (const auto& l : *u.PQTRACE)
+        if (l.ERROR == 8)
+            level8.push_back(l.SZDESC.str());
+    EXPECT_EQ(level8, std::vector<std::string>{
+                          "ED101 EDNo=7, EDDate=2026-03-05, EDAuthor=4583001999 в файле PEPD_2.xml "
+                          "отличается от загруженного ED101 в файле PEPD_1.xml. Не загружен."});
+    // The copy of payment 8 stands in the day list as a copy; the packet beside payment 100.
+    const auto rows = u.PQED->ordered();
+    EXPECT_EQ(std::count_if(rows.begin(), rows.end(), [](auto* r) { return r->FCOPY == 1; }), 1);
+    EXPECT_EQ(std::count_if(rows.begin(), rows.end(), [](auto* r) { return r->EDNO == 100; }), 2);
+}
+
+// Only the plain files of the day folder itself are read, none larger than the limit; every
+// file left out is named in the log with the reason.
+TEST(DayLoad, OnlyPlainFilesOfTheFolderWithinTheLimit) {
+    SmallDay s;
+    s.write("PEPD_1.xml", epd(100, {{1, 1000}}));
+    const std::string ed206 = "<ED206 xmlns=\"urn:cbr-ru:ed:v2.0\" EDNo=\"%\" "
+                              "EDDate=\"2026-03-05\" EDAuthor=\"4583001999\" Sum=\"1\"/>";
+    auto with = [&](const char* no) {
+        std::string t = ed206;
+        return t.replace(t.find('%'), 1, no);
+    };
+    fsys::create_directories(s.folder / "DIR.xml");
+    s.write("DIR.xml/ED206_1.xml", with("61"));
+    test::writeFile(s.dir / "outside.xml", with("62"));
+    fsys::create_symlink(s.dir / "outside.xml", s.folder / "link.xml");
+    s.write(".hidden.xml", with("63"));
+    s.write("ED206_64.xml", with("64"));
+    {
+        // A sparse file just over the limit: nothing of it is read.
+        std::ofstream big(s.folder / "big.xml", std::ios::binary);
+    }
+    fsys::resize_file(s.folder / "big.xml", DayBase::kMaxFileBytes + 1);
+    cUFEBC u;
+    u.INIFILE = s.ini();
+    u.mInit();
+    u.mReadINI();
+    ASSERT_EQ(DayBase(u).mLoadDay(kDay()), 0);
+    EXPECT_EQ(u.PQED1__->records(), 1u);
+    EXPECT_TRUE(u.PQED->find("4583001999", kDay(), 64));
+    for (int32_t no : {61, 62, 63})
+        EXPECT_FALSE(u.PQED->find("4583001999", kDay(), no)) << no;
+    EXPECT_EQ(u.PQFILES->records(), 2u);
+    const std::string at = s.folder.string() + "/";
+    std::set<std::string> skipped;
+    for (const auto& l : *u.PQTRACE)
+        if (l.SZDESC.str().rfind("Файл дня пропущен: ", 0) == 0) {
+            EXPECT_EQ(l.ERROR, 1);
+            skipped.insert(l.SZDESC.str());
+        }
+    EXPECT_EQ(skipped, (std::set<std::string>{
+                           "Файл дня пропущен: " + at + ".hidden.xml - скрытый файл",
+                           "Файл дня пропущен: " + at + "DIR.xml - папка",
+                           "Файл дня пропущен: " + at +
+                               "big.xml - размер 67108865 байт больше предела 67108864 байт "
+                               "(64 МБ)",
+                           "Файл дня пропущен: " + at + "link.xml - символическая ссылка"}));
+    // A soft refresh with nothing changed does not say it again.
+    const std::size_t before = u.PQTRACE->records();
+    EXPECT_EQ(DayBase(u).mSoftRefresh(), 1);
+    ASSERT_EQ(u.PQTRACE->records(), before + 1);
+    EXPECT_EQ(u.PQTRACE->items().back().SZDESC.str(), "Мягкое обновление - Изменений нет");
+    // A file read by name is held to the same limit.
+    tqXML q;
+    q.add(XmlKind::Root, 1, {}, "Задание", {});
+    EXPECT_EQ(DayBase(u).mXML_ParseFile((s.folder / "big.xml").string(), q, 1, 1), -2);
+    EXPECT_EQ(q.records(), 1u);
+}
+
 // ---- The duplicate rule and the date checks ---------------------------------------------------
 
 TEST(DayRules, PaymentCopiesAreRegisteredAgainOthersAreLogged) {

@@ -165,6 +165,36 @@ TEST(Dispatcher, PacketsAndEnvelopes) {
     EXPECT_TRUE(fsys::exists(b.in / "decoded.xml"));
 }
 
+// A refused dispatch changes nothing: a second acknowledgement under a name already filed
+// leaves the first one's receipt text alone, and a message whose transport file cannot be
+// filed is not filed either.
+TEST(Dispatcher, RefusedDispatchChangesNothing) {
+    Batch b;
+    auto ack = [](const std::string& id, const std::string& result) {
+        return "<Envelope xmlns=\"http://www.w3.org/2003/05/soap-envelope\"><Header><MessageInfo>"
+               "<MessageID>" +
+               id + "</MessageID></MessageInfo><AcknowledgementInfo><ResultText>" + result +
+               "</ResultText></AcknowledgementInfo></Header></Envelope>";
+    };
+    EXPECT_EQ(b.dispatch(ack("guid:1", "имя файла: ED_0001.xml, первый"), "a1.arj"), 1);
+    const auto filed = b.dayFiles();
+    EXPECT_EQ(filed, (std::vector<std::string>{"Receipt_ED_0001.xml.xml",
+                                               "Receipt_ED_0001.xml_receipt.txt", "a1.arj"}));
+    EXPECT_EQ(b.dispatch(ack("guid:2", "имя файла: ED_0001.xml, второй"), "a2.arj"), 0);
+    EXPECT_NE(b.error().find("Ошибка перемещения|"), std::string::npos) << b.error();
+    EXPECT_EQ(b.dayFiles(), filed);
+    EXPECT_EQ(test::readFile(b.day / "Receipt_ED_0001.xml_receipt.txt"),
+              "имя файла: ED_0001.xml, первый");
+    EXPECT_TRUE(fsys::exists(b.in / "decoded.xml"));
+    EXPECT_TRUE(fsys::exists(b.in / "a2.arj"));
+    // Another acknowledgement whose transport file has a name taken in the day folder: the
+    // envelope, moved first, goes back.
+    EXPECT_EQ(b.dispatch(ack("guid:3", "Принят"), "a1.arj"), 0);
+    EXPECT_EQ(b.dayFiles(), filed);
+    EXPECT_TRUE(fsys::exists(b.in / "decoded.xml"));
+    EXPECT_TRUE(fsys::exists(b.in / "a1.arj"));
+}
+
 TEST(Dispatcher, NoWindowMeansNothingFiled) {
     Batch b;
     EXPECT_EQ(b.dispatch(ed("ED206", "2026-03-05"), "w.arj", 1), 0);

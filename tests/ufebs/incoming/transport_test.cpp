@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <thread>
 
@@ -91,21 +92,42 @@ TEST(MessageList, ReadsItemsDropsThoseWithoutIdAndLogsUnknownElements) {
     EXPECT_FALSE(l.PQU_MESSAGEITEM);
 }
 
+// No list is no empty mailbox: a missing file is -1, a cut, damaged or foreign one -2, and the
+// record stays as it was; the tool fails on each.
 TEST(MessageList, MissingDamagedOrForeignFilesGiveNoList) {
     test::TempDir dir;
-    test::writeFile(dir / "other.xml", "<Reply><Something/></Reply>");
-    test::writeFile(dir / "cut.xml", "<MessageList><MessageItem><InstanceID>1</Instance");
+    const std::string item = "<MessageItem><InstanceID>1</InstanceID></MessageItem>";
+    struct Case {
+        const char* file;
+        std::string text; // not written when empty
+        int result;
+    } cases[] = {
+        {"none.xml", "", -1},
+        {"other.xml", "<Reply><Something/></Reply>", -2},
+        {"cut.xml", "<MessageList><MessageItem><InstanceID>1</Instance", -2},
+        {"open.xml", "<MessageList>" + item, -2},
+        {"halfway.xml", "<MessageList>" + item + "<MessageItem><Instan", -2},
+    };
+    fsys::create_directories(dir / "folder.xml");
     cUFEBC u;
     u.mInit();
     cUXML x;
     x.mInit(&u);
-    for (const char* f : {"none.xml", "other.xml", "cut.xml"}) {
+    for (const Case& c : cases) {
+        if (!c.text.empty())
+            test::writeFile(dir / c.file, c.text);
         gMessageList l;
         l.U_XMLNS = "kept";
-        EXPECT_EQ(x.mReadMessageList(l, (dir / f).string()), 0) << f;
-        EXPECT_EQ(l.U_XMLNS.str(), "kept") << f;
-        EXPECT_FALSE(l.PQU_MESSAGEITEM) << f;
+        EXPECT_EQ(x.mReadMessageList(l, (dir / c.file).string()), c.result) << c.file;
+        EXPECT_EQ(l.U_XMLNS.str(), "kept") << c.file;
+        EXPECT_FALSE(l.PQU_MESSAGEITEM) << c.file;
+        EXPECT_NE(test::tqtool({"ufebs-msglist", (dir / c.file).string()}).exitCode, 0) << c.file;
     }
+    gMessageList l;
+    EXPECT_EQ(x.mReadMessageList(l, (dir / "folder.xml").string()), -1);
+    test::writeFile(dir / "whole.xml", "<MessageList>" + item + "</MessageList>");
+    EXPECT_EQ(x.mReadMessageList(l, (dir / "whole.xml").string()), 0);
+    EXPECT_EQ(test::tqtool({"ufebs-msglist", (dir / "whole.xml").string()}).exitCode, 0);
 }
 
 TEST(MessageList, DefaultFileLiesUnderTheStartFolder) {
@@ -160,6 +182,27 @@ TEST(AstraConnections, ListsSvkConnectionsWithServerSectionsAndMasksPasswords) {
     test::writeFile(dir / "b.ini", "[Connects\\Second]\nChannelType=SVK2\n");
     EXPECT_EQ(AstraConnections::defaultName((dir / "b.ini").string()), "");
     EXPECT_TRUE(AstraConnections::list((dir / "missing.ini").string()).empty());
+}
+
+// The client's file is read once however many connections it holds: 20,000 sections take
+// well under a second of processor time (looking each key up in the file again took minutes;
+// processor time, not the clock, so a busy machine does not fail the test).
+TEST(AstraConnections, ManyConnectionsAreReadInOnePass) {
+    test::TempDir dir;
+    std::string text = "[Servers\\Srv]\r\nSVK_Http_IP=10.1.1.1\r\nSVK_Server_Password=x\r\n";
+    for (int i = 0; i < 20000; ++i)
+        text += "[Connects\\C" + std::to_string(i) +
+                "]\r\nChannelType=" + (i == 19999 ? "SVK" : "SVK2") + "\r\nSVK_Server=Srv\r\n";
+    test::writeFile(dir / "AstraC.INI", text);
+    const std::string ini = (dir / "AstraC.INI").string();
+    const std::clock_t start = std::clock();
+    const auto l = AstraConnections::list(ini);
+    EXPECT_EQ(AstraConnections::defaultName(ini), "C19999");
+    const double took = double(std::clock() - start) / CLOCKS_PER_SEC;
+    ASSERT_EQ(l.size(), 20000u);
+    EXPECT_EQ(l[123].SZSVK_SERVER_IP.str(), "10.1.1.1");
+    EXPECT_EQ(l[123].SZSVK_SERVER_PASSWORD.view(), AstraConnections::kPasswordMask);
+    EXPECT_LT(took, 5.0);
 }
 
 TEST(AstraConnections, TryStartsTheCircuitsClientWithASafeNameOnly) {

@@ -124,7 +124,9 @@ TEST(IncomingWindows, SendModeRunsTheChecksAndAsksBeforeSendingWithErrors) {
     EXPECT_EQ(ui.boxes().size(), 1u);
 }
 
-TEST(IncomingWindows, EnvelopeAcceptedWritesItsReceipt) {
+// The window names an accepted envelope; its receipt text is written once the dispatcher has
+// filed it, never by the window.
+TEST(IncomingWindows, EnvelopeAcceptedIsNamedAndItsReceiptWrittenWhenFiled) {
     SampleDay s;
     ASSERT_EQ(s.u.PQENVELOPE->records(), 1u);
     gEnvelope env = s.u.PQENVELOPE->items()[0];
@@ -137,6 +139,8 @@ TEST(IncomingWindows, EnvelopeAcceptedWritesItsReceipt) {
     EXPECT_EQ(EnvelopeReader::mViewEnvelope(s.u, env, 1), 1);
     EXPECT_GT(rows, 10);
     EXPECT_EQ(env.SZFN.str(), s.dir.str() + "/Receipt_ED_0001.xml.xml");
+    EXPECT_FALSE(std::filesystem::exists(s.dir / "Receipt_ED_0001.xml_receipt.txt"));
+    EnvelopeReader::mWriteReceipt(s.u, env);
     EXPECT_TRUE(std::filesystem::exists(s.dir / "Receipt_ED_0001.xml_receipt.txt"));
 }
 
