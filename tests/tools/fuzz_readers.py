@@ -7,12 +7,14 @@ Valid seed files are made here (with the arj, zip and gzip tools and the tool it
 each round flips, cuts, inserts or repeats bytes of one seed and runs the reader on it under a
 time limit and an address-space limit. A finding is:
   - a crash (a signal), or a run that hits the time or memory limit;
-  - an exit code other than 0 and 1;
+  - an exit code other than the command's own (0 and 1; 0 and 2 for ufebs-packet);
   - a file written outside the extraction folder;
   - a false success: a run that exits 0 while the data it hands out differ from the seed's
-    (archive members and gzip content are checked by CRC, so a change must not pass).
-Findings are printed with the mutated file kept under the work folder; the exit code is the
-number of findings (capped at 100).
+    (archive members and gzip content are checked by CRC, so a change must not pass), or a
+    packet handed out whose messages disagree with its header (EDQuantity, Sum).
+Findings are printed with the mutated file kept under the work folder; the summary gives the
+rounds, crashes, timeouts and the largest resident size of a run. The exit code is the number
+of findings (capped at 100).
 """
 import os
 import random
@@ -77,7 +79,44 @@ def make_seeds(tool, work):
     with open(xml, "wb") as f:
         f.write(members["report.xml"] + b"<!-- c --><![CDATA[raw]]><?pi x?>")
     seeds.append(("xml", xml, None))
+    # UFEBS payment packets: the packet reader (ufebs-packet) and the message readers
+    # (ufebs-parse) on the same files.
+    for name, data in packet_seeds().items():
+        path = os.path.join(work, name)
+        with open(path, "wb") as f:
+            f.write(data)
+        seeds.append(("packet", path, None))
     return seeds
+
+
+def packet_seeds():
+    day = "2026-03-05"
+
+    def ed101(no, summ, name):
+        return ('<ED101 EDNo="%d" EDDate="%s" EDAuthor="4583001999" ChargeOffDate="%s" '
+                'ReceiptDate="%s" Priority="5" Sum="%d" TransKind="01" PaytKind="1" '
+                'SystemCode="02"><AccDoc AccDocNo="%d" AccDocDate="%s"/>'
+                '<Payer PersonalAcc="40702810000000000001" INN="7700000001"><Name>%s</Name>'
+                '<Bank BIC="044525000" CorrespAcc="30101810000000000000"/></Payer>'
+                '<Payee PersonalAcc="40702810900000000002" INN="7700000002"><Name>АО Лютик</Name>'
+                '<Bank BIC="044525999" CorrespAcc="30101810400000000999"/></Payee>'
+                '<Purpose>Оплата по счету %d &amp; договору</Purpose></ED101>\r\n'
+                % (no, day, day, day, summ, no, day, name, no))
+
+    def packet(items, sums, extra=""):
+        return ('<PacketEPD xmlns="urn:cbr-ru:ed:v2.0" EDNo="100" EDDate="%s" '
+                'EDAuthor="4583001999" EDReceiver="4525999000" EDQuantity="%d" Sum="%d" '
+                'SystemCode="02">\r\n%s%s</PacketEPD>\r\n' % (day, len(items), sum(sums), extra,
+                                                             "".join(items)))
+
+    sums = [150000, 2000, 99, 123456789, 1]
+    items = [ed101(i + 1, s, 'ООО "Ромашка %d"' % i) for i, s in enumerate(sums)]
+    decl = '<?xml version="1.0" encoding="%s"?>\r\n'
+    return {
+        "packet.xml": (decl % "windows-1251" + packet(items, sums)).encode("cp1251"),
+        "packet8.xml": b"\xef\xbb\xbf" + (decl % "utf-8" + packet(
+            items[:3], sums[:3], '<Session SessionID="1"/><!-- c --><?pi x?>')).encode("utf-8"),
+    }
 
 
 def mutate(data, rng):
@@ -129,7 +168,33 @@ def commands(reader, path, out):
         "dbf": [["dbf-dump", path]],
         "xls": [["xls-dump", path]],
         "xml": [["xmldump", path]],
+        "packet": [["ufebs-packet", path], ["ufebs-parse", path]],
     }[reader]
+
+
+def exits(args):
+    """The exit codes a command ends with when it runs its course."""
+    return (0, 2) if args[0] == "ufebs-packet" else (0, 1)
+
+
+def packet_disagrees(stdout):
+    """A packet handed out by ufebs-packet whose payments are not what its header says."""
+    head, count, total = None, 0, 0
+    for line in stdout.decode("utf-8", "replace").splitlines():
+        f = line.split("\t")
+        if f[0] == "packet" and len(f) >= 8:
+            head = (int(f[6] or 0), int(f[7] or 0))
+        elif f[0] == "payment" and len(f) >= 6:
+            count += 1
+            total += int(f[5] or 0)
+    if head is None:
+        return None
+    quantity, summ = head
+    if quantity and quantity != count:
+        return "EDQuantity %d, %d payments handed out" % (quantity, count)
+    if summ and summ != total:
+        return "Sum %d, payments sum to %d" % (summ, total)
+    return None
 
 
 def extracted(out):
@@ -151,6 +216,7 @@ def main():
     seeds = make_seeds(tool, work)
     readers = sorted({r for r, _, _ in seeds if not only or r in only})
     findings = 0
+    total_runs, crashes, timeouts = [0], [0], [0]
     for reader in readers:
         mine = [s for s in seeds if s[0] == reader]
         counts = {}
@@ -166,11 +232,18 @@ def main():
             for args in commands(reader, bad, out):
                 rc, stdout, _ = run(tool, args, os.path.join(case, "box"))
                 counts[rc] = counts.get(rc, 0) + 1
+                total_runs[0] += 1
+                if rc == "timeout":
+                    timeouts[0] += 1
+                elif rc < 0:
+                    crashes[0] += 1
                 problem = None
                 if rc == "timeout":
                     problem = "time limit"
-                elif rc not in (0, 1):
+                elif rc not in exits(args):
                     problem = "exit %s" % rc
+                elif rc == 0 and args[0] == "ufebs-packet" and packet_disagrees(stdout):
+                    problem = "false success: " + packet_disagrees(stdout)
                 elif set(os.listdir(case)) != {"box", os.path.basename(bad)} or \
                         set(os.listdir(os.path.join(case, "box"))) != {"out"}:
                     problem = "wrote outside its folder"
@@ -190,6 +263,10 @@ def main():
                           flush=True)
         print("%s: %d rounds, exits %s" % (reader, rounds,
                                            dict(sorted(counts.items(), key=str))), flush=True)
+    import resource
+    peak = resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss  # KB, the largest run
+    print("rounds %d per reader (%d runs), crashes %d, timeouts %d, max memory %.1f MB"
+          % (rounds, total_runs[0], crashes[0], timeouts[0], peak / 1024.0), flush=True)
     print("findings: %d (work folder %s)" % (findings, work), flush=True)
     if findings == 0:
         shutil.rmtree(work, ignore_errors=True)
