@@ -19,13 +19,15 @@ of findings (capped at 100).
 import os
 import random
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
 import zipfile
 import gzip as gz
 
-TIME_LIMIT = 10        # seconds a run may take
+TIME_LIMIT = 10        # seconds of processor time a run may take
+WALL_LIMIT = 60        # seconds on the clock (a shared, loaded machine stretches runs)
 MEMORY_LIMIT = 1 << 30  # bytes of address space a run may have
 
 
@@ -148,13 +150,16 @@ def mutate(data, rng):
 def limited():
     import resource
     resource.setrlimit(resource.RLIMIT_AS, (MEMORY_LIMIT, MEMORY_LIMIT))
+    resource.setrlimit(resource.RLIMIT_CPU, (TIME_LIMIT, TIME_LIMIT + 1))
     resource.setrlimit(resource.RLIMIT_FSIZE, (256 << 20, 256 << 20))
 
 
 def run(tool, args, cwd):
     try:
         p = subprocess.run([tool] + args, cwd=cwd, stdout=subprocess.PIPE,
-                           stderr=subprocess.PIPE, timeout=TIME_LIMIT, preexec_fn=limited)
+                           stderr=subprocess.PIPE, timeout=WALL_LIMIT, preexec_fn=limited)
+        if p.returncode in (-signal.SIGXCPU, -signal.SIGKILL):
+            return "timeout", b"", b""
         return p.returncode, p.stdout, p.stderr
     except subprocess.TimeoutExpired:
         return "timeout", b"", b""
