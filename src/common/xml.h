@@ -9,13 +9,19 @@
 // error entry "#error" and a clean stop) and the size of a document (2 GB, positions are
 // 32-bit). A document cut short is never read as a whole one: a text that ends inside an
 // element, an end tag or any other construct gets an error entry "#error", a line in the
-// error list and a negative result. End-tag names are still not compared, and text after
-// the outermost element is still passed over.
+// error list and a negative result. Text after the outermost element is passed over. A
+// processing instruction ends at its "?>" wherever it stands.
 //
-// Texts are 8-bit CP1251 inside. A document declaring encoding "utf-8" has its names,
-// values and texts converted; each parse starts from the encoding its owner set in
-// SZENCODING (a declaration met in one document never carries over to the next), and FDOS
-// converts a file from the OEM page first.
+// Owners whose documents come from systems that write well-formed XML set FSTRICT: an end
+// tag that does not name the element it closes and bytes that are not UTF-8 in a UTF-8
+// document then end the parse the same way. Without it end-tag names are not compared and
+// such bytes read as "?".
+//
+// Texts are 8-bit CP1251 inside. A document declaring encoding "utf-8" or beginning with the
+// UTF-8 mark has its names, values and texts converted; the mark before a declaration of
+// another encoding ends the parse with an error entry. Each parse starts from the encoding
+// its owner set in SZENCODING (a declaration met in one document never carries over to the
+// next), and FDOS converts a file from the OEM page first.
 //
 // One object is shared by the threads of its owner: the parse operations take the object's
 // lock, so two parses with one object run one after the other.
@@ -77,6 +83,10 @@ public:
     static constexpr int kErrOpenConstruct = -7;
     // The text ends inside an element: an element or an end tag was never closed.
     static constexpr int kErrOpenElement = -8;
+    // The bytes do not agree with the document's encoding.
+    static constexpr int kErrEncoding = -9;
+    // An end tag names another element than the one it closes (FSTRICT).
+    static constexpr int kErrEndTag = -10;
 
     // ---- Object ---------------------------------------------------------------------------
     int mInit();
@@ -141,6 +151,7 @@ public:
     fs::File* HFLOG = nullptr; // the trace file "XML.log", opened through PCIO
     cstring<31> SZENCODING;    // the encoding each parse starts from ("utf-8" converts)
     int32_t FSKIPENCODING = 0; // ignore "encoding" attributes
+    int32_t FSTRICT = 0;       // end-tag names and UTF-8 bytes checked (see above)
 
 private:
     friend class XmlScan;

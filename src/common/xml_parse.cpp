@@ -50,6 +50,46 @@ struct Utf8Table {
     }
 };
 
+// The offset of the first byte that does not belong to a well-formed UTF-8 sequence (overlong
+// forms and surrogates included), npos when there is none.
+std::size_t badUtf8(const char* s, std::size_t n) {
+    std::size_t i = 0;
+    while (i < n) {
+        const unsigned char c = static_cast<unsigned char>(s[i]);
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
+        std::size_t len;
+        unsigned char lo = 0x80, hi = 0xBF; // the range of the second byte
+        if (c >= 0xC2 && c <= 0xDF)
+            len = 2;
+        else if (c >= 0xE0 && c <= 0xEF) {
+            len = 3;
+            if (c == 0xE0)
+                lo = 0xA0;
+            else if (c == 0xED)
+                hi = 0x9F;
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            len = 4;
+            if (c == 0xF0)
+                lo = 0x90;
+            else if (c == 0xF4)
+                hi = 0x8F;
+        } else
+            return i;
+        if (i + len > n)
+            return i;
+        for (std::size_t k = 1; k < len; ++k) {
+            const unsigned char b = static_cast<unsigned char>(s[i + k]);
+            if (k == 1 ? (b < lo || b > hi) : (b & 0xC0) != 0x80)
+                return i;
+        }
+        i += len;
+    }
+    return std::string_view::npos;
+}
+
 std::size_t utf8To1251(const char* src, std::size_t n, char* dst) {
     static const Utf8Table table;
     std::size_t i = 0, o = 0;
@@ -90,15 +130,15 @@ public:
         utf8_ = enc_ == "utf-8";
         fxml_ = x.FXML != 0;
         skipEnc_ = x.FSKIPENCODING != 0;
+        strict_ = x.FSTRICT != 0;
     }
 
     int findNextTag(int d, std::size_t& i);
 
 private:
     int nextTag(int d, std::size_t& i, int nesting);
-    // `pi`: the element is a processing instruction met in content, read as an element whose
-    // name begins with "?".
-    [[gnu::noinline]] int openTag(int& d, std::size_t& i, int nesting, bool& pi);
+    // `name`: the element's name as it stands in the source, for the check of its end tag.
+    [[gnu::noinline]] int openTag(int& d, std::size_t& i, int nesting, std::string_view& name);
     [[gnu::noinline]] void traceNum(const char* text, long long v);
     [[gnu::noinline]] void traceSkipped(char ch, std::size_t i);
     void readAttributes(int e, std::size_t& i);
@@ -115,6 +155,16 @@ private:
     // The text ended while the element at depth d (or its end tag) was still open: the
     // document was cut, and the queue and the error list say so.
     [[gnu::noinline]] int openElement(int d, std::size_t i);
+    // A well-formed document only: the end tag between `start` and `end` names the element
+    // `name` closes (an element without a name is not checked).
+    bool endTagMatches(std::size_t start, std::size_t end, std::string_view name) const;
+    [[gnu::noinline]] int wrongEndTag(int d, std::size_t start, std::size_t end,
+                                      std::string_view name, std::size_t& i);
+    // The document stops being read here: an error entry at `level`, a line in the error list
+    // and the result `code`, which every step returns from now on.
+    [[gnu::noinline]] int refuse(int level, int code, const std::string& text, std::size_t& i);
+    // The encoding has just become UTF-8: with the strict switch, the whole text must be UTF-8.
+    int checkUtf8(int level, std::size_t& i);
 
     bool tracing() const { return x_.FLOG != 0 && x_.HFLOG; }
     void trace(const std::string& line) { x_.mTrace(line); }
@@ -141,11 +191,12 @@ private:
     const char* s_;
     std::size_t n_;
     std::string enc_;
-    bool utf8_, fxml_, skipEnc_;
+    bool utf8_, fxml_, skipEnc_, strict_;
     bool stop_ = false;
-    // End tags that a processing instruction read as an element took from its container: the
-    // containers they belonged to end with the text without being cut.
-    int borrowed_ = 0;
+    bool bom_ = false;  // the text begins with the UTF-8 mark
+    bool decl_ = false; // reading the attributes of the XML declaration
+    bool utf8Checked_ = false;
+    int fail_ = 0; // the result of a refusal
 };
 
 std::size_t XmlScan::addNamed(XmlKind kind, int level, std::string_view name,
@@ -175,7 +226,15 @@ int XmlScan::findNextTag(int d, std::size_t& i) {
         i = 3;
         if (tracing())
             trace("mXML_FindNextTag 3 байта кодировки пропускаем");
+        // The mark says the text is UTF-8, whatever the owner preset.
+        if (!skipEnc_) {
+            bom_ = true;
+            enc_ = "utf-8";
+            utf8_ = true;
+        }
     }
+    if (utf8_ && checkUtf8(d + 1, i) < 0)
+        return fail_;
     int ret = 0;
     while (i < n_ && !stop_) {
         if (tracing()) {
@@ -243,7 +302,15 @@ int XmlScan::findNextTag(int d, std::size_t& i) {
 // The begin tag and, for a text-only element, its text and end tag. Returns 1 when the
 // element's content follows (d is then the element's depth), else the step's result. Kept
 // apart from the content loop so that the recursion's frames stay small.
-int XmlScan::openTag(int& d, std::size_t& i, int nesting, bool& pi) {
+int XmlScan::openTag(int& d, std::size_t& i, int nesting, std::string_view& name) {
+    if (i < n_ && s_[i] == '?') {
+        // An instruction in content is one as at the top: it ends at its "?>", and what follows
+        // belongs to the container.
+        ++i;
+        if (tracing())
+            trace("mXML_NextTag Вызов mXML_ProcessingInstruction " + num(i));
+        return instruction(d, i);
+    }
     if (i < n_ && s_[i] == '!') {
         ++i;
         int r;
@@ -277,13 +344,12 @@ int XmlScan::openTag(int& d, std::size_t& i, int nesting, bool& pi) {
     const std::size_t nameStart = i;
     while (i < n_ && !kNameStops.t[static_cast<unsigned char>(s_[i])])
         ++i;
-    std::string_view rawName(s_ + nameStart, std::min(i - nameStart, kBeginTag));
-    pi = !rawName.empty() && rawName.front() == '?';
+    name = std::string_view(s_ + nameStart, i - nameStart);
+    std::string_view rawName = name.substr(0, kBeginTag);
     std::size_t entry = 0;
     if (!rawName.empty()) {
         char buf[kBeginTag];
-        std::string_view name = conv(rawName, buf);
-        entry = addNamed(XmlKind::Element, d + 1, name, {});
+        entry = addNamed(XmlKind::Element, d + 1, conv(rawName, buf), {});
         ++d;
     }
     if (tracing()) {
@@ -299,6 +365,8 @@ int XmlScan::openTag(int& d, std::size_t& i, int nesting, bool& pi) {
     readAttributes(d, i);
     if (tracing())
         trace("mXML_NextTag Возврат mXML_ReadAttibutes ret = 0");
+    if (stop_)
+        return fail_;
 
     if (i + 1 < n_ && s_[i] == '/' && s_[i + 1] == '>') {
         ++i; // the ">" is skipped by whoever scans next
@@ -357,10 +425,11 @@ int XmlScan::openTag(int& d, std::size_t& i, int nesting, bool& pi) {
         }
         if (tracing())
             trace("mXML_NextTag Вызов mXML_FindEndTag " + num(i));
+        const std::size_t endStart = i;
         if (!findEndTag(i, false))
             return openElement(d, i);
-        if (pi)
-            ++borrowed_;
+        if (strict_ && !endTagMatches(endStart, i, name))
+            return wrongEndTag(d, endStart, i, name, i);
         if (tracing())
             trace("mXML_NextTag Возврат Тэг простой Index = " + num(i));
         return 0;
@@ -369,8 +438,8 @@ int XmlScan::openTag(int& d, std::size_t& i, int nesting, bool& pi) {
 }
 
 int XmlScan::nextTag(int d, std::size_t& i, int nesting) {
-    bool pi = false;
-    const int open = openTag(d, i, nesting, pi);
+    std::string_view name;
+    const int open = openTag(d, i, nesting, name);
     if (open != 1)
         return open;
 
@@ -391,10 +460,11 @@ int XmlScan::nextTag(int d, std::size_t& i, int nesting) {
             if (i < n_ && s_[i] == '/') {
                 if (tracing())
                     traceNum("mXML_NextTag Вызов mXML_FindEndTag 2 ", i);
+                const std::size_t endStart = i;
                 if (!findEndTag(i, true))
                     return openElement(d, i);
-                if (pi)
-                    ++borrowed_;
+                if (strict_ && !endTagMatches(endStart, i, name))
+                    return wrongEndTag(d, endStart, i, name, i);
                 // The exit line goes to an open trace file even with the trace switched off.
                 if (x_.HFLOG)
                     traceNum("mXML_NextTag Точка выхода Index = ", i);
@@ -412,15 +482,7 @@ int XmlScan::nextTag(int d, std::size_t& i, int nesting) {
         if (tracing())
             traceSkipped(ch, i);
     }
-    // The text ended inside the element's content: cut, unless its end tag was taken by an
-    // instruction inside it. An instruction read as an element has no end tag of its own.
-    if (pi || borrowed_ > 0) {
-        if (!pi)
-            --borrowed_;
-        if (x_.HFLOG)
-            traceNum("mXML_NextTag Точка выхода Index = ", i);
-        return 0;
-    }
+    // The text ended inside the element's content: cut.
     return openElement(d, i);
 }
 
@@ -463,8 +525,59 @@ int XmlScan::openElement(int d, std::size_t i) {
     return cXML::kErrOpenElement;
 }
 
+bool XmlScan::endTagMatches(std::size_t start, std::size_t end, std::string_view name) const {
+    if (name.empty())
+        return true;
+    std::size_t k = start;
+    while (k < end && (s_[k] == '<' || s_[k] == '/'))
+        ++k;
+    const std::size_t nameStart = k;
+    while (k < end && s_[k] != '>' && !isBlank(static_cast<unsigned char>(s_[k])))
+        ++k;
+    if (std::string_view(s_ + nameStart, k - nameStart) != name)
+        return false;
+    for (; k < end && s_[k] != '>'; ++k)
+        if (!isBlank(static_cast<unsigned char>(s_[k])))
+            return false;
+    return true;
+}
+
+int XmlScan::wrongEndTag(int d, std::size_t start, std::size_t end, std::string_view name,
+                         std::size_t& i) {
+    std::string tag(s_ + start, end - start);
+    if (tag.empty() || tag.front() != '<')
+        tag.insert(0, "<");
+    const auto cut = [](std::string v) { return v.size() > 64 ? v.substr(0, 64) + "..." : v; };
+    return refuse(d + 1, cXML::kErrEndTag,
+                  "Конечный тэг " + cut(tag) + " не закрывает элемент <" + cut(std::string(name)) +
+                      ">, позиция " + num(static_cast<long long>(start) + 1),
+                  i);
+}
+
+int XmlScan::refuse(int level, int code, const std::string& text, std::size_t& i) {
+    q_.add(XmlKind::Error, level, {}, "#error", text);
+    x_.addError(code, text);
+    if (tracing())
+        trace("mXML_NextTag " + text);
+    stop_ = true;
+    fail_ = code;
+    i = n_;
+    return code;
+}
+
+int XmlScan::checkUtf8(int level, std::size_t& i) {
+    if (!strict_ || utf8Checked_)
+        return 0;
+    utf8Checked_ = true;
+    const std::size_t bad = badUtf8(s_, n_);
+    if (bad == std::string_view::npos)
+        return 0;
+    return refuse(level, cXML::kErrEncoding,
+                  "Байты не в кодировке utf-8, позиция " + num(static_cast<long long>(bad) + 1), i);
+}
+
 void XmlScan::readAttributes(int e, std::size_t& i) {
-    while (i < n_) {
+    while (i < n_ && !stop_) {
         const char ch = s_[i++];
         const char next = i < n_ ? s_[i] : '\0';
         if ((ch == '?' || ch == '/') && next == '>') {
@@ -534,6 +647,17 @@ void XmlScan::readAttribute(int e, std::size_t& i) {
         for (char& ch : enc_)
             ch = static_cast<char>(cp1251Lower(static_cast<unsigned char>(ch)));
         utf8_ = enc_ == "utf-8";
+        // A text that begins with the UTF-8 mark and declares another encoding reads as
+        // neither: which of the two is wrong cannot be told.
+        if (bom_ && !utf8_ && decl_) {
+            refuse(e + 1, cXML::kErrEncoding,
+                   "Документ начат меткой UTF-8, а объявлена кодировка " +
+                       std::string(val.substr(0, 30)),
+                   i);
+            return;
+        }
+        if (utf8_ && checkUtf8(e + 1, i) < 0)
+            return;
     }
     char nbuf[kAttrName], vbuf[kAttrValue];
     nm = conv(nm, nbuf);
@@ -692,9 +816,13 @@ int XmlScan::instruction(int d, std::size_t& i) {
     if (attributes) {
         if (tracing())
             trace("mXML_ProcessingInstruction Вызов mXML_ReadAttibutes " + num(i));
+        decl_ = equalNoCase1251(std::string_view(target, len), "xml");
         readAttributes(d + 1, i);
+        decl_ = false;
         if (tracing())
             trace("mXML_ProcessingInstruction Возврат mXML_ReadAttibutes  loc:ret = 0");
+        if (stop_)
+            return fail_;
     }
     if (found == std::string_view::npos) {
         i = n_;

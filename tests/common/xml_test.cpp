@@ -98,7 +98,7 @@ TEST(XmlParse, Cases) {
         {"<<a/>", ""},
         {"<?pi?><a/>", "3 E a="},
         {"<?pi k=\"v\"?>", "3 - pi= | 4 - k=v"},
-        {"<r><?p a=\"1\"?></r>", "3 E r= | 4 E ?p=> | 5 - a=1"},
+        {"<r><?p a=\"1\"?></r>", "3 E r= | 4 - p= | 5 - a=1"},
         {"\xEF\xBB\xBF<a/>", "3 E a="},
         {"text before <a/> after", "3 E a="},
     };
@@ -194,8 +194,7 @@ TEST(XmlParse, TruncatedDocumentsAreReported) {
         {"a start tag's first byte", "<r><a/><", "3 E r= | 4 E a=", 4, open},
         {"after the declaration", "<?xml version='1.0'?><r>",
          "3 - xml= | 4 - version=1.0 | 3 E r=", 4, open},
-        {"instruction inside, container open", "<r><a><?p?></a>", "3 E r= | 4 E a= | 5 E ?p?=", 4,
-         open},
+        {"instruction inside, container open", "<r><a><?p?></a>", "3 E r= | 4 E a=", 4, open},
         {"stray end tag before the root", "</x a=\"1\"><b/>", "3 - xa=1 | 3 E b=", 3, open},
         {"a lone \"<\" after the root", "<r/><", "3 E r=", 3, cXML::kErrOpenConstruct},
     };
@@ -308,6 +307,95 @@ TEST(XmlParse, InstructionWithFreeContentKeepsItAsData) {
         EXPECT_EQ(dump(q), c.want) << c.text;
         EXPECT_TRUE(!x.PQXMLERROR || x.PQXMLERROR->records() == 0) << c.text;
     }
+}
+
+// An instruction in an element's content ends at its "?>" as one at the top does: the
+// elements after it stay its container's children, whatever the instruction holds.
+TEST(XmlParse, InstructionInContentEndsAtItsClose) {
+    struct Case {
+        std::string text, want;
+    };
+    const Case cases[] = {
+        {"<P><ED101 EDNo=\"1\"/><?pi x?><ED101 EDNo=\"2\"/></P>",
+         "3 E P= | 4 E ED101= | 5 - EDNo=1 | 4 - pi=x | 4 E ED101= | 5 - EDNo=2"},
+        {"<r><?pi?><b/></r>", "3 E r= | 4 E b="},
+        {"<r><?pi k=\"v\"?><b>t</b></r>", "3 E r= | 4 - pi= | 5 - k=v | 4 E b=t"},
+        {"<r><b>t</b><?pi a=\"1?><c/></r>", "3 E r= | 4 E b=t | 4 - pi=a=\"1 | 4 E c="},
+        {"<r><a><?x-y z?></a><b/></r>", "3 E r= | 4 E a= | 5 - x-y=z | 4 E b="},
+    };
+    for (const Case& c : cases) {
+        for (int traced = 0; traced < 2; ++traced) {
+            tq::test::TempDir dir;
+            tq::test::StartFolder start(dir.str());
+            cXML x;
+            x.mInit();
+            x.FLOG = traced;
+            tqXML q;
+            EXPECT_EQ(x.mBuff2XML(q, "R", c.text, "f"), 0) << c.text;
+            EXPECT_EQ(dump(q), c.want) << c.text;
+            EXPECT_TRUE(!x.PQXMLERROR || x.PQXMLERROR->records() == 0) << c.text;
+        }
+    }
+}
+
+// The strict reader (FSTRICT) ends the parse at an end tag that names another element and at
+// bytes that are not UTF-8 in a UTF-8 document; the lax one reads both as before. The UTF-8
+// mark before a declaration of another encoding ends any parse.
+TEST(XmlParse, StrictEndTagsAndEncodings) {
+    const std::string bom = "\xEF\xBB\xBF";
+    struct Case {
+        const char* what;
+        std::string text;
+        int strictRc, laxRc;
+        const char* error; // a part of the error line
+    };
+    const int tag = cXML::kErrEndTag, enc = cXML::kErrEncoding;
+    const Case cases[] = {
+        {"matching end tags", "<a><b>t</b><c></c ></a>", 0, 0, ""},
+        {"prefixed names", "<ed:a><ed:b>t</ed:b></ed:a>", 0, 0, ""},
+        {"text element closed by another", "<a><b>t</c></a>", tag, 0, "</c>"},
+        {"element closed by another", "<ED101><b/></ED102>", tag, 0, "<ED101>"},
+        {"case differs", "<a>t</A>", tag, 0, "</A>"},
+        {"stray bytes in the end tag", "<a>t</a x>", tag, 0, "</a x>"},
+        {"valid UTF-8", "<?xml version='1.0' encoding='utf-8'?><a>\xD0\xAF</a>", 0, 0, ""},
+        {"byte FF in UTF-8", "<?xml version='1.0' encoding='utf-8'?><a>\xFF\xFE</a>", enc, 0,
+         "utf-8"},
+        {"overlong form", "<?xml encoding='UTF-8'?><a>\xC0\xAF</a>", enc, 0, "utf-8"},
+        {"sequence cut by the end", "<?xml encoding='utf-8'?><a/>\xD0", enc, 0, "utf-8"},
+        {"surrogate", "<?xml encoding='utf-8'?><a>\xED\xA0\x80</a>", enc, 0, "utf-8"},
+        {"windows-1251 bytes as declared", "<?xml encoding='windows-1251'?><a>\xFF</a>", 0, 0, ""},
+        {"mark and UTF-8", bom + "<?xml encoding='utf-8'?><a>\xD0\xAF</a>", 0, 0, ""},
+        {"mark and windows-1251", bom + "<?xml version='1.0' encoding='windows-1251'?><a/>", enc,
+         enc, "windows-1251"},
+        {"mark and an attribute named encoding", bom + "<a encoding='base64'>QQ==</a>", 0, 0, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (int strict = 0; strict < 2; ++strict) {
+            cXML x;
+            x.mInit();
+            x.FSTRICT = strict;
+            tqXML q;
+            const int rc = x.mBuff2XML(q, "R", c.text, "f");
+            const int want = strict ? c.strictRc : c.laxRc;
+            EXPECT_EQ(rc, want) << strict;
+            if (want == 0)
+                continue;
+            EXPECT_EQ(q[q.records()].kind(), XmlKind::Error);
+            ASSERT_TRUE(x.PQXMLERROR);
+            ASSERT_EQ(x.PQXMLERROR->records(), 1u);
+            EXPECT_NE((*x.PQXMLERROR)[1].DESC.str().find(c.error), std::string::npos)
+                << (*x.PQXMLERROR)[1].DESC.str();
+        }
+    }
+    // The mark alone makes the text UTF-8; an encoding preset by the owner is checked as well.
+    EXPECT_EQ(parse(bom + "<a>\xD0\xAF</a>"), "3 E a=Я");
+    cXML x;
+    x.mInit();
+    x.FSTRICT = 1;
+    x.SZENCODING = "utf-8";
+    tqXML q;
+    EXPECT_EQ(x.mBuff2XML(q, "R", "<a>\xE0</a>", "f"), cXML::kErrEncoding);
 }
 
 TEST(XmlParse, LongTextsKeepTheirPlaceAndAHeapCopy) {

@@ -8,10 +8,11 @@ each round flips, cuts, inserts or repeats bytes of one seed and runs the reader
 time limit and an address-space limit. A finding is:
   - a crash (a signal), or a run that hits the time (processor seconds; a generous limit by
     the clock besides) or memory limit;
-  - an exit code other than 0 and 1;
+  - an exit code other than the command's own (0 and 1; 0 and 2 for ufebs-packet);
   - a file written outside the extraction folder;
   - a false success: a run that exits 0 while the data it hands out differ from the seed's
-    (archive members and gzip content are checked by CRC, so a change must not pass).
+    (archive members and gzip content are checked by CRC, so a change must not pass), or a
+    packet handed out whose messages disagree with its header (EDQuantity, Sum).
 The day load ("day") takes the sample business day of the day-load tests: each round one of its
 files is mutated in a copy of the day folder and the whole day is loaded; it must not write or
 change anything there either.
@@ -85,6 +86,13 @@ def make_seeds(tool, work):
     with open(xml, "wb") as f:
         f.write(members["report.xml"] + b"<!-- c --><![CDATA[raw]]><?pi x?>")
     seeds.append(("xml", xml, None))
+    # UFEBS payment packets: the packet reader (ufebs-packet) and the message readers
+    # (ufebs-parse) on the same files.
+    for name, data in packet_seeds().items():
+        path = os.path.join(work, name)
+        with open(path, "wb") as f:
+            f.write(data)
+        seeds.append(("packet", path, None))
     seeds += day_seeds(work)
     return seeds
 
@@ -120,6 +128,36 @@ def prepare_day(seed, bad, out):
 def day_listing(out):
     day = os.path.join(out, DAY_FOLDER)
     return {n: os.path.getsize(os.path.join(day, n)) for n in os.listdir(day)}
+
+
+def packet_seeds():
+    day = "2026-03-05"
+
+    def ed101(no, summ, name):
+        return ('<ED101 EDNo="%d" EDDate="%s" EDAuthor="4583001999" ChargeOffDate="%s" '
+                'ReceiptDate="%s" Priority="5" Sum="%d" TransKind="01" PaytKind="1" '
+                'SystemCode="02"><AccDoc AccDocNo="%d" AccDocDate="%s"/>'
+                '<Payer PersonalAcc="40702810000000000001" INN="7700000001"><Name>%s</Name>'
+                '<Bank BIC="044525000" CorrespAcc="30101810000000000000"/></Payer>'
+                '<Payee PersonalAcc="40702810900000000002" INN="7700000002"><Name>АО Лютик</Name>'
+                '<Bank BIC="044525999" CorrespAcc="30101810400000000999"/></Payee>'
+                '<Purpose>Оплата по счету %d &amp; договору</Purpose></ED101>\r\n'
+                % (no, day, day, day, summ, no, day, name, no))
+
+    def packet(items, sums, extra=""):
+        return ('<PacketEPD xmlns="urn:cbr-ru:ed:v2.0" EDNo="100" EDDate="%s" '
+                'EDAuthor="4583001999" EDReceiver="4525999000" EDQuantity="%d" Sum="%d" '
+                'SystemCode="02">\r\n%s%s</PacketEPD>\r\n' % (day, len(items), sum(sums), extra,
+                                                             "".join(items)))
+
+    sums = [150000, 2000, 99, 123456789, 1]
+    items = [ed101(i + 1, s, 'ООО "Ромашка %d"' % i) for i, s in enumerate(sums)]
+    decl = '<?xml version="1.0" encoding="%s"?>\r\n'
+    return {
+        "packet.xml": (decl % "windows-1251" + packet(items, sums)).encode("cp1251"),
+        "packet8.xml": b"\xef\xbb\xbf" + (decl % "utf-8" + packet(
+            items[:3], sums[:3], '<Session SessionID="1"/><!-- c --><?pi x?>')).encode("utf-8"),
+    }
 
 
 def mutate(data, rng):
@@ -158,7 +196,7 @@ def run(tool, args, cwd):
     try:
         p = subprocess.run([tool] + args, cwd=cwd, stdout=subprocess.PIPE,
                            stderr=subprocess.PIPE, timeout=WALL_LIMIT, preexec_fn=limited)
-        if p.returncode == -signal.SIGXCPU:
+        if p.returncode in (-signal.SIGXCPU, -signal.SIGKILL):
             return "timeout", b"", b""
         return p.returncode, p.stdout, p.stderr
     except subprocess.TimeoutExpired:
@@ -175,7 +213,33 @@ def commands(reader, path, out):
         "xml": [["xmldump", path]],
         "day": [["day-load", "--ini", os.path.join(out, "zn.ini"), "--date", "2026-03-05",
                  "--dump", "log"]],
+        "packet": [["ufebs-packet", path], ["ufebs-parse", path]],
     }[reader]
+
+
+def exits(args):
+    """The exit codes a command ends with when it runs its course."""
+    return (0, 2) if args[0] == "ufebs-packet" else (0, 1)
+
+
+def packet_disagrees(stdout):
+    """A packet handed out by ufebs-packet whose payments are not what its header says."""
+    head, count, total = None, 0, 0
+    for line in stdout.decode("utf-8", "replace").splitlines():
+        f = line.split("\t")
+        if f[0] == "packet" and len(f) >= 8:
+            head = (int(f[6] or 0), int(f[7] or 0))
+        elif f[0] == "payment" and len(f) >= 6:
+            count += 1
+            total += int(f[5] or 0)
+    if head is None:
+        return None
+    quantity, summ = head
+    if quantity and quantity != count:
+        return "EDQuantity %d, %d payments handed out" % (quantity, count)
+    if summ and summ != total:
+        return "Sum %d, payments sum to %d" % (summ, total)
+    return None
 
 
 def extracted(out):
@@ -226,9 +290,11 @@ def main():
                 if rc == "timeout":
                     timeouts += 1
                     problem = "time limit"
-                elif rc not in (0, 1):
+                elif rc not in exits(args):
                     crashes += 1 if isinstance(rc, int) and rc < 0 else 0
                     problem = "exit %s" % rc
+                elif rc == 0 and args[0] == "ufebs-packet" and packet_disagrees(stdout):
+                    problem = "false success: " + packet_disagrees(stdout)
                 elif day is not None and day_listing(out) != day:
                     problem = "changed the day folder"
                 elif set(os.listdir(case)) != {"box", os.path.basename(bad)} or \

@@ -6,6 +6,8 @@
 #include "ufebs/core/ed_registry.h"
 #include "ufebs/core/ufebs.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -70,8 +72,10 @@ bool blank(std::string_view s) {
     return trim(s).empty();
 }
 
-void readValue(cUFEBC& u, const EdField& f, void* rec, const tqXML& q, std::size_t pos) {
+// False when the text is not a value of the row's kind (edValueReads).
+bool readValue(cUFEBC& u, const EdField& f, void* rec, const tqXML& q, std::size_t pos) {
     const tqXMLEntry e = q[pos];
+    const bool reads = edValueReads(f.kind, e.value());
     switch (f.kind) {
     case EdKind::Text:
     case EdKind::TextNum: {
@@ -118,6 +122,36 @@ void readValue(cUFEBC& u, const EdField& f, void* rec, const tqXML& q, std::size
     default:
         break;
     }
+    return reads;
+}
+
+bool digitsOnly(std::string_view s) {
+    if (s.empty())
+        return false;
+    for (char c : s)
+        if (c < '0' || c > '9')
+            return false;
+    return true;
+}
+
+// A whole number with an optional sign, within [lo, hi].
+bool wholeIn(std::string_view s, int64_t lo, int64_t hi) {
+    bool neg = false;
+    if (!s.empty() && (s[0] == '-' || s[0] == '+')) {
+        neg = s[0] == '-';
+        s.remove_prefix(1);
+    }
+    if (!digitsOnly(s))
+        return false;
+    s.remove_prefix(std::min(s.find_first_not_of('0'), s.size()));
+    if (s.size() > 10)
+        return false;
+    int64_t v = 0;
+    for (char c : s)
+        v = v * 10 + (c - '0');
+    if (neg)
+        v = -v;
+    return v >= lo && v <= hi;
 }
 
 std::string indent(int level) {
@@ -131,6 +165,29 @@ bool EdTable::hasChildElements() const {
         if (f.form == EdForm::Elem && !(f.flags & EDF_NOWRITE))
             return true;
     return false;
+}
+
+bool edValueReads(EdKind kind, std::string_view text) {
+    const std::string_view s = trim(text, " \t\r\n");
+    if (s.empty())
+        return true;
+    switch (kind) {
+    case EdKind::Whole:
+    case EdKind::TextNum:
+        return wholeIn(s, INT32_MIN, INT32_MAX);
+    case EdKind::Byte:
+        return wholeIn(s, 0, 255);
+    case EdKind::Amount:
+        // Kopecks fit 18 digits; a sign, a point or an exponent is no amount of a message.
+        return digitsOnly(s) && s.size() <= 18;
+    case EdKind::Date:
+        return edParseDate(s) != 0;
+    case EdKind::Time:
+    case EdKind::TimeShift:
+        return edParseTime(s) != 0;
+    default:
+        return true;
+    }
 }
 
 int32_t edParseWhole(std::string_view s) {
@@ -219,6 +276,7 @@ int edRead(cUFEBC& u, const EdTable& t, void* rec, tqXML& q, std::size_t& pos, i
     const int L = q.level(pos);
     if (t.markRoot)
         q.setLevel(pos, -L);
+    bool damaged = false;
     for (;;) {
         ++pos;
         if (!q.has(pos))
@@ -240,25 +298,30 @@ int edRead(cUFEBC& u, const EdTable& t, void* rec, tqXML& q, std::size_t& pos, i
                 continue;
             hit = true;
             if (f.kind == EdKind::Block) {
-                edRead(u, *f.nested, at(rec, f.offset), q, pos);
+                damaged |= edRead(u, *f.nested, at(rec, f.offset), q, pos) == kEdBadValue;
             } else if (f.kind == EdKind::List) {
                 void* e = f.list->scratch();
-                edRead(u, *f.nested, e, q, pos);
+                damaged |= edRead(u, *f.nested, e, q, pos) == kEdBadValue;
                 if (!f.when || f.when(e))
                     f.list->append(at(rec, f.offset), e);
             } else if (f.kind == EdKind::Any) {
                 EdAny& a = *reinterpret_cast<EdAny*>(at(rec, f.offset));
                 a = edRegistry().make(f.xml);
                 // A type nobody registered a reader for: its entries are reported below.
-                if (!a || edRegistry().read(u, a, q, pos, fileId) == UFEBS_NOT_AVAILABLE) {
+                const int r = a ? edRegistry().read(u, a, q, pos, fileId) : UFEBS_NOT_AVAILABLE;
+                if (r == UFEBS_NOT_AVAILABLE) {
                     a = EdAny{};
                     u.mXML_AddError(N, 1, nm);
                     continue;
                 }
+                damaged |= r == kEdBadValue;
             } else if (f.kind == EdKind::SigValue) {
                 u.mXML_gSigValue(*reinterpret_cast<gSigValue*>(at(rec, f.offset)), q, pos);
-            } else {
-                readValue(u, f, rec, q, pos);
+            } else if (!readValue(u, f, rec, q, pos)) {
+                damaged = true;
+                u.mXML_Log(1, "Обработка " + std::string(N) + ". Неверное значение \"" +
+                                  std::string(nm) + "\": \"" +
+                                  std::string(q[pos].value().substr(0, 64)) + "\"");
             }
             if (f.after)
                 f.after(u, rec);
@@ -271,7 +334,7 @@ int edRead(cUFEBC& u, const EdTable& t, void* rec, tqXML& q, std::size_t& pos, i
     }
     if (t.afterAll)
         t.afterAll(u, rec);
-    return 0;
+    return damaged ? kEdBadValue : 0;
 }
 
 const EdField* edFieldAt(const EdTable& t, const void* rec, std::string_view path,

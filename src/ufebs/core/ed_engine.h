@@ -7,18 +7,32 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace tq {
 
 class cUFEBC;
 class tqXML;
 
+// The result of a read whose element held a value that is not of its row's kind (a number
+// that is none or out of range, a negative or fractional amount, a date that does not exist):
+// the element was read whole, and every such value has an error line naming the element and
+// the field. A message read so is damaged and is never taken in.
+inline constexpr int kEdBadValue = -3;
+
 // Reads the element at `pos` into `rec` by the tag-reader protocol: the record cleared (its
 // file identifier set), -1 when there is no entry at `pos`, -2 (and a kind 2 error line) when
 // the entry is not the table's element; otherwise every attribute and child is taken by name
 // (unknown ones give kind 1 error lines), and `pos` is left on the element's last entry.
-// Entries below a child that no row takes are reported, never stored.
+// Entries below a child that no row takes are reported, never stored. 0 when every value read,
+// kEdBadValue when one of the element or of its blocks did not.
 int edRead(cUFEBC& u, const EdTable& t, void* rec, tqXML& q, std::size_t& pos, int32_t fileId = 0);
+
+// Whether a value's text reads as a value of the kind: blanks around it aside, an empty text
+// (a value left out) or a whole number within 32 bits (Whole, TextNum; 0-255 for Byte), whole
+// kopecks of up to 18 digits without a sign (Amount), a date of the calendar (Date), a time of
+// the day (Time, TimeShift). Other kinds always read.
+bool edValueReads(EdKind kind, std::string_view text);
 
 // Reads only the attributes of the element at `pos` into `rec` (a packet's header, whose
 // children are messages of their own); nothing is cleared and `pos` does not move.

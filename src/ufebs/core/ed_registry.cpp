@@ -1,6 +1,8 @@
 #include "ufebs/core/ed_registry.h"
 
+#include "ufebs/core/ed_engine.h"
 #include "ufebs/core/ed_view.h"
+#include "ufebs/core/ufebs.h"
 
 #include <algorithm>
 #include <cstring>
@@ -110,10 +112,12 @@ EdAny EdRegistry::make(std::string_view name) const {
     return EdAny{t, t->make()};
 }
 
-int EdRegistry::read(cUFEBC& u, const EdAny& a, tqXML& q, std::size_t& pos, int32_t fileId) const {
+int EdRegistry::read(cUFEBC& u, EdAny& a, tqXML& q, std::size_t& pos, int32_t fileId) const {
     if (!a || !a.type->read)
         return UFEBS_NOT_AVAILABLE;
-    return a.type->read(u, a.rec.get(), q, pos, fileId);
+    const int r = a.type->read(u, a.rec.get(), q, pos, fileId);
+    a.damaged = r == kEdBadValue;
+    return r;
 }
 
 int EdRegistry::write(cUFEBC& u, const EdAny& a, std::string& out, int level) const {
@@ -149,6 +153,12 @@ int EdRegistry::load(cUFEBC& u, const EdAny& a, const EdLoadContext& at) const {
     const EdType::LoadFn* fn = a ? loaderOf(*a.type) : nullptr;
     if (!fn)
         return UFEBS_NOT_AVAILABLE;
+    if (a.damaged) {
+        u.mTrace(a.type->name + " EDNo=" + std::to_string(edNo(*a.type, a.rec.get())) +
+                     " не загружается: неверные значения в сообщении",
+                 1);
+        return kEdBadValue;
+    }
     return (*fn)(u, a, at);
 }
 

@@ -145,6 +145,8 @@ struct EdType {
 struct EdAny {
     const EdType* type = nullptr;
     std::shared_ptr<void> rec;
+    // The read met a value that is not of its kind (kEdBadValue): the message is never loaded.
+    bool damaged = false;
     explicit operator bool() const { return type && rec; }
 };
 
@@ -168,8 +170,10 @@ public:
 
     // ---- Slot calls: UFEBS_NOT_AVAILABLE when the slot is empty -----------------------------
     EdAny make(std::string_view name) const;
-    int read(cUFEBC& u, const EdAny& a, tqXML& q, std::size_t& pos, int32_t fileId) const;
+    // A read that met a damaged value marks the message (EdAny::damaged).
+    int read(cUFEBC& u, EdAny& a, tqXML& q, std::size_t& pos, int32_t fileId) const;
     int write(cUFEBC& u, const EdAny& a, std::string& out, int level) const;
+    // A damaged message is refused with an error line in the day's log (kEdBadValue).
     int load(cUFEBC& u, const EdAny& a, const EdLoadContext& at) const;
     // A load outside a day transfer: the file's identifier, the date rule on when `flag` is 0,
     // no day list (every message new).

@@ -53,6 +53,9 @@ int cUFEBC::mInit() {
             PCXML = std::make_unique<cXML>();
             PCXML->mInit();
             PCXML->FXML = 1; // long element texts are kept whole
+            // The messages are schema-checked where they are written: a mismatched end tag or
+            // bytes foreign to the declared encoding mean damage, never a message to read.
+            PCXML->FSTRICT = 1;
         }
         auto mk = [](auto& p) {
             if (!p)

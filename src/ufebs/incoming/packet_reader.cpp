@@ -19,6 +19,9 @@ namespace tq {
 
 namespace {
 
+// The result of a read that refused the packet.
+constexpr int kDamaged = -3;
+
 enum PKind { kCash, kEID, kEPD, kESID, kNone };
 
 PKind kindOf(std::string_view k) {
@@ -104,8 +107,61 @@ int PacketReader::readPacket(std::string_view kind, gPacket& g, int32_t fileId,
         u_.mXML_AddError(kind, 2, q.name(pos));
         return -2;
     }
+    const std::size_t start = pos;
+    const std::size_t last = std::max(q.subtreeEnd(pos), pos);
+    const std::size_t paymentsBefore = payments ? payments->size() : 0;
+    const std::size_t othersBefore = others ? others->size() : 0;
+    // A damaged packet is refused whole: nothing of it is handed out, its header keeps no
+    // number (so no caller takes it in), pos is left on its last entry, and the day's file row
+    // is marked.
+    std::string damage;
+    auto refused = [&]() {
+        const std::size_t no = q.child(start, "EDNo");
+        u_.mTrace(std::string(kindText(kind)) + " EDNo=" + std::string(no ? q.data(no) : "") +
+                      " не принят: " + damage,
+                  1);
+        if (payments)
+            payments->resize(paymentsBefore);
+        if (others)
+            others->resize(othersBefore);
+        g.EDNO = 0;
+        pos = last;
+        if (fileId)
+            u_.mSetFileRowState(u_.dayFile(fileId), 3, 1);
+        return kDamaged;
+    };
+    auto badValue = [&](std::string_view name, std::string_view text) {
+        if (damage.empty())
+            damage = "неверное значение " + std::string(name) + "=\"" +
+                     std::string(text.substr(0, 64)) + "\"";
+    };
+    // The parse was cut or stopped inside the packet: what the queue holds of it is not the
+    // packet that was sent. The messages are counted on the way, so that a packet too large to
+    // hold is refused before any of them is read, and the payment list is sized once.
     const int L = q.level(pos);
-    bool reserved = false;
+    std::size_t messages = 0, paymentItems = 0;
+    for (std::size_t p = start + 1; p <= last; ++p) {
+        if (q.kind(p) == XmlKind::Error) {
+            damage = "документ поврежден (" + std::string(q.data(p)) + ")";
+            return refused();
+        }
+        if (q.level(p) == L + 1 && q.kind(p) == XmlKind::Element && edNumber(q.name(p))) {
+            ++messages;
+            const EdType* t = edRegistry().find(q.name(p));
+            paymentItems += t && t->payment;
+        }
+    }
+    if (messages > kMaxPacketMessages) {
+        damage = "в пакете " + std::to_string(messages) + " ЭД, допускается не более " +
+                 std::to_string(kMaxPacketMessages);
+        return refused();
+    }
+    if (payments)
+        payments->reserve(payments->size() + paymentItems);
+    bool haveQuantity = false, haveSum = false;
+    int64_t paidSum = 0; // its payments' sums, for its Sum
+    bool sumOverflow = false;
+    std::size_t summed = 0; // the payments in paidSum
     auto skipWhole = [&](std::size_t& p) {
         u_.mXML_Trace(std::string(q.name(p)) + " - Skip", 0);
         const std::size_t end = q.subtreeEnd(p);
@@ -113,11 +169,9 @@ int PacketReader::readPacket(std::string_view kind, gPacket& g, int32_t fileId,
     };
     for (;;) {
         ++pos;
-        if (!q.has(pos))
-            return 0;
-        if (q.level(pos) <= L) {
+        if (!q.has(pos) || q.level(pos) <= L) {
             --pos;
-            return 0;
+            break;
         }
         const std::string_view n = q.name(pos);
         const std::string_view d = q.data(pos);
@@ -131,10 +185,14 @@ int PacketReader::readPacket(std::string_view kind, gPacket& g, int32_t fileId,
             continue;
         }
         if (n == "EDNo") {
+            if (!edValueReads(EdKind::Whole, d))
+                badValue(n, d);
             g.EDNO = edParseWhole(d);
             continue;
         }
         if (n == "EDDate") {
+            if (!edValueReads(EdKind::Date, d))
+                badValue(n, d);
             g.EDDATE = u_.mDeformatDT(d, 1);
             continue;
         }
@@ -147,24 +205,29 @@ int PacketReader::readPacket(std::string_view kind, gPacket& g, int32_t fileId,
             continue;
         }
         if (n == "EDQuantity" && k != kCash) {
+            if (!edValueReads(EdKind::Whole, d) || edParseWhole(d) < 0)
+                badValue(n, d);
             g.EDQUANTITY = edParseWhole(d);
+            haveQuantity = !trim(d, " \t\r\n").empty();
             continue;
         }
         if (n == "EDCreationTime" && (k == kEID || k == kESID)) {
+            if (!edValueReads(EdKind::Time, d))
+                badValue(n, d);
             g.EDCREATIONTIME = u_.mDeformatDT(d, 2);
             continue;
         }
         if (n == "Sum" && k == kEPD) {
             // The text is whole kopecks.
-            std::string v(trim(d, " \t\r\n"));
+            const std::string_view v = trim(d, " \t\r\n");
             int64_t kop = 0;
-            bool ok = !v.empty() && v.size() <= 18;
-            for (char c : v)
-                ok = ok && c >= '0' && c <= '9';
-            if (ok)
+            if (edValueReads(EdKind::Amount, v))
                 for (char c : v)
                     kop = kop * 10 + (c - '0');
-            g.SUM.v = ok ? kop : 0;
+            else
+                badValue(n, d);
+            g.SUM.v = kop;
+            haveSum = !v.empty();
             continue;
         }
         if (n == "SystemCode" && k == kEPD) {
@@ -179,23 +242,33 @@ int PacketReader::readPacket(std::string_view kind, gPacket& g, int32_t fileId,
             continue;
         }
         if (n == "Session" && (k == kEPD || k == kESID)) {
-            u_.mXML_gSession(g.GSESSION, q, pos);
+            if (u_.mXML_gSession(g.GSESSION, q, pos) == kEdBadValue)
+                badValue(n, "");
             g.SESSIONID = g.GSESSION.SESSIONID.view();
             continue;
         }
         if (n == "InitialED" && k == kCash) {
-            u_.mXML_gInitialED(g.GINITIALED, q, pos);
+            if (u_.mXML_gInitialED(g.GINITIALED, q, pos) == kEdBadValue)
+                badValue(n, "");
             continue;
         }
         if (n == "InitialPacketED" && k == kESID) {
-            mXML_gInitialPacketED(g.GINITIALPACKETED, pos, q);
+            if (mXML_gInitialPacketED(g.GINITIALPACKETED, pos, q) == kEdBadValue)
+                badValue(n, "");
             continue;
+        }
+        if (isPacketKind(n) && q.kind(pos) == XmlKind::Element) {
+            // A packet inside a packet is nothing any sender writes, and taking the outer one
+            // alone would lose what the inner one carries.
+            damage = "вложенный пакет " + std::string(n);
+            return refused();
         }
         // The messages: what the packet does with one is what its type registered.
         const int num = edNumber(n);
+        const bool element = q.kind(pos) == XmlKind::Element;
         const EdType* type = num ? edRegistry().find(n) : nullptr;
         const EdCarry carry = type ? type->carriage(kind, u_) : EdCarry::No;
-        if (q.kind(pos) != XmlKind::Element || carry == EdCarry::No) {
+        if (!element || carry == EdCarry::No) {
             u_.mXML_AddError(kind, 1, n);
             skipWhole(pos);
             continue;
@@ -223,20 +296,27 @@ int PacketReader::readPacket(std::string_view kind, gPacket& g, int32_t fileId,
         const std::size_t at = pos;
         EdAny a = edRegistry().make(n);
         const bool readable = a && a.type->read;
-        if (readable)
-            edRegistry().read(u_, a, q, pos, fileId);
+        if (readable && edRegistry().read(u_, a, q, pos, fileId) == kEdBadValue) {
+            // The reader's error line names the field.
+            damage = "неверные значения в " + std::string(n);
+            return refused();
+        }
         if (payment) {
             if (!readable) {
                 skipWhole(pos);
                 continue;
             }
-            if (!payments || edNo(*a.type, a.rec.get()) == 0)
+            if (!payments)
                 continue;
-            // The stated count sizes the list once (a hostile count is capped).
-            if (!reserved && g.EDQUANTITY > 0) {
-                payments->reserve(static_cast<std::size_t>(std::min(g.EDQUANTITY, 100000)));
-                reserved = true;
+            if (edNo(*a.type, a.rec.get()) == 0) {
+                damage = std::string(n) + " без EDNo";
+                return refused();
             }
+            // The reader took the amount whole (18 digits at most): it converts.
+            const std::string sum = edValueText(*a.type->table, a.rec.get(), "SUM");
+            const int64_t kop = sum.empty() ? 0 : std::stoll(sum);
+            sumOverflow |= __builtin_add_overflow(paidSum, kop, &paidSum);
+            ++summed;
             tqED1__ e;
             e.ED_TYPE = num;
             e.SZBUFFER = a;
@@ -279,6 +359,22 @@ int PacketReader::readPacket(std::string_view kind, gPacket& g, int32_t fileId,
         if (r.EDNO != 0 && others)
             others->push_back(std::move(r));
     }
+    if (!damage.empty())
+        return refused();
+    // What the header says of the packet must be what it holds.
+    if (haveQuantity && static_cast<std::size_t>(g.EDQUANTITY) != messages) {
+        damage = "EDQuantity=" + std::to_string(g.EDQUANTITY) +
+                 ", а в пакете ЭД: " + std::to_string(messages);
+        return refused();
+    }
+    // The Sum is checked where every message of the packet is a payment that was read: the sum
+    // of a message nobody reads is not known.
+    if (haveSum && payments && summed == messages && (sumOverflow || g.SUM.v != paidSum)) {
+        damage = "Sum=" + std::to_string(g.SUM.v) + ", а сумма ЭПД пакета " +
+                 (sumOverflow ? std::string("больше допустимой") : std::to_string(paidSum));
+        return refused();
+    }
+    return 0;
 }
 
 int PacketReader::read(std::string_view kind, gPacket& g, int32_t fileId,
@@ -414,11 +510,17 @@ int PacketReader::mXML_gPacketESID_to_UFEBS(gPacket& g, int32_t fileId,
 int PacketReader::mXML_GetPacketEDs(gPacket& g, std::vector<tqED2>& others,
                                     std::vector<tqED1__>& payments, tqXML& q) {
     payments.clear();
-    return search(g, others, payments, q, 0);
+    return search(g, others, payments, q, 0) == 1 ? 1 : 0;
 }
 
 int PacketReader::search(gPacket& g, std::vector<tqED2>& others, std::vector<tqED1__>& payments,
                          tqXML& q, int depth) {
+    // A document whose parse was cut or stopped holds no packet to take.
+    for (std::size_t pos = 1; q.has(pos); ++pos)
+        if (q.kind(pos) == XmlKind::Error) {
+            u_.mTrace("Документ поврежден, пакет не принят: " + std::string(q.data(pos)), 1);
+            return -1;
+        }
     int32_t fileNo = 0;
     int result = 0;
     for (std::size_t pos = 1; q.has(pos); ++pos) {
@@ -426,7 +528,9 @@ int PacketReader::search(gPacket& g, std::vector<tqED2>& others, std::vector<tqE
             ++fileNo;
         const std::string_view n = q.name(pos);
         if (isPacketKind(n)) {
-            read(n, g, depth ? 0 : fileNo, payments, others, pos, q);
+            // A damaged packet ends the search: no other packet of the file stands in for it.
+            if (read(n, g, depth ? 0 : fileNo, payments, others, pos, q) == kDamaged)
+                return -1;
             if (g.EDNO != 0)
                 return 1;
             continue;
@@ -455,6 +559,8 @@ int PacketReader::search(gPacket& g, std::vector<tqED2>& others, std::vector<tqE
         tqXML inner;
         u_.PCXML->mBuff2XML(inner, "FromKA", text, "");
         result = search(g, others, payments, inner, depth + 1);
+        if (result < 0)
+            return result;
         if (result == 1) {
             g.FKA = 1;
             g.FKA_RESULT = checked;

@@ -24,7 +24,17 @@ public:
     explicit PacketReader(cUFEBC& u, bool interactive = false,
                           std::vector<std::string>* deferred = nullptr);
 
+    // The most messages a packet may hold: every payment costs a list row and its record, and a
+    // packet beyond this would not fit the memory a day load has.
+    static constexpr std::size_t kMaxPacketMessages = 50000;
+
     // ---- Readers: 0 read (pos on the packet's last entry), -1 no entry, -2 not the packet --
+    // -3 damaged: the queue holds an error entry inside the packet (the document was cut), more
+    // than kMaxPacketMessages messages, a packet inside it, a header value or a message's value
+    // that does not read, a payment without a number, an EDQuantity other than the number of its
+    // messages or a Sum other than the sum of its payments. An error line in the day's log says
+    // which; nothing is handed out (the lists are as before the call, the header's EDNo is 0), pos
+    // is on the packet's last entry and the day's file row of `fileId` is marked as an error.
     int mXML_gPacketCash(gPacket& g, int32_t fileId, std::vector<tqED1__>& payments,
                          std::vector<tqED2>& others, std::size_t& pos, tqXML& q);
     int mXML_gPacketEID(gPacket& g, int32_t fileId, std::vector<tqED1__>& payments,
@@ -52,7 +62,8 @@ public:
 
     // ---- The first packet of a parsed file (one envelope level at most) -------------------
     // 1 when a packet with a non-zero EDNo was read, else 0. A refused KA writes nothing; a
-    // checked envelope without a packet goes to a new file of a private folder.
+    // checked envelope without a packet goes to a new file of a private folder. A damaged
+    // packet (see the readers) ends the search with 0.
     int mXML_GetPacketEDs(gPacket& g, std::vector<tqED2>& others, std::vector<tqED1__>& payments,
                           tqXML& q);
 

@@ -5,7 +5,9 @@
 //       envelopes and log lines by level, then the dump asked for (tab-separated); with
 //       --refresh-after, PROG runs, the soft refresh follows and the report is printed again
 //       after a line "== refresh"
-//   ufebs-packet FILE       the first packet of the file: header, items, KA state
+//   ufebs-packet FILE       the first packet of the file: header, items, KA state; the parser's
+//                           and the reader's error lines go to stderr, and a file whose parse
+//                           failed or whose packet was refused exits 2
 //   ufebs-dispatch --ini F --date D [--mode 1|3] DECODED TRANSPORT
 //       one decoded incoming file dispatched (silent batch): result, where the files went,
 //       the refusal's text
@@ -156,7 +158,18 @@ int ufebsPacket(const tqtool::Args& a) {
         s += "item\tED" + std::to_string(e.ED_TYPE) + "\t" + std::to_string(e.EDNO) + "\t" +
              tq::edDateText(e.EDDATE) + "\t" + e.EDAUTHOR.str() + "\n";
     out(s);
-    return r == 1 ? 0 : 2;
+    std::string errors;
+    const bool parsed = !u.PCXML->PQXMLERROR || u.PCXML->PQXMLERROR->empty();
+    if (!parsed)
+        for (const auto& e : *u.PCXML->PQXMLERROR)
+            errors += e.DESC.str() + "\n";
+    for (const auto& e : *u.PQXMLERROR)
+        errors += e.SZDESC.str() + "\n";
+    for (const auto& e : *u.PQTRACE)
+        if (e.ERROR != 0)
+            errors += e.SZDESC.str() + "\n";
+    std::fputs(tq::cp1251ToUtf8(errors).c_str(), stderr);
+    return r == 1 && parsed ? 0 : 2;
 }
 
 int ufebsDispatch(const tqtool::Args& a) {

@@ -1,7 +1,9 @@
 // UFEBS messages (output in UTF-8):
 //   ufebs-parse FILE                     every message of the file: type, EDNo, EDDate,
 //                                        EDAuthor, then path=value lines in table order; then
-//                                        the parser's and the readers' error lines
+//                                        the parser's and the readers' error lines. Fails on a
+//                                        damaged parse, a message that did not read and a packet
+//                                        the packet reader refuses
 //   ufebs-write FILE OUT [--level N]     read, then written again (a PacketEPD as a packet)
 //   ufebs-types                          the registered types and their filled slots
 #include "shell/program.h"
@@ -13,6 +15,7 @@
 #include "platform/text_trim.h"
 #include "ufebs/core/ed_engine.h"
 #include "ufebs/core/ufebs.h"
+#include "ufebs/incoming/packet_reader.h"
 #include "ufebs/payments/packet_epd.h"
 
 #include <cstdio>
@@ -42,6 +45,28 @@ bool parseFile(tq::cUFEBC& u, const std::string& file, Parsed& p) {
     u.SZCURRFILE = file;
     if (u.PCXML->mXML_NextFile(p.q, file) < 0)
         ++p.failures;
+    // The first packet of the file is read by the packet reader first: what it refuses (a cut,
+    // its header against its messages, a packet inside it, a packet too large to hold) fails
+    // the file before any message of it is read. Its refusal lines join the readers' lines.
+    for (std::size_t pos = 1; pos <= p.q.records(); ++pos) {
+        const std::string_view name = p.q.name(pos);
+        if (p.q.kind(pos) != tq::XmlKind::Element || !tq::PacketReader::isPacketKind(name))
+            continue;
+        tq::cUFEBC v;
+        v.mInit();
+        tq::gPacket g;
+        std::vector<tq::tqED1__> payments;
+        std::vector<tq::tqED2> others;
+        std::size_t at = pos;
+        if (tq::PacketReader(v).read(name, g, 0, payments, others, at, p.q) < 0) {
+            for (const auto& e : *v.PQTRACE)
+                if (e.ERROR != 0)
+                    u.mXML_Log(1, e.SZDESC.view());
+            ++p.failures;
+            return true;
+        }
+        break;
+    }
     for (std::size_t pos = 1; pos <= p.q.records(); ++pos) {
         if (p.q.kind(pos) != tq::XmlKind::Element)
             continue;
