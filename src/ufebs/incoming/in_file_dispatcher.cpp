@@ -182,7 +182,12 @@ int InFileDispatcher::mHandleInFile(tqXML& q, std::string_view transportFile, in
         gPacket head;
         std::vector<tqED1__> pays;
         std::vector<tqED2> others;
-        PacketReader(u_).read(local, head, 0, pays, others, pos, q);
+        // A packet the reader refused (cut, nested, counts or sums that disagree) is never
+        // shown for acceptance: the reader has logged why.
+        if (PacketReader(u_).read(local, head, 0, pays, others, pos, q) < 0) {
+            refuse("Документ поврежден, не принят: " + fs::nameOf(transportFile));
+            return 0;
+        }
         head.GFILEPOS.SZFN = name;
         const int r = PacketViews::view(u_, head, pays, others, mode);
         if (r != 1 || !accepting)
@@ -209,7 +214,11 @@ int InFileDispatcher::mHandleInFile(tqXML& q, std::string_view transportFile, in
         return 0;
     }
     EdAny a = edRegistry().make(full);
-    edRegistry().read(u_, a, q, pos, 0);
+    if (edRegistry().read(u_, a, q, pos, 0) < 0) {
+        edRegistry().release(a);
+        refuse("Документ поврежден, не принят: " + fs::nameOf(transportFile));
+        return 0;
+    }
     char* fn = t->offFileId >= 0
                    ? static_cast<char*>(a.rec.get()) + t->offFileId + offsetof(gFilePos, SZFN)
                    : nullptr;

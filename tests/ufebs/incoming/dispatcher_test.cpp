@@ -92,6 +92,16 @@ TEST(Dispatcher, RefusalsLeaveEverythingInPlace) {
         // A name that is no plain file name of the day folder.
         {ed("ED206", "2026-03-05"), "C:evil.arj", ""},
         {ed("ED206", "2026-03-05"), "\x01x.arj", ""},
+        // Damage the readers refuse is never offered for acceptance.
+        {"<PacketESID xmlns=\"urn:cbr-ru:ed:v2.0\" EDNo=\"9\" EDDate=\"2026-03-05\" "
+         "EDAuthor=\"4583001999\" EDQuantity=\"2\"><ED206 EDNo=\"1\" EDDate=\"2026-03-05\" "
+         "EDAuthor=\"4583001999\"/></PacketESID>",
+         "g.arj", "Документ поврежден, не принят: g.arj"},
+        {"<PacketESID xmlns=\"urn:cbr-ru:ed:v2.0\" EDNo=\"9\" EDDate=\"2026-03-05\" "
+         "EDAuthor=\"4583001999\"><ED206 EDNo=\"1\" EDDate=\"2026-03-05\" ",
+         "h.arj", "Документ поврежден, не принят: h.arj"},
+        {ed("ED206", "2026-03-05", " Sum=\"1e308\""), "i.arj",
+         "Документ поврежден, не принят: i.arj"},
     };
     for (const Case& c : cases) {
         Batch b;
