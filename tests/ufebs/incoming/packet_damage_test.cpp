@@ -3,7 +3,6 @@
 // whole, by the reader, the tools and the day load alike; a message read with such a value is
 // never taken in.
 #include "common/xml.h"
-#include "data/ufebs_packet_gen.h"
 #include "platform/codepage.h"
 #include "shell/program.h"
 #include "support/test_env.h"
@@ -150,7 +149,8 @@ TEST(PacketDamage, TheToolsFailADamagedPacket) {
 }
 
 // A packet with more messages than a load can hold is refused before any of them is read: a
-// 150,000-payment packet of some 90 MB costs well under 1 GB and fails with the limit named.
+// 150,000-message packet costs well under 1 GB and fails with the limit named. (A file beyond
+// the day's size limit is refused before it is read at all.)
 TEST(PacketDamage, APacketTooLargeIsRefusedEarly) {
     std::string items;
     for (std::size_t i = 0; i <= PacketReader::kMaxPacketMessages; ++i)
@@ -170,8 +170,12 @@ TEST(PacketDamage, APacketTooLargeIsRefusedEarly) {
         << logText(u);
     u.PCXML->mFreeQueue(q);
 
+    // Through the tool, under 1 GB: 150,000 messages in a file below the day's size limit.
+    items.clear();
+    for (std::size_t i = 0; i < 150000; ++i)
+        items += "<ED101 EDNo=\"" + std::to_string(i + 1) + "\"/>";
     test::TempDir dir;
-    test::writeFile(dir / "big.xml", testdata::ufebsPacket(150000));
+    test::writeFile(dir / "big.xml", doc(packet({items}, "")));
     const auto r =
         test::run({"/bin/sh", "-c", "ulimit -v 1048576 && exec \"$0\" ufebs-packet \"$1\"",
                    test::tqtoolPath(), (dir / "big.xml").string()});

@@ -143,8 +143,9 @@ TEST_F(Payments, ReaderDetails) {
                 "t.xml");
     std::size_t pos = 4;
     gED104 r104;
-    ASSERT_EQ(ed.mXML_gED104(r104, 1, q, pos), 0);
-    EXPECT_EQ(r104.PRIORITY, 255); // never wrapped into a valid order of payment
+    // An order of payment out of range is damage: the message is refused, never wrapped into
+    // a valid order.
+    ASSERT_EQ(ed.mXML_gED104(r104, 1, q, pos), -3);
     ++pos;
     gED107 r107;
     ASSERT_EQ(ed.mXML_gED107(r107, 1, q, pos), 0);
