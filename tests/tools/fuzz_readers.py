@@ -3,27 +3,36 @@
 
     fuzz_readers.py TQTOOL [ROUNDS_PER_READER] [SEED] [READER...]
 
-Valid seed files are made here (with the arj, zip and gzip tools and the tool itself), then
-each round flips, cuts, inserts or repeats bytes of one seed and runs the reader on it under a
-time limit and an address-space limit. A finding is:
-  - a crash (a signal), or a run that hits the time or memory limit;
+Valid seed files are made here (with the arj, zip and gzip tools, the openssl tool with the
+GOST engine and the tool itself), then each round flips, cuts, inserts or repeats bytes of one
+seed and runs the reader on it under a time limit and an address-space limit. Transport
+envelopes are also damaged inside their Base64 object (decoded, mutated, encoded again), so
+the encrypted message itself reaches the decryption. A finding is:
+  - a crash (a signal), or a run that hits the time or memory limit (time is processor time,
+    so a busy machine finds nothing; a run that waits a minute on the clock is found too);
   - an exit code other than 0 and 1;
   - a file written outside the extraction folder;
   - a false success: a run that exits 0 while the data it hands out differ from the seed's
-    (archive members and gzip content are checked by CRC, so a change must not pass).
+    (archive members and gzip content are checked by CRC, an opened envelope's document
+    against the seed's through its KA, so a change must not pass; bare enveloped data carries
+    no integrity of its own, so a decrypted message may differ).
 Findings are printed with the mutated file kept under the work folder; the exit code is the
 number of findings (capped at 100).
 """
+import base64
 import os
 import random
+import re
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
 import zipfile
 import gzip as gz
 
-TIME_LIMIT = 10        # seconds a run may take
+TIME_LIMIT = 10        # seconds of processor time a run may take
+WALL_LIMIT = 60        # seconds a run may take on the clock (a run that waits instead of works)
 MEMORY_LIMIT = 1 << 30  # bytes of address space a run may have
 
 
@@ -77,7 +86,79 @@ def make_seeds(tool, work):
     with open(xml, "wb") as f:
         f.write(members["report.xml"] + b"<!-- c --><![CDATA[raw]]><?pi x?>")
     seeds.append(("xml", xml, None))
+    seeds += make_crypto_seeds(tool, work)
     return seeds
+
+
+# The OIDs of the transport client's certificates: KA and ZK signing, recipient, and two more
+# usages the bank's key set carries.
+KEY_USAGE_OIDS = ",".join("1.3.6.1.4.1.3670.5.10." + n for n in ("15", "8", "322", "28"))
+
+ENVELOPE_MESSAGE = ("<?xml version=\"1.0\" encoding=\"windows-1251\"?>\r\n<ED101 "
+                    "xmlns=\"urn:cbr-ru:ed:v2.0\" EDNo=\"123\" EDDate=\"2019-05-07\" "
+                    "EDAuthor=\"4525999000\"><Purpose>payment</Purpose></ED101>\r\n").encode()
+
+
+def make_crypto_seeds(tool, work):
+    """A GOST key set made with openssl, then a transport envelope and a CMS enveloped message
+    for it made by the tool. Nothing when openssl or its GOST engine is missing."""
+    if not shutil.which("openssl"):
+        return []
+    engines = subprocess.run(["openssl", "version", "-e"], stdout=subprocess.PIPE,
+                             text=True).stdout
+    m = re.search(r'"([^"]+)"', engines)
+    if not m or not os.path.exists(os.path.join(m.group(1), "gost.so")):
+        return []
+    cnf = os.path.join(work, "tq.cnf")
+    with open(cnf, "w") as f:
+        f.write("openssl_conf = tq_openssl\n[tq_openssl]\nengines = tq_engines\n"
+                "[tq_engines]\ngost = tq_gost\n[tq_gost]\nengine_id = gost\n"
+                "dynamic_path = %s/gost.so\ndefault_algorithms = ALL\n" % m.group(1))
+    bank = os.path.join(work, "bank")
+    os.makedirs(os.path.join(bank, "store"))
+    env = dict(os.environ, OPENSSL_CONF=cnf)
+    subprocess.run(["openssl", "req", "-x509", "-engine", "gost", "-newkey", "gost2012_256",
+                    "-pkeyopt", "paramset:A", "-nodes", "-keyout", os.path.join(bank, "key.pem"),
+                    "-out", os.path.join(bank, "cert.pem"), "-days", "30", "-subj",
+                    "/C=RU/O=Bank/CN=Bank", "-addext", "keyUsage=digitalSignature,keyEncipherment",
+                    "-addext", "extendedKeyUsage=" + KEY_USAGE_OIDS], env=env, check=True,
+                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    shutil.copy(os.path.join(bank, "cert.pem"), os.path.join(bank, "store", "bank.pem"))
+    keyset = lambda el, kind: (
+        '    <%s Type="%s" PSE="%s/local.pse" GDBM="%s/store/local.gdbm" LDAP="" FlagINIT="13" '
+        'Flag="0">\r\n    </%s>\r\n' % (el, kind, bank, bank, el))
+    profiles = os.path.join(work, "SPKI_Profiles.xml")
+    with open(profiles, "w") as f:
+        f.write('<?xml version="1.0" encoding="Windows-1251"?>\r\n<ProFileList Version="1">\r\n'
+                '  <ProFile ID="3" Name="Bank" KeysSetType="KBRN" VZ="3" Flag="3">\r\n' +
+                keyset("KeySet_Processing", "Processing") + keyset("KeySet_Control", "Control") +
+                keyset("KeySet_ARMKBRN", "ARMKBRN") + "  </ProFile>\r\n</ProFileList>\r\n")
+    msg = os.path.join(work, "ed.xml")
+    with open(msg, "wb") as f:
+        f.write(ENVELOPE_MESSAGE)
+    envelope = os.path.join(work, "ED101.ubf")
+    subprocess.run([tool, "envelope-write", "--type", "101", "--file", msg, "--bic", "044525999",
+                    envelope] + envelope_keys(work), cwd=work, check=True,
+                   stdout=subprocess.DEVNULL)
+    cms = os.path.join(work, "msg.p7e")
+    subprocess.run([tool, "cms-encrypt", os.path.join(bank, "cert.pem"), msg, cms], check=True)
+    return [("envelope", envelope, {"": ENVELOPE_MESSAGE}),
+            ("cms", cms, {"": ENVELOPE_MESSAGE})]
+
+
+def envelope_keys(work):
+    return ["--profiles", os.path.join(work, "SPKI_Profiles.xml"), "--profile", "3", "--ini",
+            os.path.join(work, "zn.ini")]
+
+
+def mutate_envelope(data, rng):
+    """Half the time the envelope's text, else the encrypted object inside its Base64."""
+    m = re.search(rb"<sen:Object>([^<]*)</sen:Object>", data)
+    if not m or rng.randrange(2) == 0:
+        return mutate(data, rng)
+    der = base64.b64decode(re.sub(rb"\s", b"", m.group(1)))
+    inner = base64.b64encode(mutate(der, rng))
+    return data[:m.start(1)] + inner + data[m.end(1):]
 
 
 def mutate(data, rng):
@@ -109,20 +190,25 @@ def mutate(data, rng):
 def limited():
     import resource
     resource.setrlimit(resource.RLIMIT_AS, (MEMORY_LIMIT, MEMORY_LIMIT))
+    resource.setrlimit(resource.RLIMIT_CPU, (TIME_LIMIT, TIME_LIMIT + 1))
     resource.setrlimit(resource.RLIMIT_FSIZE, (256 << 20, 256 << 20))
 
 
 def run(tool, args, cwd):
     try:
         p = subprocess.run([tool] + args, cwd=cwd, stdout=subprocess.PIPE,
-                           stderr=subprocess.PIPE, timeout=TIME_LIMIT, preexec_fn=limited)
+                           stderr=subprocess.PIPE, timeout=WALL_LIMIT, preexec_fn=limited)
+        if p.returncode in (-signal.SIGXCPU, -signal.SIGKILL):
+            return "timeout", p.stdout, p.stderr
         return p.returncode, p.stdout, p.stderr
     except subprocess.TimeoutExpired:
         return "timeout", b"", b""
 
 
-def commands(reader, path, out):
+def commands(reader, path, out, work):
     return {
+        "envelope": [["envelope-read", path] + envelope_keys(work)],
+        "cms": [["cms-decrypt", os.path.join(work, "bank"), path, os.path.join(out, "plain")]],
         "arj": [["arj-list", path], ["arj-x", path, out]],
         "zip": [["zip-list", path], ["zip-x", path, out]],
         "gz": [["gz-cat", path]],
@@ -162,8 +248,10 @@ def main():
             os.makedirs(out)
             bad = os.path.join(case, "in" + os.path.splitext(path)[1])
             with open(bad, "wb") as f:
-                f.write(mutate(open(path, "rb").read(), rng))
-            for args in commands(reader, bad, out):
+                seed_bytes = open(path, "rb").read()
+                f.write(mutate_envelope(seed_bytes, rng) if reader == "envelope" else
+                        mutate(seed_bytes, rng))
+            for args in commands(reader, bad, out, work):
                 rc, stdout, _ = run(tool, args, os.path.join(case, "box"))
                 counts[rc] = counts.get(rc, 0) + 1
                 problem = None
@@ -181,6 +269,9 @@ def main():
                         for name, data in extracted(out).items():
                             if name in expected and expected[name] != data:
                                 problem = "false success: %s differs" % name
+                    elif args[0] == "envelope-read" and \
+                            not re.search(rb"\nBody=[^\n]* %d\n" % len(expected[""]), stdout):
+                        problem = "false success: document differs"
                 if problem:
                     findings += 1
                     keep = os.path.join(work, "finding-%s-%d%s" % (reader, n,
@@ -188,8 +279,12 @@ def main():
                     shutil.copy(bad, keep)
                     print("FINDING %s round %d %s: %s (%s)" % (reader, n, args[0], problem, keep),
                           flush=True)
-        print("%s: %d rounds, exits %s" % (reader, rounds,
-                                           dict(sorted(counts.items(), key=str))), flush=True)
+        import resource
+        peak = resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss // 1024
+        crashes = sum(n for rc, n in counts.items() if isinstance(rc, int) and rc < 0)
+        print("%s: %d rounds, exits %s, crashes %d, timeouts %d, largest run so far %d MB" %
+              (reader, rounds, dict(sorted(counts.items(), key=str)), crashes,
+               counts.get("timeout", 0), peak), flush=True)
     print("findings: %d (work folder %s)" % (findings, work), flush=True)
     if findings == 0:
         shutil.rmtree(work, ignore_errors=True)
