@@ -13,6 +13,7 @@
 #include "shell/startup.h"
 #include "shell/ui/frame.h"
 #include "support/scripted_ui.h"
+#include "support/test_env.h"
 
 #include <QAction>
 #include <QApplication>

@@ -8,6 +8,7 @@
 #include "shell/exd_isvk_bridge.h"
 #include "shell/isvk_bridge.h"
 #include "shell/program.h"
+#include "support/test_env.h"
 #include "ufebs/core/isvk_facade.h"
 #include "ufebs/core/svk_link_observer.h"
 #include "ufebs/core/ufebs.h"

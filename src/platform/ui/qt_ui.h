@@ -44,7 +44,7 @@ template <class W, class... Args> int runModalOnActive(Args&&... args) {
 void atQuit(const void* key, std::function<void()> fn);
 // Binds `windows` through `set` and binds none again when the application quits, unless a
 // binding of its own (a test's) has taken their place by then: windows need the application.
-template <class W, class Base> void bindUntilQuit(W& windows, Base* (*get)(), void (*set)(Base*)) {
+template <class W, class Get, class Set> void bindUntilQuit(W& windows, Get get, Set set) {
     set(&windows);
     atQuit(&windows, [&windows, get, set] {
         if (get() == &windows)

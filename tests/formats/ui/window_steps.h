@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/ui/qt_text.h"
+#include "support/test_env.h"
 
 #include <QApplication>
 #include <QDialog>

@@ -13,6 +13,7 @@
 #include "net/svk/http_digest.h"
 #include "net/svk/md5.h"
 #include "platform/proc.h"
+#include "support/test_env.h"
 
 namespace tq {
 namespace {

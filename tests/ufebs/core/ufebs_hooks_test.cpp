@@ -3,6 +3,7 @@
 #include "platform/dyn.h"
 #include "platform/ui_port.h"
 #include "support/scripted_ui.h"
+#include "support/test_env.h"
 #include "ufebs/core/ufebs.h"
 #include "ufebs/core/ufebs_hooks.h"
 

@@ -15,6 +15,7 @@
 #include "exchange/core/ui/form_editor_window.h"
 #include "exchange/core/ui/group_files_window.h"
 #include "platform/clock.h"
+#include "support/test_env.h"
 
 #include <QApplication>
 #include <QCheckBox>
