@@ -331,9 +331,9 @@ TEST_F(Intake, SearchBindsOnlyTrustedReceipts) {
             EXPECT_EQ(e.FOK, 0);
             EXPECT_EQ(e.SZRESULTAT.view().substr(0, 18), "Подпись не принята");
         }
-        if (name == "own.txt")
-            EXPECT_TRUE(contains(e.SZRESULTAT.str(), "подписано ключом банка"))
-                << e.SZRESULTAT.str();
+        if (name == "own.txt") {
+            EXPECT_TRUE(contains(e.SZRESULTAT.str(), "подписано ключом банка"));
+        }
     }
     EXPECT_TRUE(contains(log(), "квитанция не привязана к отправке"));
     // Nothing new: the items and their blocks stay as they were.
