@@ -334,7 +334,7 @@ TEST_F(Envelope, KaComesFirstAndDocumentsAreCapped) {
     std::string packet = "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\r\n<PacketEPD "
                          "xmlns=\"urn:cbr-ru:ed:v2.0\" EDNo=\"1\" EDDate=\"2019-05-07\" "
                          "EDAuthor=\"4525999000\">";
-    for (int i = 0; i < 6000; ++i)
+    for (int i = 0; i < 9000; ++i)
         packet += "<ED101 EDNo=\"" + std::to_string(100000 + i * 7) + "\" Sum=\"" +
                   std::to_string(i * 7919 % 1000003) + "\"><Payer PersonalAcc=\"4070281000000" +
                   std::to_string(1000000 + i) + "\"/><Purpose>Оплата по счету " +
