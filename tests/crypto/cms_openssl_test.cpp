@@ -102,6 +102,67 @@ TEST_F(CmsOpenssl, EncryptionRoundTripsBothWays) {
     EXPECT_NE(tool({"cms-decrypt", p("a"), p("theirs.enc"), p("x.out")}).exitCode, 0);
 }
 
+// Enveloped data whose algorithm parameters are damaged (the GOST engine would crash on a
+// parameter set or IV of the wrong length) is refused before the engine sees it, by the tool
+// (exit 1, no signal) and in this process; openssl's DER and streamed BER still open.
+TEST_F(CmsOpenssl, DamagedAlgorithmParametersAreRefused) {
+    const std::string small = "<ED101 EDNo=\"1\"/>";
+    test::writeFile(dir / "small.bin", small);
+    for (bool stream : {false, true}) {
+        std::vector<std::string> args = {
+            "cms",          "-encrypt", "-binary", "-gost89", "-in",
+            p("small.bin"), "-outform", "DER",     "-out",    p(stream ? "ber.enc" : "der.enc")};
+        if (stream)
+            args.push_back("-stream");
+        args.push_back(p("b/cert.pem"));
+        auto e = openssl(args);
+        ASSERT_EQ(e.exitCode, 0) << e.err;
+        ASSERT_EQ(
+            tool({"cms-decrypt", p("b"), p(stream ? "ber.enc" : "der.enc"), p("ok.out")}).exitCode,
+            0);
+        EXPECT_EQ(test::readFile(dir / "ok.out"), small);
+    }
+    const std::string good = test::readFile(dir / "der.enc");
+    // The content's parameters follow the GOST 28147-89 OID: SEQUENCE { IV, parameter set }.
+    const std::size_t c = good.find("\x06\x06\x2A\x85\x03\x02\x02\x15\x30");
+    ASSERT_NE(c, std::string::npos);
+    const std::size_t iv = c + 10, set = c + 20;
+    ASSERT_EQ(good.substr(iv, 2), std::string("\x04\x08"));
+    ASSERT_EQ(good[set], '\x06');
+    const std::size_t setLen = static_cast<unsigned char>(good[set + 1]);
+    // The key transport's parameter set comes first in the message.
+    const std::size_t t = good.find(good.substr(set, 2 + setLen));
+    ASSERT_LT(t, c);
+    struct Case {
+        const char* what;
+        std::size_t at;
+        int value; // the new byte; -1 for its high bit set
+    };
+    const Case cases[] = {
+        {"IV of seven bytes", iv + 1, 7},
+        {"parameter set one byte short", set + 1, int(setLen) - 1},
+        {"parameter set one byte long", set + 1, int(setLen) + 1},
+        {"parameter set without length", set + 1, 0},
+        {"parameter set with a padded sub-identifier", set + 5, 0x80},
+        {"parameter set never ended", set + 1 + setLen, -1},
+        {"unknown parameter set", set + 1 + setLen, 0x07},
+        {"transport parameter set one byte short", t + 1, int(setLen) - 1},
+    };
+    gost::Cert cert = gost::certFromBytes(test::readFile(dir / "b" / "cert.pem"));
+    gost::Pkey key = gost::keyFromPem(test::readFile(dir / "b" / "key.pem"), "");
+    ASSERT_TRUE(cert && key);
+    for (const Case& k : cases) {
+        std::string bad = good;
+        bad[k.at] = k.value < 0 ? char(bad[k.at] | 0x80) : char(k.value);
+        test::writeFile(dir / "bad.enc", bad);
+        auto r = tool({"cms-decrypt", p("b"), p("bad.enc"), p("bad.out")});
+        EXPECT_EQ(r.exitCode, 1) << k.what << r.err;
+        std::string out, why;
+        EXPECT_FALSE(gost::cmsDecrypt(bad, cert.get(), key.get(), out, &why)) << k.what;
+        EXPECT_TRUE(out.empty()) << k.what;
+    }
+}
+
 TEST_F(CmsOpenssl, Gost89MatchesOpensslOnSeveralMegabytes) {
     std::string key = test::randomBytes(32, 3), iv = test::randomBytes(8, 4), ours;
     ASSERT_TRUE(gost::gost89(true, key, iv, data, ours));

@@ -168,6 +168,21 @@ TEST_F(ExdVerba, GroupArchiveFilesSignedMembersAndRefusesAlteredOnes) {
     for (const tqLog& l : *exd->PQLOG)
         logged |= l.SZSTR.view().find("Ошибка проверки подписи файла: ON_altered") == 0;
     EXPECT_TRUE(logged);
+
+    // Once 0001ABCDEF is the bank's own encryption key, a receipt signed by 0001ABCDEF01 is the
+    // bank's word, not the regulator's: not filed.
+    exd->mPutIniValue("szVerbaCode", "0001ABCDEF");
+    int32_t gf2 = exd->journal().mAdd_EXDGF_Group("GTD_0002.arj", today(), "1;2;3", 8);
+    ASSERT_GT(gf2, 0);
+    std::string own = signWith("0001ABCDEF01", "1482;0001;20240305 квитанция");
+    EXPECT_EQ(exd->mRegister_GroupArchive(gf2, {member(name, own)}, 7, readReceipt), 0);
+    Queue<ZN_EXDSent> q2;
+    exd->journal().mFill_qSent_By_ID_GF(gf2, q2);
+    EXPECT_EQ(q2.records(), 0u);
+    logged = false;
+    for (const tqLog& l : *exd->PQLOG)
+        logged |= l.SZSTR.view().find("Подпись не принята: файл ON") == 0;
+    EXPECT_TRUE(logged);
 }
 
 TEST_F(ExdVerba, SigningKeyNamesItsOwnerFromTheKeyDirectory) {

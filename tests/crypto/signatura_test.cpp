@@ -165,6 +165,14 @@ TEST_F(Signatura, EnvelopesBothWaysWithOpenssl) {
     auto d = test::tqtool({"vcert-decrypt", p("a"), p("theirs.der"), p("mine.bin")});
     ASSERT_EQ(d.exitCode, 0) << d.err;
     EXPECT_EQ(test::readFile(dir / "mine.bin"), data);
+    // The content's GOST 28147-89 parameter set one byte short: refused, no crash.
+    std::string bad = test::readFile(dir / "theirs.der");
+    const std::size_t at = bad.find("\x06\x06\x2A\x85\x03\x02\x02\x15\x30");
+    ASSERT_NE(at, std::string::npos);
+    ASSERT_EQ(bad[at + 20], '\x06');
+    --bad[at + 21];
+    test::writeFile(dir / "bad.der", bad);
+    EXPECT_EQ(test::tqtool({"vcert-decrypt", p("a"), p("bad.der"), p("bad.bin")}).exitCode, 1);
 }
 
 TEST_F(Signatura, SearchByUsageExtendedUsageAndHash) {

@@ -169,6 +169,38 @@ TEST_F(IsvkBridge, ToolBatchFilesWhatTheClientOpens) {
     EXPECT_NE(r.out.find("file\tbad.ubf\t-1\t\n"), std::string::npos) << r.out;
 }
 
+// An envelope whose encrypted object has a damaged GOST 28147-89 parameter set, first in the
+// mailbox: it is reported as not opened (-1) and the batch goes on with the next file.
+TEST_F(IsvkBridge, ToolBatchGoesOnPastADamagedEnvelope) {
+    const std::filesystem::path box = dir / "astra" / "MailBox" / "C1";
+    std::filesystem::create_directories(box / "r");
+    const std::string msg = "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\r\n<ED206 "
+                            "xmlns=\"urn:cbr-ru:ed:v2.0\" EDNo=\"79\" EDDate=\"2026-03-05\" "
+                            "EDAuthor=\"4525999000\"/>\r\n";
+    GDOCINFO d;
+    d.DOCFORMAT = "1";
+    d.DOCTYPE = "ED206";
+    d.GEDREFID_.EDNO = 79;
+    d.GEDREFID_.EDDATE = dateFromYmd(2026, 3, 5);
+    d.GEDREFID_.EDAUTHOR = "4525999000";
+    std::string env;
+    ASSERT_EQ(svk.mCreateEnvelope("ED206_79.ubf", 3, msg, d, 0, env), 0) << ui.transcript();
+    writeFile(box / "r" / "A_damaged.ubf", withDamagedParamSet(env));
+    writeFile(box / "r" / "ED206_79.ubf", env);
+    writeFile(dir / "zn_UFEBC.ini",
+              "[UFEBC]\r\nCBR_App=2\r\nTRS_App=3\r\nAstraSVKPath_Prom=" + p("astra") +
+                  "/\r\nszAstraSVKCode_Prom=C1\r\nPathMask=" + p("day") + "/\r\n");
+    auto r = run({"sh", "-c",
+                  "cd \"$0\" && exec \"$1\" ufebs-batch --ini zn_UFEBC.ini --date 2026-03-05 "
+                  "--profile 3",
+                  dir.str(), tq::test::tqtoolPath()});
+    EXPECT_EQ(r.exitCode, 2) << r.err << r.out; // a file failed; no signal
+    EXPECT_EQ(r.out.find("file\tA_damaged.ubf\t-1\t"), 0u) << r.out;
+    EXPECT_NE(r.out.find("file\tED206_79.ubf\t1\t\n"), std::string::npos) << r.out;
+    EXPECT_EQ(readFile(dir / "day" / "ED206_79.xml"), msg);
+    EXPECT_TRUE(std::filesystem::exists(box / "r" / "A_damaged.ubf"));
+}
+
 // What the client reports of its connection, from its own thread.
 class Statuses : public SvkLinkObserver {
 public:

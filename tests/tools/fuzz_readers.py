@@ -3,16 +3,20 @@
 
     fuzz_readers.py TQTOOL [ROUNDS_PER_READER] [SEED] [READER...]
 
-Valid seed files are made here (with the arj, zip and gzip tools and the tool itself), then
-each round flips, cuts, inserts or repeats bytes of one seed and runs the reader on it under a
-time limit and an address-space limit. A finding is:
+Valid seed files are made here (with the arj, zip and gzip tools, the openssl tool with the
+GOST engine and the tool itself), then each round flips, cuts, inserts or repeats bytes of one
+seed and runs the reader on it under a time limit and an address-space limit. Transport
+envelopes are also damaged inside their Base64 object (decoded, mutated, encoded again), so
+the encrypted message itself reaches the decryption. A finding is:
   - a crash (a signal), or a run that hits the time (processor seconds; a generous limit by
     the clock besides) or memory limit;
   - an exit code other than the command's own (0 and 1; 0 and 2 for ufebs-packet);
   - a file written outside the extraction folder;
   - a false success: a run that exits 0 while the data it hands out differ from the seed's
-    (archive members and gzip content are checked by CRC, so a change must not pass), or a
-    packet handed out whose messages disagree with its header (EDQuantity, Sum).
+    (archive members and gzip content are checked by CRC, an opened envelope's document
+    against the seed's through its KA, so a change must not pass; bare enveloped data carries
+    no integrity of its own, so a decrypted message may differ), or a packet handed out whose
+    messages disagree with its header (EDQuantity, Sum).
 The day load ("day") takes the sample business day of the day-load tests: each round one of its
 files is mutated in a copy of the day folder and the whole day is loaded; it must not write or
 change anything there either.
@@ -20,8 +24,10 @@ Findings are printed with the mutated file kept under the work folder; the exit 
 number of findings (capped at 100). Each reader's line gives its rounds, the runs that crashed
 or hit the time limit, and the largest memory a run of the tool took so far.
 """
+import base64
 import os
 import random
+import re
 import resource
 import shutil
 import signal
@@ -93,6 +99,7 @@ def make_seeds(tool, work):
         with open(path, "wb") as f:
             f.write(data)
         seeds.append(("packet", path, None))
+    seeds += make_crypto_seeds(tool, work)
     seeds += day_seeds(work)
     return seeds
 
@@ -160,6 +167,77 @@ def packet_seeds():
     }
 
 
+# The OIDs of the transport client's certificates: KA and ZK signing, recipient, and two more
+# usages the bank's key set carries.
+KEY_USAGE_OIDS = ",".join("1.3.6.1.4.1.3670.5.10." + n for n in ("15", "8", "322", "28"))
+
+ENVELOPE_MESSAGE = ("<?xml version=\"1.0\" encoding=\"windows-1251\"?>\r\n<ED101 "
+                    "xmlns=\"urn:cbr-ru:ed:v2.0\" EDNo=\"123\" EDDate=\"2019-05-07\" "
+                    "EDAuthor=\"4525999000\"><Purpose>payment</Purpose></ED101>\r\n").encode()
+
+
+def make_crypto_seeds(tool, work):
+    """A GOST key set made with openssl, then a transport envelope and a CMS enveloped message
+    for it made by the tool. Nothing when openssl or its GOST engine is missing."""
+    if not shutil.which("openssl"):
+        return []
+    engines = subprocess.run(["openssl", "version", "-e"], stdout=subprocess.PIPE,
+                             text=True).stdout
+    m = re.search(r'"([^"]+)"', engines)
+    if not m or not os.path.exists(os.path.join(m.group(1), "gost.so")):
+        return []
+    cnf = os.path.join(work, "tq.cnf")
+    with open(cnf, "w") as f:
+        f.write("openssl_conf = tq_openssl\n[tq_openssl]\nengines = tq_engines\n"
+                "[tq_engines]\ngost = tq_gost\n[tq_gost]\nengine_id = gost\n"
+                "dynamic_path = %s/gost.so\ndefault_algorithms = ALL\n" % m.group(1))
+    bank = os.path.join(work, "bank")
+    os.makedirs(os.path.join(bank, "store"))
+    env = dict(os.environ, OPENSSL_CONF=cnf)
+    subprocess.run(["openssl", "req", "-x509", "-engine", "gost", "-newkey", "gost2012_256",
+                    "-pkeyopt", "paramset:A", "-nodes", "-keyout", os.path.join(bank, "key.pem"),
+                    "-out", os.path.join(bank, "cert.pem"), "-days", "30", "-subj",
+                    "/C=RU/O=Bank/CN=Bank", "-addext", "keyUsage=digitalSignature,keyEncipherment",
+                    "-addext", "extendedKeyUsage=" + KEY_USAGE_OIDS], env=env, check=True,
+                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    shutil.copy(os.path.join(bank, "cert.pem"), os.path.join(bank, "store", "bank.pem"))
+    keyset = lambda el, kind: (
+        '    <%s Type="%s" PSE="%s/local.pse" GDBM="%s/store/local.gdbm" LDAP="" FlagINIT="13" '
+        'Flag="0">\r\n    </%s>\r\n' % (el, kind, bank, bank, el))
+    profiles = os.path.join(work, "SPKI_Profiles.xml")
+    with open(profiles, "w") as f:
+        f.write('<?xml version="1.0" encoding="Windows-1251"?>\r\n<ProFileList Version="1">\r\n'
+                '  <ProFile ID="3" Name="Bank" KeysSetType="KBRN" VZ="3" Flag="3">\r\n' +
+                keyset("KeySet_Processing", "Processing") + keyset("KeySet_Control", "Control") +
+                keyset("KeySet_ARMKBRN", "ARMKBRN") + "  </ProFile>\r\n</ProFileList>\r\n")
+    msg = os.path.join(work, "ed.xml")
+    with open(msg, "wb") as f:
+        f.write(ENVELOPE_MESSAGE)
+    envelope = os.path.join(work, "ED101.ubf")
+    subprocess.run([tool, "envelope-write", "--type", "101", "--file", msg, "--bic", "044525999",
+                    envelope] + envelope_keys(work), cwd=work, check=True,
+                   stdout=subprocess.DEVNULL)
+    cms = os.path.join(work, "msg.p7e")
+    subprocess.run([tool, "cms-encrypt", os.path.join(bank, "cert.pem"), msg, cms], check=True)
+    return [("envelope", envelope, {"": ENVELOPE_MESSAGE}),
+            ("cms", cms, {"": ENVELOPE_MESSAGE})]
+
+
+def envelope_keys(work):
+    return ["--profiles", os.path.join(work, "SPKI_Profiles.xml"), "--profile", "3", "--ini",
+            os.path.join(work, "zn.ini")]
+
+
+def mutate_envelope(data, rng):
+    """Half the time the envelope's text, else the encrypted object inside its Base64."""
+    m = re.search(rb"<sen:Object>([^<]*)</sen:Object>", data)
+    if not m or rng.randrange(2) == 0:
+        return mutate(data, rng)
+    der = base64.b64decode(re.sub(rb"\s", b"", m.group(1)))
+    inner = base64.b64encode(mutate(der, rng))
+    return data[:m.start(1)] + inner + data[m.end(1):]
+
+
 def mutate(data, rng):
     data = bytearray(data)
     for _ in range(rng.choice((1, 1, 2, 3, 8))):
@@ -197,14 +275,16 @@ def run(tool, args, cwd):
         p = subprocess.run([tool] + args, cwd=cwd, stdout=subprocess.PIPE,
                            stderr=subprocess.PIPE, timeout=WALL_LIMIT, preexec_fn=limited)
         if p.returncode in (-signal.SIGXCPU, -signal.SIGKILL):
-            return "timeout", b"", b""
+            return "timeout", p.stdout, p.stderr
         return p.returncode, p.stdout, p.stderr
     except subprocess.TimeoutExpired:
         return "timeout", b"", b""
 
 
-def commands(reader, path, out):
+def commands(reader, path, out, work):
     return {
+        "envelope": [["envelope-read", path] + envelope_keys(work)],
+        "cms": [["cms-decrypt", os.path.join(work, "bank"), path, os.path.join(out, "plain")]],
         "arj": [["arj-list", path], ["arj-x", path, out]],
         "zip": [["zip-list", path], ["zip-x", path, out]],
         "gz": [["gz-cat", path]],
@@ -273,9 +353,11 @@ def main():
             os.makedirs(out)
             bad = os.path.join(case, "in" + os.path.splitext(path)[1])
             with open(bad, "wb") as f:
-                f.write(mutate(open(path, "rb").read(), rng))
+                seed_bytes = open(path, "rb").read()
+                f.write(mutate_envelope(seed_bytes, rng) if reader == "envelope" else
+                        mutate(seed_bytes, rng))
             day = prepare_day(path, bad, out) if reader == "day" else None
-            for args in commands(reader, bad, out):
+            for args in commands(reader, bad, out, work):
                 rc, stdout, _ = run(tool, args, os.path.join(case, "box"))
                 if rc == "timeout":
                     # Once more: a run that hits the limit only because the machine is busy
@@ -307,6 +389,9 @@ def main():
                         for name, data in extracted(out).items():
                             if name in expected and expected[name] != data:
                                 problem = "false success: %s differs" % name
+                    elif args[0] == "envelope-read" and \
+                            not re.search(rb"\nBody=[^\n]* %d\n" % len(expected[""]), stdout):
+                        problem = "false success: document differs"
                 if problem:
                     findings += 1
                     keep = os.path.join(work, "finding-%s-%d%s" % (reader, n,

@@ -133,4 +133,11 @@ public:
     }
 };
 
+class cEXD;
+
+// True when a signer's key identifier belongs to the bank itself: its subscriber (the first ten
+// characters) is that of one of the bank's own signing or encryption keys the settings name.
+// A received receipt is the regulator's word only when no such key signed it.
+bool exdBankOwnKey(cEXD& exd, std::string_view keyId);
+
 } // namespace tq

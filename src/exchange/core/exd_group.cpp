@@ -138,6 +138,20 @@ int cEXD::mRegister_GroupArchive(int32_t idGF, const std::vector<tqGroupMember>&
                       ". Код возврата: " + std::to_string(rc) + " " + PCCRYPTO->mErrorText(rc));
             continue;
         }
+        // A receipt signed with one of the bank's own keys is not the regulator's.
+        bool bankKey = false;
+        for (std::size_t at = 0; at < signer.size() && !bankKey;) {
+            const std::size_t sep = signer.find("; ", at);
+            const std::string_view one = std::string_view(signer).substr(
+                at, sep == std::string::npos ? std::string::npos : sep - at);
+            bankKey = exdBankOwnKey(*this, one.substr(0, one.find(' ')));
+            at = sep == std::string::npos ? signer.size() : sep + 2;
+        }
+        if (bankKey) {
+            mWriteLog("Подпись не принята: файл " + name +
+                      " подписан ключом банка. Подписан: " + signer);
+            continue;
+        }
         rc = PCCRYPTO->mDelSignMem(text);
         if (rc != 0) {
             mWriteLog("Ошибка удаления подписей из файла: " + name +

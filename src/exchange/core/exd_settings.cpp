@@ -1,7 +1,9 @@
 // Settings access: section "EXD" of the workstation settings file.
 #include "exchange/core/exd.h"
+#include "exchange/core/exd_crypto.h"
 #include "exchange/core/exd_engine.h"
 #include "platform/ini.h"
+#include "platform/text_trim.h"
 
 namespace tq {
 
@@ -13,6 +15,34 @@ int cEXD::mGetIniValue(std::string_view key, std::string_view def, std::string_v
 
 std::string cEXD::mGetIniValue(std::string_view key, std::string_view def, std::string_view) {
     return ini::getString(INIFILE.view(), "EXD", key, def);
+}
+
+bool exdBankOwnKey(cEXD& exd, std::string_view keyId) {
+    constexpr std::size_t kSubscriber = 10;
+    const std::string_view id = trim(keyId);
+    if (id.size() < kSubscriber)
+        return false;
+    const std::pair<const char*, std::string> own[] = {
+        {"szVerbaSign", exd.SZVERBASIGN.str()},
+        {"szVerbaSignFNS", exd.SZVERBASIGNFNS.str()},
+        {"szVerbaSignFTS", exd.SZVERBASIGNFTS.str()},
+        {"szVerbaSignKFMa", exd.SZVERBASIGNKFMA.str()},
+        {"szVerbaCode", exd.SZVERBACODE.str()},
+        {"szFNSCodeBy", exd.SZFNSCODEBY.str()},
+        {"szFTSCodeBy", exd.SZFTSCODEBY.str()},
+        {"szKFMCodeBy", exd.SZKFMCODEBY.str()},
+        {"szCryCodeReceiver", exd.SZCRYCODERECEIVER.str()},
+        {"szDITCodeReceiver", exd.SZDITCODERECEIVER.str()}};
+    for (const auto& [key, field] : own) {
+        // The settings file holds what the settings window saved; the object what was loaded.
+        for (const std::string& v : {exd.mGetIniValue(key, ""), field}) {
+            const std::string_view mine = trim(v);
+            if (mine.size() >= kSubscriber &&
+                id.substr(0, kSubscriber) == mine.substr(0, kSubscriber))
+                return true;
+        }
+    }
+    return false;
 }
 
 int cEXD::mPutIniValue(std::string_view key, std::string_view value) {

@@ -420,6 +420,11 @@ private:
                    std::string_view usageOid, bool reportErrors, bool trimText = true);
     // The KA of an incoming object or acknowledgement over its exact text.
     bool verifyKA(std::string_view text, std::string_view code, int32_t profile);
+    // What a KA tells before its text is at hand: it is a signature with signers, and every
+    // signer whose certificate travels with it is a KA sender of our stores (shown when not).
+    bool kaSignersAcceptable(std::string_view code, int32_t profile);
+    bool signerOfStores(int32_t ctx, const spki::CertId& id, std::string_view usageOid);
+    void foreignSigner(std::string_view usageOid, bool reportErrors);
     int signedInfo(int32_t ctx, std::string_view code, GSIGNED_INFO& info);
     std::shared_ptr<cSignatura> signatura_; // made on first use by the key and certificate code
 

@@ -83,6 +83,68 @@ int cSVK::mSignZK(std::string_view textIn, std::string& code, int32_t profile, i
     return 1;
 }
 
+bool cSVK::signerOfStores(int32_t ctx, const spki::CertId& id, std::string_view usageOid) {
+    if (id.TYPE != 2 || !id.ID.GCERTHASH.BUF || id.ID.GCERTHASH.LEN <= 0)
+        return false;
+    std::string oid(usageOid);
+    const char* oids[1] = {oid.c_str()};
+    spki::FindParam fp;
+    fp.FLAG = 2;
+    fp.GCERTTEMPLATE.FIELDS = spki::kFieldCertHash | spki::kFieldExtKeyUsage;
+    fp.GCERTTEMPLATE.CERTHASH = id.ID.GCERTHASH;
+    fp.GCERTTEMPLATE.EXTKEYUSAGE_NUM = 1;
+    fp.GCERTTEMPLATE.PEXTKEYUSAGE = oids;
+    fp.INFO = 0x7FFFF;
+    spki::FindResult fr;
+    bool found = PCSPKI1->mVCERT_FindCert(ctx, &fp, &fr) == 0 && fr.NUM > 0 && fr.PCERT;
+    if (found) {
+        uint32_t ku = fr.PCERT[0].KEYUSAGE;
+        if (ku != 0 && (ku & spki::kUsageDigitalSignature) == 0)
+            found = false;
+    }
+    PCSPKI1->mVCERT_FreeFindResult(&fr);
+    return found;
+}
+
+void cSVK::foreignSigner(std::string_view usageOid, bool reportErrors) {
+    mTrace(1, "Подписавший не является отправителем с назначением " + std::string(usageOid));
+    if (reportErrors)
+        message("", "Подпись выполнена сертификатом, который не является сертификатом "
+                    "отправителя с назначением " +
+                        std::string(usageOid));
+}
+
+bool cSVK::kaSignersAcceptable(std::string_view code, int32_t profile) {
+    if (mCreate_hCtx_KA(profile) != 0 || !PCSPKI1)
+        return false;
+    std::string sig = decoded(*PCSPKI1, trim(code));
+    spki::Blob s;
+    s.LEN = static_cast<int32_t>(sig.size());
+    s.BUF = reinterpret_cast<uint8_t*>(sig.data());
+    spki::SignedInfoResult r;
+    const int32_t rc =
+        sig.empty() ? spki::kErrParam : PCSPKI1->mVCERT_SignedInfoMem(HCTX_KA, &s, &r);
+    if (rc != 0) {
+        std::string why = PCSPKI1->mGetErrorText(rc).substr(0, 1023);
+        mTrace(1, why);
+        message("", why, Icon::Error);
+        if (!sig.empty())
+            PCSPKI1->mVCERT_FreeSignedInfoResult(HCTX_KA, &r);
+        return false;
+    }
+    bool good = r.SIGN_NUM > 0 && r.PINFOS;
+    for (int32_t i = 0; good && i < r.SIGN_NUM; ++i) {
+        const spki::CertId* id = r.PINFOS[i].ID;
+        // A signer whose certificate travels with the code is judged here; one named only by
+        // issuer and serial number is looked up in the stores by the full check.
+        good = id && (id->TYPE != 2 || signerOfStores(HCTX_KA, *id, SZOID_CREATE_KA.view()));
+    }
+    PCSPKI1->mVCERT_FreeSignedInfoResult(HCTX_KA, &r);
+    if (!good)
+        foreignSigner(SZOID_CREATE_KA.view(), true);
+    return good;
+}
+
 int cSVK::verifyCode(int32_t ctx, std::string_view textIn, std::string_view code,
                      std::string_view usageOid, bool reportErrors, bool trimText) {
     std::string sig = decoded(*PCSPKI1, code);
@@ -103,41 +165,12 @@ int cSVK::verifyCode(int32_t ctx, std::string_view textIn, std::string_view code
     if (rc == 0) {
         // Every signer must be a certificate of our stores made for this kind of code.
         bool good = vr.SIGN_NUM > 0 && vr.PSIGNS;
-        for (int32_t i = 0; good && i < vr.SIGN_NUM; ++i) {
-            const spki::CertId& id = vr.PSIGNS[i].SIGNER;
-            if (id.TYPE != 2 || !id.ID.GCERTHASH.BUF || id.ID.GCERTHASH.LEN <= 0) {
-                good = false;
-                break;
-            }
-            std::string oid(usageOid);
-            const char* oids[1] = {oid.c_str()};
-            spki::FindParam fp;
-            fp.FLAG = 2;
-            fp.GCERTTEMPLATE.FIELDS = spki::kFieldCertHash | spki::kFieldExtKeyUsage;
-            fp.GCERTTEMPLATE.CERTHASH = id.ID.GCERTHASH;
-            fp.GCERTTEMPLATE.EXTKEYUSAGE_NUM = 1;
-            fp.GCERTTEMPLATE.PEXTKEYUSAGE = oids;
-            fp.INFO = 0x7FFFF;
-            spki::FindResult fr;
-            bool found = PCSPKI1->mVCERT_FindCert(ctx, &fp, &fr) == 0 && fr.NUM > 0 && fr.PCERT;
-            if (found) {
-                uint32_t ku = fr.PCERT[0].KEYUSAGE;
-                if (ku != 0 && (ku & spki::kUsageDigitalSignature) == 0)
-                    found = false;
-            }
-            PCSPKI1->mVCERT_FreeFindResult(&fr);
-            good = found;
-        }
-        if (good) {
+        for (int32_t i = 0; good && i < vr.SIGN_NUM; ++i)
+            good = signerOfStores(ctx, vr.PSIGNS[i].SIGNER, usageOid);
+        if (good)
             result = 1;
-        } else {
-            mTrace(1,
-                   "Подписавший не является отправителем с назначением " + std::string(usageOid));
-            if (reportErrors)
-                message("", "Подпись выполнена сертификатом, который не является сертификатом "
-                            "отправителя с назначением " +
-                                std::string(usageOid));
-        }
+        else
+            foreignSigner(usageOid, reportErrors);
     } else if (reportErrors) {
         std::string why = PCSPKI1->mGetErrorText(rc).substr(0, 1023);
         mTrace(1, why);

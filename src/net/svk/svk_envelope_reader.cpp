@@ -4,8 +4,12 @@
 // acknowledgement, its result text.
 //
 // The file comes from outside, so:
-//   - the transport file and the declared uncompressed length are capped, the declared length
-//     must be one deflate can reach from the data, and what uncompress gives must equal it;
+//   - what can be judged before the document is inflated is judged first: the KA must be there
+//     and name signers of our stores, the encrypted object must be well formed;
+//   - a document is an ED message or packet: its declared length is capped at kMaxDocument
+//     and, past a megabyte, at kMaxRatio times the compressed data; the transport file is capped
+//     at what such a document can take in Base64; the declared length must be one deflate can
+//     reach from the data, and what uncompress gives must equal it;
 //   - an acknowledgement is handed over only when its MACValue verifies over its result text
 //     (the same check as the KA of a document: chain, usage OID and a signer of our stores);
 //   - a name taken from the envelope is reduced to a plain base name before anyone uses it,
@@ -32,8 +36,14 @@ namespace tq {
 
 namespace {
 
-constexpr std::size_t kMaxTransportFile = 256u << 20;
-constexpr std::size_t kMaxDocument = 256u << 20;
+// The largest document an envelope may hold (the largest transport object the workplace
+// reads), and the ratio of a document past a megabyte to its compressed data (ED messages
+// compress about tenfold).
+constexpr std::size_t kMaxDocument = 64u << 20;
+constexpr uint64_t kMaxRatio = 256;
+constexpr std::size_t kRatioFree = 1u << 20;
+// A compressed, encrypted document of kMaxDocument in Base64 with line breaks, and the header.
+constexpr std::size_t kMaxTransportFile = kMaxDocument / 2 * 3;
 
 std::string key(const tqXMLEntry& e) {
     std::string name(trim(e.STR()));
@@ -189,8 +199,17 @@ int cSVK::mDecodeObject(std::string_view object, int32_t profile, bool decode, b
                 (declared << 8) | static_cast<unsigned char>(data[static_cast<std::size_t>(i)]);
         // Deflate never packs more than 1032 bytes into one: a larger claim is a lie, and no
         // claim may cost more memory than the cap.
-        const uint64_t reachable = (static_cast<uint64_t>(data.size()) - 4) * 1032 + 64;
-        if (declared > kMaxDocument || declared > reachable) {
+        const uint64_t packed = static_cast<uint64_t>(data.size()) - 4;
+        const uint64_t reachable = packed * 1032 + 64;
+        if (declared > kMaxDocument || (declared > kRatioFree && declared > packed * kMaxRatio)) {
+            message("", "Ошибка mUnCompress -4|Документ " + std::to_string(declared) + " байт из " +
+                            std::to_string(packed) + " сжатых: больше допустимого (" +
+                            std::to_string(kMaxDocument) + " байт, сжатие до " +
+                            std::to_string(kMaxRatio) + " раз)");
+            out.uncompressResult = -4;
+            return -1;
+        }
+        if (declared > reachable) {
             message("", "Ошибка mUnCompress -4");
             out.uncompressResult = -4;
             return -1;
@@ -292,9 +311,12 @@ int cSVK::mObjectFromFile2Buff(std::string_view file, int32_t profile, IncomingO
     if (haveObject) {
         out.kind = 1;
         ViewerDecoding dec;
-        if (mDecodeObject(object, profile, true, true, true, dec) != 0) {
+        // The KA's signers are judged before anything is decrypted or inflated.
+        if (mac.empty() || !kaSignersAcceptable(mac, profile)) {
             result = -1;
-        } else if (mac.empty() || !verifyKA(dec.bytes, mac, profile)) {
+        } else if (mDecodeObject(object, profile, true, true, true, dec) != 0) {
+            result = -1;
+        } else if (!verifyKA(dec.bytes, mac, profile)) {
             result = -1;
         } else {
             std::string docName, kind;

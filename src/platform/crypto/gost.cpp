@@ -552,6 +552,220 @@ bool cmsEncrypt(const std::vector<X509*>& recipients, std::string_view data, std
     return true;
 }
 
+namespace {
+
+// The enveloped messages we open are checked field by field before the GOST engine sees them:
+// the engine trusts the algorithm parameters it parses (a GOST 28147-89 parameter set whose
+// OID or IV has a wrong length crashes it), so only the shapes below reach it. The check runs
+// over OpenSSL's own DER re-encoding of the parsed message, so a sender's BER (indefinite
+// lengths, a segmented content) is still accepted.
+class DerIn {
+public:
+    explicit DerIn(std::string_view s) : s_(s) {}
+    bool empty() const { return s_.empty(); }
+    unsigned char peek() const { return s_.empty() ? 0 : static_cast<unsigned char>(s_[0]); }
+    // The next element when its tag is `tag`; its content in `body`.
+    bool take(unsigned char tag, std::string_view& body) {
+        if (s_.size() < 2 || peek() != tag)
+            return false;
+        std::size_t at = 1;
+        const auto first = static_cast<unsigned char>(s_[at++]);
+        std::size_t len = first;
+        if (first >= 0x80) {
+            const std::size_t n = first & 0x7F;
+            if (n == 0 || n > 4 || s_.size() - at < n)
+                return false; // indefinite or beyond any message we take
+            len = 0;
+            for (std::size_t i = 0; i < n; ++i)
+                len = (len << 8) | static_cast<unsigned char>(s_[at++]);
+        }
+        if (s_.size() - at < len)
+            return false;
+        body = s_.substr(at, len);
+        s_.remove_prefix(at + len);
+        return true;
+    }
+    bool skip(unsigned char tag) {
+        std::string_view ignored;
+        return take(tag, ignored);
+    }
+
+private:
+    std::string_view s_;
+};
+
+constexpr unsigned char kSeq = 0x30, kSet = 0x31, kInt = 0x02, kOctets = 0x04, kOid = 0x06,
+                        kBits = 0x03, kNull = 0x05, kCtx0 = 0xA0, kCtx1 = 0xA1, kPrim0 = 0x80;
+
+using namespace std::string_view_literals;
+constexpr std::string_view kOidEnveloped = "\x2A\x86\x48\x86\xF7\x0D\x01\x07\x03"sv;
+constexpr std::string_view kOidGost89 = "\x2A\x85\x03\x02\x02\x15"sv; // 1.2.643.2.2.21
+constexpr std::string_view kOidGostArc = "\x2A\x85\x03"sv;            // 1.2.643
+// The GOST 28147-89 parameter sets the engine knows: test, CryptoPro A to D, TC26 Z.
+constexpr std::string_view kParamSets[] = {
+    "\x2A\x85\x03\x02\x02\x1F\x00"sv, "\x2A\x85\x03\x02\x02\x1F\x01"sv,
+    "\x2A\x85\x03\x02\x02\x1F\x02"sv, "\x2A\x85\x03\x02\x02\x1F\x03"sv,
+    "\x2A\x85\x03\x02\x02\x1F\x04"sv, "\x2A\x85\x03\x07\x01\x02\x05\x01\x01"sv};
+
+// An OID's content: at least one sub-identifier, none padded with a leading 0x80, the last
+// one ended.
+bool wellFormedOid(std::string_view o) {
+    if (o.empty() || static_cast<unsigned char>(o.back()) >= 0x80)
+        return false;
+    bool start = true;
+    for (char ch : o) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (start && c == 0x80)
+            return false;
+        start = c < 0x80;
+    }
+    return true;
+}
+
+bool takeOid(DerIn& in, std::string_view& oid) {
+    return in.take(kOid, oid) && wellFormedOid(oid);
+}
+
+bool knownParamSet(std::string_view oid) {
+    for (std::string_view p : kParamSets)
+        if (oid == p)
+            return true;
+    return false;
+}
+
+bool takeOctets(DerIn& in, std::size_t size) {
+    std::string_view b;
+    return in.take(kOctets, b) && b.size() == size;
+}
+
+// AlgorithmIdentifier: a well-formed OID, then nothing, NULL or a sequence of well-formed OIDs
+// (the parameters of a GOST public key).
+bool soundKeyAlgorithm(std::string_view body, std::string_view& oid) {
+    DerIn a(body);
+    if (!takeOid(a, oid))
+        return false;
+    if (a.peek() == kNull) {
+        std::string_view n;
+        if (!a.take(kNull, n) || !n.empty())
+            return false;
+    } else if (a.peek() == kSeq) {
+        std::string_view ps;
+        if (!a.take(kSeq, ps))
+            return false;
+        DerIn p(ps);
+        std::string_view o;
+        while (!p.empty())
+            if (!takeOid(p, o))
+                return false;
+    }
+    return a.empty();
+}
+
+// GostR3410-KeyTransport: the encrypted session key (32 bytes, an optional mask, a 4-byte
+// MAC) and the transport parameters (a known parameter set, the sender's ephemeral public
+// key, an 8-byte UKM).
+bool soundGostKeyTransport(std::string_view encryptedKey) {
+    DerIn top(encryptedKey);
+    std::string_view kt, ek;
+    if (!top.take(kSeq, kt) || !top.empty())
+        return false;
+    DerIn t(kt);
+    if (!t.take(kSeq, ek))
+        return false;
+    DerIn k(ek);
+    if (!takeOctets(k, 32) || (k.peek() == kPrim0 && !k.skip(kPrim0)) || !takeOctets(k, 4) ||
+        !k.empty())
+        return false;
+    if (t.peek() == kCtx0) {
+        std::string_view tp, oid;
+        if (!t.take(kCtx0, tp))
+            return false;
+        DerIn p(tp);
+        if (!takeOid(p, oid) || !knownParamSet(oid))
+            return false;
+        if (p.peek() == kCtx0) {
+            std::string_view spki, alg, bits, keyOid;
+            if (!p.take(kCtx0, spki))
+                return false;
+            DerIn s(spki);
+            if (!s.take(kSeq, alg) || !soundKeyAlgorithm(alg, keyOid) || !s.take(kBits, bits) ||
+                !s.empty())
+                return false;
+            // No unused bits, and the point as an octet string of 64 or 128 bytes.
+            if (bits.empty() || bits[0] != 0)
+                return false;
+            DerIn b(bits.substr(1));
+            std::string_view point;
+            if (!b.take(kOctets, point) || !b.empty() ||
+                (point.size() != 64 && point.size() != 128))
+                return false;
+        }
+        if (!takeOctets(p, 8) || !p.empty())
+            return false;
+    }
+    return t.empty();
+}
+
+// KeyTransRecipientInfo; a GOST key's encrypted key is checked as GostR3410-KeyTransport.
+// Other kinds of recipient are not ours to open.
+bool soundRecipient(std::string_view body) {
+    DerIn r(body);
+    std::string_view alg, oid, encryptedKey;
+    if (!r.skip(kInt))
+        return false;
+    if (!(r.peek() == kSeq ? r.skip(kSeq) : r.skip(kPrim0)))
+        return false;
+    if (!r.take(kSeq, alg) || !soundKeyAlgorithm(alg, oid) || !r.take(kOctets, encryptedKey) ||
+        !r.empty())
+        return false;
+    return oid.substr(0, kOidGostArc.size()) != kOidGostArc || soundGostKeyTransport(encryptedKey);
+}
+
+// EncryptedContentInfo with GOST 28147-89: an 8-byte IV and a known parameter set.
+bool soundContent(std::string_view body) {
+    DerIn c(body);
+    std::string_view type, alg, cipher, params, paramSet;
+    if (!takeOid(c, type) || !c.take(kSeq, alg))
+        return false;
+    DerIn a(alg);
+    if (!takeOid(a, cipher) || cipher != kOidGost89 || !a.take(kSeq, params) || !a.empty())
+        return false;
+    DerIn p(params);
+    if (!takeOctets(p, 8) || !takeOid(p, paramSet) || !knownParamSet(paramSet) || !p.empty())
+        return false;
+    if (c.peek() == kPrim0 || c.peek() == kCtx0)
+        (void)c.skip(c.peek());
+    return c.empty();
+}
+
+bool soundEnveloped(std::string_view der) {
+    DerIn top(der);
+    std::string_view ci, type, wrapped, ed, ris, eci;
+    if (!top.take(kSeq, ci) || !top.empty())
+        return false;
+    DerIn c(ci);
+    if (!takeOid(c, type) || type != kOidEnveloped || !c.take(kCtx0, wrapped) || !c.empty())
+        return false;
+    DerIn w(wrapped);
+    if (!w.take(kSeq, ed) || !w.empty())
+        return false;
+    DerIn e(ed);
+    if (!e.skip(kInt) || (e.peek() == kCtx0 && !e.skip(kCtx0)) || !e.take(kSet, ris))
+        return false;
+    DerIn r(ris);
+    int count = 0;
+    for (std::string_view ri; !r.empty(); ++count)
+        if (!r.take(kSeq, ri) || !soundRecipient(ri))
+            return false;
+    if (count == 0 || !e.take(kSeq, eci) || !soundContent(eci))
+        return false;
+    if (e.peek() == kCtx1 && !e.skip(kCtx1))
+        return false;
+    return e.empty();
+}
+
+} // namespace
+
 bool cmsDecrypt(std::string_view message, X509* cert, EVP_PKEY* key, std::string& out,
                 std::string* why) {
     if (!ready(why))
@@ -560,6 +774,15 @@ bool cmsDecrypt(std::string_view message, X509* cert, EVP_PKEY* key, std::string
     if (!cms || OBJ_obj2nid(CMS_get0_type(cms.get())) != NID_pkcs7_enveloped) {
         setWhy(why, "not an enveloped message");
         return false;
+    }
+    {
+        Bio der(BIO_new(BIO_s_mem()));
+        if (!der || i2d_CMS_bio(der.get(), cms.get()) <= 0 || !soundEnveloped(memOut(der.get()))) {
+            ERR_clear_error();
+            if (why)
+                *why = "malformed enveloped message or unknown algorithm parameters";
+            return false;
+        }
     }
     Bio o(BIO_new(BIO_s_mem()));
     if (!key || CMS_decrypt(cms.get(), key, cert, nullptr, o.get(), CMS_BINARY) != 1) {

@@ -280,6 +280,73 @@ TEST_F(Envelope, FalseSizesForeignKaAndDamageAreRefused) {
     EXPECT_TRUE(shown("Нет зашифрованного сообщения"));
 }
 
+// A received envelope whose encrypted object has a damaged algorithm parameter is not
+// opened: the reader answers -1 and the tool exits 1 (the GOST engine never sees it).
+TEST_F(Envelope, DamagedEncryptionParametersAreRefusedWithoutACrash) {
+    std::string env;
+    svk.FENVELOPE_HEADER_MESSAGEINFO_NOACKREQUEST = 1;
+    ASSERT_EQ(svk.mCreateEnvelope("ED101.ubf", 3, message(), doc("ED101"), 0, env), 0);
+    writeFile(dir / "damaged.ubf", withDamagedParamSet(env));
+    cSVK::IncomingObject obj;
+    EXPECT_EQ(svk.mObjectFromFile2Buff(prog("damaged.ubf"), 3, obj), -1);
+    EXPECT_TRUE(obj.text.empty());
+    auto r = tqtool({"envelope-read", p("damaged.ubf"), "--profiles", p("SPKI_Profiles.xml"),
+                     "--profile", "3", "--ini", p("zn.ini")});
+    EXPECT_EQ(r.exitCode, 1) << r.err;
+}
+
+// The KA is judged before anything is decrypted or inflated, and a document is an ED message:
+// at most 64 MB, and past a megabyte at most 256 times its compressed size. A packet of a few
+// thousand payments compresses far less and is read.
+TEST_F(Envelope, KaComesFirstAndDocumentsAreCapped) {
+    std::string msg = message();
+    // A signer without the KA usage over an object that is no enciphered message at all: only
+    // the signer is reported.
+    writeFile(dir / "foreign.ubf", handWritten("f.xml", ka(msg, 5), "QUJDRA=="));
+    ui.clear();
+    cSVK::IncomingObject obj;
+    EXPECT_EQ(svk.mObjectFromFile2Buff(prog("foreign.ubf"), 3, obj), -1);
+    EXPECT_TRUE(shown("не является сертификатом отправителя"));
+    EXPECT_FALSE(shown("EncryptedInfoMem"));
+    EXPECT_FALSE(shown("Decrypt"));
+
+    std::string zeros(2u << 20, '0');
+    std::string beyond = compressed(msg);
+    beyond[0] = 1, beyond[1] = 0, beyond[2] = 0, beyond[3] = 0x04; // 64 MB and one byte
+    struct Case {
+        const char* what;
+        std::string text, block;
+    };
+    const Case refused[] = {
+        {"2 MB from a few kilobytes", zeros, compressed(zeros)},
+        {"beyond 64 MB", msg, beyond},
+    };
+    for (const Case& c : refused) {
+        writeFile(dir / "big.ubf", handWritten("b.xml", ka(c.text), sealed(c.block)));
+        ui.clear();
+        cSVK::IncomingObject big;
+        EXPECT_EQ(svk.mObjectFromFile2Buff(prog("big.ubf"), 3, big), -1) << c.what;
+        EXPECT_TRUE(big.text.empty()) << c.what;
+        EXPECT_TRUE(shown("Ошибка mUnCompress -4|")) << c.what << ui.transcript();
+        EXPECT_TRUE(shown("больше допустимого")) << c.what;
+    }
+
+    std::string packet = "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\r\n<PacketEPD "
+                         "xmlns=\"urn:cbr-ru:ed:v2.0\" EDNo=\"1\" EDDate=\"2019-05-07\" "
+                         "EDAuthor=\"4525999000\">";
+    for (int i = 0; i < 9000; ++i)
+        packet += "<ED101 EDNo=\"" + std::to_string(100000 + i * 7) + "\" Sum=\"" +
+                  std::to_string(i * 7919 % 1000003) + "\"><Payer PersonalAcc=\"4070281000000" +
+                  std::to_string(1000000 + i) + "\"/><Purpose>Оплата по счету " +
+                  std::to_string(i * 31) + "</Purpose></ED101>";
+    packet += "</PacketEPD>\r\n";
+    ASSERT_GT(packet.size(), 1u << 20);
+    writeFile(dir / "packet.ubf", handWritten("p.xml", ka(packet), sealed(compressed(packet))));
+    cSVK::IncomingObject read;
+    ASSERT_EQ(svk.mObjectFromFile2Buff(prog("packet.ubf"), 3, read), 0) << ui.transcript();
+    EXPECT_EQ(read.text, packet);
+}
+
 TEST_F(Envelope, AcknowledgementsAreHandedOverOnlyWhenSigned) {
     auto ack = [&](const std::string& type, const std::string& text, const std::string& mac) {
         return "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\n"

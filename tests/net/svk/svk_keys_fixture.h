@@ -4,7 +4,9 @@
 // list naming them.
 #pragma once
 
+#include "crypto/signatura/spki1.h"
 #include "net/svk/svk.h"
+#include "platform/base64.h"
 #include "platform/crypto/gost.h"
 #include "platform/fs.h"
 #include "support/scripted_ui.h"
@@ -12,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -105,6 +108,30 @@ protected:
                         "  </ProFile>\r\n"
                         "</ProFileList>\r\n";
         writeFile(dir / "SPKI_Profiles.xml", t);
+    }
+
+    // The envelope with one byte of its encrypted object changed: the length of the content's
+    // GOST 28147-89 parameter-set OID one short (what a changed Base64 character can do).
+    std::string withDamagedParamSet(const std::string& envelope) {
+        const std::size_t a = envelope.find("<sen:Object>"), b = envelope.find("</sen:Object>");
+        EXPECT_TRUE(a != std::string::npos && b != std::string::npos);
+        if (a == std::string::npos || b == std::string::npos)
+            return envelope;
+        const std::size_t from = a + std::strlen("<sen:Object>");
+        std::string der;
+        EXPECT_TRUE(decodeBase64(envelope.substr(from, b - from), der, {.skip = "\r\n\t "}));
+        const std::size_t at = der.find("\x06\x06\x2A\x85\x03\x02\x02\x15\x30");
+        EXPECT_NE(at, std::string::npos);
+        if (at == std::string::npos)
+            return envelope;
+        EXPECT_EQ(der[at + 20], '\x06');
+        --der[at + 21];
+        std::string b64(der.size() * 2 + 8, '\0');
+        int32_t n =
+            svk.PCSPKI1->mVCERT_EncodeMem(b64.data(), reinterpret_cast<const uint8_t*>(der.data()),
+                                          static_cast<int32_t>(der.size()));
+        b64.resize(static_cast<std::size_t>(n > 0 ? n : 0));
+        return envelope.substr(0, from) + b64 + envelope.substr(b);
     }
 
     // Whether a message box showed the text (CP1251).

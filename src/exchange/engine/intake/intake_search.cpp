@@ -56,11 +56,23 @@ int cExdIntake::checkSign(std::string& block, int kind, std::string& status) {
     }
     std::string signer;
     const int rc = exd_.PCCRYPTO->mVerifyMem(block, signer, kind);
+    bool bankKey = false;
     for (std::size_t at = 0; at < signer.size();) {
         std::size_t sep = signer.find("; ", at);
         lastSigners.push_back(std::string(trimRight(std::string_view(signer).substr(
             at, sep == std::string::npos ? signer.npos : sep - at))));
         at = sep == std::string::npos ? signer.size() : sep + 2;
+        const std::string& s = lastSigners.back();
+        bankKey = bankKey || exdBankOwnKey(exd_, std::string_view(s).substr(0, s.find(' ')));
+    }
+    // The kind's folder also holds the bank's own public keys: a receipt the bank could have
+    // signed itself is not the regulator's.
+    if (rc == 0 && bankKey) {
+        status = "Статус: 1 - подпись не принята (подписано ключом банка, а не ключом "
+                 "отправителя квитанции). Подписан: " +
+                 signer + ".";
+        block = std::move(data);
+        return 1;
     }
     status = rc == 0 ? "Статус: 0 - подпись верна. Подписан: " + signer + "."
                      : "Статус: " + std::to_string(rc) + " - подпись не принята (" +

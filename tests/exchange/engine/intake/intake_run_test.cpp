@@ -573,6 +573,14 @@ TEST_F(IntakeTest, ToolFilesSignedPairAndLeavesUnsignedReceipt) {
     receiptFile("r1.txt", "0409101", "ИЭД1", "ПОДЛИННОСТЬ ПОДТВЕРЖДЕНА", true);
     receiptFile("r2.txt", "0409101", "ИЭД2", "0 принят", true);
     receiptFile("u1.txt", "0409102", "ИЭД1", "ПОДЛИННОСТЬ ПОДТВЕРЖДЕНА", false);
+    // A pair signed with the bank's own signing key: verifiable, but not the regulator's word.
+    const int32_t own = sentRec("0409103");
+    receiptFile("o1.txt", "0409103", "ИЭД1", "ПОДЛИННОСТЬ ПОДТВЕРЖДЕНА", false);
+    receiptFile("o2.txt", "0409103", "ИЭД2", "0 принят", false);
+    for (const char* f : {"o1.txt", "o2.txt"})
+        ASSERT_EQ(tqtool({"verba-sign", (dir / "base").string(), "0001ABCDEF01", (in / f).string()})
+                      .exitCode,
+                  0);
     exd->journal().mCloseFiles();
 
     RunResult r = tqtool({"intake", "--ini", ini, "--run-over"});
@@ -584,6 +592,12 @@ TEST_F(IntakeTest, ToolFilesSignedPairAndLeavesUnsignedReceipt) {
     EXPECT_EQ(s.szKVT2_FN, "r2.txt");
     EXPECT_EQ(record(lone).lStatus, 0);
     EXPECT_TRUE(record(lone).DTMR.empty());
+    EXPECT_EQ(record(own).lStatus, 0);
+    EXPECT_TRUE(record(own).DTMR.empty());
+    EXPECT_TRUE(record(own).szKVT1_FN.empty());
+    EXPECT_TRUE(sfs::exists(in / "o1.txt"));
+    EXPECT_TRUE(sfs::exists(in / "o2.txt"));
+    EXPECT_NE(r.out.find("Подпись не принята"), std::string::npos) << cp1251ToUtf8(r.out);
     EXPECT_TRUE(sfs::exists(arh / "2024" / "r1.txt"));
     EXPECT_TRUE(sfs::exists(arh / "2024" / "r2.txt"));
     EXPECT_FALSE(sfs::exists(in / "r1.txt"));
@@ -596,6 +610,8 @@ TEST_F(IntakeTest, ToolFilesSignedPairAndLeavesUnsignedReceipt) {
 
     // Nothing new: the next pass reads nothing.
     sfs::remove(in / "u1.txt");
+    sfs::remove(in / "o1.txt");
+    sfs::remove(in / "o2.txt");
     exd->journal().mCloseFiles();
     r = tqtool({"intake", "--ini", ini});
     ASSERT_EQ(r.exitCode, 0) << r.err;

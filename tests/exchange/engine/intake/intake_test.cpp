@@ -300,8 +300,9 @@ TEST_F(Intake, OtherSendersTextReceipts) {
 }
 
 // The search over a PSD folder: a receipt signed with the regulator's key is bound; an
-// unsigned one and one signed with a key the bank does not hold are quarantined. A second
-// search with nothing new reads nothing.
+// unsigned one, one signed with a key the bank does not hold and one signed with the bank's
+// own key (its public key is in the same folder) are quarantined. A second search with
+// nothing new reads nothing.
 TEST_F(Intake, SearchBindsOnlyTrustedReceipts) {
     const int32_t id = sent("0409101", "20240101", "20240102103000");
     const std::string text = oem(receipt("ИЭД1", "ПОДЛИННОСТЬ ПОДТВЕРЖДЕНА"));
@@ -310,11 +311,13 @@ TEST_F(Intake, SearchBindsOnlyTrustedReceipts) {
     test::writeFile(in / "plain.txt", text);
     test::writeFile(in / "foreign.txt", text);
     signForeign(in / "foreign.txt");
+    test::writeFile(in / "own.txt", text);
+    sign(in / "own.txt", "0001ABCDEF01");
 
     cExdIntake intake(*exd);
     ExdReceiptLists lists;
     ASSERT_EQ(intake.mSearchKVTFiles(lists), 0);
-    ASSERT_EQ(lists.qAr.records(), 3u);
+    ASSERT_EQ(lists.qAr.records(), 4u);
     for (const QAR& e : lists.qAr) {
         const std::string name(e.NAME.view());
         SCOPED_TRACE(name);
@@ -327,6 +330,9 @@ TEST_F(Intake, SearchBindsOnlyTrustedReceipts) {
             EXPECT_EQ(e.ID_SENT, 0);
             EXPECT_EQ(e.FOK, 0);
             EXPECT_EQ(e.SZRESULTAT.view().substr(0, 18), "Подпись не принята");
+        }
+        if (name == "own.txt") {
+            EXPECT_TRUE(contains(e.SZRESULTAT.str(), "подписано ключом банка"));
         }
     }
     EXPECT_TRUE(contains(log(), "квитанция не привязана к отправке"));
