@@ -305,13 +305,15 @@ def exits(args):
 def packet_disagrees(stdout):
     """A packet handed out by ufebs-packet whose payments are not what its header says."""
     head, count, total = None, 0, 0
-    for line in stdout.decode("utf-8", "replace").splitlines():
+    # Lines end at "\n" only, and a text field may hold a tab or any other control character
+    # the document carried: the counts are the first fields, the sum the last.
+    for line in stdout.decode("utf-8", "replace").split("\n"):
         f = line.split("\t")
         if f[0] == "packet" and len(f) >= 8:
-            head = (int(f[6] or 0), int(f[7] or 0))
+            head = (int(f[-2] or 0), int(f[-1] or 0))
         elif f[0] == "payment" and len(f) >= 6:
             count += 1
-            total += int(f[5] or 0)
+            total += int(f[-1] or 0)
     if head is None:
         return None
     quantity, summ = head
