@@ -31,7 +31,41 @@
 namespace tq::test {
 namespace {
 
-using IsvkBridge = SvkKeys;
+// The client's keys and folders, with the mailbox C1 and the bank's ED206 messages of
+// 2026-03-05 put into it as the client's envelopes.
+class IsvkBridge : public SvkKeys {
+protected:
+    const std::filesystem::path box = dir / "astra" / "MailBox" / "C1";
+
+    static std::string ed206(int no) {
+        return "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\r\n<ED206 "
+               "xmlns=\"urn:cbr-ru:ed:v2.0\" EDNo=\"" +
+               std::to_string(no) + "\" EDDate=\"2026-03-05\" EDAuthor=\"4525999000\"/>\r\n";
+    }
+    // The envelope the client makes of ED206 number `no` (text `msg`) as the file `name`.
+    std::string envelope(const std::string& name, const std::string& msg, int no) {
+        GDOCINFO d;
+        d.DOCFORMAT = "1";
+        d.DOCTYPE = "ED206";
+        d.GEDREFID_.EDNO = no;
+        d.GEDREFID_.EDDATE = dateFromYmd(2026, 3, 5);
+        d.GEDREFID_.EDAUTHOR = "4525999000";
+        std::string env;
+        EXPECT_EQ(svk.mCreateEnvelope(name, 3, msg, d, 0, env), 0) << ui.transcript();
+        return env;
+    }
+    // The test tool's batch over the mailbox, run from the client's folder (its key-set
+    // profiles) on the day's settings.
+    RunResult toolBatch() {
+        writeFile(dir / "zn_UFEBC.ini",
+                  "[UFEBC]\r\nCBR_App=2\r\nTRS_App=3\r\nAstraSVKPath_Prom=" + p("astra") +
+                      "/\r\nszAstraSVKCode_Prom=C1\r\nPathMask=" + p("day") + "/\r\n");
+        return run({"sh", "-c",
+                    "cd \"$0\" && exec \"$1\" ufebs-batch --ini zn_UFEBC.ini --date 2026-03-05 "
+                    "--profile 3",
+                    dir.str(), tqtoolPath()});
+    }
+};
 
 TEST_F(IsvkBridge, UfebsObjectReachesTheClientThroughItsFacade) {
     {
@@ -87,20 +121,9 @@ TEST_F(IsvkBridge, ExchangeObjectReachesTheClientThroughItsFacade) {
 // dispatcher files the message into the day; a damaged file stays where it is.
 TEST_F(IsvkBridge, BatchFilesAReceivedEnvelopeIntoTheDay) {
     assembleUfebsTypes();
-    const std::filesystem::path box = dir / "astra" / "MailBox" / "C1";
     std::filesystem::create_directories(box / "r" / "info");
-    const std::string msg = "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\r\n<ED206 "
-                            "xmlns=\"urn:cbr-ru:ed:v2.0\" EDNo=\"77\" EDDate=\"2026-03-05\" "
-                            "EDAuthor=\"4525999000\"/>\r\n";
-    GDOCINFO d;
-    d.DOCFORMAT = "1";
-    d.DOCTYPE = "ED206";
-    d.GEDREFID_.EDNO = 77;
-    d.GEDREFID_.EDDATE = dateFromYmd(2026, 3, 5);
-    d.GEDREFID_.EDAUTHOR = "4525999000";
-    std::string env;
-    ASSERT_EQ(svk.mCreateEnvelope("ED206_77.ubf", 3, msg, d, 0, env), 0) << ui.transcript();
-    writeFile(box / "r" / "ED206_77.ubf", env);
+    const std::string msg = ed206(77);
+    writeFile(box / "r" / "ED206_77.ubf", envelope("ED206_77.ubf", msg, 77));
     writeFile(box / "r" / "bad.ubf", "<env:Envelope/>");
 
     registerIsvk();
@@ -135,36 +158,15 @@ TEST_F(IsvkBridge, BatchFilesAReceivedEnvelopeIntoTheDay) {
 // The test tool's batch over the mailbox, run from the client's folder (its key-set profiles):
 // the envelope is filed into the day, the damaged file is reported and fails the run.
 TEST_F(IsvkBridge, ToolBatchFilesWhatTheClientOpens) {
-    const std::filesystem::path box = dir / "astra" / "MailBox" / "C1";
     std::filesystem::create_directories(box / "r");
-    const std::string msg = "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\r\n<ED206 "
-                            "xmlns=\"urn:cbr-ru:ed:v2.0\" EDNo=\"78\" EDDate=\"2026-03-05\" "
-                            "EDAuthor=\"4525999000\"/>\r\n";
-    GDOCINFO d;
-    d.DOCFORMAT = "1";
-    d.DOCTYPE = "ED206";
-    d.GEDREFID_.EDNO = 78;
-    d.GEDREFID_.EDDATE = dateFromYmd(2026, 3, 5);
-    d.GEDREFID_.EDAUTHOR = "4525999000";
-    std::string env;
-    ASSERT_EQ(svk.mCreateEnvelope("ED206_78.ubf", 3, msg, d, 0, env), 0) << ui.transcript();
-    writeFile(box / "r" / "ED206_78.ubf", env);
-    writeFile(dir / "zn_UFEBC.ini",
-              "[UFEBC]\r\nCBR_App=2\r\nTRS_App=3\r\nAstraSVKPath_Prom=" + p("astra") +
-                  "/\r\nszAstraSVKCode_Prom=C1\r\nPathMask=" + p("day") + "/\r\n");
-    const std::string program = tq::test::tqtoolPath();
-    auto batch = [&] {
-        return run({"sh", "-c",
-                    "cd \"$0\" && exec \"$1\" ufebs-batch --ini zn_UFEBC.ini --date 2026-03-05 "
-                    "--profile 3",
-                    dir.str(), program});
-    };
-    auto r = batch();
+    const std::string msg = ed206(78);
+    writeFile(box / "r" / "ED206_78.ubf", envelope("ED206_78.ubf", msg, 78));
+    auto r = toolBatch();
     EXPECT_EQ(r.exitCode, 0) << r.err << r.out;
     EXPECT_EQ(r.out, "file\tED206_78.ubf\t1\t\n");
     EXPECT_EQ(readFile(dir / "day" / "ED206_78.xml"), msg);
     writeFile(box / "r" / "bad.ubf", "<env:Envelope/>");
-    r = batch();
+    r = toolBatch();
     EXPECT_NE(r.exitCode, 0);
     EXPECT_NE(r.out.find("file\tbad.ubf\t-1\t\n"), std::string::npos) << r.out;
 }
@@ -172,28 +174,12 @@ TEST_F(IsvkBridge, ToolBatchFilesWhatTheClientOpens) {
 // An envelope whose encrypted object has a damaged GOST 28147-89 parameter set, first in the
 // mailbox: it is reported as not opened (-1) and the batch goes on with the next file.
 TEST_F(IsvkBridge, ToolBatchGoesOnPastADamagedEnvelope) {
-    const std::filesystem::path box = dir / "astra" / "MailBox" / "C1";
     std::filesystem::create_directories(box / "r");
-    const std::string msg = "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\r\n<ED206 "
-                            "xmlns=\"urn:cbr-ru:ed:v2.0\" EDNo=\"79\" EDDate=\"2026-03-05\" "
-                            "EDAuthor=\"4525999000\"/>\r\n";
-    GDOCINFO d;
-    d.DOCFORMAT = "1";
-    d.DOCTYPE = "ED206";
-    d.GEDREFID_.EDNO = 79;
-    d.GEDREFID_.EDDATE = dateFromYmd(2026, 3, 5);
-    d.GEDREFID_.EDAUTHOR = "4525999000";
-    std::string env;
-    ASSERT_EQ(svk.mCreateEnvelope("ED206_79.ubf", 3, msg, d, 0, env), 0) << ui.transcript();
+    const std::string msg = ed206(79);
+    const std::string env = envelope("ED206_79.ubf", msg, 79);
     writeFile(box / "r" / "A_damaged.ubf", withDamagedParamSet(env));
     writeFile(box / "r" / "ED206_79.ubf", env);
-    writeFile(dir / "zn_UFEBC.ini",
-              "[UFEBC]\r\nCBR_App=2\r\nTRS_App=3\r\nAstraSVKPath_Prom=" + p("astra") +
-                  "/\r\nszAstraSVKCode_Prom=C1\r\nPathMask=" + p("day") + "/\r\n");
-    auto r = run({"sh", "-c",
-                  "cd \"$0\" && exec \"$1\" ufebs-batch --ini zn_UFEBC.ini --date 2026-03-05 "
-                  "--profile 3",
-                  dir.str(), tq::test::tqtoolPath()});
+    const auto r = toolBatch();
     EXPECT_EQ(r.exitCode, 2) << r.err << r.out; // a file failed; no signal
     EXPECT_EQ(r.out.find("file\tA_damaged.ubf\t-1\t"), 0u) << r.out;
     EXPECT_NE(r.out.find("file\tED206_79.ubf\t1\t\n"), std::string::npos) << r.out;
