@@ -1,6 +1,8 @@
 #include "exchange/engine/exd_engine_impl.h"
 
+#include "common/xml.h"
 #include "exchange/core/exd.h"
+#include "exchange/core/exd_module.h"
 #include "exchange/core/exd_windows.h"
 #include "exchange/engine/crypto/exd_keys.h"
 #include "exchange/engine/form/form_run.h"
@@ -116,8 +118,31 @@ int cExdEngine::mStepEditor(const ZN_EXDList& form, int32_t /*mode*/) {
     return w->stepEditor(*PCEXD, form.ID);
 }
 
+namespace {
+
+// The exchange object's member viewer (cEXD.mViewArjMember): the member read as XML into a
+// tag queue named after it, shown in the tag window and freed.
+int viewArjMember(void* /*exd*/, const qArjList* entry, const char* data, uint32_t size) {
+    if (!entry || !data)
+        return 0;
+    cXML xml;
+    tqXML q;
+    xml.mBuff2XML(q, entry->SZFN.view(), std::string_view(data, size), entry->SZFN.view());
+    xml.mViewXMLQueue(q);
+    xml.mFreeQueue(q);
+    return 0;
+}
+
+} // namespace
+
 int cExdEngine::mViewArjFile(std::string_view path) {
+    return mViewArjFileXml(PCEXD, path);
+}
+
+int mViewArjFileXml(cEXD* exd, std::string_view path) {
     cUnArj arj;
+    arj.PTRVIEWCLASS = exd;
+    arj.PTRVIEWFUNCTION = &viewArjMember;
     return arj.mARJ_ViewFile(path, 1);
 }
 

@@ -274,6 +274,50 @@ TEST_F(FormRun, InactiveAndUnhandledStepsAndTheTrace) {
     EXPECT_EQ(ui.boxes().size(), 1u);
 }
 
+// Kind 24 opens the listed files with the key of the recipient the step names (not the bank's
+// own Bank of Russia keys), checks the signatures against the initialisation's public keys and
+// strips them; a file sent to another recipient is traced and the list goes on. The files are
+// signed and encrypted by the test-support tool, in a process of its own.
+TEST_F(FormRun, DecryptListOpensFilesWithTheNamedRecipientsKey) {
+    const sfs::path in = dir / "in", outDir = dir / "decrypted";
+    sfs::create_directories(in);
+    const std::string base = (dir / "base").string();
+    const std::string plain = "Сообщение получателю 0002\r\n";
+    test::writeFile(in / "a.txt", plain);
+    ASSERT_EQ(test::tqtool({"verba-sign", base, "0001ABCDEF01", (in / "a.txt").string()}).exitCode,
+              0);
+    ASSERT_EQ(test::tqtool(
+                  {"verba-encrypt", base, "0001ABCDEF01", "0002ABCDEF01", (in / "a.txt").string()})
+                  .exitCode,
+              0);
+    // Sent to the bank itself: the step's recipient cannot open it.
+    test::writeFile(in / "b.txt", "чужое");
+    ASSERT_EQ(test::tqtool(
+                  {"verba-encrypt", base, "0002ABCDEF01", "0001ABCDEF01", (in / "b.txt").string()})
+                  .exitCode,
+              0);
+    int32_t id =
+        addForm(0, "DEC", "24",
+                {step(10, keys("0002ABCDEF")), step(23, fs::fromPosix(in.string()) + "\\*.txt"),
+                 step(24, fs::fromPosix(outDir.string()), "0002ABCDEF", "1"), step(35, "")});
+    Queue<tqRunMsg> trace;
+    ASSERT_EQ(FormRunner::mRunFormAuto(*exd, id, 0, &trace), 0) << shown(trace) << ui.transcript();
+    const std::string t = traceText(trace);
+    for (const char* line :
+         {"Расшифрование файла ", ". Абонент: 0002ABCDEF",
+          "Номер серии ключей отправителя = ABCDEF. Кол-во получателей = 1. Получатель: 0002",
+          "ID Отправителя = 0001ABCDEF", "Ключ отправителя 0001ABCDEF извлечен из ",
+          "--------Файл расшифрован в ", "Кол-во подписей в файле ",
+          "Идентификатор ключа: 0001ABCDEF01", "Ключ подписи извлечен из ",
+          "-------- Подпись верна Имя: 0001ABCDEF01", "Все подписи удалены из файла: ",
+          "Получатель: 0001", "--------Ошибка расшифрования файла "})
+        EXPECT_NE(t.find(line), std::string::npos) << cp1251ToUtf8(line) << "\n" << shown(trace);
+    // The report as it was written, without its signature; nothing of the other file.
+    EXPECT_EQ(test::readFile(outDir / "a.txt"), plain);
+    EXPECT_FALSE(sfs::exists(outDir / "b.txt"));
+    EXPECT_TRUE(ui.boxes().empty()) << ui.transcript();
+}
+
 } // namespace
 } // namespace tq
 

@@ -144,6 +144,13 @@ bool cExdFormRun::unmapDrive(std::string_view letter) {
     return false;
 }
 
+bool cExdFormRun::mappedByRun(std::string_view letter) const {
+    for (const auto& d : drives_)
+        if (!letter.empty() && upper1251(d.first) == upper1251(letter))
+            return true;
+    return false;
+}
+
 bool cExdFormRun::deletableFolder(std::string_view folder) {
     namespace sfs = std::filesystem;
     if (trim(folder).empty())
@@ -297,6 +304,8 @@ cExdFormRun::End cExdFormRun::runKind(int32_t kind) {
         return kFz115Send();
     case 37:
         return End::Pause;
+    case 45:
+        return kFsfmRefuse();
     case 46:
         message("", "Заглушка FSFM_Refuse_Make");
         return End::Next;
@@ -317,6 +326,7 @@ void cExdFormRun::FreeRunBuffers() {
         AddTrace("Буффер освобожден " + b.SZNAME.str());
     blocks.free();
     byMask.free();
+    files2828.free();
     transferFiles.free();
     gtd.QFTS_GTD.free();
     ckki.QFILES39.free();
