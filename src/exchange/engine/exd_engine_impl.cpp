@@ -250,6 +250,14 @@ int cExdEngine::mReportKVT(ExdReceiptLists& lists, std::size_t pos) {
 
 void registerExchangeEngine(cEXD& exd) {
     exd.registerEngine([] { return std::make_unique<cExdEngine>(); });
+    // A form of type 25 ("Файл из списка") is sent from the exchange core's own window over the
+    // files of its folder (mFileFromList_FormRunWindow), never step by step; its receipts stay
+    // with the currency-control module.
+    ExdModule fromList;
+    fromList.name = "filefromlist";
+    fromList.formTypes.push_back(
+        {25, [](cEXD& e, int32_t formId) { return e.mVBK_SendWindow(formId); }, {}, {}});
+    exd.registerModule(std::move(fromList));
 }
 
 } // namespace tq
