@@ -249,6 +249,52 @@ TEST_F(IntakeTest, RunOverDecidesByOutcomes) {
     EXPECT_NE(logText().find("XML MPSO Тест - не сохраняем"), std::string::npos);
 }
 
+// After each save pass the forms of type 99 (" - разбор") run: through their form window when
+// the program has one (every such form, as F4 would open it), else each active one on its
+// own to its end.
+TEST_F(IntakeTest, ParsingFormsRunAfterEachSavePass) {
+    sfs::create_directories(dir / "parse");
+    std::ofstream(dir / "parse" / "in.txt", std::ios::binary) << "принятые данные";
+    const sfs::path parsed = dir / "parsed" / "out.txt";
+    sfs::create_directories(parsed.parent_path());
+    const int32_t parse =
+        addForm(99, "P", "99",
+                {step(1, fs::fromPosix((dir / "parse" / "in.txt").string()), "blk"),
+                 step(4, fs::fromPosix(parsed.string()), "blk", "1"), step(35, "")},
+                " - разбор");
+    const int32_t idle = addForm(99, "Q", "98", {step(35, "")}, " - разбор 2");
+    setCount(idle, 0, 0);
+    for (int32_t tab : {1, 3}) {
+        sfs::remove(parsed);
+        lists.sheetTab = tab;
+        intake().mRunOverKVT_ThenMail();
+        EXPECT_EQ(readText(parsed), "принятые данные") << "tab " << tab << ui.transcript();
+    }
+    // With the form windows bound, the windows run them.
+    struct Windows : FormRunWindows {
+        std::vector<int32_t> opened;
+        void showTab(cExdFormRun&, std::string_view) override {}
+        void setNext(cExdFormRun&, bool) override {}
+        void setCloseText(cExdFormRun&, std::string_view) override {}
+        void traced(cExdFormRun&) override {}
+        bool print(cExdFormRun&, const report::Report&, std::string_view, int, bool) override {
+            return false;
+        }
+        void close(cExdFormRun&) override {}
+        int openFormWindow(cEXD&, int32_t id) override {
+            opened.push_back(id);
+            return 0;
+        }
+    } windows;
+    FormRunWindows* before = cExdFormRun::setFormRunWindows(&windows);
+    sfs::remove(parsed);
+    lists.sheetTab = 1;
+    intake().mRunOverKVT_ThenMail();
+    cExdFormRun::setFormRunWindows(before);
+    EXPECT_EQ(windows.opened, (std::vector<int32_t>{parse, idle}));
+    EXPECT_FALSE(sfs::exists(parsed));
+}
+
 // Transfers: a source goes only when every transfer of it succeeded and it was moved; a copy
 // alone keeps it; a refused overwrite keeps it.
 TEST_F(IntakeTest, TransferDeletesSourceOnlyAfterEveryCopySucceeded) {
