@@ -61,6 +61,11 @@ ExdMainLocals::ExdMainLocals(cEXD& e) : exd(e) {}
 
 // ---- Opening and closing ------------------------------------------------------------------
 
+void ExdMainLocals::prepareExchange(cEXD& e) {
+    e.mInit();
+    e.FUSEINTERNALARJ = 1;
+}
+
 int32_t ExdMainLocals::readDisplayMode() {
     std::string v = exd.mGetIniValue("lListTree", "2", "1 - Списком,  2 - Деревом");
     long n = std::strtol(v.c_str(), nullptr, 10);

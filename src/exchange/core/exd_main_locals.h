@@ -50,6 +50,10 @@ public:
     bool showPrinterTab = false; // the inner tab "Распознано2"
 
     // ---- Opening and closing ------------------------------------------------------------
+    // What the window does to the exchange object as it is made: the object initialised, and
+    // archive receipts read by the program's own ARJ reader (the outside reader is retired).
+    // Whatever runs the window's receipt work without the window prepares the object so too.
+    static void prepareExchange(cEXD& exd);
     // The display mode from "lListTree" (outside 1..2 counts as 2) / written back.
     int32_t readDisplayMode();
     void writeDisplayMode();

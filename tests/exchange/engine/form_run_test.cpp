@@ -262,6 +262,21 @@ TEST_F(FormRun, TransferArchiveCarriesAWellFormedHeaderAndTheFiles) {
     EXPECT_EQ(sent[1].ID_List, id);
 }
 
+// The tool runs the form on the program's own form types: the outgoing file of a Bank of
+// Russia report is named for the type's recipient ("crypt"), as the program names it. The
+// fixture's in-process type stands in with "CBR"; the tool never sees it.
+TEST_F(FormRun, TheToolRunsTheFormOnTheProgramsFormTypes) {
+    int32_t id = defaultForm();
+    exd->journal().mCloseFiles();
+    const std::string ini = (dir / "TQ_EXD.ini").string();
+    auto r = test::tqtool(
+        {"run-form", "--ini", ini, "--form", std::to_string(id), "--date", "2024-03-05", "--auto"});
+    ASSERT_EQ(r.exitCode, 0) << cp1251ToUtf8(r.out) << r.err;
+    std::vector<sfs::path> out = outgoing();
+    ASSERT_EQ(out.size(), 1u) << cp1251ToUtf8(r.out);
+    EXPECT_EQ(out[0].filename().string(), "crypt.101S5");
+}
+
 TEST_F(FormRun, InactiveAndUnhandledStepsAndTheTrace) {
     int32_t id =
         addForm(0, "X", "12", {step(10, "~VerbaPath~", "", " 3 2", 0), step(60, ""), step(35, "")});

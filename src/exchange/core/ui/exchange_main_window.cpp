@@ -111,8 +111,7 @@ tqSecondReceiptEntry secondReceiptEntry(const QKVT& k) {
 ExchangeMainWindow::ExchangeMainWindow(cEXD& exd, QWidget* parent)
     : kit::Window("Список Форм для отправки по EXD", parent), exd_(exd), locals_(exd) {
     setWindowTitle(windowTitle() + qs(" v.3.27"));
-    exd_.mInit();
-    exd_.FUSEINTERNALARJ = 1;
+    ExdMainLocals::prepareExchange(exd_);
     locals_.readDisplayMode();
     locals_.AR = exd_.FAUTOPARSE;
     locals_.AR2 = exd_.FAUTOPARSE2 && !exd_.FAUTOPARSE;

@@ -667,5 +667,36 @@ TEST_F(IntakeTest, ToolFilesSignedPairAndLeavesUnsignedReceipt) {
     ASSERT_EQ(exd->journal().mOpenFiles(), 1);
 }
 
+// The tool's pass is the exchange main window's: an archive receipt is read by the program's
+// own ARJ reader (here a transport archive it does not recognise, which it logs), never handed
+// to the retired outside reader.
+TEST_F(IntakeTest, ToolReadsArchiveReceiptsWithTheProgramsOwnReader) {
+    if (!haveProgram("arj"))
+        GTEST_SKIP() << "arj missing";
+    const std::string ini = (dir / "TQ_EXD.ini").string();
+    exd->mPutIniValue("szTransportType", "2");
+    exd->mPutIniValue("szPSD_Receive", fs::fromPosix(in.string()));
+    const sfs::path work = dir / "arj_work";
+    sfs::create_directories(work);
+    writeFile(work / "Z1.txt", "x");
+    RunResult a =
+        run({"arj", "a", "-e", "-y", (work / "trns.arj").string(), (work / "Z1.txt").string()});
+    ASSERT_EQ(a.exitCode, 0) << a.out;
+    sfs::copy_file(work / "trns.arj", in / "trns.arj");
+    exd->journal().mCloseFiles();
+
+    RunResult r = tqtool({"intake", "--ini", ini});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.err.find("Scan_ARJ_New"), std::string::npos) << r.err;
+    EXPECT_NE(r.out.find("mScanKVT_ARJ_TRNS нераспознал архив Z1.TXT"), std::string::npos)
+        << cp1251ToUtf8(r.out) << r.err;
+    ASSERT_EQ(exd->journal().mOpenFiles(), 1);
+
+    // A settings file that is not there is refused, not run on defaults.
+    r = tqtool({"intake", "--ini", (dir / "none.ini").string()});
+    EXPECT_NE(r.exitCode, 0);
+    EXPECT_NE(r.err.find("none.ini"), std::string::npos) << r.err;
+}
+
 } // namespace
 } // namespace tq::test
