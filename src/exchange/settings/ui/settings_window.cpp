@@ -175,35 +175,16 @@ void SettingsWindow::keyButton(Form& f, const char* key, const char* folderKey, 
     std::string k = key, folder = folderKey;
     QPushButton* b = f.lookup(
         [this, k, folder, width] {
-            // The key picker over the keys of one folder and kind.
-            Queue<qVerbaKeyExt> crypt, sign;
-            exdWBotho(*def_.PCEXD).mScanKeyDirsEx({copy_.get(folder)}, crypt, sign, 0);
-            Queue<qVerbaKeyExt>& keys = ExdSettingsRules::isSigningKey(k) ? sign : crypt;
-            Window picker("Выбор ключа", this);
-            picker.setObjectName(u"KeyPicker"_qs);
-            ListView& l = picker.list(keys)
-                              .column("KEY_ID", "Ключ", "", 60)
-                              .column("SZALIAS", "Владелец", "", 160)
-                              .column("SZTYPE", "Тип", "", 40);
-            std::size_t pick = 0;
-            l.onChoose([&](std::size_t pos) {
-                pick = pos;
-                picker.closeWith(1);
-            });
-            picker.button("Выбрать", [&] {
-                pick = l.current();
-                picker.closeWith(1);
-            });
-            picker.button("Отмена", [&] { picker.closeWith(0); });
-            if (picker.run() != 1 || pick == 0 || !keys.get(pick))
+            // The exchange's key selection over the keys of one folder and kind; its list
+            // also imports a correspondent's key into that folder.
+            std::string id = copy_.get(k);
+            if (def_.PCEXD->mSelectKey(id, width, ExdSettingsRules::isSigningKey(k) ? 1 : 2,
+                                       copy_.get(folder)) != 1)
                 return;
-            std::string id = keys.get(pick)->KEY_ID.str();
-            if (id.size() > width - 1)
-                id.resize(width - 1);
             copy_.set(k, id);
             if (Entry* en = entries_[k])
                 en->load();
-            updateAliases();
+            rescanKeys();
         },
         ExdSettingsRules::isSigningKey(k) ? "Выбрать ключ подписи из списка"
                                           : "Выбрать ключ шифрования из списка");
