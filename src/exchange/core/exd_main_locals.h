@@ -75,7 +75,8 @@ public:
     // them, collects the automatic ones and rebuilds the tree.
     int loadForms();
     int buildTree();
-    // The forms whose name holds the text (any case) into qFound; their number.
+    // The forms whose name, number or code holds the text (any case) into qFound; their
+    // number.
     std::size_t search(std::string_view text);
     // Position in qZN_EXDList of the form with that ID, 0 when none.
     std::size_t formPos(int32_t id) const;
@@ -94,7 +95,9 @@ public:
     int tickWork(ExdReceiptLists& lists, int32_t now, int32_t ar, int32_t ar2, int32_t autoActive,
                  const Queue<ZN_EXDList>* autoForms = nullptr) const;
     // Refreshes the receipts: releases qAr, lists the outgoing folder, searches the receipts.
-    int refreshReceipts(ExdReceiptLists& lists) const;
+    // Without `release` the search reads the incoming files again only when the folders
+    // changed (names, sizes, times), as the timer's search does.
+    int refreshReceipts(ExdReceiptLists& lists, bool release = true) const;
 
     // ---- Receipts -----------------------------------------------------------------------
     // The receipts grouped by printer (qPrinters) from kvt.qKVT.

@@ -60,6 +60,9 @@ class StatusWidget : public QWidget {
 public:
     explicit StatusWidget(const QString& title) : QWidget(nullptr, Qt::Tool | Qt::WindowTitleHint) {
         setAttribute(Qt::WA_DeleteOnClose);
+        // Shown without taking the activation: a window that regains it on every piece of
+        // background work would start its "focus regained" work again and again.
+        setAttribute(Qt::WA_ShowWithoutActivating);
         setWindowTitle(title);
         auto* l = new QVBoxLayout(this);
         for (int i = 0; i < 2; ++i) {

@@ -111,15 +111,42 @@ TEST_F(FormRun, DefaultStepsSignEncryptWriteRecordAndHandOverToTheTransport) {
     EXPECT_FALSE(sfs::exists(dir / "bin" / "argv.txt"));
 }
 
-TEST_F(FormRun, AFailingTransportTakesBackTheOutgoingFile) {
+// A run whose transport fails takes back the outgoing file and the sent record it wrote, so
+// the journal does not say the report went out; a sent record that was there before the run
+// stays.
+TEST_F(FormRun, AFailingTransportTakesBackTheOutgoingFileAndItsSentRecord) {
     int32_t id = defaultForm();
-    setenv("TQ_EXIT", "3", 1);
-    ui.on("mRunSteps", "с кодом 3", BtnOk, 1);
-    Queue<tqRunMsg> trace;
-    EXPECT_EQ(FormRunner::mRunFormAuto(*exd, id, date, &trace), 1);
-    unsetenv("TQ_EXIT");
-    EXPECT_TRUE(outgoing().empty()) << shown(trace);
-    EXPECT_NE(traceText(trace).find("Программа завершена, код 3"), std::string::npos);
+    auto sentOfReport = [&] {
+        return exd->journal().mFind_EXDSent("0409101", 12345, "20240305101010", "20240301", "1234");
+    };
+    for (bool before : {false, true}) {
+        SCOPED_TRACE(before ? "a record from before" : "the run's own record");
+        int32_t earlier = 0;
+        if (before) {
+            ZN_EXDSent r;
+            r.ID_List = id;
+            r.OKUD = "0409101";
+            r.RNKO = "1234";
+            r.DTMO = "20240301";
+            r.DTMF = "20240305101010";
+            r.lCtrlSum = 12345;
+            earlier = exd->journal().mAdd_EXDSent_Rec(r);
+            ASSERT_GT(earlier, 0);
+        }
+        setenv("TQ_EXIT", "3", 1);
+        ui.on("mRunSteps", "с кодом 3", BtnOk, 1);
+        Queue<tqRunMsg> trace;
+        EXPECT_EQ(FormRunner::mRunFormAuto(*exd, id, date, &trace), 1);
+        unsetenv("TQ_EXIT");
+        EXPECT_TRUE(outgoing().empty()) << shown(trace);
+        const std::string t = traceText(trace);
+        EXPECT_NE(t.find("Программа завершена, код 3"), std::string::npos);
+        EXPECT_EQ(sentOfReport(), earlier) << shown(trace);
+        Queue<ZN_EXDSent> all;
+        exd->journal().mFill_qSent_OfForm(id, all);
+        EXPECT_EQ(all.records(), before ? 1u : 0u);
+        EXPECT_EQ(t.find("Запись об отправке удалена") != std::string::npos, !before);
+    }
 }
 
 TEST_F(FormRun, ACarrierWithAnotherSigningKeyIsRefused) {

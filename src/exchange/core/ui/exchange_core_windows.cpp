@@ -25,6 +25,9 @@
 #include "platform/ui/report_render.h"
 
 #include <QCoreApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
 
 namespace tq {
 
@@ -93,7 +96,14 @@ public:
     int mExchangeMainWindow(cEXD& exd) override {
         int rc = 0;
         kit::onGuiThread([&] {
+            // One main window works the journal and its receipt timer: chosen again, the
+            // open one comes forward.
+            if (open_ && !open_->isClosing()) {
+                bringForward(open_);
+                return;
+            }
             auto* w = new ExchangeMainWindow(exd);
+            open_ = w;
             w->setAttribute(Qt::WA_DeleteOnClose);
             // The program ends while the window is open: the notice about waiting files.
             QObject::connect(qApp, &QCoreApplication::aboutToQuit, w, [w] { w->shutdown(); });
@@ -102,6 +112,20 @@ public:
                 rc = -1;
         });
         return rc;
+    }
+    static void bringForward(QWidget* w) {
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget())) {
+            if (sub->isMinimized())
+                sub->showNormal();
+            if (QMdiArea* area = sub->mdiArea())
+                area->setActiveSubWindow(sub);
+            sub->raise();
+        } else {
+            if (w->isMinimized())
+                w->showNormal();
+            w->raise();
+            w->activateWindow();
+        }
     }
     int mGroupFilesWindow(cEXD& exd) override {
         kit::runModal<GroupFilesWindow>(exd);
@@ -123,6 +147,9 @@ public:
     int mVBK_SendWindow(cEXD& exd, int32_t formId) override {
         return kit::onGuiThreadFor([&] { return vbkSendWindow(exd, formId); });
     }
+
+private:
+    QPointer<ExchangeMainWindow> open_;
 };
 
 } // namespace

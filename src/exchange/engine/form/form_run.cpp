@@ -123,6 +123,22 @@ void cExdFormRun::takeBack() {
             AddTrace("Файл убран: " + *it);
         }
     placed_.clear();
+    // The report did not go out: the journal must not say it did.
+    for (auto it = addedSent_.rbegin(); it != addedSent_.rend(); ++it) {
+        const int32_t id = *it;
+        exd.journal().mPutAF(2, id, "", "Ext_CB_XML_FN");
+        exd.journal().mPutAF(2, id, "", "Ext_CB_XML_UniqIDOES");
+        exd.journal().mPutAF(2, id, "", "Ext_CB_XML_UniqIDTK");
+        for (int32_t code = 1; code <= 3; ++code)
+            exd.journal().mSent_EI_Set(id, code, "");
+        if (exd.journal().mDeleteSentWithKVT(id) == 1)
+            AddTrace("Запись об отправке удалена: ID = " + std::to_string(id));
+        if (ID_Sent == id)
+            ID_Sent = 0;
+    }
+    if (!addedSent_.empty())
+        exd.journal().mLoad_qAF_Own(1);
+    addedSent_.clear();
 }
 
 bool cExdFormRun::mapDrive(std::string_view letter, std::string_view folder) {

@@ -156,7 +156,8 @@ public:
     // The block name of parameter 2 (expanded, 30 characters).
     std::string blockName(std::string_view param);
     // Puts data into a folder the way files reach outgoing folders: a temporary name beside
-    // the target, then one rename. The file is remembered and taken back when the run fails.
+    // the target, then one rename. The file is remembered and taken back when the run fails,
+    // with the sent records the run added.
     bool place(std::string_view target, std::string_view data, std::string& error);
     // The private folder of the run's temporary files (made on first use).
     std::string runFolder();
@@ -241,6 +242,8 @@ private:
     bool closed_ = false;
     bool diskMappedByRun_ = false;
     std::vector<std::string> placed_;
+    // Sent records this run added: a failed run takes them back with its files.
+    std::vector<int32_t> addedSent_;
     std::string runFolder_;
     std::vector<std::pair<std::string, std::string>> drives_; // letter, folder
     std::string lastMapped_;

@@ -41,7 +41,9 @@ RunLogWindow::RunLogWindow(cEXD& exd, int32_t formId, QWidget* parent)
         list_->setFocus();
     });
     button("Закрыть", [this] { closeWith(0); });
-    kit::setListStyle(this, 1);
+    // Style 1 of the list is the run's header line (above); the window's lists get the
+    // program's common row height.
+    kit::setListStyle(this, 10);
     kit::enter2Tab(this);
     load();
     loadAll();
