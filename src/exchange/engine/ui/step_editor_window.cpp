@@ -311,6 +311,7 @@ int editStepForm(cExdStepEditor& ed, cExdStepEditor::Mode mode, bool readOnly, Z
             carriers();
         buildPanel(ed, panel, host, editable, devices, printerNames, resource, storedPassword);
         hostLayout->addWidget(panel.box);
+        panel.box->show();
         byDefault->setVisible(k == 16);
     };
     QObject::connect(kind, &QComboBox::currentIndexChanged, &w, [&](int) { showPanel(); });
