@@ -142,6 +142,8 @@ TEST_F(SettingsWindowTest, CabinetTrialRequestWindowAndSettingsAsText) {
     setupExchangeCoreWindows();
     SettingsWindow w(*def);
     w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w)) << "the window's keys need it active";
     EXPECT_EQ(w.copy().get("szGNI"), "7777");
 
     ui.on("", "fnFCI", BtnOk);
