@@ -7,6 +7,7 @@
 #include "exchange/core/ui/ext_paths_window.h"
 #include "exchange/core/ui/gf_view_window.h"
 #include "exchange/core/ui/group_files_window.h"
+#include "exchange/core/ui/ini_view_window.h"
 #include "exchange/core/ui/key_select_window.h"
 #include "exchange/core/ui/kvt_inspect_window.h"
 #include "exchange/core/ui/mail_request_window.h"
@@ -28,6 +29,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QPrinter>
 
 namespace tq {
 
@@ -68,6 +70,18 @@ public:
         return kit::onGuiThreadFor([&] {
             if (kit::ReportPreview(r) == 1)
                 kit::printReport(r);
+            return 0;
+        });
+    }
+    int mShowReportOn(const report::Report& r, std::string_view printer, int32_t copies) override {
+        return kit::onGuiThreadFor([&] {
+            if (kit::ReportPreview(r) != 1)
+                return 0;
+            // This print's own printer: the program's printer stays as the frame set it.
+            QPrinter p(QPrinter::HighResolution);
+            p.setPrinterName(kit::programPrinter().printerName());
+            applyPrintChoice(p, printer, copies);
+            kit::printReport(r, &p);
             return 0;
         });
     }
@@ -142,6 +156,10 @@ public:
     }
     int mTps2TxtWindow(cEXD& exd) override {
         kit::runModal<Tps2TxtWindow>(exd);
+        return 0;
+    }
+    int mViewIniFile(cEXD& exd) override {
+        kit::runModalOnActive<IniViewWindow>(exd);
         return 0;
     }
     int mVBK_SendWindow(cEXD& exd, int32_t formId) override {

@@ -7,6 +7,7 @@
 #include "exchange/settings/exd_def.h"
 #include "exchange/settings/exd_settings_rules.h"
 #include "exchange/settings/exd_settings_table.h"
+#include "platform/clock.h"
 #include "platform/fs.h"
 #include "platform/ui/kit.h"
 
@@ -816,20 +817,7 @@ void SettingsWindow::build() {
         [this] {
             // The settings file as one text; afterwards every setting is read again.
             cEXD& e = *def_.PCEXD;
-            std::string text;
-            (void)fs::readAll(e.INIFILE.view(), text);
-            Window w("Установки списком", this);
-            w.setObjectName(u"SettingsAsText"_qs);
-            auto* edit = new QPlainTextEdit(qs(text), &w);
-            w.add(edit);
-            w.button("Сохранить", [&] {
-                if (!fs::writeAtomic(e.INIFILE.view(), fromQs(edit->toPlainText())))
-                    message("Ошибка", "Не удалось записать " + e.INIFILE.str(), Icon::Error, BtnOk,
-                            BtnOk);
-                w.closeWith(1);
-            });
-            w.button("Выход", [&] { w.closeWith(0); });
-            w.run();
+            e.mViewIniFile();
             e.mLoadSettings();
             copy_ = def_.mCopyFromExd();
             rescanKeys();
@@ -846,8 +834,8 @@ void SettingsWindow::build() {
         auto* s = new QShortcut(k, this);
         connect(s, &QShortcut::activated, this, fn);
     };
-    key(QKeySequence(Qt::Key_F3), [] { notHere(); });
-    key(QKeySequence(Qt::CTRL | Qt::Key_T), [] { notHere(); });
+    key(QKeySequence(Qt::Key_F3), [this] { def_.PCEXD->mRequest365Window("d:\\cd\\", today()); });
+    key(QKeySequence(Qt::CTRL | Qt::Key_T), [this] { def_.mInitCab(); });
     key(QKeySequence(Qt::CTRL | Qt::Key_D), [this] {
         for (const char* k : {"szVerbaSign", "szVerbaCode", "szVerbaSignFNS", "szVerbaSignFTS"})
             if (QLabel* l = aliasOf(k))

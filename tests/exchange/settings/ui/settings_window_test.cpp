@@ -3,6 +3,8 @@
 #include "crypto/signatura/exd_signatura.h"
 #include "exchange/core/exd_engine.h"
 #include "exchange/core/exd_journal.h"
+#include "exchange/core/ui/exchange_core_windows.h"
+#include "exchange/core/ui/ini_view_window.h"
 #include "exchange/settings/exd_io.h"
 #include "exchange/settings/exd_settings_table.h"
 #include "exchange/settings/exd_settings_windows.h"
@@ -10,6 +12,7 @@
 #include "exchange/settings/ui/exchange_settings_windows.h"
 #include "exchange/settings/ui/maintenance_window.h"
 #include "exchange/settings/ui/settings_window.h"
+#include "formats/ui/window_steps.h"
 #include "platform/ui/kit.h"
 #include "platform/worker_pool.h"
 #include "support/bound_windows.h"
@@ -19,6 +22,7 @@
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
@@ -26,6 +30,7 @@
 #include <QTimer>
 
 #include <atomic>
+#include <fstream>
 
 namespace tq::test {
 namespace {
@@ -123,6 +128,53 @@ TEST_F(SettingsWindowTest, EditsSavesAndDropsSettings) {
     EXPECT_EQ(inFile("szGNI"), "");
     EXPECT_EQ(exd->SZGNI, "7777");
     EXPECT_TRUE(ui.boxes().empty()) << ui.transcript();
+}
+
+// Ctrl+T runs the cabinet trial; F3 asks for the tax-service request window, which has no
+// request kind to offer and shows nothing; the settings-as-text button shows the file in
+// "Просмотр", where a save keeps the window open and the file's CR LF line ends, and the
+// settings window reads the file again when it closes.
+TEST_F(SettingsWindowTest, CabinetTrialRequestWindowAndSettingsAsText) {
+    {
+        std::ofstream f(iniFile(), std::ios::binary);
+        f << "[EXD]\r\nszGNI=7777\r\n";
+    }
+    setupExchangeCoreWindows();
+    SettingsWindow w(*def);
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w)) << "the window's keys need it active";
+    EXPECT_EQ(w.copy().get("szGNI"), "7777");
+
+    ui.on("", "fnFCI", BtnOk);
+    ui.on("", "Done", BtnOk, 1);
+    QTest::keyClick(&w, Qt::Key_T, Qt::ControlModifier);
+    const std::string trial = ui.transcript();
+    EXPECT_NE(trial.find("fnFCIGetNextCabinet"), std::string::npos) << trial;
+    EXPECT_NE(trial.find("Done"), std::string::npos) << trial;
+
+    ui.clear();
+    QTest::keyClick(&w, Qt::Key_F3);
+    EXPECT_TRUE(ui.boxes().empty()) << ui.transcript();
+
+    bool seen = false;
+    whenOpen<IniViewWindow>([&](IniViewWindow* v) {
+        seen = true;
+        EXPECT_EQ(v->windowTitle(), qs("Просмотр"));
+        EXPECT_EQ(v->textBox()->toPlainText(), u"[EXD]\nszGNI=7777\n"_qs);
+        v->textBox()->setPlainText(u"[EXD]\nszGNI=4321\n"_qs);
+        v->saveButton()->click();
+        EXPECT_TRUE(v->isVisible()) << "a save leaves the window open";
+        screenshot(v, "exd_ini_view");
+        buttonOf(v, "Закрыть")->click();
+    });
+    child<QPushButton>(w, "SettingsAsTextButton")->click();
+    EXPECT_TRUE(seen);
+    std::ifstream f(iniFile(), std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(f), {}), "[EXD]\r\nszGNI=4321\r\n");
+    EXPECT_EQ(w.copy().get("szGNI"), "4321");
+    EXPECT_TRUE(ui.boxes().empty()) << ui.transcript();
+    w.close();
 }
 
 TEST_F(SettingsWindowTest, BranchListOfTheHeadOffice) {
