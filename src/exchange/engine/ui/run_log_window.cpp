@@ -35,7 +35,8 @@ RunLogWindow::RunLogWindow(cEXD& exd, int32_t formId, QWidget* parent)
         load();
     });
     button("Загрузить", [this, fn] {
-        storeAll();
+        if (!storeAll())
+            return;
         load();
         fn->load();
         list_->setFocus();

@@ -110,7 +110,8 @@ int editStepForm(cExdStepEditor& ed, cExdStepEditor::Mode mode, bool readOnly, Z
               static_cast<QWidget*>(p3), static_cast<QWidget*>(pass)})
             c->setEnabled(false);
     QPushButton* ok = w.button("OK", [&] {
-        w.storeAll();
+        if (!w.storeAll())
+            return;
         w.closeWith(1);
     });
     ok->setEnabled(!readOnly);

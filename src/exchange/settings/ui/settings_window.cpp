@@ -316,9 +316,13 @@ void SettingsWindow::reload() {
 }
 
 void SettingsWindow::save() {
-    storeAll();
+    if (!storeAll())
+        return;
     for (auto& [k, en] : entries_)
-        en->store();
+        if (!en->store()) {
+            en->refuse();
+            return;
+        }
     if (genFio_)
         copy_.set("szGenFIO", fromQs(genFio_->currentText()));
     def_.mWriteIni(copy_);
@@ -377,7 +381,8 @@ void SettingsWindow::build() {
                         field(g, "FFTS_ORIGINEOVERRIDE"));
                 w.check("Удаление исходного сообщения", field(g, "FFTS_ORIGINEREMOVE"));
                 w.button("Закрыть", [&] {
-                    w.storeAll();
+                    if (!w.storeAll())
+                        return;
                     w.closeWith(1);
                 });
                 w.run();
@@ -880,9 +885,13 @@ void SettingsWindow::build() {
             def_.PCEXD->PCWBOTHO->mCryptoSignDone();
     });
     key(QKeySequence(Qt::CTRL | Qt::Key_H), [this] {
-        storeAll();
+        if (!storeAll())
+            return;
         for (auto& [k, en] : entries_)
-            en->store();
+            if (!en->store()) {
+                en->refuse();
+                return;
+            }
         ExdSettingsRules::switchDrive(copy_);
         reload();
     });
