@@ -146,8 +146,24 @@ void settle(QWidget* root) {
             lay(w);
 }
 
+// With TQ_LAYOUT_SHOTS set to a folder, every state looked at is saved there for review.
+void shoot(QWidget* window, const QString& title) {
+    static int n = 0;
+    const QByteArray folder = qgetenv("TQ_LAYOUT_SHOTS");
+    if (folder.isEmpty())
+        return;
+    QString name = title;
+    for (QChar& c : name)
+        if (!c.isLetterOrNumber())
+            c = QLatin1Char('_');
+    window->grab().save(QString::fromLocal8Bit(folder) + QLatin1Char('/') +
+                        QString::number(++n).rightJustified(4, QLatin1Char('0')) +
+                        QLatin1Char('_') + name.left(40) + QLatin1String(".png"));
+}
+
 void checkNow(QWidget* window, const QString& title, std::set<std::string>& seen,
               std::vector<std::string>& out) {
+    shoot(window, title);
     struct Item {
         QWidget* w;
         QRect shown;

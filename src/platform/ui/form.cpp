@@ -39,6 +39,8 @@ QGridLayout* Form::rows() {
             v_->insertLayout(at, grid_);
         else
             v_->addLayout(grid_);
+        // Rows keep to the top of the room they get (a page taller than its rows).
+        v_->setAlignment(grid_, Qt::AlignTop);
         gridRow_ = -1;
         beside_ = nullptr;
     }
