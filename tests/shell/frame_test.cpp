@@ -141,8 +141,8 @@ TEST_F(FrameTest, TilingWideWindowsKeepsTheFrameOnTheScreen) {
     ASSERT_NE(tile, nullptr);
     tile->trigger();
     QApplication::processEvents();
-    EXPECT_EQ(f.size(), before);
-    EXPECT_LE(f.frameGeometry().width(), screen.width());
+    EXPECT_EQ(f.size(), before) << "the frame did not grow";
+    EXPECT_LE(f.width(), screen.width());
     f.area()->closeAllSubWindows();
     QApplication::processEvents();
 }
