@@ -67,7 +67,8 @@ FormEditorWindow::FormEditorWindow(ExdFormEdit& edit, QWidget* parent)
             d.entry("Дата, с которой отправлеяем только XML отчет", kit::field(ed_.rec, "lDate1"),
                     "@d06.");
             d.button("OK", [&d] {
-                d.storeAll();
+                if (!d.storeAll())
+                    return;
                 d.closeWith(1);
             });
             d.run();
@@ -233,9 +234,13 @@ void FormEditorWindow::applyType() {
 }
 
 void FormEditorWindow::accept() {
-    storeAll();
+    if (!storeAll())
+        return;
     for (auto* p : findChildren<kit::Entry*>())
-        p->store();
+        if (!p->store()) {
+            p->refuse();
+            return;
+        }
     for (auto* c : findChildren<kit::CheckBox*>())
         c->store();
     if (!ed_.readOnly) {

@@ -282,7 +282,8 @@ void FormRunWindow::hideRunTabs() {
 void FormRunWindow::next() {
     if (running_ || finished_ || run_->state() == cExdFormRun::State::Ended)
         return;
-    storeAll();
+    if (!storeAll())
+        return;
     run_->DATE = loc_.DATE;
     run_->FASKABS = loc_.FASKABS != 0;
     hideRunTabs();

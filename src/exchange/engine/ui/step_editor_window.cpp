@@ -319,7 +319,8 @@ int editStepForm(cExdStepEditor& ed, cExdStepEditor::Mode mode, bool readOnly, Z
     if (mode == Mode::Delete)
         sort->setEnabled(false);
     QPushButton* ok = w.button("OK", [&] {
-        w.storeAll();
+        if (!w.storeAll())
+            return;
         w.closeWith(1);
     });
     ok->setEnabled(!readOnly);

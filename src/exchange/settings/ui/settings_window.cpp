@@ -298,9 +298,13 @@ void SettingsWindow::reload() {
 }
 
 void SettingsWindow::save() {
-    storeAll();
+    if (!storeAll())
+        return;
     for (auto& [k, en] : entries_)
-        en->store();
+        if (!en->store()) {
+            en->refuse();
+            return;
+        }
     if (genFio_)
         copy_.set("szGenFIO", fromQs(genFio_->currentText()));
     def_.mWriteIni(copy_);
@@ -359,7 +363,8 @@ void SettingsWindow::build() {
                         field(g, "FFTS_ORIGINEOVERRIDE"));
                 w.check("Удаление исходного сообщения", field(g, "FFTS_ORIGINEREMOVE"));
                 w.button("Закрыть", [&] {
-                    w.storeAll();
+                    if (!w.storeAll())
+                        return;
                     w.closeWith(1);
                 });
                 w.run();
@@ -849,9 +854,13 @@ void SettingsWindow::build() {
             def_.PCEXD->PCWBOTHO->mCryptoSignDone();
     });
     key(QKeySequence(Qt::CTRL | Qt::Key_H), [this] {
-        storeAll();
+        if (!storeAll())
+            return;
         for (auto& [k, en] : entries_)
-            en->store();
+            if (!en->store()) {
+                en->refuse();
+                return;
+            }
         ExdSettingsRules::switchDrive(copy_);
         reload();
     });

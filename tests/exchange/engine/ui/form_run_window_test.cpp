@@ -132,6 +132,57 @@ TEST_F(FormRunWindowTest, ClosingTheWindowEndsTheRunAndTakesNothingFurther) {
     EXPECT_EQ(exd->FVDCURR, 0);
 }
 
+// A form that asks for the report date: a day that is not in the calendar is refused with a
+// box, the run does not start (with today's date or any other) and the window waits for a
+// real day.
+TEST_F(FormRunWindowTest, AReportDateThatIsNoDayIsRefusedAndTheRunWaits) {
+    ui.on("Дата отчета", "Неверная дата \"31.02.2026\"", BtnOk, 1);
+    std::vector<ZN_EXDStep> steps;
+    for (const tqDefStep& d : *exd->PQDEFSTEPS) {
+        ZN_EXDStep s;
+        copyByName(d, s);
+        steps.push_back(s);
+    }
+    ZN_EXDList f;
+    f.szName = "С датой";
+    f.szCode = "K1X";
+    f.szNumForm = "101";
+    f.szFN = fs::fromPosix(dir.str());
+    f.lType = 1;
+    f.lStatus = 1;
+    f.lAskDate = 1;
+    int32_t id = exd->journal().addWithNewId(jfList, &f);
+    ASSERT_GT(id, 0);
+    Queue<ZN_EXDStep> q;
+    int32_t sort = 1;
+    for (ZN_EXDStep s : steps) {
+        s.ID_List = id;
+        s.lSort = sort++;
+        q.add(s);
+    }
+    ASSERT_EQ(exd->journal().mAddStepsFromQueue(q), 0);
+    bool seen = false;
+    test::whenOpen<FormRunWindow>([&](FormRunWindow* w) {
+        seen = true;
+        auto* date = w->findChild<kit::Entry*>();
+        ASSERT_NE(date, nullptr);
+        ASSERT_TRUE(w->nextButton()->isEnabled());
+        date->setText(u"31.02.2026"_qs);
+        w->nextButton()->click();
+        QApplication::processEvents();
+        EXPECT_FALSE(w->running());
+        EXPECT_TRUE(w->shownTrace().empty()) << "no step ran";
+        EXPECT_TRUE(w->isVisible());
+        EXPECT_TRUE(w->nextButton()->isEnabled());
+        EXPECT_EQ(w->focusWidget(), date);
+        EXPECT_EQ(ui.boxes().size(), 1u) << ui.transcript();
+        test::buttonOf(w, "Отмена")->click();
+    });
+    EXPECT_EQ(exd->PCENGINE->mFormRunWindow(id), 0);
+    EXPECT_TRUE(seen);
+    EXPECT_TRUE(sfs::is_empty(dir / "out"));
+}
+
 TEST_F(FormRunWindowTest, InactiveAndRegulatorFormsOpenNoWindow) {
     // The inactive check comes before the hand-off by type.
     ui.on("", "Форма неактивна!", BtnOk, 1);

@@ -24,6 +24,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QThread>
@@ -175,6 +176,60 @@ TEST_F(SettingsWindowTest, CabinetTrialRequestWindowAndSettingsAsText) {
     EXPECT_EQ(w.copy().get("szGNI"), "4321");
     EXPECT_TRUE(ui.boxes().empty()) << ui.transcript();
     w.close();
+}
+
+// Letters in a number field are refused at "Сохранить": nothing is written, and the window
+// stays open with the operator's text in the field, the cursor in it.
+TEST_F(SettingsWindowTest, NumberFieldsRefuseLettersAndNothingIsSaved) {
+    ASSERT_TRUE(ini::putString(iniFile(), "EXD", "szBankRegn", "1234"));
+    ui.on("Рег.номер", "Неверное число \"abc12\"", BtnOk, 1);
+    const std::string name = inFile("szBankName");
+    SettingsWindow w(*def);
+    w.show();
+    auto* regn = child<Entry>(w, "szBankRegn");
+    regn->setFocus();
+    regn->selectAll();
+    QTest::keyClicks(regn, u"abc12"_qs);
+    type(w, "szBankName", "Новое имя");
+    child<QPushButton>(w, "Save")->click();
+    EXPECT_EQ(inFile("szBankRegn"), "1234");
+    EXPECT_EQ(inFile("szBankName"), name) << "nothing of the window is written";
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(regn->text(), u"abc12"_qs);
+    EXPECT_EQ(w.focusWidget(), regn);
+    EXPECT_EQ(ui.boxes().size(), 1u) << ui.transcript();
+
+    regn->setText(u"12"_qs);
+    child<QPushButton>(w, "Save")->click();
+    EXPECT_EQ(inFile("szBankRegn"), "0012");
+    EXPECT_EQ(inFile("szBankName"), "Новое имя");
+}
+
+// The arrow keys of the tab bar go through the tabs the operator sees: the pages of the
+// transports not chosen (Rex400, ПТК ПСД, УТА with Астра) are never opened.
+TEST_F(SettingsWindowTest, TabBarArrowsSkipThePagesOfOtherTransports) {
+    ASSERT_TRUE(ini::putString(iniFile(), "EXD", "szTransportType", "0"));
+    SettingsWindow w(*def);
+    w.show();
+    QTabWidget* tabs = w.mainTabs();
+    tabs->setCurrentIndex(0);
+    QTabBar* bar = tabs->tabBar();
+    bar->setFocus();
+    std::vector<int> seen{0};
+    for (int i = 0; i < tabs->count(); ++i) {
+        QTest::keyClick(bar, Qt::Key_Right);
+        if (tabs->currentIndex() != seen.back())
+            seen.push_back(tabs->currentIndex());
+    }
+    std::vector<int> shown;
+    for (int i = 0; i < tabs->count(); ++i)
+        if (tabs->isTabVisible(i))
+            shown.push_back(i);
+    EXPECT_EQ(seen, shown);
+    EXPECT_EQ(std::count(shown.begin(), shown.end(), 1), 0) << "Rex400 is hidden with Астра";
+    for (int i = tabs->count(); i > 0; --i)
+        QTest::keyClick(bar, Qt::Key_Left);
+    EXPECT_EQ(tabs->currentIndex(), 0);
 }
 
 TEST_F(SettingsWindowTest, BranchListOfTheHeadOffice) {
