@@ -1,7 +1,8 @@
 // CMS on a 10 MB file: our calls (the CryptoAPI binding over the GOST back end) beside the
 // openssl tool doing the same work on the same file in the same run, and beside the floor of
 // signing and verifying: the engine's GOST R 34.11-2012 hash of the same 10 MB in one call.
-// Compare each of ours to BM_Floor_EngineHash of the same run (the ratio is what counts).
+// Each signing and checking benchmark reports x_floor, its time over the floor's, measured
+// beside it in the same iterations; the ratio is what counts on a busy machine.
 #include "crypto/cryptoapi/crypt32.h"
 #include "platform/crypto/gost.h"
 #include "platform/fs.h"
@@ -11,6 +12,7 @@
 
 #include <openssl/evp.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <memory>
 
@@ -71,64 +73,88 @@ void perByte(benchmark::State& st) {
 }
 
 // The floor: the engine's hash of the 10 MB, the one pass every signature and check needs.
-void BM_Floor_EngineHash(benchmark::State& st) {
-    const std::string& data = setup().data;
-    const EVP_MD* md = EVP_get_digestbyname("md_gost12_256");
+void engineHash() {
+    static const EVP_MD* md = EVP_get_digestbyname("md_gost12_256");
     unsigned char out[EVP_MAX_MD_SIZE];
     unsigned n = 0;
+    const std::string& data = setup().data;
+    if (!md || EVP_Digest(data.data(), data.size(), out, &n, md, nullptr) != 1)
+        std::abort();
+}
+
+void BM_Floor_EngineHash(benchmark::State& st) {
+    setup();
     for (auto _ : st)
-        if (!md || EVP_Digest(data.data(), data.size(), out, &n, md, nullptr) != 1)
-            std::abort();
+        engineHash();
+    perByte(st);
+}
+
+// Runs `work` once an iteration with the floor's hash beside it (outside the timing), so the
+// ratio to the floor (counter x_floor) is taken under the same load as the time.
+template <class F> void besideFloor(benchmark::State& st, F work) {
+    setup();
+    using Clock = std::chrono::steady_clock;
+    Clock::duration ours{}, floor{};
+    for (auto _ : st) {
+        st.PauseTiming();
+        auto t0 = Clock::now();
+        engineHash();
+        floor += Clock::now() - t0;
+        st.ResumeTiming();
+        auto t1 = Clock::now();
+        work();
+        ours += Clock::now() - t1;
+    }
+    st.counters["x_floor"] =
+        std::chrono::duration<double>(ours).count() / std::chrono::duration<double>(floor).count();
     perByte(st);
 }
 
 void BM_OursSign(benchmark::State& st) {
     std::string sig;
-    for (auto _ : st)
+    besideFloor(st, [&] {
         if (setup().c.mCryptSignMessage(setup().cert, setup().data, false, sig) != 1)
             std::abort();
-    perByte(st);
+    });
 }
 void BM_OursSignDetached(benchmark::State& st) {
     std::string sig;
-    for (auto _ : st)
+    besideFloor(st, [&] {
         if (setup().c.mCryptSignMessage(setup().cert, setup().data, true, sig) != 1)
             std::abort();
-    perByte(st);
+    });
 }
 void BM_OpensslSign(benchmark::State& st) {
-    for (auto _ : st)
+    besideFloor(st, [] {
         setup().openssl({"-sign", "-nodetach", "-in", setup().p("data.bin"), "-signer",
                          setup().p("cert.pem"), "-inkey", setup().p("key.pem"), "-outform", "DER",
                          "-out", setup().p("o.der")});
-    perByte(st);
+    });
 }
 void BM_OursVerify(benchmark::State& st) {
-    for (auto _ : st) {
+    besideFloor(st, [] {
         gost::Trust t;
         t.anchors.push_back(setup().x509.get());
         gost::Verified v;
         if (!gost::cmsVerify(setup().attached, nullptr, t, v) || v.content.size() != kSize)
             std::abort();
-    }
-    perByte(st);
+    });
 }
 // The program's road for a detached signature: the CryptoAPI binding, trust from the stores.
 void BM_OursVerifyDetached(benchmark::State& st) {
-    for (auto _ : st) {
+    besideFloor(st, [] {
         cCrypt32::Cert signer = nullptr;
         if (setup().c.mCryptVerifyDetachedMessageSignature(setup().detached, setup().data,
                                                            &signer) != 1)
             std::abort();
         setup().c.mCertFreeCertificateContext(signer);
-    }
-    perByte(st);
+    });
 }
 void BM_OpensslVerify(benchmark::State& st) {
-    for (auto _ : st)
+    besideFloor(st, [] {
         setup().openssl({"-verify", "-inform", "DER", "-in", setup().p("att.der"), "-CAfile",
                          setup().p("cert.pem"), "-out", setup().p("v.out")});
-    perByte(st);
+    });
 }
 void BM_OursEncrypt(benchmark::State& st) {
     std::string env;
