@@ -1,5 +1,8 @@
 // CMS on a 10 MB file: our calls (the CryptoAPI binding over the GOST back end) beside the
-// openssl tool doing the same work on the same file in the same run.
+// openssl tool doing the same work on the same file in the same run, and beside the floor of
+// signing and verifying: the engine's GOST R 34.11-2012 hash of the same 10 MB in one call.
+// Each signing and checking benchmark reports x_floor, its time over the floor's, measured
+// beside it in the same iterations; the ratio is what counts on a busy machine.
 #include "crypto/cryptoapi/crypt32.h"
 #include "platform/crypto/gost.h"
 #include "platform/fs.h"
@@ -7,35 +10,45 @@
 
 #include <benchmark/benchmark.h>
 
+#include <openssl/evp.h>
+
+#include <chrono>
+#include <cstdlib>
 #include <memory>
 
 namespace {
 
 using namespace tq;
 
+constexpr std::size_t kSize = 10 * 1024 * 1024;
+
 struct Setup {
     test::TempDir dir;
-    std::string data, attached, envelope;
+    std::string data, attached, detached, envelope;
     cCrypt32 c;
     cCrypt32::Cert cert = nullptr;
+    gost::Cert x509;
     Setup() {
         gost::init();
         test::writeFile(dir / "tq.cnf", gost::configText());
         gost::Pkey key = gost::generateKey(256);
-        gost::Cert x = gost::selfSignedCert(key.get(), "bench", "TQ", 30, 77);
-        test::writeFile(dir / "MY/bench.pem", gost::certToPem(x.get()));
+        x509 = gost::selfSignedCert(key.get(), "bench", "TQ", 30, 77);
+        test::writeFile(dir / "MY/bench.pem", gost::certToPem(x509.get()));
         test::writeFile(dir / "MY/bench.key", gost::keyToPem(key.get()));
-        test::writeFile(dir / "ROOT/bench.pem", gost::certToPem(x.get()));
-        test::writeFile(dir / "cert.pem", gost::certToPem(x.get()));
+        test::writeFile(dir / "ROOT/bench.pem", gost::certToPem(x509.get()));
+        test::writeFile(dir / "cert.pem", gost::certToPem(x509.get()));
         test::writeFile(dir / "key.pem", gost::keyToPem(key.get()));
-        data = test::randomBytes(10 * 1024 * 1024, 1);
+        data = test::randomBytes(kSize, 1);
         test::writeFile(dir / "data.bin", data);
         capi::setCryptoRoot(fs::fromPosix(dir.str()) + "\\");
         c.mInit();
         cert = c.mFindCertBySN(capi::kProvSystemA, capi::kCurrentUser, "4D", "", "MY");
-        c.mCryptSignMessage(cert, data, false, attached);
-        c.mEncryptBuff(cert, cert, data, envelope);
+        if (c.mCryptSignMessage(cert, data, false, attached) != 1 ||
+            c.mCryptSignMessage(cert, data, true, detached) != 1 ||
+            c.mEncryptBuff(cert, cert, data, envelope) != 1)
+            std::abort();
         test::writeFile(dir / "att.der", attached);
+        test::writeFile(dir / "det.der", detached);
         test::writeFile(dir / "env.der", envelope);
     }
     void openssl(std::vector<std::string> args) {
@@ -55,33 +68,93 @@ Setup& setup() {
     return s;
 }
 
+void perByte(benchmark::State& st) {
+    st.SetBytesProcessed(static_cast<int64_t>(st.iterations() * kSize));
+}
+
+// The floor: the engine's hash of the 10 MB, the one pass every signature and check needs.
+void engineHash() {
+    static const EVP_MD* md = EVP_get_digestbyname("md_gost12_256");
+    unsigned char out[EVP_MAX_MD_SIZE];
+    unsigned n = 0;
+    const std::string& data = setup().data;
+    if (!md || EVP_Digest(data.data(), data.size(), out, &n, md, nullptr) != 1)
+        std::abort();
+}
+
+void BM_Floor_EngineHash(benchmark::State& st) {
+    setup();
+    for (auto _ : st)
+        engineHash();
+    perByte(st);
+}
+
+// Runs `work` once an iteration with the floor's hash beside it (outside the timing), so the
+// ratio to the floor (counter x_floor) is taken under the same load as the time.
+template <class F> void besideFloor(benchmark::State& st, F work) {
+    setup();
+    using Clock = std::chrono::steady_clock;
+    Clock::duration ours{}, floor{};
+    for (auto _ : st) {
+        st.PauseTiming();
+        auto t0 = Clock::now();
+        engineHash();
+        floor += Clock::now() - t0;
+        st.ResumeTiming();
+        auto t1 = Clock::now();
+        work();
+        ours += Clock::now() - t1;
+    }
+    st.counters["x_floor"] =
+        std::chrono::duration<double>(ours).count() / std::chrono::duration<double>(floor).count();
+    perByte(st);
+}
+
 void BM_OursSign(benchmark::State& st) {
     std::string sig;
-    for (auto _ : st)
-        benchmark::DoNotOptimize(
-            setup().c.mCryptSignMessage(setup().cert, setup().data, false, sig));
+    besideFloor(st, [&] {
+        if (setup().c.mCryptSignMessage(setup().cert, setup().data, false, sig) != 1)
+            std::abort();
+    });
+}
+void BM_OursSignDetached(benchmark::State& st) {
+    std::string sig;
+    besideFloor(st, [&] {
+        if (setup().c.mCryptSignMessage(setup().cert, setup().data, true, sig) != 1)
+            std::abort();
+    });
 }
 void BM_OpensslSign(benchmark::State& st) {
-    for (auto _ : st)
+    besideFloor(st, [] {
         setup().openssl({"-sign", "-nodetach", "-in", setup().p("data.bin"), "-signer",
                          setup().p("cert.pem"), "-inkey", setup().p("key.pem"), "-outform", "DER",
                          "-out", setup().p("o.der")});
+    });
 }
 void BM_OursVerify(benchmark::State& st) {
-    std::string back;
-    for (auto _ : st) {
-        auto g = gost::certFromBytes(test::readFile(setup().dir / "cert.pem"));
+    besideFloor(st, [] {
         gost::Trust t;
-        t.anchors.push_back(g.get());
+        t.anchors.push_back(setup().x509.get());
         gost::Verified v;
-        if (!gost::cmsVerify(setup().attached, nullptr, t, v))
+        if (!gost::cmsVerify(setup().attached, nullptr, t, v) || v.content.size() != kSize)
             std::abort();
-    }
+    });
+}
+// The program's road for a detached signature: the CryptoAPI binding, trust from the stores.
+void BM_OursVerifyDetached(benchmark::State& st) {
+    besideFloor(st, [] {
+        cCrypt32::Cert signer = nullptr;
+        if (setup().c.mCryptVerifyDetachedMessageSignature(setup().detached, setup().data,
+                                                           &signer) != 1)
+            std::abort();
+        setup().c.mCertFreeCertificateContext(signer);
+    });
 }
 void BM_OpensslVerify(benchmark::State& st) {
-    for (auto _ : st)
+    besideFloor(st, [] {
         setup().openssl({"-verify", "-inform", "DER", "-in", setup().p("att.der"), "-CAfile",
                          setup().p("cert.pem"), "-out", setup().p("v.out")});
+    });
 }
 void BM_OursEncrypt(benchmark::State& st) {
     std::string env;
@@ -106,14 +179,18 @@ void BM_OpensslDecrypt(benchmark::State& st) {
                          setup().p("d.out")});
 }
 
-BENCHMARK(BM_OursSign)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
-BENCHMARK(BM_OpensslSign)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
-BENCHMARK(BM_OursVerify)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
-BENCHMARK(BM_OpensslVerify)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
-BENCHMARK(BM_OursEncrypt)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
-BENCHMARK(BM_OpensslEncrypt)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
-BENCHMARK(BM_OursDecrypt)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
-BENCHMARK(BM_OpensslDecrypt)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+#define TQ_CMS_BENCH(f) BENCHMARK(f)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime()
+TQ_CMS_BENCH(BM_Floor_EngineHash);
+TQ_CMS_BENCH(BM_OursSign);
+TQ_CMS_BENCH(BM_OursSignDetached);
+TQ_CMS_BENCH(BM_OpensslSign);
+TQ_CMS_BENCH(BM_OursVerify);
+TQ_CMS_BENCH(BM_OursVerifyDetached);
+TQ_CMS_BENCH(BM_OpensslVerify);
+TQ_CMS_BENCH(BM_OursEncrypt);
+TQ_CMS_BENCH(BM_OpensslEncrypt);
+TQ_CMS_BENCH(BM_OursDecrypt);
+TQ_CMS_BENCH(BM_OpensslDecrypt);
 
 } // namespace
 

@@ -5,6 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <openssl/bio.h>
+#include <openssl/cms.h>
+#include <openssl/evp.h>
+#include <openssl/objects.h>
+
 namespace tq {
 namespace {
 
@@ -57,6 +62,122 @@ TEST_F(CmsOpenssl, OurSignaturesVerifyInOpensslAndTheirsInOurs) {
     auto v3 = tool({"cms-verify", p("theirs.der"), "--trust", p("b/cert.pem")});
     EXPECT_EQ(v3.exitCode, 0) << v3.err;
     EXPECT_NE(v3.out.find("TQ test b"), std::string::npos);
+}
+
+// OpenSSL's own one-shot signer, the content copied into the message through a memory BIO:
+// what our signer must still write, byte for byte, but for the signature value.
+std::string opensslOneShot(X509* cert, EVP_PKEY* key, const std::string& data, bool detached,
+                           long long when) {
+    const unsigned flags = CMS_BINARY | CMS_PARTIAL | (detached ? CMS_DETACHED : 0u);
+    CMS_ContentInfo* cms = CMS_sign(nullptr, nullptr, nullptr, nullptr, flags);
+    const EVP_MD* md = EVP_get_digestbyname(gost::keyDigestName(key).c_str());
+    CMS_SignerInfo* si = cms ? CMS_add1_signer(cms, cert, key, md, flags) : nullptr;
+    ASN1_TIME* t = ASN1_TIME_set(nullptr, static_cast<time_t>(when));
+    BIO* in = BIO_new_mem_buf(data.data(), static_cast<int>(data.size()));
+    BIO* out = BIO_new(BIO_s_mem());
+    std::string der;
+    if (si && t && CMS_signed_add1_attr_by_NID(si, NID_pkcs9_signingTime, t->type, t, -1) &&
+        CMS_final(cms, in, nullptr, flags) && i2d_CMS_bio(out, cms) > 0) {
+        char* p = nullptr;
+        long n = BIO_get_mem_data(out, &p);
+        der.assign(p, static_cast<std::size_t>(n));
+    }
+    BIO_free(out);
+    BIO_free(in);
+    ASN1_TIME_free(t);
+    CMS_ContentInfo_free(cms);
+    return der;
+}
+
+// The signer hashes the caller's bytes where they lie and writes the content once; the message
+// is still the one OpenSSL writes itself, and its size is known before any hashing.
+TEST_F(CmsOpenssl, SignedMessagesAreOpensslsOwnDerAndTheirSizeIsKnownBeforehand) {
+    gost::Cert cert = gost::certFromBytes(test::readFile(dir / "a" / "cert.pem"));
+    gost::Pkey key = gost::keyFromPem(test::readFile(dir / "a" / "key.pem"), "");
+    ASSERT_TRUE(cert && key);
+    const long long when = 1700000000; // 2023-11-14 22:13:20 UTC
+    const std::string contents[] = {std::string(), std::string("x"), data};
+    for (const std::string& content : contents) {
+        for (bool detached : {false, true}) {
+            SCOPED_TRACE(std::to_string(content.size()) + (detached ? " detached" : " attached"));
+            std::string ours, why;
+            ASSERT_TRUE(gost::cmsSign(cert.get(), key.get(), content, detached, ours, &why, when))
+                << why;
+            const std::string theirs =
+                opensslOneShot(cert.get(), key.get(), content, detached, when);
+            ASSERT_EQ(ours.size(), theirs.size());
+            // The message ends with the signature value: an octet string of 64 bytes, random.
+            ASSERT_GT(ours.size(), 66u);
+            ASSERT_EQ(ours.substr(ours.size() - 66, 2), std::string("\x04\x40"));
+            EXPECT_TRUE(ours.compare(0, ours.size() - 64, theirs, 0, theirs.size() - 64) == 0);
+            if (content.size() > 1000)
+                EXPECT_EQ(ours.find(content) != std::string::npos, !detached);
+
+            std::size_t size = 0;
+            ASSERT_TRUE(
+                gost::cmsSignedSize(cert.get(), key.get(), content, detached, size, nullptr, when));
+            EXPECT_EQ(size, ours.size());
+            // Into a buffer: one byte short writes nothing and tells the size.
+            std::string buf(ours.size(), '#');
+            EXPECT_EQ(gost::cmsSignInto(cert.get(), key.get(), content, detached, buf.data(),
+                                        buf.size() - 1, size, nullptr, when),
+                      gost::SignInto::TooSmall);
+            EXPECT_EQ(size, ours.size());
+            EXPECT_EQ(buf, std::string(ours.size(), '#'));
+            ASSERT_EQ(gost::cmsSignInto(cert.get(), key.get(), content, detached, buf.data(),
+                                        buf.size(), size, nullptr, when),
+                      gost::SignInto::Written);
+            EXPECT_TRUE(buf.compare(0, buf.size() - 64, theirs, 0, theirs.size() - 64) == 0);
+        }
+    }
+    // The empty attached message still opens in the tool.
+    std::string empty;
+    ASSERT_TRUE(gost::cmsSign(cert.get(), key.get(), "", false, empty));
+    test::writeFile(dir / "empty.der", empty);
+    auto v = openssl({"cms", "-verify", "-binary", "-inform", "DER", "-in", p("empty.der"),
+                      "-CAfile", p("a/cert.pem"), "-out", p("empty.out")});
+    EXPECT_EQ(v.exitCode, 0) << v.err;
+    EXPECT_EQ(test::readFile(dir / "empty.out"), "");
+    // Without a key nothing is signed.
+    std::size_t size = 0;
+    EXPECT_FALSE(gost::cmsSignedSize(cert.get(), nullptr, data, false, size));
+    EXPECT_EQ(gost::cmsSignInto(cert.get(), nullptr, data, false, nullptr, 0, size),
+              gost::SignInto::Failed);
+}
+
+// The tool's attached messages, DER and streamed BER (indefinite lengths, the content in
+// pieces): the content comes back whole, and only when every signature holds.
+TEST_F(CmsOpenssl, TheirAttachedMessagesHandBackTheContentOnlyWhenItIsGood) {
+    gost::Cert cert = gost::certFromBytes(test::readFile(dir / "b" / "cert.pem"));
+    ASSERT_TRUE(cert);
+    gost::Trust trust;
+    trust.anchors.push_back(cert.get());
+    for (bool stream : {false, true}) {
+        SCOPED_TRACE(stream ? "BER" : "DER");
+        std::vector<std::string> args = {"cms",    "-sign",        "-binary",  "-nodetach",
+                                         "-in",    p("data.bin"),  "-signer",  p("b/cert.pem"),
+                                         "-inkey", p("b/key.pem"), "-outform", "DER",
+                                         "-out",   p("theirs.der")};
+        if (stream)
+            args.push_back("-stream");
+        auto s = openssl(args);
+        ASSERT_EQ(s.exitCode, 0) << s.err;
+        const std::string msg = test::readFile(dir / "theirs.der");
+        EXPECT_EQ(msg[1] == '\x80', stream); // indefinite length
+        gost::Verified v;
+        ASSERT_TRUE(gost::cmsVerify(msg, nullptr, trust, v)) << v.why;
+        EXPECT_EQ(v.signers, 1);
+        EXPECT_TRUE(v.content == data);
+
+        // One bit of the content changed inside the message.
+        const std::size_t at = msg.find(data.substr(100, 32));
+        ASSERT_NE(at, std::string::npos);
+        std::string bad = msg;
+        bad[at + 5] ^= 1;
+        EXPECT_FALSE(gost::cmsVerify(bad, nullptr, trust, v));
+        EXPECT_TRUE(v.content.empty());
+        EXPECT_FALSE(v.why.empty());
+    }
 }
 
 TEST_F(CmsOpenssl, AlteredDataAndUntrustedSignersFail) {

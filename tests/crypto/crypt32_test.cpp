@@ -2,7 +2,9 @@
 // PKCS#7 with trust, encryption through the personal store.
 #include "crypto/cryptoapi/crypt32.h"
 #include "platform/codepage.h"
+#include "platform/crypto/cryptoapi_api.h"
 #include "platform/crypto/gost.h"
+#include "platform/dyn.h"
 #include "platform/fs.h"
 #include "support/scripted_ui.h"
 #include "support/test_env.h"
@@ -125,6 +127,68 @@ TEST_F(Crypt32, DetachedSignaturesVerifyOnlyAgainstTrust) {
     EXPECT_EQ(c.mCryptVerifyDetachedMessageSignature(sig2, data, &signer), 0);
     c.mCertFreeCertificateContext(bank);
     c.mCertFreeCertificateContext(stranger);
+}
+
+// CryptSignMessage as callers use it: the size first, then the message into their buffer
+// (too small a buffer is refused with the size); content given in one piece or in several.
+// The openssl tool checks every message and hands the content back.
+TEST_F(Crypt32, SignMessageTellsItsSizeThenSignsIntoTheCallersBuffer) {
+    cCrypt32::Cert bank = find("MY", "bank");
+    ASSERT_TRUE(bank);
+    auto sign = reinterpret_cast<capi::CryptSignMessageFn>(
+        dyn::getProcAddress(c.DLLHANDLE, "CryptSignMessage"));
+    ASSERT_TRUE(sign);
+    test::writeFile(dir / "tq.cnf", gost::configText());
+    const std::string data = test::randomBytes(300000, 9);
+    test::writeFile(dir / "data.bin", data);
+    capi::SignMessagePara para{};
+    para.cbSize = sizeof para;
+    para.dwMsgEncodingType = capi::kEncoding;
+    para.pSigningCert = bank;
+    para.HashAlgorithm.pszObjId = "1.2.643.7.1.1.2.2";
+    const auto* whole = reinterpret_cast<const uint8_t*>(data.data());
+    const uint8_t* pieces[] = {whole, whole + 1000};
+    const uint32_t pieceSizes[] = {1000, static_cast<uint32_t>(data.size() - 1000)};
+    const uint32_t wholeSize = static_cast<uint32_t>(data.size());
+    struct Case {
+        bool detached;
+        uint32_t count;
+    };
+    for (Case k : {Case{false, 1}, Case{true, 1}, Case{false, 2}, Case{true, 2}}) {
+        SCOPED_TRACE(std::to_string(k.count) + (k.detached ? " detached" : " attached"));
+        const uint8_t** in = k.count == 1 ? &whole : pieces;
+        const uint32_t* sizes = k.count == 1 ? &wholeSize : pieceSizes;
+        uint32_t n = 0;
+        ASSERT_TRUE(sign(&para, k.detached, k.count, in, sizes, nullptr, &n));
+        EXPECT_GT(n, k.detached ? 0u : wholeSize);
+        std::string msg(n, '\0');
+        uint32_t m = n - 1;
+        EXPECT_FALSE(sign(&para, k.detached, k.count, in, sizes,
+                          reinterpret_cast<uint8_t*>(msg.data()), &m));
+        EXPECT_EQ(capi::lastError(), capi::kErrMoreData);
+        EXPECT_EQ(m, n);
+        m = n;
+        ASSERT_TRUE(sign(&para, k.detached, k.count, in, sizes,
+                         reinterpret_cast<uint8_t*>(msg.data()), &m));
+        EXPECT_EQ(m, n);
+        test::writeFile(dir / "msg.der", msg);
+        std::vector<std::string> argv = {"env",     "OPENSSL_CONF=" + (dir / "tq.cnf").string(),
+                                         "openssl", "cms",
+                                         "-verify", "-engine",
+                                         "gost",    "-binary",
+                                         "-inform", "DER",
+                                         "-in",     (dir / "msg.der").string(),
+                                         "-CAfile", (dir / "keys/bank/cert.pem").string(),
+                                         "-out",    (dir / "back.bin").string()};
+        if (k.detached) {
+            argv.push_back("-content");
+            argv.push_back((dir / "data.bin").string());
+        }
+        auto v = test::run(argv);
+        EXPECT_EQ(v.exitCode, 0) << v.err;
+        EXPECT_TRUE(test::readFile(dir / "back.bin") == data);
+    }
+    c.mCertFreeCertificateContext(bank);
 }
 
 TEST_F(Crypt32, EncryptionThroughThePersonalStoreAndSignedEnvelopes) {

@@ -817,7 +817,7 @@ BOOL putOut(const std::string& result, uint8_t* out, uint32_t* outSize) {
 
 // Callers ask for a message's size first and then for the message: the result of the first
 // call is kept (per thread) and handed out by the second when it asks for the same work, so
-// a signature or an envelope is made once.
+// an envelope or a decryption is made once.
 struct LastResult {
     int op = 0;
     const void* key = nullptr;
@@ -882,18 +882,41 @@ BOOL cryptSignMessage(const SignMessagePara* para, BOOL detached, uint32_t count
             ASN1_TIME_free(t);
         }
     }
-    std::string sig, input = joined(count, data, sizes);
-    int op = detached ? 2 : 1;
-    if (!(out && takeLast(op, para, input, sig))) {
-        if (!gost::cmsSign(c->x509.get(), key.get(), input, detached != 0, sig, nullptr,
-                           signingTime)) {
+    // One piece of content is signed where it lies; several are joined first.
+    std::string all;
+    std::string_view input;
+    if (count == 1 && data && sizes && data[0]) {
+        input = std::string_view(reinterpret_cast<const char*>(data[0]), sizes[0]);
+    } else {
+        all = joined(count, data, sizes);
+        input = all;
+    }
+    // The size is found without hashing the content (a GOST signature has one size), so the
+    // content is hashed once, by the call that asks for the message, straight into its buffer.
+    std::size_t n = 0;
+    if (!out) {
+        if (!gost::cmsSignedSize(c->x509.get(), key.get(), input, detached != 0, n, nullptr,
+                                 signingTime)) {
             fail(kErrBadKeyState);
             return 0;
         }
+        *outSize = static_cast<uint32_t>(n);
+        return 1;
     }
-    if (!out)
-        keepLast(op, para, input, sig);
-    return putOut(sig, out, outSize);
+    switch (gost::cmsSignInto(c->x509.get(), key.get(), input, detached != 0,
+                              reinterpret_cast<char*>(out), *outSize, n, nullptr, signingTime)) {
+    case gost::SignInto::Written:
+        *outSize = static_cast<uint32_t>(n);
+        return 1;
+    case gost::SignInto::TooSmall:
+        *outSize = static_cast<uint32_t>(n);
+        fail(kErrMoreData);
+        return 0;
+    case gost::SignInto::Failed:
+        break;
+    }
+    fail(kErrBadKeyState);
+    return 0;
 }
 
 BOOL cryptEncryptMessage(const EncryptMessagePara* para, uint32_t recipientCount,
@@ -1103,8 +1126,15 @@ BOOL cryptVerifyDetachedMessageSignature(const VerifyMessagePara* para, uint32_t
         fail(kErrInvalidArg);
         return 0;
     }
-    std::string all = joined(count, data, sizes);
-    std::string_view content(all);
+    // One piece of content is hashed where it lies; several are joined first.
+    std::string all;
+    std::string_view content;
+    if (count == 1 && data && sizes && data[0]) {
+        content = std::string_view(reinterpret_cast<const char*>(data[0]), sizes[0]);
+    } else {
+        all = joined(count, data, sizes);
+        content = all;
+    }
     return verify(para, index,
                   std::string_view(reinterpret_cast<const char*>(signature), signatureSize),
                   &content, nullptr, nullptr, signer);

@@ -45,7 +45,8 @@ using Cms = std::unique_ptr<CMS_ContentInfo, CmsFree>;
 constexpr std::size_t kMaxInput = INT_MAX / 2;
 
 Bio memIn(std::string_view s) {
-    return Bio(BIO_new_mem_buf(s.data(), static_cast<int>(s.size())));
+    // OpenSSL refuses a null buffer even when it is empty.
+    return Bio(BIO_new_mem_buf(s.data() ? s.data() : "", static_cast<int>(s.size())));
 }
 
 std::string memOut(BIO* b) {
@@ -64,8 +65,9 @@ void setWhy(std::string* why, std::string_view what) {
 Cms readCms(std::string_view message) {
     if (message.empty() || message.size() > kMaxInput)
         return nullptr;
-    Bio in = memIn(message);
-    return Cms(d2i_CMS_bio(in.get(), nullptr));
+    // Parsed where it lies (a BIO would first read the whole message into a buffer of its own).
+    auto* p = reinterpret_cast<const unsigned char*>(message.data());
+    return Cms(d2i_CMS_ContentInfo(nullptr, &p, static_cast<long>(message.size())));
 }
 
 bool ready(std::string* why) {
@@ -422,37 +424,138 @@ bool randomBytes(std::size_t n, std::string& out) {
 // ---- CMS
 // -----------------------------------------------------------------------------------------
 
+namespace {
+
+// A signed message under construction whose content octets are lent from the caller's buffer,
+// never copied: the digest runs over the caller's bytes as they stand, and the encoder copies
+// them once, into the output. The loan ends before the message is freed.
+class SignedMessage {
+public:
+    SignedMessage() = default;
+    SignedMessage(const SignedMessage&) = delete;
+    SignedMessage& operator=(const SignedMessage&) = delete;
+    // The loan ends by hand: ASN1_STRING_set0 would free the caller's bytes.
+    ~SignedMessage() {
+        if (lent_) {
+            lent_->data = nullptr;
+            lent_->length = 0;
+        }
+    }
+
+    // Signs with the signing time given (or now); `hashed` is what the digest runs over: the
+    // content, or nothing when only the message's size is wanted (the signature of a GOST key
+    // has one size whatever it signs). The content of an attached message is `data`.
+    bool build(X509* signer, EVP_PKEY* key, std::string_view data, std::string_view hashed,
+               bool detached, long long signingTime, std::string* why) {
+        if (!signer || !key || data.size() > kMaxInput) {
+            setWhy(why, "no signer or data too large");
+            return false;
+        }
+        unsigned flags = CMS_BINARY | CMS_PARTIAL | (detached ? CMS_DETACHED : 0u);
+        cms_.reset(CMS_sign(nullptr, nullptr, nullptr, nullptr, flags));
+        CMS_SignerInfo* si =
+            cms_ ? CMS_add1_signer(cms_.get(), signer, key, keyDigest(key), flags) : nullptr;
+        if (si && signingTime >= 0) {
+            ASN1_TIME* t = ASN1_TIME_set(nullptr, static_cast<time_t>(signingTime));
+            bool set = t && CMS_signed_add1_attr_by_NID(si, NID_pkcs9_signingTime, t->type, t, -1);
+            ASN1_TIME_free(t);
+            if (!set)
+                si = nullptr;
+        }
+        if (si && !detached) {
+            // The content counts as read in, so finishing the message leaves it where it is.
+            ASN1_OCTET_STRING** pos = CMS_get0_content(cms_.get());
+            if (pos && *pos && !(*pos)->data) {
+                lent_ = *pos;
+                lent_->data = reinterpret_cast<unsigned char*>(const_cast<char*>(data.data()));
+                lent_->length = static_cast<int>(data.size());
+                lent_->flags &= ~ASN1_STRING_FLAG_CONT;
+            } else {
+                si = nullptr;
+            }
+        }
+        // The content goes through the digest into nowhere: an attached message already holds it.
+        Bio in = memIn(hashed);
+        Bio sink(BIO_new(BIO_s_null()));
+        if (!si || !in || !sink || !CMS_final(cms_.get(), in.get(), sink.get(), flags)) {
+            setWhy(why, "signing failed");
+            return false;
+        }
+        return true;
+    }
+
+    // The DER size, or 0 when the message cannot be encoded.
+    std::size_t size() const {
+        int n = i2d_CMS_ContentInfo(cms_.get(), nullptr);
+        return n > 0 ? static_cast<std::size_t>(n) : 0;
+    }
+    // Writes the DER of `n` bytes (size()) to `out`.
+    bool write(char* out, std::size_t n) const {
+        auto* p = reinterpret_cast<unsigned char*>(out);
+        return i2d_CMS_ContentInfo(cms_.get(), &p) == static_cast<int>(n);
+    }
+
+private:
+    Cms cms_;
+    ASN1_OCTET_STRING* lent_ = nullptr;
+};
+
+} // namespace
+
 bool cmsSign(X509* signer, EVP_PKEY* key, std::string_view data, bool detached, std::string& out,
              std::string* why, long long signingTime) {
     if (!ready(why))
         return false;
-    if (!signer || !key || data.size() > kMaxInput) {
-        setWhy(why, "no signer or data too large");
+    SignedMessage m;
+    if (!m.build(signer, key, data, data, detached, signingTime, why))
         return false;
-    }
-    Bio in = memIn(data);
-    unsigned flags = CMS_BINARY | CMS_PARTIAL | (detached ? CMS_DETACHED : 0u);
-    Cms cms(CMS_sign(nullptr, nullptr, nullptr, nullptr, flags));
-    CMS_SignerInfo* si =
-        cms ? CMS_add1_signer(cms.get(), signer, key, keyDigest(key), flags) : nullptr;
-    if (si && signingTime >= 0) {
-        ASN1_TIME* t = ASN1_TIME_set(nullptr, static_cast<time_t>(signingTime));
-        bool set = t && CMS_signed_add1_attr_by_NID(si, NID_pkcs9_signingTime, t->type, t, -1);
-        ASN1_TIME_free(t);
-        if (!set)
-            si = nullptr;
-    }
-    if (!si || !CMS_final(cms.get(), in.get(), nullptr, flags)) {
-        setWhy(why, "signing failed");
-        return false;
-    }
-    Bio o(BIO_new(BIO_s_mem()));
-    if (i2d_CMS_bio(o.get(), cms.get()) <= 0) {
+    const std::size_t n = m.size();
+    std::string der(n, '\0');
+    if (n == 0 || !m.write(der.data(), n)) {
         setWhy(why, "encoding failed");
         return false;
     }
-    out = memOut(o.get());
+    out = std::move(der);
     return true;
+}
+
+bool cmsSignedSize(X509* signer, EVP_PKEY* key, std::string_view data, bool detached,
+                   std::size_t& size, std::string* why, long long signingTime) {
+    size = 0;
+    if (!ready(why))
+        return false;
+    SignedMessage m;
+    if (!m.build(signer, key, data, {}, detached, signingTime, why))
+        return false;
+    size = m.size();
+    if (size == 0) {
+        setWhy(why, "encoding failed");
+        return false;
+    }
+    return true;
+}
+
+SignInto cmsSignInto(X509* signer, EVP_PKEY* key, std::string_view data, bool detached, char* out,
+                     std::size_t capacity, std::size_t& size, std::string* why,
+                     long long signingTime) {
+    size = 0;
+    if (!ready(why))
+        return SignInto::Failed;
+    SignedMessage m;
+    if (!m.build(signer, key, data, data, detached, signingTime, why))
+        return SignInto::Failed;
+    size = m.size();
+    if (size == 0) {
+        setWhy(why, "encoding failed");
+        return SignInto::Failed;
+    }
+    if (!out || capacity < size)
+        return SignInto::TooSmall;
+    if (!m.write(out, size)) {
+        setWhy(why, "encoding failed");
+        return SignInto::Failed;
+    }
+    return SignInto::Written;
 }
 
 bool cmsVerify(std::string_view message, const std::string_view* content, const Trust& trust,
@@ -487,12 +590,18 @@ bool cmsVerify(std::string_view message, const std::string_view* content, const 
     STACK_OF(X509)* untrusted = sk_X509_new_null();
     for (X509* i : trust.intermediates)
         sk_X509_push(untrusted, i);
+    // The content is read once, through the digest, where it lies: the caller's buffer or the
+    // message's own octets; an attached message's content is copied out only once it is good.
     Bio dcont = content ? memIn(*content) : nullptr;
-    Bio out(BIO_new(BIO_s_mem()));
     unsigned flags = CMS_BINARY | (content ? CMS_DETACHED : 0u);
-    int ok = CMS_verify(cms.get(), untrusted, store, dcont.get(), out.get(), flags);
+    int ok = CMS_verify(cms.get(), untrusted, store, dcont.get(), nullptr, flags);
     if (ok == 1) {
-        result.content = content ? std::string() : memOut(out.get());
+        if (!content) {
+            ASN1_OCTET_STRING** pos = CMS_get0_content(cms.get());
+            if (pos && *pos && (*pos)->length > 0)
+                result.content.assign(reinterpret_cast<const char*>((*pos)->data),
+                                      static_cast<std::size_t>((*pos)->length));
+        }
         STACK_OF(X509)* signers = CMS_get0_signers(cms.get());
         for (int i = 0; signers && i < sk_X509_num(signers); ++i) {
             X509* x = sk_X509_value(signers, i);

@@ -80,8 +80,20 @@ bool randomBytes(std::size_t n, std::string& out);
 // Signed data with the signing time (now, or the one given in seconds since 1970), the
 // signer's certificate and the digest that belongs to the key; detached leaves the content
 // out. DER.
+// The digest runs over the caller's bytes where they lie; the content is copied once, into the
+// message.
 bool cmsSign(X509* signer, EVP_PKEY* key, std::string_view data, bool detached, std::string& out,
              std::string* why = nullptr, long long signingTime = -1);
+// The size of the message cmsSign makes of `data`, found without hashing the content (the
+// attributes are signed, so a key that cannot sign fails here too).
+bool cmsSignedSize(X509* signer, EVP_PKEY* key, std::string_view data, bool detached,
+                   std::size_t& size, std::string* why = nullptr, long long signingTime = -1);
+// cmsSign straight into the caller's buffer of `capacity` bytes; `size` is the message's size
+// (also when the buffer is too small: nothing is written then).
+enum class SignInto { Written, TooSmall, Failed };
+SignInto cmsSignInto(X509* signer, EVP_PKEY* key, std::string_view data, bool detached, char* out,
+                     std::size_t capacity, std::size_t& size, std::string* why = nullptr,
+                     long long signingTime = -1);
 // The name of the digest that belongs to a key ("md_gost12_256" ...).
 std::string keyDigestName(EVP_PKEY* key);
 
@@ -102,7 +114,8 @@ struct Verified {
 };
 
 // True only when the message holds at least one signature and every signature is valid and
-// its certificate chains to the trust. `content` is the detached content, or null.
+// its certificate chains to the trust. `content` is the detached content, or null. The content
+// is hashed where it lies, and an attached one is copied out once, after it proved good.
 bool cmsVerify(std::string_view message, const std::string_view* content, const Trust& trust,
                Verified& result);
 
