@@ -1,6 +1,8 @@
 // The journal's keyed-record layer beside raw SQLite doing the same work in the same run:
 // 100,000 sent records added one transaction each and in one batch, then a walk backwards
-// through the report key and a walk through the records of each form.
+// through the report key and a walk through the records of each form. Every case runs on a
+// plain file and on an encrypted one beside raw SQLite (same indexes, WAL); at the end the
+// ratios of the medians (or of the single runs) to raw SQLite are printed.
 #include "exchange/core/journal_records.h"
 #include "platform/isam/isam_file.h"
 
@@ -9,6 +11,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <unistd.h>
 
@@ -53,43 +56,63 @@ const isam::TableDesc& sentTable() {
 
 // ---- The layer --------------------------------------------------------------------------------
 
+constexpr const char* kOwner = "owner";
+
+// Fills a file through the layer in one batch.
+bool layerFill(isam::IsamFile& f, const std::string& path, const char* owner, bool batch) {
+    if (f.create(path, owner) != isam::Ok)
+        return false;
+    if (batch && f.begin() != isam::Ok)
+        return false;
+    for (int i = 1; i <= kRecords; ++i) {
+        ZN_EXDSent r = sentRecord(i);
+        if (f.add(&r) != isam::Ok)
+            return false;
+    }
+    return !batch || f.commit() == isam::Ok;
+}
+
 void layerAdd(benchmark::State& state, bool batch, const char* owner) {
     for (auto _ : state) {
         std::string path = benchFolder() + (batch ? "/layer_batch" : "/layer_each") +
                            (*owner ? "_enc.sqlite" : ".sqlite");
         isam::IsamFile f(sentTable());
-        if (f.create(path, owner) != isam::Ok) {
-            state.SkipWithError("create");
+        if (!layerFill(f, path, owner, batch)) {
+            state.SkipWithError("add");
             return;
         }
-        if (batch)
-            f.begin();
-        for (int i = 1; i <= kRecords; ++i) {
-            ZN_EXDSent r = sentRecord(i);
-            f.add(&r);
-        }
-        if (batch)
-            f.commit();
     }
     state.SetItemsProcessed(state.iterations() * kRecords);
 }
 
-void BM_Layer_AddEach(benchmark::State& s) {
-    layerAdd(s, false, "");
-}
-void BM_Layer_AddEach_Encrypted(benchmark::State& s) {
-    layerAdd(s, false, "owner");
-}
-void BM_Layer_AddBatch(benchmark::State& s) {
-    layerAdd(s, true, "");
-}
-void BM_Layer_AddBatch_Encrypted(benchmark::State& s) {
-    layerAdd(s, true, "owner");
+// The file the walks read: made once, before the first walk that needs it.
+std::string layerWalkFile(const char* owner) {
+    std::string path = benchFolder() + (*owner ? "/walk_enc.sqlite" : "/walk.sqlite");
+    if (!std::filesystem::exists(path)) {
+        isam::IsamFile f(sentTable());
+        if (!layerFill(f, path, owner, true))
+            return {};
+    }
+    return path;
 }
 
-void BM_Layer_WalkReportsBackwards(benchmark::State& state) {
+void BM_AddEach_Layer(benchmark::State& s) {
+    layerAdd(s, false, "");
+}
+void BM_AddEach_LayerEncrypted(benchmark::State& s) {
+    layerAdd(s, false, kOwner);
+}
+void BM_AddBatch_Layer(benchmark::State& s) {
+    layerAdd(s, true, "");
+}
+void BM_AddBatch_LayerEncrypted(benchmark::State& s) {
+    layerAdd(s, true, kOwner);
+}
+
+void layerWalkReports(benchmark::State& state, const char* owner) {
     isam::IsamFile f(sentTable());
-    if (f.open(benchFolder() + "/layer_batch.sqlite") != isam::Ok) {
+    std::string path = layerWalkFile(owner);
+    if (path.empty() || f.open(path, owner) != isam::Ok) {
         state.SkipWithError("open");
         return;
     }
@@ -99,14 +122,17 @@ void BM_Layer_WalkReportsBackwards(benchmark::State& state) {
         f.setEnd(3);
         while (f.previous(&r) == isam::Ok)
             ++n;
+        if (n != kRecords)
+            state.SkipWithError("walk");
         benchmark::DoNotOptimize(n);
     }
     state.SetItemsProcessed(state.iterations() * kRecords);
 }
 
-void BM_Layer_WalkPerForm(benchmark::State& state) {
+void layerWalkPerForm(benchmark::State& state, const char* owner) {
     isam::IsamFile f(sentTable());
-    if (f.open(benchFolder() + "/layer_batch.sqlite") != isam::Ok) {
+    std::string path = layerWalkFile(owner);
+    if (path.empty() || f.open(path, owner) != isam::Ok) {
         state.SkipWithError("open");
         return;
     }
@@ -119,9 +145,24 @@ void BM_Layer_WalkPerForm(benchmark::State& state) {
             while (f.next(&r) == isam::Ok && r.ID_List == form)
                 ++n;
         }
+        if (n != kRecords)
+            state.SkipWithError("walk");
         benchmark::DoNotOptimize(n);
     }
     state.SetItemsProcessed(state.iterations() * kRecords);
+}
+
+void BM_WalkReportsBackwards_Layer(benchmark::State& s) {
+    layerWalkReports(s, "");
+}
+void BM_WalkReportsBackwards_LayerEncrypted(benchmark::State& s) {
+    layerWalkReports(s, kOwner);
+}
+void BM_WalkPerForm_Layer(benchmark::State& s) {
+    layerWalkPerForm(s, "");
+}
+void BM_WalkPerForm_LayerEncrypted(benchmark::State& s) {
+    layerWalkPerForm(s, kOwner);
 }
 
 // ---- Raw SQLite -------------------------------------------------------------------------------
@@ -156,47 +197,61 @@ sqlite3* rawOpen(const std::string& path, bool create) {
     return db;
 }
 
+bool rawFill(const std::string& path, bool batch) {
+    sqlite3* db = rawOpen(path, true);
+    sqlite3_stmt* st = nullptr;
+    std::string sql = std::string("INSERT INTO rec(") + kColumns +
+                      ") VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)";
+    bool ok = sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) == SQLITE_OK;
+    if (ok && batch)
+        ok = sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK;
+    for (int i = 1; ok && i <= kRecords; ++i) {
+        ZN_EXDSent r = sentRecord(i);
+        int n = 1;
+        sqlite3_bind_int(st, n++, r.ID);
+        sqlite3_bind_int(st, n++, r.ID_List);
+        sqlite3_bind_int(st, n++, r.lCtrlSum);
+        for (auto* t :
+             {r.OKUD.c_str(), r.RNKO.c_str(), r.DTMO.c_str(), r.DTMF.c_str(), r.DTMR.c_str(),
+              r.DTMG.c_str(), r.szSignBy.c_str(), r.szTIED1.c_str(), r.szTIED2.c_str(),
+              r.szKVT1_FN.c_str(), r.szKVT2_FN.c_str(), r.szKVT3_FN.c_str()})
+            sqlite3_bind_text(st, n++, t, -1, SQLITE_TRANSIENT);
+        sqlite3_bind_int(st, n++, r.lStatus);
+        sqlite3_bind_text(st, n++, r.szSentBy.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(st, n++, r.szStr.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_int(st, n++, r.ID_GF);
+        sqlite3_bind_text(st, n++, r.szDummy.c_str(), -1, SQLITE_TRANSIENT);
+        ok = sqlite3_step(st) == SQLITE_DONE;
+        sqlite3_reset(st);
+    }
+    if (ok && batch)
+        ok = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return ok;
+}
+
 void rawAdd(benchmark::State& state, bool batch) {
     for (auto _ : state) {
-        sqlite3* db =
-            rawOpen(benchFolder() + (batch ? "/raw_batch.sqlite" : "/raw_each.sqlite"), true);
-        sqlite3_stmt* st = nullptr;
-        std::string sql = std::string("INSERT INTO rec(") + kColumns +
-                          ") VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)";
-        sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr);
-        if (batch)
-            sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
-        for (int i = 1; i <= kRecords; ++i) {
-            ZN_EXDSent r = sentRecord(i);
-            int n = 1;
-            sqlite3_bind_int(st, n++, r.ID);
-            sqlite3_bind_int(st, n++, r.ID_List);
-            sqlite3_bind_int(st, n++, r.lCtrlSum);
-            for (auto* t :
-                 {r.OKUD.c_str(), r.RNKO.c_str(), r.DTMO.c_str(), r.DTMF.c_str(), r.DTMR.c_str(),
-                  r.DTMG.c_str(), r.szSignBy.c_str(), r.szTIED1.c_str(), r.szTIED2.c_str(),
-                  r.szKVT1_FN.c_str(), r.szKVT2_FN.c_str(), r.szKVT3_FN.c_str()})
-                sqlite3_bind_text(st, n++, t, -1, SQLITE_TRANSIENT);
-            sqlite3_bind_int(st, n++, r.lStatus);
-            sqlite3_bind_text(st, n++, r.szSentBy.c_str(), -1, SQLITE_TRANSIENT);
-            sqlite3_bind_text(st, n++, r.szStr.c_str(), -1, SQLITE_TRANSIENT);
-            sqlite3_bind_int(st, n++, r.ID_GF);
-            sqlite3_bind_text(st, n++, r.szDummy.c_str(), -1, SQLITE_TRANSIENT);
-            sqlite3_step(st);
-            sqlite3_reset(st);
+        if (!rawFill(benchFolder() + (batch ? "/raw_batch.sqlite" : "/raw_each.sqlite"), batch)) {
+            state.SkipWithError("add");
+            return;
         }
-        if (batch)
-            sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-        sqlite3_finalize(st);
-        sqlite3_close(db);
     }
     state.SetItemsProcessed(state.iterations() * kRecords);
 }
 
-void BM_Raw_AddEach(benchmark::State& s) {
+std::string rawWalkFile() {
+    std::string path = benchFolder() + "/raw_walk.sqlite";
+    if (!std::filesystem::exists(path) && !rawFill(path, true))
+        return {};
+    return path;
+}
+
+void BM_AddEach_Raw(benchmark::State& s) {
     rawAdd(s, false);
 }
-void BM_Raw_AddBatch(benchmark::State& s) {
+void BM_AddBatch_Raw(benchmark::State& s) {
     rawAdd(s, true);
 }
 
@@ -224,8 +279,13 @@ void readRaw(sqlite3_stmt* st, ZN_EXDSent& r) {
     r.szDummy = reinterpret_cast<const char*>(sqlite3_column_text(st, 19));
 }
 
-void BM_Raw_WalkReportsBackwards(benchmark::State& state) {
-    sqlite3* db = rawOpen(benchFolder() + "/raw_batch.sqlite", false);
+void BM_WalkReportsBackwards_Raw(benchmark::State& state) {
+    std::string path = rawWalkFile();
+    if (path.empty()) {
+        state.SkipWithError("fill");
+        return;
+    }
+    sqlite3* db = rawOpen(path, false);
     sqlite3_stmt* st = nullptr;
     std::string sql = std::string("SELECT ") + kColumns +
                       " FROM rec ORDER BY OKUD DESC,RNKO DESC,DTMO DESC,DTMF DESC,r DESC";
@@ -245,8 +305,13 @@ void BM_Raw_WalkReportsBackwards(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kRecords);
 }
 
-void BM_Raw_WalkPerForm(benchmark::State& state) {
-    sqlite3* db = rawOpen(benchFolder() + "/raw_batch.sqlite", false);
+void BM_WalkPerForm_Raw(benchmark::State& state) {
+    std::string path = rawWalkFile();
+    if (path.empty()) {
+        state.SkipWithError("fill");
+        return;
+    }
+    sqlite3* db = rawOpen(path, false);
     sqlite3_stmt* st = nullptr;
     std::string sql = std::string("SELECT ") + kColumns +
                       " FROM rec WHERE ID_List<>0 AND ID_List>=? ORDER BY ID_List,r";
@@ -271,22 +336,73 @@ void BM_Raw_WalkPerForm(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kRecords);
 }
 
+// Prints, after the usual table, each case of the layer as a ratio to raw SQLite, in real and
+// in CPU time (on a loaded machine the CPU time is the steadier one): medians when the run has
+// repetitions, the single runs otherwise.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& r : runs) {
+            if (r.error_occurred)
+                continue;
+            bool median = r.run_type == Run::RT_Aggregate && r.aggregate_name == "median";
+            if (r.run_type == Run::RT_Aggregate && !median)
+                continue;
+            std::string name = r.run_name.function_name; // BM_<case>_<who>
+            auto cut = name.rfind('_');
+            std::string kase = name.substr(3, cut - 3), who = name.substr(cut + 1);
+            Time& t = times_[kase][who];
+            if (median || !t.median) {
+                t.real = r.GetAdjustedRealTime();
+                t.cpu = r.GetAdjustedCPUTime();
+                t.median = median;
+            }
+        }
+    }
+    void Finalize() override {
+        ConsoleReporter::Finalize();
+        std::printf("\nRatio to raw SQLite, real time / CPU time (goal <= 1.20x):\n");
+        for (auto& [kase, who] : times_) {
+            if (!who.count("Raw"))
+                continue;
+            const Time& raw = who["Raw"];
+            std::printf("  %-20s raw %8.0f/%8.0f ms", kase.c_str(), raw.real, raw.cpu);
+            for (const char* w : {"Layer", "LayerEncrypted"})
+                if (who.count(w))
+                    std::printf("  %s %8.0f/%8.0f ms %4.2fx/%4.2fx", w, who[w].real, who[w].cpu,
+                                who[w].real / raw.real, who[w].cpu / raw.cpu);
+            std::printf("\n");
+        }
+    }
+
+private:
+    struct Time {
+        double real = 0, cpu = 0;
+        bool median = false;
+    };
+    std::map<std::string, std::map<std::string, Time>> times_;
+};
+
 } // namespace
 
-BENCHMARK(BM_Raw_AddEach)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Layer_AddEach)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Layer_AddEach_Encrypted)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Raw_AddBatch)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Layer_AddBatch)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Layer_AddBatch_Encrypted)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Raw_WalkReportsBackwards)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Layer_WalkReportsBackwards)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Raw_WalkPerForm)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Layer_WalkPerForm)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AddEach_Raw)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AddEach_Layer)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AddEach_LayerEncrypted)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AddBatch_Raw)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AddBatch_Layer)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AddBatch_LayerEncrypted)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WalkReportsBackwards_Raw)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WalkReportsBackwards_Layer)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WalkReportsBackwards_LayerEncrypted)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WalkPerForm_Raw)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WalkPerForm_Layer)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WalkPerForm_LayerEncrypted)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     std::filesystem::remove_all(benchFolder());
     return 0;

@@ -3,6 +3,7 @@
 #include <openssl/evp.h>
 #include <sqlite3.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <mutex>
@@ -32,7 +33,21 @@ struct CipherFile {
     KeyMaterial key;
     EVP_CIPHER_CTX* enc;
     EVP_CIPHER_CTX* dec;
+    // Where writes are encrypted before they go out (grown on demand, freed on close).
+    unsigned char* scratch;
+    std::size_t scratchSize;
 };
+
+unsigned char* scratchFor(CipherFile* f, std::size_t n) {
+    if (f->scratchSize < n) {
+        auto* p = static_cast<unsigned char*>(std::realloc(f->scratch, n));
+        if (!p)
+            return nullptr;
+        f->scratch = p;
+        f->scratchSize = n;
+    }
+    return f->scratch;
+}
 
 std::string fullPath(const char* name) {
     std::vector<char> out(static_cast<std::size_t>(gReal->mxPathname) + 1);
@@ -158,46 +173,57 @@ int xWrite(sqlite3_file* file, const void* buf, int amt, sqlite3_int64 off) {
     auto* f = reinterpret_cast<CipherFile*>(file);
     if (f->kind == FileKind::Plain)
         return f->real->pMethods->xWrite(f->real, buf, amt, off);
-    std::vector<unsigned char> data(static_cast<const unsigned char*>(buf),
-                                    static_cast<const unsigned char*>(buf) + amt);
     if (f->kind == FileKind::Journal) {
-        if (!stream(f, off, data.data(), amt))
+        unsigned char* data = scratchFor(f, static_cast<std::size_t>(amt));
+        if (!data)
+            return SQLITE_IOERR_NOMEM;
+        std::memcpy(data, buf, static_cast<std::size_t>(amt));
+        if (!stream(f, off, data, amt))
             return SQLITE_IOERR_WRITE;
-        return f->real->pMethods->xWrite(f->real, data.data(), amt, off);
+        return f->real->pMethods->xWrite(f->real, data, amt, off);
     }
     sqlite3_int64 end = off + amt;
-    bool whole = true;
+    bool whole = true, any = false;
     for (sqlite3_int64 pos = off; pos < end;) {
         Segment s = unitAt(f->kind, pos);
         sqlite3_int64 segEnd = s.unitStart + s.unitSize;
         if (s.encrypted && (pos != s.unitStart || end < segEnd))
             whole = false;
+        any = any || s.encrypted;
         pos = std::min(end, segEnd);
     }
+    // The log's own headers are stored as they are.
+    if (!any)
+        return f->real->pMethods->xWrite(f->real, buf, amt, off);
     if (whole) {
+        unsigned char* data = scratchFor(f, static_cast<std::size_t>(amt));
+        if (!data)
+            return SQLITE_IOERR_NOMEM;
+        std::memcpy(data, buf, static_cast<std::size_t>(amt));
         for (sqlite3_int64 pos = off; pos < end;) {
             Segment s = unitAt(f->kind, pos);
             if (s.encrypted &&
-                !xts(f, true, s.unitStart, data.data() + (pos - off), static_cast<int>(s.unitSize)))
+                !xts(f, true, s.unitStart, data + (pos - off), static_cast<int>(s.unitSize)))
                 return SQLITE_IOERR_WRITE;
             pos = std::min(end, s.unitStart + s.unitSize);
         }
-        return f->real->pMethods->xWrite(f->real, data.data(), amt, off);
+        return f->real->pMethods->xWrite(f->real, data, amt, off);
     }
+    auto* data = static_cast<const unsigned char*>(buf);
     // A write that covers part of a page: read the page, patch it and write it whole.
     for (sqlite3_int64 pos = off; pos < end;) {
         Segment s = unitAt(f->kind, pos);
         sqlite3_int64 to = std::min(end, s.unitStart + s.unitSize);
         int rc;
         if (!s.encrypted) {
-            rc = f->real->pMethods->xWrite(f->real, data.data() + (pos - off),
-                                           static_cast<int>(to - pos), pos);
+            rc = f->real->pMethods->xWrite(f->real, data + (pos - off), static_cast<int>(to - pos),
+                                           pos);
         } else {
             std::vector<unsigned char> unit(static_cast<std::size_t>(s.unitSize), 0);
             int urc = xRead(file, unit.data(), static_cast<int>(s.unitSize), s.unitStart);
             if (urc != SQLITE_OK && urc != SQLITE_IOERR_SHORT_READ)
                 return urc;
-            std::memcpy(unit.data() + (pos - s.unitStart), data.data() + (pos - off),
+            std::memcpy(unit.data() + (pos - s.unitStart), data + (pos - off),
                         static_cast<std::size_t>(to - pos));
             if (!xts(f, true, s.unitStart, unit.data(), static_cast<int>(s.unitSize)))
                 return SQLITE_IOERR_WRITE;
@@ -217,6 +243,11 @@ int xClose(sqlite3_file* file) {
     EVP_CIPHER_CTX_free(f->enc);
     EVP_CIPHER_CTX_free(f->dec);
     f->enc = f->dec = nullptr;
+    if (f->scratch)
+        OPENSSL_cleanse(f->scratch, f->scratchSize);
+    std::free(f->scratch);
+    f->scratch = nullptr;
+    f->scratchSize = 0;
     OPENSSL_cleanse(&f->key, sizeof f->key);
     return rc;
 }

@@ -19,6 +19,20 @@ int TableDesc::keyIndex(std::string_view name) const {
 
 namespace {
 
+// How long a write waits for another process's write to end.
+constexpr int kBusyTimeoutMs = 10000;
+
+// Upper case of every CP1251 byte, made once from the code page's own rule: the collation
+// below runs for every comparison of an index search, so a table lookup, not a call.
+struct UpperTable {
+    unsigned char t[256];
+    UpperTable() {
+        for (int c = 0; c < 256; ++c)
+            t[c] = cp1251Upper(static_cast<unsigned char>(c));
+    }
+};
+const UpperTable kUpper;
+
 // Texts of keys: CP1251 letters without regard to case, trailing blanks not counting.
 int compareNoCase(void*, int na, const void* pa, int nb, const void* pb) {
     auto* a = static_cast<const unsigned char*>(pa);
@@ -28,8 +42,12 @@ int compareNoCase(void*, int na, const void* pa, int nb, const void* pb) {
     while (nb > 0 && (b[nb - 1] == ' ' || b[nb - 1] == 0))
         --nb;
     int n = na < nb ? na : nb;
-    for (int i = 0; i < n; ++i) {
-        unsigned char x = cp1251Upper(a[i]), y = cp1251Upper(b[i]);
+    int i = 0;
+    // Equal bytes are equal letters: skip them before looking at case.
+    while (i < n && a[i] == b[i])
+        ++i;
+    for (; i < n; ++i) {
+        unsigned char x = kUpper.t[a[i]], y = kUpper.t[b[i]];
         if (x != y)
             return x < y ? -1 : 1;
     }
@@ -164,10 +182,17 @@ static std::string columnsSignature(const std::vector<std::string>& names,
     return s;
 }
 
-int IsamFile::openDb(const std::string& posix, std::string_view owner, bool create) {
+// A file without an owner password goes straight to SQLite's own file layer: the encrypting
+// one would only pass its pages through.
+static const char* vfsFor(const std::string& posix, std::string_view owner) {
     setFileKey(posix, owner);
+    return owner.empty() ? nullptr : cipherVfsName();
+}
+
+int IsamFile::openDb(const std::string& posix, std::string_view owner, bool create) {
+    const char* vfs = vfsFor(posix, owner);
     int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (create ? SQLITE_OPEN_CREATE : 0);
-    int rc = sqlite3_open_v2(posix.c_str(), &db_, flags, cipherVfsName());
+    int rc = sqlite3_open_v2(posix.c_str(), &db_, flags, vfs);
     if (rc != SQLITE_OK) {
         std::string msg = db_ ? sqlite3_errmsg(db_) : "open";
         sqlite3_close_v2(db_);
@@ -177,10 +202,13 @@ int IsamFile::openDb(const std::string& posix, std::string_view owner, bool crea
     }
     sqlite3_extended_result_codes(db_, 0);
     sqlite3_create_collation_v2(db_, "TQNC", SQLITE_UTF8, nullptr, compareNoCase, nullptr);
-    sqlite3_busy_timeout(db_, 10000);
+    sqlite3_busy_timeout(db_, kBusyTimeoutMs);
     if (create)
         exec("PRAGMA page_size=4096");
     exec("PRAGMA temp_store=MEMORY");
+    // Every page an encrypted file reads from disk is decrypted first: keep more of them.
+    if (vfs)
+        exec("PRAGMA cache_size=-16384");
     // The first read of the file: a wrong key or a foreign file shows here.
     rc = exec("PRAGMA journal_mode=WAL");
     if (rc == SQLITE_NOTADB || rc == SQLITE_CORRUPT) {
@@ -202,10 +230,10 @@ std::string IsamFile::storedLayout(std::string_view path, std::string_view owner
     std::string posix = fs::toPosix(path);
     if (!fs::exists(path))
         return {};
-    setFileKey(posix, owner);
+    const char* vfs = vfsFor(posix, owner);
     sqlite3* db = nullptr;
     std::string layout;
-    if (sqlite3_open_v2(posix.c_str(), &db, SQLITE_OPEN_READONLY, cipherVfsName()) == SQLITE_OK) {
+    if (sqlite3_open_v2(posix.c_str(), &db, SQLITE_OPEN_READONLY, vfs) == SQLITE_OK) {
         sqlite3_stmt* st = nullptr;
         if (sqlite3_prepare_v2(db, "SELECT v FROM tq_meta WHERE k='layout'", -1, &st, nullptr) ==
                 SQLITE_OK &&
@@ -224,6 +252,54 @@ static std::string parentOf(const std::string& posix) {
     return p == std::string::npos ? std::string(".")
            : p == 0               ? std::string("/")
                                   : posix.substr(0, p);
+}
+
+// The identifier high-water mark. An identifier that is in the file needs no remembering:
+// highWater() takes the larger of the stored mark and the highest identifier present. So the
+// mark is written only when an identifier leaves the file (its record deleted, or changed to
+// another one), by the database itself in the same transaction, whoever writes; an add does
+// not touch it.
+std::string IsamFile::hiwaterTriggers() const {
+    if (table_.idField.empty())
+        return {};
+    std::string id = quote(table_.idField);
+    std::string above = " > coalesce((SELECT v FROM tq_meta WHERE k='hiwater'),0)";
+    std::string keep = " BEGIN UPDATE tq_meta SET v=OLD." + id + " WHERE k='hiwater'; END;";
+    return "CREATE TRIGGER hiwater_gone AFTER DELETE ON rec WHEN OLD." + id + above + keep +
+           "CREATE TRIGGER hiwater_moved AFTER UPDATE OF " + id + " ON rec WHEN NEW." + id +
+           " IS NOT OLD." + id + " AND OLD." + id + above + keep;
+}
+
+// Files made before kept the mark with triggers on every add and change. Their mark already
+// covers every identifier ever added, so they change over to the triggers above as they are;
+// when another process holds the file for writing just now, the old triggers stay until the
+// next open (they keep the mark right meanwhile, only at the cost of a write on every add).
+void IsamFile::upgradeHiwater() {
+    if (table_.idField.empty())
+        return;
+    bool oldOnes = false, newOnes = false;
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db_, "SELECT name FROM sqlite_master WHERE type='trigger'", -1, &st,
+                           nullptr) != SQLITE_OK)
+        return;
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        std::string_view name = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+        oldOnes = oldOnes || name == "hiwater" || name == "hiwater_u";
+        newOnes = newOnes || name == "hiwater_gone";
+    }
+    sqlite3_finalize(st);
+    if (newOnes && !oldOnes)
+        return;
+    sqlite3_busy_timeout(db_, 0);
+    std::string sql = "BEGIN IMMEDIATE;DROP TRIGGER IF EXISTS hiwater;"
+                      "DROP TRIGGER IF EXISTS hiwater_u;DROP TRIGGER IF EXISTS hiwater_gone;"
+                      "DROP TRIGGER IF EXISTS hiwater_moved;" +
+                      hiwaterTriggers() + "COMMIT;";
+    std::string keep = detail_;
+    if (exec(sql.c_str()) != SQLITE_OK && !sqlite3_get_autocommit(db_))
+        exec("ROLLBACK");
+    detail_ = keep;
+    sqlite3_busy_timeout(db_, kBusyTimeoutMs);
 }
 
 int IsamFile::open(std::string_view path, std::string_view owner) {
@@ -269,6 +345,7 @@ int IsamFile::open(std::string_view path, std::string_view owner) {
         db_ = nullptr;
         return fail(InvalidRecordDeclaration);
     }
+    upgradeHiwater();
     path_ = std::string(path);
     pos_ = Pos::None;
     current_ = 0;
@@ -314,15 +391,7 @@ int IsamFile::create(std::string_view path, std::string_view owner) {
     sql += "INSERT INTO tq_meta VALUES('columns','" + columnsSignature(names, kinds, table_.memos) +
            "');";
     sql += "INSERT INTO tq_meta VALUES('hiwater',0);";
-    if (!table_.idField.empty()) {
-        std::string id = quote(table_.idField);
-        sql += "CREATE TRIGGER hiwater AFTER INSERT ON rec WHEN NEW." + id +
-               " > (SELECT v FROM tq_meta WHERE k='hiwater') BEGIN UPDATE tq_meta SET v=NEW." + id +
-               " WHERE k='hiwater'; END;"
-               "CREATE TRIGGER hiwater_u AFTER UPDATE ON rec WHEN NEW." +
-               id + " > (SELECT v FROM tq_meta WHERE k='hiwater') BEGIN UPDATE tq_meta SET v=NEW." +
-               id + " WHERE k='hiwater'; END;";
-    }
+    sql += hiwaterTriggers();
     sql += "COMMIT;";
     if (exec(sql.c_str()) != SQLITE_OK) {
         std::string d = detail_;
@@ -350,7 +419,7 @@ void IsamFile::close() {
     for (KeyPlan& k : keys_)
         k.fwdStart = k.bwdStart = k.fwdValues = k.bwdValues = k.fwdRecord = k.bwdRecord = k.exact =
             nullptr;
-    insert_ = update_ = delete_ = nullptr;
+    insert_ = update_ = delete_ = hiwater_ = nullptr;
     sqlite3_close_v2(db_);
     db_ = nullptr;
     pos_ = Pos::None;
@@ -359,7 +428,10 @@ void IsamFile::close() {
 
 // ---- Values ------------------------------------------------------------------------------------
 
-static void bindCol(sqlite3_stmt* st, int n, const FieldDesc* f, const char* p) {
+// `stable`: the bytes stay as they are until the statement is reset (a write's record), so
+// SQLite may use them in place; key values of a walk change under an open statement and are
+// copied.
+static void bindCol(sqlite3_stmt* st, int n, const FieldDesc* f, const char* p, bool stable) {
     if (isIntKind(f->kind)) {
         int64_t v = 0;
         switch (f->kind) {
@@ -394,7 +466,8 @@ static void bindCol(sqlite3_stmt* st, int n, const FieldDesc* f, const char* p) 
         sqlite3_bind_int64(st, n, v);
     } else if (f->kind == Kind::CString) {
         std::size_t len = strnlen(p, f->size);
-        sqlite3_bind_text(st, n, p, static_cast<int>(len), SQLITE_TRANSIENT);
+        sqlite3_bind_text(st, n, p, static_cast<int>(len),
+                          stable ? SQLITE_STATIC : SQLITE_TRANSIENT);
     } else {
         std::string t = f->ops.get ? f->ops.get(p) : std::string();
         sqlite3_bind_text(st, n, t.data(), static_cast<int>(t.size()), SQLITE_TRANSIENT);
@@ -446,13 +519,13 @@ static void readCol(sqlite3_stmt* st, int n, const FieldDesc* f, char* p) {
 
 void IsamFile::bindKey(sqlite3_stmt* st, int& n, const KeyPlan& k, const void* rec) const {
     for (int ci : k.cols)
-        bindCol(st, n++, cols_[ci].f, static_cast<const char*>(rec) + cols_[ci].cppOffset);
+        bindCol(st, n++, cols_[ci].f, static_cast<const char*>(rec) + cols_[ci].cppOffset, false);
 }
 
 void IsamFile::bindRecord(sqlite3_stmt* st, const void* rec) {
     int n = 1;
     for (const Col& c : cols_)
-        bindCol(st, n++, c.f, static_cast<const char*>(rec) + c.cppOffset);
+        bindCol(st, n++, c.f, static_cast<const char*>(rec) + c.cppOffset, true);
     for (const std::string& m : memos_)
         sqlite3_bind_blob(st, n++, m.data(), static_cast<int>(m.size()), SQLITE_STATIC);
 }
@@ -512,23 +585,21 @@ int IsamFile::setEnd(int key) {
     return rc;
 }
 
+std::string IsamFile::selectHead(const KeyPlan& k) const {
+    std::string cols = "\"_row\"";
+    for (const Col& c : cols_)
+        cols += "," + quote(c.name);
+    for (std::size_t m = 0; m < memos_.size(); ++m)
+        cols += ",\"_memo" + std::to_string(m) + "\"";
+    return "SELECT " + cols + " FROM rec WHERE " + k.where;
+}
+
 int IsamFile::step(bool forward, void* rec) {
     if (!db_)
         return fail(FileNotOpen);
     if (pos_ == Pos::None)
         return fail(RecordNotAvailable);
     KeyPlan& k = keys_[key_];
-    std::string cols = "\"_row\"";
-    for (const Col& c : cols_)
-        cols += "," + quote(c.name);
-    for (std::size_t m = 0; m < memos_.size(); ++m)
-        cols += ",\"_memo" + std::to_string(m) + "\"";
-    std::string head = "SELECT " + cols + " FROM rec WHERE " + k.where;
-    std::string order = forward ? k.order : k.orderDesc;
-    std::string tupleRow = k.tuple.empty() ? "\"_row\"" : "(" + k.tuple + ",\"_row\")";
-    std::string params;
-    for (std::size_t i = 0; i < k.cols.size(); ++i)
-        params += i ? ",?" : "?";
 
     // Continue an open walk in the same direction.
     if (stream_ && streamKey_ == key_ && streamForward_ == forward && pos_ == Pos::AtRecord) {
@@ -546,30 +617,44 @@ int IsamFile::step(bool forward, void* rec) {
     }
     endStream();
 
+    // The statements of a key are made on first use; their text is built only then.
+    auto order = [&] { return forward ? k.order : k.orderDesc; };
+    auto params = [&] {
+        std::string p;
+        for (std::size_t i = 0; i < k.cols.size(); ++i)
+            p += i ? ",?" : "?";
+        return p;
+    };
     sqlite3_stmt* st = nullptr;
     int n = 1;
     if ((pos_ == Pos::Start && forward) || (pos_ == Pos::End && !forward)) {
         sqlite3_stmt*& s = forward ? k.fwdStart : k.bwdStart;
-        if (prepare(head + " ORDER BY " + order, s) != SQLITE_OK)
+        if (!s && prepare(selectHead(k) + " ORDER BY " + order(), s) != SQLITE_OK)
             return fail(FileSystemError, detail_);
         st = s;
     } else if (pos_ == Pos::Start || pos_ == Pos::End) {
         return fail(RecordNotAvailable);
     } else if (pos_ == Pos::AtValues && !k.cols.empty()) {
         sqlite3_stmt*& s = forward ? k.fwdValues : k.bwdValues;
-        std::string cmp = "(" + k.tuple + ")" + (forward ? ">=" : "<=") + "(" + params + ")";
-        if (prepare(head + " AND " + cmp + " ORDER BY " + order, s) != SQLITE_OK)
-            return fail(FileSystemError, detail_);
+        if (!s) {
+            std::string cmp = "(" + k.tuple + ")" + (forward ? ">=" : "<=") + "(" + params() + ")";
+            if (prepare(selectHead(k) + " AND " + cmp + " ORDER BY " + order(), s) != SQLITE_OK)
+                return fail(FileSystemError, detail_);
+        }
         st = s;
         sqlite3_reset(st);
         bindKey(st, n, k, posRec_.data());
     } else {
         // At a record (or at values of file order): strictly after/before it.
         sqlite3_stmt*& s = forward ? k.fwdRecord : k.bwdRecord;
-        std::string cmp =
-            tupleRow + (forward ? ">" : "<") + "(" + params + (params.empty() ? "?" : ",?") + ")";
-        if (prepare(head + " AND " + cmp + " ORDER BY " + order, s) != SQLITE_OK)
-            return fail(FileSystemError, detail_);
+        if (!s) {
+            std::string p = params();
+            std::string tupleRow = k.tuple.empty() ? "\"_row\"" : "(" + k.tuple + ",\"_row\")";
+            std::string cmp =
+                tupleRow + (forward ? ">" : "<") + "(" + p + (p.empty() ? "?" : ",?") + ")";
+            if (prepare(selectHead(k) + " AND " + cmp + " ORDER BY " + order(), s) != SQLITE_OK)
+                return fail(FileSystemError, detail_);
+        }
         st = s;
         sqlite3_reset(st);
         bindKey(st, n, k, posRec_.data());
@@ -607,18 +692,14 @@ int IsamFile::get(int key, void* rec) {
         return fail(RecordNotFound, "no such key");
     endStream();
     KeyPlan& k = keys_[key];
-    std::string cols = "\"_row\"";
-    for (const Col& c : cols_)
-        cols += "," + quote(c.name);
-    for (std::size_t m = 0; m < memos_.size(); ++m)
-        cols += ",\"_memo" + std::to_string(m) + "\"";
-    std::string cmp;
-    for (int ci : k.cols)
-        cmp += " AND " + quote(cols_[ci].name) + "=?";
-    if (prepare("SELECT " + cols + " FROM rec WHERE " + k.where + cmp + " ORDER BY " + k.order +
-                    " LIMIT 1",
-                k.exact) != SQLITE_OK)
-        return fail(FileSystemError, detail_);
+    if (!k.exact) {
+        std::string cmp;
+        for (int ci : k.cols)
+            cmp += " AND " + quote(cols_[ci].name) + "=?";
+        if (prepare(selectHead(k) + cmp + " ORDER BY " + k.order + " LIMIT 1", k.exact) !=
+            SQLITE_OK)
+            return fail(FileSystemError, detail_);
+    }
     sqlite3_reset(k.exact);
     int n = 1;
     bindKey(k.exact, n, k, rec);
@@ -652,13 +733,30 @@ int64_t IsamFile::records() {
 int32_t IsamFile::highWater() {
     if (!db_)
         return 0;
-    sqlite3_stmt* st = nullptr;
+    if (!hiwater_) {
+        // The highest identifier present comes from the key that starts with it when there is
+        // one (its index answers at once).
+        std::string live;
+        if (!table_.idField.empty()) {
+            std::string id = quote(table_.idField), where = "1";
+            for (std::size_t k = 1; k < keys_.size(); ++k)
+                if (!keys_[k].cols.empty() &&
+                    equalNoCase1251(cols_[keys_[k].cols[0]].name, table_.idField)) {
+                    where = keys_[k].where;
+                    break;
+                }
+            live = ",coalesce((SELECT max(" + id + ") FROM rec WHERE " + where + "),0)";
+        }
+        std::string sql =
+            "SELECT max(coalesce((SELECT v FROM tq_meta WHERE k='hiwater'),0)" + live + ",0)";
+        if (prepare(sql, hiwater_) != SQLITE_OK)
+            return 0;
+    }
+    sqlite3_reset(hiwater_);
     int32_t n = 0;
-    if (sqlite3_prepare_v2(db_, "SELECT v FROM tq_meta WHERE k='hiwater'", -1, &st, nullptr) ==
-            SQLITE_OK &&
-        sqlite3_step(st) == SQLITE_ROW)
-        n = static_cast<int32_t>(sqlite3_column_int64(st, 0));
-    sqlite3_finalize(st);
+    if (sqlite3_step(hiwater_) == SQLITE_ROW)
+        n = static_cast<int32_t>(sqlite3_column_int64(hiwater_, 0));
+    sqlite3_reset(hiwater_);
     return n;
 }
 

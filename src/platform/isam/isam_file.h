@@ -76,7 +76,8 @@ public:
     int put(const void* rec);
     // Deletes the record last read.
     int remove();
-    // Highest value the identifier field ever had in this file (deleted records included).
+    // Highest value the identifier field ever had in this file (deleted records included; 0
+    // at least).
     int32_t highWater();
 
     // ---- Memos of the current record (filled by reads, written by add and put) ---------------
@@ -113,6 +114,9 @@ private:
     void bindRecord(sqlite3_stmt* st, const void* rec);
     void readRow(sqlite3_stmt* st, void* rec);
     int step(bool forward, void* rec);
+    std::string selectHead(const KeyPlan& k) const;
+    std::string hiwaterTriggers() const;
+    void upgradeHiwater();
     int exec(const char* sql);
     void endStream();
     int writeDone(int rc);
@@ -142,6 +146,7 @@ private:
     sqlite3_stmt* insert_ = nullptr;
     sqlite3_stmt* update_ = nullptr;
     sqlite3_stmt* delete_ = nullptr;
+    sqlite3_stmt* hiwater_ = nullptr;
     std::vector<sqlite3_stmt*> stmts_; // every prepared statement, finalised on close
 };
 

@@ -4,7 +4,9 @@
 #include "support/test_env.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
+#include <set>
 #include <sys/stat.h>
 
 using namespace tq;
@@ -59,6 +61,44 @@ TEST_F(IsamFileTest, TextKeysIgnoreCaseForCyrillicAndKeepDuplicatesInAddOrder) {
     Doc next;
     ASSERT_EQ(f.next(&next), Ok);
     EXPECT_EQ(next.ID, 5);
+}
+
+TEST_F(IsamFileTest, TextKeysMatchWhereOnlyCaseOrTrailingBlanksDiffer) {
+    // Values that agree byte for byte up to a point and differ after it in case only, or in
+    // trailing blanks only, are one key value; anything else is another.
+    struct Case {
+        const char* stored;
+        const char* probe;
+        bool found;
+    } cases[] = {
+        {"Банк", "БАНК", true},
+        {"БаНк", "Банк", true},
+        {"банк   ", "БАНК", true},
+        {"Банк", "банк  ", true},
+        {"Банк России", "БАНК россии", true},
+        {"Банки", "Банк", false},
+        {"Банк", "Банки", false},
+        {"abc", "abd", false},
+        {"Ёж", "ёЖ", true},
+        {"Еж", "Ёж", false},
+    };
+    int id = 0;
+    for (const Case& c : cases) {
+        f.close();
+        ASSERT_EQ(f.create(path), Ok);
+        ASSERT_EQ(f.add(&(const Doc&)doc(++id, 1, c.stored)), Ok);
+        Doc probe;
+        probe.NAME = c.probe;
+        probe.DAY = "20240101";
+        EXPECT_EQ(f.get(3, &probe), c.found ? Ok : RecordNotFound) << c.stored << " / " << c.probe;
+    }
+    // Where a common prefix is followed by letters of different case, the letters decide.
+    f.close();
+    ASSERT_EQ(f.create(path), Ok);
+    const char* names[] = {"банкb", "БАНКa", "Банк", "БАНКC"};
+    for (int i = 0; i < 4; ++i)
+        ASSERT_EQ(f.add(&(const Doc&)doc(i + 1, 1, names[i])), Ok);
+    EXPECT_EQ(walk(3, true), (std::vector<int32_t>{3, 2, 1, 4}));
 }
 
 TEST_F(IsamFileTest, RecordsWithEmptyKeyValuesStayOutOfThatKey) {
@@ -200,6 +240,145 @@ TEST(IsamCipher, EncryptedFilesHideTheirRecordsAndOpenOnlyWithTheirPassword) {
     ASSERT_EQ(right.get(1, &d), Ok);
     EXPECT_EQ(right.memo(), "Квитанция МАРКЕР 2999");
     EXPECT_EQ(d.CHECK, 2999 * 7);
+}
+
+// The names of the triggers of a data file, read with SQLite alone.
+std::set<std::string> triggersOf(const std::string& path) {
+    std::set<std::string> names;
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT name FROM sqlite_master WHERE type='trigger'", -1, &st,
+                               nullptr) == SQLITE_OK)
+            while (sqlite3_step(st) == SQLITE_ROW)
+                names.insert(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+        sqlite3_finalize(st);
+    }
+    sqlite3_close_v2(db);
+    return names;
+}
+
+void removeId(IsamFile& f, int32_t id) {
+    Doc d;
+    d.ID = id;
+    ASSERT_EQ(f.get(1, &d), Ok) << id;
+    ASSERT_EQ(f.remove(), Ok) << id;
+}
+
+void moveId(IsamFile& f, int32_t from, int32_t to) {
+    Doc d;
+    d.ID = from;
+    ASSERT_EQ(f.get(1, &d), Ok) << from;
+    d.ID = to;
+    ASSERT_EQ(f.put(&d), Ok) << from << " -> " << to;
+}
+
+// Two handles are two connections to the file, as two processes have: what one writes the
+// other's mark shows at once, and the mark survives closing and opening.
+TEST(IsamHighWater, AnIdentifierThatLeftTheFileIsRememberedByEveryHandle) {
+    for (const char* owner : {"", "owner-1"}) {
+        SCOPED_TRACE(*owner ? "encrypted" : "plain");
+        test::TempDir dir;
+        std::string path = (dir / "docs.sqlite").string();
+        IsamFile a(test::docTable()), b(test::docTable());
+        ASSERT_EQ(a.create(path, owner), Ok);
+        ASSERT_EQ(b.open(path, owner), Ok);
+        EXPECT_EQ(a.highWater(), 0);
+        for (int32_t id : {1, 2, 3})
+            ASSERT_EQ(a.add(&(const Doc&)doc(id, 1, "x")), Ok);
+        EXPECT_EQ(b.highWater(), 3);
+
+        removeId(b, 3); // the highest one leaves
+        EXPECT_EQ(a.highWater(), 3);
+        removeId(a, 1); // a lower one leaves: nothing to remember
+        EXPECT_EQ(b.highWater(), 3);
+        moveId(a, 2, 10); // up: the new identifier is in the file
+        EXPECT_EQ(b.highWater(), 10);
+        moveId(b, 10, 5); // down: 10 left the file
+        EXPECT_EQ(a.highWater(), 10);
+        moveId(a, 5, 5); // a change of other fields only
+        EXPECT_EQ(a.highWater(), 10);
+
+        // A delete rolled back leaves nothing behind.
+        ASSERT_EQ(a.add(&(const Doc&)doc(20, 1, "x")), Ok);
+        ASSERT_EQ(a.begin(), Ok);
+        removeId(a, 20);
+        removeId(a, 5);
+        a.rollback();
+        EXPECT_EQ(b.highWater(), 20);
+        ASSERT_EQ(b.begin(), Ok);
+        removeId(b, 20);
+        ASSERT_EQ(b.commit(), Ok);
+        EXPECT_EQ(a.highWater(), 20);
+
+        a.close();
+        b.close();
+        IsamFile c(test::docTable());
+        ASSERT_EQ(c.open(path, owner), Ok);
+        EXPECT_EQ(c.highWater(), 20);
+        EXPECT_EQ(c.records(), 1);
+        EXPECT_EQ(triggersOf(path).empty(), *owner != 0); // an encrypted file hides even those
+    }
+}
+
+// Files made before kept the mark with a trigger on every add and every change. They open and
+// keep working; they change over to the present triggers at the first open that can write.
+TEST(IsamHighWater, FilesWithTheEarlierTriggersChangeOverAndKeepTheirMark) {
+    test::TempDir dir;
+    std::string path = (dir / "docs.sqlite").string();
+    {
+        IsamFile f(test::docTable());
+        ASSERT_EQ(f.create(path), Ok);
+        for (int32_t id : {1, 2, 3, 4})
+            ASSERT_EQ(f.add(&(const Doc&)doc(id, 1, "x")), Ok);
+    }
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &raw), SQLITE_OK);
+    // The earlier triggers, as those files have them; the mark they kept is 7 (records 5 to 7
+    // were added and deleted then).
+    ASSERT_EQ(sqlite3_exec(
+                  raw,
+                  "DROP TRIGGER hiwater_gone; DROP TRIGGER hiwater_moved;"
+                  "UPDATE tq_meta SET v=7 WHERE k='hiwater';"
+                  "CREATE TRIGGER hiwater AFTER INSERT ON rec WHEN NEW.\"ID\" > (SELECT v FROM "
+                  "tq_meta WHERE k='hiwater') BEGIN UPDATE tq_meta SET v=NEW.\"ID\" WHERE "
+                  "k='hiwater'; END;"
+                  "CREATE TRIGGER hiwater_u AFTER UPDATE ON rec WHEN NEW.\"ID\" > (SELECT v FROM "
+                  "tq_meta WHERE k='hiwater') BEGIN UPDATE tq_meta SET v=NEW.\"ID\" WHERE "
+                  "k='hiwater'; END;",
+                  nullptr, nullptr, nullptr),
+              SQLITE_OK)
+        << sqlite3_errmsg(raw);
+    const std::set<std::string> earlier{"hiwater", "hiwater_u"},
+        present{"hiwater_gone", "hiwater_moved"};
+    {
+        // Another process is writing: the file opens at once as it is, and its old triggers
+        // keep the mark.
+        ASSERT_EQ(sqlite3_exec(raw, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+        IsamFile f(test::docTable());
+        ASSERT_EQ(f.open(path), Ok);
+        ASSERT_EQ(sqlite3_exec(raw, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+        EXPECT_EQ(triggersOf(path), earlier);
+        EXPECT_EQ(f.highWater(), 7);
+        ASSERT_EQ(f.add(&(const Doc&)doc(9, 1, "x")), Ok);
+        removeId(f, 9);
+        EXPECT_EQ(f.highWater(), 9);
+    }
+    sqlite3_close(raw);
+    {
+        IsamFile f(test::docTable());
+        ASSERT_EQ(f.open(path), Ok);
+        EXPECT_EQ(triggersOf(path), present);
+        EXPECT_EQ(f.highWater(), 9);
+        ASSERT_EQ(f.add(&(const Doc&)doc(12, 1, "x")), Ok);
+        removeId(f, 12);
+        removeId(f, 4);
+        EXPECT_EQ(f.highWater(), 12);
+        EXPECT_EQ(f.records(), 3);
+    }
+    IsamFile again(test::docTable());
+    ASSERT_EQ(again.open(path), Ok);
+    EXPECT_EQ(again.highWater(), 12);
 }
 
 } // namespace
