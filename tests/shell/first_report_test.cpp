@@ -46,18 +46,6 @@ namespace {
 
 namespace sfs = std::filesystem;
 
-// Serves events until `done` holds; false when it never did.
-bool until(const std::function<bool()>& done, int ms = 30000) {
-    QElapsedTimer t;
-    t.start();
-    while (!done()) {
-        if (t.elapsed() > ms)
-            return false;
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
-}
-
 // Runs `step` on the first modal window whose title begins with `title` (CP1251) from now
 // on; a window that stays open after the step is closed, and one that never comes up fails.
 void whenTitled(std::string title, std::function<void(kit::Window*)> step, int ms = 20000) {
@@ -249,12 +237,15 @@ TEST_F(FirstReport, FromAnEmptyFolderTheReportGoesOutAndItsReceiptIsBound) {
     // ---- The forms list: the default forms.
     frame.entry("EXD", "Список Форм")->trigger();
     ExchangeMainWindow* main = nullptr;
-    ASSERT_TRUE(until([&] {
-        for (QMdiSubWindow* s : frame.area()->subWindowList())
-            if ((main = qobject_cast<ExchangeMainWindow*>(s->widget())))
-                return true;
-        return false;
-    })) << ui.transcript();
+    ASSERT_TRUE(until(
+        [&] {
+            for (QMdiSubWindow* s : frame.area()->subWindowList())
+                if ((main = qobject_cast<ExchangeMainWindow*>(s->widget())))
+                    return true;
+            return false;
+        },
+        30000))
+        << ui.transcript();
     main->waitIdle();
     QApplication::processEvents();
     ExdMainLocals& l = main->locals();
@@ -295,14 +286,14 @@ TEST_F(FirstReport, FromAnEmptyFolderTheReportGoesOutAndItsReceiptIsBound) {
         auto* next = buttonOf(run, "Дальше");
         ASSERT_NE(next, nullptr);
         for (int presses = 0; presses < 5 && run->isVisible(); ++presses) {
-            if (!until([&] { return !run->isVisible() || next->isEnabled(); }))
+            if (!until([&] { return !run->isVisible() || next->isEnabled(); }, 30000))
                 break;
             if (!run->isVisible())
                 break;
             screenshot(run, "first_report_run");
             next->click();
         }
-        EXPECT_TRUE(until([&] { return !run->isVisible(); })) << ui.transcript();
+        EXPECT_TRUE(until([&] { return !run->isVisible(); }, 30000)) << ui.transcript();
     });
     main->runForm();
     main->waitIdle();

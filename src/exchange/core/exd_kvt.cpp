@@ -329,14 +329,7 @@ int32_t ExdJournal::mGet_ID_GF_szGF_Type_Short(std::string_view fileName, int32_
 }
 
 int ExdJournal::mGet_GF_Name(int32_t id, std::string& fileName) {
-    fileName.clear();
-    JournalLock lock(*this);
-    isam::IsamFile* f = need(jfGF);
-    ZN_EXDGF r;
-    r.ID = id;
-    if (f && f->get(1, &r) == Ok)
-        fileName = r.szFN.str();
-    return 0;
+    return mGet_GF_FN_Short(id, fileName);
 }
 
 int ExdJournal::mGet_GF_FN(int32_t id, std::string& fileName, std::string& reserve) {

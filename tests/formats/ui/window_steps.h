@@ -21,6 +21,18 @@
 
 namespace tq::test {
 
+// Serves events until `done` holds; false when it never did within `ms`.
+inline bool until(const std::function<bool()>& done, int ms = 20000) {
+    QElapsedTimer t;
+    t.start();
+    while (!done()) {
+        if (t.elapsed() > ms)
+            return false;
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    return true;
+}
+
 // Runs `step` on the first modal window of type W that is open from now on. A window that
 // does not come up within the time fails the test.
 template <class W> void whenOpen(std::function<void(W*)> step, int timeoutMs = 10000) {

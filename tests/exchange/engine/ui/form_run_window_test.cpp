@@ -40,17 +40,7 @@ const char kReport[] = "BEGIN_REPORT 1\r\n"
                        "END_FORM F101\r\n"
                        "END_REPORT 12345\r\n";
 
-// Serves events until `done` holds; false when it never did.
-bool until(const std::function<bool()>& done, int ms = 20000) {
-    QElapsedTimer t;
-    t.start();
-    while (!done()) {
-        if (t.elapsed() > ms)
-            return false;
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
-}
+using test::until;
 
 struct FormRunWindowTest : test::EngineFixture {
     void SetUp() override {

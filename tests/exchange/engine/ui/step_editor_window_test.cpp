@@ -24,16 +24,7 @@ namespace {
 
 namespace sfs = std::filesystem;
 
-bool until(const std::function<bool()>& done, int ms = 20000) {
-    QElapsedTimer t;
-    t.start();
-    while (!done()) {
-        if (t.elapsed() > ms)
-            return false;
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
-}
+using test::until;
 
 struct StepEditorWindowTest : test::EngineFixture {
     void SetUp() override {
