@@ -213,12 +213,10 @@ bool readFolderNames(const std::string& folder, const std::string& want, FolderN
     return keep;
 }
 
-// The on-disk name in `folder` that equals `name` (CP1251) without regard to case.
-bool findNoCase(const std::string& folder, std::string_view name, std::string& found) {
-    struct ::stat st;
-    if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
-        return false;
-    const std::string want = upper1251(name);
+// The on-disk name in `folder` that equals `want` (CP1251 upper case); `st` is the folder's
+// state, taken before the call.
+bool findNoCase(const std::string& folder, const struct ::stat& st, const std::string& want,
+                std::string& found) {
     std::lock_guard lock(namesLock());
     auto& kept = keptNames();
     auto it = kept.find(folder);
@@ -248,6 +246,38 @@ bool findNoCase(const std::string& folder, std::string_view name, std::string& f
         kept.emplace(folder, std::move(f));
     }
     return matched;
+}
+
+bool findNoCase(const std::string& folder, std::string_view name, std::string& found) {
+    struct ::stat st;
+    if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+        return false;
+    return findNoCase(folder, st, upper1251(name), found);
+}
+
+// The name on disk of `name` (CP1251; `utf` is its UTF-8 form) in a folder that is there
+// (`st` its state): `utf` when that name is there, else the one that equals it without regard
+// to case, else `utf` (nothing of that name is there). The folder's kept names answer the
+// common cases without a look at the disk: no such name in any case, or the name exactly.
+std::string nameIn(const std::string& folder, const struct ::stat& st, std::string_view name,
+                   const std::string& utf) {
+    const std::string want = upper1251(name);
+    {
+        std::lock_guard lock(namesLock());
+        auto& kept = keptNames();
+        auto it = kept.find(folder);
+        if (it != kept.end() && sameFolderState(it->second, st)) {
+            auto n = it->second.byUpper.find(want);
+            if (n == it->second.byUpper.end() || n->second == utf)
+                return utf;
+            // There in another case: the name as asked may be there as well.
+        }
+    }
+    const std::string exact = joinPosix(folder, utf);
+    if (lexists(exact))
+        return utf;
+    std::string found;
+    return findNoCase(folder, st, want, found) ? found : utf;
 }
 
 void noteAdded(const std::string& posix) {
@@ -339,6 +369,17 @@ std::string resolve(std::string_view path, bool useTable) {
     std::string cur = base;
     for (std::size_t k = 0; k < upFromBase.size(); ++k)
         cur = posixParent(cur);
+    if (!comps.empty()) {
+        // The folder of the last name, as written, is there: then every step on the way is
+        // there as written too, and only the last name needs looking up. This is the road of
+        // every file made in a folder that exists (a run that writes thousands of them).
+        std::string folder = cur;
+        for (std::size_t k = 0; k + 1 < comps.size(); ++k)
+            folder = joinPosix(folder, cp1251ToUtf8(comps[k]));
+        struct ::stat st;
+        if (::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
+            return joinPosix(folder, nameIn(folder, st, comps.back(), cp1251ToUtf8(comps.back())));
+    }
     bool look = true;
     for (const std::string& c : comps) {
         std::string utf = cp1251ToUtf8(c);

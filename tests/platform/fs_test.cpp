@@ -99,6 +99,13 @@ TEST_F(FsTest, TheCaseInsensitiveLookupFollowsChangesToTheFolder) {
     writeFile(dir / "many" / "f8.TxT", "eight");
     ASSERT_TRUE(fs::readAll("many\\F8.TXT", text));
     EXPECT_EQ(text, "eight");
+    // Two spellings of one name side by side: each is found as written.
+    later();
+    writeFile(dir / "many" / "f9.txt", "nine");
+    ASSERT_TRUE(fs::readAll("many\\f9.txt", text));
+    EXPECT_EQ(text, "nine");
+    ASSERT_TRUE(fs::readAll("many\\F9.TXT", text));
+    EXPECT_EQ(text, "9");
 }
 
 TEST_F(FsTest, CyrillicNamesRoundTripBetweenCp1251AndUtf8) {
@@ -206,6 +213,25 @@ TEST_F(FsTest, ErrorsCarryTheWin32Codes) {
     ASSERT_TRUE(fs::writeAll("a.txt", "1"));
     EXPECT_EQ(f.open("a.txt", fs::Mode::CreateNew).code(), 80u);
     EXPECT_EQ(fs::createFolder("a.txt").code(), 183u);
+    // Opened for writing, a folder is no file either.
+    ASSERT_TRUE(fs::createFolder("sub"));
+    for (fs::Mode m : {fs::Mode::Create, fs::Mode::ReadWrite, fs::Mode::Append})
+        EXPECT_EQ(f.open("SUB", m).code(), 5u);
+    EXPECT_EQ(f.open("sub", fs::Mode::CreateNew).code(), 80u);
+    // Every missing folder of a path is made; a file on the way or at the end is error 3.
+    struct Folders {
+        const char* path;
+        uint32_t code;
+    } folders[] = {
+        {"sub", 0},   {"SUB\\x\\y\\z", 0}, {"sub\\X\\Y\\w", 0},
+        {"a.txt", 3}, {"a.txt\\below", 3}, {"sub\\x\\y\\z\\..\\..\\v", 0},
+    };
+    for (const Folders& c : folders)
+        EXPECT_EQ(fs::createFolders(c.path).code(), c.code) << c.path;
+    EXPECT_TRUE(stdfs::is_directory(dir / "sub/x/y/z"));
+    EXPECT_TRUE(stdfs::is_directory(dir / "sub/x/y/w"));
+    EXPECT_TRUE(stdfs::is_directory(dir / "sub/x/v"));
+    EXPECT_EQ(std::distance(stdfs::directory_iterator(dir / "sub"), {}), 1);
     EXPECT_EQ(fs::win32FromErrno(ENOSPC), 112u);
     EXPECT_EQ(fs::win32FromErrno(EACCES), 5u);
 }
