@@ -1,5 +1,7 @@
 #include "formats/member_path.h"
 
+#include "platform/fs.h"
+
 namespace tq {
 
 bool safeMemberPath(std::string_view name, std::string& relative, char separator) {
@@ -25,6 +27,49 @@ bool safeMemberPath(std::string_view name, std::string& relative, char separator
         i = j + 1;
     }
     return !relative.empty();
+}
+
+MemberTarget::MemberTarget(std::string_view folder, char separator)
+    : folder_(folder), separator_(separator) {
+    while (!folder_.empty() && (folder_.back() == '/' || folder_.back() == '\\') &&
+           folder_.size() > 1)
+        folder_.pop_back();
+}
+
+bool MemberTarget::pathOf(std::string_view memberName, std::string& path) const {
+    std::string rel;
+    if (!safeMemberPath(memberName, rel, separator_)) {
+        path.clear();
+        return false;
+    }
+    path = folder_;
+    if (!path.empty() && path.back() != '/' && path.back() != '\\')
+        path += separator_;
+    path += rel;
+    return true;
+}
+
+Status MemberTarget::makeFolder(std::string_view path) {
+    std::string folder(path);
+    if (made_.count(folder))
+        return Status();
+    if (Status st = fs::createFolders(folder); !st)
+        return st;
+    // The folder and every one above it up to the target are there now.
+    while (folder.size() >= folder_.size() && made_.insert(folder).second) {
+        const std::size_t cut = folder.find_last_of(separator_);
+        if (cut == std::string::npos || cut < folder_.size())
+            break;
+        folder.resize(cut);
+    }
+    return Status();
+}
+
+Status MemberTarget::makeFolderOf(std::string_view path) {
+    const std::size_t cut = path.find_last_of(separator_);
+    if (cut == std::string_view::npos || cut < folder_.size())
+        return makeFolder(folder_);
+    return makeFolder(path.substr(0, cut));
 }
 
 } // namespace tq

@@ -64,22 +64,22 @@ int arjExtract(const tqtool::Args& a) {
     tq::Queue<tq::qArjList> list;
     if (arj.mARJ_ListBuff(file.data(), static_cast<uint32_t>(file.size()), list) != 0)
         return 1;
-    std::string dir = programPath(a[1]);
+    const std::string dir = programPath(a[1]);
+    tq::MemberTarget out(dir, '/');
     int rc = 0;
     for (const auto& r : list) {
         if (r.LEVEL != 2)
             continue;
-        std::string rel;
-        if (!tq::safeMemberPath(r.SZFN.view(), rel, '/')) {
+        std::string target;
+        if (!out.pathOf(r.SZFN.view(), target)) {
             std::fprintf(stderr, "arj-x: unsafe member name refused: %s\n",
                          tq::cp1251ToUtf8(r.SZFN.view()).c_str());
             rc = 1;
             continue;
         }
         if (r.FILE_TYPE == kArjDirectory) {
-            if (!tq::fs::createFolders(dir + "/" + rel)) {
-                std::fprintf(stderr, "arj-x: cannot create %s\n",
-                             tq::cp1251ToUtf8(dir + "/" + rel).c_str());
+            if (!out.makeFolder(target)) {
+                std::fprintf(stderr, "arj-x: cannot create %s\n", tq::cp1251ToUtf8(target).c_str());
                 rc = 1;
             }
             continue;
@@ -90,9 +90,7 @@ int arjExtract(const tqtool::Args& a) {
             rc = 1;
             continue; // a member that fails its CRC is never written
         }
-        std::string target = dir + "/" + rel;
-        std::size_t slash = target.find_last_of('/');
-        if (!tq::fs::createFolders(target.substr(0, slash)) || !tq::fs::writeAll(target, block)) {
+        if (!out.makeFolderOf(target) || !tq::fs::writeAll(target, block)) {
             std::fprintf(stderr, "arj-x: cannot write %s\n", tq::cp1251ToUtf8(target).c_str());
             rc = 1;
         }
