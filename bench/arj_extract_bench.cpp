@@ -1,7 +1,9 @@
 // ARJ extraction of many small members into one folder: our road (list, unpack each member,
 // write it through the file layer, as the test-support tool's arj-x does) against `arj e`
-// extracting the same archive, timed in the same run. The argument is the member count; the
-// rate ("members_per_s") stays flat when extraction is linear in the count.
+// extracting the same archive, and against the floor: creating the same files with the same
+// bytes by plain system calls. All three run in the same run. The argument is the member
+// count; the rate ("members_per_s") stays flat when extraction is linear in the count, and
+// "us_per_member" compares directly with the floor's.
 #include "formats/arj/unarj.h"
 #include "formats/member_path.h"
 #include "platform/fs.h"
@@ -11,9 +13,11 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -65,6 +69,14 @@ struct Archive {
     }
 };
 
+void perMember(benchmark::State& state, int count) {
+    state.counters["members_per_s"] =
+        benchmark::Counter(double(count), benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["us_per_member"] =
+        benchmark::Counter(1e6 / double(count), benchmark::Counter::kIsIterationInvariantRate |
+                                                    benchmark::Counter::kInvert);
+}
+
 void BM_OurExtraction(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
     Archive a(count);
@@ -80,21 +92,47 @@ void BM_OurExtraction(benchmark::State& state) {
         state.ResumeTiming();
         tq::Queue<tq::qArjList> list;
         arj.mARJ_ListBuff(a.bytes.data(), static_cast<uint32_t>(a.bytes.size()), list);
+        tq::MemberTarget target(out, '/');
         for (const tq::qArjList& r : list) {
             if (r.LEVEL != 2)
                 continue;
-            std::string rel, block;
-            if (!tq::safeMemberPath(r.SZFN.view(), rel, '/') ||
+            std::string path, block;
+            if (!target.pathOf(r.SZFN.view(), path) ||
                 arj.mUnARJ_Buff2Heap(a.bytes.data() + r.LDATAOFFSET, r.COMPRESSED_SIZE, block,
                                      r.METHOD, r.LCRC, r.ORIGINAL_SIZE) != 0 ||
-                !tq::fs::writeAll(out + "/" + rel, block)) {
+                !target.makeFolderOf(path) || !tq::fs::writeAll(path, block)) {
                 state.SkipWithError("member not extracted");
                 return;
             }
         }
     }
-    state.counters["members_per_s"] =
-        benchmark::Counter(double(count), benchmark::Counter::kIsIterationInvariantRate);
+    perMember(state, count);
+}
+
+// The floor: the same files with the same bytes, each created, written and closed.
+void BM_CreateFiles(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    Archive a(count);
+    if (a.bytes.empty()) {
+        state.SkipWithError("archive not made");
+        return;
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        const std::string out = a.freshOut().string() + "/";
+        state.ResumeTiming();
+        char name[32];
+        for (int i = 0; i < count; ++i) {
+            std::snprintf(name, sizeof name, "F%06d.TXT", i);
+            const int fd =
+                ::open((out + name).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+            if (fd < 0 || ::write(fd, "member", 6) != 6 || ::close(fd) != 0) {
+                state.SkipWithError("file not created");
+                return;
+            }
+        }
+    }
+    perMember(state, count);
 }
 
 void BM_ArjTool(benchmark::State& state) {
@@ -113,11 +151,17 @@ void BM_ArjTool(benchmark::State& state) {
             return;
         }
     }
-    state.counters["members_per_s"] =
-        benchmark::Counter(double(count), benchmark::Counter::kIsIterationInvariantRate);
+    perMember(state, count);
 }
 
 BENCHMARK(BM_OurExtraction)
+    ->Arg(2000)
+    ->Arg(5000)
+    ->Arg(20000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
+BENCHMARK(BM_CreateFiles)
     ->Arg(2000)
     ->Arg(5000)
     ->Arg(20000)
