@@ -91,7 +91,7 @@ bool extractOurs(const Archive& a, tq::cUnArj& arj, const std::string& out) {
         if (!target.pathOf(r.SZFN.view(), path) ||
             arj.mUnARJ_Buff2Heap(a.bytes.data() + r.LDATAOFFSET, r.COMPRESSED_SIZE, block, r.METHOD,
                                  r.LCRC, r.ORIGINAL_SIZE) != 0 ||
-            !target.makeFolderOf(path) || !tq::fs::writeAll(path, block))
+            !target.write(path, block))
             return false;
     }
     return true;

@@ -65,11 +65,28 @@ Status MemberTarget::makeFolder(std::string_view path) {
     return Status();
 }
 
-Status MemberTarget::makeFolderOf(std::string_view path) {
+Status MemberTarget::write(std::string_view path, std::string_view data) {
     const std::size_t cut = path.find_last_of(separator_);
-    if (cut == std::string_view::npos || cut < folder_.size())
-        return makeFolder(folder_);
-    return makeFolder(path.substr(0, cut));
+    const bool top = cut == std::string_view::npos || cut < folder_.size();
+    const std::string folder = top ? folder_ : std::string(path.substr(0, cut));
+    const std::string_view name =
+        top ? path.substr(path.find_last_of(separator_) + 1) : path.substr(cut + 1);
+    fs::FolderWriter*& writer = writerOf_[folder];
+    if (!writer) {
+        if (Status st = makeFolder(folder); !st) {
+            writerOf_.erase(folder);
+            return st;
+        }
+        fs::FolderWriter& w = writers_[fs::toPosix(folder)];
+        if (!w.isOpen()) {
+            if (Status st = w.open(folder); !st) {
+                writerOf_.erase(folder);
+                return st;
+            }
+        }
+        writer = &w;
+    }
+    return writer->writeAll(name, data);
 }
 
 } // namespace tq

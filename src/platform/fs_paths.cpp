@@ -6,8 +6,10 @@
 #include "platform/text_trim.h"
 
 #include <cctype>
+#include <cerrno>
 #include <climits>
 #include <dirent.h>
+#include <fcntl.h>
 #include <map>
 #include <mutex>
 #include <sys/stat.h>
@@ -397,6 +399,74 @@ std::string resolve(std::string_view path, bool useTable) {
 }
 
 } // namespace
+
+// ---- Many files into one folder ---------------------------------------------------------------
+
+Status FolderWriter::open(std::string_view folder) {
+    folder_.assign(folder);
+    posix_.clear();
+    byUpper_.clear();
+    kept_ = false;
+    std::string posix = toPosix(folder);
+    DIR* d = ::opendir(posix.c_str());
+    if (!d)
+        return failOpen(errno, posix);
+    kept_ = true;
+    while (dirent* e = ::readdir(d)) {
+        std::string_view n = e->d_name;
+        if (n == "." || n == "..")
+            continue;
+        auto [it, added] = byUpper_.emplace(upper1251(diskToCp1251(n)), std::string(n));
+        if (!added)
+            it->second.clear(); // several spellings
+        if (byUpper_.size() >= kMaxKeptNames) {
+            kept_ = false;
+            byUpper_.clear();
+            break;
+        }
+    }
+    ::closedir(d);
+    posix_ = std::move(posix);
+    return Status();
+}
+
+Status FolderWriter::writeAll(std::string_view name, std::string_view data) {
+    if (!isOpen())
+        return fail(6);
+    if (!isPlainName(name))
+        return fail(123);
+    if (!kept_)
+        return fs::writeAll(folder_ + "\\" + std::string(name), data);
+    std::string upper = upper1251(name);
+    std::string onDisk = cp1251ToUtf8(name);
+    auto it = byUpper_.find(upper);
+    if (it != byUpper_.end()) {
+        if (!it->second.empty())
+            onDisk = it->second;
+        else if (!lexists(joinPosix(posix_, onDisk)))
+            return fs::writeAll(folder_ + "\\" + std::string(name), data);
+    }
+    const std::string path = joinPosix(posix_, onDisk);
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return failOpen(errno, path);
+    Status st;
+    for (std::size_t done = 0; done < data.size();) {
+        ssize_t n = ::write(fd, data.data() + done, data.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            st = n < 0 ? failErrno(errno) : fail(112);
+            break;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    if (::close(fd) != 0 && st)
+        st = failErrno(errno);
+    if (it == byUpper_.end())
+        byUpper_.emplace(std::move(upper), std::move(onDisk));
+    return st;
+}
 
 void detail::noteNameAdded(const std::string& posix) {
     noteAdded(posix);

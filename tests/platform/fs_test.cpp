@@ -108,6 +108,43 @@ TEST_F(FsTest, TheCaseInsensitiveLookupFollowsChangesToTheFolder) {
     EXPECT_EQ(text, "9");
 }
 
+// Many files into one folder: names are found without regard to case from one reading of
+// the folder, the names the writer made itself included; only plain names are taken.
+TEST_F(FsTest, AFolderWriterFindsNamesWithoutRegardToCase) {
+    stdfs::create_directories(dir / "in");
+    writeFile(dir / "in" / "Report.TXT", "old");
+    writeFile(dir / "in" / "a.txt", "lower");
+    writeFile(dir / "in" / "A.TXT", "upper");
+    // Literals here are CP1251; names on disk are UTF-8.
+    const std::string report = tq::cp1251ToUtf8("Отчет.xml");
+    writeFile(dir / "in" / report, "old");
+    fs::FolderWriter w;
+    EXPECT_EQ(w.open("missing").code(), 2u);
+    EXPECT_EQ(w.writeAll("x.txt", "x").code(), 6u);
+    ASSERT_TRUE(w.open("IN"));
+    struct Write {
+        const char* name;
+        const char* data;
+        uint32_t code;
+    } writes[] = {
+        {"REPORT.txt", "new", 0}, {"A.TXT", "UPPER", 0},    {"a.txt", "LOWER", 0},
+        {"New.txt", "1", 0},      {"NEW.TXT", "2", 0},      {"ОТЧЕТ.XML", "new", 0},
+        {"..", "x", 123},         {"sub\\x.txt", "x", 123}, {"c:x.txt", "x", 123},
+    };
+    for (const Write& c : writes)
+        EXPECT_EQ(w.writeAll(c.name, c.data).code(), c.code) << c.name;
+    EXPECT_EQ(readFile(dir / "in" / "Report.TXT"), "new");
+    EXPECT_EQ(readFile(dir / "in" / "A.TXT"), "UPPER");
+    EXPECT_EQ(readFile(dir / "in" / "a.txt"), "LOWER");
+    EXPECT_EQ(readFile(dir / "in" / "New.txt"), "2");
+    EXPECT_EQ(readFile(dir / "in" / report), "new");
+    EXPECT_EQ(std::distance(stdfs::directory_iterator(dir / "in"), {}), 5);
+    // The layer's own lookup sees what the writer made.
+    std::string text;
+    ASSERT_TRUE(fs::readAll("in\\new.TXT", text));
+    EXPECT_EQ(text, "2");
+}
+
 TEST_F(FsTest, CyrillicNamesRoundTripBetweenCp1251AndUtf8) {
     std::string name = "Заголовок.xml";                    // CP1251 in the binary
     ASSERT_FALSE(fs::writeAll("Отчёты\\" + name, "data")); // folder not there yet

@@ -90,7 +90,7 @@ int arjExtract(const tqtool::Args& a) {
             rc = 1;
             continue; // a member that fails its CRC is never written
         }
-        if (!out.makeFolderOf(target) || !tq::fs::writeAll(target, block)) {
+        if (!out.write(target, block)) {
             std::fprintf(stderr, "arj-x: cannot write %s\n", tq::cp1251ToUtf8(target).c_str());
             rc = 1;
         }
