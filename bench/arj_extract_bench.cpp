@@ -1,7 +1,9 @@
 // ARJ extraction of many small members into one folder: our road (list, unpack each member,
 // write it through the file layer, as the test-support tool's arj-x does) against `arj e`
-// extracting the same archive, timed in the same run. The argument is the member count; the
-// rate ("members_per_s") stays flat when extraction is linear in the count.
+// extracting the same archive, and against the floor: creating the same files with the same
+// bytes by plain system calls. All three run in the same run. The argument is the member
+// count; the rate ("members_per_s") stays flat when extraction is linear in the count, and
+// "us_per_member" compares directly with the floor's.
 #include "formats/arj/unarj.h"
 #include "formats/member_path.h"
 #include "platform/fs.h"
@@ -9,11 +11,14 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -65,6 +70,45 @@ struct Archive {
     }
 };
 
+void perMember(benchmark::State& state, int count) {
+    state.counters["members_per_s"] =
+        benchmark::Counter(double(count), benchmark::Counter::kIsIterationInvariantRate);
+    // Microseconds a member: the inverse of a rate of millionths of members.
+    state.counters["us_per_member"] =
+        benchmark::Counter(double(count) * 1e-6, benchmark::Counter::kIsIterationInvariantRate |
+                                                     benchmark::Counter::kInvert);
+}
+
+// Our road for every member of the archive into `out`; false when a member fails.
+bool extractOurs(const Archive& a, tq::cUnArj& arj, const std::string& out) {
+    tq::Queue<tq::qArjList> list;
+    arj.mARJ_ListBuff(a.bytes.data(), static_cast<uint32_t>(a.bytes.size()), list);
+    tq::MemberTarget target(out, '/');
+    for (const tq::qArjList& r : list) {
+        if (r.LEVEL != 2)
+            continue;
+        std::string path, block;
+        if (!target.pathOf(r.SZFN.view(), path) ||
+            arj.mUnARJ_Buff2Heap(a.bytes.data() + r.LDATAOFFSET, r.COMPRESSED_SIZE, block, r.METHOD,
+                                 r.LCRC, r.ORIGINAL_SIZE) != 0 ||
+            !target.write(path, block))
+            return false;
+    }
+    return true;
+}
+
+// The floor: the same files with the same bytes, each created, written and closed.
+bool createFiles(int count, const std::string& out) {
+    char name[32];
+    for (int i = 0; i < count; ++i) {
+        std::snprintf(name, sizeof name, "/F%06d.TXT", i);
+        const int fd = ::open((out + name).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+        if (fd < 0 || ::write(fd, "member", 6) != 6 || ::close(fd) != 0)
+            return false;
+    }
+    return true;
+}
+
 void BM_OurExtraction(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
     Archive a(count);
@@ -78,23 +122,69 @@ void BM_OurExtraction(benchmark::State& state) {
         state.PauseTiming();
         const std::string out = a.freshOut().string();
         state.ResumeTiming();
-        tq::Queue<tq::qArjList> list;
-        arj.mARJ_ListBuff(a.bytes.data(), static_cast<uint32_t>(a.bytes.size()), list);
-        for (const tq::qArjList& r : list) {
-            if (r.LEVEL != 2)
-                continue;
-            std::string rel, block;
-            if (!tq::safeMemberPath(r.SZFN.view(), rel, '/') ||
-                arj.mUnARJ_Buff2Heap(a.bytes.data() + r.LDATAOFFSET, r.COMPRESSED_SIZE, block,
-                                     r.METHOD, r.LCRC, r.ORIGINAL_SIZE) != 0 ||
-                !tq::fs::writeAll(out + "/" + rel, block)) {
-                state.SkipWithError("member not extracted");
+        if (!extractOurs(a, arj, out)) {
+            state.SkipWithError("member not extracted");
+            return;
+        }
+    }
+    perMember(state, count);
+}
+
+void BM_CreateFiles(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    Archive a(count);
+    if (a.bytes.empty()) {
+        state.SkipWithError("archive not made");
+        return;
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        const std::string out = a.freshOut().string();
+        state.ResumeTiming();
+        if (!createFiles(count, out)) {
+            state.SkipWithError("file not created");
+            return;
+        }
+    }
+    perMember(state, count);
+}
+
+// Our road and the floor taken in turns within each iteration, so that both see the same
+// load on a shared machine: "ratio" is our time over the floor's. The reported time is ours.
+void BM_OursBesideTheFloor(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    Archive a(count);
+    if (a.bytes.empty()) {
+        state.SkipWithError("archive not made");
+        return;
+    }
+    tq::cUnArj arj;
+    arj.mInit();
+    using Clock = std::chrono::steady_clock;
+    double ours = 0, floor = 0;
+    bool oursFirst = false;
+    for (auto _ : state) {
+        double taken[2] = {};
+        for (int k = 0; k < 2; ++k) {
+            const bool runOurs = (k == 0) == oursFirst;
+            const std::string out = a.freshOut().string();
+            const auto t0 = Clock::now();
+            const bool ok = runOurs ? extractOurs(a, arj, out) : createFiles(count, out);
+            taken[runOurs ? 0 : 1] = std::chrono::duration<double>(Clock::now() - t0).count();
+            if (!ok) {
+                state.SkipWithError("member not extracted or file not created");
                 return;
             }
         }
+        oursFirst = !oursFirst;
+        ours += taken[0];
+        floor += taken[1];
+        state.SetIterationTime(taken[0]);
     }
-    state.counters["members_per_s"] =
-        benchmark::Counter(double(count), benchmark::Counter::kIsIterationInvariantRate);
+    const double n = double(state.iterations()) * count;
+    state.counters["ours_us_per_member"] = ours / n * 1e6;
+    state.counters["floor_us_per_member"] = floor / n * 1e6;
+    state.counters["ratio"] = ours / floor;
 }
 
 void BM_ArjTool(benchmark::State& state) {
@@ -113,11 +203,23 @@ void BM_ArjTool(benchmark::State& state) {
             return;
         }
     }
-    state.counters["members_per_s"] =
-        benchmark::Counter(double(count), benchmark::Counter::kIsIterationInvariantRate);
+    perMember(state, count);
 }
 
 BENCHMARK(BM_OurExtraction)
+    ->Arg(2000)
+    ->Arg(5000)
+    ->Arg(20000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
+BENCHMARK(BM_OursBesideTheFloor)
+    ->Arg(2000)
+    ->Arg(5000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(6);
+BENCHMARK(BM_CreateFiles)
     ->Arg(2000)
     ->Arg(5000)
     ->Arg(20000)

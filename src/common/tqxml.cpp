@@ -1,8 +1,8 @@
 #include "common/tqxml.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <new>
 
 #include <sys/mman.h>
@@ -13,18 +13,77 @@ namespace {
 constexpr std::size_t kHeapPad = 31; // NULs after a heap copy, so it is always a C string
 }
 
-tqXML::Chunk tqXML::newChunk(std::size_t size, bool first) {
-    // The first chunk of a queue comes from the heap: most documents are single messages of a
-    // few kilobytes, and mapping and faulting in a fresh chunk for each of them would cost a
-    // hundred times their parse, while the heap hands the same warm block to the next queue.
-    if (first) {
-        char* p = static_cast<char*>(std::malloc(size));
-        if (!p)
-            throw std::bad_alloc();
-        return Chunk(p, ChunkFree{0});
+namespace {
+
+// The chunks freed queues leave for later parses, one list per chunk size (entries, text),
+// shared by every thread. A free chunk carries the link to the next one in its first bytes,
+// so that giving a chunk back never allocates. The last chunk given back is the first taken:
+// it is the one most likely still in the cache.
+class ChunkPool {
+public:
+    static ChunkPool& instance() {
+        // Never destroyed: queues that outlive the statics (a global object) still free into it.
+        static ChunkPool* pool = new ChunkPool;
+        return *pool;
     }
+
+    char* take(std::size_t size) {
+        std::lock_guard lock(mutex_);
+        char** head = list(size);
+        if (!head || !*head)
+            return nullptr;
+        char* p = *head;
+        std::memcpy(head, p, sizeof(char*));
+        bytes_ -= size;
+        return p;
+    }
+
+    // False when the chunk is not kept (the pool is full): the caller returns it to the system.
+    bool give(char* p, std::size_t size) noexcept {
+        std::lock_guard lock(mutex_);
+        char** head = list(size);
+        if (!head || bytes_ + size > tqXML::kPoolLimit)
+            return false;
+        std::memcpy(p, head, sizeof(char*));
+        *head = p;
+        bytes_ += size;
+        return true;
+    }
+
+    std::size_t bytes() {
+        std::lock_guard lock(mutex_);
+        return bytes_;
+    }
+
+private:
+    // The list of chunks of this size (a slot is taken by the first size that comes).
+    char** list(std::size_t size) {
+        for (std::size_t k = 0; k < kSizes; ++k) {
+            if (sizes_[k] == 0)
+                sizes_[k] = size;
+            if (sizes_[k] == size)
+                return &heads_[k];
+        }
+        return nullptr;
+    }
+
+    static constexpr std::size_t kSizes = 2; // entry chunks and text chunks
+    std::mutex mutex_;
+    std::size_t sizes_[kSizes] = {};
+    char* heads_[kSizes] = {};
+    std::size_t bytes_ = 0;
+};
+
+} // namespace
+
+tqXML::Chunk tqXML::newChunk(std::size_t size, bool first) {
+    if (char* p = ChunkPool::instance().take(size))
+        return Chunk(p, ChunkFree{size});
+    // A fresh chunk comes from the system. The first one of a queue is left to fault in as it
+    // is written: most documents are single messages of a few kilobytes that touch a page or
+    // two of it. Later ones are faulted in whole, which costs less than page by page.
     void* p = ::mmap(nullptr, size, PROT_READ | PROT_WRITE,
-                     MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+                     MAP_PRIVATE | MAP_ANONYMOUS | (first ? 0 : MAP_POPULATE), -1, 0);
     if (p == MAP_FAILED)
         throw std::bad_alloc();
     return Chunk(static_cast<char*>(p), ChunkFree{size});
@@ -39,13 +98,13 @@ void tqXML::newArenaChunk() {
     arenaUsed_ = 0;
 }
 
-void tqXML::ChunkFree::operator()(void* p) const {
-    if (!p)
-        return;
-    if (size)
+void tqXML::ChunkFree::operator()(char* p) const {
+    if (p && !ChunkPool::instance().give(p, size))
         ::munmap(p, size);
-    else
-        std::free(p);
+}
+
+std::size_t tqXML::pooledBytes() {
+    return ChunkPool::instance().bytes();
 }
 
 tqXML::tqXML() = default;

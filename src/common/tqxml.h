@@ -140,6 +140,10 @@ public:
     // Bytes this queue holds now (entries, arena, long values and heap copies).
     std::size_t memoryBytes() const;
 
+    // The most the pool of freed chunks keeps for later parses, and what it keeps now.
+    static constexpr std::size_t kPoolLimit = std::size_t(128) << 20;
+    static std::size_t pooledBytes();
+
 private:
     friend class tqXMLEntry;
     struct Entry {
@@ -180,11 +184,13 @@ private:
         return e.extra ? &longs_[e.extra - 1] : nullptr;
     }
 
-    // Chunks come straight from the system, faulted in whole: a packet's queue touches
-    // tens of megabytes of fresh memory, and page by page that costs more than the scan.
+    // Chunks of entries and of text. A day's packet fills tens of megabytes of them, and
+    // fresh memory costs a page fault on its first write: a freed queue leaves its chunks to
+    // the next parse in a pool the process shares (tqxml.cpp), up to kPoolLimit bytes.
+    // Chunks are written before they are read, so a reused one is never cleared.
     struct ChunkFree {
-        std::size_t size; // of a mapped chunk; 0 for one from the heap
-        void operator()(void* p) const;
+        std::size_t size;
+        void operator()(char* p) const; // back to the pool, or to the system when it is full
     };
     using Chunk = std::unique_ptr<char[], ChunkFree>;
     static Chunk newChunk(std::size_t size, bool first);

@@ -1,5 +1,7 @@
 #include "formats/member_path.h"
 
+#include "platform/fs.h"
+
 namespace tq {
 
 bool safeMemberPath(std::string_view name, std::string& relative, char separator) {
@@ -25,6 +27,66 @@ bool safeMemberPath(std::string_view name, std::string& relative, char separator
         i = j + 1;
     }
     return !relative.empty();
+}
+
+MemberTarget::MemberTarget(std::string_view folder, char separator)
+    : folder_(folder), separator_(separator) {
+    while (!folder_.empty() && (folder_.back() == '/' || folder_.back() == '\\') &&
+           folder_.size() > 1)
+        folder_.pop_back();
+}
+
+bool MemberTarget::pathOf(std::string_view memberName, std::string& path) const {
+    std::string rel;
+    if (!safeMemberPath(memberName, rel, separator_)) {
+        path.clear();
+        return false;
+    }
+    path = folder_;
+    if (!path.empty() && path.back() != '/' && path.back() != '\\')
+        path += separator_;
+    path += rel;
+    return true;
+}
+
+Status MemberTarget::makeFolder(std::string_view path) {
+    std::string folder(path);
+    if (made_.count(folder))
+        return Status();
+    if (Status st = fs::createFolders(folder); !st)
+        return st;
+    // The folder and every one above it up to the target are there now.
+    while (folder.size() >= folder_.size() && made_.insert(folder).second) {
+        const std::size_t cut = folder.find_last_of(separator_);
+        if (cut == std::string::npos || cut < folder_.size())
+            break;
+        folder.resize(cut);
+    }
+    return Status();
+}
+
+Status MemberTarget::write(std::string_view path, std::string_view data) {
+    const std::size_t cut = path.find_last_of(separator_);
+    const bool top = cut == std::string_view::npos || cut < folder_.size();
+    const std::string folder = top ? folder_ : std::string(path.substr(0, cut));
+    const std::string_view name =
+        top ? path.substr(path.find_last_of(separator_) + 1) : path.substr(cut + 1);
+    fs::FolderWriter*& writer = writerOf_[folder];
+    if (!writer) {
+        if (Status st = makeFolder(folder); !st) {
+            writerOf_.erase(folder);
+            return st;
+        }
+        fs::FolderWriter& w = writers_[fs::toPosix(folder)];
+        if (!w.isOpen()) {
+            if (Status st = w.open(folder); !st) {
+                writerOf_.erase(folder);
+                return st;
+            }
+        }
+        writer = &w;
+    }
+    return writer->writeAll(name, data);
 }
 
 } // namespace tq

@@ -1,8 +1,13 @@
 // Names of archive members made safe for writing under a target folder.
 #pragma once
 
+#include "platform/fs.h"
+#include "platform/status.h"
+
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace tq {
 
@@ -12,5 +17,32 @@ namespace tq {
 // with a drive letter or any ":" ("C:x"), with a ".." component or control characters.
 // "." components and repeated separators are dropped.
 bool safeMemberPath(std::string_view name, std::string& relative, char separator = '\\');
+
+// The members of one archive written under a target folder (a program path). Each folder on
+// the way is made once for the whole archive: an archive of thousands of members in a few
+// folders asks the disk about each folder once, not once per member.
+class MemberTarget {
+public:
+    explicit MemberTarget(std::string_view folder, char separator = '\\');
+
+    // The path of a member under the target folder; false when its name is refused
+    // (safeMemberPath).
+    bool pathOf(std::string_view memberName, std::string& path) const;
+    // Makes the folder at `path` (a path under the target) and every missing one above it.
+    Status makeFolder(std::string_view path);
+    // Writes the file at `path` (a path under the target), making its folder first. Each
+    // folder's names are read once for the whole archive (fs::FolderWriter): files others
+    // add to them meanwhile are not seen.
+    Status write(std::string_view path, std::string_view data);
+
+private:
+    std::string folder_;
+    char separator_;
+    std::unordered_set<std::string> made_; // folders made or found there
+    // The writers of the folders written so far, by their folder on disk (two spellings of a
+    // folder share one), and the folder on disk of each spelling.
+    std::unordered_map<std::string, fs::FolderWriter> writers_;
+    std::unordered_map<std::string, fs::FolderWriter*> writerOf_;
+};
 
 } // namespace tq

@@ -28,6 +28,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace tq::fs {
@@ -154,6 +155,29 @@ Status list(std::string_view folder, std::vector<Entry>& out, std::string_view m
 Status readAll(std::string_view path, std::string& out);
 // Creates or truncates the file and writes the data.
 Status writeAll(std::string_view path, std::string_view data);
+// Many files written into one folder by one operation (an archive unpacked into it). The
+// folder's names are read once when it is opened; each file is then found by its name
+// without regard to case, or made as named, without another look at the folder. Files
+// others add to the folder while the operation runs are not seen by it. A folder too large
+// to keep its names is searched for each file as writeAll() does.
+class FolderWriter {
+public:
+    // The folder must be there.
+    Status open(std::string_view folder);
+    bool isOpen() const { return !posix_.empty(); }
+    // Creates or truncates the file `name` (a plain name, see isPlainName; error 123
+    // otherwise) in the folder and writes the data.
+    Status writeAll(std::string_view name, std::string_view data);
+
+private:
+    std::string folder_; // as given
+    std::string posix_;
+    bool kept_ = false;
+    // CP1251 upper case -> name on disk; empty when the folder has the name in several
+    // spellings (the one written exactly is then looked for on disk).
+    std::unordered_map<std::string, std::string> byUpper_;
+};
+
 // For files we own (settings, journals): the data goes to a fresh temporary file beside the
 // target, is synced, and replaces the target in one rename; a crash leaves the old file or
 // the new one, never a mix. An existing target keeps its permissions.

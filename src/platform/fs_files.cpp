@@ -84,9 +84,10 @@ Status File::open(std::string_view path, Mode mode) {
     int fd = ::open(path_.c_str(), flags, 0666);
     if (fd < 0)
         return failOpen(errno, path_);
+    // A folder is no file, whatever the mode. Opened for writing, the system refuses it
+    // already (EISDIR, error 5); opened for reading, it does not.
     struct ::stat st;
-    if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
-        // A folder is no file, whatever the mode.
+    if (mode == Mode::Read && ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
         ::close(fd);
         return fail(5);
     }

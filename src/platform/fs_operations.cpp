@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace tq::fs {
 
@@ -81,30 +82,34 @@ Status createFolder(std::string_view path) {
 }
 
 Status createFolders(std::string_view path) {
-    std::string p = toPosix(path);
-    std::string cur;
-    std::size_t i = 0;
-    if (!p.empty() && p[0] == '/') {
-        cur = "/";
-        i = 1;
-    }
-    while (i <= p.size()) {
-        std::size_t j = p.find('/', i);
-        if (j == std::string::npos)
-            j = p.size();
-        if (j > i) {
-            cur = joinPosix(cur, p.substr(i, j - i));
-            if (::mkdir(cur.c_str(), 0777) == 0)
-                noteNameAdded(cur);
-            else if (errno != EEXIST)
-                return failOpen(errno, cur);
-        }
-        i = j + 1;
-    }
+    const std::string p = toPosix(path);
+    // Up from the folder to the first one that is there; then down again, making each.
+    std::vector<std::string> missing;
+    std::string cur = p;
     struct ::stat st;
-    if (::stat(p.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
-        return fail(3);
+    for (;;) {
+        if (::stat(cur.c_str(), &st) == 0) {
+            if (!S_ISDIR(st.st_mode))
+                return fail(3);
+            break;
+        }
+        if (errno != ENOENT)
+            return failOpen(errno, cur);
+        std::string up = posixParent(cur);
+        const bool top = up == cur || up == "/" || up == ".";
+        missing.push_back(std::move(cur));
+        if (top)
+            break;
+        cur = std::move(up);
     }
+    for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
+        if (::mkdir(it->c_str(), 0777) == 0)
+            noteNameAdded(*it);
+        else if (errno != EEXIST) // made meanwhile by someone else: as good
+            return failOpen(errno, *it);
+    }
+    if (!missing.empty() && (::stat(p.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)))
+        return fail(3);
     return Status();
 }
 

@@ -6,8 +6,10 @@
 #include "platform/text_trim.h"
 
 #include <cctype>
+#include <cerrno>
 #include <climits>
 #include <dirent.h>
+#include <fcntl.h>
 #include <map>
 #include <mutex>
 #include <sys/stat.h>
@@ -213,12 +215,10 @@ bool readFolderNames(const std::string& folder, const std::string& want, FolderN
     return keep;
 }
 
-// The on-disk name in `folder` that equals `name` (CP1251) without regard to case.
-bool findNoCase(const std::string& folder, std::string_view name, std::string& found) {
-    struct ::stat st;
-    if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
-        return false;
-    const std::string want = upper1251(name);
+// The on-disk name in `folder` that equals `want` (CP1251 upper case); `st` is the folder's
+// state, taken before the call.
+bool findNoCase(const std::string& folder, const struct ::stat& st, const std::string& want,
+                std::string& found) {
     std::lock_guard lock(namesLock());
     auto& kept = keptNames();
     auto it = kept.find(folder);
@@ -248,6 +248,38 @@ bool findNoCase(const std::string& folder, std::string_view name, std::string& f
         kept.emplace(folder, std::move(f));
     }
     return matched;
+}
+
+bool findNoCase(const std::string& folder, std::string_view name, std::string& found) {
+    struct ::stat st;
+    if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+        return false;
+    return findNoCase(folder, st, upper1251(name), found);
+}
+
+// The name on disk of `name` (CP1251; `utf` is its UTF-8 form) in a folder that is there
+// (`st` its state): `utf` when that name is there, else the one that equals it without regard
+// to case, else `utf` (nothing of that name is there). The folder's kept names answer the
+// common cases without a look at the disk: no such name in any case, or the name exactly.
+std::string nameIn(const std::string& folder, const struct ::stat& st, std::string_view name,
+                   const std::string& utf) {
+    const std::string want = upper1251(name);
+    {
+        std::lock_guard lock(namesLock());
+        auto& kept = keptNames();
+        auto it = kept.find(folder);
+        if (it != kept.end() && sameFolderState(it->second, st)) {
+            auto n = it->second.byUpper.find(want);
+            if (n == it->second.byUpper.end() || n->second == utf)
+                return utf;
+            // There in another case: the name as asked may be there as well.
+        }
+    }
+    const std::string exact = joinPosix(folder, utf);
+    if (lexists(exact))
+        return utf;
+    std::string found;
+    return findNoCase(folder, st, want, found) ? found : utf;
 }
 
 void noteAdded(const std::string& posix) {
@@ -339,6 +371,17 @@ std::string resolve(std::string_view path, bool useTable) {
     std::string cur = base;
     for (std::size_t k = 0; k < upFromBase.size(); ++k)
         cur = posixParent(cur);
+    if (!comps.empty()) {
+        // The folder of the last name, as written, is there: then every step on the way is
+        // there as written too, and only the last name needs looking up. This is the road of
+        // every file made in a folder that exists (a run that writes thousands of them).
+        std::string folder = cur;
+        for (std::size_t k = 0; k + 1 < comps.size(); ++k)
+            folder = joinPosix(folder, cp1251ToUtf8(comps[k]));
+        struct ::stat st;
+        if (::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
+            return joinPosix(folder, nameIn(folder, st, comps.back(), cp1251ToUtf8(comps.back())));
+    }
     bool look = true;
     for (const std::string& c : comps) {
         std::string utf = cp1251ToUtf8(c);
@@ -356,6 +399,74 @@ std::string resolve(std::string_view path, bool useTable) {
 }
 
 } // namespace
+
+// ---- Many files into one folder ---------------------------------------------------------------
+
+Status FolderWriter::open(std::string_view folder) {
+    folder_.assign(folder);
+    posix_.clear();
+    byUpper_.clear();
+    kept_ = false;
+    std::string posix = toPosix(folder);
+    DIR* d = ::opendir(posix.c_str());
+    if (!d)
+        return failOpen(errno, posix);
+    kept_ = true;
+    while (dirent* e = ::readdir(d)) {
+        std::string_view n = e->d_name;
+        if (n == "." || n == "..")
+            continue;
+        auto [it, added] = byUpper_.emplace(upper1251(diskToCp1251(n)), std::string(n));
+        if (!added)
+            it->second.clear(); // several spellings
+        if (byUpper_.size() >= kMaxKeptNames) {
+            kept_ = false;
+            byUpper_.clear();
+            break;
+        }
+    }
+    ::closedir(d);
+    posix_ = std::move(posix);
+    return Status();
+}
+
+Status FolderWriter::writeAll(std::string_view name, std::string_view data) {
+    if (!isOpen())
+        return fail(6);
+    if (!isPlainName(name))
+        return fail(123);
+    if (!kept_)
+        return fs::writeAll(folder_ + "\\" + std::string(name), data);
+    std::string upper = upper1251(name);
+    std::string onDisk = cp1251ToUtf8(name);
+    auto it = byUpper_.find(upper);
+    if (it != byUpper_.end()) {
+        if (!it->second.empty())
+            onDisk = it->second;
+        else if (!lexists(joinPosix(posix_, onDisk)))
+            return fs::writeAll(folder_ + "\\" + std::string(name), data);
+    }
+    const std::string path = joinPosix(posix_, onDisk);
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return failOpen(errno, path);
+    Status st;
+    for (std::size_t done = 0; done < data.size();) {
+        ssize_t n = ::write(fd, data.data() + done, data.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            st = n < 0 ? failErrno(errno) : fail(112);
+            break;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    if (::close(fd) != 0 && st)
+        st = failErrno(errno);
+    if (it == byUpper_.end())
+        byUpper_.emplace(std::move(upper), std::move(onDisk));
+    return st;
+}
 
 void detail::noteNameAdded(const std::string& posix) {
     noteAdded(posix);

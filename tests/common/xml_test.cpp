@@ -11,11 +11,13 @@
 #include <filesystem>
 #include <fstream>
 #include <pthread.h>
+#include <thread>
 
 namespace {
 
 using tq::cXML;
 using tq::tqXML;
+using tq::tqXMLEntry;
 using tq::XmlKind;
 
 // Entries from position `from` on as "level E|- prefix:name=data", joined by " | ".
@@ -557,6 +559,58 @@ TEST(XmlQueue, StaysCompactOnALargePacket) {
     x.mBuff2XML(q, "R", text, "f");
     EXPECT_EQ(q.records(), 3u + 20000 * 6);
     EXPECT_LT(q.memoryBytes(), 4 * text.size());
+}
+
+// Freed queues leave their chunks to later parses on any thread: a queue made of reused
+// chunks reads exactly as one made of fresh memory, however the chunks changed hands.
+TEST(XmlQueue, ReusedChunksCarryNothingOver) {
+    // Documents of several entry chunks and several text chunks each, all different.
+    auto document = [](int seed) {
+        std::string t = "<PacketEPD>";
+        for (int k = 0; k < 45000; ++k)
+            t += "<ED101 EDNo=\"" + std::to_string(seed * 100000 + k) + "\" Sum=\"" +
+                 std::to_string(k % 977) + "\"><Name>Плательщик " + std::to_string(seed) +
+                 "</Name></ED101>";
+        return t + "</PacketEPD>";
+    };
+    auto render = [](const std::string& text) {
+        cXML x;
+        x.mInit();
+        tqXML q;
+        x.mBuff2XML(q, "R", text, "f");
+        std::string out = dump(q);
+        x.mFreeQueue(q);
+        return out;
+    };
+    constexpr int kThreads = 4;
+    std::vector<std::string> docs, expected;
+    for (int s = 0; s < kThreads; ++s) {
+        docs.push_back(document(s));
+        expected.push_back(render(docs.back()));
+        ASSERT_NE(expected.back().find("Плательщик " + std::to_string(s)), std::string::npos);
+    }
+    std::vector<int> wrong(kThreads, 0);
+    std::vector<std::thread> threads;
+    for (int s = 0; s < kThreads; ++s)
+        threads.emplace_back([&, s] {
+            for (int round = 0; round < 4; ++round)
+                wrong[s] += render(docs[s]) != expected[s];
+        });
+    for (auto& t : threads)
+        t.join();
+    for (int s = 0; s < kThreads; ++s)
+        EXPECT_EQ(wrong[s], 0) << "document " << s;
+
+    // A queue grown past the pool's limit and freed leaves no more than the limit behind.
+    {
+        tqXML big;
+        const std::string value(tqXMLEntry::kData, 'v');
+        while (big.memoryBytes() < tqXML::kPoolLimit + (std::size_t(16) << 20))
+            big.add(XmlKind::Element, 1, {}, "e", value);
+        EXPECT_EQ(big.data(big.records()), value);
+    }
+    EXPECT_LE(tqXML::pooledBytes(), tqXML::kPoolLimit);
+    EXPECT_GT(tqXML::pooledBytes(), 0u);
 }
 
 TEST(XmlEntities, Decode) {

@@ -14,6 +14,7 @@
 
 #include <fcntl.h>
 #include <filesystem>
+#include <malloc.h>
 #include <map>
 #include <random>
 #include <sys/stat.h>
@@ -537,10 +538,32 @@ TEST(ArjDecode, AStreamCutShortStopsWhereItsBitsEnd) {
         const qArjList& m = u.list[2];
         ASSERT_EQ(m.METHOD, method);
         std::string target(m.ORIGINAL_SIZE, '\x77');
+        uint32_t produced = 0;
         ArjDecode(archive.data() + m.LDATAOFFSET, m.COMPRESSED_SIZE / 4, target.data(),
-                  m.ORIGINAL_SIZE, method);
+                  m.ORIGINAL_SIZE, method, &produced);
         EXPECT_EQ(target.substr(target.size() / 2), std::string(target.size() / 2, '\x77'));
         EXPECT_EQ(target.substr(0, 1000), text.substr(0, 1000));
+        EXPECT_GT(produced, 1000u);
+        EXPECT_LT(produced, target.size() / 2);
+        EXPECT_EQ(target.substr(0, produced), text.substr(0, produced));
+
+        // Unpacked into a block of its own, the member fails its CRC and the bytes it did
+        // not produce are zero, never what the memory held before: the allocator is told to
+        // hand out memory full of 0x77 (and to take the block from the heap, not fresh
+        // pages, which would be zero anyway).
+        test::ScriptedUi ui;
+        ui.on("mUnARJ_BuffInMem", "Ошибка CRC UnArj:", BtnOk, 1);
+        cUnArj arj;
+        std::string block;
+        ::mallopt(M_MMAP_THRESHOLD, 64 << 20);
+        ::mallopt(M_PERTURB, 0x88);
+        const int rc = arj.mUnARJ_Buff2Heap(archive.data() + m.LDATAOFFSET, m.COMPRESSED_SIZE / 4,
+                                            block, method, m.LCRC, m.ORIGINAL_SIZE);
+        ::mallopt(M_PERTURB, 0);
+        EXPECT_EQ(rc, -1);
+        ASSERT_EQ(block.size(), m.ORIGINAL_SIZE);
+        EXPECT_EQ(block.substr(0, produced), text.substr(0, produced));
+        EXPECT_EQ(block.find_first_not_of('\0', produced + 8), std::string::npos);
     }
 }
 

@@ -99,6 +99,50 @@ TEST_F(FsTest, TheCaseInsensitiveLookupFollowsChangesToTheFolder) {
     writeFile(dir / "many" / "f8.TxT", "eight");
     ASSERT_TRUE(fs::readAll("many\\F8.TXT", text));
     EXPECT_EQ(text, "eight");
+    // Two spellings of one name side by side: each is found as written.
+    later();
+    writeFile(dir / "many" / "f9.txt", "nine");
+    ASSERT_TRUE(fs::readAll("many\\f9.txt", text));
+    EXPECT_EQ(text, "nine");
+    ASSERT_TRUE(fs::readAll("many\\F9.TXT", text));
+    EXPECT_EQ(text, "9");
+}
+
+// Many files into one folder: names are found without regard to case from one reading of
+// the folder, the names the writer made itself included; only plain names are taken.
+TEST_F(FsTest, AFolderWriterFindsNamesWithoutRegardToCase) {
+    stdfs::create_directories(dir / "in");
+    writeFile(dir / "in" / "Report.TXT", "old");
+    writeFile(dir / "in" / "a.txt", "lower");
+    writeFile(dir / "in" / "A.TXT", "upper");
+    // Literals here are CP1251; names on disk are UTF-8.
+    const std::string report = tq::cp1251ToUtf8("Отчет.xml");
+    writeFile(dir / "in" / report, "old");
+    fs::FolderWriter w;
+    EXPECT_EQ(w.open("missing").code(), 2u);
+    EXPECT_EQ(w.writeAll("x.txt", "x").code(), 6u);
+    ASSERT_TRUE(w.open("IN"));
+    struct Write {
+        const char* name;
+        const char* data;
+        uint32_t code;
+    } writes[] = {
+        {"REPORT.txt", "new", 0}, {"A.TXT", "UPPER", 0},    {"a.txt", "LOWER", 0},
+        {"New.txt", "1", 0},      {"NEW.TXT", "2", 0},      {"ОТЧЕТ.XML", "new", 0},
+        {"..", "x", 123},         {"sub\\x.txt", "x", 123}, {"c:x.txt", "x", 123},
+    };
+    for (const Write& c : writes)
+        EXPECT_EQ(w.writeAll(c.name, c.data).code(), c.code) << c.name;
+    EXPECT_EQ(readFile(dir / "in" / "Report.TXT"), "new");
+    EXPECT_EQ(readFile(dir / "in" / "A.TXT"), "UPPER");
+    EXPECT_EQ(readFile(dir / "in" / "a.txt"), "LOWER");
+    EXPECT_EQ(readFile(dir / "in" / "New.txt"), "2");
+    EXPECT_EQ(readFile(dir / "in" / report), "new");
+    EXPECT_EQ(std::distance(stdfs::directory_iterator(dir / "in"), {}), 5);
+    // The layer's own lookup sees what the writer made.
+    std::string text;
+    ASSERT_TRUE(fs::readAll("in\\new.TXT", text));
+    EXPECT_EQ(text, "2");
 }
 
 TEST_F(FsTest, CyrillicNamesRoundTripBetweenCp1251AndUtf8) {
@@ -206,6 +250,25 @@ TEST_F(FsTest, ErrorsCarryTheWin32Codes) {
     ASSERT_TRUE(fs::writeAll("a.txt", "1"));
     EXPECT_EQ(f.open("a.txt", fs::Mode::CreateNew).code(), 80u);
     EXPECT_EQ(fs::createFolder("a.txt").code(), 183u);
+    // Opened for writing, a folder is no file either.
+    ASSERT_TRUE(fs::createFolder("sub"));
+    for (fs::Mode m : {fs::Mode::Create, fs::Mode::ReadWrite, fs::Mode::Append})
+        EXPECT_EQ(f.open("SUB", m).code(), 5u);
+    EXPECT_EQ(f.open("sub", fs::Mode::CreateNew).code(), 80u);
+    // Every missing folder of a path is made; a file on the way or at the end is error 3.
+    struct Folders {
+        const char* path;
+        uint32_t code;
+    } folders[] = {
+        {"sub", 0},   {"SUB\\x\\y\\z", 0}, {"sub\\X\\Y\\w", 0},
+        {"a.txt", 3}, {"a.txt\\below", 3}, {"sub\\x\\y\\z\\..\\..\\v", 0},
+    };
+    for (const Folders& c : folders)
+        EXPECT_EQ(fs::createFolders(c.path).code(), c.code) << c.path;
+    EXPECT_TRUE(stdfs::is_directory(dir / "sub/x/y/z"));
+    EXPECT_TRUE(stdfs::is_directory(dir / "sub/x/y/w"));
+    EXPECT_TRUE(stdfs::is_directory(dir / "sub/x/v"));
+    EXPECT_EQ(std::distance(stdfs::directory_iterator(dir / "sub"), {}), 1);
     EXPECT_EQ(fs::win32FromErrno(ENOSPC), 112u);
     EXPECT_EQ(fs::win32FromErrno(EACCES), 5u);
 }

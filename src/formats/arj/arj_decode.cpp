@@ -372,7 +372,9 @@ void decodeFast(BitReader& reader, Output& result) {
 } // namespace
 
 int ArjDecode(const void* packed, uint32_t packedSize, void* target, uint32_t originalSize,
-              int32_t method) {
+              int32_t method, uint32_t* produced) {
+    if (produced)
+        *produced = 0;
     if (method < 1 || method > 4 || originalSize == 0 || !target)
         return 0;
     if (!packed)
@@ -386,6 +388,8 @@ int ArjDecode(const void* packed, uint32_t packedSize, void* target, uint32_t or
         auto d = std::make_unique<HuffmanDecoder>(in);
         d->run(o);
     }
+    if (produced)
+        *produced = o.pos;
     return 0;
 }
 

@@ -13,9 +13,11 @@ namespace tq {
 // The decoder never reads past `packedSize` bytes (a short stream reads as zero bits) and
 // never writes past `originalSize` bytes. A stream that cannot be valid (a table that is not
 // a prefix code, a count larger than its set, a match reaching before the first byte) ends
-// the decoding there; the bytes not produced are left as they were. The state lives in the
-// call, so several members may be decoded at once on different threads.
+// the decoding there; the bytes not produced are left as they were. `produced`, when given,
+// gets the number of bytes produced from the start of `target` (a few bytes past them may
+// have been written too). The state lives in the call, so several members may be decoded at
+// once on different threads.
 int ArjDecode(const void* packed, uint32_t packedSize, void* target, uint32_t originalSize,
-              int32_t method);
+              int32_t method, uint32_t* produced = nullptr);
 
 } // namespace tq

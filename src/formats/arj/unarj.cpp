@@ -3,34 +3,16 @@
 
 #include "common/crc32.h"
 #include "common/tcio.h"
+#include "formats/arj/arj_block.h"
 #include "formats/arj/arj_decode.h"
 #include "platform/clock.h"
 #include "platform/ui_port.h"
 
 #include <cstring>
-#include <sys/mman.h>
 
 namespace tq {
 
 namespace {
-
-// A zero-filled block of `size` bytes. Members run to tens of megabytes; faulting such a
-// block in 4 KB pages costs more than decoding into it, so a large block asks the kernel for
-// huge pages before it is first touched.
-void zeroedBlock(std::string& block, std::size_t size) {
-    block.clear();
-    block.shrink_to_fit();
-    constexpr std::size_t kHuge = 2u << 20;
-    if (size >= 4 * kHuge) {
-        block.reserve(size);
-        auto start = reinterpret_cast<uintptr_t>(block.data());
-        uintptr_t from = (start + kHuge - 1) & ~(kHuge - 1);
-        uintptr_t to = (start + size) & ~(kHuge - 1);
-        if (to > from)
-            ::madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
-    }
-    block.assign(size, '\0');
-}
 
 // The most a member's packed data can produce, by method: the declared original size is held
 // against it before a block of that size is obtained. Stored data produce themselves. A
@@ -71,23 +53,40 @@ int cUnArj::mKill() {
     return 0;
 }
 
-int cUnArj::mUnARJ_BuffInMem(const char* packed, uint32_t packedSize, char* target,
-                             int32_t method, uint32_t crc, uint32_t originalSize) {
+namespace {
+
+// Unpacks a member into target without judging it: 0, -3 (unknown method), -4 (stored member
+// larger than the target). `produced` gets the bytes written from the start of target.
+int unpack(const char* packed, uint32_t packedSize, char* target, int32_t method,
+           uint32_t originalSize, uint32_t& produced) {
+    produced = 0;
     if (method == 0) {
-        if (originalSize < packedSize) {
-            message("", "Unstore - Выходной буфер слишком мал ", Icon::Error);
+        if (originalSize < packedSize)
             return -4;
-        }
         if (packedSize)
             std::memcpy(target, packed, packedSize);
-    } else if (method >= 1 && method <= 4) {
-        ArjDecode(packed, packedSize, target, originalSize, method);
-    } else {
+        produced = packedSize;
+        return 0;
+    }
+    if (method >= 1 && method <= 4) {
+        ArjDecode(packed, packedSize, target, originalSize, method, &produced);
+        return 0;
+    }
+    return -3;
+}
+
+// The answer of an unpack, with its message; the CRC-32 of the target is checked when the
+// member was unpacked. Stored members are checked as well: a damaged stored member is as
+// wrong as a damaged packed one, and callers use what they are given.
+int judge(int rc, int32_t method, const char* target, uint32_t crc, uint32_t originalSize) {
+    if (rc == -4) {
+        message("", "Unstore - Выходной буфер слишком мал ", Icon::Error);
+        return -4;
+    }
+    if (rc == -3) {
         message("", "Неизвестный Метод распаковки " + std::to_string(method), Icon::Error);
         return -3;
     }
-    // Stored members are checked as well: a damaged stored member is as wrong as a damaged
-    // packed one, and callers use what they are given.
     uint32_t got = Crc32(target, originalSize);
     if (got != crc) {
         message("mUnARJ_BuffInMem",
@@ -96,6 +95,15 @@ int cUnArj::mUnARJ_BuffInMem(const char* packed, uint32_t packedSize, char* targ
         return -1;
     }
     return 0;
+}
+
+} // namespace
+
+int cUnArj::mUnARJ_BuffInMem(const char* packed, uint32_t packedSize, char* target,
+                             int32_t method, uint32_t crc, uint32_t originalSize) {
+    uint32_t produced = 0;
+    const int rc = unpack(packed, packedSize, target, method, originalSize, produced);
+    return judge(rc, method, target, crc, originalSize);
 }
 
 int cUnArj::mUnARJ_Buff2Heap(const char* packed, uint32_t packedSize, std::string& result,
@@ -114,8 +122,29 @@ int cUnArj::mUnARJ_Buff2Heap(const char* packed, uint32_t packedSize, std::strin
                 Icon::Error);
         return -1;
     }
-    zeroedBlock(result, originalSize);
-    return mUnARJ_BuffInMem(packed, packedSize, result.data(), method, crc, originalSize);
+    // The block is written by the unpack and not cleared before: what the unpack does not
+    // produce (a damaged member, an unknown method) is cleared after it.
+    struct Unpack {
+        const char* packed;
+        uint32_t packedSize;
+        int32_t method;
+        int rc;
+    } u{packed, packedSize, method, 0};
+    fillBlock(
+        result, originalSize,
+        [](char* data, std::size_t size, void* context) noexcept -> std::size_t {
+            auto& u = *static_cast<Unpack*>(context);
+            uint32_t produced = 0;
+            try {
+                u.rc = unpack(u.packed, u.packedSize, data, u.method, static_cast<uint32_t>(size),
+                              produced);
+            } catch (...) { // the decoder's tables could not be had: nothing produced
+                produced = 0;
+            }
+            return produced;
+        },
+        &u);
+    return judge(u.rc, method, result.data(), crc, originalSize);
 }
 
 int cUnArj::mUnARJ_FileMember2Heap(std::string_view fileName, uint32_t dataOffset,

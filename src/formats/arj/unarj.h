@@ -63,9 +63,10 @@ public:
     // members included), -3 (unknown method), -4 (stored member larger than the target).
     [[nodiscard]] int mUnARJ_BuffInMem(const char* packed, uint32_t packedSize, char* target,
                                        int32_t method, uint32_t crc, uint32_t originalSize);
-    // The same into a zero-filled block of originalSize bytes followed by a NUL, held by the
-    // caller whatever the result; -5 (block left empty) when the size passes kMaxMemberSize,
-    // -1 (block left empty) when it passes what the packed data of the method can produce.
+    // The same into a block of originalSize bytes followed by a NUL, held by the caller
+    // whatever the result (bytes the data did not produce are zero); -5 (block left empty)
+    // when the size passes kMaxMemberSize, -1 (block left empty) when it passes what the
+    // packed data of the method can produce.
     [[nodiscard]] int mUnARJ_Buff2Heap(const char* packed, uint32_t packedSize,
                                        std::string& result, int32_t method, uint32_t crc,
                                        uint32_t originalSize);

@@ -93,6 +93,25 @@ void stampToDate(const unsigned char* hdr, int32_t& date, int32_t& time) {
     cUnArj::mDosTime2Date(stamp, date, time);
 }
 
+// The file headers from `pos` on that the listing will read, counted by a walk over the
+// header chain that stops where the listing stops at damage. The list is sized once: grown
+// entry by entry, an archive of thousands of members would move its list to fresh memory
+// again and again, and touching fresh memory costs more than reading the headers.
+std::size_t countMembers(const unsigned char* b, uint32_t len, uint32_t pos) {
+    std::size_t n = 0;
+    Header h;
+    while (len >= 2 && pos < len - 2 && pos + 4 <= len && loadLe16(b + pos) == kHeaderId &&
+           loadLe16(b + pos + 2) != 0 && readHeader(b, len, pos, 24, h) &&
+           h.computedCrc == h.storedCrc && h.extSize == 0) {
+        const uint32_t packed = loadLe32(b + pos + 16);
+        if (packed > len - h.next)
+            break;
+        ++n;
+        pos = h.next + packed;
+    }
+    return n;
+}
+
 } // namespace
 
 int cUnArj::mARJ_ListBuff(const void* buf, uint32_t len, Queue<qArjList>& list) {
@@ -143,6 +162,7 @@ int cUnArj::mARJ_ListBuff(const void* buf, uint32_t len, Queue<qArjList>& list) 
     int result = 0;
     bool ended = false;
     uint32_t pos = h.next;
+    list.items().reserve(list.records() + countMembers(b, len, pos));
     while (len >= 2 && pos < len - 2) {
         if (pos + 4 > len) {
             showDamaged(pos);

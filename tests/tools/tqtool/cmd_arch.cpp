@@ -65,22 +65,21 @@ int arjExtract(const tqtool::Args& a) {
                      tqtool::shown(a[0]).c_str(), rc);
         return 1;
     }
-    std::string dir = a[1];
+    tq::MemberTarget out(a[1], '/');
     int rc = 0;
     for (const auto& r : list) {
         if (r.LEVEL != 2)
             continue;
-        std::string rel;
-        if (!tq::safeMemberPath(r.SZFN.view(), rel, '/')) {
+        std::string target;
+        if (!out.pathOf(r.SZFN.view(), target)) {
             std::fprintf(stderr, "arj-x: unsafe member name refused: %s\n",
                          tq::cp1251ToUtf8(r.SZFN.view()).c_str());
             rc = 1;
             continue;
         }
         if (r.FILE_TYPE == kArjDirectory) {
-            if (!tq::fs::createFolders(dir + "/" + rel)) {
-                std::fprintf(stderr, "arj-x: cannot create %s\n",
-                             tq::cp1251ToUtf8(dir + "/" + rel).c_str());
+            if (!out.makeFolder(target)) {
+                std::fprintf(stderr, "arj-x: cannot create %s\n", tq::cp1251ToUtf8(target).c_str());
                 rc = 1;
             }
             continue;
@@ -93,9 +92,7 @@ int arjExtract(const tqtool::Args& a) {
             rc = 1;
             continue; // a member that fails its CRC is never written
         }
-        std::string target = dir + "/" + rel;
-        std::size_t slash = target.find_last_of('/');
-        if (!tq::fs::createFolders(target.substr(0, slash)) || !tq::fs::writeAll(target, block)) {
+        if (!out.write(target, block)) {
             std::fprintf(stderr, "arj-x: cannot write %s\n", tq::cp1251ToUtf8(target).c_str());
             rc = 1;
         }
