@@ -330,6 +330,31 @@ TEST(DayLoad, PaymentsUnderOneKey) {
     EXPECT_EQ(std::count_if(rows.begin(), rows.end(), [](auto* r) { return r->EDNO == 100; }), 2);
 }
 
+// The payment list is sized for the payments the transfer takes in, before it takes them in:
+// payments nested inside another message do not count (a small file of empty payment elements
+// must not size the list for thousands of rows), and the payments of two packets and a single
+// file land without the list moving.
+TEST(DayLoad, PaymentListSizedForThePaymentsTakenIn) {
+    SmallDay s;
+    s.write("PEPD_1.xml", epd(100, {{1, 1000}, {2, 1000}, {3, 500}}));
+    s.write("PEPD_2.xml", epd(200, {{4, 2000}, {5, 300}}));
+    s.write("ED101_8.xml", payment(8, 500));
+    std::string nested = "<ED206 xmlns=\"urn:cbr-ru:ed:v2.0\" EDNo=\"90\" EDDate=\"2026-03-05\" "
+                         "EDAuthor=\"4583001999\" EDReceiver=\"4525999000\" Sum=\"100\" DC=\"1\">"
+                         "<EDRefID EDNo=\"1\" EDDate=\"2026-03-05\" EDAuthor=\"4583001999\"/>";
+    for (int i = 0; i < 20000; ++i)
+        nested += "<ED101/>";
+    s.write("ED206_90.xml", nested + "</ED206>");
+    cUFEBC u;
+    u.INIFILE = s.ini();
+    u.mInit();
+    u.mReadINI();
+    ASSERT_EQ(DayBase(u).mLoadDay(kDay()), 0);
+    EXPECT_EQ(u.PQED1__->records(), 6u);
+    EXPECT_EQ(u.PQED1__->items().capacity(), 6u);
+    EXPECT_EQ(u.PQ("ED206")->records(), 1u);
+}
+
 // Only the plain files of the day folder itself are read, none larger than the limit; every
 // file left out is named in the log with the reason.
 TEST(DayLoad, OnlyPlainFilesOfTheFolderWithinTheLimit) {
