@@ -1,7 +1,8 @@
 // The day load as the day grows: generated days of 10,000, 50,000 and 200,000 payments (PacketEPD
 // files of 2,500 payments each, and one single ED206 per 50 payments). Each load runs in a fresh
 // process of this program (started again with --child): the first load of that process, a later
-// load, the peak resident set and the resident set the loaded day holds per payment. Beside it
+// load, the peak resident set and the resident set the loaded day holds per payment (with the
+// shares of the day's tag queue, the payment rows and the payments' messages). Beside it
 // the bare parse of the same files by our XML reader and by libxml2's pull reader, in this
 // process.
 #include "common/tqxml.h"
@@ -143,18 +144,29 @@ int runChild(int payments) {
     const double first = msSince(t0);
     const int64_t held = rssBytes() - before;
     const std::size_t loaded = u.PQED1__->records();
+    // Where the held memory stands: the day's tag queue, the payment rows, their messages.
+    const double tags = static_cast<double>(u.PQXML->memoryBytes());
+    double rows = static_cast<double>(u.PQED1__->items().capacity() * sizeof(tq::tqED1__));
+    double messages = 0;
+    for (const tq::tqED1__& e : *u.PQED1__) {
+        messages += static_cast<double>(e.SZBUFFER.rec.heldBytes(e.SZBUFFER.type->table->size));
+        for (const auto* t : {&e.PAYEENAME, &e.PAYERNAME, &e.PAYERBANKNAME, &e.PAYEEBANKNAME})
+            rows += t->empty() ? 0 : static_cast<double>(t->size() + 1);
+        rows += e.PURPOSE.empty() ? 0 : static_cast<double>(e.PURPOSE.size() + 1);
+    }
     t0 = std::chrono::steady_clock::now();
     tq::DayBase(u).mLoadDay(day);
     const double later = msSince(t0);
     rusage ru{};
     getrusage(RUSAGE_SELF, &ru);
-    std::printf("%zu %.3f %.3f %lld %lld\n", loaded, first, later,
-                static_cast<long long>(ru.ru_maxrss) * 1024, static_cast<long long>(held));
+    std::printf("%zu %.3f %.3f %lld %lld %.0f %.0f %.0f\n", loaded, first, later,
+                static_cast<long long>(ru.ru_maxrss) * 1024, static_cast<long long>(held), tags,
+                rows, messages);
     return loaded == static_cast<std::size_t>(payments) ? 0 : 1;
 }
 
 struct ChildResult {
-    double payments = 0, first = 0, later = 0, peak = 0, held = 0;
+    double payments = 0, first = 0, later = 0, peak = 0, held = 0, tags = 0, rows = 0, messages = 0;
 };
 
 bool runInChild(int payments, ChildResult& r) {
@@ -181,8 +193,8 @@ bool runInChild(int payments, ChildResult& r) {
     waitpid(pid, &status, 0);
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
         return false;
-    return std::sscanf(out.c_str(), "%lf %lf %lf %lf %lf", &r.payments, &r.first, &r.later, &r.peak,
-                       &r.held) == 5;
+    return std::sscanf(out.c_str(), "%lf %lf %lf %lf %lf %lf %lf %lf", &r.payments, &r.first,
+                       &r.later, &r.peak, &r.held, &r.tags, &r.rows, &r.messages) == 8;
 }
 
 // The day load in fresh processes: the iteration time is the first load's.
@@ -202,6 +214,11 @@ void BM_DayLoad(benchmark::State& state) {
     state.counters["peak_rss_MB"] = r.peak / (1 << 20);
     state.counters["rss_per_payment_B"] = r.held / r.payments;
     state.counters["peak_per_payment_B"] = r.peak / r.payments;
+    // Of the held memory per payment: the day's tag queue, the payment row with its texts, the
+    // payment's message (packed).
+    state.counters["tags_per_payment_B"] = r.tags / r.payments;
+    state.counters["row_per_payment_B"] = r.rows / r.payments;
+    state.counters["message_per_payment_B"] = r.messages / r.payments;
 }
 
 void BM_OurParse(benchmark::State& state) {
