@@ -599,4 +599,51 @@ std::string deformatPicture(std::string_view picture, std::string_view text) {
     }
 }
 
+namespace {
+
+bool numberFits(std::string_view picture, std::string_view text, const std::string& value) {
+    NumPic n = parseNumPic(picture);
+    bool nonZeroDigit = false;
+    for (char c : text) {
+        if (isDigit(c)) {
+            nonZeroDigit = nonZeroDigit || c != '0';
+            continue;
+        }
+        bool mark = c == ' ' || c == '\t' || c == '-' || c == '+' || c == '(' || c == ')' ||
+                    c == '.' || c == ',' || (n.ok && (c == n.group || c == n.point));
+        if (!mark)
+            return false;
+    }
+    // Text with digits that still reads as zero did not read ("1.2.3", "--5").
+    if (nonZeroDigit && value == "0")
+        return false;
+    if (!n.ok)
+        return true;
+    // Shown back through the picture it must not overflow ("####").
+    std::string shown = formatNumber(picture, value);
+    return shown.find_first_not_of('#') != std::string::npos || shown.empty();
+}
+
+bool dateFits(std::string_view text, const std::string& value) {
+    for (char c : text)
+        if (!isDigit(c) && c != ' ' && c != '\t' && c != '.' && c != '/' && c != '-' && c != ',')
+            return false;
+    return value != "0";
+}
+
+} // namespace
+
+bool readPicture(std::string_view picture, std::string_view text, std::string& value) {
+    std::string v = deformatPicture(picture, text);
+    char kind = pictureKind(picture);
+    if (kind == 'n' || kind == 'd') {
+        if (trim(text, " \t").empty())
+            v = "0";
+        else if (kind == 'n' ? !numberFits(picture, text, v) : !dateFits(text, v))
+            return false;
+    }
+    value = std::move(v);
+    return true;
+}
+
 } // namespace tq

@@ -27,6 +27,11 @@ std::string formatPicture(std::string_view picture, std::string_view value);
 // under @n12.2 gives "1234.5", "31.12.2024" under @d6. gives the day number). Text that does
 // not read gives "0" for numbers, dates and times.
 std::string deformatPicture(std::string_view picture, std::string_view text);
+// The same, but only when the text fits the picture: a number picture refuses letters, a number
+// wider than the picture shows ("12345" under @n04) and text that reads as no number; a date
+// picture refuses letters and a day that is no date ("31.02.2026", "99.99.9999"). Blank text
+// reads as zero. Other pictures take any text. False leaves `value` as it was.
+bool readPicture(std::string_view picture, std::string_view text, std::string& value);
 // A day number as a date picture shows it: dd.mm.yyyy unless told ("@d12" yyyymmdd, "@d10-"
 // yyyy-mm-dd). A day number that is no date shows blank, or with `zeros` as the picture's
 // digits all zero ("00.00.0000").

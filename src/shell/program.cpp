@@ -53,9 +53,13 @@ void assembleUfebs() {
     registerIsvk();
 }
 
-void assemble() {
-    assembleExchange(gEXD);
+void assemble(cEXD& exd) {
+    assembleExchange(exd);
     assembleUfebs();
+}
+
+void assemble() {
+    assemble(gEXD);
 }
 
 } // namespace tq

@@ -82,6 +82,27 @@ TEST_F(Crypt32, CertificateInformationAndStoreLists) {
     EXPECT_NE(ui.transcript().find(cp1251ToUtf8("нескольких сертификатов")), std::string::npos);
 }
 
+TEST_F(Crypt32, TheSystemStoresOfAFreshWorkstationAreThereEmpty) {
+    const std::string fresh = fs::fromPosix((dir / "fresh").string()) + "\\";
+    capi::setCryptoRoot(fresh);
+    ui.clear();
+    Queue<tqCertList> q;
+    EXPECT_EQ(c.mListCertMY(q), 0);
+    EXPECT_EQ(c.mListCertAddressBook(q), 0);
+    c.mListCertStore(q, capi::kProvSystemA, capi::kLocalMachine, "", false, "ROOT");
+    EXPECT_TRUE(q.empty());
+    EXPECT_TRUE(ui.boxes().empty()) << ui.transcript();
+    EXPECT_TRUE(fs::isDir(fresh + "MY"));
+    EXPECT_TRUE(fs::isDir(fresh + "AddressBook"));
+    EXPECT_TRUE(fs::isDir(fresh + "LocalMachine\\ROOT"));
+    // A store of another name is opened only when it was made.
+    c.mListCertStore(q, capi::kProvSystemA, capi::kCurrentUser, "", false, "Banks");
+    ASSERT_EQ(ui.boxes().size(), 1u);
+    EXPECT_NE(ui.boxes()[0].text.find("Error open System Store"), std::string::npos);
+    EXPECT_NE(ui.boxes()[0].text.find("Код:2"), std::string::npos);
+    EXPECT_FALSE(fs::isDir(fresh + "Banks"));
+}
+
 TEST_F(Crypt32, DetachedSignaturesVerifyOnlyAgainstTrust) {
     cCrypt32::Cert bank = find("MY", "bank");
     cCrypt32::Cert stranger = find("MY", "stranger");

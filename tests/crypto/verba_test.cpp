@@ -191,5 +191,64 @@ TEST_F(Verba, KeyGenerationRefusesExistingKeysAndWritesOwnerOnlyFiles) {
     EXPECT_EQ(w.mCreateKeys(g), -1);
 }
 
+TEST_F(Verba, AGeneratedCarrierIsAKeyFolderAndAFailedOneLeavesNoFolder) {
+    GGK g;
+    g.SZDEV = "L:";
+    g.LCREATEVD = 1;
+    g.SZVDPATH = fs::fromPosix(dir.str()) + "\\gen\\y2026_ABCDEF_0009_01\\";
+    g.FGENCRYPT = g.FGENSIGN = 1;
+    g.SZKEYNUM = "0009";
+    g.SZSER = "ABCDEF";
+    g.SZSIGNNUM = "01";
+    g.SZATTRIB = "1234, Банк";
+    ASSERT_EQ(w.mCreateKeys(g), 0) << ui.transcript();
+    const std::string carrier = fs::toPosix(g.SZPATHOUT.view());
+    EXPECT_EQ(test::readFile(carrier + "/DB1/num").substr(0, 10), "0009ABCDEF");
+    EXPECT_EQ(test::readFile(carrier + "/HD1/0009.pub"),
+              test::readFile(fs::toPosix(g.SZVDPATH.str() + "0009.pub")));
+    // The own keys are in the directories of the series: extracted from the carrier, and a
+    // correspondent's key imported there joins them.
+    std::string key;
+    EXPECT_EQ(w.mExtractKey(g.SZPATHOUT.view(), "0009ABCDEF", key), 0);
+    EXPECT_EQ(w.mExtractKey(g.SZPATHOUT.view(), "0009ABCDEF01", key), 0);
+    std::string alias;
+    ASSERT_EQ(w.mGetAlias(g.SZPATHOUT.view(), "0009ABCDEF01", alias), 0);
+    EXPECT_EQ(alias, "1234, Банк");
+    std::string other = test::readFile(dir.str() + "/OPENKEY/ABCDEF/lpub.spr").substr(304, 304);
+    ASSERT_EQ(w.mAddOpenKey(g.SZPATHOUT.view(), other, 'E'), 0);
+    EXPECT_EQ(w.mExtractKey(g.SZPATHOUT.view(), "0002ABCDEF", key), 0);
+    EXPECT_EQ(w.mExtractKey(g.SZPATHOUT.view(), "0009ABCDEF", key), 0);
+
+    // A slot holding the subscriber's signature key alone (loaded by its number) still takes
+    // the carrier's encryption key; only a carrier whose keys are all loaded is refused.
+    ASSERT_TRUE(fs::defineDrive("L:", g.SZPATHOUT.view()));
+    EXPECT_EQ(w.mInitKey("L:", "0009ABCDEF01"), 0);
+    std::vector<verba::Slot> slots;
+    auto slotOf = [&] {
+        w.mGetDrvInfo(slots);
+        for (const verba::Slot& s : slots)
+            if (std::string(s.NUMP) == "0009ABCDEF01")
+                return std::string(s.NUM);
+        return std::string("none");
+    };
+    EXPECT_EQ(slotOf(), "");
+    EXPECT_EQ(w.mInitKey("L:", ""), 0);
+    EXPECT_EQ(slotOf(), "0009ABCDEF");
+    EXPECT_EQ(w.mInitKey("L:", ""), verba::E_REDEFINE);
+    (void)fs::removeDrive("L:", "");
+
+    // A generation the library refuses (no series: an identifier of ten characters) leaves
+    // none of the folders it made; the folder that was there before stays.
+    GGK bad = g;
+    bad.SZSER = "";
+    bad.SZVDPATH = fs::fromPosix(dir.str()) + "\\gen\\y2026__0000_01\\";
+    EXPECT_EQ(w.mCreateKeys(bad), -1);
+    EXPECT_FALSE(fs::exists(bad.SZVDPATH.view()));
+    EXPECT_TRUE(fs::exists(fs::fromPosix(dir.str()) + "\\gen"));
+    std::string targets;
+    (void)fs::queryDrive("L:", targets);
+    EXPECT_EQ(targets.find("y2026__0000_01"), std::string::npos) << targets;
+}
+
 } // namespace
 } // namespace tq

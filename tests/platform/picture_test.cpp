@@ -87,6 +87,48 @@ TEST(Picture, ReadsOperatorTextBack) {
             << cases[i].pic << " reading " << cases[i].shown;
 }
 
+// What an entry takes: a number or date picture refuses text that does not fit it rather than
+// reading it as something else ("abc12" is not 12, 31 February is not today).
+TEST(Picture, TakesOnlyTextThatFitsANumberOrDatePicture) {
+    const std::string no = "refused";
+    const struct {
+        const char* pic;
+        const char* text;
+        std::string value;
+    } cases[] = {
+        {"@n04", "12", "12"},
+        {"@n04", "0012", "12"},
+        {"@n04", "", "0"},
+        {"@n04", "   ", "0"},
+        {"@n04", "abc12", no},
+        {"@n04", "12a", no},
+        {"@n04", "12345", no}, // wider than the picture shows
+        {"@n3", "abc", no},
+        {"@n3", "999", "999"},
+        {"@n12.2", "1 234,5", "1234.5"},
+        {"@n12.2", "1,234.50", "1234.5"},
+        {"@n10.2", "(12.30)", "-12.3"},
+        {"@n12.2", "1.2.3", no},
+        {"@n12.2", "12 руб", no},
+        {"@n-_11b", "-5", "-5"},
+        {"@d6.", "28.02.2026", day(2026, 2, 28)},
+        {"@d06.", "010226", day(2026, 2, 1)},
+        {"@d6.", "", "0"},
+        {"@d6.", "31.02.2026", no},
+        {"@d6.", "99.99.9999", no},
+        {"@d6.", "3a.02.2026", no},
+        {"@d6.", "31.12.1700", no}, // before the first day the program counts
+        {"@s10", "как есть", "как есть"},
+        {"@t4", "08:05", clk(8, 5, 0)}, // other pictures read as they always did
+    };
+    for (const auto& c : cases) {
+        std::string v = no;
+        EXPECT_EQ(tq::readPicture(c.pic, c.text, v), c.value != no)
+            << c.pic << " reading " << c.text;
+        EXPECT_EQ(v, c.value) << c.pic << " reading " << c.text;
+    }
+}
+
 TEST(Picture, RoundTripsEveryDateOfAYearThroughTheRussianPicture) {
     for (int32_t d = tq::dateFromYmd(2023, 12, 25); d <= tq::dateFromYmd(2025, 1, 5); ++d)
         ASSERT_EQ(tq::deformatPicture("@d06.", tq::formatPicture("@d06.", std::to_string(d))),

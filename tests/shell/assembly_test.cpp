@@ -106,9 +106,11 @@ const std::vector<Missing>& notInThisBuild() {
              "\"Нотариат Залоги (CryptoPro)\""},
             {{Kind::MenuEntry, "Расширения|MOEX"}, "\"MOEX\""},
         };
-        // Every regulator module is still to come.
+        // Every regulator module is still to come; the window of form type 25 ("Файл из
+        // списка") is the exchange core's own.
         for (int32_t t : regulatorFormTypes())
-            l.push_back({{Kind::FormType, std::to_string(t)}, std::to_string(t)});
+            if (t != 25)
+                l.push_back({{Kind::FormType, std::to_string(t)}, std::to_string(t)});
         for (int32_t t : regulatorArchiveTypes())
             l.push_back({{Kind::ArchiveType, std::to_string(t)}, std::to_string(t)});
         for (int32_t t : kPendingEdTypes)

@@ -18,11 +18,13 @@
 #include <QAction>
 #include <QApplication>
 #include <QFile>
+#include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPixmap>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -115,6 +117,34 @@ TEST_F(FrameTest, MenuBarHasEveryEntry) {
     exd->hide();
     EXPECT_TRUE(
         shot.save(QString::fromStdString(tq::test::binaryDir() + "/tq_exd_frame_menu.png")));
+}
+
+// "Окна" -> "Заголовки" with windows wider than their share of the area keeps the frame on the
+// screen: the area scrolls to them instead of growing.
+TEST_F(FrameTest, TilingWideWindowsKeepsTheFrameOnTheScreen) {
+    writeIni("[EXD]\r\n");
+    MainFrame f({ini}, dir.path().toStdString());
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_LE(f.width(), screen.width()) << "the frame opens no wider than the screen";
+    EXPECT_LE(f.height(), screen.height());
+    f.show();
+    QApplication::processEvents();
+    const QSize before = f.size();
+    for (int i = 0; i < 2; ++i) {
+        auto* w = new QWidget;
+        w->setWindowTitle(QString::number(i));
+        w->setMinimumSize(screen.width() * 3 / 4, 200);
+        tq::kit::showWindow(w);
+    }
+    QApplication::processEvents();
+    QAction* tile = f.entry("&Окна", "&Заголовки");
+    ASSERT_NE(tile, nullptr);
+    tile->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(f.size(), before) << "the frame did not grow";
+    EXPECT_LE(f.width(), screen.width());
+    f.area()->closeAllSubWindows();
+    QApplication::processEvents();
 }
 
 TEST_F(FrameTest, UfebsOnlyHidesTheExchangeMenuAndStartsTheWorkplace) {

@@ -69,7 +69,8 @@ XmlGenWindow::XmlGenWindow(const tqXML& q, QWidget* parent)
 }
 
 void XmlGenWindow::create() {
-    storeAll();
+    if (!storeAll())
+        return;
     gen_.mGenerate(q_, form_.SZPREFIX.view(), form_.SZCLASS.view());
     text_->setPlainText(qs(gen_.TEXT));
     names_->refresh();

@@ -63,7 +63,8 @@ ExdProfileWindow::ExdProfileWindow(cEXD_Signatura& s, int mode, std::size_t pos,
     keys.entry("LDAP", kit::field(v_, "SZLDAP"), "@s255", 200);
     keys.lookup([] {});
     keys.button("Сертификаты", [this] {
-        storeAll();
+        if (!storeAll())
+            return;
         if (!v_.SZPSE.empty() && !v_.SZGDBM.empty())
             s_.mViewKeys(v_.SZPSE.view(), static_cast<uint32_t>(rec_.GKEYSET.FLAGINIT),
                          v_.SZGDBM.view());
@@ -78,7 +79,8 @@ ExdProfileWindow::ExdProfileWindow(cEXD_Signatura& s, int mode, std::size_t pos,
                kit::field(v_, "FKEEPKEY"));
     keys.check("Контекст без доступа к секретному ключу", kit::field(v_, "FNOSECRET"));
     keys.button("Проба", [this] {
-        storeAll();
+        if (!storeAll())
+            return;
         s_.mTest(v_.SZPSE.view(), static_cast<uint32_t>(rec_.GKEYSET.FLAGINIT), v_.SZGDBM.view());
     });
     kit::Entry* file = entry("Файл профилей", kit::field(v_, "SZPROFILES"), "@s255", 200);
@@ -104,7 +106,8 @@ void ExdProfileWindow::enableFlags() {
 }
 
 void ExdProfileWindow::choosePse() {
-    storeAll();
+    if (!storeAll())
+        return;
     if (v_.SZPSE.empty())
         v_.SZPSE = "local.pse";
     FilePick pick;
@@ -117,7 +120,8 @@ void ExdProfileWindow::choosePse() {
 }
 
 void ExdProfileWindow::chooseGdbm() {
-    storeAll();
+    if (!storeAll())
+        return;
     if (v_.SZGDBM.empty())
         v_.SZGDBM = "local.gdbm";
     FilePick pick;
@@ -130,7 +134,8 @@ void ExdProfileWindow::chooseGdbm() {
 }
 
 void ExdProfileWindow::accept() {
-    storeAll();
+    if (!storeAll())
+        return;
     QSPKI_PROFILE r = rec_;
     r.ID = v_.ID;
     r.SZNAME = v_.SZNAME.view();

@@ -16,7 +16,8 @@ HashTestWindow::HashTestWindow(HashSelfTest& t, QWidget* parent)
     sample_ = entry("HASh пример", kit::field(v_, "SZSAMPLE"), "@s128", 200);
     computed_ = entry("HASh расчитанный", kit::field(v_, "SZHASH"), "@s128", 200);
     button("Выполнить", [this] {
-        storeAll();
+        if (!storeAll())
+            return;
         t_.fileName = v_.SZFILE.str();
         t_.run();
         show();
@@ -28,7 +29,8 @@ HashTestWindow::HashTestWindow(HashSelfTest& t, QWidget* parent)
     button("ГИС-ГМП", [this] { t_.viewXml(0); });
     button("Пример", [this] { t_.viewXml(2); });
     button("XML", [this] {
-        storeAll();
+        if (!storeAll())
+            return;
         t_.fileName = v_.SZFILE.str();
         t_.viewXml(1);
     });

@@ -40,7 +40,8 @@ void SignaturaEncryptWindow::setInput(std::string_view file) {
 }
 
 void SignaturaEncryptWindow::start() {
-    storeAll();
+    if (!storeAll())
+        return;
     s_.encryptRun(v_.SZOUT.view());
     list_->refresh();
 }

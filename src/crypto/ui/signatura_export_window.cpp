@@ -8,7 +8,8 @@ SignaturaExportWindow::SignaturaExportWindow(cSignatura& s, int32_t ctx, int32_t
     v_.SZFILE = file;
     file_ = entry("Файл:", kit::field(v_, "SZFILE"), "@s255", 240);
     button("Выходной файл ...", [this] {
-        storeAll();
+        if (!storeAll())
+            return;
         FilePick pick;
         pick.title = "Выберите файл";
         pick.name = v_.SZFILE.str();
@@ -30,7 +31,8 @@ SignaturaExportWindow::SignaturaExportWindow(cSignatura& s, int32_t ctx, int32_t
 }
 
 void SignaturaExportWindow::exportObject() {
-    storeAll();
+    if (!storeAll())
+        return;
     bool focus = false;
     if (s_.exportFile(ctx_, kind_, v_.FSHOW != 0, v_.FDER != 0, v_.FGOST != 0, v_.SZFILE.view(),
                       focus) == 0) {

@@ -8,7 +8,8 @@ SignaturaImportWindow::SignaturaImportWindow(cSignatura& s, int32_t ctx, int32_t
     v_.SZFILE = s.lastImportFile(kind);
     file_ = entry("Файл:", kit::field(v_, "SZFILE"), "@s255", 240);
     button("Входящий файл ...", [this] {
-        storeAll();
+        if (!storeAll())
+            return;
         FilePick pick;
         pick.title = "Выберите файл";
         pick.name = v_.SZFILE.str();
@@ -26,7 +27,8 @@ SignaturaImportWindow::SignaturaImportWindow(cSignatura& s, int32_t ctx, int32_t
 }
 
 void SignaturaImportWindow::import() {
-    storeAll();
+    if (!storeAll())
+        return;
     bool focus = false;
     if (s_.importFile(ctx_, kind_, v_.FSHOW != 0, v_.SZFILE.view(), focus) == 0) {
         closeWith(1);

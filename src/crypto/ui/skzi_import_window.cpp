@@ -41,7 +41,8 @@ void SkziImportWindow::show() {
 }
 
 void SkziImportWindow::pickFile() {
-    storeAll();
+    if (!storeAll())
+        return;
     FilePick pick;
     pick.title = "Выберите Файл XLS";
     pick.name = v_.szFileName.str();
@@ -54,7 +55,8 @@ void SkziImportWindow::pickFile() {
 }
 
 void SkziImportWindow::load() {
-    storeAll();
+    if (!storeAll())
+        return;
     imp_.szFileName = v_.szFileName.view();
     imp_.lSheet = v_.lSheet;
     imp_.lColumn = v_.lColumn;

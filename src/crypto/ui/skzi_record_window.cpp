@@ -75,7 +75,8 @@ void SkziRecordWindow::finish() {
 void SkziRecordWindow::confirm() {
     if (!yes_->isEnabled())
         return;
-    storeAll();
+    if (!storeAll())
+        return;
     // A save that failed has said why; the window stays so that nothing typed is lost.
     if (save() != 0)
         closeWith(1);

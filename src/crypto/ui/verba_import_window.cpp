@@ -39,7 +39,8 @@ VerbaImportWindow::VerbaImportWindow(tcWBotho& w, std::string& baseDir, int kind
 }
 
 void VerbaImportWindow::chooseFile() {
-    storeAll();
+    if (!storeAll())
+        return;
     if (v_.SZFILE.empty())
         v_.SZFILE = fs::fromPosix(fs::startFolder()) + "\\*." + kindExt(kind_);
     std::string name = v_.SZFILE.str();
@@ -57,7 +58,8 @@ void VerbaImportWindow::chooseFile() {
 }
 
 void VerbaImportWindow::reread() {
-    storeAll();
+    if (!storeAll())
+        return;
     crypt_.free();
     sign_.free();
     if (!v_.SZFILE.empty() && fs::exists(v_.SZFILE.view()))
@@ -67,7 +69,8 @@ void VerbaImportWindow::reread() {
 }
 
 void VerbaImportWindow::import() {
-    storeAll();
+    if (!storeAll())
+        return;
     baseDir_ = v_.SZBASEDIR.str();
     const Queue<qVerbaKeyExt>& q = shown();
     if (q.empty())

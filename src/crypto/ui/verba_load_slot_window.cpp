@@ -23,7 +23,8 @@ VerbaLoadSlotWindow::VerbaLoadSlotWindow(tcWBotho& w, QWidget* parent)
 }
 
 void VerbaLoadSlotWindow::load() {
-    storeAll();
+    if (!storeAll())
+        return;
     w_.SZKEY_DEV = fromQs(device_->currentText());
     w_.SZVDPATH = v_.SZVDPATH.str();
     closeWith(1);

@@ -425,13 +425,32 @@ int tcWBotho::mCreateKeys(GGK& g) {
                 Icon::Error);
         return -4;
     }
+    // The folders this call makes: a generation that fails leaves none of them empty behind.
+    std::vector<std::string> made;
+    auto removeMade = [&] {
+        for (const std::string& f : made) {
+            std::vector<fs::Entry> left;
+            if (fs::list(f, left) && left.empty())
+                (void)fs::removeFolder(f);
+        }
+    };
     bool mapped = false;
     if (g.LCREATEVD) {
-        if (!g.SZVDPATH.empty())
+        if (!g.SZVDPATH.empty()) {
+            for (std::string f = fs::withoutBackslash(out); !f.empty() && !fs::exists(f);) {
+                made.push_back(f);
+                std::size_t cut = f.find_last_of("\\/");
+                if (cut == std::string::npos)
+                    break;
+                f.resize(cut);
+            }
             (void)fs::createFolders(out); // a folder that cannot be made fails the mapping
+        }
         if (!g.SZDEV.empty() && !out.empty()) {
-            if (!mapDrive(g.SZDEV.view(), out))
+            if (!mapDrive(g.SZDEV.view(), out)) {
+                removeMade();
                 return -1;
+            }
             mapped = true;
         }
     }
@@ -444,6 +463,7 @@ int tcWBotho::mCreateKeys(GGK& g) {
     int mode = g.FGENCRYPT && g.FGENSIGN ? 62 : g.FGENCRYPT ? 42 : g.FGENSIGN ? 22 : 0;
     if (!mode) {
         unmap();
+        removeMade();
         return -1;
     }
     std::string sigPub, encPub;
@@ -451,6 +471,7 @@ int tcWBotho::mCreateKeys(GGK& g) {
     if (rc != 0) {
         mShowErrorStr(rc, "Dev: " + g.SZDEV.str() + ", Key_Num " + num, "mGenKeys");
         unmap();
+        removeMade();
         return -1;
     }
     std::string vd = g.SZVDPATH.str();

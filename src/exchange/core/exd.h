@@ -212,6 +212,9 @@ public:
     // Initialises the object, then has the settings handler read the catalogue.
     int mLoadSettings();
     int mSettingsWindow();
+    // The settings file shown as text, edited and saved over the file; returns when the window
+    // closes: 0.
+    int mViewIniFile();
     int mFillStepKinds(int32_t flag);
     int mFill_qDefSteps(int32_t flag);
     int mGetIniValue(std::string_view key, std::string_view def, std::string_view description,
@@ -482,6 +485,9 @@ public:
     int mMailRegRequestWindow(int32_t kind, std::string_view folder, std::string_view phone,
                               std::string_view person);
     int mMailRegRequest(int32_t kind);
+    // The tax-service request window over a folder of requests and a date. It opens only for
+    // the request kinds it is given, and no kind is provided: it returns 0 at once.
+    int mRequest365Window(std::string_view folder, int32_t date);
     int mMaskCheckWindow() { return 0; }
     int mSettingsHook() { return 0; }
 

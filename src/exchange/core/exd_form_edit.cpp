@@ -8,6 +8,7 @@
 #include "exchange/core/exd_main_locals.h"
 #include "platform/clock.h"
 #include "platform/fs.h"
+#include "platform/picture.h"
 #include "platform/text_trim.h"
 #include "platform/ui_port.h"
 
@@ -239,7 +240,45 @@ void ExdFormEdit::writeExtensions() {
         exd.journal().mPutAF(1, LOC_ID, emailText(), "Ext_gEMail");
 }
 
+ExdFormEdit::Missing ExdFormEdit::checkRequired() const {
+    if (trim(rec.szNumForm.view()).empty()) {
+        message("Внимание!", "Не задан номер формы", Icon::Warning);
+        return Missing::Number;
+    }
+    if (trim(rec.szName.view()).empty()) {
+        message("Внимание!", "Не задано название формы", Icon::Warning);
+        return Missing::Name;
+    }
+    return Missing::None;
+}
+
+namespace {
+
+// The form number as its entry shows it: the entry hands back a number of digits without
+// the picture's leading zeros, while the default forms, the tree and the file names made of
+// ~NumForm~ carry the number as shown.
+std::string numberAsShown(std::string_view picture, std::string_view number) {
+    std::string_view n = trim(number);
+    if (!pictureIsNumeric(picture) || n.empty() ||
+        n.find_first_not_of("0123456789") != std::string_view::npos)
+        return std::string(n);
+    std::string shown = formatPicture(picture, n);
+    std::string_view s = trim(shown);
+    // A picture too narrow for the number keeps the number as typed.
+    if (s.empty() || s.find_first_not_of("0123456789") != std::string_view::npos ||
+        std::stoll(std::string(s)) != std::stoll(std::string(n)))
+        return std::string(n);
+    return std::string(s);
+}
+
+} // namespace
+
 int ExdFormEdit::save() {
+    if (ACTION != Delete) {
+        if (checkRequired() != Missing::None)
+            return -1;
+        rec.szNumForm = numberAsShown(exd.SZNUMFORMFORMAT.view(), rec.szNumForm.view());
+    }
     // One trailing backslash goes.
     std::string fn(trimRight(rec.szFN.view()));
     fn = fs::withoutBackslash(fn);

@@ -59,8 +59,13 @@ public:
     // The e-mail setting as stored: flag (10 digits), sender (5 digits), recipients.
     std::string emailText() const;
     void setEmailText(std::string_view text);
-    // Saves after OK: 0 done, -1 the form record could not be written (reported; nothing
-    // else is written then).
+    // What a new or changed form cannot do without: its number and its name. The first one
+    // missing is named in a message box.
+    enum class Missing { None, Number, Name };
+    Missing checkRequired() const;
+    // Saves after OK: 0 done, -1 the form record could not be written or lacks what
+    // checkRequired() asks (reported; nothing else is written then). A form number of digits
+    // is kept as the number picture shows it ("000", not "0").
     int save();
 
 private:

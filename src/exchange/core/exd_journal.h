@@ -170,6 +170,10 @@ public:
     int32_t mGet_ID_GF_szGF(std::string_view fileName);
     int32_t mGet_ID_GF_szGF_Type_Short(std::string_view fileName, int32_t lType);
     int mGet_GF_Name(int32_t id, std::string& fileName);
+    // The group file's name; for a customs group file (type 8) also its reserve text of ten
+    // values, which the customs module reads into its group (empty for other types). 0.
+    int mGet_GF_FN(int32_t id, std::string& fileName, std::string& reserve);
+    int mGet_GF_FN_Short(int32_t id, std::string& fileName);
     int mFill_qGF_ByID(int32_t id, Queue<ZN_EXDGF>& q);
     int mPutAF(int32_t lObjectType, int32_t idObject, std::string_view value,
                std::string_view code);

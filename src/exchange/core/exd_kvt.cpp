@@ -339,6 +339,26 @@ int ExdJournal::mGet_GF_Name(int32_t id, std::string& fileName) {
     return 0;
 }
 
+int ExdJournal::mGet_GF_FN(int32_t id, std::string& fileName, std::string& reserve) {
+    fileName.clear();
+    reserve.clear();
+    JournalLock lock(*this);
+    isam::IsamFile* f = need(jfGF);
+    ZN_EXDGF r;
+    r.ID = id;
+    if (!f || f->get(1, &r) != Ok)
+        return 0;
+    fileName = r.szFN.str();
+    if (r.lType == 8 && !r.szDummy.empty())
+        reserve = r.szDummy.str();
+    return 0;
+}
+
+int ExdJournal::mGet_GF_FN_Short(int32_t id, std::string& fileName) {
+    std::string reserve;
+    return mGet_GF_FN(id, fileName, reserve);
+}
+
 int ExdJournal::mFill_qGF_ByID(int32_t id, Queue<ZN_EXDGF>& q) {
     q.free();
     JournalLock lock(*this);

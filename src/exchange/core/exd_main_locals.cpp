@@ -61,6 +61,11 @@ ExdMainLocals::ExdMainLocals(cEXD& e) : exd(e) {}
 
 // ---- Opening and closing ------------------------------------------------------------------
 
+void ExdMainLocals::prepareExchange(cEXD& e) {
+    e.mInit();
+    e.FUSEINTERNALARJ = 1;
+}
+
 int32_t ExdMainLocals::readDisplayMode() {
     std::string v = exd.mGetIniValue("lListTree", "2", "1 - Списком,  2 - Деревом");
     long n = std::strtol(v.c_str(), nullptr, 10);
@@ -327,11 +332,15 @@ int ExdMainLocals::buildTree() {
 
 std::size_t ExdMainLocals::search(std::string_view text) {
     qFound.free();
-    std::string want = upper1251(trimRight(text));
+    std::string want = upper1251(trim(text));
     if (want.empty())
         return 0;
+    // The operator types a part of the name, or the number or code the lists show.
+    auto has = [&want](std::string_view field) {
+        return upper1251(trim(field)).find(want) != std::string::npos;
+    };
     for (const ZN_EXDList& f : qZN_EXDList)
-        if (upper1251(f.szName.view()).find(want) != std::string::npos) {
+        if (has(f.szName.view()) || has(f.szNumForm.view()) || has(f.szCode.view())) {
             tqFoundForm r;
             r.SZNAME = f.szName.view();
             r.SZNUMFORM = f.szNumForm.view();
@@ -373,8 +382,9 @@ std::string ExdMainLocals::outOfRangeLine(int32_t now, int32_t from, int32_t unt
            "\" - \"" + hhmm(until) + "\"";
 }
 
-int ExdMainLocals::refreshReceipts(ExdReceiptLists& lists) const {
-    exd.mFree_qAr_Main(lists.qAr);
+int ExdMainLocals::refreshReceipts(ExdReceiptLists& lists, bool release) const {
+    if (release)
+        exd.mFree_qAr_Main(lists.qAr);
     if (!exd.PCENGINE)
         return 0;
     exd.PCENGINE->mScanInFolders(lists);

@@ -50,6 +50,10 @@ public:
     bool showPrinterTab = false; // the inner tab "Распознано2"
 
     // ---- Opening and closing ------------------------------------------------------------
+    // What the window does to the exchange object as it is made: the object initialised, and
+    // archive receipts read by the program's own ARJ reader (the outside reader is retired).
+    // Whatever runs the window's receipt work without the window prepares the object so too.
+    static void prepareExchange(cEXD& exd);
     // The display mode from "lListTree" (outside 1..2 counts as 2) / written back.
     int32_t readDisplayMode();
     void writeDisplayMode();
@@ -71,7 +75,8 @@ public:
     // them, collects the automatic ones and rebuilds the tree.
     int loadForms();
     int buildTree();
-    // The forms whose name holds the text (any case) into qFound; their number.
+    // The forms whose name, number or code holds the text (any case) into qFound; their
+    // number.
     std::size_t search(std::string_view text);
     // Position in qZN_EXDList of the form with that ID, 0 when none.
     std::size_t formPos(int32_t id) const;
@@ -90,7 +95,9 @@ public:
     int tickWork(ExdReceiptLists& lists, int32_t now, int32_t ar, int32_t ar2, int32_t autoActive,
                  const Queue<ZN_EXDList>* autoForms = nullptr) const;
     // Refreshes the receipts: releases qAr, lists the outgoing folder, searches the receipts.
-    int refreshReceipts(ExdReceiptLists& lists) const;
+    // Without `release` the search reads the incoming files again only when the folders
+    // changed (names, sizes, times), as the timer's search does.
+    int refreshReceipts(ExdReceiptLists& lists, bool release = true) const;
 
     // ---- Receipts -----------------------------------------------------------------------
     // The receipts grouped by printer (qPrinters) from kvt.qKVT.

@@ -22,7 +22,8 @@ constexpr ExdFormTypeOwner kOwners[] = {
     {21, "407p", "407-П", true, false},
     {23, "443p", "443-П", true, false},
     {24, "fts390p", "ФТС 390-П", true, false},
-    {25, "divbk", nullptr, true, false},
+    // Sent from the core's file-from-list window, which the processing engine registers.
+    {25, "filefromlist", nullptr, true, false},
     {26, "349p", "349-П", true, false, "mRFM349_FormRunWindow", "349P"},
     {27, "bg", "Банковские гарантии", true, false},
     {28, "4077u", "4077-У", true, false},

@@ -203,8 +203,9 @@ int cEXD::mPrint_FNS_Rasp(const Queue<tqFnsRasp>& list, int32_t currentOnly, std
     if (mPrintSetupWindow("Распоряжение об отправке ФНС", printer, copies, preview) == 0)
         return 0;
     report::Report r = mFNS_RaspReport(list, currentOnly, current);
+    // What the operator chose in the print options is where the preview prints.
     if (ExdSentWindows* w = sentWindows())
-        w->mShowReport(r);
+        w->mShowReportOn(r, printer, copies);
     return 0;
 }
 

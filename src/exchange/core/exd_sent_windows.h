@@ -50,6 +50,12 @@ public:
                                   int32_t& preview) = 0;
     // Shows a report in the preview, from which the operator prints.
     virtual int mShowReport(const report::Report& r) = 0;
+    // The same, printed from the preview on the printer and with the copies the operator chose
+    // in the print options (an empty printer: the program's printer).
+    virtual int mShowReportOn(const report::Report& r, std::string_view /*printer*/,
+                              int32_t /*copies*/) {
+        return mShowReport(r);
+    }
     // "Выбор ключа": 1 and the chosen key's ID in `key`, 0 otherwise.
     virtual int mSelectKeyWindow(cEXD& exd, std::string& key, int32_t mode, int32_t kind,
                                  std::string_view folder) = 0;

@@ -26,6 +26,20 @@ int cEXD::mTps2TxtWindow() {
     return 0;
 }
 
+int cEXD::mRequest365Window(std::string_view /*folder*/, int32_t /*date*/) {
+    mInit();
+    return 0;
+}
+
+int cEXD::mViewIniFile() {
+    mInit();
+    if (ExdWindows* w = exdWindows())
+        if (w->mViewIniFile(*this) != EXD_NOT_AVAILABLE)
+            return 0;
+    mNotAvailable("Просмотр");
+    return 0;
+}
+
 int cEXD::mTps2Txt_Export(std::string_view name) {
     mInit();
     static const std::pair<const char*, int> files[] = {

@@ -28,6 +28,8 @@ public:
     // "TPS2TXT": the journal export buttons; returns when it closes.
     virtual int mTps2TxtWindow(cEXD& /*exd*/) { return EXD_NOT_AVAILABLE; }
     virtual int mVBK_SendWindow(cEXD& /*exd*/, int32_t /*formId*/) { return EXD_NOT_AVAILABLE; }
+    // "Просмотр": the settings file as text; returns when it closes.
+    virtual int mViewIniFile(cEXD& /*exd*/) { return EXD_NOT_AVAILABLE; }
 };
 
 } // namespace tq

@@ -1,6 +1,8 @@
 #include "exchange/engine/exd_engine_impl.h"
 
+#include "common/xml.h"
 #include "exchange/core/exd.h"
+#include "exchange/core/exd_module.h"
 #include "exchange/core/exd_windows.h"
 #include "exchange/engine/crypto/exd_keys.h"
 #include "exchange/engine/form/form_run.h"
@@ -116,8 +118,31 @@ int cExdEngine::mStepEditor(const ZN_EXDList& form, int32_t /*mode*/) {
     return w->stepEditor(*PCEXD, form.ID);
 }
 
+namespace {
+
+// The exchange object's member viewer (cEXD.mViewArjMember): the member read as XML into a
+// tag queue named after it, shown in the tag window and freed.
+int viewArjMember(void* /*exd*/, const qArjList* entry, const char* data, uint32_t size) {
+    if (!entry || !data)
+        return 0;
+    cXML xml;
+    tqXML q;
+    xml.mBuff2XML(q, entry->SZFN.view(), std::string_view(data, size), entry->SZFN.view());
+    xml.mViewXMLQueue(q);
+    xml.mFreeQueue(q);
+    return 0;
+}
+
+} // namespace
+
 int cExdEngine::mViewArjFile(std::string_view path) {
+    return mViewArjFileXml(PCEXD, path);
+}
+
+int mViewArjFileXml(cEXD* exd, std::string_view path) {
     cUnArj arj;
+    arj.PTRVIEWCLASS = exd;
+    arj.PTRVIEWFUNCTION = &viewArjMember;
     return arj.mARJ_ViewFile(path, 1);
 }
 
@@ -225,6 +250,14 @@ int cExdEngine::mReportKVT(ExdReceiptLists& lists, std::size_t pos) {
 
 void registerExchangeEngine(cEXD& exd) {
     exd.registerEngine([] { return std::make_unique<cExdEngine>(); });
+    // A form of type 25 ("Файл из списка") is sent from the exchange core's own window over the
+    // files of its folder (mFileFromList_FormRunWindow), never step by step; its receipts stay
+    // with the currency-control module.
+    ExdModule fromList;
+    fromList.name = "filefromlist";
+    fromList.formTypes.push_back(
+        {25, [](cEXD& e, int32_t formId) { return e.mVBK_SendWindow(formId); }, {}, {}});
+    exd.registerModule(std::move(fromList));
 }
 
 } // namespace tq

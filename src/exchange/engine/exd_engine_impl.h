@@ -28,7 +28,8 @@ public:
     // ---- The step editor and the viewers the main window opens --------------------------
     // The step editor of the form, through the bound window.
     int mStepEditor(const ZN_EXDList& form, int32_t mode) override;
-    // The file shown as an ARJ archive (nothing is shown for a file that lists no member).
+    // The file shown as an ARJ archive (nothing is shown for a file that lists no member); a
+    // member viewed there is shown as XML in the tag window.
     int mViewArjFile(std::string_view path) override;
 
     // ---- Key tools, through the bound windows ------------------------------------------------
@@ -59,7 +60,12 @@ private:
     std::unique_ptr<cExdIntake> intake_;
 };
 
-// Has the exchange object make the engine in its initialisation.
+// ViewArjFile: the member list window of an ARJ file, whose member viewer ("Просмотр") shows
+// the member as XML in the tag window. 0.
+int mViewArjFileXml(cEXD* exd, std::string_view path);
+
+// Has the exchange object make the engine in its initialisation; also registers the window
+// of form type 25 ("Файл из списка").
 void registerExchangeEngine(cEXD& exd);
 
 } // namespace tq

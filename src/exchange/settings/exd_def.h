@@ -9,9 +9,11 @@
 
 #include "exchange/core/exd_settings_handler.h"
 #include "exchange/settings/exd_settings_copy.h"
+#include "formats/cabinet/cab.h"
 #include "platform/fixed_text.h"
 #include "platform/record.h"
 
+#include <memory>
 #include <mutex>
 
 namespace tq {
@@ -75,12 +77,19 @@ public:
     int mSetDefaultSteps(const Queue<ZN_EXDList>& forms, Queue<ZN_EXDStep>& steps, int32_t formID,
                          int32_t append, int32_t withGeneral);
 
+    // ---- The cabinet trial ---------------------------------------------------------------------
+    // The cabinet binding's trial (Ctrl+T of the settings window): the binding is made and
+    // loaded on first use; its result, or -1 when the library could not be loaded (after the
+    // binding's message).
+    int mInitCab();
+
     // ---- Windows -----------------------------------------------------------------------------
     static ExdSettingsWindows* setSettingsWindows(ExdSettingsWindows* windows);
     static ExdSettingsWindows* settingsWindows();
 
 private:
     mutable std::recursive_mutex mutex_;
+    std::unique_ptr<cCAB> PCCAB;
 };
 
 } // namespace tq

@@ -52,6 +52,14 @@ int cEXD_Def::mSettingsWindow() {
     return w ? w->settingsWindow(*this) : 0;
 }
 
+int cEXD_Def::mInitCab() {
+    if (!PCCAB)
+        PCCAB = std::make_unique<cCAB>();
+    if (PCCAB->mInit() != 0)
+        return -1;
+    return PCCAB->mInitCab();
+}
+
 int cEXD_Def::mReadIni() {
     std::lock_guard lock(mutex_);
     cEXD& e = *PCEXD;

@@ -146,7 +146,8 @@ DbfBrowseWindow::~DbfBrowseWindow() {
 }
 
 int DbfBrowseWindow::load() {
-    storeAll();
+    if (!storeAll())
+        return -1;
     DbfBrowseOptions o;
     o.access = access_->currentIndex() + 1;
     o.share = share_->currentIndex() + 1;

@@ -99,7 +99,8 @@ void OdbcLoginWindow::selectSource() {
 }
 
 void OdbcLoginWindow::connectNow() {
-    users_->storeAll();
+    if (!users_->storeAll())
+        return;
     if (int i = sources_->currentIndex(); i >= 0 && static_cast<std::size_t>(i) < list_.records())
         odbc_.SOURCENAME = list_[static_cast<std::size_t>(i) + 1].SOURCE.view();
     odbc_.USERNAME = f_.USERNAME.view();

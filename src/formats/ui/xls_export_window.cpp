@@ -36,7 +36,8 @@ XlsExportWindow::XlsExportWindow(char* fileName, std::size_t fileNameSize,
 XlsExportWindow::~XlsExportWindow() = default;
 
 std::string XlsExportWindow::takeName() {
-    storeAll();
+    if (!storeAll())
+        return {};
     std::string name = rec_->SZFILE.str();
     if (fileName_ && fileNameSize_)
         copyCut(fileName_, fileNameSize_, name);

@@ -73,7 +73,8 @@ SvkConnectionWindow::SvkConnectionWindow(gConnection& rec, int32_t mode,
 
 void SvkConnectionWindow::confirm() {
     if (mode_ != 3 && mode_ != 4) {
-        storeAll();
+        if (!storeAll())
+            return;
         work_.LSTATUS = status_->currentIndex();
         work_.SZPROT = prot_->currentIndex() == 1 ? "SMTP\\POP3" : "HTTP";
         work_.SZIF = fromQs(iface_->currentText());

@@ -35,7 +35,8 @@ SvkDigestWindow::SvkDigestWindow(std::string iniFile, std::string secretsFile, s
 }
 
 void SvkDigestWindow::response() {
-    storeAll();
+    if (!storeAll())
+        return;
     mTest_WWWAuth_Response(d_);
     loadAll();
 }

@@ -48,7 +48,8 @@ void SvkEncryptWindow::setInput(std::string_view file) {
 }
 
 void SvkEncryptWindow::start() {
-    storeAll();
+    if (!storeAll())
+        return;
     trace_.free();
     std::string out(trim(v_.SZOUT.view()));
     if (!out.empty() && fs::exists(out)) {

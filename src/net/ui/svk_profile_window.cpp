@@ -87,7 +87,8 @@ SvkProfileWindow::SvkProfileWindow(cSVK& svk, int32_t mode, std::size_t pos, QWi
         t.lookup([this, i] { choose(i, false); }, "Выбрать Локальный справочник пользователя");
         t.entry("LDAP", kit::field(k, "SZLDAP"), "@s255", 200);
         t.button("Сертификаты", [this, i] {
-            storeAll();
+            if (!storeAll())
+                return;
             const KeySet& s = v_.K[static_cast<std::size_t>(i)];
             if (!s.SZPSE.empty() && !s.SZGDBM.empty())
                 svk_.mCertMenuWindow(s.SZPSE.view(), flagInit(s), s.SZGDBM.view());
@@ -142,7 +143,8 @@ void SvkProfileWindow::enableFlags() {
 }
 
 void SvkProfileWindow::choose(int i, bool pse) {
-    storeAll();
+    if (!storeAll())
+        return;
     KeySet& k = v_.K[static_cast<std::size_t>(i)];
     auto& f = pse ? k.SZPSE : k.SZGDBM;
     if (f.empty())
@@ -163,7 +165,8 @@ uint32_t SvkProfileWindow::flagInit(const KeySet& k) {
 }
 
 bool SvkProfileWindow::acceptProfile() {
-    storeAll();
+    if (!storeAll())
+        return false;
     gSPKIProfile r = rec_;
     r.ID = v_.ID;
     r.SZNAME = v_.SZNAME.view();

@@ -67,7 +67,8 @@ SvkTransportFileWindow::SvkTransportFileWindow(cSVK& svk, std::string_view file,
     back_ = button("Назад", [this] { showPage(page_ - 1); });
     next_ = button("Дальше", [this] { showPage(page_ + 1); });
     create_ = button("Создать", [this] {
-        storeAll();
+        if (!storeAll())
+            return;
         closeWith(1);
     });
     button("Выход", [this] { closeWith(0); });
@@ -80,7 +81,8 @@ SvkTransportFileWindow::SvkTransportFileWindow(cSVK& svk, std::string_view file,
 void SvkTransportFileWindow::showPage(int page) {
     if (page < 0 || page > 2)
         return;
-    storeAll();
+    if (!storeAll())
+        return;
     const int from = page_;
     page_ = page;
     if (from == 0 && page == 1)

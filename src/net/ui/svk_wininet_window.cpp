@@ -59,7 +59,8 @@ SvkWinInetWindow::~SvkWinInetWindow() {
 }
 
 void SvkWinInetWindow::runClicked() {
-    storeAll();
+    if (!storeAll())
+        return;
     gWinInetParam p;
     p.SZAGENT = v_.AGENT;
     p.SZSERVERNAME = v_.SERVER;

@@ -12,7 +12,8 @@
 // ".crt", its key "name.key"), "AddressBook" the correspondents' certificates, "ROOT" the
 // trust anchors, "CA" intermediate certificates; revocation lists ("*.crl") in "ROOT" and
 // "CA" are checked when present. The current user's stores are those folders; the local
-// machine's are the same names under "LocalMachine".
+// machine's are the same names under "LocalMachine". The system's own stores exist always:
+// opening one whose folder is missing makes it, empty.
 #pragma once
 
 #include <cstdint>

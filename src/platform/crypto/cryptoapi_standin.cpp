@@ -190,6 +190,15 @@ void loadStore(Store& s) {
     }
 }
 
+bool isSystemStore(const std::string& name) {
+    static const char* const names[] = {
+        "MY",         "ROOT",    "CA", "AddressBook", "Trust", "TrustedPeople", "TrustedPublisher",
+        "Disallowed", "AuthRoot"};
+    const std::string l = lower1251(name);
+    return std::any_of(std::begin(names), std::end(names),
+                       [&](const char* n) { return lower1251(n) == l; });
+}
+
 void* certOpenStore(intptr_t provider, uint32_t /*encoding*/, intptr_t /*hProv*/, uint32_t flags,
                     const void* para) {
     if ((provider != kProvSystemA && provider != kProvSystemRegistryA) || !para) {
@@ -205,7 +214,9 @@ void* certOpenStore(intptr_t provider, uint32_t /*encoding*/, intptr_t /*hProv*/
     auto s = std::make_unique<Store>();
     s->folder = storeFolder(name, flags);
     if (!fs::isDir(s->folder)) {
-        if (flags & kOpenExisting) {
+        // The system's own stores always exist: their folders are made on first use, as a
+        // fresh workstation has them empty. Any other name must have been created.
+        if ((flags & kOpenExisting) && !isSystemStore(name)) {
             fail(kErrFileNotFound);
             return nullptr;
         }

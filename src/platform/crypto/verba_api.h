@@ -28,8 +28,11 @@
 // Key carriers are folders reached by device name ("A:", "B:": the drive table); readers
 // named TM: and SC: do not exist here (E_DEVICE). A carrier holds "DB1\secret.key" (the
 // encryption key) and "DB1\<subscriber><code>.fsg" (the signature key): a few header lines
-// and the PKCS#8 key, mode 0600 in a 0700 folder. Keys loaded into the driver's slots stay
-// there for the life of the process.
+// and the PKCS#8 key, mode 0600 in a 0700 folder. GenKeys also makes the carrier a key folder
+// of its own: "DB1\num" (the subscriber's encryption key identifier), "HD1\<subscriber>.pub"
+// and the directories of its series (below) with its new public keys, so that the carrier
+// serves as the folder correspondents' keys are imported into. Keys loaded into the driver's
+// slots stay there for the life of the process.
 //
 // Public-key directories and key files hold 304-byte records: 0-12 key identifier, 13 type
 // (2), 14-133 owner (blank-padded), 134-143 date dd.mm.yyyy, 144-145 length of the public

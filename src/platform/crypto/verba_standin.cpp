@@ -842,7 +842,11 @@ int16_t initKey(const char* device, const char* keyId) {
     if (!haveE && !haveS)
         return E_KEY_NOT_FOUND;
     std::lock_guard lock(driver().m);
-    if ((haveE && slotKey(e.id, false)) || (haveS && slotKey(s.id, true)))
+    // A key already in the driver is not loaded again; the carrier's other key still is (a
+    // slot may hold the subscriber's signature key alone, loaded by its number).
+    haveE = haveE && !slotKey(e.id, false);
+    haveS = haveS && !slotKey(s.id, true);
+    if (!haveE && !haveS)
         return E_REDEFINE;
     auto load = [](const CarrierKey& c, LoadedKey& into) {
         into.key = gost::keyFromPem(c.pem);
@@ -933,17 +937,11 @@ int16_t sprList(const char* baseDir, const char* series, char** list, int32_t* c
     return ERR_NO;
 }
 
-int16_t addOpenKey(const char* folder, const uint8_t* record, char* textOut, int32_t kind) {
-    if (!record)
-        return E_PARAM;
-    std::string_view rec(reinterpret_cast<const char*>(record), kKeyRecord);
-    if (!recordIntact(rec) || gost::publicKeyFromDer(recordKeyDer(rec)) == nullptr)
-        return ERR_KEY_HEAD;
+// Adds a key record to the directory of its series under `folder`, replacing the record of
+// the same identifier.
+int16_t putInDirectory(const std::string& folder, std::string_view rec, char kind) {
     std::string id = recordId(rec);
-    if ((kind == 'E' && id.size() != 10) || (kind == 'S' && id.size() != 12) ||
-        (kind != 'E' && kind != 'S'))
-        return E_PARAM;
-    std::string file = directoryFile(text(folder), id.substr(4, 6), static_cast<char>(kind));
+    std::string file = directoryFile(folder, id.substr(4, 6), kind);
     std::string b;
     readFile(file, b);
     b.resize(b.size() / kKeyRecord * kKeyRecord);
@@ -956,8 +954,21 @@ int16_t addOpenKey(const char* folder, const uint8_t* record, char* textOut, int
     if (!replaced)
         b.append(rec);
     (void)fs::createFolders(fs::folderOf(file, fs::kBackslash));
-    if (!fs::writeAtomic(file, b))
-        return ERR_WRITE_SPR;
+    return fs::writeAtomic(file, b) ? ERR_NO : ERR_WRITE_SPR;
+}
+
+int16_t addOpenKey(const char* folder, const uint8_t* record, char* textOut, int32_t kind) {
+    if (!record)
+        return E_PARAM;
+    std::string_view rec(reinterpret_cast<const char*>(record), kKeyRecord);
+    if (!recordIntact(rec) || gost::publicKeyFromDer(recordKeyDer(rec)) == nullptr)
+        return ERR_KEY_HEAD;
+    std::string id = recordId(rec);
+    if ((kind == 'E' && id.size() != 10) || (kind == 'S' && id.size() != 12) ||
+        (kind != 'E' && kind != 'S'))
+        return E_PARAM;
+    if (int16_t rc = putInDirectory(text(folder), rec, static_cast<char>(kind)))
+        return rc;
     if (textOut)
         std::memcpy(textOut, id.c_str(), id.size() + 1);
     return ERR_NO;
@@ -976,26 +987,39 @@ int16_t genKeys(const char* device, int32_t mode, const char* keyNumber, uint8_t
     if ((!enc && !sig) || num.size() != 12 || !signaturePublic || !encryptionPublic)
         return E_PARAM;
     std::string folder = carrierFolder(dev);
+    std::string encRec, sigRec;
     if (enc) {
         gost::Pkey k = gost::generateKey(256);
-        std::string rec = k ? makeRecord(num.substr(0, 10), alias, k.get()) : std::string();
-        if (rec.empty())
+        encRec = k ? makeRecord(num.substr(0, 10), alias, k.get()) : std::string();
+        if (encRec.empty())
             return E_CONTROL;
         if (!writePrivate(folder + "secret.key",
                           carrierText('E', num.substr(0, 10), alias, gost::keyToPem(k.get()))))
             return E_WRITE_FILE;
-        std::memcpy(encryptionPublic, rec.data(), rec.size());
+        std::memcpy(encryptionPublic, encRec.data(), encRec.size());
     }
     if (sig) {
         gost::Pkey k = gost::generateKey(256);
-        std::string rec = k ? makeRecord(num, alias, k.get()) : std::string();
-        if (rec.empty())
+        sigRec = k ? makeRecord(num, alias, k.get()) : std::string();
+        if (sigRec.empty())
             return E_CONTROL;
         std::string name = num.substr(0, 4) + num.substr(10, 2) + ".fsg";
         if (!writePrivate(folder + name, carrierText('S', num, alias, gost::keyToPem(k.get()))))
             return E_WRITE_FILE;
-        std::memcpy(signaturePublic, rec.data(), rec.size());
+        std::memcpy(signaturePublic, sigRec.data(), sigRec.size());
     }
+    // The carrier is a key folder of its own: the subscriber's number, its own public keys on
+    // the hard-disk file and in the directories of its series, where the correspondents' keys
+    // are imported later.
+    const std::string base = fs::withBackslash(trimRight(dev));
+    if (!fs::writeAtomic(folder + "num", num.substr(0, 10) + "\r\n"))
+        return E_WRITE_FILE;
+    (void)fs::createFolders(base + "HD1\\");
+    if (enc && (!fs::writeAtomic(base + "HD1\\" + num.substr(0, 4) + ".pub", encRec) ||
+                putInDirectory(base, encRec, 'E') != ERR_NO))
+        return E_WRITE_FILE;
+    if (sig && putInDirectory(base, sigRec, 'S') != ERR_NO)
+        return E_WRITE_FILE;
     return ERR_NO;
 }
 

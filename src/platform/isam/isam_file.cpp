@@ -229,9 +229,10 @@ static std::string parentOf(const std::string& posix) {
 int IsamFile::open(std::string_view path, std::string_view owner) {
     if (db_)
         return fail(FileAlreadyOpen);
+    // The file layer takes program paths (CP1251): the POSIX name goes back through it.
     std::string posix = fs::toPosix(path);
-    if (!fs::exists(posix))
-        return fail(fs::isDir(parentOf(posix)) ? FileNotFound : PathNotFound);
+    if (!fs::exists(path))
+        return fail(fs::isDir(fs::fromPosix(parentOf(posix))) ? FileNotFound : PathNotFound);
     if (int rc = openDb(posix, owner, false); rc != Ok)
         return rc;
     // Layout check.
@@ -278,11 +279,13 @@ int IsamFile::create(std::string_view path, std::string_view owner) {
     if (db_)
         return fail(FileAlreadyOpen);
     std::string posix = fs::toPosix(path);
-    if (!fs::isDir(parentOf(posix)))
+    if (!fs::isDir(fs::fromPosix(parentOf(posix))))
         return fail(PathNotFound);
-    for (const char* suffix : {"", "-wal", "-shm", "-journal"})
-        if (fs::exists(posix + suffix) && !fs::removeFile(posix + suffix))
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
+        const std::string old = fs::fromPosix(posix + suffix);
+        if (fs::exists(old) && !fs::removeFile(old))
             return fail(AccessDenied, "remove " + posix + suffix);
+    }
     if (int rc = openDb(posix, owner, true); rc != Ok)
         return rc;
     std::string sql = "BEGIN;CREATE TABLE tq_meta(k TEXT PRIMARY KEY, v);"
@@ -325,7 +328,8 @@ int IsamFile::create(std::string_view path, std::string_view owner) {
         std::string d = detail_;
         sqlite3_close_v2(db_);
         db_ = nullptr;
-        (void)fs::removeFile(posix); // the half-made file; the failure is reported below
+        (void)fs::removeFile(
+            fs::fromPosix(posix)); // the half-made file; the failure is reported below
         return fail(FileSystemError, d);
     }
     path_ = std::string(path);

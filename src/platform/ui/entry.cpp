@@ -1,9 +1,28 @@
 #include "platform/ui/entry.h"
 
 #include "platform/picture.h"
+#include "platform/text_trim.h"
 #include "platform/ui/qt_text.h"
+#include "platform/ui_port.h"
+
+#include <QPalette>
+#include <QTabWidget>
 
 namespace tq::kit {
+
+namespace {
+
+// Brings forward every tab page that holds `w`, so the operator sees it.
+void showPagesOf(QWidget* w) {
+    for (QWidget* page = w; page; page = page->parentWidget()) {
+        QWidget* stack = page->parentWidget();
+        if (auto* t = qobject_cast<QTabWidget*>(stack ? stack->parentWidget() : nullptr))
+            if (t->indexOf(page) >= 0)
+                t->setCurrentWidget(page);
+    }
+}
+
+} // namespace
 
 Entry::Entry(FieldRef f, std::string picture, QWidget* parent)
     : QLineEdit(parent), ref_(f), picture_(picture.empty() ? f.picture() : std::move(picture)) {
@@ -12,7 +31,21 @@ Entry::Entry(FieldRef f, std::string picture, QWidget* parent)
     if (pictureIsNumeric(picture_))
         setAlignment(Qt::AlignRight);
     connect(this, &QLineEdit::editingFinished, this, &Entry::store);
+    // The mark of text that did not fit goes once the operator corrects it.
+    connect(this, &QLineEdit::textEdited, this, [this] { mark(false); });
     load();
+}
+
+void Entry::mark(bool bad) {
+    if (bad == property("tqRefused").toBool())
+        return;
+    setProperty("tqRefused", bad);
+    QPalette p; // unset: the window's own colours
+    if (bad) {
+        p = palette();
+        p.setColor(QPalette::Base, QColor(255, 214, 214));
+    }
+    setPalette(p);
 }
 
 void Entry::load() {
@@ -25,11 +58,39 @@ void Entry::load() {
     }
     setText(qs(v));
     setModified(false);
+    mark(false);
 }
 
-void Entry::store() {
+bool Entry::store() {
     std::string t = fromQs(text());
-    ref_.set(picture_.empty() ? t : deformatPicture(picture_, t));
+    if (picture_.empty()) {
+        ref_.set(t);
+        return true;
+    }
+    std::string v;
+    if (!readPicture(picture_, t, v)) {
+        // What the operator cannot edit (a display that overflowed its picture, say) leaves
+        // the field as it is and stops nothing.
+        if (isReadOnly() || !isEnabled())
+            return true;
+        mark(true);
+        return false;
+    }
+    mark(false);
+    ref_.set(v);
+    return true;
+}
+
+void Entry::refuse() {
+    std::string caption(trimRight(trim(prompt_), ":* "));
+    if (caption.empty())
+        caption = fromQs(window()->windowTitle());
+    std::string what = pictureKind(picture_) == 'd' ? "Неверная дата" : "Неверное число";
+    mark(true);
+    showPagesOf(this);
+    message(caption, what + " \"" + fromQs(text()) + "\"", Icon::Warning, BtnOk, BtnOk);
+    setFocus(Qt::OtherFocusReason);
+    selectAll();
 }
 
 } // namespace tq::kit

@@ -11,17 +11,30 @@ namespace tq::kit {
 
 // An entry bound to a field: load() shows the field through the picture, store() reads the
 // operator's text back (done by itself when editing finishes).
+//
+// Under a number or date picture the entry takes only what fits the picture: text that does
+// not fit leaves the field as it was and marks the entry; refuse() then says so and puts the
+// cursor back into it. A window's action that takes its entries back (Form::storeAll) stops
+// there, so nothing is saved or run from text the field does not hold.
 class Entry : public QLineEdit {
     Q_OBJECT
 public:
     Entry(FieldRef f, std::string picture, QWidget* parent = nullptr);
     void load();
-    void store();
+    // False when the text does not fit the picture (the field keeps its value).
+    bool store();
+    // Says what does not fit (a message box captioned with the prompt) and returns to the entry.
+    void refuse();
+    // The prompt the entry stands beside, for what refuse() says.
+    void setPrompt(std::string prompt) { prompt_ = std::move(prompt); }
     const FieldRef& ref() const { return ref_; }
 
 private:
+    void mark(bool bad);
+
     FieldRef ref_;
     std::string picture_;
+    std::string prompt_;
 };
 
 } // namespace tq::kit

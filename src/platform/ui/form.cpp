@@ -6,12 +6,17 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QShortcut>
 #include <QSpinBox>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <QWheelEvent>
+
+#include <algorithm>
 
 namespace tq::kit {
 
@@ -34,31 +39,64 @@ QGridLayout* Form::rows() {
             v_->insertLayout(at, grid_);
         else
             v_->addLayout(grid_);
+        // Rows keep to the top of the room they get (a page taller than its rows).
+        v_->setAlignment(grid_, Qt::AlignTop);
         gridRow_ = -1;
+        beside_ = nullptr;
     }
     return grid_;
 }
 
+void Form::newRow() {
+    rows();
+    ++gridRow_;
+    beside_ = nullptr;
+    besideAt_ = 0;
+    besideInGrid_ = true;
+}
+
+void Form::boxRow(QWidget* w, int from, bool grow) {
+    newRow();
+    auto* box = new QHBoxLayout;
+    box->setSpacing(4);
+    box->addWidget(w, grow ? 1 : 0);
+    if (!grow)
+        box->addStretch(1);
+    grid_->addLayout(box, gridRow_, from, 1, 3 - from);
+    beside_ = box;
+    besideAt_ = 1;
+    besideInGrid_ = false;
+}
+
+void Form::addBeside(QWidget* w) {
+    if (!beside_ && besideInGrid_) {
+        beside_ = new QHBoxLayout;
+        beside_->setSpacing(4);
+        beside_->addStretch(1);
+        grid_->addLayout(beside_, gridRow_, 2);
+        besideAt_ = 0;
+    }
+    beside_->insertWidget(besideAt_++, w);
+}
+
 void Form::add(QWidget* w, bool besideLast) {
     if (besideLast && grid_ && gridRow_ >= 0) {
-        grid_->addWidget(w, gridRow_, gridCol_++);
+        addBeside(w);
         return;
     }
-    QGridLayout* g = rows();
-    g->addWidget(w, ++gridRow_, 0, 1, -1);
-    gridCol_ = 1;
+    // A button leads its row without taking the width; a text or a group takes it.
+    boxRow(w, 0, !qobject_cast<QPushButton*>(w));
 }
 
 Entry* Form::entry(std::string_view prompt, FieldRef f, std::string_view picture, int width) {
-    QGridLayout* g = rows();
-    ++gridRow_;
+    newRow();
     if (!prompt.empty())
-        g->addWidget(new QLabel(qs(prompt), host_), gridRow_, 0);
+        grid_->addWidget(new QLabel(qs(prompt), host_), gridRow_, 0);
     auto* e = new Entry(f, std::string(picture), host_);
+    e->setPrompt(std::string(prompt));
     if (width > 0)
         e->setFixedWidth(dialogUnitsX(e, width));
-    g->addWidget(e, gridRow_, 1);
-    gridCol_ = 2;
+    grid_->addWidget(e, gridRow_, 1, width > 0 ? Qt::AlignLeft : Qt::Alignment());
     entries_.push_back(e);
     return e;
 }
@@ -66,25 +104,25 @@ Entry* Form::entry(std::string_view prompt, FieldRef f, std::string_view picture
 QPushButton* Form::lookup(std::function<void()> fn, std::string_view tip, std::string_view text) {
     auto* b = new QPushButton(qs(text), host_);
     b->setAutoDefault(false);
-    b->setFixedWidth(b->fontMetrics().horizontalAdvance(u"...."_qs) + 12);
+    // The short lookup buttons ("...", "V", "?") share one width; a named one is as wide as its
+    // name needs.
+    if (text.size() <= 3)
+        b->setFixedWidth(std::max(b->fontMetrics().horizontalAdvance(u"...."_qs),
+                                  b->fontMetrics().horizontalAdvance(b->text())) +
+                         12);
     if (!tip.empty())
         b->setToolTip(qs(tip));
     QObject::connect(b, &QPushButton::clicked, b, [fn] {
         if (fn)
             fn();
     });
-    if (grid_ && gridRow_ >= 0)
-        grid_->addWidget(b, gridRow_, gridCol_++);
-    else
-        add(b);
+    add(b, true);
     return b;
 }
 
 CheckBox* Form::check(std::string_view text, FieldRef f) {
     auto* c = new CheckBox(text, f, host_);
-    QGridLayout* g = rows();
-    g->addWidget(c, ++gridRow_, 1, 1, -1);
-    gridCol_ = 2;
+    boxRow(c, 1, false);
     checks_.push_back(c);
     return c;
 }
@@ -96,31 +134,26 @@ QLabel* Form::text(std::string_view s) {
 }
 
 QSpinBox* Form::spin(std::string_view prompt, int lo, int hi, int value, std::string_view tip) {
-    QGridLayout* g = rows();
-    ++gridRow_;
-    if (!prompt.empty())
-        g->addWidget(new QLabel(qs(prompt), host_), gridRow_, 0);
     auto* s = new QSpinBox(host_);
     s->setRange(lo, hi);
     s->setValue(value);
     if (!tip.empty())
         s->setStatusTip(qs(tip));
-    g->addWidget(s, gridRow_, 1, Qt::AlignLeft);
-    gridCol_ = 2;
+    boxRow(s, 1, false);
+    if (!prompt.empty())
+        grid_->addWidget(new QLabel(qs(prompt), host_), gridRow_, 0);
     return s;
 }
 
 QComboBox* Form::drop(std::string_view prompt, const std::vector<std::string>& items, int current) {
-    QGridLayout* g = rows();
-    ++gridRow_;
+    newRow();
     if (!prompt.empty())
-        g->addWidget(new QLabel(qs(prompt), host_), gridRow_, 0);
+        grid_->addWidget(new QLabel(qs(prompt), host_), gridRow_, 0);
     auto* c = new QComboBox(host_);
     for (const std::string& i : items)
         c->addItem(qs(i));
     c->setCurrentIndex(current);
-    g->addWidget(c, gridRow_, 1);
-    gridCol_ = 2;
+    grid_->addWidget(c, gridRow_, 1);
     return c;
 }
 
@@ -140,9 +173,83 @@ TreeView* Form::newTree() {
     return v;
 }
 
+namespace {
+
+// Keys and the wheel move between the tabs the operator sees: a hidden tab (a page the window
+// does not offer now) is never reached by Left/Right, Ctrl+Tab or the wheel.
+class ShownTabsOnly : public QObject {
+public:
+    explicit ShownTabsOnly(QTabWidget* t) : QObject(t), tabs_(t) {}
+
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::Wheel && o == tabs_->tabBar()) {
+            int dy = static_cast<QWheelEvent*>(e)->angleDelta().y();
+            if (dy != 0)
+                step(dy > 0 ? -1 : 1, false);
+            return true;
+        }
+        if (e->type() != QEvent::KeyPress)
+            return false;
+        auto* k = static_cast<QKeyEvent*>(e);
+        if (o == tabs_->tabBar() && k->modifiers() == Qt::NoModifier) {
+            switch (k->key()) {
+            case Qt::Key_Left:
+            case Qt::Key_Up:
+                step(-1, false);
+                return true;
+            case Qt::Key_Right:
+            case Qt::Key_Down:
+                step(1, false);
+                return true;
+            default:
+                return false;
+            }
+        }
+        if (o == tabs_ && (k->modifiers() & Qt::ControlModifier)) {
+            switch (k->key()) {
+            case Qt::Key_Tab:
+            case Qt::Key_PageDown:
+                step(1, true);
+                return true;
+            case Qt::Key_Backtab:
+            case Qt::Key_PageUp:
+                step(-1, true);
+                return true;
+            default:
+                return false;
+            }
+        }
+        return false;
+    }
+
+private:
+    void step(int by, bool wrap) {
+        const int n = tabs_->count();
+        int i = tabs_->currentIndex();
+        for (int k = 0; k < n; ++k) {
+            i += by;
+            if (wrap)
+                i = (i + n) % n;
+            else if (i < 0 || i >= n)
+                return;
+            if (tabs_->isTabVisible(i) && tabs_->isTabEnabled(i)) {
+                tabs_->setCurrentIndex(i);
+                return;
+            }
+        }
+    }
+
+    QTabWidget* tabs_;
+};
+
+} // namespace
+
 QTabWidget* Form::tabs() {
     endRows();
     tabs_ = new QTabWidget(host_);
+    auto* keys = new ShownTabsOnly(tabs_);
+    tabs_->installEventFilter(keys);
+    tabs_->tabBar()->installEventFilter(keys);
     int at = buttons_ ? v_->indexOf(buttons_) : -1;
     v_->insertWidget(at, tabs_, 1);
     return tabs_;
@@ -194,13 +301,18 @@ void Form::loadAll() {
         p->loadAll();
 }
 
-void Form::storeAll() {
+bool Form::storeAll() {
     for (Entry* e : entries_)
-        e->store();
+        if (!e->store()) {
+            e->refuse();
+            return false;
+        }
     for (CheckBox* c : checks_)
         c->store();
     for (auto& p : pages_)
-        p->storeAll();
+        if (!p->storeAll())
+            return false;
+    return true;
 }
 
 } // namespace tq::kit

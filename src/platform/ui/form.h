@@ -75,9 +75,11 @@ public:
                         QKeySequence key = {});
 
     // ---- Values -----------------------------------------------------------------------------
-    // Shows every bound field again (after the record changed) / takes every entry back.
+    // Shows every bound field again (after the record changed) / takes every entry back. An
+    // entry whose text does not fit its picture stops storeAll: it says so, the cursor goes
+    // back into it and the answer is false (the window's action then does nothing).
     void loadAll();
-    void storeAll();
+    [[nodiscard]] bool storeAll();
 
 protected:
     ListView* newList();
@@ -88,14 +90,27 @@ protected:
 
     QWidget* host_;
     QVBoxLayout* v_;
+    // Rows: the prompt in column 0, the field in column 1 (it takes the width), and what
+    // stands beside the field in one box in column 2. A row without a field of that kind (a
+    // text, a group, a check box, a spin) is one box of its own, so nothing placed beside it
+    // can land on it.
     QGridLayout* grid_ = nullptr;
     int gridRow_ = -1;
-    int gridCol_ = 0;
+    QHBoxLayout* beside_ = nullptr; // the last row's box for what stands beside its field
+    int besideAt_ = 0;              // where the next one goes in that box
+    bool besideInGrid_ = false;     // the box is made in column 2 when first needed
+
     QHBoxLayout* buttons_ = nullptr;
     QTabWidget* tabs_ = nullptr;
     std::vector<Entry*> entries_;
     std::vector<CheckBox*> checks_;
     std::vector<std::unique_ptr<Form>> pages_;
+
+private:
+    void newRow();
+    // A row that is one box from column `from` on, led by `w` (`grow`: w takes the width).
+    void boxRow(QWidget* w, int from, bool grow);
+    void addBeside(QWidget* w);
 };
 
 } // namespace tq::kit

@@ -16,11 +16,13 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QThread>
 #include <QTranslator>
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <atomic>
 #include <map>
 #include <mutex>
@@ -60,10 +62,16 @@ class StatusWidget : public QWidget {
 public:
     explicit StatusWidget(const QString& title) : QWidget(nullptr, Qt::Tool | Qt::WindowTitleHint) {
         setAttribute(Qt::WA_DeleteOnClose);
+        // Shown without taking the activation: a window that regains it on every piece of
+        // background work would start its "focus regained" work again and again.
+        setAttribute(Qt::WA_ShowWithoutActivating);
         setWindowTitle(title);
         auto* l = new QVBoxLayout(this);
         for (int i = 0; i < 2; ++i) {
             lines[i] = new QLabel(this);
+            // A line has its place from the start: work on the GUI thread shows its text
+            // before any layout pass could make room for it.
+            lines[i]->setMinimumHeight(lines[i]->fontMetrics().height() + 2);
             bars[i] = new QProgressBar(this);
             bars[i]->setTextVisible(false);
             bars[i]->setFixedHeight(14);
@@ -74,6 +82,19 @@ public:
         }
         setMinimumWidth(560);
     }
+    // Over the window the operator works in (else the middle of the screen), wholly on the
+    // screen. Once shown, when its frame has its size.
+    void place(QWidget* owner) {
+        QScreen* screen = owner ? owner->screen() : QGuiApplication::primaryScreen();
+        if (!screen)
+            return;
+        QRect avail = screen->availableGeometry();
+        QRect g = frameGeometry();
+        g.moveCenter(owner ? owner->frameGeometry().center() : avail.center());
+        g.moveLeft(std::max(avail.left(), std::min(g.left(), avail.right() + 1 - g.width())));
+        g.moveTop(std::max(avail.top(), std::min(g.top(), avail.bottom() + 1 - g.height())));
+        move(g.topLeft());
+    }
     QLabel* lines[2]{};
     QProgressBar* bars[2]{};
 };
@@ -83,7 +104,9 @@ public:
     explicit QtStatus(const QString& title) {
         onGuiThread([&] {
             w_ = new StatusWidget(title);
+            QWidget* owner = ownerWindow();
             w_->show();
+            w_->place(owner);
             w_->raise();
         });
     }
@@ -97,7 +120,13 @@ public:
     void setText(int line, std::string_view text) override {
         if (line < 1 || line > 2)
             return;
-        post([line, t = qs(text)](StatusWidget* w) { w->lines[line - 1]->setText(t); });
+        post([line, t = qs(text)](StatusWidget* w) {
+            QLabel* l = w->lines[line - 1];
+            l->setText(t);
+            // Work on the GUI thread lets no paint event through: the line paints now.
+            if (isGuiThread() && l->isVisible())
+                l->repaint();
+        });
     }
     void setProgress(int bar, long long value, long long max) override {
         if (bar < 1 || bar > 2)

@@ -22,6 +22,7 @@
 #include <QMenuBar>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QScreen>
 #include <QStatusBar>
 
 #include <algorithm>
@@ -69,10 +70,18 @@ MainFrame::MainFrame(std::vector<std::string> args, std::string currentFolder, Q
 
     setWindowTitle(qs("TQ_EXD"));
     area_->setViewMode(QMdiArea::SubWindowView);
+    // Windows larger than their share of the area (after "Заголовки", say) are scrolled to:
+    // without the bars the area would grow to the widest of them and push the frame past the
+    // screen.
+    area_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    area_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setCentralWidget(area_);
     kit::setMdiArea(area_);
     statusBar();
-    resize(1024, 720);
+    QSize size(1024, 720);
+    if (QScreen* s = QGuiApplication::primaryScreen())
+        size = size.boundedTo(s->availableGeometry().size());
+    resize(size);
 
     gOnlyUFEBS = readOnlyUFEBS(gIniFile.view());
     buildMenus();

@@ -111,6 +111,30 @@ TEST_F(Groups, WithoutACryptoProviderNothingIsFiled) {
     EXPECT_TRUE(q.empty());
 }
 
+// A group file's name by its ID; only a customs group file (type 8) gives its ten values, and
+// a missing ID clears what the caller held.
+TEST_F(Groups, AGroupFileGivesItsNameAndOnlyACustomsOneItsValues) {
+    const std::string values = "05.03.2024|06.03.2024|10:20:30|00000001024|00000000002|";
+    int32_t customs = exd->journal().mAdd_EXDGF_Group("GTD_0002.arj", today(), values, 8);
+    int32_t other = exd->journal().mAdd_EXDGF("FNS_0001.arj", today(), "x|y|", 3);
+    ASSERT_GT(customs, 0);
+    ASSERT_GT(other, 0);
+    struct {
+        int32_t id;
+        const char* name;
+        std::string reserve;
+    } cases[] = {{customs, "GTD_0002.ARJ", values}, {other, "FNS_0001.ARJ", ""}, {99999, "", ""}};
+    for (const auto& c : cases) {
+        std::string name = "old", reserve = "old";
+        EXPECT_EQ(exd->journal().mGet_GF_FN(c.id, name, reserve), 0);
+        EXPECT_EQ(name, c.name) << c.id;
+        EXPECT_EQ(reserve, c.reserve) << c.id;
+        name = "old";
+        EXPECT_EQ(exd->journal().mGet_GF_FN_Short(c.id, name), 0);
+        EXPECT_EQ(name, c.name) << c.id;
+    }
+}
+
 TEST(LineEnds, EveryLineEndsInCrLf) {
     struct {
         const char* in;

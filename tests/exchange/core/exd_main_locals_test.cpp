@@ -323,6 +323,7 @@ TEST_F(MainDesk, FormEditorInsertsCopiesChangesAndDeletes) {
     {
         ExdFormEdit e(l, ExdFormEdit::New);
         ASSERT_EQ(e.open(0), 0);
+        e.rec.szNumForm = "103";
         e.rec.szName = "Третья";
         e.save();
         EXPECT_EQ(e.LOC_ID, 3);
@@ -337,6 +338,7 @@ TEST_F(MainDesk, AFailedAddWritesNothingUnderTheNewId) {
     ExdMainLocals l(*exd);
     ExdFormEdit e(l, ExdFormEdit::New);
     ASSERT_EQ(e.open(0), 0);
+    e.rec.szNumForm = "101";
     e.rec.szName = "Не попадет";
     e.SZEXTPRINTER = "Kyocera";
     e.SZFNMASKAUTO = "*.txt";

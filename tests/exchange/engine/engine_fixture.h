@@ -34,7 +34,9 @@ struct EngineFixture : JournalFixture {
             for (const auto& e : sfs::directory_iterator(base))
                 if (e.path().filename() != "carriers")
                     sfs::copy(e.path(), k / e.path().filename(), sfs::copy_options::recursive);
-            sfs::copy(base / "carriers" / id, k, sfs::copy_options::recursive);
+            // The carrier's own directories hold only its own keys: the shared ones stay.
+            sfs::copy(base / "carriers" / id, k,
+                      sfs::copy_options::recursive | sfs::copy_options::skip_existing);
         }
         verba::resetDriver();
         assembleExchangeEngine(*exd);

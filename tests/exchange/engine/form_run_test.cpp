@@ -111,15 +111,42 @@ TEST_F(FormRun, DefaultStepsSignEncryptWriteRecordAndHandOverToTheTransport) {
     EXPECT_FALSE(sfs::exists(dir / "bin" / "argv.txt"));
 }
 
-TEST_F(FormRun, AFailingTransportTakesBackTheOutgoingFile) {
+// A run whose transport fails takes back the outgoing file and the sent record it wrote, so
+// the journal does not say the report went out; a sent record that was there before the run
+// stays.
+TEST_F(FormRun, AFailingTransportTakesBackTheOutgoingFileAndItsSentRecord) {
     int32_t id = defaultForm();
-    setenv("TQ_EXIT", "3", 1);
-    ui.on("mRunSteps", "с кодом 3", BtnOk, 1);
-    Queue<tqRunMsg> trace;
-    EXPECT_EQ(FormRunner::mRunFormAuto(*exd, id, date, &trace), 1);
-    unsetenv("TQ_EXIT");
-    EXPECT_TRUE(outgoing().empty()) << shown(trace);
-    EXPECT_NE(traceText(trace).find("Программа завершена, код 3"), std::string::npos);
+    auto sentOfReport = [&] {
+        return exd->journal().mFind_EXDSent("0409101", 12345, "20240305101010", "20240301", "1234");
+    };
+    for (bool before : {false, true}) {
+        SCOPED_TRACE(before ? "a record from before" : "the run's own record");
+        int32_t earlier = 0;
+        if (before) {
+            ZN_EXDSent r;
+            r.ID_List = id;
+            r.OKUD = "0409101";
+            r.RNKO = "1234";
+            r.DTMO = "20240301";
+            r.DTMF = "20240305101010";
+            r.lCtrlSum = 12345;
+            earlier = exd->journal().mAdd_EXDSent_Rec(r);
+            ASSERT_GT(earlier, 0);
+        }
+        setenv("TQ_EXIT", "3", 1);
+        ui.on("mRunSteps", "с кодом 3", BtnOk, 1);
+        Queue<tqRunMsg> trace;
+        EXPECT_EQ(FormRunner::mRunFormAuto(*exd, id, date, &trace), 1);
+        unsetenv("TQ_EXIT");
+        EXPECT_TRUE(outgoing().empty()) << shown(trace);
+        const std::string t = traceText(trace);
+        EXPECT_NE(t.find("Программа завершена, код 3"), std::string::npos);
+        EXPECT_EQ(sentOfReport(), earlier) << shown(trace);
+        Queue<ZN_EXDSent> all;
+        exd->journal().mFill_qSent_OfForm(id, all);
+        EXPECT_EQ(all.records(), before ? 1u : 0u);
+        EXPECT_EQ(t.find("Запись об отправке удалена") != std::string::npos, !before);
+    }
 }
 
 TEST_F(FormRun, ACarrierWithAnotherSigningKeyIsRefused) {
@@ -262,6 +289,21 @@ TEST_F(FormRun, TransferArchiveCarriesAWellFormedHeaderAndTheFiles) {
     EXPECT_EQ(sent[1].ID_List, id);
 }
 
+// The tool runs the form on the program's own form types: the outgoing file of a Bank of
+// Russia report is named for the type's recipient ("crypt"), as the program names it. The
+// fixture's in-process type stands in with "CBR"; the tool never sees it.
+TEST_F(FormRun, TheToolRunsTheFormOnTheProgramsFormTypes) {
+    int32_t id = defaultForm();
+    exd->journal().mCloseFiles();
+    const std::string ini = (dir / "TQ_EXD.ini").string();
+    auto r = test::tqtool(
+        {"run-form", "--ini", ini, "--form", std::to_string(id), "--date", "2024-03-05", "--auto"});
+    ASSERT_EQ(r.exitCode, 0) << cp1251ToUtf8(r.out) << r.err;
+    std::vector<sfs::path> out = outgoing();
+    ASSERT_EQ(out.size(), 1u) << cp1251ToUtf8(r.out);
+    EXPECT_EQ(out[0].filename().string(), "crypt.101S5");
+}
+
 TEST_F(FormRun, InactiveAndUnhandledStepsAndTheTrace) {
     int32_t id =
         addForm(0, "X", "12", {step(10, "~VerbaPath~", "", " 3 2", 0), step(60, ""), step(35, "")});
@@ -272,6 +314,50 @@ TEST_F(FormRun, InactiveAndUnhandledStepsAndTheTrace) {
     EXPECT_NE(t.find("Шаг неактивен 10"), std::string::npos) << cp1251ToUtf8(t);
     EXPECT_EQ(t.find("Завершение задания"), std::string::npos) << cp1251ToUtf8(t);
     EXPECT_EQ(ui.boxes().size(), 1u);
+}
+
+// Kind 24 opens the listed files with the key of the recipient the step names (not the bank's
+// own Bank of Russia keys), checks the signatures against the initialisation's public keys and
+// strips them; a file sent to another recipient is traced and the list goes on. The files are
+// signed and encrypted by the test-support tool, in a process of its own.
+TEST_F(FormRun, DecryptListOpensFilesWithTheNamedRecipientsKey) {
+    const sfs::path in = dir / "in", outDir = dir / "decrypted";
+    sfs::create_directories(in);
+    const std::string base = (dir / "base").string();
+    const std::string plain = "Сообщение получателю 0002\r\n";
+    test::writeFile(in / "a.txt", plain);
+    ASSERT_EQ(test::tqtool({"verba-sign", base, "0001ABCDEF01", (in / "a.txt").string()}).exitCode,
+              0);
+    ASSERT_EQ(test::tqtool(
+                  {"verba-encrypt", base, "0001ABCDEF01", "0002ABCDEF01", (in / "a.txt").string()})
+                  .exitCode,
+              0);
+    // Sent to the bank itself: the step's recipient cannot open it.
+    test::writeFile(in / "b.txt", "чужое");
+    ASSERT_EQ(test::tqtool(
+                  {"verba-encrypt", base, "0002ABCDEF01", "0001ABCDEF01", (in / "b.txt").string()})
+                  .exitCode,
+              0);
+    int32_t id =
+        addForm(0, "DEC", "24",
+                {step(10, keys("0002ABCDEF")), step(23, fs::fromPosix(in.string()) + "\\*.txt"),
+                 step(24, fs::fromPosix(outDir.string()), "0002ABCDEF", "1"), step(35, "")});
+    Queue<tqRunMsg> trace;
+    ASSERT_EQ(FormRunner::mRunFormAuto(*exd, id, 0, &trace), 0) << shown(trace) << ui.transcript();
+    const std::string t = traceText(trace);
+    for (const char* line :
+         {"Расшифрование файла ", ". Абонент: 0002ABCDEF",
+          "Номер серии ключей отправителя = ABCDEF. Кол-во получателей = 1. Получатель: 0002",
+          "ID Отправителя = 0001ABCDEF", "Ключ отправителя 0001ABCDEF извлечен из ",
+          "--------Файл расшифрован в ", "Кол-во подписей в файле ",
+          "Идентификатор ключа: 0001ABCDEF01", "Ключ подписи извлечен из ",
+          "-------- Подпись верна Имя: 0001ABCDEF01", "Все подписи удалены из файла: ",
+          "Получатель: 0001", "--------Ошибка расшифрования файла "})
+        EXPECT_NE(t.find(line), std::string::npos) << cp1251ToUtf8(line) << "\n" << shown(trace);
+    // The report as it was written, without its signature; nothing of the other file.
+    EXPECT_EQ(test::readFile(outDir / "a.txt"), plain);
+    EXPECT_FALSE(sfs::exists(outDir / "b.txt"));
+    EXPECT_TRUE(ui.boxes().empty()) << ui.transcript();
 }
 
 } // namespace

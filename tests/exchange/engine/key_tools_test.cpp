@@ -194,8 +194,29 @@ TEST_F(KeyTools, KeyGenerationWritesTheSetAndItsCards) {
               fs::fromPosix((dir / "gen").string()) + "\\y2019_123456_0007_03\\");
 
     g.g.LSETHD = 0;
+    // Without its six-character series nothing is made, not even the output folder.
+    g.g.SZSER = "";
+    ui.on("Внимание!", "Серия ключей должна состоять из 6 символов!", BtnOk, 1);
+    EXPECT_EQ(g.create(), -1);
+    EXPECT_FALSE(sfs::exists(dir / "gen"));
+    g.g.SZSER = "123456";
     ASSERT_EQ(g.create(), 0) << ui.transcript();
     EXPECT_EQ(exd->mGetIniValue("GenKeyes_LastSer", ""), "123456");
+
+    // The new carrier is a key folder: the key lists show its keys, and the tools find the
+    // subscriber and its own public key there.
+    Queue<tqExdKey> sign, crypt;
+    exd->mSelectKey_Fill(0, 2, g.g.SZPATHOUT.view(), sign, crypt);
+    ASSERT_EQ(crypt.records(), 1u);
+    EXPECT_EQ(crypt[1].KEY_ID, "0007123456");
+    ASSERT_EQ(sign.records(), 1u);
+    EXPECT_EQ(sign[1].KEY_ID, "0007123456"
+                              "03");
+    std::string own, ownName, reg, regName;
+    EXPECT_EQ(cExdKeyFolder::mFindOwnAndFTSKey(g.g.SZPATHOUT.view(), own, ownName, reg, regName), 0)
+        << ui.transcript();
+    EXPECT_EQ(own, "0007123456");
+    EXPECT_EQ(ownName, "1234, Банк,Петров");
     cExdKeyCards cards(*exd);
     tqKeyCardRequest r;
     r.SZBANK = "ГУ";

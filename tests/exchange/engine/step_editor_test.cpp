@@ -6,6 +6,7 @@
 
 #include "exchange/core/exd_journal.h"
 #include "exchange/engine/steps/step_editor.h"
+#include "exchange/engine/steps/step_slots.h"
 #include "platform/ini.h"
 
 namespace tq {
@@ -191,6 +192,109 @@ TEST(StepEditorPanels, ZipFlagsAndPrintDefaults) {
     ZN_EXDStep q;
     cExdStepEditor::DefaultQuery(q);
     EXPECT_EQ(q.szParam2.str(), "D~NumForm~");
+}
+
+std::string padded(std::string v, std::size_t width) {
+    v.resize(width, ' ');
+    return v;
+}
+
+// The panels read the columns the step executor reads: parameters laid out by hand in those
+// columns give each control its value.
+TEST(StepPanels, EachControlReadsItsColumns) {
+    struct Case {
+        int32_t kind;
+        std::string p1, p2, p3;
+        std::vector<std::string> values; // the panel's controls in order
+    } cases[] = {
+        {2,
+         "~VerbaSign~",
+         "mf1",
+         padded("B:", 33) + "d:\\keys",
+         {"~VerbaSign~", "mf1", "B:", "d:\\keys"}},
+        {3,
+         padded("0001ABCDEF", 33) + padded("A:", 32) + "1" + padded("~VerbaVirtualDisk~", 128) +
+             ".enc",
+         "mf1",
+         "~VerbaCodeFor~",
+         {"0001ABCDEF", "A:", "1", "~VerbaVirtualDisk~", ".enc", "mf1", "~VerbaCodeFor~"}},
+        {25,
+         "",
+         "zip",
+         padded("inner.txt", 64) + padded("out.zip", 64) + "101",
+         {"zip", "inner.txt", "out.zip", "1", "0", "1"}},
+        {27,
+         "1" + padded("0009XYZ01", 33) + padded("B:", 33) + "c:\\sign",
+         "1" + padded("0001A", 33) + padded("0002B", 33) + "1" + padded("B:", 32) + "c:\\crypt",
+         "",
+         {"1", "0009XYZ01", "B:", "c:\\sign", "1", "0001A", "0002B", "1", "B:", "c:\\crypt"}},
+        {30,
+         "rep.txt",
+         "",
+         padded("Бухгалтерия", 65) + "2" + padded("Courier New", 31) + padded("8", 6) + "1" +
+             padded("80", 4) + padded("40", 4) + "1",
+         {"rep.txt", "Бухгалтерия", "2", "Courier New", "8", "1", "80", "40", "1"}},
+        {10, "c:\\sec", "c:\\pub", "0102", {"c:\\sec", "c:\\pub", "01", "02"}},
+    };
+    for (const Case& c : cases) {
+        const StepPanel* panel = stepPanel(c.kind);
+        ASSERT_NE(panel, nullptr) << c.kind;
+        ZN_EXDStep s = test::EngineFixture::step(c.kind, c.p1, c.p2, c.p3);
+        std::vector<std::string> got;
+        for (const StepSlot& slot : panel->fields)
+            got.push_back(slotText(s, slot));
+        EXPECT_EQ(got, c.values) << "kind " << c.kind;
+    }
+    EXPECT_EQ(stepPanel(19), nullptr);
+}
+
+// A step opened and confirmed is stored byte for byte as it was, blanks and tokens included;
+// a changed control rewrites its own columns only; an untouched flag keeps its character.
+TEST(StepPanels, OnlyChangedColumnsAreWritten) {
+    const StepPanel& crypt = *stepPanel(3);
+    const std::string p1 =
+        padded("~VerbaCode~", 33) + padded("B:", 32) + "2" + padded("c:\\vd", 128) + ".enc  ";
+    ZN_EXDStep stored = test::EngineFixture::step(3, p1, "mf1 ", "~VerbaCodeFor~");
+    ZN_EXDStep shown = stored;
+    shown.szParam1 = padded("0001ABCDEF", 33) + p1.substr(33);
+    shown.szParam3 = "0002ABCDEF";
+    std::vector<std::string> edited;
+    for (const StepSlot& slot : crypt.fields)
+        edited.push_back(slotText(shown, slot));
+    ZN_EXDStep same = applySlotEdits(stored, shown, crypt, edited);
+    EXPECT_EQ(same.szParam1.str(), p1);
+    EXPECT_EQ(same.szParam2.str(), "mf1 ");
+    EXPECT_EQ(same.szParam3.str(), "~VerbaCodeFor~");
+    EXPECT_TRUE(slotFlag(edited[2])) << "the flag reads \"2\" as set";
+
+    edited[1] = "A:"; // the carrier
+    ZN_EXDStep moved = applySlotEdits(stored, shown, crypt, edited);
+    std::string want = p1;
+    want.replace(33, 32, padded("A:", 32));
+    EXPECT_EQ(moved.szParam1.str(), want);
+
+    // A short parameter grows with blanks up to a changed column and no further.
+    const StepPanel& list = *stepPanel(27);
+    ZN_EXDStep bare = test::EngineFixture::step(27, "", "", "");
+    std::vector<std::string> none(list.fields.size());
+    none[7] = "1"; // "Шифровать как файл"
+    ZN_EXDStep asFile = applySlotEdits(bare, bare, list, none);
+    EXPECT_EQ(asFile.szParam2.str(), std::string(67, ' ') + "1");
+    EXPECT_EQ(asFile.szParam1.str(), "");
+}
+
+// A new print step starts with one copy, Courier New 8, 80 lines a page, interline 40 and the
+// default printer in their columns.
+TEST(StepPanels, ANewPrintStepTakesTheDefaultPrinter) {
+    ZN_EXDStep print;
+    print.lStep = 30;
+    cExdStepEditor::ShowStepKindPanel(print, true, "Бухгалтерия");
+    const StepPanel& panel = *stepPanel(30);
+    std::vector<std::string> got;
+    for (const StepSlot& slot : panel.fields)
+        got.push_back(slotText(print, slot));
+    EXPECT_EQ(got, (std::vector<std::string>{"", "Бухгалтерия", "1", "Courier New", "8", "", "80",
+                                             "40", ""}));
 }
 
 TEST_F(StepEditorTest, PopupEntriesReplaceTheFormsSteps) {

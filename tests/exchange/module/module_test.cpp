@@ -83,10 +83,11 @@ TEST_F(Module, ItsFormTypeStepAndArchiveAreReachedThroughTheRegistryAlone) {
     const std::string n = std::to_string(id);
     EXPECT_EQ(log->events, (std::vector<std::string>{"step " + n, "window " + n, "summary " + n,
                                                      "archive forsend.arj: AFT_0001.xml"}));
-    // What it provides is listed for the program's assembly.
+    // What it provides is listed for the program's assembly, after the engine's own window of
+    // form type 25 ("Файл из списка").
     ExdProvided p = exd->modules().provided();
-    EXPECT_EQ(p.modules, std::vector<std::string>{"test"});
-    EXPECT_EQ(p.formTypes, std::vector<int32_t>{kTestFormType});
+    EXPECT_EQ(p.modules, (std::vector<std::string>{"filefromlist", "test"}));
+    EXPECT_EQ(p.formTypes, (std::vector<int32_t>{25, kTestFormType}));
     EXPECT_EQ(p.stepKinds, std::vector<int32_t>{kTestStepKind});
     EXPECT_EQ(p.archiveTypes, std::vector<int32_t>{kTestArchiveType});
     EXPECT_EQ(p.menuEntries.size(), 2u);

@@ -2,6 +2,7 @@
 // queues, bound entries, popups and the Qt message port.
 #include "platform/clock.h"
 #include "platform/ui/kit.h"
+#include "support/scripted_ui.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -9,6 +10,9 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTest>
 #include <QTimer>
 
@@ -120,6 +124,89 @@ TEST_F(FormFixture, EntriesShowAndStoreFieldsThroughPictures) {
     rec.NAME = "Петров";
     w->loadAll();
     EXPECT_EQ(a->text(), u"Петров"_qs);
+}
+
+// Letters in a number entry or a day that is not in the calendar are refused where they are
+// typed: the field keeps its value, the window's action stops with a box that says why, and
+// the entry (on its tab, brought forward) has the cursor with the operator's text still in it.
+TEST(Kit, EntryRefusesWhatDoesNotFitAndKeepsTheWindow) {
+    tq::test::ScriptedUi ui;
+    ui.on("Рег.номер", "Неверное число \"abc12\"", tq::BtnOk, 1);
+    ui.on("Дата", "Неверная дата \"31.02.2026\"", tq::BtnOk, 1);
+    kt::Row rec;
+    rec.LEVEL = 7;
+    rec.DATE = tq::dateFromYmd(2026, 1, 15);
+    Window w("Проба");
+    Form& first = w.tab("Первая");
+    Entry* regn = first.entry("Рег.номер*", field(rec, "LEVEL"), "@n04");
+    Form& second = w.tab("Вторая");
+    Entry* date = second.entry("Дата:", field(rec, "DATE"), "@d6.");
+    int saved = 0;
+    w.button("Сохранить", [&] {
+        if (w.storeAll())
+            ++saved;
+    });
+    w.show();
+    settle();
+
+    regn->setFocus();
+    regn->selectAll();
+    QTest::keyClicks(regn, u"abc12"_qs);
+    date->setFocus(); // leaving the entry does not take the text
+    settle();
+    EXPECT_EQ(rec.LEVEL, 7);
+    w.findChild<QPushButton*>()->click();
+    EXPECT_EQ(saved, 0);
+    EXPECT_EQ(rec.LEVEL, 7);
+    EXPECT_EQ(regn->text(), u"abc12"_qs);
+    EXPECT_EQ(w.focusWidget(), regn);
+    ASSERT_EQ(ui.boxes().size(), 1u) << ui.transcript();
+
+    regn->setText(u"12"_qs);
+    date->setText(u"31.02.2026"_qs);
+    QTabWidget* tabs = w.findChild<QTabWidget*>();
+    tabs->setCurrentIndex(0);
+    w.findChild<QPushButton*>()->click();
+    EXPECT_EQ(saved, 0);
+    EXPECT_EQ(rec.DATE, tq::dateFromYmd(2026, 1, 15));
+    EXPECT_EQ(tabs->currentIndex(), 1) << "the page of the refused entry comes forward";
+    EXPECT_EQ(w.focusWidget(), date);
+    ASSERT_EQ(ui.boxes().size(), 2u) << ui.transcript();
+
+    date->setText(u"28.02.2026"_qs);
+    w.findChild<QPushButton*>()->click();
+    EXPECT_EQ(saved, 1);
+    EXPECT_EQ(rec.LEVEL, 12);
+    EXPECT_EQ(rec.DATE, tq::dateFromYmd(2026, 2, 28));
+    EXPECT_EQ(ui.boxes().size(), 2u) << ui.transcript();
+}
+
+// Left, Right, Ctrl+Tab and the wheel pass over tabs the window hides.
+TEST(Kit, TabKeysPassOverHiddenTabs) {
+    Window w("Проба");
+    for (const char* t : {"A", "B", "C", "D"})
+        w.tab(t).text(t);
+    QTabWidget* tabs = w.findChild<QTabWidget*>();
+    tabs->setTabVisible(1, false);
+    tabs->setTabVisible(2, false);
+    w.show();
+    settle();
+    QTabBar* bar = tabs->tabBar();
+    bar->setFocus();
+    QTest::keyClick(bar, Qt::Key_Right);
+    EXPECT_EQ(tabs->currentIndex(), 3);
+    QTest::keyClick(bar, Qt::Key_Right);
+    EXPECT_EQ(tabs->currentIndex(), 3);
+    QTest::keyClick(bar, Qt::Key_Left);
+    EXPECT_EQ(tabs->currentIndex(), 0);
+    QTest::keyClick(bar, Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(tabs->currentIndex(), 3);
+    QTest::keyClick(bar, Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(tabs->currentIndex(), 0);
+    QWheelEvent down(QPointF(5, 5), bar->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, -120),
+                     Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(bar, &down);
+    EXPECT_EQ(tabs->currentIndex(), 3);
 }
 
 TEST(Kit, ControlsAreCountedInCreationOrder) {
@@ -307,6 +394,39 @@ TEST(Kit, MessagePortAsksOnTheGuiThreadWithRussianButtons) {
 TEST(Kit, PortFiltersBecomeQtFilters) {
     EXPECT_EQ(qtFilter("Files xml|*.xml|All files|*.*"), u"Files xml (*.xml);;All files (*.*)"_qs);
     EXPECT_EQ(qtFilter("Таблицы|*.xls;*.xlsx|"), u"Таблицы (*.xls *.xlsx)"_qs);
+}
+
+// Work on the GUI thread lets no event through until it ends: the status window must be
+// readable and wholly on the screen from the moment it opens.
+TEST(Kit, StatusWindowOpensOnTheScreenWithItsLinesInPlace) {
+    QWidget owner;
+    owner.setWindowTitle(u"Владелец"_qs);
+    QRect avail = QGuiApplication::primaryScreen()->availableGeometry();
+    owner.setGeometry(avail.right() - 200, avail.bottom() - 100, 180, 80);
+    owner.show();
+    QApplication::setActiveWindow(&owner);
+    settle();
+    QtUi port;
+    std::unique_ptr<tq::StatusWindow> s = port.openStatus("Kliko Test");
+    s->setText(1, "Шаг 1");
+    QWidget* win = nullptr;
+    for (QWidget* t : QApplication::topLevelWidgets())
+        if (t->windowTitle() == u"Kliko Test"_qs)
+            win = t;
+    ASSERT_NE(win, nullptr);
+    EXPECT_TRUE(avail.contains(win->frameGeometry()))
+        << "status window off the screen: " << win->frameGeometry().x() << ","
+        << win->frameGeometry().y() << " " << win->frameGeometry().width() << "x"
+        << win->frameGeometry().height() << " in " << avail.width() << "x" << avail.height();
+    EXPECT_TRUE(win->frameGeometry().intersects(owner.frameGeometry()))
+        << "the status window comes up over the window the operator works in";
+    QLabel* line = win->findChildren<QLabel*>().first();
+    EXPECT_EQ(line->text(), u"Шаг 1"_qs);
+    EXPECT_GT(line->height(), 0);
+    EXPECT_GE(line->width(), line->fontMetrics().horizontalAdvance(line->text()));
+    s.reset();
+    settle();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 TEST(Kit, StatusWindowFollowsAWorker) {

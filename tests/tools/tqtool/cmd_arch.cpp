@@ -15,11 +15,6 @@
 
 namespace {
 
-// Arguments are UTF-8 as the shell gives them; the program's paths are CP1251.
-std::string programPath(const std::string& arg) {
-    return tq::utf8ToCp1251(arg);
-}
-
 bool readInput(const std::string& path, std::string& out) {
     tq::Status st = tq::fs::readAll(path, out);
     if (!st)
@@ -42,7 +37,10 @@ int arjList(const tqtool::Args& a) {
     tq::cUnArj arj;
     arj.mInit();
     tq::Queue<tq::qArjList> list;
-    int rc = arj.mARJ_ListFile(programPath(a[0]), list);
+    int rc = arj.mARJ_ListFile(a[0], list);
+    if (rc != 0)
+        std::fprintf(stderr, "arj-list: %s is not a readable ARJ archive (%d)\n",
+                     tqtool::shown(a[0]).c_str(), rc);
     std::string out;
     for (const auto& r : list)
         out += std::to_string(r.LEVEL) + "\t" + std::to_string(r.METHOD) + "\t" +
@@ -57,14 +55,17 @@ int arjExtract(const tqtool::Args& a) {
     if (a.size() != 2)
         return tqtool::usageError("arj-x");
     std::string file;
-    if (!readInput(programPath(a[0]), file))
+    if (!readInput(a[0], file))
         return 1;
     tq::cUnArj arj;
     arj.mInit();
     tq::Queue<tq::qArjList> list;
-    if (arj.mARJ_ListBuff(file.data(), static_cast<uint32_t>(file.size()), list) != 0)
+    if (int rc = arj.mARJ_ListBuff(file.data(), static_cast<uint32_t>(file.size()), list)) {
+        std::fprintf(stderr, "arj-x: %s is not a readable ARJ archive (%d)\n",
+                     tqtool::shown(a[0]).c_str(), rc);
         return 1;
-    std::string dir = programPath(a[1]);
+    }
+    std::string dir = a[1];
     int rc = 0;
     for (const auto& r : list) {
         if (r.LEVEL != 2)
@@ -87,6 +88,8 @@ int arjExtract(const tqtool::Args& a) {
         std::string block;
         if (arj.mUnARJ_Buff2Heap(file.data() + r.LDATAOFFSET, r.COMPRESSED_SIZE, block, r.METHOD,
                                  r.LCRC, r.ORIGINAL_SIZE) != 0) {
+            std::fprintf(stderr, "arj-x: member %s is damaged and not written\n",
+                         tq::cp1251ToUtf8(r.SZFN.view()).c_str());
             rc = 1;
             continue; // a member that fails its CRC is never written
         }
@@ -107,9 +110,9 @@ int arjPack(const tqtool::Args& a) {
     std::vector<std::string> names(a.size() - 1);
     std::vector<tq::ArjMemberIn> members;
     for (std::size_t i = 1; i < a.size(); ++i) {
-        if (!readInput(programPath(a[i]), data[i - 1]))
+        if (!readInput(a[i], data[i - 1]))
             return 1;
-        names[i - 1] = programPath(bareName(a[i]));
+        names[i - 1] = bareName(a[i]);
     }
     tq::DateTime now = tq::localNow();
     for (std::size_t i = 0; i < data.size(); ++i)
@@ -118,10 +121,16 @@ int arjPack(const tqtool::Args& a) {
     tq::cUnArj arj;
     std::string archive;
     uint32_t length = 0;
-    std::string arcPath = programPath(a[0]);
-    if (arj.mARJ_WriteMembers(programPath(bareName(a[0])), members, archive, length) != 0)
+    std::string arcPath = a[0];
+    if (int rc = arj.mARJ_WriteMembers(bareName(a[0]), members, archive, length)) {
+        std::fprintf(stderr, "arj-pack: the archive was not made (%d)\n", rc);
         return 1;
-    return tq::fs::writeAll(arcPath, std::string_view(archive.data(), length)) ? 0 : 1;
+    }
+    if (!tq::fs::writeAll(arcPath, std::string_view(archive.data(), length))) {
+        std::fprintf(stderr, "arj-pack: cannot write %s\n", tqtool::shown(arcPath).c_str());
+        return 1;
+    }
+    return 0;
 }
 
 tqtool::Register r1{"arj-list", "arj-list A   (level, method, sizes, CRC, style, name per header)",
@@ -147,7 +156,10 @@ int zipList(const tqtool::Args& a) {
         return tqtool::usageError("zip-list");
     tq::cBSZIP zip;
     tq::Queue<tq::qZipList> list;
-    int rc = zip.mZipList(programPath(a[0]), list);
+    int rc = zip.mZipList(a[0], list);
+    if (rc != 0)
+        std::fprintf(stderr, "zip-list: %s is not a readable zip archive (%d)\n",
+                     tqtool::shown(a[0]).c_str(), rc);
     std::string out;
     for (const auto& r : list)
         out += tq::cp1251ToUtf8(r.NAME.view()) + "\t" + std::to_string(r.SIZE) + "\t" +
@@ -161,12 +173,15 @@ int zipExtract(const tqtool::Args& a) {
     if (a.size() != 2 && a.size() != 3)
         return tqtool::usageError("zip-x");
     tq::cBSZIP zip;
-    if (zip.mInit() != 0 || zip.mOpenZipFile(programPath(a[0])) != 0)
+    if (zip.mInit() != 0 || zip.mOpenZipFile(a[0]) != 0) {
+        std::fprintf(stderr, "zip-x: %s cannot be opened as a zip archive\n",
+                     tqtool::shown(a[0]).c_str());
         return 1;
+    }
     int rc = 0;
     int n = zip.mGetTotalFiles();
     for (int i = 1; i <= n; ++i) {
-        if (zip.mExtractOne(i, programPath(a[1]), a.size() == 3 ? a[2] : std::string()) != 0) {
+        if (zip.mExtractOne(i, a[1], a.size() == 3 ? a[2] : std::string()) != 0) {
             char err[256] = {};
             zip.mGetLastErrorAsText(err, sizeof err);
             std::fprintf(stderr, "zip-x: member %d: %s\n", i, tq::cp1251ToUtf8(err).c_str());
@@ -181,14 +196,21 @@ int zipPack(const tqtool::Args& a) {
     if (a.size() < 2)
         return tqtool::usageError("zip-pack");
     tq::cBSZIP zip;
-    if (zip.mInit() != 0 || zip.mCreateNewZip(programPath(a[0])) != 0)
+    auto failed = [&](const std::string& what) {
+        char err[256] = {};
+        zip.mGetLastErrorAsText(err, sizeof err);
+        std::fprintf(stderr, "zip-pack: %s: %s\n", tqtool::shown(what).c_str(),
+                     tq::cp1251ToUtf8(err).c_str());
         return 1;
+    };
+    if (zip.mInit() != 0 || zip.mCreateNewZip(a[0]) != 0)
+        return failed("cannot create " + a[0]);
     for (std::size_t i = 1; i < a.size(); ++i)
-        if (zip.mOrderFile(programPath(a[i]), programPath(bareName(a[i]))) != 0)
-            return 1;
+        if (zip.mOrderFile(a[i], bareName(a[i])) != 0)
+            return failed("cannot add " + a[i]);
     if (zip.mCompressFiles("", 1) != 0)
-        return 1;
-    return zip.mCloseZipFile() == 0 ? 0 : 1;
+        return failed("cannot compress into " + a[0]);
+    return zip.mCloseZipFile() == 0 ? 0 : failed("cannot close " + a[0]);
 }
 
 int gzCat(const tqtool::Args& a) {
@@ -197,7 +219,7 @@ int gzCat(const tqtool::Args& a) {
     tq::cZLibwAPI z;
     if (z.mInit() != 0)
         return 1;
-    void* f = z.mGZOpen(programPath(a[0]), "rb");
+    void* f = z.mGZOpen(a[0], "rb");
     if (!f) {
         std::fprintf(stderr, "gz-cat: not a gzip file or cannot be opened\n");
         return 1;

@@ -8,7 +8,6 @@
 #include "platform/fs.h"
 
 #include <cstdio>
-#include <fstream>
 
 namespace tqtool {
 
@@ -17,13 +16,12 @@ namespace {
 using namespace tq;
 
 bool writeFile(const std::string& path, const std::string& bytes) {
-    std::ofstream f(path, std::ios::binary);
-    f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    return static_cast<bool>(f);
+    return writeFileBytes(path, bytes);
 }
 
+// `what` is program text (it may hold a path argument).
 int fail(const std::string& what) {
-    std::fprintf(stderr, "%s\n", what.c_str());
+    std::fprintf(stderr, "%s\n", shown(what).c_str());
     return 1;
 }
 
@@ -45,12 +43,13 @@ int gostKeygen(const Args& a) {
         return fail(why);
     gost::Pkey key = gost::generateKey(256);
     gost::Cert cert =
-        key ? gost::selfSignedCert(key.get(), "TQ test " + a[0].substr(a[0].find_last_of('/') + 1),
+        key ? gost::selfSignedCert(key.get(),
+                                   "TQ test " + shown(a[0].substr(a[0].find_last_of('/') + 1)),
                                    "TQ", 365, serial())
             : nullptr;
     if (!cert)
         return fail("key or certificate not made: " + gost::lastError());
-    (void)tq::fs::createFolders(tq::fs::fromPosix(a[0]));
+    (void)tq::fs::createFolders(a[0]);
     return writeFile(a[0] + "/key.pem", gost::keyToPem(key.get())) &&
                    writeFile(a[0] + "/cert.pem", gost::certToPem(cert.get()))
                ? 0
@@ -86,15 +85,21 @@ int cmsVerify(const Args& a) {
     if (a.empty())
         return usageError("cms-verify");
     for (std::size_t i = 1; i + 1 < a.size(); i += 2) {
-        if (a[i] == "--content")
-            haveContent = readFileBytes(a[i + 1], content);
-        else if (a[i] == "--trust")
+        if (a[i] == "--content") {
+            if (!readFileBytes(a[i + 1], content))
+                return fail("cannot read " + a[i + 1]);
+            haveContent = true;
+        } else if (a[i] == "--trust")
             trustFile = a[i + 1];
         else
             return usageError("cms-verify");
     }
-    if (trustFile.empty() || !readFileBytes(a[0], sig) || !readFileBytes(trustFile, trustPem))
+    if (trustFile.empty() || a.size() % 2 == 0)
         return usageError("cms-verify");
+    if (!readFileBytes(a[0], sig))
+        return fail("cannot read " + a[0]);
+    if (!readFileBytes(trustFile, trustPem))
+        return fail("cannot read " + trustFile);
     gost::Cert anchor = gost::certFromBytes(trustPem);
     if (!anchor)
         return fail("no trusted certificate in " + trustFile);
@@ -179,7 +184,7 @@ int derDump(const Args& a) {
 // DIR is the public-key base; each subscriber's carrier is DIR/carriers/<encryption id>.
 
 std::string carrier(const std::string& dir, const std::string& id) {
-    return fs::fromPosix(dir) + "\\carriers\\" + id.substr(0, 10) + "\\";
+    return dir + "\\carriers\\" + id.substr(0, 10) + "\\";
 }
 
 bool loadCarrier(tcWBotho& w, const std::string& dir, const std::string& id) {
@@ -195,14 +200,14 @@ int verbaKeygen(const Args& a) {
         return usageError("verba-keygen");
     tcWBotho w;
     if (w.mInit() != 0)
-        return 1;
+        return fail("the Verba stand-in cannot start");
     (void)fs::createFolders(carrier(a[0], a[1]));
     (void)fs::defineDrive("K:", carrier(a[0], a[1]));
     std::string sig, enc;
     int rc = w.mGenKeys("K:", 62, a[1], sig, enc, "Банк, Абонент " + a[1]);
     if (rc != 0)
         return fail("GenKeys: " + std::to_string(rc));
-    std::string base = fs::fromPosix(a[0]);
+    const std::string& base = a[0];
     if (w.mAddOpenKey(base, enc, 'E') != 0 || w.mAddOpenKey(base, sig, 'S') != 0)
         return fail("AddOpenKey failed");
     return 0;
@@ -215,13 +220,13 @@ int verbaSign(const Args& a) {
     std::string data;
     if (w.mInit() != 0 || !loadCarrier(w, a[0], a[1]) || !readFileBytes(a[2], data))
         return fail("cannot load the key or read the file");
-    w.SZBASEDIR = fs::fromPosix(a[0]);
+    w.SZBASEDIR = a[0];
     w.SZSECRETDIR = w.SZBASEDIR.str();
     w.mSignInitOnce();
     int rc = w.mSignMemEx(data, a[1]);
     if (rc != 0)
         return fail("SignMemEx: " + std::to_string(rc) + " " + tcWBotho::mGetErrorText(rc));
-    return writeFile(a[2], data) ? 0 : 1;
+    return writeFile(a[2], data) ? 0 : fail("cannot write " + a[2]);
 }
 
 int verbaCheck(const Args& a) {
@@ -230,8 +235,8 @@ int verbaCheck(const Args& a) {
     tcWBotho w;
     std::string data;
     if (w.mInit() != 0 || !readFileBytes(a[1], data))
-        return 1;
-    w.SZBASEDIR = fs::fromPosix(a[0]);
+        return fail("cannot read " + a[1]);
+    w.SZBASEDIR = a[0];
     w.SZSECRETDIR = w.SZBASEDIR.str();
     w.mSignInitOnce();
     std::vector<verba::SignCheck> r;
@@ -243,7 +248,9 @@ int verbaCheck(const Args& a) {
         std::printf("%s %d\n", c.id, c.status);
         ok = ok && c.status == 0;
     }
-    return ok ? 0 : 1;
+    if (r.empty())
+        return fail("no signature in " + a[1]);
+    return ok ? 0 : fail("a signature of " + a[1] + " is not valid");
 }
 
 int verbaEncrypt(const Args& a) {
@@ -253,7 +260,7 @@ int verbaEncrypt(const Args& a) {
     std::string from = a[1];
     if (w.mInit() != 0 || !loadCarrier(w, a[0], from))
         return fail("cannot load the sender's key");
-    w.SZBASEDIR = fs::fromPosix(a[0]);
+    w.SZBASEDIR = a[0];
     w.SZSECRETDIR = w.SZBASEDIR.str();
     w.mCryptoInitOnce();
     std::vector<std::string> keys;
@@ -263,7 +270,7 @@ int verbaEncrypt(const Args& a) {
             return fail("ExtractKey " + a[i] + ": " + std::to_string(rc));
         keys.push_back(k);
     }
-    std::string file = fs::fromPosix(a.back());
+    std::string file = a.back();
     int rc = w.mEnCryptFileEx(file, file, from.substr(0, 10), keys);
     return rc == 0 ? 0 : fail("EnCryptFileEx: " + std::to_string(rc));
 }
@@ -274,10 +281,10 @@ int verbaDecrypt(const Args& a) {
     tcWBotho w;
     if (w.mInit() != 0 || !loadCarrier(w, a[0], a[1]))
         return fail("cannot load the key");
-    w.SZBASEDIR = fs::fromPosix(a[0]);
+    w.SZBASEDIR = a[0];
     w.SZSECRETDIR = w.SZBASEDIR.str();
     w.mCryptoInitOnce();
-    std::string file = fs::fromPosix(a[2]), sender, key;
+    std::string file = a[2], sender, key;
     if (int rc = w.mGetFileSenderID(file, sender))
         return fail("GetFileSenderID: " + std::to_string(rc));
     if (int rc = w.mExtractKey(w.SZBASEDIR.view(), sender, key))

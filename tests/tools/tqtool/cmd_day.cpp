@@ -111,6 +111,8 @@ int dayLoad(const tqtool::Args& a) {
     const int32_t d = isoDate(date);
     if (ini.empty() || !d)
         return tqtool::usageError("day-load");
+    if (!tqtool::haveSettingsFile("day-load", ini))
+        return 1;
     registerAll();
     tq::cUFEBC u;
     u.INIFILE = ini;
@@ -121,9 +123,14 @@ int dayLoad(const tqtool::Args& a) {
     day.mLoadDay(d);
     report(u, dump);
     if (!refresh.empty()) {
+        // The program is a program path; its arguments go to it as the shell gave them.
+        for (std::size_t i = 1; i < refresh.size(); ++i)
+            refresh[i] = tq::cp1251ToUtf8(refresh[i]);
         const tq::proc::Result r = tq::proc::run(refresh);
         if (!r.started || r.exitCode != 0) {
-            std::fprintf(stderr, "refresh program failed\n");
+            std::fprintf(stderr, "refresh program failed (%s)\n",
+                         r.started ? ("exit " + std::to_string(r.exitCode)).c_str()
+                                   : "not started");
             return 1;
         }
         day.mSoftRefresh();
@@ -189,6 +196,8 @@ int ufebsDispatch(const tqtool::Args& a) {
     const int32_t d = isoDate(date);
     if (ini.empty() || !d || files.size() != 2)
         return tqtool::usageError("ufebs-dispatch");
+    if (!tqtool::haveSettingsFile("ufebs-dispatch", ini))
+        return 1;
     registerAll();
     tq::cUFEBC u;
     u.INIFILE = ini;
@@ -205,6 +214,11 @@ int ufebsDispatch(const tqtool::Args& a) {
     const int r = disp.mHandleInFile(q, files[1], mode, files[0]);
     out("result\t" + std::to_string(r) + "\nfile\t" + disp.SZFN + "\ntransport\t" +
         disp.SZTRANSPORTDST + "\nerror\t" + u.SZHANDLEINFILES_ERROR.str() + "\n");
+    if (r != 1)
+        std::fprintf(stderr, "ufebs-dispatch: %s was not filed (result %d)%s%s\n",
+                     tqtool::shown(files[0]).c_str(), r,
+                     u.SZHANDLEINFILES_ERROR.empty() ? "" : ": ",
+                     tqtool::shown(u.SZHANDLEINFILES_ERROR.view()).c_str());
     return r == 1 ? 0 : 2;
 }
 

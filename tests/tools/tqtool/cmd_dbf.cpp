@@ -105,7 +105,7 @@ int dump(const tqtool::Args& a) {
     tq::Queue<tq::tqDBFStruct> st;
     int n = tq::dbfReadStructure(file, st);
     if (n < 0) {
-        std::fprintf(stderr, "dbf-dump: cannot read %s (%d)\n", file.c_str(), n);
+        std::fprintf(stderr, "dbf-dump: cannot read %s (%d)\n", tqtool::shown(file).c_str(), n);
         return 1;
     }
     // The reader gives the block numbers of memo columns as their text when the memo file is
@@ -123,7 +123,7 @@ int dump(const tqtool::Args& a) {
             found = found || tq::dbfio::exists(base + ext);
         if (!found) {
             std::fprintf(stderr, "dbf-dump: %s has memo columns but no memo file (.fpt or .dbt)\n",
-                         file.c_str());
+                         tqtool::shown(file).c_str());
             return 1;
         }
     }
@@ -165,7 +165,7 @@ int fromCsv(const tqtool::Args& a) {
         return tqtool::usageError("dbf-from-csv");
     std::string text;
     if (!tqtool::readFileBytes(a[0], text)) {
-        std::fprintf(stderr, "dbf-from-csv: cannot read %s\n", a[0].c_str());
+        std::fprintf(stderr, "dbf-from-csv: cannot read %s\n", tqtool::shown(a[0]).c_str());
         return 1;
     }
     auto rows = parseCsv(text);

@@ -33,6 +33,8 @@ int expandCmd(const Args& a) {
         else
             return usageError("expand");
     }
+    if (!ini.empty() && !haveSettingsFile("expand", ini))
+        return 1;
     tq::cEXD e;
     if (!ini.empty())
         e.INIFILE = ini;

@@ -10,6 +10,7 @@
 #include "common/misc.h"
 #include "common/tcio.h"
 #include "platform/clock.h"
+#include "platform/fs.h"
 #include "platform/ini.h"
 
 #include <cstdio>
@@ -22,8 +23,12 @@ int iniCmd(const tqtool::Args& a) {
         tqtool::writeOut(tq::ini::getString(a[1], a[2], a[3], a.size() == 5 ? a[4] : "") + "\n");
         return 0;
     }
-    if (a.size() == 5 && a[0] == "put")
-        return tq::ini::putString(a[1], a[2], a[3], a[4]) ? 0 : 1;
+    if (a.size() == 5 && a[0] == "put") {
+        if (tq::ini::putString(a[1], a[2], a[3], a[4]))
+            return 0;
+        std::fprintf(stderr, "ini: cannot write %s\n", tqtool::shown(a[1]).c_str());
+        return 1;
+    }
     return tqtool::usageError("ini");
 }
 
@@ -36,6 +41,11 @@ std::string two(int v) {
 int dirCmd(const tqtool::Args& a) {
     if (a.size() < 2 || a.size() > 3 || (a.size() == 3 && a[2] != "this"))
         return tqtool::usageError("dir");
+    // The listing of a folder that is not there is empty; the tool does not pass it for one.
+    if (!tq::fs::isDir(a[0])) {
+        std::fprintf(stderr, "dir: no folder %s\n", tqtool::shown(a[0]).c_str());
+        return 1;
+    }
     tq::tcIO io;
     io.mInit();
     tq::Queue<tq::tqFiles> q;

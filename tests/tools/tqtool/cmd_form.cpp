@@ -1,16 +1,15 @@
 // Form runs: a form of the journal run to its end without its window.
-#include "shell/program.h"
 #include "tool.h"
 
 #include "exchange/core/exd.h"
+#include "exchange/core/exd_journal.h"
+#include "exchange/core/exd_main_locals.h"
 #include "exchange/engine/form/form_runner.h"
-#include "exchange/engine/form/run_settings.h"
 #include "platform/clock.h"
-#include "platform/fs.h"
+#include "program_exchange.h"
 
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 
 namespace tqtool {
 namespace {
@@ -41,13 +40,17 @@ int runForm(const Args& a) {
             (day = tq::dateFromYmd(y, m, d)) == 0)
             return usageError("run-form");
     }
-    std::filesystem::path p = std::filesystem::absolute(ini);
-    tq::fs::setStartFolder(p.parent_path().string() + "/");
-    tq::fs::setSettingsFile(tq::fs::fromPosix(p.string()));
-    auto exd = std::make_unique<tq::cEXD>();
-    exd->INIFILE = tq::fs::fromPosix(p.string());
-    tq::assembleExchangeEngine(*exd);
-    tq::loadRunSettings(*exd);
+    auto exd = programExchange("run-form", ini);
+    if (!exd)
+        return 1;
+    // As the program has the object when it runs a form: prepared by the exchange main
+    // window (whose timer runs the automatic forms), settings loaded, journal open.
+    tq::ExdMainLocals::prepareExchange(*exd);
+    exd->mLoadSettings();
+    if (exd->journal().mOpenFiles() != 1) {
+        std::fprintf(stderr, "run-form: the journal cannot be opened\n");
+        return 1;
+    }
     tq::Queue<tq::tqRunMsg> trace;
     int rc = tq::FormRunner::mRunFormAuto(*exd, form, day, &trace);
     for (const tq::tqRunMsg& m : trace) {
@@ -60,6 +63,8 @@ int runForm(const Args& a) {
     }
     if (rc == 2)
         std::fprintf(stderr, "run-form: no form %d\n", form);
+    else if (rc != 0)
+        std::fprintf(stderr, "run-form: the run of form %d failed (see its trace)\n", form);
     return rc;
 }
 

@@ -5,14 +5,12 @@
 #include "exchange/core/exd.h"
 #include "exchange/core/exd_engine.h"
 #include "exchange/core/exd_journal.h"
+#include "exchange/core/exd_main_locals.h"
 #include "exchange/core/exd_receipt_lists.h"
-#include "exchange/engine/form/run_settings.h"
-#include "platform/fs.h"
 #include "platform/text_trim.h"
-#include "shell/program.h"
+#include "program_exchange.h"
 
 #include <cstdio>
-#include <filesystem>
 
 namespace tqtool {
 namespace {
@@ -30,14 +28,15 @@ int intake(const Args& a) {
     }
     if (ini.empty())
         return usageError("intake");
-    std::filesystem::path p = std::filesystem::absolute(ini);
-    tq::fs::setStartFolder(p.parent_path().string() + "/");
-    tq::fs::setSettingsFile(tq::fs::fromPosix(p.string()));
-    auto exd = std::make_unique<tq::cEXD>();
-    exd->INIFILE = tq::fs::fromPosix(p.string());
-    tq::assembleExchange(*exd);
-    tq::loadRunSettings(*exd);
-    if (exd->journal().mOpenFiles() != 1) {
+    auto exd = programExchange("intake", ini);
+    if (!exd)
+        return 1;
+    // As the exchange main window does before its first receipt pass: the object prepared as
+    // the window prepares it, the settings and tools checked, the journal opened.
+    tq::ExdMainLocals locals(*exd);
+    tq::ExdMainLocals::prepareExchange(*exd);
+    exd->mCheckTools();
+    if (locals.openJournal() != 0) {
         std::fprintf(stderr, "intake: the journal cannot be opened\n");
         return 2;
     }

@@ -1,33 +1,19 @@
 // Journal subcommands: a journal in a folder of its own (the folder is the data folder; the
-// settings and secrets files are looked for in it too).
+// settings and secrets files are looked for in it too). Every verb works on the journal the
+// program would open with those settings: DIR/<registration number><branch number>/.
 #include "tool.h"
 
 #include "exchange/core/exd.h"
 #include "exchange/core/exd_journal.h"
 #include "exchange/settings/exd_io.h"
-#include "platform/fs.h"
 #include "platform/isam/isam_file.h"
-#include "shell/program.h"
+#include "program_exchange.h"
 
 #include <cstdlib>
 #include <iostream>
 
 namespace tqtool {
 namespace {
-
-std::unique_ptr<tq::cEXD> journalIn(const std::string& dir) {
-    auto e = std::make_unique<tq::cEXD>();
-    std::string d = dir;
-    if (d.empty() || d.back() != '/')
-        d += '/';
-    // The exchange log of the calls goes into the journal's folder, not where the tool ran.
-    tq::fs::setStartFolder(d);
-    e->INIFILE = d + "TQ_EXD.ini";
-    e->SZPATH = d;
-    tq::assembleExchange(*e);
-    e->mInit();
-    return e;
-}
 
 int fileByTable(const std::string& name) {
     for (int i = 0; i < tq::jfCount; ++i) {
@@ -42,9 +28,14 @@ int journalCmd(const Args& a) {
     if (a.size() < 2)
         return usageError("journal");
     const std::string& verb = a[0];
-    auto e = journalIn(a[1]);
+    auto e = journalExchange(a[1]);
+    auto failed = [&](const std::string& what) {
+        std::fprintf(stderr, "journal %s: %s (%s)\n", verb.c_str(), shown(what).c_str(),
+                     shown(e->journal().mJournalFolder()).c_str());
+        return 1;
+    };
     if (verb == "init")
-        return e->journal().mOpenFiles() == 1 ? 0 : 1;
+        return e->journal().mOpenFiles() == 1 ? 0 : failed("the journal cannot be opened");
     if (verb == "add-sent") {
         // journal add-sent DIR OKUD RNKO DTMO DTMF [CTRLSUM [ID_LIST]]
         if (a.size() < 6)
@@ -53,7 +44,7 @@ int journalCmd(const Args& a) {
         int32_t list = a.size() > 7 ? std::atoi(a[7].c_str()) : 1;
         int32_t id = e->journal().mAdd_EXDSent_Short(list, sum, 0, "", a[5], a[4], a[3], a[2]);
         if (id == 0)
-            return 1;
+            return failed("the sent record was not added");
         std::cout << id << "\n";
         return 0;
     }
@@ -63,29 +54,29 @@ int journalCmd(const Args& a) {
         // DIR/imp/.
         if (a.size() != 3)
             return usageError("journal");
-        e->mLoadSettings();
         auto& io = *static_cast<tq::cEXD_IO*>(e->service<tq::ExdIoService>());
-        io.SZFOLDER = a[1];
+        io.SZFOLDER = programPath(a[1]);
         if (io.mPrepareFolders() != 0)
-            return 1;
+            return failed("the folders Exp and imp cannot be made in " + a[1]);
         std::vector<int> lists;
         for (int l = 0; l < tq::cEXD_IO::ioCount; ++l)
             if (a[2] == "all" || a[2] == tq::cEXD_IO::mListTitle(l) ||
                 a[2] == tq::cEXD_IO::mExportFileName(l))
                 lists.push_back(l);
         if (lists.empty()) {
-            std::fprintf(stderr, "no such list: %s\n", a[2].c_str());
+            std::fprintf(stderr, "no such list: %s\n", shown(a[2]).c_str());
             return 2;
         }
         for (int l : lists) {
+            const std::string title = tq::cEXD_IO::mListTitle(l);
             if (verb == "export") {
                 if (io.mFillList(l) != 0 || io.mExportList(l) != 0)
-                    return 1;
+                    return failed(title + " was not exported");
                 std::cout << tq::cEXD_IO::mExportFileName(l) << "\n";
                 continue;
             }
             if (io.mImportList(l, false) != 0)
-                return 1;
+                return failed(title + " was not imported");
             std::cout << tq::cEXD_IO::mListTitle(l) << "\t" << io.LLOADED << "\t" << io.LSKIPPED
                       << "\n";
         }
@@ -96,18 +87,18 @@ int journalCmd(const Args& a) {
             return usageError("journal");
         int file = fileByTable(a[2]);
         if (file < 0) {
-            std::fprintf(stderr, "no such table: %s\n", a[2].c_str());
+            std::fprintf(stderr, "no such table: %s\n", shown(a[2]).c_str());
             return 2;
         }
         if (verb == "make-v1") {
             // An empty file of the table in its older layout, as older installations left it.
-            return e->journal().mCreateOlderFile(file) ? 0 : 1;
+            return e->journal().mCreateOlderFile(file) ? 0 : failed("the older file was not made");
         }
         if (e->journal().mOpenFile(file) != 0 && e->journal().mOpenFiles() == 0)
-            return 1;
+            return failed("the journal cannot be opened");
         tq::isam::IsamFile* f = e->journal().file(file);
         if (!f)
-            return 1;
+            return failed(std::string(a[2]) + " cannot be opened");
         const tq::RecordDesc& d = *f->table().record;
         std::vector<char> rec(d.cppSize);
         f->setStart(0);
@@ -121,7 +112,7 @@ int journalCmd(const Args& a) {
             out += "\n";
         }
         if (f->errorCode() != tq::isam::RecordNotAvailable)
-            return 1;
+            return failed(a[2] + " cannot be read: " + f->errorText());
         writeOut(out);
         return 0;
     }
@@ -134,7 +125,10 @@ int logCmd(const Args& a) {
     tq::cEXD e;
     e.mInit();
     e.mLog(a[0], 1);
-    return e.HLOG ? 0 : 1;
+    if (e.HLOG)
+        return 0;
+    std::fprintf(stderr, "log: the exchange log cannot be written\n");
+    return 1;
 }
 
 Register journalReg{"journal",

@@ -13,7 +13,7 @@ int describe(const tqtool::Args& a) {
         return tqtool::usageError("describe");
     const tq::RecordDesc* desc = tqtool::recordByName(a[0]);
     if (!desc) {
-        std::fprintf(stderr, "describe: unknown record %s\n", a[0].c_str());
+        std::fprintf(stderr, "describe: unknown record %s\n", tqtool::shown(a[0]).c_str());
         return 1;
     }
     tq::cGRP grp;
@@ -27,6 +27,7 @@ int describe(const tqtool::Args& a) {
     return 0;
 }
 
-tqtool::Register r{"describe", "describe RECORD   (id, kind, size, offset, label per field)", describe};
+tqtool::Register r{"describe", "describe RECORD   (id, kind, size, offset, label per field)",
+                   describe};
 
 } // namespace

@@ -72,7 +72,7 @@ int mailSend(const tqtool::Args& a) {
             user = a[++i];
         else if (a[i] == "--body" && i + 1 < a.size()) {
             if (!tqtool::readFileBytes(a[++i], body)) {
-                std::fprintf(stderr, "mail-send: cannot read %s\n", a[i].c_str());
+                std::fprintf(stderr, "mail-send: cannot read %s\n", tqtool::shown(a[i]).c_str());
                 return 1;
             }
         } else if (a[i] == "--attach" && i + 1 < a.size())
@@ -88,7 +88,7 @@ int mailSend(const tqtool::Args& a) {
     auto m = std::make_unique<tq::gSendMail>();
     m->SZFROM = pos[0];
     m->SZRECIPIENTS = pos[1];
-    m->SZSUBJECT = tq::utf8ToCp1251(pos[2]);
+    m->SZSUBJECT = pos[2];
     m->SZBODY = body; // CP1251 bytes as they are in the file
     m->SZSMTPSERVER = host;
     m->SZSMTPPORT = port;
@@ -100,15 +100,15 @@ int mailSend(const tqtool::Args& a) {
         tq::gMailAttachment* at = nullptr;
         if (i == 0) {
             m->FATTACHFROMFILE = 1;
-            m->SZATTACHFN_FULL = tq::utf8ToCp1251(attach[i]);
-            m->SZATTACHFN = tq::utf8ToCp1251(baseName(attach[i]));
+            m->SZATTACHFN_FULL = attach[i];
+            m->SZATTACHFN = baseName(attach[i]);
             m->SZFILETYPE = "application/octet-stream";
             continue;
         }
         at = &m->GEXTFILES[i - 1];
         at->FATTACHFROMFILE = 1;
-        at->SZATTACHFN_FULL = tq::utf8ToCp1251(attach[i]);
-        at->SZATTACHFN = tq::utf8ToCp1251(baseName(attach[i]));
+        at->SZATTACHFN_FULL = attach[i];
+        at->SZATTACHFN = baseName(attach[i]);
         at->SZFILETYPE = "application/octet-stream";
         m->LCOUNTEXTFILES = static_cast<int32_t>(i);
     }
@@ -235,8 +235,10 @@ int pop3List(const tqtool::Args& a) {
         return tqtool::usageError("pop3-list");
     std::string password = passwordFromStdin();
     tq::cWS ws;
-    if (ws.mStartUp() != 0)
+    if (ws.mStartUp() != 0) {
+        std::fprintf(stderr, "pop3-list: the socket layer cannot start\n");
         return 1;
+    }
     Pop3 p(ws);
     std::string r;
     auto fail = [&](const char* what) {

@@ -75,6 +75,8 @@ int rnpSend(const tqtool::Args& a) {
     const int32_t d = tq::edParseDate(date);
     if (ini.empty() || !d || file.empty() || ticks < 0 || (answer != "yes" && answer != "no"))
         return tqtool::usageError("rnp-send");
+    if (!tqtool::haveSettingsFile("rnp-send", ini))
+        return 1;
     tq::assembleUfebs();
     tq::FixedClock clock(tq::epochFromLocal(d, tq::clockFromHms(10, 0, 0)));
     tq::setClock(&clock);
@@ -105,12 +107,21 @@ int rnpSend(const tqtool::Args& a) {
     tq::setRnpWindows(previous);
     tq::setUi(previousUi);
     tq::setClock(nullptr);
-    if (!runs || x.result() != 0)
+    if (!runs || x.result() != 0) {
+        std::fprintf(stderr, "rnp-send: the register was %s (see the log)\n",
+                     runs ? "refused" : "not opened");
         return 2;
-    if (x.STATUS == 5)
+    }
+    if (x.STATUS == 5) {
+        std::fprintf(stderr, "rnp-send: the processing centre refused the register\n");
         return 3;
+    }
     // A window whose timer stopped before the answers came was interrupted.
-    return x.timer() == 0 && x.STATUS < 4 ? 2 : 0;
+    if (x.timer() == 0 && x.STATUS < 4) {
+        std::fprintf(stderr, "rnp-send: the sending stopped before the answers came\n");
+        return 2;
+    }
+    return 0;
 }
 
 tqtool::Register r{"rnp-send",

@@ -13,8 +13,6 @@
 #include "platform/fs.h"
 
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <vector>
 
 namespace tqtool {
@@ -24,13 +22,12 @@ namespace {
 using namespace tq;
 
 bool writeFile(const std::string& path, const std::string& bytes) {
-    std::ofstream f(path, std::ios::binary);
-    f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    return static_cast<bool>(f);
+    return writeFileBytes(path, bytes);
 }
 
+// `what` is program text (it may hold a path argument).
 int fail(const std::string& what) {
-    std::fprintf(stderr, "%s\n", what.c_str());
+    std::fprintf(stderr, "%s\n", shown(what).c_str());
     return 1;
 }
 
@@ -41,7 +38,7 @@ struct Session {
     cSPKI1* s = nullptr;
 
     bool open(const std::string& folder) {
-        std::string pse = fs::fromPosix(std::filesystem::absolute(folder).string());
+        std::string pse = programPath(folder);
         (void)fs::createFolders(pse + "\\store");
         if (!exd.mGetContext(ctx, pse + "\\local.pse", pse + "\\store\\local.gdbm",
                              cEXD_Signatura::kNoLdap))
@@ -141,7 +138,7 @@ int vcertEncrypt(const Args& a) {
             return fail("not a certificate: " + a[i]);
         spki::ImportParam ip;
         ip.FLAG = spki::kImportCert;
-        std::string file = fs::fromPosix(a[i]);
+        const std::string& file = a[i];
         rc = ss.s->mVCERT_ImportFile(ss.ctx, &ip, file.c_str());
         if (rc != 0)
             break;

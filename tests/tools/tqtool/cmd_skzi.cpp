@@ -28,20 +28,23 @@ std::string date(int32_t d) {
 int skzi(const Args& a) {
     if (a.size() < 2 || a.size() > 3 || a[0] != "list")
         return usageError("skzi");
-    std::string dir = fs::fromPosix(a[1]);
+    const std::string& dir = a[1];
     if (!fs::isDir(dir)) {
-        std::fprintf(stderr, "skzi: no folder %s\n", a[1].c_str());
+        std::fprintf(stderr, "skzi: no folder %s\n", shown(a[1]).c_str());
         return 1;
     }
     cSKZI_DB db;
     db.SZPATH = dir;
     if (a.size() == 3)
-        db.SZSECRETSFILE = fs::fromPosix(a[2]);
+        db.SZSECRETSFILE = a[2];
     db.mInit();
     db.mOpenFiles();
     if (!(db.FOPENED_ACT && db.FOPENED_PRODUCT && db.FOPENED_CLIENT && db.FOPENED_SN &&
-          db.FOPENED_STATUS))
+          db.FOPENED_STATUS)) {
+        std::fprintf(stderr, "skzi: the register's files in %s cannot be opened\n",
+                     shown(a[1]).c_str());
         return 1;
+    }
     std::string out;
     Queue<ZN_SKZIProduct> products;
     db.mListProduct(products, 0);

@@ -165,14 +165,17 @@ int testServer(const tqtool::Args& a) {
     std::string password;
     if (!passwordFile.empty()) {
         if (!tqtool::readFileBytes(passwordFile, password)) {
-            std::fprintf(stderr, "test-server: cannot read %s\n", passwordFile.c_str());
+            std::fprintf(stderr, "test-server: cannot read %s\n",
+                         tqtool::shown(passwordFile).c_str());
             return 1;
         }
         password = firstLine(password);
     }
     tq::cSVK svk;
-    if (svk.mInit() != 0)
+    if (svk.mInit() != 0) {
+        std::fprintf(stderr, "test-server: the client cannot start\n");
         return 1;
+    }
     svk.SZTEST_USER = user;
     svk.SZTEST_PASS = password;
     if (!realm.empty())
@@ -207,8 +210,10 @@ int ifaces(const tqtool::Args& a) {
         return tqtool::usageError("ifaces");
     tq::cMIB mib;
     std::vector<std::string> list;
-    if (mib.mGetInterfaces(list) != 0)
+    if (int rc = mib.mGetInterfaces(list)) {
+        std::fprintf(stderr, "ifaces: the interface table cannot be read (%d)\n", rc);
         return 1;
+    }
     for (const auto& s : list)
         std::printf("%s\n", s.c_str());
     return 0;

@@ -70,7 +70,7 @@ bool start(cSVK& svk, Options& o) {
     }
     svk.SZBIC = o.bic;
     if (!o.profiles.empty())
-        svk.SZSPKI_PROFILES2 = fs::fromPosix(o.profiles);
+        svk.SZSPKI_PROFILES2 = o.profiles;
     svk.mLoadProfiles(0);
     if (o.profile == 0 && svk.profiles().get(1))
         o.profile = svk.profiles()[1].ID;
@@ -87,7 +87,7 @@ int envelopeWrite(const Args& a) {
         return usageError("envelope-write");
     std::string msg;
     if (!readFileBytes(o.file, msg)) {
-        std::fprintf(stderr, "cannot read %s\n", o.file.c_str());
+        std::fprintf(stderr, "cannot read %s\n", shown(o.file).c_str());
         return 1;
     }
     cSVK svk;
@@ -123,8 +123,8 @@ int envelopeWrite(const Args& a) {
         std::fprintf(stderr, "no envelope (%d)\n", rc);
         return 1;
     }
-    if (!fs::writeAtomic(fs::fromPosix(o.rest[0]), env).ok()) {
-        std::fprintf(stderr, "cannot write %s\n", o.rest[0].c_str());
+    if (!fs::writeAtomic(o.rest[0], env).ok()) {
+        std::fprintf(stderr, "cannot write %s\n", shown(o.rest[0]).c_str());
         return 1;
     }
     return 0;
@@ -138,7 +138,7 @@ int envelopeRead(const Args& a) {
     if (!start(svk, o))
         return 1;
     cSVK::IncomingObject obj;
-    int rc = svk.mObjectFromFile2Buff(fs::fromPosix(o.rest[0]), o.profile, obj);
+    int rc = svk.mObjectFromFile2Buff(o.rest[0], o.profile, obj);
     if (obj.header) {
         const GMESSAGEINFO& m = obj.header->ENV.GHEADER.GMESSAGEINFO_;
         const GACKNOWLEDGEMENTINFO& k = obj.header->ENV.GHEADER.GACKNOWLEDGEMENTINFO_;

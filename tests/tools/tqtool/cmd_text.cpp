@@ -30,11 +30,11 @@ int crc32(const tqtool::Args& a) {
         return tqtool::usageError("crc32");
     std::string data;
     if (!tqtool::readFileBytes(a.back(), data)) {
-        std::fprintf(stderr, "crc32: cannot read %s\n", a.back().c_str());
+        std::fprintf(stderr, "crc32: cannot read %s\n", tqtool::shown(a.back()).c_str());
         return 1;
     }
     if (data.size() > std::numeric_limits<uint32_t>::max()) {
-        std::fprintf(stderr, "crc32: %s is larger than 4 GB\n", a.back().c_str());
+        std::fprintf(stderr, "crc32: %s is larger than 4 GB\n", tqtool::shown(a.back()).c_str());
         return 1;
     }
     auto n = static_cast<uint32_t>(data.size());

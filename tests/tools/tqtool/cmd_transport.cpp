@@ -67,6 +67,8 @@ int msgList(const tqtool::Args& a) {
 int conns(const tqtool::Args& a) {
     if (a.size() != 1)
         return tqtool::usageError("ufebs-conns");
+    if (!tqtool::haveSettingsFile("ufebs-conns", a[0]))
+        return 1;
     std::string s;
     for (const tq::tqAstraConnection& c : tq::AstraConnections::list(a[0]))
         s += "conn\t" + c.SZSTR.str() + "\t" + c.SZCHANNELTYPE.str() + "\t" +
@@ -97,6 +99,8 @@ int inFile(const tqtool::Args& a) {
     const int32_t d = tq::edParseDate(date);
     if (ini.empty() || !d || file.empty() || (mode != 1 && mode != 3))
         return tqtool::usageError("ufebs-infile");
+    if (!tqtool::haveSettingsFile("ufebs-infile", ini))
+        return 1;
     tq::assembleUfebs(); // route "2" through the transport-server client, as in the program
     tq::cUFEBC u;
     u.INIFILE = ini;
@@ -111,6 +115,10 @@ int inFile(const tqtool::Args& a) {
     const int r = t.mProcessInFile(file, mode);
     out("result\t" + std::to_string(r) + "\nfile\t" + t.SZFN + "\ntransport\t" + t.SZTRANSPORTDST +
         "\nerror\t" + u.SZHANDLEINFILES_ERROR.str() + "\n");
+    if (r != 1)
+        std::fprintf(stderr, "ufebs-infile: %s was not filed (result %d)%s%s\n",
+                     tqtool::shown(file).c_str(), r, u.SZHANDLEINFILES_ERROR.empty() ? "" : ": ",
+                     tqtool::shown(u.SZHANDLEINFILES_ERROR.view()).c_str());
     return r == 1 ? 0 : 2;
 }
 
@@ -130,6 +138,8 @@ int batch(const tqtool::Args& a) {
     const int32_t d = tq::edParseDate(date);
     if (ini.empty() || !d || a.size() % 2 != 0)
         return tqtool::usageError("ufebs-batch");
+    if (!tqtool::haveSettingsFile("ufebs-batch", ini))
+        return 1;
     tq::assembleUfebs();
     tq::cUFEBC u;
     u.INIFILE = ini;
@@ -144,6 +154,7 @@ int batch(const tqtool::Args& a) {
     const int scan = tq::TransportFiles(u).mScanMailBox(outgoing, incoming);
     if (scan != 0) {
         out("scan\t" + std::to_string(scan) + "\n");
+        std::fprintf(stderr, "ufebs-batch: the mailbox cannot be scanned (%d)\n", scan);
         return 2;
     }
     u.FHANDLEINFILES_SILENT = 1;
@@ -165,6 +176,8 @@ int batch(const tqtool::Args& a) {
         s += "file\t" + f.NAME.str() + "\t" + std::to_string(r) + "\t" + f.SZDESC.str() + "\n";
     }
     out(s);
+    if (failed)
+        std::fprintf(stderr, "ufebs-batch: a received file was not filed (see its line)\n");
     return failed ? 2 : 0;
 }
 

@@ -38,7 +38,7 @@ struct Parsed {
 
 bool parseFile(tq::cUFEBC& u, const std::string& file, Parsed& p) {
     if (!tq::fs::exists(file)) {
-        std::fprintf(stderr, "cannot read %s\n", file.c_str());
+        std::fprintf(stderr, "cannot read %s\n", tqtool::shown(file).c_str());
         return false;
     }
     u.mInit();
@@ -132,7 +132,7 @@ int ufebsWrite(const tqtool::Args& a) {
     tq::cUFEBC u;
     Parsed p;
     if (!parseFile(u, in, p) || p.items.empty() || p.failures) {
-        std::fprintf(stderr, "ufebs-write: no message read from %s\n", in.c_str());
+        std::fprintf(stderr, "ufebs-write: no message read from %s\n", tqtool::shown(in).c_str());
         return 1;
     }
     if (p.packetPos) {
@@ -140,7 +140,11 @@ int ufebsWrite(const tqtool::Args& a) {
         tq::edReadAttrs(u, tq::tPacketEPDHeader(), &head, p.q, p.packetPos);
         tq::cEDPacket packet;
         packet.mInit(&u);
-        return packet.mPacketEPD_2_XML(outFile, head, p.items) == 1 ? 0 : 1;
+        if (packet.mPacketEPD_2_XML(outFile, head, p.items) == 1)
+            return 0;
+        std::fprintf(stderr, "ufebs-write: the packet was not written to %s\n",
+                     tqtool::shown(outFile).c_str());
+        return 1;
     }
     std::string text;
     for (const tq::EdAny& item : p.items) {
@@ -151,7 +155,10 @@ int ufebsWrite(const tqtool::Args& a) {
         }
         text += one;
     }
-    return tq::fs::writeAtomic(outFile, text) ? 0 : 1;
+    if (tq::fs::writeAtomic(outFile, text))
+        return 0;
+    std::fprintf(stderr, "ufebs-write: cannot write %s\n", tqtool::shown(outFile).c_str());
+    return 1;
 }
 
 int ufebsTypes(const tqtool::Args& a) {
@@ -179,12 +186,12 @@ int ufebsMask(const tqtool::Args& a) {
         return tqtool::usageError("ufebs-mask");
     const int32_t date = tq::edParseDate(a[1]);
     if (!date) {
-        std::fprintf(stderr, "ufebs-mask: not a date: %s\n", a[1].c_str());
+        std::fprintf(stderr, "ufebs-mask: not a date: %s\n", tqtool::shown(a[1]).c_str());
         return 1;
     }
     tq::cUFEBC u;
     std::string out;
-    const std::string mask = tq::utf8ToCp1251(a[0]);
+    const std::string& mask = a[0];
     if (a[2] == "--any")
         u.mMaskPathAnyRace(mask, date, out);
     else
@@ -211,14 +218,14 @@ int ufebsBankdir(const tqtool::Args& a) {
     if (a.empty() || a.size() > 2)
         return tqtool::usageError("ufebs-bankdir");
     if (!tq::fs::exists(a[0])) {
-        std::fprintf(stderr, "ufebs-bankdir: cannot read %s\n", a[0].c_str());
+        std::fprintf(stderr, "ufebs-bankdir: cannot read %s\n", tqtool::shown(a[0]).c_str());
         return 1;
     }
     tq::cUFEBC u;
     u.mInit();
     u.SZBANKRF = a[0];
     if (u.mLoadBankRF(1) != 0 || u.PQBANKRF->empty()) {
-        std::fprintf(stderr, "ufebs-bankdir: no bank read from %s\n", a[0].c_str());
+        std::fprintf(stderr, "ufebs-bankdir: no bank read from %s\n", tqtool::shown(a[0]).c_str());
         return 1;
     }
     std::string out;
@@ -259,7 +266,7 @@ int ufebsIni(const tqtool::Args& a) {
     if (file.empty())
         return tqtool::usageError("ufebs-ini");
     tq::cUFEBC u;
-    u.INIFILE = tq::utf8ToCp1251(file);
+    u.INIFILE = file;
     u.FSVK_TEST = test ? 1 : 0;
     u.mReadWriteINI(0);
     const std::pair<const char*, std::string> rows[] = {
@@ -309,7 +316,7 @@ int ufebsIni(const tqtool::Args& a) {
         out += std::string(k) + "=" + v + "\n";
     tqtool::writeOut(tq::cp1251ToUtf8(out));
     if (write && u.mReadWriteINI(1) != 0) {
-        std::fprintf(stderr, "ufebs-ini: cannot write %s\n", file.c_str());
+        std::fprintf(stderr, "ufebs-ini: cannot write %s\n", tqtool::shown(file).c_str());
         return 1;
     }
     return 0;

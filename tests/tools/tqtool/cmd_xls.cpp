@@ -57,7 +57,8 @@ std::string numberText(double d) {
     return b;
 }
 
-int32_t dumpCell(int32_t op, int32_t a, int32_t b, const tq::XlsValue& v, void* user, int32_t kind) {
+int32_t dumpCell(int32_t op, int32_t a, int32_t b, const tq::XlsValue& v, void* user,
+                 int32_t kind) {
     auto* d = static_cast<Dump*>(user);
     if (op == 6)
         return (a == 1 || v.text == "Workbook" || v.text == "Book") ? 1 : 0;
@@ -69,10 +70,18 @@ int32_t dumpCell(int32_t op, int32_t a, int32_t b, const tq::XlsValue& v, void* 
         std::string t;
         switch (kind) {
         case tq::XlsKindNumber:
-        case tq::XlsKindDate: t = numberText(v.real); break;
-        case tq::XlsKindBool: t = v.byte ? "TRUE" : "FALSE"; break;
-        case tq::XlsKindUShort: t = std::to_string(v.ushort); break;
-        default: t = std::string(v.text); break;
+        case tq::XlsKindDate:
+            t = numberText(v.real);
+            break;
+        case tq::XlsKindBool:
+            t = v.byte ? "TRUE" : "FALSE";
+            break;
+        case tq::XlsKindUShort:
+            t = std::to_string(v.ushort);
+            break;
+        default:
+            t = std::string(v.text);
+            break;
         }
         d->cells[{a, b}] = t;
     }
@@ -86,6 +95,9 @@ int xlsDump(const tqtool::Args& a) {
     int32_t rc = tq::xlRun::iReadXLS(a[0], dumpCell, &d, 0);
     d.flush();
     tqtool::writeOut(d.out);
+    if (rc != 0)
+        std::fprintf(stderr, "xls-dump: %s is not a readable workbook (%d)\n",
+                     tqtool::shown(a[0]).c_str(), rc);
     return rc == 0 ? 0 : 1;
 }
 
@@ -132,13 +144,16 @@ int xlsFromCsv(const tqtool::Args& a) {
         return tqtool::usageError("xls-from-csv");
     std::string csv;
     if (!tqtool::readFileBytes(a[0], csv)) {
-        std::fprintf(stderr, "xls-from-csv: cannot read %s\n", a[0].c_str());
+        std::fprintf(stderr, "xls-from-csv: cannot read %s\n", tqtool::shown(a[0]).c_str());
         return 1;
     }
     tq::cXLS x;
     using tq::xlRun;
-    if (xlRun::iWriteXLS(&x, tq::XlsOpen, reinterpret_cast<intptr_t>(a[1].c_str()), 0, 0, 0, 0, 1, 0) != 0)
+    if (xlRun::iWriteXLS(&x, tq::XlsOpen, reinterpret_cast<intptr_t>(a[1].c_str()), 0, 0, 0, 0, 1,
+                         0) != 0) {
+        std::fprintf(stderr, "xls-from-csv: cannot create %s\n", tqtool::shown(a[1]).c_str());
         return 1;
+    }
     xlRun::iWriteXLS(&x, tq::XlsAddSheet, reinterpret_cast<intptr_t>("Sheet1"));
     xlRun::iWriteXLS(&x, tq::XlsSheet);
     auto rows = parseCsv(csv);
@@ -148,16 +163,23 @@ int xlsFromCsv(const tqtool::Args& a) {
             char* end = nullptr;
             double d = std::strtod(v.c_str(), &end);
             if (!v.empty() && end && *end == 0)
-                xlRun::iWriteXLS(&x, tq::XlsReal, static_cast<intptr_t>(c + 1), static_cast<intptr_t>(r + 1), 0, 0, 0, 0,
+                xlRun::iWriteXLS(&x, tq::XlsReal, static_cast<intptr_t>(c + 1),
+                                 static_cast<intptr_t>(r + 1), 0, 0, 0, 0,
                                  reinterpret_cast<intptr_t>(&d));
             else
-                xlRun::iWriteXLS(&x, tq::XlsString, static_cast<intptr_t>(c + 1), static_cast<intptr_t>(r + 1), 0, 0, 0,
-                                 static_cast<intptr_t>(v.size()), reinterpret_cast<intptr_t>(v.data()));
+                xlRun::iWriteXLS(
+                    &x, tq::XlsString, static_cast<intptr_t>(c + 1), static_cast<intptr_t>(r + 1),
+                    0, 0, 0, static_cast<intptr_t>(v.size()), reinterpret_cast<intptr_t>(v.data()));
         }
-    return xlRun::iWriteXLS(&x, tq::XlsClose) == 0 ? 0 : 1;
+    if (xlRun::iWriteXLS(&x, tq::XlsClose) == 0)
+        return 0;
+    std::fprintf(stderr, "xls-from-csv: the workbook %s was not written\n",
+                 tqtool::shown(a[1]).c_str());
+    return 1;
 }
 
 tqtool::Register r1{"xls-dump", "xls-dump F   (every sheet as CSV, CP1251)", xlsDump};
-tqtool::Register r2{"xls-from-csv", "xls-from-csv CSV F   (CSV in CP1251 -> one-sheet workbook)", xlsFromCsv};
+tqtool::Register r2{"xls-from-csv", "xls-from-csv CSV F   (CSV in CP1251 -> one-sheet workbook)",
+                    xlsFromCsv};
 
 } // namespace

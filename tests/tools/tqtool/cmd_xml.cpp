@@ -42,7 +42,7 @@ int xmldump(const tqtool::Args& a) {
         return tqtool::usageError("xmldump");
     // The reader gives an unreadable file an empty queue and result 0; the tool fails it.
     if (!tq::fs::exists(file)) {
-        std::fprintf(stderr, "xmldump: cannot read %s\n", file.c_str());
+        std::fprintf(stderr, "xmldump: cannot read %s\n", tqtool::shown(file).c_str());
         return 1;
     }
     tq::tqXML q;

@@ -1,12 +1,11 @@
 #include "tool.h"
 
 #include "platform/codepage.h"
-#include "platform/headless_ui.h"
+#include "platform/fs.h"
 
-#include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
-#include <iostream>
 #include <map>
 #include <sstream>
 
@@ -19,8 +18,15 @@ std::map<std::string, Command>& commands() {
     return c;
 }
 
-// Boxes of the code under test become lines on standard error.
-class StderrUi : public tq::HeadlessUi {};
+// The folder the tool was started in, taken before any subcommand moves the start folder.
+const std::filesystem::path& launchFolder() {
+    static const std::filesystem::path f = [] {
+        std::error_code ec;
+        std::filesystem::path p = std::filesystem::current_path(ec);
+        return ec ? std::filesystem::path("/") : p;
+    }();
+    return f;
+}
 
 } // namespace
 
@@ -37,14 +43,43 @@ std::string readAll(std::FILE* f) {
     return s;
 }
 
+std::string hostPath(const std::string& arg) {
+    std::filesystem::path p(tq::cp1251ToUtf8(arg));
+    if (p.is_relative())
+        p = launchFolder() / p;
+    return p.lexically_normal().string();
+}
+
+std::string programPath(const std::string& arg) {
+    return tq::fs::fromPosix(hostPath(arg));
+}
+
+std::string shown(std::string_view text) {
+    return tq::cp1251ToUtf8(text);
+}
+
+bool haveSettingsFile(const std::string& name, const std::string& ini) {
+    if (tq::fs::exists(ini) && !tq::fs::isDir(ini))
+        return true;
+    std::fprintf(stderr, "%s: no settings file %s\n", name.c_str(), shown(ini).c_str());
+    return false;
+}
+
 bool readFileBytes(const std::string& path, std::string& out) {
-    std::ifstream f(path, std::ios::binary);
+    std::ifstream f(hostPath(path), std::ios::binary);
     if (!f)
         return false;
     std::ostringstream s;
     s << f.rdbuf();
     out = s.str();
     return true;
+}
+
+bool writeFileBytes(const std::string& path, std::string_view bytes) {
+    std::ofstream f(hostPath(path), std::ios::binary | std::ios::trunc);
+    f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    f.flush();
+    return static_cast<bool>(f);
 }
 
 void writeOut(std::string_view bytes) {
@@ -73,7 +108,12 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "tqtool: unknown subcommand %s (see tqtool help)\n", argv[1]);
         return 2;
     }
-    Args args(argv + 2, argv + argc);
+    (void)launchFolder();
+    // The shell gives UTF-8; the program's code takes CP1251, converted here once for every
+    // subcommand as the program converts its own start parameters.
+    Args args;
+    for (int i = 2; i < argc; ++i)
+        args.push_back(tq::utf8ToCp1251(argv[i]));
     try {
         int rc = it->second.run(args);
         // Output that did not reach its file is a failure too.

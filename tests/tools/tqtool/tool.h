@@ -1,8 +1,13 @@
 // The test-support tool's subcommands register themselves here.
 //
 // A subcommand gets its arguments (after its name) and returns the exit code: 0 on success,
-// non-zero on failure. Message boxes go to standard error as "caption: text"; CP1251 bytes
-// go to standard output as they are.
+// non-zero on failure; a failure says why on standard error. Message boxes go to standard
+// error as "caption: text"; CP1251 bytes go to standard output as they are.
+//
+// The arguments are the program's own text: the dispatcher converts each one once from the
+// shell's UTF-8 to CP1251, as the program does with its start parameters. A path argument is
+// then a program path, handed to the program's code as it is; the helpers below give it to
+// the standard library and back to the terminal.
 #pragma once
 
 #include <cstdio>
@@ -27,8 +32,23 @@ struct Register {
     Register(std::string name, std::string usage, Handler run);
 };
 
+// A path argument as the system names it: UTF-8, absolute against the folder the tool was
+// started in (the file layer's start folder may move later, the shell's folder does not).
+std::string hostPath(const std::string& arg);
+// The same path as an absolute program path (CP1251).
+std::string programPath(const std::string& arg);
+// Program text (CP1251) as the terminal shows it, for messages.
+std::string shown(std::string_view text);
+
+// False, with the reason on standard error, when the settings file given to subcommand `name`
+// is not there: the program's code would run on its defaults, and the call would pass for a
+// run on those settings.
+bool haveSettingsFile(const std::string& name, const std::string& ini);
+
 std::string readAll(std::FILE* f);
+// Whole files named by path arguments.
 bool readFileBytes(const std::string& path, std::string& out);
+bool writeFileBytes(const std::string& path, std::string_view bytes);
 void writeOut(std::string_view bytes);
 int usageError(const std::string& name);
 

@@ -7,6 +7,7 @@
 #include "exchange/core/ui/ext_paths_window.h"
 #include "exchange/core/ui/gf_view_window.h"
 #include "exchange/core/ui/group_files_window.h"
+#include "exchange/core/ui/ini_view_window.h"
 #include "exchange/core/ui/key_select_window.h"
 #include "exchange/core/ui/kvt_inspect_window.h"
 #include "exchange/core/ui/mail_request_window.h"
@@ -25,6 +26,10 @@
 #include "platform/ui/report_render.h"
 
 #include <QCoreApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QPrinter>
 
 namespace tq {
 
@@ -68,6 +73,18 @@ public:
             return 0;
         });
     }
+    int mShowReportOn(const report::Report& r, std::string_view printer, int32_t copies) override {
+        return kit::onGuiThreadFor([&] {
+            if (kit::ReportPreview(r) != 1)
+                return 0;
+            // This print's own printer: the program's printer stays as the frame set it.
+            QPrinter p(QPrinter::HighResolution);
+            p.setPrinterName(kit::programPrinter().printerName());
+            applyPrintChoice(p, printer, copies);
+            kit::printReport(r, &p);
+            return 0;
+        });
+    }
     int mSelectKeyWindow(cEXD& exd, std::string& key, int32_t mode, int32_t kind,
                          std::string_view folder) override {
         return kit::onGuiThreadFor([&] { return keySelectWindow(exd, key, mode, kind, folder); });
@@ -93,7 +110,14 @@ public:
     int mExchangeMainWindow(cEXD& exd) override {
         int rc = 0;
         kit::onGuiThread([&] {
+            // One main window works the journal and its receipt timer: chosen again, the
+            // open one comes forward.
+            if (open_ && !open_->isClosing()) {
+                bringForward(open_);
+                return;
+            }
             auto* w = new ExchangeMainWindow(exd);
+            open_ = w;
             w->setAttribute(Qt::WA_DeleteOnClose);
             // The program ends while the window is open: the notice about waiting files.
             QObject::connect(qApp, &QCoreApplication::aboutToQuit, w, [w] { w->shutdown(); });
@@ -102,6 +126,20 @@ public:
                 rc = -1;
         });
         return rc;
+    }
+    static void bringForward(QWidget* w) {
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget())) {
+            if (sub->isMinimized())
+                sub->showNormal();
+            if (QMdiArea* area = sub->mdiArea())
+                area->setActiveSubWindow(sub);
+            sub->raise();
+        } else {
+            if (w->isMinimized())
+                w->showNormal();
+            w->raise();
+            w->activateWindow();
+        }
     }
     int mGroupFilesWindow(cEXD& exd) override {
         kit::runModal<GroupFilesWindow>(exd);
@@ -120,9 +158,16 @@ public:
         kit::runModal<Tps2TxtWindow>(exd);
         return 0;
     }
+    int mViewIniFile(cEXD& exd) override {
+        kit::runModalOnActive<IniViewWindow>(exd);
+        return 0;
+    }
     int mVBK_SendWindow(cEXD& exd, int32_t formId) override {
         return kit::onGuiThreadFor([&] { return vbkSendWindow(exd, formId); });
     }
+
+private:
+    QPointer<ExchangeMainWindow> open_;
 };
 
 } // namespace

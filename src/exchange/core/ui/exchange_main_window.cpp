@@ -111,8 +111,7 @@ tqSecondReceiptEntry secondReceiptEntry(const QKVT& k) {
 ExchangeMainWindow::ExchangeMainWindow(cEXD& exd, QWidget* parent)
     : kit::Window("Список Форм для отправки по EXD", parent), exd_(exd), locals_(exd) {
     setWindowTitle(windowTitle() + qs(" v.3.27"));
-    exd_.mInit();
-    exd_.FUSEINTERNALARJ = 1;
+    ExdMainLocals::prepareExchange(exd_);
     locals_.readDisplayMode();
     locals_.AR = exd_.FAUTOPARSE;
     locals_.AR2 = exd_.FAUTOPARSE2 && !exd_.FAUTOPARSE;
@@ -202,7 +201,9 @@ void ExchangeMainWindow::buildFormsTabs() {
     search_ = new QLineEdit(t.host());
     search_->setObjectName(u"search"_qs);
     addPrompted(t, "Поиск:", search_);
-    connect(search_, &QLineEdit::returnPressed, this,
+    // Enter moves on to the next field (the window's keyboard) and so confirms the text:
+    // the search runs when the entry is confirmed, by Enter or by leaving it changed.
+    connect(search_, &QLineEdit::editingFinished, this,
             [this] { searchFor(fromQs(search_->text())); });
     found_ = &t.list(locals_.qFound);
     found_->column("SZNAME", "Найденные", "@s60", 160).column("SZNUMFORM", "Код", "@s12", 40);
@@ -655,7 +656,8 @@ void ExchangeMainWindow::changeEvent(QEvent* e) {
     if (e->type() == QEvent::ActivationChange && isActiveWindow() && opened_ && timer_.isActive() &&
         !busy_) {
         exd_.mLog("----Gain focus-----", 1);
-        receiptsAsync(false);
+        // The folders are searched again; what was read and has not changed is kept.
+        receiptsAsync(false, false);
     }
 }
 
@@ -729,18 +731,18 @@ void ExchangeMainWindow::searchFor(std::string_view text) {
 
 // ---- Receipts and the timer -----------------------------------------------------------------
 
-void ExchangeMainWindow::receiptsAsync(bool recognise) {
+void ExchangeMainWindow::receiptsAsync(bool recognise, bool release) {
     if (busy_)
         return;
     busy_ = true;
     ExdReceiptLists* work = takeLists().release();
     workers_.run<ExdReceiptLists*>(
         "Квитанции",
-        [this, work, recognise] {
+        [this, work, recognise, release] {
             // Recognition works on the receipts collected and shown (a marked one keeps its
             // mark); a refresh would collect them anew.
             if (!recognise)
-                locals_.refreshReceipts(*work);
+                locals_.refreshReceipts(*work, release);
             else if (exd_.PCENGINE->mRunOverKVT_ThenMail(*work) == EXD_NOT_AVAILABLE)
                 cEXD::mNotAvailable("Разобрать");
             return work;

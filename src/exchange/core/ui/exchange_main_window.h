@@ -45,6 +45,9 @@ public:
     void searchFor(std::string_view text);
     // Program shutdown while the window is open: the notice about waiting files, then close.
     void shutdown();
+    // True once the window has begun to close (it is gone for good then).
+    bool isClosing() const { return closing_; }
+    QLineEdit* searchBox() const { return search_; }
 
     kit::TreeView* formTree() const { return tree_; }
     kit::ListView* formList() const { return list_; }
@@ -91,7 +94,7 @@ private:
     void redraw();
     void showForms();
     void setTransportTab();
-    void receiptsAsync(bool recognise);
+    void receiptsAsync(bool recognise, bool release = true);
     std::unique_ptr<ExdReceiptLists> takeLists();
     void afterReceipts(std::unique_ptr<ExdReceiptLists> lists);
     int32_t selectedFormId(); // the form of the shown view (in the tree: its form row)

@@ -71,9 +71,13 @@ ExtPathsWindow::ExtPathsWindow(tqFtsExt& entry, int32_t kind, std::string root, 
     }
 
     button("Да", [this] {
-        storeAll();
+        if (!storeAll())
+            return;
         for (auto* e : findChildren<kit::Entry*>())
-            e->store();
+            if (!e->store()) {
+                e->refuse();
+                return;
+            }
         entry_ = work_;
         closeWith(1);
     });

@@ -36,9 +36,11 @@ FormEditorWindow::FormEditorWindow(ExdFormEdit& edit, QWidget* parent)
     std::string codePic = exd.SZCODEFORMAT.str().empty() ? "@s12" : exd.SZCODEFORMAT.str();
 
     kit::Form& g = tab("Общее");
+    // The dialog's one set of tabs: tabs() would start another.
+    pages_ = tabs_;
     g.entry("ID", kit::field(ed_.rec, "ID"), "@n11", 40)->setReadOnly(true);
-    g.entry("Номер формы", kit::field(ed_.rec, "szNumForm"), numPic);
-    g.entry("Название", kit::field(ed_.rec, "szName"), "@s30");
+    number_ = g.entry("Номер формы", kit::field(ed_.rec, "szNumForm"), numPic);
+    name_ = g.entry("Название", kit::field(ed_.rec, "szName"), "@s30");
     g.entry("Код формы", kit::field(ed_.rec, "szCode"), codePic);
     std::vector<std::string> typeNames;
     int typeAt = -1;
@@ -65,7 +67,8 @@ FormEditorWindow::FormEditorWindow(ExdFormEdit& edit, QWidget* parent)
             d.entry("Дата, с которой отправлеяем только XML отчет", kit::field(ed_.rec, "lDate1"),
                     "@d06.");
             d.button("OK", [&d] {
-                d.storeAll();
+                if (!d.storeAll())
+                    return;
                 d.closeWith(1);
             });
             d.run();
@@ -120,7 +123,12 @@ FormEditorWindow::FormEditorWindow(ExdFormEdit& edit, QWidget* parent)
     for (int i = 0; i < 3; ++i) {
         masks[std::size_t(i)] =
             p.entry(ed_.maskPrompt[i], kit::field(ext_, maskFields[i]), "@s255");
-        masks[std::size_t(i)]->setVisible(i < ed_.masksShown);
+        // A mask the form does not use goes with its prompt.
+        bool shown = i < ed_.masksShown;
+        masks[std::size_t(i)]->setVisible(shown);
+        for (QLabel* l : p.host()->findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
+            if (l->text() == qs(ed_.maskPrompt[i]))
+                l->setVisible(shown);
     }
     p.button(
          "Заполнить по умолчанию",
@@ -138,7 +146,7 @@ FormEditorWindow::FormEditorWindow(ExdFormEdit& edit, QWidget* parent)
          "Если поле пустое, заполнить по умолчанию")
         ->setVisible(ed_.showFillDefaults);
     flagCheck(p, 9, "Не создавать Уведомления Uv")->setVisible(ed_.showFL09);
-    tabs()->setTabVisible(1, ed_.masksShown > 0);
+    pages_->setTabVisible(1, ed_.masksShown > 0);
 
     kit::Form& x = tab("Расширенные");
     extSave_ = x.text("Дополнительное сохранение:");
@@ -184,7 +192,7 @@ FormEditorWindow::FormEditorWindow(ExdFormEdit& edit, QWidget* parent)
     m.lookup([] { cEXD::mNotAvailable("Список почтовых серверов"); });
     m.entry("Получатели (через ,)", kit::field(ext_, "SZMAILTO"), "@s250");
     m.button("Тест", [] { cEXD::mNotAvailable("Тест"); });
-    tabs()->setTabVisible(3, ed_.showMailTab);
+    pages_->setTabVisible(3, ed_.showMailTab);
 
     button("Да", [this] { accept(); });
     button("Отказ", [this] { closeWith(0); });
@@ -193,7 +201,7 @@ FormEditorWindow::FormEditorWindow(ExdFormEdit& edit, QWidget* parent)
 
     applyType();
     if (ed_.readOnly) {
-        for (QWidget* w : tabs()->findChildren<QWidget*>())
+        for (QWidget* w : pages_->findChildren<QWidget*>())
             if (qobject_cast<QLineEdit*>(w) || qobject_cast<QCheckBox*>(w) ||
                 qobject_cast<QComboBox*>(w) || qobject_cast<QPushButton*>(w))
                 w->setEnabled(false);
@@ -226,11 +234,30 @@ void FormEditorWindow::applyType() {
 }
 
 void FormEditorWindow::accept() {
-    storeAll();
+    if (!storeAll())
+        return;
     for (auto* p : findChildren<kit::Entry*>())
-        p->store();
+        if (!p->store()) {
+            p->refuse();
+            return;
+        }
     for (auto* c : findChildren<kit::CheckBox*>())
         c->store();
+    if (!ed_.readOnly) {
+        // A form without its number or name is refused; the dialog stays open on that field.
+        switch (ed_.checkRequired()) {
+        case ExdFormEdit::Missing::None:
+            break;
+        case ExdFormEdit::Missing::Number:
+            pages_->setCurrentIndex(0);
+            number_->setFocus();
+            return;
+        case ExdFormEdit::Missing::Name:
+            pages_->setCurrentIndex(0);
+            name_->setFocus();
+            return;
+        }
+    }
     if (const tqPeriod* pr = ed_.exd.PQTYPEPERIOD ? ed_.exd.PQTYPEPERIOD->get(
                                                         std::size_t(period_->currentIndex()) + 1)
                                                   : nullptr)

@@ -12,6 +12,7 @@
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
+class QTabWidget;
 
 namespace tq {
 
@@ -41,6 +42,7 @@ public:
     void accept() override;
     QComboBox* typeList() const { return type_; }
     QCheckBox* flagBox(int n) const { return fl_[std::size_t(n)]; }
+    QTabWidget* pages() const { return pages_; }
 
 private:
     void applyType();
@@ -49,6 +51,9 @@ private:
     ExdFormEdit& ed_;
     tqFormEditExt ext_;
     Queue<tqFormType> types_; // the visible form types
+    QTabWidget* pages_ = nullptr;
+    kit::Entry* number_ = nullptr;
+    kit::Entry* name_ = nullptr;
     QComboBox* type_ = nullptr;
     QComboBox* period_ = nullptr;
     QComboBox* bankType_ = nullptr;

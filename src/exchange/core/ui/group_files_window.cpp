@@ -11,7 +11,10 @@ GroupFilesWindow::GroupFilesWindow(cEXD& exd, QWidget* parent)
     year.LYEAR = ymdFromDate(today()).year;
     kit::Entry* y = entry("Год", kit::field(year, "LYEAR"), "@n4", 30);
     button("Загрузить", [this, y] {
-        y->store();
+        if (!y->store()) {
+            y->refuse();
+            return;
+        }
         load();
     });
     kit::Form& t = tab("Список");

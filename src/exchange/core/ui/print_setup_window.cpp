@@ -4,6 +4,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QPrinter>
 #include <QPushButton>
 #include <QSpinBox>
 
@@ -50,6 +51,12 @@ int printSetupWindow(std::string_view title, std::string& printer, int32_t& copi
                      int32_t& preview) {
     PrintSetupWindow w(title, printer, copies, preview);
     return w.run() == 1 ? 1 : 0;
+}
+
+void applyPrintChoice(QPrinter& p, std::string_view printer, int32_t copies) {
+    if (!printer.empty() && fromQs(p.printerName()) != printer)
+        p.setPrinterName(qs(printer));
+    p.setCopyCount(std::max<int32_t>(1, copies));
 }
 
 } // namespace tq

@@ -8,6 +8,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QPrinter;
 class QPushButton;
 class QSpinBox;
 
@@ -39,5 +40,9 @@ private:
 // cEXD.mPrintSetupWindow: 1 when "Печать" was pressed; the choices stay in the variables.
 int printSetupWindow(std::string_view title, std::string& printer, int32_t& copies,
                      int32_t& preview);
+
+// Puts the choices of the print options on a printer: the chosen printer (an empty name keeps
+// the printer's own) and the number of copies (at least one).
+void applyPrintChoice(QPrinter& p, std::string_view printer, int32_t copies);
 
 } // namespace tq

@@ -77,7 +77,8 @@ SentEditWindow::SentEditWindow(cEXD& exd, int32_t idSent, QWidget* parent)
         .column("szData", "Data", "", 200);
 
     button("OK", [this] {
-        storeAll();
+        if (!storeAll())
+            return;
         closeWith(1);
     });
     button("Cancel", [this] { closeWith(0); });

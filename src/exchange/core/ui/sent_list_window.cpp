@@ -37,7 +37,8 @@ SentListWindow::SentListWindow(cEXD& exd, int32_t idList, QWidget* parent)
     searchBox_->setMaxLength(63);
     text("Найти форму:");
     add(searchBox_, true);
-    connect(searchBox_, &QLineEdit::returnPressed, this,
+    // Enter confirms the entry and moves on (the window's keyboard): the search runs then.
+    connect(searchBox_, &QLineEdit::editingFinished, this,
             [this] { search(fromQs(searchBox_->text())); });
     parse_ = lookup([this] { notAvailable("Поиск по имени файла 365-П"); });
 

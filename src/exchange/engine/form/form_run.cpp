@@ -123,6 +123,22 @@ void cExdFormRun::takeBack() {
             AddTrace("Файл убран: " + *it);
         }
     placed_.clear();
+    // The report did not go out: the journal must not say it did.
+    for (auto it = addedSent_.rbegin(); it != addedSent_.rend(); ++it) {
+        const int32_t id = *it;
+        exd.journal().mPutAF(2, id, "", "Ext_CB_XML_FN");
+        exd.journal().mPutAF(2, id, "", "Ext_CB_XML_UniqIDOES");
+        exd.journal().mPutAF(2, id, "", "Ext_CB_XML_UniqIDTK");
+        for (int32_t code = 1; code <= 3; ++code)
+            exd.journal().mSent_EI_Set(id, code, "");
+        if (exd.journal().mDeleteSentWithKVT(id) == 1)
+            AddTrace("Запись об отправке удалена: ID = " + std::to_string(id));
+        if (ID_Sent == id)
+            ID_Sent = 0;
+    }
+    if (!addedSent_.empty())
+        exd.journal().mLoad_qAF_Own(1);
+    addedSent_.clear();
 }
 
 bool cExdFormRun::mapDrive(std::string_view letter, std::string_view folder) {
@@ -141,6 +157,13 @@ bool cExdFormRun::unmapDrive(std::string_view letter) {
             return ok;
         }
     lastMapped_.clear();
+    return false;
+}
+
+bool cExdFormRun::mappedByRun(std::string_view letter) const {
+    for (const auto& d : drives_)
+        if (!letter.empty() && upper1251(d.first) == upper1251(letter))
+            return true;
     return false;
 }
 
@@ -297,6 +320,8 @@ cExdFormRun::End cExdFormRun::runKind(int32_t kind) {
         return kFz115Send();
     case 37:
         return End::Pause;
+    case 45:
+        return kFsfmRefuse();
     case 46:
         message("", "Заглушка FSFM_Refuse_Make");
         return End::Next;
@@ -317,6 +342,7 @@ void cExdFormRun::FreeRunBuffers() {
         AddTrace("Буффер освобожден " + b.SZNAME.str());
     blocks.free();
     byMask.free();
+    files2828.free();
     transferFiles.free();
     gtd.QFTS_GTD.free();
     ckki.QFILES39.free();

@@ -105,6 +105,8 @@ public:
     int32_t ID_Sent = 0;
     ZN_EXDSent QZN_EXDSENT;
     std::string signKey, signName; // the key of the run's signing step
+    // The public-key and secret-key folders of the run's initialisation step (kind 10).
+    std::string verbaBase, verbaSecret;
     std::string lastLoaded;
     Queue<tqMemBlock> blocks;
     Queue<tqRunMsg> trace;
@@ -130,11 +132,20 @@ public:
     bool waitsForChoice = false; // the pausing step leaves "Дальше" off
     std::string SZTEMP;          // the current output or transport path
     // the regulators' tabs
+    std::vector<std::string> fsfmRefusePaths; // the FSFM refusal tab's folders (kind 45)
     cExdCkkiList ckki;
     cExdFns211List fns211;
     cExdGtdLists gtd;
     cExdFtsPsList ftsPs;
     cExdFz115List fz115;
+
+    // the 2828-U tab's files (ARJ archives), filled by the currency-violation module's list step
+    Queue<tqFiles> files2828;
+
+    // ---- Routines of the window --------------------------------------------------------------
+    // Ctrl+Shift+X on the list of XML reports: the transport container of the report at that
+    // row, written to "d:\" by the Bank of Russia reports module. Its result; 0 for no row.
+    int MakeXmlReportContainer(std::size_t row);
 
     // ---- Helpers of the steps -------------------------------------------------------------
     // Expands a template for the run's form and date. With `strict` a token the expander does
@@ -145,13 +156,16 @@ public:
     // The block name of parameter 2 (expanded, 30 characters).
     std::string blockName(std::string_view param);
     // Puts data into a folder the way files reach outgoing folders: a temporary name beside
-    // the target, then one rename. The file is remembered and taken back when the run fails.
+    // the target, then one rename. The file is remembered and taken back when the run fails,
+    // with the sent records the run added.
     bool place(std::string_view target, std::string_view data, std::string& error);
     // The private folder of the run's temporary files (made on first use).
     std::string runFolder();
     // A drive letter mapped for the run (kinds 10 and 12); removed at the end of the run.
     bool mapDrive(std::string_view letter, std::string_view folder);
     bool unmapDrive(std::string_view letter);
+    // The run has the letter mapped (kinds 10 and 12).
+    bool mappedByRun(std::string_view letter) const;
     // A folder that a delete step may work in: inside the data root, not the root itself.
     static bool deletableFolder(std::string_view folder);
 
@@ -194,6 +208,7 @@ private:
     End kFns211();      // 47
     End kFz115();       // 49
     End kFz115Send();   // 50
+    End kFsfmRefuse();  // 45
     End showRunTab(const char* tab);
 
     // load checks per form type
@@ -227,6 +242,8 @@ private:
     bool closed_ = false;
     bool diskMappedByRun_ = false;
     std::vector<std::string> placed_;
+    // Sent records this run added: a failed run takes them back with its files.
+    std::vector<int32_t> addedSent_;
     std::string runFolder_;
     std::vector<std::pair<std::string, std::string>> drives_; // letter, folder
     std::string lastMapped_;

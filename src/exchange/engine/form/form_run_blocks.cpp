@@ -66,6 +66,10 @@ cExdFormRun::End cExdFormRun::kInit() {
         LCOUNTSIGN = s;
     if (c > 1)
         LCOUNTCRYPT = c;
+    if (usable && !base.empty()) {
+        verbaBase = base;
+        verbaSecret = secretDir.empty() ? base : secretDir;
+    }
     if (usable)
         AddTrace("Инициализация. BaseDir=" + base +
                  ", SecretDir=" + (secretDir.empty() ? base : secretDir));

@@ -1,4 +1,6 @@
 // Signing and encryption of a block, and decryption of the listed files.
+#include "crypto/exd_crypto.h"
+#include "crypto/verba/wbotho.h"
 #include "exchange/core/exd.h"
 #include "exchange/core/exd_crypto.h"
 #include "exchange/engine/form/form_run.h"
@@ -7,6 +9,8 @@
 #include "platform/fs.h"
 #include "platform/text_trim.h"
 #include "platform/ui_port.h"
+
+#include <cstring>
 
 namespace tq {
 
@@ -17,6 +21,13 @@ std::string cut(std::string s, std::size_t n) {
         s.resize(n);
     return s;
 }
+
+// A fixed text field of the library's records, without its padding.
+std::string fixedText(const char* p, std::size_t n) {
+    return std::string(trim(std::string_view(p, strnlen(p, n))));
+}
+
+constexpr std::size_t kSignerKeys = 16;
 
 } // namespace
 
@@ -117,50 +128,158 @@ cExdFormRun::End cExdFormRun::kDecryptList() {
     std::string recipient, out;
     if (!expand(step.szParam2.view(), recipient) || !expand(step.szParam1.view(), out))
         return End::Fail;
+    recipient = cut(std::string(trim(recipient)), 30);
     out = fs::withBackslash(out, fs::kBackslash);
     const std::string p3 = step.szParam3.str();
     const bool strip = !p3.empty() && p3[0] == '1';
+    if (exd.FWBOTHOERROR) {
+        AddTrace("СКЗИ Верба - в нерабочем состоянии. Расшифрование невозможно");
+        return End::Next;
+    }
+    // The library's sessions and slots are the process's: held for the whole list.
+    auto lock = cExdKeys::keyUse();
+    tcWBotho& w = exdWBotho(exd);
+    if (w.mInit() != 0) {
+        AddTrace("СКЗИ Верба - в нерабочем состоянии. Расшифрование невозможно");
+        return End::Next;
+    }
+    // The public-key folder of the run's initialisation step, else the Verba-OW base folder of
+    // the settings.
+    const std::string base = verbaBase.empty() ? exd.SZBASEDIR.str() : verbaBase;
+    w.mCryptoSignDone();
+    w.SZBASEDIR = base;
+    w.SZSECRETDIR = verbaSecret.empty() ? base : verbaSecret;
+    w.mCryptoInitOnce();
+    w.mSignInitOnce();
+    // The files are opened with the recipient's own key. When the driver does not hold it yet,
+    // it is read from the key carrier the initialisation step mapped, as a session opened on
+    // that folder reads it.
+    if (!recipient.empty() && mappedByRun(exd.SZVD.view())) {
+        std::vector<verba::Slot> slots;
+        bool loaded = false;
+        if (w.mGetDrvInfo(slots) == 0)
+            for (const verba::Slot& s : slots)
+                loaded = loaded || fixedText(s.NUM, sizeof s.NUM) == recipient;
+        if (!loaded)
+            (void)w.mInitKey(exd.SZVD.view(), recipient);
+    }
     for (const tqFiles& f : byMask) {
         const std::string file = f.SZFULLNAME.str();
         AddTrace("");
         AddTrace("               Обработка файла " + file);
         AddTrace("         Расшифрование файла " + file + ". Абонент: " + recipient);
-        std::string data;
-        if (!fs::readAll(file, data)) {
-            AddTrace("--------Ошибка расшифрования файла " + file);
+
+        std::vector<std::string> recipients;
+        if (int rc = w.mGetCryptKeysF(file, recipients)) {
+            w.mShowErrorStr(rc, "GetCryptKeysF", file);
+            AddTrace("mGetCryptKeysF вернул " + std::to_string(rc));
+        } else {
+            const std::string series =
+                recipients.empty() || recipients[0].size() < 4 ? "" : recipients[0].substr(4);
+            std::string line = "Номер серии ключей отправителя = " + series +
+                               ". Кол-во получателей = " + std::to_string(recipients.size());
+            if (!recipients.empty()) {
+                line += recipients.size() == 1 ? ". Получатель: " : ". Получатели: ";
+                for (std::size_t i = 0; i < recipients.size(); ++i)
+                    line += (i ? ", " : "") + recipients[i].substr(0, 4);
+                exd.mWriteLog(line, 1);
+            }
+            AddTrace(line);
+        }
+
+        std::string sender;
+        if (int rc = w.mGetFileSenderID(file, sender)) {
+            w.mShowErrorStr(rc, "mGetFileSenderID", file);
+            AddTrace("mGetFileSenderID вернул " + std::to_string(rc));
+        } else {
+            AddTrace("ID Отправителя = " + sender);
+        }
+
+        std::string senderKey;
+        if (int rc = w.mExtractKey(base, sender, senderKey)) {
+            w.mShowErrorStr(rc, "DecryptFilesInQueue.mExtractKey", sender);
+            AddTrace("Ключ не извлечен! " + base + " " + sender +
+                     ". Код ошибки: " + std::to_string(rc));
+        } else {
+            AddTrace("Ключ отправителя " + sender + " извлечен из " + base + ". Ключ: " + sender);
+        }
+
+        // Decrypted beside the run, then put in place in one piece.
+        const std::string target = out + std::string(trimRight(f.NAME.view()));
+        std::string scratch, data, error;
+        if (Status st = fs::createTempFile(runFolder(), "tqdec", scratch); !st) {
+            AddTrace("--------Ошибка расшифрования файла " +
+                     std::to_string(verba::E_OPEN_OUT_FILE));
             continue;
         }
-        std::string text;
-        int rc = keys_.mDecryptn(data, cExdKeys::eCryptCB, text);
-        AddTrace(text);
+        int rc = w.mDeCryptFileEx(file, scratch, recipient, senderKey);
+        if (rc == 0 && !fs::readAll(scratch, data))
+            rc = verba::E_READ_FILE;
+        (void)fs::removeFile(scratch);
         if (rc != 0) {
             AddTrace("--------Ошибка расшифрования файла " + std::to_string(rc));
             continue;
         }
-        if (exd.FUSEGZIP) {
-            int g = exd.mUnGZipBuff(data);
-            if (g == 1)
-                AddTrace("GZip-файл успешно разжат");
-            else if (g != -4)
-                AddTrace("mUnGZipFile: ошибка разжатия " + std::to_string(g));
-        }
-        const std::string target = out + std::string(trimRight(f.NAME.view()));
-        AddTrace("        Проверка подписи файла " + target);
-        std::string status, signText;
-        std::string checked = data;
-        int v = keys_.mCheckMEMSign(checked, status, signText, cExdKeys::eCryptCB);
-        AddTrace("--------" + status + " (" + std::to_string(v) + ")");
-        if (strip && (v == 0 || v == 1)) {
-            data = checked;
-            AddTrace("Все подписи удалены из файла: " + target);
-        }
-        std::string error;
         (void)fs::createFolders(out);
         if (!place(target, data, error)) {
             AddTrace("--------Ошибка записи файла " + target + " " + error);
             continue;
         }
         AddTrace("--------Файл расшифрован в " + target);
+        if (exd.FUSEGZIP)
+            (void)exd.mUnGZipFile(target, trace);
+
+        AddTrace("        Проверка подписи файла " + target);
+        std::vector<verba::Signer> signers;
+        if (int grc = w.mGetFileSignInfo(target, signers)) {
+            w.mShowErrorStr(grc, "mGetFileSignInfo", target);
+            AddTrace("Ошибка GetFileSignInfo файла " + target +
+                     ". Код возврата: " + std::to_string(grc));
+            continue;
+        }
+        AddTrace("Кол-во подписей в файле " + target + ": " + std::to_string(signers.size()));
+        std::vector<std::string> signKeys;
+        for (const verba::Signer& s : signers) {
+            const std::string id = fixedText(s.id, sizeof s.id);
+            AddTrace("Идентификатор ключа: " + id +
+                     ". Рег.ном. Верба:  " + fixedText(s.regNumber, sizeof s.regNumber));
+            // Room for the keys of 16 signers; the signatures beyond are listed, not checked.
+            if (signKeys.size() >= kSignerKeys)
+                continue;
+            std::string key;
+            if (int erc = w.mExtractKey(base, id, key)) {
+                w.mShowErrorStr(erc, "DecryptFilesInQueue.mExtractKey Sign", id);
+                AddTrace("Ключ не извлечен! " + base + " " + id +
+                         ". Код ошибки: " + std::to_string(erc));
+            } else {
+                AddTrace("Ключ подписи извлечен из " + base + ". Ключ: " + id);
+                signKeys.push_back(key);
+            }
+        }
+        if (signKeys.empty())
+            continue;
+        std::vector<verba::SignCheck> results;
+        if (int crc = w.mCheck_file_sign_ex(target, signKeys, results)) {
+            w.mShowErrorStr(crc, "mCheck_File_Sign_Ex", target);
+            AddTrace("--------Ошибка проверки подписи файла " + target +
+                     ". Код возврата: " + std::to_string(crc));
+            continue;
+        }
+        for (const verba::SignCheck& c : results) {
+            const char* verdict = c.status == 0   ? " Подпись верна"
+                                  : c.status == 1 ? " Подпись НЕ верна"
+                                                  : " Открытый ключ для проверки не найден";
+            AddTrace("--------" + std::string(verdict) + " Имя: " + fixedText(c.id, sizeof c.id) +
+                     ". Alias:  " + fixedText(c.alias, sizeof c.alias) + ", №№ " +
+                     std::to_string(c.number) + ", Статус: " + std::to_string(c.status));
+        }
+        if (strip) {
+            if (int drc = w.mDelSign(target))
+                AddTrace("Ошибка удаления подписей из файла: " + target +
+                         ". Код возврата: " + std::to_string(drc));
+            else
+                AddTrace("Все подписи удалены из файла: " + target);
+        }
     }
     return End::Next;
 }

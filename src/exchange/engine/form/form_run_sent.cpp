@@ -145,6 +145,7 @@ void cExdFormRun::AddSentRecord() {
     if (id == 0) // the journal has said why
         return;
     ID_Sent = id;
+    addedSent_.push_back(id);
     AddTrace("Запись об отправке добавлена: ID = " + std::to_string(id));
 }
 

@@ -1,6 +1,10 @@
 // The steps that show a regulator's tab of the form window and fill its list.
 #include "exchange/core/exd_windows.h"
 #include "exchange/engine/form/form_run.h"
+#include "platform/text_trim.h"
+#include "platform/ui_port.h"
+
+#include <algorithm>
 
 namespace tq {
 
@@ -42,6 +46,24 @@ cExdFormRun::End cExdFormRun::kFns211() {
 cExdFormRun::End cExdFormRun::kFz115() {
     fz115.RefreshFz115List(*this);
     return showRunTab("DBF файлы на отправку fz115");
+}
+
+cExdFormRun::End cExdFormRun::kFsfmRefuse() {
+    // The tab lists the refusal folders of the step; the refusal files themselves are filled
+    // by the financial-monitoring module, which is a stub here.
+    std::string list;
+    if (!expand(step.szParam1.view(), list))
+        return End::Fail;
+    fsfmRefusePaths.clear();
+    for (std::size_t at = 0; !list.empty() && at <= list.size();) {
+        std::size_t c = std::min(list.find(',', at), list.size());
+        if (std::string_view p = trim(std::string_view(list).substr(at, c - at)); !p.empty())
+            fsfmRefusePaths.emplace_back(p);
+        at = c + 1;
+    }
+    End e = showRunTab("ФСФМ отказ");
+    message("", "Заглушка FSFM_Refuse_Fill");
+    return e;
 }
 
 cExdFormRun::End cExdFormRun::kFz115Send() {

@@ -1,5 +1,7 @@
 // The control-sum tab, the XML version of a report and the close of the job.
 #include "exchange/core/exd.h"
+#include "exchange/core/exd_module.h"
+#include "exchange/core/exd_mpso.h"
 #include "exchange/core/exd_windows.h"
 #include "exchange/engine/form/form_run.h"
 
@@ -66,6 +68,16 @@ void cExdFormRun::MakeXmlContainer() {
     // container is written and the sent record gets no XML values.
     AddTrace("XML отчет " + qListXMLReport[1].SZFULLNAME.str() +
              " НЕ записан: модуль транспортных контейнеров не подключен");
+}
+
+int cExdFormRun::MakeXmlReportContainer(std::size_t row) {
+    const tqFiles* f = qListXMLReport.get(row);
+    if (!f)
+        return 0;
+    ExdMpso* mpso = exd.modules().handler<ExdMpso>();
+    if (!mpso)
+        return cEXD::mNotAvailable("Транспортный контейнер XML отчета");
+    return mpso->mMakeContainer_Short(f->SZFULLNAME.view(), "d:\\");
 }
 
 cExdFormRun::End cExdFormRun::kCtrlSum() {

@@ -66,6 +66,10 @@ public:
     int mRunOverKVT_ByPrinter();
     int mSaveKVT_Run();
     int mClearKVTMarks();
+    // Runs every form of type 99 (" - разбор", the forms that parse what came in) through its
+    // form window, as the main window's F4 does; without windows (a headless run) each active
+    // one runs to its end on its own. 0.
+    int mRunParseForms();
     int runTransfers();
     // The bank's script of that name in the scripts folder with its arguments, not waited
     // for; false when it is missing or not trusted (logged).

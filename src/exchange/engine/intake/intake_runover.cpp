@@ -8,6 +8,7 @@
 #include "exchange/core/exd_engine.h"
 #include "exchange/core/exd_journal.h"
 #include "exchange/core/exd_main_locals.h"
+#include "exchange/engine/form/form_runner.h"
 #include "exchange/engine/intake/exd_intake.h"
 #include "exchange/engine/intake/intake_text.h"
 #include "platform/clock.h"
@@ -146,8 +147,26 @@ int ExdIntake::RunOverKVT_Main() {
 
 int ExdIntake::mRunOverKVT_All() {
     mSaveKVT_Run();
+    mRunParseForms();
     if (exd.PCENGINE)
         exd.PCENGINE->mSearchKVTFiles(lists);
+    return 0;
+}
+
+int ExdIntake::mRunParseForms() {
+    if (qForms.empty())
+        exd.journal().mFill_qList(qForms);
+    std::vector<ZN_EXDList> parse;
+    for (const ZN_EXDList& f : qForms)
+        if (f.lType == 99)
+            parse.push_back(f);
+    for (const ZN_EXDList& f : parse) {
+        if (exd.PCENGINE && exd.PCENGINE->mFormRunWindow(f.ID, 14, nullptr) != EXD_NOT_AVAILABLE)
+            continue;
+        if (f.lStatus != 0)
+            (void)FormRunner::mRunFormAuto(exd, f.ID, cEXD::mGetPeriodDate(today(), f.lPeriod),
+                                           nullptr);
+    }
     return 0;
 }
 
@@ -183,6 +202,7 @@ int ExdIntake::mRunOverKVT_ByPrinter() {
     lists.markedOnly = keepMarked;
     printer = keepPrinter;
     fPrint = keepPrint;
+    mRunParseForms();
     if (exd.PCENGINE)
         exd.PCENGINE->mSearchKVTFiles(lists);
     return 0;

@@ -71,15 +71,10 @@ public:
     void FromTokens(ZN_EXDStep& s) const;
     // The third parameter as the list shows it: the password slot of a load step masked.
     std::string shownParam3(const ZN_EXDStep& s) const;
-    // The panel of a kind: its caption and what its three parameters hold (empty: unused).
-    struct Panel {
-        std::string caption, param1, param2, param3;
-    };
-    static Panel panel(int32_t kind);
     // What the panel of the step's kind puts right when it is shown: the zip step's three
     // flags become "0" unless "0" or "1"; a new print step gets one copy, "Courier New" 8,
-    // 80 lines a page and interline 40.
-    static void ShowStepKindPanel(ZN_EXDStep& s, bool isNew);
+    // 80 lines a page, interline 40 and the default printer. (The panels: step_slots.h.)
+    static void ShowStepKindPanel(ZN_EXDStep& s, bool isNew, std::string_view defaultPrinter = {});
     // The query step's "По умолчанию".
     static void DefaultQuery(ZN_EXDStep& s);
     // The password of a load step, from the secrets file.

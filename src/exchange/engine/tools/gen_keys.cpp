@@ -114,6 +114,11 @@ int cExdGenKeys::create() {
         return -1;
     g.SZKEYNUM = digits(keyNum, 4);
     g.SZSIGNNUM = digits(signNum, 2);
+    // The key identifiers carry the series in six characters: without it nothing is made.
+    if (g.SZSER.view().size() != 6 || g.SZSER.view().find(' ') != std::string_view::npos) {
+        message("Внимание!", "Серия ключей должна состоять из 6 символов!", Icon::Warning);
+        return -1;
+    }
     g.SZDEV = "b:";
     g.SZHD = "b:";
     g.LCREATEVD = 1;

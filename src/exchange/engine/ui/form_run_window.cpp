@@ -5,8 +5,10 @@
 #include "common/xml.h"
 #include "exchange/core/exd.h"
 #include "exchange/core/exd_engine.h"
+#include "exchange/engine/exd_engine_impl.h"
 #include "formats/dbf.h"
 #include "platform/text_trim.h"
+#include "platform/ui/popup.h"
 
 #include <QComboBox>
 #include <QItemSelectionModel>
@@ -49,7 +51,9 @@ const char* const kRunTabs[] = {"Буффер",
                                 "ФНС 211 Запрос",
                                 "ФТС ГТД",
                                 "ФТС - ПС",
-                                "DBF файлы на отправку fz115"};
+                                "DBF файлы на отправку fz115",
+                                "ФСФМ отказ",
+                                "2828-У Валютные нарушения"};
 
 std::string weekday(int32_t date) {
     return date > 3 ? tcIO().mDate2Words(date, 0) : std::string();
@@ -120,7 +124,19 @@ FormRunWindow::FormRunWindow(cEXD& exd, std::unique_ptr<cExdFormRun> run, QWidge
     buffer_->setReadOnly(true);
     bufferTab.add(buffer_);
     fileInfo_ = tab("Файл").text("");
-    sumInfo_ = tab("Контрольная сумма").text("");
+    kit::Form& sumTab = tab("Контрольная сумма");
+    sumInfo_ = sumTab.text("");
+    // The XML versions of the report; Ctrl+Shift+X makes the transport container of the one
+    // under the cursor.
+    xmlList_ = &sumTab.list(xmlShown_)
+                    .column("NAME", "XML отчет", "", 120)
+                    .column("DATE", "Дата", "@d6.", 44)
+                    .column("TIME", "Время", "@t4", 36)
+                    .column("SIZE", "Размер", "@n12", 40)
+                    .column("SZFULLNAME", "Путь", "", 200);
+    auto* container = new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_X), xmlList_);
+    container->setContext(Qt::WidgetShortcut);
+    connect(container, &QShortcut::activated, this, [this] { makeXmlReportContainer(); });
     transferInfo_ = tab("Transfer").text("");
     kit::Form& maskTab = tab("Файлы по маске");
     maskList_ = &maskTab.list(mask_)
@@ -184,6 +200,21 @@ FormRunWindow::FormRunWindow(cEXD& exd, std::unique_ptr<cExdFormRun> run, QWidge
                     .column("SZADDRESS", "Адрес", "", 120)
                     .column("SZDOC", "Документ", "", 120);
     tab("308-П Валютные нарушения").text("");
+    // The 2828-U tab: its files are ARJ archives; "Просмотр", Enter or a double click lists
+    // one (ViewArjFile).
+    kit::Form& tab2828 = tab("2828-У Валютные нарушения");
+    files2828_ = &tab2828.list(files2828Shown_)
+                      .column("NAME", "Файл", "", 120)
+                      .column("DATE", "Дата", "@d6.", 44)
+                      .column("TIME", "Время", "@t4", 36)
+                      .column("SIZE", "Размер", "@n12", 40)
+                      .column("SZFULLNAME", "Путь", "", 200);
+    files2828_->onChoose([this](std::size_t row) { ViewArjFile(row); });
+    files2828_->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(files2828_, &QWidget::customContextMenuRequested, this, [this](QPoint at) {
+        if (kit::popup("Просмотр", this, files2828_->viewport()->mapToGlobal(at)) == 1)
+            ViewArjFile(files2828_->current());
+    });
     buildRegulatorTabs();
     hideRunTabs();
 
@@ -216,6 +247,20 @@ FormRunWindow::~FormRunWindow() {
     windows().erase(run_.get());
 }
 
+int FormRunWindow::makeXmlReportContainer() {
+    // The run's lists are the window's to read only while no step runs.
+    if (running_)
+        return 0;
+    return run_->MakeXmlReportContainer(xmlList_->current());
+}
+
+int FormRunWindow::ViewArjFile(std::size_t row) {
+    const tqFiles* f = files2828Shown_.get(row);
+    if (!f || f->SZFULLNAME.empty())
+        return 0;
+    return mViewArjFileXml(&exd_, f->SZFULLNAME.view());
+}
+
 int FormRunWindow::pageOf(std::string_view caption) const {
     for (int i = 0; i < sheet_->count(); ++i)
         if (sheet_->tabText(i) == qs(caption))
@@ -237,7 +282,8 @@ void FormRunWindow::hideRunTabs() {
 void FormRunWindow::next() {
     if (running_ || finished_ || run_->state() == cExdFormRun::State::Ended)
         return;
-    storeAll();
+    if (!storeAll())
+        return;
     run_->DATE = loc_.DATE;
     run_->FASKABS = loc_.FASKABS != 0;
     hideRunTabs();
@@ -292,14 +338,16 @@ void FormRunWindow::showAskedTab(const std::string& tab) {
         buffer_->setPlainText(qs(r.SZTEXT));
     else if (tab == "Файл")
         fileInfo_->setText(qs("Файл: " + r.lastLoaded));
-    else if (tab == "Контрольная сумма")
+    else if (tab == "Контрольная сумма") {
+        xmlShown_ = r.qListXMLReport;
+        xmlList_->refresh();
         sumInfo_->setText(qs("Контрольная сумма: " + std::to_string(r.ctrlSum) +
                              "\nОКУД: " + r.OKUD + "\nРегНомер: " + r.RNKO +
                              "\nДата отчета: " + r.DTMO + "\nШифровать: " + exd_.SZVERBACODE.str() +
                              "\nПодписать: " + exd_.SZVERBASIGN.str() +
                              "\nПолучатель: " + exd_.SZVERBACODEFOR.str() +
                              "\nПуть: " + exd_.SZVERBAVIRTUALDISK.str()));
-    else if (tab == "Transfer")
+    } else if (tab == "Transfer")
         transferInfo_->setText(qs(
             "Код: " + r.GTRANSFER.CODE.str() + "\nРегНомер: " + r.GTRANSFER.REGN.str() +
             "\nОтправитель: " + r.GTRANSFER.SZNAME.str() + "\nПуть: " + r.GTRANSFER.SZPATH.str() +
@@ -324,6 +372,9 @@ void FormRunWindow::showAskedTab(const std::string& tab) {
 }
 
 void FormRunWindow::buildRegulatorTabs() {
+    // The FSFM refusal tab: the folders of kind 45, the first one chosen.
+    fsfmPaths_ = &tab("ФСФМ отказ").list(fsfmShown_).column("SZFULLNAME", "Путь", "", 250);
+
     kit::Form& ckki = tab("ЦККИ");
     ckkiList_ = &ckki.list(ckki_)
                      .column("M", "m", "", 10)
@@ -544,6 +595,20 @@ void FormRunWindow::showRegulatorTab(std::string_view tab) {
     } else if (tab == "ФТС - ПС") {
         ftsPs_ = r.ftsPs.qFTS;
         psList_->refresh();
+    } else if (tab == "2828-У Валютные нарушения") {
+        files2828Shown_ = r.files2828;
+        files2828_->refresh();
+    } else if (tab == "ФСФМ отказ") {
+        fsfmShown_.free();
+        for (const std::string& p : r.fsfmRefusePaths) {
+            tqFiles f;
+            f.SZFULLNAME = p;
+            fsfmShown_.add(f);
+        }
+        fsfmPaths_->refresh();
+        if (!fsfmShown_.empty())
+            fsfmPaths_->select(1);
+        fsfmPaths_->setFocus();
     } else if (tab == "DBF файлы на отправку fz115") {
         fz115_ = r.fz115.QLISTDBF_FZ115;
         fzList_->refresh();

@@ -54,6 +54,15 @@ public:
     std::string currentTab() const;
     const Queue<tqRunMsg>& shownTrace() const { return shown_; }
     QPlainTextEdit* bufferText() const { return buffer_; }
+    // "Контрольная сумма": the XML versions of the report; Ctrl+Shift+X on it makes the
+    // transport container of the one under the cursor.
+    kit::ListView* xmlReports() const { return xmlList_; }
+    int makeXmlReportContainer();
+    // The 2828-U files list and ViewArjFile on its row (its members, XML in the tag window).
+    kit::ListView* files2828() const { return files2828_; }
+    int ViewArjFile(std::size_t row);
+    // The FSFM refusal tab's folders (kind 45).
+    kit::ListView* fsfmPaths() const { return fsfmPaths_; }
 
     // ---- From the run, on the worker's thread ---------------------------------------------
     void traced(const tqRunMsg& line);
@@ -120,6 +129,10 @@ private:
     Queue<tqGtdMember> gtdMembersShown_;
     Queue<tqFtsPs> ftsPs_;
     Queue<tqFz115File> fz115_;
+    Queue<tqFiles> fsfmShown_;
+    Queue<tqFiles> xmlShown_, files2828Shown_;
+    kit::ListView *xmlList_ = nullptr, *files2828_ = nullptr;
+    kit::ListView* fsfmPaths_ = nullptr;
     kit::ListView *ckkiList_ = nullptr, *fnsList_ = nullptr, *gtdDt_ = nullptr, *gtdArj_ = nullptr,
                   *gtdMembers_ = nullptr, *psList_ = nullptr, *fzList_ = nullptr;
     QSpinBox *fnsNumber_ = nullptr, *gtdNumber_ = nullptr;

@@ -47,6 +47,7 @@ QPlainTextEdit* textBox(kit::Form& f, std::string_view initial, bool readOnly) {
 QLineEdit* line(kit::Form& f, std::string_view prompt, std::string_view value, bool readOnly) {
     f.text(prompt);
     auto* e = new QLineEdit(qs(value));
+    e->setObjectName(qs(prompt));
     e->setReadOnly(readOnly);
     f.add(e, true);
     return e;
@@ -309,9 +310,11 @@ int KeyToolsBinding::genKeys(cEXD& exd) {
         take();
         if (g.create() != 0)
             return;
+        // The carrier folder the generation wrote: the printing takes the window's fields
+        // again, which would name the output folder instead.
+        const std::string carrier = g.g.SZPATHOUT.str();
         print();
-        message("Внимание!",
-                "Создание ключей завершено!||Дискета сохранена в " + g.g.SZPATHOUT.str());
+        message("Внимание!", "Создание ключей завершено!||Дискета сохранена в " + carrier);
     });
     w.button("Печать", print);
     w.button("Подписать Справочники", [&] {

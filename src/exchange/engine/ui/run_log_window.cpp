@@ -25,7 +25,8 @@ RunLogWindow::RunLogWindow(cEXD& exd, int32_t formId, QWidget* parent)
     list_->defineStyle(
         1, {QColor(Qt::blue), QColor(Qt::white), QColor(Qt::blue), QColor(Qt::white), true});
     connect(date, &QLineEdit::editingFinished, this, [this, date, wd] {
-        date->store();
+        if (!date->store())
+            return; // marked; "Загрузить" says what is wrong
         loc_.WD = tcIO().mDate2Words(loc_.DATE, 0);
         wd->load();
         load();
@@ -35,13 +36,16 @@ RunLogWindow::RunLogWindow(cEXD& exd, int32_t formId, QWidget* parent)
         load();
     });
     button("Загрузить", [this, fn] {
-        storeAll();
+        if (!storeAll())
+            return;
         load();
         fn->load();
         list_->setFocus();
     });
     button("Закрыть", [this] { closeWith(0); });
-    kit::setListStyle(this, 1);
+    // Style 1 of the list is the run's header line (above); the window's lists get the
+    // program's common row height.
+    kit::setListStyle(this, 10);
     kit::enter2Tab(this);
     load();
     loadAll();

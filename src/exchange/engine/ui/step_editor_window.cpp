@@ -1,14 +1,25 @@
 #include "exchange/engine/ui/step_editor_window.h"
 
+#include "crypto/exd_crypto.h"
+#include "crypto/verba/wbotho.h"
 #include "exchange/core/exd.h"
+#include "exchange/core/exd_journal.h"
+#include "exchange/core/exd_lists.h"
+#include "exchange/engine/steps/step_slots.h"
+#include "platform/printers.h"
 #include "platform/text_trim.h"
 
+#include <QCheckBox>
 #include <QComboBox>
+#include <QGridLayout>
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QShortcut>
+#include <QVBoxLayout>
+
+#include <map>
 
 namespace tq {
 
@@ -29,36 +40,223 @@ struct tqStepFormLoc {
     int32_t lSort = 0;
     int32_t lStatus = 0;
     int32_t fAbs = 0;
-    cstring<255> szParam1, szParam2, szParam3;
-    cstring<32> szPassword;
 };
 
 TQ_RECORD(tqStepFormLoc, TQ_FIELD(ID), TQ_FIELD(ID_List), TQ_FIELD(lSort), TQ_FIELD(lStatus),
-          TQ_FIELD(fAbs), TQ_FIELD(szParam1), TQ_FIELD(szParam2), TQ_FIELD(szParam3),
-          TQ_FIELD(szPassword))
+          TQ_FIELD(fAbs))
+
+namespace {
+
+// A kind without a panel of its own: its three parameters as they are.
+const StepPanel& rawPanel() {
+    static const StepPanel raw{
+        0, "", {{1, 1, 0, "szParam1"}, {2, 1, 0, "szParam2"}, {3, 1, 0, "szParam3"}}};
+    return raw;
+}
+
+bool hasKind(const StepPanel& p, SlotKind k) {
+    for (const StepSlot& s : p.fields)
+        if (s.kind == k)
+            return true;
+    return false;
+}
+
+// The parameter panel of one kind: a control per slot, the step as stored (`base`) and as
+// shown (`shown`, tokens as their settings' values).
+struct StepKindPanel {
+    QWidget* box = nullptr;
+    const StepPanel* panel = nullptr;
+    ZN_EXDStep base, shown;
+    std::vector<std::function<std::string()>> values;
+    std::vector<QWidget*> controls;
+    QLineEdit* password = nullptr;
+    std::map<std::string, std::function<void(std::string_view)>> setters;
+};
+
+std::string ownerOf(const Queue<tqExdKey>* keys, std::string_view number) {
+    std::string key(trim(number).substr(0, std::min<std::size_t>(trim(number).size(), 14)));
+    if (!keys || key.empty())
+        return {};
+    for (const tqExdKey& k : *keys)
+        if (trim(k.KEY_ID.view()) == key)
+            return k.SZALIAS.str();
+    return {};
+}
+
+QComboBox* choiceOf(QWidget* host, const std::vector<std::string>& items, const std::string& v) {
+    auto* c = new QComboBox(host);
+    c->setEditable(true);
+    for (const std::string& i : items)
+        c->addItem(qs(i));
+    int at = c->findText(qs(v));
+    if (at < 0 && !v.empty()) {
+        c->insertItem(0, qs(v));
+        at = 0;
+    }
+    c->setCurrentIndex(at);
+    if (at < 0)
+        c->setEditText(QString());
+    return c;
+}
+
+// Builds the panel of the step's kind into `host`.
+void buildPanel(cExdStepEditor& ed, StepKindPanel& k, QWidget* host, bool enabled,
+                const std::vector<std::string>& devices,
+                const std::vector<std::string>& printerNames, std::string_view resource,
+                std::string_view password) {
+    auto* box = new QWidget(host);
+    auto* g = new QGridLayout(box);
+    g->setContentsMargins(0, 0, 0, 0);
+    int row = 0;
+    const StepPanel& p = *k.panel;
+    if (p.caption[0]) {
+        auto* title = new QLabel(qs(p.caption), box);
+        QFont f = title->font();
+        f.setBold(true);
+        title->setFont(f);
+        g->addWidget(title, row++, 0, 1, 3);
+    }
+    QCheckBox* connectFlag = nullptr;
+    std::vector<QWidget*> connectFields;
+    for (const StepSlot& slot : p.fields) {
+        const std::string shown = slotText(k.shown, slot);
+        const int width = int(slot.width ? slot.width : 255 - slot.from1);
+        QWidget* control = nullptr;
+        switch (slot.kind) {
+        case SlotKind::Flag: {
+            auto* c = new QCheckBox(qs(slot.caption), box);
+            c->setChecked(slotFlag(shown));
+            k.values.push_back([c, shown] {
+                // An untouched box keeps the character it found.
+                return c->isChecked() == slotFlag(shown) ? shown
+                                                         : std::string(c->isChecked() ? "1" : "0");
+            });
+            g->addWidget(c, row++, 0, 1, 3);
+            control = c;
+            if (k.base.lStep == 1 && slot.from1 == 1)
+                connectFlag = c;
+            break;
+        }
+        case SlotKind::Device:
+        case SlotKind::Printer:
+        case SlotKind::Function: {
+            const std::vector<std::string> items = slot.kind == SlotKind::Device ? devices
+                                                   : slot.kind == SlotKind::Printer
+                                                       ? printerNames
+                                                       : std::vector<std::string>{"F301"};
+            QComboBox* c = choiceOf(box, items, shown);
+            c->lineEdit()->setMaxLength(width);
+            g->addWidget(new QLabel(qs(slot.caption), box), row, 0);
+            g->addWidget(c, row++, 1, 1, 2);
+            k.values.push_back([c] { return fromQs(c->currentText()); });
+            control = c;
+            break;
+        }
+        default: {
+            auto* e = new QLineEdit(qs(shown), box);
+            e->setMaxLength(width);
+            g->addWidget(new QLabel(qs(slot.caption), box), row, 0);
+            g->addWidget(e, row, 1);
+            if (slot.kind == SlotKind::SignKey || slot.kind == SlotKind::CryptKey) {
+                const Queue<tqExdKey>* keys =
+                    slot.kind == SlotKind::SignKey ? ed.exd.PQSIGNEXT : ed.exd.PQCRYPTEXT;
+                auto* owner = new QLabel(box);
+                owner->setObjectName(qs(std::string("owner:") + slot.caption));
+                auto show = [owner, keys, e] {
+                    owner->setText(qs(ownerOf(keys, fromQs(e->text()))));
+                };
+                show();
+                QObject::connect(e, &QLineEdit::textChanged, owner, show);
+                g->addWidget(owner, row, 2);
+            }
+            ++row;
+            k.values.push_back([e] { return fromQs(e->text()); });
+            k.setters[slot.caption] = [e](std::string_view v) { e->setText(qs(v)); };
+            control = e;
+            if (k.base.lStep == 1 && slot.param == 3)
+                connectFields.push_back(e);
+            break;
+        }
+        }
+        control->setObjectName(qs(slot.caption));
+        control->setEnabled(enabled);
+        k.controls.push_back(control);
+    }
+    if (k.base.lStep == 1) {
+        auto* e = new QLineEdit(qs(password), box);
+        e->setEchoMode(QLineEdit::Password);
+        e->setMaxLength(31);
+        e->setObjectName(u"Пароль"_qs);
+        e->setEnabled(enabled);
+        g->addWidget(new QLabel(qs("Пароль"), box), row, 0);
+        g->addWidget(e, row++, 1);
+        k.password = e;
+        connectFields.push_back(e);
+        auto* r = new QLabel(qs(resource), box);
+        r->setObjectName(u"Ресурс"_qs);
+        g->addWidget(new QLabel(qs("Ресурс"), box), row, 0);
+        g->addWidget(r, row++, 1, 1, 2);
+        if (connectFlag) {
+            auto follow = [connectFlag, connectFields, enabled] {
+                for (QWidget* w : connectFields)
+                    w->setEnabled(enabled && connectFlag->isChecked());
+            };
+            follow();
+            QObject::connect(connectFlag, &QCheckBox::toggled, box, follow);
+        }
+    }
+    g->setColumnStretch(1, 1);
+    k.box = box;
+}
+
+} // namespace
 
 int editStepForm(cExdStepEditor& ed, cExdStepEditor::Mode mode, bool readOnly, ZN_EXDStep& rec,
                  std::string& password, QWidget* parent) {
     using Mode = cExdStepEditor::Mode;
-    ZN_EXDStep shown = rec;
-    ed.FromTokens(shown);
-    cExdStepEditor::ShowStepKindPanel(shown, mode == Mode::Insert);
     tqStepFormLoc loc;
-    loc.ID = shown.ID;
-    loc.ID_List = shown.ID_List;
-    loc.lSort = shown.lSort;
-    loc.lStatus = shown.lStatus;
-    loc.fAbs = (shown.lFlag & 4) ? 1 : 0;
-    loc.szParam1 = shown.szParam1;
-    loc.szParam2 = shown.szParam2;
-    loc.szParam3 = shown.szParam3;
-    if (shown.lStep == 1)
-        loc.szPassword = ed.password(shown.ID);
+    loc.ID = rec.ID;
+    loc.ID_List = rec.ID_List;
+    loc.lSort = rec.lSort;
+    loc.lStatus = rec.lStatus;
+    loc.fAbs = (rec.lFlag & 4) ? 1 : 0;
+    const std::string storedPassword = rec.lStep == 1 ? ed.password(rec.ID) : std::string();
+
+    // The key owners, the key carriers and the printers the panels offer.
+    ed.exd.mLoadKeyLists(1);
+    std::vector<std::string> printerNames;
+    for (const printers::Printer& p : printers::list())
+        printerNames.push_back(p.name);
+    const std::string defaultPrinter = printers::defaultPrinter();
+    std::vector<std::string> devices;
+    bool devicesAsked = false;
+    auto carriers = [&] {
+        if (devicesAsked)
+            return;
+        devicesAsked = true;
+        if (ed.exd.FWBOTHOERROR)
+            return;
+        tcWBotho& w = exdWBotho(ed.exd);
+        int rc = w.mInit();
+        if (rc == -1)
+            ed.exd.FWBOTHOERROR = 1;
+        if (rc != 0)
+            return;
+        for (const qVerbaDev& d : w.PQKEYDEV)
+            devices.push_back(d.DEV.str());
+    };
+    std::string resource;
+    if (rec.ID_List != 0) {
+        ZN_EXDList form;
+        if (ed.exd.journal().mGet_EXDList_rec(form, rec.ID_List) == 0)
+            resource = form.szFN.str();
+    }
 
     const char* title = mode == Mode::Insert   ? "Новый шаг"
                         : mode == Mode::Delete ? "Удаление шага"
                                                : "Шаг";
     kit::Window w(title, parent);
+    w.setObjectName(u"StepForm"_qs);
     w.entry("ID", kit::field(loc, "ID"))->setEnabled(false);
     w.entry("ID_List", kit::field(loc, "ID_List"))->setEnabled(false);
     kit::Entry* sort = w.entry("Порядок", kit::field(loc, "lSort"));
@@ -68,49 +266,61 @@ int editStepForm(cExdStepEditor& ed, cExdStepEditor::Mode mode, bool readOnly, Z
     int current = 0;
     if (ed.exd.PQSTEPS)
         for (const tqStepKind& k : *ed.exd.PQSTEPS) {
-            if (k.ID == shown.lStep)
+            if (k.ID == rec.lStep)
                 current = int(kinds.size());
             kinds.push_back(std::to_string(k.ID) + " " + k.STR.str());
             kindIds.push_back(k.ID);
         }
     QComboBox* kind = w.drop("Шаг:", kinds, current);
-    kind->setEnabled(mode == Mode::Insert && shown.lStep == 0);
-    QLabel* caption = w.text("");
-    kit::Entry* p1 = w.entry("szParam1", kit::field(loc, "szParam1"), "", 300);
-    kit::Entry* p2 = w.entry("szParam2", kit::field(loc, "szParam2"), "", 300);
-    kit::Entry* p3 = w.entry("szParam3", kit::field(loc, "szParam3"), "", 300);
-    kit::Entry* pass = w.entry("Пароль", kit::field(loc, "szPassword"), "", 120);
-    pass->setEchoMode(QLineEdit::Password);
+    kind->setObjectName(u"StepKind"_qs);
+    kind->setEnabled(mode == Mode::Insert && rec.lStep == 0);
+    auto* host = new QWidget(&w);
+    auto* hostLayout = new QVBoxLayout(host);
+    hostLayout->setContentsMargins(0, 0, 0, 0);
+    w.add(host);
+    const bool editable = mode != Mode::Delete;
+    StepKindPanel panel;
     QPushButton* byDefault = w.button("По умолчанию", [&] {
         ZN_EXDStep q;
         cExdStepEditor::DefaultQuery(q);
-        p1->setText(qs(q.szParam1.view()));
-        p2->setText(qs(q.szParam2.view()));
+        if (auto call = panel.setters.find("Вызов"); call != panel.setters.end())
+            call->second(q.szParam1.view());
+        if (auto into = panel.setters.find("Сохранить данные: Имя памяти");
+            into != panel.setters.end())
+            into->second(q.szParam2.view());
     });
     w.check("Активна", kit::field(loc, "lStatus"));
     w.check("Запрос к АБС", kit::field(loc, "fAbs"));
+
     auto showPanel = [&] {
-        int32_t k = kindIds.empty() ? shown.lStep : kindIds[std::size_t(kind->currentIndex())];
-        cExdStepEditor::Panel p = cExdStepEditor::panel(k);
-        caption->setText(qs(p.caption));
-        p1->setToolTip(qs(p.param1));
-        p2->setToolTip(qs(p.param2));
-        p3->setToolTip(qs(p.param3));
-        p1->setPlaceholderText(qs(p.param1));
-        p2->setPlaceholderText(qs(p.param2));
-        p3->setPlaceholderText(qs(p.param3));
-        pass->setVisible(k == 1);
+        const int32_t k =
+            kindIds.empty() ? rec.lStep : kindIds[std::size_t(std::max(0, kind->currentIndex()))];
+        if (panel.box) {
+            delete panel.box;
+            panel = StepKindPanel{};
+        }
+        panel.base = rec;
+        panel.base.lStep = k;
+        cExdStepEditor::ShowStepKindPanel(panel.base, mode == Mode::Insert, defaultPrinter);
+        panel.shown = panel.base;
+        ed.FromTokens(panel.shown);
+        panel.panel = stepPanel(k);
+        if (!panel.panel)
+            panel.panel = &rawPanel();
+        if (hasKind(*panel.panel, SlotKind::Device))
+            carriers();
+        buildPanel(ed, panel, host, editable, devices, printerNames, resource, storedPassword);
+        hostLayout->addWidget(panel.box);
+        panel.box->show();
         byDefault->setVisible(k == 16);
     };
     QObject::connect(kind, &QComboBox::currentIndexChanged, &w, [&](int) { showPanel(); });
     showPanel();
     if (mode == Mode::Delete)
-        for (QWidget* c :
-             {static_cast<QWidget*>(sort), static_cast<QWidget*>(p1), static_cast<QWidget*>(p2),
-              static_cast<QWidget*>(p3), static_cast<QWidget*>(pass)})
-            c->setEnabled(false);
+        sort->setEnabled(false);
     QPushButton* ok = w.button("OK", [&] {
-        w.storeAll();
+        if (!w.storeAll())
+            return;
         w.closeWith(1);
     });
     ok->setEnabled(!readOnly);
@@ -119,17 +329,20 @@ int editStepForm(cExdStepEditor& ed, cExdStepEditor::Mode mode, bool readOnly, Z
         ok->setFocus();
     if (w.run() != 1)
         return 0;
-    rec.lSort = loc.lSort;
-    rec.lStatus = loc.lStatus;
-    rec.lFlag = loc.fAbs ? (rec.lFlag | 4) : (rec.lFlag & ~4);
-    rec.szParam1 = loc.szParam1;
-    rec.szParam2 = loc.szParam2;
-    rec.szParam3 = loc.szParam3;
+    std::vector<std::string> edited;
+    for (const auto& v : panel.values)
+        edited.push_back(v());
+    ZN_EXDStep out = applySlotEdits(panel.base, panel.shown, *panel.panel, edited);
+    out.lSort = loc.lSort;
+    out.lStatus = loc.lStatus;
+    out.lFlag = loc.fAbs ? (rec.lFlag | 4) : (rec.lFlag & ~4);
     if (!kindIds.empty()) {
-        rec.lStep = kindIds[std::size_t(kind->currentIndex())];
-        rec.szStep = (*ed.exd.PQSTEPS)[std::size_t(kind->currentIndex()) + 1].STR;
+        const std::size_t at = std::size_t(std::max(0, kind->currentIndex()));
+        out.lStep = kindIds[at];
+        out.szStep = (*ed.exd.PQSTEPS)[at + 1].STR;
     }
-    password = loc.szPassword.str();
+    rec = out;
+    password = panel.password ? fromQs(panel.password->text()) : std::string();
     return 1;
 }
 

@@ -181,7 +181,8 @@ void MaintenanceWindow::sentMenu(const QPoint& at) {
         w.entry("ID_List", field(edit, "ID_List"), "@n-_11b");
         int answer = 0;
         w.button("Да", [&] {
-            w.storeAll();
+            if (!w.storeAll())
+                return;
             answer = 1;
             w.closeWith(1);
         });

@@ -7,6 +7,7 @@
 #include "exchange/settings/exd_def.h"
 #include "exchange/settings/exd_settings_rules.h"
 #include "exchange/settings/exd_settings_table.h"
+#include "platform/clock.h"
 #include "platform/fs.h"
 #include "platform/ui/kit.h"
 
@@ -175,35 +176,16 @@ void SettingsWindow::keyButton(Form& f, const char* key, const char* folderKey, 
     std::string k = key, folder = folderKey;
     QPushButton* b = f.lookup(
         [this, k, folder, width] {
-            // The key picker over the keys of one folder and kind.
-            Queue<qVerbaKeyExt> crypt, sign;
-            exdWBotho(*def_.PCEXD).mScanKeyDirsEx({copy_.get(folder)}, crypt, sign, 0);
-            Queue<qVerbaKeyExt>& keys = ExdSettingsRules::isSigningKey(k) ? sign : crypt;
-            Window picker("Выбор ключа", this);
-            picker.setObjectName(u"KeyPicker"_qs);
-            ListView& l = picker.list(keys)
-                              .column("KEY_ID", "Ключ", "", 60)
-                              .column("SZALIAS", "Владелец", "", 160)
-                              .column("SZTYPE", "Тип", "", 40);
-            std::size_t pick = 0;
-            l.onChoose([&](std::size_t pos) {
-                pick = pos;
-                picker.closeWith(1);
-            });
-            picker.button("Выбрать", [&] {
-                pick = l.current();
-                picker.closeWith(1);
-            });
-            picker.button("Отмена", [&] { picker.closeWith(0); });
-            if (picker.run() != 1 || pick == 0 || !keys.get(pick))
+            // The exchange's key selection over the keys of one folder and kind; its list
+            // also imports a correspondent's key into that folder.
+            std::string id = copy_.get(k);
+            if (def_.PCEXD->mSelectKey(id, width, ExdSettingsRules::isSigningKey(k) ? 1 : 2,
+                                       copy_.get(folder)) != 1)
                 return;
-            std::string id = keys.get(pick)->KEY_ID.str();
-            if (id.size() > width - 1)
-                id.resize(width - 1);
             copy_.set(k, id);
             if (Entry* en = entries_[k])
                 en->load();
-            updateAliases();
+            rescanKeys();
         },
         ExdSettingsRules::isSigningKey(k) ? "Выбрать ключ подписи из списка"
                                           : "Выбрать ключ шифрования из списка");
@@ -316,9 +298,13 @@ void SettingsWindow::reload() {
 }
 
 void SettingsWindow::save() {
-    storeAll();
+    if (!storeAll())
+        return;
     for (auto& [k, en] : entries_)
-        en->store();
+        if (!en->store()) {
+            en->refuse();
+            return;
+        }
     if (genFio_)
         copy_.set("szGenFIO", fromQs(genFio_->currentText()));
     def_.mWriteIni(copy_);
@@ -377,7 +363,8 @@ void SettingsWindow::build() {
                         field(g, "FFTS_ORIGINEOVERRIDE"));
                 w.check("Удаление исходного сообщения", field(g, "FFTS_ORIGINEREMOVE"));
                 w.button("Закрыть", [&] {
-                    w.storeAll();
+                    if (!w.storeAll())
+                        return;
                     w.closeWith(1);
                 });
                 w.run();
@@ -835,20 +822,7 @@ void SettingsWindow::build() {
         [this] {
             // The settings file as one text; afterwards every setting is read again.
             cEXD& e = *def_.PCEXD;
-            std::string text;
-            (void)fs::readAll(e.INIFILE.view(), text);
-            Window w("Установки списком", this);
-            w.setObjectName(u"SettingsAsText"_qs);
-            auto* edit = new QPlainTextEdit(qs(text), &w);
-            w.add(edit);
-            w.button("Сохранить", [&] {
-                if (!fs::writeAtomic(e.INIFILE.view(), fromQs(edit->toPlainText())))
-                    message("Ошибка", "Не удалось записать " + e.INIFILE.str(), Icon::Error, BtnOk,
-                            BtnOk);
-                w.closeWith(1);
-            });
-            w.button("Выход", [&] { w.closeWith(0); });
-            w.run();
+            e.mViewIniFile();
             e.mLoadSettings();
             copy_ = def_.mCopyFromExd();
             rescanKeys();
@@ -865,8 +839,8 @@ void SettingsWindow::build() {
         auto* s = new QShortcut(k, this);
         connect(s, &QShortcut::activated, this, fn);
     };
-    key(QKeySequence(Qt::Key_F3), [] { notHere(); });
-    key(QKeySequence(Qt::CTRL | Qt::Key_T), [] { notHere(); });
+    key(QKeySequence(Qt::Key_F3), [this] { def_.PCEXD->mRequest365Window("d:\\cd\\", today()); });
+    key(QKeySequence(Qt::CTRL | Qt::Key_T), [this] { def_.mInitCab(); });
     key(QKeySequence(Qt::CTRL | Qt::Key_D), [this] {
         for (const char* k : {"szVerbaSign", "szVerbaCode", "szVerbaSignFNS", "szVerbaSignFTS"})
             if (QLabel* l = aliasOf(k))
@@ -880,9 +854,13 @@ void SettingsWindow::build() {
             def_.PCEXD->PCWBOTHO->mCryptoSignDone();
     });
     key(QKeySequence(Qt::CTRL | Qt::Key_H), [this] {
-        storeAll();
+        if (!storeAll())
+            return;
         for (auto& [k, en] : entries_)
-            en->store();
+            if (!en->store()) {
+                en->refuse();
+                return;
+            }
         ExdSettingsRules::switchDrive(copy_);
         reload();
     });

@@ -301,6 +301,8 @@ TEST_F(Desk, TheFormEditorOffersThePrinterChoiceOverItsPrinterField) {
     ExdMainLocals l(*exd);
     ExdFormEdit e(l, ExdFormEdit::New);
     ASSERT_EQ(e.open(0), 0);
+    e.rec.szNumForm = "101";
+    e.rec.szName = "Форма";
     e.SZEXTPRINTER = "HP-1";
     FormEditorWindow d(e);
     std::string shown = "-";

@@ -22,6 +22,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QShortcut>
@@ -201,11 +202,34 @@ TEST_F(Windows, TheFormsShowAsTreeAndListWithTheirFilters) {
     EXPECT_EQ(l.qZN_EXDList.records(), 3u);
     EXPECT_EQ(l.qTree[1].SZSTR, "Все 3");
 
-    w.searchFor("прибыл");
-    ASSERT_EQ(l.qFound.records(), 1u);
-    EXPECT_EQ(l.qFound[1].SZNAME, "Отчет о прибылях");
-    ASSERT_NE(w.formTree()->current(), 0u);
-    EXPECT_EQ(l.qTree[w.formTree()->current()].SZSTR, "Отчет о прибылях");
+    // The search box as the operator uses it: the text, then Enter. A part of the name in
+    // any case, or the number the lists show, finds the form and selects it in the tree.
+    struct Search {
+        const char* typed;
+        const char* found; // nullptr: nothing
+    } searches[] = {{"ПРИБЫЛ", "Отчет о прибылях"},
+                    {"103", "Старая форма"},
+                    {"ведомость", "Оборотная ведомость"},
+                    {"нет такой", nullptr}};
+    for (const Search& c : searches) {
+        SCOPED_TRACE(c.typed);
+        w.formTree()->select(1);
+        w.searchBox()->setFocus();
+        w.searchBox()->setText(qs(c.typed));
+        ASSERT_EQ(w.focusWidget(), w.searchBox());
+        pressEnter(w.searchBox());
+        if (!c.found) {
+            EXPECT_EQ(l.qFound.records(), 0u);
+            EXPECT_EQ(w.foundList()->model()->rowCount(), 0);
+            continue;
+        }
+        ASSERT_EQ(l.qFound.records(), 1u);
+        EXPECT_EQ(l.qFound[1].SZNAME, c.found);
+        EXPECT_EQ(w.foundList()->model()->rowCount(), 1);
+        ASSERT_NE(w.formTree()->current(), 0u);
+        EXPECT_EQ(l.qTree[w.formTree()->current()].SZSTR, c.found);
+        EXPECT_EQ(w.focusWidget(), w.formTree()) << "one form found: on to the tree";
+    }
 
     w.setDisplayMode(1);
     EXPECT_TRUE(w.formsTabShown(1));
@@ -299,6 +323,10 @@ TEST_F(Windows, TheFormEditorDialogSavesWhatWasTyped) {
             name = x;
     ASSERT_NE(name, nullptr);
     name->setText(qs("Из диалога"));
+    for (kit::Entry* x : d.findChildren<kit::Entry*>())
+        if (x->ref().rec == &e.rec &&
+            x->ref().index == descriptor<ZN_EXDList>().indexOf("szNumForm"))
+            x->setText(qs("101"));
     d.flagBox(2)->setChecked(true);
     QTimer::singleShot(0, &d, [&d] { d.accept(); });
     ASSERT_EQ(d.run(), 1);
@@ -309,6 +337,153 @@ TEST_F(Windows, TheFormEditorDialogSavesWhatWasTyped) {
     exd->journal().mGet_EXDList_rec(stored, e.LOC_ID);
     EXPECT_EQ(stored.szName, "Из диалога");
     EXPECT_EQ(stored.lFlag, 2);
+}
+
+kit::Entry* entryOf(QWidget& w, const void* rec, const char* field) {
+    for (kit::Entry* x : w.findChildren<kit::Entry*>())
+        if (x->ref().rec == rec && x->ref().index == descriptor<ZN_EXDList>().indexOf(field))
+            return x;
+    return nullptr;
+}
+
+// The tab "Пути для отбоек" is there only for the forms that use it, with a field for every
+// mask the form uses and nothing of the masks it does not; the dialog has one set of tabs.
+TEST_F(Windows, TheFormEditorShowsThePathsTabWithAFieldForEachMaskItUses) {
+    ASSERT_EQ(exd->journal().mOpenFiles(), 1);
+    struct Case {
+        int32_t type;
+        const char* code;
+        int masks; // 0: the tab is hidden
+        const char* firstPrompt;
+    } cases[] = {{1, "KUB", 0, nullptr},
+                 {1, "DIVBK", 3, "Маска пути сохранения архива (DFMVK*.arj)"},
+                 {1, "4077U", 1, "Маска пути архива"},
+                 {16, "", 2, "Путь архива (корень)"},
+                 {1, "fsfm550", 2, "Путь архива (корень)"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.code) + " " + std::to_string(c.type));
+        ZN_EXDList f;
+        f.szNumForm = "101";
+        f.szName = "Форма";
+        f.szCode = c.code;
+        f.lType = c.type;
+        f.lStatus = 1;
+        std::string err;
+        int32_t id = exd->journal().mAdd_EXDList(f, err);
+        ASSERT_GT(id, 0) << err;
+        ExdMainLocals l(*exd);
+        ExdFormEdit e(l, ExdFormEdit::Change);
+        ASSERT_EQ(e.open(id), 0);
+        FormEditorWindow d(e);
+        d.resize(700, 560);
+        d.show();
+        QApplication::processEvents();
+        EXPECT_EQ(d.findChildren<QTabWidget*>().size(), 1);
+        QTabWidget* pages = d.pages();
+        ASSERT_EQ(pages->count(), 4);
+        EXPECT_EQ(pages->tabText(1), qs("Пути для отбоек"));
+        EXPECT_EQ(pages->isTabVisible(1), c.masks > 0);
+        if (c.masks == 0)
+            continue;
+        pages->setCurrentIndex(1);
+        QApplication::processEvents();
+        QWidget* page = pages->widget(1);
+        int fields = 0;
+        for (kit::Entry* x : page->findChildren<kit::Entry*>())
+            if (x->isVisible()) {
+                ++fields;
+                EXPECT_GT(x->width(), 100);
+                EXPECT_GE(x->height(), x->fontMetrics().height());
+            }
+        EXPECT_EQ(fields, c.masks);
+        int prompts = 0;
+        bool first = false;
+        for (QLabel* p : page->findChildren<QLabel*>())
+            if (p->isVisible() &&
+                (p->text().startsWith(qs("Маска")) || p->text().startsWith(qs("Путь")))) {
+                ++prompts;
+                first |= p->text() == qs(c.firstPrompt);
+            }
+        EXPECT_EQ(prompts, c.masks) << "a prompt for every field, none without one";
+        EXPECT_TRUE(first);
+        if (std::string_view(c.code) == "DIVBK")
+            EXPECT_TRUE(d.grab().save(
+                QString::fromStdString(tq::test::binaryDir() + "/tq_exd_form_paths_tab.png")));
+    }
+    // Deleting: every control of the tabs is shown, none can be changed.
+    ExdMainLocals l(*exd);
+    ExdFormEdit e(l, ExdFormEdit::Delete);
+    ASSERT_EQ(e.open(1), 0);
+    FormEditorWindow d(e);
+    kit::Entry* name = entryOf(d, &e.rec, "szName");
+    ASSERT_NE(name, nullptr);
+    EXPECT_FALSE(name->isEnabled());
+}
+
+// "Да" on a form without its name or number keeps the dialog open and says what is missing;
+// with both the form is saved, its number as the number picture shows it, and the tree shows
+// the number the editor showed.
+TEST_F(Windows, AFormWithoutNumberOrNameIsRefusedAndTheNumberIsKeptAsShown) {
+    ASSERT_EQ(exd->journal().mOpenFiles(), 1);
+    ExdMainLocals l(*exd);
+    // Every field as a new form leaves it: under a text picture the number is blank, under
+    // the number picture it shows "000" and the name is what is missing.
+    struct Refusal {
+        const char* picture;
+        const char* text;
+        const char* focus;
+    } refusals[] = {{"@s12", "Не задан номер формы", "szNumForm"},
+                    {"@n03", "Не задано название формы", "szName"}};
+    for (const Refusal& r : refusals) {
+        SCOPED_TRACE(r.picture);
+        exd->SZNUMFORMFORMAT = r.picture;
+        ExdFormEdit e(l, ExdFormEdit::New);
+        ASSERT_EQ(e.open(0), 0);
+        FormEditorWindow d(e);
+        d.show();
+        ui.on("Внимание!", r.text, BtnOk, 2);
+        d.accept();
+        QApplication::processEvents();
+        EXPECT_TRUE(d.isVisible()) << "the dialog stays open";
+        EXPECT_EQ(d.focusWidget(), entryOf(d, &e.rec, r.focus));
+        EXPECT_EQ(e.save(), -1) << "a caller past the dialog writes nothing either";
+        Queue<ZN_EXDList> forms;
+        exd->journal().mFill_qList(forms);
+        EXPECT_TRUE(forms.empty());
+    }
+    std::vector<test::Box> boxes = ui.boxes();
+    ASSERT_EQ(boxes.size(), 4u) << ui.transcript();
+    EXPECT_EQ(boxes[0].icon, Icon::Warning);
+
+    ExdFormEdit e(l, ExdFormEdit::New);
+    ASSERT_EQ(e.open(0), 0);
+    {
+        FormEditorWindow d(e);
+        entryOf(d, &e.rec, "szName")->setText(qs("Отчет"));
+        entryOf(d, &e.rec, "szNumForm")->setText(qs("0"));
+        QTimer::singleShot(0, &d, [&d] { d.accept(); });
+        ASSERT_EQ(d.run(), 1);
+    }
+    ASSERT_EQ(e.save(), 0);
+    ZN_EXDList stored;
+    exd->journal().mGet_EXDList_rec(stored, e.LOC_ID);
+    EXPECT_EQ(stored.szNumForm, "000");
+    EXPECT_EQ(stored.szName, "Отчет");
+
+    // The tree after the save shows the number as the editor shows it; a number that is no
+    // number of digits, or wider than the picture, stays as typed.
+    std::size_t row = l.treePos(e.LOC_ID);
+    ASSERT_NE(row, 0u);
+    EXPECT_EQ(l.qTree[row].SZNUMFORM, "000");
+    for (auto [typed, kept] : {std::pair{"7", "007"}, {"1234", "1234"}, {"12A", "12A"}}) {
+        SCOPED_TRACE(typed);
+        ExdFormEdit c(l, ExdFormEdit::Change);
+        ASSERT_EQ(c.open(e.LOC_ID), 0);
+        c.rec.szNumForm = typed;
+        ASSERT_EQ(c.save(), 0);
+        exd->journal().mGet_EXDList_rec(stored, e.LOC_ID);
+        EXPECT_EQ(stored.szNumForm, kept);
+    }
 }
 
 TEST_F(Windows, GroupFilesWithSentReportsAreNotDeleted) {
@@ -375,6 +550,32 @@ TEST_F(Windows, TheMenuEntryOpensTheWindowInTheFrameAndItsFrameGoesWithIt) {
     EXPECT_EQ(exd->mExchangeMainWindow(), 0);
     ASSERT_EQ(area.subWindowList().size(), 1);
     auto* w = qobject_cast<ExchangeMainWindow*>(area.subWindowList()[0]->widget());
+    ASSERT_NE(w, nullptr);
+    settle(*w);
+    // Chosen again while it is open, behind another window: the same window comes forward,
+    // with its one receipt timer.
+    QMdiSubWindow* other = area.addSubWindow(new QWidget);
+    other->show();
+    area.setActiveSubWindow(other);
+    area.subWindowList()[0]->showMinimized();
+    EXPECT_EQ(exd->mExchangeMainWindow(), 0);
+    QApplication::processEvents();
+    ASSERT_EQ(area.subWindowList().size(), 2);
+    EXPECT_EQ(area.activeSubWindow(), area.subWindowList()[0]);
+    EXPECT_FALSE(area.subWindowList()[0]->isMinimized());
+    EXPECT_EQ(area.findChildren<ExchangeMainWindow*>().size(), 1);
+    other->close();
+    QApplication::processEvents();
+    ui.on("Внимание!", "Есть неотправленные файлы 3||Выйти?", BtnYes, 1);
+    area.subWindowList()[0]->close();
+    QApplication::processEvents();
+    QApplication::processEvents();
+    EXPECT_TRUE(area.subWindowList().isEmpty());
+
+    // Once closed, the entry opens a new one.
+    EXPECT_EQ(exd->mExchangeMainWindow(), 0);
+    ASSERT_EQ(area.subWindowList().size(), 1);
+    w = qobject_cast<ExchangeMainWindow*>(area.subWindowList()[0]->widget());
     ASSERT_NE(w, nullptr);
     settle(*w);
     ui.on("Внимание!", "Есть неотправленные файлы 3||Выйти?", BtnYes, 1);

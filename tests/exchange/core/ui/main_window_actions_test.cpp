@@ -2,6 +2,7 @@
 // options, and "Разобрать текущую" recognising the marked receipt alone; the developer's gzip
 // check on an archive packed by the arj and gzip tools.
 #include "exchange/core/exd_engine.h"
+#include "exchange/core/exd_sent_view.h"
 #include "exchange/core/exd_sent_windows.h"
 #include "exchange/core/journal_fixture.h"
 #include "exchange/core/ui/exchange_main_window.h"
@@ -71,6 +72,12 @@ struct PrintOptions : ExdSentWindows {
     }
     int mManualAccept(cEXD&, tqSecondReceiptEntry&) override { return 0; }
     int mShowReport(const report::Report&) override { return 0; }
+    // The reports shown, each with where it is to be printed: "title|printer|copies".
+    std::vector<std::string> shown;
+    int mShowReportOn(const report::Report& r, std::string_view printer, int32_t copies) override {
+        shown.push_back(r.title + "|" + std::string(printer) + "|" + std::to_string(copies));
+        return 0;
+    }
     int mSelectKeyWindow(cEXD&, std::string&, int32_t, int32_t, std::string_view) override {
         return 0;
     }
@@ -124,6 +131,25 @@ TEST_F(ReceiptActions, OneReceiptOrAllArePrintedWithTheChosenOptions) {
     options.answer = 0;
     w.printReceipts(1);
     EXPECT_EQ(engine->printed.size(), 2u);
+}
+
+// The tax-service sending order is printed on the printer and with the copies chosen in its
+// print options; declined options show nothing, and an empty list asks nothing.
+TEST_F(ReceiptActions, TheTaxServiceOrderPrintsWhereTheOptionsSay) {
+    Queue<tqFnsRasp> list;
+    tqFnsRasp e;
+    e.SZFN = "SBC01_0001.txt";
+    e.SZACC = "40702810900000012345";
+    list.add(e);
+    EXPECT_EQ(exd->mPrint_FNS_Rasp(list, 0), 0);
+    EXPECT_EQ(options.titles, (std::vector<std::string>{"Распоряжение об отправке ФНС"}));
+    EXPECT_EQ(options.shown,
+              (std::vector<std::string>{"Распоряжение об отправке ФНС|Принтер-2|2"}));
+    options.answer = 0;
+    EXPECT_EQ(exd->mPrint_FNS_Rasp(list, 0), 0);
+    EXPECT_EQ(options.shown.size(), 1u);
+    EXPECT_EQ(exd->mPrint_FNS_Rasp(Queue<tqFnsRasp>{}, 0), 0);
+    EXPECT_EQ(options.titles.size(), 2u);
 }
 
 TEST_F(ReceiptActions, TheCurrentReceiptIsRecognisedAloneAndTheMarkedOnlyRunEnds) {

@@ -249,6 +249,52 @@ TEST_F(IntakeTest, RunOverDecidesByOutcomes) {
     EXPECT_NE(logText().find("XML MPSO Тест - не сохраняем"), std::string::npos);
 }
 
+// After each save pass the forms of type 99 (" - разбор") run: through their form window when
+// the program has one (every such form, as F4 would open it), else each active one on its
+// own to its end.
+TEST_F(IntakeTest, ParsingFormsRunAfterEachSavePass) {
+    sfs::create_directories(dir / "parse");
+    std::ofstream(dir / "parse" / "in.txt", std::ios::binary) << "принятые данные";
+    const sfs::path parsed = dir / "parsed" / "out.txt";
+    sfs::create_directories(parsed.parent_path());
+    const int32_t parse =
+        addForm(99, "P", "99",
+                {step(1, fs::fromPosix((dir / "parse" / "in.txt").string()), "blk"),
+                 step(4, fs::fromPosix(parsed.string()), "blk", "1"), step(35, "")},
+                " - разбор");
+    const int32_t idle = addForm(99, "Q", "98", {step(35, "")}, " - разбор 2");
+    setCount(idle, 0, 0);
+    for (int32_t tab : {1, 3}) {
+        sfs::remove(parsed);
+        lists.sheetTab = tab;
+        intake().mRunOverKVT_ThenMail();
+        EXPECT_EQ(readText(parsed), "принятые данные") << "tab " << tab << ui.transcript();
+    }
+    // With the form windows bound, the windows run them.
+    struct Windows : FormRunWindows {
+        std::vector<int32_t> opened;
+        void showTab(cExdFormRun&, std::string_view) override {}
+        void setNext(cExdFormRun&, bool) override {}
+        void setCloseText(cExdFormRun&, std::string_view) override {}
+        void traced(cExdFormRun&) override {}
+        bool print(cExdFormRun&, const report::Report&, std::string_view, int, bool) override {
+            return false;
+        }
+        void close(cExdFormRun&) override {}
+        int openFormWindow(cEXD&, int32_t id) override {
+            opened.push_back(id);
+            return 0;
+        }
+    } windows;
+    FormRunWindows* before = cExdFormRun::setFormRunWindows(&windows);
+    sfs::remove(parsed);
+    lists.sheetTab = 1;
+    intake().mRunOverKVT_ThenMail();
+    cExdFormRun::setFormRunWindows(before);
+    EXPECT_EQ(windows.opened, (std::vector<int32_t>{parse, idle}));
+    EXPECT_FALSE(sfs::exists(parsed));
+}
+
 // Transfers: a source goes only when every transfer of it succeeded and it was moved; a copy
 // alone keeps it; a refused overwrite keeps it.
 TEST_F(IntakeTest, TransferDeletesSourceOnlyAfterEveryCopySucceeded) {
@@ -619,6 +665,37 @@ TEST_F(IntakeTest, ToolFilesSignedPairAndLeavesUnsignedReceipt) {
     EXPECT_NE(r.out.find("Rescan: Изменений не найдено..."), std::string::npos)
         << cp1251ToUtf8(r.out);
     ASSERT_EQ(exd->journal().mOpenFiles(), 1);
+}
+
+// The tool's pass is the exchange main window's: an archive receipt is read by the program's
+// own ARJ reader (here a transport archive it does not recognise, which it logs), never handed
+// to the retired outside reader.
+TEST_F(IntakeTest, ToolReadsArchiveReceiptsWithTheProgramsOwnReader) {
+    if (!haveProgram("arj"))
+        GTEST_SKIP() << "arj missing";
+    const std::string ini = (dir / "TQ_EXD.ini").string();
+    exd->mPutIniValue("szTransportType", "2");
+    exd->mPutIniValue("szPSD_Receive", fs::fromPosix(in.string()));
+    const sfs::path work = dir / "arj_work";
+    sfs::create_directories(work);
+    writeFile(work / "Z1.txt", "x");
+    RunResult a =
+        run({"arj", "a", "-e", "-y", (work / "trns.arj").string(), (work / "Z1.txt").string()});
+    ASSERT_EQ(a.exitCode, 0) << a.out;
+    sfs::copy_file(work / "trns.arj", in / "trns.arj");
+    exd->journal().mCloseFiles();
+
+    RunResult r = tqtool({"intake", "--ini", ini});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.err.find("Scan_ARJ_New"), std::string::npos) << r.err;
+    EXPECT_NE(r.out.find("mScanKVT_ARJ_TRNS нераспознал архив Z1.TXT"), std::string::npos)
+        << cp1251ToUtf8(r.out) << r.err;
+    ASSERT_EQ(exd->journal().mOpenFiles(), 1);
+
+    // A settings file that is not there is refused, not run on defaults.
+    r = tqtool({"intake", "--ini", (dir / "none.ini").string()});
+    EXPECT_NE(r.exitCode, 0);
+    EXPECT_NE(r.err.find("none.ini"), std::string::npos) << r.err;
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "common/tcio.h"
 #include "exchange/core/exd_intake_rows.h"
 #include "exchange/core/exd_journal.h"
+#include "exchange/core/exd_main_locals.h"
 #include "exchange/engine/intake/intake.h"
 #include "formats/arj/unarj.h"
 

@@ -4,15 +4,23 @@
 // folder and the transport started. Inactive and regulator forms never open the window.
 #include "../engine_fixture.h"
 
+#include "common/xml.h"
+#include "common/xml_windows.h"
 #include "exchange/core/exd_journal.h"
+#include "exchange/core/exd_module.h"
+#include "exchange/core/exd_mpso.h"
 #include "exchange/core/exd_windows.h"
 #include "exchange/engine/ui/exchange_engine_windows.h"
 #include "exchange/engine/ui/form_run_window.h"
+#include "formats/arj/arj_windows.h"
+#include "formats/arj/unarj.h"
 #include "formats/ui/window_steps.h"
+#include "platform/proc.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTabWidget>
 
 namespace tq {
@@ -124,6 +132,57 @@ TEST_F(FormRunWindowTest, ClosingTheWindowEndsTheRunAndTakesNothingFurther) {
     EXPECT_EQ(exd->FVDCURR, 0);
 }
 
+// A form that asks for the report date: a day that is not in the calendar is refused with a
+// box, the run does not start (with today's date or any other) and the window waits for a
+// real day.
+TEST_F(FormRunWindowTest, AReportDateThatIsNoDayIsRefusedAndTheRunWaits) {
+    ui.on("Дата отчета", "Неверная дата \"31.02.2026\"", BtnOk, 1);
+    std::vector<ZN_EXDStep> steps;
+    for (const tqDefStep& d : *exd->PQDEFSTEPS) {
+        ZN_EXDStep s;
+        copyByName(d, s);
+        steps.push_back(s);
+    }
+    ZN_EXDList f;
+    f.szName = "С датой";
+    f.szCode = "K1X";
+    f.szNumForm = "101";
+    f.szFN = fs::fromPosix(dir.str());
+    f.lType = 1;
+    f.lStatus = 1;
+    f.lAskDate = 1;
+    int32_t id = exd->journal().addWithNewId(jfList, &f);
+    ASSERT_GT(id, 0);
+    Queue<ZN_EXDStep> q;
+    int32_t sort = 1;
+    for (ZN_EXDStep s : steps) {
+        s.ID_List = id;
+        s.lSort = sort++;
+        q.add(s);
+    }
+    ASSERT_EQ(exd->journal().mAddStepsFromQueue(q), 0);
+    bool seen = false;
+    test::whenOpen<FormRunWindow>([&](FormRunWindow* w) {
+        seen = true;
+        auto* date = w->findChild<kit::Entry*>();
+        ASSERT_NE(date, nullptr);
+        ASSERT_TRUE(w->nextButton()->isEnabled());
+        date->setText(u"31.02.2026"_qs);
+        w->nextButton()->click();
+        QApplication::processEvents();
+        EXPECT_FALSE(w->running());
+        EXPECT_TRUE(w->shownTrace().empty()) << "no step ran";
+        EXPECT_TRUE(w->isVisible());
+        EXPECT_TRUE(w->nextButton()->isEnabled());
+        EXPECT_EQ(w->focusWidget(), date);
+        EXPECT_EQ(ui.boxes().size(), 1u) << ui.transcript();
+        test::buttonOf(w, "Отмена")->click();
+    });
+    EXPECT_EQ(exd->PCENGINE->mFormRunWindow(id), 0);
+    EXPECT_TRUE(seen);
+    EXPECT_TRUE(sfs::is_empty(dir / "out"));
+}
+
 TEST_F(FormRunWindowTest, InactiveAndRegulatorFormsOpenNoWindow) {
     // The inactive check comes before the hand-off by type.
     ui.on("", "Форма неактивна!", BtnOk, 1);
@@ -132,6 +191,181 @@ TEST_F(FormRunWindowTest, InactiveAndRegulatorFormsOpenNoWindow) {
     ui.on("", "Error get(dbEXDList", BtnOk, 1);
     EXPECT_EQ(mFormRunWindow(*exd, 99999), 0);
     EXPECT_EQ(ui.boxes().size(), 2u) << ui.transcript();
+}
+
+// A form of type 25 ("Файл из списка") is sent from the exchange core's file-from-list window,
+// whatever its code; the step-by-step window never opens for it.
+TEST_F(FormRunWindowTest, AFileFromListFormOpensTheCoresWindow) {
+    struct Spy : ExdWindows {
+        std::vector<int32_t> opened;
+        int mExchangeMainWindow(cEXD&) override { return 0; }
+        int mGroupFilesWindow(cEXD&) override { return 0; }
+        int mEditExtPaths(cEXD&, tqFtsExt&, int32_t) override { return 0; }
+        int mVBK_SendWindow(cEXD&, int32_t formId) override {
+            opened.push_back(formId);
+            return 0;
+        }
+    } spy;
+    ExdWindows* before = cEXD::setExdWindows(&spy);
+    const int32_t id = addForm(25, "VBKX", "25", {step(35, "")}, "Файл из списка");
+    bool stepWindow = false;
+    test::whenOpen<FormRunWindow>(
+        [&](FormRunWindow* w) {
+            stepWindow = true;
+            w->reject();
+        },
+        500);
+    EXPECT_EQ(mFormRunWindow(*exd, id), 0) << ui.transcript();
+    cEXD::setExdWindows(before);
+    EXPECT_EQ(spy.opened, std::vector<int32_t>{id});
+    EXPECT_FALSE(stepWindow);
+}
+
+// Kind 45 shows the FSFM refusal tab with the step's folders, the first one chosen, after the
+// module's placeholder message; "Дальше" goes on.
+TEST_F(FormRunWindowTest, FsfmRefusalTabListsTheStepsFolders) {
+    const std::string a = fs::fromPosix((dir / "отказы1").string()),
+                      b = fs::fromPosix((dir / "отказы2").string());
+    const int32_t id = addForm(0, "FSFM", "45", {step(45, a + ", " + b), step(35, "")}, "Отказы");
+    ui.on("", "Заглушка FSFM_Refuse_Fill", BtnOk, 1);
+    bool seen = false;
+    test::whenOpen<FormRunWindow>([&](FormRunWindow* w) {
+        seen = true;
+        ASSERT_TRUE(until([&] { return w->nextButton()->isEnabled(); })) << ui.transcript();
+        EXPECT_EQ(w->currentTab(), "ФСФМ отказ");
+        kit::ListView* paths = w->fsfmPaths();
+        ASSERT_EQ(paths->model()->rowCount(), 2);
+        EXPECT_EQ(paths->current(), 1u);
+        EXPECT_EQ(paths->model()->index(1, 0).data().toString(), qs(b));
+        test::screenshot(w, "form_run_fsfm_refusal");
+        w->nextButton()->click();
+        ASSERT_TRUE(until([&] { return !w->isVisible(); })) << ui.transcript();
+    });
+    EXPECT_EQ(mFormRunWindow(*exd, id), 0);
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(ui.boxes().size(), 1u) << ui.transcript();
+}
+
+// The 2828-U files list: ViewArjFile lists an archive made by the arj tool, and "Просмотр" of
+// a member shows it as XML in the tag window. Ctrl+Shift+X on the XML reports of the
+// control-sum tab asks the Bank of Russia reports module for the container of the report
+// under the cursor ("d:\"), and says "not available" while no module offers it.
+TEST_F(FormRunWindowTest, ArchiveMembersAsXmlAndTheXmlReportsContainer) {
+    if (!test::haveProgram("arj"))
+        GTEST_SKIP() << "arj missing";
+    const sfs::path work = dir / "arh";
+    sfs::create_directories(work);
+    test::writeFile(work / "ARH_1.xml", "<?xml version=\"1.0\" encoding=\"windows-1251\"?>"
+                                        "<Отчет><Строка Код=\"7\">текст</Строка></Отчет>");
+    ASSERT_EQ(test::run({"arj", "a", "-e", "-y", (work / "ARH1.arj").string(),
+                         (work / "ARH_1.xml").string()})
+                  .exitCode,
+              0);
+
+    struct ArjSpy : ArjWindows {
+        std::vector<std::string> listed;
+        int listWindow(cUnArj& arj, Queue<qArjList>& list, std::string_view file) override {
+            for (const qArjList& e : list)
+                listed.push_back(e.SZFN.str());
+            for (const qArjList& e : list)
+                if (e.LEVEL == 2)
+                    arj.mARJ_ViewEntry(file, e); // the operator views the member
+            return 0;
+        }
+        int memberWindow(cUnArj& arj, const qArjList& e, const std::string& block) override {
+            return arj.mARJ_ExternalView(e, block); // and presses "Просмотр"
+        }
+    } arjSpy;
+    struct XmlSpy : XmlWindows {
+        std::string tags;
+        int viewQueue(cXML&, tqXML& q) override {
+            for (std::size_t i = 1; i <= q.records(); ++i)
+                tags += std::string(q[i].STR()) + "=" + std::string(q[i].DATA()) + ";";
+            return 0;
+        }
+        int viewChargeData(cXML&, std::string_view) override { return 0; }
+        int genSource(cXML&, tqXML&) override { return 0; }
+    } xmlSpy;
+    ArjWindows* arjBefore = cUnArj::setArjWindows(&arjSpy);
+    XmlWindows* xmlBefore = cXML::setXmlWindows(&xmlSpy);
+
+    struct Mpso : ExdMpso {
+        std::vector<std::pair<std::string, std::string>> made;
+        int mMakeContainer_Short(std::string_view source, std::string_view folder) override {
+            made.emplace_back(source, folder);
+            return 0;
+        }
+    };
+    Mpso* mpso = nullptr;
+    // The currency-violation module's list step, as a module plugs it in: it fills the 2828-U
+    // files and shows the tab.
+    tqFiles arh;
+    arh.NAME = "ARH1.arj";
+    arh.SZFULLNAME = fs::fromPosix((work / "ARH1.arj").string());
+    tqFiles report;
+    report.NAME = "ARH_1.xml";
+    report.SZFULLNAME = fs::fromPosix((work / "ARH_1.xml").string());
+    ExdModule module;
+    module.name = "4498u";
+    auto show = [](cExdFormRun& run, const char* tab) {
+        if (FormRunWindows* w = cExdFormRun::formRunWindows()) {
+            w->showTab(run, tab);
+            w->setNext(run, true);
+        }
+        run.nextEnabled = true;
+        return ExdStepEnd::Pause;
+    };
+    module.handoffs[41] = [&](cExdFormRun& run) {
+        run.files2828.add(arh);
+        return show(run, "2828-У Валютные нарушения");
+    };
+    // A step that lists the XML version of the report on the control-sum tab.
+    module.handoffs[42] = [&](cExdFormRun& run) {
+        run.qListXMLReport.add(report);
+        return show(run, "Контрольная сумма");
+    };
+    exd->registerModule(module);
+    const int32_t id = addForm(0, "VF", "41", {step(41, ""), step(42, ""), step(35, "")}, "2828-У");
+    ui.on("TQ_EXD", "Транспортный контейнер XML отчета", BtnOk, 1);
+    test::whenOpen<FormRunWindow>([&](FormRunWindow* w) {
+        ASSERT_TRUE(until([&] { return w->nextButton()->isEnabled(); })) << ui.transcript();
+        EXPECT_EQ(w->currentTab(), "2828-У Валютные нарушения");
+        ASSERT_EQ(w->files2828()->model()->rowCount(), 1);
+        test::screenshot(w, "form_run_2828");
+        w->files2828()->select(1);
+        EXPECT_EQ(w->ViewArjFile(1), 0);
+
+        // Ctrl+Shift+X of the XML reports list: not available, then through the module.
+        w->nextButton()->click();
+        ASSERT_TRUE(until([&] { return w->nextButton()->isEnabled(); })) << ui.transcript();
+        EXPECT_EQ(w->currentTab(), "Контрольная сумма");
+        ASSERT_EQ(w->xmlReports()->model()->rowCount(), 1);
+        w->xmlReports()->select(1);
+        QShortcut* key = w->xmlReports()->findChild<QShortcut*>();
+        ASSERT_TRUE(key);
+        EXPECT_EQ(key->key(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_X));
+        emit key->activated();
+        module.name = "cbr_reports";
+        module.handoffs.clear();
+        module.makeHandler = [&] {
+            auto m = std::make_unique<Mpso>();
+            mpso = m.get();
+            return m;
+        };
+        exd->registerModule(module);
+        emit key->activated();
+        w->reject();
+    });
+    EXPECT_EQ(mFormRunWindow(*exd, id), 0);
+    cUnArj::setArjWindows(arjBefore);
+    cXML::setXmlWindows(xmlBefore);
+    EXPECT_EQ(arjSpy.listed, (std::vector<std::string>{"ARH1.arj", "ARH_1.xml"}));
+    EXPECT_NE(xmlSpy.tags.find("Строка"), std::string::npos) << cp1251ToUtf8(xmlSpy.tags);
+    EXPECT_NE(xmlSpy.tags.find("текст"), std::string::npos) << cp1251ToUtf8(xmlSpy.tags);
+    ASSERT_TRUE(mpso);
+    EXPECT_EQ(mpso->made, (std::vector<std::pair<std::string, std::string>>{
+                              {report.SZFULLNAME.str(), "d:\\"}}));
+    EXPECT_EQ(ui.boxes().size(), 1u) << ui.transcript();
 }
 
 } // namespace

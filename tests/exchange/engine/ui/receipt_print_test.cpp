@@ -3,10 +3,13 @@
 #include "../engine_fixture.h"
 
 #include "exchange/core/exd_journal.h"
+#include "exchange/core/ui/exchange_main_window.h"
 #include "exchange/engine/intake/exd_intake.h"
 #include "exchange/engine/ui/run_log_window.h"
+#include "platform/ui/qt_ui.h"
 #include "platform/ui/report_render.h"
 
+#include <QApplication>
 #include <QCheckBox>
 
 #include <fstream>
@@ -56,23 +59,127 @@ TEST_F(ReceiptPrintTest, ReceiptOfSentRecordPrintsToPdf) {
     }
 }
 
+// The day's run log as the program writes it into "work\Log": the window lists its lines,
+// each row tall enough to read, for one form or for all.
 TEST_F(ReceiptPrintTest, RunLogWindowShowsTheFormsLines) {
-    exd->SZLOGPATH = fs::fromPosix((dir / "runlog").string());
-    sfs::create_directories(dir / "runlog");
-    Ymd d = ymdFromDate(today());
-    char name[32];
-    std::snprintf(name, sizeof name, "%04d%02d%02d.txt", d.year, d.month, d.day);
-    std::ofstream(dir / "runlog" / name, std::ios::binary)
-        << "=          5 01.12.2026 Отчет\r\nstep 5\r\n=          6 01.12.2026 Другой\r\n"
-           "step 6\r\n";
+    exd->SZLOGPATH = "work\\Log";
+    exd->FLOG = 1;
+    auto run = [&](int32_t form, const char* name, std::initializer_list<const char*> lines) {
+        Queue<tqRunMsg> q;
+        for (const char* l : lines) {
+            tqRunMsg m;
+            m.DATE = today();
+            m.TIME = 3600 * 100 + 1;
+            m.LSORT = 1;
+            m.SZSTR = l;
+            q.add(m);
+        }
+        ASSERT_EQ(exd->mQLog2File(q, form, today(), name), 0);
+    };
+    run(5, "Отчет", {"Загрузка отчета", "Подписано"});
+    run(6, "Другой", {"Шаг другой формы"});
+    ASSERT_TRUE(sfs::exists(dir / "work" / "Log" / (journalDate(today()) + ".txt")));
+
     RunLogWindow w(*exd, 5);
-    ASSERT_EQ(w.lines().records(), 2u);
-    EXPECT_EQ(w.lines()[2].STR, "step 5");
+    w.resize(900, 500);
+    w.show();
+    QApplication::processEvents();
+    ASSERT_EQ(w.lines().records(), 3u);
+    EXPECT_NE(w.lines()[1].STR.view().find("Дата отчета: "), std::string_view::npos);
+    EXPECT_NE(w.lines()[3].STR.view().find("Подписано"), std::string_view::npos);
+    auto* list = w.findChild<kit::ListView*>();
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->model()->rowCount(), 3);
+    for (int r = 0; r < 3; ++r)
+        EXPECT_GE(list->rowHeight(r), list->fontMetrics().height()) << "row " << r;
+    QAbstractItemModel* m = list->QTableView::model();
+    EXPECT_EQ(m->data(m->index(2, 0), Qt::DisplayRole).toString().trimmed(),
+              QString::fromUtf8(cp1251ToUtf8(w.lines()[3].STR.view()).c_str()).trimmed());
     auto* all = w.findChild<QCheckBox*>();
     ASSERT_NE(all, nullptr);
     all->setChecked(true);
-    EXPECT_EQ(w.lines().records(), 4u);
-    w.grab().save(QString::fromStdString((dir / "runlog.png").string()));
+    EXPECT_EQ(w.lines().records(), 5u);
+    EXPECT_EQ(list->model()->rowCount(), 5);
+    EXPECT_TRUE(
+        w.grab().save(QString::fromStdString(tq::test::binaryDir() + "/tq_exd_run_log.png")));
+}
+
+// A receipt in the incoming folder that no sent record takes is read once: the timer's
+// search and the search when the window regains the focus read it again only once the file
+// changed. The program's status window, shown for that work, does not take the focus.
+TEST_F(ReceiptPrintTest, AReceiptThatIsNotBoundIsReadAgainOnlyWhenItChanged) {
+    sfs::path astra = dir / "astra";
+    sfs::path recv = astra / "mailbox" / "box" / "r";
+    sfs::create_directories(recv);
+    // The Bank of Russia's receipt on a report the journal does not know.
+    const std::string receipt = cp1251ToCp866("OKUD: 0409101\r\nRNKO: 1234\r\nDTMO: 20240101\r\n"
+                                              "DTMF: 202401021030\r\nTIED: ИЭД1\r\n"
+                                              "RESULTAT: ПОДЛИННОСТЬ ПОДТВЕРЖДЕНА\r\n");
+    test::writeFile(recv / "rec.kvt", receipt);
+    exd->SZTRANSPORTTYPE = "0";
+    exd->SZASTRAPATH = fs::fromPosix(astra.string()) + "\\";
+    exd->SZASTRAMAILBOX = "mailbox";
+    exd->SZASTRAUSER = "box";
+    exd->SZASTRAR = "r";
+    exd->SZASTRAS = "s";
+    exd->FNEWES = 0;
+    addForm(1, "F101", "101", {}, "Отчет о кредитах");
+    auto reads = [&] {
+        int n = 0;
+        for (const tqLog& l : *exd->PQLOG)
+            n += l.SZSTR.view().find("rec.kvt - Начало распознавания") != std::string_view::npos;
+        return n;
+    };
+    ExchangeMainWindow w(*exd);
+    w.show();
+    ASSERT_TRUE(w.start());
+    w.waitIdle();
+    QApplication::processEvents();
+    ASSERT_EQ(reads(), 1) << "read when the window opened";
+    ASSERT_EQ(w.locals().kvt.qAr.records(), 1u);
+    EXPECT_EQ(w.locals().kvt.qAr[1].ID_SENT, 0);
+
+    w.activateWindow();
+    QApplication::processEvents();
+    ASSERT_TRUE(w.isActiveWindow());
+    for (int round = 0; round < 3; ++round) {
+        w.tick();
+        w.waitIdle();
+        QApplication::processEvents();
+        QEvent regained(QEvent::ActivationChange);
+        QApplication::sendEvent(&w, &regained);
+        w.waitIdle();
+        QApplication::processEvents();
+    }
+    EXPECT_EQ(reads(), 1);
+    int gains = 0;
+    for (const tqLog& l : *exd->PQLOG)
+        gains += l.SZSTR.view() == "----Gain focus-----";
+    EXPECT_EQ(gains, 3) << "the window is active, each regain searched";
+
+    // The file changed: the next search reads it again, once.
+    test::writeFile(recv / "rec.kvt", receipt + "\r\n");
+    w.tick();
+    w.waitIdle();
+    QApplication::processEvents();
+    w.tick();
+    w.waitIdle();
+    QApplication::processEvents();
+    EXPECT_EQ(reads(), 2);
+    ui.on("Внимание!", "Есть неотправленные файлы", BtnYes);
+    w.close();
+
+    // The status window of background work is shown without taking the activation.
+    kit::QtUi qt;
+    std::unique_ptr<StatusWindow> status = qt.openStatus("Таймер");
+    QApplication::processEvents();
+    int statusWindows = 0;
+    for (QWidget* t : QApplication::topLevelWidgets())
+        if (t->isVisible() && t->windowTitle() == qs("Таймер")) {
+            ++statusWindows;
+            EXPECT_TRUE(t->testAttribute(Qt::WA_ShowWithoutActivating));
+        }
+    EXPECT_EQ(statusWindows, 1);
 }
 
 } // namespace

@@ -16,6 +16,7 @@
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 
 namespace tq {
@@ -81,6 +82,82 @@ TEST_F(StepEditorWindowTest, OwnStepsMoveAndDefaultStepsStayReadOnly) {
     q.free();
     exd->journal().mGetSteps(q, bare);
     EXPECT_TRUE(q.empty());
+}
+
+std::string padded(std::string v, std::size_t width) {
+    v.resize(width, ' ');
+    return v;
+}
+
+// The step form shows an encryption step through its panel: the key token as the setting's
+// value, the carrier chosen from the Verba-OW carriers. Changing the carrier alone stores the
+// step with only those columns changed; a new print step gets its panel when its kind is
+// chosen and is stored with the panel's defaults.
+TEST_F(StepEditorWindowTest, TheStepFormEditsAKindThroughItsPanel) {
+    exd->SZVERBACODE = "0001ABCDEF";
+    const std::string p1 =
+        padded("~VerbaCode~", 33) + padded("B:", 32) + "0" + "~VerbaVirtualDisk~";
+    int32_t id = addForm(1, "K1X", "101", {step(3, p1, "mf1", "~VerbaCodeFor~")});
+    // The kinds as the settings module lists them.
+    for (auto [kindId, name] :
+         {std::pair{3, "Зашифровать память"}, std::pair{30, "Отправить файл на печать"}}) {
+        tqStepKind k;
+        k.ID = kindId;
+        k.STR = name;
+        exd->PQSTEPS->add(k);
+    }
+    bool formSeen = false;
+    test::whenOpen<StepEditorWindow>([&](StepEditorWindow* w) {
+        w->stepList()->select(1);
+        test::whenOpen<kit::Window>([&](kit::Window* f) {
+            formSeen = true;
+            auto* key = f->findChild<QLineEdit*>(qs("Зашифровать"));
+            auto* device = f->findChild<QComboBox*>(qs("Устройство"));
+            ASSERT_TRUE(key && device);
+            EXPECT_EQ(fromQs(key->text()), "0001ABCDEF");
+            EXPECT_EQ(fromQs(device->currentText()), "B:");
+            EXPECT_GE(device->findText(u"A:"_qs), 0) << "the Verba-OW carriers are offered";
+            device->setCurrentIndex(device->findText(u"A:"_qs));
+            test::screenshot(f, "step_form_encrypt");
+            test::buttonOf(f, "OK")->click();
+        });
+        w->changeButton()->click();
+        test::whenOpen<kit::Window>([&](kit::Window* f) {
+            auto* kind = f->findChild<QComboBox*>(u"StepKind"_qs);
+            ASSERT_NE(kind, nullptr);
+            ASSERT_GE(kind->findText(qs("30 "), Qt::MatchStartsWith), 0)
+                << kind->count() << " " << kind->itemText(0).toStdString();
+            kind->setCurrentIndex(kind->findText(qs("30 "), Qt::MatchStartsWith));
+            auto* font = f->findChild<QLineEdit*>(qs("Шрифт"));
+            ASSERT_NE(font, nullptr);
+            EXPECT_EQ(fromQs(font->text()), "Courier New");
+            EXPECT_NE(f->findChild<QComboBox*>(qs("Принтер")), nullptr);
+            f->findChild<QLineEdit*>(qs("Имя файла"))->setText(u"rep.txt"_qs);
+            test::screenshot(f, "step_form_print");
+            test::buttonOf(f, "OK")->click();
+        });
+        w->insertButton()->click();
+        w->closeWith(0);
+    });
+    ZN_EXDList form;
+    exd->journal().mGet_EXDList_rec(form, id);
+    EXPECT_EQ(exd->PCENGINE->mStepEditor(form, 5), 0);
+    EXPECT_TRUE(formSeen);
+    Queue<ZN_EXDStep> q;
+    exd->journal().mGetSteps(q, id);
+    q.sortBy([](const ZN_EXDStep& a, const ZN_EXDStep& b) { return a.ID < b.ID; });
+    ASSERT_EQ(q.records(), 2u) << ui.transcript();
+    std::string want = p1;
+    want.replace(33, 32, padded("A:", 32));
+    EXPECT_EQ(q[1].szParam1.str(), want);
+    EXPECT_EQ(q[1].szParam2.str(), "mf1");
+    EXPECT_EQ(q[1].szParam3.str(), "~VerbaCodeFor~");
+    EXPECT_EQ(q[2].lStep, 30);
+    EXPECT_EQ(q[2].szParam1.str(), "rep.txt");
+    const std::string p3 = q[2].szParam3.str();
+    ASSERT_GE(p3.size(), 110u) << p3;
+    EXPECT_EQ(p3.substr(65, 12), "1Courier New");
+    EXPECT_EQ(p3.substr(104, 6), "80  40");
 }
 
 TEST_F(StepEditorWindowTest, TheChooseFileTabFollowsTheOperatorsChoice) {

@@ -3,6 +3,8 @@
 #include "crypto/signatura/exd_signatura.h"
 #include "exchange/core/exd_engine.h"
 #include "exchange/core/exd_journal.h"
+#include "exchange/core/ui/exchange_core_windows.h"
+#include "exchange/core/ui/ini_view_window.h"
 #include "exchange/settings/exd_io.h"
 #include "exchange/settings/exd_settings_table.h"
 #include "exchange/settings/exd_settings_windows.h"
@@ -10,6 +12,7 @@
 #include "exchange/settings/ui/exchange_settings_windows.h"
 #include "exchange/settings/ui/maintenance_window.h"
 #include "exchange/settings/ui/settings_window.h"
+#include "formats/ui/window_steps.h"
 #include "platform/ui/kit.h"
 #include "platform/worker_pool.h"
 #include "support/bound_windows.h"
@@ -19,13 +22,16 @@
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QThread>
 #include <QTimer>
 
 #include <atomic>
+#include <fstream>
 
 namespace tq::test {
 namespace {
@@ -123,6 +129,107 @@ TEST_F(SettingsWindowTest, EditsSavesAndDropsSettings) {
     EXPECT_EQ(inFile("szGNI"), "");
     EXPECT_EQ(exd->SZGNI, "7777");
     EXPECT_TRUE(ui.boxes().empty()) << ui.transcript();
+}
+
+// Ctrl+T runs the cabinet trial; F3 asks for the tax-service request window, which has no
+// request kind to offer and shows nothing; the settings-as-text button shows the file in
+// "Просмотр", where a save keeps the window open and the file's CR LF line ends, and the
+// settings window reads the file again when it closes.
+TEST_F(SettingsWindowTest, CabinetTrialRequestWindowAndSettingsAsText) {
+    {
+        std::ofstream f(iniFile(), std::ios::binary);
+        f << "[EXD]\r\nszGNI=7777\r\n";
+    }
+    setupExchangeCoreWindows();
+    SettingsWindow w(*def);
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w)) << "the window's keys need it active";
+    EXPECT_EQ(w.copy().get("szGNI"), "7777");
+
+    ui.on("", "fnFCI", BtnOk);
+    ui.on("", "Done", BtnOk, 1);
+    QTest::keyClick(&w, Qt::Key_T, Qt::ControlModifier);
+    const std::string trial = ui.transcript();
+    EXPECT_NE(trial.find("fnFCIGetNextCabinet"), std::string::npos) << trial;
+    EXPECT_NE(trial.find("Done"), std::string::npos) << trial;
+
+    ui.clear();
+    QTest::keyClick(&w, Qt::Key_F3);
+    EXPECT_TRUE(ui.boxes().empty()) << ui.transcript();
+
+    bool seen = false;
+    whenOpen<IniViewWindow>([&](IniViewWindow* v) {
+        seen = true;
+        EXPECT_EQ(v->windowTitle(), qs("Просмотр"));
+        EXPECT_EQ(v->textBox()->toPlainText(), u"[EXD]\nszGNI=7777\n"_qs);
+        v->textBox()->setPlainText(u"[EXD]\nszGNI=4321\n"_qs);
+        v->saveButton()->click();
+        EXPECT_TRUE(v->isVisible()) << "a save leaves the window open";
+        screenshot(v, "exd_ini_view");
+        buttonOf(v, "Закрыть")->click();
+    });
+    child<QPushButton>(w, "SettingsAsTextButton")->click();
+    EXPECT_TRUE(seen);
+    std::ifstream f(iniFile(), std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(f), {}), "[EXD]\r\nszGNI=4321\r\n");
+    EXPECT_EQ(w.copy().get("szGNI"), "4321");
+    EXPECT_TRUE(ui.boxes().empty()) << ui.transcript();
+    w.close();
+}
+
+// Letters in a number field are refused at "Сохранить": nothing is written, and the window
+// stays open with the operator's text in the field, the cursor in it.
+TEST_F(SettingsWindowTest, NumberFieldsRefuseLettersAndNothingIsSaved) {
+    ASSERT_TRUE(ini::putString(iniFile(), "EXD", "szBankRegn", "1234"));
+    ui.on("Рег.номер", "Неверное число \"abc12\"", BtnOk, 1);
+    const std::string name = inFile("szBankName");
+    SettingsWindow w(*def);
+    w.show();
+    auto* regn = child<Entry>(w, "szBankRegn");
+    regn->setFocus();
+    regn->selectAll();
+    QTest::keyClicks(regn, u"abc12"_qs);
+    type(w, "szBankName", "Новое имя");
+    child<QPushButton>(w, "Save")->click();
+    EXPECT_EQ(inFile("szBankRegn"), "1234");
+    EXPECT_EQ(inFile("szBankName"), name) << "nothing of the window is written";
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(regn->text(), u"abc12"_qs);
+    EXPECT_EQ(w.focusWidget(), regn);
+    EXPECT_EQ(ui.boxes().size(), 1u) << ui.transcript();
+
+    regn->setText(u"12"_qs);
+    child<QPushButton>(w, "Save")->click();
+    EXPECT_EQ(inFile("szBankRegn"), "0012");
+    EXPECT_EQ(inFile("szBankName"), "Новое имя");
+}
+
+// The arrow keys of the tab bar go through the tabs the operator sees: the pages of the
+// transports not chosen (Rex400, ПТК ПСД, УТА with Астра) are never opened.
+TEST_F(SettingsWindowTest, TabBarArrowsSkipThePagesOfOtherTransports) {
+    ASSERT_TRUE(ini::putString(iniFile(), "EXD", "szTransportType", "0"));
+    SettingsWindow w(*def);
+    w.show();
+    QTabWidget* tabs = w.mainTabs();
+    tabs->setCurrentIndex(0);
+    QTabBar* bar = tabs->tabBar();
+    bar->setFocus();
+    std::vector<int> seen{0};
+    for (int i = 0; i < tabs->count(); ++i) {
+        QTest::keyClick(bar, Qt::Key_Right);
+        if (tabs->currentIndex() != seen.back())
+            seen.push_back(tabs->currentIndex());
+    }
+    std::vector<int> shown;
+    for (int i = 0; i < tabs->count(); ++i)
+        if (tabs->isTabVisible(i))
+            shown.push_back(i);
+    EXPECT_EQ(seen, shown);
+    EXPECT_EQ(std::count(shown.begin(), shown.end(), 1), 0) << "Rex400 is hidden with Астра";
+    for (int i = tabs->count(); i > 0; --i)
+        QTest::keyClick(bar, Qt::Key_Left);
+    EXPECT_EQ(tabs->currentIndex(), 0);
 }
 
 TEST_F(SettingsWindowTest, BranchListOfTheHeadOffice) {

@@ -1,0 +1,88 @@
+#include "exchange/core/ui/ini_view_window.h"
+
+#include "common/misc.h"
+#include "exchange/core/exd.h"
+#include "platform/fs.h"
+
+#include <QFont>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+namespace tq {
+
+namespace {
+
+// A settings file is a few kilobytes; anything far larger is not one, and is neither shown
+// nor overwritten.
+constexpr uint64_t kMaxIniSize = 1u << 20;
+
+void fileFault(std::string_view caption, std::string_view what, std::string_view name, Status st) {
+    error(caption, std::string(what) + std::string(name) + "|" +
+                       cMisc().mGetErrorText(static_cast<int32_t>(st.code())));
+}
+
+} // namespace
+
+IniViewWindow::IniViewWindow(cEXD& exd, QWidget* parent)
+    : kit::Window("Просмотр", parent), exd_(exd) {
+    setObjectName(u"IniViewWindow"_qs);
+    const std::string name = exd_.INIFILE.str();
+    std::string text;
+    // A missing file is shown empty and is created by "Сохранить"; a file that is there but
+    // cannot be read is not overwritten with an empty text.
+    bool writable = true;
+    if (fs::exists(name)) {
+        uint64_t size = 0;
+        fs::File f;
+        Status st = f.open(name, fs::Mode::Read);
+        if (st)
+            st = f.size(size);
+        if (st && size > kMaxIniSize)
+            st = Status(8); // not enough memory for a text of that size
+        std::size_t got = 0;
+        if (st) {
+            text.resize(static_cast<std::size_t>(size));
+            if (Status r = f.read(text.data(), text.size(), got); !r)
+                st = r;
+            text.resize(got);
+        }
+        if (!st) {
+            fileFault("tcIO.File2Buff", "Error CreateFile ", name, st);
+            text.clear();
+            writable = false;
+        }
+    }
+    crlf_ = text.find("\r\n") != std::string::npos;
+    std::string shown;
+    for (char c : text)
+        if (c != '\r')
+            shown += c;
+    text_ = new QPlainTextEdit(qs(shown), this);
+    QFont courier(u"Courier New"_qs);
+    courier.setStyleHint(QFont::Monospace);
+    text_->setFont(courier);
+    text_->setLineWrapMode(QPlainTextEdit::NoWrap);
+    add(text_);
+    save_ = button("Сохранить", [this] { save(); });
+    save_->setEnabled(writable);
+    button(
+        "Закрыть", [this] { closeWith(0); }, {}, QKeySequence(Qt::Key_Escape));
+    resize(640, 480);
+}
+
+bool IniViewWindow::save() {
+    const std::string name = exd_.INIFILE.str();
+    std::string text;
+    for (char c : fromQs(text_->toPlainText())) {
+        if (c == '\n' && crlf_)
+            text += '\r';
+        text += c;
+    }
+    if (Status st = fs::writeAtomic(name, text); !st) {
+        fileFault("tcIO.Buff2File", "Error CreateFile ", name, st);
+        return false;
+    }
+    return true;
+}
+
+} // namespace tq

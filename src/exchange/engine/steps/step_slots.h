@@ -1,0 +1,61 @@
+// The parameter panels of the step kinds: what each of a step's three parameter strings holds,
+// slot by slot. A slot is a run of fixed columns (counted from 1) or the whole rest of the
+// string; a flag slot holds one character. The step form shows one control per slot and puts
+// back only the slots the operator changed, so a step that is opened and confirmed is stored
+// byte for byte as it was.
+#pragma once
+
+#include "exchange/core/journal_records.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tq {
+
+enum class SlotKind {
+    Text,     // an entry
+    Password, // an entry shown masked
+    Flag,     // a check box: "1" set, "0" clear; shown set when the text reads as a number not 0
+    Device,   // a key carrier, chosen from the Verba-OW carrier list or typed
+    SignKey,  // a signing key number, with its owner beside it
+    CryptKey, // an encryption key number, with its owner beside it
+    Printer,  // a printer, chosen from the printers installed or typed
+    Function, // a function of the extension library, from its list
+};
+
+struct StepSlot {
+    int param = 1;         // 1..3: szParam1, szParam2, szParam3
+    std::size_t from1 = 1; // first column
+    std::size_t width = 0; // columns; 0: up to the end of the string
+    const char* caption = "";
+    SlotKind kind = SlotKind::Text;
+};
+
+struct StepPanel {
+    int32_t kind = 0;
+    const char* caption = "";
+    std::vector<StepSlot> fields;
+};
+
+// The panel of a step kind; null for a kind without one (edited through the common fields).
+const StepPanel* stepPanel(int32_t kind);
+
+// The slot's text, without trailing blanks (a flag's one character as it stands).
+std::string slotText(const ZN_EXDStep& s, const StepSlot& slot);
+// Puts a value into the slot: cut or padded with blanks to the slot's width, the string padded
+// with blanks up to the slot when shorter; trailing blanks past the string's former length are
+// dropped. The other slots keep their bytes.
+void putSlotText(ZN_EXDStep& s, const StepSlot& slot, std::string_view value);
+// A flag slot shows set when its text reads as a number other than 0.
+bool slotFlag(std::string_view text);
+
+// The step the form stores: `base` (the step as stored, made ready by its panel) with each slot
+// whose edited value differs from what the form showed (`shown`, tokens as their settings)
+// replaced by the edited value. Values follow the panel's slots in order.
+ZN_EXDStep applySlotEdits(const ZN_EXDStep& base, const ZN_EXDStep& shown, const StepPanel& panel,
+                          const std::vector<std::string>& edited);
+
+} // namespace tq

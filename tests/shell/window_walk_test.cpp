@@ -1,0 +1,131 @@
+// Every window the frame's menus open, opened as the operator opens it from a fresh start
+// folder. The layout check every window test runs (support/layout_check.h) looks at each one as
+// it comes up, at its own size and on every tab page, and fails this test for a control that is
+// cut or lies on another. The walk follows the menus as the program builds them, so an entry a
+// later section adds is walked without a change here.
+#include "platform/ui/qt_text.h"
+#include "shell/program.h"
+#include "shell/ui/frame.h"
+#include "shell/ui/program_windows.h"
+#include "support/scripted_ui.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+namespace tq::test {
+namespace {
+
+// Entries that open no window of the program: leaving it, Qt's own printer dialog, the edit
+// commands of the focused control, the arrangement of the frame's windows, and the bank's
+// extension libraries, which bring windows of their own.
+bool opensNoWindowOfOurs(QMenu* menu, QAction* a) {
+    const std::string m = fromQs(menu->objectName());
+    const std::string t = fromQs(a->objectName());
+    return t == "&Выход" || t == "&Принтер..." || m == "&Правка" || m == "&Окна" || m == "НБКИ" ||
+           m == "iBank" || t == "ТБСВК (MSSQL)";
+}
+
+void serve(int ms) {
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < ms)
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
+// The window's title as the log shows it (UTF-8).
+std::string titleOf(QWidget* w) {
+    if (auto* s = qobject_cast<QMdiSubWindow*>(w); s && s->widget())
+        return s->widget()->windowTitle().toStdString();
+    return w->windowTitle().toStdString();
+}
+
+TEST(WindowWalk, EveryWindowOfTheMenusOpensWithoutLayoutFaults) {
+    setupWindows();
+    assemble();
+    QTemporaryDir dir;
+    const QString before = QDir::currentPath();
+    // Folders the windows make for themselves stay in the test's folder.
+    QDir::setCurrent(dir.path());
+    ScriptedUi ui;
+    ui.allowAll();
+    {
+        shell::MainFrame frame({dir.path().toStdString() + "/TQ_EXD.ini"},
+                               dir.path().toStdString());
+        frame.show();
+        serve(50);
+
+        std::set<std::string> opened;
+        // A modal window is closed once it is up: the layout check has looked at it by then.
+        QTimer closer;
+        closer.setInterval(40);
+        QObject::connect(&closer, &QTimer::timeout, [&] {
+            if (QWidget* m = QApplication::activeModalWidget()) {
+                opened.insert(titleOf(m));
+                if (auto* d = qobject_cast<QDialog*>(m))
+                    d->reject();
+                else
+                    m->close();
+            }
+        });
+        closer.start();
+
+        std::vector<std::pair<QMenu*, QAction*>> entries;
+        std::vector<QMenu*> menus;
+        for (QAction* a : frame.menuBar()->actions())
+            if (a->menu() && a->isVisible())
+                menus.push_back(a->menu());
+        for (std::size_t i = 0; i < menus.size(); ++i)
+            for (QAction* a : menus[i]->actions()) {
+                if (!a->isVisible() || a->isSeparator())
+                    continue;
+                if (a->menu())
+                    menus.push_back(a->menu());
+                else if (!opensNoWindowOfOurs(menus[i], a))
+                    entries.emplace_back(menus[i], a);
+            }
+        ASSERT_GT(entries.size(), 10u);
+
+        for (auto [menu, a] : entries) {
+            SCOPED_TRACE((menu->objectName() + u" / "_qs + a->objectName()).toStdString());
+            a->trigger();
+            serve(100);
+            for (QMdiSubWindow* s : frame.area()->subWindowList()) {
+                opened.insert(titleOf(s));
+                s->close();
+            }
+            for (QWidget* t : QApplication::topLevelWidgets())
+                if (t != &frame && t->isVisible() && t->windowType() != Qt::Popup &&
+                    t->windowType() != Qt::ToolTip) {
+                    opened.insert(titleOf(t));
+                    t->close();
+                }
+            serve(50);
+        }
+        closer.stop();
+        std::string list;
+        for (const std::string& t : opened)
+            list += t + "\n";
+        EXPECT_GE(opened.size(), 5u) << list;
+        std::printf("windows opened from the menus:\n%s", list.c_str());
+        frame.area()->closeAllSubWindows();
+        serve(50);
+    }
+    QDir::setCurrent(before);
+}
+
+} // namespace
+} // namespace tq::test

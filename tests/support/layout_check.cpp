@@ -1,0 +1,310 @@
+#include "support/layout_check.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractScrollArea>
+#include <QAbstractSlider>
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QCheckBox>
+#include <QColorDialog>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QFontDialog>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTextEdit>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+#include <set>
+
+namespace tq::test {
+
+namespace {
+
+bool isInput(const QWidget* w) {
+    return qobject_cast<const QLineEdit*>(w) || qobject_cast<const QAbstractSpinBox*>(w) ||
+           qobject_cast<const QComboBox*>(w) || qobject_cast<const QAbstractButton*>(w) ||
+           qobject_cast<const QTextEdit*>(w) || qobject_cast<const QPlainTextEdit*>(w) ||
+           qobject_cast<const QAbstractItemView*>(w) ||
+           (qobject_cast<const QAbstractSlider*>(w) && !qobject_cast<const QScrollBar*>(w));
+}
+
+bool isText(const QWidget* w) {
+    auto* l = qobject_cast<const QLabel*>(w);
+    return l && !l->text().trimmed().isEmpty();
+}
+
+// A window of its own inside the one looked at (a frame's MDI child, a dialog parented to it).
+bool isOwnWindow(const QWidget* w) {
+    return w->isWindow() || qobject_cast<const QMdiSubWindow*>(w);
+}
+
+// Parts of a composite control (the entry of a drop list, the buttons of a tab bar, an item
+// view's header and editors) and controls of a window inside this one are not looked at.
+bool isPart(const QWidget* w, const QWidget* window) {
+    if (w->objectName() == QLatin1String("qt_toolbar_ext_button"))
+        return true;
+    for (const QWidget* a = w->parentWidget(); a && a != window; a = a->parentWidget())
+        if (isOwnWindow(a) || isInput(a) || qobject_cast<const QTabBar*>(a) ||
+            qobject_cast<const QMenuBar*>(a) || qobject_cast<const QCalendarWidget*>(a))
+            return true;
+    return false;
+}
+
+QRect rectIn(const QWidget* w, const QWidget* window) {
+    return w == window ? QRect(QPoint(0, 0), w->size())
+                       : QRect(w->mapTo(window, QPoint(0, 0)), w->size());
+}
+
+// What the window shows of `w`; `scrolled` when it sits in a scroll area (cut on purpose).
+QRect shownRect(const QWidget* w, const QWidget* window, bool& scrolled) {
+    QRect r = rectIn(w, window);
+    scrolled = false;
+    for (const QWidget* a = w->parentWidget(); a; a = a->parentWidget()) {
+        if (auto* s = qobject_cast<const QAbstractScrollArea*>(a->parentWidget()))
+            if (s->viewport() == a)
+                scrolled = true;
+        r &= rectIn(a, window);
+        if (a == window)
+            break;
+    }
+    return r;
+}
+
+QString plain(QString s) {
+    s.replace(QLatin1String("&&"), QLatin1String("\x01"));
+    s.remove(QLatin1Char('&'));
+    s.replace(QLatin1Char('\x01'), QLatin1Char('&'));
+    return s;
+}
+
+std::string describe(const QWidget* w, const QWidget* window) {
+    QString what = QString::fromLatin1(w->metaObject()->className());
+    QString text;
+    if (auto* b = qobject_cast<const QAbstractButton*>(w))
+        text = plain(b->text());
+    else if (auto* l = qobject_cast<const QLabel*>(w))
+        text = l->text();
+    else if (auto* e = qobject_cast<const QLineEdit*>(w))
+        text = e->text();
+    if (text.isEmpty())
+        text = w->objectName();
+    QString pages;
+    for (const QWidget* a = w; a && a != window; a = a->parentWidget()) {
+        const QWidget* stack = a->parentWidget();
+        if (auto* t = qobject_cast<const QTabWidget*>(stack ? stack->parentWidget() : nullptr))
+            if (int i = t->indexOf(const_cast<QWidget*>(a)); i >= 0)
+                pages.prepend(QLatin1Char('[') + plain(t->tabText(i)) + QLatin1String("] "));
+    }
+    QString r = pages + what;
+    if (!text.isEmpty())
+        r += QLatin1String(" \"") + text.left(60) + QLatin1Char('"');
+    return r.toStdString();
+}
+
+// The width a button's or check box's text needs.
+int textNeeds(const QAbstractButton* b) {
+    if (auto* c = qobject_cast<const QCheckBox*>(b))
+        return c->sizeHint().width() - 2;
+    if (auto* r = qobject_cast<const QRadioButton*>(b))
+        return r->sizeHint().width() - 2;
+    if (qobject_cast<const QPushButton*>(b) || qobject_cast<const QToolButton*>(b)) {
+        if (b->text().isEmpty())
+            return 0;
+        int icon = b->icon().isNull() ? 0 : b->iconSize().width() + 4;
+        return b->fontMetrics().horizontalAdvance(plain(b->text())) + icon + 6;
+    }
+    return 0;
+}
+
+// Lays out `root` and everything in it again, from the top down, shown or not.
+void settle(QWidget* root) {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    auto lay = [](QWidget* w) {
+        if (QLayout* l = w->layout()) {
+            l->invalidate();
+            l->activate();
+        }
+    };
+    lay(root);
+    for (QWidget* w : root->findChildren<QWidget*>())
+        if (!w->isWindow())
+            lay(w);
+}
+
+// With TQ_LAYOUT_SHOTS set to a folder, every state looked at is saved there for review.
+void shoot(QWidget* window, const QString& title) {
+    static int n = 0;
+    const QByteArray folder = qgetenv("TQ_LAYOUT_SHOTS");
+    if (folder.isEmpty())
+        return;
+    QString name = title;
+    for (QChar& c : name)
+        if (!c.isLetterOrNumber())
+            c = QLatin1Char('_');
+    window->grab().save(QString::fromLocal8Bit(folder) + QLatin1Char('/') +
+                        QString::number(++n).rightJustified(4, QLatin1Char('0')) +
+                        QLatin1Char('_') + name.left(40) + QLatin1String(".png"));
+}
+
+void checkNow(QWidget* window, const QString& title, std::set<std::string>& seen,
+              std::vector<std::string>& out) {
+    shoot(window, title);
+    struct Item {
+        QWidget* w;
+        QRect shown;
+        bool input;
+    };
+    std::vector<Item> items;
+    auto fault = [&](const std::string& text) {
+        std::string f = "window \"" + title.toStdString() + "\": " + text;
+        if (seen.insert(f).second)
+            out.push_back(f);
+    };
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+        bool input = isInput(w);
+        if ((!input && !isText(w)) || !w->isVisibleTo(window) || isPart(w, window))
+            continue;
+        bool scrolled = false;
+        QRect shown = shownRect(w, window, scrolled);
+        items.push_back({w, shown, input});
+        if (!input)
+            continue;
+        QRect full = rectIn(w, window);
+        if (full.isEmpty())
+            fault(describe(w, window) + " is squeezed to nothing");
+        else if (!scrolled && shown != full)
+            fault(describe(w, window) + " is cut off (" + std::to_string(shown.width()) + "x" +
+                  std::to_string(shown.height()) + " of " + std::to_string(full.width()) + "x" +
+                  std::to_string(full.height()) + " shown)");
+        if (auto* b = qobject_cast<QAbstractButton*>(w); b && b->width() < textNeeds(b))
+            fault(describe(w, window) + " is narrower than its text (" +
+                  std::to_string(b->width()) + " < " + std::to_string(textNeeds(b)) + ")");
+    }
+    for (std::size_t i = 0; i < items.size(); ++i)
+        for (std::size_t j = i + 1; j < items.size(); ++j) {
+            const Item& a = items[i];
+            const Item& b = items[j];
+            if (!a.input && !b.input)
+                continue;
+            if (a.w->isAncestorOf(b.w) || b.w->isAncestorOf(a.w))
+                continue;
+            if (a.shown.intersects(b.shown))
+                fault(describe(a.w, window) + " lies on " + describe(b.w, window));
+        }
+}
+
+// The tab widgets of `scope` that are not inside another tab widget of it.
+std::vector<QTabWidget*> outerTabs(QWidget* scope, QWidget* window) {
+    std::vector<QTabWidget*> r;
+    for (QTabWidget* t : scope->findChildren<QTabWidget*>()) {
+        if (isPart(t, window))
+            continue;
+        bool nested = false;
+        for (QWidget* a = t->parentWidget(); a && a != scope; a = a->parentWidget())
+            nested = nested || qobject_cast<QTabWidget*>(a);
+        if (!nested)
+            r.push_back(t);
+    }
+    return r;
+}
+
+void walkTabs(QWidget* window, QWidget* scope, const QString& title, std::set<std::string>& seen,
+              std::vector<std::string>& out) {
+    for (QTabWidget* t : outerTabs(scope, window)) {
+        auto* stack = t->findChild<QStackedWidget*>(QString(), Qt::FindDirectChildrenOnly);
+        if (!stack || !t->isVisibleTo(window))
+            continue;
+        const int current = stack->currentIndex();
+        for (int i = 0; i < stack->count(); ++i) {
+            if (!t->isTabVisible(i))
+                continue;
+            if (i != current) {
+                QSignalBlocker quiet(stack);
+                stack->setCurrentIndex(i);
+                settle(window);
+                checkNow(window, title, seen, out);
+            }
+            walkTabs(window, stack->widget(i), title, seen, out);
+        }
+        if (stack->currentIndex() != current) {
+            QSignalBlocker quiet(stack);
+            stack->setCurrentIndex(current);
+            settle(window);
+        }
+    }
+}
+
+bool looked(QWidget* w) {
+    if (w->windowType() == Qt::Popup || w->windowType() == Qt::ToolTip ||
+        w->windowType() == Qt::SplashScreen || w->windowType() == Qt::Desktop)
+        return false;
+    // Qt's own dialogs are Qt's business.
+    return !qobject_cast<QFileDialog*>(w) && !qobject_cast<QColorDialog*>(w) &&
+           !qobject_cast<QFontDialog*>(w) &&
+           !QByteArray(w->metaObject()->className()).startsWith("QPrint") &&
+           !QByteArray(w->metaObject()->className()).startsWith("QPageSetup");
+}
+
+class LayoutCheck : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() != QEvent::Show || busy_ || !o->isWidgetType())
+            return false;
+        auto* w = static_cast<QWidget*>(o);
+        if (!isOwnWindow(w) || w->property("tqLayoutLooked").toBool() || !looked(w))
+            return false;
+        w->setProperty("tqLayoutLooked", true);
+        if (!::testing::UnitTest::GetInstance()->current_test_info())
+            return false;
+        busy_ = true;
+        for (const std::string& f : layoutFaults(w))
+            ADD_FAILURE() << "layout: " << f;
+        busy_ = false;
+        return false;
+    }
+
+private:
+    bool busy_ = false;
+};
+
+} // namespace
+
+std::vector<std::string> layoutFaults(QWidget* window) {
+    std::vector<std::string> out;
+    std::set<std::string> seen;
+    QString title = window->windowTitle();
+    if (auto* s = qobject_cast<QMdiSubWindow*>(window); s && s->widget() && title.isEmpty())
+        title = s->widget()->windowTitle();
+    if (title.isEmpty())
+        title = QString::fromLatin1(window->metaObject()->className());
+    settle(window);
+    checkNow(window, title, seen, out);
+    walkTabs(window, window, title, seen, out);
+    return out;
+}
+
+void lookAtLayoutMyself(QWidget* window) {
+    window->setProperty("tqLayoutLooked", true);
+}
+
+void installLayoutCheck() {
+    qApp->installEventFilter(new LayoutCheck(qApp));
+}
+
+} // namespace tq::test
