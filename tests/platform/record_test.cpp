@@ -1,3 +1,4 @@
+#include "platform/compact_text.h"
 #include "platform/queue.h"
 #include "platform/record.h"
 
@@ -40,6 +41,35 @@ TEST(FixedText, CutsOnAssignmentAsTheRuntimeDid) {
     EXPECT_EQ(c.view(), "bc");
 }
 
+// A compact text reads as a cstring of the same capacity after every assignment, and owns its
+// value (a copy lives on when the original changes; a value taken from itself is safe).
+TEST(FixedText, CompactTextReadsAsACStringOfItsCapacity) {
+    using namespace std::string_view_literals;
+    const std::string_view values[] = {""sv,      "a"sv,        "abc"sv,
+                                       "abcd"sv,  "abcdefgh"sv, "ab\0cd"sv,
+                                       "\0abc"sv, "   "sv,      "\xcf\xf0\xe8"sv};
+    for (std::string_view v : values) {
+        const tq::cstring<5> c = v;
+        tq::ctext<5> t = v;
+        EXPECT_EQ(t.view(), c.view()) << v;
+        EXPECT_EQ(t.size(), c.size()) << v;
+        EXPECT_EQ(t.empty(), c.empty()) << v;
+        EXPECT_EQ(std::string_view(t.c_str()), std::string_view(c.c_str())) << v;
+        EXPECT_TRUE(t == c.view());
+        tq::ctext<5> u = t;
+        t = "zz";
+        EXPECT_EQ(u.view(), c.view()) << v;
+        u = u.view().substr(u.empty() ? 0 : 1);
+        EXPECT_EQ(u.view(), c.view().substr(c.empty() ? 0 : 1)) << v;
+        tq::ctext<5> m = std::move(u);
+        EXPECT_EQ(m.view(), c.view().substr(c.empty() ? 0 : 1)) << v;
+        m.clear();
+        EXPECT_TRUE(m.empty());
+    }
+    EXPECT_LT(tq::ctext<255>("b"), tq::ctext<255>("c"));
+    EXPECT_EQ(sizeof(tq::ctext<255>), sizeof(void*));
+}
+
 TEST(RecordDesc, LaysOutFieldsAsTheRuntimeAndFlattensGroups) {
     const auto& d = tq::descriptor<rt::Sample>();
     // CODE, NAME, N, FLAG, SUM, G, G.A, G.B, ARR, R
@@ -75,7 +105,7 @@ TEST(RecordDesc, GetsAndSetsFieldsAsText) {
         {"CODE", "ABCDEFGHIJKL", "ABCDEFGHI", 0}, // cut to 9
         {"NAME", "Иван  ", "Иван", 0},
         {"N", " -42 ", "-42", 0},
-        {"N", "12abc", "0", 0}, // not a number
+        {"N", "12abc", "0", 0},   // not a number
         {"FLAG", "300", "44", 0}, // a byte keeps its low 8 bits
         {"SUM", "1234.5", "1234.50", 0},
         {"SUM", "0.29", "0.29", 0}, // exact, no binary floating point

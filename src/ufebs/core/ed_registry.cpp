@@ -5,7 +5,9 @@
 #include "ufebs/core/ufebs.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
+#include <mutex>
 
 namespace tq {
 
@@ -28,6 +30,119 @@ int32_t readI32(const void* rec, long off) {
 }
 
 } // namespace
+
+// ---- EdRecord -------------------------------------------------------------------------------
+
+struct EdRecord::State {
+    std::shared_ptr<void> whole;
+    // Set while the record is whole: the fast path of get().
+    std::atomic<void*> ready{nullptr};
+    // The packed form: a map of the non-zero words (one bit a word), then those words, then the
+    // bytes after the last whole word.
+    std::unique_ptr<uint64_t[]> words;
+    uint32_t size = 0;
+    uint32_t held = 0; // 8-byte units in `words`
+    std::shared_ptr<void> (*make)() = nullptr;
+};
+
+namespace {
+// Making a packed record whole is rare (a window, a writer, a copy compared): one lock for all.
+std::mutex& wholeLock() {
+    static std::mutex m;
+    return m;
+}
+} // namespace
+
+EdRecord::EdRecord(std::shared_ptr<void> whole) {
+    if (!whole)
+        return;
+    s_ = std::make_shared<State>();
+    s_->ready.store(whole.get(), std::memory_order_relaxed);
+    s_->whole = std::move(whole);
+}
+
+void* EdRecord::get() const {
+    if (!s_)
+        return nullptr;
+    if (void* p = s_->ready.load(std::memory_order_acquire))
+        return p;
+    std::lock_guard<std::mutex> g(wholeLock());
+    if (void* p = s_->ready.load(std::memory_order_relaxed))
+        return p;
+    State& st = *s_;
+    std::shared_ptr<void> w = st.make();
+    auto* out = static_cast<unsigned char*>(w.get());
+    const std::size_t n = st.size / 8, mapWords = (n + 63) / 64;
+    const uint64_t* map = st.words.get();
+    const uint64_t* next = map + mapWords;
+    for (std::size_t i = 0; i < n; ++i)
+        if (map[i / 64] >> (i % 64) & 1)
+            std::memcpy(out + i * 8, next++, 8);
+        else
+            std::memset(out + i * 8, 0, 8);
+    std::memcpy(out + n * 8, next, st.size % 8);
+    st.words.reset();
+    st.held = 0;
+    st.whole = std::move(w);
+    st.ready.store(st.whole.get(), std::memory_order_release);
+    return st.whole.get();
+}
+
+void EdRecord::pack(std::size_t size, std::shared_ptr<void> (*make)()) {
+    if (!s_ || !make || size == 0 || size > UINT32_MAX)
+        return;
+    std::lock_guard<std::mutex> g(wholeLock());
+    State& st = *s_;
+    if (!st.whole || st.whole.use_count() > 1)
+        return;
+    const auto* in = static_cast<const unsigned char*>(st.whole.get());
+    const std::size_t n = size / 8, mapWords = (n + 63) / 64;
+    std::size_t used = 0;
+    uint64_t w;
+    for (std::size_t i = 0; i < n; ++i) {
+        std::memcpy(&w, in + i * 8, 8);
+        used += w != 0;
+    }
+    const std::size_t units = mapWords + used + (size % 8 ? 1 : 0);
+    auto words = std::make_unique_for_overwrite<uint64_t[]>(units);
+    std::fill_n(words.get(), mapWords, 0);
+    uint64_t* next = words.get() + mapWords;
+    for (std::size_t i = 0; i < n; ++i) {
+        std::memcpy(&w, in + i * 8, 8);
+        if (w) {
+            words[i / 64] |= uint64_t{1} << (i % 64);
+            *next++ = w;
+        }
+    }
+    if (size % 8) {
+        *next = 0;
+        std::memcpy(next, in + n * 8, size % 8);
+    }
+    st.ready.store(nullptr, std::memory_order_relaxed);
+    st.words = std::move(words);
+    st.held = static_cast<uint32_t>(units);
+    st.size = static_cast<uint32_t>(size);
+    st.make = make;
+    st.whole.reset();
+}
+
+bool EdRecord::packed() const {
+    return s_ && s_->ready.load(std::memory_order_acquire) == nullptr;
+}
+
+std::size_t EdRecord::heldBytes(std::size_t size) const {
+    if (!s_)
+        return 0;
+    std::lock_guard<std::mutex> g(wholeLock());
+    return s_->whole ? size : s_->held * 8u;
+}
+
+std::shared_ptr<void> EdRecord::shared() const {
+    if (!get())
+        return {};
+    std::lock_guard<std::mutex> g(wholeLock());
+    return s_->whole;
+}
 
 EdRegistry& edRegistry() {
     static EdRegistry r;

@@ -24,6 +24,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 namespace tq {
@@ -135,6 +136,8 @@ struct EdType {
     // Named by the day load but not in this build yet (no slots): a registration of the type
     // replaces it.
     bool pending = false;
+    // The record is plain bytes (no list or other owned member): a kept copy may be packed.
+    bool packable = false;
     // How a packet kind treats the type (EdCarry::No when it does not carry it).
     EdCarry carriage(std::string_view packet, const cUFEBC& u) const;
 
@@ -142,9 +145,39 @@ struct EdType {
     std::string slotNames() const;
 };
 
+// The record of a message, shared by every copy of the handle. A record of a plain type (no
+// list or other owned member) may be packed where it is kept long, as the day keeps its
+// payments: what stays is its non-zero 8-byte words and a map of where they stand, a few hundred
+// bytes for a mostly empty record of several kilobytes. The first get() lays the words back into
+// a cleared record of the type, and the record stays whole from then on; every copy sees the
+// same record before and after.
+class EdRecord {
+public:
+    EdRecord() = default;
+    EdRecord(std::nullptr_t) {}
+    EdRecord(std::shared_ptr<void> whole);
+    // The whole record (made whole first when it is packed); nullptr for none.
+    void* get() const;
+    explicit operator bool() const { return s_ != nullptr; }
+    void reset() { s_.reset(); }
+    // Packs the whole record of `size` bytes, which `make` gives cleared. Nothing happens when
+    // the record is packed already or a further handle took the record itself (shared()).
+    void pack(std::size_t size, std::shared_ptr<void> (*make)());
+    bool packed() const;
+    // Bytes the record holds now (whole or packed), for the day's memory figures.
+    std::size_t heldBytes(std::size_t size) const;
+    // The whole record as a plain shared pointer (made whole first); it stays whole while that
+    // pointer lives.
+    std::shared_ptr<void> shared() const;
+
+private:
+    struct State;
+    std::shared_ptr<State> s_;
+};
+
 struct EdAny {
     const EdType* type = nullptr;
-    std::shared_ptr<void> rec;
+    EdRecord rec;
     // The read met a value that is not of its kind (kEdBadValue): the message is never loaded.
     bool damaged = false;
     explicit operator bool() const { return type && rec; }
@@ -237,6 +270,7 @@ template <class T> EdType edTypeOf(std::string name, int number, const EdTable& 
     t.number = number;
     t.table = &table;
     t.make = []() -> std::shared_ptr<void> { return std::make_shared<T>(); };
+    t.packable = std::is_trivially_copyable_v<T> && std::is_trivially_destructible_v<T>;
     t.makeDayList = [](const EdType& ty) -> std::unique_ptr<EdDayList> {
         return std::make_unique<EdDayListOf<T>>(ty);
     };

@@ -3,6 +3,7 @@
 // The loaders of every ED type reach them through the object; the day load fills them.
 #pragma once
 
+#include "platform/compact_text.h"
 #include "platform/fixed_text.h"
 #include "platform/queue.h"
 #include "ufebs/core/ufebs_blocks.h"
@@ -31,7 +32,7 @@ struct tqEDDay {
     int32_t ID_FILE = 0;
     // A payment's message as it was read (shared with its payment list row), to tell a copy of
     // it from another payment under the same key; empty for every other registration.
-    std::shared_ptr<void> BODY;
+    EdRecord BODY;
     const EdType* BODYTYPE = nullptr;
 };
 
@@ -111,7 +112,17 @@ struct tqDayFile {
     std::vector<tqListED> PQLISTEDFILE;
 };
 
-// A payment of the day (PQED1__, PQED11_): its summary columns and its whole message.
+// A file position as a payment of the day keeps it: the path takes the room it needs.
+struct gFilePosRow {
+    int32_t ID = 0;
+    int32_t POS1 = 0;
+    int32_t POS2 = 0;
+    ctext<255> SZFN;
+};
+
+// A payment of the day (PQED1__, PQED11_): its summary columns and its whole message. The day
+// holds one per payment, so its long texts take the room their values need (ctext) and the day
+// keeps the message packed (EdRecord::pack).
 struct tqED1__ {
     int32_t ED_TYPE = 0;
     int32_t EDNO = 0;
@@ -122,19 +133,19 @@ struct tqED1__ {
     edsum SUM;
     cstring<31> SZTRIP;
     cstring<31> PAYEEPERSONALACC;
-    cstring<161> PAYEENAME;
-    cstring<161> PAYERNAME;
+    ctext<161> PAYEENAME;
+    ctext<161> PAYERNAME;
     cstring<31> MCI_SZSTATUS;
     int32_t MCI_SZSTATUS_STYLE = 0;
-    cstring<211> PURPOSE;
-    gFilePos GFILEPOS;
+    ctext<211> PURPOSE;
+    gFilePosRow GFILEPOS;
     cstring<18> PAYERINN, PAYERKPP;
     cstring<31> PAYERBANKBIC, PAYERBANKCORRESPACC;
-    cstring<161> PAYERBANKNAME;
+    ctext<161> PAYERBANKNAME;
     cstring<31> PAYERPERSONALACC;
     cstring<18> PAYEEINN, PAYEEKPP;
     cstring<31> PAYEEBANKBIC, PAYEEBANKCORRESPACC;
-    cstring<161> PAYEEBANKNAME;
+    ctext<161> PAYEEBANKNAME;
     int32_t PRIORITY = 0;
     int32_t PAYTKIND = 0;
     int32_t FDC = 0;
@@ -142,7 +153,7 @@ struct tqED1__ {
     cstring<4> SYSTEMCODE;
     cstring<31> SZPARENT_EDTYPE;
     gEDRef GPARENT_REF;
-    cstring<255> ERRORDIAGNOSTIC;
+    ctext<255> ERRORDIAGNOSTIC;
     cstring<31> XMLNS;
     int32_t SESSIONID = 0;
     EdAny SZBUFFER; // the message in its type's record
@@ -150,7 +161,7 @@ struct tqED1__ {
     cstring<4> SZSESSIONID;
     gEDRef GED_STATUS;
     int32_t MCI_STATUS = 0;
-    cstring<255> MCI_ERROR_STR;
+    ctext<255> MCI_ERROR_STR;
     gEDRef GED206;
     int32_t LCREDITDATE = 0;
 };

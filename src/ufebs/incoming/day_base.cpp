@@ -131,6 +131,45 @@ void copyEntries(const tqXML& src, std::size_t from, std::size_t to, tqXML& dst)
     }
 }
 
+// The payments a transfer of the queue takes in: every payment of a packet (a packet of more
+// messages than a packet may hold is refused whole, so its payments are not counted) and every
+// payment alone in its file. Messages inside another message are not taken in and not counted.
+struct PaymentsAhead {
+    std::size_t day = 0;         // into PQED1__
+    std::size_t information = 0; // the information packets' payments, into PQED11_
+};
+
+bool paymentName(std::string_view n) {
+    if (!edNumber(n))
+        return false;
+    const EdType* t = edRegistry().find(n);
+    return t && t->payment;
+}
+
+PaymentsAhead paymentsAhead(const tqXML& q) {
+    PaymentsAhead a;
+    for (std::size_t pos = 1; q.has(pos); ++pos) {
+        if (q.kind(pos) != XmlKind::Element)
+            continue;
+        const std::string_view n = q.name(pos);
+        const std::size_t end = std::max(q.subtreeEnd(pos), pos);
+        if (PacketReader::isPacketKind(n)) {
+            const int L = q.level(pos);
+            std::size_t k = 0;
+            for (std::size_t p = pos + 1; p <= end; ++p)
+                if (q.level(p) == L + 1 && q.kind(p) == XmlKind::Element && paymentName(q.name(p)))
+                    ++k;
+            if (k <= PacketReader::kMaxPacketMessages)
+                (n == "PacketEID" ? a.information : a.day) += k;
+            pos = end;
+        } else if (n == "SigEnvelope" || edNumber(n)) {
+            a.day += paymentName(n);
+            pos = end;
+        }
+    }
+    return a;
+}
+
 } // namespace
 
 DayBase::DayBase(cUFEBC& u, StatusWindow* status, bool interactive)
@@ -247,16 +286,11 @@ int DayBase::mXML_Run(tqXML& q, bool keepIndex) {
     progressText(1, "Перенос XML в УФЕБС базу");
     if (!keepIndex)
         u_.PQED->free();
-    // The payment list is sized once for the payments the tags hold (up to a day's worth): a
-    // list of large records is not copied over and over as it grows.
-    std::size_t payments = 0;
-    for (std::size_t pos = 1; q.has(pos); ++pos) {
-        const std::string_view n = q.name(pos);
-        if (n.size() == 5 && n[0] == 'E' && n[1] == 'D' && n[2] == '1' && n[3] <= '1' &&
-            q.kind(pos) == XmlKind::Element)
-            ++payments;
-    }
-    u_.PQED1__->items().reserve(u_.PQED1__->records() + std::min<std::size_t>(payments, 100000));
+    // The payment lists are sized once for the payments the transfer takes in: a list of
+    // large records is not copied over and over as it grows.
+    const PaymentsAhead ahead = paymentsAhead(q);
+    u_.PQED1__->items().reserve(u_.PQED1__->records() + ahead.day);
+    u_.PQED11_->items().reserve(u_.PQED11_->records() + ahead.information);
     for (std::size_t pos = 1; q.has(pos); ++pos) {
         if (q[pos].LFLAG() == 0)
             continue;
@@ -313,13 +347,18 @@ int DayBase::mXML_File2UFEBS(tqXML& q, std::size_t& pos, const EdLoadContext& at
                 f->ISPACKET = 1;
                 f->SZDESC = text;
             }
-            std::vector<tqED1__> payments;
-            std::vector<tqED2> others;
+            // The work lists keep their room from one packet to the next.
+            std::vector<tqED1__>& payments = work_.payments;
+            std::vector<tqED2>& others = work_.others;
+            payments.clear();
+            others.clear();
             gPacket head;
             PacketReader pr(u_, interactive_, &deferredBoxes_);
             pr.read(kind, head, at.fileId, payments, others, pos, q);
             if (head.EDNO != 0)
                 pr.load(kind, head, at, payments, others);
+            payments.clear();
+            others.clear();
             continue;
         }
         if (n == "Envelope") {

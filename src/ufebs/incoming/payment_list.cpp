@@ -19,7 +19,7 @@ struct Msg {
     int32_t num(std::string_view path) const { return edParseWhole((*this)(path)); }
 };
 
-void party(const Msg& m, std::string_view p, cstring<31>& acc, cstring<161>& name, cstring<18>& inn,
+void party(const Msg& m, std::string_view p, cstring<31>& acc, ctext<161>& name, cstring<18>& inn,
            cstring<18>& kpp, cstring<31>& bic, cstring<31>& corr) {
     const std::string s(p);
     acc = m(s + "/PERSONALACC");
@@ -148,6 +148,10 @@ int PaymentList::loadPayment(cUFEBC& u, const EdAny& msg, const EdLoadContext& a
     // The information packet's payments have a list of their own.
     Queue<tqED1__>& list = at.packetKind == "PacketEID" ? *u.PQED11_ : *u.PQED1__;
     list.items().push_back(std::move(e));
+    // The day keeps the message packed (most of a payment's record is empty room); a window, a
+    // writer or a copy to compare makes it whole again when it asks.
+    if (t.packable && t.table)
+        list.items().back().SZBUFFER.rec.pack(t.table->size, t.make);
     return 0;
 }
 

@@ -330,6 +330,81 @@ TEST(DayLoad, PaymentsUnderOneKey) {
     EXPECT_EQ(std::count_if(rows.begin(), rows.end(), [](auto* r) { return r->EDNO == 100; }), 2);
 }
 
+// The payment list is sized for the payments the transfer takes in, before it takes them in:
+// payments nested inside another message do not count (a small file of empty payment elements
+// must not size the list for thousands of rows), and the payments of two packets and a single
+// file land without the list moving.
+TEST(DayLoad, PaymentListSizedForThePaymentsTakenIn) {
+    SmallDay s;
+    s.write("PEPD_1.xml", epd(100, {{1, 1000}, {2, 1000}, {3, 500}}));
+    s.write("PEPD_2.xml", epd(200, {{4, 2000}, {5, 300}}));
+    s.write("ED101_8.xml", payment(8, 500));
+    std::string nested = "<ED206 xmlns=\"urn:cbr-ru:ed:v2.0\" EDNo=\"90\" EDDate=\"2026-03-05\" "
+                         "EDAuthor=\"4583001999\" EDReceiver=\"4525999000\" Sum=\"100\" DC=\"1\">"
+                         "<EDRefID EDNo=\"1\" EDDate=\"2026-03-05\" EDAuthor=\"4583001999\"/>";
+    for (int i = 0; i < 20000; ++i)
+        nested += "<ED101/>";
+    s.write("ED206_90.xml", nested + "</ED206>");
+    cUFEBC u;
+    u.INIFILE = s.ini();
+    u.mInit();
+    u.mReadINI();
+    ASSERT_EQ(DayBase(u).mLoadDay(kDay()), 0);
+    EXPECT_EQ(u.PQED1__->records(), 6u);
+    EXPECT_EQ(u.PQED1__->items().capacity(), 6u);
+    EXPECT_EQ(u.PQ("ED206")->records(), 1u);
+}
+
+// The day keeps its payments' messages packed; each is made whole again, byte for byte, when a
+// writer asks, for every copy of its handle. A message someone holds whole is not packed.
+TEST(DayLoad, PaymentsKeptPackedAreWrittenAsRead) {
+    SmallDay s;
+    s.write("PEPD_1.xml", epd(100, {{1, 1000}, {2, 1000}}));
+    s.write("ED101_8.xml", payment(8, 500, "40702810000000000777"));
+    cUFEBC u;
+    u.INIFILE = s.ini();
+    u.mInit();
+    u.mReadINI();
+    ASSERT_EQ(DayBase(u).mLoadDay(kDay()), 0);
+    ASSERT_EQ(u.PQED1__->records(), 3u);
+    const EdType& t = *edRegistry().find("ED101");
+    for (const tqED1__& e : *u.PQED1__) {
+        ASSERT_TRUE(e.SZBUFFER.rec.packed()) << e.EDNO;
+        EXPECT_LT(e.SZBUFFER.rec.heldBytes(t.table->size), t.table->size / 4);
+        // The same message read alone, whole.
+        tqXML q;
+        u.PCXML->mBuff2XML(q, "one",
+                           payment(e.EDNO, static_cast<int>(e.SUM.v),
+                                   e.EDNO == 8 ? "40702810000000000777" : "40702810000000000001"),
+                           "");
+        std::size_t pos = q.find("ED101");
+        ASSERT_NE(pos, 0u);
+        EdAny alone = edRegistry().make("ED101");
+        ASSERT_EQ(edRegistry().read(u, alone, q, pos, e.GFILEPOS.ID), 0);
+        std::string want, got;
+        edRegistry().write(u, alone, want, 0);
+        const EdAny copy = e.SZBUFFER;
+        edRegistry().write(u, copy, got, 0);
+        EXPECT_EQ(got, want);
+        EXPECT_FALSE(e.SZBUFFER.rec.packed());
+        EXPECT_EQ(copy.rec.get(), e.SZBUFFER.rec.get());
+    }
+    // Packed and made whole again: the same bytes. Held whole elsewhere: left whole.
+    EdAny a = edRegistry().make("ED101");
+    static_cast<gED101*>(a.rec.get())->PURPOSE = "Назначение";
+    static_cast<gED101*>(a.rec.get())->SUM.v = 12345;
+    std::vector<char> bytes(t.table->size);
+    std::memcpy(bytes.data(), a.rec.get(), bytes.size());
+    EdAny b = a;
+    b.rec.pack(t.table->size, t.make);
+    EXPECT_TRUE(a.rec.packed());
+    EXPECT_EQ(std::memcmp(a.rec.get(), bytes.data(), bytes.size()), 0);
+    const std::shared_ptr<void> held = b.rec.shared();
+    a.rec.pack(t.table->size, t.make);
+    EXPECT_FALSE(a.rec.packed());
+    EXPECT_EQ(held.get(), a.rec.get());
+}
+
 // Only the plain files of the day folder itself are read, none larger than the limit; every
 // file left out is named in the log with the reason.
 TEST(DayLoad, OnlyPlainFilesOfTheFolderWithinTheLimit) {

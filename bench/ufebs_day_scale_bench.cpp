@@ -1,0 +1,283 @@
+// The day load as the day grows: generated days of 10,000, 50,000 and 200,000 payments (PacketEPD
+// files of 2,500 payments each, and one single ED206 per 50 payments). Each load runs in a fresh
+// process of this program (started again with --child): the first load of that process, a later
+// load, the peak resident set and the resident set the loaded day holds per payment (with the
+// shares of the day's tag queue, the payment rows and the payments' messages). Beside it
+// the bare parse of the same files by our XML reader and by libxml2's pull reader, in this
+// process.
+#include "common/tqxml.h"
+#include "common/xml.h"
+#include "platform/clock.h"
+#include "platform/fs.h"
+#include "ufebs/core/ufebs.h"
+#include "ufebs/incoming/day_base.h"
+#include "ufebs/incoming/incoming.h"
+#include "ufebs/payments/ed1xx.h"
+
+#include <benchmark/benchmark.h>
+#include <libxml/xmlreader.h>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kPerPacket = 2500;
+
+std::string rootOf(int payments) {
+    const char* tmp = std::getenv("TMPDIR");
+    return std::string(tmp ? tmp : "/tmp") + "/tq_bench_day_scale_" + std::to_string(payments);
+}
+
+struct DayFolder {
+    std::string root;
+    std::vector<std::string> files;
+};
+
+// Payments are numbered 1..N, singles from 800001, packets from 900001 (unique per author and
+// day across all types). Files already written by an earlier run are kept.
+DayFolder makeDay(int payments) {
+    DayFolder d;
+    d.root = rootOf(payments);
+    const std::string folder = d.root + "/vp2603/05";
+    std::filesystem::create_directories(folder);
+    const std::string done = d.root + "/complete";
+    const bool have = std::filesystem::exists(done);
+    auto write = [&](const std::string& name, const std::string& bytes) {
+        const std::string path = folder + "/" + name;
+        if (!have)
+            std::ofstream(path, std::ios::binary) << bytes;
+        d.files.push_back(path);
+    };
+    char buf[2048];
+    const int packets = payments / kPerPacket;
+    for (int p = 0; p < packets; ++p) {
+        std::string s;
+        if (!have) {
+            s = "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\n"
+                "<PacketEPD xmlns=\"urn:cbr-ru:ed:v2.0\" EDNo=\"" +
+                std::to_string(900001 + p) +
+                "\" EDDate=\"2026-03-05\" EDAuthor=\"4583001999\" "
+                "EDReceiver=\"4525999000\" EDQuantity=\"2500\" SystemCode=\"02\">\n";
+            for (int k = 0; k < kPerPacket; ++k) {
+                const int no = p * kPerPacket + k + 1;
+                std::snprintf(buf, sizeof buf,
+                              "<ED101 EDNo=\"%d\" EDDate=\"2026-03-05\" EDAuthor=\"4583001999\" "
+                              "PaytKind=\"1\" Sum=\"%d\" Priority=\"5\" SystemCode=\"02\">"
+                              "<AccDoc AccDocNo=\"%d\" AccDocDate=\"2026-03-04\"/>"
+                              "<Payer PersonalAcc=\"407028101000000%05d\" INN=\"7701200001\">"
+                              "<Name>ООО \"Ромашка\"</Name><Bank BIC=\"044525225\" "
+                              "CorrespAcc=\"30101810400000000225\"/></Payer>"
+                              "<Payee PersonalAcc=\"407028105000000%05d\" INN=\"7801300001\">"
+                              "<Name>АО \"Лютик\"</Name><Bank BIC=\"044525999\"/></Payee>"
+                              "<Purpose>Оплата по договору № %d. Без НДС</Purpose></ED101>\n",
+                              no, 100000 + k * 37, k % 999 + 1, k % 100000, (k * 7) % 100000, no);
+                s += buf;
+            }
+            s += "</PacketEPD>\n";
+        }
+        write("PEPD_05_" + std::to_string(p + 1) + ".xml", s); // literals are CP1251
+    }
+    for (int i = 0; i < payments / 50; ++i) {
+        std::snprintf(buf, sizeof buf,
+                      "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\n<ED206 "
+                      "xmlns=\"urn:cbr-ru:ed:v2.0\" EDNo=\"%d\" EDDate=\"2026-03-05\" "
+                      "EDAuthor=\"4583001999\" EDReceiver=\"4525999000\" Sum=\"100\" "
+                      "DC=\"1\"><EDRefID EDNo=\"%d\" EDDate=\"2026-03-05\" "
+                      "EDAuthor=\"4583001999\"/></ED206>\n",
+                      800001 + i, i * 50 + 1);
+        write("ED206_05_" + std::to_string(i + 1) + ".xml", buf);
+    }
+    if (!have) {
+        std::ofstream(d.root + "/zn_UFEBC.ini") << "[UFEBC]\r\nBIC=044525999\r\n";
+        std::ofstream(done) << "1";
+    }
+    return d;
+}
+
+const DayFolder& dayOf(int payments) {
+    static std::map<int, DayFolder> days;
+    auto it = days.find(payments);
+    if (it == days.end())
+        it = days.emplace(payments, makeDay(payments)).first;
+    return it->second;
+}
+
+int64_t rssBytes() {
+    std::ifstream f("/proc/self/statm");
+    long long pages = 0, resident = 0;
+    f >> pages >> resident;
+    return resident * sysconf(_SC_PAGESIZE);
+}
+
+double msSince(std::chrono::steady_clock::time_point t0) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+}
+
+// The child: set up as the program does at its start, then the first load, a later load. One
+// line on stdout: payments, first ms, later ms, peak RSS, RSS after the first load less RSS
+// before it.
+int runChild(int payments) {
+    const DayFolder& d = dayOf(payments);
+    tq::registerUfebsPayments();
+    tq::registerUfebsIncoming();
+    tq::cUFEBC u;
+    u.INIFILE = d.root + "/zn_UFEBC.ini";
+    u.mInit();
+    u.mReadINI();
+    u.SZPATHMASK = d.root + "/vpГГММ/ДД/";
+    const int32_t day = tq::dateFromYmd(2026, 3, 5);
+    const int64_t before = rssBytes();
+    auto t0 = std::chrono::steady_clock::now();
+    tq::DayBase(u).mLoadDay(day);
+    const double first = msSince(t0);
+    const int64_t held = rssBytes() - before;
+    const std::size_t loaded = u.PQED1__->records();
+    // Where the held memory stands: the day's tag queue, the payment rows, their messages.
+    const double tags = static_cast<double>(u.PQXML->memoryBytes());
+    double rows = static_cast<double>(u.PQED1__->items().capacity() * sizeof(tq::tqED1__));
+    double messages = 0;
+    for (const tq::tqED1__& e : *u.PQED1__) {
+        messages += static_cast<double>(e.SZBUFFER.rec.heldBytes(e.SZBUFFER.type->table->size));
+        for (const auto* t : {&e.PAYEENAME, &e.PAYERNAME, &e.PAYERBANKNAME, &e.PAYEEBANKNAME})
+            rows += t->empty() ? 0 : static_cast<double>(t->size() + 1);
+        rows += e.PURPOSE.empty() ? 0 : static_cast<double>(e.PURPOSE.size() + 1);
+    }
+    t0 = std::chrono::steady_clock::now();
+    tq::DayBase(u).mLoadDay(day);
+    const double later = msSince(t0);
+    rusage ru{};
+    getrusage(RUSAGE_SELF, &ru);
+    std::printf("%zu %.3f %.3f %lld %lld %.0f %.0f %.0f\n", loaded, first, later,
+                static_cast<long long>(ru.ru_maxrss) * 1024, static_cast<long long>(held), tags,
+                rows, messages);
+    return loaded == static_cast<std::size_t>(payments) ? 0 : 1;
+}
+
+struct ChildResult {
+    double payments = 0, first = 0, later = 0, peak = 0, held = 0, tags = 0, rows = 0, messages = 0;
+};
+
+bool runInChild(int payments, ChildResult& r) {
+    int fd[2];
+    if (pipe(fd) != 0)
+        return false;
+    const pid_t pid = fork();
+    if (pid == 0) {
+        dup2(fd[1], 1);
+        close(fd[0]);
+        close(fd[1]);
+        const std::string n = std::to_string(payments);
+        execl("/proc/self/exe", "ufebs_day_scale_bench", "--child", n.c_str(),
+              static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(fd[1]);
+    std::string out;
+    char buf[256];
+    for (ssize_t k; (k = read(fd[0], buf, sizeof buf)) > 0;)
+        out.append(buf, static_cast<std::size_t>(k));
+    close(fd[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return false;
+    return std::sscanf(out.c_str(), "%lf %lf %lf %lf %lf %lf %lf %lf", &r.payments, &r.first,
+                       &r.later, &r.peak, &r.held, &r.tags, &r.rows, &r.messages) == 8;
+}
+
+// The day load in fresh processes: the iteration time is the first load's.
+void BM_DayLoad(benchmark::State& state) {
+    const int payments = static_cast<int>(state.range(0));
+    (void)dayOf(payments);
+    ChildResult r;
+    for (auto _ : state) {
+        if (!runInChild(payments, r)) {
+            state.SkipWithError("the child load failed");
+            return;
+        }
+        state.SetIterationTime(r.first / 1000.0);
+    }
+    state.counters["later_ms"] = r.later;
+    state.counters["first_per_later"] = r.first / r.later;
+    state.counters["peak_rss_MB"] = r.peak / (1 << 20);
+    state.counters["rss_per_payment_B"] = r.held / r.payments;
+    state.counters["peak_per_payment_B"] = r.peak / r.payments;
+    // Of the held memory per payment: the day's tag queue, the payment row with its texts, the
+    // payment's message (packed).
+    state.counters["tags_per_payment_B"] = r.tags / r.payments;
+    state.counters["row_per_payment_B"] = r.rows / r.payments;
+    state.counters["message_per_payment_B"] = r.messages / r.payments;
+}
+
+void BM_OurParse(benchmark::State& state) {
+    const auto& files = dayOf(static_cast<int>(state.range(0))).files;
+    tq::cXML x;
+    x.mInit();
+    x.FXML = 1;
+    tq::tqXML q;
+    for (auto _ : state) {
+        q.add(tq::XmlKind::Root, 1, {}, "05.03.2026", {});
+        for (const std::string& f : files) {
+            std::string text;
+            (void)tq::fs::readAll(f, text);
+            q.add(tq::XmlKind::File, 2, {}, "f", f);
+            std::size_t i = 0;
+            x.mXML_FindNextTag(q, text, 2, i);
+        }
+        benchmark::DoNotOptimize(q.records());
+        state.PauseTiming();
+        x.mFreeQueue(q);
+        state.ResumeTiming();
+    }
+}
+
+void BM_Libxml2Parse(benchmark::State& state) {
+    const auto& files = dayOf(static_cast<int>(state.range(0))).files;
+    for (auto _ : state) {
+        for (const std::string& f : files) {
+            xmlTextReaderPtr r = xmlReaderForFile(f.c_str(), nullptr, XML_PARSE_HUGE);
+            while (xmlTextReaderRead(r) == 1) {
+                benchmark::DoNotOptimize(xmlTextReaderConstLocalName(r));
+                benchmark::DoNotOptimize(xmlTextReaderConstValue(r));
+                while (xmlTextReaderMoveToNextAttribute(r) == 1)
+                    benchmark::DoNotOptimize(xmlTextReaderConstValue(r));
+            }
+            xmlFreeTextReader(r);
+        }
+    }
+}
+
+BENCHMARK(BM_OurParse)->Arg(10000)->Arg(50000)->Arg(200000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Libxml2Parse)->Arg(10000)->Arg(50000)->Arg(200000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DayLoad)
+    ->Arg(10000)
+    ->Arg(50000)
+    ->Arg(200000)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc == 3 && std::strcmp(argv[1], "--child") == 0)
+        return runChild(std::atoi(argv[2]));
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
