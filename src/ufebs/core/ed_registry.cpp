@@ -166,6 +166,11 @@ std::string EdType::slotNames() const {
     put(bool(view), "view");
     put(bool(viewByRef), "byref");
     put(bool(print), "print");
+    put(bool(createZK), "zk");
+    put(bool(checkZK), "zkcheck");
+    put(bool(create), "create");
+    put(bool(link), "link");
+    put(bool(dayRows), "dayrows");
     return s;
 }
 
@@ -311,6 +316,39 @@ int EdRegistry::print(cUFEBC& u, const EdAny& a) const {
     if (!a || !a.type->print)
         return UFEBS_NOT_AVAILABLE;
     return a.type->print(u, a.rec.get());
+}
+
+int EdRegistry::createZK(cUFEBC& u, const EdAny& a) const {
+    if (!a || !a.type->createZK)
+        return UFEBS_NOT_AVAILABLE;
+    return a.type->createZK(u, a.rec.get());
+}
+
+int EdRegistry::checkZK(cUFEBC& u, const EdAny& a) const {
+    if (!a || !a.type->checkZK)
+        return UFEBS_NOT_AVAILABLE;
+    return a.type->checkZK(u, a.rec.get());
+}
+
+int EdRegistry::create(cUFEBC& u, std::string_view type, const EdAny* from) const {
+    const EdType* t = find(type);
+    if (!t || !t->create)
+        return UFEBS_NOT_AVAILABLE;
+    return t->create(u, from);
+}
+
+int EdRegistry::link(cUFEBC& u, std::string_view type) const {
+    const EdType* t = find(type);
+    if (!t || !t->link)
+        return UFEBS_NOT_AVAILABLE;
+    return t->link(u);
+}
+
+int EdRegistry::dayRows(cUFEBC& u, std::string_view type) const {
+    const EdType* t = find(type);
+    if (!t || !t->dayRows)
+        return UFEBS_NOT_AVAILABLE;
+    return t->dayRows(u);
 }
 
 std::string EdRegistry::defaultFileName(cUFEBC& u, const EdAny& a) const {

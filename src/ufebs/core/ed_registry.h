@@ -105,6 +105,14 @@ struct EdType {
     // written, 0 failed, -1 the transport-server client did not start); the check verifies it
     // (1 valid).
     using ZkFn = std::function<int(cUFEBC&, void* rec)>;
+    // Creates a message of the type through its creation window: from scratch (`from` null) or
+    // from a message of the day it answers or recalls. 1 handed over, 0 declined, below 0 failed.
+    using CreateFn = std::function<int(cUFEBC&, const EdAny* from)>;
+    // Links the day's messages of the type to the messages they answer; the day tree build
+    // runs it after the load, type by type in its own order.
+    using LinkFn = std::function<int(cUFEBC&)>;
+    // Rebuilds the type's rows of the workplace's day tabs from the loaded day.
+    using DayRowsFn = std::function<int(cUFEBC&)>;
 
     std::string name; // "ED101"
     int number = 0;   // 101; 0 for the packets
@@ -121,6 +129,9 @@ struct EdType {
     PrintFn print;
     ZkFn createZK;
     ZkFn checkZK;
+    CreateFn create;
+    LinkFn link;
+    DayRowsFn dayRows;
 
     // Where the message's key and file position stand in the record (-1 when absent).
     long offEDNo = -1, offEDDate = -1, offEDAuthor = -1, offFileId = -1;
@@ -216,6 +227,11 @@ public:
     int viewByRef(cUFEBC& u, std::string_view type, std::string_view author, int32_t date,
                   int32_t no) const;
     int print(cUFEBC& u, const EdAny& a) const;
+    int createZK(cUFEBC& u, const EdAny& a) const;
+    int checkZK(cUFEBC& u, const EdAny& a) const;
+    int create(cUFEBC& u, std::string_view type, const EdAny* from = nullptr) const;
+    int link(cUFEBC& u, std::string_view type) const;
+    int dayRows(cUFEBC& u, std::string_view type) const;
     // The default file name, "" when the slot is empty.
     std::string defaultFileName(cUFEBC& u, const EdAny& a) const;
 

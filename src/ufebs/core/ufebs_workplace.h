@@ -3,13 +3,17 @@
 // it is there, the operations that need it answer UFEBS_NOT_AVAILABLE and do nothing.
 #pragma once
 
+#include "platform/not_available.h"
+
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 namespace tq {
 
 class cUFEBC;
 struct tqEDDay;
+struct gEDRef;
 
 class UfebsWorkplace {
 public:
@@ -26,6 +30,17 @@ public:
         (void)master, (void)date;
         list.clear();
         return 254;
+    }
+    // "Прохождение документа": the history of a message of the loaded day by its type and key.
+    virtual int history(cUFEBC& u, std::string_view type, std::string_view author, int32_t date,
+                        int32_t no) {
+        (void)u, (void)type, (void)author, (void)date, (void)no;
+        return kNotAvailable;
+    }
+    // "Печать ED": the payment documents of the day named by the references, one form each.
+    virtual int printED(cUFEBC& u, const std::vector<gEDRef>& refs) {
+        (void)u, (void)refs;
+        return kNotAvailable;
     }
 };
 
