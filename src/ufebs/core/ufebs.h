@@ -33,6 +33,7 @@ class cXML;
 class IsvkFacade;
 class UfebsHooks;
 class cUFEBC;
+class cED_Tree;
 
 // The bank directory (PQBANKRF).
 struct tqBankRF {
@@ -376,6 +377,9 @@ public:
     std::unique_ptr<Queue<tqUfebcDay>> PQUFEBC;
     std::unique_ptr<Queue<tqEDCopy>> PQEDCOPY; // payments held as copies inside statements
     std::unique_ptr<Queue<tqEDCopyBrf>> PQEDCOPYBRF;
+    // The workplace's day tree of this object and the lists shown beside it (made by the
+    // workplace on first use; empty without one).
+    std::shared_ptr<cED_Tree> PCED_TREE;
 
     // The transport server's connection, as the workplace follows it (10.153).
     int32_t ID_CONNECTION = 0;

@@ -1,10 +1,13 @@
 // The UFEBS business day (output in UTF-8):
-//   day-load --ini F --date yyyy-mm-dd [--test] [--dump listed|ed|files|log]
-//            [--refresh-after PROG ARGS...]
+//   day-load --ini F --date yyyy-mm-dd [--test] [--dump listed|ed|files|log|index]
+//            [--tree U|SV|NOP|ACC|VIP|RNP|SED|GISGMP|PAY] [--refresh-after PROG ARGS...]
 //       loads the day: counts of files, tags, PQED rows by FCOPY, packets, payments, items,
 //       envelopes and log lines by level, then the dump asked for (tab-separated); with
 //       --refresh-after, PROG runs, the soft refresh follows and the report is printed again
-//       after a line "== refresh"
+//       after a line "== refresh". With --tree or "--dump index" the workplace's load runs
+//       after the day load (tree, links, lists, the day index): --tree prints the list named
+//       as TSV after a line "== tree NAME"; "--dump index" prints the index file's path and
+//       then its lines. Exits 1 when the load or the index fails.
 //   ufebs-packet FILE       the first packet of the file: header, items, KA state; the parser's
 //                           and the reader's error lines go to stderr, and a file whose parse
 //                           failed or whose packet was refused exits 2
@@ -16,6 +19,7 @@
 
 #include "common/xml.h"
 #include "platform/codepage.h"
+#include "platform/fs.h"
 #include "platform/proc.h"
 #include "ufebs/core/ed_engine.h"
 #include "ufebs/core/ufebs.h"
@@ -23,7 +27,11 @@
 #include "ufebs/incoming/in_file_dispatcher.h"
 #include "ufebs/incoming/packet_reader.h"
 #include "ufebs/payments/ed1xx.h"
+#include "ufebs/workplace/day_index.h"
+#include "ufebs/workplace/ed_tree.h"
+#include "ufebs/workplace/workplace_day.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -89,8 +97,78 @@ void report(tq::cUFEBC& u, const std::string& dump) {
     out(s);
 }
 
+// A list of the workplace as TSV: the descriptor's fields by label, one row a line.
+template <class T> std::string tsv(const tq::Queue<T>& q) {
+    const tq::RecordDesc& d = tqDescribe(static_cast<const T*>(nullptr));
+    std::string s;
+    for (std::size_t i = 1; i <= d.fields.size(); ++i)
+        s += (i > 1 ? "\t" : "") + d.fields[i - 1].label;
+    s += "\n";
+    for (const T& r : q) {
+        for (std::size_t i = 1; i <= d.fields.size(); ++i) {
+            std::string v = d.get(&r, static_cast<int>(i));
+            while (!v.empty() && v.back() == ' ')
+                v.pop_back();
+            s += (i > 1 ? "\t" : "") + v;
+        }
+        s += "\n";
+    }
+    return s;
+}
+
+int workplaceLoad(tq::cUFEBC& u, int32_t date, const std::string& tree, const std::string& dump) {
+    tq::WorkplaceDay day(u);
+    tq::WorkplaceDay::mSetEDNoRanges(u, date);
+    // The day is loaded already: the tree, the links and the lists follow, then the index.
+    tq::cED_Tree& t = tq::edTree(u);
+    t.PQU.free();
+    t.mBuildTree();
+    u.SUM[3].v = u.SUM[0].v + u.SUM[1].v - u.SUM[2].v;
+    const int ir = tq::DayIndex(u).mSaveDayIndex();
+    day.mAfterLoad();
+    std::string s;
+    if (!tree.empty()) {
+        s += "== tree " + tree + "\n";
+        if (tree == "U")
+            s += tsv(t.PQU);
+        else if (tree == "SV")
+            s += tsv(t.PQSV);
+        else if (tree == "NOP")
+            s += tsv(t.PQNOP);
+        else if (tree == "ACC")
+            s += tsv(t.PQACC);
+        else if (tree == "VIP")
+            s += tsv(t.PQVIP);
+        else if (tree == "RNP")
+            s += tsv(t.PQRNP);
+        else if (tree == "SED")
+            s += tsv(t.PQSED);
+        else if (tree == "GISGMP")
+            s += tsv(t.QGISGMP);
+        else if (tree == "PAY")
+            s += tsv(t.PQ113_114);
+        s += "sum\t" + u.SUM[0].text() + "\t" + u.SUM[1].text() + "\t" + u.SUM[2].text() + "\t" +
+             u.SUM[3].text() + "\t" + u.SUM[4].text() + "\n";
+        s += "race\t" + t.SZRACE.str() + "\n";
+    }
+    if (dump == "index") {
+        const std::string name = tq::DayIndex(u).mDayIndexFileName(date);
+        s += "== index\n" + name + "\n";
+        std::string text;
+        if (ir != 0 || !tq::fs::readAll(name, text)) {
+            out(s);
+            std::fprintf(stderr, "day-load: the day index %s was not written\n",
+                         tqtool::shown(name).c_str());
+            return 1;
+        }
+        s += text;
+    }
+    out(s);
+    return 0;
+}
+
 int dayLoad(const tqtool::Args& a) {
-    std::string ini, date, dump;
+    std::string ini, date, dump, tree;
     bool test = false;
     std::vector<std::string> refresh;
     for (std::size_t i = 0; i < a.size(); ++i) {
@@ -102,6 +180,8 @@ int dayLoad(const tqtool::Args& a) {
             dump = a[++i];
         else if (a[i] == "--test")
             test = true;
+        else if (a[i] == "--tree" && i + 1 < a.size())
+            tree = a[++i];
         else if (a[i] == "--refresh-after" && i + 1 < a.size()) {
             refresh.assign(a.begin() + static_cast<long>(i) + 1, a.end());
             break;
@@ -109,7 +189,10 @@ int dayLoad(const tqtool::Args& a) {
             return tqtool::usageError("day-load");
     }
     const int32_t d = isoDate(date);
-    if (ini.empty() || !d)
+    static const char* const trees[] = {"", "U", "SV", "NOP", "ACC", "VIP", "RNP", "SED", "GISGMP",
+                                        "PAY"};
+    if (ini.empty() || !d ||
+        std::find(std::begin(trees), std::end(trees), tree) == std::end(trees))
         return tqtool::usageError("day-load");
     if (!tqtool::haveSettingsFile("day-load", ini))
         return 1;
@@ -120,8 +203,16 @@ int dayLoad(const tqtool::Args& a) {
     u.FSVK_TEST = test ? 1 : 0;
     u.mReadINI();
     tq::DayBase day(u);
-    day.mLoadDay(d);
-    report(u, dump);
+    const int loaded = day.mLoadDay(d);
+    report(u, dump == "index" ? std::string() : dump);
+    if (!tree.empty() || dump == "index") {
+        if (loaded != 0) {
+            std::fprintf(stderr, "day-load: the day was not loaded (%d)\n", loaded);
+            return 1;
+        }
+        if (workplaceLoad(u, d, tree, dump) != 0)
+            return 1;
+    }
     if (!refresh.empty()) {
         // The program is a program path; its arguments go to it as the shell gave them.
         for (std::size_t i = 1; i < refresh.size(); ++i)
@@ -223,8 +314,8 @@ int ufebsDispatch(const tqtool::Args& a) {
 }
 
 tqtool::Register r1{"day-load",
-                    "day-load --ini F --date yyyy-mm-dd [--test] [--dump listed|ed|files|log] "
-                    "[--refresh-after PROG ARGS...]",
+                    "day-load --ini F --date yyyy-mm-dd [--test] [--dump listed|ed|files|log|index] "
+                    "[--tree U|SV|NOP|ACC|VIP|RNP|SED|GISGMP|PAY] [--refresh-after PROG ARGS...]",
                     dayLoad};
 tqtool::Register r2{"ufebs-packet", "ufebs-packet FILE", ufebsPacket};
 tqtool::Register r3{"ufebs-dispatch",

@@ -1,0 +1,793 @@
+#include "ufebs/workplace/ed_tree.h"
+
+#include "platform/clock.h"
+#include "platform/ui_port.h"
+#include "ufebs/core/ed_engine.h"
+#include "ufebs/core/ufebs.h"
+#include "ufebs/incoming/answers.h"
+#include "ufebs/incoming/day_base.h"
+#include "ufebs/incoming/day_tree_rows.h"
+#include "ufebs/incoming/payment_status.h"
+#include "ufebs/incoming/rnp_status.h"
+#include "ufebs/workplace/workplace_text.h"
+
+#include <algorithm>
+#include <map>
+#include <mutex>
+#include <numeric>
+#include <set>
+#include <unordered_map>
+
+namespace tq {
+
+using wp::dmy;
+using wp::Key;
+using wp::keyOf;
+
+cED_Tree& edTree(cUFEBC& u) {
+    std::lock_guard<std::recursive_mutex> g(u.ownerLock());
+    if (!u.PCED_TREE)
+        u.PCED_TREE = std::make_shared<cED_Tree>();
+    u.PCED_TREE->mInit(u);
+    return *u.PCED_TREE;
+}
+
+int cED_Tree::mInit(cUFEBC& owner) {
+    if (FINIT)
+        return 0;
+    if (!PCUFEBC)
+        PCUFEBC = &owner;
+    FINIT = 1;
+    return 1;
+}
+
+int cED_Tree::mCheck() {
+    if (PCUFEBC)
+        return 1;
+    message("", "ED_Tree pcUFEBC &= NULL");
+    return 0;
+}
+
+std::string sessionTitle(int32_t session, int32_t maxRace, bool ed206Names) {
+    if (ed206Names && session == 8)
+        return "НОП";
+    if (ed206Names && session == 9)
+        return "БЭСП";
+    if (session == maxRace)
+        return "Текущий сеанс";
+    return "Рейс " + std::to_string(session);
+}
+
+std::string cED_Tree::mGetPacketEPDSystemCode(const gEDRef& packet) const {
+    for (const gPacket& p : *PCUFEBC->PQPEPD)
+        if (p.EDNO == packet.EDNO && p.EDDATE == packet.EDDATE &&
+            p.EDAUTHOR.view() == packet.EDAUTHOR.view())
+            return p.SYSTEMCODE.str();
+    return {};
+}
+
+namespace {
+
+void setStyles(tqURow& r, int s) {
+    r.LSTYLE1 = r.LSTYLE2 = r.LSTYLE3 = r.LSTYLE4 = r.LSTYLE5 = r.LSTYLE6 = r.LSTYLE7 =
+        r.LSTYLE8 = s;
+}
+
+// The row of the incoming helpers in our layout.
+tqURow fromTreeRow(const tqTreeRow& t) {
+    tqURow r;
+    r.STR = t.STR.view();
+    r.LEVEL = t.LEVEL;
+    r.ULEVEL = t.ULEVEL;
+    r.LSTYLE1 = t.LSTYLE[0], r.LSTYLE2 = t.LSTYLE[1], r.LSTYLE3 = t.LSTYLE[2];
+    r.LSTYLE4 = t.LSTYLE[3], r.LSTYLE5 = t.LSTYLE[4], r.LSTYLE6 = t.LSTYLE[5];
+    r.LSTYLE7 = t.LSTYLE[6], r.LSTYLE8 = t.LSTYLE[7];
+    r.SZSYSTEMCODE = t.SZSYSTEMCODE.view();
+    r.LDATE = t.LDATE;
+    r.RSUM = t.RSUM;
+    r.SZACCCLIENT = t.SZACCCLIENT.view();
+    r.SZNAMECLIENT = t.SZNAMECLIENT.view();
+    r.SZNAMECA = t.SZNAMECA.view();
+    r.SZDEST = t.SZDEST.view();
+    r.SZTRIP = t.SZTRIP.view();
+    r.EDNO = t.EDNO;
+    r.EDDATE = t.EDDATE;
+    r.EDAUTHOR = t.EDAUTHOR.view();
+    r.DC = t.DC;
+    r.LSESSIONID = t.LSESSIONID;
+    r.EDTYPE = t.EDTYPE;
+    r.EDPTR = t.EDPTR;
+    r.STAT = t.STAT;
+    r.SZBICCA = t.SZBICCA.view();
+    r.SZCORRCA = t.SZCORRCA.view();
+    r.SZACCCA = t.SZACCCA.view();
+    r.PEPD_EDNO = t.GPEPD_REF.EDNO;
+    r.PEPD_EDDATE = t.GPEPD_REF.EDDATE;
+    r.PEPD_EDAUTHOR = t.GPEPD_REF.EDAUTHOR.view();
+    r.ERRORDIAGNOSTIC = t.ERRORDIAGNOSTIC.view();
+    r.SYSTEMCODE = t.SYSTEMCODE.view();
+    r.NDOC = t.NDOC.view();
+    r.OCH = t.OCH.view();
+    return r;
+}
+
+tqTreeRow toTreeRow(const tqURow& r) {
+    tqTreeRow t;
+    t.STR = r.STR.view();
+    t.LEVEL = r.LEVEL;
+    t.ULEVEL = r.ULEVEL;
+    t.LDATE = r.LDATE;
+    t.RSUM = r.RSUM;
+    t.SZACCCLIENT = r.SZACCCLIENT.view();
+    t.SZNAMECLIENT = r.SZNAMECLIENT.view();
+    t.SZNAMECA = r.SZNAMECA.view();
+    t.SZDEST = r.SZDEST.view();
+    t.SZTRIP = r.SZTRIP.view();
+    t.EDNO = r.EDNO;
+    t.EDDATE = r.EDDATE;
+    t.EDAUTHOR = r.EDAUTHOR.view();
+    t.DC = r.DC;
+    t.LSESSIONID = r.LSESSIONID;
+    t.STAT = r.STAT;
+    t.SZACCCA = r.SZACCCA.view();
+    return t;
+}
+
+// The columns of a payment (position in PQED1__) on a row, as the incoming helper fills them.
+void fillFromPayment(cUFEBC& u, std::size_t pos, tqURow& row) {
+    tqTreeRow t;
+    t.DC = row.DC;
+    DayTreeRows::mSetTreeRowED1xx(u, pos, t);
+    row.SZACCCLIENT = t.SZACCCLIENT.view();
+    row.SZNAMECLIENT = t.SZNAMECLIENT.view();
+    row.SZNAMECA = t.SZNAMECA.view();
+    row.SZACCCA = t.SZACCCA.view();
+    row.SZBICCA = t.SZBICCA.view();
+    row.SZCORRCA = t.SZCORRCA.view();
+    row.SZDEST = t.SZDEST.view();
+    row.EDTYPE = t.EDTYPE;
+    row.PEPD_EDNO = t.GPEPD_REF.EDNO;
+    row.PEPD_EDDATE = t.GPEPD_REF.EDDATE;
+    row.PEPD_EDAUTHOR = t.GPEPD_REF.EDAUTHOR.view();
+    row.EDPTR = t.EDPTR;
+    row.SYSTEMCODE = t.SYSTEMCODE.view();
+    row.SZSYSTEMCODE = t.SZSYSTEMCODE.view();
+    if (const tqED1__* e = u.PQED1__->get(pos)) {
+        row.NDOC = std::to_string(e->ACCDOCNO).substr(0, 4);
+        row.OCH = std::to_string(e->PRIORITY).substr(0, 2);
+    }
+}
+
+// The groups and sessions of a tree being built (qNode_Unique) and its rows, kept in arrival
+// order; the rows are put in key order once at the end (a stable sort gives the order the
+// sorted insert of every row would give).
+struct TreeBuilder {
+    cUFEBC& u;
+    std::vector<tqURow>& rows;
+    std::vector<std::pair<int32_t, std::string>> nodes; // shared with the rejected branch
+    std::set<std::pair<int32_t, std::string>> seen;
+
+    void add(int32_t group, const std::string& header, const std::string& key,
+             const std::string& sessionText, int32_t session, tqURow doc,
+             const std::string& sessionDest = {}) {
+        if (seen.insert({group, ""}).second) {
+            nodes.emplace_back(group, "");
+            tqURow h;
+            h.STR = header;
+            h.LEVEL = 1;
+            h.STAT = group;
+            setStyles(h, group);
+            push(h);
+        }
+        if (seen.insert({group, key}).second) {
+            nodes.emplace_back(group, key);
+            tqURow s;
+            s.STR = sessionText;
+            s.LEVEL = -2;
+            s.LSESSIONID = session;
+            s.STAT = group;
+            s.SZDEST = sessionDest;
+            setStyles(s, group);
+            push(s);
+        }
+        doc.LEVEL = 3;
+        doc.STAT = group;
+        doc.LSESSIONID = session;
+        setStyles(doc, group);
+        push(doc);
+    }
+    void push(tqURow r) {
+        r.ULEVEL = r.LEVEL < 0 ? -r.LEVEL : r.LEVEL;
+        rows.push_back(std::move(r));
+    }
+    void order() {
+        std::stable_sort(rows.begin(), rows.end(), [](const tqURow& a, const tqURow& b) {
+            if (a.STAT != b.STAT)
+                return a.STAT < b.STAT;
+            if (a.LSESSIONID != b.LSESSIONID)
+                return a.LSESSIONID < b.LSESSIONID;
+            if (a.ULEVEL != b.ULEVEL)
+                return a.ULEVEL < b.ULEVEL;
+            return a.RSUM.v > b.RSUM.v;
+        });
+    }
+};
+
+// A value of a record of a registered type by its member path, as text.
+std::string field(const EdType& t, const void* rec, std::string_view path) {
+    return t.table ? edValueText(*t.table, rec, path) : std::string();
+}
+
+} // namespace
+
+int cED_Tree::mBuildTree() {
+    if (!mCheck())
+        return 0;
+    cUFEBC& u = *PCUFEBC;
+    std::lock_guard<std::recursive_mutex> g(u.ownerLock());
+    u.mTrace("Построение дерева - начало", 0);
+    if (u.MAXRACE <= 0)
+        u.MAXRACE = 7;
+
+    // 2. File names of the day's queues from the file list.
+    std::unordered_map<int32_t, const tqDayFile*> files;
+    for (const tqDayFile& f : *u.PQFILES)
+        files.emplace(f.ID, &f);
+    auto pathOf = [&](int32_t id) -> std::string_view {
+        auto it = files.find(id);
+        return it == files.end() ? std::string_view() : it->second->SZFILE.view();
+    };
+    for (tqED1__& e : *u.PQED1__)
+        if (e.GFILEPOS.ID)
+            if (auto p = pathOf(e.GFILEPOS.ID); !p.empty())
+                e.GFILEPOS.SZFN = p;
+    for (tqED1__& e : *u.PQED11_)
+        if (e.GFILEPOS.ID)
+            if (auto p = pathOf(e.GFILEPOS.ID); !p.empty())
+                e.GFILEPOS.SZFN = p;
+    for (tqTransInfo& e : *u.PQTRANSINFO)
+        if (e.GFILEPOS.ID)
+            if (auto p = pathOf(e.GFILEPOS.ID); !p.empty())
+                e.GFILEPOS.SZFN = p;
+    for (tqEDInfo& e : *u.PQEDINFO)
+        if (e.GFILEPOS.ID)
+            if (auto p = pathOf(e.GFILEPOS.ID); !p.empty())
+                e.GFILEPOS.SZFN = p;
+    for (tqEDCopy& e : *u.PQEDCOPY)
+        if (e.GFILEPOS.ID)
+            if (auto p = pathOf(e.GFILEPOS.ID); !p.empty())
+                e.GFILEPOS.SZFN = p;
+
+    // 5. Direction of the payments.
+    if (!u.SZCODE.empty())
+        for (tqED1__& e : *u.PQED1__)
+            e.FDC = e.PAYERBANKBIC.view() != u.SZBIC.view() ? 2 : 1;
+
+    // 6. The tree.
+    std::vector<tqURow> rows;
+    buildTreeRows(rows);
+    PQU.items() = std::move(rows);
+
+    // 7. "Поступления/Списания", then "по Клиентам" from the tree.
+    buildSV();
+    {
+        std::vector<tqTreeRow> tree;
+        tree.reserve(PQU.records());
+        for (const tqURow& r : PQU)
+            if (r.ULEVEL == 3)
+                tree.push_back(toTreeRow(r));
+        AccountTree::mBuildAccountTree(tree, PQACC);
+    }
+
+    // 8. The sessions of the bank's statements.
+    {
+        std::string race;
+        if (auto* l211 = u.PQof<gED211>("ED211"))
+            for (const gED211& s : *l211) {
+                if (s.INQUIRYSESSION == 0)
+                    continue;
+                if (!u.SZCORRACC.empty() && s.ACC.view() != u.SZCORRACC.view())
+                    continue;
+                race += (race.empty() ? "" : ",") + std::to_string(s.INQUIRYSESSION);
+            }
+        SZRACE = race.substr(0, 63);
+    }
+
+    // 10, 11. Packet answers and "PEPD"; "по Банкам".
+    buildPEPD();
+    buildNOP();
+
+    // 12. The checks against the statements.
+    mCheckTotals();
+    mCheckFinalStatement();
+
+    // 14. The file list's marks.
+    for (tqDayFile& f : *u.PQFILES) {
+        if (f.ISERROR)
+            continue;
+        const int style = u.SZCODE.empty() ? 0 : f.EDAUTHOR.view() != u.SZCODE.view() ? 1 : 2;
+        u.mSetFileRowStyle(&f, style);
+    }
+
+    // 15, 16. Answer links, the SED list.
+    runLinks();
+    mFillListSED();
+    u.mTrace("Построение дерева - завершение", 0);
+    return 0;
+}
+
+void cED_Tree::buildTreeRows(std::vector<tqURow>& rows) {
+    cUFEBC& u = *PCUFEBC;
+    const int32_t maxRace = u.MAXRACE;
+    TreeBuilder tb{u, rows, {}, {}};
+    rows.reserve(u.PQED1__->records() * 3 / 2 + 16);
+
+    // 6.2. The payments by reference; the statement totals, kept apart before the tree's
+    // group totals replace them.
+    std::stable_sort(u.PQED1__->begin(), u.PQED1__->end(), [](const tqED1__& a, const tqED1__& b) {
+        return std::tie(a.EDAUTHOR, a.EDDATE, a.EDNO) < std::tie(b.EDAUTHOR, b.EDDATE, b.EDNO);
+    });
+    std::map<Key, std::size_t> payments; // first payment per reference, 1-based
+    for (std::size_t i = 1; i <= u.PQED1__->records(); ++i) {
+        const tqED1__& e = (*u.PQED1__)[i];
+        payments.emplace(keyOf(e.EDAUTHOR.view(), e.EDDATE, e.EDNO), i);
+    }
+    DayBase(u).mED211_Turnover();
+    STMTCREDIT = u.SUM[1];
+    STMTDEBIT = u.SUM[2];
+
+    // 6.3. Every payment starts without a session.
+    for (tqED1__& e : *u.PQED1__) {
+        if (e.LSESSIONID >= 0) {
+            e.LSESSIONID = -1;
+            e.SZTRIP.clear();
+        }
+        e.GED206 = gEDRef{};
+    }
+
+    // 6.4. The sessions of the ED206 (kept beside the list: the record has no room for them).
+    std::vector<gED206> none206;
+    std::vector<gED206>& l206 = u.PQof<gED206>("ED206") ? *u.PQof<gED206>("ED206") : none206;
+    std::vector<int32_t> session206(l206.size(), 0);
+    std::vector<std::string> trip206(l206.size());
+    std::multimap<Key, std::size_t> trans; // transfer entries by the document they refer to
+    for (std::size_t i = 0; i < u.PQTRANSINFO->records(); ++i)
+        trans.emplace(keyOf(u.PQTRANSINFO->items()[i].GEDREFID), i);
+    for (std::size_t i = 0; i < l206.size(); ++i) {
+        gED206& s = l206[i];
+        if (!wp::trimmed(s.SESSIONID.view()).empty()) {
+            session206[i] = wp::whole(s.SESSIONID.view());
+            continue;
+        }
+        for (auto [a, e] = trans.equal_range(keyOf(s.GEDREFID)); a != e; ++a) {
+            const tqTransInfo& t = u.PQTRANSINFO->items()[a->second];
+            const int32_t run = wp::whole(t.INQUIRYSESSION.view());
+            if (run == 0) {
+                u.mTrace("Построение. Пропускаем pqTransInfo.InquirySession = " +
+                             std::string(wp::trimmed(t.INQUIRYSESSION.view())),
+                         0);
+                continue;
+            }
+            session206[i] = run;
+            s.SESSIONID = std::to_string(run).substr(0, 3);
+            trip206[i] = std::to_string(run) + " в " + wp::hms(s.TRANSTIME);
+            break;
+        }
+    }
+
+    // 6.5. One ED206 per payment: the latest with a session 1-7, else the earliest.
+    std::vector<std::size_t> order(l206.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        const gED206& x = l206[a];
+        const gED206& y = l206[b];
+        return std::tie(x.TRANSDATE, x.TRANSTIME, x.GEDREFID.EDAUTHOR, x.GEDREFID.EDDATE,
+                        x.GEDREFID.EDNO) < std::tie(y.TRANSDATE, y.TRANSTIME, y.GEDREFID.EDAUTHOR,
+                                                    y.GEDREFID.EDDATE, y.GEDREFID.EDNO);
+    });
+    std::map<Key, std::size_t> chosen; // payment -> ED206 index
+    for (auto it = order.rbegin(); it != order.rend(); ++it) {
+        const std::size_t i = *it;
+        auto [at, added] = chosen.emplace(keyOf(l206[i].GEDREFID), i);
+        if (!added) {
+            const int32_t race = session206[at->second];
+            if (race < 1 || race > 7)
+                at->second = i;
+        }
+    }
+    std::vector<char> isChosen(l206.size(), 0);
+    for (const auto& [k, i] : chosen)
+        isChosen[i] = 1;
+
+    // 6.6. The ED206 rows: credits first, then by session and amount.
+    std::vector<std::size_t> rowsOrder(l206.size());
+    std::iota(rowsOrder.begin(), rowsOrder.end(), 0);
+    std::stable_sort(rowsOrder.begin(), rowsOrder.end(), [&](std::size_t a, std::size_t b) {
+        if (l206[a].DC != l206[b].DC)
+            return l206[a].DC > l206[b].DC;
+        if (session206[a] != session206[b])
+            return session206[a] < session206[b];
+        return l206[a].SUM.v < l206[b].SUM.v;
+    });
+    for (std::size_t i : rowsOrder) {
+        if (!isChosen[i])
+            continue;
+        gED206& s = l206[i];
+        const Key pk = keyOf(s.GEDREFID);
+        auto pit = payments.find(pk);
+        tqED1__* pay = pit == payments.end() ? nullptr : &(*u.PQED1__)[pit->second];
+        if (!pay) {
+            u.mTrace("Не найден ED1** по EDAuthor = " + std::get<0>(pk) +
+                         " EDDate = " + dmy(s.GEDREFID.EDDATE) +
+                         " EDNo = " + std::to_string(s.GEDREFID.EDNO),
+                     4);
+        } else {
+            if (pay->SYSTEMCODE.empty())
+                pay->SYSTEMCODE = mGetPacketEPDSystemCode(pay->GPARENT_REF);
+            pay->GED206.EDNO = s.EDNO;
+            pay->GED206.EDDATE = s.EDDATE;
+            pay->GED206.EDAUTHOR = s.EDAUTHOR.view();
+            if (s.DC)
+                pay->FDC = s.DC;
+            if (pay->LSESSIONID >= 0) {
+                u.mTrace("self.pcUFEBC.pqED1__.lSessionID > -1", 0);
+                continue;
+            }
+            if (session206[i] != 0) {
+                pay->LSESSIONID = session206[i];
+                pay->SZSESSIONID = std::to_string(session206[i]).substr(0, 3);
+                pay->SZTRIP = trip206[i].empty() ? std::to_string(session206[i]) : trip206[i];
+            } else {
+                const std::string_view code = pay->SYSTEMCODE.view();
+                const int32_t run = code == "01" ? 8 : code == "05" ? 9 : 0;
+                if (run) {
+                    session206[i] = run;
+                    s.SESSIONID = std::to_string(run);
+                    pay->LSESSIONID = run;
+                    pay->SZSESSIONID = std::to_string(run);
+                }
+            }
+        }
+        if (s.DC != 1 && s.DC != 2) {
+            // A direction the day does not know is left out rather than guessed.
+            u.mTrace("ED206 EDNo = " + std::to_string(s.EDNO) + " DC = " + std::to_string(s.DC) +
+                         ". Пропускаем",
+                     4);
+            continue;
+        }
+        const int32_t group = s.DC == 1 ? 2 : 1;
+        if (session206[i] == 0) {
+            session206[i] = maxRace;
+            s.SESSIONID = std::to_string(maxRace);
+            if (pay && pay->LSESSIONID < 0) {
+                pay->LSESSIONID = maxRace;
+                pay->SZSESSIONID = std::to_string(maxRace);
+            }
+        }
+        const int32_t run = session206[i];
+        tqURow doc;
+        doc.DC = s.DC;
+        doc.STR = s.GACCDOC.ACCDOCNO.view();
+        doc.EDNO = s.GEDREFID.EDNO;
+        doc.EDDATE = s.GEDREFID.EDDATE;
+        doc.EDAUTHOR = s.GEDREFID.EDAUTHOR.view();
+        doc.RSUM = s.SUM;
+        doc.LDATE = s.GACCDOC.ACCDOCDATE;
+        doc.ID_FILE2 = s.GFILEPOS.ID;
+        if (pay) {
+            doc.ID_FILE1 = pay->GFILEPOS.ID;
+            fillFromPayment(u, pit->second, doc);
+        }
+        doc.SZTRIP = trip206[i].empty() ? std::to_string(run) : trip206[i];
+        tb.add(group, group == 1 ? "Поступило" : "Списано", std::string(s.SESSIONID.view()),
+               sessionTitle(run, maxRace, true), run, doc);
+    }
+
+    // 6.7. Cash notices (ED222), read through their type's table.
+    if (const EdType* t222 = edRegistry().find("ED222"))
+        if (EdDayList* l222 = u.PQ("ED222")) {
+            struct Cash {
+                std::size_t pos;
+                int32_t session;
+            };
+            std::map<Key, Cash> cash;
+            std::vector<Key> cashOrder;
+            auto* l211 = u.PQof<gED211>("ED211");
+            for (std::size_t p = 1; p <= l222->records(); ++p) {
+                const void* r = l222->at(p);
+                const Key k = keyOf(field(*t222, r, "GEDREFID/EDAUTHOR"),
+                                    wp::whole(field(*t222, r, "GEDREFID/EDDATE")),
+                                    wp::whole(field(*t222, r, "GEDREFID/EDNO")));
+                auto [at, added] = cash.emplace(k, Cash{p, wp::whole(field(*t222, r, "SESSIONID"))});
+                if (added)
+                    cashOrder.push_back(k);
+                if (at->second.session != 0)
+                    continue;
+                const int32_t fid = edFileId(*t222, r);
+                if (!u.dayFile(fid)) {
+                    u.mTrace("Построение. Не найден файл с ID = " + std::to_string(fid) +
+                                 " в списке файлов",
+                             4);
+                    continue;
+                }
+                const gED211* st = nullptr;
+                if (l211)
+                    for (const gED211& s : *l211)
+                        if (s.GFILEPOS.ID == fid) {
+                            st = &s;
+                            break;
+                        }
+                if (!st) {
+                    u.mTrace("Построение. Не найден файл с ID = " + std::to_string(fid) +
+                                 " в списке ED211",
+                             0);
+                    continue;
+                }
+                at->second.session = st->INQUIRYSESSION;
+                at->second.pos = p;
+            }
+            for (const Key& k : cashOrder) {
+                const Cash& c = cash[k];
+                const void* r = l222->at(c.pos);
+                if (!r) {
+                    message("", "Error() get(self.pcUFEBC.pq222,qED222_Unique.RecPtr) ");
+                    continue;
+                }
+                const int32_t run = c.session == 0 ? 4 : c.session;
+                const std::string dc(wp::trimmed(field(*t222, r, "CASHDC")));
+                if (dc != "1" && dc != "2") {
+                    u.mTrace("ED222 EDNo = " + field(*t222, r, "EDNO") + " CashDC = " + dc +
+                                 ". Пропускаем",
+                             4);
+                    continue;
+                }
+                const int32_t group = dc == "1" ? 1 : 2;
+                tqURow doc;
+                doc.DC = group;
+                doc.STR = field(*t222, r, "CASHDOCNO");
+                doc.EDNO = edNo(*t222, r);
+                doc.EDDATE = edDate(*t222, r);
+                doc.EDAUTHOR = edAuthor(*t222, r);
+                doc.RSUM.v = std::atoll(field(*t222, r, "SUM").c_str());
+                doc.LDATE = wp::whole(field(*t222, r, "CASHDOCDATE"));
+                doc.SZACCCLIENT = field(*t222, r, "CASHACC");
+                std::string name;
+                u.mGetBankNameByBIC(u.SZBIC.view(), name);
+                doc.SZNAMECLIENT = name;
+                name.clear();
+                const std::string bic = field(*t222, r, "BIC");
+                u.mGetBankNameByBIC(bic, name);
+                doc.SZNAMECA = name;
+                doc.SZACCCA = field(*t222, r, "CORRACC");
+                doc.SZCORRCA = field(*t222, r, "CORRACC");
+                doc.SZBICCA = bic;
+                const std::string info = field(*t222, r, "REFDOCINFO");
+                doc.SZDEST = info.empty()
+                                 ? std::string("Извещение о дебете/кредите для кассовых документов")
+                                 : info;
+                doc.EDTYPE = 222;
+                doc.EDPTR = static_cast<int32_t>(c.pos);
+                doc.SZTRIP = std::to_string(run);
+                tb.add(group, group == 1 ? "Поступило" : "Списано", std::to_string(run),
+                       run == 4 ? std::string("Касса") : "Рейс " + std::to_string(run), run, doc);
+            }
+        }
+
+    // 6.8, 6.9. Payments without ED206.
+    PaymentStatus status(u);
+    status.index();
+    for (std::size_t pos = 1; pos <= u.PQED1__->records(); ++pos) {
+        tqED1__& e = (*u.PQED1__)[pos];
+        if (e.GED206.EDNO != 0)
+            continue;
+        const std::string ref = " EDAuthor = " + e.EDAUTHOR.str() + " EDDate = " + dmy(e.EDDATE) +
+                                " EDNo = " + std::to_string(e.EDNO);
+        if (e.LCREDITDATE != 0 && e.LCREDITDATE != u.LDATE) {
+            u.mTrace("Текущая дата " + dmy(u.LDATE) + " не равна qED1__.gProcessingDetails.lCreditDate " +
+                         dmy(e.LCREDITDATE, " ") + ". Пропускаем" + ref,
+                     4);
+            continue;
+        }
+        if (e.LSESSIONID >= 0) {
+            u.mTrace("pqED1__.lSessionID = " + std::to_string(e.LSESSIONID) + ".  " + ref, 0);
+            continue;
+        }
+        std::string diag, run, title, code;
+        const int found = status.mGetPaymentStatus(e.EDAUTHOR.view(), e.EDDATE, e.GFILEPOS.ID, diag,
+                                                   run, title, code, e.EDNO);
+        int32_t session = wp::whole(run);
+        if (!found && e.FDC != 2) {
+            if (e.ED_TYPE != 103 && e.ED_TYPE != 104) {
+                u.mTrace("На Плат.документ не найдено ED206 для" + ref, 4);
+                continue;
+            }
+            session = e.SESSIONID;
+            if (session == 0)
+                for (auto [a, z] = trans.equal_range(keyOf(e.EDAUTHOR.view(), e.EDDATE, e.EDNO));
+                     a != z; ++a)
+                    if (int32_t s = wp::whole(u.PQTRANSINFO->items()[a->second].INQUIRYSESSION.view())) {
+                        session = s;
+                        break;
+                    }
+            if (session == 0)
+                session = maxRace;
+            tqURow doc;
+            doc.DC = 1;
+            doc.STR = std::to_string(e.ACCDOCNO);
+            doc.EDNO = e.EDNO;
+            doc.EDDATE = e.EDDATE;
+            doc.EDAUTHOR = e.EDAUTHOR.view();
+            doc.RSUM = e.SUM;
+            doc.LDATE = e.ACCDOCDATE;
+            fillFromPayment(u, pos, doc);
+            tb.add(2, "Списано", std::to_string(session), sessionTitle(session, maxRace, false),
+                   session, doc);
+            continue;
+        }
+        if (!found) {
+            std::string r;
+            if (status.mFindED211Session(e.EDAUTHOR.view(), e.EDDATE, r, e.EDNO)) {
+                session = wp::whole(r);
+                u.mTrace("Документ найден в ED211 (рейс " + std::to_string(session) + ")" + ref, 0);
+            } else {
+                session = maxRace;
+            }
+            code = "00";
+        }
+        static const std::map<std::string, int32_t> groups = {
+            {"00", 1},  {"01", 3},  {"02", 4},  {"04", 5},  {"06", 6},  {"08", 7}, {"09", 8},
+            {"10", 9}, {"11", 10}, {"15", 11}, {"19", 12}, {"20", 13}, {"21", 14}};
+        auto git = groups.find(std::string(wp::trimmed(code)));
+        if (git == groups.end())
+            continue;
+        const int32_t group = git->second;
+        if (session == 0)
+            session = maxRace;
+        std::string header = group == 1 ? std::string("Поступило") : title;
+        if (group == 12) {
+            header = "К списанию (прошел контроль)";
+            std::string c;
+            int32_t ctrl = 0;
+            std::string run205;
+            if (RnpStatus::mFindED205_ByRef(u, e.EDAUTHOR.view(), e.EDDATE, e.EDNO, c, ctrl,
+                                            run205))
+                e.SZTRIP = ("в " + std::to_string(session) + " в " + wp::hms(ctrl)).substr(0, 30);
+            else
+                e.SZTRIP = "в " + std::to_string(session);
+        }
+        e.ERRORDIAGNOSTIC = diag;
+        tqURow doc;
+        doc.DC = e.FDC;
+        doc.STR = std::to_string(e.ACCDOCNO);
+        doc.EDNO = e.EDNO;
+        doc.EDDATE = e.EDDATE;
+        doc.EDAUTHOR = e.EDAUTHOR.view();
+        doc.RSUM = e.SUM;
+        doc.LDATE = e.ACCDOCDATE;
+        fillFromPayment(u, pos, doc);
+        doc.ERRORDIAGNOSTIC = diag;
+        tb.add(group, header, std::to_string(session), sessionTitle(session, maxRace, false),
+               session, doc);
+    }
+
+    // 6.10. Payments refused by an ED201, with the nodes met so far.
+    {
+        std::vector<tqTreeRow> rejected;
+        DayTreeRows::mAddRejectedBranch(u, rejected, tb.nodes);
+        for (const tqTreeRow& r : rejected)
+            tb.push(fromTreeRow(r));
+    }
+
+    // 4, 6.11. Copies the day's notices carried that are not in the day registry.
+    {
+        std::set<std::tuple<int64_t, int32_t, int32_t>> seenCopies;
+        const EdType* t215 = edRegistry().find("ED215");
+        EdDayList* l215 = u.PQ("ED215");
+        int32_t lastFile = -1;
+        const void* last215 = nullptr;
+        for (std::size_t p = 1; p <= u.PQEDCOPY->records(); ++p) {
+            const tqEDCopy& c = (*u.PQEDCOPY)[p];
+            if (c.ABSTRACTDATE != 0 && c.ABSTRACTDATE != u.LDATE)
+                continue;
+            if (u.PQED->find(c.EDAUTHOR.view(), c.EDDATE, c.EDNO))
+                continue;
+            if (!seenCopies.insert({std::atoll(c.EDAUTHOR.str().c_str()), c.EDDATE, c.EDNO}).second)
+                continue;
+            if (c.GFILEPOS.ID != lastFile) {
+                lastFile = c.GFILEPOS.ID;
+                last215 = nullptr;
+                if (t215 && l215)
+                    for (std::size_t i = 1; i <= l215->records(); ++i)
+                        if (edFileId(*t215, l215->at(i)) == c.GFILEPOS.ID) {
+                            last215 = l215->at(i);
+                            break;
+                        }
+            }
+            const int32_t code = last215 ? wp::whole(field(*t215, last215, "STATUSCODE")) : 0;
+            const std::string codeText = last215 ? field(*t215, last215, "SZSTATUSCODE") : "";
+            tqURow doc;
+            doc.DC = 2;
+            doc.STR = c.ACCDOCNO.view();
+            doc.EDNO = c.EDNO;
+            doc.EDDATE = c.EDDATE;
+            doc.EDAUTHOR = c.EDAUTHOR.view();
+            doc.RSUM = c.SUM;
+            doc.LDATE = c.ACCDOCDATE;
+            doc.SZACCCLIENT = c.PAYEEPERSONALACC.view();
+            doc.SZNAMECLIENT = c.PAYEENAME.view();
+            doc.SZNAMECA = c.PAYERNAME.view();
+            doc.SZACCCA = c.PAYERPERSONALACC.view();
+            doc.SZBICCA = c.PAYERBANKBIC.view();
+            doc.SZCORRCA = c.PAYERBANKCORRESPACC.view();
+            doc.SZDEST = c.PURPOSE.view();
+            const std::string_view ty = c.ED_TYPE.view();
+            doc.EDTYPE = wp::whole(ty.size() > 2 && ty[0] == 'E' ? ty.substr(2) : ty);
+            doc.NDOC = c.ACCDOCNO.view().substr(0, 4);
+            doc.OCH = std::to_string(c.PRIORITY).substr(0, 2);
+            doc.EDPTR = static_cast<int32_t>(p);
+            tb.add(99, "В МЦИ", std::to_string(code), codeText, code, doc, codeText);
+        }
+    }
+
+    tb.order();
+
+    // 6.12. Totals, from the last row to the first.
+    u.SUM[4] = u.SUM[0];
+    for (edsum& s : RQSUM)
+        s = edsum{};
+    std::map<int32_t, int32_t> endTimes;
+    if (auto* l211 = u.PQof<gED211>("ED211"))
+        for (const gED211& s : *l211)
+            endTimes.emplace(s.INQUIRYSESSION, s.ENDTIME);
+    int64_t groupSum = 0, sessionSum = 0;
+    int32_t groupCount = 0, sessionCount = 0;
+    for (auto it = rows.rbegin(); it != rows.rend(); ++it) {
+        tqURow& r = *it;
+        if (r.ULEVEL == 3) {
+            groupSum += r.RSUM.v;
+            sessionSum += r.RSUM.v;
+            ++groupCount;
+            ++sessionCount;
+        } else if (r.ULEVEL == 2) {
+            r.RSUM.v = sessionSum;
+            r.SZNAMECLIENT = "Кол-во: " + std::to_string(sessionCount);
+            if (auto e = endTimes.find(r.LSESSIONID); e != endTimes.end())
+                r.SZNAMECA = wp::hms(e->second);
+            sessionSum = 0;
+            sessionCount = 0;
+        } else if (r.ULEVEL == 1) {
+            r.RSUM.v = groupSum;
+            r.SZNAMECLIENT = "Кол-во: " + std::to_string(groupCount);
+            if (r.STAT >= 0 && r.STAT < 31)
+                RQSUM[r.STAT].v = groupSum;
+            if (r.STAT == 1) {
+                u.SUM[1].v = groupSum;
+                u.SUM[4].v += groupSum;
+            } else if (r.STAT == 2) {
+                u.SUM[2].v = groupSum;
+                u.SUM[4].v -= groupSum;
+            } else if (r.STAT == 12) {
+                u.SUM[4].v -= groupSum;
+            } else if (r.STAT == 99) {
+                u.SUM[4].v += groupSum;
+            }
+            groupSum = 0;
+            groupCount = 0;
+        }
+    }
+}
+
+void cED_Tree::runLinks() {
+    cUFEBC& u = *PCUFEBC;
+    static const char* const order[] = {
+        "ED202", "ED203", "ED204", "ED210", "ED218", "ED220", "ED240", "ED242", "ED243",
+        "ED243_v2", "ED244", "ED244_v2", "ED273", "ED274", "ED276", "ED373", "ED501", "ED503",
+        "ED540", "ED542", "ED573", "ED599", "ED801", "ED804", "ED806", "ED799", "ED999"};
+    for (const char* t : order) {
+        const int r = edRegistry().link(u, t);
+        if (r == UFEBS_NOT_AVAILABLE && std::string_view(t) == "ED999")
+            mLinkAnswersED999(u);
+    }
+}
+
+} // namespace tq

@@ -1,0 +1,703 @@
+#include "ufebs/workplace/ui/workplace_window.h"
+
+#include "platform/clock.h"
+#include "platform/ini.h"
+#include "platform/ui/popup.h"
+#include "platform/ui/qt_text.h"
+#include "platform/ui_port.h"
+#include "ufebs/core/ufebs.h"
+#include "ufebs/core/ufebs_workplace.h"
+#include "ufebs/incoming/abs_load.h"
+#include "ufebs/incoming/day_base.h"
+#include "ufebs/incoming/in_files_batch.h"
+#include "ufebs/incoming/packet_views.h"
+#include "ufebs/incoming/rnp_windows.h"
+#include "ufebs/incoming/select_ed.h"
+#include "ufebs/incoming/transport_files.h"
+#include "ufebs/incoming/transport_out.h"
+#include "ufebs/workplace/ed_tree.h"
+#include "ufebs/workplace/workplace_actions.h"
+#include "ufebs/workplace/workplace_text.h"
+
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QShortcut>
+#include <QTabBar>
+
+#include <cstdlib>
+
+#include <mutex>
+
+namespace tq {
+
+namespace {
+
+const char* const kTitle = "УФЭБС v.4.05";
+
+QDate qdate(int32_t d) {
+    const Ymd y = ymdFromDate(d);
+    return QDate(y.year, y.month, y.day);
+}
+int32_t fromQDate(const QDate& d) {
+    return dateFromYmd(d.year(), d.month(), d.day());
+}
+std::string weekdayName(int32_t d) {
+    static const char* const names[] = {"Воскресенье", "Понедельник", "Вторник", "Среда",
+                                        "Четверг",     "Пятница",     "Суббота"};
+    return d ? names[dayOfWeek(d) % 7] : names[0];
+}
+
+// The columns of a day tree row ("По рейсам", "Поступления/Списания", "ГИС-ГМП").
+void treeColumns(kit::TreeView& t, const char* first, bool withPayee, bool withDC) {
+    t.column("STR", first, "", 110, "LSTYLE1")
+        .column("SZSYSTEMCODE", "СО", "", 16, "LSTYLE8")
+        .column("LDATE", "Дата", "@d6.", 40, "LSTYLE3")
+        .column("RSUM", "Сумма", "@n-15.2", 72, "LSTYLE2")
+        .column("SZACCCLIENT", "Счет клиента", "", 96, "LSTYLE4")
+        .column("SZNAMECLIENT", "Название клиента", "", 100, "LSTYLE5");
+    if (withPayee)
+        t.column("SZACCCA", "Счет получателя", "", 80, "LSTYLE5");
+    t.column("SZNAMECA", "Контрагент", "", 100, "LSTYLE6")
+        .column("SZDEST", "Назначение", "", 160, "LSTYLE7")
+        .column("EDAUTHOR", "EDAuthor", "", 40)
+        .column("EDDATE", "EDDate", "@d6.", 36)
+        .column("EDNO", "EDNo", "", 36);
+    if (withDC)
+        t.column("DC", "DC", "", 12);
+}
+
+void treeStyles(kit::TreeView& t, bool full) {
+    t.defineStyle(1, {QColor(0, 128, 0)})
+        .defineStyle(2, {QColor(Qt::blue)})
+        .defineStyle(3, {QColor(Qt::gray)})
+        .defineStyle(4, {QColor(Qt::red)})
+        .defineStyle(5, {QColor(Qt::red)});
+    if (full)
+        t.defineStyle(14, {QColor(Qt::red)})
+            .defineStyle(20, {QColor(Qt::red)})
+            .defineStyle(12, {QColor(Qt::darkBlue)});
+}
+
+} // namespace
+
+WorkplaceWindow::WorkplaceWindow(cUFEBC& u, int onlyUfebs, QWidget* parent)
+    : kit::Window(kTitle, parent), u_(u), onlyUfebs_(onlyUfebs), title_(kTitle) {
+    // Opening: the settings, the production circuit, an empty day in view.
+    u_.mInit();
+    {
+        std::lock_guard<std::recursive_mutex> g(u_.ownerLock());
+        u_.mReadINI();
+        u_.FSVK_TEST = 0;
+        u_.mSelectAstraSVK();
+        cED_Tree& t = edTree(u_);
+        t.PQU.free();
+        t.PQSV.free();
+        for (edsum& s : u_.SUM)
+            s = edsum{};
+        u_.FLOADSOFT = 0;
+        u_.mCalcTimeShift();
+    }
+    date_ = today();
+    build();
+    setDate(date_);
+    refreshExchange();
+    refreshCaptions();
+}
+
+WorkplaceWindow::~WorkplaceWindow() {
+    waitLoaded();
+}
+
+void WorkplaceWindow::build() {
+    // Top strip.
+    auto* top = new QHBoxLayout;
+    top->addWidget(new QLabel(qs("Дата"), host()));
+    dateEdit_ = new QDateEdit(host());
+    dateEdit_->setDisplayFormat(QStringLiteral("dd.MM.yy"));
+    dateEdit_->setCalendarPopup(true);
+    top->addWidget(dateEdit_);
+    weekday_ = new QLabel(host());
+    top->addWidget(weekday_);
+    test_ = new QCheckBox(qs("Тестовый контур"), host());
+    test_->setToolTip(qs("Переключиться на тестовый стенд"));
+    top->addWidget(test_);
+    auto* loadBtn = new QPushButton(qs("Загрузить"), host());
+    loadBtn->setToolTip(qs("Загрузить данные за дату"));
+    top->addWidget(loadBtn);
+    soft_ = new QCheckBox(qs("Мягкая загрузка"), host());
+    soft_->setEnabled(false);
+    top->addWidget(soft_);
+    auto* skip = new QCheckBox(qs("Пропуск"), host());
+    auto* skipSpr = new QCheckBox(qs("Skip_Spr"), host());
+    auto* log = new QCheckBox(qs("Log"), host());
+    auto* spfs = new QCheckBox(qs("СПФС"), host());
+    spfs->setToolTip(qs("СПФС (ED5*)"));
+    for (QWidget* w : {static_cast<QWidget*>(skip), static_cast<QWidget*>(skipSpr),
+                       static_cast<QWidget*>(log), static_cast<QWidget*>(spfs)})
+        top->addWidget(w);
+    top->addStretch(1);
+    v_->addLayout(top);
+    connect(dateEdit_, &QDateEdit::dateChanged, this, [this](const QDate& d) {
+        date_ = fromQDate(d);
+        weekday_->setText(qs(weekdayName(date_)));
+    });
+    connect(test_, &QCheckBox::toggled, this, [this](bool on) { switchContour(on); });
+    connect(loadBtn, &QPushButton::clicked, this, [this] { load(); });
+    connect(skip, &QCheckBox::toggled, this, [this](bool on) { sw_.noError = on; });
+    connect(skipSpr, &QCheckBox::toggled, this, [this](bool on) { sw_.skipSpr = on; });
+    connect(log, &QCheckBox::toggled, this, [this](bool on) { sw_.log = on; });
+    connect(soft_, &QCheckBox::toggled, this, [this](bool on) { u_.FLOADSOFT = on; });
+    connect(spfs, &QCheckBox::toggled, this, [this](bool on) {
+        u_.FSPFS = on;
+        refreshExchange();
+    });
+    auto unlockSoft = [this] {
+        soft_->setEnabled(true);
+        soft_->setChecked(true);
+    };
+    connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_S), dateEdit_, nullptr, nullptr,
+                          Qt::WidgetWithChildrenShortcut),
+            &QShortcut::activated, this, unlockSoft);
+
+    // The sheet of tabs.
+    tabs_ = this->tabs();
+    Form& pU = tab("По рейсам");
+    treeU_ = &pU.tree(qU_, "LEVEL");
+    treeColumns(*treeU_, "№ док", false, true);
+    treeStyles(*treeU_, true);
+    treeU_->onChoose([this](std::size_t pos) { openRowOf(qU_, pos, treeU_, 3); });
+    treeU_->onSelect([this](std::size_t pos) {
+        if (const tqURow* r = qU_.get(pos))
+            setStatusField(1, r->ERRORDIAGNOSTIC.empty() ? r->SZDEST.view()
+                                                         : r->ERRORDIAGNOSTIC.view());
+    });
+    treeU_->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(treeU_, &QWidget::customContextMenuRequested, this,
+            [this](QPoint p) { treePopup(treeU_->viewport()->mapToGlobal(p)); });
+    auto key = [this](QWidget* w, QKeySequence k, std::function<void()> fn) {
+        auto* s = new QShortcut(k, w, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
+        connect(s, &QShortcut::activated, this, std::move(fn));
+    };
+    key(treeU_, QKeySequence(Qt::Key_F8),
+        [this] { runAction(workplaceActions().mPrint_MCI, "Ожидаемые платежи"); });
+    key(treeU_, QKeySequence(Qt::Key_F9), [this] {
+        gEDRef ref;
+        if (const tqURow* r = qU_.get(treeU_->current())) {
+            ref.EDNO = r->EDNO;
+            ref.EDDATE = r->EDDATE;
+            ref.EDAUTHOR = r->EDAUTHOR.view();
+        }
+        WorkplaceActions::run(workplaceActions().mNOP2ABS, u_, ref, "НОП 2 АБС");
+    });
+    key(treeU_, QKeySequence(Qt::Key_F10),
+        [this] { WorkplaceActions::run(workplaceActions().mViewDayBase, u_, 0, "База"); });
+    key(treeU_, QKeySequence(Qt::CTRL | Qt::Key_S), unlockSoft);
+    key(this, QKeySequence(Qt::CTRL | Qt::Key_F5), [this] { load(); });
+
+    Form& pSum = tab("Сводная");
+    summary_ = pSum.tabs();
+    Form& pVIP = pSum.tab("Выписки");
+    treeVIP_ = &pVIP.tree(qVIP_, "LLEVEL");
+    treeVIP_->column("SZSTR", "Счет", "", 130, "LSTYLE01")
+        .column("ENTERBAL", "Входящий остаток", "@n-15.2B", 72, "LSTYLE02")
+        .column("DEBETSUM", "Дебет", "@n-15.2B", 60, "LSTYLE03")
+        .column("CREDITSUM", "Кредит", "@n-15.2B", 60, "LSTYLE04")
+        .column("OUTBAL", "Исходящий остаток", "@n-15.2B", 72, "LSTYLE05")
+        .column("SZDESC", "Описание", "", 80, "LSTYLE06");
+    treeVIP_->defineStyle(1, {QColor(Qt::black), {}, {}, {}, true})
+        .defineStyle(2, {QColor(Qt::blue)})
+        .defineStyle(3, {QColor(Qt::gray)});
+    treeVIP_->onChoose([this](std::size_t pos) {
+        if (const tqVIP* r = qVIP_.get(pos); r && r->LLEVEL == 3)
+            u_.mViewEPD_ByRef(r->EDAUTHOR.view(), r->EDDATE, r->EDNO);
+    });
+    Form& pSV = pSum.tab("Поступления/Списания");
+    treeSV_ = &pSV.tree(qSV_, "LEVEL");
+    treeColumns(*treeSV_, "№ док", false, false);
+    treeStyles(*treeSV_, false);
+    treeSV_->onChoose([this](std::size_t pos) { openRowOf(qSV_, pos, treeSV_, 2); });
+    treeSV_->onSelect([this](std::size_t pos) {
+        if (const tqURow* r = qSV_.get(pos)) {
+            setStatusField(1, r->SZDEST.view());
+            setStatusField(2, "Рейс " + r->SZTRIP.str());
+        }
+    });
+    Form& pLR = pSum.tab("РНП (отправленные)");
+    listLRNP_ = &pLR.list(lqRNP_);
+    Form& pR = pSum.tab("PEPD");
+    listRNP_ = &pR.list(qRNP_);
+    for (kit::ListView* l : {listLRNP_, listRNP_}) {
+        l->column("ED_TYPE", l == listRNP_ ? "ED_Type" : "EDType", "", 40)
+            .column("EDNO", "Номер", "", 36)
+            .column("EDDATE", "Дата", "@d6.", 40)
+            .column("EDCREATIONTIME", "CrTime", "@t4", 32)
+            .column("EDQUANTITY", "Кол-во", "", 30)
+            .column("SUM", "Сумма", "@n-15.2B", 56)
+            .column("INIT_EDNO", "EDNo", "", 36)
+            .column("INIT_EDDATE", "EDDate", "@d6.", 40)
+            .column("INIT_EDAUTHOR", "EDAuthor", "", 40)
+            .column("SYSTEMCODE", "Code", "", 16)
+            .column("SZSYSTEMCODE", "Описание", "", 60);
+        if (l == listRNP_)
+            l->column("SESSIONID", "SessionID", "", 20);
+        l->column("CTRLCODE", "CtrlCode", "", 24)
+            .column("CTRLTIME", "CtrlTime", "@t4", 32)
+            .column("ANNOTATION", "Annotation", "", 120);
+        if (l == listRNP_)
+            l->column("ERRORDIAGNOSTIC", "ErrorDiagnostic", "", 120);
+    }
+    listLRNP_->onChoose([this](std::size_t pos) {
+        const tqPEPDRow* r = lqRNP_.get(pos);
+        if (!r)
+            return;
+        if (r->ED_TYPE.view() == "PacketEPD")
+            mViewRNP(u_, r->EDNO, r->EDDATE, r->EDAUTHOR.view());
+        else
+            u_.mViewEPD_ByRef(r->EDAUTHOR.view(), r->EDDATE, r->EDNO);
+    });
+    listRNP_->onChoose([this](std::size_t pos) {
+        if (const tqPEPDRow* r = qRNP_.get(pos); r && (r->INOUT == 1 || r->INOUT == 2))
+            PacketViews::viewByRef(u_, "PacketEPD", r->EDAUTHOR.view(), r->EDDATE, r->EDNO);
+    });
+    listRNP_->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(listRNP_, &QWidget::customContextMenuRequested, this, [this](QPoint p) {
+        if (kit::popup("Список отправленных", this, listRNP_->viewport()->mapToGlobal(p)) == 1)
+            mViewRNPList(u_);
+    });
+    Form& pN = pSum.tab("по Банкам");
+    treeNOP_ = &pN.tree(qNOP_, "LEVEL");
+    treeNOP_->column("STR", "№ док", "", 60, "LSTYLE1")
+        .column("SUMD", "Дебет", "@n-15.2B", 56, "LSTYLE4")
+        .column("SUMC", "Кредит", "@n-15.2B", 56, "LSTYLE2")
+        .column("SZCLIENT", "Название клиента", "", 100, "LSTYLE5")
+        .column("SZCA", "Контрагент", "", 100, "LSTYLE6")
+        .column("SZDEST", "Назначение", "", 160, "LSTYLE7");
+    treeNOP_->defineStyle(1, {QColor(Qt::red)})
+        .defineStyle(2, {QColor(Qt::darkBlue)})
+        .defineStyle(3, {QColor(Qt::black)})
+        .defineStyle(4, {QColor(Qt::darkBlue), {}, {}, {}, true});
+    treeNOP_->onChoose([this](std::size_t pos) {
+        if (const tqNOP* r = qNOP_.get(pos); r && r->LEV == 3)
+            u_.mViewEPD_ByRef(r->EDAUTHOR.view(), r->EDDATE, r->EDNO);
+    });
+    Form& pA = pSum.tab("по Клиентам");
+    treeACC_ = &pA.tree(qACC_, "LEVEL");
+    treeACC_->column("SZACC", "Acc", "", 110, "LSTYLE1")
+        .column("DEBET", "Debet", "@n-15.2B", 56, "LSTYLE2")
+        .column("CREDIT", "Credit", "@n-15.2B", 56, "LSTYLE3")
+        .column("SZCLIENNAME", "Название счета", "", 100, "LSTYLE5")
+        .column("SZTRIP", "Рейс", "", 30, "LSTYLE4")
+        .column("SZDEST", "Назначение", "", 160, "LSTYLE6");
+    treeACC_->defineStyle(1, {QColor(0, 128, 0)}).defineStyle(2, {QColor(0, 128, 0), {}, {}, {}, true});
+    treeACC_->onChoose([this](std::size_t pos) {
+        if (const tqACC* r = qACC_.get(pos); r && std::abs(r->LEVEL) == 2)
+            u_.mViewEPD_ByRef(r->EDAUTHOR.view(), r->EDDATE, r->EDNO);
+    });
+    treeACC_->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(treeACC_, &QWidget::customContextMenuRequested, this,
+            [this] { runAction(workplaceActions().mPrintByClient, "по Клиентам"); });
+
+    Form& pG = tab("ГИС-ГМП");
+    treeGIS_ = &pG.tree(qGIS_, "LEVEL");
+    treeColumns(*treeGIS_, "Фильтр", true, false);
+    treeGIS_->defineStyle(1, {QColor(0, 128, 0)}).defineStyle(2, {QColor(Qt::blue)});
+    treeGIS_->onChoose([this](std::size_t pos) {
+        if (const tqURow* r = qGIS_.get(pos); r && r->ULEVEL == 2)
+            u_.mViewEPD_ByRef(r->EDAUTHOR.view(), r->EDDATE, r->EDNO);
+    });
+
+    // The exchange with the transport client.
+    Form& pX = tab("Обмен");
+    listRec_ = &pX.list(qRec_);
+    listRec_->column("NAME", "Входящие (Receive)", "", 120)
+        .column("DATE", "Date", "@d6.", 36)
+        .column("TIME", "Time", "@t4", 32)
+        .column("SIZE", "Size", "", 30)
+        .column("SZFULLNAME", "FullName", "", 160)
+        .column("SZDESC", "Описание", "", 0);
+    listRec_->onChoose([this](std::size_t pos) {
+        if (const tqFiles* f = qRec_.get(pos)) {
+            TransportFiles(u_).mShowInFile(f->SZFULLNAME.view());
+            refreshExchange();
+        }
+    });
+    listSend_ = &pX.list(qSend_);
+    listSend_->column("NAME", "Исходящие (Send)", "", 120)
+        .column("DATE", "Date", "@d6.", 36)
+        .column("TIME", "Time", "@t4", 32)
+        .column("SIZE", "Size", "", 30)
+        .column("SZFULLNAME", "FullName", "", 160);
+    listSend_->onChoose([this](std::size_t pos) {
+        if (const tqFiles* f = qSend_.get(pos)) {
+            tqXML q;
+            DayBase(u_).mXML_LoadFile(q, f->SZFULLNAME.view());
+            TransportFiles(u_).mViewXMLTags(q);
+        }
+    });
+    auto* xbox = new QWidget(pX.host());
+    auto* xrow = new QHBoxLayout(xbox);
+    auto xbtn = [&](const char* text, const char* tip, std::function<void()> fn) {
+        auto* b = new QPushButton(qs(text), xbox);
+        if (*tip)
+            b->setToolTip(qs(tip));
+        connect(b, &QPushButton::clicked, this, std::move(fn));
+        xrow->addWidget(b);
+    };
+    xbtn("Обновить", "", [this] { refreshExchange(); });
+    xbtn("Все", "Обработать все принятые файлы", [this] {
+        if (u_.LDATE == 0) {
+            if (qRec_.empty())
+                return;
+            if (message("Внимание!",
+                        "Ни один день не загружен!||Запустить режим просмотра всех файлов (" +
+                            std::to_string(qRec_.records()) + ") подряд?",
+                        Icon::Question, BtnYes | BtnNo, BtnNo) != BtnYes)
+                return;
+        }
+        for (tqFiles& f : qRec_)
+            f.SZDESC.clear();
+        u_.FHANDLEINFILES_SILENT = 1;
+        if (InFilesBatch::mProcessInFilesWindow(u_, qRec_, 3) > 0) {
+            u_.mTrace("! Файлы приняты. Необходимо перестроить дерево.", 0);
+            load();
+        }
+        u_.FHANDLEINFILES_SILENT = 0;
+        refreshExchange();
+    });
+    xbtn("АБС", "Запустить cmd загрузки XML в АБС", [this] { AbsLoad::mRunLoadInABS(u_, 0, 0); });
+    xbtn("Связь", "Соединиться с МЦИ. Запросить сообщения.", [this] {
+        if (TransportOut(u_).mRunTransportClient() == 0 && std::string_view(u_.SZTRS_APP.view()) == "3") {
+            u_.mTrace("! Транспортный модуль отработал файл(ы). Необходимо перестроить дерево.", 0);
+            const int32_t soft = u_.FLOADSOFT;
+            u_.FLOADSOFT = 0;
+            load();
+            u_.FLOADSOFT = soft;
+        }
+        refreshExchange();
+    });
+    xbtn("Запрос", "Создать запрос в МЦИ", [this] {
+        runAction(workplaceActions().mCreateRequest, "Запрос");
+        refreshExchange();
+    });
+    xbtn("ED 501", "Создать новый ED501", [this] {
+        runAction(workplaceActions().mCreateED501, "ED 501");
+        refreshExchange();
+    });
+    xbtn("ED 244", "Создать новый ED244", [this] {
+        runAction(workplaceActions().mCreateED244, "ED 244");
+        refreshExchange();
+    });
+    xbtn("РНП", "Выбрать и Отправить РНП", [this] {
+        mSendRNP(u_, u_.LDATE);
+        refreshExchange();
+    });
+    xbtn("Одиночный ED", "", [this] {
+        if (u_.LDATE == 0) {
+            message("", "День не загружен!");
+            return;
+        }
+        SelectED::mSelectED(u_, u_.LDATE);
+        refreshExchange();
+    });
+    xrow->addStretch(1);
+    pX.add(xbox);
+
+    // The day tabs' lists.
+    Form& p113 = tab("На оплату");
+    p113.text("Выставляемые на оплату инкассовые поручения и выставляемые на оплату платежные "
+              "требования ED113 ED114");
+    list113_ = &p113.list(q113_);
+    list113_->column("SZTYPE", "Тип", "", 20, "LSTYLE01")
+        .column("SZTYPE_DESC", "Содержание", "", 80, "LSTYLE02")
+        .column("LFILE", "ID_File", "", 24, "LSTYLE03")
+        .column("SZBANK2", "Банк", "", 100, "LSTYLE04")
+        .column("SUM", "Сумма", "@n-15.2", 56, "LSTYLE05")
+        .column("SZPAYER", "Плательщик", "", 100, "LSTYLE06")
+        .column("SZPAYEE", "Получатель", "", 100, "LSTYLE07")
+        .column("SZNOTE", "Описание", "", 120, "LSTYLE08");
+    list113_->defineStyle(1, {QColor(0, 128, 0)}).defineStyle(2, {QColor(Qt::blue)});
+    list113_->onChoose([this](std::size_t) { runAction(workplaceActions().mOnPayTab, "На оплату"); });
+    Form& pQA = tab("Запрос-Ответ");
+    pQA.text("Запрос на получение информации по ЭПС участника (ED243) - Ответ на запрос участника "
+             "(ED244)");
+    Form& pS = tab("СПФС");
+    pS.text("Центр обработки сообщений + ED501 конверт для ЭС в собственных форматах участников "
+            "электронного обмена");
+    Form& pC = tab("Касса");
+    pC.text("Заявка на получение или сдачу денежной наличности");
+    pC.button("ED 462", [this] { runAction(workplaceActions().mCashPopup, "ED 462"); });
+    Form& pSED = tab("СЭД");
+    pSED.text("Сводный экономический департамент");
+    treeSED_ = &pSED.tree(qSED_, "LLEVEL");
+    treeSED_->column("SZSTR", "Сообщение", "", 90, "LSTYLE01")
+        .column("SZEDTYPE", "Тип", "", 24, "LSTYLE02")
+        .column("LDATE", "Дата", "@d6.", 40, "LSTYLE03")
+        .column("LTIME", "Время", "@t4", 32, "LSTYLE04")
+        .column("SZCONTENT", "Содержание", "", 80, "LSTYLE05")
+        .column("RSUM", "Сумма", "@n-15.2B", 56, "LSTYLE06")
+        .column("SZSTATUS", "Статус", "", 40, "LSTYLE07")
+        .column("SZDESC", "Описание", "", 120, "LSTYLE08");
+    treeSED_->onChoose([this](std::size_t pos) {
+        if (const tqSED* r = qSED_.get(pos))
+            u_.mViewEPD_ByRef(r->EDAUTHOR.view(), r->EDDATE, r->EDNO);
+    });
+    tab("ЭД209");
+    tab("7xx8xx");
+    tab("Зонд").text("Запрос-зонд");
+    Form& pSet = tab("Настройка");
+    pSet.button("Настройка", [this] { runAction(workplaceActions().mSettingsTab, "Настройка"); });
+    for (int i = 0; i < tabs_->count(); ++i)
+        tabIndex_[fromQs(tabs_->tabText(i))] = i;
+    if (onlyUfebs_)
+        tabs_->setTabVisible(tabIndex_["Сводная"], false);
+    connect(tabs_, &QTabWidget::currentChanged, this, [this](int i) {
+        if (i == tabIndex_["Обмен"])
+            refreshExchange();
+    });
+
+    // Day status and tools.
+    endRows();
+    auto* status = new QHBoxLayout;
+    sums_ = new QLabel(host());
+    race_ = new QLabel(host());
+    status->addWidget(sums_, 1);
+    status->addWidget(race_);
+    v_->addLayout(status);
+    button("Участники БЭСПа", [this] { runAction(workplaceActions().mViewListBESP, "Участники БЭСПа"); });
+    errors_ = button("Ошибки",
+                     [this] { WorkplaceActions::run(workplaceActions().mViewDayBase, u_, 1, "Ошибки"); },
+                     "К списку ошибок");
+    errors_->hide();
+    report318_ = button("Вед+счет", [this] { runAction(workplaceActions().mViewReport318, "Вед+счет"); },
+                        "Просмотр и печать:");
+    report318_->hide();
+    button("База", [this] { WorkplaceActions::run(workplaceActions().mViewDayBase, u_, 0, "База"); },
+           "Просмотр базы УФЭБСа");
+    button("ED2*", [this] { runAction(workplaceActions().mViewED2xxList, "ED2*"); },
+           "Быстрый доступ к просмотру всех ED2**");
+    button("Сохранить", [this] { u_.mWriteINI(); }, "Сохранить установки в INI файле");
+    button("Выход", [this] { close(); }, "Завершить");
+    statusBar(2);
+    resize(1100, 700);
+}
+
+void WorkplaceWindow::setDate(int32_t date) {
+    date_ = date;
+    dateEdit_->setDate(qdate(date));
+    weekday_->setText(qs(weekdayName(date)));
+}
+
+void WorkplaceWindow::runAction(const std::function<int(cUFEBC&)>& f, std::string_view what) {
+    WorkplaceActions::run(f, u_, what);
+}
+
+void WorkplaceWindow::load() {
+    if (loading_)
+        return;
+    loading_ = true;
+    if (treeU_->model()->rowCount() > 0)
+        treeU_->select(1);
+    for (tqFiles& f : qRec_)
+        f.SZDESC.clear();
+    const int32_t date = date_;
+    const WorkplaceDay::Switches sw = sw_;
+    workers_.run<int>(
+        "Задание",
+        [this, date, sw] {
+            return WorkplaceDay(u_, &workers_.status(), true).mLoadButton(date, sw);
+        },
+        [this](int r) { showDay(r); });
+}
+
+void WorkplaceWindow::waitLoaded() {
+    workers_.waitAll();
+}
+
+void WorkplaceWindow::showDay(int result) {
+    (void)result;
+    loading_ = false;
+    std::size_t errors = 0;
+    {
+        std::lock_guard<std::recursive_mutex> g(u_.ownerLock());
+        cED_Tree& t = edTree(u_);
+        qU_ = t.PQU;
+        qSV_ = t.PQSV;
+        qGIS_ = t.QGISGMP;
+        qVIP_ = t.PQVIP;
+        qNOP_ = t.PQNOP;
+        qACC_ = t.PQACC;
+        qRNP_ = t.PQRNP;
+        lqRNP_ = t.LQRNP;
+        q113_ = t.PQ113_114;
+        qSED_ = t.PQSED;
+        errors = u_.PQERROR->records();
+        std::string sums = "Вход.остаток " + wp::money(u_.SUM[0]) + "   Поступления " +
+                           wp::money(u_.SUM[1]) + "   Списание " + wp::money(u_.SUM[2]) +
+                           "   Исход.остаток " + wp::money(u_.SUM[3]) + "   " +
+                           wp::money(u_.SUM[4]);
+        sums_->setText(qs(sums));
+        int skipped = 0;
+        for (const tqListED& l : *u_.PQLISTED)
+            skipped += l.ISSKIPPED ? 1 : 0;
+        race_->setText(qs(std::string(t.SZRACE.view()) + "   " + std::to_string(skipped)));
+        report318_->setVisible(false);
+        setWindowTitle(qs(title_ + " " + wp::dmy(u_.LDATE)));
+        int64_t count = 0, sum = 0;
+        for (const tqPEPDRow& r : qRNP_)
+            count += r.EDQUANTITY, sum += r.SUM.v;
+        listRNP_->model()->setHeaderData(4, Qt::Horizontal,
+                                         count ? QString::number(count) : QString());
+        edsum s;
+        s.v = sum;
+        listRNP_->model()->setHeaderData(5, Qt::Horizontal,
+                                         sum ? qs(wp::money(s)) : QString());
+    }
+    for (kit::TreeView* t : {treeU_, treeSV_, treeVIP_, treeNOP_, treeACC_, treeGIS_, treeSED_})
+        t->refresh();
+    for (kit::ListView* l : {listRNP_, listLRNP_, list113_})
+        l->refresh();
+    if (errors) {
+        errors_->setText(qs("Ошибок-" + std::to_string(errors)));
+        errors_->setToolTip(qs("При обработке файлов найдено ошибок - " + std::to_string(errors) +
+                               "\r\nДля просмотра списка ошибок нажмите кнопку"));
+        errors_->show();
+    } else {
+        errors_->hide();
+    }
+    refreshCaptions();
+}
+
+QString WorkplaceWindow::tabText(std::string_view saved) const {
+    auto it = tabIndex_.find(std::string(saved));
+    return it == tabIndex_.end() ? QString() : tabs_->tabText(it->second);
+}
+
+void WorkplaceWindow::setCaption(std::string_view saved, const std::string& text) {
+    auto it = tabIndex_.find(std::string(saved));
+    if (it != tabIndex_.end())
+        tabs_->setTabText(it->second, qs(text));
+}
+
+void WorkplaceWindow::refreshCaptions() {
+    std::size_t pay = 0, answers = 0;
+    for (const tq113_114& r : q113_) {
+        const std::string_view t = r.SZTYPE.view();
+        if (t == "113" || t == "114" || t == "275")
+            ++pay;
+        else if (t == "274" || t == "276")
+            ++answers;
+    }
+    setCaption("На оплату", q113_.empty() ? std::string("На оплату")
+                                           : "На оплату (" + std::to_string(pay) + "/" +
+                                                 std::to_string(answers) + ")");
+    setCaption("ГИС-ГМП", qGIS_.records() >= 2
+                              ? "ГИС-ГМП (" + std::to_string(qGIS_.records() - 1) + ")"
+                              : std::string("ГИС-ГМП"));
+    setCaption("СЭД", qSED_.empty() ? std::string("СЭД")
+                                     : "СЭД (" + std::to_string(qSED_.records()) + ")");
+    setCaption("Обмен", qRec_.empty() && qSend_.empty()
+                            ? std::string("Обмен")
+                            : "Обмен(" + std::to_string(qRec_.records()) + "/" +
+                                  std::to_string(qSend_.records()) + ")");
+}
+
+void WorkplaceWindow::refreshExchange() {
+    std::map<std::string, std::string> descs;
+    for (const tqFiles& f : qRec_)
+        if (!f.SZDESC.empty())
+            descs[f.SZFULLNAME.str()] = f.SZDESC.str();
+    qRec_.free();
+    qSend_.free();
+    TransportFiles(u_).mScanMailBox(qSend_, qRec_);
+    bool anyDesc = false;
+    for (tqFiles& f : qRec_) {
+        if (auto it = descs.find(f.SZFULLNAME.str()); it != descs.end() && f.SZDESC.empty())
+            f.SZDESC = it->second;
+        anyDesc = anyDesc || !f.SZDESC.empty();
+    }
+    listRec_->refresh();
+    listSend_->refresh();
+    listRec_->setColumnWidth(5, anyDesc ? 150 : 0);
+    listRec_->setColumnHidden(5, !anyDesc);
+    refreshCaptions();
+}
+
+void WorkplaceWindow::openRowOf(const Queue<tqURow>& q, std::size_t pos, kit::TreeView* view,
+                                int docLevel) {
+    const tqURow* r = q.get(pos);
+    if (!r)
+        return;
+    if (r->ULEVEL == docLevel) {
+        u_.mViewEPD_ByRef(r->EDAUTHOR.view(), r->EDDATE, r->EDNO);
+        refreshExchange();
+        return;
+    }
+    const QModelIndex i = view->currentIndex();
+    if (i.isValid())
+        view->setExpanded(i, !view->isExpanded(i));
+}
+
+void WorkplaceWindow::treePopup(QPoint at) {
+    const int n = kit::popup(
+        "Создать запрос ED: 202,203,204,210,218,220,230,240,242,243,301,373,999|-|"
+        "Запросить встречные (ED801)|-|"
+        "Создать ED243 - Запрос об уточнении реквизитов|"
+        "Создать ED244 - Письмо об уточнении реквизитов|"
+        "Создать пакет ED244 с кодом 09 по всем срочным|-|"
+        "Создать ED240 - Запросить списки (ED241) пакетов из ТУ за день для выверки|"
+        "Создать ED242 - Запросить недостающие пакеты по итогам выверки по ED241|-|"
+        "Сверка направленных платежей с АБС|"
+        "Дополнительно{Создать ED501 - Сообщение свободного формата|-|"
+        "Проверить все ПП по базе PNU|Проверить все ПП по базе AntiDrop|-|"
+        "Импортировать ED244 из К-Б уточнение}",
+        this, at);
+    const WorkplaceActions& a = workplaceActions();
+    const std::pair<const WorkplaceActions::Fn*, const char*> items[] = {
+        {&a.mCreateRequest, "Создать запрос ED"},
+        {&a.mCreateED801, "Запросить встречные (ED801)"},
+        {&a.mCreateED243, "Создать ED243"},
+        {&a.mCreateED244, "Создать ED244"},
+        {&a.mCreateED244Packet, "Создать пакет ED244"},
+        {&a.mCreateED240, "Создать ED240"},
+        {&a.mCreateED242, "Создать ED242"},
+        {&a.mCheckSentWithABS, "Сверка направленных платежей с АБС"},
+        {&a.mCreateED501, "Создать ED501"},
+        {&a.mCheckAllByPNU, "Проверить все ПП по базе PNU"},
+        {&a.mCheckAllByAntiDrop, "Проверить все ПП по базе AntiDrop"},
+        {&a.mMBK_ED244_Import, "Импортировать ED244 из К-Б уточнение"}};
+    if (n >= 1 && n <= 12)
+        runAction(*items[n - 1].first, items[n - 1].second);
+}
+
+void WorkplaceWindow::switchContour(bool test) {
+    {
+        std::lock_guard<std::recursive_mutex> g(u_.ownerLock());
+        u_.FSVK_TEST = test ? 1 : 0;
+        u_.mSelectAstraSVK();
+    }
+    if (test && !u_.INIFILE.empty()) {
+        const std::string d = ini::getString(u_.INIFILE.view(), "UFEBC", "TestDate", "");
+        if (d.size() == 10) {
+            const int32_t date = dateFromYmd(wp::whole(d.substr(6, 4)), wp::whole(d.substr(3, 2)),
+                                             wp::whole(d.substr(0, 2)));
+            if (date)
+                setDate(date);
+        }
+    }
+    if (workplaceActions().mSwitchContour)
+        workplaceActions().mSwitchContour(u_);
+    refreshExchange();
+}
+
+void WorkplaceWindow::closeEvent(QCloseEvent* e) {
+    waitLoaded();
+    std::lock_guard<std::recursive_mutex> g(u_.ownerLock());
+    if (u_.FSVK_TEST) {
+        u_.FSVK_TEST = 0;
+        u_.SZASTRASVKCODE = u_.SZASTRASVKCODE_PROM.view();
+        u_.SZASTRASVKPATH = u_.SZASTRASVKPATH_PROM.view();
+    }
+    kit::Window::closeEvent(e);
+}
+
+} // namespace tq

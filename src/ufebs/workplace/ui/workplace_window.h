@@ -1,0 +1,105 @@
+// "УФЭБС v.4.05": the operator workplace's main window over one UFEBS object's day. The day
+// loads on a worker with the shared status window; the window shows copies of the day's lists
+// taken once the load ended, so a list on screen never changes under the load.
+#pragma once
+
+#include "common/files_queue.h"
+#include "platform/queue.h"
+#include "platform/ui/kit.h"
+#include "platform/ui/workers.h"
+#include "ufebs/incoming/account_tree.h"
+#include "ufebs/workplace/workplace_day.h"
+#include "ufebs/workplace/workplace_rows.h"
+
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QPushButton>
+#include <QTabWidget>
+
+#include <map>
+#include <string>
+
+namespace tq {
+
+class cUFEBC;
+
+class WorkplaceWindow : public kit::Window {
+    Q_OBJECT
+public:
+    WorkplaceWindow(cUFEBC& u, int onlyUfebs, QWidget* parent = nullptr);
+    ~WorkplaceWindow() override;
+
+    // "Загрузить" for the date of the date entry; the day shows once the worker ended.
+    void load();
+    // Waits for a load that runs (tests and the close of the window).
+    void waitLoaded();
+    void setDate(int32_t date);
+    // The contour switch: the check box "Тестовый контур".
+    void switchContour(bool test);
+    // The exchange tab's lists read again.
+    void refreshExchange();
+
+    // What a test looks at.
+    QTabWidget* mainTabs() const { return tabs_; }
+    QPushButton* errorsButton() const { return errors_; }
+    QString tabText(std::string_view saved) const;
+    QCheckBox* testContour() const { return test_; }
+    const Queue<tqURow>& dayTree() const { return qU_; }
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    void build();
+    void showDay(int result);
+    void refreshCaptions();
+    void setCaption(std::string_view saved, const std::string& text);
+    void openRowOf(const Queue<tqURow>& q, std::size_t pos, kit::TreeView* view, int docLevel);
+    void treePopup(QPoint at);
+    void runAction(const std::function<int(cUFEBC&)>& f, std::string_view what);
+
+    cUFEBC& u_;
+    int onlyUfebs_;
+    int32_t date_ = 0;
+    kit::Workers workers_;
+    bool loading_ = false;
+    WorkplaceDay::Switches sw_;
+    std::string title_;
+
+    // Copies of the day's lists, taken on the GUI thread after each load.
+    Queue<tqURow> qU_, qSV_, qGIS_;
+    Queue<tqVIP> qVIP_;
+    Queue<tqNOP> qNOP_;
+    Queue<tqACC> qACC_;
+    Queue<tqPEPDRow> qRNP_, lqRNP_;
+    Queue<tq113_114> q113_;
+    Queue<tqSED> qSED_;
+    Queue<tqFiles> qRec_, qSend_;
+
+    QDateEdit* dateEdit_ = nullptr;
+    QLabel* weekday_ = nullptr;
+    QCheckBox* test_ = nullptr;
+    QCheckBox* soft_ = nullptr;
+    QTabWidget* tabs_ = nullptr;
+    QTabWidget* summary_ = nullptr;
+    std::map<std::string, int> tabIndex_; // saved caption -> tab
+    kit::TreeView* treeU_ = nullptr;
+    kit::TreeView* treeSV_ = nullptr;
+    kit::TreeView* treeVIP_ = nullptr;
+    kit::TreeView* treeNOP_ = nullptr;
+    kit::TreeView* treeACC_ = nullptr;
+    kit::TreeView* treeGIS_ = nullptr;
+    kit::TreeView* treeSED_ = nullptr;
+    kit::ListView* listRNP_ = nullptr;
+    kit::ListView* listLRNP_ = nullptr;
+    kit::ListView* list113_ = nullptr;
+    kit::ListView* listRec_ = nullptr;
+    kit::ListView* listSend_ = nullptr;
+    QLabel* sums_ = nullptr;
+    QLabel* race_ = nullptr;
+    QPushButton* errors_ = nullptr;
+    QPushButton* report318_ = nullptr;
+};
+
+} // namespace tq

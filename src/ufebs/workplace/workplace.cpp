@@ -1,0 +1,103 @@
+#include "ufebs/workplace/workplace.h"
+
+#include "platform/not_available.h"
+#include "platform/ui_port.h"
+#include "platform/window_binding.h"
+#include "ufebs/core/ufebs.h"
+#include "ufebs/core/ufebs_workplace.h"
+#include "ufebs/workplace/day_index.h"
+#include "ufebs/workplace/day_instances.h"
+#include "ufebs/workplace/ed_history.h"
+#include "ufebs/workplace/workplace_actions.h"
+#include "ufebs/workplace/workplace_windows.h"
+
+namespace tq {
+
+namespace {
+
+constinit WindowBinding<WorkplaceWindows> gWindows;
+
+void notInThisVersion(std::string_view what) {
+    message(what, "Функция в этой версии программы недоступна.", Icon::Warning);
+}
+
+bool isPayment(std::string_view type) {
+    for (const char* t : {"ED101", "ED102", "ED103", "ED104", "ED105", "ED107", "ED108", "ED109",
+                          "ED110", "ED111"})
+        if (type == t)
+            return true;
+    return false;
+}
+
+class Workplace final : public UfebsWorkplace {
+public:
+    int mainWindow(cUFEBC& u, int onlyUfebs) override {
+        WorkplaceWindows* w = workplaceWindows();
+        if (!w)
+            return UFEBS_NOT_AVAILABLE;
+        return w->mainWindow(u, onlyUfebs);
+    }
+    int loadDayInstance(cUFEBC& master, int32_t date, int ask) override {
+        return DayInstances(master).mLoadDayInstance(date, ask);
+    }
+    int loadDayIndex(cUFEBC& master, int32_t date, std::vector<tqEDDay>& list) override {
+        const int r = DayIndex(master).mLoadDayIndex(date, list);
+        return r == -2 ? 254 : r;
+    }
+    int history(cUFEBC& u, std::string_view type, std::string_view author, int32_t date,
+                int32_t no) override {
+        gEDRef ref;
+        ref.EDNO = no;
+        ref.EDDATE = date;
+        ref.EDAUTHOR = author;
+        Queue<tqEDLog> log;
+        EdHistory h(u);
+        if (isPayment(type))
+            h.mGetEPDHistory(ref, log);
+        else
+            h.mGetEDHistory(ref, log);
+        if (WorkplaceWindows* w = workplaceWindows())
+            w->historyWindow(u, ref, log);
+        return 0;
+    }
+};
+
+} // namespace
+
+WorkplaceWindows* setWorkplaceWindows(WorkplaceWindows* w) {
+    return gWindows.set(w);
+}
+WorkplaceWindows* workplaceWindows() {
+    return gWindows.get();
+}
+
+WorkplaceActions& workplaceActions() {
+    static WorkplaceActions a;
+    return a;
+}
+
+int WorkplaceActions::run(const Fn& f, cUFEBC& u, std::string_view what) {
+    if (f)
+        return f(u);
+    notInThisVersion(what);
+    return UFEBS_NOT_AVAILABLE;
+}
+int WorkplaceActions::run(const RefFn& f, cUFEBC& u, const gEDRef& ref, std::string_view what) {
+    if (f)
+        return f(u, ref);
+    notInThisVersion(what);
+    return UFEBS_NOT_AVAILABLE;
+}
+int WorkplaceActions::run(const IntFn& f, cUFEBC& u, int arg, std::string_view what) {
+    if (f)
+        return f(u, arg);
+    notInThisVersion(what);
+    return UFEBS_NOT_AVAILABLE;
+}
+
+void registerUfebsWorkplace() {
+    static Workplace w;
+    setUfebsWorkplace(&w);
+}
+
+} // namespace tq

@@ -1,0 +1,65 @@
+// WorkplaceActions: what the main window's buttons, popups and day tabs open that belongs to
+// the workplace's services, lists, dialogs, checks and prints. Each entry is named after the
+// operation it stands for; an empty entry answers with the program's "not in this version" box.
+// The program's assembly fills the entries that are built; the window calls through run().
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string_view>
+
+namespace tq {
+
+class cUFEBC;
+struct gEDRef;
+
+struct WorkplaceActions {
+    using Fn = std::function<int(cUFEBC&)>;
+    using RefFn = std::function<int(cUFEBC&, const gEDRef&)>;
+    using IntFn = std::function<int(cUFEBC&, int)>;
+
+    // Settings tab (its fields and buttons), the contour switch after the window's own part.
+    Fn mSettingsTab;
+    Fn mSwitchContour;
+    // Day tabs and the day tree's popup.
+    IntFn mViewDayBase;      // "База" (0), "Ошибки" (1), F10
+    Fn mViewListBESP;        // "Участники БЭСПа"
+    Fn mViewReport318;       // "Вед+счет"
+    Fn mViewED2xxList;       // "ED2*"
+    Fn mCreateRequest;       // day-tree popup 1 and "Запрос"
+    Fn mCreateED801;         // popup 2
+    Fn mCreateED243;         // popup 3
+    Fn mCreateED244;         // popup 4 and "ED 244"
+    Fn mCreateED244Packet;   // popup 5
+    Fn mCreateED240;         // popup 6
+    Fn mCreateED242;         // popup 7
+    Fn mCheckSentWithABS;    // popup 8
+    Fn mCreateED501;         // popup 9 and "ED 501"
+    Fn mCheckAllByPNU;       // popup 10
+    Fn mCheckAllByAntiDrop;  // popup 11
+    Fn mMBK_ED244_Import;    // popup 12
+    Fn mPrint_MCI;           // F8
+    RefFn mNOP2ABS;          // F9
+    Fn mViewRNPList;         // PEPD popup "Список отправленных"
+    Fn mPrintStatement;      // "Поступления/Списания" popup "Печать"
+    Fn mPrintByClient;       // "по Клиентам" popup
+    Fn mOnPayTab;            // "На оплату": Enter, F4, F9
+    Fn mRequestAnswerTab;    // "Запрос-Ответ": Enter
+    Fn mCreateED999;         // "Зонд" popup
+    Fn mCashPopup;           // "Касса" popup and "ED 462"
+    Fn mSedPopup;            // "СЭД" popup
+    IntFn mCreateOnTab;      // the creation buttons of "СПФС" and "7xx8xx" (their number)
+    Fn mLoadPNUList;         // the PNU check of the day load (skipped while empty)
+    // Exchange tab: decoding test ("Проба 12").
+    Fn mOpenDocFile;
+
+    // Runs an entry: its result, or the "not in this version" box and UFEBS_NOT_AVAILABLE.
+    static int run(const Fn& f, cUFEBC& u, std::string_view what);
+    static int run(const RefFn& f, cUFEBC& u, const gEDRef& ref, std::string_view what);
+    static int run(const IntFn& f, cUFEBC& u, int arg, std::string_view what);
+};
+
+// The workplace's actions of the program (filled by the assembly; tests change them).
+WorkplaceActions& workplaceActions();
+
+} // namespace tq

@@ -1,0 +1,124 @@
+#include "ufebs/workplace/workplace_day.h"
+
+#include "common/xml.h"
+#include "platform/clock.h"
+#include "platform/ini.h"
+#include "ufebs/core/ufebs.h"
+#include "ufebs/incoming/day_base.h"
+#include "ufebs/incoming/rnp_status.h"
+#include "ufebs/workplace/day_index.h"
+#include "ufebs/workplace/ed_tree.h"
+#include "ufebs/workplace/workplace_actions.h"
+#include "ufebs/workplace/workplace_text.h"
+
+#include <mutex>
+
+namespace tq {
+
+void WorkplaceDay::mSetEDNoRanges(cUFEBC& u, int32_t date) {
+    cED_Tree& t = edTree(u);
+    if (date >= dateFromYmd(2015, 9, 28)) {
+        t.LMINEDNO_TU = 1;
+        t.LMAXEDNO_TU = 599999999;
+        t.LMINEDNO_COS = 800000000;
+        t.LMAXEDNO_COS = 999999999;
+    } else {
+        t.LMINEDNO_TU = t.LMINEDNO_COS = 1;
+        t.LMAXEDNO_TU = t.LMAXEDNO_COS = 899999;
+    }
+}
+
+int WorkplaceDay::mLoadDay(int32_t date) {
+    cED_Tree& t = edTree(u_);
+    if (!t.FINIT) {
+        t.FINIT = 1;
+        return 0;
+    }
+    const int r = DayBase(u_, status_, interactive_).mLoadDay(date);
+    if (r != 0)
+        return r;
+    // The PNU check of the day's payments, where the workplace's lists are in this build.
+    if (!u_.SZPNUPATH.empty() && workplaceActions().mLoadPNUList)
+        workplaceActions().mLoadPNUList(u_);
+    return 0;
+}
+
+int WorkplaceDay::mLoadAndBuild(int32_t date, const Switches& sw) {
+    std::lock_guard<std::recursive_mutex> g(u_.ownerLock());
+    u_.FSKIP_SPR = sw.skipSpr;
+    u_.mInit();
+    if (u_.PCXML) {
+        u_.PCXML->FLOG = sw.log;
+        u_.PCXML->FNOERROR = sw.noError;
+    }
+    u_.LDATE = date;
+    mSetEDNoRanges(u_, date);
+    u_.mCalcTimeShift();
+    cED_Tree& tree = edTree(u_);
+    const int r = mLoadDay(date);
+    if (r == 0) {
+        tree.PQU.free();
+        for (edsum& s : u_.SUM)
+            s = edsum{};
+        tree.mBuildTree();
+    }
+    u_.SUM[3].v = u_.SUM[0].v + u_.SUM[1].v - u_.SUM[2].v;
+    if (!tree.FSKIPWRITINGINDEX)
+        DayIndex(u_).mSaveDayIndex();
+    return r;
+}
+
+int WorkplaceDay::mRefreshDayLists(cUFEBC& u) {
+    cED_Tree& tree = edTree(u);
+    tree.mFillList113_114();
+    // The lists of later types fill themselves through their day-row slots.
+    for (const auto& t : edRegistry().types())
+        if (t->dayRows)
+            edRegistry().dayRows(u, t->name);
+    return 0;
+}
+
+int WorkplaceDay::mAfterLoad() {
+    std::lock_guard<std::recursive_mutex> g(u_.ownerLock());
+    cED_Tree& tree = edTree(u_);
+    tree.mFillListGISGMP();
+    tree.mBuildStatementTree();
+    std::vector<gPacket> sent;
+    RnpStatus::mRNP_Status(u_, sent);
+    tree.LQRNP.free();
+    for (const gPacket& p : sent) {
+        tqPEPDRow r;
+        r.ED_TYPE = p.ED_TYPE.view();
+        r.EDNO = p.EDNO;
+        r.EDDATE = p.EDDATE;
+        r.EDAUTHOR = p.EDAUTHOR.view();
+        r.EDCREATIONTIME = p.EDCREATIONTIME;
+        r.EDRECEIVER = p.EDRECEIVER.view();
+        r.EDQUANTITY = p.EDQUANTITY;
+        r.SUM = p.SUM;
+        r.INIT_EDNO = p.GINITIALPACKETED.EDNO;
+        r.INIT_EDDATE = p.GINITIALPACKETED.EDDATE;
+        r.INIT_EDAUTHOR = p.GINITIALPACKETED.EDAUTHOR.view();
+        r.SESSIONID = p.SESSIONID.view();
+        r.SYSTEMCODE = p.SYSTEMCODE.view();
+        r.SZSYSTEMCODE = p.SZSYSTEMCODE.view();
+        r.CTRLCODE = p.CTRLCODE.view();
+        r.CTRLTIME = p.CTRLTIME;
+        r.ANNOTATION = p.ANNOTATION.view();
+        r.INOUT = 2;
+        r.ID_FILE = p.GFILEPOS.ID;
+        tree.LQRNP.add(r);
+    }
+    mRefreshDayLists(u_);
+    return 0;
+}
+
+int WorkplaceDay::mLoadButton(int32_t date, const Switches& sw) {
+    if (u_.FSVK_TEST && !u_.INIFILE.empty())
+        (void)ini::putString(u_.INIFILE.view(), "UFEBC", "TestDate", wp::dmy(date));
+    const int r = mLoadAndBuild(date, sw);
+    mAfterLoad();
+    return r;
+}
+
+} // namespace tq

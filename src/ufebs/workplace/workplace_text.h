@@ -1,0 +1,72 @@
+// Small texts the workplace's lists and traces write: dates, times, amounts, keys.
+#pragma once
+
+#include "platform/clock.h"
+#include "ufebs/core/ufebs_blocks.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <tuple>
+
+namespace tq::wp {
+
+// dd.mm.yyyy; `blank` for no date.
+inline std::string dmy(int32_t date, const char* blank = "") {
+    if (date <= 0)
+        return blank;
+    const Ymd d = ymdFromDate(date);
+    char b[16];
+    std::snprintf(b, sizeof b, "%02d.%02d.%04d", d.day % 100, d.month % 100, d.year % 10000);
+    return b;
+}
+// hh:mm:ss; "" for no time.
+inline std::string hms(int32_t time) {
+    if (time <= 0)
+        return "";
+    const Hms h = hmsFromClock(time);
+    char b[16];
+    std::snprintf(b, sizeof b, "%02d:%02d:%02d", h.hour % 100, h.minute % 100, h.second % 100);
+    return b;
+}
+// An amount with two decimals ("-12.30").
+inline std::string money(const edsum& s) {
+    const int64_t v = s.v < 0 ? -s.v : s.v;
+    char b[40];
+    std::snprintf(b, sizeof b, "%s%lld.%02lld", s.v < 0 ? "-" : "", static_cast<long long>(v / 100),
+                  static_cast<long long>(v % 100));
+    return b;
+}
+inline int32_t whole(std::string_view s) {
+    std::size_t i = 0;
+    while (i < s.size() && s[i] == ' ')
+        ++i;
+    bool neg = false;
+    if (i < s.size() && (s[i] == '-' || s[i] == '+'))
+        neg = s[i++] == '-';
+    int64_t v = 0;
+    for (; i < s.size() && s[i] >= '0' && s[i] <= '9'; ++i) {
+        v = v * 10 + (s[i] - '0');
+        if (v > 0x7fffffff)
+            return 0;
+    }
+    return static_cast<int32_t>(neg ? -v : v);
+}
+inline std::string_view trimmed(std::string_view s) {
+    while (!s.empty() && s.back() == ' ')
+        s.remove_suffix(1);
+    while (!s.empty() && s.front() == ' ')
+        s.remove_prefix(1);
+    return s;
+}
+
+using Key = std::tuple<std::string, int32_t, int32_t>; // author, date, number
+inline Key keyOf(std::string_view author, int32_t date, int32_t no) {
+    return {std::string(trimmed(author)), date, no};
+}
+inline Key keyOf(const gEDRef& r) {
+    return keyOf(r.EDAUTHOR.view(), r.EDDATE, r.EDNO);
+}
+
+} // namespace tq::wp
