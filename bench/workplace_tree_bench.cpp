@@ -6,8 +6,10 @@
 #include "platform/clock.h"
 #include "shell/program.h"
 #include "ufebs/core/ufebs.h"
+#include "ufebs/incoming/account_tree.h"
 #include "ufebs/incoming/answers.h"
 #include "ufebs/workplace/ed_tree.h"
+#include "ufebs/workplace/workplace_rows.h"
 
 #include <benchmark/benchmark.h>
 
@@ -71,7 +73,7 @@ struct Day {
             s.SESSIONID = std::to_string(1 + i % 7);
             s.TRANSDATE = day();
             s.TRANSTIME = 1 + (i % 86400) * 100;
-            s.GACCDOC.ACCDOCNO = i;
+            s.GACCDOC.ACCDOCNO = std::to_string(i);
             s.GACCDOC.ACCDOCDATE = day();
             s.GEDREFID.EDNO = i;
             s.GEDREFID.EDDATE = day();
@@ -96,63 +98,129 @@ void BM_WorkplaceBuildTree(benchmark::State& state) {
     state.counters["rows"] = static_cast<double>(t.PQU.records());
 }
 
-// The same joins written directly.
-struct Row {
-    int32_t stat, session, level;
-    int64_t sum;
-    int32_t no;
-    std::string account, name, dest;
-};
+// The same joins written directly, into the same rows: payments to their ED206 through a hash
+// table, the tree's order by std::sort on positions, totals, the credits and debits summary
+// and the client summary grouped through a hash table.
+void fill(tq::tqURow& r, const tq::tqED1__& e, bool credit) {
+    r.SZACCCLIENT = (credit ? e.PAYEEPERSONALACC : e.PAYERPERSONALACC).view();
+    r.SZNAMECLIENT = (credit ? e.PAYEENAME : e.PAYERNAME).view();
+    r.SZNAMECA = (credit ? e.PAYERNAME : e.PAYEENAME).view();
+    r.SZACCCA = (credit ? e.PAYERPERSONALACC : e.PAYEEPERSONALACC).view();
+    r.SZBICCA = (credit ? e.PAYERBANKBIC : e.PAYEEBANKBIC).view();
+    r.SZDEST = e.PURPOSE.view();
+    r.EDNO = e.EDNO;
+    r.EDDATE = e.EDDATE;
+    r.EDAUTHOR = e.EDAUTHOR.view();
+}
+
+template <class Less> std::vector<tq::tqURow> ordered(std::vector<tq::tqURow>& rows, Less less) {
+    std::vector<uint32_t> at(rows.size());
+    for (uint32_t i = 0; i < at.size(); ++i)
+        at[i] = i;
+    std::sort(at.begin(), at.end(), [&](uint32_t a, uint32_t b) {
+        return less(rows[a], rows[b]) || (!less(rows[b], rows[a]) && a < b);
+    });
+    std::vector<tq::tqURow> out;
+    out.reserve(rows.size());
+    for (uint32_t i : at)
+        out.push_back(std::move(rows[i]));
+    return out;
+}
 
 void BM_PeerSortAndHash(benchmark::State& state) {
     Day& d = sample();
     const auto& pays = d.u.PQED1__->items();
     const auto& l206 = *d.u.PQof<tq::gED206>("ED206");
     for (auto _ : state) {
-        std::vector<const tq::tqED1__*> p;
-        p.reserve(pays.size());
-        for (const auto& e : pays)
-            p.push_back(&e);
-        std::sort(p.begin(), p.end(), [](const tq::tqED1__* a, const tq::tqED1__* b) {
-            return std::tie(a->EDAUTHOR, a->EDDATE, a->EDNO) < std::tie(b->EDAUTHOR, b->EDDATE, b->EDNO);
-        });
-        std::unordered_map<std::string, const tq::tqED1__*> byKey;
-        byKey.reserve(p.size());
-        for (const auto* e : p)
-            byKey.emplace(e->EDAUTHOR.str() + "|" + std::to_string(e->EDDATE) + "|" +
-                              std::to_string(e->EDNO),
-                          e);
-        std::vector<Row> rows;
+        std::unordered_map<std::string, std::size_t> byKey;
+        byKey.reserve(pays.size());
+        for (std::size_t i = 0; i < pays.size(); ++i)
+            byKey.emplace(pays[i].EDAUTHOR.str() + "|" + std::to_string(pays[i].EDDATE) + "|" +
+                              std::to_string(pays[i].EDNO),
+                          i);
+        std::vector<tq::tqURow> rows;
         rows.reserve(l206.size() + 32);
+        std::unordered_map<int64_t, std::size_t> nodes;
         for (const auto& s : l206) {
-            auto it = byKey.find(s.GEDREFID.EDAUTHOR.str() + "|" + std::to_string(s.GEDREFID.EDDATE) +
-                                 "|" + std::to_string(s.GEDREFID.EDNO));
+            auto it =
+                byKey.find(s.GEDREFID.EDAUTHOR.str() + "|" + std::to_string(s.GEDREFID.EDDATE) +
+                           "|" + std::to_string(s.GEDREFID.EDNO));
             if (it == byKey.end())
                 continue;
-            const tq::tqED1__& e = *it->second;
-            const bool credit = s.DC == 2;
-            rows.push_back({credit ? 1 : 2, std::atoi(s.SESSIONID.str().c_str()), 3, s.SUM.v, e.EDNO,
-                            (credit ? e.PAYEEPERSONALACC : e.PAYERPERSONALACC).str(),
-                            (credit ? e.PAYEENAME : e.PAYERNAME).str(), e.PURPOSE.str()});
+            const int32_t group = s.DC == 2 ? 1 : 2;
+            const int32_t session = std::atoi(s.SESSIONID.str().c_str());
+            for (int32_t key : {group * 100, group * 100 + session})
+                if (nodes.emplace(key, rows.size()).second) {
+                    tq::tqURow n;
+                    n.STAT = group;
+                    n.LSESSIONID = key % 100;
+                    n.ULEVEL = key % 100 ? 2 : 1;
+                    n.LEVEL = key % 100 ? -2 : 1;
+                    rows.push_back(n);
+                }
+            tq::tqURow r;
+            r.STAT = group;
+            r.LSESSIONID = session;
+            r.LEVEL = r.ULEVEL = 3;
+            r.DC = s.DC;
+            r.RSUM = s.SUM;
+            fill(r, pays[it->second], s.DC == 2);
+            rows.push_back(std::move(r));
         }
-        std::stable_sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) {
-            return std::tie(a.stat, a.session, a.level) < std::tie(b.stat, b.session, b.level) ||
-                   (std::tie(a.stat, a.session, a.level) == std::tie(b.stat, b.session, b.level) &&
-                    a.sum > b.sum);
+        rows = ordered(rows, [](const tq::tqURow& a, const tq::tqURow& b) {
+            return std::tie(a.STAT, a.LSESSIONID, a.ULEVEL) <
+                       std::tie(b.STAT, b.LSESSIONID, b.ULEVEL) ||
+                   (std::tie(a.STAT, a.LSESSIONID, a.ULEVEL) ==
+                        std::tie(b.STAT, b.LSESSIONID, b.ULEVEL) &&
+                    a.RSUM.v > b.RSUM.v);
         });
-        int64_t total[3] = {};
-        for (const Row& r : rows)
-            total[r.stat] += r.sum;
-        // Credits and debits by amount, the client summary by account.
-        std::vector<const Row*> sv;
-        for (const Row& r : rows)
-            sv.push_back(&r);
-        std::stable_sort(sv.begin(), sv.end(),
-                         [](const Row* a, const Row* b) { return std::tie(a->stat, a->sum) < std::tie(b->stat, b->sum); });
-        std::vector<const Row*> acc = sv;
-        std::stable_sort(acc.begin(), acc.end(),
-                         [](const Row* a, const Row* b) { return a->account < b->account; });
-        benchmark::DoNotOptimize(total);
+        int64_t group = 0, session = 0;
+        for (auto it = rows.rbegin(); it != rows.rend(); ++it) {
+            if (it->ULEVEL == 3)
+                group += it->RSUM.v, session += it->RSUM.v;
+            else if (it->ULEVEL == 2)
+                it->RSUM.v = session, session = 0;
+            else
+                it->RSUM.v = group, group = 0;
+        }
+        // Credits and debits by amount.
+        std::vector<tq::tqURow> sv;
+        sv.reserve(rows.size());
+        for (const auto& r : rows)
+            if (r.ULEVEL == 3)
+                sv.push_back(r);
+        sv = ordered(sv, [](const tq::tqURow& a, const tq::tqURow& b) {
+            return std::tie(a.STAT, a.RSUM.v) < std::tie(b.STAT, b.RSUM.v);
+        });
+        // Clients: one node per account and the documents under it, by account.
+        std::unordered_map<std::string, std::size_t> clients;
+        std::vector<tq::tqACC> acc;
+        acc.reserve(rows.size() + 4096);
+        for (const auto& r : rows) {
+            if (r.ULEVEL != 3)
+                continue;
+            auto [c, added] = clients.emplace(r.SZACCCLIENT.str(), acc.size());
+            if (added) {
+                tq::tqACC n;
+                n.SZACC = r.SZACCCLIENT.view();
+                n.KEY1 = r.SZACCCLIENT.view();
+                n.KEY2 = 1;
+                acc.push_back(n);
+            }
+            (r.DC == 1 ? acc[c->second].DEBET : acc[c->second].CREDIT).v += r.RSUM.v;
+            tq::tqACC dd;
+            dd.SZACC = r.SZACCCA.view();
+            dd.KEY1 = r.SZACCCLIENT.view();
+            dd.KEY2 = 2;
+            dd.SZDEST = r.SZDEST.view();
+            (r.DC == 1 ? dd.DEBET : dd.CREDIT) = r.RSUM;
+            acc.push_back(dd);
+        }
+        std::stable_sort(acc.begin(), acc.end(), [](const tq::tqACC& a, const tq::tqACC& b) {
+            return std::tie(a.KEY1, a.KEY2) < std::tie(b.KEY1, b.KEY2);
+        });
+        benchmark::DoNotOptimize(rows.data());
+        benchmark::DoNotOptimize(sv.data());
         benchmark::DoNotOptimize(acc.data());
     }
 }

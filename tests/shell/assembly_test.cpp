@@ -101,7 +101,6 @@ const std::vector<Missing>& notInThisBuild() {
             {{Kind::MenuEntry, "EXD|ФТС - филиалы"}, "\"ФТС - филиалы\""},
             {{Kind::MenuEntry, "EXD|311П - без базы"}, "\"311П - без базы\""},
             // The UFEBS operator workplace.
-            {{Kind::MenuEntry, "УФЭБС|Просмотр XML файлов МЦИ"}, "\"Просмотр XML файлов МЦИ\""},
             {{Kind::MenuEntry, "Расширения|Нотариат Залоги (CryptoPro)"},
              "\"Нотариат Залоги (CryptoPro)\""},
             {{Kind::MenuEntry, "Расширения|MOEX"}, "\"MOEX\""},

@@ -216,7 +216,8 @@ int EdHistory::mGetEPDHistory(const gEDRef& ref, Queue<tqEDLog>& log) {
     log.free();
     const tqED1__* pay = nullptr;
     for (const tqED1__& e : *u_.PQED1__)
-        if (e.EDNO == ref.EDNO && e.EDDATE == ref.EDDATE && e.EDAUTHOR.view() == ref.EDAUTHOR.view()) {
+        if (e.EDNO == ref.EDNO && e.EDDATE == ref.EDDATE &&
+            e.EDAUTHOR.view() == ref.EDAUTHOR.view()) {
             pay = &e;
             break;
         }
@@ -256,7 +257,8 @@ int EdHistory::mGetEPDHistory(const gEDRef& ref, Queue<tqEDLog>& log) {
             const bool by205 = [&] {
                 if (auto* l = u_.PQof<gED205>("ED205"))
                     for (const gED205& s : *l)
-                        if (s.EDNO == packet->GREPLYED.EDNO && s.EDDATE == packet->GREPLYED.EDDATE &&
+                        if (s.EDNO == packet->GREPLYED.EDNO &&
+                            s.EDDATE == packet->GREPLYED.EDDATE &&
                             s.EDAUTHOR.view() == packet->GREPLYED.EDAUTHOR.view())
                             return true;
                 return false;
@@ -277,7 +279,8 @@ int EdHistory::mGetEPDHistory(const gEDRef& ref, Queue<tqEDLog>& log) {
     }
     mHistoryAdd_ED205(ref, log);
     for (const tqEDCopy& c : *u_.PQEDCOPY) {
-        if (c.EDNO != ref.EDNO || c.EDDATE != ref.EDDATE || c.EDAUTHOR.view() != ref.EDAUTHOR.view())
+        if (c.EDNO != ref.EDNO || c.EDDATE != ref.EDDATE ||
+            c.EDAUTHOR.view() != ref.EDAUTHOR.view())
             continue;
         if (!u_.dayFile(c.GFILEPOS.ID)) {
             message("", "File not found. EDCopy.gFilePos.ID = " + std::to_string(c.GFILEPOS.ID));
@@ -300,9 +303,9 @@ int EdHistory::mGetEPDHistory(const gEDRef& ref, Queue<tqEDLog>& log) {
             continue;
         }
         tqEDLog r;
-        r.STR = e.ED_TYPEPARENT.empty() ? std::string("EDInfo Копия")
-                                        : e.ED_TYPEPARENT.str() + " " + e.STATUSCODE.str() + " " +
-                                              e.SZSTATUSCODE.str();
+        r.STR = e.ED_TYPEPARENT.empty()
+                    ? std::string("EDInfo Копия")
+                    : e.ED_TYPEPARENT.str() + " " + e.STATUSCODE.str() + " " + e.SZSTATUSCODE.str();
         r.SZRACE = "Копия";
         r.ED_TYPE = "EDInfo";
         setRef(r, ref.EDNO, ref.EDDATE, ref.EDAUTHOR.view());

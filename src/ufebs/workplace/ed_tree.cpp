@@ -69,8 +69,8 @@ std::string cED_Tree::mGetPacketEPDSystemCode(const gEDRef& packet) const {
 namespace {
 
 void setStyles(tqURow& r, int s) {
-    r.LSTYLE1 = r.LSTYLE2 = r.LSTYLE3 = r.LSTYLE4 = r.LSTYLE5 = r.LSTYLE6 = r.LSTYLE7 =
-        r.LSTYLE8 = s;
+    r.LSTYLE1 = r.LSTYLE2 = r.LSTYLE3 = r.LSTYLE4 = r.LSTYLE5 = r.LSTYLE6 = r.LSTYLE7 = r.LSTYLE8 =
+        s;
 }
 
 // The row of the incoming helpers in our layout.
@@ -111,51 +111,40 @@ tqURow fromTreeRow(const tqTreeRow& t) {
     return r;
 }
 
-tqTreeRow toTreeRow(const tqURow& r) {
-    tqTreeRow t;
-    t.STR = r.STR.view();
-    t.LEVEL = r.LEVEL;
-    t.ULEVEL = r.ULEVEL;
-    t.LDATE = r.LDATE;
-    t.RSUM = r.RSUM;
-    t.SZACCCLIENT = r.SZACCCLIENT.view();
-    t.SZNAMECLIENT = r.SZNAMECLIENT.view();
-    t.SZNAMECA = r.SZNAMECA.view();
-    t.SZDEST = r.SZDEST.view();
-    t.SZTRIP = r.SZTRIP.view();
-    t.EDNO = r.EDNO;
-    t.EDDATE = r.EDDATE;
-    t.EDAUTHOR = r.EDAUTHOR.view();
-    t.DC = r.DC;
-    t.LSESSIONID = r.LSESSIONID;
-    t.STAT = r.STAT;
-    t.SZACCCA = r.SZACCCA.view();
-    return t;
-}
-
-// The columns of a payment (position in PQED1__) on a row, as the incoming helper fills them.
+// The columns of a payment (position in PQED1__) on a row, by the row's direction (2: the
+// client is the payee; 1: the payer), as the day tree's payment rows show them.
 void fillFromPayment(cUFEBC& u, std::size_t pos, tqURow& row) {
-    tqTreeRow t;
-    t.DC = row.DC;
-    DayTreeRows::mSetTreeRowED1xx(u, pos, t);
-    row.SZACCCLIENT = t.SZACCCLIENT.view();
-    row.SZNAMECLIENT = t.SZNAMECLIENT.view();
-    row.SZNAMECA = t.SZNAMECA.view();
-    row.SZACCCA = t.SZACCCA.view();
-    row.SZBICCA = t.SZBICCA.view();
-    row.SZCORRCA = t.SZCORRCA.view();
-    row.SZDEST = t.SZDEST.view();
-    row.EDTYPE = t.EDTYPE;
-    row.PEPD_EDNO = t.GPEPD_REF.EDNO;
-    row.PEPD_EDDATE = t.GPEPD_REF.EDDATE;
-    row.PEPD_EDAUTHOR = t.GPEPD_REF.EDAUTHOR.view();
-    row.EDPTR = t.EDPTR;
-    row.SYSTEMCODE = t.SYSTEMCODE.view();
-    row.SZSYSTEMCODE = t.SZSYSTEMCODE.view();
-    if (const tqED1__* e = u.PQED1__->get(pos)) {
-        row.NDOC = std::to_string(e->ACCDOCNO).substr(0, 4);
-        row.OCH = std::to_string(e->PRIORITY).substr(0, 2);
+    const tqED1__* e = u.PQED1__->get(pos);
+    if (!e)
+        return;
+    if (row.DC == 2 || row.DC == 1) {
+        const bool credit = row.DC == 2;
+        row.SZACCCLIENT = (credit ? e->PAYEEPERSONALACC : e->PAYERPERSONALACC).view();
+        row.SZNAMECLIENT = (credit ? e->PAYEENAME : e->PAYERNAME).view();
+        row.SZNAMECA = (credit ? e->PAYERNAME : e->PAYEENAME).view();
+        row.SZACCCA = (credit ? e->PAYERPERSONALACC : e->PAYEEPERSONALACC).view();
+        row.SZBICCA = (credit ? e->PAYERBANKBIC : e->PAYEEBANKBIC).view();
+        row.SZCORRCA = (credit ? e->PAYERBANKCORRESPACC : e->PAYEEBANKCORRESPACC).view();
     }
+    row.SZDEST = e->PURPOSE.view();
+    row.SZTRIP = e->SZTRIP.view();
+    row.EDTYPE = e->ED_TYPE;
+    row.PEPD_EDNO = e->GPARENT_REF.EDNO;
+    row.PEPD_EDDATE = e->GPARENT_REF.EDDATE;
+    row.PEPD_EDAUTHOR = e->GPARENT_REF.EDAUTHOR.view();
+    row.EDPTR = static_cast<int32_t>(pos);
+    row.SYSTEMCODE = e->SYSTEMCODE.view();
+    const std::string_view code = e->SYSTEMCODE.view();
+    if (code == "01")
+        row.SZSYSTEMCODE = "Ноп";
+    else if (code == "02")
+        row.SZSYSTEMCODE.clear();
+    else if (code == "05")
+        row.SZSYSTEMCODE = "Сроч";
+    else
+        row.SZSYSTEMCODE = "? " + std::string(code);
+    row.NDOC = std::to_string(e->ACCDOCNO).substr(0, 4);
+    row.OCH = std::to_string(e->PRIORITY).substr(0, 2);
 }
 
 // The groups and sessions of a tree being built (qNode_Unique) and its rows, kept in arrival
@@ -200,8 +189,13 @@ struct TreeBuilder {
         r.ULEVEL = r.LEVEL < 0 ? -r.LEVEL : r.LEVEL;
         rows.push_back(std::move(r));
     }
+    // The rows are large: their order is worked out on positions, then they move once.
     void order() {
-        std::stable_sort(rows.begin(), rows.end(), [](const tqURow& a, const tqURow& b) {
+        std::vector<uint32_t> at(rows.size());
+        std::iota(at.begin(), at.end(), 0u);
+        std::stable_sort(at.begin(), at.end(), [&](uint32_t x, uint32_t y) {
+            const tqURow& a = rows[x];
+            const tqURow& b = rows[y];
             if (a.STAT != b.STAT)
                 return a.STAT < b.STAT;
             if (a.LSESSIONID != b.LSESSIONID)
@@ -210,6 +204,11 @@ struct TreeBuilder {
                 return a.ULEVEL < b.ULEVEL;
             return a.RSUM.v > b.RSUM.v;
         });
+        std::vector<tqURow> sorted;
+        sorted.reserve(rows.size());
+        for (uint32_t i : at)
+            sorted.push_back(std::move(rows[i]));
+        rows = std::move(sorted);
     }
 };
 
@@ -270,14 +269,7 @@ int cED_Tree::mBuildTree() {
 
     // 7. "Поступления/Списания", then "по Клиентам" from the tree.
     buildSV();
-    {
-        std::vector<tqTreeRow> tree;
-        tree.reserve(PQU.records());
-        for (const tqURow& r : PQU)
-            if (r.ULEVEL == 3)
-                tree.push_back(toTreeRow(r));
-        AccountTree::mBuildAccountTree(tree, PQACC);
-    }
+    AccountTree::buildFrom(PQU.items(), PQACC);
 
     // 8. The sessions of the bank's statements.
     {
@@ -417,9 +409,8 @@ void cED_Tree::buildTreeRows(std::vector<tqURow>& rows) {
         auto pit = payments.find(pk);
         tqED1__* pay = pit == payments.end() ? nullptr : &(*u.PQED1__)[pit->second];
         if (!pay) {
-            u.mTrace("Не найден ED1** по EDAuthor = " + std::get<0>(pk) +
-                         " EDDate = " + dmy(s.GEDREFID.EDDATE) +
-                         " EDNo = " + std::to_string(s.GEDREFID.EDNO),
+            u.mTrace("Не найден ED1** по EDAuthor = " + std::get<0>(pk) + " EDDate = " +
+                         dmy(s.GEDREFID.EDDATE) + " EDNo = " + std::to_string(s.GEDREFID.EDNO),
                      4);
         } else {
             if (pay->SYSTEMCODE.empty())
@@ -498,7 +489,8 @@ void cED_Tree::buildTreeRows(std::vector<tqURow>& rows) {
                 const Key k = keyOf(field(*t222, r, "GEDREFID/EDAUTHOR"),
                                     wp::whole(field(*t222, r, "GEDREFID/EDDATE")),
                                     wp::whole(field(*t222, r, "GEDREFID/EDNO")));
-                auto [at, added] = cash.emplace(k, Cash{p, wp::whole(field(*t222, r, "SESSIONID"))});
+                auto [at, added] =
+                    cash.emplace(k, Cash{p, wp::whole(field(*t222, r, "SESSIONID"))});
                 if (added)
                     cashOrder.push_back(k);
                 if (at->second.session != 0)
@@ -583,7 +575,8 @@ void cED_Tree::buildTreeRows(std::vector<tqURow>& rows) {
         const std::string ref = " EDAuthor = " + e.EDAUTHOR.str() + " EDDate = " + dmy(e.EDDATE) +
                                 " EDNo = " + std::to_string(e.EDNO);
         if (e.LCREDITDATE != 0 && e.LCREDITDATE != u.LDATE) {
-            u.mTrace("Текущая дата " + dmy(u.LDATE) + " не равна qED1__.gProcessingDetails.lCreditDate " +
+            u.mTrace("Текущая дата " + dmy(u.LDATE) +
+                         " не равна qED1__.gProcessingDetails.lCreditDate " +
                          dmy(e.LCREDITDATE, " ") + ". Пропускаем" + ref,
                      4);
             continue;
@@ -605,7 +598,8 @@ void cED_Tree::buildTreeRows(std::vector<tqURow>& rows) {
             if (session == 0)
                 for (auto [a, z] = trans.equal_range(keyOf(e.EDAUTHOR.view(), e.EDDATE, e.EDNO));
                      a != z; ++a)
-                    if (int32_t s = wp::whole(u.PQTRANSINFO->items()[a->second].INQUIRYSESSION.view())) {
+                    if (int32_t s =
+                            wp::whole(u.PQTRANSINFO->items()[a->second].INQUIRYSESSION.view())) {
                         session = s;
                         break;
                     }
@@ -635,7 +629,7 @@ void cED_Tree::buildTreeRows(std::vector<tqURow>& rows) {
             code = "00";
         }
         static const std::map<std::string, int32_t> groups = {
-            {"00", 1},  {"01", 3},  {"02", 4},  {"04", 5},  {"06", 6},  {"08", 7}, {"09", 8},
+            {"00", 1}, {"01", 3},  {"02", 4},  {"04", 5},  {"06", 6},  {"08", 7}, {"09", 8},
             {"10", 9}, {"11", 10}, {"15", 11}, {"19", 12}, {"20", 13}, {"21", 14}};
         auto git = groups.find(std::string(wp::trimmed(code)));
         if (git == groups.end())
@@ -780,9 +774,9 @@ void cED_Tree::buildTreeRows(std::vector<tqURow>& rows) {
 void cED_Tree::runLinks() {
     cUFEBC& u = *PCUFEBC;
     static const char* const order[] = {
-        "ED202", "ED203", "ED204", "ED210", "ED218", "ED220", "ED240", "ED242", "ED243",
+        "ED202",    "ED203", "ED204",    "ED210", "ED218", "ED220", "ED240", "ED242", "ED243",
         "ED243_v2", "ED244", "ED244_v2", "ED273", "ED274", "ED276", "ED373", "ED501", "ED503",
-        "ED540", "ED542", "ED573", "ED599", "ED801", "ED804", "ED806", "ED799", "ED999"};
+        "ED540",    "ED542", "ED573",    "ED599", "ED801", "ED804", "ED806", "ED799", "ED999"};
     for (const char* t : order) {
         const int r = edRegistry().link(u, t);
         if (r == UFEBS_NOT_AVAILABLE && std::string_view(t) == "ED999")

@@ -21,8 +21,8 @@ using wp::keyOf;
 namespace {
 
 void styles(tqURow& r, int s) {
-    r.LSTYLE1 = r.LSTYLE2 = r.LSTYLE3 = r.LSTYLE4 = r.LSTYLE5 = r.LSTYLE6 = r.LSTYLE7 =
-        r.LSTYLE8 = s;
+    r.LSTYLE1 = r.LSTYLE2 = r.LSTYLE3 = r.LSTYLE4 = r.LSTYLE5 = r.LSTYLE6 = r.LSTYLE7 = r.LSTYLE8 =
+        s;
 }
 
 std::string field(const EdType& t, const void* rec, std::string_view path) {
@@ -110,14 +110,28 @@ void cED_Tree::buildSV() {
             styles(r, 1);
             PQSV.add(r);
         }
-    std::stable_sort(PQSV.begin(), PQSV.end(), [](const tqURow& a, const tqURow& b) {
-        if (a.STAT != b.STAT)
-            return a.STAT < b.STAT;
-        // The header first within its group, then the documents by amount.
-        if (a.ULEVEL != b.ULEVEL)
-            return a.ULEVEL < b.ULEVEL;
-        return a.RSUM.v < b.RSUM.v;
-    });
+    {
+        // The order on positions, then the large rows move once.
+        auto& v = PQSV.items();
+        std::vector<uint32_t> at(v.size());
+        for (uint32_t i = 0; i < at.size(); ++i)
+            at[i] = i;
+        std::stable_sort(at.begin(), at.end(), [&](uint32_t x, uint32_t y) {
+            const tqURow& a = v[x];
+            const tqURow& b = v[y];
+            if (a.STAT != b.STAT)
+                return a.STAT < b.STAT;
+            // The header first within its group, then the documents by amount.
+            if (a.ULEVEL != b.ULEVEL)
+                return a.ULEVEL < b.ULEVEL;
+            return a.RSUM.v < b.RSUM.v;
+        });
+        std::vector<tqURow> sorted;
+        sorted.reserve(v.size());
+        for (uint32_t i : at)
+            sorted.push_back(std::move(v[i]));
+        v = std::move(sorted);
+    }
     int64_t sum = 0;
     int32_t count = 0;
     for (auto it = PQSV.items().rbegin(); it != PQSV.items().rend(); ++it) {
@@ -409,7 +423,8 @@ int cED_Tree::mCheckFinalStatement() {
                                 ", EDDate=" + edDateText(e.EDDATE) +
                                 ", EDNo=" + std::to_string(e.EDNO);
         if (auto i = info.find(k); i != info.end())
-            u.mTrace(doc + " " + i->second->STATUSCODE.str() + " " + i->second->SZSTATUSCODE.str(), 0);
+            u.mTrace(doc + " " + i->second->STATUSCODE.str() + " " + i->second->SZSTATUSCODE.str(),
+                     0);
         else
             u.mTrace(doc + " не найден в окончательной выписке", 1);
     }
@@ -581,7 +596,8 @@ int cED_Tree::mFillList113_114() {
             continue;
         tq113_114 r;
         r.SZTYPE = std::to_string(e.ED_TYPE);
-        r.SZTYPE_DESC = std::string(e.ED_TYPE == 113 ? "Требование" : "Инкассо") + dir(e.EDAUTHOR.view());
+        r.SZTYPE_DESC =
+            std::string(e.ED_TYPE == 113 ? "Требование" : "Инкассо") + dir(e.EDAUTHOR.view());
         std::string bank;
         u.mGetBankNameByBIC(own(e.EDAUTHOR.view()) ? e.PAYERBANKBIC.view() : e.PAYEEBANKBIC.view(),
                             bank);
@@ -705,10 +721,12 @@ int cED_Tree::mFillListSED() {
         return keyOf(edAuthor(t, rec), edDate(t, rec), edNo(t, rec));
     };
     auto refOf = [](const EdType& t, const void* rec) {
-        return keyOf(field(t, rec, "GEDREFID/EDAUTHOR"), wp::whole(field(t, rec, "GEDREFID/EDDATE")),
+        return keyOf(field(t, rec, "GEDREFID/EDAUTHOR"),
+                     wp::whole(field(t, rec, "GEDREFID/EDDATE")),
                      wp::whole(field(t, rec, "GEDREFID/EDNO")));
     };
-    auto base = [&](const EdType& t, const void* rec, const char* str, int level, const char* type) {
+    auto base = [&](const EdType& t, const void* rec, const char* str, int level,
+                    const char* type) {
         tqSED r;
         r.SZSTR = str;
         r.LLEVEL = level;
@@ -764,8 +782,9 @@ int cED_Tree::mFillListSED() {
         PQSED.add(row);
         if (last408) {
             tqSED r = answerRow(last408, "Ответ", 2);
-            r.SZDESC = field(*t408, last408, "CTRLCODE") + " " + field(*t408, last408, "SZCTRLCODE") +
-                       " " + field(*t408, last408, "ANNOTATION") + " " +
+            r.SZDESC = field(*t408, last408, "CTRLCODE") + " " +
+                       field(*t408, last408, "SZCTRLCODE") + " " +
+                       field(*t408, last408, "ANNOTATION") + " " +
                        field(*t408, last408, "DETAILINFO");
             setStatus(r, status);
             PQSED.add(r);
@@ -819,7 +838,7 @@ int cED_Tree::mFillListSED() {
             r.LDATE = wp::whole(field(t2, c, "DEPOSITOPDATE"));
             r.LTIME = wp::whole(field(t2, c, "EDTIME"));
             const std::string oprc(wp::trimmed(field(t2, c, "OPRC")));
-            r.SZCONTENT = oprc == "1" ? std::string("в полной сумме")
+            r.SZCONTENT = oprc == "1"   ? std::string("в полной сумме")
                           : oprc == "2" ? std::string("частично")
                                         : field(t2, c, "SZOPRC");
             r.RSUM.v = std::atoll(field(t2, c, "APPLICATIONSUM").c_str());
@@ -837,8 +856,8 @@ int cED_Tree::mFillListSED() {
         u.mXML_DeformatDateTime(field(t, rec, "EDDATETIME"), r.LDATE, r.LTIME);
         r.SZCONTENT = "Из ДОФРа";
         r.RSUM.v = std::atoll(field(t, rec, "APPLICATIONSUM").c_str());
-        r.SZDESC = "Ставка: " + field(t, rec, "APPLICATIONRATE") + "%, возврат: " +
-                   wp::dmy(wp::whole(field(t, rec, "RETURNDATE")), " ");
+        r.SZDESC = "Ставка: " + field(t, rec, "APPLICATIONRATE") +
+                   "%, возврат: " + wp::dmy(wp::whole(field(t, rec, "RETURNDATE")), " ");
         setStatus(r, 1);
         r.SZSTATUS = "Принят";
         PQSED.add(r);

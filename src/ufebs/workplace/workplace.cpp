@@ -22,8 +22,8 @@ void notInThisVersion(std::string_view what) {
 }
 
 bool isPayment(std::string_view type) {
-    for (const char* t : {"ED101", "ED102", "ED103", "ED104", "ED105", "ED107", "ED108", "ED109",
-                          "ED110", "ED111"})
+    for (const char* t :
+         {"ED101", "ED102", "ED103", "ED104", "ED105", "ED107", "ED108", "ED109", "ED110", "ED111"})
         if (type == t)
             return true;
     return false;

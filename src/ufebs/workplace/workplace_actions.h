@@ -22,34 +22,34 @@ struct WorkplaceActions {
     Fn mSettingsTab;
     Fn mSwitchContour;
     // Day tabs and the day tree's popup.
-    IntFn mViewDayBase;      // "База" (0), "Ошибки" (1), F10
-    Fn mViewListBESP;        // "Участники БЭСПа"
-    Fn mViewReport318;       // "Вед+счет"
-    Fn mViewED2xxList;       // "ED2*"
-    Fn mCreateRequest;       // day-tree popup 1 and "Запрос"
-    Fn mCreateED801;         // popup 2
-    Fn mCreateED243;         // popup 3
-    Fn mCreateED244;         // popup 4 and "ED 244"
-    Fn mCreateED244Packet;   // popup 5
-    Fn mCreateED240;         // popup 6
-    Fn mCreateED242;         // popup 7
-    Fn mCheckSentWithABS;    // popup 8
-    Fn mCreateED501;         // popup 9 and "ED 501"
-    Fn mCheckAllByPNU;       // popup 10
-    Fn mCheckAllByAntiDrop;  // popup 11
-    Fn mMBK_ED244_Import;    // popup 12
-    Fn mPrint_MCI;           // F8
-    RefFn mNOP2ABS;          // F9
-    Fn mViewRNPList;         // PEPD popup "Список отправленных"
-    Fn mPrintStatement;      // "Поступления/Списания" popup "Печать"
-    Fn mPrintByClient;       // "по Клиентам" popup
-    Fn mOnPayTab;            // "На оплату": Enter, F4, F9
-    Fn mRequestAnswerTab;    // "Запрос-Ответ": Enter
-    Fn mCreateED999;         // "Зонд" popup
-    Fn mCashPopup;           // "Касса" popup and "ED 462"
-    Fn mSedPopup;            // "СЭД" popup
-    IntFn mCreateOnTab;      // the creation buttons of "СПФС" and "7xx8xx" (their number)
-    Fn mLoadPNUList;         // the PNU check of the day load (skipped while empty)
+    IntFn mViewDayBase;     // "База" (0), "Ошибки" (1), F10
+    Fn mViewListBESP;       // "Участники БЭСПа"
+    Fn mViewReport318;      // "Вед+счет"
+    Fn mViewED2xxList;      // "ED2*"
+    Fn mCreateRequest;      // day-tree popup 1 and "Запрос"
+    Fn mCreateED801;        // popup 2
+    Fn mCreateED243;        // popup 3
+    Fn mCreateED244;        // popup 4 and "ED 244"
+    Fn mCreateED244Packet;  // popup 5
+    Fn mCreateED240;        // popup 6
+    Fn mCreateED242;        // popup 7
+    Fn mCheckSentWithABS;   // popup 8
+    Fn mCreateED501;        // popup 9 and "ED 501"
+    Fn mCheckAllByPNU;      // popup 10
+    Fn mCheckAllByAntiDrop; // popup 11
+    Fn mMBK_ED244_Import;   // popup 12
+    Fn mPrint_MCI;          // F8
+    RefFn mNOP2ABS;         // F9
+    Fn mViewRNPList;        // PEPD popup "Список отправленных"
+    Fn mPrintStatement;     // "Поступления/Списания" popup "Печать"
+    Fn mPrintByClient;      // "по Клиентам" popup
+    Fn mOnPayTab;           // "На оплату": Enter, F4, F9
+    Fn mRequestAnswerTab;   // "Запрос-Ответ": Enter
+    Fn mCreateED999;        // "Зонд" popup
+    Fn mCashPopup;          // "Касса" popup and "ED 462"
+    Fn mSedPopup;           // "СЭД" popup
+    IntFn mCreateOnTab;     // the creation buttons of "СПФС" and "7xx8xx" (their number)
+    Fn mLoadPNUList;        // the PNU check of the day load (skipped while empty)
     // Exchange tab: decoding test ("Проба 12").
     Fn mOpenDocFile;
 

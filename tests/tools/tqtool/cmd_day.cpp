@@ -189,10 +189,9 @@ int dayLoad(const tqtool::Args& a) {
             return tqtool::usageError("day-load");
     }
     const int32_t d = isoDate(date);
-    static const char* const trees[] = {"", "U", "SV", "NOP", "ACC", "VIP", "RNP", "SED", "GISGMP",
-                                        "PAY"};
-    if (ini.empty() || !d ||
-        std::find(std::begin(trees), std::end(trees), tree) == std::end(trees))
+    static const char* const trees[] = {"",    "U",   "SV",  "NOP",    "ACC",
+                                        "VIP", "RNP", "SED", "GISGMP", "PAY"};
+    if (ini.empty() || !d || std::find(std::begin(trees), std::end(trees), tree) == std::end(trees))
         return tqtool::usageError("day-load");
     if (!tqtool::haveSettingsFile("day-load", ini))
         return 1;
@@ -313,10 +312,11 @@ int ufebsDispatch(const tqtool::Args& a) {
     return r == 1 ? 0 : 2;
 }
 
-tqtool::Register r1{"day-load",
-                    "day-load --ini F --date yyyy-mm-dd [--test] [--dump listed|ed|files|log|index] "
-                    "[--tree U|SV|NOP|ACC|VIP|RNP|SED|GISGMP|PAY] [--refresh-after PROG ARGS...]",
-                    dayLoad};
+tqtool::Register r1{
+    "day-load",
+    "day-load --ini F --date yyyy-mm-dd [--test] [--dump listed|ed|files|log|index] "
+    "[--tree U|SV|NOP|ACC|VIP|RNP|SED|GISGMP|PAY] [--refresh-after PROG ARGS...]",
+    dayLoad};
 tqtool::Register r2{"ufebs-packet", "ufebs-packet FILE", ufebsPacket};
 tqtool::Register r3{"ufebs-dispatch",
                     "ufebs-dispatch --ini F --date yyyy-mm-dd [--mode 1|3] DECODED TRANSPORT",

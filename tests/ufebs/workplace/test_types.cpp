@@ -76,15 +76,16 @@ template <class T> void finish(EdTable& x) {
 
 const EdTable& t208() {
     static const EdTable t = [] {
-        EdTable x = edTable<gT208>("ED208", {
-                                                ED_ROW(gT208, EDNO, "EDNo", Whole).F(),
-                                                ED_ROW(gT208, EDDATE, "EDDate", Date).F(),
-                                                ED_ROW(gT208, EDAUTHOR, "EDAuthor", Text).F(),
-                                                ED_ROW(gT208, EDRECEIVER, "EDReceiver", Text),
-                                                ED_ROW(gT208, RESULTCODE, "ResultCode", Text),
-                                                ED_ROW(gT208, ANNOTATION, "Annotation", Text).elem(),
-                                                ED_BLOCK(gT208, GEDREFID, "EDRefID", tRef()),
-                                            });
+        EdTable x =
+            edTable<gT208>("ED208", {
+                                        ED_ROW(gT208, EDNO, "EDNo", Whole).F(),
+                                        ED_ROW(gT208, EDDATE, "EDDate", Date).F(),
+                                        ED_ROW(gT208, EDAUTHOR, "EDAuthor", Text).F(),
+                                        ED_ROW(gT208, EDRECEIVER, "EDReceiver", Text),
+                                        ED_ROW(gT208, RESULTCODE, "ResultCode", Text),
+                                        ED_ROW(gT208, ANNOTATION, "Annotation", Text).elem(),
+                                        ED_BLOCK(gT208, GEDREFID, "EDRefID", tRef()),
+                                    });
         finish<gT208>(x);
         return x;
     }();
@@ -127,23 +128,24 @@ const EdTable& t273() {
 }
 const EdTable& t274() {
     static const EdTable t = [] {
-        EdTable x = edTable<gT274>("ED274", {
-                                                ED_ROW(gT274, EDNO, "EDNo", Whole).F(),
-                                                ED_ROW(gT274, EDDATE, "EDDate", Date).F(),
-                                                ED_ROW(gT274, EDAUTHOR, "EDAuthor", Text).F(),
-                                                ED_ROW(gT274, EDRECEIVER, "EDReceiver", Text),
-                                                ED_ROW(gT274, INFOCODE, "InfoCode", Text),
-                                                ED_ROW(gT274, ANNOTATION, "Annotation", Text).elem(),
-                                                ED_BLOCK(gT274, GEDREFID, "EDRefID", tRef()),
-                                            });
+        EdTable x =
+            edTable<gT274>("ED274", {
+                                        ED_ROW(gT274, EDNO, "EDNo", Whole).F(),
+                                        ED_ROW(gT274, EDDATE, "EDDate", Date).F(),
+                                        ED_ROW(gT274, EDAUTHOR, "EDAuthor", Text).F(),
+                                        ED_ROW(gT274, EDRECEIVER, "EDReceiver", Text),
+                                        ED_ROW(gT274, INFOCODE, "InfoCode", Text),
+                                        ED_ROW(gT274, ANNOTATION, "Annotation", Text).elem(),
+                                        ED_BLOCK(gT274, GEDREFID, "EDRefID", tRef()),
+                                    });
         finish<gT274>(x);
         return x;
     }();
     return t;
 }
 
-template <class T> void add(const char* name, int number, const EdTable& table,
-                            std::vector<EdCarriage> carried) {
+template <class T>
+void add(const char* name, int number, const EdTable& table, std::vector<EdCarriage> carried) {
     EdType t = edTypeOf<T>(name, number, table);
     const EdTable* tb = &table;
     t.read = [tb](cUFEBC& u, void* rec, tqXML& q, std::size_t& pos, int32_t fileId) {

@@ -45,9 +45,9 @@ struct TreeDay {
     fsys::path folder = dir / "vp2603" / "05";
     cUFEBC u;
     TreeDay() {
-        const auto r = test::run({"/usr/bin/python3",
-                                  test::sourceDir() + "/tests/data/ufebs_workplace/make_tree_day.py",
-                                  dir.str()});
+        const auto r = test::run(
+            {"/usr/bin/python3", test::sourceDir() + "/tests/data/ufebs_workplace/make_tree_day.py",
+             dir.str()});
         EXPECT_EQ(r.exitCode, 0) << r.err;
         u.INIFILE = ini();
         u.mInit();
@@ -150,10 +150,11 @@ TEST(WorkplaceDay, SummariesAndTheListsOfTheDayTabs) {
     for (const tqURow& r : t.PQSV)
         sv.push_back(std::to_string(r.LEVEL) + "|" + r.STR.str() + "|" + r.RSUM.text() + "|" +
                      r.SZNAMECLIENT.str());
-    EXPECT_EQ(sv, (std::vector<std::string>{"1|Поступления|4700.00|Кол-во: 4", "2|3|500.00|АО Получатель 3",
-                                            "2|4|700.00|АО Получатель 4", "2|1|1500.00|АО Получатель 1",
-                                            "2|2|2000.00|АО Получатель 2", "1|Списания|300.00|Кол-во: 1",
-                                            "2|101|300.00|ООО Плательщик 101"}))
+    EXPECT_EQ(sv, (std::vector<std::string>{
+                      "1|Поступления|4700.00|Кол-во: 4", "2|3|500.00|АО Получатель 3",
+                      "2|4|700.00|АО Получатель 4", "2|1|1500.00|АО Получатель 1",
+                      "2|2|2000.00|АО Получатель 2", "1|Списания|300.00|Кол-во: 1",
+                      "2|101|300.00|ООО Плательщик 101"}))
         << ::testing::PrintToString(sv);
     // "PEPD": the two payment packets, the bank's own answered by its ED205.
     ASSERT_EQ(t.PQRNP.records(), 2u);
@@ -258,7 +259,8 @@ TEST(WorkplaceDay, TheIndexHoldsEveryMessageOnceInFixedColumns) {
     e.SZTYPE = "ED101";
     EXPECT_EQ(DayIndex::formatLine(e, "/x/f.xml"),
               "05.03.2026 4525999000 123456789 ED101           /x/f.xml\r\n");
-    const tqEDDay p = DayIndex::parseLine("05.03.2026 4525999000 123456789 ED101           /x/f.xml");
+    const tqEDDay p =
+        DayIndex::parseLine("05.03.2026 4525999000 123456789 ED101           /x/f.xml");
     EXPECT_EQ(p.EDNO, 123456789);
     EXPECT_EQ(p.EDAUTHOR.view(), "4525999000");
     EXPECT_EQ(p.GFILEPOS.SZFN.view(), "/x/f.xml");
@@ -281,7 +283,8 @@ TEST(WorkplaceDay, AFailedIndexWriteKeepsTheOldOneAndTheCacheFollowsTheFile) {
     fsys::last_write_time(name, fsys::last_write_time(name) + std::chrono::hours(1));
     ASSERT_EQ(DayIndex(d.u).mLoadDayIndex(kDay(), list), 0);
     EXPECT_EQ(list.size(), n); // the blank line reads as an empty entry
-    EXPECT_TRUE(std::any_of(list.begin(), list.end(), [](const tqEDDay& e) { return e.EDNO == 0; }));
+    EXPECT_TRUE(
+        std::any_of(list.begin(), list.end(), [](const tqEDDay& e) { return e.EDNO == 0; }));
     // The index's place taken by a folder: the write fails, says so and leaves it.
     fsys::remove(name);
     fsys::create_directory(name);

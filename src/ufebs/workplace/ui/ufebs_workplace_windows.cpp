@@ -1,7 +1,7 @@
 #include "ufebs/workplace/ui/ufebs_workplace_windows.h"
 
 #include "ufebs/workplace/ui/history_window.h"
-#include "ufebs/workplace/ui/workplace_window.h"
+#include "ufebs/workplace/ui/ufebs_workplace_window.h"
 #include "ufebs/workplace/workplace_windows.h"
 
 namespace tq {
@@ -11,7 +11,7 @@ namespace {
 class QtWorkplaceWindows final : public WorkplaceWindows {
 public:
     int mainWindow(cUFEBC& u, int onlyUfebs) override {
-        WorkplaceWindow w(u, onlyUfebs);
+        UfebsWorkplaceWindow w(u, onlyUfebs);
         w.run();
         return 0;
     }

@@ -1,6 +1,7 @@
 // The workplace's main window offscreen on the generated sample day: the load, the captions
 // and the error button it leaves, the UFEBS-only start, the contour switch, the history window
 // and the road from the UFEBS object's entry to the window.
+#include "../test_types.h"
 #include "platform/clock.h"
 #include "platform/ini.h"
 #include "platform/ui/list_view.h"
@@ -8,13 +9,12 @@
 #include "shell/program.h"
 #include "support/scripted_ui.h"
 #include "support/test_env.h"
-#include "../test_types.h"
 #include "ufebs/core/ufebs.h"
 #include "ufebs/core/ufebs_workplace.h"
 #include "ufebs/workplace/ed_history.h"
 #include "ufebs/workplace/ui/history_window.h"
+#include "ufebs/workplace/ui/ufebs_workplace_window.h"
 #include "ufebs/workplace/ui/ufebs_workplace_windows.h"
-#include "ufebs/workplace/ui/workplace_window.h"
 #include "ufebs/workplace/workplace.h"
 
 #include <QApplication>
@@ -47,9 +47,9 @@ struct TreeDay {
     cUFEBC u;
     TreeDay() {
         static const Registered registered;
-        const auto r = test::run({"/usr/bin/python3",
-                                  test::sourceDir() + "/tests/data/ufebs_workplace/make_tree_day.py",
-                                  dir.str()});
+        const auto r = test::run(
+            {"/usr/bin/python3", test::sourceDir() + "/tests/data/ufebs_workplace/make_tree_day.py",
+             dir.str()});
         EXPECT_EQ(r.exitCode, 0) << r.err;
         u.INIFILE = ini();
         u.mInit();
@@ -63,9 +63,9 @@ std::string grabTo(QWidget& w, const std::string& name) {
     return path;
 }
 
-TEST(WorkplaceWindow, LoadsTheDayAndShowsItsCountsAndErrors) {
+TEST(UfebsWorkplaceWindow, LoadsTheDayAndShowsItsCountsAndErrors) {
     TreeDay d;
-    WorkplaceWindow w(d.u, 0);
+    UfebsWorkplaceWindow w(d.u, 0);
     w.show();
     EXPECT_EQ(fromQs(w.windowTitle()), "УФЭБС v.4.05");
     // The tab captions carry no count before a load.
@@ -88,21 +88,21 @@ TEST(WorkplaceWindow, LoadsTheDayAndShowsItsCountsAndErrors) {
     w.close();
 }
 
-TEST(WorkplaceWindow, TheUfebsOnlyStartHidesTheSummary) {
+TEST(UfebsWorkplaceWindow, TheUfebsOnlyStartHidesTheSummary) {
     TreeDay d;
-    WorkplaceWindow w(d.u, 1);
+    UfebsWorkplaceWindow w(d.u, 1);
     QTabWidget* tabs = w.mainTabs();
     for (int i = 0; i < tabs->count(); ++i)
         EXPECT_EQ(tabs->isTabVisible(i), fromQs(tabs->tabText(i)) != "Сводная")
             << fromQs(tabs->tabText(i));
 }
 
-TEST(WorkplaceWindow, TheContourSwitchAndTheCloseBackToProduction) {
+TEST(UfebsWorkplaceWindow, TheContourSwitchAndTheCloseBackToProduction) {
     TreeDay d;
     ASSERT_TRUE(ini::putString(d.ini(), "UFEBC", "TestDate", "02.03.2026"));
     ASSERT_TRUE(ini::putString(d.ini(), "UFEBC", "AstraSVKPath_Prom", "c:\\prom\\"));
     ASSERT_TRUE(ini::putString(d.ini(), "UFEBC", "AstraSVKPath_Test", "c:\\test\\"));
-    WorkplaceWindow w(d.u, 0);
+    UfebsWorkplaceWindow w(d.u, 0);
     w.show();
     EXPECT_EQ(d.u.FSVK_TEST, 0);
     w.testContour()->setChecked(true);
@@ -119,10 +119,10 @@ TEST(WorkplaceWindow, TheContourSwitchAndTheCloseBackToProduction) {
     EXPECT_EQ(d.u.SZASTRASVKPATH.view(), "c:\\prom\\");
 }
 
-TEST(WorkplaceWindow, TheHistoryOfAPayment) {
+TEST(UfebsWorkplaceWindow, TheHistoryOfAPayment) {
     TreeDay d;
     {
-        WorkplaceWindow w(d.u, 0);
+        UfebsWorkplaceWindow w(d.u, 0);
         w.setDate(kDay());
         w.load();
         w.waitLoaded();
@@ -144,12 +144,12 @@ TEST(WorkplaceWindow, TheHistoryOfAPayment) {
     h.rows()->select(1);
 }
 
-TEST(WorkplaceWindow, TheObjectsEntryOpensTheWindow) {
+TEST(UfebsWorkplaceWindow, TheObjectsEntryOpensTheWindow) {
     TreeDay d;
     bool opened = false;
     QTimer::singleShot(0, [&] {
         for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* v = qobject_cast<WorkplaceWindow*>(w); v && v->isVisible()) {
+            if (auto* v = qobject_cast<UfebsWorkplaceWindow*>(w); v && v->isVisible()) {
                 opened = true;
                 v->close();
             }

@@ -1,4 +1,4 @@
-#include "ufebs/workplace/ui/workplace_window.h"
+#include "ufebs/workplace/ui/ufebs_workplace_window.h"
 
 #include "platform/clock.h"
 #include "platform/ini.h"
@@ -80,7 +80,7 @@ void treeStyles(kit::TreeView& t, bool full) {
 
 } // namespace
 
-WorkplaceWindow::WorkplaceWindow(cUFEBC& u, int onlyUfebs, QWidget* parent)
+UfebsWorkplaceWindow::UfebsWorkplaceWindow(cUFEBC& u, int onlyUfebs, QWidget* parent)
     : kit::Window(kTitle, parent), u_(u), onlyUfebs_(onlyUfebs), title_(kTitle) {
     // Opening: the settings, the production circuit, an empty day in view.
     u_.mInit();
@@ -104,11 +104,11 @@ WorkplaceWindow::WorkplaceWindow(cUFEBC& u, int onlyUfebs, QWidget* parent)
     refreshCaptions();
 }
 
-WorkplaceWindow::~WorkplaceWindow() {
+UfebsWorkplaceWindow::~UfebsWorkplaceWindow() {
     waitLoaded();
 }
 
-void WorkplaceWindow::build() {
+void UfebsWorkplaceWindow::build() {
     // Top strip.
     auto* top = new QHBoxLayout;
     top->addWidget(new QLabel(qs("Дата"), host()));
@@ -288,7 +288,8 @@ void WorkplaceWindow::build() {
         .column("SZCLIENNAME", "Название счета", "", 100, "LSTYLE5")
         .column("SZTRIP", "Рейс", "", 30, "LSTYLE4")
         .column("SZDEST", "Назначение", "", 160, "LSTYLE6");
-    treeACC_->defineStyle(1, {QColor(0, 128, 0)}).defineStyle(2, {QColor(0, 128, 0), {}, {}, {}, true});
+    treeACC_->defineStyle(1, {QColor(0, 128, 0)})
+        .defineStyle(2, {QColor(0, 128, 0), {}, {}, {}, true});
     treeACC_->onChoose([this](std::size_t pos) {
         if (const tqACC* r = qACC_.get(pos); r && std::abs(r->LEVEL) == 2)
             u_.mViewEPD_ByRef(r->EDAUTHOR.view(), r->EDDATE, r->EDNO);
@@ -366,14 +367,18 @@ void WorkplaceWindow::build() {
     });
     xbtn("АБС", "Запустить cmd загрузки XML в АБС", [this] { AbsLoad::mRunLoadInABS(u_, 0, 0); });
     xbtn("Связь", "Соединиться с МЦИ. Запросить сообщения.", [this] {
-        if (TransportOut(u_).mRunTransportClient() == 0 && std::string_view(u_.SZTRS_APP.view()) == "3") {
-            u_.mTrace("! Транспортный модуль отработал файл(ы). Необходимо перестроить дерево.", 0);
-            const int32_t soft = u_.FLOADSOFT;
-            u_.FLOADSOFT = 0;
-            load();
-            u_.FLOADSOFT = soft;
-        }
-        refreshExchange();
+        // The transport client runs and is waited for on a worker, never on the window.
+        workers_.run<int>(
+            "Связь", [this] { return TransportOut(u_).mRunTransportClient(); },
+            [this](int r) {
+                if (r == 0 && std::string_view(u_.SZTRS_APP.view()) == "3") {
+                    u_.mTrace("! Транспортный модуль отработал файл(ы). Необходимо перестроить "
+                              "дерево.",
+                              0);
+                    load(true);
+                }
+                refreshExchange();
+            });
     });
     xbtn("Запрос", "Создать запрос в МЦИ", [this] {
         runAction(workplaceActions().mCreateRequest, "Запрос");
@@ -416,7 +421,8 @@ void WorkplaceWindow::build() {
         .column("SZPAYEE", "Получатель", "", 100, "LSTYLE07")
         .column("SZNOTE", "Описание", "", 120, "LSTYLE08");
     list113_->defineStyle(1, {QColor(0, 128, 0)}).defineStyle(2, {QColor(Qt::blue)});
-    list113_->onChoose([this](std::size_t) { runAction(workplaceActions().mOnPayTab, "На оплату"); });
+    list113_->onChoose(
+        [this](std::size_t) { runAction(workplaceActions().mOnPayTab, "На оплату"); });
     Form& pQA = tab("Запрос-Ответ");
     pQA.text("Запрос на получение информации по ЭПС участника (ED243) - Ответ на запрос участника "
              "(ED244)");
@@ -463,35 +469,42 @@ void WorkplaceWindow::build() {
     status->addWidget(sums_, 1);
     status->addWidget(race_);
     v_->addLayout(status);
-    button("Участники БЭСПа", [this] { runAction(workplaceActions().mViewListBESP, "Участники БЭСПа"); });
-    errors_ = button("Ошибки",
-                     [this] { WorkplaceActions::run(workplaceActions().mViewDayBase, u_, 1, "Ошибки"); },
-                     "К списку ошибок");
+    button("Участники БЭСПа",
+           [this] { runAction(workplaceActions().mViewListBESP, "Участники БЭСПа"); });
+    errors_ = button(
+        "Ошибки",
+        [this] { WorkplaceActions::run(workplaceActions().mViewDayBase, u_, 1, "Ошибки"); },
+        "К списку ошибок");
     errors_->hide();
-    report318_ = button("Вед+счет", [this] { runAction(workplaceActions().mViewReport318, "Вед+счет"); },
-                        "Просмотр и печать:");
+    report318_ = button(
+        "Вед+счет", [this] { runAction(workplaceActions().mViewReport318, "Вед+счет"); },
+        "Просмотр и печать:");
     report318_->hide();
-    button("База", [this] { WorkplaceActions::run(workplaceActions().mViewDayBase, u_, 0, "База"); },
-           "Просмотр базы УФЭБСа");
-    button("ED2*", [this] { runAction(workplaceActions().mViewED2xxList, "ED2*"); },
-           "Быстрый доступ к просмотру всех ED2**");
-    button("Сохранить", [this] { u_.mWriteINI(); }, "Сохранить установки в INI файле");
-    button("Выход", [this] { close(); }, "Завершить");
+    button(
+        "База", [this] { WorkplaceActions::run(workplaceActions().mViewDayBase, u_, 0, "База"); },
+        "Просмотр базы УФЭБСа");
+    button(
+        "ED2*", [this] { runAction(workplaceActions().mViewED2xxList, "ED2*"); },
+        "Быстрый доступ к просмотру всех ED2**");
+    button(
+        "Сохранить", [this] { u_.mWriteINI(); }, "Сохранить установки в INI файле");
+    button(
+        "Выход", [this] { close(); }, "Завершить");
     statusBar(2);
     resize(1100, 700);
 }
 
-void WorkplaceWindow::setDate(int32_t date) {
+void UfebsWorkplaceWindow::setDate(int32_t date) {
     date_ = date;
     dateEdit_->setDate(qdate(date));
     weekday_->setText(qs(weekdayName(date)));
 }
 
-void WorkplaceWindow::runAction(const std::function<int(cUFEBC&)>& f, std::string_view what) {
+void UfebsWorkplaceWindow::runAction(const std::function<int(cUFEBC&)>& f, std::string_view what) {
     WorkplaceActions::run(f, u_, what);
 }
 
-void WorkplaceWindow::load() {
+void UfebsWorkplaceWindow::load(bool full) {
     if (loading_)
         return;
     loading_ = true;
@@ -503,17 +516,24 @@ void WorkplaceWindow::load() {
     const WorkplaceDay::Switches sw = sw_;
     workers_.run<int>(
         "Задание",
-        [this, date, sw] {
-            return WorkplaceDay(u_, &workers_.status(), true).mLoadButton(date, sw);
+        [this, date, sw, full] {
+            // A full load asked for (files taken in): the soft load is off for this load only.
+            const int32_t soft = u_.FLOADSOFT;
+            if (full)
+                u_.FLOADSOFT = 0;
+            const int r = WorkplaceDay(u_, &workers_.status(), true).mLoadButton(date, sw);
+            if (full)
+                u_.FLOADSOFT = soft;
+            return r;
         },
         [this](int r) { showDay(r); });
 }
 
-void WorkplaceWindow::waitLoaded() {
+void UfebsWorkplaceWindow::waitLoaded() {
     workers_.waitAll();
 }
 
-void WorkplaceWindow::showDay(int result) {
+void UfebsWorkplaceWindow::showDay(int result) {
     (void)result;
     loading_ = false;
     std::size_t errors = 0;
@@ -549,8 +569,7 @@ void WorkplaceWindow::showDay(int result) {
                                          count ? QString::number(count) : QString());
         edsum s;
         s.v = sum;
-        listRNP_->model()->setHeaderData(5, Qt::Horizontal,
-                                         sum ? qs(wp::money(s)) : QString());
+        listRNP_->model()->setHeaderData(5, Qt::Horizontal, sum ? qs(wp::money(s)) : QString());
     }
     for (kit::TreeView* t : {treeU_, treeSV_, treeVIP_, treeNOP_, treeACC_, treeGIS_, treeSED_})
         t->refresh();
@@ -567,18 +586,18 @@ void WorkplaceWindow::showDay(int result) {
     refreshCaptions();
 }
 
-QString WorkplaceWindow::tabText(std::string_view saved) const {
+QString UfebsWorkplaceWindow::tabText(std::string_view saved) const {
     auto it = tabIndex_.find(std::string(saved));
     return it == tabIndex_.end() ? QString() : tabs_->tabText(it->second);
 }
 
-void WorkplaceWindow::setCaption(std::string_view saved, const std::string& text) {
+void UfebsWorkplaceWindow::setCaption(std::string_view saved, const std::string& text) {
     auto it = tabIndex_.find(std::string(saved));
     if (it != tabIndex_.end())
         tabs_->setTabText(it->second, qs(text));
 }
 
-void WorkplaceWindow::refreshCaptions() {
+void UfebsWorkplaceWindow::refreshCaptions() {
     std::size_t pay = 0, answers = 0;
     for (const tq113_114& r : q113_) {
         const std::string_view t = r.SZTYPE.view();
@@ -588,20 +607,20 @@ void WorkplaceWindow::refreshCaptions() {
             ++answers;
     }
     setCaption("На оплату", q113_.empty() ? std::string("На оплату")
-                                           : "На оплату (" + std::to_string(pay) + "/" +
-                                                 std::to_string(answers) + ")");
+                                          : "На оплату (" + std::to_string(pay) + "/" +
+                                                std::to_string(answers) + ")");
     setCaption("ГИС-ГМП", qGIS_.records() >= 2
                               ? "ГИС-ГМП (" + std::to_string(qGIS_.records() - 1) + ")"
                               : std::string("ГИС-ГМП"));
     setCaption("СЭД", qSED_.empty() ? std::string("СЭД")
-                                     : "СЭД (" + std::to_string(qSED_.records()) + ")");
+                                    : "СЭД (" + std::to_string(qSED_.records()) + ")");
     setCaption("Обмен", qRec_.empty() && qSend_.empty()
                             ? std::string("Обмен")
                             : "Обмен(" + std::to_string(qRec_.records()) + "/" +
                                   std::to_string(qSend_.records()) + ")");
 }
 
-void WorkplaceWindow::refreshExchange() {
+void UfebsWorkplaceWindow::refreshExchange() {
     std::map<std::string, std::string> descs;
     for (const tqFiles& f : qRec_)
         if (!f.SZDESC.empty())
@@ -622,8 +641,8 @@ void WorkplaceWindow::refreshExchange() {
     refreshCaptions();
 }
 
-void WorkplaceWindow::openRowOf(const Queue<tqURow>& q, std::size_t pos, kit::TreeView* view,
-                                int docLevel) {
+void UfebsWorkplaceWindow::openRowOf(const Queue<tqURow>& q, std::size_t pos, kit::TreeView* view,
+                                     int docLevel) {
     const tqURow* r = q.get(pos);
     if (!r)
         return;
@@ -637,20 +656,20 @@ void WorkplaceWindow::openRowOf(const Queue<tqURow>& q, std::size_t pos, kit::Tr
         view->setExpanded(i, !view->isExpanded(i));
 }
 
-void WorkplaceWindow::treePopup(QPoint at) {
-    const int n = kit::popup(
-        "Создать запрос ED: 202,203,204,210,218,220,230,240,242,243,301,373,999|-|"
-        "Запросить встречные (ED801)|-|"
-        "Создать ED243 - Запрос об уточнении реквизитов|"
-        "Создать ED244 - Письмо об уточнении реквизитов|"
-        "Создать пакет ED244 с кодом 09 по всем срочным|-|"
-        "Создать ED240 - Запросить списки (ED241) пакетов из ТУ за день для выверки|"
-        "Создать ED242 - Запросить недостающие пакеты по итогам выверки по ED241|-|"
-        "Сверка направленных платежей с АБС|"
-        "Дополнительно{Создать ED501 - Сообщение свободного формата|-|"
-        "Проверить все ПП по базе PNU|Проверить все ПП по базе AntiDrop|-|"
-        "Импортировать ED244 из К-Б уточнение}",
-        this, at);
+void UfebsWorkplaceWindow::treePopup(QPoint at) {
+    const int n =
+        kit::popup("Создать запрос ED: 202,203,204,210,218,220,230,240,242,243,301,373,999|-|"
+                   "Запросить встречные (ED801)|-|"
+                   "Создать ED243 - Запрос об уточнении реквизитов|"
+                   "Создать ED244 - Письмо об уточнении реквизитов|"
+                   "Создать пакет ED244 с кодом 09 по всем срочным|-|"
+                   "Создать ED240 - Запросить списки (ED241) пакетов из ТУ за день для выверки|"
+                   "Создать ED242 - Запросить недостающие пакеты по итогам выверки по ED241|-|"
+                   "Сверка направленных платежей с АБС|"
+                   "Дополнительно{Создать ED501 - Сообщение свободного формата|-|"
+                   "Проверить все ПП по базе PNU|Проверить все ПП по базе AntiDrop|-|"
+                   "Импортировать ED244 из К-Б уточнение}",
+                   this, at);
     const WorkplaceActions& a = workplaceActions();
     const std::pair<const WorkplaceActions::Fn*, const char*> items[] = {
         {&a.mCreateRequest, "Создать запрос ED"},
@@ -669,7 +688,7 @@ void WorkplaceWindow::treePopup(QPoint at) {
         runAction(*items[n - 1].first, items[n - 1].second);
 }
 
-void WorkplaceWindow::switchContour(bool test) {
+void UfebsWorkplaceWindow::switchContour(bool test) {
     {
         std::lock_guard<std::recursive_mutex> g(u_.ownerLock());
         u_.FSVK_TEST = test ? 1 : 0;
@@ -689,7 +708,7 @@ void WorkplaceWindow::switchContour(bool test) {
     refreshExchange();
 }
 
-void WorkplaceWindow::closeEvent(QCloseEvent* e) {
+void UfebsWorkplaceWindow::closeEvent(QCloseEvent* e) {
     waitLoaded();
     std::lock_guard<std::recursive_mutex> g(u_.ownerLock());
     if (u_.FSVK_TEST) {

@@ -24,14 +24,15 @@ namespace tq {
 
 class cUFEBC;
 
-class WorkplaceWindow : public kit::Window {
+class UfebsWorkplaceWindow : public kit::Window {
     Q_OBJECT
 public:
-    WorkplaceWindow(cUFEBC& u, int onlyUfebs, QWidget* parent = nullptr);
-    ~WorkplaceWindow() override;
+    UfebsWorkplaceWindow(cUFEBC& u, int onlyUfebs, QWidget* parent = nullptr);
+    ~UfebsWorkplaceWindow() override;
 
-    // "Загрузить" for the date of the date entry; the day shows once the worker ended.
-    void load();
+    // "Загрузить" for the date of the date entry; the day shows once the worker ended. `full`:
+    // a full load whatever "Мягкая загрузка" says (after files were taken in).
+    void load(bool full = false);
     // Waits for a load that runs (tests and the close of the window).
     void waitLoaded();
     void setDate(int32_t date);
