@@ -6,6 +6,7 @@
 #include "shell/program.h"
 #include "support/test_env.h"
 #include "test_types.h"
+#include "ufebs/core/ed_rows.h"
 #include "ufebs/core/ufebs.h"
 #include "ufebs/core/ufebs_workplace.h"
 #include "ufebs/workplace/day_index.h"
@@ -359,6 +360,103 @@ TEST(WorkplaceDay, ToolPrintsTheTreeAndTheIndexAndFailsWhenItCannot) {
     EXPECT_NE(r.exitCode, 0);
     r = test::tqtool({"day-load", "--ini", d.ini(), "--date", "2026-04-07", "--dump", "index"});
     EXPECT_NE(r.exitCode, 0);
+}
+
+// Probe and answer types as small records, filled straight into the day's lists.
+struct gProbe {
+    int32_t EDNO = 0;
+    int32_t EDDATE = 0;
+    cstring<11> EDAUTHOR;
+    int32_t FILEID = 0;
+};
+struct gAnswer {
+    int32_t EDNO = 0;
+    int32_t EDDATE = 0;
+    cstring<11> EDAUTHOR;
+    cstring<3> RESULTCODE;
+    cstring<64> SZRESULTCODE;
+    int32_t RECEIPTDATE = 0;
+    gEDRef GEDREFID;
+    int32_t FILEID = 0;
+};
+const EdTable& tProbe() {
+    static const EdTable t = [] {
+        EdTable x = edTable<gProbe>("ED499", {ED_ROW(gProbe, EDNO, "EDNo", Whole).F(),
+                                              ED_ROW(gProbe, EDDATE, "EDDate", Date).F(),
+                                              ED_ROW(gProbe, EDAUTHOR, "EDAuthor", Text).F()});
+        x.fileIdOffset = static_cast<long>(offsetof(gProbe, FILEID));
+        return x;
+    }();
+    return t;
+}
+const EdTable& tAnswerRef() {
+    static const EdTable t = edTable<gEDRef>(
+        "EDRefID", {ED_ROW(gEDRef, EDNO, "EDNo", Whole), ED_ROW(gEDRef, EDDATE, "EDDate", Date),
+                    ED_ROW(gEDRef, EDAUTHOR, "EDAuthor", Text)});
+    return t;
+}
+const EdTable& tAnswer() {
+    static const EdTable t = [] {
+        EdTable x =
+            edTable<gAnswer>("ED408", {ED_ROW(gAnswer, EDNO, "EDNo", Whole).F(),
+                                       ED_ROW(gAnswer, EDDATE, "EDDate", Date).F(),
+                                       ED_ROW(gAnswer, EDAUTHOR, "EDAuthor", Text).F(),
+                                       ED_ROW(gAnswer, RESULTCODE, "ResultCode", Text),
+                                       ED_ROW(gAnswer, SZRESULTCODE, "ResultText", Text),
+                                       ED_ROW(gAnswer, RECEIPTDATE, "ReceiptDate", Date),
+                                       ED_BLOCK(gAnswer, GEDREFID, "EDRefID", tAnswerRef())});
+        x.fileIdOffset = static_cast<long>(offsetof(gAnswer, FILEID));
+        return x;
+    }();
+    return t;
+}
+
+TEST(WorkplaceDay, SedProbesTakeTheirStatusFromTheirAnswers) {
+    edRegistry().add(edTypeOf<gProbe>("ED499", 499, tProbe()));
+    edRegistry().add(edTypeOf<gAnswer>("ED408", 408, tAnswer()));
+    cUFEBC u;
+    u.mInit();
+    u.SZUISSED = "4583001000";
+    auto probe = [&](int32_t no, const char* author) {
+        gProbe p;
+        p.EDNO = no;
+        p.EDDATE = kDay();
+        p.EDAUTHOR = author;
+        u.PQ("ED499")->add(&p);
+    };
+    probe(1, "4525999000"); // answered, accepted
+    probe(2, "4583001000"); // from the department, refused
+    probe(3, "4525999000"); // no answer
+    auto answer = [&](int32_t no, int32_t to, const char* code) {
+        gAnswer a;
+        a.EDNO = no;
+        a.EDDATE = kDay();
+        a.EDAUTHOR = "4583001999";
+        a.RESULTCODE = code;
+        a.SZRESULTCODE = "Результат";
+        a.GEDREFID.EDNO = to;
+        a.GEDREFID.EDDATE = kDay();
+        a.GEDREFID.EDAUTHOR = to == 2 ? "4583001000" : "4525999000";
+        u.PQ("ED408")->add(&a);
+    };
+    answer(11, 1, "1");
+    answer(12, 2, "2");
+    answer(13, 77, "1"); // answers nothing listed: no row
+    cED_Tree& t = edTree(u);
+    t.mFillListSED();
+    std::vector<std::string> rows;
+    for (const tqSED& r : t.PQSED)
+        rows.push_back(std::to_string(r.LLEVEL) + "|" + r.SZSTR.str() + "|" + r.SZEDTYPE.str() +
+                       "|" + r.SZCONTENT.str() + "|" + r.SZSTATUS.str() + "|" +
+                       std::to_string(r.LICON));
+    EXPECT_EQ(rows, (std::vector<std::string>{
+                        "1|Зонд|ED499|В СЭД|Завершен|2", "2|Ответ|ED408|Результат|Завершен|3",
+                        "1|Зонд|ED499|Из СЭД|Отвергнут|1", "2|Ответ|ED408|Результат|Отвергнут|4",
+                        "1|Зонд|ED499|В СЭД|Новый|1"}))
+        << ::testing::PrintToString(rows);
+    // The style of a main row's text column carries its status plus ten.
+    EXPECT_EQ(t.PQSED[1].LSTYLE01, 13);
+    EXPECT_EQ(t.PQSED[2].LSTYLE01, 3);
 }
 
 } // namespace
