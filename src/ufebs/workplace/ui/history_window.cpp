@@ -13,14 +13,14 @@ HistoryWindow::HistoryWindow(cUFEBC& u, const gEDRef& ref, Queue<tqEDLog>& log, 
          std::to_string(ref.EDNO));
     endRows();
     list_ = &list(log_);
-    list_->column("STR", "Описание", "", 140)
-        .column("DATE", "Дата", "@d06.B", 36)
-        .column("TIME", "Время", "@t4B", 32)
-        .column("SZRACE", "Рейс", "", 50)
-        .column("ED_TYPE", "ED type", "", 30)
-        .column("EDNO", "EDNo", "", 36)
-        .column("EDDATE", "EDDate", "@d6.", 40)
-        .column("EDAUTHOR", "EDAuthor", "", 40)
+    list_->column("STR", "Описание", "", 150)
+        .column("DATE", "Дата", "@d05.", 44)
+        .column("TIME", "Время", "@t4", 40)
+        .column("SZRACE", "Рейс", "", 60)
+        .column("ED_TYPE", "ED type", "", 44)
+        .column("EDNO", "EDNo", "", 40)
+        .column("EDDATE", "EDDate", "@d05.", 44)
+        .column("EDAUTHOR", "EDAuthor", "", 50)
         .column("FILEID", "ID", "", 16)
         .column("POS1", "Pos1", "", 20)
         .column("POS2", "Pos2", "", 20)
@@ -39,7 +39,7 @@ HistoryWindow::HistoryWindow(cUFEBC& u, const gEDRef& ref, Queue<tqEDLog>& log, 
     });
     button("Выход", [this] { closeWith(0); });
     kit::setListStyle(this, 10);
-    resize(900, 400);
+    resize(1000, 400);
 }
 
 } // namespace tq

@@ -60,7 +60,7 @@ void treeColumns(kit::TreeView& t, const char* first, bool withPayee, bool withD
     t.column("SZNAMECA", "Контрагент", "", 100, "LSTYLE6")
         .column("SZDEST", "Назначение", "", 160, "LSTYLE7")
         .column("EDAUTHOR", "EDAuthor", "", 40)
-        .column("EDDATE", "EDDate", "@d6.", 36)
+        .column("EDDATE", "EDDate", "@d05.", 40)
         .column("EDNO", "EDNo", "", 36);
     if (withDC)
         t.column("DC", "DC", "", 12);
