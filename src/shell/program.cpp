@@ -14,6 +14,7 @@
 #include "ufebs/incoming/incoming.h"
 #include "ufebs/payments/ed1xx.h"
 #include "ufebs/payments/packet_epd.h"
+#include "ufebs/workplace/workplace_services.h"
 
 namespace tq {
 
@@ -51,6 +52,8 @@ void assembleUfebs() {
     registerUfebsCodes();
     // The UFEBS object reaches the transport-server client through its facade.
     registerIsvk();
+    // The workplace's party checks (fraud base, PNU) join every register check.
+    registerUfebsWorkplaceServices();
 }
 
 void assemble(cEXD& exd) {
