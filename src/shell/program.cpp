@@ -15,6 +15,7 @@
 #include "ufebs/payments/ed1xx.h"
 #include "ufebs/payments/packet_epd.h"
 #include "ufebs/workplace/workplace.h"
+#include "ufebs/workplace/workplace_services.h"
 
 namespace tq {
 
@@ -54,6 +55,8 @@ void assembleUfebs() {
     registerIsvk();
     // The operator workplace: its main window, day instances, day indexes and histories.
     registerUfebsWorkplace();
+    // The workplace's party checks (fraud base, PNU) join every register check.
+    registerUfebsWorkplaceServices();
 }
 
 void assemble(cEXD& exd) {

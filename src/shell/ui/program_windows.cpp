@@ -11,6 +11,7 @@
 #include "ufebs/core/ui/ufebs_core_windows.h"
 #include "ufebs/incoming/ui/ufebs_incoming_windows.h"
 #include "ufebs/workplace/ui/ufebs_workplace_windows.h"
+#include "ufebs/workplace/ui/workplace_service_windows.h"
 
 namespace tq {
 
@@ -26,6 +27,7 @@ void setupWindows() {
     setupUfebsCoreWindows();
     setupUfebsIncomingWindows();
     setupUfebsWorkplaceWindows();
+    setupUfebsWorkplaceServiceWindows();
 }
 
 } // namespace tq

@@ -34,6 +34,8 @@ class IsvkFacade;
 class UfebsHooks;
 class cUFEBC;
 class cED_Tree;
+struct WorkplaceLists;
+struct DateTime;
 
 // The bank directory (PQBANKRF).
 struct tqBankRF {
@@ -270,6 +272,8 @@ public:
     static std::string mSum2Str(const edsum& sum);
     int32_t mBase64Decode(std::string_view text, std::string& out);
     int mCalcTimeShift();
+    // Local minus UTC of two readings of the same moment, as a time of day (+1 hundredth).
+    static int32_t timeShiftOf(const DateTime& loc, const DateTime& utc);
     int mShiftTime(int32_t& time);
     int mISOTime2Local(std::string_view iso, int32_t& date, int32_t& time);
     // The core system's documents of a payment register through the installed hooks; 0 after
@@ -314,6 +318,12 @@ public:
     int32_t FED243_V2 = 0;
     int32_t ID_CERT = 0;
     int32_t MAXRACE = 0;
+    cstring<64> SZRACE; // the day's settlement cycles already used ("1,2")
+    // Free message numbers of the day: to the territorial office, to the processing centre.
+    int32_t LMINEDNO_TU = 0, LMAXEDNO_TU = 0, LMINEDNO_COS = 0, LMAXEDNO_COS = 0;
+    // The workplace's lists of this day object (fraud base, PNU, participants, numbers handed
+    // out); made by the workplace on first use.
+    std::shared_ptr<WorkplaceLists> PWORKPLACE;
     cstring<255> SZCURRFILE; // the file being read (set by the transfer): named in error lines
     cstring<255> SZCURRPATH;
     cstring<31> PICACC;

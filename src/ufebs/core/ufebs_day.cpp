@@ -9,6 +9,7 @@
 #include "ufebs/core/ufebs.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 
 namespace tq {
@@ -44,6 +45,42 @@ std::vector<const tqEDDay*> EdDayIndex::ordered() const {
     for (const auto& [k, r] : m_)
         v.push_back(&r);
     return v;
+}
+
+int32_t EdDayIndex::takeHighestFree(std::string_view author, int32_t date, int32_t from, int32_t lo,
+                                    std::set<int32_t>& taken) const {
+    if (lo < 1)
+        lo = 1;
+    if (from < lo)
+        return 0;
+    // Registered numbers at or below `from`, walked downwards.
+    auto it = m_.upper_bound(Key{std::string(author), date, from, INT32_MAX});
+    auto tk = taken.upper_bound(from);
+    int32_t n = from;
+    while (n >= lo) {
+        bool used = false;
+        while (it != m_.begin()) {
+            auto prev = std::prev(it);
+            if (prev->first.author != author || prev->first.date != date || prev->first.no < n)
+                break;
+            if (prev->first.no == n)
+                used = true;
+            it = prev;
+            if (used)
+                break;
+        }
+        while (!used && tk != taken.begin() && *std::prev(tk) >= n) {
+            --tk;
+            used = *tk == n;
+        }
+        if (!used) {
+            // `tk` is the first taken number above n: the place n goes.
+            taken.emplace_hint(tk, n);
+            return n;
+        }
+        --n;
+    }
+    return 0;
 }
 
 // ---- Date checks ------------------------------------------------------------------------------

@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <set>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -69,6 +70,10 @@ public:
     std::size_t removeByFile(int32_t fileId);
     // Every record in key order.
     std::vector<const tqEDDay*> ordered() const;
+    // The highest number n, lo <= n <= from, that neither the index holds under (author, date)
+    // nor `taken` lists, added to `taken`; 0 when there is none. One walk down both.
+    int32_t takeHighestFree(std::string_view author, int32_t date, int32_t from, int32_t lo,
+                            std::set<int32_t>& taken) const;
 
 private:
     std::multimap<Key, tqEDDay> m_;

@@ -224,18 +224,21 @@ int32_t cUFEBC::mBase64Decode(std::string_view text, std::string& out) {
     return static_cast<int32_t>(out.size());
 }
 
+int32_t cUFEBC::timeShiftOf(const DateTime& loc, const DateTime& utc) {
+    // Both readings as whole seconds of one line, so a day boundary between them (Moscow
+    // before 03:00) still gives the true difference.
+    const Hms l = hmsFromClock(loc.time), u = hmsFromClock(utc.time);
+    const int64_t ls = int64_t(loc.date) * 86400 + l.hour * 3600 + l.minute * 60 + l.second;
+    const int64_t us = int64_t(utc.date) * 86400 + u.hour * 3600 + u.minute * 60 + u.second;
+    return static_cast<int32_t>((ls - us) * 100 + 1);
+}
+
 int cUFEBC::mCalcTimeShift() {
     LTIMESHIFT = 0;
     // The live circuit kept no shift for days up to 30 March 2014.
     if (FSVK_TEST != 1 && LDATE != 0 && LDATE <= dateFromYmd(2014, 3, 30))
         return 0;
-    const DateTime loc = localNow();
-    const DateTime utc = utcNow();
-    if (loc.date != utc.date)
-        return 0;
-    const Hms l = hmsFromClock(loc.time), u = hmsFromClock(utc.time);
-    LTIMESHIFT =
-        clockFromHms(l.hour, l.minute, l.second) - clockFromHms(u.hour, u.minute, u.second) + 1;
+    LTIMESHIFT = timeShiftOf(localNow(), utcNow());
     return 0;
 }
 

@@ -18,12 +18,43 @@ std::string val(const EdAny& a, std::string_view path) {
     return edValueText(*a.type->table, a.rec.get(), path);
 }
 
+PaymentChecks::PartyCheck& partyCheck() {
+    static PaymentChecks::PartyCheck c = nullptr;
+    return c;
+}
+
+PaymentChecks::RunBegin& runBegin() {
+    static PaymentChecks::RunBegin b = nullptr;
+    return b;
+}
+
+gParty partyOf(const EdAny& a, std::string_view side) {
+    const std::string p(side);
+    gParty g;
+    g.PERSONALACC = val(a, p + "/PERSONALACC");
+    g.INN = val(a, p + "/INN");
+    g.KPP = val(a, p + "/KPP");
+    g.NAME = val(a, p + "/NAME");
+    g.GBANK.BIC = val(a, p + "/GBANK/BIC");
+    g.GBANK.CORRESPACC = val(a, p + "/GBANK/CORRESPACC");
+    return g;
+}
+
 } // namespace
+
+void PaymentChecks::setPartyCheck(PartyCheck check, RunBegin begin) {
+    partyCheck() = check;
+    runBegin() = begin;
+}
+
+int PaymentChecks::mCheckIT_Party(const gParty& party, int role, std::string& text) {
+    return partyCheck() ? partyCheck()(u_, party, role, text) : 0;
+}
 
 PaymentChecks::PaymentChecks(cUFEBC& u) : u_(u) {}
 
 int PaymentChecks::mCheckIT_Begin() {
-    return 0;
+    return runBegin() ? runBegin()(u_) : 0;
 }
 
 int PaymentChecks::mCheckIT_Priority(int32_t priority, std::string& text) {
@@ -55,7 +86,10 @@ int PaymentChecks::mCheckIT_30301(const gParty& payee, std::string_view purpose,
                                   std::string& text) {
     if (payee.PERSONALACC.view().substr(0, 5) == "30301" &&
         purpose.find("40820") != std::string_view::npos) {
-        text = "30301-40820 Проверьте наличие КВВО в назначении платежа (если оно там нужно)";
+        // Appended: the hits of the earlier checks (fraud base, PNU) must stay in the text.
+        text += std::string("30301-40820 Проверьте наличие КВВО в назначении платежа (если оно "
+                            "там нужно)") +
+                kEol;
         return -1;
     }
     return 0;
@@ -96,6 +130,11 @@ int PaymentChecks::check(const EdAny& a, std::string_view systemCode, std::strin
     }
     if (n == 101 || (n >= 103 && n <= 105))
         found += mCheckIT_Priority(edParseWhole(val(a, "PRIORITY")), text);
+    // The parties: ED101 and ED108 both, the others the payee only (ED111 none).
+    if (n == 101 || n == 108)
+        found += mCheckIT_Party(partyOf(a, "GPAYER"), 1, text) ? -1 : 0;
+    if (n != 111)
+        found += mCheckIT_Party(partyOf(a, "GPAYEE"), 2, text) ? -1 : 0;
     if (n == 101 || n == 108) {
         gAccDoc doc;
         doc.ACCDOCNO = val(a, "GACCDOC/ACCDOCNO");

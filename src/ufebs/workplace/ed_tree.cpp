@@ -282,7 +282,7 @@ int cED_Tree::mBuildTree() {
                     continue;
                 race += (race.empty() ? "" : ",") + std::to_string(s.INQUIRYSESSION);
             }
-        SZRACE = race.substr(0, 63);
+        u.SZRACE = race.substr(0, 63);
     }
 
     // 10, 11. Packet answers and "PEPD"; "по Банкам".

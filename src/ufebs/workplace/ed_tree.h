@@ -80,13 +80,11 @@ public:
 
     // ---- Results of the build ------------------------------------------------------------
     edsum RQSUM[31];    // the total of each group code up to 31 (index = code)
-    cstring<64> SZRACE; // the sessions of the bank's statements, "2,5"
     // The statement turnovers (credit, debit) as the statements give them, kept before the
     // tree's group totals replace SUM 2 and 3: the totals check compares these.
     edsum STMTCREDIT, STMTDEBIT;
 
     // ---- The day's settings the load sets --------------------------------------------------
-    int32_t LMINEDNO_TU = 0, LMAXEDNO_TU = 0, LMINEDNO_COS = 0, LMAXEDNO_COS = 0;
     int32_t FSKIPWRITINGINDEX = 0; // "Не создавать индекс"
     int32_t FNORUNHIDE_UNUSEDTAB = 0;
 

@@ -8,7 +8,10 @@
 #include "ufebs/workplace/day_index.h"
 #include "ufebs/workplace/day_instances.h"
 #include "ufebs/workplace/ed_history.h"
+#include "ufebs/core/ed_registry.h"
+#include "ufebs/workplace/pnu_list.h"
 #include "ufebs/workplace/workplace_actions.h"
+#include "ufebs/workplace/workplace_print.h"
 #include "ufebs/workplace/workplace_windows.h"
 
 namespace tq {
@@ -59,8 +62,21 @@ public:
         if (WorkplaceWindows* w = workplaceWindows())
             w->historyWindow(u, ref, log);
         return 0;
+    }    int printED(cUFEBC& u, const std::vector<gEDRef>& refs) override {
+        return tq::printED(u, refs);
     }
 };
+
+// A creation button: the type's creation window, or the "not in this version" box while no
+// library has registered one.
+WorkplaceActions::Fn createOf(const char* type) {
+    return [type](cUFEBC& u) {
+        const int r = edRegistry().create(u, type);
+        if (r == UFEBS_NOT_AVAILABLE)
+            notInThisVersion(type);
+        return r;
+    };
+}
 
 } // namespace
 
@@ -98,6 +114,12 @@ int WorkplaceActions::run(const IntFn& f, cUFEBC& u, int arg, std::string_view w
 void registerUfebsWorkplace() {
     static Workplace w;
     setUfebsWorkplace(&w);
+    WorkplaceActions& a = workplaceActions();
+    a.mCreateED801 = createOf("ED801");
+    a.mCreateED240 = createOf("ED240");
+    a.mCreateED242 = createOf("ED242");
+    a.mCreateED501 = createOf("ED501");
+    a.mLoadPNUList = [](cUFEBC& u) { return PnuList::mLoadPNUList(u); };
 }
 
 } // namespace tq

@@ -16,15 +16,14 @@
 namespace tq {
 
 void WorkplaceDay::mSetEDNoRanges(cUFEBC& u, int32_t date) {
-    cED_Tree& t = edTree(u);
     if (date >= dateFromYmd(2015, 9, 28)) {
-        t.LMINEDNO_TU = 1;
-        t.LMAXEDNO_TU = 599999999;
-        t.LMINEDNO_COS = 800000000;
-        t.LMAXEDNO_COS = 999999999;
+        u.LMINEDNO_TU = 1;
+        u.LMAXEDNO_TU = 599999999;
+        u.LMINEDNO_COS = 800000000;
+        u.LMAXEDNO_COS = 999999999;
     } else {
-        t.LMINEDNO_TU = t.LMINEDNO_COS = 1;
-        t.LMAXEDNO_TU = t.LMAXEDNO_COS = 899999;
+        u.LMINEDNO_TU = u.LMINEDNO_COS = 1;
+        u.LMAXEDNO_TU = u.LMAXEDNO_COS = 899999;
     }
 }
 

@@ -149,7 +149,7 @@ int workplaceLoad(tq::cUFEBC& u, int32_t date, const std::string& tree, const st
             s += tsv(t.PQ113_114);
         s += "sum\t" + u.SUM[0].text() + "\t" + u.SUM[1].text() + "\t" + u.SUM[2].text() + "\t" +
              u.SUM[3].text() + "\t" + u.SUM[4].text() + "\n";
-        s += "race\t" + t.SZRACE.str() + "\n";
+        s += "race\t" + u.SZRACE.str() + "\n";
     }
     if (dump == "index") {
         const std::string name = tq::DayIndex(u).mDayIndexFileName(date);

@@ -224,7 +224,14 @@ TEST(RegisterCheck, PaymentChecksTable) {
             continue;
         }
         ASSERT_EQ(c.QED1_CHECK.size(), 1u) << k.expect;
-        EXPECT_EQ(c.QED1_CHECK[0].SZNOTE.str().find(k.expect), 0u) << c.QED1_CHECK[0].SZNOTE.str();
+        const std::string note = c.QED1_CHECK[0].SZNOTE.str();
+        // The 30301 reminder comes after what the earlier checks found, never in its place.
+        if (std::string_view(k.payee) == "30301810") {
+            EXPECT_EQ(note.find(" Поле Priority: значение \"6\""), 0u) << note;
+            EXPECT_NE(note.find(k.expect), std::string::npos) << note;
+            continue;
+        }
+        EXPECT_EQ(note.find(k.expect), 0u) << note;
     }
 }
 

@@ -121,7 +121,7 @@ TEST(WorkplaceDay, TotalsSessionsAndTheChecksAgainstTheStatements) {
     EXPECT_EQ(d.u.SUM[3].text(), "14500.00");
     EXPECT_EQ(d.u.SUM[4].text(), "14500.00");
     // The statements on the bank's account with a session; the other account's is left out.
-    EXPECT_EQ(d.tree().SZRACE.view(), "2,5");
+    EXPECT_EQ(d.u.SZRACE.view(), "2,5");
     // The statement's own credit turnover (4000.00), not the tree's, meets the documents.
     const auto lv33 = d.log(33);
     ASSERT_EQ(lv33.size(), 1u);
@@ -337,12 +337,12 @@ TEST(WorkplaceDay, EditionRangesFollowTheDay) {
     cUFEBC u;
     u.mInit();
     WorkplaceDay::mSetEDNoRanges(u, dateFromYmd(2015, 9, 27));
-    EXPECT_EQ(edTree(u).LMAXEDNO_TU, 899999);
-    EXPECT_EQ(edTree(u).LMINEDNO_COS, 1);
+    EXPECT_EQ(u.LMAXEDNO_TU, 899999);
+    EXPECT_EQ(u.LMINEDNO_COS, 1);
     WorkplaceDay::mSetEDNoRanges(u, dateFromYmd(2015, 9, 28));
-    EXPECT_EQ(edTree(u).LMAXEDNO_TU, 599999999);
-    EXPECT_EQ(edTree(u).LMINEDNO_COS, 800000000);
-    EXPECT_EQ(edTree(u).LMAXEDNO_COS, 999999999);
+    EXPECT_EQ(u.LMAXEDNO_TU, 599999999);
+    EXPECT_EQ(u.LMINEDNO_COS, 800000000);
+    EXPECT_EQ(u.LMAXEDNO_COS, 999999999);
 }
 
 TEST(WorkplaceDay, ToolPrintsTheTreeAndTheIndexAndFailsWhenItCannot) {

@@ -559,7 +559,7 @@ void UfebsWorkplaceWindow::showDay(int result) {
         int skipped = 0;
         for (const tqListED& l : *u_.PQLISTED)
             skipped += l.ISSKIPPED ? 1 : 0;
-        race_->setText(qs(std::string(t.SZRACE.view()) + "   " + std::to_string(skipped)));
+        race_->setText(qs(std::string(u_.SZRACE.view()) + "   " + std::to_string(skipped)));
         report318_->setVisible(false);
         setWindowTitle(qs(title_ + " " + wp::dmy(u_.LDATE)));
         int64_t count = 0, sum = 0;

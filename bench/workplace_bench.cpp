@@ -1,0 +1,246 @@
+// The workplace's hot paths beside plain standard containers doing the same job:
+// - the register check of 10,000 payments with the party checks against a 5,000-row AntiDrop
+//   base and a 5,000-row PNU list read from workbooks, beside the same check whose party step
+//   looks the lists up in hash sets filled once;
+// - 10,000 free message numbers from a dense day registry (10,000 numbers of the bank taken at
+//   the top of the range), beside an allocator over a std::set of the taken numbers.
+#include "formats/xls/xlrun.h"
+#include "formats/xls/xls_queue.h"
+#include "platform/clock.h"
+#include "platform/fs.h"
+#include "shell/program.h"
+#include "ufebs/core/ufebs.h"
+#include "ufebs/incoming/day_services.h"
+#include "ufebs/incoming/payment_checks.h"
+#include "ufebs/payments/payment_records.h"
+#include "ufebs/workplace/edno_registry.h"
+#include "ufebs/workplace/workplace_lists.h"
+#include "ufebs/workplace/workplace_services.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <set>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+namespace {
+
+constexpr int kPayments = 10000, kRows = 5000, kNumbers = 10000;
+const char* kOwn = "4525225000";
+
+struct XlsAnti {
+    tq::cstring<31> SZDATE, SZACC, SZBIC;
+    tq::cstring<161> SZBANK, SZBENE;
+    tq::cstring<31> SZINN;
+};
+TQ_RECORD(XlsAnti, TQ_FIELD(SZDATE), TQ_FIELD(SZACC), TQ_FIELD(SZBIC), TQ_FIELD(SZBANK),
+          TQ_FIELD(SZBENE), TQ_FIELD(SZINN))
+struct XlsPnu {
+    tq::cstring<31> NN, SZNAME, SZOGRN, SZINN, DDATEREG, LGROUP;
+};
+TQ_RECORD(XlsPnu, TQ_FIELD(NN), TQ_FIELD(SZNAME), TQ_FIELD(SZOGRN), TQ_FIELD(SZINN),
+          TQ_FIELD(DDATEREG), TQ_FIELD(LGROUP))
+
+std::string acc(int i) {
+    char b[32];
+    std::snprintf(b, sizeof b, "40702810%012d", i);
+    return b;
+}
+std::string inn(int i) {
+    char b[16];
+    std::snprintf(b, sizeof b, "77%08d", i);
+    return b;
+}
+
+struct Setup {
+    std::string dir;
+    std::vector<tq::EdAny> payments;
+    Setup() {
+        tq::assembleUfebs();
+        const char* tmp = std::getenv("TMPDIR");
+        dir = std::string(tmp ? tmp : "/tmp") + "/tq_workplace_bench";
+        (void)tq::fs::createFolders(dir + "/anti");
+        (void)tq::fs::createFolders(dir + "/pnu");
+        // Lists: rows of even numbers; payments: every number, so half the parties hit.
+        tq::Queue<XlsAnti> anti;
+        tq::Queue<XlsPnu> pnu;
+        XlsPnu head;
+        head.SZINN = "ИНН";
+        pnu.add(head);
+        for (int i = 0; i < kRows; ++i) {
+            XlsAnti a;
+            a.SZDATE = "01.02.2024";
+            a.SZACC = acc(4 * i);
+            a.SZBIC = "044525225";
+            a.SZBENE = "x";
+            a.SZINN = inn(4 * i + 2);
+            anti.add(a);
+            XlsPnu p;
+            p.NN = std::to_string(i + 1);
+            p.SZNAME = "ООО";
+            p.SZOGRN = "1027700000000";
+            p.SZINN = inn(4 * i + 1000003); // never a payment's: the PNU box stays shut
+            p.LGROUP = "1";
+            pnu.add(p);
+        }
+        write(anti, dir + "/anti/base.xls");
+        write(pnu, dir + "/pnu/pnu1.xls");
+        for (int i = 0; i < kPayments; ++i) {
+            tq::EdAny a = tq::edRegistry().make("ED101");
+            auto* r = static_cast<tq::gED101*>(a.rec.get());
+            r->EDNO = i + 1;
+            r->PRIORITY = 5;
+            r->GACCDOC.ACCDOCNO = "1";
+            r->GPAYER.PERSONALACC = acc(i);
+            r->GPAYER.GBANK.BIC = "044525225";
+            r->GPAYER.INN = inn(i);
+            r->GPAYEE.PERSONALACC = acc(i + 1);
+            r->GPAYEE.GBANK.BIC = "044525225";
+            r->GPAYEE.INN = inn(i + 1);
+            payments.push_back(a);
+        }
+    }
+    template <class T> static void write(tq::Queue<T>& q, const std::string& file) {
+        char name[256];
+        std::snprintf(name, sizeof name, "%s", file.c_str());
+        tq::XlsQueue<T> view(q);
+        tq::cXLS x;
+        tq::xlRun::iWriteFromQueue(&x, name, sizeof name, view, 2, nullptr, "", 0, "S");
+    }
+};
+
+Setup& setup() {
+    static Setup s;
+    return s;
+}
+
+void BM_CheckIT_Workplace(benchmark::State& state) {
+    Setup& s = setup();
+    tq::registerUfebsWorkplaceServices();
+    tq::cUFEBC u;
+    u.mInit();
+    u.LDATE = tq::dateFromYmd(2024, 3, 15);
+    u.SZANTIDROPPATH = s.dir + "/anti";
+    u.SZPNUPATH = s.dir + "/pnu";
+    tq::PaymentChecks checks(u);
+    checks.mCheckIT_Begin(); // the lists read from the workbooks once
+    std::size_t hits = 0;
+    for (auto _ : state) {
+        checks.mCheckIT_Begin(); // each run checks that the workbooks did not change
+        for (const tq::EdAny& p : s.payments) {
+            std::string text;
+            bool checked = false;
+            hits += checks.check(p, "01", text, checked) != 0;
+        }
+    }
+    benchmark::DoNotOptimize(hits);
+    state.SetItemsProcessed(state.iterations() * kPayments);
+}
+
+// The same check with the party lists in hash sets filled once: the same register check, its
+// party step answered from the sets with the same texts.
+std::unordered_map<std::string, int> gByAcc, gByInn;
+std::unordered_set<std::string> gPnu;
+
+int hashParty(tq::cUFEBC&, const tq::gParty& g, int role, std::string& text) {
+    const std::size_t before = text.size();
+    const std::string roleWord = role == 1 ? "Плательщика" : "Получателя";
+    const std::string bic(g.GBANK.BIC.view()), a(g.PERSONALACC.view()), i(g.INN.view());
+    if (auto it = gByAcc.find(bic + " " + a); it != gByAcc.end())
+        text += "AntiDrop: БИК (" + bic + ") и счет " + roleWord + " (" + a +
+                ") найдены в базе мошенников. ID = " + std::to_string(it->second) + "  \r\n";
+    if (auto it = gByInn.find(i); it != gByInn.end())
+        text += "AntiDrop: ИНН " + roleWord + " (" + i +
+                ") найден в базе мошенников. ID = " + std::to_string(it->second) + "  \r\n";
+    if (gPnu.count(i))
+        text += "ИНН " + i + " найден в списке PNU (192-Т)\r\n";
+    return text.size() != before ? -1 : 0;
+}
+
+void BM_CheckIT_HashSets(benchmark::State& state) {
+    Setup& s = setup();
+    for (int i = 0; i < kRows; ++i) {
+        gByAcc.emplace("044525225 " + acc(4 * i), i + 1);
+        gByInn.emplace(inn(4 * i + 2), i + 1);
+        gPnu.insert(inn(4 * i + 1000003));
+    }
+    tq::PaymentChecks::setPartyCheck(&hashParty);
+    tq::cUFEBC u;
+    u.mInit();
+    u.LDATE = tq::dateFromYmd(2024, 3, 15);
+    tq::PaymentChecks checks(u);
+    std::size_t hits = 0;
+    for (auto _ : state) {
+        checks.mCheckIT_Begin();
+        for (const tq::EdAny& p : s.payments) {
+            std::string text;
+            bool checked = false;
+            hits += checks.check(p, "01", text, checked) != 0;
+        }
+    }
+    tq::PaymentChecks::setPartyCheck(nullptr);
+    benchmark::DoNotOptimize(hits);
+    state.SetItemsProcessed(state.iterations() * kPayments);
+}
+
+constexpr int32_t kTop = 599999999;
+
+void BM_EDNo_DayRegistry(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto u = std::make_unique<tq::cUFEBC>();
+        u->mInit();
+        u->SZCODE = kOwn;
+        u->LDATE = tq::dateFromYmd(2024, 3, 15);
+        u->LMINEDNO_TU = 1;
+        u->LMAXEDNO_TU = kTop;
+        for (int i = 0; i < kNumbers; ++i) {
+            tq::DayServices::mAddED2List(*u, kOwn, u->LDATE, kTop - i);
+            tq::DayServices::mAddED2List(*u, "4525000000", u->LDATE, kTop - i);
+        }
+        state.ResumeTiming();
+        int64_t sum = 0;
+        for (int i = 0; i < kNumbers; ++i)
+            sum += tq::EdNoRegistry::mGetFreeEDNo_TU(*u);
+        benchmark::DoNotOptimize(sum);
+        state.PauseTiming();
+        u.reset();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * kNumbers);
+}
+
+void BM_EDNo_StdSet(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::set<int32_t> used;
+        for (int i = 0; i < kNumbers; ++i)
+            used.insert(kTop - i);
+        state.ResumeTiming();
+        int64_t sum = 0;
+        int32_t hint = kTop;
+        for (int i = 0; i < kNumbers; ++i) {
+            int32_t n = hint;
+            while (n >= 1 && used.count(n))
+                --n;
+            used.insert(n);
+            hint = n - 1;
+            sum += n;
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(state.iterations() * kNumbers);
+}
+
+BENCHMARK(BM_CheckIT_Workplace)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CheckIT_HashSets)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EDNo_DayRegistry)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EDNo_StdSet)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,405 @@
+#include "ufebs/workplace/workplace_tools.h"
+
+#include "common/tcio.h"
+#include "formats/dbf.h"
+#include "formats/xls/xlrun.h"
+#include "formats/xls/xls_queue.h"
+#include "platform/clock.h"
+#include "platform/fs.h"
+#include "platform/ini.h"
+#include "platform/proc.h"
+#include "platform/text_trim.h"
+#include "platform/ui_port.h"
+#include "platform/window_binding.h"
+#include "ufebs/core/ed_engine.h"
+#include "ufebs/core/ufebs.h"
+#include "ufebs/core/ufebs_hooks.h"
+#include "ufebs/incoming/transport_out.h"
+#include "ufebs/workplace/edno_registry.h"
+#include "ufebs/workplace/workplace_lists.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <mutex>
+#include <random>
+
+namespace tq {
+
+namespace {
+
+constinit WindowBinding<WorkplaceToolWindows> gToolWindows;
+
+// The contact list is one for the whole program: reads and writes of its file take turns.
+std::mutex gContactsLock;
+
+std::string lower(std::string_view s) {
+    std::string t(s);
+    for (char& c : t)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c + 32);
+    return t;
+}
+
+std::string two(int v) {
+    char b[8];
+    std::snprintf(b, sizeof b, "%02d", v % 100);
+    return b;
+}
+
+} // namespace
+
+WorkplaceToolWindows* setWorkplaceToolWindows(WorkplaceToolWindows* w) {
+    return gToolWindows.set(w);
+}
+WorkplaceToolWindows* workplaceToolWindows() {
+    return gToolWindows.get();
+}
+
+// ---- Received documents -----------------------------------------------------------------------
+
+WorkplaceTools::DocOpen WorkplaceTools::docOpenKind(std::string_view file) {
+    const std::string name = fs::nameOf(file);
+    const std::size_t dot = name.rfind('.');
+    const std::string ext = dot == std::string::npos ? std::string() : lower(name.substr(dot + 1));
+    const std::string stem = dot == std::string::npos ? name : name.substr(0, dot);
+    if (ext == "arj" && stem.size() >= 4 && lower(stem.substr(stem.size() - 4)) == "_vcn")
+        return DocOpen::Nothing;
+    // Only kinds whose programs show a document and run nothing go to the shell.
+    static const char* kShell[] = {"txt", "xml",  "pdf", "xls", "xlsx", "png",
+                                   "jpg", "jpeg", "gif", "bmp", "tif",  "tiff"};
+    if (ext.empty() || ext == "txt")
+        return DocOpen::Text;
+    for (const char* k : kShell)
+        if (ext == k)
+            return DocOpen::Shell;
+    return DocOpen::Text;
+}
+
+int WorkplaceTools::mOpenDocFile(cUFEBC& u, std::string_view file, int quiet) {
+    (void)u;
+    if (quiet)
+        return 0;
+    switch (docOpenKind(file)) {
+    case DocOpen::Nothing:
+        break;
+    case DocOpen::Text: {
+        tcIO io;
+        io.mViewTxtFile(file, 0);
+        break;
+    }
+    case DocOpen::Shell:
+        ui().shellOpen(std::string(file));
+        break;
+    }
+    return 0;
+}
+
+// ---- ED501 contacts -------------------------------------------------------------------------
+
+std::string WorkplaceTools::contactsFile() {
+    return "dbfED501.dbf";
+}
+
+int WorkplaceTools::mED501Load(Queue<tqED501Contact>& list) {
+    std::lock_guard lock(gContactsLock);
+    list.free();
+    if (!fs::exists(contactsFile()))
+        return 0;
+    cDBF dbf;
+    dbf.mInit();
+    const int r = dbf.mDBF2Queue(contactsFile(), list, cDBF::kUpperNames, 0,
+                                 "BIC,Name,Phones,Persons,Note,Email,Status");
+    // The file pads its texts with blanks.
+    for (tqED501Contact& c : list) {
+        c.BIC = std::string(trimRight(c.BIC.view()));
+        c.STATUS = std::string(trimRight(c.STATUS.view()));
+    }
+    for (tqED501Contact& c : list)
+        for (auto* f : {&c.NAME, &c.PHONES, &c.PERSONS, &c.NOTE, &c.EMAIL})
+            *f = std::string(trimRight(f->view()));
+    list.sortBy([](const tqED501Contact& a, const tqED501Contact& b) {
+        return a.BIC.view() < b.BIC.view();
+    });
+    return r < 0 ? -1 : 0;
+}
+
+int WorkplaceTools::mED501Save(const Queue<tqED501Contact>& list) {
+    std::lock_guard lock(gContactsLock);
+    // Written beside the file first, then put in its place: a failed write keeps the old list.
+    const std::string file = contactsFile(), temp = file + ".new";
+    cDBF dbf;
+    dbf.mInit();
+    if (dbf.mQueue2DBF(temp, list) < 0 || !fs::exists(temp)) {
+        (void)fs::removeFile(temp);
+        return -1;
+    }
+    return fs::rename(temp, file, true).ok() ? 0 : -1;
+}
+
+bool WorkplaceTools::contactFromDirectory(cUFEBC& u, tqED501Contact& c) {
+    std::lock_guard lock(u.ownerLock());
+    u.mLoadBankRF(0);
+    if (!u.PQBANKRF)
+        return false;
+    for (const tqBankRF& b : *u.PQBANKRF)
+        if (b.SZBIC.view() == trim(c.BIC.view())) {
+            std::string name;
+            u.mGetBankNameByBIC(b.SZBIC.view(), name);
+            c.NAME = name;
+            c.PHONES = trimRight(b.SZTELEF.view());
+            return true;
+        }
+    return false;
+}
+
+// ---- BESP participants ------------------------------------------------------------------------
+
+std::size_t WorkplaceTools::mFindBESP(cUFEBC& u, std::string_view bic) {
+    std::lock_guard lock(u.ownerLock());
+    const std::string key(trim(bic).substr(0, 11));
+    return workplaceLists(u).PQLISTBESP.findIf(
+        [&](const tqListBESP& r) { return trim(r.SZBIC.view()) == key; });
+}
+
+int WorkplaceTools::mSaveListBESP(cUFEBC& u, std::string& file, int32_t mode) {
+    std::lock_guard lock(u.ownerLock());
+    if (file.empty())
+        file = "data\\ListBESP.xls";
+    (void)fs::createFolders(fs::folderOf(file));
+    char name[256] = {};
+    std::snprintf(name, sizeof name, "%s", file.c_str());
+    XlsQueue<tqListBESP> view(workplaceLists(u).PQLISTBESP);
+    cXLS x;
+    const int32_t rc = xlRun::iWriteFromQueue(&x, name, sizeof name, view, mode, nullptr,
+                                              "2800,11000,1000,1500,1000,5000,3000,3000,-1,-1,-1",
+                                              0, "Список БЭСП");
+    file = name;
+    return rc;
+}
+
+// ---- Loader script ------------------------------------------------------------------------------
+
+std::string WorkplaceTools::xml2absScript(cUFEBC& u) {
+    const std::string settings = u.INIFILE.empty() ? fs::settingsFile() : u.INIFILE.str();
+    const std::string def = fs::withSeparator(fs::folderOf(settings)) + "XML2ABS.cmd";
+    std::string s = ini::getString(settings, "UFEBC", "XML2ABSCmd", "");
+    s = std::string(trim(s));
+    return s.empty() ? def : s;
+}
+
+std::string WorkplaceTools::proposeRace(cUFEBC& u, int32_t race) {
+    if (race > 0)
+        return two(race);
+    const int maxRace = u.MAXRACE > 0 ? u.MAXRACE : 7;
+    const std::string used(u.SZRACE.view());
+    for (int n = 1; n <= maxRace; ++n)
+        if (used.find(std::to_string(n)) == std::string::npos)
+            return two(n);
+    return two(maxRace);
+}
+
+std::vector<std::string> WorkplaceTools::xml2absArgv(cUFEBC& u, std::string_view file,
+                                                     std::string_view race, int32_t date) {
+    const Ymd d = ymdFromDate(date > 0 ? date : u.LDATE);
+    return {xml2absScript(u), std::string(file), std::string(race),
+            two(d.day),       two(d.month),      two(d.year % 100)};
+}
+
+int WorkplaceTools::runXml2Abs(cUFEBC& u, const std::vector<std::string>& argv) {
+    (void)u;
+    if (argv.size() < 2)
+        return -3;
+    for (const std::string* f : {&argv[0], &argv[1]})
+        if (!fs::exists(*f)) {
+            message("Загруз XML в АБС через запуск CMD", "Файл не найден " + *f, Icon::Warning);
+            return -2;
+        }
+    proc::Options o;
+    o.wait = true;
+    const proc::Result r = proc::run(argv, o);
+    if (!r.started) {
+        message("Загруз XML в АБС через запуск CMD",
+                "Ошибка запуска " + argv[0] + "|" + std::to_string(r.error), Icon::Warning);
+        return -3;
+    }
+    return r.exitCode;
+}
+
+int WorkplaceTools::mMakeXML2ABSCmd(cUFEBC& u, std::string_view file, int32_t race, int32_t date) {
+    const std::string r = proposeRace(u, race);
+    const std::string script = xml2absScript(u);
+    if (!fs::exists(script)) {
+        message("Загруз XML в АБС через запуск CMD", "Файл не найден " + script, Icon::Warning);
+        return -2;
+    }
+    if (WorkplaceToolWindows* w = workplaceToolWindows())
+        return w->xml2abs(u, file, r, date);
+    return runXml2Abs(u, xml2absArgv(u, file, r, date));
+}
+
+// ---- UARM and hooks -----------------------------------------------------------------------------
+
+int WorkplaceTools::mGetUARMDir(cUFEBC& u, std::string_view name, std::string& out) {
+    TransportOut t(u);
+    switch (t.mGetUARMFolder(name, out)) {
+    case 0:
+        if (!out.empty() && out.back() != '\\' && out.back() != '/')
+            out += '\\';
+        return 0;
+    case 255:
+        return -1;
+    case 254:
+        return -2;
+    default:
+        return -3;
+    }
+}
+
+namespace {
+
+int abs243(cUFEBC& u, int op, const void* record, std::size_t size) {
+    const std::shared_ptr<UfebsHooks> hooks = ufebsHooks();
+    if (!hooks) {
+        message("Внимание!", "Не задан класс для запуска", Icon::Warning);
+        return -1;
+    }
+    // The parameter block: a reserved word, the bank's code, the message record.
+    std::vector<char> block(4 + 31 + size, 0);
+    std::snprintf(block.data() + 4, 31, "%s", u.SZCODE.c_str());
+    if (size)
+        std::copy_n(static_cast<const char*>(record), size, block.data() + 35);
+    return hooks->abs(op, block.data());
+}
+
+} // namespace
+
+int WorkplaceTools::mABS_ED243(cUFEBC& u, const void* record, std::size_t size) {
+    return abs243(u, 2, record, size);
+}
+
+int WorkplaceTools::mABS_ED243_v2(cUFEBC& u, const void* record, std::size_t size) {
+    return abs243(u, 5, record, size);
+}
+
+int WorkplaceTools::mMBK_ED243_Import(cUFEBC& u, const std::vector<void*>& args) {
+    (void)u;
+    const std::shared_ptr<UfebsHooks> hooks = ufebsHooks();
+    if (!hooks) {
+        message("Внимание!", "Указатель на функцию импорта не задан.|Обратитесь к разработчику.",
+                Icon::Warning);
+        return -1;
+    }
+    return hooks->mbkED243(args);
+}
+
+// ---- Small services ---------------------------------------------------------------------------
+
+int WorkplaceTools::mBIC2UIS(std::string_view bic, std::string& out) {
+    out = std::string(bic.size() > 2 ? bic.substr(2, 7) : std::string_view()) + "000";
+    return 0;
+}
+
+int WorkplaceTools::mIsTextBuff(std::string& buf) {
+    std::size_t lone = 0;
+    for (std::size_t i = 0; i < buf.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(buf[i]);
+        if (c == '\n' && (i == 0 || buf[i - 1] != '\r'))
+            ++lone;
+        else if (c < 32 && c != '\t' && c != '\r' && c != '\n')
+            return 0; // binary: left as it is
+    }
+    if (!lone)
+        return 0;
+    std::string out;
+    out.reserve(buf.size() + lone);
+    for (std::size_t i = 0; i < buf.size(); ++i) {
+        if (buf[i] == '\n' && (i == 0 || buf[i - 1] != '\r'))
+            out += '\r';
+        out += buf[i];
+    }
+    buf.swap(out);
+    return 0;
+}
+
+std::string WorkplaceTools::testED101Text(cUFEBC& u, int32_t no, int n,
+                                          const tqTestCounterparty& row, int64_t kopecks) {
+    char ten[16];
+    std::snprintf(ten, sizeof ten, "%010d", n);
+    std::string payerAcc, payeeAcc;
+    u.mCalcAccKey("4070281000" + std::string(ten), u.SZBIC.view(), payerAcc);
+    if (!trim(row.ACC.view()).empty())
+        payeeAcc = trim(row.ACC.view());
+    else
+        u.mCalcAccKey("4070281000" + std::string(ten), row.BIC.view(), payeeAcc);
+    std::string payerCorr, payeeCorr;
+    for (const tqBankRF& b : u.PQBANKRF ? u.PQBANKRF->items() : std::vector<tqBankRF>{}) {
+        if (b.SZBIC.view() == u.SZBIC.view())
+            payerCorr = trimRight(b.SZCC.view());
+        if (b.SZBIC.view() == row.BIC.view())
+            payeeCorr = trimRight(b.SZCC.view());
+    }
+    const DateTime now = localNow();
+    const Ymd y = ymdFromDate(now.date);
+    const Hms h = hmsFromClock(now.time);
+    char id[64];
+    std::snprintf(id, sizeof id, "TQ_EXD_%02d%02d%02d%02d%02d%02d%06d", y.year % 100, y.month,
+                  y.day, h.hour, h.minute, h.second, n);
+    const std::string day = edDateText(u.LDATE);
+    const std::string sum = std::to_string(kopecks);
+    auto a = [](std::string_view v) { return cUFEBC::escapeAttr(v); };
+    std::string x = "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\r\n";
+    x += "<ED101 xmlns=\"urn:cbr-ru:ed:v2.0\" EDNo=\"" + std::to_string(no) + "\" EDDate=\"" + day +
+         "\" EDAuthor=\"" + a(u.SZCODE.view()) + "\" PaytKind=\"4\" Sum=\"" + sum +
+         "\" TransKind=\"01\" Priority=\"5\" ReceiptDate=\"" + day + "\" ChargeOffDate=\"" + day +
+         "\" SystemCode=\"05\" PaymentID=\"" + id + "\" PaymentPrecedence=\"69\">\r\n";
+    x += "  <AccDoc AccDocNo=\"" + std::to_string(n) + "\" AccDocDate=\"" + day + "\"/>\r\n";
+    x += "  <Payer PersonalAcc=\"" + a(payerAcc) + "\">\r\n    <Name>" +
+         cUFEBC::escapeText("ООО \"Отправитель " + std::to_string(n) + "\" ") +
+         "</Name>\r\n    <Bank BIC=\"" + a(u.SZBIC.view()) + "\"" +
+         (payerCorr.empty() ? "" : " CorrespAcc=\"" + a(payerCorr) + "\"") + "/>\r\n  </Payer>\r\n";
+    x += "  <Payee PersonalAcc=\"" + a(payeeAcc) + "\">\r\n    <Name>" +
+         cUFEBC::escapeText("ООО \"Получатель " + std::to_string(n) + "\" ") +
+         "</Name>\r\n    <Bank BIC=\"" + a(row.BIC.view()) + "\"" +
+         (payeeCorr.empty() ? "" : " CorrespAcc=\"" + a(payeeCorr) + "\"") + "/>\r\n  </Payee>\r\n";
+    x += "  <Purpose>" +
+         cUFEBC::escapeText(
+             "Тест июль 2018. Срочный. Резервное решение. НДС не облагается. TQ_EXD.") +
+         "</Purpose>\r\n</ED101>\r\n";
+    return x;
+}
+
+int WorkplaceTools::mSendTestED101(cUFEBC& u, const std::vector<tqTestCounterparty>& rows) {
+    // Real urgent payments with random sums go out on the test circuit only.
+    if (u.FSVK_TEST != 1) {
+        message("Внимание!", "Тестовые срочные платежи отправляются только на тестовом контуре",
+                Icon::Warning);
+        return -1;
+    }
+    std::mt19937 rnd(std::random_device{}());
+    std::uniform_int_distribution<int64_t> roubles(1, 1000);
+    int sent = 0, n = 0;
+    int32_t no = EdNoRegistry::mGetFreeEDNo_TU(u);
+    for (const tqTestCounterparty& row : rows) {
+        ++n;
+        if (trim(row.MARK.view()) != "*")
+            continue;
+        if (!no)
+            break;
+        std::string text = testED101Text(u, no, n, row, roubles(rnd) * 100);
+        u.FENCENV_SKIPPREVIEW = 1;
+        TransportOut out(u);
+        int32_t sentNo = no;
+        if (out.mNewMessageFile(text, sentNo, u.LDATE, u.SZCODE.view(), "ED101") == 1) {
+            EdNoRegistry::mAddED2List(u, u.SZCODE.view(), u.LDATE, no);
+            ++sent;
+        } else {
+            EdNoRegistry::mReleaseEDNo(u, no);
+        }
+        no = EdNoRegistry::mGetFreeEDNoFrom_TU(u, no - 1);
+    }
+    if (no)
+        EdNoRegistry::mReleaseEDNo(u, no);
+    return sent;
+}
+
+} // namespace tq

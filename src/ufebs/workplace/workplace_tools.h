@@ -1,0 +1,118 @@
+// WorkplaceTools: the small services of the workplace: received documents opened by kind, the
+// ED501 contact list ("dbfED501.dbf"), the BESP participant list and its workbook, the loader
+// script of the core banking system ("XML2ABS.cmd"), the UARM folders, the core-system and
+// client-bank hooks of the clarification requests, and the test urgent payments.
+#pragma once
+
+#include "platform/fixed_text.h"
+#include "platform/queue.h"
+#include "platform/record.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tq {
+
+class cUFEBC;
+
+// A contact of the ED501 list: a correspondent bank for free-format messages.
+struct tqED501Contact {
+    cstring<13> BIC;
+    cstring<255> NAME;
+    cstring<255> PHONES;
+    cstring<255> PERSONS;
+    cstring<255> NOTE;
+    cstring<255> EMAIL;
+    cstring<30> STATUS;
+};
+// The field names are the file's: "BIC,Name,Phones,Persons,Note,Email,Status".
+TQ_RECORD(tqED501Contact, TQ_FIELD(BIC).name("BIC"), TQ_FIELD(NAME).name("Name"),
+          TQ_FIELD(PHONES).name("Phones"), TQ_FIELD(PERSONS).name("Persons"),
+          TQ_FIELD(NOTE).name("Note"), TQ_FIELD(EMAIL).name("Email"),
+          TQ_FIELD(STATUS).name("Status"))
+
+// A counterparty row of the test urgent payments: chosen when MARK is "*".
+struct tqTestCounterparty {
+    cstring<2> MARK;
+    cstring<12> BIC;
+    cstring<31> ACC;
+};
+
+class WorkplaceTools {
+public:
+    // ---- Received documents ------------------------------------------------------------------
+    // How a received document is opened.
+    enum class DocOpen { Nothing, Text, Shell };
+    static DocOpen docOpenKind(std::string_view file);
+    // cUFEBC.mOpenDocFile: text, XML, PDF, workbooks and images through the shell; everything
+    // else in the text viewer; ARJ parts named "..._vcn" not at all. Quiet: nothing shown. 0.
+    static int mOpenDocFile(cUFEBC& u, std::string_view file, int quiet);
+
+    // ---- ED501 contacts ("dbfED501.dbf" in the start folder; one list for the program) --------
+    static std::string contactsFile();
+    // The list read afresh from the file, in BIC order: 0, or -1 when the file does not read.
+    static int mED501Load(Queue<tqED501Contact>& list);
+    // The whole list written over the file (replaced at once): 0, -1 when not written.
+    static int mED501Save(const Queue<tqED501Contact>& list);
+    // Name and telephone of a BIC from the bank directory; false when it is not there.
+    static bool contactFromDirectory(cUFEBC& u, tqED501Contact& c);
+
+    // ---- BESP participants ------------------------------------------------------------------
+    // The position of a BIC in PQLISTBESP (0 not found).
+    static std::size_t mFindBESP(cUFEBC& u, std::string_view bic);
+    // "data\ListBESP.xls" (or `file`) with sheet "Список БЭСП"; mode as the workbook writer's.
+    static int mSaveListBESP(cUFEBC& u, std::string& file, int32_t mode);
+
+    // ---- Loader script of the core banking system -------------------------------------------
+    // The script: the setting "XML2ABSCmd" of [UFEBC] (an absolute path), by default
+    // "XML2ABS.cmd" beside the settings file. The program never writes it.
+    static std::string xml2absScript(cUFEBC& u);
+    // The race proposed for a load: `race` when given, else the first of 1..MAXRACE not in
+    // SZRACE (MAXRACE when all are), as two digits.
+    static std::string proposeRace(cUFEBC& u, int32_t race);
+    // [script, file, race, dd, mm, yy].
+    static std::vector<std::string> xml2absArgv(cUFEBC& u, std::string_view file,
+                                                std::string_view race, int32_t date);
+    // Runs the script and waits for it (the caller's worker): its exit code; -2 after
+    // "Файл не найден " + name when the script or the file is missing; -3 not started.
+    static int runXml2Abs(cUFEBC& u, const std::vector<std::string>& argv);
+    // cUFEBC.mMakeXML2ABSCmd: the window when one is bound (its result, -1 cancelled), else
+    // the run itself.
+    static int mMakeXML2ABSCmd(cUFEBC& u, std::string_view file, int32_t race, int32_t date);
+
+    // ---- UARM and hooks -----------------------------------------------------------------------
+    // The folder of the UARM configuration's "Config/Directories" entry, with a closing "\":
+    // 0 found, -1 no configuration set, -2 the file is missing, -3 no such entry.
+    static int mGetUARMDir(cUFEBC& u, std::string_view name, std::string& out);
+    // The ED243 to the core system (operation 2, version 2: 5): the hook's result; -1 after
+    // "Не задан класс для запуска" when no hooks are installed.
+    static int mABS_ED243(cUFEBC& u, const void* record, std::size_t size);
+    static int mABS_ED243_v2(cUFEBC& u, const void* record, std::size_t size);
+    // The client-bank import of the ED244 answer dialogs: its result; -1 after the message.
+    static int mMBK_ED243_Import(cUFEBC& u, const std::vector<void*>& args);
+
+    // ---- Small services -----------------------------------------------------------------------
+    static int mBIC2UIS(std::string_view bic, std::string& out);
+    // Carriage returns put before lone line feeds of a text (binary text left alone): 0.
+    static int mIsTextBuff(std::string& buf);
+    // Test urgent payments to the chosen counterparties: only on the test circuit (-1 with a
+    // message otherwise); the number of messages handed over.
+    static int mSendTestED101(cUFEBC& u, const std::vector<tqTestCounterparty>& rows);
+    // The text of an ED101 test payment (as its writer lays it out).
+    static std::string testED101Text(cUFEBC& u, int32_t no, int n, const tqTestCounterparty& row,
+                                     int64_t kopecks);
+};
+
+// The windows of the tools, bound by the window library.
+class WorkplaceToolWindows {
+public:
+    virtual ~WorkplaceToolWindows() = default;
+    // "Загруз XML в АБС через запуск CMD": the run's result, -1 when cancelled.
+    virtual int xml2abs(cUFEBC& u, std::string_view file, std::string_view race, int32_t date) = 0;
+};
+WorkplaceToolWindows* setWorkplaceToolWindows(WorkplaceToolWindows* w);
+WorkplaceToolWindows* workplaceToolWindows();
+
+} // namespace tq
