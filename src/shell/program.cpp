@@ -14,6 +14,7 @@
 #include "ufebs/incoming/incoming.h"
 #include "ufebs/payments/ed1xx.h"
 #include "ufebs/payments/packet_epd.h"
+#include "ufebs/payments/ufebc_zk.h"
 
 namespace tq {
 
@@ -41,6 +42,8 @@ void assembleUfebsTypes() {
     // messages and the packet kinds.
     registerUfebsPayments();
     registerUfebsIncoming();
+    // Protection codes of the payments and of ED999 (registered by the incoming library).
+    registerUfebsZK();
 }
 
 void assembleUfebs() {
