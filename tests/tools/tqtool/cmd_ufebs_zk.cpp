@@ -85,7 +85,8 @@ bool writeBack(tq::cUFEBC& u, const std::string& file, ZkFile& f) {
     std::string text;
     for (const tq::EdAny& item : f.items) {
         std::string one;
-        if (tq::edRegistry().write(u, item, one, 0) != 0)
+        // The writers answer 0 or 1 as their types do; nothing written is the failure.
+        if (tq::edRegistry().write(u, item, one, 0) < 0 || one.empty())
             return false;
         text += one;
     }
