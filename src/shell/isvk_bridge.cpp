@@ -105,6 +105,38 @@ public:
         return 1;
     }
     int profileVZ(int32_t profile) override { return isvk_.mGetData(39, profile); }
+    int checkZK(std::string_view text, std::string_view code, int32_t profile) override {
+        if (!isvk_.PTR)
+            return -1;
+        // Command 37 takes zero-terminated texts: the text is handed whole, never cut at a NUL.
+        if (text.find('\0') != std::string_view::npos || code.find('\0') != std::string_view::npos)
+            return 0;
+        const std::string t(text), c(code);
+        return isvk_.mGetData(37, reinterpret_cast<intptr_t>(t.c_str()),
+                              reinterpret_cast<intptr_t>(c.c_str()), profile) == 1
+                   ? 1
+                   : 0;
+    }
+    int signedInfoZK(std::string_view code, int32_t profile, IsvkSignedInfo& info) override {
+        return signedInfo(36, code, profile, info);
+    }
+    int signedInfoKA(std::string_view code, int32_t profile, IsvkSignedInfo& info) override {
+        return signedInfo(41, code, profile, info);
+    }
+    int showSignedInfo(const IsvkSignedInfo& info) override {
+        if (!isvk_.PTR)
+            return -1;
+        GSIGNED_INFO g;
+        if (info.native) {
+            g = *static_cast<const GSIGNED_INFO*>(info.native.get());
+        } else {
+            g.SIGNED_INFO_RESULT_TYPE = info.SIGNED_INFO_RESULT_TYPE;
+            g.SIGNED_INFO_RESULT_SIGN_NUM = info.SIGNED_INFO_RESULT_SIGN_NUM;
+            g.SIGNED_INFO_RESULT_TIME = info.SIGNED_INFO_RESULT_TIME;
+            g.SIGNED_INFO_RESULT_TIME_T = info.SIGNED_INFO_RESULT_TIME_T;
+        }
+        return isvk_.mGetData(42, reinterpret_cast<intptr_t>(&g));
+    }
     int checkKA(std::string_view text, std::string_view ka, int32_t keySet) override {
         if (!isvk_.PTR)
             return 0;
@@ -219,6 +251,33 @@ public:
     }
 
 private:
+    int signedInfo(int command, std::string_view code, int32_t profile, IsvkSignedInfo& info) {
+        if (!isvk_.PTR)
+            return -1;
+        auto g = std::make_shared<GSIGNED_INFO>();
+        const std::string c(code.substr(0, code.find('\0')));
+        const int rc = isvk_.mGetData(command, reinterpret_cast<intptr_t>(c.c_str()), profile,
+                                      reinterpret_cast<intptr_t>(g.get()));
+        info = IsvkSignedInfo{};
+        info.SIGNED_INFO_RESULT_TYPE = g->SIGNED_INFO_RESULT_TYPE;
+        info.SIGNED_INFO_RESULT_SIGN_NUM = g->SIGNED_INFO_RESULT_SIGN_NUM;
+        info.SIGNED_INFO_RESULT_TIME = g->SIGNED_INFO_RESULT_TIME;
+        info.SIGNED_INFO_RESULT_TIME_T = g->SIGNED_INFO_RESULT_TIME_T;
+        const GCERTDATA& d = g->GCERTDATA_;
+        info.GCERTDATA.SZSERIE = d.SZSERIE.view();
+        info.GCERTDATA.SZSERIALNUMBER = d.SZSERIALNUMBER.view();
+        info.GCERTDATA.KEYID = d.KEYID.view();
+        info.GCERTDATA.SZISSUER = d.SZISSUER.view();
+        info.GCERTDATA.SZSUBJECT = d.SZSUBJECT.view();
+        info.GCERTDATA.SZALGORITHM = d.SZALGORITHM.view();
+        info.GCERTDATA.GISSUERALTNAME.SZSURNAME = d.GISSUERALTNAME.SZSURNAME.view();
+        info.GCERTDATA.GISSUERALTNAME.SZORGANIZATIONNAME =
+            d.GISSUERALTNAME.SZORGANIZATIONNAME.view();
+        info.GCERTDATA.GISSUERALTNAME.SZDESCRIPTION = d.GISSUERALTNAME.SZDESCRIPTION.view();
+        info.native = std::move(g);
+        return rc;
+    }
+
     static constexpr uint32_t kRequest = 0x0400 + 0x2b1; // a message of the bridge's own
     static constexpr intptr_t kConnect = 1, kDetach = 2;
 

@@ -16,6 +16,7 @@
 #include "ufebs/payments/packet_epd.h"
 #include "ufebs/workplace/workplace.h"
 #include "ufebs/workplace/workplace_services.h"
+#include "ufebs/payments/ufebc_zk.h"
 
 namespace tq {
 
@@ -43,6 +44,8 @@ void assembleUfebsTypes() {
     // messages and the packet kinds.
     registerUfebsPayments();
     registerUfebsIncoming();
+    // Protection codes of the payments and of ED999 (registered by the incoming library).
+    registerUfebsZK();
 }
 
 void assembleUfebs() {

@@ -12,6 +12,7 @@
 #include "ufebs/incoming/ui/ufebs_incoming_windows.h"
 #include "ufebs/workplace/ui/ufebs_workplace_windows.h"
 #include "ufebs/workplace/ui/workplace_service_windows.h"
+#include "ufebs/payments/ui/ufebs_payments_zk_windows.h"
 
 namespace tq {
 
@@ -28,6 +29,7 @@ void setupWindows() {
     setupUfebsIncomingWindows();
     setupUfebsWorkplaceWindows();
     setupUfebsWorkplaceServiceWindows();
+    setupUfebsPaymentsZkWindows();
 }
 
 } // namespace tq

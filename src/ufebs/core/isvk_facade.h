@@ -27,6 +27,24 @@ struct IsvkDocInfo {
     std::string SZKA;         // the authentication code carried, "" none
 };
 
+// The signature information of a protection or authentication code (commands 36 and 41) and
+// what the certificate window shows of it (command 42).
+struct IsvkSignedInfo {
+    int32_t SIGNED_INFO_RESULT_TYPE = 0;
+    int32_t SIGNED_INFO_RESULT_SIGN_NUM = 0; // signatures in the code
+    int32_t SIGNED_INFO_RESULT_TIME = 0;     // date of signing
+    int32_t SIGNED_INFO_RESULT_TIME_T = 0;   // time of signing
+    struct {
+        std::string SZSERIE, SZSERIALNUMBER, KEYID, SZISSUER, SZSUBJECT, SZALGORITHM;
+        struct {
+            std::string SZSURNAME, SZORGANIZATIONNAME, SZDESCRIPTION;
+        } GISSUERALTNAME;
+    } GCERTDATA;
+    // The client's own record of the information, for its certificate window; empty when the
+    // group was filled elsewhere.
+    std::shared_ptr<const void> native;
+};
+
 class IsvkFacade {
 public:
     virtual ~IsvkFacade() = default;
@@ -38,6 +56,28 @@ public:
     // could not be started.
     virtual int createZK(std::string_view text, std::string& code, int32_t test,
                          int32_t profile) = 0;
+    // Command 37: checks the protection code (Base64) of a text with a key-set profile: 1 valid,
+    // 0 not, below 0 when no check could be made (-1: the client cannot check codes).
+    virtual int checkZK(std::string_view text, std::string_view code, int32_t profile) {
+        (void)text, (void)code, (void)profile;
+        return -1;
+    }
+    // Commands 36 and 41: the signature information of a protection code (36) or of an
+    // authentication code (41) in that code's key context; 0 filled, -1 the client cannot.
+    virtual int signedInfoZK(std::string_view code, int32_t profile, IsvkSignedInfo& info) {
+        (void)code, (void)profile, (void)info;
+        return -1;
+    }
+    virtual int signedInfoKA(std::string_view code, int32_t profile, IsvkSignedInfo& info) {
+        (void)code, (void)profile, (void)info;
+        return -1;
+    }
+    // Command 42: the client's certificate window for filled information; 0 shown, -1 the
+    // client cannot show it.
+    virtual int showSignedInfo(const IsvkSignedInfo& info) {
+        (void)info;
+        return -1;
+    }
     // Command 39: the VZ value of a key-set profile (0 unknown).
     virtual int profileVZ(int32_t profile) = 0;
     // Command 40: checks the authentication code (KA, Base64) of a text with a key set;

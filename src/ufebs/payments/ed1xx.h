@@ -38,6 +38,16 @@ public:
     int mED107_2_XML(std::string& buf, int level, gED107& r);
     int mED108_2_XML(std::string& buf, int level, gED108& r);
     int mED109_2_XML(std::string& buf, int level, gED109& r);
+    // The same, with the protection code computed first when the active key set asks for one
+    // (VZ 3) and the record carries none. A code that cannot be had is reported (a level 1
+    // line) and nothing is written: the buffer is emptied and the result is -1.
+    int mED101_2_XML_ZK(std::string& buf, int level, gED101& r);
+    int mED103_2_XML_ZK(std::string& buf, int level, gED103& r);
+    int mED104_2_XML_ZK(std::string& buf, int level, gED104& r);
+    int mED105_2_XML_ZK(std::string& buf, int level, gED105& r);
+    int mED107_2_XML_ZK(std::string& buf, int level, gED107& r);
+    int mED108_2_XML_ZK(std::string& buf, int level, gED108& r);
+    int mED109_2_XML_ZK(std::string& buf, int level, gED109& r);
 
     int mFreeED108(gED108& r);
     int mFreeED109(gED109& r);

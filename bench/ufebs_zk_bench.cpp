@@ -1,0 +1,118 @@
+// Normalised texts of a PacketEPD's 10,000 ED101 (the texts their protection codes are made
+// over), built from the records through the field tables, beside libxml2's canonical form
+// (xmlC14NDocSaveTo) of the same messages, each parsed beforehand into a document of its own.
+// Both sides start from the parsed message and produce one text per message.
+#include "ufebs_packet.h"
+
+#include "common/xml.h"
+#include "ufebs/core/ed_engine.h"
+#include "ufebs/core/ufebs.h"
+#include "ufebs/incoming/incoming.h"
+#include "ufebs/payments/ed1xx.h"
+#include "ufebs/payments/payment_records.h"
+#include "ufebs/payments/ufebc_zk.h"
+
+#include <benchmark/benchmark.h>
+#include <libxml/c14n.h>
+#include <libxml/parser.h>
+#include <libxml/xmlsave.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kMessages = 10000;
+
+struct Messages {
+    tq::cUFEBC u;
+    std::vector<tq::gED101> records;
+    std::vector<xmlDocPtr> docs;
+    std::size_t bytes = 0;
+
+    Messages() {
+        tq::registerUfebsPayments();
+        tq::registerUfebsIncoming();
+        tq::registerUfebsZK();
+        u.mInit();
+        const std::string packet = tqbench::ufebsPacketCp1251(kMessages, false);
+        bytes = packet.size();
+        tq::tqXML q;
+        u.PCXML->mBuff2XML(q, "PacketEPD.xml", packet, "PacketEPD.xml");
+        tq::EdAny a = tq::edRegistry().make("ED101");
+        for (std::size_t pos = 1; pos <= q.records(); ++pos) {
+            if (q.kind(pos) != tq::XmlKind::Element || q.name(pos) != "ED101")
+                continue;
+            if (tq::edRegistry().read(u, a, q, pos, 1) != 0)
+                continue;
+            tq::gED101 r = *static_cast<tq::gED101*>(a.rec.get());
+            r.XMLNS = "urn:cbr-ru:ed:v2.0"; // the packet's namespace
+            records.push_back(r);
+        }
+        // Each message as a document of its own in the packet's namespace.
+        const std::string ns = " xmlns=\"urn:cbr-ru:ed:v2.0\"";
+        for (std::size_t at = packet.find("<ED101 "); at != std::string::npos;
+             at = packet.find("<ED101 ", at + 1)) {
+            const std::size_t end = packet.find("</ED101>", at) + 8;
+            std::string one = packet.substr(at, end - at);
+            one.insert(6, ns);
+            docs.push_back(xmlReadMemory(one.data(), static_cast<int>(one.size()), "ED101.xml",
+                                         "windows-1251", 0));
+        }
+    }
+    ~Messages() {
+        for (xmlDocPtr d : docs)
+            xmlFreeDoc(d);
+    }
+};
+
+Messages& messages() {
+    static Messages m;
+    return m;
+}
+
+void BM_OurNormalisedTexts(benchmark::State& state) {
+    Messages& m = messages();
+    tq::cUFEBC_ZK zk(&m.u);
+    std::string text;
+    std::size_t out = 0;
+    for (auto _ : state) {
+        out = 0;
+        for (tq::gED101& r : m.records) {
+            text.clear();
+            zk.mNK_ED101(r, text);
+            out += text.size();
+            benchmark::DoNotOptimize(text.data());
+        }
+    }
+    state.counters["messages"] = static_cast<double>(m.records.size());
+    state.counters["text_bytes"] = static_cast<double>(out);
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * m.records.size()));
+}
+
+void BM_Libxml2C14N(benchmark::State& state) {
+    Messages& m = messages();
+    std::size_t out = 0;
+    for (auto _ : state) {
+        out = 0;
+        for (xmlDocPtr d : m.docs) {
+            xmlBufferPtr b = xmlBufferCreate();
+            xmlOutputBufferPtr o = xmlOutputBufferCreateBuffer(b, nullptr);
+            xmlC14NDocSaveTo(d, nullptr, XML_C14N_1_0, nullptr, 0, o);
+            xmlOutputBufferClose(o);
+            out += static_cast<std::size_t>(xmlBufferLength(b));
+            benchmark::DoNotOptimize(xmlBufferContent(b));
+            xmlBufferFree(b);
+        }
+    }
+    state.counters["messages"] = static_cast<double>(m.docs.size());
+    state.counters["text_bytes"] = static_cast<double>(out);
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * m.docs.size()));
+}
+
+BENCHMARK(BM_OurNormalisedTexts)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Libxml2C14N)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

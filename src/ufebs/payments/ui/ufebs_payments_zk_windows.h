@@ -1,0 +1,8 @@
+#pragma once
+
+namespace tq {
+
+// Binds the protection-code window of the payments ("mCheck_ZK").
+void setupUfebsPaymentsZkWindows();
+
+} // namespace tq

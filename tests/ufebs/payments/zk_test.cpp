@@ -1,0 +1,706 @@
+// Protection codes: the normalised texts against a receiver's normaliser over the XML we write,
+// the value rules, the texts of the service and information types on records of their own,
+// and the results of making and checking codes.
+#include "common/tqxml.h"
+#include "common/xml.h"
+#include "platform/clock.h"
+#include "support/scripted_ui.h"
+#include "support/test_env.h"
+#include "ufebs/core/ed_engine.h"
+#include "ufebs/core/ed_rows.h"
+#include "ufebs/core/isvk_facade.h"
+#include "ufebs/core/ufebs.h"
+#include "ufebs/incoming/incoming.h"
+#include "ufebs/payments/ed1xx.h"
+#include "ufebs/payments/ufebc_zk.h"
+#include "ufebs/payments/zk_spec.h"
+#include "ufebs/payments/zk_specs.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace tq::test {
+namespace {
+
+// A transport-server client that signs a text as "Z" + its length + its first and last bytes.
+struct FakeIsvk : IsvkFacade {
+    int createRc = 1, checkRc = -99, vz = 3;
+    std::size_t codeLength = 0; // a code this long instead (0: the usual one)
+    int created = 0, checked = 0;
+    std::string lastText;
+    static std::string sign(std::string_view t) {
+        return "Z" + std::to_string(t.size()) + (t.empty() ? "" : std::string{t.front(), t.back()});
+    }
+    bool base64Decode(std::string_view, std::string&) override { return false; }
+    int setBic(std::string_view) override { return 1; }
+    int createZK(std::string_view text, std::string& code, int32_t, int32_t) override {
+        ++created;
+        lastText = text;
+        if (createRc == 1)
+            code = codeLength ? std::string(codeLength, 'Q') : sign(text);
+        return createRc;
+    }
+    int profileVZ(int32_t) override { return vz; }
+    int checkZK(std::string_view text, std::string_view code, int32_t) override {
+        ++checked;
+        lastText = text;
+        if (checkRc != -99)
+            return checkRc;
+        return code == sign(text) ? 1 : 0;
+    }
+};
+
+class Zk : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ui.allowAll();
+        registerUfebsPayments();
+        registerUfebsIncoming();
+        registerUfebsZK();
+        u.mInit();
+        u.PCISVK = &isvk;
+        u.ID_CERT = 3;
+    }
+    void TearDown() override { u.PCISVK = nullptr; }
+
+    gED101 payment() {
+        gED101 r;
+        r.XMLNS = "urn:cbr-ru:ed:v2.0";
+        r.EDNO = 5;
+        r.EDDATE = dateFromYmd(2026, 3, 5);
+        r.EDAUTHOR = "4525999000";
+        r.TRANSKIND = "01";
+        r.PRIORITY = 5;
+        r.SYSTEMCODE = "02";
+        r.SUM.setText("1.50");
+        r.PURPOSE = "Оплата";
+        return r;
+    }
+    std::string text(gED101& r) {
+        std::string t;
+        EXPECT_EQ(cUFEBC_ZK(&u).mNK_ED101(r, t), 0);
+        return t;
+    }
+
+    ScriptedUi ui;
+    FakeIsvk isvk;
+    cUFEBC u;
+};
+
+TEST_F(Zk, EveryProtectedPaymentAndTheProbeBindTheirTablesAndFillTheirSlots) {
+    for (const char* name :
+         {"ED101", "ED103", "ED104", "ED105", "ED107", "ED108", "ED109", "ED999"}) {
+        const EdType* t = edRegistry().find(name);
+        ASSERT_TRUE(t) << name;
+        EXPECT_TRUE(zkText(name, *t->table)) << name;
+        EXPECT_TRUE(t->createZK) << name;
+        // ED109 is only ever sent with a new code.
+        EXPECT_EQ(static_cast<bool>(t->checkZK), std::string(name) != "ED109") << name;
+    }
+    EXPECT_FALSE(edRegistry().find("ED110")->createZK);
+    // A spec whose member the table lacks does not bind, and is never attached.
+    EdType foreign = *edRegistry().find("ED110");
+    foreign.name = "ED101";
+    foreign.createZK = nullptr;
+    EXPECT_EQ(zkAttach(foreign), -2);
+    EXPECT_FALSE(foreign.createZK);
+    foreign.name = "ED110";
+    EXPECT_EQ(zkAttach(foreign), -1);
+}
+
+// The value forms and their escaping, on one payment.
+TEST_F(Zk, ValueRules) {
+    struct Case {
+        const char* what;
+        std::function<void(gED101&)> set;
+        std::string has;
+        std::string hasNot = {};
+    };
+    const std::vector<Case> cases = {
+        {"optional blank attribute left out", [](gED101& r) { r.EDRECEIVER = "   "; }, " EDDate",
+         "EDReceiver"},
+        {"required blank attribute empty", [](gED101& r) { r.SYSTEMCODE = "   "; },
+         " SystemCode=\"\""},
+        {"attribute A&B<C>'", [](gED101& r) { r.EDRECEIVER = "A&B<C>'"; },
+         " EDReceiver=\"A&amp;B&lt;C>'\""},
+        {"double quote in an attribute", [](gED101& r) { r.EDRECEIVER = "a\"b"; },
+         " EDReceiver=\"a&quot;b\""},
+        {"double quote and apostrophe in an element", [](gED101& r) { r.PURPOSE = "a\"b'"; },
+         "<n1:Purpose>a\"b'</n1:Purpose>"},
+        {"a text that looks escaped is text", [](gED101& r) { r.PURPOSE = "A&amp;B<C>"; },
+         "<n1:Purpose>A&amp;amp;B&lt;C&gt;</n1:Purpose>"},
+        {"an attribute that looks escaped is text", [](gED101& r) { r.EDRECEIVER = "x &lt; y"; },
+         " EDReceiver=\"x &amp;lt; y\""},
+        {"character references are text", [](gED101& r) { r.PURPOSE = "&#65;&#66"; },
+         "<n1:Purpose>&amp;#65;&amp;#66</n1:Purpose>"},
+        {"amount in kopecks", [](gED101& r) { r.SUM.setText("0.01"); }, " Sum=\"1\""},
+        {"zero amount always written", [](gED101& r) { r.SUM.setText("0"); }, " Sum=\"0\""},
+        {"zero priority written", [](gED101& r) { r.PRIORITY = 0; }, " Priority=\"0\""},
+        {"Cyrillic attribute marked UTF-8", [](gED101& r) { r.PAYMENTID = "Ж"; },
+         " PaymentID=\"\xD0\x96\""},
+        {"Cyrillic attribute not marked", [](gED101& r) { r.EDRECEIVER = "Ж"; },
+         " EDReceiver=\"\xC6\""},
+        {"Cyrillic element marked UTF-8", [](gED101& r) { r.PURPOSE = "Ж"; },
+         "<n1:Purpose>\xD0\x96</n1:Purpose>"},
+        {"line breaks in an attribute are blanks",
+         [](gED101& r) { r.PAYMENTID = "a\r\nb\tc\rd\n"; }, " PaymentID=\"a b c d\""},
+        {"line breaks in an element are LF", [](gED101& r) { r.PURPOSE = "a\r\nb\rc\n"; },
+         "<n1:Purpose>a\nb\nc\n</n1:Purpose>"},
+        {"attribute loses trailing blanks", [](gED101& r) { r.EDRECEIVER = " ab  "; },
+         " EDReceiver=\" ab\""},
+        {"element keeps trailing blanks", [](gED101& r) { r.PURPOSE = "ab  "; },
+         "<n1:Purpose>ab  </n1:Purpose>"},
+        {"required element of blanks kept", [](gED101& r) { r.PURPOSE = "  "; },
+         "<n1:Purpose>  </n1:Purpose>"},
+        {"empty parties", [](gED101&) {},
+         "<n1:Payer><n1:Name></n1:Name><n1:Bank BIC=\"\"></n1:Bank></n1:Payer>"},
+        {"departmental info of one field", [](gED101& r) { r.GDI.TAXPERIOD = "МС.03"; },
+         "<n1:DepartmentalInfo TaxPeriod=\"\xD0\x9C\xD0\xA1.03\"></n1:DepartmentalInfo>"},
+        {"reference without date left out", [](gED101& r) { r.GINITIALED.EDNO = 7; },
+         "</n1:Purpose></n1:ED101>", "InitialED"},
+        {"session before time",
+         [](gED101& r) {
+             r.GSETTLENOTEARLIER.SESSIONID = "3";
+             r.GSETTLENOTEARLIER.SETTLEMENTTIME = 3600 * 100 + 1;
+         },
+         "<n1:SettleNotEarlier><n1:SessionID>3</n1:SessionID></n1:SettleNotEarlier>"},
+        {"time alone", [](gED101& r) { r.GSETTLENOTLATER.SETTLEMENTTIME = 3600 * 100 * 13 + 1; },
+         "<n1:SettleNotLater><n1:SettlementTime>13:00:00</n1:SettlementTime></n1:SettleNotLater>"},
+        {"reservation only under RSRV",
+         [](gED101& r) {
+             r.GSETTLEMENTCONDITION.CONDITIONCODE = "CVRF";
+             r.GSETTLEMENTCONDITION.GLIQUIDITYRESERVATIONSCHEMEPARAMETERS.CANCELIFNOTRESERVED = "1";
+         },
+         "<n1:SettlementCondition ConditionCode=\"CVRF\"></n1:SettlementCondition>"},
+        {"reservation under RSRV",
+         [](gED101& r) {
+             r.GSETTLEMENTCONDITION.CONDITIONCODE = "RSRV";
+             r.GSETTLEMENTCONDITION.GLIQUIDITYRESERVATIONSCHEMEPARAMETERS.CANCELIFNOTRESERVED = "1";
+         },
+         "<n1:LiquidityReservationSchemeParameters CancelIfNotReserved=\"1\">"},
+        {"processing details need a session",
+         [](gED101& r) {
+             r.GPROCESSINGDETAILS.BUSINESSSCENARIO = "X";
+             r.GPROCESSINGDETAILS.GSESSION.SZSETTLEMENTTIME = "10:00:00";
+         },
+         "</n1:ED101>", "ProcessingDetails"},
+    };
+    for (const Case& c : cases) {
+        gED101 r = payment();
+        c.set(r);
+        const std::string t = text(r);
+        EXPECT_NE(t.find(c.has), std::string::npos) << c.what << "\n" << t;
+        if (!c.hasNot.empty())
+            EXPECT_EQ(t.find(c.hasNot), std::string::npos) << c.what << "\n" << t;
+    }
+}
+
+TEST_F(Zk, EmptyNamespaceBecomesOursWithOneLogLine) {
+    gED101 r = payment();
+    r.XMLNS = "";
+    const std::size_t lines = u.PQXMLERROR->records();
+    const std::string t = text(r);
+    EXPECT_EQ(t.rfind("<n1:ED101 xmlns:n1=\"urn:cbr-ru:ed:v2.0\" EDAuthor=", 0), 0u) << t;
+    EXPECT_EQ(r.XMLNS.str(), "urn:cbr-ru:ed:v2.0");
+    ASSERT_EQ(u.PQXMLERROR->records(), lines + 1);
+    EXPECT_NE((*u.PQXMLERROR)[lines + 1].SZDESC.str().find("не задан XMLNS у ED101"),
+              std::string::npos);
+}
+
+// What we send, read by a receiver that knows only the XML: the same bytes as our text.
+TEST_F(Zk, TextsEqualTheReceiversNormaliserOverTheXmlWeWrite) {
+    TempDir dir;
+    auto gen = run(
+        {"/usr/bin/python3", sourceDir() + "/tests/data/ufebs_zk/gen_zk_fixtures.py", dir.str()});
+    ASSERT_EQ(gen.exitCode, 0) << gen.err;
+    const std::string normaliser = sourceDir() + "/tests/data/ufebs_zk/zk_normalise.py";
+    auto roundTrip = [&](const std::string& type, EdAny& a, const std::string& name) {
+        std::string xml;
+        edRegistry().write(u, a, xml, 0);
+        writeFile(dir / (name + ".out"), xml);
+        auto lint = run({"xmllint", "--noout", (dir / (name + ".out")).string()});
+        EXPECT_EQ(lint.exitCode, 0) << name << lint.err;
+        std::string ours;
+        EXPECT_EQ(cUFEBC_ZK(&u).mNK(type, a.rec.get(), ours), 0);
+        auto theirs = run({"/usr/bin/python3", normaliser, (dir / (name + ".out")).string()});
+        EXPECT_EQ(theirs.exitCode, 0) << theirs.err;
+        EXPECT_EQ(theirs.out, ours + "\n") << name;
+        return ours;
+    };
+    for (const auto& [file, type] :
+         std::vector<std::pair<std::string, std::string>>{{"ed101.xml", "ED101"},
+                                                          {"ed103.xml", "ED103"},
+                                                          {"ed104.xml", "ED104"},
+                                                          {"ed105.xml", "ED105"},
+                                                          {"ed107.xml", "ED107"},
+                                                          {"ed108_500.xml", "ED108"},
+                                                          {"ed109.xml", "ED109"},
+                                                          {"ed999.xml", "ED999"}}) {
+        tqXML q;
+        ASSERT_GE(u.PCXML->mXML_NextFile(q, (dir / file).string()), 0) << file;
+        std::size_t pos = u.mXML_FindTag(type, q, 1);
+        ASSERT_NE(pos, 0u) << file;
+        EdAny a = edRegistry().make(type);
+        ASSERT_EQ(edRegistry().read(u, a, q, pos, 1), 0) << file;
+        const std::string ours = roundTrip(type, a, file);
+        if (type == "ED108") {
+            std::size_t n = 0;
+            for (std::size_t at = ours.find("<n1:CreditTransferTransactionInfo ");
+                 at != std::string::npos;
+                 at = ours.find("<n1:CreditTransferTransactionInfo ", at + 1))
+                ++n;
+            EXPECT_EQ(n, 500u);
+            EXPECT_GT(ours.size(), 100000u);
+            EXPECT_EQ(ours.substr(ours.size() - 11), "</n1:ED108>");
+        }
+    }
+    // Line breaks and tabs the operator typed, which no reader would have kept.
+    EdAny a = edRegistry().make("ED101");
+    gED101& r = *static_cast<gED101*>(a.rec.get());
+    r = payment();
+    r.PAYMENTID = "a\r\nb\tc";
+    r.PARTICIPANTBUSINESSSCENARIO = "x\ry";
+    r.PURPOSE = "line 1\r\nline 2\rline 3\n";
+    r.GPAYER.NAME = "A&B<C>' \"q\"";
+    r.EDRECEIVER = "\r\n";
+    roundTrip("ED101", a, "breaks");
+}
+
+// Records of the service and information types as their own issues will hold them: one record
+// with every member the texts name.
+struct gField {
+    cstring<31> FIELDNO;
+    cstring<255> FIELDVALUE;
+    cstring<2> M;
+};
+struct gReestr {
+    int32_t TRANSACTIONID = 0;
+    std::vector<gField> PQEDREESTRFIELDLIST;
+};
+struct gInfo {
+    int32_t ACCDOCDATE = 0, ENTERDATE = 0;
+    cstring<64> ACCDOCNO, PAYERACC, PAYEEACC, PAYERINN, PAYEEINN, PAYEECORRACC, PAYEEBIC, PAYERNAME,
+        PAYEENAME, PAYERLONGNAME, PAYEELONGNAME, PURPOSE, ADDRESS, EDDEFINEREQUESTTEXT,
+        EDDEFINEANSWERTEXT;
+    edsum SUM;
+    std::vector<gField> PQEDFIELDLIST;
+    std::vector<gReestr> PQEDREESTRINFO;
+};
+struct gRequest {
+    cstring<64> ACC, BICPBR, DOCNO, NAMECLIENT, NAMEPBR, OPERATIONTYPE, ORGBIC;
+    int32_t DOCDATE = 0, OPERATIONDATE = 0;
+    edsum SUM;
+};
+struct gCash {
+    cstring<8> CASHTYPE, VALSPACKTYPE;
+    edsum NOMINAL, SUM;
+};
+struct gCashInfo {
+    cstring<8> CASHCODE;
+    edsum CASHSUM;
+};
+struct gCreator {
+    cstring<64> POSITION, FIO;
+};
+struct gNamed {
+    cstring<64> CUSTOMERNAME, BIC, UID;
+};
+struct gSvc {
+    cstring<31> XMLNS;
+    int32_t EDNO = 0, EDDATE = 0, ABSTRACTDATE = 0, REPORTDATE = 0, INQUIRYDATE = 0,
+            REQSETTLEMENTDATE = 0, ACPTDATE = 0, BEGINTIME = 0, ENDTIME = 0;
+    cstring<64> EDAUTHOR, EDRECEIVER, CTRLCODE, CTRLTIME, SZCTRLTIME, ANNOTATION, ERRORDIAGNOSTIC,
+        MSGID, EDINQUIRYCODE, ACC, GROUPINQUIRYCODE, STATUSCODE, CODE, STATUSSTATECODE,
+        ABSTRACTREQUEST, BIC, POOLINFOFLAG, SESSIONID, ACPTCODE, VIOLATION, MAKINGSTATUSCODE,
+        REPORTID, ARMNO, EDTYPENO, EXCHANGETYPECODE, REPEATRECEPTINQCODE, EDDEFINEREQUESTCODE,
+        EDDEFINEANSWERCODE, INFOCODE, PAYEEBIC, PAYEECORRESPACC, PAYEEPERSONALACC, PAYERBIC,
+        PAYERCORRESPACC, PAYERPERSONALACC, TRANSKIND, ORGBIC, CREATIONDATETIME, ACCOUNT,
+        INFOTYPECODE, INCLUDEWAITFORSETTLEMENTFLAG, QUEUETYPE, REQUESTCODE, BICPBR;
+    edsum BALANCE, ACPTSUM, SUMPT, SUM;
+    gEDRef GEDREFID, GINITIALED, GORIGINALEPD;
+    gSession GSESSION;
+    gInfo GEDDEFINEREQUESTINFO, GEDDEFINEANSWERINFO;
+    gRequest GREQUEST;
+    std::vector<gCash> PQCASH;
+    std::vector<gCashInfo> PQCASHINFO;
+    std::vector<gCreator> PQCREATORINFO;
+    gNamed GCUSTOMERDATA, GPARTICIPANTID;
+    gSigValue GSIGVALUE;
+};
+
+#define TXT(T, m) ED_ROW(T, m, #m, Text)
+#define NUM(T, m) ED_ROW(T, m, #m, Whole)
+#define SUM(T, m) ED_ROW(T, m, #m, Amount)
+
+const EdTable& tField() {
+    static const EdTable t =
+        edTable<gField>("Field", {TXT(gField, FIELDNO), TXT(gField, FIELDVALUE), TXT(gField, M)});
+    return t;
+}
+const EdTable& tReestr() {
+    static const EdTable t =
+        edTable<gReestr>("Reestr", {NUM(gReestr, TRANSACTIONID),
+                                    ED_LIST(gReestr, PQEDREESTRFIELDLIST, "F", tField(), gField)});
+    return t;
+}
+const EdTable& tInfo() {
+    static const EdTable t =
+        edTable<gInfo>("Info", {NUM(gInfo, ACCDOCDATE),
+                                NUM(gInfo, ENTERDATE),
+                                TXT(gInfo, ACCDOCNO),
+                                TXT(gInfo, PAYERACC),
+                                TXT(gInfo, PAYEEACC),
+                                TXT(gInfo, PAYERINN),
+                                TXT(gInfo, PAYEEINN),
+                                TXT(gInfo, PAYEECORRACC),
+                                TXT(gInfo, PAYEEBIC),
+                                TXT(gInfo, PAYERNAME),
+                                TXT(gInfo, PAYEENAME),
+                                TXT(gInfo, PAYERLONGNAME),
+                                TXT(gInfo, PAYEELONGNAME),
+                                TXT(gInfo, PURPOSE),
+                                TXT(gInfo, ADDRESS),
+                                TXT(gInfo, EDDEFINEREQUESTTEXT),
+                                TXT(gInfo, EDDEFINEANSWERTEXT),
+                                SUM(gInfo, SUM),
+                                ED_LIST(gInfo, PQEDFIELDLIST, "F", tField(), gField),
+                                ED_LIST(gInfo, PQEDREESTRINFO, "R", tReestr(), gReestr)});
+    return t;
+}
+const EdTable& tRequest() {
+    static const EdTable t = edTable<gRequest>(
+        "Request", {TXT(gRequest, ACC), TXT(gRequest, BICPBR), TXT(gRequest, DOCNO),
+                    TXT(gRequest, NAMECLIENT), TXT(gRequest, NAMEPBR), TXT(gRequest, OPERATIONTYPE),
+                    TXT(gRequest, ORGBIC), ED_ROW(gRequest, DOCDATE, "DOCDATE", Date),
+                    ED_ROW(gRequest, OPERATIONDATE, "OPERATIONDATE", Date), SUM(gRequest, SUM)});
+    return t;
+}
+const EdTable& tCash() {
+    static const EdTable t = edTable<gCash>("Cash", {TXT(gCash, CASHTYPE), TXT(gCash, VALSPACKTYPE),
+                                                     SUM(gCash, NOMINAL), SUM(gCash, SUM)});
+    return t;
+}
+const EdTable& tCashInfo() {
+    static const EdTable t =
+        edTable<gCashInfo>("CashInfo", {TXT(gCashInfo, CASHCODE), SUM(gCashInfo, CASHSUM)});
+    return t;
+}
+const EdTable& tCreator() {
+    static const EdTable t =
+        edTable<gCreator>("Creator", {TXT(gCreator, POSITION), TXT(gCreator, FIO)});
+    return t;
+}
+const EdTable& tNamed() {
+    static const EdTable t =
+        edTable<gNamed>("Named", {TXT(gNamed, CUSTOMERNAME), TXT(gNamed, BIC), TXT(gNamed, UID)});
+    return t;
+}
+const EdTable& tSvc() {
+    static const EdTable t =
+        edTable<gSvc>("Svc", {ED_ROW(gSvc, XMLNS, "xmlns", Xmlns),
+                              NUM(gSvc, EDNO),
+                              ED_ROW(gSvc, EDDATE, "EDDATE", Date),
+                              ED_ROW(gSvc, ABSTRACTDATE, "ABSTRACTDATE", Date),
+                              ED_ROW(gSvc, REPORTDATE, "REPORTDATE", Date),
+                              ED_ROW(gSvc, INQUIRYDATE, "INQUIRYDATE", Date),
+                              ED_ROW(gSvc, REQSETTLEMENTDATE, "REQSETTLEMENTDATE", Date),
+                              ED_ROW(gSvc, ACPTDATE, "ACPTDATE", Date),
+                              ED_ROW(gSvc, BEGINTIME, "BEGINTIME", Time),
+                              ED_ROW(gSvc, ENDTIME, "ENDTIME", Time),
+                              TXT(gSvc, EDAUTHOR),
+                              TXT(gSvc, EDRECEIVER),
+                              TXT(gSvc, CTRLCODE),
+                              TXT(gSvc, CTRLTIME),
+                              TXT(gSvc, SZCTRLTIME),
+                              TXT(gSvc, ANNOTATION),
+                              TXT(gSvc, ERRORDIAGNOSTIC),
+                              TXT(gSvc, MSGID),
+                              TXT(gSvc, EDINQUIRYCODE),
+                              TXT(gSvc, ACC),
+                              TXT(gSvc, GROUPINQUIRYCODE),
+                              TXT(gSvc, STATUSCODE),
+                              TXT(gSvc, CODE),
+                              TXT(gSvc, STATUSSTATECODE),
+                              TXT(gSvc, ABSTRACTREQUEST),
+                              TXT(gSvc, BIC),
+                              TXT(gSvc, POOLINFOFLAG),
+                              TXT(gSvc, SESSIONID),
+                              TXT(gSvc, ACPTCODE),
+                              TXT(gSvc, VIOLATION),
+                              TXT(gSvc, MAKINGSTATUSCODE),
+                              TXT(gSvc, REPORTID),
+                              TXT(gSvc, ARMNO),
+                              TXT(gSvc, EDTYPENO),
+                              TXT(gSvc, EXCHANGETYPECODE),
+                              TXT(gSvc, REPEATRECEPTINQCODE),
+                              TXT(gSvc, EDDEFINEREQUESTCODE),
+                              TXT(gSvc, EDDEFINEANSWERCODE),
+                              TXT(gSvc, INFOCODE),
+                              TXT(gSvc, PAYEEBIC),
+                              TXT(gSvc, PAYEECORRESPACC),
+                              TXT(gSvc, PAYEEPERSONALACC),
+                              TXT(gSvc, PAYERBIC),
+                              TXT(gSvc, PAYERCORRESPACC),
+                              TXT(gSvc, PAYERPERSONALACC),
+                              TXT(gSvc, TRANSKIND),
+                              TXT(gSvc, ORGBIC),
+                              TXT(gSvc, CREATIONDATETIME),
+                              TXT(gSvc, ACCOUNT),
+                              TXT(gSvc, INFOTYPECODE),
+                              TXT(gSvc, INCLUDEWAITFORSETTLEMENTFLAG),
+                              TXT(gSvc, QUEUETYPE),
+                              TXT(gSvc, REQUESTCODE),
+                              TXT(gSvc, BICPBR),
+                              SUM(gSvc, BALANCE),
+                              SUM(gSvc, ACPTSUM),
+                              SUM(gSvc, SUMPT),
+                              SUM(gSvc, SUM),
+                              ED_BLOCK(gSvc, GEDREFID, "EDRefID", tEDRef("EDRefID")),
+                              ED_BLOCK(gSvc, GINITIALED, "InitialED", tEDRef("InitialED")),
+                              ED_BLOCK(gSvc, GORIGINALEPD, "OriginalEPD", tEDRef("OriginalEPD")),
+                              ED_BLOCK(gSvc, GSESSION, "Session", tSession()),
+                              ED_BLOCK(gSvc, GEDDEFINEREQUESTINFO, "I1", tInfo()),
+                              ED_BLOCK(gSvc, GEDDEFINEANSWERINFO, "I2", tInfo()),
+                              ED_BLOCK(gSvc, GREQUEST, "Request", tRequest()),
+                              ED_LIST(gSvc, PQCASH, "Cash", tCash(), gCash),
+                              ED_LIST(gSvc, PQCASHINFO, "CashInfo", tCashInfo(), gCashInfo),
+                              ED_LIST(gSvc, PQCREATORINFO, "CreatorInfo", tCreator(), gCreator),
+                              ED_BLOCK(gSvc, GCUSTOMERDATA, "CustomerData", tNamed()),
+                              ED_BLOCK(gSvc, GPARTICIPANTID, "ParticipantID", tNamed()),
+                              ED_ROW(gSvc, GSIGVALUE, "SigValue", SigValue)});
+    return t;
+}
+
+gSvc svc() {
+    gSvc r;
+    r.XMLNS = "urn:cbr-ru:ed:v2.0";
+    r.EDNO = 5;
+    r.EDDATE = dateFromYmd(2015, 9, 28);
+    r.EDAUTHOR = "1234567890";
+    return r;
+}
+
+std::string svcText(const char* type, gSvc& r) {
+    const ZkText* z = zkText(type, tSvc());
+    EXPECT_TRUE(z) << type;
+    std::string out;
+    if (z)
+        z->build(&r, out);
+    return out;
+}
+
+TEST_F(Zk, EveryLaterTypesTextBindsARecordThatNamesItsMembers) {
+    for (const std::string& type : zkSpecTypes()) {
+        if (type.rfind("ED1", 0) == 0)
+            continue;
+        ZkText z(*zkSpec(type), tSvc());
+        EXPECT_TRUE(z.bound()) << type << ": " << z.error();
+    }
+}
+
+TEST_F(Zk, ServiceAndInformationTexts) {
+    const std::string head =
+        " xmlns:n1=\"urn:cbr-ru:ed:v2.0\" EDAuthor=\"1234567890\" EDDate=\"2015-09-28\" EDNo=\"5\"";
+    gSvc r = svc();
+    EXPECT_EQ(svcText("ED799", r), "<n1:ED799" + head + "></n1:ED799>");
+    EXPECT_EQ(svcText("ED999", r), "<n1:ED999" + head + "></n1:ED999>");
+    EXPECT_EQ(svcText("ED499", r), "<n1:ED499" + head + " EDReceiver=\"\"></n1:ED499>");
+    r.GROUPINQUIRYCODE = "1";
+    EXPECT_EQ(svcText("ED203", r),
+              "<n1:ED203" + head + " GroupInquiryCode=\"1\" StatusCode=\"\"></n1:ED203>");
+    EXPECT_EQ(svcText("ED214", r),
+              "<n1:ED214 xmlns:n1=\"urn:cbr-ru:ed:v2.0\" AcptCode=\"\" EDAuthor=\"1234567890\" "
+              "EDDate=\"2015-09-28\" EDNo=\"5\" EDReceiver=\"\" SumPT=\"0\"></n1:ED214>");
+    // ED210: no times when both are 0; BeginTime before BIC.
+    gSvc a = svc();
+    a.ABSTRACTDATE = a.EDDATE;
+    a.BIC = "044525999";
+    EXPECT_EQ(svcText("ED210", a).find("Time"), std::string::npos);
+    a.BEGINTIME = 100 * 3600 * 9 + 1;
+    const std::string t210 = svcText("ED210", a);
+    EXPECT_NE(t210.find(" BeginTime=\"09:00:00\" BIC=\"044525999\" EDAuthor"), std::string::npos)
+        << t210;
+    // ED205 takes its CtrlTime from the text field.
+    gSvc s = svc();
+    s.CTRLTIME = "wrong";
+    s.SZCTRLTIME = "2015-09-28T10:00:00";
+    EXPECT_NE(svcText("ED205", s).find(" CtrlTime=\"2015-09-28T10:00:00\" EDAuthor"),
+              std::string::npos);
+    // ED806: the BIC wins over the UID.
+    gSvc p = svc();
+    p.REQUESTCODE = "1";
+    p.GPARTICIPANTID.BIC = "044525999";
+    p.GPARTICIPANTID.UID = "4525999000";
+    EXPECT_NE(svcText("ED806", p)
+                  .find("<n1:ParticipantID><n1:BIC>044525999</n1:BIC></"
+                        "n1:ParticipantID></n1:ED806>"),
+              std::string::npos);
+    p.GPARTICIPANTID.BIC = "";
+    EXPECT_NE(svcText("ED806", p).find("<n1:ParticipantID><n1:UID>4525999000</n1:UID>"),
+              std::string::npos);
+    p.GPARTICIPANTID.UID = "";
+    EXPECT_EQ(svcText("ED806", p).find("ParticipantID"), std::string::npos);
+    // ED274's annotation is always there.
+    EXPECT_NE(svcText("ED274", r).find("<n1:Annotation></n1:Annotation></n1:ED274>"),
+              std::string::npos);
+}
+
+TEST_F(Zk, ClarificationListsAndTheRegister) {
+    gSvc r = svc();
+    r.EDDEFINEREQUESTCODE = "1";
+    r.GORIGINALEPD = {7, r.EDDATE, cstring<11>("4525000000")};
+    auto field = [](const char* no, const char* value, const char* m) {
+        gField f;
+        f.FIELDNO = no;
+        f.FIELDVALUE = value;
+        f.M = m;
+        return f;
+    };
+    r.GEDDEFINEREQUESTINFO.PQEDFIELDLIST = {field("7", "сумма", "*"), field("8", "x", ""),
+                                            field("9", "y", "*"), field("", "z", "*")};
+    gReestr none;
+    gReestr seven;
+    seven.TRANSACTIONID = 7;
+    gReestr eight;
+    eight.TRANSACTIONID = 8;
+    eight.PQEDREESTRFIELDLIST = {field("3", "a<b", ""), field("", "c", "")};
+    r.GEDDEFINEREQUESTINFO.PQEDREESTRINFO = {none, seven, eight};
+    const std::string t = svcText("ED243", r);
+    EXPECT_NE(t.find("<n1:OriginalEPD EDAuthor=\"4525000000\" EDDate=\"2015-09-28\" "
+                     "EDNo=\"7\"></n1:OriginalEPD><n1:EDDefineRequestInfo>"
+                     "<n1:EDFieldList><n1:FieldNo>7</n1:FieldNo><n1:FieldValue>\xD1\x81\xD1\x83"
+                     "\xD0\xBC\xD0\xBC\xD0\xB0</n1:FieldValue></n1:EDFieldList>"
+                     "<n1:EDFieldList><n1:FieldNo>9</n1:FieldNo><n1:FieldValue>y</n1:FieldValue>"
+                     "</n1:EDFieldList>"
+                     "<n1:EDReestrInfo TransactionID=\"7\"></n1:EDReestrInfo>"
+                     "<n1:EDReestrInfo TransactionID=\"8\"><n1:EDReestrFieldList><n1:FieldNo>3"
+                     "</n1:FieldNo><n1:FieldValue>a&lt;b</n1:FieldValue></n1:EDReestrFieldList>"
+                     "</n1:EDReestrInfo></n1:EDDefineRequestInfo></n1:ED243>"),
+              std::string::npos)
+        << t;
+    // An empty answer leaves its block out: InitialED follows OriginalEPD.
+    gSvc a = svc();
+    a.GORIGINALEPD = r.GORIGINALEPD;
+    a.GINITIALED = r.GORIGINALEPD;
+    const std::string t244 = svcText("ED244", a);
+    EXPECT_NE(t244.find("</n1:OriginalEPD><n1:InitialED "), std::string::npos) << t244;
+}
+
+TEST_F(Zk, CashOrderNamesAreEscapedOnceFromPlainText) {
+    gSvc r = svc();
+    EXPECT_NE(svcText("ED462", r).find("</n1:Request></n1:ED462>"), std::string::npos);
+    r.GREQUEST.NAMECLIENT = "ООО \"Д'Артаньян\" & <Ко>";
+    r.PQCASH.emplace_back();
+    const std::string t = svcText("ED462", r);
+    EXPECT_NE(t.find(" NameClient=\"\xD0\x9E\xD0\x9E\xD0\x9E &quot;\xD0\x94'"), std::string::npos)
+        << t;
+    EXPECT_NE(t.find("&amp; &lt;\xD0\x9A\xD0\xBE>\""), std::string::npos) << t;
+    EXPECT_NE(t.find("<n1:Cash CashType=\"\" Nominal=\"0\" Sum=\"0\"></n1:Cash>"),
+              std::string::npos)
+        << t;
+    // A later type attaches its codes with its registration.
+    EdType later = edTypeOf<gSvc>("ED462", 462, tSvc());
+    ASSERT_EQ(zkAttach(later), 0);
+    ASSERT_TRUE(later.createZK && later.checkZK);
+    EXPECT_EQ(later.createZK(u, &r), 1);
+    EXPECT_EQ(isvk.lastText, t);
+    EXPECT_EQ(later.checkZK(u, &r), 1);
+    EdType incoming = edTypeOf<gSvc>("ED205", 205, tSvc());
+    ASSERT_EQ(zkAttach(incoming), 0);
+    EXPECT_FALSE(incoming.createZK || incoming.checkZK);
+}
+
+// Making and checking: 1 is the only success; what could not be done says why.
+TEST_F(Zk, CreateAndCheckResults) {
+    cUFEBC_ZK zk(&u);
+    gED101 r = payment();
+    ASSERT_EQ(zk.mCreate_ZK_ED101(r), 1);
+    EXPECT_EQ(r.GSIGVALUE.SZDATA.str(), FakeIsvk::sign(text(r)));
+    EXPECT_EQ(r.GSIGVALUE.XMLNS.str(), "urn:cbr-ru:dsig:v1.1");
+    EXPECT_EQ(zk.mCheck_ZK_ED101(r), 1);
+    r.PURPOSE = "Оплата1"; // one more character: another text
+    EXPECT_EQ(zk.mCheck_ZK_ED101(r), 0);
+
+    struct Case {
+        const char* what;
+        std::function<void()> arrange;
+        int create;
+        int check;
+    };
+    const std::vector<Case> cases = {
+        {"no facade", [&] { u.PCISVK = nullptr; }, kZkNoFacade, kZkNoFacade},
+        {"no profile", [&] { u.ID_CERT = 0; }, kZkNoProfile, kZkNoProfile},
+        {"computation failed", [&] { isvk.createRc = 0; }, 0, 1},
+        {"client cannot", [&] { isvk.createRc = -1, isvk.checkRc = -1; }, -1, -1},
+        {"code too long for SigValue",
+         [&] { isvk.codeLength = decltype(r.GSIGVALUE.SZDATA)::capacity; }, kZkTooLong, 1},
+    };
+    for (const Case& c : cases) {
+        isvk = FakeIsvk{};
+        u.PCISVK = &isvk;
+        u.ID_CERT = 3;
+        gED101 good = payment();
+        ASSERT_EQ(zk.mCreate_ZK_ED101(good), 1);
+        c.arrange();
+        gED101 fresh = payment();
+        EXPECT_EQ(zk.mCreate_ZK_ED101(fresh), c.create) << c.what;
+        EXPECT_TRUE(fresh.GSIGVALUE.SZDATA.empty()) << c.what;
+        EXPECT_EQ(fresh.GSIGVALUE.XMLNS.str(), "urn:cbr-ru:dsig:v1.1") << c.what;
+        EXPECT_EQ(zk.mCheck_ZK_ED101(good), c.check) << c.what;
+    }
+    // Without a code nothing is asked of the client.
+    isvk = FakeIsvk{};
+    u.PCISVK = &isvk;
+    u.ID_CERT = 3;
+    ui.clear();
+    gED101 bare = payment();
+    EXPECT_EQ(zk.mCheck_ZK_ED101(bare), 0);
+    EXPECT_EQ(zk.mView_ZK_ED101(bare), 0);
+    EXPECT_EQ(isvk.checked, 0);
+    ASSERT_EQ(ui.boxes().size(), 2u);
+    EXPECT_EQ(ui.boxes()[0].text, "ЗК не найдено");
+    // Checking right after making rebuilds the same text.
+    gED108 reg;
+    reg.XMLNS = "urn:cbr-ru:ed:v2.0";
+    reg.EDNO = 1;
+    reg.PQCREDITTRANSFERTRANSACTIONINFO.resize(3);
+    reg.PQCREDITTRANSFERTRANSACTIONINFO[1].TRANSACTIONID = "2";
+    ASSERT_EQ(zk.mCreate_ZK_ED108(reg), 1);
+    const std::string made = isvk.lastText;
+    EXPECT_EQ(zk.mCheck_ZK_ED108(reg), 1);
+    EXPECT_EQ(isvk.lastText, made);
+    EXPECT_NE(made.find("TransactionID=\"2\""), std::string::npos);
+    EXPECT_EQ(made.find("TransactionID=\"0\""), std::string::npos);
+}
+
+TEST_F(Zk, WritersWithTheCodeUnderVz3) {
+    cED1__ ed;
+    ed.mInit(&u);
+    gED101 r = payment();
+    std::string plain, with;
+    gED101 copy = r;
+    ed.mED101_2_XML(plain, 0, copy);
+    // Another VZ, or a code already there: the plain writer's text.
+    isvk.vz = 1;
+    EXPECT_EQ(ed.mED101_2_XML_ZK(with, 0, r), static_cast<int>(plain.size()));
+    EXPECT_EQ(with, plain);
+    EXPECT_EQ(isvk.created, 0);
+    isvk.vz = 3;
+    ASSERT_GT(ed.mED101_2_XML_ZK(with, 0, r), 0);
+    EXPECT_NE(with.find("<dsig:SigValue xmlns:dsig=\"urn:cbr-ru:dsig:v1.1\">Z"), std::string::npos)
+        << with;
+    // A code that cannot be made: reported, nothing written.
+    isvk.createRc = 0;
+    gED108 reg;
+    reg.EDNO = 8;
+    std::string out = "old";
+    const std::size_t lines = u.PQTRACE->records();
+    EXPECT_EQ(ed.mED108_2_XML_ZK(out, 0, reg), -1);
+    EXPECT_TRUE(out.empty());
+    ASSERT_EQ(u.PQTRACE->records(), lines + 1);
+    EXPECT_NE((*u.PQTRACE)[lines + 1].SZDESC.str().find("ED108 EDNo 8"), std::string::npos);
+}
+
+} // namespace
+} // namespace tq::test
