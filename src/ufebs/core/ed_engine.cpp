@@ -316,7 +316,8 @@ int edRead(cUFEBC& u, const EdTable& t, void* rec, tqXML& q, std::size_t& pos, i
                 }
                 damaged |= r == kEdBadValue;
             } else if (f.kind == EdKind::SigValue) {
-                u.mXML_gSigValue(*reinterpret_cast<gSigValue*>(at(rec, f.offset)), q, pos);
+                damaged |= u.mXML_gSigValue(*reinterpret_cast<gSigValue*>(at(rec, f.offset)), q,
+                                            pos) == kEdBadValue;
             } else if (!readValue(u, f, rec, q, pos)) {
                 damaged = true;
                 u.mXML_Log(1, "Обработка " + std::string(N) + ". Неверное значение \"" +
