@@ -10,6 +10,7 @@
 #include "ufebs/core/isvk_connection.h"
 #include "ufebs/core/isvk_facade.h"
 #include "ufebs/core/svk_link_observer.h"
+#include "ufebs/core/ufebs_blocks.h"
 
 #include <chrono>
 #include <deque>
@@ -17,6 +18,9 @@
 #include <vector>
 
 namespace tq {
+
+// A code the client makes or reads fits the messages' SigValue and MACValue fields whole.
+static_assert(kSigValueText == kKaText);
 
 namespace {
 

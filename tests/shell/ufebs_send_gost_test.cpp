@@ -1,8 +1,8 @@
 // A single message sent by route "2" through the real transport-server client over GOST keys:
 // its envelope written and copied into the mailbox, and the envelope opened again by the
-// client gives back the message of the day folder. A protection code of the client's signature
-// library does not fit the message's SigValue: with the key set asking for one (VZ 3) the
-// message is not sent.
+// client gives back the message of the day folder. With the key set asking for a protection
+// code (VZ 3) the message leaves with the whole code of the client's signature library (about
+// 1,160 characters with its certificate) in its SigValue.
 #include "../net/svk/svk_keys_fixture.h"
 #include "platform/clock.h"
 #include "shell/isvk_bridge.h"
@@ -15,6 +15,8 @@
 #include "ufebs/incoming/send_ed.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 namespace tq::test {
 namespace {
@@ -61,10 +63,20 @@ TEST_F(UfebsSendGost, RouteTwoEnvelopeOfTheClientOpensBackToTheSentMessage) {
         cUFEBC u;
         setUp(u);
         ASSERT_EQ(u.mGetProfileVZ(), 3);
-        writeFile(dir / "out" / "ED999_1.xml", message);
-        EXPECT_EQ(SendED(u).mSendEDFile(p("out/ED999_1.xml"), 0), 0);
-        EXPECT_TRUE(std::filesystem::exists(dir / "out" / "ED999_1.xml"));
-        EXPECT_FALSE(std::filesystem::exists(dir / "day folder"));
+        std::string coded = message;
+        coded.replace(coded.find("EDNo=\"31\""), 9, "EDNo=\"32\"");
+        writeFile(dir / "out" / "ED999_2.xml", coded);
+        ASSERT_EQ(SendED(u).mSendEDFile(p("out/ED999_2.xml"), 0), 1) << ui.transcript();
+        const std::string copy = p("day folder/4525999000_ED999_000000032.xml");
+        auto len = run({"xmllint", "--xpath", "string-length(//*[local-name()='SigValue'])", copy});
+        ASSERT_EQ(len.exitCode, 0) << len.err;
+        EXPECT_GT(std::atoi(len.out.c_str()), 1023) << len.out;
+        // The code in the message is the one the client made, not a part of it.
+        const std::string text = readFile(copy);
+        const std::size_t b = text.find("SigValue xmlns:dsig=\"urn:cbr-ru:dsig:v1.1\">");
+        ASSERT_NE(b, std::string::npos) << text;
+        const std::size_t from = text.find('>', b) + 1;
+        EXPECT_EQ(static_cast<int>(text.find('<', from) - from), std::atoi(len.out.c_str()));
     }
     // The same key set without protection codes.
     std::string profiles = readFile(dir / "SPKI_Profiles.xml");
@@ -74,6 +86,7 @@ TEST_F(UfebsSendGost, RouteTwoEnvelopeOfTheClientOpensBackToTheSentMessage) {
         cUFEBC u;
         setUp(u);
         ASSERT_EQ(u.mGetProfileVZ(), 1);
+        writeFile(dir / "out" / "ED999_1.xml", message);
         SendED s(u);
         ASSERT_EQ(s.mSendEDFile(p("out/ED999_1.xml"), 0), 1) << ui.transcript();
         const std::string copy = p("day folder/4525999000_ED999_000000031.xml");

@@ -10,9 +10,9 @@
 #include "platform/ui/platform_windows.h"
 #include "ufebs/core/ui/ufebs_core_windows.h"
 #include "ufebs/incoming/ui/ufebs_incoming_windows.h"
+#include "ufebs/payments/ui/ufebs_payments_windows.h"
 #include "ufebs/workplace/ui/ufebs_workplace_windows.h"
 #include "ufebs/workplace/ui/workplace_service_windows.h"
-#include "ufebs/payments/ui/ufebs_payments_zk_windows.h"
 
 namespace tq {
 
@@ -27,9 +27,9 @@ void setupWindows() {
     setupExchangeSettingsWindows();
     setupUfebsCoreWindows();
     setupUfebsIncomingWindows();
+    setupUfebsPaymentsWindows();
     setupUfebsWorkplaceWindows();
     setupUfebsWorkplaceServiceWindows();
-    setupUfebsPaymentsZkWindows();
 }
 
 } // namespace tq

@@ -76,6 +76,10 @@ bool blank(std::string_view s) {
 bool readValue(cUFEBC& u, const EdField& f, void* rec, const tqXML& q, std::size_t pos) {
     const tqXMLEntry e = q[pos];
     const bool reads = edValueReads(f.kind, e.value());
+    // A number, date, time or amount that does not read is never stored as one: the field
+    // keeps its cleared value and the caller reports the text.
+    if (!reads && f.kind != EdKind::Text && f.kind != EdKind::TextNum && f.kind != EdKind::Xmlns)
+        return false;
     switch (f.kind) {
     case EdKind::Text:
     case EdKind::TextNum: {
@@ -88,7 +92,8 @@ bool readValue(cUFEBC& u, const EdField& f, void* rec, const tqXML& q, std::size
             break;
         }
         std::string v = decode ? cUFEBC::decodeEntities(raw) : std::string(raw);
-        if (strip)
+        // A line break written as a character reference ("&#13;&#10;") is one all the same.
+        if (f.flags & EDF_CRLF)
             cUFEBC::mStripCRLF(v);
         setText(rec, f, v);
         break;
@@ -316,7 +321,8 @@ int edRead(cUFEBC& u, const EdTable& t, void* rec, tqXML& q, std::size_t& pos, i
                 }
                 damaged |= r == kEdBadValue;
             } else if (f.kind == EdKind::SigValue) {
-                u.mXML_gSigValue(*reinterpret_cast<gSigValue*>(at(rec, f.offset)), q, pos);
+                damaged |= u.mXML_gSigValue(*reinterpret_cast<gSigValue*>(at(rec, f.offset)), q,
+                                            pos) == kEdBadValue;
             } else if (!readValue(u, f, rec, q, pos)) {
                 damaged = true;
                 u.mXML_Log(1, "Обработка " + std::string(N) + ". Неверное значение \"" +

@@ -64,9 +64,14 @@ struct gEDRef {
     int32_t EDDATE = 0;
     cstring<11> EDAUTHOR;
 };
+// A protection code (SigValue) or an authentication code (MACValue) in Base64 holds up to this
+// many characters: the transport-server client's KA field, as a GOST code carries its signer's
+// certificate.
+inline constexpr std::size_t kSigValueText = 8192;
+
 struct gSigValue {
     cstring<128> XMLNS;
-    cstring<1024> SZDATA;
+    cstring<kSigValueText> SZDATA;
 };
 struct gSettleNotLater {
     int32_t SETTLEMENTTIME = 0;
@@ -304,7 +309,7 @@ struct gPacket {
     // checked (FKA), the check's result, the code, and the envelope's decoded content.
     int32_t FKA = 0;
     int32_t FKA_RESULT = 0;
-    cstring<1024> SZKA_BASE64;
+    cstring<kSigValueText> SZKA_BASE64;
     std::string GRSTR;
 };
 

@@ -63,7 +63,11 @@ int cUFEBC::mXML_gSigValue(gSigValue& g, tqXML& q, std::size_t& pos) {
         mXML_AddError("SigValue", 2, q.name(pos));
         return -2;
     }
-    g.SZDATA = q[pos].value(); // cut to 1023
+    // A code is kept whole or not at all: a cut one would never verify.
+    const std::string_view code = q[pos].value();
+    const bool tooLong = code.size() >= g.SZDATA.capacity;
+    if (!tooLong)
+        g.SZDATA = code;
     const int L = q.level(pos);
     while (q.has(pos + 1) && q.level(pos + 1) > L) {
         ++pos;
@@ -71,6 +75,12 @@ int cUFEBC::mXML_gSigValue(gSigValue& g, tqXML& q, std::size_t& pos) {
             g.XMLNS = q.data(pos);
         else
             mXML_AddError("SigValue", 1, q.name(pos));
+    }
+    if (tooLong) {
+        mXML_Log(1, "Обработка SigValue. Неверное значение \"SigValue\": длина " +
+                        std::to_string(code.size()) + " больше " +
+                        std::to_string(g.SZDATA.capacity - 1));
+        return kEdBadValue;
     }
     return 0;
 }

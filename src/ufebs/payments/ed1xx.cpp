@@ -2,6 +2,7 @@
 
 #include "ufebs/core/ed_engine.h"
 #include "ufebs/core/ufebs.h"
+#include "ufebs/payments/payment_views.h"
 
 namespace tq {
 
@@ -79,6 +80,21 @@ int cED1__::mED109_2_XML(std::string& buf, int level, gED109& r) {
     return 0;
 }
 
+int cED1__::mED108_Reestr_2_XML(const std::vector<tqCTT>& list, std::string& buf, int level) {
+    const EdTable& t = tCreditTransferTransactionInfo();
+    for (const tqCTT& e : list)
+        if (!e.TRANSACTIONID.empty())
+            edWriteElement(owner(), t, &e, buf, level + 2);
+    return 0;
+}
+
+int cED1__::mViewED108Reestr(gED108& r) {
+    return PaymentViews::viewED108Reestr(owner(), r);
+}
+int cED1__::mViewED108Entry(const tqCTT& e) {
+    return PaymentViews::viewED108Entry(owner(), e);
+}
+
 int cED1__::mFreeED108(gED108& r) {
     r.PQCREDITTRANSFERTRANSACTIONINFO.clear();
     r.PQCREDITTRANSFERTRANSACTIONINFO.shrink_to_fit();
@@ -140,6 +156,27 @@ void registerUfebsPayments() {
     // The account information payments come only inside the information packet.
     add<gED103>("ED113", 113, tED113(), false, {{"PacketEID"}}, EdSingle::No);
     add<gED104>("ED114", 114, tED114(), false, {{"PacketEID"}}, EdSingle::No);
+
+    // The family's windows of their own (the payments' UI library binds them).
+    EdRegistry& r = edRegistry();
+    r.bindView("ED108", [](cUFEBC& u, void* rec, int mode) {
+        return PaymentViews::viewED108(u, *static_cast<gED108*>(rec), mode);
+    });
+    r.bindView("ED109", [](cUFEBC& u, void* rec, int mode) {
+        return PaymentViews::viewED109(u, *static_cast<gED109*>(rec), mode);
+    });
+    r.bindView("ED110", [](cUFEBC& u, void* rec, int mode) {
+        return mode == 3 ? 1 : PaymentViews::viewED110(u, *static_cast<gED110*>(rec));
+    });
+    r.bindView("ED111", [](cUFEBC& u, void* rec, int mode) {
+        return mode == 3 ? 1 : PaymentViews::viewED111(u, *static_cast<gED111*>(rec));
+    });
+    r.bindView("ED113", [](cUFEBC& u, void* rec, int mode) {
+        return mode == 3 ? 1 : PaymentViews::viewED113(u, *static_cast<gED103*>(rec));
+    });
+    r.bindView("ED114", [](cUFEBC& u, void* rec, int mode) {
+        return mode == 3 ? 1 : PaymentViews::viewED114(u, *static_cast<gED104*>(rec));
+    });
 }
 
 } // namespace tq

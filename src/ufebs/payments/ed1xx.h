@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace tq {
 
@@ -48,6 +49,13 @@ public:
     int mED107_2_XML_ZK(std::string& buf, int level, gED107& r);
     int mED108_2_XML_ZK(std::string& buf, int level, gED108& r);
     int mED109_2_XML_ZK(std::string& buf, int level, gED109& r);
+
+    // The ED108 register: every transfer with its identifier, in list order, each element at
+    // level + 2, appended to the buffer (which grows: no transfer is ever cut off). 0.
+    int mED108_Reestr_2_XML(const std::vector<tqCTT>& list, std::string& buf, int level);
+    // The register's window and the window of one transfer.
+    int mViewED108Reestr(gED108& r);
+    int mViewED108Entry(const tqCTT& e);
 
     int mFreeED108(gED108& r);
     int mFreeED109(gED109& r);

@@ -4,7 +4,11 @@
 //                                        the parser's and the readers' error lines. Fails on a
 //                                        damaged parse, a message that did not read and a packet
 //                                        the packet reader refuses
-//   ufebs-write FILE OUT [--level N]     read, then written again (a PacketEPD as a packet)
+//                                        A signature envelope shows "MACValue=" (whole),
+//                                        "Object=" and its decoded length, then the messages of
+//                                        its Object
+//   ufebs-write FILE OUT [--level N]     read, then written again (a packet of any of the four
+//                                        kinds as a packet; an envelope as it was read)
 //   ufebs-types                          the registered types and their filled slots
 #include "shell/program.h"
 #include "tool.h"
@@ -15,6 +19,7 @@
 #include "platform/text_trim.h"
 #include "ufebs/core/ed_engine.h"
 #include "ufebs/core/ufebs.h"
+#include "ufebs/incoming/dsig.h"
 #include "ufebs/incoming/packet_reader.h"
 #include "ufebs/payments/packet_epd.h"
 
@@ -28,13 +33,108 @@ void registerAll() {
 }
 
 // The messages of a parsed file: every element whose name is a registered type that can be
-// read, outermost first (a packet's items, a single message).
+// read, outermost first (a packet's items, a single message), and those of a signature
+// envelope's Object, read after the envelope.
 struct Parsed {
     tq::tqXML q;
     std::vector<tq::EdAny> items;
-    std::size_t packetPos = 0; // the PacketEPD root, when the file is a packet
+    // What ufebs-parse shows, in file order: an envelope's lines or a message.
+    std::vector<std::pair<std::string, tq::EdAny>> shown;
+    std::size_t packetPos = 0; // the first packet's root, when the file holds one
+    std::string packetKind;    // its kind ("PacketEPD" ...)
     int failures = 0;
+    int unread = 0; // items of the packet that no reader takes: the packet cannot be written
+    bool envelope = false;
+    tq::gSigEnvelope env; // the file's envelope, as read
 };
+
+bool packetChild(std::string_view name) {
+    return name == "InitialPacketED" || name == "InitialED";
+}
+
+// The messages of one parsed text. `depth` 1 is the content of an envelope: an envelope there
+// is not opened.
+void parseQueue(tq::cUFEBC& u, tq::tqXML& q, Parsed& p, int depth) {
+    // The first packet of the text is read by the packet reader first: what it refuses (a cut,
+    // its header against its messages, a packet inside it, a packet too large to hold) fails
+    // the file before any message of it is read. Its refusal lines join the readers' lines.
+    for (std::size_t pos = 1; pos <= q.records(); ++pos) {
+        const std::string_view name = q.name(pos);
+        if (q.kind(pos) != tq::XmlKind::Element || !tq::PacketReader::isPacketKind(name))
+            continue;
+        tq::cUFEBC v;
+        v.mInit();
+        tq::gPacket g;
+        std::vector<tq::tqED1__> payments;
+        std::vector<tq::tqED2> others;
+        std::size_t at = pos;
+        if (tq::PacketReader(v).read(name, g, 0, payments, others, at, q) < 0) {
+            for (const auto& e : *v.PQTRACE)
+                if (e.ERROR != 0)
+                    u.mXML_Log(1, e.SZDESC.view());
+            ++p.failures;
+            return;
+        }
+        break;
+    }
+    std::size_t packetPos = 0;
+    for (std::size_t pos = 1; pos <= q.records(); ++pos) {
+        if (q.kind(pos) != tq::XmlKind::Element)
+            continue;
+        const std::string_view name = q.name(pos);
+        if (tq::PacketReader::isPacketKind(name) && !packetPos) {
+            packetPos = pos;
+            if (depth == 0 && !p.packetPos) {
+                p.packetPos = pos;
+                p.packetKind = name;
+            }
+            continue;
+        }
+        if (name == "SigEnvelope") {
+            if (depth > 0) {
+                u.mXML_Log(1, "Вложенный конверт SigEnvelope не обрабатывается");
+                ++p.failures;
+                return;
+            }
+            tq::gSigEnvelope env;
+            if (tq::cDSIG::mXML_gSigEnvelope(u, env, 1, q, pos) != 0) {
+                ++p.failures;
+                continue;
+            }
+            std::string text;
+            u.mBase64Decode(env.OBJECT, text);
+            p.shown.push_back({"== SigEnvelope\nMACValue=" +
+                                   std::string(env.GSIGCONTAINER.GMACVALUE.SZDATA64.view()) +
+                                   "\nObject=" + std::to_string(text.size()) + "\n",
+                               {}});
+            p.envelope = true;
+            p.env = env;
+            tq::tqXML inner;
+            if (text.empty() || u.PCXML->mBuff2XML(inner, "SigEnvelope", text, "Object") < 0) {
+                u.mXML_Log(1, "Конверт SigEnvelope: содержимое Object не разобрано");
+                ++p.failures;
+                continue;
+            }
+            parseQueue(u, inner, p, depth + 1);
+            u.PCXML->mFreeQueue(inner);
+            continue;
+        }
+        tq::EdAny a = tq::edRegistry().make(name);
+        if (!a || !a.type->read) {
+            // An item of the packet that nothing reads (its reference child aside).
+            if (packetPos && std::abs(q.level(pos)) == std::abs(q.level(packetPos)) + 1 &&
+                !packetChild(name))
+                ++p.unread;
+            continue;
+        }
+        if (tq::edRegistry().read(u, a, q, pos, 1) != 0) {
+            ++p.failures;
+            continue;
+        }
+        p.items.push_back(a);
+        p.shown.push_back({{}, a});
+    }
+}
 
 bool parseFile(tq::cUFEBC& u, const std::string& file, Parsed& p) {
     if (!tq::fs::exists(file)) {
@@ -45,45 +145,7 @@ bool parseFile(tq::cUFEBC& u, const std::string& file, Parsed& p) {
     u.SZCURRFILE = file;
     if (u.PCXML->mXML_NextFile(p.q, file) < 0)
         ++p.failures;
-    // The first packet of the file is read by the packet reader first: what it refuses (a cut,
-    // its header against its messages, a packet inside it, a packet too large to hold) fails
-    // the file before any message of it is read. Its refusal lines join the readers' lines.
-    for (std::size_t pos = 1; pos <= p.q.records(); ++pos) {
-        const std::string_view name = p.q.name(pos);
-        if (p.q.kind(pos) != tq::XmlKind::Element || !tq::PacketReader::isPacketKind(name))
-            continue;
-        tq::cUFEBC v;
-        v.mInit();
-        tq::gPacket g;
-        std::vector<tq::tqED1__> payments;
-        std::vector<tq::tqED2> others;
-        std::size_t at = pos;
-        if (tq::PacketReader(v).read(name, g, 0, payments, others, at, p.q) < 0) {
-            for (const auto& e : *v.PQTRACE)
-                if (e.ERROR != 0)
-                    u.mXML_Log(1, e.SZDESC.view());
-            ++p.failures;
-            return true;
-        }
-        break;
-    }
-    for (std::size_t pos = 1; pos <= p.q.records(); ++pos) {
-        if (p.q.kind(pos) != tq::XmlKind::Element)
-            continue;
-        const std::string_view name = p.q.name(pos);
-        if (name == "PacketEPD" && !p.packetPos) {
-            p.packetPos = pos;
-            continue;
-        }
-        tq::EdAny a = tq::edRegistry().make(name);
-        if (!a || !a.type->read)
-            continue;
-        if (tq::edRegistry().read(u, a, p.q, pos, 1) != 0) {
-            ++p.failures;
-            continue;
-        }
-        p.items.push_back(a);
-    }
+    parseQueue(u, p.q, p, 0);
     return true;
 }
 
@@ -96,7 +158,11 @@ int ufebsParse(const tqtool::Args& a) {
     if (!parseFile(u, a[0], p))
         return 1;
     std::string out;
-    for (const tq::EdAny& item : p.items) {
+    for (const auto& [envelope, item] : p.shown) {
+        if (!item) {
+            out += envelope;
+            continue;
+        }
         const tq::EdType& t = *item.type;
         out += "== " + t.name + "\n";
         out += "EDNo=" + std::to_string(tq::edNo(t, item.rec.get())) + "\n";
@@ -111,6 +177,73 @@ int ufebsParse(const tqtool::Args& a) {
         out += std::string(e.SZDESC.view()) + "\n";
     tqtool::writeOut(tq::cp1251ToUtf8(out));
     return p.items.empty() || p.failures ? 1 : 0;
+}
+
+// The header of the file's packet: its attributes and, for PacketESID and PacketCash, its
+// reference child.
+void readPacketHead(tq::cUFEBC& u, Parsed& p, tq::gPacket& head) {
+    const std::string& k = p.packetKind;
+    const tq::EdTable& t = k == "PacketEPD"    ? tq::tPacketEPDHeader()
+                           : k == "PacketESID" ? tq::tPacketESIDHeader()
+                           : k == "PacketEID"  ? tq::tPacketEIDHeader()
+                                               : tq::tPacketCashHeader();
+    tq::edReadAttrs(u, t, &head, p.q, p.packetPos);
+    head.ED_TYPE = k;
+    const char* ref = k == "PacketESID" ? "InitialPacketED" : k == "PacketCash" ? "InitialED" : "";
+    if (!*ref)
+        return;
+    if (const std::size_t c = p.q.child(p.packetPos, ref))
+        tq::edReadAttrs(u, tq::tEDRef(ref),
+                        k == "PacketESID" ? &head.GINITIALPACKETED : &head.GINITIALED, p.q, c);
+}
+
+int writePacket(tq::cUFEBC& u, Parsed& p, const std::string& outFile) {
+    if (p.unread) {
+        std::fprintf(stderr, "ufebs-write: %d item(s) of the %s cannot be read\n", p.unread,
+                     p.packetKind.c_str());
+        return 1;
+    }
+    tq::gPacket head;
+    readPacketHead(u, p, head);
+    tq::cEDPacket packet;
+    packet.mInit(&u);
+    int rc = 0;
+    if (p.packetKind == "PacketEPD") {
+        rc = packet.mPacketEPD_2_XML(outFile, head, p.items);
+    } else if (p.packetKind == "PacketESID") {
+        rc = packet.mPacketESID_2_XML(outFile, head, p.items);
+    } else if (p.packetKind == "PacketEID") {
+        rc = packet.mPacketEID_2_XML(outFile, head, p.items);
+    } else {
+        std::vector<tq::EdAny> info, payments;
+        for (const tq::EdAny& item : p.items)
+            (item.type->payment ? payments : info).push_back(item);
+        rc = packet.mPacketCash_2_XML(outFile, head, info, payments);
+    }
+    if (rc == 1)
+        return 0;
+    std::fprintf(stderr, "ufebs-write: the packet was not written to %s\n",
+                 tqtool::shown(outFile).c_str());
+    return 1;
+}
+
+// An envelope is written back as it was read: its code covers the Object's bytes, so the
+// Object is kept as it stands.
+std::string envelopeText(const tq::gSigEnvelope& e) {
+    const tq::gMACValue& m = e.GSIGCONTAINER.GMACVALUE;
+    const std::string ns = e.XMLNS.empty() ? "urn:cbr-ru:dsig:env:v1.1" : e.XMLNS.str();
+    const std::string mns = m.XMLNS.empty() ? "urn:cbr-ru:dsig:v1.1" : m.XMLNS.str();
+    return "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\r\n"
+           "<sen:SigEnvelope xmlns:sen=\"" +
+           tq::cXML::encodeAttr(ns) +
+           "\">\r\n"
+           "  <sen:SigContainer>\r\n"
+           "    <dsig:MACValue xmlns:dsig=\"" +
+           tq::cXML::encodeAttr(mns) + "\">" + tq::cXML::encodeText(m.SZDATA64.view()) +
+           "</dsig:MACValue>\r\n"
+           "  </sen:SigContainer>\r\n"
+           "  <sen:Object>" +
+           e.OBJECT + "</sen:Object>\r\n</sen:SigEnvelope>\r\n";
 }
 
 int ufebsWrite(const tqtool::Args& a) {
@@ -135,17 +268,14 @@ int ufebsWrite(const tqtool::Args& a) {
         std::fprintf(stderr, "ufebs-write: no message read from %s\n", tqtool::shown(in).c_str());
         return 1;
     }
-    if (p.packetPos) {
-        tq::gPacket head;
-        tq::edReadAttrs(u, tq::tPacketEPDHeader(), &head, p.q, p.packetPos);
-        tq::cEDPacket packet;
-        packet.mInit(&u);
-        if (packet.mPacketEPD_2_XML(outFile, head, p.items) == 1)
+    if (p.envelope) {
+        if (tq::fs::writeAtomic(outFile, envelopeText(p.env)))
             return 0;
-        std::fprintf(stderr, "ufebs-write: the packet was not written to %s\n",
-                     tqtool::shown(outFile).c_str());
+        std::fprintf(stderr, "ufebs-write: cannot write %s\n", tqtool::shown(outFile).c_str());
         return 1;
     }
+    if (p.packetPos)
+        return writePacket(u, p, outFile);
     std::string text;
     for (const tq::EdAny& item : p.items) {
         std::string one;

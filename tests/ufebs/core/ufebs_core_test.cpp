@@ -277,7 +277,7 @@ TEST(UfebsReader, SigValueTakesTheWholeTextAndItsNamespace) {
     gSigValue g;
     std::size_t pos = 3;
     ASSERT_EQ(u.mXML_gSigValue(g, p.q, pos), 0);
-    EXPECT_EQ(g.SZDATA.view(), code.substr(0, 1023));
+    EXPECT_EQ(g.SZDATA.view(), code); // a GOST code with its certificate is kept whole
     EXPECT_EQ(g.XMLNS.view(), "urn:cbr-ru:dsig:v1.1");
     EXPECT_TRUE(errors(u).empty());
 }

@@ -389,7 +389,7 @@ TEST(SendED, ProtectionCodeIsMadeOrCheckedAndAFailureStopsTheSend) {
         // A code longer than the message's SigValue would go out cut: not sent.
         Outbox b;
         b.facade.vz = 3;
-        b.facade.zkAnswer = std::string(2000, 'A');
+        b.facade.zkAnswer = std::string(9000, 'A');
         const fsys::path f = b.file("a.xml", ed999(5, "2026-03-05"));
         EXPECT_EQ(SendED(b.u).mSendEDFile(f.string(), 0), 0);
         EXPECT_TRUE(logHas(b.u, "Защитный код ED999 не помещается в сообщение"));

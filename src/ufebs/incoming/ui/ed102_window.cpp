@@ -4,6 +4,7 @@
 #include "platform/ui_port.h"
 #include "ufebs/core/ed_engine.h"
 #include "ufebs/core/ufebs.h"
+#include "ufebs/core/ufebs_workplace.h"
 
 #include <QHeaderView>
 #include <QTableWidget>
@@ -65,10 +66,21 @@ Ed102Window::Ed102Window(cUFEBC& u, const gED102& r, std::string_view diag, std:
     endRows();
     v_->addWidget(table_, 1);
     // The payment print form and the document history belong to the operator's workplace.
-    button("Печать",
-           [] { message("Печать", "Функция в этой версии программы недоступна.", Icon::Warning); });
-    button("История", [] {
-        message("История", "Функция в этой версии программы недоступна.", Icon::Warning);
+    const std::string author = r.EDAUTHOR.str();
+    const int32_t date = r.EDDATE, no = r.EDNO;
+    button("Печать", [&u, author, date, no] {
+        gEDRef ref;
+        ref.EDNO = no;
+        ref.EDDATE = date;
+        ref.EDAUTHOR = author;
+        UfebsWorkplace* w = ufebsWorkplace();
+        if ((w ? w->printED(u, {ref}) : kNotAvailable) == kNotAvailable)
+            message("Печать", "Функция в этой версии программы недоступна.", Icon::Warning);
+    });
+    button("История", [&u, author, date, no] {
+        UfebsWorkplace* w = ufebsWorkplace();
+        if ((w ? w->history(u, "ED102", author, date, no) : kNotAvailable) == kNotAvailable)
+            message("История", "Функция в этой версии программы недоступна.", Icon::Warning);
     });
     button("Выход", [this] { closeWith(0); });
     resize(640, 640);

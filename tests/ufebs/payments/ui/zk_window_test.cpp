@@ -8,7 +8,7 @@
 #include "ufebs/incoming/incoming.h"
 #include "ufebs/payments/ed1xx.h"
 #include "ufebs/payments/ufebc_zk.h"
-#include "ufebs/payments/ui/ufebs_payments_zk_windows.h"
+#include "ufebs/payments/ui/ufebs_payments_windows.h"
 #include "ufebs/payments/ui/zk_check_window.h"
 
 #include <QApplication>
@@ -75,7 +75,7 @@ TEST(ZkWindow, PaymentsCodeBesideItsTextWithCheckAndSignatureData) {
     registerUfebsPayments();
     registerUfebsIncoming();
     registerUfebsZK();
-    setupUfebsPaymentsZkWindows();
+    setupUfebsPaymentsWindows();
     SigningIsvk isvk;
     cUFEBC u;
     u.mInit();
