@@ -16,6 +16,7 @@
 #include "ufebs/core/ufebs_blocks.h"
 #include "ufebs/core/ufebs_codes.h"
 #include "ufebs/core/ufebs_day.h"
+#include "ufebs/core/ufebs_info_rows.h"
 #include "ufebs/core/ufebs_log.h"
 
 #include <cstdint>
@@ -376,6 +377,9 @@ public:
     std::unique_ptr<Queue<tqUfebcDay>> PQUFEBC;
     std::unique_ptr<Queue<tqEDCopy>> PQEDCOPY; // payments held as copies inside statements
     std::unique_ptr<Queue<tqEDCopyBrf>> PQEDCOPYBRF;
+    // The workplace's cash tab and its "7xx8xx" tab, rebuilt from the day by their fillers.
+    std::vector<tqCashRow> PQCASH;
+    std::vector<tq8Row> PQ8;
 
     // The transport server's connection, as the workplace follows it (10.153).
     int32_t ID_CONNECTION = 0;
