@@ -646,10 +646,18 @@ const EdTable& tED807() {
         x.afterAll = [](cUFEBC&, void* r) {
             auto& l = static_cast<gED807*>(r)->PQBICDIRECTORYENTRY;
             std::erase_if(l, [](const gBICDirectoryEntry& e) { return e.BIC.empty(); });
-            std::stable_sort(l.begin(), l.end(),
-                             [](const gBICDirectoryEntry& a, const gBICDirectoryEntry& b) {
-                                 return a.BIC.view() < b.BIC.view();
-                             });
+            // Sorted through an index: an entry is large, each is moved once.
+            std::vector<std::size_t> order(l.size());
+            for (std::size_t i = 0; i < order.size(); ++i)
+                order[i] = i;
+            std::stable_sort(order.begin(), order.end(), [&l](std::size_t a, std::size_t b) {
+                return l[a].BIC.view() < l[b].BIC.view();
+            });
+            std::vector<gBICDirectoryEntry> sorted;
+            sorted.reserve(l.size());
+            for (std::size_t i : order)
+                sorted.push_back(std::move(l[i]));
+            l.swap(sorted);
         };
         return x;
     }();

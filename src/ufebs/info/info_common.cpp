@@ -8,6 +8,7 @@
 #include "ufebs/incoming/transport_out.h"
 
 #include <mutex>
+#include <unordered_map>
 
 namespace tq {
 
@@ -15,10 +16,40 @@ void infoLookupCode(cUFEBC& u, std::string_view list, std::string_view code, std
     out.clear();
     if (code.empty())
         return;
-    if (list == kError)
+    if (list == kError) {
         u.mGetErrorCodeText(code, out);
-    else
+        return;
+    }
+    // A directory of thousands of entries looks up some fifteen codes each: the object's code
+    // lists are indexed once per thread (again when another object's lists are asked).
+    struct Index {
+        const cUFEBC* owner = nullptr;
+        std::size_t rows = 0;
+        std::unordered_map<std::string, std::string> texts;
+    };
+    thread_local Index index;
+    u.mInit();
+    const auto* codes = u.PQLISTCODE.get();
+    if (!codes) {
         u.mGetCodeText(list, code, out);
+        return;
+    }
+    if (index.owner != &u || index.rows != codes->records()) {
+        index.owner = &u;
+        index.rows = codes->records();
+        index.texts.clear();
+        for (const tqListCode& r : *codes) {
+            std::string key = r.SZTYPE.str();
+            key += '\0';
+            key += r.SZCODE.view();
+            index.texts.emplace(std::move(key), r.SZDESC.str());
+        }
+    }
+    std::string key(list.substr(0, 30));
+    key += '\0';
+    key += code.substr(0, 30);
+    if (auto it = index.texts.find(key); it != index.texts.end())
+        out = it->second;
 }
 
 int infoExpect(tqXML& q, std::size_t pos, std::string_view name) {

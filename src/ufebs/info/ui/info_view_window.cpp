@@ -29,6 +29,7 @@ QTableWidget* pairs(QWidget* host, const std::vector<std::pair<std::string, std:
         t->setItem(i, 0, new QTableWidgetItem(qs(rows[static_cast<std::size_t>(i)].first)));
         t->setItem(i, 1, new QTableWidgetItem(qs(rows[static_cast<std::size_t>(i)].second)));
     }
+    t->verticalHeader()->setDefaultSectionSize(t->fontMetrics().height() + 6);
     t->resizeColumnToContents(0);
     return t;
 }
@@ -132,7 +133,7 @@ InfoViewWindow::InfoViewWindow(InfoViewModel& m, QWidget* parent)
     text("Файл: " + std::to_string(m.fileId) + " " + m.fileName);
     fields_ = pairs(host(), m.fields);
     endRows();
-    v_->addWidget(fields_, 1);
+    v_->addWidget(fields_, 3);
     if (!m.answer.empty()) {
         auto* box = new QGroupBox(qs(m.answerCaption), host());
         auto* lay = new QVBoxLayout(box);
@@ -160,6 +161,7 @@ InfoViewWindow::InfoViewWindow(InfoViewModel& m, QWidget* parent)
         QTreeWidget* w = table(host(), t);
         lists_.push_back(w);
         v_->addWidget(w, 2);
+        w->setMinimumHeight(90);
     }
     if (!m.sigValue.empty()) {
         auto* sig = new QLabel(qs(m.sigValue), host());
@@ -191,7 +193,7 @@ InfoViewWindow::InfoViewWindow(InfoViewModel& m, QWidget* parent)
         accept_ = button(
             "В МЦИ", [this] { accept(); }, "v2 Отправить ED");
     button("Выход", [this] { closeWith(0); });
-    resize(760, 640);
+    resize(820, 760);
 }
 
 void InfoViewWindow::accept() {
