@@ -12,6 +12,7 @@
 #include "shell/isvk_bridge.h"
 #include "ufebs/codes/ufebs_def.h"
 #include "ufebs/incoming/incoming.h"
+#include "ufebs/info/info_cash.h"
 #include "ufebs/payments/ed1xx.h"
 #include "ufebs/payments/packet_epd.h"
 #include "ufebs/workplace/workplace.h"
@@ -46,6 +47,8 @@ void assembleUfebsTypes() {
     registerUfebsIncoming();
     // Protection codes of the payments and of ED999 (registered by the incoming library).
     registerUfebsZK();
+    // The cash orders, the probe and the ED8xx messages.
+    registerUfebsInfoCashAnd8xx();
 }
 
 void assembleUfebs() {
