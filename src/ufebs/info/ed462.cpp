@@ -11,7 +11,7 @@
 #include "ufebs/info/info_common.h"
 #include "ufebs/info/info_type.h"
 #include "ufebs/info/info_view.h"
-#include "ufebs/info/info_windows.h"
+#include "ufebs/info/cash_windows.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -373,7 +373,7 @@ int mCreateED462(cUFEBC& u, int send) {
         message("", "День не загружен!", Icon::None, BtnOk, BtnOk);
         return 0;
     }
-    InfoWindows* w = infoWindows();
+    InfoCashWindows* w = infoCashWindows();
     if (!w)
         return UFEBS_NOT_AVAILABLE;
     gED462 r;

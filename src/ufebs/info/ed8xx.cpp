@@ -8,7 +8,7 @@
 #include "ufebs/info/info_common.h"
 #include "ufebs/info/info_type.h"
 #include "ufebs/info/info_view.h"
-#include "ufebs/info/info_windows.h"
+#include "ufebs/info/cash_windows.h"
 
 #include <string>
 
@@ -95,7 +95,7 @@ int mCreateED801_FIRR(cUFEBC& u) {
 int mCreateED801(cUFEBC& u) {
     if (!dayLoaded(u, "mCreateED801"))
         return 0;
-    InfoWindows* w = infoWindows();
+    InfoCashWindows* w = infoCashWindows();
     if (!w)
         return UFEBS_NOT_AVAILABLE;
     gED801 r;
@@ -133,7 +133,7 @@ int mCreateED801(cUFEBC& u) {
 int mCreateED804(cUFEBC& u) {
     if (!dayLoaded(u, "mCreateED804"))
         return 0;
-    InfoWindows* w = infoWindows();
+    InfoCashWindows* w = infoCashWindows();
     if (!w)
         return UFEBS_NOT_AVAILABLE;
     gED804 r;
@@ -176,7 +176,7 @@ int mCreateED804(cUFEBC& u) {
 int mCreateED806(cUFEBC& u) {
     if (!dayLoaded(u, "mCreateED806"))
         return 0;
-    InfoWindows* w = infoWindows();
+    InfoCashWindows* w = infoCashWindows();
     if (!w)
         return UFEBS_NOT_AVAILABLE;
     gED806 r;

@@ -9,7 +9,7 @@
 
 #include "platform/fixed_text.h"
 #include "ufebs/core/ufebs_blocks.h"
-#include "ufebs/info/info_windows.h"
+#include "ufebs/info/cash_windows.h"
 
 #include <cstdint>
 #include <string>

@@ -11,12 +11,12 @@
 
 namespace tq {
 
-constinit WindowBinding<InfoWindows> gInfoWindows;
+constinit WindowBinding<InfoCashWindows> gInfoWindows;
 
-InfoWindows* setInfoWindows(InfoWindows* w) {
+InfoCashWindows* setInfoCashWindows(InfoCashWindows* w) {
     return gInfoWindows.set(w);
 }
-InfoWindows* infoWindows() {
+InfoCashWindows* infoCashWindows() {
     return gInfoWindows.get();
 }
 
@@ -69,7 +69,7 @@ int infoShow(cUFEBC& u, const EdType& t, void* rec, gFilePos& file, InfoViewMode
     m.fileName = file.SZFN.str();
     if (m.mode == 3)
         return 1;
-    InfoWindows* w = infoWindows();
+    InfoCashWindows* w = infoCashWindows();
     if (!w)
         return edGenericView(u, t, rec, m.mode);
     return w->view(u, m);

@@ -3,7 +3,7 @@
 // the fall-back to the generic view while no window is bound.
 #pragma once
 
-#include "ufebs/info/info_windows.h"
+#include "ufebs/info/cash_windows.h"
 
 #include <string_view>
 

@@ -21,7 +21,7 @@
 #include "ufebs/info/ed499.h"
 #include "ufebs/info/ed8xx.h"
 #include "ufebs/info/info_common.h"
-#include "ufebs/info/info_windows.h"
+#include "ufebs/info/cash_windows.h"
 
 #include <gtest/gtest.h>
 
@@ -496,7 +496,7 @@ public:
     int selectED(cUFEBC&, SelectED&) override { return 0; }
 };
 
-class AcceptAll : public InfoWindows {
+class AcceptAll : public InfoCashWindows {
 public:
     int view(cUFEBC&, InfoViewModel&) override { return 1; }
     int form(cUFEBC&, InfoFormModel& m) override {
@@ -520,7 +520,7 @@ struct Outbox {
     cUFEBC u;
     test::ScriptedUi ui;
     AcceptAll windows;
-    InfoWindows* before = setInfoWindows(&windows);
+    InfoCashWindows* before = setInfoCashWindows(&windows);
     Preview preview;
     SendWindows* beforePreview = setSendWindows(&preview);
     bool fs_made() {
@@ -545,7 +545,7 @@ struct Outbox {
         u.SZUARMCONFIG = (dir / "uarm.config").string();
     }
     ~Outbox() {
-        setInfoWindows(before);
+        setInfoCashWindows(before);
         setSendWindows(beforePreview);
     }
     std::string log() const {

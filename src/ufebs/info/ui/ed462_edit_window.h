@@ -4,7 +4,7 @@
 
 #include "platform/ui/window.h"
 #include "ufebs/info/ed462.h"
-#include "ufebs/info/info_windows.h"
+#include "ufebs/info/cash_windows.h"
 
 class QComboBox;
 class QLineEdit;

@@ -1,7 +1,7 @@
 #include "ufebs/info/ui/info_cash_windows.h"
 
 #include "platform/ui/qt_ui.h"
-#include "ufebs/info/info_windows.h"
+#include "ufebs/info/cash_windows.h"
 #include "ufebs/info/ui/ed462_edit_window.h"
 #include "ufebs/info/ui/info_form_window.h"
 #include "ufebs/info/ui/info_view_window.h"
@@ -11,7 +11,7 @@ namespace tq {
 namespace {
 
 // Modal on the GUI thread; a caller on a worker waits for the answer.
-class InfoWindowsQt final : public InfoWindows {
+class InfoCashWindowsQt final : public InfoCashWindows {
 public:
     int view(cUFEBC&, InfoViewModel& m) override {
         return kit::runModalOnActive<InfoViewWindow>(m) == 1 ? 1 : 0;
@@ -27,8 +27,8 @@ public:
 } // namespace
 
 void setupUfebsInfoCashWindows() {
-    static InfoWindowsQt windows;
-    setInfoWindows(&windows);
+    static InfoCashWindowsQt windows;
+    setInfoCashWindows(&windows);
 }
 
 } // namespace tq

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "platform/ui/window.h"
-#include "ufebs/info/info_windows.h"
+#include "ufebs/info/cash_windows.h"
 
 #include <functional>
 #include <vector>

@@ -65,7 +65,7 @@ struct Bank {
     }
 };
 
-TEST(InfoWindows, TheCashOrderIsEditedAndSavedIntoTheRecord) {
+TEST(InfoCashWindows, TheCashOrderIsEditedAndSavedIntoTheRecord) {
     Bank b;
     gED462 r;
     Ed462Choices c;
@@ -89,7 +89,7 @@ TEST(InfoWindows, TheCashOrderIsEditedAndSavedIntoTheRecord) {
     EXPECT_EQ(r.GREQUEST.SUM.v, 1000000000);
 }
 
-TEST(InfoWindows, TheOrderViewOffersTheRecallOnlyOnTheBanksOwnOrder) {
+TEST(InfoCashWindows, TheOrderViewOffersTheRecallOnlyOnTheBanksOwnOrder) {
     Bank b;
     for (const char* author : {"4525999000", "4525000000"}) {
         gED462 r;
@@ -100,7 +100,7 @@ TEST(InfoWindows, TheOrderViewOffersTheRecallOnlyOnTheBanksOwnOrder) {
         r.PQCASH.push_back(c);
         InfoViewModel m;
         // The model as the type builds it, through a window that only records it.
-        struct Keep : InfoWindows {
+        struct Keep : InfoCashWindows {
             InfoViewModel* seen = nullptr;
             InfoViewModel copy;
             int view(cUFEBC&, InfoViewModel& m) override {
@@ -110,11 +110,11 @@ TEST(InfoWindows, TheOrderViewOffersTheRecallOnlyOnTheBanksOwnOrder) {
             int form(cUFEBC&, InfoFormModel&) override { return 0; }
             int editED462(cUFEBC&, gED462&, Ed462Choices&) override { return 0; }
         } keep;
-        InfoWindows* before = setInfoWindows(&keep);
+        InfoCashWindows* before = setInfoCashWindows(&keep);
         EdAny a = edRegistry().make("ED462");
         *static_cast<gED462*>(a.rec.get()) = r;
         edRegistry().view(b.u, a, 0);
-        setInfoWindows(before);
+        setInfoCashWindows(before);
         InfoViewWindow w(keep.copy);
         w.show();
         const bool own = std::string(author) == "4525999000";
@@ -125,7 +125,7 @@ TEST(InfoWindows, TheOrderViewOffersTheRecallOnlyOnTheBanksOwnOrder) {
     }
 }
 
-TEST(InfoWindows, TheSendModeHidesTheAnswerAndAsksWithoutAVerifiedCode) {
+TEST(InfoCashWindows, TheSendModeHidesTheAnswerAndAsksWithoutAVerifiedCode) {
     Bank b;
     gED806 r;
     r.EDNO = 3, r.EDDATE = b.u.LDATE, r.EDAUTHOR = "4525999000", r.REQUESTCODE = "PROF";
@@ -155,7 +155,7 @@ TEST(InfoWindows, TheSendModeHidesTheAnswerAndAsksWithoutAVerifiedCode) {
     }
 }
 
-TEST(InfoWindows, TheEd802TreeShowsTheAccountWithItsQueues) {
+TEST(InfoCashWindows, TheEd802TreeShowsTheAccountWithItsQueues) {
     Bank b;
     gED802 r;
     r.EDNO = 1, r.EDDATE = b.u.LDATE, r.EDAUTHOR = "4583001999";
@@ -186,7 +186,7 @@ TEST(InfoWindows, TheEd802TreeShowsTheAccountWithItsQueues) {
     EXPECT_GT(t->topLevelItem(0)->childCount(), 2);
 }
 
-TEST(InfoWindows, ARequestFormTakesItsFieldsBack) {
+TEST(InfoCashWindows, ARequestFormTakesItsFieldsBack) {
     Bank b;
     std::string code = "PROF", uid = "4525999000";
     InfoFormModel m;

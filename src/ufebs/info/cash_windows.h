@@ -84,9 +84,9 @@ struct Ed462Choices {
     std::vector<std::pair<std::string, std::string>> creators; // post, full name
 };
 
-class InfoWindows {
+class InfoCashWindows {
 public:
-    virtual ~InfoWindows() = default;
+    virtual ~InfoCashWindows() = default;
     // 1 accepted, 0 closed.
     virtual int view(cUFEBC& u, InfoViewModel& m) = 0;
     // 1 "Создать", 0 "Отказ".
@@ -95,7 +95,7 @@ public:
     virtual int editED462(cUFEBC& u, gED462& r, Ed462Choices& c) = 0;
 };
 
-InfoWindows* setInfoWindows(InfoWindows* w);
-InfoWindows* infoWindows();
+InfoCashWindows* setInfoCashWindows(InfoCashWindows* w);
+InfoCashWindows* infoCashWindows();
 
 } // namespace tq
