@@ -12,6 +12,7 @@
 #include "shell/isvk_bridge.h"
 #include "ufebs/codes/ufebs_def.h"
 #include "ufebs/incoming/incoming.h"
+#include "ufebs/info/info.h"
 #include "ufebs/payments/ed1xx.h"
 #include "ufebs/payments/packet_epd.h"
 
@@ -41,6 +42,8 @@ void assembleUfebsTypes() {
     // messages and the packet kinds.
     registerUfebsPayments();
     registerUfebsIncoming();
+    // The information messages take over the types the day load named for them.
+    registerUfebsInfo();
 }
 
 void assembleUfebs() {

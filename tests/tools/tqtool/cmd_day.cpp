@@ -1,10 +1,12 @@
 // The UFEBS business day (output in UTF-8):
-//   day-load --ini F --date yyyy-mm-dd [--test] [--dump listed|ed|files|log]
+//   day-load --ini F --date yyyy-mm-dd [--test] [--tree] [--dump listed|ed|files|log|EDnnn]
 //            [--refresh-after PROG ARGS...]
 //       loads the day: counts of files, tags, PQED rows by FCOPY, packets, payments, items,
 //       envelopes and log lines by level, then the dump asked for (tab-separated); with
 //       --refresh-after, PROG runs, the soft refresh follows and the report is printed again
-//       after a line "== refresh"
+//       after a line "== refresh"; --tree runs the answer linkings of every type after the
+//       load; --dump EDnnn prints the day list of one type, each message as ufebs-parse prints
+//       it, then "answer=TYPE EDNO" when an answer is linked to it
 //   ufebs-packet FILE       the first packet of the file: header, items, KA state; the parser's
 //                           and the reader's error lines go to stderr, and a file whose parse
 //                           failed or whose packet was refused exits 2
@@ -86,12 +88,27 @@ void report(tq::cUFEBC& u, const std::string& dump) {
     if (dump == "log")
         for (const tq::tqUfebsLog& l : *u.PQTRACE)
             s += "log\t" + std::to_string(l.ERROR) + "\t" + l.SZDESC.str() + "\n";
+    if (dump.size() == 5 && dump.compare(0, 2, "ED") == 0)
+        if (const tq::EdType* t = tq::edRegistry().find(dump); t && t->table)
+            if (tq::EdDayList* l = u.PQ(dump))
+                for (std::size_t i = 1; i <= l->records(); ++i) {
+                    const void* rec = l->at(i);
+                    s += "== " + t->name + "\n";
+                    s += "EDNo=" + std::to_string(tq::edNo(*t, rec)) + "\n";
+                    s += "EDDate=" + tq::edDateText(tq::edDate(*t, rec)) + "\n";
+                    s += "EDAuthor=" + std::string(tq::edAuthor(*t, rec)) + "\n";
+                    tq::edView(*t->table, rec, s);
+                    const std::string type = tq::edValueText(*t->table, rec, "GREPLY/EDTYPE");
+                    if (!type.empty() && type != "0")
+                        s += "answer=ED" + type + " " +
+                             tq::edValueText(*t->table, rec, "GREPLY/GEDREF/EDNO") + "\n";
+                }
     out(s);
 }
 
 int dayLoad(const tqtool::Args& a) {
     std::string ini, date, dump;
-    bool test = false;
+    bool test = false, tree = false;
     std::vector<std::string> refresh;
     for (std::size_t i = 0; i < a.size(); ++i) {
         if (a[i] == "--ini" && i + 1 < a.size())
@@ -102,6 +119,8 @@ int dayLoad(const tqtool::Args& a) {
             dump = a[++i];
         else if (a[i] == "--test")
             test = true;
+        else if (a[i] == "--tree")
+            tree = true;
         else if (a[i] == "--refresh-after" && i + 1 < a.size()) {
             refresh.assign(a.begin() + static_cast<long>(i) + 1, a.end());
             break;
@@ -121,6 +140,10 @@ int dayLoad(const tqtool::Args& a) {
     u.mReadINI();
     tq::DayBase day(u);
     day.mLoadDay(d);
+    if (tree)
+        for (const auto& t : tq::edRegistry().types())
+            if (t->link)
+                t->link(u);
     report(u, dump);
     if (!refresh.empty()) {
         // The program is a program path; its arguments go to it as the shell gave them.
@@ -222,10 +245,11 @@ int ufebsDispatch(const tqtool::Args& a) {
     return r == 1 ? 0 : 2;
 }
 
-tqtool::Register r1{"day-load",
-                    "day-load --ini F --date yyyy-mm-dd [--test] [--dump listed|ed|files|log] "
-                    "[--refresh-after PROG ARGS...]",
-                    dayLoad};
+tqtool::Register r1{
+    "day-load",
+    "day-load --ini F --date yyyy-mm-dd [--test] [--tree] [--dump listed|ed|files|log|EDnnn] "
+    "[--refresh-after PROG ARGS...]",
+    dayLoad};
 tqtool::Register r2{"ufebs-packet", "ufebs-packet FILE", ufebsPacket};
 tqtool::Register r3{"ufebs-dispatch",
                     "ufebs-dispatch --ini F --date yyyy-mm-dd [--mode 1|3] DECODED TRANSPORT",

@@ -76,6 +76,9 @@ bool parseFile(tq::cUFEBC& u, const std::string& file, Parsed& p) {
             continue;
         }
         tq::EdAny a = tq::edRegistry().make(name);
+        // A clarification of the second format is its own type.
+        if (!a || !a.type->read)
+            a = tq::edRegistry().make(std::string(name) + "_V2");
         if (!a || !a.type->read)
             continue;
         if (tq::edRegistry().read(u, a, p.q, pos, 1) != 0) {
@@ -149,7 +152,7 @@ int ufebsWrite(const tqtool::Args& a) {
     std::string text;
     for (const tq::EdAny& item : p.items) {
         std::string one;
-        if (tq::edRegistry().write(u, item, one, level) != 0) {
+        if (tq::edRegistry().write(u, item, one, level) < 0 || one.empty()) {
             std::fprintf(stderr, "ufebs-write: %s cannot be written\n", item.type->name.c_str());
             return 1;
         }
