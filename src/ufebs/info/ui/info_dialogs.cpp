@@ -50,6 +50,7 @@ int32_t dayOf(const QDate& q) {
 QLineEdit* field(const std::string& v, QWidget* parent, bool readOnly = true) {
     auto* e = new QLineEdit(qs(v), parent);
     e->setReadOnly(readOnly);
+    e->setCursorPosition(0);
     return e;
 }
 QDateEdit* dateEdit(int32_t d, QWidget* parent) {
@@ -89,6 +90,7 @@ bool pickCode(cUFEBC& u, std::string_view list, std::string& code, QWidget* pare
     if (!ok)
         return false;
     const std::string text = fromQs(got);
+    // The picker's line is the code, a blank and its text.
     code = text.substr(0, text.find(' '));
     return true;
 }
@@ -435,6 +437,7 @@ void Ed431Dialog::methodChanged() {
     std::string s;
     mGetDepositOpMethodText(m, s);
     methodText_->setText(qs(s));
+    methodText_->setCursorPosition(0);
     if (m == "0" || m == "1" || m == "2")
         auction_ = true;
     else if (m == "3")
