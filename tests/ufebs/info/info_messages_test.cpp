@@ -21,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -32,6 +33,7 @@ using test::readFile;
 using test::run;
 using test::TempDir;
 using test::writeFile;
+namespace fsys = std::filesystem;
 
 // 15 March 2024 (a day number: 4 is 1 January 1801).
 const int32_t kDay = 81527;
@@ -591,6 +593,31 @@ TEST(InfoTool, CreatesAMessageHeadlessAndFailsWhenNothingLeaves) {
     // A file of a foreign root is no message the parser takes.
     writeFile(dir / "bad.xml", "<ED431x EDNo=\"1\"/>");
     EXPECT_NE(test::tqtool({"ufebs-parse", (dir / "bad.xml").string()}).exitCode, 0);
+}
+
+TEST(InfoTool, DayDumpShowsAProbeWithTheRefusalLinkedToIt) {
+    TempDir dir;
+    fsys::create_directories(dir / "day");
+    const std::string ini = (dir / "t.ini").string();
+    writeFile(ini, "[UFEBC]\r\nPathMask=" + (dir / "day").string() +
+                       "/\r\nFileMask=*.xml\r\nBIC=044525999\r\n");
+    writeFile(dir / "day" / "p.xml",
+              "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\r\n"
+              "<ED799 xmlns=\"urn:cbr-ru:ed:v2.0\" EDNo=\"999\" EDDate=\"2024-03-15\" "
+              "EDAuthor=\"4525999000\"/>\r\n");
+    writeFile(dir / "day" / "r.xml",
+              "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\r\n"
+              "<ED201 xmlns=\"urn:cbr-ru:ed:v2.0\" EDNo=\"7\" EDDate=\"2024-03-15\" "
+              "EDAuthor=\"4583001999\" CtrlCode=\"0101\"><Annotation>no</Annotation>"
+              "<EDRefID EDNo=\"999\" EDDate=\"2024-03-15\" EDAuthor=\"4525999000\"/></ED201>\r\n");
+    auto r = test::tqtool(
+        {"day-load", "--ini", ini, "--date", "2024-03-15", "--tree", "--dump", "ED799"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.out.find("== ED799\nEDNo=999\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("answer=ED201 7\n"), std::string::npos) << r.out;
+    // Without the linking the probe has no answer.
+    r = test::tqtool({"day-load", "--ini", ini, "--date", "2024-03-15", "--dump", "ED799"});
+    EXPECT_EQ(r.out.find("answer="), std::string::npos) << r.out;
 }
 
 } // namespace
