@@ -13,7 +13,7 @@
 #include "ufebs/payments/ui/ufebs_payments_windows.h"
 #include "ufebs/workplace/ui/ufebs_workplace_windows.h"
 #include "ufebs/workplace/ui/workplace_service_windows.h"
-#include "ufebs/info/ui/info_cash_windows.h"
+#include "ufebs/info/ui/ufebs_info_windows.h"
 
 namespace tq {
 
@@ -31,7 +31,7 @@ void setupWindows() {
     setupUfebsPaymentsWindows();
     setupUfebsWorkplaceWindows();
     setupUfebsWorkplaceServiceWindows();
-    setupUfebsInfoCashWindows();
+    setupUfebsInfoWindows();
 }
 
 } // namespace tq
