@@ -14,6 +14,7 @@
 #include "ufebs/incoming/incoming.h"
 #include "ufebs/payments/ed1xx.h"
 #include "ufebs/payments/packet_epd.h"
+#include "ufebs/service/ufebs_service.h"
 
 namespace tq {
 
@@ -41,6 +42,8 @@ void assembleUfebsTypes() {
     // messages and the packet kinds.
     registerUfebsPayments();
     registerUfebsIncoming();
+    // The service messages: their own types, then the family's policies on every type.
+    registerUfebsService();
 }
 
 void assembleUfebs() {

@@ -10,6 +10,7 @@
 #include "platform/ui/platform_windows.h"
 #include "ufebs/core/ui/ufebs_core_windows.h"
 #include "ufebs/incoming/ui/ufebs_incoming_windows.h"
+#include "ufebs/service/ui/ufebs_service_windows.h"
 
 namespace tq {
 
@@ -24,6 +25,7 @@ void setupWindows() {
     setupExchangeSettingsWindows();
     setupUfebsCoreWindows();
     setupUfebsIncomingWindows();
+    setupUfebsServiceWindows();
 }
 
 } // namespace tq
