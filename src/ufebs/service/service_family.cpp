@@ -196,9 +196,12 @@ void applyServiceFamily(EdType& t) {
 }
 
 std::vector<std::string> serviceLinkOrder(const cUFEBC& u) {
+    // The second format's requests where a library files them apart; else the day's ED243.
+    const EdType* v2 = edRegistry().find("ED243_V2");
+    const bool second = u.FED243_V2 == 1 && v2 && !v2->pending && v2->link;
     return {"ED202", "ED203", "ED204",
             "ED210", "ED218", "ED220",
-            "ED240", "ED242", u.FED243_V2 == 1 ? "ED243_V2" : "ED243"};
+            "ED240", "ED242", second ? "ED243_V2" : "ED243"};
 }
 
 int linkServiceAnswers(cUFEBC& u) {
@@ -251,6 +254,8 @@ void registerUfebsService() {
             return 1;
         };
     }
+    if (EdType* t = have("ED204"))
+        t->policy.replyOffset = offsetof(gED204, GREPLY);
     // Values of a received message enter its file name only in their own form.
     if (EdType* t = have("ED211"))
         t->defaultFileName = [](cUFEBC& u, const EdType& ty, const void* rec) {

@@ -7,6 +7,7 @@
 #include "ufebs/core/ufebs_blocks.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tq {
@@ -45,6 +46,11 @@ struct tqED245Tree {
     gEDRef GREFED273;
 };
 std::vector<tqED245Tree> mViewED245_Tree(cUFEBC& u, const gED245& r);
+
+// "в АБС": the received file handed to the core banking system's XML2ABS.cmd (beside the
+// settings file) as one argument, with the session, day, month and year; the script's exit code,
+// -1 when nothing ran.
+int serviceFileToABS(cUFEBC& u, std::string_view file);
 
 // Text forms of the windows: dd.mm.yyyy, hh:mm:ss, an amount with two decimals ("" for 0 when
 // `blankZero`).

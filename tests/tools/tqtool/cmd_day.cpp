@@ -1,5 +1,5 @@
 // The UFEBS business day (output in UTF-8):
-//   day-load --ini F --date yyyy-mm-dd [--test] [--dump listed|ed|files|log]
+//   day-load --ini F --date yyyy-mm-dd [--test] [--tree U] [--dump listed|ed|files|log|EDnnn]
 //            [--refresh-after PROG ARGS...]
 //       loads the day: counts of files, tags, PQED rows by FCOPY, packets, payments, items,
 //       envelopes and log lines by level, then the dump asked for (tab-separated); with
@@ -23,6 +23,7 @@
 #include "ufebs/incoming/in_file_dispatcher.h"
 #include "ufebs/incoming/packet_reader.h"
 #include "ufebs/payments/ed1xx.h"
+#include "ufebs/service/ufebs_service.h"
 
 #include <cstdio>
 #include <map>
@@ -86,12 +87,21 @@ void report(tq::cUFEBC& u, const std::string& dump) {
     if (dump == "log")
         for (const tq::tqUfebsLog& l : *u.PQTRACE)
             s += "log\t" + std::to_string(l.ERROR) + "\t" + l.SZDESC.str() + "\n";
+    // A type's day list: one "rec" line per record, then its values (path=value).
+    if (const tq::EdType* t = tq::edRegistry().find(dump); t && t->table)
+        if (tq::EdDayList* l = u.PQ(dump))
+            for (std::size_t i = 1; i <= l->records(); ++i) {
+                std::string v;
+                tq::edView(*t->table, l->at(i), v);
+                s += "rec\t" + dump + "\t" + std::to_string(i) + "\n" + v;
+            }
     out(s);
 }
 
 int dayLoad(const tqtool::Args& a) {
     std::string ini, date, dump;
     bool test = false;
+    std::string tree;
     std::vector<std::string> refresh;
     for (std::size_t i = 0; i < a.size(); ++i) {
         if (a[i] == "--ini" && i + 1 < a.size())
@@ -102,6 +112,8 @@ int dayLoad(const tqtool::Args& a) {
             dump = a[++i];
         else if (a[i] == "--test")
             test = true;
+        else if (a[i] == "--tree" && i + 1 < a.size())
+            tree = a[++i];
         else if (a[i] == "--refresh-after" && i + 1 < a.size()) {
             refresh.assign(a.begin() + static_cast<long>(i) + 1, a.end());
             break;
@@ -121,6 +133,9 @@ int dayLoad(const tqtool::Args& a) {
     u.mReadINI();
     tq::DayBase day(u);
     day.mLoadDay(d);
+    // The tree build's linking of the outgoing types to their answers.
+    if (!tree.empty())
+        tq::linkServiceAnswers(u);
     report(u, dump);
     if (!refresh.empty()) {
         // The program is a program path; its arguments go to it as the shell gave them.
@@ -222,10 +237,11 @@ int ufebsDispatch(const tqtool::Args& a) {
     return r == 1 ? 0 : 2;
 }
 
-tqtool::Register r1{"day-load",
-                    "day-load --ini F --date yyyy-mm-dd [--test] [--dump listed|ed|files|log] "
-                    "[--refresh-after PROG ARGS...]",
-                    dayLoad};
+tqtool::Register r1{
+    "day-load",
+    "day-load --ini F --date yyyy-mm-dd [--test] [--tree U] [--dump listed|ed|files|log|EDnnn] "
+    "[--refresh-after PROG ARGS...]",
+    dayLoad};
 tqtool::Register r2{"ufebs-packet", "ufebs-packet FILE", ufebsPacket};
 tqtool::Register r3{"ufebs-dispatch",
                     "ufebs-dispatch --ini F --date yyyy-mm-dd [--mode 1|3] DECODED TRANSPORT",
