@@ -3,6 +3,7 @@
 #include "shell/program.h"
 #include "support/scripted_ui.h"
 #include "support/test_env.h"
+#include "ufebs/core/ed_engine.h"
 #include "ufebs/core/ed_frame.h"
 #include "ufebs/core/ufebs.h"
 #include "ufebs/incoming/answers.h"
@@ -65,7 +66,7 @@ TEST(ServiceWindows, DayListHidesEmptyTabsAndOpensARow) {
         EXPECT_EQ(w.listOf("ED206"), nullptr);
         QTableWidget* t = w.listOf("ED211");
         ASSERT_NE(t, nullptr);
-        EXPECT_EQ(t->rowCount(), 3);
+        EXPECT_EQ(t->rowCount(), 4);
         t->setCurrentCell(1, 0);
         w.openCurrent("ED211");
     }
