@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <functional>
+#include <string>
 #include <string_view>
 #include <type_traits>
 #include <unordered_map>
@@ -41,13 +42,25 @@ struct AnswerIndex {
     const EdType* type = nullptr;
     EdDayList* list = nullptr;
     std::unordered_map<Key, const void*, KeyHash> at;
+    bool ok = false;
+    // The answer's members the reply's text is made of, and the texts of its result codes.
+    const EdField* ctrl = nullptr;
+    const EdField* ann = nullptr;
+    const EdField* res = nullptr;
+    mutable std::unordered_map<std::string, std::string> codes;
 };
 
-std::string_view textOf(const EdType& t, const void* rec, const char* label) {
-    const EdField* f = t.table ? edFieldNamed(*t.table, label) : nullptr;
-    if (!f || f->kind != EdKind::Text)
-        return {};
-    return edText(rec, *f);
+std::string_view member(const EdField* f, const void* rec) {
+    return f && f->kind == EdKind::Text ? edText(rec, *f) : std::string_view();
+}
+
+// "code text" into the reply's annotation without a string per answer.
+template <std::size_t N> void twoWords(cstring<N>& out, std::string_view a, std::string_view b) {
+    thread_local std::string buf;
+    buf.assign(a);
+    buf += ' ';
+    buf += b;
+    out = buf;
 }
 
 int32_t wholeOf(const EdType& t, const void* rec, const char* label) {
@@ -75,6 +88,9 @@ bool buildIndex(cUFEBC& u, const EdAnswerRule& r, AnswerIndex& x) {
     const EdField* ref = edFieldNamed(*x.type->table, r.ref.c_str());
     if (!x.list || !ref || ref->kind != EdKind::Block)
         return false;
+    x.ctrl = edFieldNamed(*x.type->table, "CTRLCODE");
+    x.ann = edFieldNamed(*x.type->table, "ANNOTATION");
+    x.res = edFieldNamed(*x.type->table, "RESULTCODE");
     const std::size_t n = x.list->records();
     x.at.reserve(n);
     for (std::size_t i = 1; i <= n; ++i) {
@@ -92,7 +108,8 @@ bool buildIndex(cUFEBC& u, const EdAnswerRule& r, AnswerIndex& x) {
 }
 
 template <class R>
-void fill(cUFEBC& u, R& reply, const EdAnswerRule& r, const EdType& at, const void* ans) {
+void fill(cUFEBC& u, R& reply, const EdAnswerRule& r, const AnswerIndex& x, const void* ans) {
+    const EdType& at = *x.type;
     if (!r.keep)
         reply = R{};
     reply.TYPE = at.number;
@@ -101,18 +118,20 @@ void fill(cUFEBC& u, R& reply, const EdAnswerRule& r, const EdType& at, const vo
     reply.GEDREF.EDAUTHOR = edAuthor(at, ans);
     switch (r.text) {
     case EdAnswerText::Ed201:
-        reply.ANNOTATION = std::string(textOf(at, ans, "CTRLCODE")) + " " +
-                           std::string(textOf(at, ans, "ANNOTATION"));
+        twoWords(reply.ANNOTATION, member(x.ctrl, ans), member(x.ann, ans));
         break;
     case EdAnswerText::Ed208: {
-        const std::string_view code = textOf(at, ans, "RESULTCODE");
+        const std::string_view code = member(x.res, ans);
         if (code == "3") {
-            reply.ANNOTATION = std::string(textOf(at, ans, "CTRLCODE")) + " " +
-                               std::string(textOf(at, ans, "ANNOTATION"));
+            twoWords(reply.ANNOTATION, member(x.ctrl, ans), member(x.ann, ans));
         } else {
-            std::string s;
-            u.mGetCodeText("ResultCode", code, s);
-            reply.ANNOTATION = std::string(code) + " " + s;
+            auto it = x.codes.find(std::string(code));
+            if (it == x.codes.end()) {
+                std::string s;
+                u.mGetCodeText("ResultCode", code, s);
+                it = x.codes.emplace(std::string(code), std::move(s)).first;
+            }
+            twoWords(reply.ANNOTATION, code, it->second);
         }
         break;
     }
@@ -128,7 +147,7 @@ void fill(cUFEBC& u, R& reply, const EdAnswerRule& r, const EdType& at, const vo
 }
 
 template <class R>
-void linkAll(cUFEBC& u, const EdType& t, std::vector<AnswerIndex>& idx, long replyOff) {
+void linkAll(cUFEBC& u, const EdType& t, std::vector<const AnswerIndex*>& idx, long replyOff) {
     EdDayList* l = u.PQ(t.name);
     const std::vector<EdAnswerRule>& rules = t.policy.answers;
     for (std::size_t i = 1, n = l->records(); i <= n; ++i) {
@@ -137,12 +156,12 @@ void linkAll(cUFEBC& u, const EdType& t, std::vector<AnswerIndex>& idx, long rep
         const Key key{edNo(t, rec), edDate(t, rec), edAuthor(t, rec)};
         bool found = false;
         for (std::size_t k = 0; k < rules.size() && !found; ++k) {
-            if (!idx[k].type)
+            if (!idx[k]->ok)
                 continue;
-            auto it = idx[k].at.find(key);
-            if (it == idx[k].at.end())
+            auto it = idx[k]->at.find(key);
+            if (it == idx[k]->at.end())
                 continue;
-            fill(u, reply, rules[k], *idx[k].type, it->second);
+            fill(u, reply, rules[k], *idx[k], it->second);
             found = true;
         }
         if (!found && t.policy.clearUnanswered)
@@ -152,6 +171,12 @@ void linkAll(cUFEBC& u, const EdType& t, std::vector<AnswerIndex>& idx, long rep
 
 } // namespace
 
+struct EdLinkCache::Impl {
+    std::unordered_map<std::string, AnswerIndex> indexes;
+};
+EdLinkCache::EdLinkCache() : p(std::make_unique<Impl>()) {}
+EdLinkCache::~EdLinkCache() = default;
+
 const EdField* edFieldNamed(const EdTable& t, const char* label) {
     for (const EdField& f : t.fields)
         if (std::strcmp(f.label, label) == 0)
@@ -159,7 +184,7 @@ const EdField* edFieldNamed(const EdTable& t, const char* label) {
     return nullptr;
 }
 
-int edLinkFrame(cUFEBC& u, const EdType& t) {
+int edLinkFrame(cUFEBC& u, const EdType& t, EdLinkCache* cache) {
     if (t.policy.answers.empty() || !t.table || t.offEDNo < 0)
         return 0;
     long off = t.policy.replyOffset;
@@ -169,10 +194,16 @@ int edLinkFrame(cUFEBC& u, const EdType& t) {
     EdDayList* l = u.PQ(t.name);
     if (off < 0 || !l || l->records() == 0)
         return 0;
-    std::vector<AnswerIndex> idx(t.policy.answers.size());
-    for (std::size_t k = 0; k < idx.size(); ++k)
-        if (!buildIndex(u, t.policy.answers[k], idx[k]))
-            idx[k] = AnswerIndex{};
+    EdLinkCache own;
+    EdLinkCache& c = cache ? *cache : own;
+    std::vector<const AnswerIndex*> idx;
+    for (const EdAnswerRule& r : t.policy.answers) {
+        const std::string name = r.answer + "/" + r.ref + (r.last ? "/last" : "/first");
+        auto [it, fresh] = c.p->indexes.try_emplace(name);
+        if (fresh)
+            it->second.ok = buildIndex(u, r, it->second);
+        idx.push_back(&it->second);
+    }
     if (t.policy.replyCounts)
         linkAll<gReplyCounts>(u, t, idx, off);
     else

@@ -10,6 +10,7 @@
 #include "ufebs/core/ufebs_blocks.h"
 
 #include <cstdint>
+#include <memory>
 
 namespace tq {
 
@@ -33,9 +34,22 @@ struct gReplyCounts {
     gEDRef GEDREF;
 };
 
+// The answer indexes of one linking run, shared by the types it links: an answer list that
+// answers several types (ED201) is read once per run. Valid while the day's lists stay as they
+// are.
+class EdLinkCache {
+public:
+    EdLinkCache();
+    ~EdLinkCache();
+    EdLinkCache(const EdLinkCache&) = delete;
+    EdLinkCache& operator=(const EdLinkCache&) = delete;
+    struct Impl;
+    std::unique_ptr<Impl> p;
+};
+
 // Links the day's messages of the type by its answer rules: 0 (also when the type has no rules
 // or no reply group).
-int edLinkFrame(cUFEBC& u, const EdType& t);
+int edLinkFrame(cUFEBC& u, const EdType& t, EdLinkCache* cache = nullptr);
 
 // The row of a table whose member is `label` ("GINITIALED"), nullptr none.
 const EdField* edFieldNamed(const EdTable& t, const char* label);

@@ -341,6 +341,11 @@ int loadAnswer(cUFEBC& u, const EdAny& msg, const EdLoadContext& at) {
     EdDayList* l = u.PQ(t.name);
     if (!l)
         return -1;
+    // A statement's entries live once, in the day-wide list, where each carries its statement's
+    // key: they move there instead of being copied with the statement and again into the list.
+    std::vector<tqTransInfo> entries;
+    if (t.name == "ED211")
+        entries.swap(static_cast<gED211*>(msg.rec.get())->PQTRANSINFO);
     void* added = l->at(l->add(rec));
     if (t.offFileId >= 0)
         *reinterpret_cast<int32_t*>(static_cast<char*>(added) + t.offFileId) = fileId;
@@ -350,9 +355,11 @@ int loadAnswer(cUFEBC& u, const EdAny& msg, const EdLoadContext& at) {
             u.PQEDINFO->add(e);
         }
     } else if (t.name == "ED211") {
-        for (tqTransInfo e : static_cast<gED211*>(added)->PQTRANSINFO) {
+        auto& day = u.PQTRANSINFO->items();
+        day.reserve(day.size() + entries.size());
+        for (tqTransInfo& e : entries) {
             e.GFILEPOS.ID = fileId;
-            u.PQTRANSINFO->add(e);
+            day.push_back(std::move(e));
         }
     }
     return 0;

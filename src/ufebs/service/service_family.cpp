@@ -206,9 +206,17 @@ std::vector<std::string> serviceLinkOrder(const cUFEBC& u) {
 
 int linkServiceAnswers(cUFEBC& u) {
     std::lock_guard<std::recursive_mutex> g(u.ownerLock());
-    for (const std::string& n : serviceLinkOrder(u))
-        if (const EdType* t = edRegistry().find(n); t && t->link)
+    // One index per answer list for the whole run.
+    EdLinkCache cache;
+    for (const std::string& n : serviceLinkOrder(u)) {
+        const EdType* t = edRegistry().find(n);
+        if (!t || t->pending)
+            continue;
+        if (!t->policy.answers.empty())
+            edLinkFrame(u, *t, &cache);
+        else if (t->link)
             t->link(u);
+    }
     return 0;
 }
 
