@@ -4,6 +4,7 @@
 #include "ufebs/core/ed_table.h"
 #include "ufebs/core/ufebs.h"
 
+#include <cstddef>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -171,6 +172,19 @@ void linkAll(cUFEBC& u, const EdType& t, std::vector<const AnswerIndex*>& idx, l
 
 } // namespace
 
+// A reply group found by its member name is written only when it has the family's layout (a
+// group of another layout is left as it is, never overwritten).
+static bool replyLaidOut(const EdField& f, const EdPolicy& p) {
+    if (f.kind != EdKind::Block || !f.nested)
+        return false;
+    const EdField* type = edFieldNamed(*f.nested, "TYPE");
+    const EdField* ann = edFieldNamed(*f.nested, "ANNOTATION");
+    const std::size_t annAt =
+        p.replyCounts ? offsetof(gReplyCounts, ANNOTATION) : offsetof(gReply, ANNOTATION);
+    return type && type->offset == 0 && ann && ann->offset == annAt &&
+           f.nested->size == (p.replyCounts ? sizeof(gReplyCounts) : sizeof(gReply));
+}
+
 struct EdLinkCache::Impl {
     std::unordered_map<std::string, AnswerIndex> indexes;
 };
@@ -184,13 +198,34 @@ const EdField* edFieldNamed(const EdTable& t, const char* label) {
     return nullptr;
 }
 
+long edReplyOffset(const EdType& t) {
+    if (t.policy.replyOffset >= 0 || !t.table)
+        return t.policy.replyOffset;
+    const EdField* f = edFieldNamed(*t.table, "GREPLY");
+    return f && replyLaidOut(*f, t.policy) ? static_cast<long>(f->offset) : -1;
+}
+
+gReply edReplyOf(const EdType& t, const void* rec) {
+    gReply r;
+    const long off = edReplyOffset(t);
+    if (off < 0)
+        return r;
+    const char* p = static_cast<const char*>(rec) + off;
+    if (t.policy.replyCounts) {
+        const auto& c = *reinterpret_cast<const gReplyCounts*>(p);
+        r.TYPE = c.TYPE;
+        r.ANNOTATION = c.ANNOTATION.view();
+        r.GEDREF = c.GEDREF;
+    } else {
+        r = *reinterpret_cast<const gReply*>(p);
+    }
+    return r;
+}
+
 int edLinkFrame(cUFEBC& u, const EdType& t, EdLinkCache* cache) {
     if (t.policy.answers.empty() || !t.table || t.offEDNo < 0)
         return 0;
-    long off = t.policy.replyOffset;
-    if (off < 0)
-        if (const EdField* f = edFieldNamed(*t.table, "GREPLY"))
-            off = static_cast<long>(f->offset);
+    const long off = edReplyOffset(t);
     EdDayList* l = u.PQ(t.name);
     if (off < 0 || !l || l->records() == 0)
         return 0;

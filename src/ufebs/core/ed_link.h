@@ -51,6 +51,13 @@ public:
 // or no reply group).
 int edLinkFrame(cUFEBC& u, const EdType& t, EdLinkCache* cache = nullptr);
 
+// Where the reply group of an outgoing type stands in its record: the policy's offset, else the
+// member GREPLY when it has the family's layout; -1 none.
+long edReplyOffset(const EdType& t);
+
+// The reply of a record of an outgoing type (type, annotation and key; empty when none).
+gReply edReplyOf(const EdType& t, const void* rec);
+
 // The row of a table whose member is `label` ("GINITIALED"), nullptr none.
 const EdField* edFieldNamed(const EdTable& t, const char* label);
 

@@ -97,10 +97,7 @@ std::vector<Ed2xxTab> ed2xxTabs(cUFEBC& u) {
         for (const Column& c : cols)
             tab.heads.push_back(c.head);
         const bool answered = !t->policy.answers.empty();
-        long replyAt = t->policy.replyOffset;
-        if (answered && replyAt < 0)
-            if (const EdField* f = edFieldNamed(*t->table, "GREPLY"))
-                replyAt = static_cast<long>(f->offset);
+        const long replyAt = edReplyOffset(*t);
         if (answered && replyAt >= 0)
             for (const char* h :
                  {"Ответ Тип", "Ответ Annotation", "Ответ EDNo", "Ответ EDDate", "Ответ EDAuthor"})
@@ -113,8 +110,7 @@ std::vector<Ed2xxTab> ed2xxTabs(cUFEBC& u) {
             for (const Column& c : cols)
                 row.push_back(cell(*c.f, edValueText(*t->table, rec, c.path)));
             if (answered && replyAt >= 0) {
-                const auto& r =
-                    *reinterpret_cast<const gReply*>(static_cast<const char*>(rec) + replyAt);
+                const gReply r = edReplyOf(*t, rec);
                 row.push_back(r.TYPE ? std::to_string(r.TYPE) : "");
                 row.push_back(r.ANNOTATION.str());
                 row.push_back(r.GEDREF.EDNO ? std::to_string(r.GEDREF.EDNO) : "");

@@ -512,12 +512,9 @@ void fillSent(cUFEBC& u, void* rec, EdFrameModel& m, const EdType& t) {
         keyGroup(m, u, "Идентификаторы исходного ЭС ED213", refAt(tb, rec, "GINITIALED"));
     }
     // The answer the day's linking found.
-    long off = t.policy.replyOffset;
-    if (off < 0)
-        if (const EdField* f = edFieldNamed(tb, "GREPLY"))
-            off = static_cast<long>(f->offset);
+    const long off = edReplyOffset(t);
     if (off >= 0 && !t.policy.answers.empty()) {
-        const auto& rp = *reinterpret_cast<const gReply*>(static_cast<const char*>(rec) + off);
+        const gReply rp = edReplyOf(t, rec);
         m.group("Ответ EDRefID", true)
             .row("EDType:", num(rp.TYPE))
             .row("Annotation:", rp.ANNOTATION.str())
