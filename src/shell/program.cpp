@@ -18,6 +18,7 @@
 #include "ufebs/workplace/workplace.h"
 #include "ufebs/workplace/workplace_services.h"
 #include "ufebs/payments/ufebc_zk.h"
+#include "ufebs/service/ufebs_service.h"
 
 namespace tq {
 
@@ -47,6 +48,8 @@ void assembleUfebsTypes() {
     registerUfebsIncoming();
     // The information messages take over the types the day load named for them.
     registerUfebsInfo();
+    // The service messages: their own types, then the family's policies on every type.
+    registerUfebsService();
     // Protection codes of every registered type that has a normalised text.
     registerUfebsZK();
 }

@@ -14,6 +14,7 @@
 #include "ufebs/workplace/ui/ufebs_workplace_windows.h"
 #include "ufebs/workplace/ui/workplace_service_windows.h"
 #include "ufebs/info/ui/ufebs_info_windows.h"
+#include "ufebs/service/ui/ufebs_service_windows.h"
 
 namespace tq {
 
@@ -32,6 +33,7 @@ void setupWindows() {
     setupUfebsWorkplaceWindows();
     setupUfebsWorkplaceServiceWindows();
     setupUfebsInfoWindows();
+    setupUfebsServiceWindows();
 }
 
 } // namespace tq

@@ -394,6 +394,7 @@ public:
     // The workplace's cash tab and its "7xx8xx" tab, rebuilt from the day by their fillers.
     std::vector<tqCashRow> PQCASH;
     std::vector<tq8Row> PQ8;
+    std::unique_ptr<Queue<tqStopBESP>> PQSTOPBESP; // the stop list, in file identifier order
 
     // The transport server's connection, as the workplace follows it (10.153).
     int32_t ID_CONNECTION = 0;

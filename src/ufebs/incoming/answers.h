@@ -6,6 +6,7 @@
 #pragma once
 
 #include "platform/fixed_text.h"
+#include "ufebs/core/ed_link.h"
 #include "ufebs/core/ufebs_blocks.h"
 
 #include <cstdint>
@@ -46,6 +47,7 @@ struct gED204 {
     gEDRef GEDREFID;
     gFilePos GFILEPOS;
     cstring<31> XMLNS;
+    gReply GREPLY; // the answer the day's linking found
 };
 
 struct gED205 {

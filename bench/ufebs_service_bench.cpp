@@ -1,0 +1,280 @@
+// Service messages at scale. An ED211 of 100,000 TransInfo: the read into the type's record,
+// the load into the day with its rows, and the day tree's sort of the rows by DC and SUM, beside
+// our tag-queue parse of the same file alone and pugixml's parse, in the same run. And the
+// answer linking of a day with 20,000 sent requests and 20,000 answers (ED205, ED208, ED211,
+// ED201) beside a plain std::unordered_map join of the same keys.
+#include "common/tqxml.h"
+#include "common/xml.h"
+#include "shell/program.h"
+#include "ufebs/core/ed_engine.h"
+#include "ufebs/core/ed_frame.h"
+#include "ufebs/core/ed_link.h"
+#include "ufebs/core/ed_rows.h"
+#include "ufebs/core/ufebs.h"
+#include "ufebs/incoming/answers.h"
+#include "ufebs/service/service_records.h"
+#include "ufebs/service/ufebs_service.h"
+
+#include <benchmark/benchmark.h>
+#include <pugixml.hpp>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <unordered_map>
+
+namespace {
+
+using namespace tq;
+
+constexpr int kRows = 100000;
+
+const std::string& statementFile() {
+    static const std::string path = [] {
+        const char* tmp = std::getenv("TMPDIR");
+        const std::string p = std::string(tmp ? tmp : "/tmp") + "/tq_bench_ed211.xml";
+        std::string s = "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\n<ED211 "
+                        "xmlns=\"urn:cbr-ru:ed:v2.0\" EDNo=\"1\" EDDate=\"2026-03-05\" "
+                        "EDAuthor=\"4583001999\" EDReceiver=\"4525999000\" AbstractKind=\"1\" "
+                        "InquirySession=\"1\" Acc=\"30101810400000000999\" EnterBal=\"100\" "
+                        "DebetSum=\"100\" CreditSum=\"100\" OutBal=\"100\" "
+                        "AbstractDate=\"2026-03-05\">\n";
+        char b[512];
+        for (int i = 0; i < kRows; ++i) {
+            std::snprintf(b, sizeof b,
+                          "<TransInfo AccDocNo=\"%d\" AccDocDate=\"2026-03-05\" "
+                          "BICCorr=\"044525225\" DC=\"%d\" Sum=\"%d\" "
+                          "PayeePersonalAcc=\"40702810500000%06d\" "
+                          "PayerPersonalAcc=\"40702810100000%06d\" TransKind=\"1\" "
+                          "TurnoverKind=\"1\"><EDRefID EDNo=\"%d\" EDDate=\"2026-03-05\" "
+                          "EDAuthor=\"4583001999\"/></TransInfo>\n",
+                          i % 999999 + 1, 1 + i % 2, (i * 7919) % 10000000 + 1, i, i * 3 % 999999,
+                          i + 1);
+            s += b;
+        }
+        s += "</ED211>\n";
+        std::ofstream(p, std::ios::binary) << s;
+        return p;
+    }();
+    return path;
+}
+
+cUFEBC& master() {
+    static cUFEBC* u = [] {
+        assembleUfebs();
+        auto* x = new cUFEBC;
+        x->mInit();
+        x->LDATE = edParseDate("2026-03-05");
+        return x;
+    }();
+    return *u;
+}
+
+void BM_ParseAlone(benchmark::State& st) {
+    cUFEBC& u = master();
+    const std::string& f = statementFile();
+    for (auto _ : st) {
+        tqXML q;
+        u.PCXML->mXML_NextFile(q, f);
+        benchmark::DoNotOptimize(q.records());
+    }
+}
+BENCHMARK(BM_ParseAlone)->Unit(benchmark::kMillisecond);
+
+void BM_Pugixml(benchmark::State& st) {
+    const std::string& f = statementFile();
+    for (auto _ : st) {
+        pugi::xml_document d;
+        benchmark::DoNotOptimize(d.load_file(f.c_str()));
+    }
+}
+BENCHMARK(BM_Pugixml)->Unit(benchmark::kMillisecond);
+
+void BM_ReadLoadSort(benchmark::State& st) {
+    cUFEBC& u = master();
+    const std::string& f = statementFile();
+    for (auto _ : st) {
+        u.PQ("ED211")->free();
+        u.PQTRANSINFO->free();
+        u.PQED->free();
+        tqXML q;
+        u.PCXML->mXML_NextFile(q, f);
+        std::size_t pos = 1;
+        while (q.has(pos) && q.name(pos) != "ED211")
+            ++pos;
+        EdAny a = edRegistry().make("ED211");
+        edRegistry().read(u, a, q, pos, 1);
+        EdLoadContext at;
+        at.fileId = 1;
+        at.index = u.PQED.get();
+        edRegistry().load(u, a, at);
+        auto& rows = u.PQTRANSINFO->items();
+        std::stable_sort(rows.begin(), rows.end(), [](const tqTransInfo& x, const tqTransInfo& y) {
+            return x.DC != y.DC ? x.DC < y.DC : x.SUM.v < y.SUM.v;
+        });
+        benchmark::DoNotOptimize(rows.size());
+    }
+    st.counters["rows"] = static_cast<double>(u.PQTRANSINFO->records());
+}
+BENCHMARK(BM_ReadLoadSort)->Unit(benchmark::kMillisecond);
+
+// ---- Linking ----------------------------------------------------------------------------------
+
+constexpr int kEach = 5000; // of each of the four request/answer pairs
+
+// The clarification request in the plain layout the benchmark needs (its own library is not in
+// this build).
+struct gBenchSent {
+    int32_t EDNO = 0;
+    int32_t EDDATE = 0;
+    cstring<11> EDAUTHOR;
+    gReply GREPLY;
+    gFilePos GFILEPOS;
+};
+
+const EdTable& tBenchSent() {
+    static const EdTable t = [] {
+        EdTable x = edTable<gBenchSent>("ED243", {
+                                                     ED_ROW(gBenchSent, EDNO, "EDNo", Whole),
+                                                     ED_ROW(gBenchSent, EDDATE, "EDDate", Date),
+                                                     ED_ROW(gBenchSent, EDAUTHOR, "EDAuthor", Text),
+                                                 });
+        x.fileIdOffset = offsetof(gBenchSent, GFILEPOS);
+        return x;
+    }();
+    return t;
+}
+
+struct LinkDay {
+    cUFEBC u;
+    LinkDay() {
+        master();
+        if (const EdType* t = edRegistry().find("ED243"); !t || t->pending) {
+            EdType b = edTypeOf<gBenchSent>("ED243", 243, tBenchSent());
+            applyServiceFamily(b);
+            b.policy.replyOffset = offsetof(gBenchSent, GREPLY);
+            edRegistry().add(std::move(b));
+        }
+        u.mInit();
+        const int32_t day = edParseDate("2026-03-05");
+        auto key = [&](auto& r, int no, const char* author) {
+            r.EDNO = no;
+            r.EDDATE = day;
+            r.EDAUTHOR = author;
+        };
+        for (int i = 1; i <= 2 * kEach; ++i) {
+            gED204 s;
+            key(s, i, "4525999000");
+            u.PQ("ED204")->add(&s);
+        }
+        for (int i = 1; i <= kEach; ++i) {
+            service::gED210 s;
+            key(s, 100000 + i, "4525999000");
+            u.PQ("ED210")->add(&s);
+            gBenchSent c;
+            key(c, 200000 + i, "4525999000");
+            u.PQ("ED243")->add(&c);
+        }
+        // Answers, in an order other than the requests'.
+        for (int i = kEach; i >= 1; --i) {
+            gED205 a;
+            key(a, 300000 + i, "4583001999");
+            key(a.GINITIALED, i, "4525999000");
+            u.PQ("ED205")->add(&a);
+            gED201 r;
+            key(r, 400000 + i, "4583001999");
+            key(r.GEDREFID, kEach + i, "4525999000");
+            u.PQ("ED201")->add(&r);
+            gED211 st;
+            key(st, 500000 + i, "4583001999");
+            key(st.GINITIALED, 100000 + i, "4525999000");
+            u.PQ("ED211")->add(&st);
+            gED208 e;
+            key(e, 600000 + i, "4583001999");
+            key(e.GEDREFID, 200000 + i, "4525999000");
+            u.PQ("ED208")->add(&e);
+        }
+    }
+};
+
+LinkDay& linkDay() {
+    static LinkDay d;
+    return d;
+}
+
+void BM_LinkAnswers(benchmark::State& st) {
+    LinkDay& d = linkDay();
+    for (auto _ : st)
+        benchmark::DoNotOptimize(linkServiceAnswers(d.u));
+}
+BENCHMARK(BM_LinkAnswers)->Unit(benchmark::kMillisecond);
+
+// The floor: the same four joins with a plain hash map per answer list, writing type and key.
+struct K {
+    int32_t no, date;
+    std::string_view a;
+    bool operator==(const K& o) const { return no == o.no && date == o.date && a == o.a; }
+};
+struct KH {
+    std::size_t operator()(const K& k) const noexcept {
+        return std::hash<std::string_view>()(k.a) ^
+               (std::size_t(uint32_t(k.no)) * 0x9E3779B97F4A7C15ull) ^
+               std::size_t(uint32_t(k.date));
+    }
+};
+
+template <class A>
+std::unordered_map<K, const A*, KH> mapOf(cUFEBC& u, const char* type, gEDRef A::*ref) {
+    std::unordered_map<K, const A*, KH> m;
+    auto& l = *u.PQof<A>(type);
+    m.reserve(l.size());
+    for (const A& a : l)
+        m.emplace(K{(a.*ref).EDNO, (a.*ref).EDDATE, (a.*ref).EDAUTHOR.view()}, &a);
+    return m;
+}
+
+void BM_PlainJoin(benchmark::State& st) {
+    LinkDay& d = linkDay();
+    std::vector<gReply> out(4 * kEach);
+    for (auto _ : st) {
+        auto m205 = mapOf<gED205>(d.u, "ED205", &gED205::GINITIALED);
+        auto m201 = mapOf<gED201>(d.u, "ED201", &gED201::GEDREFID);
+        auto m211 = mapOf<gED211>(d.u, "ED211", &gED211::GINITIALED);
+        auto m208 = mapOf<gED208>(d.u, "ED208", &gED208::GEDREFID);
+        std::size_t k = 0;
+        auto put = [&](const auto* a, int type) {
+            gReply& r = out[k % out.size()];
+            r.TYPE = type;
+            r.GEDREF.EDNO = a->EDNO;
+            r.GEDREF.EDDATE = a->EDDATE;
+            r.GEDREF.EDAUTHOR = a->EDAUTHOR.view();
+        };
+        for (const gED204& s : *d.u.PQof<gED204>("ED204")) {
+            const K key{s.EDNO, s.EDDATE, s.EDAUTHOR.view()};
+            if (auto it = m205.find(key); it != m205.end())
+                put(it->second, 205);
+            else if (auto jt = m201.find(key); jt != m201.end())
+                put(jt->second, 201);
+            ++k;
+        }
+        for (const service::gED210& s : *d.u.PQof<service::gED210>("ED210")) {
+            if (auto it = m211.find(K{s.EDNO, s.EDDATE, s.EDAUTHOR.view()}); it != m211.end())
+                put(it->second, 211);
+            ++k;
+        }
+        for (const gBenchSent& s : *d.u.PQof<gBenchSent>("ED243")) {
+            if (auto it = m208.find(K{s.EDNO, s.EDDATE, s.EDAUTHOR.view()}); it != m208.end())
+                put(it->second, 208);
+            ++k;
+        }
+        benchmark::DoNotOptimize(out.data());
+    }
+}
+BENCHMARK(BM_PlainJoin)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

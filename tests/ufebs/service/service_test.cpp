@@ -1,0 +1,422 @@
+// The service messages on a generated day: readers, loaders into the day-wide lists, the answer
+// linking table, the rows each message shows and prints, file names, the hand-over to the core
+// system and the acceptance notice's creation.
+#include "common/tqxml.h"
+#include "common/xml.h"
+#include "platform/clock.h"
+#include "platform/fs.h"
+#include "shell/program.h"
+#include "support/scripted_ui.h"
+#include "support/test_env.h"
+#include "ufebs/core/ed_engine.h"
+#include "ufebs/core/ed_frame.h"
+#include "ufebs/core/ed_link.h"
+#include "ufebs/core/ed_rows.h"
+#include "ufebs/core/ufebs.h"
+#include "ufebs/incoming/answers.h"
+#include "ufebs/incoming/day_base.h"
+#include "ufebs/service/ed2xx_list.h"
+#include "ufebs/service/service_create.h"
+#include "ufebs/service/service_records.h"
+#include "ufebs/service/service_views.h"
+#include "ufebs/service/ufebs_service.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <map>
+
+namespace tq {
+namespace {
+
+namespace fsys = std::filesystem;
+
+// The outgoing types and answers another library declares, as plain records for the linking.
+struct gTestSent {
+    int32_t EDNO = 0;
+    int32_t EDDATE = 0;
+    cstring<11> EDAUTHOR;
+    cstring<11> EDRECEIVER;
+    gEDRef GINITIALED;
+    gEDRef GEDREFID;
+    int32_t QUANTITYED = 0;
+    edsum SUM;
+    gReply GREPLY;
+    gReplyCounts GREPLYC;
+    gFilePos GFILEPOS;
+    cstring<31> XMLNS;
+};
+
+const EdTable& tTestSent(const char* name) {
+    static std::map<std::string, EdTable> tables;
+    auto it = tables.find(name);
+    if (it != tables.end())
+        return it->second;
+    EdTable x = edTable<gTestSent>(
+        name, {
+                  edRow("xmlns", "XMLNS", EdKind::Xmlns, offsetof(gTestSent, XMLNS), 31),
+                  ED_ROW(gTestSent, EDNO, "EDNo", Whole),
+                  ED_ROW(gTestSent, EDDATE, "EDDate", Date),
+                  ED_ROW(gTestSent, EDAUTHOR, "EDAuthor", Text),
+                  ED_ROW(gTestSent, EDRECEIVER, "EDReceiver", Text),
+                  ED_ROW(gTestSent, QUANTITYED, "QuantityED", Whole),
+                  ED_ROW(gTestSent, SUM, "Sum", Amount),
+                  ED_BLOCK(gTestSent, GINITIALED, "InitialED", tEDRef("InitialED")),
+                  ED_BLOCK(gTestSent, GEDREFID, "EDRefID", tEDRef("EDRefID")),
+              });
+    x.fileIdOffset = offsetof(gTestSent, GFILEPOS);
+    return tables.emplace(name, std::move(x)).first->second;
+}
+
+void registerTestTypes() {
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    test::ScriptedUi quiet;
+    quiet.allowAll();
+    assembleUfebs();
+    for (const char* n : {"ED202", "ED203", "ED217", "ED218", "ED219", "ED220", "ED221", "ED240",
+                          "ED241", "ED242", "ED243"}) {
+        const EdType* have = edRegistry().find(n);
+        if (have && !have->pending)
+            continue;
+        EdType t = edTypeOf<gTestSent>(n, std::stoi(n + 2), tTestSent(n));
+        const EdTable* tb = &tTestSent(n);
+        t.read = [tb](cUFEBC& u, void* rec, tqXML& q, std::size_t& pos, int32_t id) {
+            return edRead(u, *tb, rec, q, pos, id);
+        };
+        t.load = &edLoadFrame;
+        t.carriedBy = {{"PacketESID"}};
+        applyServiceFamily(t);
+        t.policy.replyOffset =
+            t.policy.replyCounts ? offsetof(gTestSent, GREPLYC) : offsetof(gTestSent, GREPLY);
+        edRegistry().add(std::move(t));
+    }
+}
+
+// The generated day, loaded and linked.
+struct ServiceDay {
+    test::TempDir dir;
+    cUFEBC u;
+    ServiceDay() {
+        registerTestTypes();
+        const auto r = test::run(
+            {"/usr/bin/python3",
+             test::sourceDir() + "/tests/data/ufebs_service/make_service_day.py", dir.str()});
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        u.INIFILE = (dir / "zn_UFEBC.ini").string();
+        u.mInit();
+        u.mReadINI();
+        DayBase(u).mLoadDay(edParseDate("2026-03-05"));
+        linkServiceAnswers(u);
+    }
+    template <class T> std::vector<T>& list(const char* t) { return *u.PQof<T>(t); }
+    std::string folder() const { return (dir / "vp2603" / "05").string() + "/"; }
+    bool traced(const std::string& part) const {
+        for (const tqUfebsLog& l : *u.PQTRACE)
+            if (l.SZDESC.str().find(part) != std::string::npos)
+                return true;
+        return false;
+    }
+    bool parseError(const std::string& part) const {
+        for (const tqUfebsLog& l : *u.PQXMLERROR)
+            if (l.SZDESC.str().find(part) != std::string::npos)
+                return true;
+        return false;
+    }
+};
+
+ServiceDay& day() {
+    static ServiceDay d;
+    return d;
+}
+
+const gReply* replyOf(cUFEBC& u, const char* type, int32_t no) {
+    const EdType* t = edRegistry().find(type);
+    EdDayList* l = u.PQ(type);
+    for (std::size_t i = 1; l && i <= l->records(); ++i)
+        if (edNo(*t, l->at(i)) == no) {
+            const long off = t->policy.replyOffset >= 0
+                                 ? t->policy.replyOffset
+                                 : static_cast<long>(edFieldNamed(*t->table, "GREPLY")->offset);
+            if (t->policy.replyCounts) {
+                static gReply r;
+                const auto& c = *reinterpret_cast<const gReplyCounts*>(
+                    static_cast<const char*>(l->at(i)) + off);
+                r.TYPE = c.TYPE;
+                r.ANNOTATION = c.ANNOTATION.view();
+                r.GEDREF = c.GEDREF;
+                return &r;
+            }
+            return reinterpret_cast<const gReply*>(static_cast<const char*>(l->at(i)) + off);
+        }
+    return nullptr;
+}
+
+TEST(ServiceLinking, EveryRuleOfTheTable) {
+    ServiceDay& d = day();
+    struct Case {
+        const char* type;
+        int32_t no;
+        int32_t answerType;
+        int32_t answerNo;
+        const char* annotation;
+    } cases[] = {
+        {"ED202", 601, 205, 801, ""},             // ED205 before the ED201 on it
+        {"ED202", 602, 215, 803, ""},             // the copies answer
+        {"ED202", 603, 201, 804, "0202 Нет ЭПС"}, // only a refusal
+        {"ED203", 611, 207, 831, ""},             // the group notice inside the packet
+        {"ED203", 612, 215, 806, ""},             // ED215 before ED207
+        {"ED204", 621, 205, 808, ""},             // ED204 with ED205 and ED201: 205
+        {"ED204", 622, 0, 0, ""},                 // no answer
+        {"ED210", 631, 211, 818, ""},             // a statement before the refusal
+        {"ED210", 632, 201, 811, "3002 Нет счета"},
+        {"ED218", 641, 219, 812, ""},
+        {"ED220", 651, 211, 813, ""},
+        {"ED240", 661, 241, 814, ""},
+        {"ED242", 671, 201, 815, "3001 Отказ"},
+        {"ED243", 681, 208, 841, "2 "}, // the last of three ED208 on it
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.type) + " " + std::to_string(c.no));
+        const gReply* r = replyOf(d.u, c.type, c.no);
+        ASSERT_NE(r, nullptr);
+        EXPECT_EQ(r->TYPE, c.answerType);
+        EXPECT_EQ(r->GEDREF.EDNO, c.answerNo);
+        EXPECT_EQ(r->ANNOTATION.str().substr(0, std::strlen(c.annotation)), c.annotation);
+    }
+    // The group answer brings its count and total.
+    const EdType* t = edRegistry().find("ED203");
+    EdDayList* l = d.u.PQ("ED203");
+    for (std::size_t i = 1; i <= l->records(); ++i)
+        if (edNo(*t, l->at(i)) == 611) {
+            const auto& c = *reinterpret_cast<const gReplyCounts*>(
+                static_cast<const char*>(l->at(i)) + t->policy.replyOffset);
+            EXPECT_EQ(c.QUANTITYED, 5);
+            EXPECT_EQ(c.SUM.text(), "1000.00");
+        }
+}
+
+TEST(ServiceLinking, TheLaterOfTwoEd208AndARelinkKeepsRank) {
+    ServiceDay& d = day();
+    // Without the packet's ED208 the later single one (ResultCode 3) speaks with its control code.
+    auto& e208 = d.list<gED208>("ED208");
+    std::vector<gED208> kept = e208;
+    std::erase_if(e208, [](const gED208& r) { return r.EDNO == 841; });
+    linkServiceAnswers(d.u);
+    EXPECT_EQ(replyOf(d.u, "ED243", 681)->GEDREF.EDNO, 817);
+    EXPECT_EQ(replyOf(d.u, "ED243", 681)->ANNOTATION.str(), "0100 Не доставлено");
+    e208 = kept;
+    linkServiceAnswers(d.u);
+    EXPECT_EQ(replyOf(d.u, "ED243", 681)->GEDREF.EDNO, 841);
+}
+
+TEST(ServiceReaders, LoaderEffectsAndRefusals) {
+    ServiceDay& d = day();
+    // The ED208 of another day came in the information packet; the repeated one was refused.
+    EXPECT_EQ(d.list<gED208>("ED208").size(), 3u);
+    EXPECT_TRUE(d.traced("ED208 EDNo=816, EDDate=2026-03-05, EDAuthor=4583001999 уже загружен в "
+                         "файле"));
+    // Stop list: one entry, the reason cut to 63 characters, no additional text.
+    ASSERT_EQ(d.u.PQSTOPBESP->records(), 1u);
+    const tqStopBESP& s = d.u.PQSTOPBESP->items()[0];
+    EXPECT_EQ(s.SZEDTYPE.str(), "ED209");
+    EXPECT_EQ(s.SZSTOPPAGEREASON.size(), 63u);
+    EXPECT_TRUE(s.REASONADDTEXT.empty());
+    // ED215: the copy with a payment is filed with the loaded day; the empty one is dropped.
+    const auto& copies = d.u.PQEDCOPY->items();
+    ASSERT_EQ(copies.size(), 1u);
+    EXPECT_EQ(copies[0].ED_TYPE.str(), "103");
+    EXPECT_EQ(copies[0].ABSTRACTDATE, d.u.LDATE);
+    EXPECT_EQ(copies[0].GEDPARENTID.EDNO, 803);
+    // ED213: the payment request's sum and payer.
+    const gED213& a = d.list<gED213>("ED213").at(0);
+    EXPECT_EQ(a.RSUM.text(), "200.00");
+    EXPECT_EQ(a.SZCLIENT.str(), "Плательщик");
+    // ED245: the group without a type and the message without a number are dropped.
+    const gED245& rep = d.list<gED245>("ED245").at(0);
+    ASSERT_EQ(rep.PQIMGROUPINFO.size(), 1u);
+    EXPECT_EQ(rep.PQIMGROUPINFO[0].PQIMINFO.size(), 1u);
+    // Kopecks, and the ED207 row with Sum 0 is dropped.
+    EXPECT_EQ(d.u.PQEDINFO->records(), 4u);
+    // A tag nobody knows is logged, the statement still read.
+    EXPECT_TRUE(d.parseError("Обработка ED211. Тэг не обработан: \"Bogus\""));
+}
+
+TEST(ServiceReaders, ControlTimeInUtcCarriesPastMidnight) {
+    registerTestTypes();
+    cUFEBC u;
+    u.mInit();
+    u.LTIMESHIFT = 3 * 3600 * 100;
+    struct Case {
+        const char* type;
+        const char* time;
+        const char* date;
+        const char* clock;
+    } cases[] = {
+        {"ED201", "2019-03-01T10:15:00Z", "2019-03-01", "13:15:00"},
+        {"ED201", "2019-03-01T10:15:00", "2019-03-01", "10:15:00"},
+        {"ED201", "2019-03-01T22:30:00Z", "2019-03-02", "01:30:00"},
+        {"ED205", "2019-03-01T22:30:00Z", "2019-03-02", "01:30:00"},
+        {"ED205", "2019-03-01T10:15:00", "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.type) + " " + c.time);
+        const std::string xml = std::string("<?xml version=\"1.0\"?><") + c.type +
+                                " xmlns=\"urn:cbr-ru:ed:v2.0\" EDNo=\"1\" EDDate=\"2019-03-01\" "
+                                "EDAuthor=\"4583001999\" CtrlTime=\"" +
+                                c.time + "\"/>";
+        test::TempDir box;
+        test::writeFile(box / "m.xml", xml);
+        tqXML q;
+        ASSERT_GE(u.PCXML->mXML_NextFile(q, (box / "m.xml").string()), 0);
+        std::size_t pos = 1;
+        while (q.has(pos) && q.name(pos) != c.type)
+            ++pos;
+        EdAny a = edRegistry().make(c.type);
+        ASSERT_EQ(edRegistry().read(u, a, q, pos, 0), 0);
+        int32_t date = 0, time = 0;
+        if (std::string(c.type) == "ED201") {
+            date = static_cast<gED201*>(a.rec.get())->LCTRLDATE;
+            time = static_cast<gED201*>(a.rec.get())->LCTRLTIME;
+        } else {
+            date = static_cast<gED205*>(a.rec.get())->CTRLDATE;
+            time = static_cast<gED205*>(a.rec.get())->CTRLTIME;
+        }
+        EXPECT_EQ(edDateText(date), c.date);
+        EXPECT_EQ(edTimeText(time), c.clock);
+    }
+}
+
+TEST(ServiceRows, TwoMessagesOfOnePacketShowAndPrintOnlyTheirOwnRows) {
+    ServiceDay& d = day();
+    const auto& s211 = d.list<gED211>("ED211");
+    auto find211 = [&](int32_t no) {
+        return *std::find_if(s211.begin(), s211.end(),
+                             [no](const gED211& r) { return r.EDNO == no; });
+    };
+    const gED211 a = find211(833), b = find211(834);
+    ASSERT_EQ(a.GFILEPOS.ID, b.GFILEPOS.ID); // one packet, one file
+    const auto ra = ed211Rows(a, d.u.PQTRANSINFO->items());
+    const auto rb = ed211Rows(b, d.u.PQTRANSINFO->items());
+    ASSERT_EQ(ra.size(), 2u);
+    ASSERT_EQ(rb.size(), 1u);
+    EXPECT_EQ(rb[0]->ACCDOCNO, 21);
+    auto texts = [&](const gED211& r) {
+        std::string all;
+        for (const auto& p : ed211Report(d.u, r, d.u.PQTRANSINFO->items()).pages)
+            for (const auto& it : p.items)
+                if (const auto* t = std::get_if<report::Text>(&it))
+                    all += t->text + "\n";
+        return all;
+    };
+    const std::string pa = texts(a), pb = texts(b);
+    EXPECT_NE(pa.find("11.00"), std::string::npos);
+    EXPECT_EQ(pa.find("21.00"), std::string::npos);
+    EXPECT_NE(pb.find("21.00"), std::string::npos);
+    EXPECT_EQ(pb.find("11.00"), std::string::npos);
+    EXPECT_NE(pa.find("Исходящий остаток"), std::string::npos);
+
+    const auto& s207 = d.list<gED207>("ED207");
+    for (const gED207& r : s207) {
+        const auto rows = ed207Rows(r, d.u.PQEDINFO->items());
+        for (const tqEDInfo* e : rows)
+            EXPECT_EQ(e->GEDPARENTID.EDNO, r.EDNO);
+        EXPECT_EQ(rows.size(), r.EDNO == 831 ? 2u : 1u);
+    }
+    // The window of the first one lists two rows only.
+    gED207 w =
+        *std::find_if(s207.begin(), s207.end(), [](const gED207& r) { return r.EDNO == 831; });
+    const EdFrameModel m = serviceModel(d.u, "ED207", &w, 0);
+    std::size_t listed = 0;
+    for (const auto& tab : m.tabs)
+        for (const auto& g : tab.groups)
+            listed += g.list.rows.size();
+    EXPECT_EQ(listed, 2u);
+}
+
+TEST(ServiceFiles, ReceivedValuesEnterFileNamesOnlyInTheirOwnForm) {
+    ServiceDay& d = day();
+    const EdType& t = *edRegistry().find("ED211");
+    gED211 r = d.list<gED211>("ED211").at(0);
+    r.ACC = "..\\x";
+    EXPECT_EQ(t.defaultFileName(d.u, t, &r), d.u.SZCURRPATH.str() + "ED211_05_000000813.xml");
+    r.ACC = "30101810400000000999";
+    EXPECT_EQ(t.defaultFileName(d.u, t, &r),
+              d.u.SZCURRPATH.str() + "ED211_05_30101810400000000999_000000813.xml");
+    const EdType& t245 = *edRegistry().find("ED245");
+    gED245 e;
+    e.EDNO = 5;
+    e.EDDATE = d.u.LDATE;
+    e.EDAUTHOR = "../x";
+    EXPECT_EQ(t245.defaultFileName(d.u, t245, &e), d.u.SZCURRPATH.str() + "ED245_05_000000005.xml");
+
+    // The dispatcher keeps a statement with such an account in the day folder.
+    test::TempDir in;
+    const std::string body = test::readFile(fsys::path(d.folder()) / "ED211_813.xml");
+    std::string bad = body;
+    bad.replace(bad.find("30101810400000000999"), 20, "..\\x");
+    test::writeFile(in / "in.xml", bad);
+    test::writeFile(in / "tr.bin", "x");
+    const auto res = test::tqtool({"ufebs-dispatch", "--ini", (d.dir / "zn_UFEBC.ini").string(),
+                                   "--date", "2026-03-05", "--mode", "3", (in / "in.xml").string(),
+                                   (in / "tr.bin").string()});
+    EXPECT_NE(res.out.find("file\t" + d.folder() + "tr.xml"), std::string::npos)
+        << res.out << res.err;
+    EXPECT_FALSE(fsys::exists(d.dir / "vp2603" / "x"));
+}
+
+TEST(ServiceFiles, ToAbsHandsTheFileOverAsOneArgument) {
+    ServiceDay& d = day();
+    test::TempDir box;
+    const fsys::path out = box / "args.txt";
+    test::writeScript(d.dir, "XML2ABS.cmd",
+                      "printf '%s\\n' \"$#\" \"$1\" \"$2\" > '" + out.string() + "'\n");
+    const std::string name = d.folder() + "ED222 a;b.xml";
+    test::writeFile(name, "<x/>");
+    EXPECT_EQ(serviceFileToABS(d.u, name), 0);
+    const std::string got = test::readFile(out);
+    EXPECT_EQ(got, "5\n" + name + "\n01\n");
+}
+
+TEST(ServiceCreate, Ed214PassesXmllintAndRefusesEmptyMarkedFields) {
+    ServiceDay& d = day();
+    test::TempDir box;
+    const std::string ini = (d.dir / "zn_UFEBC.ini").string();
+    const auto ok = test::tqtool({"ufebs-create", "ED214", "--ini", ini, "--date", "2026-03-05",
+                                  "--receiver", "4583001999", "--acpt", "1", "--sumpt", "20000",
+                                  "--violation", "Пункт <3> & \"договор\"", "--initial",
+                                  "821/2026-03-05/4583001999", (box / "ed214.xml").string()});
+    ASSERT_EQ(ok.exitCode, 0) << ok.out << ok.err;
+    if (test::haveProgram("xmllint")) {
+        const auto lint = test::run({"xmllint", "--noout", (box / "ed214.xml").string()});
+        EXPECT_EQ(lint.exitCode, 0) << lint.err;
+    }
+    const std::string text = test::readFile(box / "ed214.xml");
+    EXPECT_NE(text.find("SumPT=\"20000\""), std::string::npos) << text;
+    EXPECT_EQ(text.find("AcptSum"), std::string::npos);
+    const auto missing = test::tqtool({"ufebs-create", "ED214", "--ini", ini, "--date",
+                                       "2026-03-05", "--acpt", "1", "--sumpt", "20000", "--initial",
+                                       "821/2026-03-05/4583001999", (box / "ed214b.xml").string()});
+    EXPECT_NE(missing.exitCode, 0);
+    EXPECT_FALSE(fsys::exists(box / "ed214b.xml"));
+}
+
+TEST(ServiceList, TabsOfTheDayOnlyAndARowOpensItsView) {
+    ServiceDay& d = day();
+    const auto tabs = ed2xxTabs(d.u);
+    std::vector<std::string> names;
+    for (const auto& t : tabs)
+        names.push_back(t.type);
+    EXPECT_NE(std::find(names.begin(), names.end(), "ED211"), names.end());
+    EXPECT_EQ(std::find(names.begin(), names.end(), "ED206"), names.end()); // none that day
+    for (const auto& t : tabs)
+        EXPECT_EQ(t.rows.size(), t.count) << t.type;
+    EXPECT_EQ(ed2xxOpen(d.u, "ED211", 999), 0);
+}
+
+} // namespace
+} // namespace tq
