@@ -3,6 +3,8 @@
 // hand-over of a created message to the transport.
 #pragma once
 
+#include "ufebs/info/info_frame.h"
+
 #include "ufebs/core/ed_registry.h"
 #include "ufebs/core/ed_rows.h"
 
@@ -23,10 +25,6 @@ template <class T, auto Code, auto Text, const char* List> void infoCodeText(cUF
 // a message box and -2; -1 past the end of the queue; 0 when the reader may go on.
 int infoExpect(tqXML& q, std::size_t pos, std::string_view name);
 
-// The highest EDNo the bank has not used yet on the loaded day, searched downwards in the day
-// list; 0 when none is free.
-int32_t infoFreeEDNo(cUFEBC& u);
-
 // The creation tail every created type shares: the number (refused with a message when none
 // is free), the protection code when the key-set profile's VZ is 3 (the creation stops with
 // a message when it cannot be computed), the writer at level 0, the hand-over to the transport
@@ -39,9 +37,6 @@ std::string infoNameByUIS(cUFEBC& u, std::string_view uis);
 
 // Day number of `date` as dd.mm.yyyy ("" for 0).
 std::string infoDateDMY(int32_t date);
-
-// The weekday name of a date, "" for 0.
-std::string infoWeekday(int32_t date);
 
 // A record of a registered type copied into a new handle.
 template <class T> EdAny infoAny(std::string_view type, const T& rec) {
