@@ -15,6 +15,7 @@
 #include "ufebs/info/info.h"
 #include "ufebs/payments/ed1xx.h"
 #include "ufebs/payments/packet_epd.h"
+#include "ufebs/service/svc_service.h"
 
 namespace tq {
 
@@ -44,6 +45,9 @@ void assembleUfebsTypes() {
     registerUfebsIncoming();
     // The information messages take over the types the day load named for them.
     registerUfebsInfo();
+    // The service messages: statements, reports, clarifications, presented payments and the
+    // urgent payment system's directory, on the information messages' declarations.
+    registerUfebsServiceB();
 }
 
 void assembleUfebs() {
