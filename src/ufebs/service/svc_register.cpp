@@ -101,7 +101,13 @@ EdType::ViewFn frameView(const char* name, void (*fill)(cUFEBC&, R&, EdFrameMode
         if (!t)
             return UFEBS_NOT_AVAILABLE;
         R& r = as<R>(rec);
-        return edFrameView(u, *t, rec, mode, [&](EdFrameModel& m) { fill(u, r, m); });
+        return edFrameView(u, *t, rec, mode, [&](EdFrameModel& m) {
+            // A message of the day shows the file it was loaded from.
+            if (m.fileName.empty() && m.fileId != 0)
+                if (const tqDayFile* f = u.dayFile(m.fileId))
+                    m.fileName = f->SZFILE.str();
+            fill(u, r, m);
+        });
     };
 }
 
