@@ -503,3 +503,49 @@ TEST(ServiceTool, RefusesWhatItCannot) {
 
 } // namespace
 } // namespace tq
+
+namespace tq {
+namespace {
+
+// The test-support tool creates the notices as the operator does, from the generated day;
+// what it hands over passes xmllint, and a payment the day does not hold creates nothing.
+TEST_F(ServiceDay, ToolCreatesTheNotices) {
+    const std::string ini = (dir / "zn_UFEBC.ini").string();
+    struct Case {
+        std::vector<std::string> args;
+        std::vector<std::string> present;
+    };
+    const std::vector<Case> cases = {
+        {{"ED276", "--set", "EDRefID/EDNo=275", "--set", "EDRefID/EDDate=2026-03-05", "--set",
+          "EDRefID/EDAuthor=4525000000", "--set", "InfoCode=2"},
+         {"InfoCode=\"2\"", "EDReceiver=\"4525000000\""}},
+        {{"ED274", "--set", "EDRefID/EDNo=302", "--set", "EDRefID/EDDate=2026-03-05", "--set",
+          "EDRefID/EDAuthor=4525000000"},
+         {"InfoCode=\"6\"", "SumPT=\"70000\""}},
+        {{"ED243_V2", "--set", "EDDefineRequestCode=08", "--set", "EDFieldList=61:7700000002"},
+         {"EDDefineRequestCode=\"08\"", "<FieldNo>61</FieldNo>"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args[0]);
+        std::vector<std::string> args = {"ufebs-create", c.args[0],   "--ini", ini,
+                                         "--date",       "2026-03-05"};
+        args.insert(args.end(), c.args.begin() + 1, c.args.end());
+        const auto r = test::tqtool(args);
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        for (const std::string& p : c.present)
+            EXPECT_NE(r.out.find(p), std::string::npos) << p << "\n" << r.out;
+        if (test::haveProgram("xmllint")) {
+            const fsys::path f = dir / (c.args[0] + ".xml");
+            test::writeFile(f, r.out);
+            const auto lint = test::run({"xmllint", "--noout", f.string()});
+            EXPECT_EQ(lint.exitCode, 0) << lint.err;
+        }
+    }
+    const auto none = test::tqtool(
+        {"ufebs-create", "ED274", "--ini", ini, "--date", "2026-03-05", "--set", "EDRefID/EDNo=999",
+         "--set", "EDRefID/EDDate=2026-03-05", "--set", "EDRefID/EDAuthor=4525000000"});
+    EXPECT_NE(none.exitCode, 0);
+}
+
+} // namespace
+} // namespace tq
