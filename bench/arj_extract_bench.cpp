@@ -109,44 +109,39 @@ bool createFiles(int count, const std::string& out) {
     return true;
 }
 
-void BM_OurExtraction(benchmark::State& state) {
+// Times `pass` into a fresh output folder per iteration, reported per member.
+template <class Pass> void perFreshFolder(benchmark::State& state, Pass pass, const char* failed) {
     const int count = static_cast<int>(state.range(0));
     Archive a(count);
     if (a.bytes.empty()) {
         state.SkipWithError("archive not made");
         return;
     }
-    tq::cUnArj arj;
-    arj.mInit();
     for (auto _ : state) {
         state.PauseTiming();
         const std::string out = a.freshOut().string();
         state.ResumeTiming();
-        if (!extractOurs(a, arj, out)) {
-            state.SkipWithError("member not extracted");
+        if (!pass(a, out)) {
+            state.SkipWithError(failed);
             return;
         }
     }
     perMember(state, count);
 }
 
+void BM_OurExtraction(benchmark::State& state) {
+    tq::cUnArj arj;
+    arj.mInit();
+    perFreshFolder(
+        state, [&](Archive& a, const std::string& out) { return extractOurs(a, arj, out); },
+        "member not extracted");
+}
+
 void BM_CreateFiles(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
-    Archive a(count);
-    if (a.bytes.empty()) {
-        state.SkipWithError("archive not made");
-        return;
-    }
-    for (auto _ : state) {
-        state.PauseTiming();
-        const std::string out = a.freshOut().string();
-        state.ResumeTiming();
-        if (!createFiles(count, out)) {
-            state.SkipWithError("file not created");
-            return;
-        }
-    }
-    perMember(state, count);
+    perFreshFolder(
+        state, [count](Archive&, const std::string& out) { return createFiles(count, out); },
+        "file not created");
 }
 
 // Our road and the floor taken in turns within each iteration, so that both see the same

@@ -13,6 +13,8 @@
 #include "ufebs/payments/packet_epd.h"
 #include "ufebs/payments/payment_records.h"
 
+#include "day_parse.h"
+
 #include <benchmark/benchmark.h>
 #include <libxml/xmlreader.h>
 #include <libxml/xmlwriter.h>
@@ -111,15 +113,8 @@ void BM_ReadRecordsThroughRegistry(benchmark::State& state) {
 void BM_Libxml2Reader(benchmark::State& state) {
     const std::string& text = packet();
     for (auto _ : state) {
-        xmlTextReaderPtr r = xmlReaderForMemory(text.data(), static_cast<int>(text.size()), nullptr,
-                                                nullptr, XML_PARSE_HUGE);
-        while (xmlTextReaderRead(r) == 1) {
-            benchmark::DoNotOptimize(xmlTextReaderConstLocalName(r));
-            benchmark::DoNotOptimize(xmlTextReaderConstValue(r));
-            while (xmlTextReaderMoveToNextAttribute(r) == 1)
-                benchmark::DoNotOptimize(xmlTextReaderConstValue(r));
-        }
-        xmlFreeTextReader(r);
+        tqbench::walkAndFree(xmlReaderForMemory(text.data(), static_cast<int>(text.size()), nullptr,
+                                                nullptr, XML_PARSE_HUGE));
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
 }

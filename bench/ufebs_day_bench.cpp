@@ -13,6 +13,8 @@
 #include "ufebs/incoming/payment_status.h"
 #include "ufebs/payments/ed1xx.h"
 
+#include "day_parse.h"
+
 #include <benchmark/benchmark.h>
 #include <libxml/xmlreader.h>
 
@@ -123,41 +125,11 @@ void BM_DayLoad(benchmark::State& state) {
 }
 
 void BM_OurParse(benchmark::State& state) {
-    const auto& files = dayFolder().files;
-    tq::cXML x;
-    x.mInit();
-    x.FXML = 1;
-    tq::tqXML q;
-    for (auto _ : state) {
-        q.add(tq::XmlKind::Root, 1, {}, "05.03.2026", {});
-        for (const std::string& f : files) {
-            std::string text;
-            (void)tq::fs::readAll(f, text);
-            q.add(tq::XmlKind::File, 2, {}, "f", f);
-            std::size_t i = 0;
-            x.mXML_FindNextTag(q, text, 2, i);
-        }
-        benchmark::DoNotOptimize(q.records());
-        state.PauseTiming();
-        x.mFreeQueue(q);
-        state.ResumeTiming();
-    }
+    tqbench::ourDayParse(state, dayFolder().files);
 }
 
 void BM_Libxml2Parse(benchmark::State& state) {
-    const auto& files = dayFolder().files;
-    for (auto _ : state) {
-        for (const std::string& f : files) {
-            xmlTextReaderPtr r = xmlReaderForFile(f.c_str(), nullptr, XML_PARSE_HUGE);
-            while (xmlTextReaderRead(r) == 1) {
-                benchmark::DoNotOptimize(xmlTextReaderConstLocalName(r));
-                benchmark::DoNotOptimize(xmlTextReaderConstValue(r));
-                while (xmlTextReaderMoveToNextAttribute(r) == 1)
-                    benchmark::DoNotOptimize(xmlTextReaderConstValue(r));
-            }
-            xmlFreeTextReader(r);
-        }
-    }
+    tqbench::libxml2DayParse(state, dayFolder().files);
 }
 
 // The status of every payment of the loaded day (indexes built once per pass).

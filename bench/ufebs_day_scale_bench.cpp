@@ -14,6 +14,8 @@
 #include "ufebs/incoming/incoming.h"
 #include "ufebs/payments/ed1xx.h"
 
+#include "day_parse.h"
+
 #include <benchmark/benchmark.h>
 #include <libxml/xmlreader.h>
 
@@ -222,41 +224,11 @@ void BM_DayLoad(benchmark::State& state) {
 }
 
 void BM_OurParse(benchmark::State& state) {
-    const auto& files = dayOf(static_cast<int>(state.range(0))).files;
-    tq::cXML x;
-    x.mInit();
-    x.FXML = 1;
-    tq::tqXML q;
-    for (auto _ : state) {
-        q.add(tq::XmlKind::Root, 1, {}, "05.03.2026", {});
-        for (const std::string& f : files) {
-            std::string text;
-            (void)tq::fs::readAll(f, text);
-            q.add(tq::XmlKind::File, 2, {}, "f", f);
-            std::size_t i = 0;
-            x.mXML_FindNextTag(q, text, 2, i);
-        }
-        benchmark::DoNotOptimize(q.records());
-        state.PauseTiming();
-        x.mFreeQueue(q);
-        state.ResumeTiming();
-    }
+    tqbench::ourDayParse(state, dayOf(static_cast<int>(state.range(0))).files);
 }
 
 void BM_Libxml2Parse(benchmark::State& state) {
-    const auto& files = dayOf(static_cast<int>(state.range(0))).files;
-    for (auto _ : state) {
-        for (const std::string& f : files) {
-            xmlTextReaderPtr r = xmlReaderForFile(f.c_str(), nullptr, XML_PARSE_HUGE);
-            while (xmlTextReaderRead(r) == 1) {
-                benchmark::DoNotOptimize(xmlTextReaderConstLocalName(r));
-                benchmark::DoNotOptimize(xmlTextReaderConstValue(r));
-                while (xmlTextReaderMoveToNextAttribute(r) == 1)
-                    benchmark::DoNotOptimize(xmlTextReaderConstValue(r));
-            }
-            xmlFreeTextReader(r);
-        }
-    }
+    tqbench::libxml2DayParse(state, dayOf(static_cast<int>(state.range(0))).files);
 }
 
 BENCHMARK(BM_OurParse)->Arg(10000)->Arg(50000)->Arg(200000)->Unit(benchmark::kMillisecond);

@@ -177,6 +177,9 @@ TEST_F(IniTest, TheToolReadsAndWritesTheSameWay) {
     EXPECT_EQ(r.out, "ООО Банк \n");
     r = tq::test::tqtool({"ini", "get", file, "exd", "none", "dflt"});
     EXPECT_EQ(r.out, "dflt\n");
+    r = tq::test::tqtool({"ini", "get", file + ".none", "exd", "bankname", "dflt"});
+    EXPECT_NE(r.exitCode, 0);
+    EXPECT_EQ(r.out, "");
     EXPECT_EQ(tq::test::tqtool({"ini", "put", file, "EXD", "Word", "abc"}).exitCode, 0);
     EXPECT_EQ(readFile(file), kIni);
     EXPECT_EQ(tq::test::tqtool({"ini", "put", file, "EXD", "Word", "xyz"}).exitCode, 0);

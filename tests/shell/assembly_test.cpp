@@ -8,6 +8,7 @@
 // module's; ED types those the UFEBS type registry holds, a pending one being not in this build.
 #include "exchange/core/exd.h"
 #include "exchange/core/exd_module.h"
+#include "exchange/core/exd_mpso.h"
 #include "platform/codepage.h"
 #include "platform/fs.h"
 #include "shell/program.h"
@@ -33,7 +34,7 @@
 namespace tq::test {
 namespace {
 
-enum class Kind { FormType, ArchiveType, StepKind, EdType, MenuEntry };
+enum class Kind { FormType, ArchiveType, StepKind, EdType, MenuEntry, WindowKey };
 
 const char* kindName(Kind k) {
     switch (k) {
@@ -47,12 +48,14 @@ const char* kindName(Kind k) {
         return "ED type";
     case Kind::MenuEntry:
         return "menu entry";
+    case Kind::WindowKey:
+        return "window key";
     }
     return "";
 }
 
 // One thing a dispatcher names: a form, archive or step kind by its number, an ED type by its
-// element name, a menu entry as "menu|entry".
+// element name, a menu entry as "menu|entry", a key of a window as "window|key".
 struct Item {
     Kind kind;
     std::string key;
@@ -105,6 +108,8 @@ const std::vector<Missing>& notInThisBuild() {
             {{Kind::MenuEntry, "Расширения|Нотариат Залоги (CryptoPro)"},
              "\"Нотариат Залоги (CryptoPro)\""},
             {{Kind::MenuEntry, "Расширения|MOEX"}, "\"MOEX\""},
+            // The transport container of a Bank of Russia report is that reports module's.
+            {{Kind::WindowKey, "Контрольная сумма|Ctrl+Shift+X"}, "Ctrl+Shift+X"},
         };
         // Every regulator module is still to come; the window of form type 25 ("Файл из
         // списка") is the exchange core's own.
@@ -182,6 +187,9 @@ std::map<Item, bool> namedItems(shell::MainFrame& frame) {
     // is not provided.
     for (const auto& t : edRegistry().types())
         named[{Kind::EdType, t->name}] = !t->pending && !t->slotNames().empty();
+    // Keys of windows that call a module's interface.
+    named[{Kind::WindowKey, "Контрольная сумма|Ctrl+Shift+X"}] =
+        gEXD.modules().handler<ExdMpso>() != nullptr;
     // Menu entries: the frame's entries that answer "not available".
     for (const Missing& m : notInThisBuild()) {
         if (m.item.kind != Kind::MenuEntry)

@@ -305,6 +305,9 @@ int ExdJournal::remake(int file, std::string_view fileName, const char* captions
             say(captions[4], now.errorText());
     }
     bool ok = old.errorCode() == isam::RecordNotAvailable;
+    // Identifiers of records deleted from the old file stay used.
+    if (ok)
+        ok = now.raiseHighWater(old.highWater()) == isam::Ok;
     if (ok)
         ok = now.commit() == isam::Ok;
     else

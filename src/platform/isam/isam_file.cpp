@@ -845,6 +845,21 @@ int IsamFile::remove() {
     return rc;
 }
 
+int IsamFile::raiseHighWater(int32_t mark) {
+    if (!db_)
+        return fail(FileNotOpen);
+    if (table_.idField.empty())
+        return Ok;
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db_, "UPDATE tq_meta SET v=max(coalesce(v,0),?) WHERE k='hiwater'", -1,
+                           &st, nullptr) != SQLITE_OK)
+        return fail(FileSystemError, sqlite3_errmsg(db_));
+    sqlite3_bind_int64(st, 1, mark);
+    const int rc = writeDone(sqlite3_step(st));
+    sqlite3_finalize(st);
+    return rc;
+}
+
 const std::string& IsamFile::memo(int index) const {
     static const std::string empty;
     return index >= 0 && static_cast<std::size_t>(index) < memos_.size() ? memos_[index] : empty;

@@ -79,6 +79,9 @@ public:
     // Highest value the identifier field ever had in this file (deleted records included; 0
     // at least).
     int32_t highWater();
+    // Raises the stored mark to at least `mark`: a copy of another file keeps that file's mark,
+    // so identifiers of its deleted records are not handed out again.
+    int raiseHighWater(int32_t mark);
 
     // ---- Memos of the current record (filled by reads, written by add and put) ---------------
     const std::string& memo(int index = 0) const;

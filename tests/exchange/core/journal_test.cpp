@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <sys/stat.h>
+#include <vector>
 
 using namespace tq;
 using tq::test::JournalFixture;
@@ -236,7 +237,8 @@ TEST_F(Journal, FormsStepsAndDeletingAForm) {
 }
 
 // Journal files in their older layouts, made by the journal itself (same owner password).
-int makeOlder(cEXD& exd, int file, int n) {
+// The last `dropped` records are deleted again.
+int makeOlder(cEXD& exd, int file, int n, int dropped = 0) {
     auto f = exd.journal().mCreateOlderFile(file);
     if (!f)
         return -1;
@@ -257,6 +259,12 @@ int makeOlder(cEXD& exd, int file, int n) {
         }
         if (rc != isam::Ok)
             return rc;
+    }
+    for (int i = 0; i < dropped; ++i) {
+        std::vector<char> rec(journalFile(file).older->record->cppSize);
+        f->setEnd(1);
+        if (f->previous(rec.data()) != isam::Ok || f->remove() != isam::Ok)
+            return -1;
     }
     return 0;
 }
@@ -280,6 +288,15 @@ TEST_F(Journal, OlderLayoutIsRebuiltAndTheOldFileKept) {
     ui.clear();
     ASSERT_EQ(exd->journal().mOpenFile_Sent(), 0); // rebuilt again from the copy
     ASSERT_EQ(exd->journal().mGet_EXDSent_ByID(r, 3), 0);
+}
+
+TEST_F(Journal, ARebuiltFileNeverHandsOutTheIdentifiersOfDeletedRecords) {
+    ui.allowAll();
+    ASSERT_EQ(makeOlder(*exd, jfSent, 5, 2), 0);
+    ASSERT_EQ(exd->journal().mOpenFile_Sent(), 0) << ui.transcript();
+    ZN_EXDSent r;
+    EXPECT_NE(exd->journal().mGet_EXDSent_ByID(r, 4), 0);
+    EXPECT_EQ(exd->journal().mAdd_EXDSent_Short(1, 1, 0, "", "1", "20240101", "1", "A"), 6);
 }
 
 TEST_F(Journal, AFailedRebuildLeavesTheJournalFileAsItWas) {

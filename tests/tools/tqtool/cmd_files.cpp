@@ -20,6 +20,9 @@ namespace {
 
 int iniCmd(const tqtool::Args& a) {
     if (a.size() >= 4 && a.size() <= 5 && a[0] == "get") {
+        // A file that is not there has no values: the default would hide a wrong path.
+        if (!tqtool::haveSettingsFile("ini", a[1]))
+            return 1;
         tqtool::writeOut(tq::ini::getString(a[1], a[2], a[3], a.size() == 5 ? a[4] : "") + "\n");
         return 0;
     }
