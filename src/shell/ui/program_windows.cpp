@@ -11,7 +11,7 @@
 #include "ufebs/core/ui/ufebs_core_windows.h"
 #include "ufebs/incoming/ui/ufebs_incoming_windows.h"
 #include "ufebs/info/ui/ufebs_info_windows.h"
-#include "ufebs/service/ui/ufebs_service_windows.h"
+#include "ufebs/service/ui/svc_windows.h"
 
 namespace tq {
 

@@ -1,4 +1,4 @@
-#include "ufebs/service/ui/ufebs_service_windows.h"
+#include "ufebs/service/ui/svc_windows.h"
 
 #include "platform/ui/popup.h"
 #include "platform/ui/qt_ui.h"
