@@ -16,6 +16,7 @@
 #include "ufebs/payments/ed1xx.h"
 #include "ufebs/payments/packet_epd.h"
 #include "ufebs/service/svc_service.h"
+#include "ufebs/service/ufebs_service.h"
 
 namespace tq {
 
@@ -45,9 +46,11 @@ void assembleUfebsTypes() {
     registerUfebsIncoming();
     // The information messages take over the types the day load named for them.
     registerUfebsInfo();
-    // The service messages: statements, reports, clarifications, presented payments and the
+    // The service messages of statements, reports, clarifications, presented payments and the
     // urgent payment system's directory, on the information messages' declarations.
     registerUfebsServiceB();
+    // The service messages: their own types, then the family's policies on every type.
+    registerUfebsService();
 }
 
 void assembleUfebs() {

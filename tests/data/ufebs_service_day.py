@@ -187,6 +187,8 @@ def files():
         + ed374(376, bics=("044525555", "044525111"))
         + "</PacketESID>"
     )
+    # A directory from another participant changes nothing.
+    f["ED374_2.xml"] = ed374(377, bics=("044525666",)).replace(f'EDAuthor="{CBR}"', f'EDAuthor="{OTHER}"')
     return f
 
 

@@ -12,6 +12,7 @@
 #include "ufebs/incoming/ui/ufebs_incoming_windows.h"
 #include "ufebs/info/ui/ufebs_info_windows.h"
 #include "ufebs/service/ui/svc_windows.h"
+#include "ufebs/service/ui/ufebs_service_windows.h"
 
 namespace tq {
 
@@ -28,6 +29,7 @@ void setupWindows() {
     setupUfebsIncomingWindows();
     setupUfebsInfoWindows();
     setupUfebsServiceBWindows();
+    setupUfebsServiceWindows();
 }
 
 } // namespace tq

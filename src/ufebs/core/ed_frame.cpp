@@ -100,6 +100,8 @@ int edLoadFrame(cUFEBC& u, const EdAny& msg, const EdLoadContext& at) {
     void* added = l->at(l->add(rec));
     if (t.offFileId >= 0)
         *reinterpret_cast<int32_t*>(static_cast<char*>(added) + t.offFileId) = at.fileId;
+    if (t.policy.afterLoad)
+        t.policy.afterLoad(u, added, at);
     return 0;
 }
 

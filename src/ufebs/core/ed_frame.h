@@ -40,6 +40,13 @@ struct EdFrameButton {
 struct EdFrameList {
     std::vector<std::string> heads;
     std::vector<std::vector<std::string>> rows;
+    // Enter or a double click on a row (its index in `rows`); nothing when empty.
+    std::function<void(std::size_t)> open;
+    // A check box above the list, ticked at opening ("Сортировка по сумме"): unticked, the list
+    // shows `rowsOff` and opens by `openOff`.
+    std::string sortSwitch;
+    std::vector<std::vector<std::string>> rowsOff;
+    std::function<void(std::size_t)> openOff;
 };
 
 struct EdFrameGroup {

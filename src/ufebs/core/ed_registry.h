@@ -89,6 +89,24 @@ enum class EdReaderStyle : uint8_t {
     Ed8xx, // no trace, no display names, a wrong start tag said in a box: "Ожидаем EDnnn"
 };
 
+// What an answer found for an outgoing message puts into its reply besides its type and key.
+enum class EdAnswerText : uint8_t {
+    None,   // nothing more
+    Ed201,  // the control code, a blank and the annotation
+    Counts, // the answer's QuantityED and Sum (a reply with counts)
+    Ed208,  // ResultCode, a blank and its text; CtrlCode and Annotation when ResultCode is "3"
+};
+
+// One answer an outgoing type is linked to. The rules of a type are tried in their order; the
+// first rule that finds an answer decides.
+struct EdAnswerRule {
+    std::string answer;             // the answering type ("ED205")
+    std::string ref = "GINITIALED"; // the answer's block that names the message
+    bool last = false;              // the last match in the answer list counts, else the first
+    bool keep = false;              // the reply is filled without being cleared first
+    EdAnswerText text = EdAnswerText::None;
+};
+
 struct EdPolicy {
     // The class's guard message ("ED408 pcUFEBC &= NULL"); empty: the class has no guard.
     std::string guard;
@@ -104,6 +122,16 @@ struct EdPolicy {
     bool zk = false;
     // The default file name carries EDAuthor between the day and EDNo (ED244, ED245).
     bool nameWithAuthor = false;
+    // The answers of an outgoing type, in the order they are tried (empty: not linked this way).
+    std::vector<EdAnswerRule> answers;
+    // The reply is cleared when no rule finds an answer (else it keeps what it held).
+    bool clearUnanswered = false;
+    // Where the reply group (GREPLY) stands in the record, -1: found by its member name in the
+    // table; and whether it is the reply with counts (TYPE, QUANTITYED, SUM, ANNOTATION, GEDREF).
+    long replyOffset = -1;
+    bool replyCounts = false;
+    // Run by the frame's day loader on the record it added (rows of the day-wide lists).
+    std::function<void(cUFEBC&, void* added, const EdLoadContext& at)> afterLoad;
 };
 
 // How a packet kind treats a message of a type it holds.

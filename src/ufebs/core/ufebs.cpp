@@ -69,6 +69,7 @@ int cUFEBC::mInit() {
         mk(PQUFEBC);
         mk(PQEDCOPY);
         mk(PQEDCOPYBRF);
+        mk(PQSTOPBESP);
         mk(PQDEPOSITOPKIND_F);
         mk(PQDEPOSITOPKIND_A);
         mk(PQED);

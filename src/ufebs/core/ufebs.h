@@ -376,6 +376,7 @@ public:
     std::unique_ptr<Queue<tqUfebcDay>> PQUFEBC;
     std::unique_ptr<Queue<tqEDCopy>> PQEDCOPY; // payments held as copies inside statements
     std::unique_ptr<Queue<tqEDCopyBrf>> PQEDCOPYBRF;
+    std::unique_ptr<Queue<tqStopBESP>> PQSTOPBESP; // the stop list, in file identifier order
 
     // The transport server's connection, as the workplace follows it (10.153).
     int32_t ID_CONNECTION = 0;

@@ -189,6 +189,7 @@ struct tqTransInfo {
     gEDRef GEDREFID;
     gFilePos GFILEPOS;
     cstring<4> INQUIRYSESSION;
+    gEDRef GEDPARENTID; // the statement the entry belongs to
 };
 struct gPartInfo {
     int32_t PARTNO = 0;
@@ -261,6 +262,7 @@ struct tqEDCopy {
     int32_t FSKIP = 0;
     int32_t FADD2COMING = 0;
     int32_t ABSTRACTDATE = 0;
+    gEDRef GEDPARENTID; // the message that carried the copy
 };
 
 struct tqEDCopyBrf {
@@ -270,6 +272,26 @@ struct tqEDCopyBrf {
     gEDRef GEDREFID;
     gFilePos GFILEPOS;
     int32_t ABSTRACTDATE = 0;
+    gEDRef GEDPARENTID; // the message that carried the copy
+};
+
+// One entry of the day's stop list (PQSTOPBESP), kept in ascending order of the file identifier.
+struct tqStopBESP {
+    cstring<11> SZEDTYPE;
+    cstring<64> SZEDDESC;
+    cstring<11> BIC;
+    cstring<161> NAME;
+    cstring<4> STOPPAGEMODE;
+    cstring<64> SZSTOPPAGEMODE;
+    int32_t STOPPAGEDATE = 0;
+    int32_t STOPPAGEENDDATE = 0;
+    cstring<5> STOPPAGEREASON;
+    cstring<64> SZSTOPPAGEREASON;
+    cstring<301> REASONADDTEXT;
+    int32_t EDNO = 0;
+    int32_t EDDATE = 0;
+    cstring<11> EDAUTHOR;
+    gFilePos GFILEPOS;
 };
 
 // The header of a packet (PQPEPD, PQRNP).

@@ -19,6 +19,22 @@ template <class T> void fileIdAt(EdTable& x) {
     x.fileIdOffset = static_cast<long>(offsetof(T, GFILEPOS) + offsetof(gFilePos, ID));
 }
 
+// A control time in UTC ("Z") shifted past midnight (or before it) belongs to the next (or the
+// previous) day: the date takes the carry, the time stays within the day.
+void carryMidnight(int32_t& date, int32_t& time) {
+    constexpr int32_t kDay = 24 * 3600 * 100;
+    if (date == 0 || time == 0)
+        return;
+    while (time > kDay) {
+        time -= kDay;
+        ++date;
+    }
+    while (time < 1) {
+        time += kDay;
+        --date;
+    }
+}
+
 } // namespace
 
 const EdTable& tED201() {
@@ -34,6 +50,8 @@ const EdTable& tED201() {
                          ED_ROW(gED201, CTRLTIME, "CtrlTime", Text).then([](cUFEBC& u, void* r) {
                              auto& g = *static_cast<gED201*>(r);
                              u.mXML_DeformatDateTime(g.CTRLTIME.view(), g.LCTRLDATE, g.LCTRLTIME);
+                             if (g.CTRLTIME.size() == 20 && g.CTRLTIME.view()[19] == 'Z')
+                                 carryMidnight(g.LCTRLDATE, g.LCTRLTIME);
                          }),
                          ED_ROW(gED201, ANNOTATION, "Annotation", Text).elem().crlf(),
                          ED_ROW(gED201, ERRORDIAGNOSTIC, "ErrorDiagnostic", Text).elem().crlf(),
@@ -93,7 +111,13 @@ const EdTable& tED205() {
                          ED_ROW(gED205, CTRLCODE, "CtrlCode", Text),
                          ED_ROW(gED205, SZCTRLTIME, "CtrlTime", Text).then([](cUFEBC& u, void* r) {
                              auto& g = *static_cast<gED205*>(r);
+                             // Only the full UTC form yyyy-mm-ddThh:mm:ssZ is read.
+                             g.CTRLDATE = g.CTRLTIME = 0;
+                             if (g.SZCTRLTIME.size() != 20)
+                                 return;
                              u.mXML_DeformatDateTime(g.SZCTRLTIME.view(), g.CTRLDATE, g.CTRLTIME);
+                             if (g.SZCTRLTIME.view()[19] == 'Z')
+                                 carryMidnight(g.CTRLDATE, g.CTRLTIME);
                          }),
                          ED_ROW(gED205, SZSESSIONID, "SessionID", Text).then([](cUFEBC&, void* r) {
                              auto& g = *static_cast<gED205*>(r);
@@ -233,6 +257,9 @@ const EdTable& tED211() {
             for (tqTransInfo& e : g.PQTRANSINFO) {
                 e.INQUIRYSESSION = std::to_string(g.INQUIRYSESSION);
                 e.GFILEPOS.ID = g.GFILEPOS.ID;
+                e.GEDPARENTID.EDNO = g.EDNO;
+                e.GEDPARENTID.EDDATE = g.EDDATE;
+                e.GEDPARENTID.EDAUTHOR = g.EDAUTHOR.view();
             }
         };
         return x;

@@ -468,6 +468,9 @@ int DayBase::mClearDay(int flag) {
     u_.PQED2->free();
     u_.PQEDINFO->free();
     u_.PQTRANSINFO->free();
+    u_.PQEDCOPY->free();
+    u_.PQEDCOPYBRF->free();
+    u_.PQSTOPBESP->free();
     u_.PQLISTED->free();
     u_.PQERROR->free();
     u_.PQTRACE->free();
@@ -685,6 +688,9 @@ int DayBase::mRemoveFileEDs(int32_t fileId) {
     std::erase_if(u_.PQPEPD->items(), byFile);
     std::erase_if(u_.PQEDINFO->items(), byFile);
     std::erase_if(u_.PQTRANSINFO->items(), byFile);
+    std::erase_if(u_.PQEDCOPY->items(), byFile);
+    std::erase_if(u_.PQEDCOPYBRF->items(), byFile);
+    std::erase_if(u_.PQSTOPBESP->items(), byFile);
     std::erase_if(u_.PQENVELOPE->items(),
                   [fileId](const gEnvelope& e) { return e.ID_FILE == fileId; });
     // The file's counts leave the day with it.

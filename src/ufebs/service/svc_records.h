@@ -411,7 +411,7 @@ struct gED374 {
     std::vector<tqTUInfo> PQTUINFO; // the offices, each with its participants
 };
 
-// The day's participant of the urgent payment system (PQLISTBESP) and stop list row.
+// The day's participant of the urgent payment system (PQLISTBESP).
 struct tqListBESP {
     cstring<11> SZBIC;
     cstring<161> SZBANKNAME;
@@ -424,13 +424,6 @@ struct tqListBESP {
     cstring<3> STOPPAGEREASON;
     cstring<64> SZSTOPPAGEREASON;
     cstring<301> REASONADDTEXT;
-};
-struct tqStopBESP {
-    tqListBESP P;
-    cstring<31> SZEDTYPE;
-    cstring<64> SZEDDESC;
-    gMsgKey GMSG;
-    gFilePos GFILEPOS;
 };
 
 const EdTable& tED217();

@@ -751,7 +751,27 @@ void registerUfebsServiceB() {
         t.link = [](cUFEBC& u) { return svcLinkAnswers(u, "ED220"); };
         reg(std::move(t), frameView<gED220>("ED220", &fill220));
     }
-    reg(svcType<gED221>("ED221", 221, tED221(), false), frameView<gED221>("ED221", &fill221));
+    {
+        EdType t = svcType<gED221>("ED221", 221, tED221(), false);
+        // The copies of a filed statement join the day's copy lists with the statement's date.
+        t.policy.afterLoad = [](cUFEBC& u, void* added, const EdLoadContext& at) {
+            const auto& g = *static_cast<const gED221*>(added);
+            for (tqEDCopy c : g.PQEDCOPY) {
+                c.GFILEPOS.ID = at.fileId;
+                c.ABSTRACTDATE = g.ABSTRACTDATE;
+                u.PQEDCOPY->add(c);
+            }
+            for (tqEDCopyBrf c : g.PQEDCOPYBRF) {
+                c.GFILEPOS.ID = at.fileId;
+                c.ABSTRACTDATE = g.ABSTRACTDATE;
+                c.GEDPARENTID.EDNO = g.EDNO;
+                c.GEDPARENTID.EDDATE = g.EDDATE;
+                c.GEDPARENTID.EDAUTHOR = g.EDAUTHOR.view();
+                u.PQEDCOPYBRF->add(c);
+            }
+        };
+        reg(std::move(t), frameView<gED221>("ED221", &fill221));
+    }
     reg(svcType<gED222>("ED222", 222, tED222(), false), frameView<gED222>("ED222", &fill222));
     reg(svcType<gED241>("ED241", 241, tED241(), false), frameView<gED241>("ED241", &fill241));
     {
@@ -807,9 +827,33 @@ void registerUfebsServiceB() {
         t.link = [](cUFEBC& u) { return svcLinkAnswers(u, "ED373"); };
         reg(std::move(t), frameView<gED373>("ED373", &fill373));
     }
-    reg(svcType<gED374>("ED374", 374, tED374(), false), frameView<gED374>("ED374", &fill374));
+    {
+        EdType t = svcType<gED374>("ED374", 374, tED374(), false);
+        // A filed directory's stopped participants join the day's stop list.
+        t.policy.afterLoad = [](cUFEBC& u, void* added, const EdLoadContext&) {
+            svcStopEntries(u, *static_cast<const gED374*>(added));
+        };
+        // The directory changes the day's participant and stop lists: it is taken only from
+        // the Bank of Russia's own systems.
+        t.load = [](cUFEBC& u, const EdAny& msg, const EdLoadContext& at) {
+            const std::string_view a = static_cast<const gED374*>(msg.rec.get())->EDAUTHOR.view();
+            if (a != "4583001999" && a != u.SZUISSED.view() && a != u.SZUISCOS.view()) {
+                u.mTrace("ED374 EDAuthor=" + std::string(a) +
+                             " не является УИС Банка России. Справочник не загружен.",
+                         2);
+                return -1;
+            }
+            return edLoadFrame(u, msg, at);
+        };
+        reg(std::move(t), frameView<gED374>("ED374", &fill374));
+    }
 
     // The requests and answers declared with their writers: loaders, windows, linkings.
+    // The information messages' requests are linked here: their answer group has that
+    // library's layout.
+    for (const char* n : {"ED202", "ED203", "ED210"})
+        if (EdType* t = const_cast<EdType*>(edRegistry().find(n)); t && !t->pending)
+            t->link = [n](cUFEBC& u) { return svcLinkAnswers(u, n); };
     setLinkAndLoad<gED218>("ED218", false);
     setLinkAndLoad<gED240>("ED240", false);
     setLinkAndLoad<gED242>("ED242", false);

@@ -175,6 +175,18 @@ SvcWindows* svcWindows() {
 
 int svcLinkAnswers(cUFEBC& u, std::string_view type) {
     const Rule ed208{"ED208", "GEDREFID", true};
+    // The requests whose answer group is the information messages' layout.
+    if (type == "ED202")
+        return linkBy<gED202>(u, type,
+                              {{"ED205", "GINITIALED", false}, {"ED215", "GINITIALED", false}});
+    if (type == "ED203")
+        return linkBy<gED203>(u, type,
+                              {{"ED215", "GINITIALED", false}, {"ED207", "GINITIALED", false}});
+    if (type == "ED210")
+        return linkBy<gED210>(u, type,
+                              {{"ED211", "GINITIALED", false},
+                               {"ED217", "GINITIALED", false},
+                               {"ED221", "GINITIALED", false}});
     if (type == "ED218")
         return linkBy<gED218>(u, type, {{"ED219", "GINITIALED", false}});
     if (type == "ED220")
@@ -281,23 +293,33 @@ std::vector<tqListBESP> svcListBESP(cUFEBC& u) {
     return out;
 }
 
-std::vector<tqStopBESP> svcStopBESP(cUFEBC& u) {
-    std::vector<tqStopBESP> out;
-    if (auto* l = u.PQof<gED374>("ED374"))
-        for (const gED374& m : *l)
-            for (const tqTUInfo& o : m.PQTUINFO)
-                for (const tqCustomerInfo& c : o.CUSTOMERS) {
-                    if (c.STOPPAGEMODE.view() != "2" && c.STOPPAGEDATE == 0)
-                        continue;
-                    tqStopBESP s;
-                    s.P = bespOf(c);
-                    s.SZEDTYPE = "ED374";
-                    s.SZEDDESC = m.SZDICTIONMODE.view().substr(0, 63);
-                    s.GMSG = c.GMSG;
-                    s.GFILEPOS = m.GFILEPOS;
-                    out.push_back(std::move(s));
-                }
-    return out;
+void svcStopEntries(cUFEBC& u, const gED374& m) {
+    auto& items = u.PQSTOPBESP->items();
+    for (const tqTUInfo& o : m.PQTUINFO)
+        for (const tqCustomerInfo& c : o.CUSTOMERS) {
+            if (c.STOPPAGEMODE.view() != "2" && c.STOPPAGEDATE == 0)
+                continue;
+            tqStopBESP e;
+            e.SZEDTYPE = "ED374";
+            e.SZEDDESC = m.SZDICTIONMODE.view().substr(0, 63);
+            e.BIC = c.BIC.view();
+            e.NAME = c.NAME.view();
+            e.STOPPAGEMODE = c.STOPPAGEMODE.view();
+            e.SZSTOPPAGEMODE = c.SZSTOPPAGEMODE.view();
+            e.STOPPAGEDATE = c.STOPPAGEDATE;
+            e.STOPPAGEENDDATE = c.STOPPAGEENDDATE;
+            e.STOPPAGEREASON = c.STOPPAGEREASON.view();
+            e.SZSTOPPAGEREASON = c.SZSTOPPAGEREASON.view();
+            e.REASONADDTEXT = c.REASONADDTEXT.view();
+            e.EDNO = m.EDNO;
+            e.EDDATE = m.EDDATE;
+            e.EDAUTHOR = m.EDAUTHOR.view();
+            e.GFILEPOS = m.GFILEPOS;
+            auto at = std::upper_bound(
+                items.begin(), items.end(), e.GFILEPOS.ID,
+                [](int32_t id, const tqStopBESP& r) { return id < r.GFILEPOS.ID; });
+            items.insert(at, e);
+        }
 }
 
 gEDRef svcReport318(cUFEBC& u) {

@@ -33,9 +33,11 @@ std::vector<tqEDRequisiteList> svcRequisiteList(cUFEBC& u);
 std::vector<tqTUInfo> svcTUInfo(cUFEBC& u);             // offices without their participants
 std::vector<tqCustomerInfo> svcCustomerInfo(cUFEBC& u); // participants of every office
 // The participants of the urgent payment system by BIC (the later message's values win), in
-// BIC order, and the stop list the directories make.
+// BIC order.
 std::vector<tqListBESP> svcListBESP(cUFEBC& u);
-std::vector<tqStopBESP> svcStopBESP(cUFEBC& u);
+// The stop-list rows a filed directory adds to the day's stop list (PQSTOPBESP): each
+// participant whose participation is stopped ("2") or has a stoppage date, in file order.
+void svcStopEntries(cUFEBC& u, const gED374& r);
 // The key of the latest report 0401318 (ED219) of the day; EDNO 0 when none.
 gEDRef svcReport318(cUFEBC& u);
 

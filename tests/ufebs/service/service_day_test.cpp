@@ -11,7 +11,6 @@
 #include "support/test_env.h"
 #include "ufebs/core/ed_engine.h"
 #include "ufebs/core/ed_frame.h"
-#include "ufebs/core/ed_rows.h"
 #include "ufebs/core/ufebs.h"
 #include "ufebs/incoming/day_base.h"
 #include "ufebs/service/svc_service.h"
@@ -32,58 +31,8 @@ int32_t kDay() {
     return dateFromYmd(2026, 3, 5);
 }
 
-// The status information of the exchange system, read as its own library reads it: only the
-// fields the linkings look at. Registered only while no library of the build reads it.
-struct gTest208 {
-    int32_t EDNO = 0;
-    int32_t EDDATE = 0;
-    cstring<11> EDAUTHOR;
-    cstring<11> EDRECEIVER;
-    cstring<2> RESULTCODE;
-    cstring<255> SZRESULTCODE;
-    cstring<6> CTRLCODE;
-    cstring<151> ANNOTATION;
-    gEDRef GEDREFID;
-    gFilePos GFILEPOS;
-    cstring<31> XMLNS;
-};
-
-void registerTest208() {
-    const EdType* have = edRegistry().find("ED208");
-    if (have && have->read && have->load)
-        return;
-    using T = gTest208;
-    static const EdTable t = [] {
-        EdTable x = edTable<T>("ED208", {
-                                            edRow("xmlns", "XMLNS", EdKind::Xmlns,
-                                                  offsetof(T, XMLNS), sizeof(T::XMLNS)),
-                                            ED_ROW(T, EDNO, "EDNo", Whole).F(),
-                                            ED_ROW(T, EDDATE, "EDDate", Date).F(),
-                                            ED_ROW(T, EDAUTHOR, "EDAuthor", Text).F(),
-                                            ED_ROW(T, EDRECEIVER, "EDReceiver", Text),
-                                            ED_ROW(T, RESULTCODE, "ResultCode", Text),
-                                            ED_ROW(T, CTRLCODE, "CtrlCode", Text),
-                                            ED_ROW(T, ANNOTATION, "Annotation", Text).elem(),
-                                            ED_BLOCK(T, GEDREFID, "EDRefID", tEDRef("EDRefID")),
-                                        });
-        x.fileIdOffset = offsetof(T, GFILEPOS) + offsetof(gFilePos, ID);
-        return x;
-    }();
-    EdType ty = edTypeOf<T>("ED208", 208, t);
-    if (have)
-        ty.carriedBy = have->carriedBy;
-    ty.read = [](cUFEBC& u, void* rec, tqXML& q, std::size_t& pos, int32_t fileId) {
-        return edRead(u, t, rec, q, pos, fileId);
-    };
-    ty.load = &edLoadFrame;
-    edRegistry().add(std::move(ty));
-}
-
 struct Assembled {
-    Assembled() {
-        assembleUfebs();
-        registerTest208();
-    }
+    Assembled() { assembleUfebs(); }
 };
 
 // The generated day, loaded.
@@ -160,6 +109,8 @@ TEST_F(ServiceDay, ReadersAndWhatTheLoadersAdd) {
     ASSERT_EQ(c221.size(), 1u);
     ASSERT_EQ(c221[0].PQEDCOPYBRF.size(), 1u);
     EXPECT_EQ(c221[0].PQEDCOPYBRF[0].ABSTRACTDATE, kDay());
+    ASSERT_EQ(u->PQEDCOPYBRF->records(), 1u);
+    EXPECT_EQ(u->PQEDCOPYBRF->items()[0].GEDPARENTID.EDNO, 4);
 
     // ED222: kopecks, the session.
     auto& c222 = list<gED222>("ED222");
@@ -187,10 +138,10 @@ TEST_F(ServiceDay, ReadersAndWhatTheLoadersAdd) {
     for (const tqListBESP& b : svcListBESP(*u))
         bics.push_back(b.SZBIC.str());
     EXPECT_EQ(bics, (std::vector<std::string>{"044525111", "044525222", "044525444", "044525555"}));
-    const auto stops = svcStopBESP(*u);
+    const auto& stops = u->PQSTOPBESP->items();
     ASSERT_EQ(stops.size(), 3u);
-    EXPECT_EQ(stops[2].GMSG.EDNO, 376);
-    EXPECT_EQ(stops[2].P.SZBIC.str(), "044525555");
+    EXPECT_EQ(stops[2].EDNO, 376);
+    EXPECT_EQ(stops[2].BIC.str(), "044525555");
     // Entities of a participant's name are decoded once.
     EXPECT_EQ(svcCustomerInfo(*u)[0].NAME.str(), "Банк \"0\"");
 

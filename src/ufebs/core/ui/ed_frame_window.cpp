@@ -3,6 +3,7 @@
 #include "platform/ui/qt_text.h"
 #include "platform/ui_port.h"
 
+#include <QCheckBox>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -10,9 +11,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
+
+#include <memory>
 
 namespace tq {
 
@@ -54,21 +58,48 @@ void addGroup(const EdFrameGroup& g, QVBoxLayout* into, QWidget* parent) {
     }
     v->addLayout(form);
     if (!g.list.heads.empty()) {
-        auto* t = new QTableWidget(static_cast<int>(g.list.rows.size()),
-                                   static_cast<int>(g.list.heads.size()), box);
+        auto* t = new QTableWidget(0, static_cast<int>(g.list.heads.size()), box);
         QStringList heads;
         for (const std::string& h : g.list.heads)
             heads << qs(h);
         t->setHorizontalHeaderLabels(heads);
         t->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        t->setSelectionBehavior(QAbstractItemView::SelectRows);
         t->verticalHeader()->setVisible(false);
         t->horizontalHeader()->setStretchLastSection(true);
-        for (int r = 0; r < t->rowCount(); ++r)
-            for (int c = 0; c < t->columnCount(); ++c) {
-                const auto& row = g.list.rows[static_cast<std::size_t>(r)];
-                if (static_cast<std::size_t>(c) < row.size())
-                    t->setItem(r, c, new QTableWidgetItem(qs(row[static_cast<std::size_t>(c)])));
-            }
+        const EdFrameList* list = &g.list;
+        auto fillRows = [t](const std::vector<std::vector<std::string>>& rows) {
+            t->setRowCount(static_cast<int>(rows.size()));
+            for (int r = 0; r < t->rowCount(); ++r)
+                for (int c = 0; c < t->columnCount(); ++c) {
+                    const auto& row = rows[static_cast<std::size_t>(r)];
+                    t->setItem(r, c,
+                               new QTableWidgetItem(static_cast<std::size_t>(c) < row.size()
+                                                        ? qs(row[static_cast<std::size_t>(c)])
+                                                        : QString()));
+                }
+        };
+        fillRows(list->rows);
+        auto on = std::make_shared<bool>(true);
+        if (!list->sortSwitch.empty()) {
+            auto* cb = new QCheckBox(qs(list->sortSwitch), box);
+            cb->setChecked(true);
+            QObject::connect(cb, &QCheckBox::toggled, cb, [list, on, fillRows](bool checked) {
+                *on = checked;
+                fillRows(checked ? list->rows : list->rowsOff);
+            });
+            v->addWidget(cb);
+        }
+        auto open = [list, on, t] {
+            const int r = t->currentRow();
+            const auto& fn = *on ? list->open : list->openOff;
+            if (r >= 0 && fn)
+                fn(static_cast<std::size_t>(r));
+        };
+        QObject::connect(t, &QTableWidget::cellDoubleClicked, t, [open](int, int) { open(); });
+        auto* enter =
+            new QShortcut(QKeySequence(Qt::Key_Return), t, nullptr, nullptr, Qt::WidgetShortcut);
+        QObject::connect(enter, &QShortcut::activated, t, open);
         t->setMinimumHeight(90);
         v->addWidget(t);
     }

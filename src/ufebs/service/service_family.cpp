@@ -1,0 +1,273 @@
+// The service-message family on the message frame: the answer rules of the outgoing types, the
+// types this library declares, their loaders into the day-wide lists and their lookups.
+#include "ufebs/service/ufebs_service.h"
+
+#include "platform/clock.h"
+#include "ufebs/core/ed_engine.h"
+#include "ufebs/core/ed_frame.h"
+#include "ufebs/core/ed_link.h"
+#include "ufebs/core/ufebs.h"
+#include "ufebs/incoming/answers.h"
+#include "ufebs/service/service_records.h"
+#include "ufebs/service/service_tables.h"
+#include "ufebs/service/service_views.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <string>
+
+namespace tq {
+
+namespace {
+
+EdAnswerRule byInitial(const char* answer, bool keep = false,
+                       EdAnswerText text = EdAnswerText::None) {
+    EdAnswerRule r;
+    r.answer = answer;
+    r.keep = keep;
+    r.text = text;
+    return r;
+}
+EdAnswerRule ed201() {
+    EdAnswerRule r;
+    r.answer = "ED201";
+    r.ref = "GEDREFID";
+    r.text = EdAnswerText::Ed201;
+    return r;
+}
+EdAnswerRule lastEd208() {
+    EdAnswerRule r;
+    r.answer = "ED208";
+    r.ref = "GEDREFID";
+    r.last = true;
+    r.text = EdAnswerText::Ed208;
+    return r;
+}
+
+bool allDigits(std::string_view s, std::size_t n) {
+    return s.size() == n &&
+           std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// The day folder, the type, the day of EDDate, an optional value of the message, EDNo. A value
+// enters the name only in its own form (checked by the caller), so the name stays a plain name
+// of the day folder whatever the message carried.
+std::string dayName(cUFEBC& u, const EdType& t, const void* rec, std::string_view value) {
+    const Ymd d = ymdFromDate(edDate(t, rec));
+    char day[8], no[16];
+    std::snprintf(day, sizeof day, "_%02d_", d.day);
+    std::snprintf(no, sizeof no, "%09d", edNo(t, rec));
+    std::string name = std::string(u.SZCURRPATH.view()) + t.name + day;
+    if (!value.empty())
+        name += std::string(value) + "_";
+    return name + no + ".xml";
+}
+
+// The stop-list entry of a filed ED209, in the list's file order.
+void stopEntry(cUFEBC& u, void* added, const EdLoadContext&) {
+    const auto& g = *static_cast<const gED209*>(added);
+    tqStopBESP e;
+    e.SZEDTYPE = "ED209";
+    std::string desc;
+    u.mGetEDTypeText("ED209", desc);
+    e.SZEDDESC = desc;
+    e.BIC = g.BIC.view();
+    e.NAME = g.SZBANKNAME.view();
+    e.STOPPAGEMODE = g.OPERATINGMODECODE.view();
+    e.SZSTOPPAGEMODE = g.SZOPERATINGMODECODE.view();
+    e.STOPPAGEDATE = g.BEGINDATE;
+    e.STOPPAGEENDDATE = g.ENDDATE;
+    e.STOPPAGEREASON = g.STOPPAGEREASON.view();
+    e.SZSTOPPAGEREASON = g.ANNOTATION.view();
+    e.EDNO = g.EDNO;
+    e.EDDATE = g.EDDATE;
+    e.EDAUTHOR = g.EDAUTHOR.view();
+    e.GFILEPOS = g.GFILEPOS;
+    auto& items = u.PQSTOPBESP->items();
+    auto at = std::upper_bound(items.begin(), items.end(), e.GFILEPOS.ID,
+                               [](int32_t id, const tqStopBESP& r) { return id < r.GFILEPOS.ID; });
+    items.insert(at, e);
+}
+
+// The copies of a filed ED215, dated with the loaded day.
+void copiesIn(cUFEBC& u, void* added, const EdLoadContext& at) {
+    for (tqEDCopy c : static_cast<const gED215*>(added)->PQEDCOPY) {
+        c.GFILEPOS.ID = at.fileId;
+        c.ABSTRACTDATE = u.LDATE;
+        u.PQEDCOPY->add(c);
+    }
+}
+
+// The frame's slots for a type this library declares.
+template <class T> EdType frameType(const char* name, int number, const EdTable& table) {
+    EdType t = edTypeOf<T>(name, number, table);
+    const EdTable* tb = &table;
+    t.read = [tb](cUFEBC& u, void* rec, tqXML& q, std::size_t& pos, int32_t fileId) {
+        return edRead(u, *tb, rec, q, pos, fileId);
+    };
+    t.load = &edLoadFrame;
+    t.release = [](void* rec) {
+        *static_cast<T*>(rec) = T{};
+        return 0;
+    };
+    t.defaultFileName = [](cUFEBC& u, const EdType& ty, const void* rec) {
+        return edFrameFileName(u, ty, rec);
+    };
+    return t;
+}
+
+// View by reference: the day's messages with the key in view mode (every one, or the first).
+EdType::ByRefFn byRef(std::string name, bool every) {
+    return [name, every](cUFEBC& u, std::string_view author, int32_t date, int32_t no) {
+        const EdType* t = edRegistry().find(name);
+        EdDayList* l = u.PQ(name);
+        if (!t || !l)
+            return 0;
+        for (std::size_t i = 1; i <= l->records(); ++i) {
+            void* rec = l->at(i);
+            if (edNo(*t, rec) != no || edDate(*t, rec) != date || edAuthor(*t, rec) != author)
+                continue;
+            if (t->view)
+                t->view(u, rec, 0);
+            if (!every)
+                break;
+        }
+        return 0;
+    };
+}
+
+} // namespace
+
+std::vector<EdAnswerRule> serviceAnswerRules(std::string_view type, bool* clearUnanswered,
+                                             bool* counts) {
+    if (clearUnanswered)
+        *clearUnanswered = false;
+    if (counts)
+        *counts = false;
+    if (type == "ED202")
+        return {byInitial("ED205"), byInitial("ED215"), ed201()};
+    if (type == "ED203") {
+        if (counts)
+            *counts = true;
+        return {byInitial("ED215", true, EdAnswerText::Counts),
+                byInitial("ED207", true, EdAnswerText::Counts), ed201()};
+    }
+    if (type == "ED204")
+        return {byInitial("ED205", true), ed201()};
+    if (type == "ED210") {
+        if (clearUnanswered)
+            *clearUnanswered = true;
+        return {byInitial("ED211"), byInitial("ED217"), byInitial("ED221"), ed201()};
+    }
+    if (type == "ED218")
+        return {byInitial("ED219"), ed201()};
+    if (type == "ED220")
+        return {byInitial("ED205"), byInitial("ED211"), ed201()};
+    if (type == "ED240")
+        return {byInitial("ED241"), ed201()};
+    if (type == "ED242")
+        return {ed201()};
+    if (type == "ED243" || type == "ED243_V2")
+        return {lastEd208(), ed201()};
+    return {};
+}
+
+void applyServiceFamily(EdType& t) {
+    bool clear = false, counts = false;
+    std::vector<EdAnswerRule> rules = serviceAnswerRules(t.name, &clear, &counts);
+    if (!rules.empty() && !t.pending) {
+        t.policy.answers = std::move(rules);
+        t.policy.clearUnanswered = clear;
+        t.policy.replyCounts = counts;
+        if (!t.link)
+            t.link = [name = t.name](cUFEBC& u) {
+                const EdType* ty = edRegistry().find(name);
+                return ty ? edLinkFrame(u, *ty) : 0;
+            };
+    }
+    // Types the information packet carries without a date of the loaded day.
+    if (t.name == "ED208" || t.name == "ED213" || t.name == "ED245" || t.name == "ED243_V2")
+        t.policy.skipDateFlag = true;
+    if (t.name == "ED209" && !t.policy.afterLoad)
+        t.policy.afterLoad = &stopEntry;
+    if (t.name == "ED215" && !t.policy.afterLoad)
+        t.policy.afterLoad = &copiesIn;
+}
+
+std::vector<std::string> serviceLinkOrder(const cUFEBC& u) {
+    return {"ED202", "ED203", "ED204",
+            "ED210", "ED218", "ED220",
+            "ED240", "ED242", u.FED243_V2 == 1 ? "ED243_V2" : "ED243"};
+}
+
+int linkServiceAnswers(cUFEBC& u) {
+    std::lock_guard<std::recursive_mutex> g(u.ownerLock());
+    for (const std::string& n : serviceLinkOrder(u))
+        if (const EdType* t = edRegistry().find(n); t && t->link)
+            t->link(u);
+    return 0;
+}
+
+namespace {
+
+template <class T>
+void addFrameType(const char* name, int number, const EdTable& table, bool every,
+                  std::vector<EdCarriage> carried) {
+    EdType t = frameType<T>(name, number, table);
+    t.carriedBy = std::move(carried);
+    t.viewByRef = byRef(name, every);
+    applyServiceFamily(t);
+    edRegistry().add(std::move(t));
+}
+
+// A registered type by name for its slots (nullptr when absent or still a placeholder).
+EdType* have(std::string_view name) {
+    const EdType* t = edRegistry().find(name);
+    return t && !t->pending && t->table ? const_cast<EdType*>(t) : nullptr;
+}
+
+} // namespace
+
+void registerUfebsService() {
+    const EdCarriage esid{"PacketESID"}, eid{"PacketEID"};
+    addFrameType<gED208>("ED208", 208, tED208(), false, {esid, eid});
+    addFrameType<gED209>("ED209", 209, tED209(), false, {esid});
+    addFrameType<gED213>("ED213", 213, tED213(), false, {esid, eid});
+    addFrameType<gED215>("ED215", 215, tED215(), true, {esid});
+    addFrameType<gED245>("ED245", 245, tED245(), false, {});
+    // The statement request and the acceptance notice belong to the information messages; a
+    // build without them still reads, files and shows them.
+    if (!have("ED210")) {
+        addFrameType<service::gED210>("ED210", 210, tSvcED210(), false, {esid});
+        have("ED210")->policy.replyOffset = offsetof(service::gED210, GREPLY);
+        have("ED210")->policy.zk = true;
+    }
+    if (!have("ED214")) {
+        addFrameType<service::gED214>("ED214", 214, tSvcED214(), false, {esid, eid});
+        have("ED214")->policy.zk = true;
+        have("ED214")->write = [](cUFEBC& u, const void* rec, std::string& out, int level) {
+            edWriteMessage(u, tSvcED214(), rec, out, level);
+            return 1;
+        };
+    }
+    // Values of a received message enter its file name only in their own form.
+    if (EdType* t = have("ED211"))
+        t->defaultFileName = [](cUFEBC& u, const EdType& ty, const void* rec) {
+            const std::string_view acc = static_cast<const gED211*>(rec)->ACC.view();
+            return dayName(u, ty, rec, allDigits(acc, 20) ? acc : std::string_view());
+        };
+    if (EdType* t = have("ED245"))
+        t->defaultFileName = [](cUFEBC& u, const EdType& ty, const void* rec) {
+            const std::string_view a = edAuthor(ty, rec);
+            return dayName(u, ty, rec, allDigits(a, 10) ? a : std::string_view());
+        };
+    // Every type of the family already registered gets its policies (the information library's
+    // outgoing types among them).
+    for (const auto& t : edRegistry().types())
+        if (!t->pending && t->table)
+            applyServiceFamily(*t);
+    bindServiceViews();
+}
+
+} // namespace tq

@@ -1,0 +1,621 @@
+// The windows of the service messages on the message frame.
+#include "ufebs/service/service_views.h"
+
+#include "platform/clock.h"
+#include "platform/fs.h"
+#include "platform/proc.h"
+#include "platform/ui_port.h"
+#include "ufebs/core/ed_engine.h"
+#include "ufebs/core/ed_link.h"
+#include "ufebs/core/ed_registry.h"
+#include "ufebs/core/ufebs.h"
+#include "ufebs/incoming/answers.h"
+#include "ufebs/incoming/day_services.h"
+#include "ufebs/service/service_create.h"
+#include "ufebs/service/service_records.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+
+namespace tq {
+
+std::string dmyText(int32_t date) {
+    if (date == 0)
+        return {};
+    const Ymd d = ymdFromDate(date);
+    char b[16];
+    std::snprintf(b, sizeof b, "%02d.%02d.%04d", d.day, d.month, d.year);
+    return b;
+}
+
+std::string sumText(const edsum& s, bool blankZero) {
+    return blankZero && s.v == 0 ? std::string() : s.text();
+}
+
+namespace {
+
+std::string num(int32_t v, bool blankZero = false) {
+    return blankZero && v == 0 ? std::string() : std::to_string(v);
+}
+std::string no9(int32_t v) {
+    if (v == 0)
+        return {};
+    char b[16];
+    std::snprintf(b, sizeof b, "%09d", v);
+    return b;
+}
+std::string withText(std::string_view code, std::string_view text) {
+    return text.empty() ? std::string(code) : std::string(code) + " " + std::string(text);
+}
+bool sameKey(const gEDRef& a, int32_t no, int32_t date, std::string_view author) {
+    return a.EDNO == no && a.EDDATE == date && a.EDAUTHOR.view() == author;
+}
+bool noKey(const gEDRef& a) {
+    return a.EDNO == 0 && a.EDDATE == 0 && a.EDAUTHOR.empty();
+}
+
+// Rows of a day-wide list that a message carried (its key first, else its file).
+template <class Row>
+std::vector<const Row*> ownRows(int32_t no, int32_t date, std::string_view author, int32_t fileId,
+                                const std::vector<Row>& list) {
+    std::vector<const Row*> out;
+    for (const Row& r : list) {
+        const bool mine = !noKey(r.GEDPARENTID) ? sameKey(r.GEDPARENTID, no, date, author)
+                                                : fileId == 0 || r.GFILEPOS.ID == fileId;
+        if (mine)
+            out.push_back(&r);
+    }
+    return out;
+}
+
+void keyGroup(EdFrameModel& m, cUFEBC& u, const std::string& title, const gEDRef& ref,
+              const char* button = "Просмотр", bool answer = false) {
+    m.group(title, answer)
+        .row("EDNo:", no9(ref.EDNO))
+        .row("EDDate:", dmyText(ref.EDDATE))
+        .row("EDAuthor:", ref.EDAUTHOR.str())
+        .button(button, edRefAction(u, ref));
+}
+
+void head(EdFrameGroup& g, int32_t no, int32_t date, std::string_view author,
+          std::string_view receiver, std::string_view xmlns) {
+    g.row("XMLNS:", std::string(xmlns))
+        .row("EDNo:", no9(no))
+        .row("EDDate:", dmyText(date))
+        .row("EDAuthor:", std::string(author))
+        .row("EDReceiver:", std::string(receiver));
+}
+
+// A table's value by its member name, shown: dates dd.mm.yyyy, times hh:mm:ss, amounts with two
+// decimals.
+std::string shownValue(const EdTable& t, const void* rec, const char* label) {
+    const EdField* f = edFieldNamed(t, label);
+    if (!f)
+        return {};
+    const std::string v = edValueText(t, rec, label);
+    switch (f->kind) {
+    case EdKind::Date:
+        return dmyText(edParseWhole(v));
+    case EdKind::Time:
+    case EdKind::TimeShift:
+        return edTimeText(edParseWhole(v));
+    case EdKind::Amount: {
+        edsum s;
+        s.v = v.empty() ? 0 : std::stoll(v);
+        return sumText(s, true);
+    }
+    default:
+        return v;
+    }
+}
+
+gEDRef refAt(const EdTable& t, const void* rec, const char* label) {
+    gEDRef r;
+    if (const EdField* f = edFieldNamed(t, label); f && f->kind == EdKind::Block)
+        std::memcpy(static_cast<void*>(&r), static_cast<const char*>(rec) + f->offset, sizeof r);
+    return r;
+}
+
+// ---- The fills of the frame, one per type --------------------------------------------------
+
+void fill201(cUFEBC& u, void* rec, EdFrameModel& m) {
+    auto& r = *static_cast<gED201*>(rec);
+    const std::string ann = cUFEBC::decodeEntities(r.ANNOTATION.view());
+    const std::string diag = cUFEBC::decodeEntities(r.ERRORDIAGNOSTIC.view());
+    const std::string msg = cUFEBC::decodeEntities(r.MSGID.view());
+    auto& g = m.group();
+    head(g, r.EDNO, r.EDDATE, r.EDAUTHOR.view(), r.EDRECEIVER.view(), r.XMLNS.view());
+    g.row("CtrlCode:", r.CTRLCODE.str())
+        .row("Annotation", ann)
+        .row("CtrlTime:",
+             r.CTRLTIME.str() + "  " + dmyText(r.LCTRLDATE) + " " + edTimeText(r.LCTRLTIME))
+        .row("MsgID:", msg)
+        .row("ErrorDiagnostic:", diag);
+    keyGroup(m, u, "EDRefID", r.GEDREFID, "Исходный");
+}
+
+void fill204(cUFEBC& u, void* rec, EdFrameModel& m) {
+    auto& r = *static_cast<gED204*>(rec);
+    auto& g = m.group();
+    head(g, r.EDNO, r.EDDATE, r.EDAUTHOR.view(), r.EDRECEIVER.view(), r.XMLNS.view());
+    g.row("Code:", withText(r.CODE.view(), r.SZCODE.view()));
+    keyGroup(m, u, "Идентификаторы исходного ЭПС (пакета ЭПС) EDRefID", r.GEDREFID);
+}
+
+void fill205(cUFEBC& u, void* rec, EdFrameModel& m) {
+    auto& r = *static_cast<gED205*>(rec);
+    auto& g = m.group();
+    head(g, r.EDNO, r.EDDATE, r.EDAUTHOR.view(), r.EDRECEIVER.view(), r.XMLNS.view());
+    g.row("StatusStateCode:", withText(r.STATUSSTATECODE.view(), r.SZSTATUS.view()),
+          "Код статуса (состояния) ЭПС (пакета ЭПС)")
+        .row("Balance:", sumText(r.BALANCE, true))
+        .row("CtrlCode:", r.CTRLCODE.str(), "Код результата контроля ЭС (пакета ЭС)")
+        .row("CtrlTime:", dmyText(r.CTRLDATE) + " " + edTimeText(r.CTRLTIME),
+             "Время проведения контроля ЭС (пакета ЭС)")
+        .row("SessionID:", num(r.SESSIONID, true), "Номер рейса (сеанса)")
+        .row("ReqSettlementDate:", dmyText(r.REQSETTLEMENTDATE))
+        .row("Annotation:", r.ANNOTATION.str())
+        .row("ErrorDiagnostic:", r.ERRORDIAGNOSTIC.str(), "Детальная диагностика ошибки");
+    m.group("Session Тип и номер рейса в котором произошло исполнение распоряжения")
+        .row("SessionType:", r.GSESSION.SESSIONTYPE.str(), "Тип рейса")
+        .row("SessionID:", r.GSESSION.SESSIONID.str(), "Номер рейса")
+        .row("SettlementTime:", r.GSESSION.SZSETTLEMENTTIME.str(), "Время исполнения распоряжения");
+    keyGroup(m, u, "Идентификаторы исходного запроса ЭСИД - InitialED", r.GINITIALED);
+    keyGroup(m, u, "Идентификаторы исходного ЭПС (пакета ЭПС) - EDRefID", r.GEDREFID);
+}
+
+void fill206(cUFEBC& u, void* rec, EdFrameModel& m) {
+    auto& r = *static_cast<gED206*>(rec);
+    std::string bank;
+    u.mGetBankNameByBIC(r.BICCORR.view(), bank);
+    auto& g = m.group();
+    head(g, r.EDNO, r.EDDATE, r.EDAUTHOR.view(), r.EDRECEIVER.view(), r.XMLNS.view());
+    g.row("Acc:", r.ACC.str())
+        .row("BICCorr:", withText(r.BICCORR.view(), bank))
+        .row("Sum", sumText(r.SUM))
+        .row("TransDate:", edDateText(r.TRANSDATE))
+        .row("TransTime:", edTimeText(r.TRANSTIME))
+        .row("CorrAcc:", r.CORRACC.str())
+        .row("DC:", num(r.DC))
+        .row("ActualReceiver:", r.ACTUALRECEIVER.str())
+        .row("PaytKind:", r.PAYTKIND.str())
+        .row("SessionID:", r.SESSIONID.str());
+    m.group("Реквизиты расчетного документа AccDoc")
+        .row("AccDocNo:", r.GACCDOC.ACCDOCNO.str())
+        .row("AccDocDate:", dmyText(r.GACCDOC.ACCDOCDATE));
+    keyGroup(m, u, "Идентификаторы исходного ЭПС (пакета ЭПС) - EDRefID", r.GEDREFID);
+    m.hasSig = false; // a debit or credit confirmation shows no protection code
+}
+
+void fill207(cUFEBC& u, void* rec, EdFrameModel& m) {
+    auto& r = *static_cast<gED207*>(rec);
+    auto& g = m.group();
+    head(g, r.EDNO, r.EDDATE, r.EDAUTHOR.view(), r.EDRECEIVER.view(), r.XMLNS.view());
+    g.row("StatusCode:", withText(r.STATUSCODE.view(), r.SZSTATUSCODE.view()))
+        .row("QuantityED:", num(r.QUANTITYED))
+        .row("Sum:", sumText(r.SUM))
+        .row("EDDayNo:", num(r.EDDAYNO))
+        .row("MessageNo:", num(r.MESSAGENO));
+    m.group("PartInfo")
+        .row("PartNo:", num(r.GPARTINFO.PARTNO, true))
+        .row("PartQuantity:", num(r.GPARTINFO.PARTQUANTITY, true))
+        .row("PartAggregateID:", r.GPARTINFO.PARTAGGREGATEID.str());
+    keyGroup(m, u, "InitialED", r.GINITIALED, "InitialED:");
+    // The day's list when the message is of the day, else the message's own rows.
+    const bool ofDay = r.GFILEPOS.ID != 0 && u.PQEDINFO && !u.PQEDINFO->items().empty();
+    std::vector<const tqEDInfo*> rows = ed207Rows(r, ofDay ? u.PQEDINFO->items() : r.PQEDINFO);
+    const std::size_t given = ofDay ? u.PQEDINFO->records() : r.PQEDINFO.size();
+    auto& lg = m.group("EDInfo");
+    lg.row("Строк:", std::to_string(rows.size()) + " / " + std::to_string(given));
+    lg.list.heads = {"Сумма", "Дата", "EDNo", "EDDate", "EDAuthor", "ID", "Имя"};
+    lg.list.sortSwitch = "Сортировка по сумме";
+    auto text = [](const tqEDInfo* e) {
+        return std::vector<std::string>{sumText(e->SUM),
+                                        dmyText(e->FILEDATE),
+                                        num(e->GEDREFID.EDNO),
+                                        dmyText(e->GEDREFID.EDDATE),
+                                        e->GEDREFID.EDAUTHOR.str(),
+                                        num(e->GFILEPOS.ID),
+                                        e->GFILEPOS.SZFN.str()};
+    };
+    auto bySum = rows, byRef = rows;
+    std::stable_sort(bySum.begin(), bySum.end(),
+                     [](const tqEDInfo* a, const tqEDInfo* b) { return a->SUM.v > b->SUM.v; });
+    std::stable_sort(byRef.begin(), byRef.end(), [](const tqEDInfo* a, const tqEDInfo* b) {
+        return std::tuple(a->GEDREFID.EDAUTHOR.view(), a->GEDREFID.EDDATE, a->GEDREFID.EDNO) <
+               std::tuple(b->GEDREFID.EDAUTHOR.view(), b->GEDREFID.EDDATE, b->GEDREFID.EDNO);
+    });
+    for (const tqEDInfo* e : bySum)
+        lg.list.rows.push_back(text(e));
+    for (const tqEDInfo* e : byRef)
+        lg.list.rowsOff.push_back(text(e));
+    auto opener = [&u](std::vector<const tqEDInfo*> order) {
+        std::vector<gEDRef> refs;
+        for (const tqEDInfo* e : order)
+            refs.push_back(e->GEDREFID);
+        return [&u, refs](std::size_t i) {
+            if (i < refs.size())
+                edRefAction(u, refs[i])();
+        };
+    };
+    lg.list.open = opener(bySum);
+    lg.list.openOff = opener(byRef);
+}
+
+void fill211(cUFEBC& u, void* rec, EdFrameModel& m) {
+    auto& r = *static_cast<gED211*>(rec);
+    auto& g = m.group();
+    head(g, r.EDNO, r.EDDATE, r.EDAUTHOR.view(), r.EDRECEIVER.view(), r.XMLNS.view());
+    g.row("BIC:", r.BIC.str())
+        .row("Acc:", r.ACC.str())
+        .row("EndTime:", edTimeText(r.ENDTIME))
+        .row("EnterBal:", sumText(r.ENTERBAL))
+        .row("debetSum:", sumText(r.DEBETSUM))
+        .row("CreditSum:", sumText(r.CREDITSUM))
+        .row("OutBal:", sumText(r.OUTBAL))
+        .row("AbstractDate:", edDateText(r.ABSTRACTDATE))
+        .row("AbstractKind:", withText(std::to_string(r.ABSTRACTKIND), r.SZABSTRACTKIND.view()))
+        .row("InquirySession:", num(r.INQUIRYSESSION));
+    m.group("PartInfo")
+        .row("No:", num(r.GPARTINFO.PARTNO, true))
+        .row("Quantity:", num(r.GPARTINFO.PARTQUANTITY, true))
+        .row("AggregateID:", r.GPARTINFO.PARTAGGREGATEID.str());
+    keyGroup(m, u, "InitialED", r.GINITIALED, "InitialED:");
+    const bool ofDay = r.GFILEPOS.ID != 0 && u.PQTRANSINFO && !u.PQTRANSINFO->items().empty();
+    const std::vector<tqTransInfo>& list = ofDay ? u.PQTRANSINFO->items() : r.PQTRANSINFO;
+    const std::vector<const tqTransInfo*> rows = ed211Rows(r, list);
+    const gED211 copy = r;
+    const std::vector<tqTransInfo>* lp = &list;
+    m.buttons.push_back({"Печать", "", [&u, copy, lp] { mPrintED211(u, copy, *lp); }});
+    if (rows.empty())
+        return;
+    auto& lg = m.group("TransInfo");
+    lg.list.heads = {"AccDocNo",         "AccDocDate", "BicCorr",
+                     "CorrAccBrf",       "DC",         "PayeePersonalAcc",
+                     "PayerPersonalAcc", "Sum",        "TransKind",
+                     "TurnoverKind",     "CashDocNo",  "EDNo",
+                     "EDDate",           "EDAuthor",   "ID"};
+    std::vector<gEDRef> refs;
+    for (const tqTransInfo* e : rows) {
+        lg.list.rows.push_back({num(e->ACCDOCNO), dmyText(e->ACCDOCDATE), e->BICCORR.str(),
+                                e->CORRACCBRF.str(), num(e->DC), e->PAYEEPERSONALACC.str(),
+                                e->PAYERPERSONALACC.str(), sumText(e->SUM, true), num(e->TRANSKIND),
+                                num(e->TURNOVERKIND), e->CASHDOCNO.str(), num(e->GEDREFID.EDNO),
+                                dmyText(e->GEDREFID.EDDATE), e->GEDREFID.EDAUTHOR.str(),
+                                num(e->GFILEPOS.ID)});
+        refs.push_back(e->GEDREFID);
+    }
+    const bool today = r.ABSTRACTDATE == u.LDATE;
+    lg.list.open = [&u, refs, today](std::size_t i) {
+        if (i >= refs.size())
+            return;
+        if (today)
+            edRefAction(u, refs[i])();
+        else
+            message("", "Заглушка");
+    };
+}
+
+void fill208(cUFEBC& u, void* rec, EdFrameModel& m) {
+    auto& r = *static_cast<gED208*>(rec);
+    auto& g = m.group();
+    head(g, r.EDNO, r.EDDATE, r.EDAUTHOR.view(), r.EDRECEIVER.view(), r.XMLNS.view());
+    g.row("ResultlCode:", withText(r.RESULTCODE.view(), r.SZRESULTCODE.view()))
+        .row("CtrlCode:", withText(r.CTRLCODE.view(), r.SZCTRLCODE.view()))
+        .row("Annotation:", r.ANNOTATION.str());
+    keyGroup(m, u, "Идентификаторы исходного ЭД - EDRefID", r.GEDREFID);
+}
+
+void fill209(cUFEBC& u, void* rec, EdFrameModel& m) {
+    auto& r = *static_cast<gED209*>(rec);
+    auto& g = m.group();
+    head(g, r.EDNO, r.EDDATE, r.EDAUTHOR.view(), r.EDRECEIVER.view(), r.XMLNS.view());
+    g.row("OperatingModeCode:",
+          withText(r.OPERATINGMODECODE.view().substr(0, 2), r.SZOPERATINGMODECODE.view()))
+        .row("BeginDate:", edDateText(r.BEGINDATE))
+        .row("EndDate:", edDateText(r.ENDDATE))
+        .row("BIC:", withText(r.BIC.view(), r.SZBANKNAME.view()))
+        .row("UIS:", r.UIS.str())
+        .row("Acc:", r.ACC.str())
+        .row("StoppageReason:", r.STOPPAGEREASON.str())
+        .row("Annotation:", r.ANNOTATION.str());
+    keyGroup(m, u, "Идентификаторы исходного запроса ЭСИД - InitialED", r.GINITIALED);
+}
+
+void fill213(cUFEBC& u, void* rec, EdFrameModel& m) {
+    auto& r = *static_cast<gED213*>(rec);
+    auto& g = m.group();
+    head(g, r.EDNO, r.EDDATE, withText(r.EDAUTHOR.view(), r.SZEDAUTHOR.view()),
+         withText(r.EDRECEIVER.view(), r.SZEDRECEIVER.view()), r.XMLNS.view());
+    if (r.GED103 && r.GED103.type->table) {
+        const EdTable& t = *r.GED103.type->table;
+        const void* p = r.GED103.rec.get();
+        auto v = [&](const char* path) { return shownValue(t, p, path); };
+        auto text = [&](const char* path) { return edValueText(t, p, path); };
+        m.group("ED103 пл. требование")
+            .row("Поступление в банк:", v("RECEIPTDATE"))
+            .row("Списано", v("CHARGEOFFDATE"))
+            .row("Оконч.", v("MATURITYDATE"))
+            .row("П/п №:", text("GACCDOC/ACCDOCNO"))
+            .row("Дата:", dmyText(edParseWhole(text("GACCDOC/ACCDOCDATE"))))
+            .row("Вид платежа:", text("SZPAYTKIND"))
+            .row("Условия оплаты", text("SZPAYTCONDITION"))
+            .row("Срок", text("ACPTTERM"))
+            .row("Сумма:", sumText(r.RSUM));
+        m.group("Плательщик")
+            .row("Счет:", text("GPAYER/PERSONALACC"))
+            .row("ИНН:", text("GPAYER/INN"))
+            .row("КПП:", text("GPAYER/KPP"))
+            .row("Плат.:", text("GPAYER/NAME"))
+            .row("БИК:", text("GPAYER/GBANK/BIC"))
+            .row("Счет:", text("GPAYER/GBANK/CORRESPACC"));
+        m.group("Получатель")
+            .row("БИК:", text("GPAYEE/GBANK/BIC"))
+            .row("Счет:", text("GPAYEE/GBANK/CORRESPACC"))
+            .row("Счет:", text("GPAYEE/PERSONALACC"))
+            .row("ИНН:", text("GPAYEE/INN"))
+            .row("КПП:", text("GPAYEE/KPP"))
+            .row("Получ.:", text("GPAYEE/NAME"));
+        m.group()
+            .row("Дата отсылки (вручения) плательщику предусмотренных договором документов",
+                 v("DOCDISPATCHDATE"))
+            .row("Назначение:", text("PURPOSE"))
+            .row("Вид:", text("TRANSKIND"), "Вид операции\nполе 18 (TransKind)")
+            .row("УИП:", text("PAYMENTID"),
+                 "Уникальный идентификатор платежа\nPaymentID до 25 символов")
+            .row("Оч:", text("PRIORITY"), "Очередность платежа\nПоле 21 (Priority)");
+    }
+    // The answer: an acceptance notice created for this request.
+    gEDRef key;
+    key.EDNO = r.EDNO;
+    key.EDDATE = r.EDDATE;
+    key.EDAUTHOR = r.EDAUTHOR.view();
+    const edsum sum = r.RSUM;
+    m.buttons.push_back({"ED214", "Ответить - создать ED214", [&u, key, sum] {
+                             mCreateED214(u, key.EDAUTHOR.view(), key.EDDATE, sum, key.EDNO);
+                         }});
+}
+
+void fill215(cUFEBC& u, void* rec, EdFrameModel& m) {
+    auto& r = *static_cast<gED215*>(rec);
+    auto& g = m.group();
+    head(g, r.EDNO, r.EDDATE, r.EDAUTHOR.view(), r.EDRECEIVER.view(), r.XMLNS.view());
+    g.row("StatusCode:", withText(std::to_string(r.STATUSCODE), r.SZSTATUSCODE.view()))
+        .row("QuantityED:", num(r.QUANTITYED))
+        .row("Sum:", sumText(r.SUM));
+    m.group("PartInfo")
+        .row("PartNo:", num(r.GPARTINFO.PARTNO, true))
+        .row("PartQuantity:", num(r.GPARTINFO.PARTQUANTITY, true))
+        .row("PartAggregateID:", r.GPARTINFO.PARTAGGREGATEID.str());
+    keyGroup(m, u, "InitialED", r.GINITIALED, "InitialED:");
+    const bool ofDay = r.GFILEPOS.ID != 0 && u.PQEDCOPY && !u.PQEDCOPY->items().empty();
+    std::vector<const tqEDCopy*> rows = ed215Rows(r, ofDay ? u.PQEDCOPY->items() : r.PQEDCOPY);
+    auto& lg = m.group("EDCopy");
+    lg.list.heads = {"Тип",        "EDNo",       "EDDate",     "EDAuthor", "Code",
+                     "Описание",   "№",          "Дата",       "Сумма",    "Счет клиента",
+                     "Получатель", "Плательщик", "Назначение", "ID"};
+    lg.list.sortSwitch = "Сортировка по сумме";
+    auto bySum = rows, byKey = rows;
+    std::stable_sort(bySum.begin(), bySum.end(),
+                     [](const tqEDCopy* a, const tqEDCopy* b) { return a->SUM.v > b->SUM.v; });
+    std::stable_sort(byKey.begin(), byKey.end(), [](const tqEDCopy* a, const tqEDCopy* b) {
+        return std::tuple(a->EDAUTHOR.view(), a->EDDATE, a->EDNO) <
+               std::tuple(b->EDAUTHOR.view(), b->EDDATE, b->EDNO);
+    });
+    auto text = [](const tqEDCopy* c) {
+        return std::vector<std::string>{
+            c->ED_TYPE.str(),          num(c->EDNO),           dmyText(c->EDDATE),
+            c->EDAUTHOR.str(),         c->CTRLCODE.str(),      c->SZCTRLCODE.str(),
+            c->ACCDOCNO.str(),         dmyText(c->ACCDOCDATE), sumText(c->SUM),
+            c->PAYEEPERSONALACC.str(), c->PAYEENAME.str(),     c->PAYERNAME.str(),
+            c->PURPOSE.str(),          num(c->GFILEPOS.ID)};
+    };
+    for (const tqEDCopy* c : bySum)
+        lg.list.rows.push_back(text(c));
+    for (const tqEDCopy* c : byKey)
+        lg.list.rowsOff.push_back(text(c));
+    auto opener = [&u](std::vector<const tqEDCopy*> order) {
+        std::vector<EdAny> held;
+        for (const tqEDCopy* c : order)
+            held.push_back(c->SZBUFFER);
+        return [&u, held](std::size_t i) {
+            if (i < held.size() && held[i] && held[i].type->view)
+                held[i].type->view(u, held[i].rec.get(), 0);
+        };
+    };
+    lg.list.open = opener(bySum);
+    lg.list.openOff = opener(byKey);
+}
+
+} // namespace
+
+// The hand-over of a received file to the core banking system: the bank's XML2ABS.cmd beside
+// the settings file, given the file as one argument (no shell reads it), the session, day,
+// month and year. Its exit code; -1 when nothing ran.
+int serviceFileToABS(cUFEBC& u, std::string_view file) {
+    if (file.empty() || !fs::exists(file)) {
+        message("Внимание!", "Файл не найден " + std::string(file), Icon::Warning);
+        return -1;
+    }
+    const std::string script = fs::folderOf(u.INIFILE.view()) + "XML2ABS.cmd";
+    const Ymd d = ymdFromDate(u.LDATE ? u.LDATE : today());
+    char dd[4], mm[4], yy[4];
+    std::snprintf(dd, sizeof dd, "%02d", d.day);
+    std::snprintf(mm, sizeof mm, "%02d", d.month);
+    std::snprintf(yy, sizeof yy, "%02d", d.year % 100);
+    const proc::Result r = proc::run({script, fs::toPosix(file), "01", dd, mm, yy});
+    if (!r.started) {
+        message("Внимание!", "Программа не запущена:|" + script, Icon::Warning);
+        return -1;
+    }
+    return r.exitCode;
+}
+
+namespace {
+
+void fill245(cUFEBC& u, void* rec, EdFrameModel& m) {
+    auto& r = *static_cast<gED245*>(rec);
+    std::string an, rn;
+    DayServices::mGetNameByUIS(u, r.EDAUTHOR.view(), an);
+    DayServices::mGetNameByUIS(u, r.EDRECEIVER.view(), rn);
+    auto& g = m.group();
+    head(g, r.EDNO, r.EDDATE, withText(r.EDAUTHOR.view(), an), withText(r.EDRECEIVER.view(), rn),
+         r.XMLNS.view());
+    g.row("IMQuantity:", r.IMQUANTITY.str(), "Количество ЭСИС в отчете");
+    const std::vector<tqED245Tree> tree = mViewED245_Tree(u, r);
+    auto& lg = m.group("ЭСИС");
+    lg.list.heads = {"Группа ЭСИС", "EDNo",         "EDDate",        "EDAuthor",
+                     "Описание",    "Пакет EDNo",   "Пакет EDDate",  "Пакет EDAuthor",
+                     "ED273 EDNo",  "ED273 EDDate", "ED273 EDAuthor"};
+    std::vector<gEDRef> refs;
+    for (const tqED245Tree& t : tree) {
+        const bool msg = t.LEVEL == 2;
+        lg.list.rows.push_back(
+            {t.SZSTR, msg ? num(t.GED.EDNO) : "", msg ? dmyText(t.GED.EDDATE) : "",
+             t.GED.EDAUTHOR.str(), t.SZEDAUTHOR, num(t.GREFPACKETEID.EDNO, true),
+             dmyText(t.GREFPACKETEID.EDDATE), t.GREFPACKETEID.EDAUTHOR.str(),
+             num(t.GREFED273.EDNO, true), dmyText(t.GREFED273.EDDATE), t.GREFED273.EDAUTHOR.str()});
+        refs.push_back(msg ? t.GED : gEDRef{});
+    }
+    lg.list.open = [&u, refs](std::size_t i) {
+        if (i < refs.size() && refs[i].EDNO != 0)
+            edRefAction(u, refs[i])();
+    };
+    const std::string file = r.GFILEPOS.SZFN.str();
+    m.buttons.push_back({"в АБС", "Выгрузка в АБС", [&u, file] { serviceFileToABS(u, file); }});
+}
+
+// The outgoing types declared by the information library: shown by their tables' members.
+void fillSent(cUFEBC& u, void* rec, EdFrameModel& m, const EdType& t) {
+    const EdTable& tb = *t.table;
+    auto v = [&](const char* l) { return shownValue(tb, rec, l); };
+    auto& g = m.group();
+    g.row("XMLNS:", v("XMLNS"))
+        .row("EDNo:", no9(edNo(t, rec)))
+        .row("EDDate:", dmyText(edDate(t, rec)))
+        .row("EDAuthor:", withText(edAuthor(t, rec), v("SZEDAUTHOR")))
+        .row("EDReceiver:", withText(v("EDRECEIVER"), v("SZEDRECEIVER")));
+    if (t.name == "ED210") {
+        g.row("AbstractRequest:", withText(v("ABSTRACTREQUEST"), v("SZABSTRACTREQUEST")))
+            .row("AbstractDate:", edDateText(edParseWhole(edValueText(tb, rec, "ABSTRACTDATE"))))
+            .row("BeginTime:", v("BEGINTIME"))
+            .row("EndTime:", v("ENDTIME"))
+            .row("Acc:", v("ACC"))
+            .row("SessionID:", v("SESSIONID"));
+    } else if (t.name == "ED214") {
+        g.row("AcptCode:", withText(v("ACPTCODE"), v("SZACPTCODE")))
+            .row("SumPT:", v("SUMPT"))
+            .row("AcptSum:", v("ACPTSUM"))
+            .row("Violation:", v("VIOLATION"));
+        keyGroup(m, u, "Идентификаторы исходного ЭС ED213", refAt(tb, rec, "GINITIALED"));
+    }
+    // The answer the day's linking found.
+    long off = t.policy.replyOffset;
+    if (off < 0)
+        if (const EdField* f = edFieldNamed(tb, "GREPLY"))
+            off = static_cast<long>(f->offset);
+    if (off >= 0 && !t.policy.answers.empty()) {
+        const auto& rp = *reinterpret_cast<const gReply*>(static_cast<const char*>(rec) + off);
+        m.group("Ответ EDRefID", true)
+            .row("EDType:", num(rp.TYPE))
+            .row("Annotation:", rp.ANNOTATION.str())
+            .row("EDNo:", no9(rp.GEDREF.EDNO))
+            .row("EDDate:", dmyText(rp.GEDREF.EDDATE))
+            .row("EDAuthor:", rp.GEDREF.EDAUTHOR.str())
+            .button("Просмотр", edRefAction(u, rp.GEDREF));
+    }
+}
+
+using Fill = void (*)(cUFEBC&, void*, EdFrameModel&);
+
+Fill fillOf(std::string_view type) {
+    static const std::pair<const char*, Fill> fills[] = {
+        {"ED201", &fill201}, {"ED204", &fill204}, {"ED205", &fill205}, {"ED206", &fill206},
+        {"ED207", &fill207}, {"ED208", &fill208}, {"ED209", &fill209}, {"ED211", &fill211},
+        {"ED213", &fill213}, {"ED215", &fill215}, {"ED245", &fill245},
+    };
+    for (const auto& [n, f] : fills)
+        if (type == n)
+            return f;
+    return nullptr;
+}
+
+std::function<void(EdFrameModel&)> fillFor(cUFEBC& u, const EdType& t, void* rec) {
+    if (Fill f = fillOf(t.name))
+        return [&u, rec, f](EdFrameModel& m) { f(u, rec, m); };
+    return [&u, rec, &t](EdFrameModel& m) { fillSent(u, rec, m, t); };
+}
+
+} // namespace
+
+std::vector<const tqEDInfo*> ed207Rows(const gED207& r, const std::vector<tqEDInfo>& list) {
+    return ownRows(r.EDNO, r.EDDATE, r.EDAUTHOR.view(), r.GFILEPOS.ID, list);
+}
+std::vector<const tqTransInfo*> ed211Rows(const gED211& r, const std::vector<tqTransInfo>& list) {
+    return ownRows(r.EDNO, r.EDDATE, r.EDAUTHOR.view(), r.GFILEPOS.ID, list);
+}
+std::vector<const tqEDCopy*> ed215Rows(const gED215& r, const std::vector<tqEDCopy>& list) {
+    return ownRows(r.EDNO, r.EDDATE, r.EDAUTHOR.view(), r.GFILEPOS.ID, list);
+}
+
+std::vector<tqED245Tree> mViewED245_Tree(cUFEBC& u, const gED245& r) {
+    std::vector<tqED245Tree> out;
+    for (const tqIMGroupInfo& g : r.PQIMGROUPINFO) {
+        tqED245Tree row;
+        row.LEVEL = 1;
+        row.SZSTR = "ED" + g.EDTYPENO.str() + " (" + g.SZRECEIVERTYPECODE.str() + ") " +
+                    g.IMGROUPQUANTITY.str();
+        out.push_back(row);
+        for (const tqIMInfo& i : g.PQIMINFO) {
+            tqED245Tree m;
+            m.LEVEL = 2;
+            m.SZSTR = "ЭСИС";
+            m.GED.EDNO = i.EDNO;
+            m.GED.EDDATE = i.EDDATE;
+            m.GED.EDAUTHOR = i.EDAUTHOR.view();
+            DayServices::mGetNameByUIS(u, i.EDAUTHOR.view(), m.SZEDAUTHOR);
+            m.GREFPACKETEID = i.GREFPACKETEID;
+            m.GREFED273 = i.GREFED273;
+            out.push_back(m);
+        }
+    }
+    return out;
+}
+
+EdFrameModel serviceModel(cUFEBC& u, std::string_view type, void* rec, int mode) {
+    const EdType* t = edRegistry().find(type);
+    if (!t)
+        return {};
+    return edFrameModel(u, *t, rec, mode, fillFor(u, *t, rec));
+}
+
+void bindServiceViews() {
+    for (const char* n : {"ED201", "ED204", "ED205", "ED206", "ED207", "ED208", "ED209", "ED210",
+                          "ED211", "ED213", "ED214", "ED215", "ED245"}) {
+        const EdType* t = edRegistry().find(n);
+        if (!t || t->pending || !t->table)
+            continue;
+        edRegistry().bindView(n, [name = std::string(n)](cUFEBC& u, void* rec, int mode) {
+            const EdType* ty = edRegistry().find(name);
+            return edFrameView(u, *ty, rec, mode, fillFor(u, *ty, rec));
+        });
+    }
+    if (EdType* t = const_cast<EdType*>(edRegistry().find("ED211")))
+        t->print = [](cUFEBC& u, const void* rec) {
+            const auto& r = *static_cast<const gED211*>(rec);
+            const bool ofDay = r.GFILEPOS.ID != 0 && !u.PQTRANSINFO->items().empty();
+            return mPrintED211(u, r, ofDay ? u.PQTRANSINFO->items() : r.PQTRANSINFO);
+        };
+    if (EdType* t = const_cast<EdType*>(edRegistry().find("ED214")); t && !t->pending)
+        t->create = [](cUFEBC& u, const EdAny* from) {
+            if (from && from->type && from->type->name == "ED213") {
+                const auto& r = *static_cast<const gED213*>(from->rec.get());
+                return mCreateED214(u, r.EDAUTHOR.view(), r.EDDATE, r.RSUM, r.EDNO);
+            }
+            return mCreateED214(u, {}, 0, edsum{}, 0);
+        };
+}
+
+} // namespace tq

@@ -1,0 +1,54 @@
+// The windows of the service messages on the message frame, and the rows their lists and
+// prints select: a message shows only the rows of the day-wide lists that it carried.
+#pragma once
+
+#include "platform/report.h"
+#include "ufebs/core/ed_frame.h"
+#include "ufebs/core/ufebs_blocks.h"
+
+#include <string>
+#include <vector>
+
+namespace tq {
+
+class cUFEBC;
+struct gED207;
+struct gED211;
+struct gED215;
+struct gED245;
+
+// Binds the frame views, the ED211 print and the ED214 creation to the registered types.
+void bindServiceViews();
+
+// The rows of a day-wide list that belong to a message: those that carry its key; a row without
+// one (read before the key was kept) by the file identifier; every row when the message has
+// neither (a message read by the dispatcher).
+std::vector<const tqEDInfo*> ed207Rows(const gED207& r, const std::vector<tqEDInfo>& list);
+std::vector<const tqTransInfo*> ed211Rows(const gED211& r, const std::vector<tqTransInfo>& list);
+std::vector<const tqEDCopy*> ed215Rows(const gED215& r, const std::vector<tqEDCopy>& list);
+
+// The model of a type's window over a record (for tests and tools).
+EdFrameModel serviceModel(cUFEBC& u, std::string_view type, void* rec, int mode);
+
+// "Выписка по корсчету": the statement with its own entries of the list.
+report::Report ed211Report(cUFEBC& u, const gED211& r, const std::vector<tqTransInfo>& list);
+// cUFEBC.mPrintED211: the printer choice, then the pages (preview when asked); 0.
+int mPrintED211(cUFEBC& u, const gED211& r, const std::vector<tqTransInfo>& list);
+
+// The rows of the ED245 window's tree: the group rows (level 1) and their messages (level 2).
+struct tqED245Tree {
+    std::string SZSTR;
+    int32_t LEVEL = 0;
+    gEDRef GED;
+    std::string SZEDAUTHOR;
+    gEDRef GREFPACKETEID;
+    gEDRef GREFED273;
+};
+std::vector<tqED245Tree> mViewED245_Tree(cUFEBC& u, const gED245& r);
+
+// Text forms of the windows: dd.mm.yyyy, hh:mm:ss, an amount with two decimals ("" for 0 when
+// `blankZero`).
+std::string dmyText(int32_t date);
+std::string sumText(const edsum& s, bool blankZero = false);
+
+} // namespace tq
