@@ -78,12 +78,10 @@ std::vector<int32_t> regulatorArchiveTypes() {
     return out;
 }
 // The ED types the day load names whose classes are still to come.
-constexpr int32_t kPendingEdTypes[] = {
-    202, 203, 208, 209, 210, 213, 214, 215, 217, 218, 219, 220, 221, 222, 230, 231,
-    232, 233, 234, 240, 241, 242, 243, 244, 245, 273, 274, 275, 276, 277, 280, 283,
-    284, 285, 301, 306, 318, 319, 330, 333, 373, 374, 408, 421, 422, 431, 432, 462,
-    463, 464, 465, 499, 501, 503, 508, 510, 511, 512, 530, 540, 541, 542, 573, 574,
-    599, 799, 801, 802, 804, 805, 806, 807, 808, 810, 811, 813, 814};
+constexpr int32_t kPendingEdTypes[] = {230, 231, 232, 233, 234, 283, 284, 285, 301, 306,
+                                       462, 463, 464, 465, 499, 501, 503, 508, 510, 511,
+                                       512, 530, 540, 541, 542, 573, 574, 599, 801, 802,
+                                       804, 805, 806, 807, 808, 810, 811, 813, 814};
 
 // Not in this build: the item and the words of README's "What it does not do" that say so
 // (form and archive types by their number in the section's lists of them).
