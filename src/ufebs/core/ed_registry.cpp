@@ -374,4 +374,16 @@ int32_t edFileId(const EdType& t, const void* rec) {
     return readI32(rec, t.offFileId);
 }
 
+const EdType* edTypeFor(const cUFEBC& u, std::string_view element, std::string_view packet) {
+    if ((element == "ED243" || element == "ED244") && (u.FED243_V2 == 1 || packet == "PacketEID")) {
+        if (const EdType* t = edRegistry().find(std::string(element) + "_V2"))
+            return t;
+    }
+    // With any other format flag a clarification alone in its file is read by nobody.
+    if ((element == "ED243" || element == "ED244") && packet.empty() && u.FED243_V2 != 0 &&
+        u.FED243_V2 != 1)
+        return nullptr;
+    return edRegistry().find(element);
+}
+
 } // namespace tq

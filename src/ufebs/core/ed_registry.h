@@ -315,6 +315,11 @@ private:
 // The one registry of the program.
 EdRegistry& edRegistry();
 
+// The type that reads an element for the object: the clarification request and answer (ED243,
+// ED244) are the second format's types ("ED243_V2", "ED244_V2") while the object's format flag
+// is 1, and in an information packet, which carries only that format. nullptr when none.
+const EdType* edTypeFor(const cUFEBC& u, std::string_view element, std::string_view packet = {});
+
 // Fills the make and day-list slots and the table for a record type.
 template <class T> class EdDayListOf;
 template <class T> EdType edTypeOf(std::string name, int number, const EdTable& table);

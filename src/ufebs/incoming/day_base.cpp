@@ -388,12 +388,12 @@ void DayBase::transferSingle(tqXML& q, std::size_t& pos, std::string_view nameIn
         q.setData(pos, desc);
     u_.mCountEDType(name, f);
     // The registry says what a message alone in its file is to the day.
-    const EdType* t = edRegistry().find(name);
+    const EdType* t = edTypeFor(u_, name);
     const EdSingle single = t ? t->single : EdSingle::No;
     if (single == EdSingle::Pass)
         return;
     if (single == EdSingle::Load && t->read && edRegistry().canLoad(*t)) {
-        EdAny a = edRegistry().make(name);
+        EdAny a = edRegistry().make(t->name);
         edRegistry().read(u_, a, q, pos, at.fileId);
         edRegistry().load(u_, a, at);
         return;

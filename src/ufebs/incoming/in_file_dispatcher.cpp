@@ -206,14 +206,14 @@ int InFileDispatcher::mHandleInFile(tqXML& q, std::string_view transportFile, in
     if (in(n, {810, 811, 813, 815}))
         return 0;
     const Name rule = nameRule(n);
-    const EdType* t = edRegistry().find(full);
+    const EdType* t = edTypeFor(u_, full);
     if ((n == 243 || n == 244) && u_.FED243_V2 != 0 && u_.FED243_V2 != 1)
         return 0;
     if (rule == Name::None || !t || !t->read) {
         refuse("Пакет с типом " + std::to_string(n) + " пока не обрабатывается");
         return 0;
     }
-    EdAny a = edRegistry().make(full);
+    EdAny a = edRegistry().make(t->name);
     if (edRegistry().read(u_, a, q, pos, 0) < 0) {
         edRegistry().release(a);
         refuse("Документ поврежден, не принят: " + fs::nameOf(transportFile));

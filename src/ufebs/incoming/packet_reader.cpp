@@ -266,7 +266,7 @@ int PacketReader::readPacket(std::string_view kind, gPacket& g, int32_t fileId,
         // The messages: what the packet does with one is what its type registered.
         const int num = edNumber(n);
         const bool element = q.kind(pos) == XmlKind::Element;
-        const EdType* type = num ? edRegistry().find(n) : nullptr;
+        const EdType* type = num ? edTypeFor(u_, n, kind) : nullptr;
         const EdCarry carry = type ? type->carriage(kind, u_) : EdCarry::No;
         if (!element || carry == EdCarry::No) {
             u_.mXML_AddError(kind, 1, n);
@@ -294,7 +294,7 @@ int PacketReader::readPacket(std::string_view kind, gPacket& g, int32_t fileId,
         if (!desc.empty() && q.data(pos).empty() && !(k == kEID && payment))
             q.setData(pos, desc);
         const std::size_t at = pos;
-        EdAny a = edRegistry().make(n);
+        EdAny a = edRegistry().make(type->name);
         const bool readable = a && a.type->read;
         if (readable && edRegistry().read(u_, a, q, pos, fileId) == kEdBadValue) {
             // The reader's error line names the field.

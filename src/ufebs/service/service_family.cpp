@@ -11,6 +11,7 @@
 #include "ufebs/service/service_records.h"
 #include "ufebs/service/service_tables.h"
 #include "ufebs/service/service_views.h"
+#include "ufebs/service/svc_service.h"
 
 #include <algorithm>
 #include <cctype>
@@ -241,6 +242,9 @@ EdType* have(std::string_view name) {
 } // namespace
 
 void registerUfebsService() {
+    // Statements, reports, clarifications, presented payments and the urgent payment system's
+    // directory first, on the information messages' declarations.
+    registerUfebsServiceB();
     const EdCarriage esid{"PacketESID"}, eid{"PacketEID"};
     addFrameType<gED208>("ED208", 208, tED208(), false, {esid, eid});
     addFrameType<gED209>("ED209", 209, tED209(), false, {esid});

@@ -97,7 +97,7 @@ void report(tq::cUFEBC& u, const std::string& dump) {
     if (dump == "log")
         for (const tq::tqUfebsLog& l : *u.PQTRACE)
             s += "log\t" + std::to_string(l.ERROR) + "\t" + l.SZDESC.str() + "\n";
-    if (dump.size() == 5 && dump.compare(0, 2, "ED") == 0)
+    if (dump.size() >= 5 && dump.compare(0, 2, "ED") == 0)
         if (const tq::EdType* t = tq::edRegistry().find(dump); t && t->table)
             if (tq::EdDayList* l = u.PQ(dump))
                 for (std::size_t i = 1; i <= l->records(); ++i) {

@@ -4,8 +4,10 @@
 //   for ED240 also "Packets=N" (1 EPD, 2 ESID, 4 EID, 8 Cash), "Preview=1", "AsPacket=1",
 //   "ExchangeTypeCode=D", "InquiryDate=yyyy-mm-dd"; for ED204 and ED408 "EDRefID/EDNo",
 //   "EDRefID/EDDate", "EDRefID/EDAuthor" name the message answered), every question answered
-//   with its default. Prints the handed-over file as it was handed over (its own code page);
-//   exits 1 when nothing was handed over.
+//   with its default. ED274 and ED276 load the day first: "EDRefID/..." names the day's
+//   payment (ED274) or recall ED275 (ED276), "InfoCode=N" is the ED276 answer chosen; for
+//   ED243_V2 "EDFieldList=NO:VALUE" adds a row of the field list. Prints the handed-over file as it
+//   was handed over (its own code page); exits 1 when nothing was handed over.
 #include "shell/program.h"
 #include "tool.h"
 
@@ -13,10 +15,13 @@
 #include "ufebs/core/ed_engine.h"
 #include "ufebs/core/ed_frame.h"
 #include "ufebs/core/ufebs.h"
+#include "ufebs/incoming/day_base.h"
 #include "ufebs/info/ed4xx.h"
 #include "ufebs/info/info_windows.h"
+#include "ufebs/service/svc_service.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <string>
@@ -115,6 +120,45 @@ struct ScriptedDialogs : tq::InfoWindows {
     }
 };
 
+// The service messages' windows: the answer code from "InfoCode", the creation dialogs take
+// the values set once and then close.
+struct ScriptedService final : tq::SvcWindows {
+    explicit ScriptedService(ScriptedDialogs& d) : d(d) {}
+    int pickED276Answer() override {
+        for (const auto& [k, v] : d.sets)
+            if (k == "InfoCode")
+                return std::atoi(v.c_str());
+        return 1;
+    }
+    template <class T> int once(const tq::EdTable& t, T& r) {
+        if (done++)
+            return 0;
+        for (const auto& [k, v] : d.sets)
+            if (k.compare(0, 8, "EDRefID/") != 0 && !setPath(t, &r, k, v))
+                d.failed = true;
+        return d.failed ? 0 : 1;
+    }
+    int editED274(tq::cUFEBC&, tq::gED274& r,
+                  const std::vector<std::pair<std::string, std::string>>&) override {
+        return once(tq::tED274(), r);
+    }
+    int editED243v2(tq::cUFEBC&, tq::gED243_v2& r,
+                    const std::vector<std::pair<std::string, std::string>>&) override {
+        // "EDFieldList=NO:VALUE" adds a row of the field list.
+        for (const auto& [k, v] : d.sets)
+            if (k == "EDFieldList" && !done) {
+                tq::tqEDFieldList f;
+                f.FIELDNO = v.substr(0, v.find(':'));
+                f.FIELDVALUE = v.find(':') == std::string::npos ? "" : v.substr(v.find(':') + 1);
+                r.GEDDEFINEREQUESTINFO.PQEDFIELDLIST.push_back(f);
+            }
+        std::erase_if(d.sets, [](const auto& kv) { return kv.first == "EDFieldList"; });
+        return once(tq::tED243_v2(), r);
+    }
+    ScriptedDialogs& d;
+    int done = 0;
+};
+
 ScriptedDialogs* gDialogs = nullptr;
 std::string gHanded;
 
@@ -165,8 +209,13 @@ int ufebsCreate(const tqtool::Args& a) {
     std::string folders;
     u.mMaskPathAnyRace(test ? u.SZPATHMASK_SVK_TEST.view() : u.SZPATHMASK.view(), d, folders);
     u.SZCURRPATH = folders.substr(0, folders.find('|'));
+    // The notices on the day's payments and recalls need the day itself.
+    if (type == "ED274" || type == "ED276")
+        tq::DayBase(u).mLoadDay(d);
     gDialogs = &dialogs;
     tq::InfoWindows* before = tq::setInfoWindows(&dialogs);
+    ScriptedService service(dialogs);
+    tq::SvcWindows* serviceBefore = tq::setSvcWindows(&service);
     tq::EdHandOverFn handOver = tq::setEdHandOver(&capture);
 
     const tq::EdType* t = tq::edRegistry().find(type);
@@ -187,6 +236,7 @@ int ufebsCreate(const tqtool::Args& a) {
             r = tq::edRegistry().create(u, type, named ? &from : nullptr);
     }
     tq::setInfoWindows(before);
+    tq::setSvcWindows(serviceBefore);
     tq::setEdHandOver(handOver);
     if (r <= 0 || gHanded.empty() || dialogs.failed) {
         std::fprintf(stderr, "ufebs-create: nothing was handed over (result %d)\n", r);

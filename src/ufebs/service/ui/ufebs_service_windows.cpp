@@ -1,9 +1,11 @@
 #include "ufebs/service/ui/ufebs_service_windows.h"
+#include "ufebs/service/ui/svc_windows.h"
 
 #include "platform/ui/qt_ui.h"
 #include "ufebs/service/service_create.h"
 #include "ufebs/service/ui/ed214_create_window.h"
 #include "ufebs/service/ui/ed2xx_list_window.h"
+#include "ufebs/service/ui/svc_windows.h"
 
 namespace tq {
 
@@ -22,6 +24,7 @@ public:
 void setupUfebsServiceWindows() {
     static ServiceWindowsQt windows;
     kit::bindUntilQuit(windows, serviceWindows, setServiceWindows);
+    setupUfebsServiceBWindows();
 }
 
 } // namespace tq

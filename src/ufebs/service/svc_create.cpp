@@ -1,0 +1,202 @@
+// What the operator creates from the service messages: the answer to a recall (ED276), the
+// return or acceptance notice on a presented payment (ED274) and the clarification request of
+// the second format (ED243 v2). Each goes through the creation frame: number, protection code,
+// writer, hand-over and the day registry.
+#include "platform/ui_port.h"
+#include "ufebs/core/ed_frame.h"
+#include "ufebs/core/ufebs.h"
+#include "ufebs/core/ufebs_codes.h"
+#include "ufebs/incoming/day_services.h"
+#include "ufebs/info/info_frame.h"
+#include "ufebs/service/svc_service.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace tq {
+
+namespace {
+
+std::vector<std::pair<std::string, std::string>> codeRows(cUFEBC& u, std::string_view list) {
+    std::vector<std::pair<std::string, std::string>> rows;
+    u.mInit();
+    for (const tqListCode& c : *u.PQLISTCODE)
+        if (c.SZTYPE.view() == list)
+            rows.emplace_back(c.SZCODE.str(), c.SZDESC.str());
+    return rows;
+}
+
+bool dayLoaded(cUFEBC& u, std::string_view method) {
+    if (u.LDATE != 0)
+        return true;
+    message(method, "День не загружен", Icon::Warning);
+    return false;
+}
+
+// An EDNo the operator typed that the day already holds for the bank is refused.
+bool numberFree(cUFEBC& u, int32_t no) {
+    if (no == 0 || !u.PQED || !u.PQED->find(u.SZCODE.view(), u.LDATE, no, 0))
+        return true;
+    message("", "ED с номерм " + std::to_string(no) + " уже существует", Icon::Warning);
+    return false;
+}
+
+} // namespace
+
+int svcAnswerED275(cUFEBC& u, const gED275& recall, int infoCode) {
+    if (!dayLoaded(u, "ED276 ответ") || (infoCode != 1 && infoCode != 2))
+        return 0;
+    const EdType* t = edRegistry().find("ED276");
+    if (!t)
+        return 0;
+    gED276 r;
+    r.EDDATE = u.LDATE;
+    r.EDAUTHOR = u.SZCODE.view();
+    r.EDRECEIVER = recall.EDAUTHOR.view();
+    r.GINITIALED.EDNO = recall.EDNO;
+    r.GINITIALED.EDDATE = recall.EDDATE;
+    r.GINITIALED.EDAUTHOR = recall.EDAUTHOR.view();
+    r.GEDREFID = recall.GEDREFID;
+    r.INFOCODE = std::to_string(infoCode);
+    std::string text;
+    u.mGetCodeText("InfoCode_ED276", r.INFOCODE.view(), text);
+    r.SZINFOCODE = text;
+    return infoCreate(u, *t, &r, "ED276 ответ", true);
+}
+
+int svcAnswerED275(cUFEBC& u, const gED275& recall) {
+    if (!dayLoaded(u, "ED276 ответ"))
+        return 0;
+    SvcWindows* w = svcWindows();
+    const int code = w ? w->pickED276Answer() : 0;
+    return code ? svcAnswerED275(u, recall, code) : 0;
+}
+
+int svcCreateED274(cUFEBC& u, const gEDRef& payment) {
+    if (!dayLoaded(u, "Создание ED274"))
+        return 0;
+    const EdType* t = edRegistry().find("ED274");
+    if (!t)
+        return 0;
+    const tqED1__* pay = nullptr;
+    for (const tqED1__& p : *u.PQED11_)
+        if (p.EDNO == payment.EDNO && p.EDDATE == payment.EDDATE &&
+            p.EDAUTHOR.view() == payment.EDAUTHOR.view()) {
+            pay = &p;
+            break;
+        }
+    if (!pay) {
+        message("", "Файл не найден у ED11", Icon::Warning);
+        return 0;
+    }
+    const gED273* package = nullptr;
+    if (auto* l = u.PQof<gED273>("ED273"))
+        for (const gED273& p : *l)
+            if (p.GFILEPOS.ID == pay->GFILEPOS.ID) {
+                package = &p;
+                break;
+            }
+    if (!package) {
+        message("", "ED273 платежа EDNo=" + std::to_string(payment.EDNO) + " не найден в дне",
+                Icon::Warning);
+        return 0;
+    }
+    gED274 r;
+    r.EDDATE = u.LDATE;
+    r.EDAUTHOR = u.SZCODE.view();
+    r.EDRECEIVER = payment.EDAUTHOR.view();
+    std::string s;
+    DayServices::mGetNameByUIS(u, r.EDAUTHOR.view(), s);
+    r.SZEDAUTHOR = s;
+    DayServices::mGetNameByUIS(u, r.EDRECEIVER.view(), s);
+    r.SZEDRECEIVER = s;
+    r.INFOCODE = "6";
+    u.mGetCodeText("InfoCode", "6", s);
+    r.SZINFOCODE = s;
+    r.ANNOTATION = "Находится в очереди неисполненных распоряжений.";
+    r.SUMPT = pay->SUM;
+    r.GEDREFID = payment;
+    r.GINITIALED.EDNO = package->EDNO;
+    r.GINITIALED.EDDATE = package->EDDATE;
+    r.GINITIALED.EDAUTHOR = package->EDAUTHOR.view();
+    r.EDNO = infoFreeEDNo(u);
+    SvcWindows* w = svcWindows();
+    if (!w)
+        return 0;
+    const auto codes = codeRows(u, "InfoCode");
+    while (w->editED274(u, r, codes) == 1) {
+        if (r.ANNOTATION.empty()) {
+            message("", "gED274.Annotation пусто", Icon::Warning);
+            continue;
+        }
+        if (!numberFree(u, r.EDNO))
+            continue;
+        u.mGetCodeText("InfoCode", r.INFOCODE.view(), s);
+        r.SZINFOCODE = s;
+        if (const int h = infoCreate(u, *t, &r, "Создание ED274", true))
+            return h;
+    }
+    return 0;
+}
+
+int svcCreateED243v2(cUFEBC& u, const gED243_v2* from) {
+    if (!dayLoaded(u, "Создание ED243 v2"))
+        return 0;
+    const EdType* t = edRegistry().find("ED243_V2");
+    if (!t)
+        return 0;
+    gED243_v2 r = from ? *from : gED243_v2{};
+    r.GREPLY = {};
+    r.GSIGVALUE = {};
+    r.GFILEPOS = {};
+    r.EDDATE = u.LDATE;
+    r.EDAUTHOR = u.SZCODE.view();
+    if (r.GORIGINALEPD.EDDATE == 0)
+        r.GORIGINALEPD.EDDATE = u.LDATE;
+    if (r.EDRECEIVER.empty())
+        r.EDRECEIVER = r.GORIGINALEPD.EDAUTHOR.view();
+    r.EDNO = infoFreeEDNo(u);
+    SvcWindows* w = svcWindows();
+    if (!w)
+        return 0;
+    const auto codes = codeRows(u, "EDDefineRequestCode_v2");
+    while (w->editED243v2(u, r, codes) == 1) {
+        if (!numberFree(u, r.EDNO))
+            continue;
+        if (r.EDDEFINEREQUESTCODE.empty()) {
+            message("", "Не выбран код запроса", Icon::Warning);
+            continue;
+        }
+        std::string s;
+        u.mGetCodeText("EDDefineRequestCode_v2", r.EDDEFINEREQUESTCODE.view(), s);
+        r.SZEDDEFINEREQUESTCODE = s;
+        // The details that go, by what the request holds; the field list only for the codes
+        // that ask for fields, and of it only the rows the operator marked. A field's number
+        // stays the bare number: its name is for the operator's eyes only.
+        auto& q = r.GEDDEFINEREQUESTINFO;
+        q.F = (q.ACCDOCDATE ? 1 : 0) | (!q.ACCDOCNO.empty() ? 2 : 0) |
+              (!q.PAYERACC.empty() ? 4 : 0) | (!q.PAYEEACC.empty() ? 8 : 0) | (q.SUM.v ? 16 : 0) |
+              (!q.PAYERNAME.empty() ? 32 : 0) | (!q.PAYEENAME.empty() ? 64 : 0) |
+              (!q.EDDEFINEREQUESTTEXT.empty() ? 128 : 0);
+        const std::string code = r.EDDEFINEREQUESTCODE.str();
+        if (code == "08" || code == "09") {
+            for (tqEDFieldList& f : q.PQEDFIELDLIST) {
+                std::string no = f.FIELDNO.str();
+                if (const std::size_t cut = no.find_first_not_of("0123456789");
+                    cut != std::string::npos && cut > 0)
+                    no = no.substr(0, cut);
+                f.FIELDNO = no;
+            }
+            if (!q.PQEDFIELDLIST.empty())
+                q.F |= 256;
+        } else {
+            q.PQEDFIELDLIST.clear();
+        }
+        if (const int h = infoCreate(u, *t, &r, "Создание ED243 v2", true))
+            return h;
+    }
+    return 0;
+}
+
+} // namespace tq

@@ -1,0 +1,346 @@
+// The print forms of the service messages on the page model: the package of presented payments
+// (ED273), the recall and return notices with their payment (ED27_), the clarification answer
+// (ED244, both formats) and request (ED243 v2), and the report 0401318 with its invoice.
+#include "platform/report.h"
+#include "ufebs/core/ufebs.h"
+#include "ufebs/incoming/day_services.h"
+#include "ufebs/info/info_frame.h"
+#include "ufebs/service/svc_service.h"
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace tq {
+
+namespace {
+
+// Lines down the page, a new page when one is full.
+class Lines {
+public:
+    Lines(report::Report& r, std::string title) : r_(r) { r_.title = std::move(title); }
+    void title(std::string_view s) { put(s, {"Arial", 12, true}, 300); }
+    void line(std::string_view s, int points = 10, bool bold = false) {
+        put(s, {"Arial", points, bold}, points * 20 + 40);
+    }
+    void mono(std::string_view s) { put(s, {"Courier New", 8}, 150); }
+    void field(std::string_view label, std::string_view value) {
+        line(std::string(label) + " " + std::string(value));
+    }
+    void gap() { y_ += 120; }
+    void newPage() { page_ = nullptr; }
+
+private:
+    void put(std::string_view s, const report::Font& f, int h) {
+        if (!page_ || y_ + h > 11100) {
+            page_ = &r_.addPage();
+            y_ = 500;
+        }
+        page_->text(600, y_, 7200, h, s, f);
+        y_ += h;
+    }
+    report::Report& r_;
+    report::Page* page_ = nullptr;
+    int y_ = 0;
+};
+
+std::string money(const edsum& s) {
+    return s.text();
+}
+std::string nameOf(cUFEBC& u, std::string_view uis) {
+    std::string s;
+    DayServices::mGetNameByUIS(u, uis, s);
+    return s;
+}
+std::string dmyDay(int32_t d) {
+    return infoDmy(d) + " " + infoWeekday(d);
+}
+
+const tqED1__* paymentOf(cUFEBC& u, const gEDRef& ref) {
+    for (const tqED1__& p : *u.PQED11_)
+        if (p.EDNO == ref.EDNO && p.EDDATE == ref.EDDATE &&
+            p.EDAUTHOR.view() == ref.EDAUTHOR.view())
+            return &p;
+    for (const tqED1__& p : *u.PQED1__)
+        if (p.EDNO == ref.EDNO && p.EDDATE == ref.EDDATE &&
+            p.EDAUTHOR.view() == ref.EDAUTHOR.view())
+            return &p;
+    return nullptr;
+}
+
+// The payment a notice is about: its identity, then its form.
+void paymentPart(cUFEBC& u, Lines& l, const gEDRef& ref) {
+    const tqED1__* p = paymentOf(u, ref);
+    l.gap();
+    l.line("Идентификаторы исходного ЭПС (ED113 или ED114)", 10, true);
+    l.field("Номер ED:", std::to_string(ref.EDNO));
+    l.field("Дата ED:", dmyDay(ref.EDDATE));
+    l.field("Отправитель ED:", ref.EDAUTHOR.str() + " " + nameOf(u, ref.EDAUTHOR.view()));
+    if (!p || (p->ED_TYPE != 113 && p->ED_TYPE != 114))
+        return;
+    l.gap();
+    if (p->ED_TYPE == 114)
+        l.line("0401071", 9);
+    l.line(std::string(p->ED_TYPE == 113 ? "ПЛАТЕЖНОЕ ТРЕБОВАНИЕ №" : "ИНКАССОВОЕ ПОРУЧЕНИЕ №") +
+               " " + std::to_string(p->ACCDOCNO) + " от " + infoDmy(p->ACCDOCDATE),
+           11, true);
+    std::string sum = money(p->SUM);
+    for (char& c : sum)
+        if (c == '.')
+            c = '-';
+    l.field("Сумма:", sum);
+    l.field("Плательщик:", p->PAYERNAME.str() + " сч. " + p->PAYERPERSONALACC.str());
+    l.field("Банк плательщика:", p->PAYERBANKBIC.str() + " " + p->PAYERBANKNAME.str());
+    l.field("Получатель:", p->PAYEENAME.str() + " сч. " + p->PAYEEPERSONALACC.str());
+    l.field("Банк получателя:", p->PAYEEBANKBIC.str() + " " + p->PAYEEBANKNAME.str());
+    l.field("Назначение платежа:", p->PURPOSE.str());
+}
+
+void history(cUFEBC& u, Lines& l, std::string_view type, const gEDRef& key) {
+    (void)u, (void)l, (void)type, (void)key;
+    // The passage of a message is the workplace's; its print joins here when it is there.
+}
+
+void fieldRows(Lines& l, const std::vector<tqEDFieldList>& rows) {
+    if (rows.empty())
+        return;
+    l.gap();
+    l.line("Список уточняемых реквизитов", 10, true);
+    for (const tqEDFieldList& f : rows) {
+        const std::string name = svcEPDFieldName(f.FIELDNO.view());
+        l.field(f.FIELDNO.str() + (name.empty() ? "" : " " + name) + ":", f.FIELDVALUE.str());
+    }
+}
+
+void reestrRows(Lines& l, const std::vector<tqEDReestrInfo>& rows) {
+    if (rows.empty())
+        return;
+    l.gap();
+    l.line("Список уточняемых реквизитов реестра", 10, true);
+    for (const tqEDReestrInfo& e : rows) {
+        l.field("TransactionID:", std::to_string(e.TRANSACTIONID));
+        for (const tqEDFieldList& f : e.PQEDREESTRFIELDLIST)
+            l.field("    " + f.FIELDNO.str() + ":", f.FIELDVALUE.str());
+    }
+}
+
+} // namespace
+
+report::Report svcPrintED273Pages(cUFEBC& u, const gED273& r) {
+    (void)u;
+    report::Report rep;
+    Lines l(rep, "ED273");
+    l.title("ED273 Сообщение для передачи выставляемых на оплату инкассовых поручений и "
+            "платежных требований,");
+    l.title("предъявленных получателем средств");
+    l.field("Файл:", r.GFILEPOS.SZFN.str());
+    l.field("Номер пакета:", std::to_string(r.EDNO));
+    l.field("Дата:", dmyDay(r.EDDATE));
+    l.field("Отправитель:", r.EDAUTHOR.str() + " " + r.SZEDAUTHOR.str());
+    l.field("Получатель:", r.EDRECEIVER.str() + " " + r.SZEDRECEIVER.str());
+    // The package's own payments only, however many packages the day holds.
+    edsum total;
+    std::size_t n = 0;
+    for (const tqED1__& p : r.PAYMENTS)
+        if (p.GPARENT_REF.EDNO == r.EDNO) {
+            total.v += p.SUM.v;
+            ++n;
+        }
+    l.field("Количество:", std::to_string(n));
+    l.field("Сумма", money(total));
+    l.gap();
+    l.mono("Тип  EDNo       EDDate     EDAuthor    Номер  Дата          Сумма  Плательщик");
+    for (const tqED1__& p : r.PAYMENTS) {
+        if (p.GPARENT_REF.EDNO != r.EDNO)
+            continue;
+        char b[512];
+        std::snprintf(b, sizeof b, "%-4d %-10d %-10s %-11s %-6d %-10s %12s  %s", p.ED_TYPE, p.EDNO,
+                      infoDmy(p.EDDATE).c_str(), p.EDAUTHOR.str().c_str(), p.ACCDOCNO,
+                      infoDmy(p.ACCDOCDATE).c_str(), money(p.SUM).c_str(),
+                      p.PAYERNAME.str().c_str());
+        l.mono(b);
+        l.mono("     " + p.PURPOSE.str());
+    }
+    return rep;
+}
+
+report::Report svcPrintED27_Pages(cUFEBC& u, const std::vector<gEDRef>& keys) {
+    report::Report rep;
+    Lines l(rep, "ED27_");
+    auto same = [](const auto& r, const gEDRef& k) {
+        return r.EDNO == k.EDNO && r.EDDATE == k.EDDATE && r.EDAUTHOR.view() == k.EDAUTHOR.view();
+    };
+    for (const gEDRef& k : keys) {
+        if (auto* l276 = u.PQof<gED276>("ED276"))
+            for (const gED276& r : *l276) {
+                if (!same(r, k))
+                    continue;
+                l.title("ED276 Уведомление о результатах отзыва выставленного на оплату");
+                l.title("платежного требования / инкассового поручения");
+                l.field("Файл:", r.GFILEPOS.SZFN.str());
+                l.field("Номер ED:", std::to_string(r.EDNO));
+                l.field("Дата ED:", dmyDay(r.EDDATE));
+                l.field("Отправитель ED:", r.EDAUTHOR.str() + " " + nameOf(u, r.EDAUTHOR.view()));
+                l.field("Получатель:", r.EDRECEIVER.str() + " " + nameOf(u, r.EDRECEIVER.view()));
+                l.field("Код уведомления:", r.INFOCODE.str() + " " + r.SZINFOCODE.str());
+                l.field("Ответ:", (r.GREPLY.EDTYPE ? std::to_string(r.GREPLY.EDTYPE) : "") + " " +
+                                      r.GREPLY.ANNOTATION.str());
+                history(u, l, "ED276", k);
+                l.gap();
+                l.line("Идентификаторы исходного ЭС (ED275)", 10, true);
+                l.field("Номер ED:", std::to_string(r.GINITIALED.EDNO));
+                l.field("Дата ED:", dmyDay(r.GINITIALED.EDDATE));
+                l.field("Отправитель ED:", r.GINITIALED.EDAUTHOR.str());
+                paymentPart(u, l, r.GEDREFID);
+                l.newPage();
+            }
+        if (auto* l275 = u.PQof<gED275>("ED275"))
+            for (const gED275& r : *l275) {
+                if (!same(r, k))
+                    continue;
+                l.title("ED275 Отзыв выставленного на оплату");
+                l.title("платежного требования / инкассового поручения");
+                l.field("Файл:", r.GFILEPOS.SZFN.str());
+                l.field("Номер ED:", std::to_string(r.EDNO));
+                l.field("Дата ED:", dmyDay(r.EDDATE));
+                l.field("Отправитель ED:", r.EDAUTHOR.str() + " " + nameOf(u, r.EDAUTHOR.view()));
+                l.field("Получатель:", r.EDRECEIVER.str() + " " + nameOf(u, r.EDRECEIVER.view()));
+                std::string kind;
+                u.mGetCodeText("TransKind", r.TRANSKIND.view(), kind);
+                l.field("Отозвать:", r.TRANSKIND.str() + " " + kind);
+                l.field("Сумма:", money(r.SUM));
+                l.field("Л\\С плательщика:", r.PAYERPERSONALACC.str());
+                l.field("Банк плательщика:", r.PAYERBIC.str() + " " + r.PAYERCORRESPACC.str());
+                l.field("Л\\С получателя:", r.PAYEEPERSONALACC.str());
+                l.field("Банк получателя:", r.PAYEEBIC.str() + " " + r.PAYEECORRESPACC.str());
+                history(u, l, "ED275", k);
+                paymentPart(u, l, r.GEDREFID);
+                l.newPage();
+            }
+        if (auto* l274 = u.PQof<gED274>("ED274"))
+            for (const gED274& r : *l274) {
+                if (!same(r, k))
+                    continue;
+                l.title("ED274 Уведомление о возврате (аннулировании) выставляемого на оплату");
+                l.title("инкассового поручения, платежного требования или частичном акцепте");
+                l.field("Файл:", r.GFILEPOS.SZFN.str());
+                l.field("Номер ED:", std::to_string(r.EDNO));
+                l.field("Дата ED:", dmyDay(r.EDDATE));
+                l.field("Отправитель ED:", r.EDAUTHOR.str() + " " + nameOf(u, r.EDAUTHOR.view()));
+                l.field("Получатель:", r.EDRECEIVER.str() + " " + nameOf(u, r.EDRECEIVER.view()));
+                l.field("Код уведомления:", r.INFOCODE.str() + " " + r.SZINFOCODE.str());
+                l.field("Сумма, предъявленная к акцепту:", money(r.SUMPT));
+                if (r.ACPTSUM.v)
+                    l.field("Сумма акцепта:", money(r.ACPTSUM));
+                l.field("Annotation:", r.ANNOTATION.str());
+                l.field("Ответ:", (r.GREPLY.EDTYPE ? std::to_string(r.GREPLY.EDTYPE) : "") + " " +
+                                      r.GREPLY.ANNOTATION.str());
+                paymentPart(u, l, r.GEDREFID);
+                l.newPage();
+            }
+    }
+    return rep;
+}
+
+report::Report svcPrintED244Pages(cUFEBC& u, const EdType& t, const void* rec) {
+    report::Report rep;
+    Lines l(rep, "ED244");
+    l.title("ED244 Ответ на запрос участника");
+    auto head = [&](const auto& r) {
+        l.field("Файл:", r.GFILEPOS.SZFN.str());
+        l.field("Номер ED:", std::to_string(r.EDNO));
+        l.field("Дата ED:", dmyDay(r.EDDATE));
+        l.field("Отправитель ED:", r.EDAUTHOR.str() + " " + nameOf(u, r.EDAUTHOR.view()));
+        l.field("Код запроса:", r.EDDEFINEREQUESTCODE.str());
+        l.field("Код ответа:", r.EDDEFINEANSWERCODE.str());
+        l.field("Ответ:", (r.GREPLY.EDTYPE ? std::to_string(r.GREPLY.EDTYPE) : "") + " " +
+                              r.GREPLY.ANNOTATION.str());
+        l.field("Исходный ЭПС:", std::to_string(r.GORIGINALEPD.EDNO) + " " +
+                                     infoDmy(r.GORIGINALEPD.EDDATE) + " " +
+                                     r.GORIGINALEPD.EDAUTHOR.str());
+        l.field("Запрос:", std::to_string(r.GINITIALED.EDNO) + " " + infoDmy(r.GINITIALED.EDDATE) +
+                               " " + r.GINITIALED.EDAUTHOR.str());
+        l.gap();
+        const auto& a = r.GEDDEFINEANSWERINFO;
+        l.field("Номер р/д:", a.ACCDOCNO.str());
+        l.field("Дата р/д:", infoDmy(a.ACCDOCDATE));
+        l.field("Сумма:", a.SUM.v ? money(a.SUM) : "");
+        l.field("Плательщик:",
+                a.PAYERACC.str() + " " + a.PAYERINN.str() + " " + a.PAYERLONGNAME.str());
+        l.field("Получатель:",
+                a.PAYEEACC.str() + " " + a.PAYEEINN.str() + " " + a.PAYEELONGNAME.str());
+        l.field("Назначение платежа:", a.PURPOSE.str());
+        l.field("Адрес:", a.ADDRESS.str());
+        return r.GORIGINALEPD;
+    };
+    gEDRef epd;
+    if (t.name == "ED244_V2") {
+        const auto& r = *static_cast<const gED244_v2*>(rec);
+        l.field("Получатель ED:", r.EDRECEIVER.str() + " " + nameOf(u, r.EDRECEIVER.view()));
+        epd = head(r);
+        l.field("Текст ответа:", r.GEDDEFINEANSWERINFO.EDDEFINEANSWERTEXT.str());
+        fieldRows(l, r.GEDDEFINEANSWERINFO.PQEDFIELDLIST);
+        reestrRows(l, r.GEDDEFINEANSWERINFO.PQEDREESTRINFO);
+    } else {
+        epd = head(*static_cast<const gED244*>(rec));
+    }
+    paymentPart(u, l, epd);
+    return rep;
+}
+
+report::Report svcPrintED243v2Pages(cUFEBC& u, const gED243_v2& r) {
+    report::Report rep;
+    Lines l(rep, "ED243");
+    l.title("ED243 Запрос на получение информации по ЭПС участника");
+    l.field("Файл:", r.GFILEPOS.SZFN.str());
+    l.field("Номер ED:", std::to_string(r.EDNO));
+    l.field("Дата ED:", dmyDay(r.EDDATE));
+    l.field("Отправитель ED:", r.EDAUTHOR.str() + " " + nameOf(u, r.EDAUTHOR.view()));
+    l.field("Получатель ED:", r.EDRECEIVER.str() + " " + nameOf(u, r.EDRECEIVER.view()));
+    std::string code;
+    u.mGetCodeText("EDDefineRequestCode_v2", r.EDDEFINEREQUESTCODE.view(), code);
+    l.field("Код запроса:", r.EDDEFINEREQUESTCODE.str() + " " + code);
+    l.field("Ответ:", (r.GREPLY.EDTYPE ? std::to_string(r.GREPLY.EDTYPE) : "") + " " +
+                          r.GREPLY.ANNOTATION.str());
+    const auto& q = r.GEDDEFINEREQUESTINFO;
+    l.gap();
+    l.line("Реквизиты, поясняющие запрос", 10, true);
+    l.field("Номер р/д:", q.ACCDOCNO.str());
+    l.field("Дата р/д:", infoDmy(q.ACCDOCDATE));
+    l.field("Сумма:", q.SUM.v ? money(q.SUM) : "");
+    l.field("Счет плательщика:", q.PAYERACC.str());
+    l.field("Наименование плательщика:", q.PAYERNAME.str());
+    l.field("Счет получателя:", q.PAYEEACC.str());
+    l.field("Наименование получателя:", q.PAYEENAME.str());
+    l.field("Текст запроса:", q.EDDEFINEREQUESTTEXT.str());
+    fieldRows(l, q.PQEDFIELDLIST);
+    reestrRows(l, q.PQEDREESTRINFO);
+    paymentPart(u, l, r.GORIGINALEPD);
+    return rep;
+}
+
+report::Report svcPrint0401318Pages(cUFEBC& u, const gED219& r) {
+    report::Report rep;
+    Lines l(rep, "0401318");
+    // The statement of services, then the invoice (form 0401319) on a page of its own.
+    const std::string text = svcReportText(u, r);
+    std::size_t at = 0;
+    bool split = false;
+    while (at < text.size()) {
+        std::size_t end = text.find('\n', at);
+        if (end == std::string::npos)
+            end = text.size();
+        std::string line = text.substr(at, end - at);
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (!split && at != 0 && line.find("0401319") != std::string::npos) {
+            split = true;
+            l.newPage();
+        }
+        l.mono(line);
+        at = end + 1;
+    }
+    return rep;
+}
+
+} // namespace tq

@@ -1,0 +1,947 @@
+// The service types in the registry: readers, loaders, windows by the message frame, views by
+// reference, linkings, file names, creations and prints.
+#include "common/tqxml.h"
+#include "platform/ui_port.h"
+#include "ufebs/core/ed_engine.h"
+#include "ufebs/core/ed_frame.h"
+#include "ufebs/core/ufebs.h"
+#include "ufebs/core/ufebs_hooks.h"
+#include "ufebs/core/ufebs_workplace.h"
+#include "ufebs/incoming/answers.h"
+#include "ufebs/incoming/day_services.h"
+#include "ufebs/incoming/payment_list.h"
+#include "ufebs/incoming/rnp_reports.h"
+#include "ufebs/info/info_frame.h"
+#include "ufebs/info/info_windows.h"
+#include "ufebs/service/svc_service.h"
+
+#include <algorithm>
+#include <string>
+
+namespace tq {
+
+namespace {
+
+template <class T> T& as(void* p) {
+    return *static_cast<T*>(p);
+}
+
+std::string num(int32_t v) {
+    return v ? std::to_string(v) : std::string();
+}
+std::string money(const edsum& s) {
+    return s.v ? s.text() : std::string();
+}
+std::string codeAnd(std::string_view code, std::string_view text) {
+    return std::string(code) + (text.empty() ? "" : "  " + std::string(text));
+}
+std::string nameOf(cUFEBC& u, std::string_view uis) {
+    std::string s;
+    DayServices::mGetNameByUIS(u, uis, s);
+    return s;
+}
+
+template <class R> void keyRows(EdFrameGroup& g, const R& r) {
+    g.row("XMLNS:", r.XMLNS.str())
+        .row("EDNo:", std::to_string(r.EDNO))
+        .row("EDDate:", infoDmy(r.EDDATE))
+        .row("EDAuthor:", r.EDAUTHOR.str());
+    if constexpr (requires { r.EDRECEIVER; })
+        g.row("EDReceiver:", r.EDRECEIVER.str());
+}
+
+void refGroup(cUFEBC& u, EdFrameModel& m, const std::string& title, const gEDRef& ref,
+              const std::string& button = "Просмотр") {
+    m.group(title)
+        .row("EDNo:", num(ref.EDNO))
+        .row("EDDate:", infoDmy(ref.EDDATE))
+        .row("EDAuthor:", ref.EDAUTHOR.str())
+        .button(button, edRefAction(u, ref));
+}
+
+void partInfo(EdFrameModel& m, const gPartInfo& p) {
+    m.group("PartInfo")
+        .row("PartNo:", num(p.PARTNO))
+        .row("PartQuantity:", num(p.PARTQUANTITY))
+        .row("PartAggregateID:", p.PARTAGGREGATEID.str());
+}
+
+void replyGroup(cUFEBC& u, EdFrameModel& m, const gReply2xx& r) {
+    m.group("Ответ EDRefID", true)
+        .row("EDType:", num(r.EDTYPE))
+        .row("Annotation:", r.ANNOTATION.str())
+        .row("EDNo:", num(r.GEDREF.EDNO))
+        .row("EDDate:", infoDmy(r.GEDREF.EDDATE))
+        .row("EDAuthor:", r.GEDREF.EDAUTHOR.str())
+        .button("Просмотр", edRefAction(u, r.GEDREF));
+}
+
+// The "Прохождение ED" of a message, through the workplace.
+void historyButton(cUFEBC& u, EdFrameModel& m, const std::string& type, const gEDRef& key) {
+    m.buttons.push_back({"...", "Прохождение ED", [&u, type, key] {
+                             if (UfebsWorkplace* w = ufebsWorkplace())
+                                 w->history(u, type, key.EDAUTHOR.view(), key.EDDATE, key.EDNO);
+                         }});
+}
+
+template <class R> gEDRef keyOf(const R& r) {
+    gEDRef k;
+    k.EDNO = r.EDNO;
+    k.EDDATE = r.EDDATE;
+    k.EDAUTHOR = r.EDAUTHOR.view();
+    return k;
+}
+
+// The window of a type through the frame, its own groups from `fill`.
+template <class R>
+EdType::ViewFn frameView(const char* name, void (*fill)(cUFEBC&, R&, EdFrameModel&)) {
+    const std::string n = name;
+    return [n, fill](cUFEBC& u, void* rec, int mode) {
+        const EdType* t = edRegistry().find(n);
+        if (!t)
+            return UFEBS_NOT_AVAILABLE;
+        R& r = as<R>(rec);
+        return edFrameView(u, *t, rec, mode, [&](EdFrameModel& m) {
+            // A message of the day shows the file it was loaded from.
+            if (m.fileName.empty() && m.fileId != 0)
+                if (const tqDayFile* f = u.dayFile(m.fileId))
+                    m.fileName = f->SZFILE.str();
+            fill(u, r, m);
+        });
+    };
+}
+
+// ---- Windows ------------------------------------------------------------------------------
+
+void fill217(cUFEBC& u, gED217& r, EdFrameModel& m) {
+    EdFrameGroup& g = m.group();
+    keyRows(g, r);
+    g.row("InfoDate:", infoDmy(r.INFODATE))
+        .row("BIC:", r.BIC.str())
+        .row("CorrespAcc:", r.CORRESPACC.str());
+    partInfo(m, r.GPARTINFO);
+    refGroup(u, m, "InitialED:", r.GINITIALED);
+    // The credit tree: each operation, then its own documents (same number, same message).
+    EdFrameGroup& tree = m.group("Предоставление/погашение внутридневного кредита");
+    tree.list.heads = {"Реквизиты расчетного документа и его сумма",
+                       "Sum",
+                       "CashDocNo",
+                       "EndTime",
+                       "DebtBefore",
+                       "DebtAfter",
+                       "ID",
+                       "Имя"};
+    for (const tqCreditInfo& c : r.PQCREDITINFO) {
+        tree.list.rows.push_back({c.SZCREDITOPERATION.str(), money(c.CREDITLIMIT),
+                                  c.SESSIONID.str(), edTimeText(c.ENDTIME), money(c.DEBTBEFORE),
+                                  money(c.DEBTAFTER), std::to_string(c.GFILEPOS.ID),
+                                  r.GFILEPOS.SZFN.str()});
+        for (const tqAccDocInfo& d : r.PQACCDOCINFO) {
+            if (d.ID_CREDITINFO != c.ID)
+                continue;
+            std::string s = "    AccDocNo=" + d.ACCDOCNO.str() +
+                            ", AccDocDate=" + (d.ACCDOCDATE ? infoDmy(d.ACCDOCDATE) : " ") + " " +
+                            d.SZPAYTKIND.str();
+            tree.list.rows.push_back({s, money(d.SUM), d.CASHDOCNO.str(), "", "", "",
+                                      std::to_string(d.GFILEPOS.ID), r.GFILEPOS.SZFN.str()});
+        }
+    }
+    if (tree.list.rows.empty())
+        m.tabs.back().groups.pop_back();
+}
+
+void fill218(cUFEBC& u, gED218& r, EdFrameModel& m) {
+    EdFrameGroup& g = m.group();
+    keyRows(g, r);
+    std::string id, making;
+    u.mGetReportIDText(r.REPORTID.view(), id);
+    u.mGetCodeText("MakingStatusCode", r.MAKINGSTATUSCODE.view(), making);
+    g.row("ReportID:", codeAnd(r.REPORTID.view(), id.substr(0, 63)))
+        .row("ReportDate:", edDateText(r.REPORTDATE))
+        .row("MakingStatusCode:", codeAnd(r.MAKINGSTATUSCODE.view(), making));
+    replyGroup(u, m, r.GREPLY);
+}
+
+void fill219(cUFEBC& u, gED219& r, EdFrameModel& m) {
+    EdFrameGroup& g = m.group();
+    keyRows(g, r);
+    g.row("ReportID:", codeAnd(r.REPORTID.view(), r.SZDESC.view()))
+        .row("ReportDate:", edDateText(r.REPORTDATE))
+        .row("", std::to_string(r.P_PTR1) + " " + std::to_string(r.P_PTR2));
+    partInfo(m, r.GPARTINFO);
+    refGroup(u, m, "InitialED:", r.GINITIALED);
+    // The report's text, read from the file only in view mode.
+    const std::string text = m.mode == 0 ? svcReportText(u, r) : std::string();
+    m.tab("Таблица");
+    EdFrameGroup& rows = m.group();
+    rows.list.heads = {"Строки"};
+    std::size_t at = 0;
+    while (at < text.size()) {
+        std::size_t end = text.find("\r\n", at);
+        if (end == std::string::npos)
+            end = text.size();
+        rows.list.rows.push_back({text.substr(at, end - at)});
+        at = end + 2;
+    }
+    const gED219 copy = r;
+    m.buttons.push_back({"Печать", "Печать", [&u, copy] {
+                             if (copy.REPORTID.view() != "0401318") {
+                                 message("", "Загрушка (печать этого отчета " +
+                                                 copy.REPORTID.str() + " пока не поддерживается)");
+                                 return;
+                             }
+                             RnpReports::print(svcPrint0401318Pages(u, copy), "0401318");
+                         }});
+}
+
+void fill220(cUFEBC& u, gED220& r, EdFrameModel& m) {
+    EdFrameGroup& g = m.group();
+    keyRows(g, r);
+    g.row("InquiryPeriodCode:", codeAnd(r.INQUIRYPERIODCODE.view(), r.SZINQUIRYPERIODCODE.view()))
+        .row("EDTypeCode:", codeAnd(r.EDTYPECODE.view(), r.SZEDTYPECODE.view()))
+        .row("InquiryDate:", edDateText(r.INQUIRYDATE));
+    replyGroup(u, m, r.GREPLY);
+}
+
+void fill221(cUFEBC& u, gED221& r, EdFrameModel& m) {
+    EdFrameGroup& g = m.group();
+    keyRows(g, r);
+    g.row("Acc:", r.ACC.str(), "Номер счета, по которому формируется ЭСИД  [1]")
+        .row("AbstractDate:", infoDmy(r.ABSTRACTDATE))
+        .row("EndTime:", edTimeText(r.ENDTIME))
+        .row("TransDate:", infoDmy(r.TRANSDATE))
+        .row("EnterBal:", money(r.ENTERBAL))
+        .row("CreditQuantity:", num(r.CREDITQUANTITY))
+        .row("CreditSum:", money(r.CREDITSUM))
+        .row("DebetQuantity:", num(r.DEBETQUANTITY))
+        .row("DebetSum:", money(r.DEBETSUM))
+        .row("OutBal:", money(r.OUTBAL))
+        .row("ExcludedEDQuantity:", num(r.EXCLUDEDEDQUANTITY))
+        .row("ExcludedEDSum:", money(r.EXCLUDEDEDSUM))
+        .row("CreditLimitSum:", money(r.CREDITLIMITSUM))
+        .row("ReservedSum:", money(r.RESERVEDSUM));
+    partInfo(m, r.GPARTINFO);
+    refGroup(u, m, "InitialED:", r.GINITIALED);
+    // "Сортировка по сумме" is on when the window opens.
+    std::vector<const tqEDCopy*> copies;
+    for (const tqEDCopy& c : r.PQEDCOPY)
+        copies.push_back(&c);
+    std::stable_sort(copies.begin(), copies.end(),
+                     [](const tqEDCopy* a, const tqEDCopy* b) { return a->SUM.v > b->SUM.v; });
+    m.tab("EDCopy");
+    EdFrameGroup& c = m.group();
+    c.list.heads = {"Тип",  "EDNo",  "EDDate",     "EDAuthor",   "Code",       "Описание", "№",
+                    "Дата", "Сумма", "Получатель", "Плательщик", "Назначение", "ID"};
+    for (const tqEDCopy* e : copies)
+        c.list.rows.push_back({e->ED_TYPE.str(), num(e->EDNO), infoDmy(e->EDDATE),
+                               e->EDAUTHOR.str(), e->CTRLCODE.str(), e->SZCTRLCODE.str(),
+                               e->ACCDOCNO.str(), infoDmy(e->ACCDOCDATE), money(e->SUM),
+                               e->PAYEENAME.str(), e->PAYERNAME.str(), e->PURPOSE.str(),
+                               std::to_string(e->GFILEPOS.ID)});
+    std::vector<const tqEDCopyBrf*> brf;
+    for (const tqEDCopyBrf& b : r.PQEDCOPYBRF)
+        brf.push_back(&b);
+    std::stable_sort(brf.begin(), brf.end(), [](const tqEDCopyBrf* a, const tqEDCopyBrf* b) {
+        return a->SUM.v > b->SUM.v;
+    });
+    m.tab("EDCopyBrf");
+    EdFrameGroup& b = m.group();
+    b.list.heads = {"Code", "Описание", "Сумма", "EDNo", "EDDate", "EDAuthor", "ID"};
+    for (const tqEDCopyBrf* e : brf)
+        b.list.rows.push_back({e->CTRLCODE.str(), e->SZCTRLCODE.str(), money(e->SUM),
+                               num(e->GEDREFID.EDNO), infoDmy(e->GEDREFID.EDDATE),
+                               e->GEDREFID.EDAUTHOR.str(), std::to_string(e->GFILEPOS.ID)});
+}
+
+void fill222(cUFEBC& u, gED222& r, EdFrameModel& m) {
+    EdFrameGroup& g = m.group();
+    keyRows(g, r);
+    g.row("БИК УБР (BIC):", codeAnd(r.BIC.view(), r.SZBANKNAME.view()))
+        .row("№ касс.документа (CashDocNo):", r.CASHDOCNO.str())
+        .row("Дата касс. документа (CashDocDate):", infoDmy(r.CASHDOCDATE))
+        .row("Лицевой счет кассы 20202 (CashAcc):", r.CASHACC.str())
+        .row("Признак д\\к к л\\с кассы (CashDC):", r.CASHDC.str())
+        .row("Общая сумма документа (Sum):", money(r.SUM))
+        .row("Счет, корр-щий со счетом кассы (CorrAcc):", r.CORRACC.str())
+        .row("Содержание операции", r.REFDOCINFO.str());
+    refGroup(u, m, "Идентификаторы исходного ЭПС - EDRefID", r.GEDREFID);
+    refGroup(u, m, "Идентификаторы исходного ЭСИС. - ED", r.GINITIALED);
+    m.group("Session  Тип и номер рейса (или время исполнения).")
+        .row("SessionType:", r.GSESSION.SESSIONTYPE.str(), "Тип рейса")
+        .row("SessionID:", r.GSESSION.SESSIONID.str(), "Номер рейса")
+        .row("SettlementTime:", edTimeText(r.GSESSION.SETTLEMENTTIME),
+             "Время исполнения распоряжения");
+}
+
+void sessionGroup(EdFrameModel& m, const gSession& s) {
+    m.group("Session Тип и номер рейса в котором произошло исполнение распоряжения")
+        .row("Тип рейса:", s.SESSIONTYPE.str())
+        .row("Номер рейса:", s.SESSIONID.str())
+        .row("Время исполнения распоряжения:", edTimeText(s.SETTLEMENTTIME));
+}
+
+void fill240(cUFEBC& u, gED240& r, EdFrameModel& m) {
+    EdFrameGroup& g = m.group();
+    keyRows(g, r);
+    g.row("Тип запроса информации:",
+          codeAnd(r.EXCHANGETYPECODE.view(), r.SZEXCHANGETYPECODE.view()))
+        .row("Тип ЭС:", r.EDTYPENO.str())
+        .row("Дата, за которую запрашивается ЭС:", infoDmy(r.INQUIRYDATE))
+        .row("ARMNo:", r.ARMNO.str());
+    sessionGroup(m, r.GSESSION);
+    replyGroup(u, m, r.GREPLY);
+}
+
+void fill241(cUFEBC& u, gED241& r, EdFrameModel& m) {
+    EdFrameGroup& g = m.group();
+    keyRows(g, r);
+    partInfo(m, r.GPARTINFO);
+    refGroup(u, m, "InitialED:", r.GINITIALED);
+    EdFrameGroup& l = m.group("EDRequisiteList");
+    l.list.heads = {"EDNo",
+                    "EDDate",
+                    "EDAuthor",
+                    "EDTypeNo",
+                    "TransportFileName",
+                    "EDProcessingTime",
+                    "EDRef EDNo",
+                    "EDRef EDDate",
+                    "EDRef EDAuthor",
+                    "ID"};
+    for (const tqEDRequisiteList& e : r.PQEDREQUISITELIST)
+        l.list.rows.push_back({num(e.EDNO), infoDmy(e.EDDATE), e.EDAUTHOR.str(), e.EDTYPENO.str(),
+                               e.TRANSPORTFILENAME.str(), edTimeText(e.EDPROCESSINGTIME),
+                               num(e.GEDREFID.EDNO), infoDmy(e.GEDREFID.EDDATE),
+                               e.GEDREFID.EDAUTHOR.str(), std::to_string(e.GFILEPOS.ID)});
+}
+
+void fill242(cUFEBC& u, gED242& r, EdFrameModel& m) {
+    EdFrameGroup& g = m.group();
+    keyRows(g, r);
+    std::string code, system;
+    u.mGetCodeText("RepeatReceptInqCode", r.REPEATRECEPTINQCODE.view(), code);
+    g.row("RepeatReceptInqCode:", codeAnd(r.REPEATRECEPTINQCODE.view(), code))
+        .row("EDTypeNo:", r.EDTYPENO.str())
+        .row("ARMNo:", r.ARMNO.str());
+    sessionGroup(m, r.GSESSION);
+    refGroup(u, m, "Идентификаторы ЭС. - EDRefID", r.GEDREFID);
+}
+
+// The direction of a clarification: the bank's own ("в") or another's ("из").
+template <class R> std::string direction(cUFEBC& u, const R& r, const char* what) {
+    const bool own = r.EDAUTHOR.view() == u.SZCODE.view();
+    std::string other;
+    if constexpr (requires { r.EDRECEIVER; })
+        other = own ? r.EDRECEIVER.str() : r.EDAUTHOR.str();
+    else
+        other = own ? r.GORIGINALEPD.EDAUTHOR.str() : r.EDAUTHOR.str();
+    return std::string(what) + (own ? " в " : " из ") + nameOf(u, other);
+}
+
+// A field list with each number's name beside it (the record keeps the bare number).
+void fieldList(EdFrameModel& m, const std::string& tab, const std::vector<tqEDFieldList>& rows) {
+    if (rows.empty())
+        return;
+    m.tab(tab);
+    EdFrameGroup& g = m.group();
+    g.list.heads = {"FieldNo", "FieldValue"};
+    for (const tqEDFieldList& f : rows) {
+        const std::string name = svcEPDFieldName(f.FIELDNO.view());
+        g.list.rows.push_back(
+            {f.FIELDNO.str() + (name.empty() ? "" : " " + name), f.FIELDVALUE.str()});
+    }
+}
+void reestrList(EdFrameModel& m, const std::string& tab, const std::vector<tqEDReestrInfo>& rows) {
+    if (rows.empty())
+        return;
+    m.tab(tab);
+    EdFrameGroup& g = m.group();
+    g.list.heads = {"TransactionID/FieldNo", "FieldValue"};
+    for (const tqEDReestrInfo& e : rows) {
+        g.list.rows.push_back({std::to_string(e.TRANSACTIONID), ""});
+        for (const tqEDFieldList& f : e.PQEDREESTRFIELDLIST)
+            g.list.rows.push_back({"    " + f.FIELDNO.str(), f.FIELDVALUE.str()});
+    }
+}
+
+void fill243(cUFEBC& u, gED243& r, EdFrameModel& m) {
+    EdFrameGroup& g = m.group();
+    keyRows(g, r);
+    g.row("", direction(u, r, "Запрос"))
+        .row("RequestCode", codeAnd(r.EDDEFINEREQUESTCODE.view(), r.SZEDDEFINEREQUESTCODE.view()));
+    refGroup(u, m, "Идентификаторы исходного ЭПС - OriginalEPD", r.GORIGINALEPD, "Просмотр ЭД");
+    replyGroup(u, m, r.GREPLY);
+    const auto& q = r.GEDDEFINEREQUESTINFO;
+    m.tab("Отсутствие дубликата");
+    m.group()
+        .row("Номер р/д", q.ACCDOCNO.str())
+        .row("Дата выписки р/д", infoDmy(q.ACCDOCDATE))
+        .row("Счет Получателя", q.ACC.str())
+        .row("Сумма", money(q.SUM))
+        .row("Наименование получателя", q.NAME.str());
+}
+
+void fill243v2(cUFEBC& u, gED243_v2& r, EdFrameModel& m) {
+    EdFrameGroup& g = m.group();
+    keyRows(g, r);
+    g.row("", direction(u, r, "Запрос"))
+        .row("RequestCode", codeAnd(r.EDDEFINEREQUESTCODE.view(), r.SZEDDEFINEREQUESTCODE.view()));
+    refGroup(u, m, "Идентификаторы исходного ЭПС - OriginalEPD", r.GORIGINALEPD, "Просмотр ЭД");
+    replyGroup(u, m, r.GREPLY);
+    historyButton(u, m, "ED243", keyOf(r));
+    const auto& q = r.GEDDEFINEREQUESTINFO;
+    m.tab("Реквизиты, поясняющие запрос");
+    m.group()
+        .row("Дата выписки р/д", infoDmy(q.ACCDOCDATE), "Дата выписки расчетного документа")
+        .row("Номер р/д", q.ACCDOCNO.str(), "Номер расчетного документа")
+        .row("Счет Плательщика:", q.PAYERACC.str())
+        .row("Наименование плательщика", q.PAYERNAME.str())
+        .row("Счет Получателя", q.PAYEEACC.str())
+        .row("Сумма", money(q.SUM))
+        .row("Наименование получателя", q.PAYEENAME.str())
+        .row("Текст запроса / Пояснения к запросу", q.EDDEFINEREQUESTTEXT.str());
+    fieldList(m, "Список уточняемых реквизитов", q.PQEDFIELDLIST);
+    reestrList(m, "Список уточняемых реквизитов реестра", q.PQEDREESTRINFO);
+    const gED243_v2 copy = r;
+    if (m.mode != 2)
+        m.buttons.push_back({"Печать", "", [&u, copy] {
+                                 RnpReports::print(svcPrintED243v2Pages(u, copy), "ED243");
+                             }});
+}
+
+void fill244(cUFEBC& u, gED244& r, EdFrameModel& m) {
+    EdFrameGroup& g = m.group();
+    keyRows(g, r);
+    g.row("Получатель:", nameOf(u, r.GINITIALED.EDAUTHOR.view()))
+        .row("", direction(u, r, "Ответ"))
+        .row("Код запроса", codeAnd(r.EDDEFINEREQUESTCODE.view(), r.SZEDDEFINEREQUESTCODE.view()))
+        .row("Код ответа", codeAnd(r.EDDEFINEANSWERCODE.view(), r.SZEDDEFINEANSWERCODE.view()));
+    replyGroup(u, m, r.GREPLY);
+    refGroup(u, m, "Идентификаторы исходного ЭПС - OriginalEPD", r.GORIGINALEPD);
+    refGroup(u, m, "Идентификаторы исходного ЭСИД InitialED", r.GINITIALED);
+    const auto& a = r.GEDDEFINEANSWERINFO;
+    m.tab("Реквизиты, поясняющие ответ");
+    m.group()
+        .row("Дата", infoDmy(a.ACCDOCDATE))
+        .row("Номер р/д", a.ACCDOCNO.str())
+        .row("Сумма", money(a.SUM))
+        .row("Счет плательщика", a.PAYERACC.str())
+        .row("ИНН плательщика", a.PAYERINN.str())
+        .row("Наименование плательщика:", a.PAYERLONGNAME.str())
+        .row("Счет получателя", a.PAYEEACC.str())
+        .row("ИНН получателя", a.PAYEEINN.str())
+        .row("Наименование получателя:", a.PAYEELONGNAME.str())
+        .row("Назначение платежа:", a.PURPOSE.str())
+        .row("Адрес места жительства (регистрации) или места пребывания:", a.ADDRESS.str());
+    const EdType* t = edRegistry().find("ED244");
+    const gED244 copy = r;
+    m.buttons.push_back({"Печать", "", [&u, t, copy] {
+                             RnpReports::print(svcPrintED244Pages(u, *t, &copy), "ED244");
+                         }});
+}
+
+void fill244v2(cUFEBC& u, gED244_v2& r, EdFrameModel& m) {
+    EdFrameGroup& g = m.group();
+    keyRows(g, r);
+    g.row("Получатель:", nameOf(u, r.GINITIALED.EDAUTHOR.view()))
+        .row("", direction(u, r, "Ответ"))
+        .row("Код запроса", codeAnd(r.EDDEFINEREQUESTCODE.view(), ""))
+        .row("Код ответа", codeAnd(r.EDDEFINEANSWERCODE.view(), r.SZEDDEFINEANSWERCODE.view()));
+    replyGroup(u, m, r.GREPLY);
+    historyButton(u, m, "ED244", keyOf(r));
+    refGroup(u, m, "Идентификаторы исходного ЭПС - OriginalEPD", r.GORIGINALEPD);
+    refGroup(u, m, "Идентификаторы исходного ЭСИД InitialED", r.GINITIALED);
+    const auto& a = r.GEDDEFINEANSWERINFO;
+    m.tab("Реквизиты, поясняющие ответ");
+    m.group()
+        .row("Дата выписки р/д", infoDmy(a.ACCDOCDATE))
+        .row("Номер р/д", a.ACCDOCNO.str())
+        .row("Дата зачисления:", infoDmy(a.ENTERDATE))
+        .row("Сумма:", money(a.SUM));
+    m.group("Плательщик")
+        .row("Счет:", a.PAYERACC.str())
+        .row("ИНН:", a.PAYERINN.str())
+        .row("Наименование:", a.PAYERLONGNAME.str());
+    m.group("Получатель")
+        .row("Счет:", a.PAYEEACC.str())
+        .row("ИНН:", a.PAYEEINN.str())
+        .row("Наименование:", a.PAYEELONGNAME.str())
+        .row("БИК банка:", a.PAYEEBIC.str())
+        .row("К/С:", a.PAYEECORRACC.str());
+    m.group()
+        .row("Назначение платежа:", a.PURPOSE.str())
+        .row("Адрес:", a.ADDRESS.str())
+        .row("Текст ответа", a.EDDEFINEANSWERTEXT.str());
+    fieldList(m, "Список уточняемых реквизитов", a.PQEDFIELDLIST);
+    reestrList(m, "Список уточняемых реквизитов реестра", a.PQEDREESTRINFO);
+    const EdType* t = edRegistry().find("ED244_V2");
+    const gED244_v2 copy = r;
+    if (m.mode != 2)
+        m.buttons.push_back({"Печать", "", [&u, t, copy] {
+                                 RnpReports::print(svcPrintED244Pages(u, *t, &copy), "ED244");
+                             }});
+}
+
+void paymentList(EdFrameModel& m, const std::vector<tqED1__>& rows) {
+    // "Сортировка по сумме" is on when the window opens: the largest first.
+    std::vector<const tqED1__*> p;
+    for (const tqED1__& e : rows)
+        p.push_back(&e);
+    std::stable_sort(p.begin(), p.end(),
+                     [](const tqED1__* a, const tqED1__* b) { return a->SUM.v > b->SUM.v; });
+    EdFrameGroup& g = m.group("Сортировка по сумме");
+    g.list.heads = {"Тип",   "EDNo",       "EDDate",     "EDAuthor",   "№", "Дата",
+                    "Сумма", "Получатель", "Плательщик", "Назначение", "ID"};
+    for (const tqED1__* e : p)
+        g.list.rows.push_back({std::to_string(e->ED_TYPE), num(e->EDNO), infoDmy(e->EDDATE),
+                               e->EDAUTHOR.str(), num(e->ACCDOCNO), infoDmy(e->ACCDOCDATE),
+                               money(e->SUM), e->PAYEENAME.str(), e->PAYERNAME.str(),
+                               e->PURPOSE.str(), std::to_string(e->GFILEPOS.ID)});
+}
+
+void fill273(cUFEBC& u, gED273& r, EdFrameModel& m) {
+    m.group()
+        .row("XMLNS:", r.XMLNS.str())
+        .row("№ пакета:", std::to_string(r.EDNO))
+        .row("Дата:", infoDmy(r.EDDATE) + "  " + infoWeekday(r.EDDATE))
+        .row("Отправитель:", codeAnd(r.EDAUTHOR.view(), r.SZEDAUTHOR.view()))
+        .row("Получатель:", codeAnd(r.EDRECEIVER.view(), r.SZEDRECEIVER.view()));
+    replyGroup(u, m, r.GREPLY);
+    historyButton(u, m, "ED273", keyOf(r));
+    paymentList(m, r.PAYMENTS);
+    const gED273 copy = r;
+    m.buttons.push_back(
+        {"Печать", "", [&u, copy] { RnpReports::print(svcPrintED273Pages(u, copy), "ED273"); }});
+}
+
+void fill274(cUFEBC& u, gED274& r, EdFrameModel& m) {
+    EdFrameGroup& g = m.group();
+    infoIdentityRows(g, r);
+    g.row("InfoCode:", codeAnd(r.INFOCODE.view(), r.SZINFOCODE.view()))
+        .row("SumPT:", money(r.SUMPT), "Сумма, предъявленная к акцепту")
+        .row("AcptSum:", money(r.ACPTSUM),
+             "Сумма акцепта. \r\nУказывается при частичном акцепте платежного требования")
+        .row("AcptDate:", infoDmy(r.ACPTDATE))
+        .row("Annotation:", r.ANNOTATION.str());
+    replyGroup(u, m, r.GREPLY);
+    historyButton(u, m, "ED274", keyOf(r));
+    refGroup(u, m, "Идентификаторы исходного запроса ЭСИД - InitialED", r.GINITIALED);
+    refGroup(u, m, "Идентификаторы исходного ЭПС (пакета ЭПС) - EDRefID ", r.GEDREFID);
+    const gEDRef key = keyOf(r);
+    m.buttons.push_back(
+        {"Печать", "", [&u, key] { RnpReports::print(svcPrintED27_Pages(u, {key}), "ED27_"); }});
+}
+
+void fill275(cUFEBC& u, gED275& r, EdFrameModel& m) {
+    EdFrameGroup& g = m.group();
+    infoIdentityRows(g, r);
+    std::string kind, payer, payee;
+    u.mGetCodeText("TransKind", r.TRANSKIND.view(), kind);
+    u.mGetBankNameByBIC(r.PAYERBIC.view(), payer);
+    u.mGetBankNameByBIC(r.PAYEEBIC.view(), payee);
+    g.row("TransKind:", codeAnd(r.TRANSKIND.view(), kind))
+        .row("Sum:", money(r.SUM))
+        .row("PayerPersonalAcc:", r.PAYERPERSONALACC.str())
+        .row("PayerBIC:", codeAnd(r.PAYERBIC.view(), payer))
+        .row("PayerCorrespAcc:", r.PAYERCORRESPACC.str())
+        .row("PayeePersonalAcc:", r.PAYEEPERSONALACC.str())
+        .row("PayeeBIC:", codeAnd(r.PAYEEBIC.view(), payee))
+        .row("PayeeCorrespAcc:", r.PAYEECORRESPACC.str());
+    refGroup(u, m, "Идентификаторы исходного ЭПС - EDRefID ", r.GEDREFID);
+    const gEDRef key = keyOf(r);
+    m.buttons.push_back(
+        {"Печать", "", [&u, key] { RnpReports::print(svcPrintED27_Pages(u, {key}), "ED27_"); }});
+    // The answer is given from the recall as it is viewed, never while a file is processed or
+    // a message is sent.
+    if (m.mode == 0) {
+        const gED275 copy = r;
+        m.buttons.push_back(
+            {"ED276 ответ", "Обработать файл", [&u, copy] { svcAnswerED275(u, copy); }});
+    }
+}
+
+void fill276(cUFEBC& u, gED276& r, EdFrameModel& m) {
+    EdFrameGroup& g = m.group();
+    infoIdentityRows(g, r);
+    g.row("InfoCode:", codeAnd(r.INFOCODE.view(), r.SZINFOCODE.view()));
+    m.group("Ответ:", true)
+        .row("EDType:", num(r.GREPLY.EDTYPE))
+        .row("Annotation:", r.GREPLY.ANNOTATION.str())
+        .button("Ответ:", edRefAction(u, r.GREPLY.GEDREF));
+    historyButton(u, m, "ED276", keyOf(r));
+    refGroup(u, m, "Идентификаторы исходного ED275 - InitialED ", r.GINITIALED);
+    refGroup(u, m, "Идентификаторы исходного ЭПС - EDRefID ", r.GEDREFID);
+    const gEDRef key = keyOf(r);
+    m.buttons.push_back(
+        {"Печать", "", [&u, key] { RnpReports::print(svcPrintED27_Pages(u, {key}), "ED27_"); }});
+}
+
+void fill330(cUFEBC&, gED330& r, EdFrameModel& m) {
+    EdFrameGroup& g = m.group();
+    keyRows(g, r);
+    g.row("SystemRs:", r.SYSTEMRS.str());
+    m.group("PartInfo -  Информация о части")
+        .row("PartNo:", num(r.GPARTINFO.PARTNO))
+        .row("PartQuantity:", num(r.GPARTINFO.PARTQUANTITY))
+        .row("PartAggregateID:", r.GPARTINFO.PARTAGGREGATEID.str());
+    m.group().row("", r.CORRECTIONDESCRIPTION.str());
+}
+
+void fill333(cUFEBC&, gED333& r, EdFrameModel& m) {
+    EdFrameGroup& g = m.group();
+    keyRows(g, r);
+    g.row("Код процесса:", r.PROCESSCODE.str())
+        .row("Описание процесса:", r.PROCESSDESCRIPTION.str());
+}
+
+void fill373(cUFEBC& u, gED373& r, EdFrameModel& m) {
+    EdFrameGroup& g = m.group();
+    keyRows(g, r);
+    g.row("DictionRequest:", codeAnd(r.DICTIONREQUEST.view(), r.SZDICTIONREQUEST.view()))
+        .row("TUCode:", r.TUCODE.str())
+        .row("Participation:", codeAnd(r.PARTICIPATION.view(), r.SZPARTICIPATION.view()))
+        .row("OURBIC:", r.OURBIC.str())
+        .row("BIC:", r.BIC.str(),
+             "БИК КО. \r\nМожет заполняться при запросе информации по КО, являющейся ПУР или АУР "
+             "системы БЭСП")
+        .row("RegistrationMode:", codeAnd(r.REGISTRATIONMODE.view(), r.SZREGISTRATIONMODE.view()))
+        .row("MemberType:", codeAnd(r.MEMBERTYPE.view(), r.SZMEMBERTYPE.view()))
+        .row("DisconnectionMode:",
+             codeAnd(r.DISCONNECTIONMODE.view(), r.SZDISCONNECTIONMODE.view()))
+        .row("StoppageMode:", codeAnd(r.STOPPAGEMODE.view(), r.SZSTOPPAGEMODE.view()));
+    replyGroup(u, m, r.GREPLY);
+}
+
+void fill374(cUFEBC& u, gED374& r, EdFrameModel& m) {
+    EdFrameGroup& g = m.group();
+    keyRows(g, r);
+    g.row("DictionMode:", codeAnd(r.DICTIONMODE.view(), r.SZDICTIONMODE.view()), "Вид справочника");
+    partInfo(m, r.GPARTINFO);
+    refGroup(u, m, "InitialED:", r.GINITIALED);
+    // The directory: offices, their participants, each participant's BIC and account rows -
+    // all of this message alone.
+    EdFrameGroup& t = m.group("ТУ");
+    t.list.heads = {"ТУ",      "Код", "Участие / Категория уч-ка", "БИК ОУР",
+                    "БИК КО",  "UIS", "Вид Ограничения участия",   "Дата огр",
+                    "Описание"};
+    for (const tqTUInfo& o : r.PQTUINFO) {
+        t.list.rows.push_back({"ТУ " + o.TUCODE.str() + " " + o.NAME.str(), o.PARTICIPATION.str(),
+                               o.SZPARTICIPATION.str(), "", "", "", "", "", ""});
+        for (const tqCustomerInfo& c : o.CUSTOMERS) {
+            t.list.rows.push_back({"    " + c.NAME.str(), c.MEMBERTYPE.str(), c.SZMEMBERTYPE.str(),
+                                   c.OURBIC.str(), c.BIC.str(), c.UIS.str(),
+                                   codeAnd(c.STOPPAGEMODE.view(), c.SZSTOPPAGEMODE.view()),
+                                   infoDmy(c.STOPPAGEDATE), c.REASONADDTEXT.str()});
+            for (const tqListBIC& b : c.BICS)
+                t.list.rows.push_back(
+                    {"        " + b.BIC.str(), "", "", "", "", "", "", "",
+                     "Информация о БИК ПУР, в отношении которых применяется двусторонний лимит."});
+            for (const tqListAcc& a : c.ACCS)
+                t.list.rows.push_back({"        " + a.ACC.str(), "", "", "", "", "", "", "",
+                                       "Список счетов. Заполняется для ОУР и АУР-клиента, гн "
+                                       "явлвющегося КО"});
+            for (const tqListAccBrf& a : c.ACCBRFS)
+                t.list.rows.push_back({"        " + a.ACCBRF.str(), "", "", "", "", "", "", "",
+                                       "Балансовый счет ОУР или балансовый счет АУР – "
+                                       "структурного подразделения Банка России."});
+        }
+    }
+    const int32_t fileId = r.GFILEPOS.ID;
+    const int mode = edParseWhole(r.DICTIONMODE.view());
+    m.buttons.push_back({"в АБС", "Выгрузка в АБС", [fileId, mode] {
+                             auto hooks = ufebsHooks();
+                             if (!hooks) {
+                                 message("", "Не задан класс для запуска", Icon::Warning);
+                                 return;
+                             }
+                             int32_t block[2] = {fileId, mode};
+                             hooks->abs(374, block);
+                         }});
+}
+
+// ---- Readers with more than the table -----------------------------------------------------
+
+// ED219: the report's text is not kept; where it stands in the parsed file is.
+int readED219(cUFEBC& u, void* rec, tqXML& q, std::size_t& pos, int32_t fileId) {
+    const EdType* t = edRegistry().find("ED219");
+    const std::size_t start = pos;
+    const int r = edReadFrame(u, *t, rec, q, pos, fileId);
+    if (r < 0 && r != kEdBadValue)
+        return r;
+    gED219& g = as<gED219>(rec);
+    const int L = q.level(start);
+    for (std::size_t p = start + 1; p <= pos && q.has(p); ++p)
+        if (q.level(p) == L + 1 && q.kind(p) == XmlKind::Element && q.name(p) == "ReportContent") {
+            const tqXMLEntry e = q[p];
+            g.P_PTR1 = static_cast<int32_t>(e.POS1());
+            g.P_PTR2 = static_cast<int32_t>(e.POS2());
+            if (g.P_PTR1 != 0)
+                g.REPORTSHORT = "";
+        }
+    return r;
+}
+
+// ---- Loaders with more than the frame -----------------------------------------------------
+
+// ED273: the package, then each of its payments into the information packets' payment list
+// (a payment already in the day is not taken twice).
+int loadED273(cUFEBC& u, const EdAny& msg, const EdLoadContext& at) {
+    if (edLoadFrame(u, msg, at) != 0)
+        return -1;
+    const gED273& g = *static_cast<const gED273*>(msg.rec.get());
+    for (const tqED1__& p : g.PAYMENTS) {
+        if (!p.SZBUFFER)
+            continue;
+        tqED1__ row = p;
+        row.GFILEPOS.ID = at.fileId;
+        EdLoadContext c = at;
+        c.packetKind = "PacketEID";
+        c.checkDate = false;
+        c.row = &row;
+        PaymentList::loadPayment(u, p.SZBUFFER, c);
+    }
+    return 0;
+}
+
+template <class T>
+EdType svcType(const char* name, int number, const EdTable& table, bool skipDate) {
+    EdPolicy p;
+    p.skipDateFlag = skipDate;
+    return infoType<T>(name, number, table, std::move(p), true);
+}
+
+template <class T> void setLinkAndLoad(const char* name, bool skipDate) {
+    EdType* t = const_cast<EdType*>(edRegistry().find(name));
+    if (!t)
+        return;
+    t->load = &edLoadFrame;
+    t->policy.skipDateFlag = skipDate;
+    const std::string n = name;
+    t->link = [n](cUFEBC& u) { return svcLinkAnswers(u, n); };
+    t->viewByRef = [n](cUFEBC& u, std::string_view author, int32_t date, int32_t no) {
+        const EdType* me = edRegistry().find(n);
+        return me ? edViewByRef(u, *me, author, date, no, false) : 0;
+    };
+}
+
+const std::vector<tqEDRequisiteList>* requisites(cUFEBC& u) {
+    thread_local std::vector<tqEDRequisiteList> list;
+    list = svcRequisiteList(u);
+    return &list;
+}
+
+} // namespace
+
+void registerUfebsServiceB() {
+    // Received types: the frame's loader, their own windows.
+    auto reg = [](EdType t, EdType::ViewFn view) {
+        t.view = std::move(view);
+        infoRegister(std::move(t));
+    };
+    reg(svcType<gED217>("ED217", 217, tED217(), false), frameView<gED217>("ED217", &fill217));
+    {
+        EdType t = svcType<gED219>("ED219", 219, tED219(), false);
+        t.defaultFileName = &svcReportFileName;
+        reg(std::move(t), frameView<gED219>("ED219", &fill219));
+        // The reader notes the report's place in the file.
+        const_cast<EdType*>(edRegistry().find("ED219"))->read = &readED219;
+    }
+    {
+        EdType t = svcType<gED220>("ED220", 220, tED220(), false);
+        t.link = [](cUFEBC& u) { return svcLinkAnswers(u, "ED220"); };
+        reg(std::move(t), frameView<gED220>("ED220", &fill220));
+    }
+    {
+        EdType t = svcType<gED221>("ED221", 221, tED221(), false);
+        // The copies of a filed statement join the day's copy lists with the statement's date.
+        t.policy.afterLoad = [](cUFEBC& u, void* added, const EdLoadContext& at) {
+            const auto& g = *static_cast<const gED221*>(added);
+            for (tqEDCopy c : g.PQEDCOPY) {
+                c.GFILEPOS.ID = at.fileId;
+                c.ABSTRACTDATE = g.ABSTRACTDATE;
+                u.PQEDCOPY->add(c);
+            }
+            for (tqEDCopyBrf c : g.PQEDCOPYBRF) {
+                c.GFILEPOS.ID = at.fileId;
+                c.ABSTRACTDATE = g.ABSTRACTDATE;
+                c.GEDPARENTID.EDNO = g.EDNO;
+                c.GEDPARENTID.EDDATE = g.EDDATE;
+                c.GEDPARENTID.EDAUTHOR = g.EDAUTHOR.view();
+                u.PQEDCOPYBRF->add(c);
+            }
+        };
+        reg(std::move(t), frameView<gED221>("ED221", &fill221));
+    }
+    reg(svcType<gED222>("ED222", 222, tED222(), false), frameView<gED222>("ED222", &fill222));
+    reg(svcType<gED241>("ED241", 241, tED241(), false), frameView<gED241>("ED241", &fill241));
+    {
+        EdType t = svcType<gED243>("ED243", 243, tED243(), false);
+        t.defaultFileName = &svcClarificationFileName;
+        t.link = [](cUFEBC& u) { return svcLinkAnswers(u, "ED243"); };
+        reg(std::move(t), frameView<gED243>("ED243", &fill243));
+    }
+    {
+        EdType t = svcType<gED244>("ED244", 244, tED244(), false);
+        t.defaultFileName = &svcClarificationFileName;
+        t.link = [](cUFEBC& u) { return svcLinkAnswers(u, "ED244"); };
+        t.print = [](cUFEBC& u, const void* rec) {
+            return RnpReports::print(svcPrintED244Pages(u, *edRegistry().find("ED244"), rec),
+                                     "ED244");
+        };
+        reg(std::move(t), frameView<gED244>("ED244", &fill244));
+    }
+    {
+        EdType t = svcType<gED273>("ED273", 273, tED273(), true);
+        t.load = &loadED273;
+        t.link = [](cUFEBC& u) { return svcLinkAnswers(u, "ED273"); };
+        t.print = [](cUFEBC& u, const void* rec) {
+            return RnpReports::print(svcPrintED273Pages(u, *static_cast<const gED273*>(rec)),
+                                     "ED273");
+        };
+        reg(std::move(t), frameView<gED273>("ED273", &fill273));
+    }
+    // ED318 and ED319 have no window: in its place the default name is worked out, and only
+    // the silent processing (mode 3) files the message.
+    for (const char* n : {"ED318", "ED319"}) {
+        EdType t =
+            svcType<gED318>(n, n[4] == '8' ? 318 : 319, n[4] == '8' ? tED318() : tED319(), false);
+        const std::string nm = n;
+        t.view = [nm](cUFEBC& u, void* rec, int mode) {
+            if (mode == 0)
+                return 0;
+            auto& r = as<gED318>(rec);
+            if (r.GFILEPOS.SZFN.empty())
+                r.GFILEPOS.SZFN = edFrameFileName(u, *edRegistry().find(nm), rec);
+            // Processed with viewing, there is nothing to view: the file is filed as in the
+            // silent processing rather than left where it came.
+            return mode == 1 || mode == 3 ? 1 : 0;
+        };
+        if (nm == "ED319")
+            t.viewByRef = [](cUFEBC&, std::string_view, int32_t, int32_t) { return 0; };
+        infoRegister(std::move(t));
+    }
+    reg(svcType<gED330>("ED330", 330, tED330(), false), frameView<gED330>("ED330", &fill330));
+    reg(svcType<gED333>("ED333", 333, tED333(), false), frameView<gED333>("ED333", &fill333));
+    {
+        EdType t = svcType<gED373>("ED373", 373, tED373(), false);
+        t.link = [](cUFEBC& u) { return svcLinkAnswers(u, "ED373"); };
+        reg(std::move(t), frameView<gED373>("ED373", &fill373));
+    }
+    {
+        EdType t = svcType<gED374>("ED374", 374, tED374(), false);
+        // A filed directory's stopped participants join the day's stop list.
+        t.policy.afterLoad = [](cUFEBC& u, void* added, const EdLoadContext&) {
+            svcStopEntries(u, *static_cast<const gED374*>(added));
+        };
+        // The directory changes the day's participant and stop lists: it is taken only from
+        // the Bank of Russia's own systems.
+        t.load = [](cUFEBC& u, const EdAny& msg, const EdLoadContext& at) {
+            const std::string_view a = static_cast<const gED374*>(msg.rec.get())->EDAUTHOR.view();
+            if (a != "4583001999" && a != u.SZUISSED.view() && a != u.SZUISCOS.view()) {
+                u.mTrace("ED374 EDAuthor=" + std::string(a) +
+                             " не является УИС Банка России. Справочник не загружен.",
+                         2);
+                return -1;
+            }
+            return edLoadFrame(u, msg, at);
+        };
+        reg(std::move(t), frameView<gED374>("ED374", &fill374));
+    }
+
+    // The requests and answers declared with their writers: loaders, windows, linkings.
+    // The information messages' requests are linked here: their answer group has that
+    // library's layout.
+    for (const char* n : {"ED202", "ED203", "ED210"})
+        if (EdType* t = const_cast<EdType*>(edRegistry().find(n)); t && !t->pending)
+            t->link = [n](cUFEBC& u) { return svcLinkAnswers(u, n); };
+    setLinkAndLoad<gED218>("ED218", false);
+    setLinkAndLoad<gED240>("ED240", false);
+    setLinkAndLoad<gED242>("ED242", false);
+    setLinkAndLoad<gED243_v2>("ED243_V2", true);
+    setLinkAndLoad<gED244_v2>("ED244_V2", true);
+    setLinkAndLoad<gED274>("ED274", true);
+    setLinkAndLoad<gED275>("ED275", true);
+    setLinkAndLoad<gED276>("ED276", true);
+    auto bind = [](const char* n, EdType::ViewFn v) {
+        if (EdType* t = const_cast<EdType*>(edRegistry().find(n)))
+            t->view = std::move(v);
+    };
+    bind("ED218", frameView<gED218>("ED218", &fill218));
+    bind("ED240", frameView<gED240>("ED240", &fill240));
+    bind("ED242", frameView<gED242>("ED242", &fill242));
+    bind("ED243_V2", frameView<gED243_v2>("ED243_V2", &fill243v2));
+    bind("ED244_V2", frameView<gED244_v2>("ED244_V2", &fill244v2));
+    bind("ED274", frameView<gED274>("ED274", &fill274));
+    bind("ED275", frameView<gED275>("ED275", &fill275));
+    bind("ED276", frameView<gED276>("ED276", &fill276));
+    // Both formats travel in the same packets.
+    for (const char* n : {"ED243_V2", "ED244_V2"})
+        if (EdType* t = const_cast<EdType*>(edRegistry().find(n))) {
+            t->defaultFileName = &svcClarificationFileName;
+            const EdType* first = edRegistry().find(std::string_view(n).substr(0, 5));
+            if (t->carriedBy.empty() && first)
+                t->carriedBy = first->carriedBy;
+        }
+    if (EdType* t = const_cast<EdType*>(edRegistry().find("ED244_V2")))
+        t->print = [](cUFEBC& u, const void* rec) {
+            return RnpReports::print(svcPrintED244Pages(u, *edRegistry().find("ED244_V2"), rec),
+                                     "ED244");
+        };
+    if (EdType* t = const_cast<EdType*>(edRegistry().find("ED243_V2"))) {
+        t->print = [](cUFEBC& u, const void* rec) {
+            return RnpReports::print(svcPrintED243v2Pages(u, *static_cast<const gED243_v2*>(rec)),
+                                     "ED243");
+        };
+        t->create = [](cUFEBC& u, const EdAny* from) {
+            const gED243_v2* r = from && *from && from->type->name == "ED243_V2"
+                                     ? static_cast<const gED243_v2*>(from->rec.get())
+                                     : nullptr;
+            return svcCreateED243v2(u, r);
+        };
+    }
+    for (const char* n : {"ED274", "ED275", "ED276"})
+        if (EdType* t = const_cast<EdType*>(edRegistry().find(n))) {
+            const EdType* me = t;
+            t->print = [me](cUFEBC& u, const void* rec) {
+                gEDRef k;
+                k.EDNO = edNo(*me, rec);
+                k.EDDATE = edDate(*me, rec);
+                k.EDAUTHOR = edAuthor(*me, rec);
+                return RnpReports::print(svcPrintED27_Pages(u, {k}), "ED27_");
+            };
+        }
+    // "Ответить" on a payment of a package: the return or acceptance notice.
+    if (EdType* t = const_cast<EdType*>(edRegistry().find("ED274")))
+        t->create = [](cUFEBC& u, const EdAny* from) {
+            if (!from || !*from)
+                return 0;
+            const EdType& ft = *from->type;
+            gEDRef pay;
+            pay.EDNO = edNo(ft, from->rec.get());
+            pay.EDDATE = edDate(ft, from->rec.get());
+            pay.EDAUTHOR = edAuthor(ft, from->rec.get());
+            return svcCreateED274(u, pay);
+        };
+    if (EdType* t = const_cast<EdType*>(edRegistry().find("ED276")))
+        t->create = [](cUFEBC& u, const EdAny* from) {
+            if (!from || !*from)
+                return 0;
+            if (from->type->name == "ED275")
+                return svcAnswerED275(u, *static_cast<const gED275*>(from->rec.get()));
+            // A recall named by its key: the day's.
+            const EdType& ft = *from->type;
+            if (auto* l = u.PQof<gED275>("ED275"))
+                for (const gED275& r : *l)
+                    if (r.EDNO == edNo(ft, from->rec.get()) &&
+                        r.EDDATE == edDate(ft, from->rec.get()) &&
+                        r.EDAUTHOR.view() == edAuthor(ft, from->rec.get()))
+                        return svcAnswerED275(u, r);
+            message("", "ED275 не найдено в текущем дне.|Загрузите день и попробуйте еще раз.",
+                    Icon::Warning);
+            return 0;
+        };
+    // The ED242 list creation reads the day's ED241 requisites.
+    setEd241ListSource(&requisites);
+}
+
+} // namespace tq

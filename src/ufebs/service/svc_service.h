@@ -1,0 +1,98 @@
+// The service messages of statements, reports, clarifications, presented payments and the
+// urgent payment system's directory in the day: their registration, the answers linked to the
+// requests, the day's lists read from the messages, the answers and creations the operator
+// starts from them, and their prints.
+#pragma once
+
+#include "platform/report.h"
+#include "ufebs/service/svc_records.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tq {
+
+class cUFEBC;
+
+// Registers ED217, ED219-ED222, ED241, ED243 and ED244 (both formats), ED273, ED318, ED319,
+// ED330, ED333, ED373, ED374, and the loaders, windows, linkings, creations and prints of the
+// requests declared with their writers (ED218, ED240, ED242, ED274-ED276).
+void registerUfebsServiceB();
+
+// ---- Linkings (the day tree runs them after the load) -----------------------------------------
+// Each fills the answer group of the type's day messages by its rules; a message without an
+// answer keeps what it had. 0.
+int svcLinkAnswers(cUFEBC& u, std::string_view type);
+
+// ---- The day's lists, read from the messages of the day (each row with its message's key) ----
+std::vector<tqCreditInfo> svcCreditInfo(cUFEBC& u);
+std::vector<tqAccDocInfo> svcAccDocInfo(cUFEBC& u);
+std::vector<tqEDRequisiteList> svcRequisiteList(cUFEBC& u);
+std::vector<tqTUInfo> svcTUInfo(cUFEBC& u);             // offices without their participants
+std::vector<tqCustomerInfo> svcCustomerInfo(cUFEBC& u); // participants of every office
+// The participants of the urgent payment system by BIC (the later message's values win), in
+// BIC order.
+std::vector<tqListBESP> svcListBESP(cUFEBC& u);
+// The stop-list rows a filed directory adds to the day's stop list (PQSTOPBESP): each
+// participant whose participation is stopped ("2") or has a stoppage date, in file order.
+void svcStopEntries(cUFEBC& u, const gED374& r);
+// The key of the latest report 0401318 (ED219) of the day; EDNO 0 when none.
+gEDRef svcReport318(cUFEBC& u);
+
+// ---- File names --------------------------------------------------------------------------------
+// A clarification's default name: the day folder, the element, the two day digits, EDAuthor
+// only when it is ten digits, EDNo as nine digits: nothing the sender wrote leaves the day
+// folder.
+std::string svcClarificationFileName(cUFEBC& u, const EdType& t, const void* rec);
+// ED219's: the day folder, "ED219_", the day, "_", ReportID only when it is digits, "_", EDNo.
+std::string svcReportFileName(cUFEBC& u, const EdType& t, const void* rec);
+
+// The text of an ED219's report: positions P_PTR1..P_PTR2 of its file (its own name, else the
+// day's file it was loaded from), read only inside the file (positions out of order or past its
+// end give an empty text); a short report's text as read.
+std::string svcReportText(cUFEBC& u, const gED219& r);
+
+// A payment field's name by its number ("60" gives "ИНН плательщика"); "" when none.
+std::string svcEPDFieldName(std::string_view fieldNo);
+
+// ---- Answers and creations ---------------------------------------------------------------------
+// The operator's choices; the UI library binds them (tests their own).
+class SvcWindows {
+public:
+    virtual ~SvcWindows() = default;
+    // The answer to a recall ED275: 1 "1 - ЭС отозвано", 2 "2 - Безотзывное ЭС", 0 none.
+    virtual int pickED276Answer() = 0;
+    // "Создание ED274": 1 "Создать", 0 "Выход". `codes` are the InfoCode rows (code, text).
+    virtual int editED274(cUFEBC& u, gED274& r,
+                          const std::vector<std::pair<std::string, std::string>>& codes) = 0;
+    // "Создание ED243 v2": 1 "Создать", 0 "Выход"; the field list rows marked "*" go.
+    virtual int editED243v2(cUFEBC& u, gED243_v2& r,
+                            const std::vector<std::pair<std::string, std::string>>& codes) = 0;
+};
+SvcWindows* setSvcWindows(SvcWindows* w);
+SvcWindows* svcWindows();
+
+// "ED276 ответ" of an ED275: the answer built, protected, handed over and registered. The
+// hand-over's result (non-zero handed over); 0 when nothing left ("День не загружен" without a
+// loaded day, no answer chosen).
+int svcAnswerED275(cUFEBC& u, const gED275& recall);
+// The same with the answer code given (1 or 2), without asking.
+int svcAnswerED275(cUFEBC& u, const gED275& recall, int infoCode);
+
+// "Создание ED274" for a payment of the day (ED113 or ED114 of an ED273). The hand-over's
+// result; 0 nothing created.
+int svcCreateED274(cUFEBC& u, const gEDRef& payment);
+// "Создание ED243 v2": from scratch or prefilled from `from`. The hand-over's result; 0
+// nothing created or no day loaded.
+int svcCreateED243v2(cUFEBC& u, const gED243_v2* from);
+
+// ---- Prints (page model; printed through the print choice and the preview) --------------------
+report::Report svcPrintED273Pages(cUFEBC& u, const gED273& r);
+report::Report svcPrintED27_Pages(cUFEBC& u, const std::vector<gEDRef>& keys);
+report::Report svcPrintED244Pages(cUFEBC& u, const EdType& t, const void* rec);
+report::Report svcPrintED243v2Pages(cUFEBC& u, const gED243_v2& r);
+report::Report svcPrint0401318Pages(cUFEBC& u, const gED219& r);
+
+} // namespace tq

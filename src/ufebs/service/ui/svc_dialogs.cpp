@@ -1,0 +1,191 @@
+#include "ufebs/service/ui/svc_dialogs.h"
+
+#include "platform/ui/qt_text.h"
+#include "ufebs/core/ed_engine.h"
+#include "ufebs/core/ufebs.h"
+#include "ufebs/incoming/day_services.h"
+#include "ufebs/info/info_frame.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QSpinBox>
+#include <QTableWidget>
+#include <QTextEdit>
+
+namespace tq {
+
+namespace {
+
+QLineEdit* shown(const std::string& v, QWidget* parent, bool readOnly = true) {
+    auto* e = new QLineEdit(qs(v), parent);
+    e->setReadOnly(readOnly);
+    return e;
+}
+
+std::string nameOf(cUFEBC& u, std::string_view uis) {
+    std::string s;
+    DayServices::mGetNameByUIS(u, uis, s);
+    return s;
+}
+
+QSpinBox* number(int32_t no, QWidget* parent) {
+    auto* s = new QSpinBox(parent);
+    s->setRange(1, 999999999);
+    s->setValue(no > 0 ? no : 1);
+    return s;
+}
+
+QComboBox* codeList(const SvcCodes& codes, std::string_view current, QWidget* parent) {
+    auto* c = new QComboBox(parent);
+    int at = -1;
+    for (std::size_t i = 0; i < codes.size(); ++i) {
+        c->addItem(qs(codes[i].first + " " + codes[i].second));
+        if (codes[i].first == current)
+            at = static_cast<int>(i);
+    }
+    c->setCurrentIndex(at);
+    return c;
+}
+
+void refBox(QVBoxLayout* v, QWidget* host, const char* title, const gEDRef& r) {
+    auto* g = new QGroupBox(qs(title), host);
+    auto* f = new QFormLayout(g);
+    f->addRow(qs("EDNo:"), shown(std::to_string(r.EDNO), g));
+    f->addRow(qs("EDDate:"), shown(infoDmy(r.EDDATE), g));
+    f->addRow(qs("EDAuthor:"), shown(r.EDAUTHOR.str(), g));
+    v->addWidget(g);
+}
+
+} // namespace
+
+// ---- ED274 -----------------------------------------------------------------------------------
+
+Ed274Dialog::Ed274Dialog(cUFEBC& u, gED274& r, const SvcCodes& codes, QWidget* parent)
+    : kit::Window("Создание ED274 ", parent), r_(r), codes_(codes) {
+    auto* form = new QFormLayout();
+    form->addRow(qs("EDDate:"), shown(infoDmy(r.EDDATE) + "  " + infoWeekday(r.EDDATE), host()));
+    no_ = number(r.EDNO, host());
+    form->addRow(qs("EDNo:"), no_);
+    form->addRow(qs("EDAuthor:"),
+                 shown(r.EDAUTHOR.str() + "  " + nameOf(u, r.EDAUTHOR.view()), host()));
+    form->addRow(qs("EDReceiver:"),
+                 shown(r.EDRECEIVER.str() + "  " + nameOf(u, r.EDRECEIVER.view()), host()));
+    form->addRow(qs("SumPT:"), shown(r.SUMPT.text(), host()));
+    code_ = codeList(codes, r.INFOCODE.view(), host());
+    form->addRow(qs("Код ответа:"), code_);
+    annotation_ = new QTextEdit(qs(r.ANNOTATION.str()), host());
+    annotation_->setMaximumHeight(80);
+    form->addRow(qs("Annotation:"), annotation_);
+    v_->addLayout(form);
+    refBox(v_, host(), "Исх. EPD:", r.GEDREFID);
+    refBox(v_, host(), "Исх ED273:", r.GINITIALED);
+    button("Просмотр ЭПС", [&u, this] {
+        if (r_.GEDREFID.EDNO != 0)
+            u.mViewED_ByRef(r_.GEDREFID.EDAUTHOR.view(), r_.GEDREFID.EDDATE, r_.GEDREFID.EDNO);
+    });
+    button("Просмотр Запроса", [&u, this] {
+        if (r_.GINITIALED.EDNO != 0)
+            u.mViewED_ByRef(r_.GINITIALED.EDAUTHOR.view(), r_.GINITIALED.EDDATE,
+                            r_.GINITIALED.EDNO);
+    });
+    button("Создать", [this] { create(); });
+    button("Выход", [this] { closeWith(0); });
+    resize(640, 520);
+}
+
+void Ed274Dialog::create() {
+    r_.EDNO = no_->value();
+    const int i = code_->currentIndex();
+    if (i >= 0 && static_cast<std::size_t>(i) < codes_.size())
+        r_.INFOCODE = codes_[static_cast<std::size_t>(i)].first;
+    r_.ANNOTATION = fromQs(annotation_->toPlainText());
+    closeWith(1);
+}
+
+// ---- ED243 v2 ----------------------------------------------------------------------------------
+
+Ed243v2Dialog::Ed243v2Dialog(cUFEBC& u, gED243_v2& r, const SvcCodes& codes, QWidget* parent)
+    : kit::Window("Создание ED243 v2", parent), r_(r), codes_(codes) {
+    auto* form = new QFormLayout();
+    form->addRow(qs("EDAuthor:"),
+                 shown(r.EDAUTHOR.str() + "  " + nameOf(u, r.EDAUTHOR.view()), host()));
+    form->addRow(qs("EDDate:"), shown(edDateText(r.EDDATE) + "  " + infoWeekday(r.EDDATE), host()));
+    no_ = number(r.EDNO, host());
+    form->addRow(qs("EDNo:"), no_);
+    receiver_ = shown(r.EDRECEIVER.str(), host(), false);
+    receiver_->setToolTip(qs("(EDReceiver), Уникальный идентификатор получателя"));
+    form->addRow(qs("Получатель:"), receiver_);
+    code_ = codeList(codes, r.EDDEFINEREQUESTCODE.view(), host());
+    code_->setToolTip(qs("(EDDefineRequestCode) Код запроса"));
+    form->addRow(qs("Код запроса:"), code_);
+    v_->addLayout(form);
+    refBox(v_, host(), "Идендификатор исходного ЭПС OriginalEPD", r.GORIGINALEPD);
+    const auto& q = r.GEDDEFINEREQUESTINFO;
+    auto* g = new QGroupBox(qs("Реквизиты, поясняющие запрос"), host());
+    auto* f = new QFormLayout(g);
+    accDocNo_ = shown(q.ACCDOCNO.str(), g, false);
+    f->addRow(qs("Номер р/д"), accDocNo_);
+    payerAcc_ = shown(q.PAYERACC.str(), g, false);
+    f->addRow(qs("Счет Плательщика:"), payerAcc_);
+    payerName_ = shown(q.PAYERNAME.str(), g, false);
+    f->addRow(qs("Наименование плательщика"), payerName_);
+    payeeAcc_ = shown(q.PAYEEACC.str(), g, false);
+    f->addRow(qs("Счет Получателя"), payeeAcc_);
+    payeeName_ = shown(q.PAYEENAME.str(), g, false);
+    f->addRow(qs(" Наименование получателя"), payeeName_);
+    sum_ = shown(q.SUM.v ? q.SUM.text() : std::string(), g, false);
+    f->addRow(qs("Сумма"), sum_);
+    text_ = shown(q.EDDEFINEREQUESTTEXT.str(), g, false);
+    f->addRow(qs("Текст запроса"), text_);
+    v_->addWidget(g);
+    // The field list: "m" marks a row to send, the number is shown with the field's name.
+    fields_ = new QTableWidget(static_cast<int>(q.PQEDFIELDLIST.size()), 4, host());
+    fields_->setHorizontalHeaderLabels({qs("m"), qs("FieldNo"), qs("s"), qs("FieldValue")});
+    fields_->horizontalHeader()->setStretchLastSection(true);
+    for (std::size_t i = 0; i < q.PQEDFIELDLIST.size(); ++i) {
+        const tqEDFieldList& e = q.PQEDFIELDLIST[i];
+        const std::string name = svcEPDFieldName(e.FIELDNO.view());
+        const int row = static_cast<int>(i);
+        fields_->setItem(row, 0, new QTableWidgetItem(qs(e.M.str())));
+        fields_->setItem(
+            row, 1, new QTableWidgetItem(qs(e.FIELDNO.str() + (name.empty() ? "" : " - " + name))));
+        fields_->setItem(row, 2, new QTableWidgetItem(qs(e.FIELDVALUE.empty() ? "" : "*")));
+        fields_->setItem(row, 3, new QTableWidgetItem(qs(e.FIELDVALUE.str())));
+    }
+    QObject::connect(fields_, &QTableWidget::cellDoubleClicked, this, [this](int row, int) {
+        QTableWidgetItem* m = fields_->item(row, 0);
+        if (m)
+            m->setText(m->text() == QStringLiteral("*") ? QString() : QStringLiteral("*"));
+    });
+    v_->addWidget(fields_);
+    button("Создать", [this] { create(); });
+    button("Выход", [this] { closeWith(0); });
+    resize(680, 640);
+}
+
+void Ed243v2Dialog::create() {
+    r_.EDNO = no_->value();
+    r_.EDRECEIVER = fromQs(receiver_->text());
+    const int i = code_->currentIndex();
+    r_.EDDEFINEREQUESTCODE = i >= 0 && static_cast<std::size_t>(i) < codes_.size()
+                                 ? codes_[static_cast<std::size_t>(i)].first
+                                 : std::string();
+    auto& q = r_.GEDDEFINEREQUESTINFO;
+    q.ACCDOCNO = fromQs(accDocNo_->text());
+    q.PAYERACC = fromQs(payerAcc_->text());
+    q.PAYERNAME = fromQs(payerName_->text());
+    q.PAYEEACC = fromQs(payeeAcc_->text());
+    q.PAYEENAME = fromQs(payeeName_->text());
+    q.SUM.setText(fromQs(sum_->text()));
+    q.EDDEFINEREQUESTTEXT = fromQs(text_->text());
+    for (int row = 0;
+         row < fields_->rowCount() && static_cast<std::size_t>(row) < q.PQEDFIELDLIST.size(); ++row)
+        if (QTableWidgetItem* m = fields_->item(row, 0))
+            q.PQEDFIELDLIST[static_cast<std::size_t>(row)].M = fromQs(m->text());
+    closeWith(1);
+}
+
+} // namespace tq

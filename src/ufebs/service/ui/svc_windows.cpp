@@ -1,0 +1,38 @@
+#include "ufebs/service/ui/svc_windows.h"
+
+#include "platform/ui/popup.h"
+#include "platform/ui/qt_ui.h"
+#include "ufebs/service/ui/svc_dialogs.h"
+
+#include <QApplication>
+#include <QCursor>
+
+namespace tq {
+
+namespace {
+
+// Modal on the GUI thread; a caller on a worker waits for the answer.
+class SvcWindowsQt final : public SvcWindows {
+public:
+    int pickED276Answer() override {
+        return kit::onGuiThreadFor([] {
+            return kit::popup("1 - ЭС отозвано|2 - Безотзывное ЭС", QApplication::activeWindow(),
+                              QCursor::pos());
+        });
+    }
+    int editED274(cUFEBC& u, gED274& r, const SvcCodes& codes) override {
+        return kit::runModalOnActive<Ed274Dialog>(u, r, codes) == 1 ? 1 : 0;
+    }
+    int editED243v2(cUFEBC& u, gED243_v2& r, const SvcCodes& codes) override {
+        return kit::runModalOnActive<Ed243v2Dialog>(u, r, codes) == 1 ? 1 : 0;
+    }
+};
+
+} // namespace
+
+void setupUfebsServiceBWindows() {
+    static SvcWindowsQt windows;
+    kit::bindUntilQuit(windows, svcWindows, setSvcWindows);
+}
+
+} // namespace tq

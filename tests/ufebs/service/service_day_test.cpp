@@ -1,0 +1,502 @@
+// The service messages in a business day made by the Python generator: what each reader takes,
+// what each loader adds to the day's lists (each row with its own message), the answers linked
+// to the requests, the clarification file names, the answers and creations the operator starts
+// (read back, checked by xmllint, and linked after a reload), and the prints.
+#include "common/tqxml.h"
+#include "common/xml.h"
+#include "platform/clock.h"
+#include "platform/report.h"
+#include "shell/program.h"
+#include "support/scripted_ui.h"
+#include "support/test_env.h"
+#include "ufebs/core/ed_engine.h"
+#include "ufebs/core/ed_frame.h"
+#include "ufebs/core/ufebs.h"
+#include "ufebs/incoming/day_base.h"
+#include "ufebs/service/svc_service.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace tq {
+namespace {
+
+namespace fsys = std::filesystem;
+
+int32_t kDay() {
+    return dateFromYmd(2026, 3, 5);
+}
+
+struct Assembled {
+    Assembled() { assembleUfebs(); }
+};
+
+// The generated day, loaded.
+class ServiceDay : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { static Assembled once; }
+    void SetUp() override {
+        ui.allowAll();
+        const auto r =
+            test::run({"/usr/bin/python3", test::sourceDir() + "/tests/data/ufebs_service_day.py",
+                       dir.str()});
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        load();
+    }
+    void load() {
+        u = std::make_unique<cUFEBC>();
+        u->INIFILE = (dir / "zn_UFEBC.ini").string();
+        u->mInit();
+        u->mReadINI();
+        ASSERT_EQ(DayBase(*u).mLoadDay(kDay()), 0);
+    }
+    void linkAll() {
+        for (const char* t : {"ED218", "ED220", "ED240", "ED242", "ED243", "ED243_V2", "ED244",
+                              "ED244_V2", "ED273", "ED274", "ED276", "ED373"})
+            edRegistry().link(*u, t);
+    }
+    fsys::path folder() const { return dir / "vp2603" / "05"; }
+    template <class T> std::vector<T>& list(const char* type) {
+        auto* l = u->PQof<T>(type);
+        EXPECT_NE(l, nullptr) << type;
+        static std::vector<T> none;
+        return l ? *l : none;
+    }
+    test::ScriptedUi ui;
+    test::TempDir dir;
+    std::unique_ptr<cUFEBC> u;
+};
+
+TEST_F(ServiceDay, ReadersAndWhatTheLoadersAdd) {
+    // ED217: operations numbered in their own message; each document under its operation; a
+    // document without a sum dropped; an operation without a code dropped, its document kept.
+    auto& c217 = list<gED217>("ED217");
+    ASSERT_EQ(c217.size(), 1u);
+    const auto credits = svcCreditInfo(*u);
+    ASSERT_EQ(credits.size(), 2u);
+    EXPECT_EQ(credits[0].ID, 1);
+    EXPECT_EQ(credits[1].ID, 2);
+    EXPECT_EQ(credits[0].CREDITLIMIT.text(), "1500000.00");
+    EXPECT_EQ(credits[0].GMSG.EDNO, 1);
+    std::vector<std::pair<std::string, int32_t>> docs;
+    for (const tqAccDocInfo& d : svcAccDocInfo(*u))
+        docs.emplace_back(d.ACCDOCNO.str(), d.ID_CREDITINFO);
+    EXPECT_EQ(docs, (std::vector<std::pair<std::string, int32_t>>{
+                        {"11", 1}, {"12", 1}, {"21", 2}, {"31", 3}}));
+
+    // ED219: the report's place in its file, and its text read only from inside the file.
+    auto& c219 = list<gED219>("ED219");
+    ASSERT_EQ(c219.size(), 1u);
+    EXPECT_GT(c219[0].P_PTR1, 0);
+    const std::string text = svcReportText(*u, c219[0]);
+    EXPECT_EQ(text.rfind("Ведомость 0401318\r\nСтрока 00 ", 0), 0u) << text;
+    const std::string tail = "Счет 0401319\r\nИтого 10";
+    ASSERT_GE(text.size(), tail.size());
+    EXPECT_EQ(text.substr(text.size() - tail.size()), tail) << text;
+    gED219 far = c219[0];
+    far.P_PTR2 = 1 << 30;
+    EXPECT_EQ(svcReportText(*u, far), "");
+    far.P_PTR1 = far.P_PTR2 = 0;
+    EXPECT_EQ(svcReportText(*u, far), "");
+    EXPECT_EQ(svcReport318(*u).EDNO, 2);
+
+    // ED221: a brief copy without a sum is not kept; the kept one has the statement's date.
+    auto& c221 = list<gED221>("ED221");
+    ASSERT_EQ(c221.size(), 1u);
+    ASSERT_EQ(c221[0].PQEDCOPYBRF.size(), 1u);
+    EXPECT_EQ(c221[0].PQEDCOPYBRF[0].ABSTRACTDATE, kDay());
+    ASSERT_EQ(u->PQEDCOPYBRF->records(), 1u);
+    EXPECT_EQ(u->PQEDCOPYBRF->items()[0].GEDPARENTID.EDNO, 4);
+
+    // ED222: kopecks, the session.
+    auto& c222 = list<gED222>("ED222");
+    ASSERT_EQ(c222.size(), 1u);
+    EXPECT_EQ(c222[0].SUM.text(), "1234.56");
+    EXPECT_EQ(c222[0].SESSIONID.str(), "2");
+
+    // ED241: two files, each with its own rows.
+    const auto req = svcRequisiteList(*u);
+    ASSERT_EQ(req.size(), 3u);
+    EXPECT_EQ(req[0].GFILEPOS.ID, req[1].GFILEPOS.ID);
+    EXPECT_NE(req[0].GFILEPOS.ID, req[2].GFILEPOS.ID);
+
+    // ED374: three messages (one alone, two in a packet), identifiers restart in each; the
+    // participant list keeps one row per BIC with the later message's values; the stop list.
+    auto& c374 = list<gED374>("ED374");
+    ASSERT_EQ(c374.size(), 3u);
+    for (const tqTUInfo& o : svcTUInfo(*u))
+        EXPECT_EQ(o.ID, 1);
+    std::vector<int32_t> ids;
+    for (const tqCustomerInfo& c : svcCustomerInfo(*u))
+        ids.push_back(c.ID);
+    EXPECT_EQ(ids, (std::vector<int32_t>{1, 2, 1, 1, 2}));
+    std::vector<std::string> bics;
+    for (const tqListBESP& b : svcListBESP(*u))
+        bics.push_back(b.SZBIC.str());
+    EXPECT_EQ(bics, (std::vector<std::string>{"044525111", "044525222", "044525444", "044525555"}));
+    const auto& stops = u->PQSTOPBESP->items();
+    ASSERT_EQ(stops.size(), 3u);
+    EXPECT_EQ(stops[2].EDNO, 376);
+    EXPECT_EQ(stops[2].BIC.str(), "044525555");
+    // Entities of a participant's name are decoded once.
+    EXPECT_EQ(svcCustomerInfo(*u)[0].NAME.str(), "Банк \"0\"");
+
+    // ED273: the package and its three payments in the information payments' list.
+    ASSERT_EQ(list<gED273>("ED273").size(), 1u);
+    std::vector<int32_t> types;
+    for (const tqED1__& p : *u->PQED11_)
+        if (p.SZPARENT_EDTYPE.view() == "ED273") {
+            types.push_back(p.ED_TYPE);
+            EXPECT_EQ(p.GPARENT_REF.EDNO, 273);
+        }
+    EXPECT_EQ(types, (std::vector<int32_t>{113, 113, 114}));
+
+    // ED318 and ED319 are filed by their identity; what else they carry is told, not kept.
+    EXPECT_EQ(list<gED318>("ED318").size(), 1u);
+    EXPECT_EQ(list<gED318>("ED319").size(), 1u);
+    bool sigTold = false;
+    for (const auto& e : *u->PQXMLERROR)
+        sigTold |= e.SZDESC.str().find("ED319") != std::string::npos &&
+                   e.SZDESC.str().find("SigValue") != std::string::npos;
+    EXPECT_TRUE(sigTold);
+
+    // The clarifications of 2026 are of the second format.
+    EXPECT_EQ(list<gED243_v2>("ED243_V2").size(), 1u);
+    EXPECT_EQ(list<gED244_v2>("ED244_V2").size(), 1u);
+    const auto& f = list<gED243_v2>("ED243_V2")[0].GEDDEFINEREQUESTINFO.PQEDFIELDLIST;
+    ASSERT_EQ(f.size(), 2u);
+    EXPECT_EQ(f[0].FIELDNO.str(), "60"); // the bare number: the name is for display only
+    EXPECT_EQ(svcEPDFieldName("60"), "ИНН плательщика");
+}
+
+TEST_F(ServiceDay, EveryRequestGetsItsAnswer) {
+    linkAll();
+    struct Case {
+        const char* type;
+        int32_t no;
+        int32_t replyType;
+        int32_t replyNo;
+        const char* annotation;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {"ED218", 218, 219, 2, ""},
+        {"ED220", 220, 205, 3, ""},
+        {"ED240", 240, 241, 250, ""},
+        {"ED242", 242, 201, 6, "0021 Отказ"},
+        {"ED243_V2", 243, 208, 9, "02 Нет 2"},   // the later ED208; result 3: code and text
+        {"ED373", 373, 374, 374, ""},
+        {"ED276", 276, 0, 0, ""},                 // nothing answers it
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        const EdType* t = edRegistry().find(c.type);
+        ASSERT_NE(t, nullptr);
+        EdDayList* l = u->PQ(c.type);
+        ASSERT_NE(l, nullptr);
+        const gReply2xx* reply = nullptr;
+        for (std::size_t i = 1; i <= l->records(); ++i)
+            if (edNo(*t, l->at(i)) == c.no) {
+                const EdField* g = nullptr;
+                for (const EdField& f : t->table->fields)
+                    if (std::string_view(f.label) == "GREPLY")
+                        g = &f;
+                if (!g) {
+                    // The records of this library keep the answer after their own fields.
+                    if (c.type == std::string("ED220"))
+                        reply = &static_cast<gED220*>(l->at(i))->GREPLY;
+                    else if (c.type == std::string("ED373"))
+                        reply = &static_cast<gED373*>(l->at(i))->GREPLY;
+                } else {
+                    reply = reinterpret_cast<const gReply2xx*>(static_cast<char*>(l->at(i)) +
+                                                               g->offset);
+                }
+            }
+        ASSERT_NE(reply, nullptr);
+        EXPECT_EQ(reply->EDTYPE, c.replyType);
+        EXPECT_EQ(reply->GEDREF.EDNO, c.replyNo);
+        EXPECT_EQ(reply->ANNOTATION.str(), c.annotation);
+    }
+}
+
+TEST_F(ServiceDay, ClarificationNamesStayInTheDayFolder) {
+    const EdType* t = edRegistry().find("ED244_V2");
+    const gED244_v2& r = list<gED244_v2>("ED244_V2")[0];
+    EXPECT_EQ(r.EDAUTHOR.str(), "../x");
+    const std::string name = svcClarificationFileName(*u, *t, &r);
+    EXPECT_EQ(name, u->SZCURRPATH.str() + "ED244_05_000000244.xml");
+    gED244_v2 own = r;
+    own.EDAUTHOR = "4525000000";
+    EXPECT_EQ(svcClarificationFileName(*u, *t, &own),
+              u->SZCURRPATH.str() + "ED244_05_4525000000_000000244.xml");
+}
+
+// The silent dispatch of a received ED244 whose author is no UIS keeps its file in the day.
+TEST_F(ServiceDay, DispatchKeepsAForeignAuthorInTheDay) {
+    const fsys::path in = dir / "in";
+    fsys::create_directories(in);
+    test::writeFile(in / "decoded.xml", test::readFile(folder() / "ED244_1.xml"));
+    test::writeFile(in / "T1.ed", "transport");
+    fsys::remove(folder() / "ED244_1.xml");
+    const auto r = test::tqtool({"ufebs-dispatch", "--ini", (dir / "zn_UFEBC.ini").string(),
+                                 "--date", "2026-03-05", "--mode", "3",
+                                 (in / "decoded.xml").string(), (in / "T1.ed").string()});
+    EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
+    // The file went into the day folder under its transport name, nothing beside the day.
+    EXPECT_TRUE(fsys::exists(folder() / "T1.xml")) << r.out;
+    for (const auto& e : fsys::recursive_directory_iterator(fsys::path(dir.str())))
+        if (e.is_regular_file() && e.path().extension() == ".xml")
+            EXPECT_TRUE(e.path().parent_path() == folder() || e.path().parent_path() == in)
+                << e.path();
+}
+
+// The operator's answers leave as files that read back equal, pass xmllint, and after a load
+// with a status naming them show that answer.
+class Scripted : public SvcWindows {
+public:
+    int answer = 2;
+    int pickED276Answer() override { return answer; }
+    int editED274(cUFEBC&, gED274& r,
+                  const std::vector<std::pair<std::string, std::string>>& codes) override {
+        ++edits;
+        EXPECT_FALSE(codes.empty());
+        if (edits > 3)
+            return 0;
+        if (edits == 1)
+            r.ANNOTATION = ""; // refused, the window stays
+        else
+            r.ANNOTATION = "Принято к исполнению";
+        r.INFOCODE = "8";
+        return 1;
+    }
+    int editED243v2(cUFEBC&, gED243_v2& r,
+                    const std::vector<std::pair<std::string, std::string>>&) override {
+        if (++edits > 3)
+            return 0;
+        r.EDDEFINEREQUESTCODE = "08";
+        r.GEDDEFINEREQUESTINFO.ACCDOCNO = "55";
+        tqEDFieldList f;
+        f.FIELDNO = "60";
+        f.FIELDVALUE = "7700000001";
+        r.GEDDEFINEREQUESTINFO.PQEDFIELDLIST = {f};
+        return 1;
+    }
+    int edits = 0;
+};
+
+std::vector<std::string> gHanded;
+int capture(cUFEBC&, std::string& text, int32_t&, int32_t, std::string_view, std::string_view) {
+    gHanded.push_back(text);
+    return 1;
+}
+
+TEST_F(ServiceDay, AnswersAndCreationsLeaveAndComeBackAnswered) {
+    Scripted w;
+    SvcWindows* before = setSvcWindows(&w);
+    EdHandOverFn hand = setEdHandOver(&capture);
+    gHanded.clear();
+
+    // "ED276 ответ" on the day's ED275, "2 - Безотзывное ЭС".
+    const gED275 recall = list<gED275>("ED275")[0];
+    EXPECT_NE(svcAnswerED275(*u, recall), 0);
+    // "Создание ED274" for the first payment of the day's package.
+    gEDRef pay;
+    pay.EDNO = 301;
+    pay.EDDATE = kDay();
+    pay.EDAUTHOR = "4525000000";
+    EXPECT_NE(svcCreateED274(*u, pay), 0);
+    EXPECT_EQ(w.edits, 2); // the empty annotation was refused once
+    // "Создание ED243 v2".
+    w.edits = 0;
+    EXPECT_NE(svcCreateED243v2(*u, nullptr), 0);
+    setSvcWindows(before);
+    setEdHandOver(hand);
+    ASSERT_EQ(gHanded.size(), 3u);
+
+    const char* types[] = {"ED276", "ED274", "ED243_V2"};
+    std::vector<int32_t> numbers;
+    for (std::size_t i = 0; i < 3; ++i) {
+        SCOPED_TRACE(types[i]);
+        const std::string& text = gHanded[i];
+        const fsys::path file = folder() / (std::string("OUT_") + std::to_string(i) + ".xml");
+        test::writeFile(file, text);
+        if (test::haveProgram("xmllint")) {
+            const auto r = test::run({"xmllint", "--noout", file.string()});
+            EXPECT_EQ(r.exitCode, 0) << r.err;
+        }
+        tqXML q;
+        ASSERT_GE(u->PCXML->mBuff2XML(q, "t", text, "t.xml"), 0);
+        EdAny a = edRegistry().make(types[i]);
+        std::size_t pos = 1;
+        while (q.has(pos) && q.kind(pos) != XmlKind::Element)
+            ++pos;
+        ASSERT_EQ(edRegistry().read(*u, a, q, pos, 0), 0);
+        std::string again;
+        ASSERT_EQ(edRegistry().write(*u, a, again, 0), 1);
+        EXPECT_EQ(again, text);
+        numbers.push_back(edNo(*a.type, a.rec.get()));
+        if (i == 0) {
+            const gED276& r = *static_cast<const gED276*>(a.rec.get());
+            EXPECT_EQ(r.INFOCODE.str(), "2");
+            EXPECT_EQ(r.EDRECEIVER.str(), "4525000000");
+            EXPECT_EQ(r.GINITIALED.EDNO, 275);
+            EXPECT_EQ(r.GEDREFID.EDNO, 301);
+        }
+        if (i == 1) {
+            const gED274& r = *static_cast<const gED274*>(a.rec.get());
+            EXPECT_EQ(r.GINITIALED.EDNO, 273);
+            EXPECT_EQ(r.SUMPT.text(), "500.00");
+        }
+        if (i == 2) {
+            EXPECT_NE(text.find("<FieldNo>60</FieldNo>"), std::string::npos) << text;
+        }
+    }
+    // The statuses of the three, and a reload.
+    for (std::size_t i = 0; i < 3; ++i)
+        test::writeFile(folder() / ("ED208_S" + std::to_string(i) + ".xml"),
+                        "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\n<ED208 "
+                        "xmlns=\"urn:cbr-ru:ed:v2.0\" EDNo=\"" +
+                            std::to_string(800 + i) +
+                            "\" EDDate=\"2026-03-05\" EDAuthor=\"4583001999\" ResultCode=\"1\">"
+                            "<EDRefID EDNo=\"" +
+                            std::to_string(numbers[i]) +
+                            "\" EDDate=\"2026-03-05\" EDAuthor=\"4525999000\"/></ED208>\n");
+    load();
+    linkAll();
+    auto reply = [&](const char* type, int32_t no) -> gReply2xx {
+        if (std::string(type) == "ED276")
+            for (const gED276& r : list<gED276>(type))
+                if (r.EDNO == no)
+                    return r.GREPLY;
+        if (std::string(type) == "ED274")
+            for (const gED274& r : list<gED274>(type))
+                if (r.EDNO == no)
+                    return r.GREPLY;
+        for (const gED243_v2& r : list<gED243_v2>("ED243_V2"))
+            if (r.EDNO == no)
+                return r.GREPLY;
+        return {};
+    };
+    for (std::size_t i = 0; i < 3; ++i) {
+        SCOPED_TRACE(types[i]);
+        const gReply2xx r = reply(types[i], numbers[i]);
+        EXPECT_EQ(r.EDTYPE, 208);
+        EXPECT_EQ(r.GEDREF.EDNO, static_cast<int32_t>(800 + i));
+        std::string accepted;
+        u->mGetCodeText("ResultCode", "1", accepted);
+        EXPECT_EQ(r.ANNOTATION.str(), "1 " + accepted);
+    }
+}
+
+TEST_F(ServiceDay, CreationsNeedALoadedDay) {
+    Scripted w;
+    SvcWindows* before = setSvcWindows(&w);
+    u->LDATE = 0;
+    ui.clear();
+    EXPECT_EQ(svcCreateED243v2(*u, nullptr), 0);
+    EXPECT_EQ(svcAnswerED275(*u, list<gED275>("ED275")[0]), 0);
+    EXPECT_EQ(svcCreateED274(*u, gEDRef{}), 0);
+    EXPECT_EQ(w.edits, 0);
+    setSvcWindows(before);
+    int told = 0;
+    for (const auto& b : ui.boxes())
+        told += b.text == "День не загружен";
+    EXPECT_EQ(told, 3);
+}
+
+std::vector<std::string> texts(const report::Report& r, std::size_t page) {
+    std::vector<std::string> out;
+    if (page >= r.pages.size())
+        return out;
+    for (const auto& item : r.pages[page].items)
+        if (const auto* t = std::get_if<report::Text>(&item))
+            out.push_back(t->text);
+    return out;
+}
+bool has(const std::vector<std::string>& v, const std::string& part) {
+    return std::any_of(v.begin(), v.end(),
+                       [&](const std::string& s) { return s.find(part) != std::string::npos; });
+}
+
+TEST_F(ServiceDay, Prints) {
+    const report::Report p273 = svcPrintED273Pages(*u, list<gED273>("ED273")[0]);
+    const auto t = texts(p273, 0);
+    EXPECT_TRUE(has(t, "Количество: 3"));
+    EXPECT_TRUE(has(t, "Сумма 1500.00"));
+    const report::Report p318 = svcPrint0401318Pages(*u, list<gED219>("ED219")[0]);
+    ASSERT_EQ(p318.pages.size(), 2u);
+    EXPECT_EQ(texts(p318, 1)[0], "Счет 0401319");
+    const auto t244 = texts(
+        svcPrintED244Pages(*u, *edRegistry().find("ED244_V2"), &list<gED244_v2>("ED244_V2")[0]), 0);
+    EXPECT_TRUE(has(t244, "60 ИНН плательщика: 7700000001"));
+    EXPECT_TRUE(has(t244, "За \"товар\""));
+    EXPECT_TRUE(has(texts(svcPrintED27_Pages(*u, {[] {
+                              gEDRef k;
+                              k.EDNO = 275;
+                              k.EDDATE = kDay();
+                              k.EDAUTHOR = "4525000000";
+                              return k;
+                          }()}),
+                          0),
+                    "ПЛАТЕЖНОЕ ТРЕБОВАНИЕ № 301"));
+}
+
+// The tool exits non-zero on what it cannot do.
+TEST(ServiceTool, RefusesWhatItCannot) {
+    const auto r = test::tqtool({"ufebs-parse", "/nonexistent/ED273.xml"});
+    EXPECT_NE(r.exitCode, 0);
+}
+
+} // namespace
+} // namespace tq
+
+namespace tq {
+namespace {
+
+// The test-support tool creates the notices as the operator does, from the generated day;
+// what it hands over passes xmllint, and a payment the day does not hold creates nothing.
+TEST_F(ServiceDay, ToolCreatesTheNotices) {
+    const std::string ini = (dir / "zn_UFEBC.ini").string();
+    struct Case {
+        std::vector<std::string> args;
+        std::vector<std::string> present;
+    };
+    const std::vector<Case> cases = {
+        {{"ED276", "--set", "EDRefID/EDNo=275", "--set", "EDRefID/EDDate=2026-03-05", "--set",
+          "EDRefID/EDAuthor=4525000000", "--set", "InfoCode=2"},
+         {"InfoCode=\"2\"", "EDReceiver=\"4525000000\""}},
+        {{"ED274", "--set", "EDRefID/EDNo=302", "--set", "EDRefID/EDDate=2026-03-05", "--set",
+          "EDRefID/EDAuthor=4525000000"},
+         {"InfoCode=\"6\"", "SumPT=\"70000\""}},
+        {{"ED243_V2", "--set", "EDDefineRequestCode=08", "--set", "EDFieldList=61:7700000002"},
+         {"EDDefineRequestCode=\"08\"", "<FieldNo>61</FieldNo>"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args[0]);
+        std::vector<std::string> args = {"ufebs-create", c.args[0],   "--ini", ini,
+                                         "--date",       "2026-03-05"};
+        args.insert(args.end(), c.args.begin() + 1, c.args.end());
+        const auto r = test::tqtool(args);
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        for (const std::string& p : c.present)
+            EXPECT_NE(r.out.find(p), std::string::npos) << p << "\n" << r.out;
+        if (test::haveProgram("xmllint")) {
+            const fsys::path f = dir / (c.args[0] + ".xml");
+            test::writeFile(f, r.out);
+            const auto lint = test::run({"xmllint", "--noout", f.string()});
+            EXPECT_EQ(lint.exitCode, 0) << lint.err;
+        }
+    }
+    const auto none = test::tqtool(
+        {"ufebs-create", "ED274", "--ini", ini, "--date", "2026-03-05", "--set", "EDRefID/EDNo=999",
+         "--set", "EDRefID/EDDate=2026-03-05", "--set", "EDRefID/EDAuthor=4525000000"});
+    EXPECT_NE(none.exitCode, 0);
+}
+
+} // namespace
+} // namespace tq

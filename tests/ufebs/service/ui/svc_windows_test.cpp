@@ -1,0 +1,187 @@
+// The service messages' windows opened offscreen on the generated day (screenshots into
+// SVC_SHOTS when it is set), the creation dialogs driven, and the prints read back from PDF by
+// pdftotext.
+#include "platform/clock.h"
+#include "platform/codepage.h"
+#include "platform/ui/qt_text.h"
+#include "platform/ui/report_render.h"
+#include "shell/program.h"
+#include "support/scripted_ui.h"
+#include "support/test_env.h"
+#include "ufebs/core/ed_frame.h"
+#include "ufebs/core/ufebs.h"
+#include "ufebs/core/ui/ed_frame_window.h"
+#include "ufebs/incoming/day_base.h"
+#include "ufebs/service/svc_service.h"
+#include "ufebs/service/ui/svc_dialogs.h"
+
+#include <QComboBox>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTextEdit>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+namespace tq {
+namespace {
+
+struct Assembled {
+    Assembled() { assembleUfebs(); }
+};
+
+class ServiceWindows : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { static Assembled once; }
+    void SetUp() override {
+        ui.allowAll();
+        const auto r =
+            test::run({"/usr/bin/python3", test::sourceDir() + "/tests/data/ufebs_service_day.py",
+                       dir.str()});
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        u.INIFILE = (dir / "zn_UFEBC.ini").string();
+        u.mInit();
+        u.mReadINI();
+        ASSERT_EQ(DayBase(u).mLoadDay(dateFromYmd(2026, 3, 5)), 0);
+        for (const auto& t : edRegistry().types())
+            if (t->link)
+                t->link(u);
+    }
+    void shot(QWidget* w, const std::string& name) {
+        if (const char* d = std::getenv("SVC_SHOTS"))
+            w->grab().save(QString::fromStdString(std::string(d) + "/" + name + ".png"));
+    }
+    // The view of the first message of a type in a mode, as its window shows it.
+    EdFrameModel model(const char* type, int mode) {
+        const EdType* t = edRegistry().find(type);
+        EXPECT_NE(t, nullptr);
+        EdDayList* l = u.PQ(type);
+        EXPECT_TRUE(l && l->records());
+        EdFrameModel m;
+        // The view slot builds its model through the frame; the window binding records it.
+        struct Catch : EdFrameWindows {
+            EdFrameModel* out;
+            int viewFrame(const EdFrameModel& mm) override {
+                *out = mm;
+                return 0;
+            }
+        } c;
+        c.out = &m;
+        EdFrameWindows* before = setEdFrameWindows(&c);
+        t->view(u, l->at(1), mode);
+        setEdFrameWindows(before);
+        return m;
+    }
+    bool hasButton(const EdFrameModel& m, const std::string& text) {
+        for (const auto& b : m.buttons)
+            if (b.text == text)
+                return true;
+        return false;
+    }
+    test::ScriptedUi ui;
+    test::TempDir dir;
+    cUFEBC u;
+};
+
+TEST_F(ServiceWindows, ViewsOpenOnTheDay) {
+    for (const char* type : {"ED217", "ED219", "ED221", "ED222", "ED241", "ED243_V2", "ED244_V2",
+                             "ED273", "ED274", "ED275", "ED276", "ED373", "ED374"}) {
+        SCOPED_TRACE(type);
+        EdFrameModel m = model(type, 0);
+        ASSERT_FALSE(m.title.empty());
+        EdFrameWindow w(m);
+        w.show();
+        shot(&w, type);
+        EXPECT_TRUE(w.isVisible());
+    }
+    // The answer to a recall is given from its view, never while processing or sending.
+    EXPECT_TRUE(hasButton(model("ED275", 0), "ED276 ответ"));
+    EXPECT_FALSE(hasButton(model("ED275", 1), "ED276 ответ"));
+    EXPECT_FALSE(hasButton(model("ED275", 2), "ED276 ответ"));
+    // The credit tree: two operations, three documents under them.
+    const EdFrameModel m217 = model("ED217", 0);
+    std::size_t rows = 0;
+    for (const auto& tab : m217.tabs)
+        for (const auto& g : tab.groups)
+            rows += g.list.rows.size();
+    EXPECT_EQ(rows, 5u);
+    // The clarification's answer shows the field's name beside its number.
+    bool named = false;
+    for (const auto& tab : model("ED244_V2", 0).tabs)
+        for (const auto& g : tab.groups)
+            for (const auto& r : g.list.rows)
+                named |= !r.empty() && r[0] == "60 ИНН плательщика";
+    EXPECT_TRUE(named);
+}
+
+TEST_F(ServiceWindows, CreationDialogsTakeWhatTheOperatorChose) {
+    SvcCodes codes = {{"4", "Частичный"}, {"8", "Принято"}};
+    gED274 r;
+    r.EDNO = 5;
+    r.EDDATE = u.LDATE;
+    r.INFOCODE = "4";
+    r.ANNOTATION = "Старая";
+    Ed274Dialog d(u, r, codes);
+    d.show();
+    shot(&d, "create_ed274");
+    d.codes()->setCurrentIndex(1);
+    d.annotation()->setPlainText(qs("Принято к исполнению"));
+    d.create();
+    EXPECT_EQ(r.INFOCODE.str(), "8");
+    EXPECT_EQ(r.ANNOTATION.str(), "Принято к исполнению");
+
+    gED243_v2 q;
+    q.EDNO = 7;
+    q.EDDATE = u.LDATE;
+    tqEDFieldList f;
+    f.FIELDNO = "60";
+    f.FIELDVALUE = "7700000001";
+    f.M = "";
+    q.GEDDEFINEREQUESTINFO.PQEDFIELDLIST = {f};
+    SvcCodes rc = {{"07", "Подтвердите назначение"}, {"08", "Подтвердите поля"}};
+    Ed243v2Dialog e(u, q, rc);
+    e.show();
+    shot(&e, "create_ed243v2");
+    EXPECT_EQ(e.fields()->item(0, 1)->text(), qs("60 - ИНН плательщика"));
+    e.codes()->setCurrentIndex(1);
+    emit e.fields()->cellDoubleClicked(0, 0);
+    e.create();
+    EXPECT_EQ(q.EDDEFINEREQUESTCODE.str(), "08");
+    EXPECT_EQ(q.GEDDEFINEREQUESTINFO.PQEDFIELDLIST[0].M.str(), "*");
+    EXPECT_EQ(q.GEDDEFINEREQUESTINFO.PQEDFIELDLIST[0].FIELDNO.str(), "60");
+}
+
+std::string pdfText(const report::Report& r, const std::filesystem::path& pdf, int page = 0) {
+    if (!kit::savePdf(r, pdf.string()))
+        return "(no pdf)";
+    std::vector<std::string> args = {"pdftotext", "-layout"};
+    if (page) {
+        args.insert(args.end(), {"-f", std::to_string(page), "-l", std::to_string(page)});
+    }
+    args.insert(args.end(), {pdf.string(), "-"});
+    const auto res = test::run(args);
+    return utf8ToCp1251(res.out);
+}
+
+TEST_F(ServiceWindows, PrintsReadBackFromPdf) {
+    if (!test::haveProgram("pdftotext"))
+        GTEST_SKIP() << "pdftotext is not installed";
+    auto* l273 = u.PQof<gED273>("ED273");
+    ASSERT_TRUE(l273 && !l273->empty());
+    const std::string t273 = pdfText(svcPrintED273Pages(u, (*l273)[0]), dir / "ed273.pdf");
+    EXPECT_NE(t273.find("Количество: 3"), std::string::npos) << t273;
+    EXPECT_NE(t273.find("Сумма 1500.00"), std::string::npos) << t273;
+    auto* l219 = u.PQof<gED219>("ED219");
+    ASSERT_TRUE(l219 && !l219->empty());
+    const report::Report rep = svcPrint0401318Pages(u, (*l219)[0]);
+    const std::string p1 = pdfText(rep, dir / "r1.pdf", 1);
+    const std::string p2 = pdfText(rep, dir / "r2.pdf", 2);
+    EXPECT_NE(p1.find("Ведомость 0401318"), std::string::npos) << p1;
+    EXPECT_EQ(p1.find("0401319"), std::string::npos) << p1;
+    EXPECT_NE(p2.find("Счет 0401319"), std::string::npos) << p2;
+}
+
+} // namespace
+} // namespace tq
