@@ -1,5 +1,4 @@
 #include "ufebs/service/ui/ufebs_service_windows.h"
-#include "ufebs/service/ui/svc_windows.h"
 
 #include "platform/ui/qt_ui.h"
 #include "ufebs/service/service_create.h"
