@@ -76,13 +76,13 @@ SelectEd2xxWindow::SelectEd2xxWindow(cUFEBC& u, std::string type, int flags, gED
     v_->addLayout(row3);
 
     list_ = &list(rows_);
-    list_ -.column("SZTYPE", "Тип", "", 36)
-               .column("SZTYPEDESC", "Описание", "", 80)
-               .column("EDNO", "EDNo", "", 48)
-               .column("EDDATE", "EDDate", "@d06.", 52)
-               .column("EDAUTHOR", "EDAuthor", "", 56)
-               .column("SZDESC", "Описание", "", 160)
-               .column("SZFN", "Файл", "", 120);
+    list_->column("SZTYPE", "Тип", "", 36)
+        .column("SZTYPEDESC", "Описание", "", 80)
+        .column("EDNO", "EDNo", "", 48)
+        .column("EDDATE", "EDDate", "@d06.", 52)
+        .column("EDAUTHOR", "EDAuthor", "", 56)
+        .column("SZDESC", "Описание", "", 160)
+        .column("SZFN", "Файл", "", 120);
     list_->onChoose([this](std::size_t pos) {
         if (const tqEdPickRow* r = rows_.get(pos))
             u_.mViewED_ByRef(r->EDAUTHOR.view(), r->EDDATE, r->EDNO);

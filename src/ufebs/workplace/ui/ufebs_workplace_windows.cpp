@@ -4,8 +4,8 @@
 #include "ufebs/workplace/ui/history_window.h"
 #include "ufebs/workplace/ui/party_hits_window.h"
 #include "ufebs/workplace/ui/select_ed2xx_window.h"
-#include "ufebs/workplace/ui/settings_window.h"
 #include "ufebs/workplace/ui/ufebs_workplace_window.h"
+#include "ufebs/workplace/ui/workplace_settings_window.h"
 #include "ufebs/workplace/workplace_windows.h"
 
 namespace tq {
@@ -24,7 +24,7 @@ public:
         return w.run();
     }
     int settingsWindow(cUFEBC& u) override {
-        SettingsWindow w(u);
+        WorkplaceSettingsWindow w(u);
         return w.run();
     }
     int bespListWindow(cUFEBC& u) override {

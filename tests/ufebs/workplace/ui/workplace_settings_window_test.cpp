@@ -9,9 +9,9 @@
 #include "support/test_env.h"
 #include "ufebs/core/isvk_facade.h"
 #include "ufebs/core/ufebs.h"
-#include "ufebs/workplace/ui/settings_window.h"
 #include "ufebs/workplace/ui/ufebs_workplace_window.h"
 #include "ufebs/workplace/ui/ufebs_workplace_windows.h"
+#include "ufebs/workplace/ui/workplace_settings_window.h"
 #include "ufebs/workplace/workplace.h"
 
 #include <QAbstractButton>
@@ -130,7 +130,7 @@ QAbstractButton* buttonOf(QWidget& w, const std::string& text) {
 
 TEST(WorkplaceSettingsWindow, EditsReachTheObjectAndTheSettingsFile) {
     Settings s;
-    SettingsWindow w(s.u);
+    WorkplaceSettingsWindow w(s.u);
     w.show();
     EXPECT_EQ(fromQs(w.windowTitle()), "Настройка");
     // An encryption kind the list does not offer is kept as it stands.
@@ -165,7 +165,7 @@ TEST(WorkplaceSettingsWindow, EditsReachTheObjectAndTheSettingsFile) {
 TEST(WorkplaceSettingsWindow, TheDefaultLoginComesFromTheSecretsAndIsNeverShown) {
     {
         Settings s;
-        SettingsWindow w(s.u);
+        WorkplaceSettingsWindow w(s.u);
         w.show();
         // The empty user name became the bank's channel with the configured password, once.
         EXPECT_EQ(s.facade.user, "Chan_044525999_00");
@@ -189,7 +189,7 @@ TEST(WorkplaceSettingsWindow, TheDefaultLoginComesFromTheSecretsAndIsNeverShown)
         // A user name that is already set is left alone.
         Settings s;
         s.facade.user = "Chan_own";
-        SettingsWindow w(s.u);
+        WorkplaceSettingsWindow w(s.u);
         w.save();
         EXPECT_EQ(s.facade.user, "Chan_own");
         EXPECT_EQ(s.facade.saves, 0);
@@ -204,7 +204,7 @@ TEST(WorkplaceSettingsWindow, TheMainWindowsSettingsTabOpensIt) {
     ASSERT_NE(b, nullptr);
     bool opened = false;
     QTimer::singleShot(0, [&] {
-        if (auto* w = qobject_cast<SettingsWindow*>(QApplication::activeModalWidget())) {
+        if (auto* w = qobject_cast<WorkplaceSettingsWindow*>(QApplication::activeModalWidget())) {
             opened = true;
             w->closeWith(0);
         }

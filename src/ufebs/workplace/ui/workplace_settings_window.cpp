@@ -1,10 +1,13 @@
-#include "ufebs/workplace/ui/settings_window.h"
+#include "ufebs/workplace/ui/workplace_settings_window.h"
 
 #include "platform/ui/qt_text.h"
 #include "platform/ui_port.h"
 #include "ufebs/core/ufebs.h"
 
 #include <QComboBox>
+
+#include <cstdio>
+#include <cstdlib>
 
 namespace tq {
 
@@ -45,13 +48,19 @@ std::string kindOf(QComboBox* c) {
 
 } // namespace
 
-SettingsWindow::SettingsWindow(cUFEBC& u, QWidget* parent)
+WorkplaceSettingsWindow::WorkplaceSettingsWindow(cUFEBC& u, QWidget* parent)
     : kit::Window("Настройка", parent), u_(u), settings_(u) {
     settings_.take(rec_);
     kit::Form& g = tab("Общие");
     g.entry("БИК банка:", field(rec_, "SZBIC"));
     g.entry("К/счет:", field(rec_, "SZCORRACC"));
-    g.text("Разница с UTC " + std::to_string(u_.LTIMESHIFT / 360000) + " ч.");
+    // The shift is recomputed at every opening and never stored.
+    u_.mCalcTimeShift();
+    const int32_t minutes = u_.LTIMESHIFT / 6000;
+    char shift[16];
+    std::snprintf(shift, sizeof shift, "%s%02d:%02d", minutes < 0 ? "-" : "",
+                  std::abs(minutes) / 60, std::abs(minutes) % 60);
+    g.text(std::string("Разница с UTC ") + shift);
     kit::Entry* mask = g.entry("Боевой контур: маска пути:", field(rec_, "SZPATHMASK"));
     mask->setToolTip(qs("Путь к папке дня: СС - столетие; ГГ - год; ДД - день; ММ - месяц. "
                         "Например C:\\UFEBS\\vpГГММ\\ДД\\"));
@@ -125,7 +134,7 @@ SettingsWindow::SettingsWindow(cUFEBC& u, QWidget* parent)
     (void)settings_.defaultLogin();
 }
 
-void SettingsWindow::folderLookup(kit::Form& f, const char* label, const char* title) {
+void WorkplaceSettingsWindow::folderLookup(kit::Form& f, const char* label, const char* title) {
     f.lookup([this, label, title] {
         kit::FieldRef r = field(rec_, label);
         const std::string folder = ui().pickFolder(title, r.get());
@@ -137,11 +146,11 @@ void SettingsWindow::folderLookup(kit::Form& f, const char* label, const char* t
     });
 }
 
-void SettingsWindow::apply() {
+void WorkplaceSettingsWindow::apply() {
     settings_.put(rec_);
 }
 
-void SettingsWindow::save() {
+void WorkplaceSettingsWindow::save() {
     if (!storeAll())
         return;
     apply();

@@ -14,10 +14,10 @@ namespace tq {
 
 class cUFEBC;
 
-class SettingsWindow : public kit::Window {
+class WorkplaceSettingsWindow : public kit::Window {
     Q_OBJECT
 public:
-    explicit SettingsWindow(cUFEBC& u, QWidget* parent = nullptr);
+    explicit WorkplaceSettingsWindow(cUFEBC& u, QWidget* parent = nullptr);
     // "Сохранить".
     void save();
     QComboBox* encryption() const { return cbr_; }
