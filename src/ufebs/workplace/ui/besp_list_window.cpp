@@ -19,16 +19,16 @@ BespListWindow::BespListWindow(cUFEBC& u, QWidget* parent)
     connect(bic_, &QLineEdit::returnPressed, this, [this] { find(fromQs(bic_->text())); });
     endRows();
     list_ = &list(workplaceLists(u_).PQLISTBESP);
-    list_->column("SZBIC", "БИК", "", 44)
+    list_->column("SZBIC", "БИК", "", 52)
         .column("SZBANKNAME", "Банк", "", 140)
-        .column("IDMEMBERTYPE", "Категория: Код", "", 24)
-        .column("SZMEMBERTYPE", "Категория: Описание", "", 80)
-        .column("STOPPAGEMODE", "Ограничения: Код", "", 24)
-        .column("SZSTOPPAGEMODE", "Ограничения: Описание", "", 80)
-        .column("STOPPAGEDATE", "Дата ограничения", "@d06.", 44)
-        .column("STOPPAGEENDDATE", "Дата снятия", "@d06.", 44)
-        .column("STOPPAGEREASON", "Причина: Код", "", 24)
-        .column("SZSTOPPAGEREASON", "Причина: Описание", "", 80)
+        .column("IDMEMBERTYPE", "Категория: Код", "", 64)
+        .column("SZMEMBERTYPE", "Категория: Описание", "", 96)
+        .column("STOPPAGEMODE", "Ограничения: Код", "", 72)
+        .column("SZSTOPPAGEMODE", "Ограничения: Описание", "", 104)
+        .column("STOPPAGEDATE", "Дата ограничения", "@d06.", 72)
+        .column("STOPPAGEENDDATE", "Дата снятия", "@d06.", 56)
+        .column("STOPPAGEREASON", "Причина: Код", "", 56)
+        .column("SZSTOPPAGEREASON", "Причина: Описание", "", 88)
         .column("REASONADDTEXT", "Пояснения", "", 120);
     button(
         "Excel",

@@ -17,8 +17,8 @@ PartyHitsWindow::PartyHitsWindow(cUFEBC& u, Base base, Queue<tqPartyHit>& hits, 
     list_ = &list(rows_);
     list_->column("SZSTR", "Что найдено", "", 96);
     if (base == Base::PNU)
-        list_->column("SZGROUP", "Группа", "", 24);
-    list_->column("SZINN", "ИНН", "", 60);
+        list_->column("SZGROUP", "Группа", "", 36);
+    list_->column("SZINN", "ИНН", "", 64);
     if (base == Base::PNU)
         list_->column("SZOGRN", "ОГРН", "", 50).column("SZNAMEPNU", "Наименование в PNU", "", 100);
     list_->column("SZNAMEPP", "Наименование в ПП", "", 100).column("SZACC", "Счет", "", 104);
