@@ -510,10 +510,16 @@ TEST_F(Info, UnderVz3AProtectionCodeThatCannotBeMadeStopsTheCreation) {
     u.PCISVK = &f;
     u.ID_CERT = 1;
     test::ScriptedUi ui;
-    // No protection-code builder is registered for the probe yet: nothing leaves unprotected.
+    // The client cannot make the code: nothing leaves unprotected.
+    f.made = 0;
     ui.on("", "Защитный код ED799 не создан", BtnOk, 1);
     EXPECT_EQ(edRegistry().create(u, "ED799"), 0);
     EXPECT_TRUE(handed.empty());
+    // With the code made the probe leaves carrying it.
+    f.made = 1;
+    EXPECT_EQ(edRegistry().create(u, "ED799"), 1) << ui.transcript();
+    ASSERT_EQ(handed.size(), 1u);
+    EXPECT_NE(handed[0].find("CODE"), std::string::npos) << handed[0];
     // Mode 2: only a check that gives 1 is a valid signature; -1 (no client) is not.
     EdAny a = edRegistry().make("ED799");
     static_cast<gED799*>(a.rec.get())->GSIGVALUE.SZDATA = "AAAA";
