@@ -16,8 +16,10 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -335,6 +337,59 @@ TEST(PaymentViews, CreationButtonsFollowTheAuthorAndTheDay) {
     });
     EXPECT_EQ(edRegistry().view(f.u, ed107, 0), 0);
     EXPECT_EQ(ui.boxes().size(), 3u) << ui.transcript();
+}
+
+TEST(PaymentViews, TheAnswerPopupOffersBothCodesAndAsksTheAnswerSlot) {
+    Fixture f;
+    test::ScriptedUi ui;
+    // A creation slot of the answer that records what it was given.
+    const EdType* before = edRegistry().find("ED244");
+    ASSERT_TRUE(before);
+    const EdType saved = *before;
+    std::vector<std::string> asked;
+    EdType t = saved;
+    t.create = [&asked](cUFEBC&, const EdAny* from) {
+        asked.push_back(from && from->type ? from->type->name + " " +
+                                                 std::to_string(edNo(*from->type, from->rec.get()))
+                                           : std::string("none"));
+        return 1;
+    };
+    edRegistry().add(std::move(t));
+    for (int pick : {0, 1, -1}) {
+        SCOPED_TRACE(pick);
+        QStringList items;
+        auto* timer = new QTimer;
+        timer->setInterval(20);
+        QObject::connect(timer, &QTimer::timeout, [&items, timer, pick] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!menu)
+                return;
+            timer->stop();
+            timer->deleteLater();
+            for (QAction* a : menu->actions())
+                items << a->text();
+            if (pick < 0) {
+                QTest::keyClick(menu, Qt::Key_Escape);
+                return;
+            }
+            menu->setActiveAction(menu->actions().at(pick));
+            QTest::keyClick(menu, Qt::Key_Return);
+        });
+        EdAny a = f.make("ED101");
+        whenOpen([&](PaymentViewWindow* w) {
+            timer->start();
+            press(w, "Создать ED244");
+            press(w, "Закрыть");
+        });
+        EXPECT_EQ(edRegistry().view(f.u, a, 0), 0);
+        ASSERT_EQ(items.size(), 2);
+        EXPECT_TRUE(items[0].startsWith(qs("09 - Подтверждение зачисления")));
+        EXPECT_TRUE(items[1].startsWith(qs("19 - Невозможно зачислить")));
+    }
+    // Two codes chosen, the popup left once: two answers on the payment.
+    EXPECT_EQ(asked, (std::vector<std::string>{"ED101 42", "ED101 42"}));
+    edRegistry().add(saved);
+    EXPECT_TRUE(ui.boxes().empty()) << ui.transcript();
 }
 
 } // namespace
