@@ -207,6 +207,35 @@ TEST(PaymentViews, EveryPaymentTypeHasItsOwnWindowInEveryMode) {
     EXPECT_TRUE(ui.boxes().empty()) << ui.transcript();
 }
 
+// The operator's road from the day: a payment found by its key opens in its own window.
+TEST(PaymentViews, APaymentOfTheDayOpensByItsKey) {
+    Fixture f;
+    test::ScriptedUi ui;
+    for (const char* type : {"ED101", "ED104"}) {
+        SCOPED_TRACE(type);
+        EdAny a = f.make(type);
+        const int32_t no = type[4] == '1' ? 42 : 43;
+        withRec(a, [no](auto& g) { g.EDNO = no; });
+        f.u.PQED->insert(tqEDDay{no, f.u.LDATE, kOther, type});
+        tqED1__ p;
+        p.ED_TYPE = std::atoi(type + 2);
+        p.EDNO = no;
+        p.EDDATE = f.u.LDATE;
+        p.EDAUTHOR = kOther;
+        p.SZBUFFER = a;
+        f.u.PQED1__->add(p);
+        std::string title;
+        whenOpen([&](PaymentViewWindow* w) {
+            title = fromQs(w->windowTitle());
+            press(w, "Закрыть");
+        });
+        EXPECT_EQ(f.u.mViewED_ByRef(kOther, f.u.LDATE, no), 0);
+        EXPECT_EQ(title, type[4] == '1' ? "Платежное поручение 4583001999 2024-03-15 42"
+                                        : "Инкассовое поручение");
+    }
+    EXPECT_TRUE(ui.boxes().empty()) << ui.transcript();
+}
+
 TEST(PaymentViews, AnAuthorThatIsNotTenDigitsGetsNoFileName) {
     Fixture f;
     test::ScriptedUi ui;
