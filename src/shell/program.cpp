@@ -12,6 +12,7 @@
 #include "shell/isvk_bridge.h"
 #include "ufebs/codes/ufebs_def.h"
 #include "ufebs/incoming/incoming.h"
+#include "ufebs/info/info.h"
 #include "ufebs/payments/ed1xx.h"
 #include "ufebs/payments/packet_epd.h"
 #include "ufebs/workplace/workplace.h"
@@ -44,7 +45,9 @@ void assembleUfebsTypes() {
     // messages and the packet kinds.
     registerUfebsPayments();
     registerUfebsIncoming();
-    // Protection codes of the payments and of ED999 (registered by the incoming library).
+    // The information messages take over the types the day load named for them.
+    registerUfebsInfo();
+    // Protection codes of every registered type that has a normalised text.
     registerUfebsZK();
 }
 

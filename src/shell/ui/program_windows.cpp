@@ -13,6 +13,7 @@
 #include "ufebs/payments/ui/ufebs_payments_windows.h"
 #include "ufebs/workplace/ui/ufebs_workplace_windows.h"
 #include "ufebs/workplace/ui/workplace_service_windows.h"
+#include "ufebs/info/ui/ufebs_info_windows.h"
 
 namespace tq {
 
@@ -30,6 +31,7 @@ void setupWindows() {
     setupUfebsPaymentsWindows();
     setupUfebsWorkplaceWindows();
     setupUfebsWorkplaceServiceWindows();
+    setupUfebsInfoWindows();
 }
 
 } // namespace tq

@@ -264,7 +264,8 @@ std::string edTimeText(int32_t time) {
 
 int edRead(cUFEBC& u, const EdTable& t, void* rec, tqXML& q, std::size_t& pos, int32_t fileId) {
     const std::string_view N = t.name;
-    u.mXML_Trace(N, 5);
+    if (!t.noTrace)
+        u.mXML_Trace(N, 5);
     t.clear(rec);
     if (t.fileIdOffset >= 0)
         i32(rec, static_cast<std::size_t>(t.fileIdOffset)) = fileId;

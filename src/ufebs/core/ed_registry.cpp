@@ -168,6 +168,7 @@ std::string EdType::slotNames() const {
     put(bool(print), "print");
     put(bool(createZK), "zk");
     put(bool(checkZK), "zkcheck");
+    put(bool(viewZK), "zkview");
     put(bool(create), "create");
     put(bool(link), "link");
     put(bool(dayRows), "dayrows");

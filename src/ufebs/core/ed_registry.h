@@ -69,6 +69,43 @@ struct EdLoadContext {
     void* row = nullptr;
 };
 
+// ---- Policies of the message frame ---------------------------------------------------------
+// What sets one type apart from the frame every ED type follows (reading, loading, writing,
+// naming, viewing, creating, linking). The frame's helpers (ed_frame.h) read these; a type's
+// own code is only what its policies cannot say.
+
+// Whether a type's writer puts EDReceiver: as the record holds it, never, or always (empty too).
+enum class EdReceiverRule : uint8_t { Optional, None, Forced };
+// How the answers of an outgoing type are linked to it after the day load.
+enum class EdLinkRule : uint8_t {
+    None,
+    Ed201,              // the first ED201 whose EDRefID names the message
+    InitialEdThenEd201, // the answer naming it as InitialED, then a refusing ED201
+    Ed208BeforeEd201,   // the last ED208 on it before the first ED201
+};
+// How a type's reader treats its element.
+enum class EdReaderStyle : uint8_t {
+    Frame, // a trace entry, display names, a wrong start tag logged as a kind 2 error
+    Ed8xx, // no trace, no display names, a wrong start tag said in a box: "Ожидаем EDnnn"
+};
+
+struct EdPolicy {
+    // The class's guard message ("ED408 pcUFEBC &= NULL"); empty: the class has no guard.
+    std::string guard;
+    EdReaderStyle reader = EdReaderStyle::Frame;
+    // The loader takes the flag that skips the date test (packets load with it); without it
+    // the date test always applies.
+    bool skipDateFlag = false;
+    EdReceiverRule receiver = EdReceiverRule::Optional;
+    // A creation sets EDReceiver to the Bank of Russia's exchange system (SZUISSED).
+    bool receiverByDefault = false;
+    EdLinkRule link = EdLinkRule::None;
+    // A protected type: under VZ 3 its code is made before writing and checked before sending.
+    bool zk = false;
+    // The default file name carries EDAuthor between the day and EDNo (ED244, ED245).
+    bool nameWithAuthor = false;
+};
+
 // How a packet kind treats a message of a type it holds.
 enum class EdCarry : uint8_t {
     No,        // not carried: an error line, the element passed over
@@ -105,6 +142,8 @@ struct EdType {
     // written, 0 failed, -1 the transport-server client did not start); the check verifies it
     // (1 valid).
     using ZkFn = std::function<int(cUFEBC&, void* rec)>;
+    // The protection-code window of a record (its code beside the text it protects).
+    using ZkViewFn = std::function<int(cUFEBC&, const void* rec)>;
     // Creates a message of the type through its creation window: from scratch (`from` null) or
     // from a message of the day it answers or recalls. 1 handed over, 0 declined, below 0 failed.
     using CreateFn = std::function<int(cUFEBC&, const EdAny* from)>;
@@ -129,9 +168,13 @@ struct EdType {
     PrintFn print;
     ZkFn createZK;
     ZkFn checkZK;
+    ZkViewFn viewZK;
     CreateFn create;
     LinkFn link;
     DayRowsFn dayRows;
+
+    // What sets the type apart from the frame.
+    EdPolicy policy;
 
     // Where the message's key and file position stand in the record (-1 when absent).
     long offEDNo = -1, offEDDate = -1, offEDAuthor = -1, offFileId = -1;

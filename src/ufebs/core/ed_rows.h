@@ -75,8 +75,11 @@ template <class E> const EdListOps* edListOps() {
         [](const void* v, std::size_t i) -> const void* {
             return &(*static_cast<const std::vector<E>*>(v))[i];
         },
+        // The element is the reader's scratch, cleared before its next use: its nested lists
+        // move into the list instead of being copied.
         [](void* v, const void* e) {
-            static_cast<std::vector<E>*>(v)->push_back(*static_cast<const E*>(e));
+            static_cast<std::vector<E>*>(v)->push_back(
+                std::move(*static_cast<E*>(const_cast<void*>(e))));
         },
         []() -> void* {
             thread_local E scratch;

@@ -93,6 +93,8 @@ struct EdTable {
     bool hasChildElements() const;
     // The block is left out by the writer when this holds for its record (null: never).
     bool (*omit)(const void* rec) = nullptr;
+    // The reader writes no trace entry for the element (the ED8xx readers).
+    bool noTrace = false;
     // Run after the whole element was read.
     void (*afterAll)(cUFEBC& u, void* rec) = nullptr;
 };

@@ -16,6 +16,7 @@
 #include "ufebs/core/ufebs_blocks.h"
 #include "ufebs/core/ufebs_codes.h"
 #include "ufebs/core/ufebs_day.h"
+#include "ufebs/core/ufebs_info_rows.h"
 #include "ufebs/core/ufebs_log.h"
 
 #include <cstdint>
@@ -390,6 +391,9 @@ public:
     // The workplace's day tree of this object and the lists shown beside it (made by the
     // workplace on first use; empty without one).
     std::shared_ptr<cED_Tree> PCED_TREE;
+    // The workplace's cash tab and its "7xx8xx" tab, rebuilt from the day by their fillers.
+    std::vector<tqCashRow> PQCASH;
+    std::vector<tq8Row> PQ8;
 
     // The transport server's connection, as the workplace follows it (10.153).
     int32_t ID_CONNECTION = 0;

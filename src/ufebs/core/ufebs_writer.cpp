@@ -2,6 +2,7 @@
 // Buffers are the caller's strings and grow: no value or message is ever cut.
 #include "platform/text_trim.h"
 #include "ufebs/core/ed_engine.h"
+#include "ufebs/core/ed_frame.h"
 #include "ufebs/core/isvk_facade.h"
 #include "ufebs/core/ufebs.h"
 
@@ -322,10 +323,33 @@ int32_t cUFEBC::mGetProfileVZ() {
     return PCISVK->profileVZ(ID_CERT);
 }
 
-int32_t cUFEBC::mCreateED244File(const void* /*answer*/, std::string_view /*text*/) {
-    // The ED244 writer and the hand-over to the transport come with the service and sending
-    // libraries; until then nothing is built and nothing is registered.
-    return 0;
+int32_t cUFEBC::mCreateED244File(const void* answer, std::string_view /*text*/) {
+    // The answer is a record of the second format's ED244, written by that type's writer.
+    const EdType* t = edRegistry().find("ED244_V2");
+    if (!answer || !t || !t->write)
+        return 0;
+    void* rec = const_cast<void*>(answer);
+    std::string buf;
+    buf.reserve(8094);
+    int32_t result = 0;
+    EdHandOverFn handOver = edHandOver();
+    if (t->write(*this, rec, buf, 0) != 0 && !buf.empty() && handOver) {
+        const int32_t no = edNo(*t, rec);
+        int32_t edNoIo = no;
+        const std::string author(edAuthor(*t, rec));
+        result = handOver(*this, buf, edNoIo, edDate(*t, rec), author, "ED244");
+        if (result == 1 && PQED && !PQED->find(author, edDate(*t, rec), no, 0)) {
+            tqEDDay r;
+            r.EDAUTHOR = author;
+            r.EDDATE = edDate(*t, rec);
+            r.EDNO = no;
+            PQED->insert(r);
+        }
+    }
+    // The answer's nested lists go in every case.
+    if (t->release)
+        t->release(rec);
+    return result;
 }
 
 } // namespace tq

@@ -62,8 +62,9 @@ const EdTable& tED204() {
                              u.mGetCodeText("Code", g.CODE.view(), s);
                              g.SZCODE = s;
                          }),
-                         ED_BLOCK(gED204, GEDREFID, "EDRefID", tEDRef("EDRefID")),
+                         // The code stands before the children when the recall is written.
                          ED_ROW(gED204, GSIGVALUE, "SigValue", SigValue),
+                         ED_BLOCK(gED204, GEDREFID, "EDRefID", tEDRef("EDRefID")),
                      });
         fileIdAt<gED204>(x);
         return x;

@@ -344,9 +344,9 @@ int zkAttach(EdType& t) {
 }
 
 void registerUfebsZK() {
-    for (const char* name :
-         {"ED101", "ED103", "ED104", "ED105", "ED107", "ED108", "ED109", "ED999"})
-        if (EdType* t = const_cast<EdType*>(edRegistry().find(name)))
+    // Every registered type with a normalised text gets its code slots.
+    for (const auto& t : edRegistry().types())
+        if (zkSpec(t->name) && !t->createZK && !t->checkZK)
             zkAttach(*t);
 }
 

@@ -111,7 +111,8 @@ const ZkText* zkText(std::string_view type, const EdTable& table);
 // text; -2 its table lacks a member the text names.
 int zkAttach(EdType& t);
 
-// Attaches the protection codes of the registered payment types and of ED999.
+// Attaches the protection codes of every registered type that has a normalised text and no
+// code slots of its own yet.
 void registerUfebsZK();
 
 } // namespace tq

@@ -1,5 +1,5 @@
 // The UFEBS business day (output in UTF-8):
-//   day-load --ini F --date yyyy-mm-dd [--test] [--dump listed|ed|files|log|index]
+//   day-load --ini F --date yyyy-mm-dd [--test] [--dump listed|ed|files|log|index|EDnnn]
 //            [--tree U|SV|NOP|ACC|VIP|RNP|SED|GISGMP|PAY] [--refresh-after PROG ARGS...]
 //       loads the day: counts of files, tags, PQED rows by FCOPY, packets, payments, items,
 //       envelopes and log lines by level, then the dump asked for (tab-separated); with
@@ -7,7 +7,9 @@
 //       after a line "== refresh". With --tree or "--dump index" the workplace's load runs
 //       after the day load (tree, links, lists, the day index): --tree prints the list named
 //       as TSV after a line "== tree NAME"; "--dump index" prints the index file's path and
-//       then its lines. Exits 1 when the load or the index fails.
+//       then its lines; "--dump EDnnn" prints the day list of one type, each message as
+//       ufebs-parse prints it, then "answer=TYPE EDNO" when an answer is linked to it (after
+//       the workplace's load when --tree is given). Exits 1 when the load or the index fails.
 //   ufebs-packet FILE       the first packet of the file: header, items, KA state; the parser's
 //                           and the reader's error lines go to stderr, and a file whose parse
 //                           failed or whose packet was refused exits 2
@@ -94,6 +96,21 @@ void report(tq::cUFEBC& u, const std::string& dump) {
     if (dump == "log")
         for (const tq::tqUfebsLog& l : *u.PQTRACE)
             s += "log\t" + std::to_string(l.ERROR) + "\t" + l.SZDESC.str() + "\n";
+    if (dump.size() == 5 && dump.compare(0, 2, "ED") == 0)
+        if (const tq::EdType* t = tq::edRegistry().find(dump); t && t->table)
+            if (tq::EdDayList* l = u.PQ(dump))
+                for (std::size_t i = 1; i <= l->records(); ++i) {
+                    const void* rec = l->at(i);
+                    s += "== " + t->name + "\n";
+                    s += "EDNo=" + std::to_string(tq::edNo(*t, rec)) + "\n";
+                    s += "EDDate=" + tq::edDateText(tq::edDate(*t, rec)) + "\n";
+                    s += "EDAuthor=" + std::string(tq::edAuthor(*t, rec)) + "\n";
+                    tq::edView(*t->table, rec, s);
+                    const std::string type = tq::edValueText(*t->table, rec, "GREPLY/EDTYPE");
+                    if (!type.empty() && type != "0")
+                        s += "answer=ED" + type + " " +
+                             tq::edValueText(*t->table, rec, "GREPLY/GEDREF/EDNO") + "\n";
+                }
     out(s);
 }
 
@@ -203,7 +220,10 @@ int dayLoad(const tqtool::Args& a) {
     u.mReadINI();
     tq::DayBase day(u);
     const int loaded = day.mLoadDay(d);
-    report(u, dump == "index" ? std::string() : dump);
+    // A type's list is shown after the workplace's load, which links the answers.
+    const bool afterTree = !tree.empty() && dump.rfind("ED", 0) == 0;
+    if (!afterTree)
+        report(u, dump == "index" ? std::string() : dump);
     if (!tree.empty() || dump == "index") {
         if (loaded != 0) {
             std::fprintf(stderr, "day-load: the day was not loaded (%d)\n", loaded);
@@ -212,6 +232,8 @@ int dayLoad(const tqtool::Args& a) {
         if (workplaceLoad(u, d, tree, dump) != 0)
             return 1;
     }
+    if (afterTree)
+        report(u, dump);
     if (!refresh.empty()) {
         // The program is a program path; its arguments go to it as the shell gave them.
         for (std::size_t i = 1; i < refresh.size(); ++i)
@@ -314,7 +336,7 @@ int ufebsDispatch(const tqtool::Args& a) {
 
 tqtool::Register r1{
     "day-load",
-    "day-load --ini F --date yyyy-mm-dd [--test] [--dump listed|ed|files|log|index] "
+    "day-load --ini F --date yyyy-mm-dd [--test] [--dump listed|ed|files|log|index|EDnnn] "
     "[--tree U|SV|NOP|ACC|VIP|RNP|SED|GISGMP|PAY] [--refresh-after PROG ARGS...]",
     dayLoad};
 tqtool::Register r2{"ufebs-packet", "ufebs-packet FILE", ufebsPacket};

@@ -120,6 +120,9 @@ void parseQueue(tq::cUFEBC& u, tq::tqXML& q, Parsed& p, int depth) {
             continue;
         }
         tq::EdAny a = tq::edRegistry().make(name);
+        // A clarification of the second format is its own type.
+        if (!a || !a.type->read)
+            a = tq::edRegistry().make(std::string(name) + "_V2");
         if (!a || !a.type->read) {
             // An item of the packet that nothing reads (its reference child aside).
             if (packetPos && std::abs(q.level(pos)) == std::abs(q.level(packetPos)) + 1 &&
@@ -279,7 +282,7 @@ int ufebsWrite(const tqtool::Args& a) {
     std::string text;
     for (const tq::EdAny& item : p.items) {
         std::string one;
-        if (tq::edRegistry().write(u, item, one, level) != 0) {
+        if (tq::edRegistry().write(u, item, one, level) < 0 || one.empty()) {
             std::fprintf(stderr, "ufebs-write: %s cannot be written\n", item.type->name.c_str());
             return 1;
         }

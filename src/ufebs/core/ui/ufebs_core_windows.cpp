@@ -1,6 +1,7 @@
 #include "ufebs/core/ui/ufebs_core_windows.h"
 
 #include "platform/ui/qt_ui.h"
+#include "ufebs/core/ui/ed_frame_window.h"
 #include "ufebs/core/ui/ed_view_window.h"
 
 #include <QApplication>
@@ -17,11 +18,20 @@ public:
     }
 };
 
+class EdFrameWindowsQt final : public EdFrameWindows {
+public:
+    int viewFrame(const EdFrameModel& m) override {
+        return kit::runModalOnActive<EdFrameWindow>(m) == 1 ? 1 : 0;
+    }
+};
+
 } // namespace
 
 void setupUfebsCoreWindows() {
     static EdViewWindowsQt views;
     kit::bindUntilQuit(views, edViewWindows, setEdViewWindows);
+    static EdFrameWindowsQt frames;
+    kit::bindUntilQuit(frames, edFrameWindows, setEdFrameWindows);
 }
 
 } // namespace tq

@@ -1,0 +1,134 @@
+// A full BIC directory ED807 (FIRR) of 5,000 entries with accounts, restrictions and SWIFT
+// BICs (about 5 MB): our tag queue alone, pugixml's DOM parse of the same file, and the whole
+// road of the program (tag queue, the ED807 reader with its sort by BIC, the load into the day
+// list). The goal: reading and loading within twice the parse alone.
+#include "common/tqxml.h"
+#include "common/xml.h"
+#include "platform/clock.h"
+#include "shell/program.h"
+#include "ufebs/core/ed_registry.h"
+#include "ufebs/core/ufebs.h"
+#include "ufebs/info/ed8xx.h"
+
+#include <benchmark/benchmark.h>
+#include <pugixml.hpp>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+namespace {
+
+constexpr int kEntries = 5000;
+
+std::string entry(int i) {
+    char bic[16], acc[32], swift[16];
+    // Written in descending BIC order, so the reader's sort has work to do.
+    std::snprintf(bic, sizeof bic, "04%07d", 9999999 - i * 37);
+    std::snprintf(acc, sizeof acc, "30101810%012d", i);
+    std::snprintf(swift, sizeof swift, "BK%06dRUMM", i);
+    std::string s = "<BICDirectoryEntry BIC=\"" + std::string(bic) +
+                    "\" ChangeType=\"ADDD\"><ParticipantInfo NameP=\"ПАО Банк &quot;Номер " +
+                    std::to_string(i) + "&quot;\" EnglName=\"Bank\" RegN=\"" +
+                    std::to_string(1000 + i) +
+                    "\" CntrCd=\"RU\" Rgn=\"45\" Ind=\"101000\" Tnp=\"г\" Nnp=\"Москва\" "
+                    "Adr=\"ул. Примерная, д. " +
+                    std::to_string(i) +
+                    "\" DateIn=\"2001-01-01\" PtType=\"20\" Srvcs=\"5\" XchType=\"1\" UID=\"" +
+                    std::string(bic + 2) +
+                    "000\" ParticipantStatus=\"PSAC\"><RstrList Rstr=\"URRS\" "
+                    "RstrDate=\"2020-01-01\"/></ParticipantInfo>";
+    for (int k = 0; k < 3; ++k)
+        s += "<Accounts Account=\"" + std::string(acc, 19) + std::to_string(k) +
+             "\" RegulationAccountType=\"" + (k == 1 ? "CRSA" : "CBRA") +
+             "\" CK=\"29\" AccountCBRBIC=\"044525000\" DateIn=\"2001-01-01\" "
+             "AccountStatus=\"ACAC\"><AccRstrList AccRstr=\"LMRS\" "
+             "AccRstrDate=\"2021-02-03\"/></Accounts>";
+    s += "<SWBICS SWBIC=\"" + std::string(swift) + "\" DefaultSWBIC=\"1\"/><SWBICS SWBIC=\"X" +
+         std::string(swift + 1) + "\" DefaultSWBIC=\"0\"/></BICDirectoryEntry>\r\n";
+    return s;
+}
+
+const std::string& file() {
+    static std::string path;
+    if (path.empty()) {
+        std::string text = "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\r\n<ED807 "
+                           "xmlns=\"urn:cbr-ru:ed:v2.0\" EDNo=\"1\" EDDate=\"2026-03-05\" "
+                           "EDAuthor=\"4583001999\" CreationReason=\"FCBD\" "
+                           "CreationDateTime=\"2026-03-05T06:00:00Z\" InfoTypeCode=\"FIRR\" "
+                           "BusinessDay=\"2026-03-05\" DirectoryVersion=\"1\">\r\n";
+        for (int i = 0; i < kEntries; ++i)
+            text += entry(i);
+        text += "</ED807>\r\n";
+        const char* tmp = std::getenv("TMPDIR");
+        path = std::string(tmp ? tmp : "/tmp") + "/tq_bench_ed807.xml";
+        std::ofstream f(path, std::ios::binary | std::ios::trunc);
+        f.write(text.data(), static_cast<std::streamsize>(text.size()));
+    }
+    return path;
+}
+
+std::size_t fileBytes() {
+    std::ifstream f(file(), std::ios::binary | std::ios::ate);
+    return static_cast<std::size_t>(f.tellg());
+}
+
+void BM_TagQueueParse(benchmark::State& st) {
+    tq::cXML x;
+    for (auto _ : st) {
+        tq::tqXML q;
+        benchmark::DoNotOptimize(x.mXML_NextFile(q, file()));
+        benchmark::DoNotOptimize(q.records());
+    }
+    st.SetBytesProcessed(static_cast<int64_t>(st.iterations() * fileBytes()));
+}
+
+void BM_PugixmlDomParse(benchmark::State& st) {
+    for (auto _ : st) {
+        pugi::xml_document doc;
+        benchmark::DoNotOptimize(doc.load_file(file().c_str()));
+    }
+    st.SetBytesProcessed(static_cast<int64_t>(st.iterations() * fileBytes()));
+}
+
+void BM_ReadSortAndLoad(benchmark::State& st) {
+    static const bool assembled = [] {
+        tq::assembleUfebsTypes();
+        return true;
+    }();
+    (void)assembled;
+    tq::cXML x;
+    std::size_t entries = 0;
+    // The day object as the workplace holds it: initialised once, its code lists filled.
+    tq::cUFEBC u;
+    u.mInit();
+    u.LDATE = tq::dateFromYmd(2026, 3, 5);
+    for (auto _ : st) {
+        u.PQ("ED807")->free();
+        tq::tqXML q;
+        x.mXML_NextFile(q, file());
+        std::size_t pos = 1;
+        while (pos <= q.records() && q.name(pos) != "ED807")
+            ++pos;
+        tq::EdAny a = tq::edRegistry().make("ED807");
+        if (tq::edRegistry().read(u, a, q, pos, 1) != 0)
+            st.SkipWithError("the directory did not read");
+        tq::EdLoadContext at;
+        at.fileId = 1;
+        at.index = nullptr; // one directory a run: nothing to compare it with
+        if (tq::edRegistry().load(u, a, at) != 0)
+            st.SkipWithError("the directory did not load");
+        entries = static_cast<tq::gED807*>(a.rec.get())->PQBICDIRECTORYENTRY.size();
+    }
+    st.counters["entries"] = static_cast<double>(entries);
+    st.SetBytesProcessed(static_cast<int64_t>(st.iterations() * fileBytes()));
+}
+
+BENCHMARK(BM_TagQueueParse)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PugixmlDomParse)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadSortAndLoad)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,234 @@
+#include "ufebs/core/ed_frame.h"
+
+#include "common/tqxml.h"
+#include "platform/clock.h"
+#include "platform/ui_port.h"
+#include "ufebs/core/ed_engine.h"
+#include "ufebs/core/ed_view.h"
+#include "ufebs/core/ufebs.h"
+
+#include <atomic>
+#include <cstdio>
+#include <cstring>
+#include <mutex>
+
+namespace tq {
+
+namespace {
+
+std::atomic<EdFrameWindows*> gFrameWindows{nullptr};
+std::atomic<EdHandOverFn> gHandOver{nullptr};
+
+// The record's file name (GFILEPOS.SZFN), when the type keeps one.
+char* fileNameOf(const EdType& t, void* rec) {
+    if (t.offFileId < 0)
+        return nullptr;
+    return static_cast<char*>(rec) + t.offFileId + offsetof(gFilePos, SZFN);
+}
+
+} // namespace
+
+EdFrameGroup& EdFrameModel::group(std::string title, bool answer) {
+    if (tabs.empty())
+        tabs.emplace_back();
+    EdFrameGroup g;
+    g.title = std::move(title);
+    g.answer = answer;
+    tabs.back().groups.push_back(std::move(g));
+    return tabs.back().groups.back();
+}
+
+EdFrameTab& EdFrameModel::tab(std::string title) {
+    // The first tab is the window itself until a type names it.
+    if (tabs.size() == 1 && tabs[0].title.empty() && tabs[0].groups.empty()) {
+        tabs[0].title = std::move(title);
+        return tabs[0];
+    }
+    tabs.push_back(EdFrameTab{std::move(title), {}});
+    return tabs.back();
+}
+
+EdFrameWindows* setEdFrameWindows(EdFrameWindows* w) {
+    return gFrameWindows.exchange(w);
+}
+EdFrameWindows* edFrameWindows() {
+    return gFrameWindows.load();
+}
+
+EdHandOverFn setEdHandOver(EdHandOverFn fn) {
+    return gHandOver.exchange(fn);
+}
+EdHandOverFn edHandOver() {
+    return gHandOver.load();
+}
+
+int edGuard(const EdType& t, const cUFEBC* u) {
+    if (u)
+        return 1;
+    if (!t.policy.guard.empty())
+        message("", t.policy.guard, Icon::Warning);
+    return 0;
+}
+
+int edReadFrame(cUFEBC& u, const EdType& t, void* rec, tqXML& q, std::size_t& pos, int32_t fileId) {
+    if (!t.table)
+        return UFEBS_NOT_AVAILABLE;
+    if (t.policy.reader == EdReaderStyle::Ed8xx) {
+        t.table->clear(rec);
+        if (!q.has(pos))
+            return -1;
+        if (q.name(pos) != t.table->name) {
+            message("", "Ожидаем " + std::string(t.table->name), Icon::Warning);
+            return -2;
+        }
+    }
+    return edRead(u, *t.table, rec, q, pos, fileId);
+}
+
+int edLoadFrame(cUFEBC& u, const EdAny& msg, const EdLoadContext& at) {
+    const EdType& t = *msg.type;
+    const void* rec = msg.rec.get();
+    const bool skip = t.policy.skipDateFlag && !at.checkDate;
+    if (!skip && !u.mCheckEDDate(t.name + " EDDate", edDate(t, rec)))
+        return -1;
+    if (u.mXML_CheckUniqueED(at, edAuthor(t, rec), edDate(t, rec), t.name, t.name, edNo(t, rec)) !=
+        0)
+        return -1;
+    EdDayList* l = u.PQ(t.name);
+    if (!l)
+        return -1;
+    void* added = l->at(l->add(rec));
+    if (t.offFileId >= 0)
+        *reinterpret_cast<int32_t*>(static_cast<char*>(added) + t.offFileId) = at.fileId;
+    return 0;
+}
+
+std::string edFrameFileName(cUFEBC& u, const EdType& t, const void* rec) {
+    const Ymd d = ymdFromDate(edDate(t, rec));
+    char day[8], no[16];
+    std::snprintf(day, sizeof day, "_%02d_", d.day);
+    std::snprintf(no, sizeof no, "%09d", edNo(t, rec));
+    std::string name =
+        std::string(u.SZCURRPATH.view()) + (t.table ? t.table->name : t.name.c_str());
+    name += day;
+    if (t.policy.nameWithAuthor)
+        name += std::string(edAuthor(t, rec)) + "_";
+    return name + no + ".xml";
+}
+
+gSigValue* edSigValue(const EdType& t, void* rec) {
+    if (!t.table)
+        return nullptr;
+    for (const EdField& f : t.table->fields)
+        if (f.kind == EdKind::SigValue)
+            return reinterpret_cast<gSigValue*>(static_cast<char*>(rec) + f.offset);
+    return nullptr;
+}
+
+int edWriteZK(cUFEBC& u, const EdType& t, void* rec, std::string& out, int level) {
+    gSigValue* sig = edSigValue(t, rec);
+    if (sig && sig->SZDATA.empty() && u.mGetProfileVZ() == 3) {
+        const int made = t.createZK ? t.createZK(u, rec) : 0;
+        // A code that fills its field to the last byte was cut: it would never verify.
+        if (made != 1 || sig->SZDATA.empty() || sig->SZDATA.size() + 1 >= sig->SZDATA.capacity) {
+            sig->SZDATA = "";
+            u.mTrace("Защитный код " + t.name + " не создан: сообщение не отправляется", 1);
+            message("", "Защитный код " + t.name + " не создан: сообщение не отправляется",
+                    Icon::Error);
+            out.clear();
+            return 0;
+        }
+    }
+    if (!t.write)
+        return 0;
+    return t.write(u, rec, out, level) == 1 ? 1 : 0;
+}
+
+int edCheckSig(cUFEBC& u, const EdType& t, void* rec) {
+    const gSigValue* sig = edSigValue(t, rec);
+    if (!sig || sig->SZDATA.empty() || u.mGetProfileVZ() != 3)
+        return -1;
+    // Only a check that holds counts: no client (-1) or no check at all is no signature.
+    return t.checkZK && t.checkZK(u, rec) == 1 ? 1 : 0;
+}
+
+std::function<void()> edRefAction(cUFEBC& u, const gEDRef& ref) {
+    const gEDRef r = ref;
+    return [&u, r] {
+        if (r.EDNO != 0)
+            u.mViewED_ByRef(r.EDAUTHOR.view(), r.EDDATE, r.EDNO);
+    };
+}
+
+EdFrameModel edFrameModel(cUFEBC& u, const EdType& t, void* rec, int mode,
+                          const std::function<void(EdFrameModel&)>& fill) {
+    EdFrameModel m;
+    m.mode = mode;
+    std::string desc;
+    u.mGetEDTypeText(t.table ? std::string_view(t.table->name) : std::string_view(t.name), desc);
+    m.title =
+        std::string(t.table ? t.table->name : t.name.c_str()) + (desc.empty() ? "" : " " + desc);
+    if (t.offFileId >= 0) {
+        int32_t id;
+        std::memcpy(&id, static_cast<const char*>(rec) + t.offFileId, sizeof id);
+        m.fileId = id;
+        m.fileName = fileNameOf(t, rec);
+    }
+    m.fileButton = mode == 0 || mode == 3;
+    if (gSigValue* sig = edSigValue(t, rec)) {
+        m.hasSig = true;
+        m.sigText = sig->SZDATA.str();
+        const EdType* tp = &t;
+        m.viewSig = [&u, tp, rec] {
+            if (tp->viewZK) {
+                tp->viewZK(u, rec);
+                return;
+            }
+            const gSigValue* s = edSigValue(*tp, rec);
+            message("SigValue", s->SZDATA.empty() ? std::string("ЗК не найдено") : s->SZDATA.str());
+        };
+    }
+    bool verified = false;
+    const bool vz3 = u.mGetProfileVZ() == 3;
+    if (mode == 2 && m.hasSig) {
+        const int r = edCheckSig(u, t, rec);
+        verified = r == 1;
+        if (r >= 0) {
+            m.status = verified ? "Подпись верна" : "Подпись НЕ верна";
+            m.statusBad = !verified;
+        }
+    }
+    if (mode == 1) {
+        m.acceptText = "Принять";
+        m.acceptHint = "Обработать файл:\r\nсохранить его в " + m.fileName;
+    } else if (mode == 2) {
+        m.acceptText = "В МЦИ";
+        m.acceptHint = "v2 Отправить ED";
+        if (vz3 && m.hasSig && !verified)
+            m.mayAccept = [] { return askYesNo("Внимание!", "ЗК не верен! Продолжать?", BtnNo); };
+    }
+    if (fill)
+        fill(m);
+    if (mode == 2)
+        for (EdFrameTab& tb : m.tabs)
+            std::erase_if(tb.groups, [](const EdFrameGroup& g) { return g.answer; });
+    return m;
+}
+
+int edFrameView(cUFEBC& u, const EdType& t, void* rec, int mode,
+                const std::function<void(EdFrameModel&)>& fill) {
+    if (!edGuard(t, &u))
+        return 0;
+    char* fn = fileNameOf(t, rec);
+    if ((mode == 1 || mode == 3) && fn && !*fn && t.defaultFileName)
+        copyCut(fn, sizeof(gFilePos::SZFN), t.defaultFileName(u, t, rec));
+    if (mode == 3)
+        return 1;
+    EdFrameWindows* w = edFrameWindows();
+    if (!w)
+        return UFEBS_NOT_AVAILABLE;
+    const EdFrameModel m = edFrameModel(u, t, rec, mode, fill);
+    return w->viewFrame(m) == 1 ? 1 : 0;
+}
+
+} // namespace tq

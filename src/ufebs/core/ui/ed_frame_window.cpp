@@ -1,0 +1,169 @@
+#include "ufebs/core/ui/ed_frame_window.h"
+
+#include "platform/ui/qt_text.h"
+#include "platform/ui_port.h"
+
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace tq {
+
+namespace {
+
+QLineEdit* shown(const std::string& value, QWidget* parent) {
+    auto* e = new QLineEdit(qs(value), parent);
+    e->setReadOnly(true);
+    e->setCursorPosition(0);
+    return e;
+}
+
+QPushButton* pushButton(const EdFrameButton& b, QWidget* parent) {
+    auto* p = new QPushButton(qs(b.text), parent);
+    if (!b.hint.empty())
+        p->setToolTip(qs(b.hint));
+    auto run = b.run;
+    QObject::connect(p, &QPushButton::clicked, p, [run] {
+        if (run)
+            run();
+    });
+    return p;
+}
+
+void addGroup(const EdFrameGroup& g, QVBoxLayout* into, QWidget* parent) {
+    QWidget* box = g.title.empty() ? new QWidget(parent) : new QGroupBox(qs(g.title), parent);
+    auto* v = new QVBoxLayout(box);
+    if (g.title.empty())
+        v->setContentsMargins(0, 0, 0, 0);
+    auto* form = new QFormLayout();
+    for (const EdFrameRow& r : g.rows) {
+        auto* label = new QLabel(qs(r.label), box);
+        QLineEdit* e = shown(r.value, box);
+        if (!r.hint.empty()) {
+            label->setToolTip(qs(r.hint));
+            e->setToolTip(qs(r.hint));
+        }
+        form->addRow(label, e);
+    }
+    v->addLayout(form);
+    if (!g.list.heads.empty()) {
+        auto* t = new QTableWidget(static_cast<int>(g.list.rows.size()),
+                                   static_cast<int>(g.list.heads.size()), box);
+        QStringList heads;
+        for (const std::string& h : g.list.heads)
+            heads << qs(h);
+        t->setHorizontalHeaderLabels(heads);
+        t->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        t->verticalHeader()->setVisible(false);
+        t->horizontalHeader()->setStretchLastSection(true);
+        for (int r = 0; r < t->rowCount(); ++r)
+            for (int c = 0; c < t->columnCount(); ++c) {
+                const auto& row = g.list.rows[static_cast<std::size_t>(r)];
+                if (static_cast<std::size_t>(c) < row.size())
+                    t->setItem(r, c, new QTableWidgetItem(qs(row[static_cast<std::size_t>(c)])));
+            }
+        t->setMinimumHeight(90);
+        v->addWidget(t);
+    }
+    if (!g.buttons.empty()) {
+        auto* row = new QHBoxLayout();
+        row->addStretch(1);
+        for (const EdFrameButton& b : g.buttons)
+            row->addWidget(pushButton(b, box));
+        v->addLayout(row);
+    }
+    into->addWidget(box);
+}
+
+} // namespace
+
+EdFrameWindow::EdFrameWindow(const EdFrameModel& m, QWidget* parent)
+    : kit::Window(m.title, parent), m_(m) {
+    // "Файл:" with the source file's identifier and name.
+    auto* fileRow = new QHBoxLayout();
+    file_ = new QPushButton(qs("Файл:"), host());
+    file_->setToolTip(qs("Просмотр исходного файла средствами ОС"));
+    const std::string fn = m.fileName;
+    QObject::connect(file_, &QPushButton::clicked, file_, [fn] {
+        if (!fn.empty())
+            ui().shellOpen(fn);
+    });
+    file_->setVisible(m.fileButton);
+    fileRow->addWidget(file_);
+    QLineEdit* id = shown(std::to_string(m.fileId), host());
+    id->setMaximumWidth(70);
+    fileRow->addWidget(id);
+    fileRow->addWidget(shown(m.fileName, host()), 1);
+    v_->addLayout(fileRow);
+
+    const bool tabbed = m.tabs.size() > 1;
+    if (tabbed) {
+        tabs_ = new QTabWidget(host());
+        v_->addWidget(tabs_, 1);
+    }
+    for (const EdFrameTab& t : m.tabs) {
+        QWidget* page = tabbed ? new QWidget(tabs_) : host();
+        QVBoxLayout* into = v_;
+        if (tabbed) {
+            into = new QVBoxLayout(page);
+            tabs_->addTab(page, qs(t.title));
+        }
+        for (const EdFrameGroup& g : t.groups)
+            addGroup(g, into, page);
+        if (tabbed)
+            into->addStretch(1);
+    }
+
+    if (m.hasSig) {
+        auto* sigRow = new QHBoxLayout();
+        auto* sig = new QPushButton(qs("SigValue"), host());
+        auto view = m.viewSig;
+        QObject::connect(sig, &QPushButton::clicked, sig, [view] {
+            if (view)
+                view();
+        });
+        sigRow->addWidget(sig);
+        sigRow->addWidget(shown(m.sigText, host()), 1);
+        v_->addLayout(sigRow);
+    }
+    status_ = new QLabel(qs(m.status), host());
+    if (m.statusBad)
+        status_->setStyleSheet(QStringLiteral("QLabel { color: #ff0000; font-weight: bold; }"));
+    status_->setVisible(!m.status.empty());
+    v_->addWidget(status_);
+    if (!tabbed)
+        v_->addStretch(1);
+
+    for (const EdFrameButton& b : m.buttons)
+        button(b.text, b.run, b.hint);
+    if (!m.acceptText.empty())
+        accept_ = button(
+            m.acceptText, [this] { accept(); }, m.acceptHint);
+    button("Выход", [this] { closeWith(0); });
+    resize(640, tabbed ? 620 : 560);
+}
+
+QPushButton* EdFrameWindow::findButton(std::string_view text) const {
+    const QString t = qs(text);
+    for (QPushButton* b : findChildren<QPushButton*>())
+        if (b->text() == t)
+            return b;
+    return nullptr;
+}
+
+void EdFrameWindow::accept() {
+    if (m_.acceptText.empty())
+        return;
+    if (m_.mayAccept && !m_.mayAccept())
+        return;
+    closeWith(1);
+}
+
+} // namespace tq

@@ -1,0 +1,367 @@
+// The field tables of the ED2xx types: one table reads and writes each record. Rows stand in
+// the order they are written: the identity, the type's attributes, the SigValue element, the
+// children.
+#include "ufebs/info/ed2xx.h"
+
+#include "ufebs/core/ed_engine.h"
+#include "ufebs/info/info_frame.h"
+
+namespace tq {
+
+namespace {
+
+template <class T> const T& as(const void* r) {
+    return *static_cast<const T*>(r);
+}
+bool blank(std::string_view s) {
+    return s.find_first_not_of(' ') == std::string_view::npos;
+}
+
+// xmlns, EDNo, EDDate, EDAuthor (forced), then EDReceiver by the type's rule (read always).
+#define IDENTITY(T, RX)                                                                            \
+    infoNsRow(offsetof(T, XMLNS), sizeof(T::XMLNS)), ED_ROW(T, EDNO, "EDNo", Whole).F(),           \
+        ED_ROW(T, EDDATE, "EDDate", Date).F(),                                                     \
+        ED_ROW(T, EDAUTHOR, "EDAuthor", Text).F().then(&infoAuthorName<T>), receiverRow<T>(RX)
+
+template <class T> EdRow receiverRow(EdReceiverRule rx) {
+    EdRow r = ED_ROW(T, EDRECEIVER, "EDReceiver", Text).then(&infoReceiverName<T>);
+    if (rx == EdReceiverRule::Forced)
+        r.flags |= EDF_FORCED;
+    else if (rx == EdReceiverRule::None)
+        r.flags |= EDF_NOWRITE;
+    return r;
+}
+
+constexpr auto Opt = EdReceiverRule::Optional;
+
+} // namespace
+
+const EdTable& tEDFieldList(const char* name) {
+    static const EdTable field = [] {
+        return edTable<tqEDFieldList>(
+            "EDFieldList", {
+                               ED_ROW(tqEDFieldList, FIELDNO, "FieldNo", Text).elem().F(),
+                               ED_ROW(tqEDFieldList, FIELDVALUE, "FieldValue", Text).elem(),
+                           });
+    }();
+    static const EdTable reestr = [] {
+        EdTable x = field;
+        x.name = "EDReestrFieldList";
+        return x;
+    }();
+    return std::string_view(name) == "EDReestrFieldList" ? reestr : field;
+}
+
+namespace {
+
+const EdTable& tEDReestrInfo() {
+    static const EdTable t = edTable<tqEDReestrInfo>(
+        "EDReestrInfo", {
+                            ED_ROW(tqEDReestrInfo, TRANSACTIONID, "TransactionID", Whole).F(),
+                            ED_LIST(tqEDReestrInfo, PQEDREESTRFIELDLIST, "EDReestrFieldList",
+                                    tEDFieldList("EDReestrFieldList"), tqEDFieldList)
+                                .onlyWhen([](const void* e) {
+                                    return !blank(as<tqEDFieldList>(e).FIELDNO.view());
+                                }),
+                        });
+    return t;
+}
+
+bool marked(const void* e) {
+    const auto& f = as<tqEDFieldList>(e);
+    return f.M.view() == "*" && !blank(f.FIELDNO.view());
+}
+bool withTransaction(const void* e) {
+    return as<tqEDReestrInfo>(e).TRANSACTIONID != 0;
+}
+
+} // namespace
+
+const EdTable& tEDDefineRequestInfo_v2() {
+    using G = gEDDefineRequestInfo_v2;
+    static const EdTable t = [] {
+        EdTable x = edTable<G>(
+            "EDDefineRequestInfo",
+            {
+                ED_ROW(G, ACCDOCDATE, "AccDocDate", Date),
+                ED_ROW(G, ACCDOCNO, "AccDocNo", Text),
+                ED_ROW(G, PAYERACC, "PayerAcc", Text),
+                ED_ROW(G, PAYEEACC, "PayeeAcc", Text),
+                ED_ROW(G, SUM, "Sum", Amount),
+                ED_ROW(G, PAYERNAME, "PayerName", Text).elem(),
+                ED_ROW(G, PAYEENAME, "PayeeName", Text).elem(),
+                ED_ROW(G, EDDEFINEREQUESTTEXT, "EDDefineRequestText", Text).elem(),
+                ED_LIST(G, PQEDFIELDLIST, "EDFieldList", tEDFieldList("EDFieldList"), tqEDFieldList)
+                    .onlyWhen(&marked),
+                ED_LIST(G, PQEDREESTRINFO, "EDReestrInfo", tEDReestrInfo(), tqEDReestrInfo)
+                    .onlyWhen(&withTransaction),
+            });
+        x.omit = [](const void* r) {
+            const G& g = as<G>(r);
+            return g.ACCDOCDATE == 0 && blank(g.ACCDOCNO.view()) && blank(g.PAYERACC.view()) &&
+                   blank(g.PAYEEACC.view()) && g.SUM.v == 0 && blank(g.PAYERNAME.view()) &&
+                   blank(g.PAYEENAME.view()) && blank(g.EDDEFINEREQUESTTEXT.view()) &&
+                   g.PQEDFIELDLIST.empty() && g.PQEDREESTRINFO.empty();
+        };
+        return x;
+    }();
+    return t;
+}
+
+const EdTable& tEDDefineAnswerInfo_v2() {
+    using G = gEDDefineAnswerInfo_v2;
+    static const EdTable t = [] {
+        EdTable x = edTable<G>(
+            "EDDefineAnswerInfo",
+            {
+                ED_ROW(G, ACCDOCDATE, "AccDocDate", Date),
+                ED_ROW(G, ACCDOCNO, "AccDocNo", Text),
+                ED_ROW(G, PAYERACC, "PayerAcc", Text),
+                ED_ROW(G, PAYEEACC, "PayeeAcc", Text),
+                ED_ROW(G, PAYEEBIC, "PayeeBIC", Text),
+                ED_ROW(G, PAYEECORRACC, "PayeeCorrAcc", Text),
+                ED_ROW(G, SUM, "Sum", Amount),
+                ED_ROW(G, ENTERDATE, "EnterDate", Date),
+                ED_ROW(G, PAYERINN, "PayerINN", Text),
+                ED_ROW(G, PAYEEINN, "PayeeINN", Text),
+                ED_ROW(G, PAYERLONGNAME, "PayerLongName", Text).elem(),
+                ED_ROW(G, PAYEELONGNAME, "PayeeLongName", Text).elem(),
+                ED_ROW(G, PURPOSE, "Purpose", Text).elem(),
+                ED_ROW(G, ADDRESS, "Address", Text).elem(),
+                ED_ROW(G, EDDEFINEANSWERTEXT, "EDDefineAnswerText", Text).elem(),
+                ED_LIST(G, PQEDFIELDLIST, "EDFieldList", tEDFieldList("EDFieldList"), tqEDFieldList)
+                    .onlyWhen(&marked),
+                ED_LIST(G, PQEDREESTRINFO, "EDReestrInfo", tEDReestrInfo(), tqEDReestrInfo)
+                    .onlyWhen(&withTransaction),
+            });
+        x.omit = [](const void* r) {
+            const G& g = as<G>(r);
+            return g.ACCDOCDATE == 0 && blank(g.ACCDOCNO.view()) && blank(g.PAYERACC.view()) &&
+                   blank(g.PAYEEACC.view()) && blank(g.PAYEEBIC.view()) &&
+                   blank(g.PAYEECORRACC.view()) && g.SUM.v == 0 && g.ENTERDATE == 0 &&
+                   blank(g.PAYERLONGNAME.view()) && blank(g.PAYEELONGNAME.view()) &&
+                   blank(g.PAYERINN.view()) && blank(g.PAYEEINN.view()) &&
+                   blank(g.PURPOSE.view()) && blank(g.ADDRESS.view()) &&
+                   blank(g.EDDEFINEANSWERTEXT.view()) && g.PQEDFIELDLIST.empty() &&
+                   g.PQEDREESTRINFO.empty();
+        };
+        return x;
+    }();
+    return t;
+}
+
+#define SIG(T) ED_ROW(T, GSIGVALUE, "SigValue", SigValue), INFO_REPLY_ROW(T)
+
+const EdTable& tED202() {
+    static const EdTable t = infoTable<gED202>(
+        "ED202", {IDENTITY(gED202, Opt), ED_ROW(gED202, EDINQUIRYCODE, "EDInquiryCode", Text).F(),
+                  SIG(gED202), ED_BLOCK(gED202, GEDREFID, "EDRefID", tEDRef("EDRefID"))});
+    return t;
+}
+
+const EdTable& tED203() {
+    static const EdTable t = infoTable<gED203>(
+        "ED203", {IDENTITY(gED203, Opt), ED_ROW(gED203, ACC, "Acc", Text),
+                  ED_ROW(gED203, STATUSCODE, "StatusCode", Text).F(),
+                  ED_ROW(gED203, GROUPINQUIRYCODE, "GroupInquiryCode", Text).F(), SIG(gED203)});
+    return t;
+}
+
+const EdTable& tED210() {
+    using T = gED210;
+    static const EdTable t = infoTable<T>(
+        "ED210", {IDENTITY(T, Opt), ED_ROW(T, ABSTRACTREQUEST, "AbstractRequest", Text).F(),
+                  ED_ROW(T, ABSTRACTDATE, "AbstractDate", Date).F(),
+                  ED_ROW(T, BEGINTIME, "BeginTime", Time), ED_ROW(T, ENDTIME, "EndTime", Time),
+                  ED_ROW(T, POOLINFOFLAG, "PoolInfoFlag", Text), ED_ROW(T, BIC, "BIC", Text),
+                  ED_ROW(T, ACC, "Acc", Text), ED_ROW(T, SESSIONID, "SessionID", Text), SIG(T)});
+    return t;
+}
+
+const EdTable& tED214() {
+    using T = gED214;
+    static const EdTable t = infoTable<T>(
+        "ED214", {IDENTITY(T, EdReceiverRule::Forced), ED_ROW(T, ACPTCODE, "AcptCode", Text).F(),
+                  ED_ROW(T, SUMPT, "SumPT", Amount).F(), ED_ROW(T, ACPTSUM, "AcptSum", Amount),
+                  SIG(T), ED_ROW(T, VIOLATION, "Violation", Text).elem(),
+                  ED_BLOCK(T, GINITIALED, "InitialED", tEDRef("InitialED"))});
+    return t;
+}
+
+const EdTable& tED218() {
+    using T = gED218;
+    static const EdTable t =
+        infoTable<T>("ED218", {IDENTITY(T, Opt), ED_ROW(T, REPORTID, "ReportID", Text),
+                               ED_ROW(T, REPORTDATE, "ReportDate", Date).F(),
+                               ED_ROW(T, MAKINGSTATUSCODE, "MakingStatusCode", Text).F(), SIG(T)});
+    return t;
+}
+
+const EdTable& tED240() {
+    using T = gED240;
+    static const EdTable t = infoTable<T>(
+        "ED240",
+        {IDENTITY(T, EdReceiverRule::None),
+         ED_ROW(T, EXCHANGETYPECODE, "ExchangeTypeCode", Text).F(),
+         ED_ROW(T, EDTYPENO, "EDTypeNo", Text), ED_ROW(T, INQUIRYDATE, "InquiryDate", Date),
+         ED_ROW(T, ARMNO, "ARMNo", Text), SIG(T), ED_BLOCK(T, GSESSION, "Session", tSession())});
+    return t;
+}
+
+const EdTable& tED242() {
+    using T = gED242;
+    static const EdTable t = infoTable<T>(
+        "ED242", {IDENTITY(T, EdReceiverRule::None),
+                  ED_ROW(T, REPEATRECEPTINQCODE, "RepeatReceptInqCode", Text),
+                  ED_ROW(T, EDTYPENO, "EDTypeNo", Text), ED_ROW(T, ARMNO, "ARMNo", Text), SIG(T),
+                  ED_BLOCK(T, GSESSION, "Session", tSession()),
+                  ED_BLOCK(T, GEDREFID, "EDRefID", tEDRef("EDRefID"))});
+    return t;
+}
+
+const EdTable& tED243_v2() {
+    using T = gED243_v2;
+    static const EdTable t = infoTable<T>(
+        "ED243",
+        {IDENTITY(T, Opt), ED_ROW(T, EDDEFINEREQUESTCODE, "EDDefineRequestCode", Text).F(), SIG(T),
+         ED_BLOCK(T, GORIGINALEPD, "OriginalEPD", tEDRef("OriginalEPD")),
+         ED_BLOCK(T, GEDDEFINEREQUESTINFO, "EDDefineRequestInfo", tEDDefineRequestInfo_v2())});
+    return t;
+}
+
+const EdTable& tED244_v2() {
+    using T = gED244_v2;
+    static const EdTable t = infoTable<T>(
+        "ED244", {IDENTITY(T, Opt), ED_ROW(T, EDDEFINEREQUESTCODE, "EDDefineRequestCode", Text).F(),
+                  ED_ROW(T, EDDEFINEANSWERCODE, "EDDefineAnswerCode", Text).F(), SIG(T),
+                  ED_BLOCK(T, GORIGINALEPD, "OriginalEPD", tEDRef("OriginalEPD")),
+                  ED_BLOCK(T, GEDDEFINEANSWERINFO, "EDDefineAnswerInfo", tEDDefineAnswerInfo_v2()),
+                  ED_BLOCK(T, GINITIALED, "InitialED", tEDRef("InitialED"))});
+    return t;
+}
+
+const EdTable& tED274() {
+    using T = gED274;
+    static const EdTable t = infoTable<T>(
+        "ED274", {IDENTITY(T, Opt), ED_ROW(T, INFOCODE, "InfoCode", Text).F(),
+                  ED_ROW(T, SUMPT, "SumPT", Amount), ED_ROW(T, ACPTSUM, "AcptSum", Amount),
+                  ED_ROW(T, ACPTDATE, "AcptDate", Date), SIG(T),
+                  ED_ROW(T, ANNOTATION, "Annotation", Text).elem().F(),
+                  ED_BLOCK(T, GINITIALED, "InitialED", tEDRef("InitialED")),
+                  ED_BLOCK(T, GEDREFID, "EDRefID", tEDRef("EDRefID"))});
+    return t;
+}
+
+const EdTable& tED275() {
+    using T = gED275;
+    static const EdTable t =
+        infoTable<T>("ED275", {IDENTITY(T, Opt), ED_ROW(T, TRANSKIND, "TransKind", Text).F(),
+                               ED_ROW(T, SUM, "Sum", Amount).F(),
+                               ED_ROW(T, PAYERPERSONALACC, "PayerPersonalAcc", Text),
+                               ED_ROW(T, PAYERBIC, "PayerBIC", Text).F(),
+                               ED_ROW(T, PAYERCORRESPACC, "PayerCorrespAcc", Text),
+                               ED_ROW(T, PAYEEPERSONALACC, "PayeePersonalAcc", Text),
+                               ED_ROW(T, PAYEEBIC, "PayeeBIC", Text).F(),
+                               ED_ROW(T, PAYEECORRESPACC, "PayeeCorrespAcc", Text), SIG(T),
+                               ED_BLOCK(T, GEDREFID, "EDRefID", tEDRef("EDRefID"))});
+    return t;
+}
+
+const EdTable& tED276() {
+    using T = gED276;
+    static const EdTable t =
+        infoTable<T>("ED276", {IDENTITY(T, Opt), ED_ROW(T, INFOCODE, "InfoCode", Text).F(), SIG(T),
+                               ED_BLOCK(T, GINITIALED, "InitialED", tEDRef("InitialED")),
+                               ED_BLOCK(T, GEDREFID, "EDRefID", tEDRef("EDRefID"))});
+    return t;
+}
+
+// ---- The received notices ------------------------------------------------------------------
+
+namespace {
+
+const EdTable& tNotificationInfo() {
+    using G = gNotificationInfo;
+    static const EdTable t = edTable<G>(
+        "NotificationInfo",
+        {
+            ED_ROW(G, LNOTIFICATIONDATE, "NotificationDate", Date).then([](cUFEBC&, void* r) {
+                auto& g = *static_cast<G*>(r);
+                g.NOTIFICATIONDATE = std::to_string(g.LNOTIFICATIONDATE);
+            }),
+            ED_ROW(G, NOTIFICATIONNUM, "NotificationNum", Text),
+        });
+    return t;
+}
+
+const EdTable& tOrgInfo277() {
+    using G = gOrgInfo277;
+    static const EdTable t = edTable<G>(
+        "OrgInfo", {
+                       ED_ROW(G, ORGREGNUM, "OrgRegNum", Text),
+                       ED_ROW(G, AGREEMENTDATE, "AgreementDate", Date),
+                       ED_ROW(G, AGREEMENTNUM, "AgreementNum", Text),
+                       ED_ROW(G, ACCDEPOSITNUM, "AccDepositNum", Text),
+                       // Kept as received; the name shown and printed has its entities decoded.
+                       ED_ROW(G, ORGNAME, "OrgName", Text).raw().then([](cUFEBC&, void* r) {
+                           auto& g = *static_cast<G*>(r);
+                           g.ORGNAME_PRN = cUFEBC::decodeEntities(g.ORGNAME.view());
+                       }),
+                   });
+    return t;
+}
+
+const EdTable& tED277DepositTerms() {
+    using G = gED277DepositTerms;
+    static const EdTable t = edTable<G>(
+        "DepositTerms",
+        {
+            ED_ROW(G, APPLICATIONSUM, "ApplicationSum", Amount),
+            // The rate stands as written (7.25), not in hundredths.
+            ED_ROW(G, SZAPPLICATIONRATE, "ApplicationRate", Text).then([](cUFEBC&, void* r) {
+                auto& g = *static_cast<G*>(r);
+                if (!g.APPLICATIONRATE.setText(g.SZAPPLICATIONRATE.view()))
+                    g.APPLICATIONRATE.v = 0;
+            }),
+            ED_ROW(G, PLACEMENTDATE, "PlacementDate", Date),
+            ED_ROW(G, RETURNDATE, "ReturnDate", Date),
+        });
+    return t;
+}
+
+} // namespace
+
+const EdTable& tED277() {
+    using T = gED277;
+    static const EdTable t = infoTable<T>(
+        "ED277", {IDENTITY(T, Opt), ED_ROW(T, EDDATETIME, "EDDateTime", Text),
+                  ED_ROW(T, GSIGVALUE, "SigValue", SigValue),
+                  ED_BLOCK(T, GNOTIFICATIONINFO, "NotificationInfo", tNotificationInfo()),
+                  ED_BLOCK(T, GORGINFO, "OrgInfo", tOrgInfo277()),
+                  ED_BLOCK(T, GED277DEPOSITTERMS, "DepositTerms", tED277DepositTerms())});
+    return t;
+}
+
+const EdTable& tED280() {
+    using T = gED280;
+    static const EdTable t =
+        infoTable<T>("ED280", {IDENTITY(T, Opt), ED_ROW(T, EDCREATIONTIME, "EDCreationTime", Text),
+                               ED_ROW(T, ORGBIC, "OrgBIC", Text).then([](cUFEBC& u, void* r) {
+                                   auto& g = *static_cast<T*>(r);
+                                   std::string s;
+                                   u.mGetBankNameByBIC(g.ORGBIC.view(), s);
+                                   g.SZORGBIC = s;
+                               }),
+                               ED_ROW(T, BICPBR, "BICPBR", Text).then([](cUFEBC& u, void* r) {
+                                   auto& g = *static_cast<T*>(r);
+                                   std::string s;
+                                   u.mGetBankNameByBIC(g.BICPBR.view(), s);
+                                   g.SZBICPBR = s;
+                               }),
+                               ED_ROW(T, NAMECLIENT, "NameClient", Text),
+                               ED_ROW(T, GSIGVALUE, "SigValue", SigValue),
+                               ED_BLOCK(T, GINITIALED, "InitialED", tEDRef("InitialED"))});
+    return t;
+}
+
+} // namespace tq

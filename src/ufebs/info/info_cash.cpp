@@ -1,0 +1,11 @@
+#include "ufebs/info/info_cash.h"
+
+namespace tq {
+
+void registerUfebsInfoCashAnd8xx() {
+    registerUfebsInfoCash();
+    registerUfebsInfoProbe();
+    registerUfebsInfo8xx();
+}
+
+} // namespace tq

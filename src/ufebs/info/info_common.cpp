@@ -1,0 +1,137 @@
+#include "ufebs/info/info_common.h"
+
+#include "common/tqxml.h"
+#include "platform/ui_port.h"
+#include "ufebs/core/ed_engine.h"
+#include "ufebs/core/ufebs.h"
+#include "ufebs/incoming/day_services.h"
+#include "ufebs/incoming/transport_out.h"
+
+#include <mutex>
+#include <unordered_map>
+
+namespace tq {
+
+void infoLookupCode(cUFEBC& u, std::string_view list, std::string_view code, std::string& out) {
+    out.clear();
+    if (code.empty())
+        return;
+    if (list == kError) {
+        u.mGetErrorCodeText(code, out);
+        return;
+    }
+    // A directory of thousands of entries looks up some fifteen codes each: the object's code
+    // lists are indexed once per thread (again when another object's lists are asked).
+    struct Index {
+        const cUFEBC* owner = nullptr;
+        std::size_t rows = 0;
+        std::unordered_map<std::string, std::string> texts;
+    };
+    thread_local Index index;
+    u.mInit();
+    const auto* codes = u.PQLISTCODE.get();
+    if (!codes) {
+        u.mGetCodeText(list, code, out);
+        return;
+    }
+    if (index.owner != &u || index.rows != codes->records()) {
+        index.owner = &u;
+        index.rows = codes->records();
+        index.texts.clear();
+        for (const tqListCode& r : *codes) {
+            std::string key = r.SZTYPE.str();
+            key += '\0';
+            key += r.SZCODE.view();
+            index.texts.emplace(std::move(key), r.SZDESC.str());
+        }
+    }
+    std::string key(list.substr(0, 30));
+    key += '\0';
+    key += code.substr(0, 30);
+    if (auto it = index.texts.find(key); it != index.texts.end())
+        out = it->second;
+}
+
+int infoExpect(tqXML& q, std::size_t pos, std::string_view name) {
+    if (!q.has(pos))
+        return -1;
+    if (q.name(pos) != name) {
+        message("", "Ожидаем " + std::string(name), Icon::None, BtnOk, BtnOk);
+        return -2;
+    }
+    return 0;
+}
+
+int32_t infoFreeEDNo(cUFEBC& u) {
+    // The numbers of messages to the territorial office; the highest one still free is taken.
+    constexpr int32_t kMax = 999999999, kMin = 1;
+    std::lock_guard<std::recursive_mutex> g(u.ownerLock());
+    const std::string_view author = u.SZCODE.view().substr(0, 10);
+    for (int32_t no = kMax, tries = 0; no >= kMin && tries < 1000000; --no, ++tries)
+        if (!u.PQED || !u.PQED->find(author, u.LDATE, no))
+            return no;
+    return 0;
+}
+
+std::string infoNameByUIS(cUFEBC& u, std::string_view uis) {
+    std::string s;
+    DayServices::mGetNameByUIS(u, uis, s);
+    return s;
+}
+
+std::string infoDateDMY(int32_t date) {
+    const std::string s = edDateText(date);
+    if (s.size() != 10)
+        return {};
+    return s.substr(8, 2) + "." + s.substr(5, 2) + "." + s.substr(0, 4);
+}
+
+std::string infoWeekday(int32_t date) {
+    if (date <= 0)
+        return {};
+    static const char* names[7] = {"Воскресенье", "Понедельник", "Вторник", "Среда",
+                                   "Четверг",     "Пятница",     "Суббота"};
+    return names[date % 7];
+}
+
+int infoHandOver(cUFEBC& u, const EdType& type, void* rec, const char* caller) {
+    char* base = static_cast<char*>(rec);
+    int32_t& no = *reinterpret_cast<int32_t*>(base + type.offEDNo);
+    if (no == 0)
+        no = infoFreeEDNo(u);
+    if (no == 0) {
+        // No message leaves with EDNo 0.
+        message(caller, "Нет свободного номера EDNo. " + type.name + " не создан.", Icon::Warning,
+                BtnOk, BtnOk);
+        return 0;
+    }
+    gSigValue* sig = nullptr;
+    for (const EdField& f : type.table->fields)
+        if (f.kind == EdKind::SigValue)
+            sig = reinterpret_cast<gSigValue*>(base + f.offset);
+    if (sig && sig->SZDATA.empty() && u.mGetProfileVZ() == 3) {
+        // Nothing leaves without its protection code when the profile asks for one.
+        EdAny view;
+        view.type = &type;
+        view.rec = EdRecord(std::shared_ptr<void>(rec, [](void*) {}));
+        const int r = edRegistry().createZK(u, view);
+        if (r != 1 || sig->SZDATA.empty()) {
+            message(caller, "ЗК не сформирован. " + type.name + " не создан.", Icon::Error, BtnOk,
+                    BtnOk);
+            return 0;
+        }
+    }
+    std::string text;
+    if (!type.write || type.write(u, rec, text, 0) != 0)
+        return 0;
+    u.FENCENV_SKIPPREVIEW = 0;
+    const int32_t date = *reinterpret_cast<int32_t*>(base + type.offEDDate);
+    const std::string author(edAuthor(type, rec));
+    int32_t handed = no;
+    const int r = TransportOut(u).mNewMessageFile(text, handed, date, author, type.name);
+    if (r != 0)
+        DayServices::mAddED2List(u, author, date, no);
+    return r != 0 ? 1 : 0;
+}
+
+} // namespace tq

@@ -1,0 +1,203 @@
+// ufebs-create TYPE --ini F --date yyyy-mm-dd [--test] [--set PATH=VALUE]...
+//   A message created as the operator creates it, without windows: the dialogs take their
+//   defaults, then the values set (paths as ufebs-parse prints them: "DepositOpTerms/ReqNum";
+//   for ED240 also "Packets=N" (1 EPD, 2 ESID, 4 EID, 8 Cash), "Preview=1", "AsPacket=1",
+//   "ExchangeTypeCode=D", "InquiryDate=yyyy-mm-dd"; for ED204 and ED408 "EDRefID/EDNo",
+//   "EDRefID/EDDate", "EDRefID/EDAuthor" name the message answered), every question answered
+//   with its default. Prints the handed-over file as it was handed over (its own code page);
+//   exits 1 when nothing was handed over.
+#include "shell/program.h"
+#include "tool.h"
+
+#include "platform/codepage.h"
+#include "ufebs/core/ed_engine.h"
+#include "ufebs/core/ed_frame.h"
+#include "ufebs/core/ufebs.h"
+#include "ufebs/info/ed4xx.h"
+#include "ufebs/info/info_windows.h"
+
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <string>
+
+namespace {
+
+using Sets = std::vector<std::pair<std::string, std::string>>;
+
+// Sets a value of a record by the element names of its table; false when no row has the path.
+bool setPath(const tq::EdTable& t, void* rec, std::string_view path, const std::string& value) {
+    const std::size_t slash = path.find('/');
+    const std::string_view head = path.substr(0, slash);
+    for (const tq::EdField& f : t.fields) {
+        if (head != f.xml)
+            continue;
+        char* at = static_cast<char*>(rec) + f.offset;
+        if (slash != std::string_view::npos) {
+            if (f.kind != tq::EdKind::Block)
+                continue;
+            return setPath(*f.nested, at, path.substr(slash + 1), value);
+        }
+        int32_t v = 0;
+        switch (f.kind) {
+        case tq::EdKind::Text:
+        case tq::EdKind::TextNum:
+            tq::copyCut(at, f.cap, value);
+            return true;
+        case tq::EdKind::Whole:
+            v = tq::edParseWhole(value);
+            break;
+        case tq::EdKind::Date:
+            v = tq::edParseDate(value);
+            break;
+        case tq::EdKind::Time:
+        case tq::EdKind::TimeShift:
+            v = tq::edParseTime(value);
+            break;
+        case tq::EdKind::Amount: {
+            int64_t k = 0;
+            for (char c : value)
+                if (c >= '0' && c <= '9')
+                    k = k * 10 + (c - '0');
+            std::memcpy(at, &k, sizeof k);
+            return true;
+        }
+        default:
+            return false;
+        }
+        std::memcpy(at, &v, sizeof v);
+        return true;
+    }
+    return false;
+}
+
+// The dialogs without windows: their defaults, then the values set.
+struct ScriptedDialogs : tq::InfoWindows {
+    Sets sets;
+    bool failed = false;
+    void apply(const tq::EdTable& t, void* rec) {
+        for (const auto& [k, v] : sets)
+            if (k.compare(0, 8, "EDRefID/") != 0 && !setPath(t, rec, k, v)) {
+                std::fprintf(stderr, "ufebs-create: no field %s\n", tqtool::shown(k).c_str());
+                failed = true;
+            }
+    }
+    int createED240(tq::cUFEBC&, tq::Ed240Form& f) override {
+        for (const auto& [k, v] : sets) {
+            if (k == "Packets") {
+                const int bits = std::atoi(v.c_str());
+                for (int i = 0; i < 4; ++i)
+                    f.PACKET[i] = bits & (1 << i);
+            } else if (k == "Preview")
+                f.PREVIEW = v == "1";
+            else if (k == "AsPacket")
+                f.ASPACKET = v == "1";
+            else if (k == "ExchangeTypeCode")
+                f.EXCHANGETYPECODE = v;
+            else if (k == "InquiryDate")
+                f.INQUIRYDATE = tq::edParseDate(v);
+            else
+                failed = true;
+        }
+        return failed ? 0 : 1;
+    }
+    int createED242(tq::cUFEBC&, tq::Ed242List& l) override {
+        l.reconcile();
+        return 1;
+    }
+    int editED408(tq::cUFEBC&, tq::gED408& r) override {
+        apply(tq::tED408(), &r);
+        return failed ? 0 : 1;
+    }
+    int editED431(tq::cUFEBC&, tq::gED431& r, tq::Ed431Form&) override {
+        apply(tq::tED431(), &r);
+        return failed ? 0 : 1;
+    }
+};
+
+ScriptedDialogs* gDialogs = nullptr;
+std::string gHanded;
+
+// The hand-over of the creation: the text as it leaves, kept to be printed.
+int capture(tq::cUFEBC&, std::string& text, int32_t&, int32_t, std::string_view, std::string_view) {
+    gHanded += text;
+    return 1;
+}
+
+int ufebsCreate(const tqtool::Args& a) {
+    if (a.empty())
+        return tqtool::usageError("ufebs-create");
+    const std::string type = a[0];
+    std::string ini, date;
+    bool test = false;
+    ScriptedDialogs dialogs;
+    for (std::size_t i = 1; i < a.size(); ++i) {
+        if (a[i] == "--ini" && i + 1 < a.size())
+            ini = a[++i];
+        else if (a[i] == "--date" && i + 1 < a.size())
+            date = a[++i];
+        else if (a[i] == "--test")
+            test = true;
+        else if (a[i] == "--set" && i + 1 < a.size()) {
+            const std::string kv = a[++i];
+            const std::size_t eq = kv.find('=');
+            if (eq == std::string::npos)
+                return tqtool::usageError("ufebs-create");
+            dialogs.sets.emplace_back(kv.substr(0, eq), kv.substr(eq + 1));
+        } else
+            return tqtool::usageError("ufebs-create");
+    }
+    const int32_t d = tq::edParseDate(date);
+    if (ini.empty() || !d)
+        return tqtool::usageError("ufebs-create");
+    if (!tqtool::haveSettingsFile("ufebs-create", ini))
+        return 1;
+    tq::assembleUfebs();
+    tq::cUFEBC u;
+    u.INIFILE = ini;
+    u.mInit();
+    u.FSVK_TEST = test ? 1 : 0;
+    u.mReadINI();
+    u.LDATE = d;
+    // The bank's participant code as the day load makes it from its BIC.
+    if (u.SZCODE.empty() && u.SZBIC.size() >= 9)
+        u.SZCODE = std::string(u.SZBIC.view().substr(2, 7)) + "000";
+    std::string folders;
+    u.mMaskPathAnyRace(test ? u.SZPATHMASK_SVK_TEST.view() : u.SZPATHMASK.view(), d, folders);
+    u.SZCURRPATH = folders.substr(0, folders.find('|'));
+    gDialogs = &dialogs;
+    tq::InfoWindows* before = tq::setInfoWindows(&dialogs);
+    tq::EdHandOverFn handOver = tq::setEdHandOver(&capture);
+
+    const tq::EdType* t = tq::edRegistry().find(type);
+    int r = 0;
+    if (!t || !t->create) {
+        std::fprintf(stderr, "ufebs-create: %s has no creation\n", tqtool::shown(type).c_str());
+    } else {
+        // The message a recall or an answer names.
+        tq::EdAny from = tq::edRegistry().make("ED204");
+        bool named = false;
+        for (const auto& [k, v] : dialogs.sets)
+            if (k.compare(0, 8, "EDRefID/") == 0) {
+                named = true;
+                if (!setPath(*from.type->table, from.rec.get(), k.substr(8), v))
+                    dialogs.failed = true;
+            }
+        if (!dialogs.failed)
+            r = tq::edRegistry().create(u, type, named ? &from : nullptr);
+    }
+    tq::setInfoWindows(before);
+    tq::setEdHandOver(handOver);
+    if (r <= 0 || gHanded.empty() || dialogs.failed) {
+        std::fprintf(stderr, "ufebs-create: nothing was handed over (result %d)\n", r);
+        return 1;
+    }
+    tqtool::writeOut(gHanded);
+    return 0;
+}
+
+tqtool::Register r1{"ufebs-create",
+                    "ufebs-create TYPE --ini F --date yyyy-mm-dd [--test] [--set PATH=VALUE]...",
+                    ufebsCreate};
+
+} // namespace

@@ -1,0 +1,240 @@
+// The windows of the information messages offscreen: the frame window of each view in its
+// modes, the creation dialogs, and the prints read back from PDF with pdftotext.
+#include "platform/clock.h"
+#include "platform/ui/qt_text.h"
+#include "platform/ui/report_render.h"
+#include "shell/program.h"
+#include "support/scripted_ui.h"
+#include "support/test_env.h"
+#include "ufebs/core/ed_engine.h"
+#include "ufebs/core/ufebs.h"
+#include "ufebs/core/ui/ed_frame_window.h"
+#include "ufebs/info/ed2xx.h"
+#include "ufebs/info/ed4xx.h"
+#include "ufebs/info/ed7xx.h"
+#include "ufebs/info/ui/info_dialogs.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTabWidget>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+#include <string>
+
+namespace tq {
+namespace {
+
+using test::TempDir;
+
+const int32_t kDay = 81527; // 15 March 2024
+
+struct Assembled {
+    Assembled() { assembleUfebs(); }
+};
+
+// Opens each model it is given, keeps a screenshot and what it showed, closes with 0.
+struct Shots : EdFrameWindows {
+    std::string dir;
+    std::vector<std::string> titles;
+    std::vector<std::function<void(EdFrameWindow&)>> checks;
+    int viewFrame(const EdFrameModel& m) override {
+        EdFrameWindow w(m);
+        w.show();
+        titles.push_back(m.title);
+        const std::string name = dir + "/view" + std::to_string(titles.size()) + ".png";
+        w.grab().save(QString::fromStdString(name));
+        for (auto& c : checks)
+            c(w);
+        return 0;
+    }
+};
+
+class InfoWindowsTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { static Assembled once; }
+    void SetUp() override {
+        u.mInit();
+        u.LDATE = kDay;
+        u.SZCODE = "4525999000";
+        // TQ_SHOTS keeps the screenshots for review in a folder of one's own.
+        const char* keep = std::getenv("TQ_SHOTS");
+        shots.dir = keep ? keep : dir.str();
+        previous = setEdFrameWindows(&shots);
+    }
+    void TearDown() override { setEdFrameWindows(previous); }
+    std::string pdfText(const report::Report& r, const std::string& name) {
+        const std::string pdf = (dir / name).string();
+        EXPECT_TRUE(kit::savePdf(r, pdf));
+        const auto t = test::run({"pdftotext", "-layout", pdf, "-"});
+        EXPECT_EQ(t.exitCode, 0) << t.err;
+        return t.out;
+    }
+    cUFEBC u;
+    TempDir dir;
+    Shots shots;
+    EdFrameWindows* previous = nullptr;
+};
+
+TEST_F(InfoWindowsTest, EveryViewOpensInItsModes) {
+    gED277 n;
+    n.EDNO = 17;
+    n.EDDATE = kDay;
+    n.GORGINFO.ORGNAME_PRN = "\"Банк\"";
+    n.GFILEPOS.SZFN = "c:\\day\\ED277.xml";
+    gED799 p;
+    p.EDNO = 5;
+    p.EDDATE = kDay;
+    p.GREPLY.EDTYPE = 201;
+    p.GREPLY.ANNOTATION = "Отказ";
+    gED422 c;
+    c.GED421.GCREDITOPTERMS.PQGUARANTEE.resize(2);
+    c.GED421.GCREDITOPTERMS.PQGUARANTEE[0].AGREEMENTNUMBER = "A1";
+    gED432 d;
+    d.GDEPOSITTERMS.APPLICATIONRATE.v = 750;
+    struct Case {
+        const char* type;
+        void* rec;
+        int mode;
+        std::function<void(EdFrameWindow&)> check;
+    };
+    gED408 r408;
+    gED431 r431;
+    gED421 r421;
+    gED280 r280;
+    const std::vector<Case> cases = {
+        {"ED277", &n, 0,
+         [](EdFrameWindow& w) {
+             EXPECT_TRUE(w.findButton("Печать"));
+             EXPECT_FALSE(w.acceptButton());
+             EXPECT_TRUE(w.fileButton()->isVisible());
+         }},
+        {"ED277", &n, 1,
+         [](EdFrameWindow& w) {
+             ASSERT_TRUE(w.acceptButton());
+             EXPECT_EQ(fromQs(w.acceptButton()->text()), "Принять");
+             EXPECT_FALSE(w.fileButton()->isVisible());
+         }},
+        {"ED799", &p, 0, [](EdFrameWindow& w) { EXPECT_TRUE(w.findButton("Просмотр ED")); }},
+        {"ED799", &p, 2,
+         [](EdFrameWindow& w) {
+             ASSERT_TRUE(w.acceptButton());
+             EXPECT_EQ(fromQs(w.acceptButton()->text()), "В МЦИ");
+             // The answer group is not shown when sending.
+             EXPECT_FALSE(w.findButton("Просмотр ED"));
+         }},
+        {"ED280", &r280, 0, [](EdFrameWindow& w) { EXPECT_TRUE(w.findButton("Просмотр")); }},
+        {"ED408", &r408, 1, [](EdFrameWindow& w) { EXPECT_TRUE(w.acceptButton()); }},
+        {"ED421", &r421, 0, [](EdFrameWindow&) {}},
+        {"ED422", &c, 0,
+         [](EdFrameWindow& w) {
+             ASSERT_TRUE(w.tabWidget());
+             EXPECT_EQ(w.tabWidget()->count(), 2);
+         }},
+        {"ED431", &r431, 0, [](EdFrameWindow& w) { EXPECT_TRUE(w.findButton("Печать")); }},
+        {"ED432", &d, 0,
+         [](EdFrameWindow& w) {
+             ASSERT_TRUE(w.tabWidget());
+             EXPECT_EQ(fromQs(w.tabWidget()->tabText(1)), "ED431");
+         }},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(std::string(k.type) + " mode " + std::to_string(k.mode));
+        const EdType* t = edRegistry().find(k.type);
+        ASSERT_TRUE(t && t->view);
+        shots.checks = {k.check};
+        EdAny a{t, std::shared_ptr<void>(k.rec, [](void*) {})};
+        EXPECT_EQ(edRegistry().view(u, a, k.mode), 0);
+    }
+    EXPECT_EQ(shots.titles.size(), cases.size());
+    // Mode 3 opens nothing and names the file.
+    gED799 q;
+    q.EDNO = 123;
+    q.EDDATE = kDay;
+    u.SZCURRPATH = "/day/";
+    EXPECT_EQ(edRegistry().view(
+                  u, EdAny{edRegistry().find("ED799"), std::shared_ptr<void>(&q, [](void*) {})}, 3),
+              1);
+    EXPECT_EQ(q.GFILEPOS.SZFN.str(), "/day/ED799_15_000000123.xml");
+    EXPECT_EQ(shots.titles.size(), cases.size());
+}
+
+TEST_F(InfoWindowsTest, DepositDialogSwitchesItsConditionsByMethod) {
+    gED431 r;
+    mED431Defaults(u, r);
+    Ed431Form f;
+    Ed431Dialog w(u, r, f);
+    w.show();
+    const int fixed = w.conditions()->count();
+    EXPECT_EQ(fromQs(w.conditions()->currentText()), "1WF");
+    w.grab().save(QString::fromStdString(shots.dir + "/ed431.png"));
+    QLineEdit* method = nullptr;
+    for (QLineEdit* e : w.findChildren<QLineEdit*>())
+        if (e->text() == QStringLiteral("3") && !e->isReadOnly())
+            method = e;
+    ASSERT_TRUE(method);
+    method->setText(QStringLiteral("1"));
+    w.methodChanged();
+    EXPECT_NE(w.conditions()->count(), fixed);
+    // The condition itself stays until the operator picks another.
+    EXPECT_EQ(fromQs(w.conditions()->currentText()), "1WF");
+
+    Ed240Form f240;
+    f240.LDATE = kDay;
+    f240.INQUIRYDATE = kDay;
+    Ed240Dialog w240(u, f240);
+    w240.show();
+    w240.grab().save(QString::fromStdString(shots.dir + "/ed240.png"));
+    gED408 r408;
+    r408.RESULTCODE = "1";
+    Ed408Dialog w408(u, r408);
+    w408.show();
+    w408.grab().save(QString::fromStdString(shots.dir + "/ed408.png"));
+}
+
+TEST_F(InfoWindowsTest, PrintsReadBackFromPdf) {
+    if (!test::haveProgram("pdftotext"))
+        GTEST_SKIP() << "pdftotext missing";
+    gED431 r;
+    mED431Defaults(u, r);
+    r.GDEPOSITOPTERMS.DEPOSITOPMETHOD = "1";
+    std::string t = pdfText(mPrintED431Pages(u, r), "a1.pdf");
+    EXPECT_NE(t.find(test::utf8(u8"на участие в депозитном аукционе Банка России")),
+              std::string::npos)
+        << t;
+    EXPECT_NE(t.find(test::utf8(u8"Реквизиты депозитного аукциона")), std::string::npos);
+    EXPECT_NE(t.find(test::utf8(u8"голландский")), std::string::npos);
+    EXPECT_NE(t.find("100.000.000"), std::string::npos);
+    EXPECT_NE(t.find("3.7"), std::string::npos);
+    r.GDEPOSITOPTERMS.DEPOSITOPMETHOD = "3";
+    t = pdfText(mPrintED431Pages(u, r), "a3.pdf");
+    EXPECT_NE(t.find(test::utf8(u8"по фиксированной процентной ставке")), std::string::npos) << t;
+    EXPECT_EQ(t.find(test::utf8(u8"Способ проведения")), std::string::npos);
+    EXPECT_EQ(t.find("3.7"), std::string::npos);
+
+    gED432 d;
+    d.OPPREQNUM = "77";
+    d.GDEPOSITTERMS.APPLICATIONRATE.v = 750;
+    d.GED431.GDEPOSITOPTERMS.DEPOSITOPMETHOD = "3";
+    t = pdfText(mPrintED432Pages(u, d), "d.pdf");
+    EXPECT_NE(t.find(test::utf8(u8"Встречная заявка Банка России")), std::string::npos) << t;
+    EXPECT_NE(t.find(test::utf8(u8"Стандартное условие")), std::string::npos);
+    EXPECT_NE(t.find("7.50"), std::string::npos);
+
+    gED277 n;
+    n.EDNO = 17;
+    n.EDDATE = kDay;
+    n.GORGINFO.ORGNAME = "Банк";
+    n.GED277DEPOSITTERMS.APPLICATIONSUM.v = 150000000;
+    n.GED277DEPOSITTERMS.PLACEMENTDATE = kDay;
+    t = pdfText(mPrintED277Pages(u, n), "n.pdf");
+    EXPECT_NE(t.find("1500000.00"), std::string::npos) << t;
+    EXPECT_NE(t.find(test::utf8(u8"Пятница")), std::string::npos);
+    const report::Report rep = mPrintED431Pages(u, r);
+    kit::savePng(rep.pages[0], shots.dir + "/ed431_print.png", 60);
+}
+
+} // namespace
+} // namespace tq
