@@ -62,16 +62,7 @@ int infoExpect(tqXML& q, std::size_t pos, std::string_view name) {
     return 0;
 }
 
-int32_t infoFreeEDNo(cUFEBC& u) {
-    // The numbers of messages to the territorial office; the highest one still free is taken.
-    constexpr int32_t kMax = 999999999, kMin = 1;
-    std::lock_guard<std::recursive_mutex> g(u.ownerLock());
-    const std::string_view author = u.SZCODE.view().substr(0, 10);
-    for (int32_t no = kMax, tries = 0; no >= kMin && tries < 1000000; --no, ++tries)
-        if (!u.PQED || !u.PQED->find(author, u.LDATE, no))
-            return no;
-    return 0;
-}
+// infoFreeEDNo and infoWeekday are defined once, in info_frame.cpp.
 
 std::string infoNameByUIS(cUFEBC& u, std::string_view uis) {
     std::string s;
@@ -84,14 +75,6 @@ std::string infoDateDMY(int32_t date) {
     if (s.size() != 10)
         return {};
     return s.substr(8, 2) + "." + s.substr(5, 2) + "." + s.substr(0, 4);
-}
-
-std::string infoWeekday(int32_t date) {
-    if (date <= 0)
-        return {};
-    static const char* names[7] = {"Воскресенье", "Понедельник", "Вторник", "Среда",
-                                   "Четверг",     "Пятница",     "Суббота"};
-    return names[date % 7];
 }
 
 int infoHandOver(cUFEBC& u, const EdType& type, void* rec, const char* caller) {

@@ -347,9 +347,10 @@ TEST(PaymentViews, CreationButtonsFollowTheAuthorAndTheDay) {
         for (const char* b : c.hidden)
             EXPECT_FALSE(has(shown, b)) << b;
     }
-    // The recall and the request ask their creation slots, which answer "not available" here;
-    // an ED107's check always answers "OK".
-    ui.on("Создать ED204 отзыв", "Функция в этой версии программы недоступна.", BtnOk);
+    // The recall asks its creation slot with the payment's key (declined here); the request's
+    // slot answers "not available" in this build; an ED107's check always answers "OK".
+    ui.on("Внимание!", "Создать ED204 - отзыв документа EDDate = \"15.03.2024\" EDNo = \"42\"",
+          BtnNo);
     ui.on("Создать ED243", "Функция в этой версии программы недоступна.", BtnOk);
     ui.on("0", "OK", BtnOk);
     EdAny own = f.make("ED101", kBank);
