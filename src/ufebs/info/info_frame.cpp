@@ -5,6 +5,7 @@
 #include "ufebs/core/ed_engine.h"
 #include "ufebs/core/ed_view.h"
 #include "ufebs/info/ed2xx.h"
+#include "ufebs/workplace/edno_registry.h"
 
 #include <cstdio>
 #include <cstring>
@@ -44,6 +45,10 @@ void infoRegister(EdType t) {
 
 int32_t infoFreeEDNo(cUFEBC& u) {
     u.mInit();
+    // With the day's number ranges set by the workplace's load, the workplace hands the number
+    // out and keeps it reserved until the message is registered.
+    if (u.LMAXEDNO_TU > 0)
+        return EdNoRegistry::mGetFreeEDNo_TU(u);
     if (!u.PQED)
         return 0;
     const std::string_view author = u.SZCODE.view();

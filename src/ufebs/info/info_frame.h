@@ -70,8 +70,9 @@ EdType infoType(std::string name, int number, const EdTable& table, EdPolicy pol
 // a type the day load named before.
 void infoRegister(EdType t);
 
-// The next free EDNo of the bank on the loaded day: the highest number not yet in the day
-// registry for the bank's UIS and the loaded day; 0 when none is free.
+// The next free EDNo of the bank on the loaded day: the workplace's number from the day's range
+// when the workplace set the ranges, else the highest number not yet in the day registry for the
+// bank's UIS and the loaded day; 0 when none is free.
 int32_t infoFreeEDNo(cUFEBC& u);
 
 // The creation frame after the type's own fields: numbering, protection code, writer at level
