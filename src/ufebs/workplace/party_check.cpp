@@ -55,14 +55,14 @@ int mCheckIT_Party(cUFEBC& u, const gParty& party, int role, std::string& text) 
                     Icon::Warning);
         }
     }
-    if (role == 2 && !bic.empty()) {
-        for (const tqStopBESP& s : w.PQSTOPBESP) {
-            if (s.SZBIC.view() != bic)
+    if (role == 2 && !bic.empty() && u.PQSTOPBESP) {
+        for (const tqStopBESP& s : *u.PQSTOPBESP) {
+            if (s.BIC.view() != bic)
                 continue;
-            const std::string_view type = s.SZTYPE.view(), code = trim(s.CODE.view());
+            const std::string_view type = s.SZEDTYPE.view(), code = trim(s.STOPPAGEMODE.view());
             if ((type == "ED209" && code == "13") || (type == "ED374" && code == "2")) {
                 text += " ограничения на БИК \"" + bic + "\": " + std::string(type) + " " +
-                        s.SZCODE.str() + "\r\n";
+                        s.SZSTOPPAGEMODE.str() + "\r\n";
                 break;
             }
         }

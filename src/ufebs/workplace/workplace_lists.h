@@ -100,14 +100,6 @@ TQ_RECORD(tqPNU, TQ_FIELD(NN).name("NN"), TQ_FIELD(SZNAME).name("Наимено�
           TQ_FIELD(DDATEREG).name("Дата рег."), TQ_FIELD(LGROUP).name("Гр"),
           TQ_FIELD(SZFULLNAME).name("Файл"))
 
-// PQSTOPBESP: restrictions on participants from the day's ED209 and ED374.
-struct tqStopBESP {
-    cstring<6> SZTYPE; // "ED209" or "ED374"
-    cstring<12> SZBIC;
-    cstring<4> CODE;
-    cstring<64> SZCODE;
-};
-
 // PQLISTBESP: the BESP participants of the day's directories.
 struct tqListBESP {
     cstring<12> SZBIC;
@@ -158,7 +150,6 @@ struct WorkplaceLists {
     // PNU.
     Queue<tqPNU> PQPNU;
     // The day's participants.
-    Queue<tqStopBESP> PQSTOPBESP;
     Queue<tqListBESP> PQLISTBESP;
     Queue<tqCustomerInfo> PQCUSTOMERINFO;
     // Numbers handed out for (author, date) and not registered yet, ascending.

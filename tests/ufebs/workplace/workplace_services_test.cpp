@@ -314,11 +314,11 @@ TEST(PartyChecks, RegisterCheckReportsFraudAndPnuHitsAndKeepsThemBeforeTheRemind
         << text;
     // A restriction on the payee's bank from an ED374 with code 2.
     tqStopBESP stop;
-    stop.SZTYPE = "ED374";
-    stop.SZBIC = "044030653";
-    stop.CODE = "2";
-    stop.SZCODE = "Приостановлено";
-    workplaceLists(d.u).PQSTOPBESP.add(stop);
+    stop.SZEDTYPE = "ED374";
+    stop.BIC = "044030653";
+    stop.STOPPAGEMODE = "2";
+    stop.SZSTOPPAGEMODE = "Приостановлено";
+    d.u.PQSTOPBESP->add(stop);
     text.clear();
     checks.mCheckIT_Party(payee, 2, text);
     EXPECT_NE(text.find(" ограничения на БИК \"044030653\": ED374 Приостановлено"),
