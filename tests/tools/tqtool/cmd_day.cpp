@@ -32,7 +32,6 @@
 #include "ufebs/workplace/day_index.h"
 #include "ufebs/workplace/ed_tree.h"
 #include "ufebs/workplace/workplace_day.h"
-#include "ufebs/service/ufebs_service.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -188,7 +187,6 @@ int workplaceLoad(tq::cUFEBC& u, int32_t date, const std::string& tree, const st
 int dayLoad(const tqtool::Args& a) {
     std::string ini, date, dump, tree;
     bool test = false;
-    std::string tree;
     std::vector<std::string> refresh;
     for (std::size_t i = 0; i < a.size(); ++i) {
         if (a[i] == "--ini" && i + 1 < a.size())
