@@ -95,6 +95,17 @@ public:
         out.assign(reinterpret_cast<const char*>(b.data()), static_cast<std::size_t>(n));
         return true;
     }
+    int httpUser(std::string& user) override {
+        if (!isvk_.PTR)
+            return -1;
+        user = isvk_.PTR->mHttpUser();
+        return 0;
+    }
+    int setHttpLogin(std::string_view user, std::string_view password) override {
+        if (!isvk_.PTR || isvk_.PTR->mSetHttpCredentials(user, password) != 0)
+            return -1;
+        return isvk_.PTR->mSaveSettings() == 0 ? 0 : -1;
+    }
     int setBic(std::string_view bic) override {
         std::string b(bic);
         return isvk_.mGetData(22, reinterpret_cast<intptr_t>(b.c_str()));

@@ -135,6 +135,17 @@ public:
     }
     // The connect step of the attached group's connection.
     virtual int connect() { return -1; }
+    // Command 8: the HTTP user name of the transport server (0), -1 when the client cannot say.
+    virtual int httpUser(std::string& user) {
+        (void)user;
+        return -1;
+    }
+    // Command 8 then 10: the HTTP user name and password handed over and the client's settings
+    // saved (the password goes to the secrets file only). 0, or -1 when the client cannot.
+    virtual int setHttpLogin(std::string_view user, std::string_view password) {
+        (void)user, (void)password;
+        return -1;
+    }
     // The client's connection window over the list (1 add, 2 change, 3 delete, 4 view): 1
     // when the operator confirmed and the list changed, else 0.
     virtual int editConnection(Queue<tqSvkConnection>& list, tqSvkConnection& current,

@@ -6,6 +6,7 @@
 #include "platform/not_available.h"
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -35,6 +36,15 @@ public:
     virtual int history(cUFEBC& u, std::string_view type, std::string_view author, int32_t date,
                         int32_t no) {
         (void)u, (void)type, (void)author, (void)date, (void)no;
+        return kNotAvailable;
+    }
+    // "Поиск ESID" (cUFEBC.mSelectED2xx): an ED243, ED213 or ED275 of any day picked for a
+    // dialog. Flags: 1 or 2 preset from `key` and search at once, 2 the date may be changed,
+    // 4 only incoming. 1 chosen (`key`, `second` - the message it refers to - and the ED243's
+    // request code in `code` filled), 0 not, -1 for another type after "Поиск ... не прописан".
+    virtual int selectED2xx(cUFEBC& u, std::string_view type, int flags, gEDRef& key,
+                            gEDRef* second, std::string* code) {
+        (void)u, (void)type, (void)flags, (void)key, (void)second, (void)code;
         return kNotAvailable;
     }
     // "Печать ED": the payment documents of the day named by the references, one form each.

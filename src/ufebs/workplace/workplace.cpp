@@ -3,12 +3,14 @@
 #include "platform/not_available.h"
 #include "platform/ui_port.h"
 #include "platform/window_binding.h"
+#include "ufebs/core/ed_registry.h"
 #include "ufebs/core/ufebs.h"
 #include "ufebs/core/ufebs_workplace.h"
+#include "ufebs/workplace/antidrop.h"
 #include "ufebs/workplace/day_index.h"
 #include "ufebs/workplace/day_instances.h"
 #include "ufebs/workplace/ed_history.h"
-#include "ufebs/core/ed_registry.h"
+#include "ufebs/workplace/ed_pick.h"
 #include "ufebs/workplace/pnu_list.h"
 #include "ufebs/workplace/workplace_actions.h"
 #include "ufebs/workplace/workplace_print.h"
@@ -62,7 +64,17 @@ public:
         if (WorkplaceWindows* w = workplaceWindows())
             w->historyWindow(u, ref, log);
         return 0;
-    }    int printED(cUFEBC& u, const std::vector<gEDRef>& refs) override {
+    }
+    int selectED2xx(cUFEBC& u, std::string_view type, int flags, gEDRef& key, gEDRef* second,
+                    std::string* code) override {
+        if (!EdPick2xx::known(type)) {
+            message("Внимание!", "Поиск " + std::string(type) + " не прописан", Icon::Warning);
+            return -1;
+        }
+        WorkplaceWindows* w = workplaceWindows();
+        return w ? w->selectED2xxWindow(u, type, flags, key, second, code) : 0;
+    }
+    int printED(cUFEBC& u, const std::vector<gEDRef>& refs) override {
         return tq::printED(u, refs);
     }
 };
@@ -119,6 +131,47 @@ void registerUfebsWorkplace() {
     a.mCreateED240 = createOf("ED240");
     a.mCreateED242 = createOf("ED242");
     a.mCreateED501 = createOf("ED501");
+    a.mSettingsTab = [](cUFEBC& u) {
+        WorkplaceWindows* w = workplaceWindows();
+        if (!w) {
+            notInThisVersion("Настройка");
+            return UFEBS_NOT_AVAILABLE;
+        }
+        return w->settingsWindow(u);
+    };
+    a.mViewListBESP = [](cUFEBC& u) {
+        WorkplaceWindows* w = workplaceWindows();
+        if (!w) {
+            notInThisVersion("Участники БЭСПа");
+            return UFEBS_NOT_AVAILABLE;
+        }
+        return w->bespListWindow(u);
+    };
+    a.mCheckAllByAntiDrop = [](cUFEBC& u) {
+        Queue<tqPartyHit> hits;
+        bool empty = false;
+        const int n = AntiDrop::mAntiDropCheck(u, hits, &empty);
+        if (empty) {
+            message("", "База AntiDrop пуста. Папка базы (*.xls) " + AntiDrop::folder(u));
+            return 0;
+        }
+        if (n == 0) {
+            message("Ok", "Не найдено (по ИНН и БИК + Счет)");
+            return 0;
+        }
+        if (WorkplaceWindows* w = workplaceWindows())
+            w->partyHitsWindow(u, true, hits);
+        return n;
+    };
+    a.mCheckAllByPNU = [](cUFEBC& u) {
+        PnuList::mLoadPNUList(u);
+        Queue<tqPartyHit> hits;
+        const int n = PnuList::mCheckPaymentsPNU(u, hits);
+        if (n > 0)
+            if (WorkplaceWindows* w = workplaceWindows())
+                w->partyHitsWindow(u, false, hits);
+        return n;
+    };
     a.mLoadPNUList = [](cUFEBC& u) { return PnuList::mLoadPNUList(u); };
 }
 

@@ -1,11 +1,16 @@
-// WorkplaceWindows: the workplace's own windows - the main window "УФЭБС v.4.05" and
-// "Прохождение документа". The UI library binds them at start-up; tests bind their own.
+// WorkplaceWindows: the workplace's own windows - the main window "УФЭБС v.4.05",
+// "Прохождение документа", "Настройка", the BESP list, the hits of the party checks and
+// "Поиск ESID". The UI library binds them at start-up; tests bind their own.
 // Unbound, the main window answers UFEBS_NOT_AVAILABLE and the history shows nothing.
 #pragma once
 
 #include "platform/queue.h"
 #include "ufebs/core/ufebs_blocks.h"
+#include "ufebs/workplace/workplace_lists.h"
 #include "ufebs/workplace/workplace_rows.h"
+
+#include <string>
+#include <string_view>
 
 namespace tq {
 
@@ -18,6 +23,28 @@ public:
     virtual int mainWindow(cUFEBC& u, int onlyUfebs) = 0;
     // "Прохождение документа" over a built history; returns when it closes.
     virtual int historyWindow(cUFEBC& u, const gEDRef& ref, Queue<tqEDLog>& log) = 0;
+    // "Настройка", the settings of the payment-system half; returns when it closes.
+    virtual int settingsWindow(cUFEBC& u) {
+        (void)u;
+        return -1;
+    }
+    // "Список банков участников БЭСПа"; returns 0 when it closes.
+    virtual int bespListWindow(cUFEBC& u) {
+        (void)u;
+        return -1;
+    }
+    // The hits of the day's check against AntiDrop (`antiDrop`) or the PNU list; returns when
+    // it closes. The AntiDrop window refills `hits` when the operator excludes a key.
+    // "Поиск ESID" over a type the search knows: 1 chosen, 0 not.
+    virtual int selectED2xxWindow(cUFEBC& u, std::string_view type, int flags, gEDRef& key,
+                                  gEDRef* second, std::string* code) {
+        (void)u, (void)type, (void)flags, (void)key, (void)second, (void)code;
+        return 0;
+    }
+    virtual int partyHitsWindow(cUFEBC& u, bool antiDrop, Queue<tqPartyHit>& hits) {
+        (void)u, (void)antiDrop, (void)hits;
+        return -1;
+    }
 };
 
 WorkplaceWindows* setWorkplaceWindows(WorkplaceWindows* w);

@@ -1,7 +1,11 @@
 #include "ufebs/workplace/ui/ufebs_workplace_windows.h"
 
+#include "ufebs/workplace/ui/besp_list_window.h"
 #include "ufebs/workplace/ui/history_window.h"
+#include "ufebs/workplace/ui/party_hits_window.h"
+#include "ufebs/workplace/ui/select_ed2xx_window.h"
 #include "ufebs/workplace/ui/ufebs_workplace_window.h"
+#include "ufebs/workplace/ui/workplace_settings_window.h"
 #include "ufebs/workplace/workplace_windows.h"
 
 namespace tq {
@@ -18,6 +22,26 @@ public:
     int historyWindow(cUFEBC& u, const gEDRef& ref, Queue<tqEDLog>& log) override {
         HistoryWindow w(u, ref, log);
         return w.run();
+    }
+    int settingsWindow(cUFEBC& u) override {
+        WorkplaceSettingsWindow w(u);
+        return w.run();
+    }
+    int bespListWindow(cUFEBC& u) override {
+        BespListWindow w(u);
+        w.run();
+        return 0;
+    }
+    int selectED2xxWindow(cUFEBC& u, std::string_view type, int flags, gEDRef& key, gEDRef* second,
+                          std::string* code) override {
+        SelectEd2xxWindow w(u, std::string(type), flags, &key, second, code);
+        return w.run() == 1 ? 1 : 0;
+    }
+    int partyHitsWindow(cUFEBC& u, bool antiDrop, Queue<tqPartyHit>& hits) override {
+        PartyHitsWindow w(
+            u, antiDrop ? PartyHitsWindow::Base::AntiDrop : PartyHitsWindow::Base::PNU, hits);
+        w.run();
+        return 0;
     }
 };
 

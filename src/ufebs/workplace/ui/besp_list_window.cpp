@@ -1,0 +1,56 @@
+#include "ufebs/workplace/ui/besp_list_window.h"
+
+#include "platform/ui/qt_text.h"
+#include "platform/ui_port.h"
+#include "ufebs/core/ufebs.h"
+#include "ufebs/workplace/workplace_lists.h"
+#include "ufebs/workplace/workplace_tools.h"
+
+#include <QLineEdit>
+
+namespace tq {
+
+BespListWindow::BespListWindow(cUFEBC& u, QWidget* parent)
+    : kit::Window("Список банков участников БЭСПа", parent), u_(u) {
+    text("БИК для поиска");
+    bic_ = new QLineEdit(host());
+    bic_->setMaxLength(11);
+    add(bic_, true);
+    connect(bic_, &QLineEdit::returnPressed, this, [this] { find(fromQs(bic_->text())); });
+    endRows();
+    list_ = &list(workplaceLists(u_).PQLISTBESP);
+    list_->column("SZBIC", "БИК", "", 52)
+        .column("SZBANKNAME", "Банк", "", 140)
+        .column("IDMEMBERTYPE", "Категория: Код", "", 64)
+        .column("SZMEMBERTYPE", "Категория: Описание", "", 96)
+        .column("STOPPAGEMODE", "Ограничения: Код", "", 72)
+        .column("SZSTOPPAGEMODE", "Ограничения: Описание", "", 104)
+        .column("STOPPAGEDATE", "Дата ограничения", "@d06.", 72)
+        .column("STOPPAGEENDDATE", "Дата снятия", "@d06.", 56)
+        .column("STOPPAGEREASON", "Причина: Код", "", 56)
+        .column("SZSTOPPAGEREASON", "Причина: Описание", "", 88)
+        .column("REASONADDTEXT", "Пояснения", "", 120);
+    button(
+        "Excel",
+        [this] {
+            std::string file;
+            WorkplaceTools::mSaveListBESP(u_, file, 0);
+        },
+        "Сохранить список в Excel");
+    button("Выход", [this] { closeWith(0); });
+    kit::setListStyle(this, 10);
+    resize(1000, 450);
+}
+
+void BespListWindow::find(std::string_view bic) {
+    const std::size_t pos = WorkplaceTools::mFindBESP(u_, bic.substr(0, 11));
+    if (pos == 0) {
+        list_->clearSelection();
+        list_->setCurrentIndex({});
+        message("", "БИК не найден в списке БЭСПа|" + std::string(bic), Icon::Warning);
+        return;
+    }
+    list_->select(pos);
+}
+
+} // namespace tq

@@ -1,0 +1,163 @@
+#include "ufebs/workplace/ui/workplace_settings_window.h"
+
+#include "platform/ui/qt_text.h"
+#include "platform/ui_port.h"
+#include "ufebs/core/ufebs.h"
+
+#include <QComboBox>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace tq {
+
+namespace {
+
+using kit::field;
+
+struct Kind {
+    const char* id;
+    const char* text;
+};
+constexpr Kind kEncryption[] = {{"0", "Не использовать"}, {"2", "Сигнатура API"}};
+constexpr Kind kTransport[] = {{"0", "Не использовать"}, {"3", "Астра СВК"}};
+
+// A choice list of kinds; a kind the settings file holds that the list does not offer is
+// shown as its identifier, so the choice is never silently changed.
+template <std::size_t N>
+QComboBox* kindList(kit::Form& f, const char* prompt, const Kind (&kinds)[N],
+                    std::string_view current) {
+    std::vector<std::string> items;
+    int at = -1;
+    for (std::size_t i = 0; i < N; ++i) {
+        items.push_back(std::string(kinds[i].id) + " " + kinds[i].text);
+        if (current == kinds[i].id)
+            at = static_cast<int>(i);
+    }
+    if (at < 0) {
+        items.push_back(std::string(current));
+        at = static_cast<int>(items.size()) - 1;
+    }
+    return f.drop(prompt, items, at);
+}
+
+std::string kindOf(QComboBox* c) {
+    const std::string t = fromQs(c->currentText());
+    return t.substr(0, t.find(' '));
+}
+
+} // namespace
+
+WorkplaceSettingsWindow::WorkplaceSettingsWindow(cUFEBC& u, QWidget* parent)
+    : kit::Window("Настройка", parent), u_(u), settings_(u) {
+    settings_.take(rec_);
+    kit::Form& g = tab("Общие");
+    g.entry("БИК банка:", field(rec_, "SZBIC"));
+    g.entry("К/счет:", field(rec_, "SZCORRACC"));
+    // The shift is recomputed at every opening and never stored.
+    u_.mCalcTimeShift();
+    const int32_t minutes = u_.LTIMESHIFT / 6000;
+    char shift[16];
+    std::snprintf(shift, sizeof shift, "%s%02d:%02d", minutes < 0 ? "-" : "",
+                  std::abs(minutes) / 60, std::abs(minutes) % 60);
+    g.text(std::string("Разница с UTC ") + shift);
+    kit::Entry* mask = g.entry("Боевой контур: маска пути:", field(rec_, "SZPATHMASK"));
+    mask->setToolTip(qs("Путь к папке дня: СС - столетие; ГГ - год; ДД - день; ММ - месяц. "
+                        "Например C:\\UFEBS\\vpГГММ\\ДД\\"));
+    g.check("Не создавать индекс", field(rec_, "FSKIPWRITINGINDEX"))
+        ->setToolTip(qs("(не сохраняется между запусками)"));
+    g.entry("Тестовый контур Маска пути:", field(rec_, "SZPATHMASK_SVK_TEST"));
+    g.entry("Маски файлов:", field(rec_, "SZFILEMASK"))
+        ->setToolTip(qs("Например \"*.xml|*.brak\""));
+    g.check("ДОС", field(rec_, "FDOS"))->setToolTip(qs("DOS кодировка (редкие случаи)"));
+    cbr_ = kindList(g, "Шифрование:", kEncryption, u_.SZCBR_APP.view());
+    g.entry("Файл конфигурации УАРМ:", field(rec_, "SZUARMCONFIG"));
+    g.entry("Папка AstraKBR:", field(rec_, "SZASTRAKBRPATH"));
+    folderLookup(g, "SZASTRAKBRPATH", "Выберите директорию");
+    trs_ = kindList(g, "Транспорт:", kTransport, u_.SZTRS_APP.view());
+    connect(cbr_, &QComboBox::currentIndexChanged, this, [this] { u_.SZCBR_APP = kindOf(cbr_); });
+    connect(trs_, &QComboBox::currentIndexChanged, this, [this] { u_.SZTRS_APP = kindOf(trs_); });
+
+    kit::Form& a = tab("Астра");
+    a.text("Промышленный контур");
+    a.entry("Путь до Астры", field(rec_, "SZASTRASVKPATH_PROM"));
+    folderLookup(a, "SZASTRASVKPATH_PROM", "Выберите директорию");
+    a.entry("Связь УОС:", field(rec_, "SZASTRASVKCODE_PROM"));
+    a.entry("Связь ЦОС:", field(rec_, "SZASTRASVKCODE_SPFS_PROM"));
+    a.text("Стенд совмещенного тестирования");
+    a.entry("Путь до Астры:", field(rec_, "SZASTRASVKPATH_TEST"));
+    folderLookup(a, "SZASTRASVKPATH_TEST", "Выберите директорию");
+    a.entry("Связь УОС: ", field(rec_, "SZASTRASVKCODE_TEST"));
+    a.entry("Связь ЦОС: ", field(rec_, "SZASTRASVKCODE_SPFS_TEST"));
+
+    kit::Form& r = tab("Справочники");
+    r.entry("BnkSeek:", field(rec_, "SZBANKRF"));
+    r.entry("Путь для PNU*.xls:", field(rec_, "SZPNUPATH"))
+        ->setToolTip(qs("Путь к PNU*.xls файлам по 193-Т\nЕсли пусто - то проверки нет"));
+    folderLookup(r, "SZPNUPATH", "Выберите папку с PNU*.xls файлами");
+    r.entry("AntiDropPath (*.xls):", field(rec_, "SZANTIDROPPATH"));
+    folderLookup(r, "SZANTIDROPPATH", "Выберите путь до файлов *.xls (\"База дропов.xls\")");
+
+    kit::Form& abs = tab("АБС");
+    for (const bool test : {false, true}) {
+        const std::string t = test ? "_TEST" : "";
+        abs.text(test ? "Тестовый контур" : "Промышленный контур");
+        abs.entry(test ? "PacketEPD РНП (из АБС): " : "PacketEPD РНП (из АБС):",
+                  field(rec_, "SZMASKFILERNP" + t));
+        abs.entry(test ? "EPD срочные (из АБС): " : "EPD срочные (из АБС):",
+                  field(rec_, "SZMASKFILEBESP" + t));
+        abs.entry(test ? "ED одиночные (из АБС): " : "ED одиночные (из АБС):",
+                  field(rec_, "SZMASKFILEED" + t));
+        abs.check("При разборе копировать XML файлы для импорта в АБС",
+                  field(rec_, "FCOPY2ABS" + t));
+        abs.entry(test ? "Маска пути в АБС " : "Маска пути в АБС",
+                  field(rec_, "SZPATHCOPY2ABS" + t));
+        if (!test)
+            abs.entry("Для ДБО ED807:", field(rec_, "SZPATHCOPY2DBO"));
+        abs.entry(test ? "Запуск загрузки в АБС: " : "Запуск загрузки в АБС:",
+                  field(rec_, "SZRUNLOADINABSXML" + t));
+    }
+
+    // Every edit goes into the object as soon as its field is left.
+    for (kit::Entry* e : findChildren<kit::Entry*>())
+        connect(e, &QLineEdit::editingFinished, this, [this] { apply(); });
+    for (kit::CheckBox* c : findChildren<kit::CheckBox*>())
+        connect(c, &QCheckBox::toggled, this, [this] { apply(); });
+
+    endRows();
+    button(
+        "Сохранить", [this] { save(); }, "Сохранить установки в INI файле");
+    button(
+        "Выход", [this] { closeWith(0); }, "Завершить");
+    kit::setListStyle(this, 10);
+    resize(700, 520);
+    (void)settings_.defaultLogin();
+}
+
+void WorkplaceSettingsWindow::folderLookup(kit::Form& f, const char* label, const char* title) {
+    f.lookup([this, label, title] {
+        kit::FieldRef r = field(rec_, label);
+        const std::string folder = ui().pickFolder(title, r.get());
+        if (folder.empty())
+            return; // a cancelled dialog leaves the field as it was
+        r.set(folder);
+        loadAll();
+        apply();
+    });
+}
+
+void WorkplaceSettingsWindow::apply() {
+    settings_.put(rec_);
+}
+
+void WorkplaceSettingsWindow::save() {
+    if (!storeAll())
+        return;
+    apply();
+    if (settings_.save() != 0)
+        message("Настройка", "Ошибка записи " + u_.INIFILE.str(), Icon::Warning);
+    settings_.take(rec_);
+    loadAll();
+}
+
+} // namespace tq

@@ -1,0 +1,218 @@
+// The workplace's settings window offscreen: the road from the main window's "Настройка",
+// edits reaching the object and the settings file, and the default channel login taken from
+// the secrets file without the password ever showing in the window or the object's logs.
+#include "../test_types.h"
+#include "platform/ini.h"
+#include "platform/ui/qt_text.h"
+#include "shell/program.h"
+#include "support/scripted_ui.h"
+#include "support/test_env.h"
+#include "ufebs/core/isvk_facade.h"
+#include "ufebs/core/ufebs.h"
+#include "ufebs/workplace/ui/ufebs_workplace_window.h"
+#include "ufebs/workplace/ui/ufebs_workplace_windows.h"
+#include "ufebs/workplace/ui/workplace_settings_window.h"
+#include "ufebs/workplace/workplace.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace tq {
+namespace {
+
+namespace fsys = std::filesystem;
+
+const char kPass[] = "Pw-7f3a!q";
+
+// The transport server's login as the facade keeps it.
+class LoginFacade : public IsvkFacade {
+public:
+    bool base64Decode(std::string_view, std::string&) override { return false; }
+    int setBic(std::string_view) override { return 1; }
+    int createZK(std::string_view, std::string&, int32_t, int32_t) override { return 0; }
+    int profileVZ(int32_t) override { return 0; }
+    int httpUser(std::string& u) override {
+        u = user;
+        return 0;
+    }
+    int setHttpLogin(std::string_view u, std::string_view p) override {
+        user = u;
+        pass = p;
+        ++saves;
+        return 0;
+    }
+    std::string user, pass;
+    int saves = 0;
+};
+
+struct Settings {
+    test::TempDir dir;
+    LoginFacade facade;
+    cUFEBC u;
+    test::ScriptedUi ui;
+    Settings() {
+        static const bool once = [] {
+            assembleUfebsTypes();
+            test::registerWorkplaceTestTypes();
+            registerUfebsWorkplace();
+            setupUfebsWorkplaceWindows();
+            return true;
+        }();
+        (void)once;
+        test::writeFile(dir / "zn_UFEBC.ini", "[UFEBC]\r\nBIC=044525999\r\nCBR_App=3\r\n"
+                                              "TRS_App=3\r\nPNU_Path=c:\\pnu\\\r\n");
+        test::writeFile(dir / "TQ_EXD.secrets",
+                        std::string("[UFEBC]\r\nDefaultChannelPass=") + kPass + "\r\n");
+        u.INIFILE = (dir / "zn_UFEBC.ini").string();
+        u.mInit();
+        u.mReadINI();
+        u.PCISVK = &facade;
+    }
+    ~Settings() { u.PCISVK = nullptr; }
+    std::string ini() const { return (dir / "zn_UFEBC.ini").string(); }
+};
+
+// Every text the window shows: entries, labels, lists, buttons, tab titles and tips.
+std::string shownText(QWidget& w) {
+    std::string all = fromQs(w.windowTitle());
+    for (QWidget* c : w.findChildren<QWidget*>()) {
+        all += fromQs(c->toolTip()) + "\n";
+        if (auto* e = qobject_cast<QLineEdit*>(c))
+            all += fromQs(e->text()) + "\n";
+        if (auto* l = qobject_cast<QLabel*>(c))
+            all += fromQs(l->text()) + "\n";
+        if (auto* b = qobject_cast<QAbstractButton*>(c))
+            all += fromQs(b->text()) + "\n";
+        if (auto* cb = qobject_cast<QComboBox*>(c))
+            for (int i = 0; i < cb->count(); ++i)
+                all += fromQs(cb->itemText(i)) + "\n";
+        if (auto* t = qobject_cast<QTabWidget*>(c))
+            for (int i = 0; i < t->count(); ++i)
+                all += fromQs(t->tabText(i)) + "\n";
+    }
+    return all;
+}
+
+std::string logText(cUFEBC& u) {
+    std::string all;
+    for (auto* q : {u.PQTRACE.get(), u.PQERROR.get(), u.PQXMLTRACE.get(), u.PQXMLERROR.get()})
+        if (q)
+            for (std::size_t i = 1; i <= q->records(); ++i)
+                all += q->get(i)->SZDESC.str() + "\n";
+    return all;
+}
+
+// The entry bound to a settings field.
+kit::Entry* entryOf(QWidget& w, std::string_view label) {
+    const int index = descriptor<tqUfebsSettings>().indexOf(label);
+    for (kit::Entry* e : w.findChildren<kit::Entry*>())
+        if (e->ref().index == index)
+            return e;
+    return nullptr;
+}
+
+QAbstractButton* buttonOf(QWidget& w, const std::string& text) {
+    for (QAbstractButton* b : w.findChildren<QAbstractButton*>())
+        if (fromQs(b->text()) == text)
+            return b;
+    return nullptr;
+}
+
+TEST(WorkplaceSettingsWindow, EditsReachTheObjectAndTheSettingsFile) {
+    Settings s;
+    WorkplaceSettingsWindow w(s.u);
+    w.show();
+    EXPECT_EQ(fromQs(w.windowTitle()), "Настройка");
+    // An encryption kind the list does not offer is kept as it stands.
+    EXPECT_EQ(fromQs(w.encryption()->currentText()), "3");
+    EXPECT_EQ(fromQs(w.transport()->currentText()), "3 Астра СВК");
+    QLineEdit* pnu = entryOf(w, "SZPNUPATH");
+    ASSERT_NE(pnu, nullptr);
+    EXPECT_EQ(fromQs(pnu->text()), "c:\\pnu\\");
+    pnu->setText(qs("d:\\pnu2\\"));
+    emit pnu->editingFinished();
+    EXPECT_EQ(s.u.SZPNUPATH.view(), "d:\\pnu2\\");
+    w.encryption()->setCurrentIndex(1);
+    EXPECT_EQ(s.u.SZCBR_APP.view(), "2");
+    // A cancelled folder dialog leaves the field alone; a chosen folder goes in.
+    s.ui.folderAnswers = {"", "e:\\astra\\"};
+    // The one folder button of "Общие": the AstraKBR folder.
+    QAbstractButton* kbr = buttonOf(*w.findChild<QTabWidget*>()->widget(0), "...");
+    ASSERT_NE(kbr, nullptr);
+    kbr->click();
+    EXPECT_EQ(s.ui.folderAnswers.size(), 1u);
+    EXPECT_EQ(s.u.SZASTRAKBRPATH.view(), "");
+    kbr->click();
+    EXPECT_EQ(s.u.SZASTRAKBRPATH.view(), "e:\\astra\\");
+    EXPECT_EQ(fromQs(entryOf(w, "SZASTRAKBRPATH")->text()), "e:\\astra\\");
+    w.grab().save(QString::fromStdString(test::binaryDir() + "/workplace_settings.png"));
+    w.save();
+    EXPECT_EQ(ini::getString(s.ini(), "UFEBC", "PNU_Path", ""), "d:\\pnu2\\");
+    EXPECT_EQ(ini::getString(s.ini(), "UFEBC", "CBR_App", ""), "2");
+    EXPECT_EQ(s.ui.boxes().size(), 0u) << s.ui.transcript();
+}
+
+TEST(WorkplaceSettingsWindow, TheDefaultLoginComesFromTheSecretsAndIsNeverShown) {
+    {
+        Settings s;
+        WorkplaceSettingsWindow w(s.u);
+        w.show();
+        // The empty user name became the bank's channel with the configured password, once.
+        EXPECT_EQ(s.facade.user, "Chan_044525999_00");
+        EXPECT_EQ(s.facade.pass, kPass);
+        EXPECT_EQ(s.facade.saves, 1);
+        w.save();
+        EXPECT_EQ(s.facade.saves, 1);
+        for (int i = 0; i < w.findChild<QTabWidget*>()->count(); ++i) {
+            w.findChild<QTabWidget*>()->setCurrentIndex(i);
+            EXPECT_EQ(shownText(w).find(kPass), std::string::npos);
+        }
+        EXPECT_EQ(logText(s.u).find(kPass), std::string::npos);
+        EXPECT_NE(logText(s.u).find("Chan_044525999_00"), std::string::npos);
+        EXPECT_EQ(ini::getString(s.ini(), "UFEBC", "DefaultChannelPass", ""), "");
+        EXPECT_EQ(fsys::file_size(s.ini()) > 0, true);
+        std::ifstream in(s.ini(), std::ios::binary);
+        const std::string iniText((std::istreambuf_iterator<char>(in)), {});
+        EXPECT_EQ(iniText.find(kPass), std::string::npos);
+    }
+    {
+        // A user name that is already set is left alone.
+        Settings s;
+        s.facade.user = "Chan_own";
+        WorkplaceSettingsWindow w(s.u);
+        w.save();
+        EXPECT_EQ(s.facade.user, "Chan_own");
+        EXPECT_EQ(s.facade.saves, 0);
+    }
+}
+
+TEST(WorkplaceSettingsWindow, TheMainWindowsSettingsTabOpensIt) {
+    Settings s;
+    UfebsWorkplaceWindow main(s.u, 0);
+    main.show();
+    QAbstractButton* b = buttonOf(main, "Настройка");
+    ASSERT_NE(b, nullptr);
+    bool opened = false;
+    QTimer::singleShot(0, [&] {
+        if (auto* w = qobject_cast<WorkplaceSettingsWindow*>(QApplication::activeModalWidget())) {
+            opened = true;
+            w->closeWith(0);
+        }
+    });
+    b->click();
+    EXPECT_TRUE(opened);
+    EXPECT_EQ(s.ui.boxes().size(), 0u) << s.ui.transcript();
+}
+
+} // namespace
+} // namespace tq
