@@ -159,6 +159,21 @@ void registerUfebsPayments() {
 
     // The family's windows of their own (the payments' UI library binds them).
     EdRegistry& r = edRegistry();
+    r.bindView("ED101", [](cUFEBC& u, void* rec, int mode) {
+        return PaymentViews::viewED101(u, *static_cast<gED101*>(rec), mode);
+    });
+    r.bindView("ED103", [](cUFEBC& u, void* rec, int mode) {
+        return PaymentViews::viewED103(u, *static_cast<gED103*>(rec), mode);
+    });
+    r.bindView("ED104", [](cUFEBC& u, void* rec, int mode) {
+        return PaymentViews::viewED104(u, *static_cast<gED104*>(rec), mode);
+    });
+    r.bindView("ED105", [](cUFEBC& u, void* rec, int mode) {
+        return PaymentViews::viewED105(u, *static_cast<gED105*>(rec), mode);
+    });
+    r.bindView("ED107", [](cUFEBC& u, void* rec, int mode) {
+        return PaymentViews::viewED107(u, *static_cast<gED107*>(rec), mode);
+    });
     r.bindView("ED108", [](cUFEBC& u, void* rec, int mode) {
         return PaymentViews::viewED108(u, *static_cast<gED108*>(rec), mode);
     });

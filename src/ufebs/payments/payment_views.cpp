@@ -8,6 +8,7 @@
 #include "ufebs/core/ufebs.h"
 #include "ufebs/core/ufebs_workplace.h"
 #include "ufebs/incoming/packet_views.h"
+#include "ufebs/incoming/payment_checks.h"
 #include "ufebs/payments/payment_windows.h"
 
 #include <cstdio>
@@ -60,6 +61,22 @@ template <class R> int nameModes(cUFEBC& u, const char* type, R& r, int mode, bo
 
 } // namespace
 
+int PaymentWindows::viewED101(cUFEBC&, gED101&, int, std::string_view, std::string_view) {
+    return UFEBS_NOT_AVAILABLE;
+}
+int PaymentWindows::viewED103(cUFEBC&, gED103&, int, std::string_view, std::string_view) {
+    return UFEBS_NOT_AVAILABLE;
+}
+int PaymentWindows::viewED104(cUFEBC&, gED104&, int, std::string_view, std::string_view) {
+    return UFEBS_NOT_AVAILABLE;
+}
+int PaymentWindows::viewED105(cUFEBC&, gED105&, int, std::string_view, std::string_view) {
+    return UFEBS_NOT_AVAILABLE;
+}
+int PaymentWindows::viewED107(cUFEBC&, gED107&, int, std::string_view, std::string_view) {
+    return UFEBS_NOT_AVAILABLE;
+}
+
 PaymentWindows* setPaymentWindows(PaymentWindows* w) {
     return gPaymentWindows.set(w);
 }
@@ -92,6 +109,66 @@ bool PaymentViews::fillFileName(cUFEBC& u, std::string_view type, int32_t date,
     }
     fn = name;
     return true;
+}
+
+int PaymentViews::viewED101(cUFEBC& u, gED101& r, int mode, std::string_view error,
+                            std::string_view session) {
+    if (u.mInit() != 0)
+        return 0;
+    bool done = false;
+    const int answer = nameModes(u, "ED101", r, mode, done);
+    if (done)
+        return answer;
+    PaymentWindows* w = paymentWindows();
+    return w ? w->viewED101(u, r, mode, error, session) : UFEBS_NOT_AVAILABLE;
+}
+
+int PaymentViews::viewED103(cUFEBC& u, gED103& r, int mode, std::string_view error,
+                            std::string_view session) {
+    if (u.mInit() != 0)
+        return 0;
+    bool done = false;
+    const int answer = nameModes(u, "ED103", r, mode, done);
+    if (done)
+        return answer;
+    PaymentWindows* w = paymentWindows();
+    return w ? w->viewED103(u, r, mode, error, session) : UFEBS_NOT_AVAILABLE;
+}
+
+int PaymentViews::viewED104(cUFEBC& u, gED104& r, int mode, std::string_view error,
+                            std::string_view session) {
+    if (u.mInit() != 0)
+        return 0;
+    bool done = false;
+    const int answer = nameModes(u, "ED104", r, mode, done);
+    if (done)
+        return answer;
+    PaymentWindows* w = paymentWindows();
+    return w ? w->viewED104(u, r, mode, error, session) : UFEBS_NOT_AVAILABLE;
+}
+
+int PaymentViews::viewED105(cUFEBC& u, gED105& r, int mode, std::string_view error,
+                            std::string_view session) {
+    if (u.mInit() != 0)
+        return 0;
+    bool done = false;
+    const int answer = nameModes(u, "ED105", r, mode, done);
+    if (done)
+        return answer;
+    PaymentWindows* w = paymentWindows();
+    return w ? w->viewED105(u, r, mode, error, session) : UFEBS_NOT_AVAILABLE;
+}
+
+int PaymentViews::viewED107(cUFEBC& u, gED107& r, int mode, std::string_view error,
+                            std::string_view session) {
+    if (u.mInit() != 0)
+        return 0;
+    bool done = false;
+    const int answer = nameModes(u, "ED107", r, mode, done);
+    if (done)
+        return answer;
+    PaymentWindows* w = paymentWindows();
+    return w ? w->viewED107(u, r, mode, error, session) : UFEBS_NOT_AVAILABLE;
 }
 
 int PaymentViews::viewED108(cUFEBC& u, gED108& r, int mode, std::string_view error,
@@ -232,6 +309,36 @@ int PaymentViews::requestED243(cUFEBC& u, std::string_view type, void* rec) {
     if (rc == UFEBS_NOT_AVAILABLE)
         message("Создать ED243", kNotInThisVersion, Icon::Warning);
     return rc;
+}
+
+int PaymentViews::answerED244(cUFEBC& u, std::string_view type, void* rec, std::string_view code) {
+    (void)code; // the answer's code is the creation window's to take (its slot has no place yet)
+    const EdAny a = over(type, rec);
+    const int rc = edRegistry().create(u, "ED244", a ? &a : nullptr);
+    if (rc == UFEBS_NOT_AVAILABLE)
+        message("Создать ED244", kNotInThisVersion, Icon::Warning);
+    return rc;
+}
+
+int PaymentViews::recallED204(cUFEBC& u, std::string_view type, void* rec) {
+    const EdAny a = over(type, rec);
+    const int rc = edRegistry().create(u, "ED204", a ? &a : nullptr);
+    if (rc == UFEBS_NOT_AVAILABLE)
+        message("Создать ED204 отзыв", kNotInThisVersion, Icon::Warning);
+    return rc;
+}
+
+int PaymentViews::checkPayment(cUFEBC& u, std::string_view type, void* rec, std::string& text) {
+    text.clear();
+    const EdAny a = over(type, rec);
+    if (!a)
+        return 0;
+    PaymentChecks checks(u);
+    checks.mCheckIT_Begin();
+    bool checked = false;
+    const int rc =
+        checks.check(a, edValueText(*a.type->table, a.rec.get(), "SYSTEMCODE"), text, checked);
+    return checked ? rc : 0;
 }
 
 int PaymentViews::viewCarrier(cUFEBC& u, int32_t fileId) {

@@ -20,6 +20,16 @@ public:
     // only the file name) ---------------------------------------------------------------------
     // 1 accepted in mode 1 or the name set in mode 3; 0 otherwise (also when the default name
     // is refused); UFEBS_NOT_AVAILABLE without a bound window.
+    static int viewED101(cUFEBC& u, gED101& r, int mode, std::string_view error = {},
+                         std::string_view session = {});
+    static int viewED103(cUFEBC& u, gED103& r, int mode, std::string_view error = {},
+                         std::string_view session = {});
+    static int viewED104(cUFEBC& u, gED104& r, int mode, std::string_view error = {},
+                         std::string_view session = {});
+    static int viewED105(cUFEBC& u, gED105& r, int mode, std::string_view error = {},
+                         std::string_view session = {});
+    static int viewED107(cUFEBC& u, gED107& r, int mode, std::string_view error = {},
+                         std::string_view session = {});
     static int viewED108(cUFEBC& u, gED108& r, int mode, std::string_view error = {},
                          std::string_view session = {});
     static int viewED109(cUFEBC& u, gED109& r, int mode, std::string_view status = {},
@@ -61,6 +71,14 @@ public:
     static int answerED274(cUFEBC& u, std::string_view type, void* rec);
     // "Создать ED243": a clarification request on the message through the ED243 creation slot.
     static int requestED243(cUFEBC& u, std::string_view type, void* rec);
+    // "Создать ED244": an answer with the code ("09" or "19") on the message through the ED244
+    // creation slot.
+    static int answerED244(cUFEBC& u, std::string_view type, void* rec, std::string_view code);
+    // "Создать ED204 отзыв": a recall of the bank's own message through the ED204 creation slot.
+    static int recallED204(cUFEBC& u, std::string_view type, void* rec);
+    // "Проверить": the payment field checks of the type. 0 nothing found, else the checks'
+    // result with their lines in `text`; a type without checks answers 0.
+    static int checkPayment(cUFEBC& u, std::string_view type, void* rec, std::string& text);
     // "Пакет": the message's carrier by the identifier of the file that brought it - the day's
     // ED273 of that file, else its PacketEID. 0 shown, -1 none found (the operator is told).
     static int viewCarrier(cUFEBC& u, int32_t fileId);

@@ -1,7 +1,7 @@
-// PaymentWindows: the view windows of the payment family that have one of their own (the ED108
-// with its register, ED109, ED110, ED111, ED113 and ED114). The payments' UI library binds them
-// once at start-up; tests bind their own. Unbound, a view answers UFEBS_NOT_AVAILABLE (modes 0-2;
-// mode 3 never opens a window).
+// PaymentWindows: the view windows of the payment family (ED101, ED103, ED104, ED105, ED107, the
+// ED108 with its register, ED109, ED110, ED111, ED113 and ED114). The payments' UI library binds
+// them once at start-up; tests bind their own. Unbound, a view answers UFEBS_NOT_AVAILABLE (modes
+// 0-2; mode 3 never opens a window).
 #pragma once
 
 #include "ufebs/payments/payment_records.h"
@@ -16,6 +16,18 @@ class cUFEBC;
 class PaymentWindows {
 public:
     virtual ~PaymentWindows() = default;
+    // The payment views of ED101, ED103, ED104, ED105 and ED107: 1 accepted (mode 1), 0 not;
+    // UFEBS_NOT_AVAILABLE where a binding has no window for the type.
+    virtual int viewED101(cUFEBC& u, gED101& r, int mode, std::string_view error,
+                          std::string_view session);
+    virtual int viewED103(cUFEBC& u, gED103& r, int mode, std::string_view error,
+                          std::string_view session);
+    virtual int viewED104(cUFEBC& u, gED104& r, int mode, std::string_view error,
+                          std::string_view session);
+    virtual int viewED105(cUFEBC& u, gED105& r, int mode, std::string_view error,
+                          std::string_view session);
+    virtual int viewED107(cUFEBC& u, gED107& r, int mode, std::string_view error,
+                          std::string_view session);
     // "Платежное поручение на общую сумму с реестром": 1 accepted (mode 1), 0 not.
     virtual int viewED108(cUFEBC& u, gED108& r, int mode, std::string_view error,
                           std::string_view session) = 0;

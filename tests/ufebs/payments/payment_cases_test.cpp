@@ -370,8 +370,18 @@ TEST(PaymentCases, DefaultFileNameOfTheBankOrder) {
     EdAny a = edRegistry().make("ED109");
     *static_cast<gED109*>(a.rec.get()) = r;
     EXPECT_EQ(edRegistry().view(u, a, 0), UFEBS_NOT_AVAILABLE);
-    for (const char* t : {"ED108", "ED109", "ED110", "ED111", "ED113", "ED114"})
+    for (const char* t : {"ED101", "ED103", "ED104", "ED105", "ED107", "ED108", "ED109", "ED110",
+                          "ED111", "ED113", "ED114"})
         EXPECT_TRUE(edRegistry().find(t)->view) << t;
+    // So do the payment views: an ED101 does not fall back to the generic view either.
+    EdAny p = edRegistry().make("ED101");
+    auto& g = *static_cast<gED101*>(p.rec.get());
+    g.EDAUTHOR = "4525225000";
+    g.EDNO = 1;
+    g.EDDATE = dateFromYmd(2024, 3, 15);
+    EXPECT_EQ(edRegistry().view(u, p, 0), UFEBS_NOT_AVAILABLE);
+    EXPECT_EQ(edRegistry().view(u, p, 3), 1);
+    EXPECT_FALSE(g.GFILEPOS.SZFN.empty());
 }
 
 } // namespace

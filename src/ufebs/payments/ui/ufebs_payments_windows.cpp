@@ -5,12 +5,14 @@
 #include "ufebs/core/ufebs.h"
 #include "ufebs/payments/payment_views.h"
 #include "ufebs/payments/payment_windows.h"
+#include "ufebs/payments/ufebc_zk.h"
 #include "ufebs/payments/ui/ed108_reestr_window.h"
 #include "ufebs/payments/ui/ed108_window.h"
 #include "ufebs/payments/ui/ed109_window.h"
 #include "ufebs/payments/ui/payment_form_window.h"
+#include "ufebs/payments/ui/payment_view_forms.h"
+#include "ufebs/payments/ui/payment_view_window.h"
 #include "ufebs/payments/ui/zk_check_window.h"
-#include "ufebs/payments/ufebc_zk.h"
 
 #include <QApplication>
 #include <QKeySequence>
@@ -169,7 +171,40 @@ void presentedButtons(PaymentFormWindow& w, cUFEBC& u, const char* type, R& r, i
 
 // Modal on the GUI thread; a caller on a worker waits for the answer.
 class PaymentWindowsQt final : public PaymentWindows {
+    // One payment's view: its type's form in the family's window.
+    template <class R>
+    static int viewPayment(cUFEBC& u, R& r, int mode, std::string_view error,
+                           std::string_view run) {
+        int answer = 0;
+        kit::onGuiThread([&] {
+            PaymentViewWindow w(u, paymentForm(u, r, error, run), &r, mode,
+                                QApplication::activeWindow());
+            answer = w.run() == 1 ? 1 : 0;
+        });
+        return answer;
+    }
+
 public:
+    int viewED101(cUFEBC& u, gED101& r, int mode, std::string_view error,
+                  std::string_view run) override {
+        return viewPayment(u, r, mode, error, run);
+    }
+    int viewED103(cUFEBC& u, gED103& r, int mode, std::string_view error,
+                  std::string_view run) override {
+        return viewPayment(u, r, mode, error, run);
+    }
+    int viewED104(cUFEBC& u, gED104& r, int mode, std::string_view error,
+                  std::string_view run) override {
+        return viewPayment(u, r, mode, error, run);
+    }
+    int viewED105(cUFEBC& u, gED105& r, int mode, std::string_view error,
+                  std::string_view run) override {
+        return viewPayment(u, r, mode, error, run);
+    }
+    int viewED107(cUFEBC& u, gED107& r, int mode, std::string_view error,
+                  std::string_view run) override {
+        return viewPayment(u, r, mode, error, run);
+    }
     int viewED108(cUFEBC& u, gED108& r, int mode, std::string_view error,
                   std::string_view run) override {
         PaymentViews::checkRegisterSum(r);

@@ -6,7 +6,7 @@
 #include "ufebs/core/ufebs.h"
 #include "ufebs/core/ui/ed_view_window.h"
 #include "ufebs/core/ui/ufebs_core_windows.h"
-#include "ufebs/payments/ed1xx.h"
+#include "ufebs/incoming/answers.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -42,17 +42,18 @@ TEST(EdViewWindow, EachMode) {
     x.mInit();
     tqXML q;
     x.mBuff2XML(q, "r",
-                "<ED101 EDNo=\"7\" EDDate=\"2024-03-05\" EDAuthor=\"1\" Sum=\"150\">"
-                "<Purpose>Оплата &amp; счёт</Purpose></ED101>",
+                "<ED201 EDNo=\"7\" EDDate=\"2024-03-05\" EDAuthor=\"1\" CtrlCode=\"0\">"
+                "<Annotation>Оплата &amp; счёт</Annotation></ED201>",
                 "t.xml");
-    EdAny a = edRegistry().make("ED101");
+    // A type without a window of its own (the payments have theirs).
+    EdAny a = edRegistry().make("ED201");
     std::size_t pos = 3;
     ASSERT_EQ(edRegistry().read(u, a, q, pos, 1), 0);
 
     // Mode 3 opens nothing and names the file.
     EXPECT_EQ(edRegistry().view(u, a, 3), 1);
-    const auto* r = static_cast<const gED101*>(a.rec.get());
-    EXPECT_EQ(r->GFILEPOS.SZFN.view(), "C:\\day\\ED101_05_000000007.xml");
+    const auto* r = static_cast<const gED201*>(a.rec.get());
+    EXPECT_EQ(r->GFILEPOS.SZFN.view(), "C:\\day\\ED201_05_000000007.xml");
 
     pressWhenOpen(u"Закрыть"_qs);
     EXPECT_EQ(edRegistry().view(u, a, 0), 0);

@@ -1,0 +1,426 @@
+// The payment views of ED101, ED103, ED104, ED105 and ED107 opened offscreen on records built
+// here: the four modes per type (one table), the default file name refused for an author that
+// is not ten digits, the protection-code verdict after the purpose changed under a code, and the
+// creation buttons by author. Screenshots go to $TQ_SCREENSHOTS when set.
+#include "platform/clock.h"
+#include "platform/ui/qt_text.h"
+#include "shell/program.h"
+#include "support/scripted_ui.h"
+#include "support/test_env.h"
+#include "ufebs/core/ed_engine.h"
+#include "ufebs/core/isvk_facade.h"
+#include "ufebs/core/ufebs.h"
+#include "ufebs/payments/payment_views.h"
+#include "ufebs/payments/ui/payment_view_window.h"
+#include "ufebs/payments/ui/ufebs_payments_windows.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+
+namespace tq {
+namespace {
+
+void whenOpen(std::function<void(PaymentViewWindow*)> act) {
+    QTimer::singleShot(0, [act] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* v = qobject_cast<PaymentViewWindow*>(w); v && v->isVisible()) {
+                act(v);
+                return;
+            }
+    });
+}
+
+std::vector<std::string> buttons(QWidget* w) {
+    std::vector<std::string> out;
+    for (auto* b : w->findChildren<QPushButton*>())
+        if (b->isVisible())
+            out.push_back(fromQs(b->text()));
+    return out;
+}
+
+bool has(const std::vector<std::string>& v, const char* s) {
+    return std::find(v.begin(), v.end(), s) != v.end();
+}
+
+bool press(QWidget* w, const char* text) {
+    for (auto* b : w->findChildren<QPushButton*>())
+        if (b->text() == qs(text) && b->isVisible() && b->isEnabled()) {
+            b->click();
+            return true;
+        }
+    return false;
+}
+
+void shot(QWidget* w, const std::string& name) {
+    if (const char* dir = std::getenv("TQ_SCREENSHOTS"))
+        w->grab().save(QString::fromStdString(std::string(dir) + "/" + name + ".png"));
+}
+
+// A transport-server client that signs a text as "Z" + its length + its first and last bytes;
+// `checkRc` other than -99 answers every check.
+struct SigningIsvk : IsvkFacade {
+    int checkRc = -99;
+    static std::string sign(std::string_view t) {
+        return "Z" + std::to_string(t.size()) + (t.empty() ? "" : std::string{t.front(), t.back()});
+    }
+    bool base64Decode(std::string_view, std::string&) override { return false; }
+    int setBic(std::string_view) override { return 1; }
+    int createZK(std::string_view text, std::string& code, int32_t, int32_t) override {
+        code = sign(text);
+        return 1;
+    }
+    int profileVZ(int32_t) override { return 3; }
+    int checkZK(std::string_view text, std::string_view code, int32_t) override {
+        return checkRc != -99 ? checkRc : code == sign(text) ? 1 : 0;
+    }
+};
+
+// Runs `fn` on the typed record of a payment.
+template <class F> void withRec(const EdAny& a, F fn) {
+    void* r = a.rec.get();
+    const std::string t = a.type->name;
+    if (t == "ED101")
+        fn(*static_cast<gED101*>(r));
+    else if (t == "ED103")
+        fn(*static_cast<gED103*>(r));
+    else if (t == "ED104")
+        fn(*static_cast<gED104*>(r));
+    else if (t == "ED105")
+        fn(*static_cast<gED105*>(r));
+    else if (t == "ED107")
+        fn(*static_cast<gED107*>(r));
+}
+
+const char* const kBank = "4525225000";
+const char* const kOther = "4583001999";
+
+struct Fixture {
+    test::TempDir dir;
+    cUFEBC u;
+    Fixture() {
+        assembleUfebsTypes();
+        setupUfebsPaymentsWindows();
+        u.mInit();
+        u.LDATE = dateFromYmd(2024, 3, 15);
+        u.SZCURRPATH = dir.str() + "/";
+        u.SZCODE = kBank;
+    }
+    // A message of the type of the loaded day with the key (author, 42).
+    EdAny make(const std::string& type, const std::string& author = kOther) {
+        EdAny a = edRegistry().make(type);
+        withRec(a, [&](auto& g) {
+            g.EDNO = 42;
+            g.EDDATE = u.LDATE;
+            g.EDAUTHOR = author;
+            g.SUM.setText("1500.25");
+            g.GACCDOC.ACCDOCNO = "17";
+            g.XMLNS = "urn:cbr-ru:ed:v2.0";
+            g.SYSTEMCODE = "02";
+            g.TRANSKIND = "01";
+        });
+        if (type == "ED101") {
+            auto& g = *static_cast<gED101*>(a.rec.get());
+            g.PURPOSE = "Оплата по счету 5 &quot;А&quot;";
+            g.PRIORITY = 5;
+        }
+        return a;
+    }
+    static std::string fileName(const EdAny& a) {
+        std::string fn;
+        withRec(a, [&](auto& g) { fn = g.GFILEPOS.SZFN.str(); });
+        return fn;
+    }
+};
+
+TEST(PaymentViews, EveryPaymentTypeHasItsOwnWindowInEveryMode) {
+    Fixture f;
+    test::ScriptedUi ui;
+    struct Case {
+        const char* type;
+        const char* title; // the title's start
+        const char* firstTab;
+    } const cases[] = {
+        {"ED101", "Платежное поручение 4583001999 2024-03-15 42", "Платеж"},
+        {"ED103", "Платежное тербование", "Требование"},
+        {"ED104", "Инкассовое поручение", "Инкассо"},
+        {"ED105", "Платежный ордер", "Инкассо"},
+        {"ED107", "ED107 4583001999 2024-03-15 42", "Платеж"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        const std::string name = f.dir.str() + "/" + c.type + "_15_" + kOther + "_000000042.xml";
+        // Mode 3: the name alone, no window; a name already there stays.
+        EdAny a = f.make(c.type);
+        EXPECT_EQ(edRegistry().view(f.u, a, 3), 1);
+        EXPECT_EQ(f.fileName(a), name);
+        EdAny kept = f.make(c.type);
+        withRec(kept, [](auto& g) { g.GFILEPOS.SZFN = "/kept/x.xml"; });
+        EXPECT_EQ(edRegistry().view(f.u, kept, 3), 1);
+        EXPECT_EQ(f.fileName(kept), "/kept/x.xml");
+
+        // Mode 1: "Принять" accepts with the name filled in; closing answers 0.
+        std::string title, tab;
+        bool accept = false;
+        EdAny m1 = f.make(c.type);
+        whenOpen([&](PaymentViewWindow* w) {
+            title = fromQs(w->windowTitle());
+            tab = fromQs(w->pages()->tabText(0));
+            accept = w->accept() != nullptr;
+            shot(w, std::string(c.type) + "_mode1");
+            press(w, "Принять");
+        });
+        EXPECT_EQ(edRegistry().view(f.u, m1, 1), 1);
+        EXPECT_TRUE(accept);
+        EXPECT_EQ(title, c.title);
+        EXPECT_EQ(tab, c.firstTab);
+        EXPECT_EQ(f.fileName(m1), name);
+        whenOpen([&](PaymentViewWindow* w) { press(w, "Закрыть"); });
+        EXPECT_EQ(edRegistry().view(f.u, f.make(c.type), 1), 0);
+
+        // Mode 2: a view with the name; mode 0: a view that leaves the record as it was.
+        for (int mode : {2, 0}) {
+            EdAny v = f.make(c.type);
+            accept = true;
+            std::vector<std::string> shown;
+            whenOpen([&](PaymentViewWindow* w) {
+                accept = w->accept() != nullptr;
+                shown = buttons(w);
+                shot(w, std::string(c.type) + "_mode" + std::to_string(mode));
+                press(w, "Закрыть");
+            });
+            EXPECT_EQ(edRegistry().view(f.u, v, mode), 0) << mode;
+            EXPECT_FALSE(accept) << mode;
+            EXPECT_FALSE(has(shown, "Принять")) << mode;
+            EXPECT_EQ(f.fileName(v), mode == 2 ? name : "") << mode;
+        }
+    }
+    EXPECT_TRUE(ui.boxes().empty()) << ui.transcript();
+}
+
+// The operator's road from the day: a payment found by its key opens in its own window.
+TEST(PaymentViews, APaymentOfTheDayOpensByItsKey) {
+    Fixture f;
+    test::ScriptedUi ui;
+    for (const char* type : {"ED101", "ED104"}) {
+        SCOPED_TRACE(type);
+        EdAny a = f.make(type);
+        const int32_t no = type[4] == '1' ? 42 : 43;
+        withRec(a, [no](auto& g) { g.EDNO = no; });
+        f.u.PQED->insert(tqEDDay{no, f.u.LDATE, kOther, type});
+        tqED1__ p;
+        p.ED_TYPE = std::atoi(type + 2);
+        p.EDNO = no;
+        p.EDDATE = f.u.LDATE;
+        p.EDAUTHOR = kOther;
+        p.SZBUFFER = a;
+        f.u.PQED1__->add(p);
+        std::string title;
+        whenOpen([&](PaymentViewWindow* w) {
+            title = fromQs(w->windowTitle());
+            press(w, "Закрыть");
+        });
+        EXPECT_EQ(f.u.mViewED_ByRef(kOther, f.u.LDATE, no), 0);
+        EXPECT_EQ(title, type[4] == '1' ? "Платежное поручение 4583001999 2024-03-15 42"
+                                        : "Инкассовое поручение");
+    }
+    EXPECT_TRUE(ui.boxes().empty()) << ui.transcript();
+}
+
+TEST(PaymentViews, AnAuthorThatIsNotTenDigitsGetsNoFileName) {
+    Fixture f;
+    test::ScriptedUi ui;
+    ui.on("Просмотр ED101", "не 10 цифр", BtnOk);
+    ui.on("Просмотр ED105", "не 10 цифр", BtnOk);
+    for (const char* type : {"ED101", "ED105"})
+        for (int mode : {3, 1}) {
+            EdAny a = f.make(type, "../../x");
+            EXPECT_EQ(edRegistry().view(f.u, a, mode), 0) << type << mode;
+            EXPECT_EQ(f.fileName(a), "") << type << mode;
+        }
+    EXPECT_EQ(ui.boxes().size(), 4u) << ui.transcript();
+    // A name that would not fit the field is refused too, never cut.
+    f.u.SZCURRPATH = "/" + std::string(240, 'd') + "/";
+    EdAny a = f.make("ED103");
+    ui.on("Просмотр ED103", "путь длиннее", BtnOk);
+    EXPECT_EQ(edRegistry().view(f.u, a, 3), 0);
+    EXPECT_EQ(f.fileName(a), "");
+}
+
+TEST(PaymentViews, ProtectionCodeVerdictOfAnOrder) {
+    Fixture f;
+    test::ScriptedUi ui;
+    ui.allowAll();
+    SigningIsvk isvk;
+    f.u.PCISVK = &isvk;
+    f.u.ID_CERT = 3;
+    struct Case {
+        const char* name;
+        bool changePurpose;
+        int checkRc;
+        const char* verdict;
+        bool red;
+    } const cases[] = {
+        {"valid", false, -99, "ЗК верен", false},
+        {"purpose changed", true, -99, "ЗК НЕ верен", true},
+        {"check failed to run", false, -1, "ЗК не проверен", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EdAny a = f.make("ED101");
+        ASSERT_EQ(edRegistry().createZK(f.u, a), 1);
+        auto& r = *static_cast<gED101*>(a.rec.get());
+        ASSERT_FALSE(r.GSIGVALUE.SZDATA.empty());
+        if (c.changePurpose)
+            r.PURPOSE = "Оплата по счету 6";
+        isvk.checkRc = c.checkRc;
+        std::string verdict, style;
+        whenOpen([&](PaymentViewWindow* w) {
+            ASSERT_TRUE(w->verdict());
+            verdict = fromQs(w->verdict()->text());
+            style = fromQs(w->verdict()->styleSheet());
+            if (c.changePurpose)
+                shot(w, "ed101_zk_failed");
+            press(w, "Закрыть");
+        });
+        EXPECT_EQ(edRegistry().view(f.u, a, 0), 0);
+        EXPECT_EQ(verdict, c.verdict);
+        EXPECT_EQ(style.find("red") != std::string::npos, c.red) << style;
+    }
+    // Without a code nothing is verified and no verdict is shown.
+    EdAny plain = f.make("ED101");
+    bool shown = true;
+    whenOpen([&](PaymentViewWindow* w) {
+        shown = w->verdict() != nullptr;
+        press(w, "Закрыть");
+    });
+    EXPECT_EQ(edRegistry().view(f.u, plain, 0), 0);
+    EXPECT_FALSE(shown);
+    f.u.PCISVK = nullptr;
+}
+
+TEST(PaymentViews, CreationButtonsFollowTheAuthorAndTheDay) {
+    Fixture f;
+    test::ScriptedUi ui;
+    struct Case {
+        const char* type;
+        const char* author;
+        int32_t day;
+        std::vector<const char*> shown, hidden;
+    } const cases[] = {
+        {"ED101",
+         kOther,
+         15,
+         {"Создать ED243", "Создать ED244", "Проверить"},
+         {"Создать ED204 отзыв"}},
+        {"ED101", kBank, 15, {"Создать ED243", "Создать ED204 отзыв"}, {"Создать ED244"}},
+        {"ED101", kOther, 14, {"Проверить"}, {"Создать ED243", "Создать ED244", "Принять"}},
+        {"ED107",
+         kOther,
+         15,
+         {"Создать ED243", "Создать ED244", "Проверить"},
+         {"Создать ED204 отзыв"}},
+        {"ED107", kBank, 15, {"Создать ED243"}, {"Создать ED244", "Создать ED204 отзыв"}},
+        {"ED104", kOther, 15, {"Печать", "История"}, {"Создать ED243", "Проверить"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.type) + " " + c.author + " " + std::to_string(c.day));
+        EdAny a = f.make(c.type, c.author);
+        withRec(a, [&](auto& g) { g.EDDATE = dateFromYmd(2024, 3, c.day); });
+        std::vector<std::string> shown;
+        whenOpen([&](PaymentViewWindow* w) {
+            shown = buttons(w);
+            press(w, "Закрыть");
+        });
+        EXPECT_EQ(edRegistry().view(f.u, a, 0), 0);
+        for (const char* b : c.shown)
+            EXPECT_TRUE(has(shown, b)) << b;
+        for (const char* b : c.hidden)
+            EXPECT_FALSE(has(shown, b)) << b;
+    }
+    // The recall asks its creation slot with the payment's key (declined here); the request's
+    // slot answers "not available" in this build; an ED107's check always answers "OK".
+    ui.on("Внимание!", "Создать ED204 - отзыв документа EDDate = \"15.03.2024\" EDNo = \"42\"",
+          BtnNo);
+    ui.on("Создать ED243", "Функция в этой версии программы недоступна.", BtnOk);
+    ui.on("0", "OK", BtnOk);
+    EdAny own = f.make("ED101", kBank);
+    whenOpen([&](PaymentViewWindow* w) {
+        press(w, "Создать ED204 отзыв");
+        press(w, "Создать ED243");
+        press(w, "Закрыть");
+    });
+    EXPECT_EQ(edRegistry().view(f.u, own, 0), 0);
+    EdAny ed107 = f.make("ED107");
+    whenOpen([&](PaymentViewWindow* w) {
+        press(w, "Проверить");
+        press(w, "Закрыть");
+    });
+    EXPECT_EQ(edRegistry().view(f.u, ed107, 0), 0);
+    EXPECT_EQ(ui.boxes().size(), 3u) << ui.transcript();
+}
+
+TEST(PaymentViews, TheAnswerPopupOffersBothCodesAndAsksTheAnswerSlot) {
+    Fixture f;
+    test::ScriptedUi ui;
+    // A creation slot of the answer that records what it was given.
+    const EdType* before = edRegistry().find("ED244");
+    ASSERT_TRUE(before);
+    const EdType saved = *before;
+    std::vector<std::string> asked;
+    EdType t = saved;
+    t.create = [&asked](cUFEBC&, const EdAny* from) {
+        asked.push_back(from && from->type ? from->type->name + " " +
+                                                 std::to_string(edNo(*from->type, from->rec.get()))
+                                           : std::string("none"));
+        return 1;
+    };
+    edRegistry().add(std::move(t));
+    for (int pick : {0, 1, -1}) {
+        SCOPED_TRACE(pick);
+        QStringList items;
+        auto* timer = new QTimer;
+        timer->setInterval(20);
+        QObject::connect(timer, &QTimer::timeout, [&items, timer, pick] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!menu)
+                return;
+            timer->stop();
+            timer->deleteLater();
+            for (QAction* a : menu->actions())
+                items << a->text();
+            if (pick < 0) {
+                QTest::keyClick(menu, Qt::Key_Escape);
+                return;
+            }
+            menu->setActiveAction(menu->actions().at(pick));
+            QTest::keyClick(menu, Qt::Key_Return);
+        });
+        EdAny a = f.make("ED101");
+        whenOpen([&](PaymentViewWindow* w) {
+            timer->start();
+            press(w, "Создать ED244");
+            press(w, "Закрыть");
+        });
+        EXPECT_EQ(edRegistry().view(f.u, a, 0), 0);
+        ASSERT_EQ(items.size(), 2);
+        EXPECT_TRUE(items[0].startsWith(qs("09 - Подтверждение зачисления")));
+        EXPECT_TRUE(items[1].startsWith(qs("19 - Невозможно зачислить")));
+    }
+    // Two codes chosen, the popup left once: two answers on the payment.
+    EXPECT_EQ(asked, (std::vector<std::string>{"ED101 42", "ED101 42"}));
+    edRegistry().add(saved);
+    EXPECT_TRUE(ui.boxes().empty()) << ui.transcript();
+}
+
+} // namespace
+} // namespace tq
