@@ -17,6 +17,8 @@
 #include "support/scripted_ui.h"
 #include "support/test_env.h"
 #include "ufebs/core/ed_registry.h"
+#include "ufebs/core/ufebs_sending.h"
+#include "ufebs/workplace/workplace_actions.h"
 
 #include <QAction>
 #include <QTemporaryDir>
@@ -26,6 +28,7 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -34,7 +37,7 @@
 namespace tq::test {
 namespace {
 
-enum class Kind { FormType, ArchiveType, StepKind, EdType, MenuEntry, WindowKey };
+enum class Kind { FormType, ArchiveType, StepKind, EdType, MenuEntry, WindowKey, WindowEntry };
 
 const char* kindName(Kind k) {
     switch (k) {
@@ -50,12 +53,15 @@ const char* kindName(Kind k) {
         return "menu entry";
     case Kind::WindowKey:
         return "window key";
+    case Kind::WindowEntry:
+        return "window entry";
     }
     return "";
 }
 
 // One thing a dispatcher names: a form, archive or step kind by its number, an ED type by its
-// element name, a menu entry as "menu|entry", a key of a window as "window|key".
+// element name, a menu entry as "menu|entry", a key of a window as "window|key", a button or
+// popup entry of a window as "window|entry".
 struct Item {
     Kind kind;
     std::string key;
@@ -89,6 +95,73 @@ struct Missing {
     std::string readme;
 };
 
+// The UFEBS windows' entries that other libraries fill: the workplace's actions, the sending
+// windows it opens, and the payment views' clarification buttons. An entry that creates a
+// message is there when the type's creation is.
+struct WindowEntry {
+    std::string key;
+    std::string readme;
+    std::function<bool()> provided;
+};
+const std::vector<WindowEntry>& windowEntries() {
+    static const std::vector<WindowEntry> list = [] {
+        std::vector<WindowEntry> l;
+        const char* const services = "the buttons and popup entries that open the workplace's";
+        auto creates = [](const char* type) {
+            return [type] {
+                const EdType* t = edRegistry().find(type);
+                return t && bool(t->create);
+            };
+        };
+        const WorkplaceActions& a = workplaceActions();
+#define TQ_ACTION(name) l.push_back({"workplace|" #name, services, [&a] { return bool(a.name); }})
+        TQ_ACTION(mSettingsTab);
+        TQ_ACTION(mSwitchContour);
+        TQ_ACTION(mViewDayBase);
+        TQ_ACTION(mViewListBESP);
+        TQ_ACTION(mViewReport318);
+        TQ_ACTION(mViewED2xxList);
+        TQ_ACTION(mCreateRequest);
+        TQ_ACTION(mCreateED243);
+        TQ_ACTION(mCreateED244);
+        TQ_ACTION(mCreateED244Packet);
+        TQ_ACTION(mCheckSentWithABS);
+        TQ_ACTION(mCheckAllByPNU);
+        TQ_ACTION(mCheckAllByAntiDrop);
+        TQ_ACTION(mMBK_ED244_Import);
+        TQ_ACTION(mPrint_MCI);
+        TQ_ACTION(mNOP2ABS);
+        TQ_ACTION(mViewRNPList);
+        TQ_ACTION(mPrintStatement);
+        TQ_ACTION(mPrintByClient);
+        TQ_ACTION(mOnPayTab);
+        TQ_ACTION(mRequestAnswerTab);
+        TQ_ACTION(mCreateED999);
+        TQ_ACTION(mCashPopup);
+        TQ_ACTION(mSedPopup);
+        TQ_ACTION(mCreateOnTab);
+        TQ_ACTION(mLoadPNUList);
+        TQ_ACTION(mOpenDocFile);
+#undef TQ_ACTION
+        for (const char* type : {"ED801", "ED240", "ED242", "ED501"})
+            l.push_back({std::string("workplace|create ") + type, services, creates(type)});
+        const char* const sending = "The workplace's sending windows";
+        const UfebsSendingWindows& w = ufebsSendingWindows();
+        l.push_back({"sending|mSendBESP", sending, [&w] { return w.mSendBESP != nullptr; }});
+        l.push_back({"sending|mSelectRNP", sending, [&w] { return w.mSelectRNP != nullptr; }});
+        l.push_back({"sending|mSendRNP", sending, [&w] { return w.mSendRNP != nullptr; }});
+        l.push_back({"sending|mCreatePacketESID_ED240", sending,
+                     [&w] { return w.mCreatePacketESID_ED240 != nullptr; }});
+        l.push_back({"sending|mCreatePacketEID_ED244", sending,
+                     [&w] { return w.mCreatePacketEID_ED244 != nullptr; }});
+        l.push_back({"payment view|Создать ED243", "\"Создать ED243\"", creates("ED243")});
+        l.push_back({"payment view|Создать ED244", "\"Создать ED244\"", creates("ED244")});
+        l.push_back({"payment view|Ответить", "\"Ответить\"", creates("ED274")});
+        return l;
+    }();
+    return list;
+}
+
 const std::vector<Missing>& notInThisBuild() {
     static const std::vector<Missing> list = [] {
         std::vector<Missing> l = {
@@ -107,6 +180,41 @@ const std::vector<Missing>& notInThisBuild() {
             // The transport container of a Bank of Russia report is that reports module's.
             {{Kind::WindowKey, "Контрольная сумма|Ctrl+Shift+X"}, "Ctrl+Shift+X"},
         };
+        // The window entries whose libraries are still to come.
+        for (const char* key : {"workplace|mSwitchContour",
+                                "workplace|mViewDayBase",
+                                "workplace|mViewReport318",
+                                "workplace|mViewED2xxList",
+                                "workplace|mCreateRequest",
+                                "workplace|mCreateED243",
+                                "workplace|mCreateED244",
+                                "workplace|mCreateED244Packet",
+                                "workplace|mCheckSentWithABS",
+                                "workplace|mMBK_ED244_Import",
+                                "workplace|mPrint_MCI",
+                                "workplace|mNOP2ABS",
+                                "workplace|mViewRNPList",
+                                "workplace|mPrintStatement",
+                                "workplace|mPrintByClient",
+                                "workplace|mOnPayTab",
+                                "workplace|mRequestAnswerTab",
+                                "workplace|mCreateED999",
+                                "workplace|mCashPopup",
+                                "workplace|mSedPopup",
+                                "workplace|mCreateOnTab",
+                                "workplace|mOpenDocFile",
+                                "workplace|create ED501",
+                                "sending|mSendBESP",
+                                "sending|mSelectRNP",
+                                "sending|mSendRNP",
+                                "sending|mCreatePacketESID_ED240",
+                                "sending|mCreatePacketEID_ED244",
+                                "payment view|Создать ED243",
+                                "payment view|Создать ED244",
+                                "payment view|Ответить"})
+            for (const WindowEntry& e : windowEntries())
+                if (e.key == key)
+                    l.push_back({{Kind::WindowEntry, e.key}, e.readme});
         // Every regulator module is still to come; the window of form type 25 ("Файл из
         // списка") is the exchange core's own.
         for (int32_t t : regulatorFormTypes())
@@ -186,6 +294,8 @@ std::map<Item, bool> namedItems(shell::MainFrame& frame) {
     // Keys of windows that call a module's interface.
     named[{Kind::WindowKey, "Контрольная сумма|Ctrl+Shift+X"}] =
         gEXD.modules().handler<ExdMpso>() != nullptr;
+    for (const WindowEntry& e : windowEntries())
+        named[{Kind::WindowEntry, e.key}] = e.provided();
     // Menu entries: the frame's entries that answer "not available".
     for (const Missing& m : notInThisBuild()) {
         if (m.item.kind != Kind::MenuEntry)
