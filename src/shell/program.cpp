@@ -19,6 +19,7 @@
 #include "ufebs/workplace/workplace_services.h"
 #include "ufebs/payments/ufebc_zk.h"
 #include "ufebs/service/ufebs_service.h"
+#include "ufebs/financial/financial.h"
 
 namespace tq {
 
@@ -50,6 +51,8 @@ void assembleUfebsTypes() {
     registerUfebsInfo();
     // The service messages: their own types, then the family's policies on every type.
     registerUfebsService();
+    // The financial messaging: letters, SWIFT envelopes, the service directory.
+    registerUfebsFinancial();
     // Protection codes of every registered type that has a normalised text.
     registerUfebsZK();
 }

@@ -15,6 +15,7 @@
 #include "ufebs/workplace/ui/workplace_service_windows.h"
 #include "ufebs/info/ui/ufebs_info_windows.h"
 #include "ufebs/service/ui/ufebs_service_windows.h"
+#include "ufebs/financial/ui/ufebs_financial_windows.h"
 
 namespace tq {
 
@@ -34,6 +35,7 @@ void setupWindows() {
     setupUfebsWorkplaceServiceWindows();
     setupUfebsInfoWindows();
     setupUfebsServiceWindows();
+    setupUfebsFinancialWindows();
 }
 
 } // namespace tq

@@ -1,0 +1,7 @@
+#include "ufebs/financial/financial.h"
+
+namespace tq {
+
+void registerFinancialSwift() {}
+
+} // namespace tq

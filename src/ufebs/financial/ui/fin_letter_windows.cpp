@@ -1,0 +1,7 @@
+#include "ufebs/financial/ui/ufebs_financial_windows.h"
+
+namespace tq {
+
+void setupFinancialLetterWindows() {}
+
+} // namespace tq
