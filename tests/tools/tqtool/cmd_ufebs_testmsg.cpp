@@ -138,16 +138,10 @@ int ufebsTestmsg(const tqtool::Args& a) {
     req.SZTYPE = tab ? builder : std::string("TestSVK");
     tq::RequestForm f(u, req);
     f.NOPREVIEW = true;
-    if (f.open() != 0) {
-        if (tab) {
-            std::fprintf(stderr, "ufebs-testmsg: %s is not offered\n",
-                         tqtool::shown(builder).c_str());
-            tq::setClock(nullptr);
-            return 1;
-        }
-        // Off the test circuit the test tab is not offered: its builders refuse themselves.
+    // A type the type list does not offer (the test tab off the test circuit, ED373) is built
+    // all the same: the builders refuse what they must themselves.
+    if (f.open() != 0)
         req.EDNO = tq::EdNoRegistry::mGetFreeEDNo_TU(u);
-    }
     if (sum >= 0)
         f.LSUM2SEND = sum;
     if (!sets.empty()) {

@@ -2,14 +2,15 @@
 
 #include "platform/clock.h"
 #include "platform/fs.h"
-#include "platform/text.h"
 #include "platform/ui_port.h"
 #include "ufebs/core/ed_engine.h"
 #include "ufebs/core/ed_frame.h"
+#include "ufebs/core/ufebs_workplace.h"
 #include "ufebs/incoming/day_services.h"
 #include "ufebs/incoming/epd_pick.h"
 #include "ufebs/incoming/pepd_pick.h"
 #include "ufebs/incoming/send_ed.h"
+#include "ufebs/incoming/transport_out.h"
 #include "ufebs/info/info_frame.h"
 #include "ufebs/payments/ufebc_zk.h"
 #include "ufebs/service/service_create.h"
@@ -20,6 +21,8 @@
 #include "ufebs/workplace/workplace_tools.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstring>
 
 namespace tq {
 

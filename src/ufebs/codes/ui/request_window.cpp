@@ -10,7 +10,11 @@
 #include "ufebs/incoming/transport_out.h"
 #include "ufebs/info/info_frame.h"
 
+#include <cstdio>
+#include <cstdlib>
+
 #include <QCheckBox>
+#include <QSignalBlocker>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -578,7 +582,7 @@ int RequestWindow::runForm() {
     return f_.RESULT;
 }
 
-Form& RequestWindow::page(const char* type) {
+kit::Form& RequestWindow::page(const char* type) {
     Form& p = *pages_[static_cast<std::size_t>(RequestForm::tabOf(type))];
     return p;
 }

@@ -17,6 +17,7 @@ class QTabWidget;
 namespace tq {
 
 class RequestForm;
+struct gEDRef;
 struct tqPickCode;
 template <class T> class Queue;
 
@@ -42,7 +43,7 @@ private:
                          std::function<void(const std::string&)> set,
                          std::function<void()> after = {});
     QLineEdit* dateField(QWidget* host, int32_t& date, QLabel* weekday = nullptr);
-    QGroupBox* refGroup(QWidget* host, const char* title, struct gEDRef& ref,
+    QGroupBox* refGroup(QWidget* host, const char* title, gEDRef& ref,
                         std::function<void()> pick = {}, std::function<void()> view = {});
     void made(int result);
     void applyDependent();
