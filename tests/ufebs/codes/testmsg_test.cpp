@@ -2,6 +2,7 @@
 // a list of test banks (xmllint; sums, counts and account keys checked by Python), numbers that
 // stay distinct across runs, the ED243 and ED373 texts read back by ElementTree, the probe's UTC
 // time, protection codes under VZ 3, and every test builder refused off the test circuit.
+#include "platform/clock.h"
 #include "platform/fs.h"
 #include "shell/program.h"
 #include "support/scripted_ui.h"
@@ -27,10 +28,11 @@ namespace fsys = std::filesystem;
 // A bank directory of three banks (the bank's own first), the settings and an empty day.
 struct Bank {
     Bank() {
-        test::writeFile(dir / "bnk.csv", "NEWNUM,NAMEP,KSNP,TNP,NNP\n"
-                                         "044525999,OWN BANK,30101810000000000999,1,MOSCOW\n"
-                                         "044525111,BANK ONE,30101810000000000111,1,MOSCOW\n"
-                                         "044525222,BANK TWO,30101810000000000222,1,TULA\n");
+        test::writeFile(dir / "bnk.csv",
+                        "NEWNUM,NAMEP,KSNP,NAMEN,TNP,NNP,TELEF,REGN,RKC\n"
+                        "044525999,OWN BANK,30101810000000000999,OWN,1,MOSCOW,,1,\n"
+                        "044525111,BANK ONE,30101810000000000111,ONE,1,MOSCOW,,2,\n"
+                        "044525222,BANK TWO,30101810000000000222,TWO,1,TULA,,3,\n");
         const auto r = test::tqtool(
             {"dbf-from-csv", (dir / "bnk.csv").string(), (dir / "bnkseek.dbf").string()});
         EXPECT_EQ(r.exitCode, 0) << r.err;

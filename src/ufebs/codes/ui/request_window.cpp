@@ -14,7 +14,6 @@
 #include <cstdlib>
 
 #include <QCheckBox>
-#include <QSignalBlocker>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -22,6 +21,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -432,8 +432,8 @@ RequestWindow::RequestWindow(RequestForm& f, QWidget* parent)
                          h, f.pick("StatusCode"), [&f] { return f.G203.STATUSCODE.str(); },
                          [&f](const std::string& v) { f.G203.STATUSCODE = v; }));
         auto* ret = new QComboBox(h);
-        ret->addItem(qs("1 - идентификаторы ЭПС"), "1");
-        ret->addItem(qs("2 - копии полей ЭПС"), "2");
+        ret->addItem(qs("1 - идентификаторы ЭПС"));
+        ret->addItem(qs("2 - копии полей ЭПС"));
         loaders_.push_back(
             [ret, &f] { ret->setCurrentIndex(f.G203.GROUPINQUIRYCODE.view() == "1" ? 0 : 1); });
         connect(ret, &QComboBox::currentIndexChanged, this,
@@ -657,7 +657,7 @@ QComboBox* RequestWindow::codeField(QWidget* host, Queue<tqPickCode>& pick,
 
 QLineEdit* RequestWindow::dateField(QWidget* host, int32_t& date, QLabel* weekday) {
     auto* e = new QLineEdit(host);
-    e->setInputMask("9999-99-99");
+    e->setInputMask(QStringLiteral("9999-99-99"));
     e->setMaximumWidth(110);
     auto show = [weekday, &date] {
         if (weekday)

@@ -1,6 +1,7 @@
 // "Создание запроса" offscreen: the locked probe request, the type list of each circuit, the
 // ED240 code switch, the ED243 code rules after a pick, "В буфер" through the message port, and
 // the window reached through the workplace's service.
+#include "platform/clock.h"
 #include "shell/program.h"
 #include "support/scripted_ui.h"
 #include "support/test_env.h"
@@ -127,15 +128,15 @@ TEST(RequestWindow, ED240CodeSwitchesTheSessionAndED243CodeRulesFollowThePick) {
     ASSERT_EQ(f.open(), 0);
     RequestWindow w(f);
     w.show();
-    auto* code = w.findChild<QComboBox*>("ed240Code");
-    auto* session = w.findChild<QLineEdit*>("ed240Session");
+    auto* code = w.findChild<QComboBox*>(QStringLiteral("ed240Code"));
+    auto* session = w.findChild<QLineEdit*>(QStringLiteral("ed240Session"));
     ASSERT_NE(code, nullptr);
     ASSERT_NE(session, nullptr);
-    ASSERT_GE(code->findData("1"), 0);
-    code->setCurrentIndex(code->findData("1"));
+    ASSERT_GE(code->findData(QStringLiteral("1")), 0);
+    code->setCurrentIndex(code->findData(QStringLiteral("1")));
     EXPECT_TRUE(session->isHidden());
     EXPECT_FALSE(session->isEnabled());
-    code->setCurrentIndex(code->findData("2"));
+    code->setCurrentIndex(code->findData(QStringLiteral("2")));
     EXPECT_FALSE(session->isHidden());
     EXPECT_TRUE(session->isEnabled());
 
@@ -153,9 +154,9 @@ TEST(RequestWindow, ED240CodeSwitchesTheSessionAndED243CodeRulesFollowThePick) {
     f.FOUND.PAYERPERSONALACC = "40702810500000000002";
     f.FOUND.PAYEENAME = "Получатель";
     f.FOUND.PAYERNAME = "Плательщик";
-    auto* details = w.findChild<QGroupBox*>("ed243Details");
-    auto* mask = w.findChild<QGroupBox*>("ed243Mask");
-    auto* acc = w.findChild<QLineEdit*>("ed243Acc");
+    auto* details = w.findChild<QGroupBox*>(QStringLiteral("ed243Details"));
+    auto* mask = w.findChild<QGroupBox*>(QStringLiteral("ed243Mask"));
+    auto* acc = w.findChild<QLineEdit*>(QStringLiteral("ed243Acc"));
     ASSERT_TRUE(details && mask && acc);
     struct Case {
         const char* code;
