@@ -719,8 +719,8 @@ void RequestWindow::buildTest(Form& p) {
     l.column("M", "m", "", 10)
         .column("BIC", "БИК", "", 50)
         .column("SZACC", "Счет", "", 90)
-        .column("MBESP", "БЭСП: Выбор", "", 30)
-        .column("SZBESP", "БЭСП: Участник", "", 50)
+        .column("MBESP", "БЭСП Выбор", "", 48)
+        .column("SZBESP", "БЭСП Участник", "", 64)
         .column("SZNAME", "Название", "", 200);
     l.onChoose([this](std::size_t pos) {
         f_.toggleBicTest(pos);
