@@ -16,6 +16,7 @@
 #include "ufebs/info/ui/ufebs_info_windows.h"
 #include "ufebs/service/ui/ufebs_service_windows.h"
 #include "ufebs/financial/ui/ufebs_financial_windows.h"
+#include "ufebs/codes/ui/ufebs_codes_windows.h"
 
 namespace tq {
 
@@ -36,6 +37,7 @@ void setupWindows() {
     setupUfebsInfoWindows();
     setupUfebsServiceWindows();
     setupUfebsFinancialWindows();
+    setupUfebsCodesWindows();
 }
 
 } // namespace tq

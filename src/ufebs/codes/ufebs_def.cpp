@@ -1,5 +1,6 @@
 #include "ufebs/codes/ufebs_def.h"
 
+#include "ufebs/codes/testmsg/create_request.h"
 #include "ufebs/core/ufebs.h"
 
 namespace tq {
@@ -29,6 +30,7 @@ void registerUfebsCodes() {
         d.mInit(&u);
         d.mLoadDepositOpKinds();
     };
+    t.selectTestED = &mCreateRequest;
     registerUfebsCodeTables(t);
 }
 

@@ -4,6 +4,7 @@
 
 #include "platform/fixed_text.h"
 #include "platform/record.h"
+#include "ufebs/core/ufebs_blocks.h"
 
 #include <cstdint>
 
@@ -37,9 +38,17 @@ struct tqDepositOpKind {
 TQ_RECORD(tqDepositOpKind, TQ_FIELD(SZCODE), TQ_FIELD(SZCODENAME), TQ_FIELD(SZDATEATTACT),
           TQ_FIELD(SZRETURNSROK), TQ_FIELD(SZDEPOSITSROK), TQ_FIELD(SZSHORTDESC))
 
-// What the workplace hands the test-message window: the message type preset by the caller.
+// What a caller hands the window "Создание запроса" (the request group): the type to make and,
+// as the window leaves them, the number, date and author of the head; for an ED243 the payment
+// asked about and its details. FLOCK keeps the window on the requested type.
 struct gTestEDParams {
     cstring<31> SZTYPE; // "ED203"
+    int32_t EDNO = 0;
+    int32_t EDDATE = 0;
+    cstring<11> EDAUTHOR;
+    gEDRef GEDREFID;
+    int32_t FLOCK = 0;
+    gEDDefineRequestInfo GEDDEFINEREQUESTINFO;
 };
 
 // What the code-table library offers the UFEBS object (registered at start-up).

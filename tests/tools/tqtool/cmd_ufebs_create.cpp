@@ -251,3 +251,12 @@ tqtool::Register r1{"ufebs-create",
                     ufebsCreate};
 
 } // namespace
+
+namespace tqtool {
+
+bool setRecordPath(const tq::EdTable& t, void* rec, std::string_view path,
+                   const std::string& value) {
+    return setPath(t, rec, path, value);
+}
+
+} // namespace tqtool

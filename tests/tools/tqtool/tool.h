@@ -16,6 +16,10 @@
 #include <string_view>
 #include <vector>
 
+namespace tq {
+struct EdTable;
+}
+
 namespace tqtool {
 
 using Args = std::vector<std::string>;
@@ -51,5 +55,10 @@ bool readFileBytes(const std::string& path, std::string& out);
 bool writeFileBytes(const std::string& path, std::string_view bytes);
 void writeOut(std::string_view bytes);
 int usageError(const std::string& name);
+
+// Sets a value of a record by the element names of its type's table, as ufebs-parse prints
+// them ("OriginalEPD/EDNo"); false when no row has the path.
+bool setRecordPath(const tq::EdTable& t, void* rec, std::string_view path,
+                   const std::string& value);
 
 } // namespace tqtool

@@ -1,0 +1,311 @@
+// The builders of the window "Создание запроса" without the window: the test payment packet from
+// a list of test banks (xmllint; sums, counts and account keys checked by Python), numbers that
+// stay distinct across runs, the ED243 and ED373 texts read back by ElementTree, the probe's UTC
+// time, protection codes under VZ 3, and every test builder refused off the test circuit.
+#include "platform/clock.h"
+#include "platform/fs.h"
+#include "shell/program.h"
+#include "support/scripted_ui.h"
+#include "support/test_env.h"
+#include "ufebs/codes/testmsg/request_form.h"
+#include "ufebs/core/ed_frame.h"
+#include "ufebs/core/isvk_facade.h"
+#include "ufebs/core/ufebs.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace tq {
+namespace {
+
+namespace fsys = std::filesystem;
+
+// A bank directory of three banks (the bank's own first), the settings and an empty day.
+struct Bank {
+    Bank() {
+        test::writeFile(dir / "bnk.csv",
+                        "NEWNUM,NAMEP,KSNP,NAMEN,TNP,NNP,TELEF,REGN,RKC\n"
+                        "044525999,OWN BANK,30101810000000000999,OWN,1,MOSCOW,,1,\n"
+                        "044525111,BANK ONE,30101810000000000111,ONE,1,MOSCOW,,2,\n"
+                        "044525222,BANK TWO,30101810000000000222,TWO,1,TULA,,3,\n");
+        const auto r = test::tqtool(
+            {"dbf-from-csv", (dir / "bnk.csv").string(), (dir / "bnkseek.dbf").string()});
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        test::writeFile(ini(), "[UFEBC]\r\nPathMask=" + dir.str() +
+                                   "/w/vpГГММ/ДД/\r\nPathMask_Test=" + dir.str() +
+                                   "/t/vpГГММ/ДД/\r\nFileMask=*.xml\r\nBIC=044525999\r\n"
+                                   "[SpravMFO]\r\nBnkSeek=" +
+                                   dir.str() + "/bnkseek.dbf\r\n");
+        fsys::create_directories(dir / "w" / "vp2603" / "05");
+        fsys::create_directories(dir / "t" / "vp2603" / "05");
+        test::writeFile(dir / "BIC_Test.lst",
+                        "044525999\r\n044525111 40702810900000000001\r\n   \r\n044525222\r\n"
+                        "044525111 40702810000000000099\r\n");
+    }
+    std::string ini() const { return (dir / "zn_UFEBC.ini").string(); }
+    std::vector<std::string> args(const char* builder, bool testCircuit) const {
+        std::vector<std::string> a = {
+            "ufebs-testmsg", builder,      "--ini",  ini(),
+            "--date",        "2026-03-05", "--list", (dir / "BIC_Test.lst").string()};
+        if (testCircuit)
+            a.push_back("--test");
+        return a;
+    }
+    std::size_t files(const char* circuit) const {
+        return static_cast<std::size_t>(
+            std::distance(fsys::directory_iterator(dir / circuit / "vp2603" / "05"), {}));
+    }
+    test::TempDir dir;
+};
+
+std::vector<std::string> lines(const std::string& s) {
+    std::vector<std::string> out;
+    std::istringstream in(s);
+    for (std::string l; std::getline(in, l);)
+        if (!l.empty())
+            out.push_back(l);
+    return out;
+}
+
+// Python over a packet file: "quantity sum itemsum keysok" then every EDNo of the file.
+const char* kPacketCheck = R"(
+import sys, xml.etree.ElementTree as ET
+ns = '{urn:cbr-ru:ed:v2.0}'
+root = ET.parse(sys.argv[1]).getroot()
+items = root.findall(ns + 'ED101')
+def key_ok(acc, bic):
+    s = bic[-3:] + acc
+    w = [7, 1, 3] * 8
+    return len(acc) == 20 and sum(int(c) * w[i] % 10 for i, c in enumerate(s)) % 10 == 0
+ok = all(key_ok(e.find(ns + side).get('PersonalAcc'), e.find(ns + side + '/' + ns + 'Bank').get('BIC'))
+         for e in items for side in ('Payer', 'Payee'))
+print(root.get('EDQuantity'), root.get('Sum'), len(items), sum(int(e.get('Sum')) for e in items), ok)
+print(' '.join([root.get('EDNo')] + [e.get('EDNo') for e in items]))
+)";
+
+TEST(TestMessages, PacketOfTestPaymentsIsWellFormedAndItsNumbersStayDistinct) {
+    if (!test::haveProgram("xmllint"))
+        GTEST_SKIP() << "xmllint";
+    Bank b;
+    std::set<std::string> numbers;
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        auto a = b.args("packet", true);
+        a.insert(a.end(), {"--sum", "150"});
+        const auto r = test::tqtool(a);
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        const std::vector<std::string> written = lines(r.out);
+        ASSERT_EQ(written.size(), 1u) << r.out;
+        EXPECT_NE(written[0].find("_PacketEPD_"), std::string::npos) << written[0];
+        const auto lint = test::run({"xmllint", "--noout", written[0]});
+        EXPECT_EQ(lint.exitCode, 0) << lint.err;
+        const auto py = test::run({"/usr/bin/python3", "-c", kPacketCheck, written[0]});
+        ASSERT_EQ(py.exitCode, 0) << py.err;
+        const std::vector<std::string> out = lines(py.out);
+        ASSERT_EQ(out.size(), 2u) << py.out;
+        // The bank's own row is left out; 150 kopecks per item.
+        EXPECT_EQ(out[0], "2 300 2 300 True");
+        std::istringstream nos(out[1]);
+        for (std::string no; nos >> no;)
+            EXPECT_TRUE(numbers.insert(no).second) << "EDNo " << no << " used twice";
+    }
+    EXPECT_EQ(numbers.size(), 6u);
+}
+
+// The ED243 text of each request code and the ED373 text, with values that must be escaped,
+// read back by ElementTree.
+TEST(TestMessages, RequestTextsAreWellFormedWhateverTheValues) {
+    test::TempDir dir;
+    const std::string name = "ООО <Клиент> & \"Сын\"";
+    struct Case {
+        const char* code;
+        std::string expect; // python's view: code, name, acc, sum, mask fields
+    };
+    const std::vector<Case> cases = {
+        {"03", "03|" + test::utf8(u8"ООО <Клиент> & \"Сын\"") + "|4070<&\"|12345|"},
+        {"06", "06|" + test::utf8(u8"ООО <Клиент> & \"Сын\"") + "|4070<&\"|12345|"},
+        {"08", "08|None|None|None|Field60,Field110"},
+    };
+    const char* read = R"(
+import sys, xml.etree.ElementTree as ET
+sys.stdout.reconfigure(encoding='utf-8')
+ns = '{urn:cbr-ru:ed:v2.0}'
+r = ET.parse(sys.argv[1]).getroot()
+i = r.find(ns + 'EDDefineRequestInfo')
+n = i.find(ns + 'Name') if i is not None else None
+m = i.find(ns + 'FieldQueryMask') if i is not None else None
+print('|'.join([r.get('EDDefineRequestCode'), str(n.text if n is not None else None),
+                str(i.get('Acc') if i is not None else None), str(i.get('Sum') if i is not None else None),
+                ','.join(sorted(m.keys(), key=lambda k: int(k[5:]))) if m is not None else '']))
+print(r.find(ns + 'OriginalEPD').get('EDAuthor'))
+)";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        gED243 r;
+        r.EDNO = 7;
+        r.EDDATE = dateFromYmd(2026, 3, 5);
+        r.EDAUTHOR = "4525999000";
+        r.EDDEFINEREQUESTCODE = c.code;
+        r.GORIGINALEPD.EDNO = 5;
+        r.GORIGINALEPD.EDDATE = r.EDDATE;
+        r.GORIGINALEPD.EDAUTHOR = "45&<\"";
+        r.GEDDEFINEREQUESTINFO.NAME = name;
+        r.GEDDEFINEREQUESTINFO.ACC = "4070<&\"";
+        r.GEDDEFINEREQUESTINFO.SUM.v = 12345;
+        r.GEDDEFINEREQUESTINFO.GFIELDQUERYMASK.FIELD60 = "1";
+        r.GEDDEFINEREQUESTINFO.GFIELDQUERYMASK.FIELD110 = "1";
+        const fsys::path f = dir / (std::string("ED243_") + c.code + ".xml");
+        test::writeFile(f, RequestForm::ed243Text(r));
+        const auto py = test::run({"/usr/bin/python3", "-c", read, f.string()});
+        ASSERT_EQ(py.exitCode, 0) << py.err << test::readFile(f);
+        EXPECT_EQ(lines(py.out), (std::vector<std::string>{c.expect, "45&<\""}));
+    }
+
+    // ED373: escaped values; with the defaults only EDReceiver, DictionRequest and MemberType
+    // beside the identity.
+    const char* attrs = R"(
+import sys, xml.etree.ElementTree as ET
+sys.stdout.reconfigure(encoding='utf-8')
+r = ET.parse(sys.argv[1]).getroot()
+print(','.join(sorted(r.keys())))
+print(r.get('OURBIC', ''))
+)";
+    gED373 e;
+    e.EDNO = 9;
+    e.EDDATE = dateFromYmd(2026, 3, 5);
+    e.EDAUTHOR = "4525999000";
+    e.EDRECEIVER = "4583001999";
+    e.DICTIONREQUEST = "1";
+    e.MEMBERTYPE = "4";
+    const fsys::path plain = dir / "ED373.xml";
+    test::writeFile(plain, RequestForm::ed373Text(e));
+    auto py = test::run({"/usr/bin/python3", "-c", attrs, plain.string()});
+    ASSERT_EQ(py.exitCode, 0) << py.err;
+    EXPECT_EQ(lines(py.out), (std::vector<std::string>{
+                                 "DictionRequest,EDAuthor,EDDate,EDNo,EDReceiver,MemberType"}));
+    e.OURBIC = "04<&\"";
+    test::writeFile(plain, RequestForm::ed373Text(e));
+    py = test::run({"/usr/bin/python3", "-c", attrs, plain.string()});
+    ASSERT_EQ(py.exitCode, 0) << py.err;
+    EXPECT_EQ(lines(py.out),
+              (std::vector<std::string>{
+                  "DictionRequest,EDAuthor,EDDate,EDNo,EDReceiver,MemberType,OURBIC", "04<&\""}));
+}
+
+// The probe made at 10:00 Moscow time carries 07:00:00Z; the ED373 of the tab is the text above.
+TEST(TestMessages, ToolMakesTheProbeInUTCAndTheParticipantRequest) {
+    Bank b;
+    auto r = test::run({"/usr/bin/env", "TZ=Europe/Moscow", test::tqtoolPath(), "ufebs-testmsg",
+                        "ED999", "--ini", b.ini(), "--date", "2026-03-05", "--time", "10:00:00"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    std::vector<std::string> written = lines(r.out);
+    ASSERT_EQ(written.size(), 1u) << r.out;
+    std::string text = test::readFile(written[0]);
+    EXPECT_NE(text.find("CreationDateTime=\"2026-03-05T07:00:00Z\""), std::string::npos) << text;
+
+    r = test::tqtool(b.args("ED373", false));
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    written = lines(r.out);
+    ASSERT_EQ(written.size(), 1u) << r.out;
+    text = test::readFile(written[0]);
+    EXPECT_NE(text.find("   EDReceiver=\"4583001999\"\r\n   DictionRequest=\"1\"\r\n   "
+                        "MemberType=\"4\"\r\n/>"),
+              std::string::npos)
+        << text;
+    // The number of the first message is taken now: the next one gets another.
+    r = test::tqtool(b.args("ED373", false));
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    ASSERT_EQ(lines(r.out).size(), 1u);
+    EXPECT_NE(lines(r.out)[0], written[0]);
+}
+
+TEST(TestMessages, EveryTestBuilderRefusesOffTheTestCircuit) {
+    Bank b;
+    for (const char* builder :
+         {"packet", "urgent", "ed107", "ed109", "ed108", "ed243-batch", "besp-all"}) {
+        SCOPED_TRACE(builder);
+        const auto r = test::tqtool(b.args(builder, false));
+        EXPECT_NE(r.exitCode, 0);
+        EXPECT_NE(
+            r.err.find(test::utf8(u8"Для боевого УФЭБСа запрещено тестовые платежи создавать!")),
+            std::string::npos)
+            << r.err;
+        EXPECT_EQ(r.out, "");
+    }
+    EXPECT_EQ(b.files("w"), 0u);
+    // On the test circuit the same list makes its messages.
+    const auto r = test::tqtool(b.args("ed109", true));
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    // Each ED109: the builder's own copy and the hand-over's.
+    EXPECT_EQ(lines(r.out).size(), 4u) << r.out;
+}
+
+// A facade whose key set asks for a protection code on every message.
+class Vz3Facade final : public IsvkFacade {
+public:
+    bool base64Decode(std::string_view, std::string&) override { return false; }
+    int setBic(std::string_view) override { return 1; }
+    int createZK(std::string_view text, std::string& code, int32_t, int32_t) override {
+        texts.emplace_back(text);
+        code = "QUJDRA==";
+        return 1;
+    }
+    int profileVZ(int32_t) override { return 3; }
+    int createEnvelope(std::string_view, int32_t, int32_t, const IsvkDocInfo&, std::string_view,
+                       std::string&, std::string&) override {
+        return -1;
+    }
+    std::vector<std::string> texts;
+};
+
+std::string gHanded;
+int capture(cUFEBC&, std::string& text, int32_t&, int32_t, std::string_view, std::string_view) {
+    gHanded = text;
+    return 1;
+}
+
+TEST(TestMessages, ProtectionCodesUnderVZ3ForTheRequestsOnly) {
+    assembleUfebs();
+    test::ScriptedUi ui;
+    ui.allowAll();
+    test::TempDir dir;
+    Vz3Facade facade;
+    cUFEBC u;
+    u.mInit();
+    u.PCISVK = &facade;
+    u.ID_CERT = 1;
+    u.LDATE = dateFromYmd(2026, 3, 5);
+    u.LMINEDNO_TU = 1;
+    u.LMAXEDNO_TU = 599999999;
+    u.SZCODE = "4525999000";
+    u.SZBIC = "044525999";
+    u.SZCURRPATH = dir.str() + "/";
+    EdHandOverFn before = setEdHandOver(&capture);
+    struct Case {
+        const char* type;
+        bool coded;
+    };
+    for (const Case c : {Case{"ED202", true}, Case{"ED276", false}, Case{"ED373", false}}) {
+        SCOPED_TRACE(c.type);
+        gTestEDParams req;
+        req.SZTYPE = c.type;
+        RequestForm f(u, req);
+        f.open();
+        EXPECT_EQ(f.LVZ, 3);
+        gHanded.clear();
+        facade.texts.clear();
+        EXPECT_EQ(f.create(c.type), 1);
+        EXPECT_EQ(gHanded.find("QUJDRA==") != std::string::npos, c.coded) << gHanded;
+        EXPECT_EQ(facade.texts.empty(), !c.coded);
+    }
+    setEdHandOver(before);
+    u.PCISVK = nullptr;
+}
+
+} // namespace
+} // namespace tq

@@ -1,0 +1,204 @@
+// "Создание запроса" offscreen: the locked probe request, the type list of each circuit, the
+// ED240 code switch, the ED243 code rules after a pick, "В буфер" through the message port, and
+// the window reached through the workplace's service.
+#include "platform/clock.h"
+#include "shell/program.h"
+#include "support/scripted_ui.h"
+#include "support/test_env.h"
+#include "ufebs/codes/testmsg/request_form.h"
+#include "ufebs/codes/testmsg/request_windows.h"
+#include "ufebs/codes/ui/request_window.h"
+#include "ufebs/codes/ui/ufebs_codes_windows.h"
+#include "ufebs/core/ufebs.h"
+#include "ufebs/incoming/workplace_services.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+
+namespace tq {
+namespace {
+
+namespace fsys = std::filesystem;
+
+struct Day {
+    explicit Day(bool testCircuit) {
+        assembleUfebs();
+        u.mInit();
+        u.LDATE = dateFromYmd(2026, 3, 5);
+        u.LMINEDNO_TU = 1;
+        u.LMAXEDNO_TU = 599999999;
+        u.FSVK_TEST = testCircuit ? 1 : 0;
+        u.SZCODE = "4525999000";
+        u.SZBIC = "044525999";
+        u.SZCURRPATH = dir.str() + "/";
+        tqBankRF b;
+        b.SZBIC = "044525999";
+        b.SZNAME = "ОАО \"Наш банк\"";
+        b.SZCC = "30101810000000000999";
+        u.PQBANKRF->add(b);
+    }
+    test::TempDir dir;
+    cUFEBC u;
+};
+
+void shot(QWidget& w, const char* name) {
+    w.grab().save(QString::fromStdString((fsys::path(test::binaryDir()) / name).string()));
+}
+
+std::vector<std::string> typesOf(const RequestWindow& w) {
+    std::vector<std::string> out;
+    for (int i = 0; i < w.typeList()->count(); ++i)
+        out.push_back(w.typeList()->itemData(i).toString().toStdString());
+    return out;
+}
+
+TEST(RequestWindow, LockedProbeShowsOnlyItsTab) {
+    test::ScriptedUi ui;
+    ui.allowAll();
+    Day d(false);
+    gTestEDParams req;
+    req.SZTYPE = "ED999";
+    req.FLOCK = 1;
+    RequestForm f(d.u, req);
+    ASSERT_EQ(f.open(), 0);
+    EXPECT_GT(req.EDNO, 0);
+    RequestWindow w(f);
+    w.show();
+    shot(w, "request_window_ed999.png");
+    EXPECT_FALSE(w.typeList()->isEnabled());
+    int shown = 0;
+    for (int i = 0; i < w.sheet()->count(); ++i)
+        if (w.sheet()->isTabVisible(i)) {
+            ++shown;
+            EXPECT_EQ(w.sheet()->tabText(i).toStdString(), test::utf8(u8"ED999 Запрос-зонд"));
+        }
+    EXPECT_EQ(shown, 1);
+    // Off the test circuit there is no test tab to choose.
+    const auto types = typesOf(w);
+    EXPECT_EQ(std::count(types.begin(), types.end(), "TestSVK"), 0);
+    EXPECT_EQ(std::count(types.begin(), types.end(), "ED203"), 1);
+}
+
+TEST(RequestWindow, TestCircuitOffersTheTestTabAndTheListGoesToTheClipboard) {
+    test::ScriptedUi ui;
+    ui.allowAll();
+    Day d(true);
+    gTestEDParams req;
+    req.SZTYPE = "TestSVK";
+    RequestForm f(d.u, req);
+    ASSERT_EQ(f.open(), 0);
+    tqBespTest a;
+    a.BIC = "044525111";
+    a.SZMEMBERTYPE = "Прямой";
+    a.SZNAME = "Банк <Один>";
+    f.QBESP_TEST_SELECTED.add(a);
+    RequestWindow w(f);
+    w.show();
+    shot(w, "request_window_test.png");
+    const auto types = typesOf(w);
+    EXPECT_EQ(std::count(types.begin(), types.end(), "TestSVK"), 1);
+    w.showType("TestSVKBESP");
+    QPushButton* copy = nullptr;
+    for (QPushButton* b : w.findChildren<QPushButton*>())
+        if (b->text().toStdString() == test::utf8(u8"В буфер"))
+            copy = b;
+    ASSERT_NE(copy, nullptr);
+    copy->click();
+    EXPECT_EQ(ui.clipboard(), "044525111 Прямой Банк <Один>\r\n");
+}
+
+TEST(RequestWindow, ED240CodeSwitchesTheSessionAndED243CodeRulesFollowThePick) {
+    test::ScriptedUi ui;
+    ui.allowAll();
+    Day d(false);
+    gTestEDParams req;
+    req.SZTYPE = "ED240";
+    RequestForm f(d.u, req);
+    ASSERT_EQ(f.open(), 0);
+    RequestWindow w(f);
+    w.show();
+    auto* code = w.findChild<QComboBox*>(QStringLiteral("ed240Code"));
+    auto* session = w.findChild<QLineEdit*>(QStringLiteral("ed240Session"));
+    ASSERT_NE(code, nullptr);
+    ASSERT_NE(session, nullptr);
+    ASSERT_GE(code->findData(QStringLiteral("1")), 0);
+    code->setCurrentIndex(code->findData(QStringLiteral("1")));
+    EXPECT_TRUE(session->isHidden());
+    EXPECT_FALSE(session->isEnabled());
+    code->setCurrentIndex(code->findData(QStringLiteral("2")));
+    EXPECT_FALSE(session->isHidden());
+    EXPECT_TRUE(session->isEnabled());
+
+    // ED243: a payment picked and found in its day; the code chooses the side.
+    w.showType("ED243");
+    gEDRef ref;
+    ref.EDNO = 15;
+    ref.EDDATE = d.u.LDATE;
+    ref.EDAUTHOR = "4525111000";
+    f.G243.GORIGINALEPD = ref;
+    f.LASTPICK = ref;
+    f.FOUNDSET = true;
+    f.FOUND.ACCDOCNO = 44;
+    f.FOUND.PAYEEPERSONALACC = "40702810900000000001";
+    f.FOUND.PAYERPERSONALACC = "40702810500000000002";
+    f.FOUND.PAYEENAME = "Получатель";
+    f.FOUND.PAYERNAME = "Плательщик";
+    auto* details = w.findChild<QGroupBox*>(QStringLiteral("ed243Details"));
+    auto* mask = w.findChild<QGroupBox*>(QStringLiteral("ed243Mask"));
+    auto* acc = w.findChild<QLineEdit*>(QStringLiteral("ed243Acc"));
+    ASSERT_TRUE(details && mask && acc);
+    struct Case {
+        const char* code;
+        bool details, mask;
+        const char* acc;
+    };
+    for (const Case c : {Case{"03", true, false, "40702810900000000001"},
+                         Case{"06", true, false, "40702810500000000002"},
+                         Case{"08", false, true, ""}, Case{"01", false, false, ""}}) {
+        SCOPED_TRACE(c.code);
+        f.G243.EDDEFINEREQUESTCODE = c.code;
+        f.onED243Code();
+        w.reload();
+        EXPECT_EQ(details->isEnabled(), c.details);
+        EXPECT_EQ(mask->isEnabled(), c.mask);
+        EXPECT_EQ(acc->text().toStdString(), c.acc);
+    }
+    shot(w, "request_window_ed243.png");
+}
+
+TEST(RequestWindow, WorkplaceServiceOpensTheWindow) {
+    test::ScriptedUi ui;
+    ui.allowAll();
+    setupUfebsCodesWindows();
+    Day d(false);
+    gTestEDParams req;
+    req.SZTYPE = "ED203";
+    bool seen = false;
+    QTimer::singleShot(0, [&seen] {
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (auto* w = qobject_cast<RequestWindow*>(top); w && w->isVisible()) {
+                seen = w->sheet()->isTabVisible(RequestForm::tabOf("ED203"));
+                w->closeWith(0);
+            }
+    });
+    EXPECT_EQ(WorkplaceServices::mSelectTestED(d.u, req), 0);
+    EXPECT_TRUE(seen);
+    // Without a loaded day nothing opens.
+    d.u.LDATE = 0;
+    ui.on("", "День не загружен", BtnOk, 1);
+    EXPECT_EQ(WorkplaceServices::mSelectTestED(d.u, req), 1);
+}
+
+} // namespace
+} // namespace tq
