@@ -110,6 +110,9 @@ public:
     int mUpperRus(char* s, std::size_t capacity);
     int mTranslit(std::string_view text, char* out, std::size_t capacity);
     int mTranslitRUR6(std::string_view text, char* out, std::size_t capacity);
+    // The SWIFT character set of MT texts (Cyrillic letters, "№", apostrophe, slashes, "%",
+    // "&" and quotes as the payment texts' RUR6 set has them, Latin runs in apostrophes).
+    int mTranslitSWIFT(std::string_view text, char* out, std::size_t capacity);
     int mSqueezeSpaces(char* s, std::size_t capacity);
     int mDelSpaces(char* s, std::size_t capacity);
     int mApos2Quote(char* s, std::size_t capacity);
@@ -126,6 +129,8 @@ public:
     int mLong2Bits(int32_t value, int count, int32_t* bits);
     int mNewGUIDHex(char* out, std::size_t capacity);
     int mNewGUIDText(char* out, std::size_t capacity);
+    // A new UUID as 8-4-4-4-12 hexadecimal digits; 1.
+    int mNewGUIDStr(char* out, std::size_t capacity);
     int mUtcTimeNow(int32_t& time);
     int mUtcDateTimeISO(char* out, std::size_t capacity);
 
@@ -164,18 +169,15 @@ public:
         });
         return 0;
     }
-    template <class T>
-    int mText2Queue(std::string_view text, Queue<T>& q, bool append) {
+    template <class T> int mText2Queue(std::string_view text, Queue<T>& q, bool append) {
         return mStr2Queue(text, q, append, "\r\n");
     }
-    template <class T>
-    int mList2Queue(std::string_view text, Queue<T>& q, bool append) {
+    template <class T> int mList2Queue(std::string_view text, Queue<T>& q, bool append) {
         return mStr2Queue(text, q, append, "|");
     }
     // Option bits: 1 the file is in the OEM page (866); 2 lines end with LF alone; any value
     // of 2 or more keeps the queue's entries. 0, or −1 when the file cannot be read.
-    template <class T>
-    int mFile2Queue(std::string_view name, Queue<T>& q, int options) {
+    template <class T> int mFile2Queue(std::string_view name, Queue<T>& q, int options) {
         std::string text;
         if (!fileText(name, options, text))
             return -1;
@@ -231,8 +233,8 @@ public:
     static TextWindows* textWindows();
 
     // ---- Fields -----------------------------------------------------------------------------
-    cMisc* PCMISC = nullptr;      // error texts
-    cRPCRT4* PCRPCRT4 = nullptr;  // UUIDs
+    cMisc* PCMISC = nullptr;     // error texts
+    cRPCRT4* PCRPCRT4 = nullptr; // UUIDs
 
 private:
     // The text of a file for mFile2Queue (quiet read, OEM converted when asked).
