@@ -11,6 +11,7 @@
 #include "ufebs/core/ufebs.h"
 #include "ufebs/core/ufebs_hooks.h"
 #include "ufebs/financial/fin_swift_windows.h"
+#include "ufebs/financial/fin_type.h"
 #include "ufebs/incoming/day_services.h"
 #include "ufebs/workplace/edno_registry.h"
 #include "ufebs/workplace/workplace_tools.h"
@@ -631,15 +632,7 @@ int Ed503Composition::mAddTestMT199() {
 int Ed503Composition::mCreate() {
     std::string text;
     finWriteED503(u, ED, text);
-    EdHandOverFn handOver = edHandOver();
-    if (!handOver)
-        return 0;
-    u.FENCENV_SKIPPREVIEW = 0;
-    int32_t no = ED.EDNO;
-    const int r = handOver(u, text, no, ED.EDDATE, ED.EDAUTHOR.view(), "ED503");
-    if (r != 0)
-        EdNoRegistry::mAddED2List(u, ED.EDAUTHOR.view(), ED.EDDATE, ED.EDNO);
-    return r;
+    return finHandOver(u, text, ED.EDNO, ED.EDDATE, ED.EDAUTHOR.view(), "ED503");
 }
 
 } // namespace tq

@@ -10,6 +10,7 @@
 #include "ufebs/financial/ed503_compose.h"
 #include "ufebs/financial/fin_swift_records.h"
 #include "ufebs/financial/fin_swift_windows.h"
+#include "ufebs/financial/fin_type.h"
 #include "ufebs/financial/financial.h"
 #include "ufebs/incoming/answers.h"
 #include "ufebs/incoming/day_services.h"
@@ -21,8 +22,6 @@
 namespace tq {
 
 namespace {
-
-constexpr const char* kGuard = "ED5xx pcUFEBC &= NULL";
 
 template <class T> T& as(void* p) {
     return *static_cast<T*>(p);
@@ -83,7 +82,7 @@ EdType::ViewFn frameView(const char* name, void (*fill)(cUFEBC&, R&, EdFrameMode
         const EdType* t = edRegistry().find(n);
         if (!t)
             return UFEBS_NOT_AVAILABLE;
-        return edFrameView(u, *t, rec, mode, [&](EdFrameModel& m) {
+        return finView(u, *t, rec, mode, [&](EdFrameModel& m) {
             if (m.fileName.empty() && m.fileId != 0)
                 if (const tqDayFile* f = u.dayFile(m.fileId))
                     m.fileName = f->SZFILE.str();
@@ -231,19 +230,6 @@ bool dayLoaded(cUFEBC& u, std::string_view method) {
     return false;
 }
 
-int handOver(cUFEBC& u, std::string& text, int32_t no, int32_t date, std::string_view author,
-             std::string_view type) {
-    EdHandOverFn fn = edHandOver();
-    if (!fn)
-        return 0;
-    u.FENCENV_SKIPPREVIEW = 0;
-    int32_t io = no;
-    const int r = fn(u, text, io, date, author, type);
-    if (r != 0)
-        EdNoRegistry::mAddED2List(u, author, date, no);
-    return r;
-}
-
 template <class R> void ownKey(cUFEBC& u, R& r) {
     r.EDNO = EdNoRegistry::mGetFreeEDNo_COS(u);
     r.EDDATE = u.LDATE;
@@ -251,15 +237,6 @@ template <class R> void ownKey(cUFEBC& u, R& r) {
     std::string s;
     DayServices::mGetNameByUIS(u, r.EDAUTHOR.view(), s);
     r.SZEDAUTHOR = s;
-}
-
-// The type's slots by the family's frame.
-template <class T> EdType finType(const char* name, int number, const EdTable& table) {
-    EdPolicy p;
-    p.guard = kGuard;
-    EdType t = infoType<T>(name, number, table, std::move(p), true);
-    t.single = EdSingle::Load;
-    return t;
 }
 
 } // namespace
@@ -406,7 +383,7 @@ int finCreateED542(cUFEBC& u) {
         r.GEDREFID = gEDRef{};
     std::string text;
     finWriteED542(u, r, text);
-    const int h = handOver(u, text, r.EDNO, r.EDDATE, r.EDAUTHOR.view(), "ED542");
+    const int h = finHandOver(u, text, r.EDNO, r.EDDATE, r.EDAUTHOR.view(), "ED542");
     if (h == 0)
         EdNoRegistry::mReleaseEDNo(u, r.EDNO);
     return h;
@@ -432,19 +409,75 @@ int finCreateED540(cUFEBC& u) {
     while (w->createED540(u, r) == 1) {
         std::string text;
         finWriteED540(u, r, text);
-        if (const int h = handOver(u, text, r.EDNO, r.EDDATE, r.EDAUTHOR.view(), "ED540"))
+        if (const int h = finHandOver(u, text, r.EDNO, r.EDDATE, r.EDAUTHOR.view(), "ED540"))
             return h;
     }
     EdNoRegistry::mReleaseEDNo(u, r.EDNO);
     return 0;
 }
 
+// ---- Rows of the day list of financial messages ---------------------------------------------
+
+namespace {
+
+std::string centre(cUFEBC& u) {
+    return finNameByUIS(u, u.SZUISCOS.view());
+}
+
+void cosRows() {
+    finSetCosRow("ED503", [](cUFEBC& u, void* rec, FinCosText& o) {
+        gED503& r = as<gED503>(rec);
+        // The names by SWIFT BIC the reader could not give are looked up in the day's directory.
+        if (r.SZSENDERSWIFTBIC.empty())
+            r.SZSENDERSWIFTBIC = finNameBySWIFTBIC(u, r.SENDERSWIFTBIC.view());
+        if (r.SZRECEIVERSWIFTBIC.empty())
+            r.SZRECEIVERSWIFTBIC = finNameBySWIFTBIC(u, r.RECEIVERSWIFTBIC.view());
+        const bool received = r.EDAUTHOR.view() != u.SZCODE.view();
+        o.bank = received ? r.SZSENDERSWIFTBIC.str() : finNameByUIS(u, r.ACTUALRECEIVER.view());
+        o.desc1 = (received ? r.SENDERSWIFTBIC.str() : r.RECEIVERSWIFTBIC.str()) + ": ";
+        for (std::size_t i = 0; i < r.PQSWIFTCONTAINER.size(); ++i)
+            o.desc1 += (i ? ", " : "") + r.PQSWIFTCONTAINER[i].FORMATTYPE.str() + " " +
+                       r.PQSWIFTCONTAINER[i].TERMINALSESSIONNUM.str();
+        o.desc2 = r.GREPLY.ANNOTATION.str();
+        o.red = r.GREPLY.TYPE == 201 || o.desc2.empty() || o.desc2[0] != '+';
+    });
+    finSetCosRow("ED508", [](cUFEBC& u, void* rec, FinCosText& o) {
+        const gED508& r = as<gED508>(rec);
+        o.bank = finNameByUIS(u, r.EDAUTHOR.view());
+        o.desc1 = "Ответ на EDNo " + std::to_string(r.GEDREFID.EDNO);
+        o.desc2 = "Принят";
+    });
+    finSetCosRow("ED540", [](cUFEBC& u, void* rec, FinCosText& o) {
+        const gED540& r = as<gED540>(rec);
+        o.bank = centre(u);
+        o.desc1 = r.SZEXCHANGETYPECODE.str();
+        o.desc2 = r.GREPLY.ANNOTATION.str();
+        o.red = r.GREPLY.TYPE == 201;
+    });
+    finSetCosRow("ED541", [](cUFEBC& u, void* rec, FinCosText& o) {
+        const gED541& r = as<gED541>(rec);
+        o.bank = finNameByUIS(u, r.EDAUTHOR.view());
+        o.desc1 = "Ответ на EDNo " + std::to_string(r.GINITIALED.EDNO);
+        if (!r.PQEDREQUISITELIST.empty())
+            o.desc2 = "Записей " + std::to_string(r.PQEDREQUISITELIST.size());
+    });
+    finSetCosRow("ED542", [](cUFEBC& u, void* rec, FinCosText& o) {
+        const gED542& r = as<gED542>(rec);
+        o.bank = centre(u);
+        o.desc1 = r.SZREPEATRECEPTINQCODE.str();
+        o.desc2 = r.GREPLY.ANNOTATION.str();
+        o.red = r.GREPLY.TYPE == 201;
+    });
+}
+
+} // namespace
+
 // ---- Registration -------------------------------------------------------------------------
 
 void registerFinancialSwift() {
     auto reg = [](EdType t, EdType::ViewFn view) {
         t.view = std::move(view);
-        infoRegister(std::move(t));
+        finRegister(std::move(t));
     };
     {
         EdType t = finType<gED503>("ED503", 503, tED503());
@@ -455,17 +488,15 @@ void registerFinancialSwift() {
         t.create = [](cUFEBC& u, const EdAny*) { return finCreateED503(u); };
         reg(std::move(t), frameView<gED503>("ED503", &fill503));
         // The containers' texts are decoded once the envelope is read.
-        const_cast<EdType*>(edRegistry().find("ED503"))->read =
-            [](cUFEBC& u, void* rec, tqXML& q, std::size_t& pos, int32_t fileId) {
-                const EdType* me = edRegistry().find("ED503");
-                if (!me || !edGuard(*me, &u))
-                    return 0;
-                const std::size_t root = pos;
-                const int r = edReadFrame(u, *me, rec, q, pos, fileId);
-                if (r == 0 || r == kEdBadValue)
-                    finReadSWIFTDocuments(u, as<gED503>(rec), q, root);
-                return r;
-            };
+        EdType* me = const_cast<EdType*>(edRegistry().find("ED503"));
+        me->read = [read = me->read](cUFEBC& u, void* rec, tqXML& q, std::size_t& pos,
+                                     int32_t fileId) {
+            const std::size_t root = pos;
+            const int r = read(u, rec, q, pos, fileId);
+            if (r == 0 || r == kEdBadValue)
+                finReadSWIFTDocuments(u, as<gED503>(rec), q, root);
+            return r;
+        };
     }
     reg(finType<gED508>("ED508", 508, tED508()), frameView<gED508>("ED508", &fill508));
     {
@@ -487,6 +518,7 @@ void registerFinancialSwift() {
         reg(std::move(t), frameView<gED540>("ED540", &fill540));
     }
     reg(finType<gED541>("ED541", 541, tED541()), frameView<gED541>("ED541", &fill541));
+    cosRows();
 }
 
 } // namespace tq

@@ -7,6 +7,7 @@
 #include "ufebs/core/ufebs.h"
 #include "ufebs/financial/fin_swift_deps.h"
 #include "ufebs/financial/fin_swift_records.h"
+#include "ufebs/financial/fin_type.h"
 #include "ufebs/incoming/day_services.h"
 #include "ufebs/workplace/workplace_tools.h"
 
@@ -23,10 +24,6 @@ template <class T> T& as(void* p) {
 
 EdRow nsRow(std::size_t off, std::size_t cap) {
     return edRow("xmlns", "XMLNS", EdKind::Xmlns, off, cap);
-}
-// The text of the SigValue element, kept as text in the family's records.
-EdRow sigRow(std::size_t off, std::size_t cap) {
-    return edRow("SigValue", "SIGVALUE", EdKind::Text, off, cap).elem().noWrite();
 }
 template <class T> void fileIdAt(EdTable& x) {
     x.fileIdOffset = static_cast<long>(offsetof(T, GFILEPOS) + offsetof(gFilePos, ID));
@@ -132,7 +129,7 @@ const EdTable& tED503() {
                 FIN_REPLY_ROW(T),
                 ED_LIST(T, PQSWIFTCONTAINER, "SWIFTContainer", tSWIFTContainer(), tqSWIFTContainer),
                 ED_BLOCK(T, GINITIALED, "InitialED", tEDRef("InitialED")),
-                sigRow(offsetof(T, SIGVALUE), sizeof(T::SIGVALUE)),
+                finSigRow<T>(),
             });
         fileIdAt<T>(x);
         return x;
@@ -248,7 +245,7 @@ const EdTable& tED508() {
                                  return !static_cast<const tqSWIFTDocCtrlInfo*>(e)
                                              ->TERMINALSESSIONNUM.empty();
                              }),
-                         sigRow(offsetof(T, SIGVALUE), sizeof(T::SIGVALUE)),
+                         finSigRow<T>(),
                      });
         fileIdAt<T>(x);
         return x;
@@ -276,7 +273,7 @@ const EdTable& tED542() {
                          ED_ROW(T, ARMNO, "ARMNo", Text),
                          FIN_REPLY_ROW(T),
                          ED_BLOCK(T, GEDREFID, "EDRefID", tEDRef("EDRefID")),
-                         sigRow(offsetof(T, SIGVALUE), sizeof(T::SIGVALUE)),
+                         finSigRow<T>(),
                      });
         fileIdAt<T>(x);
         return x;
@@ -338,7 +335,7 @@ const EdTable& tED540() {
                                             ED_ROW(T, INQUIRYDATE, "InquiryDate", Date),
                                             ED_ROW(T, ARMNO, "ARMNo", Text),
                                             FIN_REPLY_ROW(T),
-                                            sigRow(offsetof(T, SIGVALUE), sizeof(T::SIGVALUE)),
+                                            finSigRow<T>(),
                                         });
         fileIdAt<T>(x);
         return x;
@@ -394,7 +391,7 @@ const EdTable& tED541() {
                              }),
                          ED_BLOCK(T, GPARTINFO, "PartInfo", tPartInfo()),
                          ED_BLOCK(T, GINITIALED, "InitialED", tEDRef("InitialED")),
-                         sigRow(offsetof(T, SIGVALUE), sizeof(T::SIGVALUE)),
+                         finSigRow<T>(),
                      });
         fileIdAt<T>(x);
         // Every requisite row carries the file of its answer.
