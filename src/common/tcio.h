@@ -110,6 +110,9 @@ public:
     int mUpperRus(char* s, std::size_t capacity);
     int mTranslit(std::string_view text, char* out, std::size_t capacity);
     int mTranslitRUR6(std::string_view text, char* out, std::size_t capacity);
+    // The SWIFT character set of MT texts (Cyrillic letters, "№", apostrophe, slashes, "%",
+    // "&" and quotes as the payment texts' RUR6 set has them, Latin runs in apostrophes).
+    int mTranslitSWIFT(std::string_view text, char* out, std::size_t capacity);
     int mSqueezeSpaces(char* s, std::size_t capacity);
     int mDelSpaces(char* s, std::size_t capacity);
     int mApos2Quote(char* s, std::size_t capacity);
@@ -126,6 +129,8 @@ public:
     int mLong2Bits(int32_t value, int count, int32_t* bits);
     int mNewGUIDHex(char* out, std::size_t capacity);
     int mNewGUIDText(char* out, std::size_t capacity);
+    // A new UUID as 8-4-4-4-12 hexadecimal digits; 1.
+    int mNewGUIDStr(char* out, std::size_t capacity);
     int mUtcTimeNow(int32_t& time);
     int mUtcDateTimeISO(char* out, std::size_t capacity);
 

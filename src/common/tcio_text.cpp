@@ -248,6 +248,12 @@ int tcIO::mTranslitRUR6(std::string_view text, char* out, std::size_t capacity) 
     return static_cast<int>(copyCut(out, capacity, r));
 }
 
+int tcIO::mTranslitSWIFT(std::string_view text, char* out, std::size_t capacity) {
+    // The two character sets are one table: SWIFT's X character set as the Bank of Russia
+    // transliterates Russian texts into it.
+    return mTranslitRUR6(text, out, capacity);
+}
+
 // ---- Blanks, quotation marks, counting ----------------------------------------------------
 
 int tcIO::mSqueezeSpaces(char* s, std::size_t capacity) {
@@ -491,6 +497,10 @@ int tcIO::mNewGUIDHex(char* out, std::size_t capacity) {
     text[32] = 0;
     copyCut(out, capacity, text);
     return 1;
+}
+
+int tcIO::mNewGUIDStr(char* out, std::size_t capacity) {
+    return mNewGUIDText(out, capacity);
 }
 
 int tcIO::mNewGUIDText(char* out, std::size_t capacity) {

@@ -7,7 +7,8 @@
 //   with its default. ED274 and ED276 load the day first: "EDRefID/..." names the day's
 //   payment (ED274) or recall ED275 (ED276), "InfoCode=N" is the ED276 answer chosen; for
 //   ED243_V2 "EDFieldList=NO:VALUE" adds a row of the field list. Prints the handed-over file as it
-//   was handed over (its own code page); exits 1 when nothing was handed over.
+//   was handed over (its own code page); exits 1 when nothing was handed over. ED503 takes the
+//   MT text of "--mt FILE" whole into its one container.
 #include "shell/program.h"
 #include "tool.h"
 
@@ -25,6 +26,10 @@
 #include <cstring>
 #include <map>
 #include <string>
+
+int tqtoolCreateED214(const tqtool::Args& a);
+int tqtoolCreateED503(tq::cUFEBC& u, const std::string& mtFile,
+                      const std::vector<std::pair<std::string, std::string>>& sets);
 
 namespace {
 
@@ -160,6 +165,7 @@ struct ScriptedService final : tq::SvcWindows {
 };
 
 ScriptedDialogs* gDialogs = nullptr;
+std::string gMtFile; // ED503: the MT text of its one container (cmd_ufebs_mt.cpp)
 std::string gHanded;
 
 // The hand-over of the creation: the text as it leaves, kept to be printed.
@@ -172,6 +178,8 @@ int ufebsCreate(const tqtool::Args& a) {
     if (a.empty())
         return tqtool::usageError("ufebs-create");
     const std::string type = a[0];
+    if (type == "ED214")
+        return tqtoolCreateED214(a);
     std::string ini, date;
     bool test = false;
     ScriptedDialogs dialogs;
@@ -182,6 +190,8 @@ int ufebsCreate(const tqtool::Args& a) {
             date = a[++i];
         else if (a[i] == "--test")
             test = true;
+        else if (a[i] == "--mt" && i + 1 < a.size())
+            gMtFile = a[++i];
         else if (a[i] == "--set" && i + 1 < a.size()) {
             const std::string kv = a[++i];
             const std::size_t eq = kv.find('=');
@@ -220,7 +230,9 @@ int ufebsCreate(const tqtool::Args& a) {
 
     const tq::EdType* t = tq::edRegistry().find(type);
     int r = 0;
-    if (!t || !t->create) {
+    if (type == "ED503") {
+        r = tqtoolCreateED503(u, gMtFile, dialogs.sets);
+    } else if (!t || !t->create) {
         std::fprintf(stderr, "ufebs-create: %s has no creation\n", tqtool::shown(type).c_str());
     } else {
         // The message a recall or an answer names.
@@ -247,7 +259,10 @@ int ufebsCreate(const tqtool::Args& a) {
 }
 
 tqtool::Register r1{"ufebs-create",
-                    "ufebs-create TYPE --ini F --date yyyy-mm-dd [--test] [--set PATH=VALUE]...",
+                    "ufebs-create TYPE --ini F --date yyyy-mm-dd [--test] [--mt FILE] [--set PATH=VALUE]... "
+                    "| ED214 --ini F --date yyyy-mm-dd --receiver UIS --acpt CODE "
+                    "--sumpt KOPECKS [--acptsum KOPECKS] [--violation TEXT] "
+                    "--initial NO/yyyy-mm-dd/AUTHOR [--no N] OUT",
                     ufebsCreate};
 
 } // namespace

@@ -149,10 +149,10 @@ int ufebsCreate(const tqtool::Args& a) {
 }
 
 tqtool::Register r1{"ufebs-print", "ufebs-print FILE", ufebsPrint};
-tqtool::Register r2{"ufebs-create",
-                    "ufebs-create ED214 --ini F --date yyyy-mm-dd --receiver UIS --acpt CODE "
-                    "--sumpt KOPECKS [--acptsum KOPECKS] [--violation TEXT] "
-                    "--initial NO/yyyy-mm-dd/AUTHOR [--no N] OUT",
-                    ufebsCreate};
-
 } // namespace
+
+// "ufebs-create ED214 ...": one command name has one registration, so the general
+// ufebs-create (cmd_ufebs_create.cpp) hands ED214 over here.
+int tqtoolCreateED214(const tqtool::Args& a) {
+    return ufebsCreate(a);
+}

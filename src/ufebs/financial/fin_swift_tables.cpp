@@ -1,0 +1,407 @@
+// The field tables of ED503, ED508, ED540, ED541 and ED542, the ED503 containers' texts and
+// the writers of the three types the bank sends.
+#include "common/tcio.h"
+#include "common/tqxml.h"
+#include "ufebs/core/ed_engine.h"
+#include "ufebs/core/ed_rows.h"
+#include "ufebs/core/ufebs.h"
+#include "ufebs/financial/fin_swift_deps.h"
+#include "ufebs/financial/fin_swift_records.h"
+#include "ufebs/financial/fin_type.h"
+#include "ufebs/incoming/day_services.h"
+#include "ufebs/workplace/workplace_tools.h"
+
+#include <algorithm>
+#include <cstddef>
+
+namespace tq {
+
+namespace {
+
+template <class T> T& as(void* p) {
+    return *static_cast<T*>(p);
+}
+
+EdRow nsRow(std::size_t off, std::size_t cap) {
+    return edRow("xmlns", "XMLNS", EdKind::Xmlns, off, cap);
+}
+template <class T> void fileIdAt(EdTable& x) {
+    x.fileIdOffset = static_cast<long>(offsetof(T, GFILEPOS) + offsetof(gFilePos, ID));
+}
+
+template <class T, auto Uis, auto Name> void nameOfUis(cUFEBC& u, void* r) {
+    T& g = as<T>(r);
+    std::string s;
+    DayServices::mGetNameByUIS(u, (g.*Uis).view(), s);
+    g.*Name = s;
+}
+template <class T, auto Bic, auto Name> void nameOfSwiftBic(cUFEBC& u, void* r) {
+    T& g = as<T>(r);
+    g.*Name = finNameBySWIFTBIC(u, (g.*Bic).view());
+}
+
+#define FIN_KEY_ROWS(T)                                                                            \
+    nsRow(offsetof(T, XMLNS), sizeof(T::XMLNS)), ED_ROW(T, EDNO, "EDNo", Whole).F(),               \
+        ED_ROW(T, EDDATE, "EDDate", Date).F(),                                                     \
+        ED_ROW(T, EDAUTHOR, "EDAuthor", Text)                                                      \
+            .F()                                                                                   \
+            .then(&nameOfUis<T, &T::EDAUTHOR, &T::SZEDAUTHOR>)
+
+void attr(std::string& out, std::string_view name, std::string_view value) {
+    out += name;
+    out += "=\"";
+    out += cUFEBC::escapeAttr(value);
+    out += '"';
+}
+
+// The Base64 text of an MT text, whole: room for every group is made before encoding.
+std::string b64(std::string_view bytes) {
+    tcIO io;
+    std::string out((bytes.size() + 2) / 3 * 4 + 1, '\0');
+    const int n = io.mEncodeBase64(bytes.data(), bytes.size(), out.data(), out.size());
+    out.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
+    return out;
+}
+
+} // namespace
+
+const EdTable& tFinReply() {
+    using T = gFinReply;
+    static const EdTable t = edTable<T>("GREPLY", {
+                                                      ED_ROW(T, TYPE, "Type", Whole),
+                                                      ED_ROW(T, ANNOTATION, "Annotation", Text),
+                                                      ED_BLOCK(T, GEDREF, "EDRef", tEDRef("EDRef")),
+                                                  });
+    return t;
+}
+#define FIN_REPLY_ROW(T) ED_BLOCK(T, GREPLY, "GREPLY", tFinReply()).noRead().noWrite()
+
+std::string finRepeatReceptInqText(std::string_view code) {
+    if (code == "1")
+        return "Получение электронного сообщения";
+    if (code == "3")
+        return "Получение электронных сообщений определенного типа";
+    return {};
+}
+
+std::string finExchangeTypeText(std::string_view code) {
+    if (code == "1")
+        return "Информация передана из УЭО в ЦОС";
+    if (code == "2")
+        return "Информация передана из ЦОС в УЭО";
+    return {};
+}
+
+// ---- ED503 ----------------------------------------------------------------------------------
+
+const EdTable& tSWIFTContainer() {
+    using T = tqSWIFTContainer;
+    static const EdTable t = [] {
+        EdTable x = edTable<T>(
+            "SWIFTContainer",
+            {
+                ED_ROW(T, FORMATTYPE, "FormatType", Text).then([](cUFEBC&, void* r) {
+                    as<T>(r).SZFORMATTYPE = finMTName(as<T>(r).FORMATTYPE.view());
+                }),
+                ED_ROW(T, TERMINALSESSIONNUM, "TerminalSessionNum", Text),
+                // The Base64 text is decoded by the envelope's reader (finReadSWIFTDocuments).
+                edRow("SWIFTDocument", "SWIFTDOCUMENT", EdKind::Text, 0, 0).elem().noWrite(),
+            });
+        return x;
+    }();
+    return t;
+}
+
+const EdTable& tED503() {
+    using T = gED503;
+    static const EdTable t = [] {
+        EdTable x = edTable<T>(
+            "ED503",
+            {
+                FIN_KEY_ROWS(T),
+                ED_ROW(T, SENDERSWIFTBIC, "SenderSWIFTBIC", Text)
+                    .then(&nameOfSwiftBic<T, &T::SENDERSWIFTBIC, &T::SZSENDERSWIFTBIC>),
+                ED_ROW(T, ACTUALRECEIVER, "ActualReceiver", Text)
+                    .then(&nameOfUis<T, &T::ACTUALRECEIVER, &T::SZACTUALRECEIVER>),
+                ED_ROW(T, RECEIVERSWIFTBIC, "ReceiverSWIFTBIC", Text)
+                    .then(&nameOfSwiftBic<T, &T::RECEIVERSWIFTBIC, &T::SZRECEIVERSWIFTBIC>),
+                ED_ROW(T, SWIFTCONTAINERQUANTITY, "SWIFTContainerQuantity", Whole).F(),
+                FIN_REPLY_ROW(T),
+                ED_LIST(T, PQSWIFTCONTAINER, "SWIFTContainer", tSWIFTContainer(), tqSWIFTContainer),
+                ED_BLOCK(T, GINITIALED, "InitialED", tEDRef("InitialED")),
+                finSigRow<T>(),
+            });
+        fileIdAt<T>(x);
+        return x;
+    }();
+    return t;
+}
+
+void finReadSWIFTDocuments(cUFEBC& u, gED503& r, const tqXML& q, std::size_t root) {
+    // The containers were read in document order, each one; their texts are found the same way.
+    const std::size_t last = q.subtreeEnd(root);
+    const int L = q.level(root);
+    std::size_t i = 0;
+    for (std::size_t p = root + 1; p && p <= last; p = q.nextAtLevel(p, L + 1, last)) {
+        if (q.level(p) != L + 1 || q.name(p) != "SWIFTContainer" || !q[p].isElement())
+            continue;
+        if (i >= r.PQSWIFTCONTAINER.size())
+            break;
+        tqSWIFTContainer& c = r.PQSWIFTCONTAINER[i++];
+        const std::size_t d = q.child(p, "SWIFTDocument");
+        if (!d)
+            continue;
+        std::string text;
+        u.mBase64Decode(q[d].value(), text);
+        WorkplaceTools::mIsTextBuff(text);
+        c.SWIFTDOCUMENT = std::move(text);
+        c.SZSWIFTDOCUMENT = std::string_view(c.SWIFTDOCUMENT).substr(0, 254);
+    }
+    std::erase_if(r.PQSWIFTCONTAINER,
+                  [](const tqSWIFTContainer& c) { return c.FORMATTYPE.empty(); });
+}
+
+int finWriteED503(cUFEBC&, const gED503& r, std::string& out) {
+    out = "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\r\n";
+    out += "<ED503 xmlns=\"urn:cbr-ru:ed:v2.0\"\r\n ";
+    attr(out, "EDNo", std::to_string(r.EDNO));
+    out += "\r\n ";
+    attr(out, "EDDate", edDateText(r.EDDATE));
+    out += "\r\n ";
+    attr(out, "EDAuthor", r.EDAUTHOR.view());
+    out += ' ';
+    attr(out, "SenderSWIFTBIC", r.SENDERSWIFTBIC.view());
+    out += ' ';
+    attr(out, "ActualReceiver", r.ACTUALRECEIVER.view());
+    out += ' ';
+    attr(out, "ReceiverSWIFTBIC", r.RECEIVERSWIFTBIC.view());
+    out += ' ';
+    // The count is of the containers that go: a record without a text is left out.
+    const auto written =
+        std::count_if(r.PQSWIFTCONTAINER.begin(), r.PQSWIFTCONTAINER.end(),
+                      [](const tqSWIFTContainer& c) { return !c.SWIFTDOCUMENT.empty(); });
+    attr(out, "SWIFTContainerQuantity", std::to_string(written));
+    out += ">\r\n";
+    for (const tqSWIFTContainer& c : r.PQSWIFTCONTAINER) {
+        if (c.SWIFTDOCUMENT.empty())
+            continue;
+        out += "  <SWIFTContainer ";
+        attr(out, "FormatType", c.FORMATTYPE.view());
+        out += ' ';
+        attr(out, "TerminalSessionNum", c.TERMINALSESSIONNUM.view());
+        out += ">\r\n   <SWIFTDocument>";
+        out += b64(c.SWIFTDOCUMENT);
+        out += "</SWIFTDocument>\r\n  </SWIFTContainer>\r\n";
+    }
+    out += "</ED503>\r\n";
+    return 1;
+}
+
+// ---- ED508 ----------------------------------------------------------------------------------
+
+const EdTable& tSWIFTErrCodeList() {
+    using T = tqSWIFTErrCodeList;
+    static const EdTable t = edTable<T>(
+        "SWIFTErrCodeList", {
+                                ED_ROW(T, SWIFTERRCODE, "SWIFTErrCode", Text).elem(),
+                                ED_ROW(T, SWIFTERRANNOTATION, "SWIFTErrAnnotation", Text).elem(),
+                            });
+    return t;
+}
+
+const EdTable& tSWIFTDocCtrlInfo() {
+    using T = tqSWIFTDocCtrlInfo;
+    static const EdTable t = edTable<T>(
+        "SWIFTDocCtrlInfo",
+        {
+            ED_ROW(T, TERMINALSESSIONNUM, "TerminalSessionNum", Text).elem(),
+            ED_ROW(T, SWIFTCTRLCODE, "SWIFTCtrlCode", Text).elem(),
+            ED_ROW(T, ANNOTATION, "Annotation", Text).elem(),
+            // An error without a code is read and dropped.
+            ED_LIST(T, PQSWIFTERRCODELIST, "SWIFTErrCodeList", tSWIFTErrCodeList(),
+                    tqSWIFTErrCodeList)
+                .onlyWhen([](const void* e) {
+                    return !static_cast<const tqSWIFTErrCodeList*>(e)->SWIFTERRCODE.empty();
+                }),
+        });
+    return t;
+}
+
+const EdTable& tED508() {
+    using T = gED508;
+    static const EdTable t = [] {
+        EdTable x = edTable<T>(
+            "ED508", {
+                         FIN_KEY_ROWS(T),
+                         ED_ROW(T, EDRECEIVER, "EDReceiver", Text)
+                             .then(&nameOfUis<T, &T::EDRECEIVER, &T::SZEDRECEIVER>),
+                         ED_ROW(T, SENDERSWIFTBIC, "SenderSWIFTBIC", Text)
+                             .then(&nameOfSwiftBic<T, &T::SENDERSWIFTBIC, &T::SZSENDERSWIFTBIC>),
+                         ED_BLOCK(T, GEDREFID, "EDRefID", tEDRef("EDRefID")),
+                         // An entry without a session number is read and dropped.
+                         ED_LIST(T, PQSWIFTDOCCTRLINFO, "SWIFTDocCtrlInfo", tSWIFTDocCtrlInfo(),
+                                 tqSWIFTDocCtrlInfo)
+                             .onlyWhen([](const void* e) {
+                                 return !static_cast<const tqSWIFTDocCtrlInfo*>(e)
+                                             ->TERMINALSESSIONNUM.empty();
+                             }),
+                         finSigRow<T>(),
+                     });
+        fileIdAt<T>(x);
+        return x;
+    }();
+    return t;
+}
+
+// ---- ED542 ----------------------------------------------------------------------------------
+
+const EdTable& tED542() {
+    using T = gED542;
+    static const EdTable t = [] {
+        EdTable x = edTable<T>(
+            "ED542", {
+                         FIN_KEY_ROWS(T),
+                         ED_ROW(T, REPEATRECEPTINQCODE, "RepeatReceptInqCode", Text)
+                             .F()
+                             .then([](cUFEBC&, void* r) {
+                                 as<T>(r).SZREPEATRECEPTINQCODE =
+                                     finRepeatReceptInqText(as<T>(r).REPEATRECEPTINQCODE.view());
+                             }),
+                         ED_ROW(T, EDTYPENO, "EDTypeNo", Text).then([](cUFEBC&, void* r) {
+                             as<T>(r).SZEDTYPENO = as<T>(r).EDTYPENO.view();
+                         }),
+                         ED_ROW(T, ARMNO, "ARMNo", Text),
+                         FIN_REPLY_ROW(T),
+                         ED_BLOCK(T, GEDREFID, "EDRefID", tEDRef("EDRefID")),
+                         finSigRow<T>(),
+                     });
+        fileIdAt<T>(x);
+        return x;
+    }();
+    return t;
+}
+
+int finWriteED542(cUFEBC&, const gED542& r, std::string& out) {
+    const int32_t code = edParseWhole(r.REPEATRECEPTINQCODE.view());
+    out = "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\r\n";
+    out += "<ED542 xmlns=\"urn:cbr-ru:ed:v2.0\"\r\n ";
+    attr(out, "EDNo", std::to_string(r.EDNO));
+    out += "\r\n ";
+    attr(out, "EDDate", edDateText(r.EDDATE));
+    out += "\r\n ";
+    attr(out, "EDAuthor", r.EDAUTHOR.view());
+    out += "\r\n ";
+    attr(out, "RepeatReceptInqCode", r.REPEATRECEPTINQCODE.view());
+    out += "\r\n";
+    if (code == 3) {
+        out += ' ';
+        attr(out, "EDTypeNo", r.EDTYPENO.view());
+        out += "\r\n";
+    }
+    if (!r.ARMNO.empty()) {
+        out += ' ';
+        attr(out, "ARMNo", r.ARMNO.view());
+        out += "\r\n";
+    }
+    out += " >\r\n";
+    if (code == 1) {
+        out += " <EDRefID\r\n  ";
+        attr(out, "EDNo", std::to_string(r.GEDREFID.EDNO));
+        out += "\r\n  ";
+        attr(out, "EDDate", edDateText(r.GEDREFID.EDDATE));
+        out += "\r\n  ";
+        attr(out, "EDAuthor", r.GEDREFID.EDAUTHOR.view());
+        out += "\r\n />\r\n";
+    }
+    out += "</ED542>\r\n";
+    return 1;
+}
+
+// ---- ED540 ----------------------------------------------------------------------------------
+
+const EdTable& tED540() {
+    using T = gED540;
+    static const EdTable t = [] {
+        EdTable x = edTable<T>("ED540", {
+                                            FIN_KEY_ROWS(T),
+                                            ED_ROW(T, EXCHANGETYPECODE, "ExchangeTypeCode", Text)
+                                                .F()
+                                                .then([](cUFEBC&, void* r) {
+                                                    as<T>(r).SZEXCHANGETYPECODE =
+                                                        finExchangeTypeText(
+                                                            as<T>(r).EXCHANGETYPECODE.view());
+                                                }),
+                                            ED_ROW(T, EDTYPENO, "EDTypeNo", Text),
+                                            ED_ROW(T, INQUIRYDATE, "InquiryDate", Date),
+                                            ED_ROW(T, ARMNO, "ARMNo", Text),
+                                            FIN_REPLY_ROW(T),
+                                            finSigRow<T>(),
+                                        });
+        fileIdAt<T>(x);
+        return x;
+    }();
+    return t;
+}
+
+int finWriteED540(cUFEBC&, const gED540& r, std::string& out) {
+    out = "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\r\n";
+    out += "<ED540 xmlns=\"urn:cbr-ru:ed:v2.0\"\r\n ";
+    attr(out, "EDNo", std::to_string(r.EDNO));
+    out += "\r\n ";
+    attr(out, "EDDate", edDateText(r.EDDATE));
+    out += "\r\n ";
+    attr(out, "EDAuthor", r.EDAUTHOR.view());
+    out += "\r\n ";
+    attr(out, "ExchangeTypeCode", r.EXCHANGETYPECODE.view());
+    out += "\r\n";
+    if (!r.EDTYPENO.empty()) {
+        out += ' ';
+        attr(out, "EDTypeNo", r.EDTYPENO.view());
+        out += "\r\n";
+    }
+    if (r.INQUIRYDATE != 0) {
+        out += ' ';
+        attr(out, "InquiryDate", edDateText(r.INQUIRYDATE));
+        out += "\r\n";
+    }
+    if (!r.ARMNO.empty()) {
+        out += ' ';
+        attr(out, "ARMNo", r.ARMNO.view());
+        out += "\r\n";
+    }
+    out += ">\r\n</ED540>\r\n";
+    return 1;
+}
+
+// ---- ED541 ----------------------------------------------------------------------------------
+
+const EdTable& tED541() {
+    using T = gED541;
+    static const EdTable t = [] {
+        EdTable x = edTable<T>(
+            "ED541", {
+                         FIN_KEY_ROWS(T),
+                         ED_ROW(T, EDRECEIVER, "EDReceiver", Text)
+                             .then(&nameOfUis<T, &T::EDRECEIVER, &T::SZEDRECEIVER>),
+                         // A requisite without a number is read but not kept.
+                         ED_LIST(T, PQEDREQUISITELIST, "EDRequisiteList", tEDRequisiteList(),
+                                 tqEDRequisiteList)
+                             .onlyWhen([](const void* e) {
+                                 return static_cast<const tqEDRequisiteList*>(e)->EDNO != 0;
+                             }),
+                         ED_BLOCK(T, GPARTINFO, "PartInfo", tPartInfo()),
+                         ED_BLOCK(T, GINITIALED, "InitialED", tEDRef("InitialED")),
+                         finSigRow<T>(),
+                     });
+        fileIdAt<T>(x);
+        // Every requisite row carries the file of its answer.
+        x.afterAll = [](cUFEBC&, void* r) {
+            for (tqEDRequisiteList& e : as<T>(r).PQEDREQUISITELIST)
+                e.GFILEPOS.ID = as<T>(r).GFILEPOS.ID;
+        };
+        return x;
+    }();
+    return t;
+}
+
+} // namespace tq
