@@ -5,6 +5,8 @@
 
 #include "platform/ui/window.h"
 
+#include <cstdint>
+
 class QDateEdit;
 class QLabel;
 class QTableWidget;
@@ -12,6 +14,7 @@ class QTableWidget;
 namespace tq {
 
 class BespSending;
+class cUFEBC;
 
 class BespWindow : public kit::Window {
     Q_OBJECT
