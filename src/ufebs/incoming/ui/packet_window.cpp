@@ -156,7 +156,8 @@ PacketWindow::PacketWindow(cUFEBC& u, gPacket& head, std::vector<tqED1__>& payme
                             : std::string("Принять"),
             [this] { onAccept(); }, v2 && mode == 2 ? std::string("В МЦИ") : hint);
     }
-    if (mode != 1)
+    // The sending view hides the source file: the accept button names it.
+    if (mode != 1 && !(v2 && mode == 2))
         button(
             "Файл:", [this] { ui().shellOpen(head_.GFILEPOS.SZFN.view()); },
             "Просмотр исходного файла средствами ОС");
@@ -238,6 +239,7 @@ void PacketWindow::showRows() {
             const tqPaymentRow& row = check_->QED1[static_cast<std::size_t>(r)];
             putMark(rows_, r, 10, row.SZZK.str(), row.ZKSTYLE);
         }
+        rows_->resizeColumnsToContents();
         checking_->setText(qs(check_->SZCHANGED + " " + check_->SZCHECKING));
         return;
     }

@@ -86,10 +86,10 @@ public:
     int profileVZ(int32_t) override { return 3; }
 };
 
-struct Setup {
+struct Prepared {
     test::TempDir root;
     cUFEBC u;
-    Setup() {
+    Prepared() {
         assembleUfebsTypes();
         test::writeFile(root.str() + "/zn_UFEBC.ini",
                         "[UFEBC]\r\nCBR_App=2\r\nTRS_App=0\r\nBIC=044525999\r\nMaskFileBESP=" +
@@ -103,7 +103,7 @@ struct Setup {
 };
 
 TEST(SendingWindows, BespListShowsEachFileWithItsPaymentsAndProblems) {
-    Setup s;
+    Prepared s;
     fsys::create_directories(s.root.str() + "/besp");
     test::writeFile(s.root.str() + "/besp/a.xml", ed101(11, "2026-03-05", "05", "4"));
     test::writeFile(s.root.str() + "/besp/b.xml", ed101(12, "2026-03-04", "05", "4"));
@@ -150,7 +150,7 @@ tqED1__ payment(cUFEBC& u, int32_t no, int64_t kop, const char* sig) {
 }
 
 TEST(SendingWindows, V2EpdViewMarksTheCodesAndKeepsABadOneFromLeaving) {
-    Setup s;
+    Prepared s;
     ZkFacade facade;
     s.u.PCISVK = &facade;
     s.u.ID_CERT = 1;
@@ -194,7 +194,7 @@ TEST(SendingWindows, V2EpdViewMarksTheCodesAndKeepsABadOneFromLeaving) {
 }
 
 TEST(SendingWindows, V2RegisterSendingWindowIsTitledAsSuch) {
-    Setup s;
+    Prepared s;
     test::ScriptedUi ui;
     ui.allowAll();
     RnpExchange x(s.u, s.root.str() + "/none.xml", false, true);
@@ -206,7 +206,7 @@ TEST(SendingWindows, V2RegisterSendingWindowIsTitledAsSuch) {
 }
 
 TEST(SendingWindows, Ed108ChecksShowsItsRequestAndFollowsTheViewOnlyRule) {
-    Setup s;
+    Prepared s;
     test::ScriptedUi ui;
     ui.allowAll();
     gED108 r;
