@@ -321,6 +321,8 @@ public:
     int32_t FSVK_TEST = 0;
     int32_t FSKIPWBOTH = 0; // handed to the transport-server facade when the workplace starts it
     int32_t FED243_V2 = 0;
+    // A view-only workplace (key "fViewMode"): no ED243 or ED244 is made from a document.
+    int32_t FVIEWMODE = 0;
     int32_t ID_CERT = 0;
     int32_t MAXRACE = 0;
     cstring<64> SZRACE; // the day's settlement cycles already used ("1,2")

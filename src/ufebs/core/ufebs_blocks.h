@@ -333,6 +333,11 @@ struct gPacket {
     int32_t FKA_RESULT = 0;
     cstring<kSigValueText> SZKA_BASE64;
     std::string GRSTR;
+    // Set by the sending view: the file the packet was written anew into (protection codes
+    // computed), that it was, and that it goes to the AstraKBR command.
+    cstring<255> SZFN_NEW;
+    int32_t FCHANGED = 0;
+    int32_t FASTRAKBR = 0;
 };
 
 // The tables, built once.

@@ -151,6 +151,7 @@ int cUFEBC::mReadINI() {
     mReadKonvaRegistry(1);
 
     FCOPY2ABS = flag("fCopyXML2ABS");
+    FVIEWMODE = flag("fViewMode") != 0 ? 1 : 0;
     FCOPY2ABS_TEST = flag("fCopyXML2ABS_Test");
     const std::string absServer = get("ABSServer"), absTestServer = get("ABSTestServer");
     once(SZPATHCOPY2ABS, "MaskMathXML2ABS",

@@ -1,11 +1,15 @@
 #include "ufebs/incoming/register_check.h"
 
 #include "platform/clock.h"
+#include "platform/fs.h"
+#include "platform/picture.h"
+#include "platform/proc.h"
 #include "platform/text_trim.h"
 #include "platform/ui_port.h"
 #include "ufebs/core/ed_engine.h"
 #include "ufebs/core/ufebs.h"
 #include "ufebs/incoming/day_services.h"
+#include "ufebs/incoming/packet_zk.h"
 #include "ufebs/incoming/payment_checks.h"
 
 #include <algorithm>
@@ -89,6 +93,11 @@ void registerPacketEpdWriter(PacketEpdWriter w) {
     writer() = std::move(w);
 }
 
+int writePacketFile(cUFEBC& u, std::string_view path, gPacket& head,
+                    const std::vector<EdAny>& items) {
+    return writer() ? writer()(u, path, head, items) : 0;
+}
+
 RegisterCheck::RegisterCheck(cUFEBC& owner, gPacket& head, std::vector<tqED1__>& payments, int mode,
                              int lvz)
     : u(owner), HEAD(head), PAYMENTS(payments), MODE(mode), LVZ(lvz) {
@@ -144,6 +153,7 @@ void RegisterCheck::fill() {
         if (keeps(p.ED_TYPE) && p.SZBUFFER) {
             row.SZSAVESYSTEMCODE = getText(p.SZBUFFER, "SYSTEMCODE");
             row.SZSAVEPAYMENTPRECEDENCE = getText(p.SZBUFFER, "PAYMENTPRECEDENCE");
+            row.SZSAVEPAYTKIND = getText(p.SZBUFFER, "PAYTKIND");
             if (const gSigValue* s = sigOf(p.SZBUFFER))
                 row.GSAVESIGVALUE = *s;
         }
@@ -151,6 +161,8 @@ void RegisterCheck::fill() {
             answerStatus(row);
         QED1.push_back(row);
     }
+    if (V2 && MODE == 2 && LVZ == 3)
+        zkStep();
     sort();
     changeIndicator();
     if (REJECTED > 0)
@@ -296,6 +308,8 @@ void RegisterCheck::testOneRouble(bool on) {
                 g->SZDATA.clear();
         }
     }
+    if (V2 && MODE == 2 && LVZ == 3)
+        zkStep();
     changeIndicator();
 }
 
@@ -314,13 +328,17 @@ void RegisterCheck::testUrgent(bool on) {
         setText(a, "SYSTEMCODE", HEAD.SYSTEMCODE.view());
         if (gSigValue* g = sigOf(a))
             g->SZDATA.clear();
-        setText(a, "PAYTKIND", on ? "4" : "");
+        // Unticked, each payment gets back the kind it was read with.
+        const std::string kind = on ? std::string("4") : r.SZSAVEPAYTKIND.str();
+        setText(a, "PAYTKIND", kind);
         std::string kindText;
-        u.mGetCodeText("PaytKind", on ? "4" : "", kindText);
+        u.mGetCodeText("PaytKind", kind, kindText);
         setText(a, "SZPAYTKIND", kindText);
         setText(a, "PAYMENTPRECEDENCE",
                 on ? std::string_view("63") : r.SZSAVEPAYMENTPRECEDENCE.view());
     }
+    if (V2 && MODE == 2 && LVZ == 3)
+        zkStep();
     changeIndicator();
 }
 
@@ -353,6 +371,66 @@ int RegisterCheck::saveChanged() {
     SAVEDFILE = path;
     message("Ctrl+T", path, Icon::Information);
     return 1;
+}
+
+void RegisterCheck::zkStep() {
+    ZKBAD = 0;
+    for (tqPaymentRow& r : QED1) {
+        const PacketZkMark m = PacketZk::step(u, "PacketEPD", r.ED.ED_TYPE, r.ED.SZBUFFER);
+        r.SZZK = m.text;
+        r.ZKSTYLE = m.style;
+        if (m.failed)
+            ++ZKBAD;
+    }
+}
+
+int RegisterCheck::writeAnew() {
+    if (MODE != 2 || LVZ != 3 || HEAD.FKA != 0 || !changeIndicator())
+        return 1;
+    if (!writer()) {
+        message("", "Запись пакета недоступна", Icon::Warning);
+        return 0;
+    }
+    const Ymd d = ymdFromDate(HEAD.EDDATE);
+    char name[64];
+    std::snprintf(name, sizeof name, "PEPD_%04d%02d%02d_%09d.xml", d.year, d.month, d.day,
+                  HEAD.EDNO);
+    // Beside the register it replaces, so it moves into the day with the rest of the run.
+    std::string folder = fs::folderOf(HEAD.GFILEPOS.SZFN.view());
+    if (folder.empty())
+        folder = u.SZCURRPATH.str();
+    const std::string path = folder.empty() ? std::string(name) : fs::withBackslash(folder) + name;
+    std::vector<EdAny> items;
+    for (const tqPaymentRow& r : QED1)
+        if (r.ED.SZBUFFER)
+            items.push_back(r.ED.SZBUFFER);
+    if (writer()(u, path, HEAD, items) != 1) {
+        message("", "Файл не сохранен " + path, Icon::Error);
+        return 0;
+    }
+    HEAD.SZFN_NEW = path;
+    HEAD.FCHANGED = 1;
+    SAVEDFILE = path;
+    return 1;
+}
+
+int RegisterCheck::runAstraKBR() {
+    u.mSelectAstraSVK();
+    HEAD.FASTRAKBR = 1;
+    const std::string program(u.SZASTRAKBR_CMD_R.view());
+    if (program.empty()) {
+        message("", "CMD не задан", Icon::Warning);
+        return -1;
+    }
+    // The file names go as arguments of their own: a blank or a quote in them stays theirs.
+    const std::vector<std::string> argv{
+        fs::toPosix(program), fs::toPosix(HEAD.GFILEPOS.SZFN.view()),
+        fs::toPosix(fs::withBackslash(u.SZASTRASVKPATH.view()) + "mailbox\\SVK\\s\\"),
+        dateText(HEAD.EDDATE, "@d06.", true)};
+    proc::Options o;
+    o.workDir = fs::folderOf(program);
+    const proc::Result r = proc::run(argv, o);
+    return r.started ? r.exitCode : -4;
 }
 
 } // namespace tq

@@ -38,7 +38,11 @@ struct tqPaymentRow {
     edsum RSAVESUM;
     cstring<3> SZSAVEPAYMENTPRECEDENCE;
     cstring<6> SZSAVESYSTEMCODE;
+    cstring<3> SZSAVEPAYTKIND;
     gSigValue GSAVESIGVALUE;
+    // The protection-code mark of the sending view and its style (1 green, 2 blue, 3 red).
+    cstring<31> SZZK;
+    int32_t ZKSTYLE = 0;
 };
 
 // A row of "Найденные ошибки".
@@ -50,10 +54,14 @@ struct tqCheckRow {
     tqED1__ GED1;
 };
 
-// The PacketEPD file writer lives with the payment messages; the program registers it.
+// The packet file writers live with the payment messages (by the header's kind); the program
+// registers them.
 using PacketEpdWriter = std::function<int(cUFEBC& u, std::string_view path, gPacket& head,
                                           const std::vector<EdAny>& items)>;
 void registerPacketEpdWriter(PacketEpdWriter writer);
+// The registered writer's answer (1 written); 0 when none is registered.
+int writePacketFile(cUFEBC& u, std::string_view path, gPacket& head,
+                    const std::vector<EdAny>& items);
 
 struct RegisterCheck {
     RegisterCheck(cUFEBC& u, gPacket& head, std::vector<tqED1__>& payments, int mode, int lvz);
@@ -77,6 +85,20 @@ struct RegisterCheck {
     // "PEPD_" + yyyymmdd + "_" + EDNo (nine digits) + ".xml" in the day folder. 1 written.
     int saveChanged();
     std::string SAVEDFILE;
+
+    // The sending view ("v2"): send mode with protection variant 3 verifies every payment's
+    // code and computes the missing ones (marks in SZZK); ZKBAD counts the codes that do not
+    // verify or could not be computed - such a register never leaves.
+    void zkStep();
+    // Accepting in send mode: a changed packet without its own authentication code is written
+    // anew beside the register as "PEPD_" + yyyymmdd + "_" + EDNo (nine digits) + ".xml" and
+    // the header names it (SZFN_NEW, FCHANGED). 1 nothing to write or written, 0 not written.
+    int writeAnew();
+    // "AstraKBR": the command of SZASTRAKBR_CMD_R run with the packet's file, the outbox folder
+    // and the date as its arguments; its exit code (negative when it did not start).
+    int runAstraKBR();
+    bool V2 = false;
+    int ZKBAD = 0;
 
     cUFEBC& u;
     gPacket& HEAD;

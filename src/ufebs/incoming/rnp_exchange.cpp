@@ -104,6 +104,17 @@ int mSendRNPFile(cUFEBC& u, std::string_view file, int alreadySent) {
     RnpWindows* w = rnpWindows();
     return w ? w->sendRNPFile(u, file, alreadySent) : UFEBS_NOT_AVAILABLE;
 }
+int mSelectRNP2(cUFEBC& u, int32_t date) {
+    RnpWindows* w = rnpWindows();
+    if (!w)
+        return UFEBS_NOT_AVAILABLE;
+    w->selectRNP(u, date);
+    return 0;
+}
+int mSendRNPFile2(cUFEBC& u, std::string_view file, int alreadySent) {
+    RnpWindows* w = rnpWindows();
+    return w ? w->sendRNPFile2(u, file, alreadySent) : UFEBS_NOT_AVAILABLE;
+}
 void mViewRNPList(cUFEBC& u) {
     if (RnpWindows* w = rnpWindows())
         w->viewRNPList(u);
@@ -121,15 +132,21 @@ void mViewBankRF(cUFEBC& u) {
         w->viewBankRF(u);
 }
 
-RnpExchange::RnpExchange(cUFEBC& u, std::string_view file, bool alreadySent)
-    : SZFILE(file), u_(u), alreadySent_(alreadySent) {}
+RnpExchange::RnpExchange(cUFEBC& u, std::string_view file, bool alreadySent, bool v2)
+    : SZFILE(file), V2(v2), u_(u), alreadySent_(alreadySent) {}
 
 RnpExchange::~RnpExchange() {
     for (const tqRnpInFile& r : QINFILES)
         TransportInFile::removeDecoded(r.SZXMLFN.view());
 }
 
-const char* RnpExchange::statusText(int status) {
+const char* RnpExchange::statusText(int status, bool v2) {
+    if (v2 && status == 2)
+        return "Статус 2 - получили только *.ED на пакет(ED205), ожидаем еще *.ED на каждый "
+               "EPD(ESID)";
+    if (v2 && status == 3)
+        return "Статус 3 - получили только *.ED на список EPD(ESID), ожидаем еще *.ED на "
+               "пакет(ED205)";
     switch (status) {
     case 0:
         return "Статус 0 - начало работы";
@@ -167,7 +184,7 @@ void RnpExchange::log(std::string_view text, int style) {
 }
 
 void RnpExchange::logStatus() {
-    log(statusText(STATUS));
+    log(statusText(STATUS, V2));
 }
 
 void RnpExchange::setStatus(int s) {
@@ -228,19 +245,43 @@ bool RnpExchange::open() {
         u_.mXML_ClearLog();
         parseBuffer(u_, q, SZFILE, buffer_);
         PacketReader reader(u_);
-        if (buffer_.empty() || !reader.mXML_GetPacketEDs(HEAD, others, payments, q) ||
-            HEAD.ED_TYPE.view() != "PacketEPD") {
-            message("Внимание!", "В файле не обнаружен пакет РНП", Icon::Warning);
+        const bool found = !buffer_.empty() && reader.mXML_GetPacketEDs(HEAD, others, payments, q);
+        const std::string kind(HEAD.ED_TYPE.view());
+        if (!found || (!V2 && kind != "PacketEPD")) {
+            message("Внимание!",
+                    std::string("В файле не обнаружен пакет РНП") + (V2 ? " " + SZFILE : ""),
+                    Icon::Warning);
+            return closeWith(-99);
+        }
+        if (kind != "PacketEPD" && kind != "PacketESID" && kind != "PacketEID" &&
+            kind != "PacketCash") {
+            message("Lookup 1",
+                    "В файле не обнаружен пакет (получен тип " + std::string(kind) + ", )|" +
+                        SZFILE,
+                    Icon::Warning);
             return closeWith(-99);
         }
     }
     HEAD.GFILEPOS.SZFN = SZFILE;
     RnpWindows* w = rnpWindows();
+    if (V2)
+        log("Отладка: тип пакета \"" + std::string(HEAD.ED_TYPE.view()) +
+            "\". Ожидаем: \"PacketEPD\"");
     const int confirmed =
-        w ? w->viewPacketEPD(u_, HEAD, payments) : PacketViews::view(u_, HEAD, payments, others, 2);
+        w ? (V2 ? w->viewPacket(u_, HEAD, payments, others) : w->viewPacketEPD(u_, HEAD, payments))
+          : PacketViews::view(u_, HEAD, payments, others, 2);
     if (confirmed != 1)
         return closeWith(-99);
-    if (HEAD.EDQUANTITY == 0) {
+    if (V2 && HEAD.FCHANGED && !takeRewritten())
+        return closeWith(-1);
+    if (V2 && HEAD.FKA && HEAD.FKA_RESULT != 1) {
+        // A register whose authentication code failed is never sent.
+        const std::string t = "Отрицательный результат проверки КА";
+        log(t, 2);
+        message("Внимание!", "Внимание!||" + t + "||Реестр не отправлен.", Icon::Error);
+        return closeWith(-1);
+    }
+    if (HEAD.EDQUANTITY == 0 && HEAD.ED_TYPE.view() == "PacketEPD") {
         message("Внимание!", "В файле " + SZFILE + " не найдено записей для отправки!",
                 Icon::Warning);
         return closeWith(-1);
@@ -271,6 +312,7 @@ bool RnpExchange::open() {
     log("Контроль сумм и кол-ва");
     {
         RnpSentList list(u_, HEAD);
+        list.V2 = V2;
         int go = 0;
         if (w) {
             go = w->confirmSentList(list);
@@ -314,6 +356,52 @@ bool RnpExchange::open() {
         return true;
     }
     startStep();
+    return true;
+}
+
+bool RnpExchange::takeRewritten() {
+    log("ЗК проставлен!");
+    const std::string fresh(HEAD.SZFN_NEW.view());
+    if (fresh.empty()) {
+        message("Внимание!", "Имя Файла пустое при выставленном ЗК", Icon::Error);
+        return false;
+    }
+    if (!fs::exists(fresh)) {
+        message("Внимание!", "Файла не найден " + fresh + " с ЗК", Icon::Error);
+        return false;
+    }
+    const std::string origin = SZFILE + ".Origin";
+    if (Status st = fs::rename(SZFILE, origin); !st) {
+        message("Внимание!", errorText(st) + "|" + SZFILE + "|" + origin, Icon::Error);
+        return false;
+    }
+    SZORIGIN = origin;
+    log("Изначальный файл сохранен в " + origin);
+    SZFILE = fresh;
+    fs::Info info;
+    if (!fs::stat(SZFILE, info) || info.size > kMaxRegister || !fs::readAll(SZFILE, buffer_))
+        buffer_.clear();
+    gPacket head;
+    std::vector<tqED2> others;
+    std::vector<tqED1__> payments;
+    tqXML q;
+    u_.mXML_ClearLog();
+    parseBuffer(u_, q, SZFILE, buffer_);
+    if (buffer_.empty() || !PacketReader(u_).mXML_GetPacketEDs(head, others, payments, q)) {
+        message("Внимание!", "В файле  не обнаружен пакет РНП " + SZFILE, Icon::Error);
+        return false;
+    }
+    if (head.ED_TYPE.view() != HEAD.ED_TYPE.view()) {
+        message("Lookup 2",
+                "В файле не обнаружен пакет  (получен тип " + head.ED_TYPE.str() + ")|" + SZFILE,
+                Icon::Error);
+        return false;
+    }
+    head.GFILEPOS.SZFN = SZFILE;
+    head.FASTRAKBR = HEAD.FASTRAKBR;
+    HEAD = head;
+    HASHFILE1 = Crc32NoFinalXor(buffer_.data(), static_cast<uint32_t>(buffer_.size()));
+    log("Hash пересчитан " + std::to_string(HASHFILE1) + " " + SZFILE);
     return true;
 }
 
@@ -394,7 +482,9 @@ void RnpExchange::startStep() {
         const std::string app(u_.SZCBR_APP.view());
         bool ok = false;
         if (app == "2")
-            ok = encryptSignatura();
+            ok = V2 && HEAD.FASTRAKBR ? encryptKbrCommand() : encryptSignatura();
+        else if (app == "3" && V2)
+            message("Внимание!", "Enconding_Konva_AstraKBR заглушка", Icon::Information);
         else if (app == "3")
             ok = encryptKbr();
         if (ok && handOver()) {
@@ -464,21 +554,35 @@ bool RnpExchange::encryptSignatura() {
     SZKBRINFILE.clear();
     SZENCFILE = fs::withBackslash(fs::startFolder()) + SZBASE + ".ubf";
     log("файл на загрузку: " + SZFILE);
-    if (buffer_.empty())
+    // An enveloped register goes on as the text its code was checked over.
+    const bool carried = V2 && HEAD.FKA;
+    if (carried && HEAD.GRSTR.empty()) {
+        log("gPacketEPD_RNP.grStr.g.ptr = 0");
         return false;
-    log("файл считан: " + SZFILE);
-    if (!unchangedOnDisk())
+    }
+    const std::string& data = carried ? HEAD.GRSTR : buffer_;
+    if (data.empty())
         return false;
+    if (carried) {
+        HASHFILE1 = HASHFILE2 = Crc32NoFinalXor(data.data(), static_cast<uint32_t>(data.size()));
+        log("HashBuff1 = " + std::to_string(HASHFILE1));
+    } else {
+        log("файл считан: " + SZFILE);
+        if (!unchangedOnDisk())
+            return false;
+    }
     IsvkDocInfo doc;
     doc.DOCFORMAT = "1";
-    doc.DOCTYPE = "PacketEPD";
+    doc.DOCTYPE = V2 ? HEAD.ED_TYPE.str() : std::string("PacketEPD");
+    if (carried)
+        doc.SZKA = HEAD.SZKA_BASE64.str();
     doc.EDNO = HEAD.EDNO;
     doc.EDDATE = u_.LDATE;
     doc.EDAUTHOR = HEAD.EDAUTHOR.str();
     log("запуск pcISVK.mGetData(CreateEnvelope,...");
     std::string envelope, trace;
-    const int rc = u_.PCISVK->createEnvelope(SZBASE + ".ubf", u_.ID_CERT, u_.FSVK_TEST, doc,
-                                             buffer_, envelope, trace);
+    const int rc = u_.PCISVK->createEnvelope(SZBASE + ".ubf", u_.ID_CERT, u_.FSVK_TEST, doc, data,
+                                             envelope, trace);
     // The client's own lines, as its trace would have put them into the log.
     std::size_t at = 0;
     while (at < trace.size()) {
@@ -496,6 +600,43 @@ bool RnpExchange::encryptSignatura() {
         return false;
     }
     return fs::exists(SZENCFILE);
+}
+
+bool RnpExchange::encryptKbrCommand() {
+    const std::string program(u_.SZASTRAKBR_CMD_R.view());
+    if (program.empty()) {
+        message("Внимание!", "CMD не задан", Icon::Error);
+        return false;
+    }
+    if (!unchangedOnDisk())
+        return false;
+    u_.mSelectAstraSVK();
+    const std::string outbox = fs::withBackslash(u_.SZASTRASVKPATH.view()) + "mailbox\\SVK\\s\\";
+    const std::string date = dateText(HEAD.EDDATE, "@d06.", true);
+    log("Запуск " + program + " \"" + SZFILE + "\"  \"" + outbox + "\" " + date);
+    // Each name an argument of its own: a blank or a quote in it stays the name's.
+    proc::Options o;
+    o.workDir = fs::folderOf(program);
+    const proc::Result r =
+        proc::run({fs::toPosix(program), fs::toPosix(SZFILE), fs::toPosix(outbox), date}, o);
+    EXITCODE = r.started ? r.exitCode : -4;
+    std::string text;
+    TransportInFile::mExitCodeText(1, EXITCODE, text);
+    log(text);
+    if (EXITCODE != 0) {
+        message("Внимание!", text, Icon::Error);
+        return false;
+    }
+    if (SZENCFILE.empty())
+        SZENCFILE = (SZKBRRNPPATH.empty() ? fs::withBackslash(fs::startFolder()) : SZKBRRNPPATH) +
+                    SZBASE + ".ubf";
+    if (!fs::exists(SZENCFILE)) {
+        const std::string t = "Выходной файл не найден! " + SZENCFILE;
+        log(t, 2);
+        message("Внимание!", t, Icon::Error);
+        return false;
+    }
+    return true;
 }
 
 bool RnpExchange::handOver() {
@@ -559,6 +700,9 @@ int RnpExchange::tick() {
         runClient();
     }
     scanInbox();
+    // A register in another packet kind awaits no answer.
+    if (V2 && HEAD.ED_TYPE.view() != "PacketEPD" && STATUS < 4)
+        setStatus(4);
     if (STATUS < 4) {
         log("Пауза 30 сек.");
         return timer_ = 3000;
@@ -698,7 +842,10 @@ void RnpExchange::analyse(tqRnpInFile& row, bool& go) {
                 1);
             row.LSTATUS = 12;
         }
-        setStatus(STATUS == 3 ? 4 : 2);
+        if (V2)
+            setStatus(STATUS == 2 ? 4 : 3);
+        else
+            setStatus(STATUS == 3 ? 4 : 2);
         return;
     }
 
@@ -738,7 +885,10 @@ void RnpExchange::analyse(tqRnpInFile& row, bool& go) {
                     " " + text,
                 1);
             row.LSTATUS = 22;
-            STATUS = STATUS == 2 ? 4 : 3;
+            if (V2)
+                STATUS = STATUS == 3 ? 4 : 2;
+            else
+                STATUS = STATUS == 2 ? 4 : 3;
         } else {
             log("  -- Пакет не принят (PEPD) ED205.StatusStateCode = " + r.STATUSSTATECODE.str() +
                     " " + text,
@@ -791,6 +941,10 @@ void RnpExchange::finish() {
     SZDAYFOLDER = dayFolder();
     (void)fs::createFolders(SZDAYFOLDER);
     log(" 2) Перенос файлов в: " + SZDAYFOLDER);
+    if (!SZORIGIN.empty() && fs::exists(SZORIGIN)) {
+        log("   - входящего изначального файла: " + SZORIGIN + " в " + SZDAYFOLDER);
+        moveInto(SZORIGIN, SZDAYFOLDER + fs::nameOf(SZORIGIN));
+    }
     log("   - входящего файла: " + SZFILE + " в " + SZDAYFOLDER);
     // The day keeps the register as it was checked and sent.
     if (Status st = fs::writeAtomic(SZDAYFOLDER + fs::nameOf(SZFILE), buffer_); !st)

@@ -49,7 +49,13 @@ struct tqRnpInFile {
 
 class RnpExchange {
 public:
-    RnpExchange(cUFEBC& u, std::string_view file, bool alreadySent);
+    // `v2`: the sending register of the protected circuit ("V2 Отправка Реестра направленный
+    // платежей"): any of the four packet kinds, the sending view with its protection codes
+    // (a register written anew replaces the file, kept as ".Origin"), the authentication code
+    // of an enveloped register carried along (a failed one is never sent), the AstraKBR command
+    // when the view asked for it, and status 2 for the accepting ED205 first, 3 for the
+    // PacketESID first.
+    RnpExchange(cUFEBC& u, std::string_view file, bool alreadySent, bool v2 = false);
     ~RnpExchange();
     RnpExchange(const RnpExchange&) = delete;
     RnpExchange& operator=(const RnpExchange&) = delete;
@@ -64,7 +70,7 @@ public:
     // What the sending procedure returns when the window closes.
     int result() const { return result_; }
 
-    static const char* statusText(int status);
+    static const char* statusText(int status, bool v2 = false);
     // UIS + the day of the date (2 digits) + the register's number (9 digits).
     static std::string baseName(std::string_view uis, int32_t date, int32_t no);
     // The day folder's list of sent registers.
@@ -78,6 +84,8 @@ public:
     std::string SZFILE, SZBASE, SZPROGRAM;
     std::string SZKBRPATH, SZKBRINPATH, SZKBRRNPPATH, SZKBRRPPPATH, SZSVKPATH;
     std::string SZKBRINFILE, SZENCFILE, SZOUTFILE, SZINFOLDER, SZDAYFOLDER;
+    std::string SZORIGIN; // the register as chosen, when the view wrote it anew
+    bool V2 = false;
     int32_t EXITCODE = 0;
     // Called after each log line (a window shows it).
     std::function<void()> changed;
@@ -92,6 +100,8 @@ private:
     bool unchangedOnDisk();
     bool encryptKbr();
     bool encryptSignatura();
+    bool encryptKbrCommand();
+    bool takeRewritten();
     bool handOver();
     void runClient();
     // 0 done; -1 stopped on a decoder setting error.

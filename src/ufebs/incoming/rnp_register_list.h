@@ -47,6 +47,9 @@ public:
     int32_t FNOREQUESTACK = 0;
     std::string SZMASKFILE;
     std::vector<tqRnpFile> QFILES;
+    // The list of the protected circuit ("v2 Выбор реестра на отправку"): its files go to the
+    // v2 sending window.
+    bool V2 = false;
 
 private:
     bool usable_ = false;

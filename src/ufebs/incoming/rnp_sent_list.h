@@ -28,6 +28,7 @@ struct RnpSentList {
     std::vector<gPacket> LQRNP;
     int64_t TCOUNT = 0, TSUM = 0;     // of the list (kopecks)
     int64_t DAYCOUNT = 0, DAYSUM = 0; // with the register
+    bool V2 = false;                  // "v2 Список отправок"
 };
 
 } // namespace tq

@@ -21,6 +21,17 @@ public:
     virtual ~RnpWindows() = default;
     // The payment packet in send mode; 1 when the operator confirms sending.
     virtual int viewPacketEPD(cUFEBC& u, gPacket& head, std::vector<tqED1__>& payments) = 0;
+    // The sending view of a register of any packet kind ("v2 Просмотр EPD" ...); 1 confirmed.
+    virtual int viewPacket(cUFEBC& u, gPacket& head, std::vector<tqED1__>& payments,
+                           std::vector<tqED2>& others) {
+        (void)others;
+        return head.ED_TYPE.view() == "PacketEPD" ? viewPacketEPD(u, head, payments) : 0;
+    }
+    // The register list "v2 Выбор реестра на отправку" and its sending window.
+    virtual void selectRNP(cUFEBC& u, int32_t date) { sendRNP(u, date); }
+    virtual int sendRNPFile2(cUFEBC& u, std::string_view file, int alreadySent) {
+        return sendRNPFile(u, file, alreadySent);
+    }
     // "Список отправок" before sending; 1 when the operator goes on ("Дальше").
     virtual int confirmSentList(RnpSentList& list) = 0;
     // The register list window ("Выбор реестра на отправку").
@@ -53,6 +64,9 @@ RnpWindows* rnpWindows();
 // opens, and the results say UFEBS_NOT_AVAILABLE or "not printed").
 void mSendRNP(cUFEBC& u, int32_t date);
 int mSendRNPFile(cUFEBC& u, std::string_view file, int alreadySent);
+// The same of the protected circuit (v2): UFEBS_NOT_AVAILABLE without bound windows.
+int mSelectRNP2(cUFEBC& u, int32_t date);
+int mSendRNPFile2(cUFEBC& u, std::string_view file, int alreadySent);
 void mViewRNPList(cUFEBC& u);
 void mViewRNP(cUFEBC& u, int32_t no, int32_t date, std::string_view author);
 int mPrintSetup(std::string_view title, std::string& printer, int& copies, int& preview);

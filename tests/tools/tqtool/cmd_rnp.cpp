@@ -1,10 +1,13 @@
 // The payment register road without windows (output in UTF-8):
 //   rnp-send --ini F --date yyyy-mm-dd FILE [--already-sent] [--ticks N] [--answer yes|no]
+//            [--v2]
 //       the sending of one register as its window runs it, on a clock that stands at 10:00
 //       of the date and moves on by each timer interval; the packet is confirmed, every
 //       question gets the answer (yes unless told), every box goes to standard error. Prints
 //       the window's log, then "status N". Exit 0 when the register was handed over or
 //       answered; 2 refused or stopped; 3 refused by the processing centre (status 5).
+//       --v2: the sending register of the protected circuit (any packet kind, the carried
+//       authentication code, status 2 for the accepting ED205 first).
 #include "shell/program.h"
 #include "tool.h"
 
@@ -54,7 +57,7 @@ public:
 
 int rnpSend(const tqtool::Args& a) {
     std::string ini, date, file, answer = "yes";
-    bool sent = false;
+    bool sent = false, v2 = false;
     int ticks = 20;
     for (std::size_t i = 0; i < a.size(); ++i) {
         if (a[i] == "--ini" && i + 1 < a.size())
@@ -67,6 +70,8 @@ int rnpSend(const tqtool::Args& a) {
             answer = a[++i];
         else if (a[i] == "--already-sent")
             sent = true;
+        else if (a[i] == "--v2")
+            v2 = true;
         else if (file.empty())
             file = a[i];
         else
@@ -89,7 +94,7 @@ int rnpSend(const tqtool::Args& a) {
     u.INIFILE = ini;
     u.mInit();
     u.mReadINI();
-    tq::RnpExchange x(u, file, sent);
+    tq::RnpExchange x(u, file, sent, v2);
     const bool runs = x.open();
     for (int i = 0; runs && i < ticks && x.timer() > 0; ++i) {
         std::time_t s = 0;
@@ -126,7 +131,7 @@ int rnpSend(const tqtool::Args& a) {
 
 tqtool::Register r{"rnp-send",
                    "rnp-send --ini F --date yyyy-mm-dd FILE [--already-sent] [--ticks N] "
-                   "[--answer yes|no]",
+                   "[--answer yes|no] [--v2]",
                    rnpSend};
 
 } // namespace

@@ -22,6 +22,9 @@
 
 #include <gtest/gtest.h>
 
+#include "ufebs/core/isvk_facade.h"
+#include "ufebs/payments/packet_epd.h"
+
 #include <fstream>
 #include <sstream>
 
@@ -486,6 +489,111 @@ TEST(RegisterCheck, ChangedPacketIsWrittenAndReadsBackWithXmllint) {
     const auto n = test::run(
         {"xmllint", "--xpath", "count(//*[local-name()='ED101'][@Sum='100'])", c.SAVEDFILE});
     EXPECT_EQ(n.out.substr(0, 1), "2");
+}
+
+// ---- The sending view of the protected circuit ------------------------------------------------
+
+class ZkFacade : public IsvkFacade {
+public:
+    bool base64Decode(std::string_view, std::string&) override { return false; }
+    int setBic(std::string_view) override { return 1; }
+    int createZK(std::string_view, std::string& code, int32_t, int32_t) override {
+        code = "MADE";
+        return 1;
+    }
+    int checkZK(std::string_view, std::string_view code, int32_t) override {
+        return code == "GOOD" || code == "MADE" ? 1 : 0;
+    }
+    int profileVZ(int32_t) override { return 3; }
+};
+
+TEST(RegisterCheckV2, CodesAreMarkedComputedAndABadOneIsCounted) {
+    registerUfebsPacketEpd();
+    test::TempDir dir;
+    test::ScriptedUi ui;
+    ui.allowAll();
+    ZkFacade facade;
+    cUFEBC u;
+    u.mInit();
+    u.PCISVK = &facade;
+    u.ID_CERT = 1;
+    std::vector<tqED1__> pays = {payment(u, 1, 1010, "A1", "044525000", "B1"),
+                                 payment(u, 2, 29, "A2", "044525000", "B2"),
+                                 payment(u, 3, 500, "A3", "044525000", "B3")};
+    static_cast<gED101*>(pays[0].SZBUFFER.rec.get())->GSIGVALUE.SZDATA = "GOOD";
+    static_cast<gED101*>(pays[1].SZBUFFER.rec.get())->GSIGVALUE.SZDATA = "BAD";
+    gPacket head;
+    head.ED_TYPE = "PacketEPD";
+    head.EDNO = 7;
+    head.EDDATE = day();
+    head.EDAUTHOR = "4525999000";
+    head.EDQUANTITY = 3;
+    head.SYSTEMCODE = "02";
+    head.GFILEPOS.SZFN = dir.str() + "/RNP 1.xml";
+    RegisterCheck c(u, head, pays, 2, 3);
+    c.V2 = true;
+    c.fill();
+    ASSERT_EQ(c.QED1.size(), 3u);
+    // Sorted by sum: 1010, 500, 29.
+    EXPECT_EQ(c.QED1[0].SZZK.str(), "=ЗК");
+    EXPECT_EQ(c.QED1[0].ZKSTYLE, 1);
+    EXPECT_EQ(c.QED1[1].SZZK.str().rfind("+ЗК в ", 0), 0u) << c.QED1[1].SZZK.str();
+    EXPECT_EQ(c.QED1[1].ZKSTYLE, 2);
+    EXPECT_EQ(c.QED1[2].SZZK.str(), "-ЗК !!");
+    EXPECT_EQ(c.QED1[2].ZKSTYLE, 3);
+    EXPECT_EQ(c.ZKBAD, 1);
+    EXPECT_EQ(c.SZCHANGED, "Изменен");
+    // Written anew beside the register; the header names the new file.
+    ASSERT_EQ(c.writeAnew(), 1);
+    EXPECT_EQ(head.FCHANGED, 1);
+    EXPECT_EQ(head.SZFN_NEW.str(), dir.str() + "/PEPD_20260305_000000007.xml");
+    if (test::haveProgram("xmllint")) {
+        EXPECT_EQ(test::run({"xmllint", "--noout", head.SZFN_NEW.str()}).exitCode, 0);
+        const auto n = test::run(
+            {"xmllint", "--xpath", "count(//*[local-name()='SigValue'])", head.SZFN_NEW.str()});
+        EXPECT_EQ(n.out.substr(0, 1), "3");
+    }
+    u.PCISVK = nullptr;
+}
+
+TEST(RegisterCheckV2, UntickingUrgentGivesBackEachKindAndAstraKbrGetsTheNameWhole) {
+    test::TempDir dir;
+    test::ScriptedUi ui;
+    ui.allowAll();
+    cUFEBC u;
+    u.mInit();
+    u.FSVK_TEST = 1;
+    std::vector<tqED1__> pays = {payment(u, 1, 1010, "A1", "044525000", "B1"),
+                                 payment(u, 2, 29, "A2", "044525000", "B2")};
+    static_cast<gED101*>(pays[0].SZBUFFER.rec.get())->PAYTKIND = "1";
+    static_cast<gED101*>(pays[1].SZBUFFER.rec.get())->PAYTKIND = "5";
+    gPacket head;
+    head.ED_TYPE = "PacketEPD";
+    head.EDNO = 7;
+    head.EDDATE = day();
+    head.SYSTEMCODE = "02";
+    const std::string name = dir.str() + "/RNP \"1\".xml";
+    head.GFILEPOS.SZFN = name;
+    RegisterCheck c(u, head, pays, 2, 0);
+    c.V2 = true;
+    c.fill();
+    c.testUrgent(true);
+    for (const tqPaymentRow& r : c.QED1)
+        EXPECT_EQ(static_cast<gED101*>(r.ED.SZBUFFER.rec.get())->PAYTKIND.str(), "4");
+    c.testUrgent(false);
+    EXPECT_EQ(static_cast<gED101*>(c.QED1[0].ED.SZBUFFER.rec.get())->PAYTKIND.str(), "1");
+    EXPECT_EQ(static_cast<gED101*>(c.QED1[1].ED.SZBUFFER.rec.get())->PAYTKIND.str(), "5");
+    // The command gets each name as one argument.
+    const std::string script = dir.str() + "/kbr.sh";
+    test::writeFile(script, "#!/bin/sh\nfor a in \"$@\"; do echo \"$a\"; done > \"$(dirname "
+                            "\"$0\")/args.txt\"\n");
+    std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+    u.SZASTRAKBR_CMD_R = script;
+    u.SZASTRASVKPATH_TEST = dir.str() + "/svk";
+    EXPECT_EQ(c.runAstraKBR(), 0);
+    EXPECT_EQ(head.FASTRAKBR, 1);
+    EXPECT_EQ(test::readFile(dir.str() + "/args.txt"),
+              name + "\n" + dir.str() + "/svk/mailbox/SVK/s\n05.03.2026\n");
 }
 
 } // namespace

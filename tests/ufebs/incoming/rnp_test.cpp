@@ -5,6 +5,7 @@
 #include "common/crc32.h"
 #include "common/tqxml.h"
 #include "platform/clock.h"
+#include "platform/codepage.h"
 #include "platform/fixed_clock.h"
 #include "platform/fs.h"
 #include "shell/program.h"
@@ -115,6 +116,12 @@ public:
             onPacket();
         return 1;
     }
+    int viewPacket(cUFEBC& u, gPacket& head, std::vector<tqED1__>& payments,
+                   std::vector<tqED2>&) override {
+        if (onV2Packet)
+            onV2Packet(head);
+        return viewPacketEPD(u, head, payments);
+    }
     int confirmSentList(RnpSentList& l) override {
         lists++;
         sentRows = l.LQRNP.size();
@@ -131,6 +138,7 @@ public:
     int lists = 0;
     int64_t dayCount = 0;
     std::function<void()> onPacket;
+    std::function<void(gPacket&)> onV2Packet;
 
 private:
     RnpWindows* previous_;
@@ -711,6 +719,151 @@ TEST(RnpExchange, ToolRunsTheRoadHeadless) {
               std::string::npos)
         << five.out;
     EXPECT_EQ(five.out.substr(five.out.size() - 9), "status 5\n");
+}
+
+// ---- The protected circuit's sending register -------------------------------------------------
+
+// The envelope facade that also opens the mailbox's answers as they are.
+class V2Facade : public Envelopes {
+public:
+    int openTransportFile(std::string_view path, int32_t, int32_t& kind, std::string& buffer,
+                          std::string&) override {
+        kind = 1;
+        // The mailbox path as the program names it.
+        return fs::readAll(path, buffer) ? 0 : -1;
+    }
+};
+
+std::vector<int> statusesV2(const RnpExchange& x) {
+    std::vector<int> v;
+    for (const tqRnpLog& l : x.QLOG)
+        for (int s = 0; s <= 5; ++s)
+            if (l.STR.view() == RnpExchange::statusText(s, true))
+                v.push_back(s);
+    return v;
+}
+
+TEST(RnpExchangeV2, TheAcceptingEd205FirstIsStatusTwoAndThePacketFirstIsThree) {
+    struct Case {
+        const char* name;
+        std::vector<std::vector<std::pair<std::string, std::string>>> steps;
+        std::vector<int> statuses;
+    };
+    const Case cases[] = {
+        {"esid then ed205",
+         {{{"a1.ed", esid(7, 42, {"19", "19"})}}, {{"a2.ed", ed205(8, "30", 42)}}},
+         {0, 1, 3, 4}},
+        {"ed205 then esid",
+         {{{"a1.ed", ed205(8, "30", 42)}}, {{"a2.ed", esid(7, 42, {"19", "19"})}}},
+         {0, 1, 2, 4}},
+        {"ed201 on the packet", {{{"a1.ed", ed201(9, 42)}}}, {0, 1, 5}},
+    };
+    for (const Case& c : cases) {
+        Road r("2");
+        V2Facade f;
+        r.u.PCISVK = &f;
+        for (const auto& s : c.steps)
+            r.step(s);
+        RnpExchange x(r.u, r.reg.string(), false, true);
+        ASSERT_TRUE(x.open()) << c.name << r.ui.transcript();
+        r.run(x);
+        std::string logText;
+        for (const tqRnpLog& l : x.QLOG)
+            logText += l.STR.str() + "\n";
+        EXPECT_EQ(statusesV2(x), c.statuses) << c.name << "\n" << cp1251ToUtf8(logText);
+        ASSERT_EQ(f.docs.size(), 1u) << c.name;
+        EXPECT_EQ(f.docs[0].DOCTYPE, "PacketEPD") << c.name;
+        EXPECT_EQ(f.docs[0].SZKA, "") << c.name;
+        if (c.statuses.back() == 4) {
+            EXPECT_TRUE(fsys::exists(r.day / "RNP_260305_01.xml")) << c.name;
+            EXPECT_TRUE(fsys::exists(r.day / "PESID_05_000000007.xml")) << c.name;
+            EXPECT_TRUE(fsys::exists(r.day / "ED205_05_000000008.xml")) << c.name;
+            EXPECT_TRUE(fsys::exists(r.day / (r.base() + ".ubf"))) << c.name;
+        } else {
+            EXPECT_TRUE(fsys::exists(r.reg)) << c.name;
+            EXPECT_EQ(entries(r.box / "r"), std::vector<std::string>{"a1.ed"}) << c.name;
+        }
+        r.u.PCISVK = nullptr;
+    }
+}
+
+TEST(RnpExchangeV2, ARegisterWhoseAuthenticationCodeFailedIsNeverSent) {
+    Road r("2");
+    V2Facade f;
+    r.u.PCISVK = &f;
+    r.windows.onV2Packet = [](gPacket& h) {
+        h.FKA = 1;
+        h.FKA_RESULT = 0;
+        h.SZKA_BASE64 = "QUJD";
+        h.GRSTR = "<PacketEPD/>";
+    };
+    r.ui.on("Внимание!", "Внимание!||Отрицательный результат проверки КА||Реестр не отправлен.",
+            BtnOk, 1);
+    RnpExchange x(r.u, r.reg.string(), false, true);
+    EXPECT_FALSE(x.open());
+    EXPECT_EQ(x.result(), -1);
+    EXPECT_TRUE(f.docs.empty());
+    EXPECT_TRUE(entries(r.box / "s").empty());
+    EXPECT_TRUE(logHas(x, "Отрицательный результат проверки КА", 2));
+
+    // A verified code goes along with the text it was checked over.
+    Road ok("2");
+    V2Facade g;
+    ok.u.PCISVK = &g;
+    ok.windows.onV2Packet = [](gPacket& h) {
+        h.FKA = 1;
+        h.FKA_RESULT = 1;
+        h.SZKA_BASE64 = "QUJD";
+        h.GRSTR = "<PacketEPD>carried</PacketEPD>";
+    };
+    RnpExchange y(ok.u, ok.reg.string(), false, true);
+    ASSERT_TRUE(y.open()) << ok.ui.transcript();
+    ASSERT_EQ(g.docs.size(), 1u);
+    EXPECT_EQ(g.docs[0].SZKA, "QUJD");
+    EXPECT_EQ(g.got, "<PacketEPD>carried</PacketEPD>");
+    EXPECT_EQ(entries(ok.box / "s"), std::vector<std::string>{ok.base() + ".ubf"});
+    r.u.PCISVK = nullptr;
+    ok.u.PCISVK = nullptr;
+}
+
+TEST(RnpExchangeV2, ARegisterWrittenAnewIsSentAndTheChosenOneKeptAsOrigin) {
+    Road r("2");
+    V2Facade f;
+    r.u.PCISVK = &f;
+    const fsys::path fresh = r.in / "PEPD_20260305_000000042.xml";
+    const std::string freshText = registerXml(42, 2, "200") + "<!-- coded -->";
+    r.windows.onV2Packet = [&](gPacket& h) {
+        test::writeFile(fresh, freshText);
+        h.SZFN_NEW = fresh.string();
+        h.FCHANGED = 1;
+    };
+    r.step({{"a1.ed", ed205(8, "30", 42)}}).step({{"a2.ed", esid(7, 42, {"19", "19"})}});
+    RnpExchange x(r.u, r.reg.string(), false, true);
+    ASSERT_TRUE(x.open()) << r.ui.transcript();
+    EXPECT_EQ(f.got, freshText);
+    EXPECT_TRUE(logHas(x, "ЗК проставлен!"));
+    EXPECT_TRUE(logHas(x, "Hash пересчитан "));
+    r.run(x);
+    EXPECT_EQ(x.STATUS, 4);
+    EXPECT_EQ(test::readFile(r.day / "RNP_260305_01.xml.Origin"), registerXml(42, 2, "200"));
+    EXPECT_EQ(test::readFile(r.day / "PEPD_20260305_000000042.xml"), freshText);
+    EXPECT_FALSE(fsys::exists(r.reg));
+    r.u.PCISVK = nullptr;
+}
+
+TEST(RnpExchangeV2, ToolRunsTheProtectedRoadAndRefusesAFileWithoutAPacket) {
+    Road r;
+    r.step({{"a1.ed", esid(7, 42, {"19"})}}).step({{"a2.ed", ed205(8, "30", 42)}});
+    // Encryption kind 3 is not carried on this circuit: the register is not sent.
+    const auto res = test::tqtool(
+        {"rnp-send", "--ini", r.u.INIFILE.str(), "--date", "2026-03-05", r.reg.string(), "--v2"});
+    EXPECT_EQ(res.exitCode, 2) << res.err;
+    EXPECT_NE(res.err.find("Enconding_Konva_AstraKBR"), std::string::npos) << res.err;
+    EXPECT_TRUE(entries(r.box / "s").empty());
+    test::writeFile(r.reg, "<ED101/>");
+    const auto none = test::tqtool(
+        {"rnp-send", "--ini", r.u.INIFILE.str(), "--date", "2026-03-05", r.reg.string(), "--v2"});
+    EXPECT_EQ(none.exitCode, 2);
 }
 
 } // namespace

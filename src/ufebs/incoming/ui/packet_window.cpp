@@ -1,6 +1,7 @@
 #include "ufebs/incoming/ui/packet_window.h"
 
 #include "platform/clock.h"
+#include "platform/fs.h"
 #include "platform/ui/qt_text.h"
 #include "platform/ui/qt_ui.h"
 #include "platform/ui_port.h"
@@ -10,6 +11,8 @@
 #include "ufebs/incoming/ui/check_errors_window.h"
 
 #include <QCheckBox>
+#include <QColor>
+#include <QFont>
 #include <QHeaderView>
 #include <QKeySequence>
 #include <QLabel>
@@ -25,7 +28,16 @@ namespace tq {
 
 namespace {
 
-std::string title(std::string_view kind) {
+std::string title(std::string_view kind, bool v2) {
+    if (v2) {
+        if (kind == "PacketEPD")
+            return "v2 Просмотр EPD";
+        if (kind == "PacketESID")
+            return "v2 Просмотр PESID";
+        if (kind == "PacketEID")
+            return "v2 Просмотр PacketEID";
+        return "Просмотр PacketCash";
+    }
     if (kind == "PacketEPD")
         return "Просмотр EPD";
     if (kind == "PacketESID")
@@ -59,14 +71,30 @@ void put(QTableWidget* t, int r, int c, const std::string& s) {
     t->setItem(r, c, new QTableWidgetItem(qs(s)));
 }
 
+// A protection-code mark in its style: 1 green, 2 blue, 3 red, all bold.
+void putMark(QTableWidget* t, int r, int c, const std::string& s, int style) {
+    auto* it = new QTableWidgetItem(qs(s));
+    if (style >= 1 && style <= 3) {
+        it->setForeground(style == 1   ? QColor(0, 128, 0)
+                          : style == 2 ? QColor(Qt::blue)
+                                       : QColor(Qt::red));
+        QFont f = it->font();
+        f.setBold(true);
+        it->setFont(f);
+    }
+    t->setItem(r, c, it);
+}
+
 } // namespace
 
 PacketWindow::PacketWindow(cUFEBC& u, gPacket& head, std::vector<tqED1__>& payments,
-                           std::vector<tqED2>& others, int mode, QWidget* parent)
-    : kit::Window(title(head.ED_TYPE.view()), parent), u_(u), head_(head), payments_(payments),
-      others_(others), mode_(mode), epd_(head.ED_TYPE.view() == "PacketEPD") {
+                           std::vector<tqED2>& others, int mode, QWidget* parent, bool v2)
+    : kit::Window(title(head.ED_TYPE.view(), v2), parent), u_(u), head_(head), payments_(payments),
+      others_(others), mode_(mode), epd_(head.ED_TYPE.view() == "PacketEPD"), v2_(v2) {
+    if (v2 && mode == 2)
+        vz_ = u.mGetProfileVZ();
     header_ = table(host(), {"Поле", "Значение"});
-    const std::pair<const char*, std::string> fields[] = {
+    std::vector<std::pair<const char*, std::string>> fields = {
         {"Файл:", head.GFILEPOS.SZFN.str()},
         {"EDNo", std::to_string(head.EDNO)},
         {"EDDate", edDateText(head.EDDATE)},
@@ -78,8 +106,13 @@ PacketWindow::PacketWindow(cUFEBC& u, gPacket& head, std::vector<tqED1__>& payme
         {"SessionID", head.SESSIONID.str()},
         {"КА", head.FKA ? (head.FKA_RESULT == 1 ? "проверен" : "не подтвержден") : ""},
     };
-    header_->setRowCount(static_cast<int>(std::size(fields)));
-    for (int r = 0; r < static_cast<int>(std::size(fields)); ++r) {
+    if (v2) {
+        fields.push_back({"Вариант защиты", std::to_string(vz_)});
+        fields.push_back({"КА проставлена", std::to_string(head.FKA)});
+        fields.push_back({"Результат проверки КА", std::to_string(head.FKA_RESULT)});
+    }
+    header_->setRowCount(static_cast<int>(fields.size()));
+    for (int r = 0; r < static_cast<int>(fields.size()); ++r) {
         put(header_, r, 0, fields[r].first);
         put(header_, r, 1, fields[r].second);
     }
@@ -87,12 +120,26 @@ PacketWindow::PacketWindow(cUFEBC& u, gPacket& head, std::vector<tqED1__>& payme
     endRows();
     v_->addWidget(header_);
     if (epd_) {
-        check_ = std::make_unique<RegisterCheck>(u, head, payments, mode, u.mGetProfileVZ());
+        check_ = std::make_unique<RegisterCheck>(u, head, payments, mode,
+                                                 v2 && mode == 2 ? vz_ : u.mGetProfileVZ());
+        check_->V2 = v2;
         check_->fill();
         rows_ = table(host(), {"Тип", "EDNo", "EDDate", "EDAuthor", "Сумма", "Счет плательщика",
-                               "БИК получателя", "Счет получателя", "Статус", "Ошибка"});
+                               "БИК получателя", "Счет получателя", "Статус", "Ошибка", "ЗК"});
     } else {
-        rows_ = table(host(), {"Тип", "Описание", "EDNo", "EDDate", "EDAuthor"});
+        if (v2 && mode == 2 && vz_ == 3) {
+            const std::string root(head.ED_TYPE.view());
+            auto mark = [&](int type, const EdAny& a) {
+                marks_.push_back(PacketZk::step(u, root, type, a));
+                zkBad_ += marks_.back().failed ? 1 : 0;
+                zkChanged_ = zkChanged_ || marks_.back().computed;
+            };
+            for (const tqED1__& e : payments_)
+                mark(e.ED_TYPE, e.SZBUFFER);
+            for (const tqED2& e : others_)
+                mark(e.ED_TYPE, e.SZBUFFER);
+        }
+        rows_ = table(host(), {"Тип", "Описание", "EDNo", "EDDate", "EDAuthor", "ЗК"});
     }
     v_->addWidget(rows_, 1);
     checking_ = new QLabel(host());
@@ -104,9 +151,13 @@ PacketWindow::PacketWindow(cUFEBC& u, gPacket& head, std::vector<tqED1__>& payme
             mode == 2 ? "Отправить файл: " + head.GFILEPOS.SZFN.str()
                       : "Обработать файл:\r\nсохранить его в " + head.GFILEPOS.SZFN.str();
         accept_ = button(
-            mode == 2 ? "В МЦИ" : "Принять", [this] { onAccept(); }, hint);
+            v2 && mode == 2 ? "v2 Отправить файл: " + head.GFILEPOS.SZFN.str()
+            : mode == 2     ? std::string("В МЦИ")
+                            : std::string("Принять"),
+            [this] { onAccept(); }, v2 && mode == 2 ? std::string("В МЦИ") : hint);
     }
-    if (mode != 1)
+    // The sending view hides the source file: the accept button names it.
+    if (mode != 1 && !(v2 && mode == 2))
         button(
             "Файл:", [this] { ui().shellOpen(head_.GFILEPOS.SZFN.view()); },
             "Просмотр исходного файла средствами ОС");
@@ -124,7 +175,30 @@ PacketWindow::PacketWindow(cUFEBC& u, gPacket& head, std::vector<tqED1__>& payme
             check_->sort();
             showRows();
         });
-        if (mode == 2 && u.FSVK_TEST) {
+        // The test switches: the test circuit only, never over a packet's own code.
+        if (mode == 2 && v2 && u.FSVK_TEST && vz_ == 3 && head.SYSTEMCODE.view() != "05" &&
+            head.FKA == 0) {
+            auto* urgent = new QCheckBox(qs("Отправить как \"Срочно\""), host());
+            v_->addWidget(urgent);
+            connect(urgent, &QCheckBox::toggled, this, [this, urgent](bool on) {
+                check_->testUrgent(on);
+                QFont f = urgent->font();
+                f.setBold(on);
+                urgent->setFont(f);
+                showRows();
+            });
+        }
+        if (v2 && mode == 2 && fs::exists(u.SZASTRAKBR_CMD_R.view()))
+            button("AstraKBR", [this] {
+                // The command runs on a worker; the window waits for its answer.
+                workers_.run<int>(
+                    "AstraKBR", [this] { return check_->runAstraKBR(); },
+                    [](int rc) {
+                        message("AstraKBR", "Код завершения: " + std::to_string(rc),
+                                rc == 0 ? Icon::Information : Icon::Warning);
+                    });
+            });
+        if (mode == 2 && u.FSVK_TEST && head.FKA == 0) {
             auto* rouble = new QCheckBox(qs("Все суммы по 1 руб"), host());
             v_->addWidget(rouble);
             connect(rouble, &QCheckBox::toggled, this, [this](bool on) {
@@ -162,7 +236,10 @@ void PacketWindow::showRows() {
             put(rows_, r, 7, e.PAYEEPERSONALACC.str());
             put(rows_, r, 8, e.MCI_SZSTATUS.str());
             put(rows_, r, 9, e.MCI_ERROR_STR.str());
+            const tqPaymentRow& row = check_->QED1[static_cast<std::size_t>(r)];
+            putMark(rows_, r, 10, row.SZZK.str(), row.ZKSTYLE);
         }
+        rows_->resizeColumnsToContents();
         checking_->setText(qs(check_->SZCHANGED + " " + check_->SZCHECKING));
         return;
     }
@@ -186,6 +263,9 @@ void PacketWindow::showRows() {
         put(rows_, r, 4, e.EDAUTHOR.str());
         ++r;
     }
+    for (int i = 0; i < r && static_cast<std::size_t>(i) < marks_.size(); ++i)
+        putMark(rows_, i, 5, marks_[static_cast<std::size_t>(i)].text,
+                marks_[static_cast<std::size_t>(i)].style);
 }
 
 void PacketWindow::openRow(int row) {
@@ -235,12 +315,60 @@ void PacketWindow::runChecks() {
 }
 
 void PacketWindow::onAccept() {
+    // A code that does not verify keeps the packet from leaving.
+    if (v2_ && mode_ == 2 && zkFailures() > 0) {
+        message("Внимание!",
+                "ЗК НЕ верен или не создан: " + std::to_string(zkFailures()) +
+                    "||Пакет не может быть отправлен.",
+                Icon::Error);
+        return;
+    }
     if (mode_ == 2 && check_ && check_->ERRORS > 0 &&
         message("Внимание!",
                 "Внимание! Были ошибки! " + std::to_string(check_->ERRORS) + "||Продолжать?",
                 Icon::Warning, BtnYes | BtnNo, BtnNo) != BtnYes)
         return;
+    if (v2_ && mode_ == 2 && vz_ == 3 && head_.FKA == 0) {
+        if (check_) {
+            if (check_->writeAnew() != 1) {
+                closeWith(0);
+                return;
+            }
+        } else if (zkChanged_ && !writeAnew()) {
+            closeWith(0);
+            return;
+        }
+    }
     closeWith(1);
+}
+
+bool PacketWindow::writeAnew() {
+    const std::string_view kind = head_.ED_TYPE.view();
+    const Ymd d = ymdFromDate(head_.EDDATE);
+    char name[64];
+    std::snprintf(name, sizeof name, "%s_%04d%02d%02d_%09d.xml",
+                  kind == "PacketCash"  ? "PacketCash"
+                  : kind == "PacketEID" ? "PEID"
+                                        : "PESID",
+                  d.year, d.month, d.day, head_.EDNO);
+    std::string folder = fs::folderOf(head_.GFILEPOS.SZFN.view());
+    if (folder.empty())
+        folder = u_.SZCURRPATH.str();
+    const std::string path = folder.empty() ? std::string(name) : fs::withBackslash(folder) + name;
+    std::vector<EdAny> items;
+    for (const tqED1__& e : payments_)
+        if (e.SZBUFFER)
+            items.push_back(e.SZBUFFER);
+    for (const tqED2& e : others_)
+        if (e.SZBUFFER)
+            items.push_back(e.SZBUFFER);
+    if (writePacketFile(u_, path, head_, items) != 1) {
+        message("", "Файл не сохранен " + path, Icon::Error);
+        return false;
+    }
+    head_.SZFN_NEW = path;
+    head_.FCHANGED = 1;
+    return true;
 }
 
 } // namespace tq

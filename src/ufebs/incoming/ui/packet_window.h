@@ -1,9 +1,13 @@
 // PacketWindow: the four packet windows ("Просмотр EPD", "Просмотр ESID", "Просмотр EID",
 // "Просмотр Cash"): the header, the packet's messages, and for a payment packet the register
-// check (statuses, the payment checks, "Выверка с АБС", the sort and the test edits).
+// check (statuses, the payment checks, "Выверка с АБС", the sort and the test edits). The
+// sending views ("v2 Просмотр EPD", "v2 Просмотр PESID", "v2 Просмотр PacketEID", "Просмотр
+// PacketCash") add the protection-code marks of every message and the authentication code.
 #pragma once
 
 #include "platform/ui/window.h"
+#include "platform/ui/workers.h"
+#include "ufebs/incoming/packet_zk.h"
 #include "ufebs/incoming/register_check.h"
 
 #include <memory>
@@ -22,7 +26,7 @@ class PacketWindow : public kit::Window {
     Q_OBJECT
 public:
     PacketWindow(cUFEBC& u, gPacket& head, std::vector<tqED1__>& payments,
-                 std::vector<tqED2>& others, int mode, QWidget* parent = nullptr);
+                 std::vector<tqED2>& others, int mode, QWidget* parent = nullptr, bool v2 = false);
     QTableWidget* header() const { return header_; }
     QTableWidget* rows() const { return rows_; }
     QPushButton* acceptButton() const { return accept_; }
@@ -31,16 +35,27 @@ public:
     void openRow(int row);
     // The mode 2 opening run: the payment checks, then their error window.
     void runChecks();
+    // The protection-code marks of the rows (v2 send mode with variant 3; "" elsewhere) and the
+    // number of codes that do not verify or could not be computed.
+    const std::vector<PacketZkMark>& marks() const { return marks_; }
+    int zkFailures() const { return check_ ? check_->ZKBAD : zkBad_; }
 
 private:
     void showRows();
     void onAccept();
+    bool writeAnew();
     cUFEBC& u_;
     gPacket& head_;
     std::vector<tqED1__>& payments_;
     std::vector<tqED2>& others_;
     int mode_;
     bool epd_;
+    bool v2_;
+    int vz_ = 0;
+    std::vector<PacketZkMark> marks_;
+    int zkBad_ = 0;
+    bool zkChanged_ = false;
+    kit::Workers workers_;
     std::unique_ptr<RegisterCheck> check_;
     QTableWidget* header_;
     QTableWidget* rows_;

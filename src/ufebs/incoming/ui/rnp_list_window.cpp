@@ -28,7 +28,8 @@ std::string weekdayOf(int32_t d) {
 } // namespace
 
 RnpListWindow::RnpListWindow(RnpRegisterList& list, QWidget* parent)
-    : kit::Window("Выбор реестра на отправку", parent), l_(list) {
+    : kit::Window(list.V2 ? "v2 Выбор реестра на отправку" : "Выбор реестра на отправку", parent),
+      l_(list) {
     auto* row = new QWidget(host());
     auto* h = new QHBoxLayout(row);
     h->setContentsMargins(0, 0, 0, 0);
@@ -102,7 +103,10 @@ void RnpListWindow::sendSelected() {
     const std::string f = selected();
     if (f.empty())
         return;
-    mSendRNPFile(l_.u, f, l_.FUBF_WASSENT);
+    if (l_.V2)
+        mSendRNPFile2(l_.u, f, l_.FUBF_WASSENT);
+    else
+        mSendRNPFile(l_.u, f, l_.FUBF_WASSENT);
     l_.refresh();
     refresh();
 }

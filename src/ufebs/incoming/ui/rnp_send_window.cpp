@@ -11,7 +11,10 @@
 namespace tq {
 
 RnpSendWindow::RnpSendWindow(RnpExchange& x, QWidget* parent)
-    : kit::Window("Отправка Реестра направленный платежей", parent), x_(x) {
+    : kit::Window(x.V2 ? "V2 Отправка Реестра направленный платежей"
+                       : "Отправка Реестра направленный платежей",
+                  parent),
+      x_(x) {
     log_ = new RnpTable({"Дата", "Время", "Описание"}, host());
     v_->addWidget(log_, 1);
     text_ = new QLabel(host());

@@ -27,7 +27,8 @@ std::string money(int64_t kopecks) {
 } // namespace
 
 RnpSentWindow::RnpSentWindow(RnpSentList& list, QWidget* parent)
-    : kit::Window("Список отправок", parent), u_(list.u), list_(&list) {
+    : kit::Window(list.V2 ? "v2 Список отправок" : "Список отправок", parent), u_(list.u),
+      list_(&list) {
     text(dayLine(list.REG.EDDATE));
     text(" Реестра " + std::to_string(list.REG.EDNO));
     text("Документов в реестре на отравку: " + std::to_string(list.REG.EDQUANTITY) + "  " +

@@ -31,6 +31,38 @@ int RnpWindowsQt::viewPacketEPD(cUFEBC& u, gPacket& head, std::vector<tqED1__>& 
     return answer;
 }
 
+int RnpWindowsQt::viewPacket(cUFEBC& u, gPacket& head, std::vector<tqED1__>& payments,
+                             std::vector<tqED2>& others) {
+    int answer = 0;
+    kit::onGuiThread([&] {
+        PacketWindow w(u, head, payments, others, 2, QApplication::activeWindow(), true);
+        w.runChecks();
+        answer = w.run() == 1 ? 1 : 0;
+    });
+    return answer;
+}
+
+void RnpWindowsQt::selectRNP(cUFEBC& u, int32_t date) {
+    RnpRegisterList l(u, date);
+    l.V2 = true;
+    if (!l.usable())
+        return;
+    kit::runModalOnActive<RnpListWindow>(l);
+}
+
+int RnpWindowsQt::sendRNPFile2(cUFEBC& u, std::string_view file, int alreadySent) {
+    RnpExchange x(u, file, alreadySent != 0, true);
+    kit::onGuiThread([&] {
+        RnpSendWindow w(x, QApplication::activeWindow());
+        w.show();
+        if (!x.open())
+            return;
+        w.arm();
+        w.run();
+    });
+    return x.result();
+}
+
 int RnpWindowsQt::confirmSentList(RnpSentList& list) {
     return kit::runModalOnActive<RnpSentWindow>(list) == 1 ? 1 : 0;
 }

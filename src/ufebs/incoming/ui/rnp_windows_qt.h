@@ -12,6 +12,10 @@ public:
     int confirmSentList(RnpSentList& list) override;
     void sendRNP(cUFEBC& u, int32_t date) override;
     int sendRNPFile(cUFEBC& u, std::string_view file, int alreadySent) override;
+    int viewPacket(cUFEBC& u, gPacket& head, std::vector<tqED1__>& payments,
+                   std::vector<tqED2>& others) override;
+    void selectRNP(cUFEBC& u, int32_t date) override;
+    int sendRNPFile2(cUFEBC& u, std::string_view file, int alreadySent) override;
     void viewRNPList(cUFEBC& u) override;
     void viewRNP(cUFEBC& u, int32_t no, int32_t date, std::string_view author) override;
     int printSetup(std::string_view title, std::string& printer, int& copies,

@@ -45,7 +45,10 @@ public:
                    std::vector<tqED2>& others, int mode) override {
         int answer = 0;
         kit::onGuiThread([&] {
-            PacketWindow w(u, head, payments, others, mode, QApplication::activeWindow());
+            // Service and information packets are sent only through the protected circuit's
+            // views.
+            const bool v2 = mode == 2 && head.ED_TYPE.view() != "PacketEPD";
+            PacketWindow w(u, head, payments, others, mode, QApplication::activeWindow(), v2);
             if (mode == 2)
                 w.runChecks();
             answer = w.run() == 1 ? 1 : 0;

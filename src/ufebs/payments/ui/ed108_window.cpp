@@ -5,6 +5,7 @@
 #include "ufebs/core/ed_engine.h"
 #include "ufebs/core/ufebs.h"
 #include "ufebs/payments/payment_views.h"
+#include "ufebs/payments/ufebc_zk.h"
 #include "ufebs/payments/ui/payment_rows.h"
 
 #include <QHeaderView>
@@ -150,6 +151,14 @@ Ed108Window::Ed108Window(cUFEBC& u, gED108& r, int mode, std::string_view error,
 
     Form& second = tab("Поля сопровождения");
     second.add(pairsTable(second.host(), settleRows(r)));
+    // The outgoing message this order answers ("Исх ЭПС"), in its own view window.
+    second.button("Просмотр Запроса", [&u, &r] {
+        if (r.GINITIALED.EDNO == 0 || r.GINITIALED.EDDATE == 0) {
+            message("Просмотр Запроса", "Исходный ЭПС не указан", Icon::Information);
+            return;
+        }
+        u.mViewED_ByRef(r.GINITIALED.EDAUTHOR.view(), r.GINITIALED.EDDATE, r.GINITIALED.EDNO);
+    });
 
     Form& zk = tab("ЗК");
     std::string xml;
@@ -170,10 +179,8 @@ Ed108Window::Ed108Window(cUFEBC& u, gED108& r, int mode, std::string_view error,
         verdict_->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
     zk.text("SigValue: " + r.GSIGVALUE.SZDATA.str().substr(0, 120) +
             (r.GSIGVALUE.SZDATA.size() > 120 ? "..." : ""));
-    zk.button("SigValue", [&r] {
-        message("SigValue", r.GSIGVALUE.SZDATA.empty() ? std::string("ЗК не найдено")
-                                                       : r.GSIGVALUE.SZDATA.str());
-    });
+    // The code with the normalised text it was computed over.
+    zk.button("SigValue", [&u, &r] { cUFEBC_ZK(&u).mView_ZK_ED108(r); });
 
     text("Файл: " + std::to_string(r.GFILEPOS.ID) + " " + r.GFILEPOS.SZFN.str() + "    EDNo " +
          std::to_string(r.EDNO) + (verdict.empty() ? "" : "    " + verdict));
@@ -182,7 +189,16 @@ Ed108Window::Ed108Window(cUFEBC& u, gED108& r, int mode, std::string_view error,
         accept_ = button(
             "Принять", [this] { closeWith(1); },
             "Обработать файл:\r\nсохранить его в " + r.GFILEPOS.SZFN.str());
-    if (today)
+    button("Проверить", [&u, &r] {
+        std::string text;
+        const int rc = PaymentViews::checkPayment(u, "ED108", &r, text);
+        if (rc == 0)
+            message(std::to_string(rc), "OK", Icon::Information);
+        else
+            message(std::to_string(rc), text, Icon::Question);
+    });
+    // A view-only workplace makes no requests from a document.
+    if (today && !u.FVIEWMODE)
         button("Создать ED243", [&u, &r] { PaymentViews::requestED243(u, "ED108", &r); });
     QPushButton* print =
         button("Печать", [&u, &r] { PaymentViews::print(u, r.EDAUTHOR.view(), r.EDDATE, r.EDNO); });

@@ -83,9 +83,11 @@ PaymentViewWindow::PaymentViewWindow(cUFEBC& u, PaymentViewForm form, void* rec,
                 message(std::to_string(rc), text, Icon::Question);
         });
     if (mode != 1 && today) {
-        if (f.ed243)
+        // A view-only workplace makes no requests or answers from a document; the recall of
+        // the bank's own message stays.
+        if (f.ed243 && !u.FVIEWMODE)
             button("Создать ED243", [this] { PaymentViews::requestED243(u_, form_.type, rec_); });
-        if (f.ed244 && !own)
+        if (f.ed244 && !own && !u.FVIEWMODE)
             ed244_ = button("Создать ED244", [this] { answerED244(); });
         if (f.ed204 && own)
             button("Создать ED204 отзыв",

@@ -3,9 +3,11 @@
 #include "platform/ui/qt_ui.h"
 #include "ufebs/core/ed_engine.h"
 #include "ufebs/core/ufebs.h"
+#include "ufebs/core/ufebs_sending.h"
 #include "ufebs/payments/payment_views.h"
 #include "ufebs/payments/payment_windows.h"
 #include "ufebs/payments/ufebc_zk.h"
+#include "ufebs/payments/ui/besp_window.h"
 #include "ufebs/payments/ui/ed108_reestr_window.h"
 #include "ufebs/payments/ui/ed108_window.h"
 #include "ufebs/payments/ui/ed109_window.h"
@@ -294,6 +296,10 @@ void setupUfebsPaymentsWindows() {
     kit::bindUntilQuit(windows, paymentWindows, setPaymentWindows);
     static ZkWindowsQt zk;
     kit::bindUntilQuit(zk, cUFEBC_ZK::zkWindows, cUFEBC_ZK::setZkWindows);
+    // The workplace's urgent sending.
+    UfebsSendingWindows w = ufebsSendingWindows();
+    w.mSendBESP = &mSendBESP;
+    registerUfebsSendingWindows(w);
 }
 
 } // namespace tq

@@ -6,6 +6,7 @@
 #include "platform/ui/qt_text.h"
 #include "platform/ui_port.h"
 #include "ufebs/core/ufebs.h"
+#include "ufebs/core/ufebs_sending.h"
 #include "ufebs/core/ufebs_workplace.h"
 #include "ufebs/incoming/abs_load.h"
 #include "ufebs/incoming/day_base.h"
@@ -392,8 +393,16 @@ void UfebsWorkplaceWindow::build() {
         runAction(workplaceActions().mCreateED244, "ED 244");
         refreshExchange();
     });
+    xbtn("Срочный ПД", "Выбрать и Отправить ED101 по БЭСП", [this] {
+        ufebsSendBESP(u_, u_.LDATE);
+        refreshExchange();
+    });
     xbtn("РНП", "Выбрать и Отправить РНП", [this] {
-        mSendRNP(u_, u_.LDATE);
+        // The protected circuit's register window on the test contour or with variant 3.
+        if (u_.FSVK_TEST || u_.mGetProfileVZ() == 3)
+            ufebsSelectRNP(u_, u_.LDATE);
+        else
+            mSendRNP(u_, u_.LDATE);
         refreshExchange();
     });
     xbtn("Одиночный ED", "", [this] {

@@ -1,0 +1,112 @@
+// The sending view of a payment register ("v2 Просмотр EPD" in send mode with protection variant
+// 3) on a PacketEPD of 10,000 ED101 through a test facade - the list with its saved fields,
+// every payment's protection code verified, the payment field checks - beside the payment field
+// checks of the same register alone.
+#include "ufebs_packet.h"
+
+#include "common/xml.h"
+#include "platform/headless_ui.h"
+#include "platform/ui_port.h"
+#include "shell/program.h"
+#include "ufebs/core/ed_engine.h"
+#include "ufebs/core/isvk_facade.h"
+#include "ufebs/core/ufebs.h"
+#include "ufebs/incoming/payment_list.h"
+#include "ufebs/incoming/register_check.h"
+#include "ufebs/payments/payment_records.h"
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kMessages = 10000;
+
+// Answers at once: a code is valid when it is the one it made.
+class TestFacade : public tq::IsvkFacade {
+public:
+    bool base64Decode(std::string_view, std::string&) override { return false; }
+    int setBic(std::string_view) override { return 1; }
+    int createZK(std::string_view, std::string& code, int32_t, int32_t) override {
+        code = "CODE";
+        return 1;
+    }
+    int checkZK(std::string_view, std::string_view code, int32_t) override {
+        return code == "CODE" ? 1 : 0;
+    }
+    int profileVZ(int32_t) override { return 3; }
+};
+
+struct Register {
+    tq::HeadlessUi ui;
+    TestFacade facade;
+    tq::cUFEBC u;
+    std::vector<tq::tqED1__> payments;
+    tq::gPacket head;
+
+    Register() {
+        tq::setUi(&ui);
+        tq::assembleUfebsTypes();
+        u.mInit();
+        u.PCISVK = &facade;
+        u.ID_CERT = 1;
+        const std::string packet = tqbench::ufebsPacketCp1251(kMessages, false);
+        tq::tqXML q;
+        u.PCXML->mBuff2XML(q, "PacketEPD.xml", packet, "PacketEPD.xml");
+        for (std::size_t pos = 1; pos <= q.records(); ++pos) {
+            if (q.kind(pos) != tq::XmlKind::Element || q.name(pos) != "ED101")
+                continue;
+            tq::EdAny a = tq::edRegistry().make("ED101");
+            if (tq::edRegistry().read(u, a, q, pos, 1) != 0)
+                continue;
+            static_cast<tq::gED101*>(a.rec.get())->GSIGVALUE.SZDATA = "CODE";
+            tq::tqED1__ e;
+            e.ED_TYPE = 101;
+            e.SZBUFFER = a;
+            tq::PaymentList::mEPD_FillListRow(u, e, tq::gEDRef{});
+            payments.push_back(e);
+        }
+        head.ED_TYPE = "PacketEPD";
+        head.EDQUANTITY = static_cast<int32_t>(payments.size());
+        head.SYSTEMCODE = "01";
+    }
+    ~Register() {
+        u.PCISVK = nullptr;
+        tq::setUi(nullptr);
+    }
+};
+
+Register& reg() {
+    static Register r;
+    return r;
+}
+
+void BM_V2EpdView(benchmark::State& state) {
+    Register& r = reg();
+    for (auto _ : state) {
+        tq::RegisterCheck c(r.u, r.head, r.payments, 2, 3);
+        c.V2 = true;
+        c.fill();
+        benchmark::DoNotOptimize(c.checkIT());
+        benchmark::DoNotOptimize(c.ZKBAD);
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(r.payments.size()));
+}
+BENCHMARK(BM_V2EpdView)->Unit(benchmark::kMillisecond);
+
+void BM_CheckItAlone(benchmark::State& state) {
+    Register& r = reg();
+    for (auto _ : state) {
+        tq::RegisterCheck c(r.u, r.head, r.payments, 1, 0);
+        c.fill();
+        benchmark::DoNotOptimize(c.checkIT());
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(r.payments.size()));
+}
+BENCHMARK(BM_CheckItAlone)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

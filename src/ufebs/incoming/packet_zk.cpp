@@ -1,0 +1,114 @@
+#include "ufebs/incoming/packet_zk.h"
+
+#include "platform/clock.h"
+#include "platform/ui_port.h"
+#include "ufebs/core/ed_engine.h"
+#include "ufebs/core/ufebs.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <initializer_list>
+
+namespace tq {
+
+namespace {
+
+bool among(int n, std::initializer_list<int> l) {
+    return std::find(l.begin(), l.end(), n) != l.end();
+}
+
+gSigValue* sigOf(const EdAny& a) {
+    if (!a || !a.type->table)
+        return nullptr;
+    for (const EdField& f : a.type->table->fields)
+        if (f.kind == EdKind::SigValue)
+            return reinterpret_cast<gSigValue*>(static_cast<char*>(a.rec.get()) + f.offset);
+    return nullptr;
+}
+
+// What the kind does with a type: 0 checks or computes, 1 message A, 2 message B, 3 message C.
+int disposition(std::string_view root, int n) {
+    if (root == "PacketEPD")
+        return among(n, {101, 103, 104, 105, 107, 108}) ? 0 : 2;
+    if (root == "PacketCash") {
+        if (among(n, {462, 464}))
+            return 0;
+        if (among(n, {101, 280, 284, 463, 465}))
+            return 1;
+        return among(n, {283, 285}) ? 2 : 3;
+    }
+    if (root == "PacketEID") {
+        if (among(n, {113, 114, 214, 243, 244, 274, 275, 276}))
+            return 0;
+        return among(n, {208, 213, 277}) ? 1 : 3;
+    }
+    if (among(n, {202, 204}))
+        return 0;
+    return among(n, {201, 203, 205, 206, 207, 210, 211, 216, 217, 218, 219, 221,
+                     222, 240, 241, 242, 245, 802, 805, 807, 808, 811, 814})
+               ? 1
+               : 3;
+}
+
+} // namespace
+
+std::string PacketZk::sigValue(const EdAny& msg) {
+    const gSigValue* s = sigOf(msg);
+    return s ? s->SZDATA.str() : std::string();
+}
+
+void PacketZk::clearSigValue(const EdAny& msg) {
+    if (gSigValue* s = sigOf(msg))
+        s->SZDATA.clear();
+}
+
+PacketZkMark PacketZk::step(cUFEBC& u, std::string_view root, int type, const EdAny& msg) {
+    PacketZkMark m;
+    const std::string n = std::to_string(type);
+    switch (disposition(root, type)) {
+    case 1:
+        message("", "Тип " + n + " не должен появлятся в " + std::string(root) + " от КО");
+        return m;
+    case 2:
+        message("", "ЗК Для типа " + n + " еще не прописано");
+        return m;
+    case 3:
+        message("", "Тип " + n + " не должен появлятся в " + std::string(root));
+        return m;
+    default:
+        break;
+    }
+    if (!msg)
+        return m;
+    if (!sigValue(msg).empty()) {
+        const int rc = edRegistry().checkZK(u, msg);
+        if (rc == 1) {
+            m.text = "=ЗК";
+            m.style = 1;
+        } else if (rc == 0) {
+            m.text = "-ЗК !!";
+            m.style = 3;
+            m.failed = true;
+        } else {
+            // Not checked (no facade, no profile): shown, never taken for a valid code.
+            m.text = "?ЗК";
+            m.style = 2;
+        }
+        return m;
+    }
+    if (edRegistry().createZK(u, msg) == 1 && !sigValue(msg).empty()) {
+        const DateTime now = localNow();
+        m.text = "+ЗК в " + edTimeText(now.time);
+        m.style = 2;
+        m.computed = true;
+    } else {
+        // A protected message without its code must not leave.
+        m.text = "-ЗК не создан";
+        m.style = 3;
+        m.failed = true;
+    }
+    return m;
+}
+
+} // namespace tq

@@ -1,0 +1,142 @@
+// Packets built from the day: the ED240 requests as one PacketESID numbered by the reserving
+// allocator, written whole for the transport, their keys registered; a declined view sends
+// nothing and gives the numbers back.
+#include "platform/clock.h"
+#include "shell/program.h"
+#include "support/scripted_ui.h"
+#include "support/test_env.h"
+#include "ufebs/core/isvk_facade.h"
+#include "ufebs/core/ufebs.h"
+#include "ufebs/incoming/incoming_windows.h"
+#include "ufebs/payments/packet_creation.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace tq {
+namespace {
+
+namespace fsys = std::filesystem;
+
+class Facade : public IsvkFacade {
+public:
+    bool base64Decode(std::string_view, std::string&) override { return false; }
+    int setBic(std::string_view) override { return 1; }
+    int createZK(std::string_view, std::string&, int32_t, int32_t) override { return 0; }
+    int profileVZ(int32_t) override { return 0; }
+    int createEnvelope(std::string_view, int32_t, int32_t, const IsvkDocInfo& doc,
+                       std::string_view data, std::string& envelope, std::string&) override {
+        docs.push_back(doc);
+        wrapped.push_back(std::string(data));
+        envelope = "<Envelope/>";
+        return 0;
+    }
+    std::vector<IsvkDocInfo> docs;
+    std::vector<std::string> wrapped;
+};
+
+// The sending view: accepts (or declines) and remembers what it was shown.
+class Views : public IncomingWindows {
+public:
+    Views() : previous_(setIncomingWindows(this)) {}
+    ~Views() override { setIncomingWindows(previous_); }
+    int viewPacket(cUFEBC&, gPacket& head, std::vector<tqED1__>&, std::vector<tqED2>& others,
+                   int mode) override {
+        heads.push_back(head);
+        shown = others.size();
+        modes.push_back(mode);
+        return accept ? 1 : 0;
+    }
+    int viewEnvelope(cUFEBC&, gEnvelope&, int) override { return 0; }
+    int viewED999(cUFEBC&, gED999&, int) override { return 0; }
+    void viewCheckErrors(cUFEBC&, RegisterCheck&) override {}
+    bool accept = true;
+    std::vector<gPacket> heads;
+    std::vector<int> modes;
+    std::size_t shown = 0;
+
+private:
+    IncomingWindows* previous_;
+};
+
+struct Day {
+    test::TempDir root;
+    Facade facade;
+    Views views;
+    cUFEBC u;
+    Day() {
+        assembleUfebsTypes();
+        test::writeFile(root / "zn_UFEBC.ini",
+                        "[UFEBC]\r\nCBR_App=2\r\nTRS_App=0\r\nBIC=044525999\r\n");
+        u.INIFILE = (root / "zn_UFEBC.ini").string();
+        u.mInit();
+        u.mReadINI();
+        u.SZCURRPATH = (root / "cur").string() + "/";
+        fsys::create_directories(root / "cur");
+        u.LDATE = dateFromYmd(2026, 3, 5);
+        u.SZCODE = "4525999000";
+        u.LMINEDNO_TU = 1;
+        u.LMAXEDNO_TU = 600;
+        u.PCISVK = &facade;
+    }
+    ~Day() { u.PCISVK = nullptr; }
+};
+
+TEST(PacketCreation, Ed240KindsFourAndEightTakeTheTopFreeNumbersDownwards) {
+    Day d;
+    test::ScriptedUi ui;
+    ui.allowAll();
+    d.u.FENCENV_SKIPPREVIEW = 1;
+    EXPECT_EQ(PacketCreation::mCreatePacketESID_ED240(d.u, 1, 4 + 8, d.u.LDATE), 0);
+    ASSERT_EQ(d.views.heads.size(), 1u) << ui.transcript();
+    EXPECT_EQ(d.views.modes[0], 2);
+    EXPECT_EQ(d.views.shown, 2u);
+    EXPECT_EQ(d.views.heads[0].EDNO, 600);
+    ASSERT_EQ(d.facade.wrapped.size(), 1u) << ui.transcript();
+    const std::string& text = d.facade.wrapped[0];
+    EXPECT_EQ(d.facade.docs[0].DOCTYPE, "PacketESID");
+    EXPECT_NE(text.find("<PacketESID"), std::string::npos);
+    EXPECT_NE(text.find("EDNo=\"600\""), std::string::npos) << text;
+    EXPECT_NE(text.find("EDNo=\"599\""), std::string::npos) << text;
+    EXPECT_NE(text.find("EDNo=\"598\""), std::string::npos) << text;
+    EXPECT_NE(text.find("PacketEID"), std::string::npos);
+    EXPECT_NE(text.find("PacketCash"), std::string::npos);
+    EXPECT_NE(text.find("ExchangeTypeCode=\"2\""), std::string::npos) << text;
+    const fsys::path f = d.root / "packet.xml";
+    test::writeFile(f, text);
+    const auto lint = test::run({"xmllint", "--noout", f.string()});
+    EXPECT_EQ(lint.exitCode, 0) << lint.err;
+    // The packet's key and each item's are in the day registry.
+    ASSERT_TRUE(d.u.PQED);
+    for (int32_t no : {600, 599, 598})
+        EXPECT_TRUE(d.u.PQED->find(d.u.SZCODE.view(), d.u.LDATE, no)) << no;
+    // No temporary file is left behind in the working folder.
+    EXPECT_FALSE(fsys::exists("PacketESID_20260305_000000600.xml"));
+}
+
+TEST(PacketCreation, ADeclinedViewSendsNothingAndTheNumbersAreFreeAgain) {
+    Day d;
+    test::ScriptedUi ui;
+    ui.allowAll();
+    d.views.accept = false;
+    PacketCreation::mCreatePacketESID_ED240(d.u, 1, 1, d.u.LDATE);
+    EXPECT_TRUE(d.facade.wrapped.empty());
+    d.views.accept = true;
+    d.u.FENCENV_SKIPPREVIEW = 1;
+    PacketCreation::mCreatePacketESID_ED240(d.u, 1, 2, d.u.LDATE);
+    ASSERT_EQ(d.views.heads.size(), 2u);
+    EXPECT_EQ(d.views.heads[1].EDNO, 600);
+    // Nothing ticked, or no day: the messages, and nothing built.
+    ui.clear();
+    PacketCreation::mCreatePacketESID_ED240(d.u, 1, 0, d.u.LDATE);
+    EXPECT_NE(ui.transcript().find("records(qED2) = 0"), std::string::npos);
+    d.u.LDATE = 0;
+    PacketCreation::mCreatePacketESID_ED240(d.u, 1, 1, 0);
+    EXPECT_EQ(PacketCreation::mCreatePacketEID_ED244(d.u), 0);
+    EXPECT_NE(ui.transcript().find(test::utf8(u8"День не загружен")), std::string::npos);
+    EXPECT_EQ(d.views.heads.size(), 2u);
+}
+
+} // namespace
+} // namespace tq

@@ -1,0 +1,243 @@
+// The sending windows offscreen: "v2 Выбор БЭСП на отправку" on a folder of three files, the
+// sending view "v2 Просмотр EPD" with its protection-code marks and the refusal of a code that
+// does not verify, the v2 register sending window, and the ED108 window's check, request view
+// and view-only rule. Screenshots go to $TQ_SCREENSHOTS when set.
+#include "platform/clock.h"
+#include "platform/ui/qt_text.h"
+#include "shell/program.h"
+#include "support/scripted_ui.h"
+#include "support/test_env.h"
+#include "ufebs/core/ed_engine.h"
+#include "ufebs/core/isvk_facade.h"
+#include "ufebs/core/ufebs.h"
+#include "ufebs/incoming/payment_list.h"
+#include "ufebs/incoming/rnp_exchange.h"
+#include "ufebs/incoming/ui/packet_window.h"
+#include "ufebs/incoming/ui/rnp_send_window.h"
+#include "ufebs/payments/besp_sending.h"
+#include "ufebs/payments/payment_records.h"
+#include "ufebs/payments/ui/besp_window.h"
+#include "ufebs/payments/ui/ed108_window.h"
+
+#include <QPushButton>
+#include <QTableWidget>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+namespace tq {
+namespace {
+
+namespace fsys = std::filesystem;
+
+void shot(QWidget* w, const std::string& name) {
+    if (const char* dir = std::getenv("TQ_SCREENSHOTS"))
+        w->grab().save(QString::fromStdString(std::string(dir) + "/" + name + ".png"));
+}
+bool hasButton(QWidget* w, const char* text) {
+    for (auto* b : w->findChildren<QPushButton*>())
+        if (b->text() == qs(text))
+            return true;
+    return false;
+}
+bool press(QWidget* w, const char* text) {
+    for (auto* b : w->findChildren<QPushButton*>())
+        if (b->text() == qs(text)) {
+            b->click();
+            return true;
+        }
+    return false;
+}
+std::string cell(QTableWidget* t, int row, int col) {
+    QTableWidgetItem* i = t->item(row, col);
+    return i ? fromQs(i->text()) : std::string();
+}
+
+int32_t day5() {
+    return dateFromYmd(2026, 3, 5);
+}
+
+std::string ed101(int no, const char* date, const char* system, const char* kind) {
+    return std::string("<?xml version=\"1.0\" encoding=\"windows-1251\"?>"
+                       "<ED101 xmlns=\"urn:cbr-ru:ed:v2.0\" EDNo=\"") +
+           std::to_string(no) + "\" EDDate=\"" + date + "\" EDAuthor=\"4525999000\" PaytKind=\"" +
+           kind + "\" TransKind=\"01\" Priority=\"5\" SystemCode=\"" + system +
+           "\" Sum=\"300000\"><AccDoc AccDocNo=\"12\" AccDocDate=\"2026-03-05\"/>"
+           "<Payer PersonalAcc=\"40702810100000001234\"><Name>ООО Плательщик</Name>"
+           "<Bank BIC=\"044525999\" CorrespAcc=\"30101810400000000999\"/></Payer>"
+           "<Payee PersonalAcc=\"40702810500000005678\"><Name>ООО Получатель</Name>"
+           "<Bank BIC=\"044030653\" CorrespAcc=\"30101810500000000653\"/></Payee>"
+           "<Purpose>Оплата</Purpose></ED101>";
+}
+
+class ZkFacade : public IsvkFacade {
+public:
+    bool base64Decode(std::string_view, std::string&) override { return false; }
+    int setBic(std::string_view) override { return 1; }
+    int createZK(std::string_view, std::string& code, int32_t, int32_t) override {
+        code = "MADE";
+        return 1;
+    }
+    int checkZK(std::string_view, std::string_view code, int32_t) override {
+        return code == "MADE" ? 1 : 0;
+    }
+    int profileVZ(int32_t) override { return 3; }
+};
+
+struct Prepared {
+    test::TempDir root;
+    cUFEBC u;
+    Prepared() {
+        assembleUfebsTypes();
+        test::writeFile(root.str() + "/zn_UFEBC.ini",
+                        "[UFEBC]\r\nCBR_App=2\r\nTRS_App=0\r\nBIC=044525999\r\nMaskFileBESP=" +
+                            root.str() + "/besp/*.xml\r\n");
+        u.INIFILE = root.str() + "/zn_UFEBC.ini";
+        u.mInit();
+        u.mReadINI();
+        u.LDATE = day5();
+        u.SZCURRPATH = root.str() + "/";
+    }
+};
+
+TEST(SendingWindows, BespListShowsEachFileWithItsPaymentsAndProblems) {
+    Prepared s;
+    fsys::create_directories(s.root.str() + "/besp");
+    test::writeFile(s.root.str() + "/besp/a.xml", ed101(11, "2026-03-05", "05", "4"));
+    test::writeFile(s.root.str() + "/besp/b.xml", ed101(12, "2026-03-04", "05", "4"));
+    test::writeFile(s.root.str() + "/besp/c.xml", ed101(13, "2026-03-05", "01", "1"));
+    test::ScriptedUi ui;
+    BespSending b(s.u, day5());
+    ASSERT_EQ(b.open(), 0);
+    BespWindow w(b);
+    w.show();
+    EXPECT_EQ(fromQs(w.windowTitle()), "v2 Выбор БЭСП на отправку");
+    ASSERT_EQ(w.list()->rowCount(), 6);
+    EXPECT_EQ(cell(w.list(), 0, 0), "a.xml");
+    EXPECT_EQ(cell(w.list(), 1, 0), "    БЭСП");
+    EXPECT_EQ(w.list()->item(3, 0)->foreground().color(), QColor(Qt::red));
+    EXPECT_EQ(w.list()->item(4, 0)->foreground().color(), QColor(Qt::red));
+    w.list()->setCurrentCell(3, 0);
+    shot(&w, "besp");
+    // Refused dates never open the window.
+    ui.on("", "Неверная дата", BtnOk, 1);
+    EXPECT_EQ(mSendBESP(s.u, dateFromYmd(2011, 12, 31)), -1);
+}
+
+tqED1__ payment(cUFEBC& u, int32_t no, int64_t kop, const char* sig) {
+    EdAny a = edRegistry().make("ED101");
+    auto& g = *static_cast<gED101*>(a.rec.get());
+    g.EDNO = no;
+    g.EDDATE = day5();
+    g.EDAUTHOR = "4525999000";
+    g.SUM.v = kop;
+    g.PRIORITY = 5;
+    g.GACCDOC.ACCDOCNO = std::to_string(no);
+    g.GACCDOC.ACCDOCDATE = day5();
+    g.GPAYER.PERSONALACC = "40702810100000001234";
+    g.GPAYER.GBANK.BIC = "044525999";
+    g.GPAYEE.PERSONALACC = "40702810500000005678";
+    g.GPAYEE.GBANK.BIC = "044030653";
+    g.SYSTEMCODE = "02";
+    g.GSIGVALUE.SZDATA = sig;
+    tqED1__ e;
+    e.ED_TYPE = 101;
+    e.SZBUFFER = a;
+    PaymentList::mEPD_FillListRow(u, e, gEDRef{});
+    return e;
+}
+
+TEST(SendingWindows, V2EpdViewMarksTheCodesAndKeepsABadOneFromLeaving) {
+    Prepared s;
+    ZkFacade facade;
+    s.u.PCISVK = &facade;
+    s.u.ID_CERT = 1;
+    test::ScriptedUi ui;
+    ui.allowAll();
+    std::vector<tqED1__> pays = {payment(s.u, 1, 1000, "MADE"), payment(s.u, 2, 700, ""),
+                                 payment(s.u, 3, 200, "BAD")};
+    std::vector<tqED2> others;
+    gPacket head;
+    head.ED_TYPE = "PacketEPD";
+    head.EDNO = 42;
+    head.EDDATE = day5();
+    head.EDAUTHOR = "4525999000";
+    head.EDQUANTITY = 3;
+    head.SUM.v = 1900;
+    head.SYSTEMCODE = "02";
+    head.GFILEPOS.SZFN = s.root.str() + "/RNP.xml";
+    {
+        PacketWindow w(s.u, head, pays, others, 2, nullptr, true);
+        w.show();
+        EXPECT_EQ(fromQs(w.windowTitle()), "v2 Просмотр EPD");
+        bool vz = false;
+        for (int r = 0; r < w.header()->rowCount(); ++r)
+            if (cell(w.header(), r, 0) == "Вариант защиты")
+                vz = cell(w.header(), r, 1) == "3";
+        EXPECT_TRUE(vz);
+        EXPECT_EQ(cell(w.rows(), 0, 10), "=ЗК");
+        EXPECT_EQ(cell(w.rows(), 1, 10).rfind("+ЗК в ", 0), 0u);
+        EXPECT_EQ(cell(w.rows(), 2, 10), "-ЗК !!");
+        EXPECT_EQ(w.rows()->item(2, 10)->foreground().color(), QColor(Qt::red));
+        shot(&w, "v2_epd");
+        ui.clear();
+        w.acceptButton()->click();
+        EXPECT_NE(ui.transcript().find(test::utf8(u8"Пакет не может быть отправлен")),
+                  std::string::npos)
+            << ui.transcript();
+        EXPECT_TRUE(w.isVisible());
+        EXPECT_EQ(head.FCHANGED, 0);
+    }
+    s.u.PCISVK = nullptr;
+}
+
+TEST(SendingWindows, V2RegisterSendingWindowIsTitledAsSuch) {
+    Prepared s;
+    test::ScriptedUi ui;
+    ui.allowAll();
+    RnpExchange x(s.u, s.root.str() + "/none.xml", false, true);
+    RnpSendWindow w(x);
+    w.show();
+    EXPECT_EQ(fromQs(w.windowTitle()), "V2 Отправка Реестра направленный платежей");
+    EXPECT_FALSE(x.open());
+    shot(&w, "rnp_v2_send");
+}
+
+TEST(SendingWindows, Ed108ChecksShowsItsRequestAndFollowsTheViewOnlyRule) {
+    Prepared s;
+    test::ScriptedUi ui;
+    ui.allowAll();
+    gED108 r;
+    r.EDNO = 108;
+    r.EDDATE = day5();
+    r.EDAUTHOR = "4525999000";
+    r.GINITIALED.EDNO = 5;
+    r.GINITIALED.EDDATE = day5();
+    r.GINITIALED.EDAUTHOR = "4525999000";
+    {
+        Ed108Window w(s.u, r, 0, {}, {});
+        EXPECT_TRUE(hasButton(&w, "Проверить"));
+        EXPECT_TRUE(hasButton(&w, "Просмотр Запроса"));
+        EXPECT_TRUE(hasButton(&w, "Создать ED243"));
+        // The request is looked up by its key in the day.
+        EXPECT_TRUE(press(&w, "Просмотр Запроса"));
+        EXPECT_NE(ui.transcript().find(test::utf8(u8"Запись не найдена")), std::string::npos)
+            << ui.transcript();
+        ui.clear();
+        EXPECT_TRUE(press(&w, "Проверить"));
+        EXPECT_FALSE(ui.boxes().empty());
+        // The code with its normalised text: none here.
+        ui.clear();
+        EXPECT_TRUE(press(&w, "SigValue"));
+        EXPECT_NE(ui.transcript().find(test::utf8(u8"ЗК не найдено")), std::string::npos)
+            << ui.transcript();
+    }
+    s.u.FVIEWMODE = 1;
+    Ed108Window w(s.u, r, 0, {}, {});
+    EXPECT_FALSE(hasButton(&w, "Создать ED243"));
+}
+
+} // namespace
+} // namespace tq
