@@ -12,6 +12,7 @@
 #include "ufebs/core/ed_rows.h"
 #include "ufebs/core/ufebs.h"
 #include "ufebs/incoming/answers.h"
+#include "ufebs/info/ed2xx.h"
 #include "ufebs/service/service_records.h"
 #include "ufebs/service/ufebs_service.h"
 
@@ -171,7 +172,7 @@ struct LinkDay {
             u.PQ("ED204")->add(&s);
         }
         for (int i = 1; i <= kEach; ++i) {
-            service::gED210 s;
+            gED210 s;
             key(s, 100000 + i, "4525999000");
             u.PQ("ED210")->add(&s);
             gBenchSent c;
@@ -260,7 +261,7 @@ void BM_PlainJoin(benchmark::State& st) {
                 put(jt->second, 201);
             ++k;
         }
-        for (const service::gED210& s : *d.u.PQof<service::gED210>("ED210")) {
+        for (const gED210& s : *d.u.PQof<gED210>("ED210")) {
             if (auto it = m211.find(K{s.EDNO, s.EDDATE, s.EDAUTHOR.view()}); it != m211.end())
                 put(it->second, 211);
             ++k;
