@@ -9,6 +9,9 @@
 //   ED243_V2 "EDFieldList=NO:VALUE" adds a row of the field list. Prints the handed-over file as it
 //   was handed over (its own code page); exits 1 when nothing was handed over. ED503 takes the
 //   MT text of "--mt FILE" whole into its one container.
+// ufebs-create ED214 --ini F --date yyyy-mm-dd --receiver UIS --acpt CODE --sumpt KOPECKS
+//              [--acptsum KOPECKS] [--violation TEXT] --initial NO/yyyy-mm-dd/AUTHOR [--no N] OUT
+//   "Создание ED214" with the window's fields (cmd_ufebs_service.cpp).
 #include "shell/program.h"
 #include "tool.h"
 
@@ -27,7 +30,6 @@
 #include <map>
 #include <string>
 
-int tqtoolCreateED214(const tqtool::Args& a);
 int tqtoolCreateED503(tq::cUFEBC& u, const std::string& mtFile,
                       const std::vector<std::pair<std::string, std::string>>& sets);
 
@@ -179,7 +181,7 @@ int ufebsCreate(const tqtool::Args& a) {
         return tqtool::usageError("ufebs-create");
     const std::string type = a[0];
     if (type == "ED214")
-        return tqtoolCreateED214(a);
+        return tqtool::ufebsCreateED214(a);
     std::string ini, date;
     bool test = false;
     ScriptedDialogs dialogs;
@@ -258,12 +260,13 @@ int ufebsCreate(const tqtool::Args& a) {
     return 0;
 }
 
-tqtool::Register r1{"ufebs-create",
-                    "ufebs-create TYPE --ini F --date yyyy-mm-dd [--test] [--mt FILE] [--set PATH=VALUE]... "
-                    "| ED214 --ini F --date yyyy-mm-dd --receiver UIS --acpt CODE "
-                    "--sumpt KOPECKS [--acptsum KOPECKS] [--violation TEXT] "
-                    "--initial NO/yyyy-mm-dd/AUTHOR [--no N] OUT",
-                    ufebsCreate};
+tqtool::Register r1{
+    "ufebs-create",
+    "ufebs-create TYPE --ini F --date yyyy-mm-dd [--test] [--mt FILE] [--set PATH=VALUE]...\n"
+    "  tqtool ufebs-create ED214 --ini F --date yyyy-mm-dd --receiver UIS --acpt CODE "
+    "--sumpt KOPECKS [--acptsum KOPECKS] [--violation TEXT] "
+    "--initial NO/yyyy-mm-dd/AUTHOR [--no N] OUT",
+    ufebsCreate};
 
 } // namespace
 

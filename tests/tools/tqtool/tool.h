@@ -60,5 +60,7 @@ int usageError(const std::string& name);
 // them ("OriginalEPD/EDNo"); false when no row has the path.
 bool setRecordPath(const tq::EdTable& t, void* rec, std::string_view path,
                    const std::string& value);
+// "ufebs-create ED214 ...": the acceptance notice with the creation window's fields.
+int ufebsCreateED214(const Args& a);
 
 } // namespace tqtool
