@@ -314,6 +314,7 @@ int readRecord(cUFEBC& u, const EdTable& t, void* rec, tqXML& q, std::size_t& po
     const std::size_t F = t.fields.size();
     const bool unique = t.uniqueNamesOf == F;
     std::size_t next = 0;
+    uint64_t blocksRead = 0; // the rows (below 64) whose block was read into this record
     for (;;) {
         ++pos;
         if (!q.has(pos))
@@ -343,7 +344,12 @@ int readRecord(cUFEBC& u, const EdTable& t, void* rec, tqXML& q, std::size_t& po
             if (unique)
                 next = i + 1 < F ? i + 1 : 0;
             if (f.kind == EdKind::Block) {
-                damaged |= edRead(u, *f.nested, at(rec, f.offset), q, pos) == kEdBadValue;
+                // A block met for the first time in a record made cleared is clear still.
+                const bool fresh = cleared && i < 64 && !((blocksRead >> i) & 1u);
+                if (i < 64)
+                    blocksRead |= uint64_t(1) << i;
+                damaged |=
+                    readRecord(u, *f.nested, at(rec, f.offset), q, pos, 0, fresh) == kEdBadValue;
             } else if (f.kind == EdKind::List) {
                 // Read in place at the list's end; an entry whose key is empty is dropped.
                 void* vec = at(rec, f.offset);
