@@ -105,7 +105,10 @@ void BM_ReadSortAndLoad(benchmark::State& st) {
     u.mInit();
     u.LDATE = tq::dateFromYmd(2026, 3, 5);
     for (auto _ : st) {
+        // The previous run's day copy is let go untimed: clearing the day is not the load.
+        st.PauseTiming();
         u.PQ("ED807")->free();
+        st.ResumeTiming();
         tq::tqXML q;
         x.mXML_NextFile(q, file());
         std::size_t pos = 1;
@@ -117,9 +120,11 @@ void BM_ReadSortAndLoad(benchmark::State& st) {
         tq::EdLoadContext at;
         at.fileId = 1;
         at.index = nullptr; // one directory a run: nothing to compare it with
+        at.take = true;     // as the day load files a message alone in its file
         if (tq::edRegistry().load(u, a, at) != 0)
             st.SkipWithError("the directory did not load");
-        entries = static_cast<tq::gED807*>(a.rec.get())->PQBICDIRECTORYENTRY.size();
+        // The entries went over into the day's copy.
+        entries = u.PQof<tq::gED807>("ED807")->back().PQBICDIRECTORYENTRY.size();
     }
     st.counters["entries"] = static_cast<double>(entries);
     st.SetBytesProcessed(static_cast<int64_t>(st.iterations() * fileBytes()));

@@ -23,6 +23,9 @@ constexpr std::size_t kBeginTag = 127;
 constexpr std::size_t kElementText = 509;
 constexpr std::size_t kAttrName = 127;
 constexpr std::size_t kAttrValue = 254;
+// The longest attribute value kept whole (a longer one ends the parse: a value cut short would
+// be lost data, and no format we read carries one this long).
+constexpr std::size_t kAttrValueMax = std::size_t(1) << 20;
 constexpr std::size_t kComment = 254;
 constexpr std::size_t kPiTarget = 254;
 constexpr std::size_t kNamePart = 63;
@@ -625,6 +628,7 @@ void XmlScan::readAttribute(int e, std::size_t& i) {
     const char quote = i < n_ && s_[i] == '\'' ? '\'' : '"';
     char value[kAttrValue];
     std::size_t valueLen = 0, valueBytes = 0, first = 0, last = 0;
+    std::string whole; // the value past the buffer, up to kAttrValueMax
     int quotes = 0;
     while (i < n_) {
         const char ch = s_[i++];
@@ -636,8 +640,20 @@ void XmlScan::readAttribute(int e, std::size_t& i) {
         if (!valueBytes++)
             first = i;
         last = i;
-        if (valueLen < kAttrValue)
+        if (valueLen < kAttrValue) {
             value[valueLen++] = ch;
+        } else if (fxml_ && valueBytes <= kAttrValueMax) {
+            if (whole.empty())
+                whole.assign(value, valueLen);
+            whole += ch;
+        }
+    }
+    if (valueBytes > kAttrValueMax) {
+        refuse(e + 1, cXML::kErrTooLarge,
+               "Значение атрибута " + std::string(name, nameLen) + " длиннее " +
+                   num(static_cast<long long>(kAttrValueMax)) + " байт",
+               i);
+        return;
     }
     if (tracing())
         trace("mXML_ReadAttibute Возврат mXML_ReadData  loc:ret = 0");
@@ -663,9 +679,24 @@ void XmlScan::readAttribute(int e, std::size_t& i) {
     nm = conv(nm, nbuf);
     val = conv(val, vbuf);
     const std::size_t pos = addNamed(XmlKind::Attribute, e + 1, nm, val);
-    // A value cut to the buffer keeps its place in the source, as a long element text does.
-    if (valueBytes > kAttrValue)
+    // A value longer than the buffer keeps its place in the source, as a long element text
+    // does, and where the reader asked for long texts a whole copy.
+    if (valueBytes > kAttrValue) {
         q_.setLong(pos, static_cast<uint32_t>(first), static_cast<uint32_t>(last), 0);
+        if (fxml_ && !whole.empty()) {
+            const uint32_t len = static_cast<uint32_t>(whole.size());
+            if (q_.setHeap(pos, whole)) {
+                if (utf8_) {
+                    char* h = q_.heapData(pos);
+                    const std::size_t out = utf8To1251(h, len, h);
+                    std::memset(h + out, 0, len - out);
+                    q_.setHeapTextLen(pos, static_cast<uint32_t>(out));
+                }
+            } else {
+                q_.setLong(pos, static_cast<uint32_t>(first), static_cast<uint32_t>(last), len);
+            }
+        }
+    }
     if (tracing())
         trace("cXML.mXML_ReadAttibute add (qXML) tag = " + q(q_.name(pos)) +
               " prefix = " + q(q_.prefix(pos)) + " data = " + q(q_.data(pos)));

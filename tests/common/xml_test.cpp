@@ -271,6 +271,43 @@ TEST(XmlParse, LongAttributeValuesKeepTheirPlace) {
     EXPECT_EQ(q[5].POS2(), 0u);
 }
 
+// Where the reader asks for long texts, a long attribute value is kept whole (converted from
+// UTF-8 like a long element text); a value past the cap ends the parse instead of being cut.
+TEST(XmlParse, LongAttributeValuesStayWholeUpToTheirCap) {
+    const std::string v1600 = std::string(1599, 'v') + "Z";
+    cXML x;
+    x.FXML = 1;
+    {
+        tqXML q;
+        ASSERT_EQ(x.mBuff2XML(q, "R", "<a l=\"" + v1600 + "\" s='short'/>", "f"), 0);
+        ASSERT_EQ(q.records(), 5u);
+        EXPECT_EQ(q[4].value(), v1600);
+        EXPECT_EQ(q[4].DATA(), v1600.substr(0, 254));
+        EXPECT_EQ(q[4].LEN(), 1600u);
+        EXPECT_EQ(q[5].value(), "short");
+    }
+    {
+        // "Я" is two bytes in UTF-8 and one in the program's code page.
+        std::string ya;
+        for (int i = 0; i < 300; ++i)
+            ya += "\xD0\xAF";
+        tqXML q;
+        ASSERT_EQ(x.mBuff2XML(q, "R",
+                              "<?xml version=\"1.0\" encoding=\"utf-8\"?><a l=\"" + ya + "\"/>",
+                              "f"),
+                  0);
+        const std::size_t a = q.find("l");
+        ASSERT_NE(a, 0u);
+        EXPECT_EQ(q[a].value(), std::string(300, '\xDF'));
+    }
+    {
+        tqXML q;
+        const std::string huge((std::size_t(1) << 20) + 1, 'h');
+        EXPECT_NE(x.mBuff2XML(q, "R", "<a l=\"" + huge + "\"><b/></a>", "f"), 0);
+        EXPECT_EQ(q.find("b"), 0u); // nothing after the value was read
+    }
+}
+
 // The test-support tool fails a document whose queue is cut, and a file it cannot read.
 TEST(XmlParse, TheToolFailsACutDocument) {
     tq::test::TempDir dir;

@@ -75,7 +75,9 @@ bool blank(std::string_view s) {
 // False when the text is not a value of the row's kind (edValueReads).
 bool readValue(cUFEBC& u, const EdField& f, void* rec, const tqXML& q, std::size_t pos) {
     const tqXMLEntry e = q[pos];
-    const bool reads = edValueReads(f.kind, e.value());
+    // Any text is a text: only the other kinds are checked.
+    const bool reads =
+        f.kind == EdKind::Text || f.kind == EdKind::Xmlns || edValueReads(f.kind, e.value());
     // A number, date, time or amount that does not read is never stored as one: the field
     // keeps its cleared value and the caller reports the text.
     if (!reads && f.kind != EdKind::Text && f.kind != EdKind::TextNum && f.kind != EdKind::Xmlns)
@@ -157,10 +159,6 @@ bool wholeIn(std::string_view s, int64_t lo, int64_t hi) {
     if (neg)
         v = -v;
     return v >= lo && v <= hi;
-}
-
-std::string indent(int level) {
-    return std::string(static_cast<std::size_t>(level > 0 ? level : 0), ' ');
 }
 
 } // namespace
@@ -262,11 +260,41 @@ std::string edTimeText(int32_t time) {
     return std::string(b, 8);
 }
 
+namespace {
+
+// The entries named `name` one level below `level` from pos to the end of that subtree: the
+// room a list is given before its first entry, so a directory of thousands of large entries is
+// never moved to grow.
+std::size_t siblingsNamed(const tqXML& q, std::size_t pos, int level, std::string_view name) {
+    std::size_t n = 0;
+    for (std::size_t p = pos; q.has(p); ++p) {
+        const int lv = q.level(p);
+        if (lv <= level)
+            break;
+        if (lv == level + 1 && q.name(p) == name)
+            ++n;
+    }
+    return n;
+}
+
+int readRecord(cUFEBC& u, const EdTable& t, void* rec, tqXML& q, std::size_t& pos, int32_t fileId,
+               bool cleared);
+
+} // namespace
+
 int edRead(cUFEBC& u, const EdTable& t, void* rec, tqXML& q, std::size_t& pos, int32_t fileId) {
+    return readRecord(u, t, rec, q, pos, fileId, false);
+}
+
+namespace {
+
+int readRecord(cUFEBC& u, const EdTable& t, void* rec, tqXML& q, std::size_t& pos, int32_t fileId,
+               bool cleared) {
     const std::string_view N = t.name;
     if (!t.noTrace)
         u.mXML_Trace(N, 5);
-    t.clear(rec);
+    if (!cleared)
+        t.clear(rec);
     if (t.fileIdOffset >= 0)
         i32(rec, static_cast<std::size_t>(t.fileIdOffset)) = fileId;
     if (!q.has(pos))
@@ -283,6 +311,10 @@ int edRead(cUFEBC& u, const EdTable& t, void* rec, tqXML& q, std::size_t& pos, i
     if (t.markRoot)
         q.setLevel(pos, -L);
     bool damaged = false;
+    const std::size_t F = t.fields.size();
+    const bool unique = t.uniqueNamesOf == F;
+    std::size_t next = 0;
+    uint64_t blocksRead = 0; // the rows (below 64) whose block was read into this record
     for (;;) {
         ++pos;
         if (!q.has(pos))
@@ -299,17 +331,34 @@ int edRead(cUFEBC& u, const EdTable& t, void* rec, tqXML& q, std::size_t& pos, i
             continue;
         }
         bool hit = false;
-        for (const EdField& f : t.fields) {
+        // Items mostly come in the rows' order: with names unique to one row each, the search
+        // starts after the last row that took an item and ends at the first row named.
+        for (std::size_t k = 0; k < F; ++k) {
+            std::size_t i = unique ? next + k : k;
+            if (i >= F)
+                i -= F;
+            const EdField& f = t.fields[i];
             if ((f.flags & EDF_NOREAD) || !edNameIs(f, nm))
                 continue;
             hit = true;
+            if (unique)
+                next = i + 1 < F ? i + 1 : 0;
             if (f.kind == EdKind::Block) {
-                damaged |= edRead(u, *f.nested, at(rec, f.offset), q, pos) == kEdBadValue;
+                // A block met for the first time in a record made cleared is clear still.
+                const bool fresh = cleared && i < 64 && !((blocksRead >> i) & 1u);
+                if (i < 64)
+                    blocksRead |= uint64_t(1) << i;
+                damaged |=
+                    readRecord(u, *f.nested, at(rec, f.offset), q, pos, 0, fresh) == kEdBadValue;
             } else if (f.kind == EdKind::List) {
-                void* e = f.list->scratch();
-                damaged |= edRead(u, *f.nested, e, q, pos) == kEdBadValue;
-                if (!f.when || f.when(e))
-                    f.list->append(at(rec, f.offset), e);
+                // Read in place at the list's end; an entry whose key is empty is dropped.
+                void* vec = at(rec, f.offset);
+                const std::size_t expected =
+                    f.list->capacity(vec) == 0 ? siblingsNamed(q, pos, L, nm) : 0;
+                void* e = f.list->emplace(vec, expected);
+                damaged |= readRecord(u, *f.nested, e, q, pos, 0, true) == kEdBadValue;
+                if (f.when && !f.when(e))
+                    f.list->popBack(vec);
             } else if (f.kind == EdKind::Any) {
                 EdAny& a = *reinterpret_cast<EdAny*>(at(rec, f.offset));
                 a = edRegistry().make(f.xml);
@@ -335,7 +384,7 @@ int edRead(cUFEBC& u, const EdTable& t, void* rec, tqXML& q, std::size_t& pos, i
             if (f.after)
                 f.after(u, rec);
             if (f.kind == EdKind::Block || f.kind == EdKind::List || f.kind == EdKind::SigValue ||
-                f.kind == EdKind::Any || f.kind == EdKind::SigText)
+                f.kind == EdKind::Any || f.kind == EdKind::SigText || unique)
                 break;
         }
         if (!hit)
@@ -345,6 +394,8 @@ int edRead(cUFEBC& u, const EdTable& t, void* rec, tqXML& q, std::size_t& pos, i
         t.afterAll(u, rec);
     return damaged ? kEdBadValue : 0;
 }
+
+} // namespace
 
 const EdField* edFieldAt(const EdTable& t, const void* rec, std::string_view path,
                          const void** base) {
@@ -515,17 +566,17 @@ void edWriteBlock(cUFEBC& u, const EdTable& t, const void* rec, std::string& buf
 }
 
 void edWriteMessage(cUFEBC& u, const EdTable& t, const void* rec, std::string& buf, int level,
-                    const char* name) {
+                    const char* name, bool endAtLevel) {
     const std::string_view n = name ? name : t.name;
     cstring<31> ns("urn:cbr-ru:ed:v2.0");
     u.mED_Begin(buf, level, ns.data(), ns.capacity, n);
     edWriteAttrs(u, t, rec, buf);
     u.mED_TagClose(buf);
     edWriteChildren(u, t, rec, buf, level);
-    buf += indent(level);
-    buf += "</";
-    buf += n;
-    buf += ">\r\n";
+    if (endAtLevel)
+        u.mED_ChildEnd(buf, level, n);
+    else
+        u.mED_End(buf, n);
     if (level == 0)
         u.mED_XMLDecl(buf);
 }

@@ -46,9 +46,10 @@ void edWriteBlock(cUFEBC& u, const EdTable& t, const void* rec, std::string& buf
                   const char* name = nullptr);
 // Writes a whole message in our namespace (whatever the record was read with): its start tag,
 // attributes, children, end tag; at level 0 the XML declaration in front. The buffer is
-// replaced.
+// replaced. The end tag stands at the start of its line at every level (mED_End), except for
+// the payment messages, whose end tag is indented like their start tag (`endAtLevel`).
 void edWriteMessage(cUFEBC& u, const EdTable& t, const void* rec, std::string& buf, int level,
-                    const char* name = nullptr);
+                    const char* name = nullptr, bool endAtLevel = false);
 // Attributes only, then the child elements (for writers that build the start tag themselves).
 void edWriteAttrs(cUFEBC& u, const EdTable& t, const void* rec, std::string& buf);
 void edWriteChildren(cUFEBC& u, const EdTable& t, const void* rec, std::string& buf, int level);

@@ -48,6 +48,9 @@ public:
     virtual void* at(std::size_t pos) = 0; // 1-based
     virtual const void* at(std::size_t pos) const = 0;
     virtual std::size_t add(const void* rec) = 0;
+    // The same, the record's contents moved in (its nested lists too); the record is left
+    // cleared. For a caller that releases the record right after.
+    virtual std::size_t take(void* rec) { return add(rec); }
     virtual void free() = 0;
     // Removes every record read from the file with this identifier; returns how many.
     virtual std::size_t removeByFile(int32_t fileId) = 0;
@@ -67,6 +70,9 @@ struct EdLoadContext {
     // A day-list row the packet reader already filled for the message (a payment's), which the
     // loader may take over instead of filling it again; nullptr when there is none.
     void* row = nullptr;
+    // The caller releases the message right after the load: the loader may move its contents
+    // into the day list instead of copying them (a directory of thousands of entries).
+    bool take = false;
 };
 
 // ---- Policies of the message frame ---------------------------------------------------------
@@ -342,6 +348,12 @@ public:
     }
     std::size_t add(const void* rec) override {
         items.push_back(*static_cast<const T*>(rec));
+        return items.size();
+    }
+    std::size_t take(void* rec) override {
+        T* r = static_cast<T*>(rec);
+        items.push_back(std::move(*r));
+        *r = T{};
         return items.size();
     }
     void free() override { items.clear(); }

@@ -13,6 +13,8 @@
 
 #include <cstddef>
 #include <initializer_list>
+#include <memory>
+#include <string>
 #include <vector>
 
 namespace tq {
@@ -75,18 +77,28 @@ template <class E> const EdListOps* edListOps() {
         [](const void* v, std::size_t i) -> const void* {
             return &(*static_cast<const std::vector<E>*>(v))[i];
         },
-        // The element is the reader's scratch, cleared before its next use: its nested lists
-        // move into the list instead of being copied.
-        [](void* v, const void* e) {
-            static_cast<std::vector<E>*>(v)->push_back(
-                std::move(*static_cast<E*>(const_cast<void*>(e))));
+        [](const void* v) { return static_cast<const std::vector<E>*>(v)->capacity(); },
+        [](void* v, std::size_t expected) -> void* {
+            auto& l = *static_cast<std::vector<E>*>(v);
+            if (l.capacity() == 0 && expected > 1)
+                l.reserve(expected);
+            return &l.emplace_back();
         },
-        []() -> void* {
-            thread_local E scratch;
-            scratch = E{};
-            return &scratch;
-        }};
+        [](void* v) { static_cast<std::vector<E>*>(v)->pop_back(); }};
     return &ops;
+}
+
+// Sets the table's uniqueNamesOf when no two readable rows share a name.
+inline void edNoteUniqueNames(EdTable& t) {
+    for (std::size_t i = 0; i < t.fields.size(); ++i)
+        for (std::size_t j = i + 1; j < t.fields.size(); ++j) {
+            const EdField& a = t.fields[i];
+            const EdField& b = t.fields[j];
+            if (!(a.flags & EDF_NOREAD) && !(b.flags & EDF_NOREAD) && a.xmlLen == b.xmlLen &&
+                std::char_traits<char>::compare(a.xml, b.xml, a.xmlLen) == 0)
+                return;
+        }
+    t.uniqueNamesOf = t.fields.size();
 }
 
 template <class T> EdTable edTable(const char* name, std::initializer_list<EdField> rows) {
@@ -94,7 +106,13 @@ template <class T> EdTable edTable(const char* name, std::initializer_list<EdFie
     t.name = name;
     t.fields.assign(rows.begin(), rows.end());
     t.size = sizeof(T);
-    t.clear = [](void* p) { *static_cast<T*>(p) = T{}; };
+    // Cleared in place: a record of large text fields is zeroed once, not built and copied.
+    t.clear = [](void* p) {
+        T* r = static_cast<T*>(p);
+        std::destroy_at(r);
+        std::construct_at(r);
+    };
+    edNoteUniqueNames(t);
     return t;
 }
 

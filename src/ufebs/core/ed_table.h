@@ -55,8 +55,11 @@ enum EdFlags : uint16_t {
 struct EdListOps {
     std::size_t (*count)(const void* vec);
     const void* (*at)(const void* vec, std::size_t i);
-    void (*append)(void* vec, const void* elem);
-    void* (*scratch)(); // a cleared element (one per thread)
+    std::size_t (*capacity)(const void* vec);
+    // A cleared element appended at the end, read in place (no copy of a large entry); room
+    // for `expected` elements is made first when the list has none yet.
+    void* (*emplace)(void* vec, std::size_t expected);
+    void (*popBack)(void* vec); // the element just appended, when its key says it is not kept
 };
 
 struct EdField {
@@ -98,6 +101,9 @@ struct EdTable {
     bool noTrace = false;
     // Run after the whole element was read.
     void (*afterAll)(cUFEBC& u, void* rec) = nullptr;
+    // The number of rows when no two readable rows were found to share a name: the reader then
+    // stops at the first row an item names (a table whose rows changed since is searched whole).
+    std::size_t uniqueNamesOf = SIZE_MAX;
 };
 
 // True when an entry's name is the row's name.

@@ -395,7 +395,10 @@ void DayBase::transferSingle(tqXML& q, std::size_t& pos, std::string_view nameIn
     if (single == EdSingle::Load && t->read && edRegistry().canLoad(*t)) {
         EdAny a = edRegistry().make(t->name);
         edRegistry().read(u_, a, q, pos, at.fileId);
-        edRegistry().load(u_, a, at);
+        // The message is released right here: its lists move into the day list.
+        EdLoadContext mine = at;
+        mine.take = true;
+        edRegistry().load(u_, a, mine);
         return;
     }
     u_.mSkipEDType(name, f);

@@ -31,11 +31,21 @@ struct InfoTable {
     std::function<void(std::size_t, int)> onPopup;
 };
 
+// A tab of a view window: its fields, then its lists.
+struct InfoViewPage {
+    std::string title;
+    std::vector<std::pair<std::string, std::string>> fields;
+    std::vector<InfoTable> tables;
+};
+
 struct InfoViewModel {
     std::string title;
     int mode = 0;
     int fileId = 0;
     std::string fileName;
+    bool fileRow = true; // the file's line and its "Файл:" button (a detail window has none)
+    // Tabs shown below the fields and lists (none: the window has no tabs).
+    std::vector<InfoViewPage> pages;
     std::vector<std::pair<std::string, std::string>> fields;
     // The answer group ("Ответ"): hidden in the send mode.
     std::string answerCaption;

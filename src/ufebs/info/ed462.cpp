@@ -8,10 +8,10 @@
 #include "ufebs/core/ed_rows.h"
 #include "ufebs/core/ufebs.h"
 #include "ufebs/incoming/answers.h"
+#include "ufebs/info/cash_windows.h"
 #include "ufebs/info/info_common.h"
 #include "ufebs/info/info_type.h"
 #include "ufebs/info/info_view.h"
-#include "ufebs/info/cash_windows.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -27,6 +27,21 @@ EdRow nsRow(std::size_t off, std::size_t cap) {
 }
 template <class T> void fileIdAt(EdTable& x) {
     x.fileIdOffset = static_cast<long>(offsetof(T, GFILEPOS) + offsetof(gFilePos, ID));
+}
+// The table of an answer to a cash order: its key rows (xmlns, EDNo, EDDate, EDAuthor,
+// EDReceiver), then the answer's own rows; the file identifier is set on reading.
+template <class T> EdTable answerTable(const char* name, std::initializer_list<EdField> own) {
+    EdTable x = edTable<T>(name, {
+                                     nsRow(offsetof(T, XMLNS), sizeof(T::XMLNS)),
+                                     ED_ROW(T, EDNO, "EDNo", Whole).F(),
+                                     ED_ROW(T, EDDATE, "EDDate", Date).F(),
+                                     ED_ROW(T, EDAUTHOR, "EDAuthor", Text).F(),
+                                     ED_ROW(T, EDRECEIVER, "EDReceiver", Text),
+                                 });
+    x.fields.insert(x.fields.end(), own);
+    edNoteUniqueNames(x);
+    fileIdAt<T>(x);
+    return x;
 }
 template <class T, auto Bic, auto Name> void bankName(cUFEBC& u, void* r) {
     T& g = *static_cast<T*>(r);
@@ -143,13 +158,8 @@ const EdTable& tED462() {
 
 const EdTable& tED463() {
     static const EdTable t = [] {
-        EdTable x = edTable<gED463>(
+        EdTable x = answerTable<gED463>(
             "ED463", {
-                         nsRow(offsetof(gED463, XMLNS), sizeof(gED463::XMLNS)),
-                         ED_ROW(gED463, EDNO, "EDNo", Whole).F(),
-                         ED_ROW(gED463, EDDATE, "EDDate", Date).F(),
-                         ED_ROW(gED463, EDAUTHOR, "EDAuthor", Text).F(),
-                         ED_ROW(gED463, EDRECEIVER, "EDReceiver", Text),
                          ED_ROW(gED463, CTRLCODE, "CtrlCode", Text)
                              .then(ED_CODE(gED463, CTRLCODE, SZCTRLCODE, kError)),
                          ED_ROW(gED463, CTRLTIME, "CtrlTime", Text),
@@ -164,7 +174,6 @@ const EdTable& tED463() {
                          ED_BLOCK(gED463, GEDREFID, "EDRefID", tEDRef("EDRefID")),
                          ED_ROW(gED463, GSIGVALUE, "SigValue", SigValue),
                      });
-        fileIdAt<gED463>(x);
         return x;
     }();
     return t;
@@ -172,13 +181,8 @@ const EdTable& tED463() {
 
 const EdTable& tED464() {
     static const EdTable t = [] {
-        EdTable x = edTable<gED464>(
+        EdTable x = answerTable<gED464>(
             "ED464", {
-                         nsRow(offsetof(gED464, XMLNS), sizeof(gED464::XMLNS)),
-                         ED_ROW(gED464, EDNO, "EDNo", Whole).F(),
-                         ED_ROW(gED464, EDDATE, "EDDate", Date).F(),
-                         ED_ROW(gED464, EDAUTHOR, "EDAuthor", Text).F(),
-                         ED_ROW(gED464, EDRECEIVER, "EDReceiver", Text),
                          ED_ROW(gED464, ORGBIC, "OrgBIC", Text)
                              .then(&bankName<gED464, &gED464::ORGBIC, &gED464::SZORGBIC>),
                          ED_ROW(gED464, BICPBR, "BICPBR", Text)
@@ -187,7 +191,6 @@ const EdTable& tED464() {
                          ED_ROW(gED464, GSIGVALUE, "SigValue", SigValue),
                          ED_BLOCK(gED464, GEDREFID, "EDRefID", tEDRef("EDRefID")),
                      });
-        fileIdAt<gED464>(x);
         return x;
     }();
     return t;
@@ -195,13 +198,8 @@ const EdTable& tED464() {
 
 const EdTable& tED465() {
     static const EdTable t = [] {
-        EdTable x = edTable<gED465>(
+        EdTable x = answerTable<gED465>(
             "ED465", {
-                         nsRow(offsetof(gED465, XMLNS), sizeof(gED465::XMLNS)),
-                         ED_ROW(gED465, EDNO, "EDNo", Whole).F(),
-                         ED_ROW(gED465, EDDATE, "EDDate", Date).F(),
-                         ED_ROW(gED465, EDAUTHOR, "EDAuthor", Text).F(),
-                         ED_ROW(gED465, EDRECEIVER, "EDReceiver", Text),
                          ED_ROW(gED465, STATUSSTATECODE, "StatusStateCode", Text)
                              .then(ED_CODE(gED465, STATUSSTATECODE, SZSTATUSSTATECODE,
                                            kStatusStateCodeED465)),
@@ -222,7 +220,6 @@ const EdTable& tED465() {
                          ED_BLOCK(gED465, GEDREFID, "EDRefID", tEDRef("EDRefID")),
                          ED_ROW(gED465, GSIGVALUE, "SigValue", SigValue),
                      });
-        fileIdAt<gED465>(x);
         return x;
     }();
     return t;

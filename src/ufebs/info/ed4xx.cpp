@@ -381,6 +381,15 @@ void edTimeRow(EdFrameGroup& g, int32_t time) {
     g.row("EDTime:", edTimeText(time));
 }
 
+// The group naming the message this one answers, with the button that shows it.
+void edRefIdGroup(cUFEBC& u, EdFrameModel& m, const gEDRef& ref) {
+    m.group("Идентификаторы исходного ЭД - EDRefID")
+        .row("EDNo:", std::to_string(ref.EDNO))
+        .row("EDDate:", infoDmy(ref.EDDATE))
+        .row("EDAuthor:", ref.EDAUTHOR.str())
+        .button("Просмотр", edRefAction(u, ref));
+}
+
 void ed421Groups(cUFEBC& u, EdFrameModel& m, const gED421& r) {
     (void)u;
     EdFrameGroup& id = m.group();
@@ -453,11 +462,7 @@ int viewED408(cUFEBC& u, void* rec, int mode) {
             .row("CtrlCode:", r.CTRLCODE.str() + "  " + r.SZCTRLCODE.str())
             .row("Annotation:", r.ANNOTATION.str())
             .row("DetailInfo", r.DETAILINFO.str(), "Детальная информация");
-        m.group("Идентификаторы исходного ЭД - EDRefID")
-            .row("EDNo:", std::to_string(r.GEDREFID.EDNO))
-            .row("EDDate:", infoDmy(r.GEDREFID.EDDATE))
-            .row("EDAuthor:", r.GEDREFID.EDAUTHOR.str())
-            .button("Просмотр", edRefAction(u, r.GEDREFID));
+        edRefIdGroup(u, m, r.GEDREFID);
     });
 }
 
@@ -485,11 +490,7 @@ int viewED422(cUFEBC& u, void* rec, int mode) {
             .row("OrgRegNum", c.ORGREGNUM.str())
             .row("CorrAcc", c.CORRACC.str())
             .row("BIC", c.BIC.str());
-        m.group("Идентификаторы исходного ЭД - EDRefID")
-            .row("EDNo:", std::to_string(r.GEDREFID.EDNO))
-            .row("EDDate:", infoDmy(r.GEDREFID.EDDATE))
-            .row("EDAuthor:", r.GEDREFID.EDAUTHOR.str())
-            .button("Просмотр", edRefAction(u, r.GEDREFID));
+        edRefIdGroup(u, m, r.GEDREFID);
         m.tab("ED421");
         ed421Groups(u, m, r.GED421);
     });
@@ -524,11 +525,7 @@ int viewED432(cUFEBC& u, void* rec, int mode) {
             .row("CorrAcc", d.CORRACC.str())
             .row("BIC", d.BIC.str())
             .row("OrgName", d.ORGNAME.str());
-        m.group("Идентификаторы исходного ЭД - EDRefID")
-            .row("EDNo:", std::to_string(r.GEDREFID.EDNO))
-            .row("EDDate:", infoDmy(r.GEDREFID.EDDATE))
-            .row("EDAuthor:", r.GEDREFID.EDAUTHOR.str())
-            .button("Просмотр", edRefAction(u, r.GEDREFID));
+        edRefIdGroup(u, m, r.GEDREFID);
         m.tab("ED431");
         ed431Groups(m, r.GED431);
         m.buttons.push_back({"Печать", {}, [&u, &r] { mPrintED432(u, r); }});

@@ -37,6 +37,25 @@ int mLinkAnswersED799(cUFEBC& u) {
     return infoLinkED201<gED799>(u, "ED799");
 }
 
+int mFillListED7xx(cUFEBC& u, std::vector<tq8Row>& list) {
+    auto* l = u.PQof<gED799>("ED799");
+    if (!l)
+        return 1;
+    std::string desc;
+    u.mGetEDTypeText("ED799", desc);
+    for (const gED799& m : *l) {
+        tq8Row row;
+        row.EDNO = m.EDNO;
+        row.EDDATE = m.EDDATE;
+        row.EDAUTHOR = m.EDAUTHOR.view();
+        row.SZTYPE = "ED799";
+        row.SZTYPE_DESC = desc;
+        row.LFILE = m.GFILEPOS.ID;
+        list.push_back(row);
+    }
+    return 1;
+}
+
 namespace {
 
 int viewED799(cUFEBC& u, void* rec, int mode) {

@@ -3,11 +3,13 @@
 
 #include "platform/fixed_text.h"
 #include "ufebs/core/ufebs_blocks.h"
+#include "ufebs/core/ufebs_info_rows.h"
 #include "ufebs/incoming/answers.h"
 #include "ufebs/info/ed2xx.h"
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace tq {
 
@@ -33,6 +35,9 @@ int mED799_2_XML(cUFEBC& u, std::string& buf, int level, gED799& r);
 int mCreateED799(cUFEBC& u);
 // cED7xx.mLinkAnswersED799: every probe's refusing ED201, the group cleared without one. 0.
 int mLinkAnswersED799(cUFEBC& u);
+// cED7xx.mFillListED7xx: one row of the "7xx8xx" list per ED799 of the day, appended after the
+// ED8xx rows (type, its description, key and file). 1.
+int mFillListED7xx(cUFEBC& u, std::vector<tq8Row>& list);
 
 void registerUfebsInfoED7xx();
 

@@ -5,10 +5,11 @@
 #include "ufebs/core/ed_engine.h"
 #include "ufebs/core/ufebs.h"
 #include "ufebs/incoming/answers.h"
+#include "ufebs/info/cash_windows.h"
+#include "ufebs/info/ed7xx.h"
 #include "ufebs/info/info_common.h"
 #include "ufebs/info/info_type.h"
 #include "ufebs/info/info_view.h"
-#include "ufebs/info/cash_windows.h"
 
 #include <string>
 
@@ -41,8 +42,30 @@ bool dayLoaded(cUFEBC& u, const char* caller) {
     return false;
 }
 
-std::string dateLine(int32_t date) {
-    return edDateText(date);
+// The key rows every request's creation form starts with, bound to their texts.
+struct KeyRows {
+    std::string author, date, no;
+    template <class T>
+    explicit KeyRows(const T& r)
+        : author(r.EDAUTHOR.str()), date(edDateText(r.EDDATE)), no(std::to_string(r.EDNO)) {}
+    // "EDAuthor:" with the author's name, "EDDate:" with its weekday, "EDNo:".
+    template <class T> void add(std::vector<InfoFormRow>& rows, const T& r) {
+        rows.push_back({InfoFormRow::Show, "EDAuthor:", &author, r.SZEDAUTHOR.str()});
+        rows.push_back({InfoFormRow::Show, "EDDate:", &date, infoWeekday(r.EDDATE)});
+        rows.push_back({InfoFormRow::Show, "EDNo:", &no});
+    }
+};
+
+// The participant's BIC and account the request is about.
+void bicAccRows(std::vector<InfoFormRow>& rows, std::string& bic, std::string& acc) {
+    rows.push_back({InfoFormRow::Edit,
+                    "БИК Участника, по счету которого производится запрос:",
+                    &bic,
+                    {},
+                    {},
+                    10});
+    rows.push_back(
+        {InfoFormRow::Edit, "Номер счета, по которому производится запрос", &acc, {}, {}, 20});
 }
 
 } // namespace
@@ -100,27 +123,19 @@ int mCreateED801(cUFEBC& u) {
         return UFEBS_NOT_AVAILABLE;
     gED801 r;
     mED801Defaults(u, r);
-    std::string author = r.EDAUTHOR.str(), date = dateLine(r.EDDATE), no = std::to_string(r.EDNO),
-                code = r.INFOTYPECODE.str(), pool = "0", bic = r.BIC.str(), acc = r.ACCOUNT.str();
+    KeyRows key(r);
+    std::string code = r.INFOTYPECODE.str(), pool = "0", bic = r.BIC.str(), acc = r.ACCOUNT.str();
     InfoFormModel m;
     m.title = "Создание ED801";
-    m.rows = {
-        {InfoFormRow::Show, "EDAuthor:", &author, r.SZEDAUTHOR.str()},
-        {InfoFormRow::Show, "EDDate:", &date, infoWeekday(r.EDDATE)},
-        {InfoFormRow::Show, "EDNo:", &no},
+    key.add(m.rows, r);
+    m.rows.push_back(
         {InfoFormRow::Drop,
          "Код запроса:",
          &code,
          {},
-         {{"FIRR", "FIRR - Полная информация"}, {"SIRR", "SIRR - Краткая информация"}}},
-        {InfoFormRow::Check, "по всем счетам пула", &pool},
-        {InfoFormRow::Edit,
-         "БИК Участника, по счету которого производится запрос:",
-         &bic,
-         {},
-         {},
-         10},
-        {InfoFormRow::Edit, "Номер счета, по которому производится запрос", &acc, {}, {}, 20}};
+         {{"FIRR", "FIRR - Полная информация"}, {"SIRR", "SIRR - Краткая информация"}}});
+    m.rows.push_back({InfoFormRow::Check, "по всем счетам пула", &pool});
+    bicAccRows(m.rows, bic, acc);
     if (w->form(u, m) != 1)
         return 0;
     r.INFOTYPECODE = code;
@@ -144,25 +159,18 @@ int mCreateED804(cUFEBC& u) {
     for (const tqPickCode& p : pick)
         queues.emplace_back(p.SZCODE.str(), p.SZTEXT.str());
     queues.emplace_back("", "Пусто");
-    std::string author = r.EDAUTHOR.str(), date = dateLine(r.EDDATE), no = std::to_string(r.EDNO),
-                queue, pool = "0", wait = "1", bic = r.BIC.str(), acc = r.ACC.str();
+    KeyRows key(r);
+    std::string queue, pool = "0", wait = "1", bic = r.BIC.str(), acc = r.ACC.str();
     InfoFormModel m;
     m.title = "Создание ED804";
-    m.rows = {
-        {InfoFormRow::Show, "EDAuthor:", &author, r.SZEDAUTHOR.str()},
-        {InfoFormRow::Show, "EDDate:", &date, infoWeekday(r.EDDATE)},
-        {InfoFormRow::Show, "EDNo:", &no},
-        {InfoFormRow::Drop, "Тип очереди, для которой осуществляется запрос", &queue, {}, queues},
-        {InfoFormRow::Check, "по всем счетам пула", &pool},
+    key.add(m.rows, r);
+    m.rows.push_back(
+        {InfoFormRow::Drop, "Тип очереди, для которой осуществляется запрос", &queue, {}, queues});
+    m.rows.push_back({InfoFormRow::Check, "по всем счетам пула", &pool});
+    m.rows.push_back(
         {InfoFormRow::Check,
-         "включать в ЭС-ответ информации о распоряжениях, ожидающих исполнения в рейсе", &wait},
-        {InfoFormRow::Edit,
-         "БИК Участника, по счету которого производится запрос:",
-         &bic,
-         {},
-         {},
-         10},
-        {InfoFormRow::Edit, "Номер счета, по которому производится запрос", &acc, {}, {}, 20}};
+         "включать в ЭС-ответ информации о распоряжениях, ожидающих исполнения в рейсе", &wait});
+    bicAccRows(m.rows, bic, acc);
     if (w->form(u, m) != 1)
         return 0;
     r.QUEUETYPE = queue;
@@ -181,26 +189,24 @@ int mCreateED806(cUFEBC& u) {
         return UFEBS_NOT_AVAILABLE;
     gED806 r;
     mED806Defaults(u, r);
-    std::string author = r.EDAUTHOR.str(), date = dateLine(r.EDDATE), no = std::to_string(r.EDNO),
-                code = r.REQUESTCODE.str(), uid = r.GPARTICIPANTID.UID.str();
+    KeyRows key(r);
+    std::string code = r.REQUESTCODE.str(), uid = r.GPARTICIPANTID.UID.str();
     InfoFormModel m;
     m.title = "Создание ED806";
-    m.rows = {{InfoFormRow::Show, "EDAuthor:", &author, r.SZEDAUTHOR.str()},
-              {InfoFormRow::Show, "EDDate:", &date, infoWeekday(r.EDDATE)},
-              {InfoFormRow::Show, "EDNo:", &no},
-              {InfoFormRow::Drop,
-               "Вид запроса информации.:",
-               &code,
-               {},
-               {{"FIRR", "FIRR - Запрос полного Справочника БИК"},
-                {"SIRR", "SIRR - Запрос изменений в Справочнике БИК"},
-                {"PROF", "PROF - Запрос Профиля Участника"}}},
-              {InfoFormRow::Edit,
-               "УИС Профиля Участника:",
-               &uid,
-               infoNameByUIS(u, uid).substr(0, 64),
-               {},
-               10}};
+    key.add(m.rows, r);
+    m.rows.push_back({InfoFormRow::Drop,
+                      "Вид запроса информации.:",
+                      &code,
+                      {},
+                      {{"FIRR", "FIRR - Запрос полного Справочника БИК"},
+                       {"SIRR", "SIRR - Запрос изменений в Справочнике БИК"},
+                       {"PROF", "PROF - Запрос Профиля Участника"}}});
+    m.rows.push_back({InfoFormRow::Edit,
+                      "УИС Профиля Участника:",
+                      &uid,
+                      infoNameByUIS(u, uid).substr(0, 64),
+                      {},
+                      10});
     if (w->form(u, m) != 1)
         return 0;
     r.REQUESTCODE = code;
@@ -357,7 +363,8 @@ int mFillPQ8(cUFEBC& u) {
             r.SZDESC2 = m.CREATIONDATETIME.view();
         },
         out);
-    return 1;
+    // The probes come last.
+    return mFillListED7xx(u, out);
 }
 
 // ---- Views ------------------------------------------------------------------------------------
@@ -385,6 +392,59 @@ std::vector<std::pair<std::string, std::string>> head(const auto& r) {
             {"EDDate:", infoDateDMY(r.EDDATE)},
             {"EDAuthor:", r.EDAUTHOR.str()},
             {"EDReceiver:", r.EDRECEIVER.str()}};
+}
+
+// The participant's fields of a directory entry, as the entry's windows show them.
+void participantRows(std::vector<std::pair<std::string, std::string>>& f,
+                     const gParticipantInfo& p) {
+    f.insert(
+        f.end(),
+        {{"ParticipantInfo - Информация об Участнике, входящая в Справочник БИК.", ""},
+         {"Наименование участника", p.NAMEP.str()},
+         {"- на английском языке", p.ENGLNAME.str()},
+         {"Регистрационный порядковый номер", p.REGN.str()},
+         {"Код страны", p.CNTRCD.str()},
+         {"Код территории", p.RGN.str()},
+         {"Индекс", p.IND.str()},
+         {"Населенный пункт: Тип", p.TNP.str()},
+         {"Наименование", p.NNP.str()},
+         {"Адрес", p.ADR.str()},
+         {"БИК головной организации", p.PRNTBIC.str()},
+         {"Дата включения в состав участников перевода", infoDateDMY(p.DATEIN)},
+         {"Дата исключения информации об Участнике", infoDateDMY(p.DATEOUT)},
+         {"Тип участника перевода", pair2(p.PTTYPE.view(), p.SZPTTYPE.view())},
+         {"Доступные сервисы перевода денежных средств", pair2(p.SRVCS.view(), p.SZSRVCS.view())},
+         {"Участник обмена", pair2(p.XCHTYPE.view(), p.SZXCHTYPE.view())},
+         {"UID", p.UID.str()},
+         {"Признак участия в ПС БР", p.NPSPARTICIPANT.str()},
+         {"Дата включения в список участников ПС БР", infoDateDMY(p.TONPSDATE)},
+         {"Статус участника.", pair2(p.PARTICIPANTSTATUS.view(), p.SZPARTICIPANTSTATUS.view())}});
+}
+
+InfoTable swiftList(const gBICDirectoryEntry& e) {
+    InfoTable t;
+    t.caption = "Перечень БИК (СВИФТ),";
+    t.headers = {"БИК (СВИФТ)", "По умолч."};
+    for (const gSWBICS& s : e.PQSWBICS)
+        t.rows.push_back({s.SWBIC.str(), s.DEFAULTSWBIC.str()});
+    return t;
+}
+
+InfoTable restrictionList(const gParticipantInfo& p) {
+    InfoTable t;
+    t.caption = "Перечень ограничений участника";
+    t.headers = {"Начало", "Код", "Значение"};
+    for (const gRstrList& x : p.PQRSTRLIST)
+        t.rows.push_back({infoDateDMY(x.RSTRDATE), x.RSTR.str(), x.SZRSTR.str()});
+    return t;
+}
+
+// An account's 20 digits grouped 5, 3, 1 and 11 with points; any other text as it stands.
+std::string accountDotted(std::string_view a) {
+    if (a.size() != 20)
+        return std::string(a);
+    return std::string(a.substr(0, 5)) + "." + std::string(a.substr(5, 3)) + "." +
+           std::string(a.substr(8, 1)) + "." + std::string(a.substr(9));
 }
 
 int viewED801(cUFEBC& u, void* rec, int mode) {
@@ -437,6 +497,51 @@ int viewED806(cUFEBC& u, void* rec, int mode) {
 }
 
 } // namespace
+
+InfoViewModel bicDirectoryEntryModel(const gBICDirectoryEntry& e) {
+    InfoViewModel m;
+    m.title = "Просмотр BICDirectoryEntry Запись в Справочнике БИК";
+    m.fileRow = false;
+    m.fields = {{"BIC", e.BIC.str()},
+                {"Тип изменения", pair2(e.CHANGETYPE.view(), e.SZCHANGETYPE.view())}};
+    participantRows(m.fields, e.GPARTICIPANTINFO);
+    m.fields.push_back({"БИК и счет прямого участника.", ""});
+    m.tables.push_back(swiftList(e));
+    m.tables.push_back(restrictionList(e.GPARTICIPANTINFO));
+    // The account tree: each account, then its restrictions one level below.
+    InfoTable tree;
+    tree.caption = "Информация о счетах участника";
+    tree.headers = {"Счет",      "Тип счета в соответствии с нормативом: Код",
+                    "Значение",  "Статус счета: Код",
+                    "Значение",  "К/ключ",
+                    "БИК ПБР",   "Дата: открытия",
+                    "исключения"};
+    for (const gAccounts807& a : e.PQACCOUNTS) {
+        tree.rows.push_back({accountDotted(a.ACCOUNT.view()), a.REGULATIONACCOUNTTYPE.str(),
+                             a.SZREGULATIONACCOUNTTYPE.str(), a.ACCOUNTSTATUS.str(),
+                             a.SZACCOUNTSTATUS.str(), a.CK.str(), a.ACCOUNTCBRBIC.str(),
+                             infoDateDMY(a.DATEIN), infoDateDMY(a.DATEOUT)});
+        tree.levels.push_back(1);
+        for (const gAccRstrList& x : a.PQACCRSTRLIST) {
+            // The restriction's code goes where the account's type stands, cut to that field.
+            tree.rows.push_back({"  -Ограничение: " + infoDateDMY(x.ACCRSTRDATE),
+                                 std::string(x.ACCRSTR.view().substr(0, 4)), x.SZACCRSTR.str(), "",
+                                 "", "", "", "", ""});
+            tree.levels.push_back(2);
+        }
+    }
+    m.tables.push_back(std::move(tree));
+    return m;
+}
+
+int mViewBICDirectoryEntry(cUFEBC& u, const gBICDirectoryEntry& e) {
+    InfoCashWindows* w = infoCashWindows();
+    if (!w)
+        return 0;
+    InfoViewModel m = bicDirectoryEntryModel(e);
+    w->view(u, m);
+    return 0;
+}
 
 InfoTable ed802Tree(cUFEBC& u, const gED802& r) {
     InfoTable t;
@@ -678,6 +783,10 @@ int viewED807(cUFEBC& u, void* rec, int mode) {
                           p.SZPTTYPE.str(), p.RGN.str(), p.IND.str(),
                           pair2(p.TNP.view(), p.NNP.view()), p.ADR.str()});
     }
+    l.onChoose = [&u, &r](std::size_t i) {
+        if (i < r.PQBICDIRECTORYENTRY.size())
+            mViewBICDirectoryEntry(u, r.PQBICDIRECTORYENTRY[i]);
+    };
     m.tables.push_back(std::move(l));
     return infoShow(u, t, rec, r.GFILEPOS, m);
 }
@@ -687,24 +796,69 @@ int viewED808(cUFEBC& u, void* rec, int mode) {
     const EdType& t = *edRegistry().find("ED808");
     InfoViewModel m = infoViewModel(u, t, rec, mode == 2 ? 0 : mode, r.GFILEPOS, nullptr, false);
     m.fields = head(r);
-    const auto& e = r.GBICDIRECTORYENTRY;
-    const auto& pi = r.GPARTICIPANTPROFILE.GPARTICIPANTPROFILEINFO;
-    m.fields.insert(
-        m.fields.end(),
-        {{"Дата/время создания сообщения", r.CREATIONDATETIME.str()},
-         {"Номер изменения в Профиле", r.CHANGENUMBER.str()},
-         {"Вид представления информации", pair2(r.INFOTYPECODE.view(), r.SZINFOTYPECODE.view())},
-         {"Дата ОД:", infoDateDMY(r.BUSINESSDAY)},
-         {"BIC", e.BIC.str()},
-         {"Наименование участника", e.GPARTICIPANTINFO.NAMEP.str()},
-         {"Тип участника перевода.", pair2(pi.PTTYPE.view(), pi.SZPTTYPE.view())},
-         {"БИК ПБР, обслуживающего участника перевода", pi.SERVCBRBIC.str()}});
+    m.fields.insert(m.fields.end(), {{"Дата/время создания сообщения", r.CREATIONDATETIME.str()},
+                                     {"Номер изменения в Профиле", r.CHANGENUMBER.str()},
+                                     {"Вид представления информации",
+                                      pair2(r.INFOTYPECODE.view(), r.SZINFOTYPECODE.view())},
+                                     {"Дата ОД:", infoDateDMY(r.BUSINESSDAY)}});
     InfoTable reasons;
-    reasons.caption = "CreationReason Причины формирования Профиля участника (ED808).";
+    reasons.caption = "CreationReason\r\nПричины формирования Профиля участника (ED808).";
     reasons.headers = {"Код", "Значение"};
     for (const gCreationReason& c : r.PQCREATIONREASON)
         reasons.rows.push_back({c.CREATIONREASONCODE.str(), c.SZCREATIONREASONCODE.str()});
     m.tables.push_back(std::move(reasons));
+
+    // The participant's directory entry; its change type and restrictions are shown as read.
+    const gBICDirectoryEntry& e = r.GBICDIRECTORYENTRY;
+    InfoViewPage entry;
+    entry.title = "BICDirectoryEntry - Запись в Справочнике БИК";
+    entry.fields = {{"BIC", e.BIC.str()},
+                    {"Тип изменения", pair2(e.CHANGETYPE.view(), e.SZCHANGETYPE.view())}};
+    participantRows(entry.fields, e.GPARTICIPANTINFO);
+    entry.fields.push_back({"БИК и счет прямого участника.", ""});
+    entry.tables.push_back(restrictionList(e.GPARTICIPANTINFO));
+    entry.tables.push_back(swiftList(e));
+    InfoTable accounts;
+    accounts.caption = "Информация о счетах участника";
+    accounts.headers = {"Информация о счетах участника",
+                        "Тип счета в соответствии с нормативом: Код",
+                        "Значение",
+                        "Статус счета: Код",
+                        "Значение",
+                        "Контрольный ключ.",
+                        "БИК ПБР, обслуживающего счет",
+                        "Дата открытия счета.",
+                        "Дата исключения информации"};
+    for (const gAccounts807& a : e.PQACCOUNTS)
+        accounts.rows.push_back({a.ACCOUNT.str(), a.REGULATIONACCOUNTTYPE.str(),
+                                 a.SZREGULATIONACCOUNTTYPE.str(), a.ACCOUNTSTATUS.str(),
+                                 a.SZACCOUNTSTATUS.str(), a.CK.str(), a.ACCOUNTCBRBIC.str(),
+                                 infoDateDMY(a.DATEIN), infoDateDMY(a.DATEOUT)});
+    entry.tables.push_back(std::move(accounts));
+    m.pages.push_back(std::move(entry));
+
+    // The profile: the participant's kind, its serving division and its marks, its accounts.
+    const auto& pi = r.GPARTICIPANTPROFILE.GPARTICIPANTPROFILEINFO;
+    const auto& marks = pi.GPARTICIPANTATTRIBUTES;
+    InfoViewPage profile;
+    profile.title = "ParticipantProfile - Профиль участника";
+    profile.fields = {
+        {"ParticipantProfileInfo Информация об Участнике, входящая в Профиль участника", ""},
+        {"Тип участника перевода.", pair2(pi.PTTYPE.view(), pi.SZPTTYPE.view())},
+        {"БИК ПБР, обслуживающего участника перевода", pi.SERVCBRBIC.str()},
+        {"Признаки участника", ""},
+        {"Признак того, может ли участник быть составителем подтверждающего сообщения в "
+         "соответствии со схемой резервирования ликвидности",
+         marks.CANBEAUTHOROFCONFLIQRSRV.str()},
+        {"Признак того, может ли участник составлять платежное распоряжение в соответствии со "
+         "схемой резервирования ликвидности.",
+         marks.CANBEAUTHOROFLIQRSRV.str()},
+        {"Признак того, может ли участник составлять платежное распоряжение с использованием "
+         "обеспечения денежными средствами",
+         marks.CANBEAUTHOROFCOVER.str()},
+        {"Признак того, может ли участник быть составителем требования в потоке операций "
+         "дебетового перевода",
+         marks.CANSENDDD.str()}};
     InfoTable acc;
     acc.caption = "Информация о счетах, входящая в профиль участника";
     acc.headers = {"Счет",      "Тип номера счета. Код",
@@ -714,7 +868,8 @@ int viewED808(cUFEBC& u, void* rec, int mode) {
         acc.rows.push_back({a.ACCOUNT.str(), a.ACCOUNTTYPE.str(), a.SZACCOUNTTYPE.str(),
                             a.SZAUTHORIZEDCLAIMAUTHORSLIST.str(), infoDateDMY(a.DATEOFDELETION),
                             a.DEFAULTARMNO.str()});
-    m.tables.push_back(std::move(acc));
+    profile.tables.push_back(std::move(acc));
+    m.pages.push_back(std::move(profile));
     return infoShow(u, t, rec, r.GFILEPOS, m);
 }
 

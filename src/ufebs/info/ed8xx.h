@@ -561,6 +561,12 @@ int mLinkAnswersED806(cUFEBC& u);
 // The day's ED8xx rows of the "7xx8xx" tab into u.PQ8 (emptied first). 1.
 int mFillPQ8(cUFEBC& u);
 
+// cED8xx.mViewBICDirectoryEntry: the detail window of one directory entry (its participant,
+// SWIFT BICs, restrictions and account tree). 0.
+int mViewBICDirectoryEntry(cUFEBC& u, const gBICDirectoryEntry& e);
+// That window's model.
+InfoViewModel bicDirectoryEntryModel(const gBICDirectoryEntry& e);
+
 // The rows of the ED802 account tree and of the ED805 queue list, as the windows show them.
 InfoTable ed802Tree(cUFEBC& u, const gED802& r);
 InfoTable ed805List(cUFEBC& u, const gED805& r);

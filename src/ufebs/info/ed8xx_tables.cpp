@@ -646,18 +646,34 @@ const EdTable& tED807() {
         x.afterAll = [](cUFEBC&, void* r) {
             auto& l = static_cast<gED807*>(r)->PQBICDIRECTORYENTRY;
             std::erase_if(l, [](const gBICDirectoryEntry& e) { return e.BIC.empty(); });
-            // Sorted through an index: an entry is large, each is moved once.
+            // Sorted through an index and put in place cycle by cycle: an entry is large, and a
+            // second list of thousands of them would cost its fresh memory on every load.
+            // Each BIC is measured once, not at every comparison.
+            std::vector<std::string_view> bic(l.size());
+            for (std::size_t i = 0; i < l.size(); ++i)
+                bic[i] = l[i].BIC.view();
+            auto byBic = [&bic](std::size_t a, std::size_t b) { return bic[a] < bic[b]; };
             std::vector<std::size_t> order(l.size());
             for (std::size_t i = 0; i < order.size(); ++i)
                 order[i] = i;
-            std::stable_sort(order.begin(), order.end(), [&l](std::size_t a, std::size_t b) {
-                return l[a].BIC.view() < l[b].BIC.view();
-            });
-            std::vector<gBICDirectoryEntry> sorted;
-            sorted.reserve(l.size());
-            for (std::size_t i : order)
-                sorted.push_back(std::move(l[i]));
-            l.swap(sorted);
+            if (std::is_sorted(order.begin(), order.end(), byBic))
+                return;
+            std::stable_sort(order.begin(), order.end(), byBic);
+            // order[i] is the entry that belongs at i; each cycle is walked once.
+            for (std::size_t i = 0; i < order.size(); ++i) {
+                if (order[i] == i)
+                    continue;
+                gBICDirectoryEntry held = std::move(l[i]);
+                std::size_t j = i;
+                while (order[j] != i) {
+                    const std::size_t k = order[j];
+                    l[j] = std::move(l[k]);
+                    order[j] = j;
+                    j = k;
+                }
+                l[j] = std::move(held);
+                order[j] = j;
+            }
         };
         return x;
     }();

@@ -91,7 +91,7 @@ int infoLoad(cUFEBC& u, const EdAny& msg, const EdLoadContext& at, bool dateAlwa
     EdDayList* l = u.PQ(t.name);
     if (!l)
         return -1;
-    void* added = l->at(l->add(rec));
+    void* added = l->at(at.take ? l->take(msg.rec.get()) : l->add(rec));
     if (t.offFileId >= 0)
         *reinterpret_cast<int32_t*>(static_cast<char*>(added) + t.offFileId) = at.fileId;
     return 0;

@@ -49,7 +49,7 @@ int cED1__::mXML_gED111(gED111& r, tqXML& q, int32_t fileId, std::size_t& pos) {
 
 // The record keeps the namespace it was written with.
 #define ED1_WRITE(T, table)                                                                        \
-    (r.XMLNS = "urn:cbr-ru:ed:v2.0", edWriteMessage(owner(), table, &r, buf, level))
+    (r.XMLNS = "urn:cbr-ru:ed:v2.0", edWriteMessage(owner(), table, &r, buf, level, nullptr, true))
 
 int cED1__::mED101_2_XML(std::string& buf, int level, gED101& r) {
     ED1_WRITE(gED101, tED101());
@@ -122,7 +122,7 @@ void add(const char* name, int number, const EdTable& table, bool writer,
     };
     if (writer)
         t.write = [&table](cUFEBC& u, const void* rec, std::string& out, int level) {
-            edWriteMessage(u, table, rec, out, level);
+            edWriteMessage(u, table, rec, out, level, nullptr, true);
             return 0;
         };
     t.release = [](void* rec) {

@@ -89,7 +89,8 @@ bool appendItem(cUFEBC& u, const EdAny& item, std::string& out, std::string& scr
     const int n = item.type->number;
     scratch.clear();
     if (n == 113 || n == 114)
-        edWriteMessage(u, n == 113 ? tED113() : tED114(), item.rec.get(), scratch, 2);
+        edWriteMessage(u, n == 113 ? tED113() : tED114(), item.rec.get(), scratch, 2, nullptr,
+                       true);
     // Writers give 0 or 1 when written; below 0 none is registered or it refused.
     else if (edRegistry().write(u, item, scratch, 2) < 0 || scratch.empty())
         return false;

@@ -17,11 +17,11 @@
 #include "ufebs/incoming/answers.h"
 #include "ufebs/incoming/day_base.h"
 #include "ufebs/incoming/send_windows.h"
+#include "ufebs/info/cash_windows.h"
 #include "ufebs/info/ed462.h"
 #include "ufebs/info/ed499.h"
 #include "ufebs/info/ed8xx.h"
 #include "ufebs/info/info_common.h"
-#include "ufebs/info/cash_windows.h"
 
 #include <gtest/gtest.h>
 
@@ -422,6 +422,7 @@ TEST(InfoDay, RequestsAndCashOrdersAreLinkedToTheirAnswers) {
     d.load(msg(head("ED464", 11, kBank, " BICPBR=\"1\"") + ref("EDRefID", 10, kBank) + "</ED464>"));
     d.load(msg(head("ED465", 106, cbr, " StatusStateCode=\"01\"") + ref("InitialED", 11, kBank) +
                "</ED465>"));
+    d.load(msg(head("ED799", 12, kBank) + "</ED799>"));
     // An ED463 on an order of another day stands on its own.
     d.load(msg(head("ED463", 107, cbr) +
                "<EDRefID EDNo=\"9\" EDDate=\"2026-03-04\" EDAuthor=\"4525999000\"/></ED463>"));
@@ -452,12 +453,58 @@ TEST(InfoDay, RequestsAndCashOrdersAreLinkedToTheirAnswers) {
     EXPECT_EQ(cash[4].LLEVEL, 1);
 
     ASSERT_EQ(edRegistry().dayRows(d.u, "ED801"), 1);
-    ASSERT_EQ(d.u.PQ8.size(), 6u);
+    // The ED8xx rows, then the probe.
+    ASSERT_EQ(d.u.PQ8.size(), 7u);
+    EXPECT_EQ(d.u.PQ8[6].SZTYPE.str(), "ED799");
+    EXPECT_EQ(d.u.PQ8[6].EDNO, 12);
+    EXPECT_EQ(d.u.PQ8[6].EDAUTHOR.str(), kBank);
+    EXPECT_NE(d.u.PQ8[6].LFILE, 0);
     EXPECT_EQ(d.u.PQ8[0].SZTYPE.str(), "ED801");
     EXPECT_EQ(d.u.PQ8[0].FINOUT, 2);
     EXPECT_EQ(d.u.PQ8[1].FINOUT, 1);
     EXPECT_EQ(d.u.PQ8[1].LSTYLE01, 2);
     EXPECT_EQ(d.u.PQ8[2].SZDESC2.str(), "805 Получен ответ ED805");
+}
+
+// A directory taken into the day: copied for a caller that keeps its record, moved for one
+// that releases it (the day load of a message alone in its file); either way the day's copy
+// holds every nested list, and entries without their key are dropped on reading.
+TEST(InfoDay, ADirectoryIsCopiedOrTakenWithEveryNestedList) {
+    for (const bool take : {false, true}) {
+        SCOPED_TRACE(take);
+        Day d;
+        Parsed p(msg("<ED807 xmlns=\"urn:cbr-ru:ed:v2.0\" EDNo=\"7\" EDDate=\"2026-03-05\" "
+                     "EDAuthor=\"4583001999\"><BICDirectoryEntry BIC=\"044525999\">"
+                     "<ParticipantInfo NameP=\"B\"><RstrList Rstr=\"URRS\"/></ParticipantInfo>"
+                     "<Accounts Account=\"1\"><AccRstrList AccRstr=\"LMRS\"/>"
+                     "<AccRstrList AccRstr=\"\"/></Accounts><Accounts/>"
+                     "<SWBICS SWBIC=\"S\"/></BICDirectoryEntry><BICDirectoryEntry/>"
+                     "<BICDirectoryEntry BIC=\"044525000\"/></ED807>"));
+        EdAny a = edRegistry().make("ED807");
+        std::size_t pos = p.find("ED807");
+        ASSERT_EQ(edRegistry().read(d.u, a, p.q, pos, 1), 0);
+        EdLoadContext at;
+        at.fileId = 1;
+        at.index = d.u.PQED.get();
+        at.take = take;
+        ASSERT_EQ(edRegistry().load(d.u, a, at), 0);
+        const auto& read = *static_cast<gED807*>(a.rec.get());
+        EXPECT_EQ(read.PQBICDIRECTORYENTRY.size(), take ? 0u : 2u);
+        ASSERT_EQ(d.list<gED807>("ED807").size(), 1u);
+        const gED807& day = d.list<gED807>("ED807")[0];
+        EXPECT_EQ(day.EDNO, 7);
+        EXPECT_EQ(day.GFILEPOS.ID, 1);
+        ASSERT_EQ(day.PQBICDIRECTORYENTRY.size(), 2u);
+        EXPECT_EQ(day.PQBICDIRECTORYENTRY[0].BIC.str(), "044525000");
+        const gBICDirectoryEntry& e = day.PQBICDIRECTORYENTRY[1];
+        EXPECT_EQ(e.GPARTICIPANTINFO.PQRSTRLIST.size(), 1u);
+        EXPECT_EQ(e.PQSWBICS.size(), 1u);
+        ASSERT_EQ(e.PQACCOUNTS.size(), 1u);
+        EXPECT_EQ(e.PQACCOUNTS[0].PQACCRSTRLIST.size(), 1u);
+        // Releasing the reader's record leaves the day's copy whole.
+        edRegistry().release(a);
+        EXPECT_EQ(d.list<gED807>("ED807")[0].PQBICDIRECTORYENTRY[1].PQACCOUNTS.size(), 1u);
+    }
 }
 
 TEST(InfoDay, TheSingleFileLoaderRefusesAnotherDayAndADuplicate) {

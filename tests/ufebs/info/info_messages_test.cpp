@@ -232,7 +232,8 @@ TEST_F(Info, EveryWrittenTypeWritesAtBothLevelsAndReadsBackEqual) {
                   0u);
         EXPECT_EQ(l2.find("<?xml"), std::string::npos);
         EXPECT_EQ(l2.rfind("  <" + element + " xmlns=\"urn:cbr-ru:ed:v2.0\"", 0), 0u);
-        EXPECT_EQ(l2.substr(l2.size() - element.size() - 5), "</" + element + ">\r\n");
+        // The root's end tag stands at the start of its line at both levels.
+        EXPECT_EQ(l2.substr(l2.size() - element.size() - 7), "\r\n</" + element + ">\r\n");
         for (const std::string& t : {l0, l2})
             for (std::size_t i = 0; i < t.size(); ++i)
                 if (t[i] == '\n')

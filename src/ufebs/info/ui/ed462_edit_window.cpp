@@ -1,11 +1,13 @@
 #include "ufebs/info/ui/ed462_edit_window.h"
 
 #include "platform/ui/keyboard.h"
+#include "platform/ui/popup.h"
 #include "platform/ui/qt_text.h"
 #include "platform/ui_port.h"
 #include "ufebs/core/ed_engine.h"
 #include "ufebs/core/ufebs.h"
 #include "ufebs/info/info_common.h"
+#include "ufebs/info/ui/ed462_creator_pick_window.h"
 #include "ufebs/info/ui/info_form_window.h"
 
 #include <QComboBox>
@@ -15,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -178,6 +181,18 @@ Ed462EditWindow::Ed462EditWindow(cUFEBC& u, gED462& r, Ed462Choices& c, QWidget*
         lay->addStretch(1);
         v_->addWidget(row);
         connect(lists_[n], &QTableWidget::itemActivated, this, [this, n] { changeRow(n); });
+        // Insert adds, Delete deletes, the right-click menu offers the same.
+        auto key = [this, n](Qt::Key k, void (Ed462EditWindow::*fn)(int)) {
+            auto* s =
+                new QShortcut(QKeySequence(k), lists_[n], nullptr, nullptr, Qt::WidgetShortcut);
+            connect(s, &QShortcut::activated, this, [this, n, fn] { (this->*fn)(n); });
+        };
+        key(Qt::Key_Insert, &Ed462EditWindow::addRow);
+        key(Qt::Key_Delete, &Ed462EditWindow::deleteRow);
+        lists_[n]->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(lists_[n], &QWidget::customContextMenuRequested, this, [this, n](const QPoint& at) {
+            menuItem(n, kit::popup(menuText(n), this, lists_[n]->viewport()->mapToGlobal(at)));
+        });
     }
     customer_ = new QComboBox(host());
     customer_->setEditable(true);
@@ -364,6 +379,50 @@ void Ed462EditWindow::deleteRow(int n) {
         r_.PQCASHINFO.erase(r_.PQCASHINFO.begin() + sel);
     else if (n == 2 && i < r_.PQCREATORINFO.size())
         r_.PQCREATORINFO.erase(r_.PQCREATORINFO.begin() + sel);
+    showLists();
+}
+
+const char* Ed462EditWindow::menuText(int list) {
+    return list == 2 ? "Вставить из списка|-|Добавить\tInsert|Изменить\tEnter|Удалить\tDel"
+                     : "Добавить\tInsert|Изменить\tEnter|Удалить\tDel";
+}
+
+void Ed462EditWindow::menuItem(int list, int item) {
+    if (list == 2) {
+        if (item == 1) {
+            insertCreatorChoice();
+            return;
+        }
+        --item;
+    }
+    if (item == 1)
+        addRow(list);
+    else if (item == 2)
+        changeRow(list);
+    else if (item == 3)
+        deleteRow(list);
+}
+
+void Ed462EditWindow::insertCreatorChoice() {
+    if (c_.creators.empty()) {
+        message("", "Список пуст!", Icon::None, BtnOk, BtnOk);
+        return;
+    }
+    int i = 0;
+    if (c_.creators.size() > 1) {
+        if (picker_) {
+            i = picker_(this, c_.creators);
+        } else {
+            Ed462CreatorPickWindow w(c_.creators, this);
+            i = w.run() == 1 ? w.chosen() : -1;
+        }
+        if (i < 0 || static_cast<std::size_t>(i) >= c_.creators.size())
+            return;
+    }
+    gCreatorInfo c;
+    c.POSITION = c_.creators[static_cast<std::size_t>(i)].first;
+    c.FIO = c_.creators[static_cast<std::size_t>(i)].second;
+    r_.PQCREATORINFO.push_back(c);
     showLists();
 }
 

@@ -3,8 +3,13 @@
 #pragma once
 
 #include "platform/ui/window.h"
-#include "ufebs/info/ed462.h"
 #include "ufebs/info/cash_windows.h"
+#include "ufebs/info/ed462.h"
+
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
 
 class QComboBox;
 class QLineEdit;
@@ -25,6 +30,17 @@ public:
     void changeRow(int list);
     void deleteRow(int list);
     void setOperationType(int index);
+    // An item of a list's right-click menu: Cash and CashInfo "Добавить|Изменить|Удалить",
+    // CreatorInfo "Вставить из списка|-|Добавить|Изменить|Удалить" (separators not counted).
+    void menuItem(int list, int item);
+    static const char* menuText(int list);
+    // "Вставить из списка": none "Список пуст!", one at once, more through "Составители".
+    void insertCreatorChoice();
+    // Who picks among several compiler choices (the pick window by default): the 0-based
+    // choice, -1 when none was taken.
+    using CreatorPicker =
+        std::function<int(QWidget*, const std::vector<std::pair<std::string, std::string>>&)>;
+    void setCreatorPicker(CreatorPicker p) { picker_ = std::move(p); }
     QTableWidget* list(int n) const { return lists_[n]; }
 
 private:
@@ -39,6 +55,7 @@ private:
         *sum_;
     QComboBox *opType_, *customer_, *note_;
     QTableWidget* lists_[3] = {};
+    CreatorPicker picker_;
 };
 
 } // namespace tq

@@ -11,6 +11,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -26,11 +27,17 @@ QTableWidget* pairs(QWidget* host, const std::vector<std::pair<std::string, std:
     t->verticalHeader()->setVisible(false);
     t->horizontalHeader()->setStretchLastSection(true);
     for (int i = 0; i < static_cast<int>(rows.size()); ++i) {
-        t->setItem(i, 0, new QTableWidgetItem(qs(rows[static_cast<std::size_t>(i)].first)));
+        auto* prompt = new QTableWidgetItem(qs(rows[static_cast<std::size_t>(i)].first));
+        prompt->setToolTip(prompt->text());
+        t->setItem(i, 0, prompt);
         t->setItem(i, 1, new QTableWidgetItem(qs(rows[static_cast<std::size_t>(i)].second)));
     }
     t->verticalHeader()->setDefaultSectionSize(t->fontMetrics().height() + 6);
     t->resizeColumnToContents(0);
+    // A long prompt (the profile's marks) must not push the values out of sight: it is cut,
+    // its tip holds it whole.
+    if (t->columnWidth(0) > 420)
+        t->setColumnWidth(0, 420);
     return t;
 }
 
@@ -130,7 +137,8 @@ QTreeWidget* table(QWidget* host, InfoTable& t) {
 
 InfoViewWindow::InfoViewWindow(InfoViewModel& m, QWidget* parent)
     : kit::Window(m.title, parent), m_(m) {
-    text("Файл: " + std::to_string(m.fileId) + " " + m.fileName);
+    if (m.fileRow)
+        text("Файл: " + std::to_string(m.fileId) + " " + m.fileName);
     fields_ = pairs(host(), m.fields);
     endRows();
     v_->addWidget(fields_, 3);
@@ -163,6 +171,26 @@ InfoViewWindow::InfoViewWindow(InfoViewModel& m, QWidget* parent)
         v_->addWidget(w, 2);
         w->setMinimumHeight(90);
     }
+    if (!m.pages.empty()) {
+        auto* tabs = new QTabWidget(host());
+        for (InfoViewPage& p : m.pages) {
+            auto* page = new QWidget(tabs);
+            auto* lay = new QVBoxLayout(page);
+            if (!p.fields.empty())
+                lay->addWidget(pairs(page, p.fields), 3);
+            for (InfoTable& t : p.tables) {
+                if (!t.caption.empty())
+                    lay->addWidget(new QLabel(qs(t.caption), page));
+                QTreeWidget* w = table(page, t);
+                lists_.push_back(w);
+                w->setMinimumHeight(90);
+                lay->addWidget(w, 2);
+            }
+            tabs->addTab(page, qs(p.title));
+        }
+        tabs_ = tabs;
+        v_->addWidget(tabs, 4);
+    }
     if (!m.sigValue.empty()) {
         auto* sig = new QLabel(qs(m.sigValue), host());
         sig->setWordWrap(true);
@@ -177,7 +205,7 @@ InfoViewWindow::InfoViewWindow(InfoViewModel& m, QWidget* parent)
     for (const auto& a : m.actions)
         if (!a.inAnswer)
             button(a.text, a.fn, a.tip);
-    if (m.mode == 0)
+    if (m.mode == 0 && m.fileRow)
         button(
             "Файл:", [this] { ui().shellOpen(m_.fileName); },
             "Просмотр исходного файла средствами ОС");

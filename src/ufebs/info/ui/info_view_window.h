@@ -13,6 +13,7 @@ class QLabel;
 class QTableWidget;
 class QTreeWidget;
 class QPushButton;
+class QTabWidget;
 
 namespace tq {
 
@@ -25,6 +26,7 @@ public:
     const std::vector<QTreeWidget*>& lists() const { return lists_; }
     QLabel* status() const { return status_; }
     QPushButton* acceptButton() const { return accept_; }
+    QTabWidget* tabs() const { return tabs_; } // nullptr when the model has no pages
     // The accept button's action (asks first when the protection code is not verified).
     void accept();
 
@@ -35,6 +37,7 @@ private:
     std::vector<QTreeWidget*> lists_;
     QLabel* status_ = nullptr;
     QPushButton* accept_ = nullptr;
+    QTabWidget* tabs_ = nullptr;
 };
 
 } // namespace tq

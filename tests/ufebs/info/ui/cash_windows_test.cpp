@@ -11,6 +11,7 @@
 #include "ufebs/info/ed462.h"
 #include "ufebs/info/ed8xx.h"
 #include "ufebs/info/info_view.h"
+#include "ufebs/info/ui/ed462_creator_pick_window.h"
 #include "ufebs/info/ui/ed462_edit_window.h"
 #include "ufebs/info/ui/info_form_window.h"
 #include "ufebs/info/ui/info_view_window.h"
@@ -19,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QTreeWidget>
 
@@ -206,6 +208,159 @@ TEST(InfoCashWindows, ARequestFormTakesItsFieldsBack) {
     w.create();
     EXPECT_EQ(code, "FIRR");
     EXPECT_EQ(uid, "4525000000");
+}
+
+// The compiler list's menu: "Вставить из списка" takes the only choice at once, asks the pick
+// window among several and says "Список пуст!" without any; the other items add, change and
+// delete as the buttons do. The pick window takes its row by "Выбрать".
+TEST(InfoCashWindows, TheCompilerListInsertsFromTheSettingsChoices) {
+    Bank b;
+    gED462 r;
+    Ed462Choices c;
+    mED462Defaults(b.u, r, c);
+    r.PQCREATORINFO.clear();
+    Ed462EditWindow w(b.u, r, c);
+    w.show();
+    EXPECT_EQ(std::string(Ed462EditWindow::menuText(2)),
+              "Вставить из списка|-|Добавить\tInsert|Изменить\tEnter|Удалить\tDel");
+    EXPECT_EQ(std::string(Ed462EditWindow::menuText(0)),
+              "Добавить\tInsert|Изменить\tEnter|Удалить\tDel");
+
+    b.ui.clear();
+    w.menuItem(2, 1);
+    ASSERT_EQ(b.ui.boxes().size(), 1u);
+    EXPECT_EQ(b.ui.boxes()[0].text, "Список пуст!");
+    EXPECT_TRUE(r.PQCREATORINFO.empty());
+
+    c.creators = {{"Главный бухгалтер", "Иванова И.И."}};
+    w.menuItem(2, 1);
+    ASSERT_EQ(r.PQCREATORINFO.size(), 1u);
+    EXPECT_EQ(r.PQCREATORINFO[0].FIO.str(), "Иванова И.И.");
+
+    c.creators.push_back({"Кассир", "Петров П.П."});
+    std::size_t offered = 0;
+    w.setCreatorPicker([&](QWidget*, const std::vector<std::pair<std::string, std::string>>& l) {
+        offered = l.size();
+        return 1;
+    });
+    w.menuItem(2, 1);
+    EXPECT_EQ(offered, 2u);
+    ASSERT_EQ(r.PQCREATORINFO.size(), 2u);
+    EXPECT_EQ(r.PQCREATORINFO[1].POSITION.str(), "Кассир");
+    ASSERT_EQ(w.list(2)->rowCount(), 2);
+    EXPECT_EQ(fromQs(w.list(2)->item(1, 1)->text()), "Петров П.П.");
+    // Cancelled: nothing is added.
+    w.setCreatorPicker([](QWidget*, const auto&) { return -1; });
+    w.menuItem(2, 1);
+    EXPECT_EQ(r.PQCREATORINFO.size(), 2u);
+    shot(w, b.tmp, "ed462_creators.png");
+
+    // Item 4 of the compiler menu deletes the selected row after the question.
+    b.ui.clear();
+    b.ui.on("Внимание!", "Удалить выбранную запись?", BtnYes, 1);
+    w.list(2)->setCurrentCell(0, 0);
+    w.menuItem(2, 4);
+    ASSERT_EQ(r.PQCREATORINFO.size(), 1u);
+    EXPECT_EQ(r.PQCREATORINFO[0].POSITION.str(), "Кассир");
+    // Item 3 of the cash menu deletes as well.
+    b.ui.on("Внимание!", "Удалить выбранную запись?", BtnYes, 1);
+    w.list(0)->setCurrentCell(0, 0);
+    w.menuItem(0, 3);
+    EXPECT_TRUE(r.PQCASH.empty());
+
+    Ed462CreatorPickWindow pick(c.creators);
+    pick.show();
+    shot(pick, b.tmp, "ed462_creator_pick.png");
+    ASSERT_EQ(pick.list()->rowCount(), 2);
+    pick.list()->setCurrentCell(1, 0);
+    buttonText(pick, "Выбрать")->click();
+    EXPECT_EQ(pick.result(), 1);
+    EXPECT_EQ(pick.chosen(), 1);
+}
+
+// The directory's detail window of one entry: the participant, the SWIFT BICs, the
+// restrictions and the account tree with each account's restrictions one level below.
+TEST(InfoCashWindows, TheBicEntryWindowShowsTheAccountTree) {
+    Bank b;
+    gBICDirectoryEntry e;
+    e.BIC = "044525999", e.CHANGETYPE = "ADDD";
+    e.GPARTICIPANTINFO.NAMEP = "ПАО Банк";
+    e.GPARTICIPANTINFO.DATEIN = dateFromYmd(2001, 1, 1);
+    gAccounts807 a;
+    a.ACCOUNT = "30101810400000000999", a.REGULATIONACCOUNTTYPE = "CRSA";
+    for (const char* code : {"LMRS", "CLRS", "ACRS"}) {
+        gAccRstrList x;
+        x.ACCRSTR = code, x.ACCRSTRDATE = dateFromYmd(2021, 2, 3);
+        a.PQACCRSTRLIST.push_back(x);
+    }
+    e.PQACCOUNTS.push_back(a);
+    gSWBICS sw;
+    sw.SWBIC = "BANKRUMM", sw.DEFAULTSWBIC = "1";
+    e.PQSWBICS.push_back(sw);
+    InfoViewModel m = bicDirectoryEntryModel(e);
+    EXPECT_EQ(m.title, "Просмотр BICDirectoryEntry Запись в Справочнике БИК");
+    InfoViewWindow w(m);
+    w.show();
+    shot(w, b.tmp, "bic_entry.png");
+    EXPECT_EQ(buttonText(w, "Файл:"), nullptr);
+    ASSERT_NE(buttonText(w, "Выход"), nullptr);
+    ASSERT_EQ(w.lists().size(), 3u);
+    QTreeWidget* tree = w.lists()[2];
+    ASSERT_EQ(tree->topLevelItemCount(), 1);
+    EXPECT_EQ(fromQs(tree->topLevelItem(0)->text(0)), "30101.810.4.00000000999");
+    ASSERT_EQ(tree->topLevelItem(0)->childCount(), 3);
+    EXPECT_EQ(fromQs(tree->topLevelItem(0)->child(0)->text(0)), "  -Ограничение: 03.02.2021");
+    EXPECT_EQ(fromQs(tree->topLevelItem(0)->child(2)->text(1)), "ACRS");
+    EXPECT_EQ(fromQs(w.lists()[0]->topLevelItem(0)->text(0)), "BANKRUMM");
+}
+
+// ED808's view: the creation reasons above two tabs, the directory entry and the profile.
+TEST(InfoCashWindows, TheProfileViewHasTheEntryAndTheProfileTabs) {
+    Bank b;
+    gED808 r;
+    r.EDNO = 103, r.EDDATE = b.u.LDATE, r.EDAUTHOR = "4583001999";
+    gCreationReason why;
+    why.CREATIONREASONCODE = "1";
+    r.PQCREATIONREASON.push_back(why);
+    r.GBICDIRECTORYENTRY.BIC = "044525999";
+    r.GBICDIRECTORYENTRY.GPARTICIPANTINFO.NAMEP = "ПАО Банк";
+    gSWBICS sw;
+    sw.SWBIC = "BANKRUMM";
+    r.GBICDIRECTORYENTRY.PQSWBICS.push_back(sw);
+    r.GPARTICIPANTPROFILE.GPARTICIPANTPROFILEINFO.SERVCBRBIC = "044525000";
+    r.GPARTICIPANTPROFILE.GPARTICIPANTPROFILEINFO.GPARTICIPANTATTRIBUTES.CANSENDDD = "1";
+    gAccountsInfo ai;
+    ai.ACCOUNT = "30101810400000000999";
+    r.GPARTICIPANTPROFILE.PQACCOUNTSINFO.push_back(ai);
+    struct Keep : InfoCashWindows {
+        InfoViewModel copy;
+        int view(cUFEBC&, InfoViewModel& m) override {
+            copy = m;
+            return 0;
+        }
+        int form(cUFEBC&, InfoFormModel&) override { return 0; }
+        int editED462(cUFEBC&, gED462&, Ed462Choices&) override { return 0; }
+    } keep;
+    InfoCashWindows* before = setInfoCashWindows(&keep);
+    EdAny a = edRegistry().make("ED808");
+    *static_cast<gED808*>(a.rec.get()) = r;
+    edRegistry().view(b.u, a, 0);
+    setInfoCashWindows(before);
+    ASSERT_EQ(keep.copy.pages.size(), 2u);
+    EXPECT_EQ(keep.copy.pages[0].title, "BICDirectoryEntry - Запись в Справочнике БИК");
+    EXPECT_EQ(keep.copy.pages[1].title, "ParticipantProfile - Профиль участника");
+    InfoViewWindow w(keep.copy);
+    w.show();
+    shot(w, b.tmp, "ed808_view.png");
+    ASSERT_NE(w.tabs(), nullptr);
+    EXPECT_EQ(w.tabs()->count(), 2);
+    // The reasons, then the entry's restrictions, SWIFT BICs and accounts, then the profile's
+    // accounts.
+    ASSERT_EQ(w.lists().size(), 5u);
+    EXPECT_EQ(fromQs(w.lists()[2]->topLevelItem(0)->text(0)), "BANKRUMM");
+    EXPECT_EQ(fromQs(w.lists()[4]->topLevelItem(0)->text(0)), "30101810400000000999");
+    w.tabs()->setCurrentIndex(1);
+    shot(w, b.tmp, "ed808_profile.png");
 }
 
 } // namespace
