@@ -843,6 +843,11 @@ void registerUfebsServiceB() {
             }
             return edLoadFrame(u, msg, at);
         };
+        // The day's list refresh makes them again from the directories the day holds.
+        t.dayRows = [](cUFEBC& u) {
+            svcWorkplaceLists(u);
+            return 0;
+        };
         reg(std::move(t), frameView<gED374>("ED374", &fill374));
     }
 

@@ -179,6 +179,18 @@ TEST_F(ServiceDay, ReadersAndWhatTheLoadersAdd) {
     ASSERT_EQ(f.size(), 2u);
     EXPECT_EQ(f[0].FIELDNO.str(), "60"); // the bare number: the name is for display only
     EXPECT_EQ(svcEPDFieldName("60"), "ИНН плательщика");
+
+    // Clearing the day empties the day-wide lists the loaders filled; the workplace's
+    // participant lists follow the day's directories when the day lists are refreshed.
+    ASSERT_FALSE(u->PQEDCOPYBRF->items().empty());
+    ASSERT_FALSE(u->PQSTOPBESP->items().empty());
+    DayBase(*u).mClearDay(1);
+    EXPECT_TRUE(u->PQEDCOPY->items().empty());
+    EXPECT_TRUE(u->PQEDCOPYBRF->items().empty());
+    EXPECT_TRUE(u->PQSTOPBESP->items().empty());
+    EXPECT_EQ(edRegistry().dayRows(*u, "ED374"), 0);
+    EXPECT_EQ(workplaceLists(*u).PQLISTBESP.records(), 0u);
+    EXPECT_EQ(workplaceLists(*u).PQCUSTOMERINFO.records(), 0u);
 }
 
 TEST_F(ServiceDay, EveryRequestGetsItsAnswer) {
