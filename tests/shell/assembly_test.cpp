@@ -84,9 +84,9 @@ std::vector<int32_t> regulatorArchiveTypes() {
     return out;
 }
 // The ED types the day load names whose classes are still to come.
-constexpr int32_t kPendingEdTypes[] = {
-    230, 231, 232, 233, 234, 283, 284, 285, 301, 306, 501, 503, 508, 510, 511, 512,
-    530, 540, 541, 542, 573, 574, 599, 810, 811, 813, 814};
+constexpr int32_t kPendingEdTypes[] = {230, 231, 232, 233, 234, 283, 284, 285, 301,
+                                       306, 501, 503, 508, 510, 511, 512, 530, 540,
+                                       541, 542, 573, 574, 599, 810, 811, 813, 814};
 
 // Not in this build: the item and the words of README's "What it does not do" that say so
 // (form and archive types by their number in the section's lists of them).
@@ -133,12 +133,9 @@ const std::vector<WindowEntry>& windowEntries() {
         TQ_ACTION(mNOP2ABS);
         TQ_ACTION(mViewRNPList);
         TQ_ACTION(mPrintStatement);
-        TQ_ACTION(mPrintByClient);
-        TQ_ACTION(mOnPayTab);
-        TQ_ACTION(mRequestAnswerTab);
+        TQ_ACTION(mED274List);
         TQ_ACTION(mCreateED999);
         TQ_ACTION(mCashPopup);
-        TQ_ACTION(mSedPopup);
         TQ_ACTION(mCreateOnTab);
         TQ_ACTION(mLoadPNUList);
         TQ_ACTION(mOpenDocFile);
@@ -181,37 +178,14 @@ const std::vector<Missing>& notInThisBuild() {
             {{Kind::WindowKey, "Контрольная сумма|Ctrl+Shift+X"}, "Ctrl+Shift+X"},
         };
         // The window entries whose libraries are still to come.
-        for (const char* key : {"workplace|mSwitchContour",
-                                "workplace|mViewDayBase",
-                                "workplace|mViewReport318",
-                                "workplace|mViewED2xxList",
-                                "workplace|mCreateRequest",
-                                "workplace|mCreateED243",
-                                "workplace|mCreateED244",
-                                "workplace|mCreateED244Packet",
-                                "workplace|mCheckSentWithABS",
-                                "workplace|mMBK_ED244_Import",
-                                "workplace|mPrint_MCI",
-                                "workplace|mNOP2ABS",
-                                "workplace|mViewRNPList",
-                                "workplace|mPrintStatement",
-                                "workplace|mPrintByClient",
-                                "workplace|mOnPayTab",
-                                "workplace|mRequestAnswerTab",
-                                "workplace|mCreateED999",
-                                "workplace|mCashPopup",
-                                "workplace|mSedPopup",
-                                "workplace|mCreateOnTab",
-                                "workplace|mOpenDocFile",
-                                "workplace|create ED501",
-                                "sending|mSendBESP",
-                                "sending|mSelectRNP",
-                                "sending|mSendRNP",
-                                "sending|mCreatePacketESID_ED240",
-                                "sending|mCreatePacketEID_ED244",
-                                "payment view|Создать ED243",
-                                "payment view|Создать ED244",
-                                "payment view|Ответить"})
+        for (const char* key :
+             {"workplace|mSwitchContour", "workplace|mViewDayBase", "workplace|mViewReport318",
+              "workplace|mViewED2xxList", "workplace|mPrint_MCI", "workplace|mNOP2ABS",
+              "workplace|mViewRNPList", "workplace|mPrintStatement", "workplace|mED274List",
+              "workplace|mOpenDocFile", "workplace|create ED501", "sending|mSendBESP",
+              "sending|mSelectRNP", "sending|mSendRNP", "sending|mCreatePacketESID_ED240",
+              "sending|mCreatePacketEID_ED244", "payment view|Создать ED243",
+              "payment view|Ответить"})
             for (const WindowEntry& e : windowEntries())
                 if (e.key == key)
                     l.push_back({{Kind::WindowEntry, e.key}, e.readme});

@@ -40,6 +40,7 @@ TQ_RECORD(tqDepositOpKind, TQ_FIELD(SZCODE), TQ_FIELD(SZCODENAME), TQ_FIELD(SZDA
 // What the workplace hands the test-message window: the message type preset by the caller.
 struct gTestEDParams {
     cstring<31> SZTYPE; // "ED203"
+    int32_t FLOCK = 0;  // 1: the preset type cannot be changed
 };
 
 // What the code-table library offers the UFEBS object (registered at start-up).
