@@ -12,7 +12,9 @@
 #include "ufebs/core/ed_rows.h"
 #include "ufebs/core/ufebs.h"
 #include "ufebs/incoming/answers.h"
+#include "ufebs/info/ed2xx.h"
 #include "ufebs/service/service_records.h"
+#include "ufebs/service/svc_records.h"
 #include "ufebs/service/ufebs_service.h"
 
 #include <benchmark/benchmark.h>
@@ -125,39 +127,10 @@ BENCHMARK(BM_ReadLoadSort)->Unit(benchmark::kMillisecond);
 
 constexpr int kEach = 5000; // of each of the four request/answer pairs
 
-// The clarification request in the plain layout the benchmark needs (its own library is not in
-// this build).
-struct gBenchSent {
-    int32_t EDNO = 0;
-    int32_t EDDATE = 0;
-    cstring<11> EDAUTHOR;
-    gReply GREPLY;
-    gFilePos GFILEPOS;
-};
-
-const EdTable& tBenchSent() {
-    static const EdTable t = [] {
-        EdTable x = edTable<gBenchSent>("ED243", {
-                                                     ED_ROW(gBenchSent, EDNO, "EDNo", Whole),
-                                                     ED_ROW(gBenchSent, EDDATE, "EDDate", Date),
-                                                     ED_ROW(gBenchSent, EDAUTHOR, "EDAuthor", Text),
-                                                 });
-        x.fileIdOffset = offsetof(gBenchSent, GFILEPOS);
-        return x;
-    }();
-    return t;
-}
-
 struct LinkDay {
     cUFEBC u;
     LinkDay() {
         master();
-        if (const EdType* t = edRegistry().find("ED243"); !t || t->pending) {
-            EdType b = edTypeOf<gBenchSent>("ED243", 243, tBenchSent());
-            applyServiceFamily(b);
-            b.policy.replyOffset = offsetof(gBenchSent, GREPLY);
-            edRegistry().add(std::move(b));
-        }
         u.mInit();
         const int32_t day = edParseDate("2026-03-05");
         auto key = [&](auto& r, int no, const char* author) {
@@ -171,10 +144,10 @@ struct LinkDay {
             u.PQ("ED204")->add(&s);
         }
         for (int i = 1; i <= kEach; ++i) {
-            service::gED210 s;
+            gED210 s;
             key(s, 100000 + i, "4525999000");
             u.PQ("ED210")->add(&s);
-            gBenchSent c;
+            gED243 c;
             key(c, 200000 + i, "4525999000");
             u.PQ("ED243")->add(&c);
         }
@@ -260,12 +233,12 @@ void BM_PlainJoin(benchmark::State& st) {
                 put(jt->second, 201);
             ++k;
         }
-        for (const service::gED210& s : *d.u.PQof<service::gED210>("ED210")) {
+        for (const gED210& s : *d.u.PQof<gED210>("ED210")) {
             if (auto it = m211.find(K{s.EDNO, s.EDDATE, s.EDAUTHOR.view()}); it != m211.end())
                 put(it->second, 211);
             ++k;
         }
-        for (const gBenchSent& s : *d.u.PQof<gBenchSent>("ED243")) {
+        for (const gED243& s : *d.u.PQof<gED243>("ED243")) {
             if (auto it = m208.find(K{s.EDNO, s.EDDATE, s.EDAUTHOR.view()}); it != m208.end())
                 put(it->second, 208);
             ++k;

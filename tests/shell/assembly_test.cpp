@@ -180,12 +180,11 @@ const std::vector<Missing>& notInThisBuild() {
         // The window entries whose libraries are still to come.
         for (const char* key :
              {"workplace|mSwitchContour", "workplace|mViewDayBase", "workplace|mViewReport318",
-              "workplace|mViewED2xxList", "workplace|mPrint_MCI", "workplace|mNOP2ABS",
-              "workplace|mViewRNPList", "workplace|mPrintStatement", "workplace|mED274List",
-              "workplace|mOpenDocFile", "workplace|create ED501", "sending|mSendBESP",
-              "sending|mSelectRNP", "sending|mSendRNP", "sending|mCreatePacketESID_ED240",
-              "sending|mCreatePacketEID_ED244", "payment view|Создать ED243",
-              "payment view|Ответить"})
+              "workplace|mPrint_MCI", "workplace|mNOP2ABS", "workplace|mViewRNPList",
+              "workplace|mPrintStatement", "workplace|mED274List", "workplace|mOpenDocFile",
+              "workplace|create ED501", "sending|mSendBESP", "sending|mSelectRNP",
+              "sending|mSendRNP", "sending|mCreatePacketESID_ED240",
+              "sending|mCreatePacketEID_ED244", "payment view|Создать ED243"})
             for (const WindowEntry& e : windowEntries())
                 if (e.key == key)
                     l.push_back({{Kind::WindowEntry, e.key}, e.readme});

@@ -10,6 +10,7 @@
 #include "platform/decimal.h"
 #include "platform/fixed_text.h"
 #include "platform/report.h"
+#include "ufebs/core/ed_link.h"
 #include "ufebs/core/ufebs_blocks.h"
 
 #include <cstdint>
@@ -21,15 +22,6 @@ namespace tq {
 class cUFEBC;
 struct gED204;
 
-// The answer linked to an outgoing message (type 201 for a refusing ED201, 0 when none).
-struct gReply2xx {
-    int32_t EDTYPE = 0;
-    cstring<6> CTRLCODE;
-    int32_t CTRLTIME = 0;
-    cstring<151> ANNOTATION;
-    gEDRef GEDREF;
-};
-
 // The fields every ED2xx record begins with, and those every written one ends with.
 #define TQ_ED2XX_HEAD                                                                              \
     int32_t EDNO = 0;                                                                              \
@@ -39,12 +31,14 @@ struct gReply2xx {
     cstring<11> EDRECEIVER;                                                                        \
     cstring<161> SZEDRECEIVER
 
-#define TQ_ED2XX_TAIL                                                                              \
-    gReply2xx GREPLY;                                                                              \
+// The answer group is the family's: gReply, with counts for ED203 (ufebs/core/ed_link.h).
+#define TQ_ED2XX_TAIL_OF(R)                                                                        \
+    R GREPLY;                                                                                      \
     gFilePos GFILEPOS;                                                                             \
     int32_t FSKIP = 0;                                                                             \
     cstring<31> XMLNS;                                                                             \
     gSigValue GSIGVALUE
+#define TQ_ED2XX_TAIL TQ_ED2XX_TAIL_OF(gReply)
 
 struct gED202 {
     TQ_ED2XX_HEAD;
@@ -60,7 +54,7 @@ struct gED203 {
     cstring<255> SZSTATUSCODE;
     cstring<4> GROUPINQUIRYCODE;
     cstring<255> SZGROUPINQUIRYCODE;
-    TQ_ED2XX_TAIL;
+    TQ_ED2XX_TAIL_OF(gReplyCounts);
 };
 struct gED210 {
     TQ_ED2XX_HEAD;
@@ -211,6 +205,7 @@ struct gED276 {
 };
 
 #undef TQ_ED2XX_TAIL
+#undef TQ_ED2XX_TAIL_OF
 
 // ED277: the Bank of Russia took the bank's funds into an overnight deposit.
 struct gNotificationInfo {

@@ -3,6 +3,7 @@
 
 #include "platform/fixed_text.h"
 #include "ufebs/core/ufebs_blocks.h"
+#include "ufebs/incoming/answers.h"
 #include "ufebs/info/ed2xx.h"
 
 #include <cstdint>
@@ -18,7 +19,7 @@ struct gED799 {
     cstring<11> EDAUTHOR;
     cstring<161> SZEDAUTHOR;
     cstring<31> CREATIONDATETIME;
-    gReply2xx GREPLY;
+    gReply999 GREPLY; // the probe's answer, as the incoming probe ED999 keeps it
     gFilePos GFILEPOS;
     int32_t FSKIP = 0;
     cstring<31> XMLNS;

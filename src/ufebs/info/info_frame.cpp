@@ -12,8 +12,25 @@
 
 namespace tq {
 
-const EdTable& tReply2xx() {
-    using G = gReply2xx;
+const EdTable& tReplyTable(const gReply*) {
+    using G = gReply;
+    static const EdTable t = edTable<G>(
+        "GREPLY", {ED_ROW(G, TYPE, "TYPE", Whole), ED_ROW(G, ANNOTATION, "ANNOTATION", Text),
+                   ED_BLOCK(G, GEDREF, "GEDREF", tEDRef("GEDREF"))});
+    return t;
+}
+
+const EdTable& tReplyTable(const gReplyCounts*) {
+    using G = gReplyCounts;
+    static const EdTable t = edTable<G>(
+        "GREPLY", {ED_ROW(G, TYPE, "TYPE", Whole), ED_ROW(G, QUANTITYED, "QUANTITYED", Whole),
+                   ED_ROW(G, SUM, "SUM", Amount), ED_ROW(G, ANNOTATION, "ANNOTATION", Text),
+                   ED_BLOCK(G, GEDREF, "GEDREF", tEDRef("GEDREF"))});
+    return t;
+}
+
+const EdTable& tReplyTable(const gReply999*) {
+    using G = gReply999;
     static const EdTable t = edTable<G>(
         "GREPLY", {ED_ROW(G, EDTYPE, "EDTYPE", Whole), ED_ROW(G, CTRLCODE, "CTRLCODE", Text),
                    ED_ROW(G, CTRLTIME, "CTRLTIME", Time), ED_ROW(G, ANNOTATION, "ANNOTATION", Text),

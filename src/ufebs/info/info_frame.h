@@ -4,6 +4,7 @@
 #pragma once
 
 #include "ufebs/core/ed_frame.h"
+#include "ufebs/core/ed_link.h"
 #include "ufebs/core/ed_registry.h"
 #include "ufebs/core/ed_rows.h"
 #include "ufebs/core/ufebs.h"
@@ -36,10 +37,16 @@ template <class T> void infoReceiverName(cUFEBC& u, void* rec) {
     r.SZEDRECEIVER = s;
 }
 
-// The answer group as a row of a table: shown and reachable by path ("GREPLY/EDTYPE"), never
-// read or written.
-const EdTable& tReply2xx();
-#define INFO_REPLY_ROW(T) ED_BLOCK(T, GREPLY, "GREPLY", tReply2xx()).noRead().noWrite()
+// The answer group as a row of a table: shown and reachable by path ("GREPLY/TYPE"), never
+// read or written. The table is the group's layout: the family's reply, the reply with counts
+// (ED203) or the probe's reply with its control code and time (ED799).
+const EdTable& tReplyTable(const gReply*);
+const EdTable& tReplyTable(const gReplyCounts*);
+const EdTable& tReplyTable(const gReply999*);
+#define INFO_REPLY_ROW(T)                                                                          \
+    ED_BLOCK(T, GREPLY, "GREPLY", tReplyTable(static_cast<const decltype(T::GREPLY)*>(nullptr)))   \
+        .noRead()                                                                                  \
+        .noWrite()
 
 // A table of a record type: the rows given, the file identifier's place.
 template <class T> EdTable infoTable(const char* name, std::initializer_list<EdField> rows) {

@@ -169,8 +169,10 @@ int mCreateED214(cUFEBC& u, std::string_view author, int32_t date, const edsum& 
 }
 
 int mViewED2xxList(cUFEBC& u) {
-    if (ServiceWindows* w = serviceWindows())
-        w->viewED2xxList(u);
+    ServiceWindows* w = serviceWindows();
+    if (!w)
+        return UFEBS_NOT_AVAILABLE;
+    w->viewED2xxList(u);
     return 0;
 }
 

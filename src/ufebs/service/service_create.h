@@ -49,7 +49,7 @@ ServiceWindows* serviceWindows();
 
 // cUFEBC.mCreateED214: "День не загружен" without a loaded day; else the window. 0.
 int mCreateED214(cUFEBC& u, std::string_view author, int32_t date, const edsum& sum, int32_t no);
-// cED2__.mViewED2xxList: the window over the loaded day. 0.
+// cED2__.mViewED2xxList: the window over the loaded day. 0; UFEBS_NOT_AVAILABLE without windows.
 int mViewED2xxList(cUFEBC& u);
 
 } // namespace tq

@@ -8,10 +8,13 @@
 #include "ufebs/core/ed_link.h"
 #include "ufebs/core/ufebs.h"
 #include "ufebs/incoming/answers.h"
+#include "ufebs/service/service_create.h"
 #include "ufebs/service/service_records.h"
 #include "ufebs/service/service_tables.h"
 #include "ufebs/service/service_views.h"
 #include "ufebs/service/svc_service.h"
+#include "ufebs/workplace/ed_tree.h"
+#include "ufebs/workplace/workplace_actions.h"
 
 #include <algorithm>
 #include <cctype>
@@ -169,8 +172,13 @@ std::vector<EdAnswerRule> serviceAnswerRules(std::string_view type, bool* clearU
         return {byInitial("ED241"), ed201()};
     if (type == "ED242")
         return {ed201()};
-    if (type == "ED243" || type == "ED243_V2")
+    // The clarifications, the notices on presented payments and the package they answer: the
+    // last ED208 on them, else the refusal.
+    if (type == "ED243" || type == "ED243_V2" || type == "ED244" || type == "ED244_V2" ||
+        type == "ED273" || type == "ED274" || type == "ED276")
         return {lastEd208(), ed201()};
+    if (type == "ED373")
+        return {byInitial("ED374"), ed201()};
     return {};
 }
 
@@ -196,26 +204,20 @@ void applyServiceFamily(EdType& t) {
         t.policy.afterLoad = &copiesIn;
 }
 
-std::vector<std::string> serviceLinkOrder(const cUFEBC& u) {
-    // The second format's requests where a library files them apart; else the day's ED243.
-    const EdType* v2 = edRegistry().find("ED243_V2");
-    const bool second = u.FED243_V2 == 1 && v2 && !v2->pending && v2->link;
-    return {"ED202", "ED203", "ED204",
-            "ED210", "ED218", "ED220",
-            "ED240", "ED242", second ? "ED243_V2" : "ED243"};
-}
-
 int linkServiceAnswers(cUFEBC& u) {
     std::lock_guard<std::recursive_mutex> g(u.ownerLock());
-    // One index per answer list for the whole run.
+    // The tree's order; one index per answer list for the whole run.
     EdLinkCache cache;
-    for (const std::string& n : serviceLinkOrder(u)) {
+    for (const std::string& n : edLinkOrder()) {
         const EdType* t = edRegistry().find(n);
-        if (!t || t->pending)
+        if (!t || t->pending || !t->link) {
+            if (n == "ED999")
+                mLinkAnswersED999(u);
             continue;
+        }
         if (!t->policy.answers.empty())
             edLinkFrame(u, *t, &cache);
-        else if (t->link)
+        else
             t->link(u);
     }
     return 0;
@@ -251,21 +253,6 @@ void registerUfebsService() {
     addFrameType<gED213>("ED213", 213, tED213(), false, {esid, eid});
     addFrameType<gED215>("ED215", 215, tED215(), true, {esid});
     addFrameType<gED245>("ED245", 245, tED245(), false, {});
-    // The statement request and the acceptance notice belong to the information messages; a
-    // build without them still reads, files and shows them.
-    if (!have("ED210")) {
-        addFrameType<service::gED210>("ED210", 210, tSvcED210(), false, {esid});
-        have("ED210")->policy.replyOffset = offsetof(service::gED210, GREPLY);
-        have("ED210")->policy.zk = true;
-    }
-    if (!have("ED214")) {
-        addFrameType<service::gED214>("ED214", 214, tSvcED214(), false, {esid, eid});
-        have("ED214")->policy.zk = true;
-        have("ED214")->write = [](cUFEBC& u, const void* rec, std::string& out, int level) {
-            edWriteMessage(u, tSvcED214(), rec, out, level);
-            return 1;
-        };
-    }
     if (EdType* t = have("ED204"))
         t->policy.replyOffset = offsetof(gED204, GREPLY);
     // Values of a received message enter its file name only in their own form.
@@ -285,6 +272,8 @@ void registerUfebsService() {
         if (!t->pending && t->table)
             applyServiceFamily(*t);
     bindServiceViews();
+    // The workplace's "ED2*": "База УФЭБС ED2**" over the loaded day.
+    workplaceActions().mViewED2xxList = [](cUFEBC& u) { return mViewED2xxList(u); };
 }
 
 } // namespace tq

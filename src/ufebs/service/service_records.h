@@ -1,7 +1,6 @@
 // Records of the service messages this library reads and files: ED208 status information,
 // ED209 exchange-mode notice with the stop list, ED213 acceptance request, ED215 payment-field
-// copies, ED245 report of service-information messages, and the records of ED210 and ED214 for a
-// build whose information library does not declare them (namespace service).
+// copies and ED245 report of service-information messages.
 #pragma once
 
 #include "platform/fixed_text.h"
@@ -123,52 +122,6 @@ struct gED245 {
     int32_t FSKIP = 0;
     gSigPassed SIGSKIP;
 };
-
-namespace service {
-
-// ED210 statement request, for a build whose information library does not declare it.
-struct gED210 {
-    int32_t EDNO = 0;
-    int32_t EDDATE = 0;
-    cstring<11> EDAUTHOR;
-    cstring<11> EDRECEIVER;
-    cstring<4> ABSTRACTREQUEST;
-    cstring<64> SZABSTRACTREQUEST;
-    int32_t ABSTRACTDATE = 0;
-    int32_t ENDTIME = 0;
-    int32_t BEGINTIME = 0;
-    cstring<21> ACC;
-    cstring<4> SESSIONID;
-    gReply GREPLY;
-    gFilePos GFILEPOS;
-    int32_t FSKIP = 0;
-    cstring<12> BIC;
-    cstring<3> POOLINFOFLAG;
-    cstring<31> XMLNS;
-    gSigValue GSIGVALUE;
-};
-
-// ED214 acceptance notice, likewise.
-struct gED214 {
-    int32_t EDNO = 0;
-    int32_t EDDATE = 0;
-    cstring<11> EDAUTHOR;
-    cstring<255> SZEDAUTHOR;
-    cstring<11> EDRECEIVER;
-    cstring<255> SZEDRECEIVER;
-    cstring<4> ACPTCODE;
-    cstring<64> SZACPTCODE;
-    edsum SUMPT;
-    edsum ACPTSUM;
-    cstring<300> VIOLATION;
-    gEDRef GINITIALED;
-    gFilePos GFILEPOS;
-    gSigValue GSIGVALUE;
-    cstring<31> XMLNS;
-    int32_t FSKIP = 0;
-};
-
-} // namespace service
 
 const EdTable& tED208();
 const EdTable& tED209();

@@ -1,5 +1,4 @@
-// Field tables of the records of ED210 and ED214 this library keeps for a build whose
-// information library does not declare them, and the row of a SigValue a type passes over.
+// The row of a SigValue a type of this library passes over (its code is not kept).
 #pragma once
 
 #include "ufebs/core/ed_rows.h"
@@ -8,8 +7,6 @@
 
 namespace tq {
 
-const EdTable& tSvcED210();
-const EdTable& tSvcED214();
 EdRow sigSkipRow(std::size_t offset);
 
 } // namespace tq

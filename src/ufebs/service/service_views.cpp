@@ -497,7 +497,16 @@ void fillSent(cUFEBC& u, void* rec, EdFrameModel& m, const EdType& t) {
         .row("EDDate:", dmyText(edDate(t, rec)))
         .row("EDAuthor:", withText(edAuthor(t, rec), v("SZEDAUTHOR")))
         .row("EDReceiver:", withText(v("EDRECEIVER"), v("SZEDRECEIVER")));
-    if (t.name == "ED210") {
+    if (t.name == "ED202") {
+        g.row("EDInquiryCode:", withText(v("EDINQUIRYCODE"), v("SZEDINQUIRYCODE")));
+        keyGroup(m, u, "Исходный EDRefID", refAt(tb, rec, "GEDREFID"));
+    } else if (t.name == "ED203") {
+        g.row("StatusCode:", withText(v("STATUSCODE"), v("SZSTATUSCODE")))
+            .row("Номер счета:", v("ACC"),
+                 "(Acc) Номер счета, по которому производится запрос. Заполняется, если запрос "
+                 "формируется по одному счету")
+            .row("GroupInquiryCode:", withText(v("GROUPINQUIRYCODE"), v("SZGROUPINQUIRYCODE")));
+    } else if (t.name == "ED210") {
         g.row("AbstractRequest:", withText(v("ABSTRACTREQUEST"), v("SZABSTRACTREQUEST")))
             .row("AbstractDate:", edDateText(edParseWhole(edValueText(tb, rec, "ABSTRACTDATE"))))
             .row("BeginTime:", v("BEGINTIME"))
@@ -515,10 +524,15 @@ void fillSent(cUFEBC& u, void* rec, EdFrameModel& m, const EdType& t) {
     const long off = edReplyOffset(t);
     if (off >= 0 && !t.policy.answers.empty()) {
         const gReply rp = edReplyOf(t, rec);
-        m.group("Ответ EDRefID", true)
-            .row("EDType:", num(rp.TYPE))
-            .row("Annotation:", rp.ANNOTATION.str())
-            .row("EDNo:", no9(rp.GEDREF.EDNO))
+        EdFrameGroup& a = m.group("Ответ EDRefID", true);
+        a.row("EDType:", num(rp.TYPE)).row("Annotation:", rp.ANNOTATION.str());
+        // The group answer also brings the number of payments and their total.
+        if (t.policy.replyCounts) {
+            const auto& c =
+                *reinterpret_cast<const gReplyCounts*>(static_cast<const char*>(rec) + off);
+            a.row("QuantityED:", num(c.QUANTITYED)).row("Sum:", sumText(c.SUM, true));
+        }
+        a.row("EDNo:", no9(rp.GEDREF.EDNO))
             .row("EDDate:", dmyText(rp.GEDREF.EDDATE))
             .row("EDAuthor:", rp.GEDREF.EDAUTHOR.str())
             .button("Просмотр", edRefAction(u, rp.GEDREF));
@@ -589,8 +603,8 @@ EdFrameModel serviceModel(cUFEBC& u, std::string_view type, void* rec, int mode)
 }
 
 void bindServiceViews() {
-    for (const char* n : {"ED201", "ED204", "ED205", "ED206", "ED207", "ED208", "ED209", "ED210",
-                          "ED211", "ED213", "ED214", "ED215", "ED245"}) {
+    for (const char* n : {"ED201", "ED202", "ED203", "ED204", "ED205", "ED206", "ED207", "ED208",
+                          "ED209", "ED210", "ED211", "ED213", "ED214", "ED215", "ED245"}) {
         const EdType* t = edRegistry().find(n);
         if (!t || t->pending || !t->table)
             continue;

@@ -183,7 +183,7 @@ report::Report svcPrintED27_Pages(cUFEBC& u, const std::vector<gEDRef>& keys) {
                 l.field("Отправитель ED:", r.EDAUTHOR.str() + " " + nameOf(u, r.EDAUTHOR.view()));
                 l.field("Получатель:", r.EDRECEIVER.str() + " " + nameOf(u, r.EDRECEIVER.view()));
                 l.field("Код уведомления:", r.INFOCODE.str() + " " + r.SZINFOCODE.str());
-                l.field("Ответ:", (r.GREPLY.EDTYPE ? std::to_string(r.GREPLY.EDTYPE) : "") + " " +
+                l.field("Ответ:", (r.GREPLY.TYPE ? std::to_string(r.GREPLY.TYPE) : "") + " " +
                                       r.GREPLY.ANNOTATION.str());
                 history(u, l, "ED276", k);
                 l.gap();
@@ -233,7 +233,7 @@ report::Report svcPrintED27_Pages(cUFEBC& u, const std::vector<gEDRef>& keys) {
                 if (r.ACPTSUM.v)
                     l.field("Сумма акцепта:", money(r.ACPTSUM));
                 l.field("Annotation:", r.ANNOTATION.str());
-                l.field("Ответ:", (r.GREPLY.EDTYPE ? std::to_string(r.GREPLY.EDTYPE) : "") + " " +
+                l.field("Ответ:", (r.GREPLY.TYPE ? std::to_string(r.GREPLY.TYPE) : "") + " " +
                                       r.GREPLY.ANNOTATION.str());
                 paymentPart(u, l, r.GEDREFID);
                 l.newPage();
@@ -253,7 +253,7 @@ report::Report svcPrintED244Pages(cUFEBC& u, const EdType& t, const void* rec) {
         l.field("Отправитель ED:", r.EDAUTHOR.str() + " " + nameOf(u, r.EDAUTHOR.view()));
         l.field("Код запроса:", r.EDDEFINEREQUESTCODE.str());
         l.field("Код ответа:", r.EDDEFINEANSWERCODE.str());
-        l.field("Ответ:", (r.GREPLY.EDTYPE ? std::to_string(r.GREPLY.EDTYPE) : "") + " " +
+        l.field("Ответ:", (r.GREPLY.TYPE ? std::to_string(r.GREPLY.TYPE) : "") + " " +
                               r.GREPLY.ANNOTATION.str());
         l.field("Исходный ЭПС:", std::to_string(r.GORIGINALEPD.EDNO) + " " +
                                      infoDmy(r.GORIGINALEPD.EDDATE) + " " +
@@ -300,8 +300,8 @@ report::Report svcPrintED243v2Pages(cUFEBC& u, const gED243_v2& r) {
     std::string code;
     u.mGetCodeText("EDDefineRequestCode_v2", r.EDDEFINEREQUESTCODE.view(), code);
     l.field("Код запроса:", r.EDDEFINEREQUESTCODE.str() + " " + code);
-    l.field("Ответ:", (r.GREPLY.EDTYPE ? std::to_string(r.GREPLY.EDTYPE) : "") + " " +
-                          r.GREPLY.ANNOTATION.str());
+    l.field("Ответ:",
+            (r.GREPLY.TYPE ? std::to_string(r.GREPLY.TYPE) : "") + " " + r.GREPLY.ANNOTATION.str());
     const auto& q = r.GEDDEFINEREQUESTINFO;
     l.gap();
     l.line("Реквизиты, поясняющие запрос", 10, true);

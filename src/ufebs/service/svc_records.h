@@ -16,18 +16,12 @@
 #include "ufebs/core/ufebs_blocks.h"
 #include "ufebs/core/ufebs_day.h"
 #include "ufebs/info/ed2xx.h"
+#include "ufebs/workplace/workplace_lists.h"
 
 #include <cstdint>
 #include <vector>
 
 namespace tq {
-
-// The key of the message a row of a nested list belongs to.
-struct gMsgKey {
-    int32_t EDNO = 0;
-    int32_t EDDATE = 0;
-    cstring<11> EDAUTHOR;
-};
 
 // ---- ED217 ------------------------------------------------------------------------------------
 struct tqAccDocInfo {
@@ -39,7 +33,7 @@ struct tqAccDocInfo {
     cstring<31> SZPAYTKIND;
     gFilePos GFILEPOS;
     int32_t ID_CREDITINFO = 0;
-    gMsgKey GMSG;
+    gEDRef GMSG;
 };
 struct tqCreditInfo {
     cstring<3> SESSIONID;
@@ -52,7 +46,7 @@ struct tqCreditInfo {
     gFilePos GFILEPOS;
     gEDRef GEDREFID;
     int32_t ID = 0;
-    gMsgKey GMSG;
+    gEDRef GMSG;
     // The documents of this operation as read; the message moves them to its document list.
     std::vector<tqAccDocInfo> ACCDOCS;
 };
@@ -108,7 +102,7 @@ struct gED220 {
     cstring<3> EDTYPECODE;
     cstring<64> SZEDTYPECODE;
     int32_t INQUIRYDATE = 0;
-    gReply2xx GREPLY;
+    gReply GREPLY;
     gFilePos GFILEPOS;
     cstring<31> XMLNS;
     int32_t FSKIP = 0;
@@ -172,7 +166,7 @@ struct gED222 {
 // ---- ED241 ------------------------------------------------------------------------------------
 struct tqEDRequisiteRow {
     tqEDRequisiteList R;
-    gMsgKey GMSG;
+    gEDRef GMSG;
 };
 struct gED241 {
     int32_t EDNO = 0;
@@ -200,7 +194,7 @@ struct gED243 {
     gEDRef GORIGINALEPD;
     gEDDefineRequestInfo GEDDEFINEREQUESTINFO;
     gFilePos GFILEPOS;
-    gReply2xx GREPLY;
+    gReply GREPLY;
     gSigValue GSIGVALUE;
     cstring<31> XMLNS;
     int32_t FSKIP = 0;
@@ -220,7 +214,7 @@ struct gED244 {
     gEDDefineAnswerInfo GEDDEFINEANSWERINFO;
     gEDRef GINITIALED;
     gFilePos GFILEPOS;
-    gReply2xx GREPLY;
+    gReply GREPLY;
     gSigValue GSIGVALUE;
     cstring<31> XMLNS;
     int32_t FSKIP = 0;
@@ -236,7 +230,7 @@ struct gED273 {
     cstring<11> EDRECEIVER;
     cstring<255> SZEDRECEIVER;
     gFilePos GFILEPOS;
-    gReply2xx GREPLY;
+    gReply GREPLY;
     gSigValue GSIGVALUE;
     cstring<31> XMLNS;
     int32_t FSKIP = 0;
@@ -290,7 +284,7 @@ struct gED373 {
     cstring<11> EDRECEIVER;
     cstring<3> DICTIONREQUEST;
     cstring<31> SZDICTIONREQUEST;
-    gReply2xx GREPLY;
+    gReply GREPLY;
     cstring<3> TUCODE;
     cstring<31> SZTUCODE;
     cstring<3> PARTICIPATION;
@@ -314,75 +308,6 @@ struct gED373 {
 // ---- ED374 ------------------------------------------------------------------------------------
 // The rows of the five lists; ID numbers a row within its kind and message (1, 2 ...),
 // ID_PARENT names the row it belongs to, GMSG the message.
-struct tqListBIC {
-    cstring<11> BIC;
-    int32_t ID_PARENT = 0;
-    int32_t ID_FILE = 0;
-    gMsgKey GMSG;
-};
-struct tqListAcc {
-    cstring<26> ACC;
-    int32_t ID_PARENT = 0;
-    int32_t ID_FILE = 0;
-    gMsgKey GMSG;
-};
-struct tqListAccBrf {
-    cstring<9> ACCBRF;
-    int32_t ID_PARENT = 0;
-    int32_t ID_FILE = 0;
-    gMsgKey GMSG;
-};
-struct gAdditionalConditions {
-    cstring<2> URGENTPAYMENTS;
-    cstring<64> SZURGENTPAYMENTS;
-    cstring<2> CROSSPAYMENTS;
-    cstring<64> SZCROSSPAYMENTS;
-    cstring<2> SUSPENDEDMODE;
-    cstring<64> SZSUSPENDEDMODE;
-    cstring<2> SWIFTMODE;
-    cstring<64> SZSWIFTMODE;
-    cstring<2> LIMITEDMODE;
-    cstring<64> SZLIMITEDMODE;
-    cstring<3> LIQUIDITYBFOD;
-    cstring<31> SZLIQUIDITYBFOD;
-    cstring<3> LIQUIDITYINOD;
-    cstring<31> SZLIQUIDITYINOD;
-};
-struct tqCustomerInfo {
-    cstring<11> OURBIC;
-    cstring<31> OCBIC;
-    cstring<11> BIC;
-    cstring<11> UIS;
-    cstring<11> PARENTBIC;
-    cstring<2> MEMBERTYPE;
-    cstring<64> SZMEMBERTYPE;
-    cstring<2> REGISTRATIONMODE;
-    cstring<64> SZREGISTRATIONMODE;
-    int32_t REGISTRATIONDATE = 0;
-    int32_t EXCEPTIONDATE = 0;
-    cstring<2> STOPPAGEMODE;
-    cstring<64> SZSTOPPAGEMODE;
-    int32_t STOPPAGEDATE = 0;
-    int32_t STOPPAGEENDDATE = 0;
-    cstring<3> STOPPAGEREASON;
-    cstring<64> SZSTOPPAGEREASON;
-    cstring<301> REASONADDTEXT;
-    cstring<2> EXECPAYEEPAYTS;
-    cstring<64> SZEXECPAYEEPAYTS;
-    cstring<2> DISPATCHPAYEEPAYTS;
-    cstring<64> SZDISPATCHPAYEEPAYTS;
-    cstring<2> FOREIGNPAYTSSYSTEMMODE;
-    cstring<64> SZFOREIGNPAYTSSYSTEMMODE;
-    cstring<161> NAME;
-    gAdditionalConditions GADDITIONALCONDITIONS;
-    int32_t ID_PARENT = 0;
-    int32_t ID = 0;
-    int32_t ID_FILE = 0;
-    gMsgKey GMSG;
-    std::vector<tqListBIC> BICS;
-    std::vector<tqListAcc> ACCS;
-    std::vector<tqListAccBrf> ACCBRFS;
-};
 struct tqTUInfo {
     cstring<3> TUCODE;
     cstring<2> PARTICIPATION;
@@ -391,7 +316,7 @@ struct tqTUInfo {
     int32_t ID_PARENT = 0;
     int32_t ID = 0;
     int32_t ID_FILE = 0;
-    gMsgKey GMSG;
+    gEDRef GMSG;
     std::vector<tqCustomerInfo> CUSTOMERS;
 };
 struct gED374 {
@@ -409,21 +334,6 @@ struct gED374 {
     cstring<31> XMLNS;
     int32_t ID = 0;
     std::vector<tqTUInfo> PQTUINFO; // the offices, each with its participants
-};
-
-// The day's participant of the urgent payment system (PQLISTBESP).
-struct tqListBESP {
-    cstring<11> SZBIC;
-    cstring<161> SZBANKNAME;
-    cstring<2> IDMEMBERTYPE;
-    cstring<64> SZMEMBERTYPE;
-    cstring<2> STOPPAGEMODE;
-    cstring<64> SZSTOPPAGEMODE;
-    int32_t STOPPAGEDATE = 0;
-    int32_t STOPPAGEENDDATE = 0;
-    cstring<3> STOPPAGEREASON;
-    cstring<64> SZSTOPPAGEREASON;
-    cstring<301> REASONADDTEXT;
 };
 
 const EdTable& tED217();

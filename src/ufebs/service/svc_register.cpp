@@ -66,9 +66,9 @@ void partInfo(EdFrameModel& m, const gPartInfo& p) {
         .row("PartAggregateID:", p.PARTAGGREGATEID.str());
 }
 
-void replyGroup(cUFEBC& u, EdFrameModel& m, const gReply2xx& r) {
+void replyGroup(cUFEBC& u, EdFrameModel& m, const gReply& r) {
     m.group("Ответ EDRefID", true)
-        .row("EDType:", num(r.EDTYPE))
+        .row("EDType:", num(r.TYPE))
         .row("Annotation:", r.ANNOTATION.str())
         .row("EDNo:", num(r.GEDREF.EDNO))
         .row("EDDate:", infoDmy(r.GEDREF.EDDATE))
@@ -565,7 +565,7 @@ void fill276(cUFEBC& u, gED276& r, EdFrameModel& m) {
     infoIdentityRows(g, r);
     g.row("InfoCode:", codeAnd(r.INFOCODE.view(), r.SZINFOCODE.view()));
     m.group("Ответ:", true)
-        .row("EDType:", num(r.GREPLY.EDTYPE))
+        .row("EDType:", num(r.GREPLY.TYPE))
         .row("Annotation:", r.GREPLY.ANNOTATION.str())
         .button("Ответ:", edRefAction(u, r.GREPLY.GEDREF));
     historyButton(u, m, "ED276", keyOf(r));
@@ -710,14 +710,15 @@ EdType svcType(const char* name, int number, const EdTable& table, bool skipDate
     return infoType<T>(name, number, table, std::move(p), true);
 }
 
-template <class T> void setLinkAndLoad(const char* name, bool skipDate) {
+// A type declared with its writer is also read into the day and opened by reference; its answers
+// are linked by the family's rules (applyServiceFamily).
+void setLoad(const char* name, bool skipDate) {
     EdType* t = const_cast<EdType*>(edRegistry().find(name));
-    if (!t)
+    if (!t || t->pending)
         return;
     t->load = &edLoadFrame;
     t->policy.skipDateFlag = skipDate;
     const std::string n = name;
-    t->link = [n](cUFEBC& u) { return svcLinkAnswers(u, n); };
     t->viewByRef = [n](cUFEBC& u, std::string_view author, int32_t date, int32_t no) {
         const EdType* me = edRegistry().find(n);
         return me ? edViewByRef(u, *me, author, date, no, false) : 0;
@@ -748,7 +749,6 @@ void registerUfebsServiceB() {
     }
     {
         EdType t = svcType<gED220>("ED220", 220, tED220(), false);
-        t.link = [](cUFEBC& u) { return svcLinkAnswers(u, "ED220"); };
         reg(std::move(t), frameView<gED220>("ED220", &fill220));
     }
     {
@@ -777,13 +777,11 @@ void registerUfebsServiceB() {
     {
         EdType t = svcType<gED243>("ED243", 243, tED243(), false);
         t.defaultFileName = &svcClarificationFileName;
-        t.link = [](cUFEBC& u) { return svcLinkAnswers(u, "ED243"); };
         reg(std::move(t), frameView<gED243>("ED243", &fill243));
     }
     {
         EdType t = svcType<gED244>("ED244", 244, tED244(), false);
         t.defaultFileName = &svcClarificationFileName;
-        t.link = [](cUFEBC& u) { return svcLinkAnswers(u, "ED244"); };
         t.print = [](cUFEBC& u, const void* rec) {
             return RnpReports::print(svcPrintED244Pages(u, *edRegistry().find("ED244"), rec),
                                      "ED244");
@@ -793,7 +791,6 @@ void registerUfebsServiceB() {
     {
         EdType t = svcType<gED273>("ED273", 273, tED273(), true);
         t.load = &loadED273;
-        t.link = [](cUFEBC& u) { return svcLinkAnswers(u, "ED273"); };
         t.print = [](cUFEBC& u, const void* rec) {
             return RnpReports::print(svcPrintED273Pages(u, *static_cast<const gED273*>(rec)),
                                      "ED273");
@@ -824,14 +821,15 @@ void registerUfebsServiceB() {
     reg(svcType<gED333>("ED333", 333, tED333(), false), frameView<gED333>("ED333", &fill333));
     {
         EdType t = svcType<gED373>("ED373", 373, tED373(), false);
-        t.link = [](cUFEBC& u) { return svcLinkAnswers(u, "ED373"); };
         reg(std::move(t), frameView<gED373>("ED373", &fill373));
     }
     {
         EdType t = svcType<gED374>("ED374", 374, tED374(), false);
-        // A filed directory's stopped participants join the day's stop list.
+        // A filed directory's stopped participants join the day's stop list; the workplace's
+        // participant lists are made again with it.
         t.policy.afterLoad = [](cUFEBC& u, void* added, const EdLoadContext&) {
             svcStopEntries(u, *static_cast<const gED374*>(added));
+            svcWorkplaceLists(u);
         };
         // The directory changes the day's participant and stop lists: it is taken only from
         // the Bank of Russia's own systems.
@@ -848,20 +846,17 @@ void registerUfebsServiceB() {
         reg(std::move(t), frameView<gED374>("ED374", &fill374));
     }
 
-    // The requests and answers declared with their writers: loaders, windows, linkings.
-    // The information messages' requests are linked here: their answer group has that
-    // library's layout.
-    for (const char* n : {"ED202", "ED203", "ED210"})
-        if (EdType* t = const_cast<EdType*>(edRegistry().find(n)); t && !t->pending)
-            t->link = [n](cUFEBC& u) { return svcLinkAnswers(u, n); };
-    setLinkAndLoad<gED218>("ED218", false);
-    setLinkAndLoad<gED240>("ED240", false);
-    setLinkAndLoad<gED242>("ED242", false);
-    setLinkAndLoad<gED243_v2>("ED243_V2", true);
-    setLinkAndLoad<gED244_v2>("ED244_V2", true);
-    setLinkAndLoad<gED274>("ED274", true);
-    setLinkAndLoad<gED275>("ED275", true);
-    setLinkAndLoad<gED276>("ED276", true);
+    // The requests and answers declared with their writers: loaders and windows.
+    for (const char* n : {"ED202", "ED203", "ED210", "ED214"})
+        setLoad(n, false);
+    setLoad("ED218", false);
+    setLoad("ED240", false);
+    setLoad("ED242", false);
+    setLoad("ED243_V2", true);
+    setLoad("ED244_V2", true);
+    setLoad("ED274", true);
+    setLoad("ED275", true);
+    setLoad("ED276", true);
     auto bind = [](const char* n, EdType::ViewFn v) {
         if (EdType* t = const_cast<EdType*>(edRegistry().find(n)))
             t->view = std::move(v);

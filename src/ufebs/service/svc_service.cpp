@@ -9,6 +9,7 @@
 #include "ufebs/incoming/answers.h"
 #include "ufebs/incoming/day_services.h"
 #include "ufebs/incoming/payment_list.h"
+#include "ufebs/workplace/workplace_lists.h"
 
 #include <algorithm>
 #include <atomic>
@@ -24,146 +25,6 @@ namespace {
 
 std::atomic<SvcWindows*> gSvcWindows{nullptr};
 
-std::string keyText(std::string_view author, int32_t date, int32_t no) {
-    std::string k(author);
-    k += '|';
-    k += std::to_string(date);
-    k += '|';
-    k += std::to_string(no);
-    return k;
-}
-
-// Where a reference block (GINITIALED, GEDREFID) stands in a table's record; -1 none.
-long refOffset(const EdTable& t, std::string_view label) {
-    for (const EdField& f : t.fields)
-        if (f.kind == EdKind::Block && label == f.label)
-            return static_cast<long>(f.offset);
-    return -1;
-}
-
-// The answers of one type by the key they refer to: built once per linking, so a day of many
-// requests and answers is joined in one pass over each.
-class RefIndex {
-public:
-    RefIndex(cUFEBC& u, std::string_view type, std::string_view refLabel, bool last) {
-        const EdType* t = edRegistry().find(type);
-        EdDayList* l = t ? u.PQ(type) : nullptr;
-        if (!t || !t->table || !l)
-            return;
-        type_ = t;
-        const long off = refOffset(*t->table, refLabel);
-        if (off < 0)
-            return;
-        map_.reserve(l->records());
-        for (std::size_t i = 1; i <= l->records(); ++i) {
-            const void* rec = l->at(i);
-            const auto& ref = *reinterpret_cast<const gEDRef*>(static_cast<const char*>(rec) + off);
-            if (ref.EDNO == 0)
-                continue;
-            const std::string k = keyText(ref.EDAUTHOR.view(), ref.EDDATE, ref.EDNO);
-            if (last)
-                map_[k] = rec;
-            else
-                map_.emplace(k, rec);
-        }
-    }
-    const void* find(std::string_view author, int32_t date, int32_t no) const {
-        auto it = map_.find(keyText(author, date, no));
-        return it == map_.end() ? nullptr : it->second;
-    }
-    const EdType* type() const { return type_; }
-
-private:
-    const EdType* type_ = nullptr;
-    std::unordered_map<std::string, const void*> map_;
-};
-
-void replyKey(gReply2xx& r, const EdType& t, const void* rec) {
-    r.GEDREF.EDNO = edNo(t, rec);
-    r.GEDREF.EDDATE = edDate(t, rec);
-    r.GEDREF.EDAUTHOR = edAuthor(t, rec);
-}
-
-// An answer that only names itself (ED205, ED211, ED219, ED241, ED374).
-void replyPlain(gReply2xx& r, int type, const EdType& t, const void* rec) {
-    r = gReply2xx{};
-    r.EDTYPE = type;
-    replyKey(r, t, rec);
-}
-
-void reply201(gReply2xx& r, const gED201& a) {
-    r = gReply2xx{};
-    r.EDTYPE = 201;
-    r.CTRLCODE = a.CTRLCODE.view();
-    r.CTRLTIME = a.LCTRLTIME;
-    r.ANNOTATION = a.CTRLCODE.str() + " " + a.ANNOTATION.str();
-    r.GEDREF.EDNO = a.EDNO;
-    r.GEDREF.EDDATE = a.EDDATE;
-    r.GEDREF.EDAUTHOR = a.EDAUTHOR.view();
-}
-
-// An ED208 status: its result code and the code's text, or for "3" (not delivered) its control
-// code and annotation.
-void reply208(cUFEBC& u, gReply2xx& r, const EdType& t, const void* rec) {
-    const EdTable& tb = *t.table;
-    const std::string result = edValueText(tb, rec, "RESULTCODE");
-    std::string text = edValueText(tb, rec, "SZRESULTCODE");
-    if (text.empty())
-        u.mGetCodeText("ResultCode", result, text);
-    r = gReply2xx{};
-    r.EDTYPE = 208;
-    r.CTRLCODE = edValueText(tb, rec, "CTRLCODE");
-    r.ANNOTATION = result == "3"
-                       ? edValueText(tb, rec, "CTRLCODE") + " " + edValueText(tb, rec, "ANNOTATION")
-                       : result + " " + text;
-    replyKey(r, t, rec);
-}
-
-template <class T>
-int linkRows(cUFEBC& u, std::string_view type, const std::function<bool(T&)>& f) {
-    auto* rows = u.PQof<T>(type);
-    if (!rows)
-        return 0;
-    for (T& r : *rows)
-        f(r);
-    return 0;
-}
-
-// The answers of a request in their order: each answer type by the request's key in the
-// reference it names, the refusing ED201 last; the first that has one wins, none keeps the
-// answer group as it was.
-struct Rule {
-    const char* type;
-    const char* ref; // "GINITIALED" or "GEDREFID"
-    bool last;       // the last matching answer counts (ED208)
-};
-
-template <class T> int linkBy(cUFEBC& u, std::string_view type, std::initializer_list<Rule> rules) {
-    std::vector<RefIndex> idx;
-    idx.reserve(rules.size());
-    for (const Rule& r : rules)
-        idx.emplace_back(u, r.type, r.ref, r.last);
-    const RefIndex refusals(u, "ED201", "GEDREFID", false);
-    return linkRows<T>(u, type, [&](T& r) {
-        const std::string_view author = r.EDAUTHOR.view();
-        for (const RefIndex& i : idx) {
-            const void* a = i.find(author, r.EDDATE, r.EDNO);
-            if (!a)
-                continue;
-            if (i.type()->number == 208)
-                reply208(u, r.GREPLY, *i.type(), a);
-            else
-                replyPlain(r.GREPLY, i.type()->number, *i.type(), a);
-            return true;
-        }
-        if (const void* a = refusals.find(author, r.EDDATE, r.EDNO)) {
-            reply201(r.GREPLY, *static_cast<const gED201*>(a));
-            return true;
-        }
-        return false;
-    });
-}
-
 } // namespace
 
 SvcWindows* setSvcWindows(SvcWindows* w) {
@@ -171,48 +32,6 @@ SvcWindows* setSvcWindows(SvcWindows* w) {
 }
 SvcWindows* svcWindows() {
     return gSvcWindows.load();
-}
-
-int svcLinkAnswers(cUFEBC& u, std::string_view type) {
-    const Rule ed208{"ED208", "GEDREFID", true};
-    // The requests whose answer group is the information messages' layout.
-    if (type == "ED202")
-        return linkBy<gED202>(u, type,
-                              {{"ED205", "GINITIALED", false}, {"ED215", "GINITIALED", false}});
-    if (type == "ED203")
-        return linkBy<gED203>(u, type,
-                              {{"ED215", "GINITIALED", false}, {"ED207", "GINITIALED", false}});
-    if (type == "ED210")
-        return linkBy<gED210>(u, type,
-                              {{"ED211", "GINITIALED", false},
-                               {"ED217", "GINITIALED", false},
-                               {"ED221", "GINITIALED", false}});
-    if (type == "ED218")
-        return linkBy<gED218>(u, type, {{"ED219", "GINITIALED", false}});
-    if (type == "ED220")
-        return linkBy<gED220>(u, type,
-                              {{"ED205", "GINITIALED", false}, {"ED211", "GINITIALED", false}});
-    if (type == "ED240")
-        return linkBy<gED240>(u, type, {{"ED241", "GINITIALED", false}});
-    if (type == "ED242")
-        return linkBy<gED242>(u, type, {});
-    if (type == "ED243")
-        return linkBy<gED243>(u, type, {ed208});
-    if (type == "ED243_V2")
-        return linkBy<gED243_v2>(u, type, {ed208});
-    if (type == "ED244")
-        return linkBy<gED244>(u, type, {ed208});
-    if (type == "ED244_V2")
-        return linkBy<gED244_v2>(u, type, {ed208});
-    if (type == "ED273")
-        return linkBy<gED273>(u, type, {ed208});
-    if (type == "ED274")
-        return linkBy<gED274>(u, type, {ed208});
-    if (type == "ED276")
-        return linkBy<gED276>(u, type, {ed208});
-    if (type == "ED373")
-        return linkBy<gED373>(u, type, {{"ED374", "GINITIALED", false}});
-    return 0;
 }
 
 // ---- The day's lists -----------------------------------------------------------------------
@@ -291,6 +110,16 @@ std::vector<tqListBESP> svcListBESP(cUFEBC& u) {
     for (auto& [bic, b] : byBic)
         out.push_back(std::move(b));
     return out;
+}
+
+void svcWorkplaceLists(cUFEBC& u) {
+    WorkplaceLists& w = workplaceLists(u);
+    w.PQCUSTOMERINFO.free();
+    for (const tqCustomerInfo& c : svcCustomerInfo(u))
+        w.PQCUSTOMERINFO.add(c);
+    w.PQLISTBESP.free();
+    for (const tqListBESP& b : svcListBESP(u))
+        w.PQLISTBESP.add(b);
 }
 
 void svcStopEntries(cUFEBC& u, const gED374& m) {

@@ -21,11 +21,6 @@ class cUFEBC;
 // requests declared with their writers (ED218, ED240, ED242, ED274-ED276).
 void registerUfebsServiceB();
 
-// ---- Linkings (the day tree runs them after the load) -----------------------------------------
-// Each fills the answer group of the type's day messages by its rules; a message without an
-// answer keeps what it had. 0.
-int svcLinkAnswers(cUFEBC& u, std::string_view type);
-
 // ---- The day's lists, read from the messages of the day (each row with its message's key) ----
 std::vector<tqCreditInfo> svcCreditInfo(cUFEBC& u);
 std::vector<tqAccDocInfo> svcAccDocInfo(cUFEBC& u);
@@ -35,6 +30,9 @@ std::vector<tqCustomerInfo> svcCustomerInfo(cUFEBC& u); // participants of every
 // The participants of the urgent payment system by BIC (the later message's values win), in
 // BIC order.
 std::vector<tqListBESP> svcListBESP(cUFEBC& u);
+// The workplace's participant lists (PQCUSTOMERINFO, PQLISTBESP: the BESP list window, the
+// participant look-up) made again from the day's directories.
+void svcWorkplaceLists(cUFEBC& u);
 // The stop-list rows a filed directory adds to the day's stop list (PQSTOPBESP): each
 // participant whose participation is stopped ("2") or has a stoppage date, in file order.
 void svcStopEntries(cUFEBC& u, const gED374& r);

@@ -52,7 +52,7 @@ EdRow ns(std::size_t off, std::size_t cap) {
 template <class T> void fileIdAt(EdTable& x) {
     x.fileIdOffset = static_cast<long>(offsetof(T, GFILEPOS) + offsetof(gFilePos, ID));
 }
-template <class T> void keyOf(gMsgKey& k, const T& g) {
+template <class T> void keyOf(gEDRef& k, const T& g) {
     k.EDNO = g.EDNO;
     k.EDDATE = g.EDDATE;
     k.EDAUTHOR = g.EDAUTHOR.view();
@@ -125,7 +125,7 @@ const EdTable& tED217() {
         // operation has.
         x.afterAll = [](cUFEBC&, void* r) {
             T& g = as<T>(r);
-            gMsgKey k;
+            gEDRef k;
             keyOf(k, g);
             std::vector<tqCreditInfo> kept;
             g.PQACCDOCINFO.clear();
@@ -639,7 +639,7 @@ const EdTable& tED374() {
         x.afterAll = [](cUFEBC&, void* r) {
             T& g = as<T>(r);
             g.ID = g.GFILEPOS.ID;
-            gMsgKey k;
+            gEDRef k;
             keyOf(k, g);
             int32_t tu = 0, cust = 0;
             for (tqTUInfo& o : g.PQTUINFO) {

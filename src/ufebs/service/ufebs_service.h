@@ -22,14 +22,13 @@ std::vector<EdAnswerRule> serviceAnswerRules(std::string_view type, bool* clearU
 // given them by this call. Nothing happens for a type of another family.
 void applyServiceFamily(EdType& t);
 
-// The outgoing types in the order the day tree links them (ED243 or its second format by the
-// object's format switch).
-std::vector<std::string> serviceLinkOrder(const cUFEBC& u);
-// Runs the link slot of every registered outgoing type in that order; 0.
+// Runs the link slot of every registered type in the day tree's order (edLinkOrder), the
+// family's types through one set of answer indexes; 0.
 int linkServiceAnswers(cUFEBC& u);
 
-// Registers ED208, ED209, ED213, ED215, ED245 (and ED210, ED214 when no other library declared
-// them), gives the family's types their policies, links, windows and prints.
+// Registers ED208, ED209, ED213, ED215, ED245 and the types of svc_service.h, gives the family's
+// types (the information library's requests among them) their policies, links, windows and
+// prints.
 void registerUfebsService();
 
 } // namespace tq

@@ -771,15 +771,19 @@ void cED_Tree::buildTreeRows(std::vector<tqURow>& rows) {
     }
 }
 
+const std::vector<std::string>& edLinkOrder() {
+    static const std::vector<std::string> order = {
+        "ED202",    "ED203", "ED204",    "ED210", "ED218", "ED220", "ED240", "ED242", "ED243",
+        "ED243_V2", "ED244", "ED244_V2", "ED273", "ED274", "ED276", "ED373", "ED501", "ED503",
+        "ED540",    "ED542", "ED573",    "ED599", "ED801", "ED804", "ED806", "ED799", "ED999"};
+    return order;
+}
+
 void cED_Tree::runLinks() {
     cUFEBC& u = *PCUFEBC;
-    static const char* const order[] = {
-        "ED202",    "ED203", "ED204",    "ED210", "ED218", "ED220", "ED240", "ED242", "ED243",
-        "ED243_v2", "ED244", "ED244_v2", "ED273", "ED274", "ED276", "ED373", "ED501", "ED503",
-        "ED540",    "ED542", "ED573",    "ED599", "ED801", "ED804", "ED806", "ED799", "ED999"};
-    for (const char* t : order) {
+    for (const std::string& t : edLinkOrder()) {
         const int r = edRegistry().link(u, t);
-        if (r == UFEBS_NOT_AVAILABLE && std::string_view(t) == "ED999")
+        if (r == UFEBS_NOT_AVAILABLE && t == "ED999")
             mLinkAnswersED999(u);
     }
 }

@@ -79,7 +79,7 @@ public:
     Queue<tqSED> PQSED;
 
     // ---- Results of the build ------------------------------------------------------------
-    edsum RQSUM[31];    // the total of each group code up to 31 (index = code)
+    edsum RQSUM[31]; // the total of each group code up to 31 (index = code)
     // The statement turnovers (credit, debit) as the statements give them, kept before the
     // tree's group totals replace SUM 2 and 3: the totals check compares these.
     edsum STMTCREDIT, STMTDEBIT;
@@ -98,6 +98,10 @@ private:
     void buildNOP();
     void runLinks();
 };
+
+// The types whose answers the tree's build links, in the order it links them (the registry's
+// names: the second format's clarifications are "ED243_V2" and "ED244_V2").
+const std::vector<std::string>& edLinkOrder();
 
 // The day tree of an object, made and initialised on first use.
 cED_Tree& edTree(cUFEBC& u);

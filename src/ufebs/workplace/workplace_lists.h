@@ -8,6 +8,7 @@
 #include "platform/fixed_text.h"
 #include "platform/queue.h"
 #include "platform/record.h"
+#include "ufebs/core/ufebs_blocks.h"
 
 #include <cstdint>
 #include <map>
@@ -122,22 +123,76 @@ TQ_RECORD(tqListBESP, TQ_FIELD(SZBIC).name("БИК"), TQ_FIELD(SZBANKNAME).name(
           TQ_FIELD(STOPPAGEREASON).name("Код"), TQ_FIELD(SZSTOPPAGEREASON).name("Описание"),
           TQ_FIELD(REASONADDTEXT).name("Пояснения"))
 
-// PQCUSTOMERINFO: a participant record of the day's ED374 (the fields the workplace reads).
+// PQCUSTOMERINFO: a participant of an office of the day's ED374 directories, with the BICs,
+// accounts and balance accounts listed for it; GMSG is the directory's key.
+struct tqListBIC {
+    cstring<11> BIC;
+    int32_t ID_PARENT = 0;
+    int32_t ID_FILE = 0;
+    gEDRef GMSG;
+};
+struct tqListAcc {
+    cstring<26> ACC;
+    int32_t ID_PARENT = 0;
+    int32_t ID_FILE = 0;
+    gEDRef GMSG;
+};
+struct tqListAccBrf {
+    cstring<9> ACCBRF;
+    int32_t ID_PARENT = 0;
+    int32_t ID_FILE = 0;
+    gEDRef GMSG;
+};
+struct gAdditionalConditions {
+    cstring<2> URGENTPAYMENTS;
+    cstring<64> SZURGENTPAYMENTS;
+    cstring<2> CROSSPAYMENTS;
+    cstring<64> SZCROSSPAYMENTS;
+    cstring<2> SUSPENDEDMODE;
+    cstring<64> SZSUSPENDEDMODE;
+    cstring<2> SWIFTMODE;
+    cstring<64> SZSWIFTMODE;
+    cstring<2> LIMITEDMODE;
+    cstring<64> SZLIMITEDMODE;
+    cstring<3> LIQUIDITYBFOD;
+    cstring<31> SZLIQUIDITYBFOD;
+    cstring<3> LIQUIDITYINOD;
+    cstring<31> SZLIQUIDITYINOD;
+};
 struct tqCustomerInfo {
-    cstring<12> BIC;
-    cstring<15> UIS;
-    cstring<3> MEMBERTYPE;
+    cstring<11> OURBIC;
+    cstring<31> OCBIC;
+    cstring<11> BIC;
+    cstring<11> UIS;
+    cstring<11> PARENTBIC;
+    cstring<2> MEMBERTYPE;
     cstring<64> SZMEMBERTYPE;
-    cstring<3> REGISTRATIONMODE;
+    cstring<2> REGISTRATIONMODE;
     cstring<64> SZREGISTRATIONMODE;
     int32_t REGISTRATIONDATE = 0;
     int32_t EXCEPTIONDATE = 0;
-    cstring<3> STOPPAGEMODE;
+    cstring<2> STOPPAGEMODE;
     cstring<64> SZSTOPPAGEMODE;
     int32_t STOPPAGEDATE = 0;
-    cstring<255> NAME;
+    int32_t STOPPAGEENDDATE = 0;
+    cstring<3> STOPPAGEREASON;
+    cstring<64> SZSTOPPAGEREASON;
+    cstring<301> REASONADDTEXT;
+    cstring<2> EXECPAYEEPAYTS;
+    cstring<64> SZEXECPAYEEPAYTS;
+    cstring<2> DISPATCHPAYEEPAYTS;
+    cstring<64> SZDISPATCHPAYEEPAYTS;
+    cstring<2> FOREIGNPAYTSSYSTEMMODE;
+    cstring<64> SZFOREIGNPAYTSSYSTEMMODE;
+    cstring<161> NAME;
+    gAdditionalConditions GADDITIONALCONDITIONS;
+    int32_t ID_PARENT = 0;
     int32_t ID = 0;
     int32_t ID_FILE = 0;
+    gEDRef GMSG;
+    std::vector<tqListBIC> BICS;
+    std::vector<tqListAcc> ACCS;
+    std::vector<tqListAccBrf> ACCBRFS;
 };
 
 struct WorkplaceLists {

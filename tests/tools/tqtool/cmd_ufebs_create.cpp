@@ -8,6 +8,9 @@
 //   payment (ED274) or recall ED275 (ED276), "InfoCode=N" is the ED276 answer chosen; for
 //   ED243_V2 "EDFieldList=NO:VALUE" adds a row of the field list. Prints the handed-over file as it
 //   was handed over (its own code page); exits 1 when nothing was handed over.
+// ufebs-create ED214 --ini F --date yyyy-mm-dd --receiver UIS --acpt CODE --sumpt KOPECKS
+//              [--acptsum KOPECKS] [--violation TEXT] --initial NO/yyyy-mm-dd/AUTHOR [--no N] OUT
+//   "Создание ED214" with the window's fields (cmd_ufebs_service.cpp).
 #include "shell/program.h"
 #include "tool.h"
 
@@ -172,6 +175,8 @@ int ufebsCreate(const tqtool::Args& a) {
     if (a.empty())
         return tqtool::usageError("ufebs-create");
     const std::string type = a[0];
+    if (type == "ED214")
+        return tqtool::ufebsCreateED214(a);
     std::string ini, date;
     bool test = false;
     ScriptedDialogs dialogs;
@@ -246,8 +251,12 @@ int ufebsCreate(const tqtool::Args& a) {
     return 0;
 }
 
-tqtool::Register r1{"ufebs-create",
-                    "ufebs-create TYPE --ini F --date yyyy-mm-dd [--test] [--set PATH=VALUE]...",
-                    ufebsCreate};
+tqtool::Register r1{
+    "ufebs-create",
+    "ufebs-create TYPE --ini F --date yyyy-mm-dd [--test] [--set PATH=VALUE]...\n"
+    "  tqtool ufebs-create ED214 --ini F --date yyyy-mm-dd --receiver UIS --acpt CODE "
+    "--sumpt KOPECKS [--acptsum KOPECKS] [--violation TEXT] "
+    "--initial NO/yyyy-mm-dd/AUTHOR [--no N] OUT",
+    ufebsCreate};
 
 } // namespace

@@ -67,7 +67,10 @@ int ufebsPrint(const tqtool::Args& a) {
     return 2;
 }
 
-int ufebsCreate(const tqtool::Args& a) {
+} // namespace
+
+// "ufebs-create ED214 ..." (cmd_ufebs_create.cpp hands the acceptance notice over to this).
+int tqtool::ufebsCreateED214(const tqtool::Args& a) {
     if (a.empty() || a[0] != "ED214")
         return tqtool::usageError("ufebs-create");
     std::string ini, date, receiver, acpt, sumpt, acptsum, violation, initial, no, out;
@@ -148,11 +151,6 @@ int ufebsCreate(const tqtool::Args& a) {
     return res == 1 ? 0 : 2;
 }
 
+namespace {
 tqtool::Register r1{"ufebs-print", "ufebs-print FILE", ufebsPrint};
-tqtool::Register r2{"ufebs-create",
-                    "ufebs-create ED214 --ini F --date yyyy-mm-dd --receiver UIS --acpt CODE "
-                    "--sumpt KOPECKS [--acptsum KOPECKS] [--violation TEXT] "
-                    "--initial NO/yyyy-mm-dd/AUTHOR [--no N] OUT",
-                    ufebsCreate};
-
 } // namespace

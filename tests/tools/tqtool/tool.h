@@ -52,4 +52,7 @@ bool writeFileBytes(const std::string& path, std::string_view bytes);
 void writeOut(std::string_view bytes);
 int usageError(const std::string& name);
 
+// "ufebs-create ED214 ...": the acceptance notice with the creation window's fields.
+int ufebsCreateED214(const Args& a);
+
 } // namespace tqtool

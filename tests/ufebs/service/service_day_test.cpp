@@ -11,9 +11,11 @@
 #include "support/test_env.h"
 #include "ufebs/core/ed_engine.h"
 #include "ufebs/core/ed_frame.h"
+#include "ufebs/core/ed_link.h"
 #include "ufebs/core/ufebs.h"
 #include "ufebs/incoming/day_base.h"
 #include "ufebs/service/svc_service.h"
+#include "ufebs/workplace/workplace_lists.h"
 
 #include <gtest/gtest.h>
 
@@ -138,6 +140,12 @@ TEST_F(ServiceDay, ReadersAndWhatTheLoadersAdd) {
     for (const tqListBESP& b : svcListBESP(*u))
         bics.push_back(b.SZBIC.str());
     EXPECT_EQ(bics, (std::vector<std::string>{"044525111", "044525222", "044525444", "044525555"}));
+    // The workplace's lists are the same rows: one record of a participant, filled by the load.
+    std::vector<std::string> listed;
+    for (const tqListBESP& b : workplaceLists(*u).PQLISTBESP)
+        listed.push_back(b.SZBIC.str());
+    EXPECT_EQ(listed, bics);
+    EXPECT_EQ(workplaceLists(*u).PQCUSTOMERINFO.records(), ids.size());
     const auto& stops = u->PQSTOPBESP->items();
     ASSERT_EQ(stops.size(), 3u);
     EXPECT_EQ(stops[2].EDNO, 376);
@@ -199,28 +207,15 @@ TEST_F(ServiceDay, EveryRequestGetsItsAnswer) {
         ASSERT_NE(t, nullptr);
         EdDayList* l = u->PQ(c.type);
         ASSERT_NE(l, nullptr);
-        const gReply2xx* reply = nullptr;
+        const void* rec = nullptr;
         for (std::size_t i = 1; i <= l->records(); ++i)
-            if (edNo(*t, l->at(i)) == c.no) {
-                const EdField* g = nullptr;
-                for (const EdField& f : t->table->fields)
-                    if (std::string_view(f.label) == "GREPLY")
-                        g = &f;
-                if (!g) {
-                    // The records of this library keep the answer after their own fields.
-                    if (c.type == std::string("ED220"))
-                        reply = &static_cast<gED220*>(l->at(i))->GREPLY;
-                    else if (c.type == std::string("ED373"))
-                        reply = &static_cast<gED373*>(l->at(i))->GREPLY;
-                } else {
-                    reply = reinterpret_cast<const gReply2xx*>(static_cast<char*>(l->at(i)) +
-                                                               g->offset);
-                }
-            }
-        ASSERT_NE(reply, nullptr);
-        EXPECT_EQ(reply->EDTYPE, c.replyType);
-        EXPECT_EQ(reply->GEDREF.EDNO, c.replyNo);
-        EXPECT_EQ(reply->ANNOTATION.str(), c.annotation);
+            if (edNo(*t, l->at(i)) == c.no)
+                rec = l->at(i);
+        ASSERT_NE(rec, nullptr);
+        const gReply r = edReplyOf(*t, rec);
+        EXPECT_EQ(r.TYPE, c.replyType);
+        EXPECT_EQ(r.GEDREF.EDNO, c.replyNo);
+        EXPECT_EQ(r.ANNOTATION.str(), c.annotation);
     }
 }
 
@@ -368,7 +363,7 @@ TEST_F(ServiceDay, AnswersAndCreationsLeaveAndComeBackAnswered) {
                             "\" EDDate=\"2026-03-05\" EDAuthor=\"4525999000\"/></ED208>\n");
     load();
     linkAll();
-    auto reply = [&](const char* type, int32_t no) -> gReply2xx {
+    auto reply = [&](const char* type, int32_t no) -> gReply {
         if (std::string(type) == "ED276")
             for (const gED276& r : list<gED276>(type))
                 if (r.EDNO == no)
@@ -384,8 +379,8 @@ TEST_F(ServiceDay, AnswersAndCreationsLeaveAndComeBackAnswered) {
     };
     for (std::size_t i = 0; i < 3; ++i) {
         SCOPED_TRACE(types[i]);
-        const gReply2xx r = reply(types[i], numbers[i]);
-        EXPECT_EQ(r.EDTYPE, 208);
+        const gReply r = reply(types[i], numbers[i]);
+        EXPECT_EQ(r.TYPE, 208);
         EXPECT_EQ(r.GEDREF.EDNO, static_cast<int32_t>(800 + i));
         std::string accepted;
         u->mGetCodeText("ResultCode", "1", accepted);

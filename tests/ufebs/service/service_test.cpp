@@ -27,6 +27,7 @@
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <optional>
 
 namespace tq {
 namespace {
@@ -134,26 +135,15 @@ ServiceDay& day() {
     return d;
 }
 
-const gReply* replyOf(cUFEBC& u, const char* type, int32_t no) {
+// The reply linked to the day's message of the type with the number; none when the day holds
+// no such message.
+std::optional<gReply> replyOf(cUFEBC& u, const char* type, int32_t no) {
     const EdType* t = edRegistry().find(type);
     EdDayList* l = u.PQ(type);
-    for (std::size_t i = 1; l && i <= l->records(); ++i)
-        if (edNo(*t, l->at(i)) == no) {
-            const long off = t->policy.replyOffset >= 0
-                                 ? t->policy.replyOffset
-                                 : static_cast<long>(edFieldNamed(*t->table, "GREPLY")->offset);
-            if (t->policy.replyCounts) {
-                static gReply r;
-                const auto& c = *reinterpret_cast<const gReplyCounts*>(
-                    static_cast<const char*>(l->at(i)) + off);
-                r.TYPE = c.TYPE;
-                r.ANNOTATION = c.ANNOTATION.view();
-                r.GEDREF = c.GEDREF;
-                return &r;
-            }
-            return reinterpret_cast<const gReply*>(static_cast<const char*>(l->at(i)) + off);
-        }
-    return nullptr;
+    for (std::size_t i = 1; t && l && i <= l->records(); ++i)
+        if (edNo(*t, l->at(i)) == no)
+            return edReplyOf(*t, l->at(i));
+    return std::nullopt;
 }
 
 TEST(ServiceLinking, EveryRuleOfTheTable) {
@@ -178,12 +168,13 @@ TEST(ServiceLinking, EveryRuleOfTheTable) {
         {"ED220", 651, 211, 813, ""},
         {"ED240", 661, 241, 814, ""},
         {"ED242", 671, 201, 815, "3001 Отказ"},
-        {"ED243", 681, 208, 841, "2 "}, // the last of three ED208 on it
+        // A day of 2026 files the bank's ED243 in the second format.
+        {"ED243_V2", 681, 208, 841, "2 "}, // the last of three ED208 on it
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.type) + " " + std::to_string(c.no));
-        const gReply* r = replyOf(d.u, c.type, c.no);
-        ASSERT_NE(r, nullptr);
+        const std::optional<gReply> r = replyOf(d.u, c.type, c.no);
+        ASSERT_TRUE(r.has_value());
         EXPECT_EQ(r->TYPE, c.answerType);
         EXPECT_EQ(r->GEDREF.EDNO, c.answerNo);
         EXPECT_EQ(r->ANNOTATION.str().substr(0, std::strlen(c.annotation)), c.annotation);
@@ -193,8 +184,9 @@ TEST(ServiceLinking, EveryRuleOfTheTable) {
     EdDayList* l = d.u.PQ("ED203");
     for (std::size_t i = 1; i <= l->records(); ++i)
         if (edNo(*t, l->at(i)) == 611) {
+            ASSERT_GE(edReplyOffset(*t), 0);
             const auto& c = *reinterpret_cast<const gReplyCounts*>(
-                static_cast<const char*>(l->at(i)) + t->policy.replyOffset);
+                static_cast<const char*>(l->at(i)) + edReplyOffset(*t));
             EXPECT_EQ(c.QUANTITYED, 5);
             EXPECT_EQ(c.SUM.text(), "1000.00");
         }
@@ -207,11 +199,15 @@ TEST(ServiceLinking, TheLaterOfTwoEd208AndARelinkKeepsRank) {
     std::vector<gED208> kept = e208;
     std::erase_if(e208, [](const gED208& r) { return r.EDNO == 841; });
     linkServiceAnswers(d.u);
-    EXPECT_EQ(replyOf(d.u, "ED243", 681)->GEDREF.EDNO, 817);
-    EXPECT_EQ(replyOf(d.u, "ED243", 681)->ANNOTATION.str(), "0100 Не доставлено");
+    std::optional<gReply> r = replyOf(d.u, "ED243_V2", 681);
+    ASSERT_TRUE(r.has_value());
+    EXPECT_EQ(r->GEDREF.EDNO, 817);
+    EXPECT_EQ(r->ANNOTATION.str(), "0100 Не доставлено");
     e208 = kept;
     linkServiceAnswers(d.u);
-    EXPECT_EQ(replyOf(d.u, "ED243", 681)->GEDREF.EDNO, 841);
+    r = replyOf(d.u, "ED243_V2", 681);
+    ASSERT_TRUE(r.has_value());
+    EXPECT_EQ(r->GEDREF.EDNO, 841);
 }
 
 TEST(ServiceReaders, LoaderEffectsAndRefusals) {

@@ -3,6 +3,7 @@
 #include "platform/ui/qt_text.h"
 #include "shell/program.h"
 #include "ufebs/core/ed_engine.h"
+#include "ufebs/core/ed_view.h"
 #include "ufebs/core/ufebs.h"
 #include "ufebs/core/ui/ed_view_window.h"
 #include "ufebs/core/ui/ufebs_core_windows.h"
@@ -45,22 +46,23 @@ TEST(EdViewWindow, EachMode) {
                 "<ED201 EDNo=\"7\" EDDate=\"2024-03-05\" EDAuthor=\"1\" CtrlCode=\"0\">"
                 "<Annotation>Оплата &amp; счёт</Annotation></ED201>",
                 "t.xml");
-    // A type without a window of its own (the payments have theirs).
+    // The generic view itself: every type that has no window of its own yet is shown by it
+    // (ED201 has its own now, so the generic view is asked directly).
     EdAny a = edRegistry().make("ED201");
     std::size_t pos = 3;
     ASSERT_EQ(edRegistry().read(u, a, q, pos, 1), 0);
 
     // Mode 3 opens nothing and names the file.
-    EXPECT_EQ(edRegistry().view(u, a, 3), 1);
+    EXPECT_EQ(edGenericView(u, *a.type, a.rec.get(), 3), 1);
     const auto* r = static_cast<const gED201*>(a.rec.get());
     EXPECT_EQ(r->GFILEPOS.SZFN.view(), "C:\\day\\ED201_05_000000007.xml");
 
     pressWhenOpen(u"Закрыть"_qs);
-    EXPECT_EQ(edRegistry().view(u, a, 0), 0);
+    EXPECT_EQ(edGenericView(u, *a.type, a.rec.get(), 0), 0);
     pressWhenOpen(u"Принять"_qs);
-    EXPECT_EQ(edRegistry().view(u, a, 1), 1);
+    EXPECT_EQ(edGenericView(u, *a.type, a.rec.get(), 1), 1);
     pressWhenOpen(u"Принять"_qs);
-    EXPECT_EQ(edRegistry().view(u, a, 2), 1);
+    EXPECT_EQ(edGenericView(u, *a.type, a.rec.get(), 2), 1);
 }
 
 TEST(EdViewWindow, ShowsTheTableRowsAndTheAcceptHint) {

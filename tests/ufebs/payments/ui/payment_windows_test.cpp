@@ -223,8 +223,8 @@ TEST(PaymentWindows, DisplayFormsAndTheButtonsOfPresentedPayments) {
         EXPECT_EQ(title, std::string(t) == "ED110" ? "ЭПД сокращенного формата"
                                                    : "Мемориальный ордер в электронном виде");
     }
-    // ED114 of a PacketEID: "Ответить" asks the ED274 creation (not in this build yet), "Пакет"
-    // opens the packet that brought it.
+    // ED114 of a PacketEID: "Ответить" asks the ED274 creation, which finds no payment of the
+    // day's packages for it and says so; "Пакет" opens the packet that brought it.
     EdAny a = f.read(f.dir.str() + "/PacketEID.xml", "ED114");
     gPacket p;
     p.ED_TYPE = "PacketEID";
@@ -233,7 +233,7 @@ TEST(PaymentWindows, DisplayFormsAndTheButtonsOfPresentedPayments) {
     p.EDAUTHOR = "4525000000";
     p.GFILEPOS.ID = 7;
     f.u.PQPEPD->add(p);
-    ui.on("Ответить - создать ED274", "Функция в этой версии программы недоступна.", BtnOk);
+    ui.on("", "Файл не найден у ED11", BtnOk);
     std::string title, payer;
     bool packetShown = false;
     whenOpen<PaymentFormWindow>([&](PaymentFormWindow* w) {

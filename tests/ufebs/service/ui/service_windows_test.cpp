@@ -51,7 +51,7 @@ struct Day {
     }
 };
 
-TEST(ServiceWindows, DayListHidesEmptyTabsAndOpensARow) {
+TEST(ServiceDayWindows, DayListHidesEmptyTabsAndOpensARow) {
     test::ScriptedUi ui;
     ui.allowAll();
     Day d;
@@ -75,7 +75,7 @@ TEST(ServiceWindows, DayListHidesEmptyTabsAndOpensARow) {
     EXPECT_EQ(frames.titles[0].substr(0, 5), "ED211");
 }
 
-TEST(ServiceWindows, StatementPrintReadsBackFromPdf) {
+TEST(ServiceDayWindows, StatementPrintReadsBackFromPdf) {
     if (!test::haveProgram("pdftotext"))
         GTEST_SKIP() << "pdftotext missing";
     test::ScriptedUi ui;
