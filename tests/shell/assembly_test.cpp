@@ -133,12 +133,9 @@ const std::vector<WindowEntry>& windowEntries() {
         TQ_ACTION(mNOP2ABS);
         TQ_ACTION(mViewRNPList);
         TQ_ACTION(mPrintStatement);
-        TQ_ACTION(mPrintByClient);
-        TQ_ACTION(mOnPayTab);
-        TQ_ACTION(mRequestAnswerTab);
+        TQ_ACTION(mED274List);
         TQ_ACTION(mCreateED999);
         TQ_ACTION(mCashPopup);
-        TQ_ACTION(mSedPopup);
         TQ_ACTION(mCreateOnTab);
         TQ_ACTION(mLoadPNUList);
         TQ_ACTION(mOpenDocFile);
@@ -181,18 +178,11 @@ const std::vector<Missing>& notInThisBuild() {
             {{Kind::WindowKey, "Контрольная сумма|Ctrl+Shift+X"}, "Ctrl+Shift+X"},
         };
         // The window entries whose libraries are still to come.
-        for (const char* key : {"workplace|mSwitchContour",    "workplace|mViewDayBase",
-                                "workplace|mViewReport318",    "workplace|mCreateRequest",
-                                "workplace|mCreateED243",      "workplace|mCreateED244",
-                                "workplace|mCheckSentWithABS", "workplace|mMBK_ED244_Import",
-                                "workplace|mPrint_MCI",        "workplace|mNOP2ABS",
-                                "workplace|mViewRNPList",      "workplace|mPrintStatement",
-                                "workplace|mPrintByClient",    "workplace|mOnPayTab",
-                                "workplace|mRequestAnswerTab", "workplace|mCreateED999",
-                                "workplace|mCashPopup",        "workplace|mSedPopup",
-                                "workplace|mCreateOnTab",      "workplace|mOpenDocFile",
-                                "workplace|create ED501",      "payment view|Создать ED243",
-                                "payment view|Создать ED244"})
+        for (const char* key :
+             {"workplace|mSwitchContour", "workplace|mViewDayBase", "workplace|mViewReport318",
+              "workplace|mPrint_MCI", "workplace|mNOP2ABS", "workplace|mViewRNPList",
+              "workplace|mPrintStatement", "workplace|mOpenDocFile", "workplace|create ED501",
+              "payment view|Создать ED243", "workplace|mED274List"})
             for (const WindowEntry& e : windowEntries())
                 if (e.key == key)
                     l.push_back({{Kind::WindowEntry, e.key}, e.readme});

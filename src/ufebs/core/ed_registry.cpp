@@ -338,6 +338,14 @@ int EdRegistry::create(cUFEBC& u, std::string_view type, const EdAny* from) cons
     return t->create(u, from);
 }
 
+int EdRegistry::create(cUFEBC& u, std::string_view type, const EdAny& from,
+                       std::string_view code) const {
+    const EdType* t = find(type);
+    if (t && t->createWithCode)
+        return t->createWithCode(u, from, code);
+    return create(u, type, &from);
+}
+
 int EdRegistry::link(cUFEBC& u, std::string_view type) const {
     const EdType* t = find(type);
     if (!t || !t->link)

@@ -181,6 +181,9 @@ struct EdType {
     // Creates a message of the type through its creation window: from scratch (`from` null) or
     // from a message of the day it answers or recalls. 1 handed over, 0 declined, below 0 failed.
     using CreateFn = std::function<int(cUFEBC&, const EdAny* from)>;
+    // A creation from a message with the code the operator chose for it (the "09"/"19" answer
+    // of a payment view); the plain creation stands in while it is empty.
+    using CreateCodeFn = std::function<int(cUFEBC&, const EdAny& from, std::string_view code)>;
     // Links the day's messages of the type to the messages they answer; the day tree build
     // runs it after the load, type by type in its own order.
     using LinkFn = std::function<int(cUFEBC&)>;
@@ -204,6 +207,7 @@ struct EdType {
     ZkFn checkZK;
     ZkViewFn viewZK;
     CreateFn create;
+    CreateCodeFn createWithCode;
     LinkFn link;
     DayRowsFn dayRows;
 
@@ -307,6 +311,7 @@ public:
     int createZK(cUFEBC& u, const EdAny& a) const;
     int checkZK(cUFEBC& u, const EdAny& a) const;
     int create(cUFEBC& u, std::string_view type, const EdAny* from = nullptr) const;
+    int create(cUFEBC& u, std::string_view type, const EdAny& from, std::string_view code) const;
     int link(cUFEBC& u, std::string_view type) const;
     int dayRows(cUFEBC& u, std::string_view type) const;
     // The default file name, "" when the slot is empty.

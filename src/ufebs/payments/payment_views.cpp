@@ -312,9 +312,8 @@ int PaymentViews::requestED243(cUFEBC& u, std::string_view type, void* rec) {
 }
 
 int PaymentViews::answerED244(cUFEBC& u, std::string_view type, void* rec, std::string_view code) {
-    (void)code; // the answer's code is the creation window's to take (its slot has no place yet)
     const EdAny a = over(type, rec);
-    const int rc = edRegistry().create(u, "ED244", a ? &a : nullptr);
+    const int rc = a ? edRegistry().create(u, "ED244", a, code) : edRegistry().create(u, "ED244");
     if (rc == UFEBS_NOT_AVAILABLE)
         message("Создать ED244", kNotInThisVersion, Icon::Warning);
     return rc;

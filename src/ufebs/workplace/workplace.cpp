@@ -5,16 +5,25 @@
 #include "platform/window_binding.h"
 #include "ufebs/core/ed_registry.h"
 #include "ufebs/core/ufebs.h"
+#include "ufebs/core/ufebs_codes.h"
+#include "ufebs/core/ufebs_sending.h"
 #include "ufebs/core/ufebs_workplace.h"
+#include "ufebs/incoming/workplace_services.h"
 #include "ufebs/workplace/antidrop.h"
 #include "ufebs/workplace/day_index.h"
 #include "ufebs/workplace/day_instances.h"
+#include "ufebs/workplace/day_tabs.h"
+#include "ufebs/workplace/ed244_answer.h"
 #include "ufebs/workplace/ed_history.h"
 #include "ufebs/workplace/ed_pick.h"
+#include "ufebs/workplace/ed_tree.h"
 #include "ufebs/workplace/pnu_list.h"
 #include "ufebs/workplace/workplace_actions.h"
 #include "ufebs/workplace/workplace_print.h"
 #include "ufebs/workplace/workplace_windows.h"
+
+#include <mutex>
+#include <string>
 
 namespace tq {
 
@@ -90,6 +99,19 @@ WorkplaceActions::Fn createOf(const char* type) {
     };
 }
 
+// The test-message selection with a type preset (`lock`: the type cannot be changed).
+WorkplaceActions::Fn selectTest(const char* type, int32_t lock) {
+    return [type, lock](cUFEBC& u) {
+        gTestEDParams p;
+        p.SZTYPE = type;
+        p.FLOCK = lock;
+        const int r = WorkplaceServices::mSelectTestED(u, p);
+        if (r == UFEBS_NOT_AVAILABLE)
+            notInThisVersion(type);
+        return r;
+    };
+}
+
 } // namespace
 
 WorkplaceWindows* setWorkplaceWindows(WorkplaceWindows* w) {
@@ -127,7 +149,62 @@ void registerUfebsWorkplace() {
     static Workplace w;
     setUfebsWorkplace(&w);
     WorkplaceActions& a = workplaceActions();
-    a.mCreateED801 = createOf("ED801");
+    a.mCreateRequest = selectTest("ED203", 0);
+    a.mCreateED243 = selectTest("ED243", 0);
+    a.mCreateED999 = selectTest("ED999", 1);
+    // "Запросить встречные": the FIRR request, made and sent without a window.
+    a.mCreateED801 = [](cUFEBC& u) {
+        const EdAny firr;
+        const int r = edRegistry().create(u, "ED801", &firr);
+        if (r == UFEBS_NOT_AVAILABLE)
+            notInThisVersion("ED801");
+        return r;
+    };
+    a.mCreateED244Packet = [](cUFEBC& u) {
+        const int r = ufebsCreatePacketEID_ED244(u);
+        if (r == UFEBS_NOT_AVAILABLE)
+            notInThisVersion("Создать пакет ED244");
+        return r;
+    };
+    a.mCheckSentWithABS = [](cUFEBC& u) {
+        Queue<tqURow> tree;
+        {
+            std::lock_guard<std::recursive_mutex> g(u.ownerLock());
+            tree = edTree(u).PQU;
+        }
+        return DayTabs::mCheckSentWithABS(u, tree);
+    };
+    a.mCashPopup = createOf("ED462");
+    a.mCreateED244 = [](cUFEBC& u) { return mCreateED244(u, {}, 0, 0, 0); };
+    // The answer details are first asked from the client-bank system.
+    a.mMBK_ED244_Import = [](cUFEBC& u) { return mCreateED244(u, {}, 0, 1, 0); };
+    // An ED244 created from a request answers it; from a payment with a code, the confirmation
+    // or refusal of the credit goes at once; otherwise the dialog opens empty.
+    for (const char* name : {"ED244", "ED244_V2"}) {
+        EdType* t = const_cast<EdType*>(edRegistry().find(name));
+        if (!t || t->pending)
+            continue;
+        t->create = [](cUFEBC& u, const EdAny* from) {
+            if (from && *from && from->type->number == 243) {
+                const EdType& ft = *from->type;
+                const void* r = from->rec.get();
+                return mCreateED244(u, edAuthor(ft, r), edDate(ft, r), 0, edNo(ft, r));
+            }
+            return mCreateED244(u, {}, 0, 0, 0);
+        };
+        t->createWithCode = [](cUFEBC& u, const EdAny& from, std::string_view code) {
+            if (from && from.type->payment)
+                return Ed244Answer::fromPayment(u, from, code);
+            return mCreateED244(u, {}, 0, 0, 0);
+        };
+    }
+    a.mCreateOnTab = [](cUFEBC& u, int number) {
+        const std::string type = "ED" + std::to_string(number);
+        const int r = edRegistry().create(u, type);
+        if (r == UFEBS_NOT_AVAILABLE)
+            notInThisVersion(type);
+        return r;
+    };
     a.mCreateED240 = createOf("ED240");
     a.mCreateED242 = createOf("ED242");
     a.mCreateED501 = createOf("ED501");

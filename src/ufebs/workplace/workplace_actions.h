@@ -42,12 +42,9 @@ struct WorkplaceActions {
     RefFn mNOP2ABS;         // F9
     Fn mViewRNPList;        // PEPD popup "Список отправленных"
     Fn mPrintStatement;     // "Поступления/Списания" popup "Печать"
-    Fn mPrintByClient;      // "по Клиентам" popup
-    Fn mOnPayTab;           // "На оплату": Enter, F4, F9
-    Fn mRequestAnswerTab;   // "Запрос-Ответ": Enter
+    Fn mED274List;          // "На оплату": F4, "Ответ по списку"
     Fn mCreateED999;        // "Зонд" popup
     Fn mCashPopup;          // "Касса" popup and "ED 462"
-    Fn mSedPopup;           // "СЭД" popup
     IntFn mCreateOnTab;     // the creation buttons of "СПФС" and "7xx8xx" (their number)
     Fn mLoadPNUList;        // the PNU check of the day load (skipped while empty)
     // Exchange tab: decoding test ("Проба 12").

@@ -201,6 +201,30 @@ TQ_RECORD(tq113_114, TQ_FIELD(SZTYPE), TQ_FIELD(LSTYLE01), TQ_FIELD(SZTYPE_DESC)
           TQ_FIELD(EDAUTHOR), TQ_FIELD(EDTYPE), TQ_FIELD(ORDER_EDNO),
           TQ_FIELD(ORDER_EDDATE).asKind(Kind::Date), TQ_FIELD(ORDER_EDAUTHOR))
 
+// A row of "Запрос-Ответ" (Q243_244): a clarification request or answer of the day.
+struct tq243_244 {
+    cstring<12> SZTYPE;
+    int32_t LSTYLE01 = 0;
+    cstring<31> SZTYPE_DESC;
+    int32_t LSTYLE02 = 0;
+    cstring<255> SZBANK2;
+    int32_t LSTYLE03 = 0;
+    cstring<255> SZREQUEST;
+    int32_t LSTYLE04 = 0;
+    cstring<255> SZANSWER;
+    int32_t LSTYLE05 = 0;
+    cstring<31> SZSTATUS;
+    int32_t LSTYLE06 = 0;
+    cstring<255> SZNOTE;
+    int32_t LSTYLE07 = 0;
+    int32_t PTR = 0;  // position of the message in the day list of its version
+    int32_t LVER = 0; // 1 first format, 2 second
+};
+TQ_RECORD(tq243_244, TQ_FIELD(SZTYPE), TQ_FIELD(LSTYLE01), TQ_FIELD(SZTYPE_DESC),
+          TQ_FIELD(LSTYLE02), TQ_FIELD(SZBANK2), TQ_FIELD(LSTYLE03), TQ_FIELD(SZREQUEST),
+          TQ_FIELD(LSTYLE04), TQ_FIELD(SZANSWER), TQ_FIELD(LSTYLE05), TQ_FIELD(SZSTATUS),
+          TQ_FIELD(LSTYLE06), TQ_FIELD(SZNOTE), TQ_FIELD(LSTYLE07), TQ_FIELD(PTR), TQ_FIELD(LVER))
+
 // A row of "СЭД" (PQSED).
 struct tqSED {
     cstring<255> SZSTR;

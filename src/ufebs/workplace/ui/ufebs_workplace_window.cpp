@@ -16,8 +16,10 @@
 #include "ufebs/incoming/select_ed.h"
 #include "ufebs/incoming/transport_files.h"
 #include "ufebs/incoming/transport_out.h"
+#include "ufebs/workplace/day_tabs.h"
 #include "ufebs/workplace/ed_tree.h"
 #include "ufebs/workplace/workplace_actions.h"
+#include "ufebs/workplace/workplace_print.h"
 #include "ufebs/workplace/workplace_text.h"
 
 #include <QCloseEvent>
@@ -297,7 +299,7 @@ void UfebsWorkplaceWindow::build() {
     });
     treeACC_->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(treeACC_, &QWidget::customContextMenuRequested, this,
-            [this] { runAction(workplaceActions().mPrintByClient, "по Клиентам"); });
+            [this](QPoint p) { clientPopup(treeACC_->viewport()->mapToGlobal(p)); });
 
     Form& pG = tab("ГИС-ГМП");
     treeGIS_ = &pG.tree(qGIS_, "LEVEL");
@@ -430,17 +432,88 @@ void UfebsWorkplaceWindow::build() {
         .column("SZPAYEE", "Получатель", "", 100, "LSTYLE07")
         .column("SZNOTE", "Описание", "", 120, "LSTYLE08");
     list113_->defineStyle(1, {QColor(0, 128, 0)}).defineStyle(2, {QColor(Qt::blue)});
-    list113_->onChoose(
-        [this](std::size_t) { runAction(workplaceActions().mOnPayTab, "На оплату"); });
+    list113_->onChoose([this](std::size_t pos) {
+        const tq113_114* r = q113_.get(pos);
+        if (!r)
+            return;
+        // The presented orders are payments of the day; the messages about them are not.
+        const std::string_view t = r->SZTYPE.view();
+        if (t == "113" || t == "114")
+            u_.mViewEPD_ByRef(r->EDAUTHOR.view(), r->EDDATE, r->EDNO);
+        else
+            u_.mViewED_ByRef(r->EDAUTHOR.view(), r->EDDATE, r->EDNO);
+    });
+    list113_->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(list113_, &QWidget::customContextMenuRequested, this,
+            [this](QPoint p) { payPopup(list113_->viewport()->mapToGlobal(p)); });
+    key(list113_, QKeySequence(Qt::Key_F9), [this] { payToABS(); });
+    key(list113_, QKeySequence(Qt::Key_F4), [this] {
+        runAction(workplaceActions().mED274List, "Ответ на ED273 списком");
+        refreshExchange();
+    });
     Form& pQA = tab("Запрос-Ответ");
     pQA.text("Запрос на получение информации по ЭПС участника (ED243) - Ответ на запрос участника "
              "(ED244)");
+    list243_ = &pQA.list(q243_);
+    list243_->column("SZTYPE", "Тип", "", 24, "LSTYLE01")
+        .column("SZTYPE_DESC", "Содержание", "", 70, "LSTYLE02")
+        .column("SZBANK2", "Банк", "", 100, "LSTYLE03")
+        .column("SZREQUEST", "Запрос", "", 120, "LSTYLE04")
+        .column("SZANSWER", "Ответ", "", 120, "LSTYLE05")
+        .column("SZSTATUS", "Статус", "", 60, "LSTYLE06")
+        .column("SZNOTE", "Описание", "", 120, "LSTYLE07");
+    list243_->defineStyle(1, {QColor(0, 128, 0)}).defineStyle(2, {QColor(Qt::blue)});
+    list243_->onChoose([this](std::size_t pos) {
+        const tq243_244* r = q243_.get(pos);
+        if (!r)
+            return;
+        const std::string type(DayTabs::typeOf(*r));
+        EdDayList* l = u_.PQ(type);
+        void* rec = l ? l->at(static_cast<std::size_t>(r->PTR)) : nullptr;
+        const EdType* t = edRegistry().find(type);
+        if (!rec || !t)
+            return;
+        EdAny a;
+        a.type = t;
+        a.rec = EdRecord(std::shared_ptr<void>(rec, [](void*) {}));
+        edRegistry().view(u_, a, 0);
+    });
     Form& pS = tab("СПФС");
     pS.text("Центр обработки сообщений + ED501 конверт для ЭС в собственных форматах участников "
             "электронного обмена");
+    {
+        // The creation buttons of the financial messages.
+        static const std::pair<int, const char*> kSpfs[] = {
+            {501, "ED501 конверт для ЭС в собственных форматах\r\nучастников электронного обмена"},
+            {503, "Конверт для финансовых сообщений о переводе денежных средств"},
+            {512, "Распоряжение для упроавления реквизитами получателей"},
+            {540, "Запрос информации о переданных/полученных ЭС "},
+            {542, "Запрос на повторное получение сообщения"},
+            {573, "Запрос Справочника участников обмена сообщениями через ЦОС"},
+            {599, "Зонд - проверка работы ЦОС"}};
+        for (const auto& [no, tip] : kSpfs) {
+            const int n = no;
+            pS.button(
+                "ED " + std::to_string(n),
+                [this, n] {
+                    const int r = n == 501 ? runAction(workplaceActions().mCreateED501, "ED 501")
+                                           : WorkplaceActions::run(workplaceActions().mCreateOnTab,
+                                                                   u_, n, "СПФС");
+                    afterCreation(r, n != 501);
+                },
+                tip);
+        }
+    }
     Form& pC = tab("Касса");
     pC.text("Заявка на получение или сдачу денежной наличности");
-    pC.button("ED 462", [this] { runAction(workplaceActions().mCashPopup, "ED 462"); });
+    pC.button(
+        "ED 462",
+        [this] { afterCreation(runAction(workplaceActions().mCashPopup, "ED 462"), false); },
+        "Создать новый ED462");
+    QWidget* cashHost = pC.host();
+    cashHost->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(cashHost, &QWidget::customContextMenuRequested, this,
+            [this, cashHost](QPoint p) { cashPopup(cashHost->mapToGlobal(p)); });
     Form& pSED = tab("СЭД");
     pSED.text("Сводный экономический департамент");
     treeSED_ = &pSED.tree(qSED_, "LLEVEL");
@@ -456,9 +529,40 @@ void UfebsWorkplaceWindow::build() {
         if (const tqSED* r = qSED_.get(pos))
             u_.mViewEPD_ByRef(r->EDAUTHOR.view(), r->EDDATE, r->EDNO);
     });
+    treeSED_->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(treeSED_, &QWidget::customContextMenuRequested, this,
+            [this](QPoint p) { sedPopup(treeSED_->viewport()->mapToGlobal(p)); });
     tab("ЭД209");
-    tab("7xx8xx");
-    tab("Зонд").text("Запрос-зонд");
+    Form& p8 = tab("7xx8xx");
+    {
+        static const std::pair<int, const char*> k8[] = {
+            {801, "Запрос информации о ликвидности (полной или краткой)"},
+            {804, "Запрос перечня платежных распоряжений, помещенных в очереди"},
+            {806, "Запрос изменений в справочнике БИК"},
+            {799, "Зонд"}};
+        for (const auto& [no, tip] : k8) {
+            const int n = no;
+            p8.button(
+                "ED " + std::to_string(n),
+                [this, n] {
+                    afterCreation(
+                        WorkplaceActions::run(workplaceActions().mCreateOnTab, u_, n, "7xx8xx"),
+                        true);
+                },
+                tip);
+        }
+    }
+    Form& pZ = tab("Зонд");
+    pZ.text("Запрос-зонд");
+    QWidget* probeHost = pZ.host();
+    probeHost->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(probeHost, &QWidget::customContextMenuRequested, this, [this, probeHost](QPoint p) {
+        if (kit::popup("Создать ED999 запрос-зонд", this, probeHost->mapToGlobal(p)) != 1)
+            return;
+        runAction(workplaceActions().mCreateED999, "Создать ED999 запрос-зонд");
+        refreshExchange();
+        load(true);
+    });
     Form& pSet = tab("Настройка");
     pSet.button("Настройка", [this] { runAction(workplaceActions().mSettingsTab, "Настройка"); });
     for (int i = 0; i < tabs_->count(); ++i)
@@ -509,8 +613,119 @@ void UfebsWorkplaceWindow::setDate(int32_t date) {
     weekday_->setText(qs(weekdayName(date)));
 }
 
-void UfebsWorkplaceWindow::runAction(const std::function<int(cUFEBC&)>& f, std::string_view what) {
-    WorkplaceActions::run(f, u_, what);
+int UfebsWorkplaceWindow::runAction(const std::function<int(cUFEBC&)>& f, std::string_view what) {
+    return WorkplaceActions::run(f, u_, what);
+}
+
+void UfebsWorkplaceWindow::afterCreation(int result, bool handOver) {
+    if (result <= 0 || result == UFEBS_NOT_AVAILABLE)
+        return;
+    refreshExchange();
+    if (!handOver || qSend_.empty())
+        return;
+    // The transport client runs and is waited for on a worker, never on the window.
+    workers_.run<int>(
+        "Связь", [this] { return TransportOut(u_).mTransportNotSupported(0); },
+        [this](int) { refreshExchange(); });
+}
+
+void UfebsWorkplaceWindow::clientPopup(QPoint at) {
+    const std::size_t pos = treeACC_->current();
+    const tqACC* r = qACC_.get(pos);
+    if (!r)
+        return;
+    // On a client row the entries of the current document are disabled.
+    const char* const off = std::abs(r->LEVEL) == 2 ? "" : "~";
+    const int n = kit::popup(std::string(off) + "Просмотр документа|-|" + off +
+                                 "Печать текущей ED|Печать всех ED текущего клиента|"
+                                 "Печать всех ED от текущей до конца|Печать всех ED|-|"
+                                 "Печать всех кредитовых ED текущего клиента|"
+                                 "Печать всех кредитовых ED от текущей до конца|"
+                                 "Печать всех кредитовых ED",
+                             this, at);
+    if (n == 1) {
+        u_.mViewEPD_ByRef(r->EDAUTHOR.view(), r->EDDATE, r->EDNO);
+        return;
+    }
+    if (n < 2 || n > 8)
+        return;
+    const std::vector<gEDRef> refs = DayTabs::printSelection(qACC_, pos, n - 1);
+    if (!refs.empty())
+        printED(u_, refs);
+}
+
+void UfebsWorkplaceWindow::payPopup(QPoint at) {
+    const int n = kit::popup("Выгрузка в АБС\tF9|-|Ответ по списку\tF4", this, at);
+    if (n == 1) {
+        payToABS();
+    } else if (n == 2) {
+        runAction(workplaceActions().mED274List, "Ответ на ED273 списком");
+        refreshExchange();
+    }
+}
+
+void UfebsWorkplaceWindow::payToABS() {
+    if (const tq113_114* r = q113_.get(list113_->current()))
+        DayTabs::mq113_114_to_ABS(u_, *r);
+}
+
+void UfebsWorkplaceWindow::answersList() {
+    DayTabs::mFillList243_244(u_, q243_);
+    list243_->refresh();
+}
+
+void UfebsWorkplaceWindow::sedPopup(QPoint at) {
+    const tqSED* r = qSED_.get(treeSED_->current());
+    const bool ed432 = r && wp::trimmed(r->SZEDTYPE.view()) == "ED432";
+    const int n =
+        kit::popup(std::string("Создать ED431 (Заявка на депозит)|Создать ED499 (Зонд)|") +
+                       (ed432 ? "" : "~") + "Создать ED408 (Отбойка КО на ED432)",
+                   this, at);
+    int created = 0;
+    if (n == 1) {
+        created = WorkplaceActions::run(workplaceActions().mCreateOnTab, u_, 431, "СЭД");
+    } else if (n == 2) {
+        created = WorkplaceActions::run(workplaceActions().mCreateOnTab, u_, 499, "СЭД");
+    } else if (n == 3 && ed432) {
+        // The refusal names the deposit notice it answers.
+        const EdType* t = edRegistry().find("ED432");
+        EdDayList* l = u_.PQ("ED432");
+        for (std::size_t i = 1; t && l && i <= l->records(); ++i) {
+            void* rec = l->at(i);
+            if (wp::keyOf(edAuthor(*t, rec), edDate(*t, rec), edNo(*t, rec)) !=
+                wp::keyOf(r->EDAUTHOR.view(), r->EDDATE, r->EDNO))
+                continue;
+            EdAny from;
+            from.type = t;
+            from.rec = EdRecord(std::shared_ptr<void>(rec, [](void*) {}));
+            created = edRegistry().create(u_, "ED408", &from);
+            if (created == UFEBS_NOT_AVAILABLE)
+                message("ED408", "Функция в этой версии программы недоступна.", Icon::Warning);
+            break;
+        }
+    } else {
+        return;
+    }
+    if (created <= 0 || created == UFEBS_NOT_AVAILABLE)
+        return;
+    edTree(u_).mFillListSED();
+    {
+        std::lock_guard<std::recursive_mutex> g(u_.ownerLock());
+        qSED_ = edTree(u_).PQSED;
+    }
+    treeSED_->refresh();
+    afterCreation(created, true);
+    refreshCaptions();
+}
+
+void UfebsWorkplaceWindow::cashPopup(QPoint at) {
+    const int n = kit::popup("Создать ED462 - Заявка на получение или сдачу денежной наличности|"
+                             "Создать ED464 - Запрос об отзыве/аннулировании ЭСИС (пакета ЭСИС)",
+                             this, at);
+    if (n == 1)
+        afterCreation(runAction(workplaceActions().mCashPopup, "ED 462"), false);
+    else if (n == 2)
+        refreshExchange();
 }
 
 void UfebsWorkplaceWindow::load(bool full) {
@@ -584,6 +799,7 @@ void UfebsWorkplaceWindow::showDay(int result) {
         t->refresh();
     for (kit::ListView* l : {listRNP_, listLRNP_, list113_})
         l->refresh();
+    answersList();
     if (errors) {
         errors_->setText(qs("Ошибок-" + std::to_string(errors)));
         errors_->setToolTip(qs("При обработке файлов найдено ошибок - " + std::to_string(errors) +
@@ -618,6 +834,9 @@ void UfebsWorkplaceWindow::refreshCaptions() {
     setCaption("На оплату", q113_.empty() ? std::string("На оплату")
                                           : "На оплату (" + std::to_string(pay) + "/" +
                                                 std::to_string(answers) + ")");
+    setCaption("Запрос-Ответ", q243_.empty()
+                                   ? std::string("Запрос-Ответ")
+                                   : "Запрос-Ответ (" + std::to_string(q243_.records()) + ")");
     setCaption("ГИС-ГМП", qGIS_.records() >= 2
                               ? "ГИС-ГМП (" + std::to_string(qGIS_.records() - 1) + ")"
                               : std::string("ГИС-ГМП"));
@@ -693,8 +912,25 @@ void UfebsWorkplaceWindow::treePopup(QPoint at) {
         {&a.mCheckAllByPNU, "Проверить все ПП по базе PNU"},
         {&a.mCheckAllByAntiDrop, "Проверить все ПП по базе AntiDrop"},
         {&a.mMBK_ED244_Import, "Импортировать ED244 из К-Б уточнение"}};
-    if (n >= 1 && n <= 12)
-        runAction(*items[n - 1].first, items[n - 1].second);
+    if (n < 1 || n > 12)
+        return;
+    const int r = runAction(*items[n - 1].first, items[n - 1].second);
+    switch (n) {
+    case 1: // the request: waiting files go to the transport client
+        afterCreation(r, true);
+        break;
+    case 3: // a new ED243: the day is loaded again
+        if (r > 0 && r != UFEBS_NOT_AVAILABLE)
+            load();
+        break;
+    case 8: // the reconciliation, the party checks: nothing to refresh
+    case 10:
+    case 11:
+        break;
+    default:
+        refreshExchange();
+        break;
+    }
 }
 
 void UfebsWorkplaceWindow::switchContour(bool test) {

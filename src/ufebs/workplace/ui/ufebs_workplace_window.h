@@ -47,6 +47,7 @@ public:
     QString tabText(std::string_view saved) const;
     QCheckBox* testContour() const { return test_; }
     const Queue<tqURow>& dayTree() const { return qU_; }
+    const Queue<tq243_244>& answers() const { return q243_; }
 
 protected:
     void closeEvent(QCloseEvent* e) override;
@@ -58,7 +59,16 @@ private:
     void setCaption(std::string_view saved, const std::string& text);
     void openRowOf(const Queue<tqURow>& q, std::size_t pos, kit::TreeView* view, int docLevel);
     void treePopup(QPoint at);
-    void runAction(const std::function<int(cUFEBC&)>& f, std::string_view what);
+    int runAction(const std::function<int(cUFEBC&)>& f, std::string_view what);
+    // After a creation that reports something created: the exchange lists read again and, with
+    // `handOver`, waiting sent files handed to the transport client.
+    void afterCreation(int result, bool handOver);
+    void clientPopup(QPoint at);
+    void payPopup(QPoint at);
+    void payToABS();
+    void answersList();
+    void sedPopup(QPoint at);
+    void cashPopup(QPoint at);
 
     cUFEBC& u_;
     int onlyUfebs_;
@@ -76,6 +86,7 @@ private:
     Queue<tqPEPDRow> qRNP_, lqRNP_;
     Queue<tq113_114> q113_;
     Queue<tqSED> qSED_;
+    Queue<tq243_244> q243_;
     Queue<tqFiles> qRec_, qSend_;
 
     QDateEdit* dateEdit_ = nullptr;
@@ -95,6 +106,7 @@ private:
     kit::ListView* listRNP_ = nullptr;
     kit::ListView* listLRNP_ = nullptr;
     kit::ListView* list113_ = nullptr;
+    kit::ListView* list243_ = nullptr;
     kit::ListView* listRec_ = nullptr;
     kit::ListView* listSend_ = nullptr;
     QLabel* sums_ = nullptr;

@@ -1,6 +1,7 @@
 #include "ufebs/workplace/ui/ufebs_workplace_windows.h"
 
 #include "ufebs/workplace/ui/besp_list_window.h"
+#include "ufebs/workplace/ui/ed244_answer_window.h"
 #include "ufebs/workplace/ui/history_window.h"
 #include "ufebs/workplace/ui/party_hits_window.h"
 #include "ufebs/workplace/ui/select_ed2xx_window.h"
@@ -45,11 +46,21 @@ public:
     }
 };
 
+class QtEd244Windows final : public Ed244Windows {
+public:
+    int answerWindow(cUFEBC& u, int ver, tqED244Answer& a) override {
+        Ed244AnswerWindow w(u, ver, a);
+        return w.run() == 1 ? 1 : 0;
+    }
+};
+
 } // namespace
 
 void setupUfebsWorkplaceWindows() {
     static QtWorkplaceWindows w;
     setWorkplaceWindows(&w);
+    static QtEd244Windows e;
+    setEd244Windows(&e);
 }
 
 } // namespace tq

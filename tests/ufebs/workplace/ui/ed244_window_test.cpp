@@ -1,0 +1,103 @@
+// The two ED244 answer dialogs offscreen: the first format's tab follows the codes and its
+// answer is handed over; the second format sends the details ticked. A grab of each is saved.
+#include "../test_types.h"
+#include "platform/clock.h"
+#include "platform/ui/qt_text.h"
+#include "shell/program.h"
+#include "support/scripted_ui.h"
+#include "support/test_env.h"
+#include "ufebs/core/ed_frame.h"
+#include "ufebs/core/ufebs.h"
+#include "ufebs/workplace/ed244_answer.h"
+#include "ufebs/workplace/ui/ed244_answer_window.h"
+#include "ufebs/workplace/workplace.h"
+
+#include <QCheckBox>
+
+#include <gtest/gtest.h>
+
+namespace tq {
+namespace {
+
+const char* kOwn = "4525225000";
+
+std::string gText;
+int capture(cUFEBC&, std::string& text, int32_t&, int32_t, std::string_view, std::string_view) {
+    gText = text;
+    return 1;
+}
+
+struct Day {
+    cUFEBC u;
+    EdHandOverFn previous;
+    Day() {
+        static const bool once = [] {
+            assembleUfebsTypes();
+            test::registerWorkplaceTestTypes();
+            registerUfebsWorkplace();
+            return true;
+        }();
+        (void)once;
+        u.mInit();
+        u.SZCODE = kOwn;
+        u.LDATE = dateFromYmd(2024, 3, 15);
+        u.LMINEDNO_TU = 1;
+        u.LMAXEDNO_TU = 1000;
+        previous = setEdHandOver(&capture);
+        gText.clear();
+    }
+    ~Day() { setEdHandOver(previous); }
+};
+
+TEST(Ed244AnswerWindow, FirstFormatTabFollowsTheCodesAndHandsOver) {
+    Day d;
+    test::ScriptedUi ui;
+    tqED244Answer a;
+    Ed244Answer::preset(d.u, 1, a);
+    a.GINITIALED.EDNO = 9;
+    a.GINITIALED.EDAUTHOR = "4525000000";
+    Ed244AnswerWindow w(d.u, 1, a);
+    EXPECT_EQ(w.visibleTab(), "");
+    w.chooseRequest("03");
+    // The last answer offered for 03 is highlighted: its tab shows.
+    EXPECT_EQ(w.visibleTab(), "Отсутствие дубликата");
+    w.chooseAnswer("01");
+    EXPECT_EQ(w.visibleTab(), "Возврат");
+    w.chooseRequest("05");
+    EXPECT_EQ(w.visibleTab(), "Уточнение получателя");
+    w.form().PAYEELONGNAME = "ООО Ромашка";
+    w.loadAll();
+    w.show();
+    EXPECT_TRUE(w.grab().save(QString::fromStdString(test::binaryDir() + "/ed244_v1.png")));
+    EXPECT_EQ(w.create(), 1);
+    EXPECT_NE(gText.find("EDDefineRequestCode=\"05\" EDDefineAnswerCode=\"05\""), std::string::npos)
+        << gText;
+    EXPECT_NE(gText.find("<PayeeLongName>ООО Ромашка</PayeeLongName>"), std::string::npos);
+    EXPECT_NE(gText.find("<InitialED EDNo=\"9\""), std::string::npos);
+}
+
+TEST(Ed244AnswerWindow, SecondFormatSendsTheTickedDetails) {
+    Day d;
+    test::ScriptedUi ui;
+    ui.allowAll();
+    tqED244Answer a;
+    Ed244Answer::preset(d.u, 2, a);
+    a.GINITIALED.EDNO = 9;
+    a.GINITIALED.EDAUTHOR = "4525000000";
+    a.PAYERLONGNAME = "не отправляется";
+    a.PURPOSE = "Оплата по счету 15";
+    Ed244AnswerWindow w(d.u, 2, a);
+    w.chooseRequest("07");
+    w.chooseAnswer("07");
+    ASSERT_TRUE(w.detailBox(Ed244Answer::bPurpose));
+    w.detailBox(Ed244Answer::bPurpose)->setChecked(true);
+    w.show();
+    EXPECT_TRUE(w.grab().save(QString::fromStdString(test::binaryDir() + "/ed244_v2.png")));
+    EXPECT_EQ(w.create(), 1);
+    EXPECT_NE(gText.find("<Purpose>Оплата по счету 15</Purpose>"), std::string::npos) << gText;
+    EXPECT_EQ(gText.find("не отправляется"), std::string::npos);
+    EXPECT_NE(gText.find("EDReceiver=\"4525000000\""), std::string::npos);
+}
+
+} // namespace
+} // namespace tq
