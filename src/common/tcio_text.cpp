@@ -493,6 +493,10 @@ int tcIO::mNewGUIDHex(char* out, std::size_t capacity) {
     return 1;
 }
 
+int tcIO::mNewGUIDStr(char* out, std::size_t capacity) {
+    return mNewGUIDText(out, capacity);
+}
+
 int tcIO::mNewGUIDText(char* out, std::size_t capacity) {
     char hex[33];
     if (mNewGUIDHex(hex, sizeof hex) != 1) {

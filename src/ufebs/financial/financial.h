@@ -9,8 +9,8 @@ namespace tq {
 void registerUfebsFinancial();
 
 // The family's parts, each registered by the file that builds it.
-void registerFinancialFamily(); // the object, the lists and the directory messages
+void registerFinancialFamily();  // the object, the lists and the directory messages
 void registerFinancialLetters(); // ED501 letters and the reports ED510, ED511
-void registerFinancialSwift(); // ED503 envelopes, ED508, ED542, ED540 and ED541
+void registerFinancialSwift();   // ED503 envelopes, ED508, ED542, ED540 and ED541
 
 } // namespace tq
