@@ -339,7 +339,7 @@ int cBSZIP::mUnzipOpen(std::string_view zipName, std::string_view memberName,
     };
     // Only a plain name: the member is written under it and nowhere else.
     if (member.empty() || member == "." || member == ".." ||
-        member.find_first_of("/\:") != std::string::npos)
+        member.find_first_of("/\\:") != std::string::npos)
         return refuse("недопустимое имя файла");
     if (!isDocumentType(member)) {
         error("mUnzipOpen",

@@ -68,6 +68,8 @@ int ufebsPrint(const tqtool::Args& a) {
 }
 
 int ufebsCreate(const tqtool::Args& a) {
+    if (!a.empty() && a[0] == "ED501")
+        return tqtool::ufebsCreateLetter(a);
     if (a.empty() || a[0] != "ED214")
         return tqtool::usageError("ufebs-create");
     std::string ini, date, receiver, acpt, sumpt, acptsum, violation, initial, no, out;

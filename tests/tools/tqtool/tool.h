@@ -16,6 +16,13 @@
 #include <string_view>
 #include <vector>
 
+namespace tq {
+class cUFEBC;
+namespace report {
+struct Report;
+}
+} // namespace tq
+
 namespace tqtool {
 
 using Args = std::vector<std::string>;
@@ -51,5 +58,10 @@ bool readFileBytes(const std::string& path, std::string& out);
 bool writeFileBytes(const std::string& path, std::string_view bytes);
 void writeOut(std::string_view bytes);
 int usageError(const std::string& name);
+
+// The letters of the financial messaging (cmd_ufebs_letters.cpp): "ufebs-create ED501 ...", and
+// the prints of ED501, ED510 and ED511 for "ufebs-print" (false when the file holds none).
+int ufebsCreateLetter(const Args& a);
+bool finPrintPages(tq::cUFEBC& u, const std::string& file, tq::report::Report& r);
 
 } // namespace tqtool
