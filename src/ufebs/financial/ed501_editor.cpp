@@ -55,7 +55,7 @@ bool Ed501Editor::open(const gEDRef* answered) {
             receiverName = initialName;
         }
     }
-    EDNO = EdNoRegistry::mGetFreeEDNo_COS(u_);
+    EDNO = reserved_ = EdNoRegistry::mGetFreeEDNo_COS(u_);
 
     // The candidates: the participants of the bank's own territorial office, from the day's
     // directory; none when the bank itself is not in it or belongs to no office.
@@ -201,8 +201,19 @@ int Ed501Editor::runImport() {
     return r;
 }
 
+Ed501Editor::~Ed501Editor() {
+    // A number taken for a letter that never left is free again.
+    if (reserved_ != 0 && !created_)
+        EdNoRegistry::mReleaseEDNo(u_, reserved_);
+}
+
 int Ed501Editor::create() {
     receiverEntry();
+    // No message leaves with EDNo 0.
+    if (EDNO == 0) {
+        message("mCreateED501", "Нет свободного номера EDNo: сообщение не создано", Icon::Error);
+        return 0;
+    }
     if (u_.PQED && u_.PQED->find(EDAUTHOR, EDDATE, EDNO)) {
         message("", "ED с номерм " + std::to_string(EDNO) + " уже существует", Icon::Warning);
         return 0;
@@ -240,6 +251,7 @@ int Ed501Editor::create() {
     if (handOver(u_, text, no, EDDATE, EDAUTHOR, "ED501") == 0)
         return 0;
     DayServices::mAddED2List(u_, EDAUTHOR, EDDATE, EDNO);
+    created_ = true;
     return 1;
 }
 

@@ -27,6 +27,9 @@ struct tqReceiverCandidate {
 class Ed501Editor {
 public:
     explicit Ed501Editor(cUFEBC& u) : u_(u) {}
+    ~Ed501Editor();
+    Ed501Editor(const Ed501Editor&) = delete;
+    Ed501Editor& operator=(const Ed501Editor&) = delete;
 
     // Opening: false after "День не загружен" when no day is loaded. The key, the receiver
     // preset from the letter answered (when `answered` has an author), the free number and
@@ -90,6 +93,8 @@ public:
 private:
     std::string nameOfUis(std::string_view uis) const;
     cUFEBC& u_;
+    int32_t reserved_ = 0; // the number the editor took from the day's range
+    bool created_ = false;
 };
 
 } // namespace tq

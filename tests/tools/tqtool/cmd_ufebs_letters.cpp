@@ -17,6 +17,7 @@
 #include "ufebs/financial/ed501_editor.h"
 #include "ufebs/financial/ed501_view.h"
 #include "ufebs/financial/fin_letter.h"
+#include "ufebs/workplace/workplace_day.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -79,6 +80,8 @@ int ufebsCreateLetter(const Args& a) {
     u.FSVK_TEST = test ? 1 : 0;
     u.mReadINI();
     u.LDATE = d;
+    // The numbering ranges of the day, as the workplace's day load sets them.
+    tq::WorkplaceDay::mSetEDNoRanges(u, d);
     if (u.SZCODE.empty() && u.SZBIC.size() >= 9)
         u.SZCODE = std::string(u.SZBIC.view().substr(2, 7)) + "000";
     tq::gEDRef answered;

@@ -173,6 +173,10 @@ TEST_F(Letters, EditorLimitsReceiverAndRegistry) {
     ASSERT_TRUE(e.loadFile(ok.string()));
     EdHandOverFn before = setEdHandOver(&capture);
     handed.clear();
+    e.EDNO = 0;
+    ui.on("mCreateED501", "Нет свободного номера EDNo", BtnOk, 1);
+    EXPECT_EQ(e.create(), 0);
+    EXPECT_TRUE(handed.empty());
     e.EDNO = 501;
     EXPECT_EQ(e.create(), 1);
     EXPECT_NE(handed.find("EDNo=\"501\""), std::string::npos);
@@ -529,6 +533,36 @@ TEST(TcIO, NewGuidStrIs8444_12Hex) {
     for (std::size_t i : {8u, 13u, 18u, 23u})
         EXPECT_EQ(s[i], '-');
     EXPECT_NE(s, std::string(b));
+}
+
+} // namespace
+} // namespace tq
+
+namespace tq {
+namespace {
+
+// The day load takes a letter and a report found alone in their files (before, it passed them
+// over), the letter's text document with CR LF line ends.
+TEST(LettersDay, DayLoadTakesLettersAndReports) {
+    test::TempDir dir;
+    const auto g = test::run(
+        {"/usr/bin/python3", test::sourceDir() + "/tests/data/ufebs_service_day.py", dir.str()});
+    ASSERT_EQ(g.exitCode, 0) << g.err;
+    const fsys::path folder = dir / "vp2603" / "05";
+    test::writeFile(folder / "ED501_1.xml",
+                    "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\n<ED501 "
+                    "xmlns=\"urn:cbr-ru:ed:v2.0\" xmlns:dsig=\"urn:cbr-ru:dsig:v1.1\" EDNo=\"77\" "
+                    "EDDate=\"2026-03-05\" EDAuthor=\"4525111000\" ActualReceiver=\"4525999000\">"
+                    "<ProprietoryDocument>SGVsbG8KV29ybGQK</ProprietoryDocument></ED501>");
+    test::writeFile(folder / "ED511_1.xml",
+                    "<ED511 xmlns=\"urn:cbr-ru:ed:v2.0\" EDNo=\"511\" EDDate=\"2026-03-05\" "
+                    "EDAuthor=\"4583001999\" EDReceiver=\"4525999000\" Sum=\"1234567\"/>");
+    const auto r = test::tqtool({"day-load", "--ini", (dir / "zn_UFEBC.ini").string(), "--date",
+                                 "2026-03-05", "--dump", "ED501"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.out.find("list\tED501\t1"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("list\tED511\t1"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("ActualReceiver=4525999000"), std::string::npos) << r.out;
 }
 
 } // namespace

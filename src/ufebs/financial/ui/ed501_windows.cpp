@@ -1,4 +1,6 @@
-#include "ufebs/financial/ui/ed501_windows.h"
+#include "ufebs/financial/ui/ed501_editor_window.h"
+#include "ufebs/financial/ui/ed501_receiver_window.h"
+#include "ufebs/financial/ui/ed501_view_window.h"
 
 #include "platform/ui/qt_text.h"
 #include "platform/ui_port.h"
@@ -340,6 +342,7 @@ Ed501ViewWindow::Ed501ViewWindow(cUFEBC& u, const gED501& r, int mode, QWidget* 
                            ? std::to_string(g.GINITIALED.EDNO) + "  " +
                                  infoDmy(g.GINITIALED.EDDATE) + "  " + g.GINITIALED.EDAUTHOR.str()
                            : std::string());
+    head->setColumnStretch(1, 1);
     l1->addLayout(head);
 
     auto* ar = new QHBoxLayout();
@@ -495,7 +498,7 @@ Ed501ViewWindow::Ed501ViewWindow(cUFEBC& u, const gED501& r, int mode, QWidget* 
         if (!v_.doc.empty())
             v_.openDocument();
     });
-    connect(showButton_, &QPushButton::toggled, this, [this](bool on) { show(on); });
+    connect(showButton_, &QPushButton::toggled, this, [this](bool on) { showContents(on); });
     connect(members_, &QTreeWidget::itemDoubleClicked, this, [this] { openSelectedMember(); });
     connect(members_, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
         QMenu m(this);
@@ -539,7 +542,7 @@ void Ed501ViewWindow::showDocument() {
     }
 }
 
-void Ed501ViewWindow::show(bool on) {
+void Ed501ViewWindow::showContents(bool on) {
     delete picture_;
     picture_ = nullptr;
     if (!on) {
