@@ -13,6 +13,7 @@
 #include "ufebs/core/ufebs_blocks.h"
 
 #include <chrono>
+#include <cstring>
 #include <deque>
 #include <mutex>
 #include <vector>
@@ -132,6 +133,19 @@ public:
         return 1;
     }
     int profileVZ(int32_t profile) override { return isvk_.mGetData(39, profile); }
+    int swiftBic(std::string& out) override {
+        // The client copies seven settings of up to 64 bytes; the SWIFT BIC is the fifth.
+        char o[7][65] = {};
+        const int r =
+            isvk_.mGetData(33, reinterpret_cast<intptr_t>(o[0]), reinterpret_cast<intptr_t>(o[1]),
+                           reinterpret_cast<intptr_t>(o[2]), reinterpret_cast<intptr_t>(o[3]),
+                           reinterpret_cast<intptr_t>(o[4]), reinterpret_cast<intptr_t>(o[5]),
+                           reinterpret_cast<intptr_t>(o[6]));
+        if (r < 0)
+            return -1;
+        out.assign(o[4], strnlen(o[4], 14));
+        return 0;
+    }
     int checkZK(std::string_view text, std::string_view code, int32_t profile) override {
         if (!isvk_.PTR)
             return -1;

@@ -324,6 +324,8 @@ int edRead(cUFEBC& u, const EdTable& t, void* rec, tqXML& q, std::size_t& pos, i
             } else if (f.kind == EdKind::SigValue) {
                 damaged |= u.mXML_gSigValue(*reinterpret_cast<gSigValue*>(at(rec, f.offset)), q,
                                             pos) == kEdBadValue;
+            } else if (f.kind == EdKind::SigText) {
+                u.mXML_gSigValueStr(static_cast<char*>(at(rec, f.offset)), f.cap, q, pos);
             } else if (!readValue(u, f, rec, q, pos)) {
                 damaged = true;
                 u.mXML_Log(1, "Обработка " + std::string(N) + ". Неверное значение \"" +
@@ -333,7 +335,7 @@ int edRead(cUFEBC& u, const EdTable& t, void* rec, tqXML& q, std::size_t& pos, i
             if (f.after)
                 f.after(u, rec);
             if (f.kind == EdKind::Block || f.kind == EdKind::List || f.kind == EdKind::SigValue ||
-                f.kind == EdKind::Any)
+                f.kind == EdKind::Any || f.kind == EdKind::SigText)
                 break;
         }
         if (!hit)
@@ -370,6 +372,7 @@ std::string edValueText(const EdTable& t, const void* rec, std::string_view path
     case EdKind::Text:
     case EdKind::TextNum:
     case EdKind::Xmlns:
+    case EdKind::SigText:
         return std::string(edText(base, *f));
     case EdKind::Whole:
     case EdKind::Date:
@@ -562,6 +565,7 @@ void edView(const EdTable& t, const void* rec, std::string& out, const std::stri
         case EdKind::Text:
         case EdKind::TextNum:
         case EdKind::Xmlns:
+        case EdKind::SigText:
             v = edText(rec, f);
             break;
         case EdKind::Whole:

@@ -37,6 +37,7 @@ enum class EdKind : uint8_t {
     SigValue,  // the protection-code element (dsig:SigValue)
     Xmlns,     // the namespace declaration of the element, into a text
     Any,       // a whole message of the registered type named by the row, into an EdAny
+    SigText,   // the text of a SigValue element into a text (its xmlns passed over); never written
 };
 
 // Where a row's value stands in the XML.

@@ -87,6 +87,12 @@ public:
     }
     // Command 39: the VZ value of a key-set profile (0 unknown).
     virtual int profileVZ(int32_t profile) = 0;
+    // Command 33: the bank's SWIFT BIC of the client's settings (up to 14 characters); 0 with
+    // the text, -1 when the client cannot say.
+    virtual int swiftBic(std::string& out) {
+        (void)out;
+        return -1;
+    }
     // Command 40: checks the authentication code (KA, Base64) of a text with a key set;
     // 1 verified, 0 not (a client that cannot check answers 0).
     virtual int checkKA(std::string_view text, std::string_view ka, int32_t keySet) {

@@ -100,6 +100,9 @@ int cUFEBC::mInit() {
             ownIsvk_ = makeIsvkFacade(INIFILE.view());
             PCISVK = ownIsvk_.get();
         }
+        if (!PCED5XX)
+            if (Ed5xxMaker make = ed5xxMaker())
+                PCED5XX = make(*this);
         INITED = 1;
     });
     return 0;
@@ -107,7 +110,15 @@ int cUFEBC::mInit() {
 
 namespace {
 std::atomic<UfebsWorkplace*> gWorkplace{nullptr};
+std::atomic<Ed5xxMaker> gEd5xxMaker{nullptr};
 } // namespace
+
+Ed5xxMaker setEd5xxMaker(Ed5xxMaker maker) {
+    return gEd5xxMaker.exchange(maker);
+}
+Ed5xxMaker ed5xxMaker() {
+    return gEd5xxMaker.load();
+}
 
 UfebsWorkplace* setUfebsWorkplace(UfebsWorkplace* w) {
     return gWorkplace.exchange(w);

@@ -35,6 +35,7 @@ class IsvkFacade;
 class UfebsHooks;
 class cUFEBC;
 class cED_Tree;
+class cED5xx;
 struct WorkplaceLists;
 struct DateTime;
 
@@ -269,6 +270,9 @@ public:
 
     // ---- Workplace helpers (used by the readers and writers) ---------------------------------
     int mGetBankNameByBIC(std::string_view bic, std::string& out);
+    // The bank's SWIFT BIC as the transport client has it (command 33) into `out`: 0; without a
+    // client "pcISVK is null" is shown and `out` stays as it was (-1).
+    int mGetOurSWIFTBIC(std::string& out);
     static int mStripCRLF(std::string& text);
     static std::string mSum2Str(const edsum& sum);
     int32_t mBase64Decode(std::string_view text, std::string& out);
@@ -395,6 +399,9 @@ public:
     std::vector<tqCashRow> PQCASH;
     std::vector<tq8Row> PQ8;
     std::unique_ptr<Queue<tqStopBESP>> PQSTOPBESP; // the stop list, in file identifier order
+    // The financial-messaging object of this object, made on initialisation by the maker the
+    // financial library registers (null without one).
+    std::shared_ptr<cED5xx> PCED5XX;
 
     // The transport server's connection, as the workplace follows it (10.153).
     int32_t ID_CONNECTION = 0;
@@ -417,5 +424,11 @@ private:
 
 // The master object.
 extern cUFEBC gUFEBC;
+
+// How a UFEBS object gets its financial-messaging object: the financial library registers the
+// maker once at start-up. Returns the previous maker.
+using Ed5xxMaker = std::shared_ptr<cED5xx> (*)(cUFEBC& u);
+Ed5xxMaker setEd5xxMaker(Ed5xxMaker maker);
+Ed5xxMaker ed5xxMaker();
 
 } // namespace tq

@@ -1,5 +1,7 @@
 // Code lookups and pick lists.
 #include "platform/text_trim.h"
+#include "platform/ui_port.h"
+#include "ufebs/core/isvk_facade.h"
 #include "ufebs/core/ufebs.h"
 
 #include <algorithm>
@@ -88,6 +90,18 @@ int cUFEBC::mFillCodeList(Queue<tqPickCode>& pick, std::string_view list) {
     }
     pick.sortBy(
         [](const tqPickCode& a, const tqPickCode& b) { return a.SZTEXT.view() < b.SZTEXT.view(); });
+    return 0;
+}
+
+int cUFEBC::mGetOurSWIFTBIC(std::string& out) {
+    if (!PCISVK) {
+        message("", "pcISVK is null", Icon::Warning);
+        return -1;
+    }
+    std::string bic;
+    if (PCISVK->swiftBic(bic) != 0)
+        return -1;
+    out = bic;
     return 0;
 }
 
