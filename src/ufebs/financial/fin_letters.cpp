@@ -15,11 +15,12 @@
 #include "ufebs/core/ufebs_workplace.h"
 #include "ufebs/financial/ed501_editor.h"
 #include "ufebs/financial/fin_letter.h"
+#include "ufebs/financial/fin_records.h"
+#include "ufebs/financial/fin_type.h"
 #include "ufebs/financial/financial.h"
 #include "ufebs/incoming/answers.h"
 #include "ufebs/incoming/day_services.h"
 #include "ufebs/incoming/rnp_reports.h"
-#include "ufebs/info/info_frame.h"
 #include "ufebs/workplace/workplace_tools.h"
 
 #include <atomic>
@@ -45,16 +46,8 @@ template <class T, auto Uis, auto Name> void bankOfUis(cUFEBC& u, void* r) {
         u.mGetBankNameByBIC("04" + std::string(uis.substr(0, 7)), s);
     g.*Name = s;
 }
-template <class T, auto Uis, auto Name> void nameOfUis(cUFEBC& u, void* r) {
-    T& g = as<T>(r);
-    std::string s;
-    DayServices::mGetNameByUIS(u, (g.*Uis).view(), s);
-    g.*Name = s;
-}
 
-#define FIN_KEY_ROWS(T)                                                                            \
-    infoNsRow(offsetof(T, XMLNS), sizeof(T::XMLNS)), ED_ROW(T, EDNO, "EDNo", Whole).F(),           \
-        ED_ROW(T, EDDATE, "EDDate", Date).F()
+#define FIN_KEY_ROWS(T) finNsRow<T>(), finNoRow<T>(), finDateRow<T>()
 
 } // namespace
 
@@ -62,7 +55,7 @@ template <class T, auto Uis, auto Name> void nameOfUis(cUFEBC& u, void* r) {
 
 const EdTable& tED501() {
     using T = gED501;
-    static const EdTable t = infoTable<T>(
+    static const EdTable t = finTable<T>(
         "ED501",
         {
             FIN_KEY_ROWS(T),
@@ -81,7 +74,7 @@ const EdTable& tED501() {
                 .raw()
                 .noWrite(),
             ED_BLOCK(T, GINITIALED, "InitialED", tEDRef("InitialED")),
-            ED_ROW(T, SIGVALUE, "SigValue", Text).elem().noWrite(),
+            finSigRow<T>(),
         });
     return t;
 }
@@ -114,14 +107,11 @@ const EdTable& tPayServicesCode() {
 
 const EdTable& tED510() {
     using T = gED510;
-    static const EdTable t = infoTable<T>(
+    static const EdTable t = finTable<T>(
         "ED510", {
                      FIN_KEY_ROWS(T),
-                     ED_ROW(T, EDAUTHOR, "EDAuthor", Text)
-                         .F()
-                         .then(&nameOfUis<T, &T::EDAUTHOR, &T::SZEDAUTHOR>),
-                     ED_ROW(T, EDRECEIVER, "EDReceiver", Text)
-                         .then(&nameOfUis<T, &T::EDRECEIVER, &T::SZEDRECEIVER>),
+                     finAuthorRow<T>(),
+                     finReceiverRow<T>(),
                      ED_ROW(T, REGISTERNO, "RegisterNo", Text),
                      ED_ROW(T, TOTALSERVICESQUANTITY, "TotalServicesQuantity", Whole),
                      ED_ROW(T, TOTALSUM, "TotalSum", Amount),
@@ -131,7 +121,7 @@ const EdTable& tED510() {
                          .onlyWhen([](const void* e) {
                              return !static_cast<const tqPayServicesCode*>(e)->SERVICESCODE.empty();
                          }),
-                     ED_ROW(T, SIGVALUE, "SigValue", Text).elem().noWrite(),
+                     finSigRow<T>(),
                  });
     return t;
 }
@@ -139,29 +129,26 @@ const EdTable& tED510() {
 const EdTable& tED511() {
     using T = gED511;
     static const EdTable t =
-        infoTable<T>("ED511", {
-                                  FIN_KEY_ROWS(T),
-                                  ED_ROW(T, EDAUTHOR, "EDAuthor", Text)
-                                      .F()
-                                      .then(&nameOfUis<T, &T::EDAUTHOR, &T::SZEDAUTHOR>),
-                                  ED_ROW(T, EDRECEIVER, "EDReceiver", Text)
-                                      .then(&nameOfUis<T, &T::EDRECEIVER, &T::SZEDRECEIVER>),
-                                  ED_ROW(T, SERVICESBEGINDATE, "ServicesBeginDate", Date),
-                                  ED_ROW(T, SERVICESENDDATE, "ServicesEndDate", Date),
-                                  ED_ROW(T, BIC, "BIC", Text).then([](cUFEBC& u, void* r) {
-                                      std::string s;
-                                      u.mGetBankNameByBIC(as<T>(r).BIC.view(), s);
-                                      as<T>(r).SZBIC = s;
-                                  }),
-                                  ED_ROW(T, INN, "INN", Text),
-                                  ED_ROW(T, KPP, "KPP", Text),
-                                  ED_ROW(T, PAYEEPERSONALACC, "PayeePersonalAcc", Text),
-                                  ED_ROW(T, CHARGEDSUM, "ChargedSum", Amount),
-                                  ED_ROW(T, PREPAYMENTSUM, "PrepaymentSum", Amount),
-                                  ED_ROW(T, OVERPAYMENTSUM, "OverpaymentSum", Amount),
-                                  ED_ROW(T, SUM, "Sum", Amount),
-                                  ED_ROW(T, SIGVALUE, "SigValue", Text).elem().noWrite(),
-                              });
+        finTable<T>("ED511", {
+                                 FIN_KEY_ROWS(T),
+                                 finAuthorRow<T>(),
+                                 finReceiverRow<T>(),
+                                 ED_ROW(T, SERVICESBEGINDATE, "ServicesBeginDate", Date),
+                                 ED_ROW(T, SERVICESENDDATE, "ServicesEndDate", Date),
+                                 ED_ROW(T, BIC, "BIC", Text).then([](cUFEBC& u, void* r) {
+                                     std::string s;
+                                     u.mGetBankNameByBIC(as<T>(r).BIC.view(), s);
+                                     as<T>(r).SZBIC = s;
+                                 }),
+                                 ED_ROW(T, INN, "INN", Text),
+                                 ED_ROW(T, KPP, "KPP", Text),
+                                 ED_ROW(T, PAYEEPERSONALACC, "PayeePersonalAcc", Text),
+                                 ED_ROW(T, CHARGEDSUM, "ChargedSum", Amount),
+                                 ED_ROW(T, PREPAYMENTSUM, "PrepaymentSum", Amount),
+                                 ED_ROW(T, OVERPAYMENTSUM, "OverpaymentSum", Amount),
+                                 ED_ROW(T, SUM, "Sum", Amount),
+                                 finSigRow<T>(),
+                             });
     return t;
 }
 
@@ -186,9 +173,9 @@ std::string ed501Base64(cUFEBC& u, std::string_view bytes) {
 
 std::string ed501Text(cUFEBC& u, const Ed501Letter& l) {
     std::string s = "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\r\n";
-    s += "<ED501 xmlns=\"urn:cbr-ru:ed:v2.0\" EDNo=\"" + std::to_string(l.EDNO) + "\" EDDate=\"" +
-         edDateText(l.EDDATE) + "\" EDAuthor=\"" + cUFEBC::escapeAttr(l.EDAUTHOR) +
-         "\" ActualReceiver=\"" + cUFEBC::escapeAttr(l.ACTUALRECEIVER) + "\">\r\n";
+    s += "<ED501 xmlns=\"" + std::string(kFinNs) + "\" EDNo=\"" + std::to_string(l.EDNO) +
+         "\" EDDate=\"" + edDateText(l.EDDATE) + "\" EDAuthor=\"" + FinXml::esc(l.EDAUTHOR) +
+         "\" ActualReceiver=\"" + FinXml::esc(l.ACTUALRECEIVER) + "\">\r\n";
     s += " <ProprietoryDocument>" + ed501Base64(u, l.document) + "</ProprietoryDocument>\r\n";
     const std::string att = ed501Base64(u, l.attachment);
     if (!att.empty())
@@ -196,7 +183,7 @@ std::string ed501Text(cUFEBC& u, const Ed501Letter& l) {
     if (l.initial.EDNO != 0)
         s += " <InitialED EDNo=\"" + std::to_string(l.initial.EDNO) + "\" EDDate=\"" +
              edDateText(l.initial.EDDATE) + "\" EDAuthor=\"" +
-             cUFEBC::escapeAttr(l.initial.EDAUTHOR.view()) + "\"/>\r\n";
+             FinXml::esc(l.initial.EDAUTHOR.view()) + "\"/>\r\n";
     s += "</ED501>";
     return s;
 }
@@ -314,41 +301,15 @@ int ed501LinkAnswers(cUFEBC& u) {
     return 0;
 }
 
-namespace {
-
-// The first element of `rec`'s lists (one level of nesting below the message too) whose
-// SWIFTBIC is the one wanted gives its NAME.
-bool nameIn(const EdTable& t, const void* rec, std::string_view bic, std::string& out, int depth) {
-    for (const EdField& f : t.fields) {
-        if (f.kind != EdKind::List || !f.list || !f.nested)
-            continue;
-        const void* vec = static_cast<const char*>(rec) + f.offset;
-        for (std::size_t i = 0; i < f.list->count(vec); ++i) {
-            const void* e = f.list->at(vec, i);
-            if (edValueText(*f.nested, e, "SWIFTBIC") == bic &&
-                !edValueText(*f.nested, e, "NAME").empty()) {
-                out = edValueText(*f.nested, e, "NAME");
-                return true;
-            }
-            if (depth > 0 && nameIn(*f.nested, e, bic, out, depth - 1))
-                return true;
-        }
-    }
-    return false;
-}
-
-} // namespace
-
 std::string finNameBySWIFTBIC(cUFEBC& u, std::string_view swiftBic) {
-    std::string out;
-    const EdType* t = edRegistry().find("ED574");
-    EdDayList* l = t && t->table ? u.PQ("ED574") : nullptr;
-    if (!l || swiftBic.empty())
-        return out;
-    for (std::size_t i = 1; i <= l->records(); ++i)
-        if (nameIn(*t->table, l->at(i), swiftBic, out, 2))
-            return out;
-    return out;
+    const auto* dirs = u.PQof<gED574>("ED574");
+    if (!dirs || swiftBic.empty())
+        return {};
+    for (const gED574& d : *dirs)
+        for (const tqCOSCustomerInfo& c : d.PQCOSCUSTOMERINFO)
+            if (c.SWIFTBIC.view() == swiftBic)
+                return c.NAME.str();
+    return {};
 }
 
 // ---- The import hook
@@ -434,7 +395,7 @@ void reportButtons(cUFEBC& u, EdFrameModel& m, const R& r,
 
 void fill510(cUFEBC& u, gED510& r, EdFrameModel& m) {
     EdFrameGroup& g = m.group();
-    infoIdentityRows(g, r);
+    finIdentityRows(g, r);
     g.row("RegisterNo:", r.REGISTERNO.str())
         .row("TotalServicesQuantity:", num(r.TOTALSERVICESQUANTITY))
         .row("TotalSum:", money(r.TOTALSUM));
@@ -445,16 +406,16 @@ void fill510(cUFEBC& u, gED510& r, EdFrameModel& m) {
     for (const tqPayServicesCode& e : r.PQPAYSERVICESCODELIST)
         l.list.rows.push_back({e.SERVICESCODE.str(), e.SZSERVICESCODE.str(),
                                e.RECEIVERSWIFTBIC.str(), e.SZRECEIVERSWIFTBIC.str(),
-                               infoDmy(e.SERVICESDATE), num(e.SERVICESQUANTITY),
+                               finDmy(e.SERVICESDATE), num(e.SERVICESQUANTITY),
                                money(e.SERVICESRATE), money(e.SUM)});
     reportButtons(u, m, r, &ed510Pages, "ED510");
 }
 
 void fill511(cUFEBC& u, gED511& r, EdFrameModel& m) {
     EdFrameGroup& g = m.group();
-    infoIdentityRows(g, r);
-    g.row("ServicesBeginDate:", infoDmy(r.SERVICESBEGINDATE))
-        .row("ServicesEndDate:", infoDmy(r.SERVICESENDDATE))
+    finIdentityRows(g, r);
+    g.row("ServicesBeginDate:", finDmy(r.SERVICESBEGINDATE))
+        .row("ServicesEndDate:", finDmy(r.SERVICESENDDATE))
         .row("BIC:", r.BIC.str() + "  " + r.SZBIC.str())
         .row("INN:", r.INN.str())
         .row("KPP:", r.KPP.str())
@@ -473,19 +434,13 @@ EdType::ViewFn frameView(const char* name, void (*fill)(cUFEBC&, R&, EdFrameMode
         const EdType* t = edRegistry().find(n);
         if (!t)
             return UFEBS_NOT_AVAILABLE;
-        return edFrameView(u, *t, rec, mode, [&](EdFrameModel& m) {
+        return finView(u, *t, rec, mode, [&](EdFrameModel& m) {
             if (m.fileName.empty() && m.fileId != 0)
                 if (const tqDayFile* f = u.dayFile(m.fileId))
                     m.fileName = f->SZFILE.str();
             fill(u, as<R>(rec), m);
         });
     };
-}
-
-EdPolicy familyPolicy() {
-    EdPolicy p;
-    p.guard = "ED5xx pcUFEBC &= NULL";
-    return p;
 }
 
 // The letter's window: its own when one is bound. Modes 1 and 3 name the file first; mode 3
@@ -507,7 +462,7 @@ int viewED501(cUFEBC& u, void* rec, int mode) {
 
 void registerFinancialLetters() {
     {
-        EdType t = infoType<gED501>("ED501", 501, tED501(), familyPolicy(), true);
+        EdType t = finType<gED501>("ED501", 501, tED501());
         t.view = &viewED501;
         t.write = &writeED501;
         t.link = [](cUFEBC& u) { return ed501LinkAnswers(u); };
@@ -526,24 +481,47 @@ void registerFinancialLetters() {
             return RnpReports::print(
                 ed501Pages(u, r, r.PROPRIETORYATTACHMENT, r.PROPRIETORYDOCUMENT), "ED501");
         };
-        infoRegister(std::move(t));
+        finRegister(std::move(t));
         const_cast<EdType*>(edRegistry().find("ED501"))->read = &readED501;
+        // The day list: the counterparty (the author of a received letter, the receiver of a
+        // sent one), the document and attachment heads, the answer (red for a refusal).
+        finSetCosRow("ED501", [](cUFEBC& u, void* rec, FinCosText& out) {
+            const gED501& r = as<gED501>(rec);
+            const bool sent = r.EDAUTHOR.view() == u.SZCODE.view().substr(0, 10);
+            out.bank = sent ? r.SZACTUALRECEIVER.str() : r.SZEDAUTHOR.str();
+            out.desc1 = r.SZPROPRIETORYDOCUMENT.str() + ": " + r.SZPROPRIETORYATTACHMENT.str();
+            out.desc2 = r.GREPLY.ANNOTATION.str();
+            out.red = r.GREPLY.TYPE == 201;
+        });
     }
     {
-        EdType t = infoType<gED510>("ED510", 510, tED510(), familyPolicy(), true);
+        EdType t = finType<gED510>("ED510", 510, tED510());
         t.view = frameView<gED510>("ED510", &fill510);
         t.print = [](cUFEBC& u, const void* rec) {
             return RnpReports::print(ed510Pages(u, *static_cast<const gED510*>(rec)), "ED510");
         };
-        infoRegister(std::move(t));
+        finRegister(std::move(t));
+        finSetCosRow("ED510", [](cUFEBC&, void* rec, FinCosText& out) {
+            const gED510& r = as<gED510>(rec);
+            out.bank = r.SZEDAUTHOR.str();
+            out.desc1 = "Кол-во  " + std::to_string(r.TOTALSERVICESQUANTITY);
+            out.desc2 = "Сумма  " + r.TOTALSUM.text();
+        });
     }
     {
-        EdType t = infoType<gED511>("ED511", 511, tED511(), familyPolicy(), true);
+        EdType t = finType<gED511>("ED511", 511, tED511());
         t.view = frameView<gED511>("ED511", &fill511);
         t.print = [](cUFEBC& u, const void* rec) {
             return RnpReports::print(ed511Pages(u, *static_cast<const gED511*>(rec)), "ED511");
         };
-        infoRegister(std::move(t));
+        finRegister(std::move(t));
+        finSetCosRow("ED511", [](cUFEBC&, void* rec, FinCosText& out) {
+            const gED511& r = as<gED511>(rec);
+            out.bank = r.SZEDAUTHOR.str();
+            out.desc1 =
+                "Период  " + finDmy(r.SERVICESBEGINDATE) + " - " + finDmy(r.SERVICESENDDATE);
+            out.desc2 = "Сумма к оплате " + r.SUM.text();
+        });
     }
 }
 
