@@ -85,7 +85,7 @@ std::vector<int32_t> regulatorArchiveTypes() {
 }
 // The ED types the day load names whose classes are still to come.
 constexpr int32_t kPendingEdTypes[] = {
-    230, 231, 232, 233, 234, 283, 284, 285, 301, 306, 501, 503, 508, 510, 511, 512,
+    230, 231, 232, 233, 234, 283, 284, 285, 301, 306, 503, 508, 512,
     530, 540, 541, 542, 573, 574, 599, 810, 811, 813, 814};
 
 // Not in this build: the item and the words of README's "What it does not do" that say so
@@ -203,7 +203,6 @@ const std::vector<Missing>& notInThisBuild() {
                                 "workplace|mSedPopup",
                                 "workplace|mCreateOnTab",
                                 "workplace|mOpenDocFile",
-                                "workplace|create ED501",
                                 "sending|mSendBESP",
                                 "sending|mSelectRNP",
                                 "sending|mSendRNP",
