@@ -172,8 +172,6 @@ bool Ed501Editor::loadFile(std::string_view path) {
     const std::size_t slash = path.find_last_of("\\/");
     attachment = "FORMAT:FileAttachment\r\nFileName=" +
                  std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
-    if (attachment.size() > kEd501AttachmentLimit)
-        attachment.resize(kEd501AttachmentLimit);
     io.mHeapFree(block);
     return true;
 }

@@ -7,6 +7,7 @@
 #include "ufebs/core/ufebs.h"
 #include "ufebs/financial/fin_letter.h"
 #include "ufebs/incoming/rnp_reports.h"
+#include "ufebs/workplace/ed_history.h"
 
 #include <cstdio>
 #include <vector>
@@ -157,6 +158,16 @@ int Ed501View::saveAs(std::string_view proposed, std::string_view bytes) {
         return -1;
     }
     return 0;
+}
+
+Queue<tqEDLog> Ed501View::history() const {
+    Queue<tqEDLog> log;
+    gEDRef k;
+    k.EDNO = r_.EDNO;
+    k.EDDATE = r_.EDDATE;
+    k.EDAUTHOR = r_.EDAUTHOR.view();
+    EdHistory(u_).mGetEDHistory(k, log);
+    return log;
 }
 
 int Ed501View::print() {

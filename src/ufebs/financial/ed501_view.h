@@ -12,6 +12,7 @@
 #include "platform/queue.h"
 #include "ufebs/financial/ed501_document.h"
 #include "ufebs/financial/fin_letter_records.h"
+#include "ufebs/workplace/workplace_rows.h"
 
 #include <string>
 #include <string_view>
@@ -58,6 +59,9 @@ public:
     std::string unicodeSaveName() const;
     // Saves bytes under a name the operator confirms (the file picker): 0 saved, -1 not.
     static int saveAs(std::string_view proposed, std::string_view bytes);
+
+    // "Прохождение документа" of the letter.
+    Queue<tqEDLog> history() const;
 
     // The print: refused with "DocType = N" for a document of a kind; else through the print
     // choice. 0 printed or previewed, -1 not.

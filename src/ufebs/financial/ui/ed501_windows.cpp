@@ -10,6 +10,7 @@
 #include "ufebs/core/ufebs_workplace.h"
 #include "ufebs/financial/ed501_editor.h"
 #include "ufebs/financial/fin_letter.h"
+#include "ufebs/financial/fin_type.h"
 #include "ufebs/info/info_frame.h"
 #include "ufebs/workplace/workplace_tools.h"
 
@@ -417,6 +418,19 @@ Ed501ViewWindow::Ed501ViewWindow(cUFEBC& u, const gED501& r, int mode, QWidget* 
                   3, 1);
     QPushButton* viewReply = makeButton(t2, "Просмотр", "", "viewReply");
     l2->addWidget(viewReply, 3, 2);
+    // The letter's passage.
+    auto* hist = new QTreeWidget(t2);
+    hist->setObjectName(QStringLiteral("history"));
+    hist->setRootIsDecorated(false);
+    hist->setHeaderLabels({qs("Описание"), qs("Дата"), qs("Время"), qs("Рейс"), qs("ED type"),
+                           qs("EDRef"), qs("Файл")});
+    for (const tqEDLog& h : v_.history())
+        hist->addTopLevelItem(new QTreeWidgetItem(
+            {qs(h.STR.view()), qs(finDmy(h.DATE)), qs(edTimeText(h.TIME)), qs(h.SZRACE.view()),
+             qs(h.ED_TYPE.view()),
+             qs(std::to_string(h.EDNO) + " " + finDmy(h.EDDATE) + " " + h.EDAUTHOR.str()),
+             qs(h.SZFN.view())}));
+    l2->addWidget(hist, 4, 0, 1, 3);
     l2->setRowStretch(4, 1);
     tabs->addTab(t2, qs("Отв"));
     vboxOf(host())->addWidget(tabs, 1);
