@@ -128,6 +128,9 @@ public:
     int mBits2Long(int32_t& value, int count, const int32_t* bits);
     int mLong2Bits(int32_t value, int count, int32_t* bits);
     int mNewGUIDHex(char* out, std::size_t capacity);
+    // A new UUID as 8-4-4-4-12 hexadecimal digits; 1, or 0 with an empty text when the system
+    // gives none.
+    int mNewGUIDStr(char* out, std::size_t capacity);
     int mNewGUIDText(char* out, std::size_t capacity);
     // A new UUID as 8-4-4-4-12 hexadecimal digits; 1.
     int mNewGUIDStr(char* out, std::size_t capacity);
@@ -169,18 +172,15 @@ public:
         });
         return 0;
     }
-    template <class T>
-    int mText2Queue(std::string_view text, Queue<T>& q, bool append) {
+    template <class T> int mText2Queue(std::string_view text, Queue<T>& q, bool append) {
         return mStr2Queue(text, q, append, "\r\n");
     }
-    template <class T>
-    int mList2Queue(std::string_view text, Queue<T>& q, bool append) {
+    template <class T> int mList2Queue(std::string_view text, Queue<T>& q, bool append) {
         return mStr2Queue(text, q, append, "|");
     }
     // Option bits: 1 the file is in the OEM page (866); 2 lines end with LF alone; any value
     // of 2 or more keeps the queue's entries. 0, or −1 when the file cannot be read.
-    template <class T>
-    int mFile2Queue(std::string_view name, Queue<T>& q, int options) {
+    template <class T> int mFile2Queue(std::string_view name, Queue<T>& q, int options) {
         std::string text;
         if (!fileText(name, options, text))
             return -1;
@@ -236,8 +236,8 @@ public:
     static TextWindows* textWindows();
 
     // ---- Fields -----------------------------------------------------------------------------
-    cMisc* PCMISC = nullptr;      // error texts
-    cRPCRT4* PCRPCRT4 = nullptr;  // UUIDs
+    cMisc* PCMISC = nullptr;     // error texts
+    cRPCRT4* PCRPCRT4 = nullptr; // UUIDs
 
 private:
     // The text of a file for mFile2Queue (quiet read, OEM converted when asked).

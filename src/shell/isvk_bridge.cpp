@@ -96,6 +96,18 @@ public:
         out.assign(reinterpret_cast<const char*>(b.data()), static_cast<std::size_t>(n));
         return true;
     }
+    bool base64Encode(std::string_view bytes, std::string& out) override {
+        out.clear();
+        // Room for the text with any line breaks the encoder puts in, and its terminator.
+        std::vector<char> b(bytes.size() * 2 + 64, '\0');
+        const int n = isvk_.mGetData(18, reinterpret_cast<intptr_t>(b.data()),
+                                     reinterpret_cast<intptr_t>(bytes.data()),
+                                     static_cast<intptr_t>(bytes.size()));
+        if (n < 0 || (n == 0 && !bytes.empty()) || static_cast<std::size_t>(n) >= b.size())
+            return false;
+        out.assign(b.data(), static_cast<std::size_t>(n));
+        return true;
+    }
     int httpUser(std::string& user) override {
         if (!isvk_.PTR)
             return -1;

@@ -84,9 +84,8 @@ std::vector<int32_t> regulatorArchiveTypes() {
     return out;
 }
 // The ED types the day load names whose classes are still to come.
-constexpr int32_t kPendingEdTypes[] = {230, 231, 232, 233, 234, 283, 284, 285, 301,
-                                       306, 501, 503, 508, 510, 511, 512, 530, 540,
-                                       541, 542, 573, 574, 599, 810, 811, 813, 814};
+constexpr int32_t kPendingEdTypes[] = {230, 231, 232, 233, 234, 283, 284, 285, 301, 306, 503, 508,
+                                       512, 530, 540, 541, 542, 573, 574, 599, 810, 811, 813, 814};
 
 // Not in this build: the item and the words of README's "What it does not do" that say so
 // (form and archive types by their number in the section's lists of them).
@@ -181,8 +180,7 @@ const std::vector<Missing>& notInThisBuild() {
         for (const char* key :
              {"workplace|mSwitchContour", "workplace|mViewDayBase", "workplace|mViewReport318",
               "workplace|mPrint_MCI", "workplace|mNOP2ABS", "workplace|mViewRNPList",
-              "workplace|mPrintStatement", "workplace|mOpenDocFile", "workplace|create ED501",
-              "payment view|Создать ED243", "workplace|mED274List"})
+              "workplace|mPrintStatement", "workplace|mOpenDocFile", "payment view|Создать ED243"})
             for (const WindowEntry& e : windowEntries())
                 if (e.key == key)
                     l.push_back({{Kind::WindowEntry, e.key}, e.readme});

@@ -33,8 +33,7 @@ enum Slot {
     kOpenZipFile = 35,
 };
 
-template <class Fn>
-Fn as(void* p) {
+template <class Fn> Fn as(void* p) {
     return reinterpret_cast<Fn>(p);
 }
 
@@ -48,7 +47,9 @@ int copyText(const char* text, char* out, std::size_t capacity) {
 
 cBSZIP::cBSZIP() = default;
 
-cBSZIP::~cBSZIP() { mKill(); }
+cBSZIP::~cBSZIP() {
+    mKill();
+}
 
 void cBSZIP::missing(int n) const {
     error("Error", std::string("Function \"") + bszip::kEntryNames[n - 1] + "\"wasn't found in " +
@@ -220,8 +221,8 @@ int cBSZIP::mCompressFiles(std::string_view folder, int option) {
         missing(kCompressFiles);
         return -99;
     }
-    return as<bszip::CompressFilesFn>(slot(kCompressFiles))(std::string(folder).c_str(), "",
-                                                            option, 0, 0, "", 0);
+    return as<bszip::CompressFilesFn>(slot(kCompressFiles))(std::string(folder).c_str(), "", option,
+                                                            0, 0, "", 0);
 }
 
 // ---- Composite operations ----------------------------------------------------------------------
@@ -282,9 +283,9 @@ int cBSZIP::mUnZipOneFile(std::string_view zipName, std::string_view memberName,
         }
         char err[256] = {};
         mGetLastErrorAsText(err, sizeof err);
-        error("mUnZipOneFile", "ZIP файл: " + std::string(zipName) + "|Путь: " +
-                                   std::string(folder) + "|Файл на распаковку: " +
-                                   std::string(memberName) + "|Ошибка: " + err);
+        error("mUnZipOneFile",
+              "ZIP файл: " + std::string(zipName) + "|Путь: " + std::string(folder) +
+                  "|Файл на распаковку: " + std::string(memberName) + "|Ошибка: " + err);
         mCloseZipFile();
         return -2;
     }
@@ -293,9 +294,9 @@ int cBSZIP::mUnZipOneFile(std::string_view zipName, std::string_view memberName,
 }
 
 bool cBSZIP::isDocumentType(std::string_view fileName) {
-    static const char* const kTypes[] = {".pdf", ".txt", ".xml", ".doc", ".docx", ".xls", ".xlsx",
-                                         ".rtf", ".odt", ".ods", ".csv", ".jpg", ".jpeg", ".png",
-                                         ".gif", ".bmp", ".tif", ".tiff"};
+    static const char* const kTypes[] = {".pdf",  ".txt", ".xml", ".doc", ".docx", ".xls",
+                                         ".xlsx", ".rtf", ".odt", ".ods", ".csv",  ".jpg",
+                                         ".jpeg", ".png", ".gif", ".bmp", ".tif",  ".tiff"};
     std::string name = lower1251(fileName);
     std::size_t dot = name.find_last_of('.');
     if (dot == std::string::npos)
@@ -328,6 +329,43 @@ int cBSZIP::mUnZipAndOpen(std::string_view zipName, std::string_view memberName)
     return 0;
 }
 
+int cBSZIP::mUnzipOpen(std::string_view zipName, std::string_view memberName,
+                       std::string_view folder) {
+    const std::string member(memberName);
+    auto refuse = [&](const std::string& why) {
+        error("mUnzipOpen", "ZIP файл: " + std::string(zipName) + "|Файл на распаковку: " + member +
+                                "|Ошибка: " + why);
+        return -2;
+    };
+    // Only a plain name: the member is written under it and nowhere else.
+    if (member.empty() || member == "." || member == ".." ||
+        member.find_first_of("/\\:") != std::string::npos)
+        return refuse("недопустимое имя файла");
+    if (!isDocumentType(member)) {
+        error("mUnzipOpen",
+              "Файл " + member + " не открыт: это не документ (pdf, txt, xml, doc, xls ...)");
+        return -2;
+    }
+    std::string target(folder);
+    if (target.empty() && !fs::createTempFolder(fs::tempFolder(), "tq_zip_", target))
+        return refuse("не удалось создать временную папку");
+    const std::string path = fs::withoutSeparators(target, fs::kSeparators) + "\\" + member;
+    // A file of that name from an earlier opening is replaced by the member, never reused.
+    if (fs::exists(path) && !fs::isDir(path))
+        (void)fs::removeFile(path);
+    const int r = mUnZipOneFile(zipName, member, target);
+    if (r == -1)
+        return -1;
+    if (r != 0)
+        return -2;
+    fs::Info info;
+    if (!fs::exists(path) || fs::isDir(path) || !fs::stat(path, info) ||
+        (info.attrib & fs::AttrLink))
+        return refuse("файл не найден в архиве");
+    ui().shellOpen(path);
+    return 0;
+}
+
 int cBSZIP::packFiles(std::string_view zipName, std::string_view file1, std::string_view file2,
                       bool two) {
     if (mInit() != 0)
@@ -355,8 +393,7 @@ int cBSZIP::mEnZipFile(std::string_view zipName, std::string_view file) {
     return packFiles(zipName, file, {}, false);
 }
 
-int cBSZIP::mEnZip2Files(std::string_view file1, std::string_view file2,
-                         std::string_view zipName) {
+int cBSZIP::mEnZip2Files(std::string_view file1, std::string_view file2, std::string_view zipName) {
     return packFiles(zipName, file1, file2, true);
 }
 

@@ -61,6 +61,13 @@ public:
     // Extracts the member into a private temporary folder and opens it with the desktop's
     // handler when it is a document; 0, or -1 when it was not extracted or not opened.
     int mUnZipAndOpen(std::string_view zipName, std::string_view memberName);
+    // Opens one member with the desktop: the member named (any letter case) is extracted under
+    // its own base name into `folder` (a new private temporary folder when empty) and handed
+    // to the desktop, only when it is a document (isDocumentType). A member name with a path,
+    // "..", or a stored name that would leave the folder is refused. 0 opened; -1 the archive
+    // did not open; -2 the member was not extracted or is not a document (each said in a box).
+    int mUnzipOpen(std::string_view zipName, std::string_view memberName,
+                   std::string_view folder = {});
     // A new zip holding one file under its bare name; 0, -1 init, -2 create, -3 order,
     // -4 compress or close.
     int mEnZipFile(std::string_view zipName, std::string_view file);

@@ -50,6 +50,13 @@ public:
     virtual ~IsvkFacade() = default;
     // Command 19: a Base64 text decoded; false when the client cannot decode it.
     virtual bool base64Decode(std::string_view text, std::string& out) = 0;
+    // Command 18: bytes encoded as Base64 by the client's encoder; false when the client cannot
+    // encode them (the caller then encodes with the common library).
+    virtual bool base64Encode(std::string_view bytes, std::string& out) {
+        (void)bytes;
+        out.clear();
+        return false;
+    }
     // Command 22: the bank's BIC; 1 kept, 0 blank.
     virtual int setBic(std::string_view bic) = 0;
     // Command 38: the protection code (Base64) of a text; 1 written, 0 failed, -1 the client

@@ -179,9 +179,13 @@ int capture(tq::cUFEBC&, std::string& text, int32_t&, int32_t, std::string_view,
 int ufebsCreate(const tqtool::Args& a) {
     if (a.empty())
         return tqtool::usageError("ufebs-create");
+    if (a[0] == "ED501")
+        return tqtool::ufebsCreateLetter(a);
     const std::string type = a[0];
     if (type == "ED214")
         return tqtool::ufebsCreateED214(a);
+    if (type == "ED501")
+        return tqtool::ufebsCreateLetter(a);
     std::string ini, date;
     bool test = false;
     ScriptedDialogs dialogs;

@@ -166,7 +166,7 @@ int ufebsPrint(const tqtool::Args& a) {
             refs.push_back(ref);
         }
         tq::WorkplacePrint::mBuildPrintED(u, refs, r);
-    } else {
+    } else if (!tqtool::finPrintPages(u, c.file, r)) {
         std::vector<tq::EdAny> payments;
         std::string systemCode;
         if (!readPayments(u, c.file, payments, systemCode))

@@ -1,0 +1,155 @@
+// The letter's windows offscreen on the generated day (screenshots into FIN_SHOTS when it is
+// set): the editor writes what was typed, the view shows a picture, a ZIP's members and an RTF
+// text by the document's kind.
+#include "platform/clock.h"
+#include "platform/ui/qt_text.h"
+#include "shell/program.h"
+#include "support/scripted_ui.h"
+#include "support/test_env.h"
+#include "ufebs/core/ed_frame.h"
+#include "ufebs/core/ufebs.h"
+#include "ufebs/financial/ed501_editor.h"
+#include "ufebs/financial/fin_letter.h"
+#include "ufebs/financial/ui/ed501_editor_window.h"
+#include "ufebs/financial/ui/ed501_view_window.h"
+#include "ufebs/incoming/day_base.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QSpinBox>
+#include <QTextEdit>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace tq {
+namespace {
+
+struct Assembled {
+    Assembled() { assembleUfebs(); }
+};
+
+std::string handed;
+int capture(cUFEBC&, std::string& text, int32_t&, int32_t, std::string_view, std::string_view) {
+    handed = text;
+    return 1;
+}
+
+class LetterWindows : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { static Assembled once; }
+    void SetUp() override {
+        ui.allowAll();
+        const auto r =
+            test::run({"/usr/bin/python3", test::sourceDir() + "/tests/data/ufebs_service_day.py",
+                       dir.str()});
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        u.INIFILE = (dir / "zn_UFEBC.ini").string();
+        u.mInit();
+        u.mReadINI();
+        ASSERT_EQ(DayBase(u).mLoadDay(dateFromYmd(2026, 3, 5)), 0);
+    }
+    void shot(QWidget* w, const std::string& name) {
+        if (const char* d = std::getenv("FIN_SHOTS"))
+            w->grab().save(QString::fromStdString(std::string(d) + "/" + name + ".png"));
+    }
+    gED501 letter(std::string doc) {
+        gED501 g;
+        g.EDNO = 77;
+        g.EDDATE = dateFromYmd(2026, 3, 5);
+        g.EDAUTHOR = "4525111000";
+        g.SZEDAUTHOR = "АО БАНК";
+        g.ACTUALRECEIVER = "4525999000";
+        g.PROPRIETORYDOCUMENT = std::move(doc);
+        g.PROPRIETORYATTACHMENT = "FORMAT:FileAttachment\r\nFileName=x";
+        g.GREPLY.TYPE = 201;
+        g.GREPLY.ANNOTATION = "0 Принято";
+        return g;
+    }
+    test::ScriptedUi ui;
+    test::TempDir dir;
+    cUFEBC u;
+};
+
+TEST_F(LetterWindows, EditorWritesWhatWasTyped) {
+    Ed501Editor e(u);
+    ASSERT_TRUE(e.open(nullptr));
+    Ed501EditorWindow w(u, e);
+    w.findChild<QSpinBox*>(QStringLiteral("edNo"))->setValue(501);
+    w.findChild<QLineEdit*>(QStringLiteral("receiver"))->setText(QStringLiteral("044525111"));
+    w.findChild<QPlainTextEdit*>(QStringLiteral("document"))
+        ->setPlainText(qs("Письмо\nвторая строка"));
+    w.show();
+    shot(&w, "ed501_editor");
+    EdHandOverFn before = setEdHandOver(&capture);
+    handed.clear();
+    w.findChild<QPushButton*>(QStringLiteral("create"))->click();
+    setEdHandOver(before);
+    ASSERT_FALSE(handed.empty()) << ui.transcript();
+    EXPECT_NE(handed.find("ActualReceiver=\"4525111000\""), std::string::npos) << handed;
+    const std::size_t b = handed.find("<ProprietoryDocument>") + 21;
+    std::string doc;
+    u.mBase64Decode(handed.substr(b, handed.find('<', b) - b), doc);
+    EXPECT_EQ(doc, "Письмо\r\nвторая строка");
+}
+
+TEST_F(LetterWindows, ViewShowsPictureZipAndRtfByKind) {
+    const auto py = test::run(
+        {"/usr/bin/python3", "-c",
+         "import sys,zipfile\nfrom PIL import Image\nd=sys.argv[1]\n"
+         "Image.new('RGB',(320,240),(20,120,200)).save(d+'/a.jpg','JPEG')\n"
+         "z=zipfile.ZipFile(d+'/a.zip','w')\nz.writestr('a.txt','1')\nz.writestr('b.sh','2')\n"
+         "z.close()\n",
+         dir.str()});
+    if (py.exitCode != 0)
+        GTEST_SKIP() << py.err;
+    {
+        Ed501ViewWindow w(u, letter(test::readFile(dir / "a.jpg")), 0);
+        auto* show = w.findChild<QPushButton*>(QStringLiteral("show"));
+        ASSERT_TRUE(show && show->isEnabled());
+        show->setChecked(true);
+        auto* pic = w.findChild<QScrollArea*>(QStringLiteral("picture"));
+        ASSERT_NE(pic, nullptr);
+        auto* label = qobject_cast<QLabel*>(pic->widget());
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->pixmap().size(), QSize(320, 240));
+        w.show();
+        shot(&w, "ed501_view_jpg");
+        show->setChecked(false);
+        EXPECT_EQ(w.findChild<QScrollArea*>(QStringLiteral("picture")), nullptr);
+    }
+    {
+        Ed501ViewWindow w(u, letter(test::readFile(dir / "a.zip")), 1);
+        w.findChild<QPushButton*>(QStringLiteral("show"))->setChecked(true);
+        EXPECT_EQ(w.members()->topLevelItemCount(), 2);
+        EXPECT_NE(w.findChild<QPushButton*>(QStringLiteral("accept")), nullptr);
+        w.show();
+        shot(&w, "ed501_view_zip");
+    }
+    {
+        Ed501ViewWindow w(u,
+                          letter("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 \\'cf\\'e8\\'f1"
+                                 "\\'fc\\'ec\\'ee\\par line two and more text here}"),
+                          0);
+        w.show();
+        EXPECT_TRUE(w.findChild<QTextEdit*>(QStringLiteral("rich"))->isVisible());
+        EXPECT_FALSE(w.findChild<QPlainTextEdit*>(QStringLiteral("document"))->isVisible());
+        EXPECT_EQ(
+            fromQs(w.findChild<QTextEdit*>(QStringLiteral("rich"))->toPlainText()).substr(0, 6),
+            "Письмо");
+        EXPECT_FALSE(w.findChild<QPushButton*>(QStringLiteral("show"))->isVisible());
+        ui.clear();
+        w.view().print();
+        ASSERT_FALSE(ui.boxes().empty());
+        EXPECT_EQ(ui.boxes().back().text, "DocType = 7");
+        shot(&w, "ed501_view_rtf");
+    }
+}
+
+} // namespace
+} // namespace tq
