@@ -132,8 +132,6 @@ public:
     // gives none.
     int mNewGUIDStr(char* out, std::size_t capacity);
     int mNewGUIDText(char* out, std::size_t capacity);
-    // A new UUID as 8-4-4-4-12 hexadecimal digits; 1.
-    int mNewGUIDStr(char* out, std::size_t capacity);
     int mUtcTimeNow(int32_t& time);
     int mUtcDateTimeISO(char* out, std::size_t capacity);
 
