@@ -182,17 +182,15 @@ const std::vector<Missing>& notInThisBuild() {
         };
         // The window entries whose libraries are still to come.
         for (const char* key : {"workplace|mSwitchContour",    "workplace|mViewDayBase",
-                                "workplace|mViewReport318",    "workplace|mCreateRequest",
-                                "workplace|mCreateED243",      "workplace|mCreateED244",
+                                "workplace|mViewReport318",    "workplace|mCreateED244",
                                 "workplace|mCheckSentWithABS", "workplace|mMBK_ED244_Import",
                                 "workplace|mPrint_MCI",        "workplace|mNOP2ABS",
                                 "workplace|mViewRNPList",      "workplace|mPrintStatement",
                                 "workplace|mPrintByClient",    "workplace|mOnPayTab",
-                                "workplace|mRequestAnswerTab", "workplace|mCreateED999",
-                                "workplace|mCashPopup",        "workplace|mSedPopup",
-                                "workplace|mCreateOnTab",      "workplace|mOpenDocFile",
-                                "workplace|create ED501",      "payment view|Создать ED243",
-                                "payment view|Создать ED244"})
+                                "workplace|mRequestAnswerTab", "workplace|mCashPopup",
+                                "workplace|mSedPopup",         "workplace|mCreateOnTab",
+                                "workplace|mOpenDocFile",      "workplace|create ED501",
+                                "payment view|Создать ED243",  "payment view|Создать ED244"})
             for (const WindowEntry& e : windowEntries())
                 if (e.key == key)
                     l.push_back({{Kind::WindowEntry, e.key}, e.readme});

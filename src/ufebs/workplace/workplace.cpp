@@ -5,7 +5,11 @@
 #include "platform/window_binding.h"
 #include "ufebs/core/ed_registry.h"
 #include "ufebs/core/ufebs.h"
+#include "ufebs/core/ufebs_codes.h"
 #include "ufebs/core/ufebs_workplace.h"
+#include "ufebs/incoming/transport_files.h"
+#include "ufebs/incoming/transport_out.h"
+#include "ufebs/incoming/workplace_services.h"
 #include "ufebs/workplace/antidrop.h"
 #include "ufebs/workplace/day_index.h"
 #include "ufebs/workplace/day_instances.h"
@@ -90,6 +94,26 @@ WorkplaceActions::Fn createOf(const char* type) {
     };
 }
 
+// The request window "Создание запроса" with its type preset (kept there when `lock`): the
+// window's result, positive when a message was made; the "not in this version" box while the
+// code tables have installed no window.
+int selectTestED(cUFEBC& u, std::string_view what, const char* type, bool lock) {
+    gTestEDParams p;
+    p.SZTYPE = type;
+    p.FLOCK = lock ? 1 : 0;
+    const int r = WorkplaceServices::mSelectTestED(u, p);
+    if (r == UFEBS_NOT_AVAILABLE)
+        notInThisVersion(what);
+    return r;
+}
+
+// After a request was made: the files waiting in the sent list go to the transport client.
+void handOverSent(cUFEBC& u) {
+    Queue<tqFiles> sent, received;
+    if (TransportFiles(u).mScanMailBox(sent, received) == 0 && !sent.empty())
+        TransportOut(u).mTransportNotSupported(0);
+}
+
 } // namespace
 
 WorkplaceWindows* setWorkplaceWindows(WorkplaceWindows* w) {
@@ -131,6 +155,14 @@ void registerUfebsWorkplace() {
     a.mCreateED240 = createOf("ED240");
     a.mCreateED242 = createOf("ED242");
     a.mCreateED501 = createOf("ED501");
+    a.mCreateRequest = [](cUFEBC& u) {
+        const int r = selectTestED(u, "Запрос", "ED203", false);
+        if (r > 0)
+            handOverSent(u);
+        return r;
+    };
+    a.mCreateED243 = [](cUFEBC& u) { return selectTestED(u, "Создать ED243", "ED243", false); };
+    a.mCreateED999 = [](cUFEBC& u) { return selectTestED(u, "Зонд", "ED999", true); };
     a.mSettingsTab = [](cUFEBC& u) {
         WorkplaceWindows* w = workplaceWindows();
         if (!w) {

@@ -458,7 +458,20 @@ void UfebsWorkplaceWindow::build() {
     });
     tab("ЭД209");
     tab("7xx8xx");
-    tab("Зонд").text("Запрос-зонд");
+    {
+        Form& pZ = tab("Зонд");
+        pZ.text("Запрос-зонд");
+        // The probe request, then the day is loaded again with the soft load off.
+        QWidget* host = pZ.host();
+        host->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(host, &QWidget::customContextMenuRequested, this, [this, host](QPoint p) {
+            if (kit::popup("Создать ED999 запрос-зонд", this, host->mapToGlobal(p)) != 1)
+                return;
+            runAction(workplaceActions().mCreateED999, "Зонд");
+            refreshExchange();
+            load(true);
+        });
+    }
     Form& pSet = tab("Настройка");
     pSet.button("Настройка", [this] { runAction(workplaceActions().mSettingsTab, "Настройка"); });
     for (int i = 0; i < tabs_->count(); ++i)
@@ -509,8 +522,8 @@ void UfebsWorkplaceWindow::setDate(int32_t date) {
     weekday_->setText(qs(weekdayName(date)));
 }
 
-void UfebsWorkplaceWindow::runAction(const std::function<int(cUFEBC&)>& f, std::string_view what) {
-    WorkplaceActions::run(f, u_, what);
+int UfebsWorkplaceWindow::runAction(const std::function<int(cUFEBC&)>& f, std::string_view what) {
+    return WorkplaceActions::run(f, u_, what);
 }
 
 void UfebsWorkplaceWindow::load(bool full) {
@@ -693,8 +706,12 @@ void UfebsWorkplaceWindow::treePopup(QPoint at) {
         {&a.mCheckAllByPNU, "Проверить все ПП по базе PNU"},
         {&a.mCheckAllByAntiDrop, "Проверить все ПП по базе AntiDrop"},
         {&a.mMBK_ED244_Import, "Импортировать ED244 из К-Б уточнение"}};
-    if (n >= 1 && n <= 12)
-        runAction(*items[n - 1].first, items[n - 1].second);
+    if (n < 1 || n > 12)
+        return;
+    const int r = runAction(*items[n - 1].first, items[n - 1].second);
+    // A request about a payment made: the day is loaded again as by "Загрузить".
+    if (n == 3 && r > 0)
+        load();
 }
 
 void UfebsWorkplaceWindow::switchContour(bool test) {

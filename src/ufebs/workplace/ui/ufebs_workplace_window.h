@@ -58,7 +58,7 @@ private:
     void setCaption(std::string_view saved, const std::string& text);
     void openRowOf(const Queue<tqURow>& q, std::size_t pos, kit::TreeView* view, int docLevel);
     void treePopup(QPoint at);
-    void runAction(const std::function<int(cUFEBC&)>& f, std::string_view what);
+    int runAction(const std::function<int(cUFEBC&)>& f, std::string_view what);
 
     cUFEBC& u_;
     int onlyUfebs_;

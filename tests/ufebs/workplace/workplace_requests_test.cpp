@@ -1,0 +1,144 @@
+// The workplace's request entries ("Запрос", "Создать ED243", "Зонд") through the window
+// "Создание запроса" bound by the test: the preset type, the lock, the hand-over of the sent
+// files to the transport client after a creation, and the box while no window is installed.
+#include "platform/clock.h"
+#include "shell/program.h"
+#include "support/bound_windows.h"
+#include "support/scripted_ui.h"
+#include "support/test_env.h"
+#include "ufebs/codes/testmsg/request_form.h"
+#include "ufebs/codes/testmsg/request_windows.h"
+#include "ufebs/core/ed_registry.h"
+#include "ufebs/core/ufebs.h"
+#include "ufebs/workplace/workplace_actions.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+namespace tq {
+namespace {
+
+namespace fsys = std::filesystem;
+
+// The window as the test scripts it: what it was opened with, and the result it closes with.
+struct ScriptedRequests : RequestWindows {
+    int createRequest(RequestForm& f) override {
+        ++opened;
+        type = f.req.SZTYPE.str();
+        lock = f.req.FLOCK;
+        return result;
+    }
+    int opened = 0;
+    std::string type;
+    int32_t lock = -1;
+    int result = 0;
+};
+
+struct Day {
+    Day() {
+        ui.allowAll();
+        assembleUfebs();
+        fsys::create_directories(mailbox);
+        u.mInit();
+        u.LDATE = dateFromYmd(2026, 3, 5);
+        u.LMINEDNO_TU = 1;
+        u.LMAXEDNO_TU = 599999999;
+        u.SZCODE = "4525999000";
+        u.SZBIC = "044525999";
+        u.SZCURRPATH = (dir / "day").string() + "/";
+        u.SZTRS_APP = "3";
+        u.SZASTRASVKPATH_PROM = astra.string() + "/";
+        u.SZASTRASVKCODE_PROM = "BANK01";
+        u.SZTRS3PROGRAM =
+            test::writeScript(dir, "astra.sh", "printf '%s\\n' \"$@\" > '" + log.string() + "'\n")
+                .string();
+    }
+    test::TempDir dir;
+    fsys::path astra = dir / "astra";
+    fsys::path mailbox = astra / "MailBox" / "BANK01" / "s";
+    fsys::path log = dir / "client.log";
+    test::ScriptedUi ui;
+    cUFEBC u;
+};
+
+bool shown(const test::ScriptedUi& ui, const std::string& text) {
+    return ui.transcript().find(text) != std::string::npos;
+}
+
+bool clientRan(const fsys::path& log) {
+    for (int i = 0; i < 300 && !fsys::exists(log); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return fsys::exists(log);
+}
+
+TEST(WorkplaceRequests, EachEntryOpensTheRequestWindowOnItsType) {
+    Day d;
+    ScriptedRequests w;
+    test::BoundWindows bound(&setRequestWindows, static_cast<RequestWindows*>(&w));
+    const WorkplaceActions& a = workplaceActions();
+    const struct {
+        const WorkplaceActions::Fn* entry;
+        const char* type;
+        int32_t lock;
+    } cases[] = {{&a.mCreateRequest, "ED203", 0},
+                 {&a.mCreateED243, "ED243", 0},
+                 {&a.mCreateED999, "ED999", 1}};
+    for (const auto& c : cases) {
+        w.opened = 0;
+        for (int result : {0, 1}) {
+            w.result = result;
+            EXPECT_EQ(WorkplaceActions::run(*c.entry, d.u, c.type), result) << c.type;
+        }
+        EXPECT_EQ(w.opened, 2) << c.type;
+        EXPECT_EQ(w.type, c.type);
+        EXPECT_EQ(w.lock, c.lock) << c.type;
+    }
+    // The first version's request about a payment is the window's too; without a loaded day
+    // the window says so and opens nothing.
+    d.u.LDATE = 0;
+    w.opened = 0;
+    d.ui.on("", "День не загружен", BtnOk, 1);
+    WorkplaceActions::run(a.mCreateED243, d.u, "ED243");
+    EXPECT_EQ(w.opened, 0);
+    EXPECT_TRUE(shown(d.ui, "День не загружен"));
+}
+
+TEST(WorkplaceRequests, AMadeRequestHandsTheSentFilesToTheTransportClient) {
+    Day d;
+    ScriptedRequests w;
+    test::BoundWindows bound(&setRequestWindows, static_cast<RequestWindows*>(&w));
+    const WorkplaceActions& a = workplaceActions();
+    // Nothing made: the client is not started though files wait.
+    test::writeFile(d.mailbox / "a_ED203_000000001.ed", "x");
+    w.result = 0;
+    WorkplaceActions::run(a.mCreateRequest, d.u, "Запрос");
+    EXPECT_FALSE(clientRan(d.log));
+    // Made, with an empty sent list: nothing to hand over.
+    fsys::remove(d.mailbox / "a_ED203_000000001.ed");
+    w.result = 1;
+    WorkplaceActions::run(a.mCreateRequest, d.u, "Запрос");
+    EXPECT_FALSE(clientRan(d.log));
+    // Made, with a file waiting: the client starts with the mailbox code.
+    test::writeFile(d.mailbox / "a_ED203_000000002.ed", "x");
+    WorkplaceActions::run(a.mCreateRequest, d.u, "Запрос");
+    ASSERT_TRUE(clientRan(d.log));
+    EXPECT_EQ(test::readFile(d.log), "BANK01\n");
+}
+
+TEST(WorkplaceRequests, WithoutTheWindowEachEntrySaysItIsNotInThisVersion) {
+    Day d;
+    test::BoundWindows none(&setRequestWindows, static_cast<RequestWindows*>(nullptr));
+    const WorkplaceActions& a = workplaceActions();
+    for (const WorkplaceActions::Fn* f : {&a.mCreateRequest, &a.mCreateED999}) {
+        d.ui.clear();
+        EXPECT_EQ((*f)(d.u), UFEBS_NOT_AVAILABLE);
+        EXPECT_TRUE(shown(d.ui, "Функция в этой версии программы недоступна."))
+            << d.ui.transcript();
+    }
+}
+
+} // namespace
+} // namespace tq
