@@ -17,6 +17,7 @@
 #include "support/scripted_ui.h"
 #include "support/test_env.h"
 #include "ufebs/core/ed_registry.h"
+#include "ufebs/core/ufebs_codes.h"
 #include "ufebs/core/ufebs_sending.h"
 #include "ufebs/workplace/workplace_actions.h"
 
@@ -154,7 +155,8 @@ const std::vector<WindowEntry>& windowEntries() {
                      [&w] { return w.mCreatePacketESID_ED240 != nullptr; }});
         l.push_back({"sending|mCreatePacketEID_ED244", sending,
                      [&w] { return w.mCreatePacketEID_ED244 != nullptr; }});
-        l.push_back({"payment view|Создать ED243", "\"Создать ED243\"", creates("ED243")});
+        l.push_back({"payment view|Создать ED243", "\"Создать ED243\"",
+                     [] { return ufebsCodeTables().selectTestED != nullptr; }});
         l.push_back({"payment view|Создать ED244", "\"Создать ED244\"", creates("ED244")});
         l.push_back({"payment view|Ответить", "\"Ответить\"", creates("ED274")});
         return l;
@@ -181,16 +183,14 @@ const std::vector<Missing>& notInThisBuild() {
             {{Kind::WindowKey, "Контрольная сумма|Ctrl+Shift+X"}, "Ctrl+Shift+X"},
         };
         // The window entries whose libraries are still to come.
-        for (const char* key : {"workplace|mSwitchContour",    "workplace|mViewDayBase",
-                                "workplace|mViewReport318",    "workplace|mCreateED244",
-                                "workplace|mCheckSentWithABS", "workplace|mMBK_ED244_Import",
-                                "workplace|mPrint_MCI",        "workplace|mNOP2ABS",
-                                "workplace|mViewRNPList",      "workplace|mPrintStatement",
-                                "workplace|mPrintByClient",    "workplace|mOnPayTab",
-                                "workplace|mRequestAnswerTab", "workplace|mCashPopup",
-                                "workplace|mSedPopup",         "workplace|mCreateOnTab",
-                                "workplace|mOpenDocFile",      "workplace|create ED501",
-                                "payment view|Создать ED243",  "payment view|Создать ED244"})
+        for (const char* key :
+             {"workplace|mSwitchContour", "workplace|mViewDayBase", "workplace|mViewReport318",
+              "workplace|mCreateED244", "workplace|mCheckSentWithABS",
+              "workplace|mMBK_ED244_Import", "workplace|mPrint_MCI", "workplace|mNOP2ABS",
+              "workplace|mViewRNPList", "workplace|mPrintStatement", "workplace|mPrintByClient",
+              "workplace|mOnPayTab", "workplace|mRequestAnswerTab", "workplace|mCashPopup",
+              "workplace|mSedPopup", "workplace|mCreateOnTab", "workplace|mOpenDocFile",
+              "workplace|create ED501", "payment view|Создать ED244"})
             for (const WindowEntry& e : windowEntries())
                 if (e.key == key)
                     l.push_back({{Kind::WindowEntry, e.key}, e.readme});
