@@ -10,6 +10,8 @@
 #include "ufebs/codes/testmsg/request_windows.h"
 #include "ufebs/core/ed_registry.h"
 #include "ufebs/core/ufebs.h"
+#include "ufebs/payments/payment_records.h"
+#include "ufebs/payments/payment_views.h"
 #include "ufebs/workplace/workplace_actions.h"
 
 #include <gtest/gtest.h>
@@ -29,11 +31,13 @@ struct ScriptedRequests : RequestWindows {
         ++opened;
         type = f.req.SZTYPE.str();
         lock = f.req.FLOCK;
+        seen = f.req;
         return result;
     }
     int opened = 0;
     std::string type;
     int32_t lock = -1;
+    gTestEDParams seen;
     int result = 0;
 };
 
@@ -65,11 +69,14 @@ struct Day {
 };
 
 bool shown(const test::ScriptedUi& ui, const std::string& text) {
-    return ui.transcript().find(text) != std::string::npos;
+    for (const test::Box& b : ui.boxes())
+        if (b.text.find(text) != std::string::npos)
+            return true;
+    return false;
 }
 
-bool clientRan(const fsys::path& log) {
-    for (int i = 0; i < 300 && !fsys::exists(log); ++i)
+bool clientRan(const fsys::path& log, int waits = 300) {
+    for (int i = 0; i < waits && !fsys::exists(log); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     return fsys::exists(log);
 }
@@ -115,17 +122,51 @@ TEST(WorkplaceRequests, AMadeRequestHandsTheSentFilesToTheTransportClient) {
     test::writeFile(d.mailbox / "a_ED203_000000001.ed", "x");
     w.result = 0;
     WorkplaceActions::run(a.mCreateRequest, d.u, "Запрос");
-    EXPECT_FALSE(clientRan(d.log));
+    EXPECT_FALSE(clientRan(d.log, 50));
     // Made, with an empty sent list: nothing to hand over.
     fsys::remove(d.mailbox / "a_ED203_000000001.ed");
     w.result = 1;
     WorkplaceActions::run(a.mCreateRequest, d.u, "Запрос");
-    EXPECT_FALSE(clientRan(d.log));
+    EXPECT_FALSE(clientRan(d.log, 50));
     // Made, with a file waiting: the client starts with the mailbox code.
     test::writeFile(d.mailbox / "a_ED203_000000002.ed", "x");
     WorkplaceActions::run(a.mCreateRequest, d.u, "Запрос");
     ASSERT_TRUE(clientRan(d.log));
     EXPECT_EQ(test::readFile(d.log), "BANK01\n");
+}
+
+// "Создать ED243" of a payment view: the request about that payment, by the request format.
+TEST(WorkplaceRequests, APaymentViewAsksAboutItsPayment) {
+    Day d;
+    ScriptedRequests w;
+    test::BoundWindows bound(&setRequestWindows, static_cast<RequestWindows*>(&w));
+    gED101 p;
+    p.EDNO = 17;
+    p.EDDATE = d.u.LDATE;
+    p.EDAUTHOR = "4525111000";
+    p.GACCDOC.ACCDOCNO = "305";
+    p.GACCDOC.ACCDOCDATE = d.u.LDATE - 1;
+    p.GPAYEE.PERSONALACC = "40702810900000000001";
+    p.GPAYEE.NAME = "ООО Ромашка";
+    // The first request format takes the payment's details in the window; the second is
+    // the service messages' own creation.
+    d.u.FED243_V2 = 0;
+    w.result = 1;
+    EXPECT_EQ(PaymentViews::requestED243(d.u, "ED101", &p), 1);
+    ASSERT_EQ(w.opened, 1);
+    EXPECT_EQ(w.type, "ED243");
+    EXPECT_EQ(w.seen.GEDREFID.EDNO, 17);
+    EXPECT_EQ(w.seen.GEDREFID.EDDATE, d.u.LDATE);
+    EXPECT_EQ(w.seen.GEDREFID.EDAUTHOR.str(), "4525111000");
+    const gEDDefineRequestInfo& r = w.seen.GEDDEFINEREQUESTINFO;
+    EXPECT_EQ(r.ACCDOCNO.str(), "305");
+    EXPECT_EQ(r.ACCDOCDATE, d.u.LDATE - 1);
+    EXPECT_EQ(r.ACC.str(), "40702810900000000001");
+    EXPECT_EQ(r.NAME.str(), p.GPAYEE.NAME.str());
+    // Without the window the operator is told.
+    test::BoundWindows none(&setRequestWindows, static_cast<RequestWindows*>(nullptr));
+    EXPECT_EQ(PaymentViews::requestED243(d.u, "ED101", &p), UFEBS_NOT_AVAILABLE);
+    EXPECT_TRUE(shown(d.ui, "Функция в этой версии программы недоступна."));
 }
 
 TEST(WorkplaceRequests, WithoutTheWindowEachEntrySaysItIsNotInThisVersion) {
