@@ -6,9 +6,12 @@
 #include "ufebs/core/ed_engine.h"
 #include "ufebs/core/ed_registry.h"
 #include "ufebs/core/ufebs.h"
+#include "ufebs/core/ufebs_codes.h"
 #include "ufebs/core/ufebs_workplace.h"
 #include "ufebs/incoming/packet_views.h"
 #include "ufebs/incoming/payment_checks.h"
+#include "ufebs/incoming/workplace_services.h"
+#include "ufebs/payments/payment_records.h"
 #include "ufebs/payments/payment_windows.h"
 
 #include <cstdio>
@@ -303,9 +306,41 @@ int PaymentViews::answerED274(cUFEBC& u, std::string_view type, void* rec) {
     return rc;
 }
 
+namespace {
+
+// The request about a payment: the reference to it and, in both request formats, its account
+// document and amount; the first format also names the payee's account and name.
+template <class R> void fillRequest(cUFEBC& u, const R& r, bool payee, gTestEDParams& p) {
+    p.GEDREFID.EDNO = r.EDNO;
+    p.GEDREFID.EDDATE = r.EDDATE;
+    p.GEDREFID.EDAUTHOR = r.EDAUTHOR.view();
+    if (u.FED243_V2 != 0 && u.FED243_V2 != 1)
+        return;
+    gEDDefineRequestInfo& d = p.GEDDEFINEREQUESTINFO;
+    d.ACCDOCDATE = r.GACCDOC.ACCDOCDATE;
+    d.ACCDOCNO = r.GACCDOC.ACCDOCNO.view();
+    d.SUM = r.SUM;
+    if constexpr (requires { r.GPAYEE; })
+        if (payee && u.FED243_V2 == 0) {
+            d.ACC = r.GPAYEE.PERSONALACC.view();
+            d.NAME = r.GPAYEE.NAME.view();
+        }
+}
+
+} // namespace
+
 int PaymentViews::requestED243(cUFEBC& u, std::string_view type, void* rec) {
-    const EdAny a = over(type, rec);
-    const int rc = edRegistry().create(u, "ED243", a ? &a : nullptr);
+    gTestEDParams p;
+    p.SZTYPE = "ED243";
+    if (rec) {
+        if (type == "ED101")
+            fillRequest(u, *static_cast<const gED101*>(rec), true, p);
+        else if (type == "ED108")
+            fillRequest(u, *static_cast<const gED108*>(rec), true, p);
+        else if (type == "ED107")
+            fillRequest(u, *static_cast<const gED107*>(rec), false, p);
+    }
+    const int rc = WorkplaceServices::mSelectTestED(u, p);
     if (rc == UFEBS_NOT_AVAILABLE)
         message("Создать ED243", kNotInThisVersion, Icon::Warning);
     return rc;

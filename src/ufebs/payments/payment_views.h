@@ -69,7 +69,8 @@ public:
     static int print(cUFEBC& u, std::string_view author, int32_t date, int32_t no);
     // "Ответить": an ED274 answering the message through the ED274 creation slot.
     static int answerED274(cUFEBC& u, std::string_view type, void* rec);
-    // "Создать ED243": a clarification request on the message through the ED243 creation slot.
+    // "Создать ED243": the window "Создание запроса" on a clarification request about the
+    // message (its reference, account document and amount filled in); the window's result.
     static int requestED243(cUFEBC& u, std::string_view type, void* rec);
     // "Создать ED244": an answer with the code ("09" or "19") on the message through the ED244
     // creation slot.

@@ -1,0 +1,157 @@
+// The workplace's request entries ("Запрос", "Создать ED243", "Зонд") through the window
+// "Создание запроса" bound by the test: the preset type, the lock and the box while no
+// window is installed.
+#include "platform/clock.h"
+#include "shell/program.h"
+#include "support/bound_windows.h"
+#include "support/scripted_ui.h"
+#include "support/test_env.h"
+#include "ufebs/codes/testmsg/request_form.h"
+#include "ufebs/codes/testmsg/request_windows.h"
+#include "ufebs/core/ed_registry.h"
+#include "ufebs/core/ufebs.h"
+#include "ufebs/payments/payment_records.h"
+#include "ufebs/payments/payment_views.h"
+#include "ufebs/workplace/workplace_actions.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+namespace tq {
+namespace {
+
+namespace fsys = std::filesystem;
+
+// The window as the test scripts it: what it was opened with, and the result it closes with.
+struct ScriptedRequests : RequestWindows {
+    int createRequest(RequestForm& f) override {
+        ++opened;
+        type = f.req.SZTYPE.str();
+        lock = f.req.FLOCK;
+        seen = f.req;
+        return result;
+    }
+    int opened = 0;
+    std::string type;
+    int32_t lock = -1;
+    gTestEDParams seen;
+    int result = 0;
+};
+
+struct Day {
+    Day() {
+        ui.allowAll();
+        assembleUfebs();
+        fsys::create_directories(mailbox);
+        u.mInit();
+        u.LDATE = dateFromYmd(2026, 3, 5);
+        u.LMINEDNO_TU = 1;
+        u.LMAXEDNO_TU = 599999999;
+        u.SZCODE = "4525999000";
+        u.SZBIC = "044525999";
+        u.SZCURRPATH = (dir / "day").string() + "/";
+        u.SZTRS_APP = "3";
+        u.SZASTRASVKPATH_PROM = astra.string() + "/";
+        u.SZASTRASVKCODE_PROM = "BANK01";
+        u.SZTRS3PROGRAM =
+            test::writeScript(dir, "astra.sh", "printf '%s\\n' \"$@\" > '" + log.string() + "'\n")
+                .string();
+    }
+    test::TempDir dir;
+    fsys::path astra = dir / "astra";
+    fsys::path mailbox = astra / "MailBox" / "BANK01" / "s";
+    fsys::path log = dir / "client.log";
+    test::ScriptedUi ui;
+    cUFEBC u;
+};
+
+bool shown(const test::ScriptedUi& ui, const std::string& text) {
+    for (const test::Box& b : ui.boxes())
+        if (b.text.find(text) != std::string::npos)
+            return true;
+    return false;
+}
+
+TEST(WorkplaceRequests, EachEntryOpensTheRequestWindowOnItsType) {
+    Day d;
+    ScriptedRequests w;
+    test::BoundWindows bound(&setRequestWindows, static_cast<RequestWindows*>(&w));
+    const WorkplaceActions& a = workplaceActions();
+    const struct {
+        const WorkplaceActions::Fn* entry;
+        const char* type;
+        int32_t lock;
+    } cases[] = {{&a.mCreateRequest, "ED203", 0},
+                 {&a.mCreateED243, "ED243", 0},
+                 {&a.mCreateED999, "ED999", 1}};
+    for (const auto& c : cases) {
+        w.opened = 0;
+        for (int result : {0, 1}) {
+            w.result = result;
+            EXPECT_EQ(WorkplaceActions::run(*c.entry, d.u, c.type), result) << c.type;
+        }
+        EXPECT_EQ(w.opened, 2) << c.type;
+        EXPECT_EQ(w.type, c.type);
+        EXPECT_EQ(w.lock, c.lock) << c.type;
+    }
+    // The first version's request about a payment is the window's too; without a loaded day
+    // the window says so and opens nothing.
+    d.u.LDATE = 0;
+    w.opened = 0;
+    d.ui.on("", "День не загружен", BtnOk, 1);
+    WorkplaceActions::run(a.mCreateED243, d.u, "ED243");
+    EXPECT_EQ(w.opened, 0);
+    EXPECT_TRUE(shown(d.ui, "День не загружен"));
+}
+
+// "Создать ED243" of a payment view: the request about that payment, by the request format.
+TEST(WorkplaceRequests, APaymentViewAsksAboutItsPayment) {
+    Day d;
+    ScriptedRequests w;
+    test::BoundWindows bound(&setRequestWindows, static_cast<RequestWindows*>(&w));
+    gED101 p;
+    p.EDNO = 17;
+    p.EDDATE = d.u.LDATE;
+    p.EDAUTHOR = "4525111000";
+    p.GACCDOC.ACCDOCNO = "305";
+    p.GACCDOC.ACCDOCDATE = d.u.LDATE - 1;
+    p.GPAYEE.PERSONALACC = "40702810900000000001";
+    p.GPAYEE.NAME = "ООО Ромашка";
+    // The first request format takes the payment's details in the window; the second is
+    // the service messages' own creation.
+    d.u.FED243_V2 = 0;
+    w.result = 1;
+    EXPECT_EQ(PaymentViews::requestED243(d.u, "ED101", &p), 1);
+    ASSERT_EQ(w.opened, 1);
+    EXPECT_EQ(w.type, "ED243");
+    EXPECT_EQ(w.seen.GEDREFID.EDNO, 17);
+    EXPECT_EQ(w.seen.GEDREFID.EDDATE, d.u.LDATE);
+    EXPECT_EQ(w.seen.GEDREFID.EDAUTHOR.str(), "4525111000");
+    const gEDDefineRequestInfo& r = w.seen.GEDDEFINEREQUESTINFO;
+    EXPECT_EQ(r.ACCDOCNO.str(), "305");
+    EXPECT_EQ(r.ACCDOCDATE, d.u.LDATE - 1);
+    EXPECT_EQ(r.ACC.str(), "40702810900000000001");
+    EXPECT_EQ(r.NAME.str(), p.GPAYEE.NAME.str());
+    // Without the window the operator is told.
+    test::BoundWindows none(&setRequestWindows, static_cast<RequestWindows*>(nullptr));
+    EXPECT_EQ(PaymentViews::requestED243(d.u, "ED101", &p), UFEBS_NOT_AVAILABLE);
+    EXPECT_TRUE(shown(d.ui, "Функция в этой версии программы недоступна."));
+}
+
+TEST(WorkplaceRequests, WithoutTheWindowEachEntrySaysItIsNotInThisVersion) {
+    Day d;
+    test::BoundWindows none(&setRequestWindows, static_cast<RequestWindows*>(nullptr));
+    const WorkplaceActions& a = workplaceActions();
+    for (const WorkplaceActions::Fn* f : {&a.mCreateRequest, &a.mCreateED999}) {
+        d.ui.clear();
+        EXPECT_EQ((*f)(d.u), UFEBS_NOT_AVAILABLE);
+        EXPECT_TRUE(shown(d.ui, "Функция в этой версии программы недоступна."))
+            << d.ui.transcript();
+    }
+}
+
+} // namespace
+} // namespace tq
