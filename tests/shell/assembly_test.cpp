@@ -85,8 +85,8 @@ std::vector<int32_t> regulatorArchiveTypes() {
 }
 // The ED types the day load names whose classes are still to come.
 constexpr int32_t kPendingEdTypes[] = {
-    230, 231, 232, 233, 234, 283, 284, 285, 301, 306, 501, 503, 508, 510, 511, 512,
-    530, 540, 541, 542, 573, 574, 599, 810, 811, 813, 814};
+    230, 231, 232, 233, 234, 283, 284, 285, 301, 306, 501, 503, 508, 510, 511,
+    540, 541, 542, 810, 811, 813, 814};
 
 // Not in this build: the item and the words of README's "What it does not do" that say so
 // (form and archive types by their number in the section's lists of them).

@@ -149,8 +149,13 @@ int mFillSWIFTBICList(cUFEBC& u, std::vector<tqCOSCISelect>& list, int servicesC
     if (!dirs)
         return 0;
     // One entry per UIS: its position by UIS, so a directory of many customers is one pass.
-    std::unordered_map<std::string, std::size_t> at;
+    std::size_t total = 0;
+    for (const gED574& d : *dirs)
+        total += d.PQCOSCUSTOMERINFO.size();
+    std::unordered_map<std::string_view, std::size_t> at;
+    at.reserve(total);
     std::vector<tqCOSCISelect> rows;
+    rows.reserve(total);
     auto take = [&](const gED574& d) {
         for (const tqCOSCustomerInfo& c : d.PQCOSCUSTOMERINFO) {
             if (c.PQESEXCHANGEINFO.empty())
@@ -160,7 +165,7 @@ int mFillSWIFTBICList(cUFEBC& u, std::vector<tqCOSCISelect>& list, int servicesC
                 continue;
             if (!needle.empty() && upper(c.NAME.view()).find(needle) == std::string::npos)
                 continue;
-            auto [it, fresh] = at.try_emplace(c.UIS.str(), rows.size());
+            auto [it, fresh] = at.try_emplace(c.UIS.view(), rows.size());
             if (fresh)
                 rows.emplace_back();
             tqCOSCISelect& e = rows[it->second];
@@ -170,12 +175,15 @@ int mFillSWIFTBICList(cUFEBC& u, std::vector<tqCOSCISelect>& list, int servicesC
             e.NAME = c.NAME.view();
             e.BEGINDATE = first.BEGINDATE;
             e.ENDDATE = first.ENDDATE;
-            if (!first.PQCOSSENDERINFO.empty()) {
-                std::string desc = e.SZDESC.str();
-                for (const tqSWIFTTypeList& l : first.PQCOSSENDERINFO.back().PQSWIFTTYPELIST)
-                    desc += " " + l.SWIFTTYPENO.str();
-                const std::size_t lead = desc.find_first_not_of(' ');
-                e.SZDESC = lead == std::string::npos ? std::string() : desc.substr(lead);
+            if (!first.PQCOSSENDERINFO.empty() &&
+                !first.PQCOSSENDERINFO.back().PQSWIFTTYPELIST.empty()) {
+                std::string desc(e.SZDESC.view());
+                for (const tqSWIFTTypeList& l : first.PQCOSSENDERINFO.back().PQSWIFTTYPELIST) {
+                    if (!desc.empty())
+                        desc += ' ';
+                    desc += l.SWIFTTYPENO.view();
+                }
+                e.SZDESC = desc;
             }
         }
     };
