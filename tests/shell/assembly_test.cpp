@@ -85,8 +85,8 @@ std::vector<int32_t> regulatorArchiveTypes() {
     return out;
 }
 // The ED types the day load names whose classes are still to come.
-constexpr int32_t kPendingEdTypes[] = {230, 231, 232, 233, 234, 283, 284, 285, 301, 306, 503, 508,
-                                       512, 530, 540, 541, 542, 573, 574, 599, 810, 811, 813, 814};
+constexpr int32_t kPendingEdTypes[] = {230, 231, 232, 233, 234, 283, 284,
+                                       285, 301, 306, 810, 811, 813, 814};
 
 // Not in this build: the item and the words of README's "What it does not do" that say so
 // (form and archive types by their number in the section's lists of them).
@@ -161,184 +161,178 @@ const std::vector<WindowEntry>& windowEntries() {
 }
 
 const std::vector<Missing>& notInThisBuild() {
-    static const std::vector<Missing> list =
-        [] {
-            std::vector<Missing> l = {
-                {{Kind::MenuEntry, "EXD|Отчеты в XML "}, "\"Отчеты в XML \""},
-                {{Kind::MenuEntry, "EXD|Создание БГ"}, "\"Создание БГ\""},
-                {{Kind::MenuEntry, "EXD|Авто"}, "\"Авто\""},
-                {{Kind::MenuEntry, "EXD|Отчет \"Сведения об операции\" (ФСФМ 375-П)"},
-                 "\"Отчет \"Сведения об операции\" (ФСФМ 375-П)\""},
-                {{Kind::MenuEntry, "EXD|440-П отчет по файлам TXT"},
-                 "\"440-П отчет по файлам TXT\""},
-                {{Kind::MenuEntry, "EXD|ФТС - филиалы"}, "\"ФТС - филиалы\""},
-                {{Kind::MenuEntry, "EXD|311П - без базы"}, "\"311П - без базы\""},
-                // The UFEBS operator workplace.
-                {{Kind::MenuEntry, "Расширения|Нотариат Залоги (CryptoPro)"},
-                 "\"Нотариат Залоги (CryptoPro)\""},
-                {{Kind::MenuEntry, "Расширения|MOEX"}, "\"MOEX\""},
-                // The transport container of a Bank of Russia report is that reports module's.
-                {{Kind::WindowKey, "Контрольная сумма|Ctrl+Shift+X"}, "Ctrl+Shift+X"},
-            };
-            // The window entries whose libraries are still to come.
+    static const std::vector<Missing> list = [] {
+        std::vector<Missing> l = {
+            {{Kind::MenuEntry, "EXD|Отчеты в XML "}, "\"Отчеты в XML \""},
+            {{Kind::MenuEntry, "EXD|Создание БГ"}, "\"Создание БГ\""},
+            {{Kind::MenuEntry, "EXD|Авто"}, "\"Авто\""},
+            {{Kind::MenuEntry, "EXD|Отчет \"Сведения об операции\" (ФСФМ 375-П)"},
+             "\"Отчет \"Сведения об операции\" (ФСФМ 375-П)\""},
+            {{Kind::MenuEntry, "EXD|440-П отчет по файлам TXT"}, "\"440-П отчет по файлам TXT\""},
+            {{Kind::MenuEntry, "EXD|ФТС - филиалы"}, "\"ФТС - филиалы\""},
+            {{Kind::MenuEntry, "EXD|311П - без базы"}, "\"311П - без базы\""},
+            // The UFEBS operator workplace.
+            {{Kind::MenuEntry, "Расширения|Нотариат Залоги (CryptoPro)"},
+             "\"Нотариат Залоги (CryptoPro)\""},
+            {{Kind::MenuEntry, "Расширения|MOEX"}, "\"MOEX\""},
+            // The transport container of a Bank of Russia report is that reports module's.
+            {{Kind::WindowKey, "Контрольная сумма|Ctrl+Shift+X"}, "Ctrl+Shift+X"},
+        };
+        // The window entries whose libraries are still to come.
         for (const char* key :
-             {
-            "workplace|mSwitchContour", "workplace|mViewDayBase", "workplace|mViewReport318",
-                for (const char* key :
-                     {"workplace|mPrint_MCI", "workplace|mNOP2ABS", "workplace|mViewRNPList",
-                      "workplace|mPrintStatement",
-                      "workplace|mOpenDocFile"}) for (const WindowEntry& e :
-                                                      windowEntries()) if (e.key == key)
+             {"workplace|mSwitchContour", "workplace|mViewDayBase", "workplace|mViewReport318",
+              "workplace|mPrint_MCI", "workplace|mNOP2ABS", "workplace|mViewRNPList",
+              "workplace|mPrintStatement", "workplace|mOpenDocFile", "workplace|mED274List"})
+            for (const WindowEntry& e : windowEntries())
+                if (e.key == key)
                     l.push_back({{Kind::WindowEntry, e.key}, e.readme});
-            // Every regulator module is still to come; the window of form type 25 ("Файл из
-            // списка") is the exchange core's own.
-            for (int32_t t : regulatorFormTypes())
-                if (t != 25)
-                    l.push_back({{Kind::FormType, std::to_string(t)}, std::to_string(t)});
-            for (int32_t t : regulatorArchiveTypes())
-                l.push_back({{Kind::ArchiveType, std::to_string(t)}, std::to_string(t)});
-            for (int32_t t : kPendingEdTypes)
-                l.push_back({{Kind::EdType, "ED" + std::to_string(t)}, std::to_string(t)});
-            return l;
+        // Every regulator module is still to come; the window of form type 25 ("Файл из
+        // списка") is the exchange core's own.
+        for (int32_t t : regulatorFormTypes())
+            if (t != 25)
+                l.push_back({{Kind::FormType, std::to_string(t)}, std::to_string(t)});
+        for (int32_t t : regulatorArchiveTypes())
+            l.push_back({{Kind::ArchiveType, std::to_string(t)}, std::to_string(t)});
+        for (int32_t t : kPendingEdTypes)
+            l.push_back({{Kind::EdType, "ED" + std::to_string(t)}, std::to_string(t)});
+        return l;
     }();
     return list;
-        }
+}
 
-    // README's section "What it does not do", in the program's code page.
-    std::string
-    readmeNotDone() {
-        const std::string text =
-            readFile(std::filesystem::path(tq::test::sourceDir()) / "README.md");
-        const std::size_t from = text.find("## What it does not do");
-        if (from == std::string::npos)
-            return {};
-        const std::size_t to = text.find("\n## ", from + 1);
-        std::string section = text.substr(from, to == std::string::npos ? to : to - from);
-        // Lines are wrapped: one space for every run of blanks and line ends.
-        std::string flat;
-        for (char c : section) {
-            const bool blank = c == ' ' || c == '\n' || c == '\r';
-            if (blank && !flat.empty() && flat.back() == ' ')
-                continue;
-            flat += blank ? ' ' : c;
-        }
-        return utf8ToCp1251(flat);
+// README's section "What it does not do", in the program's code page.
+std::string readmeNotDone() {
+    const std::string text = readFile(std::filesystem::path(tq::test::sourceDir()) / "README.md");
+    const std::size_t from = text.find("## What it does not do");
+    if (from == std::string::npos)
+        return {};
+    const std::size_t to = text.find("\n## ", from + 1);
+    std::string section = text.substr(from, to == std::string::npos ? to : to - from);
+    // Lines are wrapped: one space for every run of blanks and line ends.
+    std::string flat;
+    for (char c : section) {
+        const bool blank = c == ' ' || c == '\n' || c == '\r';
+        if (blank && !flat.empty() && flat.back() == ' ')
+            continue;
+        flat += blank ? ' ' : c;
     }
+    return utf8ToCp1251(flat);
+}
 
-    // The program as main() assembles it, once per test process.
-    struct Assembled : ::testing::Test {
-        static void SetUpTestSuite() {
-            setupWindows();
-            assemble();
-        }
-    };
+// The program as main() assembles it, once per test process.
+struct Assembled : ::testing::Test {
+    static void SetUpTestSuite() {
+        setupWindows();
+        assemble();
+    }
+};
 
-    // The numbers README lists after `words` (up to the closing parenthesis): "form types 6, 13
-    // and 15" gives 6, 13, 15.
-    std::set<std::string> readmeNumbers(const std::string& readme, std::string_view words) {
-        std::set<std::string> out;
-        const std::size_t at = readme.find(words);
-        if (at == std::string::npos)
-            return out;
-        const std::size_t end = readme.find(')', at);
-        std::string n;
-        for (std::size_t i = at + words.size(); i <= end && i < readme.size(); ++i) {
-            if (std::isdigit(static_cast<unsigned char>(readme[i]))) {
-                n += readme[i];
-            } else if (!n.empty()) {
-                out.insert(n);
-                n.clear();
-            }
-        }
+// The numbers README lists after `words` (up to the closing parenthesis): "form types 6, 13
+// and 15" gives 6, 13, 15.
+std::set<std::string> readmeNumbers(const std::string& readme, std::string_view words) {
+    std::set<std::string> out;
+    const std::size_t at = readme.find(words);
+    if (at == std::string::npos)
         return out;
-    }
-
-    // What the dispatchers name and whether the assembly provides it.
-    std::map<Item, bool> namedItems(shell::MainFrame & frame) {
-        std::map<Item, bool> named;
-        const ExdProvided provided = gEXD.modules().provided();
-        auto has = [](const std::vector<int32_t>& v, int32_t t) {
-            return std::find(v.begin(), v.end(), t) != v.end();
-        };
-        for (int32_t t : regulatorFormTypes())
-            named[{Kind::FormType, std::to_string(t)}] = has(provided.formTypes, t);
-        for (int32_t t : regulatorArchiveTypes())
-            named[{Kind::ArchiveType, std::to_string(t)}] = has(provided.archiveTypes, t);
-        // ED types: every type the registry names; a pending one, or one with no operation filled,
-        // is not provided.
-        for (const auto& t : edRegistry().types())
-            named[{Kind::EdType, t->name}] = !t->pending && !t->slotNames().empty();
-        // Keys of windows that call a module's interface.
-        named[{Kind::WindowKey, "Контрольная сумма|Ctrl+Shift+X"}] =
-            gEXD.modules().handler<ExdMpso>() != nullptr;
-        for (const WindowEntry& e : windowEntries())
-            named[{Kind::WindowEntry, e.key}] = e.provided();
-        // Menu entries: the frame's entries that answer "not available".
-        for (const Missing& m : notInThisBuild()) {
-            if (m.item.kind != Kind::MenuEntry)
-                continue;
-            const std::size_t bar = m.item.key.find('|');
-            if (frame.entry(m.item.key.substr(0, bar), m.item.key.substr(bar + 1)))
-                named[m.item] = false;
-        }
-        return named;
-    }
-
-    TEST_F(Assembled, WhatADispatcherNamesIsProvidedOrListedAsNotInThisBuild) {
-        QTemporaryDir dir;
-        shell::MainFrame frame({dir.path().toStdString() + "/TQ_EXD.ini"}, "/nowhere");
-        const std::map<Item, bool> named = namedItems(frame);
-        std::set<Item> listed;
-        for (const Missing& m : notInThisBuild()) {
-            EXPECT_TRUE(listed.insert(m.item).second) << "listed twice: " << m.item.text();
-            auto it = named.find(m.item);
-            EXPECT_NE(it, named.end()) << "listed but named by no dispatcher: " << m.item.text();
-            if (it != named.end())
-                EXPECT_FALSE(it->second)
-                    << "provided now, take it off the list and README: " << m.item.text();
-        }
-        for (const auto& [item, provided] : named)
-            if (!provided)
-                EXPECT_TRUE(listed.count(item))
-                    << "named, not provided and not listed as not in this build: " << item.text();
-    }
-
-    TEST_F(Assembled, ReadmeSaysWhatTheListSays) {
-        const std::string readme = readmeNotDone();
-        ASSERT_FALSE(readme.empty());
-        std::map<Kind, std::set<std::string>> numbers;
-        for (const Missing& m : notInThisBuild()) {
-            if (m.item.kind == Kind::FormType || m.item.kind == Kind::ArchiveType ||
-                m.item.kind == Kind::EdType)
-                numbers[m.item.kind].insert(m.readme);
-            else
-                EXPECT_NE(readme.find(m.readme), std::string::npos)
-                    << m.item.text() << ": README does not say " << cp1251ToUtf8(m.readme);
-        }
-        // The numbers README lists are those of the list, no more and no fewer.
-        EXPECT_EQ(readmeNumbers(readme, "form types"), numbers[Kind::FormType]);
-        EXPECT_EQ(readmeNumbers(readme, "archive types"), numbers[Kind::ArchiveType]);
-        EXPECT_EQ(readmeNumbers(readme, "ED types"), numbers[Kind::EdType]);
-    }
-
-    // A listed menu entry answers "not available" from the one place that says it.
-    TEST_F(Assembled, AListedMenuEntrySaysItIsNotInThisBuild) {
-        QTemporaryDir dir;
-        shell::MainFrame frame({dir.path().toStdString() + "/TQ_EXD.ini"}, "/nowhere");
-        for (const Missing& m : notInThisBuild()) {
-            if (m.item.kind != Kind::MenuEntry)
-                continue;
-            const std::size_t bar = m.item.key.find('|');
-            const std::string text = m.item.key.substr(bar + 1);
-            QAction* a = frame.entry(m.item.key.substr(0, bar), text);
-            ASSERT_TRUE(a) << m.item.text();
-            ScriptedUi ui;
-            ui.on("TQ_EXD", "", BtnOk);
-            a->trigger();
-            ASSERT_EQ(ui.boxes().size(), 1u) << m.item.text();
-            EXPECT_EQ(ui.boxes()[0].text, shell::MainFrame::notAvailableText(text));
+    const std::size_t end = readme.find(')', at);
+    std::string n;
+    for (std::size_t i = at + words.size(); i <= end && i < readme.size(); ++i) {
+        if (std::isdigit(static_cast<unsigned char>(readme[i]))) {
+            n += readme[i];
+        } else if (!n.empty()) {
+            out.insert(n);
+            n.clear();
         }
     }
+    return out;
+}
+
+// What the dispatchers name and whether the assembly provides it.
+std::map<Item, bool> namedItems(shell::MainFrame& frame) {
+    std::map<Item, bool> named;
+    const ExdProvided provided = gEXD.modules().provided();
+    auto has = [](const std::vector<int32_t>& v, int32_t t) {
+        return std::find(v.begin(), v.end(), t) != v.end();
+    };
+    for (int32_t t : regulatorFormTypes())
+        named[{Kind::FormType, std::to_string(t)}] = has(provided.formTypes, t);
+    for (int32_t t : regulatorArchiveTypes())
+        named[{Kind::ArchiveType, std::to_string(t)}] = has(provided.archiveTypes, t);
+    // ED types: every type the registry names; a pending one, or one with no operation filled,
+    // is not provided.
+    for (const auto& t : edRegistry().types())
+        named[{Kind::EdType, t->name}] = !t->pending && !t->slotNames().empty();
+    // Keys of windows that call a module's interface.
+    named[{Kind::WindowKey, "Контрольная сумма|Ctrl+Shift+X"}] =
+        gEXD.modules().handler<ExdMpso>() != nullptr;
+    for (const WindowEntry& e : windowEntries())
+        named[{Kind::WindowEntry, e.key}] = e.provided();
+    // Menu entries: the frame's entries that answer "not available".
+    for (const Missing& m : notInThisBuild()) {
+        if (m.item.kind != Kind::MenuEntry)
+            continue;
+        const std::size_t bar = m.item.key.find('|');
+        if (frame.entry(m.item.key.substr(0, bar), m.item.key.substr(bar + 1)))
+            named[m.item] = false;
+    }
+    return named;
+}
+
+TEST_F(Assembled, WhatADispatcherNamesIsProvidedOrListedAsNotInThisBuild) {
+    QTemporaryDir dir;
+    shell::MainFrame frame({dir.path().toStdString() + "/TQ_EXD.ini"}, "/nowhere");
+    const std::map<Item, bool> named = namedItems(frame);
+    std::set<Item> listed;
+    for (const Missing& m : notInThisBuild()) {
+        EXPECT_TRUE(listed.insert(m.item).second) << "listed twice: " << m.item.text();
+        auto it = named.find(m.item);
+        EXPECT_NE(it, named.end()) << "listed but named by no dispatcher: " << m.item.text();
+        if (it != named.end())
+            EXPECT_FALSE(it->second)
+                << "provided now, take it off the list and README: " << m.item.text();
+    }
+    for (const auto& [item, provided] : named)
+        if (!provided)
+            EXPECT_TRUE(listed.count(item))
+                << "named, not provided and not listed as not in this build: " << item.text();
+}
+
+TEST_F(Assembled, ReadmeSaysWhatTheListSays) {
+    const std::string readme = readmeNotDone();
+    ASSERT_FALSE(readme.empty());
+    std::map<Kind, std::set<std::string>> numbers;
+    for (const Missing& m : notInThisBuild()) {
+        if (m.item.kind == Kind::FormType || m.item.kind == Kind::ArchiveType ||
+            m.item.kind == Kind::EdType)
+            numbers[m.item.kind].insert(m.readme);
+        else
+            EXPECT_NE(readme.find(m.readme), std::string::npos)
+                << m.item.text() << ": README does not say " << cp1251ToUtf8(m.readme);
+    }
+    // The numbers README lists are those of the list, no more and no fewer.
+    EXPECT_EQ(readmeNumbers(readme, "form types"), numbers[Kind::FormType]);
+    EXPECT_EQ(readmeNumbers(readme, "archive types"), numbers[Kind::ArchiveType]);
+    EXPECT_EQ(readmeNumbers(readme, "ED types"), numbers[Kind::EdType]);
+}
+
+// A listed menu entry answers "not available" from the one place that says it.
+TEST_F(Assembled, AListedMenuEntrySaysItIsNotInThisBuild) {
+    QTemporaryDir dir;
+    shell::MainFrame frame({dir.path().toStdString() + "/TQ_EXD.ini"}, "/nowhere");
+    for (const Missing& m : notInThisBuild()) {
+        if (m.item.kind != Kind::MenuEntry)
+            continue;
+        const std::size_t bar = m.item.key.find('|');
+        const std::string text = m.item.key.substr(bar + 1);
+        QAction* a = frame.entry(m.item.key.substr(0, bar), text);
+        ASSERT_TRUE(a) << m.item.text();
+        ScriptedUi ui;
+        ui.on("TQ_EXD", "", BtnOk);
+        a->trigger();
+        ASSERT_EQ(ui.boxes().size(), 1u) << m.item.text();
+        EXPECT_EQ(ui.boxes()[0].text, shell::MainFrame::notAvailableText(text));
+    }
+}
 
 } // namespace
 } // namespace tq::test

@@ -400,6 +400,8 @@ public:
     // The workplace's cash tab and its "7xx8xx" tab, rebuilt from the day by their fillers.
     std::vector<tqCashRow> PQCASH;
     std::vector<tq8Row> PQ8;
+    // The "СПФС" tab: the day's financial messages (rows of the same layout).
+    std::vector<tq8Row> PQCOS;
     std::unique_ptr<Queue<tqStopBESP>> PQSTOPBESP; // the stop list, in file identifier order
     // The financial-messaging object of this object, made on initialisation by the maker the
     // financial library registers (null without one).

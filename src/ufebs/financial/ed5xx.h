@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace tq {
@@ -75,6 +76,9 @@ public:
     cUFEBC& PCUFEBC;
     int32_t FINIT = 0;
     Queue<tqListCA> PQCA;
+    // The names of the SWIFT BICs of the day's service directories, and what they were made of.
+    std::unordered_map<std::string, std::string> SWIFTNAMES;
+    std::size_t SWIFTNAMESKEY = 0;
     // The SWIFT BIC search's flag: set to 0 at every build of its list.
     int32_t F574_LAST = 0;
 };

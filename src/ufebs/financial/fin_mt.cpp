@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 namespace tq {
 
@@ -268,10 +269,15 @@ std::string cED5xx::mGetMTName(std::string_view code) {
     std::string_view key(up);
     while (!key.empty() && key.back() == ' ')
         key.remove_suffix(1);
-    for (const MtRow& r : kMt)
-        if (key == r.code)
-            return std::string(key) + " " + r.title;
-    return std::string(key) + " ";
+    // The table by code, made once: directories name the types of every sender.
+    static const std::unordered_map<std::string_view, const char*> index = [] {
+        std::unordered_map<std::string_view, const char*> m;
+        for (const MtRow& r : kMt)
+            m.emplace(r.code, r.title);
+        return m;
+    }();
+    const auto it = index.find(key);
+    return std::string(key) + " " + (it == index.end() ? "" : it->second);
 }
 
 int cED5xx::mGetMTName(std::string_view code, char* out, std::size_t size) {

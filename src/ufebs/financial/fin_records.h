@@ -165,35 +165,6 @@ struct gED512 {
 
 // ---- Lists of the windows -------------------------------------------------------------------
 
-// A row of the day list of financial messages (PQCOS).
-struct tqCOS {
-    int32_t EDNO = 0;
-    int32_t LSTYLE01 = 0;
-    cstring<12> SZTYPE;
-    int32_t LSTYLE02 = 0;
-    cstring<128> SZTYPE_DESC;
-    int32_t LSTYLE03 = 0;
-    int32_t LFILE = 0;
-    int32_t LSTYLE04 = 0;
-    cstring<255> SZBANK2;
-    int32_t LSTYLE05 = 0;
-    cstring<255> SZDESC1;
-    int32_t LSTYLE06 = 0;
-    cstring<255> SZDESC2;
-    int32_t LSTYLE07 = 0;
-    int32_t EDDATE = 0;
-    cstring<11> EDAUTHOR;
-    int32_t FINOUT = 0; // 1 received, 2 sent by the bank
-    int32_t PTR = 0;
-};
-TQ_RECORD(tqCOS, TQ_FIELD(EDNO).name("EDNo"), TQ_FIELD(LSTYLE01), TQ_FIELD(SZTYPE).name("Тип"),
-          TQ_FIELD(LSTYLE02), TQ_FIELD(SZTYPE_DESC).name("Содержание"), TQ_FIELD(LSTYLE03),
-          TQ_FIELD(LFILE).name("ID_File"), TQ_FIELD(LSTYLE04),
-          TQ_FIELD(SZBANK2).name("Банк-корреспондент"), TQ_FIELD(LSTYLE05),
-          TQ_FIELD(SZDESC1).name("Пояснения"), TQ_FIELD(LSTYLE06),
-          TQ_FIELD(SZDESC2).name("Описание"), TQ_FIELD(LSTYLE07), TQ_FIELD(EDDATE),
-          TQ_FIELD(EDAUTHOR), TQ_FIELD(FINOUT), TQ_FIELD(PTR))
-
 // A row of "Выбор ED5xx".
 struct tqSelectED5xx {
     int32_t EDNO = 0;

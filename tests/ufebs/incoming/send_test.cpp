@@ -316,8 +316,7 @@ TEST(SendED, FilesThatAreNotSentStayWhereTheyAre) {
         const char* log; // "" none expected
     } cases[] = {
         {"other day", ed999(5, "2026-03-04"), ""},
-        {"not registered", "<ED573 xmlns=\"urn:cbr-ru:ed:v2.0\" EDNo=\"1\" EDDate=\"2026-03-05\"/>",
-         "Отправка ED573 не поддерживается"},
+        {"no author", "<ED573 xmlns=\"urn:cbr-ru:ed:v2.0\" EDNo=\"1\" EDDate=\"2026-03-05\"/>", ""},
         {"packet", "<PacketEPD EDNo=\"1\" EDDate=\"2026-03-05\"/>", ""},
         {"payment", "<ED101 EDNo=\"1\" EDDate=\"2026-03-05\"/>", ""},
         {"damaged", "<ED999 EDNo=\"1\"", ""},

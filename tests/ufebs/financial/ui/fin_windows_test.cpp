@@ -1,0 +1,120 @@
+// The family's windows offscreen through their binding: the ED574 directory with its tree and
+// favourites, the ED573 creation and the counterparty choice; each is grabbed (into FIN_SHOTS
+// when it is set) and left by its own button.
+#include "platform/ui/qt_text.h"
+#include "shell/program.h"
+#include "support/scripted_ui.h"
+#include "support/test_env.h"
+#include "ufebs/core/ufebs.h"
+#include "ufebs/financial/ed5xx.h"
+#include "ufebs/financial/fin_family.h"
+#include "ufebs/financial/fin_type.h"
+#include "ufebs/financial/ui/ufebs_financial_windows.h"
+
+#include <QApplication>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace tq {
+namespace {
+
+struct Assembled {
+    Assembled() {
+        assembleUfebs();
+        setupFinancialFamilyWindows();
+    }
+};
+
+// Once the modal window is up: grabs it, checks it, then presses the button named `leave`.
+void whenOpen(const std::string& name, const std::string& leave,
+              std::function<void(QWidget*)> check = {}) {
+    QTimer::singleShot(200, [=] {
+        QWidget* w = QApplication::activeModalWidget();
+        ASSERT_NE(w, nullptr) << name;
+        if (const char* d = std::getenv("FIN_SHOTS"))
+            w->grab().save(QString::fromStdString(std::string(d) + "/" + name + ".png"));
+        if (check)
+            check(w);
+        for (QPushButton* b : w->findChildren<QPushButton*>())
+            if (fromQs(b->text()) == leave) {
+                b->click();
+                return;
+            }
+        ADD_FAILURE() << "no button " << leave << " in " << name;
+    });
+}
+
+class FinWindowsTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { static Assembled once; }
+    void SetUp() override {
+        ui.allowAll();
+        u.mInit();
+        u.LDATE = 81527;
+        u.SZCODE = "4525999000";
+        u.LMINEDNO_COS = 500;
+        u.LMAXEDNO_COS = 600;
+    }
+    test::ScriptedUi ui;
+    cUFEBC u;
+};
+
+TEST_F(FinWindowsTest, TheDirectoryShowsItsTreeAndClosesWithNothing) {
+    gED574 r;
+    r.EDNO = 30;
+    r.EDDATE = 81527;
+    r.EDAUTHOR = "7777777000";
+    tqCOSCustomerInfo c;
+    c.UIS = "4525000000";
+    c.SWIFTBIC = "BANKRUMM";
+    c.NAME = "Банк";
+    c.ID = 1;
+    tqESExchangeInfo e;
+    e.SERVICESCODE = "1";
+    c.PQESEXCHANGEINFO.push_back(e);
+    r.PQCOSCUSTOMERINFO.push_back(c);
+    whenOpen("ed574", "Выход", [](QWidget* w) {
+        EXPECT_EQ(fromQs(w->windowTitle()).rfind("ED574", 0), 0u);
+        auto tables = w->findChildren<QTableWidget*>();
+        ASSERT_FALSE(tables.empty());
+        EXPECT_EQ(tables.front()->rowCount(), 2);
+    });
+    EXPECT_EQ(mXML_ViewED574(u, &r, 0), 0);
+}
+
+TEST_F(FinWindowsTest, TheRequestWindowOpensOnCodeThreeAndRefusalCreatesNothing) {
+    whenOpen("ed573", "Отказ",
+             [](QWidget* w) { EXPECT_EQ(fromQs(w->windowTitle()), "Создание ED573"); });
+    EXPECT_EQ(edRegistry().create(u, "ED573"), 0);
+    // The number it proposed is free again.
+    EXPECT_EQ(u.PQED->find("4525999000", 81527, 600, 0), nullptr);
+}
+
+TEST_F(FinWindowsTest, TheCounterpartyChoiceGivesTheHighlightedRow) {
+    cED5xx& x = ed5xx(u);
+    tqListCA a;
+    a.SZEDTYPE = "ED503";
+    a.SZUIS = "4525000000";
+    a.SZSWIFTBIC = "BANKRUMM";
+    a.SZNAME = "Банк";
+    a.SZEDLIST = "MT103,";
+    x.PQCA.add(a);
+    cstring<255> mt;
+    cstring<161> name;
+    cstring<13> swift;
+    cstring<11> uis;
+    swift = "BANKRUMM";
+    uis = "4525000000";
+    whenOpen("listca", "Выбор");
+    EXPECT_EQ(x.mSelectListCA(x.PQCA, "ED503", mt, name, swift, uis), 1);
+    EXPECT_EQ(mt.str(), "MT103,");
+    EXPECT_EQ(name.str(), "Банк");
+}
+
+} // namespace
+} // namespace tq
