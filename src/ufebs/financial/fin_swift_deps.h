@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/fixed_text.h"
+#include "ufebs/financial/fin_records.h"
 
 #include <cstdint>
 #include <string>
@@ -14,22 +15,15 @@ namespace tq {
 
 class cUFEBC;
 
-// One participant of the day's service directory (ED574), keyed by its UIS.
-struct FinSwiftBic {
-    cstring<11> UIS;
-    cstring<12> BIC;
-    cstring<12> SWIFTBIC;
-    int32_t BEGINDATE = 0;
-    int32_t ENDDATE = 0;
-    cstring<161> NAME;
-    cstring<255> SZDESC; // its SWIFT MT types, separated by blanks
-};
+// One participant of the day's service directory (ED574), keyed by its UIS: the row of the
+// directory's SWIFT BIC list.
+using FinSwiftBic = tqCOSCISelect;
 
 // "MT103 Однократное зачисление клиентских средств": the upper-cased code, a blank, its title.
 std::string finMTName(std::string_view code);
 // The name of the customer with this SWIFT BIC in the day's directory; "" when none.
 std::string finNameBySWIFTBIC(cUFEBC& u, std::string_view swiftBic);
-// The directory's participants of the financial-messages service, in UIS order.
+// The directory's participants of the financial-messages service (services code 1).
 std::vector<FinSwiftBic> finSwiftBicList(cUFEBC& u);
 // The favourites of a type ("ED503"): 1 chosen (the four outputs filled), 0 not.
 int finSelectListCA(cUFEBC& u, std::string_view type, std::string& mtList, std::string& name,
