@@ -104,10 +104,10 @@ bool appendRow(const EdTable& t, void* rec, std::string_view path,
                appendRow(*f->nested, p, path.substr(slash + 1), values);
     if (f->kind != EdKind::List || !f->list || !f->nested)
         return false;
-    void* row = f->list->scratch();
+    // A cleared row appended at the end, filled in place.
+    void* row = f->list->emplace(p, 0);
     for (const auto& [label, value] : values)
         setValue(*f->nested, row, label, value);
-    f->list->append(p, row);
     return true;
 }
 
