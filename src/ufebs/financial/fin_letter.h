@@ -46,10 +46,6 @@ std::string ed501Text(cUFEBC& u, const Ed501Letter& l);
 // first ED201 on it; a letter without an answer keeps what it had. 0.
 int ed501LinkAnswers(cUFEBC& u);
 
-// The customer name of a SWIFT BIC in the day's service directory (ED574): the first customer
-// with that SWIFT BIC, in the order of the messages and their customers; "" when none.
-std::string finNameBySWIFTBIC(cUFEBC& u, std::string_view swiftBic);
-
 // The import procedure a bank extension installs (UfebsHooks::mbkED501) run on the date, the
 // receiver (at most 10 characters), buffer A (`a`, at most `capA` - 1 bytes) and buffer B
 // (`b`, at most `capB` - 1 bytes) and the flag. The procedure gets buffers of its own, never a

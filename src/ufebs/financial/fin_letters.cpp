@@ -16,6 +16,7 @@
 #include "ufebs/financial/ed501_editor.h"
 #include "ufebs/financial/fin_letter.h"
 #include "ufebs/financial/fin_records.h"
+#include "ufebs/financial/fin_swift_deps.h"
 #include "ufebs/financial/fin_type.h"
 #include "ufebs/financial/financial.h"
 #include "ufebs/incoming/answers.h"
@@ -299,17 +300,6 @@ int ed501LinkAnswers(cUFEBC& u) {
         }
     }
     return 0;
-}
-
-std::string finNameBySWIFTBIC(cUFEBC& u, std::string_view swiftBic) {
-    const auto* dirs = u.PQof<gED574>("ED574");
-    if (!dirs || swiftBic.empty())
-        return {};
-    for (const gED574& d : *dirs)
-        for (const tqCOSCustomerInfo& c : d.PQCOSCUSTOMERINFO)
-            if (c.SWIFTBIC.view() == swiftBic)
-                return c.NAME.str();
-    return {};
 }
 
 // ---- The import hook
