@@ -5,8 +5,6 @@
 //   ufebs-listca dump --start DIR [--test]
 //                                        the list as the program reads it, one row a line with
 //                                        the five fields TAB-separated; fails without a file
-//   ufebs-mt name CODE                   the display text of a SWIFT MT type; fails for a code
-//                                        the table does not hold
 #include "tool.h"
 
 #include "platform/fs.h"
@@ -67,19 +65,9 @@ int listCA(const tqtool::Args& args) {
     return tqtool::usageError("ufebs-listca");
 }
 
-int mtName(const tqtool::Args& a) {
-    if (a.size() != 2 || a[0] != "name")
-        return tqtool::usageError("ufebs-mt");
-    const std::string t = tq::cED5xx::mGetMTName(a[1]);
-    tqtool::writeOut(t + "\n");
-    // A code the table does not hold gives the code and a blank only.
-    return t.back() == ' ' ? 1 : 0;
-}
-
 tqtool::Register r1{"ufebs-listca",
                     "ufebs-listca add --start DIR [--test] TYPE UIS SWIFTBIC NAME MTLIST | dump "
                     "--start DIR [--test]",
                     listCA};
-tqtool::Register r2{"ufebs-mt", "ufebs-mt name CODE", mtName};
 
 } // namespace

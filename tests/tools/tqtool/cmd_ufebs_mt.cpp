@@ -1,5 +1,6 @@
 // ufebs-mt name CODE
-//   The display text of a SWIFT MT type ("MT103 Однократное зачисление клиентских средств").
+//   The display text of a SWIFT MT type ("MT103 Однократное зачисление клиентских средств");
+//   exits 1 for a code the table does not hold.
 // ufebs-mt template FILE --sender BIC [--date yyyy-mm-dd]
 //   The MT text the ED503 template action makes of a template file (named type_SWIFTBIC_UIS.txt):
 //   the sender's SWIFT BIC as given, the receiver's from the name, a new session number, the
@@ -25,8 +26,10 @@ namespace {
 
 int ufebsMt(const tqtool::Args& a) {
     if (a.size() == 2 && a[0] == "name") {
-        tqtool::writeOut(tq::finMTName(a[1]) + "\n");
-        return 0;
+        const std::string t = tq::finMTName(a[1]);
+        tqtool::writeOut(t + "\n");
+        // A code the table does not hold gives the code and a blank only.
+        return !t.empty() && t.back() == ' ' ? 1 : 0;
     }
     if (a.size() < 2 || a[0] != "template")
         return tqtool::usageError("ufebs-mt");

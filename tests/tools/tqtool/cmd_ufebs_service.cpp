@@ -39,7 +39,10 @@ int writeHandedOver(tq::cUFEBC&, std::string& text, int32_t&, int32_t, std::stri
     return std::fclose(f) == 0 && ok ? 1 : 0;
 }
 
-int ufebsPrint(const tqtool::Args& a) {
+} // namespace
+
+// "ufebs-print FILE": the statement ED211 of a file as the text of its print.
+int tqtool::ufebsPrintText(const tqtool::Args& a) {
     if (a.size() != 1)
         return tqtool::usageError("ufebs-print");
     tq::assembleUfebs();
@@ -66,8 +69,6 @@ int ufebsPrint(const tqtool::Args& a) {
     std::fprintf(stderr, "ufebs-print: no printable message in %s\n", tqtool::shown(a[0]).c_str());
     return 2;
 }
-
-} // namespace
 
 // "ufebs-create ED214 ..." (cmd_ufebs_create.cpp hands the acceptance notice over to this).
 int tqtool::ufebsCreateED214(const tqtool::Args& a) {
@@ -150,7 +151,3 @@ int tqtool::ufebsCreateED214(const tqtool::Args& a) {
     tqtool::writeOut(tq::cp1251ToUtf8("result\t" + std::to_string(res) + "\n" + said));
     return res == 1 ? 0 : 2;
 }
-
-namespace {
-tqtool::Register r1{"ufebs-print", "ufebs-print FILE", ufebsPrint};
-} // namespace

@@ -137,6 +137,8 @@ int ufebsCheck(const tqtool::Args& a) {
 }
 
 int ufebsPrint(const tqtool::Args& a) {
+    if (a.size() == 1)
+        return tqtool::ufebsPrintText(a);
     Common c;
     if (!parseArgs("ufebs-print", a, c) || c.pdf.empty() || c.file.empty() == c.refs.empty())
         return tqtool::usageError("ufebs-print");
@@ -189,7 +191,7 @@ int ufebsPrint(const tqtool::Args& a) {
 tqtool::Register r1{"ufebs-check", "ufebs-check --ini F --date yyyy-mm-dd FILE", ufebsCheck};
 tqtool::Register r2{"ufebs-print",
                     "ufebs-print --ini F --date yyyy-mm-dd (--ref AUTHOR:DATE:NO... | FILE) --pdf "
-                    "OUT",
+                    "OUT | FILE (the text of an ED211 print)",
                     ufebsPrint};
 
 } // namespace

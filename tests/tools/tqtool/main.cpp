@@ -4,6 +4,7 @@
 #include "platform/fs.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -31,7 +32,11 @@ const std::filesystem::path& launchFolder() {
 } // namespace
 
 Register::Register(std::string name, std::string usage, Handler run) {
-    commands()[name] = Command{name, std::move(usage), std::move(run)};
+    // One name, one command: a second one would silently replace the first.
+    if (!commands().emplace(name, Command{name, std::move(usage), std::move(run)}).second) {
+        std::fprintf(stderr, "tqtool: the subcommand %s is registered twice\n", name.c_str());
+        std::abort();
+    }
 }
 
 std::string readAll(std::FILE* f) {

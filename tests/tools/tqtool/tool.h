@@ -66,6 +66,8 @@ bool setRecordPath(const tq::EdTable& t, void* rec, std::string_view path,
                    const std::string& value);
 // "ufebs-create ED214 ...": the acceptance notice with the creation window's fields.
 int ufebsCreateED214(const Args& a);
+// "ufebs-print FILE": the text of the statement print of the file's ED211.
+int ufebsPrintText(const Args& a);
 // The letters of the financial messaging (cmd_ufebs_letters.cpp): "ufebs-create ED501 ...", and
 // the prints of ED501, ED510 and ED511 for "ufebs-print" (false when the file holds none).
 int ufebsCreateLetter(const Args& a);
