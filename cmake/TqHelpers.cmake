@@ -85,6 +85,8 @@ function(tq_test name)
     if(A_QT OR A_LABEL STREQUAL "gui")
         set_target_properties(${name} PROPERTIES AUTOMOC ON)
         target_link_libraries(${name} PRIVATE tq_qt_main Qt6::Widgets Qt6::PrintSupport tq_qt_test)
+        # Names in the stack a crash prints.
+        target_link_options(${name} PRIVATE -rdynamic)
         # Their main() runs Qt offscreen unless QT_QPA_PLATFORM says otherwise.
         gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
             PROPERTIES LABELS ${A_LABEL} ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
