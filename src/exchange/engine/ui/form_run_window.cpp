@@ -79,7 +79,8 @@ FormRunWindow::FormRunWindow(cEXD& exd, std::unique_ptr<cExdFormRun> run, QWidge
 
     text(run_->form.szName.view());
     date_ = entry("Дата отчета:", kit::field(loc_, "DATE"), "@d6.");
-    wd_ = text(loc_.WD.view());
+    // The weekday stands beside the date: made here and placed once.
+    wd_ = new QLabel(qs(loc_.WD.view()));
     add(wd_, true);
     connect(date_, &QLineEdit::editingFinished, this, [this] {
         date_->store();
