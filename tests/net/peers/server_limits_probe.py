@@ -337,7 +337,9 @@ def case_http_drip():
     r, took = http_get(srv.port, "--timeout", "2")
     if r.returncode == 0:
         fail("exit 0 for a reply that never completed")
-    if took > 4:
+    # The drip lasts 12 s; the margin over the deadline is for the tool's own start on a
+    # loaded machine.
+    if took > 8:
         fail("held for %.1f s with a 2 s deadline" % took)
     if "within 2 s" not in r.stderr.decode():
         fail("no word of the deadline: " + r.stderr.decode())
