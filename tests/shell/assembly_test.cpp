@@ -155,6 +155,10 @@ const std::vector<WindowEntry>& windowEntries() {
                      [] { return ufebsCodeTables().selectTestED != nullptr; }});
         l.push_back({"payment view|Создать ED244", "\"Создать ED244\"", creates("ED244")});
         l.push_back({"payment view|Ответить", "\"Ответить\"", creates("ED274")});
+        // The ED274 tab of "Создание запроса" picks its payment with the workplace's picker of
+        // collection orders and payment requests, which RequestForm::pickED274 does not have yet.
+        l.push_back({"request window|Выбрать ED274", "the \"Выбрать\" of the ED274 notice",
+                     [] { return false; }});
         return l;
     }();
     return list;
@@ -182,7 +186,8 @@ const std::vector<Missing>& notInThisBuild() {
         for (const char* key :
              {"workplace|mSwitchContour", "workplace|mViewDayBase", "workplace|mViewReport318",
               "workplace|mPrint_MCI", "workplace|mNOP2ABS", "workplace|mViewRNPList",
-              "workplace|mPrintStatement", "workplace|mOpenDocFile", "workplace|mED274List"})
+              "workplace|mPrintStatement", "workplace|mOpenDocFile", "workplace|mED274List",
+              "request window|Выбрать ED274"})
             for (const WindowEntry& e : windowEntries())
                 if (e.key == key)
                     l.push_back({{Kind::WindowEntry, e.key}, e.readme});

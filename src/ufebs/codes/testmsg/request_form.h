@@ -167,6 +167,10 @@ private:
     int numberCheck();
     // Hands one message over under number `no` (registered when handed over): the result.
     int handOver(std::string& text, std::string_view type, int32_t no, bool skipPreview);
+    // Ends a PacketEPD whose items took the numbers `items` (the last `last`) and hands it over
+    // under `no`: nothing leaves when fewer than `expected` items were written. The result.
+    int closePacket(std::string& text, int32_t no, const std::vector<int32_t>& items,
+                    std::size_t expected, int32_t last, bool skipPreview);
     // Writes the builder's own copy TYPE_nnnnnnnnn.xml in the day folder: true when it exists.
     bool ownCopy(std::string_view type, int32_t no, const std::string& text);
     // False after the refusal when the object is not on the test circuit.

@@ -139,6 +139,27 @@ void RequestForm::fillUrgentED101(gED101& r, std::size_t pos, std::string_view b
 // ---- Packets
 // --------------------------------------------------------------------------------------
 
+int RequestForm::closePacket(std::string& text, int32_t no, const std::vector<int32_t>& items,
+                             std::size_t expected, int32_t last, bool skipPreview) {
+    if (items.size() != expected) {
+        // A packet short of an item would not match its header: nothing leaves.
+        for (int32_t item : items)
+            EdNoRegistry::mReleaseEDNo(u, item);
+        return 0;
+    }
+    text += "</PacketEPD>\r\n";
+    RESULT = handOver(text, "PacketEPD", no, skipPreview);
+    // The items' numbers are the day's once the packet left, free again when it did not.
+    for (int32_t item : items)
+        if (RESULT)
+            EdNoRegistry::mAddED2List(u, req.EDAUTHOR.view(), req.EDDATE, item);
+        else
+            EdNoRegistry::mReleaseEDNo(u, item);
+    if (RESULT)
+        req.EDNO = EdNoRegistry::mGetFreeEDNoFrom_TU(u, last - 1);
+    return RESULT;
+}
+
 int RequestForm::testPacketED101(bool urgent) {
     if (!testCircuit() || !numberCheck())
         return 0;
@@ -166,22 +187,7 @@ int RequestForm::testPacketED101(bool urgent) {
         text += item;
         items.push_back(current);
     }
-    if (items.size() != rows.size()) {
-        // A packet short of an item would not match its header: nothing leaves.
-        for (int32_t no : items)
-            EdNoRegistry::mReleaseEDNo(u, no);
-        return 0;
-    }
-    text += "</PacketEPD>\r\n";
-    RESULT = handOver(text, "PacketEPD", n, false);
-    for (int32_t no : items)
-        if (RESULT)
-            EdNoRegistry::mAddED2List(u, req.EDAUTHOR.view(), req.EDDATE, no);
-        else
-            EdNoRegistry::mReleaseEDNo(u, no);
-    if (RESULT)
-        req.EDNO = EdNoRegistry::mGetFreeEDNoFrom_TU(u, current - 1);
-    return RESULT;
+    return closePacket(text, n, items, rows.size(), current, false);
 }
 
 int RequestForm::testED108() {
@@ -280,21 +286,7 @@ int RequestForm::testED108() {
         text += item;
         items.push_back(current);
     }
-    if (items.size() != rows.size()) {
-        for (int32_t no : items)
-            EdNoRegistry::mReleaseEDNo(u, no);
-        return 0;
-    }
-    text += "</PacketEPD>\r\n";
-    RESULT = handOver(text, "PacketEPD", n, true);
-    for (int32_t no : items)
-        if (RESULT)
-            EdNoRegistry::mAddED2List(u, req.EDAUTHOR.view(), req.EDDATE, no);
-        else
-            EdNoRegistry::mReleaseEDNo(u, no);
-    if (RESULT)
-        req.EDNO = EdNoRegistry::mGetFreeEDNoFrom_TU(u, current - 1);
-    return RESULT;
+    return closePacket(text, n, items, rows.size(), current, true);
 }
 
 // ---- Single messages, one per row
