@@ -212,6 +212,27 @@ public:
         return 0;
     }
     void resetContexts() override { isvk_.mGetData(29); }
+    int getARMNumbers(std::array<std::string, 8>& out) override {
+        char o[8][3] = {};
+        const int r =
+            isvk_.mGetData(25, reinterpret_cast<intptr_t>(o[0]), reinterpret_cast<intptr_t>(o[1]),
+                           reinterpret_cast<intptr_t>(o[2]), reinterpret_cast<intptr_t>(o[3]),
+                           reinterpret_cast<intptr_t>(o[4]), reinterpret_cast<intptr_t>(o[5]),
+                           reinterpret_cast<intptr_t>(o[6]), reinterpret_cast<intptr_t>(o[7]));
+        for (std::size_t i = 0; i < 8; ++i)
+            out[i].assign(o[i], strnlen(o[i], 2));
+        return r;
+    }
+    int setARMNumbers(const std::array<std::string, 8>& numbers) override {
+        std::array<std::string, 8> t;
+        for (std::size_t i = 0; i < 8; ++i)
+            t[i] = numbers[i].substr(0, 2);
+        return isvk_.mGetData(
+            24, reinterpret_cast<intptr_t>(t[0].c_str()), reinterpret_cast<intptr_t>(t[1].c_str()),
+            reinterpret_cast<intptr_t>(t[2].c_str()), reinterpret_cast<intptr_t>(t[3].c_str()),
+            reinterpret_cast<intptr_t>(t[4].c_str()), reinterpret_cast<intptr_t>(t[5].c_str()),
+            reinterpret_cast<intptr_t>(t[6].c_str()), reinterpret_cast<intptr_t>(t[7].c_str()));
+    }
     int getNoAckRequest() override { return isvk_.mGetData(21); }
     int setNoAckRequest(int32_t value) override { return isvk_.mGetData(20, value); }
     int openTransportFile(std::string_view path, int32_t profile, int32_t& kind,

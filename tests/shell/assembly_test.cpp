@@ -19,6 +19,7 @@
 #include "ufebs/core/ed_registry.h"
 #include "ufebs/core/ufebs_codes.h"
 #include "ufebs/core/ufebs_sending.h"
+#include "ufebs/incoming/pick_windows.h"
 #include "ufebs/workplace/workplace_actions.h"
 
 #include <QAction>
@@ -156,9 +157,9 @@ const std::vector<WindowEntry>& windowEntries() {
         l.push_back({"payment view|Создать ED244", "\"Создать ED244\"", creates("ED244")});
         l.push_back({"payment view|Ответить", "\"Ответить\"", creates("ED274")});
         // The ED274 tab of "Создание запроса" picks its payment with the workplace's picker of
-        // collection orders and payment requests, which RequestForm::pickED274 does not have yet.
+        // collection orders and payment requests ("Поиск ED11?", a window of the pick family).
         l.push_back({"request window|Выбрать ED274", "the \"Выбрать\" of the ED274 notice",
-                     [] { return false; }});
+                     [] { return PickWindows::pickWindows() != nullptr; }});
         return l;
     }();
     return list;
@@ -186,8 +187,7 @@ const std::vector<Missing>& notInThisBuild() {
         for (const char* key :
              {"workplace|mSwitchContour", "workplace|mViewDayBase", "workplace|mViewReport318",
               "workplace|mPrint_MCI", "workplace|mNOP2ABS", "workplace|mViewRNPList",
-              "workplace|mPrintStatement", "workplace|mOpenDocFile", "workplace|mED274List",
-              "request window|Выбрать ED274"})
+              "workplace|mPrintStatement", "workplace|mOpenDocFile", "workplace|mED274List"})
             for (const WindowEntry& e : windowEntries())
                 if (e.key == key)
                     l.push_back({{Kind::WindowEntry, e.key}, e.readme});

@@ -5,6 +5,7 @@
 
 #include "platform/queue.h"
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -48,6 +49,17 @@ struct IsvkSignedInfo {
 class IsvkFacade {
 public:
     virtual ~IsvkFacade() = default;
+    // Commands 25 and 24: the eight workstation (АРМ) numbers of the client - sender and
+    // receiver on the working and the test stand, then the same four of the reserve solution -
+    // read or written (up to two characters each). The client's result; -1 when it cannot.
+    virtual int getARMNumbers(std::array<std::string, 8>& out) {
+        (void)out;
+        return -1;
+    }
+    virtual int setARMNumbers(const std::array<std::string, 8>& numbers) {
+        (void)numbers;
+        return -1;
+    }
     // Command 19: a Base64 text decoded; false when the client cannot decode it.
     virtual bool base64Decode(std::string_view text, std::string& out) = 0;
     // Command 18: bytes encoded as Base64 by the client's encoder; false when the client cannot

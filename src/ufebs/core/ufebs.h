@@ -270,6 +270,14 @@ public:
 
     // ---- Workplace helpers (used by the readers and writers) ---------------------------------
     int mGetBankNameByBIC(std::string_view bic, std::string& out);
+    // The bank directory's correspondent account of a BIC (trailing blanks removed): 1 found,
+    // -1 not (`out` is then left as it was).
+    int mGetCorrAccByBIC(std::string_view bic, std::string& out);
+    // Name (as mGetBankNameByBIC), correspondent account, registration number and
+    // settlement-centre BIC of a BIC: 1 found; -1 not, with an empty name and the others left
+    // as they were.
+    int mGetBankInfoByBIC(std::string_view bic, std::string& name, std::string& corrAcc,
+                          std::string& regn, std::string& rkc);
     // The bank's SWIFT BIC as the transport client has it (command 33) into `out`: 0; without a
     // client "pcISVK is null" is shown and `out` stays as it was (-1).
     int mGetOurSWIFTBIC(std::string& out);

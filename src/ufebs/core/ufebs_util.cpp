@@ -188,6 +188,44 @@ int cUFEBC::mGetBankNameByBIC(std::string_view bic, std::string& out) {
     return 0;
 }
 
+namespace {
+
+// The directory entry of a BIC (the directory is kept in BIC order), nullptr when none.
+const tqBankRF* bankOf(const Queue<tqBankRF>* dir, std::string_view bic) {
+    if (!dir || dir->empty() || bic.empty())
+        return nullptr;
+    const auto& v = dir->items();
+    auto it = std::lower_bound(v.begin(), v.end(), bic, [](const tqBankRF& r, std::string_view k) {
+        return r.SZBIC.view() < k;
+    });
+    return it == v.end() || it->SZBIC.view() != bic ? nullptr : &*it;
+}
+
+} // namespace
+
+int cUFEBC::mGetCorrAccByBIC(std::string_view bic, std::string& out) {
+    std::lock_guard<std::recursive_mutex> g(owner_);
+    const tqBankRF* b = bankOf(PQBANKRF.get(), trim(bic));
+    if (!b)
+        return -1;
+    out = std::string(trim(b->SZCC.view()));
+    return 1;
+}
+
+int cUFEBC::mGetBankInfoByBIC(std::string_view bic, std::string& name, std::string& corrAcc,
+                              std::string& regn, std::string& rkc) {
+    std::lock_guard<std::recursive_mutex> g(owner_);
+    const std::string key(trim(bic));
+    mGetBankNameByBIC(key, name);
+    const tqBankRF* b = bankOf(PQBANKRF.get(), key);
+    if (!b)
+        return -1;
+    corrAcc = std::string(trim(b->SZCC.view()));
+    regn = std::string(trim(b->SZREGN.view()));
+    rkc = std::string(trim(b->SZRKC.view()));
+    return 1;
+}
+
 int cUFEBC::mStripCRLF(std::string& text) {
     for (char& c : text)
         if (c == '\r' || c == '\n')

@@ -3,11 +3,13 @@
 #include "formats/zip/bszip.h"
 #include "platform/clock.h"
 #include "platform/fs.h"
+#include "platform/text_trim.h"
 #include "platform/ui_port.h"
 #include "ufebs/core/ufebs.h"
 #include "ufebs/financial/fin_letter.h"
 #include "ufebs/incoming/rnp_reports.h"
 #include "ufebs/workplace/ed_history.h"
+#include "ufebs/workplace/workplace_pickers.h"
 
 #include <cstdio>
 #include <vector>
@@ -138,7 +140,16 @@ std::string Ed501View::unicodeSaveName() const {
     return "d:\\ED501_DOC_UNI_" + keyPart();
 }
 
+std::string Ed501View::contactsBic() const {
+    const std::string receiver = WorkplacePickers::receiverBic(r_.ACTUALRECEIVER.view());
+    if (receiver != trim(u_.SZBIC.view()))
+        return receiver;
+    return WorkplacePickers::receiverBic(r_.EDAUTHOR.view());
+}
+
 int Ed501View::saveAs(std::string_view proposed, std::string_view bytes) {
+    if (WorkplacePickers::mExportToFile(u_, proposed, bytes) == 0)
+        return 0;
     FilePick pick;
     pick.title = "Сохранение данных в файл";
     const std::size_t slash = proposed.find_last_of("\\/");

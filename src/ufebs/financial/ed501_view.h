@@ -57,8 +57,12 @@ public:
     std::string attachmentSaveName() const;
     std::string documentSaveName() const;
     std::string unicodeSaveName() const;
-    // Saves bytes under a name the operator confirms (the file picker): 0 saved, -1 not.
-    static int saveAs(std::string_view proposed, std::string_view bytes);
+    // Saves bytes under a name the operator may change ("Сохранение данных в файл"; the file
+    // picker when that window is not there): 0 offered or saved, -1 not.
+    int saveAs(std::string_view proposed, std::string_view bytes);
+    // "Список": the bank of the counterparty for the ED501 contact list - "04" and the first
+    // seven characters of ActualReceiver, or of EDAuthor when that is the bank's own BIC.
+    std::string contactsBic() const;
 
     // "Прохождение документа" of the letter.
     Queue<tqEDLog> history() const;

@@ -38,7 +38,7 @@ bool EpdPick::own(const tqED1__& r) const {
 }
 
 void EpdPick::start() {
-    EDDATE = u_.LDATE;
+    EDDATE = startDate ? startDate : u_.LDATE;
     EDAUTHOR = u_.SZCODE.str();
     canPick = (flags & 3) != 0;
     if (flags & 3) {
@@ -106,7 +106,7 @@ void EpdPick::loadDay() {
 const Queue<tqED1__>* EpdPick::source(bool load) {
     day_.reset();
     if (EDDATE == u_.LDATE)
-        return dayList_ ? dayList_ : u_.PQED1__.get();
+        return dayList_ ? dayList_ : ed11x ? u_.PQED11_.get() : u_.PQED1__.get();
     UfebsWorkplace* w = ufebsWorkplace();
     if (w && load)
         w->loadDayInstance(u_, EDDATE, 0);
@@ -117,7 +117,7 @@ const Queue<tqED1__>* EpdPick::source(bool load) {
     for (const tqUfebcDay& d : *u_.PQUFEBC)
         if (d.LDATE == EDDATE && d.ISTEST == u_.FSVK_TEST && d.LSTATUS != 0 && d.PCUFEBC) {
             day_ = d.PCUFEBC;
-            return day_->PQED1__.get();
+            return ed11x ? day_->PQED11_.get() : day_->PQED1__.get();
         }
     return nullptr;
 }
@@ -139,6 +139,7 @@ std::string EpdPick::sortKey() const {
 void EpdPick::search() {
     selected = 0;
     rows.clear();
+    searchedDate = EDDATE;
     const Queue<tqED1__>* src = source(true);
     if (src) {
         cUFEBC& owner = day_ ? *day_ : u_;
@@ -206,7 +207,10 @@ void EpdPick::show(std::size_t row) {
     const tqED1__& r = rows[row - 1];
     cUFEBC& owner = day_ ? *day_ : u_;
     std::lock_guard<std::recursive_mutex> g(owner.ownerLock());
-    owner.mViewEPD_ByRef(r.EDAUTHOR.view(), r.EDDATE, r.EDNO);
+    if (ed11x)
+        owner.mViewED11x_ByRef(r.EDAUTHOR.view(), r.EDDATE, r.EDNO);
+    else
+        owner.mViewEPD_ByRef(r.EDAUTHOR.view(), r.EDDATE, r.EDNO);
 }
 
 } // namespace tq

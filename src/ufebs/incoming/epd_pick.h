@@ -72,6 +72,11 @@ public:
          loadDayEnabled = false;
     int result = 0;
     const int flags;
+    // "Поиск ED11?": the lists are the days' collection orders and payment requests (PQED11_)
+    // and a row opens in their own window. Set before start().
+    bool ed11x = false;
+    // The date the window opens on (0: the loaded day); the date of the last search.
+    int32_t startDate = 0, searchedDate = 0;
 
 private:
     // The payment list of the window's date: the caller's for the loaded day, a day instance's

@@ -12,6 +12,7 @@
 #include "platform/ui_port.h"
 #include "platform/window_binding.h"
 #include "ufebs/core/ed_engine.h"
+#include "ufebs/core/isvk_facade.h"
 #include "ufebs/core/ufebs.h"
 #include "ufebs/core/ufebs_hooks.h"
 #include "ufebs/incoming/transport_out.h"
@@ -150,6 +151,56 @@ bool WorkplaceTools::contactFromDirectory(cUFEBC& u, tqED501Contact& c) {
             return true;
         }
     return false;
+}
+
+Queue<tqED501Contact>& WorkplaceTools::contacts() {
+    static Queue<tqED501Contact> list;
+    return list;
+}
+
+std::size_t WorkplaceTools::contactOf(const Queue<tqED501Contact>& list, std::string_view bic) {
+    const std::string_view key = trim(bic);
+    return key.empty() ? 0
+                       : list.findIf([&](const tqED501Contact& c) { return c.BIC.view() == key; });
+}
+
+int WorkplaceTools::mED501Apply(Queue<tqED501Contact>& list, int action, std::size_t pos,
+                                const tqED501Contact& c) {
+    Queue<tqED501Contact> next = list;
+    tqED501Contact e = c;
+    e.BIC = std::string(trim(c.BIC.view()));
+    if (action == 1) {
+        next.add(e);
+    } else if (action == 2 && next.get(pos)) {
+        *next.get(pos) = e;
+    } else if (action == 3 && next.get(pos)) {
+        next.del(pos);
+    } else {
+        return -1;
+    }
+    next.sortBy([](const tqED501Contact& a, const tqED501Contact& b) {
+        return a.BIC.view() < b.BIC.view();
+    });
+    if (mED501Save(next) != 0) {
+        message("Список ED501-банков", "Файл не записан: " + contactsFile(), Icon::Error);
+        return -1;
+    }
+    list = std::move(next);
+    return action == 3 ? 0 : static_cast<int>(contactOf(list, e.BIC.view()));
+}
+
+// ---- Workstation numbers ----------------------------------------------------------------------
+
+int WorkplaceTools::mSVK_GetARMNumbers(cUFEBC& u, std::array<std::string, 8>& out) {
+    if (!u.PCISVK) {
+        message("", "pcISVK is null", Icon::Warning);
+        return -1;
+    }
+    return u.PCISVK->getARMNumbers(out);
+}
+
+int WorkplaceTools::mSVK_SetARMNumbers(cUFEBC& u, const std::array<std::string, 8>& numbers) {
+    return u.PCISVK ? u.PCISVK->setARMNumbers(numbers) : -1;
 }
 
 // ---- BESP participants ------------------------------------------------------------------------

@@ -8,6 +8,7 @@
 #include "platform/queue.h"
 #include "platform/record.h"
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -58,6 +59,22 @@ public:
     static int mED501Save(const Queue<tqED501Contact>& list);
     // Name and telephone of a BIC from the bank directory; false when it is not there.
     static bool contactFromDirectory(cUFEBC& u, tqED501Contact& c);
+    // The program's one contact list (QDBFED501), shared by every window that opens it; used
+    // on the GUI thread.
+    static Queue<tqED501Contact>& contacts();
+    // The position of a BIC in a contact list (0 none).
+    static std::size_t contactOf(const Queue<tqED501Contact>& list, std::string_view bic);
+    // A confirmed entry window: 1 adds `c`, 2 puts it at `pos`, 3 deletes `pos`; the list
+    // stays in BIC order and is written whole at once. The new position of the entry (0 after
+    // a delete), or -1 when nothing was changed or the file was not written.
+    static int mED501Apply(Queue<tqED501Contact>& list, int action, std::size_t pos,
+                           const tqED501Contact& c);
+
+    // ---- Workstation numbers (the transport-server client's commands 25 and 24) -------------
+    // Sender and receiver of the working stand, of the test stand, then the same of the
+    // reserve solution. Reading without a client shows "pcISVK is null"; both answer -1 then.
+    static int mSVK_GetARMNumbers(cUFEBC& u, std::array<std::string, 8>& out);
+    static int mSVK_SetARMNumbers(cUFEBC& u, const std::array<std::string, 8>& numbers);
 
     // ---- BESP participants ------------------------------------------------------------------
     // The position of a BIC in PQLISTBESP (0 not found).

@@ -18,6 +18,7 @@
 #include "ufebs/workplace/day_instances.h"
 #include "ufebs/workplace/edno_registry.h"
 #include "ufebs/workplace/workplace_actions.h"
+#include "ufebs/workplace/workplace_pickers.h"
 #include "ufebs/workplace/workplace_tools.h"
 
 #include <algorithm>
@@ -139,19 +140,21 @@ int RequestForm::open() {
                 break;
             }
     SZBANK = bank.SZNAME.str();
+    std::string ownCorrAcc;
+    u.mGetCorrAccByBIC(u.SZBIC.view(), ownCorrAcc);
 
     // The tabs' initial values.
     G202.EDINQUIRYCODE = "3";
     G202.GEDREFID.EDDATE = u.LDATE;
     G202.GEDREFID.EDAUTHOR = u.SZCODE.view();
-    G203.ACC = bank.SZCC.view();
+    G203.ACC = ownCorrAcc;
     G203.EDRECEIVER = "4583001999";
     G203.STATUSCODE = "00";
     G203.GROUPINQUIRYCODE = "2";
     G204.CODE = "1";
     G204.GEDREFID.EDDATE = u.LDATE;
     G204.GEDREFID.EDAUTHOR = u.SZCODE.view();
-    G210.ACC = bank.SZCC.view();
+    G210.ACC = ownCorrAcc;
     G210.EDRECEIVER = "4583001999";
     G210.ABSTRACTREQUEST = "1";
     G210.ABSTRACTDATE = u.LDATE;
@@ -337,10 +340,18 @@ int RequestForm::viewED243Payment() {
 }
 
 int RequestForm::pickED274() {
-    // The workplace's picker of the day's collection orders and payment requests
-    // (cUFEBC.mSelectED11x) is not in this build yet.
-    notBuilt("mSelectED11x");
-    return 0;
+    // The day's collection orders and payment requests; the ED273 that brought the chosen one
+    // is the initial message.
+    gEDRef key = G274.GEDREFID, packet = G274.GINITIALED;
+    const int r = WorkplacePickers::mSelectED11x(u, u.PQED11_.get(), key, 1, &packet);
+    if (r == UFEBS_NOT_AVAILABLE)
+        notBuilt("mSelectED11x");
+    if (r != 1)
+        return 0;
+    G274.GEDREFID = key;
+    G274.GINITIALED = packet;
+    G274.EDRECEIVER = key.EDAUTHOR.view();
+    return 1;
 }
 
 int RequestForm::pickED276() {

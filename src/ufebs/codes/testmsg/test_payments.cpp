@@ -41,11 +41,9 @@ bool RequestForm::testCircuit() {
 
 std::string RequestForm::corrAcc(std::string_view bic) const {
     // The bank directory's correspondent account (empty for a bank it does not know).
-    if (u.PQBANKRF)
-        for (const tqBankRF& b : *u.PQBANKRF)
-            if (b.SZBIC.view() == bic)
-                return b.SZCC.str();
-    return {};
+    std::string acc;
+    u.mGetCorrAccByBIC(bic, acc);
+    return acc;
 }
 
 std::string RequestForm::genAcc(std::string_view bic, std::size_t pos) const {

@@ -319,6 +319,11 @@ RequestWindow::RequestWindow(RequestForm& f, QWidget* parent)
                             "или частичном акцепте"}));
         auto* form = new QFormLayout();
         auto* name = new QLabel(h);
+        // A picked payment brings its author as the receiver: its name is shown too.
+        loaders_.push_back([name, &f] {
+            name->setText(f.G274.EDRECEIVER.empty() ? QString()
+                                                    : qs(f.nameByUIS(f.G274.EDRECEIVER.view())));
+        });
         auto* rcv = textField(
             h, [&f] { return f.G274.EDRECEIVER.str(); },
             [&f, name](const std::string& v) {

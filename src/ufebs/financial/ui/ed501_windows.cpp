@@ -12,6 +12,7 @@
 #include "ufebs/financial/fin_letter.h"
 #include "ufebs/financial/fin_type.h"
 #include "ufebs/info/info_frame.h"
+#include "ufebs/workplace/workplace_pickers.h"
 #include "ufebs/workplace/workplace_tools.h"
 
 #include <QApplication>
@@ -439,10 +440,13 @@ Ed501ViewWindow::Ed501ViewWindow(cUFEBC& u, const gED501& r, int mode, QWidget* 
     QPushButton* viewInitial = makeButton(host(), "Просмотр", "", "viewInitial");
     QPushButton* answer = makeButton(host(), "Ответ", "Написать ответ\r\nED501", "answer");
     QPushButton* toAbs = makeButton(host(), "в АБС", "Загрузить в АБС", "toAbs");
+    QPushButton* contacts =
+        makeButton(host(), "Список", "Список банков, работающих с ED501", "contacts");
     QPushButton* print = makeButton(host(), "Печать", "", "print");
     bottom->addWidget(viewInitial);
     bottom->addWidget(answer);
     bottom->addWidget(toAbs);
+    bottom->addWidget(contacts);
     bottom->addWidget(print);
     bottom->addStretch(1);
     QPushButton* accept = nullptr;
@@ -493,8 +497,7 @@ Ed501ViewWindow::Ed501ViewWindow(cUFEBC& u, const gED501& r, int mode, QWidget* 
         auto* close = makeButton(w.host(), "Закрыть", "", "close");
         vboxOf(w.host())->addWidget(save);
         vboxOf(w.host())->addWidget(close);
-        connect(save, &QPushButton::clicked, &w,
-                [this, t] { Ed501View::saveAs(v_.unicodeSaveName(), t); });
+        connect(save, &QPushButton::clicked, &w, [this, t] { v_.saveAs(v_.unicodeSaveName(), t); });
         connect(close, &QPushButton::clicked, &w, [&w] { w.closeWith(0); });
         w.run();
     };
@@ -502,11 +505,11 @@ Ed501ViewWindow::Ed501ViewWindow(cUFEBC& u, const gED501& r, int mode, QWidget* 
     connect(docTxt, &QPushButton::clicked, this, [unicode] { unicode(true); });
     connect(attSave, &QPushButton::clicked, this, [this] {
         if (!v_.letter().PROPRIETORYATTACHMENT.empty())
-            Ed501View::saveAs(v_.attachmentSaveName(), v_.letter().PROPRIETORYATTACHMENT);
+            v_.saveAs(v_.attachmentSaveName(), v_.letter().PROPRIETORYATTACHMENT);
     });
     connect(docSave, &QPushButton::clicked, this, [this] {
         if (!v_.doc.empty())
-            Ed501View::saveAs(v_.documentSaveName(), v_.doc);
+            v_.saveAs(v_.documentSaveName(), v_.doc);
     });
     connect(docOpen, &QPushButton::clicked, this, [this] {
         if (!v_.doc.empty())
@@ -540,6 +543,8 @@ Ed501ViewWindow::Ed501ViewWindow(cUFEBC& u, const gED501& r, int mode, QWidget* 
     connect(toAbs, &QPushButton::clicked, this, [this] {
         WorkplaceTools::mMakeXML2ABSCmd(u_, v_.letter().GFILEPOS.SZFN.view(), 0, u_.LDATE);
     });
+    connect(contacts, &QPushButton::clicked, this,
+            [this] { WorkplacePickers::mED501Contacts(u_, v_.contactsBic(), 0); });
     connect(print, &QPushButton::clicked, this, [this] { v_.print(); });
     if (accept)
         connect(accept, &QPushButton::clicked, this, [this] { closeWith(1); });

@@ -29,7 +29,7 @@ int32_t dateOf(const QString& s) {
 } // namespace
 
 EpdPickWindow::EpdPickWindow(EpdPick& p, QWidget* parent)
-    : kit::Window("Поиск EPD", parent), p_(p) {
+    : kit::Window(p.ed11x ? "Поиск ED11?" : "Поиск EPD", parent), p_(p) {
     auto* filter = new QGroupBox(qs("Фильтр"), host());
     auto* g = new QGridLayout(filter);
     auto row = [&](int r, const char* prompt, QCheckBox*& c, QLineEdit*& e) {

@@ -8,6 +8,7 @@
 #include "ufebs/incoming/day_services.h"
 #include "ufebs/incoming/epd_pick.h"
 #include "ufebs/workplace/day_instances.h"
+#include "ufebs/workplace/workplace_pickers.h"
 #include "ufebs/workplace/workplace_text.h"
 
 #include <QCheckBox>
@@ -200,6 +201,12 @@ void Ed244AnswerWindow::buildHeader() {
             [this] {
                 if (!storeAll())
                     return;
+                // The participants of the bank's office; a choice becomes the receiver.
+                std::string uis = f_.EDRECEIVER.str();
+                if (WorkplacePickers::mSelectReceiverED374(u_, 10, uis) == 1) {
+                    f_.EDRECEIVER = uis;
+                    loadAll();
+                }
                 a_.EDRECEIVER = f_.EDRECEIVER.view();
                 std::string name;
                 Ed244Answer::receiverRule(u_, a_, &name);

@@ -1,12 +1,17 @@
 #include "ufebs/workplace/ui/ufebs_workplace_windows.h"
 
+#include "ufebs/workplace/ui/arm_numbers_window.h"
 #include "ufebs/workplace/ui/besp_list_window.h"
 #include "ufebs/workplace/ui/ed244_answer_window.h"
+#include "ufebs/workplace/ui/ed501_contacts_window.h"
+#include "ufebs/workplace/ui/export_file_window.h"
 #include "ufebs/workplace/ui/history_window.h"
 #include "ufebs/workplace/ui/party_hits_window.h"
+#include "ufebs/workplace/ui/receiver_ed374_window.h"
 #include "ufebs/workplace/ui/select_ed2xx_window.h"
 #include "ufebs/workplace/ui/ufebs_workplace_window.h"
 #include "ufebs/workplace/ui/workplace_settings_window.h"
+#include "ufebs/workplace/workplace_picker_windows.h"
 #include "ufebs/workplace/workplace_windows.h"
 
 namespace tq {
@@ -54,6 +59,29 @@ public:
     }
 };
 
+class QtPickerWindows final : public WorkplacePickerWindows {
+public:
+    int receiverED374(cUFEBC&, const Queue<tqReceiverRow>& all, std::string& uis) override {
+        ReceiverEd374Window w(all, uis);
+        return w.run() == 1 ? 1 : 0;
+    }
+    int ed501Contacts(cUFEBC& u, std::string_view bic) override {
+        Ed501ContactsWindow w(u, bic);
+        w.run();
+        return 0;
+    }
+    int armNumbers(cUFEBC& u) override {
+        ArmNumbersWindow w(u);
+        w.run();
+        return 0;
+    }
+    int exportToFile(cUFEBC&, std::string_view file, std::string_view data) override {
+        ExportFileWindow w(file, data);
+        w.run();
+        return 0;
+    }
+};
+
 } // namespace
 
 void setupUfebsWorkplaceWindows() {
@@ -61,6 +89,8 @@ void setupUfebsWorkplaceWindows() {
     setWorkplaceWindows(&w);
     static QtEd244Windows e;
     setEd244Windows(&e);
+    static QtPickerWindows p;
+    setWorkplacePickerWindows(&p);
 }
 
 } // namespace tq

@@ -3,6 +3,7 @@
 #include "platform/ui/qt_text.h"
 #include "platform/ui_port.h"
 #include "ufebs/core/ufebs.h"
+#include "ufebs/workplace/workplace_pickers.h"
 
 #include <QComboBox>
 
@@ -125,6 +126,9 @@ WorkplaceSettingsWindow::WorkplaceSettingsWindow(cUFEBC& u, QWidget* parent)
         connect(c, &QCheckBox::toggled, this, [this] { apply(); });
 
     endRows();
+    button(
+        "Номера АРМ", [this] { WorkplacePickers::mSetARMNumbers(u_); },
+        "Изменить номера АРМ  По умолчанию - 00");
     button(
         "Сохранить", [this] { save(); }, "Сохранить установки в INI файле");
     button(

@@ -1,0 +1,29 @@
+// WorkplacePickerWindows: the windows behind WorkplacePickers, bound by the window library
+// (tests bind their own).
+#pragma once
+
+#include "platform/queue.h"
+
+#include <string>
+#include <string_view>
+
+namespace tq {
+
+class cUFEBC;
+struct tqReceiverRow;
+
+class WorkplacePickerWindows {
+public:
+    virtual ~WorkplacePickerWindows() = default;
+    // The receiver picker over `all`: 1 with the chosen UIS in `uis`, 0 left.
+    virtual int receiverED374(cUFEBC& u, const Queue<tqReceiverRow>& all, std::string& uis) = 0;
+    // "Список ED501-банков" over the program's contact list, positioned on `bic` when given.
+    virtual int ed501Contacts(cUFEBC& u, std::string_view bic) = 0;
+    virtual int armNumbers(cUFEBC& u) = 0;
+    virtual int exportToFile(cUFEBC& u, std::string_view file, std::string_view data) = 0;
+};
+
+WorkplacePickerWindows* setWorkplacePickerWindows(WorkplacePickerWindows* w);
+WorkplacePickerWindows* workplacePickerWindows();
+
+} // namespace tq
