@@ -13,7 +13,7 @@ Ed501ContactsWindow::Ed501ContactsWindow(cUFEBC& u, std::string_view bic, QWidge
     Queue<tqED501Contact>& list = WorkplaceTools::contacts();
     WorkplaceTools::mED501Load(list);
     list_ = &this->list(list);
-    list_->column("BIC", "БИК", "", 44)
+    list_->column("BIC", "БИК", "", 56)
         .column("NAME", "Название", "", 160)
         .column("PHONES", "Телефоны", "", 80)
         .column("PERSONS", "Сотрудники", "", 80)

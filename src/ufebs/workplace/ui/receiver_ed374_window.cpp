@@ -34,8 +34,8 @@ ReceiverEd374Window::ReceiverEd374Window(const Queue<tqReceiverRow>& all, std::s
     connect(byName_, &QCheckBox::toggled, name_, &QWidget::setEnabled);
     endRows();
     list_ = &list(shown_);
-    list_->column("UIS", "УИС", "", 48)
-        .column("BIC", "БИК", "", 44)
+    list_->column("UIS", "УИС", "", 60)
+        .column("BIC", "БИК", "", 56)
         .column("SZMEMBERTYPE", "Участник", "", 60)
         .column("NAME", "Название", "", 220);
     list_->onChoose([this](std::size_t) { choose(); });

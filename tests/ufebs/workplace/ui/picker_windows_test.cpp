@@ -173,11 +173,16 @@ TEST(ArmNumbersWindow, ShowsTheClientsNumbersAndSavesThemStayingOpen) {
         ASSERT_EQ(entries.size(), 8);
         EXPECT_EQ(fromQs(entries[0]->text()), "01");
         EXPECT_EQ(fromQs(entries[7]->text()), "08");
+        // The working stand's pair, its reserve pair, then the test stand's: the fourth entry
+        // is the reserve receiver of the working stand.
+        EXPECT_EQ(fromQs(entries[3]->text()), "06");
+        EXPECT_EQ(fromQs(entries[4]->text()), "03");
         entries[3]->setText(QStringLiteral("44"));
         save(w, "arm_numbers.png");
         buttonOf(w, "Сохранить")->click();
         EXPECT_EQ(f.writes, 1);
-        EXPECT_EQ(f.numbers[3], "44");
+        EXPECT_EQ(f.numbers[5], "44");
+        EXPECT_EQ(f.numbers[3], "04");
         EXPECT_TRUE(w.isVisible());
     }
     u.PCISVK = nullptr;
