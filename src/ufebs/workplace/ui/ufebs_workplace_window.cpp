@@ -2,6 +2,7 @@
 
 #include "common/xml.h"
 #include "platform/clock.h"
+#include "platform/fs.h"
 #include "platform/ini.h"
 #include "platform/ui/popup.h"
 #include "platform/ui/qt_text.h"
@@ -407,6 +408,7 @@ void UfebsWorkplaceWindow::build() {
     xbtn("Обновить", "", [this] { refreshExchange(); });
     xbtn("Все", "Обработать все принятые файлы", [this] { processAll(); });
     xbtn("АБС", "Запустить cmd загрузки XML в АБС", [this] { AbsLoad::mRunLoadInABS(u_, 0, 0); });
+    xbtn("getList", "", [this] { getList(); });
     xbtn("Связь", "Соединиться с МЦИ. Запросить сообщения.", [this] {
         // The transport client runs and is waited for on a worker, never on the window.
         workers_.run<int>(
@@ -831,6 +833,44 @@ void UfebsWorkplaceWindow::processAll() {
     }
     u_.FHANDLEINFILES_SILENT = 0;
     refreshExchange();
+}
+
+void UfebsWorkplaceWindow::getList() {
+    // The message list the transport-server client saved, appended to the received files.
+    const std::string path = "Temp\\UFEBS_List100.XML";
+    if (!fs::exists(path))
+        return;
+    tqXML q;
+    DayBase(u_).mXML_LoadFile(q, path);
+    const std::size_t list = q.find("MessageList");
+    if (list == 0)
+        return;
+    const std::size_t last = q.subtreeEnd(list);
+    const int itemLevel = q.level(list) + 1;
+    for (std::size_t item = q.nextAtLevel(list, itemLevel, last); item != 0;
+         item = q.nextAtLevel(q.subtreeEnd(item), itemLevel, last)) {
+        auto value = [&](std::string_view name) {
+            const std::size_t c = q.child(item, name);
+            return c ? std::string(q[c].value()) : std::string();
+        };
+        const std::string id = value("U_INSTANCEID"), received = value("U_RECEIVETIME");
+        if (id.empty())
+            continue;
+        tqFiles f;
+        f.NAME = value("U_LEGACYTRANSPORTFILENAME");
+        f.SZFULLNAME =
+            value("U_MESSAGEFORMAT") + " " + value("U_PRIORITY") + " " + id + " " + received;
+        f.SZDESC = id;
+        int32_t date = 0, time = 0;
+        u_.mXML_DeformatDateTime(received, date, time);
+        f.DATE = date;
+        f.TIME = time;
+        qRec_.add(f);
+    }
+    listRec_->refresh();
+    listRec_->setColumnWidth(5, 150);
+    listRec_->setColumnHidden(5, false);
+    refreshCaptions();
 }
 
 void UfebsWorkplaceWindow::processReceived(std::size_t pos) {

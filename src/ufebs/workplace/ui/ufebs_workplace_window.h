@@ -42,6 +42,10 @@ public:
     void switchContour(bool test);
     // The exchange tab's lists read again.
     void refreshExchange();
+    // "getList": the transport-server client's saved message list appended to the received
+    // files (nothing without the file).
+    void getList();
+    const Queue<tqFiles>& received() const { return qRec_; }
 
     // What a test looks at.
     QTabWidget* mainTabs() const { return tabs_; }

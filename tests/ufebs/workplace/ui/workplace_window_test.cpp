@@ -18,6 +18,7 @@
 #include "ufebs/workplace/ui/ufebs_workplace_window.h"
 #include "ufebs/workplace/ui/ufebs_workplace_windows.h"
 #include "ufebs/workplace/workplace.h"
+#include "ufebs/workplace/workplace_actions.h"
 #include "ufebs/workplace/workplace_day.h"
 
 #include <QApplication>
@@ -303,6 +304,39 @@ TEST(UfebsWorkplaceWindow, TheExchangeTabRunsTheAstraClientAndWaitsForIt) {
     w.close();
 }
 
+// "getList": the transport-server client's saved message list, appended to the received files
+// at each press.
+TEST(UfebsWorkplaceWindow, GetListAppendsTheSavedMessageList) {
+    TreeDay d;
+    test::StartFolder start(d.dir.str());
+    UfebsWorkplaceWindow w(d.u, 0);
+    w.getList(); // no file: nothing
+    EXPECT_EQ(w.received().records(), 0u);
+    auto item = [](const char* id, const char* name, const char* when) {
+        return std::string("<Message><U_INSTANCEID>") + id + "</U_INSTANCEID><U_RECEIVETIME>" +
+               when + "</U_RECEIVETIME><U_MESSAGEFORMAT>ED</U_MESSAGEFORMAT><U_PRIORITY>5" +
+               "</U_PRIORITY><U_LEGACYTRANSPORTFILENAME>" + name +
+               "</U_LEGACYTRANSPORTFILENAME></Message>";
+    };
+    fsys::create_directories(d.dir / "Temp");
+    test::writeFile(d.dir / "Temp" / "UFEBS_List100.XML",
+                    "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\n<Answer><MessageList>" +
+                        item("id-1", "ed_1.xml", "2026-03-05T10:15:00") +
+                        item("id-2", "ed_2.xml", "2026-03-04T23:00:00") +
+                        "</MessageList></Answer>");
+    w.getList();
+    w.getList();
+    const Queue<tqFiles>& r = w.received();
+    ASSERT_EQ(r.records(), 4u);
+    EXPECT_EQ(r[1].NAME.str(), "ed_1.xml");
+    EXPECT_EQ(r[1].SZFULLNAME.view(), "ED 5 id-1 2026-03-05T10:15:00");
+    EXPECT_EQ(r[1].SZDESC.view(), "id-1");
+    EXPECT_EQ(r[1].DATE, kDay());
+    EXPECT_EQ(r[2].SZDESC.view(), "id-2");
+    EXPECT_EQ(r[3].SZDESC.view(), "id-1");
+    EXPECT_EQ(fromQs(w.tabText("Обмен")), "Обмен(4/0)");
+}
+
 // "Ответ на ED273 списком" on the loaded day: the orders under their payer, a payer marked by
 // its key, the count under the list.
 TEST(UfebsWorkplaceWindow, TheED274ListMarksThePayersOrders) {
@@ -338,6 +372,26 @@ TEST(UfebsWorkplaceWindow, TheED274ListMarksThePayersOrders) {
     EXPECT_EQ(l.LQED11[3].INFOCODE.view(), "1");
     grabTo(w, "ed274_list_window.png");
     w.close();
+}
+
+// "Ответ по списку" of "На оплату" opens the list on the loaded day; "Выход" creates nothing.
+TEST(UfebsWorkplaceWindow, TheAnswerByListEntryOpensTheED274List) {
+    TreeDay d;
+    d.u.mReadINI();
+    WorkplaceDay(d.u).mLoadButton(kDay(), {});
+    std::size_t rows = 0;
+    QTimer::singleShot(0, [&] {
+        for (QWidget* t : QApplication::topLevelWidgets())
+            if (auto* l = qobject_cast<Ed274ListWindow*>(t); l && l->isVisible()) {
+                rows = static_cast<std::size_t>(l->orders()->model()->rowCount());
+                EXPECT_EQ(fromQs(l->windowTitle()), "cUFEBC.mED274List Ответ на ED273 списком");
+                for (QPushButton* b : l->findChildren<QPushButton*>())
+                    if (fromQs(b->text()) == "Выход")
+                        b->click();
+            }
+    });
+    EXPECT_EQ(WorkplaceActions::run(workplaceActions().mED274List, d.u, "Ответ по списку"), 0);
+    EXPECT_EQ(rows, 1u); // the payer's row; its orders under it
 }
 
 } // namespace
