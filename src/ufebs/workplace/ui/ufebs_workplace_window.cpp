@@ -600,14 +600,14 @@ void UfebsWorkplaceWindow::build() {
             [this](QPoint p) { sedPopup(treeSED_->viewport()->mapToGlobal(p)); });
     Form& pStop = tab("ЭД209");
     listStop_ = &pStop.list(qStop_);
-    listStop_->column("SZEDTYPE", "EDtype", "", 30)
+    listStop_->column("SZEDTYPE", "EDtype", "", 40)
         .column("SZEDDESC", "Описание", "", 100)
-        .column("BIC", "BIC", "", 40)
+        .column("BIC", "BIC", "", 50)
         .column("NAME", "BankName", "", 120)
         .column("STOPPAGEMODE", "К", "", 10)
         .column("SZSTOPPAGEMODE", "szCode", "", 80)
-        .column("STOPPAGEDATE", "Begin", "@d6.", 40)
-        .column("STOPPAGEENDDATE", "End", "@d6.", 40)
+        .column("STOPPAGEDATE", "Begin", "@d6.", 50)
+        .column("STOPPAGEENDDATE", "End", "@d6.", 50)
         .column("STOPPAGEREASON", "Код", "", 16)
         .column("SZSTOPPAGEREASON", "Описание", "", 100)
         .column("REASONADDTEXT", "Annotation", "", 160);
