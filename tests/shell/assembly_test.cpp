@@ -152,6 +152,8 @@ const std::vector<WindowEntry>& windowEntries() {
                      [&w] { return w.mCreatePacketESID_ED240 != nullptr; }});
         l.push_back({"sending|mCreatePacketEID_ED244", sending,
                      [&w] { return w.mCreatePacketEID_ED244 != nullptr; }});
+        l.push_back(
+            {"sending|mSendPacketEID", sending, [&w] { return w.mSendPacketEID != nullptr; }});
         l.push_back({"payment view|Создать ED243", "\"Создать ED243\"",
                      [] { return ufebsCodeTables().selectTestED != nullptr; }});
         l.push_back({"payment view|Создать ED244", "\"Создать ED244\"", creates("ED244")});
@@ -187,7 +189,7 @@ const std::vector<Missing>& notInThisBuild() {
         for (const char* key :
              {"workplace|mSwitchContour", "workplace|mViewDayBase", "workplace|mViewReport318",
               "workplace|mPrint_MCI", "workplace|mNOP2ABS", "workplace|mViewRNPList",
-              "workplace|mPrintStatement", "workplace|mOpenDocFile", "workplace|mED274List"})
+              "workplace|mPrintStatement", "workplace|mOpenDocFile"})
             for (const WindowEntry& e : windowEntries())
                 if (e.key == key)
                     l.push_back({{Kind::WindowEntry, e.key}, e.readme});

@@ -32,5 +32,9 @@ int ufebsCreatePacketESID_ED240(cUFEBC& u, int mode, int kinds, int32_t date) {
 int ufebsCreatePacketEID_ED244(cUFEBC& u) {
     return table().mCreatePacketEID_ED244 ? table().mCreatePacketEID_ED244(u) : UFEBS_NOT_AVAILABLE;
 }
+int ufebsSendPacketEID(cUFEBC& u, gPacket& head, std::vector<tqED2>& list, bool skipView) {
+    return table().mSendPacketEID ? table().mSendPacketEID(u, head, list, skipView)
+                                  : UFEBS_NOT_AVAILABLE;
+}
 
 } // namespace tq

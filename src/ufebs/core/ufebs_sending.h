@@ -7,10 +7,13 @@
 
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 namespace tq {
 
 class cUFEBC;
+struct gPacket;
+struct tqED2;
 
 struct UfebsSendingWindows {
     // cED1__.mSendBESP: the urgent payments of a business day.
@@ -23,6 +26,10 @@ struct UfebsSendingWindows {
     int (*mCreatePacketESID_ED240)(cUFEBC& u, int mode, int kinds, int32_t date) = nullptr;
     // cEDPacket.mCreatePacketEID_ED244: ED244 answers with code "09" for the urgent payments.
     int (*mCreatePacketEID_ED244)(cUFEBC& u) = nullptr;
+    // cEDPacket's PacketEID from a header and its items: the sending view (unless skipped),
+    // then the hand-over; numbers of a packet that did not leave are given back.
+    int (*mSendPacketEID)(cUFEBC& u, gPacket& head, std::vector<tqED2>& list,
+                          bool skipView) = nullptr;
 };
 void registerUfebsSendingWindows(const UfebsSendingWindows& t);
 const UfebsSendingWindows& ufebsSendingWindows();
@@ -33,5 +40,6 @@ int ufebsSelectRNP(cUFEBC& u, int32_t date);
 int ufebsSendRNP(cUFEBC& u, std::string_view file, int32_t alreadySent);
 int ufebsCreatePacketESID_ED240(cUFEBC& u, int mode, int kinds, int32_t date);
 int ufebsCreatePacketEID_ED244(cUFEBC& u);
+int ufebsSendPacketEID(cUFEBC& u, gPacket& head, std::vector<tqED2>& list, bool skipView);
 
 } // namespace tq

@@ -366,7 +366,8 @@ int TransportOut::mRunTransportClient() {
         return 0;
     if (!checkClientSettings())
         return -1;
-    mTransportNotSupported(0);
+    // The client is waited for: the day is built again from what it left in the inbox.
+    mTransportNotSupported(1);
     return 0;
 }
 

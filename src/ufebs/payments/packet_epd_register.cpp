@@ -31,6 +31,7 @@ void registerUfebsPacketEpd() {
     // The packets built from the day.
     w.mCreatePacketESID_ED240 = &PacketCreation::mCreatePacketESID_ED240;
     w.mCreatePacketEID_ED244 = &PacketCreation::mCreatePacketEID_ED244;
+    w.mSendPacketEID = &PacketCreation::mSendPacketEID;
     registerUfebsSendingWindows(w);
     // The day tree's "Создать пакет ED244" is this packet.
     WorkplaceActions& a = workplaceActions();

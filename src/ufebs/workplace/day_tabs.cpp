@@ -4,6 +4,7 @@
 #include "ufebs/core/ed_engine.h"
 #include "ufebs/core/ed_registry.h"
 #include "ufebs/core/ufebs.h"
+#include "ufebs/incoming/answers.h"
 #include "ufebs/incoming/day_services.h"
 #include "ufebs/incoming/register_check.h"
 #include "ufebs/workplace/workplace_text.h"
@@ -234,6 +235,42 @@ int DayTabs::mq113_114_to_ABS(cUFEBC& u, const tq113_114& row) {
     if (file.empty())
         return 0;
     return WorkplaceTools::mMakeXML2ABSCmd(u, file, 0, u.LDATE);
+}
+
+int DayTabs::mFillList999(cUFEBC& u, Queue<tq999Row>& out) {
+    std::lock_guard<std::recursive_mutex> g(u.ownerLock());
+    out.free();
+    const auto* probes = u.PQof<gED999>("ED999");
+    if (!probes)
+        return 0;
+    int32_t ptr = 0;
+    for (const gED999& p : *probes) {
+        tq999Row r;
+        r.PTR = ++ptr;
+        r.EDNO = p.EDNO;
+        r.EDDATE = p.EDDATE;
+        r.EDAUTHOR = p.EDAUTHOR.view();
+        r.REPLY_EDTYPE = p.GREPLY.EDTYPE;
+        r.CTRLCODE = p.GREPLY.CTRLCODE.view();
+        r.CTRLTIME = p.GREPLY.CTRLTIME;
+        r.ANNOTATION = p.GREPLY.ANNOTATION.view();
+        r.REPLY_EDNO = p.GREPLY.GEDREF.EDNO;
+        r.REPLY_EDDATE = p.GREPLY.GEDREF.EDDATE;
+        r.REPLY_EDAUTHOR = p.GREPLY.GEDREF.EDAUTHOR.view();
+        r.ID_FILE = p.GFILEPOS.ID;
+        r.POS1 = p.GFILEPOS.POS1;
+        r.POS2 = p.GFILEPOS.POS2;
+        r.SZFN = p.GFILEPOS.SZFN.view();
+        // The file's name from the day's file list when the message did not keep it.
+        if (r.SZFN.empty() && u.PQFILES)
+            for (const tqDayFile& f : *u.PQFILES)
+                if (f.ID == r.ID_FILE) {
+                    r.SZFN = f.SZFN.view();
+                    break;
+                }
+        out.add(r);
+    }
+    return static_cast<int>(out.records());
 }
 
 } // namespace tq

@@ -47,6 +47,10 @@ public:
     // goes with that package's file to the core system's loader. The loader's result; 0 for a
     // row that is no ED113 or ED114 or whose package is not in the day.
     static int mq113_114_to_ABS(cUFEBC& u, const tq113_114& row);
+
+    // "Зонд": the day's probes (ED999) with the answers linked to them and their files, in the
+    // day list's order. The number of rows.
+    static int mFillList999(cUFEBC& u, Queue<tq999Row>& out);
 };
 
 } // namespace tq

@@ -14,6 +14,7 @@
 #include "ufebs/workplace/day_instances.h"
 #include "ufebs/workplace/day_tabs.h"
 #include "ufebs/workplace/ed244_answer.h"
+#include "ufebs/workplace/ed274_list.h"
 #include "ufebs/workplace/ed_history.h"
 #include "ufebs/workplace/ed_pick.h"
 #include "ufebs/workplace/ed_tree.h"
@@ -250,6 +251,7 @@ void registerUfebsWorkplace() {
         return n;
     };
     a.mLoadPNUList = [](cUFEBC& u) { return PnuList::mLoadPNUList(u); };
+    a.mED274List = [](cUFEBC& u) { return Ed274List::mED274List(u); };
 }
 
 } // namespace tq

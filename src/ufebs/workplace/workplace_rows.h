@@ -7,6 +7,7 @@
 #include "platform/fixed_text.h"
 #include "platform/record.h"
 #include "ufebs/core/ufebs_blocks.h"
+#include "ufebs/core/ufebs_info_rows.h"
 
 #include <cstdint>
 
@@ -280,5 +281,53 @@ TQ_RECORD(tqEDLog, TQ_FIELD(STR), TQ_FIELD(DATE).asKind(Kind::Date),
           TQ_FIELD(TIME).asKind(Kind::Time), TQ_FIELD(SZRACE), TQ_FIELD(ED_TYPE), TQ_FIELD(EDNO),
           TQ_FIELD(EDDATE).asKind(Kind::Date), TQ_FIELD(EDAUTHOR), TQ_FIELD(FILEID), TQ_FIELD(POS1),
           TQ_FIELD(POS2), TQ_FIELD(SZFN), TQ_FIELD(PTR))
+
+// The rows the message types fill for the tabs "СПФС", "7xx8xx" (PQCOS, PQ8) and "Касса"
+// (PQCASH), and the day's stop list ("ЭД209"), described for the tabs' lists.
+TQ_RECORD(tq8Row, TQ_FIELD(EDNO), TQ_FIELD(LSTYLE01), TQ_FIELD(SZTYPE), TQ_FIELD(LSTYLE02),
+          TQ_FIELD(SZTYPE_DESC), TQ_FIELD(LSTYLE03), TQ_FIELD(LFILE), TQ_FIELD(LSTYLE04),
+          TQ_FIELD(SZBANK2), TQ_FIELD(LSTYLE05), TQ_FIELD(SZDESC1), TQ_FIELD(LSTYLE06),
+          TQ_FIELD(SZDESC2), TQ_FIELD(LSTYLE07), TQ_FIELD(EDDATE).asKind(Kind::Date),
+          TQ_FIELD(EDAUTHOR), TQ_FIELD(FINOUT), TQ_FIELD(PTR))
+
+TQ_RECORD(tqCashRow, TQ_FIELD(STR), TQ_FIELD(LICON), TQ_FIELD(LLEVEL), TQ_FIELD(LSTYLE01),
+          TQ_FIELD(SZDESC), TQ_FIELD(LSTYLE02), TQ_FIELD(DOCDATE).asKind(Kind::Date),
+          TQ_FIELD(LSTYLE03), TQ_FIELD(DOCNO), TQ_FIELD(LSTYLE04), TQ_FIELD(SZOPERATIONTYPE),
+          TQ_FIELD(LSTYLE05), TQ_FIELD(OPERATIONDATE).asKind(Kind::Date), TQ_FIELD(LSTYLE06),
+          TQ_FIELD(SUM), TQ_FIELD(LSTYLE07), TQ_FIELD(ACC), TQ_FIELD(LSTYLE08), TQ_FIELD(SZNOTE),
+          TQ_FIELD(LSTYLE09), TQ_FIELD(EDNO), TQ_FIELD(EDDATE).asKind(Kind::Date),
+          TQ_FIELD(EDAUTHOR), TQ_FIELD(REF_EDNO), TQ_FIELD(REF_EDDATE).asKind(Kind::Date),
+          TQ_FIELD(REF_EDAUTHOR), TQ_FIELD(FINOUT), TQ_FIELD(ID_FILE))
+
+// The stop list's entry without its file position (the list shows the message's own fields).
+TQ_RECORD(tqStopBESP, TQ_FIELD(SZEDTYPE), TQ_FIELD(SZEDDESC), TQ_FIELD(BIC), TQ_FIELD(NAME),
+          TQ_FIELD(STOPPAGEMODE), TQ_FIELD(SZSTOPPAGEMODE),
+          TQ_FIELD(STOPPAGEDATE).asKind(Kind::Date), TQ_FIELD(STOPPAGEENDDATE).asKind(Kind::Date),
+          TQ_FIELD(STOPPAGEREASON), TQ_FIELD(SZSTOPPAGEREASON), TQ_FIELD(REASONADDTEXT),
+          TQ_FIELD(EDNO), TQ_FIELD(EDDATE).asKind(Kind::Date), TQ_FIELD(EDAUTHOR))
+
+// A row of "Зонд": a probe of the day (ED999), the answer linked to it and its file.
+struct tq999Row {
+    int32_t EDNO = 0;
+    int32_t EDDATE = 0;
+    cstring<11> EDAUTHOR;
+    int32_t REPLY_EDTYPE = 0;
+    cstring<6> CTRLCODE;
+    int32_t CTRLTIME = 0;
+    cstring<151> ANNOTATION;
+    int32_t REPLY_EDNO = 0;
+    int32_t REPLY_EDDATE = 0;
+    cstring<11> REPLY_EDAUTHOR;
+    int32_t ID_FILE = 0;
+    int32_t POS1 = 0;
+    int32_t POS2 = 0;
+    cstring<255> SZFN;
+    int32_t PTR = 0; // position of the probe in its day list
+};
+TQ_RECORD(tq999Row, TQ_FIELD(EDNO), TQ_FIELD(EDDATE).asKind(Kind::Date), TQ_FIELD(EDAUTHOR),
+          TQ_FIELD(REPLY_EDTYPE), TQ_FIELD(CTRLCODE), TQ_FIELD(CTRLTIME).asKind(Kind::Time),
+          TQ_FIELD(ANNOTATION), TQ_FIELD(REPLY_EDNO), TQ_FIELD(REPLY_EDDATE).asKind(Kind::Date),
+          TQ_FIELD(REPLY_EDAUTHOR), TQ_FIELD(ID_FILE), TQ_FIELD(POS1), TQ_FIELD(POS2),
+          TQ_FIELD(SZFN), TQ_FIELD(PTR))
 
 } // namespace tq

@@ -1,20 +1,26 @@
 #include "ufebs/workplace/ui/ufebs_workplace_window.h"
 
+#include "common/xml.h"
 #include "platform/clock.h"
+#include "platform/fs.h"
 #include "platform/ini.h"
 #include "platform/ui/popup.h"
 #include "platform/ui/qt_text.h"
 #include "platform/ui_port.h"
+#include "ufebs/core/isvk_facade.h"
 #include "ufebs/core/ufebs.h"
 #include "ufebs/core/ufebs_sending.h"
 #include "ufebs/core/ufebs_workplace.h"
 #include "ufebs/incoming/abs_load.h"
+#include "ufebs/incoming/answers.h"
 #include "ufebs/incoming/day_base.h"
 #include "ufebs/incoming/in_files_batch.h"
 #include "ufebs/incoming/packet_views.h"
 #include "ufebs/incoming/rnp_windows.h"
 #include "ufebs/incoming/select_ed.h"
+#include "ufebs/incoming/svk_link.h"
 #include "ufebs/incoming/transport_files.h"
+#include "ufebs/incoming/transport_in_file.h"
 #include "ufebs/incoming/transport_out.h"
 #include "ufebs/workplace/day_tabs.h"
 #include "ufebs/workplace/ed_tree.h"
@@ -27,6 +33,7 @@
 #include <QShortcut>
 #include <QTabBar>
 
+#include <cstdio>
 #include <cstdlib>
 
 #include <mutex>
@@ -81,6 +88,22 @@ void treeStyles(kit::TreeView& t, bool full) {
             .defineStyle(12, {QColor(Qt::darkBlue)});
 }
 
+// The columns of the message rows of "СПФС" and "7xx8xx".
+void rows8Columns(kit::ListView& l, bool bankShown) {
+    l.column("EDNO", "EDNo", "", 36, "LSTYLE01")
+        .column("SZTYPE", "Тип", "", 40, "LSTYLE02")
+        .column("SZTYPE_DESC", "Содержание", "", 120, "LSTYLE03")
+        .column("LFILE", "ID_File", "", 30, "LSTYLE04")
+        .column("SZBANK2", "Банк-корреспондент", "", bankShown ? 110 : 0, "LSTYLE05")
+        .column("SZDESC1", "Пояснения", "", 120, "LSTYLE06")
+        .column("SZDESC2", "Описание", "", 160, "LSTYLE07");
+    if (!bankShown)
+        l.setColumnHidden(4, true);
+    l.defineStyle(1, {QColor(0, 128, 0)})
+        .defineStyle(2, {QColor(Qt::blue)})
+        .defineStyle(3, {QColor(Qt::red)});
+}
+
 } // namespace
 
 UfebsWorkplaceWindow::UfebsWorkplaceWindow(cUFEBC& u, int onlyUfebs, QWidget* parent)
@@ -109,6 +132,8 @@ UfebsWorkplaceWindow::UfebsWorkplaceWindow(cUFEBC& u, int onlyUfebs, QWidget* pa
 
 UfebsWorkplaceWindow::~UfebsWorkplaceWindow() {
     waitLoaded();
+    if (u_.PWINDOW == this)
+        u_.PWINDOW = nullptr;
 }
 
 void UfebsWorkplaceWindow::build() {
@@ -302,6 +327,25 @@ void UfebsWorkplaceWindow::build() {
             [this](QPoint p) { clientPopup(treeACC_->viewport()->mapToGlobal(p)); });
 
     Form& pG = tab("ГИС-ГМП");
+    {
+        // A GIS GMP file of any folder shown as its tag tree.
+        auto* gbox = new QWidget(pG.host());
+        auto* grow = new QHBoxLayout(gbox);
+        grow->setContentsMargins(0, 0, 0, 0);
+        grow->addWidget(new QLabel(qs("ГИС-ГМП"), gbox));
+        auto* pick = new QPushButton(QStringLiteral("..."), gbox);
+        grow->addWidget(pick);
+        grow->addStretch(1);
+        pG.add(gbox);
+        connect(pick, &QPushButton::clicked, this, [] {
+            FilePick f;
+            f.title = "Файл ГИС-ГМП";
+            f.filter = "XML (*.xml)|*.xml|Все файлы|*.*";
+            const std::vector<std::string> files = ui().pickFiles(f);
+            if (!files.empty())
+                cXML().mViewXMLFile(files.front());
+        });
+    }
     treeGIS_ = &pG.tree(qGIS_, "LEVEL");
     treeColumns(*treeGIS_, "Фильтр", true, false);
     treeGIS_->defineStyle(1, {QColor(0, 128, 0)}).defineStyle(2, {QColor(Qt::blue)});
@@ -319,12 +363,10 @@ void UfebsWorkplaceWindow::build() {
         .column("SIZE", "Size", "", 30)
         .column("SZFULLNAME", "FullName", "", 160)
         .column("SZDESC", "Описание", "", 0);
-    listRec_->onChoose([this](std::size_t pos) {
-        if (const tqFiles* f = qRec_.get(pos)) {
-            TransportFiles(u_).mShowInFile(f->SZFULLNAME.view());
-            refreshExchange();
-        }
-    });
+    listRec_->onChoose([this](std::size_t pos) { processReceived(pos); });
+    listRec_->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(listRec_, &QWidget::customContextMenuRequested, this,
+            [this](QPoint p) { receivedPopup(listRec_->viewport()->mapToGlobal(p)); });
     listSend_ = &pX.list(qSend_);
     listSend_->column("NAME", "Исходящие (Send)", "", 120)
         .column("DATE", "Date", "@d6.", 36)
@@ -338,6 +380,22 @@ void UfebsWorkplaceWindow::build() {
             TransportFiles(u_).mViewXMLTags(q);
         }
     });
+    listSend_->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(listSend_, &QWidget::customContextMenuRequested, this, [this](QPoint p) {
+        const std::size_t pos = listSend_->current();
+        const tqFiles* f = qSend_.get(pos);
+        if (!f)
+            return;
+        const int n = kit::popup("Просмотр файла в XML\tEnter|Просмотр с расшифровкой", this,
+                                 listSend_->viewport()->mapToGlobal(p));
+        if (n == 1) {
+            tqXML q;
+            DayBase(u_).mXML_LoadFile(q, f->SZFULLNAME.view());
+            TransportFiles(u_).mViewXMLTags(q);
+        } else if (n == 2) {
+            TransportFiles(u_).mPreviewTransportFile(f->SZFULLNAME.view(), u_.ID_CERT);
+        }
+    });
     auto* xbox = new QWidget(pX.host());
     auto* xrow = new QHBoxLayout(xbox);
     auto xbtn = [&](const char* text, const char* tip, std::function<void()> fn) {
@@ -348,27 +406,9 @@ void UfebsWorkplaceWindow::build() {
         xrow->addWidget(b);
     };
     xbtn("Обновить", "", [this] { refreshExchange(); });
-    xbtn("Все", "Обработать все принятые файлы", [this] {
-        if (u_.LDATE == 0) {
-            if (qRec_.empty())
-                return;
-            if (message("Внимание!",
-                        "Ни один день не загружен!||Запустить режим просмотра всех файлов (" +
-                            std::to_string(qRec_.records()) + ") подряд?",
-                        Icon::Question, BtnYes | BtnNo, BtnNo) != BtnYes)
-                return;
-        }
-        for (tqFiles& f : qRec_)
-            f.SZDESC.clear();
-        u_.FHANDLEINFILES_SILENT = 1;
-        if (InFilesBatch::mProcessInFilesWindow(u_, qRec_, 3) > 0) {
-            u_.mTrace("! Файлы приняты. Необходимо перестроить дерево.", 0);
-            load();
-        }
-        u_.FHANDLEINFILES_SILENT = 0;
-        refreshExchange();
-    });
+    xbtn("Все", "Обработать все принятые файлы", [this] { processAll(); });
     xbtn("АБС", "Запустить cmd загрузки XML в АБС", [this] { AbsLoad::mRunLoadInABS(u_, 0, 0); });
+    xbtn("getList", "", [this] { getList(); });
     xbtn("Связь", "Соединиться с МЦИ. Запросить сообщения.", [this] {
         // The transport client runs and is waited for on a worker, never on the window.
         workers_.run<int>(
@@ -481,6 +521,12 @@ void UfebsWorkplaceWindow::build() {
     Form& pS = tab("СПФС");
     pS.text("Центр обработки сообщений + ED501 конверт для ЭС в собственных форматах участников "
             "электронного обмена");
+    listCOS_ = &pS.list(qCOS_);
+    rows8Columns(*listCOS_, true);
+    listCOS_->onChoose([this](std::size_t pos) {
+        if (const tq8Row* r = qCOS_.get(pos))
+            u_.mViewED_ByRef(r->EDAUTHOR.view(), r->EDDATE, r->EDNO);
+    });
     {
         // The creation buttons of the financial messages.
         static const std::pair<int, const char*> kSpfs[] = {
@@ -506,6 +552,26 @@ void UfebsWorkplaceWindow::build() {
     }
     Form& pC = tab("Касса");
     pC.text("Заявка на получение или сдачу денежной наличности");
+    treeCash_ = &pC.tree(qCash_, "LLEVEL");
+    treeCash_->column("STR", "Сообщение", "", 100, "LSTYLE01")
+        .column("SZDESC", "Описание", "", 120, "LSTYLE02")
+        .column("DOCDATE", "Дата", "@d6.", 40, "LSTYLE03")
+        .column("DOCNO", "Номер", "", 30, "LSTYLE04")
+        .column("SZOPERATIONTYPE", "Операция", "", 80, "LSTYLE05")
+        .column("OPERATIONDATE", "Дата оп", "@d6.", 40, "LSTYLE06")
+        .column("SUM", "Сумма", "@n-15.2B", 56, "LSTYLE07")
+        .column("ACC", "Счет", "", 90, "LSTYLE08")
+        .column("SZNOTE", "Пояснения", "", 160, "LSTYLE09");
+    treeCash_->defineStyle(1, {QColor(0, 128, 0)})
+        .defineStyle(2, {QColor(Qt::blue)})
+        .defineStyle(3, {QColor(Qt::red)});
+    treeCash_->onChoose([this](std::size_t pos) {
+        if (const tqCashRow* r = qCash_.get(pos))
+            u_.mViewEPD_ByRef(r->EDAUTHOR.view(), r->EDDATE, r->EDNO);
+    });
+    treeCash_->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(treeCash_, &QWidget::customContextMenuRequested, this,
+            [this](QPoint p) { cashPopup(treeCash_->viewport()->mapToGlobal(p)); });
     pC.button(
         "ED 462",
         [this] { afterCreation(runAction(workplaceActions().mCashPopup, "ED 462"), false); },
@@ -532,8 +598,30 @@ void UfebsWorkplaceWindow::build() {
     treeSED_->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(treeSED_, &QWidget::customContextMenuRequested, this,
             [this](QPoint p) { sedPopup(treeSED_->viewport()->mapToGlobal(p)); });
-    tab("ЭД209");
+    Form& pStop = tab("ЭД209");
+    listStop_ = &pStop.list(qStop_);
+    listStop_->column("SZEDTYPE", "EDtype", "", 40)
+        .column("SZEDDESC", "Описание", "", 100)
+        .column("BIC", "BIC", "", 50)
+        .column("NAME", "BankName", "", 120)
+        .column("STOPPAGEMODE", "К", "", 10)
+        .column("SZSTOPPAGEMODE", "szCode", "", 80)
+        .column("STOPPAGEDATE", "Begin", "@d6.", 50)
+        .column("STOPPAGEENDDATE", "End", "@d6.", 50)
+        .column("STOPPAGEREASON", "Код", "", 16)
+        .column("SZSTOPPAGEREASON", "Описание", "", 100)
+        .column("REASONADDTEXT", "Annotation", "", 160);
+    listStop_->onChoose([this](std::size_t pos) {
+        if (const tqStopBESP* r = qStop_.get(pos))
+            u_.mViewED_ByRef(r->EDAUTHOR.view(), r->EDDATE, r->EDNO);
+    });
     Form& p8 = tab("7xx8xx");
+    list8_ = &p8.list(q8_);
+    rows8Columns(*list8_, false);
+    list8_->onChoose([this](std::size_t pos) {
+        if (const tq8Row* r = q8_.get(pos))
+            u_.mViewED_ByRef(r->EDAUTHOR.view(), r->EDDATE, r->EDNO);
+    });
     {
         static const std::pair<int, const char*> k8[] = {
             {801, "Запрос информации о ликвидности (полной или краткой)"},
@@ -554,15 +642,52 @@ void UfebsWorkplaceWindow::build() {
     }
     Form& pZ = tab("Зонд");
     pZ.text("Запрос-зонд");
-    QWidget* probeHost = pZ.host();
-    probeHost->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(probeHost, &QWidget::customContextMenuRequested, this, [this, probeHost](QPoint p) {
-        if (kit::popup("Создать ED999 запрос-зонд", this, probeHost->mapToGlobal(p)) != 1)
+    list999_ = &pZ.list(q999_);
+    list999_->column("EDNO", "EDNo", "", 36)
+        .column("EDDATE", "EDDate", "@d6.", 50)
+        .column("EDAUTHOR", "EDAuthor", "", 56)
+        .column("REPLY_EDTYPE", "EDType", "", 34)
+        .column("CTRLCODE", "CtrlCode", "", 40)
+        .column("CTRLTIME", "CtrlTime", "@t4", 40)
+        .column("ANNOTATION", "Annotation", "", 140)
+        .column("REPLY_EDNO", "EDNo", "", 36)
+        .column("REPLY_EDDATE", "EDDate", "@d6.", 50)
+        .column("REPLY_EDAUTHOR", "EDAuthor", "", 56)
+        .column("ID_FILE", "ID", "", 20)
+        .column("POS1", "Pos1", "", 0)
+        .column("POS2", "Pos2", "", 0)
+        .column("SZFN", "Имя", "", 160);
+    list999_->setColumnHidden(11, true);
+    list999_->setColumnHidden(12, true);
+    list999_->onChoose([this](std::size_t pos) {
+        const tq999Row* r = q999_.get(pos);
+        if (!r)
+            return;
+        // A copy is shown: the window waits for the operator, never with the day's lock held.
+        gED999 probe;
+        {
+            std::lock_guard<std::recursive_mutex> g(u_.ownerLock());
+            auto* probes = u_.PQof<gED999>("ED999");
+            if (!probes || r->PTR < 1 || static_cast<std::size_t>(r->PTR) > probes->size())
+                return;
+            probe = (*probes)[static_cast<std::size_t>(r->PTR) - 1];
+        }
+        mViewED999(u_, probe, 0);
+    });
+    auto probePopup = [this](QPoint at) {
+        if (kit::popup("Создать ED999 запрос-зонд", this, at) != 1)
             return;
         runAction(workplaceActions().mCreateED999, "Создать ED999 запрос-зонд");
         refreshExchange();
         load(true);
-    });
+    };
+    QWidget* probeHost = pZ.host();
+    probeHost->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(probeHost, &QWidget::customContextMenuRequested, this,
+            [probeHost, probePopup](QPoint p) { probePopup(probeHost->mapToGlobal(p)); });
+    list999_->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(list999_, &QWidget::customContextMenuRequested, this,
+            [this, probePopup](QPoint p) { probePopup(list999_->viewport()->mapToGlobal(p)); });
     Form& pSet = tab("Настройка");
     pSet.button("Настройка", [this] { runAction(workplaceActions().mSettingsTab, "Настройка"); });
     for (int i = 0; i < tabs_->count(); ++i)
@@ -582,6 +707,41 @@ void UfebsWorkplaceWindow::build() {
     status->addWidget(sums_, 1);
     status->addWidget(race_);
     v_->addLayout(status);
+    // The transport server's connection: its choice, its state and "Связь".
+    auto* link = new QHBoxLayout;
+    connections_ = new QComboBox(host());
+    connections_->setToolTip(qs("Название | Протокол | Адрес | Порт | Интерфейс"));
+    if (u_.PQCONNECTIONS)
+        for (const tqSvkConnection& c : *u_.PQCONNECTIONS) {
+            connections_->addItem(qs(c.SZNAME.str() + " | " + c.SZPROT.str() + " | " +
+                                     c.SZADDR.str() + " | " + std::to_string(c.LPORT) + " | " +
+                                     c.SZIF.str()),
+                                  c.ID);
+            if (c.ID == u_.ID_CONNECTION)
+                connections_->setCurrentIndex(connections_->count() - 1);
+        }
+    connect(connections_, &QComboBox::currentIndexChanged, this, [this](int i) {
+        if (i >= 0)
+            u_.ID_CONNECTION = connections_->itemData(i).toInt();
+    });
+    connStatus_ = new QLabel(qs(u_.SZCONNECTSTATUS.view()), host());
+    connect_ = new QPushButton(qs("Связь"), host());
+    connect_->setToolTip(qs("Соединиться с МЦИ"));
+    connect(connect_, &QPushButton::clicked, this, [this] {
+        if (isVisible())
+            SvkLink(u_).mSVK_Connect();
+    });
+    // Local time minus UTC, as the day's times are shown.
+    const int32_t shift = (u_.LTIMESHIFT - 1) / 6000; // minutes (the shift is a runtime time)
+    char utc[32];
+    std::snprintf(utc, sizeof utc, "UTC%+d:%02d", shift / 60, std::abs(shift % 60));
+    utc_ = new QLabel(QString::fromLatin1(utc), host());
+    link->addWidget(connect_);
+    link->addWidget(connections_, 1);
+    link->addWidget(connStatus_, 1);
+    link->addWidget(utc_);
+    v_->addLayout(link);
+    u_.PWINDOW = this;
     button("Участники БЭСПа",
            [this] { runAction(workplaceActions().mViewListBESP, "Участники БЭСПа"); });
     errors_ = button(
@@ -652,6 +812,115 @@ void UfebsWorkplaceWindow::clientPopup(QPoint at) {
     const std::vector<gEDRef> refs = DayTabs::printSelection(qACC_, pos, n - 1);
     if (!refs.empty())
         printED(u_, refs);
+}
+
+void UfebsWorkplaceWindow::processAll() {
+    if (u_.LDATE == 0) {
+        if (qRec_.empty())
+            return;
+        if (message("Внимание!",
+                    "Ни один день не загружен!||Запустить режим просмотра всех файлов (" +
+                        std::to_string(qRec_.records()) + ") подряд?",
+                    Icon::Question, BtnYes | BtnNo, BtnNo) != BtnYes)
+            return;
+    }
+    for (tqFiles& f : qRec_)
+        f.SZDESC.clear();
+    u_.FHANDLEINFILES_SILENT = 1;
+    if (InFilesBatch::mProcessInFilesWindow(u_, qRec_, 3) > 0) {
+        u_.mTrace("! Файлы приняты. Необходимо перестроить дерево.", 0);
+        load();
+    }
+    u_.FHANDLEINFILES_SILENT = 0;
+    refreshExchange();
+}
+
+void UfebsWorkplaceWindow::getList() {
+    // The message list the transport-server client saved, appended to the received files.
+    const std::string path = "Temp\\UFEBS_List100.XML";
+    if (!fs::exists(path))
+        return;
+    tqXML q;
+    DayBase(u_).mXML_LoadFile(q, path);
+    const std::size_t list = q.find("MessageList");
+    if (list == 0)
+        return;
+    const std::size_t last = q.subtreeEnd(list);
+    const int itemLevel = q.level(list) + 1;
+    for (std::size_t item = q.nextAtLevel(list, itemLevel, last); item != 0;
+         item = q.nextAtLevel(q.subtreeEnd(item), itemLevel, last)) {
+        auto value = [&](std::string_view name) {
+            const std::size_t c = q.child(item, name);
+            return c ? std::string(q[c].value()) : std::string();
+        };
+        const std::string id = value("U_INSTANCEID"), received = value("U_RECEIVETIME");
+        if (id.empty())
+            continue;
+        tqFiles f;
+        f.NAME = value("U_LEGACYTRANSPORTFILENAME");
+        f.SZFULLNAME =
+            value("U_MESSAGEFORMAT") + " " + value("U_PRIORITY") + " " + id + " " + received;
+        f.SZDESC = id;
+        int32_t date = 0, time = 0;
+        u_.mXML_DeformatDateTime(received, date, time);
+        f.DATE = date;
+        f.TIME = time;
+        qRec_.add(f);
+    }
+    listRec_->refresh();
+    listRec_->setColumnWidth(5, 150);
+    listRec_->setColumnHidden(5, false);
+    refreshCaptions();
+}
+
+void UfebsWorkplaceWindow::processReceived(std::size_t pos) {
+    const tqFiles* f = qRec_.get(pos);
+    if (!f)
+        return;
+    const std::string path(f->SZFULLNAME.view());
+    if (f->FLAG == 1) {
+        // An information file of the client is opened by its kind.
+        TransportFiles(u_).mOpenInfoFile(path, 0);
+        refreshExchange();
+        return;
+    }
+    TransportOut(u_).mSVK_ResetContexts();
+    if (TransportInFile(u_).mProcessInFileIfSignatura(path, 1) > 0) {
+        u_.mTrace("! Предпросмотр: файл принят. Необходимо перестроить дерево.", 0);
+        load(true);
+    }
+    refreshExchange();
+}
+
+void UfebsWorkplaceWindow::receivedPopup(QPoint at) {
+    const std::size_t pos = listRec_->current();
+    const tqFiles* f = qRec_.get(pos);
+    if (!f)
+        return;
+    const int n = kit::popup("Просмотр (СВК)|Обработать текущий файл с просмотром\tEnter|"
+                             "Обработать все файлы молча|Проба 12",
+                             this, at);
+    const std::string path(f->SZFULLNAME.view());
+    if (n == 1) {
+        if (f->FLAG == 1) {
+            TransportFiles(u_).mOpenInfoFile(path, 0);
+            refreshExchange();
+        } else {
+            TransportFiles(u_).mPreviewTransportFile(path, u_.ID_CERT);
+        }
+    } else if (n == 2) {
+        processReceived(pos);
+    } else if (n == 3) {
+        processAll();
+    } else if (n == 4) {
+        // The decoding test: the decoder's text, then the tags it gave.
+        tqXML q;
+        std::string decoded;
+        TransportInFile(u_).mDecodeInFile(path, q, decoded);
+        message("Проба 12", decoded.empty() ? path : decoded);
+        TransportFiles(u_).mViewXMLTags(q);
+        TransportInFile::removeDecoded(decoded);
+    }
 }
 
 void UfebsWorkplaceWindow::payPopup(QPoint at) {
@@ -800,6 +1069,7 @@ void UfebsWorkplaceWindow::showDay(int result) {
     for (kit::ListView* l : {listRNP_, listLRNP_, list113_})
         l->refresh();
     answersList();
+    copyTabLists();
     if (errors) {
         errors_->setText(qs("Ошибок-" + std::to_string(errors)));
         errors_->setToolTip(qs("При обработке файлов найдено ошибок - " + std::to_string(errors) +
@@ -809,6 +1079,23 @@ void UfebsWorkplaceWindow::showDay(int result) {
         errors_->hide();
     }
     refreshCaptions();
+}
+
+void UfebsWorkplaceWindow::copyTabLists() {
+    {
+        std::lock_guard<std::recursive_mutex> g(u_.ownerLock());
+        qCOS_.items() = u_.PQCOS;
+        q8_.items() = u_.PQ8;
+        qCash_.items() = u_.PQCASH;
+        if (u_.PQSTOPBESP)
+            qStop_.items() = u_.PQSTOPBESP->items();
+        else
+            qStop_.free();
+        DayTabs::mFillList999(u_, q999_);
+    }
+    for (kit::ListView* l : {listCOS_, list8_, listStop_, list999_})
+        l->refresh();
+    treeCash_->refresh();
 }
 
 QString UfebsWorkplaceWindow::tabText(std::string_view saved) const {
@@ -840,6 +1127,13 @@ void UfebsWorkplaceWindow::refreshCaptions() {
     setCaption("ГИС-ГМП", qGIS_.records() >= 2
                               ? "ГИС-ГМП (" + std::to_string(qGIS_.records() - 1) + ")"
                               : std::string("ГИС-ГМП"));
+    auto counted = [this](const char* saved, std::size_t n) {
+        setCaption(saved, n ? std::string(saved) + " (" + std::to_string(n) + ")" : saved);
+    };
+    counted("СПФС", qCOS_.records());
+    counted("ЭД209", qStop_.records());
+    counted("Зонд", q999_.records());
+    counted("Касса", qCash_.records());
     setCaption("СЭД", qSED_.empty() ? std::string("СЭД")
                                     : "СЭД (" + std::to_string(qSED_.records()) + ")");
     setCaption("Обмен", qRec_.empty() && qSend_.empty()
@@ -864,6 +1158,11 @@ void UfebsWorkplaceWindow::refreshExchange() {
     }
     listRec_->refresh();
     listSend_->refresh();
+    // The tab follows the transport: none hides it, the transport server has no received files.
+    const std::string_view trs = u_.SZTRS_APP.view();
+    if (auto it = tabIndex_.find("Обмен"); it != tabIndex_.end())
+        tabs_->setTabVisible(it->second, !trs.empty() && trs != "0");
+    listRec_->setVisible(trs != "2");
     listRec_->setColumnWidth(5, anyDesc ? 150 : 0);
     listRec_->setColumnHidden(5, !anyDesc);
     refreshCaptions();
@@ -953,8 +1252,32 @@ void UfebsWorkplaceWindow::switchContour(bool test) {
     refreshExchange();
 }
 
+void UfebsWorkplaceWindow::connectStatus(int32_t status, std::string_view text,
+                                         std::string_view button, std::string_view tip,
+                                         bool choiceEnabled) {
+    (void)status;
+    const QString t = qs(text), b = qs(button), tt = qs(tip);
+    QMetaObject::invokeMethod(
+        this,
+        [this, t, b, tt, choiceEnabled] {
+            connStatus_->setText(t);
+            if (!b.isEmpty())
+                connect_->setText(b);
+            if (!tt.isEmpty())
+                connect_->setToolTip(tt);
+            connections_->setEnabled(choiceEnabled);
+        },
+        Qt::QueuedConnection);
+}
+
 void UfebsWorkplaceWindow::closeEvent(QCloseEvent* e) {
     waitLoaded();
+    // The transport-server client no longer addresses this window; a connection it opened ends.
+    if (u_.PWINDOW == this) {
+        u_.PWINDOW = nullptr;
+        if (u_.LCONNECTSTATUS != 0 && u_.GCB_SVK.FINIT && u_.PCISVK)
+            u_.PCISVK->attachConnection(u_.GCB_SVK, 2);
+    }
     std::lock_guard<std::recursive_mutex> g(u_.ownerLock());
     if (u_.FSVK_TEST) {
         u_.FSVK_TEST = 0;

@@ -7,11 +7,13 @@
 #include "platform/queue.h"
 #include "platform/ui/kit.h"
 #include "platform/ui/workers.h"
+#include "ufebs/core/svk_link_observer.h"
 #include "ufebs/incoming/account_tree.h"
 #include "ufebs/workplace/workplace_day.h"
 #include "ufebs/workplace/workplace_rows.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
 #include <QPushButton>
@@ -24,7 +26,7 @@ namespace tq {
 
 class cUFEBC;
 
-class UfebsWorkplaceWindow : public kit::Window {
+class UfebsWorkplaceWindow : public kit::Window, public SvkLinkObserver {
     Q_OBJECT
 public:
     UfebsWorkplaceWindow(cUFEBC& u, int onlyUfebs, QWidget* parent = nullptr);
@@ -40,6 +42,10 @@ public:
     void switchContour(bool test);
     // The exchange tab's lists read again.
     void refreshExchange();
+    // "getList": the transport-server client's saved message list appended to the received
+    // files (nothing without the file).
+    void getList();
+    const Queue<tqFiles>& received() const { return qRec_; }
 
     // What a test looks at.
     QTabWidget* mainTabs() const { return tabs_; }
@@ -48,6 +54,16 @@ public:
     QCheckBox* testContour() const { return test_; }
     const Queue<tqURow>& dayTree() const { return qU_; }
     const Queue<tq243_244>& answers() const { return q243_; }
+    const Queue<tq8Row>& spfsRows() const { return qCOS_; }
+    const Queue<tq8Row>& rows8() const { return q8_; }
+    const Queue<tqCashRow>& cashRows() const { return qCash_; }
+    const Queue<tqStopBESP>& stopRows() const { return qStop_; }
+    const Queue<tq999Row>& probeRows() const { return q999_; }
+
+    // The transport server's connection state (from any thread; shown on the GUI thread).
+    void connectStatus(int32_t status, std::string_view text, std::string_view button,
+                       std::string_view tip, bool choiceEnabled) override;
+    QLabel* connectionStatus() const { return connStatus_; }
 
 protected:
     void closeEvent(QCloseEvent* e) override;
@@ -56,6 +72,8 @@ private:
     void build();
     void showDay(int result);
     void refreshCaptions();
+    // The lists of "СПФС", "7xx8xx", "Касса", "ЭД209" and "Зонд" copied from the day again.
+    void copyTabLists();
     void setCaption(std::string_view saved, const std::string& text);
     void openRowOf(const Queue<tqURow>& q, std::size_t pos, kit::TreeView* view, int docLevel);
     void treePopup(QPoint at);
@@ -64,6 +82,11 @@ private:
     // `handOver`, waiting sent files handed to the transport client.
     void afterCreation(int result, bool handOver);
     void clientPopup(QPoint at);
+    // The exchange tab's received files: one processed with its preview, all of them silently,
+    // the popup of the list.
+    void processReceived(std::size_t pos);
+    void processAll();
+    void receivedPopup(QPoint at);
     void payPopup(QPoint at);
     void payToABS();
     void answersList();
@@ -88,6 +111,10 @@ private:
     Queue<tqSED> qSED_;
     Queue<tq243_244> q243_;
     Queue<tqFiles> qRec_, qSend_;
+    Queue<tq8Row> qCOS_, q8_;
+    Queue<tqCashRow> qCash_;
+    Queue<tqStopBESP> qStop_;
+    Queue<tq999Row> q999_;
 
     QDateEdit* dateEdit_ = nullptr;
     QLabel* weekday_ = nullptr;
@@ -109,10 +136,19 @@ private:
     kit::ListView* list243_ = nullptr;
     kit::ListView* listRec_ = nullptr;
     kit::ListView* listSend_ = nullptr;
+    kit::ListView* listCOS_ = nullptr;
+    kit::ListView* list8_ = nullptr;
+    kit::TreeView* treeCash_ = nullptr;
+    kit::ListView* listStop_ = nullptr;
+    kit::ListView* list999_ = nullptr;
     QLabel* sums_ = nullptr;
     QLabel* race_ = nullptr;
     QPushButton* errors_ = nullptr;
     QPushButton* report318_ = nullptr;
+    QComboBox* connections_ = nullptr;
+    QLabel* connStatus_ = nullptr;
+    QPushButton* connect_ = nullptr;
+    QLabel* utc_ = nullptr;
 };
 
 } // namespace tq

@@ -5,6 +5,7 @@
 #include "ufebs/workplace/ui/ed244_answer_window.h"
 #include "ufebs/workplace/ui/ed501_contacts_window.h"
 #include "ufebs/workplace/ui/export_file_window.h"
+#include "ufebs/workplace/ui/ed274_list_window.h"
 #include "ufebs/workplace/ui/history_window.h"
 #include "ufebs/workplace/ui/party_hits_window.h"
 #include "ufebs/workplace/ui/receiver_ed374_window.h"
@@ -82,6 +83,23 @@ public:
     }
 };
 
+class QtEd274ListWindows final : public Ed274ListWindows {
+public:
+    int listWindow(Ed274List& l) override {
+        Ed274ListWindow w(l);
+        return w.run();
+    }
+    int foundWindow(Ed274List& l, const tqED274Mark& doc, const EdAny& found) override {
+        Ed274FoundWindow w(l, doc, found);
+        return w.run() == 1 ? 1 : 0;
+    }
+    int editWindow(Ed274List& l, const tqED274Mark& row, std::string& code,
+                   std::string& annotation) override {
+        Ed274EditWindow w(l, row, code, annotation);
+        return w.run() == 1 ? 1 : 0;
+    }
+};
+
 } // namespace
 
 void setupUfebsWorkplaceWindows() {
@@ -91,6 +109,8 @@ void setupUfebsWorkplaceWindows() {
     setEd244Windows(&e);
     static QtPickerWindows p;
     setWorkplacePickerWindows(&p);
+    static QtEd274ListWindows l;
+    setEd274ListWindows(&l);
 }
 
 } // namespace tq

@@ -11,13 +11,18 @@
 #include "support/test_env.h"
 #include "ufebs/core/ufebs.h"
 #include "ufebs/core/ufebs_workplace.h"
+#include "ufebs/workplace/ed274_list.h"
 #include "ufebs/workplace/ed_history.h"
+#include "ufebs/workplace/ui/ed274_list_window.h"
 #include "ufebs/workplace/ui/history_window.h"
 #include "ufebs/workplace/ui/ufebs_workplace_window.h"
 #include "ufebs/workplace/ui/ufebs_workplace_windows.h"
 #include "ufebs/workplace/workplace.h"
+#include "ufebs/workplace/workplace_actions.h"
+#include "ufebs/workplace/workplace_day.h"
 
 #include <QApplication>
+#include <QPushButton>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -92,9 +97,11 @@ TEST(UfebsWorkplaceWindow, TheUfebsOnlyStartHidesTheSummary) {
     TreeDay d;
     UfebsWorkplaceWindow w(d.u, 1);
     QTabWidget* tabs = w.mainTabs();
-    for (int i = 0; i < tabs->count(); ++i)
-        EXPECT_EQ(tabs->isTabVisible(i), fromQs(tabs->tabText(i)) != "Сводная")
-            << fromQs(tabs->tabText(i));
+    // Without a transport (the settings' "TRS_App" 0) the exchange tab is hidden as well.
+    for (int i = 0; i < tabs->count(); ++i) {
+        const std::string t = fromQs(tabs->tabText(i));
+        EXPECT_EQ(tabs->isTabVisible(i), t != "Сводная" && t.rfind("Обмен", 0) != 0) << t;
+    }
 }
 
 TEST(UfebsWorkplaceWindow, TheContourSwitchAndTheCloseBackToProduction) {
@@ -156,6 +163,235 @@ TEST(UfebsWorkplaceWindow, TheObjectsEntryOpensTheWindow) {
     });
     EXPECT_EQ(d.u.mOpenWorkplace(0), 0);
     EXPECT_TRUE(opened);
+}
+
+// The tab of a saved caption (its count may follow).
+void showTab(UfebsWorkplaceWindow& w, const std::string& saved) {
+    QTabWidget* t = w.mainTabs();
+    for (int i = 0; i < t->count(); ++i)
+        if (fromQs(t->tabText(i)).rfind(saved, 0) == 0)
+            t->setCurrentIndex(i);
+    QApplication::processEvents();
+}
+
+// The day's messages of the tabs "СПФС", "7xx8xx", "Касса", "ЭД209" and "Зонд": an ED501
+// letter, a liquidity notice ED802, a cash order ED462, a stop-list notice ED209 and a probe
+// ED999 of the bank with the ED201 that answers it.
+TEST(UfebsWorkplaceWindow, TheMessageTabsListTheDaysMessages) {
+    TreeDay d;
+    const fsys::path folder = d.dir / "vp2603" / "05";
+    const std::string ns = "xmlns=\"urn:cbr-ru:ed:v2.0\"";
+    const std::string decl = "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\n";
+    test::writeFile(folder / "ED501_77.xml",
+                    decl + "<ED501 " + ns +
+                        " EDNo=\"77\" EDDate=\"2026-03-05\" EDAuthor=\"4525111000\" "
+                        "ActualReceiver=\"4525999000\"><ProprietoryDocument>SGVsbG8KV29ybGQK"
+                        "</ProprietoryDocument></ED501>");
+    test::writeFile(folder / "ED802_5.xml",
+                    decl + "<ED802 " + ns +
+                        " EDNo=\"5\" EDDate=\"2026-03-05\" EDAuthor=\"4583001999\" "
+                        "EDReceiver=\"4525999000\" PoolInfoFlag=\"0\" "
+                        "CreationDateTime=\"2026-03-05T10:15:00Z\"><Account BIC=\"044525999\" "
+                        "Account=\"30101810400000000999\"><LiquidityInfo Balance=\"-50000\" "
+                        "NetAvailableLiquidity=\"20000\"/></Account></ED802>");
+    test::writeFile(folder / "ED462_17.xml",
+                    decl + "<ED462 " + ns +
+                        " EDAuthor=\"4525999000\" EDDate=\"2026-03-05\" EDNo=\"17\" "
+                        "EDReceiver=\"4583001999\"><Request DocNo=\"12\" DocDate=\"2026-03-05\" "
+                        "OrgBIC=\"044525999\" NameClient=\"Банк\" BicPBR=\"044583001\" "
+                        "NamePBR=\"ГУ\" OperationType=\"1\" OperationDate=\"2026-03-06\" "
+                        "Acc=\"30101810400000000999\" Sum=\"1000000000\"></Request>"
+                        "<CashInfo CashCode=\"36\" CashSum=\"1000000000\"></CashInfo></ED462>");
+    test::writeFile(folder / "ED209_820.xml",
+                    decl + "<ED209 " + ns +
+                        " EDNo=\"820\" EDDate=\"2026-03-05\" EDAuthor=\"4583001999\" "
+                        "EDReceiver=\"4525999000\" OperatingModeCode=\"3\" "
+                        "BeginDate=\"2026-03-05\" BIC=\"044525000\" UIS=\"4525000000\" "
+                        "StoppageReason=\"1\"><Annotation>Приостановлено</Annotation></ED209>");
+    test::writeFile(folder / "ED999_901.xml",
+                    decl + "<ED999 " + ns +
+                        " EDNo=\"901\" EDDate=\"2026-03-05\" EDAuthor=\"4525999000\" "
+                        "CreationDateTime=\"2026-03-05T08:00:00Z\"/>");
+    test::writeFile(folder / "ED201_902.xml",
+                    decl + "<ED201 " + ns +
+                        " EDNo=\"902\" EDDate=\"2026-03-05\" EDAuthor=\"4583001999\" "
+                        "EDReceiver=\"4525999000\" CtrlCode=\"3001\" "
+                        "CtrlTime=\"2026-03-05T10:00:00Z\"><Annotation>Зонд получен</Annotation>"
+                        "<EDRefID EDNo=\"901\" EDDate=\"2026-03-05\" EDAuthor=\"4525999000\"/>"
+                        "</ED201>");
+    UfebsWorkplaceWindow w(d.u, 0);
+    w.show();
+    // Nothing is listed before a load.
+    EXPECT_EQ(fromQs(w.tabText("СПФС")), "СПФС");
+    w.setDate(kDay());
+    w.load();
+    w.waitLoaded();
+    QApplication::processEvents();
+
+    ASSERT_EQ(w.spfsRows().records(), 1u);
+    EXPECT_EQ(w.spfsRows()[1].SZTYPE.view(), "ED501");
+    EXPECT_EQ(w.spfsRows()[1].EDNO, 77);
+    EXPECT_EQ(fromQs(w.tabText("СПФС")), "СПФС (1)");
+    showTab(w, "СПФС");
+    grabTo(w, "workplace_tab_spfs.png");
+
+    ASSERT_GE(w.rows8().records(), 1u);
+    EXPECT_EQ(w.rows8()[1].SZTYPE.view(), "ED802");
+    EXPECT_EQ(w.rows8()[1].EDNO, 5);
+    showTab(w, "7xx8xx");
+    grabTo(w, "workplace_tab_8.png");
+
+    ASSERT_GE(w.cashRows().records(), 1u);
+    EXPECT_EQ(w.cashRows()[1].EDNO, 17);
+    EXPECT_EQ(w.cashRows()[1].SUM.v, 1000000000);
+    EXPECT_EQ(fromQs(w.tabText("Касса")), "Касса (" + std::to_string(w.cashRows().records()) + ")");
+    showTab(w, "Касса");
+    grabTo(w, "workplace_tab_cash.png");
+
+    ASSERT_EQ(w.stopRows().records(), 1u);
+    EXPECT_EQ(w.stopRows()[1].BIC.view(), "044525000");
+    EXPECT_EQ(w.stopRows()[1].EDNO, 820);
+    EXPECT_EQ(fromQs(w.tabText("ЭД209")), "ЭД209 (1)");
+    showTab(w, "ЭД209");
+    grabTo(w, "workplace_tab_209.png");
+
+    ASSERT_EQ(w.probeRows().records(), 1u);
+    const tq999Row& p = w.probeRows()[1];
+    EXPECT_EQ(p.EDNO, 901);
+    EXPECT_EQ(p.REPLY_EDTYPE, 201);
+    EXPECT_EQ(p.CTRLCODE.view(), "3001");
+    EXPECT_EQ(p.ANNOTATION.view(), "Зонд получен");
+    EXPECT_EQ(p.REPLY_EDNO, 902);
+    EXPECT_NE(p.SZFN.view().find("ED999_901.xml"), std::string_view::npos) << p.SZFN.str();
+    EXPECT_EQ(fromQs(w.tabText("Зонд")), "Зонд (1)");
+    showTab(w, "Зонд");
+    grabTo(w, "workplace_tab_probe.png");
+    w.close();
+}
+
+// "Связь" of the exchange tab runs the Astra client of the settings in its own folder with the
+// connection code as its only argument, waits for it and builds the day again: a fake client
+// records its folder and arguments; its path and its folder hold a blank and a quote.
+TEST(UfebsWorkplaceWindow, TheExchangeTabRunsTheAstraClientAndWaitsForIt) {
+    TreeDay d;
+    const fsys::path astra = d.dir / "Astra o'q dir";
+    fsys::create_directories(astra / "MailBox" / "BANK01" / "r");
+    const fsys::path log = d.dir / "astra.log";
+    const fsys::path client =
+        test::writeScript(d.dir, "my \"astra\" client.sh",
+                          "pwd > '" + log.string() + "'\nprintf '%s\\n' \"$#\" \"$@\" >> '" +
+                              log.string() + "'\nsleep 0.3\necho done >> '" + log.string() + "'\n");
+    ASSERT_TRUE(ini::putString(d.ini(), "UFEBC", "TRS_App", "3"));
+    ASSERT_TRUE(ini::putString(d.ini(), "UFEBC", "TRS3Program", client.string()));
+    ASSERT_TRUE(ini::putString(d.ini(), "UFEBC", "AstraSVKPath_Prom", astra.string()));
+    ASSERT_TRUE(ini::putString(d.ini(), "UFEBC", "szAstraSVKCode_Prom", "BANK01"));
+    UfebsWorkplaceWindow w(d.u, 0);
+    w.show();
+    w.setDate(kDay());
+    QPushButton* run = nullptr;
+    for (QPushButton* b : w.findChildren<QPushButton*>())
+        if (fromQs(b->toolTip()) == "Соединиться с МЦИ. Запросить сообщения.")
+            run = b;
+    ASSERT_TRUE(run);
+    run->click();
+    w.waitLoaded();
+    QApplication::processEvents();
+    // The client ended before the day was built again.
+    EXPECT_EQ(test::readFile(log), astra.string() + "\n1\nBANK01\ndone\n");
+    w.waitLoaded();
+    QApplication::processEvents();
+    EXPECT_EQ(fromQs(w.windowTitle()), "УФЭБС v.4.05 05.03.2026");
+    w.close();
+}
+
+// "getList": the transport-server client's saved message list, appended to the received files
+// at each press.
+TEST(UfebsWorkplaceWindow, GetListAppendsTheSavedMessageList) {
+    TreeDay d;
+    test::StartFolder start(d.dir.str());
+    UfebsWorkplaceWindow w(d.u, 0);
+    w.getList(); // no file: nothing
+    EXPECT_EQ(w.received().records(), 0u);
+    auto item = [](const char* id, const char* name, const char* when) {
+        return std::string("<Message><U_INSTANCEID>") + id + "</U_INSTANCEID><U_RECEIVETIME>" +
+               when + "</U_RECEIVETIME><U_MESSAGEFORMAT>ED</U_MESSAGEFORMAT><U_PRIORITY>5" +
+               "</U_PRIORITY><U_LEGACYTRANSPORTFILENAME>" + name +
+               "</U_LEGACYTRANSPORTFILENAME></Message>";
+    };
+    fsys::create_directories(d.dir / "Temp");
+    test::writeFile(d.dir / "Temp" / "UFEBS_List100.XML",
+                    "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\n<Answer><MessageList>" +
+                        item("id-1", "ed_1.xml", "2026-03-05T10:15:00") +
+                        item("id-2", "ed_2.xml", "2026-03-04T23:00:00") +
+                        "</MessageList></Answer>");
+    w.getList();
+    w.getList();
+    const Queue<tqFiles>& r = w.received();
+    ASSERT_EQ(r.records(), 4u);
+    EXPECT_EQ(r[1].NAME.str(), "ed_1.xml");
+    EXPECT_EQ(r[1].SZFULLNAME.view(), "ED 5 id-1 2026-03-05T10:15:00");
+    EXPECT_EQ(r[1].SZDESC.view(), "id-1");
+    EXPECT_EQ(r[1].DATE, kDay());
+    EXPECT_EQ(r[2].SZDESC.view(), "id-2");
+    EXPECT_EQ(r[3].SZDESC.view(), "id-1");
+    EXPECT_EQ(fromQs(w.tabText("Обмен")), "Обмен(4/0)");
+}
+
+// "Ответ на ED273 списком" on the loaded day: the orders under their payer, a payer marked by
+// its key, the count under the list.
+TEST(UfebsWorkplaceWindow, TheED274ListMarksThePayersOrders) {
+    TreeDay d;
+    d.u.mReadINI();
+    WorkplaceDay(d.u).mLoadButton(kDay(), {});
+    Ed274List l(d.u);
+    l.filter.EDDATE = kDay();
+    Ed274ListWindow w(l);
+    w.show();
+    ASSERT_EQ(l.LQED11.records(), 4u); // one payer without INN, its three orders
+    EXPECT_EQ(l.LQED11[1].ACCDOCNO, 3);
+    EXPECT_EQ(l.LQED11[1].SUM.v, 11300 + 11400 + 11500);
+    // ED113 20 is answered by the day's ED274 22: "ED274 найден" asks first; "Новый" marks it.
+    bool asked = false;
+    auto answer = [&](const char* button) {
+        for (QWidget* t : QApplication::topLevelWidgets())
+            if (auto* f = qobject_cast<Ed274FoundWindow*>(t); f && f->isVisible()) {
+                asked = true;
+                grabTo(*f, "ed274_found_window.png");
+                for (QPushButton* b : f->findChildren<QPushButton*>())
+                    if (fromQs(b->text()) == button)
+                        b->click();
+            }
+    };
+    QTimer::singleShot(0, [&] { answer("Новый"); });
+    QTimer::singleShot(5000, [&] { answer("Отказ"); }); // never left waiting
+    w.orders()->select(1);
+    w.markSelected(1);
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(l.LCOUNT, 3);
+    EXPECT_EQ(fromQs(w.countLabel()->text()), "Отмечено: 3");
+    EXPECT_EQ(l.LQED11[3].INFOCODE.view(), "1");
+    grabTo(w, "ed274_list_window.png");
+    w.close();
+}
+
+// "Ответ по списку" of "На оплату" opens the list on the loaded day; "Выход" creates nothing.
+TEST(UfebsWorkplaceWindow, TheAnswerByListEntryOpensTheED274List) {
+    TreeDay d;
+    d.u.mReadINI();
+    WorkplaceDay(d.u).mLoadButton(kDay(), {});
+    std::size_t rows = 0;
+    QTimer::singleShot(0, [&] {
+        for (QWidget* t : QApplication::topLevelWidgets())
+            if (auto* l = qobject_cast<Ed274ListWindow*>(t); l && l->isVisible()) {
+                rows = static_cast<std::size_t>(l->orders()->model()->rowCount());
+                EXPECT_EQ(fromQs(l->windowTitle()), "cUFEBC.mED274List Ответ на ED273 списком");
+                for (QPushButton* b : l->findChildren<QPushButton*>())
+                    if (fromQs(b->text()) == "Выход")
+                        b->click();
+            }
+    });
+    EXPECT_EQ(WorkplaceActions::run(workplaceActions().mED274List, d.u, "Ответ по списку"), 0);
+    EXPECT_EQ(rows, 1u); // the payer's row; its orders under it
 }
 
 } // namespace
