@@ -78,6 +78,8 @@ void BM_OurReadLoadSearch(benchmark::State& state) {
         edRegistry().read(u, a, q, pos, 1);
         EdLoadContext at;
         at.fileId = 1;
+        // As the day load takes a single message: released right after, so moved in.
+        at.take = true;
         edRegistry().load(u, a, at);
         std::vector<tqCOSCISelect> list;
         mFillSWIFTBICList(u, list, 1, {});

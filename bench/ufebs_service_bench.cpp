@@ -21,12 +21,14 @@
 #include <pugixml.hpp>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 namespace {
 
@@ -112,11 +114,28 @@ void BM_ReadLoadSort(benchmark::State& st) {
         EdLoadContext at;
         at.fileId = 1;
         at.index = u.PQED.get();
+        // As the day load takes a single message: released right after, so moved in.
+        at.take = true;
         edRegistry().load(u, a, at);
+        // The order by DC, then SUM, entries of equal keys keeping theirs: the keys are sorted,
+        // then each entry moves once into its place.
         auto& rows = u.PQTRANSINFO->items();
-        std::stable_sort(rows.begin(), rows.end(), [](const tqTransInfo& x, const tqTransInfo& y) {
-            return x.DC != y.DC ? x.DC < y.DC : x.SUM.v < y.SUM.v;
+        struct Key {
+            uint8_t dc;
+            int64_t sum;
+            uint32_t at;
+        };
+        std::vector<Key> keys(rows.size());
+        for (std::size_t i = 0; i < rows.size(); ++i)
+            keys[i] = {rows[i].DC, rows[i].SUM.v, static_cast<uint32_t>(i)};
+        std::sort(keys.begin(), keys.end(), [](const Key& x, const Key& y) {
+            return x.dc != y.dc ? x.dc < y.dc : x.sum != y.sum ? x.sum < y.sum : x.at < y.at;
         });
+        std::vector<tqTransInfo> sorted;
+        sorted.reserve(rows.size());
+        for (const Key& k : keys)
+            sorted.push_back(std::move(rows[k.at]));
+        rows.swap(sorted);
         benchmark::DoNotOptimize(rows.size());
     }
     st.counters["rows"] = static_cast<double>(u.PQTRANSINFO->records());

@@ -5,6 +5,7 @@
 #include "exchange/core/exd.h"
 #include "exchange/core/exd_isvk.h"
 #include "platform/clock.h"
+#include "platform/ini.h"
 #include "shell/exd_isvk_bridge.h"
 #include "shell/isvk_bridge.h"
 #include "shell/program.h"
@@ -21,6 +22,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <filesystem>
@@ -94,6 +96,40 @@ TEST_F(IsvkBridge, UfebsObjectReachesTheClientThroughItsFacade) {
         EXPECT_FALSE(u.PCISVK->base64Decode("@@", bytes));
     }
     registerIsvkFacade(nullptr);
+}
+
+// The bank's SWIFT BIC (command 33) is the client's setting, read again on every call; the
+// client's Base64 encoder (command 18) gives the standard text.
+TEST_F(IsvkBridge, OurSwiftBicAndBase64ComeFromTheClient) {
+    const std::string ini = p("zn_UFEBC.ini");
+    ASSERT_TRUE(ini::putString(ini, "SVK", "SWIFTBIC", "TESTRUMMXXX"));
+    registerIsvk();
+    {
+        cUFEBC u;
+        u.INIFILE = prog("zn_UFEBC.ini");
+        u.mInit();
+        ASSERT_NE(u.PCISVK, nullptr);
+        std::string bic;
+        EXPECT_EQ(u.mGetOurSWIFTBIC(bic), 0) << ui.transcript();
+        EXPECT_EQ(bic, "TESTRUMMXXX");
+        ASSERT_TRUE(ini::putString(ini, "SVK", "SWIFTBIC", "BANKRUMMABC"));
+        EXPECT_EQ(u.mGetOurSWIFTBIC(bic), 0);
+        EXPECT_EQ(bic, "BANKRUMMABC");
+        std::string text;
+        ASSERT_TRUE(u.PCISVK->base64Encode("ABCD", text));
+        text.erase(std::remove_if(text.begin(), text.end(),
+                                  [](char c) { return static_cast<unsigned char>(c) <= 32; }),
+                   text.end());
+        EXPECT_EQ(text, "QUJDRA==");
+    }
+    registerIsvkFacade(nullptr);
+    // Without a client the object says so and gives nothing.
+    cUFEBC bare;
+    bare.mInit();
+    ui.on("", "pcISVK is null", BtnOk, 1);
+    std::string bic = "kept";
+    EXPECT_EQ(bare.mGetOurSWIFTBIC(bic), -1);
+    EXPECT_EQ(bic, "kept");
 }
 
 TEST_F(IsvkBridge, ExchangeObjectReachesTheClientThroughItsFacade) {

@@ -97,7 +97,8 @@ int edLoadFrame(cUFEBC& u, const EdAny& msg, const EdLoadContext& at) {
     EdDayList* l = u.PQ(t.name);
     if (!l)
         return -1;
-    void* added = l->at(l->add(rec));
+    // A message its caller releases right after is moved in, nested lists and all.
+    void* added = l->at(at.take ? l->take(msg.rec.get()) : l->add(rec));
     if (t.offFileId >= 0)
         *reinterpret_cast<int32_t*>(static_cast<char*>(added) + t.offFileId) = at.fileId;
     if (t.policy.afterLoad)

@@ -18,6 +18,7 @@
 #include "ufebs/core/ed_table.h"
 #include "ufebs/core/ed_view.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -51,6 +52,9 @@ public:
     // The same, the record's contents moved in (its nested lists too); the record is left
     // cleared. For a caller that releases the record right after.
     virtual std::size_t take(void* rec) { return add(rec); }
+    // Puts the records in key order (EDAuthor, EDDate, EDNo; the author compared as text),
+    // records of one key keeping their order.
+    virtual void sortByKey() {}
     virtual void free() = 0;
     // Removes every record read from the file with this identifier; returns how many.
     virtual std::size_t removeByFile(int32_t fileId) = 0;
@@ -362,6 +366,16 @@ public:
         return items.size();
     }
     void free() override { items.clear(); }
+    void sortByKey() override {
+        const EdType& t = *type_;
+        std::stable_sort(items.begin(), items.end(), [&t](const T& a, const T& b) {
+            const std::string_view aa = edAuthor(t, &a), ba = edAuthor(t, &b);
+            if (aa != ba)
+                return aa < ba;
+            const int32_t ad = edDate(t, &a), bd = edDate(t, &b);
+            return ad != bd ? ad < bd : edNo(t, &a) < edNo(t, &b);
+        });
+    }
     std::size_t removeByFile(int32_t fileId) override {
         const std::size_t before = items.size();
         std::erase_if(items, [&](const T& r) { return edFileId(*type_, &r) == fileId; });

@@ -32,10 +32,10 @@ struct Ed501Letter {
     gEDRef initial;         // InitialED, written when EDNO is not 0
 };
 
-// Base64 of the bytes: by the transport client's encoder (command 18) when the object has a
-// client that encodes, else by the common library; the text is whole, with no line breaks
-// kept.
-std::string ed501Base64(cUFEBC& u, std::string_view bytes);
+// Base64 of the bytes (letters and MT texts alike): by the transport client's encoder (command 18)
+// when the object has a client that encodes, else by the common library; the text is whole, with no
+// line breaks kept.
+std::string finBase64(cUFEBC& u, std::string_view bytes);
 
 // The letter's text: the declaration, the root with its attributes on one line, the document,
 // the attachment when there is one, InitialED when its EDNo is not 0, the end tag. Every value

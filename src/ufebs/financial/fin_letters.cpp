@@ -156,7 +156,7 @@ const EdTable& tED511() {
 // ---- The letter's text
 // ---------------------------------------------------------------------------
 
-std::string ed501Base64(cUFEBC& u, std::string_view bytes) {
+std::string finBase64(cUFEBC& u, std::string_view bytes) {
     std::string out;
     if (bytes.empty())
         return out;
@@ -177,8 +177,8 @@ std::string ed501Text(cUFEBC& u, const Ed501Letter& l) {
     s += "<ED501 xmlns=\"" + std::string(kFinNs) + "\" EDNo=\"" + std::to_string(l.EDNO) +
          "\" EDDate=\"" + edDateText(l.EDDATE) + "\" EDAuthor=\"" + FinXml::esc(l.EDAUTHOR) +
          "\" ActualReceiver=\"" + FinXml::esc(l.ACTUALRECEIVER) + "\">\r\n";
-    s += " <ProprietoryDocument>" + ed501Base64(u, l.document) + "</ProprietoryDocument>\r\n";
-    const std::string att = ed501Base64(u, l.attachment);
+    s += " <ProprietoryDocument>" + finBase64(u, l.document) + "</ProprietoryDocument>\r\n";
+    const std::string att = finBase64(u, l.attachment);
     if (!att.empty())
         s += " <ProprietoryAttachment>" + att + "</ProprietoryAttachment>\r\n";
     if (l.initial.EDNO != 0)

@@ -1,10 +1,10 @@
 // The field tables of ED503, ED508, ED540, ED541 and ED542, the ED503 containers' texts and
 // the writers of the three types the bank sends.
-#include "common/tcio.h"
 #include "common/tqxml.h"
 #include "ufebs/core/ed_engine.h"
 #include "ufebs/core/ed_rows.h"
 #include "ufebs/core/ufebs.h"
+#include "ufebs/financial/fin_letter.h"
 #include "ufebs/financial/fin_swift_deps.h"
 #include "ufebs/financial/fin_swift_records.h"
 #include "ufebs/financial/fin_type.h"
@@ -52,15 +52,6 @@ void attr(std::string& out, std::string_view name, std::string_view value) {
     out += "=\"";
     out += cUFEBC::escapeAttr(value);
     out += '"';
-}
-
-// The Base64 text of an MT text, whole: room for every group is made before encoding.
-std::string b64(std::string_view bytes) {
-    tcIO io;
-    std::string out((bytes.size() + 2) / 3 * 4 + 1, '\0');
-    const int n = io.mEncodeBase64(bytes.data(), bytes.size(), out.data(), out.size());
-    out.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
-    return out;
 }
 
 } // namespace
@@ -161,7 +152,7 @@ void finReadSWIFTDocuments(cUFEBC& u, gED503& r, const tqXML& q, std::size_t roo
                   [](const tqSWIFTContainer& c) { return c.FORMATTYPE.empty(); });
 }
 
-int finWriteED503(cUFEBC&, const gED503& r, std::string& out) {
+int finWriteED503(cUFEBC& u, const gED503& r, std::string& out) {
     out = "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\r\n";
     out += "<ED503 xmlns=\"urn:cbr-ru:ed:v2.0\"\r\n ";
     attr(out, "EDNo", std::to_string(r.EDNO));
@@ -190,7 +181,8 @@ int finWriteED503(cUFEBC&, const gED503& r, std::string& out) {
         out += ' ';
         attr(out, "TerminalSessionNum", c.TERMINALSESSIONNUM.view());
         out += ">\r\n   <SWIFTDocument>";
-        out += b64(c.SWIFTDOCUMENT);
+        // The MT text whole, through the transport client's encoder when there is one.
+        out += finBase64(u, c.SWIFTDOCUMENT);
         out += "</SWIFTDocument>\r\n  </SWIFTContainer>\r\n";
     }
     out += "</ED503>\r\n";

@@ -6,7 +6,9 @@
 #include "ufebs/core/ufebs.h"
 #include "ufebs/incoming/incoming_windows.h"
 
+#include <algorithm>
 #include <cstddef>
+#include <iterator>
 
 namespace tq {
 
@@ -355,11 +357,15 @@ int loadAnswer(cUFEBC& u, const EdAny& msg, const EdLoadContext& at) {
             u.PQEDINFO->add(e);
         }
     } else if (t.name == "ED211") {
-        auto& day = u.PQTRANSINFO->items();
-        day.reserve(day.size() + entries.size());
-        for (tqTransInfo& e : entries) {
+        for (tqTransInfo& e : entries)
             e.GFILEPOS.ID = fileId;
-            day.push_back(std::move(e));
+        auto& day = u.PQTRANSINFO->items();
+        // The day's first statement hands its entries over whole; a later one adds to them.
+        if (day.empty()) {
+            day.swap(entries);
+        } else {
+            day.reserve(day.size() + entries.size());
+            std::move(entries.begin(), entries.end(), std::back_inserter(day));
         }
     }
     return 0;

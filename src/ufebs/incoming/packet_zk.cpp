@@ -3,6 +3,7 @@
 #include "platform/clock.h"
 #include "platform/ui_port.h"
 #include "ufebs/core/ed_engine.h"
+#include "ufebs/core/isvk_facade.h"
 #include "ufebs/core/ufebs.h"
 
 #include <algorithm>
@@ -61,6 +62,19 @@ std::string PacketZk::sigValue(const EdAny& msg) {
 void PacketZk::clearSigValue(const EdAny& msg) {
     if (gSigValue* s = sigOf(msg))
         s->SZDATA.clear();
+}
+
+int PacketZk::viewKA(cUFEBC& u, const gPacket& head) {
+    if (head.SZKA_BASE64.empty())
+        return 0;
+    if (!u.PCISVK) {
+        message("", "self.pcISVK &= NULL");
+        return 0;
+    }
+    IsvkSignedInfo info;
+    u.PCISVK->signedInfoKA(head.SZKA_BASE64.view(), u.ID_CERT, info);
+    u.PCISVK->showSignedInfo(info);
+    return 0;
 }
 
 PacketZkMark PacketZk::step(cUFEBC& u, std::string_view root, int type, const EdAny& msg) {

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "ufebs/core/ed_registry.h"
+#include "ufebs/core/ufebs_blocks.h"
 
 #include <string>
 #include <string_view>
@@ -30,6 +31,11 @@ public:
     // The message's protection code ("" none).
     static std::string sigValue(const EdAny& msg);
     static void clearSigValue(const EdAny& msg);
+    // The packet's authentication code (its header's SZKA_BASE64) shown with its signature
+    // data in the transport client's window: the client reads the code's data, then shows it.
+    // Nothing happens when the header holds no code; without a client "self.pcISVK &= NULL".
+    // 0.
+    static int viewKA(cUFEBC& u, const gPacket& head);
 };
 
 } // namespace tq

@@ -206,6 +206,10 @@ void applyServiceFamily(EdType& t) {
 
 int linkServiceAnswers(cUFEBC& u) {
     std::lock_guard<std::recursive_mutex> g(u.ownerLock());
+    // The status notices in key order, as the tree keeps them: where several name one
+    // message, the last counts.
+    if (EdDayList* l208 = u.PQ("ED208"))
+        l208->sortByKey();
     // The tree's order; one index per answer list for the whole run.
     EdLinkCache cache;
     for (const std::string& n : edLinkOrder()) {

@@ -14,6 +14,7 @@
 #include "ufebs/info/info_frame.h"
 #include "ufebs/info/info_windows.h"
 #include "ufebs/service/svc_service.h"
+#include "ufebs/workplace/ed_tree.h"
 
 #include <algorithm>
 #include <string>
@@ -686,7 +687,10 @@ int readED219(cUFEBC& u, void* rec, tqXML& q, std::size_t& pos, int32_t fileId) 
 // ED273: the package, then each of its payments into the information packets' payment list
 // (a payment already in the day is not taken twice).
 int loadED273(cUFEBC& u, const EdAny& msg, const EdLoadContext& at) {
-    if (edLoadFrame(u, msg, at) != 0)
+    // The payments are read from the message after its load: it is copied, never moved.
+    EdLoadContext copied = at;
+    copied.take = false;
+    if (edLoadFrame(u, msg, copied) != 0)
         return -1;
     const gED273& g = *static_cast<const gED273*>(msg.rec.get());
     for (const tqED1__& p : g.PAYMENTS) {
@@ -910,6 +914,10 @@ void registerUfebsServiceB() {
                 return RnpReports::print(svcPrintED27_Pages(u, {k}), "ED27_");
             };
         }
+    // The recalls and their results on "На оплату" get the payments they concern once the tab's
+    // rows are made (the list is made anew on each refresh of the day's lists).
+    if (EdType* t = const_cast<EdType*>(edRegistry().find("ED275")))
+        t->dayRows = [](cUFEBC& u) { return svcLinkED27_ToED11_(u, edTree(u).PQ113_114); };
     // "Ответить" on a payment of a package: the return or acceptance notice.
     if (EdType* t = const_cast<EdType*>(edRegistry().find("ED274")))
         t->create = [](cUFEBC& u, const EdAny* from) {

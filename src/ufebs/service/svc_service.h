@@ -4,6 +4,7 @@
 // starts from them, and their prints.
 #pragma once
 
+#include "platform/queue.h"
 #include "platform/report.h"
 #include "ufebs/service/svc_records.h"
 
@@ -15,6 +16,7 @@
 namespace tq {
 
 class cUFEBC;
+struct tq113_114;
 
 // Registers ED217, ED219-ED222, ED241, ED243 and ED244 (both formats), ED273, ED318, ED319,
 // ED330, ED333, ED373, ED374, and the loaders, windows, linkings, creations and prints of the
@@ -38,6 +40,14 @@ void svcWorkplaceLists(cUFEBC& u);
 void svcStopEntries(cUFEBC& u, const gED374& r);
 // The key of the latest report 0401318 (ED219) of the day; EDNO 0 when none.
 gEDRef svcReport318(cUFEBC& u);
+
+// ---- "На оплату" ------------------------------------------------------------------------------
+// Completes the tab's recall (ED275) and recall-result (ED276) rows with the payment requirement
+// or collection order they concern (type, payer, payee, purpose, sum and its key): an ED276
+// through the recall it answers. Messages of the loaded day are found in its lists, those of
+// another day read from the file that day's index names (a recall file once per run). A message
+// that cannot be found is reported and its row left as it was. 0.
+int svcLinkED27_ToED11_(cUFEBC& u, Queue<tq113_114>& list);
 
 // ---- File names --------------------------------------------------------------------------------
 // A clarification's default name: the day folder, the element, the two day digits, EDAuthor

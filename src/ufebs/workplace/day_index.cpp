@@ -176,7 +176,7 @@ int DayIndex::mLoadDayIndex(int32_t date, std::vector<tqEDDay>& out) {
     return 0;
 }
 
-int DayIndex::mFindEDInDayIndex(std::string_view author, int32_t date, int32_t no, tqED1__& out) {
+int DayIndex::mReadIndexedFile(std::string_view author, int32_t date, int32_t no, cUFEBC& day) {
     std::vector<tqEDDay> index;
     const int r = mLoadDayIndex(date, index);
     if (r == -9)
@@ -191,7 +191,6 @@ int DayIndex::mFindEDInDayIndex(std::string_view author, int32_t date, int32_t n
     if (it == index.end() || byKey(probe, *it))
         return -1;
     // The file is read the way the day reads its files, into an object of its own.
-    cUFEBC day;
     day.INIFILE = u_.INIFILE.view();
     day.mInit();
     day.SZBIC = u_.SZBIC.view();
@@ -214,12 +213,21 @@ int DayIndex::mFindEDInDayIndex(std::string_view author, int32_t date, int32_t n
     DayBase base(day);
     base.mXML_ParseDayFiles(*day.PQXML, files, wp::dmy(date));
     base.mXML_Run(*day.PQXML);
+    return 0;
+}
+
+int DayIndex::mFindEDInDayIndex(std::string_view author, int32_t date, int32_t no, tqED1__& out) {
+    cUFEBC day;
+    const int r = mReadIndexedFile(author, date, no, day);
+    if (r != 0)
+        return r;
     for (auto* q : {day.PQED1__.get(), day.PQED11_.get()})
-        for (const tqED1__& e : *q)
-            if (e.EDNO == no && e.EDDATE == date && e.EDAUTHOR.view() == author) {
-                out = e;
-                return 0;
-            }
+        if (q)
+            for (const tqED1__& e : *q)
+                if (e.EDNO == no && e.EDDATE == date && e.EDAUTHOR.view() == author) {
+                    out = e;
+                    return 0;
+                }
     return 0;
 }
 

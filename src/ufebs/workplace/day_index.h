@@ -37,6 +37,11 @@ public:
     // A payment of another day read from the file its index names: 0 listed (`out` filled when
     // the file holds it, else left as it was), -1 not listed or no index, -9 unreadable index.
     int mFindEDInDayIndex(std::string_view author, int32_t date, int32_t no, tqED1__& out);
+    // The file another day's index names for a message, read the way the day reads its files
+    // into `day` (a fresh object of the same bank, dated that day): 0 read (`day` holds what the
+    // file carried, nothing when it cannot be read), -1 not listed or no index, -9 unreadable
+    // index.
+    int mReadIndexedFile(std::string_view author, int32_t date, int32_t no, cUFEBC& day);
 
     // One index line parsed (exposed for the tests).
     static tqEDDay parseLine(std::string_view line);

@@ -781,6 +781,9 @@ const std::vector<std::string>& edLinkOrder() {
 
 void cED_Tree::runLinks() {
     cUFEBC& u = *PCUFEBC;
+    // The status notices in key order: where several name one message, the last counts.
+    if (EdDayList* l208 = u.PQ("ED208"))
+        l208->sortByKey();
     for (const std::string& t : edLinkOrder()) {
         const int r = edRegistry().link(u, t);
         if (r == UFEBS_NOT_AVAILABLE && t == "ED999")

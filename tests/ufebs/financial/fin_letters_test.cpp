@@ -224,11 +224,11 @@ public:
 };
 
 TEST_F(Letters, Base64GoesThroughTheClientWhenThereIsOne) {
-    EXPECT_EQ(ed501Base64(u, "ABCDEF"), "QUJDREVG");
+    EXPECT_EQ(finBase64(u, "ABCDEF"), "QUJDREVG");
     Encoder enc;
     IsvkFacade* was = u.PCISVK;
     u.PCISVK = &enc;
-    EXPECT_EQ(ed501Base64(u, "ABCDEF"), "QUJDREVG");
+    EXPECT_EQ(finBase64(u, "ABCDEF"), "QUJDREVG");
     EXPECT_EQ(enc.calls, 1);
     u.PCISVK = was;
 }

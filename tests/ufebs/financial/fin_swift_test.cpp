@@ -10,6 +10,7 @@
 #include "support/test_env.h"
 #include "ufebs/core/ed_engine.h"
 #include "ufebs/core/ed_frame.h"
+#include "ufebs/core/isvk_facade.h"
 #include "ufebs/core/ufebs.h"
 #include "ufebs/core/ufebs_hooks.h"
 #include "ufebs/financial/ed503_compose.h"
@@ -163,6 +164,65 @@ TEST(FinSwiftEd503, AnEnvelopeOfA4096ByteMtRoundTripsByteForByte) {
     EXPECT_EQ(g.PQSWIFTCONTAINER[0].SWIFTDOCUMENT, one.SWIFTDOCUMENT);
     EXPECT_EQ(g.PQSWIFTCONTAINER[0].SZSWIFTDOCUMENT.str(), one.SWIFTDOCUMENT.substr(0, 254));
     EXPECT_EQ(g.PQSWIFTCONTAINER[0].TERMINALSESSIONNUM.str(), "0305101010");
+}
+
+// A transport client that encodes Base64 the way the real one may, in lines of 64 characters.
+class LineEncoder : public IsvkFacade {
+public:
+    bool base64Decode(std::string_view, std::string&) override { return false; }
+    bool base64Encode(std::string_view bytes, std::string& out) override {
+        seen.emplace_back(bytes);
+        std::string flat((bytes.size() + 2) / 3 * 4 + 1, '\0');
+        tcIO io;
+        flat.resize(static_cast<std::size_t>(
+            io.mEncodeBase64(bytes.data(), bytes.size(), flat.data(), flat.size())));
+        out.clear();
+        for (std::size_t i = 0; i < flat.size(); i += 64)
+            out += flat.substr(i, 64) + "\r\n";
+        return true;
+    }
+    int setBic(std::string_view) override { return 0; }
+    int createZK(std::string_view, std::string&, int32_t, int32_t) override { return 0; }
+    int profileVZ(int32_t) override { return 0; }
+    std::vector<std::string> seen;
+};
+
+// With a transport client the MT texts are encoded by it, each whole, and written on one line.
+TEST(FinSwiftEd503, TheClientEncodesTheMtTextsWhenThereIsOne) {
+    Cosmos c;
+    test::ScriptedUi ui;
+    ui.allowAll();
+    LineEncoder enc;
+    c.u.PCISVK = &enc;
+    gED503 r;
+    r.EDNO = 151;
+    r.EDDATE = c.u.LDATE;
+    r.EDAUTHOR = "4525000000";
+    r.SENDERSWIFTBIC = "TESTRUMMXXX";
+    r.RECEIVERSWIFTBIC = "XXXXRUMMXXX";
+    for (std::size_t n : {4096u, 300u}) {
+        tqSWIFTContainer one;
+        one.FORMATTYPE = "MT103";
+        one.TERMINALSESSIONNUM = "0305101010";
+        one.SWIFTDOCUMENT = mtOfSize(n);
+        r.PQSWIFTCONTAINER.push_back(one);
+    }
+    std::string xml;
+    ASSERT_EQ(finWriteED503(c.u, r, xml), 1);
+    c.u.PCISVK = nullptr;
+    ASSERT_EQ(enc.seen.size(), 2u);
+    EXPECT_EQ(enc.seen[0], r.PQSWIFTCONTAINER[0].SWIFTDOCUMENT);
+    EXPECT_EQ(enc.seen[1], r.PQSWIFTCONTAINER[1].SWIFTDOCUMENT);
+    EXPECT_EQ(xmllint(xml), "") << xml;
+    const std::size_t b = xml.find("<SWIFTDocument>") + 15;
+    const std::string first = xml.substr(b, xml.find("</SWIFTDocument>") - b);
+    EXPECT_EQ(first.find_first_of("\r\n "), std::string::npos);
+    EXPECT_GT(first.size(), 5000u);
+    EdAny back = readBack(c.u, "ED503", xml);
+    const auto& g = *static_cast<const gED503*>(back.rec.get());
+    ASSERT_EQ(g.PQSWIFTCONTAINER.size(), 2u);
+    EXPECT_EQ(g.PQSWIFTCONTAINER[0].SWIFTDOCUMENT, r.PQSWIFTCONTAINER[0].SWIFTDOCUMENT);
+    EXPECT_EQ(g.PQSWIFTCONTAINER[1].SWIFTDOCUMENT, r.PQSWIFTCONTAINER[1].SWIFTDOCUMENT);
 }
 
 TEST(FinSwiftEd503, ReaderMendsBareLineFeedsAndDropsContainersWithoutType) {

@@ -15,7 +15,10 @@
 #include "ufebs/core/ufebs.h"
 #include "ufebs/incoming/day_base.h"
 #include "ufebs/service/svc_service.h"
+#include "ufebs/workplace/day_index.h"
+#include "ufebs/workplace/ed_tree.h"
 #include "ufebs/workplace/workplace_lists.h"
+#include "ufebs/workplace/workplace_rows.h"
 
 #include <gtest/gtest.h>
 
@@ -451,6 +454,94 @@ TEST_F(ServiceDay, Prints) {
                           }()}),
                           0),
                     "ПЛАТЕЖНОЕ ТРЕБОВАНИЕ № 301"));
+}
+
+// "На оплату": a recall and a recall result get the payment they concern, from the loaded day or
+// through another day's index; what cannot be found is said and its row stays as it was.
+TEST_F(ServiceDay, RecallRowsGetThePaymentsTheyConcern) {
+    auto rowOf = [](Queue<tq113_114>& q, const char* type, int32_t no) -> const tq113_114* {
+        for (const tq113_114& r : q)
+            if (r.SZTYPE.view() == type && r.EDNO == no)
+                return &r;
+        return nullptr;
+    };
+    cED_Tree& tree = edTree(*u);
+    tree.mFillList113_114();
+    ui.clear();
+    ASSERT_EQ(svcLinkED27_ToED11_(*u, tree.PQ113_114), 0);
+    const tq113_114* r275 = rowOf(tree.PQ113_114, "275", 275);
+    ASSERT_NE(r275, nullptr);
+    EXPECT_EQ(r275->EDTYPE, 113);
+    EXPECT_EQ(r275->SZPAYER.str(), "Первый");
+    EXPECT_EQ(r275->SZPAYEE.str(), "Получатель");
+    EXPECT_EQ(r275->SZNOTE.str(), "Требование 301");
+    EXPECT_EQ(r275->SUM.v, 50000);
+    EXPECT_EQ(r275->ORDER_EDNO, 301);
+    EXPECT_EQ(r275->ORDER_EDAUTHOR.str(), "4525000000");
+    // The day's result answers a recall (number 9) the day does not hold.
+    const tq113_114* r276 = rowOf(tree.PQ113_114, "276", 276);
+    ASSERT_NE(r276, nullptr);
+    EXPECT_EQ(r276->EDTYPE, 0);
+    EXPECT_NE(ui.transcript().find(test::utf8(u8"ED275 не найдено в текущем дне.")),
+              std::string::npos)
+        << ui.transcript();
+
+    // The next day: two results of that day's recall, a recall of its collection order, and a
+    // recall of a payment it never had, each found through the day's index.
+    ASSERT_EQ(DayIndex(*u).mSaveDayIndex(), 0);
+    cUFEBC next;
+    next.INIFILE = u->INIFILE.view();
+    next.mInit();
+    next.mReadINI();
+    next.LDATE = kDay() + 1;
+    auto ref = [](int32_t no, int32_t date) {
+        gEDRef r;
+        r.EDNO = no;
+        r.EDDATE = date;
+        r.EDAUTHOR = "4525000000";
+        return r;
+    };
+    for (int32_t no : {1, 2}) {
+        gED276 a;
+        a.EDNO = no;
+        a.EDDATE = next.LDATE;
+        a.EDAUTHOR = "4525999000";
+        a.GINITIALED = ref(275, kDay());
+        next.PQof<gED276>("ED276")->push_back(a);
+    }
+    for (int32_t no : {303, 999}) {
+        gED275 c;
+        c.EDNO = no + 1000;
+        c.EDDATE = next.LDATE;
+        c.EDAUTHOR = "4525000000";
+        c.GEDREFID = ref(no, kDay());
+        next.PQof<gED275>("ED275")->push_back(c);
+    }
+    cED_Tree& t2 = edTree(next);
+    t2.mFillList113_114();
+    ui.clear();
+    ASSERT_EQ(svcLinkED27_ToED11_(next, t2.PQ113_114), 0);
+    for (int32_t no : {1, 2}) {
+        const tq113_114* r = rowOf(t2.PQ113_114, "276", no);
+        ASSERT_NE(r, nullptr);
+        EXPECT_EQ(r->EDTYPE, 113);
+        EXPECT_EQ(r->SZPAYER.str(), "Первый");
+        EXPECT_EQ(r->ORDER_EDNO, 301);
+    }
+    const tq113_114* order = rowOf(t2.PQ113_114, "275", 1303);
+    ASSERT_NE(order, nullptr);
+    EXPECT_EQ(order->EDTYPE, 114);
+    EXPECT_EQ(order->SZPAYER.str(), "Третий");
+    EXPECT_EQ(order->SUM.v, 30000);
+    const tq113_114* none = rowOf(t2.PQ113_114, "275", 1999);
+    ASSERT_NE(none, nullptr);
+    EXPECT_EQ(none->EDTYPE, 0);
+    EXPECT_EQ(ui.transcript().find(test::utf8(u8"gED275 не найдено")), std::string::npos)
+        << ui.transcript();
+    EXPECT_NE(ui.transcript().find(test::utf8(u8"gED11 не найдено!|EDAuthor = \"4525000000\", "
+                                              u8"EDDate = \"05.03.2026\", EDNo = \"999\"")),
+              std::string::npos)
+        << ui.transcript();
 }
 
 // The tool exits non-zero on what it cannot do.

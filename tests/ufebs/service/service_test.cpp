@@ -169,7 +169,8 @@ TEST(ServiceLinking, EveryRuleOfTheTable) {
         {"ED240", 661, 241, 814, ""},
         {"ED242", 671, 201, 815, "3001 Отказ"},
         // A day of 2026 files the bank's ED243 in the second format.
-        {"ED243_V2", 681, 208, 841, "2 "}, // the last of three ED208 on it
+        // The last of three ED208 on it in key order: the packet's one is of the day before.
+        {"ED243_V2", 681, 208, 817, "0100 Не доставлено"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.type) + " " + std::to_string(c.no));
@@ -194,20 +195,44 @@ TEST(ServiceLinking, EveryRuleOfTheTable) {
 
 TEST(ServiceLinking, TheLaterOfTwoEd208AndARelinkKeepsRank) {
     ServiceDay& d = day();
-    // Without the packet's ED208 the later single one (ResultCode 3) speaks with its control code.
+    // Without the day's own notices the packet's one of the day before speaks.
     auto& e208 = d.list<gED208>("ED208");
     std::vector<gED208> kept = e208;
-    std::erase_if(e208, [](const gED208& r) { return r.EDNO == 841; });
+    std::erase_if(e208, [](const gED208& r) { return r.EDNO == 816 || r.EDNO == 817; });
     linkServiceAnswers(d.u);
     std::optional<gReply> r = replyOf(d.u, "ED243_V2", 681);
     ASSERT_TRUE(r.has_value());
-    EXPECT_EQ(r->GEDREF.EDNO, 817);
-    EXPECT_EQ(r->ANNOTATION.str(), "0100 Не доставлено");
+    EXPECT_EQ(r->GEDREF.EDNO, 841);
+    EXPECT_EQ(r->ANNOTATION.str().substr(0, 2), "2 ");
     e208 = kept;
     linkServiceAnswers(d.u);
     r = replyOf(d.u, "ED243_V2", 681);
     ASSERT_TRUE(r.has_value());
-    EXPECT_EQ(r->GEDREF.EDNO, 841);
+    EXPECT_EQ(r->GEDREF.EDNO, 817);
+    EXPECT_EQ(r->ANNOTATION.str(), "0100 Не доставлено");
+}
+
+// The status notices are put in key order (author, date, number) before the linking: of two on
+// one message the later key counts, in whatever order they came.
+TEST(ServiceLinking, Ed208InKeyOrderBeforeTheLinking) {
+    ServiceDay& d = day();
+    auto& e208 = d.list<gED208>("ED208");
+    const std::vector<gED208> kept = e208;
+    auto on681 = std::find_if(kept.begin(), kept.end(),
+                              [](const gED208& r) { return r.GEDREFID.EDNO == 681; });
+    ASSERT_NE(on681, kept.end());
+    gED208 later = *on681, earlier = *on681;
+    later.EDNO = 950;
+    earlier.EDNO = 940;
+    e208 = {later, earlier};
+    linkServiceAnswers(d.u);
+    const std::optional<gReply> r = replyOf(d.u, "ED243_V2", 681);
+    ASSERT_TRUE(r.has_value());
+    EXPECT_EQ(r->GEDREF.EDNO, 950);
+    ASSERT_EQ(e208.size(), 2u);
+    EXPECT_EQ(e208[0].EDNO, 940);
+    e208 = kept;
+    linkServiceAnswers(d.u);
 }
 
 TEST(ServiceReaders, LoaderEffectsAndRefusals) {

@@ -214,6 +214,11 @@ PacketWindow::PacketWindow(cUFEBC& u, gPacket& head, std::vector<tqED1__>& payme
             showRows();
         });
     }
+    // The packet's authentication code, where the sending view works with codes.
+    if (v2 && mode == 2 && vz_ == 3)
+        button(
+            "Просмотр КА", [this] { PacketZk::viewKA(u_, head_); },
+            "Показать код аутентификации пакета и данные его подписи");
     if (head.ED_TYPE.view() == "PacketEID")
         button("Печать", [this] { PacketEidPrint::mPrintPacketEID(u_, head_, payments_); });
     button("Выход", [this] { closeWith(0); });

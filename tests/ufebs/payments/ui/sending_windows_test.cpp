@@ -10,10 +10,12 @@
 #include "ufebs/core/ed_engine.h"
 #include "ufebs/core/isvk_facade.h"
 #include "ufebs/core/ufebs.h"
+#include "ufebs/incoming/packet_zk.h"
 #include "ufebs/incoming/payment_list.h"
 #include "ufebs/incoming/rnp_exchange.h"
 #include "ufebs/incoming/ui/packet_window.h"
 #include "ufebs/incoming/ui/rnp_send_window.h"
+#include "ufebs/info/ed2xx.h"
 #include "ufebs/payments/besp_sending.h"
 #include "ufebs/payments/payment_records.h"
 #include "ufebs/payments/ui/besp_window.h"
@@ -191,6 +193,190 @@ TEST(SendingWindows, V2EpdViewMarksTheCodesAndKeepsABadOneFromLeaving) {
         EXPECT_EQ(head.FCHANGED, 0);
     }
     s.u.PCISVK = nullptr;
+}
+
+// A message of a service packet with its protection code ("" none).
+template <class T> tqED2 item(const char* type, int32_t no, const char* sig) {
+    EdAny a = edRegistry().make(type);
+    auto& g = *static_cast<T*>(a.rec.get());
+    g.EDNO = no;
+    g.EDDATE = day5();
+    g.EDAUTHOR = "4525999000";
+    g.GSIGVALUE.SZDATA = sig;
+    tqED2 e;
+    e.ED_TYPE = std::atoi(type + 2);
+    e.SZEDTYPE = type;
+    e.EDNO = no;
+    e.EDDATE = day5();
+    e.EDAUTHOR = "4525999000";
+    e.SZBUFFER = a;
+    return e;
+}
+tqED2 bare(int type, int32_t no) {
+    tqED2 e;
+    e.ED_TYPE = type;
+    e.SZEDTYPE = "ED" + std::to_string(type);
+    e.EDNO = no;
+    e.EDDATE = day5();
+    e.EDAUTHOR = "4525999000";
+    return e;
+}
+std::vector<std::string> heads(QTableWidget* t) {
+    std::vector<std::string> h;
+    for (int c = 0; c < t->columnCount(); ++c)
+        h.push_back(fromQs(t->horizontalHeaderItem(c)->text()));
+    return h;
+}
+
+// The v2 service packets in send mode with variant 3: every protected message gets its mark
+// (verified green, computed blue, failed red), a type the kind should not carry is said once
+// and left unmarked, and the columns are the family's.
+TEST(SendingWindows, V2EsidAndEidViewsMarkEveryMessage) {
+    Prepared s;
+    ZkFacade facade;
+    s.u.PCISVK = &facade;
+    s.u.ID_CERT = 1;
+    test::ScriptedUi ui;
+    ui.allowAll();
+    const std::vector<std::string> columns = {"Тип",    "Описание", "EDNo",
+                                              "EDDate", "EDAuthor", "ЗК"};
+    std::vector<tqED1__> none;
+    {
+        std::vector<tqED2> items = {item<gED202>("ED202", 1, "MADE"), item<gED202>("ED202", 2, ""),
+                                    item<gED202>("ED202", 3, "BAD"), bare(240, 4)};
+        gPacket head;
+        head.ED_TYPE = "PacketESID";
+        head.EDNO = 51;
+        head.EDDATE = day5();
+        head.EDAUTHOR = "4525999000";
+        head.EDQUANTITY = 4;
+        head.GFILEPOS.SZFN = s.root.str() + "/PESID.xml";
+        PacketWindow w(s.u, head, none, items, 2, nullptr, true);
+        w.show();
+        EXPECT_EQ(fromQs(w.windowTitle()), "v2 Просмотр PESID");
+        EXPECT_EQ(heads(w.rows()), columns);
+        ASSERT_EQ(w.rows()->rowCount(), 4);
+        EXPECT_EQ(cell(w.rows(), 0, 0), "ED202");
+        EXPECT_EQ(cell(w.rows(), 0, 2), "1");
+        EXPECT_EQ(cell(w.rows(), 0, 5), "=ЗК");
+        EXPECT_EQ(w.rows()->item(0, 5)->foreground().color(), QColor(0, 128, 0));
+        EXPECT_EQ(cell(w.rows(), 1, 5).rfind("+ЗК в ", 0), 0u);
+        EXPECT_EQ(w.rows()->item(1, 5)->foreground().color(), QColor(Qt::blue));
+        EXPECT_EQ(cell(w.rows(), 2, 5), "-ЗК !!");
+        EXPECT_EQ(w.rows()->item(2, 5)->foreground().color(), QColor(Qt::red));
+        EXPECT_TRUE(w.rows()->item(2, 5)->font().bold());
+        EXPECT_EQ(cell(w.rows(), 3, 5), "");
+        EXPECT_EQ(w.zkFailures(), 1);
+        const std::string said = test::utf8(u8"Тип 240 не должен появлятся в PacketESID от КО");
+        const std::string t = ui.transcript();
+        ASSERT_NE(t.find(said), std::string::npos) << t;
+        EXPECT_EQ(t.find(said, t.find(said) + 1), std::string::npos) << t;
+        EXPECT_EQ(PacketZk::sigValue(items[1].SZBUFFER), "MADE");
+        shot(&w, "v2_pesid");
+    }
+    {
+        std::vector<tqED2> items = {item<gED274>("ED274", 7, ""), bare(208, 8),
+                                    item<gED274>("ED274", 9, "MADE")};
+        gPacket head;
+        head.ED_TYPE = "PacketEID";
+        head.EDNO = 52;
+        head.EDDATE = day5();
+        head.EDAUTHOR = "4525999000";
+        head.EDQUANTITY = 3;
+        head.GFILEPOS.SZFN = s.root.str() + "/PEID.xml";
+        ui.clear();
+        PacketWindow w(s.u, head, none, items, 2, nullptr, true);
+        w.show();
+        EXPECT_EQ(fromQs(w.windowTitle()), "v2 Просмотр PacketEID");
+        EXPECT_EQ(heads(w.rows()), columns);
+        ASSERT_EQ(w.rows()->rowCount(), 3);
+        EXPECT_EQ(cell(w.rows(), 0, 5).rfind("+ЗК в ", 0), 0u);
+        EXPECT_EQ(cell(w.rows(), 1, 5), "");
+        EXPECT_EQ(cell(w.rows(), 2, 5), "=ЗК");
+        EXPECT_EQ(w.zkFailures(), 0);
+        EXPECT_NE(
+            ui.transcript().find(test::utf8(u8"Тип 208 не должен появлятся в PacketEID от КО")),
+            std::string::npos)
+            << ui.transcript();
+        EXPECT_TRUE(hasButton(&w, "Печать"));
+        shot(&w, "v2_peid");
+    }
+    s.u.PCISVK = nullptr;
+}
+
+// The client's window for the packet's authentication code: the send view under variant 3 has
+// the button; it hands the client the header's code, and does nothing without one.
+class KaFacade : public ZkFacade {
+public:
+    int signedInfoKA(std::string_view code, int32_t profile, IsvkSignedInfo& info) override {
+        asked.emplace_back(code);
+        profiles.push_back(profile);
+        info.SIGNED_INFO_RESULT_SIGN_NUM = 1;
+        return 1;
+    }
+    int showSignedInfo(const IsvkSignedInfo& info) override {
+        shown += info.SIGNED_INFO_RESULT_SIGN_NUM;
+        return 0;
+    }
+    int profileVZ(int32_t) override { return vz; }
+    std::vector<std::string> asked;
+    std::vector<int32_t> profiles;
+    int shown = 0;
+    int vz = 3;
+};
+
+TEST(SendingWindows, V2EpdViewShowsThePacketsAuthenticationCode) {
+    Prepared s;
+    KaFacade facade;
+    s.u.PCISVK = &facade;
+    s.u.ID_CERT = 4;
+    test::ScriptedUi ui;
+    ui.allowAll();
+    std::vector<tqED1__> pays = {payment(s.u, 1, 1000, "MADE")};
+    std::vector<tqED2> others;
+    gPacket head;
+    head.ED_TYPE = "PacketEPD";
+    head.EDNO = 43;
+    head.EDDATE = day5();
+    head.EDAUTHOR = "4525999000";
+    head.EDQUANTITY = 1;
+    head.SUM.v = 1000;
+    head.SYSTEMCODE = "02";
+    head.FKA = 1;
+    head.FKA_RESULT = 1;
+    head.SZKA_BASE64 = "S0EtY29kZQ==";
+    head.GFILEPOS.SZFN = s.root.str() + "/RNP.xml";
+    {
+        PacketWindow w(s.u, head, pays, others, 2, nullptr, true);
+        w.show();
+        ASSERT_TRUE(press(&w, "Просмотр КА"));
+        ASSERT_EQ(facade.asked.size(), 1u);
+        EXPECT_EQ(facade.asked[0], "S0EtY29kZQ==");
+        EXPECT_EQ(facade.profiles[0], 4);
+        EXPECT_EQ(facade.shown, 1);
+        shot(&w, "v2_epd_ka");
+        // A header without a code asks the client nothing.
+        head.SZKA_BASE64 = "";
+        ASSERT_TRUE(press(&w, "Просмотр КА"));
+        EXPECT_EQ(facade.asked.size(), 1u);
+    }
+    // Without variant 3, and outside the send mode, there is no such button.
+    facade.vz = 2;
+    {
+        PacketWindow w(s.u, head, pays, others, 2, nullptr, true);
+        EXPECT_FALSE(hasButton(&w, "Просмотр КА"));
+    }
+    facade.vz = 3;
+    {
+        PacketWindow w(s.u, head, pays, others, 0, nullptr, true);
+        EXPECT_FALSE(hasButton(&w, "Просмотр КА"));
+    }
+    s.u.PCISVK = nullptr;
+    // Without a client the code cannot be shown, and that is said.
+    head.SZKA_BASE64 = "S0EtY29kZQ==";
+    ui.clear();
+    EXPECT_EQ(PacketZk::viewKA(s.u, head), 0);
+    EXPECT_NE(ui.transcript().find("self.pcISVK &= NULL"), std::string::npos) << ui.transcript();
 }
 
 TEST(SendingWindows, V2RegisterSendingWindowIsTitledAsSuch) {
