@@ -1,8 +1,11 @@
 #include "platform/compact_text.h"
 #include "platform/queue.h"
 #include "platform/record.h"
+#include "platform/shared_text.h"
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 namespace rt {
 
@@ -68,6 +71,51 @@ TEST(FixedText, CompactTextReadsAsACStringOfItsCapacity) {
     }
     EXPECT_LT(tq::ctext<255>("b"), tq::ctext<255>("c"));
     EXPECT_EQ(sizeof(tq::ctext<255>), sizeof(void*));
+}
+
+// A shared text reads as a cstring of the same capacity after every assignment; its copies
+// share one value, and assigning to one of them (a value taken from itself included) leaves
+// the others as they were.
+TEST(FixedText, SharedTextReadsAsACStringAndItsCopiesShareTheValue) {
+    using namespace std::string_view_literals;
+    const std::string_view values[] = {""sv,      "a"sv,        "abc"sv,
+                                       "abcd"sv,  "abcdefgh"sv, "ab\0cd"sv,
+                                       "\0abc"sv, "   "sv,      "\xcf\xf0\xe8"sv};
+    for (std::string_view v : values) {
+        const tq::cstring<5> c = v;
+        tq::stext<5> t = v;
+        EXPECT_EQ(t.view(), c.view()) << v;
+        EXPECT_EQ(t.size(), c.size()) << v;
+        EXPECT_EQ(t.empty(), c.empty()) << v;
+        EXPECT_EQ(std::string_view(t.c_str()), std::string_view(c.c_str())) << v;
+        EXPECT_TRUE(t == c.view());
+        tq::stext<5> u = t;
+        EXPECT_TRUE(u.sharesWith(t));
+        t = "zz";
+        EXPECT_EQ(u.view(), c.view()) << v;
+        EXPECT_EQ(t.view(), "zz");
+        tq::stext<5> w = u;
+        u = u.view().substr(u.empty() ? 0 : 1);
+        EXPECT_EQ(u.view(), c.view().substr(c.empty() ? 0 : 1)) << v;
+        EXPECT_EQ(w.view(), c.view()) << v;
+        tq::stext<5> m = std::move(u);
+        EXPECT_EQ(m.view(), c.view().substr(c.empty() ? 0 : 1)) << v;
+        m = w;
+        m = m; // a copy onto itself keeps the value
+        EXPECT_EQ(m.view(), c.view()) << v;
+        m.clear();
+        EXPECT_TRUE(m.empty());
+        EXPECT_EQ(w.view(), c.view()) << v;
+    }
+    // A value lives while one holder is left.
+    {
+        auto* many = new std::vector<tq::stext<255>>(1000, tq::stext<255>("/day/PEPD_1.xml"));
+        tq::stext<255> keep = (*many)[500];
+        delete many;
+        EXPECT_EQ(keep.view(), "/day/PEPD_1.xml");
+    }
+    EXPECT_LT(tq::stext<255>("b"), tq::stext<255>("c"));
+    EXPECT_EQ(sizeof(tq::stext<255>), sizeof(void*));
 }
 
 TEST(RecordDesc, LaysOutFieldsAsTheRuntimeAndFlattensGroups) {

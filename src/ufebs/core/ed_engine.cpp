@@ -402,7 +402,8 @@ const EdField* edFieldAt(const EdTable& t, const void* rec, std::string_view pat
     const std::size_t slash = path.find('/');
     const std::string_view head = path.substr(0, slash);
     for (const EdField& f : t.fields) {
-        if (head != f.label)
+        // The first letter sorts out most fields without measuring their labels.
+        if ((head.empty() ? '\0' : head.front()) != f.label[0] || head != f.label)
             continue;
         if (slash == std::string_view::npos) {
             *base = rec;

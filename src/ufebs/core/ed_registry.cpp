@@ -6,8 +6,11 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <cstring>
 #include <mutex>
+#include <utility>
+#include <vector>
 
 namespace tq {
 
@@ -37,11 +40,12 @@ struct EdRecord::State {
     std::shared_ptr<void> whole;
     // Set while the record is whole: the fast path of get().
     std::atomic<void*> ready{nullptr};
-    // The packed form: a map of the non-zero words (one bit a word), then those words, then the
-    // bytes after the last whole word.
-    std::unique_ptr<uint64_t[]> words;
+    // The packed form: the record's stretches of non-zero bytes in order, each as the count of
+    // zero bytes before it and its length (numbers in groups of 7 bits, low group first) and
+    // then its bytes. A few zero bytes between two stretches stay inside one.
+    std::unique_ptr<unsigned char[]> bytes;
     uint32_t size = 0;
-    uint32_t held = 0; // 8-byte units in `words`
+    uint32_t held = 0; // bytes in `bytes`
     std::shared_ptr<void> (*make)() = nullptr;
 };
 
@@ -50,6 +54,65 @@ namespace {
 std::mutex& wholeLock() {
     static std::mutex m;
     return m;
+}
+
+// Fewer zero bytes than this between two stretches cost less inside one than a new header.
+constexpr std::size_t kZeroGap = 4;
+
+// The first non-zero byte at or after `from` (`size` when there is none); whole zero words are
+// passed over eight bytes at a time.
+std::size_t nextNonZero(const unsigned char* p, std::size_t from, std::size_t size) {
+    if constexpr (std::endian::native == std::endian::little) {
+        for (; from < size && from % 8; ++from)
+            if (p[from])
+                return from;
+        for (; from + 8 <= size; from += 8) {
+            uint64_t w;
+            std::memcpy(&w, p + from, 8);
+            if (w)
+                return from + static_cast<std::size_t>(std::countr_zero(w)) / 8;
+        }
+    }
+    while (from < size && !p[from])
+        ++from;
+    return from;
+}
+
+// The end of the stretch that starts at the non-zero byte `from`: the first of kZeroGap zero
+// bytes in a row, or the record's end.
+std::size_t stretchEnd(const unsigned char* p, std::size_t from, std::size_t size) {
+    std::size_t end = from + 1;
+    for (std::size_t i = end; i < size; ++i) {
+        if (p[i])
+            end = i + 1;
+        else if (i + 1 - end >= kZeroGap)
+            break;
+    }
+    return end;
+}
+
+std::size_t numberBytes(std::size_t v) {
+    std::size_t n = 1;
+    for (; v >= 0x80; v >>= 7)
+        ++n;
+    return n;
+}
+
+unsigned char* putNumber(unsigned char* o, std::size_t v) {
+    for (; v >= 0x80; v >>= 7)
+        *o++ = static_cast<unsigned char>(v | 0x80);
+    *o++ = static_cast<unsigned char>(v);
+    return o;
+}
+
+const unsigned char* getNumber(const unsigned char* i, std::size_t& v) {
+    v = 0;
+    for (unsigned shift = 0;; shift += 7) {
+        const unsigned char b = *i++;
+        v |= static_cast<std::size_t>(b & 0x7f) << shift;
+        if (!(b & 0x80))
+            return i;
+    }
 }
 } // namespace
 
@@ -72,16 +135,19 @@ void* EdRecord::get() const {
     State& st = *s_;
     std::shared_ptr<void> w = st.make();
     auto* out = static_cast<unsigned char*>(w.get());
-    const std::size_t n = st.size / 8, mapWords = (n + 63) / 64;
-    const uint64_t* map = st.words.get();
-    const uint64_t* next = map + mapWords;
-    for (std::size_t i = 0; i < n; ++i)
-        if (map[i / 64] >> (i % 64) & 1)
-            std::memcpy(out + i * 8, next++, 8);
-        else
-            std::memset(out + i * 8, 0, 8);
-    std::memcpy(out + n * 8, next, st.size % 8);
-    st.words.reset();
+    std::memset(out, 0, st.size);
+    const unsigned char* in = st.bytes.get();
+    const unsigned char* const end = in + st.held;
+    std::size_t at = 0;
+    while (in < end) {
+        std::size_t zeros, len;
+        in = getNumber(getNumber(in, zeros), len);
+        at += zeros;
+        std::memcpy(out + at, in, len);
+        in += len;
+        at += len;
+    }
+    st.bytes.reset();
     st.held = 0;
     st.whole = std::move(w);
     st.ready.store(st.whole.get(), std::memory_order_release);
@@ -96,31 +162,29 @@ void EdRecord::pack(std::size_t size, std::shared_ptr<void> (*make)()) {
     if (!st.whole || st.whole.use_count() > 1)
         return;
     const auto* in = static_cast<const unsigned char*>(st.whole.get());
-    const std::size_t n = size / 8, mapWords = (n + 63) / 64;
-    std::size_t used = 0;
-    uint64_t w;
-    for (std::size_t i = 0; i < n; ++i) {
-        std::memcpy(&w, in + i * 8, 8);
-        used += w != 0;
+    // The stretches first (kept for the second pass under the lock), then the bytes at their
+    // exact size.
+    static std::vector<std::pair<uint32_t, uint32_t>> stretches;
+    stretches.clear();
+    std::size_t total = 0, last = 0;
+    for (std::size_t at = nextNonZero(in, 0, size); at < size; at = nextNonZero(in, last, size)) {
+        const std::size_t end = stretchEnd(in, at, size);
+        stretches.emplace_back(static_cast<uint32_t>(at), static_cast<uint32_t>(end));
+        total += numberBytes(at - last) + numberBytes(end - at) + (end - at);
+        last = end;
     }
-    const std::size_t units = mapWords + used + (size % 8 ? 1 : 0);
-    auto words = std::make_unique_for_overwrite<uint64_t[]>(units);
-    std::fill_n(words.get(), mapWords, 0);
-    uint64_t* next = words.get() + mapWords;
-    for (std::size_t i = 0; i < n; ++i) {
-        std::memcpy(&w, in + i * 8, 8);
-        if (w) {
-            words[i / 64] |= uint64_t{1} << (i % 64);
-            *next++ = w;
-        }
-    }
-    if (size % 8) {
-        *next = 0;
-        std::memcpy(next, in + n * 8, size % 8);
+    auto bytes = std::make_unique_for_overwrite<unsigned char[]>(total ? total : 1);
+    unsigned char* o = bytes.get();
+    last = 0;
+    for (const auto& [from, to] : stretches) {
+        o = putNumber(putNumber(o, from - last), to - from);
+        std::memcpy(o, in + from, to - from);
+        o += to - from;
+        last = to;
     }
     st.ready.store(nullptr, std::memory_order_relaxed);
-    st.words = std::move(words);
-    st.held = static_cast<uint32_t>(units);
+    st.bytes = std::move(bytes);
+    st.held = static_cast<uint32_t>(total);
     st.size = static_cast<uint32_t>(size);
     st.make = make;
     st.whole.reset();
@@ -134,7 +198,7 @@ std::size_t EdRecord::heldBytes(std::size_t size) const {
     if (!s_)
         return 0;
     std::lock_guard<std::mutex> g(wholeLock());
-    return s_->whole ? size : s_->held * 8u;
+    return s_->whole ? size : s_->held;
 }
 
 std::shared_ptr<void> EdRecord::shared() const {

@@ -26,6 +26,16 @@ void EdDayIndex::insert(const tqEDDay& r) {
     m_.emplace(Key{r.EDAUTHOR.str(), r.EDDATE, r.EDNO, r.FCOPY}, r);
 }
 
+stext<255> EdDayIndex::filePath(std::string_view path) {
+    if (lastPath_.view() != path) {
+        auto it = paths_.find(path);
+        if (it == paths_.end())
+            it = paths_.emplace(std::string(path), stext<255>(path)).first;
+        lastPath_ = it->second;
+    }
+    return lastPath_;
+}
+
 std::size_t EdDayIndex::removeByFile(int32_t fileId) {
     std::size_t n = 0;
     for (auto it = m_.begin(); it != m_.end();) {
@@ -159,7 +169,8 @@ int cUFEBC::mXML_CheckUniqueED(const EdLoadContext& at, std::string_view author,
     r.SZTYPE = type;
     r.GFILEPOS.ID = f ? f->ID : 0;
     r.ID_FILE = r.GFILEPOS.ID;
-    r.GFILEPOS.SZFN = f ? f->SZFILE.view() : std::string_view();
+    if (f)
+        r.GFILEPOS.SZFN = at.index->filePath(f->SZFILE.view());
     const bool payment = isPayment(typeText);
     if (payment && msg && *msg) {
         r.BODY = msg->rec;

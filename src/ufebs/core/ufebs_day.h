@@ -6,13 +6,14 @@
 #include "platform/compact_text.h"
 #include "platform/fixed_text.h"
 #include "platform/queue.h"
+#include "platform/shared_text.h"
 #include "ufebs/core/ufebs_blocks.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <map>
-#include <set>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -22,6 +23,14 @@ namespace tq {
 
 struct EdType;
 
+// A file position as the day list keeps it: the registrations of one file share its path.
+struct gFilePosDay {
+    int32_t ID = 0;
+    int32_t POS1 = 0;
+    int32_t POS2 = 0;
+    stext<255> SZFN;
+};
+
 // One registration of an ED of the day (PQED).
 struct tqEDDay {
     int32_t EDNO = 0;
@@ -29,7 +38,7 @@ struct tqEDDay {
     cstring<11> EDAUTHOR;
     cstring<31> SZTYPE;
     int32_t FCOPY = 0; // 0 the first registration; 1 each further copy of a payment
-    gFilePos GFILEPOS;
+    gFilePosDay GFILEPOS;
     int32_t ID_FILE = 0;
     // A payment's message as it was read (shared with its payment list row), to tell a copy of
     // it from another payment under the same key; empty for every other registration.
@@ -65,7 +74,14 @@ public:
     void insert(const tqEDDay& r);
     std::size_t records() const { return m_.size(); }
     bool empty() const { return m_.empty(); }
-    void free() { m_.clear(); }
+    void free() {
+        m_.clear();
+        paths_.clear();
+        lastPath_.clear();
+    }
+    // The path of a file as a registration keeps it: one value for every registration of the
+    // file, whatever came in between.
+    stext<255> filePath(std::string_view path);
     // Removes every record registered from a file; returns how many.
     std::size_t removeByFile(int32_t fileId);
     // Every record in key order.
@@ -77,6 +93,8 @@ public:
 
 private:
     std::multimap<Key, tqEDDay> m_;
+    std::map<std::string, stext<255>, std::less<>> paths_;
+    stext<255> lastPath_;
 };
 
 // The day's count of one ED type (PQLISTED).

@@ -4,6 +4,7 @@
 #include "ufebs/core/ed_engine.h"
 #include "ufebs/core/ufebs.h"
 
+#include <optional>
 #include <string>
 
 namespace tq {
@@ -130,8 +131,9 @@ int PaymentList::loadPayment(cUFEBC& u, const EdAny& msg, const EdLoadContext& a
         if (!ok)
             return -1;
     }
-    tqED1__ built;
-    tqED1__& e = at.row ? *static_cast<tqED1__*>(at.row) : built;
+    // A row the packet reader filled is taken over; only a payment alone builds its own.
+    std::optional<tqED1__> built;
+    tqED1__& e = at.row ? *static_cast<tqED1__*>(at.row) : built.emplace();
     if (!at.row) {
         e.ED_TYPE = t.number;
         e.SZBUFFER = msg;

@@ -8,6 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <utility>
+#include <vector>
+
 namespace tq {
 namespace {
 
@@ -31,6 +35,54 @@ std::vector<std::string> errors(cUFEBC& u) {
 }
 
 // ---- The writer -----------------------------------------------------------------------------
+
+// A packed record comes back byte for byte whatever its bytes: stretches at either end, zero
+// gaps shorter and longer than a stretch header, stretches and gaps whose lengths take two and
+// three groups of 7 bits, sizes that are no multiple of 8, nothing at all and nothing zero.
+// Packing keeps only the non-zero stretches.
+constexpr std::size_t kPackBig = 40000;
+std::shared_ptr<void> makeBig() {
+    return std::shared_ptr<void>(new unsigned char[kPackBig](),
+                                 [](void* p) { delete[] static_cast<unsigned char*>(p); });
+}
+
+TEST(EdRecordPack, EveryPatternComesBackByteForByte) {
+    struct Case {
+        const char* what;
+        std::size_t size;
+        std::vector<std::pair<std::size_t, std::size_t>> ones; // [from, to) set non-zero
+        std::size_t most;                                      // packed bytes at most
+    };
+    const Case cases[] = {
+        {"all zero", 4168, {}, 0},
+        {"all set", 4171, {{0, 4171}}, 4171 + 4},
+        {"first and last byte", 4171, {{0, 1}, {4170, 4171}}, 8},
+        {"gaps of 1 to 6", 200, {{3, 5}, {6, 8}, {10, 12}, {15, 17}, {21, 23}, {28, 30}}, 40},
+        {"a stretch of 200", 1000, {{300, 500}}, 204},
+        {"a gap of 20000", kPackBig, {{5, 9}, {20009, 20013}, {kPackBig - 1, kPackBig}}, 24},
+        {"words half set", 64, {{4, 8}, {12, 16}, {20, 24}}, 30},
+    };
+    for (const Case& c : cases) {
+        std::shared_ptr<void> whole = makeBig();
+        auto* b = static_cast<unsigned char*>(whole.get());
+        std::vector<unsigned char> want(c.size);
+        unsigned char v = 1;
+        for (const auto& [from, to] : c.ones)
+            for (std::size_t i = from; i < to; ++i, v = static_cast<unsigned char>(v % 255 + 1))
+                want[i] = b[i] = v;
+        EdRecord r(std::move(whole));
+        r.pack(c.size, makeBig);
+        ASSERT_TRUE(r.packed()) << c.what;
+        EXPECT_LE(r.heldBytes(c.size), c.most) << c.what;
+        EdRecord copy = r;
+        const auto* got = static_cast<const unsigned char*>(copy.get());
+        EXPECT_FALSE(r.packed()) << c.what;
+        EXPECT_EQ(std::vector<unsigned char>(got, got + c.size), want) << c.what;
+        // Bytes after the record's size were never its own: they come back cleared.
+        if (c.size < kPackBig)
+            EXPECT_EQ(got[c.size], 0) << c.what;
+    }
+}
 
 TEST(UfebsWriter, ForcedKeyOnlyAtLevelZeroAndTwo) {
     cUFEBC u;
