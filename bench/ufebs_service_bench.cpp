@@ -118,7 +118,7 @@ void BM_ReadLoadSort(benchmark::State& st) {
         at.take = true;
         edRegistry().load(u, a, at);
         // The order by DC, then SUM, entries of equal keys keeping theirs: the keys are sorted,
-        // then each entry moves once into its place.
+        // then the entries are put in place cycle by cycle, each moved once.
         auto& rows = u.PQTRANSINFO->items();
         struct Key {
             uint8_t dc;
@@ -131,11 +131,28 @@ void BM_ReadLoadSort(benchmark::State& st) {
         std::sort(keys.begin(), keys.end(), [](const Key& x, const Key& y) {
             return x.dc != y.dc ? x.dc < y.dc : x.sum != y.sum ? x.sum < y.sum : x.at < y.at;
         });
-        std::vector<tqTransInfo> sorted;
-        sorted.reserve(rows.size());
-        for (const Key& k : keys)
-            sorted.push_back(std::move(rows[k.at]));
-        rows.swap(sorted);
+        std::vector<bool> placed(rows.size());
+        for (std::size_t start = 0; start < rows.size(); ++start) {
+            if (placed[start] || keys[start].at == start)
+                continue;
+            tqTransInfo held = std::move(rows[start]);
+            std::size_t to = start;
+            for (;;) {
+                placed[to] = true;
+                const std::size_t from = keys[to].at;
+                if (from == start) {
+                    rows[to] = std::move(held);
+                    break;
+                }
+                rows[to] = std::move(rows[from]);
+                to = from;
+            }
+        }
+        if (!std::is_sorted(rows.begin(), rows.end(),
+                            [](const tqTransInfo& x, const tqTransInfo& y) {
+                                return x.DC != y.DC ? x.DC < y.DC : x.SUM.v < y.SUM.v;
+                            }))
+            st.SkipWithError("entries out of order");
         benchmark::DoNotOptimize(rows.size());
     }
     st.counters["rows"] = static_cast<double>(u.PQTRANSINFO->records());
