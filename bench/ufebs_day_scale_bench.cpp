@@ -21,6 +21,7 @@
 
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -123,13 +124,21 @@ int64_t rssBytes() {
     return resident * sysconf(_SC_PAGESIZE);
 }
 
+// CPU time of this process (user and system, page faults included), in ms: on a shared machine
+// the wall time of a load also counts the time others held the CPU.
+double cpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
 double msSince(std::chrono::steady_clock::time_point t0) {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
 }
 
 // The child: set up as the program does at its start, then the first load, a later load. One
 // line on stdout: payments, first ms, later ms, peak RSS, RSS after the first load less RSS
-// before it.
+// before it, the shares of that, and the CPU ms of the first and the later load.
 int runChild(int payments) {
     const DayFolder& d = dayOf(payments);
     tq::registerUfebsPayments();
@@ -141,9 +150,11 @@ int runChild(int payments) {
     u.SZPATHMASK = d.root + "/vpГГММ/ДД/";
     const int32_t day = tq::dateFromYmd(2026, 3, 5);
     const int64_t before = rssBytes();
+    double c0 = cpuMs();
     auto t0 = std::chrono::steady_clock::now();
     tq::DayBase(u).mLoadDay(day);
     const double first = msSince(t0);
+    const double firstCpu = cpuMs() - c0;
     const int64_t held = rssBytes() - before;
     const std::size_t loaded = u.PQED1__->records();
     // Where the held memory stands: the day's tag queue, the payment rows, their messages.
@@ -156,19 +167,22 @@ int runChild(int payments) {
             rows += t->empty() ? 0 : static_cast<double>(t->size() + 1);
         rows += e.PURPOSE.empty() ? 0 : static_cast<double>(e.PURPOSE.size() + 1);
     }
+    c0 = cpuMs();
     t0 = std::chrono::steady_clock::now();
     tq::DayBase(u).mLoadDay(day);
     const double later = msSince(t0);
+    const double laterCpu = cpuMs() - c0;
     rusage ru{};
     getrusage(RUSAGE_SELF, &ru);
-    std::printf("%zu %.3f %.3f %lld %lld %.0f %.0f %.0f\n", loaded, first, later,
+    std::printf("%zu %.3f %.3f %lld %lld %.0f %.0f %.0f %.3f %.3f\n", loaded, first, later,
                 static_cast<long long>(ru.ru_maxrss) * 1024, static_cast<long long>(held), tags,
-                rows, messages);
+                rows, messages, firstCpu, laterCpu);
     return loaded == static_cast<std::size_t>(payments) ? 0 : 1;
 }
 
 struct ChildResult {
-    double payments = 0, first = 0, later = 0, peak = 0, held = 0, tags = 0, rows = 0, messages = 0;
+    double payments = 0, first = 0, later = 0, peak = 0, held = 0, tags = 0, rows = 0, messages = 0,
+           firstCpu = 0, laterCpu = 0;
 };
 
 bool runInChild(int payments, ChildResult& r) {
@@ -195,8 +209,9 @@ bool runInChild(int payments, ChildResult& r) {
     waitpid(pid, &status, 0);
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
         return false;
-    return std::sscanf(out.c_str(), "%lf %lf %lf %lf %lf %lf %lf %lf", &r.payments, &r.first,
-                       &r.later, &r.peak, &r.held, &r.tags, &r.rows, &r.messages) == 8;
+    return std::sscanf(out.c_str(), "%lf %lf %lf %lf %lf %lf %lf %lf %lf %lf", &r.payments,
+                       &r.first, &r.later, &r.peak, &r.held, &r.tags, &r.rows, &r.messages,
+                       &r.firstCpu, &r.laterCpu) == 10;
 }
 
 // The day load in fresh processes: the iteration time is the first load's.
@@ -213,6 +228,9 @@ void BM_DayLoad(benchmark::State& state) {
     }
     state.counters["later_ms"] = r.later;
     state.counters["first_per_later"] = r.first / r.later;
+    state.counters["first_cpu_ms"] = r.firstCpu;
+    state.counters["later_cpu_ms"] = r.laterCpu;
+    state.counters["cpu_first_per_later"] = r.firstCpu / r.laterCpu;
     state.counters["peak_rss_MB"] = r.peak / (1 << 20);
     state.counters["rss_per_payment_B"] = r.held / r.payments;
     state.counters["peak_per_payment_B"] = r.peak / r.payments;
