@@ -38,6 +38,9 @@ public:
     // the file holds it, else left as it was), -1 not listed or no index, -9 unreadable index.
     int mFindEDInDayIndex(std::string_view author, int32_t date, int32_t no, tqED1__& out);
 
+    // Reads one day file of `date` into `day` (an object of its own, set up like this one) the
+    // way the day load reads its files; false when the file is missing or too large.
+    bool mReadDayFile(int32_t date, const std::string& path, cUFEBC& day);
     // One index line parsed (exposed for the tests).
     static tqEDDay parseLine(std::string_view line);
     static std::string formatLine(const tqEDDay& r, std::string_view file);
