@@ -383,6 +383,7 @@ private:
     }
 
 public:
+    int test(int32_t number) { return isvk_.mTest(number) < 0 ? -1 : 0; }
     int keyProfiles(int32_t test, Queue<QSPKI_MYCERT>& out, std::vector<std::string>& warnings) {
         if (!isvk_.PTR)
             return -1;
@@ -435,6 +436,11 @@ int IsvkBridge::openTransportFileLogged(std::string_view path, int32_t profile, 
 }
 
 } // namespace
+
+int isvkTest(IsvkFacade* facade, int32_t number) {
+    auto* b = dynamic_cast<IsvkBridge*>(facade);
+    return b ? b->test(number) : -1;
+}
 
 int isvkKeyProfiles(IsvkFacade* facade, int32_t test, Queue<QSPKI_MYCERT>& out,
                     std::vector<std::string>& warnings) {

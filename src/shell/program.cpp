@@ -19,6 +19,7 @@
 #include "ufebs/payments/ufebc_zk.h"
 #include "ufebs/service/ufebs_service.h"
 #include "ufebs/workplace/key_profiles.h"
+#include "ufebs/workplace/svk_test_server.h"
 #include "ufebs/workplace/workplace.h"
 #include "ufebs/workplace/workplace_services.h"
 #include "ufebs/financial/financial.h"
@@ -69,6 +70,8 @@ void assembleUfebs() {
     registerIsvk();
     // The operator workplace: its main window, day instances, day indexes and histories.
     registerUfebsWorkplace();
+    // "СВК сервер" of the workplace starts the client's test server.
+    SvkTestServer::setRunner([](cUFEBC& u, int32_t number) { return isvkTest(u.PCISVK, number); });
     // "Ключ:" of the workplace lists the client's key-set profiles.
     KeyProfiles::setSource([](cUFEBC& u, int32_t test, std::vector<tqKeyProfile>& rows,
                               std::vector<std::string>& warnings) {

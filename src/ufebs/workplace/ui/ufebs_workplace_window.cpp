@@ -25,6 +25,7 @@
 #include "ufebs/incoming/transport_out.h"
 #include "ufebs/workplace/day_tabs.h"
 #include "ufebs/workplace/ed_tree.h"
+#include "ufebs/workplace/svk_test_server.h"
 #include "ufebs/workplace/workplace_actions.h"
 #include "ufebs/workplace/workplace_print.h"
 #include "ufebs/workplace/workplace_text.h"
@@ -411,6 +412,12 @@ void UfebsWorkplaceWindow::build() {
     xbtn("Все", "Обработать все принятые файлы", [this] { processAll(); });
     xbtn("АБС", "Запустить cmd загрузки XML в АБС", [this] { AbsLoad::mRunLoadInABS(u_, 0, 0); });
     xbtn("getList", "", [this] { getList(); });
+    xbtn("СВК сервер", "Запустить тестовый СВК сервер (HTTP)", [this] {
+        if (SvkTestServer::mTest(u_, SvkTestServer::kPort) == 0)
+            testServer_ = true;
+        else
+            message("СВК сервер", "Функция в этой версии программы недоступна.", Icon::Warning);
+    });
     xbtn("Связь", "Соединиться с МЦИ. Запросить сообщения.", [this] {
         // The transport client runs and is waited for on a worker, never on the window.
         workers_.run<int>(
@@ -1338,6 +1345,11 @@ void UfebsWorkplaceWindow::closeEvent(QCloseEvent* e) {
         u_.PWINDOW = nullptr;
         if (u_.LCONNECTSTATUS != 0 && u_.GCB_SVK.FINIT && u_.PCISVK)
             u_.PCISVK->attachConnection(u_.GCB_SVK, 2);
+    }
+    // The test server started from here stops with the window.
+    if (testServer_) {
+        testServer_ = false;
+        SvkTestServer::mTest(u_, SvkTestServer::kStop);
     }
     std::lock_guard<std::recursive_mutex> g(u_.ownerLock());
     if (u_.FSVK_TEST) {

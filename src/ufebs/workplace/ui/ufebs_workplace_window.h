@@ -161,6 +161,7 @@ private:
     QComboBox* keys_ = nullptr;
     QLabel* keyInfo_ = nullptr;
     std::vector<tqKeyProfile> keyRows_;
+    bool testServer_ = false; // "СВК сервер" started the client's test server
 };
 
 } // namespace tq

@@ -15,6 +15,7 @@
 #include "ufebs/workplace/ed274_list.h"
 #include "ufebs/workplace/ed_history.h"
 #include "ufebs/workplace/key_profiles.h"
+#include "ufebs/workplace/svk_test_server.h"
 #include "ufebs/workplace/ui/ed274_list_window.h"
 #include "ufebs/workplace/ui/history_window.h"
 #include "ufebs/workplace/ui/ufebs_workplace_window.h"
@@ -387,6 +388,54 @@ TEST(UfebsWorkplaceWindow, TheMessageTabsListTheDaysMessages) {
 // "Связь" of the exchange tab runs the Astra client of the settings in its own folder with the
 // connection code as its only argument, waits for it and builds the day again: a fake client
 // records its folder and arguments; its path and its folder hold a blank and a quote.
+// "СВК сервер" starts the client's test server on port 1028 and the window's close stops it;
+// without the client the operator is told the function is not available.
+TEST(UfebsWorkplaceWindow, TheTestServerButtonStartsAndTheCloseStopsIt) {
+    TreeDay d;
+    test::ScriptedUi ui;
+    ui.allowAll();
+    std::vector<int32_t> calls;
+    auto button = [](UfebsWorkplaceWindow& w) {
+        QPushButton* b = nullptr;
+        for (QPushButton* x : w.findChildren<QPushButton*>())
+            if (fromQs(x->text()) == "СВК сервер")
+                b = x;
+        return b;
+    };
+    SvkTestServer::setRunner([&](cUFEBC&, int32_t n) {
+        calls.push_back(n);
+        return 0;
+    });
+    {
+        UfebsWorkplaceWindow w(d.u, 0);
+        w.show();
+        QPushButton* b = button(w);
+        ASSERT_TRUE(b);
+        EXPECT_EQ(fromQs(b->toolTip()), "Запустить тестовый СВК сервер (HTTP)");
+        b->click();
+        EXPECT_EQ(calls, (std::vector<int32_t>{1028}));
+        w.close();
+        EXPECT_EQ(calls, (std::vector<int32_t>{1028, 99999}));
+    }
+    // A window whose button was not used stops nothing.
+    calls.clear();
+    {
+        UfebsWorkplaceWindow w(d.u, 0);
+        w.show();
+        w.close();
+        EXPECT_TRUE(calls.empty());
+    }
+    SvkTestServer::setRunner({});
+    {
+        UfebsWorkplaceWindow w(d.u, 0);
+        w.show();
+        button(w)->click();
+        w.close();
+    }
+    ASSERT_FALSE(ui.boxes().empty());
+    EXPECT_EQ(ui.boxes().back().text, "Функция в этой версии программы недоступна.");
+}
+
 TEST(UfebsWorkplaceWindow, TheExchangeTabRunsTheAstraClientAndWaitsForIt) {
     TreeDay d;
     const fsys::path astra = d.dir / "Astra o'q dir";
