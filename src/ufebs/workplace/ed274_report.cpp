@@ -379,17 +379,29 @@ int Ed274Report::mReportED274(cUFEBC& u, const Queue<tq113_114>& list,
 }
 
 int Ed274Report::mPrintED274(cUFEBC& u, int32_t no, int32_t date, std::string_view author) {
-    cED_Tree t;
-    t.mInit(u);
-    t.mFillList113_114();
-    if (u.LDATE > 0 && u.LDATE < linkBefore())
-        mLinkED274List(t);
+    // The rows of the day's ED274 of that key, as "На оплату" lists them.
+    Queue<tq113_114> rows;
+    const EdType* t274 = edRegistry().find("ED274");
+    if (EdDayList* l274 = u.PQ("ED274"); t274 && l274)
+        for (std::size_t i = 1; i <= l274->records(); ++i) {
+            const void* rec = l274->at(i);
+            if (edNo(*t274, rec) != no || edDate(*t274, rec) != date ||
+                edAuthor(*t274, rec) != author)
+                continue;
+            tq113_114 r;
+            r.SZTYPE = "274";
+            r.EDNO = no;
+            r.EDDATE = date;
+            r.EDAUTHOR = author;
+            r.PTR = static_cast<int32_t>(i);
+            rows.add(r);
+        }
     gEDRef k;
     k.EDNO = no;
     k.EDDATE = date;
     k.EDAUTHOR = author;
     report::Report r;
-    if (mReportED274(u, t.PQ113_114, {k}, r) == 0)
+    if (mReportED274(u, rows, {k}, r) == 0)
         return 0;
     const int shown = WorkplacePrint::showReport(r);
     return shown == UFEBS_NOT_AVAILABLE ? shown : 0;

@@ -155,6 +155,18 @@ TEST_F(Ed274ReportTest, ViewPrintIsTheReport) {
             rec = l->at(i);
     ASSERT_NE(rec, nullptr);
     EXPECT_EQ(t->print(*u, rec), 0);
+    // The notice whose ED273 the day lacks prints without its order and without a box.
+    titles.clear();
+    ui.clear();
+    for (std::size_t i = 1; i <= l->records(); ++i)
+        if (edNo(*t, l->at(i)) == 43)
+            EXPECT_EQ(t->print(*u, l->at(i)), 0);
+    EXPECT_TRUE(ui.boxes().empty()) << ui.transcript();
+    EXPECT_FALSE(titles.empty());
+    for (const std::string& x : titles)
+        EXPECT_EQ(x.find("ПЛАТЕЖНОЕ ТРЕБОВАНИЕ"), std::string::npos);
+    titles.clear();
+    EXPECT_EQ(t->print(*u, rec), 0);
     WorkplacePrint::setReportShow({});
     auto has = [&](const std::string& s) {
         for (const std::string& x : titles)
