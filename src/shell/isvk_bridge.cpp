@@ -403,6 +403,20 @@ private:
         return 0;
     }
 
+public:
+    int test(int32_t number) { return isvk_.mTest(number) < 0 ? -1 : 0; }
+    int keyProfiles(int32_t test, Queue<QSPKI_MYCERT>& out, std::vector<std::string>& warnings) {
+        if (!isvk_.PTR)
+            return -1;
+        isvk_.PTR->mFill_qMyCert(out, 1, test);
+        isvk_.PTR->mCheckExpiringKeys();
+        for (const gSPKIProfile& p : isvk_.PTR->profiles())
+            if (!p.SZERROR.empty())
+                warnings.push_back(p.SZERROR.str());
+        return 0;
+    }
+
+private:
     cISVK isvk_;
     LinkView view_;
     GCB_SVK net_;
@@ -443,6 +457,17 @@ int IsvkBridge::openTransportFileLogged(std::string_view path, int32_t profile, 
 }
 
 } // namespace
+
+int isvkTest(IsvkFacade* facade, int32_t number) {
+    auto* b = dynamic_cast<IsvkBridge*>(facade);
+    return b ? b->test(number) : -1;
+}
+
+int isvkKeyProfiles(IsvkFacade* facade, int32_t test, Queue<QSPKI_MYCERT>& out,
+                    std::vector<std::string>& warnings) {
+    auto* b = dynamic_cast<IsvkBridge*>(facade);
+    return b ? b->keyProfiles(test, out, warnings) : -1;
+}
 
 void registerIsvk() {
     registerIsvkFacade([](std::string_view iniFile) -> std::unique_ptr<IsvkFacade> {

@@ -11,14 +11,17 @@
 #include "shell/exd_isvk_bridge.h"
 #include "shell/isvk_bridge.h"
 #include "ufebs/codes/ufebs_def.h"
+#include "ufebs/core/ufebs.h"
 #include "ufebs/incoming/incoming.h"
 #include "ufebs/info/info.h"
 #include "ufebs/payments/ed1xx.h"
 #include "ufebs/payments/packet_epd.h"
-#include "ufebs/workplace/workplace.h"
-#include "ufebs/workplace/workplace_services.h"
 #include "ufebs/payments/ufebc_zk.h"
 #include "ufebs/service/ufebs_service.h"
+#include "ufebs/workplace/key_profiles.h"
+#include "ufebs/workplace/svk_test_server.h"
+#include "ufebs/workplace/workplace.h"
+#include "ufebs/workplace/workplace_services.h"
 #include "ufebs/financial/financial.h"
 
 namespace tq {
@@ -67,6 +70,36 @@ void assembleUfebs() {
     registerIsvk();
     // The operator workplace: its main window, day instances, day indexes and histories.
     registerUfebsWorkplace();
+    // "СВК сервер" of the workplace starts the client's test server.
+    SvkTestServer::setRunner([](cUFEBC& u, int32_t number) { return isvkTest(u.PCISVK, number); });
+    // "Ключ:" of the workplace lists the client's key-set profiles.
+    KeyProfiles::setSource([](cUFEBC& u, int32_t test, std::vector<tqKeyProfile>& rows,
+                              std::vector<std::string>& warnings) {
+        Queue<QSPKI_MYCERT> certs;
+        if (isvkKeyProfiles(u.PCISVK, test, certs, warnings) != 0)
+            return -1;
+        for (const QSPKI_MYCERT& c : certs) {
+            tqKeyProfile r;
+            r.ID = c.ID;
+            r.LSTYLE = c.LSTYLE01;
+            r.SZNAME = c.SZNAME.str();
+            r.SZORGANIZATIONNAME = c.SZORGANIZATIONNAME.str();
+            r.SZISSUER = c.SZORGANIZATIONNAME_I.str();
+            r.FROMDATE = c.NOTBEFOREPRIVATE;
+            r.FROMTIME = c.NOTBEFOREPRIVATE_T;
+            r.TODATE = c.NOTAFTERPRIVATE;
+            r.TOTIME = c.NOTAFTERPRIVATE_T;
+            r.SZKEYID = c.SZKEYID.str();
+            r.SZBIC = c.SZBIC.str();
+            r.SZEXT = c.SZEXT.str();
+            r.SZSUBJECT = c.SZSUBJECT.str();
+            r.SZDESCR = c.SZDESCR.str();
+            r.FDEFAULT = c.FDEFAULT;
+            r.FTEST = c.FTEST;
+            rows.push_back(std::move(r));
+        }
+        return 0;
+    });
     // The workplace's party checks (fraud base, PNU) join every register check.
     registerUfebsWorkplaceServices();
 }

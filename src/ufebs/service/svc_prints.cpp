@@ -1,6 +1,7 @@
 // The print forms of the service messages on the page model: the package of presented payments
-// (ED273), the recall and return notices with their payment (ED27_), the clarification answer
-// (ED244, both formats) and request (ED243 v2), and the report 0401318 with its invoice.
+// (ED273), the recall notice and its answer with their payment (ED27_; the ED274 report is the
+// workplace's, Ed274Report), the clarification answer (ED244, both formats) and request (ED243 v2),
+// and the report 0401318 with its invoice.
 #include "platform/report.h"
 #include "ufebs/core/ufebs.h"
 #include "ufebs/incoming/day_services.h"
@@ -214,27 +215,6 @@ report::Report svcPrintED27_Pages(cUFEBC& u, const std::vector<gEDRef>& keys) {
                 l.field("Л\\С получателя:", r.PAYEEPERSONALACC.str());
                 l.field("Банк получателя:", r.PAYEEBIC.str() + " " + r.PAYEECORRESPACC.str());
                 history(u, l, "ED275", k);
-                paymentPart(u, l, r.GEDREFID);
-                l.newPage();
-            }
-        if (auto* l274 = u.PQof<gED274>("ED274"))
-            for (const gED274& r : *l274) {
-                if (!same(r, k))
-                    continue;
-                l.title("ED274 Уведомление о возврате (аннулировании) выставляемого на оплату");
-                l.title("инкассового поручения, платежного требования или частичном акцепте");
-                l.field("Файл:", r.GFILEPOS.SZFN.str());
-                l.field("Номер ED:", std::to_string(r.EDNO));
-                l.field("Дата ED:", dmyDay(r.EDDATE));
-                l.field("Отправитель ED:", r.EDAUTHOR.str() + " " + nameOf(u, r.EDAUTHOR.view()));
-                l.field("Получатель:", r.EDRECEIVER.str() + " " + nameOf(u, r.EDRECEIVER.view()));
-                l.field("Код уведомления:", r.INFOCODE.str() + " " + r.SZINFOCODE.str());
-                l.field("Сумма, предъявленная к акцепту:", money(r.SUMPT));
-                if (r.ACPTSUM.v)
-                    l.field("Сумма акцепта:", money(r.ACPTSUM));
-                l.field("Annotation:", r.ANNOTATION.str());
-                l.field("Ответ:", (r.GREPLY.TYPE ? std::to_string(r.GREPLY.TYPE) : "") + " " +
-                                      r.GREPLY.ANNOTATION.str());
                 paymentPart(u, l, r.GEDREFID);
                 l.newPage();
             }

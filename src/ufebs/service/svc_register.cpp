@@ -15,6 +15,7 @@
 #include "ufebs/info/info_windows.h"
 #include "ufebs/service/svc_service.h"
 #include "ufebs/workplace/ed_tree.h"
+#include "ufebs/workplace/ed274_report.h"
 
 #include <algorithm>
 #include <string>
@@ -529,8 +530,9 @@ void fill274(cUFEBC& u, gED274& r, EdFrameModel& m) {
     refGroup(u, m, "Идентификаторы исходного запроса ЭСИД - InitialED", r.GINITIALED);
     refGroup(u, m, "Идентификаторы исходного ЭПС (пакета ЭПС) - EDRefID ", r.GEDREFID);
     const gEDRef key = keyOf(r);
-    m.buttons.push_back(
-        {"Печать", "", [&u, key] { RnpReports::print(svcPrintED27_Pages(u, {key}), "ED27_"); }});
+    m.buttons.push_back({"Печать", "", [&u, key] {
+                             Ed274Report::mPrintED274(u, key.EDNO, key.EDDATE, key.EDAUTHOR.view());
+                         }});
 }
 
 void fill275(cUFEBC& u, gED275& r, EdFrameModel& m) {
@@ -795,6 +797,9 @@ void registerUfebsServiceB() {
     {
         EdType t = svcType<gED273>("ED273", 273, tED273(), true);
         t.load = &loadED273;
+        // The workplace reads an ED273 of another day by its table; its payments it gets here.
+        Ed274Report::setPackagePayments(
+            [](const void* rec) { return &static_cast<const gED273*>(rec)->PAYMENTS; });
         t.print = [](cUFEBC& u, const void* rec) {
             return RnpReports::print(svcPrintED273Pages(u, *static_cast<const gED273*>(rec)),
                                      "ED273");
@@ -903,7 +908,14 @@ void registerUfebsServiceB() {
             return svcCreateED243v2(u, r);
         };
     }
-    for (const char* n : {"ED274", "ED275", "ED276"})
+    if (EdType* t = const_cast<EdType*>(edRegistry().find("ED274"))) {
+        const EdType* me = t;
+        t->print = [me](cUFEBC& u, const void* rec) {
+            return Ed274Report::mPrintED274(u, edNo(*me, rec), edDate(*me, rec),
+                                            edAuthor(*me, rec));
+        };
+    }
+    for (const char* n : {"ED275", "ED276"})
         if (EdType* t = const_cast<EdType*>(edRegistry().find(n))) {
             const EdType* me = t;
             t->print = [me](cUFEBC& u, const void* rec) {

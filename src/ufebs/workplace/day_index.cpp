@@ -176,6 +176,31 @@ int DayIndex::mLoadDayIndex(int32_t date, std::vector<tqEDDay>& out) {
     return 0;
 }
 
+bool DayIndex::mReadDayFile(int32_t date, const std::string& path, cUFEBC& day) {
+    day.INIFILE = u_.INIFILE.view();
+    day.mInit();
+    day.SZBIC = u_.SZBIC.view();
+    day.SZCODE = u_.SZCODE.view();
+    day.SZCORRACC = u_.SZCORRACC.view();
+    day.FSVK_TEST = u_.FSVK_TEST;
+    day.LDATE = date;
+    Queue<tqFiles> files;
+    tqFiles f;
+    fs::Info info;
+    if (!fs::stat(path, info) || info.size > DayBase::kMaxFileBytes)
+        return false;
+    f.SZFULLNAME = path;
+    const std::size_t slash = path.find_last_of("\\/");
+    f.NAME = slash == std::string::npos ? path : path.substr(slash + 1);
+    f.DATE = info.date;
+    f.TIME = info.time;
+    files.add(f);
+    DayBase base(day);
+    base.mXML_ParseDayFiles(*day.PQXML, files, wp::dmy(date));
+    base.mXML_Run(*day.PQXML);
+    return true;
+}
+
 int DayIndex::mReadIndexedFile(std::string_view author, int32_t date, int32_t no, cUFEBC& day) {
     std::vector<tqEDDay> index;
     const int r = mLoadDayIndex(date, index);
@@ -191,28 +216,7 @@ int DayIndex::mReadIndexedFile(std::string_view author, int32_t date, int32_t no
     if (it == index.end() || byKey(probe, *it))
         return -1;
     // The file is read the way the day reads its files, into an object of its own.
-    day.INIFILE = u_.INIFILE.view();
-    day.mInit();
-    day.SZBIC = u_.SZBIC.view();
-    day.SZCODE = u_.SZCODE.view();
-    day.SZCORRACC = u_.SZCORRACC.view();
-    day.FSVK_TEST = u_.FSVK_TEST;
-    day.LDATE = date;
-    Queue<tqFiles> files;
-    tqFiles f;
-    const std::string path(it->GFILEPOS.SZFN.view());
-    fs::Info info;
-    if (!fs::stat(path, info) || info.size > DayBase::kMaxFileBytes)
-        return 0;
-    f.SZFULLNAME = path;
-    const std::size_t slash = path.find_last_of("\\/");
-    f.NAME = slash == std::string::npos ? path : path.substr(slash + 1);
-    f.DATE = info.date;
-    f.TIME = info.time;
-    files.add(f);
-    DayBase base(day);
-    base.mXML_ParseDayFiles(*day.PQXML, files, wp::dmy(date));
-    base.mXML_Run(*day.PQXML);
+    (void)mReadDayFile(date, std::string(it->GFILEPOS.SZFN.view()), day);
     return 0;
 }
 

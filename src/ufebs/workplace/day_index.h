@@ -43,6 +43,9 @@ public:
     // index.
     int mReadIndexedFile(std::string_view author, int32_t date, int32_t no, cUFEBC& day);
 
+    // Reads one day file of `date` into `day` (an object of its own, set up like this one) the
+    // way the day load reads its files; false when the file is missing or too large.
+    bool mReadDayFile(int32_t date, const std::string& path, cUFEBC& day);
     // One index line parsed (exposed for the tests).
     static tqEDDay parseLine(std::string_view line);
     static std::string formatLine(const tqEDDay& r, std::string_view file);

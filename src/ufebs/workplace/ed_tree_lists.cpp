@@ -5,6 +5,7 @@
 #include "ufebs/core/ufebs.h"
 #include "ufebs/incoming/answers.h"
 #include "ufebs/incoming/day_services.h"
+#include "ufebs/workplace/ed274_report.h"
 #include "ufebs/workplace/ed_tree.h"
 #include "ufebs/workplace/workplace_text.h"
 
@@ -682,6 +683,10 @@ int cED_Tree::mFillList113_114() {
                      [](const tq113_114& a, const tq113_114& b) {
                          return std::tie(a.LFILE, a.SUM) < std::tie(b.LFILE, b.SUM);
                      });
+    // Before October 2017 an ED274 carries no copy of the order: it is taken from the ED273.
+    EdDayList* l274 = u.PQ("ED274");
+    if (l274 && l274->records() && u.LDATE > 0 && u.LDATE < Ed274Report::linkBefore())
+        Ed274Report::mLinkED274List(*this);
     return 0;
 }
 

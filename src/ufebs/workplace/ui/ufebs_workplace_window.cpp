@@ -14,6 +14,7 @@
 #include "ufebs/incoming/abs_load.h"
 #include "ufebs/incoming/answers.h"
 #include "ufebs/incoming/day_base.h"
+#include "ufebs/incoming/day_counts.h"
 #include "ufebs/incoming/in_files_batch.h"
 #include "ufebs/incoming/packet_views.h"
 #include "ufebs/incoming/rnp_windows.h"
@@ -24,6 +25,7 @@
 #include "ufebs/incoming/transport_out.h"
 #include "ufebs/workplace/day_tabs.h"
 #include "ufebs/workplace/ed_tree.h"
+#include "ufebs/workplace/svk_test_server.h"
 #include "ufebs/workplace/workplace_actions.h"
 #include "ufebs/workplace/workplace_print.h"
 #include "ufebs/workplace/workplace_text.h"
@@ -220,6 +222,7 @@ void UfebsWorkplaceWindow::build() {
     key(treeU_, QKeySequence(Qt::Key_F10),
         [this] { WorkplaceActions::run(workplaceActions().mViewDayBase, u_, 0, "База"); });
     key(treeU_, QKeySequence(Qt::CTRL | Qt::Key_S), unlockSoft);
+    key(treeU_, QKeySequence(Qt::CTRL | Qt::Key_L), [this] { DayCounts::mViewDayCounts(u_); });
     key(this, QKeySequence(Qt::CTRL | Qt::Key_F5), [this] { load(); });
 
     Form& pSum = tab("Сводная");
@@ -409,6 +412,12 @@ void UfebsWorkplaceWindow::build() {
     xbtn("Все", "Обработать все принятые файлы", [this] { processAll(); });
     xbtn("АБС", "Запустить cmd загрузки XML в АБС", [this] { AbsLoad::mRunLoadInABS(u_, 0, 0); });
     xbtn("getList", "", [this] { getList(); });
+    xbtn("СВК сервер", "Запустить тестовый СВК сервер (HTTP)", [this] {
+        if (SvkTestServer::mTest(u_, SvkTestServer::kPort) == 0)
+            testServer_ = true;
+        else
+            message("СВК сервер", "Функция в этой версии программы недоступна.", Icon::Warning);
+    });
     xbtn("Связь", "Соединиться с МЦИ. Запросить сообщения.", [this] {
         // The transport client runs and is waited for on a worker, never on the window.
         workers_.run<int>(
@@ -741,6 +750,23 @@ void UfebsWorkplaceWindow::build() {
     link->addWidget(connStatus_, 1);
     link->addWidget(utc_);
     v_->addLayout(link);
+    // "Ключ:": the key-set profile the client signs and encrypts with.
+    auto* keyRow = new QHBoxLayout;
+    keysLabel_ = new QLabel(qs("Ключ:"), host());
+    keys_ = new QComboBox(host());
+    keys_->setToolTip(qs("Профиль | Владелец | Издатель | Действует с | Действует по | Ключ | "
+                         "БИК | Расширения | Владелец Сертификата | Описание"));
+    keyInfo_ = new QLabel(host());
+    keyInfo_->setStyleSheet(QStringLiteral("color: red; font-weight: bold"));
+    keyRow->addWidget(keysLabel_);
+    keyRow->addWidget(keys_, 1);
+    keyRow->addWidget(keyInfo_);
+    v_->addLayout(keyRow);
+    connect(keys_, &QComboBox::activated, this, [this](int i) {
+        if (i >= 0 && static_cast<std::size_t>(i) < keyRows_.size())
+            u_.ID_CERT = keyRows_[static_cast<std::size_t>(i)].ID;
+    });
+    fillKeys();
     u_.PWINDOW = this;
     button("Участники БЭСПа",
            [this] { runAction(workplaceActions().mViewListBESP, "Участники БЭСПа"); });
@@ -1046,8 +1072,15 @@ void UfebsWorkplaceWindow::showDay(int result) {
         errors = u_.PQERROR->records();
         std::string sums = "Вход.остаток " + wp::money(u_.SUM[0]) + "   Поступления " +
                            wp::money(u_.SUM[1]) + "   Списание " + wp::money(u_.SUM[2]) +
-                           "   Исход.остаток " + wp::money(u_.SUM[3]) + "   " +
-                           wp::money(u_.SUM[4]);
+                           "   Исход.остаток " + wp::money(u_.SUM[3]) + "   ";
+        // The outgoing balance the tree's groups give beside the statements' one: shown only
+        // when the day has statements and the two differ.
+        edsum delta;
+        delta.v = u_.SUM[4].v - u_.SUM[3].v;
+        const bool statements = u_.SUM[0].v || u_.SUM[1].v || u_.SUM[2].v;
+        if (statements && delta.v != 0)
+            sums += "Разница " + wp::money(delta) + "   ";
+        sums += wp::money(u_.SUM[4]);
         sums_->setText(qs(sums));
         int skipped = 0;
         for (const tqListED& l : *u_.PQLISTED)
@@ -1249,7 +1282,42 @@ void UfebsWorkplaceWindow::switchContour(bool test) {
     }
     if (workplaceActions().mSwitchContour)
         workplaceActions().mSwitchContour(u_);
+    fillKeys();
     refreshExchange();
+}
+
+void UfebsWorkplaceWindow::fillKeys() {
+    keys_->clear();
+    keyRows_.clear();
+    keyInfo_->clear();
+    // Only the client's own encryption has key-set profiles to choose from.
+    const bool shown = wp::trimmed(u_.SZCBR_APP.view()) == "2";
+    keysLabel_->setVisible(shown);
+    keys_->setVisible(shown);
+    keyInfo_->setVisible(shown);
+    if (!shown)
+        return;
+    std::string info;
+    if (KeyProfiles::mFill(u_, keyRows_, info) != 0)
+        return;
+    for (const tqKeyProfile& r : keyRows_) {
+        keys_->addItem(qs(KeyProfiles::rowText(r)), r.ID);
+        const int i = keys_->count() - 1;
+        if (r.LSTYLE == 1) {
+            keys_->setItemData(i, QColor(Qt::darkGreen), Qt::ForegroundRole);
+        } else if (r.LSTYLE == 2 || r.LSTYLE == 3) {
+            keys_->setItemData(i, QColor(r.LSTYLE == 2 ? Qt::blue : Qt::red), Qt::ForegroundRole);
+            QFont f = keys_->font();
+            f.setBold(true);
+            keys_->setItemData(i, f, Qt::FontRole);
+        }
+    }
+    const int pick = KeyProfiles::chosen(keyRows_, u_.FSVK_TEST != 0);
+    if (pick >= 0) {
+        keys_->setCurrentIndex(pick);
+        u_.ID_CERT = keyRows_[static_cast<std::size_t>(pick)].ID;
+    }
+    keyInfo_->setText(qs(info));
 }
 
 void UfebsWorkplaceWindow::connectStatus(int32_t status, std::string_view text,
@@ -1277,6 +1345,11 @@ void UfebsWorkplaceWindow::closeEvent(QCloseEvent* e) {
         u_.PWINDOW = nullptr;
         if (u_.LCONNECTSTATUS != 0 && u_.GCB_SVK.FINIT && u_.PCISVK)
             u_.PCISVK->attachConnection(u_.GCB_SVK, 2);
+    }
+    // The test server started from here stops with the window.
+    if (testServer_) {
+        testServer_ = false;
+        SvkTestServer::mTest(u_, SvkTestServer::kStop);
     }
     std::lock_guard<std::recursive_mutex> g(u_.ownerLock());
     if (u_.FSVK_TEST) {

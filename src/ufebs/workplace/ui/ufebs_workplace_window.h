@@ -9,6 +9,7 @@
 #include "platform/ui/workers.h"
 #include "ufebs/core/svk_link_observer.h"
 #include "ufebs/incoming/account_tree.h"
+#include "ufebs/workplace/key_profiles.h"
 #include "ufebs/workplace/workplace_day.h"
 #include "ufebs/workplace/workplace_rows.h"
 
@@ -64,6 +65,13 @@ public:
     void connectStatus(int32_t status, std::string_view text, std::string_view button,
                        std::string_view tip, bool choiceEnabled) override;
     QLabel* connectionStatus() const { return connStatus_; }
+    // "Ключ:": the client's key-set profiles, the key warning beside them; the day's sums.
+    QComboBox* keyProfiles() const { return keys_; }
+    QLabel* keyWarning() const { return keyInfo_; }
+    QLabel* daySums() const { return sums_; }
+    // The key profiles read again from the client (encryption kind "2" only) and the default
+    // one selected.
+    void fillKeys();
 
 protected:
     void closeEvent(QCloseEvent* e) override;
@@ -149,6 +157,11 @@ private:
     QLabel* connStatus_ = nullptr;
     QPushButton* connect_ = nullptr;
     QLabel* utc_ = nullptr;
+    QLabel* keysLabel_ = nullptr;
+    QComboBox* keys_ = nullptr;
+    QLabel* keyInfo_ = nullptr;
+    std::vector<tqKeyProfile> keyRows_;
+    bool testServer_ = false; // "СВК сервер" started the client's test server
 };
 
 } // namespace tq

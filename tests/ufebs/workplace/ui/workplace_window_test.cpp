@@ -11,8 +11,11 @@
 #include "support/test_env.h"
 #include "ufebs/core/ufebs.h"
 #include "ufebs/core/ufebs_workplace.h"
+#include "ufebs/incoming/ui/ufebs_incoming_windows.h"
 #include "ufebs/workplace/ed274_list.h"
 #include "ufebs/workplace/ed_history.h"
+#include "ufebs/workplace/key_profiles.h"
+#include "ufebs/workplace/svk_test_server.h"
 #include "ufebs/workplace/ui/ed274_list_window.h"
 #include "ufebs/workplace/ui/history_window.h"
 #include "ufebs/workplace/ui/ufebs_workplace_window.h"
@@ -22,8 +25,12 @@
 #include "ufebs/workplace/workplace_day.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QLabel>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTimer>
+#include <QTreeView>
 
 #include <gtest/gtest.h>
 
@@ -44,6 +51,7 @@ struct Registered {
         test::registerWorkplaceTestTypes();
         registerUfebsWorkplace();
         setupUfebsWorkplaceWindows();
+        setupUfebsIncomingWindows();
     }
 };
 
@@ -124,6 +132,114 @@ TEST(UfebsWorkplaceWindow, TheContourSwitchAndTheCloseBackToProduction) {
     w.close();
     EXPECT_EQ(d.u.FSVK_TEST, 0);
     EXPECT_EQ(d.u.SZASTRASVKPATH.view(), "c:\\prom\\");
+}
+
+// "Ключ:" lists the client's key-set profiles of the circuit with the key warning, selects the
+// default one and takes the operator's choice; the test circuit lists its own; without the
+// client's encryption the list is hidden.
+TEST(UfebsWorkplaceWindow, TheKeyListShowsTheClientsProfiles) {
+    TreeDay d;
+    ASSERT_TRUE(ini::putString(d.ini(), "UFEBC", "CBR_App", "2"));
+    std::vector<int32_t> asked;
+    KeyProfiles::setSource([&](cUFEBC&, int32_t test, std::vector<tqKeyProfile>& rows,
+                               std::vector<std::string>& warnings) {
+        asked.push_back(test);
+        auto profile = [](int32_t id, const char* name, int style) {
+            tqKeyProfile p;
+            p.ID = id;
+            p.SZNAME = name;
+            p.LSTYLE = style;
+            p.TODATE = dateFromYmd(2026, 3, 20);
+            return p;
+        };
+        if (test) {
+            rows.push_back(profile(9, "Тестовый", 1));
+            rows.back().FTEST = 1;
+            warnings.push_back("");
+        } else {
+            rows.push_back(profile(5, "Основной", 1));
+            rows.push_back(profile(7, "Резервный", 3));
+            rows.back().FDEFAULT = 1;
+            warnings.push_back("Истекает срок секретных ключей. Кол-во 1");
+        }
+        return 0;
+    });
+    {
+        UfebsWorkplaceWindow w(d.u, 0);
+        w.show();
+        QComboBox* keys = w.keyProfiles();
+        ASSERT_TRUE(keys->isVisible());
+        ASSERT_EQ(keys->count(), 2);
+        EXPECT_EQ(keys->currentIndex(), 1);
+        EXPECT_EQ(d.u.ID_CERT, 7);
+        EXPECT_EQ(fromQs(keys->itemText(0)).rfind("Основной |  |  |  | 20.03.2026 | ", 0), 0u)
+            << fromQs(keys->itemText(0));
+        EXPECT_EQ(fromQs(w.keyWarning()->text()), "Предупреждение о истечении срока");
+        grabTo(w, "workplace_window_keys.png");
+        emit keys->activated(0);
+        EXPECT_EQ(d.u.ID_CERT, 5);
+        w.testContour()->setChecked(true);
+        w.waitLoaded();
+        QApplication::processEvents();
+        ASSERT_EQ(keys->count(), 1);
+        EXPECT_EQ(d.u.ID_CERT, 9);
+        EXPECT_EQ(fromQs(w.keyWarning()->text()), "");
+        EXPECT_EQ(asked, (std::vector<int32_t>{0, 1}));
+        w.testContour()->setChecked(false);
+        w.waitLoaded();
+        w.close();
+    }
+    // Another encryption: nothing asked, nothing shown.
+    ASSERT_TRUE(ini::putString(d.ini(), "UFEBC", "CBR_App", "0"));
+    asked.clear();
+    {
+        UfebsWorkplaceWindow w(d.u, 0);
+        w.show();
+        EXPECT_FALSE(w.keyProfiles()->isVisible());
+        EXPECT_TRUE(asked.empty());
+        w.close();
+    }
+    KeyProfiles::setSource({});
+    // Without the client the list stays empty.
+    std::vector<tqKeyProfile> rows;
+    std::string info;
+    EXPECT_EQ(KeyProfiles::mFill(d.u, rows, info), kNotAvailable);
+}
+
+// Ctrl+L on the day tree opens the day's message counts; the sums show the difference between
+// the tree's outgoing balance and the statements' one only when there is one.
+TEST(UfebsWorkplaceWindow, CtrlLListsTheDaysTypesAndTheSumsShowTheDifference) {
+    TreeDay d;
+    UfebsWorkplaceWindow w(d.u, 0);
+    w.show();
+    w.setDate(kDay());
+    w.load();
+    w.waitLoaded();
+    QApplication::processEvents();
+    const std::string sums = fromQs(w.daySums()->text());
+    EXPECT_NE(sums.find("Исход.остаток"), std::string::npos) << sums;
+    const bool differs = d.u.SUM[4].v != d.u.SUM[3].v;
+    EXPECT_EQ(sums.find("Разница") != std::string::npos, differs) << sums;
+    // The counts window is modal: it is closed as soon as it shows.
+    std::string title;
+    QTimer::singleShot(0, [&] {
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (top->isVisible() && top != &w && top->inherits("tq::DayCountsWindow")) {
+                title = fromQs(top->windowTitle());
+                top->close();
+            }
+    });
+    w.mainTabs()->setCurrentIndex(0);
+    QWidget* tree = w.mainTabs()->currentWidget()->findChild<QTreeView*>();
+    ASSERT_NE(tree, nullptr);
+    QShortcut* ctrlL = nullptr;
+    for (QShortcut* k : tree->findChildren<QShortcut*>())
+        if (k->key() == QKeySequence(Qt::CTRL | Qt::Key_L))
+            ctrlL = k;
+    ASSERT_NE(ctrlL, nullptr);
+    emit ctrlL->activated();
+    EXPECT_EQ(title, "Количество ED дня");
+    w.close();
 }
 
 TEST(UfebsWorkplaceWindow, TheHistoryOfAPayment) {
@@ -272,6 +388,54 @@ TEST(UfebsWorkplaceWindow, TheMessageTabsListTheDaysMessages) {
 // "Связь" of the exchange tab runs the Astra client of the settings in its own folder with the
 // connection code as its only argument, waits for it and builds the day again: a fake client
 // records its folder and arguments; its path and its folder hold a blank and a quote.
+// "СВК сервер" starts the client's test server on port 1028 and the window's close stops it;
+// without the client the operator is told the function is not available.
+TEST(UfebsWorkplaceWindow, TheTestServerButtonStartsAndTheCloseStopsIt) {
+    TreeDay d;
+    test::ScriptedUi ui;
+    ui.allowAll();
+    std::vector<int32_t> calls;
+    auto button = [](UfebsWorkplaceWindow& w) {
+        QPushButton* b = nullptr;
+        for (QPushButton* x : w.findChildren<QPushButton*>())
+            if (fromQs(x->text()) == "СВК сервер")
+                b = x;
+        return b;
+    };
+    SvkTestServer::setRunner([&](cUFEBC&, int32_t n) {
+        calls.push_back(n);
+        return 0;
+    });
+    {
+        UfebsWorkplaceWindow w(d.u, 0);
+        w.show();
+        QPushButton* b = button(w);
+        ASSERT_TRUE(b);
+        EXPECT_EQ(fromQs(b->toolTip()), "Запустить тестовый СВК сервер (HTTP)");
+        b->click();
+        EXPECT_EQ(calls, (std::vector<int32_t>{1028}));
+        w.close();
+        EXPECT_EQ(calls, (std::vector<int32_t>{1028, 99999}));
+    }
+    // A window whose button was not used stops nothing.
+    calls.clear();
+    {
+        UfebsWorkplaceWindow w(d.u, 0);
+        w.show();
+        w.close();
+        EXPECT_TRUE(calls.empty());
+    }
+    SvkTestServer::setRunner({});
+    {
+        UfebsWorkplaceWindow w(d.u, 0);
+        w.show();
+        button(w)->click();
+        w.close();
+    }
+    ASSERT_FALSE(ui.boxes().empty());
+    EXPECT_EQ(ui.boxes().back().text, "Функция в этой версии программы недоступна.");
+}
+
 TEST(UfebsWorkplaceWindow, TheExchangeTabRunsTheAstraClientAndWaitsForIt) {
     TreeDay d;
     const fsys::path astra = d.dir / "Astra o'q dir";

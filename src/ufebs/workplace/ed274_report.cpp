@@ -1,0 +1,410 @@
+#include "ufebs/workplace/ed274_report.h"
+
+#include "common/tcio.h"
+#include "platform/clock.h"
+#include "platform/not_available.h"
+#include "platform/ui_port.h"
+#include "ufebs/core/ed_engine.h"
+#include "ufebs/core/ed_registry.h"
+#include "ufebs/core/ufebs.h"
+#include "ufebs/incoming/day_services.h"
+#include "ufebs/workplace/day_index.h"
+#include "ufebs/workplace/ed_history.h"
+#include "ufebs/workplace/ed_tree.h"
+#include "ufebs/workplace/workplace_print.h"
+#include "ufebs/workplace/workplace_text.h"
+
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <tuple>
+
+namespace tq {
+
+namespace {
+
+std::mutex gPaymentsLock;
+Ed274Report::PackagePayments gPayments;
+
+std::string field(const EdType& t, const void* rec, std::string_view path) {
+    return t.table ? edValueText(*t.table, rec, path) : std::string();
+}
+
+gEDRef refOf(const EdType& t, const void* rec, const std::string& block) {
+    gEDRef r;
+    r.EDNO = wp::whole(field(t, rec, block + "/EDNO"));
+    r.EDDATE = wp::whole(field(t, rec, block + "/EDDATE"));
+    r.EDAUTHOR = wp::trimmed(field(t, rec, block + "/EDAUTHOR"));
+    return r;
+}
+
+bool sameRow(const tqED1__& e, const gEDRef& r) {
+    return e.EDNO == r.EDNO && e.EDDATE == r.EDDATE && e.EDAUTHOR.view() == r.EDAUTHOR.view();
+}
+
+// The ED273 header as its table reads.
+void take273(Ed274Link& l, const EdType& t, const void* rec) {
+    l.found273 = true;
+    l.ED273.EDNO = edNo(t, rec);
+    l.ED273.EDDATE = edDate(t, rec);
+    l.ED273.EDAUTHOR = edAuthor(t, rec);
+    l.SZEDAUTHOR = wp::trimmed(field(t, rec, "SZEDAUTHOR"));
+    l.EDRECEIVER = wp::trimmed(field(t, rec, "EDRECEIVER"));
+    l.SZFN = wp::trimmed(field(t, rec, "GFILEPOS/SZFN"));
+}
+
+// The order among `rows` (an ED113 or ED114 with the key `order`).
+void takeOrder(Ed274Link& l, const std::vector<tqED1__>& rows, const gEDRef& order) {
+    for (const tqED1__& e : rows)
+        if (sameRow(e, order) && (e.ED_TYPE == 113 || e.ED_TYPE == 114)) {
+            l.ORDER = e;
+            l.foundOrder = true;
+            return;
+        }
+}
+
+// One run's ED273 of other days, read once each.
+struct Other273 {
+    bool found = false;
+    Ed274Link head;
+    std::vector<tqED1__> orders;
+};
+using Key = std::tuple<long long, int32_t, int32_t>;
+
+class Resolver {
+public:
+    explicit Resolver(cUFEBC& u) : u_(u) {}
+
+    // The ED273 and order an ED274 record answers; `warn` says a missing ED273 of the loaded
+    // day to the operator.
+    Ed274Link resolve(const EdType& t, const void* rec, bool warn) {
+        Ed274Link l;
+        const gEDRef init = refOf(t, rec, "GINITIALED");
+        const gEDRef order = refOf(t, rec, "GEDREFID");
+        if (init.EDNO == 0 && init.EDDATE == 0)
+            return l;
+        if (init.EDDATE == u_.LDATE) {
+            const EdType* t273 = edRegistry().find("ED273");
+            EdDayList* l273 = u_.PQ("ED273");
+            if (t273 && l273)
+                for (std::size_t i = 1; i <= l273->records(); ++i) {
+                    const void* p = l273->at(i);
+                    if (edNo(*t273, p) == init.EDNO && edDate(*t273, p) == init.EDDATE &&
+                        edAuthor(*t273, p) == init.EDAUTHOR.view()) {
+                        take273(l, *t273, p);
+                        break;
+                    }
+                }
+            if (!l.found273) {
+                if (warn)
+                    message("",
+                            "ED273 не найдено в текущем дне.|Загрузите день и попробуйте еще раз.",
+                            Icon::Warning);
+                return l;
+            }
+            for (const tqED1__& e : *u_.PQED11_)
+                if (sameRow(e, order) && (e.ED_TYPE == 113 || e.ED_TYPE == 114)) {
+                    l.ORDER = e;
+                    l.foundOrder = true;
+                    break;
+                }
+            return l;
+        }
+        const Other273& o = other(init);
+        if (!o.found)
+            return l;
+        l = o.head;
+        takeOrder(l, o.orders, order);
+        return l;
+    }
+
+private:
+    const Other273& other(const gEDRef& init) {
+        const Key k{std::atoll(std::string(init.EDAUTHOR.view()).c_str()), init.EDDATE, init.EDNO};
+        auto [it, added] = cache_.try_emplace(k);
+        if (!added)
+            return it->second;
+        Other273& o = it->second;
+        DayIndex index(u_);
+        std::vector<tqEDDay> rows;
+        if (index.mLoadDayIndex(init.EDDATE, rows) != 0)
+            return o;
+        std::string path;
+        for (const tqEDDay& r : rows)
+            if (r.EDNO == init.EDNO && r.EDDATE == init.EDDATE &&
+                r.EDAUTHOR.view() == init.EDAUTHOR.view() &&
+                wp::trimmed(std::string(r.SZTYPE.view())) == "ED273") {
+                path = r.GFILEPOS.SZFN.view();
+                break;
+            }
+        if (path.empty())
+            return o;
+        auto day = std::make_unique<cUFEBC>();
+        if (!index.mReadDayFile(init.EDDATE, path, *day))
+            return o;
+        const EdType* t273 = edRegistry().find("ED273");
+        EdDayList* l273 = day->PQ("ED273");
+        if (!t273 || !l273)
+            return o;
+        Ed274Report::PackagePayments payments;
+        {
+            std::lock_guard g(gPaymentsLock);
+            payments = gPayments;
+        }
+        for (std::size_t i = 1; i <= l273->records(); ++i) {
+            const void* p = l273->at(i);
+            if (edNo(*t273, p) != init.EDNO || edDate(*t273, p) != init.EDDATE ||
+                edAuthor(*t273, p) != init.EDAUTHOR.view())
+                continue;
+            take273(o.head, *t273, p);
+            o.head.SZFN = path;
+            o.found = true;
+            if (const std::vector<tqED1__>* carried = payments ? payments(p) : nullptr)
+                o.orders = *carried;
+            break;
+        }
+        return o;
+    }
+
+    cUFEBC& u_;
+    std::map<Key, Other273> cache_;
+};
+
+std::string weekday(int32_t date) {
+    if (date <= 0)
+        return {};
+    tcIO io;
+    return io.mDate2Words(date, 0);
+}
+std::string dmyDay(int32_t d) {
+    const std::string w = weekday(d);
+    return wp::dmy(d) + (w.empty() ? "" : " " + w);
+}
+std::string nameOf(cUFEBC& u, std::string_view uis) {
+    std::string s;
+    DayServices::mGetNameByUIS(u, uis, s);
+    return s;
+}
+
+// Lines down the page, a new page when one is full.
+class Lines {
+public:
+    explicit Lines(report::Report& r) : r_(r) {}
+    void title(std::string_view s) { put(s, {"Arial", 12, true}, 300); }
+    void line(std::string_view s, int points = 10, bool bold = false) {
+        put(s, {"Arial", points, bold}, points * 20 + 40);
+    }
+    void field(std::string_view label, std::string_view value) {
+        line(std::string(label) + " " + std::string(value));
+    }
+    void gap() { y_ += 120; }
+    void newPage() { page_ = nullptr; }
+    // A boxed table: the header row and the rows, each cell in its column.
+    void table(const std::vector<int>& widths, const std::vector<std::vector<std::string>>& rows) {
+        const int h = 220;
+        for (std::size_t r = 0; r < rows.size(); ++r) {
+            if (!page_ || y_ + h > 11100) {
+                page_ = &r_.addPage();
+                y_ = 500;
+            }
+            int x = 600;
+            for (std::size_t c = 0; c < widths.size() && c < rows[r].size(); ++c) {
+                page_->box(x, y_, widths[c], h, 5);
+                page_->text(x + 30, y_ + 20, widths[c] - 60, h - 40, rows[r][c],
+                            {"Arial", 8, r == 0});
+                x += widths[c];
+            }
+            y_ += h;
+        }
+    }
+
+private:
+    void put(std::string_view s, const report::Font& f, int h) {
+        if (!page_ || y_ + h > 11100) {
+            page_ = &r_.addPage();
+            y_ = 500;
+        }
+        page_->text(600, y_, 7200, h, s, f);
+        y_ += h;
+    }
+    report::Report& r_;
+    report::Page* page_ = nullptr;
+    int y_ = 0;
+};
+
+void refBand(cUFEBC& u, Lines& l, const char* title, const gEDRef& r, std::string_view receiver,
+             std::string_view authorName = {}) {
+    l.gap();
+    l.line(title, 10, true);
+    l.field("Номер ED:", std::to_string(r.EDNO));
+    l.field("Дата ED:", dmyDay(r.EDDATE));
+    const std::string name =
+        authorName.empty() ? nameOf(u, r.EDAUTHOR.view()) : std::string(authorName);
+    l.field("Отправитель ED:", r.EDAUTHOR.str() + " " + name);
+    if (!receiver.empty())
+        l.field("Получатель:", std::string(receiver) + " " + nameOf(u, receiver));
+}
+
+void history(cUFEBC& u, Lines& l, const gEDRef& key) {
+    Queue<tqEDLog> log;
+    EdHistory(u).mGetEDHistory(key, log);
+    l.gap();
+    l.line("Прохождение документа:", 10, true);
+    if (log.records() == 0)
+        return;
+    std::vector<std::vector<std::string>> rows{
+        {"Электронный документ", "Тип", "Составитель", "Номер", "Дата", "Время", "Описание"}};
+    for (const tqEDLog& h : log) {
+        const std::string type(h.ED_TYPE.view());
+        rows.push_back({std::string(h.SZFN.view()),
+                        type.rfind("ED", 0) == 0 ? type.substr(2, 3) : std::string("Env"),
+                        std::string(h.EDAUTHOR.view()), h.EDNO ? std::to_string(h.EDNO) : "",
+                        wp::dmy(h.EDDATE), wp::hms(h.TIME), std::string(h.STR.view())});
+    }
+    l.table({1500, 500, 1100, 700, 900, 700, 1800}, rows);
+}
+
+} // namespace
+
+void Ed274Report::setPackagePayments(PackagePayments fn) {
+    std::lock_guard g(gPaymentsLock);
+    gPayments = std::move(fn);
+}
+
+int32_t Ed274Report::linkBefore() {
+    return dateFromYmd(2017, 10, 1);
+}
+
+int Ed274Report::mLinkED274List(cED_Tree& t) {
+    if (!t.PCUFEBC)
+        return 0;
+    cUFEBC& u = *t.PCUFEBC;
+    const EdType* t274 = edRegistry().find("ED274");
+    EdDayList* l274 = u.PQ("ED274");
+    if (!t274 || !l274)
+        return 0;
+    Resolver res(u);
+    for (tq113_114& r : t.PQ113_114) {
+        if (wp::trimmed(std::string(r.SZTYPE.view())) != "274")
+            continue;
+        if (r.PTR < 1 || static_cast<std::size_t>(r.PTR) > l274->records())
+            continue;
+        const void* rec = l274->at(static_cast<std::size_t>(r.PTR));
+        const Ed274Link l = res.resolve(*t274, rec, true);
+        if (!l.foundOrder)
+            continue;
+        r.EDTYPE = l.ORDER.ED_TYPE;
+        r.SUM = l.ORDER.SUM;
+        r.SZPAYER = l.ORDER.PAYERNAME.view();
+        r.SZPAYEE = l.ORDER.PAYEENAME.view();
+        r.ORDER_EDNO = l.ORDER.EDNO;
+        r.ORDER_EDDATE = l.ORDER.EDDATE;
+        r.ORDER_EDAUTHOR = l.ORDER.EDAUTHOR.view();
+    }
+    return 0;
+}
+
+int Ed274Report::mReportED274(cUFEBC& u, const Queue<tq113_114>& list,
+                              const std::vector<gEDRef>& keys, report::Report& out) {
+    const EdType* t274 = edRegistry().find("ED274");
+    EdDayList* l274 = u.PQ("ED274");
+    if (!t274 || !l274)
+        return 0;
+    out.title = "ED274";
+    Resolver res(u);
+    int printed = 0;
+    for (const gEDRef& k : keys)
+        for (const tq113_114& row : list) {
+            if (wp::trimmed(std::string(row.SZTYPE.view())) != "274" || row.EDNO != k.EDNO ||
+                row.EDDATE != k.EDDATE || row.EDAUTHOR.view() != k.EDAUTHOR.view())
+                continue;
+            if (row.PTR < 1 || static_cast<std::size_t>(row.PTR) > l274->records())
+                continue;
+            const void* rec = l274->at(static_cast<std::size_t>(row.PTR));
+            if (edNo(*t274, rec) != k.EDNO || edDate(*t274, rec) != k.EDDATE)
+                continue;
+            auto v = [&](std::string_view path) {
+                return std::string(wp::trimmed(field(*t274, rec, path)));
+            };
+            const Ed274Link link = res.resolve(*t274, rec, false);
+            Lines l(out);
+            l.newPage();
+            l.title("ED274 Уведомление о результатах приема к исполнению");
+            l.line("выставляемого на оплату инкассового поручения, выставляемого на оплату "
+                   "платежного требования",
+                   10, true);
+            l.field("Файл:", v("GFILEPOS/SZFN"));
+            l.field("Номер ED:", std::to_string(k.EDNO));
+            l.field("Дата ED:", dmyDay(k.EDDATE));
+            l.field("Отправитель ED:", k.EDAUTHOR.str() + " " + nameOf(u, k.EDAUTHOR.view()));
+            const std::string receiver = v("EDRECEIVER");
+            l.field("Получатель:", receiver + " " + nameOf(u, receiver));
+            l.field("Код уведомления:",
+                    v("INFOCODE") + " " + v("SZINFOCODE") + " " + v("ANNOTATION"));
+            edsum sumPT;
+            sumPT.v = std::atoll(v("SUMPT").c_str());
+            if (sumPT.v)
+                l.field("Сумма, предъявленная к акцепту:", wp::money(sumPT));
+            edsum acpt;
+            acpt.v = std::atoll(v("ACPTSUM").c_str());
+            if (acpt.v)
+                l.field("Сумма акцепта:", wp::money(acpt));
+            const std::string replyType = v("GREPLY/TYPE");
+            l.field("Ответ:",
+                    (replyType == "0" ? std::string() : replyType) + " " + v("GREPLY/ANNOTATION"));
+            history(u, l, k);
+            const gEDRef init = refOf(*t274, rec, "GINITIALED");
+            if (link.found273 && link.ED273.EDNO != 0)
+                refBand(u, l, "Идентификаторы исходного ЭД (ED273)", link.ED273, link.EDRECEIVER,
+                        link.SZEDAUTHOR);
+            else if (init.EDNO != 0)
+                refBand(u, l, "Идентификаторы исходного ЭД (ED273)", init, {});
+            ++printed;
+            if (!link.foundOrder)
+                continue;
+            gEDRef order;
+            order.EDNO = link.ORDER.EDNO;
+            order.EDDATE = link.ORDER.EDDATE;
+            order.EDAUTHOR = link.ORDER.EDAUTHOR.view();
+            // An order of the ED273's own sender goes under that sender's name.
+            const std::string orderName =
+                link.found273 && link.ED273.EDAUTHOR.view() == order.EDAUTHOR.view()
+                    ? link.SZEDAUTHOR
+                    : std::string();
+            refBand(u, l, "Идентификаторы исходного ЭПС (ED113 или ED114)", order, {}, orderName);
+            WorkplacePrint::mPrintForm(u, link.ORDER.SZBUFFER, out);
+        }
+    return printed;
+}
+
+int Ed274Report::mPrintED274(cUFEBC& u, int32_t no, int32_t date, std::string_view author) {
+    // The rows of the day's ED274 of that key, as "На оплату" lists them.
+    Queue<tq113_114> rows;
+    const EdType* t274 = edRegistry().find("ED274");
+    if (EdDayList* l274 = u.PQ("ED274"); t274 && l274)
+        for (std::size_t i = 1; i <= l274->records(); ++i) {
+            const void* rec = l274->at(i);
+            if (edNo(*t274, rec) != no || edDate(*t274, rec) != date ||
+                edAuthor(*t274, rec) != author)
+                continue;
+            tq113_114 r;
+            r.SZTYPE = "274";
+            r.EDNO = no;
+            r.EDDATE = date;
+            r.EDAUTHOR = author;
+            r.PTR = static_cast<int32_t>(i);
+            rows.add(r);
+        }
+    gEDRef k;
+    k.EDNO = no;
+    k.EDDATE = date;
+    k.EDAUTHOR = author;
+    report::Report r;
+    if (mReportED274(u, rows, {k}, r) == 0)
+        return 0;
+    const int shown = WorkplacePrint::showReport(r);
+    return shown == UFEBS_NOT_AVAILABLE ? shown : 0;
+}
+
+} // namespace tq

@@ -1,0 +1,30 @@
+#include "ufebs/workplace/svk_test_server.h"
+
+#include "platform/not_available.h"
+
+#include <mutex>
+
+namespace tq {
+
+namespace {
+std::mutex gLock;
+SvkTestServer::Runner gRunner;
+} // namespace
+
+void SvkTestServer::setRunner(Runner runner) {
+    std::lock_guard g(gLock);
+    gRunner = std::move(runner);
+}
+
+int SvkTestServer::mTest(cUFEBC& u, int32_t number) {
+    Runner r;
+    {
+        std::lock_guard g(gLock);
+        r = gRunner;
+    }
+    if (!r || r(u, number) != 0)
+        return kNotAvailable;
+    return 0;
+}
+
+} // namespace tq
