@@ -183,11 +183,7 @@ const std::vector<Missing>& notInThisBuild() {
             {{Kind::WindowKey, "Контрольная сумма|Ctrl+Shift+X"}, "Ctrl+Shift+X"},
         };
         // The window entries whose libraries are still to come.
-        for (const char* key :
-             {"workplace|mSwitchContour", "workplace|mViewDayBase", "workplace|mViewReport318",
-              "workplace|mPrint_MCI", "workplace|mNOP2ABS", "workplace|mViewRNPList",
-              "workplace|mPrintStatement", "workplace|mOpenDocFile", "workplace|mED274List",
-              "request window|Выбрать ED274"})
+        for (const char* key : {"workplace|mED274List", "request window|Выбрать ED274"})
             for (const WindowEntry& e : windowEntries())
                 if (e.key == key)
                     l.push_back({{Kind::WindowEntry, e.key}, e.readme});

@@ -14,6 +14,7 @@
 #include "ufebs/info/info_frame.h"
 #include "ufebs/info/info_windows.h"
 #include "ufebs/service/svc_service.h"
+#include "ufebs/workplace/workplace_actions.h"
 
 #include <algorithm>
 #include <string>
@@ -190,7 +191,7 @@ void fill219(cUFEBC& u, gED219& r, EdFrameModel& m) {
                                                  copy.REPORTID.str() + " пока не поддерживается)");
                                  return;
                              }
-                             RnpReports::print(svcPrint0401318Pages(u, copy), "0401318");
+                             svcPrintReport318(u, svcReportText(u, copy));
                          }});
 }
 
@@ -734,6 +735,8 @@ const std::vector<tqEDRequisiteList>* requisites(cUFEBC& u) {
 } // namespace
 
 void registerUfebsServiceB() {
+    // "Вед+счет" of the workplace: the day's report 0401318.
+    workplaceActions().mViewReport318 = [](cUFEBC& u) { return svcViewReport318(u); };
     // Received types: the frame's loader, their own windows.
     auto reg = [](EdType t, EdType::ViewFn view) {
         t.view = std::move(view);

@@ -19,6 +19,7 @@
 #include "ufebs/workplace/ed_tree.h"
 #include "ufebs/workplace/pnu_list.h"
 #include "ufebs/workplace/workplace_actions.h"
+#include "ufebs/workplace/workplace_day_actions.h"
 #include "ufebs/workplace/workplace_print.h"
 #include "ufebs/workplace/workplace_windows.h"
 
@@ -145,6 +146,14 @@ int WorkplaceActions::run(const IntFn& f, cUFEBC& u, int arg, std::string_view w
     return UFEBS_NOT_AVAILABLE;
 }
 
+int WorkplaceActions::run(const FileFn& f, cUFEBC& u, std::string_view file, int quiet,
+                          std::string_view what) {
+    if (f)
+        return f(u, file, quiet);
+    notInThisVersion(what);
+    return UFEBS_NOT_AVAILABLE;
+}
+
 void registerUfebsWorkplace() {
     static Workplace w;
     setUfebsWorkplace(&w);
@@ -250,6 +259,7 @@ void registerUfebsWorkplace() {
         return n;
     };
     a.mLoadPNUList = [](cUFEBC& u) { return PnuList::mLoadPNUList(u); };
+    registerWorkplaceDayActions();
 }
 
 } // namespace tq

@@ -184,13 +184,8 @@ void UfebsWorkplaceWindow::build() {
     key(treeU_, QKeySequence(Qt::Key_F8),
         [this] { runAction(workplaceActions().mPrint_MCI, "Ожидаемые платежи"); });
     key(treeU_, QKeySequence(Qt::Key_F9), [this] {
-        gEDRef ref;
-        if (const tqURow* r = qU_.get(treeU_->current())) {
-            ref.EDNO = r->EDNO;
-            ref.EDDATE = r->EDDATE;
-            ref.EDAUTHOR = r->EDAUTHOR.view();
-        }
-        WorkplaceActions::run(workplaceActions().mNOP2ABS, u_, ref, "НОП 2 АБС");
+        WorkplaceActions::run(workplaceActions().mNOP2ABS, u_, static_cast<int>(treeU_->current()),
+                              "НОП 2 АБС");
     });
     key(treeU_, QKeySequence(Qt::Key_F10),
         [this] { WorkplaceActions::run(workplaceActions().mViewDayBase, u_, 0, "База"); });
@@ -224,6 +219,13 @@ void UfebsWorkplaceWindow::build() {
             setStatusField(1, r->SZDEST.view());
             setStatusField(2, "Рейс " + r->SZTRIP.str());
         }
+    });
+    treeSV_->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(treeSV_, &QWidget::customContextMenuRequested, this, [this](QPoint p) {
+        if (!qSV_.get(treeSV_->current()))
+            return;
+        if (kit::popup("Печать", this, treeSV_->viewport()->mapToGlobal(p)) == 1)
+            runAction(workplaceActions().mPrintStatement, "Печать");
     });
     Form& pLR = pSum.tab("РНП (отправленные)");
     listLRNP_ = &pLR.list(lqRNP_);
@@ -265,7 +267,7 @@ void UfebsWorkplaceWindow::build() {
     listRNP_->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(listRNP_, &QWidget::customContextMenuRequested, this, [this](QPoint p) {
         if (kit::popup("Список отправленных", this, listRNP_->viewport()->mapToGlobal(p)) == 1)
-            mViewRNPList(u_);
+            runAction(workplaceActions().mViewRNPList, "Список отправленных");
     });
     Form& pN = pSum.tab("по Банкам");
     treeNOP_ = &pN.tree(qNOP_, "LEVEL");
@@ -939,18 +941,26 @@ void UfebsWorkplaceWindow::switchContour(bool test) {
         u_.FSVK_TEST = test ? 1 : 0;
         u_.mSelectAstraSVK();
     }
-    if (test && !u_.INIFILE.empty()) {
-        const std::string d = ini::getString(u_.INIFILE.view(), "UFEBC", "TestDate", "");
-        if (d.size() == 10) {
-            const int32_t date = dateFromYmd(wp::whole(d.substr(6, 4)), wp::whole(d.substr(3, 2)),
-                                             wp::whole(d.substr(0, 2)));
-            if (date)
-                setDate(date);
+    if (test) {
+        // The production date is kept for the way back; the test contour's last day comes
+        // back, today when none is stored.
+        prodDate_ = date_;
+        int32_t date = 0;
+        if (!u_.INIFILE.empty()) {
+            const std::string d = ini::getString(u_.INIFILE.view(), "UFEBC", "TestDate", "");
+            if (d.size() == 10)
+                date = dateFromYmd(wp::whole(d.substr(6, 4)), wp::whole(d.substr(3, 2)),
+                                   wp::whole(d.substr(0, 2)));
         }
+        setDate(date ? date : today());
+    } else if (prodDate_) {
+        setDate(prodDate_);
     }
     if (workplaceActions().mSwitchContour)
         workplaceActions().mSwitchContour(u_);
+    // The day of the new contour is loaded and the exchange lists read again.
     refreshExchange();
+    load();
 }
 
 void UfebsWorkplaceWindow::closeEvent(QCloseEvent* e) {

@@ -3,6 +3,7 @@
 #include "platform/ui/qt_text.h"
 #include "platform/ui_port.h"
 #include "ufebs/core/ufebs.h"
+#include "ufebs/workplace/workplace_windows.h"
 
 #include <QComboBox>
 
@@ -125,6 +126,20 @@ WorkplaceSettingsWindow::WorkplaceSettingsWindow(cUFEBC& u, QWidget* parent)
         connect(c, &QCheckBox::toggled, this, [this] { apply(); });
 
     endRows();
+    button(
+        "СЭД",
+        [this] {
+            if (WorkplaceWindows* w = workplaceWindows())
+                w->sedSettingsWindow(u_);
+        },
+        "Настройка СЭД (Обмен ED4*)");
+    button(
+        "СПФС",
+        [this] {
+            if (WorkplaceWindows* w = workplaceWindows())
+                w->cosSettingsWindow(u_);
+        },
+        "Настройка СПФС (Обмен ED503 - ED599)");
     button(
         "Сохранить", [this] { save(); }, "Сохранить установки в INI файле");
     button(

@@ -1,0 +1,299 @@
+#include "ufebs/workplace/ui/day_base_window.h"
+
+#include "common/tcio.h"
+#include "common/tqxml.h"
+#include "platform/picture.h"
+#include "platform/ui/popup.h"
+#include "platform/ui/qt_text.h"
+#include "platform/ui_port.h"
+#include "ufebs/core/ed_registry.h"
+#include "ufebs/core/ufebs.h"
+#include "ufebs/incoming/day_base.h"
+#include "ufebs/incoming/epd_pick.h"
+#include "ufebs/incoming/packet_views.h"
+#include "ufebs/incoming/transport_files.h"
+#include "ufebs/incoming/workplace_services.h"
+#include "ufebs/workplace/workplace_actions.h"
+#include "ufebs/workplace/workplace_tools.h"
+
+#include <QHeaderView>
+#include <QShortcut>
+#include <QTabWidget>
+#include <QTableWidget>
+
+#include <cstdio>
+#include <mutex>
+
+namespace tq {
+
+namespace {
+
+std::string num(int64_t v) {
+    return v ? std::to_string(v) : std::string();
+}
+std::string dmy(int32_t d) {
+    return d ? dateText(d, "@d06.") : std::string();
+}
+std::string hms(int32_t t) {
+    if (t <= 0)
+        return {};
+    const int32_t s = (t - 1) / 100;
+    char b[16];
+    std::snprintf(b, sizeof b, "%02d:%02d:%02d", s / 3600, s / 60 % 60, s % 60);
+    return b;
+}
+
+} // namespace
+
+DayBaseWindow::DayBaseWindow(cUFEBC& u, int errors, QWidget* parent)
+    : kit::Window("База УФЭБС", parent), u_(u) {
+    tabs_ = tabs();
+    fill();
+    if (errors) {
+        for (int i = 0; i < tabs_->count(); ++i)
+            if (fromQs(tabs_->tabText(i)) == "Отладка")
+                tabs_->setCurrentIndex(i);
+        debug_->setCurrentIndex(1);
+    }
+    endRows();
+    button("Выход", [this] { closeWith(0); });
+    kit::setListStyle(this, 10);
+    resize(1000, 560);
+}
+
+QTableWidget* DayBaseWindow::table(kit::Form& f, const std::vector<const char*>& heads,
+                                   const std::vector<Row>& rows) {
+    auto* t =
+        new QTableWidget(static_cast<int>(rows.size()), static_cast<int>(heads.size()), f.host());
+    QStringList h;
+    for (const char* s : heads)
+        h << qs(s);
+    t->setHorizontalHeaderLabels(h);
+    t->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    t->setSelectionBehavior(QAbstractItemView::SelectRows);
+    t->setSelectionMode(QAbstractItemView::SingleSelection);
+    t->verticalHeader()->hide();
+    for (int r = 0; r < static_cast<int>(rows.size()); ++r)
+        for (int c = 0; c < static_cast<int>(heads.size()) &&
+                        c < static_cast<int>(rows[static_cast<std::size_t>(r)].size());
+             ++c)
+            t->setItem(r, c,
+                       new QTableWidgetItem(
+                           qs(rows[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)])));
+    t->resizeColumnsToContents();
+    if (t->rowCount() > 0)
+        t->selectRow(0);
+    f.add(t);
+    return t;
+}
+
+void DayBaseWindow::fill() {
+    std::lock_guard<std::recursive_mutex> g(u_.ownerLock());
+    // "Список ED": the day's types, their counts and whether they were skipped.
+    {
+        std::vector<Row> rows;
+        if (u_.PQLISTED)
+            for (const tqListED& l : *u_.PQLISTED)
+                rows.push_back({l.SZED.str(), std::to_string(l.COUNT),
+                                l.ISSKIPPED ? "пропущен" : "", l.SZDESC.str()});
+        table(tab("Список ED"), {"Тип", "Кол-во", "Пропущен", "Описание"}, rows);
+    }
+    // Payments ("ED10*") and ED11x ("ED11*").
+    auto payments = [&](const char* title, Queue<tqED1__>* q, bool eleven) {
+        std::vector<Row> rows;
+        std::vector<gEDRef> keys;
+        if (q)
+            for (const tqED1__& p : *q) {
+                rows.push_back(
+                    {"ED" + std::to_string(p.ED_TYPE), std::to_string(p.EDNO), dmy(p.EDDATE),
+                     p.EDAUTHOR.str(), num(p.ACCDOCNO), dmy(p.ACCDOCDATE), p.SUM.text(),
+                     p.MCI_SZSTATUS.str(), std::string(p.PAYEEPERSONALACC.view()),
+                     std::string(p.PAYEENAME.view()), std::string(p.PAYERNAME.view()),
+                     std::string(p.PURPOSE.view()), num(p.GFILEPOS.ID), num(p.GFILEPOS.POS1),
+                     num(p.GFILEPOS.POS2), std::string(p.GFILEPOS.SZFN.view())});
+                gEDRef k;
+                k.EDNO = p.EDNO;
+                k.EDDATE = p.EDDATE;
+                k.EDAUTHOR = p.EDAUTHOR.view();
+                keys.push_back(k);
+            }
+        kit::Form& f = tab(title);
+        QTableWidget* t =
+            table(f,
+                  {"Тип", "EDNo", "EDDate", "EDAuthor", "№", "Дата", "Сумма", "МЦИ", "Счет клиента",
+                   "Получатель", "Плательщик", "Назначение", "ID", "Pos1", "Pos2", "Файл"},
+                  rows);
+        connect(t, &QTableWidget::cellDoubleClicked, this, [this, keys, eleven](int r, int) {
+            const gEDRef& k = keys.at(static_cast<std::size_t>(r));
+            if (eleven)
+                u_.mViewED11x_ByRef(k.EDAUTHOR.view(), k.EDDATE, k.EDNO);
+            else
+                u_.mViewEPD_ByRef(k.EDAUTHOR.view(), k.EDDATE, k.EDNO);
+        });
+        return t;
+    };
+    ed10_ = payments("ED10*", u_.PQED1__.get(), false);
+    ed10_->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(ed10_, &QWidget::customContextMenuRequested, this, [this](QPoint p) {
+        const int n = kit::popup("Поиск|-|Поиск в АБС\tF4|-|~Выгрузка в Excel", this,
+                                 ed10_->viewport()->mapToGlobal(p));
+        const int r = ed10_->currentRow();
+        if (n == 1) {
+            gEDRef k;
+            EpdPick::mPickEPD(u_, u_.PQED1__.get(), k, 0);
+        } else if (n == 2 && r >= 0 && u_.PQED1__) {
+            const tqED1__& e = (*u_.PQED1__)[static_cast<std::size_t>(r) + 1];
+            WorkplaceServices::mABS_FindED(u_, e.EDAUTHOR.view(), e.EDNO, e.EDDATE);
+        }
+    });
+    ed11_ = payments("ED11*", u_.PQED11_.get(), true);
+    {
+        kit::Form& f = tab("ED2**");
+        f.button("Просмотр ED2**", [this] {
+            WorkplaceActions::run(workplaceActions().mViewED2xxList, u_, "Просмотр ED2**");
+        });
+    }
+    // Packets.
+    {
+        std::vector<Row> rows;
+        std::vector<gPacket> heads;
+        if (u_.PQPEPD)
+            for (const gPacket& p : *u_.PQPEPD) {
+                rows.push_back({p.ED_TYPE.str(), std::to_string(p.EDNO), dmy(p.EDDATE),
+                                p.EDAUTHOR.str(), hms(p.EDCREATIONTIME), p.EDRECEIVER.str(),
+                                std::to_string(p.EDQUANTITY), p.SUM.text(), p.SIGVALUE.str(),
+                                p.GINITIALPACKETED.EDNO ? std::to_string(p.GINITIALPACKETED.EDNO)
+                                                        : std::string(),
+                                p.SESSIONID.str(), p.SYSTEMCODE.str() + " " + p.SZSYSTEMCODE.str(),
+                                p.XMLNS.str()});
+                heads.push_back(p);
+            }
+        QTableWidget* t =
+            table(tab("PEPD"),
+                  {"ED_Type", "EDNo", "EDDate", "EDAuthor", "CreatTime", "EDReceiver", "EDQuantity",
+                   "Sum", "SigValue", "InitialPacketED", "SessionID", "SystemCode", "XMLNS"},
+                  rows);
+        connect(t, &QTableWidget::cellDoubleClicked, this, [this, heads](int r, int) {
+            const gPacket& p = heads.at(static_cast<std::size_t>(r));
+            // A cash packet has no view.
+            if (p.ED_TYPE.view() == "PacketCash")
+                return;
+            PacketViews::viewByRef(u_, p.ED_TYPE.view(), p.EDAUTHOR.view(), p.EDDATE, p.EDNO);
+        });
+    }
+    // Envelopes.
+    {
+        std::vector<Row> rows;
+        if (u_.PQENVELOPE)
+            for (const gEnvelope& e : *u_.PQENVELOPE)
+                rows.push_back({e.SZFN.str(), num(e.ID_FILE)});
+        table(tab("Envelope"), {"Имя файла", "ID"}, rows);
+    }
+    // The day's files.
+    {
+        std::vector<Row> rows;
+        filePaths_.clear();
+        if (u_.PQFILES)
+            for (const tqDayFile& f : *u_.PQFILES) {
+                rows.push_back({std::to_string(f.ID), f.SZFN.str(), f.SZDESC.str(), dmy(f.DATE),
+                                hms(f.TIME), std::to_string(f.SIZE), f.SZFILE.str(),
+                                std::to_string(f.SECS)});
+                filePaths_.push_back(f.SZFILE.str());
+            }
+        files_ = table(tab("Файлы"),
+                       {"ID", "Файл", "Описание", "Date", "Time", "Size", "Files", "Sec"}, rows);
+        connect(files_, &QTableWidget::cellDoubleClicked, this, [this](int, int) { fileEntry(1); });
+        files_->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(files_, &QWidget::customContextMenuRequested, this, [this](QPoint p) {
+            const int r = files_->currentRow();
+            const std::string name = r >= 0 && static_cast<std::size_t>(r) < filePaths_.size()
+                                         ? filePaths_[static_cast<std::size_t>(r)]
+                                         : std::string();
+            const int n = kit::popup(
+                "Просмотр XML|Просмотр TXT|-|Test ID_File|-||Загрузить в АБС (" + name + ")\tF9",
+                this, files_->viewport()->mapToGlobal(p));
+            if (n >= 1)
+                fileEntry(n);
+        });
+        auto* f9 =
+            new QShortcut(QKeySequence(Qt::Key_F9), files_, nullptr, nullptr, Qt::WidgetShortcut);
+        connect(f9, &QShortcut::activated, this, [this] { fileEntry(4); });
+    }
+    // "Отладка": the trace and error lists of the day and of the XML reader.
+    {
+        kit::Form& d = tab("Отладка");
+        debug_ = d.tabs();
+        const std::pair<const char*, Queue<tqUfebsLog>*> logs[] = {
+            {"Лог", u_.PQTRACE.get()},
+            {"Ошибки", u_.PQERROR.get()},
+            {"XML Лог", u_.PQXMLTRACE.get()},
+            {"XML Ошибки", u_.PQXMLERROR.get()}};
+        for (const auto& [title, q] : logs) {
+            std::vector<Row> rows;
+            if (q)
+                for (const tqUfebsLog& l : *q)
+                    rows.push_back(
+                        {dmy(l.DATE), hms(l.TIME), std::to_string(l.ERROR), l.SZDESC.str()});
+            table(d.tab(title), {"Date", "Time", "Error", "Desc"}, rows);
+        }
+    }
+    // "Все документы": the day registry.
+    {
+        std::vector<Row> rows;
+        std::vector<gEDRef> keys;
+        if (u_.PQED)
+            for (const tqEDDay* e : u_.PQED->ordered()) {
+                rows.push_back({std::to_string(e->EDNO), dmy(e->EDDATE), e->EDAUTHOR.str(),
+                                e->SZTYPE.str(), e->FCOPY ? "1" : "", e->GFILEPOS.SZFN.str()});
+                gEDRef k;
+                k.EDNO = e->EDNO;
+                k.EDDATE = e->EDDATE;
+                k.EDAUTHOR = e->EDAUTHOR.view();
+                keys.push_back(k);
+            }
+        QTableWidget* t = table(tab("Все документы"),
+                                {"EDNo", "EDDate", "EDAuthor", "Тип", "Копия", "Файл"}, rows);
+        connect(t, &QTableWidget::cellDoubleClicked, this, [this, keys](int r, int) {
+            const gEDRef& k = keys.at(static_cast<std::size_t>(r));
+            u_.mViewED_ByRef(k.EDAUTHOR.view(), k.EDDATE, k.EDNO);
+        });
+    }
+}
+
+void DayBaseWindow::fileEntry(int n) {
+    const int r = files_->currentRow();
+    if (r < 0 || static_cast<std::size_t>(r) >= filePaths_.size())
+        return;
+    const std::string& file = filePaths_[static_cast<std::size_t>(r)];
+    switch (n) {
+    case 1: {
+        // The file parsed into a scratch tag list, shown and let go.
+        tqXML q;
+        DayBase(u_).mXML_LoadFile(q, file);
+        TransportFiles(u_).mViewXMLTags(q);
+        break;
+    }
+    case 2: {
+        tcIO io;
+        io.mViewTxtFile(file, 0);
+        break;
+    }
+    case 3: {
+        // Every message of the day's lists carries the number of its file.
+        std::lock_guard<std::recursive_mutex> g(u_.ownerLock());
+        for (Queue<tqED1__>* q : {u_.PQED1__.get(), u_.PQED11_.get()})
+            if (q)
+                for (const tqED1__& p : *q)
+                    if (p.GFILEPOS.ID == 0)
+                        message("", "p_ID_File = 0");
+        break;
+    }
+    case 4:
+        WorkplaceTools::mMakeXML2ABSCmd(u_, file, 0, u_.LDATE);
+        break;
+    default:
+        break;
+    }
+}
+
+} // namespace tq
