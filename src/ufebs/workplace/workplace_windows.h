@@ -69,6 +69,11 @@ public:
         (void)u;
         return UFEBS_NOT_AVAILABLE;
     }
+    // "Проверка", the folder check. 0.
+    virtual int fileListWindow(cUFEBC& u) {
+        (void)u;
+        return UFEBS_NOT_AVAILABLE;
+    }
     virtual int partyHitsWindow(cUFEBC& u, bool antiDrop, Queue<tqPartyHit>& hits) {
         (void)u, (void)antiDrop, (void)hits;
         return -1;

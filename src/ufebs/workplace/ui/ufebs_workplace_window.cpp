@@ -1,5 +1,8 @@
 #include "ufebs/workplace/ui/ufebs_workplace_window.h"
 
+#include "ufebs/workplace/ui/workplace_list_looks.h"
+#include "ufebs/workplace/workplace_shared.h"
+
 #include "platform/clock.h"
 #include "platform/ini.h"
 #include "platform/ui/popup.h"
@@ -435,15 +438,8 @@ void UfebsWorkplaceWindow::build() {
         .column("SZNOTE", "Описание", "", 120, "LSTYLE08");
     list113_->defineStyle(1, {QColor(0, 128, 0)}).defineStyle(2, {QColor(Qt::blue)});
     list113_->onChoose([this](std::size_t pos) {
-        const tq113_114* r = q113_.get(pos);
-        if (!r)
-            return;
-        // The presented orders are payments of the day; the messages about them are not.
-        const std::string_view t = r->SZTYPE.view();
-        if (t == "113" || t == "114")
-            u_.mViewEPD_ByRef(r->EDAUTHOR.view(), r->EDDATE, r->EDNO);
-        else
-            u_.mViewED_ByRef(r->EDAUTHOR.view(), r->EDDATE, r->EDNO);
+        if (const tq113_114* r = q113_.get(pos))
+            WorkplaceShared::mView113_114Row(u_, *r);
     });
     list113_->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(list113_, &QWidget::customContextMenuRequested, this,
@@ -527,6 +523,7 @@ void UfebsWorkplaceWindow::build() {
         .column("RSUM", "Сумма", "@n-15.2B", 56, "LSTYLE06")
         .column("SZSTATUS", "Статус", "", 40, "LSTYLE07")
         .column("SZDESC", "Описание", "", 120, "LSTYLE08");
+    sedListLook(*treeSED_);
     treeSED_->onChoose([this](std::size_t pos) {
         if (const tqSED* r = qSED_.get(pos))
             u_.mViewEPD_ByRef(r->EDAUTHOR.view(), r->EDDATE, r->EDNO);
@@ -842,8 +839,7 @@ void UfebsWorkplaceWindow::refreshCaptions() {
     setCaption("ГИС-ГМП", qGIS_.records() >= 2
                               ? "ГИС-ГМП (" + std::to_string(qGIS_.records() - 1) + ")"
                               : std::string("ГИС-ГМП"));
-    setCaption("СЭД", qSED_.empty() ? std::string("СЭД")
-                                    : "СЭД (" + std::to_string(qSED_.records()) + ")");
+    setCaption("СЭД", WorkplaceShared::mSEDTabTitle("СЭД", qSED_.records()));
     setCaption("Обмен", qRec_.empty() && qSend_.empty()
                             ? std::string("Обмен")
                             : "Обмен(" + std::to_string(qRec_.records()) + "/" +

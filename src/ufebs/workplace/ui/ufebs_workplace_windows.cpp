@@ -5,6 +5,7 @@
 #include "ufebs/workplace/ui/cos_settings_window.h"
 #include "ufebs/workplace/ui/day_base_window.h"
 #include "ufebs/workplace/ui/ed244_answer_window.h"
+#include "ufebs/workplace/ui/file_list_window.h"
 #include "ufebs/workplace/ui/history_window.h"
 #include "ufebs/workplace/ui/nop_files_window.h"
 #include "ufebs/workplace/ui/party_hits_window.h"
@@ -65,6 +66,11 @@ public:
     }
     int cosSettingsWindow(cUFEBC& u) override {
         CosSettingsWindow w(u);
+        w.run();
+        return 0;
+    }
+    int fileListWindow(cUFEBC& u) override {
+        FileListWindow w(u);
         w.run();
         return 0;
     }

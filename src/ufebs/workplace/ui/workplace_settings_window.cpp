@@ -3,6 +3,7 @@
 #include "platform/ui/qt_text.h"
 #include "platform/ui_port.h"
 #include "ufebs/core/ufebs.h"
+#include "ufebs/workplace/workplace_shared.h"
 #include "ufebs/workplace/workplace_windows.h"
 
 #include <QComboBox>
@@ -70,6 +71,8 @@ WorkplaceSettingsWindow::WorkplaceSettingsWindow(cUFEBC& u, QWidget* parent)
     g.entry("Тестовый контур Маска пути:", field(rec_, "SZPATHMASK_SVK_TEST"));
     g.entry("Маски файлов:", field(rec_, "SZFILEMASK"))
         ->setToolTip(qs("Например \"*.xml|*.brak\""));
+    g.button(
+        "Папка", [this] { WorkplaceShared::mFileListTool(u_); }, "Проверить работу масок");
     g.check("ДОС", field(rec_, "FDOS"))->setToolTip(qs("DOS кодировка (редкие случаи)"));
     cbr_ = kindList(g, "Шифрование:", kEncryption, u_.SZCBR_APP.view());
     g.entry("Файл конфигурации УАРМ:", field(rec_, "SZUARMCONFIG"));
