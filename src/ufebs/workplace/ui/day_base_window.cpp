@@ -9,6 +9,7 @@
 #include "ufebs/core/ed_registry.h"
 #include "ufebs/core/ufebs.h"
 #include "ufebs/incoming/day_base.h"
+#include "ufebs/incoming/envelope.h"
 #include "ufebs/incoming/epd_pick.h"
 #include "ufebs/incoming/packet_views.h"
 #include "ufebs/incoming/transport_files.h"
@@ -22,6 +23,7 @@
 #include <QTableWidget>
 
 #include <cstdio>
+#include <memory>
 #include <mutex>
 
 namespace tq {
@@ -181,13 +183,65 @@ void DayBaseWindow::fill() {
             PacketViews::viewByRef(u_, p.ED_TYPE.view(), p.EDAUTHOR.view(), p.EDDATE, p.EDNO);
         });
     }
+    // The messages of the other families: a sub-tab per type with the day's count and name.
+    static const std::pair<const char*, std::vector<int>> kFamilies[] = {
+        {"ED3**", {318, 319, 330, 333, 373, 374}},
+        {"ED4**", {408, 421, 422, 431, 432, 462, 463, 464, 465, 499}},
+        {"ED5**", {501, 503, 508, 510, 511, 512, 530, 540, 541, 542, 573, 574, 599}},
+        {"ED7**", {799}},
+        {"ED9**", {999}}};
+    for (const auto& [family, numbers] : kFamilies) {
+        kit::Form& f = tab(family);
+        QTabWidget* sub = f.tabs();
+        for (const int n : numbers) {
+            const std::string name = "ED" + std::to_string(n);
+            const EdType* t = edRegistry().find(name);
+            EdDayList* l = u_.PQ(name);
+            std::vector<Row> rows;
+            const std::size_t count = l ? l->records() : 0;
+            for (std::size_t i = 1; t && i <= count; ++i)
+                if (const void* rec = l->at(i))
+                    rows.push_back({std::to_string(edNo(*t, rec)), dmy(edDate(*t, rec)),
+                                    std::string(edAuthor(*t, rec)), num(edFileId(*t, rec))});
+            kit::Form& s = f.tab(std::to_string(n));
+            s.text("Кол-во: " + std::to_string(count) + "  " + typeTitle(name));
+            QTableWidget* tw = table(s, {"EDNo", "EDDate", "EDAuthor", "ID_File"}, rows);
+            sub->setTabVisible(sub->count() - 1, count > 0);
+            connect(tw, &QTableWidget::cellDoubleClicked, this, [this, name](int r, int) {
+                viewOfType(name, static_cast<std::size_t>(r) + 1);
+            });
+        }
+    }
     // Envelopes.
     {
         std::vector<Row> rows;
         if (u_.PQENVELOPE)
-            for (const gEnvelope& e : *u_.PQENVELOPE)
-                rows.push_back({e.SZFN.str(), num(e.ID_FILE)});
-        table(tab("Envelope"), {"Имя файла", "ID"}, rows);
+            for (const gEnvelope& e : *u_.PQENVELOPE) {
+                const gEnvelopeHeader& h = e.GHEADER;
+                rows.push_back({e.SZFN.str(), dmy(h.LDATE), hms(h.LTIME), h.GMESSAGEINFO.SZTO.str(),
+                                h.GMESSAGEINFO.SZFROM.str(), h.GMESSAGEINFO.MESSAGETYPE.str(),
+                                h.GMESSAGEINFO.SZMESSAGETYPE.str(), h.GDOCINFO.DOCTYPE.str(),
+                                h.GACKNOWLEDGEMENTINFO.ACKNOWLEDGEMENTTYPE.str() + " " +
+                                    h.GACKNOWLEDGEMENTINFO.SZACKNOWLEDGEMENTTYPE.str(),
+                                h.GACKNOWLEDGEMENTINFO.RESULTCODE.str(),
+                                h.GACKNOWLEDGEMENTINFO.RESULTTEXT.str()});
+            }
+        QTableWidget* t = table(tab("Envelope"),
+                                {"Имя файла", "Дата", "Время", "Кому", "От", "Код", "Текст",
+                                 "Тип эл.сообщения", "Квитанция", "Код", "Ответ"},
+                                rows);
+        connect(t, &QTableWidget::cellDoubleClicked, this, [this](int r, int) {
+            gEnvelope g;
+            {
+                std::lock_guard<std::recursive_mutex> lock(u_.ownerLock());
+                const gEnvelope* e =
+                    u_.PQENVELOPE ? u_.PQENVELOPE->get(static_cast<std::size_t>(r) + 1) : nullptr;
+                if (!e)
+                    return;
+                g = *e;
+            }
+            EnvelopeReader::mViewEnvelope(u_, g, 0);
+        });
     }
     // The day's files.
     {
@@ -218,6 +272,9 @@ void DayBaseWindow::fill() {
         auto* f9 =
             new QShortcut(QKeySequence(Qt::Key_F9), files_, nullptr, nullptr, Qt::WidgetShortcut);
         connect(f9, &QShortcut::activated, this, [this] { fileEntry(4); });
+        auto* f5 =
+            new QShortcut(QKeySequence(Qt::Key_F5), files_, nullptr, nullptr, Qt::WidgetShortcut);
+        connect(f5, &QShortcut::activated, this, [this] { fileEntry(5); });
     }
     // "Отладка": the trace and error lists of the day and of the XML reader.
     {
@@ -258,6 +315,63 @@ void DayBaseWindow::fill() {
             u_.mViewED_ByRef(k.EDAUTHOR.view(), k.EDDATE, k.EDNO);
         });
     }
+    // "Парсер": the day's parsed tags, filled when the tab is first shown (a day holds many).
+    {
+        kit::Form& f = tab("Парсер");
+        parser_ = table(f, {"Поле", "Префикс", "Значение"}, {});
+        QFont bold = parser_->font();
+        bold.setBold(true);
+        parser_->setFont(bold);
+        const int at = tabs_->count() - 1;
+        connect(tabs_, &QTabWidget::currentChanged, this, [this, at](int i) {
+            if (i == at)
+                fillParser();
+        });
+    }
+}
+
+void DayBaseWindow::fillParser() {
+    if (parserFilled_)
+        return;
+    parserFilled_ = true;
+    std::lock_guard<std::recursive_mutex> g(u_.ownerLock());
+    const tqXML* q = u_.PQXML.get();
+    const std::size_t n = q ? q->records() : 0;
+    parser_->setRowCount(static_cast<int>(n));
+    for (std::size_t i = 1; i <= n; ++i) {
+        const int r = static_cast<int>(i) - 1;
+        const int level = q->level(i);
+        parser_->setItem(
+            r, 0,
+            new QTableWidgetItem(
+                qs(std::string(static_cast<std::size_t>(level > 0 ? level - 1 : 0) * 2, ' ') +
+                   std::string(q->name(i)))));
+        parser_->setItem(r, 1, new QTableWidgetItem(qs(q->prefix(i))));
+        parser_->setItem(r, 2, new QTableWidgetItem(qs(q->data(i))));
+    }
+    parser_->resizeColumnsToContents();
+}
+
+std::string DayBaseWindow::typeTitle(const std::string& name) const {
+    std::lock_guard<std::recursive_mutex> g(u_.ownerLock());
+    if (u_.PQEDTYPE)
+        for (const tqEDType& t : *u_.PQEDTYPE)
+            if (t.SZTYPE.view() == name)
+                return name + " " + t.SZNAME.str();
+    return name;
+}
+
+void DayBaseWindow::viewOfType(const std::string& name, std::size_t pos) {
+    const EdType* t = edRegistry().find(name);
+    EdDayList* l = u_.PQ(name);
+    void* rec = l ? l->at(pos) : nullptr;
+    if (!t || !rec)
+        return;
+    EdAny a;
+    a.type = t;
+    // The view reads the day's record in place; the list keeps it.
+    a.rec = EdRecord(std::shared_ptr<void>(rec, [](void*) {}));
+    edRegistry().view(u_, a, 0);
 }
 
 void DayBaseWindow::fileEntry(int n) {
@@ -266,7 +380,8 @@ void DayBaseWindow::fileEntry(int n) {
         return;
     const std::string& file = filePaths_[static_cast<std::size_t>(r)];
     switch (n) {
-    case 1: {
+    case 1:
+    case 5: {
         // The file parsed into a scratch tag list, shown and let go.
         tqXML q;
         DayBase(u_).mXML_LoadFile(q, file);

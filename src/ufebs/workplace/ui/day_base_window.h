@@ -26,8 +26,9 @@ public:
     QTabWidget* debugTabs() const { return debug_; }
     QTableWidget* files() const { return files_; }
     QTableWidget* payments() const { return ed10_; }
+    QTableWidget* parser() const { return parser_; }
     // The file list's entries, by number (1 "Просмотр XML", 2 "Просмотр TXT", 3 "Test
-    // ID_File", 4 "Загрузить в АБС") on the current file.
+    // ID_File", 4 "Загрузить в АБС", 5 F5: parsed anew and shown) on the current file.
     void fileEntry(int n);
 
 private:
@@ -35,6 +36,11 @@ private:
     QTableWidget* table(kit::Form& f, const std::vector<const char*>& heads,
                         const std::vector<Row>& rows);
     void fill();
+    void fillParser();
+    // The type's name followed by its description from the type list.
+    std::string typeTitle(const std::string& name) const;
+    // The entry of the day list of a type in the view of its type (mode 0).
+    void viewOfType(const std::string& name, std::size_t pos);
 
     cUFEBC& u_;
     QTabWidget* tabs_ = nullptr;
@@ -42,6 +48,8 @@ private:
     QTableWidget* files_ = nullptr;
     QTableWidget* ed10_ = nullptr;
     QTableWidget* ed11_ = nullptr;
+    QTableWidget* parser_ = nullptr;
+    bool parserFilled_ = false;
     std::vector<std::string> filePaths_;
 };
 

@@ -2,6 +2,7 @@
 // list), "НОП 2 АБС", the code picker "Выбор", "Настройка СПФС" over a transport client, and
 // the report 0401318 printed whole (read back by pdftotext).
 #include "../test_types.h"
+#include "common/tqxml.h"
 #include "platform/clock.h"
 #include "platform/codepage.h"
 #include "platform/ui/list_view.h"
@@ -22,9 +23,13 @@
 #include "ufebs/workplace/workplace.h"
 
 #include <QApplication>
+#include <QHeaderView>
 #include <QLineEdit>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QTimer>
+
+#include <map>
 
 #include <gtest/gtest.h>
 
@@ -76,6 +81,60 @@ TEST(DayBaseWindow, ShowsTheLoadedDayAndOpensOnTheErrorList) {
     grabTo(b, "day_base_payments.png");
     DayBaseWindow first(u, 0);
     EXPECT_EQ(first.mainTabs()->currentIndex(), 0);
+}
+
+TEST(DayBaseWindow, HasTheFamilyTabsTheEnvelopeColumnsAndTheParsedTagsOnDemand) {
+    static const Registered registered;
+    test::TempDir dir;
+    const auto r =
+        test::run({"/usr/bin/python3",
+                   test::sourceDir() + "/tests/data/ufebs_workplace/make_tree_day.py", dir.str()});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    cUFEBC u;
+    u.INIFILE = (dir / "zn_UFEBC.ini").string();
+    u.mInit();
+    {
+        UfebsWorkplaceWindow w(u, 0);
+        w.setDate(dateFromYmd(2026, 3, 5));
+        w.load();
+        w.waitLoaded();
+    }
+    // A day's ED999 shows in its sub-tab; types without messages are hidden.
+    const EdType* probe = edRegistry().find("ED999");
+    EdDayList* l = u.PQ("ED999");
+    if (probe && l) {
+        EdAny a = edRegistry().make("ED999");
+        ASSERT_TRUE(a);
+        l->add(a.rec.get());
+    }
+    DayBaseWindow b(u, 0);
+    b.show();
+    std::map<std::string, int> at;
+    for (int i = 0; i < b.mainTabs()->count(); ++i)
+        at[fromQs(b.mainTabs()->tabText(i))] = i;
+    for (const char* t : {"ED3**", "ED4**", "ED5**", "ED7**", "ED9**", "Envelope", "Парсер"})
+        EXPECT_TRUE(at.count(t)) << t;
+    auto* family = b.mainTabs()->widget(at["ED9**"])->findChild<QTabWidget*>();
+    ASSERT_TRUE(family);
+    EXPECT_EQ(fromQs(family->tabText(0)), "999");
+    EXPECT_EQ(family->isTabVisible(0), probe && l);
+    auto* ed3 = b.mainTabs()->widget(at["ED3**"])->findChild<QTabWidget*>();
+    ASSERT_TRUE(ed3);
+    EXPECT_EQ(ed3->count(), 6);
+    auto* env = b.mainTabs()->widget(at["Envelope"])->findChild<QTableWidget*>();
+    ASSERT_TRUE(env);
+    EXPECT_EQ(env->columnCount(), 11);
+    EXPECT_EQ(fromQs(env->horizontalHeaderItem(7)->text()), "Тип эл.сообщения");
+    EXPECT_EQ(fromQs(env->horizontalHeaderItem(10)->text()), "Ответ");
+    // The parsed tags wait for their tab.
+    EXPECT_EQ(b.parser()->rowCount(), 0);
+    b.mainTabs()->setCurrentIndex(at["Парсер"]);
+    const std::size_t tags = u.PQXML ? u.PQXML->records() : 0;
+    EXPECT_EQ(static_cast<std::size_t>(b.parser()->rowCount()), tags);
+    EXPECT_TRUE(b.parser()->font().bold());
+    grabTo(b, "day_base_parser.png");
+    b.mainTabs()->setCurrentIndex(at["ED9**"]);
+    grabTo(b, "day_base_ed9.png");
 }
 
 TEST(NopFilesWindow, ShowsThePairsWithTheirSumsAndTheSelectedDocument) {
