@@ -133,6 +133,14 @@ public:
         return 1;
     }
     int profileVZ(int32_t profile) override { return isvk_.mGetData(39, profile); }
+    int sedAddress(std::vector<std::string>& out) override { return texts(31, 4, out); }
+    int setSedAddress(const std::vector<std::string>& values) override {
+        return putTexts(30, 4, values);
+    }
+    int cosAddress(std::vector<std::string>& out) override { return texts(33, 7, out); }
+    int setCosAddress(const std::vector<std::string>& values) override {
+        return putTexts(32, 7, values);
+    }
     int swiftBic(std::string& out) override {
         // The client copies seven settings of up to 64 bytes; the SWIFT BIC is the fifth.
         char o[7][65] = {};
@@ -313,6 +321,31 @@ public:
     }
 
 private:
+    // A command that copies `n` settings of up to 64 bytes into the caller's buffers.
+    int texts(int command, int n, std::vector<std::string>& out) {
+        out.assign(static_cast<std::size_t>(n), std::string());
+        char o[7][65] = {};
+        intptr_t a[7] = {};
+        for (int i = 0; i < n; ++i)
+            a[i] = reinterpret_cast<intptr_t>(o[i]);
+        const int r = isvk_.mGetData(command, a[0], a[1], a[2], a[3], a[4], a[5], a[6]);
+        if (r < 0)
+            return r;
+        for (int i = 0; i < n; ++i)
+            out[static_cast<std::size_t>(i)].assign(o[i], strnlen(o[i], 64));
+        return r;
+    }
+    // A command that takes `n` zero-terminated texts (a blank one changes nothing).
+    int putTexts(int command, int n, const std::vector<std::string>& values) {
+        std::string t[7];
+        intptr_t a[7] = {};
+        for (int i = 0; i < n; ++i) {
+            if (static_cast<std::size_t>(i) < values.size())
+                t[i] = values[static_cast<std::size_t>(i)].substr(0, 64);
+            a[i] = reinterpret_cast<intptr_t>(t[i].c_str());
+        }
+        return isvk_.mGetData(command, a[0], a[1], a[2], a[3], a[4], a[5], a[6]);
+    }
     int signedInfo(int command, std::string_view code, int32_t profile, IsvkSignedInfo& info) {
         if (!isvk_.PTR)
             return -1;

@@ -185,14 +185,6 @@ const std::vector<Missing>& notInThisBuild() {
             // The transport container of a Bank of Russia report is that reports module's.
             {{Kind::WindowKey, "Контрольная сумма|Ctrl+Shift+X"}, "Ctrl+Shift+X"},
         };
-        // The window entries whose libraries are still to come.
-        for (const char* key :
-             {"workplace|mSwitchContour", "workplace|mViewDayBase", "workplace|mViewReport318",
-              "workplace|mPrint_MCI", "workplace|mNOP2ABS", "workplace|mViewRNPList",
-              "workplace|mPrintStatement", "workplace|mOpenDocFile"})
-            for (const WindowEntry& e : windowEntries())
-                if (e.key == key)
-                    l.push_back({{Kind::WindowEntry, e.key}, e.readme});
         // Every regulator module is still to come; the window of form type 25 ("Файл из
         // списка") is the exchange core's own.
         for (int32_t t : regulatorFormTypes())

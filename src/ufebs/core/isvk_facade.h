@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tq {
 
@@ -120,6 +121,29 @@ public:
                                std::string& trace) {
         (void)name, (void)profile, (void)test, (void)doc, (void)data, (void)trace;
         envelope.clear();
+        return -1;
+    }
+    // Commands 31 and 30: the SED address set - the receiver's workstation number on the
+    // production and on the test stand, the receiver's UIS and the key's OID, in this order.
+    // Reading answers the client's result (1 read) or -1 when the client cannot say; a blank
+    // value written leaves the client's own as it was.
+    virtual int sedAddress(std::vector<std::string>& out) {
+        out.clear();
+        return -1;
+    }
+    virtual int setSedAddress(const std::vector<std::string>& values) {
+        (void)values;
+        return -1;
+    }
+    // Commands 33 and 32: the message centre's (SPFS) address set - the receiver's workstation
+    // number on the production and on the test stand, the receiver's UIS, the key's OID, the
+    // SWIFT BIC, the sender's workstation number on the production and on the test stand.
+    virtual int cosAddress(std::vector<std::string>& out) {
+        out.clear();
+        return -1;
+    }
+    virtual int setCosAddress(const std::vector<std::string>& values) {
+        (void)values;
         return -1;
     }
     // Command 29: releases the client's crypto contexts, so the next call takes the keys afresh.

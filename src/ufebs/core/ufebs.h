@@ -194,6 +194,9 @@ public:
     int mXML_gOriginalEPD(gEDRef& g, tqXML& q, std::size_t& pos);
     int mXML_gEDRefID(gEDRef& g, tqXML& q, std::size_t& pos);
     int mXML_gInitialED(gEDRef& g, tqXML& q, std::size_t& pos);
+    // The references "RefED273" and "RefPacketEID" of an answer to an ED273 or a packet.
+    int mXML_gRefED273(gEDRef& g, tqXML& q, std::size_t& pos);
+    int mXML_gRefPacketEID(gEDRef& g, tqXML& q, std::size_t& pos);
     int mXML_gSigValue(gSigValue& g, tqXML& q, std::size_t& pos);
     int mXML_gSigValueStr(char* text, std::size_t cap, tqXML& q, std::size_t& pos);
     int mXML_gAccDocAddInfo(gAccDocAddInfo& g, tqXML& q, std::size_t& pos);

@@ -50,6 +50,12 @@ int cUFEBC::mXML_gEDRefID(gEDRef& g, tqXML& q, std::size_t& pos) {
 int cUFEBC::mXML_gInitialED(gEDRef& g, tqXML& q, std::size_t& pos) {
     return mXML_gEDRefAttrs(g, q, pos, "InitialED");
 }
+int cUFEBC::mXML_gRefED273(gEDRef& g, tqXML& q, std::size_t& pos) {
+    return mXML_gEDRefAttrs(g, q, pos, "RefED273");
+}
+int cUFEBC::mXML_gRefPacketEID(gEDRef& g, tqXML& q, std::size_t& pos) {
+    return mXML_gEDRefAttrs(g, q, pos, "RefPacketEID");
+}
 int cUFEBC::mXML_gAccDocAddInfo(gAccDocAddInfo& g, tqXML& q, std::size_t& pos) {
     return edRead(*this, tAccDocAddInfo(), &g, q, pos);
 }

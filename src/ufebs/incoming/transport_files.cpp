@@ -113,9 +113,28 @@ int TransportFiles::mOpenInfoFile(std::string_view path, int quiet) {
     tcIO io;
     if (ext.empty() || ext == "txt")
         io.mViewTxtFile(name, 0);
-    else if (!(ext == "arj" && stem.size() >= 4 && stem.compare(stem.size() - 4, 4, "_vcn") == 0))
+    else if (ext == "arj" && stem.size() >= 4 && stem.compare(stem.size() - 4, 4, "_vcn") == 0)
+        return 0;
+    else if (shellOpensSafely(name))
         io.mShellOpen(name);
+    else
+        io.mViewTxtFile(name, 0);
     return 0;
+}
+
+bool TransportFiles::shellOpensSafely(std::string_view file) {
+    const std::size_t slash = file.find_last_of("\\/");
+    const std::string_view base = slash == std::string_view::npos ? file : file.substr(slash + 1);
+    const std::size_t dot = base.rfind('.');
+    if (dot == std::string_view::npos)
+        return false;
+    const std::string ext = lower1251(base.substr(dot + 1));
+    static const char* const kShell[] = {"txt", "xml",  "pdf", "xls", "xlsx", "png",
+                                         "jpg", "jpeg", "gif", "bmp", "tif",  "tiff"};
+    for (const char* k : kShell)
+        if (ext == k)
+            return true;
+    return false;
 }
 
 int TransportFiles::mSVK_ViewObject(std::string_view path, uint32_t pos1, uint32_t pos2) {

@@ -47,7 +47,11 @@ public:
     // An information file of the transport client opened by its extension: none or "txt" in
     // the text viewer, an "arj" archive whose name ends in "_vcn" not at all, any other with
     // the program the desktop associates with it. `quiet` opens nothing. 0.
+    // Only the kinds of shellOpensSafely() go to the desktop; any other is shown as text.
     int mOpenInfoFile(std::string_view path, int quiet);
+    // A received document the desktop may open: text, XML, PDF, workbooks and images, whose
+    // programs show a document and run nothing (by the extension after the last dot).
+    static bool shellOpensSafely(std::string_view file);
     // The Base64 text of a transport object, bytes pos1..pos2 (1-based, both included) of the
     // file, shown in the text viewer. 0, or -1 when the file cannot be read.
     int mSVK_ViewObject(std::string_view path, uint32_t pos1, uint32_t pos2);

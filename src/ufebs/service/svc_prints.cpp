@@ -25,6 +25,7 @@ public:
         put(s, {"Arial", points, bold}, points * 20 + 40);
     }
     void mono(std::string_view s) { put(s, {"Courier New", 8}, 150); }
+    void mono(std::string_view s, int points) { put(s, {"Courier New", points}, points * 18 + 6); }
     void field(std::string_view label, std::string_view value) {
         line(std::string(label) + " " + std::string(value));
     }
@@ -299,28 +300,53 @@ report::Report svcPrintED243v2Pages(cUFEBC& u, const gED243_v2& r) {
     return rep;
 }
 
-report::Report svcPrint0401318Pages(cUFEBC& u, const gED219& r) {
+void svcSplit0401318(std::string_view text, std::string& first, std::string& second) {
+    // The statement runs up to the last line break before the invoice's form number; a text
+    // whose first line names the invoice has no statement, one without it no invoice.
+    const std::size_t at = text.find("0401319");
+    if (at == std::string_view::npos) {
+        first.assign(text);
+        second.clear();
+        return;
+    }
+    const std::size_t lf = text.rfind('\n', at);
+    if (lf == std::string_view::npos) {
+        first.clear();
+        second.assign(text);
+        return;
+    }
+    first.assign(text.substr(0, lf + 1));
+    second.assign(text.substr(lf + 1));
+}
+
+report::Report svcPrintReport318Text(std::string_view text) {
     report::Report rep;
     Lines l(rep, "0401318");
-    // The statement of services, then the invoice (form 0401319) on a page of its own.
-    const std::string text = svcReportText(u, r);
-    std::size_t at = 0;
-    bool split = false;
-    while (at < text.size()) {
-        std::size_t end = text.find('\n', at);
-        if (end == std::string::npos)
-            end = text.size();
-        std::string line = text.substr(at, end - at);
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        if (!split && at != 0 && line.find("0401319") != std::string::npos) {
-            split = true;
-            l.newPage();
+    std::string first, second;
+    svcSplit0401318(text, first, second);
+    // The whole text is printed: the statement in the small font, the invoice on a page of
+    // its own in the larger one.
+    auto lines = [&l](const std::string& part, int points) {
+        std::size_t at = 0;
+        while (at < part.size()) {
+            std::size_t end = part.find('\n', at);
+            if (end == std::string::npos)
+                end = part.size();
+            std::string line = part.substr(at, end - at);
+            if (!line.empty() && line.back() == '\r')
+                line.pop_back();
+            l.mono(line, points);
+            at = end + 1;
         }
-        l.mono(line);
-        at = end + 1;
-    }
+    };
+    lines(first, 5);
+    l.newPage();
+    lines(second, 8);
     return rep;
+}
+
+report::Report svcPrint0401318Pages(cUFEBC& u, const gED219& r) {
+    return svcPrintReport318Text(svcReportText(u, r));
 }
 
 } // namespace tq

@@ -16,6 +16,7 @@
 #include "ufebs/service/svc_service.h"
 #include "ufebs/workplace/ed_tree.h"
 #include "ufebs/workplace/ed274_report.h"
+#include "ufebs/workplace/workplace_actions.h"
 
 #include <algorithm>
 #include <string>
@@ -192,7 +193,7 @@ void fill219(cUFEBC& u, gED219& r, EdFrameModel& m) {
                                                  copy.REPORTID.str() + " пока не поддерживается)");
                                  return;
                              }
-                             RnpReports::print(svcPrint0401318Pages(u, copy), "0401318");
+                             svcPrintReport318(u, svcReportText(u, copy));
                          }});
 }
 
@@ -740,6 +741,8 @@ const std::vector<tqEDRequisiteList>* requisites(cUFEBC& u) {
 } // namespace
 
 void registerUfebsServiceB() {
+    // "Вед+счет" of the workplace: the day's report 0401318.
+    workplaceActions().mViewReport318 = [](cUFEBC& u) { return svcViewReport318(u); };
     // Received types: the frame's loader, their own windows.
     auto reg = [](EdType t, EdType::ViewFn view) {
         t.view = std::move(view);

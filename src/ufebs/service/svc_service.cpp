@@ -9,6 +9,7 @@
 #include "ufebs/incoming/answers.h"
 #include "ufebs/incoming/day_services.h"
 #include "ufebs/incoming/payment_list.h"
+#include "ufebs/incoming/rnp_reports.h"
 #include "ufebs/workplace/workplace_lists.h"
 
 #include <algorithm>
@@ -16,6 +17,7 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <mutex>
 #include <string>
 #include <unordered_map>
 
@@ -149,6 +151,24 @@ void svcStopEntries(cUFEBC& u, const gED374& m) {
                 [](int32_t id, const tqStopBESP& r) { return id < r.GFILEPOS.ID; });
             items.insert(at, e);
         }
+}
+
+int svcPrintReport318(cUFEBC& u, std::string_view text) {
+    (void)u;
+    RnpReports::print(svcPrintReport318Text(text), "Печать отчета " + std::to_string(text.size()));
+    return 0;
+}
+
+int svcViewReport318(cUFEBC& u) {
+    gEDRef k;
+    {
+        std::lock_guard<std::recursive_mutex> g(u.ownerLock());
+        k = svcReport318(u);
+    }
+    if (k.EDNO == 0)
+        return 0;
+    u.mViewED_ByRef(k.EDAUTHOR.view(), k.EDDATE, k.EDNO);
+    return 1;
 }
 
 gEDRef svcReport318(cUFEBC& u) {

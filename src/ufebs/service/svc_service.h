@@ -102,5 +102,15 @@ report::Report svcPrintED27_Pages(cUFEBC& u, const std::vector<gEDRef>& keys);
 report::Report svcPrintED244Pages(cUFEBC& u, const EdType& t, const void* rec);
 report::Report svcPrintED243v2Pages(cUFEBC& u, const gED243_v2& r);
 report::Report svcPrint0401318Pages(cUFEBC& u, const gED219& r);
+// The report 0401318 of a text: the part before the line of "0401319" in 5 points, then on a
+// new page the rest in 8 points, every character of both.
+report::Report svcPrintReport318Text(std::string_view text);
+// The two parts of a report text (the first ends with the last line break before "0401319").
+void svcSplit0401318(std::string_view text, std::string& first, std::string& second);
+// cUFEBC.mPrintReport318: the printer choice "Печать отчета " + the text's length, then the
+// pages. 0.
+int svcPrintReport318(cUFEBC& u, std::string_view text);
+// cUFEBC.mViewReport318: the day's ED219 of report 0401318 shown, 1; 0 when there is none.
+int svcViewReport318(cUFEBC& u);
 
 } // namespace tq

@@ -20,6 +20,7 @@
 #include "ufebs/workplace/ed_tree.h"
 #include "ufebs/workplace/pnu_list.h"
 #include "ufebs/workplace/workplace_actions.h"
+#include "ufebs/workplace/workplace_day_actions.h"
 #include "ufebs/workplace/workplace_print.h"
 #include "ufebs/workplace/workplace_windows.h"
 
@@ -146,6 +147,14 @@ int WorkplaceActions::run(const IntFn& f, cUFEBC& u, int arg, std::string_view w
     return UFEBS_NOT_AVAILABLE;
 }
 
+int WorkplaceActions::run(const FileFn& f, cUFEBC& u, std::string_view file, int quiet,
+                          std::string_view what) {
+    if (f)
+        return f(u, file, quiet);
+    notInThisVersion(what);
+    return UFEBS_NOT_AVAILABLE;
+}
+
 void registerUfebsWorkplace() {
     static Workplace w;
     setUfebsWorkplace(&w);
@@ -252,6 +261,7 @@ void registerUfebsWorkplace() {
     };
     a.mLoadPNUList = [](cUFEBC& u) { return PnuList::mLoadPNUList(u); };
     a.mED274List = [](cUFEBC& u) { return Ed274List::mED274List(u); };
+    registerWorkplaceDayActions();
 }
 
 } // namespace tq

@@ -17,6 +17,7 @@ struct WorkplaceActions {
     using Fn = std::function<int(cUFEBC&)>;
     using RefFn = std::function<int(cUFEBC&, const gEDRef&)>;
     using IntFn = std::function<int(cUFEBC&, int)>;
+    using FileFn = std::function<int(cUFEBC&, std::string_view, int)>;
 
     // Settings tab (its fields and buttons), the contour switch after the window's own part.
     Fn mSettingsTab;
@@ -39,7 +40,7 @@ struct WorkplaceActions {
     Fn mCheckAllByAntiDrop; // popup 11
     Fn mMBK_ED244_Import;   // popup 12
     Fn mPrint_MCI;          // F8
-    RefFn mNOP2ABS;         // F9
+    IntFn mNOP2ABS;         // F9 (the row of the day tree)
     Fn mViewRNPList;        // PEPD popup "Список отправленных"
     Fn mPrintStatement;     // "Поступления/Списания" popup "Печать"
     Fn mED274List;          // "На оплату": F4, "Ответ по списку"
@@ -47,13 +48,15 @@ struct WorkplaceActions {
     Fn mCashPopup;          // "Касса" popup and "ED 462"
     IntFn mCreateOnTab;     // the creation buttons of "СПФС" and "7xx8xx" (their number)
     Fn mLoadPNUList;        // the PNU check of the day load (skipped while empty)
-    // Exchange tab: decoding test ("Проба 12").
-    Fn mOpenDocFile;
+    // Exchange tab: a received information file opened by its kind (file, quiet flag).
+    FileFn mOpenDocFile;
 
     // Runs an entry: its result, or the "not in this version" box and UFEBS_NOT_AVAILABLE.
     static int run(const Fn& f, cUFEBC& u, std::string_view what);
     static int run(const RefFn& f, cUFEBC& u, const gEDRef& ref, std::string_view what);
     static int run(const IntFn& f, cUFEBC& u, int arg, std::string_view what);
+    static int run(const FileFn& f, cUFEBC& u, std::string_view file, int quiet,
+                   std::string_view what);
 };
 
 // The workplace's actions of the program (filled by the assembly; tests change them).

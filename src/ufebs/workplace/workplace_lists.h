@@ -216,6 +216,13 @@ struct WorkplaceLists {
     std::map<int32_t, int32_t> FREEHINT;
     // The fraud base was brought up to date at least once for this object.
     bool ANTIDROPLOADED = false;
+    // What the production contour had when the test contour was switched on (transport kind,
+    // encryption kind, key profile); restored when it is switched off.
+    struct {
+        bool KEPT = false;
+        std::string SZTRS_APP, SZCBR_APP;
+        int32_t ID_CERT = 0;
+    } PROMCONTOUR;
 };
 
 // The workplace lists of an object, made on first use.

@@ -1,5 +1,7 @@
 #include "ufebs/workplace/workplace_tools.h"
 
+#include "ufebs/incoming/transport_files.h"
+
 #include "common/tcio.h"
 #include "formats/dbf.h"
 #include "formats/xls/xlrun.h"
@@ -66,14 +68,9 @@ WorkplaceTools::DocOpen WorkplaceTools::docOpenKind(std::string_view file) {
     if (ext == "arj" && stem.size() >= 4 && lower(stem.substr(stem.size() - 4)) == "_vcn")
         return DocOpen::Nothing;
     // Only kinds whose programs show a document and run nothing go to the shell.
-    static const char* kShell[] = {"txt", "xml",  "pdf", "xls", "xlsx", "png",
-                                   "jpg", "jpeg", "gif", "bmp", "tif",  "tiff"};
     if (ext.empty() || ext == "txt")
         return DocOpen::Text;
-    for (const char* k : kShell)
-        if (ext == k)
-            return DocOpen::Shell;
-    return DocOpen::Text;
+    return TransportFiles::shellOpensSafely(name) ? DocOpen::Shell : DocOpen::Text;
 }
 
 int WorkplaceTools::mOpenDocFile(cUFEBC& u, std::string_view file, int quiet) {

@@ -5,7 +5,10 @@
 #pragma once
 
 #include "platform/queue.h"
+#include "ufebs/core/ed_registry.h"
 #include "ufebs/core/ufebs_blocks.h"
+#include "ufebs/core/ufebs_codes.h"
+#include "ufebs/workplace/nop_files.h"
 #include "ufebs/workplace/workplace_lists.h"
 #include "ufebs/workplace/workplace_rows.h"
 
@@ -40,6 +43,36 @@ public:
                                   gEDRef* second, std::string* code) {
         (void)u, (void)type, (void)flags, (void)key, (void)second, (void)code;
         return 0;
+    }
+    // "База УФЭБС", the day's lists, opened on its error list with `errors` 1. 0.
+    virtual int dayBaseWindow(cUFEBC& u, int errors) {
+        (void)u, (void)errors;
+        return UFEBS_NOT_AVAILABLE;
+    }
+    // "НОП 2 АБС" over the built rows, the row `current` selected (0 none). 0.
+    virtual int nopFilesWindow(cUFEBC& u, Queue<tqNopFileRow>& rows, std::size_t current) {
+        (void)u, (void)rows, (void)current;
+        return UFEBS_NOT_AVAILABLE;
+    }
+    // "Выбор" over the rows of one code list, the row `current` selected (0 none): the
+    // chosen row, 0 when the operator left without choosing.
+    virtual std::size_t selectCodeWindow(cUFEBC& u, Queue<tqListCode>& rows, std::size_t current) {
+        (void)u, (void)rows, (void)current;
+        return 0;
+    }
+    // "Настройка СЭД" and "Настройка СПФС". 0.
+    virtual int sedSettingsWindow(cUFEBC& u) {
+        (void)u;
+        return UFEBS_NOT_AVAILABLE;
+    }
+    virtual int cosSettingsWindow(cUFEBC& u) {
+        (void)u;
+        return UFEBS_NOT_AVAILABLE;
+    }
+    // "Проверка", the folder check. 0.
+    virtual int fileListWindow(cUFEBC& u) {
+        (void)u;
+        return UFEBS_NOT_AVAILABLE;
     }
     virtual int partyHitsWindow(cUFEBC& u, bool antiDrop, Queue<tqPartyHit>& hits) {
         (void)u, (void)antiDrop, (void)hits;

@@ -472,5 +472,33 @@ TEST(UfebsObject, InitRunsOnceAndKeepsPresetValues) {
     EXPECT_EQ(u.PCISVK, nullptr);
 }
 
+TEST(UfebsReaders, TheReferencesOfAnAnswerToAnED273AndToAPacket) {
+    cUFEBC u;
+    u.mInit();
+    {
+        Parsed p("<RefED273 EDNo=\"17\" EDDate=\"2026-03-05\" EDAuthor=\"4525000000\"/>");
+        gEDRef g;
+        std::size_t pos = 3;
+        EXPECT_EQ(u.mXML_gRefED273(g, p.q, pos), 0);
+        EXPECT_EQ(g.EDNO, 17);
+        EXPECT_EQ(g.EDDATE, dateFromYmd(2026, 3, 5));
+        EXPECT_EQ(g.EDAUTHOR.view(), "4525000000");
+    }
+    {
+        Parsed p("<RefPacketEID EDNo=\"9\" EDDate=\"2026-03-04\" EDAuthor=\"4525000001\"/>");
+        gEDRef g;
+        std::size_t pos = 3;
+        EXPECT_EQ(u.mXML_gRefPacketEID(g, p.q, pos), 0);
+        EXPECT_EQ(g.EDNO, 9);
+        EXPECT_EQ(g.EDDATE, dateFromYmd(2026, 3, 4));
+        EXPECT_EQ(g.EDAUTHOR.view(), "4525000001");
+        // The other reader does not take this element.
+        gEDRef h;
+        pos = 3;
+        EXPECT_NE(u.mXML_gRefED273(h, p.q, pos), 0);
+        EXPECT_EQ(h.EDNO, 0);
+    }
+}
+
 } // namespace
 } // namespace tq

@@ -313,9 +313,18 @@ TEST(TransportFiles, InformationFilesOpenByTheirExtension) {
         bool viewed;
         bool shellOpened;
     } cases[] = {
-        {"readme", true, false},      {"note.TXT", true, false}, {"k1_vcn.arj", false, false},
-        {"K1_VCN.ARJ", false, false}, {"k1.arj", false, true},   {"list.pdf", false, true},
+        {"readme", true, false},
+        {"note.TXT", true, false},
+        {"k1_vcn.arj", false, false},
+        {"K1_VCN.ARJ", false, false},
+        {"list.pdf", false, true},
         {"a.b.txt", true, false},
+        // Only documents whose programs run nothing go to the desktop; the rest is text.
+        {"k1.arj", true, false},
+        {"run.exe", true, false},
+        {"x.desktop", true, false},
+        {"a.sh", true, false},
+        {"scan.PNG", false, true},
     };
     TransportFiles t(w.u);
     for (const Case& c : cases) {

@@ -1,6 +1,8 @@
 #include "ufebs/workplace/ui/ufebs_workplace_window.h"
 
 #include "common/xml.h"
+#include "ufebs/workplace/ui/workplace_list_looks.h"
+#include "ufebs/workplace/workplace_shared.h"
 #include "platform/clock.h"
 #include "platform/fs.h"
 #include "platform/ini.h"
@@ -211,13 +213,8 @@ void UfebsWorkplaceWindow::build() {
     key(treeU_, QKeySequence(Qt::Key_F8),
         [this] { runAction(workplaceActions().mPrint_MCI, "Ожидаемые платежи"); });
     key(treeU_, QKeySequence(Qt::Key_F9), [this] {
-        gEDRef ref;
-        if (const tqURow* r = qU_.get(treeU_->current())) {
-            ref.EDNO = r->EDNO;
-            ref.EDDATE = r->EDDATE;
-            ref.EDAUTHOR = r->EDAUTHOR.view();
-        }
-        WorkplaceActions::run(workplaceActions().mNOP2ABS, u_, ref, "НОП 2 АБС");
+        WorkplaceActions::run(workplaceActions().mNOP2ABS, u_, static_cast<int>(treeU_->current()),
+                              "НОП 2 АБС");
     });
     key(treeU_, QKeySequence(Qt::Key_F10),
         [this] { WorkplaceActions::run(workplaceActions().mViewDayBase, u_, 0, "База"); });
@@ -252,6 +249,13 @@ void UfebsWorkplaceWindow::build() {
             setStatusField(1, r->SZDEST.view());
             setStatusField(2, "Рейс " + r->SZTRIP.str());
         }
+    });
+    treeSV_->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(treeSV_, &QWidget::customContextMenuRequested, this, [this](QPoint p) {
+        if (!qSV_.get(treeSV_->current()))
+            return;
+        if (kit::popup("Печать", this, treeSV_->viewport()->mapToGlobal(p)) == 1)
+            runAction(workplaceActions().mPrintStatement, "Печать");
     });
     Form& pLR = pSum.tab("РНП (отправленные)");
     listLRNP_ = &pLR.list(lqRNP_);
@@ -293,7 +297,7 @@ void UfebsWorkplaceWindow::build() {
     listRNP_->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(listRNP_, &QWidget::customContextMenuRequested, this, [this](QPoint p) {
         if (kit::popup("Список отправленных", this, listRNP_->viewport()->mapToGlobal(p)) == 1)
-            mViewRNPList(u_);
+            runAction(workplaceActions().mViewRNPList, "Список отправленных");
     });
     Form& pN = pSum.tab("по Банкам");
     treeNOP_ = &pN.tree(qNOP_, "LEVEL");
@@ -482,15 +486,8 @@ void UfebsWorkplaceWindow::build() {
         .column("SZNOTE", "Описание", "", 120, "LSTYLE08");
     list113_->defineStyle(1, {QColor(0, 128, 0)}).defineStyle(2, {QColor(Qt::blue)});
     list113_->onChoose([this](std::size_t pos) {
-        const tq113_114* r = q113_.get(pos);
-        if (!r)
-            return;
-        // The presented orders are payments of the day; the messages about them are not.
-        const std::string_view t = r->SZTYPE.view();
-        if (t == "113" || t == "114")
-            u_.mViewEPD_ByRef(r->EDAUTHOR.view(), r->EDDATE, r->EDNO);
-        else
-            u_.mViewED_ByRef(r->EDAUTHOR.view(), r->EDDATE, r->EDNO);
+        if (const tq113_114* r = q113_.get(pos))
+            WorkplaceShared::mView113_114Row(u_, *r);
     });
     list113_->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(list113_, &QWidget::customContextMenuRequested, this,
@@ -571,9 +568,7 @@ void UfebsWorkplaceWindow::build() {
         .column("SUM", "Сумма", "@n-15.2B", 56, "LSTYLE07")
         .column("ACC", "Счет", "", 90, "LSTYLE08")
         .column("SZNOTE", "Пояснения", "", 160, "LSTYLE09");
-    treeCash_->defineStyle(1, {QColor(0, 128, 0)})
-        .defineStyle(2, {QColor(Qt::blue)})
-        .defineStyle(3, {QColor(Qt::red)});
+    cashListLook(*treeCash_);
     treeCash_->onChoose([this](std::size_t pos) {
         if (const tqCashRow* r = qCash_.get(pos))
             u_.mViewEPD_ByRef(r->EDAUTHOR.view(), r->EDDATE, r->EDNO);
@@ -600,6 +595,7 @@ void UfebsWorkplaceWindow::build() {
         .column("RSUM", "Сумма", "@n-15.2B", 56, "LSTYLE06")
         .column("SZSTATUS", "Статус", "", 40, "LSTYLE07")
         .column("SZDESC", "Описание", "", 120, "LSTYLE08");
+    sedListLook(*treeSED_);
     treeSED_->onChoose([this](std::size_t pos) {
         if (const tqSED* r = qSED_.get(pos))
             u_.mViewEPD_ByRef(r->EDAUTHOR.view(), r->EDDATE, r->EDNO);
@@ -1167,8 +1163,7 @@ void UfebsWorkplaceWindow::refreshCaptions() {
     counted("ЭД209", qStop_.records());
     counted("Зонд", q999_.records());
     counted("Касса", qCash_.records());
-    setCaption("СЭД", qSED_.empty() ? std::string("СЭД")
-                                    : "СЭД (" + std::to_string(qSED_.records()) + ")");
+    setCaption("СЭД", WorkplaceShared::mSEDTabTitle("СЭД", qSED_.records()));
     setCaption("Обмен", qRec_.empty() && qSend_.empty()
                             ? std::string("Обмен")
                             : "Обмен(" + std::to_string(qRec_.records()) + "/" +
@@ -1271,19 +1266,27 @@ void UfebsWorkplaceWindow::switchContour(bool test) {
         u_.FSVK_TEST = test ? 1 : 0;
         u_.mSelectAstraSVK();
     }
-    if (test && !u_.INIFILE.empty()) {
-        const std::string d = ini::getString(u_.INIFILE.view(), "UFEBC", "TestDate", "");
-        if (d.size() == 10) {
-            const int32_t date = dateFromYmd(wp::whole(d.substr(6, 4)), wp::whole(d.substr(3, 2)),
-                                             wp::whole(d.substr(0, 2)));
-            if (date)
-                setDate(date);
+    if (test) {
+        // The production date is kept for the way back; the test contour's last day comes
+        // back, today when none is stored.
+        prodDate_ = date_;
+        int32_t date = 0;
+        if (!u_.INIFILE.empty()) {
+            const std::string d = ini::getString(u_.INIFILE.view(), "UFEBC", "TestDate", "");
+            if (d.size() == 10)
+                date = dateFromYmd(wp::whole(d.substr(6, 4)), wp::whole(d.substr(3, 2)),
+                                   wp::whole(d.substr(0, 2)));
         }
+        setDate(date ? date : today());
+    } else if (prodDate_) {
+        setDate(prodDate_);
     }
     if (workplaceActions().mSwitchContour)
         workplaceActions().mSwitchContour(u_);
     fillKeys();
+    // The day of the new contour is loaded and the exchange lists read again.
     refreshExchange();
+    load();
 }
 
 void UfebsWorkplaceWindow::fillKeys() {

@@ -104,6 +104,7 @@ private:
     cUFEBC& u_;
     int onlyUfebs_;
     int32_t date_ = 0;
+    int32_t prodDate_ = 0; // the production date while the test contour is on
     kit::Workers workers_;
     bool loading_ = false;
     WorkplaceDay::Switches sw_;

@@ -2,13 +2,19 @@
 
 #include "ufebs/workplace/ui/arm_numbers_window.h"
 #include "ufebs/workplace/ui/besp_list_window.h"
+#include "ufebs/workplace/ui/code_pick_window.h"
+#include "ufebs/workplace/ui/cos_settings_window.h"
+#include "ufebs/workplace/ui/day_base_window.h"
 #include "ufebs/workplace/ui/ed244_answer_window.h"
 #include "ufebs/workplace/ui/ed501_contacts_window.h"
 #include "ufebs/workplace/ui/export_file_window.h"
 #include "ufebs/workplace/ui/ed274_list_window.h"
+#include "ufebs/workplace/ui/file_list_window.h"
 #include "ufebs/workplace/ui/history_window.h"
+#include "ufebs/workplace/ui/nop_files_window.h"
 #include "ufebs/workplace/ui/party_hits_window.h"
 #include "ufebs/workplace/ui/receiver_ed374_window.h"
+#include "ufebs/workplace/ui/sed_settings_window.h"
 #include "ufebs/workplace/ui/select_ed2xx_window.h"
 #include "ufebs/workplace/ui/ufebs_workplace_window.h"
 #include "ufebs/workplace/ui/workplace_settings_window.h"
@@ -43,6 +49,36 @@ public:
                           std::string* code) override {
         SelectEd2xxWindow w(u, std::string(type), flags, &key, second, code);
         return w.run() == 1 ? 1 : 0;
+    }
+    int dayBaseWindow(cUFEBC& u, int errors) override {
+        DayBaseWindow w(u, errors);
+        w.run();
+        return 0;
+    }
+    int nopFilesWindow(cUFEBC& u, Queue<tqNopFileRow>& rows, std::size_t current) override {
+        NopFilesWindow w(u, rows, current);
+        w.run();
+        return 0;
+    }
+    std::size_t selectCodeWindow(cUFEBC& u, Queue<tqListCode>& rows, std::size_t current) override {
+        (void)u;
+        CodePickWindow w(rows, current);
+        return w.run() == 1 ? w.chosen() : 0;
+    }
+    int sedSettingsWindow(cUFEBC& u) override {
+        SedSettingsWindow w(u);
+        w.run();
+        return 0;
+    }
+    int cosSettingsWindow(cUFEBC& u) override {
+        CosSettingsWindow w(u);
+        w.run();
+        return 0;
+    }
+    int fileListWindow(cUFEBC& u) override {
+        FileListWindow w(u);
+        w.run();
+        return 0;
     }
     int partyHitsWindow(cUFEBC& u, bool antiDrop, Queue<tqPartyHit>& hits) override {
         PartyHitsWindow w(

@@ -4,6 +4,8 @@
 #include "platform/ui_port.h"
 #include "ufebs/core/ufebs.h"
 #include "ufebs/workplace/workplace_pickers.h"
+#include "ufebs/workplace/workplace_shared.h"
+#include "ufebs/workplace/workplace_windows.h"
 
 #include <QComboBox>
 
@@ -70,6 +72,8 @@ WorkplaceSettingsWindow::WorkplaceSettingsWindow(cUFEBC& u, QWidget* parent)
     g.entry("Тестовый контур Маска пути:", field(rec_, "SZPATHMASK_SVK_TEST"));
     g.entry("Маски файлов:", field(rec_, "SZFILEMASK"))
         ->setToolTip(qs("Например \"*.xml|*.brak\""));
+    g.button(
+        "Папка", [this] { WorkplaceShared::mFileListTool(u_); }, "Проверить работу масок");
     g.check("ДОС", field(rec_, "FDOS"))->setToolTip(qs("DOS кодировка (редкие случаи)"));
     cbr_ = kindList(g, "Шифрование:", kEncryption, u_.SZCBR_APP.view());
     g.entry("Файл конфигурации УАРМ:", field(rec_, "SZUARMCONFIG"));
@@ -129,6 +133,19 @@ WorkplaceSettingsWindow::WorkplaceSettingsWindow(cUFEBC& u, QWidget* parent)
     button(
         "Номера АРМ", [this] { WorkplacePickers::mSetARMNumbers(u_); },
         "Изменить номера АРМ  По умолчанию - 00");
+        "СЭД",
+        [this] {
+            if (WorkplaceWindows* w = workplaceWindows())
+                w->sedSettingsWindow(u_);
+        },
+        "Настройка СЭД (Обмен ED4*)");
+    button(
+        "СПФС",
+        [this] {
+            if (WorkplaceWindows* w = workplaceWindows())
+                w->cosSettingsWindow(u_);
+        },
+        "Настройка СПФС (Обмен ED503 - ED599)");
     button(
         "Сохранить", [this] { save(); }, "Сохранить установки в INI файле");
     button(

@@ -120,15 +120,28 @@ TEST(UfebsWorkplaceWindow, TheContourSwitchAndTheCloseBackToProduction) {
     UfebsWorkplaceWindow w(d.u, 0);
     w.show();
     EXPECT_EQ(d.u.FSVK_TEST, 0);
+    w.setDate(kDay() - 10);
+    d.u.SZTRS_APP = "0";
     w.testContour()->setChecked(true);
+    // The switch loads the test contour's last day at once, on transport kind "3".
+    w.waitLoaded();
+    QApplication::processEvents();
     EXPECT_EQ(d.u.FSVK_TEST, 1);
     EXPECT_EQ(d.u.SZASTRASVKPATH.view(), "c:\\test\\");
+    EXPECT_EQ(d.u.LDATE, dateFromYmd(2026, 3, 2));
+    EXPECT_EQ(d.u.SZTRS_APP.view(), "3");
     // The date last loaded on the test contour comes back; a load stores the one loaded.
     w.setDate(kDay());
     w.load();
     w.waitLoaded();
     QApplication::processEvents();
     EXPECT_EQ(ini::getString(d.ini(), "UFEBC", "TestDate", ""), "05.03.2026");
+    // Back on production: the production date and transport kind return.
+    w.testContour()->setChecked(false);
+    w.waitLoaded();
+    QApplication::processEvents();
+    EXPECT_EQ(d.u.LDATE, kDay() - 10);
+    EXPECT_EQ(d.u.SZTRS_APP.view(), "0");
     w.close();
     EXPECT_EQ(d.u.FSVK_TEST, 0);
     EXPECT_EQ(d.u.SZASTRASVKPATH.view(), "c:\\prom\\");

@@ -1,0 +1,34 @@
+#include "ufebs/workplace/ui/cos_settings_window.h"
+
+#include "ufebs/core/ufebs.h"
+
+namespace tq {
+
+CosSettingsWindow::CosSettingsWindow(cUFEBC& u, QWidget* parent)
+    : kit::Window("Настройка СПФС", parent), u_(u) {
+    u_.mInit();
+    AddressSets::mGetCOS(u_, a_);
+    using kit::field;
+    entry("УИС получателя:", field(a_, "SZCOS_UIS"));
+    entry("БИК SWIFT", field(a_, "SZCOS_SWIFT"));
+    text("Номер АРМ отправителя:");
+    entry("боевой стенд", field(a_, "SZCOS_NAFROM"));
+    entry("тестовый стенд", field(a_, "SZCOS_NAFROM_TEST"));
+    text("Номер АРМ получателя:");
+    entry("боевой стенд ", field(a_, "SZCOS_NATO"));
+    entry("тестовый стенд ", field(a_, "SZCOS_NATO_TEST"));
+    entry("OID ключа:", field(a_, "SZCOS_OID"));
+    endRows();
+    button("Сохранить", [this] { save(); });
+    button("Выход", [this] { closeWith(0); });
+    kit::setListStyle(this, 10);
+}
+
+void CosSettingsWindow::save() {
+    if (!storeAll())
+        return;
+    AddressSets::mSetCOS(u_, a_);
+    closeWith(1);
+}
+
+} // namespace tq

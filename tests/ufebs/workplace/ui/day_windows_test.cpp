@@ -1,0 +1,244 @@
+// The workplace's day windows offscreen: "База УФЭБС" on a loaded day (opened on its error
+// list), "НОП 2 АБС", the code picker "Выбор", "Настройка СПФС" over a transport client, and
+// the report 0401318 printed whole (read back by pdftotext).
+#include "../test_types.h"
+#include "common/tqxml.h"
+#include "platform/clock.h"
+#include "platform/codepage.h"
+#include "platform/ui/list_view.h"
+#include "platform/ui/qt_text.h"
+#include "platform/ui/report_render.h"
+#include "platform/ui/tree_view.h"
+#include "shell/program.h"
+#include "support/test_env.h"
+#include "ufebs/core/isvk_facade.h"
+#include "ufebs/core/ufebs.h"
+#include "ufebs/service/svc_service.h"
+#include "ufebs/workplace/ui/code_pick_window.h"
+#include "ufebs/workplace/ui/cos_settings_window.h"
+#include "ufebs/workplace/ui/day_base_window.h"
+#include "ufebs/workplace/ui/nop_files_window.h"
+#include "ufebs/workplace/ui/ufebs_workplace_window.h"
+#include "ufebs/workplace/ui/ufebs_workplace_windows.h"
+#include "ufebs/workplace/workplace.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTimer>
+
+#include <map>
+
+#include <gtest/gtest.h>
+
+namespace tq {
+namespace {
+
+struct Registered {
+    Registered() {
+        assembleUfebsTypes();
+        test::registerWorkplaceTestTypes();
+        registerUfebsWorkplace();
+        setupUfebsWorkplaceWindows();
+    }
+};
+
+std::string grabTo(QWidget& w, const std::string& name) {
+    const std::string path = test::binaryDir() + "/" + name;
+    EXPECT_TRUE(w.grab().save(QString::fromStdString(path)));
+    return path;
+}
+
+TEST(DayBaseWindow, ShowsTheLoadedDayAndOpensOnTheErrorList) {
+    static const Registered registered;
+    test::TempDir dir;
+    const auto r =
+        test::run({"/usr/bin/python3",
+                   test::sourceDir() + "/tests/data/ufebs_workplace/make_tree_day.py", dir.str()});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    cUFEBC u;
+    u.INIFILE = (dir / "zn_UFEBC.ini").string();
+    u.mInit();
+    {
+        UfebsWorkplaceWindow w(u, 0);
+        w.setDate(dateFromYmd(2026, 3, 5));
+        w.load();
+        w.waitLoaded();
+    }
+    DayBaseWindow b(u, 1);
+    b.show();
+    EXPECT_EQ(fromQs(b.windowTitle()), "База УФЭБС");
+    EXPECT_EQ(fromQs(b.mainTabs()->tabText(b.mainTabs()->currentIndex())), "Отладка");
+    EXPECT_EQ(fromQs(b.debugTabs()->tabText(b.debugTabs()->currentIndex())), "Ошибки");
+    // Every payment and every file of the day is listed.
+    EXPECT_EQ(static_cast<std::size_t>(b.payments()->rowCount()), u.PQED1__->records());
+    EXPECT_GT(b.payments()->rowCount(), 0);
+    EXPECT_EQ(static_cast<std::size_t>(b.files()->rowCount()), u.PQFILES->records());
+    grabTo(b, "day_base_errors.png");
+    b.mainTabs()->setCurrentIndex(1);
+    grabTo(b, "day_base_payments.png");
+    DayBaseWindow first(u, 0);
+    EXPECT_EQ(first.mainTabs()->currentIndex(), 0);
+}
+
+TEST(DayBaseWindow, HasTheFamilyTabsTheEnvelopeColumnsAndTheParsedTagsOnDemand) {
+    static const Registered registered;
+    test::TempDir dir;
+    const auto r =
+        test::run({"/usr/bin/python3",
+                   test::sourceDir() + "/tests/data/ufebs_workplace/make_tree_day.py", dir.str()});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    cUFEBC u;
+    u.INIFILE = (dir / "zn_UFEBC.ini").string();
+    u.mInit();
+    {
+        UfebsWorkplaceWindow w(u, 0);
+        w.setDate(dateFromYmd(2026, 3, 5));
+        w.load();
+        w.waitLoaded();
+    }
+    // A day's ED999 shows in its sub-tab; types without messages are hidden.
+    const EdType* probe = edRegistry().find("ED999");
+    EdDayList* l = u.PQ("ED999");
+    if (probe && l) {
+        EdAny a = edRegistry().make("ED999");
+        ASSERT_TRUE(a);
+        l->add(a.rec.get());
+    }
+    DayBaseWindow b(u, 0);
+    b.show();
+    std::map<std::string, int> at;
+    for (int i = 0; i < b.mainTabs()->count(); ++i)
+        at[fromQs(b.mainTabs()->tabText(i))] = i;
+    for (const char* t : {"ED3**", "ED4**", "ED5**", "ED7**", "ED9**", "Envelope", "Парсер"})
+        EXPECT_TRUE(at.count(t)) << t;
+    auto* family = b.mainTabs()->widget(at["ED9**"])->findChild<QTabWidget*>();
+    ASSERT_TRUE(family);
+    EXPECT_EQ(fromQs(family->tabText(0)), "999");
+    EXPECT_EQ(family->isTabVisible(0), probe && l);
+    auto* ed3 = b.mainTabs()->widget(at["ED3**"])->findChild<QTabWidget*>();
+    ASSERT_TRUE(ed3);
+    EXPECT_EQ(ed3->count(), 6);
+    auto* env = b.mainTabs()->widget(at["Envelope"])->findChild<QTableWidget*>();
+    ASSERT_TRUE(env);
+    EXPECT_EQ(env->columnCount(), 11);
+    EXPECT_EQ(fromQs(env->horizontalHeaderItem(7)->text()), "Тип эл.сообщения");
+    EXPECT_EQ(fromQs(env->horizontalHeaderItem(10)->text()), "Ответ");
+    // The parsed tags wait for their tab.
+    EXPECT_EQ(b.parser()->rowCount(), 0);
+    b.mainTabs()->setCurrentIndex(at["Парсер"]);
+    const std::size_t tags = u.PQXML ? u.PQXML->records() : 0;
+    EXPECT_EQ(static_cast<std::size_t>(b.parser()->rowCount()), tags);
+    EXPECT_TRUE(b.parser()->font().bold());
+    grabTo(b, "day_base_parser.png");
+    b.mainTabs()->setCurrentIndex(at["ED9**"]);
+    grabTo(b, "day_base_ed9.png");
+}
+
+TEST(NopFilesWindow, ShowsThePairsWithTheirSumsAndTheSelectedDocument) {
+    cUFEBC u;
+    u.mInit();
+    Queue<tqNopFileRow> rows;
+    auto add = [&](int level, const char* s, int64_t k, const char* d, int ptr) {
+        tqNopFileRow r;
+        r.LLEVEL = level;
+        r.SZSTR = s;
+        r.ID_FILE1 = 7;
+        r.ID_FILE2 = 9;
+        r.RSUM.v = k;
+        r.SZDESC = d;
+        r.RECPTR = ptr;
+        rows.add(r);
+    };
+    add(1, "ed101_a.xml", 107500, "ed206_a.xml", 0);
+    add(2, "ООО \"Альфа\"", 102500, "Оплата по счету 1", 4);
+    add(2, "ИП Гамма", 5000, "Оплата по счету 2", 5);
+    NopFilesWindow w(u, rows, 3);
+    w.show();
+    EXPECT_EQ(fromQs(w.windowTitle()), "НОП 2 АБС");
+    EXPECT_EQ(w.rows()->current(), 3u);
+    grabTo(w, "nop_files.png");
+}
+
+TEST(CodePickWindow, ChoosesTheSelectedRow) {
+    Queue<tqListCode> rows;
+    rows.add({"ResultCode_ED408", "1", "Исполнено", "Распоряжение исполнено полностью"});
+    rows.add({"ResultCode_ED408", "2", "Отказ", "Отказано в исполнении"});
+    CodePickWindow w(rows, 2);
+    w.show();
+    EXPECT_EQ(w.rows()->current(), 2u);
+    grabTo(w, "code_pick.png");
+    QTimer::singleShot(0, &w, [&w] { w.choose(); });
+    EXPECT_EQ(w.run(), 1);
+    EXPECT_EQ(w.chosen(), 2u);
+}
+
+struct CosClient : IsvkFacade {
+    bool base64Decode(std::string_view, std::string&) override { return false; }
+    int setBic(std::string_view) override { return 0; }
+    int createZK(std::string_view, std::string&, int32_t, int32_t) override { return 0; }
+    int profileVZ(int32_t) override { return 0; }
+    int cosAddress(std::vector<std::string>& out) override {
+        out = cos;
+        return 1;
+    }
+    int setCosAddress(const std::vector<std::string>& v) override {
+        cos = v;
+        return 1;
+    }
+    std::vector<std::string> cos{"11", "12", "4583001998", "1.2.3", "CBRFRUMMXXX", "21", "22"};
+};
+
+TEST(CosSettingsWindow, ShowsTheClientsSetAndSavesAnEdit) {
+    cUFEBC u;
+    u.mInit();
+    CosClient c;
+    u.PCISVK = &c;
+    {
+        CosSettingsWindow w(u);
+        w.show();
+        EXPECT_EQ(fromQs(w.windowTitle()), "Настройка СПФС");
+        grabTo(w, "cos_settings.png");
+        QLineEdit* swift = nullptr;
+        for (QLineEdit* e : w.findChildren<QLineEdit*>())
+            if (fromQs(e->text()) == "CBRFRUMMXXX")
+                swift = e;
+        ASSERT_TRUE(swift);
+        swift->setText(qs("SABRRUMMXXX"));
+        w.save();
+    }
+    EXPECT_EQ(c.cos[4], "SABRRUMMXXX");
+    EXPECT_EQ(c.cos[0], "11");
+    u.PCISVK = nullptr;
+}
+
+TEST(Report318, ALongReportPrintsWholeWithTheInvoiceOnItsOwnPage) {
+    if (!test::haveProgram("pdftotext"))
+        GTEST_SKIP() << "pdftotext missing";
+    // A statement of well over 16,000 characters, then the invoice.
+    std::string text = "ВЕДОМОСТЬ 0401318\n";
+    for (int i = 1; i <= 400; ++i)
+        text += "Строка услуги " + std::to_string(i) + " ........................ 10.00\n";
+    text += "ПОСЛЕДНЯЯ СТРОКА ВЕДОМОСТИ\nСЧЕТ 0401319\nИтого к оплате 4000.00\n";
+    ASSERT_GT(text.size(), 16000u);
+    test::TempDir dir;
+    const std::string pdf = (dir / "r318.pdf").string();
+    ASSERT_TRUE(kit::savePdf(svcPrintReport318Text(text), pdf));
+    const auto all = test::run({"pdftotext", "-layout", pdf, "-"});
+    ASSERT_EQ(all.exitCode, 0) << all.err;
+    const std::string out = utf8ToCp1251(all.out);
+    EXPECT_NE(out.find("Строка услуги 400"), std::string::npos);
+    EXPECT_NE(out.find("ПОСЛЕДНЯЯ СТРОКА ВЕДОМОСТИ"), std::string::npos);
+    // The invoice starts the last page.
+    const std::size_t ff = out.rfind('\f', out.size() - 2);
+    ASSERT_NE(ff, std::string::npos);
+    const std::string last = out.substr(ff);
+    EXPECT_NE(last.find("СЧЕТ 0401319"), std::string::npos);
+    EXPECT_NE(last.find("Итого к оплате 4000.00"), std::string::npos);
+    EXPECT_EQ(last.find("ПОСЛЕДНЯЯ СТРОКА"), std::string::npos);
+}
+
+} // namespace
+} // namespace tq
