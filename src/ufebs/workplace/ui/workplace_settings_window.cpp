@@ -133,6 +133,7 @@ WorkplaceSettingsWindow::WorkplaceSettingsWindow(cUFEBC& u, QWidget* parent)
     button(
         "Номера АРМ", [this] { WorkplacePickers::mSetARMNumbers(u_); },
         "Изменить номера АРМ  По умолчанию - 00");
+    button(
         "СЭД",
         [this] {
             if (WorkplaceWindows* w = workplaceWindows())
