@@ -17,10 +17,10 @@ namespace {
 template <class T> T& as(void* r) {
     return *static_cast<T*>(r);
 }
-bool blank(std::string_view s) {
+bool ed4xxBlank(std::string_view s) {
     return s.find_first_not_of(' ') == std::string_view::npos;
 }
-std::string codeText(cUFEBC& u, std::string_view list, std::string_view code) {
+std::string ed4xxCodeText(cUFEBC& u, std::string_view list, std::string_view code) {
     std::string s;
     u.mGetCodeText(list, code, s);
     return s;
@@ -44,10 +44,10 @@ const EdTable& tED408() {
                   ED_ROW(T, RECEIPTTIME, "ReceiptTime", TimeShift),
                   ED_ROW(T, RESULTCODE, "ResultCode", Text).then([](cUFEBC& u, void* r) {
                       as<T>(r).SZRESULTCODE =
-                          codeText(u, "ResultCode_ED408", as<T>(r).RESULTCODE.view());
+                          ed4xxCodeText(u, "ResultCode_ED408", as<T>(r).RESULTCODE.view());
                   }),
                   ED_ROW(T, CTRLCODE, "CtrlCode", Text).then([](cUFEBC& u, void* r) {
-                      as<T>(r).SZCTRLCODE = codeText(u, "Error", as<T>(r).CTRLCODE.view());
+                      as<T>(r).SZCTRLCODE = ed4xxCodeText(u, "Error", as<T>(r).CTRLCODE.view());
                   }),
                   ED_ROW(T, ANNOTATION, "Annotation", Text).elem(),
                   ED_ROW(T, DETAILINFO, "DetailInfo", Text).elem(),
@@ -76,30 +76,30 @@ const EdTable& tCreditOpTerms() {
          ED_ROW(G, CREDITOPDATE, "CreditOpDate", Date),
          ED_ROW(G, CREDITOPMETHOD, "CreditOpMethod", Text).then([](cUFEBC& u, void* r) {
              as<G>(r).SZCREDITOPMETHOD =
-                 codeText(u, "CreditOpMethod", as<G>(r).CREDITOPMETHOD.view());
+                 ed4xxCodeText(u, "CreditOpMethod", as<G>(r).CREDITOPMETHOD.view());
          }),
          ED_ROW(G, GRANTDATE, "GrantDate", Date), ED_ROW(G, REQCREDTERM, "ReqCredTerm", Text),
          ED_ROW(G, APPLICATIONSUM, "ApplicationSum", Amount),
          ED_ROW(G, WIDEAPPLICATIONRATE, "WideApplicationRate", Text),
          ED_ROW(G, CREDITNUM, "CreditNum", Text), ED_ROW(G, CREDITDATE, "CreditDate", Date),
          ED_ROW(G, ISPARTABLE, "IsPartable", Text).then([](cUFEBC& u, void* r) {
-             as<G>(r).SZISPARTABLE = codeText(u, "IsPartable", as<G>(r).ISPARTABLE.view());
+             as<G>(r).SZISPARTABLE = ed4xxCodeText(u, "IsPartable", as<G>(r).ISPARTABLE.view());
          }),
          ED_ROW(G, ISTRANCCUT, "IsTrancCut", Text).then([](cUFEBC& u, void* r) {
-             as<G>(r).SZISTRANCCUT = codeText(u, "IsTrancCut", as<G>(r).ISTRANCCUT.view());
+             as<G>(r).SZISTRANCCUT = ed4xxCodeText(u, "IsTrancCut", as<G>(r).ISTRANCCUT.view());
          }),
          ED_ROW(G, BIC, "BIC", Text), ED_ROW(G, CORRACC, "CorrAcc", Text),
          ED_ROW(G, ORGREGNUM, "OrgRegNum", Text), ED_ROW(G, DEPOCODE, "DepoCode", Text),
          ED_ROW(G, DEPOACCOUNT, "DepoAccount", Text),
          ED_ROW(G, DEPOPARTITION, "DepoPartition", Text),
          ED_ROW(G, ASSETTYPE, "AssetType", Text).then([](cUFEBC& u, void* r) {
-             as<G>(r).SZASSETTYPE = codeText(u, "AssetType", as<G>(r).ASSETTYPE.view());
+             as<G>(r).SZASSETTYPE = ed4xxCodeText(u, "AssetType", as<G>(r).ASSETTYPE.view());
          }),
          ED_ROW(G, DEPONAME, "DepoName", Text), ED_ROW(G, ORGNAME, "OrgName", Text),
          // A guarantee without its agreement number is read but not kept.
          ED_LIST(G, PQGUARANTEE, "Guarantee", tGuarantee(), tqGuarantee)
              .onlyWhen([](const void* e) {
-                 return !blank(static_cast<const tqGuarantee*>(e)->AGREEMENTNUMBER.view());
+                 return !ed4xxBlank(static_cast<const tqGuarantee*>(e)->AGREEMENTNUMBER.view());
              })});
     return t;
 }
@@ -172,7 +172,7 @@ const EdTable& tED422() {
         infoTable<T>("ED422", {ID_ROWS(T), ED_ROW(T, EDTIME, "EDTime", TimeShift),
                                ED_ROW(T, OPPREQNUM, "OppReqNum", Text),
                                ED_ROW(T, OPRC, "OpRC", Text).then([](cUFEBC& u, void* r) {
-                                   as<T>(r).SZOPRC = codeText(u, "OpRC", as<T>(r).OPRC.view());
+                                   as<T>(r).SZOPRC = ed4xxCodeText(u, "OpRC", as<T>(r).OPRC.view());
                                }),
                                ED_BLOCK(T, GCREDITTERMS, "CreditTerms", tCreditTerms()),
                                ED_BLOCK(T, GEDREFID, "EDRefID", tEDRef("EDRefID")),
@@ -194,7 +194,7 @@ const EdTable& tED432() {
         infoTable<T>("ED432", {ID_ROWS(T), ED_ROW(T, EDTIME, "EDTime", TimeShift),
                                ED_ROW(T, OPPREQNUM, "OppReqNum", Text),
                                ED_ROW(T, OPRC, "OpRC", Text).then([](cUFEBC& u, void* r) {
-                                   as<T>(r).SZOPRC = codeText(u, "OpRC", as<T>(r).OPRC.view());
+                                   as<T>(r).SZOPRC = ed4xxCodeText(u, "OpRC", as<T>(r).OPRC.view());
                                }),
                                ED_BLOCK(T, GDEPOSITTERMS, "DepositTerms", tDepositTerms()),
                                ED_BLOCK(T, GEDREFID, "EDRefID", tEDRef("EDRefID")),
@@ -548,7 +548,7 @@ int createED408(cUFEBC& u, const gEDRef& ref) {
         return UFEBS_NOT_AVAILABLE;
     gED408 r;
     r.RESULTCODE = "1";
-    r.SZRESULTCODE = codeText(u, "ResultCode_ED408", "1");
+    r.SZRESULTCODE = ed4xxCodeText(u, "ResultCode_ED408", "1");
     r.GEDREFID = ref;
     r.RECEIPTDATE = today();
     r.RECEIPTTIME = clockNow();

@@ -15,10 +15,10 @@ namespace tq {
 
 namespace {
 
-template <class T> T& as(void* p) {
+template <class T> T& svcAs(void* p) {
     return *static_cast<T*>(p);
 }
-template <class T> const T& as(const void* p) {
+template <class T> const T& svcAs(const void* p) {
     return *static_cast<const T*>(p);
 }
 
@@ -30,7 +30,7 @@ template <std::size_t N> struct Lit {
 
 // After a code is read, its text from the code list of that name.
 template <class T, auto Code, auto Text, Lit L> void codeText(cUFEBC& u, void* r) {
-    T& g = as<T>(r);
+    T& g = svcAs<T>(r);
     std::string s;
     u.mGetCodeText(L.s, (g.*Code).view(), s);
     g.*Text = s;
@@ -38,7 +38,7 @@ template <class T, auto Code, auto Text, Lit L> void codeText(cUFEBC& u, void* r
 
 // The bank name of a UIS: the BIC "04" and the UIS's first seven characters.
 template <class T, auto Uis, auto Name> void bankOfUis(cUFEBC& u, void* r) {
-    T& g = as<T>(r);
+    T& g = svcAs<T>(r);
     std::string s;
     const std::string_view uis = (g.*Uis).view();
     if (uis.size() >= 7)
@@ -49,7 +49,7 @@ template <class T, auto Uis, auto Name> void bankOfUis(cUFEBC& u, void* r) {
 EdRow ns(std::size_t off, std::size_t cap) {
     return edRow("xmlns", "XMLNS", EdKind::Xmlns, off, cap);
 }
-template <class T> void fileIdAt(EdTable& x) {
+template <class T> void svcFileIdAt(EdTable& x) {
     x.fileIdOffset = static_cast<long>(offsetof(T, GFILEPOS) + offsetof(gFilePos, ID));
 }
 template <class T> void keyOf(gEDRef& k, const T& g) {
@@ -96,7 +96,7 @@ const EdTable& tCreditInfo() {
             ED_ROW(R, DEBTAFTER, "DebtAfter", Amount),
             // A document without a sum is neither kept nor shown.
             ED_LIST(R, ACCDOCS, "AccDocInfo", tAccDocInfo(), tqAccDocInfo)
-                .onlyWhen([](const void* e) { return as<tqAccDocInfo>(e).SUM.v != 0; }),
+                .onlyWhen([](const void* e) { return svcAs<tqAccDocInfo>(e).SUM.v != 0; }),
         });
     return t;
 }
@@ -118,13 +118,13 @@ const EdTable& tED217() {
                          ED_LIST(T, PQCREDITINFO, "CreditInfo", tCreditInfo(), tqCreditInfo),
                          ED_ROW(T, GSIGVALUE, "SigValue", SigValue),
                      });
-        fileIdAt<T>(x);
+        svcFileIdAt<T>(x);
         // Each credit operation is numbered among the message's operations in their order; its
         // documents carry that number, so the tree puts each document under its own operation.
         // An operation without a code is not kept; its documents stay, under a number no kept
         // operation has.
         x.afterAll = [](cUFEBC&, void* r) {
-            T& g = as<T>(r);
+            T& g = svcAs<T>(r);
             gEDRef k;
             keyOf(k, g);
             std::vector<tqCreditInfo> kept;
@@ -163,8 +163,8 @@ const EdTable& tED219() {
                 ED_ROW(T, EDRECEIVER, "EDReceiver", Text),
                 ED_ROW(T, REPORTID, "ReportID", Text).then([](cUFEBC& u, void* r) {
                     std::string s;
-                    u.mGetReportIDText(as<T>(r).REPORTID.view(), s);
-                    as<T>(r).SZDESC = s;
+                    u.mGetReportIDText(svcAs<T>(r).REPORTID.view(), s);
+                    svcAs<T>(r).SZDESC = s;
                 }),
                 ED_ROW(T, REPORTDATE, "ReportDate", Date),
                 ED_BLOCK(T, GPARTINFO, "PartInfo", tPartInfo()),
@@ -173,7 +173,7 @@ const EdTable& tED219() {
                 ED_ROW(T, REPORTSHORT, "ReportContent", Text).elem().noWrite(),
                 ED_ROW(T, GSIGVALUE, "SigValue", SigValue),
             });
-        fileIdAt<T>(x);
+        svcFileIdAt<T>(x);
         return x;
     }();
     return t;
@@ -196,7 +196,7 @@ const EdTable& tED220() {
                          ED_ROW(T, INQUIRYDATE, "InquiryDate", Date),
                          INFO_REPLY_ROW(T),
                      });
-        fileIdAt<T>(x);
+        svcFileIdAt<T>(x);
         return x;
     }();
     return t;
@@ -229,15 +229,15 @@ const EdTable& tED221() {
                 ED_BLOCK(T, GPARTINFO, "PartInfo", tPartInfo()),
                 ED_BLOCK(T, GINITIALED, "InitialED", tEDRef("InitialED")),
                 ED_LIST(T, PQEDCOPY, "EDCopy", tEDCopy(), tqEDCopy).onlyWhen([](const void* e) {
-                    return !as<tqEDCopy>(e).ED_TYPE.empty();
+                    return !svcAs<tqEDCopy>(e).ED_TYPE.empty();
                 }),
                 ED_LIST(T, PQEDCOPYBRF, "EDCopyBrf", tEDCopyBrf(), tqEDCopyBrf)
-                    .onlyWhen([](const void* e) { return as<tqEDCopyBrf>(e).SUM.v != 0; }),
+                    .onlyWhen([](const void* e) { return svcAs<tqEDCopyBrf>(e).SUM.v != 0; }),
                 ED_ROW(T, GSIGVALUE, "SigValue", SigValue),
             });
-        fileIdAt<T>(x);
+        svcFileIdAt<T>(x);
         x.afterAll = [](cUFEBC& u, void* r) {
-            T& g = as<T>(r);
+            T& g = svcAs<T>(r);
             for (tqEDCopy& c : g.PQEDCOPY) {
                 u.mEDCopy_SetCommon(c);
                 c.GFILEPOS.ID = g.GFILEPOS.ID;
@@ -264,8 +264,8 @@ const EdTable& tED222() {
                          ED_ROW(T, EDRECEIVER, "EDReceiver", Text),
                          ED_ROW(T, BIC, "BIC", Text).then([](cUFEBC& u, void* r) {
                              std::string s;
-                             u.mGetBankNameByBIC(as<T>(r).BIC.view(), s);
-                             as<T>(r).SZBANKNAME = s;
+                             u.mGetBankNameByBIC(svcAs<T>(r).BIC.view(), s);
+                             svcAs<T>(r).SZBANKNAME = s;
                          }),
                          ED_ROW(T, CASHDOCNO, "CashDocNo", Text),
                          ED_ROW(T, CASHDOCDATE, "CashDocDate", Date),
@@ -275,13 +275,13 @@ const EdTable& tED222() {
                          ED_ROW(T, CORRACC, "CorrAcc", Text),
                          ED_ROW(T, REFDOCINFO, "RefDocInfo", Text).elem(),
                          ED_BLOCK(T, GSESSION, "Session", tSession()).then([](cUFEBC&, void* r) {
-                             as<T>(r).SESSIONID = as<T>(r).GSESSION.SESSIONID.view();
+                             svcAs<T>(r).SESSIONID = svcAs<T>(r).GSESSION.SESSIONID.view();
                          }),
                          ED_BLOCK(T, GEDREFID, "EDRefID", tEDRef("EDRefID")),
                          ED_BLOCK(T, GINITIALED, "InitialED", tEDRef("InitialED")),
                          ED_ROW(T, GSIGVALUE, "SigValue", SigValue),
                      });
-        fileIdAt<T>(x);
+        svcFileIdAt<T>(x);
         return x;
     }();
     return t;
@@ -302,13 +302,13 @@ const EdTable& tED241() {
                 // A requisite without a number is read but not kept.
                 ED_LIST(T, PQEDREQUISITELIST, "EDRequisiteList", tEDRequisiteList(),
                         tqEDRequisiteList)
-                    .onlyWhen([](const void* e) { return as<tqEDRequisiteList>(e).EDNO != 0; }),
+                    .onlyWhen([](const void* e) { return svcAs<tqEDRequisiteList>(e).EDNO != 0; }),
                 ED_ROW(T, GSIGVALUE, "SigValue", SigValue),
             });
-        fileIdAt<T>(x);
+        svcFileIdAt<T>(x);
         x.afterAll = [](cUFEBC&, void* r) {
-            for (tqEDRequisiteList& e : as<T>(r).PQEDREQUISITELIST)
-                e.GFILEPOS.ID = as<T>(r).GFILEPOS.ID;
+            for (tqEDRequisiteList& e : svcAs<T>(r).PQEDREQUISITELIST)
+                e.GFILEPOS.ID = svcAs<T>(r).GFILEPOS.ID;
         };
         return x;
     }();
@@ -332,7 +332,7 @@ const EdTable& tED243() {
                 INFO_REPLY_ROW(T),
                 ED_ROW(T, GSIGVALUE, "SigValue", SigValue),
             });
-        fileIdAt<T>(x);
+        svcFileIdAt<T>(x);
         return x;
     }();
     return t;
@@ -356,7 +356,7 @@ const EdTable& tED244() {
                          INFO_REPLY_ROW(T),
                          ED_ROW(T, GSIGVALUE, "SigValue", SigValue),
                      });
-        fileIdAt<T>(x);
+        svcFileIdAt<T>(x);
         return x;
     }();
     return t;
@@ -368,7 +368,7 @@ namespace {
 
 // A payment element read into the package's scratch becomes a row of its payment list.
 void takePayment(cUFEBC& u, void* r) {
-    gED273& g = as<gED273>(r);
+    gED273& g = svcAs<gED273>(r);
     EdAny item = std::move(g.ITEM);
     g.ITEM = EdAny{};
     if (!item || edNo(*item.type, item.rec.get()) == 0)
@@ -401,7 +401,7 @@ const EdTable& tED273() {
                                     INFO_REPLY_ROW(T),
                                     ED_ROW(T, GSIGVALUE, "SigValue", SigValue),
                                 });
-        fileIdAt<T>(x);
+        svcFileIdAt<T>(x);
         x.afterAll = &bankOfUis<T, &T::EDAUTHOR, &T::SZEDAUTHOR>;
         return x;
     }();
@@ -414,7 +414,7 @@ const EdTable& tED318() {
     using T = gED318;
     static const EdTable t = [] {
         EdTable x = edTable<T>("ED318", {KEY_ROWS(T)});
-        fileIdAt<T>(x);
+        svcFileIdAt<T>(x);
         return x;
     }();
     return t;
@@ -443,7 +443,7 @@ const EdTable& tED330() {
                          ED_ROW(T, CORRECTIONDESCRIPTION, "CorrectionDescription", Text).elem(),
                          ED_ROW(T, GSIGVALUE, "SigValue", SigValue),
                      });
-        fileIdAt<T>(x);
+        svcFileIdAt<T>(x);
         return x;
     }();
     return t;
@@ -460,7 +460,7 @@ const EdTable& tED333() {
                                    ED_ROW(T, PROCESSDESCRIPTION, "ProcessDescription", Text).elem(),
                                    ED_ROW(T, GSIGVALUE, "SigValue", SigValue),
                                });
-        fileIdAt<T>(x);
+        svcFileIdAt<T>(x);
         return x;
     }();
     return t;
@@ -494,7 +494,7 @@ const EdTable& tED373() {
                 INFO_REPLY_ROW(T),
                 ED_ROW(T, GSIGVALUE, "SigValue", SigValue),
             });
-        fileIdAt<T>(x);
+        svcFileIdAt<T>(x);
         return x;
     }();
     return t;
@@ -581,17 +581,17 @@ const EdTable& tCustomerInfo() {
                 .then(&codeText<R, &R::FOREIGNPAYTSSYSTEMMODE, &R::SZFOREIGNPAYTSSYSTEMMODE,
                                 "ForeignPaytsSystemMode">),
             ED_ROW(R, NAME, "Name", Text).then([](cUFEBC& u, void* r) {
-                decodeName(u, as<R>(r).NAME);
+                decodeName(u, svcAs<R>(r).NAME);
             }),
             ED_BLOCK(R, GADDITIONALCONDITIONS, "AdditionalConditions", tAdditionalConditions()),
             ED_LIST(R, BICS, "PURBICInfo", tPURBICInfo(), tqListBIC).onlyWhen([](const void* e) {
-                return !as<tqListBIC>(e).BIC.empty();
+                return !svcAs<tqListBIC>(e).BIC.empty();
             }),
             ED_LIST(R, ACCS, "ListAcc", tListAcc(), tqListAcc).onlyWhen([](const void* e) {
-                return !as<tqListAcc>(e).ACC.empty();
+                return !svcAs<tqListAcc>(e).ACC.empty();
             }),
             ED_LIST(R, ACCBRFS, "ListAccBrf", tListAccBrf(), tqListAccBrf)
-                .onlyWhen([](const void* e) { return !as<tqListAccBrf>(e).ACCBRF.empty(); }),
+                .onlyWhen([](const void* e) { return !svcAs<tqListAccBrf>(e).ACCBRF.empty(); }),
         });
     return t;
 }
@@ -605,10 +605,10 @@ const EdTable& tTUInfo() {
             ED_ROW(R, PARTICIPATION, "Participation", Text)
                 .then(&codeText<R, &R::PARTICIPATION, &R::SZPARTICIPATION, "Participation">),
             ED_ROW(R, NAME, "Name", Text).then([](cUFEBC& u, void* r) {
-                decodeName(u, as<R>(r).NAME);
+                decodeName(u, svcAs<R>(r).NAME);
             }),
             ED_LIST(R, CUSTOMERS, "CustomerInfo", tCustomerInfo(), tqCustomerInfo)
-                .onlyWhen([](const void* e) { return !as<tqCustomerInfo>(e).OURBIC.empty(); }),
+                .onlyWhen([](const void* e) { return !svcAs<tqCustomerInfo>(e).OURBIC.empty(); }),
         });
     return t;
 }
@@ -628,16 +628,16 @@ const EdTable& tED374() {
                 ED_BLOCK(T, GPARTINFO, "PartInfo", tPartInfo()),
                 ED_BLOCK(T, GINITIALED, "InitialED", tEDRef("InitialED")),
                 ED_LIST(T, PQTUINFO, "TUInfo", tTUInfo(), tqTUInfo).onlyWhen([](const void* e) {
-                    return !as<tqTUInfo>(e).TUCODE.empty();
+                    return !svcAs<tqTUInfo>(e).TUCODE.empty();
                 }),
                 ED_ROW(T, GSIGVALUE, "SigValue", SigValue),
             });
-        fileIdAt<T>(x);
+        svcFileIdAt<T>(x);
         // Identifiers restart with every message: offices 1, 2 ... under the message, the
         // participants of every office numbered within the message, the BIC and account rows
         // under their participant; every row carries the message's key and file.
         x.afterAll = [](cUFEBC&, void* r) {
-            T& g = as<T>(r);
+            T& g = svcAs<T>(r);
             g.ID = g.GFILEPOS.ID;
             gEDRef k;
             keyOf(k, g);
@@ -671,3 +671,5 @@ const EdTable& tED374() {
 }
 
 } // namespace tq
+
+#undef KEY_ROWS

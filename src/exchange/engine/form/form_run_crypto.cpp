@@ -23,7 +23,7 @@ std::string cut(std::string s, std::size_t n) {
 }
 
 // A fixed text field of the library's records, without its padding.
-std::string fixedText(const char* p, std::size_t n) {
+std::string runFixedText(const char* p, std::size_t n) {
     return std::string(trim(std::string_view(p, strnlen(p, n))));
 }
 
@@ -159,7 +159,7 @@ cExdFormRun::End cExdFormRun::kDecryptList() {
         bool loaded = false;
         if (w.mGetDrvInfo(slots) == 0)
             for (const verba::Slot& s : slots)
-                loaded = loaded || fixedText(s.NUM, sizeof s.NUM) == recipient;
+                loaded = loaded || runFixedText(s.NUM, sizeof s.NUM) == recipient;
         if (!loaded)
             (void)w.mInitKey(exd.SZVD.view(), recipient);
     }
@@ -240,9 +240,9 @@ cExdFormRun::End cExdFormRun::kDecryptList() {
         AddTrace("Кол-во подписей в файле " + target + ": " + std::to_string(signers.size()));
         std::vector<std::string> signKeys;
         for (const verba::Signer& s : signers) {
-            const std::string id = fixedText(s.id, sizeof s.id);
+            const std::string id = runFixedText(s.id, sizeof s.id);
             AddTrace("Идентификатор ключа: " + id +
-                     ". Рег.ном. Верба:  " + fixedText(s.regNumber, sizeof s.regNumber));
+                     ". Рег.ном. Верба:  " + runFixedText(s.regNumber, sizeof s.regNumber));
             // Room for the keys of 16 signers; the signatures beyond are listed, not checked.
             if (signKeys.size() >= kSignerKeys)
                 continue;
@@ -269,8 +269,9 @@ cExdFormRun::End cExdFormRun::kDecryptList() {
             const char* verdict = c.status == 0   ? " Подпись верна"
                                   : c.status == 1 ? " Подпись НЕ верна"
                                                   : " Открытый ключ для проверки не найден";
-            AddTrace("--------" + std::string(verdict) + " Имя: " + fixedText(c.id, sizeof c.id) +
-                     ". Alias:  " + fixedText(c.alias, sizeof c.alias) + ", №№ " +
+            AddTrace("--------" + std::string(verdict) +
+                     " Имя: " + runFixedText(c.id, sizeof c.id) +
+                     ". Alias:  " + runFixedText(c.alias, sizeof c.alias) + ", №№ " +
                      std::to_string(c.number) + ", Статус: " + std::to_string(c.status));
         }
         if (strip) {

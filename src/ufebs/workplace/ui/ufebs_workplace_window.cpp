@@ -35,7 +35,7 @@ namespace tq {
 
 namespace {
 
-const char* const kTitle = "УФЭБС v.4.05";
+const char* const kWorkplaceTitle = "УФЭБС v.4.05";
 
 QDate qdate(int32_t d) {
     const Ymd y = ymdFromDate(d);
@@ -84,7 +84,7 @@ void treeStyles(kit::TreeView& t, bool full) {
 } // namespace
 
 UfebsWorkplaceWindow::UfebsWorkplaceWindow(cUFEBC& u, int onlyUfebs, QWidget* parent)
-    : kit::Window(kTitle, parent), u_(u), onlyUfebs_(onlyUfebs), title_(kTitle) {
+    : kit::Window(kWorkplaceTitle, parent), u_(u), onlyUfebs_(onlyUfebs), title_(kWorkplaceTitle) {
     // Opening: the settings, the production circuit, an empty day in view.
     u_.mInit();
     {
