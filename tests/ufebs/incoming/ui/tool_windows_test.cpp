@@ -51,11 +51,11 @@ namespace {
 
 const char* kCbr = "4583001999";
 
-int32_t day() {
+int32_t toolWindowsDay() {
     return test::sampleDayDate();
 }
 
-using SampleDay = test::LoadedSampleDay;
+using ToolWindowsSampleDay = test::LoadedSampleDay;
 
 template <class W> void whenOpen(std::function<void(W*)> act) {
     QTimer::singleShot(0, [act] {
@@ -77,9 +77,9 @@ QPushButton* buttonOf(QWidget* w, const char* text) {
 }
 
 TEST(PickWindows, SearchSortAndPickAPayment) {
-    SampleDay s;
+    ToolWindowsSampleDay s;
     gEDRef ref;
-    ref.EDDATE = day();
+    ref.EDDATE = toolWindowsDay();
     std::string key;
     int rows = 0;
     bool pickShown = false;
@@ -118,7 +118,7 @@ TEST(PickWindows, SearchSortAndPickAPayment) {
 }
 
 TEST(PickWindows, AnotherDayReadsNotLoadedWithoutAWorkplace) {
-    SampleDay s;
+    ToolWindowsSampleDay s;
     gEDRef ref;
     std::string status;
     int rows = -1;
@@ -136,7 +136,7 @@ TEST(PickWindows, AnotherDayReadsNotLoadedWithoutAWorkplace) {
 }
 
 TEST(PickWindows, EdOfDayAndPaymentPackets) {
-    SampleDay s;
+    ToolWindowsSampleDay s;
     gEDRef ref;
     int rows = 0;
     whenOpen<EdOfDayPickWindow>([&](EdOfDayPickWindow* w) {
@@ -174,7 +174,7 @@ TEST(PickWindows, EdOfDayAndPaymentPackets) {
 }
 
 TEST(ToolWindows, CodeListsCountsDayFilesAndTheLoadWindow) {
-    SampleDay s;
+    ToolWindowsSampleDay s;
     s.u.PQLISTCODE->free();
     for (auto [type, code, desc, full] :
          {std::tuple{"Error", "0101", "Короткий", "Полный текст ошибки"},
@@ -244,7 +244,7 @@ TEST(ToolWindows, CodeListsCountsDayFilesAndTheLoadWindow) {
 }
 
 TEST(ToolWindows, TypeTabsOfAWindow) {
-    SampleDay s;
+    ToolWindowsSampleDay s;
     for (const char* t : {"ED206", "ED318", "ED101"}) {
         tqEDType e;
         e.SZTYPE = t;
@@ -272,7 +272,7 @@ TEST(ToolWindows, TypeTabsOfAWindow) {
 TEST(ToolWindows, PacketEidPrintReadBackFromPdf) {
     if (!test::haveProgram("pdftotext"))
         GTEST_SKIP() << "pdftotext is not installed";
-    SampleDay s;
+    ToolWindowsSampleDay s;
     const gPacket* eid = nullptr;
     for (const gPacket& p : *s.u.PQPEPD)
         if (p.ED_TYPE.view() == "PacketEID")
@@ -300,7 +300,7 @@ TEST(ToolWindows, PacketEidPrintReadBackFromPdf) {
 }
 
 TEST(ToolWindows, PacketWindowPrintsThroughTheSetupAndThePreview) {
-    SampleDay s;
+    ToolWindowsSampleDay s;
     gPacket eid;
     for (const gPacket& p : *s.u.PQPEPD)
         if (p.ED_TYPE.view() == "PacketEID")

@@ -49,7 +49,7 @@ template <class W> void whenOpen(std::function<void(W*)> act) {
     });
 }
 
-void press(QWidget* w, const char* text) {
+void transportWindowsPress(QWidget* w, const char* text) {
     for (auto* b : w->findChildren<QPushButton*>())
         if (b->text() == qs(text)) {
             b->click();
@@ -167,9 +167,9 @@ TEST(TransportWindows, TagWindowShowsTheObjectAndExportsTheNames) {
         rows = w->tree()->model()->rowCount();
         w->choose(q.find("Object"));
         w->choose(q.find("Envelope")); // not an object: nothing
-        press(w, "Excel");
+        transportWindowsPress(w, "Excel");
         w->grab().save(QString::fromStdString((m.dir / "tags.png").string()));
-        press(w, "Выход");
+        transportWindowsPress(w, "Выход");
     });
     EXPECT_EQ(TransportFiles(m.u).mViewXMLTags(q), 0);
     tcIO::setTextWindows(before);
@@ -192,7 +192,7 @@ TEST(TransportWindows, ConnectionWindowChoosesARow) {
         EXPECT_EQ(w->connections()->current(), 1u); // the field's value
         w->connections()->select(2);
         w->grab().save(QString::fromStdString((m.dir / "conns.png").string()));
-        press(w, "Выбрать");
+        transportWindowsPress(w, "Выбрать");
     });
     std::string field = "One";
     SvkLink(m.u).mSVK_SelectConnection(field, 0);
@@ -200,7 +200,8 @@ TEST(TransportWindows, ConnectionWindowChoosesARow) {
     EXPECT_EQ(password, "********");
     EXPECT_EQ(field, "Two");
 
-    whenOpen<AstraConnectionWindow>([&](AstraConnectionWindow* w) { press(w, "Выход"); });
+    whenOpen<AstraConnectionWindow>(
+        [&](AstraConnectionWindow* w) { transportWindowsPress(w, "Выход"); });
     SvkLink(m.u).mSVK_SelectConnection(field, 0);
     EXPECT_EQ(field, "Two");
 }
