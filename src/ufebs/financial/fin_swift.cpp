@@ -31,10 +31,10 @@ std::string swiftNum(int32_t v) {
     return v ? std::to_string(v) : std::string();
 }
 
-template <class R> bool sameKey(const gEDRef& ref, const R& r) {
+template <class R> bool swiftSameKey(const gEDRef& ref, const R& r) {
     return ref.EDNO == r.EDNO && ref.EDDATE == r.EDDATE && ref.EDAUTHOR.view() == r.EDAUTHOR.view();
 }
-template <class R> gEDRef keyOf(const R& r) {
+template <class R> gEDRef swiftKeyOf(const R& r) {
     gEDRef k;
     k.EDNO = r.EDNO;
     k.EDDATE = r.EDDATE;
@@ -48,11 +48,11 @@ template <class R> bool ed201Answer(cUFEBC& u, R& r) {
     if (!l)
         return false;
     for (const gED201& a : *l)
-        if (sameKey(a.GEDREFID, r)) {
+        if (swiftSameKey(a.GEDREFID, r)) {
             r.GREPLY = gFinReply{};
             r.GREPLY.TYPE = 201;
             r.GREPLY.ANNOTATION = a.ANNOTATION.view();
-            r.GREPLY.GEDREF = keyOf(a);
+            r.GREPLY.GEDREF = swiftKeyOf(a);
             return true;
         }
     return false;
@@ -277,10 +277,10 @@ int finLinkAnswersED503(cUFEBC& u) {
         bool found = false;
         if (answers)
             for (const gED508& a : *answers)
-                if (sameKey(a.GEDREFID, r)) {
+                if (swiftSameKey(a.GEDREFID, r)) {
                     r.GREPLY.TYPE = 508;
                     r.GREPLY.ANNOTATION = finED508AnswerText(a);
-                    r.GREPLY.GEDREF = keyOf(a);
+                    r.GREPLY.GEDREF = swiftKeyOf(a);
                     found = true;
                     break;
                 }
@@ -300,10 +300,10 @@ int finLinkAnswersED540(cUFEBC& u) {
         bool found = false;
         if (answers)
             for (const gED541& a : *answers)
-                if (sameKey(a.GINITIALED, r)) {
+                if (swiftSameKey(a.GINITIALED, r)) {
                     r.GREPLY.TYPE = 541;
                     r.GREPLY.ANNOTATION = "+ Получен ответ";
-                    r.GREPLY.GEDREF = keyOf(a);
+                    r.GREPLY.GEDREF = swiftKeyOf(a);
                     found = true;
                     break;
                 }

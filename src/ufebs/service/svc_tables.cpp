@@ -29,7 +29,7 @@ template <std::size_t N> struct Lit {
 };
 
 // After a code is read, its text from the code list of that name.
-template <class T, auto Code, auto Text, Lit L> void codeText(cUFEBC& u, void* r) {
+template <class T, auto Code, auto Text, Lit L> void svcCodeText(cUFEBC& u, void* r) {
     T& g = svcAs<T>(r);
     std::string s;
     u.mGetCodeText(L.s, (g.*Code).view(), s);
@@ -52,7 +52,7 @@ EdRow ns(std::size_t off, std::size_t cap) {
 template <class T> void svcFileIdAt(EdTable& x) {
     x.fileIdOffset = static_cast<long>(offsetof(T, GFILEPOS) + offsetof(gFilePos, ID));
 }
-template <class T> void keyOf(gEDRef& k, const T& g) {
+template <class T> void svcKeyOf(gEDRef& k, const T& g) {
     k.EDNO = g.EDNO;
     k.EDDATE = g.EDDATE;
     k.EDAUTHOR = g.EDAUTHOR.view();
@@ -77,7 +77,7 @@ const EdTable& tAccDocInfo() {
                           ED_ROW(R, SUM, "Sum", Amount),
                           ED_ROW(R, CASHDOCNO, "CashDocNo", Text),
                           ED_ROW(R, PAYTKIND, "PaytKind", Text)
-                              .then(&codeText<R, &R::PAYTKIND, &R::SZPAYTKIND, "PaytKind">),
+                              .then(&svcCodeText<R, &R::PAYTKIND, &R::SZPAYTKIND, "PaytKind">),
                       });
     return t;
 }
@@ -89,7 +89,8 @@ const EdTable& tCreditInfo() {
         {
             ED_ROW(R, SESSIONID, "SessionID", Text),
             ED_ROW(R, CREDITOPERATION, "CreditOperation", Text)
-                .then(&codeText<R, &R::CREDITOPERATION, &R::SZCREDITOPERATION, "CreditOperation">),
+                .then(
+                    &svcCodeText<R, &R::CREDITOPERATION, &R::SZCREDITOPERATION, "CreditOperation">),
             ED_ROW(R, CREDITLIMIT, "CreditLimit", Amount),
             ED_ROW(R, ENDTIME, "EndTime", TimeShift),
             ED_ROW(R, DEBTBEFORE, "DebtBefore", Amount),
@@ -126,7 +127,7 @@ const EdTable& tED217() {
         x.afterAll = [](cUFEBC&, void* r) {
             T& g = svcAs<T>(r);
             gEDRef k;
-            keyOf(k, g);
+            svcKeyOf(k, g);
             std::vector<tqCreditInfo> kept;
             g.PQACCDOCINFO.clear();
             int32_t id = 0;
@@ -189,10 +190,10 @@ const EdTable& tED220() {
                          KEY_ROWS(T),
                          ED_ROW(T, EDRECEIVER, "EDReceiver", Text),
                          ED_ROW(T, INQUIRYPERIODCODE, "InquiryPeriodCode", Text)
-                             .then(&codeText<T, &T::INQUIRYPERIODCODE, &T::SZINQUIRYPERIODCODE,
-                                             "InquiryPeriodCode">),
+                             .then(&svcCodeText<T, &T::INQUIRYPERIODCODE, &T::SZINQUIRYPERIODCODE,
+                                                "InquiryPeriodCode">),
                          ED_ROW(T, EDTYPECODE, "EDTypeCode", Text)
-                             .then(&codeText<T, &T::EDTYPECODE, &T::SZEDTYPECODE, "EDTypeCode">),
+                             .then(&svcCodeText<T, &T::EDTYPECODE, &T::SZEDTYPECODE, "EDTypeCode">),
                          ED_ROW(T, INQUIRYDATE, "InquiryDate", Date),
                          INFO_REPLY_ROW(T),
                      });
@@ -325,8 +326,8 @@ const EdTable& tED243() {
             {
                 KEY_ROWS(T),
                 ED_ROW(T, EDDEFINEREQUESTCODE, "EDDefineRequestCode", Text)
-                    .then(&codeText<T, &T::EDDEFINEREQUESTCODE, &T::SZEDDEFINEREQUESTCODE,
-                                    "EDDefineRequestCode">),
+                    .then(&svcCodeText<T, &T::EDDEFINEREQUESTCODE, &T::SZEDDEFINEREQUESTCODE,
+                                       "EDDefineRequestCode">),
                 ED_BLOCK(T, GORIGINALEPD, "OriginalEPD", tEDRef("OriginalEPD")),
                 ED_BLOCK(T, GEDDEFINEREQUESTINFO, "EDDefineRequestInfo", tED243RequestInfo()),
                 INFO_REPLY_ROW(T),
@@ -345,11 +346,11 @@ const EdTable& tED244() {
             "ED244", {
                          KEY_ROWS(T),
                          ED_ROW(T, EDDEFINEREQUESTCODE, "EDDefineRequestCode", Text)
-                             .then(&codeText<T, &T::EDDEFINEREQUESTCODE, &T::SZEDDEFINEREQUESTCODE,
-                                             "EDDefineRequestCode">),
+                             .then(&svcCodeText<T, &T::EDDEFINEREQUESTCODE,
+                                                &T::SZEDDEFINEREQUESTCODE, "EDDefineRequestCode">),
                          ED_ROW(T, EDDEFINEANSWERCODE, "EDDefineAnswerCode", Text)
-                             .then(&codeText<T, &T::EDDEFINEANSWERCODE, &T::SZEDDEFINEANSWERCODE,
-                                             "EDDefineAnswerCode">),
+                             .then(&svcCodeText<T, &T::EDDEFINEANSWERCODE, &T::SZEDDEFINEANSWERCODE,
+                                                "EDDefineAnswerCode">),
                          ED_BLOCK(T, GORIGINALEPD, "OriginalEPD", tEDRef("OriginalEPD")),
                          ED_BLOCK(T, GEDDEFINEANSWERINFO, "EDDefineAnswerInfo", tED244AnswerInfo()),
                          ED_BLOCK(T, GINITIALED, "InitialED", tEDRef("InitialED")),
@@ -475,22 +476,23 @@ const EdTable& tED373() {
                 KEY_ROWS(T),
                 ED_ROW(T, EDRECEIVER, "EDReceiver", Text),
                 ED_ROW(T, DICTIONREQUEST, "DictionRequest", Text)
-                    .then(&codeText<T, &T::DICTIONREQUEST, &T::SZDICTIONREQUEST, "DictionRequest">),
+                    .then(&svcCodeText<T, &T::DICTIONREQUEST, &T::SZDICTIONREQUEST,
+                                       "DictionRequest">),
                 ED_ROW(T, TUCODE, "TUCode", Text),
                 ED_ROW(T, PARTICIPATION, "Participation", Text)
-                    .then(&codeText<T, &T::PARTICIPATION, &T::SZPARTICIPATION, "Participation">),
+                    .then(&svcCodeText<T, &T::PARTICIPATION, &T::SZPARTICIPATION, "Participation">),
                 ED_ROW(T, OURBIC, "OURBIC", Text),
                 ED_ROW(T, BIC, "BIC", Text),
                 ED_ROW(T, REGISTRATIONMODE, "RegistrationMode", Text)
-                    .then(&codeText<T, &T::REGISTRATIONMODE, &T::SZREGISTRATIONMODE,
-                                    "RegistrationMode">),
+                    .then(&svcCodeText<T, &T::REGISTRATIONMODE, &T::SZREGISTRATIONMODE,
+                                       "RegistrationMode">),
                 ED_ROW(T, MEMBERTYPE, "MemberType", Text)
-                    .then(&codeText<T, &T::MEMBERTYPE, &T::SZMEMBERTYPE, "MemberType">),
+                    .then(&svcCodeText<T, &T::MEMBERTYPE, &T::SZMEMBERTYPE, "MemberType">),
                 ED_ROW(T, DISCONNECTIONMODE, "DisconnectionMode", Text)
-                    .then(&codeText<T, &T::DISCONNECTIONMODE, &T::SZDISCONNECTIONMODE,
-                                    "DisconnectionMode">),
+                    .then(&svcCodeText<T, &T::DISCONNECTIONMODE, &T::SZDISCONNECTIONMODE,
+                                       "DisconnectionMode">),
                 ED_ROW(T, STOPPAGEMODE, "StoppageMode", Text)
-                    .then(&codeText<T, &T::STOPPAGEMODE, &T::SZSTOPPAGEMODE, "StoppageMode">),
+                    .then(&svcCodeText<T, &T::STOPPAGEMODE, &T::SZSTOPPAGEMODE, "StoppageMode">),
                 INFO_REPLY_ROW(T),
                 ED_ROW(T, GSIGVALUE, "SigValue", SigValue),
             });
@@ -525,19 +527,19 @@ const EdTable& tAdditionalConditions() {
         "AdditionalConditions",
         {
             ED_ROW(R, URGENTPAYMENTS, "UrgentPayments", Text)
-                .then(&codeText<R, &R::URGENTPAYMENTS, &R::SZURGENTPAYMENTS, "UrgentPayments">),
+                .then(&svcCodeText<R, &R::URGENTPAYMENTS, &R::SZURGENTPAYMENTS, "UrgentPayments">),
             // CrossPayments has no code list: its text stays empty.
             ED_ROW(R, CROSSPAYMENTS, "CrossPayments", Text),
             ED_ROW(R, SUSPENDEDMODE, "SuspendedMode", Text)
-                .then(&codeText<R, &R::SUSPENDEDMODE, &R::SZSUSPENDEDMODE, "SuspendedMode">),
+                .then(&svcCodeText<R, &R::SUSPENDEDMODE, &R::SZSUSPENDEDMODE, "SuspendedMode">),
             ED_ROW(R, SWIFTMODE, "SWIFTMode", Text)
-                .then(&codeText<R, &R::SWIFTMODE, &R::SZSWIFTMODE, "SWIFTMode">),
+                .then(&svcCodeText<R, &R::SWIFTMODE, &R::SZSWIFTMODE, "SWIFTMode">),
             ED_ROW(R, LIMITEDMODE, "LimitedMode", Text)
-                .then(&codeText<R, &R::LIMITEDMODE, &R::SZLIMITEDMODE, "LimitedMode">),
+                .then(&svcCodeText<R, &R::LIMITEDMODE, &R::SZLIMITEDMODE, "LimitedMode">),
             ED_ROW(R, LIQUIDITYBFOD, "LiquidityBfOD", Text)
-                .then(&codeText<R, &R::LIQUIDITYBFOD, &R::SZLIQUIDITYBFOD, "LiquidityBfOD">),
+                .then(&svcCodeText<R, &R::LIQUIDITYBFOD, &R::SZLIQUIDITYBFOD, "LiquidityBfOD">),
             ED_ROW(R, LIQUIDITYINOD, "LiquidityInOD", Text)
-                .then(&codeText<R, &R::LIQUIDITYINOD, &R::SZLIQUIDITYINOD, "LiquidityInOD">),
+                .then(&svcCodeText<R, &R::LIQUIDITYINOD, &R::SZLIQUIDITYINOD, "LiquidityInOD">),
         });
     return t;
 }
@@ -559,27 +561,27 @@ const EdTable& tCustomerInfo() {
             ED_ROW(R, UIS, "UIS", Text),
             ED_ROW(R, PARENTBIC, "ParentBIC", Text),
             ED_ROW(R, MEMBERTYPE, "MemberType", Text)
-                .then(&codeText<R, &R::MEMBERTYPE, &R::SZMEMBERTYPE, "MemberType">),
+                .then(&svcCodeText<R, &R::MEMBERTYPE, &R::SZMEMBERTYPE, "MemberType">),
             ED_ROW(R, REGISTRATIONMODE, "RegistrationMode", Text)
-                .then(
-                    &codeText<R, &R::REGISTRATIONMODE, &R::SZREGISTRATIONMODE, "RegistrationMode">),
+                .then(&svcCodeText<R, &R::REGISTRATIONMODE, &R::SZREGISTRATIONMODE,
+                                   "RegistrationMode">),
             ED_ROW(R, REGISTRATIONDATE, "RegistrationDate", Date),
             ED_ROW(R, EXCEPTIONDATE, "ExceptionDate", Date),
             ED_ROW(R, STOPPAGEMODE, "StoppageMode", Text)
-                .then(&codeText<R, &R::STOPPAGEMODE, &R::SZSTOPPAGEMODE, "StoppageMode">),
+                .then(&svcCodeText<R, &R::STOPPAGEMODE, &R::SZSTOPPAGEMODE, "StoppageMode">),
             ED_ROW(R, STOPPAGEDATE, "StoppageDate", Date),
             ED_ROW(R, STOPPAGEENDDATE, "StoppageEndDate", Date),
             ED_ROW(R, STOPPAGEREASON, "StoppageReason", Text)
-                .then(&codeText<R, &R::STOPPAGEREASON, &R::SZSTOPPAGEREASON, "StoppageReason">),
+                .then(&svcCodeText<R, &R::STOPPAGEREASON, &R::SZSTOPPAGEREASON, "StoppageReason">),
             ED_ROW(R, REASONADDTEXT, "ReasonAddText", Text),
             ED_ROW(R, EXECPAYEEPAYTS, "ExecPayeePayts", Text)
-                .then(&codeText<R, &R::EXECPAYEEPAYTS, &R::SZEXECPAYEEPAYTS, "ExecPayeePayts">),
+                .then(&svcCodeText<R, &R::EXECPAYEEPAYTS, &R::SZEXECPAYEEPAYTS, "ExecPayeePayts">),
             ED_ROW(R, DISPATCHPAYEEPAYTS, "DispatchPayeePayts", Text)
-                .then(&codeText<R, &R::DISPATCHPAYEEPAYTS, &R::SZDISPATCHPAYEEPAYTS,
-                                "DispatchPayeePayts">),
+                .then(&svcCodeText<R, &R::DISPATCHPAYEEPAYTS, &R::SZDISPATCHPAYEEPAYTS,
+                                   "DispatchPayeePayts">),
             ED_ROW(R, FOREIGNPAYTSSYSTEMMODE, "ForeignPaytsSystemMode", Text)
-                .then(&codeText<R, &R::FOREIGNPAYTSSYSTEMMODE, &R::SZFOREIGNPAYTSSYSTEMMODE,
-                                "ForeignPaytsSystemMode">),
+                .then(&svcCodeText<R, &R::FOREIGNPAYTSSYSTEMMODE, &R::SZFOREIGNPAYTSSYSTEMMODE,
+                                   "ForeignPaytsSystemMode">),
             ED_ROW(R, NAME, "Name", Text).then([](cUFEBC& u, void* r) {
                 decodeName(u, svcAs<R>(r).NAME);
             }),
@@ -603,7 +605,7 @@ const EdTable& tTUInfo() {
         {
             ED_ROW(R, TUCODE, "TUCode", Text),
             ED_ROW(R, PARTICIPATION, "Participation", Text)
-                .then(&codeText<R, &R::PARTICIPATION, &R::SZPARTICIPATION, "Participation">),
+                .then(&svcCodeText<R, &R::PARTICIPATION, &R::SZPARTICIPATION, "Participation">),
             ED_ROW(R, NAME, "Name", Text).then([](cUFEBC& u, void* r) {
                 decodeName(u, svcAs<R>(r).NAME);
             }),
@@ -624,7 +626,7 @@ const EdTable& tED374() {
                 KEY_ROWS(T),
                 ED_ROW(T, EDRECEIVER, "EDReceiver", Text),
                 ED_ROW(T, DICTIONMODE, "DictionMode", Text)
-                    .then(&codeText<T, &T::DICTIONMODE, &T::SZDICTIONMODE, "DictionMode">),
+                    .then(&svcCodeText<T, &T::DICTIONMODE, &T::SZDICTIONMODE, "DictionMode">),
                 ED_BLOCK(T, GPARTINFO, "PartInfo", tPartInfo()),
                 ED_BLOCK(T, GINITIALED, "InitialED", tEDRef("InitialED")),
                 ED_LIST(T, PQTUINFO, "TUInfo", tTUInfo(), tqTUInfo).onlyWhen([](const void* e) {
@@ -640,7 +642,7 @@ const EdTable& tED374() {
             T& g = svcAs<T>(r);
             g.ID = g.GFILEPOS.ID;
             gEDRef k;
-            keyOf(k, g);
+            svcKeyOf(k, g);
             int32_t tu = 0, cust = 0;
             for (tqTUInfo& o : g.PQTUINFO) {
                 o.ID = ++tu;

@@ -16,7 +16,7 @@ namespace tq {
 
 namespace {
 
-std::string cut(std::string s, std::size_t n) {
+std::string cryptoCut(std::string s, std::size_t n) {
     if (s.size() > n)
         s.resize(n);
     return s;
@@ -47,7 +47,7 @@ cExdFormRun::End cExdFormRun::kSign() {
     if (!expand(step.szParam1.view(), key) ||
         !expand(stepParam(step.szParam3.view(), 34, 161), folder))
         return End::Fail;
-    key = cut(key, 30);
+    key = cryptoCut(key, 30);
     const std::string device = stepParam(step.szParam3.view(), 1, 33);
     // Preparation, signing and removal of the key disk under one hold of the key use.
     auto lock = cExdKeys::keyUse();
@@ -98,7 +98,7 @@ cExdFormRun::End cExdFormRun::kEncrypt() {
     if (!expand(stepParam(p1, 67, 194), folder) || !expand(stepParam(p1, 1, 33), own) ||
         !expand(step.szParam3.view(), recipient))
         return End::Fail;
-    recipient = cut(recipient, 30);
+    recipient = cryptoCut(recipient, 30);
     auto lock = cExdKeys::keyUse();
     keys_.mDeleteVirtualDisk();
     std::string error;
@@ -128,7 +128,7 @@ cExdFormRun::End cExdFormRun::kDecryptList() {
     std::string recipient, out;
     if (!expand(step.szParam2.view(), recipient) || !expand(step.szParam1.view(), out))
         return End::Fail;
-    recipient = cut(std::string(trim(recipient)), 30);
+    recipient = cryptoCut(std::string(trim(recipient)), 30);
     out = fs::withBackslash(out, fs::kBackslash);
     const std::string p3 = step.szParam3.str();
     const bool strip = !p3.empty() && p3[0] == '1';

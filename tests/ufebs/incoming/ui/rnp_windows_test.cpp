@@ -54,7 +54,7 @@ int32_t day5() {
     return dateFromYmd(2026, 3, 5);
 }
 
-template <class W> void whenOpen(std::function<void(W*)> act) {
+template <class W> void rnpWhenOpen(std::function<void(W*)> act) {
     QTimer::singleShot(0, [act] {
         for (QWidget* w : QApplication::topLevelWidgets())
             if (auto* v = qobject_cast<W*>(w); v && v->isVisible()) {
@@ -205,11 +205,11 @@ TEST(RnpWindows, TheProgramsWindowsSendARegister) {
     ui.allowAll();
     bool packet = false, list = false;
     int logRows = 0;
-    whenOpen<PacketWindow>([&](PacketWindow* p) {
+    rnpWhenOpen<PacketWindow>([&](PacketWindow* p) {
         packet = true;
-        whenOpen<RnpSentWindow>([&](RnpSentWindow* s) {
+        rnpWhenOpen<RnpSentWindow>([&](RnpSentWindow* s) {
             list = true;
-            whenOpen<RnpSendWindow>([&](RnpSendWindow* w) {
+            rnpWhenOpen<RnpSendWindow>([&](RnpSendWindow* w) {
                 w->onTimer(); // the client takes the register
                 logRows = w->log()->rowCount();
                 rnpWindowsPress(w, "Выход");
@@ -360,7 +360,7 @@ TEST(RnpWindows, SentListAsksBeforeARegisterOfTheSameCountAndSum) {
 TEST(RnpWindows, PrintSetupAnswersPrintOrNot) {
     for (const char* b : {"Печать", "Выход"}) {
         int result = -1;
-        whenOpen<UfebsPrintSetupWindow>([&](UfebsPrintSetupWindow* w) {
+        rnpWhenOpen<UfebsPrintSetupWindow>([&](UfebsPrintSetupWindow* w) {
             w->findChild<QSpinBox*>()->setValue(3);
             w->findChild<QCheckBox*>()->setChecked(false);
             rnpWindowsPress(w, b);

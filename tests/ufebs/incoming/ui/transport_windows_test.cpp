@@ -38,7 +38,7 @@ namespace {
 
 namespace fsys = std::filesystem;
 
-template <class W> void whenOpen(std::function<void(W*)> act) {
+template <class W> void transportWhenOpen(std::function<void(W*)> act) {
     QTimer::singleShot(0, [act] {
         for (QWidget* w : QApplication::topLevelWidgets())
             if (auto* v = qobject_cast<W*>(w); v && v->isVisible()) {
@@ -116,7 +116,7 @@ TEST(TransportWindows, BatchWindowWorksThroughTheMailboxOnItsTimer) {
     Mailbox m;
     int range = 0;
     std::string first;
-    whenOpen<InFilesWindow>([&](InFilesWindow* w) {
+    transportWhenOpen<InFilesWindow>([&](InFilesWindow* w) {
         range = w->progress()->maximum();
         first = w->findChildren<QLabel*>().at(0)->text().toStdString();
         EXPECT_TRUE(w->timer().isActive());
@@ -133,7 +133,7 @@ TEST(TransportWindows, BatchWindowWorksThroughTheMailboxOnItsTimer) {
 
 TEST(TransportWindows, ClosingTheBatchWindowStopsIt) {
     Mailbox m;
-    whenOpen<InFilesWindow>([&](InFilesWindow* w) {
+    transportWhenOpen<InFilesWindow>([&](InFilesWindow* w) {
         w->tick(); // one row, then the operator closes the window
         EXPECT_EQ(w->progress()->value(), 1);
         EXPECT_NE(w->line2()->text().toStdString().find("a.ubf"), std::string::npos);
@@ -163,7 +163,7 @@ TEST(TransportWindows, TagWindowShowsTheObjectAndExportsTheNames) {
     CapturedText viewer;
     TextWindows* before = tcIO::setTextWindows(&viewer);
     int rows = 0;
-    whenOpen<XmlTagsWindow>([&](XmlTagsWindow* w) {
+    transportWhenOpen<XmlTagsWindow>([&](XmlTagsWindow* w) {
         rows = w->tree()->model()->rowCount();
         w->choose(q.find("Object"));
         w->choose(q.find("Envelope")); // not an object: nothing
@@ -186,7 +186,7 @@ TEST(TransportWindows, ConnectionWindowChoosesARow) {
                     "[Connects\\Two]\r\nChannelType=SVK\r\n");
     int rows = 0;
     std::string password;
-    whenOpen<AstraConnectionWindow>([&](AstraConnectionWindow* w) {
+    transportWhenOpen<AstraConnectionWindow>([&](AstraConnectionWindow* w) {
         rows = w->connections()->model()->rowCount();
         password = w->connections()->model()->index(0, 8).data().toString().toStdString();
         EXPECT_EQ(w->connections()->current(), 1u); // the field's value
@@ -200,7 +200,7 @@ TEST(TransportWindows, ConnectionWindowChoosesARow) {
     EXPECT_EQ(password, "********");
     EXPECT_EQ(field, "Two");
 
-    whenOpen<AstraConnectionWindow>(
+    transportWhenOpen<AstraConnectionWindow>(
         [&](AstraConnectionWindow* w) { transportWindowsPress(w, "Выход"); });
     SvkLink(m.u).mSVK_SelectConnection(field, 0);
     EXPECT_EQ(field, "Two");

@@ -49,7 +49,7 @@ struct ZkWindowSigningIsvk : IsvkFacade {
     }
 };
 
-template <class W> void whenOpen(std::function<void(W*)> act) {
+template <class W> void zkWhenOpen(std::function<void(W*)> act) {
     QTimer::singleShot(0, [act] {
         for (QWidget* w : QApplication::topLevelWidgets())
             if (auto* v = qobject_cast<W*>(w); v && v->isVisible()) {
@@ -93,7 +93,7 @@ TEST(ZkWindow, PaymentsCodeBesideItsTextWithCheckAndSignatureData) {
     zk.mNK_ED101(r, text);
 
     bool opened = false;
-    whenOpen<ZkCheckWindow>([&](ZkCheckWindow* w) {
+    zkWhenOpen<ZkCheckWindow>([&](ZkCheckWindow* w) {
         opened = true;
         EXPECT_EQ(w->windowTitle(), qs("mCheck_ZK"));
         auto* tabs = w->findChild<QTabWidget*>();
@@ -126,7 +126,7 @@ TEST(ZkWindow, PaymentsCodeBesideItsTextWithCheckAndSignatureData) {
     // Without the transport server: the check fails, the data says so and shows an empty group.
     ui.clear();
     u.PCISVK = nullptr;
-    whenOpen<ZkCheckWindow>([&](ZkCheckWindow* w) {
+    zkWhenOpen<ZkCheckWindow>([&](ZkCheckWindow* w) {
         zkWindowPress(w, "Проверить подпись");
         zkWindowPress(w, "Данные подписи");
         zkWindowPress(w, "Выход");
