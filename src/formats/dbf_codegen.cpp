@@ -41,7 +41,7 @@ std::string padded(std::string s, std::size_t width) {
     return s;
 }
 
-char typeOf(const tqDBFStruct& e) {
+char codegenTypeOf(const tqDBFStruct& e) {
     return e.TYPE.empty() ? ' ' : e.TYPE.view()[0];
 }
 
@@ -51,7 +51,7 @@ std::string dbfGenSql(const Queue<tqDBFStruct>& st, std::string_view tableFile) 
     std::string o = std::string("Select ") + kEol;
     for (const tqDBFStruct& e : st) {
         std::string n = e.NAME.str();
-        switch (typeOf(e)) {
+        switch (codegenTypeOf(e)) {
         case '*':
             o += "        1";
             break;
@@ -73,7 +73,7 @@ std::string dbfGenRecord(const Queue<tqDBFStruct>& st) {
     std::string fields = std::string("TQ_RECORD(qCLW");
     std::string format, names;
     for (const tqDBFStruct& e : st) {
-        char t = typeOf(e);
+        char t = codegenTypeOf(e);
         if (t == '*')
             continue;
         std::string n = e.NAME.str(), m = member(n), len = std::to_string(e.LENGTH);
@@ -138,7 +138,7 @@ std::string dbfGenBind(const Queue<tqDBFStruct>& st) {
     for (const tqDBFStruct& e : st) {
         ++n;
         std::string m = member(e.NAME.view()), col = std::to_string(n);
-        switch (typeOf(e)) {
+        switch (codegenTypeOf(e)) {
         case 'L':
         case 'I':
             line("      cMSSQL.mDBbind_Long(" + col + ", qCLW." + m + ");");

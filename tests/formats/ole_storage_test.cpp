@@ -173,7 +173,7 @@ uint32_t get32(const std::vector<uint8_t>& f, std::size_t off) {
 }
 
 // Reads every stream; a damaged file must fail cleanly somewhere, never crash or hang.
-int32_t readAll(std::vector<uint8_t> bytes) {
+int32_t oleStorageReadAll(std::vector<uint8_t> bytes) {
     ole::CompoundFile cf;
     if (int32_t rc = cf.parse(std::move(bytes)); rc != 0)
         return rc;
@@ -188,7 +188,7 @@ int32_t readAll(std::vector<uint8_t> bytes) {
 
 TEST(OleStorage, DamagedFilesAreRefusedCleanly) {
     const auto good = sampleFile();
-    ASSERT_EQ(readAll(good), 0);
+    ASSERT_EQ(oleStorageReadAll(good), 0);
     const std::size_t fatSector = get32(good, 76);
     const std::size_t fatOff = (fatSector + 1) * 512;
     const std::size_t dirOff = (get32(good, 48) + 1) * 512;
@@ -224,7 +224,7 @@ TEST(OleStorage, DamagedFilesAreRefusedCleanly) {
     for (const auto& c : cases) {
         auto f = good;
         c.damage(f);
-        EXPECT_NE(readAll(f), 0) << c.what;
+        EXPECT_NE(oleStorageReadAll(f), 0) << c.what;
     }
     // Random damage: no crash, no hang, whatever the answer.
     std::mt19937 rng(42);
@@ -235,7 +235,7 @@ TEST(OleStorage, DamagedFilesAreRefusedCleanly) {
             f[rng() % f.size()] = static_cast<uint8_t>(rng());
         if (rng() % 5 == 0)
             f.resize(rng() % f.size());
-        readAll(f);
+        oleStorageReadAll(f);
     }
 }
 

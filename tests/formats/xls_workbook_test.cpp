@@ -579,22 +579,22 @@ TEST(XlsReader, NumbersErrorsAndKinds) {
 TEST(XlsReader, TraceFileAndOpenFailuresCarryTheSystemErrorText) {
     test::ScriptedUi ui;
     test::TempDir dir;
-    const std::string oldStart = fs::startFolder();
+    const std::string oldStart = tq::fs::startFolder();
     std::string plain = (dir / "plain.xls").string();
     test::writeFile(plain, std::string(64, 'z')); // no BOF: the read ends with -1
 
     // The trace goes to zn_xlsdg.log in the program's current folder, replacing an old one.
-    fs::setStartFolder(dir.str());
+    tq::fs::setStartFolder(dir.str());
     test::writeFile(dir / "zn_xlsdg.log", std::string(500, 'x'));
     EXPECT_EQ(xlRun::iReadXLS(plain, collect, nullptr, 2), -1);
     EXPECT_EQ(test::readFile(dir / "zn_xlsdg.log").rfind("Debug is on \r\n", 0), 0u);
     EXPECT_LT(test::readFile(dir / "zn_xlsdg.log").size(), 500u);
 
     // A trace file that cannot be made says why, and the read goes on without it.
-    fs::setStartFolder((dir / "gone").string());
+    tq::fs::setStartFolder((dir / "gone").string());
     ui.on("Debug", "Error CreateFile zn_xlsdg.log|3: PATH NOT FOUND", BtnOk, 1);
     EXPECT_EQ(xlRun::iReadXLS(plain, collect, nullptr, 2), -1);
-    fs::setStartFolder(oldStart);
+    tq::fs::setStartFolder(oldStart);
 
     std::string absent = (dir / "absent.xls").string();
     ui.on("CreatFile() error #2", "Couldn't open: " + absent, BtnOk, 1);

@@ -21,7 +21,7 @@ bool readWhole(std::string_view fileName, std::string& content) {
     return false;
 }
 
-std::string quoted(std::string_view s) {
+std::string pkcsQuoted(std::string_view s) {
     return "\"" + std::string(s) + "\"";
 }
 
@@ -29,12 +29,12 @@ std::string quoted(std::string_view s) {
 int replaceOutput(std::string_view out) {
     if (!fs::exists(out))
         return 0;
-    if (message("Внимание!", "Файл уже есть " + quoted(out) + "|" + " перезаписать?",
+    if (message("Внимание!", "Файл уже есть " + pkcsQuoted(out) + "|" + " перезаписать?",
                 Icon::Question, BtnYes | BtnNo, BtnYes) != BtnYes)
         return -2;
     if (Status st = fs::removeFile(out); !st) {
         message("Ошибка!",
-                "Ошибка удаления файла " + quoted(out) + "|" + std::to_string(st.code()));
+                "Ошибка удаления файла " + pkcsQuoted(out) + "|" + std::to_string(st.code()));
         return -3;
     }
     return 0;

@@ -24,7 +24,7 @@ const char* const kKeys[CryptoWorkplace::FolderCount] = {
 const char* const kDefaults[CryptoWorkplace::FolderCount] = {
     "ToDecrypt\\", "Decrypted\\", "ToCrypt\\", "Crypted\\", "ToDecrypt\\Arh\\", "ToCrypt\\Arh\\"};
 
-std::string quoted(std::string_view s) {
+std::string workplaceQuoted(std::string_view s) {
     return "\"" + std::string(s) + "\"";
 }
 
@@ -259,7 +259,7 @@ int CryptoWorkplace::runAction(std::size_t filePos) {
         }
     }
     if (fs::exists(out)) {
-        if (message("Внимание!", "Файл уже есть " + quoted(out) + "|" + " перезаписать?",
+        if (message("Внимание!", "Файл уже есть " + workplaceQuoted(out) + "|" + " перезаписать?",
                     Icon::Question, BtnYes | BtnNo, BtnYes) != BtnYes)
             return -1;
         if (Status st = fs::removeFile(out); !st) {

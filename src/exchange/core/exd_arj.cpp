@@ -18,7 +18,7 @@ namespace {
 // Calls that use the tools folder run one at a time.
 std::mutex toolsMutex;
 
-std::string quoted(const std::vector<std::string>& argv) {
+std::string arjQuoted(const std::vector<std::string>& argv) {
     std::string s;
     for (const std::string& a : argv)
         s += (s.empty() ? "" : " ") + a;
@@ -51,14 +51,15 @@ int cEXD::mArjMarkedFilesToMem(std::string_view archiveName,
         o.workDir = work;
         proc::Result r = proc::run(argv, o);
         if (!r.started) {
-            mLog("-- Ошибка запуска программы " + quoted(argv), 1);
+            mLog("-- Ошибка запуска программы " + arjQuoted(argv), 1);
         } else if (!fs::exists(arjPath)) {
             message("mArjMarkedFilesToMem", "arj not found: " + arjPath, Icon::Error);
         } else if (r.exitCode == 0 && fs::readAll(arjPath, archive)) {
             result = 1;
         } else {
             archive.clear();
-            mLog("-- Ошибка архивации " + quoted(argv) + " код " + std::to_string(r.exitCode), 1);
+            mLog("-- Ошибка архивации " + arjQuoted(argv) + " код " + std::to_string(r.exitCode),
+                 1);
         }
     }
     (void)fs::removeFile(listPath);
@@ -85,7 +86,7 @@ int cEXD::mMakeArjFromList_v3(std::string_view archiveName, int32_t volumeKb,
     std::vector<std::string> argv = {
         mArjProgram(),    "a", "-v" + std::to_string(volumeKb) + "k", "-y", "-e", name,
         "!ListArj_v3.lst"};
-    mQLogC(runLog, P + "- задание: " + quoted(argv));
+    mQLogC(runLog, P + "- задание: " + arjQuoted(argv));
 
     std::string list;
     std::vector<std::string> written;
@@ -124,12 +125,12 @@ int cEXD::mMakeArjFromList_v3(std::string_view archiveName, int32_t volumeKb,
     if (Status st = fs::writeAll(listPath, list); !st) {
         result = -1;
     } else {
-        mQLogC(runLog, "Запуск программы " + quoted(argv));
+        mQLogC(runLog, "Запуск программы " + arjQuoted(argv));
         proc::Options o;
         o.workDir = work;
         proc::Result r = proc::run(argv, o);
         if (!r.started) {
-            mQLogC(runLog, "-- Ошибка запуска программы " + quoted(argv));
+            mQLogC(runLog, "-- Ошибка запуска программы " + arjQuoted(argv));
             result = -2;
         } else {
             if (r.exitCode != 0) {

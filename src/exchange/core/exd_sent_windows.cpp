@@ -24,7 +24,7 @@ namespace {
 
 constinit WindowBinding<ExdSentWindows> gSentWindows;
 
-std::string cut(std::string_view s, std::size_t n) {
+std::string cutSent(std::string_view s, std::size_t n) {
     return std::string(s.substr(0, std::min(s.size(), n)));
 }
 
@@ -134,7 +134,7 @@ int cEXD::mSelectKeyWindow(std::string& key, std::size_t size, int32_t mode, int
     std::string chosen = key;
     if (!w || w->mSelectKeyWindow(*this, chosen, mode, kind, folder) != 1)
         return 0;
-    key = cut(chosen, size ? size - 1 : 0);
+    key = cutSent(chosen, size ? size - 1 : 0);
     return 1;
 }
 
@@ -177,7 +177,7 @@ int cEXD::mSelectKey_Fill(int32_t mode, int32_t kind, std::string_view folder,
         std::string number;
         fs::Info info;
         if (fs::exists(numFile) && fs::stat(numFile, info) && fs::readAll(numFile, number)) {
-            number = cut(number, 10);
+            number = cutSent(number, 10);
             sign.free();
             crypt.free();
             PCCRYPTO->mScanKeyDirs(one, 0, sign, crypt);
@@ -267,7 +267,8 @@ int ExdJournal::mFill_qSent_OfOKUD(int32_t idList, std::string_view OKUD, Queue<
     ZN_EXDSent r;
     r.OKUD = OKUD;
     f->set(3, &r);
-    while (f->next(&r) == isam::Ok && detail::compareText(r.OKUD.view(), cut(OKUD, 30), true) == 0)
+    while (f->next(&r) == isam::Ok &&
+           detail::compareText(r.OKUD.view(), cutSent(OKUD, 30), true) == 0)
         if (idList == 0 || r.ID_List == idList)
             q.add(r);
     q.sortBy([](const ZN_EXDSent& a, const ZN_EXDSent& b) { return a.ID > b.ID; });
@@ -340,9 +341,9 @@ int ExdJournal::mFill_qSent_ForSelect(std::string_view OKUD, std::string_view RN
     r.DTMO = DTMO;
     f->set(3, &r);
     while (f->next(&r) == isam::Ok) {
-        if (detail::compareText(r.OKUD.view(), cut(OKUD, 30), true) != 0 ||
-            detail::compareText(r.RNKO.view(), cut(RNKO, 12), true) != 0 ||
-            detail::compareText(r.DTMO.view(), cut(DTMO, 8), true) != 0)
+        if (detail::compareText(r.OKUD.view(), cutSent(OKUD, 30), true) != 0 ||
+            detail::compareText(r.RNKO.view(), cutSent(RNKO, 12), true) != 0 ||
+            detail::compareText(r.DTMO.view(), cutSent(DTMO, 8), true) != 0)
             break;
         if (r.lStatus == 0)
             q.add(r);
@@ -511,7 +512,7 @@ int ExdJournal::mViewSent_Load(ExdSentView& v) {
             std::string ymd = k1.substr(17, 8);
             dated = fs::withBackslash(exd_.SZFNSSAVEPATH.view(), fs::kBackslash) +
                     ymd.substr(0, 4) + "\\" + ymd.substr(4, 2) + "\\" + ymd.substr(6, 2) + "\\" +
-                    cut(v.gf.szFN.view(), 8) + "\\";
+                    cutSent(v.gf.szFN.view(), 8) + "\\";
         }
         if (v.text2.empty() && !name2.empty() && !dated.empty()) {
             v.text2 = upToMark(archiveText(dated, name2), "\r\n===\r\n");

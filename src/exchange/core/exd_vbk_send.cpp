@@ -26,15 +26,15 @@ std::string hhmmss(int32_t time) {
     return b;
 }
 
-std::string quoted(std::string_view s) {
+std::string vbkQuoted(std::string_view s) {
     return "\"" + std::string(s) + "\"";
 }
 
 // ", OKUD = "..", RNKO = "..", DTMO ".." , DTMF = "..""
 std::string keysText(std::string_view okud, std::string_view rnko, std::string_view dtmo,
                      std::string_view dtmf) {
-    return ", OKUD = " + quoted(okud) + ", RNKO = " + quoted(rnko) + ", DTMO " + quoted(dtmo) +
-           ", DTMF = " + quoted(dtmf);
+    return ", OKUD = " + vbkQuoted(okud) + ", RNKO = " + vbkQuoted(rnko) + ", DTMO " +
+           vbkQuoted(dtmo) + ", DTMF = " + vbkQuoted(dtmf);
 }
 
 std::string sizesText(std::size_t before, std::size_t after) {
@@ -285,9 +285,9 @@ int cEXD::mVBK_SendFile(Queue<tqRunMsg>& trace, const tqSelectFromList& entry, i
     int32_t idGF = journal().mAdd_EXDGF(name, date, arcName, 21);
     if (idGF > 0)
         mQLog(trace, "Групповой файл добавлен: ID_GF = " + std::to_string(idGF) +
-                         ", Файл: " + quoted(name) + ".");
+                         ", Файл: " + vbkQuoted(name) + ".");
     else
-        mQLog(trace, "Ошибка добавления группового файла: " + quoted(name) + ".");
+        mQLog(trace, "Ошибка добавления группового файла: " + vbkQuoted(name) + ".");
     for (const tqArjMember& m : members) {
         std::string okud, rnko;
         mDIVBK_GetOKUD_RNKO_From_FN(m.name, okud, rnko);

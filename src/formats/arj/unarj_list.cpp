@@ -18,7 +18,7 @@ namespace {
 constexpr uint16_t kHeaderId = 60000;
 
 // One header as far as it could be read inside the buffer.
-struct Header {
+struct ListHeader {
     uint32_t start = 0;    // offset of the header id
     uint16_t bhs = 0;      // basic header size
     std::string name, comment;
@@ -39,7 +39,7 @@ void showDamaged(uint32_t offset,
 // inside the buffer; `minFixed` is the number of fixed bytes the caller reads after the
 // size field. False when the header runs past the end of the data.
 bool readHeader(const unsigned char* b, uint32_t len, uint32_t at, uint32_t minFixed,
-                Header& h) {
+                ListHeader& h) {
     h.start = at;
     h.bhs = loadLe16(b + at + 2);
     uint64_t bhStart = uint64_t(at) + 4;
@@ -99,7 +99,7 @@ void stampToDate(const unsigned char* hdr, int32_t& date, int32_t& time) {
 // again and again, and touching fresh memory costs more than reading the headers.
 std::size_t countMembers(const unsigned char* b, uint32_t len, uint32_t pos) {
     std::size_t n = 0;
-    Header h;
+    ListHeader h;
     while (len >= 2 && pos < len - 2 && pos + 4 <= len && loadLe16(b + pos) == kHeaderId &&
            loadLe16(b + pos + 2) != 0 && readHeader(b, len, pos, 24, h) &&
            h.computedCrc == h.storedCrc && h.extSize == 0) {
@@ -125,7 +125,7 @@ int cUnArj::mARJ_ListBuff(const void* buf, uint32_t len, Queue<qArjList>& list) 
                 Icon::Error);
         return -2;
     }
-    Header h;
+    ListHeader h;
     // The main header's fixed part is read up to its date-time (bytes 4-15).
     if (loadLe16(b + 2) == 0 || !readHeader(b, len, 0, 12, h)) {
         showDamaged(0);

@@ -15,7 +15,7 @@ namespace tq {
 
 namespace {
 
-constexpr uint16_t kHeaderId = 60000;
+constexpr uint16_t kWriteHeaderId = 60000;
 constexpr uint8_t kFirstHeaderSize = 34;
 // Bytes of a header besides its name: 38 fixed, the name NUL, the comment NUL, the CRC,
 // the extended header size.
@@ -36,7 +36,7 @@ std::size_t writeHeader(std::string& out, std::size_t at, const std::string& ans
                         uint32_t v16, uint32_t v20, uint32_t v24, uint16_t accessMode) {
     std::string oem = cp1251ToCp866(ansiName);
     uint32_t bhs = kFirstHeaderSize + static_cast<uint32_t>(ansiName.size()) + 1 + 0 + 1;
-    put16(out, at, kHeaderId);
+    put16(out, at, kWriteHeaderId);
     put16(out, at + 2, bhs);
     out[at + 4] = static_cast<char>(kFirstHeaderSize);
     out[at + 5] = static_cast<char>(101); // archiver version
@@ -101,7 +101,7 @@ int cUnArj::mARJ_WriteMembers(std::string_view archiveName,
             std::memcpy(&out[p], m.data, size);
         p += size;
     }
-    put16(out, p, kHeaderId);
+    put16(out, p, kWriteHeaderId);
     put16(out, p + 2, 0);
     p += 4;
     out.resize(p);

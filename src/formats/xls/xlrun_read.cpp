@@ -19,10 +19,10 @@ namespace tq {
 namespace {
 
 constexpr uint32_t kMaxBody = 8224;           // BIFF8 record body limit
-constexpr int32_t kMaxRows = 65536;
+constexpr int32_t kReadMaxRows = 65536;
 constexpr int32_t kMaxCols = 256;
 constexpr uint64_t kMaxPlainFile = 1ull << 30;
-constexpr int kMaxStorageDepth = 32;
+constexpr int kReadMaxStorageDepth = 32;
 
 class Reader {
 public:
@@ -538,7 +538,9 @@ private:
         return 0;
     }
 
-    static int32_t clampRow(uint32_t r) { return r > static_cast<uint32_t>(kMaxRows) ? kMaxRows : static_cast<int32_t>(r); }
+    static int32_t clampRow(uint32_t r) {
+        return r > static_cast<uint32_t>(kReadMaxRows) ? kReadMaxRows : static_cast<int32_t>(r);
+    }
 
     xl3& x_;
     XlsCallback cb_;
@@ -681,7 +683,7 @@ int32_t scanStream(Reader& r, tIStorage& st, xl3& x, const std::string& name, ui
 // Walks a storage; -1 when it cannot be walked or a stream read from it fails.
 int32_t dirStorage(Reader& r, tIStorage& st, xl3& x, int depth) {
     r.trace("Dir_Storage() entry\r\n");
-    if (depth > kMaxStorageDepth)
+    if (depth > kReadMaxStorageDepth)
         return -1;
     ole::OleEnum* e = nullptr;
     if (st.EnumElements(&e) != 0)

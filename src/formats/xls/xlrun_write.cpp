@@ -17,11 +17,11 @@ namespace tq {
 
 namespace {
 
-constexpr const char* kCaption = "txlRun.iWriteXLS";
+constexpr const char* kWriteCaption = "txlRun.iWriteXLS";
 // BIFF8 limits: a record body, and the cells of one sheet.
-constexpr std::size_t kMaxBody = 8224;
-constexpr intptr_t kMaxRows = 65536;
-constexpr intptr_t kMaxCols = 256;
+constexpr std::size_t kWriteMaxBody = 8224;
+constexpr intptr_t kWriteMaxRows = 65536;
+constexpr intptr_t kWriteMaxCols = 256;
 // Characters of one cell text (a LABEL body must stay within one record).
 constexpr std::size_t kMaxCellChars = 4096;
 
@@ -285,7 +285,7 @@ bool badParams(const char* caption, std::initializer_list<intptr_t> checked,
 
 // Cells outside a BIFF8 sheet would wrap around and overwrite other cells.
 bool outOfSheet(const char* caption, intptr_t col, intptr_t row) {
-    if (col >= 1 && col <= kMaxCols && row >= 1 && row <= kMaxRows)
+    if (col >= 1 && col <= kWriteMaxCols && row >= 1 && row <= kWriteMaxRows)
         return false;
     message(caption, "Bad param |" + num(col) + "|" + num(row), Icon::Error);
     return true;
@@ -335,24 +335,24 @@ int32_t openBook(cXLS* x, intptr_t a1, intptr_t a2, intptr_t a6, intptr_t a7) {
     w->POLE->SetFileName(w->FN.view());
     ole::OleStorage* root = nullptr;
     if (int32_t rc = w->POLE->CreateDocfile(&root); rc != 0) {
-        error(kCaption,
+        error(kWriteCaption,
               "Error Create Storage File:|" + w->FN.str() + "|" + cMisc().mGetErrorText(rc));
         release(x);
         return -1;
     }
     if (w->PISTORAGE.Init(root) != 0) {
-        error(kCaption, "Error Storageinit");
+        error(kWriteCaption, "Error Storageinit");
         release(x);
         return -1;
     }
     ole::OleStream* stream = nullptr;
     if (w->PISTORAGE.CreateStream("Workbook", &stream) != 0) {
-        error(kCaption, "Error CreateStream");
+        error(kWriteCaption, "Error CreateStream");
         release(x);
         return -1;
     }
     if (w->PISTREAM.Init(stream) != 0) {
-        error(kCaption, "Error Stream Init");
+        error(kWriteCaption, "Error Stream Init");
         release(x);
         return -1;
     }
@@ -428,7 +428,7 @@ int32_t closeBook(cXLS* x) {
     std::string fn = w->FN.str();
     release(x);
     if (rc != 0) {
-        error(kCaption, "Error Write File:|" + fn + "|" + cMisc().mGetErrorText(rc));
+        error(kWriteCaption, "Error Write File:|" + fn + "|" + cMisc().mGetErrorText(rc));
         return -1;
     }
     return 0;
@@ -530,7 +530,7 @@ int32_t xlRun::iWriteXLS(cXLS* x, int32_t command, intptr_t a1, intptr_t a2, int
         if (runs.empty()) {
             b.u8(1).wide(s);
         } else {
-            std::size_t maxRuns = (kMaxBody - 11 - 2 * s.size()) / 4;
+            std::size_t maxRuns = (kWriteMaxBody - 11 - 2 * s.size()) / 4;
             if (runs.size() > maxRuns)
                 runs.resize(maxRuns);
             b.u8(9).u16(static_cast<unsigned>(runs.size())).wide(s);
@@ -575,7 +575,7 @@ int32_t xlRun::iWriteXLS(cXLS* x, int32_t command, intptr_t a1, intptr_t a2, int
         std::vector<uint8_t> tokens;
         if (mFormulaRecord(reinterpret_cast<const XlsFormulaItem*>(a7), static_cast<int32_t>(a6), tokens) != 0)
             return -1;
-        if (tokens.size() + 22 > kMaxBody) {
+        if (tokens.size() + 22 > kWriteMaxBody) {
             message("Error formula", "Formula too long", Icon::Error);
             return -1;
         }

@@ -18,9 +18,9 @@ namespace {
 // (found in every zlib build) read gzip files: gzread hands out what it had and reports a
 // clean end when a stream is cut in its trailer after the input was used up, and it reads a
 // file that is not gzip at all as its own content.
-constexpr const char* kNames[] = {"uncompress", "compress2",    "compressBound", "gzclose",
-                                  "gzopen",     "gzread",       "gzwrite",       "inflateInit2_",
-                                  "inflate",    "inflateReset", "inflateEnd"};
+constexpr const char* kZlibNames[] = {
+    "uncompress", "compress2",     "compressBound", "gzclose",      "gzopen",    "gzread",
+    "gzwrite",    "inflateInit2_", "inflate",       "inflateReset", "inflateEnd"};
 enum {
     kUncompress,
     kCompress2,
@@ -46,8 +46,7 @@ using InflateInit2Fn = int (*)(z_stream*, int, const char*, int);
 using InflateFn = int (*)(z_stream*, int);
 using InflateEndFn = int (*)(z_stream*);
 
-template <class Fn>
-Fn as(void* p) {
+template <class Fn> Fn zlibAs(void* p) {
     return reinterpret_cast<Fn>(p);
 }
 
@@ -81,10 +80,10 @@ int cZLibwAPI::mInit() {
             return -1;
         std::memset(FA, 0, sizeof FA);
         for (int i = 0; i < kNameCount; ++i) {
-            FA[i] = dyn::getProcAddress(DLLHANDLE, kNames[i]);
+            FA[i] = dyn::getProcAddress(DLLHANDLE, kZlibNames[i]);
             if (!FA[i]) {
                 mKill();
-                missing(kNames[i]);
+                missing(kZlibNames[i]);
                 return -2;
             }
         }
@@ -104,7 +103,7 @@ int cZLibwAPI::mKill() {
 
 void* cZLibwAPI::mGZOpen(std::string_view path, const char* mode) {
     if (!FA[kGzOpen]) {
-        missing(kNames[kGzOpen]);
+        missing(kZlibNames[kGzOpen]);
         return nullptr;
     }
     // Gzip files are only ever read here.
@@ -119,8 +118,8 @@ void* cZLibwAPI::mGZOpen(std::string_view path, const char* mode) {
     if (!r->file.open(path, fs::Mode::Read) || !r->file.read(magic, 2, got) || got != 2 ||
         magic[0] != 0x1F || magic[1] != 0x8B || !r->file.seek(0))
         return nullptr;
-    if (as<InflateInit2Fn>(FA[kInflateInit2])(&r->zs, 15 + 16, ZLIB_VERSION,
-                                              static_cast<int>(sizeof(z_stream))) != Z_OK)
+    if (zlibAs<InflateInit2Fn>(FA[kInflateInit2])(&r->zs, 15 + 16, ZLIB_VERSION,
+                                                  static_cast<int>(sizeof(z_stream))) != Z_OK)
         return nullptr;
     r->inited = true;
     return r.release();
@@ -128,7 +127,7 @@ void* cZLibwAPI::mGZOpen(std::string_view path, const char* mode) {
 
 int cZLibwAPI::mGZRead(void* file, void* buffer, unsigned length) {
     if (!FA[kGzRead]) {
-        missing(kNames[kGzRead]);
+        missing(kZlibNames[kGzRead]);
         return -99;
     }
     auto* r = static_cast<GzReader*>(file);
@@ -152,7 +151,7 @@ int cZLibwAPI::mGZRead(void* file, void* buffer, unsigned length) {
             zs.next_in = r->in;
             zs.avail_in = static_cast<uInt>(n);
         }
-        const int rc = as<InflateFn>(FA[kInflate])(&zs, Z_NO_FLUSH);
+        const int rc = zlibAs<InflateFn>(FA[kInflate])(&zs, Z_NO_FLUSH);
         if (rc == Z_STREAM_END) {
             // Another member may follow; anything else behind the member is damage.
             if (zs.avail_in == 0) {
@@ -168,7 +167,7 @@ int cZLibwAPI::mGZRead(void* file, void* buffer, unsigned length) {
                 r->ended = true;
                 break;
             }
-            if (zs.next_in[0] != 0x1F || as<InflateEndFn>(FA[kInflateReset])(&zs) != Z_OK) {
+            if (zs.next_in[0] != 0x1F || zlibAs<InflateEndFn>(FA[kInflateReset])(&zs) != Z_OK) {
                 r->failed = true;
                 return -1;
             }
@@ -184,45 +183,45 @@ int cZLibwAPI::mGZRead(void* file, void* buffer, unsigned length) {
 
 int cZLibwAPI::mGZClose(void* file) {
     if (!FA[kGzClose]) {
-        missing(kNames[kGzClose]);
+        missing(kZlibNames[kGzClose]);
         return -99;
     }
     std::unique_ptr<GzReader> r(static_cast<GzReader*>(file));
     if (!r)
         return Z_STREAM_ERROR;
     if (r->inited && FA[kInflateEnd])
-        as<InflateEndFn>(FA[kInflateEnd])(&r->zs);
+        zlibAs<InflateEndFn>(FA[kInflateEnd])(&r->zs);
     return r->failed ? Z_DATA_ERROR : Z_OK;
 }
 
 unsigned long cZLibwAPI::mCompressBound(unsigned long sourceLength) {
     if (!FA[kCompressBound]) {
-        missing(kNames[kCompressBound]);
+        missing(kZlibNames[kCompressBound]);
         return static_cast<unsigned long>(-99);
     }
-    return as<CompressBoundFn>(FA[kCompressBound])(sourceLength);
+    return zlibAs<CompressBoundFn>(FA[kCompressBound])(sourceLength);
 }
 
 int cZLibwAPI::mCompress2(void* target, unsigned long& targetLength, const void* source,
                           unsigned long sourceLength, int level) {
     if (!FA[kCompress2]) {
-        missing(kNames[kCompress2]);
+        missing(kZlibNames[kCompress2]);
         return -99;
     }
-    return as<Compress2Fn>(FA[kCompress2])(static_cast<unsigned char*>(target), &targetLength,
-                                           static_cast<const unsigned char*>(source),
-                                           sourceLength, level);
+    return zlibAs<Compress2Fn>(FA[kCompress2])(static_cast<unsigned char*>(target), &targetLength,
+                                               static_cast<const unsigned char*>(source),
+                                               sourceLength, level);
 }
 
 int cZLibwAPI::mUncompress(void* target, unsigned long& targetLength, const void* source,
                            unsigned long sourceLength) {
     if (!FA[kUncompress]) {
-        missing(kNames[kUncompress]);
+        missing(kZlibNames[kUncompress]);
         return -99;
     }
-    return as<UncompressFn>(FA[kUncompress])(static_cast<unsigned char*>(target), &targetLength,
-                                             static_cast<const unsigned char*>(source),
-                                             sourceLength);
+    return zlibAs<UncompressFn>(FA[kUncompress])(static_cast<unsigned char*>(target), &targetLength,
+                                                 static_cast<const unsigned char*>(source),
+                                                 sourceLength);
 }
 
 } // namespace tq

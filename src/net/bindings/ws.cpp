@@ -84,7 +84,7 @@ enum Slot {
     sCleanup = 45
 };
 
-constexpr int kMissing = -99;
+constexpr int kWsMissing = -99;
 
 } // namespace
 
@@ -177,88 +177,88 @@ int cWS::mKill() {
 
 int cWS::WSAStartup(int version, winsock::WSADATA* data) {
     const void* fn = slot(sStartup, "WSAStartup");
-    return fn ? CallProc2(fn, version, reinterpret_cast<CallArg>(data)) : kMissing;
+    return fn ? CallProc2(fn, version, reinterpret_cast<CallArg>(data)) : kWsMissing;
 }
 int cWS::WSACleanup() {
     const void* fn = slot(sCleanup, "WSACleanup");
-    return fn ? CallProc0(fn) : kMissing;
+    return fn ? CallProc0(fn) : kWsMissing;
 }
 int cWS::WSAGetLastError() {
     const void* fn = slot(sGetLastError, "WSAGetLastError");
-    return fn ? CallProc0(fn) : kMissing;
+    return fn ? CallProc0(fn) : kWsMissing;
 }
 int cWS::WSAIsBlocking() {
     const void* fn = slot(sIsBlocking, "WSAIsBlocking");
-    return fn ? CallProc0(fn) : kMissing;
+    return fn ? CallProc0(fn) : kWsMissing;
 }
 int cWS::WSACancelBlockingCall() {
     const void* fn = slot(sCancelBlockingCall, "WSACancelBlockingCall");
-    return fn ? CallProc0(fn) : kMissing;
+    return fn ? CallProc0(fn) : kWsMissing;
 }
 int cWS::WSACancelAsyncRequest(intptr_t task) {
     const void* fn = slot(sCancelAsyncRequest, "WSACancelAsyncRequest");
-    return fn ? CallProc1(fn, task) : kMissing;
+    return fn ? CallProc1(fn, task) : kWsMissing;
 }
 intptr_t cWS::WSAAsyncGetHostByName(intptr_t hwnd, uint32_t msg, const char* name, char* buf,
                                     int buflen) {
     const void* fn = slot(sAsyncGetHostByName, "WSAAsyncGetHostByName");
     return fn ? CallProcPtr(fn, hwnd, static_cast<CallArg>(msg), reinterpret_cast<CallArg>(name),
                             reinterpret_cast<CallArg>(buf), static_cast<CallArg>(buflen))
-              : kMissing;
+              : kWsMissing;
 }
 int cWS::WSAAsyncSelect(intptr_t s, intptr_t hwnd, uint32_t msg, long events) {
     const void* fn = slot(sAsyncSelect, "WSAAsyncSelect");
     // The message number travels as a 16-bit value.
-    return fn ? CallProc4S3(fn, s, hwnd, static_cast<CallArg>(msg), events) : kMissing;
+    return fn ? CallProc4S3(fn, s, hwnd, static_cast<CallArg>(msg), events) : kWsMissing;
 }
 intptr_t cWS::socket(int af, int type, int protocol) {
     const void* fn = slot(sSocket, "socket");
     return fn ? CallProcPtr(fn, static_cast<CallArg>(af), static_cast<CallArg>(type),
                             static_cast<CallArg>(protocol))
-              : kMissing;
+              : kWsMissing;
 }
 int cWS::setsockopt(intptr_t s, int level, int name, const void* value, int len) {
     const void* fn = slot(sSetsockopt, "setsockopt");
-    return fn ? CallProc5(fn, s, level, name, reinterpret_cast<CallArg>(value), len) : kMissing;
+    return fn ? CallProc5(fn, s, level, name, reinterpret_cast<CallArg>(value), len) : kWsMissing;
 }
 int cWS::send(intptr_t s, const void* buf, int len, int flags) {
     const void* fn = slot(sSend, "send");
-    return fn ? CallProc4(fn, s, reinterpret_cast<CallArg>(buf), len, flags) : kMissing;
+    return fn ? CallProc4(fn, s, reinterpret_cast<CallArg>(buf), len, flags) : kWsMissing;
 }
 int cWS::recv(intptr_t s, void* buf, int len, int flags) {
     const void* fn = slot(sRecv, "recv");
-    return fn ? CallProc4(fn, s, reinterpret_cast<CallArg>(buf), len, flags) : kMissing;
+    return fn ? CallProc4(fn, s, reinterpret_cast<CallArg>(buf), len, flags) : kWsMissing;
 }
 int cWS::connect(intptr_t s, const void* addr, int len) {
     const void* fn = slot(sConnect, "connect");
-    return fn ? CallProc3(fn, s, reinterpret_cast<CallArg>(addr), len) : kMissing;
+    return fn ? CallProc3(fn, s, reinterpret_cast<CallArg>(addr), len) : kWsMissing;
 }
 int cWS::bind(intptr_t s, const void* addr, int len) {
     const void* fn = slot(sBind, "bind");
-    return fn ? CallProc3(fn, s, reinterpret_cast<CallArg>(addr), len) : kMissing;
+    return fn ? CallProc3(fn, s, reinterpret_cast<CallArg>(addr), len) : kWsMissing;
 }
 int cWS::listen(intptr_t s, int backlog) {
     const void* fn = slot(sListen, "listen");
-    return fn ? CallProc2(fn, s, backlog) : kMissing;
+    return fn ? CallProc2(fn, s, backlog) : kWsMissing;
 }
 intptr_t cWS::accept(intptr_t s, void* addr, int* len) {
     const void* fn = slot(sAccept, "accept");
     return fn ? CallProcPtr(fn, s, reinterpret_cast<CallArg>(addr), reinterpret_cast<CallArg>(len))
-              : kMissing;
+              : kWsMissing;
 }
 int cWS::closesocket(intptr_t s) {
     const void* fn = slot(sClosesocket, "closesocket");
-    return fn ? CallProc1(fn, s) : kMissing;
+    return fn ? CallProc1(fn, s) : kWsMissing;
 }
 int cWS::getsockname(intptr_t s, void* addr, int* len) {
     const void* fn = slot(sGetsockname, "getsockname");
     return fn ? CallProc3(fn, s, reinterpret_cast<CallArg>(addr), reinterpret_cast<CallArg>(len))
-              : kMissing;
+              : kWsMissing;
 }
 int cWS::getpeername(intptr_t s, void* addr, int* len) {
     const void* fn = slot(sGetpeername, "getpeername");
     return fn ? CallProc3(fn, s, reinterpret_cast<CallArg>(addr), reinterpret_cast<CallArg>(len))
-              : kMissing;
+              : kWsMissing;
 }
 uint16_t cWS::htons(uint16_t v) {
     const void* fn = slot(sHtons, "htons");
@@ -271,7 +271,7 @@ uint16_t cWS::ntohs(uint16_t v) {
 uint32_t cWS::inet_addr(const char* text) {
     const void* fn = slot(sInetAddr, "inet_addr");
     return fn ? static_cast<uint32_t>(CallProc1(fn, reinterpret_cast<CallArg>(text)))
-              : static_cast<uint32_t>(kMissing);
+              : static_cast<uint32_t>(kWsMissing);
 }
 std::string cWS::inet_ntoa(uint32_t addr) {
     const void* fn = slot(sInetNtoa, "inet_ntoa", true);

@@ -10,13 +10,13 @@
 namespace tq {
 namespace {
 
-bool isTchar(char c) {
+bool replyIsTchar(char c) {
     unsigned char u = static_cast<unsigned char>(c);
     return u > 0x20 && u < 0x7F &&
            std::string_view("\"(),/:;<=>?@[\\]{}").find(c) == std::string_view::npos;
 }
 // Whether a comma-separated list holds an item (without regard to case).
-bool listHas(std::string_view list, std::string_view item, bool lastOnly = false) {
+bool replyListHas(std::string_view list, std::string_view item, bool lastOnly = false) {
     std::string_view last;
     std::size_t b = 0;
     while (b <= list.size()) {
@@ -94,12 +94,12 @@ bool cHttpReplyParser::parseField(std::string_view name, std::string_view value)
         h.SZTRANSFER_ENCODING = value;
         if (equalNoCase1251(value, "identity"))
             return true; // no coding: the Content-Length rule reads the body
-        if (!listHas(value, "chunked", true))
+        if (!replyListHas(value, "chunked", true))
             return fail("unsupported Transfer-Encoding"), false;
         chunked_ = true;
     } else if (equalNoCase1251(name, "Connection")) {
         h.SZCONNECTION = value;
-        close_ = listHas(value, "close");
+        close_ = replyListHas(value, "close");
     } else if (equalNoCase1251(name, "WWW-Authenticate")) {
         // A Digest challenge is the one the client answers: a later line of another scheme
         // does not replace it.
@@ -170,7 +170,7 @@ bool cHttpReplyParser::parseHeader(std::string_view text) {
             return fail("bad header line"), false;
         std::string_view name = line.substr(0, colon);
         for (char c : name)
-            if (!isTchar(c))
+            if (!replyIsTchar(c))
                 return fail("bad header name"), false;
         std::string_view value = trimLine(line.substr(colon + 1));
         for (char c : value)

@@ -22,7 +22,7 @@ namespace tq {
 
 namespace {
 
-std::string text(const char* s, std::size_t max = 4096) {
+std::string svkText(const char* s, std::size_t max = 4096) {
     return s ? std::string(s, strnlen(s, max)) : std::string();
 }
 
@@ -244,7 +244,7 @@ int cSVK::signedInfo(int32_t ctx, std::string_view code, GSIGNED_INFO& info) {
                 g.GCERTENCODED = spkiBlobBytes(c.CERTENCODED);
                 g.GCERTHASH = spkiBlobBytes(c.CERTHASH);
                 for (int32_t u = 0; c.PEXTKEYUSAGE && u < c.EXTKEYUSAGE_NUM && u < 256; ++u) {
-                    std::string oid = text(c.PEXTKEYUSAGE[u]);
+                    std::string oid = svkText(c.PEXTKEYUSAGE[u]);
                     if (oid == SZOID_CREATE_KA.view())
                         g.SZDESC = "Отправитель КА";
                     else if (oid == SZOID_CREATE_ZK.view())
@@ -320,11 +320,11 @@ int cSVK::mEncryptedInfoText(const spki::EncryptedInfoResult& info, std::string&
     auto line = [&](const spki::CertId& id) {
         switch (id.TYPE) {
         case 0:
-            t += "  Серийный номер и издатель сертификата: " + text(id.ID.GIAS.SERIALNUMBER) + " " +
-                 text(id.ID.GIAS.ISSUER) + "\r\n";
+            t += "  Серийный номер и издатель сертификата: " + svkText(id.ID.GIAS.SERIALNUMBER) +
+                 " " + svkText(id.ID.GIAS.ISSUER) + "\r\n";
             break;
         case 1:
-            t += "  Идентификатор ключа: " + text(id.ID.KEYID) + "\r\n";
+            t += "  Идентификатор ключа: " + svkText(id.ID.KEYID) + "\r\n";
             break;
         case 2:
             t += "  Хэш сертификата: \r\n";

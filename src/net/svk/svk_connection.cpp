@@ -20,11 +20,11 @@ using namespace winsock;
 
 namespace {
 
-constexpr uint32_t kLookupMsg = 1079;
+constexpr uint32_t kConnLookupMsg = 1079;
 // Option numbers as the socket layer takes them (SOL_SOCKET, SO_REUSEADDR).
-constexpr int kWsSolSocket = 0xFFFF;
-constexpr int kWsSoReuseAddr = 0x0004;
-constexpr uint32_t kConnectMsg = 1080;
+constexpr int kConnSolSocket = 0xFFFF;
+constexpr int kConnSoReuseAddr = 0x0004;
+constexpr uint32_t kConnConnectMsg = 1080;
 constexpr uint32_t kNetMsg = 1081;
 constexpr uint32_t kDialOk = 1224;
 constexpr uint32_t kDialBad = 1225;
@@ -114,8 +114,8 @@ intptr_t cSVK::CallBack_mSVKTCPClient(intptr_t hwnd, uint32_t msg, intptr_t wPar
         return 0;
     cSVK* self = *cell;
     switch (msg) {
-    case kLookupMsg:
-    case kConnectMsg:
+    case kConnLookupMsg:
+    case kConnConnectMsg:
     case kNetMsg:
     case kDialOk:
     case kDialBad:
@@ -350,8 +350,8 @@ int cSVK::ConnectionUp() {
         Connecting();
         return 0;
     }
-    TASKHANDLE = PCWS->WSAAsyncGetHostByName(GCB_SVK.HCLIENTWND, kLookupMsg, SZREMOTEURL.c_str(),
-                                             BUFF, sizeof BUFF);
+    TASKHANDLE = PCWS->WSAAsyncGetHostByName(GCB_SVK.HCLIENTWND, kConnLookupMsg,
+                                             SZREMOTEURL.c_str(), BUFF, sizeof BUFF);
     if (TASKHANDLE) {
         setStatus(1);
         return 0;
@@ -367,7 +367,7 @@ int cSVK::ConnectionUp() {
 int cSVK::Connecting() {
     LCHUNKGOTTEN = 0;
     setStatus(2);
-    if (PCWS->WSAAsyncSelect(SOCKET, GCB_SVK.HCLIENTWND, kConnectMsg, FD_CONNECT) != 0) {
+    if (PCWS->WSAAsyncSelect(SOCKET, GCB_SVK.HCLIENTWND, kConnConnectMsg, FD_CONNECT) != 0) {
         int code = PCWS->WSAGetLastError();
         error("Connecting", "WSAAsyncSelect (FD_CONNECT) = " + wsText(code));
         mCloseSocket();
@@ -385,7 +385,7 @@ int cSVK::Connecting() {
         return -6;
     }
     int one = 1;
-    if (PCWS->setsockopt(SOCKET, kWsSolSocket, kWsSoReuseAddr, &one, sizeof one) != 0) {
+    if (PCWS->setsockopt(SOCKET, kConnSolSocket, kConnSoReuseAddr, &one, sizeof one) != 0) {
         int code = PCWS->WSAGetLastError();
         error("Connecting", "Ошибка SetSocketOpt SO_REUSEADDR = " + wsText(code));
     }
@@ -446,7 +446,7 @@ void cSVK::onSocketEvent(uint32_t msg, intptr_t wParam, intptr_t lParam) {
     int e = static_cast<int>((lParam >> 16) & 0xFFFF);
     int ev = static_cast<int>(lParam & 0xFFFF);
     switch (msg) {
-    case kLookupMsg: {
+    case kConnLookupMsg: {
         if (wParam != TASKHANDLE)
             return; // the answer of a lookup given up
         if (e) {
@@ -469,7 +469,7 @@ void cSVK::onSocketEvent(uint32_t msg, intptr_t wParam, intptr_t lParam) {
             mCloseSocket();
         return;
     }
-    case kConnectMsg:
+    case kConnConnectMsg:
         TASKHANDLE = 0;
         if (e) {
             error("CallBack_mSVKTCPClient", "Ошибка соединения " + wsText(e));

@@ -2,6 +2,8 @@
 
 #include "platform/crypto/gost.h"
 
+#include <openssl/pem.h> // before cms.h: its PEM functions are declared only after it
+
 #include <openssl/bio.h>
 #include <openssl/cms.h>
 #include <openssl/conf.h>

@@ -19,13 +19,13 @@ template <class T> const T& as(const void* p) {
 template <class T> T& as(void* p) {
     return *static_cast<T*>(p);
 }
-bool blank(std::string_view s) {
+bool blockBlank(std::string_view s) {
     return trim(s).empty();
 }
 // Every text row of a table blank.
 bool allBlank(const EdTable& t, const void* rec) {
     for (const EdField& f : t.fields)
-        if (f.kind == EdKind::Text && !blank(edText(rec, f)))
+        if (f.kind == EdKind::Text && !blockBlank(edText(rec, f)))
             return false;
     return true;
 }
@@ -142,8 +142,8 @@ const EdTable& tSession() {
                 ED_ROW(gSession, SETTLEMENTTIME, "SettlementTime", TimeShift).elem().noWrite(),
             });
         x.omit = [](const void* r) {
-            return blank(as<gSession>(r).SESSIONID.view()) &&
-                   blank(as<gSession>(r).SZSETTLEMENTTIME.view());
+            return blockBlank(as<gSession>(r).SESSIONID.view()) &&
+                   blockBlank(as<gSession>(r).SZSETTLEMENTTIME.view());
         };
         return x;
     }();
@@ -162,7 +162,7 @@ const EdTable& tProcessingDetails() {
             });
         x.omit = [](const void* r) {
             const gSession& s = as<gProcessingDetails>(r).GSESSION;
-            return s.SETTLEMENTTIME == 0 && blank(s.SESSIONID.view());
+            return s.SETTLEMENTTIME == 0 && blockBlank(s.SESSIONID.view());
         };
         return x;
     }();
@@ -204,19 +204,19 @@ const EdTable& tSettleNotEarlier() {
                     .elem()
                     .F()
                     .onlyWhen([](const void* r) {
-                        return !blank(as<gSettleNotEarlier>(r).SESSIONID.view());
+                        return !blockBlank(as<gSettleNotEarlier>(r).SESSIONID.view());
                     }),
                 ED_ROW(gSettleNotEarlier, SETTLEMENTTIME, "SettlementTime", Time)
                     .elem()
                     .F()
                     .onlyWhen([](const void* r) {
-                        return blank(as<gSettleNotEarlier>(r).SESSIONID.view());
+                        return blockBlank(as<gSettleNotEarlier>(r).SESSIONID.view());
                     }),
                 ED_ROW(gSettleNotEarlier, SETTLEMENTTIME_MSK, "SettlementTime", TimeShift)
                     .noWrite(),
             });
         x.omit = [](const void* r) {
-            return blank(as<gSettleNotEarlier>(r).SESSIONID.view()) &&
+            return blockBlank(as<gSettleNotEarlier>(r).SESSIONID.view()) &&
                    as<gSettleNotEarlier>(r).SETTLEMENTTIME == 0;
         };
         return x;
@@ -234,7 +234,7 @@ const EdTable& tLiquidityReservation() {
                        "ConfirmationMessageAuthor", Text),
             });
         x.omit = [](const void* r) {
-            return blank(as<gLiquidityReservation>(r).CANCELIFNOTRESERVED.view());
+            return blockBlank(as<gLiquidityReservation>(r).CANCELIFNOTRESERVED.view());
         };
         return x;
     }();
@@ -291,7 +291,7 @@ const EdTable& tSettlementCondition() {
                     .noWrite(),
             });
         x.omit = [](const void* r) {
-            return blank(as<gSettlementCondition>(r).CONDITIONCODE.view());
+            return blockBlank(as<gSettlementCondition>(r).CONDITIONCODE.view());
         };
         return x;
     }();
@@ -336,7 +336,9 @@ const EdTable& tIndirectParticipantInfo() {
                 ED_ROW(gIndirectParticipantInfo, IPBIC, "IPBIC", Text).F(),
                 ED_ROW(gIndirectParticipantInfo, AGGREMENTID, "AggrementID", Text),
             });
-        x.omit = [](const void* r) { return blank(as<gIndirectParticipantInfo>(r).IPBIC.view()); };
+        x.omit = [](const void* r) {
+            return blockBlank(as<gIndirectParticipantInfo>(r).IPBIC.view());
+        };
         return x;
     }();
     return t;
@@ -359,7 +361,7 @@ const EdTable& tRelatedDoc() {
                               ED_ROW(gRelatedDoc, RELATEDDOCNO, "RelatedDocNo", Text).F(),
                           });
         x.omit = [](const void* r) {
-            return blank(as<gRelatedDoc>(r).RELATEDDOCNO.view()) &&
+            return blockBlank(as<gRelatedDoc>(r).RELATEDDOCNO.view()) &&
                    as<gRelatedDoc>(r).RELATEDDOCDATE == 0;
         };
         return x;

@@ -97,14 +97,14 @@ int32_t EdDayIndex::takeHighestFree(std::string_view author, int32_t date, int32
 
 namespace {
 
-bool isPaymentType(std::string_view t) {
+bool dayIsPaymentType(std::string_view t) {
     return t == "ED101" || t == "ED102" || t == "ED103" || t == "ED104" || t == "ED105" ||
            t == "ED110" || t == "ED111";
 }
 
 // A payment message: one of the seven types above or a type registered as a payment.
 bool isPayment(std::string_view t) {
-    if (isPaymentType(t))
+    if (dayIsPaymentType(t))
         return true;
     const EdType* r = edRegistry().find(t);
     return r && r->payment;
@@ -194,7 +194,7 @@ int cUFEBC::mXML_CheckUniqueED(const EdLoadContext& at, std::string_view author,
                8);
         return -1;
     }
-    if (isPaymentType(typeText)) {
+    if (dayIsPaymentType(typeText)) {
         r.FCOPY = 1;
         at.index->insert(r);
         return -1;

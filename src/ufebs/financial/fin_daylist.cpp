@@ -14,7 +14,7 @@ namespace tq {
 
 namespace {
 
-std::string upper(std::string_view s) {
+std::string daylistUpper(std::string_view s) {
     std::string t(s);
     t.push_back('\0');
     tcIO().mUpperRus(t.data(), t.size());
@@ -143,7 +143,7 @@ int mSelectED5xx(cUFEBC& u, cstring<11>& author, int32_t& date, int32_t& no) {
 int mFillSWIFTBICList(cUFEBC& u, std::vector<tqCOSCISelect>& list, int servicesCode,
                       std::string_view search) {
     list.clear();
-    const std::string needle = search.empty() ? std::string() : upper(search);
+    const std::string needle = search.empty() ? std::string() : daylistUpper(search);
     ed5xx(u).F574_LAST = 0;
     const auto* dirs = u.PQof<gED574>("ED574");
     if (!dirs)
@@ -163,7 +163,7 @@ int mFillSWIFTBICList(cUFEBC& u, std::vector<tqCOSCISelect>& list, int servicesC
             const tqESExchangeInfo& first = c.PQESEXCHANGEINFO.front();
             if (edParseWhole(first.SERVICESCODE.view()) != servicesCode)
                 continue;
-            if (!needle.empty() && upper(c.NAME.view()).find(needle) == std::string::npos)
+            if (!needle.empty() && daylistUpper(c.NAME.view()).find(needle) == std::string::npos)
                 continue;
             auto [it, fresh] = at.try_emplace(c.UIS.view(), rows.size());
             if (fresh)

@@ -23,18 +23,18 @@ namespace tq {
 
 namespace {
 
-template <class T> T& as(void* p) {
+template <class T> T& swiftAs(void* p) {
     return *static_cast<T*>(p);
 }
 
-std::string num(int32_t v) {
+std::string swiftNum(int32_t v) {
     return v ? std::to_string(v) : std::string();
 }
 
-template <class R> bool sameKey(const gEDRef& ref, const R& r) {
+template <class R> bool swiftSameKey(const gEDRef& ref, const R& r) {
     return ref.EDNO == r.EDNO && ref.EDDATE == r.EDDATE && ref.EDAUTHOR.view() == r.EDAUTHOR.view();
 }
-template <class R> gEDRef keyOf(const R& r) {
+template <class R> gEDRef swiftKeyOf(const R& r) {
     gEDRef k;
     k.EDNO = r.EDNO;
     k.EDDATE = r.EDDATE;
@@ -48,11 +48,11 @@ template <class R> bool ed201Answer(cUFEBC& u, R& r) {
     if (!l)
         return false;
     for (const gED201& a : *l)
-        if (sameKey(a.GEDREFID, r)) {
+        if (swiftSameKey(a.GEDREFID, r)) {
             r.GREPLY = gFinReply{};
             r.GREPLY.TYPE = 201;
             r.GREPLY.ANNOTATION = a.ANNOTATION.view();
-            r.GREPLY.GEDREF = keyOf(a);
+            r.GREPLY.GEDREF = swiftKeyOf(a);
             return true;
         }
     return false;
@@ -76,7 +76,7 @@ template <class R> void keyRows(cUFEBC& u, EdFrameModel& m, const R& r) {
 
 // The window of a type through the frame; `fill` adds the type's own groups.
 template <class R>
-EdType::ViewFn frameView(const char* name, void (*fill)(cUFEBC&, R&, EdFrameModel&)) {
+EdType::ViewFn swiftFrameView(const char* name, void (*fill)(cUFEBC&, R&, EdFrameModel&)) {
     const std::string n = name;
     return [n, fill](cUFEBC& u, void* rec, int mode) {
         const EdType* t = edRegistry().find(n);
@@ -86,7 +86,7 @@ EdType::ViewFn frameView(const char* name, void (*fill)(cUFEBC&, R&, EdFrameMode
             if (m.fileName.empty() && m.fileId != 0)
                 if (const tqDayFile* f = u.dayFile(m.fileId))
                     m.fileName = f->SZFILE.str();
-            fill(u, as<R>(rec), m);
+            fill(u, swiftAs<R>(rec), m);
         });
     };
 }
@@ -129,7 +129,7 @@ void fill508(cUFEBC& u, gED508& r, EdFrameModel& m) {
         .row("EDReceiver:", r.EDRECEIVER.str() + "  " + r.SZEDRECEIVER.str())
         .row("SenderSWIFTBIC:", r.SENDERSWIFTBIC.str() + "  " + r.SZSENDERSWIFTBIC.str());
     m.group("Идентификаторы исходного ЭС - EDRefID")
-        .row("EDNo:", num(r.GEDREFID.EDNO))
+        .row("EDNo:", swiftNum(r.GEDREFID.EDNO))
         .row("EDDate:", infoDmy(r.GEDREFID.EDDATE))
         .row("EDAuthor:", r.GEDREFID.EDAUTHOR.str())
         .button("Просмотр", edRefAction(u, r.GEDREFID));
@@ -160,7 +160,7 @@ void fill542(cUFEBC& u, gED542& r, EdFrameModel& m) {
         .row("Номер АРМ.:", r.ARMNO.str(), kArmTip);
     const gEDRef ref = r.GEDREFID;
     m.group("Идентификаторы ЭC. Заполняются для типа запроса 1")
-        .row("No:", num(ref.EDNO))
+        .row("No:", swiftNum(ref.EDNO))
         .row("EDDate:", edDateText(ref.EDDATE))
         .row("EDAuthor:", ref.EDAUTHOR.str())
         .button(
@@ -193,7 +193,7 @@ void fill541(cUFEBC& u, gED541& r, EdFrameModel& m) {
     m.tabs.back().groups.back().row("EDReceiver:",
                                     r.EDRECEIVER.str() + "  " + r.SZEDRECEIVER.str());
     m.group("Идентификаторы исходного запроса ЭСИД - InitialED")
-        .row("EDNo:", num(r.GINITIALED.EDNO))
+        .row("EDNo:", swiftNum(r.GINITIALED.EDNO))
         .row("EDDate:", infoDmy(r.GINITIALED.EDDATE))
         .row("EDAuthor:", r.GINITIALED.EDAUTHOR.str())
         .button("Просмотр", edRefAction(u, r.GINITIALED));
@@ -210,7 +210,7 @@ void fill541(cUFEBC& u, gED541& r, EdFrameModel& m) {
     for (const tqEDRequisiteList& e : r.PQEDREQUISITELIST)
         l.list.rows.push_back({std::to_string(e.EDNO), infoDmy(e.EDDATE), e.EDAUTHOR.str(),
                                e.EDTYPENO.str(), e.TRANSPORTFILENAME.str(),
-                               edTimeText(e.EDPROCESSINGTIME), num(e.GEDREFID.EDNO),
+                               edTimeText(e.EDPROCESSINGTIME), swiftNum(e.GEDREFID.EDNO),
                                infoDmy(e.GEDREFID.EDDATE), e.GEDREFID.EDAUTHOR.str()});
     gED541* rec = &r;
     l.list.open = [&u, rec](std::size_t i) {
@@ -277,10 +277,10 @@ int finLinkAnswersED503(cUFEBC& u) {
         bool found = false;
         if (answers)
             for (const gED508& a : *answers)
-                if (sameKey(a.GEDREFID, r)) {
+                if (swiftSameKey(a.GEDREFID, r)) {
                     r.GREPLY.TYPE = 508;
                     r.GREPLY.ANNOTATION = finED508AnswerText(a);
-                    r.GREPLY.GEDREF = keyOf(a);
+                    r.GREPLY.GEDREF = swiftKeyOf(a);
                     found = true;
                     break;
                 }
@@ -300,10 +300,10 @@ int finLinkAnswersED540(cUFEBC& u) {
         bool found = false;
         if (answers)
             for (const gED541& a : *answers)
-                if (sameKey(a.GINITIALED, r)) {
+                if (swiftSameKey(a.GINITIALED, r)) {
                     r.GREPLY.TYPE = 541;
                     r.GREPLY.ANNOTATION = "+ Получен ответ";
-                    r.GREPLY.GEDREF = keyOf(a);
+                    r.GREPLY.GEDREF = swiftKeyOf(a);
                     found = true;
                     break;
                 }
@@ -424,9 +424,9 @@ std::string centre(cUFEBC& u) {
     return finNameByUIS(u, u.SZUISCOS.view());
 }
 
-void cosRows() {
+void swiftCosRows() {
     finSetCosRow("ED503", [](cUFEBC& u, void* rec, FinCosText& o) {
-        gED503& r = as<gED503>(rec);
+        gED503& r = swiftAs<gED503>(rec);
         // The names by SWIFT BIC the reader could not give are looked up in the day's directory.
         if (r.SZSENDERSWIFTBIC.empty())
             r.SZSENDERSWIFTBIC = finNameBySWIFTBIC(u, r.SENDERSWIFTBIC.view());
@@ -442,27 +442,27 @@ void cosRows() {
         o.red = r.GREPLY.TYPE == 201 || o.desc2.empty() || o.desc2[0] != '+';
     });
     finSetCosRow("ED508", [](cUFEBC& u, void* rec, FinCosText& o) {
-        const gED508& r = as<gED508>(rec);
+        const gED508& r = swiftAs<gED508>(rec);
         o.bank = finNameByUIS(u, r.EDAUTHOR.view());
         o.desc1 = "Ответ на EDNo " + std::to_string(r.GEDREFID.EDNO);
         o.desc2 = "Принят";
     });
     finSetCosRow("ED540", [](cUFEBC& u, void* rec, FinCosText& o) {
-        const gED540& r = as<gED540>(rec);
+        const gED540& r = swiftAs<gED540>(rec);
         o.bank = centre(u);
         o.desc1 = r.SZEXCHANGETYPECODE.str();
         o.desc2 = r.GREPLY.ANNOTATION.str();
         o.red = r.GREPLY.TYPE == 201;
     });
     finSetCosRow("ED541", [](cUFEBC& u, void* rec, FinCosText& o) {
-        const gED541& r = as<gED541>(rec);
+        const gED541& r = swiftAs<gED541>(rec);
         o.bank = finNameByUIS(u, r.EDAUTHOR.view());
         o.desc1 = "Ответ на EDNo " + std::to_string(r.GINITIALED.EDNO);
         if (!r.PQEDREQUISITELIST.empty())
             o.desc2 = "Записей " + std::to_string(r.PQEDREQUISITELIST.size());
     });
     finSetCosRow("ED542", [](cUFEBC& u, void* rec, FinCosText& o) {
-        const gED542& r = as<gED542>(rec);
+        const gED542& r = swiftAs<gED542>(rec);
         o.bank = centre(u);
         o.desc1 = r.SZREPEATRECEPTINQCODE.str();
         o.desc2 = r.GREPLY.ANNOTATION.str();
@@ -486,7 +486,7 @@ void registerFinancialSwift() {
         };
         t.link = &finLinkAnswersED503;
         t.create = [](cUFEBC& u, const EdAny*) { return finCreateED503(u); };
-        reg(std::move(t), frameView<gED503>("ED503", &fill503));
+        reg(std::move(t), swiftFrameView<gED503>("ED503", &fill503));
         // The containers' texts are decoded once the envelope is read.
         EdType* me = const_cast<EdType*>(edRegistry().find("ED503"));
         me->read = [read = me->read](cUFEBC& u, void* rec, tqXML& q, std::size_t& pos,
@@ -494,11 +494,11 @@ void registerFinancialSwift() {
             const std::size_t root = pos;
             const int r = read(u, rec, q, pos, fileId);
             if (r == 0 || r == kEdBadValue)
-                finReadSWIFTDocuments(u, as<gED503>(rec), q, root);
+                finReadSWIFTDocuments(u, swiftAs<gED503>(rec), q, root);
             return r;
         };
     }
-    reg(finType<gED508>("ED508", 508, tED508()), frameView<gED508>("ED508", &fill508));
+    reg(finType<gED508>("ED508", 508, tED508()), swiftFrameView<gED508>("ED508", &fill508));
     {
         EdType t = finType<gED542>("ED542", 542, tED542());
         t.write = [](cUFEBC& u, const void* rec, std::string& out, int) {
@@ -506,7 +506,7 @@ void registerFinancialSwift() {
         };
         t.link = &finLinkAnswersED542;
         t.create = [](cUFEBC& u, const EdAny*) { return finCreateED542(u); };
-        reg(std::move(t), frameView<gED542>("ED542", &fill542));
+        reg(std::move(t), swiftFrameView<gED542>("ED542", &fill542));
     }
     {
         EdType t = finType<gED540>("ED540", 540, tED540());
@@ -515,10 +515,10 @@ void registerFinancialSwift() {
         };
         t.link = &finLinkAnswersED540;
         t.create = [](cUFEBC& u, const EdAny*) { return finCreateED540(u); };
-        reg(std::move(t), frameView<gED540>("ED540", &fill540));
+        reg(std::move(t), swiftFrameView<gED540>("ED540", &fill540));
     }
-    reg(finType<gED541>("ED541", 541, tED541()), frameView<gED541>("ED541", &fill541));
-    cosRows();
+    reg(finType<gED541>("ED541", 541, tED541()), swiftFrameView<gED541>("ED541", &fill541));
+    swiftCosRows();
 }
 
 } // namespace tq

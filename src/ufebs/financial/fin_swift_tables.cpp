@@ -18,7 +18,7 @@ namespace tq {
 
 namespace {
 
-template <class T> T& as(void* p) {
+template <class T> T& swiftTableAs(void* p) {
     return *static_cast<T*>(p);
 }
 
@@ -30,17 +30,17 @@ template <class T> void fileIdAt(EdTable& x) {
 }
 
 template <class T, auto Uis, auto Name> void nameOfUis(cUFEBC& u, void* r) {
-    T& g = as<T>(r);
+    T& g = swiftTableAs<T>(r);
     std::string s;
     DayServices::mGetNameByUIS(u, (g.*Uis).view(), s);
     g.*Name = s;
 }
 template <class T, auto Bic, auto Name> void nameOfSwiftBic(cUFEBC& u, void* r) {
-    T& g = as<T>(r);
+    T& g = swiftTableAs<T>(r);
     g.*Name = finNameBySWIFTBIC(u, (g.*Bic).view());
 }
 
-#define FIN_KEY_ROWS(T)                                                                            \
+#define SWIFT_KEY_ROWS(T)                                                                          \
     nsRow(offsetof(T, XMLNS), sizeof(T::XMLNS)), ED_ROW(T, EDNO, "EDNo", Whole).F(),               \
         ED_ROW(T, EDDATE, "EDDate", Date).F(),                                                     \
         ED_ROW(T, EDAUTHOR, "EDAuthor", Text)                                                      \
@@ -92,7 +92,8 @@ const EdTable& tSWIFTContainer() {
             "SWIFTContainer",
             {
                 ED_ROW(T, FORMATTYPE, "FormatType", Text).then([](cUFEBC&, void* r) {
-                    as<T>(r).SZFORMATTYPE = finMTName(as<T>(r).FORMATTYPE.view());
+                    swiftTableAs<T>(r).SZFORMATTYPE =
+                        finMTName(swiftTableAs<T>(r).FORMATTYPE.view());
                 }),
                 ED_ROW(T, TERMINALSESSIONNUM, "TerminalSessionNum", Text),
                 // The Base64 text is decoded by the envelope's reader (finReadSWIFTDocuments).
@@ -109,7 +110,7 @@ const EdTable& tED503() {
         EdTable x = edTable<T>(
             "ED503",
             {
-                FIN_KEY_ROWS(T),
+                SWIFT_KEY_ROWS(T),
                 ED_ROW(T, SENDERSWIFTBIC, "SenderSWIFTBIC", Text)
                     .then(&nameOfSwiftBic<T, &T::SENDERSWIFTBIC, &T::SZSENDERSWIFTBIC>),
                 ED_ROW(T, ACTUALRECEIVER, "ActualReceiver", Text)
@@ -224,7 +225,7 @@ const EdTable& tED508() {
     static const EdTable t = [] {
         EdTable x = edTable<T>(
             "ED508", {
-                         FIN_KEY_ROWS(T),
+                         SWIFT_KEY_ROWS(T),
                          ED_ROW(T, EDRECEIVER, "EDReceiver", Text)
                              .then(&nameOfUis<T, &T::EDRECEIVER, &T::SZEDRECEIVER>),
                          ED_ROW(T, SENDERSWIFTBIC, "SenderSWIFTBIC", Text)
@@ -252,15 +253,15 @@ const EdTable& tED542() {
     static const EdTable t = [] {
         EdTable x = edTable<T>(
             "ED542", {
-                         FIN_KEY_ROWS(T),
+                         SWIFT_KEY_ROWS(T),
                          ED_ROW(T, REPEATRECEPTINQCODE, "RepeatReceptInqCode", Text)
                              .F()
                              .then([](cUFEBC&, void* r) {
-                                 as<T>(r).SZREPEATRECEPTINQCODE =
-                                     finRepeatReceptInqText(as<T>(r).REPEATRECEPTINQCODE.view());
+                                 swiftTableAs<T>(r).SZREPEATRECEPTINQCODE = finRepeatReceptInqText(
+                                     swiftTableAs<T>(r).REPEATRECEPTINQCODE.view());
                              }),
                          ED_ROW(T, EDTYPENO, "EDTypeNo", Text).then([](cUFEBC&, void* r) {
-                             as<T>(r).SZEDTYPENO = as<T>(r).EDTYPENO.view();
+                             swiftTableAs<T>(r).SZEDTYPENO = swiftTableAs<T>(r).EDTYPENO.view();
                          }),
                          ED_ROW(T, ARMNO, "ARMNo", Text),
                          FIN_REPLY_ROW(T),
@@ -314,21 +315,22 @@ int finWriteED542(cUFEBC&, const gED542& r, std::string& out) {
 const EdTable& tED540() {
     using T = gED540;
     static const EdTable t = [] {
-        EdTable x = edTable<T>("ED540", {
-                                            FIN_KEY_ROWS(T),
-                                            ED_ROW(T, EXCHANGETYPECODE, "ExchangeTypeCode", Text)
-                                                .F()
-                                                .then([](cUFEBC&, void* r) {
-                                                    as<T>(r).SZEXCHANGETYPECODE =
-                                                        finExchangeTypeText(
-                                                            as<T>(r).EXCHANGETYPECODE.view());
-                                                }),
-                                            ED_ROW(T, EDTYPENO, "EDTypeNo", Text),
-                                            ED_ROW(T, INQUIRYDATE, "InquiryDate", Date),
-                                            ED_ROW(T, ARMNO, "ARMNo", Text),
-                                            FIN_REPLY_ROW(T),
-                                            finSigRow<T>(),
-                                        });
+        EdTable x =
+            edTable<T>("ED540", {
+                                    SWIFT_KEY_ROWS(T),
+                                    ED_ROW(T, EXCHANGETYPECODE, "ExchangeTypeCode", Text)
+                                        .F()
+                                        .then([](cUFEBC&, void* r) {
+                                            swiftTableAs<T>(r).SZEXCHANGETYPECODE =
+                                                finExchangeTypeText(
+                                                    swiftTableAs<T>(r).EXCHANGETYPECODE.view());
+                                        }),
+                                    ED_ROW(T, EDTYPENO, "EDTypeNo", Text),
+                                    ED_ROW(T, INQUIRYDATE, "InquiryDate", Date),
+                                    ED_ROW(T, ARMNO, "ARMNo", Text),
+                                    FIN_REPLY_ROW(T),
+                                    finSigRow<T>(),
+                                });
         fileIdAt<T>(x);
         return x;
     }();
@@ -372,7 +374,7 @@ const EdTable& tED541() {
     static const EdTable t = [] {
         EdTable x = edTable<T>(
             "ED541", {
-                         FIN_KEY_ROWS(T),
+                         SWIFT_KEY_ROWS(T),
                          ED_ROW(T, EDRECEIVER, "EDReceiver", Text)
                              .then(&nameOfUis<T, &T::EDRECEIVER, &T::SZEDRECEIVER>),
                          // A requisite without a number is read but not kept.
@@ -388,8 +390,8 @@ const EdTable& tED541() {
         fileIdAt<T>(x);
         // Every requisite row carries the file of its answer.
         x.afterAll = [](cUFEBC&, void* r) {
-            for (tqEDRequisiteList& e : as<T>(r).PQEDREQUISITELIST)
-                e.GFILEPOS.ID = as<T>(r).GFILEPOS.ID;
+            for (tqEDRequisiteList& e : swiftTableAs<T>(r).PQEDREQUISITELIST)
+                e.GFILEPOS.ID = swiftTableAs<T>(r).GFILEPOS.ID;
         };
         return x;
     }();

@@ -33,7 +33,7 @@ constexpr Col kCols[] = {
     {3650, 600, "№ док", Align::Right},      {4300, 1100, "Сумма", Align::Right},
     {5450, 1200, "Плательщик", Align::Left}, {6650, 1118, "Получатель", Align::Left}};
 
-std::string sumText(int64_t kop) {
+std::string eidSumText(int64_t kop) {
     char b[40];
     std::snprintf(b, sizeof b, "%lld.%02lld", static_cast<long long>(kop / 100),
                   static_cast<long long>((kop < 0 ? -kop : kop) % 100));
@@ -117,7 +117,7 @@ report::Report PacketEidPrint::build(cUFEBC& u, const gPacket& head,
                                      e->EDDATE ? dmy(e->EDDATE) : std::string(),
                                      e->EDAUTHOR.str(),
                                      std::to_string(e->ACCDOCNO),
-                                     sumText(e->SUM.v),
+                                     eidSumText(e->SUM.v),
                                      e->PAYERNAME.str(),
                                      e->PAYEENAME.str()};
         for (std::size_t c = 0; c < std::size(kCols); ++c)
@@ -127,7 +127,7 @@ report::Report PacketEidPrint::build(cUFEBC& u, const gPacket& head,
     p->line(kLeft, y + 20, kRight, y + 20);
     y += 80;
     p->text(kLeft, y, 3000, kRow, "Количество: " + std::to_string(own.size()), kBold);
-    p->text(3650, y, 1750, kRow, "Итого: " + sumText(total), kBold, Align::Right);
+    p->text(3650, y, 1750, kRow, "Итого: " + eidSumText(total), kBold, Align::Right);
     y += kRow * 2;
     fs::Info info;
     if (!file.empty() && fs::stat(file, info).ok())

@@ -37,7 +37,7 @@ PKind kindOf(std::string_view k) {
 }
 
 // The type number of an element name "EDnnn", 0 when it is none.
-int edNumber(std::string_view n) {
+int readerEdNumber(std::string_view n) {
     if (n.size() != 5 || n[0] != 'E' || n[1] != 'D')
         return 0;
     int v = 0;
@@ -145,7 +145,7 @@ int PacketReader::readPacket(std::string_view kind, gPacket& g, int32_t fileId,
             damage = "документ поврежден (" + std::string(q.data(p)) + ")";
             return refused();
         }
-        if (q.level(p) == L + 1 && q.kind(p) == XmlKind::Element && edNumber(q.name(p))) {
+        if (q.level(p) == L + 1 && q.kind(p) == XmlKind::Element && readerEdNumber(q.name(p))) {
             ++messages;
             const EdType* t = edRegistry().find(q.name(p));
             paymentItems += t && t->payment;
@@ -264,7 +264,7 @@ int PacketReader::readPacket(std::string_view kind, gPacket& g, int32_t fileId,
             return refused();
         }
         // The messages: what the packet does with one is what its type registered.
-        const int num = edNumber(n);
+        const int num = readerEdNumber(n);
         const bool element = q.kind(pos) == XmlKind::Element;
         const EdType* type = num ? edTypeFor(u_, n, kind) : nullptr;
         const EdCarry carry = type ? type->carriage(kind, u_) : EdCarry::No;

@@ -68,7 +68,7 @@ edsum* sumOf(const EdAny& a) {
             return reinterpret_cast<edsum*>(static_cast<char*>(a.rec.get()) + f.offset);
     return nullptr;
 }
-gSigValue* sigOf(const EdAny& a) {
+gSigValue* registerSigOf(const EdAny& a) {
     for (const EdField& f : a.type->table->fields)
         if (f.kind == EdKind::SigValue)
             return reinterpret_cast<gSigValue*>(static_cast<char*>(a.rec.get()) + f.offset);
@@ -154,7 +154,7 @@ void RegisterCheck::fill() {
             row.SZSAVESYSTEMCODE = getText(p.SZBUFFER, "SYSTEMCODE");
             row.SZSAVEPAYMENTPRECEDENCE = getText(p.SZBUFFER, "PAYMENTPRECEDENCE");
             row.SZSAVEPAYTKIND = getText(p.SZBUFFER, "PAYTKIND");
-            if (const gSigValue* s = sigOf(p.SZBUFFER))
+            if (const gSigValue* s = registerSigOf(p.SZBUFFER))
                 row.GSAVESIGVALUE = *s;
         }
         if (MODE == 0)
@@ -178,7 +178,7 @@ bool RegisterCheck::changeIndicator() {
             break;
         }
         if (keeps(r.ED.ED_TYPE) && r.ED.SZBUFFER) {
-            const gSigValue* s = sigOf(r.ED.SZBUFFER);
+            const gSigValue* s = registerSigOf(r.ED.SZBUFFER);
             if (getText(r.ED.SZBUFFER, "SYSTEMCODE") != r.SZSAVESYSTEMCODE.view() ||
                 getText(r.ED.SZBUFFER, "PAYMENTPRECEDENCE") != r.SZSAVEPAYMENTPRECEDENCE.view() ||
                 (s && s->SZDATA.view() != r.GSAVESIGVALUE.SZDATA.view())) {
@@ -304,7 +304,7 @@ void RegisterCheck::testOneRouble(bool on) {
         if (keeps(r.ED.ED_TYPE) && r.ED.SZBUFFER) {
             if (edsum* s = sumOf(r.ED.SZBUFFER))
                 *s = r.ED.SUM;
-            if (gSigValue* g = sigOf(r.ED.SZBUFFER))
+            if (gSigValue* g = registerSigOf(r.ED.SZBUFFER))
                 g->SZDATA.clear();
         }
     }
@@ -326,7 +326,7 @@ void RegisterCheck::testUrgent(bool on) {
             continue;
         const EdAny& a = r.ED.SZBUFFER;
         setText(a, "SYSTEMCODE", HEAD.SYSTEMCODE.view());
-        if (gSigValue* g = sigOf(a))
+        if (gSigValue* g = registerSigOf(a))
             g->SZDATA.clear();
         // Unticked, each payment gets back the kind it was read with.
         const std::string kind = on ? std::string("4") : r.SZSAVEPAYTKIND.str();
@@ -345,7 +345,7 @@ void RegisterCheck::testUrgent(bool on) {
 void RegisterCheck::clearCodes() {
     for (tqPaymentRow& r : QED1)
         if (keeps(r.ED.ED_TYPE) && r.ED.SZBUFFER)
-            if (gSigValue* g = sigOf(r.ED.SZBUFFER))
+            if (gSigValue* g = registerSigOf(r.ED.SZBUFFER))
                 g->SZDATA.clear();
     changeIndicator();
 }

@@ -43,27 +43,27 @@ constexpr std::size_t kMaxRegister = 256u << 20;
 constexpr std::size_t kMaxSentList = 4u << 20;
 constexpr std::size_t kMaxInboxFiles = 10000;
 
-std::string lower(std::string_view s) {
+std::string rnpLower(std::string_view s) {
     std::string r(s);
     for (char& c : r)
         if (c >= 'A' && c <= 'Z')
             c = static_cast<char>(c - 'A' + 'a');
     return r;
 }
-std::string nine(int32_t n) {
+std::string rnpNine(int32_t n) {
     char b[16];
     std::snprintf(b, sizeof b, "%09d", n);
     return b;
 }
-std::string two(int n) {
+std::string rnpTwo(int n) {
     char b[8];
     std::snprintf(b, sizeof b, "%02d", n % 100);
     return b;
 }
-std::string errorText(Status st) {
+std::string rnpErrorText(Status st) {
     return cMisc().mGetErrorText(static_cast<int32_t>(st.code()));
 }
-std::string sumText(const edsum& s) {
+std::string rnpSumText(const edsum& s) {
     return s.text();
 }
 
@@ -168,7 +168,7 @@ const char* RnpExchange::statusText(int status, bool v2) {
 }
 
 std::string RnpExchange::baseName(std::string_view uis, int32_t date, int32_t no) {
-    return std::string(uis) + two(ymdFromDate(date).day) + nine(no);
+    return std::string(uis) + rnpTwo(ymdFromDate(date).day) + rnpNine(no);
 }
 
 void RnpExchange::log(std::string_view text, int style) {
@@ -287,7 +287,7 @@ bool RnpExchange::open() {
         return closeWith(-1);
     }
     log("Дата: " + dateText(HEAD.EDDATE, "@d06.", true) + ". Реестр " + std::to_string(HEAD.EDNO) +
-        ". Кол-во " + std::to_string(HEAD.EDQUANTITY) + ". Сумма: " + sumText(HEAD.SUM));
+        ". Кол-во " + std::to_string(HEAD.EDQUANTITY) + ". Сумма: " + rnpSumText(HEAD.SUM));
     if (HEAD.EDDATE != today()) {
         const std::string t = "!!! Дата в файле " + dateText(HEAD.EDDATE, "@d06.", true) +
                               " не совпадает с текущей " + dateText(today(), "@d06.", true);
@@ -372,7 +372,7 @@ bool RnpExchange::takeRewritten() {
     }
     const std::string origin = SZFILE + ".Origin";
     if (Status st = fs::rename(SZFILE, origin); !st) {
-        message("Внимание!", errorText(st) + "|" + SZFILE + "|" + origin, Icon::Error);
+        message("Внимание!", rnpErrorText(st) + "|" + SZFILE + "|" + origin, Icon::Error);
         return false;
     }
     SZORIGIN = origin;
@@ -514,7 +514,7 @@ bool RnpExchange::encryptKbr() {
     (void)fs::createFolders(SZKBRINPATH);
     // The checked bytes, not the file as it may be by now.
     if (Status st = fs::writeAtomic(SZKBRINFILE, buffer_); !st) {
-        message("Внимание!", errorText(st) + "|copy " + SZFILE + "|" + SZKBRINFILE, Icon::Error);
+        message("Внимание!", rnpErrorText(st) + "|copy " + SZFILE + "|" + SZKBRINFILE, Icon::Error);
         return false;
     }
     (void)fs::removeFile(SZENCFILE);
@@ -596,7 +596,7 @@ bool RnpExchange::encryptSignatura() {
     if (rc != 0 || envelope.empty())
         return false;
     if (Status st = fs::writeAtomic(SZENCFILE, envelope); !st) {
-        message("tcIO.Buff2File", errorText(st) + "|" + SZENCFILE, Icon::Error);
+        message("tcIO.Buff2File", rnpErrorText(st) + "|" + SZENCFILE, Icon::Error);
         return false;
     }
     return fs::exists(SZENCFILE);
@@ -645,7 +645,8 @@ bool RnpExchange::handOver() {
     log("Копируем файл " + SZENCFILE + " в " + SZOUTFILE);
     Status st = SZOUTFILE.empty() ? Status(3) : fs::copyFile(SZENCFILE, SZOUTFILE);
     if (!st) {
-        message("Внимание!", errorText(st) + "|copy " + SZENCFILE + "|" + SZOUTFILE, Icon::Error);
+        message("Внимание!", rnpErrorText(st) + "|copy " + SZENCFILE + "|" + SZOUTFILE,
+                Icon::Error);
         return false;
     }
     // The register is with the transport now: the day remembers it until it is filed.
@@ -659,7 +660,8 @@ bool RnpExchange::handOver() {
             std::to_string(HEAD.EDNO) + ";" + crc + "\r\n";
     (void)fs::createFolders(SZDAYFOLDER);
     if (Status w = fs::writeAtomic(sentListPath(), list); !w)
-        log("Список отправленных реестров не записан: " + errorText(w) + " " + sentListPath(), 2);
+        log("Список отправленных реестров не записан: " + rnpErrorText(w) + " " + sentListPath(),
+            2);
     return true;
 }
 
@@ -724,7 +726,7 @@ int RnpExchange::scanInbox() {
             continue;
         if (QINFILES.size() >= kMaxInboxFiles)
             break;
-        const std::string fn = lower(e.name);
+        const std::string fn = rnpLower(e.name);
         auto at = std::lower_bound(
             QINFILES.begin(), QINFILES.end(), fn,
             [](const tqRnpInFile& r, const std::string& k) { return r.SZFN.view() < k; });
@@ -788,7 +790,7 @@ void RnpExchange::analyse(tqRnpInFile& row, bool& go) {
     }
     log(" Парсер вернул " + std::to_string(q.records()) + " записей");
     row.LSTATUS = 1;
-    const std::string day = two(ymdFromDate(HEAD.EDDATE).day);
+    const std::string day = rnpTwo(ymdFromDate(HEAD.EDDATE).day);
 
     if (std::size_t pos = u_.mXML_FindTag("PacketESID", q, 1); pos) {
         gPacket g;
@@ -806,7 +808,7 @@ void RnpExchange::analyse(tqRnpInFile& row, bool& go) {
         }
         log("  + Найден PESID на наш РНП. Записей: " + std::to_string(items.size()));
         row.LSTATUS = 10;
-        row.SZXMLFILE = "PESID_" + day + "_" + nine(g.EDNO) + ".xml";
+        row.SZXMLFILE = "PESID_" + day + "_" + rnpNine(g.EDNO) + ".xml";
         int errors = 0, positives = 0;
         for (const tqED2& it : items) {
             if (it.ED_TYPE == 201 && it.SZBUFFER) {
@@ -877,7 +879,7 @@ void RnpExchange::analyse(tqRnpInFile& row, bool& go) {
         }
         log("  + Найден одиночный ED205 на наш РНП");
         row.LSTATUS = 20;
-        row.SZXMLFILE = "ED205_" + day + "_" + nine(r.EDNO) + ".xml";
+        row.SZXMLFILE = "ED205_" + day + "_" + rnpNine(r.EDNO) + ".xml";
         std::string text;
         u_.mGetStatusStateCodeText(r.STATUSSTATECODE.view(), text);
         if (r.STATUSSTATECODE.view() == "30") {
@@ -913,7 +915,7 @@ void RnpExchange::analyse(tqRnpInFile& row, bool& go) {
         }
         log("  + Найден одиночный ED201 на наш РНП");
         row.LSTATUS = 30;
-        row.SZXMLFILE = "ED201_" + day + "_" + nine(r.EDNO) + ".xml";
+        row.SZXMLFILE = "ED201_" + day + "_" + rnpNine(r.EDNO) + ".xml";
         log("  - Ошибка на пакет ED201.CtrlCode = " + r.CTRLCODE.str() + " " + r.ANNOTATION.str(),
             2);
         setStatus(5);
@@ -924,11 +926,11 @@ void RnpExchange::analyse(tqRnpInFile& row, bool& go) {
 
 bool RnpExchange::moveInto(std::string_view from, std::string_view to) {
     if (Status st = fs::copyFile(from, to); !st) {
-        log("      ошибка: " + errorText(st));
+        log("      ошибка: " + rnpErrorText(st));
         return false;
     }
     if (Status st = fs::removeFile(from); !st)
-        log("      ошибка: " + errorText(st));
+        log("      ошибка: " + rnpErrorText(st));
     return true;
 }
 
@@ -948,9 +950,9 @@ void RnpExchange::finish() {
     log("   - входящего файла: " + SZFILE + " в " + SZDAYFOLDER);
     // The day keeps the register as it was checked and sent.
     if (Status st = fs::writeAtomic(SZDAYFOLDER + fs::nameOf(SZFILE), buffer_); !st)
-        log("      ошибка: " + errorText(st));
+        log("      ошибка: " + rnpErrorText(st));
     else if (Status rm = fs::removeFile(SZFILE); !rm)
-        log("      ошибка: " + errorText(rm));
+        log("      ошибка: " + rnpErrorText(rm));
     log("    - реестр на отравку (ubf): " + SZENCFILE);
     if (!SZENCFILE.empty())
         moveInto(SZENCFILE, SZDAYFOLDER + fs::nameOf(SZENCFILE));

@@ -17,7 +17,7 @@ namespace tq {
 
 namespace {
 
-constexpr int kLeft = 400, kTop = 400, kWidth = 7468, kBottom = 11200, kLine = 170;
+constexpr int kRnpLeft = 400, kRnpTop = 400, kWidth = 7468, kRnpBottom = 11200, kLine = 170;
 
 std::string hm(int32_t t, char sep) {
     const Hms h = hmsFromClock(t);
@@ -25,7 +25,7 @@ std::string hm(int32_t t, char sep) {
     std::snprintf(b, sizeof b, "%02d%c%02d", h.hour % 100, sep, h.minute % 100);
     return b;
 }
-std::string quoted(std::string_view s) {
+std::string rnpQuoted(std::string_view s) {
     std::string out;
     DayBase::mGetQuotedText(s, out, 255);
     return out.empty() ? std::string(s) : out;
@@ -36,9 +36,9 @@ class Writer {
 public:
     explicit Writer(report::Report& r) : r_(r) { page(); }
     void line(std::string_view text, int x = 0, bool bold = false, int points = 8) {
-        if (y_ + kLine > kBottom)
+        if (y_ + kLine > kRnpBottom)
             page();
-        r_.pages.back().text(kLeft + x, y_, 0, kLine, text, {"Courier New", points, bold});
+        r_.pages.back().text(kRnpLeft + x, y_, 0, kLine, text, {"Courier New", points, bold});
         next_ = std::max(next_, y_ + kLine);
     }
     void newLine() {
@@ -46,19 +46,19 @@ public:
         next_ = y_;
     }
     void rule() {
-        if (y_ + kLine > kBottom)
+        if (y_ + kLine > kRnpBottom)
             page();
-        r_.pages.back().line(kLeft, y_ + kLine / 2, kLeft + kWidth, y_ + kLine / 2);
+        r_.pages.back().line(kRnpLeft, y_ + kLine / 2, kRnpLeft + kWidth, y_ + kLine / 2);
         newLine();
     }
 
 private:
     void page() {
         r_.addPage();
-        y_ = next_ = kTop;
+        y_ = next_ = kRnpTop;
     }
     report::Report& r_;
-    int y_ = kTop, next_ = kTop;
+    int y_ = kRnpTop, next_ = kRnpTop;
 };
 
 void bankHeader(cUFEBC& u, Writer& w) {
@@ -100,8 +100,8 @@ tqPrintRow fromTree(cUFEBC& u, const tqTreeRow& t) {
     r.CA_BIC = t.SZBICCA.view();
     r.CA_CA = t.SZCORRCA.view();
     r.CA_ACC = t.SZACCCA.view();
-    r.SZNAMECLIENT = quoted(t.SZNAMECLIENT.view());
-    r.SZNAMECA = quoted(t.SZNAMECA.view());
+    r.SZNAMECLIENT = rnpQuoted(t.SZNAMECLIENT.view());
+    r.SZNAMECA = rnpQuoted(t.SZNAMECA.view());
     r.SZDEST = t.SZDEST.view();
     std::string bank;
     if (u.PQBANKRF)

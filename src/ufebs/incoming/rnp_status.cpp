@@ -22,7 +22,7 @@ int32_t fileTime(cUFEBC& u, int32_t id) {
     return 0;
 }
 
-bool sameRef(const gEDRef& r, std::string_view author, int32_t date, int32_t no) {
+bool statusSameRef(const gEDRef& r, std::string_view author, int32_t date, int32_t no) {
     return r.EDNO == no && r.EDDATE == date && r.EDAUTHOR.view() == author;
 }
 
@@ -61,7 +61,7 @@ int RnpStatus::mFindED205_ByRef(cUFEBC& u, std::string_view author, int32_t date
     if (!l)
         return 0;
     for (const gED205& r : *l)
-        if (sameRef(r.GEDREFID, author, date, no)) {
+        if (statusSameRef(r.GEDREFID, author, date, no)) {
             code = r.STATUSSTATECODE.str();
             ctrlTime = r.CTRLTIME;
             session = !r.SZSESSIONID.empty() ? r.SZSESSIONID.str()
@@ -78,7 +78,7 @@ int RnpStatus::mFindED206_ByRef(cUFEBC& u, std::string_view author, int32_t date
     if (!l)
         return 0;
     for (const gED206& r : *l)
-        if (sameRef(r.GEDREFID, author, date, no)) {
+        if (statusSameRef(r.GEDREFID, author, date, no)) {
             session = r.SESSIONID.str();
             time = r.TRANSTIME;
             tdate = r.TRANSDATE;

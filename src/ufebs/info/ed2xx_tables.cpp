@@ -365,3 +365,6 @@ const EdTable& tED280() {
 }
 
 } // namespace tq
+
+#undef SIG
+#undef IDENTITY

@@ -14,13 +14,13 @@ namespace tq {
 
 namespace {
 
-template <class T> T& as(void* r) {
+template <class T> T& ed4xxAs(void* r) {
     return *static_cast<T*>(r);
 }
-bool blank(std::string_view s) {
+bool ed4xxBlank(std::string_view s) {
     return s.find_first_not_of(' ') == std::string_view::npos;
 }
-std::string codeText(cUFEBC& u, std::string_view list, std::string_view code) {
+std::string ed4xxCodeText(cUFEBC& u, std::string_view list, std::string_view code) {
     std::string s;
     u.mGetCodeText(list, code, s);
     return s;
@@ -43,11 +43,12 @@ const EdTable& tED408() {
         "ED408", {ID_ROWS(T), ED_ROW(T, RECEIPTDATE, "ReceiptDate", Date),
                   ED_ROW(T, RECEIPTTIME, "ReceiptTime", TimeShift),
                   ED_ROW(T, RESULTCODE, "ResultCode", Text).then([](cUFEBC& u, void* r) {
-                      as<T>(r).SZRESULTCODE =
-                          codeText(u, "ResultCode_ED408", as<T>(r).RESULTCODE.view());
+                      ed4xxAs<T>(r).SZRESULTCODE =
+                          ed4xxCodeText(u, "ResultCode_ED408", ed4xxAs<T>(r).RESULTCODE.view());
                   }),
                   ED_ROW(T, CTRLCODE, "CtrlCode", Text).then([](cUFEBC& u, void* r) {
-                      as<T>(r).SZCTRLCODE = codeText(u, "Error", as<T>(r).CTRLCODE.view());
+                      ed4xxAs<T>(r).SZCTRLCODE =
+                          ed4xxCodeText(u, "Error", ed4xxAs<T>(r).CTRLCODE.view());
                   }),
                   ED_ROW(T, ANNOTATION, "Annotation", Text).elem(),
                   ED_ROW(T, DETAILINFO, "DetailInfo", Text).elem(),
@@ -75,31 +76,34 @@ const EdTable& tCreditOpTerms() {
          ED_ROW(G, CREDITCONSNO, "CreditConsNo", Text),
          ED_ROW(G, CREDITOPDATE, "CreditOpDate", Date),
          ED_ROW(G, CREDITOPMETHOD, "CreditOpMethod", Text).then([](cUFEBC& u, void* r) {
-             as<G>(r).SZCREDITOPMETHOD =
-                 codeText(u, "CreditOpMethod", as<G>(r).CREDITOPMETHOD.view());
+             ed4xxAs<G>(r).SZCREDITOPMETHOD =
+                 ed4xxCodeText(u, "CreditOpMethod", ed4xxAs<G>(r).CREDITOPMETHOD.view());
          }),
          ED_ROW(G, GRANTDATE, "GrantDate", Date), ED_ROW(G, REQCREDTERM, "ReqCredTerm", Text),
          ED_ROW(G, APPLICATIONSUM, "ApplicationSum", Amount),
          ED_ROW(G, WIDEAPPLICATIONRATE, "WideApplicationRate", Text),
          ED_ROW(G, CREDITNUM, "CreditNum", Text), ED_ROW(G, CREDITDATE, "CreditDate", Date),
          ED_ROW(G, ISPARTABLE, "IsPartable", Text).then([](cUFEBC& u, void* r) {
-             as<G>(r).SZISPARTABLE = codeText(u, "IsPartable", as<G>(r).ISPARTABLE.view());
+             ed4xxAs<G>(r).SZISPARTABLE =
+                 ed4xxCodeText(u, "IsPartable", ed4xxAs<G>(r).ISPARTABLE.view());
          }),
          ED_ROW(G, ISTRANCCUT, "IsTrancCut", Text).then([](cUFEBC& u, void* r) {
-             as<G>(r).SZISTRANCCUT = codeText(u, "IsTrancCut", as<G>(r).ISTRANCCUT.view());
+             ed4xxAs<G>(r).SZISTRANCCUT =
+                 ed4xxCodeText(u, "IsTrancCut", ed4xxAs<G>(r).ISTRANCCUT.view());
          }),
          ED_ROW(G, BIC, "BIC", Text), ED_ROW(G, CORRACC, "CorrAcc", Text),
          ED_ROW(G, ORGREGNUM, "OrgRegNum", Text), ED_ROW(G, DEPOCODE, "DepoCode", Text),
          ED_ROW(G, DEPOACCOUNT, "DepoAccount", Text),
          ED_ROW(G, DEPOPARTITION, "DepoPartition", Text),
          ED_ROW(G, ASSETTYPE, "AssetType", Text).then([](cUFEBC& u, void* r) {
-             as<G>(r).SZASSETTYPE = codeText(u, "AssetType", as<G>(r).ASSETTYPE.view());
+             ed4xxAs<G>(r).SZASSETTYPE =
+                 ed4xxCodeText(u, "AssetType", ed4xxAs<G>(r).ASSETTYPE.view());
          }),
          ED_ROW(G, DEPONAME, "DepoName", Text), ED_ROW(G, ORGNAME, "OrgName", Text),
          // A guarantee without its agreement number is read but not kept.
          ED_LIST(G, PQGUARANTEE, "Guarantee", tGuarantee(), tqGuarantee)
              .onlyWhen([](const void* e) {
-                 return !blank(static_cast<const tqGuarantee*>(e)->AGREEMENTNUMBER.view());
+                 return !ed4xxBlank(static_cast<const tqGuarantee*>(e)->AGREEMENTNUMBER.view());
              })});
     return t;
 }
@@ -127,13 +131,13 @@ const EdTable& tDepositOpTerms() {
          ED_ROW(G, DEPOSITOPDATE, "DepositOpDate", Date),
          ED_ROW(G, DEPOSITOPMETHOD, "DepositOpMethod", Text).then([](cUFEBC&, void* r) {
              std::string s;
-             mGetDepositOpMethodText(as<G>(r).DEPOSITOPMETHOD.view(), s);
-             as<G>(r).SZDEPOSITOPMETHOD = s;
+             mGetDepositOpMethodText(ed4xxAs<G>(r).DEPOSITOPMETHOD.view(), s);
+             ed4xxAs<G>(r).SZDEPOSITOPMETHOD = s;
          }),
          ED_ROW(G, DEPOSITOPKIND, "DepositOpKind", Text).then([](cUFEBC& u, void* r) {
              std::string s;
-             mGetDepositOpKindText(u, as<G>(r).DEPOSITOPKIND.view(), s);
-             as<G>(r).SZDEPOSITOPKIND = s;
+             mGetDepositOpKindText(u, ed4xxAs<G>(r).DEPOSITOPKIND.view(), s);
+             ed4xxAs<G>(r).SZDEPOSITOPKIND = s;
          }),
          ED_ROW(G, ATTRACTDATE, "AttractDate", Date), ED_ROW(G, RETURNDATE, "ReturnDate", Date),
          ED_ROW(G, APPLICATIONSUM, "ApplicationSum", Amount),
@@ -172,7 +176,8 @@ const EdTable& tED422() {
         infoTable<T>("ED422", {ID_ROWS(T), ED_ROW(T, EDTIME, "EDTime", TimeShift),
                                ED_ROW(T, OPPREQNUM, "OppReqNum", Text),
                                ED_ROW(T, OPRC, "OpRC", Text).then([](cUFEBC& u, void* r) {
-                                   as<T>(r).SZOPRC = codeText(u, "OpRC", as<T>(r).OPRC.view());
+                                   ed4xxAs<T>(r).SZOPRC =
+                                       ed4xxCodeText(u, "OpRC", ed4xxAs<T>(r).OPRC.view());
                                }),
                                ED_BLOCK(T, GCREDITTERMS, "CreditTerms", tCreditTerms()),
                                ED_BLOCK(T, GEDREFID, "EDRefID", tEDRef("EDRefID")),
@@ -194,7 +199,8 @@ const EdTable& tED432() {
         infoTable<T>("ED432", {ID_ROWS(T), ED_ROW(T, EDTIME, "EDTime", TimeShift),
                                ED_ROW(T, OPPREQNUM, "OppReqNum", Text),
                                ED_ROW(T, OPRC, "OpRC", Text).then([](cUFEBC& u, void* r) {
-                                   as<T>(r).SZOPRC = codeText(u, "OpRC", as<T>(r).OPRC.view());
+                                   ed4xxAs<T>(r).SZOPRC =
+                                       ed4xxCodeText(u, "OpRC", ed4xxAs<T>(r).OPRC.view());
                                }),
                                ED_BLOCK(T, GDEPOSITTERMS, "DepositTerms", tDepositTerms()),
                                ED_BLOCK(T, GEDREFID, "EDRefID", tEDRef("EDRefID")),
@@ -451,7 +457,7 @@ void ed431Groups(EdFrameModel& m, const gED431& r) {
 }
 
 int viewED408(cUFEBC& u, void* rec, int mode) {
-    auto& r = as<gED408>(rec);
+    auto& r = ed4xxAs<gED408>(rec);
     return edFrameView(u, *edRegistry().find("ED408"), rec, mode, [&u, &r](EdFrameModel& m) {
         EdFrameGroup& g = m.group();
         infoIdentityRows(g, r);
@@ -467,13 +473,13 @@ int viewED408(cUFEBC& u, void* rec, int mode) {
 }
 
 int viewED421(cUFEBC& u, void* rec, int mode) {
-    auto& r = as<gED421>(rec);
+    auto& r = ed4xxAs<gED421>(rec);
     return edFrameView(u, *edRegistry().find("ED421"), rec, mode,
                        [&u, &r](EdFrameModel& m) { ed421Groups(u, m, r); });
 }
 
 int viewED422(cUFEBC& u, void* rec, int mode) {
-    auto& r = as<gED422>(rec);
+    auto& r = ed4xxAs<gED422>(rec);
     return edFrameView(u, *edRegistry().find("ED422"), rec, mode, [&u, &r](EdFrameModel& m) {
         m.tab("ED422");
         EdFrameGroup& id = m.group();
@@ -497,7 +503,7 @@ int viewED422(cUFEBC& u, void* rec, int mode) {
 }
 
 int viewED431(cUFEBC& u, void* rec, int mode) {
-    auto& r = as<gED431>(rec);
+    auto& r = ed4xxAs<gED431>(rec);
     return edFrameView(u, *edRegistry().find("ED431"), rec, mode, [&u, &r](EdFrameModel& m) {
         ed431Groups(m, r);
         m.buttons.push_back({"Печать", {}, [&u, &r] { mPrintED431(u, r); }});
@@ -505,7 +511,7 @@ int viewED431(cUFEBC& u, void* rec, int mode) {
 }
 
 int viewED432(cUFEBC& u, void* rec, int mode) {
-    auto& r = as<gED432>(rec);
+    auto& r = ed4xxAs<gED432>(rec);
     return edFrameView(u, *edRegistry().find("ED432"), rec, mode, [&u, &r](EdFrameModel& m) {
         m.tab("ED432");
         EdFrameGroup& id = m.group();
@@ -548,7 +554,7 @@ int createED408(cUFEBC& u, const gEDRef& ref) {
         return UFEBS_NOT_AVAILABLE;
     gED408 r;
     r.RESULTCODE = "1";
-    r.SZRESULTCODE = codeText(u, "ResultCode_ED408", "1");
+    r.SZRESULTCODE = ed4xxCodeText(u, "ResultCode_ED408", "1");
     r.GEDREFID = ref;
     r.RECEIPTDATE = today();
     r.RECEIPTTIME = clockNow();

@@ -15,13 +15,13 @@ namespace tq {
 
 namespace {
 
-EdRow nsRow(std::size_t off, std::size_t cap) {
+EdRow ed8xxNsRow(std::size_t off, std::size_t cap) {
     return edRow("xmlns", "XMLNS", EdKind::Xmlns, off, cap);
 }
-template <class T> void fileIdAt(EdTable& x) {
+template <class T> void ed8xxFileIdAt(EdTable& x) {
     x.fileIdOffset = static_cast<long>(offsetof(T, GFILEPOS) + offsetof(gFilePos, ID));
 }
-template <class T> const T& as(const void* p) {
+template <class T> const T& ed8xxAs(const void* p) {
     return *static_cast<const T*>(p);
 }
 
@@ -68,7 +68,7 @@ const EdTable& tED801() {
     static const EdTable t = [] {
         EdTable x = edTable<gED801>(
             "ED801", {
-                         nsRow(offsetof(gED801, XMLNS), sizeof(gED801::XMLNS)),
+                         ed8xxNsRow(offsetof(gED801, XMLNS), sizeof(gED801::XMLNS)),
                          ED_ROW(gED801, EDNO, "EDNo", Whole).F(),
                          ED_ROW(gED801, EDDATE, "EDDate", Date).F(),
                          ED_ROW(gED801, EDAUTHOR, "EDAuthor", Text).F(),
@@ -83,7 +83,7 @@ const EdTable& tED801() {
                          ED_ROW(gED801, ACCOUNT, "Account", Text).F(),
                          ED_ROW(gED801, GSIGVALUE, "SigValue", SigValue),
                      });
-        fileIdAt<gED801>(x);
+        ed8xxFileIdAt<gED801>(x);
         return x;
     }();
     return t;
@@ -94,7 +94,7 @@ const EdTable& tED804() {
         EdTable x = edTable<gED804>(
             "ED804",
             {
-                nsRow(offsetof(gED804, XMLNS), sizeof(gED804::XMLNS)),
+                ed8xxNsRow(offsetof(gED804, XMLNS), sizeof(gED804::XMLNS)),
                 ED_ROW(gED804, EDNO, "EDNo", Whole).F(),
                 ED_ROW(gED804, EDDATE, "EDDate", Date).F(),
                 ED_ROW(gED804, EDAUTHOR, "EDAuthor", Text).F(),
@@ -110,7 +110,7 @@ const EdTable& tED804() {
                     .then(ED_CODE(gED804, QUEUETYPE, SZQUEUETYPE, kQueueType)),
                 ED_ROW(gED804, GSIGVALUE, "SigValue", SigValue),
             });
-        fileIdAt<gED804>(x);
+        ed8xxFileIdAt<gED804>(x);
         return x;
     }();
     return t;
@@ -123,15 +123,16 @@ const EdTable& tParticipantID() {
             "ParticipantID",
             {
                 ED_ROW(gParticipantID, BIC, "BIC", Text).elem().onlyWhen([](const void* r) {
-                    return !as<gParticipantID>(r).BIC.empty();
+                    return !ed8xxAs<gParticipantID>(r).BIC.empty();
                 }),
                 // Only one of the two is written: the UID when there is no BIC.
                 ED_ROW(gParticipantID, UID, "UID", Text).elem().onlyWhen([](const void* r) {
-                    return as<gParticipantID>(r).BIC.empty() && !as<gParticipantID>(r).UID.empty();
+                    return ed8xxAs<gParticipantID>(r).BIC.empty() &&
+                           !ed8xxAs<gParticipantID>(r).UID.empty();
                 }),
             });
         x.omit = [](const void* r) {
-            return as<gParticipantID>(r).BIC.empty() && as<gParticipantID>(r).UID.empty();
+            return ed8xxAs<gParticipantID>(r).BIC.empty() && ed8xxAs<gParticipantID>(r).UID.empty();
         };
         return x;
     }();
@@ -143,7 +144,7 @@ const EdTable& tED806() {
     static const EdTable t = [] {
         EdTable x = edTable<gED806>(
             "ED806", {
-                         nsRow(offsetof(gED806, XMLNS), sizeof(gED806::XMLNS)),
+                         ed8xxNsRow(offsetof(gED806, XMLNS), sizeof(gED806::XMLNS)),
                          ED_ROW(gED806, EDNO, "EDNo", Whole).F(),
                          ED_ROW(gED806, EDDATE, "EDDate", Date).F(),
                          ED_ROW(gED806, EDAUTHOR, "EDAuthor", Text).F(),
@@ -154,7 +155,7 @@ const EdTable& tED806() {
                          ED_ROW(gED806, GSIGVALUE, "SigValue", SigValue),
                          ED_BLOCK(gED806, GPARTICIPANTID, "ParticipantID", tParticipantID()),
                      });
-        fileIdAt<gED806>(x);
+        ed8xxFileIdAt<gED806>(x);
         return x;
     }();
     return t;
@@ -379,7 +380,7 @@ const EdTable& tED802() {
         EdTable x = edTable<gED802>(
             "ED802",
             {
-                nsRow(offsetof(gED802, XMLNS), sizeof(gED802::XMLNS)),
+                ed8xxNsRow(offsetof(gED802, XMLNS), sizeof(gED802::XMLNS)),
                 ED_ROW(gED802, EDNO, "EDNo", Whole).F(),
                 ED_ROW(gED802, EDDATE, "EDDate", Date).F(),
                 ED_ROW(gED802, EDAUTHOR, "EDAuthor", Text).F(),
@@ -401,7 +402,7 @@ const EdTable& tED802() {
                 ED_LIST(gED802, PQACCOUNT, "Account", tAccount802(), gAccount802),
                 ED_BLOCK(gED802, GINITIALED, "InitialED", tEDRef("InitialED")),
             });
-        fileIdAt<gED802>(x);
+        ed8xxFileIdAt<gED802>(x);
         x.afterAll = [](cUFEBC&, void* r) {
             std::erase_if(static_cast<gED802*>(r)->PQACCOUNT,
                           [](const gAccount802& a) { return a.ACCOUNT.empty(); });
@@ -457,7 +458,7 @@ const EdTable& tED805() {
         EdTable x = edTable<gED805>(
             "ED805",
             {
-                nsRow(offsetof(gED805, XMLNS), sizeof(gED805::XMLNS)),
+                ed8xxNsRow(offsetof(gED805, XMLNS), sizeof(gED805::XMLNS)),
                 ED_ROW(gED805, EDNO, "EDNo", Whole).F(),
                 ED_ROW(gED805, EDDATE, "EDDate", Date).F(),
                 ED_ROW(gED805, EDAUTHOR, "EDAuthor", Text).F(),
@@ -470,7 +471,7 @@ const EdTable& tED805() {
                 ED_LIST(gED805, PQQUEUE, "Queue", tQueue805(), gQueue805),
                 ED_BLOCK(gED805, GINITIALED, "InitialED", tEDRef("InitialED")),
             });
-        fileIdAt<gED805>(x);
+        ed8xxFileIdAt<gED805>(x);
         x.afterAll = [](cUFEBC&, void* r) {
             std::erase_if(static_cast<gED805*>(r)->PQQUEUE,
                           [](const gQueue805& q) { return q.QUEUETYPE.empty(); });
@@ -625,7 +626,7 @@ const EdTable& tED807() {
         EdTable x = edTable<gED807>(
             "ED807",
             {
-                nsRow(offsetof(gED807, XMLNS), sizeof(gED807::XMLNS)),
+                ed8xxNsRow(offsetof(gED807, XMLNS), sizeof(gED807::XMLNS)),
                 ED_ROW(gED807, EDNO, "EDNo", Whole).F(),
                 ED_ROW(gED807, EDDATE, "EDDate", Date).F(),
                 ED_ROW(gED807, EDAUTHOR, "EDAuthor", Text).F(),
@@ -642,7 +643,7 @@ const EdTable& tED807() {
                         gBICDirectoryEntry),
                 ED_BLOCK(gED807, GINITIALED, "InitialED", tEDRef("InitialED")),
             });
-        fileIdAt<gED807>(x);
+        ed8xxFileIdAt<gED807>(x);
         x.afterAll = [](cUFEBC&, void* r) {
             auto& l = static_cast<gED807*>(r)->PQBICDIRECTORYENTRY;
             std::erase_if(l, [](const gBICDirectoryEntry& e) { return e.BIC.empty(); });
@@ -1025,7 +1026,7 @@ const EdTable& tED808() {
         EdTable x = edTable<gED808>(
             "ED808",
             {
-                nsRow(offsetof(gED808, XMLNS), sizeof(gED808::XMLNS)),
+                ed8xxNsRow(offsetof(gED808, XMLNS), sizeof(gED808::XMLNS)),
                 ED_ROW(gED808, EDNO, "EDNo", Whole).F(),
                 ED_ROW(gED808, EDDATE, "EDDate", Date).F(),
                 ED_ROW(gED808, EDAUTHOR, "EDAuthor", Text).F(),
@@ -1042,7 +1043,7 @@ const EdTable& tED808() {
                 ED_BLOCK(gED808, GPARTICIPANTPROFILE, "ParticipantProfile", tParticipantProfile()),
                 ED_BLOCK(gED808, GINITIALED, "InitialED", tEDRef("InitialED")),
             });
-        fileIdAt<gED808>(x);
+        ed8xxFileIdAt<gED808>(x);
         x.afterAll = [](cUFEBC&, void* r) {
             std::erase_if(static_cast<gED808*>(r)->PQCREATIONREASON,
                           [](const gCreationReason& c) { return c.CREATIONREASONCODE.empty(); });

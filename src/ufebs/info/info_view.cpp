@@ -11,13 +11,13 @@
 
 namespace tq {
 
-constinit WindowBinding<InfoCashWindows> gInfoWindows;
+constinit WindowBinding<InfoCashWindows> gInfoCashWindows;
 
 InfoCashWindows* setInfoCashWindows(InfoCashWindows* w) {
-    return gInfoWindows.set(w);
+    return gInfoCashWindows.set(w);
 }
 InfoCashWindows* infoCashWindows() {
-    return gInfoWindows.get();
+    return gInfoCashWindows.get();
 }
 
 InfoViewModel infoViewModel(cUFEBC& u, const EdType& t, void* rec, int mode, gFilePos& file,

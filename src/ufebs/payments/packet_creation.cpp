@@ -102,7 +102,7 @@ void giveBack(cUFEBC& u, const gPacket& head, const std::vector<tqED2>& list) {
 }
 
 // The protection code of an item under variant 3: false (after a message) when none was made.
-bool withCode(cUFEBC& u, int vz, const EdAny& a, int type) {
+bool creationWithCode(cUFEBC& u, int vz, const EdAny& a, int type) {
     if (vz != 3)
         return true;
     if (edRegistry().createZK(u, a) == 1)
@@ -212,7 +212,7 @@ int PacketCreation::mCreatePacketESID_ED240(cUFEBC& u, int mode, int kinds, int3
             set(a, "INQUIRYDATE", std::to_string(inquiry));
             set(a, "XMLNS", "urn:cbr-ru:ed:v2.0");
             list.push_back(entry(u, 240, a, no));
-            if (!withCode(u, vz, a, 240)) {
+            if (!creationWithCode(u, vz, a, 240)) {
                 giveBack(u, head, list);
                 return 0;
             }
@@ -281,7 +281,7 @@ int PacketCreation::mCreatePacketEID_ED244(cUFEBC& u) {
         set(a, "GEDDEFINEANSWERINFO/F", "79");
         set(a, "XMLNS", "urn:cbr-ru:ed:v2.0");
         list.push_back(entry(u, 244, a, no));
-        if (!withCode(u, vz, a, 244)) {
+        if (!creationWithCode(u, vz, a, 244)) {
             giveBack(u, head, list);
             return 0;
         }

@@ -28,7 +28,7 @@ gSigValue* sigValueOf(const EdTable& t, void* rec) {
     return nullptr;
 }
 
-bool blank(std::string_view s) {
+bool zkBlank(std::string_view s) {
     return trim(s).empty();
 }
 
@@ -123,7 +123,7 @@ int cUFEBC_ZK::create(const ZkText& z, const EdTable& t, void* rec) {
         r = u.PCISVK->createZK(text, code, u.FSVK_TEST, u.ID_CERT);
         if (r == 1) {
             // A code is stored whole or not at all: a cut one would never verify.
-            if (blank(code)) {
+            if (zkBlank(code)) {
                 r = 0;
             } else if (code.size() >= sig->SZDATA.capacity) {
                 u.mTrace("Защитный код " + z.type() + " (" + std::to_string(code.size()) +
@@ -145,7 +145,7 @@ int cUFEBC_ZK::check(const ZkText& z, const EdTable& t, void* rec) {
     gSigValue* sig = sigValueOf(t, rec);
     if (!sig)
         return kZkNoText;
-    if (blank(sig->SZDATA.view())) {
+    if (zkBlank(sig->SZDATA.view())) {
         message("", "ЗК не найдено");
         return 0;
     }
@@ -158,7 +158,7 @@ int cUFEBC_ZK::view(const ZkText& z, const EdTable& t, void* rec) {
     gSigValue* sig = sigValueOf(t, rec);
     if (!sig)
         return kZkNoText;
-    if (blank(sig->SZDATA.view())) {
+    if (zkBlank(sig->SZDATA.view())) {
         message("", "ЗК не найдено");
         return 0;
     }

@@ -13,7 +13,7 @@ namespace tq {
 
 namespace {
 
-constexpr std::string_view kEdNs = "urn:cbr-ru:ed:v2.0";
+constexpr std::string_view kZkEdNs = "urn:cbr-ru:ed:v2.0";
 
 // A value of a record: its kind and where it stands from the record's start.
 struct ValRef {
@@ -467,8 +467,8 @@ bool ZkText::build(void* rec, std::string& out, cUFEBC* log) const {
     if (trim(std::string_view(ns, strnlen(ns, nsCap_ - 1))).empty()) {
         if (log)
             log->mXML_LogStr("cUFEBC_ZK.mNK_Begin не задан XMLNS у " + type_, 1);
-        const std::size_t n = std::min(kEdNs.size(), nsCap_ - 1);
-        std::memcpy(ns, kEdNs.data(), n);
+        const std::size_t n = std::min(kZkEdNs.size(), nsCap_ - 1);
+        std::memcpy(ns, kZkEdNs.data(), n);
         ns[n] = '\0';
     }
     Builder b{out, {}};

@@ -312,7 +312,7 @@ ZkSpec ed107() {
              processingDetails()}};
 }
 
-ZkItem transactionParty(const char* xml, const char* label) {
+ZkItem zkTransactionParty(const char* xml, const char* label) {
     return B(xml, label,
              {A("Acc", U8), A("INN", U8), A("PersonalID", U8), E("PersonName", U8),
               E("PersonAddress", U8), E("TradeName", U8)},
@@ -323,8 +323,8 @@ ZkItem creditTransfer() {
              {A("OperationID", U8), D("PayerDocDate"), A("PayerDocNo", U8), A("PaymentID", U8),
               D("ReqSettlementDate"), D("TransactionDate", AL), N("TransactionID", AL),
               S("TransactionSum", AL),
-              transactionParty("TransactionPayerInfo", "GTRANSACTIONPAYERINFO"),
-              transactionParty("TransactionPayeeInfo", "GTRANSACTIONPAYEEINFO"),
+              zkTransactionParty("TransactionPayerInfo", "GTRANSACTIONPAYERINFO"),
+              zkTransactionParty("TransactionPayeeInfo", "GTRANSACTIONPAYEEINFO"),
               E("TransactionPurpose", U8), E("RemittanceInfo", U8),
               B("CTTDepartmentalInfo", "GCTTDEPARTMENTALINFO",
                 {A("F101R", U8), A("F106R", U8), A("F107R", U8), A("F108R", U8), A("F109R", U8),

@@ -29,16 +29,16 @@ template <class T> T& as(void* p) {
     return *static_cast<T*>(p);
 }
 
-std::string num(int32_t v) {
+std::string registerNum(int32_t v) {
     return v ? std::to_string(v) : std::string();
 }
-std::string money(const edsum& s) {
+std::string registerMoney(const edsum& s) {
     return s.v ? s.text() : std::string();
 }
 std::string codeAnd(std::string_view code, std::string_view text) {
     return std::string(code) + (text.empty() ? "" : "  " + std::string(text));
 }
-std::string nameOf(cUFEBC& u, std::string_view uis) {
+std::string registerNameOf(cUFEBC& u, std::string_view uis) {
     std::string s;
     DayServices::mGetNameByUIS(u, uis, s);
     return s;
@@ -56,7 +56,7 @@ template <class R> void keyRows(EdFrameGroup& g, const R& r) {
 void refGroup(cUFEBC& u, EdFrameModel& m, const std::string& title, const gEDRef& ref,
               const std::string& button = "Просмотр") {
     m.group(title)
-        .row("EDNo:", num(ref.EDNO))
+        .row("EDNo:", registerNum(ref.EDNO))
         .row("EDDate:", infoDmy(ref.EDDATE))
         .row("EDAuthor:", ref.EDAUTHOR.str())
         .button(button, edRefAction(u, ref));
@@ -64,16 +64,16 @@ void refGroup(cUFEBC& u, EdFrameModel& m, const std::string& title, const gEDRef
 
 void partInfo(EdFrameModel& m, const gPartInfo& p) {
     m.group("PartInfo")
-        .row("PartNo:", num(p.PARTNO))
-        .row("PartQuantity:", num(p.PARTQUANTITY))
+        .row("PartNo:", registerNum(p.PARTNO))
+        .row("PartQuantity:", registerNum(p.PARTQUANTITY))
         .row("PartAggregateID:", p.PARTAGGREGATEID.str());
 }
 
 void replyGroup(cUFEBC& u, EdFrameModel& m, const gReply& r) {
     m.group("Ответ EDRefID", true)
-        .row("EDType:", num(r.TYPE))
+        .row("EDType:", registerNum(r.TYPE))
         .row("Annotation:", r.ANNOTATION.str())
-        .row("EDNo:", num(r.GEDREF.EDNO))
+        .row("EDNo:", registerNum(r.GEDREF.EDNO))
         .row("EDDate:", infoDmy(r.GEDREF.EDDATE))
         .row("EDAuthor:", r.GEDREF.EDAUTHOR.str())
         .button("Просмотр", edRefAction(u, r.GEDREF));
@@ -135,17 +135,17 @@ void fill217(cUFEBC& u, gED217& r, EdFrameModel& m) {
                        "ID",
                        "Имя"};
     for (const tqCreditInfo& c : r.PQCREDITINFO) {
-        tree.list.rows.push_back({c.SZCREDITOPERATION.str(), money(c.CREDITLIMIT),
-                                  c.SESSIONID.str(), edTimeText(c.ENDTIME), money(c.DEBTBEFORE),
-                                  money(c.DEBTAFTER), std::to_string(c.GFILEPOS.ID),
-                                  r.GFILEPOS.SZFN.str()});
+        tree.list.rows.push_back({c.SZCREDITOPERATION.str(), registerMoney(c.CREDITLIMIT),
+                                  c.SESSIONID.str(), edTimeText(c.ENDTIME),
+                                  registerMoney(c.DEBTBEFORE), registerMoney(c.DEBTAFTER),
+                                  std::to_string(c.GFILEPOS.ID), r.GFILEPOS.SZFN.str()});
         for (const tqAccDocInfo& d : r.PQACCDOCINFO) {
             if (d.ID_CREDITINFO != c.ID)
                 continue;
             std::string s = "    AccDocNo=" + d.ACCDOCNO.str() +
                             ", AccDocDate=" + (d.ACCDOCDATE ? infoDmy(d.ACCDOCDATE) : " ") + " " +
                             d.SZPAYTKIND.str();
-            tree.list.rows.push_back({s, money(d.SUM), d.CASHDOCNO.str(), "", "", "",
+            tree.list.rows.push_back({s, registerMoney(d.SUM), d.CASHDOCNO.str(), "", "", "",
                                       std::to_string(d.GFILEPOS.ID), r.GFILEPOS.SZFN.str()});
         }
     }
@@ -213,16 +213,16 @@ void fill221(cUFEBC& u, gED221& r, EdFrameModel& m) {
         .row("AbstractDate:", infoDmy(r.ABSTRACTDATE))
         .row("EndTime:", edTimeText(r.ENDTIME))
         .row("TransDate:", infoDmy(r.TRANSDATE))
-        .row("EnterBal:", money(r.ENTERBAL))
-        .row("CreditQuantity:", num(r.CREDITQUANTITY))
-        .row("CreditSum:", money(r.CREDITSUM))
-        .row("DebetQuantity:", num(r.DEBETQUANTITY))
-        .row("DebetSum:", money(r.DEBETSUM))
-        .row("OutBal:", money(r.OUTBAL))
-        .row("ExcludedEDQuantity:", num(r.EXCLUDEDEDQUANTITY))
-        .row("ExcludedEDSum:", money(r.EXCLUDEDEDSUM))
-        .row("CreditLimitSum:", money(r.CREDITLIMITSUM))
-        .row("ReservedSum:", money(r.RESERVEDSUM));
+        .row("EnterBal:", registerMoney(r.ENTERBAL))
+        .row("CreditQuantity:", registerNum(r.CREDITQUANTITY))
+        .row("CreditSum:", registerMoney(r.CREDITSUM))
+        .row("DebetQuantity:", registerNum(r.DEBETQUANTITY))
+        .row("DebetSum:", registerMoney(r.DEBETSUM))
+        .row("OutBal:", registerMoney(r.OUTBAL))
+        .row("ExcludedEDQuantity:", registerNum(r.EXCLUDEDEDQUANTITY))
+        .row("ExcludedEDSum:", registerMoney(r.EXCLUDEDEDSUM))
+        .row("CreditLimitSum:", registerMoney(r.CREDITLIMITSUM))
+        .row("ReservedSum:", registerMoney(r.RESERVEDSUM));
     partInfo(m, r.GPARTINFO);
     refGroup(u, m, "InitialED:", r.GINITIALED);
     // "Сортировка по сумме" is on when the window opens.
@@ -236,9 +236,9 @@ void fill221(cUFEBC& u, gED221& r, EdFrameModel& m) {
     c.list.heads = {"Тип",  "EDNo",  "EDDate",     "EDAuthor",   "Code",       "Описание", "№",
                     "Дата", "Сумма", "Получатель", "Плательщик", "Назначение", "ID"};
     for (const tqEDCopy* e : copies)
-        c.list.rows.push_back({e->ED_TYPE.str(), num(e->EDNO), infoDmy(e->EDDATE),
+        c.list.rows.push_back({e->ED_TYPE.str(), registerNum(e->EDNO), infoDmy(e->EDDATE),
                                e->EDAUTHOR.str(), e->CTRLCODE.str(), e->SZCTRLCODE.str(),
-                               e->ACCDOCNO.str(), infoDmy(e->ACCDOCDATE), money(e->SUM),
+                               e->ACCDOCNO.str(), infoDmy(e->ACCDOCDATE), registerMoney(e->SUM),
                                e->PAYEENAME.str(), e->PAYERNAME.str(), e->PURPOSE.str(),
                                std::to_string(e->GFILEPOS.ID)});
     std::vector<const tqEDCopyBrf*> brf;
@@ -251,8 +251,8 @@ void fill221(cUFEBC& u, gED221& r, EdFrameModel& m) {
     EdFrameGroup& b = m.group();
     b.list.heads = {"Code", "Описание", "Сумма", "EDNo", "EDDate", "EDAuthor", "ID"};
     for (const tqEDCopyBrf* e : brf)
-        b.list.rows.push_back({e->CTRLCODE.str(), e->SZCTRLCODE.str(), money(e->SUM),
-                               num(e->GEDREFID.EDNO), infoDmy(e->GEDREFID.EDDATE),
+        b.list.rows.push_back({e->CTRLCODE.str(), e->SZCTRLCODE.str(), registerMoney(e->SUM),
+                               registerNum(e->GEDREFID.EDNO), infoDmy(e->GEDREFID.EDDATE),
                                e->GEDREFID.EDAUTHOR.str(), std::to_string(e->GFILEPOS.ID)});
 }
 
@@ -264,7 +264,7 @@ void fill222(cUFEBC& u, gED222& r, EdFrameModel& m) {
         .row("Дата касс. документа (CashDocDate):", infoDmy(r.CASHDOCDATE))
         .row("Лицевой счет кассы 20202 (CashAcc):", r.CASHACC.str())
         .row("Признак д\\к к л\\с кассы (CashDC):", r.CASHDC.str())
-        .row("Общая сумма документа (Sum):", money(r.SUM))
+        .row("Общая сумма документа (Sum):", registerMoney(r.SUM))
         .row("Счет, корр-щий со счетом кассы (CorrAcc):", r.CORRACC.str())
         .row("Содержание операции", r.REFDOCINFO.str());
     refGroup(u, m, "Идентификаторы исходного ЭПС - EDRefID", r.GEDREFID);
@@ -312,10 +312,11 @@ void fill241(cUFEBC& u, gED241& r, EdFrameModel& m) {
                     "EDRef EDAuthor",
                     "ID"};
     for (const tqEDRequisiteList& e : r.PQEDREQUISITELIST)
-        l.list.rows.push_back({num(e.EDNO), infoDmy(e.EDDATE), e.EDAUTHOR.str(), e.EDTYPENO.str(),
-                               e.TRANSPORTFILENAME.str(), edTimeText(e.EDPROCESSINGTIME),
-                               num(e.GEDREFID.EDNO), infoDmy(e.GEDREFID.EDDATE),
-                               e.GEDREFID.EDAUTHOR.str(), std::to_string(e.GFILEPOS.ID)});
+        l.list.rows.push_back({registerNum(e.EDNO), infoDmy(e.EDDATE), e.EDAUTHOR.str(),
+                               e.EDTYPENO.str(), e.TRANSPORTFILENAME.str(),
+                               edTimeText(e.EDPROCESSINGTIME), registerNum(e.GEDREFID.EDNO),
+                               infoDmy(e.GEDREFID.EDDATE), e.GEDREFID.EDAUTHOR.str(),
+                               std::to_string(e.GFILEPOS.ID)});
 }
 
 void fill242(cUFEBC& u, gED242& r, EdFrameModel& m) {
@@ -338,7 +339,7 @@ template <class R> std::string direction(cUFEBC& u, const R& r, const char* what
         other = own ? r.EDRECEIVER.str() : r.EDAUTHOR.str();
     else
         other = own ? r.GORIGINALEPD.EDAUTHOR.str() : r.EDAUTHOR.str();
-    return std::string(what) + (own ? " в " : " из ") + nameOf(u, other);
+    return std::string(what) + (own ? " в " : " из ") + registerNameOf(u, other);
 }
 
 // A field list with each number's name beside it (the record keeps the bare number).
@@ -380,7 +381,7 @@ void fill243(cUFEBC& u, gED243& r, EdFrameModel& m) {
         .row("Номер р/д", q.ACCDOCNO.str())
         .row("Дата выписки р/д", infoDmy(q.ACCDOCDATE))
         .row("Счет Получателя", q.ACC.str())
-        .row("Сумма", money(q.SUM))
+        .row("Сумма", registerMoney(q.SUM))
         .row("Наименование получателя", q.NAME.str());
 }
 
@@ -400,7 +401,7 @@ void fill243v2(cUFEBC& u, gED243_v2& r, EdFrameModel& m) {
         .row("Счет Плательщика:", q.PAYERACC.str())
         .row("Наименование плательщика", q.PAYERNAME.str())
         .row("Счет Получателя", q.PAYEEACC.str())
-        .row("Сумма", money(q.SUM))
+        .row("Сумма", registerMoney(q.SUM))
         .row("Наименование получателя", q.PAYEENAME.str())
         .row("Текст запроса / Пояснения к запросу", q.EDDEFINEREQUESTTEXT.str());
     fieldList(m, "Список уточняемых реквизитов", q.PQEDFIELDLIST);
@@ -415,7 +416,7 @@ void fill243v2(cUFEBC& u, gED243_v2& r, EdFrameModel& m) {
 void fill244(cUFEBC& u, gED244& r, EdFrameModel& m) {
     EdFrameGroup& g = m.group();
     keyRows(g, r);
-    g.row("Получатель:", nameOf(u, r.GINITIALED.EDAUTHOR.view()))
+    g.row("Получатель:", registerNameOf(u, r.GINITIALED.EDAUTHOR.view()))
         .row("", direction(u, r, "Ответ"))
         .row("Код запроса", codeAnd(r.EDDEFINEREQUESTCODE.view(), r.SZEDDEFINEREQUESTCODE.view()))
         .row("Код ответа", codeAnd(r.EDDEFINEANSWERCODE.view(), r.SZEDDEFINEANSWERCODE.view()));
@@ -427,7 +428,7 @@ void fill244(cUFEBC& u, gED244& r, EdFrameModel& m) {
     m.group()
         .row("Дата", infoDmy(a.ACCDOCDATE))
         .row("Номер р/д", a.ACCDOCNO.str())
-        .row("Сумма", money(a.SUM))
+        .row("Сумма", registerMoney(a.SUM))
         .row("Счет плательщика", a.PAYERACC.str())
         .row("ИНН плательщика", a.PAYERINN.str())
         .row("Наименование плательщика:", a.PAYERLONGNAME.str())
@@ -446,7 +447,7 @@ void fill244(cUFEBC& u, gED244& r, EdFrameModel& m) {
 void fill244v2(cUFEBC& u, gED244_v2& r, EdFrameModel& m) {
     EdFrameGroup& g = m.group();
     keyRows(g, r);
-    g.row("Получатель:", nameOf(u, r.GINITIALED.EDAUTHOR.view()))
+    g.row("Получатель:", registerNameOf(u, r.GINITIALED.EDAUTHOR.view()))
         .row("", direction(u, r, "Ответ"))
         .row("Код запроса", codeAnd(r.EDDEFINEREQUESTCODE.view(), ""))
         .row("Код ответа", codeAnd(r.EDDEFINEANSWERCODE.view(), r.SZEDDEFINEANSWERCODE.view()));
@@ -460,7 +461,7 @@ void fill244v2(cUFEBC& u, gED244_v2& r, EdFrameModel& m) {
         .row("Дата выписки р/д", infoDmy(a.ACCDOCDATE))
         .row("Номер р/д", a.ACCDOCNO.str())
         .row("Дата зачисления:", infoDmy(a.ENTERDATE))
-        .row("Сумма:", money(a.SUM));
+        .row("Сумма:", registerMoney(a.SUM));
     m.group("Плательщик")
         .row("Счет:", a.PAYERACC.str())
         .row("ИНН:", a.PAYERINN.str())
@@ -496,9 +497,9 @@ void paymentList(EdFrameModel& m, const std::vector<tqED1__>& rows) {
     g.list.heads = {"Тип",   "EDNo",       "EDDate",     "EDAuthor",   "№", "Дата",
                     "Сумма", "Получатель", "Плательщик", "Назначение", "ID"};
     for (const tqED1__* e : p)
-        g.list.rows.push_back({std::to_string(e->ED_TYPE), num(e->EDNO), infoDmy(e->EDDATE),
-                               e->EDAUTHOR.str(), num(e->ACCDOCNO), infoDmy(e->ACCDOCDATE),
-                               money(e->SUM), e->PAYEENAME.str(), e->PAYERNAME.str(),
+        g.list.rows.push_back({std::to_string(e->ED_TYPE), registerNum(e->EDNO), infoDmy(e->EDDATE),
+                               e->EDAUTHOR.str(), registerNum(e->ACCDOCNO), infoDmy(e->ACCDOCDATE),
+                               registerMoney(e->SUM), e->PAYEENAME.str(), e->PAYERNAME.str(),
                                e->PURPOSE.str(), std::to_string(e->GFILEPOS.ID)});
 }
 
@@ -521,8 +522,8 @@ void fill274(cUFEBC& u, gED274& r, EdFrameModel& m) {
     EdFrameGroup& g = m.group();
     infoIdentityRows(g, r);
     g.row("InfoCode:", codeAnd(r.INFOCODE.view(), r.SZINFOCODE.view()))
-        .row("SumPT:", money(r.SUMPT), "Сумма, предъявленная к акцепту")
-        .row("AcptSum:", money(r.ACPTSUM),
+        .row("SumPT:", registerMoney(r.SUMPT), "Сумма, предъявленная к акцепту")
+        .row("AcptSum:", registerMoney(r.ACPTSUM),
              "Сумма акцепта. \r\nУказывается при частичном акцепте платежного требования")
         .row("AcptDate:", infoDmy(r.ACPTDATE))
         .row("Annotation:", r.ANNOTATION.str());
@@ -544,7 +545,7 @@ void fill275(cUFEBC& u, gED275& r, EdFrameModel& m) {
     u.mGetBankNameByBIC(r.PAYERBIC.view(), payer);
     u.mGetBankNameByBIC(r.PAYEEBIC.view(), payee);
     g.row("TransKind:", codeAnd(r.TRANSKIND.view(), kind))
-        .row("Sum:", money(r.SUM))
+        .row("Sum:", registerMoney(r.SUM))
         .row("PayerPersonalAcc:", r.PAYERPERSONALACC.str())
         .row("PayerBIC:", codeAnd(r.PAYERBIC.view(), payer))
         .row("PayerCorrespAcc:", r.PAYERCORRESPACC.str())
@@ -569,7 +570,7 @@ void fill276(cUFEBC& u, gED276& r, EdFrameModel& m) {
     infoIdentityRows(g, r);
     g.row("InfoCode:", codeAnd(r.INFOCODE.view(), r.SZINFOCODE.view()));
     m.group("Ответ:", true)
-        .row("EDType:", num(r.GREPLY.TYPE))
+        .row("EDType:", registerNum(r.GREPLY.TYPE))
         .row("Annotation:", r.GREPLY.ANNOTATION.str())
         .button("Ответ:", edRefAction(u, r.GREPLY.GEDREF));
     historyButton(u, m, "ED276", keyOf(r));
@@ -585,8 +586,8 @@ void fill330(cUFEBC&, gED330& r, EdFrameModel& m) {
     keyRows(g, r);
     g.row("SystemRs:", r.SYSTEMRS.str());
     m.group("PartInfo -  Информация о части")
-        .row("PartNo:", num(r.GPARTINFO.PARTNO))
-        .row("PartQuantity:", num(r.GPARTINFO.PARTQUANTITY))
+        .row("PartNo:", registerNum(r.GPARTINFO.PARTNO))
+        .row("PartQuantity:", registerNum(r.GPARTINFO.PARTQUANTITY))
         .row("PartAggregateID:", r.GPARTINFO.PARTAGGREGATEID.str());
     m.group().row("", r.CORRECTIONDESCRIPTION.str());
 }

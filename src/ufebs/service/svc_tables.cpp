@@ -15,10 +15,10 @@ namespace tq {
 
 namespace {
 
-template <class T> T& as(void* p) {
+template <class T> T& svcAs(void* p) {
     return *static_cast<T*>(p);
 }
-template <class T> const T& as(const void* p) {
+template <class T> const T& svcAs(const void* p) {
     return *static_cast<const T*>(p);
 }
 
@@ -29,8 +29,8 @@ template <std::size_t N> struct Lit {
 };
 
 // After a code is read, its text from the code list of that name.
-template <class T, auto Code, auto Text, Lit L> void codeText(cUFEBC& u, void* r) {
-    T& g = as<T>(r);
+template <class T, auto Code, auto Text, Lit L> void svcCodeText(cUFEBC& u, void* r) {
+    T& g = svcAs<T>(r);
     std::string s;
     u.mGetCodeText(L.s, (g.*Code).view(), s);
     g.*Text = s;
@@ -38,7 +38,7 @@ template <class T, auto Code, auto Text, Lit L> void codeText(cUFEBC& u, void* r
 
 // The bank name of a UIS: the BIC "04" and the UIS's first seven characters.
 template <class T, auto Uis, auto Name> void bankOfUis(cUFEBC& u, void* r) {
-    T& g = as<T>(r);
+    T& g = svcAs<T>(r);
     std::string s;
     const std::string_view uis = (g.*Uis).view();
     if (uis.size() >= 7)
@@ -49,10 +49,10 @@ template <class T, auto Uis, auto Name> void bankOfUis(cUFEBC& u, void* r) {
 EdRow ns(std::size_t off, std::size_t cap) {
     return edRow("xmlns", "XMLNS", EdKind::Xmlns, off, cap);
 }
-template <class T> void fileIdAt(EdTable& x) {
+template <class T> void svcFileIdAt(EdTable& x) {
     x.fileIdOffset = static_cast<long>(offsetof(T, GFILEPOS) + offsetof(gFilePos, ID));
 }
-template <class T> void keyOf(gEDRef& k, const T& g) {
+template <class T> void svcKeyOf(gEDRef& k, const T& g) {
     k.EDNO = g.EDNO;
     k.EDDATE = g.EDDATE;
     k.EDAUTHOR = g.EDAUTHOR.view();
@@ -77,7 +77,7 @@ const EdTable& tAccDocInfo() {
                           ED_ROW(R, SUM, "Sum", Amount),
                           ED_ROW(R, CASHDOCNO, "CashDocNo", Text),
                           ED_ROW(R, PAYTKIND, "PaytKind", Text)
-                              .then(&codeText<R, &R::PAYTKIND, &R::SZPAYTKIND, "PaytKind">),
+                              .then(&svcCodeText<R, &R::PAYTKIND, &R::SZPAYTKIND, "PaytKind">),
                       });
     return t;
 }
@@ -89,14 +89,15 @@ const EdTable& tCreditInfo() {
         {
             ED_ROW(R, SESSIONID, "SessionID", Text),
             ED_ROW(R, CREDITOPERATION, "CreditOperation", Text)
-                .then(&codeText<R, &R::CREDITOPERATION, &R::SZCREDITOPERATION, "CreditOperation">),
+                .then(
+                    &svcCodeText<R, &R::CREDITOPERATION, &R::SZCREDITOPERATION, "CreditOperation">),
             ED_ROW(R, CREDITLIMIT, "CreditLimit", Amount),
             ED_ROW(R, ENDTIME, "EndTime", TimeShift),
             ED_ROW(R, DEBTBEFORE, "DebtBefore", Amount),
             ED_ROW(R, DEBTAFTER, "DebtAfter", Amount),
             // A document without a sum is neither kept nor shown.
             ED_LIST(R, ACCDOCS, "AccDocInfo", tAccDocInfo(), tqAccDocInfo)
-                .onlyWhen([](const void* e) { return as<tqAccDocInfo>(e).SUM.v != 0; }),
+                .onlyWhen([](const void* e) { return svcAs<tqAccDocInfo>(e).SUM.v != 0; }),
         });
     return t;
 }
@@ -118,15 +119,15 @@ const EdTable& tED217() {
                          ED_LIST(T, PQCREDITINFO, "CreditInfo", tCreditInfo(), tqCreditInfo),
                          ED_ROW(T, GSIGVALUE, "SigValue", SigValue),
                      });
-        fileIdAt<T>(x);
+        svcFileIdAt<T>(x);
         // Each credit operation is numbered among the message's operations in their order; its
         // documents carry that number, so the tree puts each document under its own operation.
         // An operation without a code is not kept; its documents stay, under a number no kept
         // operation has.
         x.afterAll = [](cUFEBC&, void* r) {
-            T& g = as<T>(r);
+            T& g = svcAs<T>(r);
             gEDRef k;
-            keyOf(k, g);
+            svcKeyOf(k, g);
             std::vector<tqCreditInfo> kept;
             g.PQACCDOCINFO.clear();
             int32_t id = 0;
@@ -163,8 +164,8 @@ const EdTable& tED219() {
                 ED_ROW(T, EDRECEIVER, "EDReceiver", Text),
                 ED_ROW(T, REPORTID, "ReportID", Text).then([](cUFEBC& u, void* r) {
                     std::string s;
-                    u.mGetReportIDText(as<T>(r).REPORTID.view(), s);
-                    as<T>(r).SZDESC = s;
+                    u.mGetReportIDText(svcAs<T>(r).REPORTID.view(), s);
+                    svcAs<T>(r).SZDESC = s;
                 }),
                 ED_ROW(T, REPORTDATE, "ReportDate", Date),
                 ED_BLOCK(T, GPARTINFO, "PartInfo", tPartInfo()),
@@ -173,7 +174,7 @@ const EdTable& tED219() {
                 ED_ROW(T, REPORTSHORT, "ReportContent", Text).elem().noWrite(),
                 ED_ROW(T, GSIGVALUE, "SigValue", SigValue),
             });
-        fileIdAt<T>(x);
+        svcFileIdAt<T>(x);
         return x;
     }();
     return t;
@@ -189,14 +190,14 @@ const EdTable& tED220() {
                          KEY_ROWS(T),
                          ED_ROW(T, EDRECEIVER, "EDReceiver", Text),
                          ED_ROW(T, INQUIRYPERIODCODE, "InquiryPeriodCode", Text)
-                             .then(&codeText<T, &T::INQUIRYPERIODCODE, &T::SZINQUIRYPERIODCODE,
-                                             "InquiryPeriodCode">),
+                             .then(&svcCodeText<T, &T::INQUIRYPERIODCODE, &T::SZINQUIRYPERIODCODE,
+                                                "InquiryPeriodCode">),
                          ED_ROW(T, EDTYPECODE, "EDTypeCode", Text)
-                             .then(&codeText<T, &T::EDTYPECODE, &T::SZEDTYPECODE, "EDTypeCode">),
+                             .then(&svcCodeText<T, &T::EDTYPECODE, &T::SZEDTYPECODE, "EDTypeCode">),
                          ED_ROW(T, INQUIRYDATE, "InquiryDate", Date),
                          INFO_REPLY_ROW(T),
                      });
-        fileIdAt<T>(x);
+        svcFileIdAt<T>(x);
         return x;
     }();
     return t;
@@ -229,15 +230,15 @@ const EdTable& tED221() {
                 ED_BLOCK(T, GPARTINFO, "PartInfo", tPartInfo()),
                 ED_BLOCK(T, GINITIALED, "InitialED", tEDRef("InitialED")),
                 ED_LIST(T, PQEDCOPY, "EDCopy", tEDCopy(), tqEDCopy).onlyWhen([](const void* e) {
-                    return !as<tqEDCopy>(e).ED_TYPE.empty();
+                    return !svcAs<tqEDCopy>(e).ED_TYPE.empty();
                 }),
                 ED_LIST(T, PQEDCOPYBRF, "EDCopyBrf", tEDCopyBrf(), tqEDCopyBrf)
-                    .onlyWhen([](const void* e) { return as<tqEDCopyBrf>(e).SUM.v != 0; }),
+                    .onlyWhen([](const void* e) { return svcAs<tqEDCopyBrf>(e).SUM.v != 0; }),
                 ED_ROW(T, GSIGVALUE, "SigValue", SigValue),
             });
-        fileIdAt<T>(x);
+        svcFileIdAt<T>(x);
         x.afterAll = [](cUFEBC& u, void* r) {
-            T& g = as<T>(r);
+            T& g = svcAs<T>(r);
             for (tqEDCopy& c : g.PQEDCOPY) {
                 u.mEDCopy_SetCommon(c);
                 c.GFILEPOS.ID = g.GFILEPOS.ID;
@@ -264,8 +265,8 @@ const EdTable& tED222() {
                          ED_ROW(T, EDRECEIVER, "EDReceiver", Text),
                          ED_ROW(T, BIC, "BIC", Text).then([](cUFEBC& u, void* r) {
                              std::string s;
-                             u.mGetBankNameByBIC(as<T>(r).BIC.view(), s);
-                             as<T>(r).SZBANKNAME = s;
+                             u.mGetBankNameByBIC(svcAs<T>(r).BIC.view(), s);
+                             svcAs<T>(r).SZBANKNAME = s;
                          }),
                          ED_ROW(T, CASHDOCNO, "CashDocNo", Text),
                          ED_ROW(T, CASHDOCDATE, "CashDocDate", Date),
@@ -275,13 +276,13 @@ const EdTable& tED222() {
                          ED_ROW(T, CORRACC, "CorrAcc", Text),
                          ED_ROW(T, REFDOCINFO, "RefDocInfo", Text).elem(),
                          ED_BLOCK(T, GSESSION, "Session", tSession()).then([](cUFEBC&, void* r) {
-                             as<T>(r).SESSIONID = as<T>(r).GSESSION.SESSIONID.view();
+                             svcAs<T>(r).SESSIONID = svcAs<T>(r).GSESSION.SESSIONID.view();
                          }),
                          ED_BLOCK(T, GEDREFID, "EDRefID", tEDRef("EDRefID")),
                          ED_BLOCK(T, GINITIALED, "InitialED", tEDRef("InitialED")),
                          ED_ROW(T, GSIGVALUE, "SigValue", SigValue),
                      });
-        fileIdAt<T>(x);
+        svcFileIdAt<T>(x);
         return x;
     }();
     return t;
@@ -302,13 +303,13 @@ const EdTable& tED241() {
                 // A requisite without a number is read but not kept.
                 ED_LIST(T, PQEDREQUISITELIST, "EDRequisiteList", tEDRequisiteList(),
                         tqEDRequisiteList)
-                    .onlyWhen([](const void* e) { return as<tqEDRequisiteList>(e).EDNO != 0; }),
+                    .onlyWhen([](const void* e) { return svcAs<tqEDRequisiteList>(e).EDNO != 0; }),
                 ED_ROW(T, GSIGVALUE, "SigValue", SigValue),
             });
-        fileIdAt<T>(x);
+        svcFileIdAt<T>(x);
         x.afterAll = [](cUFEBC&, void* r) {
-            for (tqEDRequisiteList& e : as<T>(r).PQEDREQUISITELIST)
-                e.GFILEPOS.ID = as<T>(r).GFILEPOS.ID;
+            for (tqEDRequisiteList& e : svcAs<T>(r).PQEDREQUISITELIST)
+                e.GFILEPOS.ID = svcAs<T>(r).GFILEPOS.ID;
         };
         return x;
     }();
@@ -325,14 +326,14 @@ const EdTable& tED243() {
             {
                 KEY_ROWS(T),
                 ED_ROW(T, EDDEFINEREQUESTCODE, "EDDefineRequestCode", Text)
-                    .then(&codeText<T, &T::EDDEFINEREQUESTCODE, &T::SZEDDEFINEREQUESTCODE,
-                                    "EDDefineRequestCode">),
+                    .then(&svcCodeText<T, &T::EDDEFINEREQUESTCODE, &T::SZEDDEFINEREQUESTCODE,
+                                       "EDDefineRequestCode">),
                 ED_BLOCK(T, GORIGINALEPD, "OriginalEPD", tEDRef("OriginalEPD")),
                 ED_BLOCK(T, GEDDEFINEREQUESTINFO, "EDDefineRequestInfo", tED243RequestInfo()),
                 INFO_REPLY_ROW(T),
                 ED_ROW(T, GSIGVALUE, "SigValue", SigValue),
             });
-        fileIdAt<T>(x);
+        svcFileIdAt<T>(x);
         return x;
     }();
     return t;
@@ -345,18 +346,18 @@ const EdTable& tED244() {
             "ED244", {
                          KEY_ROWS(T),
                          ED_ROW(T, EDDEFINEREQUESTCODE, "EDDefineRequestCode", Text)
-                             .then(&codeText<T, &T::EDDEFINEREQUESTCODE, &T::SZEDDEFINEREQUESTCODE,
-                                             "EDDefineRequestCode">),
+                             .then(&svcCodeText<T, &T::EDDEFINEREQUESTCODE,
+                                                &T::SZEDDEFINEREQUESTCODE, "EDDefineRequestCode">),
                          ED_ROW(T, EDDEFINEANSWERCODE, "EDDefineAnswerCode", Text)
-                             .then(&codeText<T, &T::EDDEFINEANSWERCODE, &T::SZEDDEFINEANSWERCODE,
-                                             "EDDefineAnswerCode">),
+                             .then(&svcCodeText<T, &T::EDDEFINEANSWERCODE, &T::SZEDDEFINEANSWERCODE,
+                                                "EDDefineAnswerCode">),
                          ED_BLOCK(T, GORIGINALEPD, "OriginalEPD", tEDRef("OriginalEPD")),
                          ED_BLOCK(T, GEDDEFINEANSWERINFO, "EDDefineAnswerInfo", tED244AnswerInfo()),
                          ED_BLOCK(T, GINITIALED, "InitialED", tEDRef("InitialED")),
                          INFO_REPLY_ROW(T),
                          ED_ROW(T, GSIGVALUE, "SigValue", SigValue),
                      });
-        fileIdAt<T>(x);
+        svcFileIdAt<T>(x);
         return x;
     }();
     return t;
@@ -368,7 +369,7 @@ namespace {
 
 // A payment element read into the package's scratch becomes a row of its payment list.
 void takePayment(cUFEBC& u, void* r) {
-    gED273& g = as<gED273>(r);
+    gED273& g = svcAs<gED273>(r);
     EdAny item = std::move(g.ITEM);
     g.ITEM = EdAny{};
     if (!item || edNo(*item.type, item.rec.get()) == 0)
@@ -401,7 +402,7 @@ const EdTable& tED273() {
                                     INFO_REPLY_ROW(T),
                                     ED_ROW(T, GSIGVALUE, "SigValue", SigValue),
                                 });
-        fileIdAt<T>(x);
+        svcFileIdAt<T>(x);
         x.afterAll = &bankOfUis<T, &T::EDAUTHOR, &T::SZEDAUTHOR>;
         return x;
     }();
@@ -414,7 +415,7 @@ const EdTable& tED318() {
     using T = gED318;
     static const EdTable t = [] {
         EdTable x = edTable<T>("ED318", {KEY_ROWS(T)});
-        fileIdAt<T>(x);
+        svcFileIdAt<T>(x);
         return x;
     }();
     return t;
@@ -443,7 +444,7 @@ const EdTable& tED330() {
                          ED_ROW(T, CORRECTIONDESCRIPTION, "CorrectionDescription", Text).elem(),
                          ED_ROW(T, GSIGVALUE, "SigValue", SigValue),
                      });
-        fileIdAt<T>(x);
+        svcFileIdAt<T>(x);
         return x;
     }();
     return t;
@@ -460,7 +461,7 @@ const EdTable& tED333() {
                                    ED_ROW(T, PROCESSDESCRIPTION, "ProcessDescription", Text).elem(),
                                    ED_ROW(T, GSIGVALUE, "SigValue", SigValue),
                                });
-        fileIdAt<T>(x);
+        svcFileIdAt<T>(x);
         return x;
     }();
     return t;
@@ -475,26 +476,27 @@ const EdTable& tED373() {
                 KEY_ROWS(T),
                 ED_ROW(T, EDRECEIVER, "EDReceiver", Text),
                 ED_ROW(T, DICTIONREQUEST, "DictionRequest", Text)
-                    .then(&codeText<T, &T::DICTIONREQUEST, &T::SZDICTIONREQUEST, "DictionRequest">),
+                    .then(&svcCodeText<T, &T::DICTIONREQUEST, &T::SZDICTIONREQUEST,
+                                       "DictionRequest">),
                 ED_ROW(T, TUCODE, "TUCode", Text),
                 ED_ROW(T, PARTICIPATION, "Participation", Text)
-                    .then(&codeText<T, &T::PARTICIPATION, &T::SZPARTICIPATION, "Participation">),
+                    .then(&svcCodeText<T, &T::PARTICIPATION, &T::SZPARTICIPATION, "Participation">),
                 ED_ROW(T, OURBIC, "OURBIC", Text),
                 ED_ROW(T, BIC, "BIC", Text),
                 ED_ROW(T, REGISTRATIONMODE, "RegistrationMode", Text)
-                    .then(&codeText<T, &T::REGISTRATIONMODE, &T::SZREGISTRATIONMODE,
-                                    "RegistrationMode">),
+                    .then(&svcCodeText<T, &T::REGISTRATIONMODE, &T::SZREGISTRATIONMODE,
+                                       "RegistrationMode">),
                 ED_ROW(T, MEMBERTYPE, "MemberType", Text)
-                    .then(&codeText<T, &T::MEMBERTYPE, &T::SZMEMBERTYPE, "MemberType">),
+                    .then(&svcCodeText<T, &T::MEMBERTYPE, &T::SZMEMBERTYPE, "MemberType">),
                 ED_ROW(T, DISCONNECTIONMODE, "DisconnectionMode", Text)
-                    .then(&codeText<T, &T::DISCONNECTIONMODE, &T::SZDISCONNECTIONMODE,
-                                    "DisconnectionMode">),
+                    .then(&svcCodeText<T, &T::DISCONNECTIONMODE, &T::SZDISCONNECTIONMODE,
+                                       "DisconnectionMode">),
                 ED_ROW(T, STOPPAGEMODE, "StoppageMode", Text)
-                    .then(&codeText<T, &T::STOPPAGEMODE, &T::SZSTOPPAGEMODE, "StoppageMode">),
+                    .then(&svcCodeText<T, &T::STOPPAGEMODE, &T::SZSTOPPAGEMODE, "StoppageMode">),
                 INFO_REPLY_ROW(T),
                 ED_ROW(T, GSIGVALUE, "SigValue", SigValue),
             });
-        fileIdAt<T>(x);
+        svcFileIdAt<T>(x);
         return x;
     }();
     return t;
@@ -525,19 +527,19 @@ const EdTable& tAdditionalConditions() {
         "AdditionalConditions",
         {
             ED_ROW(R, URGENTPAYMENTS, "UrgentPayments", Text)
-                .then(&codeText<R, &R::URGENTPAYMENTS, &R::SZURGENTPAYMENTS, "UrgentPayments">),
+                .then(&svcCodeText<R, &R::URGENTPAYMENTS, &R::SZURGENTPAYMENTS, "UrgentPayments">),
             // CrossPayments has no code list: its text stays empty.
             ED_ROW(R, CROSSPAYMENTS, "CrossPayments", Text),
             ED_ROW(R, SUSPENDEDMODE, "SuspendedMode", Text)
-                .then(&codeText<R, &R::SUSPENDEDMODE, &R::SZSUSPENDEDMODE, "SuspendedMode">),
+                .then(&svcCodeText<R, &R::SUSPENDEDMODE, &R::SZSUSPENDEDMODE, "SuspendedMode">),
             ED_ROW(R, SWIFTMODE, "SWIFTMode", Text)
-                .then(&codeText<R, &R::SWIFTMODE, &R::SZSWIFTMODE, "SWIFTMode">),
+                .then(&svcCodeText<R, &R::SWIFTMODE, &R::SZSWIFTMODE, "SWIFTMode">),
             ED_ROW(R, LIMITEDMODE, "LimitedMode", Text)
-                .then(&codeText<R, &R::LIMITEDMODE, &R::SZLIMITEDMODE, "LimitedMode">),
+                .then(&svcCodeText<R, &R::LIMITEDMODE, &R::SZLIMITEDMODE, "LimitedMode">),
             ED_ROW(R, LIQUIDITYBFOD, "LiquidityBfOD", Text)
-                .then(&codeText<R, &R::LIQUIDITYBFOD, &R::SZLIQUIDITYBFOD, "LiquidityBfOD">),
+                .then(&svcCodeText<R, &R::LIQUIDITYBFOD, &R::SZLIQUIDITYBFOD, "LiquidityBfOD">),
             ED_ROW(R, LIQUIDITYINOD, "LiquidityInOD", Text)
-                .then(&codeText<R, &R::LIQUIDITYINOD, &R::SZLIQUIDITYINOD, "LiquidityInOD">),
+                .then(&svcCodeText<R, &R::LIQUIDITYINOD, &R::SZLIQUIDITYINOD, "LiquidityInOD">),
         });
     return t;
 }
@@ -559,39 +561,39 @@ const EdTable& tCustomerInfo() {
             ED_ROW(R, UIS, "UIS", Text),
             ED_ROW(R, PARENTBIC, "ParentBIC", Text),
             ED_ROW(R, MEMBERTYPE, "MemberType", Text)
-                .then(&codeText<R, &R::MEMBERTYPE, &R::SZMEMBERTYPE, "MemberType">),
+                .then(&svcCodeText<R, &R::MEMBERTYPE, &R::SZMEMBERTYPE, "MemberType">),
             ED_ROW(R, REGISTRATIONMODE, "RegistrationMode", Text)
-                .then(
-                    &codeText<R, &R::REGISTRATIONMODE, &R::SZREGISTRATIONMODE, "RegistrationMode">),
+                .then(&svcCodeText<R, &R::REGISTRATIONMODE, &R::SZREGISTRATIONMODE,
+                                   "RegistrationMode">),
             ED_ROW(R, REGISTRATIONDATE, "RegistrationDate", Date),
             ED_ROW(R, EXCEPTIONDATE, "ExceptionDate", Date),
             ED_ROW(R, STOPPAGEMODE, "StoppageMode", Text)
-                .then(&codeText<R, &R::STOPPAGEMODE, &R::SZSTOPPAGEMODE, "StoppageMode">),
+                .then(&svcCodeText<R, &R::STOPPAGEMODE, &R::SZSTOPPAGEMODE, "StoppageMode">),
             ED_ROW(R, STOPPAGEDATE, "StoppageDate", Date),
             ED_ROW(R, STOPPAGEENDDATE, "StoppageEndDate", Date),
             ED_ROW(R, STOPPAGEREASON, "StoppageReason", Text)
-                .then(&codeText<R, &R::STOPPAGEREASON, &R::SZSTOPPAGEREASON, "StoppageReason">),
+                .then(&svcCodeText<R, &R::STOPPAGEREASON, &R::SZSTOPPAGEREASON, "StoppageReason">),
             ED_ROW(R, REASONADDTEXT, "ReasonAddText", Text),
             ED_ROW(R, EXECPAYEEPAYTS, "ExecPayeePayts", Text)
-                .then(&codeText<R, &R::EXECPAYEEPAYTS, &R::SZEXECPAYEEPAYTS, "ExecPayeePayts">),
+                .then(&svcCodeText<R, &R::EXECPAYEEPAYTS, &R::SZEXECPAYEEPAYTS, "ExecPayeePayts">),
             ED_ROW(R, DISPATCHPAYEEPAYTS, "DispatchPayeePayts", Text)
-                .then(&codeText<R, &R::DISPATCHPAYEEPAYTS, &R::SZDISPATCHPAYEEPAYTS,
-                                "DispatchPayeePayts">),
+                .then(&svcCodeText<R, &R::DISPATCHPAYEEPAYTS, &R::SZDISPATCHPAYEEPAYTS,
+                                   "DispatchPayeePayts">),
             ED_ROW(R, FOREIGNPAYTSSYSTEMMODE, "ForeignPaytsSystemMode", Text)
-                .then(&codeText<R, &R::FOREIGNPAYTSSYSTEMMODE, &R::SZFOREIGNPAYTSSYSTEMMODE,
-                                "ForeignPaytsSystemMode">),
+                .then(&svcCodeText<R, &R::FOREIGNPAYTSSYSTEMMODE, &R::SZFOREIGNPAYTSSYSTEMMODE,
+                                   "ForeignPaytsSystemMode">),
             ED_ROW(R, NAME, "Name", Text).then([](cUFEBC& u, void* r) {
-                decodeName(u, as<R>(r).NAME);
+                decodeName(u, svcAs<R>(r).NAME);
             }),
             ED_BLOCK(R, GADDITIONALCONDITIONS, "AdditionalConditions", tAdditionalConditions()),
             ED_LIST(R, BICS, "PURBICInfo", tPURBICInfo(), tqListBIC).onlyWhen([](const void* e) {
-                return !as<tqListBIC>(e).BIC.empty();
+                return !svcAs<tqListBIC>(e).BIC.empty();
             }),
             ED_LIST(R, ACCS, "ListAcc", tListAcc(), tqListAcc).onlyWhen([](const void* e) {
-                return !as<tqListAcc>(e).ACC.empty();
+                return !svcAs<tqListAcc>(e).ACC.empty();
             }),
             ED_LIST(R, ACCBRFS, "ListAccBrf", tListAccBrf(), tqListAccBrf)
-                .onlyWhen([](const void* e) { return !as<tqListAccBrf>(e).ACCBRF.empty(); }),
+                .onlyWhen([](const void* e) { return !svcAs<tqListAccBrf>(e).ACCBRF.empty(); }),
         });
     return t;
 }
@@ -603,12 +605,12 @@ const EdTable& tTUInfo() {
         {
             ED_ROW(R, TUCODE, "TUCode", Text),
             ED_ROW(R, PARTICIPATION, "Participation", Text)
-                .then(&codeText<R, &R::PARTICIPATION, &R::SZPARTICIPATION, "Participation">),
+                .then(&svcCodeText<R, &R::PARTICIPATION, &R::SZPARTICIPATION, "Participation">),
             ED_ROW(R, NAME, "Name", Text).then([](cUFEBC& u, void* r) {
-                decodeName(u, as<R>(r).NAME);
+                decodeName(u, svcAs<R>(r).NAME);
             }),
             ED_LIST(R, CUSTOMERS, "CustomerInfo", tCustomerInfo(), tqCustomerInfo)
-                .onlyWhen([](const void* e) { return !as<tqCustomerInfo>(e).OURBIC.empty(); }),
+                .onlyWhen([](const void* e) { return !svcAs<tqCustomerInfo>(e).OURBIC.empty(); }),
         });
     return t;
 }
@@ -624,23 +626,23 @@ const EdTable& tED374() {
                 KEY_ROWS(T),
                 ED_ROW(T, EDRECEIVER, "EDReceiver", Text),
                 ED_ROW(T, DICTIONMODE, "DictionMode", Text)
-                    .then(&codeText<T, &T::DICTIONMODE, &T::SZDICTIONMODE, "DictionMode">),
+                    .then(&svcCodeText<T, &T::DICTIONMODE, &T::SZDICTIONMODE, "DictionMode">),
                 ED_BLOCK(T, GPARTINFO, "PartInfo", tPartInfo()),
                 ED_BLOCK(T, GINITIALED, "InitialED", tEDRef("InitialED")),
                 ED_LIST(T, PQTUINFO, "TUInfo", tTUInfo(), tqTUInfo).onlyWhen([](const void* e) {
-                    return !as<tqTUInfo>(e).TUCODE.empty();
+                    return !svcAs<tqTUInfo>(e).TUCODE.empty();
                 }),
                 ED_ROW(T, GSIGVALUE, "SigValue", SigValue),
             });
-        fileIdAt<T>(x);
+        svcFileIdAt<T>(x);
         // Identifiers restart with every message: offices 1, 2 ... under the message, the
         // participants of every office numbered within the message, the BIC and account rows
         // under their participant; every row carries the message's key and file.
         x.afterAll = [](cUFEBC&, void* r) {
-            T& g = as<T>(r);
+            T& g = svcAs<T>(r);
             g.ID = g.GFILEPOS.ID;
             gEDRef k;
-            keyOf(k, g);
+            svcKeyOf(k, g);
             int32_t tu = 0, cust = 0;
             for (tqTUInfo& o : g.PQTUINFO) {
                 o.ID = ++tu;
@@ -671,3 +673,5 @@ const EdTable& tED374() {
 }
 
 } // namespace tq
+
+#undef KEY_ROWS

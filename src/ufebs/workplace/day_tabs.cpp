@@ -19,9 +19,7 @@ namespace tq {
 
 namespace {
 
-std::string field(const EdType& t, const void* rec, std::string_view path) {
-    return t.table ? edValueText(*t.table, rec, path) : std::string();
-}
+using wp::field;
 
 std::string codeText(cUFEBC& u, std::string_view list, std::string_view code) {
     std::string out;

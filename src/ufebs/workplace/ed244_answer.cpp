@@ -42,9 +42,7 @@ std::vector<tqED244Code> sorted(std::vector<tqED244Code> v) {
 
 // ---- Values of registered types by label ------------------------------------------------------
 
-std::string field(const EdType& t, const void* rec, std::string_view path) {
-    return t.table ? edValueText(*t.table, rec, path) : std::string();
-}
+using wp::field;
 
 const EdField* fieldOf(const EdTable& t, std::string_view label) {
     for (const EdField& f : t.fields)

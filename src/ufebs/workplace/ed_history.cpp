@@ -33,9 +33,7 @@ void setFile(tqEDLog& r, const gFilePos& f) {
     r.SZFN = f.SZFN.view();
 }
 
-std::string field(const EdType& t, const void* rec, std::string_view path) {
-    return t.table ? edValueText(*t.table, rec, path) : std::string();
-}
+using wp::field;
 
 } // namespace
 

@@ -25,9 +25,7 @@ const EdType* typeOf(std::string_view type, int32_t date) {
     return t ? t : edRegistry().find(v2 ? "ED243" : "ED243_V2");
 }
 
-std::string field(const EdType& t, const void* rec, std::string_view path) {
-    return t.table ? edValueText(*t.table, rec, path) : std::string();
-}
+using wp::field;
 
 // The day object of a date: the loaded day or an instance loaded before (nullptr none).
 std::shared_ptr<cUFEBC> dayOf(cUFEBC& u, int32_t date, cUFEBC*& plain) {

@@ -213,9 +213,7 @@ struct TreeBuilder {
 };
 
 // A value of a record of a registered type by its member path, as text.
-std::string field(const EdType& t, const void* rec, std::string_view path) {
-    return t.table ? edValueText(*t.table, rec, path) : std::string();
-}
+using wp::field;
 
 } // namespace
 

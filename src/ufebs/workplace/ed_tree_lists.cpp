@@ -26,9 +26,7 @@ void styles(tqURow& r, int s) {
         s;
 }
 
-std::string field(const EdType& t, const void* rec, std::string_view path) {
-    return t.table ? edValueText(*t.table, rec, path) : std::string();
-}
+using wp::field;
 
 // Walks the day list of a registered type (nothing when the type is not in this build).
 template <class Fn> void eachOf(cUFEBC& u, std::string_view type, Fn fn) {

@@ -31,7 +31,7 @@ namespace tq {
 
 namespace {
 
-constinit WindowBinding<WorkplaceWindows> gWindows;
+constinit WindowBinding<WorkplaceWindows> gWorkplaceWindows;
 
 void notInThisVersion(std::string_view what) {
     message(what, "Функция в этой версии программы недоступна.", Icon::Warning);
@@ -117,10 +117,10 @@ WorkplaceActions::Fn selectTest(const char* type, int32_t lock) {
 } // namespace
 
 WorkplaceWindows* setWorkplaceWindows(WorkplaceWindows* w) {
-    return gWindows.set(w);
+    return gWorkplaceWindows.set(w);
 }
 WorkplaceWindows* workplaceWindows() {
-    return gWindows.get();
+    return gWorkplaceWindows.get();
 }
 
 WorkplaceActions& workplaceActions() {

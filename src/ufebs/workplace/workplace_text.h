@@ -2,6 +2,8 @@
 #pragma once
 
 #include "platform/clock.h"
+#include "ufebs/core/ed_engine.h"
+#include "ufebs/core/ed_registry.h"
 #include "ufebs/core/ufebs_blocks.h"
 
 #include <cstdint>
@@ -67,6 +69,11 @@ inline Key keyOf(std::string_view author, int32_t date, int32_t no) {
 }
 inline Key keyOf(const gEDRef& r) {
     return keyOf(r.EDAUTHOR.view(), r.EDDATE, r.EDNO);
+}
+
+// The text of a record's field by its path; "" for a type without a field table.
+inline std::string field(const EdType& t, const void* rec, std::string_view path) {
+    return t.table ? edValueText(*t.table, rec, path) : std::string();
 }
 
 } // namespace tq::wp

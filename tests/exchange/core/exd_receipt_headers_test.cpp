@@ -12,11 +12,11 @@
 namespace tq::test {
 namespace {
 
-const std::string kDecl = "<?xml version=\"1.0\" encoding=\"windows-1251\"?>";
+const std::string kExdReceiptHeadersDecl = "<?xml version=\"1.0\" encoding=\"windows-1251\"?>";
 
 // A report header as it arrives in a received archive.
 std::string header(const std::string& root, const std::string& svedenie) {
-    return kDecl + "<" + root + "><" + svedenie + " КОД=\"0409101\"/>" +
+    return kExdReceiptHeadersDecl + "<" + root + "><" + svedenie + " КОД=\"0409101\"/>" +
            "<ОТПРАВИТЕЛЬ НАИМЕНОВАНИЕ=\"ГУ Банка России\"/>"
            "<ПОЛУЧАТЕЛЬ РЕГНОМЕР=\"1234\" НАИМЕНОВАНИЕ=\"АО Банк\"/>"
            "<ОЭС ИДЕНТИФИКАТОР=\"77-1\" ДАТАРЕГИСТРАЦИИ=\"26.03.2019 14:05:30\"/></" +
@@ -64,7 +64,7 @@ TEST_F(ReceiptHeaders, MessageReceiptFieldsAndErrorRows) {
     for (int i : {0, 1, 2, 16, 17})
         rows += "<E><RECID>" + std::to_string(i) + "</RECID><KOD_ERR>k" + std::to_string(i) +
                 "</KOD_ERR><NAM_ERR>n" + std::to_string(i) + "</NAM_ERR></E>";
-    std::string xml = kDecl +
+    std::string xml = kExdReceiptHeadersDecl +
                       "<KVIT><REGN>1234</REGN><regn>9</regn><FILB>0</FILB><ES>es.xml</ES>"
                       "<SIZE_ES>1500</SIZE_ES><DATE_ES>26.03.2019</DATE_ES>"
                       "<TIME_ES>14.05.30</TIME_ES><REZ_ES>0</REZ_ES><DATE_KVIT>27.03.2019"

@@ -98,7 +98,7 @@ void settle() {
     QApplication::processEvents();
 }
 
-QString cell(DbfBrowseWindow& w, int row, int column) {
+QString dbfWindowCell(DbfBrowseWindow& w, int row, int column) {
     auto* m = w.dataList()->model();
     return m->data(m->index(row, column - 1), Qt::DisplayRole).toString();
 }
@@ -141,14 +141,14 @@ TEST_F(DbfWindow, LoadsWithItsChoicesHidesDeletedAndSortsKeepingTheRecord) {
     ASSERT_EQ(m->rowCount(), 10);
     ASSERT_EQ(m->columnCount(), 9);
     EXPECT_EQ(m->headerData(cTsD - 1, Qt::Horizontal).toString(), u"TS_d"_qs);
-    EXPECT_EQ(cell(*w, 1, cDel), u"*"_qs);
-    EXPECT_EQ(cell(*w, 3, cName).trimmed(), u"Имя 3"_qs) << "text converted from CP866";
-    EXPECT_EQ(cell(*w, 3, cSum), u"4.50"_qs);
-    EXPECT_EQ(cell(*w, 3, cDat), u"2019.01.04"_qs);
-    EXPECT_EQ(cell(*w, 3, cTsD), u"04.01.2019"_qs);
-    EXPECT_EQ(cell(*w, 3, cTsT), u"01:02:03"_qs);
-    EXPECT_EQ(cell(*w, 0, cTsT), QString()) << "a zero time is blank";
-    EXPECT_EQ(cell(*w, 3, cCnt), u"-3"_qs);
+    EXPECT_EQ(dbfWindowCell(*w, 1, cDel), u"*"_qs);
+    EXPECT_EQ(dbfWindowCell(*w, 3, cName).trimmed(), u"Имя 3"_qs) << "text converted from CP866";
+    EXPECT_EQ(dbfWindowCell(*w, 3, cSum), u"4.50"_qs);
+    EXPECT_EQ(dbfWindowCell(*w, 3, cDat), u"2019.01.04"_qs);
+    EXPECT_EQ(dbfWindowCell(*w, 3, cTsD), u"04.01.2019"_qs);
+    EXPECT_EQ(dbfWindowCell(*w, 3, cTsT), u"01:02:03"_qs);
+    EXPECT_EQ(dbfWindowCell(*w, 0, cTsT), QString()) << "a zero time is blank";
+    EXPECT_EQ(dbfWindowCell(*w, 3, cCnt), u"-3"_qs);
     EXPECT_EQ(w->statusField(1), qs(table.string()));
     EXPECT_EQ(w->statusField(3), u"Records 10"_qs);
     EXPECT_TRUE(w->statusField(4).startsWith(u"Time "_qs));
@@ -177,7 +177,7 @@ TEST_F(DbfWindow, LoadsWithItsChoicesHidesDeletedAndSortsKeepingTheRecord) {
     // A heading click sorts by its column; the current record stays current.
     w->selectRow(2); // record 4, ID "007"
     w->dataList()->horizontalHeader()->sectionClicked(cId - 1);
-    EXPECT_EQ(cell(*w, 0, cId), u"001"_qs);
+    EXPECT_EQ(dbfWindowCell(*w, 0, cId), u"001"_qs);
     ASSERT_GE(w->currentRow(), 0);
     EXPECT_EQ(w->file().rows()[std::size_t(w->currentRow())].RecN, 4);
     EXPECT_EQ(w->dataList()->currentIndex().row(), w->currentRow());
@@ -201,7 +201,7 @@ TEST_F(DbfWindow, LoadsWithItsChoicesHidesDeletedAndSortsKeepingTheRecord) {
     emit w->dataList()->customContextMenuRequested(QPoint(5, 5));
     EXPECT_EQ(items, (QStringList{u"Change Enter"_qs, u"Delete Del"_qs, u"Restore CtrlDel (off)"_qs,
                                   u"Original order"_qs}));
-    EXPECT_EQ(cell(*w, 0, cId), u"010"_qs);
+    EXPECT_EQ(dbfWindowCell(*w, 0, cId), u"010"_qs);
     EXPECT_EQ(w->currentRow(), 2);
 
     // Structure only: columns and no rows.
@@ -232,7 +232,7 @@ TEST_F(DbfWindow, DeleteAndRestoreKeysWriteTheFile) {
     QTest::keyClick(w->dataList(), Qt::Key_Delete); // not for a deleted record
     QTest::keyClick(w->dataList(), Qt::Key_Delete, Qt::ControlModifier);
     EXPECT_EQ(pythonRecord(table, 2).substr(0, 1), " ");
-    EXPECT_EQ(cell(*w, 1, cDel), u" "_qs);
+    EXPECT_EQ(dbfWindowCell(*w, 1, cDel), u" "_qs);
     EXPECT_EQ(w->statusField(2), QString());
     w->rowMenuChosen(2); // "Delete Del"
     EXPECT_EQ(pythonRecord(table, 2).substr(0, 1), "*");
@@ -274,7 +274,7 @@ TEST_F(DbfWindow, EditorSavesTheRecordAndPythonReadsIt) {
     EXPECT_EQ(now, (std::vector<std::string>{" ", "007", "Новое имя ", "    12.5", "20200315", "F",
                                              was[6], was[7]}))
         << "the date-time's stored bytes and the whole number stay exactly as they were";
-    EXPECT_EQ(cell(*w, 3, cName).trimmed(), u"Новое имя"_qs);
+    EXPECT_EQ(dbfWindowCell(*w, 3, cName).trimmed(), u"Новое имя"_qs);
 
     // Cancel writes nothing.
     std::string file = tq::test::readFile(table);

@@ -130,10 +130,11 @@ int arjPack(const tqtool::Args& a) {
     return 0;
 }
 
-tqtool::Register r1{"arj-list", "arj-list A   (level, method, sizes, CRC, style, name per header)",
-                    arjList};
-tqtool::Register r2{"arj-x", "arj-x A DIR   (unpack every member into DIR)", arjExtract};
-tqtool::Register r3{"arj-pack", "arj-pack A FILES...   (a stored archive of the files)", arjPack};
+tqtool::Register archCmd1{
+    "arj-list", "arj-list A   (level, method, sizes, CRC, style, name per header)", arjList};
+tqtool::Register archCmd2{"arj-x", "arj-x A DIR   (unpack every member into DIR)", arjExtract};
+tqtool::Register archCmd3{"arj-pack", "arj-pack A FILES...   (a stored archive of the files)",
+                          arjPack};
 
 } // namespace
 
@@ -237,11 +238,12 @@ int gzCat(const tqtool::Args& a) {
     return 0;
 }
 
-tqtool::Register r4{"zip-list",
-                    "zip-list Z   (name, size, packed size, encrypted, path per member)", zipList};
-tqtool::Register r5{"zip-x", "zip-x Z DIR [PASSWORD]   (extract every member into DIR)",
-                    zipExtract};
-tqtool::Register r6{"zip-pack", "zip-pack Z FILES...   (a new zip of the files)", zipPack};
-tqtool::Register r7{"gz-cat", "gz-cat F   (uncompressed content of a gzip file to stdout)", gzCat};
+tqtool::Register archCmd4{
+    "zip-list", "zip-list Z   (name, size, packed size, encrypted, path per member)", zipList};
+tqtool::Register archCmd5{"zip-x", "zip-x Z DIR [PASSWORD]   (extract every member into DIR)",
+                          zipExtract};
+tqtool::Register archCmd6{"zip-pack", "zip-pack Z FILES...   (a new zip of the files)", zipPack};
+tqtool::Register archCmd7{"gz-cat", "gz-cat F   (uncompressed content of a gzip file to stdout)",
+                          gzCat};
 
 } // namespace

@@ -87,6 +87,6 @@ int bespList(const tqtool::Args& a) {
     return exitCode;
 }
 
-tqtool::Register r{"ufebs-besp", "ufebs-besp --ini F --date yyyy-mm-dd [--send]", bespList};
+tqtool::Register bespCmd{"ufebs-besp", "ufebs-besp --ini F --date yyyy-mm-dd [--send]", bespList};
 
 } // namespace

@@ -295,17 +295,18 @@ int verbaDecrypt(const Args& a) {
                : fail("DeCryptFileEx: " + std::to_string(rc) + " " + tcWBotho::mGetErrorText(rc));
 }
 
-const Register r1{"gost-keygen", "gost-keygen DIR", gostKeygen};
-const Register r2{"cms-sign", "cms-sign KEYDIR IN OUT [--detached]", cmsSign};
-const Register r3{"cms-verify", "cms-verify SIG [--content FILE] --trust CERT.pem", cmsVerify};
-const Register r4{"cms-encrypt", "cms-encrypt CERT.pem IN OUT", cmsEncrypt};
-const Register r5{"cms-decrypt", "cms-decrypt KEYDIR IN OUT", cmsDecrypt};
-const Register r6{"der-dump", "der-dump FILE", derDump};
-const Register r7{"verba-keygen", "verba-keygen DIR ID", verbaKeygen};
-const Register r8{"verba-sign", "verba-sign DIR ID FILE", verbaSign};
-const Register r9{"verba-check", "verba-check DIR FILE", verbaCheck};
-const Register r10{"verba-encrypt", "verba-encrypt DIR FROM TO... FILE", verbaEncrypt};
-const Register r11{"verba-decrypt", "verba-decrypt DIR ID FILE", verbaDecrypt};
+const Register cryptoCmd1{"gost-keygen", "gost-keygen DIR", gostKeygen};
+const Register cryptoCmd2{"cms-sign", "cms-sign KEYDIR IN OUT [--detached]", cmsSign};
+const Register cryptoCmd3{"cms-verify", "cms-verify SIG [--content FILE] --trust CERT.pem",
+                          cmsVerify};
+const Register cryptoCmd4{"cms-encrypt", "cms-encrypt CERT.pem IN OUT", cmsEncrypt};
+const Register cryptoCmd5{"cms-decrypt", "cms-decrypt KEYDIR IN OUT", cmsDecrypt};
+const Register cryptoCmd6{"der-dump", "der-dump FILE", derDump};
+const Register cryptoCmd7{"verba-keygen", "verba-keygen DIR ID", verbaKeygen};
+const Register cryptoCmd8{"verba-sign", "verba-sign DIR ID FILE", verbaSign};
+const Register cryptoCmd9{"verba-check", "verba-check DIR FILE", verbaCheck};
+const Register cryptoCmd10{"verba-encrypt", "verba-encrypt DIR FROM TO... FILE", verbaEncrypt};
+const Register cryptoCmd11{"verba-decrypt", "verba-decrypt DIR ID FILE", verbaDecrypt};
 
 } // namespace
 

@@ -40,7 +40,7 @@
 
 namespace {
 
-void registerAll() {
+void registerDayTypes() {
     tq::assembleUfebs();
 }
 
@@ -212,7 +212,7 @@ int dayLoad(const tqtool::Args& a) {
         return tqtool::usageError("day-load");
     if (!tqtool::haveSettingsFile("day-load", ini))
         return 1;
-    registerAll();
+    registerDayTypes();
     tq::cUFEBC u;
     u.INIFILE = ini;
     u.mInit();
@@ -255,7 +255,7 @@ int dayLoad(const tqtool::Args& a) {
 int ufebsPacket(const tqtool::Args& a) {
     if (a.size() != 1)
         return tqtool::usageError("ufebs-packet");
-    registerAll();
+    registerDayTypes();
     tq::cUFEBC u;
     u.mInit();
     tq::tqXML q;
@@ -310,7 +310,7 @@ int ufebsDispatch(const tqtool::Args& a) {
         return tqtool::usageError("ufebs-dispatch");
     if (!tqtool::haveSettingsFile("ufebs-dispatch", ini))
         return 1;
-    registerAll();
+    registerDayTypes();
     tq::cUFEBC u;
     u.INIFILE = ini;
     u.mInit();
@@ -334,14 +334,14 @@ int ufebsDispatch(const tqtool::Args& a) {
     return r == 1 ? 0 : 2;
 }
 
-tqtool::Register r1{
+tqtool::Register dayCmd1{
     "day-load",
     "day-load --ini F --date yyyy-mm-dd [--test] [--dump listed|ed|files|log|index|EDnnn] "
     "[--tree U|SV|NOP|ACC|VIP|RNP|SED|GISGMP|PAY] [--refresh-after PROG ARGS...]",
     dayLoad};
-tqtool::Register r2{"ufebs-packet", "ufebs-packet FILE", ufebsPacket};
-tqtool::Register r3{"ufebs-dispatch",
-                    "ufebs-dispatch --ini F --date yyyy-mm-dd [--mode 1|3] DECODED TRANSPORT",
-                    ufebsDispatch};
+tqtool::Register dayCmd2{"ufebs-packet", "ufebs-packet FILE", ufebsPacket};
+tqtool::Register dayCmd3{"ufebs-dispatch",
+                         "ufebs-dispatch --ini F --date yyyy-mm-dd [--mode 1|3] DECODED TRANSPORT",
+                         ufebsDispatch};
 
 } // namespace

@@ -200,9 +200,9 @@ int fromCsv(const tqtool::Args& a) {
     return 0;
 }
 
-tqtool::Register r1{"dbf-dump", "dbf-dump [--oem] F   (CSV to stdout, live records)", dump};
-tqtool::Register r2{"dbf-from-csv",
-                    "dbf-from-csv CSV F   (header: DBF names, \"SUM/F=N12.2\" for a type)",
-                    fromCsv};
+tqtool::Register dbfCmd1{"dbf-dump", "dbf-dump [--oem] F   (CSV to stdout, live records)", dump};
+tqtool::Register dbfCmd2{"dbf-from-csv",
+                         "dbf-from-csv CSV F   (header: DBF names, \"SUM/F=N12.2\" for a type)",
+                         fromCsv};
 
 } // namespace

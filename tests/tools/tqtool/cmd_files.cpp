@@ -77,10 +77,11 @@ int errtextCmd(const tqtool::Args& a) {
     return 0;
 }
 
-tqtool::Register r1{"ini", "ini get FILE SECTION KEY [DEFAULT] | ini put FILE SECTION KEY VALUE",
-                    iniCmd};
-tqtool::Register r2{"dir", "dir FOLDER MASKS [this]   (full name, size, date, time per file)",
-                    dirCmd};
-tqtool::Register r3{"errtext", "errtext CODE   (the error text of a system code)", errtextCmd};
+tqtool::Register filesCmd1{
+    "ini", "ini get FILE SECTION KEY [DEFAULT] | ini put FILE SECTION KEY VALUE", iniCmd};
+tqtool::Register filesCmd2{
+    "dir", "dir FOLDER MASKS [this]   (full name, size, date, time per file)", dirCmd};
+tqtool::Register filesCmd3{"errtext", "errtext CODE   (the error text of a system code)",
+                           errtextCmd};
 
 } // namespace

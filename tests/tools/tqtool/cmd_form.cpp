@@ -68,7 +68,8 @@ int runForm(const Args& a) {
     return rc;
 }
 
-const Register r{"run-form", "run-form --ini F --form ID [--date yyyy-mm-dd] --auto", runForm};
+const Register formCmd{"run-form", "run-form --ini F --form ID [--date yyyy-mm-dd] --auto",
+                       runForm};
 
 } // namespace
 } // namespace tqtool

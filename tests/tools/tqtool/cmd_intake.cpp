@@ -72,7 +72,7 @@ int intake(const Args& a) {
     return rc == 0 ? 0 : 1;
 }
 
-const Register r{"intake", "intake --ini F [--run-over]", intake};
+const Register intakeCmd{"intake", "intake --ini F [--run-over]", intake};
 
 } // namespace
 } // namespace tqtool

@@ -27,7 +27,7 @@ int describe(const tqtool::Args& a) {
     return 0;
 }
 
-tqtool::Register r{"describe", "describe RECORD   (id, kind, size, offset, label per field)",
-                   describe};
+tqtool::Register layoutCmd{"describe",
+                           "describe RECORD   (id, kind, size, offset, label per field)", describe};
 
 } // namespace

@@ -30,6 +30,6 @@ int odbc(const tqtool::Args& a) {
     return 0;
 }
 
-tqtool::Register r{"odbc", "odbc CONNSTR SQL [VALUE...]   (column 1 of the last row)", odbc};
+tqtool::Register odbcCmd{"odbc", "odbc CONNSTR SQL [VALUE...]   (column 1 of the last row)", odbc};
 
 } // namespace

@@ -129,9 +129,9 @@ int rnpSend(const tqtool::Args& a) {
     return 0;
 }
 
-tqtool::Register r{"rnp-send",
-                   "rnp-send --ini F --date yyyy-mm-dd FILE [--already-sent] [--ticks N] "
-                   "[--answer yes|no] [--v2]",
-                   rnpSend};
+tqtool::Register rnpCmd{"rnp-send",
+                        "rnp-send --ini F --date yyyy-mm-dd FILE [--already-sent] [--ticks N] "
+                        "[--answer yes|no] [--v2]",
+                        rnpSend};
 
 } // namespace

@@ -21,12 +21,12 @@ namespace {
 
 using namespace tq;
 
-bool writeFile(const std::string& path, const std::string& bytes) {
+bool writeSignaturaFile(const std::string& path, const std::string& bytes) {
     return writeFileBytes(path, bytes);
 }
 
 // `what` is program text (it may hold a path argument).
-int fail(const std::string& what) {
+int signaturaFail(const std::string& what) {
     std::fprintf(stderr, "%s\n", shown(what).c_str());
     return 1;
 }
@@ -63,17 +63,17 @@ int vcertSign(const Args& a) {
         return usageError("vcert-sign");
     std::string data;
     if (!readFileBytes(a[1], data))
-        return fail("cannot read " + a[1]);
+        return signaturaFail("cannot read " + a[1]);
     Session ss;
     if (!ss.open(a[0]))
-        return fail("no context");
+        return signaturaFail("no context");
     std::vector<char> out(
         static_cast<std::size_t>(spki::encodedLength(static_cast<int64_t>(data.size()) + 65536)) +
         1);
     if (ss.exd.mSetSign64(ss.ctx, data.data(), static_cast<int32_t>(data.size()), 1, out.data(),
                           out.size()) != 0)
-        return fail("not signed");
-    return writeFile(a[2], out.data()) ? 0 : fail("cannot write " + a[2]);
+        return signaturaFail("not signed");
+    return writeSignaturaFile(a[2], out.data()) ? 0 : signaturaFail("cannot write " + a[2]);
 }
 
 int vcertVerify(const Args& a) {
@@ -81,10 +81,10 @@ int vcertVerify(const Args& a) {
         return usageError("vcert-verify");
     std::string data, sigText;
     if (!readFileBytes(a[1], data) || !readFileBytes(a[2], sigText))
-        return fail("cannot read the files");
+        return signaturaFail("cannot read the files");
     Session ss;
     if (!ss.open(a[0]))
-        return fail("no context");
+        return signaturaFail("no context");
     std::string sig = decoded(*ss.s, sigText);
     spki::VerifyParam vp;
     vp.FLAG = 3;
@@ -94,7 +94,7 @@ int vcertVerify(const Args& a) {
     int32_t rc = ss.s->mVCERT_VerifyMem(ss.ctx, &vp, &d, &g, nullptr, &vr);
     ss.s->mVCERT_FreeVerifyResult(ss.ctx, &vr);
     if (rc != 0)
-        return fail("not valid: " + std::to_string(rc) + " " + ss.s->mGetErrorText(rc));
+        return signaturaFail("not valid: " + std::to_string(rc) + " " + ss.s->mGetErrorText(rc));
     // The signer, found again by the hash of its certificate.
     spki::SignedInfoResult si;
     if (ss.s->mVCERT_SignedInfoMem(ss.ctx, &g, &si) == 0) {
@@ -123,10 +123,10 @@ int vcertEncrypt(const Args& a) {
         return usageError("vcert-encrypt");
     std::string data;
     if (!readFileBytes(a[1], data))
-        return fail("cannot read " + a[1]);
+        return signaturaFail("cannot read " + a[1]);
     Session ss;
     if (!ss.open(a[0]))
-        return fail("no context");
+        return signaturaFail("no context");
     // Each recipient goes into the store and is found there again by its hash.
     std::vector<spki::FindResult> found;
     std::vector<spki::CertRecord> recipients;
@@ -135,7 +135,7 @@ int vcertEncrypt(const Args& a) {
         std::string pem;
         gost::Cert x = readFileBytes(a[i], pem) ? gost::certFromBytes(pem) : nullptr;
         if (!x)
-            return fail("not a certificate: " + a[i]);
+            return signaturaFail("not a certificate: " + a[i]);
         spki::ImportParam ip;
         ip.FLAG = spki::kImportCert;
         const std::string& file = a[i];
@@ -170,11 +170,12 @@ int vcertEncrypt(const Args& a) {
     for (auto& fr : found)
         ss.s->mVCERT_FreeFindResult(&fr);
     if (rc != 0)
-        return fail("not encrypted: " + std::to_string(rc) + " " + ss.s->mGetErrorText(rc));
-    bool ok = writeFile(
+        return signaturaFail("not encrypted: " + std::to_string(rc) + " " +
+                             ss.s->mGetErrorText(rc));
+    bool ok = writeSignaturaFile(
         a[2], std::string(reinterpret_cast<char*>(res.BUF), static_cast<std::size_t>(res.LEN)));
     ss.s->mVCERT_FreeMem(ss.ctx, res.BUF);
-    return ok ? 0 : fail("cannot write " + a[2]);
+    return ok ? 0 : signaturaFail("cannot write " + a[2]);
 }
 
 int vcertDecrypt(const Args& a) {
@@ -182,17 +183,17 @@ int vcertDecrypt(const Args& a) {
         return usageError("vcert-decrypt");
     std::string text;
     if (!readFileBytes(a[1], text))
-        return fail("cannot read " + a[1]);
+        return signaturaFail("cannot read " + a[1]);
     Session ss;
     if (!ss.open(a[0]))
-        return fail("no context");
+        return signaturaFail("no context");
     std::string msg = text;
     spki::Blob in{static_cast<int32_t>(msg.size()), reinterpret_cast<uint8_t*>(msg.data())};
     spki::EncryptedInfoResult info;
     int32_t rc = ss.s->mVCERT_EncryptedInfoMem(ss.ctx, &in, &info);
     ss.s->mVCERT_FreeEncryptedInfoResult(ss.ctx, &info);
     if (rc != 0)
-        return fail("not an encrypted message: " + std::to_string(rc));
+        return signaturaFail("not an encrypted message: " + std::to_string(rc));
     spki::CertId me;
     spki::DecryptParam dp;
     dp.PMYCERT = &me;
@@ -201,17 +202,19 @@ int vcertDecrypt(const Args& a) {
     spki::CertRecord area;
     rc = ss.s->mVCERT_DecryptMem(ss.ctx, &dp, &in, &out, &area);
     if (rc != 0)
-        return fail("not decrypted: " + std::to_string(rc) + " " + ss.s->mGetErrorText(rc));
-    bool ok = writeFile(
+        return signaturaFail("not decrypted: " + std::to_string(rc) + " " +
+                             ss.s->mGetErrorText(rc));
+    bool ok = writeSignaturaFile(
         a[2], std::string(reinterpret_cast<char*>(out.BUF), static_cast<std::size_t>(out.LEN)));
     ss.s->mVCERT_FreeMem(ss.ctx, out.BUF);
-    return ok ? 0 : fail("cannot write " + a[2]);
+    return ok ? 0 : signaturaFail("cannot write " + a[2]);
 }
 
-const Register r1{"vcert-sign", "vcert-sign PROFILE IN OUT", vcertSign};
-const Register r2{"vcert-verify", "vcert-verify PROFILE IN SIG", vcertVerify};
-const Register r3{"vcert-encrypt", "vcert-encrypt PROFILE IN OUT CERT.pem...", vcertEncrypt};
-const Register r4{"vcert-decrypt", "vcert-decrypt PROFILE IN OUT", vcertDecrypt};
+const Register signaturaCmd1{"vcert-sign", "vcert-sign PROFILE IN OUT", vcertSign};
+const Register signaturaCmd2{"vcert-verify", "vcert-verify PROFILE IN SIG", vcertVerify};
+const Register signaturaCmd3{"vcert-encrypt", "vcert-encrypt PROFILE IN OUT CERT.pem...",
+                             vcertEncrypt};
+const Register signaturaCmd4{"vcert-decrypt", "vcert-decrypt PROFILE IN OUT", vcertDecrypt};
 
 } // namespace
 

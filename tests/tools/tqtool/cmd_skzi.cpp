@@ -74,7 +74,7 @@ int skzi(const Args& a) {
     return 0;
 }
 
-const Register r{"skzi", "skzi list DIR [SECRETS]", skzi};
+const Register skziCmd{"skzi", "skzi list DIR [SECRETS]", skzi};
 
 } // namespace
 

@@ -219,12 +219,13 @@ int ifaces(const tqtool::Args& a) {
     return 0;
 }
 
-tqtool::Register r1{
+tqtool::Register svkCmd1{
     "http-get", "http-get URL [--user U] [--timeout S]   (password on standard input)", httpGet};
-tqtool::Register r2{"test-server",
-                    "test-server --port N [--user U --password-file F] [--realm R] [--folder D] "
-                    "[--request-ms MS] [--connection-ms MS] [--auth-delay-ms MS]",
-                    testServer};
-tqtool::Register r3{"ifaces", "ifaces", ifaces};
+tqtool::Register svkCmd2{
+    "test-server",
+    "test-server --port N [--user U --password-file F] [--realm R] [--folder D] "
+    "[--request-ms MS] [--connection-ms MS] [--auth-delay-ms MS]",
+    testServer};
+tqtool::Register svkCmd3{"ifaces", "ifaces", ifaces};
 
 } // namespace

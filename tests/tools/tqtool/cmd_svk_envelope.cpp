@@ -160,12 +160,12 @@ int envelopeRead(const Args& a) {
     return 0;
 }
 
-const Register r1{
+const Register svkEnvelopeCmd1{
     "envelope-write",
     "envelope-write --type N --file F OUT [--profile ID] [--profiles XML] [--bic BIC] "
     "[--ini INI] [--test]   (F wrapped in a transport envelope)",
     envelopeWrite};
-const Register r2{
+const Register svkEnvelopeCmd2{
     "envelope-read",
     "envelope-read FILE [--profile ID] [--profiles XML] [--ini INI]   (header fields, then "
     "\"Body=\" name and size)",

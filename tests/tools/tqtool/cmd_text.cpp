@@ -136,9 +136,10 @@ int cp(const tqtool::Args& a) {
     return 0;
 }
 
-tqtool::Register r1{"crc32", "crc32 [--nofinalxor] FILE   (8 upper-case hex digits)", crc32};
-tqtool::Register r2{"b64", "b64 enc|dec   (stdin to stdout)", b64};
-tqtool::Register r3{"hex", "hex enc|dec   (stdin to stdout)", hex};
-tqtool::Register r4{"cp", "cp FROM TO   (1251, 866, utf8; stdin to stdout; unmappable as '?')", cp};
+tqtool::Register textCmd1{"crc32", "crc32 [--nofinalxor] FILE   (8 upper-case hex digits)", crc32};
+tqtool::Register textCmd2{"b64", "b64 enc|dec   (stdin to stdout)", b64};
+tqtool::Register textCmd3{"hex", "hex enc|dec   (stdin to stdout)", hex};
+tqtool::Register textCmd4{"cp",
+                          "cp FROM TO   (1251, 866, utf8; stdin to stdout; unmappable as '?')", cp};
 
 } // namespace

@@ -264,7 +264,7 @@ int ufebsCreate(const tqtool::Args& a) {
     return 0;
 }
 
-tqtool::Register r1{
+tqtool::Register ufebsCreateCmd1{
     "ufebs-create",
     "ufebs-create TYPE --ini F --date yyyy-mm-dd [--test] [--mt FILE] [--set PATH=VALUE]...\n"
     "  tqtool ufebs-create ED214 --ini F --date yyyy-mm-dd --receiver UIS --acpt CODE "

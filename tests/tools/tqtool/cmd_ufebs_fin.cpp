@@ -65,9 +65,10 @@ int listCA(const tqtool::Args& args) {
     return tqtool::usageError("ufebs-listca");
 }
 
-tqtool::Register r1{"ufebs-listca",
-                    "ufebs-listca add --start DIR [--test] TYPE UIS SWIFTBIC NAME MTLIST | dump "
-                    "--start DIR [--test]",
-                    listCA};
+tqtool::Register ufebsFinCmd1{
+    "ufebs-listca",
+    "ufebs-listca add --start DIR [--test] TYPE UIS SWIFTBIC NAME MTLIST | dump "
+    "--start DIR [--test]",
+    listCA};
 
 } // namespace

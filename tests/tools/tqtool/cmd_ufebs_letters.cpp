@@ -29,7 +29,8 @@ namespace {
 
 std::string gHanded;
 
-int capture(tq::cUFEBC&, std::string& text, int32_t&, int32_t, std::string_view, std::string_view) {
+int captureLetter(tq::cUFEBC&, std::string& text, int32_t&, int32_t, std::string_view,
+                  std::string_view) {
     gHanded = text;
     return 1;
 }
@@ -108,7 +109,7 @@ int ufebsCreateLetter(const Args& a) {
     }
     if (haveAttachment)
         e.attachment = attachment;
-    tq::EdHandOverFn before = tq::setEdHandOver(&capture);
+    tq::EdHandOverFn before = tq::setEdHandOver(&captureLetter);
     const int r = e.create();
     tq::setEdHandOver(before);
     if (r != 1 || gHanded.empty()) {

@@ -70,8 +70,8 @@ int ufebsMt(const tqtool::Args& a) {
     return 0;
 }
 
-tqtool::Register r1{"ufebs-mt",
-                    "ufebs-mt name CODE | template FILE --sender BIC [--date yyyy-mm-dd]", ufebsMt};
+tqtool::Register ufebsMtCmd1{
+    "ufebs-mt", "ufebs-mt name CODE | template FILE --sender BIC [--date yyyy-mm-dd]", ufebsMt};
 
 } // namespace
 

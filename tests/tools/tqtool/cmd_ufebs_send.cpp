@@ -92,6 +92,7 @@ int ufebsSend(const tqtool::Args& a) {
     return 2;
 }
 
-tqtool::Register r1{"ufebs-send", "ufebs-send --ini F --date yyyy-mm-dd [--test] FILE", ufebsSend};
+tqtool::Register ufebsSendCmd1{"ufebs-send", "ufebs-send --ini F --date yyyy-mm-dd [--test] FILE",
+                               ufebsSend};
 
 } // namespace

@@ -191,9 +191,10 @@ int ufebsTestmsg(const tqtool::Args& a) {
     return 0;
 }
 
-tqtool::Register r1{"ufebs-testmsg",
-                    "ufebs-testmsg BUILDER --ini F --date yyyy-mm-dd [--test] [--list FILE] "
-                    "[--sum KOPECKS] [--time hh:mm:ss] [--set PATH=VALUE]...",
-                    ufebsTestmsg};
+tqtool::Register ufebsTestmsgCmd1{
+    "ufebs-testmsg",
+    "ufebs-testmsg BUILDER --ini F --date yyyy-mm-dd [--test] [--list FILE] "
+    "[--sum KOPECKS] [--time hh:mm:ss] [--set PATH=VALUE]...",
+    ufebsTestmsg};
 
 } // namespace

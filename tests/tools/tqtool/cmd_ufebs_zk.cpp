@@ -167,7 +167,7 @@ int ufebsZk(const tqtool::Args& a) {
     return failed ? 2 : 0;
 }
 
-tqtool::Register r{"ufebs-zk", "ufebs-zk text|create|check FILE [--ini F --profile N [--test]]",
-                   ufebsZk};
+tqtool::Register ufebsZkCmd{
+    "ufebs-zk", "ufebs-zk text|create|check FILE [--ini F --profile N [--test]]", ufebsZk};
 
 } // namespace

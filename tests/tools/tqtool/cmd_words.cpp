@@ -34,8 +34,8 @@ int dateWords(const tqtool::Args& a) {
     return 0;
 }
 
-tqtool::Register r1{"words", "words KOPECKS   (the amount in words, CP1251)", words};
-tqtool::Register r2{"date-words", "date-words DAYNUMBER LAYOUT   (the date in words, CP1251)",
-                    dateWords};
+tqtool::Register wordsCmd1{"words", "words KOPECKS   (the amount in words, CP1251)", words};
+tqtool::Register wordsCmd2{"date-words",
+                           "date-words DAYNUMBER LAYOUT   (the date in words, CP1251)", dateWords};
 
 } // namespace

@@ -188,10 +188,12 @@ int ufebsPrint(const tqtool::Args& a) {
     return 0;
 }
 
-tqtool::Register r1{"ufebs-check", "ufebs-check --ini F --date yyyy-mm-dd FILE", ufebsCheck};
-tqtool::Register r2{"ufebs-print",
-                    "ufebs-print --ini F --date yyyy-mm-dd (--ref AUTHOR:DATE:NO... | FILE) --pdf "
-                    "OUT | FILE (the text of an ED211 print)",
-                    ufebsPrint};
+tqtool::Register workplaceCmd1{"ufebs-check", "ufebs-check --ini F --date yyyy-mm-dd FILE",
+                               ufebsCheck};
+tqtool::Register workplaceCmd2{
+    "ufebs-print",
+    "ufebs-print --ini F --date yyyy-mm-dd (--ref AUTHOR:DATE:NO... | FILE) --pdf "
+    "OUT | FILE (the text of an ED211 print)",
+    ufebsPrint};
 
 } // namespace

@@ -101,7 +101,7 @@ int xlsDump(const tqtool::Args& a) {
     return rc == 0 ? 0 : 1;
 }
 
-std::vector<std::vector<std::string>> parseCsv(const std::string& s) {
+std::vector<std::vector<std::string>> parseXlsCsv(const std::string& s) {
     std::vector<std::vector<std::string>> rows(1);
     std::string cur;
     bool quoted = false, any = false;
@@ -156,7 +156,7 @@ int xlsFromCsv(const tqtool::Args& a) {
     }
     xlRun::iWriteXLS(&x, tq::XlsAddSheet, reinterpret_cast<intptr_t>("Sheet1"));
     xlRun::iWriteXLS(&x, tq::XlsSheet);
-    auto rows = parseCsv(csv);
+    auto rows = parseXlsCsv(csv);
     for (std::size_t r = 0; r < rows.size(); ++r)
         for (std::size_t c = 0; c < rows[r].size(); ++c) {
             const std::string& v = rows[r][c];
@@ -178,8 +178,8 @@ int xlsFromCsv(const tqtool::Args& a) {
     return 1;
 }
 
-tqtool::Register r1{"xls-dump", "xls-dump F   (every sheet as CSV, CP1251)", xlsDump};
-tqtool::Register r2{"xls-from-csv", "xls-from-csv CSV F   (CSV in CP1251 -> one-sheet workbook)",
-                    xlsFromCsv};
+tqtool::Register xlsCmd1{"xls-dump", "xls-dump F   (every sheet as CSV, CP1251)", xlsDump};
+tqtool::Register xlsCmd2{"xls-from-csv",
+                         "xls-from-csv CSV F   (CSV in CP1251 -> one-sheet workbook)", xlsFromCsv};
 
 } // namespace

@@ -65,7 +65,7 @@ int xmldump(const tqtool::Args& a) {
     return 0;
 }
 
-tqtool::Register r{
+tqtool::Register xmlCmd{
     "xmldump", "xmldump [--enc ENC] [--fxml] [--check] [--dos] [--skip-encoding] [--decode] FILE",
     xmldump};
 

@@ -26,18 +26,18 @@ namespace {
 
 using test::TempDir;
 
-const int32_t kDay = 81527; // 15 March 2024
+const int32_t kFinDirectoryDay = 81527; // 15 March 2024
 
-struct Assembled {
-    Assembled() { assembleUfebs(); }
+struct FinDirectoryAssembled {
+    FinDirectoryAssembled() { assembleUfebs(); }
 };
 
 class Directory : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { static Assembled once; }
+    static void SetUpTestSuite() { static FinDirectoryAssembled once; }
     void SetUp() override {
         u.mInit();
-        u.LDATE = kDay;
+        u.LDATE = kFinDirectoryDay;
         u.SZCODE = "4525999000";
         start = std::make_unique<test::StartFolder>(dir.str());
     }
@@ -199,7 +199,7 @@ TEST_F(Directory, TheDirectoryIsReadFiledAndLinkedToItsRequest) {
     EXPECT_EQ(edRegistry().load(u, a, at), -1);
     gED573 req;
     req.EDNO = 17;
-    req.EDDATE = kDay;
+    req.EDDATE = kFinDirectoryDay;
     req.EDAUTHOR = "4525999000";
     req.DICTIONREQUEST = "3";
     u.PQof<gED573>("ED573")->push_back(req);
@@ -267,7 +267,7 @@ TEST_F(Directory, TheDirectoryIsReadFiledAndLinkedToItsRequest) {
 TEST_F(Directory, TheRequestAndTheChangeAreWrittenWithEveryValueEscaped) {
     gED573 r;
     r.EDNO = 17;
-    r.EDDATE = kDay;
+    r.EDDATE = kFinDirectoryDay;
     r.EDAUTHOR = "45&\"<>";
     r.DICTIONREQUEST = "3";
     std::string text;
@@ -278,7 +278,7 @@ TEST_F(Directory, TheRequestAndTheChangeAreWrittenWithEveryValueEscaped) {
               " EDAuthor=\"45&amp;&quot;&lt;&gt;\"\r\n DictionRequest=\"3\">\r\n</ED573>\r\n");
     gED512 c;
     c.EDNO = 5;
-    c.EDDATE = kDay;
+    c.EDDATE = kFinDirectoryDay;
     c.EDAUTHOR = "4525999000";
     // Without the bank's SWIFT BIC only the counteragent "all".
     ed512ReceiveAll(u, c);

@@ -19,10 +19,10 @@ namespace {
 
 namespace fsys = std::filesystem;
 
-struct Registered {
-    Registered() { assembleUfebsTypes(); }
+struct DispatcherRegistered {
+    DispatcherRegistered() { assembleUfebsTypes(); }
 };
-const Registered registered;
+const DispatcherRegistered dispatcherRegistered;
 
 const char* kNs = "urn:cbr-ru:ed:v2.0";
 

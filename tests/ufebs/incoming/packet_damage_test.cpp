@@ -19,10 +19,10 @@
 namespace tq {
 namespace {
 
-struct Registered {
-    Registered() { assembleUfebsTypes(); }
+struct PacketDamageRegistered {
+    PacketDamageRegistered() { assembleUfebsTypes(); }
 };
-const Registered registered;
+const PacketDamageRegistered packetDamageRegistered;
 
 // A payment order to the sample bank (BIC 044525999) of 2026-03-05, CP1251.
 std::string ed101(const std::string& no, const std::string& sum = "1000",
@@ -43,8 +43,8 @@ std::string ed101(const std::string& no, const std::string& sum = "1000",
 }
 
 // A payment packet; `head` holds the attributes after the key (EDQuantity, Sum ...).
-std::string packet(const std::vector<std::string>& items, const std::string& head,
-                   const std::string& no = "100") {
+std::string packetDamagePacket(const std::vector<std::string>& items, const std::string& head,
+                               const std::string& no = "100") {
     std::string x = "<PacketEPD xmlns=\"urn:cbr-ru:ed:v2.0\" EDNo=\"" + no +
                     "\" EDDate=\"2026-03-05\" EDAuthor=\"4583001999\" EDReceiver=\"4525999000\"" +
                     head + " SystemCode=\"02\">";
@@ -58,7 +58,7 @@ std::string doc(const std::string& body, const std::string& encoding = "windows-
 }
 
 const std::string kGood =
-    doc(packet({ed101("1"), ed101("2", "2000")}, " EDQuantity=\"2\" Sum=\"3000\""));
+    doc(packetDamagePacket({ed101("1"), ed101("2", "2000")}, " EDQuantity=\"2\" Sum=\"3000\""));
 
 struct Damaged {
     const char* what;
@@ -71,23 +71,26 @@ std::vector<Damaged> damagedPackets() {
         {"cut inside a payment's Sum", kGood.substr(0, kGood.find("Sum=\"2000") + 6), "поврежден"},
         {"root never closes", kGood.substr(0, kGood.find("</PacketEPD>")), "поврежден"},
         {"packet inside a packet",
-         doc(packet({packet({ed101("1")}, " EDQuantity=\"1\" Sum=\"1000\"", "101")},
-                    " EDQuantity=\"1\" Sum=\"1000\"")),
+         doc(packetDamagePacket(
+             {packetDamagePacket({ed101("1")}, " EDQuantity=\"1\" Sum=\"1000\"", "101")},
+             " EDQuantity=\"1\" Sum=\"1000\"")),
          "вложенный пакет PacketEPD"},
         {"EDQuantity against the messages",
-         doc(packet({ed101("1")}, " EDQuantity=\"1000000000\" Sum=\"1000\"")),
+         doc(packetDamagePacket({ed101("1")}, " EDQuantity=\"1000000000\" Sum=\"1000\"")),
          "EDQuantity=1000000000, а в пакете ЭД: 1"},
         {"Sum against the payments",
-         doc(packet({ed101("1"), ed101("2")}, " EDQuantity=\"2\" Sum=\"5000\"")),
+         doc(packetDamagePacket({ed101("1"), ed101("2")}, " EDQuantity=\"2\" Sum=\"5000\"")),
          "Sum=5000, а сумма ЭПД пакета 2000"},
-        {"payment without a number", doc(packet({ed101("")}, " EDQuantity=\"1\"")),
+        {"payment without a number", doc(packetDamagePacket({ed101("")}, " EDQuantity=\"1\"")),
          "ED101 без EDNo"},
-        {"payment sum not a number", doc(packet({ed101("1", "1e308")}, " EDQuantity=\"1\"")),
+        {"payment sum not a number",
+         doc(packetDamagePacket({ed101("1", "1e308")}, " EDQuantity=\"1\"")),
          "неверные значения в ED101"},
-        {"header EDNo beyond 32 bits", doc(packet({ed101("1")}, " EDQuantity=\"1\"", "4294967297")),
+        {"header EDNo beyond 32 bits",
+         doc(packetDamagePacket({ed101("1")}, " EDQuantity=\"1\"", "4294967297")),
          "EDNo=\"4294967297\""},
-        {"header Sum negative", doc(packet({ed101("1")}, " EDQuantity=\"1\" Sum=\"-1000\"")),
-         "Sum=\"-1000\""},
+        {"header Sum negative",
+         doc(packetDamagePacket({ed101("1")}, " EDQuantity=\"1\" Sum=\"-1000\"")), "Sum=\"-1000\""},
     };
 }
 
@@ -132,10 +135,11 @@ TEST(PacketDamage, TheToolsFailADamagedPacket) {
         SCOPED_TRACE(c.what);
         const auto file = dir / "p.xml";
         test::writeFile(file, c.text);
-        const auto packet = test::tqtool({"ufebs-packet", file.string()});
-        EXPECT_NE(packet.exitCode, 0);
-        EXPECT_EQ(packet.out.find("payment\t"), std::string::npos) << packet.out;
-        EXPECT_FALSE(packet.err.empty());
+        const auto packetDamagePacket = test::tqtool({"ufebs-packet", file.string()});
+        EXPECT_NE(packetDamagePacket.exitCode, 0);
+        EXPECT_EQ(packetDamagePacket.out.find("payment\t"), std::string::npos)
+            << packetDamagePacket.out;
+        EXPECT_FALSE(packetDamagePacket.err.empty());
         const auto parse = test::tqtool({"ufebs-parse", file.string()});
         EXPECT_NE(parse.exitCode, 0) << parse.out;
     }
@@ -158,7 +162,7 @@ TEST(PacketDamage, APacketTooLargeIsRefusedEarly) {
     cUFEBC u;
     u.mInit();
     tqXML q;
-    u.PCXML->mBuff2XML(q, "R", doc(packet({items}, "")), "f.xml");
+    u.PCXML->mBuff2XML(q, "R", doc(packetDamagePacket({items}, "")), "f.xml");
     std::size_t pos = q.find("PacketEPD");
     gPacket g;
     std::vector<tqED1__> payments;
@@ -175,7 +179,7 @@ TEST(PacketDamage, APacketTooLargeIsRefusedEarly) {
     for (std::size_t i = 0; i < 150000; ++i)
         items += "<ED101 EDNo=\"" + std::to_string(i + 1) + "\"/>";
     test::TempDir dir;
-    test::writeFile(dir / "big.xml", doc(packet({items}, "")));
+    test::writeFile(dir / "big.xml", doc(packetDamagePacket({items}, "")));
     const auto r =
         test::run({"/bin/sh", "-c", "ulimit -v 1048576 && exec \"$0\" ufebs-packet \"$1\"",
                    test::tqtoolPath(), (dir / "big.xml").string()});
@@ -188,9 +192,9 @@ TEST(PacketDamage, APacketTooLargeIsRefusedEarly) {
 TEST(PacketDamage, SoundPacketsStillRead) {
     const std::string cases[] = {
         kGood,
-        doc(packet({ed101("1"), "<?pi x?>", ed101("2", "2000")}, " EDQuantity=\"2\"")),
-        doc(packet({ed101("1"), "<!-- c -->", ed101("2", "2000")}, " Sum=\"3000\"")),
-        doc(packet({ed101("1"), ed101("2", "2000")}, "")),
+        doc(packetDamagePacket({ed101("1"), "<?pi x?>", ed101("2", "2000")}, " EDQuantity=\"2\"")),
+        doc(packetDamagePacket({ed101("1"), "<!-- c -->", ed101("2", "2000")}, " Sum=\"3000\"")),
+        doc(packetDamagePacket({ed101("1"), ed101("2", "2000")}, "")),
     };
     test::TempDir dir;
     for (const std::string& text : cases) {
@@ -283,8 +287,8 @@ TEST(MessageDamage, TheDayTakesNothingDamaged) {
         put(c.text);
     for (const BadMessage& c : badMessages())
         put(c.bytes);
-    put(doc(packet({ed101("21"), "<?pi x?>", ed101("22", "2000")}, " EDQuantity=\"2\" Sum=\"3000\"",
-                   "200")));
+    put(doc(packetDamagePacket({ed101("21"), "<?pi x?>", ed101("22", "2000")},
+                               " EDQuantity=\"2\" Sum=\"3000\"", "200")));
     put(doc(ed101("23")));
     test::writeFile(dir / "zn_UFEBC.ini", "[UFEBC]\r\nPathMask=" + dir.str() +
                                               "/vpГГММ/ДД/\r\nFileMask=*.xml\r\nBIC=044525999\r\n");

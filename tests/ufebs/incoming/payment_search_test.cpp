@@ -15,12 +15,13 @@
 namespace tq {
 namespace {
 
-const char* kNs = "urn:cbr-ru:ed:v2.0";
-const char* kAuthor = "4525999000";
+const char* kPaymentSearchNs = "urn:cbr-ru:ed:v2.0";
+const char* kPaymentSearchAuthor = "4525999000";
 
-std::string payment(const std::string& root, int no, const std::string& author = kAuthor,
-                    long sum = 150000) {
-    return "<" + root + " xmlns=\"" + kNs + "\" EDNo=\"" + std::to_string(no) +
+std::string paymentSearchPayment(const std::string& root, int no,
+                                 const std::string& author = kPaymentSearchAuthor,
+                                 long sum = 150000) {
+    return "<" + root + " xmlns=\"" + kPaymentSearchNs + "\" EDNo=\"" + std::to_string(no) +
            "\" EDDate=\"2026-03-05\" EDAuthor=\"" + author + "\" Sum=\"" + std::to_string(sum) +
            "\" PaytKind=\"1\" Priority=\"5\" TransKind=\"01\" SystemCode=\"02\">"
            "<AccDoc AccDocNo=\"" +
@@ -35,11 +36,12 @@ std::string payment(const std::string& root, int no, const std::string& author =
 
 std::string packet(const std::string& items) {
     return std::string("<?xml version=\"1.0\" encoding=\"windows-1251\"?><PacketEPD xmlns=\"") +
-           kNs + "\" EDNo=\"9\" EDDate=\"2026-03-05\" EDAuthor=\"" + kAuthor +
-           "\" EDQuantity=\"2\" Sum=\"1\" SystemCode=\"02\">" + items + "</PacketEPD>";
+           kPaymentSearchNs + "\" EDNo=\"9\" EDDate=\"2026-03-05\" EDAuthor=\"" +
+           kPaymentSearchAuthor + "\" EDQuantity=\"2\" Sum=\"1\" SystemCode=\"02\">" + items +
+           "</PacketEPD>";
 }
 
-std::string base64(const std::string& in) {
+std::string paymentSearchBase64(const std::string& in) {
     static const char* k = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
     std::string out;
     std::size_t i = 0;
@@ -63,7 +65,7 @@ std::string base64(const std::string& in) {
 std::string envelope(const std::string& inner) {
     return "<SigEnvelope xmlns=\"urn:cbr-ru:dsig:env:v1.1\"><SigContainer><MACValue>QUJD</MACValue>"
            "</SigContainer><Object>" +
-           base64(inner) + "</Object></SigEnvelope>";
+           paymentSearchBase64(inner) + "</Object></SigEnvelope>";
 }
 
 struct Search {
@@ -74,7 +76,8 @@ struct Search {
         u.mInit();
     }
     // The row found (ED_TYPE 0 when none); a preset sentinel shows whether it was touched.
-    tqED1__ find(const std::string& text, int no, const std::string& author = kAuthor) {
+    tqED1__ find(const std::string& text, int no,
+                 const std::string& author = kPaymentSearchAuthor) {
         EXPECT_GE(u.PCXML->mBuff2XML(q, "Задание", text, "f.xml"), 0);
         tqED1__ out;
         out.PURPOSE = "untouched";
@@ -91,20 +94,28 @@ TEST(PaymentSearch, FindsByKeyAloneInAPacketAndInAnEnvelope) {
         int type; // 0: not found
         const char* payer;
     };
-    const std::string two = packet(payment("ED101", 5) + payment("ED108", 6, kAuthor, 77700));
+    const std::string two = packet(paymentSearchPayment("ED101", 5) +
+                                   paymentSearchPayment("ED108", 6, kPaymentSearchAuthor, 77700));
     const Case cases[] = {
         {"second payment of a packet", two, 6, 108, "Плательщик 6"},
         {"first payment of a packet", two, 5, 101, "Плательщик 5"},
         {"number not in the packet", two, 7, 0, ""},
-        {"single ED113 in the ED103 layout", payment("ED113", 3), 3, 113, "Плательщик 3"},
-        {"single ED114", payment("ED114", 4), 4, 114, "Плательщик 4"},
-        {"ED103 in a signature envelope", envelope(payment("ED103", 8)), 8, 103, "Плательщик 8"},
+        {"single ED113 in the ED103 layout", paymentSearchPayment("ED113", 3), 3, 113,
+         "Плательщик 3"},
+        {"single ED114", paymentSearchPayment("ED114", 4), 4, 114, "Плательщик 4"},
+        {"ED103 in a signature envelope", envelope(paymentSearchPayment("ED103", 8)), 8, 103,
+         "Плательщик 8"},
         {"packet in a signature envelope", envelope(two), 6, 108, "Плательщик 6"},
-        {"another author's payment", packet(payment("ED101", 5, "1111111000")), 5, 0, ""},
-        {"nested envelope is not opened", envelope(envelope(payment("ED101", 5))), 5, 0, ""},
-        {"damaged envelope content", envelope(payment("ED101", 5).substr(0, 120)), 5, 0, ""},
+        {"another author's payment", packet(paymentSearchPayment("ED101", 5, "1111111000")), 5, 0,
+         ""},
+        {"nested envelope is not opened", envelope(envelope(paymentSearchPayment("ED101", 5))), 5,
+         0, ""},
+        {"damaged envelope content", envelope(paymentSearchPayment("ED101", 5).substr(0, 120)), 5,
+         0, ""},
         {"walk stops at the first envelope",
-         "<Doc>" + envelope(payment("ED101", 1)) + payment("ED101", 5) + "</Doc>", 5, 0, ""},
+         "<Doc>" + envelope(paymentSearchPayment("ED101", 1)) + paymentSearchPayment("ED101", 5) +
+             "</Doc>",
+         5, 0, ""},
     };
     for (const Case& c : cases) {
         Search s;
@@ -112,7 +123,7 @@ TEST(PaymentSearch, FindsByKeyAloneInAPacketAndInAnEnvelope) {
         EXPECT_EQ(r.ED_TYPE, c.type) << c.what;
         if (c.type) {
             EXPECT_EQ(r.EDNO, c.no) << c.what;
-            EXPECT_EQ(r.EDAUTHOR.str(), kAuthor) << c.what;
+            EXPECT_EQ(r.EDAUTHOR.str(), kPaymentSearchAuthor) << c.what;
             EXPECT_EQ(r.EDDATE, dateFromYmd(2026, 3, 5)) << c.what;
             EXPECT_EQ(r.PAYERNAME.str(), c.payer) << c.what;
             EXPECT_EQ(r.ACCDOCNO, c.no) << c.what;
@@ -125,13 +136,14 @@ TEST(PaymentSearch, FindsByKeyAloneInAPacketAndInAnEnvelope) {
 
 TEST(PaymentSearch, FirstOfTwoEqualKeysAndExactAuthor) {
     Search s;
-    const tqED1__ r =
-        s.find(packet(payment("ED101", 5, kAuthor, 100) + payment("ED101", 5, kAuthor, 200)), 5);
+    const tqED1__ r = s.find(packet(paymentSearchPayment("ED101", 5, kPaymentSearchAuthor, 100) +
+                                    paymentSearchPayment("ED101", 5, kPaymentSearchAuthor, 200)),
+                             5);
     EXPECT_EQ(r.ED_TYPE, 101);
     EXPECT_EQ(r.SUM.v, 100);
     // The author is compared as exact text: a shorter key does not match a prefix.
     Search t;
-    EXPECT_EQ(t.find(packet(payment("ED101", 5)), 5, "4525999").ED_TYPE, 0);
+    EXPECT_EQ(t.find(packet(paymentSearchPayment("ED101", 5)), 5, "4525999").ED_TYPE, 0);
 }
 
 struct RefusingIsvk : IsvkFacade {
@@ -172,9 +184,12 @@ TEST(PaymentSearch, EnvelopeRefusedByTheClientIsNotSearched) {
         RefusingIsvk isvk;
         isvk.answer = answer;
         s.u.PCISVK = &isvk;
-        ASSERT_GE(s.u.PCXML->mBuff2XML(s.q, "Задание", envelope(payment("ED101", 5)), "f.xml"), 0);
+        ASSERT_GE(s.u.PCXML->mBuff2XML(s.q, "Задание", envelope(paymentSearchPayment("ED101", 5)),
+                                       "f.xml"),
+                  0);
         tqED1__ out;
-        PaymentSearch::mXML_FindEPD(s.u, s.q, kAuthor, out, 5, dateFromYmd(2026, 3, 5));
+        PaymentSearch::mXML_FindEPD(s.u, s.q, kPaymentSearchAuthor, out, 5,
+                                    dateFromYmd(2026, 3, 5));
         s.u.PCISVK = nullptr;
         EXPECT_EQ(isvk.calls, 1);
         EXPECT_EQ(out.ED_TYPE, answer ? 101 : 0);

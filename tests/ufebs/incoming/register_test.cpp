@@ -31,10 +31,10 @@
 namespace tq {
 namespace {
 
-struct Registered {
-    Registered() { assembleUfebsTypes(); }
+struct RegisterRegistered {
+    RegisterRegistered() { assembleUfebsTypes(); }
 };
-const Registered registered;
+const RegisterRegistered registerRegistered;
 
 int32_t day() {
     return dateFromYmd(2026, 3, 5);
@@ -49,8 +49,8 @@ gEDRef ref(const char* a, int32_t no) {
 }
 
 // A payment of the day in its list, with its message.
-tqED1__ payment(cUFEBC& u, int32_t no, int64_t kop, const char* payer, const char* payeeBic,
-                const char* payee, int32_t file = 1) {
+tqED1__ registerPayment(cUFEBC& u, int32_t no, int64_t kop, const char* payer, const char* payeeBic,
+                        const char* payee, int32_t file = 1) {
     EdAny a = edRegistry().make("ED101");
     auto& g = *static_cast<gED101*>(a.rec.get());
     g.EDNO = no;
@@ -145,9 +145,9 @@ TEST(RegisterCheck, StatusesRejectedTotalsAndTheChangedMark) {
     cUFEBC u;
     u.mInit();
     u.FSVK_TEST = 1;
-    std::vector<tqED1__> pays = {payment(u, 1, 1000, "A1", "044525000", "B1"),
-                                 payment(u, 2, 550, "A2", "044525000", "B2"),
-                                 payment(u, 3, 700, "A3", "044525000", "B3")};
+    std::vector<tqED1__> pays = {registerPayment(u, 1, 1000, "A1", "044525000", "B1"),
+                                 registerPayment(u, 2, 550, "A2", "044525000", "B2"),
+                                 registerPayment(u, 3, 700, "A3", "044525000", "B3")};
     gED201 r1;
     r1.GEDREFID = ref("4525999000", 1);
     gED205 p2;
@@ -209,7 +209,7 @@ TEST(RegisterCheck, PaymentChecksTable) {
         cUFEBC u;
         u.mInit();
         u.LDATE = day();
-        tqED1__ e = payment(u, 1, 100, "A", "B", k.payee);
+        tqED1__ e = registerPayment(u, 1, 100, "A", "B", k.payee);
         auto& g = *static_cast<gED101*>(e.SZBUFFER.rec.get());
         g.PAYTKIND = k.kind;
         g.PRIORITY = k.priority;
@@ -302,8 +302,8 @@ TEST(RegisterCheck, ReconciliationNamesTheFirstDifference) {
         ui.allowAll();
         cUFEBC u;
         u.mInit();
-        std::vector<tqED1__> pays = {payment(u, 1, 1010, "A1", "044525000", "B1"),
-                                     payment(u, 2, 29, "A2", "044525000", "B2")};
+        std::vector<tqED1__> pays = {registerPayment(u, 1, 1010, "A1", "044525000", "B1"),
+                                     registerPayment(u, 2, 29, "A2", "044525000", "B2")};
         gPacket head;
         RegisterCheck c(u, head, pays, 2, 0);
         c.fill();
@@ -413,9 +413,9 @@ namespace {
 TEST(DayTreeRows, RejectedBranchByRunInTreeOrder) {
     cUFEBC u;
     u.mInit();
-    u.PQED1__->add(payment(u, 1, 1000, "A1", "044525000", "B1", 0));
-    u.PQED1__->add(payment(u, 2, 5000, "A2", "044525000", "B2", 0));
-    u.PQED1__->add(payment(u, 3, 7000, "A3", "044525000", "B3", 0));
+    u.PQED1__->add(registerPayment(u, 1, 1000, "A1", "044525000", "B1", 0));
+    u.PQED1__->add(registerPayment(u, 2, 5000, "A2", "044525000", "B2", 0));
+    u.PQED1__->add(registerPayment(u, 3, 7000, "A3", "044525000", "B3", 0));
     for (int no : {1, 2, 1}) {
         gED201 r;
         r.GEDREFID = ref("4525999000", no);
@@ -469,8 +469,8 @@ TEST(RegisterCheck, ChangedPacketIsWrittenAndReadsBackWithXmllint) {
     u.mInit();
     u.FSVK_TEST = 1;
     u.SZCURRPATH = dir.str() + "/";
-    std::vector<tqED1__> pays = {payment(u, 1, 1010, "A1", "044525000", "B1"),
-                                 payment(u, 2, 29, "A2", "044525000", "B2")};
+    std::vector<tqED1__> pays = {registerPayment(u, 1, 1010, "A1", "044525000", "B1"),
+                                 registerPayment(u, 2, 29, "A2", "044525000", "B2")};
     gPacket head;
     head.EDNO = 7;
     head.EDDATE = day();
@@ -517,9 +517,9 @@ TEST(RegisterCheckV2, CodesAreMarkedComputedAndABadOneIsCounted) {
     u.mInit();
     u.PCISVK = &facade;
     u.ID_CERT = 1;
-    std::vector<tqED1__> pays = {payment(u, 1, 1010, "A1", "044525000", "B1"),
-                                 payment(u, 2, 29, "A2", "044525000", "B2"),
-                                 payment(u, 3, 500, "A3", "044525000", "B3")};
+    std::vector<tqED1__> pays = {registerPayment(u, 1, 1010, "A1", "044525000", "B1"),
+                                 registerPayment(u, 2, 29, "A2", "044525000", "B2"),
+                                 registerPayment(u, 3, 500, "A3", "044525000", "B3")};
     static_cast<gED101*>(pays[0].SZBUFFER.rec.get())->GSIGVALUE.SZDATA = "GOOD";
     static_cast<gED101*>(pays[1].SZBUFFER.rec.get())->GSIGVALUE.SZDATA = "BAD";
     gPacket head;
@@ -563,8 +563,8 @@ TEST(RegisterCheckV2, UntickingUrgentGivesBackEachKindAndAstraKbrGetsTheNameWhol
     cUFEBC u;
     u.mInit();
     u.FSVK_TEST = 1;
-    std::vector<tqED1__> pays = {payment(u, 1, 1010, "A1", "044525000", "B1"),
-                                 payment(u, 2, 29, "A2", "044525000", "B2")};
+    std::vector<tqED1__> pays = {registerPayment(u, 1, 1010, "A1", "044525000", "B1"),
+                                 registerPayment(u, 2, 29, "A2", "044525000", "B2")};
     static_cast<gED101*>(pays[0].SZBUFFER.rec.get())->PAYTKIND = "1";
     static_cast<gED101*>(pays[1].SZBUFFER.rec.get())->PAYTKIND = "5";
     gPacket head;

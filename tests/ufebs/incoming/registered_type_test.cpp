@@ -78,20 +78,20 @@ void registerED777() {
     edRegistry().add(std::move(t));
 }
 
-int32_t kDay() {
+int32_t kRegisteredTypeDay() {
     return dateFromYmd(2026, 3, 5);
 }
 
-const char* kNs = "urn:cbr-ru:ed:v2.0";
+const char* kRegisteredTypeNs = "urn:cbr-ru:ed:v2.0";
 
 std::string ed777(int no, const char* note, const char* date = "2026-03-05") {
-    return std::string("<ED777 xmlns=\"") + kNs + "\" EDNo=\"" + std::to_string(no) +
+    return std::string("<ED777 xmlns=\"") + kRegisteredTypeNs + "\" EDNo=\"" + std::to_string(no) +
            "\" EDDate=\"" + date + "\" EDAuthor=\"4583001999\" Note=\"" + note + "\"/>";
 }
 
-std::string packet(const char* kind, int no, const std::string& items) {
+std::string registeredTypePacket(const char* kind, int no, const std::string& items) {
     return std::string("<?xml version=\"1.0\" encoding=\"windows-1251\"?>\n<") + kind +
-           " xmlns=\"" + kNs + "\" EDNo=\"" + std::to_string(no) +
+           " xmlns=\"" + kRegisteredTypeNs + "\" EDNo=\"" + std::to_string(no) +
            "\" EDDate=\"2026-03-05\" EDAuthor=\"4583001999\" EDReceiver=\"4525999000\">" + items +
            "</" + kind + ">\n";
 }
@@ -109,11 +109,12 @@ TEST(RegisteredType, LoadsAloneAndFromItsPacketThroughTheDayLoad) {
     const std::vector<std::pair<std::string, std::string>> files = {
         {"ED777_1.xml", "<?xml version=\"1.0\"?>\n" + ed777(1, "alone")},
         {"PESID_2.xml",
-         packet("PacketESID", 20,
-                ed777(2, "in the packet") +
-                    "<ED206 EDNo=\"3\" EDDate=\"2026-03-05\" EDAuthor=\"4583001999\"/>")},
+         registeredTypePacket(
+             "PacketESID", 20,
+             ed777(2, "in the packet") +
+                 "<ED206 EDNo=\"3\" EDDate=\"2026-03-05\" EDAuthor=\"4583001999\"/>")},
         // A packet the type does not name: the message is refused there.
-        {"PEPD_3.xml", packet("PacketEPD", 30, ed777(4, "not carried"))},
+        {"PEPD_3.xml", registeredTypePacket("PacketEPD", 30, ed777(4, "not carried"))},
         // The first message again, and one of the day before.
         {"ED777_4.xml", ed777(1, "again")},
         {"ED777_5.xml", ed777(5, "late", "2026-03-04")},
@@ -130,7 +131,7 @@ TEST(RegisteredType, LoadsAloneAndFromItsPacketThroughTheDayLoad) {
     u.INIFILE = (dir / "zn_UFEBC.ini").string();
     u.mInit();
     u.mReadINI();
-    ASSERT_EQ(DayBase(u).mLoadDay(kDay()), 0);
+    ASSERT_EQ(DayBase(u).mLoadDay(kRegisteredTypeDay()), 0);
     ASSERT_EQ(u.PQFILES->records(), files.size());
 
     // The loader met every message it was handed with where it came from.
@@ -156,7 +157,7 @@ TEST(RegisteredType, LoadsAloneAndFromItsPacketThroughTheDayLoad) {
     EXPECT_EQ((*list)[0].FILEID, 1);
     EXPECT_EQ((*list)[1].EDNO, 2);
     EXPECT_EQ((*list)[1].FILEID, 2);
-    const tqEDDay* reg = u.PQED->find("4583001999", kDay(), 1);
+    const tqEDDay* reg = u.PQED->find("4583001999", kRegisteredTypeDay(), 1);
     ASSERT_NE(reg, nullptr);
     EXPECT_EQ(reg->GFILEPOS.SZFN.str(), (day / "ED777_1.xml").string());
     // The packet lists its message among its items beside the answer it also carries.
@@ -181,7 +182,7 @@ TEST(RegisteredType, LoadsAloneAndFromItsPacketThroughTheDayLoad) {
                    l.SZDESC.view().find("ED777") != std::string_view::npos;
         });
     EXPECT_TRUE(refusedInEpd);
-    EXPECT_FALSE(u.PQED->find("4583001999", kDay(), 4));
+    EXPECT_FALSE(u.PQED->find("4583001999", kRegisteredTypeDay(), 4));
 
     // The type is counted like any registered one: alone and in the packet that carries it.
     const std::size_t row =

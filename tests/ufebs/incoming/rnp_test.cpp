@@ -34,10 +34,10 @@ namespace {
 
 namespace fsys = std::filesystem;
 
-struct Registered {
-    Registered() { assembleUfebsTypes(); }
+struct RnpRegistered {
+    RnpRegistered() { assembleUfebsTypes(); }
 };
-const Registered registered;
+const RnpRegistered rnpRegistered;
 
 const char* kBic = "044525999";
 const char* kUis = "4525999000"; // the bank's participant code from its BIC
@@ -47,8 +47,8 @@ int32_t day5() {
     return edParseDate("2026-03-05");
 }
 
-std::string ref(const char* element, int no, const char* author = kUis,
-                const char* date = "2026-03-05") {
+std::string rnpRef(const char* element, int no, const char* author = kUis,
+                   const char* date = "2026-03-05") {
     return std::string("<") + element + " EDNo=\"" + std::to_string(no) + "\" EDDate=\"" + date +
            "\" EDAuthor=\"" + author + "\"/>";
 }
@@ -76,12 +76,12 @@ std::string registerXml(int no, int count, const std::string& sum, const char* a
 std::string ed205(int no, const char* code, int refNo, bool initial = false) {
     return std::string("<ED205 xmlns=\"urn:cbr-ru:ed:v2.0\" EDNo=\"") + std::to_string(no) +
            "\" EDDate=\"2026-03-05\" EDAuthor=\"" + kCentre + "\" StatusStateCode=\"" + code +
-           "\">" + (initial ? ref("InitialED", 9) : "") + ref("EDRefID", refNo) + "</ED205>";
+           "\">" + (initial ? rnpRef("InitialED", 9) : "") + rnpRef("EDRefID", refNo) + "</ED205>";
 }
 std::string ed201(int no, int refNo) {
     return std::string("<ED201 xmlns=\"urn:cbr-ru:ed:v2.0\" EDNo=\"") + std::to_string(no) +
            "\" EDDate=\"2026-03-05\" EDAuthor=\"" + kCentre +
-           "\" CtrlCode=\"0102\"><Annotation>bad packet</Annotation>" + ref("EDRefID", refNo) +
+           "\" CtrlCode=\"0102\"><Annotation>bad packet</Annotation>" + rnpRef("EDRefID", refNo) +
            "</ED201>";
 }
 // A PacketESID answering the register `refNo` with ED205 status codes and ED201 items.
@@ -93,15 +93,15 @@ std::string esid(int no, int refNo, const std::vector<std::string>& codes) {
             items += std::string("<ED201 EDNo=\"") + std::to_string(n++) +
                      "\" EDDate=\"2026-03-05\" EDAuthor=\"" + kCentre +
                      "\" CtrlCode=\"0103\"><Annotation>no account</Annotation>" +
-                     ref("EDRefID", 501) + "</ED201>";
+                     rnpRef("EDRefID", 501) + "</ED201>";
         else
             items += std::string("<ED205 EDNo=\"") + std::to_string(n++) +
                      "\" EDDate=\"2026-03-05\" EDAuthor=\"" + kCentre + "\" StatusStateCode=\"" +
-                     c + "\">" + ref("EDRefID", 500) + "</ED205>";
+                     c + "\">" + rnpRef("EDRefID", 500) + "</ED205>";
     }
     return std::string("<PacketESID xmlns=\"urn:cbr-ru:ed:v2.0\" EDNo=\"") + std::to_string(no) +
            "\" EDDate=\"2026-03-05\" EDAuthor=\"" + kCentre + "\">" +
-           ref("InitialPacketED", refNo) + items + "</PacketESID>";
+           rnpRef("InitialPacketED", refNo) + items + "</PacketESID>";
 }
 
 // Confirms the packet (or runs `onPacket`) and runs the sent list as its window does.
@@ -212,12 +212,12 @@ std::vector<int> statuses(const RnpExchange& x) {
                 v.push_back(s);
     return v;
 }
-bool logHas(const RnpExchange& x, const std::string& part, int style = -1) {
+bool rnpLogHas(const RnpExchange& x, const std::string& part, int style = -1) {
     return std::any_of(x.QLOG.begin(), x.QLOG.end(), [&](const tqRnpLog& l) {
         return l.STR.str().find(part) != std::string::npos && (style < 0 || l.LSTYLE1 == style);
     });
 }
-std::vector<std::string> entries(const fsys::path& p) {
+std::vector<std::string> rnpEntries(const fsys::path& p) {
     std::vector<std::string> v;
     if (fsys::exists(p))
         for (const auto& e : fsys::directory_iterator(p))
@@ -422,17 +422,17 @@ TEST(RnpExchange, AnswersDriveTheStatusToTheEndAndTheDayTakesEveryFile) {
             EXPECT_TRUE(fsys::exists(r.day / "PESID_05_000000007.xml")) << c.name;
             EXPECT_TRUE(fsys::exists(r.day / "ED205_05_000000008.xml")) << c.name;
             // The answer to another register stays for its own exchange.
-            EXPECT_EQ(entries(r.box / "r"), std::vector<std::string>{"z.ed"}) << c.name;
+            EXPECT_EQ(rnpEntries(r.box / "r"), std::vector<std::string>{"z.ed"}) << c.name;
             EXPECT_FALSE(fsys::exists(r.day / "z.ed")) << c.name;
             EXPECT_FALSE(fsys::exists(r.kbr / "in" / (r.base() + ".xml"))) << c.name;
             EXPECT_FALSE(fsys::exists(r.kbr / "rnp" / (r.base() + ".ubf"))) << c.name;
-            EXPECT_TRUE(logHas(x, "++ Положительный статус на 2 отправленных EPD", 1));
-            EXPECT_TRUE(logHas(x, "++ Пакет (PEPD) принят ED205.StatusStateCode = 30", 1));
+            EXPECT_TRUE(rnpLogHas(x, "++ Положительный статус на 2 отправленных EPD", 1));
+            EXPECT_TRUE(rnpLogHas(x, "++ Пакет (PEPD) принят ED205.StatusStateCode = 30", 1));
         } else {
             // Refused: nothing is filed, the answers stay in the mailbox.
             EXPECT_TRUE(fsys::exists(r.reg)) << c.name;
             EXPECT_FALSE(fsys::exists(r.day / "RNP_260305_01.xml")) << c.name;
-            EXPECT_EQ(entries(r.box / "r"), std::vector<std::string>{"a1.ed"}) << c.name;
+            EXPECT_EQ(rnpEntries(r.box / "r"), std::vector<std::string>{"a1.ed"}) << c.name;
         }
         // The hand-over is remembered in the day folder.
         EXPECT_EQ(test::readFile(r.day / "rnp_sent.lst").substr(0, 25),
@@ -454,19 +454,19 @@ TEST(RnpExchange, AnswerAnalysisCountsErrorsAndSkipsWhatIsNotOurs) {
     ASSERT_TRUE(x.open()) << r.ui.transcript();
     x.tick();
     EXPECT_EQ(statuses(x), (std::vector<int>{0, 1, 2}));
-    EXPECT_TRUE(logHas(x, "Во входной папке найдено 7 новых файлов"));
-    EXPECT_TRUE(logHas(x, "Имя файла отклонено: x\\..\\up.ed", 2));
-    EXPECT_TRUE(logHas(x, "Файл пропущен по расширению "));
-    EXPECT_TRUE(logHas(x, "x.txt"));
-    EXPECT_TRUE(logHas(x, "Найден одиночный ED205 на наш РНП, но это ответ на наш запрос"));
-    EXPECT_TRUE(logHas(x, "  - Ошибка на EPD ED201.CtrlCode = 0103 no account", 2));
-    EXPECT_TRUE(logHas(x,
-                       "  __ !! Ошибки на 1 отправленных EPD. Положительный статус на 1 "
-                       "отправленных EPD",
-                       3));
-    EXPECT_TRUE(logHas(x, "Найден одиночный ED205, но это ответ не на наш РНП"));
-    EXPECT_TRUE(logHas(x, "Найден одиночный ED205, но это не ответный: ED205.EDRefID.EDNo = 0"));
-    EXPECT_TRUE(logHas(x, "Содержимое нами не ожидается"));
+    EXPECT_TRUE(rnpLogHas(x, "Во входной папке найдено 7 новых файлов"));
+    EXPECT_TRUE(rnpLogHas(x, "Имя файла отклонено: x\\..\\up.ed", 2));
+    EXPECT_TRUE(rnpLogHas(x, "Файл пропущен по расширению "));
+    EXPECT_TRUE(rnpLogHas(x, "x.txt"));
+    EXPECT_TRUE(rnpLogHas(x, "Найден одиночный ED205 на наш РНП, но это ответ на наш запрос"));
+    EXPECT_TRUE(rnpLogHas(x, "  - Ошибка на EPD ED201.CtrlCode = 0103 no account", 2));
+    EXPECT_TRUE(rnpLogHas(x,
+                          "  __ !! Ошибки на 1 отправленных EPD. Положительный статус на 1 "
+                          "отправленных EPD",
+                          3));
+    EXPECT_TRUE(rnpLogHas(x, "Найден одиночный ED205, но это ответ не на наш РНП"));
+    EXPECT_TRUE(rnpLogHas(x, "Найден одиночный ED205, но это не ответный: ED205.EDRefID.EDNo = 0"));
+    EXPECT_TRUE(rnpLogHas(x, "Содержимое нами не ожидается"));
     ASSERT_EQ(x.QINFILES.size(), 7u);
     auto status = [&](const char* fn) {
         for (const tqRnpInFile& f : x.QINFILES)
@@ -493,7 +493,7 @@ TEST(RnpExchange, AFileBackInTheOutgoingMailboxStopsTheWork) {
         ASSERT_TRUE(x.open());
         r.run(x);
         EXPECT_EQ(statuses(x), (std::vector<int>{0, 1}));
-        EXPECT_TRUE(logHas(x, "Работа прервана!"));
+        EXPECT_TRUE(rnpLogHas(x, "Работа прервана!"));
         EXPECT_EQ(x.timer(), 0);
     }
     {
@@ -505,8 +505,8 @@ TEST(RnpExchange, AFileBackInTheOutgoingMailboxStopsTheWork) {
         EXPECT_FALSE(fsys::exists(r.kbr / "kbr.log")); // nothing encrypted
         r.run(x);
         EXPECT_EQ(statuses(x), (std::vector<int>{1}));
-        EXPECT_TRUE(logHas(x, "Файла на отправку быть не должно: "));
-        EXPECT_TRUE(logHas(x, "Работа прервана!"));
+        EXPECT_TRUE(rnpLogHas(x, "Файла на отправку быть не должно: "));
+        EXPECT_TRUE(rnpLogHas(x, "Работа прервана!"));
         EXPECT_FALSE(fsys::exists(r.svk / "client.log"));
     }
     {
@@ -516,7 +516,7 @@ TEST(RnpExchange, AFileBackInTheOutgoingMailboxStopsTheWork) {
         RnpExchange x(r.u, r.reg.string(), false);
         ASSERT_TRUE(x.open());
         EXPECT_EQ(x.tick(), 500);
-        EXPECT_TRUE(logHas(x, "Пауза 5 сек. и попытка отправить файл "));
+        EXPECT_TRUE(rnpLogHas(x, "Пауза 5 сек. и попытка отправить файл "));
         EXPECT_EQ(x.STATUS, 0);
     }
 }
@@ -593,8 +593,8 @@ TEST(RnpExchange, AFileChangedAfterItsChecksIsNeverEncrypted) {
         ASSERT_TRUE(x.open()) << cbr;
         EXPECT_EQ(x.result(), -1) << cbr;
         EXPECT_EQ(x.timer(), 0) << cbr;
-        EXPECT_TRUE(entries(r.box / "s").empty()) << cbr;
-        EXPECT_TRUE(entries(r.kbr / "in").empty()) << cbr;
+        EXPECT_TRUE(rnpEntries(r.box / "s").empty()) << cbr;
+        EXPECT_TRUE(rnpEntries(r.kbr / "in").empty()) << cbr;
         EXPECT_FALSE(fsys::exists(r.kbr / "kbr.log")) << cbr;
         EXPECT_FALSE(fsys::exists(r.day / "rnp_sent.lst")) << cbr;
     }
@@ -638,7 +638,7 @@ TEST(RnpExchange, TheTransportServerRouteWrapsTheCheckedBytes) {
     EXPECT_EQ(e.docs[0].EDNO, 42);
     EXPECT_EQ(e.docs[0].EDDATE, day5());
     EXPECT_EQ(e.docs[0].EDAUTHOR, kUis);
-    EXPECT_TRUE(logHas(x, "client line 2"));
+    EXPECT_TRUE(rnpLogHas(x, "client line 2"));
     EXPECT_EQ(test::readFile(r.box / "s" / (r.base() + ".ubf")),
               "<Envelope>" + registerXml(42, 2, "200") + "</Envelope>");
     EXPECT_EQ(x.HASHFILE1, x.HASHFILE2);
@@ -676,7 +676,7 @@ TEST(RnpExchange, RefusalsBeforeSending) {
         EXPECT_TRUE(x.open());
         EXPECT_EQ(x.result(), -1);
         EXPECT_EQ(x.timer(), 0);
-        EXPECT_TRUE(entries(r.box / "s").empty());
+        EXPECT_TRUE(rnpEntries(r.box / "s").empty());
     }
     {
         // A mailbox code that is no plain name never reaches the client.
@@ -781,7 +781,7 @@ TEST(RnpExchangeV2, TheAcceptingEd205FirstIsStatusTwoAndThePacketFirstIsThree) {
             EXPECT_TRUE(fsys::exists(r.day / (r.base() + ".ubf"))) << c.name;
         } else {
             EXPECT_TRUE(fsys::exists(r.reg)) << c.name;
-            EXPECT_EQ(entries(r.box / "r"), std::vector<std::string>{"a1.ed"}) << c.name;
+            EXPECT_EQ(rnpEntries(r.box / "r"), std::vector<std::string>{"a1.ed"}) << c.name;
         }
         r.u.PCISVK = nullptr;
     }
@@ -803,8 +803,8 @@ TEST(RnpExchangeV2, ARegisterWhoseAuthenticationCodeFailedIsNeverSent) {
     EXPECT_FALSE(x.open());
     EXPECT_EQ(x.result(), -1);
     EXPECT_TRUE(f.docs.empty());
-    EXPECT_TRUE(entries(r.box / "s").empty());
-    EXPECT_TRUE(logHas(x, "Отрицательный результат проверки КА", 2));
+    EXPECT_TRUE(rnpEntries(r.box / "s").empty());
+    EXPECT_TRUE(rnpLogHas(x, "Отрицательный результат проверки КА", 2));
 
     // A verified code goes along with the text it was checked over.
     Road ok("2");
@@ -821,7 +821,7 @@ TEST(RnpExchangeV2, ARegisterWhoseAuthenticationCodeFailedIsNeverSent) {
     ASSERT_EQ(g.docs.size(), 1u);
     EXPECT_EQ(g.docs[0].SZKA, "QUJD");
     EXPECT_EQ(g.got, "<PacketEPD>carried</PacketEPD>");
-    EXPECT_EQ(entries(ok.box / "s"), std::vector<std::string>{ok.base() + ".ubf"});
+    EXPECT_EQ(rnpEntries(ok.box / "s"), std::vector<std::string>{ok.base() + ".ubf"});
     r.u.PCISVK = nullptr;
     ok.u.PCISVK = nullptr;
 }
@@ -841,8 +841,8 @@ TEST(RnpExchangeV2, ARegisterWrittenAnewIsSentAndTheChosenOneKeptAsOrigin) {
     RnpExchange x(r.u, r.reg.string(), false, true);
     ASSERT_TRUE(x.open()) << r.ui.transcript();
     EXPECT_EQ(f.got, freshText);
-    EXPECT_TRUE(logHas(x, "ЗК проставлен!"));
-    EXPECT_TRUE(logHas(x, "Hash пересчитан "));
+    EXPECT_TRUE(rnpLogHas(x, "ЗК проставлен!"));
+    EXPECT_TRUE(rnpLogHas(x, "Hash пересчитан "));
     r.run(x);
     EXPECT_EQ(x.STATUS, 4);
     EXPECT_EQ(test::readFile(r.day / "RNP_260305_01.xml.Origin"), registerXml(42, 2, "200"));
@@ -859,7 +859,7 @@ TEST(RnpExchangeV2, ToolRunsTheProtectedRoadAndRefusesAFileWithoutAPacket) {
         {"rnp-send", "--ini", r.u.INIFILE.str(), "--date", "2026-03-05", r.reg.string(), "--v2"});
     EXPECT_EQ(res.exitCode, 2) << res.err;
     EXPECT_NE(res.err.find("Enconding_Konva_AstraKBR"), std::string::npos) << res.err;
-    EXPECT_TRUE(entries(r.box / "s").empty());
+    EXPECT_TRUE(rnpEntries(r.box / "s").empty());
     test::writeFile(r.reg, "<ED101/>");
     const auto none = test::tqtool(
         {"rnp-send", "--ini", r.u.INIFILE.str(), "--date", "2026-03-05", r.reg.string(), "--v2"});

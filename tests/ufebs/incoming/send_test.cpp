@@ -33,14 +33,14 @@ namespace {
 
 namespace fsys = std::filesystem;
 
-struct Registered {
-    Registered() { assembleUfebsTypes(); }
+struct SendRegistered {
+    SendRegistered() { assembleUfebsTypes(); }
 };
-const Registered registered;
+const SendRegistered sendRegistered;
 
 const char* kAuthor = "4525999000";
 
-int32_t day() {
+int32_t sendDay() {
     return dateFromYmd(2026, 3, 5);
 }
 
@@ -80,14 +80,14 @@ std::string sigEnvelope(const std::string& inner, const std::string& ka = "S0E="
            "</sen:Object></sen:SigEnvelope>";
 }
 
-bool logHas(cUFEBC& u, const std::string& part) {
+bool sendLogHas(cUFEBC& u, const std::string& part) {
     for (const tqUfebsLog& l : *u.PQTRACE)
         if (l.SZDESC.str().find(part) != std::string::npos)
             return true;
     return false;
 }
 
-std::vector<std::string> entries(const fsys::path& p) {
+std::vector<std::string> sendEntries(const fsys::path& p) {
     std::vector<std::string> v;
     if (fsys::exists(p))
         for (const auto& e : fsys::directory_iterator(p))
@@ -102,7 +102,7 @@ void xmllint(const fsys::path& f) {
 }
 
 // A facade that builds envelopes, checks codes and answers the VZ from a script.
-class FakeFacade : public IsvkFacade {
+class SendFakeFacade : public IsvkFacade {
 public:
     bool base64Decode(std::string_view text, std::string& out) override {
         cUFEBC plain; // the object's own decoder
@@ -158,7 +158,7 @@ struct Outbox {
     fsys::path gate = dir / "gate in";
     fsys::path astra = dir / "astra svk";
     fsys::path mailbox = astra / "MailBox" / "BANK01" / "s";
-    FakeFacade facade;
+    SendFakeFacade facade;
     cUFEBC u;
     test::ScriptedUi ui;
     Outbox() {
@@ -169,7 +169,7 @@ struct Outbox {
         u.mInit();
         u.PCISVK = &facade;
         u.ID_CERT = 3;
-        u.LDATE = day();
+        u.LDATE = sendDay();
         u.SZCURRPATH = dayDir.string() + "/";
         u.SZCBR_APP = "4";
         u.SZTRS_APP = "0";
@@ -201,8 +201,8 @@ TEST(SendED, RouteFourReachesTheGatewayRegistersTheSentKeyAndMovesTheFile) {
     SendED s(b.u);
     EXPECT_EQ(s.mSendEDFile(f.string(), 0), 1) << b.ui.transcript();
     const std::string copy = std::string(kAuthor) + "_ED999_000000005.xml";
-    EXPECT_EQ(entries(b.dayDir), (std::vector<std::string>{copy, "ED999_1.xml.origin"}));
-    EXPECT_EQ(entries(b.gate), std::vector<std::string>{copy});
+    EXPECT_EQ(sendEntries(b.dayDir), (std::vector<std::string>{copy, "ED999_1.xml.origin"}));
+    EXPECT_EQ(sendEntries(b.gate), std::vector<std::string>{copy});
     EXPECT_FALSE(fsys::exists(f));
     EXPECT_EQ(test::readFile(b.dayDir / "ED999_1.xml.origin"), ed999(5, "2026-03-05"));
     xmllint(b.dayDir / copy);
@@ -210,8 +210,8 @@ TEST(SendED, RouteFourReachesTheGatewayRegistersTheSentKeyAndMovesTheFile) {
     EXPECT_EQ(test::readFile(b.gate / copy), test::readFile(b.dayDir / copy));
     EXPECT_TRUE(b.shown("Файл выложен во входящую папку UARM-а|"));
     // The key of the message sent, not one less.
-    EXPECT_TRUE(b.u.PQED->find(kAuthor, day(), 5));
-    EXPECT_FALSE(b.u.PQED->find(kAuthor, day(), 4));
+    EXPECT_TRUE(b.u.PQED->find(kAuthor, sendDay(), 5));
+    EXPECT_FALSE(b.u.PQED->find(kAuthor, sendDay(), 4));
     EXPECT_EQ(s.KEY.EDNO, 5);
     EXPECT_EQ(s.written.size(), 2u);
 
@@ -219,7 +219,7 @@ TEST(SendED, RouteFourReachesTheGatewayRegistersTheSentKeyAndMovesTheFile) {
     const fsys::path again = b.file("ED999_1.xml", ed999(5, "2026-03-05"));
     EXPECT_EQ(SendED(b.u).mSendEDFile(again.string(), 0), 0);
     EXPECT_TRUE(fsys::exists(again));
-    EXPECT_TRUE(logHas(b.u, "уже есть в списке документов дня"));
+    EXPECT_TRUE(sendLogHas(b.u, "уже есть в списке документов дня"));
 }
 
 TEST(SendED, RouteFourWithoutAGatewayFolderSendsNothingAndLeavesNoCopy) {
@@ -228,8 +228,8 @@ TEST(SendED, RouteFourWithoutAGatewayFolderSendsNothingAndLeavesNoCopy) {
     const fsys::path f = b.file("ED999_1.xml", ed999(5, "2026-03-05"));
     EXPECT_EQ(SendED(b.u).mSendEDFile(f.string(), 0), 0);
     EXPECT_TRUE(fsys::exists(f));
-    EXPECT_TRUE(entries(b.dayDir).empty());
-    EXPECT_FALSE(b.u.PQED->find(kAuthor, day(), 5));
+    EXPECT_TRUE(sendEntries(b.dayDir).empty());
+    EXPECT_FALSE(b.u.PQED->find(kAuthor, sendDay(), 5));
 }
 
 // ---- Route "2": the envelope into the mailbox --------------------------------------------------
@@ -242,16 +242,16 @@ TEST(SendED, RouteTwoWritesTheEnvelopeAndCopiesItIntoTheMailbox) {
     SendED s(b.u);
     EXPECT_EQ(s.mSendEDFile(f.string(), 0), 1) << b.ui.transcript();
     const std::string stem = std::string(kAuthor) + "_ED999_000000017";
-    EXPECT_EQ(entries(b.dayDir),
+    EXPECT_EQ(sendEntries(b.dayDir),
               (std::vector<std::string>{stem + ".ed", stem + ".xml", "ED999_1.xml.origin"}));
-    EXPECT_EQ(entries(b.mailbox), std::vector<std::string>{stem + ".ed"});
+    EXPECT_EQ(sendEntries(b.mailbox), std::vector<std::string>{stem + ".ed"});
     ASSERT_EQ(b.facade.names.size(), 1u);
     EXPECT_EQ(b.facade.names[0], std::string(kAuthor) + "_ED999_05000000017.ed");
     EXPECT_EQ(b.facade.profile, 3);
     EXPECT_EQ(b.facade.test, 0);
     EXPECT_EQ(b.facade.docs[0].DOCTYPE, "ED999");
     EXPECT_EQ(b.facade.docs[0].EDNO, 17);
-    EXPECT_EQ(b.facade.docs[0].EDDATE, day());
+    EXPECT_EQ(b.facade.docs[0].EDDATE, sendDay());
     EXPECT_EQ(b.facade.docs[0].EDAUTHOR, kAuthor);
     EXPECT_TRUE(b.facade.docs[0].SZKA.empty());
     EXPECT_EQ(b.facade.texts[0], test::readFile(b.dayDir / (stem + ".xml")));
@@ -259,7 +259,7 @@ TEST(SendED, RouteTwoWritesTheEnvelopeAndCopiesItIntoTheMailbox) {
     for (const auto& p :
          {b.dayDir / (stem + ".xml"), b.dayDir / (stem + ".ed"), b.mailbox / (stem + ".ed")})
         xmllint(p);
-    EXPECT_TRUE(b.u.PQED->find(kAuthor, day(), 17));
+    EXPECT_TRUE(b.u.PQED->find(kAuthor, sendDay(), 17));
 }
 
 TEST(SendED, AFailedStepAfterTheCopyGivesNothingSentAndTakesTheCopiesBack) {
@@ -287,8 +287,8 @@ TEST(SendED, AFailedStepAfterTheCopyGivesNothingSentAndTakesTheCopiesBack) {
         const fsys::path f = b.file("ED999_1.xml", ed999(17, "2026-03-05"));
         EXPECT_EQ(SendED(b.u).mSendEDFile(f.string(), 0), 0) << c.what;
         EXPECT_TRUE(fsys::exists(f)) << c.what;
-        EXPECT_TRUE(entries(b.dayDir).empty()) << c.what;
-        EXPECT_FALSE(b.u.PQED->find(kAuthor, day(), 17)) << c.what;
+        EXPECT_TRUE(sendEntries(b.dayDir).empty()) << c.what;
+        EXPECT_FALSE(b.u.PQED->find(kAuthor, sendDay(), 17)) << c.what;
         EXPECT_TRUE(b.shown(c.box)) << c.what << b.ui.transcript();
         if (c.mailboxTaken)
             EXPECT_EQ(test::readFile(b.mailbox / (stem + ".ed")), "waiting");
@@ -302,7 +302,7 @@ TEST(SendED, AnExistingCopyInTheDayFolderIsNeverOverwritten) {
     const fsys::path f = b.file("ED999_1.xml", ed999(5, "2026-03-05"));
     EXPECT_EQ(SendED(b.u).mSendEDFile(f.string(), 0), 0);
     EXPECT_EQ(test::readFile(b.dayDir / copy), "earlier");
-    EXPECT_TRUE(entries(b.gate).empty());
+    EXPECT_TRUE(sendEntries(b.gate).empty());
     EXPECT_TRUE(b.shown("Файл уже существует:|"));
     EXPECT_TRUE(b.shown("|Создание нового сообщения прервано!"));
 }
@@ -330,10 +330,10 @@ TEST(SendED, FilesThatAreNotSentStayWhereTheyAre) {
         const fsys::path f = b.file("a.xml", c.text);
         EXPECT_EQ(SendED(b.u).mSendEDFile(f.string(), 0), 0) << c.name;
         EXPECT_TRUE(fsys::exists(f)) << c.name;
-        EXPECT_TRUE(entries(b.dayDir).empty()) << c.name;
-        EXPECT_TRUE(entries(b.gate).empty()) << c.name;
+        EXPECT_TRUE(sendEntries(b.dayDir).empty()) << c.name;
+        EXPECT_TRUE(sendEntries(b.gate).empty()) << c.name;
         if (*c.log)
-            EXPECT_TRUE(logHas(b.u, c.log)) << c.name;
+            EXPECT_TRUE(sendLogHas(b.u, c.log)) << c.name;
     }
 }
 
@@ -391,7 +391,7 @@ TEST(SendED, ProtectionCodeIsMadeOrCheckedAndAFailureStopsTheSend) {
         b.facade.zkAnswer = std::string(9000, 'A');
         const fsys::path f = b.file("a.xml", ed999(5, "2026-03-05"));
         EXPECT_EQ(SendED(b.u).mSendEDFile(f.string(), 0), 0);
-        EXPECT_TRUE(logHas(b.u, "Защитный код ED999 не помещается в сообщение"));
+        EXPECT_TRUE(sendLogHas(b.u, "Защитный код ED999 не помещается в сообщение"));
     }
     // Without a builder the code cannot be made: not sent.
     t->createZK = nullptr;
@@ -399,7 +399,7 @@ TEST(SendED, ProtectionCodeIsMadeOrCheckedAndAFailureStopsTheSend) {
     b.facade.vz = 3;
     const fsys::path f = b.file("a.xml", ed999(5, "2026-03-05"));
     EXPECT_EQ(SendED(b.u).mSendEDFile(f.string(), 0), 0);
-    EXPECT_TRUE(logHas(b.u, "Защитный код ED999 не создан"));
+    EXPECT_TRUE(sendLogHas(b.u, "Защитный код ED999 не создан"));
     *t = saved;
 }
 
@@ -421,7 +421,7 @@ TEST(SendED, SignatureEnvelopeIsSentWhenItsKAVerifiesAndCarriesTheKAOn) {
     EXPECT_EQ(b.facade.docs[0].EDNO, 21);
     EXPECT_FALSE(fsys::exists(f));
     EXPECT_TRUE(fsys::exists(b.dayDir / "env.xml.origin"));
-    EXPECT_TRUE(b.u.PQED->find(kAuthor, day(), 21));
+    EXPECT_TRUE(b.u.PQED->find(kAuthor, sendDay(), 21));
 }
 
 TEST(SendED, FailedKAAndNestedEnvelopesSendNothing) {
@@ -431,14 +431,14 @@ TEST(SendED, FailedKAAndNestedEnvelopesSendNothing) {
         const fsys::path f = b.file("env.xml", sigEnvelope(ed999(21, "2026-03-05")));
         EXPECT_EQ(SendED(b.u).mSendEDFile(f.string(), 0), 0);
         EXPECT_TRUE(b.shown("Поверка КА не прошла"));
-        EXPECT_TRUE(entries(b.gate).empty());
+        EXPECT_TRUE(sendEntries(b.gate).empty());
     }
     {
         Outbox b;
         const fsys::path f = b.file("env.xml", sigEnvelope(sigEnvelope(ed999(21, "2026-03-05"))));
         EXPECT_EQ(SendED(b.u).mSendEDFile(f.string(), 0), 0);
-        EXPECT_TRUE(logHas(b.u, "Вложенный конверт SigEnvelope не отправляется"));
-        EXPECT_TRUE(entries(b.gate).empty());
+        EXPECT_TRUE(sendLogHas(b.u, "Вложенный конверт SigEnvelope не отправляется"));
+        EXPECT_TRUE(sendEntries(b.gate).empty());
         EXPECT_TRUE(fsys::exists(f));
     }
 }
@@ -591,20 +591,20 @@ TEST(TransportOut, PreviewChoicesEditsAndTheCallersNumber) {
         std::string text = msg;
         int32_t no = 9;
         TransportOut t(b.u);
-        EXPECT_EQ(t.mCreateNewMessage(text, c.ka, 0, 0, no, day(), kAuthor, "ED999"), c.result)
+        EXPECT_EQ(t.mCreateNewMessage(text, c.ka, 0, 0, no, sendDay(), kAuthor, "ED999"), c.result)
             << c.name << b.ui.transcript();
         EXPECT_EQ(no, c.result ? 8 : 9) << c.name;
         EXPECT_EQ(pb.p.seen.TITLE, "Просмотр ED999") << c.name;
         EXPECT_EQ(pb.p.seen.FCRYPTENABLED, c.cryptEnabled) << c.name;
         EXPECT_EQ(pb.p.seen.FTRANSPORTLOCKED, c.transportLocked) << c.name;
         EXPECT_EQ(pb.p.seen.FREADONLY, c.readOnly) << c.name;
-        EXPECT_EQ(entries(b.dayDir), c.dayFiles) << c.name;
+        EXPECT_EQ(sendEntries(b.dayDir), c.dayFiles) << c.name;
         if (!c.savedPart.empty())
             EXPECT_NE(test::readFile(b.dayDir / (stem + ".xml")).find(c.savedPart),
                       std::string::npos)
                 << c.name;
         if (c.result && c.cbr == "2")
-            EXPECT_EQ(entries(b.mailbox).size(), 1u) << c.name;
+            EXPECT_EQ(sendEntries(b.mailbox).size(), 1u) << c.name;
     }
 }
 
@@ -617,7 +617,8 @@ TEST(TransportOut, AMessageWithItsCodeIsNotEditable) {
         9, "2026-03-05", "<dsig:SigValue xmlns:dsig=\"urn:cbr-ru:dsig:v1.1\">Wks=</dsig:SigValue>");
     const std::string before = text;
     int32_t no = 9;
-    EXPECT_EQ(TransportOut(b.u).mCreateNewMessage(text, "", 0, 0, no, day(), kAuthor, "ED999"), 1);
+    EXPECT_EQ(TransportOut(b.u).mCreateNewMessage(text, "", 0, 0, no, sendDay(), kAuthor, "ED999"),
+              1);
     EXPECT_TRUE(pb.p.seen.FREADONLY);
     EXPECT_EQ(test::readFile(b.dayDir / (std::string(kAuthor) + "_ED999_000000009.xml")), before);
 }
@@ -636,7 +637,8 @@ TEST(TransportOut, TransportClientRunsFromItsFolderAndRefusesHostileCodes) {
     b.u.FENCENV_SKIPPREVIEW = 1;
     std::string text = ed999(9, "2026-03-05");
     int32_t no = 9;
-    EXPECT_EQ(TransportOut(b.u).mCreateNewMessage(text, "", 1, 1, no, day(), kAuthor, "ED999"), 1)
+    EXPECT_EQ(TransportOut(b.u).mCreateNewMessage(text, "", 1, 1, no, sendDay(), kAuthor, "ED999"),
+              1)
         << b.ui.transcript();
     EXPECT_EQ(b.u.FENCENV_SKIPPREVIEW, 0);
     ASSERT_TRUE(fsys::exists(log));
@@ -652,11 +654,12 @@ TEST(TransportOut, TransportClientRunsFromItsFolderAndRefusesHostileCodes) {
         fsys::remove(log);
         std::string t2 = ed999(9, "2026-03-05");
         int32_t n2 = 9;
-        EXPECT_EQ(TransportOut(h.u).mCreateNewMessage(t2, "", 1, 1, n2, day(), kAuthor, "ED999"), 0)
+        EXPECT_EQ(
+            TransportOut(h.u).mCreateNewMessage(t2, "", 1, 1, n2, sendDay(), kAuthor, "ED999"), 0)
             << bad;
         EXPECT_FALSE(fsys::exists(log)) << bad;
-        EXPECT_TRUE(entries(h.dayDir).empty()) << bad;
-        EXPECT_TRUE(logHas(h.u, "Транспортное имя отклонено")) << bad;
+        EXPECT_TRUE(sendEntries(h.dayDir).empty()) << bad;
+        EXPECT_TRUE(sendLogHas(h.u, "Транспортное имя отклонено")) << bad;
         EXPECT_EQ(TransportOut(h.u).mRunTransportClient(), -1) << bad;
     }
     // The workplace's button by the transport choice.
@@ -679,9 +682,10 @@ TEST(TransportOut, AClientThatFailsLeavesTheMessageInTheMailboxButReportsNothing
     b.u.FENCENV_SKIPPREVIEW = 1;
     std::string text = ed999(9, "2026-03-05");
     int32_t no = 9;
-    EXPECT_EQ(TransportOut(b.u).mCreateNewMessage(text, "", 1, 1, no, day(), kAuthor, "ED999"), 0);
+    EXPECT_EQ(TransportOut(b.u).mCreateNewMessage(text, "", 1, 1, no, sendDay(), kAuthor, "ED999"),
+              0);
     EXPECT_EQ(no, 9);
-    EXPECT_EQ(entries(b.mailbox).size(), 1u);
+    EXPECT_EQ(sendEntries(b.mailbox).size(), 1u);
     EXPECT_TRUE(b.shown("Ошибка запуска Astra|Astra 9  - Локальная ошибка"));
 }
 
@@ -697,9 +701,9 @@ TEST(TransportOut, EnvelopeHistoryRowsWithTheirAcknowledgements) {
         e.GHEADER.GACKNOWLEDGEMENTINFO.ACKNOWLEDGEMENTTYPE = ack;
         e.GHEADER.GACKNOWLEDGEMENTINFO.RESULTCODE = code;
         e.GHEADER.GDOCINFO.GEDREFID.EDNO = no;
-        e.GHEADER.GDOCINFO.GEDREFID.EDDATE = day();
+        e.GHEADER.GDOCINFO.GEDREFID.EDDATE = sendDay();
         e.GHEADER.GDOCINFO.GEDREFID.EDAUTHOR = kAuthor;
-        e.GHEADER.LDATE = day();
+        e.GHEADER.LDATE = sendDay();
         e.GHEADER.LTIME = 100 * no + 1;
         e.ID_FILE = file;
         return e;
@@ -712,7 +716,7 @@ TEST(TransportOut, EnvelopeHistoryRowsWithTheirAcknowledgements) {
     b.u.PQENVELOPE->add(env("1", "L3.ed", "", "", 8, 16));      // another message
     gEDRef ref;
     ref.EDNO = 7;
-    ref.EDDATE = day();
+    ref.EDDATE = sendDay();
     ref.EDAUTHOR = kAuthor;
     std::vector<tqHistoryRow> h;
     EXPECT_EQ(TransportOut(b.u).mHistoryAdd_Envelope(ref, h), 0);
@@ -776,11 +780,12 @@ TEST(SendED, CreationTimeInUTC) {
     for (const Case& c : cases) {
         u.LTIMESHIFT = c.shift;
         std::string out;
-        EXPECT_EQ(SendED::mFormatUTCDateTime(u, day(), clockFromHms(c.h, c.m, c.s), 64, out), 0);
+        EXPECT_EQ(SendED::mFormatUTCDateTime(u, sendDay(), clockFromHms(c.h, c.m, c.s), 64, out),
+                  0);
         EXPECT_EQ(out, c.text);
     }
     std::string out;
-    SendED::mFormatUTCDateTime(u, day(), clockFromHms(1, 0, 5), 10, out);
+    SendED::mFormatUTCDateTime(u, sendDay(), clockFromHms(1, 0, 5), 10, out);
     EXPECT_EQ(out, "2026-03-04");
 }
 
@@ -795,7 +800,7 @@ TEST(SendED, ScannerTellsTheMessageOfAFileAndLooksIntoAnEnvelope) {
         int32_t date;
         const char* type;
     } cases[] = {
-        {"plain", ed999(5, "2026-03-05"), 5, day(), "ED999"},
+        {"plain", ed999(5, "2026-03-05"), 5, sendDay(), "ED999"},
         {"envelope",
          sigEnvelope("<ED243 xmlns=\"urn:cbr-ru:ed:v2.0\" EDNo=\"44\" EDDate=\"2026-03-04\" "
                      "EDAuthor=\"1\"/>"),
@@ -825,7 +830,7 @@ TEST(SelectED, ListsTheDatesFilesAndSendAllSendsOnlyThoseOnce) {
     b.u.SZCBR_APP = "2";
     b.u.SZTRS_APP = "3";
     SelectED s(b.u);
-    ASSERT_EQ(s.prepare(day()), 0);
+    ASSERT_EQ(s.prepare(sendDay()), 0);
     EXPECT_EQ(s.FPREVIEW, 1);
     s.fill();
     ASSERT_EQ(s.QFILES.records(), 3u);
@@ -839,7 +844,7 @@ TEST(SelectED, ListsTheDatesFilesAndSendAllSendsOnlyThoseOnce) {
     EXPECT_EQ(s.QFILES.records(), 2u);
     EXPECT_TRUE(fsys::exists(b.dayDir / "ED_1.xml.origin"));
     EXPECT_EQ(s.sendAll(), 0); // a second run sends nothing
-    EXPECT_EQ(entries(b.mailbox).size(), 1u);
+    EXPECT_EQ(sendEntries(b.mailbox).size(), 1u);
     EXPECT_EQ(s.sendCurrent(0), 0);
     EXPECT_EQ(s.sendCurrent(9), 0);
     // The no-acknowledgement flag goes to the client; without a client there is none.
@@ -854,16 +859,16 @@ TEST(SelectED, ListsTheDatesFilesAndSendAllSendsOnlyThoseOnce) {
     // Test circuit: its own mask.
     b.u.FSVK_TEST = 1;
     SelectED t(b.u);
-    ASSERT_EQ(t.prepare(day()), 0);
+    ASSERT_EQ(t.prepare(sendDay()), 0);
     t.fill();
     EXPECT_EQ(t.QFILES.records(), 0u);
     // Route "4" has no mask; other choices do not open.
     b.u.SZCBR_APP = "4";
-    EXPECT_EQ(t.prepare(day()), 0);
+    EXPECT_EQ(t.prepare(sendDay()), 0);
     EXPECT_TRUE(t.SZMASK.empty());
     b.u.SZCBR_APP = "0";
-    EXPECT_EQ(t.prepare(day()), -4);
-    EXPECT_EQ(SelectED::mSelectED(b.u, day()), -4);
+    EXPECT_EQ(t.prepare(sendDay()), -4);
+    EXPECT_EQ(SelectED::mSelectED(b.u, sendDay()), -4);
 }
 
 // The tool loads the day, sends without windows and reports; a message whose copy is in the

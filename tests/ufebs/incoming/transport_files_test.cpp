@@ -31,12 +31,12 @@ namespace {
 
 namespace fsys = std::filesystem;
 
-struct Registered {
-    Registered() { assembleUfebsTypes(); }
+struct TransportFilesRegistered {
+    TransportFilesRegistered() { assembleUfebsTypes(); }
 };
-const Registered registered;
+const TransportFilesRegistered transportFilesRegistered;
 
-std::string ed(const std::string& type, const std::string& date, int no = 5) {
+std::string transportFilesEd(const std::string& type, const std::string& date, int no = 5) {
     return "<?xml version=\"1.0\" encoding=\"windows-1251\"?><" + type +
            " xmlns=\"urn:cbr-ru:ed:v2.0\" EDNo=\"" + std::to_string(no) + "\" EDDate=\"" + date +
            "\" EDAuthor=\"4583001999\"/>";
@@ -44,7 +44,7 @@ std::string ed(const std::string& type, const std::string& date, int no = 5) {
 
 // A facade whose decode answers by the transport file's name, and that records what the
 // workplace asks of the client.
-class FakeFacade : public IsvkFacade {
+class TransportFilesFakeFacade : public IsvkFacade {
 public:
     bool base64Decode(std::string_view text, std::string& out) override {
         tcIO io;
@@ -98,7 +98,7 @@ struct Workplace {
     fsys::path day = dir / "day";
     fsys::path astra = dir / "astra prom";
     fsys::path box = astra / "MailBox" / "CONN1";
-    FakeFacade facade;
+    TransportFilesFakeFacade facade;
     cUFEBC u;
     test::ScriptedUi ui;
     Workplace() {
@@ -187,8 +187,8 @@ TEST(InFilesBatch, EveryRowInTurnInformationFilesSkippedErrorsKeptInTheRow) {
     w.put(w.box / "r", "b.ubf");
     w.put(w.box / "r", "c.ubf");
     w.put(w.box / "r" / "info", "note.txt");
-    w.facade.answers["a.ubf"] = ed("ED206", "2026-03-05", 1);
-    w.facade.answers["b.ubf"] = ed("ED206", "2026-03-04", 2); // another day: refused
+    w.facade.answers["a.ubf"] = transportFilesEd("ED206", "2026-03-05", 1);
+    w.facade.answers["b.ubf"] = transportFilesEd("ED206", "2026-03-04", 2); // another day: refused
     Queue<tqFiles> out, in;
     ASSERT_EQ(TransportFiles(w.u).mScanMailBox(out, in), 0);
     w.u.FHANDLEINFILES_SILENT = 1;
@@ -221,7 +221,7 @@ TEST(InFilesBatch, WholeBatchWithoutWindowOrRows) {
     EXPECT_EQ(w.facade.resets, 0);
     // No day loaded: every file goes to the dispatcher in mode 0 (viewing), so nothing is filed.
     w.put(w.box / "r", "a.ubf");
-    w.facade.answers["a.ubf"] = ed("ED206", "2026-03-05", 1);
+    w.facade.answers["a.ubf"] = transportFilesEd("ED206", "2026-03-05", 1);
     Queue<tqFiles> out, in;
     ASSERT_EQ(TransportFiles(w.u).mScanMailBox(out, in), 0);
     w.u.LDATE = 0;
@@ -386,7 +386,7 @@ TEST(TransportFiles, ShownFileIsDecodedNamedAndItsTagsShown) {
     Workplace w;
     w.put(w.box / "r", "a.ubf");
     w.put(w.box / "r", "z.ubf");
-    w.facade.answers["a.ubf"] = ed("ED206", "2026-03-05");
+    w.facade.answers["a.ubf"] = transportFilesEd("ED206", "2026-03-05");
     TagsSeen windows;
     TransportWindows* before = setTransportWindows(&windows);
     TransportFiles t(w.u);

@@ -25,12 +25,12 @@ namespace {
 
 namespace fsys = std::filesystem;
 
-struct Registered {
-    Registered() { assembleUfebsTypes(); }
+struct TransportRegistered {
+    TransportRegistered() { assembleUfebsTypes(); }
 };
-const Registered registered;
+const TransportRegistered transportRegistered;
 
-std::string ed(const std::string& type, const std::string& date) {
+std::string transportEd(const std::string& type, const std::string& date) {
     return "<?xml version=\"1.0\" encoding=\"windows-1251\"?><" + type +
            " xmlns=\"urn:cbr-ru:ed:v2.0\" EDNo=\"5\" EDDate=\"" + date +
            "\" EDAuthor=\"4583001999\"/>";
@@ -286,7 +286,7 @@ struct Inbox {
 
 TEST(TransportInFile, FacadeObjectIsDispatchedIntoTheDayAndTheCallsFolderGoes) {
     Inbox b;
-    b.facade.answer = ed("ED206", "2026-03-05");
+    b.facade.answer = transportEd("ED206", "2026-03-05");
     TransportInFile t(b.u);
     const std::string in = b.transport("ED206_1.ubf");
     EXPECT_EQ(t.mProcessInFile(in, 3), 1) << b.ui.transcript();
@@ -302,12 +302,12 @@ TEST(TransportInFile, AcknowledgementIsDispatchedFromTheTransportFile) {
     b.facade.answerKind = 2;
     b.facade.answer = "result text";
     TransportInFile t(b.u);
-    const std::string in = b.transport("ack.ubf", ed("ED206", "2026-03-05"));
+    const std::string in = b.transport("ack.ubf", transportEd("ED206", "2026-03-05"));
     tqXML q;
     std::string decoded;
     ASSERT_EQ(t.mDecodeInFile(in, q, decoded), 0);
     EXPECT_EQ(fsys::path(decoded).filename().string(), "ack.xml");
-    EXPECT_EQ(test::readFile(decoded), ed("ED206", "2026-03-05"));
+    EXPECT_EQ(test::readFile(decoded), transportEd("ED206", "2026-03-05"));
     EXPECT_NE(q.find("ED206"), 0u);
     TransportInFile::removeDecoded(decoded);
     EXPECT_TRUE(b.temp().empty());
@@ -395,7 +395,7 @@ struct Decoder {
 
 TEST(TransportInFile, OutsideDecoderRunsFromItsFolderWithAnArgumentVector) {
     Inbox b;
-    Decoder k(b, 0, ed("ED206", "2026-03-05"));
+    Decoder k(b, 0, transportEd("ED206", "2026-03-05"));
     b.u.SZCBR_APP = "3";
     b.u.SZCBR3PROGRAM = k.program.string();
     TransportInFile t(b.u);

@@ -38,11 +38,12 @@ namespace fsys = std::filesystem;
 const char* kOwn = "4525999000";
 const char* kOther = "4525000000";
 
-int32_t day() {
+int32_t workplaceToolsDay() {
     return dateFromYmd(2026, 3, 5);
 }
 
-tqED1__ pay(int32_t no, const char* author, int32_t docNo, int64_t kop, int32_t date = day()) {
+tqED1__ workplaceToolsPay(int32_t no, const char* author, int32_t docNo, int64_t kop,
+                          int32_t date = workplaceToolsDay()) {
     tqED1__ p;
     p.ED_TYPE = 101;
     p.EDNO = no;
@@ -54,7 +55,7 @@ tqED1__ pay(int32_t no, const char* author, int32_t docNo, int64_t kop, int32_t 
 }
 
 // The workplace: another day's instance on request (or declined), and its index file.
-class Workplace : public UfebsWorkplace {
+class WorkplaceToolsWorkplace : public UfebsWorkplace {
 public:
     int mainWindow(cUFEBC&, int) override { return 0; }
     int loadDayInstance(cUFEBC& master, int32_t date, int ask) override {
@@ -69,7 +70,7 @@ public:
         auto d = std::make_shared<cUFEBC>();
         d->mInit();
         d->LDATE = date;
-        d->PQED1__->add(pay(77, kOther, 1, 500, date));
+        d->PQED1__->add(workplaceToolsPay(77, kOther, 1, 500, date));
         master.PQUFEBC->add(tqUfebcDay{d, date, master.FSVK_TEST, 1});
         return 0;
     }
@@ -87,7 +88,7 @@ public:
 };
 
 struct Bound {
-    Workplace w;
+    WorkplaceToolsWorkplace w;
     UfebsWorkplace* previous;
     Bound() : previous(setUfebsWorkplace(&w)) {}
     ~Bound() { setUfebsWorkplace(previous); }
@@ -97,12 +98,12 @@ struct Master {
     cUFEBC u;
     Master() {
         u.mInit();
-        u.LDATE = day();
+        u.LDATE = workplaceToolsDay();
         u.SZCODE = kOwn;
-        u.PQED1__->add(pay(3, kOther, 30, 300));
-        u.PQED1__->add(pay(1, kOther, 10, 200));
-        u.PQED1__->add(pay(2, kOwn, 20, 100));
-        u.PQED1__->add(pay(1, kOwn, 40, 100));
+        u.PQED1__->add(workplaceToolsPay(3, kOther, 30, 300));
+        u.PQED1__->add(workplaceToolsPay(1, kOther, 10, 200));
+        u.PQED1__->add(workplaceToolsPay(2, kOwn, 20, 100));
+        u.PQED1__->add(workplaceToolsPay(1, kOwn, 40, 100));
     }
     std::vector<int32_t> numbers(const EpdPick& p) {
         std::vector<int32_t> v;
@@ -186,7 +187,7 @@ TEST(EpdPick, SearchOnlySortsAndFiltersButNeverPicks) {
 
 TEST(EpdPick, PresetReferenceDirectionAndPick) {
     Master m;
-    gEDRef ref{1, day(), {}};
+    gEDRef ref{1, workplaceToolsDay(), {}};
     ref.EDAUTHOR = kOther;
     {
         // Flags 1: the preset takes the date (its box fixed) and the sender; the reference's
@@ -237,7 +238,7 @@ TEST(EpdPick, PresetReferenceDirectionAndPick) {
 
 TEST(EpdPick, AnotherDayThroughTheWorkplace) {
     Master m;
-    const int32_t other = day() + 1;
+    const int32_t other = workplaceToolsDay() + 1;
     {
         // No workplace: the day is never loaded and the list stays empty.
         gEDRef ref;
@@ -282,10 +283,10 @@ TEST(EpdPick, AnotherDayThroughTheWorkplace) {
 
 TEST(EdOfDayPick, LoadedDayPreselectsAnotherDayReadsTheIndex) {
     Master m;
-    m.u.PQED->insert(tqEDDay{5, day(), kOwn, "ED501"});
-    m.u.PQED->insert(tqEDDay{6, day(), kOther, "ED501"});
-    m.u.PQED->insert(tqEDDay{7, day(), kOwn, "ED201"});
-    gEDRef ref{5, day(), {}};
+    m.u.PQED->insert(tqEDDay{5, workplaceToolsDay(), kOwn, "ED501"});
+    m.u.PQED->insert(tqEDDay{6, workplaceToolsDay(), kOther, "ED501"});
+    m.u.PQED->insert(tqEDDay{7, workplaceToolsDay(), kOwn, "ED201"});
+    gEDRef ref{5, workplaceToolsDay(), {}};
     ref.EDAUTHOR = kOwn;
     EdOfDayPick p(m.u, ref, 0, "ED501");
     p.fill();
@@ -298,7 +299,7 @@ TEST(EdOfDayPick, LoadedDayPreselectsAnotherDayReadsTheIndex) {
 
     // Another day: the rows come from that day's index file, nothing preselected; without a
     // workplace there is no index and no row.
-    gEDRef other{0, day() + 3, {}};
+    gEDRef other{0, workplaceToolsDay() + 3, {}};
     EdOfDayPick none(m.u, other, 0, "ED501");
     none.fill();
     EXPECT_TRUE(none.rows.empty());
@@ -319,11 +320,11 @@ TEST(PepdPick, OwnOnlyListsTheBanksPackets) {
         gPacket g;
         g.ED_TYPE = "PacketEPD";
         g.EDNO = no;
-        g.EDDATE = day();
+        g.EDDATE = workplaceToolsDay();
         g.EDAUTHOR = author;
         m.u.PQPEPD->add(g);
     }
-    gEDRef ref{102, day(), {}};
+    gEDRef ref{102, workplaceToolsDay(), {}};
     ref.EDAUTHOR = kOwn;
     PepdPick all(m.u, ref, 0);
     all.fill();
@@ -398,17 +399,17 @@ TEST(WorkplaceServices, CoreSystemSearchAndTestMessages) {
     {
         test::ScriptedUi ui;
         ui.on("", "Не задан класс для запуска", BtnOk);
-        EXPECT_EQ(WorkplaceServices::mABS_FindED(u, kOther, 12, day()), -1);
+        EXPECT_EQ(WorkplaceServices::mABS_FindED(u, kOther, 12, workplaceToolsDay()), -1);
         ASSERT_EQ(ui.boxes().size(), 1u);
     }
     auto hooks = std::make_shared<RecordingHooks>();
     auto previous = registerUfebsHooks(hooks);
-    EXPECT_EQ(WorkplaceServices::mABS_FindED(u, kOther, 12, day()), 42);
+    EXPECT_EQ(WorkplaceServices::mABS_FindED(u, kOther, 12, workplaceToolsDay()), 42);
     registerUfebsHooks(previous);
     EXPECT_EQ(hooks->commands, std::vector<int>{3});
     EXPECT_EQ(hooks->seen.SZCODE.str(), kOwn);
     EXPECT_EQ(hooks->seen.EDNO, 12);
-    EXPECT_EQ(hooks->seen.EDDATE, day());
+    EXPECT_EQ(hooks->seen.EDDATE, workplaceToolsDay());
     EXPECT_EQ(hooks->seen.EDAUTHOR.str(), kOther);
 
     gTestEDParams params;
@@ -481,7 +482,7 @@ tqTreeRow treeRow(const char* acc, int dc, int64_t kop, const char* ca, int no) 
     r.DC = dc;
     r.RSUM.v = kop;
     r.EDNO = no;
-    r.EDDATE = day();
+    r.EDDATE = workplaceToolsDay();
     r.EDAUTHOR = kOther;
     return r;
 }
@@ -549,12 +550,12 @@ TEST(AbsLoad, ProgramGetsSessionAndDateAsArguments) {
     u.SZRUNLOADINABSXML = "/bin/echo x; touch " + (dir / "pwned").string();
     test::ScriptedUi ui;
     ui.on("Загрузка в АБС", "Программа не запущена", BtnOk);
-    AbsLoad bad(u, day(), 3);
+    AbsLoad bad(u, workplaceToolsDay(), 3);
     EXPECT_FALSE(bad.start());
     EXPECT_FALSE(fsys::exists(dir / "pwned"));
     // The test circuit has its own setting; empty means no window.
     u.FSVK_TEST = 1;
-    EXPECT_EQ(AbsLoad(u, day(), 3).program(), "");
+    EXPECT_EQ(AbsLoad(u, workplaceToolsDay(), 3).program(), "");
     EXPECT_EQ(AbsLoad::mRunLoadInABS(u, 0, 0), 0);
 }
 

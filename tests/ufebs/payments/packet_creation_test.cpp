@@ -19,7 +19,7 @@ namespace {
 
 namespace fsys = std::filesystem;
 
-class Facade : public IsvkFacade {
+class PacketCreationFacade : public IsvkFacade {
 public:
     bool base64Decode(std::string_view, std::string&) override { return false; }
     int setBic(std::string_view) override { return 1; }
@@ -62,7 +62,7 @@ private:
 
 struct Day {
     test::TempDir root;
-    Facade facade;
+    PacketCreationFacade facade;
     Views views;
     cUFEBC u;
     Day() {

@@ -19,7 +19,7 @@
 namespace tq {
 namespace {
 
-const std::string kData = tq::test::sourceDir() + "/tests/data/ufebs/";
+const std::string kPacketsData = tq::test::sourceDir() + "/tests/data/ufebs/";
 
 // A small message of the information family, standing in for the service and cash types the
 // packets carry (their own records come with their libraries).
@@ -87,7 +87,7 @@ protected:
     // The message of a fixture file, read through the registry as type `as` (an ED103 file
     // read as an ED113 gives the record an ED113 item holds).
     EdAny fixture(const char* file, const char* as) {
-        const std::string text = test::readFile(kData + file);
+        const std::string text = test::readFile(kPacketsData + file);
         tqXML q;
         u.PCXML->mBuff2XML(q, "root", text, file);
         std::size_t pos = 1;

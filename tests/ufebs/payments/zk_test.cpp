@@ -704,3 +704,7 @@ TEST_F(Zk, WritersWithTheCodeUnderVz3) {
 
 } // namespace
 } // namespace tq::test
+
+#undef NUM
+#undef SUM
+#undef TXT

@@ -41,7 +41,7 @@ struct Assembled {
 };
 
 // The generated day, loaded.
-class ServiceDay : public ::testing::Test {
+class DayOfService : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { static Assembled once; }
     void SetUp() override {
@@ -76,7 +76,7 @@ protected:
     std::unique_ptr<cUFEBC> u;
 };
 
-TEST_F(ServiceDay, ReadersAndWhatTheLoadersAdd) {
+TEST_F(DayOfService, ReadersAndWhatTheLoadersAdd) {
     // ED217: operations numbered in their own message; each document under its operation; a
     // document without a sum dropped; an operation without a code dropped, its document kept.
     auto& c217 = list<gED217>("ED217");
@@ -196,7 +196,7 @@ TEST_F(ServiceDay, ReadersAndWhatTheLoadersAdd) {
     EXPECT_EQ(workplaceLists(*u).PQCUSTOMERINFO.records(), 0u);
 }
 
-TEST_F(ServiceDay, EveryRequestGetsItsAnswer) {
+TEST_F(DayOfService, EveryRequestGetsItsAnswer) {
     linkAll();
     struct Case {
         const char* type;
@@ -234,7 +234,7 @@ TEST_F(ServiceDay, EveryRequestGetsItsAnswer) {
     }
 }
 
-TEST_F(ServiceDay, ClarificationNamesStayInTheDayFolder) {
+TEST_F(DayOfService, ClarificationNamesStayInTheDayFolder) {
     const EdType* t = edRegistry().find("ED244_V2");
     const gED244_v2& r = list<gED244_v2>("ED244_V2")[0];
     EXPECT_EQ(r.EDAUTHOR.str(), "../x");
@@ -247,7 +247,7 @@ TEST_F(ServiceDay, ClarificationNamesStayInTheDayFolder) {
 }
 
 // The silent dispatch of a received ED244 whose author is no UIS keeps its file in the day.
-TEST_F(ServiceDay, DispatchKeepsAForeignAuthorInTheDay) {
+TEST_F(DayOfService, DispatchKeepsAForeignAuthorInTheDay) {
     const fsys::path in = dir / "in";
     fsys::create_directories(in);
     test::writeFile(in / "decoded.xml", test::readFile(folder() / "ED244_1.xml"));
@@ -305,7 +305,7 @@ int capture(cUFEBC&, std::string& text, int32_t&, int32_t, std::string_view, std
     return 1;
 }
 
-TEST_F(ServiceDay, AnswersAndCreationsLeaveAndComeBackAnswered) {
+TEST_F(DayOfService, AnswersAndCreationsLeaveAndComeBackAnswered) {
     Scripted w;
     SvcWindows* before = setSvcWindows(&w);
     EdHandOverFn hand = setEdHandOver(&capture);
@@ -403,7 +403,7 @@ TEST_F(ServiceDay, AnswersAndCreationsLeaveAndComeBackAnswered) {
     }
 }
 
-TEST_F(ServiceDay, CreationsNeedALoadedDay) {
+TEST_F(DayOfService, CreationsNeedALoadedDay) {
     Scripted w;
     SvcWindows* before = setSvcWindows(&w);
     u->LDATE = 0;
@@ -433,7 +433,7 @@ bool has(const std::vector<std::string>& v, const std::string& part) {
                        [&](const std::string& s) { return s.find(part) != std::string::npos; });
 }
 
-TEST_F(ServiceDay, Prints) {
+TEST_F(DayOfService, Prints) {
     const report::Report p273 = svcPrintED273Pages(*u, list<gED273>("ED273")[0]);
     const auto t = texts(p273, 0);
     EXPECT_TRUE(has(t, "Количество: 3"));
@@ -558,7 +558,7 @@ namespace {
 
 // The test-support tool creates the notices as the operator does, from the generated day;
 // what it hands over passes xmllint, and a payment the day does not hold creates nothing.
-TEST_F(ServiceDay, ToolCreatesTheNotices) {
+TEST_F(DayOfService, ToolCreatesTheNotices) {
     const std::string ini = (dir / "zn_UFEBC.ini").string();
     struct Case {
         std::vector<std::string> args;

@@ -20,22 +20,22 @@
 namespace tq {
 namespace {
 
-const char* kOwn = "4525225000";
+const char* kEd244AnswerOwn = "4525225000";
 
-struct Registered {
-    Registered() {
+struct Ed244AnswerRegistered {
+    Ed244AnswerRegistered() {
         assembleUfebsTypes();
         test::registerWorkplaceTestTypes();
         registerUfebsWorkplace();
     }
 };
-const Registered registered;
+const Ed244AnswerRegistered ed244AnswerRegistered;
 
-struct Day {
+struct Ed244AnswerDay {
     cUFEBC u;
-    Day() {
+    Ed244AnswerDay() {
         u.mInit();
-        u.SZCODE = kOwn;
+        u.SZCODE = kEd244AnswerOwn;
         u.LDATE = dateFromYmd(2024, 3, 15);
         u.LMINEDNO_TU = 1;
         u.LMAXEDNO_TU = 1000;
@@ -101,12 +101,12 @@ tqED244Answer answerOf(const char* rq, const char* an) {
     tqED244Answer a;
     a.EDNO = 77;
     a.EDDATE = dateFromYmd(2024, 3, 15);
-    a.EDAUTHOR = kOwn;
+    a.EDAUTHOR = kEd244AnswerOwn;
     a.EDDEFINEREQUESTCODE = rq;
     a.EDDEFINEANSWERCODE = an;
     a.GORIGINALEPD.EDNO = 5;
     a.GORIGINALEPD.EDDATE = dateFromYmd(2024, 3, 14);
-    a.GORIGINALEPD.EDAUTHOR = kOwn;
+    a.GORIGINALEPD.EDAUTHOR = kEd244AnswerOwn;
     a.GINITIALED.EDNO = 9;
     a.GINITIALED.EDDATE = dateFromYmd(2024, 3, 15);
     a.GINITIALED.EDAUTHOR = "4525000000";
@@ -121,7 +121,7 @@ tqED244Answer answerOf(const char* rq, const char* an) {
 }
 
 TEST(Ed244Answer, FirstFormatTextLineByLine) {
-    Day d;
+    Ed244AnswerDay d;
     HandOver h;
     tqED244Answer a = answerOf("01", "01");
     ASSERT_EQ(Ed244Answer::createV1(d.u, a), 1);
@@ -169,7 +169,7 @@ TEST(Ed244Answer, FirstFormatTextLineByLine) {
 }
 
 TEST(Ed244Answer, SecondFormatSendsOnlyTheDetailsTicked) {
-    Day d;
+    Ed244AnswerDay d;
     HandOver h;
     // Nothing ticked, no field rows: no answer details at all.
     tqED244Answer a = answerOf("05", "05");
@@ -202,7 +202,7 @@ TEST(Ed244Answer, SecondFormatSendsOnlyTheDetailsTicked) {
     EXPECT_NE(t.find("770101001"), std::string::npos);
     EXPECT_EQ(t.find(">104<"), std::string::npos);
     EXPECT_EQ(b.F & Ed244Answer::bFieldList, Ed244Answer::bFieldList);
-    EXPECT_TRUE(d.u.PQED->find(kOwn, b.EDDATE, 78, 0));
+    EXPECT_TRUE(d.u.PQED->find(kEd244AnswerOwn, b.EDDATE, 78, 0));
 }
 
 // The dialog as a test binds it: the answer it was opened with, then "Выход".
@@ -217,7 +217,7 @@ struct SeenWindows : Ed244Windows {
 };
 
 TEST(Ed244Answer, EntryOpensTheDialogOfTheFormat) {
-    Day d;
+    Ed244AnswerDay d;
     SeenWindows w;
     Ed244Windows* previous = setEd244Windows(&w);
     auto* q = d.u.PQof<gED243_v2>("ED243_V2");
@@ -229,7 +229,7 @@ TEST(Ed244Answer, EntryOpensTheDialogOfTheFormat) {
     rq.EDDEFINEREQUESTCODE = "07";
     rq.GORIGINALEPD.EDNO = 5;
     rq.GORIGINALEPD.EDDATE = d.u.LDATE;
-    rq.GORIGINALEPD.EDAUTHOR = kOwn;
+    rq.GORIGINALEPD.EDAUTHOR = kEd244AnswerOwn;
     q->push_back(rq);
     d.u.FED243_V2 = 1;
     test::ScriptedUi ui;
@@ -240,7 +240,7 @@ TEST(Ed244Answer, EntryOpensTheDialogOfTheFormat) {
     EXPECT_EQ(w.seen.GORIGINALEPD.EDNO, 5);
     EXPECT_EQ(w.seen.EDDEFINEREQUESTCODE.view(), "07");
     EXPECT_EQ(w.seen.EDRECEIVER.view(), "4525000000");
-    EXPECT_EQ(w.seen.EDAUTHOR.view(), kOwn);
+    EXPECT_EQ(w.seen.EDAUTHOR.view(), kEd244AnswerOwn);
     EXPECT_EQ(w.seen.EDDATE, d.u.LDATE);
     EXPECT_EQ(w.seen.EDNO, 1000);
     // A request the day does not hold opens nothing.
@@ -267,7 +267,7 @@ TEST(Ed244Answer, EntryOpensTheDialogOfTheFormat) {
 }
 
 TEST(Ed244Answer, PaymentViewAnswerCarriesItsCode) {
-    Day d;
+    Ed244AnswerDay d;
     HandOver h;
     gED101 p;
     p.EDNO = 41;

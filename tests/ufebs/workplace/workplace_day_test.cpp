@@ -32,14 +32,14 @@ int32_t kDay() {
     return dateFromYmd(2026, 3, 5);
 }
 
-struct Registered {
-    Registered() {
+struct WorkplaceDayRegistered {
+    WorkplaceDayRegistered() {
         assembleUfebsTypes();
         test::registerWorkplaceTestTypes();
         registerUfebsWorkplace();
     }
 };
-const Registered registered;
+const WorkplaceDayRegistered workplaceDayRegistered;
 
 struct TreeDay {
     test::TempDir dir;

@@ -41,8 +41,8 @@ struct ScriptedRequests : RequestWindows {
     int result = 0;
 };
 
-struct Day {
-    Day() {
+struct WorkplaceRequestsDay {
+    WorkplaceRequestsDay() {
         ui.allowAll();
         assembleUfebs();
         fsys::create_directories(mailbox);
@@ -76,7 +76,7 @@ bool shown(const test::ScriptedUi& ui, const std::string& text) {
 }
 
 TEST(WorkplaceRequests, EachEntryOpensTheRequestWindowOnItsType) {
-    Day d;
+    WorkplaceRequestsDay d;
     ScriptedRequests w;
     test::BoundWindows bound(&setRequestWindows, static_cast<RequestWindows*>(&w));
     const WorkplaceActions& a = workplaceActions();
@@ -109,7 +109,7 @@ TEST(WorkplaceRequests, EachEntryOpensTheRequestWindowOnItsType) {
 
 // "Создать ED243" of a payment view: the request about that payment, by the request format.
 TEST(WorkplaceRequests, APaymentViewAsksAboutItsPayment) {
-    Day d;
+    WorkplaceRequestsDay d;
     ScriptedRequests w;
     test::BoundWindows bound(&setRequestWindows, static_cast<RequestWindows*>(&w));
     gED101 p;
@@ -142,7 +142,7 @@ TEST(WorkplaceRequests, APaymentViewAsksAboutItsPayment) {
 }
 
 TEST(WorkplaceRequests, WithoutTheWindowEachEntrySaysItIsNotInThisVersion) {
-    Day d;
+    WorkplaceRequestsDay d;
     test::BoundWindows none(&setRequestWindows, static_cast<RequestWindows*>(nullptr));
     const WorkplaceActions& a = workplaceActions();
     for (const WorkplaceActions::Fn* f : {&a.mCreateRequest, &a.mCreateED999}) {

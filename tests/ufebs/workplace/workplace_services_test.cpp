@@ -30,7 +30,7 @@
 namespace tq {
 namespace {
 
-const char* kOwn = "4525225000";
+const char* kWorkplaceServicesOwn = "4525225000";
 
 std::string py(const std::string& utf8Script, const std::vector<std::string>& args,
                const std::string& input = {}) {
@@ -118,35 +118,35 @@ TEST(SumInWords, EdgesOfTheRange) {
 
 // ---- Message numbers --------------------------------------------------------------------------
 
-struct Day {
+struct WorkplaceServicesDay {
     cUFEBC u;
-    Day() {
+    WorkplaceServicesDay() {
         u.mInit();
-        u.SZCODE = kOwn;
+        u.SZCODE = kWorkplaceServicesOwn;
         u.LDATE = dateFromYmd(2024, 3, 15);
     }
 };
 
 TEST(EdNoRegistry, NumbersComeFromTheTopAndAreReservedAtOnce) {
-    Day d;
+    WorkplaceServicesDay d;
     d.u.LMINEDNO_TU = 1;
     d.u.LMAXEDNO_TU = 599999999;
     EXPECT_EQ(EdNoRegistry::mGetFreeEDNo_TU(d.u), 599999999);
     // A second creator asking before the first registered gets another number.
     EXPECT_EQ(EdNoRegistry::mGetFreeEDNo_TU(d.u), 599999998);
 
-    Day e;
+    WorkplaceServicesDay e;
     e.u.LMINEDNO_TU = 1;
     e.u.LMAXEDNO_TU = 10;
-    EdNoRegistry::mAddED2List(e.u, kOwn, e.u.LDATE, 10);
-    EdNoRegistry::mAddED2List(e.u, kOwn, e.u.LDATE, 8);
+    EdNoRegistry::mAddED2List(e.u, kWorkplaceServicesOwn, e.u.LDATE, 10);
+    EdNoRegistry::mAddED2List(e.u, kWorkplaceServicesOwn, e.u.LDATE, 8);
     // Another author's numbers and another day's do not count.
     EdNoRegistry::mAddED2List(e.u, "4525000000", e.u.LDATE, 9);
-    EdNoRegistry::mAddED2List(e.u, kOwn, e.u.LDATE - 1, 9);
+    EdNoRegistry::mAddED2List(e.u, kWorkplaceServicesOwn, e.u.LDATE - 1, 9);
     const int32_t nine = EdNoRegistry::mGetFreeEDNo_TU(e.u);
     EXPECT_EQ(nine, 9);
-    EXPECT_EQ(EdNoRegistry::mAddED2List(e.u, kOwn, e.u.LDATE, 9), 1);
-    EXPECT_EQ(EdNoRegistry::mAddED2List(e.u, kOwn, e.u.LDATE, 9), -1);
+    EXPECT_EQ(EdNoRegistry::mAddED2List(e.u, kWorkplaceServicesOwn, e.u.LDATE, 9), 1);
+    EXPECT_EQ(EdNoRegistry::mAddED2List(e.u, kWorkplaceServicesOwn, e.u.LDATE, 9), -1);
     EXPECT_EQ(EdNoRegistry::mGetFreeEDNo_TU(e.u), 7);
     // A number whose message did not go out is handed out again.
     EdNoRegistry::mReleaseEDNo(e.u, 7);
@@ -162,7 +162,7 @@ TEST(EdNoRegistry, NumbersComeFromTheTopAndAreReservedAtOnce) {
 }
 
 TEST(EdNoRegistry, ParticipantOfTheLatestFileAndTheHandOverWithoutHooks) {
-    Day d;
+    WorkplaceServicesDay d;
     auto& w = workplaceLists(d.u);
     tqCustomerInfo a, b;
     a.BIC = b.BIC = "044525225";
@@ -218,7 +218,7 @@ void writeLists(const test::TempDir& dir) {
 TEST(AntiDrop, LoadNormalisesIndexesAndReloadsOnlyOnChange) {
     test::TempDir dir;
     writeLists(dir);
-    Day d;
+    WorkplaceServicesDay d;
     d.u.SZANTIDROPPATH = (dir / "anti").string();
     EXPECT_EQ(AntiDrop::mAntiDropLoad(d.u), 4);
     auto& w = workplaceLists(d.u);
@@ -250,7 +250,7 @@ TEST(AntiDrop, LoadNormalisesIndexesAndReloadsOnlyOnChange) {
 TEST(Pnu, OnlyRowsWithoutInnAreDropped) {
     test::TempDir dir;
     writeLists(dir);
-    Day d;
+    WorkplaceServicesDay d;
     d.u.SZPNUPATH = (dir / "pnu").string();
     PnuList::mLoadPNUList(d.u);
     auto& w = workplaceLists(d.u);
@@ -279,7 +279,7 @@ TEST(PartyChecks, RegisterCheckReportsFraudAndPnuHitsAndKeepsThemBeforeTheRemind
     test::TempDir dir;
     writeLists(dir);
     assembleUfebs();
-    Day d;
+    WorkplaceServicesDay d;
     d.u.SZANTIDROPPATH = (dir / "anti").string();
     d.u.SZPNUPATH = (dir / "pnu").string();
     // An ED101: payer INN 7701234567 (PNU, AntiDrop), payee account and INN in both lists,
@@ -400,19 +400,19 @@ TEST(PrintED, PaymentOrderToPdfReadsBack) {
 
 TEST(PrintED, PrintWithoutAShowAnswersNotAvailable) {
     assembleUfebs();
-    Day d;
+    WorkplaceServicesDay d;
     d.u.PQED1__->free();
     tqED1__ row;
     row.EDNO = 5;
     row.EDDATE = d.u.LDATE;
-    row.EDAUTHOR = kOwn;
+    row.EDAUTHOR = kWorkplaceServicesOwn;
     row.ED_TYPE = 101;
     row.SZBUFFER = edRegistry().make("ED101");
     d.u.PQED1__->add(row);
     gEDRef ref;
     ref.EDNO = 5;
     ref.EDDATE = d.u.LDATE;
-    ref.EDAUTHOR = kOwn;
+    ref.EDAUTHOR = kWorkplaceServicesOwn;
     report::Report r;
     EXPECT_EQ(WorkplacePrint::mBuildPrintED(d.u, {ref}, r), 1);
     gEDRef missing = ref;
@@ -436,7 +436,7 @@ TEST(PrintED, PrintWithoutAShowAnswersNotAvailable) {
 TEST(ListBESP, FindAndWorkbookReadByXlrd) {
     test::TempDir dir;
     test::StartFolder start(dir.str());
-    Day d;
+    WorkplaceServicesDay d;
     auto& w = workplaceLists(d.u);
     tqListBESP a;
     a.SZBIC = "044525225";
@@ -491,7 +491,7 @@ TEST(ED501Contacts, NameAndPhoneFromTheBankDirectory) {
                          test::sourceDir() + "/tests/data/ufebs/make_bnkseek.py", dbf})
                   .exitCode,
               0);
-    Day d;
+    WorkplaceServicesDay d;
     d.u.SZBANKRF = dbf;
     tqED501Contact c;
     c.BIC = "040349602";
@@ -505,7 +505,7 @@ TEST(ED501Contacts, NameAndPhoneFromTheBankDirectory) {
 
 TEST(Xml2Abs, ScriptGetsItsArgumentsAsGivenAndIsNeverWritten) {
     test::TempDir dir;
-    Day d;
+    WorkplaceServicesDay d;
     d.u.MAXRACE = 7;
     d.u.SZRACE = "1,2";
     EXPECT_EQ(WorkplaceTools::proposeRace(d.u, 0), "03");
@@ -555,7 +555,7 @@ TEST(WorkplaceTools, ReceivedDocumentsOpenOnlyHarmlessKindsInTheShell) {
 
 TEST(WorkplaceTools, UarmFoldersAndSmallServices) {
     test::TempDir dir;
-    Day d;
+    WorkplaceServicesDay d;
     std::string out;
     EXPECT_EQ(WorkplaceTools::mGetUARMDir(d.u, "In", out), -1);
     d.u.SZUARMCONFIG = (dir / "uarm.xml").string();
@@ -585,7 +585,7 @@ TEST(WorkplaceTools, UarmFoldersAndSmallServices) {
 }
 
 TEST(WorkplaceTools, HooksOfTheClarificationRequests) {
-    Day d;
+    WorkplaceServicesDay d;
     test::ScriptedUi ui;
     ui.on("Внимание!", "Не задан класс для запуска", BtnOk, 2);
     ui.on("Внимание!", "Указатель на функцию импорта не задан.", BtnOk, 1);
@@ -596,7 +596,7 @@ TEST(WorkplaceTools, HooksOfTheClarificationRequests) {
 }
 
 TEST(WorkplaceTools, TestUrgentPaymentsOnlyOnTheTestCircuit) {
-    Day d;
+    WorkplaceServicesDay d;
     d.u.LMINEDNO_TU = 1;
     d.u.LMAXEDNO_TU = 100;
     tqTestCounterparty row;
@@ -615,7 +615,7 @@ TEST(WorkplaceTools, TestUrgentPaymentsOnlyOnTheTestCircuit) {
 }
 
 TEST(SendingWindows, EntriesAnswerNotAvailableUntilRegistered) {
-    Day d;
+    WorkplaceServicesDay d;
     registerUfebsSendingWindows({});
     EXPECT_EQ(ufebsSendBESP(d.u, d.u.LDATE), UFEBS_NOT_AVAILABLE);
     EXPECT_EQ(ufebsSelectRNP(d.u, d.u.LDATE), UFEBS_NOT_AVAILABLE);

@@ -19,7 +19,7 @@ namespace tq {
 
 namespace {
 
-QPlainTextEdit* textBox(QWidget* parent) {
+QPlainTextEdit* sentTextBox(QWidget* parent) {
     auto* t = new QPlainTextEdit(parent);
     t->setReadOnly(true);
     QFont courier(QStringLiteral("Courier New"));
@@ -53,15 +53,15 @@ SentViewWindow::SentViewWindow(cEXD& exd, int32_t idSent, QWidget* parent)
     general_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     kit::Form& k1 = tab("KVT1");
     kvt1_ = k1.text("");
-    text1_ = textBox(k1.host());
+    text1_ = sentTextBox(k1.host());
     k1.add(text1_);
     kit::Form& k2 = tab("KVT2");
     kvt2_ = k2.text("");
-    text2_ = textBox(k2.host());
+    text2_ = sentTextBox(k2.host());
     k2.add(text2_);
     kit::Form& rep = tab("Отчет");
     report_ = rep.text("");
-    text3_ = textBox(rep.host());
+    text3_ = sentTextBox(rep.host());
     rep.add(text3_);
     fields_ = &tab("AF")
                    .list(view_.fields)

@@ -10,12 +10,12 @@ namespace tq {
 
 namespace {
 
-QDate qdate(int32_t d) {
+QDate vbkQdate(int32_t d) {
     Ymd y = ymdFromDate(d);
     return QDate(y.year, y.month, y.day);
 }
 
-int32_t dayOf(const QDate& d) {
+int32_t vbkDayOf(const QDate& d) {
     return dateFromYmd(d.year(), d.month(), d.day());
 }
 
@@ -24,13 +24,13 @@ int32_t dayOf(const QDate& d) {
 VbkSendWindow::VbkSendWindow(cEXD& exd, int32_t formId, QWidget* parent)
     : kit::Window("Дата отчета", parent), send_(exd, formId) {
     opened_ = send_.open();
-    date_ = new QDateEdit(qdate(send_.date()), this);
+    date_ = new QDateEdit(vbkQdate(send_.date()), this);
     date_->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
     text("Дата отчета:");
     add(date_, true);
     weekday_ = new QLabel(this);
     add(weekday_, true);
-    connect(date_, &QDateEdit::dateChanged, this, [this](const QDate& d) { setDate(dayOf(d)); });
+    connect(date_, &QDateEdit::dateChanged, this, [this](const QDate& d) { setDate(vbkDayOf(d)); });
 
     files_ = &Form::list(send_.files())
                   .column("SZFN", "Файл", "", 130, "LSTYLE01")
@@ -90,7 +90,7 @@ void VbkSendWindow::setDate(int32_t date) {
     if (date == send_.date())
         return;
     send_.setDate(date);
-    QDate q = qdate(date);
+    QDate q = vbkQdate(date);
     if (date_->date() != q) {
         QSignalBlocker quiet(date_);
         date_->setDate(q);

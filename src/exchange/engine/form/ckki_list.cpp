@@ -37,7 +37,7 @@ std::string hmsText(int32_t time) {
 }
 
 // "dd.mm.yyyy" as "yyyymmdd" (empty when it is not such a date).
-std::string dateValue(std::string_view v) {
+std::string ckkiDateValue(std::string_view v) {
     v = trim(v);
     if (v.size() < 10 || v[2] != '.' || v[5] != '.')
         return {};
@@ -126,9 +126,9 @@ void cExdCkkiList::FillCkkiList(cExdFormRun& run) {
                 continue;
             const std::string_view tag = q.name(i);
             if (tag == "CreateDate") {
-                f.DTMO = dateValue(q[i].value());
+                f.DTMO = ckkiDateValue(q[i].value());
             } else if (tag == "CreatePackDate") {
-                f.DTMO = dateValue(q[i].value());
+                f.DTMO = ckkiDateValue(q[i].value());
                 break;
             } else if (tag == "Name" || tag == "LastName") {
                 f.SZCLIENT = std::string(trim(q[i].value()));

@@ -32,7 +32,7 @@ std::string hm(int32_t time) {
     return b;
 }
 
-std::string quoted(std::string_view s) {
+std::string blockQuoted(std::string_view s) {
     return "\"" + std::string(s) + "\"";
 }
 
@@ -85,7 +85,7 @@ cExdFormRun::End cExdFormRun::kLoad() {
         std::string share(trimRight(form.szFN.view()));
         if (!share.empty() && !fs::isDir(share)) {
             message("tcIO.mConnectResource",
-                    "Error connect to  " + quoted(share) + "|" +
+                    "Error connect to  " + blockQuoted(share) + "|" +
                         cMisc().mGetErrorText(67), // the network name cannot be found
                     Icon::Error);
             return End::Fail;
@@ -97,7 +97,8 @@ cExdFormRun::End cExdFormRun::kLoad() {
         return End::Fail;
     SCANSTR = file;
     if (block(name)) {
-        message("mRunSteps", "Блок памяти с таким именем " + quoted(name) + " уже используется!",
+        message("mRunSteps",
+                "Блок памяти с таким именем " + blockQuoted(name) + " уже используется!",
                 Icon::Error);
         return End::Fail;
     }
@@ -145,7 +146,7 @@ cExdFormRun::End cExdFormRun::kWrite() {
     const std::string name = blockName(step.szParam2.view());
     tqMemBlock* b = block(name);
     if (!b) {
-        message("mRunSteps", "Блок памяти c таким именем " + quoted(name) + " НЕ найден!",
+        message("mRunSteps", "Блок памяти c таким именем " + blockQuoted(name) + " НЕ найден!",
                 Icon::Error);
         return End::Fail;
     }
@@ -200,10 +201,11 @@ cExdFormRun::End cExdFormRun::kFree() {
     for (std::size_t i = 1; i <= blocks.records(); ++i)
         if (blocks[i].SZNAME.view() == name) {
             blocks.del(i);
-            AddTrace("Блок памяти c именем " + quoted(name) + " освобожден.");
+            AddTrace("Блок памяти c именем " + blockQuoted(name) + " освобожден.");
             return End::Next;
         }
-    message("mRunSteps", "Блок памяти c таким именем " + quoted(name) + " НЕ найден!", Icon::Error);
+    message("mRunSteps", "Блок памяти c таким именем " + blockQuoted(name) + " НЕ найден!",
+            Icon::Error);
     return End::Fail;
 }
 
@@ -211,7 +213,7 @@ cExdFormRun::End cExdFormRun::kShow() {
     const std::string name = blockName(step.szParam2.view());
     tqMemBlock* b = block(name);
     if (!b) {
-        message("mRunSteps", "Блок памяти c таким именем " + quoted(name) + " НЕ найден!",
+        message("mRunSteps", "Блок памяти c таким именем " + blockQuoted(name) + " НЕ найден!",
                 Icon::Error);
         return End::Fail;
     }
@@ -242,22 +244,24 @@ cExdFormRun::End cExdFormRun::kMapDrive() {
         return End::Fail;
     if (!mapDrive(letter, folder)) {
         message("Код = 0",
-                "Ошибка создания виртуального диска " + quoted(letter) +
-                    "|Путь: " + quoted(folder) + "|StrError: " + cMisc().mGetErrorText(87),
+                "Ошибка создания виртуального диска " + blockQuoted(letter) +
+                    "|Путь: " + blockQuoted(folder) + "|StrError: " + cMisc().mGetErrorText(87),
                 Icon::Error);
         return End::Fail;
     }
-    AddTrace("Создан виртуальный диск " + quoted(letter) + ". Путь " + quoted(folder));
+    AddTrace("Создан виртуальный диск " + blockQuoted(letter) + ". Путь " + blockQuoted(folder));
     return End::Next;
 }
 
 cExdFormRun::End cExdFormRun::kUnmapDrive() {
     std::string letter = stepParam(step.szParam1.view(), 1, 11);
     if (!unmapDrive(letter)) {
-        message("Код = 0", "Ошибка удаления виртуального диска " + quoted(letter), Icon::Error);
+        message("Код = 0", "Ошибка удаления виртуального диска " + blockQuoted(letter),
+                Icon::Error);
         return End::Fail;
     }
-    AddTrace("Удален виртуальный диск " + quoted(letter) + ". Путь " + quoted(lastMapped_));
+    AddTrace("Удален виртуальный диск " + blockQuoted(letter) + ". Путь " +
+             blockQuoted(lastMapped_));
     return End::Next;
 }
 
@@ -282,7 +286,7 @@ cExdFormRun::End cExdFormRun::kRun() {
     std::string folder;
     if (!trim(step.szParam2.view()).empty() && !expand(step.szParam2.view(), folder))
         return End::Fail;
-    AddTrace("Запуск программы " + quoted(shown));
+    AddTrace("Запуск программы " + blockQuoted(shown));
     if (argv.empty() || !absoluteProgram(argv[0])) {
         std::string text = "Путь программы должен быть полным||Запуск внешней программы:|" + shown;
         AddTrace(text);
@@ -329,7 +333,7 @@ cExdFormRun::End cExdFormRun::kSaveExt() {
     if (number(step.szParam1.view()) != 0 && !ext.empty() && ext[0] == '.')
         ext.erase(0, 1);
     exd.SZSAVEDEXT = ext.substr(0, std::min<std::size_t>(ext.size(), 30));
-    AddTrace("Сохранено расширение " + quoted(exd.SZSAVEDEXT.view()) + ".");
+    AddTrace("Сохранено расширение " + blockQuoted(exd.SZSAVEDEXT.view()) + ".");
     return End::Next;
 }
 

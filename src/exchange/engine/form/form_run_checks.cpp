@@ -17,7 +17,7 @@ namespace tq {
 
 namespace {
 
-std::vector<std::string> lines(std::string_view text, bool dos) {
+std::vector<std::string> checkLines(std::string_view text, bool dos) {
     std::vector<std::string> out;
     std::size_t at = 0;
     while (at <= text.size()) {
@@ -39,7 +39,7 @@ bool startsWith(std::string_view s, std::string_view p) {
     return s.substr(0, std::min(s.size(), p.size())) == p;
 }
 
-std::string hms6(int32_t time) {
+std::string checkHms6(int32_t time) {
     Hms t = hmsFromClock(time);
     char b[16];
     std::snprintf(b, sizeof b, "%02d%02d%02d", t.hour, t.minute, t.second);
@@ -120,7 +120,7 @@ bool cExdFormRun::CheckTransferFile(std::string_view text) {
     const bool keys = form.lType == 1 || form.lType == 8 || form.lType == 11;
     if (form.lType == 11)
         LoadElectronicCopy();
-    std::vector<std::string> ls = lines(text, form.lDOS != 0);
+    std::vector<std::string> ls = checkLines(text, form.lDOS != 0);
     int state = 0; // 0 outside, 1 in the report, 2 in a form
     std::string formName;
     for (const std::string& l : ls) {
@@ -298,7 +298,7 @@ bool cExdFormRun::CheckSelectedFile() {
     OKUD = upper1251(exd.SZFNSAVE.view());
     RNKO = exd.SZBANKREGN.str();
     DTMO = dateText(DATE, "@d12", true);
-    DTMF = dateText(exd.SFDATE, "@d12", true) + hms6(exd.SFTIME);
+    DTMF = dateText(exd.SFDATE, "@d12", true) + checkHms6(exd.SFTIME);
     ctrlSum = exd.SFSIZE;
     return CheckReportKeys();
 }
@@ -309,7 +309,7 @@ bool cExdFormRun::Check308P(std::string_view text) {
     DTMO.clear();
     DTMF.clear();
     ctrlSum = int32_t(Crc32NoFinalXor(text.data(), uint32_t(text.size())));
-    std::vector<std::string> ls = lines(text, form.lDOS != 0);
+    std::vector<std::string> ls = checkLines(text, form.lDOS != 0);
     auto line = [&](std::size_t n) -> const std::string* {
         return n <= ls.size() ? &ls[n - 1] : nullptr;
     };
@@ -367,7 +367,7 @@ bool cExdFormRun::CheckF665(std::string_view text) {
     DTMO.clear();
     DTMF.clear();
     ctrlSum = int32_t(Crc32NoFinalXor(text.data(), uint32_t(text.size())));
-    std::vector<std::string> ls = lines(text, form.lDOS != 0);
+    std::vector<std::string> ls = checkLines(text, form.lDOS != 0);
     bool in = false;
     std::string month, monthRaw;
     int year = 0;

@@ -16,14 +16,14 @@ namespace tq {
 
 namespace {
 
-std::string cut(std::string s, std::size_t n) {
+std::string cryptoCut(std::string s, std::size_t n) {
     if (s.size() > n)
         s.resize(n);
     return s;
 }
 
 // A fixed text field of the library's records, without its padding.
-std::string fixedText(const char* p, std::size_t n) {
+std::string runFixedText(const char* p, std::size_t n) {
     return std::string(trim(std::string_view(p, strnlen(p, n))));
 }
 
@@ -47,7 +47,7 @@ cExdFormRun::End cExdFormRun::kSign() {
     if (!expand(step.szParam1.view(), key) ||
         !expand(stepParam(step.szParam3.view(), 34, 161), folder))
         return End::Fail;
-    key = cut(key, 30);
+    key = cryptoCut(key, 30);
     const std::string device = stepParam(step.szParam3.view(), 1, 33);
     // Preparation, signing and removal of the key disk under one hold of the key use.
     auto lock = cExdKeys::keyUse();
@@ -98,7 +98,7 @@ cExdFormRun::End cExdFormRun::kEncrypt() {
     if (!expand(stepParam(p1, 67, 194), folder) || !expand(stepParam(p1, 1, 33), own) ||
         !expand(step.szParam3.view(), recipient))
         return End::Fail;
-    recipient = cut(recipient, 30);
+    recipient = cryptoCut(recipient, 30);
     auto lock = cExdKeys::keyUse();
     keys_.mDeleteVirtualDisk();
     std::string error;
@@ -128,7 +128,7 @@ cExdFormRun::End cExdFormRun::kDecryptList() {
     std::string recipient, out;
     if (!expand(step.szParam2.view(), recipient) || !expand(step.szParam1.view(), out))
         return End::Fail;
-    recipient = cut(std::string(trim(recipient)), 30);
+    recipient = cryptoCut(std::string(trim(recipient)), 30);
     out = fs::withBackslash(out, fs::kBackslash);
     const std::string p3 = step.szParam3.str();
     const bool strip = !p3.empty() && p3[0] == '1';
@@ -159,7 +159,7 @@ cExdFormRun::End cExdFormRun::kDecryptList() {
         bool loaded = false;
         if (w.mGetDrvInfo(slots) == 0)
             for (const verba::Slot& s : slots)
-                loaded = loaded || fixedText(s.NUM, sizeof s.NUM) == recipient;
+                loaded = loaded || runFixedText(s.NUM, sizeof s.NUM) == recipient;
         if (!loaded)
             (void)w.mInitKey(exd.SZVD.view(), recipient);
     }
@@ -240,9 +240,9 @@ cExdFormRun::End cExdFormRun::kDecryptList() {
         AddTrace("Кол-во подписей в файле " + target + ": " + std::to_string(signers.size()));
         std::vector<std::string> signKeys;
         for (const verba::Signer& s : signers) {
-            const std::string id = fixedText(s.id, sizeof s.id);
+            const std::string id = runFixedText(s.id, sizeof s.id);
             AddTrace("Идентификатор ключа: " + id +
-                     ". Рег.ном. Верба:  " + fixedText(s.regNumber, sizeof s.regNumber));
+                     ". Рег.ном. Верба:  " + runFixedText(s.regNumber, sizeof s.regNumber));
             // Room for the keys of 16 signers; the signatures beyond are listed, not checked.
             if (signKeys.size() >= kSignerKeys)
                 continue;
@@ -269,8 +269,9 @@ cExdFormRun::End cExdFormRun::kDecryptList() {
             const char* verdict = c.status == 0   ? " Подпись верна"
                                   : c.status == 1 ? " Подпись НЕ верна"
                                                   : " Открытый ключ для проверки не найден";
-            AddTrace("--------" + std::string(verdict) + " Имя: " + fixedText(c.id, sizeof c.id) +
-                     ". Alias:  " + fixedText(c.alias, sizeof c.alias) + ", №№ " +
+            AddTrace("--------" + std::string(verdict) +
+                     " Имя: " + runFixedText(c.id, sizeof c.id) +
+                     ". Alias:  " + runFixedText(c.alias, sizeof c.alias) + ", №№ " +
                      std::to_string(c.number) + ", Статус: " + std::to_string(c.status));
         }
         if (strip) {

@@ -16,7 +16,7 @@ namespace tq {
 
 namespace {
 
-int number(const std::string& s) {
+int printNumber(const std::string& s) {
     return std::atoi(std::string(trim(s)).c_str());
 }
 
@@ -35,19 +35,19 @@ cExdFormRun::End cExdFormRun::kPrint() {
     }
     AddTrace("Файл загружен: " + file);
     const std::string p3 = step.szParam3.str();
-    if (number(stepParam(p3, 113, 113)) != 0)
+    if (printNumber(stepParam(p3, 113, 113)) != 0)
         text = cp866ToCp1251(text);
     SZPRINTER = stepParam(p3, 1, 65);
     if (SZPRINTER.empty()) {
         AddTrace("Принтер неопределен!");
         return End::Next;
     }
-    const int copies = std::max(1, number(stepParam(p3, 66, 66)));
+    const int copies = std::max(1, printNumber(stepParam(p3, 66, 66)));
     const std::string face = stepParam(p3, 67, 97);
-    const int height = number(stepParam(p3, 98, 103));
-    const bool landscape = number(stepParam(p3, 104, 104)) != 0;
-    int perPage = number(stepParam(p3, 105, 108));
-    const int stepY = number(stepParam(p3, 109, 112));
+    const int height = printNumber(stepParam(p3, 98, 103));
+    const bool landscape = printNumber(stepParam(p3, 104, 104)) != 0;
+    int perPage = printNumber(stepParam(p3, 105, 108));
+    const int stepY = printNumber(stepParam(p3, 109, 112));
     if (perPage <= 0)
         perPage = 80;
     // Lines at x = 10 and y = line step times the line's number on its page, in the printer's

@@ -10,24 +10,24 @@ namespace tq {
 
 namespace {
 
-std::mutex& handlerMutex() {
+std::mutex& fz115Mutex() {
     static std::mutex m;
     return m;
 }
-cExdFz115List::Handler& handler() {
+cExdFz115List::Handler& fz115Handler() {
     static cExdFz115List::Handler h;
     return h;
 }
-cExdFz115List::Handler current() {
-    std::lock_guard lock(handlerMutex());
-    return handler();
+cExdFz115List::Handler currentFz115() {
+    std::lock_guard lock(fz115Mutex());
+    return fz115Handler();
 }
 
 } // namespace
 
 void cExdFz115List::registerHandler(Handler h) {
-    std::lock_guard lock(handlerMutex());
-    handler() = std::move(h);
+    std::lock_guard lock(fz115Mutex());
+    fz115Handler() = std::move(h);
 }
 
 void cExdFz115List::style(tqFz115File& e) {
@@ -37,7 +37,7 @@ void cExdFz115List::style(tqFz115File& e) {
 
 void cExdFz115List::RefreshFz115List(cExdFormRun& run) {
     QLISTDBF_FZ115.free();
-    Handler h = current();
+    Handler h = currentFz115();
     if (h.fill)
         h.fill(run, QLISTDBF_FZ115);
     else
@@ -78,7 +78,7 @@ bool cExdFz115List::SendFz115Files(cExdFormRun& run) {
         return false;
     std::string folder;
     run.expand(run.step.szParam1.view(), folder, false);
-    Handler h = current();
+    Handler h = currentFz115();
     if (h.make)
         h.make(run, QLISTDBF_FZ115, folder);
     else

@@ -25,7 +25,7 @@ cExdGtdLists::Reader& reader() {
     return r;
 }
 
-std::string digits(int v, int width) {
+std::string gtdDigits(int v, int width) {
     char b[16];
     std::snprintf(b, sizeof b, "%0*d", width, v);
     return b;
@@ -35,18 +35,18 @@ std::string ymd(int32_t date) {
     if (date <= 0)
         return {};
     Ymd d = ymdFromDate(date);
-    return digits(d.year, 4) + digits(d.month, 2) + digits(d.day, 2);
+    return gtdDigits(d.year, 4) + gtdDigits(d.month, 2) + gtdDigits(d.day, 2);
 }
 
 std::string hms(int32_t time) {
     if (time <= 0)
         return {};
     Hms t = hmsFromClock(time);
-    return digits(t.hour, 2) + digits(t.minute, 2) + digits(t.second, 2);
+    return gtdDigits(t.hour, 2) + gtdDigits(t.minute, 2) + gtdDigits(t.second, 2);
 }
 
 // Characters from1..to1 of a name (counted from 1), as far as the name reaches.
-std::string chars(std::string_view s, std::size_t from1, std::size_t to1) {
+std::string gtdChars(std::string_view s, std::size_t from1, std::size_t to1) {
     if (s.size() < from1)
         return {};
     return std::string(s.substr(from1 - 1, to1 - from1 + 1));
@@ -70,7 +70,7 @@ std::string cExdGtdLists::mFTS_GetPath_KESDT(cEXD& exd, int32_t date) {
 
 std::string cExdGtdLists::transportName(const cEXD& exd, int32_t date, int32_t number) {
     return "KESDT_" + exd.SZBANKREGN.str() + "_" + exd.SZNUMFIL.str() + "_" + ymd(date) + "_" +
-           digits(number, 3);
+           gtdDigits(number, 3);
 }
 
 void cExdGtdLists::SwitchGtdMode(cExdFormRun& run, int32_t mode) {
@@ -117,7 +117,7 @@ void cExdGtdLists::FillGtdDtList(cExdFormRun& run) {
             read(d.data, k) == 0) {
             d.M = "*";
             d.KO = k.SND_ESDT_REGN_B + k.SND_ESDT_FIL_B;
-            d.OKUD = chars(e.name, 1, 2) + chars(e.name, 39, 50);
+            d.OKUD = gtdChars(e.name, 1, 2) + gtdChars(e.name, 39, 50);
             d.DTMO = ymd(k.LDATE);
             d.DTMF = ymd(k.LDATEBANK) + hms(k.LTIMEBANK);
             d.LSTATE = 1;
@@ -141,7 +141,7 @@ void cExdGtdLists::FillGtdDtList(cExdFormRun& run) {
 void cExdGtdLists::MakeKesdtTransportName(cExdFormRun& run) {
     SZFTS_TRFILE_GTD = transportName(run.exd, run.DATE, LFTS_N_TRFILE_GTD);
     // Two digits hold numbers up to 99; a larger number keeps its last two.
-    run.exd.SZNSEND2 = digits(LFTS_N_TRFILE_GTD % 100, 2);
+    run.exd.SZNSEND2 = gtdDigits(LFTS_N_TRFILE_GTD % 100, 2);
 }
 
 void cExdGtdLists::CheckKesdtTransportName(cExdFormRun& run) {
@@ -219,8 +219,8 @@ void cExdGtdLists::CheckGtdArjMembers(cExdFormRun& run, std::size_t row) {
         g.DATE = m.DDATE;
         g.TIME = m.TTIME;
         const std::string n = m.SZFN.str();
-        const std::string okud = chars(n, 1, 2) + chars(n, 39, 50);
-        const std::string rnko = chars(n, 29, 32) + chars(n, 34, 37);
+        const std::string okud = gtdChars(n, 1, 2) + gtdChars(n, 39, 50);
+        const std::string rnko = gtdChars(n, 29, 32) + gtdChars(n, 34, 37);
         if (int32_t id = exd.journal().mFindPrevSent_List(okud, 2, run.form.ID, rnko)) {
             Queue<ZN_EXDSent> sent;
             exd.journal().mFill_qSent_ByID(id, sent);

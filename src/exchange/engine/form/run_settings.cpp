@@ -12,7 +12,7 @@ template <std::size_t N>
 void text(cEXD& e, const char* key, cstring<N>& field, const char* def = "") {
     field = e.mGetIniValue(key, def);
 }
-void number(cEXD& e, const char* key, int32_t& field, const char* def = "0") {
+void settingNumber(cEXD& e, const char* key, int32_t& field, const char* def = "0") {
     field = std::atoi(e.mGetIniValue(key, def).c_str());
 }
 
@@ -43,7 +43,7 @@ int loadRunSettings(cEXD& e) {
         text(e, "szKFMVDisk", e.SZKFMVDISK, "B:");
         text(e, "szKFMCodeBy", e.SZKFMCODEBY);
         text(e, "szKFMCodeFor", e.SZKFMCODEFOR);
-        number(e, "fSignKFMa", e.FSIGNKFMA);
+        settingNumber(e, "fSignKFMa", e.FSIGNKFMA);
         text(e, "szBaseDirKFMa", e.SZBASEDIRKFMA);
         text(e, "szVerbaSignKFMa", e.SZVERBASIGNKFMA);
         text(e, "szCryPath", e.SZCRYPATH, "data\\verba_ow\\DiskA_FS2KO_17");
@@ -65,13 +65,13 @@ int loadRunSettings(cEXD& e) {
         text(e, "szRex400_Send", e.SZREX400_SEND);
         text(e, "szPSD_Send", e.SZPSD_SEND);
         text(e, "szUTA_Send", e.SZUTA_SEND);
-        number(e, "fUTA_PathNotAddSendTo", e.FUTA_PATHNOTADDSENDTO);
-        number(e, "fUTA_KlikoTxtKeepFN", e.FUTA_KLIKOTXTKEEPFN);
-        number(e, "fLog", e.FLOG, "1");
+        settingNumber(e, "fUTA_PathNotAddSendTo", e.FUTA_PATHNOTADDSENDTO);
+        settingNumber(e, "fUTA_KlikoTxtKeepFN", e.FUTA_KLIKOTXTKEEPFN);
+        settingNumber(e, "fLog", e.FLOG, "1");
         text(e, "szLogPath", e.SZLOGPATH, "Log");
-        number(e, "fUseGZip", e.FUSEGZIP);
-        number(e, "fLowRegisterTRNFile", e.FLOWREGISTERTRNFILE, "1");
-        number(e, "fEXD_XML_Status", e.FEXD_XML_STATUS);
+        settingNumber(e, "fUseGZip", e.FUSEGZIP);
+        settingNumber(e, "fLowRegisterTRNFile", e.FLOWREGISTERTRNFILE, "1");
+        settingNumber(e, "fEXD_XML_Status", e.FEXD_XML_STATUS);
         text(e, "szEXD_XML_szPathToTU", e.SZEXD_XML_SZPATHTOTU);
     }
     if (e.PQTYPE && e.PQTYPE->empty()) {

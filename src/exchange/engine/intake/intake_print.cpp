@@ -38,7 +38,7 @@ std::vector<std::string> splitLines(std::string_view text) {
     return out;
 }
 
-std::string showDate(std::string_view ymd) {
+std::string printShowDate(std::string_view ymd) {
     if (ymd.size() < 8)
         return std::string(ymd);
     return std::string(ymd.substr(6, 2)) + "." + std::string(ymd.substr(4, 2)) + "." +
@@ -47,9 +47,9 @@ std::string showDate(std::string_view ymd) {
 
 std::string showMoment(std::string_view m) {
     if (m.size() < 14)
-        return showDate(m);
-    return showDate(m) + " " + std::string(m.substr(8, 2)) + ":" + std::string(m.substr(10, 2)) +
-           ":" + std::string(m.substr(12, 2));
+        return printShowDate(m);
+    return printShowDate(m) + " " + std::string(m.substr(8, 2)) + ":" +
+           std::string(m.substr(10, 2)) + ":" + std::string(m.substr(12, 2));
 }
 
 // The pages being drawn: lines of Courier New top to bottom; a page break starts a new page
@@ -113,7 +113,7 @@ report::Report ExdIntake::mReportKVT_Pages(const Queue<QKVT>& q, int32_t fromQue
         if (e.LTYPE == 26) {
             if (e.LSUBTYPE == 0 || e.LSUBTYPE == 1) {
                 p.line("Запрос Росфинмониторинга (349-П)", true);
-                p.line("Дата: " + showDate(e.SZDTMO.view()));
+                p.line("Дата: " + printShowDate(e.SZDTMO.view()));
                 p.line("Сформирован: " + showMoment(e.SZDTMF.view()));
                 p.line("Получен: " + showMoment(e.SZDTMR.view()));
                 p.line("Результат проверки: " + e.SZRESULTAT1.str());
@@ -124,7 +124,7 @@ report::Report ExdIntake::mReportKVT_Pages(const Queue<QKVT>& q, int32_t fromQue
                 p.pb();
             } else if (e.LSUBTYPE == 2) {
                 p.line("Уведомление ТУ на архивный файл КО (349-П)", true);
-                p.line("Дата: " + showDate(e.SZDTMO.view()));
+                p.line("Дата: " + printShowDate(e.SZDTMO.view()));
                 p.line("Результат обработки: " + e.SZRESULTAT1.str());
                 p.rule();
                 p.line("Файл: " + e.SZFILE1.str() + "  " + e.SZKVT4.str());
@@ -181,12 +181,12 @@ report::Report ExdIntake::mReportKVT_Pages(const Queue<QKVT>& q, int32_t fromQue
         std::string text1 = e.SZBUFF1.str(), text2 = e.SZBUFF2.str();
 
         auto hat = [&] {
-            p.line("ID = " + std::to_string(s.ID) + "   " + showDate(ymd8(today())));
+            p.line("ID = " + std::to_string(s.ID) + "   " + printShowDate(ymd8(today())));
             p.line("Отчет об отправке ОЭС", true);
             p.line(formName, true);
             p.line("Сообщение: " + s.OKUD.str() + "   " + status);
             p.line("Рег.номер: " + s.RNKO.str());
-            p.line("Отчетная дата: " + showDate(s.DTMO.view()));
+            p.line("Отчетная дата: " + printShowDate(s.DTMO.view()));
             p.line("Время формирования ОЭС: " + showMoment(s.DTMF.view()));
             p.line("Время регистрации ОЭС: " + showMoment(s.DTMR.view()));
             p.line("Результат регистрации ОЭС: " + s.szTIED1.str());
@@ -260,7 +260,7 @@ report::Report ExdIntake::mReportKVT_Pages(const Queue<QKVT>& q, int32_t fromQue
             p.line(formName);
             p.line("Сообщение: " + s.OKUD.str());
             p.line("Рег.номер: " + s.RNKO.str());
-            p.line("Отчетная дата: " + showDate(s.DTMO.view()));
+            p.line("Отчетная дата: " + printShowDate(s.DTMO.view()));
             p.line("Время приема ОЭС: " + showMoment(s.DTMG.view()));
             p.line("Результат приема ОЭС: " + s.szTIED2.str());
             if (std::size_t cut = text2.find("Файлы сохранены в:"); cut != std::string::npos)

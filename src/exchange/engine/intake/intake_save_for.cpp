@@ -29,7 +29,7 @@ void offerToOpen(cEXD& exd, const std::string& path) {
         ui().shellOpen(path);
 }
 
-std::string memberPart(std::string_view s) {
+std::string forMemberPart(std::string_view s) {
     std::string out(trimRight(s));
     for (char& c : out)
         if (c == '\\' || c == '/' || c == ':')
@@ -113,10 +113,10 @@ int ExdIntake::SaveKVT_FOR(QKVT& e) {
     if (!exd.FSKIPZIPKVT && !e.SZFILE3.empty()) {
         const std::string zip = monthlyZip("KVT_", e.SZDTMO.view());
         const std::string member = e.SZOKUD.empty() || e.SZDTMO.empty()
-                                       ? memberPart(e.SZFILE3.view())
-                                       : memberPart(e.SZOKUD.view()) + "\\" +
-                                             memberPart(e.SZDTMO.view()) + "\\" +
-                                             memberPart(e.SZFILE3.view());
+                                       ? forMemberPart(e.SZFILE3.view())
+                                       : forMemberPart(e.SZOKUD.view()) + "\\" +
+                                             forMemberPart(e.SZDTMO.view()) + "\\" +
+                                             forMemberPart(e.SZFILE3.view());
         int n = zipFiles(zip, {{member, e.SZFN3.str()}});
         exd.mLog("ZIP Файл " + zip + " " + (n > 0 ? "1" : "0"), 1);
     }
@@ -196,8 +196,8 @@ int ExdIntake::SaveKVT_FOR_ARJInternal(QKVT& e) {
             exd.mLog(" Ошибка сохранения " + path, 1);
     }
     const std::string zip = monthlyZip("KVT_", e.SZDTMO.view());
-    zipFiles(zip, {{memberPart(e.SZOKUD.view()) + "\\" + memberPart(e.SZDTMO.view()) + "\\" +
-                        memberPart(file2),
+    zipFiles(zip, {{forMemberPart(e.SZOKUD.view()) + "\\" + forMemberPart(e.SZDTMO.view()) + "\\" +
+                        forMemberPart(file2),
                     e.SZFN2.str()}});
     const std::string target = exd.SZSAVEDIR.str() + file2;
     (void)fs::createFolders(fs::folderOf(target, fs::kBackslash));

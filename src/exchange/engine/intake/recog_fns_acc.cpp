@@ -76,7 +76,7 @@ Verdict verdictOf(bool queries, int32_t subtype, char c) {
 }
 
 // Only the date digits of a message name make its dated folder (no separators, no "..").
-std::string datedFolder(std::string_view base, std::string_view name) {
+std::string accDatedFolder(std::string_view base, std::string_view name) {
     const std::string y = chars(name, 18, 21), m = chars(name, 22, 23), d = chars(name, 24, 25);
     const std::string all = y + m + d;
     if (all.size() != 8)
@@ -234,7 +234,7 @@ scanAcc(cExdIntake& self, cEXD& exd, QAR& e, const Queue<qArjList>& list, bool q
             if (origin.size() >= 3)
                 origin[2] = 'C';
             row.SZORIGINMESS = origin;
-            row.SZORIGINFILE = datedFolder(exd.SZFNSSAVEPATH.view(), origin);
+            row.SZORIGINFILE = accDatedFolder(exd.SZFNSSAVEPATH.view(), origin);
             rows.add(row);
             if (!queries) {
                 const tqKvtAccBody& body = acc.GKVTACCBODY;

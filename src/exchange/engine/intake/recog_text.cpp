@@ -22,10 +22,10 @@ namespace {
 bool has(std::string_view text, std::string_view phrase) {
     return text.find(phrase) != std::string_view::npos;
 }
-bool begins(std::string_view s, std::string_view p) {
+bool textBegins(std::string_view s, std::string_view p) {
     return s.substr(0, p.size()) == p;
 }
-int32_t number(std::string_view s) {
+int32_t textNumber(std::string_view s) {
     std::string t = std::string(trim(s));
     return static_cast<int32_t>(std::strtol(t.c_str(), nullptr, 10));
 }
@@ -95,7 +95,7 @@ int cExdIntake::mScanKVT(Queue<QAR>& qAr, QAR& e, int32_t flag) {
         return 0;
     }
     std::string_view raw(e.PTR ? e.PTR : "", size);
-    if (begins(raw, "<?xml") || (size >= 3 && b[0] == 0xEF && b[1] == 0xBB && b[2] == 0xBF)) {
+    if (textBegins(raw, "<?xml") || (size >= 3 && b[0] == 0xEF && b[1] == 0xBB && b[2] == 0xBF)) {
         callScanner(ExdReceiptKind::Xml, qAr, e);
         return 0;
     }
@@ -368,17 +368,17 @@ void cExdIntake::readCKKI(QAR& e, int32_t flag, const std::vector<std::string>& 
     e.LTYPE = 14;
     std::string date, time;
     for (const std::string& l : ls) {
-        if (begins(l, "#")) {
+        if (textBegins(l, "#")) {
             std::size_t sp = l.find(' ');
             std::string rest = sp == std::string::npos ? std::string() : l.substr(sp + 1);
             e.SZOKUD = rest.substr(0, rest.find('.'));
         } else if (l.substr(0, 40) == "Ваше сообщение, посланное на адрес CKKI,") {
             std::string r = l.size() >= 42 ? l.substr(41) : std::string();
             e.SZRESULTAT = r;
-            e.FOK = begins(r, "ПРИНЯТО") ? 1 : -1;
-        } else if (begins(l, "Дата получения сообщения")) {
+            e.FOK = textBegins(r, "ПРИНЯТО") ? 1 : -1;
+        } else if (textBegins(l, "Дата получения сообщения")) {
             date = chars(l, 26, 35);
-        } else if (begins(l, "Время получения сообщения")) {
+        } else if (textBegins(l, "Время получения сообщения")) {
             time = chars(l, 27, 35);
         }
     }
@@ -396,16 +396,16 @@ void cExdIntake::readFSFM1(QAR& e, int32_t flag, const std::vector<std::string>&
     std::string date, time;
     int32_t ctrl = 0;
     for (const std::string& l : ls) {
-        if (begins(l, "Файл ")) {
+        if (textBegins(l, "Файл ")) {
             e.SZOKUD = chars(l, 6, 17);
-            ctrl = l.size() >= 27 ? number(std::string_view(l).substr(26)) : 0;
+            ctrl = l.size() >= 27 ? textNumber(std::string_view(l).substr(26)) : 0;
             e.SZRESULTAT = "ФСФМ " + chars(l, 6, 17);
         } else if (has(l, "принят")) {
-            e.FOK = begins(l, "не") ? -1 : 1;
+            e.FOK = textBegins(l, "не") ? -1 : 1;
             e.SZRESULTAT = l;
-        } else if (begins(l, "Дата получения файла")) {
+        } else if (textBegins(l, "Дата получения файла")) {
             date = chars(l, 22, 31);
-        } else if (begins(l, "Время получения файла")) {
+        } else if (textBegins(l, "Время получения файла")) {
             time = chars(l, 23, 38);
         }
     }
@@ -420,7 +420,7 @@ void cExdIntake::readFSFM1(QAR& e, int32_t flag, const std::vector<std::string>&
                                                              exd_.SZBANKREGN.view());
     e.SZDTMO = dateText(date);
     const std::string dd = chars(e.SZOKUD.view(), 7, 8);
-    if (day != 0 && number(dd) != ymdFromDate(day).day)
+    if (day != 0 && textNumber(dd) != ymdFromDate(day).day)
         message("mScanKVT",
                 "ФСФМ: 1 квиток. Дата (" + dd + ") из имени файла \"" +
                     std::string(e.SZOKUD.view()) + "\"  не равна дате найденой записи в базе " +
@@ -453,9 +453,9 @@ void cExdIntake::readFSFM2(QAR& e, int32_t flag, const std::vector<std::string>&
                 }
             }
         } else if (key == "Всего записей") {
-            total = number(v);
+            total = textNumber(v);
         } else if (key == "Принятых") {
-            accepted = number(v);
+            accepted = textNumber(v);
         }
     }
     e.SZTIED = "2";
@@ -497,13 +497,13 @@ void cExdIntake::readAnketa2(QAR& e, int32_t flag, const std::vector<std::string
     e.SZRNKO = exd_.SZBANKREGN.view();
     std::string date, time;
     for (const std::string& l : ls) {
-        if (begins(l, "   ИЭС N ")) {
+        if (textBegins(l, "   ИЭС N ")) {
             splitNN(e, chars(l, 10, l.size()));
-        } else if (begins(l, "Дата получения файла")) {
+        } else if (textBegins(l, "Дата получения файла")) {
             date = chars(l, 22, 31);
-        } else if (begins(l, "Время получения файла")) {
+        } else if (textBegins(l, "Время получения файла")) {
             time = chars(l, 23, 38);
-        } else if (begins(l, "Файл ")) {
+        } else if (textBegins(l, "Файл ")) {
             std::vector<std::string> p = pieces(l);
             auto piece = [&](std::size_t i) {
                 return i < p.size() ? std::string(trimRight(p[i])) : std::string();
@@ -549,12 +549,12 @@ void cExdIntake::readTransfer(QAR& e, int32_t flag, const std::vector<std::strin
     const Row* row = nullptr;
     for (std::size_t i = 0; i < ls.size(); ++i) {
         const std::string& l = ls[i];
-        if (begins(l, "   ИЭС N ")) {
+        if (textBegins(l, "   ИЭС N ")) {
             splitNN(e, chars(l, 10, l.size()));
-        } else if (begins(l, "Дата получения файла")) {
+        } else if (textBegins(l, "Дата получения файла")) {
             date = chars(l, 22, 31);
             e.SZDTMO = dateText(date);
-        } else if (begins(l, "Время получения файла")) {
+        } else if (textBegins(l, "Время получения файла")) {
             time = chars(l, 23, 38);
         } else if (has(l, "TRANSFER")) {
             std::vector<std::string> p = pieces(l);
@@ -587,7 +587,7 @@ void cExdIntake::readTransfer(QAR& e, int32_t flag, const std::vector<std::strin
                 break;
             const std::string& next = ls[++i];
             if (has(next, "принято")) {
-                e.FOK = begins(next, "не") ? -1 : 1;
+                e.FOK = textBegins(next, "не") ? -1 : 1;
                 e.SZRESULTAT = next;
             }
         }
@@ -626,7 +626,7 @@ void cExdIntake::readFnsNotice(QAR& e, const std::vector<std::string>& ls) {
     std::string fileCode, verdictText, ndate, ntime;
     int32_t verdict = 1;
     for (const std::string& l : ls) {
-        if (begins(l, "Файл ")) {
+        if (textBegins(l, "Файл ")) {
             std::string t = std::string(trim(chars(l, 6, l.size())));
             fileCode = t.substr(0, t.find('.'));
             e.SZOKUD = chars(l, 6, 17);
@@ -660,16 +660,16 @@ void cExdIntake::readFnsNotice(QAR& e, const std::vector<std::string>& ls) {
             styles(r, verdict);
             rows.add(r);
         } else if (has(l, "принят")) {
-            const bool no = begins(l, "не");
+            const bool no = textBegins(l, "не");
             verdict = no ? 3 : 2;
             e.FOK = no ? -1 : 1;
             verdictText = l;
             e.SZRESULTAT = l + " ФНС уведомление на " + fileCode;
-        } else if (begins(l, "Дата направления уведомления")) {
+        } else if (textBegins(l, "Дата направления уведомления")) {
             ndate = chars(l, 30, 39);
             if (!rows.empty())
                 rows[1].SZDATE = ndate;
-        } else if (begins(l, "Время направления уведомления")) {
+        } else if (textBegins(l, "Время направления уведомления")) {
             ntime = chars(l, 31, 38);
             if (!rows.empty())
                 rows[1].SZDATE = std::string(rows[1].SZDATE.view()) + ntime;

@@ -150,10 +150,10 @@ const std::vector<StepPanel>& panels() {
     return all;
 }
 
-const cstring<255>& paramOf(const ZN_EXDStep& s, int n) {
+const cstring<255>& slotParamOf(const ZN_EXDStep& s, int n) {
     return n == 1 ? s.szParam1 : n == 2 ? s.szParam2 : s.szParam3;
 }
-cstring<255>& paramOf(ZN_EXDStep& s, int n) {
+cstring<255>& slotParamOf(ZN_EXDStep& s, int n) {
     return n == 1 ? s.szParam1 : n == 2 ? s.szParam2 : s.szParam3;
 }
 
@@ -174,11 +174,11 @@ const StepPanel* stepPanel(int32_t kind) {
 }
 
 std::string slotText(const ZN_EXDStep& s, const StepSlot& slot) {
-    return stepParam(paramOf(s, slot.param).view(), slot.from1, lastColumn(slot));
+    return stepParam(slotParamOf(s, slot.param).view(), slot.from1, lastColumn(slot));
 }
 
 void putSlotText(ZN_EXDStep& s, const StepSlot& slot, std::string_view value) {
-    cstring<255>& field = paramOf(s, slot.param);
+    cstring<255>& field = slotParamOf(s, slot.param);
     std::string p = field.str();
     const std::size_t formerLength = p.size();
     const std::size_t from0 = slot.from1 - 1;

@@ -15,7 +15,7 @@ namespace {
 
 constexpr std::size_t kKeySlots = 16;
 
-std::string fixedText(const char* p, std::size_t n) {
+std::string toolFixedText(const char* p, std::size_t n) {
     return std::string(trim(std::string_view(p, strnlen(p, n))));
 }
 
@@ -137,9 +137,9 @@ int cExdDecryptTool::run(std::string_view fileIn, int32_t kind) {
     report.push_back("Кол-во подписей в файле " + output + ": " + std::to_string(signers.size()));
     std::vector<std::string> keys;
     for (const verba::Signer& s : signers) {
-        const std::string id = fixedText(s.id, sizeof s.id);
+        const std::string id = toolFixedText(s.id, sizeof s.id);
         report.push_back("Идентификатор ключа: " + id +
-                         ". Рег.ном. Верба:  " + fixedText(s.regNumber, sizeof s.regNumber));
+                         ". Рег.ном. Верба:  " + toolFixedText(s.regNumber, sizeof s.regNumber));
         if (keys.size() >= kKeySlots)
             continue;
         std::string key;
@@ -167,8 +167,9 @@ int cExdDecryptTool::run(std::string_view fileIn, int32_t kind) {
         const char* text = c.status == 0   ? " Подпись верна"
                            : c.status == 1 ? " Подпись НЕ верна"
                                            : " Открытый ключ для проверки не найден";
-        report.push_back("--------" + std::string(text) + " Имя: " + fixedText(c.id, sizeof c.id) +
-                         ". Alias:  " + fixedText(c.alias, sizeof c.alias) + ", №№ " +
+        report.push_back("--------" + std::string(text) +
+                         " Имя: " + toolFixedText(c.id, sizeof c.id) +
+                         ". Alias:  " + toolFixedText(c.alias, sizeof c.alias) + ", №№ " +
                          std::to_string(c.number) + ", Статус: " + std::to_string(c.status));
     }
     if (int rc = w.mDelSign(output))

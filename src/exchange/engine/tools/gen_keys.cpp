@@ -14,7 +14,7 @@ namespace tq {
 
 namespace {
 
-std::string digits(int v, int width) {
+std::string keyDigits(int v, int width) {
     char b[16];
     std::snprintf(b, sizeof b, "%0*d", width, v);
     return b;
@@ -94,8 +94,8 @@ void cExdGenKeys::computeAttributes() {
 }
 
 void cExdGenKeys::computeOutputFolder(int32_t year) {
-    g.SZKEYNUM = digits(keyNum, 4);
-    g.SZSIGNNUM = digits(signNum, 2);
+    g.SZKEYNUM = keyDigits(keyNum, 4);
+    g.SZSIGNNUM = keyDigits(signNum, 2);
     std::string base(trimRight(exd_.SZGENPATH.view()));
     if (base.empty())
         base = "data\\verba_ow\\PathGenKeys\\";
@@ -112,8 +112,8 @@ void cExdGenKeys::computeOutputFolder(int32_t year) {
 int cExdGenKeys::create() {
     if (!w_)
         return -1;
-    g.SZKEYNUM = digits(keyNum, 4);
-    g.SZSIGNNUM = digits(signNum, 2);
+    g.SZKEYNUM = keyDigits(keyNum, 4);
+    g.SZSIGNNUM = keyDigits(signNum, 2);
     // The key identifiers carry the series in six characters: without it nothing is made.
     if (g.SZSER.view().size() != 6 || g.SZSER.view().find(' ') != std::string_view::npos) {
         message("Внимание!", "Серия ключей должна состоять из 6 символов!", Icon::Warning);

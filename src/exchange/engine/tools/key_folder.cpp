@@ -12,7 +12,7 @@ namespace tq {
 namespace {
 
 // The first bytes of a file (up to `limit`); false when it cannot be read.
-bool readHead(const std::string& path, std::size_t limit, std::string& out) {
+bool folderReadHead(const std::string& path, std::size_t limit, std::string& out) {
     fs::Info info;
     if (!fs::stat(path, info))
         return false;
@@ -51,14 +51,14 @@ int cExdKeyFolder::mFindOwnAndFTSKey(std::string_view folderIn, std::string& own
     const std::string folder = fs::withBackslash(trimRight(folderIn), fs::kBackslash);
     std::string text;
     const std::string num = folder + "DB1\\num";
-    if (!readHead(num, 255, text))
+    if (!folderReadHead(num, 255, text))
         return missing(num), -1;
     std::size_t blank = text.find(' ');
     own = blank != std::string::npos ? text.substr(0, blank) : text.substr(0, 10);
     own = std::string(trim(own));
 
     const std::string pub = folder + "HD1\\" + own.substr(0, 4) + ".pub";
-    if (!readHead(pub, kMaxDirectory, text))
+    if (!folderReadHead(pub, kMaxDirectory, text))
         return missing(pub), -1;
     for (std::size_t at = 0; at + kRecord <= text.size(); at += kRecord) {
         std::string_view rec(text.data() + at, kRecord);
@@ -72,7 +72,7 @@ int cExdKeyFolder::mFindOwnAndFTSKey(std::string_view folderIn, std::string& own
 
     const std::string spr =
         folder + "OpenKey\\" + (own.size() > 4 ? own.substr(4, 6) : std::string()) + "\\lpub.spr";
-    if (!readHead(spr, kMaxDirectory, text))
+    if (!folderReadHead(spr, kMaxDirectory, text))
         return missing(spr), -1;
     for (std::size_t at = 0; at + kRecord <= text.size(); at += kRecord) {
         std::string_view rec(text.data() + at, kRecord);

@@ -39,7 +39,7 @@ QLineEdit* lineEdit(const std::string& v, QWidget* parent, int maxLen, bool read
     return e;
 }
 
-QSpinBox* numberBox(cUFEBC& u, int32_t no, QWidget* parent) {
+QSpinBox* swiftNumberBox(cUFEBC& u, int32_t no, QWidget* parent) {
     auto* s = new QSpinBox(parent);
     const int lo = u.LMINEDNO_COS > 0 ? u.LMINEDNO_COS : 1;
     const int hi = u.LMAXEDNO_COS >= lo ? u.LMAXEDNO_COS : 999999999;
@@ -78,7 +78,7 @@ Ed503Dialog::Ed503Dialog(cUFEBC& u, Ed503Composition& c, QWidget* parent)
                  lineEdit(e.EDAUTHOR.str() + "  " + e.SZEDAUTHOR.str(), host(), 0, true));
     head->addRow(qs("EDDate:"),
                  lineEdit(edDateText(e.EDDATE) + "  " + infoWeekday(e.EDDATE), host(), 0, true));
-    no_ = numberBox(u, e.EDNO, host());
+    no_ = swiftNumberBox(u, e.EDNO, host());
     head->addRow(qs("EDNo:"), no_);
     v_->addLayout(head);
 
@@ -395,7 +395,7 @@ Ed540Dialog::Ed540Dialog(cUFEBC& u, gED540& r, QWidget* parent)
               lineEdit(r.EDAUTHOR.str() + "  " + r.SZEDAUTHOR.str(), host(), 0, true));
     f->addRow(qs("EDDate:"),
               lineEdit(edDateText(r.EDDATE) + "  " + infoWeekday(r.EDDATE), host(), 0, true));
-    no_ = numberBox(u, r.EDNO, host());
+    no_ = swiftNumberBox(u, r.EDNO, host());
     f->addRow(qs("EDNo:"), no_);
     code_ = new QComboBox(host());
     code_->addItems({qs(finExchangeTypeText("1")), qs(finExchangeTypeText("2"))});
@@ -445,7 +445,7 @@ Ed542Dialog::Ed542Dialog(cUFEBC& u, gED542& r, QWidget* parent)
               lineEdit(r.EDAUTHOR.str() + "  " + r.SZEDAUTHOR.str(), host(), 0, true));
     f->addRow(qs("EDDate:"),
               lineEdit(edDateText(r.EDDATE) + "  " + infoWeekday(r.EDDATE), host(), 0, true));
-    no_ = numberBox(u, r.EDNO, host());
+    no_ = swiftNumberBox(u, r.EDNO, host());
     f->addRow(qs("EDNo:"), no_);
     code_ = new QComboBox(host());
     code_->addItems({qs(finRepeatReceptInqText("1")), qs(finRepeatReceptInqText("3"))});

@@ -12,7 +12,7 @@
 namespace tq {
 
 namespace {
-QDate qdate(int32_t d) {
+QDate selectQdate(int32_t d) {
     const Ymd y = ymdFromDate(d);
     return QDate(y.year, y.month, y.day);
 }
@@ -20,7 +20,7 @@ QDate qdate(int32_t d) {
 
 SelectEdWindow::SelectEdWindow(SelectED& s, QWidget* parent)
     : kit::Window("cUFEBC.mSelectED Выбор одиночного ED на отправку", parent), s_(s) {
-    date_ = new QDateEdit(qdate(s.LDATE), host());
+    date_ = new QDateEdit(selectQdate(s.LDATE), host());
     date_->setCalendarPopup(true);
     date_->setDisplayFormat(qs("dd.MM.yyyy"));
     add(date_);

@@ -43,7 +43,7 @@ PaymentRows paymentRows(const gED109& r, std::string_view status, std::string_vi
             {"", ("Рейс " + std::string(session)).substr(0, 30)}};
 }
 
-PaymentRows settleRows(const gED109& r) {
+PaymentRows ed109SettleRows(const gED109& r) {
     PaymentRows rows;
     rows.push_back({"ParticipantBusinessScenario:", r.PARTICIPANTBUSINESSSCENARIO.str()});
     settlementRows(rows, r.GPROCESSINGDETAILS, r.GSETTLEMENTCONDITION);
@@ -69,7 +69,7 @@ Ed109Window::Ed109Window(cUFEBC& u, gED109& r, int mode, std::string_view status
     payment_ = pairsTable(first.host(), paymentRows(r, status, session));
     first.add(payment_);
     Form& second = tab("Поля сопровождения");
-    second.add(pairsTable(second.host(), settleRows(r)));
+    second.add(pairsTable(second.host(), ed109SettleRows(r)));
     Form& zk = tab("ЗК");
     std::string xml;
     if (const EdType* t = edRegistry().find("ED109"))

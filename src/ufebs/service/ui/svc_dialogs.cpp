@@ -19,7 +19,7 @@ namespace tq {
 
 namespace {
 
-QLineEdit* shown(const std::string& v, QWidget* parent, bool readOnly = true) {
+QLineEdit* svcShown(const std::string& v, QWidget* parent, bool readOnly = true) {
     auto* e = new QLineEdit(qs(v), parent);
     e->setReadOnly(readOnly);
     return e;
@@ -53,9 +53,9 @@ QComboBox* codeList(const SvcCodes& codes, std::string_view current, QWidget* pa
 void refBox(QVBoxLayout* v, QWidget* host, const char* title, const gEDRef& r) {
     auto* g = new QGroupBox(qs(title), host);
     auto* f = new QFormLayout(g);
-    f->addRow(qs("EDNo:"), shown(std::to_string(r.EDNO), g));
-    f->addRow(qs("EDDate:"), shown(infoDmy(r.EDDATE), g));
-    f->addRow(qs("EDAuthor:"), shown(r.EDAUTHOR.str(), g));
+    f->addRow(qs("EDNo:"), svcShown(std::to_string(r.EDNO), g));
+    f->addRow(qs("EDDate:"), svcShown(infoDmy(r.EDDATE), g));
+    f->addRow(qs("EDAuthor:"), svcShown(r.EDAUTHOR.str(), g));
     v->addWidget(g);
 }
 
@@ -66,14 +66,14 @@ void refBox(QVBoxLayout* v, QWidget* host, const char* title, const gEDRef& r) {
 Ed274Dialog::Ed274Dialog(cUFEBC& u, gED274& r, const SvcCodes& codes, QWidget* parent)
     : kit::Window("Создание ED274 ", parent), r_(r), codes_(codes) {
     auto* form = new QFormLayout();
-    form->addRow(qs("EDDate:"), shown(infoDmy(r.EDDATE) + "  " + infoWeekday(r.EDDATE), host()));
+    form->addRow(qs("EDDate:"), svcShown(infoDmy(r.EDDATE) + "  " + infoWeekday(r.EDDATE), host()));
     no_ = number(r.EDNO, host());
     form->addRow(qs("EDNo:"), no_);
     form->addRow(qs("EDAuthor:"),
-                 shown(r.EDAUTHOR.str() + "  " + nameOf(u, r.EDAUTHOR.view()), host()));
+                 svcShown(r.EDAUTHOR.str() + "  " + nameOf(u, r.EDAUTHOR.view()), host()));
     form->addRow(qs("EDReceiver:"),
-                 shown(r.EDRECEIVER.str() + "  " + nameOf(u, r.EDRECEIVER.view()), host()));
-    form->addRow(qs("SumPT:"), shown(r.SUMPT.text(), host()));
+                 svcShown(r.EDRECEIVER.str() + "  " + nameOf(u, r.EDRECEIVER.view()), host()));
+    form->addRow(qs("SumPT:"), svcShown(r.SUMPT.text(), host()));
     code_ = codeList(codes, r.INFOCODE.view(), host());
     form->addRow(qs("Код ответа:"), code_);
     annotation_ = new QTextEdit(qs(r.ANNOTATION.str()), host());
@@ -111,11 +111,12 @@ Ed243v2Dialog::Ed243v2Dialog(cUFEBC& u, gED243_v2& r, const SvcCodes& codes, QWi
     : kit::Window("Создание ED243 v2", parent), r_(r), codes_(codes) {
     auto* form = new QFormLayout();
     form->addRow(qs("EDAuthor:"),
-                 shown(r.EDAUTHOR.str() + "  " + nameOf(u, r.EDAUTHOR.view()), host()));
-    form->addRow(qs("EDDate:"), shown(edDateText(r.EDDATE) + "  " + infoWeekday(r.EDDATE), host()));
+                 svcShown(r.EDAUTHOR.str() + "  " + nameOf(u, r.EDAUTHOR.view()), host()));
+    form->addRow(qs("EDDate:"),
+                 svcShown(edDateText(r.EDDATE) + "  " + infoWeekday(r.EDDATE), host()));
     no_ = number(r.EDNO, host());
     form->addRow(qs("EDNo:"), no_);
-    receiver_ = shown(r.EDRECEIVER.str(), host(), false);
+    receiver_ = svcShown(r.EDRECEIVER.str(), host(), false);
     receiver_->setToolTip(qs("(EDReceiver), Уникальный идентификатор получателя"));
     form->addRow(qs("Получатель:"), receiver_);
     code_ = codeList(codes, r.EDDEFINEREQUESTCODE.view(), host());
@@ -126,19 +127,19 @@ Ed243v2Dialog::Ed243v2Dialog(cUFEBC& u, gED243_v2& r, const SvcCodes& codes, QWi
     const auto& q = r.GEDDEFINEREQUESTINFO;
     auto* g = new QGroupBox(qs("Реквизиты, поясняющие запрос"), host());
     auto* f = new QFormLayout(g);
-    accDocNo_ = shown(q.ACCDOCNO.str(), g, false);
+    accDocNo_ = svcShown(q.ACCDOCNO.str(), g, false);
     f->addRow(qs("Номер р/д"), accDocNo_);
-    payerAcc_ = shown(q.PAYERACC.str(), g, false);
+    payerAcc_ = svcShown(q.PAYERACC.str(), g, false);
     f->addRow(qs("Счет Плательщика:"), payerAcc_);
-    payerName_ = shown(q.PAYERNAME.str(), g, false);
+    payerName_ = svcShown(q.PAYERNAME.str(), g, false);
     f->addRow(qs("Наименование плательщика"), payerName_);
-    payeeAcc_ = shown(q.PAYEEACC.str(), g, false);
+    payeeAcc_ = svcShown(q.PAYEEACC.str(), g, false);
     f->addRow(qs("Счет Получателя"), payeeAcc_);
-    payeeName_ = shown(q.PAYEENAME.str(), g, false);
+    payeeName_ = svcShown(q.PAYEENAME.str(), g, false);
     f->addRow(qs(" Наименование получателя"), payeeName_);
-    sum_ = shown(q.SUM.v ? q.SUM.text() : std::string(), g, false);
+    sum_ = svcShown(q.SUM.v ? q.SUM.text() : std::string(), g, false);
     f->addRow(qs("Сумма"), sum_);
-    text_ = shown(q.EDDEFINEREQUESTTEXT.str(), g, false);
+    text_ = svcShown(q.EDDEFINEREQUESTTEXT.str(), g, false);
     f->addRow(qs("Текст запроса"), text_);
     v_->addWidget(g);
     // The field list: "m" marks a row to send, the number is shown with the field's name.

@@ -46,7 +46,7 @@ namespace tq {
 
 namespace {
 
-const char* const kTitle = "УФЭБС v.4.05";
+const char* const kWorkplaceTitle = "УФЭБС v.4.05";
 
 QDate qdate(int32_t d) {
     const Ymd y = ymdFromDate(d);
@@ -111,7 +111,7 @@ void rows8Columns(kit::ListView& l, bool bankShown) {
 } // namespace
 
 UfebsWorkplaceWindow::UfebsWorkplaceWindow(cUFEBC& u, int onlyUfebs, QWidget* parent)
-    : kit::Window(kTitle, parent), u_(u), onlyUfebs_(onlyUfebs), title_(kTitle) {
+    : kit::Window(kWorkplaceTitle, parent), u_(u), onlyUfebs_(onlyUfebs), title_(kWorkplaceTitle) {
     // Opening: the settings, the production circuit, an empty day in view.
     u_.mInit();
     {

@@ -22,7 +22,7 @@
 namespace tq {
 namespace {
 
-struct DerCrypto : ExdCrypto {
+struct QarViewWindowDerCrypto : ExdCrypto {
     std::string title, data;
     int mDERView(std::string_view t, std::string_view d) override {
         title = std::string(t);
@@ -152,7 +152,7 @@ TEST_F(ArchiveView, TheHandlersListsShowOnTheirTabsInTheirColumns) {
 
 TEST_F(ArchiveView, RowsOpenTheDerViewerTheMessageWindowOrNothing) {
     fillLists();
-    auto* der = new DerCrypto;
+    auto* der = new QarViewWindowDerCrypto;
     delete exd->PCCRYPTO;
     exd->PCCRYPTO = der;
     QArViewWindow w(*exd, entry);

@@ -61,7 +61,7 @@ struct MarkingCrypto : ExdCrypto {
     }
 };
 
-struct KeyEngine : ExdEngine {
+struct VbkSendWindowKeyEngine : ExdEngine {
     int signKind = 0, cryptKind = 0;
     bool signOk = true;
     int mSetSign(int32_t kind, std::string& key, std::string& alias) override {
@@ -100,7 +100,7 @@ struct NameKeys : ExdHandlerDIVBK {
 
 struct VbkSend : test::JournalFixture {
     MarkingCrypto* crypto = nullptr;
-    KeyEngine* engine = nullptr;
+    VbkSendWindowKeyEngine* engine = nullptr;
     std::filesystem::path in, out;
 
     void SetUp() override {
@@ -108,7 +108,7 @@ struct VbkSend : test::JournalFixture {
         delete exd->PCCRYPTO;
         exd->PCCRYPTO = crypto = new MarkingCrypto;
         delete exd->PCENGINE;
-        exd->PCENGINE = engine = new KeyEngine;
+        exd->PCENGINE = engine = new VbkSendWindowKeyEngine;
         test::installHandler<NameKeys>(*exd, "divbk");
         registerExdArjWriter(*exd);
         ASSERT_EQ(exd->journal().mOpenFiles(), 1);

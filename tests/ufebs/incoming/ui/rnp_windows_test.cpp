@@ -54,7 +54,7 @@ int32_t day5() {
     return dateFromYmd(2026, 3, 5);
 }
 
-template <class W> void whenOpen(std::function<void(W*)> act) {
+template <class W> void rnpWhenOpen(std::function<void(W*)> act) {
     QTimer::singleShot(0, [act] {
         for (QWidget* w : QApplication::topLevelWidgets())
             if (auto* v = qobject_cast<W*>(w); v && v->isVisible()) {
@@ -65,7 +65,7 @@ template <class W> void whenOpen(std::function<void(W*)> act) {
     });
 }
 
-void press(QWidget* w, const char* text) {
+void rnpWindowsPress(QWidget* w, const char* text) {
     for (auto* b : w->findChildren<QPushButton*>())
         if (b->text() == qs(text)) {
             b->click();
@@ -191,7 +191,7 @@ TEST(RnpWindows, SendingWindowRunsTheExchangeOnItsTimer) {
     EXPECT_EQ(fromQs(w.fullText()->text()), log->cell(green, 2));
     EXPECT_TRUE(fsys::exists(f.work / "day" / "RNP_260305_01.xml"));
     w.grab().save(QString::fromStdString((f.root / "rnp_send.png").string()));
-    press(&w, "Выход");
+    rnpWindowsPress(&w, "Выход");
 }
 
 // The whole road through the program's own windows: the packet confirmed, "Дальше" in the
@@ -205,18 +205,18 @@ TEST(RnpWindows, TheProgramsWindowsSendARegister) {
     ui.allowAll();
     bool packet = false, list = false;
     int logRows = 0;
-    whenOpen<PacketWindow>([&](PacketWindow* p) {
+    rnpWhenOpen<PacketWindow>([&](PacketWindow* p) {
         packet = true;
-        whenOpen<RnpSentWindow>([&](RnpSentWindow* s) {
+        rnpWhenOpen<RnpSentWindow>([&](RnpSentWindow* s) {
             list = true;
-            whenOpen<RnpSendWindow>([&](RnpSendWindow* w) {
+            rnpWhenOpen<RnpSendWindow>([&](RnpSendWindow* w) {
                 w->onTimer(); // the client takes the register
                 logRows = w->log()->rowCount();
-                press(w, "Выход");
+                rnpWindowsPress(w, "Выход");
             });
-            press(s, "Дальше");
+            rnpWindowsPress(s, "Дальше");
         });
-        press(p, "В МЦИ");
+        rnpWindowsPress(p, "В МЦИ");
     });
     EXPECT_EQ(mSendRNPFile(f.u, reg.string(), 0), 0) << ui.transcript();
     EXPECT_TRUE(packet);
@@ -260,7 +260,7 @@ TEST(RnpWindows, RegisterListSendsDeletesAndMovesFiles) {
 
     w.date()->setDate(QDate(2026, 3, 4));
     EXPECT_EQ(w.table()->rowCount(), 1);
-    press(&w, "Отмена");
+    rnpWindowsPress(&w, "Отмена");
 }
 
 // A day with the bank's register 42 (two payments of 10.25 and 0.50) and a register 42 of
@@ -322,7 +322,7 @@ TEST(RnpWindows, RegisterViewCountsItsOwnPaymentsAndSorts) {
     EXPECT_EQ(w.table()->cell(0, 1), "2");
     w.sortBy(RnpView::ByEDNo);
     EXPECT_EQ(w.table()->cell(0, 1), "1");
-    press(&w, "Выход");
+    rnpWindowsPress(&w, "Выход");
 }
 
 TEST(RnpWindows, SentListAsksBeforeARegisterOfTheSameCountAndSum) {
@@ -354,16 +354,16 @@ TEST(RnpWindows, SentListAsksBeforeARegisterOfTheSameCountAndSum) {
     RnpSentWindow view(u);
     view.show();
     EXPECT_EQ(view.table()->rowCount(), 1);
-    press(&view, "Выход");
+    rnpWindowsPress(&view, "Выход");
 }
 
 TEST(RnpWindows, PrintSetupAnswersPrintOrNot) {
     for (const char* b : {"Печать", "Выход"}) {
         int result = -1;
-        whenOpen<UfebsPrintSetupWindow>([&](UfebsPrintSetupWindow* w) {
+        rnpWhenOpen<UfebsPrintSetupWindow>([&](UfebsPrintSetupWindow* w) {
             w->findChild<QSpinBox*>()->setValue(3);
             w->findChild<QCheckBox*>()->setChecked(false);
-            press(w, b);
+            rnpWindowsPress(w, b);
         });
         UfebsPrintSetupWindow w("Выписка", "", 1, 1);
         result = w.run();
@@ -469,7 +469,7 @@ TEST(RnpWindows, BankListShowsTheDirectory) {
     EXPECT_EQ(w.table()->columnCount(), 9);
     EXPECT_EQ(fromQs(w.table()->horizontalHeaderItem(0)->text()), "БИК");
     w.reload();
-    press(&w, "Выход");
+    rnpWindowsPress(&w, "Выход");
 }
 
 } // namespace

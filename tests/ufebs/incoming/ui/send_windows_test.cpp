@@ -32,7 +32,7 @@ namespace {
 
 namespace fsys = std::filesystem;
 
-int32_t day() {
+int32_t sendWindowsDay() {
     return dateFromYmd(2026, 3, 5);
 }
 
@@ -58,7 +58,7 @@ template <class W> void whenShown(std::function<void(W*)> act, int tries = 250) 
     });
 }
 
-void press(QWidget* w, const char* text) {
+void sendWindowsPress(QWidget* w, const char* text) {
     for (auto* b : w->findChildren<QPushButton*>())
         if (b->text() == qs(text)) {
             b->click();
@@ -98,7 +98,7 @@ TEST(SendWindows, CurrentFileThroughItsWindowsThenTheRestOfTheDate) {
     u.mInit();
     u.PCISVK = &facade;
     u.ID_CERT = 1;
-    u.LDATE = day();
+    u.LDATE = sendWindowsDay();
     u.SZCURRPATH = (dir / "day").string() + "/";
     u.SZCBR_APP = "2";
     u.SZTRS_APP = "3";
@@ -115,18 +115,18 @@ TEST(SendWindows, CurrentFileThroughItsWindowsThenTheRestOfTheDate) {
             whenShown<NewMessageWindow>([&](NewMessageWindow* n) {
                 previewShown = true;
                 transportEnabled = n->transport()->isEnabled();
-                press(n, "Сохранить");
+                sendWindowsPress(n, "Сохранить");
             });
-            press(e, "В МЦИ");
+            sendWindowsPress(e, "В МЦИ");
         });
         w->files()->select(1);
         w->popupItem(1);
         rowsAfterOne = w->files()->model()->rowCount();
-        press(w, "Отправить все");
+        sendWindowsPress(w, "Отправить все");
         rowsAtEnd = w->files()->model()->rowCount();
-        press(w, "Отмена");
+        sendWindowsPress(w, "Отмена");
     });
-    EXPECT_EQ(SelectED::mSelectED(u, day()), 0);
+    EXPECT_EQ(SelectED::mSelectED(u, sendWindowsDay()), 0);
     EXPECT_EQ(rowsAtStart, 3);
     EXPECT_TRUE(probeShown);
     EXPECT_TRUE(previewShown);
@@ -156,7 +156,7 @@ TEST(SendWindows, PreviewChecksFollowTheClientChoices) {
         EXPECT_TRUE(w.transport()->isEnabled());
         w.skipEncrypt()->setChecked(true);
         w.editor()->setPlainText(qs("<ED999/>"));
-        press(&w, "Сохранить");
+        sendWindowsPress(&w, "Сохранить");
         EXPECT_EQ(w.result(), 1);
     }
     EXPECT_EQ(p.FSKIPENCRYPT, 1);
@@ -172,7 +172,7 @@ TEST(SendWindows, PreviewChecksFollowTheClientChoices) {
     EXPECT_FALSE(w.crypt()->isEnabled());
     EXPECT_FALSE(w.skipEncrypt()->isEnabled());
     EXPECT_TRUE(w.editor()->isReadOnly());
-    press(&w, "Закрыть");
+    sendWindowsPress(&w, "Закрыть");
     EXPECT_EQ(w.result(), 0);
 }
 

@@ -51,13 +51,13 @@ namespace {
 
 const char* kCbr = "4583001999";
 
-int32_t day() {
+int32_t toolWindowsDay() {
     return test::sampleDayDate();
 }
 
-using SampleDay = test::LoadedSampleDay;
+using ToolWindowsSampleDay = test::LoadedSampleDay;
 
-template <class W> void whenOpen(std::function<void(W*)> act) {
+template <class W> void toolWhenOpen(std::function<void(W*)> act) {
     QTimer::singleShot(0, [act] {
         for (QWidget* w : QApplication::topLevelWidgets())
             if (auto* v = qobject_cast<W*>(w); v && v->isVisible()) {
@@ -77,13 +77,13 @@ QPushButton* buttonOf(QWidget* w, const char* text) {
 }
 
 TEST(PickWindows, SearchSortAndPickAPayment) {
-    SampleDay s;
+    ToolWindowsSampleDay s;
     gEDRef ref;
-    ref.EDDATE = day();
+    ref.EDDATE = toolWindowsDay();
     std::string key;
     int rows = 0;
     bool pickShown = false;
-    whenOpen<EpdPickWindow>([&](EpdPickWindow* w) {
+    toolWhenOpen<EpdPickWindow>([&](EpdPickWindow* w) {
         pickShown = w->pickButton()->isVisible();
         w->check("EDNo", true)->setChecked(true);
         w->check("Сумма док", true)->setChecked(true);
@@ -103,7 +103,7 @@ TEST(PickWindows, SearchSortAndPickAPayment) {
 
     // Search only: no "Выбрать", the menu's pick does nothing, the result is 0.
     bool hidden = false;
-    whenOpen<EpdPickWindow>([&](EpdPickWindow* w) {
+    toolWhenOpen<EpdPickWindow>([&](EpdPickWindow* w) {
         hidden = !w->pickButton()->isVisible();
         buttonOf(w, "Поиск")->click();
         w->menuItem(1, 0);
@@ -118,11 +118,11 @@ TEST(PickWindows, SearchSortAndPickAPayment) {
 }
 
 TEST(PickWindows, AnotherDayReadsNotLoadedWithoutAWorkplace) {
-    SampleDay s;
+    ToolWindowsSampleDay s;
     gEDRef ref;
     std::string status;
     int rows = -1;
-    whenOpen<EpdPickWindow>([&](EpdPickWindow* w) {
+    toolWhenOpen<EpdPickWindow>([&](EpdPickWindow* w) {
         w->dateEdit()->setText(qs("06.03.2026"));
         emit w->dateEdit()->editingFinished();
         status = fromQs(w->status()->text());
@@ -136,10 +136,10 @@ TEST(PickWindows, AnotherDayReadsNotLoadedWithoutAWorkplace) {
 }
 
 TEST(PickWindows, EdOfDayAndPaymentPackets) {
-    SampleDay s;
+    ToolWindowsSampleDay s;
     gEDRef ref;
     int rows = 0;
-    whenOpen<EdOfDayPickWindow>([&](EdOfDayPickWindow* w) {
+    toolWhenOpen<EdOfDayPickWindow>([&](EdOfDayPickWindow* w) {
         rows = w->rows()->rowCount();
         w->pickRow(0);
     });
@@ -149,7 +149,7 @@ TEST(PickWindows, EdOfDayAndPaymentPackets) {
 
     gEDRef packet;
     int hiddenColumns = 0, packetRows = 0;
-    whenOpen<PepdPickWindow>([&](PepdPickWindow* w) {
+    toolWhenOpen<PepdPickWindow>([&](PepdPickWindow* w) {
         packetRows = w->rows()->rowCount();
         for (int c = 0; c < w->rows()->columnCount(); ++c)
             hiddenColumns += w->rows()->isColumnHidden(c);
@@ -174,7 +174,7 @@ TEST(PickWindows, EdOfDayAndPaymentPackets) {
 }
 
 TEST(ToolWindows, CodeListsCountsDayFilesAndTheLoadWindow) {
-    SampleDay s;
+    ToolWindowsSampleDay s;
     s.u.PQLISTCODE->free();
     for (auto [type, code, desc, full] :
          {std::tuple{"Error", "0101", "Короткий", "Полный текст ошибки"},
@@ -187,7 +187,7 @@ TEST(ToolWindows, CodeListsCountsDayFilesAndTheLoadWindow) {
         s.u.PQLISTCODE->add(c);
     }
     std::string full;
-    whenOpen<CodeListWindow>([&](CodeListWindow* w) {
+    toolWhenOpen<CodeListWindow>([&](CodeListWindow* w) {
         w->list()->select(2);
         full = fromQs(w->full()->toPlainText());
         buttonOf(w, "Выход")->click();
@@ -196,7 +196,7 @@ TEST(ToolWindows, CodeListsCountsDayFilesAndTheLoadWindow) {
     EXPECT_EQ(full, "Второй полный");
 
     int counts = 0;
-    whenOpen<DayCountsWindow>([&](DayCountsWindow* w) {
+    toolWhenOpen<DayCountsWindow>([&](DayCountsWindow* w) {
         counts = w->rows()->rowCount();
         buttonOf(w, "Выход")->click();
     });
@@ -207,7 +207,7 @@ TEST(ToolWindows, CodeListsCountsDayFilesAndTheLoadWindow) {
     std::size_t files = 0, tags = 0, all = 0;
     std::string mask;
     DayFiles d(s.u);
-    whenOpen<DayFilesWindow>([&](DayFilesWindow* w) {
+    toolWhenOpen<DayFilesWindow>([&](DayFilesWindow* w) {
         w->dateEdit()->setText(qs("05.03.2026"));
         w->reload();
         files = d.files.records();
@@ -230,7 +230,7 @@ TEST(ToolWindows, CodeListsCountsDayFilesAndTheLoadWindow) {
 
     s.u.SZRUNLOADINABSXML = "/bin/true";
     std::string line;
-    whenOpen<AbsLoadWindow>([&](AbsLoadWindow* w) {
+    toolWhenOpen<AbsLoadWindow>([&](AbsLoadWindow* w) {
         w->sessionEdit()->setText(qs("1"));
         w->dateEdit()->setText(qs("05.03.2019"));
         w->take();
@@ -244,7 +244,7 @@ TEST(ToolWindows, CodeListsCountsDayFilesAndTheLoadWindow) {
 }
 
 TEST(ToolWindows, TypeTabsOfAWindow) {
-    SampleDay s;
+    ToolWindowsSampleDay s;
     for (const char* t : {"ED206", "ED318", "ED101"}) {
         tqEDType e;
         e.SZTYPE = t;
@@ -272,7 +272,7 @@ TEST(ToolWindows, TypeTabsOfAWindow) {
 TEST(ToolWindows, PacketEidPrintReadBackFromPdf) {
     if (!test::haveProgram("pdftotext"))
         GTEST_SKIP() << "pdftotext is not installed";
-    SampleDay s;
+    ToolWindowsSampleDay s;
     const gPacket* eid = nullptr;
     for (const gPacket& p : *s.u.PQPEPD)
         if (p.ED_TYPE.view() == "PacketEID")
@@ -300,7 +300,7 @@ TEST(ToolWindows, PacketEidPrintReadBackFromPdf) {
 }
 
 TEST(ToolWindows, PacketWindowPrintsThroughTheSetupAndThePreview) {
-    SampleDay s;
+    ToolWindowsSampleDay s;
     gPacket eid;
     for (const gPacket& p : *s.u.PQPEPD)
         if (p.ED_TYPE.view() == "PacketEID")
@@ -308,7 +308,7 @@ TEST(ToolWindows, PacketWindowPrintsThroughTheSetupAndThePreview) {
     const std::vector<tqED1__> items = s.u.PQED11_->items();
     // Cancelled in the setup: nothing follows.
     bool setupShown = false;
-    whenOpen<UfebsPrintSetupWindow>([&](UfebsPrintSetupWindow* w) {
+    toolWhenOpen<UfebsPrintSetupWindow>([&](UfebsPrintSetupWindow* w) {
         for (QLabel* l : w->findChildren<QLabel*>())
             setupShown = setupShown || fromQs(l->text()) == "Пакет PacketEID";
         buttonOf(w, "Выход")->click();
@@ -317,9 +317,9 @@ TEST(ToolWindows, PacketWindowPrintsThroughTheSetupAndThePreview) {
     EXPECT_TRUE(setupShown);
     // With the preview: the pages are shown, and closing without printing prints nothing.
     int pages = 0;
-    whenOpen<UfebsPrintSetupWindow>([&](UfebsPrintSetupWindow* w) {
+    toolWhenOpen<UfebsPrintSetupWindow>([&](UfebsPrintSetupWindow* w) {
         w->findChild<QCheckBox*>()->setChecked(true);
-        whenOpen<kit::ReportPreviewWindow>([&](kit::ReportPreviewWindow* p) {
+        toolWhenOpen<kit::ReportPreviewWindow>([&](kit::ReportPreviewWindow* p) {
             pages = p->total();
             p->closeWith(2);
         });

@@ -38,7 +38,7 @@ namespace {
 
 namespace fsys = std::filesystem;
 
-template <class W> void whenOpen(std::function<void(W*)> act) {
+template <class W> void transportWhenOpen(std::function<void(W*)> act) {
     QTimer::singleShot(0, [act] {
         for (QWidget* w : QApplication::topLevelWidgets())
             if (auto* v = qobject_cast<W*>(w); v && v->isVisible()) {
@@ -49,7 +49,7 @@ template <class W> void whenOpen(std::function<void(W*)> act) {
     });
 }
 
-void press(QWidget* w, const char* text) {
+void transportWindowsPress(QWidget* w, const char* text) {
     for (auto* b : w->findChildren<QPushButton*>())
         if (b->text() == qs(text)) {
             b->click();
@@ -116,7 +116,7 @@ TEST(TransportWindows, BatchWindowWorksThroughTheMailboxOnItsTimer) {
     Mailbox m;
     int range = 0;
     std::string first;
-    whenOpen<InFilesWindow>([&](InFilesWindow* w) {
+    transportWhenOpen<InFilesWindow>([&](InFilesWindow* w) {
         range = w->progress()->maximum();
         first = w->findChildren<QLabel*>().at(0)->text().toStdString();
         EXPECT_TRUE(w->timer().isActive());
@@ -133,7 +133,7 @@ TEST(TransportWindows, BatchWindowWorksThroughTheMailboxOnItsTimer) {
 
 TEST(TransportWindows, ClosingTheBatchWindowStopsIt) {
     Mailbox m;
-    whenOpen<InFilesWindow>([&](InFilesWindow* w) {
+    transportWhenOpen<InFilesWindow>([&](InFilesWindow* w) {
         w->tick(); // one row, then the operator closes the window
         EXPECT_EQ(w->progress()->value(), 1);
         EXPECT_NE(w->line2()->text().toStdString().find("a.ubf"), std::string::npos);
@@ -163,13 +163,13 @@ TEST(TransportWindows, TagWindowShowsTheObjectAndExportsTheNames) {
     CapturedText viewer;
     TextWindows* before = tcIO::setTextWindows(&viewer);
     int rows = 0;
-    whenOpen<XmlTagsWindow>([&](XmlTagsWindow* w) {
+    transportWhenOpen<XmlTagsWindow>([&](XmlTagsWindow* w) {
         rows = w->tree()->model()->rowCount();
         w->choose(q.find("Object"));
         w->choose(q.find("Envelope")); // not an object: nothing
-        press(w, "Excel");
+        transportWindowsPress(w, "Excel");
         w->grab().save(QString::fromStdString((m.dir / "tags.png").string()));
-        press(w, "Выход");
+        transportWindowsPress(w, "Выход");
     });
     EXPECT_EQ(TransportFiles(m.u).mViewXMLTags(q), 0);
     tcIO::setTextWindows(before);
@@ -186,13 +186,13 @@ TEST(TransportWindows, ConnectionWindowChoosesARow) {
                     "[Connects\\Two]\r\nChannelType=SVK\r\n");
     int rows = 0;
     std::string password;
-    whenOpen<AstraConnectionWindow>([&](AstraConnectionWindow* w) {
+    transportWhenOpen<AstraConnectionWindow>([&](AstraConnectionWindow* w) {
         rows = w->connections()->model()->rowCount();
         password = w->connections()->model()->index(0, 8).data().toString().toStdString();
         EXPECT_EQ(w->connections()->current(), 1u); // the field's value
         w->connections()->select(2);
         w->grab().save(QString::fromStdString((m.dir / "conns.png").string()));
-        press(w, "Выбрать");
+        transportWindowsPress(w, "Выбрать");
     });
     std::string field = "One";
     SvkLink(m.u).mSVK_SelectConnection(field, 0);
@@ -200,7 +200,8 @@ TEST(TransportWindows, ConnectionWindowChoosesARow) {
     EXPECT_EQ(password, "********");
     EXPECT_EQ(field, "Two");
 
-    whenOpen<AstraConnectionWindow>([&](AstraConnectionWindow* w) { press(w, "Выход"); });
+    transportWhenOpen<AstraConnectionWindow>(
+        [&](AstraConnectionWindow* w) { transportWindowsPress(w, "Выход"); });
     SvkLink(m.u).mSVK_SelectConnection(field, 0);
     EXPECT_EQ(field, "Two");
 }

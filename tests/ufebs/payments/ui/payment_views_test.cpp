@@ -52,7 +52,7 @@ bool has(const std::vector<std::string>& v, const char* s) {
     return std::find(v.begin(), v.end(), s) != v.end();
 }
 
-bool press(QWidget* w, const char* text) {
+bool paymentViewsPress(QWidget* w, const char* text) {
     for (auto* b : w->findChildren<QPushButton*>())
         if (b->text() == qs(text) && b->isVisible() && b->isEnabled()) {
             b->click();
@@ -61,7 +61,7 @@ bool press(QWidget* w, const char* text) {
     return false;
 }
 
-void shot(QWidget* w, const std::string& name) {
+void paymentViewsShot(QWidget* w, const std::string& name) {
     if (const char* dir = std::getenv("TQ_SCREENSHOTS"))
         w->grab().save(QString::fromStdString(std::string(dir) + "/" + name + ".png"));
 }
@@ -104,10 +104,10 @@ template <class F> void withRec(const EdAny& a, F fn) {
 const char* const kBank = "4525225000";
 const char* const kOther = "4583001999";
 
-struct Fixture {
+struct PaymentViewsFixture {
     test::TempDir dir;
     cUFEBC u;
-    Fixture() {
+    PaymentViewsFixture() {
         assembleUfebsTypes();
         setupUfebsPaymentsWindows();
         u.mInit();
@@ -143,7 +143,7 @@ struct Fixture {
 };
 
 TEST(PaymentViews, EveryPaymentTypeHasItsOwnWindowInEveryMode) {
-    Fixture f;
+    PaymentViewsFixture f;
     test::ScriptedUi ui;
     struct Case {
         const char* type;
@@ -176,15 +176,15 @@ TEST(PaymentViews, EveryPaymentTypeHasItsOwnWindowInEveryMode) {
             title = fromQs(w->windowTitle());
             tab = fromQs(w->pages()->tabText(0));
             accept = w->accept() != nullptr;
-            shot(w, std::string(c.type) + "_mode1");
-            press(w, "Принять");
+            paymentViewsShot(w, std::string(c.type) + "_mode1");
+            paymentViewsPress(w, "Принять");
         });
         EXPECT_EQ(edRegistry().view(f.u, m1, 1), 1);
         EXPECT_TRUE(accept);
         EXPECT_EQ(title, c.title);
         EXPECT_EQ(tab, c.firstTab);
         EXPECT_EQ(f.fileName(m1), name);
-        whenOpen([&](PaymentViewWindow* w) { press(w, "Закрыть"); });
+        whenOpen([&](PaymentViewWindow* w) { paymentViewsPress(w, "Закрыть"); });
         EXPECT_EQ(edRegistry().view(f.u, f.make(c.type), 1), 0);
 
         // Mode 2: a view with the name; mode 0: a view that leaves the record as it was.
@@ -195,8 +195,8 @@ TEST(PaymentViews, EveryPaymentTypeHasItsOwnWindowInEveryMode) {
             whenOpen([&](PaymentViewWindow* w) {
                 accept = w->accept() != nullptr;
                 shown = buttons(w);
-                shot(w, std::string(c.type) + "_mode" + std::to_string(mode));
-                press(w, "Закрыть");
+                paymentViewsShot(w, std::string(c.type) + "_mode" + std::to_string(mode));
+                paymentViewsPress(w, "Закрыть");
             });
             EXPECT_EQ(edRegistry().view(f.u, v, mode), 0) << mode;
             EXPECT_FALSE(accept) << mode;
@@ -209,7 +209,7 @@ TEST(PaymentViews, EveryPaymentTypeHasItsOwnWindowInEveryMode) {
 
 // The operator's road from the day: a payment found by its key opens in its own window.
 TEST(PaymentViews, APaymentOfTheDayOpensByItsKey) {
-    Fixture f;
+    PaymentViewsFixture f;
     test::ScriptedUi ui;
     for (const char* type : {"ED101", "ED104"}) {
         SCOPED_TRACE(type);
@@ -227,7 +227,7 @@ TEST(PaymentViews, APaymentOfTheDayOpensByItsKey) {
         std::string title;
         whenOpen([&](PaymentViewWindow* w) {
             title = fromQs(w->windowTitle());
-            press(w, "Закрыть");
+            paymentViewsPress(w, "Закрыть");
         });
         EXPECT_EQ(f.u.mViewED_ByRef(kOther, f.u.LDATE, no), 0);
         EXPECT_EQ(title, type[4] == '1' ? "Платежное поручение 4583001999 2024-03-15 42"
@@ -237,7 +237,7 @@ TEST(PaymentViews, APaymentOfTheDayOpensByItsKey) {
 }
 
 TEST(PaymentViews, AnAuthorThatIsNotTenDigitsGetsNoFileName) {
-    Fixture f;
+    PaymentViewsFixture f;
     test::ScriptedUi ui;
     ui.on("Просмотр ED101", "не 10 цифр", BtnOk);
     ui.on("Просмотр ED105", "не 10 цифр", BtnOk);
@@ -257,7 +257,7 @@ TEST(PaymentViews, AnAuthorThatIsNotTenDigitsGetsNoFileName) {
 }
 
 TEST(PaymentViews, ProtectionCodeVerdictOfAnOrder) {
-    Fixture f;
+    PaymentViewsFixture f;
     test::ScriptedUi ui;
     ui.allowAll();
     SigningIsvk isvk;
@@ -289,8 +289,8 @@ TEST(PaymentViews, ProtectionCodeVerdictOfAnOrder) {
             verdict = fromQs(w->verdict()->text());
             style = fromQs(w->verdict()->styleSheet());
             if (c.changePurpose)
-                shot(w, "ed101_zk_failed");
-            press(w, "Закрыть");
+                paymentViewsShot(w, "ed101_zk_failed");
+            paymentViewsPress(w, "Закрыть");
         });
         EXPECT_EQ(edRegistry().view(f.u, a, 0), 0);
         EXPECT_EQ(verdict, c.verdict);
@@ -301,7 +301,7 @@ TEST(PaymentViews, ProtectionCodeVerdictOfAnOrder) {
     bool shown = true;
     whenOpen([&](PaymentViewWindow* w) {
         shown = w->verdict() != nullptr;
-        press(w, "Закрыть");
+        paymentViewsPress(w, "Закрыть");
     });
     EXPECT_EQ(edRegistry().view(f.u, plain, 0), 0);
     EXPECT_FALSE(shown);
@@ -309,7 +309,7 @@ TEST(PaymentViews, ProtectionCodeVerdictOfAnOrder) {
 }
 
 TEST(PaymentViews, CreationButtonsFollowTheAuthorAndTheDay) {
-    Fixture f;
+    PaymentViewsFixture f;
     test::ScriptedUi ui;
     struct Case {
         const char* type;
@@ -339,7 +339,7 @@ TEST(PaymentViews, CreationButtonsFollowTheAuthorAndTheDay) {
         std::vector<std::string> shown;
         whenOpen([&](PaymentViewWindow* w) {
             shown = buttons(w);
-            press(w, "Закрыть");
+            paymentViewsPress(w, "Закрыть");
         });
         EXPECT_EQ(edRegistry().view(f.u, a, 0), 0);
         for (const char* b : c.shown)
@@ -355,22 +355,22 @@ TEST(PaymentViews, CreationButtonsFollowTheAuthorAndTheDay) {
     ui.on("0", "OK", BtnOk);
     EdAny own = f.make("ED101", kBank);
     whenOpen([&](PaymentViewWindow* w) {
-        press(w, "Создать ED204 отзыв");
-        press(w, "Создать ED243");
-        press(w, "Закрыть");
+        paymentViewsPress(w, "Создать ED204 отзыв");
+        paymentViewsPress(w, "Создать ED243");
+        paymentViewsPress(w, "Закрыть");
     });
     EXPECT_EQ(edRegistry().view(f.u, own, 0), 0);
     EdAny ed107 = f.make("ED107");
     whenOpen([&](PaymentViewWindow* w) {
-        press(w, "Проверить");
-        press(w, "Закрыть");
+        paymentViewsPress(w, "Проверить");
+        paymentViewsPress(w, "Закрыть");
     });
     EXPECT_EQ(edRegistry().view(f.u, ed107, 0), 0);
     EXPECT_EQ(ui.boxes().size(), 3u) << ui.transcript();
 }
 
 TEST(PaymentViews, TheAnswerPopupOffersBothCodesAndAsksTheAnswerSlot) {
-    Fixture f;
+    PaymentViewsFixture f;
     test::ScriptedUi ui;
     // A creation slot of the answer that records what it was given.
     const EdType* before = edRegistry().find("ED244");
@@ -408,8 +408,8 @@ TEST(PaymentViews, TheAnswerPopupOffersBothCodesAndAsksTheAnswerSlot) {
         EdAny a = f.make("ED101");
         whenOpen([&](PaymentViewWindow* w) {
             timer->start();
-            press(w, "Создать ED244");
-            press(w, "Закрыть");
+            paymentViewsPress(w, "Создать ED244");
+            paymentViewsPress(w, "Закрыть");
         });
         EXPECT_EQ(edRegistry().view(f.u, a, 0), 0);
         ASSERT_EQ(items.size(), 2);

@@ -39,7 +39,7 @@ namespace {
 
 const std::string kData = test::sourceDir() + "/tests/data/ufebs/";
 
-template <class W> void whenOpen(std::function<void(W*)> act) {
+template <class W> void paymentWhenOpen(std::function<void(W*)> act) {
     QTimer::singleShot(0, [act] {
         for (QWidget* w : QApplication::topLevelWidgets())
             if (auto* v = qobject_cast<W*>(w); v && v->isVisible() && v->isActiveWindow()) {
@@ -142,7 +142,7 @@ TEST(PaymentWindows, ED108ShowsItsRegisterAndOpensTheListAndATransfer) {
     BoundWorkplace wp;
     int rows = 0, listRows = 0;
     std::string verdict, entryId, title, tabs;
-    whenOpen<Ed108Window>([&](Ed108Window* w) {
+    paymentWhenOpen<Ed108Window>([&](Ed108Window* w) {
         title = fromQs(w->windowTitle());
         rows = w->register_()->rowCount();
         verdict = fromQs(w->verdict()->text());
@@ -155,10 +155,10 @@ TEST(PaymentWindows, ED108ShowsItsRegisterAndOpensTheListAndATransfer) {
         shot(w, "ed108_zk");
         t->setCurrentIndex(1);
         shot(w, "ed108_register");
-        whenOpen<Ed108ReestrWindow>([&](Ed108ReestrWindow* l) {
+        paymentWhenOpen<Ed108ReestrWindow>([&](Ed108ReestrWindow* l) {
             listRows = l->list()->rowCount();
             shot(l, "ed108_list");
-            whenOpen<PaymentFormWindow>([&](PaymentFormWindow* e) {
+            paymentWhenOpen<PaymentFormWindow>([&](PaymentFormWindow* e) {
                 entryId = valueOf(e->page(0), "Номер записи в реестре:");
                 shot(e, "ed108_entry");
                 press(e, "Закрыть");
@@ -189,7 +189,7 @@ TEST(PaymentWindows, BankOrderAcceptsInModeOneOnlyOnTheLoadedDay) {
     EdAny a = f.read(kData + "ED109.xml", "ED109");
     gED109& r = *static_cast<gED109*>(a.rec.get());
     bool accept = false;
-    whenOpen<Ed109Window>([&](Ed109Window* w) {
+    paymentWhenOpen<Ed109Window>([&](Ed109Window* w) {
         accept = w->accept() != nullptr;
         shot(w, "ed109");
         press(w, "Принять");
@@ -200,7 +200,7 @@ TEST(PaymentWindows, BankOrderAcceptsInModeOneOnlyOnTheLoadedDay) {
               f.dir.str() + "/ED109_15_" + r.EDAUTHOR.str() + "_000000010.xml");
     // Another day: no accept button, closing answers 0.
     f.u.LDATE = dateFromYmd(2024, 3, 16);
-    whenOpen<Ed109Window>([&](Ed109Window* w) {
+    paymentWhenOpen<Ed109Window>([&](Ed109Window* w) {
         accept = w->accept() != nullptr;
         press(w, "Закрыть");
     });
@@ -214,7 +214,7 @@ TEST(PaymentWindows, DisplayFormsAndTheButtonsOfPresentedPayments) {
     for (const char* t : {"ED110", "ED111"}) {
         EdAny a = f.read(kData + t + ".xml", t);
         std::string title;
-        whenOpen<PaymentFormWindow>([&](PaymentFormWindow* w) {
+        paymentWhenOpen<PaymentFormWindow>([&](PaymentFormWindow* w) {
             title = fromQs(w->windowTitle());
             shot(w, t);
             press(w, "Закрыть");
@@ -236,12 +236,12 @@ TEST(PaymentWindows, DisplayFormsAndTheButtonsOfPresentedPayments) {
     ui.on("", "Файл не найден у ED11", BtnOk);
     std::string title, payer;
     bool packetShown = false;
-    whenOpen<PaymentFormWindow>([&](PaymentFormWindow* w) {
+    paymentWhenOpen<PaymentFormWindow>([&](PaymentFormWindow* w) {
         title = fromQs(w->windowTitle());
         payer = valueOf(w->page(0), "Плательщик");
         shot(w, "ed114");
         press(w, "Ответить");
-        whenOpen<PacketWindow>([&](PacketWindow* pw) {
+        paymentWhenOpen<PacketWindow>([&](PacketWindow* pw) {
             packetShown = true;
             press(pw, "Выход");
         });
@@ -258,7 +258,7 @@ TEST(PaymentWindows, DisplayFormsAndTheButtonsOfPresentedPayments) {
     f.u.PQPEPD->free();
     EdAny b = f.read(f.dir.str() + "/PacketEID.xml", "ED113");
     ui.on("Пакет", "Родительский пакет", BtnOk);
-    whenOpen<PaymentFormWindow>([&](PaymentFormWindow* w) {
+    paymentWhenOpen<PaymentFormWindow>([&](PaymentFormWindow* w) {
         press(w, "Пакет");
         press(w, "Закрыть");
     });

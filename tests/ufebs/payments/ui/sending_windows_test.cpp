@@ -34,7 +34,7 @@ namespace {
 
 namespace fsys = std::filesystem;
 
-void shot(QWidget* w, const std::string& name) {
+void sendingWindowsShot(QWidget* w, const std::string& name) {
     if (const char* dir = std::getenv("TQ_SCREENSHOTS"))
         w->grab().save(QString::fromStdString(std::string(dir) + "/" + name + ".png"));
 }
@@ -44,7 +44,7 @@ bool hasButton(QWidget* w, const char* text) {
             return true;
     return false;
 }
-bool press(QWidget* w, const char* text) {
+bool sendingWindowsPress(QWidget* w, const char* text) {
     for (auto* b : w->findChildren<QPushButton*>())
         if (b->text() == qs(text)) {
             b->click();
@@ -52,7 +52,7 @@ bool press(QWidget* w, const char* text) {
         }
     return false;
 }
-std::string cell(QTableWidget* t, int row, int col) {
+std::string sendingWindowsCell(QTableWidget* t, int row, int col) {
     QTableWidgetItem* i = t->item(row, col);
     return i ? fromQs(i->text()) : std::string();
 }
@@ -117,12 +117,12 @@ TEST(SendingWindows, BespListShowsEachFileWithItsPaymentsAndProblems) {
     w.show();
     EXPECT_EQ(fromQs(w.windowTitle()), "v2 Выбор БЭСП на отправку");
     ASSERT_EQ(w.list()->rowCount(), 6);
-    EXPECT_EQ(cell(w.list(), 0, 0), "a.xml");
-    EXPECT_EQ(cell(w.list(), 1, 0), "    БЭСП");
+    EXPECT_EQ(sendingWindowsCell(w.list(), 0, 0), "a.xml");
+    EXPECT_EQ(sendingWindowsCell(w.list(), 1, 0), "    БЭСП");
     EXPECT_EQ(w.list()->item(3, 0)->foreground().color(), QColor(Qt::red));
     EXPECT_EQ(w.list()->item(4, 0)->foreground().color(), QColor(Qt::red));
     w.list()->setCurrentCell(3, 0);
-    shot(&w, "besp");
+    sendingWindowsShot(&w, "besp");
     // Refused dates never open the window.
     ui.on("", "Неверная дата", BtnOk, 1);
     EXPECT_EQ(mSendBESP(s.u, dateFromYmd(2011, 12, 31)), -1);
@@ -176,14 +176,14 @@ TEST(SendingWindows, V2EpdViewMarksTheCodesAndKeepsABadOneFromLeaving) {
         EXPECT_EQ(fromQs(w.windowTitle()), "v2 Просмотр EPD");
         bool vz = false;
         for (int r = 0; r < w.header()->rowCount(); ++r)
-            if (cell(w.header(), r, 0) == "Вариант защиты")
-                vz = cell(w.header(), r, 1) == "3";
+            if (sendingWindowsCell(w.header(), r, 0) == "Вариант защиты")
+                vz = sendingWindowsCell(w.header(), r, 1) == "3";
         EXPECT_TRUE(vz);
-        EXPECT_EQ(cell(w.rows(), 0, 10), "=ЗК");
-        EXPECT_EQ(cell(w.rows(), 1, 10).rfind("+ЗК в ", 0), 0u);
-        EXPECT_EQ(cell(w.rows(), 2, 10), "-ЗК !!");
+        EXPECT_EQ(sendingWindowsCell(w.rows(), 0, 10), "=ЗК");
+        EXPECT_EQ(sendingWindowsCell(w.rows(), 1, 10).rfind("+ЗК в ", 0), 0u);
+        EXPECT_EQ(sendingWindowsCell(w.rows(), 2, 10), "-ЗК !!");
         EXPECT_EQ(w.rows()->item(2, 10)->foreground().color(), QColor(Qt::red));
-        shot(&w, "v2_epd");
+        sendingWindowsShot(&w, "v2_epd");
         ui.clear();
         w.acceptButton()->click();
         EXPECT_NE(ui.transcript().find(test::utf8(u8"Пакет не может быть отправлен")),
@@ -388,7 +388,7 @@ TEST(SendingWindows, V2RegisterSendingWindowIsTitledAsSuch) {
     w.show();
     EXPECT_EQ(fromQs(w.windowTitle()), "V2 Отправка Реестра направленный платежей");
     EXPECT_FALSE(x.open());
-    shot(&w, "rnp_v2_send");
+    sendingWindowsShot(&w, "rnp_v2_send");
 }
 
 TEST(SendingWindows, Ed108ChecksShowsItsRequestAndFollowsTheViewOnlyRule) {
@@ -408,15 +408,15 @@ TEST(SendingWindows, Ed108ChecksShowsItsRequestAndFollowsTheViewOnlyRule) {
         EXPECT_TRUE(hasButton(&w, "Просмотр Запроса"));
         EXPECT_TRUE(hasButton(&w, "Создать ED243"));
         // The request is looked up by its key in the day.
-        EXPECT_TRUE(press(&w, "Просмотр Запроса"));
+        EXPECT_TRUE(sendingWindowsPress(&w, "Просмотр Запроса"));
         EXPECT_NE(ui.transcript().find(test::utf8(u8"Запись не найдена")), std::string::npos)
             << ui.transcript();
         ui.clear();
-        EXPECT_TRUE(press(&w, "Проверить"));
+        EXPECT_TRUE(sendingWindowsPress(&w, "Проверить"));
         EXPECT_FALSE(ui.boxes().empty());
         // The code with its normalised text: none here.
         ui.clear();
-        EXPECT_TRUE(press(&w, "SigValue"));
+        EXPECT_TRUE(sendingWindowsPress(&w, "SigValue"));
         EXPECT_NE(ui.transcript().find(test::utf8(u8"ЗК не найдено")), std::string::npos)
             << ui.transcript();
     }

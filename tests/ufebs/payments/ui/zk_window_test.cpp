@@ -26,7 +26,7 @@
 namespace tq {
 namespace {
 
-struct SigningIsvk : IsvkFacade {
+struct ZkWindowSigningIsvk : IsvkFacade {
     int checkRc = 1;
     int infos = 0;
     bool base64Decode(std::string_view, std::string&) override { return false; }
@@ -49,7 +49,7 @@ struct SigningIsvk : IsvkFacade {
     }
 };
 
-template <class W> void whenOpen(std::function<void(W*)> act) {
+template <class W> void zkWhenOpen(std::function<void(W*)> act) {
     QTimer::singleShot(0, [act] {
         for (QWidget* w : QApplication::topLevelWidgets())
             if (auto* v = qobject_cast<W*>(w); v && v->isVisible()) {
@@ -60,7 +60,7 @@ template <class W> void whenOpen(std::function<void(W*)> act) {
     });
 }
 
-void press(QWidget* w, const char* text) {
+void zkWindowPress(QWidget* w, const char* text) {
     for (auto* b : w->findChildren<QPushButton*>())
         if (b->text() == qs(text)) {
             b->click();
@@ -76,7 +76,7 @@ TEST(ZkWindow, PaymentsCodeBesideItsTextWithCheckAndSignatureData) {
     registerUfebsIncoming();
     registerUfebsZK();
     setupUfebsPaymentsWindows();
-    SigningIsvk isvk;
+    ZkWindowSigningIsvk isvk;
     cUFEBC u;
     u.mInit();
     u.PCISVK = &isvk;
@@ -93,7 +93,7 @@ TEST(ZkWindow, PaymentsCodeBesideItsTextWithCheckAndSignatureData) {
     zk.mNK_ED101(r, text);
 
     bool opened = false;
-    whenOpen<ZkCheckWindow>([&](ZkCheckWindow* w) {
+    zkWhenOpen<ZkCheckWindow>([&](ZkCheckWindow* w) {
         opened = true;
         EXPECT_EQ(w->windowTitle(), qs("mCheck_ZK"));
         auto* tabs = w->findChild<QTabWidget*>();
@@ -106,12 +106,12 @@ TEST(ZkWindow, PaymentsCodeBesideItsTextWithCheckAndSignatureData) {
         EXPECT_TRUE(w->textField()->toPlainText().startsWith(qs("<n1:ED101 xmlns:n1=")));
         if (const char* shots = std::getenv("TQ_SCREENSHOTS"))
             w->grab().save(QString::fromUtf8(shots) + QStringLiteral("/mCheck_ZK.png"));
-        press(w, "Проверить подпись");
+        zkWindowPress(w, "Проверить подпись");
         isvk.checkRc = -1; // a check that could not be made is no success
-        press(w, "Проверить подпись");
-        press(w, "Данные подписи");
-        press(w, "Данные подписи");
-        press(w, "Выход");
+        zkWindowPress(w, "Проверить подпись");
+        zkWindowPress(w, "Данные подписи");
+        zkWindowPress(w, "Данные подписи");
+        zkWindowPress(w, "Выход");
     });
     EXPECT_EQ(zk.mView_ZK_ED101(r), 0);
     ASSERT_TRUE(opened);
@@ -126,10 +126,10 @@ TEST(ZkWindow, PaymentsCodeBesideItsTextWithCheckAndSignatureData) {
     // Without the transport server: the check fails, the data says so and shows an empty group.
     ui.clear();
     u.PCISVK = nullptr;
-    whenOpen<ZkCheckWindow>([&](ZkCheckWindow* w) {
-        press(w, "Проверить подпись");
-        press(w, "Данные подписи");
-        press(w, "Выход");
+    zkWhenOpen<ZkCheckWindow>([&](ZkCheckWindow* w) {
+        zkWindowPress(w, "Проверить подпись");
+        zkWindowPress(w, "Данные подписи");
+        zkWindowPress(w, "Выход");
     });
     EXPECT_EQ(zk.mView_ZK_ED101(r), 0);
     const auto none = ui.boxes();

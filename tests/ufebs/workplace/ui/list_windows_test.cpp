@@ -34,12 +34,12 @@ namespace {
 
 namespace fsys = std::filesystem;
 
-struct Day {
+struct ListWindowsDay {
     test::TempDir dir;
     test::StartFolder start{dir.str()};
     cUFEBC u;
     test::ScriptedUi ui;
-    Day() {
+    ListWindowsDay() {
         static const bool once = [] {
             assembleUfebsTypes();
             test::registerWorkplaceTestTypes();
@@ -55,7 +55,7 @@ struct Day {
     }
 };
 
-QAbstractButton* buttonOf(QWidget& w, const std::string& text) {
+QAbstractButton* listWindowsButtonOf(QWidget& w, const std::string& text) {
     for (QAbstractButton* b : w.findChildren<QAbstractButton*>())
         if (fromQs(b->text()) == text)
             return b;
@@ -74,7 +74,7 @@ void addBesp(cUFEBC& u, const char* bic, const char* name, const char* stop) {
 }
 
 TEST(WorkplaceListWindows, TheBespListFindsABicAndSavesTheWorkbook) {
-    Day d;
+    ListWindowsDay d;
     addBesp(d.u, "044525000", "ГУ Банка России", "");
     addBesp(d.u, "044525111", "АО Банк Первый", "ZA");
     addBesp(d.u, "044525222", "ПАО Банк Второй", "");
@@ -96,13 +96,13 @@ TEST(WorkplaceListWindows, TheBespListFindsABicAndSavesTheWorkbook) {
     EXPECT_EQ(d.ui.boxes().size(), 1u) << d.ui.transcript();
     // "Excel" writes data\ListBESP.xls under the start folder.
     d.ui.allowAll();
-    buttonOf(w, "Excel")->click();
+    listWindowsButtonOf(w, "Excel")->click();
     EXPECT_TRUE(fsys::exists(d.dir / "data" / "ListBESP.xls") ||
                 fsys::exists(d.dir / "data\\ListBESP.xls"));
 }
 
 TEST(WorkplaceListWindows, AnEmptyBespListReportsEverySearch) {
-    Day d;
+    ListWindowsDay d;
     BespListWindow w(d.u);
     d.ui.on("", "БИК не найден в списке БЭСПа|044525000", BtnOk, 1);
     w.find("044525000");
@@ -111,7 +111,7 @@ TEST(WorkplaceListWindows, AnEmptyBespListReportsEverySearch) {
 }
 
 TEST(WorkplaceListWindows, TheMainWindowsButtonOpensTheBespList) {
-    Day d;
+    ListWindowsDay d;
     UfebsWorkplaceWindow main(d.u, 0);
     bool opened = false;
     QTimer::singleShot(0, [&] {
@@ -120,7 +120,7 @@ TEST(WorkplaceListWindows, TheMainWindowsButtonOpensTheBespList) {
             w->closeWith(0);
         }
     });
-    buttonOf(main, "Участники БЭСПа")->click();
+    listWindowsButtonOf(main, "Участники БЭСПа")->click();
     EXPECT_TRUE(opened);
     EXPECT_EQ(d.ui.boxes().size(), 0u) << d.ui.transcript();
 }

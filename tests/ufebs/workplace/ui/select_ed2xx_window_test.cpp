@@ -29,7 +29,7 @@ namespace {
 
 namespace fsys = std::filesystem;
 
-int32_t kDay() {
+int32_t kSelectEd2xxWindowDay() {
     return dateFromYmd(2026, 3, 5);
 }
 
@@ -51,14 +51,14 @@ struct IndexedDay {
         u.INIFILE = (dir / "zn_UFEBC.ini").string();
         u.mInit();
         u.mReadINI();
-        u.LDATE = kDay();
+        u.LDATE = kSelectEd2xxWindowDay();
         u.SZCODE = "4525999000";
         std::string text;
         auto line = [&](const char* type, const char* author, int32_t no, const char* file) {
             tqEDDay r;
             r.SZTYPE = type;
             r.EDAUTHOR = author;
-            r.EDDATE = kDay();
+            r.EDDATE = kSelectEd2xxWindowDay();
             r.EDNO = no;
             text += DayIndex::formatLine(r, file);
         };
@@ -66,7 +66,7 @@ struct IndexedDay {
         line("ED213", "4525000000", 12, "c:\\in\\b.xml");
         line("ED213", "4525999000", 13, "c:\\out\\c.xml");
         line("ED201", "4525000000", 14, "c:\\in\\d.xml");
-        const fsys::path index = DayIndex(u).mDayIndexFileName(kDay());
+        const fsys::path index = DayIndex(u).mDayIndexFileName(kSelectEd2xxWindowDay());
         fsys::create_directories(index.parent_path());
         test::writeFile(index, text);
     }
@@ -75,7 +75,7 @@ struct IndexedDay {
 TEST(SelectEd2xxWindow, ListsTheTypeOfTheDayWithItsFiltersAndHandsTheChoiceBack) {
     IndexedDay d;
     gEDRef key;
-    key.EDDATE = kDay();
+    key.EDDATE = kSelectEd2xxWindowDay();
     {
         // Flag 1 with a date only: the search runs at once over every ED213 of the day.
         SelectEd2xxWindow w(d.u, "ED213", 1, &key, nullptr, nullptr);
@@ -122,7 +122,7 @@ TEST(SelectEd2xxWindow, TheEntryRefusesATypeItDoesNotKnowAndRunsTheWindow) {
             w->choose();
         }
     });
-    key.EDDATE = kDay();
+    key.EDDATE = kSelectEd2xxWindowDay();
     EXPECT_EQ(ufebsWorkplace()->selectED2xx(d.u, "ED213", 1 | 4, key, nullptr, nullptr), 1);
     EXPECT_EQ(key.EDNO, 11);
 }
