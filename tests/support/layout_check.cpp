@@ -29,6 +29,8 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
+#include "support/test_env.h"
+
 #include <set>
 
 namespace tq::test {
@@ -305,6 +307,12 @@ void lookAtLayoutMyself(QWidget* window) {
 
 void installLayoutCheck() {
     qApp->installEventFilter(new LayoutCheck(qApp));
+}
+
+std::string grabTo(QWidget& w, const std::string& name) {
+    const std::string path = binaryDir() + "/" + name;
+    EXPECT_TRUE(w.grab().save(QString::fromStdString(path)));
+    return path;
 }
 
 } // namespace tq::test

@@ -24,6 +24,9 @@ std::vector<std::string> layoutFaults(QWidget* window);
 // A test that calls layoutFaults on a window itself keeps the check off it when it shows.
 void lookAtLayoutMyself(QWidget* window);
 
+// Saves a picture of `w` under the build folder as `name` for review; gives its path.
+std::string grabTo(QWidget& w, const std::string& name);
+
 // Looks at every window the first time it shows (the window tests' main() calls it once).
 void installLayoutCheck();
 

@@ -2,6 +2,8 @@
 
 #include "platform/fs.h"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
@@ -108,6 +110,15 @@ std::string readFile(const std::filesystem::path& p) {
     std::ostringstream s;
     s << f.rdbuf();
     return s.str();
+}
+
+std::string python(const std::string& utf8Script, const std::vector<std::string>& args,
+                   const std::string& input) {
+    std::vector<std::string> argv{"/usr/bin/python3", "-c", utf8Script};
+    argv.insert(argv.end(), args.begin(), args.end());
+    const RunResult r = run(argv, input);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    return r.out;
 }
 
 RunResult run(const std::vector<std::string>& argv, const std::string& input) {

@@ -69,6 +69,10 @@ struct RunResult {
 };
 // Runs a program with arguments (no shell), feeding `input` on standard input.
 RunResult run(const std::vector<std::string>& argv, const std::string& input = {});
+// Runs `python3 -c utf8Script args...` and gives its standard output; a failed run fails the
+// calling test.
+std::string python(const std::string& utf8Script, const std::vector<std::string>& args = {},
+                   const std::string& input = {});
 // Runs the test-support tool.
 RunResult tqtool(const std::vector<std::string>& args, const std::string& input = {});
 // True when a program is on the PATH (tests of round trips with outside tools).

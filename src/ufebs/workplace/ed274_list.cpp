@@ -22,7 +22,7 @@ namespace tq {
 
 namespace {
 
-constinit WindowBinding<Ed274ListWindows> gWindows;
+constinit WindowBinding<Ed274ListWindows> gEd274ListWindows;
 
 // A member of a record by its path of labels ("GEDREFID/EDNO").
 const EdField* fieldAt(const EdTable* t, char*& base, std::string_view path) {
@@ -115,10 +115,10 @@ int handOver(cUFEBC& u, std::string& text, int32_t no, std::string_view author) 
 } // namespace
 
 Ed274ListWindows* setEd274ListWindows(Ed274ListWindows* w) {
-    return gWindows.set(w);
+    return gEd274ListWindows.set(w);
 }
 Ed274ListWindows* ed274ListWindows() {
-    return gWindows.get();
+    return gEd274ListWindows.get();
 }
 
 Ed274List::Ed274List(cUFEBC& master) : u_(master) {}

@@ -27,9 +27,7 @@ namespace {
 std::mutex gPaymentsLock;
 Ed274Report::PackagePayments gPayments;
 
-std::string field(const EdType& t, const void* rec, std::string_view path) {
-    return t.table ? edValueText(*t.table, rec, path) : std::string();
-}
+using wp::field;
 
 gEDRef refOf(const EdType& t, const void* rec, const std::string& block) {
     gEDRef r;
@@ -70,7 +68,7 @@ struct Other273 {
     Ed274Link head;
     std::vector<tqED1__> orders;
 };
-using Key = std::tuple<long long, int32_t, int32_t>;
+using OtherDayKey = std::tuple<long long, int32_t, int32_t>;
 
 class Resolver {
 public:
@@ -121,7 +119,8 @@ public:
 
 private:
     const Other273& other(const gEDRef& init) {
-        const Key k{std::atoll(std::string(init.EDAUTHOR.view()).c_str()), init.EDDATE, init.EDNO};
+        const OtherDayKey k{std::atoll(std::string(init.EDAUTHOR.view()).c_str()), init.EDDATE,
+                            init.EDNO};
         auto [it, added] = cache_.try_emplace(k);
         if (!added)
             return it->second;
@@ -168,7 +167,7 @@ private:
     }
 
     cUFEBC& u_;
-    std::map<Key, Other273> cache_;
+    std::map<OtherDayKey, Other273> cache_;
 };
 
 std::string weekday(int32_t date) {

@@ -458,7 +458,7 @@ TEST_F(DayOfService, Prints) {
 
 // "На оплату": a recall and a recall result get the payment they concern, from the loaded day or
 // through another day's index; what cannot be found is said and its row stays as it was.
-TEST_F(ServiceDay, RecallRowsGetThePaymentsTheyConcern) {
+TEST_F(DayOfService, RecallRowsGetThePaymentsTheyConcern) {
     auto rowOf = [](Queue<tq113_114>& q, const char* type, int32_t no) -> const tq113_114* {
         for (const tq113_114& r : q)
             if (r.SZTYPE.view() == type && r.EDNO == no)

@@ -25,14 +25,14 @@ namespace {
 
 const char* kOwn = "4525225000";
 
-struct Registered {
-    Registered() {
+struct DayTabsRegistered {
+    DayTabsRegistered() {
         assembleUfebsTypes();
         test::registerWorkplaceTestTypes();
         registerUfebsWorkplace();
     }
 };
-const Registered registered;
+const DayTabsRegistered dayTabsRegistered;
 
 struct Day {
     cUFEBC u;
@@ -232,21 +232,7 @@ TEST(DayTabs, RequestAndAnswerListShowsTheFormatInUse) {
     EXPECT_EQ(DayTabs::typeOf(rows[1]), "ED244_V2");
 }
 
-// Sets a member of a registered type's record by its label (whole numbers and texts).
-void setField(const EdType& t, void* rec, const char* label, std::string_view text, int32_t n) {
-    for (const EdField& f : t.table->fields)
-        if (std::strcmp(f.label, label) == 0) {
-            char* p = static_cast<char*>(rec) + f.offset;
-            if (f.kind == EdKind::Text) {
-                std::memset(p, 0, f.cap);
-                std::memcpy(p, text.data(), std::min(text.size(), f.cap - 1));
-            } else {
-                std::memcpy(p, &n, sizeof n);
-            }
-            return;
-        }
-    FAIL() << label;
-}
+using test::setField;
 
 TEST(DayTabs, PresentedOrderGoesToTheLoaderWithItsPackageFile) {
     test::TempDir dir;

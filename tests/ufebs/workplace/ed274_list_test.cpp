@@ -30,13 +30,13 @@ int32_t kDay() {
     return dateFromYmd(2026, 3, 5);
 }
 
-struct Registered {
-    Registered() {
+struct Ed274ListRegistered {
+    Ed274ListRegistered() {
         assembleUfebsTypes();
         registerUfebsWorkplace();
     }
 };
-const Registered registered;
+const Ed274ListRegistered ed274ListRegistered;
 
 tqED1__ order(int type, int32_t no, const char* inn, const char* payer, int64_t kop,
               int32_t docNo) {

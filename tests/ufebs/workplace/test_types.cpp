@@ -4,7 +4,11 @@
 #include "ufebs/core/ed_rows.h"
 #include "ufebs/core/ufebs.h"
 
+#include <gtest/gtest.h>
+
+#include <algorithm>
 #include <cstddef>
+#include <cstring>
 #include <mutex>
 
 namespace tq::test {
@@ -177,6 +181,21 @@ void registerWorkplaceTestTypes() {
         add<gT273>("ED273", 273, t273(), {{"PacketEID"}});
         add<gT274>("ED274", 274, t274(), {{"PacketEID"}});
     });
+}
+
+void setField(const EdType& t, void* rec, const char* label, std::string_view text, int32_t n) {
+    for (const EdField& f : t.table->fields)
+        if (std::strcmp(f.label, label) == 0) {
+            char* p = static_cast<char*>(rec) + f.offset;
+            if (f.kind == EdKind::Text) {
+                std::memset(p, 0, f.cap);
+                std::memcpy(p, text.data(), std::min(text.size(), f.cap - 1));
+            } else {
+                std::memcpy(p, &n, sizeof n);
+            }
+            return;
+        }
+    FAIL() << label;
 }
 
 } // namespace tq::test

@@ -21,22 +21,16 @@
 namespace tq {
 namespace {
 
-std::string py(const std::string& utf8Script, const std::vector<std::string>& args) {
-    std::vector<std::string> argv{"/usr/bin/python3", "-c", utf8Script};
-    argv.insert(argv.end(), args.begin(), args.end());
-    const auto r = test::run(argv);
-    EXPECT_EQ(r.exitCode, 0) << r.err;
-    return r.out;
-}
+using test::python;
 
-struct Registered {
-    Registered() {
+struct PickersRegistered {
+    PickersRegistered() {
         assembleUfebsTypes();
         test::registerWorkplaceTestTypes();
         registerUfebsWorkplace();
     }
 };
-const Registered registered;
+const PickersRegistered pickersRegistered;
 
 // ---- Lookups by BIC -----------------------------------------------------------------------
 
@@ -80,12 +74,13 @@ TEST(BankLookups, CorrespondentAccountAndBankInfoFromTheDirectory) {
 // ---- ED501 contacts -------------------------------------------------------------------------
 
 std::string dumpContacts(const test::TempDir& dir) {
-    return py("import sys\nfrom dbfread import DBF\n"
-              "for r in DBF(sys.argv[1], encoding='cp1251'):\n"
-              "    r = {k.upper(): v for k, v in r.items()}\n"
-              "    print('|'.join(r[k] for k in ('BIC','NAME','PHONES','PERSONS','NOTE','EMAIL',"
-              "'STATUS')))\n",
-              {(dir / "dbfED501.dbf").string()});
+    return python(
+        "import sys\nfrom dbfread import DBF\n"
+        "for r in DBF(sys.argv[1], encoding='cp1251'):\n"
+        "    r = {k.upper(): v for k, v in r.items()}\n"
+        "    print('|'.join(r[k] for k in ('BIC','NAME','PHONES','PERSONS','NOTE','EMAIL',"
+        "'STATUS')))\n",
+        {(dir / "dbfED501.dbf").string()});
 }
 
 TEST(ED501Contacts, EveryChangeWritesTheWholeListInBicOrder) {
@@ -223,20 +218,7 @@ TEST(ReceiverPicker, RowsOfOtherParticipantsFilteredByBicStartAndName) {
 
 // ---- The ED273 of a collection order ----------------------------------------------------------
 
-void setField(const EdType& t, void* rec, const char* label, std::string_view text, int32_t n) {
-    for (const EdField& f : t.table->fields)
-        if (std::strcmp(f.label, label) == 0) {
-            char* p = static_cast<char*>(rec) + f.offset;
-            if (f.kind == EdKind::Text) {
-                std::memset(p, 0, f.cap);
-                std::memcpy(p, text.data(), std::min(text.size(), f.cap - 1));
-            } else {
-                std::memcpy(p, &n, sizeof n);
-            }
-            return;
-        }
-    FAIL() << label;
-}
+using test::setField;
 
 TEST(SelectED11x, TheSecondKeyIsTheED273OfTheSameFile) {
     cUFEBC u;

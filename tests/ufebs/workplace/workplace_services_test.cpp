@@ -32,14 +32,7 @@ namespace {
 
 const char* kWorkplaceServicesOwn = "4525225000";
 
-std::string py(const std::string& utf8Script, const std::vector<std::string>& args,
-               const std::string& input = {}) {
-    std::vector<std::string> argv{"/usr/bin/python3", "-c", utf8Script};
-    argv.insert(argv.end(), args.begin(), args.end());
-    const auto r = test::run(argv, input);
-    EXPECT_EQ(r.exitCode, 0) << r.err;
-    return r.out;
-}
+using test::python;
 
 // ---- Amount in words ------------------------------------------------------------------------
 
@@ -59,9 +52,9 @@ TEST(SumInWords, RandomAmountsSpellTheRoublesAsNum2words) {
     for (int64_t a : amounts)
         input += std::to_string(a / 100) + "\n";
     const std::string peer =
-        py("import sys\nfrom num2words import num2words\n"
-           "for l in sys.stdin.read().split():\n    print(num2words(int(l), lang='ru'))\n",
-           {}, input);
+        python("import sys\nfrom num2words import num2words\n"
+               "for l in sys.stdin.read().split():\n    print(num2words(int(l), lang='ru'))\n",
+               {}, input);
     std::istringstream lines(peer);
     for (int64_t a : amounts) {
         std::string expected;
@@ -187,32 +180,33 @@ TEST(EdNoRegistry, ParticipantOfTheLatestFileAndTheHandOverWithoutHooks) {
 void writeLists(const test::TempDir& dir) {
     std::filesystem::create_directories(dir / "anti");
     std::filesystem::create_directories(dir / "pnu");
-    py(test::utf8(
-           u8"import sys, xlwt\n"
-           u8"b = xlwt.Workbook(encoding='utf-8')\n"
-           u8"s = b.add_sheet('Лист1')\n"
-           u8"rows = [('Дата','Счет','БИК','Банк','Получатель','ИНН'),\n"
-           u8"  ('01.02.2024','40702.810.5.0000.0005678','БИК 44030653','Банк','Дроп','000123'),\n"
-           u8"  ('02.02.2024','40702810500000005678','044030653','Банк','Второй','7801234567'),\n"
-           u8"  ('','','','','',''),\n"
-           u8"  ('xx','40702810100000009999','044525225','Банк','Иванов','')]\n"
-           u8"for i, row in enumerate(rows):\n"
-           u8"    for j, v in enumerate(row): s.write(i, j, v)\n"
-           u8"s2 = b.add_sheet('Второй')\n"
-           u8"s2.write(0, 0, 'ДАТА')\n"
-           u8"s2.write(1, 0, '03.02.2024'); s2.write(1, 1, '1'); s2.write(1, 2, '1'); s2.write(1, "
-           u8"4, 'X'); s2.write(1, 5, 'ИНН 7701234567')\n"
-           u8"b.save(sys.argv[1])\n"
-           u8"p = xlwt.Workbook(encoding='utf-8')\n"
-           u8"t = p.add_sheet('PNU')\n"
-           u8"rows = [('N','Наименование','ОГРН','ИНН','Дата','Гр'),\n"
-           u8"  (1,'ООО Ромашка','','7801234567 ','01.01.2020',2),\n"
-           u8"  (2,'Без ИНН','1027700000000','','01.01.2020',1),\n"
-           u8"  (3,'ООО Лютик','1027700000001','7701234567','01.01.2021',3)]\n"
-           u8"for i, row in enumerate(rows):\n"
-           u8"    for j, v in enumerate(row): t.write(i, j, v)\n"
-           u8"p.save(sys.argv[2])\n"),
-       {(dir / "anti" / "base.xls").string(), (dir / "pnu" / "pnu1.xls").string()});
+    python(
+        test::utf8(
+            u8"import sys, xlwt\n"
+            u8"b = xlwt.Workbook(encoding='utf-8')\n"
+            u8"s = b.add_sheet('Лист1')\n"
+            u8"rows = [('Дата','Счет','БИК','Банк','Получатель','ИНН'),\n"
+            u8"  ('01.02.2024','40702.810.5.0000.0005678','БИК 44030653','Банк','Дроп','000123'),\n"
+            u8"  ('02.02.2024','40702810500000005678','044030653','Банк','Второй','7801234567'),\n"
+            u8"  ('','','','','',''),\n"
+            u8"  ('xx','40702810100000009999','044525225','Банк','Иванов','')]\n"
+            u8"for i, row in enumerate(rows):\n"
+            u8"    for j, v in enumerate(row): s.write(i, j, v)\n"
+            u8"s2 = b.add_sheet('Второй')\n"
+            u8"s2.write(0, 0, 'ДАТА')\n"
+            u8"s2.write(1, 0, '03.02.2024'); s2.write(1, 1, '1'); s2.write(1, 2, '1'); s2.write(1, "
+            u8"4, 'X'); s2.write(1, 5, 'ИНН 7701234567')\n"
+            u8"b.save(sys.argv[1])\n"
+            u8"p = xlwt.Workbook(encoding='utf-8')\n"
+            u8"t = p.add_sheet('PNU')\n"
+            u8"rows = [('N','Наименование','ОГРН','ИНН','Дата','Гр'),\n"
+            u8"  (1,'ООО Ромашка','','7801234567 ','01.01.2020',2),\n"
+            u8"  (2,'Без ИНН','1027700000000','','01.01.2020',1),\n"
+            u8"  (3,'ООО Лютик','1027700000001','7701234567','01.01.2021',3)]\n"
+            u8"for i, row in enumerate(rows):\n"
+            u8"    for j, v in enumerate(row): t.write(i, j, v)\n"
+            u8"p.save(sys.argv[2])\n"),
+        {(dir / "anti" / "base.xls").string(), (dir / "pnu" / "pnu1.xls").string()});
 }
 
 TEST(AntiDrop, LoadNormalisesIndexesAndReloadsOnlyOnChange) {
@@ -449,10 +443,10 @@ TEST(ListBESP, FindAndWorkbookReadByXlrd) {
     ASSERT_EQ(WorkplaceTools::mSaveListBESP(d.u, file, 2), 0);
     EXPECT_EQ(file, "data\\ListBESP.xls");
     const std::string out =
-        py("import sys, xlrd\nb = xlrd.open_workbook(sys.argv[1])\ns = b.sheet_by_index(0)\n"
-           "print(s.name)\nfor r in range(s.nrows): print('|'.join(str(v) for v in "
-           "s.row_values(r)))\n",
-           {(dir / "data" / "ListBESP.xls").string()});
+        python("import sys, xlrd\nb = xlrd.open_workbook(sys.argv[1])\ns = b.sheet_by_index(0)\n"
+               "print(s.name)\nfor r in range(s.nrows): print('|'.join(str(v) for v in "
+               "s.row_values(r)))\n",
+               {(dir / "data" / "ListBESP.xls").string()});
     EXPECT_EQ(out.rfind(test::utf8(u8"Список БЭСП\n"), 0), 0u) << out;
     EXPECT_NE(out.find(test::utf8(u8"044525225|ПАО СБЕРБАНК")), std::string::npos) << out;
 }
@@ -472,11 +466,11 @@ TEST(ED501Contacts, ListWrittenWholeAndReadByDbfread) {
     list.add(a);
     list.add(b);
     ASSERT_EQ(WorkplaceTools::mED501Save(list), 0);
-    const std::string out = py("import sys\nfrom dbfread import DBF\n"
-                               "for r in DBF(sys.argv[1], encoding='cp1251'):\n"
-                               "    r = {k.upper(): v for k, v in r.items()}\n"
-                               "    print(r['BIC'] + '|' + r['NAME'] + '|' + r['EMAIL'])\n",
-                               {(dir / "dbfED501.dbf").string()});
+    const std::string out = python("import sys\nfrom dbfread import DBF\n"
+                                   "for r in DBF(sys.argv[1], encoding='cp1251'):\n"
+                                   "    r = {k.upper(): v for k, v in r.items()}\n"
+                                   "    print(r['BIC'] + '|' + r['NAME'] + '|' + r['EMAIL'])\n",
+                                   {(dir / "dbfED501.dbf").string()});
     EXPECT_EQ(out, test::utf8(u8"044525225|Сбербанк|a@b.ru\n040349602|Краснодар|\n"));
     Queue<tqED501Contact> back;
     ASSERT_EQ(WorkplaceTools::mED501Load(back), 0);

@@ -26,10 +26,6 @@
 namespace tq {
 namespace {
 
-struct Assembled {
-    Assembled() { assembleUfebs(); }
-};
-
 int32_t day1() {
     return dateFromYmd(2017, 9, 20);
 }
@@ -39,7 +35,10 @@ int32_t day2() {
 
 class Ed274ReportTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { static Assembled once; }
+    static void SetUpTestSuite() {
+        static const bool assembled = (assembleUfebs(), true);
+        (void)assembled;
+    }
     void SetUp() override {
         ui.allowAll();
         const auto r = test::run(

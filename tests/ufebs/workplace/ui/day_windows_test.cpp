@@ -31,13 +31,15 @@
 
 #include <map>
 
+#include "support/layout_check.h"
+
 #include <gtest/gtest.h>
 
 namespace tq {
 namespace {
 
-struct Registered {
-    Registered() {
+struct DayWindowsRegistered {
+    DayWindowsRegistered() {
         assembleUfebsTypes();
         test::registerWorkplaceTestTypes();
         registerUfebsWorkplace();
@@ -45,14 +47,10 @@ struct Registered {
     }
 };
 
-std::string grabTo(QWidget& w, const std::string& name) {
-    const std::string path = test::binaryDir() + "/" + name;
-    EXPECT_TRUE(w.grab().save(QString::fromStdString(path)));
-    return path;
-}
+using test::grabTo;
 
 TEST(DayBaseWindow, ShowsTheLoadedDayAndOpensOnTheErrorList) {
-    static const Registered registered;
+    static const DayWindowsRegistered registered;
     test::TempDir dir;
     const auto r =
         test::run({"/usr/bin/python3",
@@ -84,7 +82,7 @@ TEST(DayBaseWindow, ShowsTheLoadedDayAndOpensOnTheErrorList) {
 }
 
 TEST(DayBaseWindow, HasTheFamilyTabsTheEnvelopeColumnsAndTheParsedTagsOnDemand) {
-    static const Registered registered;
+    static const DayWindowsRegistered registered;
     test::TempDir dir;
     const auto r =
         test::run({"/usr/bin/python3",

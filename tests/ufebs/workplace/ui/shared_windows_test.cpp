@@ -22,16 +22,14 @@
 #include <set>
 #include <sstream>
 
+#include "support/layout_check.h"
+
 #include <gtest/gtest.h>
 
 namespace tq {
 namespace {
 
-std::string grabTo(QWidget& w, const std::string& name) {
-    const std::string path = test::binaryDir() + "/" + name;
-    EXPECT_TRUE(w.grab().save(QString::fromStdString(path)));
-    return path;
-}
+using test::grabTo;
 
 void put(const std::filesystem::path& p, const std::string& text) {
     std::filesystem::create_directories(p.parent_path());

@@ -32,6 +32,8 @@
 #include <QTimer>
 #include <QTreeView>
 
+#include "support/layout_check.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -70,11 +72,7 @@ struct TreeDay {
     std::string ini() const { return (dir / "zn_UFEBC.ini").string(); }
 };
 
-std::string grabTo(QWidget& w, const std::string& name) {
-    const std::string path = test::binaryDir() + "/" + name;
-    EXPECT_TRUE(w.grab().save(QString::fromStdString(path)));
-    return path;
-}
+using test::grabTo;
 
 TEST(UfebsWorkplaceWindow, LoadsTheDayAndShowsItsCountsAndErrors) {
     TreeDay d;
