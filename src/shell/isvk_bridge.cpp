@@ -133,6 +133,44 @@ public:
         return 1;
     }
     int profileVZ(int32_t profile) override { return isvk_.mGetData(39, profile); }
+    int keySetProfiles(Queue<tqKeySetProfile>& out) override {
+        out.free();
+        intptr_t list = 0;
+        if (isvk_.mGetData(1, reinterpret_cast<intptr_t>(&list)) != 0 || !list)
+            return -1;
+        for (const gSPKIProfile& p : *reinterpret_cast<const Queue<gSPKIProfile>*>(list)) {
+            tqKeySetProfile r;
+            r.ID = p.ID;
+            r.SZNAME = p.SZNAME.view();
+            r.SZKEYSETTYPE = p.SZKEYSETTYPE.view();
+            r.LVZ = p.LVZ;
+            r.SZERROR = p.SZERROR.view();
+            r.LSTYLEERR = p.LSTYLEERR;
+            const GSPKI_KEYSET& k = p.GKEYSET_PROCESSING;
+            r.SZPSE_P = k.SZPSE.view();
+            r.SZGDBM_P = k.SZGDBM.view();
+            r.SZLDAP_P = k.SZLDAP.view();
+            r.FLAGINIT_P = k.FLAGINIT;
+            r.FLAG_P = k.FLAG;
+            const GSPKI_KEYSET& c = p.GKEYSET_CONTROL;
+            r.SZPSE_C = c.SZPSE.view();
+            r.SZGDBM_C = c.SZGDBM.view();
+            r.SZLDAP_C = c.SZLDAP.view();
+            r.FLAGINIT_C = c.FLAGINIT;
+            r.FLAG_C = c.FLAG;
+            out.add(r);
+        }
+        return 0;
+    }
+    int addKeySetProfile(std::size_t pos) override {
+        return isvk_.mGetData(2, static_cast<intptr_t>(pos));
+    }
+    int changeKeySetProfile(std::size_t pos) override {
+        return isvk_.mGetData(3, static_cast<intptr_t>(pos));
+    }
+    int deleteKeySetProfile(std::size_t pos) override {
+        return isvk_.mGetData(4, static_cast<intptr_t>(pos));
+    }
     int sedAddress(std::vector<std::string>& out) override { return texts(31, 4, out); }
     int setSedAddress(const std::vector<std::string>& values) override {
         return putTexts(30, 4, values);

@@ -4,6 +4,7 @@
 #include "../net/svk/svk_keys_fixture.h"
 #include "exchange/core/exd.h"
 #include "exchange/core/exd_isvk.h"
+#include "net/svk/svk_key_windows.h"
 #include "platform/clock.h"
 #include "platform/ini.h"
 #include "shell/exd_isvk_bridge.h"
@@ -130,6 +131,83 @@ TEST_F(IsvkBridge, OurSwiftBicAndBase64ComeFromTheClient) {
     std::string bic = "kept";
     EXPECT_EQ(bare.mGetOurSWIFTBIC(bic), -1);
     EXPECT_EQ(bic, "kept");
+}
+
+// The client's profile window as an operator fills it: a new profile "Резерв", a changed
+// one renamed "Банк 2", a deletion confirmed; every call recorded.
+struct ProfileOperator : SvkKeyWindows {
+    void profileWindow(cSVK& svk, int32_t mode, std::size_t pos) override {
+        calls.emplace_back(mode, pos);
+        gSPKIProfile r = svk.profileForWindow(mode, pos);
+        if (mode == 1)
+            r.SZNAME = "Резерв";
+        else if (mode == 2)
+            r.SZNAME = "Банк 2";
+        svk.applyProfile(mode, pos, r);
+    }
+    void encryptWindow(cSVK&, int32_t) override {}
+    int transportFileWindow(cSVK&, std::string_view, int32_t) override { return 0; }
+    std::vector<std::pair<int32_t, std::size_t>> calls;
+};
+
+// The workplace's key-set profile list comes from the client (command 1) with its key sets
+// and the warning of the client's expiry check; adding, changing and deleting (commands 2, 3
+// and 4) open the client's profile window on the list's position and change its file.
+TEST_F(IsvkBridge, KeySetProfilesAreListedAddedChangedAndDeletedByTheClient) {
+    ProfileOperator op;
+    SvkKeyWindows* was = setSvkKeyWindows(&op);
+    registerIsvk();
+    {
+        cUFEBC u;
+        u.INIFILE = prog("zn_UFEBC.ini");
+        u.mInit();
+        ASSERT_NE(u.PCISVK, nullptr);
+        Queue<tqKeySetProfile> q;
+        ASSERT_EQ(u.PCISVK->keySetProfiles(q), 0);
+        ASSERT_EQ(q.records(), 2u);
+        EXPECT_EQ(q[1].ID, 3);
+        EXPECT_EQ(q[1].SZNAME.view(), "Bank");
+        EXPECT_EQ(q[1].SZKEYSETTYPE.view(), "KBRN");
+        EXPECT_EQ(q[1].LVZ, 3);
+        EXPECT_EQ(q[1].SZPSE_P.view(), prog("bank/local.pse"));
+        EXPECT_EQ(q[1].SZGDBM_C.view(), prog("bank/store/local.gdbm"));
+        EXPECT_EQ(q[1].FLAGINIT_P, 13);
+        EXPECT_EQ(q[2].ID, 5);
+        EXPECT_TRUE(q[2].SZPSE_C.empty());
+        EXPECT_TRUE(q[1].SZERROR.empty());
+        // The bank's keys end within a month: the key list's check (commands 7 and 28) leaves
+        // the warning on its profile only (the stranger's profile is not loaded).
+        Queue<QSPKI_MYCERT> certs;
+        std::vector<std::string> warnings;
+        ASSERT_EQ(isvkKeyProfiles(u.PCISVK, 0, certs, warnings), 0) << ui.transcript();
+        ASSERT_EQ(u.PCISVK->keySetProfiles(q), 0);
+        EXPECT_EQ(q[1].SZERROR.view().substr(0, 31), "Истекает срок секретных ключей.");
+        EXPECT_TRUE(q[2].SZERROR.empty());
+
+        // Changing and deleting need a position the client holds.
+        EXPECT_EQ(u.PCISVK->changeKeySetProfile(0), -1);
+        EXPECT_EQ(u.PCISVK->deleteKeySetProfile(9), -1);
+        EXPECT_TRUE(op.calls.empty());
+        EXPECT_EQ(u.PCISVK->addKeySetProfile(0), 0);
+        EXPECT_EQ(u.PCISVK->changeKeySetProfile(2), 0);
+        EXPECT_EQ(u.PCISVK->deleteKeySetProfile(1), 0);
+        using Call = std::pair<int32_t, std::size_t>;
+        EXPECT_EQ(op.calls, (std::vector<Call>{{1, 0}, {2, 2}, {3, 1}}));
+        ASSERT_EQ(u.PCISVK->keySetProfiles(q), 0);
+        ASSERT_EQ(q.records(), 2u);
+        EXPECT_EQ(q[1].ID, 5);
+        EXPECT_EQ(q[1].SZNAME.view(), "Банк 2");
+        EXPECT_EQ(q[2].ID, 6);
+        EXPECT_EQ(q[2].SZNAME.view(), "Резерв");
+    }
+    registerIsvkFacade(nullptr);
+    setSvkKeyWindows(was);
+    // The profile file holds what the list showed, and is well formed.
+    svk.mLoadProfiles(1);
+    ASSERT_EQ(svk.profiles().records(), 2u);
+    EXPECT_EQ(svk.profiles()[2].SZNAME.view(), "Резерв");
+    auto lint = run({"xmllint", "--noout", p("SPKI_Profiles.xml")});
+    EXPECT_EQ(lint.exitCode, 0) << lint.err;
 }
 
 TEST_F(IsvkBridge, ExchangeObjectReachesTheClientThroughItsFacade) {

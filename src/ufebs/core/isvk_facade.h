@@ -4,8 +4,10 @@
 #pragma once
 
 #include "platform/queue.h"
+#include "ufebs/core/isvk_key_set.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -100,6 +102,28 @@ public:
     }
     // Command 39: the VZ value of a key-set profile (0 unknown).
     virtual int profileVZ(int32_t profile) = 0;
+    // Command 1: the client's key-set profiles as its list holds them now (read from its file
+    // while the list is empty), warnings of its last expiry check included. 0, -1 when the
+    // client cannot say.
+    virtual int keySetProfiles(Queue<tqKeySetProfile>& out) {
+        out.free();
+        return -1;
+    }
+    // Commands 2, 3 and 4: the client's profile window adds a profile (`pos` the selected
+    // profile's position, 0 none: an empty record), changes or deletes the profile at `pos`
+    // (1-based). The client's result (-1 for a position it does not hold); -1 when it cannot.
+    virtual int addKeySetProfile(std::size_t pos) {
+        (void)pos;
+        return -1;
+    }
+    virtual int changeKeySetProfile(std::size_t pos) {
+        (void)pos;
+        return -1;
+    }
+    virtual int deleteKeySetProfile(std::size_t pos) {
+        (void)pos;
+        return -1;
+    }
     // Command 33: the bank's SWIFT BIC of the client's settings (up to 14 characters); 0 with
     // the text, -1 when the client cannot say.
     virtual int swiftBic(std::string& out) {

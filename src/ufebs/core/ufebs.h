@@ -367,6 +367,7 @@ public:
     cstring<64> SZASTRASVKCODE, SZASTRASVKCODE_TEST, SZASTRASVKCODE_PROM, SZASTRASVKCODE_SPFS_TEST,
         SZASTRASVKCODE_SPFS_PROM, SZSED_DEP_NUM, SZSED_CR_NUM;
     int32_t LSED_DEP_DATE = 0, LSED_CR_DATE = 0;
+    cstring<31> SZTABSED; // the SED tab's title as the workplace window opened
     cstring<3> SZCBR_APP, SZTRS_APP;
     cstring<31> SZBIC, SZCORRACC, SZSWIFTBIC, SZNOSTROACC;
     std::map<std::string, std::string> PQKONVA_REG; // the client's registry values by name

@@ -48,6 +48,13 @@ int KeyProfiles::chosen(const std::vector<tqKeyProfile>& rows, bool test) {
     return 0;
 }
 
+int KeyProfiles::indexOf(const std::vector<tqKeyProfile>& rows, int32_t id) {
+    for (std::size_t i = 0; id != 0 && i < rows.size(); ++i)
+        if (rows[i].ID == id)
+            return static_cast<int>(i);
+    return -1;
+}
+
 std::string KeyProfiles::rowText(const tqKeyProfile& r) {
     auto when = [](int32_t d, int32_t t) {
         return d ? wp::dmy(d) + (t ? " " + wp::hms(t) : std::string()) : std::string();

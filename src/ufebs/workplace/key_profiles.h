@@ -42,6 +42,8 @@ public:
     // The row to select (0-based, -1 for an empty list): on the test circuit the first test
     // profile, otherwise the first default one, otherwise the first.
     static int chosen(const std::vector<tqKeyProfile>& rows, bool test);
+    // The row of the profile `id` (0-based), -1 when the list has none.
+    static int indexOf(const std::vector<tqKeyProfile>& rows, int32_t id);
     // The row's text in the drop list: its columns joined by " | ".
     static std::string rowText(const tqKeyProfile& r);
 };

@@ -76,6 +76,10 @@ std::string WorkplaceShared::mSEDTabTitle(std::string_view title, std::size_t ro
     return s;
 }
 
+std::string WorkplaceShared::mSetSEDTabTitle(const cUFEBC& u, std::size_t rows) {
+    return mSEDTabTitle(u.SZTABSED.view(), rows);
+}
+
 std::string WorkplaceShared::fileListFolder(cUFEBC& u) {
     if (!u.SZCURRPATH.empty())
         return u.SZCURRPATH.str();

@@ -34,6 +34,9 @@ public:
     static int mView113_114Row(cUFEBC& u, const tq113_114& row);
     // cUFEBC.mSetSEDTabTitle: the title, followed by " (n)" when the SED list holds n rows.
     static std::string mSEDTabTitle(std::string_view title, std::size_t rows);
+    // The same over the title the SED list's look remembered in the object (SZTABSED), for the
+    // `rows` of the day's SED list (PQSED).
+    static std::string mSetSEDTabTitle(const cUFEBC& u, std::size_t rows);
 
     // ---- "Проверка" (cUFEBC.mFileListTool) --------------------------------------------------
     // The folder the window opens on: the loaded day's folder, else the start folder.

@@ -1,12 +1,17 @@
 #include "ufebs/incoming/ui/type_tabs_qt.h"
 
 #include "platform/ui/qt_text.h"
+#include "ufebs/core/ufebs.h"
 #include "ufebs/incoming/workplace_services.h"
 
 #include <QAbstractButton>
 #include <QLabel>
 #include <QStackedWidget>
 #include <QTabWidget>
+
+#include <map>
+#include <mutex>
+#include <string>
 
 namespace tq {
 
@@ -46,6 +51,36 @@ int TypeTabsQt::apply(cUFEBC& u, QWidget* window) {
         controls.push_back(std::move(c));
     }
     return WorkplaceServices::mShowTypeTabs(u, controls);
+}
+
+int TypeTabsQt::names(cUFEBC& u, QWidget* window) {
+    std::map<std::string, std::string> described;
+    {
+        std::lock_guard<std::recursive_mutex> g(u.ownerLock());
+        if (u.PQEDTYPE)
+            for (const tqEDType& t : *u.PQEDTYPE)
+                described.emplace(t.SZTYPE.str(), t.SZNAME.str());
+    }
+    auto named = [&described](const std::string& text, std::string& out) {
+        if (text.compare(0, 2, "ED") != 0)
+            return false;
+        const auto it = described.find(text.substr(0, 20));
+        if (it == described.end())
+            return false;
+        out = text + " " + it->second;
+        return true;
+    };
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+        std::string text;
+        if (auto* l = qobject_cast<QLabel*>(w)) {
+            if (named(fromQs(l->text()), text))
+                l->setText(qs(text));
+        } else if (auto* b = qobject_cast<QAbstractButton*>(w)) {
+            if (named(fromQs(b->text()), text))
+                b->setText(qs(text));
+        }
+    }
+    return 0;
 }
 
 } // namespace tq

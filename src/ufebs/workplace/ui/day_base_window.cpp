@@ -13,11 +13,14 @@
 #include "ufebs/incoming/epd_pick.h"
 #include "ufebs/incoming/packet_views.h"
 #include "ufebs/incoming/transport_files.h"
+#include "ufebs/incoming/ui/type_tabs_qt.h"
 #include "ufebs/incoming/workplace_services.h"
 #include "ufebs/workplace/workplace_actions.h"
 #include "ufebs/workplace/workplace_tools.h"
 
+#include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLabel>
 #include <QShortcut>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -51,6 +54,10 @@ DayBaseWindow::DayBaseWindow(cUFEBC& u, int errors, QWidget* parent)
     : kit::Window("База УФЭБС", parent), u_(u) {
     tabs_ = tabs();
     fill();
+    // The type names on the controls take their descriptions; each type's tab shows the day's
+    // count of the type, or is hidden when the day holds none.
+    TypeTabsQt::names(u_, this);
+    TypeTabsQt::apply(u_, this);
     if (errors) {
         for (int i = 0; i < tabs_->count(); ++i)
             if (fromQs(tabs_->tabText(i)) == "Отладка")
@@ -203,8 +210,16 @@ void DayBaseWindow::fill() {
                 if (const void* rec = l->at(i))
                     rows.push_back({std::to_string(edNo(*t, rec)), dmy(edDate(*t, rec)),
                                     std::string(edAuthor(*t, rec)), num(edFileId(*t, rec))});
+            // "Кол-во", the count and the type's name: the type tabs fill the count from the
+            // day's type list and show the tab only for a type the day holds.
             kit::Form& s = f.tab(std::to_string(n));
-            s.text("Кол-во: " + std::to_string(count) + "  " + typeTitle(name));
+            auto* line = new QWidget(s.host());
+            auto* h = new QHBoxLayout(line);
+            h->setContentsMargins(0, 0, 0, 0);
+            h->addWidget(new QLabel(qs("Кол-во:"), line));
+            h->addWidget(new QLabel(qs(std::to_string(count)), line));
+            h->addWidget(new QLabel(qs(name), line), 1);
+            s.add(line);
             QTableWidget* tw = table(s, {"EDNo", "EDDate", "EDAuthor", "ID_File"}, rows);
             sub->setTabVisible(sub->count() - 1, count > 0);
             connect(tw, &QTableWidget::cellDoubleClicked, this, [this, name](int r, int) {
@@ -350,15 +365,6 @@ void DayBaseWindow::fillParser() {
         parser_->setItem(r, 2, new QTableWidgetItem(qs(q->data(i))));
     }
     parser_->resizeColumnsToContents();
-}
-
-std::string DayBaseWindow::typeTitle(const std::string& name) const {
-    std::lock_guard<std::recursive_mutex> g(u_.ownerLock());
-    if (u_.PQEDTYPE)
-        for (const tqEDType& t : *u_.PQEDTYPE)
-            if (t.SZTYPE.view() == name)
-                return name + " " + t.SZNAME.str();
-    return name;
 }
 
 void DayBaseWindow::viewOfType(const std::string& name, std::size_t pos) {

@@ -37,8 +37,6 @@ private:
                         const std::vector<Row>& rows);
     void fill();
     void fillParser();
-    // The type's name followed by its description from the type list.
-    std::string typeTitle(const std::string& name) const;
     // The entry of the day list of a type in the view of its type (mode 0).
     void viewOfType(const std::string& name, std::size_t pos);
 

@@ -1,8 +1,6 @@
 #include "ufebs/workplace/ui/ufebs_workplace_window.h"
 
 #include "common/xml.h"
-#include "ufebs/workplace/ui/workplace_list_looks.h"
-#include "ufebs/workplace/workplace_shared.h"
 #include "platform/clock.h"
 #include "platform/fs.h"
 #include "platform/ini.h"
@@ -28,8 +26,10 @@
 #include "ufebs/workplace/day_tabs.h"
 #include "ufebs/workplace/ed_tree.h"
 #include "ufebs/workplace/svk_test_server.h"
+#include "ufebs/workplace/ui/workplace_list_looks.h"
 #include "ufebs/workplace/workplace_actions.h"
 #include "ufebs/workplace/workplace_print.h"
+#include "ufebs/workplace/workplace_shared.h"
 #include "ufebs/workplace/workplace_text.h"
 
 #include <QCloseEvent>
@@ -595,7 +595,8 @@ void UfebsWorkplaceWindow::build() {
         .column("RSUM", "Сумма", "@n-15.2B", 56, "LSTYLE06")
         .column("SZSTATUS", "Статус", "", 40, "LSTYLE07")
         .column("SZDESC", "Описание", "", 120, "LSTYLE08");
-    sedListLook(*treeSED_);
+    // The look remembers the tab's title in the object: the counted title is built on it.
+    mSetSEDListLook(u_, *treeSED_, fromQs(tabs_->tabText(tabs_->indexOf(pSED.host()))));
     treeSED_->onChoose([this](std::size_t pos) {
         if (const tqSED* r = qSED_.get(pos))
             u_.mViewEPD_ByRef(r->EDAUTHOR.view(), r->EDDATE, r->EDNO);
@@ -694,7 +695,11 @@ void UfebsWorkplaceWindow::build() {
     connect(list999_, &QWidget::customContextMenuRequested, this,
             [this, probePopup](QPoint p) { probePopup(list999_->viewport()->mapToGlobal(p)); });
     Form& pSet = tab("Настройка");
-    pSet.button("Настройка", [this] { runAction(workplaceActions().mSettingsTab, "Настройка"); });
+    pSet.button("Настройка", [this] {
+        runAction(workplaceActions().mSettingsTab, "Настройка");
+        // The profiles may have changed there: the key list follows, the key chosen kept.
+        fillKeys(true);
+    });
     for (int i = 0; i < tabs_->count(); ++i)
         tabIndex_[fromQs(tabs_->tabText(i))] = i;
     if (onlyUfebs_)
@@ -1163,7 +1168,7 @@ void UfebsWorkplaceWindow::refreshCaptions() {
     counted("ЭД209", qStop_.records());
     counted("Зонд", q999_.records());
     counted("Касса", qCash_.records());
-    setCaption("СЭД", WorkplaceShared::mSEDTabTitle("СЭД", qSED_.records()));
+    setCaption("СЭД", WorkplaceShared::mSetSEDTabTitle(u_, qSED_.records()));
     setCaption("Обмен", qRec_.empty() && qSend_.empty()
                             ? std::string("Обмен")
                             : "Обмен(" + std::to_string(qRec_.records()) + "/" +
@@ -1289,7 +1294,7 @@ void UfebsWorkplaceWindow::switchContour(bool test) {
     load();
 }
 
-void UfebsWorkplaceWindow::fillKeys() {
+void UfebsWorkplaceWindow::fillKeys(bool keep) {
     keys_->clear();
     keyRows_.clear();
     keyInfo_->clear();
@@ -1315,7 +1320,9 @@ void UfebsWorkplaceWindow::fillKeys() {
             keys_->setItemData(i, f, Qt::FontRole);
         }
     }
-    const int pick = KeyProfiles::chosen(keyRows_, u_.FSVK_TEST != 0);
+    int pick = keep ? KeyProfiles::indexOf(keyRows_, u_.ID_CERT) : -1;
+    if (pick < 0)
+        pick = KeyProfiles::chosen(keyRows_, u_.FSVK_TEST != 0);
     if (pick >= 0) {
         keys_->setCurrentIndex(pick);
         u_.ID_CERT = keyRows_[static_cast<std::size_t>(pick)].ID;

@@ -70,8 +70,8 @@ public:
     QLabel* keyWarning() const { return keyInfo_; }
     QLabel* daySums() const { return sums_; }
     // The key profiles read again from the client (encryption kind "2" only) and the default
-    // one selected.
-    void fillKeys();
+    // one selected (`keep`: the key chosen stays while the list holds it).
+    void fillKeys(bool keep = false);
 
 protected:
     void closeEvent(QCloseEvent* e) override;

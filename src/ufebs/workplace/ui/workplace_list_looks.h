@@ -3,8 +3,11 @@
 #pragma once
 
 #include "platform/ui/record_model.h"
+#include "ufebs/core/ufebs.h"
 
 #include <QColor>
+
+#include <string_view>
 
 namespace tq {
 
@@ -29,6 +32,13 @@ template <class View> View& sedListLook(View& v) {
         v.defineStyle(i + 11, s);
     }
     return v;
+}
+
+// cUFEBC.mSetSEDListLook: the SED list's look, the title of the tab that holds it remembered
+// in the object (SZTABSED) for the counted title.
+template <class View> View& mSetSEDListLook(cUFEBC& u, View& v, std::string_view tabTitle) {
+    u.SZTABSED = tabTitle;
+    return sedListLook(v);
 }
 
 } // namespace tq

@@ -1,13 +1,20 @@
 #include "ufebs/workplace/ui/workplace_settings_window.h"
 
+#include "platform/ui/list_view.h"
+#include "platform/ui/popup.h"
 #include "platform/ui/qt_text.h"
 #include "platform/ui_port.h"
+#include "ufebs/core/isvk_facade.h"
 #include "ufebs/core/ufebs.h"
 #include "ufebs/workplace/workplace_pickers.h"
 #include "ufebs/workplace/workplace_shared.h"
 #include "ufebs/workplace/workplace_windows.h"
 
 #include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QShortcut>
+#include <QTabWidget>
 
 #include <cstdio>
 #include <cstdlib>
@@ -49,6 +56,22 @@ std::string kindOf(QComboBox* c) {
     return t.substr(0, t.find(' '));
 }
 
+// The sheet of tabs a tab page belongs to.
+QTabWidget* sheetOf(QWidget* page) {
+    for (QWidget* w = page ? page->parentWidget() : nullptr; w; w = w->parentWidget())
+        if (auto* t = qobject_cast<QTabWidget*>(w))
+            return t;
+    return nullptr;
+}
+
+// How the key files reach the Bank of Russia's key service.
+const char* const kSignaturaHelp =
+    "Запросы на сертификаты ключей (файлы *.p10 с ключевого носителя) передаются в "
+    "Удостоверяющий центр Банка России вместе с заявлением, оформленным по правилам "
+    "Удостоверяющего центра. Адрес и телефоны службы - в договоре об обмене электронными "
+    "сообщениями с Банком России. Полученные сертификаты помещаются в справочник "
+    "сертификатов (GDBM) набора ключей профиля.";
+
 } // namespace
 
 WorkplaceSettingsWindow::WorkplaceSettingsWindow(cUFEBC& u, QWidget* parent)
@@ -80,7 +103,10 @@ WorkplaceSettingsWindow::WorkplaceSettingsWindow(cUFEBC& u, QWidget* parent)
     g.entry("Папка AstraKBR:", field(rec_, "SZASTRAKBRPATH"));
     folderLookup(g, "SZASTRAKBRPATH", "Выберите директорию");
     trs_ = kindList(g, "Транспорт:", kTransport, u_.SZTRS_APP.view());
-    connect(cbr_, &QComboBox::currentIndexChanged, this, [this] { u_.SZCBR_APP = kindOf(cbr_); });
+    connect(cbr_, &QComboBox::currentIndexChanged, this, [this] {
+        u_.SZCBR_APP = kindOf(cbr_);
+        applyEncryption(true);
+    });
     connect(trs_, &QComboBox::currentIndexChanged, this, [this] { u_.SZTRS_APP = kindOf(trs_); });
 
     kit::Form& a = tab("Астра");
@@ -123,6 +149,8 @@ WorkplaceSettingsWindow::WorkplaceSettingsWindow(cUFEBC& u, QWidget* parent)
                   field(rec_, "SZRUNLOADINABSXML" + t));
     }
 
+    buildSignatura(tab("Сигнатура"));
+
     // Every edit goes into the object as soon as its field is left.
     for (kit::Entry* e : findChildren<kit::Entry*>())
         connect(e, &QLineEdit::editingFinished, this, [this] { apply(); });
@@ -154,6 +182,138 @@ WorkplaceSettingsWindow::WorkplaceSettingsWindow(cUFEBC& u, QWidget* parent)
     kit::setListStyle(this, 10);
     resize(700, 520);
     (void)settings_.defaultLogin();
+    // The workplace chose its key when it opened: the operator's choice stays.
+    applyEncryption(false);
+}
+
+void WorkplaceSettingsWindow::buildSignatura(kit::Form& f) {
+    signatura_ = f.host();
+    f.text(kSignaturaHelp)->setWordWrap(true);
+    profiles_ = &f.list(qProfiles_);
+    profiles_->column("ID", "ID", "", 16)
+        .column("SZNAME", "Название", "", 80)
+        .column("SZKEYSETTYPE", "Набор ключей", "", 36)
+        .column("LVZ", "Вариант защиты", "", 36)
+        .column("SZERROR", "Предупреждения", "", 120, "LSTYLEERR")
+        .column("SZPSE_P", "PSE", "", 80)
+        .column("SZGDBM_P", "GDMB", "", 80)
+        .column("FLAGINIT_P", "ФлагINIT", "", 30)
+        .column("FLAG_P", "Флаг", "", 20)
+        .column("SZLDAP_P", "lDAP", "", 0)
+        .column("SZPSE_C", "PSE", "", 80)
+        .column("SZGDBM_C", "GDMB", "", 80)
+        .column("FLAGINIT_C", "ФлагINIT", "", 30)
+        .column("FLAG_C", "Флаг", "", 20)
+        .column("SZLDAP_C", "lDAP", "", 0);
+    profiles_->setColumnHidden(9, true);
+    profiles_->setColumnHidden(14, true);
+    profiles_->defineStyle(1, {QColor(Qt::red)});
+    profiles_->setToolTip(qs("Processing: PSE, GDMB, ФлагINIT, Флаг; Control: PSE, GDMB, "
+                             "ФлагINIT, Флаг"));
+    profiles_->onChoose([this](std::size_t) { editProfile(2); });
+    for (auto [key, mode] : {std::pair{Qt::Key_Insert, 1}, std::pair{Qt::Key_Delete, 3}}) {
+        auto* sc = new QShortcut(QKeySequence(key), profiles_);
+        sc->setContext(Qt::WidgetShortcut);
+        connect(sc, &QShortcut::activated, this, [this, m = mode] { editProfile(m); });
+    }
+    profiles_->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(profiles_, &QWidget::customContextMenuRequested, this, [this](QPoint at) {
+        const int n =
+            kit::popup("Добавить|Изменить|Удалить", this, profiles_->viewport()->mapToGlobal(at));
+        if (n >= 1 && n <= 3)
+            editProfile(n);
+    });
+    f.button(
+        "Вставить", [this] { editProfile(1); }, "Добавить профиль");
+    f.button(
+        "Изменить", [this] { editProfile(2); }, "Изменить профиль");
+    f.button(
+        "Удалить", [this] { editProfile(3); }, "Удалить профиль");
+    keys_ = new QComboBox(f.host());
+    keys_->setToolTip(qs("Профиль | Владелец | Издатель | Действует с | Действует по | Ключ | "
+                         "БИК | Расширения | Владелец Сертификата | Описание"));
+    auto* keyLine = new QWidget(f.host());
+    auto* h = new QHBoxLayout(keyLine);
+    h->setContentsMargins(0, 0, 0, 0);
+    h->addWidget(new QLabel(qs("Ключ:"), keyLine));
+    keys_->setParent(keyLine);
+    h->addWidget(keys_, 1);
+    f.add(keyLine);
+    connect(keys_, &QComboBox::activated, this, [this](int i) {
+        if (i >= 0 && static_cast<std::size_t>(i) < keyRows_.size())
+            u_.ID_CERT = keyRows_[static_cast<std::size_t>(i)].ID;
+    });
+    certInfo_ = new QLabel(f.host());
+    certInfo_->setStyleSheet(QStringLiteral("color: red; font-weight: bold"));
+    f.add(certInfo_);
+}
+
+bool WorkplaceSettingsWindow::signaturaShown() const {
+    QTabWidget* sheet = sheetOf(signatura_);
+    return sheet && sheet->isTabVisible(sheet->indexOf(signatura_));
+}
+
+void WorkplaceSettingsWindow::applyEncryption(bool select) {
+    // Only the client's own encryption ("2") has key-set profiles.
+    const bool own = kindOf(cbr_) == "2";
+    if (QTabWidget* sheet = sheetOf(signatura_))
+        sheet->setTabVisible(sheet->indexOf(signatura_), own);
+    if (own)
+        refreshKeys(select);
+}
+
+void WorkplaceSettingsWindow::editProfile(int mode) {
+    // Without the client the profile steps do nothing.
+    IsvkFacade* f = u_.PCISVK;
+    if (!f)
+        return;
+    const std::size_t pos = profiles_->current();
+    if (mode == 1) {
+        f->addKeySetProfile(qProfiles_.get(pos) ? pos : 0);
+    } else {
+        // Changing and deleting need a selected profile.
+        if (!qProfiles_.get(pos))
+            return;
+        if (mode == 2)
+            f->changeKeySetProfile(pos);
+        else
+            f->deleteKeySetProfile(pos);
+    }
+    refreshKeys(true);
+}
+
+void WorkplaceSettingsWindow::refreshKeys(bool select) {
+    const std::size_t at = profiles_->current();
+    qProfiles_.free();
+    keys_->clear();
+    keyRows_.clear();
+    certInfo_->clear();
+    if (!u_.PCISVK) {
+        profiles_->refresh();
+        return;
+    }
+    // The contour's keys of the profiles and their expiry check, then the profiles as the
+    // client holds them now (with the warnings that check left).
+    std::string info;
+    const bool keys = KeyProfiles::mFill(u_, keyRows_, info) == 0;
+    u_.PCISVK->keySetProfiles(qProfiles_);
+    profiles_->refresh();
+    if (qProfiles_.get(at))
+        profiles_->select(at);
+    else if (!qProfiles_.empty())
+        profiles_->select(1);
+    if (!keys)
+        return;
+    for (const tqKeyProfile& r : keyRows_)
+        keys_->addItem(qs(KeyProfiles::rowText(r)), r.ID);
+    int pick = select ? -1 : KeyProfiles::indexOf(keyRows_, u_.ID_CERT);
+    if (pick < 0)
+        pick = KeyProfiles::chosen(keyRows_, u_.FSVK_TEST != 0);
+    if (pick >= 0) {
+        keys_->setCurrentIndex(pick);
+        u_.ID_CERT = keyRows_[static_cast<std::size_t>(pick)].ID;
+    }
+    certInfo_->setText(qs(info));
 }
 
 void WorkplaceSettingsWindow::folderLookup(kit::Form& f, const char* label, const char* title) {

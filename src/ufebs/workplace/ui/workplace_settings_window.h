@@ -1,14 +1,20 @@
 // "Настройка": the workplace's settings of the payment-system half - the bank, the exchange
 // folders and masks, the encryption and transport kinds, the Astra client's folders and
-// connection codes per contour, the reference books and the core-system folders. Edits go
+// connection codes per contour, the reference books, the core-system folders and, with the
+// transport-server client's own encryption, its key-set profiles ("Сигнатура"). Edits go
 // into the UFEBS object when a field is left; "Сохранить" writes [UFEBC] and hands the
 // transport server its default login when none is set.
 #pragma once
 
 #include "platform/ui/kit.h"
+#include "ufebs/core/isvk_key_set.h"
+#include "ufebs/workplace/key_profiles.h"
 #include "ufebs/workplace/workplace_settings.h"
 
+#include <vector>
+
 class QComboBox;
+class QLabel;
 
 namespace tq {
 
@@ -22,15 +28,35 @@ public:
     void save();
     QComboBox* encryption() const { return cbr_; }
     QComboBox* transport() const { return trs_; }
+    // "Сигнатура": the client's key-set profiles, the key list and its expiry warning.
+    kit::ListView* profiles() const { return profiles_; }
+    QComboBox* keys() const { return keys_; }
+    QLabel* certInfo() const { return certInfo_; }
+    bool signaturaShown() const;
+    // "Вставить" (1), "Изменить" (2), "Удалить" (3) on the selected profile, then the key
+    // profiles read again.
+    void editProfile(int mode);
+    // The key profiles read again: the profile list, the key list of the contour (`select`: the
+    // default key selected, else the current one kept while the list holds it) and the warning.
+    void refreshKeys(bool select);
 
 private:
     void folderLookup(kit::Form& f, const char* label, const char* title);
     void apply();
+    void buildSignatura(kit::Form& f);
+    // The sub-tabs the encryption kind shows; kind "2" refreshes the key profiles.
+    void applyEncryption(bool select);
     cUFEBC& u_;
     WorkplaceSettings settings_;
     tqUfebsSettings rec_;
     QComboBox* cbr_ = nullptr;
     QComboBox* trs_ = nullptr;
+    Queue<tqKeySetProfile> qProfiles_;
+    std::vector<tqKeyProfile> keyRows_;
+    kit::ListView* profiles_ = nullptr;
+    QComboBox* keys_ = nullptr;
+    QLabel* certInfo_ = nullptr;
+    QWidget* signatura_ = nullptr;
 };
 
 } // namespace tq

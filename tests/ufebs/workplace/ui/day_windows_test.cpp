@@ -24,6 +24,7 @@
 
 #include <QApplication>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -133,6 +134,57 @@ TEST(DayBaseWindow, HasTheFamilyTabsTheEnvelopeColumnsAndTheParsedTagsOnDemand) 
     grabTo(b, "day_base_parser.png");
     b.mainTabs()->setCurrentIndex(at["ED9**"]);
     grabTo(b, "day_base_ed9.png");
+}
+
+// The type sub-tabs carry "Кол-во", the day's count from the type list (" (пропущен)" for a
+// type the load skipped) and the type's name with its description; a known type the day does
+// not hold has its tab hidden, an unknown one keeps its tab as its records say.
+TEST(DayBaseWindow, TypeTabsShowTheDaysCountsAndTheTypeNames) {
+    static const DayWindowsRegistered registered;
+    cUFEBC u;
+    u.mInit();
+    u.PQEDTYPE->free();
+    for (auto [type, name] :
+         {std::pair{"ED999", "Запрос-зонд"}, std::pair{"ED318", "Ведомость услуг"},
+          std::pair{"ED501", "Конверт"}}) {
+        tqEDType t;
+        t.SZTYPE = type;
+        t.SZNAME = name;
+        u.PQEDTYPE->add(t);
+    }
+    u.PQLISTED->free();
+    tqListED l;
+    l.SZED = "ED999";
+    l.COUNT = 2;
+    u.PQLISTED->add(l);
+    l.SZED = "ED318";
+    l.COUNT = 0;
+    l.ISSKIPPED = 1;
+    u.PQLISTED->add(l);
+    DayBaseWindow b(u, 0);
+    b.show();
+    std::map<std::string, QTabWidget*> family;
+    for (int i = 0; i < b.mainTabs()->count(); ++i)
+        family[fromQs(b.mainTabs()->tabText(i))] =
+            b.mainTabs()->widget(i)->findChild<QTabWidget*>();
+    // The labels of a type's sub-tab, in order.
+    auto labels = [&](const char* fam, int sub) {
+        std::vector<std::string> out;
+        for (QLabel* l : family[fam]->widget(sub)->findChildren<QLabel*>())
+            out.push_back(fromQs(l->text()));
+        return out;
+    };
+    using Texts = std::vector<std::string>;
+    ASSERT_TRUE(family["ED9**"] && family["ED3**"] && family["ED5**"] && family["ED4**"]);
+    EXPECT_TRUE(family["ED9**"]->isTabVisible(0));
+    EXPECT_EQ(labels("ED9**", 0), (Texts{"Кол-во:", "2", "ED999 Запрос-зонд"}));
+    EXPECT_TRUE(family["ED3**"]->isTabVisible(0));
+    EXPECT_EQ(labels("ED3**", 0), (Texts{"Кол-во:", "0 (пропущен)", "ED318 Ведомость услуг"}));
+    EXPECT_FALSE(family["ED3**"]->isTabVisible(1)); // ED319: not a known type, no records
+    EXPECT_FALSE(family["ED5**"]->isTabVisible(0)); // ED501: known, not on the day
+    EXPECT_EQ(labels("ED5**", 0), (Texts{"Кол-во:", "0", "ED501 Конверт"}));
+    b.mainTabs()->setCurrentIndex(b.mainTabs()->indexOf(family["ED3**"]->parentWidget()));
+    grabTo(b, "day_base_type_tabs.png");
 }
 
 TEST(NopFilesWindow, ShowsThePairsWithTheirSumsAndTheSelectedDocument) {

@@ -9,6 +9,7 @@
 #include "support/test_env.h"
 #include "ufebs/core/isvk_facade.h"
 #include "ufebs/core/ufebs.h"
+#include "ufebs/workplace/key_profiles.h"
 #include "ufebs/workplace/ui/ufebs_workplace_window.h"
 #include "ufebs/workplace/ui/ufebs_workplace_windows.h"
 #include "ufebs/workplace/ui/workplace_settings_window.h"
@@ -17,8 +18,10 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QShortcut>
 #include <QTabWidget>
 #include <QTimer>
 
@@ -51,8 +54,43 @@ public:
         ++saves;
         return 0;
     }
+    // The client's key-set profiles and the profile commands asked (command, position).
+    int keySetProfiles(Queue<tqKeySetProfile>& out) override {
+        out = profiles;
+        return 0;
+    }
+    int addKeySetProfile(std::size_t pos) override {
+        calls.emplace_back(2, pos);
+        profiles.add(profile(++lastId, "Добавленный"));
+        return 0;
+    }
+    int changeKeySetProfile(std::size_t pos) override {
+        calls.emplace_back(3, pos);
+        tqKeySetProfile* p = profiles.get(pos);
+        if (!p)
+            return -1;
+        p->SZNAME = "Измененный";
+        return 0;
+    }
+    int deleteKeySetProfile(std::size_t pos) override {
+        calls.emplace_back(4, pos);
+        return profiles.del(pos) ? 0 : -1;
+    }
+    static tqKeySetProfile profile(int32_t id, const char* name) {
+        tqKeySetProfile p;
+        p.ID = id;
+        p.SZNAME = name;
+        p.SZKEYSETTYPE = "KBRN";
+        p.LVZ = 3;
+        p.SZPSE_P = "c:\\keys\\pse";
+        p.FLAGINIT_P = 13;
+        return p;
+    }
     std::string user, pass;
     int saves = 0;
+    Queue<tqKeySetProfile> profiles;
+    std::vector<std::pair<int, std::size_t>> calls;
+    int32_t lastId = 8;
 };
 
 struct Settings {
@@ -194,6 +232,110 @@ TEST(WorkplaceSettingsWindow, TheDefaultLoginComesFromTheSecretsAndIsNeverShown)
         EXPECT_EQ(s.facade.user, "Chan_own");
         EXPECT_EQ(s.facade.saves, 0);
     }
+}
+
+// The shortcut of a key on a widget.
+QShortcut* shortcutOf(QWidget* w, Qt::Key key) {
+    for (QShortcut* sc : w->findChildren<QShortcut*>())
+        if (sc->key() == QKeySequence(key))
+            return sc;
+    return nullptr;
+}
+
+// "Сигнатура" shows the client's key-set profiles only with the client's own encryption:
+// choosing it reads the profiles, the contour's keys (the default one selected) and the
+// expiry warning; "Изменить" (Enter), "Удалить" (Delete) and "Вставить" (Insert) go to the
+// client on the selected position, and each is followed by the same reading.
+TEST(WorkplaceSettingsWindow, SignaturaListsTheKeySetProfilesAndChangesThemThroughTheClient) {
+    using Call = std::pair<int, std::size_t>;
+    Settings s;
+    for (auto [id, name] :
+         {std::pair{3, "Основной"}, std::pair{5, "Резервный"}, std::pair{8, "Новый"}})
+        s.facade.profiles.add(LoginFacade::profile(id, name));
+    int checks = 0;
+    KeyProfiles::setSource([&](cUFEBC&, int32_t test, std::vector<tqKeyProfile>& rows,
+                               std::vector<std::string>& warnings) {
+        ++checks;
+        EXPECT_EQ(test, 0);
+        for (tqKeySetProfile& p : s.facade.profiles) {
+            tqKeyProfile k;
+            k.ID = p.ID;
+            k.SZNAME = p.SZNAME.str();
+            k.FDEFAULT = p.ID == 5;
+            rows.push_back(k);
+            // The client's expiry check leaves its warning on the profile of ID 8.
+            p.SZERROR = p.ID == 8 ? "Истекает срок секретных ключей. Кол-во 1" : "";
+            warnings.push_back(p.SZERROR.str());
+        }
+        return 0;
+    });
+    WorkplaceSettingsWindow w(s.u);
+    w.show();
+    // Kind "3": no profiles, nothing asked.
+    EXPECT_FALSE(w.signaturaShown());
+    EXPECT_EQ(checks, 0);
+    EXPECT_EQ(w.profiles()->model()->rowCount(), 0);
+    s.u.ID_CERT = 3;
+    w.encryption()->setCurrentIndex(1);
+    ASSERT_EQ(s.u.SZCBR_APP.view(), "2");
+    EXPECT_TRUE(w.signaturaShown());
+    EXPECT_EQ(checks, 1);
+    auto cell = [&w](int row, int col) {
+        return fromQs(w.profiles()->model()->index(row, col).data().toString());
+    };
+    ASSERT_EQ(w.profiles()->model()->rowCount(), 3);
+    EXPECT_EQ(cell(0, 1), "Основной");
+    EXPECT_EQ(cell(0, 2), "KBRN");
+    EXPECT_EQ(cell(2, 4), "Истекает срок секретных ключей. Кол-во 1");
+    EXPECT_EQ(cell(0, 4), "");
+    EXPECT_TRUE(w.profiles()->isColumnHidden(9)); // lDAP
+    EXPECT_EQ(fromQs(w.certInfo()->text()), "Предупреждение о истечении срока");
+    // Choosing the client's encryption selects the default key.
+    EXPECT_EQ(s.u.ID_CERT, 5);
+    EXPECT_EQ(w.keys()->currentIndex(), 1);
+    QTabWidget* sheet = w.findChild<QTabWidget*>();
+    for (int i = 0; i < sheet->count(); ++i)
+        if (fromQs(sheet->tabText(i)) == "Сигнатура")
+            sheet->setCurrentIndex(i);
+    w.profiles()->select(3);
+    w.grab().save(QString::fromStdString(test::binaryDir() + "/workplace_settings_signatura.png"));
+
+    // Enter changes the selected profile, Delete deletes it; the list is read again each time.
+    w.profiles()->select(2);
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(w.profiles(), &enter);
+    EXPECT_EQ(cell(1, 1), "Измененный");
+    ASSERT_NE(shortcutOf(w.profiles(), Qt::Key_Delete), nullptr);
+    emit shortcutOf(w.profiles(), Qt::Key_Delete)->activated();
+    ASSERT_EQ(w.profiles()->model()->rowCount(), 2);
+    EXPECT_EQ(cell(1, 0), "8");
+    // Insert passes the selected position to the client; with no row selected, none.
+    w.profiles()->select(2);
+    emit shortcutOf(w.profiles(), Qt::Key_Insert)->activated();
+    EXPECT_EQ(w.profiles()->model()->rowCount(), 3);
+    w.profiles()->setCurrentIndex(QModelIndex());
+    QApplication::sendEvent(w.profiles(), &enter);
+    emit shortcutOf(w.profiles(), Qt::Key_Delete)->activated();
+    buttonOf(w, "Вставить")->click();
+    EXPECT_EQ(s.facade.calls, (std::vector<Call>{{3, 2}, {4, 2}, {2, 2}, {2, 0}}));
+    EXPECT_EQ(w.profiles()->model()->rowCount(), 4);
+    EXPECT_EQ(checks, 5);
+    // The operator's key stays while the window reads the list at opening.
+    s.u.ID_CERT = 8;
+    {
+        WorkplaceSettingsWindow again(s.u);
+        EXPECT_TRUE(again.signaturaShown());
+        EXPECT_EQ(s.u.ID_CERT, 8);
+        EXPECT_EQ(again.keys()->currentIndex(), 1);
+    }
+    // Without the client the profile steps do nothing.
+    s.u.PCISVK = nullptr;
+    buttonOf(w, "Удалить")->click();
+    w.refreshKeys(true);
+    EXPECT_EQ(w.profiles()->model()->rowCount(), 0);
+    EXPECT_EQ(s.facade.calls.size(), 4u);
+    EXPECT_EQ(s.ui.boxes().size(), 0u) << s.ui.transcript();
+    KeyProfiles::setSource({});
 }
 
 TEST(WorkplaceSettingsWindow, TheMainWindowsSettingsTabOpensIt) {

@@ -23,6 +23,7 @@
 #include "ufebs/workplace/workplace.h"
 #include "ufebs/workplace/workplace_actions.h"
 #include "ufebs/workplace/workplace_day.h"
+#include "ufebs/workplace/workplace_shared.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -97,6 +98,21 @@ TEST(UfebsWorkplaceWindow, LoadsTheDayAndShowsItsCountsAndErrors) {
     w.mainTabs()->setCurrentIndex(1);
     grabTo(w, "workplace_window_summary.png");
     w.close();
+}
+
+// The SED list's look remembers its tab's title in the object; the tab's counted title is
+// built on that field.
+TEST(UfebsWorkplaceWindow, TheSedTabTitleIsTheOneTheObjectRemembers) {
+    TreeDay d;
+    d.u.SZTABSED = "старый";
+    UfebsWorkplaceWindow w(d.u, 0);
+    EXPECT_EQ(d.u.SZTABSED.view(), "СЭД");
+    EXPECT_EQ(fromQs(w.tabText("СЭД")), "СЭД");
+    d.u.SZTABSED = "СЭД ЦБ";
+    w.refreshExchange();
+    EXPECT_EQ(fromQs(w.tabText("СЭД")), "СЭД ЦБ");
+    EXPECT_EQ(WorkplaceShared::mSetSEDTabTitle(d.u, 0), "СЭД ЦБ");
+    EXPECT_EQ(WorkplaceShared::mSetSEDTabTitle(d.u, 4), "СЭД ЦБ (4)");
 }
 
 TEST(UfebsWorkplaceWindow, TheUfebsOnlyStartHidesTheSummary) {
