@@ -218,7 +218,8 @@ void DayBaseWindow::fill() {
             h->setContentsMargins(0, 0, 0, 0);
             h->addWidget(new QLabel(qs("Кол-во:"), line));
             h->addWidget(new QLabel(qs(std::to_string(count)), line));
-            h->addWidget(new QLabel(qs(name), line), 1);
+            h->addWidget(new QLabel(qs(name), line));
+            h->addStretch(1);
             s.add(line);
             QTableWidget* tw = table(s, {"EDNo", "EDDate", "EDAuthor", "ID_File"}, rows);
             sub->setTabVisible(sub->count() - 1, count > 0);

@@ -192,8 +192,8 @@ void WorkplaceSettingsWindow::buildSignatura(kit::Form& f) {
     profiles_ = &f.list(qProfiles_);
     profiles_->column("ID", "ID", "", 16)
         .column("SZNAME", "Название", "", 80)
-        .column("SZKEYSETTYPE", "Набор ключей", "", 36)
-        .column("LVZ", "Вариант защиты", "", 36)
+        .column("SZKEYSETTYPE", "Набор ключей", "", 64)
+        .column("LVZ", "Вариант защиты", "", 76)
         .column("SZERROR", "Предупреждения", "", 120, "LSTYLEERR")
         .column("SZPSE_P", "PSE", "", 80)
         .column("SZGDBM_P", "GDMB", "", 80)
