@@ -18,8 +18,8 @@ MaskCheckWindow::MaskCheckWindow(MaskCheck& c, QWidget* parent)
     endRows();
     list_ = &list(c_.files);
     list_->column("NAME", "Name", "", 120)
-        .column("DATE", "Date", "@d06.", 44)
-        .column("TIME", "Time", "@t4", 28)
+        .column("DATE", "Date", "@d06.", 56)
+        .column("TIME", "Time", "@t4", 40)
         .column("SIZE", "Size", "", 36)
         .column("ATTRIB", "Attr", "", 16)
         .column("SZFULLNAME", "FullName", "", 220);

@@ -377,13 +377,13 @@ void UfebsWorkplaceWindow::build() {
     // The transport server's messages (transport kind "2"), coloured by their state.
     listMsg_ = &pX.list(qMsg_);
     listMsg_->column("INSTANCEID", "InstanceID", "", 90, "LSTYLE1")
-        .column("DATE", "Date", "@d6.", 36, "LSTYLE2")
-        .column("TIME", "Time", "@t4", 32, "LSTYLE3")
-        .column("MESSAGEFORMAT", "Формат", "", 30, "LSTYLE4")
-        .column("PRIORITY", "Пр", "", 12, "LSTYLE5")
+        .column("DATE", "Date", "@d6.", 60, "LSTYLE2")
+        .column("TIME", "Time", "@t4", 52, "LSTYLE3")
+        .column("MESSAGEFORMAT", "Формат", "", 40, "LSTYLE4")
+        .column("PRIORITY", "Пр", "", 14, "LSTYLE5")
         .column("LEGACYTRANSPORTFILENAME", "LegacyTransportName", "", 100, "LSTYLE6")
-        .column("SZSTATUS", "Состояние", "", 50, "LSTYLE7")
-        .column("LSIZE", "Размер", "", 30, "LSTYLE8")
+        .column("SZSTATUS", "Состояние", "", 64, "LSTYLE7")
+        .column("LSIZE", "Размер", "", 36, "LSTYLE8")
         .column("SZFULLNAME", "Полной путь", "", 160, "LSTYLE9");
     kit::CellStyle notFetched{QColor(0, 128, 0)};
     notFetched.bold = true;

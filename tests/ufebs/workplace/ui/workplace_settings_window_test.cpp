@@ -209,7 +209,7 @@ TEST(WorkplaceSettingsWindow, CheckShowsTheFilesTheDayMasksFind) {
     for (const char* f : {"a.xml", "b.brak", "c.txt", ".hidden.xml"})
         test::writeFile(day / f, "<a/>");
     test::writeFile(day / "sub" / "d.xml", "<d/>");
-    const std::string base = fs::withBackslash(fs::fromPosix(s.dir.string()));
+    const std::string base = fs::withBackslash(fs::fromPosix(s.dir.str()));
     s.u.SZPATHMASK = base + "vpГГММ\\ДД\\";
     s.u.SZFILEMASK = "*.xml|*.brak";
     s.u.LDATE = dateFromYmd(2026, 3, 5);

@@ -511,8 +511,8 @@ TEST(UfebsWorkplaceWindow, GetListAppendsTheSavedMessageList) {
     UfebsWorkplaceWindow w(d.u, 0);
     w.getList(); // no file: nothing
     EXPECT_EQ(w.received().records(), 0u);
-    saveMessageList(d.dir, savedListItem("id-1", "ed_1.xml", "2026-03-05T10:15:00") +
-                               savedListItem("id-2", "ed_2.xml", "2026-03-04T23:00:00"));
+    saveMessageList(d.dir.path(), savedListItem("id-1", "ed_1.xml", "2026-03-05T10:15:00") +
+                                      savedListItem("id-2", "ed_2.xml", "2026-03-04T23:00:00"));
     w.getList();
     w.getList();
     const Queue<tqFiles>& r = w.received();
@@ -542,9 +542,9 @@ TEST(UfebsWorkplaceWindow, TheHttpTransportListsTheServersMessagesByTheirState) 
     TreeDay d;
     test::StartFolder start(d.dir.str());
     ASSERT_TRUE(ini::putString(d.ini(), "UFEBC", "TRS_App", "2"));
-    saveMessageList(d.dir, savedListItem("id-1", "in_1.ubf", "2026-03-05T10:15:00") +
-                               savedListItem("id-2", "in_2.ubf", "2026-03-05T10:16:30") +
-                               savedListItem("id-3", "in_3.ubf", "2026-03-05T10:17:00"));
+    saveMessageList(d.dir.path(), savedListItem("id-1", "in_1.ubf", "2026-03-05T10:15:00") +
+                                      savedListItem("id-2", "in_2.ubf", "2026-03-05T10:16:30") +
+                                      savedListItem("id-3", "in_3.ubf", "2026-03-05T10:17:00"));
     test::writeFile(d.dir / "Temp" / "in_2.ubf", "0123456789");
     test::writeFile(d.dir / "Temp" / "in_3.ubf", "x");
     ASSERT_TRUE(fs::setAttributes((d.dir / "Temp" / "in_3.ubf").string(), 0));
@@ -566,13 +566,10 @@ TEST(UfebsWorkplaceWindow, TheHttpTransportListsTheServersMessagesByTheirState) 
                                                "LegacyTransportName", "Состояние", "Размер",
                                                "Полной путь"}));
     EXPECT_EQ(fromQs(model->index(1, 6).data().toString()), "Скачано");
-    EXPECT_EQ(fromQs(model->index(1, 2).data().toString()), "10:16");
+    EXPECT_EQ(fromQs(model->index(1, 2).data().toString()), "10:16:30");
     EXPECT_EQ(model->index(1, 0).data(Qt::ForegroundRole).value<QColor>(), QColor(Qt::gray));
     EXPECT_EQ(model->index(0, 0).data(Qt::ForegroundRole).value<QColor>(), QColor(0, 128, 0));
     EXPECT_FALSE(w.messageList()->isHidden());
-    w.mainTabs()->setCurrentIndex(w.mainTabs()->indexOf(w.messageList()->parentWidget()) >= 0
-                                      ? w.mainTabs()->indexOf(w.messageList()->parentWidget())
-                                      : 3);
     for (int i = 0; i < w.mainTabs()->count(); ++i)
         if (fromQs(w.mainTabs()->tabText(i)).rfind("Обмен", 0) == 0)
             w.mainTabs()->setCurrentIndex(i);
