@@ -317,6 +317,11 @@ public:
             net_.PLCONNECTSTATUS = g.PLCONNECTSTATUS;
             net_.PSZCONNECTSTATUS = g.PSZCONNECTSTATUS;
             net_.PQCONNECTIONS = &connections_;
+            // The client's wish for mSend(1) goes to the workplace window's timer; the window
+            // calls send(1) back, which runs here on the connection's thread.
+            net_.ARMTIMER = [this](int32_t hundredths) {
+                return view_.observer && view_.observer->armTimer(hundredths);
+            };
             linked_ = true;
             pool_.submit([this] { linkLoop(); });
             return 0;
@@ -338,6 +343,14 @@ public:
         if (!linked_)
             return -1;
         request(kConnect);
+        return 0;
+    }
+    int send(int32_t mode) override {
+        std::lock_guard lock(linkMutex_);
+        if (!linked_)
+            return -1;
+        if (mode == 1)
+            request(kSend);
         return 0;
     }
     int editConnection(Queue<tqSvkConnection>& list, tqSvkConnection& current,
@@ -412,7 +425,7 @@ private:
     }
 
     static constexpr uint32_t kRequest = 0x0400 + 0x2b1; // a message of the bridge's own
-    static constexpr intptr_t kConnect = 1, kDetach = 2;
+    static constexpr intptr_t kConnect = 1, kDetach = 2, kSend = 3;
 
     // Called with linkMutex_ held: the request waits until the loop's window is there.
     void request(intptr_t what) {
@@ -461,6 +474,8 @@ private:
         for (intptr_t what : todo) {
             if (what == kConnect) {
                 self->isvk_.mConnect();
+            } else if (what == kSend) {
+                self->isvk_.mSend(1);
             } else if (what == kDetach) {
                 if (auto* w = SocketWindow::fromHandle(hwnd)) {
                     w->setProc(self->clientProc_);

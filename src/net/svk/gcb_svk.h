@@ -13,6 +13,7 @@
 #include "platform/socket_window.h"
 
 #include <cstdint>
+#include <functional>
 
 namespace tq {
 
@@ -35,6 +36,10 @@ struct GCB_SVK {
     int32_t ESZREMOTEIPSTR = 0, ESZLOCALIPSTR = 0, ESLOCALPORT = 0, ESREMOTEPORT = 0;
     Queue<gConnection>* PQCONNECTIONS = nullptr;
     int32_t NEXTSTATUS = 0;
+    // The attached window's one-shot timer: armed for the given hundredths of a second, after
+    // which the window calls cISVK.mSend(1) back. False (or unset) when the window keeps no
+    // timer: the client arms the timer of its socket window (HWND) then.
+    std::function<bool(int32_t)> ARMTIMER;
 };
 
 } // namespace tq

@@ -248,8 +248,10 @@ int cSVK::mSendNext() {
         }
         GHTTP.FWOULDBLOCK = 1;
         mTrace(0, "mSendNext WouldBlock ");
-        if (auto* w = SocketWindow::fromHandle(GCB_SVK.HWND))
-            w->setTimer(30);
+        // The attached window calls the send back; without its timer, the socket window's.
+        if (!GCB_SVK.ARMTIMER || !GCB_SVK.ARMTIMER(30))
+            if (auto* w = SocketWindow::fromHandle(GCB_SVK.HWND))
+                w->setTimer(30);
         return 0;
     }
     traceFile("SVK_HTTP_ToServer_", std::string_view(p, static_cast<std::size_t>(n)));

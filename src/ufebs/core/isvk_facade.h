@@ -208,6 +208,12 @@ public:
     }
     // The connect step of the attached group's connection.
     virtual int connect() { return -1; }
+    // cISVK.mSend: with 1 the client sends its next queued request (on the connection's own
+    // thread). 0, or -1 when there is no attached connection to send on.
+    virtual int send(int32_t mode) {
+        (void)mode;
+        return -1;
+    }
     // Command 8: the HTTP user name of the transport server (0), -1 when the client cannot say.
     virtual int httpUser(std::string& user) {
         (void)user;

@@ -15,6 +15,14 @@ public:
     // the connection choice may be changed now.
     virtual void connectStatus(int32_t status, std::string_view text, std::string_view button,
                                std::string_view tip, bool choiceEnabled) = 0;
+    // The client wants cISVK.mSend(1) called back after `hundredths` of a second: the window
+    // arms its one-shot timer (the call may come from any thread; the call back is made on the
+    // window's thread, and only for a period of 30). False when the observer keeps no timer:
+    // the client then uses its own.
+    virtual bool armTimer(int32_t hundredths) {
+        (void)hundredths;
+        return false;
+    }
 };
 
 } // namespace tq

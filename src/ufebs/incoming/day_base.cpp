@@ -497,7 +497,6 @@ int DayBase::mListDayFiles(Queue<tqFiles>& list, int32_t date) {
     u_.mMaskPathAnyRace(u_.FSVK_TEST ? u_.SZPATHMASK_SVK_TEST.view() : u_.SZPATHMASK.view(),
                         u_.LDATE, folders);
     u_.mMaskPathAnyRace(u_.SZFILEMASK.view(), date, masks);
-    const std::vector<std::string> maskList = splitMasks(masks);
     // A soft refresh does not repeat what the day's log says already.
     std::unordered_set<std::string> said;
     for (const tqUfebsLog& l : *u_.PQTRACE)
@@ -509,6 +508,18 @@ int DayBase::mListDayFiles(Queue<tqFiles>& list, int32_t date) {
         if (said.insert(text).second)
             u_.mTrace(text, 1);
     };
+    std::string last;
+    const int n = mFindDayFiles(folders, masks, list, skip, &last);
+    // The folder being listed is the day folder (the last one, when there are several).
+    if (!last.empty())
+        u_.SZCURRPATH = last;
+    return n;
+}
+
+int DayBase::mFindDayFiles(std::string_view folders, std::string_view masks, Queue<tqFiles>& list,
+                           const SkipFn& skip, std::string* lastFolder) {
+    list.free();
+    const std::vector<std::string> maskList = splitMasks(masks);
     std::string_view rest = folders;
     while (!rest.empty()) {
         const std::size_t bar = rest.find('|');
@@ -518,8 +529,8 @@ int DayBase::mListDayFiles(Queue<tqFiles>& list, int32_t date) {
             continue;
         if (folder.back() != '\\' && folder.back() != '/')
             folder += folder.front() == '/' ? "/" : "\\";
-        // The folder being listed is the day folder (the last one, when there are several).
-        u_.SZCURRPATH = folder;
+        if (lastFolder)
+            *lastFolder = folder;
         std::vector<fs::Entry> entries;
         if (!fs::isDir(folder) || !fs::list(folder, entries))
             continue;
@@ -529,22 +540,26 @@ int DayBase::mListDayFiles(Queue<tqFiles>& list, int32_t date) {
                 continue;
             const std::string full = folder + e.name;
             const uint32_t a = e.info.attrib;
+            auto left = [&](const std::string& why) {
+                if (skip)
+                    skip(full, why);
+            };
             // Only the folder's own ordinary files are day files: a link could bring in any
             // file of the machine, and subfolders are not part of the day.
             if (!fs::isPlainName(e.name))
-                skip(full, "имя не является именем файла");
+                left("имя не является именем файла");
             else if (a & fs::AttrLink)
-                skip(full, "символическая ссылка");
+                left("символическая ссылка");
             else if (a & fs::AttrDirectory)
-                skip(full, "папка");
+                left("папка");
             else if (a & fs::AttrSystem)
-                skip(full, "не обычный файл");
+                left("не обычный файл");
             else if (a & fs::AttrHidden)
-                skip(full, "скрытый файл");
+                left("скрытый файл");
             else if (e.info.size > kMaxFileBytes)
-                skip(full, tooLargeText(e.info.size));
+                left(tooLargeText(e.info.size));
             else if (full.size() >= decltype(tqFiles::SZFULLNAME)::capacity)
-                skip(full, "слишком длинный путь");
+                left("слишком длинный путь");
             else {
                 tqFiles r;
                 r.NAME = e.name;

@@ -77,6 +77,12 @@ public:
     // kMaxFileBytes or of a path too long to keep is left out with a line of level 1 naming it
     // and the reason (once per day: a soft refresh does not repeat a line the log holds).
     int mListDayFiles(Queue<tqFiles>& list, int32_t date);
+    // The same rules without the object: the files of the expanded folder masks ("|" between
+    // them) that the expanded file masks find, `list` emptied first; `skip` (may be empty) gets
+    // every matching entry left out and why, `lastFolder` the last folder named. The count.
+    using SkipFn = std::function<void(const std::string& path, const std::string& why)>;
+    static int mFindDayFiles(std::string_view folders, std::string_view masks, Queue<tqFiles>& list,
+                             const SkipFn& skip, std::string* lastFolder = nullptr);
     int mSoftRemoveFile(tqXML& q, std::string_view path, int32_t keepId);
     int mSoftLoadFile(tqXML& q, std::string_view path, int32_t id);
     int mAppendFileTags(const tqXML& from, tqXML& to);

@@ -18,6 +18,7 @@
 namespace tq {
 
 class cUFEBC;
+class MaskCheck;
 
 class WorkplaceWindows {
 public:
@@ -72,6 +73,11 @@ public:
     // "Проверка", the folder check. 0.
     virtual int fileListWindow(cUFEBC& u) {
         (void)u;
+        return UFEBS_NOT_AVAILABLE;
+    }
+    // "Проверка", the check of the day masks over a filled check. 0.
+    virtual int maskCheckWindow(cUFEBC& u, MaskCheck& check) {
+        (void)u, (void)check;
         return UFEBS_NOT_AVAILABLE;
     }
     virtual int partyHitsWindow(cUFEBC& u, bool antiDrop, Queue<tqPartyHit>& hits) {

@@ -37,6 +37,7 @@
 #include <QShortcut>
 #include <QTabBar>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -128,9 +129,19 @@ UfebsWorkplaceWindow::UfebsWorkplaceWindow(cUFEBC& u, int onlyUfebs, QWidget* pa
         u_.mCalcTimeShift();
     }
     date_ = today();
+    // The transport-server client's one-shot timer: its period of 30 hundredths asks for the
+    // client's next send, made on this window's thread; any other period does nothing.
+    svkTimer_ = new QTimer(this);
+    svkTimer_->setSingleShot(true);
+    connect(svkTimer_, &QTimer::timeout, this, [this] {
+        if (svkPeriod_ == 30 && u_.PCISVK)
+            u_.PCISVK->send(1);
+    });
     build();
     setDate(date_);
     refreshExchange();
+    if (wp::trimmed(u_.SZTRS_APP.view()) == "2")
+        refreshMessages();
     refreshCaptions();
 }
 
@@ -363,6 +374,23 @@ void UfebsWorkplaceWindow::build() {
 
     // The exchange with the transport client.
     Form& pX = tab("Обмен");
+    // The transport server's messages (transport kind "2"), coloured by their state.
+    listMsg_ = &pX.list(qMsg_);
+    listMsg_->column("INSTANCEID", "InstanceID", "", 90, "LSTYLE1")
+        .column("DATE", "Date", "@d6.", 60, "LSTYLE2")
+        .column("TIME", "Time", "@t4", 52, "LSTYLE3")
+        .column("MESSAGEFORMAT", "Формат", "", 40, "LSTYLE4")
+        .column("PRIORITY", "Пр", "", 14, "LSTYLE5")
+        .column("LEGACYTRANSPORTFILENAME", "LegacyTransportName", "", 100, "LSTYLE6")
+        .column("SZSTATUS", "Состояние", "", 64, "LSTYLE7")
+        .column("LSIZE", "Размер", "", 36, "LSTYLE8")
+        .column("SZFULLNAME", "Полной путь", "", 160, "LSTYLE9");
+    kit::CellStyle notFetched{QColor(0, 128, 0)};
+    notFetched.bold = true;
+    listMsg_->defineStyle(1, notFetched)
+        .defineStyle(2, {QColor(Qt::blue)})
+        .defineStyle(3, {QColor(Qt::gray)});
+    listMsg_->onChoose([this](std::size_t pos) { chooseMessage(pos); });
     listRec_ = &pX.list(qRec_);
     listRec_->column("NAME", "Входящие (Receive)", "", 120)
         .column("DATE", "Date", "@d6.", 36)
@@ -412,7 +440,11 @@ void UfebsWorkplaceWindow::build() {
         connect(b, &QPushButton::clicked, this, std::move(fn));
         xrow->addWidget(b);
     };
-    xbtn("Обновить", "", [this] { refreshExchange(); });
+    xbtn("Обновить", "", [this] {
+        refreshExchange();
+        if (wp::trimmed(u_.SZTRS_APP.view()) == "2")
+            refreshMessages();
+    });
     xbtn("Все", "Обработать все принятые файлы", [this] { processAll(); });
     xbtn("АБС", "Запустить cmd загрузки XML в АБС", [this] { AbsLoad::mRunLoadInABS(u_, 0, 0); });
     xbtn("getList", "", [this] { getList(); });
@@ -434,6 +466,9 @@ void UfebsWorkplaceWindow::build() {
                     load(true);
                 }
                 refreshExchange();
+                // What the transport server holds for the bank, as the client saved it.
+                if (wp::trimmed(u_.SZTRS_APP.view()) == "2")
+                    refreshMessages();
             });
     });
     xbtn("Запрос", "Создать запрос в МЦИ", [this] {
@@ -863,41 +898,52 @@ void UfebsWorkplaceWindow::processAll() {
 }
 
 void UfebsWorkplaceWindow::getList() {
-    // The message list the transport-server client saved, appended to the received files.
-    const std::string path = "Temp\\UFEBS_List100.XML";
-    if (!fs::exists(path))
-        return;
-    tqXML q;
-    DayBase(u_).mXML_LoadFile(q, path);
-    const std::size_t list = q.find("MessageList");
-    if (list == 0)
-        return;
-    const std::size_t last = q.subtreeEnd(list);
-    const int itemLevel = q.level(list) + 1;
-    for (std::size_t item = q.nextAtLevel(list, itemLevel, last); item != 0;
-         item = q.nextAtLevel(q.subtreeEnd(item), itemLevel, last)) {
-        auto value = [&](std::string_view name) {
-            const std::size_t c = q.child(item, name);
-            return c ? std::string(q[c].value()) : std::string();
-        };
-        const std::string id = value("U_INSTANCEID"), received = value("U_RECEIVETIME");
-        if (id.empty())
-            continue;
-        tqFiles f;
-        f.NAME = value("U_LEGACYTRANSPORTFILENAME");
-        f.SZFULLNAME =
-            value("U_MESSAGEFORMAT") + " " + value("U_PRIORITY") + " " + id + " " + received;
-        f.SZDESC = id;
-        int32_t date = 0, time = 0;
-        u_.mXML_DeformatDateTime(received, date, time);
-        f.DATE = date;
-        f.TIME = time;
-        qRec_.add(f);
-    }
+    // The message list the transport-server client saved: appended to the received files, and
+    // the transport server's message list read from it again. A damaged list adds nothing.
+    std::string error;
+    const int r = SvkMessages(u_).mRead(qMsg_, &qRec_, error);
+    listMsg_->refresh();
     listRec_->refresh();
-    listRec_->setColumnWidth(5, 150);
-    listRec_->setColumnHidden(5, false);
+    bool anyDesc = false;
+    for (const tqFiles& f : qRec_)
+        anyDesc = anyDesc || !f.SZDESC.empty();
+    listRec_->setColumnWidth(5, anyDesc ? 150 : 0);
+    listRec_->setColumnHidden(5, !anyDesc);
     refreshCaptions();
+    if (r != 0)
+        message("Внимание!", error, Icon::Warning);
+}
+
+void UfebsWorkplaceWindow::refreshMessages() {
+    std::string error;
+    const int r = SvkMessages(u_).mRead(qMsg_, nullptr, error);
+    listMsg_->refresh();
+    if (r != 0)
+        message("Внимание!", error, Icon::Warning);
+}
+
+void UfebsWorkplaceWindow::chooseMessage(std::size_t pos) {
+    const tqSvkMessage* m = qMsg_.get(pos);
+    if (!m)
+        return;
+    const tqSvkMessage row = *m;
+    if (SvkMessages(u_).mChoose(row) != 0) {
+        refreshExchange();
+        refreshMessages();
+    }
+}
+
+bool UfebsWorkplaceWindow::armTimer(int32_t hundredths) {
+    // The client calls from its connection's thread; the timer lives on the window's.
+    const int32_t h = std::clamp<int32_t>(hundredths, 0, 360000);
+    QMetaObject::invokeMethod(
+        this,
+        [this, h] {
+            svkPeriod_ = h;
+            svkTimer_->start(h * 10);
+        },
+        Qt::QueuedConnection);
+    return true;
 }
 
 void UfebsWorkplaceWindow::processReceived(std::size_t pos) {
@@ -1196,6 +1242,7 @@ void UfebsWorkplaceWindow::refreshExchange() {
     if (auto it = tabIndex_.find("Обмен"); it != tabIndex_.end())
         tabs_->setTabVisible(it->second, !trs.empty() && trs != "0");
     listRec_->setVisible(trs != "2");
+    listMsg_->setVisible(trs == "2");
     listRec_->setColumnWidth(5, anyDesc ? 150 : 0);
     listRec_->setColumnHidden(5, !anyDesc);
     refreshCaptions();
@@ -1350,6 +1397,7 @@ void UfebsWorkplaceWindow::connectStatus(int32_t status, std::string_view text,
 
 void UfebsWorkplaceWindow::closeEvent(QCloseEvent* e) {
     waitLoaded();
+    svkTimer_->stop();
     // The transport-server client no longer addresses this window; a connection it opened ends.
     if (u_.PWINDOW == this) {
         u_.PWINDOW = nullptr;

@@ -10,6 +10,7 @@
 #include "ufebs/core/svk_link_observer.h"
 #include "ufebs/incoming/account_tree.h"
 #include "ufebs/workplace/key_profiles.h"
+#include "ufebs/workplace/svk_messages.h"
 #include "ufebs/workplace/workplace_day.h"
 #include "ufebs/workplace/workplace_rows.h"
 
@@ -19,6 +20,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTimer>
 
 #include <map>
 #include <string>
@@ -47,6 +49,12 @@ public:
     // files (nothing without the file).
     void getList();
     const Queue<tqFiles>& received() const { return qRec_; }
+    // The transport server's message list (transport kind "2") read again from the list the
+    // client saved; a damaged list empties it and says so. Enter on a row acts by its state.
+    void refreshMessages();
+    void chooseMessage(std::size_t pos);
+    const Queue<tqSvkMessage>& messages() const { return qMsg_; }
+    kit::ListView* messageList() const { return listMsg_; }
 
     // What a test looks at.
     QTabWidget* mainTabs() const { return tabs_; }
@@ -64,6 +72,9 @@ public:
     // The transport server's connection state (from any thread; shown on the GUI thread).
     void connectStatus(int32_t status, std::string_view text, std::string_view button,
                        std::string_view tip, bool choiceEnabled) override;
+    // The client's one-shot timer (any thread): after `hundredths` the window calls the
+    // facade's send(1) on its own thread; a period other than 30 is ignored.
+    bool armTimer(int32_t hundredths) override;
     QLabel* connectionStatus() const { return connStatus_; }
     // "Ключ:": the client's key-set profiles, the key warning beside them; the day's sums.
     QComboBox* keyProfiles() const { return keys_; }
@@ -124,6 +135,7 @@ private:
     Queue<tqCashRow> qCash_;
     Queue<tqStopBESP> qStop_;
     Queue<tq999Row> q999_;
+    Queue<tqSvkMessage> qMsg_;
 
     QDateEdit* dateEdit_ = nullptr;
     QLabel* weekday_ = nullptr;
@@ -150,6 +162,9 @@ private:
     kit::TreeView* treeCash_ = nullptr;
     kit::ListView* listStop_ = nullptr;
     kit::ListView* list999_ = nullptr;
+    kit::ListView* listMsg_ = nullptr;
+    QTimer* svkTimer_ = nullptr;
+    int32_t svkPeriod_ = 0; // the period the client armed the timer with, hundredths
     QLabel* sums_ = nullptr;
     QLabel* race_ = nullptr;
     QPushButton* errors_ = nullptr;

@@ -1,5 +1,6 @@
 #include "ufebs/workplace/ui/ufebs_workplace_windows.h"
 
+#include "ufebs/workplace/mask_check.h"
 #include "ufebs/workplace/ui/arm_numbers_window.h"
 #include "ufebs/workplace/ui/besp_list_window.h"
 #include "ufebs/workplace/ui/code_pick_window.h"
@@ -11,6 +12,7 @@
 #include "ufebs/workplace/ui/ed274_list_window.h"
 #include "ufebs/workplace/ui/file_list_window.h"
 #include "ufebs/workplace/ui/history_window.h"
+#include "ufebs/workplace/ui/mask_check_window.h"
 #include "ufebs/workplace/ui/nop_files_window.h"
 #include "ufebs/workplace/ui/party_hits_window.h"
 #include "ufebs/workplace/ui/receiver_ed374_window.h"
@@ -77,6 +79,12 @@ public:
     }
     int fileListWindow(cUFEBC& u) override {
         FileListWindow w(u);
+        w.run();
+        return 0;
+    }
+    int maskCheckWindow(cUFEBC& u, MaskCheck& check) override {
+        (void)u;
+        MaskCheckWindow w(check);
         w.run();
         return 0;
     }

@@ -6,6 +6,7 @@
 #include "platform/ui_port.h"
 #include "ufebs/core/isvk_facade.h"
 #include "ufebs/core/ufebs.h"
+#include "ufebs/workplace/mask_check.h"
 #include "ufebs/workplace/workplace_pickers.h"
 #include "ufebs/workplace/workplace_shared.h"
 #include "ufebs/workplace/workplace_windows.h"
@@ -97,6 +98,8 @@ WorkplaceSettingsWindow::WorkplaceSettingsWindow(cUFEBC& u, QWidget* parent)
         ->setToolTip(qs("Например \"*.xml|*.brak\""));
     g.button(
         "Папка", [this] { WorkplaceShared::mFileListTool(u_); }, "Проверить работу масок");
+    g.button(
+        "Проверить", [this] { MaskCheck::mCheckMasks(u_); }, "Проверить работу масок");
     g.check("ДОС", field(rec_, "FDOS"))->setToolTip(qs("DOS кодировка (редкие случаи)"));
     cbr_ = kindList(g, "Шифрование:", kEncryption, u_.SZCBR_APP.view());
     g.entry("Файл конфигурации УАРМ:", field(rec_, "SZUARMCONFIG"));

@@ -2,7 +2,10 @@
 // edits reaching the object and the settings file, and the default channel login taken from
 // the secrets file without the password ever showing in the window or the object's logs.
 #include "../test_types.h"
+#include "platform/clock.h"
+#include "platform/fs.h"
 #include "platform/ini.h"
+#include "platform/ui/list_view.h"
 #include "platform/ui/qt_text.h"
 #include "shell/program.h"
 #include "support/scripted_ui.h"
@@ -10,6 +13,7 @@
 #include "ufebs/core/isvk_facade.h"
 #include "ufebs/core/ufebs.h"
 #include "ufebs/workplace/key_profiles.h"
+#include "ufebs/workplace/ui/mask_check_window.h"
 #include "ufebs/workplace/ui/ufebs_workplace_window.h"
 #include "ufebs/workplace/ui/ufebs_workplace_windows.h"
 #include "ufebs/workplace/ui/workplace_settings_window.h"
@@ -29,6 +33,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 
 namespace tq {
 namespace {
@@ -336,6 +341,48 @@ TEST(WorkplaceSettingsWindow, SignaturaListsTheKeySetProfilesAndChangesThemThrou
     EXPECT_EQ(s.facade.calls.size(), 4u);
     EXPECT_EQ(s.ui.boxes().size(), 0u) << s.ui.transcript();
     KeyProfiles::setSource({});
+}
+
+// "Проверить" of "Общие": the window "Проверка" on the loaded day with the settings' masks,
+// listing what the masks find in the day folder, as the day load takes it.
+TEST(WorkplaceSettingsWindow, CheckShowsTheFilesTheDayMasksFind) {
+    Settings s;
+    const fsys::path day = s.dir / "vp2603" / "05";
+    for (const char* f : {"a.xml", "b.brak", "c.txt", ".hidden.xml"})
+        test::writeFile(day / f, "<a/>");
+    test::writeFile(day / "sub" / "d.xml", "<d/>");
+    const std::string base = fs::withBackslash(fs::fromPosix(s.dir.str()));
+    s.u.SZPATHMASK = base + "vpГГММ\\ДД\\";
+    s.u.SZFILEMASK = "*.xml|*.brak";
+    s.u.LDATE = dateFromYmd(2026, 3, 5);
+    WorkplaceSettingsWindow w(s.u);
+    w.show();
+    QAbstractButton* check = buttonOf(*w.findChild<QTabWidget*>()->widget(0), "Проверить");
+    ASSERT_NE(check, nullptr);
+    EXPECT_EQ(fromQs(check->toolTip()), "Проверить работу масок");
+    std::set<std::string> names;
+    std::string shown;
+    bool opened = false;
+    QTimer::singleShot(0, [&] {
+        auto* c = qobject_cast<MaskCheckWindow*>(QApplication::activeModalWidget());
+        if (!c)
+            return;
+        opened = true;
+        shown = shownText(*c);
+        QAbstractItemModel* m = c->fileList()->model();
+        for (int r = 0; r < m->rowCount(); ++r)
+            names.insert(fromQs(m->index(r, 0).data().toString()));
+        c->grab().save(QString::fromStdString(test::binaryDir() + "/mask_check.png"));
+        c->closeWith(0);
+    });
+    check->click();
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(names, (std::set<std::string>{"a.xml", "b.brak"}));
+    EXPECT_NE(shown.find("Проверка"), std::string::npos);
+    EXPECT_NE(shown.find("05.03.2026"), std::string::npos);
+    EXPECT_NE(shown.find(base + "vp2603\\05\\"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("Найдено файлов: 2"), std::string::npos) << shown;
+    EXPECT_EQ(s.ui.boxes().size(), 0u) << s.ui.transcript();
 }
 
 TEST(WorkplaceSettingsWindow, TheMainWindowsSettingsTabOpensIt) {

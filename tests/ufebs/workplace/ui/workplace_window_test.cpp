@@ -3,12 +3,17 @@
 // and the road from the UFEBS object's entry to the window.
 #include "../test_types.h"
 #include "platform/clock.h"
+#include "platform/fs.h"
 #include "platform/ini.h"
 #include "platform/ui/list_view.h"
 #include "platform/ui/qt_text.h"
+#include "platform/worker_pool.h"
 #include "shell/program.h"
 #include "support/scripted_ui.h"
 #include "support/test_env.h"
+#include "ufebs/core/isvk_connection.h"
+#include "ufebs/core/isvk_facade.h"
+#include "ufebs/core/svk_link_observer.h"
 #include "ufebs/core/ufebs.h"
 #include "ufebs/core/ufebs_workplace.h"
 #include "ufebs/incoming/ui/ufebs_incoming_windows.h"
@@ -27,9 +32,12 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QLabel>
 #include <QPushButton>
 #include <QShortcut>
+#include <QThread>
 #include <QTimer>
 #include <QTreeView>
 
@@ -38,6 +46,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
+#include <mutex>
 
 namespace tq {
 namespace {
@@ -496,25 +506,29 @@ TEST(UfebsWorkplaceWindow, TheExchangeTabRunsTheAstraClientAndWaitsForIt) {
 }
 
 // "getList": the transport-server client's saved message list, appended to the received files
-// at each press.
+// at each press; a damaged list appends nothing and says so.
+std::string savedListItem(const char* id, const char* name, const char* when) {
+    return std::string("<MessageItem><InstanceID>") + id + "</InstanceID><ReceiveTime>" + when +
+           "</ReceiveTime><MessageFormat>ED</MessageFormat><Priority>5</Priority>"
+           "<LegacyTransportFileName>" +
+           name + "</LegacyTransportFileName></MessageItem>";
+}
+
+void saveMessageList(const fsys::path& root, const std::string& items) {
+    fsys::create_directories(root / "Temp");
+    test::writeFile(root / "Temp" / "UFEBS_List100.XML",
+                    "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\n<Answer><MessageList>" +
+                        items + "</MessageList></Answer>");
+}
+
 TEST(UfebsWorkplaceWindow, GetListAppendsTheSavedMessageList) {
     TreeDay d;
     test::StartFolder start(d.dir.str());
     UfebsWorkplaceWindow w(d.u, 0);
     w.getList(); // no file: nothing
     EXPECT_EQ(w.received().records(), 0u);
-    auto item = [](const char* id, const char* name, const char* when) {
-        return std::string("<Message><U_INSTANCEID>") + id + "</U_INSTANCEID><U_RECEIVETIME>" +
-               when + "</U_RECEIVETIME><U_MESSAGEFORMAT>ED</U_MESSAGEFORMAT><U_PRIORITY>5" +
-               "</U_PRIORITY><U_LEGACYTRANSPORTFILENAME>" + name +
-               "</U_LEGACYTRANSPORTFILENAME></Message>";
-    };
-    fsys::create_directories(d.dir / "Temp");
-    test::writeFile(d.dir / "Temp" / "UFEBS_List100.XML",
-                    "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\n<Answer><MessageList>" +
-                        item("id-1", "ed_1.xml", "2026-03-05T10:15:00") +
-                        item("id-2", "ed_2.xml", "2026-03-04T23:00:00") +
-                        "</MessageList></Answer>");
+    saveMessageList(d.dir.path(), savedListItem("id-1", "ed_1.xml", "2026-03-05T10:15:00") +
+                                      savedListItem("id-2", "ed_2.xml", "2026-03-04T23:00:00"));
     w.getList();
     w.getList();
     const Queue<tqFiles>& r = w.received();
@@ -526,6 +540,168 @@ TEST(UfebsWorkplaceWindow, GetListAppendsTheSavedMessageList) {
     EXPECT_EQ(r[2].SZDESC.view(), "id-2");
     EXPECT_EQ(r[3].SZDESC.view(), "id-1");
     EXPECT_EQ(fromQs(w.tabText("Обмен")), "Обмен(4/0)");
+    // The server's message list was read from the same file.
+    EXPECT_EQ(w.messages().records(), 2u);
+    test::writeFile(d.dir / "Temp" / "UFEBS_List100.XML", "<Answer><MessageList><MessageItem>");
+    test::ScriptedUi ui;
+    ui.on("Внимание!", "Список сообщений сервера поврежден", BtnOk);
+    w.getList();
+    ASSERT_EQ(ui.boxes().size(), 1u) << ui.transcript();
+    EXPECT_EQ(w.received().records(), 4u);
+    EXPECT_EQ(w.messages().records(), 0u);
+}
+
+// The HTTP transport (kind "2"): the exchange tab shows the server's messages as the client
+// saved them, by the state of their files, instead of the received files; Enter acts by the
+// state and the list is read again.
+TEST(UfebsWorkplaceWindow, TheHttpTransportListsTheServersMessagesByTheirState) {
+    TreeDay d;
+    test::StartFolder start(d.dir.str());
+    ASSERT_TRUE(ini::putString(d.ini(), "UFEBC", "TRS_App", "2"));
+    saveMessageList(d.dir.path(), savedListItem("id-1", "in_1.ubf", "2026-03-05T10:15:00") +
+                                      savedListItem("id-2", "in_2.ubf", "2026-03-05T10:16:30") +
+                                      savedListItem("id-3", "in_3.ubf", "2026-03-05T10:17:00"));
+    test::writeFile(d.dir / "Temp" / "in_2.ubf", "0123456789");
+    test::writeFile(d.dir / "Temp" / "in_3.ubf", "x");
+    ASSERT_TRUE(fs::setAttributes((d.dir / "Temp" / "in_3.ubf").string(), 0));
+    test::ScriptedUi ui;
+    UfebsWorkplaceWindow w(d.u, 0);
+    w.show();
+    // Read as the window opened.
+    const Queue<tqSvkMessage>& m = w.messages();
+    ASSERT_EQ(m.records(), 3u);
+    EXPECT_EQ(m[1].LSTATUS, 1);
+    EXPECT_EQ(m[2].LSTATUS, 3);
+    EXPECT_EQ(m[3].LSTATUS, 2);
+    EXPECT_EQ(m[2].LSIZE, 10);
+    QAbstractItemModel* model = w.messageList()->model();
+    std::vector<std::string> heads;
+    for (int c = 0; c < model->columnCount(); ++c)
+        heads.push_back(fromQs(model->headerData(c, Qt::Horizontal).toString()));
+    EXPECT_EQ(heads, (std::vector<std::string>{"InstanceID", "Date", "Time", "Формат", "Пр",
+                                               "LegacyTransportName", "Состояние", "Размер",
+                                               "Полной путь"}));
+    EXPECT_EQ(fromQs(model->index(1, 6).data().toString()), "Скачано");
+    EXPECT_EQ(fromQs(model->index(1, 2).data().toString()), "10:16:30");
+    EXPECT_EQ(model->index(1, 0).data(Qt::ForegroundRole).value<QColor>(), QColor(Qt::gray));
+    EXPECT_EQ(model->index(0, 0).data(Qt::ForegroundRole).value<QColor>(), QColor(0, 128, 0));
+    EXPECT_FALSE(w.messageList()->isHidden());
+    for (int i = 0; i < w.mainTabs()->count(); ++i)
+        if (fromQs(w.mainTabs()->tabText(i)).rfind("Обмен", 0) == 0)
+            w.mainTabs()->setCurrentIndex(i);
+    grabTo(w, "workplace_svk_messages.png");
+    // Enter: a message not downloaded yet is only asked for; a downloaded one is marked by
+    // clearing its attributes, a marked one gets the archive attribute back.
+    ui.on("", "Скачать!", BtnOk);
+    w.chooseMessage(1);
+    ASSERT_EQ(ui.boxes().size(), 1u);
+    EXPECT_EQ(m[1].LSTATUS, 1);
+    w.chooseMessage(2);
+    EXPECT_EQ(m[2].LSTATUS, 2);
+    fs::Info info;
+    ASSERT_TRUE(fs::stat((d.dir / "Temp" / "in_2.ubf").string(), info));
+    EXPECT_EQ(info.attrib, 0u);
+    w.chooseMessage(3);
+    EXPECT_EQ(m[3].LSTATUS, 3);
+    // "Обновить" reads a damaged list as an error and shows no message.
+    test::writeFile(d.dir / "Temp" / "UFEBS_List100.XML", "<Answer><MessageList>");
+    ui.on("Внимание!", "Список сообщений сервера поврежден", BtnOk);
+    for (QPushButton* b : w.findChildren<QPushButton*>())
+        if (fromQs(b->text()) == "Обновить")
+            b->click();
+    EXPECT_EQ(ui.boxes().size(), 2u) << ui.transcript();
+    EXPECT_EQ(m.records(), 0u);
+    // The Astra transport shows the received files and hides the message list.
+    d.u.SZTRS_APP = "3";
+    w.refreshExchange();
+    EXPECT_TRUE(w.messageList()->isHidden());
+    w.close();
+}
+
+// The transport-server client asks for its next send through the window's one-shot timer:
+// from its own thread, with a period of 30 hundredths the window calls send(1) once, on the
+// window's thread, about 300 ms later; another period is ignored; a closed window sends nothing.
+class TimerFacade : public IsvkFacade {
+public:
+    bool base64Decode(std::string_view, std::string&) override { return false; }
+    int setBic(std::string_view) override { return 1; }
+    int createZK(std::string_view, std::string&, int32_t, int32_t) override { return 0; }
+    int profileVZ(int32_t) override { return 0; }
+    int attachConnection(gCB_SVK& g, int32_t mode) override {
+        if (mode == 1)
+            observer = g.PWINDOW;
+        return 0;
+    }
+    int connect() override { return 0; }
+    int send(int32_t mode) override {
+        std::lock_guard lock(m);
+        sends.push_back({mode, QThread::currentThread()});
+        return 0;
+    }
+    std::size_t count() {
+        std::lock_guard lock(m);
+        return sends.size();
+    }
+    std::mutex m;
+    std::vector<std::pair<int32_t, QThread*>> sends;
+    SvkLinkObserver* observer = nullptr;
+};
+
+// Runs the window's event loop until `done` or `limit` passes.
+bool waitFor(const std::function<bool()>& done, int limit) {
+    QEventLoop loop;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (done())
+            loop.quit();
+    });
+    QTimer::singleShot(limit, &loop, &QEventLoop::quit);
+    poll.start(10);
+    loop.exec();
+    return done();
+}
+
+TEST(UfebsWorkplaceWindow, TheClientsTimerCallsItsSendBackOnTheWindowsThread) {
+    TreeDay d;
+    TimerFacade f;
+    d.u.PCISVK = &f;
+    {
+        UfebsWorkplaceWindow w(d.u, 0);
+        w.show();
+        // "Связь" attaches the window to the connection: the client gets the window's timer.
+        for (QPushButton* b : w.findChildren<QPushButton*>())
+            if (fromQs(b->toolTip()) == "Соединиться с МЦИ")
+                b->click();
+        ASSERT_EQ(f.observer, static_cast<SvkLinkObserver*>(&w));
+        WorkerPool pool(1);
+        bool armed = false;
+        QElapsedTimer clock;
+        clock.start();
+        pool.submit([&] { armed = f.observer->armTimer(30); });
+        pool.waitAll();
+        EXPECT_TRUE(armed);
+        EXPECT_EQ(f.count(), 0u); // nothing before the period
+        ASSERT_TRUE(waitFor([&] { return f.count() > 0; }, 5000));
+        EXPECT_GE(clock.elapsed(), 250);
+        EXPECT_EQ(f.sends[0].first, 1);
+        EXPECT_EQ(f.sends[0].second, w.thread());
+        EXPECT_EQ(f.sends[0].second, QThread::currentThread());
+        // One shot: no second call.
+        waitFor([] { return false; }, 500);
+        EXPECT_EQ(f.count(), 1u);
+        // Another period is ignored.
+        pool.submit([&] { f.observer->armTimer(20); });
+        pool.waitAll();
+        waitFor([] { return false; }, 600);
+        EXPECT_EQ(f.count(), 1u);
+        // Armed again, then the window closes before the period ends: no call.
+        f.observer->armTimer(30);
+        QApplication::processEvents();
+        w.close();
+        waitFor([] { return false; }, 600);
+        EXPECT_EQ(f.count(), 1u);
+    }
+    d.u.PCISVK = nullptr;
 }
 
 // "Ответ на ED273 списком" on the loaded day: the orders under their payer, a payer marked by
