@@ -49,7 +49,7 @@ void listTree(Queue<tqFiles>& q, const std::string& folder, bool thisFolderOnly,
         for (const fs::Entry& e : entries) {
             // Links are not followed: a link back up the tree would never end.
             if ((e.info.attrib & fs::AttrDirectory) && !(e.info.attrib & fs::AttrLink))
-                listTree(q, folder + e.name + "\\", false, masks, tag, depth + 1);
+                listTree(q, fs::withSeparator(folder + e.name), false, masks, tag, depth + 1);
         }
     }
     for (const std::string& mask : masks) {
@@ -82,8 +82,10 @@ void listTree(Queue<tqFiles>& q, const std::string& folder, bool thisFolderOnly,
 int tcIO::mDir2Queue(Queue<tqFiles>& q, std::string_view folder, bool thisFolderOnly,
                      std::string_view masks, int32_t tag) {
     std::string f(trimRight(folder));
-    // A folder without its closing separator still means that folder.
-    f = fs::withBackslash(f);
+    // A folder without its closing separator still means that folder. Names below it are
+    // joined with the folder's own separator: "/" below a POSIX folder, "\" below any other,
+    // so a full name is a path as the caller wrote its folder (and one the disk has).
+    f = fs::withSeparator(f);
     listTree(q, f, thisFolderOnly, splitMasks(masks), tag, 0);
     return 1;
 }

@@ -1,6 +1,8 @@
 // Compact text fields: ctext<N>, a cstring<N> (fixed_text.h) whose room follows its value.
 #pragma once
 
+#include "platform/text_compare.h"
+
 #include <algorithm>
 #include <compare>
 #include <cstddef>
@@ -16,7 +18,7 @@ namespace tq {
 // value ends at a NUL), compares and reads the same; an empty value costs the pointer alone and
 // any other value its own bytes on the heap. Generic code that lays a record out by its fields
 // does not see this type: a row that holds it is not such a record.
-template <std::size_t N> class ctext {
+template <std::size_t N> class ctext : public text_compare<ctext<N>> {
 public:
     static_assert(N >= 1, "a ctext needs room for its NUL");
     static constexpr std::size_t capacity = N;
@@ -76,13 +78,6 @@ public:
     std::string_view view() const { return p_ ? std::string_view(p_) : std::string_view(); }
     std::string str() const { return std::string(view()); }
     operator std::string_view() const { return view(); }
-
-    friend bool operator==(const ctext& a, std::string_view b) { return a.view() == b; }
-    friend bool operator==(const ctext& a, const char* b) {
-        return a.view() == std::string_view(b);
-    }
-    friend bool operator==(const ctext& a, const ctext& b) { return a.view() == b.view(); }
-    friend auto operator<=>(const ctext& a, const ctext& b) { return a.view() <=> b.view(); }
 
 private:
     char* p_ = nullptr;

@@ -1,6 +1,8 @@
 // stext<N>: a cstring<N> (fixed_text.h) whose value is shared by its copies.
 #pragma once
 
+#include "platform/text_compare.h"
+
 #include <algorithm>
 #include <atomic>
 #include <compare>
@@ -20,7 +22,7 @@ namespace tq {
 // and reads and compares the same; an empty value costs the pointer alone. Assignment gives the
 // text a value of its own: the other holders keep theirs. The count is atomic, so copies may
 // live on several threads; the value itself is never written once made.
-template <std::size_t N> class stext {
+template <std::size_t N> class stext : public text_compare<stext<N>> {
 public:
     static_assert(N >= 1, "an stext needs room for its NUL");
     static constexpr std::size_t capacity = N;
@@ -89,13 +91,6 @@ public:
     operator std::string_view() const { return view(); }
     // Whether two texts share one value (not only an equal one).
     bool sharesWith(const stext& o) const { return p_ == o.p_; }
-
-    friend bool operator==(const stext& a, std::string_view b) { return a.view() == b; }
-    friend bool operator==(const stext& a, const char* b) {
-        return a.view() == std::string_view(b);
-    }
-    friend bool operator==(const stext& a, const stext& b) { return a.view() == b.view(); }
-    friend auto operator<=>(const stext& a, const stext& b) { return a.view() <=> b.view(); }
 
 private:
     struct Block {

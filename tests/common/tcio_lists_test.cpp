@@ -124,6 +124,23 @@ TEST_F(TcioLists, ListingsAgreeWithFind) {
     EXPECT_EQ(mine, theirs);
 }
 
+// Below a POSIX folder (as a caller gets it from the settings or a picker) every full name is
+// a path the disk has as written, subfolders included: what find(1) gives, byte for byte.
+TEST_F(TcioLists, FullNamesBelowAPosixFolderAreRealPaths) {
+    makeTree();
+    for (std::string folder : {dir.str() + "/in", dir.str() + "/in/"}) {
+        tq::Queue<tq::tqFiles> q;
+        EXPECT_EQ(io.mDir2Queue(q, folder, false, "*.xml|*.txt"), 1);
+        std::multiset<std::string> got;
+        for (const tq::tqFiles& f : q) {
+            got.insert(f.SZFULLNAME.str());
+            EXPECT_TRUE(stdfs::is_regular_file(stdfs::u8path(tq::cp1251ToUtf8(f.SZFULLNAME.str()))))
+                << f.SZFULLNAME.str();
+        }
+        EXPECT_EQ(got, find(true, {"*.xml", "*.txt"})) << folder;
+    }
+}
+
 TEST_F(TcioLists, DeepestFoldersFirstThenMasksInOrder) {
     writeFile(dir / "in/a.txt", "");
     writeFile(dir / "in/b.xml", "");

@@ -141,16 +141,18 @@ TEST_F(SmtpSink, MailArrivesWholeOverTls) {
     std::string env = test::readFile(dir_ / "mail" / "1.env");
     EXPECT_EQ(env, "a@example.org\nb@example.org\ntls=1\nauth=True\n");
 
+    // The answer is built whole and written once: text and bytes written through the two
+    // layers of stdout may reach the pipe in either order.
     auto py = test::run({kPython, "-c", R"(
 import email, email.policy, sys
 m = email.message_from_binary_file(open(sys.argv[1], 'rb'), policy=email.policy.default)
 parts = list(m.iter_parts())
-print(m['subject'])
-print(parts[0].get_content_charset())
-sys.stdout.flush()
-sys.stdout.buffer.write(parts[0].get_payload(decode=True) + b'|')
-print(parts[1].get_filename())
-sys.stdout.buffer.write(parts[1].get_payload(decode=True).hex().encode() + b'\n')
+out = (str(m['subject']) + '\n' + parts[0].get_content_charset() + '\n').encode('utf-8')
+out += parts[0].get_payload(decode=True) + b'|'
+out += (parts[1].get_filename() + '\n').encode('utf-8')
+out += parts[1].get_payload(decode=True).hex().encode() + b'\n'
+sys.stdout.buffer.write(out)
+sys.stdout.buffer.flush()
 )",
                          (dir_ / "mail" / "1.eml").string()});
     ASSERT_EQ(py.exitCode, 0) << py.err;

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace tq {
@@ -413,6 +414,46 @@ const EdField* edFieldAt(const EdTable& t, const void* rec, std::string_view pat
             return edFieldAt(*f.nested, at(rec, f.offset), path.substr(slash + 1), base);
     }
     return nullptr;
+}
+
+bool edSetValue(const EdTable& t, void* rec, std::string_view path, std::string_view text) {
+    const void* base = nullptr;
+    const EdField* f = edFieldAt(t, rec, path, &base);
+    if (!f)
+        return false;
+    // The path walked the caller's own (mutable) record.
+    void* r = const_cast<void*>(base);
+    switch (f->kind) {
+    case EdKind::Text:
+    case EdKind::TextNum:
+    case EdKind::Xmlns:
+        if (f->cap == 0)
+            return false;
+        setText(r, *f, text);
+        return true;
+    case EdKind::Whole:
+    case EdKind::Date:
+    case EdKind::Time:
+        i32(r, f->offset) = edParseWhole(text);
+        return true;
+    case EdKind::Amount:
+        sum(r, f->offset).v = std::strtoll(std::string(text).c_str(), nullptr, 10);
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool edSetValue(const EdAny& a, std::string_view path, std::string_view text) {
+    return a && a.type->table && edSetValue(*a.type->table, a.rec.get(), path, text);
+}
+
+void edSetRef(const EdAny& a, std::string_view block, int32_t no, int32_t date,
+              std::string_view author) {
+    const std::string b(block);
+    edSetValue(a, b + "/EDNO", std::to_string(no));
+    edSetValue(a, b + "/EDDATE", std::to_string(date));
+    edSetValue(a, b + "/EDAUTHOR", author);
 }
 
 std::string edValueText(const EdTable& t, const void* rec, std::string_view path) {

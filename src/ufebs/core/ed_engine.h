@@ -13,6 +13,7 @@ namespace tq {
 
 class cUFEBC;
 class tqXML;
+struct EdAny;
 
 // The result of a read whose element held a value that is not of its row's kind (a number
 // that is none or out of range, a negative or fractional amount, a date that does not exist):
@@ -58,6 +59,18 @@ void edWriteChildren(cUFEBC& u, const EdTable& t, const void* rec, std::string& 
 // stand, numbers, dates and times as their whole numbers, amounts in kopecks; "" when the
 // table has no such member.
 std::string edValueText(const EdTable& t, const void* rec, std::string_view path);
+// The member of a record a label path names ("GINITIALED/EDNO") and, in `base`, the (nested)
+// record that holds it; null when the table has no such member.
+const EdField* edFieldAt(const EdTable& t, const void* rec, std::string_view path,
+                         const void** base);
+// Sets a member by the same path: texts cut to their member, whole numbers, dates and times
+// from their digits, amounts in kopecks. False when the table has no such member of those kinds.
+bool edSetValue(const EdTable& t, void* rec, std::string_view path, std::string_view text);
+// The same on a message of a registered type; false when it holds none.
+bool edSetValue(const EdAny& a, std::string_view path, std::string_view text);
+// Sets the reference block `block` (EDNO, EDDATE, EDAUTHOR) of a message.
+void edSetRef(const EdAny& a, std::string_view block, int32_t no, int32_t date,
+              std::string_view author);
 
 // The normalised view: one "path=value" line per non-empty value, in table order.
 void edView(const EdTable& t, const void* rec, std::string& out, const std::string& prefix = {});

@@ -33,7 +33,7 @@ int cUXML::mInit(cUFEBC* owner) {
     return 1;
 }
 
-int cUXML::mReadMessageList(gMessageList& list, std::string_view path) {
+int cUXML::mReadMessageList(gUMessageList& list, std::string_view path) {
     try {
         const std::string file = path.empty() ? listFile() : std::string(path);
         fs::Info info;
@@ -58,7 +58,7 @@ int cUXML::mReadMessageList(gMessageList& list, std::string_view path) {
     }
 }
 
-int cUXML::readList(gMessageList& list, const tqXML& q, std::size_t& pos) {
+int cUXML::readList(gUMessageList& list, const tqXML& q, std::size_t& pos) {
     list.U_XMLNS = "";
     if (list.PQU_MESSAGEITEM)
         list.PQU_MESSAGEITEM->clear();
@@ -113,7 +113,7 @@ int cUXML::readItem(tqMessageItem& item, const tqXML& q, std::size_t& pos) {
     return 0;
 }
 
-int cUXML::mFreeMessageList(gMessageList& list) {
+int cUXML::mFreeMessageList(gUMessageList& list) {
     list.PQU_MESSAGEITEM.reset();
     return 0;
 }

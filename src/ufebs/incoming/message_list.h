@@ -22,7 +22,8 @@ struct tqMessageItem {
     cstring<128> U_LEGACYTRANSPORTFILENAME;
 };
 
-struct gMessageList {
+// The list record (the SVK link reads the same document into its own gMessageList).
+struct gUMessageList {
     cstring<31> U_XMLNS;
     // Created by the reader when missing; released by mFreeMessageList.
     std::unique_ptr<std::vector<tqMessageItem>> PQU_MESSAGEITEM;
@@ -40,15 +41,15 @@ public:
     // kMaxFileBytes); -2 when the file is damaged (cut, not well-formed) or holds no
     // "MessageList". The record is left as it was unless 0. An empty path reads the list file
     // under the start folder.
-    int mReadMessageList(gMessageList& list, std::string_view path = {});
-    int mFreeMessageList(gMessageList& list);
+    int mReadMessageList(gUMessageList& list, std::string_view path = {});
+    int mFreeMessageList(gUMessageList& list);
     static std::string listFile();
 
     int FINIT = 0;
     cUFEBC* PCUFEBC = nullptr;
 
 private:
-    int readList(gMessageList& list, const tqXML& q, std::size_t& pos);
+    int readList(gUMessageList& list, const tqXML& q, std::size_t& pos);
     int readItem(tqMessageItem& item, const tqXML& q, std::size_t& pos);
 };
 

@@ -26,30 +26,13 @@ bool keeps(int type) {
 
 // A text member of a message by its path, for reading and writing in place.
 char* textAt(const EdAny& a, std::string_view path, std::size_t& cap) {
-    const EdTable* t = a.type->table;
-    char* base = static_cast<char*>(a.rec.get());
-    while (t) {
-        const std::size_t slash = path.find('/');
-        const std::string_view head = path.substr(0, slash);
-        const EdField* hit = nullptr;
-        for (const EdField& f : t->fields)
-            if (head == f.label)
-                hit = &f;
-        if (!hit)
-            return nullptr;
-        if (slash == std::string_view::npos) {
-            if (hit->kind != EdKind::Text && hit->kind != EdKind::TextNum)
-                return nullptr;
-            cap = hit->cap;
-            return base + hit->offset;
-        }
-        if (hit->kind != EdKind::Block)
-            return nullptr;
-        base += hit->offset;
-        t = hit->nested;
-        path = path.substr(slash + 1);
-    }
-    return nullptr;
+    const void* base = nullptr;
+    const EdField* f = edFieldAt(*a.type->table, a.rec.get(), path, &base);
+    if (!f || (f->kind != EdKind::Text && f->kind != EdKind::TextNum))
+        return nullptr;
+    cap = f->cap;
+    // The path walked the message's own (mutable) record.
+    return const_cast<char*>(static_cast<const char*>(base)) + f->offset;
 }
 
 std::string getText(const EdAny& a, std::string_view path) {

@@ -21,67 +21,6 @@ namespace tq {
 
 namespace {
 
-// A member of a message by its path of labels ("GORIGINALEPD/EDNO").
-const EdField* fieldAt(const EdTable* t, char*& base, std::string_view path) {
-    while (t) {
-        const std::size_t slash = path.find('/');
-        const std::string_view head = path.substr(0, slash);
-        const EdField* hit = nullptr;
-        for (const EdField& f : t->fields)
-            if (head == f.label)
-                hit = &f;
-        if (!hit)
-            return nullptr;
-        if (slash == std::string_view::npos) {
-            base += hit->offset;
-            return hit;
-        }
-        if (hit->kind != EdKind::Block)
-            return nullptr;
-        base += hit->offset;
-        t = hit->nested;
-        path = path.substr(slash + 1);
-    }
-    return nullptr;
-}
-
-// Sets a member: texts as given, numbers (dates, times) and kopecks from their digits.
-void set(const EdAny& a, std::string_view path, std::string_view v) {
-    if (!a)
-        return;
-    char* base = static_cast<char*>(a.rec.get());
-    const EdField* f = fieldAt(a.type->table, base, path);
-    if (!f)
-        return;
-    switch (f->kind) {
-    case EdKind::Text:
-    case EdKind::TextNum:
-    case EdKind::Xmlns: {
-        const std::size_t n = std::min(v.size(), f->cap ? f->cap - 1 : 0);
-        std::memset(base, 0, f->cap);
-        std::memcpy(base, v.data(), n);
-        break;
-    }
-    case EdKind::Whole:
-    case EdKind::Date:
-    case EdKind::Time:
-        *reinterpret_cast<int32_t*>(base) =
-            static_cast<int32_t>(std::strtol(std::string(v).c_str(), nullptr, 10));
-        break;
-    case EdKind::Amount:
-        reinterpret_cast<edsum*>(base)->v = std::strtoll(std::string(v).c_str(), nullptr, 10);
-        break;
-    default:
-        break;
-    }
-}
-void setRef(const EdAny& a, std::string_view block, int32_t no, int32_t date,
-            std::string_view author) {
-    set(a, std::string(block) + "/EDNO", std::to_string(no));
-    set(a, std::string(block) + "/EDDATE", std::to_string(date));
-    set(a, std::string(block) + "/EDAUTHOR", author);
-}
-
 tqED2 entry(cUFEBC& u, int type, const EdAny& a, int32_t no) {
     tqED2 e;
     e.ED_TYPE = type;
@@ -204,13 +143,13 @@ int PacketCreation::mCreatePacketESID_ED240(cUFEBC& u, int mode, int kinds, int3
             }
             const int32_t no = next > 1 ? EdNoRegistry::mGetFreeEDNoFrom_TU(u, next - 1) : 0;
             next = no;
-            set(a, "EDNO", std::to_string(no));
-            set(a, "EDDATE", std::to_string(u.LDATE));
-            set(a, "EDAUTHOR", u.SZCODE.view());
-            set(a, "EXCHANGETYPECODE", "2");
-            set(a, "EDTYPENO", names[k]);
-            set(a, "INQUIRYDATE", std::to_string(inquiry));
-            set(a, "XMLNS", "urn:cbr-ru:ed:v2.0");
+            edSetValue(a, "EDNO", std::to_string(no));
+            edSetValue(a, "EDDATE", std::to_string(u.LDATE));
+            edSetValue(a, "EDAUTHOR", u.SZCODE.view());
+            edSetValue(a, "EXCHANGETYPECODE", "2");
+            edSetValue(a, "EDTYPENO", names[k]);
+            edSetValue(a, "INQUIRYDATE", std::to_string(inquiry));
+            edSetValue(a, "XMLNS", "urn:cbr-ru:ed:v2.0");
             list.push_back(entry(u, 240, a, no));
             if (!creationWithCode(u, vz, a, 240)) {
                 giveBack(u, head, list);
@@ -263,23 +202,23 @@ int PacketCreation::mCreatePacketEID_ED244(cUFEBC& u) {
         }
         const int32_t no = next > 1 ? EdNoRegistry::mGetFreeEDNoFrom_TU(u, next - 1) : 0;
         next = no;
-        set(a, "EDNO", std::to_string(no));
-        set(a, "EDDATE", std::to_string(u.LDATE));
-        set(a, "EDAUTHOR", u.SZCODE.view());
-        set(a, "EDRECEIVER", pay->EDAUTHOR.view());
-        set(a, "EDDEFINEANSWERCODE", "09");
+        edSetValue(a, "EDNO", std::to_string(no));
+        edSetValue(a, "EDDATE", std::to_string(u.LDATE));
+        edSetValue(a, "EDAUTHOR", u.SZCODE.view());
+        edSetValue(a, "EDRECEIVER", pay->EDAUTHOR.view());
+        edSetValue(a, "EDDEFINEANSWERCODE", "09");
         std::string text;
         u.mGetCodeText("EDDefineAnswerCode_v2", "09", text);
-        set(a, "SZEDDEFINEANSWERCODE", text);
-        set(a, "EDDEFINEREQUESTCODE", "00");
-        setRef(a, "GORIGINALEPD", pay->EDNO, pay->EDDATE, pay->EDAUTHOR.view());
-        set(a, "GEDDEFINEANSWERINFO/ACCDOCDATE", std::to_string(pay->ACCDOCDATE));
-        set(a, "GEDDEFINEANSWERINFO/ACCDOCNO", std::to_string(pay->ACCDOCNO));
-        set(a, "GEDDEFINEANSWERINFO/SUM", std::to_string(pay->SUM.v));
-        set(a, "GEDDEFINEANSWERINFO/PAYERACC", pay->PAYERPERSONALACC.view());
-        set(a, "GEDDEFINEANSWERINFO/PAYEEACC", pay->PAYEEPERSONALACC.view());
-        set(a, "GEDDEFINEANSWERINFO/F", "79");
-        set(a, "XMLNS", "urn:cbr-ru:ed:v2.0");
+        edSetValue(a, "SZEDDEFINEANSWERCODE", text);
+        edSetValue(a, "EDDEFINEREQUESTCODE", "00");
+        edSetRef(a, "GORIGINALEPD", pay->EDNO, pay->EDDATE, pay->EDAUTHOR.view());
+        edSetValue(a, "GEDDEFINEANSWERINFO/ACCDOCDATE", std::to_string(pay->ACCDOCDATE));
+        edSetValue(a, "GEDDEFINEANSWERINFO/ACCDOCNO", std::to_string(pay->ACCDOCNO));
+        edSetValue(a, "GEDDEFINEANSWERINFO/SUM", std::to_string(pay->SUM.v));
+        edSetValue(a, "GEDDEFINEANSWERINFO/PAYERACC", pay->PAYERPERSONALACC.view());
+        edSetValue(a, "GEDDEFINEANSWERINFO/PAYEEACC", pay->PAYEEPERSONALACC.view());
+        edSetValue(a, "GEDDEFINEANSWERINFO/F", "79");
+        edSetValue(a, "XMLNS", "urn:cbr-ru:ed:v2.0");
         list.push_back(entry(u, 244, a, no));
         if (!creationWithCode(u, vz, a, 244)) {
             giveBack(u, head, list);

@@ -1,7 +1,7 @@
 // The recalls of presented payments (ED275) and the notices of their results (ED276) on the
 // workplace's "На оплату" tab, completed with the payment requirement or collection order they
 // concern: found in the loaded day, or read from the file another day's index names.
-#include "platform/ui_port.h"
+#include "ufebs/core/held_messages.h"
 #include "ufebs/core/ufebs.h"
 #include "ufebs/info/ed2xx.h"
 #include "ufebs/service/svc_service.h"
@@ -43,7 +43,8 @@ public:
                 for (const gED275& r : *l)
                     if (same(r, k))
                         return r;
-            message("", "ED275 не найдено в текущем дне.|Загрузите день и попробуйте еще раз.");
+            HeldMessages::say(
+                "", "ED275 не найдено в текущем дне.|Загрузите день и попробуйте еще раз.");
             return std::nullopt;
         }
         auto it = recalls_.find(k);
@@ -61,7 +62,7 @@ public:
             it = recalls_.emplace(k, std::move(found)).first;
         }
         if (!it->second)
-            message("", "gED275 не найдено!");
+            HeldMessages::say("", "gED275 не найдено!");
         return it->second;
     }
 
@@ -77,7 +78,8 @@ public:
                     break;
                 }
             if (!found) {
-                message("", "ED11_ не найдено в текущем дне.|Загрузите день и попробуйте еще раз.");
+                HeldMessages::say(
+                    "", "ED11_ не найдено в текущем дне.|Загрузите день и попробуйте еще раз.");
                 return;
             }
         } else {
@@ -86,9 +88,9 @@ public:
                 (read.ED_TYPE == 113 || read.ED_TYPE == 114) && same(read, k))
                 found = &read;
             if (!found) {
-                message("", "gED11 не найдено!|EDAuthor = \"" + ref.EDAUTHOR.str() +
-                                "\", EDDate = \"" + wp::dmy(ref.EDDATE) + "\", EDNo = \"" +
-                                std::to_string(ref.EDNO) + "\"");
+                HeldMessages::say("", "gED11 не найдено!|EDAuthor = \"" + ref.EDAUTHOR.str() +
+                                          "\", EDDate = \"" + wp::dmy(ref.EDDATE) +
+                                          "\", EDNo = \"" + std::to_string(ref.EDNO) + "\"");
                 return;
             }
         }
@@ -110,6 +112,9 @@ private:
 } // namespace
 
 int svcLinkED27_ToED11_(cUFEBC& u, Queue<tq113_114>& list) {
+    // What the linking could not find is told once the day's lock is let go (by the outermost
+    // holder that opened a hold: the day load's).
+    HeldMessages held;
     std::lock_guard<std::recursive_mutex> g(u.ownerLock());
     auto* l275 = u.PQof<gED275>("ED275");
     auto* l276 = u.PQof<gED276>("ED276");

@@ -51,44 +51,6 @@ const EdField* fieldOf(const EdTable& t, std::string_view label) {
     return nullptr;
 }
 
-// Sets a member of a record by its label path ("GINITIALED/EDNO"): texts cut to their member,
-// whole numbers and dates as numbers, amounts in kopecks. False when the table has no such row.
-bool setValue(const EdTable& t, void* rec, std::string_view path, std::string_view text) {
-    const std::size_t slash = path.find('/');
-    const EdField* f = fieldOf(t, path.substr(0, slash));
-    if (!f)
-        return false;
-    char* p = static_cast<char*>(rec) + f->offset;
-    if (slash != std::string_view::npos)
-        return f->kind == EdKind::Block && f->nested &&
-               setValue(*f->nested, p, path.substr(slash + 1), text);
-    switch (f->kind) {
-    case EdKind::Text:
-    case EdKind::TextNum: {
-        if (f->cap == 0)
-            return false;
-        const std::size_t n = std::min(text.size(), f->cap - 1);
-        std::memset(p, 0, f->cap);
-        std::memcpy(p, text.data(), n);
-        return true;
-    }
-    case EdKind::Whole:
-    case EdKind::Date:
-    case EdKind::Time: {
-        const int32_t v = edParseWhole(text);
-        std::memcpy(p, &v, sizeof v);
-        return true;
-    }
-    case EdKind::Amount: {
-        const int64_t v = std::strtoll(std::string(text).c_str(), nullptr, 10);
-        std::memcpy(p, &v, sizeof v);
-        return true;
-    }
-    default:
-        return false;
-    }
-}
-
 // Appends a row to a repeated block of the record (`path` names the list).
 bool appendRow(const EdTable& t, void* rec, std::string_view path,
                const std::vector<std::pair<const char*, std::string>>& values) {
@@ -105,7 +67,7 @@ bool appendRow(const EdTable& t, void* rec, std::string_view path,
     // A cleared row appended at the end, filled in place.
     void* row = f->list->emplace(p, 0);
     for (const auto& [label, value] : values)
-        setValue(*f->nested, row, label, value);
+        edSetValue(*f->nested, row, label, value);
     return true;
 }
 
@@ -701,7 +663,7 @@ std::string Ed244Answer::textV2(cUFEBC& u, tqED244Answer& a) {
     EdAny rec = edRegistry().make("ED244_V2");
     void* r = rec.rec.get();
     const EdTable& tb = *t->table;
-    auto set = [&](const char* path, const std::string& v) { setValue(tb, r, path, v); };
+    auto set = [&](const char* path, const std::string& v) { edSetValue(tb, r, path, v); };
     set("EDNO", num(a.EDNO));
     set("EDDATE", num(a.EDDATE));
     set("EDAUTHOR", a.EDAUTHOR.str());
@@ -770,7 +732,7 @@ int Ed244Answer::fromPayment(cUFEBC& u, const EdAny& payment, std::string_view c
     EdAny rec = edRegistry().make("ED244_V2");
     void* r = rec.rec.get();
     const EdTable& tb = *t->table;
-    auto set = [&](const std::string& path, const std::string& v) { setValue(tb, r, path, v); };
+    auto set = [&](const std::string& path, const std::string& v) { edSetValue(tb, r, path, v); };
     set("EDDEFINEANSWERCODE", std::string(code));
     set("EDDATE", num(u.LDATE));
     set("EDNO", num(EdNoRegistry::mGetFreeEDNo_TU(u)));

@@ -2,6 +2,7 @@
 
 #include "platform/ui_port.h"
 #include "platform/window_binding.h"
+#include "ufebs/core/ed_engine.h"
 #include "ufebs/core/ed_frame.h"
 #include "ufebs/core/ed_registry.h"
 #include "ufebs/core/ufebs.h"
@@ -24,80 +25,23 @@ namespace {
 
 constinit WindowBinding<Ed274ListWindows> gEd274ListWindows;
 
-// A member of a record by its path of labels ("GEDREFID/EDNO").
-const EdField* fieldAt(const EdTable* t, char*& base, std::string_view path) {
-    while (t) {
-        const std::size_t slash = path.find('/');
-        const std::string_view head = path.substr(0, slash);
-        const EdField* hit = nullptr;
-        for (const EdField& f : t->fields)
-            if (head == f.label)
-                hit = &f;
-        if (!hit)
-            return nullptr;
-        base += hit->offset;
-        if (slash == std::string_view::npos)
-            return hit;
-        if (hit->kind != EdKind::Block)
-            return nullptr;
-        t = hit->nested;
-        path = path.substr(slash + 1);
-    }
-    return nullptr;
-}
-
-// Sets a member by label: texts cut to their member, numbers and kopecks from their digits.
-void set(const EdAny& a, std::string_view path, std::string_view v) {
-    char* base = static_cast<char*>(a.rec.get());
-    const EdField* f = fieldAt(a.type->table, base, path);
-    if (!f)
-        return;
-    switch (f->kind) {
-    case EdKind::Text:
-    case EdKind::TextNum:
-    case EdKind::Xmlns: {
-        const std::size_t n = std::min(v.size(), f->cap ? f->cap - 1 : 0);
-        std::memset(base, 0, f->cap);
-        std::memcpy(base, v.data(), n);
-        break;
-    }
-    case EdKind::Whole:
-    case EdKind::Date:
-    case EdKind::Time:
-        *reinterpret_cast<int32_t*>(base) =
-            static_cast<int32_t>(std::strtol(std::string(v).c_str(), nullptr, 10));
-        break;
-    case EdKind::Amount:
-        reinterpret_cast<edsum*>(base)->v = std::strtoll(std::string(v).c_str(), nullptr, 10);
-        break;
-    default:
-        break;
-    }
-}
-
 // A whole number (date) or a text of a record by label; 0 and "" when the table has no such row.
 int32_t wholeAt(const EdTable& t, void* rec, std::string_view path) {
-    char* base = static_cast<char*>(rec);
-    const EdField* f = fieldAt(&t, base, path);
+    const void* base = nullptr;
+    const EdField* f = edFieldAt(t, rec, path, &base);
     if (!f || (f->kind != EdKind::Whole && f->kind != EdKind::Date))
         return 0;
     int32_t v = 0;
-    std::memcpy(&v, base, sizeof v);
+    std::memcpy(&v, static_cast<const char*>(base) + f->offset, sizeof v);
     return v;
 }
 std::string_view textAt(const EdTable& t, void* rec, std::string_view path) {
-    char* base = static_cast<char*>(rec);
-    const EdField* f = fieldAt(&t, base, path);
+    const void* base = nullptr;
+    const EdField* f = edFieldAt(t, rec, path, &base);
     if (!f || (f->kind != EdKind::Text && f->kind != EdKind::TextNum) || f->cap == 0)
         return {};
-    return std::string_view(base, strnlen(base, f->cap));
-}
-
-void setRef(const EdAny& a, const char* block, int32_t no, int32_t date, std::string_view author) {
-    const std::string b(block);
-    set(a, b + "/EDNO", std::to_string(no));
-    set(a, b + "/EDDATE", std::to_string(date));
-    set(a, b + "/EDAUTHOR", author);
+    const char* p = static_cast<const char*>(base) + f->offset;
+    return std::string_view(p, strnlen(p, f->cap));
 }
 
 bool isDoc(const tqED274Mark& r) {
@@ -365,19 +309,19 @@ EdAny Ed274List::notice(const tqED274Mark& r, int32_t no, bool withCodeText) {
     EdAny a = edRegistry().make("ED274");
     if (!a || !a.type->table)
         return {};
-    set(a, "EDNO", std::to_string(no));
-    set(a, "EDDATE", std::to_string(u_.LDATE));
-    set(a, "EDAUTHOR", u_.SZCODE.view());
-    set(a, "EDRECEIVER", r.EDAUTHOR.view());
-    set(a, "INFOCODE", r.INFOCODE.view());
-    set(a, "ANNOTATION", r.SZANNOTATION.view());
+    edSetValue(a, "EDNO", std::to_string(no));
+    edSetValue(a, "EDDATE", std::to_string(u_.LDATE));
+    edSetValue(a, "EDAUTHOR", u_.SZCODE.view());
+    edSetValue(a, "EDRECEIVER", r.EDAUTHOR.view());
+    edSetValue(a, "INFOCODE", r.INFOCODE.view());
+    edSetValue(a, "ANNOTATION", r.SZANNOTATION.view());
     if (withCodeText)
-        set(a, "SZINFOCODE", r.SZINFOCODE.view());
+        edSetValue(a, "SZINFOCODE", r.SZINFOCODE.view());
     if (r.EDNO != 0)
-        setRef(a, "GEDREFID", r.EDNO, r.EDDATE, r.EDAUTHOR.view());
+        edSetRef(a, "GEDREFID", r.EDNO, r.EDDATE, r.EDAUTHOR.view());
     if (r.PEPD_EDNO != 0)
-        setRef(a, "GINITIALED", r.PEPD_EDNO, r.PEPD_EDDATE, r.PEPD_EDAUTHOR.view());
-    set(a, "XMLNS", "urn:cbr-ru:ed:v2.0");
+        edSetRef(a, "GINITIALED", r.PEPD_EDNO, r.PEPD_EDDATE, r.PEPD_EDAUTHOR.view());
+    edSetValue(a, "XMLNS", "urn:cbr-ru:ed:v2.0");
     return a;
 }
 

@@ -3,6 +3,7 @@
 #include "common/xml.h"
 #include "platform/clock.h"
 #include "platform/ini.h"
+#include "ufebs/core/held_messages.h"
 #include "ufebs/core/ufebs.h"
 #include "ufebs/incoming/day_base.h"
 #include "ufebs/incoming/rnp_status.h"
@@ -78,6 +79,8 @@ int WorkplaceDay::mRefreshDayLists(cUFEBC& u) {
 }
 
 int WorkplaceDay::mAfterLoad() {
+    // Notices of the lists' linking are shown after the lock below is released.
+    HeldMessages held;
     std::lock_guard<std::recursive_mutex> g(u_.ownerLock());
     cED_Tree& tree = edTree(u_);
     tree.mFillListGISGMP();

@@ -1,5 +1,8 @@
 // The exchange object's small services, default forms and gzip unpacking.
+#include "exchange/core/exd_arj_writer.h"
 #include "exchange/core/exd_journal.h"
+#include "exchange/core/exd_odbc.h"
+#include "exchange/core/exd_zip.h"
 #include "journal_fixture.h"
 
 #include "platform/clock.h"
@@ -155,6 +158,34 @@ TEST_F(Services, RunMessagesAndTheDedicatedFormWindow) {
     EXPECT_EQ(q[1].DATE, today());
     EXPECT_EQ(exd->mOpenFormWindowByType(1, 24), 0);
     EXPECT_EQ(exd->mOpenFormWindowByType(1, 15), EXD_NOT_AVAILABLE);
+}
+
+// The services made through the registered makers go with the object, each through its own
+// destructor.
+TEST(ExdServiceObjects, GoWithTheObjectThroughTheirDestructors) {
+    int gone = 0;
+    struct Zip : ExdZip {
+        explicit Zip(int& n) : n_(n) {}
+        ~Zip() override { ++n_; }
+        int& n_;
+    };
+    struct Odbc : ExdOdbc {
+        explicit Odbc(int& n) : n_(n) {}
+        ~Odbc() override { n_ += 10; }
+        int& n_;
+    };
+    struct Arj : ExdArjWriter {
+        explicit Arj(int& n) : n_(n) {}
+        ~Arj() override { n_ += 100; }
+        int& n_;
+    };
+    {
+        cEXD exd;
+        exd.PCZIP = new Zip(gone);
+        exd.PCODBC_EXT = new Odbc(gone);
+        exd.PCARJ = new Arj(gone);
+    }
+    EXPECT_EQ(gone, 111);
 }
 
 TEST(ReportPeriods, TheDateOfEachKind) {

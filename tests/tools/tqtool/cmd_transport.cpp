@@ -44,7 +44,7 @@ int msgList(const tqtool::Args& a) {
     u.mInit();
     tq::cUXML x;
     x.mInit(&u);
-    tq::gMessageList list;
+    tq::gUMessageList list;
     const int r = x.mReadMessageList(list, a[0]);
     std::string s = "xmlns\t" + list.U_XMLNS.str() + "\n";
     if (list.PQU_MESSAGEITEM)

@@ -74,7 +74,7 @@ TEST(MessageList, ReadsItemsDropsThoseWithoutIdAndLogsUnknownElements) {
     EXPECT_EQ(x.mInit(&u), 1);
     EXPECT_EQ(x.mInit(nullptr), 0);
     EXPECT_EQ(x.PCUFEBC, &u);
-    gMessageList l;
+    gUMessageList l;
     EXPECT_EQ(x.mReadMessageList(l, (dir / "l.xml").string()), 0);
     EXPECT_EQ(l.U_XMLNS.str(), "urn:a");
     ASSERT_TRUE(l.PQU_MESSAGEITEM);
@@ -116,14 +116,14 @@ TEST(MessageList, MissingDamagedOrForeignFilesGiveNoList) {
     for (const Case& c : cases) {
         if (!c.text.empty())
             test::writeFile(dir / c.file, c.text);
-        gMessageList l;
+        gUMessageList l;
         l.U_XMLNS = "kept";
         EXPECT_EQ(x.mReadMessageList(l, (dir / c.file).string()), c.result) << c.file;
         EXPECT_EQ(l.U_XMLNS.str(), "kept") << c.file;
         EXPECT_FALSE(l.PQU_MESSAGEITEM) << c.file;
         EXPECT_NE(test::tqtool({"ufebs-msglist", (dir / c.file).string()}).exitCode, 0) << c.file;
     }
-    gMessageList l;
+    gUMessageList l;
     EXPECT_EQ(x.mReadMessageList(l, (dir / "folder.xml").string()), -1);
     test::writeFile(dir / "whole.xml", "<MessageList>" + item + "</MessageList>");
     EXPECT_EQ(x.mReadMessageList(l, (dir / "whole.xml").string()), 0);
@@ -138,7 +138,7 @@ TEST(MessageList, DefaultFileLiesUnderTheStartFolder) {
                     "<MessageList><MessageItem><InstanceID>z</InstanceID></MessageItem>"
                     "</MessageList>");
     cUXML x;
-    gMessageList l;
+    gUMessageList l;
     x.mReadMessageList(l);
     ASSERT_TRUE(l.PQU_MESSAGEITEM);
     EXPECT_EQ(l.PQU_MESSAGEITEM->size(), 1u);

@@ -17,6 +17,7 @@
 #include "ufebs/service/svc_service.h"
 #include "ufebs/workplace/day_index.h"
 #include "ufebs/workplace/ed_tree.h"
+#include "ufebs/workplace/workplace_day.h"
 #include "ufebs/workplace/workplace_lists.h"
 #include "ufebs/workplace/workplace_rows.h"
 
@@ -25,6 +26,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace tq {
@@ -542,6 +544,39 @@ TEST_F(DayOfService, RecallRowsGetThePaymentsTheyConcern) {
                                               u8"EDDate = \"05.03.2026\", EDNo = \"999\"")),
               std::string::npos)
         << ui.transcript();
+}
+
+// What the linking of "На оплату" cannot find after a day load is told once the load has let
+// go of the day: the box is up while another thread can take the day's lock.
+TEST_F(DayOfService, RecallNoticesAfterTheLoadComeWithTheDayFree) {
+    struct LockWatch : test::ScriptedUi {
+        explicit LockWatch(cUFEBC& day) : u(day) { allowAll(); }
+        unsigned message(std::string_view caption, std::string_view text, Icon icon,
+                         unsigned buttons, unsigned def) override {
+            bool free = false;
+            std::thread other([&] {
+                if (u.ownerLock().try_lock()) {
+                    free = true;
+                    u.ownerLock().unlock();
+                }
+            });
+            other.join();
+            dayFree.push_back(free);
+            return ScriptedUi::message(caption, text, icon, buttons, def);
+        }
+        cUFEBC& u;
+        std::vector<bool> dayFree;
+    } watch(*u);
+    ASSERT_EQ(WorkplaceDay(*u).mAfterLoad(), 0);
+    const std::vector<test::Box> boxes = watch.boxes();
+    ASSERT_EQ(boxes.size(), watch.dayFree.size());
+    std::size_t seen = 0;
+    for (std::size_t i = 0; i < boxes.size(); ++i)
+        if (boxes[i].text.find("ED275 не найдено в текущем дне.") != std::string::npos) {
+            ++seen;
+            EXPECT_TRUE(watch.dayFree[i]) << watch.transcript();
+        }
+    EXPECT_EQ(seen, 1u) << watch.transcript();
 }
 
 // The tool exits non-zero on what it cannot do.
