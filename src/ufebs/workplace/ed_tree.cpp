@@ -269,15 +269,23 @@ void transInfoOrder(std::vector<tqTransInfo>& rows, bool byAmount) {
             continue;
         tqTransInfo held = std::move(rows[start]);
         std::size_t to = start;
+        std::size_t from = keys[to].at;
         for (;;) {
             placed[to] = 1;
-            const std::size_t from = keys[to].at;
             if (from == start) {
                 rows[to] = std::move(held);
                 break;
             }
+            // The entries of a cycle lie anywhere in the list: the next one is fetched while
+            // this one moves.
+            const std::size_t next = keys[from].at;
+            const char* ahead = reinterpret_cast<const char*>(&rows[next]);
+            for (std::size_t b = 0; b < sizeof(tqTransInfo); b += 64)
+                __builtin_prefetch(ahead + b);
+            __builtin_prefetch(&keys[next]);
             rows[to] = std::move(rows[from]);
             to = from;
+            from = next;
         }
     }
 }
