@@ -1,8 +1,9 @@
 // Service messages at scale. An ED211 of 100,000 TransInfo: the read into the type's record,
-// the load into the day with its rows, and the day tree's sort of the rows by DC and SUM, beside
-// our tag-queue parse of the same file alone and pugixml's parse, in the same run. And the
-// answer linking of a day with 20,000 sent requests and 20,000 answers (ED205, ED208, ED211,
-// ED201) beside a plain std::unordered_map join of the same keys.
+// the load into the day with its rows, and the day tree build's sort of the rows by DC and SUM
+// (cED_Tree::mSortTransInfo, as the build runs it), beside our tag-queue parse of the same file
+// alone and pugixml's parse, in the same run. And the answer linking of a day with 20,000 sent
+// requests and 20,000 answers (ED205, ED208, ED211, ED201) beside a plain std::unordered_map join
+// of the same keys.
 #include "common/tqxml.h"
 #include "common/xml.h"
 #include "shell/program.h"
@@ -16,6 +17,7 @@
 #include "ufebs/service/service_records.h"
 #include "ufebs/service/svc_records.h"
 #include "ufebs/service/ufebs_service.h"
+#include "ufebs/workplace/ed_tree.h"
 
 #include <benchmark/benchmark.h>
 #include <pugixml.hpp>
@@ -117,37 +119,9 @@ void BM_ReadLoadSort(benchmark::State& st) {
         // As the day load takes a single message: released right after, so moved in.
         at.take = true;
         edRegistry().load(u, a, at);
-        // The order by DC, then SUM, entries of equal keys keeping theirs: the keys are sorted,
-        // then the entries are put in place cycle by cycle, each moved once.
-        auto& rows = u.PQTRANSINFO->items();
-        struct Key {
-            uint8_t dc;
-            int64_t sum;
-            uint32_t at;
-        };
-        std::vector<Key> keys(rows.size());
-        for (std::size_t i = 0; i < rows.size(); ++i)
-            keys[i] = {rows[i].DC, rows[i].SUM.v, static_cast<uint32_t>(i)};
-        std::sort(keys.begin(), keys.end(), [](const Key& x, const Key& y) {
-            return x.dc != y.dc ? x.dc < y.dc : x.sum != y.sum ? x.sum < y.sum : x.at < y.at;
-        });
-        std::vector<bool> placed(rows.size());
-        for (std::size_t start = 0; start < rows.size(); ++start) {
-            if (placed[start] || keys[start].at == start)
-                continue;
-            tqTransInfo held = std::move(rows[start]);
-            std::size_t to = start;
-            for (;;) {
-                placed[to] = true;
-                const std::size_t from = keys[to].at;
-                if (from == start) {
-                    rows[to] = std::move(held);
-                    break;
-                }
-                rows[to] = std::move(rows[from]);
-                to = from;
-            }
-        }
+        // The day tree's build ends with the entries by DC, then SUM.
+        edTree(u).mSortTransInfo();
+        const auto& rows = u.PQTRANSINFO->items();
         if (!std::is_sorted(rows.begin(), rows.end(),
                             [](const tqTransInfo& x, const tqTransInfo& y) {
                                 return x.DC != y.DC ? x.DC < y.DC : x.SUM.v < y.SUM.v;

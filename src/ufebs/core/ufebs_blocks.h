@@ -5,6 +5,7 @@
 
 #include "platform/decimal.h"
 #include "platform/fixed_text.h"
+#include "platform/shared_text.h"
 #include "ufebs/core/ed_registry.h"
 #include "ufebs/core/ed_table.h"
 
@@ -20,6 +21,13 @@ struct gFilePos {
     int32_t POS1 = 0;
     int32_t POS2 = 0;
     cstring<255> SZFN;
+};
+// A file position as the day's lists keep it: the records of one file share its path.
+struct gFilePosDay {
+    int32_t ID = 0;
+    int32_t POS1 = 0;
+    int32_t POS2 = 0;
+    stext<255> SZFN;
 };
 struct gAccDoc {
     cstring<11> ACCDOCNO;
@@ -192,7 +200,8 @@ struct tqTransInfo {
     uint8_t TURNOVERKIND = 0;
     cstring<11> CASHDOCNO;
     gEDRef GEDREFID;
-    gFilePos GFILEPOS;
+    // A statement brings many thousand entries of one file: they share its path.
+    gFilePosDay GFILEPOS;
     cstring<4> INQUIRYSESSION;
     gEDRef GEDPARENTID; // the statement the entry belongs to
 };

@@ -23,14 +23,6 @@ namespace tq {
 
 struct EdType;
 
-// A file position as the day list keeps it: the registrations of one file share its path.
-struct gFilePosDay {
-    int32_t ID = 0;
-    int32_t POS1 = 0;
-    int32_t POS2 = 0;
-    stext<255> SZFN;
-};
-
 // One registration of an ED of the day (PQED).
 struct tqEDDay {
     int32_t EDNO = 0;

@@ -256,8 +256,9 @@ const EdTable& tED211() {
         fileIdAt<gED211>(x);
         x.afterAll = [](cUFEBC&, void* r) {
             auto& g = *static_cast<gED211*>(r);
+            const std::string session = std::to_string(g.INQUIRYSESSION);
             for (tqTransInfo& e : g.PQTRANSINFO) {
-                e.INQUIRYSESSION = std::to_string(g.INQUIRYSESSION);
+                e.INQUIRYSESSION = session;
                 e.GFILEPOS.ID = g.GFILEPOS.ID;
                 e.GEDPARENTID.EDNO = g.EDNO;
                 e.GEDPARENTID.EDDATE = g.EDDATE;

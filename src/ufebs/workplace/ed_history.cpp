@@ -26,7 +26,8 @@ void setRef(tqEDLog& r, int32_t no, int32_t date, std::string_view author) {
     r.EDAUTHOR = author;
 }
 
-void setFile(tqEDLog& r, const gFilePos& f) {
+// Either file position: the one of a message or the shared one of a day list's row.
+template <class FilePos> void setFile(tqEDLog& r, const FilePos& f) {
     r.FILEID = f.ID;
     r.POS1 = f.POS1;
     r.POS2 = f.POS2;

@@ -12,6 +12,7 @@
 #include "ufebs/workplace/workplace_text.h"
 
 #include <algorithm>
+#include <cstring>
 #include <map>
 #include <mutex>
 #include <numeric>
@@ -215,7 +216,91 @@ struct TreeBuilder {
 // A value of a record of a registered type by its member path, as text.
 using wp::field;
 
+// The statement entries put in order: by direction and amount first when `byAmount`, then by
+// the statement's file and the document each refers to (author, date, number); entries equal
+// in all of these keep the order they had. Each sort of the build is stable, so the entries
+// always end in the order the two sorts of the build would leave them in one after the other.
+// The keys are sorted apart from the entries (a statement brings up to a few hundred thousand
+// of them), then each entry is moved once, cycle by cycle, into its place.
+void transInfoOrder(std::vector<tqTransInfo>& rows, bool byAmount) {
+    struct SortKey {
+        int64_t sum;
+        int32_t file, date, no;
+        uint32_t at;
+        uint8_t dc;
+        char author[sizeof(gEDRef::EDAUTHOR)];
+    };
+    const std::size_t n = rows.size();
+    if (n < 2)
+        return;
+    std::vector<SortKey> keys(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        const tqTransInfo& e = rows[i];
+        SortKey& k = keys[i];
+        k.sum = byAmount ? e.SUM.v : 0;
+        k.dc = byAmount ? e.DC : 0;
+        k.file = e.GFILEPOS.ID;
+        k.date = e.GEDREFID.EDDATE;
+        k.no = e.GEDREFID.EDNO;
+        k.at = static_cast<uint32_t>(i);
+        // Zero after the text: compared whole, the bytes order as the texts do.
+        const std::string_view a = e.GEDREFID.EDAUTHOR.view();
+        std::memset(k.author, 0, sizeof k.author);
+        std::memcpy(k.author, a.data(), std::min(a.size(), sizeof k.author));
+    }
+    std::sort(keys.begin(), keys.end(), [](const SortKey& x, const SortKey& y) {
+        if (x.dc != y.dc)
+            return x.dc < y.dc;
+        if (x.sum != y.sum)
+            return x.sum < y.sum;
+        if (x.file != y.file)
+            return x.file < y.file;
+        if (const int c = std::memcmp(x.author, y.author, sizeof x.author); c != 0)
+            return c < 0;
+        if (x.date != y.date)
+            return x.date < y.date;
+        if (x.no != y.no)
+            return x.no < y.no;
+        return x.at < y.at;
+    });
+    std::vector<char> placed(n, 0);
+    for (std::size_t start = 0; start < n; ++start) {
+        if (placed[start] || keys[start].at == start)
+            continue;
+        tqTransInfo held = std::move(rows[start]);
+        std::size_t to = start;
+        std::size_t from = keys[to].at;
+        for (;;) {
+            placed[to] = 1;
+            if (from == start) {
+                rows[to] = std::move(held);
+                break;
+            }
+            // The entries of a cycle lie anywhere in the list: the next one is fetched while
+            // this one moves.
+            const std::size_t next = keys[from].at;
+            const char* ahead = reinterpret_cast<const char*>(&rows[next]);
+            for (std::size_t b = 0; b < sizeof(tqTransInfo); b += 64)
+                __builtin_prefetch(ahead + b);
+            __builtin_prefetch(&keys[next]);
+            rows[to] = std::move(rows[from]);
+            to = from;
+            from = next;
+        }
+    }
+}
+
 } // namespace
+
+int cED_Tree::mSortTransInfoByFile() {
+    transInfoOrder(PCUFEBC->PQTRANSINFO->items(), false);
+    return 0;
+}
+
+int cED_Tree::mSortTransInfo() {
+    transInfoOrder(PCUFEBC->PQTRANSINFO->items(), true);
+    return 0;
+}
 
 int cED_Tree::mBuildTree() {
     if (!mCheck())
@@ -242,10 +327,18 @@ int cED_Tree::mBuildTree() {
         if (e.GFILEPOS.ID)
             if (auto p = pathOf(e.GFILEPOS.ID); !p.empty())
                 e.GFILEPOS.SZFN = p;
-    for (tqTransInfo& e : *u.PQTRANSINFO)
-        if (e.GFILEPOS.ID)
-            if (auto p = pathOf(e.GFILEPOS.ID); !p.empty())
-                e.GFILEPOS.SZFN = p;
+    {
+        // The entries of one statement share its path.
+        std::unordered_map<int32_t, stext<255>> paths;
+        for (tqTransInfo& e : *u.PQTRANSINFO)
+            if (e.GFILEPOS.ID) {
+                auto [at, fresh] = paths.try_emplace(e.GFILEPOS.ID);
+                if (fresh)
+                    at->second = pathOf(e.GFILEPOS.ID);
+                if (!at->second.empty())
+                    e.GFILEPOS.SZFN = at->second;
+            }
+    }
     for (tqEDInfo& e : *u.PQEDINFO)
         if (e.GFILEPOS.ID)
             if (auto p = pathOf(e.GFILEPOS.ID); !p.empty())
@@ -254,6 +347,10 @@ int cED_Tree::mBuildTree() {
         if (e.GFILEPOS.ID)
             if (auto p = pathOf(e.GFILEPOS.ID); !p.empty())
                 e.GFILEPOS.SZFN = p;
+
+    // 3. The statement entries by statement and the document each refers to: the sessions and
+    // the checks below find them in this order.
+    mSortTransInfoByFile();
 
     // 5. Direction of the payments.
     if (!u.SZCODE.empty())
@@ -290,6 +387,10 @@ int cED_Tree::mBuildTree() {
     // 12. The checks against the statements.
     mCheckTotals();
     mCheckFinalStatement();
+
+    // 13. The order the windows and the print opened from the day show: the statement entries
+    // by direction (debits first), then amount.
+    mSortTransInfo();
 
     // 14. The file list's marks.
     for (tqDayFile& f : *u.PQFILES) {

@@ -62,6 +62,14 @@ public:
     // The system code of a payment's packet ("" when the packet is not in the day).
     std::string mGetPacketEPDSystemCode(const gEDRef& packet) const;
 
+    // The day's statement entries (PQTRANSINFO) by statement file, then the document each refers
+    // to (author, date, number); the build sorts them so before the tree (0).
+    int mSortTransInfoByFile();
+    // The same entries by direction (DC: debits first), then amount (SUM), both ascending, then
+    // as mSortTransInfoByFile; entries equal in every key keep their order. The build ends with
+    // this order, which the statement windows and print opened from the day show (0).
+    int mSortTransInfo();
+
     // The two checks against the statements, run by the build after the tree.
     int mCheckTotals();
     int mCheckFinalStatement();
