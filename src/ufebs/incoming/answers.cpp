@@ -350,6 +350,10 @@ int loadAnswer(cUFEBC& u, const EdAny& msg, const EdLoadContext& at) {
     if (t.name == "ED211")
         entries.swap(static_cast<gED211*>(msg.rec.get())->PQTRANSINFO);
     void* added = l->at(l->add(rec));
+    // A caller that keeps its message keeps the entries too; the day's statement row goes
+    // without them either way.
+    if (t.name == "ED211" && !at.take)
+        static_cast<gED211*>(msg.rec.get())->PQTRANSINFO = entries;
     if (t.offFileId >= 0)
         *reinterpret_cast<int32_t*>(static_cast<char*>(added) + t.offFileId) = fileId;
     if (t.name == "ED207") {

@@ -43,7 +43,7 @@ int SvkMessages::mRead(Queue<tqSvkMessage>& rows, Queue<tqFiles>* received, std:
         return 0;
     cUXML x;
     x.mInit(&u_);
-    gMessageList list;
+    gUMessageList list;
     const int r = x.mReadMessageList(list, file);
     const std::size_t n = list.PQU_MESSAGEITEM ? list.PQU_MESSAGEITEM->size() : 0;
     if (r != 0 || n > kMaxMessages) {

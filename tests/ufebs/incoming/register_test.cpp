@@ -410,6 +410,35 @@ TEST(Answers, GroupNoticesAndStatementsFillTheDayListsTheyCarry) {
 namespace tq {
 namespace {
 
+// A statement loaded for a caller that keeps the message leaves its entries with it; one the
+// caller hands over gives them up. The day list gets them once either way.
+TEST(Answers, AStatementKeepsItsEntriesUnlessTheCallerHandsItOver) {
+    cUFEBC u;
+    u.mInit();
+    u.LDATE = day();
+    for (const bool take : {false, true}) {
+        SCOPED_TRACE(take);
+        u.PQTRANSINFO->items().clear();
+        EdAny a = edRegistry().make("ED211");
+        ASSERT_TRUE(a);
+        auto& g = *static_cast<gED211*>(a.rec.get());
+        g.EDNO = take ? 12 : 11;
+        g.EDDATE = day();
+        g.EDAUTHOR = "4583001999";
+        g.PQTRANSINFO.resize(2);
+        g.PQTRANSINFO[1].INQUIRYSESSION = "2";
+        EdLoadContext at;
+        at.fileId = 5;
+        at.take = take;
+        ASSERT_EQ(edRegistry().load(u, a, at), 0);
+        EXPECT_EQ(g.PQTRANSINFO.size(), take ? 0u : 2u);
+        ASSERT_EQ(u.PQTRANSINFO->records(), 2u);
+        EXPECT_EQ(u.PQTRANSINFO->items()[1].INQUIRYSESSION.str(), "2");
+        EXPECT_EQ(u.PQTRANSINFO->items()[1].GFILEPOS.ID, 5);
+        EXPECT_TRUE(u.PQof<gED211>("ED211")->back().PQTRANSINFO.empty());
+    }
+}
+
 TEST(DayTreeRows, RejectedBranchByRunInTreeOrder) {
     cUFEBC u;
     u.mInit();
