@@ -1,5 +1,7 @@
 #include "common/tqxml.h"
 
+#include "platform/huge_pages.h"
+
 #include <algorithm>
 #include <cstring>
 #include <mutex>
@@ -81,12 +83,36 @@ tqXML::Chunk tqXML::newChunk(std::size_t size, bool first) {
         return Chunk(p, ChunkFree{size});
     // A fresh chunk comes from the system. The first one of a queue is left to fault in as it
     // is written: most documents are single messages of a few kilobytes that touch a page or
-    // two of it. Later ones are faulted in whole, which costs less than page by page.
-    void* p = ::mmap(nullptr, size, PROT_READ | PROT_WRITE,
-                     MAP_PRIVATE | MAP_ANONYMOUS | (first ? 0 : MAP_POPULATE), -1, 0);
-    if (p == MAP_FAILED)
+    // two of it.
+    if (first) {
+        void* p = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (p == MAP_FAILED)
+            throw std::bad_alloc();
+        return Chunk(static_cast<char*>(p), ChunkFree{size});
+    }
+    // A queue past its first chunk is a big document: its chunks come from a slab of huge
+    // pages (a fault of 4 KB costs about what one of 2 MB does), and the slab's other chunks
+    // wait in the pool for this queue's next ones.
+    constexpr std::size_t kSlab = 4 * kHugePage;
+    const std::size_t n = std::max<std::size_t>(kSlab / size, 1);
+    const std::size_t used = n * size;
+    const std::size_t mapped = used + kHugePage;
+    void* m = ::mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (m == MAP_FAILED)
         throw std::bad_alloc();
-    return Chunk(static_cast<char*>(p), ChunkFree{size});
+    char* base = static_cast<char*>(m);
+    char* slab = reinterpret_cast<char*>((reinterpret_cast<uintptr_t>(base) + kHugePage - 1) &
+                                         ~(kHugePage - 1));
+    // Only the aligned slab stays mapped.
+    if (slab > base)
+        ::munmap(base, static_cast<std::size_t>(slab - base));
+    if (slab + used < base + mapped)
+        ::munmap(slab + used, static_cast<std::size_t>(base + mapped - (slab + used)));
+    adviseHugePages(slab, used);
+    for (std::size_t k = n; k-- > 1;)
+        if (!ChunkPool::instance().give(slab + k * size, size))
+            ::munmap(slab + k * size, size);
+    return Chunk(slab, ChunkFree{size});
 }
 
 void tqXML::newArenaChunk() {
@@ -160,6 +186,21 @@ uint32_t recentHash(std::string_view a, std::string_view b = {}) {
     return h ^ (h >> 15);
 }
 
+// Whether n bytes are equal: the texts compared are short, a call to memcmp costs more.
+inline bool sameBytes(const char* a, const char* b, std::size_t n) {
+    for (; n >= 8; a += 8, b += 8, n -= 8) {
+        uint64_t x, y;
+        std::memcpy(&x, a, 8);
+        std::memcpy(&y, b, 8);
+        if (x != y)
+            return false;
+    }
+    for (; n; --n)
+        if (*a++ != *b++)
+            return false;
+    return true;
+}
+
 } // namespace
 
 uint32_t tqXML::reserve(std::size_t n) {
@@ -172,16 +213,18 @@ uint32_t tqXML::reserve(std::size_t n) {
 }
 
 uint32_t tqXML::storeName(std::string_view prefix, std::string_view name) {
-    uint32_t* slot = nullptr;
+    // A small document (no recent slots yet) does not hash its names.
+    auto slot = [&] { return recentHash(prefix, name) & (Recent::kNames - 1); };
+    uint32_t h = 0;
     if (recent_) {
-        slot = &recent_->names[recentHash(prefix, name) & (Recent::kNames - 1)];
-        if (*slot) {
-            const char* t = text(*slot - 1);
+        h = slot();
+        if (const uint32_t at = recent_->names[h]) {
+            const char* t = text(at - 1);
             if (static_cast<uint8_t>(t[0]) == prefix.size() &&
                 static_cast<uint8_t>(t[1]) == name.size() &&
-                std::memcmp(t + 2, prefix.data(), prefix.size()) == 0 &&
-                std::memcmp(t + 2 + prefix.size(), name.data(), name.size()) == 0)
-                return *slot - 1;
+                sameBytes(t + 2, prefix.data(), prefix.size()) &&
+                sameBytes(t + 2 + prefix.size(), name.data(), name.size()))
+                return at - 1;
         }
     }
     const uint32_t off = reserve(2 + prefix.size() + name.size());
@@ -192,28 +235,25 @@ uint32_t tqXML::storeName(std::string_view prefix, std::string_view name) {
         std::memcpy(t + 2, prefix.data(), prefix.size());
     if (!name.empty())
         std::memcpy(t + 2 + prefix.size(), name.data(), name.size());
-    // The slot is taken now: reserve() may have started the recent slots with a new chunk.
+    // Looked at after reserve(): a new chunk may have started the recent slots.
     if (recent_)
-        recent_->names[recentHash(prefix, name) & (Recent::kNames - 1)] = off + 1;
+        recent_->names[h ? h : slot()] = off + 1;
     return off;
 }
 
 uint32_t tqXML::storeData(std::string_view data) {
     if (data.empty())
         return 0;
-    const bool recentOne = data.size() <= Recent::kValueMax;
-    if (recent_ && recentOne) {
-        const std::size_t k = recentHash(data) & (Recent::kValues - 1);
-        if (recent_->values[k] && recent_->valueLen[k] == data.size() &&
-            std::memcmp(text(recent_->values[k] - 1), data.data(), data.size()) == 0)
-            return recent_->values[k] - 1;
-    }
+    const bool recentOne = recent_ && data.size() <= Recent::kValueMax;
+    const uint32_t h = recentOne ? recentHash(data) & (Recent::kValues - 1) : 0;
+    if (recentOne && recent_->values[h] && recent_->valueLen[h] == data.size() &&
+        sameBytes(text(recent_->values[h] - 1), data.data(), data.size()))
+        return recent_->values[h] - 1;
     const uint32_t off = reserve(data.size());
     std::memcpy(text(off), data.data(), data.size());
-    if (recent_ && recentOne) {
-        const std::size_t k = recentHash(data) & (Recent::kValues - 1);
-        recent_->values[k] = off + 1;
-        recent_->valueLen[k] = static_cast<uint8_t>(data.size());
+    if (recentOne) {
+        recent_->values[h] = off + 1;
+        recent_->valueLen[h] = static_cast<uint8_t>(data.size());
     }
     return off;
 }
