@@ -1,5 +1,7 @@
 #include "common/tqxml.h"
 
+#include "platform/huge_pages.h"
+
 #include <algorithm>
 #include <cstring>
 #include <mutex>
@@ -81,12 +83,36 @@ tqXML::Chunk tqXML::newChunk(std::size_t size, bool first) {
         return Chunk(p, ChunkFree{size});
     // A fresh chunk comes from the system. The first one of a queue is left to fault in as it
     // is written: most documents are single messages of a few kilobytes that touch a page or
-    // two of it. Later ones are faulted in whole, which costs less than page by page.
-    void* p = ::mmap(nullptr, size, PROT_READ | PROT_WRITE,
-                     MAP_PRIVATE | MAP_ANONYMOUS | (first ? 0 : MAP_POPULATE), -1, 0);
-    if (p == MAP_FAILED)
+    // two of it.
+    if (first) {
+        void* p = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (p == MAP_FAILED)
+            throw std::bad_alloc();
+        return Chunk(static_cast<char*>(p), ChunkFree{size});
+    }
+    // A queue past its first chunk is a big document: its chunks come from a slab of huge
+    // pages (a fault of 4 KB costs about what one of 2 MB does), and the slab's other chunks
+    // wait in the pool for this queue's next ones.
+    constexpr std::size_t kSlab = 4 * kHugePage;
+    const std::size_t n = std::max<std::size_t>(kSlab / size, 1);
+    const std::size_t used = n * size;
+    const std::size_t mapped = used + kHugePage;
+    void* m = ::mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (m == MAP_FAILED)
         throw std::bad_alloc();
-    return Chunk(static_cast<char*>(p), ChunkFree{size});
+    char* base = static_cast<char*>(m);
+    char* slab = reinterpret_cast<char*>((reinterpret_cast<uintptr_t>(base) + kHugePage - 1) &
+                                         ~(kHugePage - 1));
+    // Only the aligned slab stays mapped.
+    if (slab > base)
+        ::munmap(base, static_cast<std::size_t>(slab - base));
+    if (slab + used < base + mapped)
+        ::munmap(slab + used, static_cast<std::size_t>(base + mapped - (slab + used)));
+    adviseHugePages(slab, used);
+    for (std::size_t k = n; k-- > 1;)
+        if (!ChunkPool::instance().give(slab + k * size, size))
+            ::munmap(slab + k * size, size);
+    return Chunk(slab, ChunkFree{size});
 }
 
 void tqXML::newArenaChunk() {
@@ -96,6 +122,10 @@ void tqXML::newArenaChunk() {
         throw std::bad_alloc();
     arena_.push_back(newChunk(std::size_t(1) << kArenaShift, arena_.empty()));
     arenaUsed_ = 0;
+    // A queue past its first megabyte of text is a big document (a day's packet): from here on
+    // it stores the names and short values it meets again once.
+    if (arena_.size() == 2 && !recent_)
+        recent_ = std::make_unique<Recent>();
 }
 
 void tqXML::ChunkFree::operator()(char* p) const {
@@ -139,86 +169,143 @@ std::string_view tqXMLEntry::value() const {
     return DATA();
 }
 
+namespace {
+
+int16_t clampLevel(int32_t level) {
+    return static_cast<int16_t>(std::clamp<int32_t>(level, -32767, 32767));
+}
+
+// A hash of a short text for the recent-text slots.
+uint32_t recentHash(std::string_view a, std::string_view b = {}) {
+    uint32_t h = 2166136261u;
+    for (char c : a)
+        h = (h ^ static_cast<uint8_t>(c)) * 16777619u;
+    h = (h ^ 0xffu) * 16777619u;
+    for (char c : b)
+        h = (h ^ static_cast<uint8_t>(c)) * 16777619u;
+    return h ^ (h >> 15);
+}
+
+// Whether n bytes are equal: the texts compared are short, a call to memcmp costs more.
+inline bool sameBytes(const char* a, const char* b, std::size_t n) {
+    for (; n >= 8; a += 8, b += 8, n -= 8) {
+        uint64_t x, y;
+        std::memcpy(&x, a, 8);
+        std::memcpy(&y, b, 8);
+        if (x != y)
+            return false;
+    }
+    for (; n; --n)
+        if (*a++ != *b++)
+            return false;
+    return true;
+}
+
+} // namespace
+
+uint32_t tqXML::reserve(std::size_t n) {
+    constexpr uint32_t chunk = 1u << kArenaShift;
+    if (arena_.empty() || arenaUsed_ + n > chunk)
+        newArenaChunk();
+    const uint32_t off = static_cast<uint32_t>((arena_.size() - 1) << kArenaShift) + arenaUsed_;
+    arenaUsed_ += static_cast<uint32_t>(n);
+    return off;
+}
+
+uint32_t tqXML::storeName(std::string_view prefix, std::string_view name) {
+    // A small document (no recent slots yet) does not hash its names.
+    auto slot = [&] { return recentHash(prefix, name) & (Recent::kNames - 1); };
+    uint32_t h = 0;
+    if (recent_) {
+        h = slot();
+        if (const uint32_t at = recent_->names[h]) {
+            const char* t = text(at - 1);
+            if (static_cast<uint8_t>(t[0]) == prefix.size() &&
+                static_cast<uint8_t>(t[1]) == name.size() &&
+                sameBytes(t + 2, prefix.data(), prefix.size()) &&
+                sameBytes(t + 2 + prefix.size(), name.data(), name.size()))
+                return at - 1;
+        }
+    }
+    const uint32_t off = reserve(2 + prefix.size() + name.size());
+    char* t = text(off);
+    t[0] = static_cast<char>(prefix.size());
+    t[1] = static_cast<char>(name.size());
+    if (!prefix.empty())
+        std::memcpy(t + 2, prefix.data(), prefix.size());
+    if (!name.empty())
+        std::memcpy(t + 2 + prefix.size(), name.data(), name.size());
+    // Looked at after reserve(): a new chunk may have started the recent slots.
+    if (recent_)
+        recent_->names[h ? h : slot()] = off + 1;
+    return off;
+}
+
+uint32_t tqXML::storeData(std::string_view data) {
+    if (data.empty())
+        return 0;
+    const bool recentOne = recent_ && data.size() <= Recent::kValueMax;
+    const uint32_t h = recentOne ? recentHash(data) & (Recent::kValues - 1) : 0;
+    if (recentOne && recent_->values[h] && recent_->valueLen[h] == data.size() &&
+        sameBytes(text(recent_->values[h] - 1), data.data(), data.size()))
+        return recent_->values[h] - 1;
+    const uint32_t off = reserve(data.size());
+    std::memcpy(text(off), data.data(), data.size());
+    if (recentOne) {
+        recent_->values[h] = off + 1;
+        recent_->valueLen[h] = static_cast<uint8_t>(data.size());
+    }
+    return off;
+}
+
 std::size_t tqXML::add(XmlKind kind, int32_t level, std::string_view prefix, std::string_view name,
                        std::string_view data) {
     prefix = prefix.substr(0, tqXMLEntry::kPrefix);
     name = name.substr(0, tqXMLEntry::kStr);
     data = data.substr(0, tqXMLEntry::kData);
-    const std::size_t need = prefix.size() + name.size() + data.size();
-    constexpr uint32_t chunk = 1u << kArenaShift;
-    if (arena_.empty() || arenaUsed_ + need > chunk)
-        newArenaChunk();
-    const uint32_t off = static_cast<uint32_t>((arena_.size() - 1) << kArenaShift) + arenaUsed_;
-    char* t = text(off);
-    if (!prefix.empty())
-        std::memcpy(t, prefix.data(), prefix.size());
-    if (!name.empty())
-        std::memcpy(t + prefix.size(), name.data(), name.size());
-    if (!data.empty())
-        std::memcpy(t + prefix.size() + name.size(), data.data(), data.size());
-    arenaUsed_ += static_cast<uint32_t>(need);
-
+    const uint32_t nameOff = storeName(prefix, name);
+    const uint32_t dataOff = storeData(data);
     if ((count_ >> kEntryShift) >= entries_.size())
         entries_.push_back(newChunk(sizeof(Entry) << kEntryShift, entries_.empty()));
     ++count_;
     Entry& e = at(count_);
-    e.text = off;
-    e.level = level;
-    e.extra = 0;
-    e.nameLen = static_cast<uint8_t>(name.size());
-    e.prefixLen = static_cast<uint8_t>(prefix.size());
+    e.name = nameOff;
+    e.data = dataOff;
+    e.level = clampLevel(level);
     e.dataLen = static_cast<uint8_t>(data.size());
-    e.kind = kind;
+    e.bits = static_cast<uint8_t>(kind);
     return count_;
 }
 
 void tqXML::setData(std::size_t pos, std::string_view data) {
     if (!has(pos))
         return;
-    Entry& e = at(pos);
     data = data.substr(0, tqXMLEntry::kData);
-    const std::size_t head = std::size_t(e.prefixLen) + e.nameLen;
-    const bool last = (e.text >> kArenaShift) == arena_.size() - 1 &&
-                      (e.text & ((1u << kArenaShift) - 1)) + head + e.dataLen == arenaUsed_;
-    if (last && (e.text & ((1u << kArenaShift) - 1)) + head + data.size() <= (1u << kArenaShift)) {
-        // The entry's text ends the arena: grow or shrink it in place.
-        std::memcpy(text(e.text) + head, data.data(), data.size());
-        arenaUsed_ =
-            (e.text & ((1u << kArenaShift) - 1)) + static_cast<uint32_t>(head + data.size());
-    } else if (data.size() <= e.dataLen) {
-        std::memcpy(text(e.text) + head, data.data(), data.size());
-    } else {
-        // Move prefix and name beside the new value at the end of the arena.
-        char keep[tqXMLEntry::kPrefix + tqXMLEntry::kStr];
-        std::memcpy(keep, text(e.text), head);
-        constexpr uint32_t chunk = 1u << kArenaShift;
-        if (arenaUsed_ + head + data.size() > chunk)
-            newArenaChunk();
-        const uint32_t off = static_cast<uint32_t>((arena_.size() - 1) << kArenaShift) + arenaUsed_;
-        std::memcpy(text(off), keep, head);
-        std::memcpy(text(off) + head, data.data(), data.size());
-        arenaUsed_ += static_cast<uint32_t>(head + data.size());
-        e.text = off;
-    }
+    // Text in the arena may be shared: the new value is stored beside the others.
+    const uint32_t off = storeData(data);
+    Entry& e = at(pos);
+    (e.bits & kLong ? longs_[e.data].data : e.data) = off;
     e.dataLen = static_cast<uint8_t>(data.size());
 }
 
 void tqXML::setLevel(std::size_t pos, int32_t level) {
     if (has(pos))
-        at(pos).level = level;
+        at(pos).level = clampLevel(level);
 }
 
 tqXML::Long& tqXML::longOf(std::size_t pos) {
     Entry& e = at(pos);
-    if (!e.extra) {
+    if (!(e.bits & kLong)) {
         longs_.emplace_back();
-        e.extra = static_cast<uint32_t>(longs_.size());
+        longs_.back().data = e.data;
+        e.data = static_cast<uint32_t>(longs_.size() - 1);
+        e.bits |= kLong;
     }
-    return longs_[e.extra - 1];
+    return longs_[e.data];
 }
 
 void tqXML::setLflag(std::size_t pos, int32_t lflag) {
-    if (has(pos) && (lflag || at(pos).extra))
+    if (has(pos) && (lflag || (at(pos).bits & kLong)))
         longOf(pos).lflag = lflag;
 }
 
@@ -250,12 +337,12 @@ bool tqXML::setHeap(std::size_t pos, std::string_view bytes) {
 }
 
 void tqXML::setHeapTextLen(std::size_t pos, uint32_t textLen) {
-    if (has(pos) && at(pos).extra)
+    if (has(pos) && (at(pos).bits & kLong))
         longOf(pos).textLen = textLen;
 }
 
 char* tqXML::heapData(std::size_t pos) {
-    if (!has(pos) || !at(pos).extra)
+    if (!has(pos) || !(at(pos).bits & kLong))
         return nullptr;
     return longOf(pos).heap.get();
 }
@@ -263,13 +350,10 @@ char* tqXML::heapData(std::size_t pos) {
 void tqXML::dropNameStart(std::size_t pos, std::size_t n) {
     if (!has(pos))
         return;
-    Entry& e = at(pos);
-    n = std::min<std::size_t>(n, e.nameLen);
-    // Prefix and name are adjacent: slide the prefix forward over the dropped characters.
-    char* t = text(e.text);
-    std::memmove(t + n, t, e.prefixLen);
-    e.text += static_cast<uint32_t>(n);
-    e.nameLen = static_cast<uint8_t>(e.nameLen - n);
+    // The name record may be shared: the shorter name gets a record of its own.
+    const std::string_view nm = name(pos);
+    const uint32_t off = storeName(prefix(pos), nm.substr(std::min(n, nm.size())));
+    at(pos).name = off;
 }
 
 void tqXML::freeHeap() {
@@ -289,6 +373,7 @@ void tqXML::clear() {
     arena_.clear();
     longs_.clear();
     longs_.shrink_to_fit();
+    recent_.reset();
     count_ = 0;
     arenaUsed_ = 0;
 }
@@ -296,7 +381,8 @@ void tqXML::clear() {
 std::size_t tqXML::memoryBytes() const {
     return entries_.size() * (sizeof(Entry) << kEntryShift) + arena_.size() * (1u << kArenaShift) +
            longs_.capacity() * sizeof(Long) + heapBytes_ +
-           (entries_.capacity() + arena_.capacity()) * sizeof(void*);
+           (entries_.capacity() + arena_.capacity()) * sizeof(void*) +
+           (recent_ ? sizeof(Recent) : 0);
 }
 
 // ---- Walking helpers ------------------------------------------------------------------------

@@ -6,7 +6,9 @@
 // children stand one level below it, attributes first), never as a tree.
 //
 // A day's packets run to tens of megabytes, so the queue is compact: names, prefixes and
-// values live in one chunked byte arena and an entry is 16 bytes. The record fields readers
+// values live in one chunked byte arena and an entry is 12 bytes. Text in the arena is never
+// changed once written, so a big queue stores a name (with its prefix) and a short value it
+// met a moment ago once and lets the entries share it. The record fields readers
 // know (STR, LEVEL, LSTYLE1, SZPREFIX, DATA, LSTYLE2, LFLAG, PTR, LEN, POS1, POS2, LTYPE) are
 // presented by `tqXMLEntry`; their widths are limits values are cut to (STR 127 bytes,
 // SZPREFIX 30, DATA 254), not bytes each entry carries. Values longer than DATA keep their
@@ -14,7 +16,8 @@
 // that belongs to the entry until the queue is freed.
 //
 // Positions are 1-based, as every reader counts them. Readers compare the absolute value of
-// LEVEL: a tree view may mark collapsed nodes by negating it.
+// LEVEL: a tree view may mark collapsed nodes by negating it. A level is kept within
+// -32767..32767 (the parser nests 256 deep at most).
 #pragma once
 
 #include <cstddef>
@@ -146,22 +149,38 @@ public:
 
 private:
     friend class tqXMLEntry;
+    // An entry: where its name record and its value stand in the arena, its depth and kind.
+    // A name record is the prefix length, the name length, the prefix and the name. An entry
+    // with a long value (kLong set) keeps in `data` the index of its Long, which holds the
+    // value's offset.
     struct Entry {
-        uint32_t text; // arena offset: prefix bytes, then name bytes, then data bytes
-        int32_t level;
-        uint32_t extra; // 1-based index into longs_, 0 when none
-        uint8_t nameLen;
-        uint8_t prefixLen;
+        uint32_t name;
+        uint32_t data;
+        int16_t level;
         uint8_t dataLen;
-        XmlKind kind;
+        uint8_t bits; // the kind in the low bits, kLong
     };
+    static_assert(sizeof(Entry) == 12);
+    static constexpr uint8_t kLong = 0x80;
+    static constexpr uint8_t kKindMask = 0x0f;
     struct Long {
         int32_t lflag = 0;
         uint32_t pos1 = 0, pos2 = 0, len = 0, textLen = 0;
+        uint32_t data = 0; // the arena offset of the entry's value
         std::unique_ptr<char[]> heap;
     };
+    // What a big queue remembers of the names and short values it stored last, to store them
+    // once: one slot per hash, the arena offset plus one (0 empty), and for values the length.
+    struct Recent {
+        static constexpr std::size_t kNames = 512;
+        static constexpr std::size_t kValues = 2048;
+        static constexpr std::size_t kValueMax = 24; // longer values are seldom met again
+        uint32_t names[kNames] = {};
+        uint32_t values[kValues] = {};
+        uint8_t valueLen[kValues] = {};
+    };
 
-    static constexpr unsigned kEntryShift = 15; // 32768 entries (512 KB) a chunk
+    static constexpr unsigned kEntryShift = 15; // 32768 entries (384 KB) a chunk
     static constexpr unsigned kArenaShift = 20; // 1 MB of text a chunk
 
     Entry& at(std::size_t pos) {
@@ -178,10 +197,19 @@ private:
     char* text(uint32_t off) {
         return arena_[off >> kArenaShift].get() + (off & ((1u << kArenaShift) - 1));
     }
+    uint32_t dataOffset(const Entry& e) const {
+        return e.bits & kLong ? longs_[e.data].data : e.data;
+    }
+    // Room for n bytes in the arena (a new chunk when the last one is short of it): the offset.
+    uint32_t reserve(std::size_t n);
+    // The offset of a name record for prefix and name, stored now or met a moment ago.
+    uint32_t storeName(std::string_view prefix, std::string_view name);
+    // The offset of a value's bytes, stored now or met a moment ago.
+    uint32_t storeData(std::string_view data);
     Long& longOf(std::size_t pos);
     const Long* longIf(std::size_t pos) const {
         const Entry& e = at(pos);
-        return e.extra ? &longs_[e.extra - 1] : nullptr;
+        return e.bits & kLong ? &longs_[e.data] : nullptr;
     }
 
     // Chunks of entries and of text. A day's packet fills tens of megabytes of them, and
@@ -203,6 +231,7 @@ private:
     std::size_t count_ = 0;
     uint32_t arenaUsed_ = 0; // bytes used in the last arena chunk
     std::size_t heapBytes_ = 0;
+    std::unique_ptr<Recent> recent_; // from the queue's second arena chunk on
 };
 
 // ---- tqXMLEntry, inline ---------------------------------------------------------------------
@@ -227,19 +256,21 @@ inline int tqXML::level(std::size_t pos) const {
     return l < 0 ? -l : l;
 }
 inline XmlKind tqXML::kind(std::size_t pos) const {
-    return at(pos).kind;
+    return static_cast<XmlKind>(at(pos).bits & kKindMask);
 }
 inline std::string_view tqXML::prefix(std::size_t pos) const {
-    const Entry& e = at(pos);
-    return {text(e.text), e.prefixLen};
+    const char* t = text(at(pos).name);
+    return {t + 2, static_cast<uint8_t>(t[0])};
 }
 inline std::string_view tqXML::name(std::size_t pos) const {
-    const Entry& e = at(pos);
-    return {text(e.text) + e.prefixLen, e.nameLen};
+    const char* t = text(at(pos).name);
+    return {t + 2 + static_cast<uint8_t>(t[0]), static_cast<uint8_t>(t[1])};
 }
 inline std::string_view tqXML::data(std::size_t pos) const {
     const Entry& e = at(pos);
-    return {text(e.text) + e.prefixLen + e.nameLen, e.dataLen};
+    if (e.dataLen == 0)
+        return {};
+    return {text(dataOffset(e)), e.dataLen};
 }
 
 } // namespace tq

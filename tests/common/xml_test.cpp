@@ -598,6 +598,85 @@ TEST(XmlQueue, StaysCompactOnALargePacket) {
     EXPECT_LT(q.memoryBytes(), 4 * text.size());
 }
 
+// A big queue stores the names and short values it meets again once and lets entries share
+// them: every entry still reads back byte for byte as it was added, and changing one entry
+// (its value, its name, a long value) leaves the entries that shared its text as they were.
+TEST(XmlQueue, SharedNamesAndValuesReadBackAsAdded) {
+    struct Row {
+        XmlKind kind;
+        int32_t level;
+        std::string prefix, name, data;
+    };
+    const std::string v24(24, '7'), v25(25, '8'), v254(254, 'x');
+    const std::vector<Row> table = {
+        {XmlKind::Element, 2, "", "ED101", ""},
+        {XmlKind::Attribute, 3, "", "EDNo", "1"},
+        {XmlKind::Attribute, 3, "", "EDDate", "2026-03-05"},
+        {XmlKind::Attribute, 3, "ed", "EDNo", "1"}, // same name, another prefix
+        {XmlKind::Attribute, 3, "", "EDNo ", "1"},  // a trailing blank is a byte of its own
+        {XmlKind::Element, 3, "", "Name", "ООО \"Ромашка\""},
+        {XmlKind::Element, 3, "", "Name", "ООО \"Ромашк\""}, // a value one byte shorter
+        {XmlKind::Attribute, 4, "", "Acc", v24},
+        {XmlKind::Attribute, 4, "", "Acc", v25},
+        {XmlKind::Element, 3, "", "Purpose", v254},
+        {XmlKind::Comment, 3, "", "#comment", ""},
+        {XmlKind::CData, 3, "", "", std::string("a\0b", 3)},
+        {XmlKind::Element, -5, "", "Collapsed", "1"},
+    };
+    tqXML q;
+    std::vector<Row> want;
+    // Enough rounds for several text chunks: the sharing starts with the second.
+    int rounds = 0;
+    for (; q.memoryBytes() < (std::size_t(12) << 20); ++rounds)
+        for (const Row& r : table) {
+            Row w = r;
+            if (rounds % 7 == 3 && r.name == "EDNo")
+                w.data = std::to_string(rounds); // values met once among the shared ones
+            q.add(w.kind, w.level, w.prefix, w.name, w.data);
+            want.push_back(w);
+        }
+    // Changes to single entries of the last rounds (well past the first text chunk), after
+    // the others are in.
+    const std::size_t round = table.size() * static_cast<std::size_t>(rounds - 10);
+    const std::size_t named = round + 2 + table.size();      // an "EDNo" entry
+    const std::size_t valued = round + 6 + 2 * table.size(); // a "Name" entry
+    const std::size_t longOne = round + 10;                  // a "Purpose" entry
+    ASSERT_EQ(want[named - 1].name, "EDNo");
+    ASSERT_EQ(want[valued - 1].name, "Name");
+    ASSERT_EQ(want[longOne - 1].name, "Purpose");
+    q.dropNameStart(named, 2);
+    want[named - 1].name = "No";
+    q.setData(valued, "ООО");
+    want[valued - 1].data = "ООО";
+    q.setLong(longOne, 10, 400, 0);
+    q.setLflag(longOne, 1);
+    ASSERT_TRUE(q.setHeap(longOne, std::string(300, 'y')));
+    q.setData(longOne, "Оплата");
+    want[longOne - 1].data = "Оплата";
+    q.setLevel(1, 70000); // kept within the levels an entry holds
+    want[0].level = 32767;
+
+    ASSERT_EQ(q.records(), want.size());
+    std::size_t wrong = 0;
+    for (std::size_t p = 1; p <= want.size(); ++p) {
+        const Row& w = want[p - 1];
+        const bool same = q.kind(p) == w.kind && q[p].LEVEL() == w.level &&
+                          q.prefix(p) == w.prefix && q.name(p) == w.name && q.data(p) == w.data;
+        if (!same && ++wrong <= 3)
+            ADD_FAILURE() << "entry " << p << ": " << q.prefix(p) << ":" << q.name(p) << "="
+                          << q.data(p) << " level " << q[p].LEVEL();
+    }
+    EXPECT_EQ(wrong, 0u);
+    EXPECT_EQ(q[longOne].LFLAG(), 1);
+    EXPECT_EQ(q[longOne].POS2(), 400u);
+    EXPECT_EQ(q[longOne].value(), std::string(300, 'y'));
+    EXPECT_EQ(q[longOne + table.size()].LFLAG(), 0);
+    // The names and short values met again cost the queue nothing beside its 12-byte entries:
+    // a round of the table holds 409 bytes of text, 279 of them in values too long to share.
+    EXPECT_LT(q.memoryBytes(), want.size() * 36 + (std::size_t(2) << 20));
+    EXPECT_EQ(q.find("No"), named);
+}
+
 // Freed queues leave their chunks to later parses on any thread: a queue made of reused
 // chunks reads exactly as one made of fresh memory, however the chunks changed hands.
 TEST(XmlQueue, ReusedChunksCarryNothingOver) {

@@ -3,28 +3,21 @@
 // with the rest of the program but the function below, whose signature is plain C++20.
 #include "formats/arj/arj_block.h"
 
-#include <cstdint>
+#include "platform/huge_pages.h"
+
 #include <cstring>
-#include <sys/mman.h>
 
 namespace tq {
 
 void fillBlock(std::string& block, std::size_t size, BlockFill fill, void* context) {
     block.clear();
     block.shrink_to_fit();
-    // Members run to tens of megabytes; faulting such a block in 4 KB pages costs more than
-    // decoding into it.
-    constexpr std::size_t kHuge = 2u << 20;
     // Room first: the library of GCC 12 hands the writer a wrong size when
     // resize_and_overwrite has to grow the string itself.
     block.reserve(size);
-    if (size >= 4 * kHuge) {
-        auto start = reinterpret_cast<uintptr_t>(block.data());
-        uintptr_t from = (start + kHuge - 1) & ~(kHuge - 1);
-        uintptr_t to = (start + size) & ~(kHuge - 1);
-        if (to > from)
-            ::madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
-    }
+    // Members run to tens of megabytes; faulting such a block in 4 KB pages costs more than
+    // decoding into it.
+    adviseHugePages(block.data(), size);
 #if defined(__cpp_lib_string_resize_and_overwrite)
     block.resize_and_overwrite(size, [&](char* data, std::size_t) noexcept {
         std::size_t done = fill(data, size, context);

@@ -18,12 +18,12 @@ namespace tq {
 
 const tqEDDay* EdDayIndex::find(std::string_view author, int32_t date, int32_t no,
                                 int32_t fcopy) const {
-    auto it = m_.find(Key{std::string(author), date, no, fcopy});
+    auto it = m_.find(Key{Key::Author(author), date, no, fcopy});
     return it == m_.end() ? nullptr : &it->second;
 }
 
 void EdDayIndex::insert(const tqEDDay& r) {
-    m_.emplace(Key{r.EDAUTHOR.str(), r.EDDATE, r.EDNO, r.FCOPY}, r);
+    m_.emplace(Key{Key::Author(r.EDAUTHOR.view()), r.EDDATE, r.EDNO, r.FCOPY}, r);
 }
 
 stext<255> EdDayIndex::filePath(std::string_view path) {
@@ -64,7 +64,7 @@ int32_t EdDayIndex::takeHighestFree(std::string_view author, int32_t date, int32
     if (from < lo)
         return 0;
     // Registered numbers at or below `from`, walked downwards.
-    auto it = m_.upper_bound(Key{std::string(author), date, from, INT32_MAX});
+    auto it = m_.upper_bound(Key{Key::Author(author), date, from, INT32_MAX});
     auto tk = taken.upper_bound(from);
     int32_t n = from;
     while (n >= lo) {

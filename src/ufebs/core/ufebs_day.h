@@ -9,6 +9,7 @@
 #include "platform/shared_text.h"
 #include "ufebs/core/ufebs_blocks.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <map>
@@ -43,7 +44,22 @@ struct tqEDDay {
 class EdDayIndex {
 public:
     struct Key {
-        std::string author;
+        // The author as a registration holds it (10 characters at most) and as it is asked
+        // for: one cut at 11 characters matches no registration, as it did whole.
+        struct Author {
+            char text[11] = {};
+            uint8_t size = 0;
+            Author() = default;
+            Author(std::string_view s)
+                : size(static_cast<uint8_t>(std::min<std::size_t>(s.size(), 11))) {
+                std::copy_n(s.data(), size, text);
+            }
+            std::string_view view() const { return {text, size}; }
+            auto operator<=>(const Author& o) const { return view() <=> o.view(); }
+            bool operator==(const Author& o) const { return view() == o.view(); }
+            bool operator==(std::string_view s) const { return view() == s; }
+        };
+        Author author;
         int32_t date = 0;
         int32_t no = 0;
         int32_t fcopy = 0;
@@ -57,7 +73,7 @@ public:
     // The first record with the key (FCOPY 0) that `pick` accepts, or nullptr.
     template <class Pick>
     const tqEDDay* findIf(std::string_view author, int32_t date, int32_t no, Pick pick) const {
-        auto [from, to] = m_.equal_range(Key{std::string(author), date, no, 0});
+        auto [from, to] = m_.equal_range(Key{Key::Author(author), date, no, 0});
         for (auto it = from; it != to; ++it)
             if (pick(it->second))
                 return &it->second;
@@ -136,8 +152,9 @@ struct gFilePosRow {
 };
 
 // A payment of the day (PQED1__, PQED11_): its summary columns and its whole message. The day
-// holds one per payment, so its long texts take the room their values need (ctext) and the day
-// keeps the message packed (EdRecord::pack).
+// holds one per payment, so its long texts and the texts mostly empty take the room their
+// values need (ctext), the texts most payments hold alike are shared (stext) and the day keeps
+// the message packed (EdRecord::pack).
 struct tqED1__ {
     int32_t ED_TYPE = 0;
     int32_t EDNO = 0;
@@ -146,11 +163,11 @@ struct tqED1__ {
     int32_t ACCDOCNO = 0;
     int32_t ACCDOCDATE = 0;
     edsum SUM;
-    cstring<31> SZTRIP;
+    ctext<31> SZTRIP;
     cstring<31> PAYEEPERSONALACC;
     ctext<161> PAYEENAME;
     ctext<161> PAYERNAME;
-    cstring<31> MCI_SZSTATUS;
+    ctext<31> MCI_SZSTATUS;
     int32_t MCI_SZSTATUS_STYLE = 0;
     ctext<211> PURPOSE;
     gFilePosRow GFILEPOS;
@@ -166,10 +183,10 @@ struct tqED1__ {
     int32_t FDC = 0;
     int32_t LSESSIONID = 0;
     cstring<4> SYSTEMCODE;
-    cstring<31> SZPARENT_EDTYPE;
+    stext<31> SZPARENT_EDTYPE; // shared by the payments of a packet
     gEDRef GPARENT_REF;
     ctext<255> ERRORDIAGNOSTIC;
-    cstring<31> XMLNS;
+    stext<31> XMLNS; // shared with the payment before when equal
     int32_t SESSIONID = 0;
     EdAny SZBUFFER; // the message in its type's record
     cstring<7> DS;

@@ -7,6 +7,7 @@
 #include "platform/codepage.h"
 #include "platform/fs.h"
 #include "platform/fs_file.h"
+#include "platform/huge_pages.h"
 #include "platform/status_window.h"
 #include "platform/text_trim.h"
 #include "platform/ui_port.h"
@@ -289,8 +290,12 @@ int DayBase::mXML_Run(tqXML& q, bool keepIndex) {
     // The payment lists are sized once for the payments the transfer takes in: a list of
     // large records is not copied over and over as it grows.
     const PaymentsAhead ahead = paymentsAhead(q);
-    u_.PQED1__->items().reserve(u_.PQED1__->records() + ahead.day);
-    u_.PQED11_->items().reserve(u_.PQED11_->records() + ahead.information);
+    // A big day's list is written soon and whole: it takes huge pages.
+    for (auto [list, more] :
+         {std::pair{u_.PQED1__.get(), ahead.day}, std::pair{u_.PQED11_.get(), ahead.information}}) {
+        list->items().reserve(list->records() + more);
+        adviseHugePages(list->items().data(), list->items().capacity() * sizeof(tqED1__));
+    }
     for (std::size_t pos = 1; q.has(pos); ++pos) {
         if (q[pos].LFLAG() == 0)
             continue;

@@ -109,6 +109,7 @@ int PacketReader::readPacket(std::string_view kind, gPacket& g, int32_t fileId,
     }
     const std::size_t start = pos;
     const std::size_t last = std::max(q.subtreeEnd(pos), pos);
+    const stext<31> parentKind(kind);
     const std::size_t paymentsBefore = payments ? payments->size() : 0;
     const std::size_t othersBefore = others ? others->size() : 0;
     // A damaged packet is refused whole: nothing of it is handed out, its header keeps no
@@ -326,7 +327,7 @@ int PacketReader::readPacket(std::string_view kind, gPacket& g, int32_t fileId,
             parent.EDAUTHOR = g.EDAUTHOR.view();
             PaymentList::mEPD_FillListRow(u_, e, parent);
             e.GFILEPOS.ID = fileId;
-            e.SZPARENT_EDTYPE = kind;
+            e.SZPARENT_EDTYPE = parentKind; // one value for the packet
             payments->push_back(std::move(e));
             continue;
         }

@@ -55,7 +55,12 @@ int PaymentList::mEPD_FillListRow(cUFEBC& u, tqED1__& e, const gEDRef& parent) {
     e.GFILEPOS.ID = edFileId(t, rec);
     e.SUM.v = std::stoll("0" + m("SUM"));
     e.SYSTEMCODE = m("SYSTEMCODE");
-    e.XMLNS = m("XMLNS");
+    // Payments of a day hold one namespace or a few: a value equal to the one before is shared.
+    static thread_local stext<31> lastXmlns;
+    const std::string xmlns = m("XMLNS");
+    if (lastXmlns != std::string_view(xmlns))
+        lastXmlns = xmlns;
+    e.XMLNS = lastXmlns;
     const bool like101 = type == 101 || type == 104 || type == 105 || type == 108 || type == 102 ||
                          type == 103 || type == 113 || type == 114 || type == 110;
     if (type != 109)

@@ -405,6 +405,57 @@ TEST(DayLoad, PaymentsKeptPackedAreWrittenAsRead) {
     EXPECT_EQ(held.get(), a.rec.get());
 }
 
+// A payment row holds the texts most payments hold alike as one value: the payments of a
+// packet share the packet's kind and payments of one namespace share it. Its texts still cut
+// as their widths say, and the day's index finds a payment by its author and by nothing longer.
+TEST(DayLoad, PaymentRowsShareTheTextsTheyHoldAlike) {
+    SmallDay s;
+    s.write("PEPD_1.xml", epd(100, {{1, 1000}, {2, 1000}, {3, 500}}));
+    s.write("ED101_8.xml", payment(8, 500));
+    s.write("ED101_9.xml", payment(9, 700));
+    cUFEBC u;
+    u.INIFILE = s.ini();
+    u.mInit();
+    u.mReadINI();
+    ASSERT_EQ(DayBase(u).mLoadDay(kDay()), 0);
+    ASSERT_EQ(u.PQED1__->records(), 5u);
+    std::vector<tqED1__*> packet, single;
+    for (tqED1__& e : *u.PQED1__)
+        (e.EDNO < 8 ? packet : single).push_back(&e);
+    ASSERT_EQ(packet.size(), 3u);
+    ASSERT_EQ(single.size(), 2u);
+    for (const tqED1__* e : packet) {
+        EXPECT_EQ(e->SZPARENT_EDTYPE, "PacketEPD");
+        EXPECT_TRUE(e->SZPARENT_EDTYPE.sharesWith(packet[0]->SZPARENT_EDTYPE));
+        EXPECT_EQ(e->GPARENT_REF.EDNO, 100);
+    }
+    for (const tqED1__* e : single) {
+        EXPECT_TRUE(e->SZPARENT_EDTYPE.empty());
+        EXPECT_EQ(e->XMLNS, "urn:cbr-ru:ed:v2.0");
+    }
+    EXPECT_TRUE(single[0]->XMLNS.sharesWith(single[1]->XMLNS));
+    // A shared value changed in one row stays as it was in the others.
+    packet[0]->SZPARENT_EDTYPE = "PacketESID";
+    EXPECT_EQ(packet[1]->SZPARENT_EDTYPE, "PacketEPD");
+    // Texts held by value cut at their width on assignment, as the fixed texts do.
+    packet[0]->MCI_SZSTATUS = std::string(40, 'a');
+    EXPECT_EQ(packet[0]->MCI_SZSTATUS.view(), std::string(30, 'a'));
+    packet[0]->SZTRIP = std::string_view("1\0 2", 4);
+    EXPECT_EQ(packet[0]->SZTRIP, "1");
+    EXPECT_TRUE(packet[1]->SZTRIP.empty());
+
+    const EdDayIndex& index = *u.PQED;
+    for (int no : {1, 2, 3, 8, 9})
+        EXPECT_NE(index.find("4583001999", kDay(), no), nullptr) << no;
+    EXPECT_EQ(index.find("45830019990", kDay(), 1), nullptr);
+    EXPECT_EQ(index.find("4583001999000000", kDay(), 1), nullptr);
+    EXPECT_EQ(index.find("458300199", kDay(), 1), nullptr);
+    std::set<int32_t> taken;
+    EXPECT_EQ(index.takeHighestFree("4583001999", kDay(), 3, 1, taken), 0);
+    EXPECT_EQ(index.takeHighestFree("4583001999", kDay(), 9, 1, taken), 7);
+    EXPECT_EQ(index.takeHighestFree("45830019990", kDay(), 3, 1, taken), 3);
+}
+
 // Only the plain files of the day folder itself are read, none larger than the limit; every
 // file left out is named in the log with the reason.
 TEST(DayLoad, OnlyPlainFilesOfTheFolderWithinTheLimit) {
