@@ -277,20 +277,7 @@ TEST(ExportFileWindow, SavesTheDataUnderTheNameGivenAndBeepsWithoutOne) {
     EXPECT_EQ(ui.beeps, 1);
 }
 
-void setField(const EdType& t, void* rec, const char* label, std::string_view text, int32_t n) {
-    for (const EdField& f : t.table->fields)
-        if (std::strcmp(f.label, label) == 0) {
-            char* p = static_cast<char*>(rec) + f.offset;
-            if (f.kind == EdKind::Text) {
-                std::memset(p, 0, f.cap);
-                std::memcpy(p, text.data(), std::min(text.size(), f.cap - 1));
-            } else {
-                std::memcpy(p, &n, sizeof n);
-            }
-            return;
-        }
-    FAIL() << label;
-}
+using test::setField;
 
 TEST(SelectED11x, PicksAnOrderOfTheDayWithItsED273AndRemembersTheDate) {
     setUp();
