@@ -108,6 +108,23 @@ int cUFEBC::mInit() {
     return 0;
 }
 
+int cUFEBC::mCreateISVK(int32_t flag) {
+    (void)flag;
+    if (PCISVK)
+        return 0;
+    ownIsvk_ = makeIsvkFacade(INIFILE.view());
+    PCISVK = ownIsvk_.get();
+    if (PCISVK)
+        PCISVK->setBic(SZBIC.view());
+    return 0;
+}
+
+int cUFEBC::mKillISVK() {
+    PCISVK = nullptr;
+    ownIsvk_.reset();
+    return 0;
+}
+
 namespace {
 std::atomic<UfebsWorkplace*> gWorkplace{nullptr};
 std::atomic<Ed5xxMaker> gEd5xxMaker{nullptr};

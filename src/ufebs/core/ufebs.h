@@ -91,6 +91,13 @@ public:
     // ---- Object (9.101) ----------------------------------------------------------------------
     // Runs once per object (later calls return 0 at once, from any thread). Returns 0.
     int mInit();
+    // The transport-server facade for the encryption kind "2": made from the registered maker
+    // with the settings file when none is set, and told the bank's BIC (`flag` is the
+    // contour the caller works in; the client reads its own settings). Returns 0.
+    int mCreateISVK(int32_t flag = 0);
+    // Lets the facade go (the one this object made is freed, its connection closed with it) and
+    // leaves PCISVK empty. Returns 0.
+    int mKillISVK();
     // Held by every operation that walks or changes the object's lists.
     std::recursive_mutex& ownerLock() { return owner_; }
     // mInit, then the workplace's main window with the frame's UFEBS-only flag;

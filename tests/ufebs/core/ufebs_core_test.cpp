@@ -4,6 +4,7 @@
 #include "platform/clock.h"
 #include "ufebs/core/ed_engine.h"
 #include "ufebs/core/ed_rows.h"
+#include "ufebs/core/isvk_facade.h"
 #include "ufebs/core/ufebs.h"
 
 #include <gtest/gtest.h>
@@ -470,6 +471,55 @@ TEST(UfebsObject, InitRunsOnceAndKeepsPresetValues) {
     EXPECT_EQ(u.mInit(), 0);
     EXPECT_TRUE(u.PICACC.empty());
     EXPECT_EQ(u.PCISVK, nullptr);
+}
+
+// The transport-server client of the encryption kind "2" comes on demand from the registered
+// maker, told the bank's BIC, and goes when another kind is chosen; a client set from outside
+// is let go but not freed.
+struct CountedFacade : IsvkFacade {
+    explicit CountedFacade(int* alive) : alive_(alive) { ++*alive_; }
+    ~CountedFacade() override { --*alive_; }
+    bool base64Decode(std::string_view, std::string&) override { return false; }
+    int setBic(std::string_view b) override {
+        bic = std::string(b);
+        return 1;
+    }
+    int createZK(std::string_view, std::string&, int32_t, int32_t) override { return -1; }
+    int profileVZ(int32_t) override { return 0; }
+    std::string bic;
+    int* alive_;
+};
+
+TEST(UfebsObject, TheTransportClientComesOnDemandAndGoes) {
+    int alive = 0;
+    registerIsvkFacade(
+        [&alive](std::string_view) { return std::make_unique<CountedFacade>(&alive); });
+    {
+        cUFEBC u;
+        u.SZBIC = "044525225";
+        EXPECT_EQ(u.mKillISVK(), 0);
+        EXPECT_EQ(u.mCreateISVK(), 0);
+        ASSERT_NE(u.PCISVK, nullptr);
+        EXPECT_EQ(static_cast<CountedFacade*>(u.PCISVK)->bic, "044525225");
+        IsvkFacade* first = u.PCISVK;
+        EXPECT_EQ(u.mCreateISVK(), 0);
+        EXPECT_EQ(u.PCISVK, first);
+        EXPECT_EQ(alive, 1);
+        EXPECT_EQ(u.mKillISVK(), 0);
+        EXPECT_EQ(u.PCISVK, nullptr);
+        EXPECT_EQ(alive, 0);
+
+        int outside = 0;
+        CountedFacade own(&outside);
+        u.PCISVK = &own;
+        EXPECT_EQ(u.mCreateISVK(), 0);
+        EXPECT_EQ(u.PCISVK, &own);
+        EXPECT_EQ(u.mKillISVK(), 0);
+        EXPECT_EQ(u.PCISVK, nullptr);
+        EXPECT_EQ(outside, 1);
+    }
+    registerIsvkFacade(nullptr);
+    EXPECT_EQ(alive, 0);
 }
 
 TEST(UfebsReaders, TheReferencesOfAnAnswerToAnED273AndToAPacket) {

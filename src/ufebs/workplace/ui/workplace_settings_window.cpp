@@ -6,6 +6,7 @@
 #include "platform/ui_port.h"
 #include "ufebs/core/isvk_facade.h"
 #include "ufebs/core/ufebs.h"
+#include "ufebs/incoming/transport_out.h"
 #include "ufebs/workplace/mask_check.h"
 #include "ufebs/workplace/workplace_pickers.h"
 #include "ufebs/workplace/workplace_shared.h"
@@ -258,7 +259,18 @@ bool WorkplaceSettingsWindow::signaturaShown() const {
 
 void WorkplaceSettingsWindow::applyEncryption(bool select) {
     // Only the client's own encryption ("2") has key-set profiles.
-    const bool own = kindOf(cbr_) == "2";
+    const std::string kind = kindOf(cbr_);
+    const bool own = kind == "2";
+    // A new choice brings the transport-server client up for "2" and lets it go for the
+    // others; the UARM configuration is read for the kinds that use it.
+    if (select && (kind == "0" || kind == "2" || kind == "3" || kind == "4")) {
+        if (own)
+            u_.mCreateISVK(u_.FSVK_TEST);
+        else
+            u_.mKillISVK();
+        if (kind == "2" || kind == "3")
+            TransportOut(u_).mReadUARMConfig();
+    }
     if (QTabWidget* sheet = sheetOf(signatura_))
         sheet->setTabVisible(sheet->indexOf(signatura_), own);
     if (own)
