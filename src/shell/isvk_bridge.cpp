@@ -133,6 +133,14 @@ public:
         return 1;
     }
     int profileVZ(int32_t profile) override { return isvk_.mGetData(39, profile); }
+    int reserveFlags(int32_t& rr, int32_t& rrTest) override {
+        return isvk_.mGetData(15, reinterpret_cast<intptr_t>(&rr),
+                              reinterpret_cast<intptr_t>(&rrTest));
+    }
+    int setReserveFlags(int32_t rr, int32_t rrTest) override {
+        return isvk_.mGetData(16, reinterpret_cast<intptr_t>(&rr),
+                              reinterpret_cast<intptr_t>(&rrTest));
+    }
     int keySetProfiles(Queue<tqKeySetProfile>& out) override {
         out.free();
         intptr_t list = 0;

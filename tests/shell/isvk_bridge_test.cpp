@@ -199,6 +199,22 @@ TEST_F(IsvkBridge, KeySetProfilesAreListedAddedChangedAndDeletedByTheClient) {
         EXPECT_EQ(q[1].SZNAME.view(), "Банк 2");
         EXPECT_EQ(q[2].ID, 6);
         EXPECT_EQ(q[2].SZNAME.view(), "Резерв");
+
+        // The reserve-solution flags are the client's settings: a client started afresh on the
+        // same settings file reads what this one wrote.
+        EXPECT_EQ(u.PCISVK->setReserveFlags(1, 0), 0);
+        cUFEBC again;
+        again.INIFILE = u.INIFILE;
+        again.mInit();
+        ASSERT_NE(again.PCISVK, nullptr);
+        int32_t rr = -1, rrTest = -1;
+        EXPECT_EQ(again.PCISVK->reserveFlags(rr, rrTest), 0);
+        EXPECT_EQ(rr, 1);
+        EXPECT_EQ(rrTest, 0);
+        EXPECT_EQ(again.PCISVK->setReserveFlags(0, 1), 0);
+        EXPECT_EQ(again.PCISVK->reserveFlags(rr, rrTest), 0);
+        EXPECT_EQ(rr, 0);
+        EXPECT_EQ(rrTest, 1);
     }
     registerIsvkFacade(nullptr);
     setSvkKeyWindows(was);

@@ -124,6 +124,18 @@ public:
         (void)pos;
         return -1;
     }
+    // Commands 15 and 16: the client's two reserve-solution flags (production, test contour),
+    // read, and written with the client's settings saved; 0 done, -1 no client.
+    virtual int reserveFlags(int32_t& rr, int32_t& rrTest) {
+        (void)rr;
+        (void)rrTest;
+        return -1;
+    }
+    virtual int setReserveFlags(int32_t rr, int32_t rrTest) {
+        (void)rr;
+        (void)rrTest;
+        return -1;
+    }
     // Command 33: the bank's SWIFT BIC of the client's settings (up to 14 characters); 0 with
     // the text, -1 when the client cannot say.
     virtual int swiftBic(std::string& out) {

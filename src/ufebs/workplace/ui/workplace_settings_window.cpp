@@ -12,10 +12,12 @@
 #include "ufebs/workplace/workplace_shared.h"
 #include "ufebs/workplace/workplace_windows.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QShortcut>
+#include <QSignalBlocker>
 #include <QTabWidget>
 
 #include <cstdio>
@@ -107,6 +109,12 @@ WorkplaceSettingsWindow::WorkplaceSettingsWindow(cUFEBC& u, QWidget* parent)
     g.entry("Папка AstraKBR:", field(rec_, "SZASTRAKBRPATH"));
     folderLookup(g, "SZASTRAKBRPATH", "Выберите директорию");
     trs_ = kindList(g, "Транспорт:", kTransport, u_.SZTRS_APP.view());
+    rr_ = g.check("Резервное решение", {});
+    rr_->setToolTip(qs("Резервное решение промышленного контура"));
+    rrTest_ = g.check("Резервное решение (тест)", {});
+    rrTest_->setToolTip(qs("Резервное решение тестового контура"));
+    for (QCheckBox* c : {rr_, rrTest_})
+        connect(c, &QCheckBox::clicked, this, [this] { writeReserve(); });
     connect(cbr_, &QComboBox::currentIndexChanged, this, [this] {
         u_.SZCBR_APP = kindOf(cbr_);
         applyEncryption(true);
@@ -273,8 +281,28 @@ void WorkplaceSettingsWindow::applyEncryption(bool select) {
     }
     if (QTabWidget* sheet = sheetOf(signatura_))
         sheet->setTabVisible(sheet->indexOf(signatura_), own);
+    rr_->setVisible(own);
+    rrTest_->setVisible(own);
     if (own)
         refreshKeys(select);
+}
+
+void WorkplaceSettingsWindow::readReserve() {
+    int32_t rr = 0;
+    int32_t rrTest = 0;
+    if (!u_.PCISVK || u_.PCISVK->reserveFlags(rr, rrTest) != 0)
+        return;
+    const QSignalBlocker b1(rr_);
+    const QSignalBlocker b2(rrTest_);
+    rr_->setChecked(rr != 0);
+    rrTest_->setChecked(rrTest != 0);
+}
+
+void WorkplaceSettingsWindow::writeReserve() {
+    if (!u_.PCISVK)
+        return;
+    u_.PCISVK->setReserveFlags(rr_->isChecked() ? 1 : 0, rrTest_->isChecked() ? 1 : 0);
+    readReserve();
 }
 
 void WorkplaceSettingsWindow::editProfile(int mode) {
@@ -307,6 +335,7 @@ void WorkplaceSettingsWindow::refreshKeys(bool select) {
         profiles_->refresh();
         return;
     }
+    readReserve();
     // The contour's keys of the profiles and their expiry check, then the profiles as the
     // client holds them now (with the warnings that check left).
     std::string info;

@@ -13,6 +13,7 @@
 
 #include <vector>
 
+class QCheckBox;
 class QComboBox;
 class QLabel;
 
@@ -33,6 +34,8 @@ public:
     QComboBox* keys() const { return keys_; }
     QLabel* certInfo() const { return certInfo_; }
     bool signaturaShown() const;
+    // "Резервное решение" of the production and of the test contour (the client's flags).
+    QCheckBox* reserve(bool test) const { return test ? rrTest_ : rr_; }
     // "Вставить" (1), "Изменить" (2), "Удалить" (3) on the selected profile, then the key
     // profiles read again.
     void editProfile(int mode);
@@ -46,6 +49,9 @@ private:
     void buildSignatura(kit::Form& f);
     // The sub-tabs the encryption kind shows; kind "2" refreshes the key profiles.
     void applyEncryption(bool select);
+    // The client's reserve flags shown; the boxes' values written to the client and read back.
+    void readReserve();
+    void writeReserve();
     cUFEBC& u_;
     WorkplaceSettings settings_;
     tqUfebsSettings rec_;
@@ -57,6 +63,8 @@ private:
     QComboBox* keys_ = nullptr;
     QLabel* certInfo_ = nullptr;
     QWidget* signatura_ = nullptr;
+    QCheckBox* rr_ = nullptr;
+    QCheckBox* rrTest_ = nullptr;
 };
 
 } // namespace tq

@@ -81,6 +81,18 @@ public:
         calls.emplace_back(4, pos);
         return profiles.del(pos) ? 0 : -1;
     }
+    // The reserve-solution flags as the client keeps them, and the writes asked.
+    int reserveFlags(int32_t& a, int32_t& b) override {
+        a = rr;
+        b = rrTest;
+        return 0;
+    }
+    int setReserveFlags(int32_t a, int32_t b) override {
+        reserveWrites.emplace_back(a, b);
+        rr = a;
+        rrTest = b;
+        return 0;
+    }
     static tqKeySetProfile profile(int32_t id, const char* name) {
         tqKeySetProfile p;
         p.ID = id;
@@ -96,6 +108,8 @@ public:
     Queue<tqKeySetProfile> profiles;
     std::vector<std::pair<int, std::size_t>> calls;
     int32_t lastId = 8;
+    int32_t rr = 0, rrTest = 1;
+    std::vector<std::pair<int32_t, int32_t>> reserveWrites;
 };
 
 struct Settings {
@@ -280,6 +294,8 @@ TEST(WorkplaceSettingsWindow, SignaturaListsTheKeySetProfilesAndChangesThemThrou
     EXPECT_FALSE(w.signaturaShown());
     EXPECT_EQ(checks, 0);
     EXPECT_EQ(w.profiles()->model()->rowCount(), 0);
+    EXPECT_FALSE(w.reserve(false)->isVisible());
+    EXPECT_FALSE(w.reserve(true)->isVisible());
     s.u.ID_CERT = 3;
     w.encryption()->setCurrentIndex(1);
     ASSERT_EQ(s.u.SZCBR_APP.view(), "2");
@@ -295,6 +311,14 @@ TEST(WorkplaceSettingsWindow, SignaturaListsTheKeySetProfilesAndChangesThemThrou
     EXPECT_EQ(cell(0, 4), "");
     EXPECT_TRUE(w.profiles()->isColumnHidden(9)); // lDAP
     EXPECT_EQ(fromQs(w.certInfo()->text()), "Предупреждение о истечении срока");
+    // The reserve boxes come with the client's encryption and show its flags; a click writes
+    // both and shows what the client holds.
+    EXPECT_FALSE(w.reserve(false)->isChecked());
+    EXPECT_TRUE(w.reserve(true)->isChecked());
+    EXPECT_TRUE(w.reserve(false)->isVisible());
+    w.reserve(false)->click();
+    EXPECT_EQ(s.facade.reserveWrites, (std::vector<std::pair<int32_t, int32_t>>{{1, 1}}));
+    EXPECT_TRUE(w.reserve(false)->isChecked());
     // Choosing the client's encryption selects the default key.
     EXPECT_EQ(s.u.ID_CERT, 5);
     EXPECT_EQ(w.keys()->currentIndex(), 1);
