@@ -22,7 +22,10 @@ first statement's entries in that order.
 import os
 import random
 import sys
-import time
+
+sys.dont_write_bytecode = True  # no cache beside the sources
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from make_tree_day import write_day  # noqa: E402
 
 NS = 'urn:cbr-ru:ed:v2.0'
 BANK = '4525999000'
@@ -78,8 +81,6 @@ def doc(body):
 
 def main():
     root = os.path.abspath(sys.argv[1])
-    folder = os.path.join(root, 'vp2603', '05')
-    os.makedirs(folder, exist_ok=True)
     rnd = random.Random(35)
     first = FIRST[:]
     second = SECOND[:]
@@ -93,16 +94,7 @@ def main():
         ('PESID_05_000000300.xml', doc(packet)),
         ('ED211_05_000000032.xml', doc(ed211(32, 2, [trans(e) for e in second], xmlns=True))),
     ]
-    base = time.mktime((2026, 3, 5, 9, 0, 0, 0, 0, -1))
-    for i, (name, text) in enumerate(files):
-        path = os.path.join(folder, name)
-        with open(path, 'wb') as f:
-            f.write(text.encode('cp1251'))
-        t = base + 60 * i
-        os.utime(path, (t, t))
-    with open(os.path.join(root, 'zn_UFEBC.ini'), 'w', encoding='cp1251', newline='\r\n') as f:
-        f.write('[UFEBC]\nPathMask=' + root + '/vpГГММ/ДД/\nFileMask=*.xml\nBIC=044525999\n'
-                'CorrAcc=' + CORR + '\n')
+    write_day(root, files)
 
     # The day's entries in load order, with the statement's place in the load.
     day = [(0, e) for e in first] + [(1, e) for e in second]

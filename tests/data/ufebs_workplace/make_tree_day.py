@@ -152,12 +152,13 @@ def files():
     ]
 
 
-def main():
-    root = os.path.abspath(sys.argv[1])
+def write_day(root, files):
+    """Writes `files` (name, text) into the day folder under `root`, one minute apart in that
+    order, and the settings file that finds them."""
     folder = os.path.join(root, 'vp2603', '05')
     os.makedirs(folder, exist_ok=True)
     base = time.mktime((2026, 3, 5, 9, 0, 0, 0, 0, -1))
-    for i, (name, text) in enumerate(files()):
+    for i, (name, text) in enumerate(files):
         path = os.path.join(folder, name)
         with open(path, 'wb') as f:
             f.write(text.encode('cp1251'))
@@ -166,6 +167,10 @@ def main():
     with open(os.path.join(root, 'zn_UFEBC.ini'), 'w', encoding='cp1251', newline='\r\n') as f:
         f.write('[UFEBC]\nPathMask=' + root + '/vpГГММ/ДД/\nFileMask=*.xml\nBIC=044525999\n'
                 'CorrAcc=' + CORR + '\n')
+
+
+def main():
+    write_day(os.path.abspath(sys.argv[1]), files())
 
 
 if __name__ == '__main__':
