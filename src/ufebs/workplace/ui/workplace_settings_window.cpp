@@ -14,6 +14,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QShortcut>
@@ -76,6 +77,31 @@ const char* const kSignaturaHelp =
     "сообщениями с Банком России. Полученные сертификаты помещаются в справочник "
     "сертификатов (GDBM) набора ключей профиля.";
 
+// Shows or hides the whole form row that holds `w`: its prompt, field and buttons.
+void showRowOf(QWidget* w, bool shown) {
+    for (QGridLayout* grid : w->parentWidget()->findChildren<QGridLayout*>()) {
+        const int at = grid->indexOf(w);
+        if (at < 0)
+            continue;
+        int row = 0, col = 0, rows = 0, cols = 0;
+        grid->getItemPosition(at, &row, &col, &rows, &cols);
+        for (int c = 0; c < grid->columnCount(); ++c) {
+            QLayoutItem* item = grid->itemAtPosition(row, c);
+            if (!item)
+                continue;
+            if (item->widget())
+                item->widget()->setVisible(shown);
+            // The buttons beside a field stand in a box of their own.
+            if (QLayout* box = item->layout())
+                for (int i = 0; i < box->count(); ++i)
+                    if (QWidget* b = box->itemAt(i)->widget())
+                        b->setVisible(shown);
+        }
+        return;
+    }
+    w->setVisible(shown);
+}
+
 } // namespace
 
 WorkplaceSettingsWindow::WorkplaceSettingsWindow(cUFEBC& u, QWidget* parent)
@@ -105,8 +131,8 @@ WorkplaceSettingsWindow::WorkplaceSettingsWindow(cUFEBC& u, QWidget* parent)
         "Проверить", [this] { MaskCheck::mCheckMasks(u_); }, "Проверить работу масок");
     g.check("ДОС", field(rec_, "FDOS"))->setToolTip(qs("DOS кодировка (редкие случаи)"));
     cbr_ = kindList(g, "Шифрование:", kEncryption, u_.SZCBR_APP.view());
-    g.entry("Файл конфигурации УАРМ:", field(rec_, "SZUARMCONFIG"));
-    g.entry("Папка AstraKBR:", field(rec_, "SZASTRAKBRPATH"));
+    uarm_ = g.entry("Файл конфигурации УАРМ:", field(rec_, "SZUARMCONFIG"));
+    astraKbr_ = g.entry("Папка AstraKBR:", field(rec_, "SZASTRAKBRPATH"));
     folderLookup(g, "SZASTRAKBRPATH", "Выберите директорию");
     trs_ = kindList(g, "Транспорт:", kTransport, u_.SZTRS_APP.view());
     rr_ = g.check("Резервное решение", {});
@@ -281,8 +307,14 @@ void WorkplaceSettingsWindow::applyEncryption(bool select) {
     }
     if (QTabWidget* sheet = sheetOf(signatura_))
         sheet->setTabVisible(sheet->indexOf(signatura_), own);
-    rr_->setVisible(own);
-    rrTest_->setVisible(own);
+    // What each kind uses: the reserve solution the client ("2"), the AstraKBR folder the Astra
+    // encryption ("3"), the UARM configuration the UARM ("4"); "0" none of them.
+    if (kind == "0" || own || kind == "3" || kind == "4") {
+        rr_->setVisible(own);
+        rrTest_->setVisible(own);
+        showRowOf(astraKbr_, kind == "3");
+        showRowOf(uarm_, kind == "4");
+    }
     if (own)
         refreshKeys(select);
 }

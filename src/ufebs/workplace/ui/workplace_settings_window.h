@@ -36,6 +36,9 @@ public:
     bool signaturaShown() const;
     // "Резервное решение" of the production and of the test contour (the client's flags).
     QCheckBox* reserve(bool test) const { return test ? rrTest_ : rr_; }
+    // The UARM configuration file and the AstraKBR folder entries.
+    QWidget* uarmConfig() const { return uarm_; }
+    QWidget* astraKbrFolder() const { return astraKbr_; }
     // "Вставить" (1), "Изменить" (2), "Удалить" (3) on the selected profile, then the key
     // profiles read again.
     void editProfile(int mode);
@@ -63,6 +66,8 @@ private:
     QComboBox* keys_ = nullptr;
     QLabel* certInfo_ = nullptr;
     QWidget* signatura_ = nullptr;
+    QWidget* uarm_ = nullptr;
+    QWidget* astraKbr_ = nullptr;
     QCheckBox* rr_ = nullptr;
     QCheckBox* rrTest_ = nullptr;
 };

@@ -296,6 +296,8 @@ TEST(WorkplaceSettingsWindow, SignaturaListsTheKeySetProfilesAndChangesThemThrou
     EXPECT_EQ(w.profiles()->model()->rowCount(), 0);
     EXPECT_FALSE(w.reserve(false)->isVisible());
     EXPECT_FALSE(w.reserve(true)->isVisible());
+    EXPECT_TRUE(w.astraKbrFolder()->isVisible());
+    EXPECT_FALSE(w.uarmConfig()->isVisible());
     s.u.ID_CERT = 3;
     w.encryption()->setCurrentIndex(1);
     ASSERT_EQ(s.u.SZCBR_APP.view(), "2");
@@ -316,6 +318,8 @@ TEST(WorkplaceSettingsWindow, SignaturaListsTheKeySetProfilesAndChangesThemThrou
     EXPECT_FALSE(w.reserve(false)->isChecked());
     EXPECT_TRUE(w.reserve(true)->isChecked());
     EXPECT_TRUE(w.reserve(false)->isVisible());
+    EXPECT_FALSE(w.astraKbrFolder()->isVisible());
+    EXPECT_FALSE(w.uarmConfig()->isVisible());
     w.reserve(false)->click();
     EXPECT_EQ(s.facade.reserveWrites, (std::vector<std::pair<int32_t, int32_t>>{{1, 1}}));
     EXPECT_TRUE(w.reserve(false)->isChecked());
