@@ -4,6 +4,7 @@
 #include "formats/xls/xlrun.h"
 #include "formats/xls/xls_queue.h"
 #include "platform/clock.h"
+#include "platform/codepage.h"
 #include "platform/fs.h"
 #include "platform/text_trim.h"
 #include "ufebs/core/ed_engine.h"
@@ -55,13 +56,6 @@ int32_t readDate(std::string_view s) {
     return back.day == d && back.month == m ? n : 0;
 }
 
-std::string upper(std::string_view s) {
-    std::string t(s);
-    tcIO io;
-    io.mUpperRus(t.data(), t.size() + 1);
-    return t;
-}
-
 void readWorkbook(WorkplaceLists& w, const std::string& file) {
     for (int32_t sheet = 1; sheet <= 3; ++sheet) {
         Queue<tqAntiDropXls> rows;
@@ -70,7 +64,7 @@ void readWorkbook(WorkplaceLists& w, const std::string& file) {
         xlRun::iReadInQueue(nullptr, file, view, 0, "", sheetName, sizeof sheetName, sheet, nullptr,
                             0);
         for (const tqAntiDropXls& x : rows) {
-            const std::string date = upper(trimRight(x.SZDATE.view()));
+            const std::string date = upper1251(trimRight(x.SZDATE.view()));
             if (date == "ДАТА" || (trim(date).empty() && trim(x.SZBENE.view()).empty()))
                 continue;
             tqAntiDrop r;

@@ -7,19 +7,19 @@
 namespace tq {
 
 namespace {
-std::mutex gLock;
+std::mutex gSvkTestServerLock;
 SvkTestServer::Runner gRunner;
 } // namespace
 
 void SvkTestServer::setRunner(Runner runner) {
-    std::lock_guard g(gLock);
+    std::lock_guard g(gSvkTestServerLock);
     gRunner = std::move(runner);
 }
 
 int SvkTestServer::mTest(cUFEBC& u, int32_t number) {
     Runner r;
     {
-        std::lock_guard g(gLock);
+        std::lock_guard g(gSvkTestServerLock);
         r = gRunner;
     }
     if (!r || r(u, number) != 0)

@@ -1,6 +1,7 @@
 #include "ufebs/workplace/workplace_pickers.h"
 
 #include "common/tcio.h"
+#include "platform/codepage.h"
 #include "platform/not_available.h"
 #include "platform/text_trim.h"
 #include "platform/ui_port.h"
@@ -25,14 +26,6 @@ constinit WindowBinding<WorkplacePickerWindows> gPickerWindows;
 
 // The date "Поиск ED11?" searched last; the window opens on it the next time.
 std::atomic<int32_t> gLastED11xDate{0};
-
-std::string upper(std::string_view s) {
-    std::string t(s);
-    t.push_back('\0');
-    tcIO().mUpperRus(t.data(), t.size());
-    t.resize(std::char_traits<char>::length(t.c_str()));
-    return t;
-}
 
 } // namespace
 
@@ -140,13 +133,13 @@ std::size_t WorkplacePickers::receiverFilter(const Queue<tqReceiverRow>& all, bo
     const std::string_view b = trim(bic);
     if (b.empty())
         byBic = false;
-    const std::string n = upper(trim(name));
+    const std::string n = upper1251(trim(name));
     shown.free();
     std::size_t selected = 0;
     for (const tqReceiverRow& r : all) {
         if (byBic && r.BIC.view().substr(0, b.size()) != b)
             continue;
-        if (byName && upper(r.NAME.view()).find(n) == std::string::npos)
+        if (byName && upper1251(r.NAME.view()).find(n) == std::string::npos)
             continue;
         shown.add(r);
         if (!selected && !b.empty() && r.BIC.view() == b)
