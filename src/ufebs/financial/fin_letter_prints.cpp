@@ -2,6 +2,7 @@
 // a heading band, the message's own bands and the history of the message.
 #include "platform/clock.h"
 #include "platform/report.h"
+#include "platform/report_lines.h"
 #include "ufebs/core/ed_engine.h"
 #include "ufebs/core/ufebs.h"
 #include "ufebs/financial/fin_letter.h"
@@ -15,50 +16,7 @@ namespace tq {
 
 namespace {
 
-// Lines down the page, a new page when one is full.
-class Lines {
-public:
-    Lines(report::Report& r, std::string title) : r_(r) { r_.title = std::move(title); }
-    void title(std::string_view s) { put(s, {"Arial", 12, true}, 300); }
-    void line(std::string_view s, int points = 10, bool bold = false) {
-        put(s, {"Arial", points, bold}, points * 20 + 40);
-    }
-    void mono(std::string_view s) { put(s, {"Courier New", 8}, 150); }
-    void field(std::string_view label, std::string_view value) {
-        line(std::string(label) + " " + std::string(value));
-    }
-    // A text of several lines in the fixed font, each line kept whole (long lines wrap).
-    void block(std::string_view text) {
-        std::size_t at = 0;
-        while (at <= text.size()) {
-            std::size_t end = text.find('\n', at);
-            if (end == std::string_view::npos)
-                end = text.size();
-            std::string_view ln = text.substr(at, end - at);
-            if (!ln.empty() && ln.back() == '\r')
-                ln.remove_suffix(1);
-            do {
-                mono(ln.substr(0, 110));
-                ln = ln.size() > 110 ? ln.substr(110) : std::string_view();
-            } while (!ln.empty());
-            at = end + 1;
-        }
-    }
-    void gap() { y_ += 120; }
-
-private:
-    void put(std::string_view s, const report::Font& f, int h) {
-        if (!page_ || y_ + h > 11100) {
-            page_ = &r_.addPage();
-            y_ = 500;
-        }
-        page_->text(600, y_, 7200, h, s, f);
-        y_ += h;
-    }
-    report::Report& r_;
-    report::Page* page_ = nullptr;
-    int y_ = 0;
-};
+using report::Lines;
 
 std::string ymd(int32_t d) {
     return edDateText(d);

@@ -3,6 +3,7 @@
 // workplace's, Ed274Report), the clarification answer (ED244, both formats) and request (ED243 v2),
 // and the report 0401318 with its invoice.
 #include "platform/report.h"
+#include "platform/report_lines.h"
 #include "ufebs/core/ufebs.h"
 #include "ufebs/incoming/day_services.h"
 #include "ufebs/info/info_frame.h"
@@ -16,35 +17,7 @@ namespace tq {
 
 namespace {
 
-// Lines down the page, a new page when one is full.
-class Lines {
-public:
-    Lines(report::Report& r, std::string title) : r_(r) { r_.title = std::move(title); }
-    void title(std::string_view s) { put(s, {"Arial", 12, true}, 300); }
-    void line(std::string_view s, int points = 10, bool bold = false) {
-        put(s, {"Arial", points, bold}, points * 20 + 40);
-    }
-    void mono(std::string_view s) { put(s, {"Courier New", 8}, 150); }
-    void mono(std::string_view s, int points) { put(s, {"Courier New", points}, points * 18 + 6); }
-    void field(std::string_view label, std::string_view value) {
-        line(std::string(label) + " " + std::string(value));
-    }
-    void gap() { y_ += 120; }
-    void newPage() { page_ = nullptr; }
-
-private:
-    void put(std::string_view s, const report::Font& f, int h) {
-        if (!page_ || y_ + h > 11100) {
-            page_ = &r_.addPage();
-            y_ = 500;
-        }
-        page_->text(600, y_, 7200, h, s, f);
-        y_ += h;
-    }
-    report::Report& r_;
-    report::Page* page_ = nullptr;
-    int y_ = 0;
-};
+using report::Lines;
 
 std::string money(const edsum& s) {
     return s.text();

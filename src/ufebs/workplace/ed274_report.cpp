@@ -3,6 +3,7 @@
 #include "common/tcio.h"
 #include "platform/clock.h"
 #include "platform/not_available.h"
+#include "platform/report_lines.h"
 #include "platform/ui_port.h"
 #include "ufebs/core/ed_engine.h"
 #include "ufebs/core/ed_registry.h"
@@ -186,51 +187,7 @@ std::string nameOf(cUFEBC& u, std::string_view uis) {
     return s;
 }
 
-// Lines down the page, a new page when one is full.
-class Lines {
-public:
-    explicit Lines(report::Report& r) : r_(r) {}
-    void title(std::string_view s) { put(s, {"Arial", 12, true}, 300); }
-    void line(std::string_view s, int points = 10, bool bold = false) {
-        put(s, {"Arial", points, bold}, points * 20 + 40);
-    }
-    void field(std::string_view label, std::string_view value) {
-        line(std::string(label) + " " + std::string(value));
-    }
-    void gap() { y_ += 120; }
-    void newPage() { page_ = nullptr; }
-    // A boxed table: the header row and the rows, each cell in its column.
-    void table(const std::vector<int>& widths, const std::vector<std::vector<std::string>>& rows) {
-        const int h = 220;
-        for (std::size_t r = 0; r < rows.size(); ++r) {
-            if (!page_ || y_ + h > 11100) {
-                page_ = &r_.addPage();
-                y_ = 500;
-            }
-            int x = 600;
-            for (std::size_t c = 0; c < widths.size() && c < rows[r].size(); ++c) {
-                page_->box(x, y_, widths[c], h, 5);
-                page_->text(x + 30, y_ + 20, widths[c] - 60, h - 40, rows[r][c],
-                            {"Arial", 8, r == 0});
-                x += widths[c];
-            }
-            y_ += h;
-        }
-    }
-
-private:
-    void put(std::string_view s, const report::Font& f, int h) {
-        if (!page_ || y_ + h > 11100) {
-            page_ = &r_.addPage();
-            y_ = 500;
-        }
-        page_->text(600, y_, 7200, h, s, f);
-        y_ += h;
-    }
-    report::Report& r_;
-    report::Page* page_ = nullptr;
-    int y_ = 0;
-};
+using report::Lines;
 
 void refBand(cUFEBC& u, Lines& l, const char* title, const gEDRef& r, std::string_view receiver,
              std::string_view authorName = {}) {
