@@ -141,8 +141,11 @@ function(tq_executable name)
 endfunction()
 
 # tq_test(<name> SOURCES ... [DEPS ...] [LABEL unit|gui|integration] [QT])
-# A GoogleTest binary whose cases are each a CTest test. GUI tests run offscreen and are
-# discovered when they run (discovery at build time would need a display).
+# A GoogleTest binary. CTest runs it in TQ_TEST_SHARDS shards (GoogleTest's own sharding): each
+# shard is one process running its share of the cases, so a program's start and its suites'
+# set-up are paid a few times rather than once per case. With TQ_TEST_SHARDS 0 every case is a
+# CTest test of its own (handy for `ctest -R <case>`); GUI tests are then discovered when they
+# run (discovery at build time would need a display). GUI tests run offscreen.
 function(tq_test name)
     cmake_parse_arguments(A "QT" "LABEL" "SOURCES;DEPS" ${ARGN})
     if(NOT A_LABEL)
@@ -166,15 +169,26 @@ function(tq_test name)
         target_link_libraries(${name} PRIVATE tq_qt_main Qt6::Widgets Qt6::PrintSupport tq_qt_test)
         # Names in the stack a crash prints.
         target_link_options(${name} PRIVATE -rdynamic)
-        # Their main() runs Qt offscreen unless QT_QPA_PLATFORM says otherwise.
-        gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
-            PROPERTIES LABELS ${A_LABEL} ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
-            DISCOVERY_TIMEOUT 60)
+        set(env "QT_QPA_PLATFORM=offscreen")
     else()
         target_link_libraries(${name} PRIVATE GTest::gtest_main)
-        gtest_discover_tests(${name} PROPERTIES LABELS ${A_LABEL} DISCOVERY_TIMEOUT 60)
+        set(env "")
     endif()
     add_dependencies(${name} tqtool)
+    if(TQ_TEST_SHARDS GREATER 0)
+        math(EXPR last "${TQ_TEST_SHARDS} - 1")
+        foreach(shard RANGE ${last})
+            set(shard_env ${env} GTEST_TOTAL_SHARDS=${TQ_TEST_SHARDS} GTEST_SHARD_INDEX=${shard})
+            add_test(NAME ${name}/${shard} COMMAND ${name})
+            set_tests_properties(${name}/${shard} PROPERTIES LABELS ${A_LABEL}
+                ENVIRONMENT "${shard_env}")
+        endforeach()
+    elseif(env)
+        gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
+            PROPERTIES LABELS ${A_LABEL} ENVIRONMENT "${env}" DISCOVERY_TIMEOUT 60)
+    else()
+        gtest_discover_tests(${name} PROPERTIES LABELS ${A_LABEL} DISCOVERY_TIMEOUT 60)
+    endif()
 endfunction()
 
 # tq_bench(<name> SOURCES ... [DEPS ...]): built, never run by CTest.

@@ -79,7 +79,7 @@ TEST_F(WorkplaceFixture, ProfileDefaultsAndFoldersOfTheSupervisionMode) {
 TEST_F(WorkplaceFixture, ActionsLeaveOnlyTheirOutputsAndRoundTrip) {
     ui.on("OK!", "", BtnOk).on("", "Буффер", BtnOk);
     std::filesystem::create_directories(dir / "tmp");
-    ::setenv("TMPDIR", (dir / "tmp").c_str(), 1);
+    const test::EnvVar tmp("TMPDIR", (dir / "tmp").c_str());
     CryptoWorkplace w(c, base, 0);
     w.open();
     test::writeFile(dir / "work/ToCrypt/report.xml", "<r>отчет</r>\n");

@@ -422,16 +422,14 @@ TEST_F(FsTest, MappedFilesShareTheirBytesWithTheFile) {
 }
 
 TEST_F(FsTest, TemporaryFoldersArePrivateAndUnique) {
-    const char* old = std::getenv("TMPDIR");
-    std::string saved = old ? old : "";
-    ::setenv("TMPDIR", (dir.str() + "/").c_str(), 1);
-    EXPECT_EQ(fs::toPosix(fs::tempFolder()), dir.str());
-    ::setenv("TMPDIR", "relative", 1); // not a place to trust
-    EXPECT_EQ(fs::tempFolder(), "/tmp");
-    if (old)
-        ::setenv("TMPDIR", saved.c_str(), 1);
-    else
-        ::unsetenv("TMPDIR");
+    {
+        const tq::test::EnvVar tmp("TMPDIR", (dir.str() + "/").c_str());
+        EXPECT_EQ(fs::toPosix(fs::tempFolder()), dir.str());
+    }
+    {
+        const tq::test::EnvVar tmp("TMPDIR", "relative"); // not a place to trust
+        EXPECT_EQ(fs::tempFolder(), "/tmp");
+    }
 
     std::string a, b;
     ASSERT_TRUE(fs::createTempFolder(dir.str(), "tq_zip_", a));

@@ -47,6 +47,20 @@ private:
     std::string start_, settings_;
 };
 
+// Sets an environment variable (or removes it, with no value) and puts the previous state
+// back when it goes: the cases of a test program share one process.
+class EnvVar {
+public:
+    EnvVar(const char* name, const char* value);
+    ~EnvVar();
+    EnvVar(const EnvVar&) = delete;
+    EnvVar& operator=(const EnvVar&) = delete;
+
+private:
+    std::string name_, old_;
+    bool had_ = false;
+};
+
 void writeFile(const std::filesystem::path& p, const std::string& bytes);
 std::string readFile(const std::filesystem::path& p);
 // Writes an executable shell script `name` into `dir`: "#!/bin/sh" and `body`.

@@ -133,11 +133,12 @@ TEST_F(FormRun, AFailingTransportTakesBackTheOutgoingFileAndItsSentRecord) {
             earlier = exd->journal().mAdd_EXDSent_Rec(r);
             ASSERT_GT(earlier, 0);
         }
-        setenv("TQ_EXIT", "3", 1);
         ui.on("mRunSteps", "с кодом 3", BtnOk, 1);
         Queue<tqRunMsg> trace;
-        EXPECT_EQ(FormRunner::mRunFormAuto(*exd, id, date, &trace), 1);
-        unsetenv("TQ_EXIT");
+        {
+            const test::EnvVar exitCode("TQ_EXIT", "3");
+            EXPECT_EQ(FormRunner::mRunFormAuto(*exd, id, date, &trace), 1);
+        }
         EXPECT_TRUE(outgoing().empty()) << shown(trace);
         const std::string t = traceText(trace);
         EXPECT_NE(t.find("Программа завершена, код 3"), std::string::npos);

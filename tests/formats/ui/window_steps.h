@@ -9,6 +9,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 #include <QWidget>
@@ -34,8 +35,9 @@ inline bool until(const std::function<bool()>& done, int ms = 20000) {
 }
 
 // Runs `step` on the first modal window of type W that is open from now on. A window that
-// does not come up within the time fails the test.
-template <class W> void whenOpen(std::function<void(W*)> step, int timeoutMs = 10000) {
+// does not come up within the time fails the test. A case that expects no such window deletes
+// the watch it gets back before it ends, so the watch does not catch the next case's window.
+template <class W> QPointer<QTimer> whenOpen(std::function<void(W*)> step, int timeoutMs = 10000) {
     auto* timer = new QTimer;
     auto clock = std::make_shared<QElapsedTimer>();
     clock->start();
@@ -61,6 +63,7 @@ template <class W> void whenOpen(std::function<void(W*)> step, int timeoutMs = 1
         }
     });
     timer->start();
+    return timer;
 }
 
 // The push button of a window by its text (CP1251).

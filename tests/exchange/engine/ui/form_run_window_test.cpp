@@ -199,13 +199,14 @@ TEST_F(FormRunWindowTest, AFileFromListFormOpensTheCoresWindow) {
     ExdWindows* before = cEXD::setExdWindows(&spy);
     const int32_t id = addForm(25, "VBKX", "25", {step(35, "")}, "Файл из списка");
     bool stepWindow = false;
-    test::whenOpen<FormRunWindow>(
+    QPointer<QTimer> watch = test::whenOpen<FormRunWindow>(
         [&](FormRunWindow* w) {
             stepWindow = true;
             w->reject();
         },
         500);
     EXPECT_EQ(mFormRunWindow(*exd, id), 0) << ui.transcript();
+    delete watch;
     cEXD::setExdWindows(before);
     EXPECT_EQ(spy.opened, std::vector<int32_t>{id});
     EXPECT_FALSE(stepWindow);
