@@ -16,23 +16,6 @@
 
 namespace tq {
 
-namespace {
-
-// Cyrillic small letters made capitals, Latin letters as they are.
-std::string upperRus(std::string_view s) {
-    std::string r(s);
-    for (char& c : r) {
-        const auto b = static_cast<unsigned char>(c);
-        if (b >= 224)
-            c = static_cast<char>(b - 32);
-        else if (b == 184)
-            c = static_cast<char>(168);
-    }
-    return r;
-}
-
-} // namespace
-
 std::string Ed501Editor::nameOfUis(std::string_view uis) const {
     std::string s;
     if (!uis.empty())
@@ -59,7 +42,7 @@ bool Ed501Editor::open(const gEDRef* answered) {
 
     // The candidates: the participants of the bank's own territorial office, from the day's
     // directory; none when the bank itself is not in it or belongs to no office.
-    candidates.clear();
+    candidates.free();
     const std::vector<tqCustomerInfo> rows = svcCustomerInfo(u_);
     const tqCustomerInfo* self = nullptr;
     for (const tqCustomerInfo& c : rows)
@@ -75,18 +58,17 @@ bool Ed501Editor::open(const gEDRef* answered) {
                 continue;
             if (c.MEMBERTYPE.view() != "1" && c.MEMBERTYPE.view() != "2")
                 continue;
-            tqReceiverCandidate k;
+            tqReceiverRow k;
             const std::string_view bic = c.BIC.view();
             k.UIS = std::string(bic.size() > 2 ? bic.substr(2, 7) : std::string_view()) + "000";
             k.BIC = bic;
             k.SZMEMBERTYPE = c.SZMEMBERTYPE.view();
             k.NAME = c.NAME.view();
-            candidates.push_back(k);
+            candidates.add(k);
         }
-        std::stable_sort(candidates.begin(), candidates.end(),
-                         [](const tqReceiverCandidate& a, const tqReceiverCandidate& b) {
-                             return a.BIC.view() < b.BIC.view();
-                         });
+        candidates.sortBy([](const tqReceiverRow& a, const tqReceiverRow& b) {
+            return a.BIC.view() < b.BIC.view();
+        });
     }
     return true;
 }
@@ -96,32 +78,20 @@ void Ed501Editor::receiverEntry() {
         ACTUALRECEIVER = ACTUALRECEIVER.substr(2, 7) + "000";
     const std::string bic = "04" + ACTUALRECEIVER.substr(0, 7);
     receiverName.clear();
-    for (const tqReceiverCandidate& c : candidates)
+    for (const tqReceiverRow& c : candidates)
         if (c.BIC.view() == bic) {
             receiverName = c.NAME.str();
             break;
         }
 }
 
-std::vector<const tqReceiverCandidate*>
-Ed501Editor::chooserRows(bool searchInName, std::string_view search, int& selected) const {
-    std::vector<const tqReceiverCandidate*> out;
-    const std::string wanted = upperRus(search.substr(0, 63));
-    const std::string bic = "04" + ACTUALRECEIVER.substr(0, 7);
-    selected = -1;
-    for (const tqReceiverCandidate& c : candidates) {
-        if (searchInName && upperRus(c.NAME.view().substr(0, 63)).find(wanted) == std::string::npos)
-            continue;
-        if (c.BIC.view() == bic && selected < 0)
-            selected = static_cast<int>(out.size());
-        out.push_back(&c);
-    }
-    return out;
-}
-
-void Ed501Editor::choose(const tqReceiverCandidate& c) {
-    ACTUALRECEIVER = c.UIS.str();
+bool Ed501Editor::chooseReceiver() {
+    std::string uis = ACTUALRECEIVER;
+    if (WorkplacePickers::mSelectReceiver(u_, candidates, ReceiverSearch::NameOnly, uis) != 1)
+        return false;
+    ACTUALRECEIVER = uis;
     receiverEntry();
+    return true;
 }
 
 bool Ed501Editor::pickAnswered() {

@@ -4,7 +4,9 @@
 // bank's procedure and the creation of the letter.
 #pragma once
 
+#include "platform/queue.h"
 #include "ufebs/core/ufebs_blocks.h"
+#include "ufebs/workplace/workplace_pickers.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -15,14 +17,6 @@
 namespace tq {
 
 class cUFEBC;
-
-// A participant the letter may go to.
-struct tqReceiverCandidate {
-    cstring<15> UIS;
-    cstring<10> BIC;
-    cstring<64> SZMEMBERTYPE;
-    cstring<255> NAME;
-};
 
 class Ed501Editor {
 public:
@@ -41,13 +35,10 @@ public:
     // "04" + the UIS's first seven characters, else empty.
     void receiverEntry();
 
-    // The chooser's rows: every candidate, or with `searchInName` those whose name (first 63
-    // characters, Cyrillic capitals) holds the search text. `selected` gets the row (0-based) of
-    // the current receiver, -1 none.
-    std::vector<const tqReceiverCandidate*> chooserRows(bool searchInName, std::string_view search,
-                                                        int& selected) const;
-    // A row chosen: its UIS becomes the receiver, then the receiver's steps.
-    void choose(const tqReceiverCandidate& c);
+    // "Выбрать получателя сообщения": the workplace's receiver picker over the candidates,
+    // searched by name, on the current receiver's row. A row chosen: its UIS becomes the
+    // receiver, then the receiver's steps, and true; false when the operator left.
+    bool chooseReceiver();
 
     // "Выбрать" of the letter answered: the day's ED501 letters to choose from; true when one
     // was chosen (the receiver follows its author only while the receiver is empty).
@@ -88,7 +79,7 @@ public:
     gEDRef GINITIALED;
     std::string initialName;
     int32_t importDate = 0;
-    std::vector<tqReceiverCandidate> candidates; // sorted by BIC
+    Queue<tqReceiverRow> candidates; // sorted by BIC
 
 private:
     std::string nameOfUis(std::string_view uis) const;

@@ -1,6 +1,8 @@
 #include "ufebs/financial/fin_type.h"
 
+#include "common/tcio.h"
 #include "platform/clock.h"
+#include "platform/picture.h"
 #include "platform/ui_port.h"
 #include "ufebs/core/ed_view.h"
 #include "ufebs/incoming/transport_out.h"
@@ -110,20 +112,11 @@ EdFrameModel finModel(cUFEBC& u, const EdType& t, void* rec, int mode,
 }
 
 std::string finDmy(int32_t date) {
-    if (date == 0)
-        return {};
-    const Ymd d = ymdFromDate(date);
-    char b[16];
-    std::snprintf(b, sizeof b, "%02d.%02d.%04d", d.day, d.month, d.year);
-    return b;
+    return dateText(date);
 }
 
 std::string finWeekday(int32_t date) {
-    if (date == 0)
-        return {};
-    static const char* const names[] = {"Воскресенье", "Понедельник", "Вторник", "Среда",
-                                        "Четверг",     "Пятница",     "Суббота"};
-    return names[((date % 7) + 7) % 7];
+    return tcIO().mDate2Words(date, 0);
 }
 
 // ---- Writers ----------------------------------------------------------------------------------

@@ -3,6 +3,7 @@
 
 #include "platform/clock.h"
 #include "platform/fs.h"
+#include "platform/picture.h"
 #include "platform/proc.h"
 #include "platform/ui_port.h"
 #include "ufebs/core/ed_engine.h"
@@ -22,12 +23,7 @@
 namespace tq {
 
 std::string dmyText(int32_t date) {
-    if (date == 0)
-        return {};
-    const Ymd d = ymdFromDate(date);
-    char b[16];
-    std::snprintf(b, sizeof b, "%02d.%02d.%04d", d.day, d.month, d.year);
-    return b;
+    return dateText(date);
 }
 
 std::string sumText(const edsum& s, bool blankZero) {

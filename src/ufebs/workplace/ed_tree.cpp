@@ -74,44 +74,6 @@ void setStyles(tqURow& r, int s) {
         s;
 }
 
-// The row of the incoming helpers in our layout.
-tqURow fromTreeRow(const tqTreeRow& t) {
-    tqURow r;
-    r.STR = t.STR.view();
-    r.LEVEL = t.LEVEL;
-    r.ULEVEL = t.ULEVEL;
-    r.LSTYLE1 = t.LSTYLE[0], r.LSTYLE2 = t.LSTYLE[1], r.LSTYLE3 = t.LSTYLE[2];
-    r.LSTYLE4 = t.LSTYLE[3], r.LSTYLE5 = t.LSTYLE[4], r.LSTYLE6 = t.LSTYLE[5];
-    r.LSTYLE7 = t.LSTYLE[6], r.LSTYLE8 = t.LSTYLE[7];
-    r.SZSYSTEMCODE = t.SZSYSTEMCODE.view();
-    r.LDATE = t.LDATE;
-    r.RSUM = t.RSUM;
-    r.SZACCCLIENT = t.SZACCCLIENT.view();
-    r.SZNAMECLIENT = t.SZNAMECLIENT.view();
-    r.SZNAMECA = t.SZNAMECA.view();
-    r.SZDEST = t.SZDEST.view();
-    r.SZTRIP = t.SZTRIP.view();
-    r.EDNO = t.EDNO;
-    r.EDDATE = t.EDDATE;
-    r.EDAUTHOR = t.EDAUTHOR.view();
-    r.DC = t.DC;
-    r.LSESSIONID = t.LSESSIONID;
-    r.EDTYPE = t.EDTYPE;
-    r.EDPTR = t.EDPTR;
-    r.STAT = t.STAT;
-    r.SZBICCA = t.SZBICCA.view();
-    r.SZCORRCA = t.SZCORRCA.view();
-    r.SZACCCA = t.SZACCCA.view();
-    r.PEPD_EDNO = t.GPEPD_REF.EDNO;
-    r.PEPD_EDDATE = t.GPEPD_REF.EDDATE;
-    r.PEPD_EDAUTHOR = t.GPEPD_REF.EDAUTHOR.view();
-    r.ERRORDIAGNOSTIC = t.ERRORDIAGNOSTIC.view();
-    r.SYSTEMCODE = t.SYSTEMCODE.view();
-    r.NDOC = t.NDOC.view();
-    r.OCH = t.OCH.view();
-    return r;
-}
-
 // The columns of a payment (position in PQED1__) on a row, by the row's direction (2: the
 // client is the payee; 1: the payer), as the day tree's payment rows show them.
 void fillFromPayment(cUFEBC& u, std::size_t pos, tqURow& row) {
@@ -768,7 +730,7 @@ void cED_Tree::buildTreeRows(std::vector<tqURow>& rows) {
         std::vector<tqTreeRow> rejected;
         DayTreeRows::mAddRejectedBranch(u, rejected, tb.nodes);
         for (const tqTreeRow& r : rejected)
-            tb.push(fromTreeRow(r));
+            tb.push(uRowOf(r));
     }
 
     // 4, 6.11. Copies the day's notices carried that are not in the day registry.
@@ -888,6 +850,73 @@ void cED_Tree::runLinks() {
         if (r == UFEBS_NOT_AVAILABLE && t == "ED999")
             mLinkAnswersED999(u);
     }
+}
+
+namespace {
+
+// Both directions walk this one list of the columns the two layouts share, `copy(ours,
+// theirs)` taking each pair; `U` and `T` carry the constness of the side read.
+template <class U, class T, class Copy> void walkTreeRowColumns(U& r, T& t, Copy copy) {
+    copy(r.STR, t.STR);
+    copy(r.LEVEL, t.LEVEL);
+    copy(r.ULEVEL, t.ULEVEL);
+    copy(r.LSTYLE1, t.LSTYLE[0]);
+    copy(r.LSTYLE2, t.LSTYLE[1]);
+    copy(r.LSTYLE3, t.LSTYLE[2]);
+    copy(r.LSTYLE4, t.LSTYLE[3]);
+    copy(r.LSTYLE5, t.LSTYLE[4]);
+    copy(r.LSTYLE6, t.LSTYLE[5]);
+    copy(r.LSTYLE7, t.LSTYLE[6]);
+    copy(r.LSTYLE8, t.LSTYLE[7]);
+    copy(r.SZSYSTEMCODE, t.SZSYSTEMCODE);
+    copy(r.LDATE, t.LDATE);
+    copy(r.RSUM, t.RSUM);
+    copy(r.SZACCCLIENT, t.SZACCCLIENT);
+    copy(r.SZNAMECLIENT, t.SZNAMECLIENT);
+    copy(r.SZNAMECA, t.SZNAMECA);
+    copy(r.SZDEST, t.SZDEST);
+    copy(r.SZTRIP, t.SZTRIP);
+    copy(r.EDNO, t.EDNO);
+    copy(r.EDDATE, t.EDDATE);
+    copy(r.EDAUTHOR, t.EDAUTHOR);
+    copy(r.DC, t.DC);
+    copy(r.LSESSIONID, t.LSESSIONID);
+    copy(r.EDTYPE, t.EDTYPE);
+    copy(r.EDPTR, t.EDPTR);
+    copy(r.STAT, t.STAT);
+    copy(r.SZBICCA, t.SZBICCA);
+    copy(r.SZCORRCA, t.SZCORRCA);
+    copy(r.SZACCCA, t.SZACCCA);
+    copy(r.PEPD_EDNO, t.GPEPD_REF.EDNO);
+    copy(r.PEPD_EDDATE, t.GPEPD_REF.EDDATE);
+    copy(r.PEPD_EDAUTHOR, t.GPEPD_REF.EDAUTHOR);
+    copy(r.ERRORDIAGNOSTIC, t.ERRORDIAGNOSTIC);
+    copy(r.SYSTEMCODE, t.SYSTEMCODE);
+    copy(r.NDOC, t.NDOC);
+    copy(r.OCH, t.OCH);
+}
+
+// One column from `from` to `to`: texts by their characters (the widths differ, the shorter
+// cuts), numbers and sums as they are.
+template <class To, class From> void copyTreeColumn(To& to, const From& from) {
+    if constexpr (requires { from.view(); })
+        to = from.view();
+    else
+        to = from;
+}
+
+} // namespace
+
+tqURow uRowOf(const tqTreeRow& t) {
+    tqURow r;
+    walkTreeRowColumns(r, t, [](auto& ours, const auto& theirs) { copyTreeColumn(ours, theirs); });
+    return r;
+}
+
+tqTreeRow treeRowOf(const tqURow& r) {
+    tqTreeRow t;
+    walkTreeRowColumns(r, t, [](const auto& ours, auto& theirs) { copyTreeColumn(theirs, ours); });
+    return t;
 }
 
 } // namespace tq

@@ -27,6 +27,7 @@
 namespace tq {
 
 class cUFEBC;
+struct tqTreeRow;
 
 // A day index read once and kept (PQINDEXFILES): rereads when the file's size or time changed.
 struct tqIndexFile {
@@ -117,5 +118,10 @@ cED_Tree& edTree(cUFEBC& u);
 // The session text of a tree node: "Текущий сеанс" for the last session of the day, "НОП" and
 // "БЭСП" for the ED206 sessions 8 and 9, else "Рейс " + number.
 std::string sessionTitle(int32_t session, int32_t maxRace, bool ed206Names);
+
+// A tree row in the layout of the incoming helpers and back (the branches they build, the
+// statement prints): the columns both layouts carry.
+tqURow uRowOf(const tqTreeRow& t);
+tqTreeRow treeRowOf(const tqURow& r);
 
 } // namespace tq

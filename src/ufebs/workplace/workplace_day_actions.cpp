@@ -18,43 +18,8 @@ namespace tq {
 std::vector<tqTreeRow> printRowsOf(const Queue<tqURow>& rows) {
     std::vector<tqTreeRow> out;
     out.reserve(rows.records());
-    for (const tqURow& r : rows) {
-        tqTreeRow t;
-        t.STR = r.STR.view();
-        t.LEVEL = r.LEVEL;
-        t.ULEVEL = r.ULEVEL;
-        const int32_t styles[8] = {r.LSTYLE1, r.LSTYLE2, r.LSTYLE3, r.LSTYLE4,
-                                   r.LSTYLE5, r.LSTYLE6, r.LSTYLE7, r.LSTYLE8};
-        for (int i = 0; i < 8; ++i)
-            t.LSTYLE[i] = styles[i];
-        t.SZSYSTEMCODE = r.SZSYSTEMCODE.view();
-        t.LDATE = r.LDATE;
-        t.RSUM = r.RSUM;
-        t.SZACCCLIENT = r.SZACCCLIENT.view();
-        t.SZNAMECLIENT = r.SZNAMECLIENT.view();
-        t.SZNAMECA = r.SZNAMECA.view();
-        t.SZDEST = r.SZDEST.view();
-        t.SZTRIP = r.SZTRIP.view();
-        t.EDNO = r.EDNO;
-        t.EDDATE = r.EDDATE;
-        t.EDAUTHOR = r.EDAUTHOR.view();
-        t.DC = r.DC;
-        t.LSESSIONID = r.LSESSIONID;
-        t.EDTYPE = r.EDTYPE;
-        t.EDPTR = r.EDPTR;
-        t.STAT = r.STAT;
-        t.SZBICCA = r.SZBICCA.view();
-        t.SZCORRCA = r.SZCORRCA.view();
-        t.SZACCCA = r.SZACCCA.view();
-        t.GPEPD_REF.EDNO = r.PEPD_EDNO;
-        t.GPEPD_REF.EDDATE = r.PEPD_EDDATE;
-        t.GPEPD_REF.EDAUTHOR = r.PEPD_EDAUTHOR.view();
-        t.ERRORDIAGNOSTIC = r.ERRORDIAGNOSTIC.view();
-        t.SYSTEMCODE = r.SYSTEMCODE.view();
-        t.NDOC = r.NDOC.view();
-        t.OCH = r.OCH.view();
-        out.push_back(t);
-    }
+    for (const tqURow& r : rows)
+        out.push_back(treeRowOf(r));
     return out;
 }
 

@@ -153,14 +153,25 @@ std::string WorkplacePickers::receiverBic(std::string_view uis) {
 }
 
 int WorkplacePickers::mSelectReceiverED374(cUFEBC& u, std::size_t width, std::string& text) {
+    if (!workplacePickerWindows())
+        return UFEBS_NOT_AVAILABLE;
+    std::string uis = text;
+    const int r = mSelectReceiver(u, receiverRows(u), ReceiverSearch::BicAndName, uis);
+    if (r != 1)
+        return r;
+    text = uis.substr(0, width);
+    return 1;
+}
+
+int WorkplacePickers::mSelectReceiver(cUFEBC& u, const Queue<tqReceiverRow>& rows,
+                                      ReceiverSearch search, std::string& uis) {
     WorkplacePickerWindows* w = workplacePickerWindows();
     if (!w)
         return UFEBS_NOT_AVAILABLE;
-    const Queue<tqReceiverRow> all = receiverRows(u);
-    std::string uis = text;
-    if (w->receiverED374(u, all, uis) != 1)
+    std::string chosen = uis;
+    if (w->receiverED374(u, rows, search, chosen) != 1)
         return 0;
-    text = uis.substr(0, width);
+    uis = chosen;
     return 1;
 }
 

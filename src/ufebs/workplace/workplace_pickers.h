@@ -23,10 +23,14 @@ struct tqED1__;
 struct tqReceiverRow {
     cstring<15> UIS;
     cstring<10> BIC;
-    cstring<12> SZMEMBERTYPE;
+    cstring<64> SZMEMBERTYPE;
     cstring<255> NAME;
 };
 TQ_RECORD(tqReceiverRow, TQ_FIELD(UIS), TQ_FIELD(BIC), TQ_FIELD(SZMEMBERTYPE), TQ_FIELD(NAME))
+
+// The searches the receiver picker offers: by the start of the BIC and by a part of the name
+// (the workplace's picker), or by the name alone (the letter editor's chooser).
+enum class ReceiverSearch { BicAndName, NameOnly };
 
 class WorkplacePickers {
 public:
@@ -58,6 +62,11 @@ public:
     // The picker: `text` holds the current receiver's UIS; 1 with the chosen UIS in it (cut
     // to `width`), 0 when the operator left without choosing.
     static int mSelectReceiverED374(cUFEBC& u, std::size_t width, std::string& text);
+    // The same window over rows the caller built, with the searches `search` names: `uis`
+    // holds the current receiver's UIS (its row is selected); 1 with the chosen UIS in it, 0
+    // when the operator left without choosing.
+    static int mSelectReceiver(cUFEBC& u, const Queue<tqReceiverRow>& rows, ReceiverSearch search,
+                               std::string& uis);
 
     // ---- Windows of the services ------------------------------------------------------------
     // "Список ED501-банков": flag 0 with a BIC positions the list on that bank. 0.

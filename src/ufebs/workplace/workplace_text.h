@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/clock.h"
+#include "platform/picture.h"
 #include "ufebs/core/ed_engine.h"
 #include "ufebs/core/ed_registry.h"
 #include "ufebs/core/ufebs_blocks.h"
@@ -16,12 +17,8 @@ namespace tq::wp {
 
 // dd.mm.yyyy; `blank` for no date.
 inline std::string dmy(int32_t date, const char* blank = "") {
-    if (date <= 0)
-        return blank;
-    const Ymd d = ymdFromDate(date);
-    char b[16];
-    std::snprintf(b, sizeof b, "%02d.%02d.%04d", d.day % 100, d.month % 100, d.year % 10000);
-    return b;
+    const std::string text = dateText(date);
+    return text.empty() ? blank : text;
 }
 // hh:mm:ss; "" for no time.
 inline std::string hms(int32_t time) {

@@ -3,6 +3,7 @@
 // in each mode and its creation (numbers of the processing centre's range, hand-over, registry).
 #include "common/tqxml.h"
 #include "common/xml.h"
+#include "platform/clock.h"
 #include "shell/program.h"
 #include "support/scripted_ui.h"
 #include "support/test_env.h"
@@ -12,6 +13,7 @@
 #include "ufebs/financial/fin_family.h"
 #include "ufebs/financial/fin_type.h"
 #include "ufebs/incoming/answers.h"
+#include "ufebs/info/info_frame.h"
 
 #include <gtest/gtest.h>
 
@@ -75,6 +77,27 @@ protected:
     tqXML q;
     EdHandOverFn before = nullptr;
 };
+
+// The views' date and weekday texts (the financial and the information families alike): the
+// date picture's dd.mm.yyyy and the weekday of words layout 0; no date shows nothing.
+TEST(FamilyTexts, DatesAndWeekdaysOfTheViews) {
+    const struct {
+        int32_t date;
+        const char* text;
+        const char* weekday;
+    } cases[] = {
+        {dateFromYmd(2026, 3, 5), "05.03.2026", "Четверг"},
+        {dateFromYmd(1801, 1, 1), "01.01.1801", "Четверг"},
+        {dateFromYmd(2000, 2, 29), "29.02.2000", "Вторник"},
+        {0, "", ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(finDmy(c.date), c.text) << c.date;
+        EXPECT_EQ(infoDmy(c.date), c.text) << c.date;
+        EXPECT_EQ(finWeekday(c.date), c.weekday) << c.date;
+        EXPECT_EQ(infoWeekday(c.date), c.weekday) << c.date;
+    }
+}
 
 TEST_F(Family, EveryObjectHasItsFinancialObject) {
     ASSERT_NE(u.PCED5XX, nullptr);

@@ -7,6 +7,7 @@
 #include "ufebs/service/svc_service.h"
 #include "ufebs/workplace/address_sets.h"
 #include "ufebs/workplace/code_picker.h"
+#include "ufebs/workplace/ed_tree.h"
 #include "ufebs/workplace/nop_files.h"
 #include "ufebs/workplace/workplace_day_actions.h"
 #include "ufebs/workplace/workplace_windows.h"
@@ -53,6 +54,88 @@ struct NopDay {
         tree.add(row(3, 8, 7, 9, 100));           // 8 a НОП document under session 5
     }
 };
+
+// A row of the incoming helpers' layout goes into the tree's and back with every column it
+// carries: the styles by position, the packet's key, texts at their widths.
+TEST(TreeRowCopy, EveryColumnGoesOverAndBack) {
+    tqTreeRow t;
+    t.STR = "Поступило";
+    t.LEVEL = -2;
+    t.ULEVEL = 3;
+    for (int i = 0; i < 8; ++i)
+        t.LSTYLE[i] = 10 + i;
+    t.SZSYSTEMCODE = "Ноп";
+    t.LDATE = 80000;
+    t.RSUM.v = 123456;
+    t.SZACCCLIENT = "40702810900000000002";
+    t.SZNAMECLIENT = "Клиент";
+    t.SZNAMECA = "Контрагент";
+    t.SZDEST = "Назначение";
+    t.SZTRIP = "Рейс 2";
+    t.EDNO = 501;
+    t.EDDATE = 80001;
+    t.EDAUTHOR = "4525999000";
+    t.DC = 2;
+    t.LSESSIONID = 4;
+    t.EDTYPE = 101;
+    t.EDPTR = 7;
+    t.STAT = 5;
+    t.SZBICCA = "044525111";
+    t.SZCORRCA = "30101810000000000111";
+    t.SZACCCA = "40702810000000000001";
+    t.GPEPD_REF.EDNO = 9;
+    t.GPEPD_REF.EDDATE = 80002;
+    t.GPEPD_REF.EDAUTHOR = "4525000000";
+    t.ERRORDIAGNOSTIC = "Ошибка";
+    t.SYSTEMCODE = "01";
+    t.NDOC = "1234";
+    t.OCH = "5";
+
+    const tqURow r = uRowOf(t);
+    const int32_t styles[8] = {r.LSTYLE1, r.LSTYLE2, r.LSTYLE3, r.LSTYLE4,
+                               r.LSTYLE5, r.LSTYLE6, r.LSTYLE7, r.LSTYLE8};
+    for (int i = 0; i < 8; ++i)
+        EXPECT_EQ(styles[i], 10 + i) << i;
+    EXPECT_EQ(r.PEPD_EDNO, 9);
+    EXPECT_EQ(r.PEPD_EDDATE, 80002);
+    EXPECT_EQ(r.PEPD_EDAUTHOR.view(), "4525000000");
+    EXPECT_EQ(r.RSUM.v, 123456);
+    EXPECT_EQ(r.STR.view(), "Поступило");
+    EXPECT_EQ(r.ID_FILE1, 0); // the tree's own columns stay empty
+
+    Queue<tqURow> q;
+    q.add(r);
+    const std::vector<tqTreeRow> back = printRowsOf(q);
+    ASSERT_EQ(back.size(), 1u);
+    const tqTreeRow& b = back[0];
+    auto texts = [](const tqTreeRow& x) {
+        return std::vector<std::string>{x.STR.str(),
+                                        x.SZSYSTEMCODE.str(),
+                                        x.SZACCCLIENT.str(),
+                                        x.SZNAMECLIENT.str(),
+                                        x.SZNAMECA.str(),
+                                        x.SZDEST.str(),
+                                        x.SZTRIP.str(),
+                                        x.EDAUTHOR.str(),
+                                        x.SZBICCA.str(),
+                                        x.SZCORRCA.str(),
+                                        x.SZACCCA.str(),
+                                        x.GPEPD_REF.EDAUTHOR.str(),
+                                        x.ERRORDIAGNOSTIC.str(),
+                                        x.SYSTEMCODE.str(),
+                                        x.NDOC.str(),
+                                        x.OCH.str()};
+    };
+    auto numbers = [](const tqTreeRow& x) {
+        std::vector<int64_t> v{
+            x.LEVEL,      x.ULEVEL, x.LDATE, x.RSUM.v, x.EDNO,           x.EDDATE,          x.DC,
+            x.LSESSIONID, x.EDTYPE, x.EDPTR, x.STAT,   x.GPEPD_REF.EDNO, x.GPEPD_REF.EDDATE};
+        v.insert(v.end(), std::begin(x.LSTYLE), std::end(x.LSTYLE));
+        return v;
+    };
+    EXPECT_EQ(texts(b), texts(t));
+    EXPECT_EQ(numbers(b), numbers(t));
+}
 
 TEST(NopFiles, DocumentsOfASessionGroupByTheirPairOfFiles) {
     NopDay d;

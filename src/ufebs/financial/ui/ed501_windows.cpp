@@ -1,5 +1,4 @@
 #include "ufebs/financial/ui/ed501_editor_window.h"
-#include "ufebs/financial/ui/ed501_receiver_window.h"
 #include "ufebs/financial/ui/ed501_view_window.h"
 
 #include "platform/ui/qt_text.h"
@@ -257,58 +256,8 @@ void Ed501EditorWindow::createLetter() {
 
 void Ed501EditorWindow::chooseReceiver() {
     takeFields();
-    Ed501ReceiverWindow w(e_, this);
-    if (w.run() == 1)
+    if (e_.chooseReceiver())
         showEditor();
-}
-
-Ed501ReceiverWindow::Ed501ReceiverWindow(Ed501Editor& e, QWidget* parent)
-    : kit::Window("Выбор получателя (Список из ED374 по ТУ вашего банка)", parent), e_(e) {
-    auto* row = new QHBoxLayout();
-    inName_ = new QCheckBox(qs("Поиск в названии"), host());
-    search_ = new QLineEdit(host());
-    search_->setMaxLength(63);
-    search_->setEnabled(false);
-    QPushButton* refresh = makeButton(host(), "Обновить", "", "refresh");
-    QPushButton* choose = makeButton(host(), "Выбрать", "", "choose");
-    QPushButton* quit = makeButton(host(), "Выход", "", "quit");
-    row->addWidget(inName_);
-    row->addWidget(search_, 1);
-    row->addWidget(refresh);
-    row->addWidget(choose);
-    row->addWidget(quit);
-    vboxOf(host())->addLayout(row);
-    list_ = new QTreeWidget(host());
-    list_->setRootIsDecorated(false);
-    list_->setHeaderLabels({qs("УИС"), qs("БИК"), qs("Участник"), qs("Название")});
-    vboxOf(host())->addWidget(list_, 1);
-    connect(inName_, &QCheckBox::toggled, search_, &QWidget::setEnabled);
-    connect(refresh, &QPushButton::clicked, this, [this] { fill(); });
-    connect(choose, &QPushButton::clicked, this, [this] { pick(); });
-    connect(list_, &QTreeWidget::itemDoubleClicked, this, [this] { pick(); });
-    connect(quit, &QPushButton::clicked, this, [this] { closeWith(0); });
-    resize(720, 420);
-    fill();
-}
-
-void Ed501ReceiverWindow::fill() {
-    int selected = -1;
-    rows_ = e_.chooserRows(inName_->isChecked(), fromQs(search_->text()), selected);
-    list_->clear();
-    for (const tqReceiverCandidate* c : rows_)
-        list_->addTopLevelItem(
-            new QTreeWidgetItem({qs(c->UIS.view()), qs(c->BIC.view()), qs(c->SZMEMBERTYPE.view()),
-                                 qs(c->NAME.view())}));
-    if (selected >= 0)
-        list_->setCurrentItem(list_->topLevelItem(selected));
-}
-
-void Ed501ReceiverWindow::pick() {
-    const int at = list_->indexOfTopLevelItem(list_->currentItem());
-    if (at < 0 || at >= static_cast<int>(rows_.size()))
-        return;
-    e_.choose(*rows_[static_cast<std::size_t>(at)]);
-    closeWith(1);
 }
 
 // ---- The letter's view -------------------------------------------------------------------------

@@ -3,7 +3,6 @@
 #include "platform/ui/qt_ui.h"
 #include "ufebs/financial/fin_letter.h"
 #include "ufebs/financial/ui/ed501_editor_window.h"
-#include "ufebs/financial/ui/ed501_receiver_window.h"
 #include "ufebs/financial/ui/ed501_view_window.h"
 
 namespace tq {

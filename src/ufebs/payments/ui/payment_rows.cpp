@@ -1,6 +1,7 @@
 #include "ufebs/payments/ui/payment_rows.h"
 
 #include "platform/clock.h"
+#include "platform/picture.h"
 #include "platform/ui/qt_text.h"
 #include "ufebs/core/ed_engine.h"
 
@@ -12,12 +13,7 @@
 namespace tq {
 
 std::string paymentDate(int32_t date) {
-    if (date <= 0)
-        return {};
-    const Ymd d = ymdFromDate(date);
-    char b[16];
-    std::snprintf(b, sizeof b, "%02d.%02d.%04d", d.day, d.month, d.year);
-    return b;
+    return dateText(date);
 }
 
 std::string paymentSum(const edsum& s) {

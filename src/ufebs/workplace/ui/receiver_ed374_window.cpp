@@ -9,7 +9,7 @@
 namespace tq {
 
 ReceiverEd374Window::ReceiverEd374Window(const Queue<tqReceiverRow>& all, std::string& uis,
-                                         QWidget* parent)
+                                         ReceiverSearch search, QWidget* parent)
     : kit::Window("Выбор получателя (Список из ED374 по ТУ вашего банка)", parent), all_(all),
       uis_(uis) {
     auto* box = new QWidget(host());
@@ -18,7 +18,8 @@ ReceiverEd374Window::ReceiverEd374Window(const Queue<tqReceiverRow>& all, std::s
     byBic_ = new QCheckBox(qs("Поиск по БИКу:"), box);
     bic_ = new QLineEdit(qs(WorkplacePickers::receiverBic(uis_)), box);
     bic_->setMaxLength(9);
-    byName_ = new QCheckBox(qs("Поиск в названии:"), box);
+    const bool nameOnly = search == ReceiverSearch::NameOnly;
+    byName_ = new QCheckBox(qs(nameOnly ? "Поиск в названии" : "Поиск в названии:"), box);
     name_ = new QLineEdit(box);
     name_->setMaxLength(63);
     g->addWidget(byBic_, 0, 0);
@@ -26,6 +27,11 @@ ReceiverEd374Window::ReceiverEd374Window(const Queue<tqReceiverRow>& all, std::s
     g->addWidget(byName_, 1, 0);
     g->addWidget(name_, 1, 1);
     g->setColumnStretch(1, 1);
+    // Hidden, the BIC text still names the receiver whose row is selected.
+    if (nameOnly) {
+        byBic_->hide();
+        bic_->hide();
+    }
     add(box);
     // Each text is open only while its switch is on.
     bic_->setEnabled(false);

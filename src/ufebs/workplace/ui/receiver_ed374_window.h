@@ -1,6 +1,7 @@
 // "Выбор получателя (Список из ED374 по ТУ вашего банка)": a message receiver among the
 // participants of the bank's territorial office, searched by the start of the BIC and by a
-// part of the name. "Выбрать", Enter or a double click take the row's UIS.
+// part of the name, or (the letter editor's chooser) by the name alone. "Выбрать", Enter or a
+// double click take the row's UIS.
 #pragma once
 
 #include "platform/queue.h"
@@ -18,7 +19,9 @@ class ReceiverEd374Window : public kit::Window {
     Q_OBJECT
 public:
     // `uis`: the current receiver; filled with the chosen one when the window closes with 1.
+    // With ReceiverSearch::NameOnly the BIC search is not offered (its switch stays off).
     ReceiverEd374Window(const Queue<tqReceiverRow>& all, std::string& uis,
+                        ReceiverSearch search = ReceiverSearch::BicAndName,
                         QWidget* parent = nullptr);
     // "Обновить": the rows shown by the switches and their texts.
     void refill();

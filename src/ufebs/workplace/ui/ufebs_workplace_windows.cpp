@@ -106,8 +106,9 @@ public:
 
 class QtPickerWindows final : public WorkplacePickerWindows {
 public:
-    int receiverED374(cUFEBC&, const Queue<tqReceiverRow>& all, std::string& uis) override {
-        ReceiverEd374Window w(all, uis);
+    int receiverED374(cUFEBC&, const Queue<tqReceiverRow>& all, ReceiverSearch search,
+                      std::string& uis) override {
+        ReceiverEd374Window w(all, uis, search);
         return w.run() == 1 ? 1 : 0;
     }
     int ed501Contacts(cUFEBC& u, std::string_view bic) override {

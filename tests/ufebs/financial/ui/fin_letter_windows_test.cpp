@@ -13,6 +13,12 @@
 #include "ufebs/financial/ui/ed501_editor_window.h"
 #include "ufebs/financial/ui/ed501_view_window.h"
 #include "ufebs/incoming/day_base.h"
+#include "ufebs/workplace/ui/receiver_ed374_window.h"
+#include "ufebs/workplace/ui/ufebs_workplace_windows.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QTimer>
 
 #include <QLabel>
 #include <QLineEdit>
@@ -31,7 +37,10 @@ namespace tq {
 namespace {
 
 struct Assembled {
-    Assembled() { assembleUfebs(); }
+    Assembled() {
+        assembleUfebs();
+        setupUfebsWorkplaceWindows();
+    }
 };
 
 std::string handed;
@@ -96,6 +105,61 @@ TEST_F(LetterWindows, EditorWritesWhatWasTyped) {
     std::string doc;
     u.mBase64Decode(handed.substr(b, handed.find('<', b) - b), doc);
     EXPECT_EQ(doc, "Письмо\r\nвторая строка");
+}
+
+// "Выбрать получателя сообщения" opens the workplace's receiver picker over the editor's
+// candidates (the participants of the bank's office, not the bank itself), searched by name
+// only and on the current receiver's row; a row chosen becomes the receiver with its name,
+// leaving the picker changes nothing.
+TEST_F(LetterWindows, TheReceiverChooserIsTheWorkplacesPickerSearchedByName) {
+    u.SZBIC = "044525111";
+    Ed501Editor e(u);
+    ASSERT_TRUE(e.open(nullptr));
+    ASSERT_GE(e.candidates.records(), 1u);
+    for (const tqReceiverRow& c : e.candidates)
+        EXPECT_NE(c.BIC.view(), "044525111");
+    Ed501EditorWindow w(u, e);
+    auto* choose = w.findChild<QPushButton*>(QStringLiteral("chooseReceiver"));
+    ASSERT_TRUE(choose);
+    int seen = 0;
+    QTimer::singleShot(0, [&] {
+        auto* p = qobject_cast<ReceiverEd374Window*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(p);
+        ++seen;
+        EXPECT_EQ(fromQs(p->windowTitle()),
+                  "Выбор получателя (Список из ED374 по ТУ вашего банка)");
+        EXPECT_TRUE(p->byBic()->isHidden());
+        EXPECT_TRUE(p->bicText()->isHidden());
+        EXPECT_EQ(fromQs(p->byName()->text()), "Поиск в названии");
+        EXPECT_FALSE(p->nameText()->isEnabled());
+        EXPECT_EQ(p->rows()->model()->rowCount(), static_cast<int>(e.candidates.records()));
+        shot(p, "ed501_receiver");
+        p->byName()->setChecked(true);
+        p->nameText()->setText(qs("банк \"1"));
+        p->refill();
+        ASSERT_EQ(p->rows()->model()->rowCount(), 1);
+        p->rows()->select(1);
+        p->choose();
+    });
+    choose->click();
+    EXPECT_EQ(seen, 1);
+    EXPECT_EQ(e.ACTUALRECEIVER, "4525222000");
+    EXPECT_EQ(e.receiverName, "Банк \"1\"");
+    EXPECT_EQ(fromQs(w.findChild<QLineEdit*>(QStringLiteral("receiver"))->text()), "4525222000");
+
+    // Opened again on the receiver's row; leaving changes nothing.
+    QTimer::singleShot(0, [&] {
+        auto* p = qobject_cast<ReceiverEd374Window*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(p);
+        ++seen;
+        const tqReceiverRow* at = e.candidates.get(p->rows()->current());
+        ASSERT_TRUE(at);
+        EXPECT_EQ(at->BIC.view(), "044525222");
+        p->closeWith(0);
+    });
+    choose->click();
+    EXPECT_EQ(seen, 2);
+    EXPECT_EQ(e.ACTUALRECEIVER, "4525222000");
 }
 
 TEST_F(LetterWindows, ViewShowsPictureZipAndRtfByKind) {

@@ -1,7 +1,6 @@
 // The workplace's day windows offscreen: "База УФЭБС" on a loaded day (opened on its error
 // list), "НОП 2 АБС", the code picker "Выбор", "Настройка СПФС" over a transport client, and
 // the report 0401318 printed whole (read back by pdftotext).
-#include "../test_types.h"
 #include "common/tqxml.h"
 #include "platform/clock.h"
 #include "platform/codepage.h"
@@ -11,6 +10,7 @@
 #include "platform/ui/tree_view.h"
 #include "shell/program.h"
 #include "support/test_env.h"
+#include "tree_day.h"
 #include "ufebs/core/isvk_facade.h"
 #include "ufebs/core/ufebs.h"
 #include "ufebs/service/svc_service.h"
@@ -39,33 +39,13 @@
 namespace tq {
 namespace {
 
-struct DayWindowsRegistered {
-    DayWindowsRegistered() {
-        assembleUfebsTypes();
-        test::registerWorkplaceTestTypes();
-        registerUfebsWorkplace();
-        setupUfebsWorkplaceWindows();
-    }
-};
-
 using test::grabTo;
 
 TEST(DayBaseWindow, ShowsTheLoadedDayAndOpensOnTheErrorList) {
-    static const DayWindowsRegistered registered;
-    test::TempDir dir;
-    const auto r =
-        test::run({"/usr/bin/python3",
-                   test::sourceDir() + "/tests/data/ufebs_workplace/make_tree_day.py", dir.str()});
-    ASSERT_EQ(r.exitCode, 0) << r.err;
-    cUFEBC u;
-    u.INIFILE = (dir / "zn_UFEBC.ini").string();
-    u.mInit();
-    {
-        UfebsWorkplaceWindow w(u, 0);
-        w.setDate(dateFromYmd(2026, 3, 5));
-        w.load();
-        w.waitLoaded();
-    }
+    test::TreeDay d;
+    ASSERT_FALSE(::testing::Test::HasFailure());
+    cUFEBC& u = d.u;
+    d.loadInWindow();
     DayBaseWindow b(u, 1);
     b.show();
     EXPECT_EQ(fromQs(b.windowTitle()), "База УФЭБС");
@@ -83,21 +63,10 @@ TEST(DayBaseWindow, ShowsTheLoadedDayAndOpensOnTheErrorList) {
 }
 
 TEST(DayBaseWindow, HasTheFamilyTabsTheEnvelopeColumnsAndTheParsedTagsOnDemand) {
-    static const DayWindowsRegistered registered;
-    test::TempDir dir;
-    const auto r =
-        test::run({"/usr/bin/python3",
-                   test::sourceDir() + "/tests/data/ufebs_workplace/make_tree_day.py", dir.str()});
-    ASSERT_EQ(r.exitCode, 0) << r.err;
-    cUFEBC u;
-    u.INIFILE = (dir / "zn_UFEBC.ini").string();
-    u.mInit();
-    {
-        UfebsWorkplaceWindow w(u, 0);
-        w.setDate(dateFromYmd(2026, 3, 5));
-        w.load();
-        w.waitLoaded();
-    }
+    test::TreeDay d;
+    ASSERT_FALSE(::testing::Test::HasFailure());
+    cUFEBC& u = d.u;
+    d.loadInWindow();
     // A day's ED999 shows in its sub-tab; types without messages are hidden.
     const EdType* probe = edRegistry().find("ED999");
     EdDayList* l = u.PQ("ED999");
@@ -140,7 +109,7 @@ TEST(DayBaseWindow, HasTheFamilyTabsTheEnvelopeColumnsAndTheParsedTagsOnDemand) 
 // type the load skipped) and the type's name with its description; a known type the day does
 // not hold has its tab hidden, an unknown one keeps its tab as its records say.
 TEST(DayBaseWindow, TypeTabsShowTheDaysCountsAndTheTypeNames) {
-    static const DayWindowsRegistered registered;
+    test::registerWorkplaceWindows();
     cUFEBC u;
     u.mInit();
     u.PQEDTYPE->free();

@@ -8,6 +8,7 @@
 #include "shell/program.h"
 #include "support/scripted_ui.h"
 #include "support/test_env.h"
+#include "tree_day.h"
 #include "ufebs/core/ufebs.h"
 #include "ufebs/workplace/antidrop.h"
 #include "ufebs/workplace/pnu_list.h"
@@ -40,14 +41,7 @@ struct ListWindowsDay {
     cUFEBC u;
     test::ScriptedUi ui;
     ListWindowsDay() {
-        static const bool once = [] {
-            assembleUfebsTypes();
-            test::registerWorkplaceTestTypes();
-            registerUfebsWorkplace();
-            setupUfebsWorkplaceWindows();
-            return true;
-        }();
-        (void)once;
+        test::registerWorkplaceWindows();
         test::writeFile(dir / "zn_UFEBC.ini", "[UFEBC]\r\nBIC=044525999\r\n");
         u.INIFILE = (dir / "zn_UFEBC.ini").string();
         u.mInit();
@@ -127,25 +121,9 @@ TEST(WorkplaceListWindows, TheMainWindowsButtonOpensTheBespList) {
 
 // The generated sample day (every payment's payee INN 7700000002) and an AntiDrop base held in
 // memory with that INN, the folder only keeping the exclusions.
-struct CheckDay {
-    test::TempDir dir;
-    cUFEBC u;
+struct CheckDay : test::TreeDay {
     test::ScriptedUi ui;
     CheckDay() {
-        static const bool once = [] {
-            assembleUfebsTypes();
-            test::registerWorkplaceTestTypes();
-            registerUfebsWorkplace();
-            setupUfebsWorkplaceWindows();
-            return true;
-        }();
-        (void)once;
-        const auto r = test::run(
-            {"/usr/bin/python3", test::sourceDir() + "/tests/data/ufebs_workplace/make_tree_day.py",
-             dir.str()});
-        EXPECT_EQ(r.exitCode, 0) << r.err;
-        u.INIFILE = (dir / "zn_UFEBC.ini").string();
-        u.mInit();
         u.mReadINI();
         ui.allowAll();
         EXPECT_EQ(WorkplaceDay(u).mLoadButton(dateFromYmd(2026, 3, 5), {}), 0);

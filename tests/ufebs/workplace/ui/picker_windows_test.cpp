@@ -9,6 +9,7 @@
 #include "shell/program.h"
 #include "support/scripted_ui.h"
 #include "support/test_env.h"
+#include "tree_day.h"
 #include "ufebs/core/ed_registry.h"
 #include "ufebs/core/isvk_facade.h"
 #include "ufebs/core/ufebs.h"
@@ -43,15 +44,12 @@ namespace tq {
 namespace {
 
 void setUp() {
-    static const bool once = [] {
-        assembleUfebsTypes();
-        test::registerWorkplaceTestTypes();
-        registerUfebsWorkplace();
-        setupUfebsWorkplaceWindows();
+    test::registerWorkplaceWindows();
+    static const bool incoming = [] {
         setupUfebsIncomingWindows();
         return true;
     }();
-    (void)once;
+    (void)incoming;
 }
 
 void save(QWidget& w, const char* name) {

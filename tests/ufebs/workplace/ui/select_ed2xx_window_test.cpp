@@ -8,6 +8,7 @@
 #include "shell/program.h"
 #include "support/scripted_ui.h"
 #include "support/test_env.h"
+#include "tree_day.h"
 #include "ufebs/core/ufebs.h"
 #include "ufebs/core/ufebs_day.h"
 #include "ufebs/core/ufebs_workplace.h"
@@ -38,14 +39,7 @@ struct IndexedDay {
     cUFEBC u;
     test::ScriptedUi ui;
     IndexedDay() {
-        static const bool once = [] {
-            assembleUfebsTypes();
-            test::registerWorkplaceTestTypes();
-            registerUfebsWorkplace();
-            setupUfebsWorkplaceWindows();
-            return true;
-        }();
-        (void)once;
+        test::registerWorkplaceWindows();
         test::writeFile(dir / "zn_UFEBC.ini",
                         "[UFEBC]\r\nBIC=044525999\r\nPathMask=" + dir.str() + "/vpГГММ/ДД/\r\n");
         u.INIFILE = (dir / "zn_UFEBC.ini").string();

@@ -10,6 +10,7 @@
 #include "shell/program.h"
 #include "support/scripted_ui.h"
 #include "support/test_env.h"
+#include "tree_day.h"
 #include "ufebs/core/isvk_facade.h"
 #include "ufebs/core/ufebs.h"
 #include "ufebs/workplace/key_profiles.h"
@@ -118,14 +119,7 @@ struct Settings {
     cUFEBC u;
     test::ScriptedUi ui;
     Settings() {
-        static const bool once = [] {
-            assembleUfebsTypes();
-            test::registerWorkplaceTestTypes();
-            registerUfebsWorkplace();
-            setupUfebsWorkplaceWindows();
-            return true;
-        }();
-        (void)once;
+        test::registerWorkplaceWindows();
         test::writeFile(dir / "zn_UFEBC.ini", "[UFEBC]\r\nBIC=044525999\r\nCBR_App=3\r\n"
                                               "TRS_App=3\r\nPNU_Path=c:\\pnu\\\r\n");
         test::writeFile(dir / "TQ_EXD.secrets",

@@ -1,7 +1,6 @@
 // The workplace's main window offscreen on the generated sample day: the load, the captions
 // and the error button it leaves, the UFEBS-only start, the contour switch, the history window
 // and the road from the UFEBS object's entry to the window.
-#include "../test_types.h"
 #include "platform/clock.h"
 #include "platform/fs.h"
 #include "platform/ini.h"
@@ -11,6 +10,7 @@
 #include "shell/program.h"
 #include "support/scripted_ui.h"
 #include "support/test_env.h"
+#include "tree_day.h"
 #include "ufebs/core/isvk_connection.h"
 #include "ufebs/core/isvk_facade.h"
 #include "ufebs/core/svk_link_observer.h"
@@ -58,29 +58,15 @@ int32_t kDay() {
     return dateFromYmd(2026, 3, 5);
 }
 
-struct Registered {
-    Registered() {
-        assembleUfebsTypes();
-        test::registerWorkplaceTestTypes();
-        registerUfebsWorkplace();
-        setupUfebsWorkplaceWindows();
-        setupUfebsIncomingWindows();
-    }
-};
-
-struct TreeDay {
-    test::TempDir dir;
-    cUFEBC u;
+// The sample day with the incoming windows bound as well (the history and pick windows).
+struct TreeDay : test::TreeDay {
     TreeDay() {
-        static const Registered registered;
-        const auto r = test::run(
-            {"/usr/bin/python3", test::sourceDir() + "/tests/data/ufebs_workplace/make_tree_day.py",
-             dir.str()});
-        EXPECT_EQ(r.exitCode, 0) << r.err;
-        u.INIFILE = ini();
-        u.mInit();
+        static const bool incoming = [] {
+            setupUfebsIncomingWindows();
+            return true;
+        }();
+        (void)incoming;
     }
-    std::string ini() const { return (dir / "zn_UFEBC.ini").string(); }
 };
 
 using test::grabTo;
