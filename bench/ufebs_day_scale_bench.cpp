@@ -2,9 +2,10 @@
 // files of 2,500 payments each, and one single ED206 per 50 payments). Each load runs in a fresh
 // process of this program (started again with --child): the first load of that process, a later
 // load, the peak resident set and the resident set the loaded day holds per payment (with the
-// shares of the day's tag queue, the payment rows and the payments' messages). Beside it
-// the bare parse of the same files by our XML reader and by libxml2's pull reader, in this
-// process.
+// shares of the day's tag queue, the payment rows and the payments' messages), and the cost of
+// first writes to as much fresh memory as the first load held, the floor of what a first load
+// pays more than a later one. Beside it the bare parse of the same files by our XML reader and
+// by libxml2's pull reader, in this process.
 #include "common/tqxml.h"
 #include "common/xml.h"
 #include "platform/clock.h"
@@ -19,6 +20,7 @@
 #include <benchmark/benchmark.h>
 #include <libxml/xmlreader.h>
 
+#include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <time.h>
@@ -174,15 +176,32 @@ int runChild(int payments) {
     const double laterCpu = cpuMs() - c0;
     rusage ru{};
     getrusage(RUSAGE_SELF, &ru);
-    std::printf("%zu %.3f %.3f %lld %lld %.0f %.0f %.0f %.3f %.3f\n", loaded, first, later,
+    // The floor of what a first load does more than a later one: writing as many bytes of fresh
+    // memory as the first load left held, one write a page. A later load writes memory the
+    // previous day gave back.
+    double touchCpu = 0;
+    if (held > 0) {
+        const std::size_t bytes = static_cast<std::size_t>(held);
+        c0 = cpuMs();
+        void* m = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (m != MAP_FAILED) {
+            auto* p = static_cast<volatile char*>(m);
+            const std::size_t page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+            for (std::size_t i = 0; i < bytes; i += page)
+                p[i] = 1;
+            touchCpu = cpuMs() - c0;
+            munmap(m, bytes);
+        }
+    }
+    std::printf("%zu %.3f %.3f %lld %lld %.0f %.0f %.0f %.3f %.3f %.3f\n", loaded, first, later,
                 static_cast<long long>(ru.ru_maxrss) * 1024, static_cast<long long>(held), tags,
-                rows, messages, firstCpu, laterCpu);
+                rows, messages, firstCpu, laterCpu, touchCpu);
     return loaded == static_cast<std::size_t>(payments) ? 0 : 1;
 }
 
 struct ChildResult {
     double payments = 0, first = 0, later = 0, peak = 0, held = 0, tags = 0, rows = 0, messages = 0,
-           firstCpu = 0, laterCpu = 0;
+           firstCpu = 0, laterCpu = 0, touchCpu = 0;
 };
 
 bool runInChild(int payments, ChildResult& r) {
@@ -209,9 +228,9 @@ bool runInChild(int payments, ChildResult& r) {
     waitpid(pid, &status, 0);
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
         return false;
-    return std::sscanf(out.c_str(), "%lf %lf %lf %lf %lf %lf %lf %lf %lf %lf", &r.payments,
+    return std::sscanf(out.c_str(), "%lf %lf %lf %lf %lf %lf %lf %lf %lf %lf %lf", &r.payments,
                        &r.first, &r.later, &r.peak, &r.held, &r.tags, &r.rows, &r.messages,
-                       &r.firstCpu, &r.laterCpu) == 10;
+                       &r.firstCpu, &r.laterCpu, &r.touchCpu) == 11;
 }
 
 // The day load in fresh processes: the iteration time is the first load's.
@@ -231,6 +250,10 @@ void BM_DayLoad(benchmark::State& state) {
     state.counters["first_cpu_ms"] = r.firstCpu;
     state.counters["later_cpu_ms"] = r.laterCpu;
     state.counters["cpu_first_per_later"] = r.firstCpu / r.laterCpu;
+    // What the first load costs more than a later one, beside the first writes to as much fresh
+    // memory as it held.
+    state.counters["first_less_later_cpu_ms"] = r.firstCpu - r.laterCpu;
+    state.counters["fresh_touch_cpu_ms"] = r.touchCpu;
     state.counters["peak_rss_MB"] = r.peak / (1 << 20);
     state.counters["rss_per_payment_B"] = r.held / r.payments;
     state.counters["peak_per_payment_B"] = r.peak / r.payments;
