@@ -108,6 +108,20 @@ public:
         out.assign(b.data(), static_cast<std::size_t>(n));
         return true;
     }
+    int setTraceSink(TraceSink sink) override {
+        if (!isvk_.PTR)
+            return -1;
+        if (!sink)
+            return isvk_.PTR->mSetTraceSink(nullptr);
+        return isvk_.PTR->mSetTraceSink([sink = std::move(sink)](const gSVKTrace& r, bool) {
+            tqUfebsLog l;
+            l.DATE = r.LDATE;
+            l.TIME = r.LTIME;
+            l.ERROR = r.LLEVEL;
+            l.SZDESC = r.SZTEXT.view();
+            sink(l);
+        });
+    }
     int httpUser(std::string& user) override {
         if (!isvk_.PTR)
             return -1;

@@ -28,6 +28,7 @@
 #include <condition_variable>
 #include <filesystem>
 #include <mutex>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -380,6 +381,88 @@ TEST_F(IsvkBridge, ConnectionIsReportedToTheWorkplacesObserver) {
         std::lock_guard lock(seen.m);
         EXPECT_EQ(seen.texts[std::find(seen.seen.begin(), seen.seen.end(), 3) - seen.seen.begin()],
                   "На связи с банком");
+    }
+    registerIsvkFacade(nullptr);
+    ::close(server);
+}
+
+// The UFEBS object's sink for the client's trace (command 17) gets the lines the client writes
+// on its connection's thread, with their level; once the object lets it go, nothing follows.
+TEST_F(IsvkBridge, TheClientsTraceReachesTheObjectsSinkFromItsConnectionThread) {
+    const int server = ::socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_GE(server, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(::bind(server, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+    ASSERT_EQ(::listen(server, 4), 0);
+    socklen_t len = sizeof a;
+    ASSERT_EQ(::getsockname(server, reinterpret_cast<sockaddr*>(&a), &len), 0);
+
+    registerIsvk();
+    {
+        cUFEBC u;
+        u.INIFILE = prog("zn_UFEBC.ini");
+        u.mInit();
+        ASSERT_NE(u.PCISVK, nullptr);
+        std::mutex m;
+        struct Line {
+            std::string text;
+            int32_t level;
+            std::thread::id thread;
+        };
+        std::vector<Line> lines;
+        auto count = [&] {
+            std::lock_guard lock(m);
+            return lines.size();
+        };
+        const int keeper = 0;
+        ASSERT_EQ(u.mSetSvkTrace(
+                      [&](const tqUfebsLog& l) {
+                          std::lock_guard lock(m);
+                          lines.push_back({l.SZDESC.str(), l.ERROR, std::this_thread::get_id()});
+                      },
+                      &keeper),
+                  0);
+        ASSERT_EQ(count(), 1u); // the client's registration line, on this thread
+        u.PQCONNECTIONS = std::make_unique<Queue<tqSvkConnection>>();
+        tqSvkConnection e;
+        e.ID = 4;
+        e.SZPROT = "HTTP";
+        e.SZADDR = "127.0.0.1";
+        e.LPORT = ntohs(a.sin_port);
+        u.PQCONNECTIONS->add(e);
+        u.ID_CONNECTION = 4;
+        Statuses seen;
+        u.PWINDOW = &seen;
+        SvkLink link(u);
+        ASSERT_EQ(link.mSVK_Connect(), 0);
+        ASSERT_TRUE(seen.waitFor(3)) << ui.transcript();
+        {
+            std::lock_guard lock(m);
+            auto it = std::find_if(lines.begin(), lines.end(),
+                                   [](const Line& l) { return l.text == "EVENT:Connect"; });
+            ASSERT_NE(it, lines.end());
+            EXPECT_EQ(it->level, 0);
+            EXPECT_NE(it->thread, std::this_thread::get_id());
+        }
+        u.LCONNECTSTATUS = 3;
+        ASSERT_EQ(link.mSVK_Connect(), 0);
+        EXPECT_TRUE(seen.waitFor(0));
+        // Let go: another connection traces nothing into the sink.
+        u.mSetSvkTrace({}, &keeper);
+        const std::size_t before = count();
+        u.LCONNECTSTATUS = 0;
+        {
+            std::lock_guard lock(seen.m);
+            seen.seen.clear();
+        }
+        ASSERT_EQ(link.mSVK_Connect(), 0);
+        EXPECT_TRUE(seen.waitFor(3));
+        EXPECT_EQ(count(), before);
+        u.LCONNECTSTATUS = 3;
+        link.mSVK_Connect();
+        seen.waitFor(0);
     }
     registerIsvkFacade(nullptr);
     ::close(server);

@@ -50,8 +50,7 @@ int cISVK::mSend(int32_t mode) {
     mInit(0);
     if (!PTR)
         return -1;
-    if (mode == 1)
-        PTR->mSendNext();
+    PTR->mSend(mode);
     return 0;
 }
 

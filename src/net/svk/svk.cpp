@@ -300,7 +300,7 @@ int cSVK::mSaveSettings() {
 
 void cSVK::mTrace(int32_t level, std::string_view text) {
     std::lock_guard lock(impl_->traceMutex);
-    if (!PQTRACE)
+    if (!PQTRACE && !traceSink_)
         return;
     text = trimRight(text);
     if (text.size() > 254)
@@ -315,7 +315,8 @@ void cSVK::mTrace(int32_t level, std::string_view text) {
     r.LTIME = clockNow();
     r.LLEVEL = level;
     r.SZTEXT = text;
-    PQTRACE->add(r);
+    if (PQTRACE)
+        PQTRACE->add(r);
     if (traceFileState_ == 1) {
         Ymd d = ymdFromDate(r.LDATE);
         Hms t = hmsFromClock(r.LTIME);
@@ -327,6 +328,8 @@ void cSVK::mTrace(int32_t level, std::string_view text) {
     }
     if (level != 0 && PQERROR)
         PQERROR->add(r);
+    if (traceSink_)
+        traceSink_(r, level != 0);
 }
 
 int cSVK::mAddLog(std::string_view text) {
@@ -348,6 +351,18 @@ int cSVK::mSetTraceQueues(Queue<gSVKTrace>* trace, Queue<gSVKTrace>* error) {
         std::lock_guard lock(impl_->traceMutex);
         PQTRACE = trace;
         PQERROR = error;
+    }
+    if (LTRACELEVEL > 5)
+        mTrace(0, "Заданы указатели на очереди");
+    return 0;
+}
+
+int cSVK::mSetTraceSink(TraceSink sink) {
+    {
+        std::lock_guard lock(impl_->traceMutex);
+        traceSink_ = std::move(sink);
+        if (!traceSink_)
+            return 0;
     }
     if (LTRACELEVEL > 5)
         mTrace(0, "Заданы указатели на очереди");

@@ -75,6 +75,12 @@ public:
     int mAddLog(std::string_view text); // always -1
     // Command 17: the caller's trace and error queues (nullptr unregisters).
     int mSetTraceQueues(Queue<gSVKTrace>* trace, Queue<gSVKTrace>* error);
+    // Command 17 for a caller whose lists live on another thread: each trace line is handed to
+    // `sink` as the queues would get it (`error`: the error queue's line too), on the thread
+    // that traced, one line at a time and in order. An empty sink unregisters; once that has
+    // returned, the old sink is not running and is never called again.
+    using TraceSink = std::function<void(const gSVKTrace& line, bool error)>;
+    int mSetTraceSink(TraceSink sink);
     // Command 27: the caller's log list. `add` adds the caller's current record to its queue
     // after the client wrote the date, time and text through the three references.
     int mSetLog(std::function<void()> add, int32_t* date, int32_t* time,
@@ -443,6 +449,7 @@ private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
     int traceFileState_ = 0;  // 0 not tried, 1 open
+    TraceSink traceSink_;     // under the trace's lock
     int answers_ = 0;         // 401 answers sent for the current task
     cSVK* self_ = nullptr;    // the attached windows' user data points here
     int32_t testContext_ = 0; // the Signatura context of test 2

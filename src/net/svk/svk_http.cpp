@@ -204,8 +204,13 @@ int cSVK::mHTTP_Authorization(gHTTP_HeaderResponse& response, std::string& value
 // -------------------------------------------------------------------------------------
 
 int cSVK::mSend(int32_t action) {
-    if (action == 1)
+    // The call back the would-block armed: the socket is asked again. Left at 1, the flag would
+    // make this retry send nothing; a socket still full answers would-block again, which sets
+    // the flag and arms the next retry.
+    if (action == 1) {
+        GHTTP.FWOULDBLOCK = 0;
         mSendNext();
+    }
     return 0;
 }
 

@@ -194,9 +194,13 @@ QVariant RecordModel::data(const QModelIndex& index, int role) const {
             return s->bg;
         return {};
     case Qt::FontRole:
-        if (const CellStyle* s = styleFor(pos, col); s && s->bold) {
+        if (const CellStyle* s = styleFor(pos, col); s && (s->bold || s->italic)) {
+            // Only what the style sets: the rest comes from the list's own font.
             QFont f;
-            f.setBold(true);
+            if (s->bold)
+                f.setBold(true);
+            if (s->italic)
+                f.setItalic(true);
             return f;
         }
         return {};

@@ -19,13 +19,14 @@ class QWidget;
 
 namespace tq::kit {
 
-// A cell or row style: text and background colours, normal and selected, and weight.
+// A cell or row style: text and background colours, normal and selected, weight and slant.
 struct CellStyle {
     QColor fg{};
     QColor bg{};
     QColor selFg{};
     QColor selBg{};
     bool bold = false;
+    bool italic = false;
 };
 
 struct Column {

@@ -5,6 +5,7 @@
 
 #include "platform/queue.h"
 #include "ufebs/core/isvk_key_set.h"
+#include "ufebs/core/ufebs_log.h"
 
 #include <array>
 #include <cstddef>
@@ -243,6 +244,16 @@ public:
                                int32_t mode) {
         (void)list, (void)current, (void)mode;
         return 0;
+    }
+    // Command 17: the client's trace lines (date, time, level and text as the client wrote
+    // them; a level other than 0 is an error line) handed to `sink`, on the thread the client
+    // traced on - its connection's, or the caller's -, one at a time and in order. An empty
+    // sink lets go; once that has returned the old sink is not running and is never called
+    // again. 0, or -1 when the client cannot trace.
+    using TraceSink = std::function<void(const tqUfebsLog& line)>;
+    virtual int setTraceSink(TraceSink sink) {
+        (void)sink;
+        return -1;
     }
 };
 

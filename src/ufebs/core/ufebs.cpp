@@ -99,6 +99,8 @@ int cUFEBC::mInit() {
         if (!PCISVK) {
             ownIsvk_ = makeIsvkFacade(INIFILE.view());
             PCISVK = ownIsvk_.get();
+            if (PCISVK && svkTrace_)
+                PCISVK->setTraceSink(svkTrace_);
         }
         if (!PCED5XX)
             if (Ed5xxMaker make = ed5xxMaker())
@@ -114,9 +116,31 @@ int cUFEBC::mCreateISVK(int32_t flag) {
         return 0;
     ownIsvk_ = makeIsvkFacade(INIFILE.view());
     PCISVK = ownIsvk_.get();
-    if (PCISVK)
+    if (PCISVK) {
         PCISVK->setBic(SZBIC.view());
+        if (svkTrace_)
+            PCISVK->setTraceSink(svkTrace_);
+    }
     return 0;
+}
+
+int cUFEBC::mSetSvkTrace(SvkTraceSink sink, const void* keeper) {
+    if (!sink && keeper != svkTraceKeeper_)
+        return 0;
+    svkTrace_ = std::move(sink);
+    svkTraceKeeper_ = svkTrace_ ? keeper : nullptr;
+    if (!PCISVK)
+        return -1;
+    return PCISVK->setTraceSink(svkTrace_) == 0 ? 0 : -1;
+}
+
+void cUFEBC::mAddSvkTrace(const tqUfebsLog& line) {
+    mInit();
+    tqUfebsLog r = line;
+    r.SZDESC = trimRight(line.SZDESC.view());
+    PQTRACE->add(r);
+    if (r.ERROR != 0 && PQERROR)
+        PQERROR->add(r);
 }
 
 int cUFEBC::mKillISVK() {

@@ -20,6 +20,7 @@
 #include "ufebs/core/ufebs_log.h"
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -98,6 +99,16 @@ public:
     // Lets the facade go (the one this object made is freed, its connection closed with it) and
     // leaves PCISVK empty. Returns 0.
     int mKillISVK();
+    // Command 17: the transport-server client's trace lines go to `sink`, which the keeper of
+    // this object's trace and error lists gives: the client may trace on a thread of its own,
+    // so the sink hands each line over to the lists' thread, where mAddSvkTrace takes it in.
+    // A facade made later gets the same sink. An empty sink lets go only when `keeper` is the
+    // one that set the current sink. 0, or -1 when there is no facade that traces.
+    using SvkTraceSink = std::function<void(const tqUfebsLog& line)>;
+    int mSetSvkTrace(SvkTraceSink sink, const void* keeper);
+    // One line of the client: into the trace list, and into the error list when its level is
+    // not 0 (date, time, level and text as the client wrote them).
+    void mAddSvkTrace(const tqUfebsLog& line);
     // Held by every operation that walks or changes the object's lists.
     std::recursive_mutex& ownerLock() { return owner_; }
     // mInit, then the workplace's main window with the frame's UFEBS-only flag;
@@ -441,6 +452,8 @@ private:
                    std::string_view text);
     std::once_flag initOnce_;
     std::shared_ptr<IsvkFacade> ownIsvk_; // the facade this object made (PCISVK)
+    SvkTraceSink svkTrace_;               // command 17's sink, handed to every new facade
+    const void* svkTraceKeeper_ = nullptr;
     std::recursive_mutex owner_;
     std::map<std::string, std::unique_ptr<EdDayList>, std::less<>> dayLists_;
 };

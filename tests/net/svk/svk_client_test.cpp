@@ -20,8 +20,11 @@
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
+#include <atomic>
+#include <condition_variable>
 #include <fstream>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <thread>
 #include <unistd.h>
@@ -572,6 +575,175 @@ TEST(SvkTrace, NothingUntilQueuesAreRegisteredThenErrorsWithoutTrailingBlanks) {
     std::string file = test::readFile(c.dir / "SVK_Trace.txt");
     EXPECT_EQ(file.find("old"), std::string::npos);
     EXPECT_NE(file.find("    8 error line\r\n"), std::string::npos);
+}
+
+// A caller whose lists live on another thread takes the lines through a sink: every line
+// once, error lines marked, each thread's lines in their order; once let go, no call follows.
+TEST(SvkTrace, ASinkTakesEveryLineInOrderAndNothingOnceLetGo) {
+    Client c;
+    std::mutex m;
+    std::vector<std::pair<std::string, bool>> got;
+    auto count = [&] {
+        std::lock_guard lock(m);
+        return got.size();
+    };
+    c.svk.mSetTraceSink([&](const gSVKTrace& r, bool error) {
+        std::lock_guard lock(m);
+        got.emplace_back(r.SZTEXT.str(), error);
+    });
+    ASSERT_EQ(count(), 1u); // the registration line
+    auto lines = [&](char who) {
+        for (int i = 0; i < 200; ++i)
+            c.svk.mTrace(i % 3 == 0 ? 8 : 0, std::string(1, who) + std::to_string(i) + "  ");
+    };
+    std::thread a(lines, 'a'), b(lines, 'b');
+    a.join();
+    b.join();
+    {
+        std::lock_guard lock(m);
+        ASSERT_EQ(got.size(), 401u);
+        int next[2] = {0, 0};
+        for (std::size_t i = 1; i < got.size(); ++i) {
+            const int who = got[i].first[0] - 'a';
+            ASSERT_EQ(got[i].first, std::string(1, got[i].first[0]) + std::to_string(next[who]));
+            EXPECT_EQ(got[i].second, next[who] % 3 == 0) << got[i].first;
+            ++next[who];
+        }
+    }
+    // Let go while another thread traces: nothing reaches the sink after that.
+    std::atomic<bool> stop{false};
+    std::thread t([&] {
+        while (!stop)
+            c.svk.mTrace(0, "more");
+    });
+    while (count() < 450)
+        std::this_thread::yield();
+    c.svk.mSetTraceSink(nullptr);
+    const std::size_t after = count();
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    stop = true;
+    t.join();
+    EXPECT_EQ(count(), after);
+}
+
+// A send the socket refuses (would block) is tried again when the armed timer calls back: the
+// retry asks the socket again, so what waits goes out as soon as the socket takes it, and a
+// socket still full only arms the next retry. The peer on 127.0.0.1 reads nothing until told.
+TEST(SvkClient, TheTimersRetrySendsWhatTheSocketRefused) {
+    Client c;
+    Queue<gSVKTrace> trace, errors;
+    c.svk.mSetTraceQueues(&trace, &errors);
+    const int server = ::socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_GE(server, 0);
+    int small = 4096;
+    ::setsockopt(server, SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = inet_addr("127.0.0.1");
+    ASSERT_EQ(::bind(server, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+    ASSERT_EQ(::listen(server, 1), 0);
+    socklen_t alen = sizeof a;
+    ::getsockname(server, reinterpret_cast<sockaddr*>(&a), &alen);
+    std::mutex m;
+    std::condition_variable cv;
+    bool drain = false;
+    std::string first, rest;
+    std::thread peer([&] {
+        const int p = ::accept(server, nullptr, nullptr);
+        if (p < 0)
+            return;
+        timeval tv{10, 0};
+        ::setsockopt(p, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
+        char b[4096];
+        std::string got;
+        while (got.find("\r\n\r\n") == std::string::npos) {
+            const ssize_t n = ::recv(p, b, sizeof b, 0);
+            if (n <= 0)
+                break;
+            got.append(b, static_cast<std::size_t>(n));
+        }
+        {
+            std::unique_lock lock(m);
+            first = got;
+            cv.notify_all();
+            cv.wait_for(lock, std::chrono::seconds(20), [&] { return drain; });
+        }
+        got.clear();
+        while (got.find("GET /second") == std::string::npos ||
+               got.find("\r\n\r\n", got.find("GET /second")) == std::string::npos) {
+            const ssize_t n = ::recv(p, b, sizeof b, 0);
+            if (n <= 0)
+                break;
+            got.append(b, static_cast<std::size_t>(n));
+        }
+        std::lock_guard lock(m);
+        rest = got;
+        ::close(p);
+    });
+
+    // Connected: the first request goes out on the write event and the peer has it.
+    c.svk.mAddTask(3, 6, "/first");
+    Session s(c.svk, "127.0.0.1", ntohs(a.sin_port), "u", "p");
+    c.svk.mSVKWindow(s.g, 1);
+    c.svk.mConnect();
+    {
+        std::unique_lock lock(m);
+        for (int i = 0; i < 40 && first.empty(); ++i) {
+            lock.unlock();
+            s.window.run(std::chrono::milliseconds(100));
+            lock.lock();
+        }
+        ASSERT_EQ(first.rfind("GET /first HTTP/1.1\r\n", 0), 0u) << first;
+    }
+    // The socket is filled until it takes nothing more.
+    const int fd = static_cast<int>(c.svk.SOCKET);
+    ASSERT_GT(fd, 0);
+    ::setsockopt(fd, SOL_SOCKET, SO_SNDBUF, &small, sizeof small);
+    const std::string junk(4096, 'j');
+    for (int round = 0; round < 200; ++round) {
+        int taken = 0;
+        while (::send(fd, junk.data(), junk.size(), MSG_DONTWAIT | MSG_NOSIGNAL) > 0)
+            ++taken;
+        if (taken == 0 && round > 0)
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    // The second request meets the full socket: it waits, the flag is set.
+    (*c.svk.PQTASK)[1].SZBUFF = "/second";
+    c.svk.mTask_GetPage(nullptr);
+    ASSERT_EQ(c.svk.PQHTTP2SEND->records(), 1u);
+    EXPECT_EQ((*c.svk.PQHTTP2SEND)[1].SENT, 0);
+    EXPECT_EQ(c.svk.GHTTP.FWOULDBLOCK, 1);
+    auto wouldBlocks = [&] {
+        int n = 0;
+        for (const auto& t : trace)
+            n += t.SZTEXT.view() == "mSendNext WouldBlock";
+        return n;
+    };
+    EXPECT_EQ(wouldBlocks(), 1);
+    // The timer's retry on a socket still full: still waiting, the next retry armed.
+    c.svk.mSend(1);
+    EXPECT_EQ(c.svk.PQHTTP2SEND->records(), 1u);
+    EXPECT_EQ(wouldBlocks(), 2);
+    // The peer reads; once the socket takes writes again, the timer's retry sends the request
+    // (no write event is waited for: the window does not run meanwhile).
+    {
+        std::lock_guard lock(m);
+        drain = true;
+        cv.notify_all();
+    }
+    pollfd w{fd, POLLOUT, 0};
+    ASSERT_EQ(::poll(&w, 1, 10000), 1);
+    c.svk.mSend(1);
+    EXPECT_EQ(c.svk.PQHTTP2SEND->records(), 0u) << "the retry sent nothing";
+    c.svk.mSVKWindow(s.g, 2);
+    c.svk.onTaskDone = nullptr;
+    peer.join();
+    ::close(server);
+    std::lock_guard lock(m);
+    const std::size_t at = rest.find("GET /second HTTP/1.1\r\n");
+    ASSERT_NE(at, std::string::npos);
+    EXPECT_EQ(rest.find_first_not_of('j'), at) << "the request follows what the socket held";
 }
 
 // The HTTP traffic files are written only when asked for, and never hold the Authorization.

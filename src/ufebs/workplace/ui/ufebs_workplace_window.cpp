@@ -387,9 +387,9 @@ void UfebsWorkplaceWindow::build() {
         .column("SZFULLNAME", "Полной путь", "", 160, "LSTYLE9");
     kit::CellStyle notFetched{QColor(0, 128, 0)};
     notFetched.bold = true;
-    listMsg_->defineStyle(1, notFetched)
-        .defineStyle(2, {QColor(Qt::blue)})
-        .defineStyle(3, {QColor(Qt::gray)});
+    kit::CellStyle marked{QColor(Qt::blue)};
+    marked.italic = true;
+    listMsg_->defineStyle(1, notFetched).defineStyle(2, marked).defineStyle(3, {QColor(Qt::gray)});
     listMsg_->onChoose([this](std::size_t pos) { chooseMessage(pos); });
     listRec_ = &pX.list(qRec_);
     listRec_->column("NAME", "Входящие (Receive)", "", 120)
@@ -802,6 +802,9 @@ void UfebsWorkplaceWindow::build() {
         if (i >= 0 && static_cast<std::size_t>(i) < keyRows_.size())
             u_.ID_CERT = keyRows_[static_cast<std::size_t>(i)].ID;
     });
+    // The client's trace lines go to the object's lists while the window is open.
+    svkTrace_ = new SvkTraceRelay(u_, this);
+    svkTrace_->bind();
     fillKeys();
     u_.PWINDOW = this;
     button("Участники БЭСПа",
@@ -1404,6 +1407,7 @@ void UfebsWorkplaceWindow::closeEvent(QCloseEvent* e) {
         if (u_.LCONNECTSTATUS != 0 && u_.GCB_SVK.FINIT && u_.PCISVK)
             u_.PCISVK->attachConnection(u_.GCB_SVK, 2);
     }
+    svkTrace_->release();
     // The test server started from here stops with the window.
     if (testServer_) {
         testServer_ = false;

@@ -11,6 +11,7 @@
 #include "ufebs/incoming/account_tree.h"
 #include "ufebs/workplace/key_profiles.h"
 #include "ufebs/workplace/svk_messages.h"
+#include "ufebs/workplace/ui/svk_trace_relay.h"
 #include "ufebs/workplace/workplace_day.h"
 #include "ufebs/workplace/workplace_rows.h"
 
@@ -80,6 +81,8 @@ public:
     QComboBox* keyProfiles() const { return keys_; }
     QLabel* keyWarning() const { return keyInfo_; }
     QLabel* daySums() const { return sums_; }
+    // The client's trace lines on their way into the object's trace and error lists.
+    SvkTraceRelay* svkTrace() const { return svkTrace_; }
     // The key profiles read again from the client (encryption kind "2" only) and the default
     // one selected (`keep`: the key chosen stays while the list holds it).
     void fillKeys(bool keep = false);
@@ -164,6 +167,7 @@ private:
     kit::ListView* list999_ = nullptr;
     kit::ListView* listMsg_ = nullptr;
     QTimer* svkTimer_ = nullptr;
+    SvkTraceRelay* svkTrace_ = nullptr;
     int32_t svkPeriod_ = 0; // the period the client armed the timer with, hundredths
     QLabel* sums_ = nullptr;
     QLabel* race_ = nullptr;

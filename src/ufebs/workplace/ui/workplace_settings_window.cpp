@@ -296,7 +296,8 @@ void WorkplaceSettingsWindow::applyEncryption(bool select) {
     const std::string kind = kindOf(cbr_);
     const bool own = kind == "2";
     // A new choice brings the transport-server client up for "2" and lets it go for the
-    // others; the UARM configuration is read for the kinds that use it.
+    // others; the UARM configuration is read for the kinds that use it. A client made here
+    // traces into the object's lists as the one before did (the object hands it the sink).
     if (select && (kind == "0" || kind == "2" || kind == "3" || kind == "4")) {
         if (own)
             u_.mCreateISVK(u_.FSVK_TEST);

@@ -34,6 +34,7 @@
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QFont>
 #include <QLabel>
 #include <QPushButton>
 #include <QShortcut>
@@ -45,9 +46,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
 #include <functional>
 #include <mutex>
+#include <thread>
 
 namespace tq {
 namespace {
@@ -571,6 +574,15 @@ TEST(UfebsWorkplaceWindow, TheHttpTransportListsTheServersMessagesByTheirState) 
     EXPECT_EQ(fromQs(model->index(1, 2).data().toString()), "10:16:30");
     EXPECT_EQ(model->index(1, 0).data(Qt::ForegroundRole).value<QColor>(), QColor(Qt::gray));
     EXPECT_EQ(model->index(0, 0).data(Qt::ForegroundRole).value<QColor>(), QColor(0, 128, 0));
+    // Not downloaded: green and bold; marked (state 2): blue and italic; downloaded: plain.
+    const QFont notFetched = model->index(0, 3).data(Qt::FontRole).value<QFont>();
+    EXPECT_TRUE(notFetched.bold());
+    EXPECT_FALSE(notFetched.italic());
+    const QFont marked = model->index(2, 3).data(Qt::FontRole).value<QFont>();
+    EXPECT_TRUE(marked.italic());
+    EXPECT_FALSE(marked.bold());
+    EXPECT_EQ(model->index(2, 3).data(Qt::ForegroundRole).value<QColor>(), QColor(Qt::blue));
+    EXPECT_FALSE(model->index(1, 3).data(Qt::FontRole).isValid());
     EXPECT_FALSE(w.messageList()->isHidden());
     for (int i = 0; i < w.mainTabs()->count(); ++i)
         if (fromQs(w.mainTabs()->tabText(i)).rfind("Обмен", 0) == 0)
@@ -687,6 +699,117 @@ TEST(UfebsWorkplaceWindow, TheClientsTimerCallsItsSendBackOnTheWindowsThread) {
         waitFor([] { return false; }, 600);
         EXPECT_EQ(f.count(), 1u);
     }
+    d.u.PCISVK = nullptr;
+}
+
+// The client's trace lines (command 17) reach the object's trace and error lists on the
+// window's thread, in the client's order, also while a day load holds the object; once the
+// window is gone, lines the client handed over before never touch the object.
+class TraceFacade : public IsvkFacade {
+public:
+    bool base64Decode(std::string_view, std::string&) override { return false; }
+    int setBic(std::string_view) override { return 1; }
+    int createZK(std::string_view, std::string&, int32_t, int32_t) override { return 0; }
+    int profileVZ(int32_t) override { return 0; }
+    int setTraceSink(TraceSink s) override {
+        std::lock_guard lock(m);
+        sink = std::move(s);
+        return 0;
+    }
+    TraceSink current() {
+        std::lock_guard lock(m);
+        return sink;
+    }
+    std::mutex m;
+    TraceSink sink;
+};
+
+tqUfebsLog clientLine(int i, int level) {
+    tqUfebsLog l;
+    l.DATE = kDay();
+    l.TIME = 100 * i + 1;
+    l.ERROR = level;
+    l.SZDESC = "строка " + std::to_string(i) + "  ";
+    return l;
+}
+
+TEST(UfebsWorkplaceWindow, TheClientsTraceLinesReachTheListsOnTheWindowsThread) {
+    TreeDay d;
+    TraceFacade f;
+    d.u.PCISVK = &f;
+    d.u.PQTRACE->free();
+    d.u.PQERROR->free();
+    IsvkFacade::TraceSink old;
+    {
+        UfebsWorkplaceWindow w(d.u, 0);
+        w.show();
+        IsvkFacade::TraceSink sink = f.current();
+        ASSERT_TRUE(sink) << "the window gives the client its lists as it opens";
+        WorkerPool pool(2);
+        // Lines from the client's thread while a load on a worker holds the object: they wait.
+        std::atomic<bool> held{false}, done{false};
+        WorkerPool load(1);
+        load.submit([&] {
+            std::lock_guard busy(d.u.ownerLock());
+            held = true;
+            while (!done)
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        });
+        while (!held)
+            std::this_thread::yield();
+        pool.submit([&] {
+            for (int i = 1; i <= 50; ++i)
+                sink(clientLine(i, i % 5 == 0 ? 11 : 0));
+        });
+        pool.waitAll();
+        waitFor([] { return false; }, 200);
+        EXPECT_EQ(d.u.PQTRACE->records(), 0u);
+        EXPECT_EQ(w.svkTrace()->waiting(), 50u);
+        done = true;
+        load.waitAll();
+        ASSERT_TRUE(waitFor([&] { return d.u.PQTRACE->records() == 50; }, 5000));
+        ASSERT_EQ(d.u.PQERROR->records(), 10u);
+        for (std::size_t i = 1; i <= 50; ++i) {
+            const tqUfebsLog& l = (*d.u.PQTRACE)[i];
+            EXPECT_EQ(l.SZDESC.str(), "строка " + std::to_string(i));
+            EXPECT_EQ(l.TIME, static_cast<int32_t>(100 * i + 1)) << "the client's time";
+            EXPECT_EQ(l.ERROR, i % 5 == 0 ? 11 : 0);
+        }
+        EXPECT_EQ((*d.u.PQERROR)[2].SZDESC.str(), "строка 10");
+        // The encryption choice makes the facade afresh: the new one gets the same lists.
+        d.u.PCISVK = nullptr;
+        TraceFacade again;
+        IsvkFacadeMaker before =
+            registerIsvkFacade([&](std::string_view) -> std::unique_ptr<IsvkFacade> {
+                struct Borrowed : TraceFacade {
+                    explicit Borrowed(TraceFacade& t) : to(t) {}
+                    int setTraceSink(TraceSink s) override { return to.setTraceSink(std::move(s)); }
+                    TraceFacade& to;
+                };
+                return std::make_unique<Borrowed>(again);
+            });
+        d.u.mCreateISVK();
+        registerIsvkFacade(before);
+        EXPECT_TRUE(again.current());
+        d.u.mKillISVK();
+        d.u.PCISVK = &f;
+        // The client hands over lines just as the window closes.
+        old = sink;
+        pool.submit([&] {
+            for (int i = 51; i <= 60; ++i)
+                old(clientLine(i, 1));
+        });
+        pool.waitAll();
+        w.close();
+        EXPECT_FALSE(f.current()) << "the client lets the lists go with the window";
+    }
+    // What was still queued finds the window gone.
+    WorkerPool late(1);
+    late.submit([&] { old(clientLine(61, 1)); });
+    late.waitAll();
+    waitFor([] { return false; }, 200);
+    EXPECT_EQ(d.u.PQTRACE->records(), 50u);
+    EXPECT_EQ(d.u.PQERROR->records(), 10u);
     d.u.PCISVK = nullptr;
 }
 
