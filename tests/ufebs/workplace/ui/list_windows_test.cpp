@@ -6,6 +6,7 @@
 #include "platform/ui/list_view.h"
 #include "platform/ui/qt_text.h"
 #include "shell/program.h"
+#include "support/button_of.h"
 #include "support/scripted_ui.h"
 #include "support/test_env.h"
 #include "ufebs/core/ufebs.h"
@@ -55,13 +56,6 @@ struct ListWindowsDay {
     }
 };
 
-QAbstractButton* listWindowsButtonOf(QWidget& w, const std::string& text) {
-    for (QAbstractButton* b : w.findChildren<QAbstractButton*>())
-        if (fromQs(b->text()) == text)
-            return b;
-    return nullptr;
-}
-
 void addBesp(cUFEBC& u, const char* bic, const char* name, const char* stop) {
     tqListBESP r;
     r.SZBIC = bic;
@@ -96,7 +90,7 @@ TEST(WorkplaceListWindows, TheBespListFindsABicAndSavesTheWorkbook) {
     EXPECT_EQ(d.ui.boxes().size(), 1u) << d.ui.transcript();
     // "Excel" writes data\ListBESP.xls under the start folder.
     d.ui.allowAll();
-    listWindowsButtonOf(w, "Excel")->click();
+    test::buttonOf(w, "Excel")->click();
     EXPECT_TRUE(fsys::exists(d.dir / "data" / "ListBESP.xls") ||
                 fsys::exists(d.dir / "data\\ListBESP.xls"));
 }
@@ -120,7 +114,7 @@ TEST(WorkplaceListWindows, TheMainWindowsButtonOpensTheBespList) {
             w->closeWith(0);
         }
     });
-    listWindowsButtonOf(main, "Участники БЭСПа")->click();
+    test::buttonOf(main, "Участники БЭСПа")->click();
     EXPECT_TRUE(opened);
     EXPECT_EQ(d.ui.boxes().size(), 0u) << d.ui.transcript();
 }
