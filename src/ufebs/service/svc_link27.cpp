@@ -22,7 +22,7 @@ namespace {
 // A message key; the author is compared as text, whatever digits it holds.
 using Key = std::tuple<std::string, int32_t, int32_t>;
 
-Key keyOf(const gEDRef& r) {
+Key recallKeyOf(const gEDRef& r) {
     return {r.EDAUTHOR.str(), r.EDDATE, r.EDNO};
 }
 template <class T> bool same(const T& r, const Key& k) {
@@ -37,7 +37,7 @@ public:
     // The recall an ED276 answers: the day's, else the one its day's file holds (each file read
     // once per run, a miss too).
     std::optional<gED275> recall(const gEDRef& initial) {
-        const Key k = keyOf(initial);
+        const Key k = recallKeyOf(initial);
         if (initial.EDDATE == u_.LDATE) {
             if (auto* l = u_.PQof<gED275>("ED275"))
                 for (const gED275& r : *l)
@@ -68,7 +68,7 @@ public:
 
     // The requirement (ED113) or collection order (ED114) a recall names; fills the row.
     void requirement(const gEDRef& ref, tq113_114& row) {
-        const Key k = keyOf(ref);
+        const Key k = recallKeyOf(ref);
         const tqED1__* found = nullptr;
         tqED1__ read;
         if (ref.EDDATE == u_.LDATE) {

@@ -49,7 +49,7 @@ bool isDoc(const tqED274Mark& r) {
 }
 
 // The new outgoing file of a notice, through the message frame's hand-over when one is set.
-int handOver(cUFEBC& u, std::string& text, int32_t no, std::string_view author) {
+int handOverEd274(cUFEBC& u, std::string& text, int32_t no, std::string_view author) {
     int32_t n = no;
     if (EdHandOverFn f = edHandOver())
         return f(u, text, n, u.LDATE, author, "ED274");
@@ -358,7 +358,7 @@ int Ed274List::mCreateSingles() {
             continue;
         }
         u_.FENCENV_SKIPPREVIEW = 1;
-        if (handOver(u_, text, no, u_.SZCODE.view()) != 0) {
+        if (handOverEd274(u_, text, no, u_.SZCODE.view()) != 0) {
             EdNoRegistry::mAddED2List(u_, u_.SZCODE.view(), u_.LDATE, no);
             ++handed;
         } else {

@@ -30,7 +30,7 @@ Ed274Report::PackagePayments gPayments;
 
 using wp::field;
 
-gEDRef refOf(const EdType& t, const void* rec, const std::string& block) {
+gEDRef ed274RefOf(const EdType& t, const void* rec, const std::string& block) {
     gEDRef r;
     r.EDNO = wp::whole(field(t, rec, block + "/EDNO"));
     r.EDDATE = wp::whole(field(t, rec, block + "/EDDATE"));
@@ -79,8 +79,8 @@ public:
     // day to the operator.
     Ed274Link resolve(const EdType& t, const void* rec, bool warn) {
         Ed274Link l;
-        const gEDRef init = refOf(t, rec, "GINITIALED");
-        const gEDRef order = refOf(t, rec, "GEDREFID");
+        const gEDRef init = ed274RefOf(t, rec, "GINITIALED");
+        const gEDRef order = ed274RefOf(t, rec, "GEDREFID");
         if (init.EDNO == 0 && init.EDDATE == 0)
             return l;
         if (init.EDDATE == u_.LDATE) {
@@ -310,7 +310,7 @@ int Ed274Report::mReportED274(cUFEBC& u, const Queue<tq113_114>& list,
             l.field("Ответ:",
                     (replyType == "0" ? std::string() : replyType) + " " + v("GREPLY/ANNOTATION"));
             history(u, l, k);
-            const gEDRef init = refOf(*t274, rec, "GINITIALED");
+            const gEDRef init = ed274RefOf(*t274, rec, "GINITIALED");
             if (link.found273 && link.ED273.EDNO != 0)
                 refBand(u, l, "Идентификаторы исходного ЭД (ED273)", link.ED273, link.EDRECEIVER,
                         link.SZEDAUTHOR);

@@ -2,6 +2,7 @@
 // queues, bound entries, popups and the Qt message port.
 #include "platform/clock.h"
 #include "platform/ui/kit.h"
+#include "platform/ui/qt_date.h"
 #include "support/scripted_ui.h"
 
 #include <QApplication>
@@ -182,6 +183,28 @@ TEST(Kit, EntryRefusesWhatDoesNotFitAndKeepsTheWindow) {
 }
 
 // Left, Right, Ctrl+Tab and the wheel pass over tabs the window hides.
+TEST(Kit, DateFieldsCrossBetweenDayNumbersAndQtDates) {
+    // A day number and the date a date field shows, both ways; no date is a null QDate.
+    struct Case {
+        int32_t day;
+        QDate date;
+    } const cases[] = {
+        {tq::dateFromYmd(1801, 1, 1), QDate(1801, 1, 1)},
+        {tq::dateFromYmd(2024, 2, 29), QDate(2024, 2, 29)},
+        {tq::dateFromYmd(2026, 12, 31), QDate(2026, 12, 31)},
+        {tq::dateFromYmd(9999, 12, 31), QDate(9999, 12, 31)},
+    };
+    for (const Case& c : cases) {
+        ASSERT_NE(c.day, 0);
+        EXPECT_EQ(tq::qDate(c.day), c.date) << c.day;
+        EXPECT_EQ(tq::fromQDate(c.date), c.day) << c.day;
+    }
+    EXPECT_TRUE(tq::qDate(0).isNull());
+    EXPECT_TRUE(tq::qDate(3).isNull()); // before the first day of the calendar
+    EXPECT_EQ(tq::fromQDate(QDate()), 0);
+    EXPECT_EQ(tq::fromQDate(QDate(1800, 12, 31)), 0); // before 1801: no day number
+}
+
 TEST(Kit, TabKeysPassOverHiddenTabs) {
     Window w("Проба");
     for (const char* t : {"A", "B", "C", "D"})

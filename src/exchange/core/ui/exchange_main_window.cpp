@@ -20,6 +20,7 @@
 #include "platform/printers.h"
 #include "platform/proc.h"
 #include "platform/text_trim.h"
+#include "platform/ui/qt_date.h"
 #include "platform/ui/qt_ui.h"
 
 #include <QApplication>
@@ -1336,7 +1337,7 @@ void ExchangeMainWindow::mappingRemove() {
 
 void ExchangeMainWindow::sentOnDate() {
     QDate d = sentDate_->date();
-    exd_.journal().mFill_qSent_OnDate(qSent_, dateFromYmd(d.year(), d.month(), d.day()));
+    exd_.journal().mFill_qSent_OnDate(qSent_, fromQDate(d));
     sent_->refresh();
 }
 

@@ -5,6 +5,7 @@
 #include "exchange/core/exd_journal.h"
 #include "platform/clock.h"
 #include "platform/proc.h"
+#include "platform/ui/qt_date.h"
 #include "platform/ui/qt_ui.h"
 
 #include <QDate>
@@ -13,18 +14,6 @@
 #include <QLabel>
 
 namespace tq {
-
-namespace {
-
-QDate qdate(int32_t d) {
-    Ymd y = ymdFromDate(d);
-    return QDate(y.year, y.month, y.day);
-}
-int32_t dayOf(const QDate& d) {
-    return dateFromYmd(d.year(), d.month(), d.day());
-}
-
-} // namespace
 
 FormFilesWindow::FormFilesWindow(cEXD& exd, QWidget* parent)
     : kit::Window("Список файлов Форм отчетности", parent), exd_(exd) {
@@ -81,7 +70,7 @@ FormFilesWindow::FormFilesWindow(cEXD& exd, QWidget* parent)
     button("Выход", [this] { closeWith(0); });
     Ymd now = ymdFromDate(today());
     setRange(dateFromYmd(now.year, 1, 1), dateFromYmd(now.year, now.month, 1));
-    auto changed = [this] { setRange(dayOf(fromEdit_->date()), dayOf(toEdit_->date())); };
+    auto changed = [this] { setRange(fromQDate(fromEdit_->date()), fromQDate(toEdit_->date())); };
     connect(fromEdit_, &QDateEdit::dateChanged, this, changed);
     connect(toEdit_, &QDateEdit::dateChanged, this, changed);
     kit::setListStyle(this, 10);
@@ -96,8 +85,8 @@ void FormFilesWindow::setRange(int32_t from, int32_t to) {
 
 void FormFilesWindow::showRange() {
     QSignalBlocker a(fromEdit_), b(toEdit_);
-    fromEdit_->setDate(qdate(from_));
-    toEdit_->setDate(qdate(to_));
+    fromEdit_->setDate(qDate(from_));
+    toEdit_->setDate(qDate(to_));
     tcIO io;
     fromDay_->setText(qs(io.mDate2Words(from_, 0)));
     toDay_->setText(qs(io.mDate2Words(to_, 0)));

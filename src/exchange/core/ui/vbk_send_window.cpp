@@ -2,35 +2,24 @@
 
 #include "common/tcio.h"
 #include "platform/clock.h"
+#include "platform/ui/qt_date.h"
 
 #include <QDateEdit>
 #include <QLabel>
 
 namespace tq {
 
-namespace {
-
-QDate vbkQdate(int32_t d) {
-    Ymd y = ymdFromDate(d);
-    return QDate(y.year, y.month, y.day);
-}
-
-int32_t vbkDayOf(const QDate& d) {
-    return dateFromYmd(d.year(), d.month(), d.day());
-}
-
-} // namespace
-
 VbkSendWindow::VbkSendWindow(cEXD& exd, int32_t formId, QWidget* parent)
     : kit::Window("Дата отчета", parent), send_(exd, formId) {
     opened_ = send_.open();
-    date_ = new QDateEdit(vbkQdate(send_.date()), this);
+    date_ = new QDateEdit(qDate(send_.date()), this);
     date_->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
     text("Дата отчета:");
     add(date_, true);
     weekday_ = new QLabel(this);
     add(weekday_, true);
-    connect(date_, &QDateEdit::dateChanged, this, [this](const QDate& d) { setDate(vbkDayOf(d)); });
+    connect(date_, &QDateEdit::dateChanged, this,
+            [this](const QDate& d) { setDate(fromQDate(d)); });
 
     files_ = &Form::list(send_.files())
                   .column("SZFN", "Файл", "", 130, "LSTYLE01")
@@ -90,7 +79,7 @@ void VbkSendWindow::setDate(int32_t date) {
     if (date == send_.date())
         return;
     send_.setDate(date);
-    QDate q = vbkQdate(date);
+    QDate q = qDate(date);
     if (date_->date() != q) {
         QSignalBlocker quiet(date_);
         date_->setDate(q);

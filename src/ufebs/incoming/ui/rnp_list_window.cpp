@@ -2,6 +2,7 @@
 
 #include "common/tcio.h"
 #include "platform/clock.h"
+#include "platform/ui/qt_date.h"
 #include "platform/ui/qt_text.h"
 #include "ufebs/core/ed_engine.h"
 #include "ufebs/incoming/rnp_register_list.h"
@@ -18,10 +19,6 @@
 namespace tq {
 
 namespace {
-QDate qdate(int32_t d) {
-    const Ymd y = ymdFromDate(d);
-    return QDate(y.year, y.month, y.day);
-}
 std::string weekdayOf(int32_t d) {
     return tcIO().mDate2Words(d, 0);
 }
@@ -34,7 +31,7 @@ RnpListWindow::RnpListWindow(RnpRegisterList& list, QWidget* parent)
     auto* h = new QHBoxLayout(row);
     h->setContentsMargins(0, 0, 0, 0);
     h->addWidget(new QLabel(qs("Дата"), row));
-    date_ = new QDateEdit(qdate(l_.LDATE), row);
+    date_ = new QDateEdit(qDate(l_.LDATE), row);
     date_->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
     h->addWidget(date_);
     weekday_ = new QLabel(qs(weekdayOf(l_.LDATE)), row);

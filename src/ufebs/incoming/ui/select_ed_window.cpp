@@ -2,6 +2,7 @@
 
 #include "platform/clock.h"
 #include "platform/ui/popup.h"
+#include "platform/ui/qt_date.h"
 #include "platform/ui/qt_text.h"
 #include "ufebs/incoming/select_ed.h"
 
@@ -11,16 +12,9 @@
 
 namespace tq {
 
-namespace {
-QDate selectQdate(int32_t d) {
-    const Ymd y = ymdFromDate(d);
-    return QDate(y.year, y.month, y.day);
-}
-} // namespace
-
 SelectEdWindow::SelectEdWindow(SelectED& s, QWidget* parent)
     : kit::Window("cUFEBC.mSelectED Выбор одиночного ED на отправку", parent), s_(s) {
-    date_ = new QDateEdit(selectQdate(s.LDATE), host());
+    date_ = new QDateEdit(qDate(s.LDATE), host());
     date_->setCalendarPopup(true);
     date_->setDisplayFormat(qs("dd.MM.yyyy"));
     add(date_);

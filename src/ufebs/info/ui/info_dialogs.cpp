@@ -1,6 +1,7 @@
 #include "ufebs/info/ui/info_dialogs.h"
 
 #include "platform/clock.h"
+#include "platform/ui/qt_date.h"
 #include "platform/ui/qt_text.h"
 #include "platform/ui_port.h"
 #include "ufebs/core/ed_engine.h"
@@ -38,15 +39,6 @@ std::string weekday(int32_t date) {
                                         "Четверг",     "Пятница",     "Суббота"};
     return date ? names[((date % 7) + 7) % 7] : "";
 }
-QDate qdate(int32_t d) {
-    if (!d)
-        return {};
-    const Ymd y = ymdFromDate(d);
-    return QDate(y.year, y.month, y.day);
-}
-int32_t dayOf(const QDate& q) {
-    return q.isValid() ? dateFromYmd(q.year(), q.month(), q.day()) : 0;
-}
 QLineEdit* field(const std::string& v, QWidget* parent, bool readOnly = true) {
     auto* e = new QLineEdit(qs(v), parent);
     e->setReadOnly(readOnly);
@@ -58,7 +50,7 @@ QDateEdit* dateEdit(int32_t d, QWidget* parent) {
     e->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
     e->setMinimumDate(QDate(1801, 1, 1));
     e->setSpecialValueText(QStringLiteral(" "));
-    e->setDate(d ? qdate(d) : e->minimumDate());
+    e->setDate(d ? qDate(d) : e->minimumDate());
     return e;
 }
 QWidget* withLabel(QWidget* w, QLabel* l, QWidget* parent) {
@@ -110,7 +102,7 @@ Ed240Dialog::Ed240Dialog(cUFEBC& u, Ed240Form& f, QWidget* parent)
     inquiry_ = dateEdit(f.INQUIRYDATE, host());
     weekday_ = new QLabel(qs(weekday(f.INQUIRYDATE)), host());
     QObject::connect(inquiry_, &QDateEdit::dateChanged, this,
-                     [this](const QDate& d) { weekday_->setText(qs(weekday(dayOf(d)))); });
+                     [this](const QDate& d) { weekday_->setText(qs(weekday(fromQDate(d)))); });
     form->addRow(qs("Дата, за которую запрашивается ЭС:"), withLabel(inquiry_, weekday_, host()));
     v_->addLayout(form);
     static const char* const texts[] = {
@@ -137,7 +129,7 @@ void Ed240Dialog::create() {
     if (!askYesNo("Внимание!", "Создать ED240?"))
         return;
     f_.EXCHANGETYPECODE = fromQs(code_->text());
-    f_.INQUIRYDATE = dayOf(inquiry_->date());
+    f_.INQUIRYDATE = fromQDate(inquiry_->date());
     for (int i = 0; i < 4; ++i)
         f_.PACKET[i] = packets_[i]->isChecked();
     f_.PREVIEW = preview_->isChecked();
@@ -382,11 +374,11 @@ Ed431Dialog::Ed431Dialog(cUFEBC& u, gED431& r, Ed431Form& f, QWidget* parent)
     auction_ = d.DEPOSITOPMETHOD.view() != "3";
     fillKinds();
     QObject::connect(opDate_, &QDateEdit::dateChanged, this,
-                     [this](const QDate& q) { opDay_->setText(qs(weekday(dayOf(q)))); });
+                     [this](const QDate& q) { opDay_->setText(qs(weekday(fromQDate(q)))); });
     QObject::connect(ret_, &QDateEdit::dateChanged, this,
-                     [this](const QDate& q) { retDay_->setText(qs(weekday(dayOf(q)))); });
+                     [this](const QDate& q) { retDay_->setText(qs(weekday(fromQDate(q)))); });
     QObject::connect(attract_, &QDateEdit::dateChanged, this, [this](const QDate& q) {
-        attractDay_->setText(qs(weekday(dayOf(q))));
+        attractDay_->setText(qs(weekday(fromQDate(q))));
         kindChanged();
     });
     QObject::connect(method_, &QLineEdit::editingFinished, this, [this] { methodChanged(); });
@@ -453,7 +445,7 @@ void Ed431Dialog::kindChanged() {
     std::string s;
     mGetDepositOpKindText(u_, fromQs(kind_->currentText()), s);
     kindText_->setText(qs(s));
-    retDay_->setText(qs(weekday(dayOf(ret_->date()))));
+    retDay_->setText(qs(weekday(fromQDate(ret_->date()))));
 }
 
 void Ed431Dialog::refreshTime() {
@@ -468,7 +460,8 @@ void Ed431Dialog::take() {
     gDepositOpTerms& d = r_.GDEPOSITOPTERMS;
     f_.FREEINPUT = free_->isChecked();
     d.REQNUM = fromQs(reqNum_->text());
-    d.DEPOSITOPDATE = dayOf(opDate_->date()) > dateFromYmd(1801, 1, 1) ? dayOf(opDate_->date()) : 0;
+    d.DEPOSITOPDATE =
+        fromQDate(opDate_->date()) > dateFromYmd(1801, 1, 1) ? fromQDate(opDate_->date()) : 0;
     d.DEPOSITOPMETHOD = fromQs(method_->text());
     d.SZDEPOSITOPMETHOD = fromQs(methodText_->text());
     d.DEPOSITOPKIND = fromQs(kind_->currentText());
@@ -477,8 +470,8 @@ void Ed431Dialog::take() {
         d.APPLICATIONSUM.v = 0;
     d.WIDEAPPLICATIONRATE = fromQs(rate_->text());
     const int32_t none = dateFromYmd(1801, 1, 1);
-    d.ATTRACTDATE = dayOf(attract_->date()) > none ? dayOf(attract_->date()) : 0;
-    d.RETURNDATE = dayOf(ret_->date()) > none ? dayOf(ret_->date()) : 0;
+    d.ATTRACTDATE = fromQDate(attract_->date()) > none ? fromQDate(attract_->date()) : 0;
+    d.RETURNDATE = fromQDate(ret_->date()) > none ? fromQDate(ret_->date()) : 0;
 }
 
 } // namespace tq

@@ -5,6 +5,7 @@
 #include "platform/clock.h"
 #include "platform/picture.h"
 #include "platform/ui/popup.h"
+#include "platform/ui/qt_date.h"
 #include "platform/ui/qt_text.h"
 #include "platform/ui/qt_ui.h"
 #include "platform/ui_port.h"
@@ -52,11 +53,6 @@ void styleItem(QTableWidgetItem* it, int style) {
     }
 }
 
-QDate qdate(int32_t d) {
-    const Ymd y = ymdFromDate(d);
-    return QDate(y.year, y.month, y.day);
-}
-
 } // namespace
 
 BespWindow::BespWindow(BespSending& b, QWidget* parent)
@@ -73,7 +69,7 @@ BespWindow::BespWindow(BespSending& b, QWidget* parent)
     auto* h = new QHBoxLayout(row);
     h->setContentsMargins(0, 0, 0, 0);
     h->addWidget(new QLabel(qs("Дата"), row));
-    date_ = new QDateEdit(qdate(b.LOC_DATE), row);
+    date_ = new QDateEdit(qDate(b.LOC_DATE), row);
     date_->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
     h->addWidget(date_);
     weekday_ = new QLabel(qs(b.LOC_WD), row);

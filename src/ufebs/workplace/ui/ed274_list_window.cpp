@@ -3,6 +3,7 @@
 #include "common/tcio.h"
 #include "platform/clock.h"
 #include "platform/ui/popup.h"
+#include "platform/ui/qt_date.h"
 #include "platform/ui/qt_text.h"
 #include "platform/ui_port.h"
 #include "ufebs/core/ed_registry.h"
@@ -18,14 +19,6 @@
 namespace tq {
 
 namespace {
-
-QDate qdate(int32_t d) {
-    const Ymd y = ymdFromDate(d);
-    return QDate(y.year, y.month, y.day);
-}
-int32_t fromQDate(const QDate& d) {
-    return dateFromYmd(d.year(), d.month(), d.day());
-}
 
 const char* const kCodes[] = {
     "1 - Отрицательный результат контроля (визуального, условий договора, соответствия закону) "
@@ -80,7 +73,7 @@ Ed274ListWindow::Ed274ListWindow(Ed274List& l, QWidget* parent)
     endRows();
     cNo_->setChecked(l_.filter.byNo);
     cDate_->setChecked(l_.filter.byDate);
-    eDate_->setDate(qdate(l_.filter.EDDATE));
+    eDate_->setDate(qDate(l_.filter.EDDATE));
     connect(eDate_, &QDateEdit::dateChanged, this, [this](const QDate& d) {
         l_.filter.EDDATE = fromQDate(d);
         showState();

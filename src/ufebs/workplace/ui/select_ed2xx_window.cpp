@@ -2,6 +2,7 @@
 
 #include "platform/clock.h"
 #include "platform/ui/popup.h"
+#include "platform/ui/qt_date.h"
 #include "platform/ui/qt_text.h"
 #include "ufebs/core/ufebs.h"
 #include "ufebs/incoming/day_services.h"
@@ -18,11 +19,6 @@
 namespace tq {
 
 namespace {
-
-QDate qdateOf(int32_t d) {
-    const Ymd y = ymdFromDate(d);
-    return QDate(y.year, y.month, y.day);
-}
 
 std::string weekdayOf(int32_t d) {
     static const char* const names[] = {"Воскресенье", "Понедельник", "Вторник", "Среда",
@@ -151,7 +147,7 @@ SelectEd2xxWindow::SelectEd2xxWindow(cUFEBC& u, std::string type, int flags, gED
 void SelectEd2xxWindow::setDate(int32_t date) {
     date_ = date;
     if (date)
-        dateEdit_->setDate(qdateOf(date));
+        dateEdit_->setDate(qDate(date));
     showDayState();
 }
 

@@ -5,6 +5,7 @@
 #include "platform/fs.h"
 #include "platform/ini.h"
 #include "platform/ui/popup.h"
+#include "platform/ui/qt_date.h"
 #include "platform/ui/qt_text.h"
 #include "platform/ui_port.h"
 #include "ufebs/core/isvk_facade.h"
@@ -49,13 +50,6 @@ namespace {
 
 const char* const kWorkplaceTitle = "УФЭБС v.4.05";
 
-QDate qdate(int32_t d) {
-    const Ymd y = ymdFromDate(d);
-    return QDate(y.year, y.month, y.day);
-}
-int32_t fromQDate(const QDate& d) {
-    return dateFromYmd(d.year(), d.month(), d.day());
-}
 std::string weekdayName(int32_t d) {
     static const char* const names[] = {"Воскресенье", "Понедельник", "Вторник", "Среда",
                                         "Четверг",     "Пятница",     "Суббота"};
@@ -834,7 +828,7 @@ void UfebsWorkplaceWindow::build() {
 
 void UfebsWorkplaceWindow::setDate(int32_t date) {
     date_ = date;
-    dateEdit_->setDate(qdate(date));
+    dateEdit_->setDate(qDate(date));
     weekday_->setText(qs(weekdayName(date)));
 }
 

@@ -6,6 +6,7 @@
 #include "platform/ui/list_view.h"
 #include "platform/ui/qt_text.h"
 #include "shell/program.h"
+#include "support/button_of.h"
 #include "support/scripted_ui.h"
 #include "support/test_env.h"
 #include "tree_day.h"
@@ -49,13 +50,6 @@ struct ListWindowsDay {
     }
 };
 
-QAbstractButton* listWindowsButtonOf(QWidget& w, const std::string& text) {
-    for (QAbstractButton* b : w.findChildren<QAbstractButton*>())
-        if (fromQs(b->text()) == text)
-            return b;
-    return nullptr;
-}
-
 void addBesp(cUFEBC& u, const char* bic, const char* name, const char* stop) {
     tqListBESP r;
     r.SZBIC = bic;
@@ -90,7 +84,7 @@ TEST(WorkplaceListWindows, TheBespListFindsABicAndSavesTheWorkbook) {
     EXPECT_EQ(d.ui.boxes().size(), 1u) << d.ui.transcript();
     // "Excel" writes data\ListBESP.xls under the start folder.
     d.ui.allowAll();
-    listWindowsButtonOf(w, "Excel")->click();
+    test::buttonOf(w, "Excel")->click();
     EXPECT_TRUE(fsys::exists(d.dir / "data" / "ListBESP.xls") ||
                 fsys::exists(d.dir / "data\\ListBESP.xls"));
 }
@@ -114,7 +108,7 @@ TEST(WorkplaceListWindows, TheMainWindowsButtonOpensTheBespList) {
             w->closeWith(0);
         }
     });
-    listWindowsButtonOf(main, "Участники БЭСПа")->click();
+    test::buttonOf(main, "Участники БЭСПа")->click();
     EXPECT_TRUE(opened);
     EXPECT_EQ(d.ui.boxes().size(), 0u) << d.ui.transcript();
 }

@@ -7,6 +7,7 @@
 #include "platform/ui/list_view.h"
 #include "platform/ui/qt_text.h"
 #include "shell/program.h"
+#include "support/button_of.h"
 #include "support/scripted_ui.h"
 #include "support/test_env.h"
 #include "tree_day.h"
@@ -64,13 +65,6 @@ template <class W> void onModal(std::function<void(W&)> fn) {
         ASSERT_TRUE(w);
         fn(*w);
     });
-}
-
-QPushButton* buttonOf(QWidget& w, const char* text) {
-    for (QPushButton* b : w.findChildren<QPushButton*>())
-        if (fromQs(b->text()) == text)
-            return b;
-    return nullptr;
 }
 
 std::string dumpContacts(const test::TempDir& dir) {
@@ -177,7 +171,7 @@ TEST(ArmNumbersWindow, ShowsTheClientsNumbersAndSavesThemStayingOpen) {
         EXPECT_EQ(fromQs(entries[4]->text()), "03");
         entries[3]->setText(QStringLiteral("44"));
         save(w, "arm_numbers.png");
-        buttonOf(w, "Сохранить")->click();
+        test::buttonOf(w, "Сохранить")->click();
         EXPECT_EQ(f.writes, 1);
         EXPECT_EQ(f.numbers[5], "44");
         EXPECT_EQ(f.numbers[3], "04");
@@ -219,7 +213,7 @@ TEST(ReceiverEd374Window, PresetsTheReceiverAndSearchesByTheStartOfTheBic) {
     w.byBic()->setChecked(true);
     EXPECT_TRUE(w.bicText()->isEnabled());
     w.bicText()->setText(QStringLiteral("0445"));
-    buttonOf(w, "Обновить")->click();
+    test::buttonOf(w, "Обновить")->click();
     EXPECT_EQ(w.rows()->model()->rowCount(), 2);
     w.rows()->select(1);
     w.choose();

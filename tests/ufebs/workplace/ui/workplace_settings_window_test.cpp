@@ -8,6 +8,7 @@
 #include "platform/ui/list_view.h"
 #include "platform/ui/qt_text.h"
 #include "shell/program.h"
+#include "support/button_of.h"
 #include "support/scripted_ui.h"
 #include "support/test_env.h"
 #include "tree_day.h"
@@ -172,13 +173,6 @@ kit::Entry* entryOf(QWidget& w, std::string_view label) {
     return nullptr;
 }
 
-QAbstractButton* buttonOf(QWidget& w, const std::string& text) {
-    for (QAbstractButton* b : w.findChildren<QAbstractButton*>())
-        if (fromQs(b->text()) == text)
-            return b;
-    return nullptr;
-}
-
 TEST(WorkplaceSettingsWindow, EditsReachTheObjectAndTheSettingsFile) {
     Settings s;
     WorkplaceSettingsWindow w(s.u);
@@ -198,7 +192,7 @@ TEST(WorkplaceSettingsWindow, EditsReachTheObjectAndTheSettingsFile) {
     // A cancelled folder dialog leaves the field alone; a chosen folder goes in.
     s.ui.folderAnswers = {"", "e:\\astra\\"};
     // The one folder button of "Общие": the AstraKBR folder.
-    QAbstractButton* kbr = buttonOf(*w.findChild<QTabWidget*>()->widget(0), "...");
+    QAbstractButton* kbr = test::buttonOf(*w.findChild<QTabWidget*>()->widget(0), "...");
     ASSERT_NE(kbr, nullptr);
     kbr->click();
     EXPECT_EQ(s.ui.folderAnswers.size(), 1u);
@@ -343,7 +337,7 @@ TEST(WorkplaceSettingsWindow, SignaturaListsTheKeySetProfilesAndChangesThemThrou
     w.profiles()->setCurrentIndex(QModelIndex());
     QApplication::sendEvent(w.profiles(), &enter);
     emit shortcutOf(w.profiles(), Qt::Key_Delete)->activated();
-    buttonOf(w, "Вставить")->click();
+    test::buttonOf(w, "Вставить")->click();
     EXPECT_EQ(s.facade.calls, (std::vector<Call>{{3, 2}, {4, 2}, {2, 2}, {2, 0}}));
     EXPECT_EQ(w.profiles()->model()->rowCount(), 4);
     EXPECT_EQ(checks, 5);
@@ -357,7 +351,7 @@ TEST(WorkplaceSettingsWindow, SignaturaListsTheKeySetProfilesAndChangesThemThrou
     }
     // Without the client the profile steps do nothing.
     s.u.PCISVK = nullptr;
-    buttonOf(w, "Удалить")->click();
+    test::buttonOf(w, "Удалить")->click();
     w.refreshKeys(true);
     EXPECT_EQ(w.profiles()->model()->rowCount(), 0);
     EXPECT_EQ(s.facade.calls.size(), 4u);
@@ -379,7 +373,7 @@ TEST(WorkplaceSettingsWindow, CheckShowsTheFilesTheDayMasksFind) {
     s.u.LDATE = dateFromYmd(2026, 3, 5);
     WorkplaceSettingsWindow w(s.u);
     w.show();
-    QAbstractButton* check = buttonOf(*w.findChild<QTabWidget*>()->widget(0), "Проверить");
+    QAbstractButton* check = test::buttonOf(*w.findChild<QTabWidget*>()->widget(0), "Проверить");
     ASSERT_NE(check, nullptr);
     EXPECT_EQ(fromQs(check->toolTip()), "Проверить работу масок");
     std::set<std::string> names;
@@ -411,7 +405,7 @@ TEST(WorkplaceSettingsWindow, TheMainWindowsSettingsTabOpensIt) {
     Settings s;
     UfebsWorkplaceWindow main(s.u, 0);
     main.show();
-    QAbstractButton* b = buttonOf(main, "Настройка");
+    QAbstractButton* b = test::buttonOf(main, "Настройка");
     ASSERT_NE(b, nullptr);
     bool opened = false;
     QTimer::singleShot(0, [&] {
