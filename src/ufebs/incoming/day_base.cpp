@@ -8,6 +8,7 @@
 #include "platform/fs.h"
 #include "platform/fs_file.h"
 #include "platform/huge_pages.h"
+#include "platform/picture.h"
 #include "platform/status_window.h"
 #include "platform/text_trim.h"
 #include "platform/ui_port.h"
@@ -41,13 +42,6 @@ int edNumber(std::string_view n) {
         v = v * 10 + (n[i] - '0');
     }
     return v >= 100 ? v : 0;
-}
-
-std::string ddmmyyyy(int32_t date) {
-    const Ymd d = ymdFromDate(date);
-    char b[16];
-    std::snprintf(b, sizeof b, "%02d.%02d.%04d", d.day, d.month, d.year);
-    return b;
 }
 
 // The file masks of the day ("*.xml|*.XML"): blanks around each taken off, "*.*" for none.
@@ -636,7 +630,7 @@ int DayBase::loadDayLocked(int32_t date) {
               0);
     progressText(1, "");
     progressText(2, "");
-    mXML_ParseDayFiles(*u_.PQXML, files, ddmmyyyy(date));
+    mXML_ParseDayFiles(*u_.PQXML, files, dateText(date, "@d06.", true));
     u_.mTrace("Парсер вернул записей " + std::to_string(u_.PQXML->records()), 0);
     if (status_)
         status_->setBarHidden(1, true);

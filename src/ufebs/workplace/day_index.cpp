@@ -3,6 +3,7 @@
 #include "common/files_queue.h"
 #include "platform/clock.h"
 #include "platform/fs.h"
+#include "platform/picture.h"
 #include "platform/ui_port.h"
 #include "ufebs/core/ufebs.h"
 #include "ufebs/incoming/day_base.h"
@@ -19,13 +20,6 @@ namespace {
 
 bool byKey(const tqEDDay& a, const tqEDDay& b) {
     return std::tie(a.EDAUTHOR, a.EDDATE, a.EDNO) < std::tie(b.EDAUTHOR, b.EDDATE, b.EDNO);
-}
-
-std::string yyyymmdd(int32_t date) {
-    const Ymd d = ymdFromDate(date);
-    char b[16];
-    std::snprintf(b, sizeof b, "%04d%02d%02d", d.year % 10000, d.month % 100, d.day % 100);
-    return b;
 }
 
 int32_t parseDmy(std::string_view s) {
@@ -59,7 +53,7 @@ std::string DayIndex::mDayIndexFileName(int32_t date) {
         return {};
     if (folder.back() != '\\' && folder.back() != '/')
         folder += '\\';
-    return folder + "ED_" + yyyymmdd(date) + ".lst";
+    return folder + "ED_" + dateText(date, "@d12", true) + ".lst";
 }
 
 tqEDDay DayIndex::parseLine(std::string_view line) {

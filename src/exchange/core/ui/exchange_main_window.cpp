@@ -17,6 +17,7 @@
 #include "exchange/core/ui/qar_view_window.h"
 #include "platform/clock.h"
 #include "platform/fs.h"
+#include "platform/picture.h"
 #include "platform/printers.h"
 #include "platform/proc.h"
 #include "platform/text_trim.h"
@@ -1086,9 +1087,8 @@ void ExchangeMainWindow::dateTest() {
                       (uint32_t(d.day) << 16) | (uint32_t(t.hour) << 11) |
                       (uint32_t(t.minute) << 5) | uint32_t(t.second / 2);
     auto show = [](int y, int mo, int da, int h, int mi, int s) {
-        char b[32];
-        std::snprintf(b, sizeof b, "%02d.%02d.%04d %02d:%02d:%02d", da, mo, y, h, mi, s);
-        return std::string(b);
+        return dateText(dateFromYmd(y, mo, da), "@d06.", true) + " " +
+               dateText(clockFromHms(h, mi, s), "@t04", true);
     };
     std::string text =
         show(d.year, d.month, d.day, t.hour, t.minute, t.second) + "|" +

@@ -1,6 +1,7 @@
 #include "ufebs/info/ui/info_dialogs.h"
 
 #include "platform/clock.h"
+#include "platform/picture.h"
 #include "platform/ui/qt_text.h"
 #include "platform/ui_port.h"
 #include "ufebs/core/ed_engine.h"
@@ -25,13 +26,9 @@ namespace tq {
 
 namespace {
 
+// No date is blank; a day number below 4 shows the zeros.
 std::string dmy(int32_t date) {
-    if (!date)
-        return {};
-    const Ymd d = ymdFromDate(date);
-    char b[16];
-    std::snprintf(b, sizeof b, "%02d.%02d.%04d", d.day, d.month, d.year);
-    return b;
+    return date ? dateText(date, "@d06.", true) : std::string();
 }
 std::string weekday(int32_t date) {
     static const char* const names[] = {"Воскресенье", "Понедельник", "Вторник", "Среда",
