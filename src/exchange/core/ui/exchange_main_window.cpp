@@ -43,9 +43,6 @@ namespace tq {
 
 namespace {
 
-const char* const kWeekdays[] = {"Воскресенье", "Понедельник", "Вторник", "Среда",
-                                 "Четверг",     "Пятница",     "Суббота"};
-
 // A prompt and its control on one row of their own.
 void addPrompted(kit::Form& f, std::string_view prompt, QWidget* control,
                  QWidget* extra = nullptr) {
@@ -455,7 +452,7 @@ void ExchangeMainWindow::buildSentTab() {
     addPrompted(s, "Дата", sentDate_, sentWeekday_);
     auto weekday = [this] {
         QDate d = sentDate_->date();
-        sentWeekday_->setText(qs(kWeekdays[d.dayOfWeek() % 7]));
+        sentWeekday_->setText(qs(tcIO().mDate2Words(dateFromYmd(d.year(), d.month(), d.day()), 0)));
     };
     weekday();
     connect(sentDate_, &QDateEdit::dateChanged, this, [this, weekday] {

@@ -1,5 +1,6 @@
 #include "ufebs/workplace/ui/select_ed2xx_window.h"
 
+#include "common/tcio.h"
 #include "platform/clock.h"
 #include "platform/ui/popup.h"
 #include "platform/ui/qt_text.h"
@@ -22,12 +23,6 @@ namespace {
 QDate qdateOf(int32_t d) {
     const Ymd y = ymdFromDate(d);
     return QDate(y.year, y.month, y.day);
-}
-
-std::string weekdayOf(int32_t d) {
-    static const char* const names[] = {"Воскресенье", "Понедельник", "Вторник", "Среда",
-                                        "Четверг",     "Пятница",     "Суббота"};
-    return d ? names[dayOfWeek(d) % 7] : "";
 }
 
 } // namespace
@@ -156,7 +151,7 @@ void SelectEd2xxWindow::setDate(int32_t date) {
 }
 
 void SelectEd2xxWindow::showDayState() {
-    weekday_->setText(qs(weekdayOf(date_)));
+    weekday_->setText(qs(tcIO().mDate2Words(date_, 0)));
     if (date_ == u_.LDATE) {
         state_->setText(qs("день текущий"));
         loadDay_->setEnabled(false);
