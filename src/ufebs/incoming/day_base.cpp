@@ -105,11 +105,6 @@ Status readCapped(std::string_view path, uint64_t cap, std::string& out, bool& t
     return Status();
 }
 
-std::string baseName(std::string_view p) {
-    const std::size_t s = p.find_last_of("\\/");
-    return std::string(s == std::string_view::npos ? std::string_view() : p.substr(s + 1));
-}
-
 // Appends entries [from, to] of one queue to another, long values and heap copies included.
 void copyEntries(const tqXML& src, std::size_t from, std::size_t to, tqXML& dst) {
     for (std::size_t p = from; p <= to && src.has(p); ++p) {
@@ -197,7 +192,7 @@ int DayBase::mXML_ParseFile(std::string_view path, tqXML& q, int32_t id, int lev
     }
     if (u_.FDOS)
         buf = cp866ToCp1251(buf);
-    const std::size_t marker = q.add(XmlKind::File, level + 1, {}, baseName(path), path);
+    const std::size_t marker = q.add(XmlKind::File, level + 1, {}, fs::nameOf(path), path);
     q.setLflag(marker, id);
     std::size_t i = 0;
     const int r = u_.PCXML->mXML_FindNextTag(q, buf, level + 1, i);
@@ -254,7 +249,7 @@ int DayBase::mXML_ParseDayFiles(tqXML& q, const Queue<tqFiles>& files, std::stri
         r.TIME = f.TIME;
         r.SIZE = f.SIZE;
         r.SZFILE = f.SZFULLNAME.view();
-        r.SZFN = baseName(f.SZFULLNAME.view()).substr(0, 63);
+        r.SZFN = fs::nameOf(f.SZFULLNAME.view()).substr(0, 63);
         u_.PQFILES->add(r);
         u_.LLASTFILEID = std::max(u_.LLASTFILEID, i);
         const std::string name(f.NAME.view());
@@ -526,8 +521,7 @@ int DayBase::mFindDayFiles(std::string_view folders, std::string_view masks, Que
         rest = bar == std::string_view::npos ? std::string_view() : rest.substr(bar + 1);
         if (folder.empty())
             continue;
-        if (folder.back() != '\\' && folder.back() != '/')
-            folder += folder.front() == '/' ? "/" : "\\";
+        folder = folder.front() == '/' ? fs::withSlash(folder) : fs::withBackslash(folder);
         if (lastFolder)
             *lastFolder = folder;
         std::vector<fs::Entry> entries;
@@ -676,7 +670,7 @@ int32_t DayBase::mXML_AddFN2List(std::string_view path, int isPacket, int style)
     r.DATE = info.date;
     r.TIME = info.time;
     r.SIZE = static_cast<int32_t>(std::min<uint64_t>(info.size, 0x7fffffff));
-    r.SZFN = std::string_view(baseName(path)).substr(0, 63);
+    r.SZFN = fs::splitPath(path).name.substr(0, 63);
     r.SZFILE = path;
     r.ISPACKET = isPacket;
     r.EDAUTHOR = u_.SZCODE.view();

@@ -51,9 +51,7 @@ std::string DayIndex::mDayIndexFileName(int32_t date) {
     std::string folder = folders.substr(0, folders.find('|'));
     if (folder.empty())
         return {};
-    if (folder.back() != '\\' && folder.back() != '/')
-        folder += '\\';
-    return folder + "ED_" + dateText(date, "@d12", true) + ".lst";
+    return fs::withBackslash(folder) + "ED_" + dateText(date, "@d12", true) + ".lst";
 }
 
 tqEDDay DayIndex::parseLine(std::string_view line) {

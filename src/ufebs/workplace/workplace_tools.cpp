@@ -292,8 +292,7 @@ int WorkplaceTools::mGetUARMDir(cUFEBC& u, std::string_view name, std::string& o
     TransportOut t(u);
     switch (t.mGetUARMFolder(name, out)) {
     case 0:
-        if (!out.empty() && out.back() != '\\' && out.back() != '/')
-            out += '\\';
+        out = fs::withBackslash(out);
         return 0;
     case 255:
         return -1;
