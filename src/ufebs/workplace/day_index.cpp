@@ -4,6 +4,7 @@
 #include "platform/clock.h"
 #include "platform/fs.h"
 #include "platform/picture.h"
+#include "platform/text_trim.h"
 #include "platform/ui_port.h"
 #include "ufebs/core/ufebs.h"
 #include "ufebs/incoming/day_base.h"
@@ -37,8 +38,7 @@ std::string_view cols(std::string_view line, std::size_t from, std::size_t to) {
     if (line.size() < from)
         return {};
     std::string_view s = line.substr(from - 1, to ? to - from + 1 : std::string_view::npos);
-    while (!s.empty() && s.back() == ' ')
-        s.remove_suffix(1);
+    s = trimRight(s);
     return s;
 }
 
