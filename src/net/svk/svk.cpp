@@ -501,16 +501,18 @@ int cSVK::mGetPKCS7(int32_t* value, int32_t test) {
 int cSVK::mFillDateTemplate(std::string_view mask, int32_t date, std::string& out) {
     if (mInit() != 0)
         return 0;
-    const std::string digits = dateText(date, "@d12", true);
+    // yyyymmdd, the year cut to its last four digits.
+    std::string digits = dateText(date, "@d12", true);
+    digits.erase(0, digits.size() - 8);
     std::string s(mask);
     auto replaceAll = [&](std::string_view from, std::string_view to) {
         for (std::size_t p = s.find(from); p != std::string::npos; p = s.find(from, p + to.size()))
             s.replace(p, from.size(), to);
     };
-    replaceAll("СС", std::string_view(digits, 2));
-    replaceAll("ГГ", std::string_view(digits + 2, 2));
-    replaceAll("ММ", std::string_view(digits + 4, 2));
-    replaceAll("ДД", std::string_view(digits + 6, 2));
+    replaceAll("СС", digits.substr(0, 2));
+    replaceAll("ГГ", digits.substr(2, 2));
+    replaceAll("ММ", digits.substr(4, 2));
+    replaceAll("ДД", digits.substr(6, 2));
     replaceAll("РР", "??");
     out = s;
     return 0;
