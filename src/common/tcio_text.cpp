@@ -10,6 +10,7 @@
 #include "platform/clock.h"
 #include "platform/codepage.h"
 #include "platform/fixed_text.h"
+#include "platform/picture.h"
 #include "platform/text_trim.h"
 #include "platform/ui_port.h"
 #include "platform/uuid.h"
@@ -530,11 +531,8 @@ int tcIO::mUtcDateTimeISO(char* out, std::size_t capacity) {
     int hundredths;
     clock().now(seconds, hundredths);
     DateTime now = utcFromEpoch(seconds, 0);
-    Ymd d = ymdFromDate(now.date);
-    Hms t = hmsFromClock(now.time);
-    char text[32];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02dZ", d.year, d.month, d.day,
-                  t.hour, t.minute, t.second);
+    const std::string text =
+        dateText(now.date, "@d10-", true) + "T" + dateText(now.time, "@t04", true) + "Z";
     copyCut(out, capacity, text);
     return 0;
 }

@@ -25,8 +25,7 @@ std::string cut(std::string_view s, std::size_t n) {
 
 std::string fixed(const char* p, std::size_t n) {
     std::string s(p, strnlen(p, n));
-    while (!s.empty() && s.back() == ' ')
-        s.pop_back();
+    s.erase(trimRight(s).size());
     return s;
 }
 

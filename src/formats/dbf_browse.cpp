@@ -4,6 +4,7 @@
 #include "formats/dbf_format.h"
 #include "platform/clock.h"
 #include "platform/codepage.h"
+#include "platform/picture.h"
 #include "platform/text_trim.h"
 #include "platform/ui_port.h"
 
@@ -202,12 +203,12 @@ std::string DbfBrowseFile::cellText(const DbfRow& row, int column) const {
         if (v == 0)
             return {};
         if (dayPart) {
-            Ymd d = ymdFromDate(v - kJulianOffset);
-            std::snprintf(b, sizeof b, "%02d.%02d.%04d", d.day, d.month, d.year);
-        } else {
-            Hms h = hmsFromClock(v / 10 + 1);
-            std::snprintf(b, sizeof b, "%02d:%02d:%02d", h.hour, h.minute, h.second);
+            // Counted in 64 bits: a day number from the file far below the offset is no date.
+            const int64_t day = int64_t(v) - kJulianOffset;
+            return dateText(day < 0 ? 0 : int32_t(day), "@d06.", true);
         }
+        Hms h = hmsFromClock(v / 10 + 1);
+        std::snprintf(b, sizeof b, "%02d:%02d:%02d", h.hour, h.minute, h.second);
         return b;
     }
     default:

@@ -6,6 +6,7 @@
 #include "platform/clock.h"
 #include "platform/codepage.h"
 #include "platform/decimal.h"
+#include "platform/picture.h"
 #include "platform/text_trim.h"
 #include "platform/ui_port.h"
 
@@ -265,9 +266,7 @@ private:
             if (day == 36163) { // 1 Jan 1900: the core system's "no date"
                 putText(dst, c.size, "0");
             } else if (day > 0) {
-                Ymd d = ymdFromDate(int32_t(day));
-                std::snprintf(buf, sizeof buf, "%04d%02d%02d", d.year, d.month, d.day);
-                putText(dst, c.size, buf);
+                putText(dst, c.size, dateText(int32_t(day), "@d12", true));
             }
             break;
         }

@@ -235,7 +235,7 @@ DtPic parseDtPic(std::string_view p) {
         d.number = d.number * 10 + (p[i++] - '0');
     for (; i < p.size(); ++i) {
         char c = p[i];
-        if (c == '.' || c == '-' || c == '/' || c == ':')
+        if (c == '.' || c == '-' || c == '/' || c == ':' || c == '\\')
             d.sep = c;
         else if (c == '_')
             d.sep = ' ';

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 namespace {
 
 std::string words(int64_t kopecks) {
@@ -112,6 +114,27 @@ TEST(DateInWords, EveryLayout) {
     // The first day: a Thursday.
     EXPECT_EQ(io.mDate2Words(4, 0), "Четверг");
     EXPECT_EQ(io.mDate2Words(tq::dateFromYmd(2024, 12, 31), 8), "31 декабря 2024 года");
+}
+
+// The windows' weekday names come from layout 0: each day of the calendar's range named as the
+// standard library's calendar counts the week; no date and a day number below 4 name none.
+TEST(DateInWords, WeekdayNamesAgreeWithTheStandardCalendar) {
+    using namespace std::chrono;
+    const char* names[] = {"Воскресенье", "Понедельник", "Вторник", "Среда",
+                           "Четверг",     "Пятница",     "Суббота"};
+    tq::tcIO io;
+    const int spans[][2] = {{1801, 1802}, {2023, 2025}, {9998, 9999}};
+    for (const auto& span : spans) {
+        for (int32_t d = tq::dateFromYmd(span[0], 1, 1); d <= tq::dateFromYmd(span[1], 12, 31);
+             ++d) {
+            const tq::Ymd y = tq::ymdFromDate(d);
+            const weekday w{sys_days{year{y.year} / y.month / y.day}};
+            ASSERT_EQ(io.mDate2Words(d, 0), names[w.c_encoding()]) << d;
+        }
+    }
+    EXPECT_EQ(io.mDate2Words(tq::dateFromYmd(2024, 2, 29), 0), "Четверг");
+    for (int32_t none : {0, -1, -7, 3})
+        EXPECT_EQ(io.mDate2Words(none, 0), "") << none;
 }
 
 TEST(DateInWords, MonthNumberLayout) {

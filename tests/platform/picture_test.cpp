@@ -5,6 +5,8 @@
 
 #include <cstdio>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace {
 
@@ -143,30 +145,71 @@ TEST(Picture, DateTextsAsTheFormatsOfDayMonthAndYear) {
         const char* printf;
         bool yearFirst;
     };
-    const Format formats[] = {{"@d06.", "%02d.%02d.%04d", false},
-                              {"@d12", "%04d%02d%02d", true},
-                              {"@d10-", "%04d-%02d-%02d", true}};
-    for (int32_t d = tq::dateFromYmd(1999, 12, 20); d <= tq::dateFromYmd(2001, 1, 10); ++d) {
+    const Format formats[] = {
+        {"@d06.", "%02d.%02d.%04d", false}, {"@d12", "%04d%02d%02d", true},
+        {"@d10-", "%04d-%02d-%02d", true},  {"@d10\\", "%04d\\%02d\\%02d", true},
+        {"@d05.", "%02d.%02d.%02d", false}, {"@d11", "%02d%02d%02d", true}};
+    auto printed = [](const Format& f, const tq::Ymd& y) {
+        const bool shortYear =
+            std::string_view(f.pic) == "@d05." || std::string_view(f.pic) == "@d11";
+        const int year = shortYear ? y.year % 100 : y.year;
+        char b[24];
+        if (f.yearFirst)
+            std::snprintf(b, sizeof b, f.printf, year, y.month, y.day);
+        else
+            std::snprintf(b, sizeof b, f.printf, y.day, y.month, year);
+        return std::string(b);
+    };
+    std::vector<int32_t> days;
+    for (int32_t d = tq::dateFromYmd(1999, 12, 20); d <= tq::dateFromYmd(2001, 1, 10); ++d)
+        days.push_back(d);
+    for (int32_t d :
+         {tq::dateFromYmd(1801, 1, 1), tq::dateFromYmd(2024, 2, 29), tq::dateFromYmd(9999, 12, 31)})
+        days.push_back(d);
+    for (int32_t d : days) {
         const tq::Ymd y = tq::ymdFromDate(d);
         for (const Format& f : formats) {
-            char b[16];
-            if (f.yearFirst)
-                std::snprintf(b, sizeof b, f.printf, y.year, y.month, y.day);
-            else
-                std::snprintf(b, sizeof b, f.printf, y.day, y.month, y.year);
-            ASSERT_EQ(tq::dateText(d, f.pic), b) << f.pic;
-            ASSERT_EQ(tq::dateText(d, f.pic, true), b) << f.pic;
+            ASSERT_EQ(tq::dateText(d, f.pic), printed(f, y)) << f.pic << " " << d;
+            ASSERT_EQ(tq::dateText(d, f.pic, true), printed(f, y)) << f.pic << " " << d;
         }
     }
     EXPECT_EQ(tq::dateText(tq::dateFromYmd(1801, 1, 1)), "01.01.1801");
     EXPECT_EQ(tq::dateText(tq::dateFromYmd(9999, 12, 31), "@d12"), "99991231");
     EXPECT_EQ(tq::dateText(tq::dateFromYmd(2024, 3, 9), "@d6."), " 9.03.2024");
-    for (int32_t none : {0, -1, 3}) {
+    EXPECT_EQ(tq::dateText(tq::dateFromYmd(2024, 2, 29), "@d10\\"), "2024\\02\\29");
+    // No date: what the formats printed for the zeros of a day number below 4.
+    for (int32_t none : {0, -1, -700000, 3}) {
         EXPECT_EQ(tq::dateText(none), "");
+        const tq::Ymd zero = tq::ymdFromDate(none);
+        for (const Format& f : formats)
+            EXPECT_EQ(tq::dateText(none, f.pic, true), printed(f, zero)) << f.pic << " " << none;
         EXPECT_EQ(tq::dateText(none, "@d06.", true), "00.00.0000");
-        EXPECT_EQ(tq::dateText(none, "@d12", true), "00000000");
-        EXPECT_EQ(tq::dateText(none, "@d10-", true), "0000-00-00");
     }
+}
+
+// Under a time picture the helper shows a clock value as the hand-written hh:mm:ss and hhmmss
+// formats did, so a stamp is its date text and its time text; no time is blank, or zeros.
+TEST(Picture, TimeTextsAsTheFormatsOfHourMinuteAndSecond) {
+    for (int32_t s = 0; s < 86400; s += 7) {
+        const int32_t clock = tq::clockFromHms(0, 0, s, s % 100);
+        const tq::Hms h = tq::hmsFromClock(clock);
+        char colons[16], digits[16];
+        std::snprintf(colons, sizeof colons, "%02d:%02d:%02d", h.hour, h.minute, h.second);
+        std::snprintf(digits, sizeof digits, "%02d%02d%02d", h.hour, h.minute, h.second);
+        ASSERT_EQ(tq::dateText(clock, "@t04", true), colons);
+        ASSERT_EQ(tq::dateText(clock, "@t05", true), digits);
+    }
+    for (int32_t none : {0, -1, -8640000}) {
+        EXPECT_EQ(tq::dateText(none, "@t04"), "");
+        EXPECT_EQ(tq::dateText(none, "@t04", true), "00:00:00");
+        EXPECT_EQ(tq::dateText(none, "@t05", true), "000000");
+    }
+    const int32_t leap = tq::dateFromYmd(2024, 2, 29), last = tq::clockFromHms(23, 59, 59, 99);
+    EXPECT_EQ(tq::dateText(leap, "@d10-", true) + "T" + tq::dateText(last, "@t04", true) + "Z",
+              "2024-02-29T23:59:59Z");
+    EXPECT_EQ(tq::dateText(tq::dateFromYmd(9999, 12, 31), "@d06.", true) + " " +
+                  tq::dateText(tq::clockFromHms(0, 0, 0), "@t04", true),
+              "31.12.9999 00:00:00");
 }
 
 } // namespace

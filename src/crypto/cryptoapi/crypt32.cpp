@@ -4,6 +4,7 @@
 #include "crypto/der/der.h"
 #include "crypto/der/der_viewer.h"
 #include "platform/fs.h"
+#include "platform/text_trim.h"
 #include "platform/ui_port.h"
 
 #include <cstring>
@@ -440,8 +441,7 @@ std::string cCrypt32::mBuff2Hex(std::string_view bytes, int style, int order) {
             break;
         }
     }
-    while (!out.empty() && out.back() == ' ')
-        out.pop_back();
+    out.erase(trimRight(out).size());
     return out;
 }
 

@@ -8,6 +8,7 @@
 #include "platform/codepage.h"
 #include "platform/fs.h"
 #include "platform/ini.h"
+#include "platform/picture.h"
 #include "platform/text_trim.h"
 #include "platform/ui_port.h"
 #include "platform/window_binding.h"
@@ -147,12 +148,10 @@ int cSignatura::mTraceAdd(int32_t code, std::string_view t) {
     {
         std::lock_guard lock(gTraceMutex);
         if (gTraceFile) {
-            Ymd d = ymdFromDate(now.date);
-            Hms h = hmsFromClock(now.time);
-            char head[64];
-            std::snprintf(head, sizeof head, "%02d.%02d.%04d %02d:%02d:%02d %4d ", d.day, d.month,
-                          d.year, h.hour, h.minute, h.second, code);
-            std::string line = head + r.SZDESC.str();
+            char codeText[16];
+            std::snprintf(codeText, sizeof codeText, " %4d ", code);
+            std::string line = dateText(now.date, "@d06.", true) + " " +
+                               dateText(now.time, "@t04", true) + codeText + r.SZDESC.str();
             line = line.substr(0, 1022) + "\r\n";
             (void)gTraceFile->writeAll(line.data(), line.size());
         }

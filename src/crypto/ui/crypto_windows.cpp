@@ -31,47 +31,19 @@ namespace {
 // Every window is modal on the GUI thread; a caller on a worker waits for it to close.
 class QtCrypt32Windows : public Crypt32Windows {
 public:
-    void workplace(CryptoWorkplace& w) override {
-        kit::onGuiThread([&] {
-            WorkplaceWindow window(w);
-            window.run();
-        });
-    }
+    void workplace(CryptoWorkplace& w) override { kit::runModal<WorkplaceWindow>(w); }
     void viewCert(cCrypt32& c, const capi::CertContext* ctx) override {
-        kit::onGuiThread([&] {
-            CertViewWindow window(c, ctx);
-            window.run();
-        });
+        kit::runModal<CertViewWindow>(c, ctx);
     }
-    void testHash(HashSelfTest& t) override {
-        kit::onGuiThread([&] {
-            HashTestWindow window(t);
-            window.run();
-        });
-    }
+    void testHash(HashSelfTest& t) override { kit::runModal<HashTestWindow>(t); }
 };
 
 class QtVerbaWindows : public VerbaWindows {
 public:
-    bool loadInSlot(tcWBotho& w) override {
-        bool answer = false;
-        kit::onGuiThread([&] {
-            VerbaLoadSlotWindow window(w);
-            answer = window.run() == 1;
-        });
-        return answer;
-    }
-    void viewKeys(tcWBotho& w) override {
-        kit::onGuiThread([&] {
-            VerbaKeysWindow window(w);
-            window.run();
-        });
-    }
+    bool loadInSlot(tcWBotho& w) override { return kit::runModal<VerbaLoadSlotWindow>(w) == 1; }
+    void viewKeys(tcWBotho& w) override { kit::runModal<VerbaKeysWindow>(w); }
     void viewSlotsAndDirs(tcWBotho& w, const std::vector<std::string>& folders) override {
-        kit::onGuiThread([&] {
-            VerbaSlotsDirsWindow window(w, folders);
-            window.run();
-        });
+        kit::runModal<VerbaSlotsDirsWindow>(w, folders);
     }
     int importKey(tcWBotho& w, std::string& baseDir, int kind) override {
         int answer = 0;
@@ -88,57 +60,33 @@ class QtSignaturaWindows : public SignaturaWindows {
 public:
     void viewKeys(cSignatura& s, std::string_view pse, uint32_t flags,
                   std::string_view gdbm) override {
-        kit::onGuiThread([&] {
-            SignaturaKeysWindow window(s, pse, flags, gdbm);
-            window.run();
-        });
+        kit::runModal<SignaturaKeysWindow>(s, pse, flags, gdbm);
     }
     void viewCert(cSignatura& s, const QSPKI_CERTLIST& rec) override {
-        kit::onGuiThread([&] {
-            SignaturaCertWindow window(s, rec);
-            window.run();
-        });
+        kit::runModal<SignaturaCertWindow>(s, rec);
     }
     void dumpCert(cSignatura& /*s*/, const std::string& text) override {
-        kit::onGuiThread([&] {
-            SignaturaDumpWindow window(text);
-            window.run();
-        });
+        kit::runModal<SignaturaDumpWindow>(text);
     }
     void importObject(cSignatura& s, int32_t ctx, int32_t kind) override {
-        kit::onGuiThread([&] {
-            SignaturaImportWindow window(s, ctx, kind);
-            window.run();
-        });
+        kit::runModal<SignaturaImportWindow>(s, ctx, kind);
     }
     void exportObject(cSignatura& s, int32_t ctx, int32_t kind, std::string_view file) override {
-        kit::onGuiThread([&] {
-            SignaturaExportWindow window(s, ctx, kind, file);
-            window.run();
-        });
+        kit::runModal<SignaturaExportWindow>(s, ctx, kind, file);
     }
     void encryptFile(cSignatura& s, int32_t ctx) override {
-        kit::onGuiThread([&] {
-            SignaturaEncryptWindow window(s, ctx);
-            window.run();
-        });
+        kit::runModal<SignaturaEncryptWindow>(s, ctx);
     }
 };
 
 class QtExdSignaturaWindows : public ExdSignaturaWindows {
 public:
     void editProfile(cEXD_Signatura& s, int mode, std::size_t pos) override {
-        kit::onGuiThread([&] {
-            ExdProfileWindow window(s, mode, pos);
-            window.run();
-        });
+        kit::runModal<ExdProfileWindow>(s, mode, pos);
     }
     void test(cEXD_Signatura& s, std::string_view pse, uint32_t flags,
               std::string_view gdbm) override {
-        kit::onGuiThread([&] {
-            ExdSignaturaTestWindow window(s, pse, flags, gdbm);
-            window.run();
-        });
+        kit::runModal<ExdSignaturaTestWindow>(s, pse, flags, gdbm);
     }
 };
 

@@ -24,9 +24,7 @@ std::string describe(std::string_view alias) {
     if (c == std::string_view::npos)
         return std::string(alias);
     std::string_view t = alias.substr(c + 1);
-    while (!t.empty() && t.front() == ' ')
-        t.remove_prefix(1);
-    t = trimRight(t);
+    t = trim(t);
     return t.empty() ? std::string(alias) : std::string(t);
 }
 

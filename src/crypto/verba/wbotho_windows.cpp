@@ -2,6 +2,7 @@
 #include "crypto/verba/wbotho.h"
 
 #include "platform/fs.h"
+#include "platform/text_trim.h"
 #include "platform/window_binding.h"
 
 namespace tq {
@@ -12,8 +13,7 @@ constinit WindowBinding<VerbaWindows> gVerbaWindows;
 std::string recordId(std::string_view rec) {
     std::string id(rec.substr(0, 13));
     id.resize(strnlen(id.c_str(), id.size()));
-    while (!id.empty() && id.back() == ' ')
-        id.pop_back();
+    id.erase(trimRight(id).size());
     return id;
 }
 } // namespace

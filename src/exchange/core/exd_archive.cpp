@@ -9,6 +9,7 @@
 #include "platform/clock.h"
 #include "platform/codepage.h"
 #include "platform/fs.h"
+#include "platform/picture.h"
 #include "platform/text_trim.h"
 #include "platform/ui_port.h"
 
@@ -77,10 +78,7 @@ int cEXD::mGetDatePathRaw(std::string& folder, int32_t date, std::string& path) 
     if (folder.empty())
         return 0;
     folder = fs::withBackslash(folder, fs::kBackslash);
-    Ymd d = ymdFromDate(date);
-    char b[32];
-    std::snprintf(b, sizeof b, "%04d\\%02d\\%02d\\", d.year, d.month, d.day);
-    path = folder + b;
+    path = folder + dateText(date, "@d10\\", true) + "\\";
     return 1;
 }
 
@@ -101,9 +99,9 @@ int cEXD::mKVT_TestArcPath(std::string& out, int32_t formId, std::string_view da
 int cEXD::mRenameToKVT(std::string_view fullName) {
     const std::string from(fullName), folder = folderPart(fullName);
     DateTime now = localNow();
-    Ymd d = ymdFromDate(now.date);
-    char stamp[32];
-    std::snprintf(stamp, sizeof stamp, "%02d%02d%02d%011d", d.year % 100, d.month, d.day, now.time);
+    char clockDigits[16];
+    std::snprintf(clockDigits, sizeof clockDigits, "%011d", now.time);
+    const std::string stamp = dateText(now.date, "@d11", true) + clockDigits;
     // A name that is taken is never replaced: the next suffix is tried instead.
     for (int n = 1; n <= 99; ++n) {
         std::string to = folder + "\\" + stamp + "_" + std::to_string(n) + ".kvt";

@@ -9,6 +9,7 @@
 #include "common/tcio.h"
 #include "platform/clock.h"
 #include "platform/fs.h"
+#include "platform/picture.h"
 #include "platform/ui_port.h"
 
 #include <cstdio>
@@ -71,10 +72,8 @@ int cEXD::mFormFiles_CopyOne(const tqFormFile& entry, std::string_view source,
                              std::string_view name) {
     if (source.empty())
         return 0;
-    Ymd d = ymdFromDate(entry.LDATE);
-    char ymd[16];
-    std::snprintf(ymd, sizeof ymd, "%04d%02d%02d", d.year, d.month, d.day);
-    std::string folder = std::string(kFormReportFolder) + "F" + entry.SZNUM.str() + "\\" + ymd;
+    std::string folder = std::string(kFormReportFolder) + "F" + entry.SZNUM.str() + "\\" +
+                         dateText(entry.LDATE, "@d12", true);
     (void)fs::createFolders(folder);
     std::string target = folder + "\\" + std::string(name);
     if (Status st = fs::copyFile(source, target, false); !st) {
@@ -121,12 +120,7 @@ int cEXD::mFindVBKFiles(std::string_view folder, int32_t subFolders, Queue<tqFil
         return detail::compareText(a.NAME.view(), b.NAME.view(), true) < 0;
     });
     DateTime now = localNow();
-    Ymd d = ymdFromDate(now.date);
-    Hms t = hmsFromClock(now.time);
-    char buf[24];
-    std::snprintf(buf, sizeof buf, "%04d%02d%02d%02d%02d%02d", d.year, d.month, d.day, t.hour,
-                  t.minute, t.second);
-    stamp = buf;
+    stamp = dateText(now.date, "@d12", true) + dateText(now.time, "@t05", true);
     return 1;
 }
 

@@ -6,6 +6,7 @@
 #include "platform/fs.h"
 #include "platform/ini.h"
 #include "platform/isam/isam_file.h"
+#include "platform/text_trim.h"
 #include "platform/uuid.h"
 
 #include <fcntl.h>
@@ -244,8 +245,7 @@ int ExdJournal::mBuild_Sent_EI() {
             r.ID_Sent = a.ID_Object;
             r.lCode = c + 1;
             std::string_view d = a.szData.view();
-            while (!d.empty() && d.back() == ' ')
-                d.remove_suffix(1);
+            d = trimRight(d);
             r.szData = d.substr(0, 64);
             ei->add(&r);
         }

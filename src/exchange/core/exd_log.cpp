@@ -3,6 +3,7 @@
 #include "platform/clock.h"
 #include "platform/fs.h"
 #include "platform/picture.h"
+#include "platform/text_trim.h"
 
 #include <cstdio>
 
@@ -27,8 +28,7 @@ std::string cutLine(std::string line) {
 } // namespace
 
 int cEXD::mLog(std::string_view text, int32_t level) {
-    while (!text.empty() && text.back() == ' ')
-        text.remove_suffix(1);
+    text = trimRight(text);
     return mWriteLog(text.substr(0, 254), level);
 }
 

@@ -11,6 +11,7 @@
 #include "platform/clock.h"
 #include "platform/codepage.h"
 #include "platform/fs.h"
+#include "platform/picture.h"
 #include "platform/ui_port.h"
 
 #include <cstdio>
@@ -50,10 +51,7 @@ std::string datedFolder(std::string folder) {
     if (folder.empty())
         return folder;
     folder = fs::withBackslash(folder, fs::kBackslash);
-    Ymd d = ymdFromDate(today());
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "%04d\\%02d\\%02d", d.year, d.month, d.day);
-    return folder + buf;
+    return folder + dateText(today(), "@d10\\", true);
 }
 
 } // namespace

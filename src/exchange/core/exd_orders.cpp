@@ -11,6 +11,7 @@
 #include "exchange/core/exd_windows.h"
 #include "platform/clock.h"
 #include "platform/fs.h"
+#include "platform/picture.h"
 #include "platform/text_trim.h"
 #include "platform/ui_port.h"
 
@@ -107,10 +108,7 @@ int cEXD::mPrintRaspByID(int32_t idSent) {
             return 0;
         std::string folder = SZFNSSAVEPATH.str();
         folder = fs::withBackslash(folder, fs::kBackslash);
-        Ymd d = ymdFromDate(reportDate);
-        char ymd[16];
-        std::snprintf(ymd, sizeof ymd, "%04d\\%02d\\%02d\\", d.year, d.month, d.day);
-        folder += ymd + base + "\\";
+        folder += dateText(reportDate, "@d10\\", true) + "\\" + base + "\\";
         std::string mask = "*" + s.OKUD.str() + ".???";
         std::vector<fs::Entry> found;
         (void)fs::list(folder, found, mask);

@@ -7,6 +7,7 @@
 #include "exchange/core/exd_journal.h"
 #include "exchange/core/receipt_values.h"
 #include "platform/codepage.h"
+#include "platform/text_trim.h"
 
 #include <algorithm>
 #include <string>
@@ -181,8 +182,7 @@ int mParse_KVT_TU_ARH(cEXD& exd, std::string_view text, tqUvXml& g) {
 
 int mParseMarkedValues(std::string_view text, Queue<tqMarkedValue>& q) {
     q.free();
-    while (!text.empty() && text.back() == ' ')
-        text.remove_suffix(1);
+    text = trimRight(text);
     constexpr std::string_view kMark = "!?:";
     std::size_t pos = 0;
     std::size_t bodyStart = std::string_view::npos; // of the last entry added

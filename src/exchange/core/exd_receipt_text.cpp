@@ -3,6 +3,7 @@
 #include "common/xml.h"
 #include "exchange/core/exd.h"
 #include "platform/codepage.h"
+#include "platform/text_trim.h"
 
 #include <string>
 
@@ -55,8 +56,7 @@ int cEXD::mXMLBuff2TextEx(std::string_view xml, std::string& out, std::size_t si
         tqXMLEntry e = q[i];
         if (e.PTR()) {
             value = e.value();
-            while (!value.empty() && value.back() == ' ')
-                value.pop_back();
+            value.erase(trimRight(value).size());
         } else {
             value = decoded;
         }

@@ -1,4 +1,5 @@
 #include "formats/ui/dbf_edit_window.h"
+#include "platform/text_trim.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -34,11 +35,6 @@ int entryLength(const tqDBFStruct& c) {
 bool narrowEntry(const tqDBFStruct& c) {
     char t = typeOf(c);
     return t == 'D' || t == 'I' || ((t == 'N' || t == 'F') && c.P == 0);
-}
-
-std::string rightTrimmed(std::string s) {
-    s.erase(s.find_last_not_of(' ') + 1);
-    return s;
 }
 
 } // namespace
@@ -88,7 +84,7 @@ DbfEditWindow::DbfEditWindow(DbfBrowseFile& file, std::size_t index, QWidget* pa
         } else {
             auto* e = new QLineEdit(grid->parentWidget());
             e->setMaxLength(std::max(entryLength(c), 1));
-            e->setText(qs(t == 'C' || t == 'M' ? rightTrimmed(value) : value));
+            e->setText(qs(t == 'C' || t == 'M' ? std::string(trimRight(value)) : value));
             e->setReadOnly(ro);
             e->setFixedWidth(kit::dialogUnitsX(e, narrowEntry(c) ? 80 : 300));
             if (c.ALIGN.view().starts_with("R"))

@@ -6,6 +6,7 @@
 #include "platform/clock.h"
 #include "platform/codepage.h"
 #include "platform/fs.h"
+#include "platform/picture.h"
 #include "platform/text_trim.h"
 #include "platform/ui_port.h"
 
@@ -114,12 +115,9 @@ int cSMTP::mBuildSteps(const gSendMail& m, Queue<SmtpStep>& q, std::vector<char*
     std::time_t secs;
     int hund;
     clock().now(secs, hund);
-    std::tm tm{};
-    localtime_r(&secs, &tm);
-    char stamp[32];
-    std::snprintf(stamp, sizeof stamp, "%04d%02d%02d%02d%02d%02d", tm.tm_year + 1900, tm.tm_mon + 1,
-                  tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec);
-    std::string boundary = std::string("----=_NextPart_000_zn_korsal") + stamp;
+    const DateTime local = localFromEpoch(secs);
+    std::string boundary = "----=_NextPart_000_zn_korsal" + dateText(local.date, "@d12", true) +
+                           dateText(local.time, "@t05", true);
 
     if (m.FAUTH == 1) {
         SmtpStep& s = add(PopAuthen);

@@ -19,6 +19,7 @@
 #include "platform/clock.h"
 #include "platform/fs.h"
 #include "platform/ini.h"
+#include "platform/picture.h"
 #include "platform/text_trim.h"
 
 #include <cstdio>
@@ -318,12 +319,10 @@ void cSVK::mTrace(int32_t level, std::string_view text) {
     if (PQTRACE)
         PQTRACE->add(r);
     if (traceFileState_ == 1) {
-        Ymd d = ymdFromDate(r.LDATE);
-        Hms t = hmsFromClock(r.LTIME);
-        char head[64];
-        std::snprintf(head, sizeof head, "%02d.%02d.%04d %02d:%02d:%02d %4d ", d.day, d.month,
-                      d.year, t.hour, t.minute, t.second, static_cast<int>(level));
-        std::string line = head + r.SZTEXT.str() + "\r\n";
+        char levelText[16];
+        std::snprintf(levelText, sizeof levelText, " %4d ", static_cast<int>(level));
+        std::string line = dateText(r.LDATE, "@d06.", true) + " " +
+                           dateText(r.LTIME, "@t04", true) + levelText + r.SZTEXT.str() + "\r\n";
         (void)impl_->traceFile.writeAll(line.data(), line.size());
     }
     if (level != 0 && PQERROR)
@@ -517,18 +516,18 @@ int cSVK::mGetPKCS7(int32_t* value, int32_t test) {
 int cSVK::mFillDateTemplate(std::string_view mask, int32_t date, std::string& out) {
     if (mInit() != 0)
         return 0;
-    Ymd d = ymdFromDate(date);
-    char digits[16];
-    std::snprintf(digits, sizeof digits, "%04d%02d%02d", d.year % 10000, d.month, d.day);
+    // yyyymmdd, the year cut to its last four digits.
+    std::string digits = dateText(date, "@d12", true);
+    digits.erase(0, digits.size() - 8);
     std::string s(mask);
     auto replaceAll = [&](std::string_view from, std::string_view to) {
         for (std::size_t p = s.find(from); p != std::string::npos; p = s.find(from, p + to.size()))
             s.replace(p, from.size(), to);
     };
-    replaceAll("СС", std::string_view(digits, 2));
-    replaceAll("ГГ", std::string_view(digits + 2, 2));
-    replaceAll("ММ", std::string_view(digits + 4, 2));
-    replaceAll("ДД", std::string_view(digits + 6, 2));
+    replaceAll("СС", digits.substr(0, 2));
+    replaceAll("ГГ", digits.substr(2, 2));
+    replaceAll("ММ", digits.substr(4, 2));
+    replaceAll("ДД", digits.substr(6, 2));
     replaceAll("РР", "??");
     out = s;
     return 0;

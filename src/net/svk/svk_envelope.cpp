@@ -210,11 +210,8 @@ int cSVK::mCreateEnvelope_hCtx(std::string_view name, int32_t ctxKA, int32_t tes
     }
     mTrace(0, "GUID = " + guid);
     DateTime utc = utcNow();
-    Ymd d = ymdFromDate(utc.date);
-    Hms h = hmsFromClock(utc.time);
-    char created[32];
-    std::snprintf(created, sizeof created, "%04d-%02d-%02dT%02d:%02d:%02dZ", d.year, d.month, d.day,
-                  h.hour, h.minute, h.second);
+    const std::string created =
+        dateText(utc.date, "@d10-", true) + "T" + dateText(utc.time, "@t04", true) + "Z";
     SvkRoute route = routeOf(*this, doc, test);
 
     GENVELOPE env;

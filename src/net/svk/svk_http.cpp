@@ -8,6 +8,7 @@
 #include "net/svk/svk_impl.h"
 #include "platform/clock.h"
 #include "platform/fs.h"
+#include "platform/picture.h"
 #include "platform/socket_window.h"
 #include "platform/text_trim.h"
 #include "platform/ui_port.h"
@@ -26,12 +27,10 @@ constexpr const char* kBase = "/KbrInterface/System/";
 // that marks every nonce stale must not keep the client answering).
 constexpr int kMaxAnswersPerTask = 3;
 
-std::string httpStamp(const char* fmt) {
-    Ymd d = ymdFromDate(today());
-    Hms t = hmsFromClock(clockNow());
-    char b[32];
-    std::snprintf(b, sizeof b, fmt, d.year, d.month, d.day, t.hour, t.minute, t.second);
-    return b;
+// yyyymmdd, `between`, hhmmss of now.
+std::string httpStamp(std::string_view between) {
+    return dateText(today(), "@d12", true) + std::string(between) +
+           dateText(clockNow(), "@t05", true);
 }
 
 } // namespace
@@ -184,7 +183,7 @@ int cSVK::mHTTP_Authorization(gHTTP_HeaderResponse& response, std::string& value
     GHTTP.LNC += 1;
     const std::string uri = std::string(kBase) + GHTTP.SZURI.str();
     std::string digestUri = GHTTP.SZURI.view().starts_with("/") ? GHTTP.SZURI.str() : uri;
-    std::string cnonce = httpStamp("%04d%02d%02d%02d%02d%02d");
+    std::string cnonce = httpStamp("");
     int r =
         mHTTP_DigestAnswer(*PCMD5, response.GHTTP_WWW_AUTH, response.GHTTP_WWW_AUTH.SZMETHOD.view(),
                            digestUri, SZHTTP_USER.view(), SZHTTP_PASS.view(), GHTTP.LNC, cnonce,
@@ -217,7 +216,7 @@ int cSVK::mSend(int32_t action) {
 void cSVK::traceFile(std::string_view prefix, std::string_view data) {
     if (!FHTTPTRACEFILES || LTRACELEVEL <= 5)
         return;
-    std::string name = std::string(prefix) + httpStamp("%04d%02d%02d_%02d%02d%02d");
+    std::string name = std::string(prefix) + httpStamp("_");
     if (prefix.find("From") != std::string_view::npos)
         name += "_" + std::to_string(GHTTP.LNC);
     name += ".txt";
@@ -280,7 +279,7 @@ int cSVK::mSendNext() {
 bool cSVK::openBodyFile() {
     std::string folder = SZBODYFOLDER.str();
     folder = fs::withSlash(folder);
-    std::string base = httpStamp("%04d%02d%02d_%02d%02d%02d");
+    std::string base = httpStamp("_");
     // A second body within the same second gets a name of its own, never the first one's.
     for (int i = 0; i < 1000; ++i) {
         std::string name = folder + base + (i ? "_" + std::to_string(i) : std::string()) + ".bin";

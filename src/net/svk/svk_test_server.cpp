@@ -16,6 +16,7 @@
 #include "platform/codepage.h"
 #include "platform/fs.h"
 #include "platform/ini.h"
+#include "platform/picture.h"
 #include "platform/socket_window.h"
 #include "platform/text_trim.h"
 #include "platform/ui_port.h"
@@ -485,12 +486,9 @@ int cSVK::mSVK_TCPServer_Challenge(gSVKTCPServer& c) {
     std::string tail;
     for (int i = 0; i < 30; ++i)
         tail += static_cast<char>(code(rng));
-    Ymd d = ymdFromDate(today());
-    Hms t = hmsFromClock(clockNow());
-    char head[40];
-    std::snprintf(head, sizeof head, "%02d.%02d.%04d %02d:%02d:%02d", d.day, d.month, d.year,
-                  t.hour, t.minute, t.second);
-    std::string nonce = hexReversed(std::string(head) + ":Ruruduzo-Zovo:" + tail);
+    const std::string stamp =
+        dateText(today(), "@d06.", true) + " " + dateText(clockNow(), "@t04", true);
+    std::string nonce = hexReversed(stamp + ":Ruruduzo-Zovo:" + tail);
     {
         std::lock_guard lock(impl_->nonceMutex);
         impl_->issuedNonces.push_back({nonce});

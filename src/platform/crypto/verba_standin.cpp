@@ -50,8 +50,7 @@ std::string text(const char* s, std::size_t max = 255) {
     if (!s)
         return {};
     std::string out(s, strnlen(s, max));
-    while (!out.empty() && out.back() == ' ')
-        out.pop_back();
+    out.erase(trimRight(out).size());
     return out;
 }
 
@@ -122,8 +121,7 @@ std::string recordId(std::string_view rec) {
 std::string recordAlias(std::string_view rec) {
     std::string a(rec.substr(14, 120));
     a.resize(strnlen(a.c_str(), a.size()));
-    while (!a.empty() && a.back() == ' ')
-        a.pop_back();
+    a.erase(trimRight(a).size());
     return a;
 }
 

@@ -3,6 +3,7 @@
 #include "formats/zip/bszip.h"
 #include "platform/clock.h"
 #include "platform/fs.h"
+#include "platform/picture.h"
 #include "platform/text_trim.h"
 #include "platform/ui_port.h"
 #include "ufebs/core/ufebs.h"
@@ -17,13 +18,6 @@
 namespace tq {
 
 namespace {
-
-std::string ymd8(int32_t d) {
-    const Ymd y = ymdFromDate(d);
-    char b[16];
-    std::snprintf(b, sizeof b, "%04d%02d%02d", y.year, y.month, y.day);
-    return b;
-}
 
 // Removes a folder the window made, with the files in it (nothing below them: the window makes
 // no sub-folders, and a member is extracted under its base name only).
@@ -69,8 +63,8 @@ std::string Ed501View::unicodeText(bool document) const {
 }
 
 std::string Ed501View::keyPart() const {
-    return ymd8(r_.EDDATE) + "_" + Ed501Document::safeName(r_.EDAUTHOR.view()) + "_" +
-           Ed501Document::safeName(r_.ACTUALRECEIVER.view()) + "_" + std::to_string(r_.EDNO);
+    return dateText(r_.EDDATE, "@d12", true) + "_" + Ed501Document::safeName(r_.EDAUTHOR.view()) +
+           "_" + Ed501Document::safeName(r_.ACTUALRECEIVER.view()) + "_" + std::to_string(r_.EDNO);
 }
 
 const std::string& Ed501View::folder() {

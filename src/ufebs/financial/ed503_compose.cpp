@@ -3,6 +3,7 @@
 #include "common/tcio.h"
 #include "platform/clock.h"
 #include "platform/fs.h"
+#include "platform/picture.h"
 #include "platform/text_trim.h"
 #include "platform/ui_port.h"
 #include "platform/window_binding.h"
@@ -35,19 +36,8 @@ std::string part(std::string_view s, std::size_t from, std::size_t n) {
     return from < s.size() ? std::string(s.substr(from, n)) : std::string();
 }
 
-std::string yymmdd(int32_t date) {
-    const Ymd d = ymdFromDate(date);
-    char b[16];
-    std::snprintf(b, sizeof b, "%02d%02d%02d", d.year % 100, d.month, d.day);
-    return b;
-}
 std::string yyyymmdd(int32_t date) {
-    if (date <= 0)
-        return "00000000";
-    const Ymd d = ymdFromDate(date);
-    char b[16];
-    std::snprintf(b, sizeof b, "%04d%02d%02d", d.year, d.month, d.day);
-    return b;
+    return dateText(date, "@d12", true);
 }
 
 // Kopecks as SWIFT writes an amount: roubles, a comma, two decimals, no grouping.
@@ -550,7 +540,7 @@ int Ed503Composition::mAddTestMT103() {
     const std::string body = ":20:REFTEST0103\n"
                              ":23B:CRED\n"
                              ":32A:" +
-                             yymmdd(ED.EDDATE) +
+                             dateText(ED.EDDATE, "@d11", true) +
                              "USD1,01\n"
                              ":50K:/40702840000000000001\n"
                              "OOO TEST COMPANY\n"

@@ -2,6 +2,7 @@
 // directory request ED573, the service directory ED574 and the directory change request ED512.
 #include "common/tcio.h"
 #include "common/tqxml.h"
+#include "platform/text_trim.h"
 #include "platform/ui_port.h"
 #include "ufebs/financial/ed5xx.h"
 #include "ufebs/financial/fin_family.h"
@@ -363,8 +364,7 @@ void ed574Sort(gED574& r, int by) {
 bool ed574Search(const std::vector<tqED574Tree>& tree, const std::string& text,
                  std::vector<tqFound574>& found) {
     std::string_view t = text;
-    while (!t.empty() && t.back() == ' ')
-        t.remove_suffix(1);
+    t = trimRight(t);
     if (t.empty())
         return false;
     const std::string needle = upper(t);

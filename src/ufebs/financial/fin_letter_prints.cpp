@@ -1,6 +1,7 @@
 // The prints of the letter ED501 and of the service reports ED510 and ED511 on the page model:
 // a heading band, the message's own bands and the history of the message.
 #include "platform/clock.h"
+#include "platform/picture.h"
 #include "platform/report.h"
 #include "platform/report_lines.h"
 #include "ufebs/core/ed_engine.h"
@@ -21,13 +22,9 @@ using report::Lines;
 std::string ymd(int32_t d) {
     return edDateText(d);
 }
+// dd.mm.yy; no date is blank, a day number below 4 the zeros.
 std::string dmyShort(int32_t d) {
-    if (!d)
-        return {};
-    const Ymd y = ymdFromDate(d);
-    char b[16];
-    std::snprintf(b, sizeof b, "%02d.%02d.%02d", y.day, y.month, y.year % 100);
-    return b;
+    return d ? dateText(d, "@d05.", true) : std::string();
 }
 std::string padLeft(std::string s, std::size_t w) {
     return s.size() >= w ? s : std::string(w - s.size(), ' ') + s;

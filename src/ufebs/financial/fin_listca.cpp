@@ -3,6 +3,7 @@
 #include "ufebs/financial/ed5xx.h"
 
 #include "platform/fs.h"
+#include "platform/text_trim.h"
 #include "platform/ui_port.h"
 #include "ufebs/core/ufebs.h"
 #include "ufebs/financial/fin_windows.h"
@@ -17,10 +18,9 @@ namespace {
 // A list of a few hundred banks is a few kilobytes: anything far larger is no list of ours.
 constexpr std::size_t kListCAMax = 8u << 20;
 
+// Blanks, tabs and the NULs of a padded field.
 std::string_view rtrim(std::string_view s) {
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\0'))
-        s.remove_suffix(1);
-    return s;
+    return trimRight(s, std::string_view(" \t\0", 3));
 }
 
 bool keyLess(const tqListCA& a, const tqListCA& b) {

@@ -3,6 +3,7 @@
 #include "ufebs/financial/ed5xx.h"
 
 #include "common/tcio.h"
+#include "platform/text_trim.h"
 
 #include <algorithm>
 #include <string>
@@ -267,8 +268,7 @@ std::string cED5xx::mGetMTName(std::string_view code) {
     std::copy(code.begin(), code.end(), up);
     tcIO().mUpperRus(up, sizeof up);
     std::string_view key(up);
-    while (!key.empty() && key.back() == ' ')
-        key.remove_suffix(1);
+    key = trimRight(key);
     // The table by code, made once: directories name the types of every sender.
     static const std::unordered_map<std::string_view, const char*> index = [] {
         std::unordered_map<std::string_view, const char*> m;

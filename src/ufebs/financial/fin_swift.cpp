@@ -3,6 +3,7 @@
 // and the creations of the three types the bank sends.
 #include "ufebs/financial/fin_swift.h"
 #include "common/tqxml.h"
+#include "platform/text_trim.h"
 #include "platform/ui_port.h"
 #include "ufebs/core/ed_engine.h"
 #include "ufebs/core/ed_frame.h"
@@ -247,8 +248,7 @@ std::string finED508AnswerText(const gED508& a) {
     std::string text;
     for (const tqSWIFTDocCtrlInfo& d : a.PQSWIFTDOCCTRLINFO) {
         std::string code(d.SWIFTCTRLCODE.view());
-        while (!code.empty() && code.back() == ' ')
-            code.pop_back();
+        code.erase(trimRight(code).size());
         if (!code.empty())
             text = code + " " + d.ANNOTATION.str();
         else if (!d.ANNOTATION.empty())

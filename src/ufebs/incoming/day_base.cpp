@@ -8,6 +8,7 @@
 #include "platform/fs.h"
 #include "platform/fs_file.h"
 #include "platform/huge_pages.h"
+#include "platform/picture.h"
 #include "platform/status_window.h"
 #include "platform/text_trim.h"
 #include "platform/ui_port.h"
@@ -41,13 +42,6 @@ int edNumber(std::string_view n) {
         v = v * 10 + (n[i] - '0');
     }
     return v >= 100 ? v : 0;
-}
-
-std::string ddmmyyyy(int32_t date) {
-    const Ymd d = ymdFromDate(date);
-    char b[16];
-    std::snprintf(b, sizeof b, "%02d.%02d.%04d", d.day, d.month, d.year);
-    return b;
 }
 
 // The file masks of the day ("*.xml|*.XML"): blanks around each taken off, "*.*" for none.
@@ -109,11 +103,6 @@ Status readCapped(std::string_view path, uint64_t cap, std::string& out, bool& t
     }
     out.resize(have);
     return Status();
-}
-
-std::string baseName(std::string_view p) {
-    const std::size_t s = p.find_last_of("\\/");
-    return std::string(s == std::string_view::npos ? std::string_view() : p.substr(s + 1));
 }
 
 // Appends entries [from, to] of one queue to another, long values and heap copies included.
@@ -203,7 +192,7 @@ int DayBase::mXML_ParseFile(std::string_view path, tqXML& q, int32_t id, int lev
     }
     if (u_.FDOS)
         buf = cp866ToCp1251(buf);
-    const std::size_t marker = q.add(XmlKind::File, level + 1, {}, baseName(path), path);
+    const std::size_t marker = q.add(XmlKind::File, level + 1, {}, fs::nameOf(path), path);
     q.setLflag(marker, id);
     std::size_t i = 0;
     const int r = u_.PCXML->mXML_FindNextTag(q, buf, level + 1, i);
@@ -260,7 +249,7 @@ int DayBase::mXML_ParseDayFiles(tqXML& q, const Queue<tqFiles>& files, std::stri
         r.TIME = f.TIME;
         r.SIZE = f.SIZE;
         r.SZFILE = f.SZFULLNAME.view();
-        r.SZFN = baseName(f.SZFULLNAME.view()).substr(0, 63);
+        r.SZFN = fs::nameOf(f.SZFULLNAME.view()).substr(0, 63);
         u_.PQFILES->add(r);
         u_.LLASTFILEID = std::max(u_.LLASTFILEID, i);
         const std::string name(f.NAME.view());
@@ -532,8 +521,7 @@ int DayBase::mFindDayFiles(std::string_view folders, std::string_view masks, Que
         rest = bar == std::string_view::npos ? std::string_view() : rest.substr(bar + 1);
         if (folder.empty())
             continue;
-        if (folder.back() != '\\' && folder.back() != '/')
-            folder += folder.front() == '/' ? "/" : "\\";
+        folder = folder.front() == '/' ? fs::withSlash(folder) : fs::withBackslash(folder);
         if (lastFolder)
             *lastFolder = folder;
         std::vector<fs::Entry> entries;
@@ -636,7 +624,7 @@ int DayBase::loadDayLocked(int32_t date) {
               0);
     progressText(1, "");
     progressText(2, "");
-    mXML_ParseDayFiles(*u_.PQXML, files, ddmmyyyy(date));
+    mXML_ParseDayFiles(*u_.PQXML, files, dateText(date, "@d06.", true));
     u_.mTrace("Парсер вернул записей " + std::to_string(u_.PQXML->records()), 0);
     if (status_)
         status_->setBarHidden(1, true);
@@ -682,7 +670,7 @@ int32_t DayBase::mXML_AddFN2List(std::string_view path, int isPacket, int style)
     r.DATE = info.date;
     r.TIME = info.time;
     r.SIZE = static_cast<int32_t>(std::min<uint64_t>(info.size, 0x7fffffff));
-    r.SZFN = std::string_view(baseName(path)).substr(0, 63);
+    r.SZFN = fs::splitPath(path).name.substr(0, 63);
     r.SZFILE = path;
     r.ISPACKET = isPacket;
     r.EDAUTHOR = u_.SZCODE.view();

@@ -2,6 +2,7 @@
 
 #include "platform/clock.h"
 #include "platform/fs.h"
+#include "platform/picture.h"
 #include "ufebs/core/ed_engine.h"
 #include "ufebs/core/ufebs.h"
 #include "ufebs/incoming/day_services.h"
@@ -41,10 +42,7 @@ std::string eidSumText(int64_t kop) {
 }
 
 std::string dmy(int32_t date) {
-    const Ymd d = ymdFromDate(date);
-    char b[16];
-    std::snprintf(b, sizeof b, "%02d.%02d.%04d", d.day, d.month, d.year);
-    return b;
+    return dateText(date, "@d06.", true);
 }
 
 std::string hms(int32_t time) {

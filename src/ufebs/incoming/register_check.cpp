@@ -20,6 +20,13 @@ namespace tq {
 
 namespace {
 
+// The name a register written anew takes: PEPD_<yyyymmdd>_<number of nine digits>.xml.
+std::string pepdFileName(int32_t date, int32_t no) {
+    char tail[24];
+    std::snprintf(tail, sizeof tail, "_%09d.xml", no);
+    return "PEPD_" + dateText(date, "@d12", true) + tail;
+}
+
 bool keeps(int type) {
     return type == 101 || type == 103 || type == 104 || type == 105 || type == 107 || type == 108;
 }
@@ -340,10 +347,7 @@ int RegisterCheck::saveChanged() {
         message("Ctrl+T", "Запись пакета недоступна", Icon::Warning);
         return 0;
     }
-    const Ymd d = ymdFromDate(HEAD.EDDATE);
-    char name[64];
-    std::snprintf(name, sizeof name, "PEPD_%04d%02d%02d_%09d.xml", d.year, d.month, d.day,
-                  HEAD.EDNO);
+    const std::string name = pepdFileName(HEAD.EDDATE, HEAD.EDNO);
     const std::string path = u.SZCURRPATH.str() + name;
     std::vector<EdAny> items;
     for (const tqPaymentRow& r : QED1)
@@ -374,15 +378,12 @@ int RegisterCheck::writeAnew() {
         message("", "Запись пакета недоступна", Icon::Warning);
         return 0;
     }
-    const Ymd d = ymdFromDate(HEAD.EDDATE);
-    char name[64];
-    std::snprintf(name, sizeof name, "PEPD_%04d%02d%02d_%09d.xml", d.year, d.month, d.day,
-                  HEAD.EDNO);
+    const std::string name = pepdFileName(HEAD.EDDATE, HEAD.EDNO);
     // Beside the register it replaces, so it moves into the day with the rest of the run.
     std::string folder = fs::folderOf(HEAD.GFILEPOS.SZFN.view());
     if (folder.empty())
         folder = u.SZCURRPATH.str();
-    const std::string path = folder.empty() ? std::string(name) : fs::withBackslash(folder) + name;
+    const std::string path = folder.empty() ? name : fs::withBackslash(folder) + name;
     std::vector<EdAny> items;
     for (const tqPaymentRow& r : QED1)
         if (r.ED.SZBUFFER)

@@ -5,6 +5,7 @@
 #include "common/xml.h"
 #include "platform/clock.h"
 #include "platform/fs.h"
+#include "platform/picture.h"
 #include "platform/ui_port.h"
 #include "ufebs/core/ed_engine.h"
 #include "ufebs/core/ed_registry.h"
@@ -235,11 +236,9 @@ int SendED::mFormatUTCDateTime(cUFEBC& u, int32_t date, int32_t time, std::size_
         secs -= 86400;
         ++date;
     }
-    const Ymd d = ymdFromDate(date);
-    char b[40];
-    std::snprintf(b, sizeof b, "%04d-%02d-%02dT%02d:%02d:%02dZ", d.year, d.month, d.day,
-                  secs / 3600, secs / 60 % 60, secs % 60);
-    out = std::string(b).substr(0, cap);
+    const std::string stamp = dateText(date, "@d10-", true) + "T" +
+                              dateText(clockFromHms(0, 0, secs), "@t04", true) + "Z";
+    out = stamp.substr(0, cap);
     return 0;
 }
 

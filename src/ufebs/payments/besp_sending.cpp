@@ -400,10 +400,7 @@ void BespSending::checkEnvelope(std::size_t fileRow, void* qv, std::size_t pos) 
 bool BespSending::archive(std::size_t fileRow) {
     const tqBESP& f = QBESP[fileRow];
     const std::string source(f.SZFNFULL.view());
-    const Ymd d = ymdFromDate(LOC_DATE);
-    char day[16];
-    std::snprintf(day, sizeof day, "%04d%02d%02d", d.year, d.month, d.day);
-    const std::string folder = FOLDER + "Arh\\" + day + "\\";
+    const std::string folder = FOLDER + "Arh\\" + dateText(LOC_DATE, "@d12", true) + "\\";
     (void)fs::createFolders(folder);
     // A file archived earlier under the same name stays; this one gets a suffix.
     const std::string name = fs::nameOf(source);

@@ -121,10 +121,7 @@ std::string AntiDrop::normAcc(std::string_view acc) {
 }
 
 std::string AntiDrop::folder(cUFEBC& u) {
-    std::string f(trim(u.SZANTIDROPPATH.view()));
-    if (!f.empty() && f.back() != '\\' && f.back() != '/')
-        f += '\\';
-    return f;
+    return fs::withBackslash(trim(u.SZANTIDROPPATH.view()));
 }
 
 std::string AntiDrop::excludeFile(cUFEBC& u) {

@@ -3,6 +3,8 @@
 #include "common/files_queue.h"
 #include "platform/clock.h"
 #include "platform/fs.h"
+#include "platform/picture.h"
+#include "platform/text_trim.h"
 #include "platform/ui_port.h"
 #include "ufebs/core/ufebs.h"
 #include "ufebs/incoming/day_base.h"
@@ -21,13 +23,6 @@ bool byKey(const tqEDDay& a, const tqEDDay& b) {
     return std::tie(a.EDAUTHOR, a.EDDATE, a.EDNO) < std::tie(b.EDAUTHOR, b.EDDATE, b.EDNO);
 }
 
-std::string yyyymmdd(int32_t date) {
-    const Ymd d = ymdFromDate(date);
-    char b[16];
-    std::snprintf(b, sizeof b, "%04d%02d%02d", d.year % 10000, d.month % 100, d.day % 100);
-    return b;
-}
-
 int32_t parseDmy(std::string_view s) {
     if (s.size() != 10 || s[2] != '.' || s[5] != '.')
         return 0;
@@ -43,8 +38,7 @@ std::string_view cols(std::string_view line, std::size_t from, std::size_t to) {
     if (line.size() < from)
         return {};
     std::string_view s = line.substr(from - 1, to ? to - from + 1 : std::string_view::npos);
-    while (!s.empty() && s.back() == ' ')
-        s.remove_suffix(1);
+    s = trimRight(s);
     return s;
 }
 
@@ -57,9 +51,7 @@ std::string DayIndex::mDayIndexFileName(int32_t date) {
     std::string folder = folders.substr(0, folders.find('|'));
     if (folder.empty())
         return {};
-    if (folder.back() != '\\' && folder.back() != '/')
-        folder += '\\';
-    return folder + "ED_" + yyyymmdd(date) + ".lst";
+    return fs::withBackslash(folder) + "ED_" + dateText(date, "@d12", true) + ".lst";
 }
 
 tqEDDay DayIndex::parseLine(std::string_view line) {

@@ -118,8 +118,7 @@ int PnuList::mLoadPNU(cUFEBC& u, Queue<tqPNU>& list) {
     std::string dir(trim(u.SZPNUPATH.view()));
     if (dir.empty())
         return 0;
-    if (dir.back() != '\\' && dir.back() != '/')
-        dir += '\\';
+    dir = fs::withBackslash(dir);
     std::vector<fs::Entry> files;
     if (!fs::list(dir, files, "pnu*.xls").ok())
         return 0;

@@ -3,6 +3,7 @@
 
 #include "platform/clock.h"
 #include "platform/picture.h"
+#include "platform/text_trim.h"
 #include "ufebs/core/ed_engine.h"
 #include "ufebs/core/ed_registry.h"
 #include "ufebs/core/ufebs_blocks.h"
@@ -53,11 +54,7 @@ inline int32_t whole(std::string_view s) {
     return static_cast<int32_t>(neg ? -v : v);
 }
 inline std::string_view trimmed(std::string_view s) {
-    while (!s.empty() && s.back() == ' ')
-        s.remove_suffix(1);
-    while (!s.empty() && s.front() == ' ')
-        s.remove_prefix(1);
-    return s;
+    return trim(s);
 }
 
 using Key = std::tuple<std::string, int32_t, int32_t>; // author, date, number

@@ -9,6 +9,7 @@
 #include "platform/clock.h"
 #include "platform/fs.h"
 #include "platform/ini.h"
+#include "platform/picture.h"
 #include "platform/proc.h"
 #include "platform/text_trim.h"
 #include "platform/ui_port.h"
@@ -291,8 +292,7 @@ int WorkplaceTools::mGetUARMDir(cUFEBC& u, std::string_view name, std::string& o
     TransportOut t(u);
     switch (t.mGetUARMFolder(name, out)) {
     case 0:
-        if (!out.empty() && out.back() != '\\' && out.back() != '/')
-            out += '\\';
+        out = fs::withBackslash(out);
         return 0;
     case 255:
         return -1;
@@ -387,11 +387,10 @@ std::string WorkplaceTools::testED101Text(cUFEBC& u, int32_t no, int n,
             payeeCorr = trimRight(b.SZCC.view());
     }
     const DateTime now = localNow();
-    const Ymd y = ymdFromDate(now.date);
-    const Hms h = hmsFromClock(now.time);
-    char id[64];
-    std::snprintf(id, sizeof id, "TQ_EXD_%02d%02d%02d%02d%02d%02d%06d", y.year % 100, y.month,
-                  y.day, h.hour, h.minute, h.second, n);
+    char count[16];
+    std::snprintf(count, sizeof count, "%06d", n);
+    const std::string id =
+        "TQ_EXD_" + dateText(now.date, "@d11", true) + dateText(now.time, "@t05", true) + count;
     const std::string day = edDateText(u.LDATE);
     const std::string sum = std::to_string(kopecks);
     auto a = [](std::string_view v) { return cUFEBC::escapeAttr(v); };

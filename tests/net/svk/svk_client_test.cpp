@@ -822,6 +822,21 @@ TEST(SvkDateTemplate, PlaceholdersBecomeTheDate) {
         EXPECT_EQ(c.svk.mFillDateTemplate(k.mask, dateFromYmd(2024, 3, 5), out), 0);
         EXPECT_EQ(out, k.want);
     }
+    // A leap day, the calendar's last day, a day number past it (the year keeps its last four
+    // digits) and no date (zeros).
+    const struct {
+        int32_t date;
+        const char* want;
+    } days[] = {{dateFromYmd(2024, 2, 29), "2024\\0229"},
+                {dateFromYmd(9999, 12, 31), "9999\\1231"},
+                {dateFromYmd(9999, 12, 31) + 1, "0000\\0101"},
+                {0, "0000\\0000"},
+                {-3, "0000\\0000"}};
+    for (const auto& d : days) {
+        std::string out;
+        EXPECT_EQ(c.svk.mFillDateTemplate("ССГГ\\ММДД", d.date, out), 0);
+        EXPECT_EQ(out, d.want) << d.date;
+    }
 }
 
 } // namespace

@@ -787,6 +787,23 @@ TEST(SendED, CreationTimeInUTC) {
     std::string out;
     SendED::mFormatUTCDateTime(u, sendDay(), clockFromHms(1, 0, 5), 10, out);
     EXPECT_EQ(out, "2026-03-04");
+    // Across a leap day, at the calendar's last second, and with no date: the zeros.
+    struct DayCase {
+        int32_t date, time, shift;
+        const char* text;
+    } days[] = {
+        {dateFromYmd(2024, 3, 1), clockFromHms(1, 0, 5), 3 * 360000, "2024-02-29T22:00:05Z"},
+        {dateFromYmd(9999, 12, 31), clockFromHms(23, 59, 59), 0, "9999-12-31T23:59:59Z"},
+        {0, clockFromHms(10, 20, 30), 0, "0000-00-00T10:20:30Z"},
+        {0, clockFromHms(1, 0, 5), 3 * 360000, "0000-00-00T22:00:05Z"},
+        {-5, 0, 0, "0000-00-00T00:00:00Z"},
+    };
+    for (const DayCase& c : days) {
+        u.LTIMESHIFT = c.shift;
+        EXPECT_EQ(SendED::mFormatUTCDateTime(u, c.date, c.time, 64, out), 0);
+        EXPECT_EQ(out, c.text) << c.date;
+    }
+    u.LTIMESHIFT = 0;
 }
 
 // ---- Scanner and the send window's state ----------------------------------------------------

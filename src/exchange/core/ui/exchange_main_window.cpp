@@ -17,6 +17,7 @@
 #include "exchange/core/ui/qar_view_window.h"
 #include "platform/clock.h"
 #include "platform/fs.h"
+#include "platform/picture.h"
 #include "platform/printers.h"
 #include "platform/proc.h"
 #include "platform/text_trim.h"
@@ -42,9 +43,6 @@
 namespace tq {
 
 namespace {
-
-const char* const kWeekdays[] = {"Воскресенье", "Понедельник", "Вторник", "Среда",
-                                 "Четверг",     "Пятница",     "Суббота"};
 
 // A prompt and its control on one row of their own.
 void addPrompted(kit::Form& f, std::string_view prompt, QWidget* control,
@@ -455,7 +453,7 @@ void ExchangeMainWindow::buildSentTab() {
     addPrompted(s, "Дата", sentDate_, sentWeekday_);
     auto weekday = [this] {
         QDate d = sentDate_->date();
-        sentWeekday_->setText(qs(kWeekdays[d.dayOfWeek() % 7]));
+        sentWeekday_->setText(qs(tcIO().mDate2Words(dateFromYmd(d.year(), d.month(), d.day()), 0)));
     };
     weekday();
     connect(sentDate_, &QDateEdit::dateChanged, this, [this, weekday] {
@@ -1087,9 +1085,8 @@ void ExchangeMainWindow::dateTest() {
                       (uint32_t(d.day) << 16) | (uint32_t(t.hour) << 11) |
                       (uint32_t(t.minute) << 5) | uint32_t(t.second / 2);
     auto show = [](int y, int mo, int da, int h, int mi, int s) {
-        char b[32];
-        std::snprintf(b, sizeof b, "%02d.%02d.%04d %02d:%02d:%02d", da, mo, y, h, mi, s);
-        return std::string(b);
+        return dateText(dateFromYmd(y, mo, da), "@d06.", true) + " " +
+               dateText(clockFromHms(h, mi, s), "@t04", true);
     };
     std::string text =
         show(d.year, d.month, d.day, t.hour, t.minute, t.second) + "|" +

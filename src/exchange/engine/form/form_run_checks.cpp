@@ -246,11 +246,9 @@ void cExdFormRun::LoadElectronicCopy() {
                                 "|В файле " + h.SZFN.str() + ": " + regn);
         }
         std::string date = attr("ОтчетнаяДата");
-        Ymd d = ymdFromDate(DATE);
-        char run[16];
-        std::snprintf(run, sizeof run, "%04d-%02d-%02d", d.year, d.month, d.day);
+        const std::string run = dateText(DATE, "@d10-", true);
         if (!date.empty() && date != run)
-            message("", "Несовпадение даты отчета " + std::string(run) + " " + date);
+            message("", "Несовпадение даты отчета " + run + " " + date);
     }
     QLIST_ARJ.add(h);
     tqRunFile node;

@@ -3,6 +3,7 @@
 #include "exchange/core/exd_journal.h"
 #include "exchange/engine/form/form_run.h"
 
+#include "platform/text_trim.h"
 #include "platform/ui_port.h"
 
 namespace tq {
@@ -14,8 +15,7 @@ std::string cutSent(std::string_view s, std::size_t n) {
 }
 
 std::string clipped(std::string s) {
-    while (!s.empty() && s.back() == ' ')
-        s.pop_back();
+    s.erase(trimRight(s).size());
     return s;
 }
 

@@ -171,13 +171,11 @@ void cExdFormRun::writeHeader(const std::string& kind) {
                           numFil);
         else
             std::snprintf(regn, sizeof regn, "%04d", std::atoi(exd.SZBANKREGN.c_str()));
-        Ymd d = ymdFromDate(DATE);
-        char date[16];
-        std::snprintf(date, sizeof date, "%04d-%02d-%02d", d.year, d.month, d.day);
+        const std::string date = dateText(DATE, "@d10-", true);
         text += "  <Сведения Код=\"" + attr(kind) + "\">" + crlf;
         text += "    <Отправитель РегНомер=\"" + attr(regn) + "\" Наименование=\"" +
                 attr(GTRANSFER.SZNAME.view()) + "\"/>" + crlf;
-        text += "    <Данные ОтчетнаяДата=\"" + std::string(date) + "\">" + crlf;
+        text += "    <Данные ОтчетнаяДата=\"" + date + "\">" + crlf;
         if (k->shape == 3) {
             std::string name = transferFiles.empty()
                                    ? std::string()

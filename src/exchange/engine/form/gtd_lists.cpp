@@ -6,6 +6,7 @@
 #include "formats/arj/unarj.h"
 #include "platform/clock.h"
 #include "platform/fs.h"
+#include "platform/picture.h"
 #include "platform/text_trim.h"
 #include "platform/ui_port.h"
 
@@ -32,17 +33,11 @@ std::string gtdDigits(int v, int width) {
 }
 
 std::string ymd(int32_t date) {
-    if (date <= 0)
-        return {};
-    Ymd d = ymdFromDate(date);
-    return gtdDigits(d.year, 4) + gtdDigits(d.month, 2) + gtdDigits(d.day, 2);
+    return date <= 0 ? std::string() : dateText(date, "@d12", true);
 }
 
 std::string hms(int32_t time) {
-    if (time <= 0)
-        return {};
-    Hms t = hmsFromClock(time);
-    return gtdDigits(t.hour, 2) + gtdDigits(t.minute, 2) + gtdDigits(t.second, 2);
+    return time <= 0 ? std::string() : dateText(time, "@t05", true);
 }
 
 // Characters from1..to1 of a name (counted from 1), as far as the name reaches.

@@ -13,6 +13,7 @@
 #include "exchange/engine/intake/intake_text.h"
 #include "platform/clock.h"
 #include "platform/fs.h"
+#include "platform/picture.h"
 #include "platform/proc.h"
 #include "platform/text_trim.h"
 #include "platform/ui_port.h"
@@ -128,9 +129,7 @@ int ExdIntake::RunOverKVT_Main() {
         mRunOverKVT_All();
 
     for (const tqReportCB& r : qReportCB) {
-        Ymd d = ymdFromDate(r.LDATE);
-        char date[16];
-        std::snprintf(date, sizeof date, "%02d.%02d.%04d", d.day, d.month, d.year);
+        const std::string date = tq::dateText(r.LDATE, "@d06.", true);
         runScript("mReportCB.cmd",
                   {date, r.SZOKUD.str(), r.SZRESULT.str(), r.SZKVT1.str(), r.SZKVT2.str()},
                   "RunOverKVT_Main: Отчеты ЦБ. Запуск ", false);

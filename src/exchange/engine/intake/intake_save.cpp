@@ -9,6 +9,7 @@
 #include "platform/clock.h"
 #include "platform/codepage.h"
 #include "platform/fs.h"
+#include "platform/picture.h"
 #include "platform/text_trim.h"
 #include "platform/ui_port.h"
 
@@ -161,10 +162,8 @@ int ExdIntake::SaveKVT(QKVT& e) {
     std::string saveDir = exd.SZSAVEDIR.str();
     const std::string dtmo = e.SZDTMO.str();
     auto dated = [&](std::string_view base) {
-        Ymd d = ymdFromDate(date);
-        char b[32];
-        std::snprintf(b, sizeof b, "%04d\\%02d\\%02d\\", d.year, d.month, d.day);
-        return fs::withBackslash(base) + b + e.SZFNTR.str() + "\\";
+        return fs::withBackslash(base) + tq::dateText(date, "@d10\\", true) + "\\" +
+               e.SZFNTR.str() + "\\";
     };
     std::string gtdText;
     switch (e.LTYPE) {

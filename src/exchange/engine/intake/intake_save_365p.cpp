@@ -9,6 +9,7 @@
 #include "platform/clock.h"
 #include "platform/codepage.h"
 #include "platform/fs.h"
+#include "platform/picture.h"
 #include "platform/text_trim.h"
 #include "platform/ui_port.h"
 
@@ -32,10 +33,8 @@ std::string copyText(cEXD& exd, std::string_view text, std::string_view name) {
 }
 
 std::string datedFolder(std::string_view base, int32_t date, std::string_view fntr) {
-    Ymd d = ymdFromDate(date);
-    char b[32];
-    std::snprintf(b, sizeof b, "%04d\\%02d\\%02d\\", d.year, d.month, d.day);
-    return fs::withBackslash(base) + b + std::string(fntr) + "\\";
+    return fs::withBackslash(base) + tq::dateText(date, "@d10\\", true) + "\\" + std::string(fntr) +
+           "\\";
 }
 
 bool plainName(cEXD& exd, std::string_view name) {
@@ -124,11 +123,8 @@ int ExdIntake::RunOver_365p_First(QKVT& e) {
             const std::string target = folder + "PB1_" + e.SZFILE1.str() + ".txt";
             if (!fs::exists(target)) {
                 DateTime now = localNow();
-                Ymd d = ymdFromDate(now.date);
-                Hms t = hmsFromClock(now.time);
-                char day[16], tm[16];
-                std::snprintf(day, sizeof day, "%04d-%02d-%02d", d.year, d.month, d.day);
-                std::snprintf(tm, sizeof tm, "%02d:%02d:%02d", t.hour, t.minute, t.second);
+                const std::string day = tq::dateText(now.date, "@d10-", true);
+                const std::string tm = tq::dateText(now.time, "@t04", true);
                 const std::string pb1 =
                     e.SZFILE1.str() + "###\r\n10@@@\r\n" + day + "@@@\r\n" + tm + "@@@\r\n===\r\n";
                 exd.mLog(log +

@@ -7,6 +7,7 @@
 #include "exchange/engine/intake/intake_text.h"
 #include "platform/clock.h"
 #include "platform/fs.h"
+#include "platform/picture.h"
 #include "platform/text_trim.h"
 #include "platform/ui_port.h"
 
@@ -21,10 +22,7 @@ namespace {
 const char* kLog = "ФТС-ГТД - ";
 
 std::string ymdFolder(int32_t date) {
-    Ymd d = ymdFromDate(date);
-    char b[32];
-    std::snprintf(b, sizeof b, "%04d\\%02d\\%02d\\", d.year, d.month, d.day);
-    return b;
+    return tq::dateText(date, "@d10\\", true) + "\\";
 }
 
 std::string detailsText(const int32_t (&v)[10]) {

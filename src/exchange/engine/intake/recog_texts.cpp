@@ -3,6 +3,7 @@
 #include "platform/clock.h"
 #include "platform/codepage.h"
 #include "platform/picture.h"
+#include "platform/text_trim.h"
 
 #include <cstdio>
 
@@ -24,8 +25,7 @@ std::vector<std::string> nameParts(std::string_view name) {
     }
     parts.emplace_back(name.substr(at, std::min<std::size_t>(name.size() - at, 63)));
     for (std::string& p : parts)
-        while (!p.empty() && p.back() == ' ')
-            p.pop_back();
+        p.erase(trimRight(p).size());
     while (parts.size() < 8)
         parts.emplace_back();
     return parts;

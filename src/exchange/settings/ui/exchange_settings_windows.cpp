@@ -17,17 +17,11 @@ namespace {
 class QtSettingsWindows : public ExdSettingsWindows {
 public:
     int settingsWindow(cEXD_Def& def) override {
-        kit::onGuiThread([&] {
-            SettingsWindow w(def);
-            w.run();
-        });
+        kit::runModal<SettingsWindow>(def);
         return 0;
     }
     int maintenanceWindow(cEXD_IO& io) override {
-        kit::onGuiThread([&] {
-            MaintenanceWindow w(io);
-            w.run();
-        });
+        kit::runModal<MaintenanceWindow>(io);
         return 0;
     }
 };

@@ -2,6 +2,7 @@
 
 #include "platform/clock.h"
 #include "platform/fs.h"
+#include "platform/picture.h"
 #include "platform/ui/qt_text.h"
 #include "platform/ui/qt_ui.h"
 #include "platform/ui_port.h"
@@ -349,17 +350,16 @@ void PacketWindow::onAccept() {
 
 bool PacketWindow::writeAnew() {
     const std::string_view kind = head_.ED_TYPE.view();
-    const Ymd d = ymdFromDate(head_.EDDATE);
-    char name[64];
-    std::snprintf(name, sizeof name, "%s_%04d%02d%02d_%09d.xml",
-                  kind == "PacketCash"  ? "PacketCash"
-                  : kind == "PacketEID" ? "PEID"
-                                        : "PESID",
-                  d.year, d.month, d.day, head_.EDNO);
+    char tail[24];
+    std::snprintf(tail, sizeof tail, "_%09d.xml", head_.EDNO);
+    const std::string name = std::string(kind == "PacketCash"  ? "PacketCash"
+                                         : kind == "PacketEID" ? "PEID"
+                                                               : "PESID") +
+                             "_" + dateText(head_.EDDATE, "@d12", true) + tail;
     std::string folder = fs::folderOf(head_.GFILEPOS.SZFN.view());
     if (folder.empty())
         folder = u_.SZCURRPATH.str();
-    const std::string path = folder.empty() ? std::string(name) : fs::withBackslash(folder) + name;
+    const std::string path = folder.empty() ? name : fs::withBackslash(folder) + name;
     std::vector<EdAny> items;
     for (const tqED1__& e : payments_)
         if (e.SZBUFFER)

@@ -1,11 +1,13 @@
 #include "ufebs/info/ui/info_dialogs.h"
 
 #include "platform/clock.h"
+#include "platform/picture.h"
 #include "platform/ui/qt_date.h"
 #include "platform/ui/qt_text.h"
 #include "platform/ui_port.h"
 #include "ufebs/core/ed_engine.h"
 #include "ufebs/core/ufebs.h"
+#include "ufebs/info/info_frame.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -26,18 +28,9 @@ namespace tq {
 
 namespace {
 
+// No date is blank; a day number below 4 shows the zeros.
 std::string dmy(int32_t date) {
-    if (!date)
-        return {};
-    const Ymd d = ymdFromDate(date);
-    char b[16];
-    std::snprintf(b, sizeof b, "%02d.%02d.%04d", d.day, d.month, d.year);
-    return b;
-}
-std::string weekday(int32_t date) {
-    static const char* const names[] = {"Воскресенье", "Понедельник", "Вторник", "Среда",
-                                        "Четверг",     "Пятница",     "Суббота"};
-    return date ? names[((date % 7) + 7) % 7] : "";
+    return date ? dateText(date, "@d06.", true) : std::string();
 }
 QLineEdit* field(const std::string& v, QWidget* parent, bool readOnly = true) {
     auto* e = new QLineEdit(qs(v), parent);
@@ -94,15 +87,15 @@ Ed240Dialog::Ed240Dialog(cUFEBC& u, Ed240Form& f, QWidget* parent)
     (void)u;
     auto* form = new QFormLayout();
     form->addRow(qs("Текущая дата опердня:"),
-                 field(dmy(f.LDATE) + "  " + weekday(f.LDATE), host()));
+                 field(dmy(f.LDATE) + "  " + infoWeekday(f.LDATE), host()));
     code_ = field(f.EXCHANGETYPECODE.str(), host(), false);
     code_->setMaxLength(1);
     form->addRow(qs("Тип запроса информации:"),
                  withLabel(code_, new QLabel(qs(f.SZEXCHANGETYPECODE), host()), host()));
     inquiry_ = dateEdit(f.INQUIRYDATE, host());
-    weekday_ = new QLabel(qs(weekday(f.INQUIRYDATE)), host());
+    weekday_ = new QLabel(qs(infoWeekday(f.INQUIRYDATE)), host());
     QObject::connect(inquiry_, &QDateEdit::dateChanged, this,
-                     [this](const QDate& d) { weekday_->setText(qs(weekday(fromQDate(d)))); });
+                     [this](const QDate& d) { weekday_->setText(qs(infoWeekday(fromQDate(d)))); });
     form->addRow(qs("Дата, за которую запрашивается ЭС:"), withLabel(inquiry_, weekday_, host()));
     v_->addLayout(form);
     static const char* const texts[] = {
@@ -143,10 +136,10 @@ Ed242Dialog::Ed242Dialog(cUFEBC& u, Ed242List& l, QWidget* parent)
     : kit::Window("Создание ED242 по списку", parent), l_(l) {
     auto* form = new QFormLayout();
     form->addRow(qs("Текущая дата опердня:"),
-                 field(dmy(u.LDATE) + "  " + weekday(u.LDATE), host()));
+                 field(dmy(u.LDATE) + "  " + infoWeekday(u.LDATE), host()));
     dates_ = new QComboBox(host());
     for (int32_t d : l.dates())
-        dates_->addItem(qs(dmy(d) + " " + weekday(d)));
+        dates_->addItem(qs(dmy(d) + " " + infoWeekday(d)));
     form->addRow(qs("Дата выверки:"), dates_);
     counts_ = new QLabel(host());
     form->addRow(qs("Записей / отмечено:"), counts_);
@@ -338,12 +331,12 @@ Ed431Dialog::Ed431Dialog(cUFEBC& u, gED431& r, Ed431Form& f, QWidget* parent)
     gf->addRow(qs("Наименование:"), field(d.ORGNAME.str(), g));
     gf->addRow(qs("Регистрационный номер:"), field(d.ORGREGNUM.str(), g));
     gf->addRow(qs("Дата ГДС:"),
-               field(dmy(d.DEPOSITCONSDATE) + "  " + weekday(d.DEPOSITCONSDATE), g));
+               field(dmy(d.DEPOSITCONSDATE) + "  " + infoWeekday(d.DEPOSITCONSDATE), g));
     gf->addRow(qs("Номер ГДС:"), field(d.DEPOSITCONSNO.str(), g));
     gf->addRow(new QLabel(qs("Реквизиты депозтитной операции"), g));
     auto dateRow = [&](const char* prompt, QDateEdit*& e, QLabel*& day, int32_t v) {
         e = dateEdit(v, g);
-        day = new QLabel(qs(weekday(v)), g);
+        day = new QLabel(qs(infoWeekday(v)), g);
         gf->addRow(qs(prompt), withLabel(e, day, g));
     };
     dateRow("Дата проведения:", opDate_, opDay_, d.DEPOSITOPDATE);
@@ -374,11 +367,11 @@ Ed431Dialog::Ed431Dialog(cUFEBC& u, gED431& r, Ed431Form& f, QWidget* parent)
     auction_ = d.DEPOSITOPMETHOD.view() != "3";
     fillKinds();
     QObject::connect(opDate_, &QDateEdit::dateChanged, this,
-                     [this](const QDate& q) { opDay_->setText(qs(weekday(fromQDate(q)))); });
+                     [this](const QDate& q) { opDay_->setText(qs(infoWeekday(fromQDate(q)))); });
     QObject::connect(ret_, &QDateEdit::dateChanged, this,
-                     [this](const QDate& q) { retDay_->setText(qs(weekday(fromQDate(q)))); });
+                     [this](const QDate& q) { retDay_->setText(qs(infoWeekday(fromQDate(q)))); });
     QObject::connect(attract_, &QDateEdit::dateChanged, this, [this](const QDate& q) {
-        attractDay_->setText(qs(weekday(fromQDate(q))));
+        attractDay_->setText(qs(infoWeekday(fromQDate(q))));
         kindChanged();
     });
     QObject::connect(method_, &QLineEdit::editingFinished, this, [this] { methodChanged(); });
@@ -445,7 +438,7 @@ void Ed431Dialog::kindChanged() {
     std::string s;
     mGetDepositOpKindText(u_, fromQs(kind_->currentText()), s);
     kindText_->setText(qs(s));
-    retDay_->setText(qs(weekday(fromQDate(ret_->date()))));
+    retDay_->setText(qs(infoWeekday(fromQDate(ret_->date()))));
 }
 
 void Ed431Dialog::refreshTime() {

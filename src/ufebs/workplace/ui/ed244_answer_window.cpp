@@ -1,5 +1,6 @@
 #include "ufebs/workplace/ui/ed244_answer_window.h"
 
+#include "common/tcio.h"
 #include "platform/clock.h"
 #include "platform/ui/qt_text.h"
 #include "platform/ui_port.h"
@@ -70,12 +71,6 @@ private:
     QComboBox* no_;
     QLineEdit* value_;
 };
-
-std::string weekday(int32_t d) {
-    static const char* const names[] = {"Воскресенье", "Понедельник", "Вторник", "Среда",
-                                        "Четверг",     "Пятница",     "Суббота"};
-    return d ? names[dayOfWeek(d) % 7] : "";
-}
 
 int indexOf(const std::vector<tqED244Code>& list, std::string_view code) {
     for (std::size_t i = 0; i < list.size(); ++i)
@@ -191,7 +186,7 @@ void Ed244AnswerWindow::toAnswer() {
 void Ed244AnswerWindow::buildHeader() {
     entry("EDAuthor:", kit::field(f_, "EDAUTHOR"), "", 60);
     entry("EDDate:", kit::field(f_, "EDDATE"), "@d6.");
-    auto* wd = new QLabel(qs(weekday(f_.EDDATE)), host());
+    auto* wd = new QLabel(qs(tcIO().mDate2Words(f_.EDDATE, 0)), host());
     add(wd, true);
     entry("EDNo:", kit::field(f_, "EDNO"), "@n_9");
     if (ver_ == 2) {

@@ -1,5 +1,6 @@
 #include "ufebs/workplace/ui/select_ed2xx_window.h"
 
+#include "common/tcio.h"
 #include "platform/clock.h"
 #include "platform/ui/popup.h"
 #include "platform/ui/qt_date.h"
@@ -17,16 +18,6 @@
 #include <QPushButton>
 
 namespace tq {
-
-namespace {
-
-std::string weekdayOf(int32_t d) {
-    static const char* const names[] = {"Воскресенье", "Понедельник", "Вторник", "Среда",
-                                        "Четверг",     "Пятница",     "Суббота"};
-    return d ? names[dayOfWeek(d) % 7] : "";
-}
-
-} // namespace
 
 SelectEd2xxWindow::SelectEd2xxWindow(cUFEBC& u, std::string type, int flags, gEDRef* key,
                                      gEDRef* second, std::string* code, QWidget* parent)
@@ -152,7 +143,7 @@ void SelectEd2xxWindow::setDate(int32_t date) {
 }
 
 void SelectEd2xxWindow::showDayState() {
-    weekday_->setText(qs(weekdayOf(date_)));
+    weekday_->setText(qs(tcIO().mDate2Words(date_, 0)));
     if (date_ == u_.LDATE) {
         state_->setText(qs("день текущий"));
         loadDay_->setEnabled(false);

@@ -1,5 +1,6 @@
 #include "ufebs/workplace/ui/ufebs_workplace_window.h"
 
+#include "common/tcio.h"
 #include "common/xml.h"
 #include "platform/clock.h"
 #include "platform/fs.h"
@@ -50,10 +51,10 @@ namespace {
 
 const char* const kWorkplaceTitle = "УФЭБС v.4.05";
 
+// The weekday of the workplace's day; no day reads as the week's first name, Sunday.
 std::string weekdayName(int32_t d) {
-    static const char* const names[] = {"Воскресенье", "Понедельник", "Вторник", "Среда",
-                                        "Четверг",     "Пятница",     "Суббота"};
-    return d ? names[dayOfWeek(d) % 7] : names[0];
+    constexpr int32_t kASunday = 7; // 4 January 1801
+    return tcIO().mDate2Words(d ? d : kASunday, 0);
 }
 
 // The columns of a day tree row ("По рейсам", "Поступления/Списания", "ГИС-ГМП").
