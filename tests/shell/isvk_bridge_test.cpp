@@ -10,6 +10,7 @@
 #include "shell/exd_isvk_bridge.h"
 #include "shell/isvk_bridge.h"
 #include "shell/program.h"
+#include "support/loopback_listener.h"
 #include "support/test_env.h"
 #include "ufebs/core/isvk_facade.h"
 #include "ufebs/core/svk_link_observer.h"
@@ -18,9 +19,6 @@
 #include "ufebs/incoming/svk_link.h"
 #include "ufebs/incoming/transport_files.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -343,15 +341,8 @@ public:
 // The workplace connects to the transport server through the facade: the client connects on
 // the bridge's own worker and reports to the observer; the second call disconnects.
 TEST_F(IsvkBridge, ConnectionIsReportedToTheWorkplacesObserver) {
-    const int server = ::socket(AF_INET, SOCK_STREAM, 0);
-    ASSERT_GE(server, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ASSERT_EQ(::bind(server, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
-    ASSERT_EQ(::listen(server, 4), 0);
-    socklen_t len = sizeof a;
-    ASSERT_EQ(::getsockname(server, reinterpret_cast<sockaddr*>(&a), &len), 0);
+    const test::LoopbackListener server;
+    ASSERT_GE(server.fd(), 0);
 
     registerIsvk();
     {
@@ -365,7 +356,7 @@ TEST_F(IsvkBridge, ConnectionIsReportedToTheWorkplacesObserver) {
         e.SZNAME = "Сервер";
         e.SZPROT = "HTTP";
         e.SZADDR = "127.0.0.1";
-        e.LPORT = ntohs(a.sin_port);
+        e.LPORT = server.port();
         u.PQCONNECTIONS->add(e);
         u.ID_CONNECTION = 4;
         Statuses seen;
@@ -383,21 +374,13 @@ TEST_F(IsvkBridge, ConnectionIsReportedToTheWorkplacesObserver) {
                   "На связи с банком");
     }
     registerIsvkFacade(nullptr);
-    ::close(server);
 }
 
 // The UFEBS object's sink for the client's trace (command 17) gets the lines the client writes
 // on its connection's thread, with their level; once the object lets it go, nothing follows.
 TEST_F(IsvkBridge, TheClientsTraceReachesTheObjectsSinkFromItsConnectionThread) {
-    const int server = ::socket(AF_INET, SOCK_STREAM, 0);
-    ASSERT_GE(server, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ASSERT_EQ(::bind(server, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
-    ASSERT_EQ(::listen(server, 4), 0);
-    socklen_t len = sizeof a;
-    ASSERT_EQ(::getsockname(server, reinterpret_cast<sockaddr*>(&a), &len), 0);
+    const test::LoopbackListener server;
+    ASSERT_GE(server.fd(), 0);
 
     registerIsvk();
     {
@@ -430,7 +413,7 @@ TEST_F(IsvkBridge, TheClientsTraceReachesTheObjectsSinkFromItsConnectionThread) 
         e.ID = 4;
         e.SZPROT = "HTTP";
         e.SZADDR = "127.0.0.1";
-        e.LPORT = ntohs(a.sin_port);
+        e.LPORT = server.port();
         u.PQCONNECTIONS->add(e);
         u.ID_CONNECTION = 4;
         Statuses seen;
@@ -465,7 +448,6 @@ TEST_F(IsvkBridge, TheClientsTraceReachesTheObjectsSinkFromItsConnectionThread) 
         seen.waitFor(0);
     }
     registerIsvkFacade(nullptr);
-    ::close(server);
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "net/ui/mail_window.h"
 #include "net/ui/net_windows.h"
 #include "platform/worker_pool.h"
+#include "support/loopback_listener.h"
 #include "support/scripted_ui.h"
 #include "support/test_env.h"
 
@@ -20,11 +21,9 @@
 
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
 #include <atomic>
 #include <filesystem>
 #include <functional>
-#include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -200,16 +199,9 @@ TEST_F(MailWindows, RefusedRecipientOpensTheErrorWindowWithItsRows) {
 // A server that takes the connection and never greets: the run waits until the operator
 // presses "Прервать"; the abort is recorded and shown in the error window.
 TEST_F(MailWindows, AbortEndsARunWaitingForTheServer) {
-    int listener = ::socket(AF_INET, SOCK_STREAM, 0);
-    ASSERT_GE(listener, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t len = sizeof a;
-    ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
-    ASSERT_EQ(::listen(listener, 4), 0);
-    ASSERT_EQ(::getsockname(listener, reinterpret_cast<sockaddr*>(&a), &len), 0);
-    auto m = mailTo(ntohs(a.sin_port), "b@example.org");
+    const test::LoopbackListener listener;
+    ASSERT_GE(listener.fd(), 0);
+    auto m = mailTo(listener.port(), "b@example.org");
 
     bool seen = false;
     whenErrorWindow([&](MailErrorWindow* e) {
@@ -232,7 +224,6 @@ TEST_F(MailWindows, AbortEndsARunWaitingForTheServer) {
     EXPECT_TRUE(seen);
     EXPECT_EQ(run.rc, -1);
     EXPECT_TRUE(serveUntil([] { return openMailWindow() == nullptr; }));
-    ::close(listener);
 }
 
 } // namespace
