@@ -39,6 +39,18 @@ class IsvkBridge : public SvkKeys {
 protected:
     const std::filesystem::path box = dir / "astra" / "MailBox" / "C1";
 
+    // The object's one connection, "Сервер" over HTTP at 127.0.0.1:`port`, chosen.
+    static void useServerAt(cUFEBC& u, int port) {
+        u.PQCONNECTIONS = std::make_unique<Queue<tqSvkConnection>>();
+        tqSvkConnection e;
+        e.ID = 4;
+        e.SZNAME = "Сервер";
+        e.SZPROT = "HTTP";
+        e.SZADDR = "127.0.0.1";
+        e.LPORT = port;
+        u.PQCONNECTIONS->add(e);
+        u.ID_CONNECTION = 4;
+    }
     static std::string ed206(int no) {
         return "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\r\n<ED206 "
                "xmlns=\"urn:cbr-ru:ed:v2.0\" EDNo=\"" +
@@ -350,15 +362,7 @@ TEST_F(IsvkBridge, ConnectionIsReportedToTheWorkplacesObserver) {
         u.INIFILE = prog("zn_UFEBC.ini");
         u.mInit();
         ASSERT_NE(u.PCISVK, nullptr);
-        u.PQCONNECTIONS = std::make_unique<Queue<tqSvkConnection>>();
-        tqSvkConnection e;
-        e.ID = 4;
-        e.SZNAME = "Сервер";
-        e.SZPROT = "HTTP";
-        e.SZADDR = "127.0.0.1";
-        e.LPORT = server.port();
-        u.PQCONNECTIONS->add(e);
-        u.ID_CONNECTION = 4;
+        useServerAt(u, server.port());
         Statuses seen;
         u.PWINDOW = &seen;
         SvkLink link(u);
@@ -408,14 +412,7 @@ TEST_F(IsvkBridge, TheClientsTraceReachesTheObjectsSinkFromItsConnectionThread) 
                       &keeper),
                   0);
         ASSERT_EQ(count(), 1u); // the client's registration line, on this thread
-        u.PQCONNECTIONS = std::make_unique<Queue<tqSvkConnection>>();
-        tqSvkConnection e;
-        e.ID = 4;
-        e.SZPROT = "HTTP";
-        e.SZADDR = "127.0.0.1";
-        e.LPORT = server.port();
-        u.PQCONNECTIONS->add(e);
-        u.ID_CONNECTION = 4;
+        useServerAt(u, server.port());
         Statuses seen;
         u.PWINDOW = &seen;
         SvkLink link(u);
