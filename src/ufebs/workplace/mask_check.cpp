@@ -20,9 +20,11 @@ MaskCheck::MaskCheck(cUFEBC& u) : u_(u) {
 int MaskCheck::mCheckMasks(cUFEBC& u) {
     if (u.mInit() != 0)
         return 0;
+    // Without a window (a process with no windows bound) there is nothing to look at: as if
+    // the operator had closed it at once.
     WorkplaceWindows* w = workplaceWindows();
     if (!w)
-        return UFEBS_NOT_AVAILABLE;
+        return 0;
     MaskCheck c(u);
     c.refresh();
     return w->maskCheckWindow(u, c);

@@ -30,8 +30,7 @@ public:
     // Opens on the loaded day (today when none) and the owner's masks of its contour.
     explicit MaskCheck(cUFEBC& u);
 
-    // cUFEBC.mCheckMasks: the window "Проверка" over a check filled once. 0, or
-    // UFEBS_NOT_AVAILABLE when no window is bound.
+    // cUFEBC.mCheckMasks: the window "Проверка" over a check filled once. 0.
     static int mCheckMasks(cUFEBC& u);
 
     // The masks expanded for the date and the files found (the owner is not changed). The

@@ -153,8 +153,6 @@ std::string WorkplacePickers::receiverBic(std::string_view uis) {
 }
 
 int WorkplacePickers::mSelectReceiverED374(cUFEBC& u, std::size_t width, std::string& text) {
-    if (!workplacePickerWindows())
-        return UFEBS_NOT_AVAILABLE;
     std::string uis = text;
     const int r = mSelectReceiver(u, receiverRows(u), ReceiverSearch::BicAndName, uis);
     if (r != 1)

@@ -76,10 +76,7 @@ public:
         return UFEBS_NOT_AVAILABLE;
     }
     // "Проверка", the check of the day masks over a filled check. 0.
-    virtual int maskCheckWindow(cUFEBC& u, MaskCheck& check) {
-        (void)u, (void)check;
-        return UFEBS_NOT_AVAILABLE;
-    }
+    virtual int maskCheckWindow(cUFEBC& u, MaskCheck& check) = 0;
     virtual int partyHitsWindow(cUFEBC& u, bool antiDrop, Queue<tqPartyHit>& hits) {
         (void)u, (void)antiDrop, (void)hits;
         return -1;

@@ -175,6 +175,7 @@ TEST(NopFiles, OnlyRowsAndSessionsOfTheНОПSession) {
 struct PickWindows : WorkplaceWindows {
     int mainWindow(cUFEBC&, int) override { return 0; }
     int historyWindow(cUFEBC&, const gEDRef&, Queue<tqEDLog>&) override { return 0; }
+    int maskCheckWindow(cUFEBC&, MaskCheck&) override { return 0; }
     std::size_t selectCodeWindow(cUFEBC&, Queue<tqListCode>& rows, std::size_t current) override {
         shown = rows;
         opened = current;
