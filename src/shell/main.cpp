@@ -1,7 +1,6 @@
 // TQ_EXD: the workstation's program.
 #include "platform/codepage.h"
 #include "platform/fs.h"
-#include "shell/program.h"
 #include "shell/ui/frame.h"
 #include "shell/ui/program_windows.h"
 
@@ -12,9 +11,7 @@
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    // Every library's windows first, then what every library registers.
-    tq::setupWindows();
-    tq::assemble();
+    tq::setupProgram();
 
     std::vector<std::string> args;
     for (int i = 1; i < argc; ++i)

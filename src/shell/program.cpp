@@ -8,6 +8,7 @@
 #include "formats/exd_odbc_ext.h"
 #include "formats/exd_xls.h"
 #include "formats/exd_zip.h"
+#include "regulators/modules.h"
 #include "shell/exd_isvk_bridge.h"
 #include "shell/isvk_bridge.h"
 #include "ufebs/codes/ufebs_def.h"
@@ -106,6 +107,9 @@ void assembleUfebs() {
 
 void assemble(cEXD& exd) {
     assembleExchange(exd);
+    // The regulator modules, the notary registry and the exchange rates, as the module list
+    // names them.
+    assembleModules(exd);
     assembleUfebs();
 }
 

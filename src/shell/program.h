@@ -25,7 +25,8 @@ void assembleUfebs();
 // code tables, the packet writer and the transport-server client.
 void assembleUfebsTypes();
 
-// The whole program on one exchange object: its exchange services and the UFEBS half. Tools
+// The whole program on one exchange object: its exchange services, the modules of the module
+// list and the UFEBS half. Tools
 // that run a part of the program on an object of their own assemble it this way.
 void assemble(cEXD& exd);
 // The whole program: the exchange services on gEXD and the UFEBS half.

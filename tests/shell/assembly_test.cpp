@@ -221,8 +221,7 @@ std::string readmeNotDone() {
 // The program as main() assembles it, once per test process.
 struct Assembled : ::testing::Test {
     static void SetUpTestSuite() {
-        setupWindows();
-        assemble();
+        setupProgram();
     }
 };
 

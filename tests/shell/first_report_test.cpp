@@ -149,8 +149,7 @@ void importAndChoose(ScriptedUi& ui, const std::string& kindWord, const std::str
 
 struct FirstReport : ::testing::Test {
     static void SetUpTestSuite() {
-        setupWindows();
-        assemble();
+        setupProgram();
     }
 };
 

@@ -54,8 +54,7 @@ std::string titleOf(QWidget* w) {
 }
 
 TEST(WindowWalk, EveryWindowOfTheMenusOpensWithoutLayoutFaults) {
-    setupWindows();
-    assemble();
+    setupProgram();
     QTemporaryDir dir;
     const QString before = QDir::currentPath();
     // Folders the windows make for themselves stay in the test's folder.

@@ -8,11 +8,12 @@
 #include "formats/ui/formats_windows.h"
 #include "net/ui/net_windows.h"
 #include "platform/ui/platform_windows.h"
+#include "regulators/ui/module_windows.h"
+#include "shell/program.h"
 #include "ufebs/core/ui/ufebs_core_windows.h"
 #include "ufebs/incoming/ui/ufebs_incoming_windows.h"
 #include "ufebs/payments/ui/ufebs_payments_windows.h"
 #include "ufebs/workplace/ui/ufebs_workplace_windows.h"
-#include "ufebs/workplace/ui/workplace_service_windows.h"
 #include "ufebs/info/ui/ufebs_info_windows.h"
 #include "ufebs/service/ui/ufebs_service_windows.h"
 #include "ufebs/financial/ui/ufebs_financial_windows.h"
@@ -33,11 +34,16 @@ void setupWindows() {
     setupUfebsIncomingWindows();
     setupUfebsPaymentsWindows();
     setupUfebsWorkplaceWindows();
-    setupUfebsWorkplaceServiceWindows();
     setupUfebsInfoWindows();
     setupUfebsServiceWindows();
     setupUfebsFinancialWindows();
     setupUfebsCodesWindows();
+}
+
+void setupProgram() {
+    setupWindows();
+    assemble();
+    setupModuleWindows();
 }
 
 } // namespace tq

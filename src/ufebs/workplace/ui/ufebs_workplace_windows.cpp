@@ -1,5 +1,7 @@
 #include "ufebs/workplace/ui/ufebs_workplace_windows.h"
 
+#include "platform/ui/report_preview.h"
+#include "platform/ui/report_render.h"
 #include "ufebs/workplace/mask_check.h"
 #include "ufebs/workplace/ui/arm_numbers_window.h"
 #include "ufebs/workplace/ui/besp_list_window.h"
@@ -21,6 +23,7 @@
 #include "ufebs/workplace/ui/ufebs_workplace_window.h"
 #include "ufebs/workplace/ui/workplace_settings_window.h"
 #include "ufebs/workplace/workplace_picker_windows.h"
+#include "ufebs/workplace/workplace_print.h"
 #include "ufebs/workplace/workplace_windows.h"
 
 namespace tq {
@@ -156,6 +159,12 @@ void setupUfebsWorkplaceWindows() {
     setWorkplacePickerWindows(&p);
     static QtEd274ListWindows l;
     setEd274ListWindows(&l);
+    // "Печать ED" and the other forms: the preview, and the printer when Print is pressed there.
+    WorkplacePrint::setReportShow([](const report::Report& r) {
+        if (kit::ReportPreview(r) != 1)
+            return 0;
+        return kit::printReport(r) ? 1 : 0;
+    });
 }
 
 } // namespace tq

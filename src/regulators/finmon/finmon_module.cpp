@@ -1,0 +1,10 @@
+// Financial monitoring (349-P, 4077-U, 550-P, 407-P, 443-P, 115-FZ): the module's registration with the exchange object.
+#include "exchange/core/exd.h"
+
+namespace tq::modules::finmon {
+
+void assemble(cEXD& exd) {
+    (void)exd;
+}
+
+} // namespace tq::modules::finmon

@@ -1,0 +1,10 @@
+// Account messages to the tax service, the pension fund and the FSS (311-P) and the account queries: the module's registration with the exchange object.
+#include "exchange/core/exd.h"
+
+namespace tq::modules::tax_accounts {
+
+void assemble(cEXD& exd) {
+    (void)exd;
+}
+
+} // namespace tq::modules::tax_accounts
