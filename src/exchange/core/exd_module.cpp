@@ -453,6 +453,8 @@ int ExdModules::driveFormModel(int32_t formId, int32_t type, int32_t date,
         case ExdStepEnd::Next:
             continue;
         case ExdStepEnd::Finish:
+            for (const std::string& row : model->listing())
+                out(row);
             return 0;
         case ExdStepEnd::Pause:
         case ExdStepEnd::Return:

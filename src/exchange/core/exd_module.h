@@ -305,8 +305,8 @@ public:
     // The form model of the form type; empty when no module provides one.
     ExdFormModelMaker formModel(int32_t type) const;
     // Works a form through its form model as the window's "Дальше" does, without a display:
-    // loads it, reports its defaults and listing through `out` and presses "Дальше" until the
-    // work finishes, waits or fails. 0 when it finished; EXD_NOT_AVAILABLE without a model;
+    // loads it, reports its defaults and listing through `out`, presses "Дальше" until the work
+    // finishes, waits or fails, and reports the listing as the work left it. 0 when it finished; EXD_NOT_AVAILABLE without a model;
     // -1 when it could not be loaded, failed or waited for the operator.
     int driveFormModel(int32_t formId, int32_t type, int32_t date,
                        const std::function<void(std::string_view)>& out) const;
