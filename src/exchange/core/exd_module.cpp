@@ -3,6 +3,7 @@
 #include "exchange/core/exd_module.h"
 
 #include "exchange/core/exd.h"
+#include "exchange/core/exd_windows.h"
 #include "platform/ui_port.h"
 
 #include <algorithm>
@@ -61,6 +62,46 @@ constexpr std::pair<int32_t, const char*> kArchiveScanners[] = {
     {44, "mScanKVT_ARJ_onType_UvUKVBK"},
     {45, "mScanKVT_ARJ_onType_UKVBK"},
     {46, "mScanKVT_ARJ_onType_FSFM_407P_ForSend"},
+};
+
+// ---- Window actions: the actions of the core's windows that regulator modules own ----------
+// Each with the answer its window gives while no module provides it.
+using W = ExdWindow;
+using A = ExdActionAnswer;
+constexpr ExdActionOwner kActionOwners[] = {
+    // The exchange main window.
+    {W::Main, "Ctrl+A", "mpso", A::NotAvailable, "Авто"},
+    {W::Main, "Ctrl+T", "mpso", A::NotAvailable, "Авто - файлы"},
+    {W::Main, "Ctrl+L", "311p", A::NotAvailable, "440-П отчет по файлам TXT"},
+    {W::Main, "Уведомление", "email", A::NotAvailable, "Уведомление"},
+    {W::Main, "email", "email", A::NotAvailable, "email"},
+    {W::Main, "Удаление SW_List", "mpso", A::NotAvailable, "Удаление SW_List"},
+    // The sent list of a form.
+    {W::SentList, "Поиск по имени файла 365-П", "440p", A::NotConnected,
+     "Поиск по имени файла 365-П", "Отправленные"},
+    {W::SentList, "BZ1", "440p", A::NotConnected, "Запрос на повторную квитанцию от ФНС",
+     "Отправленные"},
+    {W::SentList, "EMail", "440p", A::NotConnected, "EMail", "Отправленные"},
+    {W::SentList, "View", "440p", A::NotConnected, "View", "Отправленные"},
+    {W::SentList, "Архивные файлы", "gtd", A::NotConnected, "Архивные файлы", "Отправленные"},
+    // The edit window of a sent record, the receipt view and the receipt-entry inspector.
+    {W::SentEdit, "Запрос BZ1", "440p", A::NotConnected, "Запрос BZ1", "440-П"},
+    {W::ReceiptView, "Тест 407", "407p", A::NotConnected, "Разбор сообщения 407-П", "Тест 407"},
+    {W::ReceiptInspect, "Просмотр 440П", "440p", A::NotAvailable, "Просмотр 440П"},
+    // The view of a received-archive entry.
+    {W::ArchiveView, "Просмотр сообщения 365-П", "440p", A::NotAvailable,
+     "Просмотр сообщения 365-П"},
+    {W::ArchiveView, "Просмотр сообщения ФТС", "gtd", A::NotAvailable, "Просмотр сообщения ФТС"},
+    {W::ArchiveView, "Создать запись об архиве в ТБСВК", "gtd", A::NotAvailable,
+     "Создать запись об архиве в ТБСВК"},
+    // The form editor.
+    {W::FormEditor, "Список почтовых серверов", "email", A::NotAvailable,
+     "Список почтовых серверов"},
+    {W::FormEditor, "Тест", "email", A::NotAvailable, "Тест"},
+    {W::FormEditor, "Счета", "311p", A::NotAvailable, "Счета"},
+    // The settings window and the form run window.
+    {W::Settings, "Тест ТБСВК", "gtd", A::NotInVersion, nullptr, "Настройка"},
+    {W::FormRun, "Ctrl-T", "mpso", A::NotAvailable, "Подпись отчета ЦБ (Ctrl-T)"},
 };
 
 std::string withoutAmp(std::string_view s) {
@@ -141,6 +182,9 @@ ExdProvided ExdModules::provided() const {
         p.intakeSteps.insert(p.intakeSteps.end(), m.intakeSteps.begin(), m.intakeSteps.end());
         for (const ExdMenuEntry& me : m.menuEntries)
             p.menuEntries.emplace_back(me.menu, me.text);
+        for (const ExdWindowAction& a : m.actions)
+            if (a.run)
+                p.actions.emplace_back(windowName(a.window), a.name);
         p.uvOnArjParser = p.uvOnArjParser || bool(m.uvOnArjParser);
         p.receiptIdReader = p.receiptIdReader || bool(m.receiptIdReader);
     }
@@ -192,6 +236,16 @@ ExdFormAction ExdModules::formWindow(int32_t type) const {
         return {};
     if (f->openWindow)
         return f->openWindow;
+    if (f->model) {
+        // The core's module form window, bound to the form's model.
+        return [make = f->model](cEXD& exd, int32_t formId) {
+            std::unique_ptr<ExdFormModel> model = make(exd, formId, 0);
+            ExdWindows* w = cEXD::exdWindows();
+            if (!model || !w)
+                return EXD_NOT_AVAILABLE;
+            return w->mModuleFormWindow(exd, formId, *model);
+        };
+    }
     ExdObject* h = e->handler.get();
     if (!h)
         return {};
@@ -354,6 +408,114 @@ std::string ExdModules::unprovidedMenuText(std::string_view text) {
 
 void ExdModules::unprovidedMenuEntry(std::string_view text) {
     cEXD::mNotAvailable(withoutAmp(text));
+}
+
+// ---- Window actions and form models -----------------------------------------------------------
+
+ExdAction ExdModules::action(ExdWindow window, std::string_view name) const {
+    std::lock_guard lock(mutex_);
+    for (const Entry& e : modules_)
+        for (const ExdWindowAction& a : e.module.actions)
+            if (a.window == window && a.name == name && a.run)
+                return a.run;
+    return {};
+}
+
+int ExdModules::runAction(ExdWindow window, std::string_view name,
+                          const ExdActionContext& context) const {
+    if (ExdAction a = action(window, name))
+        return a(context);
+    return unprovidedAction(window, name);
+}
+
+ExdFormModelMaker ExdModules::formModel(int32_t type) const {
+    std::lock_guard lock(mutex_);
+    const ExdFormTypeEntry* f = nullptr;
+    return ownerOf(type, &f) ? f->model : ExdFormModelMaker();
+}
+
+int ExdModules::driveFormModel(int32_t formId, int32_t type, int32_t date,
+                               const std::function<void(std::string_view)>& out) const {
+    ExdFormModelMaker make = formModel(type);
+    if (!make)
+        return EXD_NOT_AVAILABLE;
+    std::unique_ptr<ExdFormModel> model = make(exd_, formId, date);
+    if (!model || !model->load())
+        return -1;
+    for (const auto& [label, value] : model->defaults())
+        out(label + ": " + value);
+    for (const std::string& row : model->listing())
+        out(row);
+    // A form's work has a few stages; a model that never ends is stopped.
+    constexpr int kMostStages = 1000;
+    for (int stage = 0; stage < kMostStages; ++stage) {
+        switch (model->next()) {
+        case ExdStepEnd::Next:
+            continue;
+        case ExdStepEnd::Finish:
+            for (const std::string& row : model->listing())
+                out(row);
+            return 0;
+        case ExdStepEnd::Pause:
+        case ExdStepEnd::Return:
+        case ExdStepEnd::Fail:
+            return -1;
+        }
+    }
+    return -1;
+}
+
+std::span<const ExdActionOwner> ExdModules::actionOwners() {
+    return kActionOwners;
+}
+
+const ExdActionOwner* ExdModules::actionOwner(ExdWindow window, std::string_view name) {
+    for (const ExdActionOwner& o : kActionOwners)
+        if (o.window == window && o.action == name)
+            return &o;
+    return nullptr;
+}
+
+std::string_view ExdModules::windowName(ExdWindow window) {
+    switch (window) {
+    case ExdWindow::Main:
+        return "main";
+    case ExdWindow::SentList:
+        return "sent list";
+    case ExdWindow::SentEdit:
+        return "sent edit";
+    case ExdWindow::ReceiptView:
+        return "receipt view";
+    case ExdWindow::ReceiptInspect:
+        return "receipt inspect";
+    case ExdWindow::ArchiveView:
+        return "archive view";
+    case ExdWindow::FormEditor:
+        return "form editor";
+    case ExdWindow::Settings:
+        return "settings";
+    case ExdWindow::FormRun:
+        return "form run";
+    }
+    return {};
+}
+
+int ExdModules::unprovidedAction(ExdWindow window, std::string_view name) {
+    const ExdActionOwner* o = actionOwner(window, name);
+    if (!o)
+        return cEXD::mNotAvailable(name);
+    switch (o->answer) {
+    case ExdActionAnswer::NotAvailable:
+        return cEXD::mNotAvailable(o->what);
+    case ExdActionAnswer::NotConnected:
+        message(o->caption, std::string(o->what) + "|Модуль не подключен", Icon::Warning);
+        break;
+    case ExdActionAnswer::NotInVersion:
+        message(o->caption, "Функция в этой версии программы недоступна.", Icon::Information,
+                BtnOk, BtnOk);
+        break;
+    }
+    return EXD_NOT_AVAILABLE;
 }
 
 // ---- Services ----------------------------------------------------------------------------------

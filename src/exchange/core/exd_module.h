@@ -38,6 +38,7 @@ namespace tq {
 class cEXD;
 class cExdFormRun;
 struct QAR;
+struct QKVT;
 struct qArjList;
 struct tqTxtUvOnArj;
 template <class T> class Queue;
@@ -71,6 +72,83 @@ using ExdHandoff = std::function<ExdStepEnd(cExdFormRun& run)>;
 // An action on a form (its ID) or on a sent record (its ID).
 using ExdFormAction = std::function<int(cEXD& exd, int32_t id)>;
 
+// ---- Window actions and form models ----------------------------------------------------------
+// The windows of the core that ask the registry for a module's action by its name.
+enum class ExdWindow {
+    Main,           // the exchange main window "Список Форм" (its keys, lists and popups)
+    SentList,       // the sent list of a form "Отправленные"
+    SentEdit,       // the edit window of a sent record (its receipt list)
+    ReceiptView,    // the receipt view "Просмотр"
+    ReceiptInspect, // the receipt-entry inspector
+    ArchiveView,    // the view of a received-archive entry
+    FormEditor,     // the form editor
+    Settings,       // the settings window
+    FormRun,        // the form run window
+};
+
+// What the asking window hands an action: the exchange object and what it shows or has
+// selected (zero or empty where the window has none).
+struct ExdActionContext {
+    cEXD& exd;
+    void* window = nullptr;  // the asking window (a QWidget), the parent of what the action opens
+    int32_t formId = 0;      // the form the window shows or has selected
+    int32_t formType = 0;    // that form's type
+    int32_t id = 0;          // the selected record (a sent record, a receipt)
+    std::size_t row = 0;     // the chosen row of the window's list (from 1)
+    std::string fileName;    // the selected file (a receipt's file name)
+    std::string text;        // the selected text (a receipt's text, an archive's content)
+    const QKVT* receipt = nullptr; // the selected receipt row
+    const QAR* archive = nullptr;  // the shown received-archive entry
+};
+// An action of a window; its result is the window's to ignore (EXD_NOT_AVAILABLE when it did
+// nothing).
+using ExdAction = std::function<int(const ExdActionContext& context)>;
+
+struct ExdWindowAction {
+    ExdWindow window;
+    std::string name; // the name the window asks for (its button, key or popup entry)
+    ExdAction run;
+};
+
+// How the window answers an action nobody provides.
+enum class ExdActionAnswer {
+    NotAvailable, // the box "Раздел "<what>" в этой версии программы пока недоступен."
+    NotConnected, // the warning "<what>|Модуль не подключен" under `caption`
+    NotInVersion, // the box "Функция в этой версии программы недоступна." under `caption`
+};
+
+// A window action a regulator module owns: which module, and the answer while none provides it.
+struct ExdActionOwner {
+    ExdWindow window;
+    const char* action;
+    const char* owner;
+    ExdActionAnswer answer;
+    const char* what;
+    const char* caption = nullptr;
+};
+
+// The headless side of a module's form window: its defaults, its listing and its "Дальше". The
+// form window binds to it, and the test tool drives the same object without a display.
+class ExdFormModel {
+public:
+    virtual ~ExdFormModel() = default;
+    // The window's title.
+    virtual std::string title() const = 0;
+    // Sets the defaults and fills the listing; false: the form cannot be worked (the model has
+    // told the operator why).
+    virtual bool load() = 0;
+    // The defaults the window shows, as label and value.
+    virtual std::vector<std::pair<std::string, std::string>> defaults() const = 0;
+    // The listing (the files or rows the form works on), one text a row.
+    virtual std::vector<std::string> listing() const = 0;
+    // "Дальше": the next stage of the form's work. Next: more stages follow; Finish: done;
+    // Pause or Return: the window waits for the operator; Fail: the work failed.
+    virtual ExdStepEnd next() = 0;
+};
+// Makes the model of a form (its ID) for a working date (0: the model's own default).
+using ExdFormModelMaker =
+    std::function<std::unique_ptr<ExdFormModel>(cEXD& exd, int32_t formId, int32_t date)>;
+
 // One form type a module owns.
 struct ExdFormTypeEntry {
     int32_t type = 0;
@@ -81,6 +159,10 @@ struct ExdFormTypeEntry {
     ExdFormAction summary;
     // The print of a sending order of a sent record; empty: the core's own print.
     ExdFormAction sendingOrder;
+    // ---- Form model ----
+    // The headless side of the form's window: with no openWindow, the core's module form
+    // window opens bound to it; the test tool drives it without a display.
+    ExdFormModelMaker model;
 };
 
 // An entry of the frame's menu: `menu` is the title of the frame menu ("EXD", "Расширения"),
@@ -113,6 +195,9 @@ struct ExdModule {
     // Binds the module's windows to its headless objects; the program's window setup calls it
     // (ExdModules::setupWindows) after the registrations.
     std::function<void()> setupWindows;
+    // ---- Window actions ----
+    // The actions it provides in the core's windows, by window and name.
+    std::vector<ExdWindowAction> actions;
 };
 
 // A form type a regulator module owns, with the names the core's dispatchers use for it.
@@ -139,6 +224,8 @@ struct ExdProvided {
     std::vector<std::pair<std::string, std::string>> menuEntries; // menu, text
     bool uvOnArjParser = false;
     bool receiptIdReader = false;
+    // ---- Window actions ----
+    std::vector<std::pair<std::string, std::string>> actions; // window, action
 };
 
 class ExdModules {
@@ -209,6 +296,28 @@ public:
     // A frame menu entry: the box "Раздел "<text>" ..." (without the '&' of its shortcut).
     static void unprovidedMenuEntry(std::string_view text);
     static std::string unprovidedMenuText(std::string_view text);
+
+    // ---- Window actions and form models ----------------------------------------------------
+    // The action a module provides in the window under the name; empty when none does.
+    ExdAction action(ExdWindow window, std::string_view name) const;
+    // Runs the action, or answers as the owners table says when no module provides it.
+    int runAction(ExdWindow window, std::string_view name, const ExdActionContext& context) const;
+    // The form model of the form type; empty when no module provides one.
+    ExdFormModelMaker formModel(int32_t type) const;
+    // Works a form through its form model as the window's "Дальше" does, without a display:
+    // loads it, reports its defaults and listing through `out`, presses "Дальше" until the work
+    // finishes, waits or fails, and reports the listing as the work left it. 0 when it finished; EXD_NOT_AVAILABLE without a model;
+    // -1 when it could not be loaded, failed or waited for the operator.
+    int driveFormModel(int32_t formId, int32_t type, int32_t date,
+                       const std::function<void(std::string_view)>& out) const;
+    // The window actions regulator modules own, with the answer while nothing provides them.
+    static std::span<const ExdActionOwner> actionOwners();
+    static const ExdActionOwner* actionOwner(ExdWindow window, std::string_view name);
+    // The window's name in the lists of what modules provide.
+    static std::string_view windowName(ExdWindow window);
+    // An action nobody provides: the answer its owner entry names (the "not available" box
+    // naming the action where it has none); EXD_NOT_AVAILABLE.
+    static int unprovidedAction(ExdWindow window, std::string_view name);
 
 private:
     struct Entry {

@@ -12,6 +12,7 @@ namespace tq {
 class cEXD;
 struct tqFtsExt;
 struct QKVT;
+class ExdFormModel;
 
 class ExdWindows {
 public:
@@ -30,6 +31,11 @@ public:
     virtual int mVBK_SendWindow(cEXD& /*exd*/, int32_t /*formId*/) { return EXD_NOT_AVAILABLE; }
     // "Просмотр": the settings file as text; returns when it closes.
     virtual int mViewIniFile(cEXD& /*exd*/) { return EXD_NOT_AVAILABLE; }
+    // A module's form window bound to its form model (defaults, listing, "Дальше"); returns
+    // when it closes.
+    virtual int mModuleFormWindow(cEXD& /*exd*/, int32_t /*formId*/, ExdFormModel& /*model*/) {
+        return EXD_NOT_AVAILABLE;
+    }
 };
 
 } // namespace tq

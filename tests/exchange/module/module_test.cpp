@@ -6,12 +6,20 @@
 #include "exchange/engine/engine_fixture.h"
 #include "exchange/engine/form/form_runner.h"
 #include "exchange/engine/intake/intake.h"
+#include "exchange/core/ui/exchange_main_window.h"
+#include "exchange/core/ui/kvt_view_window.h"
+#include "exchange/core/ui/module_form_window.h"
 #include "exchange/engine/ui/exchange_engine_windows.h"
 #include "exchange/module/test_module.h"
 #include "platform/ui/qt_text.h"
+#include "platform/picture.h"
 #include "shell/ui/frame.h"
+#include "support/button_of.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QListWidget>
+#include <QShortcut>
 #include <QMenu>
 #include <QTemporaryDir>
 
@@ -21,6 +29,15 @@
 
 namespace tq::test {
 namespace {
+
+void pressShortcut(QWidget& w, const QKeySequence& k) {
+    for (QShortcut* s : w.findChildren<QShortcut*>())
+        if (s->key() == k) {
+            emit s->activated();
+            return;
+        }
+    ADD_FAILURE() << "no shortcut " << k.toString().toStdString();
+}
 
 struct Module : EngineFixture {
     std::shared_ptr<TestModuleLog> log = std::make_shared<TestModuleLog>();
@@ -145,6 +162,19 @@ TEST_F(Module, WhatNoModuleProvidesAnswersTheNotAvailableText) {
          }},
         {"step kind", Box, "Тип шага 90 не проработан!",
          [&] { FormRunner::mRunFormAuto(*exd, form, 0, nullptr); }},
+        {"main window action (the receipt list's Ctrl+E)", Box,
+         "Раздел \"Уведомление\" в этой версии программы пока недоступен.",
+         [&] {
+             ExchangeMainWindow w(*exd);
+             pressShortcut(w, QKeySequence(Qt::CTRL | Qt::Key_E));
+         }},
+        {"receipt view action (\"Тест 407\")", Box, "Разбор сообщения 407-П|Модуль не подключен",
+         [&] {
+             KvtViewWindow w(*exd, 7, 14, "KVT_7.xml", "<kvt/>");
+             buttonOf(w, kTestReceiptAction)->click();
+         }},
+        {"settings action (\"Тест ТБСВК\")", Box, "Функция в этой версии программы недоступна.",
+         [&] { ExdModules::unprovidedAction(ExdWindow::Settings, "Тест ТБСВК"); }},
         {"menu entry", Box, "Раздел \"MOEX\" в этой версии программы пока недоступен.",
          [&] {
              QTemporaryDir frameDir;
@@ -167,6 +197,93 @@ TEST_F(Module, WhatNoModuleProvidesAnswersTheNotAvailableText) {
         }
     }
     EXPECT_TRUE(log->events.empty());
+}
+
+// ---- Window actions and the form model ----
+
+// The test module's actions run from the real windows, offscreen, handed what the window has.
+TEST_F(Module, ItsWindowActionsRunFromTheRealWindows) {
+    plugIn();
+    {
+        ExchangeMainWindow w(*exd);
+        pressShortcut(w, QKeySequence(Qt::CTRL | Qt::Key_E));
+    }
+    KvtViewWindow w(*exd, 7, 14, "KVT_7.xml", "<kvt/>");
+    w.show();
+    QAbstractButton* test = buttonOf(w, kTestReceiptAction);
+    ASSERT_NE(test, nullptr);
+    // The window looks as it did before the registry answered its button.
+    const std::filesystem::path shot = dir / "kvt_view.png";
+    ASSERT_TRUE(w.grab().save(QString::fromStdString(shot.string())));
+    test->click();
+    EXPECT_TRUE(ui.boxes().empty()) << ui.transcript();
+    EXPECT_EQ(log->events, (std::vector<std::string>{"main action 0 in its window",
+                                                     "receipt action 7 KVT_7.xml <kvt/>"}));
+    // Listed for the assembly's check of claims, and owned by a regulator in the owners table.
+    ExdProvided p = exd->modules().provided();
+    EXPECT_EQ(p.actions, (std::vector<std::pair<std::string, std::string>>{
+                             {"main", kTestMainAction}, {"receipt view", kTestReceiptAction}}));
+    for (const ExdActionOwner& o : ExdModules::actionOwners())
+        EXPECT_NE(std::string_view(o.owner), "") << o.action;
+    ASSERT_NE(ExdModules::actionOwner(ExdWindow::ReceiptView, kTestReceiptAction), nullptr);
+    EXPECT_EQ(std::string_view(
+                  ExdModules::actionOwner(ExdWindow::ReceiptView, kTestReceiptAction)->owner),
+              "407p");
+}
+
+// The form model drives the form's window and works the same without a display: in process,
+// through the window, and through the test tool as it is run from outside.
+TEST_F(Module, ItsFormWindowIsWorkedThroughItsModelWithAndWithoutADisplay) {
+    plugIn();
+    const int32_t id = testForm();
+    const int32_t other = addForm(0, "X", "9", {});
+    const std::string date = dateText(dateFromYmd(2024, 3, 5), "@d06.");
+    const std::vector<std::string> expected = {
+        "Форма: Форма модуля", "Дата: " + date,           "TM_0001.xml готов",
+        "TM_0002.xml готов",   "TM_0001.xml отправлен", "TM_0002.xml отправлен"};
+    std::vector<std::string> lines;
+    EXPECT_EQ(exd->modules().driveFormModel(id, kTestFormType, dateFromYmd(2024, 3, 5),
+                                            [&](std::string_view l) { lines.emplace_back(l); }),
+              0);
+    EXPECT_EQ(lines, expected);
+    const std::string n = std::to_string(id);
+    EXPECT_EQ(log->events, (std::vector<std::string>{"model " + n, "next TM_0001.xml",
+                                                     "next TM_0002.xml"}));
+    // Without a model the road answers "not available".
+    EXPECT_EQ(exd->modules().driveFormModel(id, 21, 0, [](std::string_view) {}),
+              EXD_NOT_AVAILABLE);
+
+    // The window binds to the same model: "Дальше" works its next stage.
+    log->events.clear();
+    ExdFormModelMaker make = exd->modules().formModel(kTestFormType);
+    ASSERT_TRUE(make);
+    std::unique_ptr<ExdFormModel> model = make(*exd, id, dateFromYmd(2024, 3, 5));
+    ASSERT_TRUE(model->load());
+    ModuleFormWindow w(*model);
+    ASSERT_EQ(w.listing()->count(), 2);
+    w.nextButton()->click();
+    EXPECT_EQ(fromQs(w.listing()->item(0)->text()), "TM_0001.xml отправлен");
+    EXPECT_EQ(fromQs(w.listing()->item(1)->text()), "TM_0002.xml готов");
+    // With no window of its own, the form type's window is the module form window.
+    ExdModule bare = testModule(log);
+    bare.formTypes[0].openWindow = {};
+    exd->registerModule(std::move(bare));
+    EXPECT_TRUE(exd->modules().formWindow(kTestFormType));
+
+    // The test tool, run from outside on the same journal.
+    exd->journal().mCloseFiles();
+    const std::string ini = (dir / "TQ_EXD.ini").string();
+    auto r = tqtool({"run-form", "--ini", ini, "--form", n, "--date", "2024-03-05", "--auto",
+                     "--window", "--test-module"});
+    ASSERT_EQ(r.exitCode, 0) << cp1251ToUtf8(r.out) << r.err;
+    std::string want;
+    for (const std::string& l : expected)
+        want += l + "\n";
+    EXPECT_EQ(r.out, want);
+    // A form whose type has no model: the tool fails.
+    r = tqtool({"run-form", "--ini", ini, "--form", std::to_string(other), "--auto", "--window",
+                "--test-module"});
+    EXPECT_NE(r.exitCode, 0);
 }
 
 } // namespace

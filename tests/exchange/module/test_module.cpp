@@ -1,8 +1,11 @@
 #include "exchange/module/test_module.h"
 
 #include "exchange/core/exd.h"
+#include "exchange/core/exd_journal.h"
 #include "exchange/engine/form/form_run.h"
 #include "formats/arj/arj_list.h"
+#include "platform/clock.h"
+#include "platform/picture.h"
 #include "platform/text_trim.h"
 
 namespace tq::test {
@@ -40,7 +43,82 @@ ExdModule testModule(std::shared_ptr<TestModuleLog> log) {
     };
     m.menuEntries.push_back({kTestMenu, kTestMenuEntry, [record] { record("menu"); }});
     m.menuEntries.push_back({"Расширения", "MOEX", [record] { record("MOEX"); }});
+    addTestActions(m, log);
+    addTestFormModel(m, log);
     return m;
+}
+
+// ---- Window actions ----
+
+void addTestActions(ExdModule& m, std::shared_ptr<TestModuleLog> log) {
+    m.actions.push_back({ExdWindow::Main, kTestMainAction, [log](const ExdActionContext& c) {
+                             log->events.push_back("main action " + std::to_string(c.formId) +
+                                                   (c.window ? " in its window" : ""));
+                             return 0;
+                         }});
+    m.actions.push_back({ExdWindow::ReceiptView, kTestReceiptAction,
+                         [log](const ExdActionContext& c) {
+                             log->events.push_back("receipt action " + std::to_string(c.id) +
+                                                   " " + c.fileName + " " + c.text);
+                             return 0;
+                         }});
+}
+
+// ---- The form model ----
+
+namespace {
+
+class TestFormModel final : public ExdFormModel {
+public:
+    TestFormModel(cEXD& exd, int32_t formId, int32_t date, std::shared_ptr<TestModuleLog> log)
+        : exd_(exd), formId_(formId), date_(date ? date : today()), log_(std::move(log)) {}
+    std::string title() const override { return "Форма тестового модуля"; }
+    bool load() override {
+        ZN_EXDList form;
+        if (exd_.journal().mGet_EXDList_rec(form, formId_) != 0)
+            return false;
+        name_ = std::string(trimRight(form.szName.view()));
+        for (const char* f : kTestModelFiles)
+            files_.push_back({f, false});
+        log_->events.push_back("model " + std::to_string(formId_));
+        return true;
+    }
+    std::vector<std::pair<std::string, std::string>> defaults() const override {
+        return {{"Форма", name_}, {"Дата", dateText(date_, "@d06.")}};
+    }
+    std::vector<std::string> listing() const override {
+        std::vector<std::string> rows;
+        for (const auto& [name, sent] : files_)
+            rows.push_back(name + (sent ? " отправлен" : " готов"));
+        return rows;
+    }
+    ExdStepEnd next() override {
+        for (auto& [name, sent] : files_)
+            if (!sent) {
+                sent = true;
+                log_->events.push_back("next " + name);
+                return &files_.back().second == &sent ? ExdStepEnd::Finish : ExdStepEnd::Next;
+            }
+        return ExdStepEnd::Finish;
+    }
+
+private:
+    cEXD& exd_;
+    int32_t formId_;
+    int32_t date_;
+    std::shared_ptr<TestModuleLog> log_;
+    std::string name_;
+    std::vector<std::pair<std::string, bool>> files_;
+};
+
+} // namespace
+
+void addTestFormModel(ExdModule& m, std::shared_ptr<TestModuleLog> log) {
+    for (ExdFormTypeEntry& f : m.formTypes)
+        if (f.type == kTestFormType)
+            f.model = [log](cEXD& exd, int32_t formId, int32_t date) {
+                return std::make_unique<TestFormModel>(exd, formId, date, log);
+            };
 }
 
 } // namespace tq::test

@@ -26,6 +26,16 @@ inline constexpr const char* kTestMenuEntry = "Тестовый модуль";
 // What the recogniser writes into the entries it reads.
 inline constexpr const char* kTestResult = "Разобрано тестовым модулем";
 
+// ---- Window actions and the form model ----
+// The main window's action it provides (the receipt list's Ctrl+E) and the receipt view's.
+inline constexpr const char* kTestMainAction = "Уведомление";
+inline constexpr const char* kTestReceiptAction = "Тест 407";
+// The model of its form window: the form's name and the date as defaults, and a listing of
+// files that each "Дальше" marks as sent, one a stage.
+inline constexpr const char* kTestModelFiles[] = {"TM_0001.xml", "TM_0002.xml"};
+void addTestActions(ExdModule& m, std::shared_ptr<TestModuleLog> log);
+void addTestFormModel(ExdModule& m, std::shared_ptr<TestModuleLog> log);
+
 ExdModule testModule(std::shared_ptr<TestModuleLog> log);
 
 } // namespace tq::test

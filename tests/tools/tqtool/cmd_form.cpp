@@ -4,6 +4,8 @@
 #include "exchange/core/exd.h"
 #include "exchange/core/exd_journal.h"
 #include "exchange/core/exd_main_locals.h"
+#include "exchange/core/exd_module.h"
+#include "exchange/module/test_module.h"
 #include "exchange/engine/form/form_runner.h"
 #include "platform/clock.h"
 #include "program_exchange.h"
@@ -14,10 +16,31 @@
 namespace tqtool {
 namespace {
 
+// The form's own window without a display: its module's form model, worked as the window's
+// "Дальше" works it; the defaults and the listing go to the output.
+int runFormWindow(tq::cEXD& exd, int32_t form, int32_t day) {
+    tq::ZN_EXDList rec;
+    if (exd.journal().mGet_EXDList_rec(rec, form) != 0) {
+        std::fprintf(stderr, "run-form: no form %d\n", form);
+        return 2;
+    }
+    auto out = [](std::string_view line) { writeOut(std::string(line) + "\n"); };
+    int rc = exd.modules().driveFormModel(form, rec.lType, day, out);
+    if (rc == tq::EXD_NOT_AVAILABLE) {
+        std::fprintf(stderr, "run-form: form type %d has no form window model\n", rec.lType);
+        return 1;
+    }
+    if (rc != 0) {
+        std::fprintf(stderr, "run-form: the form window of form %d did not finish\n", form);
+        return 1;
+    }
+    return 0;
+}
+
 int runForm(const Args& a) {
     std::string ini, date;
     int32_t form = 0;
-    bool automatic = false;
+    bool automatic = false, window = false, testModule = false;
     for (std::size_t i = 0; i < a.size(); ++i) {
         if (a[i] == "--ini" && i + 1 < a.size())
             ini = a[++i];
@@ -27,6 +50,10 @@ int runForm(const Args& a) {
             date = a[++i];
         else if (a[i] == "--auto")
             automatic = true;
+        else if (a[i] == "--window")
+            window = true;
+        else if (a[i] == "--test-module")
+            testModule = true;
         else
             return usageError("run-form");
     }
@@ -43,6 +70,9 @@ int runForm(const Args& a) {
     auto exd = programExchange("run-form", ini);
     if (!exd)
         return 1;
+    // The module the tests define, beside the program's own.
+    if (testModule)
+        exd->registerModule(tq::test::testModule(std::make_shared<tq::test::TestModuleLog>()));
     // As the program has the object when it runs a form: prepared by the exchange main
     // window (whose timer runs the automatic forms), settings loaded, journal open.
     tq::ExdMainLocals::prepareExchange(*exd);
@@ -51,6 +81,8 @@ int runForm(const Args& a) {
         std::fprintf(stderr, "run-form: the journal cannot be opened\n");
         return 1;
     }
+    if (window)
+        return runFormWindow(*exd, form, day);
     tq::Queue<tq::tqRunMsg> trace;
     int rc = tq::FormRunner::mRunFormAuto(*exd, form, day, &trace);
     for (const tq::tqRunMsg& m : trace) {
@@ -68,7 +100,9 @@ int runForm(const Args& a) {
     return rc;
 }
 
-const Register formCmd{"run-form", "run-form --ini F --form ID [--date yyyy-mm-dd] --auto",
+const Register formCmd{"run-form",
+                       "run-form --ini F --form ID [--date yyyy-mm-dd] --auto [--window] "
+                       "[--test-module]",
                        runForm};
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "exchange/core/ui/kvt_inspect_window.h"
 #include "exchange/core/ui/mail_request_window.h"
 #include "exchange/core/ui/manual_accept_window.h"
+#include "exchange/core/ui/module_form_window.h"
 #include "exchange/core/ui/print_setup_window.h"
 #include "exchange/core/ui/select_folder_window.h"
 #include "exchange/core/ui/select_sent_window.h"
@@ -164,6 +165,9 @@ public:
     }
     int mVBK_SendWindow(cEXD& exd, int32_t formId) override {
         return kit::onGuiThreadFor([&] { return vbkSendWindow(exd, formId); });
+    }
+    int mModuleFormWindow(cEXD& exd, int32_t formId, ExdFormModel& model) override {
+        return kit::onGuiThreadFor([&] { return moduleFormWindow(exd, formId, model); });
     }
 
 private:

@@ -313,7 +313,15 @@ void ExchangeMainWindow::buildKvtTab() {
     });
     popupOn(kvtList_, this, [this](QPoint at) { kvtPopup(at); });
     key(
-        kvtList_, QKeySequence(Qt::CTRL | Qt::Key_E), [] { cEXD::mNotAvailable("Уведомление"); },
+        kvtList_, QKeySequence(Qt::CTRL | Qt::Key_E),
+        [this] {
+            ExdActionContext c = actionContext();
+            if (const QKVT* k = locals_.kvt.qKVT.get(kvtList_->current())) {
+                c.receipt = k;
+                c.row = kvtList_->current();
+            }
+            exd_.modules().runAction(ExdWindow::Main, "Уведомление", c);
+        },
         Qt::WidgetShortcut);
     ar_ = addCheck(rec, "Работает по таймеру", locals_.AR != 0);
     ar_->setObjectName(u"Автораспознавание"_qs);
@@ -461,7 +469,7 @@ void ExchangeMainWindow::buildSentTab() {
         sentOnDate();
     });
     s.button("Обновить", [this] { sentOnDate(); });
-    s.button("email", [] { cEXD::mNotAvailable("email"); });
+    s.button("email", [this] { mainAction("email"); });
 }
 
 void ExchangeMainWindow::buildAutoTab() {
@@ -505,9 +513,23 @@ void ExchangeMainWindow::buildLogTab() {
     g.button("Доп. значения", [this] { exd_.mSent_EI_Window(); });
 }
 
+ExdActionContext ExchangeMainWindow::actionContext() {
+    ExdActionContext c{exd_};
+    c.window = this;
+    if (const ZN_EXDList* f = selectedForm()) {
+        c.formId = f->ID;
+        c.formType = f->lType;
+    }
+    return c;
+}
+
+void ExchangeMainWindow::mainAction(std::string_view name) {
+    exd_.modules().runAction(ExdWindow::Main, name, actionContext());
+}
+
 void ExchangeMainWindow::bindKeys() {
-    // The keys of subsystems this program does not include answer "not available".
-    auto na = [](const char* what) { return [what] { cEXD::mNotAvailable(what); }; };
+    // The keys of regulator modules run what the module provides.
+    auto na = [this](const char* action) { return [this, action] { mainAction(action); }; };
     key(this, QKeySequence(Qt::Key_F3), [] { message("", "Заглушка!"); });
     key(this, QKeySequence(Qt::Key_F4), [this] { runForm(); });
     // Keys a list gives a meaning of its own act on that list while it has the focus.
@@ -530,15 +552,15 @@ void ExchangeMainWindow::bindKeys() {
         if (exd_.PCENGINE->mViewKVTBuffer(form) == EXD_NOT_AVAILABLE)
             cEXD::mNotAvailable("Лог файл");
     });
-    key(this, QKeySequence(Qt::CTRL | Qt::Key_A), na("Авто"));
+    key(this, QKeySequence(Qt::CTRL | Qt::Key_A), na("Ctrl+A"));
     key(this, QKeySequence(Qt::CTRL | Qt::Key_T), [this] {
         // On the receipt list: print every receipt; elsewhere the automatic-processing files.
         if (kvtList_->hasFocus())
             printReceipts(0);
         else
-            cEXD::mNotAvailable("Авто - файлы");
+            mainAction("Ctrl+T");
     });
-    key(this, QKeySequence(Qt::CTRL | Qt::Key_L), na("440-П отчет по файлам TXT"));
+    key(this, QKeySequence(Qt::CTRL | Qt::Key_L), na("Ctrl+L"));
     key(this, QKeySequence(Qt::CTRL | Qt::Key_R), [this] { regulatorWindow(); });
     key(this, QKeySequence(Qt::CTRL | Qt::Key_I),
         [this] { journalImportWindow(exd_, "D:\\toTXTDone.txt", this); });
@@ -968,7 +990,7 @@ void ExchangeMainWindow::formPopup(QPoint at, QWidget* on) {
         exd_.mGroupFilesWindow();
         break;
     case 10:
-        cEXD::mNotAvailable("Удаление SW_List");
+        mainAction("Удаление SW_List");
         break;
     default:
         break;

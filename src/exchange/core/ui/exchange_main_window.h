@@ -7,6 +7,7 @@
 
 #include "exchange/core/exd_lists.h"
 #include "exchange/core/exd_main_locals.h"
+#include "exchange/core/exd_module.h"
 #include "platform/ui/kit.h"
 
 #include <QTimer>
@@ -91,6 +92,9 @@ private:
     void buildAutoTab();
     void buildLogTab();
     void bindKeys();
+    // What a module's action of this window is handed, and the run of one by its name.
+    ExdActionContext actionContext();
+    void mainAction(std::string_view name);
     void redraw();
     void showForms();
     void setTransportTab();

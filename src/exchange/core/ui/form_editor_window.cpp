@@ -1,6 +1,7 @@
 #include "exchange/core/ui/form_editor_window.h"
 
 #include "exchange/core/exd.h"
+#include "exchange/core/exd_module.h"
 #include "exchange/core/exd_windows.h"
 #include "exchange/core/ui/printer_choice_window.h"
 
@@ -189,14 +190,14 @@ FormEditorWindow::FormEditorWindow(ExdFormEdit& edit, QWidget* parent)
     kit::Form& m = tab("Уведомление по почте");
     m.check("Рассылать по почте", kit::field(ext_, "FLAG"));
     m.text("Отправитель");
-    m.lookup([] { cEXD::mNotAvailable("Список почтовых серверов"); });
+    m.lookup([this] { action("Список почтовых серверов"); });
     m.entry("Получатели (через ,)", kit::field(ext_, "SZMAILTO"), "@s250");
-    m.button("Тест", [] { cEXD::mNotAvailable("Тест"); });
+    m.button("Тест", [this] { action("Тест"); });
     pages_->setTabVisible(3, ed_.showMailTab);
 
     button("Да", [this] { accept(); });
     button("Отказ", [this] { closeWith(0); });
-    button("Счета", [] { cEXD::mNotAvailable("Счета"); })->setVisible(ed_.showAccounts);
+    button("Счета", [this] { action("Счета"); })->setVisible(ed_.showAccounts);
     check("Активна", kit::field(ed_.rec, "lStatus"));
 
     applyType();
@@ -217,6 +218,14 @@ QCheckBox* FormEditorWindow::flagCheck(kit::Form& f, int n, std::string_view tex
     f.add(c);
     fl_[std::size_t(n)] = c;
     return c;
+}
+
+void FormEditorWindow::action(std::string_view name) {
+    ExdActionContext c{ed_.exd};
+    c.window = this;
+    c.formId = ed_.rec.ID;
+    c.formType = ed_.rec.lType;
+    ed_.exd.modules().runAction(ExdWindow::FormEditor, name, c);
 }
 
 void FormEditorWindow::applyType() {

@@ -46,6 +46,8 @@ public:
 
 private:
     void applyType();
+    // The action of a regulator module by its name, handed the edited form.
+    void action(std::string_view name);
     QCheckBox* flagCheck(kit::Form& f, int n, std::string_view text);
 
     ExdFormEdit& ed_;

@@ -1,6 +1,7 @@
 #include "exchange/core/ui/kvt_inspect_window.h"
 
 #include "exchange/core/exd.h"
+#include "exchange/core/exd_module.h"
 #include "exchange/core/ui/packed_files_window.h"
 #include "platform/ui/qt_ui.h"
 
@@ -107,7 +108,14 @@ KvtInspectWindow::KvtInspectWindow(cEXD& exd, QKVT& entry, QWidget* parent)
     s.button("Загрузить", [this] { loadSign(); });
 
     // The 440-P and 365-P document viewers belong to the tax-service module.
-    view440_ = button("Просмотр 440П", [] { cEXD::mNotAvailable("Просмотр 440П"); });
+    view440_ = button("Просмотр 440П", [this] {
+        ExdActionContext c{exd_};
+        c.window = this;
+        c.id = e_.ID_SENT;
+        c.formType = e_.LTYPE;
+        c.receipt = &e_;
+        exd_.modules().runAction(ExdWindow::ReceiptInspect, "Просмотр 440П", c);
+    });
     button("Закрыть", [this] { closeWith(0); });
 
     // What the entry's form type shows.

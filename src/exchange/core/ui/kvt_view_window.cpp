@@ -1,12 +1,14 @@
 #include "exchange/core/ui/kvt_view_window.h"
 
+#include "exchange/core/exd_module.h"
+
 #include <QFont>
 #include <QPlainTextEdit>
 #include <QPushButton>
 
 namespace tq {
 
-KvtViewWindow::KvtViewWindow(int32_t idSent, int32_t type, const std::string& fileName,
+KvtViewWindow::KvtViewWindow(cEXD& exd, int32_t idSent, int32_t type, const std::string& fileName,
                              const std::string& text, QWidget* parent)
     : kit::Window("Просмотр", parent) {
     Form::text("ID_Sent: " + std::to_string(idSent));
@@ -20,8 +22,14 @@ KvtViewWindow::KvtViewWindow(int32_t idSent, int32_t type, const std::string& fi
     text_->setPlainText(qs(text));
     add(text_);
     button("Выход", [this] { closeWith(0); });
-    QPushButton* test = button("Тест 407", [] {
-        message("Тест 407", "Разбор сообщения 407-П|Модуль не подключен", Icon::Warning);
+    QPushButton* test = button("Тест 407", [this, &exd, idSent, type, fileName] {
+        ExdActionContext c{exd};
+        c.window = this;
+        c.id = idSent;
+        c.formType = type;
+        c.fileName = fileName;
+        c.text = fromQs(text_->toPlainText());
+        exd.modules().runAction(ExdWindow::ReceiptView, "Тест 407", c);
     });
     test->setVisible(type == 14);
     resize(kit::dialogUnitsX(this, 400), kit::dialogUnitsY(this, 260));

@@ -10,10 +10,12 @@ class QPlainTextEdit;
 
 namespace tq {
 
+class cEXD;
+
 class KvtViewWindow : public kit::Window {
     Q_OBJECT
 public:
-    KvtViewWindow(int32_t idSent, int32_t type, const std::string& fileName,
+    KvtViewWindow(cEXD& exd, int32_t idSent, int32_t type, const std::string& fileName,
                   const std::string& text, QWidget* parent = nullptr);
     QString text() const;
 

@@ -102,7 +102,7 @@ void ManualAcceptWindow::viewReceipt() {
         return;
     std::string text = k->szText.str(), name = k->szKVT.str();
     exd_.journal().mGetKVTFileFromDB_Short(k->ID_Sent, k->lTypeKVT, text, name);
-    kit::runModal<KvtViewWindow>(k->ID_Sent, k->lTypeKVT, name, text, this);
+    kit::runModal<KvtViewWindow>(exd_, k->ID_Sent, k->lTypeKVT, name, text, this);
 }
 
 void ManualAcceptWindow::deleteReceipt() {

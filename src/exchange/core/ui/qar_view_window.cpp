@@ -5,6 +5,7 @@
 #include "exchange/core/exd_arj_writer.h"
 #include "exchange/core/exd_crypto.h"
 #include "exchange/core/exd_intake_rows.h"
+#include "exchange/core/exd_module.h"
 #include "platform/picture.h"
 #include "platform/ui/qt_ui.h"
 #include "platform/ui/report_preview.h"
@@ -121,7 +122,7 @@ QArViewWindow::QArViewWindow(cEXD& exd, const QAR& entry, QWidget* parent)
         text.text(entry.SZUV.str());
         // The archive's record in the bank's ТБСВК database is the customs module's to make.
         tbsvk_ = text.button("Создать запись об архиве в ТБСВК",
-                             [] { cEXD::mNotAvailable("Создать запись об архиве в ТБСВК"); });
+                             [this] { action("Создать запись об архиве в ТБСВК", 0); });
         text.text("(только для MSSQL версии ТБСВК)");
         tbsvk_->setVisible(entry.LTYPE == 13);
     }
@@ -303,14 +304,25 @@ void QArViewWindow::choose365p(std::size_t pos) {
     // Heading rows (level 1 or -1) open nothing.
     if (!r || r->LEVEL == 1 || r->LEVEL == -1)
         return;
-    cEXD::mNotAvailable("Просмотр сообщения 365-П");
+    action("Просмотр сообщения 365-П", pos);
 }
 
 void QArViewWindow::chooseCustoms(std::size_t pos) {
     const tqFtsGtdRow* r = rowAt<tqFtsGtdRow>(entry_.PQFTS_GTD_IN, pos);
     if (!r || r->LEVEL == 1 || r->LEVEL == -1)
         return;
-    cEXD::mNotAvailable("Просмотр сообщения ФТС");
+    action("Просмотр сообщения ФТС", pos);
+}
+
+void QArViewWindow::action(std::string_view name, std::size_t row) {
+    ExdActionContext c{exd_};
+    c.window = this;
+    c.id = entry_.ID_SENT;
+    c.formType = entry_.LTYPE;
+    c.row = row;
+    c.text = content_;
+    c.archive = &entry_;
+    exd_.modules().runAction(ExdWindow::ArchiveView, name, c);
 }
 
 void QArViewWindow::print() {

@@ -68,6 +68,8 @@ protected:
     void keyPressEvent(QKeyEvent* e) override;
 
 private:
+    // The action of a regulator module by its name, handed the entry and the chosen row.
+    void action(std::string_view name, std::size_t row);
     cEXD& exd_;
     const QAR& entry_;
     std::string content_;

@@ -2,6 +2,7 @@
 
 #include "exchange/core/exd.h"
 #include "exchange/core/exd_journal.h"
+#include "exchange/core/exd_module.h"
 #include "exchange/core/ui/kvt_view_window.h"
 #include "platform/ui/qt_ui.h"
 
@@ -61,8 +62,15 @@ SentEditWindow::SentEditWindow(cEXD& exd, int32_t idSent, QWidget* parent)
             deleteReceipt();
         else if (c == 3) {
             const tqKvtText* k = kvt_.get(kvtList_->current());
-            if (k && k->lTypeKVT == 3)
-                message("440-П", "Запрос BZ1|Модуль не подключен", Icon::Warning);
+            if (k && k->lTypeKVT == 3) {
+                ExdActionContext c{exd_};
+                c.window = this;
+                c.formId = rec_.ID_List;
+                c.id = rec_.ID;
+                c.row = kvtList_->current();
+                c.fileName = k->szKVT.str();
+                exd_.modules().runAction(ExdWindow::SentEdit, "Запрос BZ1", c);
+            }
         }
     });
 
@@ -103,7 +111,7 @@ void SentEditWindow::viewReceipt() {
     exd_.journal().mGetKVTFileFromDB_Short(k->ID_Sent, k->lTypeKVT, text, name);
     if (text.size() > 8000)
         text.resize(8000);
-    kit::runModal<KvtViewWindow>(k->ID_Sent, k->lTypeKVT, name, text, this);
+    kit::runModal<KvtViewWindow>(exd_, k->ID_Sent, k->lTypeKVT, name, text, this);
 }
 
 void SentEditWindow::deleteReceipt() {

@@ -40,7 +40,7 @@ SentListWindow::SentListWindow(cEXD& exd, int32_t idList, QWidget* parent)
     // Enter confirms the entry and moves on (the window's keyboard): the search runs then.
     connect(searchBox_, &QLineEdit::editingFinished, this,
             [this] { search(fromQs(searchBox_->text())); });
-    parse_ = lookup([this] { notAvailable("Поиск по имени файла 365-П"); });
+    parse_ = lookup([this] { action("Поиск по имени файла 365-П"); });
 
     change_ = button("Изменить", [this] { editSelected(); });
     delete_ = button("Удалить", [this] { deleteSelected(); });
@@ -52,7 +52,7 @@ SentListWindow::SentListWindow(cEXD& exd, int32_t idList, QWidget* parent)
     button("Печать отчета", [this] { printReceipts(); });
     order_ = button("Печать распоряжения", [this] { printOrder(); });
     bz1_ = button(
-        "BZ1", [this] { notAvailable("Запрос на повторную квитанцию от ФНС"); },
+        "BZ1", [this] { action("BZ1"); },
         "Запрос на повторную квитанцию от ФНС");
     report_ = button("Сводный отчет", [this] { summary(); });
     special_ = button("Спец. функции", [this] { special(); });
@@ -126,13 +126,24 @@ void SentListWindow::notAvailable(std::string_view what) {
     message("Отправленные", std::string(what) + "|Модуль не подключен", Icon::Warning);
 }
 
+void SentListWindow::action(std::string_view name) {
+    ExdActionContext c{exd_};
+    c.window = this;
+    c.formId = idList_;
+    c.formType = form_.lType;
+    c.row = list_->current();
+    if (const ZN_EXDSent* r = sent_.get(c.row))
+        c.id = r->ID;
+    exd_.modules().runAction(ExdWindow::SentList, name, c);
+}
+
 void SentListWindow::special() {
     if (specialMode_ == 2) {
         kit::runModal<RnkoFixWindow>(exd_, sent_, this);
         refresh();
     } else if (specialMode_ == 1) {
         // The archive-files window belongs to the currency-control module.
-        notAvailable(fromQs(special_->text()));
+        action("Архивные файлы");
     }
 }
 
@@ -243,11 +254,11 @@ void SentListWindow::contextMenu(QPoint at) {
         break;
     case 3:
         if (form_.lType == 15)
-            notAvailable("EMail");
+            action("EMail");
         break;
     case 4:
         if (form_.lType == 15)
-            notAvailable("View");
+            action("View");
         break;
     default:
         break;
@@ -260,7 +271,7 @@ void SentListWindow::keyPressEvent(QKeyEvent* e) {
     else if (e->key() == Qt::Key_F4)
         printToFile();
     else if ((e->key() == Qt::Key_F5 || e->key() == Qt::Key_F6) && form_.lType == 15)
-        notAvailable(e->key() == Qt::Key_F5 ? "EMail" : "View");
+        action(e->key() == Qt::Key_F5 ? "EMail" : "View");
     else if (e->key() == Qt::Key_I && (e->modifiers() & Qt::ControlModifier))
         importSent();
     else {

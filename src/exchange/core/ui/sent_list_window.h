@@ -53,6 +53,8 @@ private:
     // The selected entry, or null with the message of the action.
     const ZN_EXDSent* selected(std::string_view caption, bool updateRoutine);
     void notAvailable(std::string_view what);
+    // The action of a regulator module by its name, handed the form and the selected record.
+    void action(std::string_view name);
 
     cEXD& exd_;
     int32_t idList_;

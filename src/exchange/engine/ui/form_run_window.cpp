@@ -4,6 +4,7 @@
 #include "common/tqxml.h"
 #include "common/xml.h"
 #include "exchange/core/exd.h"
+#include "exchange/core/exd_module.h"
 #include "exchange/core/exd_engine.h"
 #include "exchange/engine/exd_engine_impl.h"
 #include "formats/dbf.h"
@@ -228,8 +229,13 @@ FormRunWindow::FormRunWindow(cEXD& exd, std::unique_ptr<cExdFormRun> run, QWidge
     // Russia reports module.
     auto* signReport = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_T), this);
     signReport->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(signReport, &QShortcut::activated, this,
-            [] { cEXD::mNotAvailable("Подпись отчета ЦБ (Ctrl-T)"); });
+    connect(signReport, &QShortcut::activated, this, [this] {
+        ExdActionContext c{exd_};
+        c.window = this;
+        c.formId = run_->form.ID;
+        c.formType = run_->form.lType;
+        exd_.modules().runAction(ExdWindow::FormRun, "Ctrl-T", c);
+    });
     kit::setListStyle(this, 10);
 
     // Without a question about the date the run starts as soon as the window is up.

@@ -3,6 +3,7 @@
 #include "crypto/exd_crypto.h"
 #include "crypto/verba/wbotho.h"
 #include "exchange/core/exd.h"
+#include "exchange/core/exd_module.h"
 #include "exchange/core/exd_engine.h"
 #include "exchange/settings/exd_def.h"
 #include "exchange/settings/exd_settings_rules.h"
@@ -701,7 +702,11 @@ void SettingsWindow::build() {
                          "запись об архиве добавляется в таблицу FTS_ESDT_KESDT и обновляются "
                          "связи в таблице FTS_ESDT_DT"));
     addKesdt_ = kesdt;
-    testTbsvk_ = test(p406, "Тест ТБСВК", "Проверить соединение с базой ТБСВК MSSQL");
+    testTbsvk_ = test(p406, "Тест ТБСВК", "Проверить соединение с базой ТБСВК MSSQL", [this] {
+        ExdActionContext c{*def_.PCEXD};
+        c.window = this;
+        def_.PCEXD->modules().runAction(ExdWindow::Settings, "Тест ТБСВК", c);
+    });
     testTbsvk_->setObjectName(u"TestTBSVK"_qs);
     check(p406, "Создавать FT", "fGenFTS_406FZ_FDT");
     check(p406, "Печать списка ГТД", "fPrintFTS_406FZ_List");
