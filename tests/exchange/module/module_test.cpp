@@ -15,6 +15,7 @@
 #include "platform/picture.h"
 #include "shell/ui/frame.h"
 #include "support/button_of.h"
+#include "support/press_shortcut.h"
 
 #include <QAction>
 #include <QApplication>
@@ -29,15 +30,6 @@
 
 namespace tq::test {
 namespace {
-
-void pressShortcut(QWidget& w, const QKeySequence& k) {
-    for (QShortcut* s : w.findChildren<QShortcut*>())
-        if (s->key() == k) {
-            emit s->activated();
-            return;
-        }
-    ADD_FAILURE() << "no shortcut " << k.toString().toStdString();
-}
 
 struct Module : EngineFixture {
     std::shared_ptr<TestModuleLog> log = std::make_shared<TestModuleLog>();

@@ -16,6 +16,7 @@
 #include "exchange/core/ui/group_files_window.h"
 #include "platform/clock.h"
 #include "support/test_env.h"
+#include "support/press_shortcut.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -35,6 +36,7 @@ namespace tq {
 namespace {
 
 using test::JournalFixture;
+using test::pressShortcut;
 
 // Lists three waiting files; counts what was asked.
 struct WaitingEngine : ExdEngine {
@@ -108,15 +110,6 @@ struct RecordedSentWindows : ExdSentWindows {
 void pressEnter(QWidget* on) {
     QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
     QApplication::sendEvent(on, &press);
-}
-
-void pressShortcut(QWidget& w, const QKeySequence& k) {
-    for (QShortcut* s : w.findChildren<QShortcut*>())
-        if (s->key() == k) {
-            emit s->activated();
-            return;
-        }
-    ADD_FAILURE() << "no shortcut " << k.toString().toStdString();
 }
 
 struct Windows : JournalFixture {
