@@ -323,6 +323,25 @@ std::vector<ExdMenuEntry> ExdModules::menuEntries() const {
     return all;
 }
 
+// ---- Form-run tabs ------------------------------------------------------------------------------
+
+std::vector<ExdFormRunTab> ExdModules::formRunTabs() const {
+    std::lock_guard lock(mutex_);
+    std::vector<ExdFormRunTab> all;
+    for (const Entry& e : modules_)
+        all.insert(all.end(), e.module.formRunTabs.begin(), e.module.formRunTabs.end());
+    return all;
+}
+
+std::string ExdModules::fileViewTab(int32_t formType) const {
+    std::lock_guard lock(mutex_);
+    for (const Entry& e : modules_)
+        for (const ExdFormRunTab& t : e.module.formRunTabs)
+            if (formType != 0 && t.fileViewOfType == formType)
+                return t.title;
+    return {};
+}
+
 // ---- The form types regulators own -----------------------------------------------------------
 
 std::span<const ExdFormTypeOwner> ExdModules::formTypeOwners() {

@@ -165,6 +165,16 @@ struct ExdFormTypeEntry {
     ExdFormModelMaker model;
 };
 
+// ---- Form-run tabs -----------------------------------------------------------------------------
+// A tab of the form processing window a module provides: a step of the module shows it. The
+// module's window library binds the tab's widgets by its title (bindFormRunTab); without them
+// the tab is an empty page.
+struct ExdFormRunTab {
+    std::string title;
+    // The form type whose file the show step (kind 21, file view) shows in this tab; 0: none.
+    int32_t fileViewOfType = 0;
+};
+
 // An entry of the frame's menu: `menu` is the title of the frame menu ("EXD", "Расширения"),
 // `text` the entry. An entry the frame already lists (one it shows as not available) is filled;
 // another is added at the end of its menu.
@@ -192,6 +202,8 @@ struct ExdModule {
     // The intake steps its handler carries out (the mail notices, the extended save ...).
     std::vector<IntakeStep> intakeSteps;
     std::vector<ExdMenuEntry> menuEntries;
+    // The tabs of the form processing window it provides.
+    std::vector<ExdFormRunTab> formRunTabs;
     // Binds the module's windows to its headless objects; the program's window setup calls it
     // (ExdModules::setupWindows) after the registrations.
     std::function<void()> setupWindows;
@@ -267,6 +279,10 @@ public:
     ExdReceiptIdReader receiptIdReader() const;
     std::function<void()> menuEntry(std::string_view menu, std::string_view text) const;
     std::vector<ExdMenuEntry> menuEntries() const;
+    // The form-run tabs of the registered modules, in registration order.
+    std::vector<ExdFormRunTab> formRunTabs() const;
+    // The tab in which the show step shows the file of a form type; empty: none.
+    std::string fileViewTab(int32_t formType) const;
 
     // ---- The form types regulators own ----------------------------------------------------
     static std::span<const ExdFormTypeOwner> formTypeOwners();

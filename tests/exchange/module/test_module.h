@@ -38,4 +38,12 @@ void addTestFormModel(ExdModule& m, std::shared_ptr<TestModuleLog> log);
 
 ExdModule testModule(std::shared_ptr<TestModuleLog> log);
 
+// ---- Its form-run tab ---------------------------------------------------------------------------
+// The step kind that fills the module's list and shows its tab of the form processing window
+// (added to the module's description by addTestFormRunTab).
+inline constexpr int32_t kTestTabStepKind = 91;
+inline constexpr const char* kTestTab = "Тестовая вкладка";
+inline constexpr const char* kTestTabLine = "Строка тестового модуля";
+void addTestFormRunTab(ExdModule& m);
+
 } // namespace tq::test

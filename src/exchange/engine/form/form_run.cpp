@@ -296,35 +296,13 @@ cExdFormRun::End cExdFormRun::runKind(int32_t kind) {
         return kTransfer();
     case 30:
         return kPrint();
-    case 31:
-        message("mRunSteps", "Заглушка 311П");
-        return End::Next;
     case 32:
         message("mRunSteps", "Заглушка");
         return End::Next;
-    case 33:
-        return kFtsPs();
-    case 34:
-        return kFtsPsExport();
     case 35:
         return kClose();
-    case 39:
-        return kCkki();
-    case 43:
-        return kGtd();
-    case 47:
-        return kFns211();
-    case 49:
-        return kFz115();
-    case 50:
-        return kFz115Send();
     case 37:
         return End::Pause;
-    case 45:
-        return kFsfmRefuse();
-    case 46:
-        message("", "Заглушка FSFM_Refuse_Make");
-        return End::Next;
     default:
         return ExdModules::unprovidedStepKind(kind);
     }
@@ -342,13 +320,9 @@ void cExdFormRun::FreeRunBuffers() {
         AddTrace("Буффер освобожден " + b.SZNAME.str());
     blocks.free();
     byMask.free();
-    files2828.free();
     transferFiles.free();
-    gtd.QFTS_GTD.free();
-    ckki.QFILES39.free();
-    fns211.qFNS211_List.free();
-    ftsPs.qFTS.free();
-    fz115.QLISTDBF_FZ115.free();
+    for (auto& [type, p] : parts_)
+        p->mFree();
     if (!runFolder_.empty()) {
         std::error_code ec;
         std::filesystem::remove_all(fs::toPosix(runFolder_), ec);

@@ -17,21 +17,20 @@
 #include "exchange/core/exd_records.h"
 #include "exchange/core/journal_records.h"
 #include "exchange/engine/crypto/exd_keys.h"
-#include "exchange/engine/form/ckki_list.h"
 #include "exchange/engine/form/file_select.h"
-#include "exchange/engine/form/fns211_list.h"
+#include "exchange/engine/form/form_run_part.h"
 #include "exchange/engine/form/form_run_windows.h"
-#include "exchange/engine/form/fts_ps_list.h"
-#include "exchange/engine/form/fz115_list.h"
-#include "exchange/engine/form/gtd_lists.h"
 #include "platform/fixed_text.h"
 #include "platform/queue.h"
 
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <typeindex>
+#include <typeinfo>
 #include <vector>
 
 namespace tq {
@@ -131,16 +130,14 @@ public:
     cExdFileSelect fileSelect{exd};
     bool waitsForChoice = false; // the pausing step leaves "Дальше" off
     std::string SZTEMP;          // the current output or transport path
-    // the regulators' tabs
-    std::vector<std::string> fsfmRefusePaths; // the FSFM refusal tab's folders (kind 45)
-    cExdCkkiList ckki;
-    cExdFns211List fns211;
-    cExdGtdLists gtd;
-    cExdFtsPsList ftsPs;
-    cExdFz115List fz115;
-
-    // the 2828-U tab's files (ARJ archives), filled by the currency-violation module's list step
-    Queue<tqFiles> files2828;
+    // A module's own state of the run (the lists of its tabs): made on first use, its buffers
+    // freed with the run's. Reached from the run's steps and, while no step runs, its window.
+    template <class T> T& part() {
+        std::unique_ptr<cExdFormRunPart>& p = parts_[std::type_index(typeid(T))];
+        if (!p)
+            p = std::make_unique<T>();
+        return static_cast<T&>(*p);
+    }
 
     // ---- Routines of the window --------------------------------------------------------------
     // Ctrl+Shift+X on the list of XML reports: the transport container of the report at that
@@ -164,6 +161,8 @@ public:
     // A drive letter mapped for the run (kinds 10 and 12); removed at the end of the run.
     bool mapDrive(std::string_view letter, std::string_view folder);
     bool unmapDrive(std::string_view letter);
+    // Shows a tab of the form window and pauses with "Дальше" on (a module's list step).
+    End showRunTab(const char* tab);
     // The run has the letter mapped (kinds 10 and 12).
     bool mappedByRun(std::string_view letter) const;
     // A folder that a delete step may work in: inside the data root, not the root itself.
@@ -201,15 +200,6 @@ private:
     End kTransfer();    // 29
     End kPrint();       // 30
     End kClose();       // 35
-    End kFtsPs();       // 33
-    End kFtsPsExport(); // 34
-    End kCkki();        // 39
-    End kGtd();         // 43
-    End kFns211();      // 47
-    End kFz115();       // 49
-    End kFz115Send();   // 50
-    End kFsfmRefuse();  // 45
-    End showRunTab(const char* tab);
 
     // load checks per form type
     bool loadCheck();
@@ -247,6 +237,7 @@ private:
     std::string runFolder_;
     std::vector<std::pair<std::string, std::string>> drives_; // letter, folder
     std::string lastMapped_;
+    std::map<std::type_index, std::unique_ptr<cExdFormRunPart>> parts_;
 };
 
 } // namespace tq

@@ -225,8 +225,8 @@ cExdFormRun::End cExdFormRun::kShow() {
     if (p3.size() >= 2 && p3[1] == '1') {
         if (form.lType == 0)
             tab = "Файл";
-        else if (form.lType == 5)
-            tab = "308-П Валютные нарушения";
+        else if (std::string own = exd.modules().fileViewTab(form.lType); !own.empty())
+            tab = own;
     }
     shownTab = tab;
     nextEnabled = true;

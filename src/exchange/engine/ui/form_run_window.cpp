@@ -1,15 +1,11 @@
 #include "exchange/engine/ui/form_run_window.h"
 
 #include "common/tcio.h"
-#include "common/tqxml.h"
-#include "common/xml.h"
 #include "exchange/core/exd.h"
 #include "exchange/core/exd_module.h"
 #include "exchange/core/exd_engine.h"
-#include "exchange/engine/exd_engine_impl.h"
 #include "formats/dbf.h"
 #include "platform/text_trim.h"
-#include "platform/ui/popup.h"
 
 #include <QComboBox>
 #include <QItemSelectionModel>
@@ -18,7 +14,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QShortcut>
-#include <QSpinBox>
 #include <QTabWidget>
 #include <QTimer>
 
@@ -40,27 +35,30 @@ std::map<const cExdFormRun*, FormRunWindow*>& windows() {
     return w;
 }
 
-// The tabs a step shows; "Дальше" hides them again.
-const char* const kRunTabs[] = {"Буффер",
-                                "Файл",
-                                "Контрольная сумма",
-                                "Transfer",
-                                "Файлы по маске",
-                                "Выбрать файл",
-                                "308-П Валютные нарушения",
-                                "ЦККИ",
-                                "ФНС 211 Запрос",
-                                "ФТС ГТД",
-                                "ФТС - ПС",
-                                "DBF файлы на отправку fz115",
-                                "ФСФМ отказ",
-                                "2828-У Валютные нарушения"};
+// The core's tabs a step shows; "Дальше" hides them again, and the modules' tabs too.
+const char* const kRunTabs[] = {"Буффер",   "Файл",           "Контрольная сумма",
+                                "Transfer", "Файлы по маске", "Выбрать файл"};
+
+// The widgets of the modules' tabs, by title.
+std::mutex& makersMutex() {
+    static std::mutex m;
+    return m;
+}
+std::map<std::string, FormRunTabMaker, std::less<>>& makers() {
+    static std::map<std::string, FormRunTabMaker, std::less<>> m;
+    return m;
+}
 
 std::string weekday(int32_t date) {
     return date > 3 ? tcIO().mDate2Words(date, 0) : std::string();
 }
 
 } // namespace
+
+void bindFormRunTab(std::string title, FormRunTabMaker make) {
+    std::lock_guard lock(makersMutex());
+    makers()[std::move(title)] = std::move(make);
+}
 
 FormRunWindow* FormRunWindow::of(const cExdFormRun& run) {
     std::lock_guard lock(windowsMutex());
@@ -201,23 +199,7 @@ FormRunWindow::FormRunWindow(cEXD& exd, std::unique_ptr<cExdFormRun> run, QWidge
                     .column("SZDATE", "Дата", "", 40)
                     .column("SZADDRESS", "Адрес", "", 120)
                     .column("SZDOC", "Документ", "", 120);
-    tab("308-П Валютные нарушения").text("");
-    // The 2828-U tab: its files are ARJ archives; "Просмотр", Enter or a double click lists
-    // one (ViewArjFile).
-    kit::Form& tab2828 = tab("2828-У Валютные нарушения");
-    files2828_ = &tab2828.list(files2828Shown_)
-                      .column("NAME", "Файл", "", 120)
-                      .column("DATE", "Дата", "@d6.", 44)
-                      .column("TIME", "Время", "@t4", 36)
-                      .column("SIZE", "Размер", "@n12", 40)
-                      .column("SZFULLNAME", "Путь", "", 200);
-    files2828_->onChoose([this](std::size_t row) { ViewArjFile(row); });
-    files2828_->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(files2828_, &QWidget::customContextMenuRequested, this, [this](QPoint at) {
-        if (kit::popup("Просмотр", this, files2828_->viewport()->mapToGlobal(at)) == 1)
-            ViewArjFile(files2828_->current());
-    });
-    buildRegulatorTabs();
+    buildModuleTabs();
     hideRunTabs();
 
     next_ = button(
@@ -261,13 +243,6 @@ int FormRunWindow::makeXmlReportContainer() {
     return run_->MakeXmlReportContainer(xmlList_->current());
 }
 
-int FormRunWindow::ViewArjFile(std::size_t row) {
-    const tqFiles* f = files2828Shown_.get(row);
-    if (!f || f->SZFULLNAME.empty())
-        return 0;
-    return mViewArjFileXml(&exd_, f->SZFULLNAME.view());
-}
-
 int FormRunWindow::pageOf(std::string_view caption) const {
     for (int i = 0; i < sheet_->count(); ++i)
         if (sheet_->tabText(i) == qs(caption))
@@ -280,7 +255,7 @@ std::string FormRunWindow::currentTab() const {
 }
 
 void FormRunWindow::hideRunTabs() {
-    for (const char* t : kRunTabs)
+    for (const std::string& t : runTabs_)
         if (int i = pageOf(t); i >= 0)
             sheet_->setTabVisible(i, false);
     sheet_->setCurrentIndex(0);
@@ -370,7 +345,7 @@ void FormRunWindow::showAskedTab(const std::string& tab) {
     } else if (tab == "Выбрать файл")
         showFileSelect();
     else
-        showRegulatorTab(tab);
+        refreshTab(tab);
     int i = pageOf(tab);
     if (i < 0)
         return;
@@ -378,250 +353,36 @@ void FormRunWindow::showAskedTab(const std::string& tab) {
     sheet_->setCurrentIndex(i);
 }
 
-void FormRunWindow::buildRegulatorTabs() {
-    // The FSFM refusal tab: the folders of kind 45, the first one chosen.
-    fsfmPaths_ = &tab("ФСФМ отказ").list(fsfmShown_).column("SZFULLNAME", "Путь", "", 250);
-
-    kit::Form& ckki = tab("ЦККИ");
-    ckkiList_ = &ckki.list(ckki_)
-                     .column("M", "m", "", 10)
-                     .column("SZFN", "Файл", "", 80)
-                     .column("SZTRFN", "Тр.файл", "", 50)
-                     .column("SZDESC", "Описание", "", 100)
-                     .column("SZCLIENT", "Клиент", "", 100)
-                     .column("DTMO", "Дата", "", 40)
-                     .column("SZFN_FULL", "Файл", "", 150);
-    ckkiList_->onChoose([this](std::size_t row) {
-        // The request's text in the tag window.
-        if (const tqCkkiFile* f = ckki_.get(row); f && !f->data.empty()) {
-            cXML x;
-            tqXML q;
-            x.mBuff2XML(q, f->SZDESC.view(), f->data, f->SZFN.view());
-            x.mViewXMLQueue(q);
+void FormRunWindow::buildModuleTabs() {
+    runTabs_.assign(std::begin(kRunTabs), std::end(kRunTabs));
+    for (const ExdFormRunTab& t : exd_.modules().formRunTabs()) {
+        if (pageOf(t.title) >= 0)
+            continue;
+        runTabs_.push_back(t.title);
+        kit::Form& page = tab(t.title);
+        FormRunTabMaker make;
+        {
+            std::lock_guard lock(makersMutex());
+            if (auto it = makers().find(t.title); it != makers().end())
+                make = it->second;
         }
-    });
-    ckki.button(
-        "Обновить",
-        [this] {
-            if (running_)
-                return;
-            run_->ckki.FillCkkiList(*run_);
-            showRegulatorTab("ЦККИ");
-        },
-        "Обновить список файлов по маске");
-
-    kit::Form& fns = tab("ФНС 211 Запрос");
-    fnsNumber_ = fns.spin("Номер:", 0, 1000, 1);
-    fnsInfo_ = fns.text("");
-    fnsList_ = &fns.list(fns211_)
-                    .column("M", "m", "", 10)
-                    .column("SZFN", "Файл", "", 80)
-                    .column("LDATE", "Дата", "@d6.", 40)
-                    .column("LTIME", "Время", "@t4", 30)
-                    .column("LSIZE", "Разм.", "", 30)
-                    .column("SZNAME", "Клиент", "", 100)
-                    .column("SZACC", "Счет", "", 80)
-                    .column("SZSWIFT", "Код BIC", "", 40);
-    connect(fnsNumber_, &QSpinBox::editingFinished, this, [this] {
-        if (running_ || fillingPaths_)
-            return;
-        run_->fns211.setNumber(*run_, fnsNumber_->value());
-        showRegulatorTab("ФНС 211 Запрос");
-    });
-    fns.button(
-        "Обновить",
-        [this] {
-            if (running_)
-                return;
-            run_->fns211.RefreshFns211List(*run_);
-            showRegulatorTab("ФНС 211 Запрос");
-        },
-        "Обновить список файлов по маске");
-    fns.button("Снять ошибку", [this] {
-        run_->fns211.ClearFns211Error(fnsList_->current());
-        showRegulatorTab("ФНС 211 Запрос");
-    });
-    fns.button("Снять все ошибки", [this] {
-        run_->fns211.ClearAllFns211Errors();
-        showRegulatorTab("ФНС 211 Запрос");
-    });
-    fns.button("Просмотр ошибки", [this] {
-        if (const tqFns211* e = run_->fns211.qFNS211_List.get(fnsList_->current()))
-            exd_.PCENGINE->mViewTextWindow(e->SZERROR.view(), e->SZBUFF.view(), e->SZFN.view(),
-                                           e->SZNAME.view());
-    });
-
-    kit::Form& gtd = tab("ФТС ГТД");
-    gtdMode_ =
-        gtd.drop("Режим:", {"Работа в обычном режиме", "Только подписать DT", "Только ARJ:"}, 0);
-    connect(gtdMode_, &QComboBox::currentIndexChanged, this, [this](int mode) {
-        if (running_ || fillingPaths_ || mode < 0)
-            return;
-        run_->gtd.SwitchGtdMode(*run_, mode);
-        showRegulatorTab("ФТС ГТД");
-    });
-    gtdNumber_ = gtd.spin("Номер:", 0, 10000, 1);
-    connect(gtdNumber_, &QSpinBox::editingFinished, this, [this] {
-        if (running_ || fillingPaths_)
-            return;
-        run_->gtd.setNumber(*run_, gtdNumber_->value());
-        showRegulatorTab("ФТС ГТД");
-    });
-    gtdInfo_ = gtd.text("");
-    gtdDt_ = &gtd.list(gtdDtShown_)
-                  .column("M", "m", "", 10)
-                  .column("SZFN", "Файл", "", 120)
-                  .column("KO", "КО", "", 40)
-                  .column("OKUD", "ОКУД", "", 60)
-                  .column("DTMO", "DTMO", "", 40)
-                  .column("DTMF", "DTMF", "", 50)
-                  .column("SZFN_FULL", "Файл", "", 150);
-    gtdArj_ = &gtd.list(gtdArjShown_)
-                   .column("NAME", "Файл", "", 120)
-                   .column("DATE", "Дата", "@d6.", 40)
-                   .column("TIME", "Время", "@t4", 30)
-                   .column("SIZE", "Размер", "", 40)
-                   .column("SZSTATUS", "Статус", "", 120)
-                   .column("SZFULLNAME", "Полный путь", "", 150);
-    gtdMembers_ = &gtd.list(gtdMembersShown_)
-                       .column("SZFN", "Файл", "", 150)
-                       .column("DATE", "Дата", "@d6.", 40)
-                       .column("TIME", "Время", "@t4", 30)
-                       .column("SZSTATUS", "Статус", "", 150);
-    gtdArj_->onChoose([this](std::size_t row) {
-        if (running_)
-            return;
-        run_->gtd.CheckGtdArjMembers(*run_, row);
-        showRegulatorTab("ФТС ГТД");
-    });
-    gtd.button(
-        "Обновить",
-        [this] {
-            if (running_)
-                return;
-            run_->gtd.SwitchGtdMode(*run_, run_->gtd.O406_FZ);
-            showRegulatorTab("ФТС ГТД");
-        },
-        "Обновить список файлов по маске");
-
-    kit::Form& ps = tab("ФТС - ПС");
-    psList_ = &ps.list(ftsPs_)
-                   .column("SZFN", "Файл", "", 100)
-                   .column("M", "m", "", 10)
-                   .column("SZPS", "ПС", "", 60)
-                   .column("SZOPER", "Операция", "", 60)
-                   .column("SZDATE", "Дата", "", 40)
-                   .column("SZCLIENT", "Клиент", "", 100)
-                   .column("SZOKUD", "ОКУД", "", 40);
-    auto viewPsError = [this] {
-        if (const tqFtsPs* e = run_->ftsPs.qFTS.get(psList_->current()))
-            exd_.PCENGINE->mViewTextWindow(e->SZERROR.view(), e->SZBUFF.view(), e->SZFN.view(),
-                                           e->SZPS.view());
-    };
-    psList_->onChoose([viewPsError](std::size_t) { viewPsError(); });
-    ps.button("Обновить", [this] {
-        if (running_)
-            return;
-        run_->ftsPs.FillFtsPsList(*run_);
-        showRegulatorTab("ФТС - ПС");
-    });
-    ps.button("Снять ошибку", [this] {
-        run_->ftsPs.ClearFtsPsError(psList_->current());
-        showRegulatorTab("ФТС - ПС");
-    });
-    ps.button("Снять все ошибки", [this] {
-        run_->ftsPs.ClearAllFtsPsErrors();
-        showRegulatorTab("ФТС - ПС");
-    });
-    ps.button("Просмотр ошибки", viewPsError);
-
-    kit::Form& fz = tab("DBF файлы на отправку fz115");
-    fzCount_ = fz.text("");
-    fzList_ = &fz.list(fz115_)
-                   .column("M", "m", "", 10)
-                   .column("NAME", "Файл", "", 120)
-                   .column("SZTYPE", "Тип", "", 80)
-                   .column("LRECS", "Записей", "", 30)
-                   .column("SZTRNFN", "Тр.файл", "", 80)
-                   .column("SZFULLNAME", "Путь", "", 150);
-    fzList_->onChoose([this](std::size_t row) {
-        if (running_)
-            return;
-        run_->fz115.toggle(row);
-        showRegulatorTab("DBF файлы на отправку fz115");
-        fzList_->select(row);
-    });
-    fz.button("Обновить список DBF файлов", [this] {
-        if (running_)
-            return;
-        run_->fz115.RefreshFz115List(*run_);
-        showRegulatorTab("DBF файлы на отправку fz115");
-    });
-    fz.button(
-        "Просмотр DBF",
-        [this] {
-            if (const tqFz115File* e = run_->fz115.QLISTDBF_FZ115.get(fzList_->current())) {
-                cstring<255> name = e->SZFULLNAME;
-                cDBF().mBrowseDBF(name, cDBF::kBrowseReadOnly);
-            }
-        },
-        "Просмотр всех полей DBF файла");
+        if (make)
+            if (std::unique_ptr<FormRunTabView> view = make(*this, page))
+                tabViews_[t.title] = std::move(view);
+    }
 }
 
-void FormRunWindow::showRegulatorTab(std::string_view tab) {
-    cExdFormRun& r = *run_;
+FormRunTabView* FormRunWindow::tabView(std::string_view title) const {
+    auto it = tabViews_.find(title);
+    return it == tabViews_.end() ? nullptr : it->second.get();
+}
+
+void FormRunWindow::refreshTab(std::string_view title) {
+    FormRunTabView* view = tabView(title);
+    if (!view)
+        return;
     fillingPaths_ = true;
-    if (tab == "ЦККИ") {
-        ckki_ = r.ckki.QFILES39;
-        ckkiList_->refresh();
-    } else if (tab == "ФНС 211 Запрос") {
-        fns211_ = r.fns211.qFNS211_List;
-        fnsList_->refresh();
-        fnsNumber_->setValue(r.fns211.LFNS211_N_TRFILE);
-        fnsInfo_->setText(qs(
-            r.fns211.SZFNS211_TRFILE + "  Записей: " + std::to_string(r.fns211.LFNS211) +
-            "  Готово: " + std::to_string(r.fns211.LFNS211_OK) + "  " + r.fns211.SZFNS211_WARNING));
-    } else if (tab == "ФТС ГТД") {
-        const cExdGtdLists& g = r.gtd;
-        gtdMode_->setVisible(g.modeShown);
-        gtdMode_->setCurrentIndex(g.O406_FZ);
-        gtdNumber_->setVisible(g.numberShown);
-        gtdNumber_->setValue(g.LFTS_N_TRFILE_GTD);
-        gtdInfo_->setText(qs((g.dtShown ? g.SZFTS_FULLMASK_GTD : g.SZMASKGTD_ARJ) + "  " +
-                             (g.numberShown ? g.SZFTS_TRFILE_GTD + "  " : std::string()) +
-                             g.SZFTSWARNING_GTD));
-        gtdDtShown_ = g.QFTS_GTD;
-        gtdArjShown_ = g.QGTD_ARJ;
-        gtdMembersShown_ = g.QGTD_ARJ_LIST;
-        gtdDt_->setVisible(g.dtShown);
-        gtdArj_->setVisible(g.arjShown);
-        gtdMembers_->setVisible(g.arjShown);
-        gtdDt_->refresh();
-        gtdArj_->refresh();
-        gtdMembers_->refresh();
-    } else if (tab == "ФТС - ПС") {
-        ftsPs_ = r.ftsPs.qFTS;
-        psList_->refresh();
-    } else if (tab == "2828-У Валютные нарушения") {
-        files2828Shown_ = r.files2828;
-        files2828_->refresh();
-    } else if (tab == "ФСФМ отказ") {
-        fsfmShown_.free();
-        for (const std::string& p : r.fsfmRefusePaths) {
-            tqFiles f;
-            f.SZFULLNAME = p;
-            fsfmShown_.add(f);
-        }
-        fsfmPaths_->refresh();
-        if (!fsfmShown_.empty())
-            fsfmPaths_->select(1);
-        fsfmPaths_->setFocus();
-    } else if (tab == "DBF файлы на отправку fz115") {
-        fz115_ = r.fz115.QLISTDBF_FZ115;
-        fzList_->refresh();
-        fzCount_->setText(qs("Выбрано: " + std::to_string(r.fz115.LCOUNT_DBF_FZ115) + " из " +
-                             std::to_string(r.fz115.LTOT_DBF_FZ115)));
-    }
+    view->show();
     fillingPaths_ = false;
 }
 

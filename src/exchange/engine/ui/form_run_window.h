@@ -6,16 +6,18 @@
 
 #include "exchange/core/exd_lists.h"
 #include "exchange/engine/form/form_run.h"
+#include "exchange/engine/ui/form_run_tab_view.h"
 #include "platform/ui/kit.h"
 
 #include <QPointer>
 
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 class QLabel;
-class QSpinBox;
 class QPlainTextEdit;
 class QPushButton;
 class QTabWidget;
@@ -58,11 +60,13 @@ public:
     // transport container of the one under the cursor.
     kit::ListView* xmlReports() const { return xmlList_; }
     int makeXmlReportContainer();
-    // The 2828-U files list and ViewArjFile on its row (its members, XML in the tag window).
-    kit::ListView* files2828() const { return files2828_; }
-    int ViewArjFile(std::size_t row);
-    // The FSFM refusal tab's folders (kind 45).
-    kit::ListView* fsfmPaths() const { return fsfmPaths_; }
+    cEXD& exd() { return exd_; }
+    // The widgets of a module's tab; null when no window library bound them.
+    FormRunTabView* tabView(std::string_view title) const;
+    // A module's tab shows the run's state again (its buttons, the end of a step).
+    void refreshTab(std::string_view title);
+    // The window is taking the run's state into its widgets: their change signals are its own.
+    bool filling() const { return fillingPaths_; }
 
     // ---- From the run, on the worker's thread ---------------------------------------------
     void traced(const tqRunMsg& line);
@@ -82,8 +86,7 @@ public:
     int32_t maskMarked() const { return maskMarked_; }
 
 private:
-    void buildRegulatorTabs();
-    void showRegulatorTab(std::string_view tab);
+    void buildModuleTabs();
     void showFileSelect();
     void fileChosen(std::size_t row);
     void stepsEnded();
@@ -121,23 +124,11 @@ private:
     Queue<tqUch> uchShown_;
     int32_t maskMarked_ = 0;
     bool fillingPaths_ = false;
-    // the regulators' tabs: copies of the run's lists, taken while no step runs
-    Queue<tqCkkiFile> ckki_;
-    Queue<tqFns211> fns211_;
-    Queue<tqGtdDt> gtdDtShown_;
-    Queue<tqGtdArj> gtdArjShown_;
-    Queue<tqGtdMember> gtdMembersShown_;
-    Queue<tqFtsPs> ftsPs_;
-    Queue<tqFz115File> fz115_;
-    Queue<tqFiles> fsfmShown_;
-    Queue<tqFiles> xmlShown_, files2828Shown_;
-    kit::ListView *xmlList_ = nullptr, *files2828_ = nullptr;
-    kit::ListView* fsfmPaths_ = nullptr;
-    kit::ListView *ckkiList_ = nullptr, *fnsList_ = nullptr, *gtdDt_ = nullptr, *gtdArj_ = nullptr,
-                  *gtdMembers_ = nullptr, *psList_ = nullptr, *fzList_ = nullptr;
-    QSpinBox *fnsNumber_ = nullptr, *gtdNumber_ = nullptr;
-    QComboBox* gtdMode_ = nullptr;
-    QLabel *fnsInfo_ = nullptr, *gtdInfo_ = nullptr, *fzCount_ = nullptr;
+    Queue<tqFiles> xmlShown_;
+    kit::ListView* xmlList_ = nullptr;
+    // The tabs a step shows; "Дальше" hides them again: the core's and the modules'.
+    std::vector<std::string> runTabs_;
+    std::map<std::string, std::unique_ptr<FormRunTabView>, std::less<>> tabViews_;
     bool running_ = false;
     bool finished_ = false;
 

@@ -1,6 +1,11 @@
-// Account messages to the tax service, the pension fund and the FSS (311-P) and the account queries: the module's windows.
+// Account messages to the tax service, the pension fund and the FSS (311-P) and the account
+// queries: the module's windows.
+#include "regulators/tax_accounts/ui/tax_accounts_tabs.h"
+
 namespace tq::modules::tax_accounts {
 
-void setupWindows() {}
+void setupWindows() {
+    bindFormRunTabs();
+}
 
 } // namespace tq::modules::tax_accounts

@@ -16,6 +16,11 @@
 #include "formats/arj/unarj.h"
 #include "formats/ui/window_steps.h"
 #include "platform/proc.h"
+#include "regulators/cbr_reports/files_2828.h"
+#include "regulators/cbr_reports/ui/violations_2828_tab.h"
+#include "regulators/finmon/ui/fsfm_refuse_tab.h"
+#include "regulators/modules.h"
+#include "regulators/ui/module_windows.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -215,6 +220,8 @@ TEST_F(FormRunWindowTest, AFileFromListFormOpensTheCoresWindow) {
 // Kind 45 shows the FSFM refusal tab with the step's folders, the first one chosen, after the
 // module's placeholder message; "Дальше" goes on.
 TEST_F(FormRunWindowTest, FsfmRefusalTabListsTheStepsFolders) {
+    assembleModules(*exd);
+    setupModuleWindows();
     const std::string a = fs::fromPosix((dir / "отказы1").string()),
                       b = fs::fromPosix((dir / "отказы2").string());
     const int32_t id = addForm(0, "FSFM", "45", {step(45, a + ", " + b), step(35, "")}, "Отказы");
@@ -224,7 +231,9 @@ TEST_F(FormRunWindowTest, FsfmRefusalTabListsTheStepsFolders) {
         seen = true;
         ASSERT_TRUE(until([&] { return w->nextButton()->isEnabled(); })) << ui.transcript();
         EXPECT_EQ(w->currentTab(), "ФСФМ отказ");
-        kit::ListView* paths = w->fsfmPaths();
+        auto* tab = dynamic_cast<FsfmRefuseTab*>(w->tabView("ФСФМ отказ"));
+        ASSERT_TRUE(tab);
+        kit::ListView* paths = tab->paths();
         ASSERT_EQ(paths->model()->rowCount(), 2);
         EXPECT_EQ(paths->current(), 1u);
         EXPECT_EQ(paths->model()->index(1, 0).data().toString(), qs(b));
@@ -244,6 +253,9 @@ TEST_F(FormRunWindowTest, FsfmRefusalTabListsTheStepsFolders) {
 TEST_F(FormRunWindowTest, ArchiveMembersAsXmlAndTheXmlReportsContainer) {
     if (!test::haveProgram("arj"))
         GTEST_SKIP() << "arj missing";
+    // The 2828-U tab is the Bank of Russia reports module's.
+    assembleModules(*exd);
+    setupModuleWindows();
     const sfs::path work = dir / "arh";
     sfs::create_directories(work);
     test::writeFile(work / "ARH_1.xml", "<?xml version=\"1.0\" encoding=\"windows-1251\"?>"
@@ -307,7 +319,7 @@ TEST_F(FormRunWindowTest, ArchiveMembersAsXmlAndTheXmlReportsContainer) {
         return ExdStepEnd::Pause;
     };
     module.handoffs[41] = [&](cExdFormRun& run) {
-        run.files2828.add(arh);
+        run.part<cExd2828Files>().files.add(arh);
         return show(run, "2828-У Валютные нарушения");
     };
     // A step that lists the XML version of the report on the control-sum tab.
@@ -321,10 +333,12 @@ TEST_F(FormRunWindowTest, ArchiveMembersAsXmlAndTheXmlReportsContainer) {
     test::whenOpen<FormRunWindow>([&](FormRunWindow* w) {
         ASSERT_TRUE(until([&] { return w->nextButton()->isEnabled(); })) << ui.transcript();
         EXPECT_EQ(w->currentTab(), "2828-У Валютные нарушения");
-        ASSERT_EQ(w->files2828()->model()->rowCount(), 1);
+        auto* tab = dynamic_cast<Violations2828Tab*>(w->tabView("2828-У Валютные нарушения"));
+        ASSERT_TRUE(tab);
+        ASSERT_EQ(tab->files()->model()->rowCount(), 1);
         test::screenshot(w, "form_run_2828");
-        w->files2828()->select(1);
-        EXPECT_EQ(w->ViewArjFile(1), 0);
+        tab->files()->select(1);
+        EXPECT_EQ(tab->ViewArjFile(1), 0);
 
         // Ctrl+Shift+X of the XML reports list: not available, then through the module.
         w->nextButton()->click();

@@ -1,4 +1,4 @@
-#include "exchange/engine/form/fns211_list.h"
+#include "regulators/tax_accounts/fns211_list.h"
 
 #include "exchange/core/exd.h"
 #include "exchange/engine/form/form_run.h"
@@ -8,20 +8,10 @@
 #include "platform/ui_port.h"
 
 #include <cstdio>
-#include <mutex>
 
 namespace tq {
 
 namespace {
-
-std::mutex& fillerMutex() {
-    static std::mutex m;
-    return m;
-}
-cExdFns211List::Filler& filler() {
-    static cExdFns211List::Filler f;
-    return f;
-}
 
 std::string two(int v) {
     char b[8];
@@ -30,11 +20,6 @@ std::string two(int v) {
 }
 
 } // namespace
-
-void cExdFns211List::registerFiller(Filler f) {
-    std::lock_guard lock(fillerMutex());
-    filler() = std::move(f);
-}
 
 std::string cExdFns211List::savePath(cEXD& exd, int32_t date) {
     std::string folder(trimRight(exd.SZFNS211SAVEPATH.view())), path;
@@ -53,11 +38,7 @@ void cExdFns211List::RefreshFns211List(cExdFormRun& run) {
     std::string mask;
     run.expand(trim(run.step.szParam1.view()), mask, false);
     SZFNS211_FULLMASK = mask;
-    Filler fill;
-    {
-        std::lock_guard lock(fillerMutex());
-        fill = filler();
-    }
+    const Filler& fill = filler;
     if (fill)
         fill(run, run.form.lDOS, mask, qFNS211_List);
     else

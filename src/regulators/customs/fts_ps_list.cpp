@@ -1,39 +1,14 @@
-#include "exchange/engine/form/fts_ps_list.h"
+#include "regulators/customs/fts_ps_list.h"
 
 #include "exchange/core/exd.h"
 #include "exchange/engine/form/form_run.h"
 #include "platform/ui_port.h"
 
-#include <mutex>
-
 namespace tq {
-
-namespace {
-
-std::mutex& handlerMutex() {
-    static std::mutex m;
-    return m;
-}
-cExdFtsPsList::Handler& handler() {
-    static cExdFtsPsList::Handler h;
-    return h;
-}
-
-cExdFtsPsList::Handler current() {
-    std::lock_guard lock(handlerMutex());
-    return handler();
-}
-
-} // namespace
-
-void cExdFtsPsList::registerHandler(Handler h) {
-    std::lock_guard lock(handlerMutex());
-    handler() = std::move(h);
-}
 
 void cExdFtsPsList::FillFtsPsList(cExdFormRun& run) {
     qFTS.free();
-    Handler h = current();
+    const Handler& h = handler;
     if (h.fill)
         h.fill(run, qFTS);
     run.AddTrace(" ФТС-ПС mFill_qFTS вернул записей: " + std::to_string(qFTS.records()));
@@ -45,7 +20,7 @@ void cExdFtsPsList::ExportFtsPs(cExdFormRun& run) {
         message("", "Пусто: records(qFTS) = 0");
         return;
     }
-    Handler h = current();
+    const Handler& h = handler;
     if (h.make)
         h.make(run, qFTS);
     else

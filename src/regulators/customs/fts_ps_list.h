@@ -3,6 +3,7 @@
 // sends its marked messages; this tab shows them and lets the operator clear errors.
 #pragma once
 
+#include "exchange/engine/form/form_run_part.h"
 #include "platform/fixed_text.h"
 #include "platform/queue.h"
 #include "platform/record.h"
@@ -47,15 +48,17 @@ TQ_RECORD(tqFtsPs, TQ_FIELD(SZFN), TQ_FIELD(LICON), TQ_FIELD(LLEVEL), TQ_FIELD(M
           TQ_FIELD(DTMO), TQ_FIELD(SZERROR), TQ_FIELD(FOK), TQ_FIELD(LTYPE), TQ_FIELD(LNFILE),
           TQ_FIELD(LREC), TQ_FIELD(LDOS))
 
-class cExdFtsPsList {
+class cExdFtsPsList : public cExdFormRunPart {
 public:
+    // The run ends: the list is let go.
+    void mFree() override { qFTS.free(); }
     // The deal-passport module: fills the list (mFill_qFTS) and sends its marked messages
-    // (mRunMake_FTS). Unregistered, the list stays empty.
+    // (mRunMake_FTS). Without it the list stays empty.
     struct Handler {
         std::function<int(cExdFormRun& run, Queue<tqFtsPs>& list)> fill;
         std::function<int(cExdFormRun& run, Queue<tqFtsPs>& list)> make;
     };
-    static void registerHandler(Handler h);
+    Handler handler;
 
     void FillFtsPsList(cExdFormRun& run);
     // Step kind 34: the marked messages handed to the module, then the list released.

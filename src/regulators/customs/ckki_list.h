@@ -4,6 +4,7 @@
 // folder does not hold yet.
 #pragma once
 
+#include "exchange/engine/form/form_run_part.h"
 #include "platform/fixed_text.h"
 #include "platform/queue.h"
 #include "platform/record.h"
@@ -46,8 +47,10 @@ TQ_RECORD(tqCkkiFile, TQ_FIELD(M), TQ_FIELD(LSTYLE01), TQ_FIELD(LSTYLE02), TQ_FI
           TQ_FIELD(RNKO), TQ_FIELD(SZERROR), TQ_FIELD(FOK), TQ_FIELD(LTYPE), TQ_FIELD(FDATE),
           TQ_FIELD(FTIME), TQ_FIELD(FSIZE), TQ_FIELD(ID_NNN))
 
-class cExdCkkiList {
+class cExdCkkiList : public cExdFormRunPart {
 public:
+    // The run ends: the list is let go.
+    void mFree() override { QFILES39.free(); }
     // Largest request read: requests are small XML texts.
     static constexpr std::size_t kMaxRequest = 16u << 20;
 

@@ -4,6 +4,7 @@
 // date as yymmdd and the number as two digits). The tax-service module fills the list.
 #pragma once
 
+#include "exchange/engine/form/form_run_part.h"
 #include "platform/fixed_text.h"
 #include "platform/queue.h"
 #include "platform/record.h"
@@ -46,13 +47,15 @@ TQ_RECORD(tqFns211, TQ_FIELD(M), TQ_FIELD(LSTYLE01), TQ_FIELD(LSTYLE02), TQ_FIEL
           TQ_FIELD(LCTRLSUM), TQ_FIELD(RNKO), TQ_FIELD(OKUD), TQ_FIELD(DTMF), TQ_FIELD(DTMO),
           TQ_FIELD(SZERROR), TQ_FIELD(SZBUFF), TQ_FIELD(LERROR))
 
-class cExdFns211List {
+class cExdFns211List : public cExdFormRunPart {
 public:
+    // The run ends: the list is let go.
+    void mFree() override { qFNS211_List.free(); }
     // The tax-service module's list filling (run trace and date, DOS flag, folder and mask,
-    // form): registered by that module; unregistered the list stays empty.
+    // form); without it the list stays empty.
     using Filler = std::function<int(cExdFormRun& run, int32_t dos, std::string_view fullMask,
                                      Queue<tqFns211>& list)>;
-    static void registerFiller(Filler f);
+    Filler filler;
 
     // The day's archive folder: szFNS211SavePath\yyyy\mm\dd\ of the report date.
     static std::string savePath(cEXD& exd, int32_t date);

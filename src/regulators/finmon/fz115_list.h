@@ -3,6 +3,7 @@
 // and sends the marked files.
 #pragma once
 
+#include "exchange/engine/form/form_run_part.h"
 #include "platform/fixed_text.h"
 #include "platform/queue.h"
 #include "platform/record.h"
@@ -39,16 +40,18 @@ TQ_RECORD(tqFz115File, TQ_FIELD(NAME), TQ_FIELD(SHORTNAME), TQ_FIELD(DATE), TQ_F
           TQ_FIELD(SZFULLNAME), TQ_FIELD(LSTYLE04), TQ_FIELD(LTYPE), TQ_FIELD(LERROR),
           TQ_FIELD(SZERROR), TQ_FIELD(SZFORMAT), TQ_FIELD(LCTRLSUM), TQ_FIELD(SZFN))
 
-class cExdFz115List {
+class cExdFz115List : public cExdFormRunPart {
 public:
-    // The financial-monitoring module: fills the list (mFill_qDBF_FZ115) and sends the marked
-    // files into a folder (mMake_qDBF_FZ115). Unregistered, the list stays empty.
+    // The run ends: the list is let go.
+    void mFree() override { QLISTDBF_FZ115.free(); }
+    // The financial-monitoring code that fills the list (mFill_qDBF_FZ115) and sends the marked
+    // files into a folder (mMake_qDBF_FZ115). Without it the list stays empty.
     struct Handler {
         std::function<int(cExdFormRun& run, Queue<tqFz115File>& list)> fill;
         std::function<int(cExdFormRun& run, Queue<tqFz115File>& list, std::string_view folder)>
             make;
     };
-    static void registerHandler(Handler h);
+    Handler handler;
 
     void RefreshFz115List(cExdFormRun& run);
     // Counters and row styles from the marks.

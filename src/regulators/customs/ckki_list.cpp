@@ -1,4 +1,4 @@
-#include "exchange/engine/form/ckki_list.h"
+#include "regulators/customs/ckki_list.h"
 
 #include "common/crc32.h"
 #include "common/tqxml.h"

@@ -1,34 +1,10 @@
-#include "exchange/engine/form/fz115_list.h"
+#include "regulators/finmon/fz115_list.h"
 
 #include "exchange/core/exd.h"
 #include "exchange/engine/form/form_run.h"
 #include "platform/ui_port.h"
 
-#include <mutex>
-
 namespace tq {
-
-namespace {
-
-std::mutex& fz115Mutex() {
-    static std::mutex m;
-    return m;
-}
-cExdFz115List::Handler& fz115Handler() {
-    static cExdFz115List::Handler h;
-    return h;
-}
-cExdFz115List::Handler currentFz115() {
-    std::lock_guard lock(fz115Mutex());
-    return fz115Handler();
-}
-
-} // namespace
-
-void cExdFz115List::registerHandler(Handler h) {
-    std::lock_guard lock(fz115Mutex());
-    fz115Handler() = std::move(h);
-}
 
 void cExdFz115List::style(tqFz115File& e) {
     const int32_t s = e.M.view() == "*" ? 1 : 2;
@@ -37,7 +13,7 @@ void cExdFz115List::style(tqFz115File& e) {
 
 void cExdFz115List::RefreshFz115List(cExdFormRun& run) {
     QLISTDBF_FZ115.free();
-    Handler h = currentFz115();
+    const Handler& h = handler;
     if (h.fill)
         h.fill(run, QLISTDBF_FZ115);
     else
@@ -78,7 +54,7 @@ bool cExdFz115List::SendFz115Files(cExdFormRun& run) {
         return false;
     std::string folder;
     run.expand(run.step.szParam1.view(), folder, false);
-    Handler h = currentFz115();
+    const Handler& h = handler;
     if (h.make)
         h.make(run, QLISTDBF_FZ115, folder);
     else

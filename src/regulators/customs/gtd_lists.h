@@ -5,6 +5,7 @@
 // records so that nothing is sent twice.
 #pragma once
 
+#include "exchange/engine/form/form_run_part.h"
 #include "platform/fixed_text.h"
 #include "platform/queue.h"
 #include "platform/record.h"
@@ -61,12 +62,14 @@ struct tqGtdMember {
 TQ_RECORD(tqGtdMember, TQ_FIELD(SZFN), TQ_FIELD(DATE), TQ_FIELD(TIME), TQ_FIELD(SZSTATUS),
           TQ_FIELD(LSTATE), TQ_FIELD(ID_SENT), TQ_FIELD(ID_GF))
 
-class cExdGtdLists {
+class cExdGtdLists : public cExdFormRunPart {
 public:
+    // The run ends: the list is let go.
+    void mFree() override { QFTS_GTD.free(); }
     static constexpr std::size_t kMaxAnswer = 16u << 20;
     // The customs module's reader of a bank ESDT receipt: 0 when read.
     using Reader = std::function<int(std::string_view text, tqEsdtKvit& out)>;
-    static void registerReader(Reader r);
+    Reader reader;
 
     // Sub-folder of the currency-control software's KESDT archives for the report date.
     static std::string mFTS_GetPath_KESDT(cEXD& exd, int32_t date);

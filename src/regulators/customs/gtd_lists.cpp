@@ -1,4 +1,4 @@
-#include "exchange/engine/form/gtd_lists.h"
+#include "regulators/customs/gtd_lists.h"
 
 #include "exchange/core/exd.h"
 #include "exchange/core/exd_journal.h"
@@ -11,20 +11,10 @@
 #include "platform/ui_port.h"
 
 #include <cstdio>
-#include <mutex>
 
 namespace tq {
 
 namespace {
-
-std::mutex& readerMutex() {
-    static std::mutex m;
-    return m;
-}
-cExdGtdLists::Reader& reader() {
-    static cExdGtdLists::Reader r;
-    return r;
-}
 
 std::string gtdDigits(int v, int width) {
     char b[16];
@@ -48,11 +38,6 @@ std::string gtdChars(std::string_view s, std::size_t from1, std::size_t to1) {
 }
 
 } // namespace
-
-void cExdGtdLists::registerReader(Reader r) {
-    std::lock_guard lock(readerMutex());
-    reader() = std::move(r);
-}
 
 std::string cExdGtdLists::mFTS_GetPath_KESDT(cEXD& exd, int32_t date) {
     std::string sub;
@@ -90,11 +75,7 @@ void cExdGtdLists::FillGtdDtList(cExdFormRun& run) {
         return;
     SZFTS_FULLMASK_GTD = folder + mask;
     run.AddTrace("Отбойки ФТС-ГТД. Путь: " + folder + ". Маска файлов: " + mask);
-    Reader read;
-    {
-        std::lock_guard lock(readerMutex());
-        read = reader();
-    }
+    const Reader& read = reader;
     std::vector<fs::Entry> found;
     (void)fs::list(folder, found, mask);
     for (const fs::Entry& e : found) {

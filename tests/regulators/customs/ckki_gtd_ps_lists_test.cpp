@@ -1,36 +1,19 @@
-// The regulators' tabs of the form window: the CKKI requests with their descriptions, clients,
-// dates and transport numbers that skip those the day's archive holds; the FNS 211 and KESDT
-// archive names and numbers; the KESDT archives checked member by member against the sent
-// records; the deal-passport list's error clearing.
-#include "engine_fixture.h"
-
+// The customs module's form-run lists: the CKKI requests with their descriptions, clients, dates
+// and transport numbers that skip those the day's archive holds; the KESDT archive names and
+// numbers, the archives checked member by member against the sent records; the deal-passport
+// list's error clearing.
 #include "exchange/core/exd_journal.h"
 #include "formats/arj/unarj.h"
+#include "regulators/customs/ckki_list.h"
+#include "regulators/customs/fts_ps_list.h"
+#include "regulators/customs/gtd_lists.h"
+#include "regulators/form_tabs_fixture.h"
 
 namespace tq {
 namespace {
 
 namespace sfs = std::filesystem;
-
-struct FormTabsTest : test::EngineFixture {
-    std::string win(const sfs::path& p) const { return fs::fromPosix(p.string()); }
-    void SetUp() override {
-        test::EngineFixture::SetUp();
-        sfs::create_directories(dir / "req");
-    }
-    std::unique_ptr<cExdFormRun> open(int32_t lType, const std::vector<ZN_EXDStep>& steps,
-                                      int32_t date) {
-        int32_t id = addForm(lType, "F", "1", steps);
-        ZN_EXDList f;
-        exd->journal().mGet_EXDList_rec(f, id);
-        f.szFN = win(dir / "req");
-        std::string error;
-        exd->journal().mPut_EXDList(f, error);
-        auto run = std::make_unique<cExdFormRun>(*exd, id, date);
-        EXPECT_TRUE(run->mOpen());
-        return run;
-    }
-};
+using test::FormTabsTest;
 
 TEST_F(FormTabsTest, CkkiRequestsAreDescribedAndNumberedPastTheArchive) {
     const int32_t date = dateFromYmd(2019, 3, 5);
@@ -49,7 +32,7 @@ TEST_F(FormTabsTest, CkkiRequestsAreDescribedAndNumberedPastTheArchive) {
     run->mRunSteps();
     ASSERT_EQ(run->state(), cExdFormRun::State::Paused);
     EXPECT_EQ(run->shownTab, "ЦККИ");
-    const Queue<tqCkkiFile>& q = run->ckki.QFILES39;
+    const Queue<tqCkkiFile>& q = run->part<cExdCkkiList>().QFILES39;
     ASSERT_EQ(q.records(), 3u) << shown(run->trace); // the empty file is not listed
     EXPECT_EQ(q[1].SZFN.str(), "R02b.xml");
     EXPECT_EQ(q[1].SZDESC.str(), "Изменение кода");
@@ -71,50 +54,6 @@ TEST_F(FormTabsTest, CkkiRequestsAreDescribedAndNumberedPastTheArchive) {
     EXPECT_NE(traceText(run->trace).find("ЦККИ . Путь: "), std::string::npos);
 }
 
-TEST_F(FormTabsTest, Fns211ArchiveNamesAndNumbers) {
-    const int32_t date = dateFromYmd(2019, 3, 5);
-    exd->SZBANKBIC = "044534567";
-    EXPECT_EQ(cExdFns211List::name(exd->SZBANKBIC.view(), date, 3), "Z3456719030503");
-    exd->SZFNS211SAVEPATH = win(dir / "fns");
-    for (const char* n : {"Z3456719030501", "Z3456719030502"}) {
-        sfs::create_directories(dir / "fns/2019/03/05" / n);
-        test::writeFile(dir / "fns/2019/03/05" / n / (std::string(n) + ".ARJ"), "x");
-    }
-    auto run = open(20, {step(47, "*.xml")}, date);
-    run->mRunSteps();
-    EXPECT_EQ(run->shownTab, "ФНС 211 Запрос");
-    cExdFns211List& l = run->fns211;
-    EXPECT_EQ(l.LFNS211_N_TRFILE, 3);
-    EXPECT_EQ(l.SZFNS211_TRFILE, "Z3456719030503");
-    EXPECT_EQ(exd->SZNSEND.str(), "03");
-    ui.on("", "Должно быть в пределах от 1 до 99", BtnOk, 1);
-    l.setNumber(*run, 100);
-    EXPECT_EQ(l.LFNS211_N_TRFILE, 1);
-    EXPECT_EQ(l.SZFNS211_WARNING, "Транспортный файл с таким именем уже был!");
-    l.setNumber(*run, 7);
-    EXPECT_EQ(l.SZFNS211_WARNING, "");
-    EXPECT_EQ(ui.boxes().size(), 1u);
-
-    // Errors cleared: ready rows stay as they are and everything counts as ready.
-    l.qFNS211_List.free();
-    tqFns211 ok, bad;
-    ok.LSTYLE01 = 3;
-    ok.M = "*";
-    bad.LSTYLE01 = 1;
-    bad.LSTYLE05 = 1;
-    l.qFNS211_List.add(ok);
-    l.qFNS211_List.add(bad);
-    l.qFNS211_List.add(bad);
-    l.CountFns211List();
-    EXPECT_EQ(l.LFNS211_OK, 1);
-    l.ClearFns211Error(2);
-    EXPECT_EQ(l.qFNS211_List[2].LSTYLE05, 3);
-    EXPECT_EQ(l.qFNS211_List[2].M.str(), "*");
-    EXPECT_EQ(l.LFNS211_OK, 2);
-    l.ClearAllFns211Errors();
-    EXPECT_EQ(l.LFNS211_OK, 3);
-}
-
 TEST_F(FormTabsTest, KesdtNumbersAndArchivesCheckedAgainstTheSentRecords) {
     const int32_t date = dateFromYmd(2020, 6, 1);
     exd->SZFTS_GTD_SAVEPATH = win(dir / "gtd");
@@ -124,7 +63,7 @@ TEST_F(FormTabsTest, KesdtNumbersAndArchivesCheckedAgainstTheSentRecords) {
     // No day folder yet: number 1.
     run->mRunSteps();
     EXPECT_EQ(run->shownTab, "ФТС ГТД");
-    cExdGtdLists& g = run->gtd;
+    cExdGtdLists& g = run->part<cExdGtdLists>();
     EXPECT_FALSE(g.modeShown);
     EXPECT_EQ(g.LFTS_N_TRFILE_GTD, 1);
     EXPECT_EQ(g.SZFTS_TRFILE_GTD, "KESDT_1234_0_20200601_001");
@@ -179,7 +118,7 @@ TEST_F(FormTabsTest, DealPassportErrorsAndAnEmptyExport) {
     EXPECT_EQ(run->shownTab, "ФТС - ПС");
     run->mRunSteps();
     EXPECT_EQ(ui.boxes().size(), 1u);
-    cExdFtsPsList& l = run->ftsPs;
+    cExdFtsPsList& l = run->part<cExdFtsPsList>();
     tqFtsPs folder, blue, red;
     folder.LLEVEL = 1;
     folder.LSTYLE01 = 1;
@@ -198,52 +137,6 @@ TEST_F(FormTabsTest, DealPassportErrorsAndAnEmptyExport) {
     EXPECT_EQ(l.qFTS[3].M.str(), "*");
     l.ClearAllFtsPsErrors();
     EXPECT_EQ(l.qFTS[1].LSTYLE01, 1); // a folder row is left alone
-}
-
-TEST_F(FormTabsTest, Fz115MarksDecideWhatIsSent) {
-    std::vector<std::string> sent;
-    cExdFz115List::registerHandler(
-        {[](cExdFormRun&, Queue<tqFz115File>& list) {
-             for (const char* n : {"a.dbf", "b.dbf", "c.dbf"}) {
-                 tqFz115File f;
-                 f.NAME = n;
-                 f.M = "*";
-                 list.add(f);
-             }
-             return 0;
-         },
-         [&](cExdFormRun&, Queue<tqFz115File>& list, std::string_view folder) {
-             for (const tqFz115File& f : list)
-                 if (f.M.view() == "*")
-                     sent.push_back(std::string(folder) + f.NAME.str());
-             return 0;
-         }});
-    auto run = open(4, {step(49, ""), step(50, "OUT\\")}, 0);
-    run->mRunSteps();
-    ASSERT_EQ(run->shownTab, "DBF файлы на отправку fz115");
-    cExdFz115List& l = run->fz115;
-    EXPECT_EQ(l.LTOT_DBF_FZ115, 3);
-    EXPECT_EQ(l.LCOUNT_DBF_FZ115, 3);
-    EXPECT_EQ(l.QLISTDBF_FZ115[1].LSTYLE01, 1);
-    // Marking and unmarking twice leaves the count as it was.
-    l.toggle(2);
-    EXPECT_EQ(l.QLISTDBF_FZ115[2].LSTYLE04, 2);
-    l.toggle(2);
-    EXPECT_EQ(l.LCOUNT_DBF_FZ115, 3);
-    for (std::size_t i = 1; i <= 3; ++i)
-        l.toggle(i);
-    // Nothing marked: the run waits in the window and asks again at the next "Дальше".
-    ui.on("", "Нет выбранных файлов на отправку!", BtnOk, 1);
-    EXPECT_EQ(run->mRunSteps(), cExdFormRun::State::Paused);
-    EXPECT_TRUE(sent.empty());
-    l.toggle(3);
-    ui.on("Внимание!", "Отправляем 1 из 3?", BtnNo, 1);
-    EXPECT_EQ(run->mRunSteps(), cExdFormRun::State::Paused);
-    EXPECT_TRUE(sent.empty());
-    ui.on("Внимание!", "Отправляем 1 из 3?", BtnYes, 1);
-    run->mRunSteps();
-    EXPECT_EQ(sent, std::vector<std::string>{"OUT\\c.dbf"});
-    cExdFz115List::registerHandler({});
 }
 
 } // namespace

@@ -1,0 +1,45 @@
+#include "regulators/customs/customs_form_run.h"
+
+#include "exchange/core/exd.h"
+#include "exchange/core/exd_module.h"
+#include "exchange/engine/form/form_run.h"
+#include "regulators/customs/ckki_list.h"
+#include "regulators/customs/fts_ps_list.h"
+#include "regulators/customs/gtd_lists.h"
+
+namespace tq::modules::customs {
+
+void assembleFormRun(cEXD& exd) {
+    ExdModule ckki;
+    ckki.name = "ckki";
+    ckki.handoffs[39] = [](cExdFormRun& run) {
+        run.part<cExdCkkiList>().FillCkkiList(run);
+        return run.showRunTab(kCkkiTab);
+    };
+    ckki.formRunTabs = {{kCkkiTab}};
+    exd.registerModule(std::move(ckki));
+
+    ExdModule gtd;
+    gtd.name = "fts_gtd";
+    gtd.handoffs[43] = [](cExdFormRun& run) {
+        run.part<cExdGtdLists>().SwitchGtdMode(run, 0);
+        return run.showRunTab(kGtdTab);
+    };
+    gtd.formRunTabs = {{kGtdTab}};
+    exd.registerModule(std::move(gtd));
+
+    ExdModule ps;
+    ps.name = "ps";
+    ps.handoffs[33] = [](cExdFormRun& run) {
+        run.part<cExdFtsPsList>().FillFtsPsList(run);
+        return run.showRunTab(kFtsPsTab);
+    };
+    ps.handoffs[34] = [](cExdFormRun& run) {
+        run.part<cExdFtsPsList>().ExportFtsPs(run);
+        return ExdStepEnd::Next;
+    };
+    ps.formRunTabs = {{kFtsPsTab}};
+    exd.registerModule(std::move(ps));
+}
+
+} // namespace tq::modules::customs

@@ -1,0 +1,56 @@
+// The FNS 211 request list of a form run: its archive names and numbers.
+#include "regulators/form_tabs_fixture.h"
+#include "regulators/tax_accounts/fns211_list.h"
+
+namespace tq {
+namespace {
+
+namespace sfs = std::filesystem;
+using test::FormTabsTest;
+
+TEST_F(FormTabsTest, Fns211ArchiveNamesAndNumbers) {
+    const int32_t date = dateFromYmd(2019, 3, 5);
+    exd->SZBANKBIC = "044534567";
+    EXPECT_EQ(cExdFns211List::name(exd->SZBANKBIC.view(), date, 3), "Z3456719030503");
+    exd->SZFNS211SAVEPATH = win(dir / "fns");
+    for (const char* n : {"Z3456719030501", "Z3456719030502"}) {
+        sfs::create_directories(dir / "fns/2019/03/05" / n);
+        test::writeFile(dir / "fns/2019/03/05" / n / (std::string(n) + ".ARJ"), "x");
+    }
+    auto run = open(20, {step(47, "*.xml")}, date);
+    run->mRunSteps();
+    EXPECT_EQ(run->shownTab, "ФНС 211 Запрос");
+    cExdFns211List& l = run->part<cExdFns211List>();
+    EXPECT_EQ(l.LFNS211_N_TRFILE, 3);
+    EXPECT_EQ(l.SZFNS211_TRFILE, "Z3456719030503");
+    EXPECT_EQ(exd->SZNSEND.str(), "03");
+    ui.on("", "Должно быть в пределах от 1 до 99", BtnOk, 1);
+    l.setNumber(*run, 100);
+    EXPECT_EQ(l.LFNS211_N_TRFILE, 1);
+    EXPECT_EQ(l.SZFNS211_WARNING, "Транспортный файл с таким именем уже был!");
+    l.setNumber(*run, 7);
+    EXPECT_EQ(l.SZFNS211_WARNING, "");
+    EXPECT_EQ(ui.boxes().size(), 1u);
+
+    // Errors cleared: ready rows stay as they are and everything counts as ready.
+    l.qFNS211_List.free();
+    tqFns211 ok, bad;
+    ok.LSTYLE01 = 3;
+    ok.M = "*";
+    bad.LSTYLE01 = 1;
+    bad.LSTYLE05 = 1;
+    l.qFNS211_List.add(ok);
+    l.qFNS211_List.add(bad);
+    l.qFNS211_List.add(bad);
+    l.CountFns211List();
+    EXPECT_EQ(l.LFNS211_OK, 1);
+    l.ClearFns211Error(2);
+    EXPECT_EQ(l.qFNS211_List[2].LSTYLE05, 3);
+    EXPECT_EQ(l.qFNS211_List[2].M.str(), "*");
+    EXPECT_EQ(l.LFNS211_OK, 2);
+    l.ClearAllFns211Errors();
+    EXPECT_EQ(l.LFNS211_OK, 3);
+}
+
+} // namespace
+} // namespace tq
