@@ -119,6 +119,9 @@ public:
     int mQuote2Apos(char* s, std::size_t capacity);
     int mCountChar(std::string_view text, char c);
     int mEncodeBase64(const void* data, std::size_t count, char* out, std::size_t capacity);
+    // The same with the same window, as a whole text: in lines of lineWidth characters each
+    // ending with CR LF when lineWidth is above 0.
+    std::string mEncodeBase64(std::string_view bytes, std::size_t lineWidth = 0);
     int mBase64Decode(std::string_view text, char* out, std::size_t capacity);
     int mBase64DecodeBin(std::string_view text, char* out, std::size_t capacity);
     int mBase64DecodeLines(std::string_view text, char* out, std::size_t capacity);

@@ -25,7 +25,6 @@ namespace tq {
 
 namespace {
 
-constexpr char kB64[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 constexpr char kHex[] = "0123456789ABCDEF";
 
 // Length of the C string held in a buffer of `capacity` bytes. A buffer without its NUL is
@@ -301,29 +300,35 @@ int tcIO::mCountChar(std::string_view text, char c) {
 
 // ---- Base64 -------------------------------------------------------------------------------
 
-int tcIO::mEncodeBase64(const void* data, std::size_t count, char* out, std::size_t capacity) {
-    if (!out || capacity == 0)
-        return 0;
+namespace {
+
+// The window open while Base64 is written: the input length, the position shown once.
+std::unique_ptr<StatusWindow> base64Status(std::size_t count) {
     auto status = ui().openStatus("mEncodeBase64");
     status->setText(1, std::to_string(count));
     status->setProgress(1, 0, static_cast<long long>(count));
+    return status;
+}
 
-    const auto* in = static_cast<const unsigned char*>(data);
-    std::size_t groups = (count + 2) / 3;
-    groups = std::min(groups, (capacity - 1) / 4); // whole groups only when cut
-    if (!in)
-        groups = 0;
-    std::size_t w = 0;
-    for (std::size_t g = 0; g < groups; ++g) {
-        std::size_t i = g * 3, left = count - i;
-        unsigned b1 = in[i], b2 = left > 1 ? in[i + 1] : 0, b3 = left > 2 ? in[i + 2] : 0;
-        out[w++] = kB64[b1 >> 2];
-        out[w++] = kB64[((b1 & 3) << 4) + (b2 >> 4)];
-        out[w++] = left > 1 ? kB64[((b2 & 15) << 2) + (b3 >> 6)] : '=';
-        out[w++] = left > 2 ? kB64[b3 & 63] : '=';
-    }
-    out[w] = 0;
-    return static_cast<int>(w);
+} // namespace
+
+int tcIO::mEncodeBase64(const void* data, std::size_t count, char* out, std::size_t capacity) {
+    if (!out || capacity == 0)
+        return 0;
+    auto status = base64Status(count);
+    // Whole groups only when the text is cut.
+    std::size_t taken = std::min(count, (capacity - 1) / 4 * 3);
+    if (!data)
+        taken = 0;
+    const std::string text = encodeBase64(std::string_view(static_cast<const char*>(data), taken));
+    std::memcpy(out, text.data(), text.size());
+    out[text.size()] = 0;
+    return static_cast<int>(text.size());
+}
+
+std::string tcIO::mEncodeBase64(std::string_view bytes, std::size_t lineWidth) {
+    auto status = base64Status(bytes.size());
+    return encodeBase64(bytes, lineWidth);
 }
 
 int tcIO::mBase64Decode(std::string_view text, char* out, std::size_t capacity) {

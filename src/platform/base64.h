@@ -1,13 +1,27 @@
-// The one Base64 decoder (RFC 4648 alphabet). Its callers differ in what they make of text that
-// is not Base64, and say so through the rules: characters passed over, what a character outside
-// the alphabet means, and what "=" means. Bits left over at the end (a part group) are dropped.
+// The one Base64 encoder and the one decoder (RFC 4648 alphabet). The encoder writes "=" padding
+// and, when asked, lines of a fixed width. The decoder's callers differ in what they make of text
+// that is not Base64, and say so through the rules: characters passed over, what a character
+// outside the alphabet means, and what "=" means. Bits left over at the end (a part group) are
+// dropped.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 namespace tq {
+
+// The length of the Base64 text of `count` bytes: four characters for every three bytes begun.
+constexpr std::size_t base64Length(std::size_t count) {
+    return (count + 2) / 3 * 4;
+}
+
+// The Base64 text of the bytes, "=" padding the last group. A lineWidth above 0 cuts the text
+// into lines of that many characters, each one, the last too, ending with `eol`; no bytes give
+// no line.
+std::string encodeBase64(std::string_view bytes, std::size_t lineWidth = 0,
+                         std::string_view eol = "\r\n");
 
 struct Base64Rules {
     enum class Pad {

@@ -209,12 +209,19 @@ TEST(TcioText, Base64KnownTexts) {
     };
     for (const auto& [data, text] : cases) {
         EXPECT_EQ(encode(io, data), text);
+        EXPECT_EQ(io.mEncodeBase64(data), text); // the whole-text form
         EXPECT_EQ(decodeBin(io, text), data);
     }
     // The status window shows the input length once.
     ASSERT_GE(ui.statusLog.size(), 2u);
     EXPECT_EQ(ui.statusLog[0], "open: mEncodeBase64");
     EXPECT_EQ(ui.statusLog[1], "text1: 3");
+    // The whole-text form opens the same window, and folds into CR LF lines when asked.
+    ui.statusLog.clear();
+    EXPECT_EQ(io.mEncodeBase64("abcdefg", 4), "YWJj\r\nZGVm\r\nZw==\r\n");
+    ASSERT_GE(ui.statusLog.size(), 2u);
+    EXPECT_EQ(ui.statusLog[0], "open: mEncodeBase64");
+    EXPECT_EQ(ui.statusLog[1], "text1: 7");
 }
 
 TEST(TcioText, Base64DecodeAndDecodeBinDifferOnlyInPaddingBytes) {

@@ -3,11 +3,9 @@
 // certificate search by usage and hash, encryption for found certificates, trust and
 // revocation, requests, and the profile file.
 #include "common/tcio.h"
-#include "crypto/exd_crypto.h"
 #include "crypto/signatura/exd_signatura.h"
 #include "crypto/signatura/signatura.h"
 #include "crypto/signatura/spki1.h"
-#include "exchange/core/exd.h"
 #include "platform/clock.h"
 #include "platform/codepage.h"
 #include "platform/crypto/gost.h"
@@ -656,20 +654,6 @@ TEST_F(Signatura, ProfileFileRoundTripEscapedAndReadableByXmllint) {
     // Deleting the last profile deletes the file.
     exd.applyProfile(3, 1, QSPKI_PROFILE{});
     EXPECT_FALSE(sfs::exists(dir / "EXD_Profiles.xml"));
-}
-
-TEST_F(Signatura, ExchangeObjectMakesAndReleasesItsProfiles) {
-    registerExdCrypto();
-    cEXD e;
-    e.INIFILE = "TQ_EXD.ini";
-    EXPECT_EQ(e.mInitSignatura(), 0);
-    ASSERT_NE(e.PCEXD_SIGNATURA, nullptr);
-    EXPECT_EQ(e.PCEXD_SIGNATURA->INIFILE.str(), "TQ_EXD.ini");
-    cEXD_Signatura* first = e.PCEXD_SIGNATURA;
-    e.mInitSignatura();
-    EXPECT_EQ(e.PCEXD_SIGNATURA, first);
-    e.mKillSignatura();
-    EXPECT_EQ(e.PCEXD_SIGNATURA, nullptr);
 }
 
 TEST_F(Signatura, BindingRefusesALibraryWithoutEveryEntry) {

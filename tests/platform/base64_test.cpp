@@ -12,6 +12,7 @@ namespace {
 
 using tq::Base64Rules;
 using tq::decodeBase64;
+using tq::encodeBase64;
 
 // The three contracts the program's callers keep.
 const Base64Rules kGroups{.skip = {}, .foreignAsZero = true, .pad = Base64Rules::Pad::Zero};
@@ -116,6 +117,53 @@ TEST(Base64, EachContractOnTextThatIsNotBase64) {
         EXPECT_EQ(decode(kGroups), c.groups);
         EXPECT_EQ(decode(kStopAtPad), c.stop);
         EXPECT_EQ(decode(kStrict), c.strict);
+    }
+}
+
+// The encoder against coreutils' base64, one line and folded (76 as mail writes it, and 64),
+// at the lengths where the padding and the line ends change: none, one to four bytes, every
+// byte value, the 57 bytes that fill a 76-character line exactly, one around them, and 100 KB.
+TEST(Base64, EncodesAsCoreutilsDoes) {
+    if (!tq::test::haveProgram("base64"))
+        GTEST_SKIP() << "base64 is not installed";
+    std::string every;
+    for (int c = 0; c < 256; ++c)
+        every += static_cast<char>(c);
+    std::mt19937 rng(46);
+    std::string big(100000, '\0');
+    for (char& c : big)
+        c = static_cast<char>(rng() & 0xFF);
+    const std::vector<std::string> data{"",
+                                        std::string(1, '\0'),
+                                        "\xff\xfe",
+                                        "abc",
+                                        "abcd",
+                                        every,
+                                        std::string(56, '\x80'),
+                                        std::string(57, '\x80'),
+                                        std::string(58, '\x80'),
+                                        big};
+    auto crlf = [](std::string s) {
+        for (std::size_t p = 0; (p = s.find('\n', p)) != std::string::npos; p += 2)
+            s.replace(p, 1, "\r\n");
+        return s;
+    };
+    for (const std::string& b : data) {
+        SCOPED_TRACE(b.size());
+        auto flat = tq::test::run({"base64", "-w", "0"}, b);
+        ASSERT_EQ(flat.exitCode, 0) << flat.err;
+        const std::string text = encodeBase64(b);
+        EXPECT_EQ(text, flat.out);
+        EXPECT_EQ(text.size(), tq::base64Length(b.size()));
+        for (int width : {76, 64}) {
+            auto folded = tq::test::run({"base64", "-w", std::to_string(width)}, b);
+            ASSERT_EQ(folded.exitCode, 0) << folded.err;
+            EXPECT_EQ(encodeBase64(b, width, "\n"), folded.out);
+            EXPECT_EQ(encodeBase64(b, width), crlf(folded.out));
+        }
+        std::string back;
+        EXPECT_TRUE(decodeBase64(encodeBase64(b, 76), back, kStrict));
+        EXPECT_EQ(back, b);
     }
 }
 

@@ -3,6 +3,7 @@
 #include "common/binding_library.h"
 #include "crypto/der/der.h"
 #include "crypto/der/der_viewer.h"
+#include "platform/base64.h"
 #include "platform/fs.h"
 #include "platform/text_trim.h"
 #include "platform/ui_port.h"
@@ -390,28 +391,7 @@ std::string cCrypt32::mGetErrorText(uint32_t code) {
 }
 
 std::string cCrypt32::mEncodeBase64(std::string_view bytes) {
-    static const char* a = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    std::string out;
-    std::size_t i = 0;
-    for (; i + 2 < bytes.size(); i += 3) {
-        uint32_t v =
-            (uint8_t(bytes[i]) << 16) | (uint8_t(bytes[i + 1]) << 8) | uint8_t(bytes[i + 2]);
-        for (int s = 18; s >= 0; s -= 6)
-            out += a[(v >> s) & 63];
-    }
-    if (i + 1 == bytes.size()) {
-        uint32_t v = uint8_t(bytes[i]) << 16;
-        out += a[(v >> 18) & 63];
-        out += a[(v >> 12) & 63];
-        out += "==";
-    } else if (i + 2 == bytes.size()) {
-        uint32_t v = (uint8_t(bytes[i]) << 16) | (uint8_t(bytes[i + 1]) << 8);
-        out += a[(v >> 18) & 63];
-        out += a[(v >> 12) & 63];
-        out += a[(v >> 6) & 63];
-        out += '=';
-    }
-    return out;
+    return encodeBase64(bytes);
 }
 
 std::string cCrypt32::mBuff2Hex(std::string_view bytes, int style, int order) {

@@ -106,10 +106,10 @@ public:
     cGRP* PCGRP = nullptr;
     cXML* PCXML = nullptr;
     cQUE* PCQUE = nullptr;
-    // Cryptography objects: made by the cryptography library, which sits above the exchange
-    // core and registers `pfCryptoInit` at start-up; mInit calls it. The Verba-OW binding is
-    // made when first needed (exdWBotho in crypto/exd_crypto.h). The library's `pfCryptoKill`
-    // releases them when the object goes (see ~cEXD for the order).
+    // Cryptography objects: made by the engine's adapter over the cryptography library, which
+    // registers `pfCryptoInit` at start-up; mInit calls it. The Verba-OW binding is made when
+    // first needed (exdWBotho in exchange/engine/crypto/exd_crypto.h). The adapter's
+    // `pfCryptoKill` releases them when the object goes (see ~cEXD for the order).
     cCrypt32* PCCRYPT32 = nullptr;
     cDER* PCDER = nullptr;
     tcWBotho* PCWBOTHO = nullptr;

@@ -18,13 +18,6 @@ namespace {
 
 const char* const CRLF = "\r\n";
 
-std::string base64(tcIO& io, std::string_view bytes) {
-    std::string out(4 * ((bytes.size() + 2) / 3) + 1, '\0');
-    int n = io.mEncodeBase64(bytes.data(), bytes.size(), out.data(), out.size());
-    out.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
-    return out;
-}
-
 // Addresses and header texts go into commands and headers as they are: a line break or an
 // angle bracket there would end the command or the header early and start another.
 bool safeHeaderText(std::string_view s, bool address) {
@@ -65,7 +58,7 @@ std::string cSMTP::mEncodeWord(std::string_view text) const {
                 --n; // a word never splits a character
         if (!out.empty())
             out += "\r\n ";
-        out += prefix + base64(*PCIO, std::string_view(bytes).substr(pos, n)) + "?=";
+        out += prefix + PCIO->mEncodeBase64(std::string_view(bytes).substr(pos, n)) + "?=";
         pos += n;
     } while (pos < bytes.size());
     return out;
@@ -192,15 +185,14 @@ int cSMTP::mBuildSteps(const gSendMail& m, Queue<SmtpStep>& q, std::vector<char*
             return false;
         }
         std::string name = mEncodeWord(a.SZATTACHFN.view());
-        std::string b64 = base64(*PCIO, content);
         std::string part = std::string(CRLF) + "--" + boundary + CRLF + "Content-Type: " +
                            (a.SZFILETYPE.empty() ? std::string("text/plain") : a.SZFILETYPE.str()) +
                            ";" + CRLF + "    name=\"" + name + "\";" + CRLF +
                            "    reply-type=original" + CRLF + "Content-Transfer-Encoding: base64" +
                            CRLF + "Content-Disposition: attachment;" + CRLF + "    filename=\"" +
                            name + "\"" + CRLF + CRLF;
-        for (std::size_t i = 0; i < b64.size(); i += 76)
-            part += b64.substr(i, 76) + CRLF;
+        // Lines of 76 characters, the last one too ending with CR LF.
+        part += PCIO->mEncodeBase64(content, 76);
         char* b = PCIO->mHeapAlloc(part.size() + 1);
         if (!b)
             return true; // a part that cannot be had is left out

@@ -833,10 +833,7 @@ void cSMTP::afterHello() {
 std::string cSMTP::base64Of(std::string_view bytes) {
     if (!PCIO)
         PCIO = std::make_unique<tcIO>();
-    std::string out(4 * ((bytes.size() + 2) / 3) + 1, '\0');
-    int n = PCIO->mEncodeBase64(bytes.data(), bytes.size(), out.data(), out.size());
-    out.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
-    return out;
+    return PCIO->mEncodeBase64(bytes);
 }
 
 // ---- POP3 --------------------------------------------------------------------------------

@@ -998,21 +998,11 @@ int32_t freeMem(int32_t /*ctx*/, void* mem) {
 int32_t encodeMem(char* out, const uint8_t* in, int32_t len) {
     if (!out || len < 0 || (len > 0 && !in) || static_cast<std::size_t>(len) > kMaxData)
         return -1;
-    static const char* t = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    int32_t o = 0;
-    for (int32_t i = 0; i < len; i += 3) {
-        uint32_t v = static_cast<uint32_t>(in[i]) << 16;
-        if (i + 1 < len)
-            v |= static_cast<uint32_t>(in[i + 1]) << 8;
-        if (i + 2 < len)
-            v |= in[i + 2];
-        out[o++] = t[(v >> 18) & 63];
-        out[o++] = t[(v >> 12) & 63];
-        out[o++] = i + 1 < len ? t[(v >> 6) & 63] : '=';
-        out[o++] = i + 2 < len ? t[v & 63] : '=';
-    }
-    out[o] = 0;
-    return o;
+    const std::string text = encodeBase64(
+        std::string_view(reinterpret_cast<const char*>(in), static_cast<std::size_t>(len)));
+    std::memcpy(out, text.data(), text.size());
+    out[text.size()] = 0;
+    return static_cast<int32_t>(text.size());
 }
 
 int32_t decodeMem(uint8_t* out, const char* in, int32_t len) {

@@ -165,11 +165,7 @@ std::string finBase64(cUFEBC& u, std::string_view bytes) {
         std::erase_if(out, [](char c) { return static_cast<unsigned char>(c) <= 32; });
         return out;
     }
-    out.assign((bytes.size() + 2) / 3 * 4 + 1, '\0');
-    tcIO io;
-    const int n = io.mEncodeBase64(bytes.data(), bytes.size(), out.data(), out.size());
-    out.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
-    return out;
+    return tcIO().mEncodeBase64(bytes);
 }
 
 std::string ed501Text(cUFEBC& u, const Ed501Letter& l) {

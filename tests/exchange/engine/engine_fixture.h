@@ -4,8 +4,8 @@
 #pragma once
 
 #include "../core/journal_fixture.h"
-#include "crypto/exd_crypto.h"
 #include "exchange/core/exd_journal.h"
+#include "exchange/engine/crypto/exd_crypto.h"
 #include "exchange/engine/exd_engine_impl.h"
 #include "exchange/engine/form/form_run.h"
 #include "exchange/engine/form/form_runner.h"

@@ -1,8 +1,8 @@
 // Signing and encryption of a block, and decryption of the listed files.
-#include "crypto/exd_crypto.h"
 #include "crypto/verba/wbotho.h"
 #include "exchange/core/exd.h"
 #include "exchange/core/exd_crypto.h"
+#include "exchange/engine/crypto/exd_crypto.h"
 #include "exchange/engine/form/form_run.h"
 #include "exchange/engine/form/step_param.h"
 

@@ -1,8 +1,8 @@
 #include "exchange/engine/tools/decrypt_tool.h"
 
-#include "crypto/exd_crypto.h"
 #include "crypto/verba/wbotho.h"
 #include "exchange/core/exd.h"
+#include "exchange/engine/crypto/exd_crypto.h"
 #include "platform/fs.h"
 #include "platform/text_trim.h"
 #include "platform/ui_port.h"

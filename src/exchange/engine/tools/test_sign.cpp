@@ -1,9 +1,9 @@
 #include "exchange/engine/tools/test_sign.h"
 
-#include "crypto/exd_crypto.h"
 #include "crypto/verba/wbotho.h"
 #include "exchange/core/exd.h"
 #include "exchange/core/exd_crypto.h"
+#include "exchange/engine/crypto/exd_crypto.h"
 #include "exchange/engine/crypto/exd_keys.h"
 #include "platform/text_trim.h"
 #include "platform/ui_port.h"

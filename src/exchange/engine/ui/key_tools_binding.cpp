@@ -1,8 +1,8 @@
 #include "exchange/engine/ui/key_tools_binding.h"
 
-#include "crypto/exd_crypto.h"
 #include "crypto/verba/wbotho.h"
 #include "exchange/core/exd.h"
+#include "exchange/engine/crypto/exd_crypto.h"
 #include "exchange/engine/tools/decrypt_tool.h"
 #include "exchange/engine/tools/gen_keys.h"
 #include "exchange/engine/tools/key_cards.h"

@@ -1,10 +1,10 @@
 #include "exchange/engine/ui/step_editor_window.h"
 
-#include "crypto/exd_crypto.h"
 #include "crypto/verba/wbotho.h"
 #include "exchange/core/exd.h"
 #include "exchange/core/exd_journal.h"
 #include "exchange/core/exd_lists.h"
+#include "exchange/engine/crypto/exd_crypto.h"
 #include "exchange/engine/steps/step_slots.h"
 #include "platform/printers.h"
 #include "platform/text_trim.h"

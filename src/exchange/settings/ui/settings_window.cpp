@@ -1,10 +1,10 @@
 #include "exchange/settings/ui/settings_window.h"
 
-#include "crypto/exd_crypto.h"
 #include "crypto/verba/wbotho.h"
 #include "exchange/core/exd.h"
 #include "exchange/core/exd_module.h"
 #include "exchange/core/exd_engine.h"
+#include "exchange/engine/crypto/exd_crypto.h"
 #include "exchange/settings/exd_def.h"
 #include "exchange/settings/exd_settings_rules.h"
 #include "exchange/settings/exd_settings_table.h"

@@ -1,10 +1,11 @@
 // The exchange object's signing and encryption through Verba-OW: key folders mapped on a drive,
 // signatures that name their signer, envelopes only the recipient opens, and group-archive
-// members filed only when their signatures hold.
-#include "../exchange/core/journal_fixture.h"
-#include "crypto/exd_crypto.h"
-#include "crypto/exd_verba_crypto.h"
+// members filed only when their signatures hold; the Signatura profiles it makes and releases.
+#include "../core/journal_fixture.h"
+#include "crypto/signatura/exd_signatura.h"
 #include "exchange/core/exd_journal.h"
+#include "exchange/engine/crypto/exd_crypto.h"
+#include "exchange/engine/crypto/exd_verba_crypto.h"
 #include "platform/clock.h"
 #include "platform/crypto/verba_api.h"
 
@@ -291,6 +292,22 @@ TEST_F(ExdVerba, TheKeyListsAreFilledFromTheKeyFolders) {
     EXPECT_EQ(under(sign, keys("0002ABCDEF")), signIds);
     ASSERT_EQ(exd->mSelectKey_Fill(0, 1, none + "\\missing", sign, crypt), 0);
     EXPECT_TRUE(sign.empty() && crypt.empty());
+}
+
+TEST(ExdCryptoAdapter, ExchangeObjectMakesAndReleasesItsProfiles) {
+    test::ScriptedUi ui;
+    ui.allowAll();
+    registerExdCrypto();
+    cEXD e;
+    e.INIFILE = "TQ_EXD.ini";
+    EXPECT_EQ(e.mInitSignatura(), 0);
+    ASSERT_NE(e.PCEXD_SIGNATURA, nullptr);
+    EXPECT_EQ(e.PCEXD_SIGNATURA->INIFILE.str(), "TQ_EXD.ini");
+    cEXD_Signatura* first = e.PCEXD_SIGNATURA;
+    e.mInitSignatura();
+    EXPECT_EQ(e.PCEXD_SIGNATURA, first);
+    e.mKillSignatura();
+    EXPECT_EQ(e.PCEXD_SIGNATURA, nullptr);
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-#include "formats/exd_odbc_ext.h"
+#include "exchange/engine/formats/exd_odbc_ext.h"
 
 #include "exchange/core/exd.h"
 #include "exchange/core/exd_odbc.h"

@@ -1,6 +1,6 @@
-#include "crypto/exd_crypto.h"
+#include "exchange/engine/crypto/exd_crypto.h"
 
-#include "crypto/exd_verba_crypto.h"
+#include "exchange/engine/crypto/exd_verba_crypto.h"
 
 #include "crypto/cryptoapi/crypt32.h"
 #include "crypto/der/der.h"

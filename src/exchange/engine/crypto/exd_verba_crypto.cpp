@@ -1,12 +1,12 @@
-#include "crypto/exd_verba_crypto.h"
+#include "exchange/engine/crypto/exd_verba_crypto.h"
 
 #include "common/xml.h"
 #include "crypto/cryptoapi/crypt32.h"
 #include "crypto/der/der.h"
-#include "crypto/exd_crypto.h"
 #include "crypto/verba/wbotho.h"
 #include "exchange/core/exd.h"
 #include "exchange/core/exd_windows.h"
+#include "exchange/engine/crypto/exd_crypto.h"
 #include "platform/fs.h"
 #include "platform/text_trim.h"
 #include "platform/ui_port.h"
@@ -18,10 +18,6 @@
 namespace tq {
 
 namespace {
-
-std::string cut(std::string_view s, std::size_t n) {
-    return std::string(s.substr(0, std::min(s.size(), n)));
-}
 
 std::string fixed(const char* p, std::size_t n) {
     std::string s(p, strnlen(p, n));
@@ -48,7 +44,7 @@ struct KindKeys {
     const char* drive; // nullptr: the kind decrypts nothing
     const char* driveDefault;
 };
-constexpr KindKeys kKinds[] = {
+constexpr KindKeys kKindKeys[] = {
     {1, "szVerbaPath", "", "szFNSVDisk", "K:"},
     {3, "szVerbaPathFNS", "", nullptr, nullptr},
     {4, "szFNSPath", "", "szFNSVDisk", "K:"},
@@ -60,7 +56,7 @@ constexpr KindKeys kKinds[] = {
 };
 
 const KindKeys* kindKeys(int kind) {
-    for (const KindKeys& k : kKinds)
+    for (const KindKeys& k : kKindKeys)
         if (k.kind == kind)
             return &k;
     return nullptr;
@@ -210,7 +206,7 @@ int cExdVerbaCrypto::mSignMemEx(std::string& data, std::string_view keyNumber) {
 int cExdVerbaCrypto::mInitKey_Crypt(std::string_view folder, std::string& errorText,
                                     std::string_view recipients, std::string_view sender) {
     errorText.clear();
-    cryptOwn_ = cut(sender, 21);
+    cryptOwn_ = std::string(sender.substr(0, 21));
     recipientKey_.clear();
     tcWBotho* w = verba();
     if (!w) {
@@ -239,7 +235,7 @@ int cExdVerbaCrypto::mInitKey_Crypt(std::string_view folder, std::string& errorT
             return 0;
         }
     }
-    if (int rc = w->mExtractKey(drive, cut(recipients, 31), recipientKey_)) {
+    if (int rc = w->mExtractKey(drive, std::string(recipients.substr(0, 31)), recipientKey_)) {
         errorText = tcWBotho::mGetErrorText(rc);
         w->mShowErrorStr(rc, "mSetCrypt.mExtractKey|BaseDir = " + drive, std::string(recipients));
         mDeleteVirtualDisk();
@@ -262,7 +258,7 @@ int cExdVerbaCrypto::mCryptMem(std::string& data, int mode, std::string& errorTe
         errorText = ExdCrypto::mErrorText(EXD_NOT_AVAILABLE);
         return 0;
     }
-    std::string own = cut(sender, 21);
+    std::string own = std::string(sender.substr(0, 21));
     std::vector<std::string> openKeys{recipientKey_};
     if (forSender) {
         // The sender's own open key, from the carrier the preparation mounted.

@@ -2,7 +2,7 @@
 // driver: the connection is made with the password from the secrets file, and a procedure
 // the data source does not have is a failed test, with the password nowhere in what is shown.
 #include "exchange/core/exd.h"
-#include "formats/exd_odbc_ext.h"
+#include "exchange/engine/formats/exd_odbc_ext.h"
 #include "platform/ini.h"
 #include "support/odbc_env.h"
 #include "support/scripted_ui.h"
