@@ -10,7 +10,9 @@
 #include "ufebs/core/isvk_connection.h"
 #include "ufebs/core/isvk_facade.h"
 #include "ufebs/core/svk_link_observer.h"
+#include "ufebs/core/ufebs.h"
 #include "ufebs/core/ufebs_blocks.h"
+#include "ufebs/workplace/key_profiles.h"
 
 #include <chrono>
 #include <cstring>
@@ -575,6 +577,36 @@ int isvkKeyProfiles(IsvkFacade* facade, int32_t test, Queue<QSPKI_MYCERT>& out,
                     std::vector<std::string>& warnings) {
     auto* b = dynamic_cast<IsvkBridge*>(facade);
     return b ? b->keyProfiles(test, out, warnings) : -1;
+}
+
+void registerIsvkKeyProfiles() {
+    KeyProfiles::setSource([](cUFEBC& u, int32_t test, std::vector<tqKeyProfile>& rows,
+                              std::vector<std::string>& warnings) {
+        Queue<QSPKI_MYCERT> certs;
+        if (isvkKeyProfiles(u.PCISVK, test, certs, warnings) != 0)
+            return -1;
+        for (const QSPKI_MYCERT& c : certs) {
+            tqKeyProfile r;
+            r.ID = c.ID;
+            r.LSTYLE = c.LSTYLE01;
+            r.SZNAME = c.SZNAME.str();
+            r.SZORGANIZATIONNAME = c.SZORGANIZATIONNAME.str();
+            r.SZISSUER = c.SZORGANIZATIONNAME_I.str();
+            r.FROMDATE = c.NOTBEFOREPRIVATE;
+            r.FROMTIME = c.NOTBEFOREPRIVATE_T;
+            r.TODATE = c.NOTAFTERPRIVATE;
+            r.TOTIME = c.NOTAFTERPRIVATE_T;
+            r.SZKEYID = c.SZKEYID.str();
+            r.SZBIC = c.SZBIC.str();
+            r.SZEXT = c.SZEXT.str();
+            r.SZSUBJECT = c.SZSUBJECT.str();
+            r.SZDESCR = c.SZDESCR.str();
+            r.FDEFAULT = c.FDEFAULT;
+            r.FTEST = c.FTEST;
+            rows.push_back(std::move(r));
+        }
+        return 0;
+    });
 }
 
 void registerIsvk() {

@@ -25,4 +25,8 @@ int isvkTest(IsvkFacade* facade, int32_t number);
 int isvkKeyProfiles(IsvkFacade* facade, int32_t test, Queue<QSPKI_MYCERT>& out,
                     std::vector<std::string>& warnings);
 
+// Hands the workplace's "Ключ:" list the client's key-set profiles (isvkKeyProfiles of the
+// object's client, each certificate as a profile row).
+void registerIsvkKeyProfiles();
+
 } // namespace tq

@@ -74,33 +74,7 @@ void assembleUfebs() {
     // "СВК сервер" of the workplace starts the client's test server.
     SvkTestServer::setRunner([](cUFEBC& u, int32_t number) { return isvkTest(u.PCISVK, number); });
     // "Ключ:" of the workplace lists the client's key-set profiles.
-    KeyProfiles::setSource([](cUFEBC& u, int32_t test, std::vector<tqKeyProfile>& rows,
-                              std::vector<std::string>& warnings) {
-        Queue<QSPKI_MYCERT> certs;
-        if (isvkKeyProfiles(u.PCISVK, test, certs, warnings) != 0)
-            return -1;
-        for (const QSPKI_MYCERT& c : certs) {
-            tqKeyProfile r;
-            r.ID = c.ID;
-            r.LSTYLE = c.LSTYLE01;
-            r.SZNAME = c.SZNAME.str();
-            r.SZORGANIZATIONNAME = c.SZORGANIZATIONNAME.str();
-            r.SZISSUER = c.SZORGANIZATIONNAME_I.str();
-            r.FROMDATE = c.NOTBEFOREPRIVATE;
-            r.FROMTIME = c.NOTBEFOREPRIVATE_T;
-            r.TODATE = c.NOTAFTERPRIVATE;
-            r.TOTIME = c.NOTAFTERPRIVATE_T;
-            r.SZKEYID = c.SZKEYID.str();
-            r.SZBIC = c.SZBIC.str();
-            r.SZEXT = c.SZEXT.str();
-            r.SZSUBJECT = c.SZSUBJECT.str();
-            r.SZDESCR = c.SZDESCR.str();
-            r.FDEFAULT = c.FDEFAULT;
-            r.FTEST = c.FTEST;
-            rows.push_back(std::move(r));
-        }
-        return 0;
-    });
+    registerIsvkKeyProfiles();
     // The workplace's party checks (fraud base, PNU) join every register check.
     registerUfebsWorkplaceServices();
 }

@@ -1,5 +1,7 @@
 #include "ufebs/codes/ufebs_def.h"
 
+#include "ufebs/core/ed_registry.h"
+
 #include "ufebs/codes/testmsg/create_request.h"
 #include "ufebs/core/ufebs.h"
 
@@ -32,6 +34,10 @@ void registerUfebsCodes() {
     };
     t.selectTestED = &mCreateRequest;
     registerUfebsCodeTables(t);
+    // The test-message window's own entry, offered only in the test circuit.
+    edRegistry().describe({
+        {"TestSVK", "Тест", 2},
+    });
 }
 
 } // namespace tq

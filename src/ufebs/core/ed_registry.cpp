@@ -246,7 +246,37 @@ EdCarry EdType::carriage(std::string_view packet, const cUFEBC& u) const {
     return EdCarry::No;
 }
 
+void EdRegistry::applyDescription(EdType& t) const {
+    for (const EdDescription& d : descriptions_) {
+        if (d.name != t.name)
+            continue;
+        if (t.title.empty()) {
+            t.title = d.title;
+            t.offer = d.offer;
+        }
+        if (t.carriedBy.empty())
+            t.carriedBy = d.carriedBy;
+        return;
+    }
+}
+
+void EdRegistry::describe(std::vector<EdDescription> descriptions) {
+    for (EdDescription& d : descriptions) {
+        auto it = std::find_if(descriptions_.begin(), descriptions_.end(),
+                               [&](const EdDescription& e) { return e.name == d.name; });
+        if (it != descriptions_.end())
+            *it = std::move(d);
+        else
+            descriptions_.push_back(std::move(d));
+        const std::string& name = it != descriptions_.end() ? it->name : descriptions_.back().name;
+        for (const auto& t : types_)
+            if (t->name == name)
+                applyDescription(*t);
+    }
+}
+
 void EdRegistry::add(EdType t) {
+    applyDescription(t);
     if (t.table) {
         t.offEDNo = rowOffset(*t.table, "EDNo");
         t.offEDDate = rowOffset(*t.table, "EDDate");
@@ -279,6 +309,16 @@ const EdType* EdRegistry::find(int number) const {
         if (t->number == number && number != 0)
             return t.get();
     return nullptr;
+}
+
+bool EdRegistry::listedPayment(std::string_view name) const {
+    const EdType* t = find(name);
+    return t && t->payment && !t->presented;
+}
+
+bool EdRegistry::listedPayment(int number) const {
+    const EdType* t = find(number);
+    return t && t->payment && !t->presented;
 }
 
 bool EdRegistry::bindView(std::string_view name, EdType::ViewFn view) {

@@ -34,6 +34,7 @@ class cUFEBC;
 class tqXML;
 class EdDayIndex;
 struct tqDayFile;
+struct ZkSpec;
 
 // The result of an operation whose slot nothing has filled.
 inline constexpr int UFEBS_NOT_AVAILABLE = kNotAvailable;
@@ -221,12 +222,26 @@ struct EdType {
     // Where the message's key and file position stand in the record (-1 when absent).
     long offEDNo = -1, offEDDate = -1, offEDAuthor = -1, offFileId = -1;
 
+    // ---- What the operator and the protection code see of the type -------------------------
+    // Its Russian name in the object's list of types ("" none), and whether the test-message
+    // window offers it (1; 2 only in the test circuit).
+    std::string title;
+    int32_t offer = 0;
+    // The normalised text of a protected type's code (none: the type has no protection code).
+    std::shared_ptr<const ZkSpec> zkSpec;
+
     // ---- How the day load meets the type -------------------------------------------------
     EdSingle single = EdSingle::Load;
     std::vector<EdCarriage> carriedBy;
     // A payment: listed in the day's payment lists and loaded by the payment family's loader
     // unless the type has a loader of its own.
     bool payment = false;
+    // A payment presented for payment (ED113, ED114): the day keeps it in its own list of them,
+    // apart from the other payments, and finds and shows it through that list.
+    bool presented = false;
+    // A payment the search for a payment of any day by reference takes (every one but ED107 and
+    // ED109, which it answers as another type).
+    bool foundInAnyDay = true;
     // Read in the service packet without a SESSIONID of its own, it takes the packet's run.
     bool runFromPacket = false;
     // Named by the day load but not in this build yet (no slots): a registration of the type
@@ -239,6 +254,19 @@ struct EdType {
 
     // The filled slots as text ("read write view"), for listings.
     std::string slotNames() const;
+};
+
+// What a family says of one of its types beside the type's operations: its title, whether the
+// test-message window offers it and the packets that carry it. A family declares the descriptions
+// of its types once, in its registration (EdRegistry::describe); the registry puts a description
+// on its type whenever the type is registered, before the description or after, where the
+// registration itself leaves the title or the packets unsaid. A name no registration takes (a
+// type only titled) is listed by its description alone.
+struct EdDescription {
+    std::string name;
+    std::string title;
+    int32_t offer = 0;
+    std::vector<EdCarriage> carriedBy;
 };
 
 // The record of a message, shared by every copy of the handle. A record of a plain type (no
@@ -285,6 +313,14 @@ public:
     void add(EdType t);
     const EdType* find(std::string_view name) const;
     const EdType* find(int number) const;
+    // Declares descriptions of types (one of a name declared again replaces the earlier one) and
+    // puts each on its type when the type is registered already.
+    void describe(std::vector<EdDescription> descriptions);
+    // Every description declared, in declaration order.
+    const std::vector<EdDescription>& descriptions() const { return descriptions_; }
+    // Whether the type is a payment of the day's payment lists (not one presented for payment).
+    bool listedPayment(std::string_view name) const;
+    bool listedPayment(int number) const;
     // Every type in the stable order.
     const std::vector<std::unique_ptr<EdType>>& types() const { return types_; }
     // A view window for a type, bound by a UI library (replaces the generic view for it).
@@ -323,7 +359,9 @@ public:
 
 private:
     const EdType::LoadFn* loaderOf(const EdType& t) const;
+    void applyDescription(EdType& t) const;
     std::vector<std::unique_ptr<EdType>> types_;
+    std::vector<EdDescription> descriptions_;
     EdType::LoadFn paymentLoad_;
 };
 

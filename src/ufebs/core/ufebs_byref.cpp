@@ -11,19 +11,6 @@ namespace tq {
 
 namespace {
 
-bool isPaymentType(std::string_view t) {
-    static const std::string_view kinds[] = {"ED101", "ED102", "ED103", "ED104", "ED105",
-                                             "ED107", "ED108", "ED109", "ED110", "ED111"};
-    for (std::string_view k : kinds)
-        if (t == k)
-            return true;
-    return false;
-}
-
-bool isPaymentNumber(int n) {
-    return (n >= 101 && n <= 105) || (n >= 107 && n <= 111);
-}
-
 // The message a list entry holds, shown in its type's window in view mode.
 void showHeld(cUFEBC& u, const EdAny& held) {
     if (held)
@@ -54,7 +41,7 @@ int cUFEBC::mViewEDCopy_ByRef(std::string_view author, int32_t date, int32_t no,
         if (c.EDAUTHOR.view() != author || c.EDDATE != date || c.EDNO != no)
             continue;
         // Only copies of payments have a window; an ED113 copy is not shown.
-        if (isPaymentNumber(edParseWhole(c.ED_TYPE.view())) && c.ED_TYPE.size() == 3)
+        if (edRegistry().listedPayment(edParseWhole(c.ED_TYPE.view())) && c.ED_TYPE.size() == 3)
             showHeld(*this, c.SZBUFFER);
         return 0;
     }
@@ -103,7 +90,7 @@ int cUFEBC::viewByRef(std::string_view author, int32_t date, int32_t no, bool ch
             return 0;
         return notFound();
     }
-    if (isPaymentType(type))
+    if (edRegistry().listedPayment(type))
         return chained ? notFound() : viewPaymentByRef(author, date, no);
     if (type == "ED113" || type == "ED114")
         return mViewED11x_ByRef(author, date, no);
@@ -131,7 +118,7 @@ int cUFEBC::viewPaymentByRef(std::string_view author, int32_t date, int32_t no) 
     for (const tqED1__& p : *PQED1__) {
         if (p.EDAUTHOR.view() != author || p.EDDATE != date || p.EDNO != no)
             continue;
-        if (isPaymentNumber(p.ED_TYPE)) {
+        if (edRegistry().listedPayment(p.ED_TYPE)) {
             showHeld(*this, p.SZBUFFER);
             return 0;
         }

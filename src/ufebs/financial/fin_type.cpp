@@ -54,11 +54,6 @@ void ownNamespace(cUFEBC& u, const EdTable& tb, void* rec, const tqXML& q, std::
 
 void finRegister(EdType t) {
     const std::string name = t.name;
-    if (const EdType* old = edRegistry().find(name)) {
-        if (t.carriedBy.empty())
-            t.carriedBy = old->carriedBy;
-        t.single = old->single;
-    }
     t.read = [name](cUFEBC& u, void* rec, tqXML& q, std::size_t& pos, int32_t fileId) {
         const EdType* me = edRegistry().find(name);
         if (!me)

@@ -26,6 +26,22 @@ IncomingWindows* incomingWindows() {
 }
 
 void registerUfebsIncoming() {
+    // The titles of the family's types; the counted-only day notices (ED810...) are named by
+    // the day load alone.
+    edRegistry().describe({
+        {"ED102", "Аккредитив - отменен с 01.04.13 УФЭБС 2.5.8"},
+        {"ED201", "Извещение о результатах контроля ЭС (пакета ЭС)"},
+        {"ED204", "Запрос об отзыве ЭПС (пакета ЭПС)", 1},
+        {"ED205", "Извещение о состоянии ЭПС (пакета ЭПС)"},
+        {"ED206", "Подтверждение дебета / кредита"},
+        {"ED207", "Извещение о состоянии группы ЭПС"},
+        {"ED211", "Извещение об операциях по счету (выписка)"},
+        {"ED999", "Запрос-зонд", 1},
+        {"ED810", "Информация о начале операционного дня"},
+        {"ED811", "Информация об окончании операционного дня"},
+        {"ED813", "Информация о регламенте работы"},
+        {"ED814", "Информация об изменении регламента работы"},
+    });
     registerUfebsAnswers();
     registerED102();
     // Every payment type, registered now or later, is taken into the day by one loader.

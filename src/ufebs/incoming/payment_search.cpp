@@ -13,15 +13,11 @@ namespace tq {
 
 namespace {
 
-// The payment names the search reads; ED113 and ED114 come in the layouts of ED103 and ED104.
+// The number of a payment type the search reads (0 another element); ED113 and ED114 come in
+// the layouts of ED103 and ED104.
 int paymentNumber(std::string_view name) {
-    static constexpr std::string_view kNames[] = {"ED101", "ED102", "ED103", "ED104",
-                                                  "ED105", "ED107", "ED108", "ED109",
-                                                  "ED110", "ED111", "ED113", "ED114"};
-    for (std::string_view n : kNames)
-        if (name == n)
-            return std::stoi(std::string(n.substr(2)));
-    return 0;
+    const EdType* t = edRegistry().find(name);
+    return t && t->payment ? t->number : 0;
 }
 
 } // namespace

@@ -42,12 +42,6 @@ const EdTable& tReplyTable(const gReply999*) {
 
 void infoRegister(EdType t) {
     const std::string name = t.name;
-    // The day load's rules of a type it named before it was built stay.
-    if (const EdType* old = edRegistry().find(name)) {
-        if (t.carriedBy.empty())
-            t.carriedBy = old->carriedBy;
-        t.single = old->single;
-    }
     t.read = [name](cUFEBC& u, void* rec, tqXML& q, std::size_t& pos, int32_t fileId) {
         const EdType* me = edRegistry().find(name);
         return me ? edReadFrame(u, *me, rec, q, pos, fileId) : UFEBS_NOT_AVAILABLE;

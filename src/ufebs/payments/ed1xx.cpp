@@ -130,7 +130,10 @@ void add(const char* name, int number, const EdTable& table, bool writer,
         return 0;
     };
     // Payments are found in the day's payment lists (ED113 and ED114 in their own).
-    if (number == 113 || number == 114)
+    t.presented = number == 113 || number == 114;
+    // The search for a payment of any day answers a cross-border or bank order as another type.
+    t.foundInAnyDay = number != 107 && number != 109;
+    if (t.presented)
         t.viewByRef = [](cUFEBC& u, std::string_view a, int32_t d, int32_t n) {
             return u.mViewED11x_ByRef(a, d, n);
         };
@@ -144,6 +147,17 @@ void add(const char* name, int number, const EdTable& table, bool writer,
 } // namespace
 
 void registerUfebsPayments() {
+    edRegistry().describe({
+        {"ED101", "Платежное поручение"},
+        {"ED103", "Платежное требование"},
+        {"ED104", "Инкассовое поручение"},
+        {"ED105", "Платежный ордер"},
+        {"ED108", "Платежное поручение на общую сумму с реестром"},
+        {"ED110", "Распоряжение в формате SWIFT"},
+        {"ED111", "Мемориальный ордер"},
+        {"ED113", "Выставляемое на оплату платежное требование"},
+        {"ED114", "Выставляемое на оплату инкассовое поручение"},
+    });
     add<gED101>("ED101", 101, tED101(), true, {{"PacketEPD"}, {"PacketCash"}});
     add<gED103>("ED103", 103, tED103(), true);
     add<gED104>("ED104", 104, tED104(), true);

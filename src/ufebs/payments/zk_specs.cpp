@@ -3,6 +3,9 @@
 // defaults to the XML name in capitals, as the records name their fields.
 #include "ufebs/payments/zk_specs.h"
 
+#include "ufebs/core/ed_registry.h"
+
+#include <algorithm>
 #include <cctype>
 #include <map>
 
@@ -527,6 +530,9 @@ std::map<std::string, ZkSpec, std::less<>> makeSpecs() {
 } // namespace
 
 const ZkSpec* zkSpec(std::string_view type) {
+    // A registered type's own spec first.
+    if (const EdType* t = edRegistry().find(type); t && t->zkSpec)
+        return t->zkSpec.get();
     static const auto specs = makeSpecs();
     auto it = specs.find(type);
     return it == specs.end() ? nullptr : &it->second;
@@ -539,6 +545,9 @@ std::vector<std::string> zkSpecTypes() {
           "ED204", "ED205", "ED210", "ED214", "ED218", "ED240", "ED242", "ED243", "ED244", "ED274",
           "ED275", "ED276", "ED462", "ED464", "ED499", "ED799", "ED801", "ED804", "ED806", "ED999"})
         v.emplace_back(t);
+    for (const auto& t : edRegistry().types())
+        if (t->zkSpec && std::find(v.begin(), v.end(), t->name) == v.end())
+            v.push_back(t->name);
     return v;
 }
 

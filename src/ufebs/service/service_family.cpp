@@ -247,7 +247,48 @@ EdType* have(std::string_view name) {
 
 } // namespace
 
+namespace {
+
+// The family's types as the operator sees them and the packets that carry them.
+void describeServiceTypes() {
+    const EdCarriage esid{"PacketESID"}, eid{"PacketEID"};
+    // The service packet reads ED243 and ED244 only in the two formats the object knows.
+    const EdCarriage esidByFormat{"PacketESID", EdCarry::Carried, [](const cUFEBC& u) {
+                                      return u.FED243_V2 == 0 || u.FED243_V2 == 1 ? EdCarry::Carried
+                                                                                  : EdCarry::Skip;
+                                  }};
+    edRegistry().describe({
+        {"ED208", "Информация о результате обработки ЭС", 0, {esid, eid}},
+        {"ED209", "Уведомление о приостановлении участия в БЭСП", 0, {esid}},
+        {"ED213", "Извещение о неисполненных распоряжениях", 0, {esid, eid}},
+        {"ED215", "Информация о распоряжениях в очереди", 0, {esid}},
+        {"ED217", "Информация о кредитах и операциях по счету", 0, {esid}},
+        {"ED219", "Выходная форма", 0, {esid}},
+        {"ED220", "Информация о платежной позиции", 0, {esid}},
+        {"ED221", "Информация о ликвидности", 0, {esid}},
+        {"ED222", "Выписка по счету в режиме реального времени", 0, {esid}},
+        {"ED241", "Информация о переданных/полученных ЭС", 0, {esid}},
+        {"ED243", "Запрос на получение информации по ЭПС участника", 1, {esidByFormat, eid}},
+        {"ED244", "Ответ на запрос участника", 1, {esidByFormat, eid}},
+        {"ED245", "Уведомление о зачислении средств"},
+        {"ED273",
+         "Сообщение для передачи выставляемых на оплату инкассовых поручений и выставляемых на "
+         "оплату платежных требований, предъявленных получателем средств",
+         0,
+         {eid}},
+        {"ED318", "Отчет участника", 0, {esid}},
+        {"ED319", "Запрос отчета участника", 0, {esid}},
+        {"ED330", "Информация о профиле участника", 0, {esid}},
+        {"ED333", "Уведомление об изменении профиля участника", 0, {esid}},
+        {"ED373", "Запрос информации об участниках", 0, {esid}},
+        {"ED374", "Информация об участниках", 0, {esid}},
+    });
+}
+
+} // namespace
+
 void registerUfebsService() {
+    describeServiceTypes();
     // Statements, reports, clarifications, presented payments and the urgent payment system's
     // directory first, on the information messages' declarations.
     registerUfebsServiceB();

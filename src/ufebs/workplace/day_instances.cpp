@@ -1,6 +1,7 @@
 #include "ufebs/workplace/day_instances.h"
 
 #include "platform/ui_port.h"
+#include "ufebs/core/ed_registry.h"
 #include "ufebs/core/ufebs.h"
 #include "ufebs/incoming/day_base.h"
 #include "ufebs/workplace/day_index.h"
@@ -73,12 +74,8 @@ int DayInstances::findInDay(cUFEBC& day, std::string_view author, int32_t date, 
     const tqEDDay* r = day.PQED->find(author, date, no);
     if (!r)
         return -1;
-    static const char* const kPayments[] = {"ED101", "ED102", "ED103", "ED104", "ED105",
-                                            "ED108", "ED110", "ED111", "ED113", "ED114"};
-    bool payment = false;
-    for (const char* t : kPayments)
-        payment = payment || r->SZTYPE.view() == t;
-    if (!payment)
+    const EdType* t = edRegistry().find(r->SZTYPE.view());
+    if (!t || !t->payment || !t->foundInAnyDay)
         return -2;
     for (auto* q : {day.PQED1__.get(), day.PQED11_.get()})
         for (const tqED1__& e : *q)

@@ -37,14 +37,6 @@ void notInThisVersion(std::string_view what) {
     message(what, "Функция в этой версии программы недоступна.", Icon::Warning);
 }
 
-bool isPayment(std::string_view type) {
-    for (const char* t :
-         {"ED101", "ED102", "ED103", "ED104", "ED105", "ED107", "ED108", "ED109", "ED110", "ED111"})
-        if (type == t)
-            return true;
-    return false;
-}
-
 class Workplace final : public UfebsWorkplace {
 public:
     int mainWindow(cUFEBC& u, int onlyUfebs) override {
@@ -68,7 +60,7 @@ public:
         ref.EDAUTHOR = author;
         Queue<tqEDLog> log;
         EdHistory h(u);
-        if (isPayment(type))
+        if (edRegistry().listedPayment(type))
             h.mGetEPDHistory(ref, log);
         else
             h.mGetEDHistory(ref, log);

@@ -1,5 +1,6 @@
 // The code tables a UFEBS object fills while it initialises: the code lists and their lookups,
 // the ED type names, the deposit operation kinds.
+#include "shell/program.h"
 #include "ufebs/codes/ufebs_def.h"
 #include "ufebs/core/ufebs.h"
 
@@ -13,6 +14,8 @@ namespace {
 class Codes : public ::testing::Test {
 protected:
     void SetUp() override {
+        // The type names come from the types' registrations.
+        assembleUfebsTypes();
         registerUfebsCodes();
         u.mInit();
     }

@@ -84,6 +84,9 @@ protected:
             };
             if (no != 201)
                 t.viewByRef = nullptr;
+            // The payments say so, ED113 as one presented for payment.
+            t.payment = no < 200;
+            t.presented = no == 113;
             edRegistry().add(std::move(t));
         }
         previous = setEdViewWindows(&windows);

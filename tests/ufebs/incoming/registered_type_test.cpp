@@ -3,12 +3,14 @@
 // packet it does not name refuses it. No list of the day load names the type.
 #include "platform/clock.h"
 #include "support/test_env.h"
+#include "ufebs/codes/ufebs_def.h"
 #include "ufebs/core/ed_engine.h"
 #include "ufebs/core/ed_rows.h"
 #include "ufebs/core/ufebs.h"
 #include "ufebs/incoming/day_base.h"
 #include "ufebs/incoming/incoming.h"
 #include "ufebs/payments/ed1xx.h"
+#include "ufebs/payments/zk_specs.h"
 
 #include <gtest/gtest.h>
 
@@ -16,6 +18,7 @@
 #include <chrono>
 #include <cstddef>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -190,6 +193,79 @@ TEST(RegisteredType, LoadsAloneAndFromItsPacketThroughTheDayLoad) {
     ASSERT_NE(row, 0u);
     EXPECT_EQ((*u.PQLISTED)[row].COUNT, 4);
     EXPECT_EQ((*u.PQLISTED)[row].ISSKIPPED, 0);
+}
+
+// The same type's title, protection code and payment flag, stated in its registration alone, are
+// what the object's list of types, the protection code and the payment lists read.
+TEST(RegisteredType, TitleProtectionCodeAndPaymentComeFromTheRegistration) {
+    registerUfebsPayments();
+    registerUfebsIncoming();
+    registerUfebsCodes();
+    EdType t = edTypeOf<gED777>("ED778", 778, tED777());
+    t.title = "Проверочное сообщение";
+    t.offer = 1;
+    auto spec = std::make_shared<ZkSpec>();
+    spec->type = "ED778";
+    t.zkSpec = spec;
+    t.payment = true;
+    edRegistry().add(std::move(t));
+
+    cUFEBC u;
+    u.mInit();
+    std::string title;
+    u.mGetEDTypeText("ED778", title);
+    EXPECT_EQ(title, "Проверочное сообщение");
+    const std::size_t row =
+        u.PQEDTYPE->findIf([](const tqEDType& r) { return r.SZTYPE.view() == "ED778"; });
+    ASSERT_NE(row, 0u);
+    EXPECT_EQ((*u.PQEDTYPE)[row].FLAG, 1);
+    // The list stays in type order, the registered type among the others.
+    for (std::size_t i = 2; i <= u.PQEDTYPE->records(); ++i)
+        EXPECT_LT((*u.PQEDTYPE)[i - 1].SZTYPE.view(), (*u.PQEDTYPE)[i].SZTYPE.view());
+
+    EXPECT_EQ(zkSpec("ED778"), spec.get());
+    const std::vector<std::string> protectedTypes = zkSpecTypes();
+    EXPECT_NE(std::find(protectedTypes.begin(), protectedTypes.end(), "ED778"),
+              protectedTypes.end());
+
+    EXPECT_TRUE(edRegistry().listedPayment("ED778"));
+    EXPECT_TRUE(edRegistry().listedPayment(778));
+    // A payment presented for payment is kept apart from the day's payment lists.
+    EXPECT_TRUE(edRegistry().find("ED113")->payment);
+    EXPECT_FALSE(edRegistry().listedPayment("ED113"));
+}
+
+// A family's description reaches its type whether the type is registered before it or after,
+// and says only what the registration leaves unsaid.
+TEST(RegisteredType, ADescriptionMeetsItsTypeInEitherOrder) {
+    const EdCarriage eid{"PacketEID"};
+    EdType before = edTypeOf<gED777>("ED779", 779, tED777());
+    edRegistry().add(std::move(before));
+    edRegistry().describe({{"ED779", "Описан после", 1, {eid}},
+                           {"ED780", "Описан до", 0, {eid}},
+                           {"ED781", "Описан и назван сам", 0, {eid}}});
+    EdType after = edTypeOf<gED777>("ED780", 780, tED777());
+    edRegistry().add(std::move(after));
+    EdType own = edTypeOf<gED777>("ED781", 781, tED777());
+    own.title = "Свое название";
+    own.carriedBy = {{"PacketESID"}};
+    edRegistry().add(std::move(own));
+
+    cUFEBC u;
+    for (const char* name : {"ED779", "ED780"}) {
+        SCOPED_TRACE(name);
+        const EdType* t = edRegistry().find(name);
+        ASSERT_NE(t, nullptr);
+        EXPECT_EQ(t->carriage("PacketEID", u), EdCarry::Carried);
+        EXPECT_EQ(t->carriage("PacketESID", u), EdCarry::No);
+    }
+    EXPECT_EQ(edRegistry().find("ED779")->title, "Описан после");
+    EXPECT_EQ(edRegistry().find("ED779")->offer, 1);
+    EXPECT_EQ(edRegistry().find("ED780")->title, "Описан до");
+    const EdType* t = edRegistry().find("ED781");
+    EXPECT_EQ(t->title, "Свое название");
+    EXPECT_EQ(t->carriage("PacketESID", u), EdCarry::Carried);
+    EXPECT_EQ(t->carriage("PacketEID", u), EdCarry::No);
 }
 
 } // namespace
