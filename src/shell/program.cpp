@@ -19,7 +19,6 @@
 #include "ufebs/payments/packet_epd.h"
 #include "ufebs/payments/ufebc_zk.h"
 #include "ufebs/service/ufebs_service.h"
-#include "ufebs/workplace/key_profiles.h"
 #include "ufebs/workplace/svk_test_server.h"
 #include "ufebs/workplace/workplace.h"
 #include "ufebs/workplace/workplace_services.h"
