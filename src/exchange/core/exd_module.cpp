@@ -63,6 +63,20 @@ constexpr std::pair<int32_t, const char*> kArchiveScanners[] = {
     {46, "mScanKVT_ARJ_onType_FSFM_407P_ForSend"},
 };
 
+// The frame menu entries regulator modules fill; with the form types and the archive types above,
+// the list of what the finished program has beyond the core.
+constexpr ExdMenuEntryOwner kMenuOwners[] = {
+    {"EXD", "Отчеты в XML ", "mpso"},
+    {"EXD", "Создание БГ", "bg"},
+    {"EXD", "Авто", "mpso"},
+    {"EXD", "Отчет \"Сведения об операции\" (ФСФМ 375-П)", "fz115"},
+    {"EXD", "440-П отчет по файлам TXT", "440p"},
+    {"EXD", "ФТС - филиалы", "fts"},
+    {"EXD", "311П - без базы", "311p"},
+    {"Расширения", "Нотариат Залоги (CryptoPro)", "notary"},
+    {"Расширения", "MOEX", "rates"},
+};
+
 std::string withoutAmp(std::string_view s) {
     std::string r;
     for (char c : s)
@@ -93,6 +107,22 @@ void ExdModules::make(Entry& e) {
 
 void ExdModules::add(ExdModule module) {
     std::lock_guard lock(mutex_);
+    // A module claims nothing another registered module claims (its own earlier description,
+    // which it replaces, aside).
+    ExdProvided mine;
+    addProvided(mine, module);
+    const std::vector<std::string> claims = exdClaims(mine);
+    for (const Entry& e : modules_) {
+        if (e.module.name == module.name)
+            continue;
+        ExdProvided theirs;
+        addProvided(theirs, e.module);
+        const std::vector<std::string> taken = exdClaims(theirs);
+        for (const std::string& c : claims)
+            if (std::find(taken.begin(), taken.end(), c) != taken.end())
+                throw ExdClaimConflict("Модули \"" + e.module.name + "\" и \"" + module.name +
+                                       "\" заявляют одно и то же: " + c);
+    }
     auto it = std::find_if(modules_.begin(), modules_.end(),
                            [&](const Entry& e) { return e.module.name == module.name; });
     if (it == modules_.end())
@@ -121,30 +151,66 @@ void ExdModules::setupWindows() {
         s();
 }
 
+void ExdModules::addProvided(ExdProvided& p, const ExdModule& m) {
+    p.modules.push_back(m.name);
+    for (const ExdFormTypeEntry& f : m.formTypes)
+        p.formTypes.push_back(f.type);
+    for (const auto& [kind, h] : m.handoffs)
+        if (h)
+            p.stepKinds.push_back(kind);
+    for (const auto& [type, s] : m.archiveScanners)
+        if (s)
+            p.archiveTypes.push_back(type);
+    for (const auto& [kind, s] : m.receiptScanners)
+        if (s)
+            p.receiptKinds.push_back(kind);
+    p.intakeSteps.insert(p.intakeSteps.end(), m.intakeSteps.begin(), m.intakeSteps.end());
+    for (const ExdMenuEntry& me : m.menuEntries)
+        p.menuEntries.emplace_back(me.menu, me.text);
+    p.uvOnArjParser = p.uvOnArjParser || bool(m.uvOnArjParser);
+    p.receiptIdReader = p.receiptIdReader || bool(m.receiptIdReader);
+    for (const ExdFormTypeRow& r : m.formTypeRows)
+        p.formTypeRows.push_back(r.id);
+    for (const ExdStepKindRow& r : m.stepKindRows)
+        p.stepKindRows.push_back(r.id);
+    for (const auto& [type, set] : m.defaultSteps)
+        if (set)
+            p.defaultStepSets.push_back(type);
+}
+
 ExdProvided ExdModules::provided() const {
     std::lock_guard lock(mutex_);
     ExdProvided p;
-    for (const Entry& e : modules_) {
-        const ExdModule& m = e.module;
-        p.modules.push_back(m.name);
-        for (const ExdFormTypeEntry& f : m.formTypes)
-            p.formTypes.push_back(f.type);
-        for (const auto& [kind, h] : m.handoffs)
-            if (h)
-                p.stepKinds.push_back(kind);
-        for (const auto& [type, s] : m.archiveScanners)
-            if (s)
-                p.archiveTypes.push_back(type);
-        for (const auto& [kind, s] : m.receiptScanners)
-            if (s)
-                p.receiptKinds.push_back(kind);
-        p.intakeSteps.insert(p.intakeSteps.end(), m.intakeSteps.begin(), m.intakeSteps.end());
-        for (const ExdMenuEntry& me : m.menuEntries)
-            p.menuEntries.emplace_back(me.menu, me.text);
-        p.uvOnArjParser = p.uvOnArjParser || bool(m.uvOnArjParser);
-        p.receiptIdReader = p.receiptIdReader || bool(m.receiptIdReader);
-    }
+    for (const Entry& e : modules_)
+        addProvided(p, e.module);
     return p;
+}
+
+std::vector<std::string> exdClaims(const ExdProvided& p) {
+    std::vector<std::string> c;
+    for (int32_t t : p.formTypes)
+        c.push_back("тип формы " + std::to_string(t));
+    for (int32_t t : p.stepKinds)
+        c.push_back("тип шага " + std::to_string(t));
+    for (int32_t t : p.archiveTypes)
+        c.push_back("тип архива " + std::to_string(t));
+    for (ExdReceiptKind k : p.receiptKinds)
+        c.push_back("вид квитанции " + std::string(ExdModules::receiptScannerName(k)));
+    for (IntakeStep s : p.intakeSteps)
+        c.push_back("шаг приема " + std::to_string(static_cast<int>(s)));
+    for (const auto& [menu, text] : p.menuEntries)
+        c.push_back("пункт меню \"" + menu + "\" \"" + text + "\"");
+    if (p.uvOnArjParser)
+        c.push_back("чтение уведомлений mParseUvOnArj");
+    if (p.receiptIdReader)
+        c.push_back("чтение квитанций mGetReceiptID");
+    for (int32_t t : p.formTypeRows)
+        c.push_back("строка справочника типа формы " + std::to_string(t));
+    for (int32_t t : p.stepKindRows)
+        c.push_back("строка справочника типа шага " + std::to_string(t));
+    for (int32_t t : p.defaultStepSets)
+        c.push_back("шаги по умолчанию типа формы " + std::to_string(t));
+    return c;
 }
 
 // ---- Lookups -----------------------------------------------------------------------------------
@@ -269,6 +335,31 @@ std::vector<ExdMenuEntry> ExdModules::menuEntries() const {
     return all;
 }
 
+std::vector<ExdFormTypeRow> ExdModules::formTypeRows() const {
+    std::lock_guard lock(mutex_);
+    std::vector<ExdFormTypeRow> all;
+    for (const Entry& e : modules_)
+        all.insert(all.end(), e.module.formTypeRows.begin(), e.module.formTypeRows.end());
+    return all;
+}
+
+std::vector<ExdStepKindRow> ExdModules::stepKindRows() const {
+    std::lock_guard lock(mutex_);
+    std::vector<ExdStepKindRow> all;
+    for (const Entry& e : modules_)
+        all.insert(all.end(), e.module.stepKindRows.begin(), e.module.stepKindRows.end());
+    return all;
+}
+
+ExdDefaultSteps ExdModules::defaultSteps(int32_t formType) const {
+    std::lock_guard lock(mutex_);
+    for (const Entry& e : modules_)
+        if (auto it = e.module.defaultSteps.find(formType);
+            it != e.module.defaultSteps.end() && it->second)
+            return it->second;
+    return {};
+}
+
 // ---- The form types regulators own -----------------------------------------------------------
 
 std::span<const ExdFormTypeOwner> ExdModules::formTypeOwners() {
@@ -291,6 +382,10 @@ std::string_view ExdModules::archiveScannerName(int32_t archiveType) {
 
 std::span<const std::pair<int32_t, const char*>> ExdModules::archiveScannerNames() {
     return kArchiveScanners;
+}
+
+std::span<const ExdMenuEntryOwner> ExdModules::menuEntryOwners() {
+    return kMenuOwners;
 }
 
 std::string_view ExdModules::receiptScannerName(ExdReceiptKind kind) {

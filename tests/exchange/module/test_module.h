@@ -26,6 +26,10 @@ inline constexpr const char* kTestMenuEntry = "Тестовый модуль";
 // What the recogniser writes into the entries it reads.
 inline constexpr const char* kTestResult = "Разобрано тестовым модулем";
 
+// The catalogue rows it declares for its form type and step kind.
+inline constexpr const char* kTestFormTypeName = "Форма тестового модуля";
+inline constexpr const char* kTestStepKindName = "Шаг тестового модуля";
+
 ExdModule testModule(std::shared_ptr<TestModuleLog> log);
 
 } // namespace tq::test
