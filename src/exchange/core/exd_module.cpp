@@ -77,6 +77,15 @@ constexpr ExdMenuEntryOwner kMenuOwners[] = {
     {"Расширения", "MOEX", "rates"},
 };
 
+// One list of every registered module's entries, in registration order.
+template <class T, class Entries>
+std::vector<T> gather(const Entries& entries, std::vector<T> ExdModule::*field) {
+    std::vector<T> all;
+    for (const auto& e : entries)
+        all.insert(all.end(), (e.module.*field).begin(), (e.module.*field).end());
+    return all;
+}
+
 std::string withoutAmp(std::string_view s) {
     std::string r;
     for (char c : s)
@@ -329,26 +338,17 @@ std::function<void()> ExdModules::menuEntry(std::string_view menu, std::string_v
 
 std::vector<ExdMenuEntry> ExdModules::menuEntries() const {
     std::lock_guard lock(mutex_);
-    std::vector<ExdMenuEntry> all;
-    for (const Entry& e : modules_)
-        all.insert(all.end(), e.module.menuEntries.begin(), e.module.menuEntries.end());
-    return all;
+    return gather(modules_, &ExdModule::menuEntries);
 }
 
 std::vector<ExdFormTypeRow> ExdModules::formTypeRows() const {
     std::lock_guard lock(mutex_);
-    std::vector<ExdFormTypeRow> all;
-    for (const Entry& e : modules_)
-        all.insert(all.end(), e.module.formTypeRows.begin(), e.module.formTypeRows.end());
-    return all;
+    return gather(modules_, &ExdModule::formTypeRows);
 }
 
 std::vector<ExdStepKindRow> ExdModules::stepKindRows() const {
     std::lock_guard lock(mutex_);
-    std::vector<ExdStepKindRow> all;
-    for (const Entry& e : modules_)
-        all.insert(all.end(), e.module.stepKindRows.begin(), e.module.stepKindRows.end());
-    return all;
+    return gather(modules_, &ExdModule::stepKindRows);
 }
 
 ExdDefaultSteps ExdModules::defaultSteps(int32_t formType) const {
