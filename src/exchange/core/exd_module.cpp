@@ -77,6 +77,14 @@ constexpr ExdMenuEntryOwner kMenuOwners[] = {
     {"Расширения", "MOEX", "rates"},
 };
 
+// The keys whose function is set.
+template <class Map, class Key>
+void filledKeys(const Map& map, std::vector<Key>& out) {
+    for (const auto& [key, fn] : map)
+        if (fn)
+            out.push_back(key);
+}
+
 // One list of every registered module's entries, in registration order.
 template <class T, class Entries>
 std::vector<T> gather(const Entries& entries, std::vector<T> ExdModule::*field) {
@@ -164,15 +172,9 @@ void ExdModules::addProvided(ExdProvided& p, const ExdModule& m) {
     p.modules.push_back(m.name);
     for (const ExdFormTypeEntry& f : m.formTypes)
         p.formTypes.push_back(f.type);
-    for (const auto& [kind, h] : m.handoffs)
-        if (h)
-            p.stepKinds.push_back(kind);
-    for (const auto& [type, s] : m.archiveScanners)
-        if (s)
-            p.archiveTypes.push_back(type);
-    for (const auto& [kind, s] : m.receiptScanners)
-        if (s)
-            p.receiptKinds.push_back(kind);
+    filledKeys(m.handoffs, p.stepKinds);
+    filledKeys(m.archiveScanners, p.archiveTypes);
+    filledKeys(m.receiptScanners, p.receiptKinds);
     p.intakeSteps.insert(p.intakeSteps.end(), m.intakeSteps.begin(), m.intakeSteps.end());
     for (const ExdMenuEntry& me : m.menuEntries)
         p.menuEntries.emplace_back(me.menu, me.text);
@@ -182,9 +184,7 @@ void ExdModules::addProvided(ExdProvided& p, const ExdModule& m) {
         p.formTypeRows.push_back(r.id);
     for (const ExdStepKindRow& r : m.stepKindRows)
         p.stepKindRows.push_back(r.id);
-    for (const auto& [type, set] : m.defaultSteps)
-        if (set)
-            p.defaultStepSets.push_back(type);
+    filledKeys(m.defaultSteps, p.defaultStepSets);
 }
 
 ExdProvided ExdModules::provided() const {
