@@ -184,6 +184,8 @@ void ExdModules::addProvided(ExdProvided& p, const ExdModule& m) {
         p.formTypeRows.push_back(r.id);
     for (const ExdStepKindRow& r : m.stepKindRows)
         p.stepKindRows.push_back(r.id);
+    for (const StepPanel& sp : m.stepPanels)
+        p.stepPanels.push_back(sp.kind);
     filledKeys(m.defaultSteps, p.defaultStepSets);
 }
 
@@ -217,6 +219,8 @@ std::vector<std::string> exdClaims(const ExdProvided& p) {
         c.push_back("строка справочника типа формы " + std::to_string(t));
     for (int32_t t : p.stepKindRows)
         c.push_back("строка справочника типа шага " + std::to_string(t));
+    for (int32_t t : p.stepPanels)
+        c.push_back("панель типа шага " + std::to_string(t));
     for (int32_t t : p.defaultStepSets)
         c.push_back("шаги по умолчанию типа формы " + std::to_string(t));
     return c;
@@ -349,6 +353,15 @@ std::vector<ExdFormTypeRow> ExdModules::formTypeRows() const {
 std::vector<ExdStepKindRow> ExdModules::stepKindRows() const {
     std::lock_guard lock(mutex_);
     return gather(modules_, &ExdModule::stepKindRows);
+}
+
+const StepPanel* ExdModules::stepPanel(int32_t stepKind) const {
+    std::lock_guard lock(mutex_);
+    for (const Entry& e : modules_)
+        for (const StepPanel& p : e.module.stepPanels)
+            if (p.kind == stepKind)
+                return &p;
+    return nullptr;
 }
 
 ExdDefaultSteps ExdModules::defaultSteps(int32_t formType) const {

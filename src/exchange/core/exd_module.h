@@ -20,6 +20,7 @@
 
 #include "exchange/core/exd_intake_handler.h"
 #include "exchange/core/exd_object.h"
+#include "exchange/core/exd_step_panel.h"
 
 #include <cstdint>
 #include <functional>
@@ -147,6 +148,8 @@ struct ExdModule {
     // lists; it does not provide it (formTypes and handoffs above do).
     std::vector<ExdFormTypeRow> formTypeRows;
     std::vector<ExdStepKindRow> stepKindRows;
+    // The step editor's panels of its step kinds.
+    std::vector<StepPanel> stepPanels;
     // The default step sets of its form types, by form type.
     std::map<int32_t, ExdDefaultSteps> defaultSteps;
 };
@@ -185,6 +188,7 @@ struct ExdProvided {
     // Numbers the modules name in the catalogues and the default step sets they give.
     std::vector<int32_t> formTypeRows;
     std::vector<int32_t> stepKindRows;
+    std::vector<int32_t> stepPanels;
     std::vector<int32_t> defaultStepSets;
 };
 
@@ -245,6 +249,8 @@ public:
     std::vector<ExdFormTypeRow> formTypeRows() const;
     std::vector<ExdStepKindRow> stepKindRows() const;
     ExdDefaultSteps defaultSteps(int32_t formType) const;
+    // The panel a module declares for its step kind; it stays while the module is registered.
+    const StepPanel* stepPanel(int32_t stepKind) const;
 
     // ---- The form types regulators own ----------------------------------------------------
     static std::span<const ExdFormTypeOwner> formTypeOwners();

@@ -6,6 +6,7 @@
 #include "exchange/engine/engine_fixture.h"
 #include "exchange/engine/form/form_runner.h"
 #include "exchange/engine/intake/intake.h"
+#include "exchange/engine/steps/step_slots.h"
 #include "exchange/engine/ui/exchange_engine_windows.h"
 #include "exchange/module/test_module.h"
 #include "exchange/settings/exd_def.h"
@@ -219,8 +220,9 @@ TEST_F(Module, ASecondClaimOfOneNumberOrActionIsRefusedNamingBothModules) {
     EXPECT_NO_THROW(exd->registerModule(kinds));
 }
 
-// The numbers it declares: the settings' catalogues list its form type and step kind, and a
-// form of its type gets its default step set, which runs through its step.
+// The numbers it declares: the settings' catalogues list its form type and step kind, the step
+// editor finds its step kind's panel, and a form of its type gets its default step set, which
+// runs through its step.
 TEST_F(Module, ItsCatalogueRowsAndDefaultStepsComeFromItsRegistration) {
     cEXD_Def def;
     def.PCEXD = exd.get();
@@ -237,8 +239,19 @@ TEST_F(Module, ItsCatalogueRowsAndDefaultStepsComeFromItsRegistration) {
         return r;
     };
     EXPECT_TRUE(rows().empty());
+    EXPECT_EQ(stepPanel(*exd, kTestStepKind), nullptr);
     const std::size_t coreTypes = exd->PQTYPE->records();
     plugIn();
+    // The step editor's panel of its step kind reads a step's values; the engine's own kinds
+    // keep theirs.
+    const StepPanel* panel = stepPanel(*exd, kTestStepKind);
+    ASSERT_NE(panel, nullptr);
+    const ZN_EXDStep st = step(kTestStepKind, "AB  Имя формы", "1");
+    std::vector<std::string> values;
+    for (const StepSlot& slot : panel->fields)
+        values.push_back(slotText(st, slot));
+    EXPECT_EQ(values, (std::vector<std::string>{"AB", "Имя формы", "1"}));
+    EXPECT_EQ(stepPanel(*exd, 3), stepPanel(3));
     EXPECT_EQ(rows(), (std::vector<std::string>{std::string("type ") + kTestFormTypeName + " testmod",
                                                 std::string("step ") + kTestStepKindName}));
     EXPECT_EQ(exd->PQTYPE->records(), coreTypes + 1);

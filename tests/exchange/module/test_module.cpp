@@ -10,14 +10,17 @@ namespace tq::test {
 
 namespace {
 
-// The numbers it declares: the catalogue rows of its form type and step kind, and its form
-// type's default step set (its own step, then the core's "Закрыть задание").
+// The numbers it declares: the catalogue rows of its form type and step kind, its step kind's
+// panel, and its form type's default step set (its own step, then the core's "Закрыть задание").
 void declareNumbers(ExdModule& m) {
     m.formTypeRows.push_back({.id = kTestFormType,
                               .desc = kTestFormTypeName,
                               .sendTo = "testmod",
                               .group = 99});
     m.stepKindRows.push_back({.id = kTestStepKind, .name = kTestStepKindName});
+    m.stepPanels.push_back({kTestStepKind,
+                            kTestStepKindName,
+                            {{1, 1, 4, "Код"}, {1, 5, 0, "Имя"}, {2, 1, 1, "Печать", SlotKind::Flag}}});
     m.defaultSteps[kTestFormType] = [](cEXD&, const ZN_EXDList& form) {
         return std::vector<ExdDefaultStep>{
             {.sort = 1, .step = kTestStepKind, .name = kTestStepKindName, .p1 = form.szCode.str()},
