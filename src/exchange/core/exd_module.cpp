@@ -199,12 +199,13 @@ ExdProvided ExdModules::provided() const {
 
 std::vector<std::string> exdClaims(const ExdProvided& p) {
     std::vector<std::string> c;
-    for (int32_t t : p.formTypes)
-        c.push_back("тип формы " + std::to_string(t));
-    for (int32_t t : p.stepKinds)
-        c.push_back("тип шага " + std::to_string(t));
-    for (int32_t t : p.archiveTypes)
-        c.push_back("тип архива " + std::to_string(t));
+    auto numbers = [&c](const char* words, const std::vector<int32_t>& list) {
+        for (int32_t n : list)
+            c.push_back(words + std::to_string(n));
+    };
+    numbers("тип формы ", p.formTypes);
+    numbers("тип шага ", p.stepKinds);
+    numbers("тип архива ", p.archiveTypes);
     for (ExdReceiptKind k : p.receiptKinds)
         c.push_back("вид квитанции " + std::string(ExdModules::receiptScannerName(k)));
     for (IntakeStep s : p.intakeSteps)
@@ -215,14 +216,10 @@ std::vector<std::string> exdClaims(const ExdProvided& p) {
         c.push_back("чтение уведомлений mParseUvOnArj");
     if (p.receiptIdReader)
         c.push_back("чтение квитанций mGetReceiptID");
-    for (int32_t t : p.formTypeRows)
-        c.push_back("строка справочника типа формы " + std::to_string(t));
-    for (int32_t t : p.stepKindRows)
-        c.push_back("строка справочника типа шага " + std::to_string(t));
-    for (int32_t t : p.stepPanels)
-        c.push_back("панель типа шага " + std::to_string(t));
-    for (int32_t t : p.defaultStepSets)
-        c.push_back("шаги по умолчанию типа формы " + std::to_string(t));
+    numbers("строка справочника типа формы ", p.formTypeRows);
+    numbers("строка справочника типа шага ", p.stepKindRows);
+    numbers("панель типа шага ", p.stepPanels);
+    numbers("шаги по умолчанию типа формы ", p.defaultStepSets);
     return c;
 }
 
