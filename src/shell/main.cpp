@@ -1,6 +1,8 @@
 // TQ_EXD: the workstation's program.
+#include "exchange/core/exd_module.h"
 #include "platform/codepage.h"
 #include "platform/fs.h"
+#include "platform/ui_port.h"
 #include "shell/ui/frame.h"
 #include "shell/ui/program_windows.h"
 
@@ -11,7 +13,13 @@
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    tq::setupProgram();
+    try {
+        tq::setupProgram();
+    } catch (const tq::ExdClaimConflict& e) {
+        // Two modules of this build claim one number or action: the program does not start.
+        tq::message("TQ_EXD", e.what(), tq::Icon::Error);
+        return 1;
+    }
 
     std::vector<std::string> args;
     for (int i = 1; i < argc; ++i)

@@ -1,11 +1,9 @@
 // The program's assembly: what setupWindows() and assemble() put together. Every form type,
-// archive type, step kind, ED type and frame menu entry that a dispatcher names is provided
-// by the assembly or is on the one list of what this build does not have yet; that list is
-// what README.md's "What it does not do" says, and a section that lands takes its lines away
-// from both.
-//
-// Form types and archive types are those the exchange module registry names as a regulator
-// module's; ED types those the UFEBS type registry holds, a pending one being not in this build.
+// archive type, ED type and frame menu entry that a dispatcher names is provided by the
+// assembly or is not in this build; what is not in this build is derived from the registries
+// (the exchange module registry's owners tables, the UFEBS type registry), and README.md's
+// "What it does not do" says it. A section that lands takes its lines away from README; it
+// edits no list here.
 #include "exchange/core/exd.h"
 #include "exchange/core/exd_module.h"
 #include "exchange/core/exd_mpso.h"
@@ -85,9 +83,6 @@ std::vector<int32_t> regulatorArchiveTypes() {
         out.push_back(type);
     return out;
 }
-// The ED types the day load names whose classes are still to come.
-constexpr int32_t kPendingEdTypes[] = {230, 231, 232, 233, 234, 283, 284,
-                                       285, 301, 306, 810, 811, 813, 814};
 
 // Not in this build: the item and the words of README's "What it does not do" that say so
 // (form and archive types by their number in the section's lists of them).
@@ -167,38 +162,6 @@ const std::vector<WindowEntry>& windowEntries() {
     return list;
 }
 
-const std::vector<Missing>& notInThisBuild() {
-    static const std::vector<Missing> list = [] {
-        std::vector<Missing> l = {
-            {{Kind::MenuEntry, "EXD|Отчеты в XML "}, "\"Отчеты в XML \""},
-            {{Kind::MenuEntry, "EXD|Создание БГ"}, "\"Создание БГ\""},
-            {{Kind::MenuEntry, "EXD|Авто"}, "\"Авто\""},
-            {{Kind::MenuEntry, "EXD|Отчет \"Сведения об операции\" (ФСФМ 375-П)"},
-             "\"Отчет \"Сведения об операции\" (ФСФМ 375-П)\""},
-            {{Kind::MenuEntry, "EXD|440-П отчет по файлам TXT"}, "\"440-П отчет по файлам TXT\""},
-            {{Kind::MenuEntry, "EXD|ФТС - филиалы"}, "\"ФТС - филиалы\""},
-            {{Kind::MenuEntry, "EXD|311П - без базы"}, "\"311П - без базы\""},
-            // The UFEBS operator workplace.
-            {{Kind::MenuEntry, "Расширения|Нотариат Залоги (CryptoPro)"},
-             "\"Нотариат Залоги (CryptoPro)\""},
-            {{Kind::MenuEntry, "Расширения|MOEX"}, "\"MOEX\""},
-            // The transport container of a Bank of Russia report is that reports module's.
-            {{Kind::WindowKey, "Контрольная сумма|Ctrl+Shift+X"}, "Ctrl+Shift+X"},
-        };
-        // Every regulator module is still to come; the window of form type 25 ("Файл из
-        // списка") is the exchange core's own.
-        for (int32_t t : regulatorFormTypes())
-            if (t != 25)
-                l.push_back({{Kind::FormType, std::to_string(t)}, std::to_string(t)});
-        for (int32_t t : regulatorArchiveTypes())
-            l.push_back({{Kind::ArchiveType, std::to_string(t)}, std::to_string(t)});
-        for (int32_t t : kPendingEdTypes)
-            l.push_back({{Kind::EdType, "ED" + std::to_string(t)}, std::to_string(t)});
-        return l;
-    }();
-    return list;
-}
-
 // README's section "What it does not do", in the program's code page.
 std::string readmeNotDone() {
     const std::string text = readFile(std::filesystem::path(tq::test::sourceDir()) / "README.md");
@@ -245,57 +208,66 @@ std::set<std::string> readmeNumbers(const std::string& readme, std::string_view 
     return out;
 }
 
-// What the dispatchers name and whether the assembly provides it.
-std::map<Item, bool> namedItems(shell::MainFrame& frame) {
-    std::map<Item, bool> named;
+// What the dispatchers name, whether the assembly provides it, and README's words for it.
+struct Named {
+    bool provided;
+    std::string readme;
+};
+std::map<Item, Named> namedItems() {
+    std::map<Item, Named> named;
     const ExdProvided provided = gEXD.modules().provided();
     auto has = [](const std::vector<int32_t>& v, int32_t t) {
         return std::find(v.begin(), v.end(), t) != v.end();
     };
     for (int32_t t : regulatorFormTypes())
-        named[{Kind::FormType, std::to_string(t)}] = has(provided.formTypes, t);
+        named[{Kind::FormType, std::to_string(t)}] = {has(provided.formTypes, t),
+                                                      std::to_string(t)};
     for (int32_t t : regulatorArchiveTypes())
-        named[{Kind::ArchiveType, std::to_string(t)}] = has(provided.archiveTypes, t);
+        named[{Kind::ArchiveType, std::to_string(t)}] = {has(provided.archiveTypes, t),
+                                                         std::to_string(t)};
     // ED types: every type the registry names; a pending one, or one with no operation filled,
-    // is not provided.
+    // is not provided. README names it by its number.
     for (const auto& t : edRegistry().types())
-        named[{Kind::EdType, t->name}] = !t->pending && !t->slotNames().empty();
-    // Keys of windows that call a module's interface.
-    named[{Kind::WindowKey, "Контрольная сумма|Ctrl+Shift+X"}] =
-        gEXD.modules().handler<ExdMpso>() != nullptr;
+        named[{Kind::EdType, t->name}] = {!t->pending && !t->slotNames().empty(),
+                                          t->name.substr(2)};
+    // Keys of windows that call a module's interface (the transport container of a Bank of
+    // Russia report is that reports module's).
+    named[{Kind::WindowKey, "Контрольная сумма|Ctrl+Shift+X"}] = {
+        gEXD.modules().handler<ExdMpso>() != nullptr, "Ctrl+Shift+X"};
     for (const WindowEntry& e : windowEntries())
-        named[{Kind::WindowEntry, e.key}] = e.provided();
-    // Menu entries: the frame's entries that answer "not available".
-    for (const Missing& m : notInThisBuild()) {
-        if (m.item.kind != Kind::MenuEntry)
-            continue;
-        const std::size_t bar = m.item.key.find('|');
-        if (frame.entry(m.item.key.substr(0, bar), m.item.key.substr(bar + 1)))
-            named[m.item] = false;
-    }
+        named[{Kind::WindowEntry, e.key}] = {e.provided(), e.readme};
+    // Menu entries the regulator modules fill.
+    for (const ExdMenuEntryOwner& o : ExdModules::menuEntryOwners())
+        named[{Kind::MenuEntry, std::string(o.menu) + "|" + o.text}] = {
+            bool(gEXD.modules().menuEntry(o.menu, o.text)), "\"" + std::string(o.text) + "\""};
     return named;
 }
 
-TEST_F(Assembled, WhatADispatcherNamesIsProvidedOrListedAsNotInThisBuild) {
-    QTemporaryDir dir;
-    shell::MainFrame frame({dir.path().toStdString() + "/TQ_EXD.ini"}, "/nowhere");
-    const std::map<Item, bool> named = namedItems(frame);
-    std::set<Item> listed;
-    for (const Missing& m : notInThisBuild()) {
-        EXPECT_TRUE(listed.insert(m.item).second) << "listed twice: " << m.item.text();
-        auto it = named.find(m.item);
-        EXPECT_NE(it, named.end()) << "listed but named by no dispatcher: " << m.item.text();
-        if (it != named.end())
-            EXPECT_FALSE(it->second)
-                << "provided now, take it off the list and README: " << m.item.text();
-    }
-    for (const auto& [item, provided] : named)
-        if (!provided)
-            EXPECT_TRUE(listed.count(item))
-                << "named, not provided and not listed as not in this build: " << item.text();
+// Not in this build: what the assembly names and does not provide.
+std::vector<Missing> notInThisBuild() {
+    std::vector<Missing> l;
+    for (const auto& [item, n] : namedItems())
+        if (!n.provided)
+            l.push_back({item, n.readme});
+    return l;
 }
 
-TEST_F(Assembled, ReadmeSaysWhatTheListSays) {
+// The frame shows every entry the owners table gives a module, where it stands, and fills no
+// other entry from a module.
+TEST_F(Assembled, TheFrameListsTheEntriesTheOwnersTableGivesTheModules) {
+    QTemporaryDir dir;
+    shell::MainFrame frame({dir.path().toStdString() + "/TQ_EXD.ini"}, "/nowhere");
+    std::set<std::pair<std::string, std::string>> owned;
+    for (const ExdMenuEntryOwner& o : ExdModules::menuEntryOwners()) {
+        EXPECT_TRUE(owned.emplace(o.menu, o.text).second) << "listed twice: " << o.text;
+        EXPECT_NE(frame.entry(o.menu, o.text), nullptr) << o.menu << "|" << o.text;
+    }
+    const std::set<std::pair<std::string, std::string>> filled(frame.moduleEntries().begin(),
+                                                               frame.moduleEntries().end());
+    EXPECT_EQ(filled, owned);
+}
+
+TEST_F(Assembled, ReadmeSaysWhatTheRegistriesLack) {
     const std::string readme = readmeNotDone();
     ASSERT_FALSE(readme.empty());
     std::map<Kind, std::set<std::string>> numbers;
@@ -307,7 +279,7 @@ TEST_F(Assembled, ReadmeSaysWhatTheListSays) {
             EXPECT_NE(readme.find(m.readme), std::string::npos)
                 << m.item.text() << ": README does not say " << cp1251ToUtf8(m.readme);
     }
-    // The numbers README lists are those of the list, no more and no fewer.
+    // The numbers README lists are those the registries lack, no more and no fewer.
     EXPECT_EQ(readmeNumbers(readme, "form types"), numbers[Kind::FormType]);
     EXPECT_EQ(readmeNumbers(readme, "archive types"), numbers[Kind::ArchiveType]);
     EXPECT_EQ(readmeNumbers(readme, "ED types"), numbers[Kind::EdType]);

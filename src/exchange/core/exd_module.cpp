@@ -104,6 +104,37 @@ constexpr ExdActionOwner kActionOwners[] = {
     {W::FormRun, "Ctrl-T", "mpso", A::NotAvailable, "Подпись отчета ЦБ (Ctrl-T)"},
 };
 
+// The frame menu entries regulator modules fill; with the form types and the archive types above,
+// the list of what the finished program has beyond the core.
+constexpr ExdMenuEntryOwner kMenuOwners[] = {
+    {"EXD", "Отчеты в XML ", "mpso"},
+    {"EXD", "Создание БГ", "bg"},
+    {"EXD", "Авто", "mpso"},
+    {"EXD", "Отчет \"Сведения об операции\" (ФСФМ 375-П)", "115fz"},
+    {"EXD", "440-П отчет по файлам TXT", "440p"},
+    {"EXD", "ФТС - филиалы", "fts"},
+    {"EXD", "311П - без базы", "311p"},
+    {"Расширения", "Нотариат Залоги (CryptoPro)", "notary"},
+    {"Расширения", "MOEX", "rates"},
+};
+
+// The keys whose function is set.
+template <class Map, class Key>
+void filledKeys(const Map& map, std::vector<Key>& out) {
+    for (const auto& [key, fn] : map)
+        if (fn)
+            out.push_back(key);
+}
+
+// One list of every registered module's entries, in registration order.
+template <class T, class Entries>
+std::vector<T> gather(const Entries& entries, std::vector<T> ExdModule::*field) {
+    std::vector<T> all;
+    for (const auto& e : entries)
+        all.insert(all.end(), (e.module.*field).begin(), (e.module.*field).end());
+    return all;
+}
+
 std::string withoutAmp(std::string_view s) {
     std::string r;
     for (char c : s)
@@ -134,6 +165,22 @@ void ExdModules::make(Entry& e) {
 
 void ExdModules::add(ExdModule module) {
     std::lock_guard lock(mutex_);
+    // A module claims nothing another registered module claims (its own earlier description,
+    // which it replaces, aside).
+    ExdProvided mine;
+    addProvided(mine, module);
+    const std::vector<std::string> claims = exdClaims(mine);
+    for (const Entry& e : modules_) {
+        if (e.module.name == module.name)
+            continue;
+        ExdProvided theirs;
+        addProvided(theirs, e.module);
+        const std::vector<std::string> taken = exdClaims(theirs);
+        for (const std::string& c : claims)
+            if (std::find(taken.begin(), taken.end(), c) != taken.end())
+                throw ExdClaimConflict("Модули \"" + e.module.name + "\" и \"" + module.name +
+                                       "\" заявляют одно и то же: " + c);
+    }
     auto it = std::find_if(modules_.begin(), modules_.end(),
                            [&](const Entry& e) { return e.module.name == module.name; });
     if (it == modules_.end())
@@ -162,33 +209,64 @@ void ExdModules::setupWindows() {
         s();
 }
 
+void ExdModules::addProvided(ExdProvided& p, const ExdModule& m) {
+    p.modules.push_back(m.name);
+    for (const ExdFormTypeEntry& f : m.formTypes)
+        p.formTypes.push_back(f.type);
+    filledKeys(m.handoffs, p.stepKinds);
+    filledKeys(m.archiveScanners, p.archiveTypes);
+    filledKeys(m.receiptScanners, p.receiptKinds);
+    p.intakeSteps.insert(p.intakeSteps.end(), m.intakeSteps.begin(), m.intakeSteps.end());
+    for (const ExdMenuEntry& me : m.menuEntries)
+        p.menuEntries.emplace_back(me.menu, me.text);
+    for (const ExdWindowAction& a : m.actions)
+        if (a.run)
+            p.actions.emplace_back(windowName(a.window), a.name);
+    p.uvOnArjParser = p.uvOnArjParser || bool(m.uvOnArjParser);
+    p.receiptIdReader = p.receiptIdReader || bool(m.receiptIdReader);
+    for (const ExdFormTypeRow& r : m.formTypeRows)
+        p.formTypeRows.push_back(r.id);
+    for (const ExdStepKindRow& r : m.stepKindRows)
+        p.stepKindRows.push_back(r.id);
+    for (const StepPanel& sp : m.stepPanels)
+        p.stepPanels.push_back(sp.kind);
+    filledKeys(m.defaultSteps, p.defaultStepSets);
+}
+
 ExdProvided ExdModules::provided() const {
     std::lock_guard lock(mutex_);
     ExdProvided p;
-    for (const Entry& e : modules_) {
-        const ExdModule& m = e.module;
-        p.modules.push_back(m.name);
-        for (const ExdFormTypeEntry& f : m.formTypes)
-            p.formTypes.push_back(f.type);
-        for (const auto& [kind, h] : m.handoffs)
-            if (h)
-                p.stepKinds.push_back(kind);
-        for (const auto& [type, s] : m.archiveScanners)
-            if (s)
-                p.archiveTypes.push_back(type);
-        for (const auto& [kind, s] : m.receiptScanners)
-            if (s)
-                p.receiptKinds.push_back(kind);
-        p.intakeSteps.insert(p.intakeSteps.end(), m.intakeSteps.begin(), m.intakeSteps.end());
-        for (const ExdMenuEntry& me : m.menuEntries)
-            p.menuEntries.emplace_back(me.menu, me.text);
-        for (const ExdWindowAction& a : m.actions)
-            if (a.run)
-                p.actions.emplace_back(windowName(a.window), a.name);
-        p.uvOnArjParser = p.uvOnArjParser || bool(m.uvOnArjParser);
-        p.receiptIdReader = p.receiptIdReader || bool(m.receiptIdReader);
-    }
+    for (const Entry& e : modules_)
+        addProvided(p, e.module);
     return p;
+}
+
+std::vector<std::string> exdClaims(const ExdProvided& p) {
+    std::vector<std::string> c;
+    auto numbers = [&c](const char* words, const std::vector<int32_t>& list) {
+        for (int32_t n : list)
+            c.push_back(words + std::to_string(n));
+    };
+    numbers("тип формы ", p.formTypes);
+    numbers("тип шага ", p.stepKinds);
+    numbers("тип архива ", p.archiveTypes);
+    for (ExdReceiptKind k : p.receiptKinds)
+        c.push_back("вид квитанции " + std::string(ExdModules::receiptScannerName(k)));
+    for (IntakeStep s : p.intakeSteps)
+        c.push_back("шаг приема " + std::to_string(static_cast<int>(s)));
+    for (const auto& [menu, text] : p.menuEntries)
+        c.push_back("пункт меню \"" + menu + "\" \"" + text + "\"");
+    for (const auto& [window, action] : p.actions)
+        c.push_back("действие окна \"" + window + "\" \"" + action + "\"");
+    if (p.uvOnArjParser)
+        c.push_back("чтение уведомлений mParseUvOnArj");
+    if (p.receiptIdReader)
+        c.push_back("чтение квитанций mGetReceiptID");
+    numbers("строка справочника типа формы ", p.formTypeRows);
+    numbers("строка справочника типа шага ", p.stepKindRows);
+    numbers("панель типа шага ", p.stepPanels);
+    numbers("шаги по умолчанию типа формы ", p.defaultStepSets);
+    return c;
 }
 
 // ---- Lookups -----------------------------------------------------------------------------------
@@ -317,10 +395,35 @@ std::function<void()> ExdModules::menuEntry(std::string_view menu, std::string_v
 
 std::vector<ExdMenuEntry> ExdModules::menuEntries() const {
     std::lock_guard lock(mutex_);
-    std::vector<ExdMenuEntry> all;
+    return gather(modules_, &ExdModule::menuEntries);
+}
+
+std::vector<ExdFormTypeRow> ExdModules::formTypeRows() const {
+    std::lock_guard lock(mutex_);
+    return gather(modules_, &ExdModule::formTypeRows);
+}
+
+std::vector<ExdStepKindRow> ExdModules::stepKindRows() const {
+    std::lock_guard lock(mutex_);
+    return gather(modules_, &ExdModule::stepKindRows);
+}
+
+const StepPanel* ExdModules::stepPanel(int32_t stepKind) const {
+    std::lock_guard lock(mutex_);
     for (const Entry& e : modules_)
-        all.insert(all.end(), e.module.menuEntries.begin(), e.module.menuEntries.end());
-    return all;
+        for (const StepPanel& p : e.module.stepPanels)
+            if (p.kind == stepKind)
+                return &p;
+    return nullptr;
+}
+
+ExdDefaultSteps ExdModules::defaultSteps(int32_t formType) const {
+    std::lock_guard lock(mutex_);
+    for (const Entry& e : modules_)
+        if (auto it = e.module.defaultSteps.find(formType);
+            it != e.module.defaultSteps.end() && it->second)
+            return it->second;
+    return {};
 }
 
 // ---- Form-run tabs ------------------------------------------------------------------------------
@@ -364,6 +467,10 @@ std::string_view ExdModules::archiveScannerName(int32_t archiveType) {
 
 std::span<const std::pair<int32_t, const char*>> ExdModules::archiveScannerNames() {
     return kArchiveScanners;
+}
+
+std::span<const ExdMenuEntryOwner> ExdModules::menuEntryOwners() {
+    return kMenuOwners;
 }
 
 std::string_view ExdModules::receiptScannerName(ExdReceiptKind kind) {

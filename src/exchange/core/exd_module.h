@@ -20,6 +20,7 @@
 
 #include "exchange/core/exd_intake_handler.h"
 #include "exchange/core/exd_object.h"
+#include "exchange/core/exd_step_panel.h"
 
 #include <cstdint>
 #include <functional>
@@ -27,6 +28,7 @@
 #include <memory>
 #include <mutex>
 #include <span>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <typeindex>
@@ -39,6 +41,7 @@ class cEXD;
 class cExdFormRun;
 struct QAR;
 struct QKVT;
+struct ZN_EXDList;
 struct qArjList;
 struct tqTxtUvOnArj;
 template <class T> class Queue;
@@ -184,6 +187,32 @@ struct ExdMenuEntry {
     std::function<void()> trigger;
 };
 
+// A catalogue row of a form type (the settings' form-type list, PQTYPE).
+struct ExdFormTypeRow {
+    int32_t id = 0;
+    std::string desc;
+    std::string sendTo;
+    int32_t hidden = 0;
+    int32_t group = 0;
+    std::string sendToXml;
+};
+// A catalogue row of a step kind (the step editor's list, PQSTEPS).
+struct ExdStepKindRow {
+    int32_t id = 0;
+    std::string name;
+};
+// A step of a form type's default step set; parameters are templates, stored unexpanded.
+struct ExdDefaultStep {
+    int32_t sort = 0;
+    int32_t step = 0;
+    std::string name;
+    std::string p1, p2, p3;
+    int32_t status = 1;
+    int32_t flag = 0;
+};
+// The default step set of a form type for the form it is made for.
+using ExdDefaultSteps = std::function<std::vector<ExdDefaultStep>(cEXD& exd, const ZN_EXDList& form)>;
+
 struct ExdModule {
     // The module's name, as the form-type owner list names it ("349p", "440p" ...).
     std::string name;
@@ -210,6 +239,16 @@ struct ExdModule {
     // ---- Window actions ----
     // The actions it provides in the core's windows, by window and name.
     std::vector<ExdWindowAction> actions;
+
+    // ---- The numbers the module declares -------------------------------------------------
+    // Catalogue rows of its form types and step kinds: a row names a number in the settings'
+    // lists; it does not provide it (formTypes and handoffs above do).
+    std::vector<ExdFormTypeRow> formTypeRows;
+    std::vector<ExdStepKindRow> stepKindRows;
+    // The step editor's panels of its step kinds.
+    std::vector<StepPanel> stepPanels;
+    // The default step sets of its form types, by form type.
+    std::map<int32_t, ExdDefaultSteps> defaultSteps;
 };
 
 // A form type a regulator module owns, with the names the core's dispatchers use for it.
@@ -225,6 +264,13 @@ struct ExdFormTypeOwner {
     const char* forwarderHandler = nullptr;
 };
 
+// A frame menu entry a regulator module fills, with the module it belongs to.
+struct ExdMenuEntryOwner {
+    const char* menu;
+    const char* text;
+    const char* owner;
+};
+
 // What the registered modules provide (the assembly's check lists it).
 struct ExdProvided {
     std::vector<std::string> modules;
@@ -238,7 +284,24 @@ struct ExdProvided {
     bool receiptIdReader = false;
     // ---- Window actions ----
     std::vector<std::pair<std::string, std::string>> actions; // window, action
+    // Numbers the modules name in the catalogues and the default step sets they give.
+    std::vector<int32_t> formTypeRows;
+    std::vector<int32_t> stepKindRows;
+    std::vector<int32_t> stepPanels;
+    std::vector<int32_t> defaultStepSets;
 };
+
+// ---- Claims -------------------------------------------------------------------------------------
+// Two registered modules claim one number or action (a form type, a step kind, an archive type, a
+// receipt kind, a menu entry, a reader ...): the assembly stops with this error, whose text (in
+// the program's code page) names both modules and what they both claim.
+class ExdClaimConflict : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// What one module provides, each as the words that name it in a claim conflict ("тип формы 15").
+std::vector<std::string> exdClaims(const ExdProvided& provided);
 
 class ExdModules {
 public:
@@ -247,7 +310,9 @@ public:
     ExdModules(const ExdModules&) = delete;
     ExdModules& operator=(const ExdModules&) = delete;
 
-    // A module registered again under its name replaces the earlier description.
+    // A module registered again under its name replaces the earlier description. A module that
+    // claims what another registered module claims is refused (ExdClaimConflict), and nothing of
+    // it is registered.
     void add(ExdModule module);
     // Makes the handlers not yet made (cEXD::mInit); later registrations make theirs at once.
     void initHandlers();
@@ -283,6 +348,12 @@ public:
     std::vector<ExdFormRunTab> formRunTabs() const;
     // The tab in which the show step shows the file of a form type; empty: none.
     std::string fileViewTab(int32_t formType) const;
+    // The catalogue rows the modules declare, in registration order.
+    std::vector<ExdFormTypeRow> formTypeRows() const;
+    std::vector<ExdStepKindRow> stepKindRows() const;
+    ExdDefaultSteps defaultSteps(int32_t formType) const;
+    // The panel a module declares for its step kind; it stays while the module is registered.
+    const StepPanel* stepPanel(int32_t stepKind) const;
 
     // ---- The form types regulators own ----------------------------------------------------
     static std::span<const ExdFormTypeOwner> formTypeOwners();
@@ -293,6 +364,8 @@ public:
     static std::string_view archiveScannerName(int32_t archiveType);
     static std::string_view receiptScannerName(ExdReceiptKind kind);
     static std::span<const std::pair<int32_t, const char*>> archiveScannerNames();
+    // The frame menu entries regulator modules fill (the frame lists them where they stand).
+    static std::span<const ExdMenuEntryOwner> menuEntryOwners();
 
     // ---- The answers when nothing provides it (the one place of these texts) ---------------
     // A form type's window (Ctrl+R, the sending entry ...): the box "Раздел "<what>" ..."
@@ -336,6 +409,7 @@ public:
     static int unprovidedAction(ExdWindow window, std::string_view name);
 
 private:
+    static void addProvided(ExdProvided& p, const ExdModule& m);
     struct Entry {
         ExdModule module;
         std::unique_ptr<ExdObject> handler;

@@ -1,6 +1,7 @@
 // The catalogues of step kinds (PQSTEPS) and form types (PQTYPE): stored forms and steps hold
 // these numbers, so the rows and their texts are a persistent vocabulary.
 #include "exchange/core/exd.h"
+#include "exchange/core/exd_module.h"
 #include "exchange/settings/exd_def.h"
 
 namespace tq {
@@ -125,6 +126,24 @@ const FormTypeRow kFormTypes[] = {
     {32, "МПСО со вложениями ", "tpsod", 0, 1, ""},
 };
 
+void addStepKind(Queue<tqStepKind>& q, int32_t id, const std::string& name) {
+    tqStepKind k;
+    k.STR = name;
+    k.ID = id;
+    q.add(k);
+}
+
+void addFormType(Queue<tqFormType>& q, const ExdFormTypeRow& r) {
+    tqFormType t;
+    t.ID = r.id;
+    t.SZDESC = r.desc;
+    t.SZSENDTO = r.sendTo;
+    t.FHIDDEN = r.hidden;
+    t.ID_GROUP = r.group;
+    t.SZSENDTOXML = r.sendToXml;
+    q.add(t);
+}
+
 } // namespace
 
 int cEXD_Def::mFill_qStepKinds(int32_t reload) {
@@ -135,12 +154,11 @@ int cEXD_Def::mFill_qStepKinds(int32_t reload) {
         q->free();
     if (!q->empty())
         return 0;
-    for (const StepKindRow& r : kStepKinds) {
-        tqStepKind k;
-        k.STR = r.name;
-        k.ID = r.id;
-        q->add(k);
-    }
+    for (const StepKindRow& r : kStepKinds)
+        addStepKind(*q, r.id, r.name);
+    // The step kinds the registered modules declare.
+    for (const ExdStepKindRow& r : PCEXD->modules().stepKindRows())
+        addStepKind(*q, r.id, r.name);
     q->sortBy([](const tqStepKind& a, const tqStepKind& b) { return a.ID < b.ID; });
     return 0;
 }
@@ -150,16 +168,11 @@ int cEXD_Def::mFill_qType() {
     if (!q)
         return 0;
     q->free();
-    for (const FormTypeRow& r : kFormTypes) {
-        tqFormType t;
-        t.ID = r.id;
-        t.SZDESC = r.desc;
-        t.SZSENDTO = r.sendTo;
-        t.FHIDDEN = r.hidden;
-        t.ID_GROUP = r.group;
-        t.SZSENDTOXML = r.sendToXml;
-        q->add(t);
-    }
+    for (const FormTypeRow& r : kFormTypes)
+        addFormType(*q, {r.id, r.desc, r.sendTo, r.hidden, r.group, r.sendToXml});
+    // The form types the registered modules declare.
+    for (const ExdFormTypeRow& r : PCEXD->modules().formTypeRows())
+        addFormType(*q, r);
     q->sortBy([](const tqFormType& a, const tqFormType& b) { return a.ID < b.ID; });
     return 0;
 }

@@ -2,6 +2,7 @@
 // step engine. Parameters are templates, stored unexpanded.
 #include "exchange/core/exd.h"
 #include "exchange/core/exd_journal.h"
+#include "exchange/core/exd_module.h"
 #include "exchange/settings/exd_def.h"
 #include "platform/ui_port.h"
 
@@ -286,7 +287,11 @@ int cEXD_Def::mSetDefaultSteps(const Queue<ZN_EXDList>& forms, Queue<ZN_EXDStep>
     for (const ListSet& s : kListSets)
         if (s.type == type && (type != 4 || e.FFSFM_NEW))
             list = &s;
-    if (list)
+    if (ExdDefaultSteps own = e.modules().defaultSteps(type)) {
+        // A form type a module declares: its module's set.
+        for (const ExdDefaultStep& d : own(e, *form))
+            rows.push_back({d.sort, d.step, d.name, d.p1, d.p2, d.p3, d.status, d.flag});
+    } else if (list)
         rows = listSet(*list);
     else
         switch (type) {

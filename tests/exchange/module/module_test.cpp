@@ -9,8 +9,10 @@
 #include "exchange/core/ui/exchange_main_window.h"
 #include "exchange/core/ui/kvt_view_window.h"
 #include "exchange/core/ui/module_form_window.h"
+#include "exchange/engine/steps/step_slots.h"
 #include "exchange/engine/ui/exchange_engine_windows.h"
 #include "exchange/module/test_module.h"
+#include "exchange/settings/exd_def.h"
 #include "platform/ui/qt_text.h"
 #include "platform/picture.h"
 #include "shell/ui/frame.h"
@@ -276,6 +278,114 @@ TEST_F(Module, ItsFormWindowIsWorkedThroughItsModelWithAndWithoutADisplay) {
     r = tqtool({"run-form", "--ini", ini, "--form", std::to_string(other), "--auto", "--window",
                 "--test-module"});
     EXPECT_NE(r.exitCode, 0);
+}
+
+// Two modules claiming one number or action: the second is refused with a message naming both
+// and what they both claim, and the first keeps it. Registered again under its own name, a
+// module replaces its description without a conflict with itself.
+TEST_F(Module, ASecondClaimOfOneNumberOrActionIsRefusedNamingBothModules) {
+    plugIn();
+    EXPECT_NO_THROW(plugIn());
+    struct Row {
+        const char* what;
+        std::function<void(ExdModule&)> claim;
+    } rows[] = {
+        {"тип формы 90", [](ExdModule& m) { m.formTypes.push_back({.type = kTestFormType}); }},
+        {"тип шага 90",
+         [](ExdModule& m) { m.handoffs[kTestStepKind] = [](cExdFormRun&) { return ExdStepEnd::Next; }; }},
+        {"тип архива 37",
+         [](ExdModule& m) {
+             m.archiveScanners[kTestArchiveType] = [](cEXD&, Queue<QAR>&, QAR&,
+                                                      const Queue<qArjList>&) { return 0; };
+         }},
+        {"пункт меню \"Расширения\" \"MOEX\"",
+         [](ExdModule& m) { m.menuEntries.push_back({"Расширения", "MOEX", [] {}}); }},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        ExdModule other{.name = "other"};
+        r.claim(other);
+        try {
+            exd->registerModule(std::move(other));
+            ADD_FAILURE() << "not refused";
+        } catch (const ExdClaimConflict& e) {
+            EXPECT_EQ(std::string(e.what()),
+                      std::string("Модули \"test\" и \"other\" заявляют одно и то же: ") + r.what);
+        }
+        EXPECT_EQ(exd->modules().provided().modules,
+                  (std::vector<std::string>{"filefromlist", "test"}));
+    }
+    // A receipt kind and a reader are claims too; what only one module claims registers.
+    ExdModule kinds{.name = "kinds"};
+    kinds.receiptScanners[ExdReceiptKind::Izvttub] = [](cEXD&, Queue<QAR>&, QAR&,
+                                                        const Queue<qArjList>&) { return 0; };
+    kinds.receiptIdReader = [](cEXD&, std::string_view, std::string&) { return 0; };
+    ASSERT_NO_THROW(exd->registerModule(kinds));
+    kinds.name = "kinds2";
+    EXPECT_THROW(exd->registerModule(kinds), ExdClaimConflict);
+    kinds.receiptScanners.clear();
+    EXPECT_THROW(exd->registerModule(kinds), ExdClaimConflict);
+    kinds.receiptIdReader = nullptr;
+    EXPECT_NO_THROW(exd->registerModule(kinds));
+}
+
+// The numbers it declares: the settings' catalogues list its form type and step kind, the step
+// editor finds its step kind's panel, and a form of its type gets its default step set, which
+// runs through its step.
+TEST_F(Module, ItsCatalogueRowsAndDefaultStepsComeFromItsRegistration) {
+    cEXD_Def def;
+    def.PCEXD = exd.get();
+    auto rows = [&] {
+        def.mFill_qType();
+        def.mFill_qStepKinds(1);
+        std::vector<std::string> r;
+        for (const tqFormType& t : *exd->PQTYPE)
+            if (t.ID == kTestFormType)
+                r.push_back("type " + t.SZDESC.str() + " " + t.SZSENDTO.str());
+        for (const tqStepKind& k : *exd->PQSTEPS)
+            if (k.ID == kTestStepKind)
+                r.push_back("step " + k.STR.str());
+        return r;
+    };
+    EXPECT_TRUE(rows().empty());
+    EXPECT_EQ(stepPanel(*exd, kTestStepKind), nullptr);
+    const std::size_t coreTypes = exd->PQTYPE->records();
+    plugIn();
+    // The step editor's panel of its step kind reads a step's values; the engine's own kinds
+    // keep theirs.
+    const StepPanel* panel = stepPanel(*exd, kTestStepKind);
+    ASSERT_NE(panel, nullptr);
+    const ZN_EXDStep st = step(kTestStepKind, "AB  Имя формы", "1");
+    std::vector<std::string> values;
+    for (const StepSlot& slot : panel->fields)
+        values.push_back(slotText(st, slot));
+    EXPECT_EQ(values, (std::vector<std::string>{"AB", "Имя формы", "1"}));
+    EXPECT_EQ(stepPanel(*exd, 3), stepPanel(3));
+    EXPECT_EQ(rows(), (std::vector<std::string>{std::string("type ") + kTestFormTypeName + " testmod",
+                                                std::string("step ") + kTestStepKindName}));
+    EXPECT_EQ(exd->PQTYPE->records(), coreTypes + 1);
+    // The catalogue stays in the order of its numbers.
+    EXPECT_TRUE(std::is_sorted(exd->PQTYPE->begin(), exd->PQTYPE->end(),
+                               [](const tqFormType& a, const tqFormType& b) { return a.ID < b.ID; }));
+
+    // A form of its type made with the default steps runs its step.
+    const int32_t id = addForm(kTestFormType, "TM", "1", {}, "Форма модуля");
+    Queue<ZN_EXDList> forms;
+    exd->journal().mFill_qList_ByID(id, forms);
+    Queue<ZN_EXDStep> steps;
+    ASSERT_EQ(def.mSetDefaultSteps(forms, steps, id, 0, 0), 0);
+    Queue<ZN_EXDStep> stored;
+    exd->journal().mGetSteps(stored, id);
+    std::vector<std::string> got;
+    for (const ZN_EXDStep& st : stored)
+        got.push_back(std::to_string(st.lSort) + " " + std::to_string(st.lStep) + " " +
+                      st.szStep.str() + " " + st.szParam1.str());
+    EXPECT_EQ(got, (std::vector<std::string>{"1 90 " + std::string(kTestStepKindName) + " TM",
+                                             "2 35 Закрыть задание "}));
+    Queue<tqRunMsg> trace;
+    FormRunner::mRunFormAuto(*exd, id, 0, &trace);
+    EXPECT_NE(traceText(trace).find("Шаг тестового модуля"), std::string::npos) << shown(trace);
+    EXPECT_EQ(log->events, std::vector<std::string>{"step " + std::to_string(id)});
 }
 
 } // namespace

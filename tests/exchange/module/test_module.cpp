@@ -2,6 +2,7 @@
 
 #include "exchange/core/exd.h"
 #include "exchange/core/exd_journal.h"
+#include "exchange/core/journal_records.h"
 #include "exchange/engine/form/form_run.h"
 #include "formats/arj/arj_list.h"
 #include "platform/clock.h"
@@ -9,6 +10,29 @@
 #include "platform/text_trim.h"
 
 namespace tq::test {
+
+namespace {
+
+// The numbers it declares: the catalogue rows of its form type and step kind, its step kind's
+// panel, and its form type's default step set (its own step, then the core's "Закрыть задание").
+void declareNumbers(ExdModule& m) {
+    m.formTypeRows.push_back({.id = kTestFormType,
+                              .desc = kTestFormTypeName,
+                              .sendTo = "testmod",
+                              .group = 99});
+    m.stepKindRows.push_back({.id = kTestStepKind, .name = kTestStepKindName});
+    m.stepPanels.push_back({kTestStepKind,
+                            kTestStepKindName,
+                            {{1, 1, 4, "Код"}, {1, 5, 0, "Имя"}, {2, 1, 1, "Печать", SlotKind::Flag}}});
+    m.defaultSteps[kTestFormType] = [](cEXD&, const ZN_EXDList& form) {
+        return std::vector<ExdDefaultStep>{
+            {.sort = 1, .step = kTestStepKind, .name = kTestStepKindName, .p1 = form.szCode.str()},
+            {.sort = 2, .step = 35, .name = "Закрыть задание"},
+        };
+    };
+}
+
+} // namespace
 
 ExdModule testModule(std::shared_ptr<TestModuleLog> log) {
     auto record = [log](std::string event) { log->events.push_back(std::move(event)); };
@@ -45,6 +69,7 @@ ExdModule testModule(std::shared_ptr<TestModuleLog> log) {
     m.menuEntries.push_back({"Расширения", "MOEX", [record] { record("MOEX"); }});
     addTestActions(m, log);
     addTestFormModel(m, log);
+    declareNumbers(m);
     return m;
 }
 

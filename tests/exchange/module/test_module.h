@@ -26,6 +26,9 @@ inline constexpr const char* kTestMenuEntry = "Тестовый модуль";
 // What the recogniser writes into the entries it reads.
 inline constexpr const char* kTestResult = "Разобрано тестовым модулем";
 
+// The catalogue rows it declares for its form type and step kind.
+inline constexpr const char* kTestFormTypeName = "Форма тестового модуля";
+inline constexpr const char* kTestStepKindName = "Шаг тестового модуля";
 // ---- Window actions and the form model ----
 // The main window's action it provides (the receipt list's Ctrl+E) and the receipt view's.
 inline constexpr const char* kTestMainAction = "Уведомление";

@@ -1,5 +1,7 @@
 #include "exchange/engine/steps/step_slots.h"
 
+#include "exchange/core/exd.h"
+#include "exchange/core/exd_module.h"
 #include "exchange/engine/form/step_param.h"
 
 #include <cstdlib>
@@ -171,6 +173,12 @@ const StepPanel* stepPanel(int32_t kind) {
         if (p.kind == kind)
             return &p;
     return nullptr;
+}
+
+const StepPanel* stepPanel(cEXD& exd, int32_t kind) {
+    if (const StepPanel* p = stepPanel(kind))
+        return p;
+    return exd.modules().stepPanel(kind);
 }
 
 std::string slotText(const ZN_EXDStep& s, const StepSlot& slot) {

@@ -5,6 +5,7 @@
 // byte for byte as it was.
 #pragma once
 
+#include "exchange/core/exd_step_panel.h"
 #include "exchange/core/journal_records.h"
 
 #include <cstddef>
@@ -15,33 +16,12 @@
 
 namespace tq {
 
-enum class SlotKind {
-    Text,     // an entry
-    Password, // an entry shown masked
-    Flag,     // a check box: "1" set, "0" clear; shown set when the text reads as a number not 0
-    Device,   // a key carrier, chosen from the Verba-OW carrier list or typed
-    SignKey,  // a signing key number, with its owner beside it
-    CryptKey, // an encryption key number, with its owner beside it
-    Printer,  // a printer, chosen from the printers installed or typed
-    Function, // a function of the extension library, from its list
-};
-
-struct StepSlot {
-    int param = 1;         // 1..3: szParam1, szParam2, szParam3
-    std::size_t from1 = 1; // first column
-    std::size_t width = 0; // columns; 0: up to the end of the string
-    const char* caption = "";
-    SlotKind kind = SlotKind::Text;
-};
-
-struct StepPanel {
-    int32_t kind = 0;
-    const char* caption = "";
-    std::vector<StepSlot> fields;
-};
+class cEXD;
 
 // The panel of a step kind; null for a kind without one (edited through the common fields).
 const StepPanel* stepPanel(int32_t kind);
+// The same, or the panel a registered module of the exchange object declares for its kind.
+const StepPanel* stepPanel(cEXD& exd, int32_t kind);
 
 // The slot's text, without trailing blanks (a flag's one character as it stands).
 std::string slotText(const ZN_EXDStep& s, const StepSlot& slot);

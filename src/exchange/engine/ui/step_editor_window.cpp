@@ -304,7 +304,7 @@ int editStepForm(cExdStepEditor& ed, cExdStepEditor::Mode mode, bool readOnly, Z
         cExdStepEditor::ShowStepKindPanel(panel.base, mode == Mode::Insert, defaultPrinter);
         panel.shown = panel.base;
         ed.FromTokens(panel.shown);
-        panel.panel = stepPanel(k);
+        panel.panel = stepPanel(ed.exd, k);
         if (!panel.panel)
             panel.panel = &rawPanel();
         if (hasKind(*panel.panel, SlotKind::Device))
