@@ -1,5 +1,7 @@
 #include "exchange/core/exd_default_steps.h"
 
+#include <utility>
+
 namespace tq {
 
 std::string exdPadded(std::string_view s, std::size_t width) {
@@ -28,6 +30,19 @@ std::vector<ExdDefaultStep> exdListSteps(const ExdListSet& s, bool close) {
         {close ? 3 : 4, 5, kExdRunStepName, kExdAstraCommand, "~AstraPath~", "01", 0},
         {close ? 4 : 5, 35, kExdCloseStepName, "", "", ""},
     };
+}
+
+ExdModule exdListModule(std::string name, ExdFormTypeRow type, std::string listKindName,
+                        std::string procKindName, const ExdListSet& set, bool close) {
+    ExdModule m;
+    m.name = std::move(name);
+    m.stepKindRows = {{set.listKind, std::move(listKindName)},
+                      {set.procKind, std::move(procKindName)}};
+    m.defaultSteps[type.id] = [set, close](cEXD&, const ZN_EXDList&) {
+        return exdListSteps(set, close);
+    };
+    m.formTypeRows = {std::move(type)};
+    return m;
 }
 
 } // namespace tq

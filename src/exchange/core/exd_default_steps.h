@@ -42,4 +42,10 @@ struct ExdListSet {
 // closing step (sorts 4 and 5; 3 and 4 when `close` is set).
 std::vector<ExdDefaultStep> exdListSteps(const ExdListSet& s, bool close = false);
 
+// A module's numbers of a form type worked by a list step and a processing step: the form type's
+// catalogue row, the rows of its two step kinds and its default set (exdListSteps). The module
+// adds its panels and the rest.
+ExdModule exdListModule(std::string name, ExdFormTypeRow type, std::string listKindName,
+                        std::string procKindName, const ExdListSet& set, bool close = false);
+
 } // namespace tq

@@ -12,11 +12,6 @@ std::vector<StepSlot> processSlots() {
     return {{1, 1, 0, "Выходной путь"}, {2, 1, 0, "Транспортный файл"}};
 }
 
-// The default set of a list-and-process form type.
-ExdDefaultSteps listSet(ExdListSet s) {
-    return [s](cEXD&, const ZN_EXDList&) { return exdListSteps(s); };
-}
-
 // The 115-FZ set before the list-and-process kinds (FFSFM_NEW clear): the file is chosen, signed,
 // encrypted with the financial-monitoring key on its own virtual disk, sent and filed.
 std::vector<ExdDefaultStep> set115() {
@@ -56,98 +51,76 @@ std::vector<ExdDefaultStep> set115() {
 } // namespace
 
 ExdModule fz115Module() {
-    ExdModule m;
-    m.name = "115fz";
-    m.formTypeRows = {{4, "ФСФМ (fz115)", "fz115", 0, 3, ""}};
-    m.stepKindRows = {{49, "ФСФМ - список"}, {50, "ФСФМ - обработка"}};
+    const ExdListSet list = {49, "Сообщения ФСФМ - список",    "~BankBIC5-9~?~d2~.*", "", "",
+                             50, "Сообщения ФСФМ - ОБРАБОТКА", "~Path_S~\\",          ""};
+    ExdModule m = exdListModule("115fz", {4, "ФСФМ (fz115)", "fz115", 0, 3, ""}, "ФСФМ - список",
+                                "ФСФМ - обработка", list);
     m.stepPanels = {
         {49, "ФНС счета запрос Список", {{1, 1, 0, "Маска файлов"}}},
         {50, "ФНС счета запрос  Обработка", processSlots()},
     };
-    m.defaultSteps[4] = [](cEXD& exd, const ZN_EXDList&) {
-        if (!exd.FFSFM_NEW)
-            return set115();
-        return exdListSteps({49, "Сообщения ФСФМ - список", "~BankBIC5-9~?~d2~.*", "", "", 50,
-                             "Сообщения ФСФМ - ОБРАБОТКА", "~Path_S~\\", ""});
+    m.defaultSteps[4] = [list](cEXD& exd, const ZN_EXDList&) {
+        return exd.FFSFM_NEW ? exdListSteps(list) : set115();
     };
     return m;
 }
 
 ExdModule fsfmModule() {
-    ExdModule m;
-    m.name = "fsfm";
-    m.formTypeRows = {{18, "ФСФМ - отказ (1519-У)", "fz115", 0, 3, ""}};
-    m.stepKindRows = {{45, "ФСФМ отказ - список"}, {46, "ФСФМ отказ - обработка"}};
+    // Its transport and closing steps follow the processing at once.
+    ExdModule m = exdListModule("fsfm", {18, "ФСФМ - отказ (1519-У)", "fz115", 0, 3, ""},
+                                "ФСФМ отказ - список", "ФСФМ отказ - обработка",
+                                {45, "Выбор файла", "~path~\\KFM2Send\\~BankBIC5-9~?~d2~.??0", "",
+                                 "", 46, "ФСФМ отказ - ОБРАБОТКА", "~Path_S~\\", ""},
+                                true);
     m.stepPanels = {
         {45, "ФСФМ отказ Выбрать файл", {{1, 1, 0, "Путь"}}},
         {46, "ФСФМ отказ - Обработка", processSlots()},
-    };
-    // Its transport and closing steps follow the processing at once.
-    m.defaultSteps[18] = [](cEXD&, const ZN_EXDList&) {
-        return exdListSteps({45, "Выбор файла", "~path~\\KFM2Send\\~BankBIC5-9~?~d2~.??0", "", "",
-                             46, "ФСФМ отказ - ОБРАБОТКА", "~Path_S~\\", ""},
-                            true);
     };
     return m;
 }
 
 ExdModule p407Module() {
-    ExdModule m;
-    m.name = "407p";
-    m.formTypeRows = {{21, "РФМ 600П", "FSFM407P", 0, 3, ""}};
-    m.stepKindRows = {{51, "ФСФМ 407П - список"}, {52, "ФСФМ 407П - обработка"}};
+    ExdModule m =
+        exdListModule("407p", {21, "РФМ 600П", "FSFM407P", 0, 3, ""}, "ФСФМ 407П - список",
+                      "ФСФМ 407П - обработка",
+                      {51, "Сообщения ФСФМ 407п - список", "DIFM_~BankBIC~_~y4~~m2~~d2~_??_???", "",
+                       "", 52, "Сообщения ФСФМ 407П - ОБРАБОТКА", "~Path_S~\\", ""});
     m.stepPanels = {
         {51, "ФСФМ 407П - Список", {{1, 1, 0, "Маска папки"}}},
         {52, "ФСФМ 407П - Обработка", processSlots()},
     };
-    m.defaultSteps[21] =
-        listSet({51, "Сообщения ФСФМ 407п - список", "DIFM_~BankBIC~_~y4~~m2~~d2~_??_???", "", "",
-                 52, "Сообщения ФСФМ 407П - ОБРАБОТКА", "~Path_S~\\", ""});
     return m;
 }
 
 ExdModule p443Module() {
-    ExdModule m;
-    m.name = "443p";
-    m.formTypeRows = {{23, "ФМ 443", "fsfm443", 0, 3, ""}};
-    m.stepKindRows = {{53, "ФМ 443 - список"}, {54, "ФМ 443 - обработка"}};
+    ExdModule m = exdListModule("443p", {23, "ФМ 443", "fsfm443", 0, 3, ""}, "ФМ 443 - список",
+                                "ФМ 443 - обработка",
+                                {53, "Сообщения ФМ 443 - список", "*.xml", "", "", 54,
+                                 "Сообщения ФМ 443 - ОБРАБОТКА", "~Path_S~\\", ""});
     m.stepPanels = {
         {53, "ФМ 443 - Список", {{1, 1, 0, "Маска папки"}}},
         {54, "ФМ 443 - Обработка", processSlots()},
     };
-    m.defaultSteps[23] = listSet({53, "Сообщения ФМ 443 - список", "*.xml", "", "", 54,
-                                  "Сообщения ФМ 443 - ОБРАБОТКА", "~Path_S~\\", ""});
     return m;
 }
 
 ExdModule p349Module() {
-    ExdModule m;
-    m.name = "349p";
-    m.formTypeRows = {{26, "Запрос РФМ №349", "fsfm349", 0, 3, ""}};
-    m.stepKindRows = {{59, "РФМ 349п - список"}, {60, "РФМ 349п - обработка"}};
-    m.defaultSteps[26] = listSet({59, "Отбойки РФМ 349П - список", "*.xml", "", "", 60,
-                                  "Отбойки РФМ 349П - ОБРАБОТКА", "~Path_S~\\", ""});
-    return m;
+    return exdListModule("349p", {26, "Запрос РФМ №349", "fsfm349", 0, 3, ""}, "РФМ 349п - список",
+                         "РФМ 349п - обработка",
+                         {59, "Отбойки РФМ 349П - список", "*.xml", "", "", 60,
+                          "Отбойки РФМ 349П - ОБРАБОТКА", "~Path_S~\\", ""});
 }
 
 ExdModule u4077Module() {
-    ExdModule m;
-    m.name = "4077u";
-    m.formTypeRows = {{28, "FSFM4077", "fsfm4077", 0, 3, ""}};
-    m.stepKindRows = {{63, "FM4077U - список"}, {64, "FM4077U - обработка"}};
-    m.defaultSteps[28] = listSet(
+    return exdListModule(
+        "4077u", {28, "FSFM4077", "fsfm4077", 0, 3, ""}, "FM4077U - список", "FM4077U - обработка",
         {63, "FM4077U - список", "*.xml", "", "", 64, "FM4077U - ОБРАБОТКА", "~Path_S~\\", ""});
-    return m;
 }
 
 ExdModule p550Module() {
-    ExdModule m;
-    m.name = "550p";
-    m.formTypeRows = {{29, "ФСФМ 550П", "fsfm550", 0, 3, ""}};
-    m.stepKindRows = {{65, "CB_550P - список"}, {66, "CB_550P - обработка"}};
-    m.defaultSteps[29] = listSet(
+    return exdListModule(
+        "550p", {29, "ФСФМ 550П", "fsfm550", 0, 3, ""}, "CB_550P - список", "CB_550P - обработка",
         {65, "ФСФМ 550p - список", "*.xml", "", "", 66, "ФСФМ 550p - ОБРАБОТКА", "~Path_S~\\", ""});
-    return m;
 }
 
 void assembleNumbers(cEXD& exd) {

@@ -6,15 +6,10 @@
 namespace tq::modules::guarantees {
 
 ExdModule bgModule() {
-    ExdModule m;
-    m.name = "bg";
-    m.formTypeRows = {{27, "БГ в ФТС (545П)", "fts545", 0, 5, ""}};
-    m.stepKindRows = {{61, "ФТС БГ(545П) - список"}, {62, "ФТС БГ(545П) - обработка"}};
-    m.defaultSteps[27] = [](cEXD&, const ZN_EXDList&) {
-        return exdListSteps({61, "ФТС БГ - список", "*.xml|*.sign", "", "", 62,
-                             "ФТС БГ - ОБРАБОТКА", "~Path_S~\\", ""});
-    };
-    return m;
+    return exdListModule("bg", {27, "БГ в ФТС (545П)", "fts545", 0, 5, ""}, "ФТС БГ(545П) - список",
+                         "ФТС БГ(545П) - обработка",
+                         {61, "ФТС БГ - список", "*.xml|*.sign", "", "", 62, "ФТС БГ - ОБРАБОТКА",
+                          "~Path_S~\\", ""});
 }
 
 void assembleNumbers(cEXD& exd) {

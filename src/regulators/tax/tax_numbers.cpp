@@ -6,20 +6,16 @@
 namespace tq::modules::tax {
 
 ExdModule p440Module() {
-    ExdModule m;
-    m.name = "440p";
-    m.formTypeRows = {{15, "ФНС 440П", "fns440", 0, 4, "fns440"}};
-    m.stepKindRows = {{37, "365П - Запросы налоговой"},
-                      {38, "365П - Запросы налоговой - обработка"}};
+    ExdModule m =
+        exdListModule("440p", {15, "ФНС 440П", "fns440", 0, 4, "fns440"},
+                      "365П - Запросы налоговой", "365П - Запросы налоговой - обработка",
+                      {37, "Сообщения в ФНС 365-П", "*.*", "", "", 38,
+                       "Сообщения в ФНС 365-П - ОБРАБОТКА", "~Path_S~\\", "FNS365.~NSend~"});
     m.stepPanels = {
         {37, "З65П", {{1, 1, 0, "Маска файла"}}},
         {38,
          "З65П - Обработка",
          {{1, 1, 0, "Выходной путь (для проверки)"}, {2, 1, 0, "Выходной Файл"}}},
-    };
-    m.defaultSteps[15] = [](cEXD&, const ZN_EXDList&) {
-        return exdListSteps({37, "Сообщения в ФНС 365-П", "*.*", "", "", 38,
-                             "Сообщения в ФНС 365-П - ОБРАБОТКА", "~Path_S~\\", "FNS365.~NSend~"});
     };
     // The request list waits for the operator; its processing has nothing to do here.
     m.handoffs[37] = [](cExdFormRun&) { return ExdStepEnd::Pause; };
