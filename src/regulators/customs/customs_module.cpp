@@ -2,11 +2,13 @@
 // registration with the exchange object.
 #include "exchange/core/exd.h"
 #include "regulators/customs/customs_form_run.h"
+#include "regulators/customs/customs_numbers.h"
 
 namespace tq::modules::customs {
 
 void assemble(cEXD& exd) {
     (void)exd;
+    assembleNumbers(exd);
     assembleFormRun(exd);
 }
 

@@ -2,11 +2,13 @@
 // the exchange object.
 #include "exchange/core/exd.h"
 #include "regulators/finmon/finmon_form_run.h"
+#include "regulators/finmon/finmon_numbers.h"
 
 namespace tq::modules::finmon {
 
 void assemble(cEXD& exd) {
     (void)exd;
+    assembleNumbers(exd);
     assembleFormRun(exd);
 }
 
