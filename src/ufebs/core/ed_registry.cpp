@@ -256,6 +256,8 @@ void EdRegistry::applyDescription(EdType& t) const {
         }
         if (t.carriedBy.empty())
             t.carriedBy = d.carriedBy;
+        if (!t.zkSpec)
+            t.zkSpec = d.zkSpec;
         return;
     }
 }

@@ -257,16 +257,18 @@ struct EdType {
 };
 
 // What a family says of one of its types beside the type's operations: its title, whether the
-// test-message window offers it and the packets that carry it. A family declares the descriptions
-// of its types once, in its registration (EdRegistry::describe); the registry puts a description
-// on its type whenever the type is registered, before the description or after, where the
-// registration itself leaves the title or the packets unsaid. A name no registration takes (a
-// type only titled) is listed by its description alone.
+// test-message window offers it, the packets that carry it and the normalised text of its
+// protection code. A family declares the descriptions of its types once, in its registration
+// (EdRegistry::describe); the registry puts a description on its type whenever the type is
+// registered, before the description or after, where the registration itself leaves the title,
+// the packets or the protection code unsaid. A name no registration takes (a type only titled)
+// is listed by its description alone.
 struct EdDescription {
     std::string name;
     std::string title;
     int32_t offer = 0;
     std::vector<EdCarriage> carriedBy;
+    std::shared_ptr<const ZkSpec> zkSpec;
 };
 
 // The record of a message, shared by every copy of the handle. A record of a plain type (no

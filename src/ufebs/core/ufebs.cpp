@@ -138,6 +138,7 @@ void cUFEBC::mAddSvkTrace(const tqUfebsLog& line) {
     mInit();
     tqUfebsLog r = line;
     r.SZDESC = trimRight(line.SZDESC.view());
+    std::lock_guard<std::mutex> g(log_);
     PQTRACE->add(r);
     if (r.ERROR != 0 && PQERROR)
         PQERROR->add(r);
@@ -255,14 +256,53 @@ void cUFEBC::appendLog(Queue<tqUfebsLog>& trace, Queue<tqUfebsLog>* errors, int 
     r.TIME = now.time;
     r.ERROR = level;
     r.SZDESC = text;
-    trace.add(r);
+    tqUfebsLog e = r;
     if (level != 0 && errors) {
-        std::string e(trimRight(text));
-        e += " ";
-        e += SZCURRFILE.view();
-        r.SZDESC = e;
-        errors->add(r);
+        std::string d(trimRight(text));
+        d += " ";
+        d += SZCURRFILE.view();
+        e.SZDESC = d;
     }
+    std::lock_guard<std::mutex> g(log_);
+    trace.add(r);
+    if (level != 0 && errors)
+        errors->add(e);
+}
+
+Queue<tqUfebsLog>* cUFEBC::logList(LogList which) const {
+    switch (which) {
+    case LogList::Trace:
+        return PQTRACE.get();
+    case LogList::Errors:
+        return PQERROR.get();
+    case LogList::XmlTrace:
+        return PQXMLTRACE.get();
+    case LogList::XmlErrors:
+        return PQXMLERROR.get();
+    }
+    return nullptr;
+}
+
+std::vector<tqUfebsLog> cUFEBC::logLines(LogList which) {
+    mInit();
+    std::lock_guard<std::mutex> g(log_);
+    const Queue<tqUfebsLog>* q = logList(which);
+    return q ? q->items() : std::vector<tqUfebsLog>{};
+}
+
+std::size_t cUFEBC::logRecords(LogList which) {
+    mInit();
+    std::lock_guard<std::mutex> g(log_);
+    const Queue<tqUfebsLog>* q = logList(which);
+    return q ? q->records() : 0;
+}
+
+void cUFEBC::clearLogs() {
+    mInit();
+    std::lock_guard<std::mutex> g(log_);
+    for (LogList l : {LogList::Trace, LogList::Errors, LogList::XmlTrace, LogList::XmlErrors})
+        if (Queue<tqUfebsLog>* q = logList(l))
+            q->free();
 }
 
 int cUFEBC::mXML_Log(int level, std::string_view text) {
@@ -289,6 +329,7 @@ int cUFEBC::mTrace(std::string_view text, int level) {
 
 int cUFEBC::mXML_ClearLog() {
     mInit();
+    std::lock_guard<std::mutex> g(log_);
     PQXMLTRACE->free();
     PQXMLERROR->free();
     return 0;

@@ -111,6 +111,15 @@ public:
     void mAddSvkTrace(const tqUfebsLog& line);
     // Held by every operation that walks or changes the object's lists.
     std::recursive_mutex& ownerLock() { return owner_; }
+    // The trace and error lists. Each line added, each read and each clearing holds a lock of
+    // the lists' own for that moment only (never the object's lock, never while waiting for
+    // anything), so threads add lines while another reads.
+    enum class LogList { Trace, Errors, XmlTrace, XmlErrors };
+    // A copy of a list as it stands.
+    std::vector<tqUfebsLog> logLines(LogList which);
+    std::size_t logRecords(LogList which);
+    // Empties the four lists.
+    void clearLogs();
     // mInit, then the workplace's main window with the frame's UFEBS-only flag;
     // UFEBS_NOT_AVAILABLE while no workplace is installed (ufebs_workplace.h).
     int mOpenWorkplace(int onlyUfebs);
@@ -415,7 +424,9 @@ public:
     std::unique_ptr<Queue<gEnvelope>> PQENVELOPE;
     std::unique_ptr<tqXML> PQXML; // the day's parsed tags, kept for the soft refresh
 
-    // Lists.
+    // Lists. Any thread working on the object adds to the four trace and error lists (mLog,
+    // mXML_Log, mAddSvkTrace): where another thread may be at work, read and clear them through
+    // logLines(), logRecords() and clearLogs().
     std::unique_ptr<Queue<tqUfebsLog>> PQTRACE, PQERROR, PQXMLTRACE, PQXMLERROR;
     std::unique_ptr<Queue<tqBankRF>> PQBANKRF;
     std::unique_ptr<Queue<tqListCode>> PQLISTCODE;
@@ -454,7 +465,9 @@ private:
     std::shared_ptr<IsvkFacade> ownIsvk_; // the facade this object made (PCISVK)
     SvkTraceSink svkTrace_;               // command 17's sink, handed to every new facade
     const void* svkTraceKeeper_ = nullptr;
+    Queue<tqUfebsLog>* logList(LogList which) const;
     std::recursive_mutex owner_;
+    std::mutex log_; // guards the trace and error lists
     std::map<std::string, std::unique_ptr<EdDayList>, std::less<>> dayLists_;
 };
 

@@ -469,10 +469,7 @@ int DayBase::mClearDay(int flag) {
     u_.PQEDCOPYBRF->free();
     u_.PQSTOPBESP->free();
     u_.PQLISTED->free();
-    u_.PQERROR->free();
-    u_.PQTRACE->free();
-    u_.PQXMLTRACE->free();
-    u_.PQXMLERROR->free();
+    u_.clearLogs();
     if (flag == 0) {
         u_.PCXML->mFreeQueue(*u_.PQXML);
         mFreeFiles();
@@ -493,7 +490,7 @@ int DayBase::mListDayFiles(Queue<tqFiles>& list, int32_t date) {
     u_.mMaskPathAnyRace(u_.SZFILEMASK.view(), date, masks);
     // A soft refresh does not repeat what the day's log says already.
     std::unordered_set<std::string> said;
-    for (const tqUfebsLog& l : *u_.PQTRACE)
+    for (const tqUfebsLog& l : u_.logLines(cUFEBC::LogList::Trace))
         if (l.ERROR == 1)
             said.insert(l.SZDESC.str());
     auto skip = [&](const std::string& path, const std::string& why) {
@@ -588,7 +585,7 @@ int DayBase::loadDayLocked(int32_t date) {
     u_.LDATE = date;
     u_.mCalcTimeShift();
     u_.FED243_V2 = (date > dateFromYmd(2013, 6, 30) || u_.FSVK_TEST) ? 1 : 0;
-    if (u_.PQXML->records() > 0 && u_.FLOADSOFT && u_.PQERROR->empty())
+    if (u_.PQXML->records() > 0 && u_.FLOADSOFT && u_.logRecords(cUFEBC::LogList::Errors) == 0)
         return mSoftRefresh();
     progressText(1, "Задание");
     mClearDay(0);

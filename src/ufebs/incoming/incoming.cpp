@@ -8,6 +8,7 @@
 #include "ufebs/incoming/payment_list.h"
 
 #include "ufebs/core/ed_registry.h"
+#include "ufebs/core/zk_items.h"
 
 #include <atomic>
 #include <string>
@@ -26,17 +27,36 @@ IncomingWindows* incomingWindows() {
 }
 
 void registerUfebsIncoming() {
-    // The titles of the family's types; the counted-only day notices (ED810...) are named by
-    // the day load alone.
+    using namespace zk;
+    // The titles of the family's types and the normalised texts of their protection codes; the
+    // counted-only day notices (ED810...) are named by the day load alone.
     edRegistry().describe({
         {"ED102", "Аккредитив - отменен с 01.04.13 УФЭБС 2.5.8"},
-        {"ED201", "Извещение о результатах контроля ЭС (пакета ЭС)"},
-        {"ED204", "Запрос об отзыве ЭПС (пакета ЭПС)", 1},
-        {"ED205", "Извещение о состоянии ЭПС (пакета ЭПС)"},
+        {"ED201",
+         "Извещение о результатах контроля ЭС (пакета ЭС)",
+         0,
+         {},
+         spec("ED201", key({A("CtrlCode", AL), A("CtrlTime", AL)},
+                           {E("Annotation", U8 | AL), E("ErrorDiagnostic", U8), E("MsgID", U8),
+                            ref("EDRefID", "GEDREFID")}))},
+        {"ED204",
+         "Запрос об отзыве ЭПС (пакета ЭПС)",
+         1,
+         {},
+         spec("ED204", key({A("Code", AL)}, {ref("EDRefID", "GEDREFID")}))},
+        {"ED205",
+         "Извещение о состоянии ЭПС (пакета ЭПС)",
+         0,
+         {},
+         spec("ED205",
+              key({S("Balance"), A("CtrlCode"), A("CtrlTime", 0, ZkForm::Text, "SZCTRLTIME")},
+                  {D("ReqSettlementDate"), A("StatusStateCode"), E("Annotation", U8),
+                   E("ErrorDiagnostic", U8), ref("InitialED", "GINITIALED"),
+                   ref("EDRefID", "GEDREFID")}))},
         {"ED206", "Подтверждение дебета / кредита"},
         {"ED207", "Извещение о состоянии группы ЭПС"},
         {"ED211", "Извещение об операциях по счету (выписка)"},
-        {"ED999", "Запрос-зонд", 1},
+        {"ED999", "Запрос-зонд", 1, {}, spec("ED999", key({A("CreationDateTime")}, {}, 0, false))},
         {"ED810", "Информация о начале операционного дня"},
         {"ED811", "Информация об окончании операционного дня"},
         {"ED813", "Информация о регламенте работы"},

@@ -3,6 +3,7 @@
 #include "ufebs/core/ed_engine.h"
 #include "ufebs/core/ufebs.h"
 #include "ufebs/payments/payment_views.h"
+#include "ufebs/payments/payment_zk_specs.h"
 
 namespace tq {
 
@@ -147,12 +148,16 @@ void add(const char* name, int number, const EdTable& table, bool writer,
 } // namespace
 
 void registerUfebsPayments() {
+    // The family's titles and protection codes; the packets that carry a payment are said by
+    // add() below.
     edRegistry().describe({
-        {"ED101", "Платежное поручение"},
-        {"ED103", "Платежное требование"},
-        {"ED104", "Инкассовое поручение"},
-        {"ED105", "Платежный ордер"},
-        {"ED108", "Платежное поручение на общую сумму с реестром"},
+        {"ED101", "Платежное поручение", 0, {}, zkSpecED101()},
+        {"ED103", "Платежное требование", 0, {}, zkSpecED103()},
+        {"ED104", "Инкассовое поручение", 0, {}, zkSpecED104()},
+        {"ED105", "Платежный ордер", 0, {}, zkSpecED105()},
+        {"ED107", "", 0, {}, zkSpecED107()},
+        {"ED108", "Платежное поручение на общую сумму с реестром", 0, {}, zkSpecED108()},
+        {"ED109", "", 0, {}, zkSpecED109()},
         {"ED110", "Распоряжение в формате SWIFT"},
         {"ED111", "Мемориальный ордер"},
         {"ED113", "Выставляемое на оплату платежное требование"},

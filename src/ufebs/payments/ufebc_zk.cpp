@@ -5,8 +5,8 @@
 #include "platform/window_binding.h"
 #include "ufebs/core/ed_engine.h"
 #include "ufebs/core/ufebs.h"
+#include "ufebs/core/zk_spec.h"
 #include "ufebs/incoming/dsig.h"
-#include "ufebs/payments/zk_specs.h"
 
 #include <map>
 #include <memory>

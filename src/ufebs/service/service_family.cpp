@@ -7,6 +7,7 @@
 #include "ufebs/core/ed_frame.h"
 #include "ufebs/core/ed_link.h"
 #include "ufebs/core/ufebs.h"
+#include "ufebs/core/zk_items.h"
 #include "ufebs/incoming/answers.h"
 #include "ufebs/service/service_create.h"
 #include "ufebs/service/service_records.h"
@@ -249,8 +250,30 @@ EdType* have(std::string_view name) {
 
 namespace {
 
-// The family's types as the operator sees them and the packets that carry them.
+// The field list of a clarification (EDFieldList, EDReestrFieldList): `marked`, only the
+// fields marked "*".
+ZkItem zkFieldList(const char* xml, const char* label, bool marked) {
+    using namespace zk;
+    ZkItem l = L(xml, label, {E("FieldNo", U8 | AL), E("FieldValue", U8)}, {"FIELDNO"});
+    if (marked) {
+        l.whenLabel = "M";
+        l.whenValue = "*";
+    }
+    return l;
+}
+// The register entries of a clarification (EDReestrInfo).
+ZkItem zkReestr() {
+    using namespace zk;
+    return L(
+        "EDReestrInfo", "PQEDREESTRINFO",
+        {N("TransactionID", AL), zkFieldList("EDReestrFieldList", "PQEDREESTRFIELDLIST", false)},
+        {"TRANSACTIONID"});
+}
+
+// The family's types as the operator sees them, the packets that carry them and the normalised
+// texts of their protection codes.
 void describeServiceTypes() {
+    using namespace zk;
     const EdCarriage esid{"PacketESID"}, eid{"PacketEID"};
     // The service packet reads ED243 and ED244 only in the two formats the object knows.
     const EdCarriage esidByFormat{"PacketESID", EdCarry::Carried, [](const cUFEBC& u) {
@@ -268,8 +291,37 @@ void describeServiceTypes() {
         {"ED221", "Информация о ликвидности", 0, {esid}},
         {"ED222", "Выписка по счету в режиме реального времени", 0, {esid}},
         {"ED241", "Информация о переданных/полученных ЭС", 0, {esid}},
-        {"ED243", "Запрос на получение информации по ЭПС участника", 1, {esidByFormat, eid}},
-        {"ED244", "Ответ на запрос участника", 1, {esidByFormat, eid}},
+        {"ED243",
+         "Запрос на получение информации по ЭПС участника",
+         1,
+         {esidByFormat, eid},
+         spec("ED243",
+              {A("EDAuthor", AL), D("EDDate", AL), A("EDDefineRequestCode", AL), N("EDNo", AL),
+               A("EDReceiver"), ref("OriginalEPD", "GORIGINALEPD"),
+               B("EDDefineRequestInfo", "GEDDEFINEREQUESTINFO",
+                 {D("AccDocDate"), A("AccDocNo"), A("PayeeAcc"), A("PayerAcc"), S("Sum"),
+                  E("PayerName", U8), E("PayeeName", U8), E("EDDefineRequestText", U8),
+                  zkFieldList("EDFieldList", "PQEDFIELDLIST", true), zkReestr()},
+                 {"ACCDOCDATE", "SUM", "ACCDOCNO", "PAYERACC", "PAYEEACC", "PAYERNAME", "PAYEENAME",
+                  "EDDEFINEREQUESTTEXT", "PQEDFIELDLIST", "PQEDREESTRINFO"})})},
+        {"ED244",
+         "Ответ на запрос участника",
+         1,
+         {esidByFormat, eid},
+         spec("ED244",
+              {A("EDAuthor", AL), D("EDDate", AL), A("EDDefineAnswerCode", AL),
+               A("EDDefineRequestCode", AL), N("EDNo", AL), A("EDReceiver"),
+               ref("OriginalEPD", "GORIGINALEPD"),
+               B("EDDefineAnswerInfo", "GEDDEFINEANSWERINFO",
+                 {D("AccDocDate"), A("AccDocNo"), D("EnterDate"), A("PayeeAcc"), A("PayeeBIC"),
+                  A("PayeeCorrAcc"), A("PayeeINN"), A("PayerAcc"), A("PayerINN"), S("Sum"),
+                  E("PayerLongName", U8), E("PayeeLongName", U8), E("Purpose", U8),
+                  E("Address", U8), E("EDDefineAnswerText", U8),
+                  zkFieldList("EDFieldList", "PQEDFIELDLIST", true), zkReestr()},
+                 {"ACCDOCDATE", "ENTERDATE", "SUM", "ACCDOCNO", "PAYERACC", "PAYEEACC", "PAYERINN",
+                  "PAYEEINN", "PAYEECORRACC", "PAYEEBIC", "PAYERLONGNAME", "PAYEELONGNAME",
+                  "PURPOSE", "ADDRESS", "EDDEFINEANSWERTEXT", "PQEDFIELDLIST", "PQEDREESTRINFO"}),
+               ref("InitialED", "GINITIALED")})},
         {"ED245", "Уведомление о зачислении средств"},
         {"ED273",
          "Сообщение для передачи выставляемых на оплату инкассовых поручений и выставляемых на "

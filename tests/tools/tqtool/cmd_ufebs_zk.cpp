@@ -18,9 +18,9 @@
 #include "platform/fs.h"
 #include "ufebs/core/ed_engine.h"
 #include "ufebs/core/ufebs.h"
+#include "ufebs/core/zk_spec.h"
 #include "ufebs/payments/packet_epd.h"
 #include "ufebs/payments/ufebc_zk.h"
-#include "ufebs/payments/zk_specs.h"
 
 #include <cstdio>
 #include <cstdlib>

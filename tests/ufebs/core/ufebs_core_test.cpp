@@ -9,7 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
+#include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -395,6 +398,68 @@ TEST(UfebsReader, LogLinesNameTheCurrentFile) {
     ASSERT_EQ(u.PQXMLTRACE->records(), 2u);
     EXPECT_EQ(errors(u)[0], "Обработка X. Тэг не обработан: \"Y\" ");
     EXPECT_EQ(errors(u)[1], "Обработка X. Тэг не обработан: \"Y\" f.xml");
+}
+
+// The object's trace and error lists take lines from every thread that works on the object (the
+// window, the day load, the exchange tab's worker, the transport-server client's relay) while a
+// window reads them: every line arrives whole and in its thread's order, each error beside it in
+// the error list, and a reader copying the lists meanwhile sees them only grow.
+TEST(UfebsLog, LinesFromManyThreadsArriveWhileAnotherThreadReads) {
+    cUFEBC u;
+    u.mInit();
+    constexpr int kThreads = 6, kLines = 3000;
+    std::atomic<bool> writing{true};
+    std::size_t grew = 0, shrank = 0;
+    std::thread reader([&] {
+        std::size_t last = 0;
+        while (writing) {
+            const std::size_t now = u.logLines(cUFEBC::LogList::Trace).size();
+            (now >= last ? grew : shrank)++;
+            last = now;
+            u.logLines(cUFEBC::LogList::XmlErrors);
+            u.logRecords(cUFEBC::LogList::Errors);
+        }
+    });
+    std::vector<std::thread> writers;
+    for (int t = 0; t < kThreads; ++t)
+        writers.emplace_back([&u, t] {
+            for (int i = 0; i < kLines; ++i) {
+                const std::string text = std::to_string(t) + " " + std::to_string(i);
+                if (t % 3 == 0)
+                    u.mTrace(text, i % 2);
+                else if (t % 3 == 1)
+                    u.mXML_Log(i % 2, text);
+                else {
+                    tqUfebsLog l;
+                    l.ERROR = i % 2;
+                    l.SZDESC = text;
+                    u.mAddSvkTrace(l);
+                }
+            }
+        });
+    for (std::thread& w : writers)
+        w.join();
+    writing = false;
+    reader.join();
+    EXPECT_EQ(shrank, 0u);
+    EXPECT_GT(grew, 0u);
+    const std::size_t perList = kThreads / 3 * 2 * kLines;
+    ASSERT_EQ(u.logRecords(cUFEBC::LogList::Trace), perList);
+    ASSERT_EQ(u.logRecords(cUFEBC::LogList::Errors), perList / 2);
+    ASSERT_EQ(u.logRecords(cUFEBC::LogList::XmlTrace), perList / 2);
+    ASSERT_EQ(u.logRecords(cUFEBC::LogList::XmlErrors), perList / 4);
+    // Each thread's lines in its order.
+    std::vector<int> next(kThreads, 0);
+    for (const tqUfebsLog& l : u.logLines(cUFEBC::LogList::Trace)) {
+        const std::string d = l.SZDESC.str();
+        const int t = std::stoi(d.substr(0, d.find(' ')));
+        const int i = std::stoi(d.substr(d.find(' ') + 1));
+        ASSERT_EQ(i, next[static_cast<std::size_t>(t)]++) << d;
+        EXPECT_EQ(l.ERROR, i % 2) << d;
+    }
+    u.clearLogs();
+    EXPECT_EQ(u.logRecords(cUFEBC::LogList::Trace), 0u);
+    EXPECT_EQ(u.logRecords(cUFEBC::LogList::XmlErrors), 0u);
 }
 
 // ---- Masks, account key, lookups

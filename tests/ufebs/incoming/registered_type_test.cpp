@@ -6,11 +6,14 @@
 #include "ufebs/codes/ufebs_def.h"
 #include "ufebs/core/ed_engine.h"
 #include "ufebs/core/ed_rows.h"
+#include "ufebs/core/isvk_facade.h"
 #include "ufebs/core/ufebs.h"
+#include "ufebs/core/zk_items.h"
+#include "ufebs/core/zk_spec.h"
 #include "ufebs/incoming/day_base.h"
 #include "ufebs/incoming/incoming.h"
 #include "ufebs/payments/ed1xx.h"
-#include "ufebs/payments/zk_specs.h"
+#include "ufebs/payments/ufebc_zk.h"
 
 #include <gtest/gtest.h>
 
@@ -48,6 +51,43 @@ const EdTable& tED777() {
     }();
     return t;
 }
+
+// A protected test type: its record has the namespace and the code's place beside its values.
+struct gED778 {
+    cstring<31> XMLNS;
+    int32_t EDNO = 0;
+    int32_t EDDATE = 0;
+    cstring<11> EDAUTHOR;
+    cstring<64> NOTE;
+    gSigValue GSIGVALUE;
+};
+
+const EdTable& tED778() {
+    static const EdTable t =
+        edTable<gED778>("ED778", {
+                                     ED_ROW(gED778, XMLNS, "xmlns", Xmlns),
+                                     ED_ROW(gED778, EDNO, "EDNo", Whole),
+                                     ED_ROW(gED778, EDDATE, "EDDate", Date),
+                                     ED_ROW(gED778, EDAUTHOR, "EDAuthor", Text),
+                                     ED_ROW(gED778, NOTE, "Note", Text),
+                                     ED_ROW(gED778, GSIGVALUE, "SigValue", SigValue),
+                                 });
+    return t;
+}
+
+// A transport-server client that signs a text as "Z" and the text itself.
+struct SigningIsvk : IsvkFacade {
+    bool base64Decode(std::string_view, std::string&) override { return false; }
+    int setBic(std::string_view) override { return 1; }
+    int createZK(std::string_view text, std::string& code, int32_t, int32_t) override {
+        code = "Z" + std::string(text);
+        return 1;
+    }
+    int checkZK(std::string_view text, std::string_view code, int32_t) override {
+        return code == "Z" + std::string(text) ? 1 : 0;
+    }
+    int profileVZ(int32_t) override { return 3; }
+};
 
 // What the type's loader was handed, message by message.
 struct Seen {
@@ -195,20 +235,23 @@ TEST(RegisteredType, LoadsAloneAndFromItsPacketThroughTheDayLoad) {
     EXPECT_EQ((*u.PQLISTED)[row].ISSKIPPED, 0);
 }
 
-// The same type's title, protection code and payment flag, stated in its registration alone, are
-// what the object's list of types, the protection code and the payment lists read.
+// A type's title, protection code and payment flag, stated in its registration alone, are what
+// the object's list of types, the protection code and the payment lists read.
 TEST(RegisteredType, TitleProtectionCodeAndPaymentComeFromTheRegistration) {
     registerUfebsPayments();
     registerUfebsIncoming();
     registerUfebsCodes();
-    EdType t = edTypeOf<gED777>("ED778", 778, tED777());
+    EdType t = edTypeOf<gED778>("ED778", 778, tED778());
     t.title = "Проверочное сообщение";
     t.offer = 1;
-    auto spec = std::make_shared<ZkSpec>();
-    spec->type = "ED778";
+    const std::shared_ptr<const ZkSpec> spec =
+        zk::spec("ED778", {zk::A("EDAuthor", zk::AL), zk::D("EDDate", zk::AL),
+                           zk::N("EDNo", zk::AL), zk::E("Note", zk::U8)});
     t.zkSpec = spec;
     t.payment = true;
     edRegistry().add(std::move(t));
+    // The protection codes reach every registered type with a text.
+    registerUfebsZK();
 
     cUFEBC u;
     u.mInit();
@@ -227,6 +270,29 @@ TEST(RegisteredType, TitleProtectionCodeAndPaymentComeFromTheRegistration) {
     const std::vector<std::string> protectedTypes = zkSpecTypes();
     EXPECT_NE(std::find(protectedTypes.begin(), protectedTypes.end(), "ED778"),
               protectedTypes.end());
+    // Its code is made and checked over the text its spec gives, through the registry's slots.
+    SigningIsvk isvk;
+    u.PCISVK = &isvk;
+    u.ID_CERT = 1;
+    EdAny a = edRegistry().make("ED778");
+    auto& r = *static_cast<gED778*>(a.rec.get());
+    r.XMLNS = kRegisteredTypeNs;
+    r.EDNO = 12;
+    r.EDDATE = kRegisteredTypeDay();
+    r.EDAUTHOR = "4583001999";
+    r.NOTE = "a<b";
+    const std::string text =
+        "<n1:ED778 xmlns:n1=\"urn:cbr-ru:ed:v2.0\" EDAuthor=\"4583001999\" "
+        "EDDate=\"2026-03-05\" EDNo=\"12\"><n1:Note>a&lt;b</n1:Note></n1:ED778>";
+    std::string built;
+    EXPECT_EQ(cUFEBC_ZK(&u).mNK("ED778", &r, built), 0);
+    EXPECT_EQ(built, text);
+    EXPECT_EQ(edRegistry().createZK(u, a), 1);
+    EXPECT_EQ(r.GSIGVALUE.SZDATA.str(), "Z" + text);
+    EXPECT_EQ(edRegistry().checkZK(u, a), 1);
+    r.NOTE = "a>b";
+    EXPECT_EQ(edRegistry().checkZK(u, a), 0);
+    u.PCISVK = nullptr;
 
     EXPECT_TRUE(edRegistry().listedPayment("ED778"));
     EXPECT_TRUE(edRegistry().listedPayment(778));
@@ -235,20 +301,24 @@ TEST(RegisteredType, TitleProtectionCodeAndPaymentComeFromTheRegistration) {
     EXPECT_FALSE(edRegistry().listedPayment("ED113"));
 }
 
-// A family's description reaches its type whether the type is registered before it or after,
-// and says only what the registration leaves unsaid.
+// A family's description (title, packets, protection code) reaches its type whether the type is
+// registered before it or after, and says only what the registration leaves unsaid.
 TEST(RegisteredType, ADescriptionMeetsItsTypeInEitherOrder) {
     const EdCarriage eid{"PacketEID"};
     EdType before = edTypeOf<gED777>("ED779", 779, tED777());
     edRegistry().add(std::move(before));
-    edRegistry().describe({{"ED779", "Описан после", 1, {eid}},
-                           {"ED780", "Описан до", 0, {eid}},
-                           {"ED781", "Описан и назван сам", 0, {eid}}});
+    const auto described = zk::spec("ED779", {zk::A("EDAuthor")});
+    const auto describedBefore = zk::spec("ED780", {zk::A("EDAuthor")});
+    const auto ownSpec = zk::spec("ED781", {zk::A("Note")});
+    edRegistry().describe({{"ED779", "Описан после", 1, {eid}, described},
+                           {"ED780", "Описан до", 0, {eid}, describedBefore},
+                           {"ED781", "Описан и назван сам", 0, {eid}, zk::spec("ED781", {})}});
     EdType after = edTypeOf<gED777>("ED780", 780, tED777());
     edRegistry().add(std::move(after));
     EdType own = edTypeOf<gED777>("ED781", 781, tED777());
     own.title = "Свое название";
     own.carriedBy = {{"PacketESID"}};
+    own.zkSpec = ownSpec;
     edRegistry().add(std::move(own));
 
     cUFEBC u;
@@ -262,6 +332,9 @@ TEST(RegisteredType, ADescriptionMeetsItsTypeInEitherOrder) {
     EXPECT_EQ(edRegistry().find("ED779")->title, "Описан после");
     EXPECT_EQ(edRegistry().find("ED779")->offer, 1);
     EXPECT_EQ(edRegistry().find("ED780")->title, "Описан до");
+    EXPECT_EQ(zkSpec("ED779"), described.get());
+    EXPECT_EQ(zkSpec("ED780"), describedBefore.get());
+    EXPECT_EQ(zkSpec("ED781"), ownSpec.get());
     const EdType* t = edRegistry().find("ED781");
     EXPECT_EQ(t->title, "Свое название");
     EXPECT_EQ(t->carriage("PacketESID", u), EdCarry::Carried);

@@ -10,11 +10,12 @@
 #include "ufebs/core/ed_rows.h"
 #include "ufebs/core/isvk_facade.h"
 #include "ufebs/core/ufebs.h"
+#include "ufebs/core/zk_spec.h"
 #include "ufebs/incoming/incoming.h"
+#include "ufebs/info/info.h"
 #include "ufebs/payments/ed1xx.h"
 #include "ufebs/payments/ufebc_zk.h"
-#include "ufebs/payments/zk_spec.h"
-#include "ufebs/payments/zk_specs.h"
+#include "ufebs/service/ufebs_service.h"
 
 #include <gtest/gtest.h>
 
@@ -57,6 +58,9 @@ protected:
         ui.allowAll();
         registerUfebsPayments();
         registerUfebsIncoming();
+        // The information and service families give the texts of their own types.
+        registerUfebsInfo();
+        registerUfebsService();
         registerUfebsZK();
         u.mInit();
         u.PCISVK = &isvk;

@@ -25,9 +25,11 @@ XmlTagsWindow::XmlTagsWindow(cUFEBC& u, tqXML& q, QWidget* parent)
             .column("ERROR", "Error", "", 30)
             .column("SZDESC", "Desc", "", 300);
     };
-    trace_ = &tab("Лог").list(u.PQXMLTRACE ? *u.PQXMLTRACE : noLog_);
+    traceCopy_.items() = u.logLines(cUFEBC::LogList::XmlTrace);
+    errorsCopy_.items() = u.logLines(cUFEBC::LogList::XmlErrors);
+    trace_ = &tab("Лог").list(traceCopy_);
     logColumns(*trace_);
-    errors_ = &tab("Ошибки").list(u.PQXMLERROR ? *u.PQXMLERROR : noLog_);
+    errors_ = &tab("Ошибки").list(errorsCopy_);
     logColumns(*errors_);
     const Queue<tqXMLTag>* tags = u.PCXML && u.PCXML->PQTAGS ? u.PCXML->PQTAGS.get() : &noTags_;
     tab("Метки").list(*tags).column("TAG", "Tags", "", 200);

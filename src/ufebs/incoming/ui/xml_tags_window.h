@@ -34,7 +34,8 @@ private:
     kit::TreeView* tree_ = nullptr;
     kit::ListView* trace_ = nullptr;
     kit::ListView* errors_ = nullptr;
-    Queue<tqUfebsLog> noLog_;
+    // The object's XML trace and errors as the window opened (a worker may be adding lines).
+    Queue<tqUfebsLog> traceCopy_, errorsCopy_;
     Queue<tqXMLTag> noTags_;
 };
 

@@ -296,17 +296,16 @@ void DayBaseWindow::fill() {
     {
         kit::Form& d = tab("Отладка");
         debug_ = d.tabs();
-        const std::pair<const char*, Queue<tqUfebsLog>*> logs[] = {
-            {"Лог", u_.PQTRACE.get()},
-            {"Ошибки", u_.PQERROR.get()},
-            {"XML Лог", u_.PQXMLTRACE.get()},
-            {"XML Ошибки", u_.PQXMLERROR.get()}};
-        for (const auto& [title, q] : logs) {
+        using L = cUFEBC::LogList;
+        const std::pair<const char*, L> logs[] = {{"Лог", L::Trace},
+                                                  {"Ошибки", L::Errors},
+                                                  {"XML Лог", L::XmlTrace},
+                                                  {"XML Ошибки", L::XmlErrors}};
+        for (const auto& [title, which] : logs) {
             std::vector<Row> rows;
-            if (q)
-                for (const tqUfebsLog& l : *q)
-                    rows.push_back(
-                        {dmy(l.DATE), hms(l.TIME), std::to_string(l.ERROR), l.SZDESC.str()});
+            // A copy: a worker may be adding lines meanwhile.
+            for (const tqUfebsLog& l : u_.logLines(which))
+                rows.push_back({dmy(l.DATE), hms(l.TIME), std::to_string(l.ERROR), l.SZDESC.str()});
             table(d.tab(title), {"Date", "Time", "Error", "Desc"}, rows);
         }
     }

@@ -1114,7 +1114,7 @@ void UfebsWorkplaceWindow::showDay(int result) {
         lqRNP_ = t.LQRNP;
         q113_ = t.PQ113_114;
         qSED_ = t.PQSED;
-        errors = u_.PQERROR->records();
+        errors = u_.logRecords(cUFEBC::LogList::Errors);
         std::string sums = "Вход.остаток " + wp::money(u_.SUM[0]) + "   Поступления " +
                            wp::money(u_.SUM[1]) + "   Списание " + wp::money(u_.SUM[2]) +
                            "   Исход.остаток " + wp::money(u_.SUM[3]) + "   ";

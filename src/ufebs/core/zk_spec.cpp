@@ -1,9 +1,10 @@
-#include "ufebs/payments/zk_spec.h"
+#include "ufebs/core/zk_spec.h"
 
 #include "platform/codepage.h"
 #include "platform/decimal.h"
 #include "platform/text_trim.h"
 #include "ufebs/core/ed_engine.h"
+#include "ufebs/core/ed_registry.h"
 #include "ufebs/core/ufebs.h"
 
 #include <charconv>
@@ -11,6 +12,8 @@
 
 namespace tq {
 
+// The text builder's own pieces, apart from the other files of the library.
+namespace zktext {
 namespace {
 
 constexpr std::string_view kZkEdNs = "urn:cbr-ru:ed:v2.0";
@@ -170,22 +173,24 @@ const EdField* findLabel(const EdTable& t, std::string_view path, std::size_t& o
 }
 
 } // namespace
+} // namespace zktext
 
 struct ZkText::Op {
     ZkItem::Kind kind = ZkItem::Kind::Attr;
     std::string open, close;
-    ValRef v;
+    zktext::ValRef v;
     ZkForm form = ZkForm::Text;
     bool always = false, utf8 = false;
     std::size_t offset = 0; // Block: where its group stands in the containing record
     std::vector<Op> attrs, kids;
-    std::vector<ValRef> whenSet;
+    std::vector<zktext::ValRef> whenSet;
     bool whenAll = false;
     bool hasWhen = false, hasParent = false;
-    ValRef whenRef, parentRef;
+    zktext::ValRef whenRef, parentRef;
     std::string whenValue, parentValue;
 };
 
+namespace zktext {
 namespace {
 
 using Op = ZkText::Op;
@@ -441,6 +446,7 @@ struct Builder {
 };
 
 } // namespace
+} // namespace zktext
 
 ZkText::ZkText(const ZkSpec& spec, const EdTable& table) : type_(spec.type) {
     root_ = std::make_unique<Op>();
@@ -449,7 +455,7 @@ ZkText::ZkText(const ZkSpec& spec, const EdTable& table) : type_(spec.type) {
             nsOffset_ = f.offset;
             nsCap_ = f.cap;
         }
-    Binder b;
+    zktext::Binder b;
     if (!nsCap_)
         b.error = std::string(table.name) + ": XMLNS";
     else if (b.items(spec.items, table, *root_))
@@ -467,14 +473,14 @@ bool ZkText::build(void* rec, std::string& out, cUFEBC* log) const {
     if (trim(std::string_view(ns, strnlen(ns, nsCap_ - 1))).empty()) {
         if (log)
             log->mXML_LogStr("cUFEBC_ZK.mNK_Begin не задан XMLNS у " + type_, 1);
-        const std::size_t n = std::min(kZkEdNs.size(), nsCap_ - 1);
-        std::memcpy(ns, kZkEdNs.data(), n);
+        const std::size_t n = std::min(zktext::kZkEdNs.size(), nsCap_ - 1);
+        std::memcpy(ns, zktext::kZkEdNs.data(), n);
         ns[n] = '\0';
     }
-    Builder b{out, {}};
+    zktext::Builder b{out, {}};
     out += root_->open;
     out += " xmlns:n1=\"";
-    appendEscaped(out, std::string_view(ns, strnlen(ns, nsCap_ - 1)), true, false);
+    zktext::appendEscaped(out, std::string_view(ns, strnlen(ns, nsCap_ - 1)), true, false);
     out += '"';
     for (const Op& a : root_->attrs)
         b.value(a, rec, false);
@@ -482,6 +488,19 @@ bool ZkText::build(void* rec, std::string& out, cUFEBC* log) const {
     b.children(*root_, rec);
     out += root_->close;
     return true;
+}
+
+const ZkSpec* zkSpec(std::string_view type) {
+    const EdType* t = edRegistry().find(type);
+    return t ? t->zkSpec.get() : nullptr;
+}
+
+std::vector<std::string> zkSpecTypes() {
+    std::vector<std::string> v;
+    for (const auto& t : edRegistry().types())
+        if (t->zkSpec)
+            v.push_back(t->name);
+    return v;
 }
 
 } // namespace tq

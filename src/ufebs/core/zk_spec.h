@@ -68,11 +68,17 @@ struct ZkItem {
     std::string parentLabel, parentValue;
 };
 
-// The normalised text of one type: its root name and the root's items.
+// The normalised text of one type: its root name and the root's items. A type's family gives
+// it in the type's registration (EdType::zkSpec, or the family's EdDescription of the type).
 struct ZkSpec {
     std::string type; // "ED101"
     std::vector<ZkItem> items;
 };
+
+// The spec of a registered type ("ED101"); nullptr when the type has no protection code.
+const ZkSpec* zkSpec(std::string_view type);
+// Every registered type that has a spec, in the registry's order.
+std::vector<std::string> zkSpecTypes();
 
 // A spec bound to a record table.
 class ZkText {
