@@ -1,12 +1,14 @@
 // Account messages to the tax service, the pension fund and the FSS (311-P) and the account
 // queries: the module's registration with the exchange object.
 #include "exchange/core/exd.h"
+#include "regulators/tax_accounts/tax_accounts_intake.h"
 #include "regulators/tax_accounts/tax_accounts_form_run.h"
 
 namespace tq::modules::tax_accounts {
 
 void assemble(cEXD& exd) {
     (void)exd;
+    assembleIntake(exd);
     assembleFormRun(exd);
 }
 
