@@ -135,6 +135,15 @@ std::vector<T> gather(const Entries& entries, std::vector<T> ExdModule::*field) 
     return all;
 }
 
+// The first registered module's function of that field that is set; empty when none is.
+template <class T, class Entries>
+T firstSet(const Entries& entries, T ExdModule::*field) {
+    for (const auto& e : entries)
+        if (e.module.*field)
+            return e.module.*field;
+    return {};
+}
+
 std::string withoutAmp(std::string_view s) {
     std::string r;
     for (char c : s)
@@ -457,10 +466,7 @@ int32_t ExdModules::archiveTypeOfCode(std::string_view code) const {
 
 ExdIntakeRun ExdModules::groupFilesReport() const {
     std::lock_guard lock(mutex_);
-    for (const Entry& e : modules_)
-        if (e.module.handleGroupFiles)
-            return e.module.handleGroupFiles;
-    return {};
+    return firstSet(modules_, &ExdModule::handleGroupFiles);
 }
 
 // ---- Form-run tabs ------------------------------------------------------------------------------

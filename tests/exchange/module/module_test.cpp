@@ -159,6 +159,14 @@ TEST_F(Module, ItsArchiveTypeAndReceiptsGoThroughTheIntakeItDeclares) {
         if (auto* t = std::get_if<report::Text>(&it))
             text += t->text;
     EXPECT_EQ(text, std::string(kTestPrintLine) + " forsend.arj");
+
+    // The whole run over receipts: the group files its parse listed go to its report.
+    lists.sheetTab = 1;
+    ExdIntake whole(*exd, lists);
+    EXPECT_EQ(whole.RunOverKVT_Main(), 0);
+    EXPECT_NE(std::find(log->events.begin(), log->events.end(), "group files 1"),
+              log->events.end());
+    EXPECT_EQ(logText().find("mHandle_qID"), std::string::npos);
     exd->mFree_qAr_Main(lists.qAr);
     // Its receipt was left to its parse: the save pass wrote nothing of it to the log.
     EXPECT_EQ(logText().find("SaveKVT"), std::string::npos);

@@ -207,11 +207,19 @@ void addTestIntake(ExdModule& m, std::shared_ptr<TestModuleLog> log) {
                           if (k.LTYPE == kTestFormType) {
                               k.FTOPRINT = 1;
                               record("parse " + k.SZFILE1.str());
+                              tqGFPrint g;
+                              g.ID = k.ID_SENT;
+                              run.qGFPrint.add(g);
                           }
                       return 0;
                   }},
         .print = ExdIntakePrint::Handler,
     });
+    // The report on the group files its parse lists.
+    m.handleGroupFiles = [record](ExdIntake& run) {
+        record("group files " + std::to_string(run.qGFPrint.records()));
+        return 0;
+    };
 }
 
 } // namespace tq::test

@@ -50,8 +50,8 @@ void addTestFormRunTab(ExdModule& m);
 // ---- Its archive type and receipts --------------------------------------------------------------
 // A new archive type: a FORSEND archive whose member is named by its code, read by its scanner
 // into a received item of its form type. The intake moves its items by its own pass (not the
-// common path), leaves its receipts to its parse (marked for the print there) and prints them
-// through its handler.
+// common path), leaves its receipts to its parse (marked for the print there, and listed as
+// group files for its report at the end of the run over) and prints them through its handler.
 inline constexpr int32_t kTestArchiveType = 90;
 inline constexpr const char* kTestArchiveCode = "TESTMOD";
 inline constexpr const char* kTestArchiveMember = "TESTMOD_0001.xml";
