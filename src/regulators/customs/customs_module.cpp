@@ -1,10 +1,12 @@
 // Customs exchange (390-P, deal passports, control statements, declarations): the module's
 // registration with the exchange object.
 #include "exchange/core/exd.h"
-#include "regulators/customs/customs_intake.h"
 #include "regulators/customs/customs_form_run.h"
 
 namespace tq::modules::customs {
+
+// How the receipt intake takes the receipts of its form types (customs_intake.cpp).
+void assembleIntake(cEXD& exd);
 
 void assemble(cEXD& exd) {
     (void)exd;

@@ -1,10 +1,12 @@
 // Financial monitoring (349-P, 4077-U, 550-P, 407-P, 443-P, 115-FZ): the module's registration with
 // the exchange object.
 #include "exchange/core/exd.h"
-#include "regulators/finmon/finmon_intake.h"
 #include "regulators/finmon/finmon_form_run.h"
 
 namespace tq::modules::finmon {
+
+// How the receipt intake takes the receipts of its form types (finmon_intake.cpp).
+void assembleIntake(cEXD& exd);
 
 void assemble(cEXD& exd) {
     (void)exd;

@@ -1,8 +1,10 @@
 // Bank guarantees (545-P): the module's registration with the exchange object.
 #include "exchange/core/exd.h"
-#include "regulators/guarantees/guarantees_intake.h"
 
 namespace tq::modules::guarantees {
+
+// How the receipt intake takes the receipts of its form types (guarantees_intake.cpp).
+void assembleIntake(cEXD& exd);
 
 void assemble(cEXD& exd) {
     (void)exd;

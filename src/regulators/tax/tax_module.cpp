@@ -1,8 +1,10 @@
 // The tax service's requests, decisions and orders (440-P, 365-P): the module's registration with the exchange object.
 #include "exchange/core/exd.h"
-#include "regulators/tax/tax_intake.h"
 
 namespace tq::modules::tax {
+
+// How the receipt intake takes the receipts of its form types (tax_intake.cpp).
+void assembleIntake(cEXD& exd);
 
 void assemble(cEXD& exd) {
     (void)exd;

@@ -1,5 +1,5 @@
-#include "regulators/tax_accounts/tax_accounts_intake.h"
-
+// How the receipt intake takes the receipts of the module's form types: moves, saves, parses
+// and prints them.
 #include "exchange/core/exd.h"
 #include "exchange/engine/intake/exd_intake.h"
 

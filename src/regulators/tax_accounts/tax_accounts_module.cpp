@@ -1,10 +1,12 @@
 // Account messages to the tax service, the pension fund and the FSS (311-P) and the account
 // queries: the module's registration with the exchange object.
 #include "exchange/core/exd.h"
-#include "regulators/tax_accounts/tax_accounts_intake.h"
 #include "regulators/tax_accounts/tax_accounts_form_run.h"
 
 namespace tq::modules::tax_accounts {
+
+// How the receipt intake takes the receipts of its form types (tax_accounts_intake.cpp).
+void assembleIntake(cEXD& exd);
 
 void assemble(cEXD& exd) {
     (void)exd;
