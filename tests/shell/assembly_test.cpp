@@ -69,12 +69,18 @@ struct Item {
     std::string text() const { return std::string(kindName(kind)) + " " + key; }
 };
 
-// The form types the exchange's gates send to a regulator module, and the archive types the
-// receipt intake leaves to a module's recogniser.
+// The form types the exchange's gates send to a regulator module, the step kinds a form run
+// leaves to a module, and the archive types the receipt intake leaves to a module's recogniser.
 std::vector<int32_t> regulatorFormTypes() {
     std::vector<int32_t> out;
     for (const ExdFormTypeOwner& o : ExdModules::formTypeOwners())
         out.push_back(o.type);
+    return out;
+}
+std::vector<int32_t> regulatorStepKinds() {
+    std::vector<int32_t> out;
+    for (const ExdStepKindOwner& o : ExdModules::stepKindOwners())
+        out.push_back(o.kind);
     return out;
 }
 std::vector<int32_t> regulatorArchiveTypes() {
@@ -85,7 +91,7 @@ std::vector<int32_t> regulatorArchiveTypes() {
 }
 
 // Not in this build: the item and the words of README's "What it does not do" that say so
-// (form and archive types by their number in the section's lists of them).
+// (form types, step kinds and archive types by their number in the section's lists of them).
 struct Missing {
     Item item;
     std::string readme;
@@ -222,6 +228,9 @@ std::map<Item, Named> namedItems() {
     for (int32_t t : regulatorFormTypes())
         named[{Kind::FormType, std::to_string(t)}] = {has(provided.formTypes, t),
                                                       std::to_string(t)};
+    for (int32_t k : regulatorStepKinds())
+        named[{Kind::StepKind, std::to_string(k)}] = {has(provided.stepKinds, k),
+                                                      std::to_string(k)};
     for (int32_t t : regulatorArchiveTypes())
         named[{Kind::ArchiveType, std::to_string(t)}] = {has(provided.archiveTypes, t),
                                                          std::to_string(t)};
@@ -272,8 +281,8 @@ TEST_F(Assembled, ReadmeSaysWhatTheRegistriesLack) {
     ASSERT_FALSE(readme.empty());
     std::map<Kind, std::set<std::string>> numbers;
     for (const Missing& m : notInThisBuild()) {
-        if (m.item.kind == Kind::FormType || m.item.kind == Kind::ArchiveType ||
-            m.item.kind == Kind::EdType)
+        if (m.item.kind == Kind::FormType || m.item.kind == Kind::StepKind ||
+            m.item.kind == Kind::ArchiveType || m.item.kind == Kind::EdType)
             numbers[m.item.kind].insert(m.readme);
         else
             EXPECT_NE(readme.find(m.readme), std::string::npos)
@@ -281,6 +290,7 @@ TEST_F(Assembled, ReadmeSaysWhatTheRegistriesLack) {
     }
     // The numbers README lists are those the registries lack, no more and no fewer.
     EXPECT_EQ(readmeNumbers(readme, "form types"), numbers[Kind::FormType]);
+    EXPECT_EQ(readmeNumbers(readme, "step kinds"), numbers[Kind::StepKind]);
     EXPECT_EQ(readmeNumbers(readme, "archive types"), numbers[Kind::ArchiveType]);
     EXPECT_EQ(readmeNumbers(readme, "ED types"), numbers[Kind::EdType]);
 }

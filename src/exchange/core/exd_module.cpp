@@ -15,12 +15,19 @@ namespace {
 // The form types regulator modules own; every other form type of the catalogue is the core's.
 // The Ctrl+R names and flags are those of the dispatchers that ask for them.
 constexpr ExdFormTypeOwner kOwners[] = {
+    {4, "115fz", nullptr, false, false},
+    {5, "308p", nullptr, false, false},
     {6, "311p", "311-П", true, false},
     {13, "ps", nullptr, false, false},
+    {14, "ckki", nullptr, false, false},
     {15, "440p", nullptr, true, true},
     {16, "4498u", nullptr, true, false},
+    {17, "fts_gtd", nullptr, false, false},
+    {18, "fsfm", nullptr, false, false},
+    {19, "ps", nullptr, false, false},
     {20, "fns211", nullptr, false, false},
     {21, "407p", "407-П", true, false},
+    {22, "311p", nullptr, false, false},
     {23, "443p", "443-П", true, false},
     {24, "fts390p", "ФТС 390-П", true, false},
     // Sent from the core's file-from-list window, which the processing engine registers.
@@ -30,6 +37,16 @@ constexpr ExdFormTypeOwner kOwners[] = {
     {28, "4077u", "4077-У", true, false},
     {29, "550p", nullptr, true, false},
     {31, "divbk", nullptr, true, false},
+};
+
+// The step kinds regulator modules own; every other step kind is the core's.
+constexpr ExdStepKindOwner kStepKindOwners[] = {
+    {31, "311p"}, {32, "311p"}, {33, "ps"},      {34, "ps"},      {37, "440p"},    {38, "440p"},
+    {39, "ckki"}, {40, "ckki"}, {41, "4498u"},   {42, "4498u"},   {43, "fts_gtd"}, {44, "fts_gtd"},
+    {45, "fsfm"}, {46, "fsfm"}, {47, "fns211"},  {48, "fns211"},  {49, "115fz"},   {50, "115fz"},
+    {51, "407p"}, {52, "407p"}, {53, "443p"},    {54, "443p"},    {55, "fts390p"}, {56, "fts390p"},
+    {59, "349p"}, {60, "349p"}, {61, "bg"},      {62, "bg"},      {63, "4077u"},   {64, "4077u"},
+    {65, "550p"}, {66, "550p"}, {67, "fts390p"}, {68, "fts390p"}, {69, "divbk"},   {70, "divbk"},
 };
 
 // The archive types whose recogniser a module provides, with the method name it is logged by.
@@ -104,8 +121,8 @@ constexpr ExdActionOwner kActionOwners[] = {
     {W::FormRun, "Ctrl-T", "mpso", A::NotAvailable, "Подпись отчета ЦБ (Ctrl-T)"},
 };
 
-// The frame menu entries regulator modules fill; with the form types and the archive types above,
-// the list of what the finished program has beyond the core.
+// The frame menu entries regulator modules fill; with the form types, step kinds and archive types
+// above, the list of what the finished program has beyond the core.
 constexpr ExdMenuEntryOwner kMenuOwners[] = {
     {"EXD", "Отчеты в XML ", "mpso"},
     {"EXD", "Создание БГ", "bg"},
@@ -499,6 +516,10 @@ const ExdFormTypeOwner* ExdModules::formTypeOwner(int32_t type) {
         if (o.type == type)
             return &o;
     return nullptr;
+}
+
+std::span<const ExdStepKindOwner> ExdModules::stepKindOwners() {
+    return kStepKindOwners;
 }
 
 std::string_view ExdModules::archiveScannerName(int32_t archiveType) {

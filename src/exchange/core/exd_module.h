@@ -13,9 +13,11 @@
 // those answers are made in one place (the `unprovided…` functions below), so a module that
 // lands takes its "not available" away by registering and edits no dispatcher.
 //
-// The form types a regulator owns are listed beside the form-type catalogue
-// (ExdModules::formTypeOwners): a form type of that list that no module provides is not
-// available; the other form types are the core's own.
+// The form types and step kinds a regulator owns are listed in the owners tables
+// (ExdModules::formTypeOwners, stepKindOwners): one of them that no module provides is not
+// available; the other form types and step kinds are the core's own. The catalogue rows, step
+// panels and default step sets of a regulator's numbers come from its module's registration; the
+// host's tables hold the core's own.
 #pragma once
 
 #include "exchange/core/exd_intake_handler.h"
@@ -329,6 +331,12 @@ struct ExdFormTypeOwner {
     const char* forwarderHandler = nullptr;
 };
 
+// A step kind a regulator module owns, with the module it belongs to.
+struct ExdStepKindOwner {
+    int32_t kind;
+    const char* owner;
+};
+
 // A frame menu entry a regulator module fills, with the module it belongs to.
 struct ExdMenuEntryOwner {
     const char* menu;
@@ -434,6 +442,8 @@ public:
     static std::span<const ExdFormTypeOwner> formTypeOwners();
     // Null for a form type of the core.
     static const ExdFormTypeOwner* formTypeOwner(int32_t type);
+    // The step kinds regulators own.
+    static std::span<const ExdStepKindOwner> stepKindOwners();
     // The method name under which the archive type's (receipt kind's) recogniser is logged;
     // empty for an archive type the core reads itself.
     static std::string_view archiveScannerName(int32_t archiveType);

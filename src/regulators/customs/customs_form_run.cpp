@@ -4,14 +4,14 @@
 #include "exchange/core/exd_module.h"
 #include "exchange/engine/form/form_run.h"
 #include "regulators/customs/ckki_list.h"
+#include "regulators/customs/customs_numbers.h"
 #include "regulators/customs/fts_ps_list.h"
 #include "regulators/customs/gtd_lists.h"
 
 namespace tq::modules::customs {
 
 void assembleFormRun(cEXD& exd) {
-    ExdModule ckki;
-    ckki.name = "ckki";
+    ExdModule ckki = ckkiModule();
     ckki.handoffs[39] = [](cExdFormRun& run) {
         run.part<cExdCkkiList>().FillCkkiList(run);
         return run.showRunTab(kCkkiTab);
@@ -19,8 +19,7 @@ void assembleFormRun(cEXD& exd) {
     ckki.formRunTabs = {{kCkkiTab}};
     exd.registerModule(std::move(ckki));
 
-    ExdModule gtd;
-    gtd.name = "fts_gtd";
+    ExdModule gtd = gtdModule();
     gtd.handoffs[43] = [](cExdFormRun& run) {
         run.part<cExdGtdLists>().SwitchGtdMode(run, 0);
         return run.showRunTab(kGtdTab);
@@ -28,8 +27,7 @@ void assembleFormRun(cEXD& exd) {
     gtd.formRunTabs = {{kGtdTab}};
     exd.registerModule(std::move(gtd));
 
-    ExdModule ps;
-    ps.name = "ps";
+    ExdModule ps = psModule();
     ps.handoffs[33] = [](cExdFormRun& run) {
         run.part<cExdFtsPsList>().FillFtsPsList(run);
         return run.showRunTab(kFtsPsTab);

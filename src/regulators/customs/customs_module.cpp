@@ -2,6 +2,7 @@
 // registration with the exchange object.
 #include "exchange/core/exd.h"
 #include "regulators/customs/customs_form_run.h"
+#include "regulators/customs/customs_numbers.h"
 
 namespace tq::modules::customs {
 
@@ -10,6 +11,7 @@ void assembleIntake(cEXD& exd);
 
 void assemble(cEXD& exd) {
     (void)exd;
+    assembleNumbers(exd);
     assembleIntake(exd);
     assembleFormRun(exd);
 }

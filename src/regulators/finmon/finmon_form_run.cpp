@@ -1,4 +1,5 @@
 #include "regulators/finmon/finmon_form_run.h"
+#include "regulators/finmon/finmon_numbers.h"
 
 #include "exchange/core/exd.h"
 #include "exchange/core/exd_module.h"
@@ -45,8 +46,7 @@ ExdStepEnd fz115Send(cExdFormRun& run) {
 } // namespace
 
 void assembleFormRun(cEXD& exd) {
-    ExdModule fz115;
-    fz115.name = "115fz";
+    ExdModule fz115 = fz115Module();
     fz115.handoffs[49] = [](cExdFormRun& run) {
         run.part<cExdFz115List>().RefreshFz115List(run);
         return run.showRunTab(kFz115Tab);
@@ -55,8 +55,7 @@ void assembleFormRun(cEXD& exd) {
     fz115.formRunTabs = {{kFz115Tab}};
     exd.registerModule(std::move(fz115));
 
-    ExdModule fsfm;
-    fsfm.name = "fsfm";
+    ExdModule fsfm = fsfmModule();
     fsfm.handoffs[45] = fsfmRefuse;
     fsfm.handoffs[46] = [](cExdFormRun&) {
         message("", "Заглушка FSFM_Refuse_Make");

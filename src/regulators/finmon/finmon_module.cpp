@@ -2,6 +2,7 @@
 // the exchange object.
 #include "exchange/core/exd.h"
 #include "regulators/finmon/finmon_form_run.h"
+#include "regulators/finmon/finmon_numbers.h"
 
 namespace tq::modules::finmon {
 
@@ -10,6 +11,7 @@ void assembleIntake(cEXD& exd);
 
 void assemble(cEXD& exd) {
     (void)exd;
+    assembleNumbers(exd);
     assembleIntake(exd);
     assembleFormRun(exd);
 }

@@ -1,5 +1,6 @@
 // Bank guarantees (545-P): the module's registration with the exchange object.
 #include "exchange/core/exd.h"
+#include "regulators/guarantees/guarantees_numbers.h"
 
 namespace tq::modules::guarantees {
 
@@ -8,6 +9,7 @@ void assembleIntake(cEXD& exd);
 
 void assemble(cEXD& exd) {
     (void)exd;
+    assembleNumbers(exd);
     assembleIntake(exd);
 }
 

@@ -1,6 +1,7 @@
 // The load checks by form type: the keys a report yields, and the print step's pages.
 #include "engine_fixture.h"
 #include "exchange/core/exd_journal.h"
+#include "regulators/modules.h"
 
 namespace tq {
 namespace {
@@ -8,6 +9,12 @@ namespace {
 namespace sfs = std::filesystem;
 
 struct Checks : test::EngineFixture {
+    // The program's modules: the run pauses at the request list step (kind 37) of the tax
+    // module.
+    void SetUp() override {
+        EngineFixture::SetUp();
+        assembleModules(*exd);
+    }
     // Loads the file through a form of the type; the run then waits (its lists still there).
     std::unique_ptr<cExdFormRun> load(int32_t lType, const std::string& content, int32_t date) {
         test::writeFile(dir / "report.txt", content);

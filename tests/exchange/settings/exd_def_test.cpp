@@ -1,9 +1,13 @@
 // Catalogues of step kinds and form types, the default forms of an empty journal and the
 // default step sets of the form types.
 #include "exchange/core/exd_journal.h"
+#include "exchange/core/exd_module.h"
+#include "exchange/engine/steps/step_slots.h"
 #include "settings_fixture.h"
 
 #include <algorithm>
+#include <map>
+#include <set>
 
 namespace tq::test {
 namespace {
@@ -216,6 +220,85 @@ TEST_F(DefaultSteps, ReplacingStoredStepsIsOneTransaction) {
     EXPECT_EQ(filled.get(1)->lStep, 59);
     exd->journal().mGetSteps(stored, other);
     EXPECT_TRUE(stored.empty());
+}
+
+// The host's tables hold the core's own numbers: a regulator's form types and step kinds reach the
+// catalogues, the step editor's panels and the default step sets through its module's
+// registration. Without the modules the catalogues lack them and their forms get the closing
+// step alone; with them every owned step kind has its row.
+struct ModuleNumbers : ::testing::Test {
+    TempDir dir;
+    StartFolder start{dir.str()};
+    ScriptedUi ui;
+
+    struct Seen {
+        std::set<int32_t> types, kinds, panels;
+        std::map<int32_t, std::vector<int32_t>> sets; // form type: its default set's step kinds
+    };
+    Seen numbers(bool withModules) {
+        cEXD exd;
+        exd.INIFILE = (dir / "TQ_EXD.ini").string();
+        exd.SZPATH = (dir / "data").string() + "/";
+        assembleExchange(exd);
+        if (withModules)
+            assembleModules(exd);
+        exd.mInit();
+        auto* def = static_cast<cEXD_Def*>(exd.PCEXD_DEF);
+        def->mReadIni();
+        Seen seen;
+        for (const tqFormType& t : *exd.PQTYPE)
+            seen.types.insert(t.ID);
+        for (const tqStepKind& k : *exd.PQSTEPS) {
+            seen.kinds.insert(k.ID);
+            if (stepPanel(exd, k.ID))
+                seen.panels.insert(k.ID);
+        }
+        for (const ExdFormTypeOwner& o : ExdModules::formTypeOwners()) {
+            Queue<ZN_EXDList> forms;
+            ZN_EXDList f;
+            f.ID = 100;
+            f.lType = o.type;
+            forms.add(f);
+            Queue<ZN_EXDStep> steps;
+            def->mSetDefaultSteps(forms, steps, f.ID, 1, 0);
+            for (const ZN_EXDStep& s : steps)
+                seen.sets[o.type].push_back(s.lStep);
+        }
+        return seen;
+    }
+};
+
+TEST_F(ModuleNumbers, RegulatorNumbersComeFromTheModules) {
+    const Seen core = numbers(false), all = numbers(true);
+    for (const ExdStepKindOwner& o : ExdModules::stepKindOwners()) {
+        EXPECT_EQ(core.kinds.count(o.kind), 0u) << "step kind " << o.kind;
+        EXPECT_EQ(all.kinds.count(o.kind), 1u) << "step kind " << o.kind;
+        EXPECT_EQ(core.panels.count(o.kind), 0u) << "step kind " << o.kind;
+    }
+    // "Файл из списка" is sent from the exchange core's own window: the core keeps its row.
+    for (const ExdFormTypeOwner& o : ExdModules::formTypeOwners()) {
+        EXPECT_EQ(all.types.count(o.type), 1u) << "form type " << o.type;
+        EXPECT_EQ(core.types.count(o.type), o.type == 25 ? 1u : 0u) << "form type " << o.type;
+        if (o.type != 25)
+            EXPECT_EQ(core.sets.at(o.type), std::vector<int32_t>{35}) << "form type " << o.type;
+    }
+    // The core's own numbers stay without the modules.
+    EXPECT_EQ(core.sets.at(25), (std::vector<int32_t>{57, 58, 5, 35}));
+    for (int32_t kind : {0, 1, 30, 35, 57, 58})
+        EXPECT_EQ(core.kinds.count(kind), 1u) << kind;
+    for (int32_t type : {0, 1, 12, 32, 99})
+        EXPECT_EQ(core.types.count(type), 1u) << type;
+    // The modules' sets and panels: the list and processing kinds of their own rows.
+    EXPECT_EQ(all.sets.at(15), (std::vector<int32_t>{37, 38, 5, 35}));
+    EXPECT_EQ(all.sets.at(6), (std::vector<int32_t>{31, 32, 5, 35}));
+    EXPECT_EQ(all.sets.at(13), (std::vector<int32_t>{33, 34, 5, 35}));
+    EXPECT_EQ(all.sets.at(24), (std::vector<int32_t>{67, 68, 5, 35}));
+    EXPECT_EQ(all.sets.at(5).front(), 1);
+    EXPECT_EQ(all.sets.at(4).front(), 49); // the load leaves FFSFM_NEW set
+    for (int32_t kind : core.panels)
+        EXPECT_EQ(all.panels.count(kind), 1u) << kind;
+    for (int32_t kind : {31, 32, 33, 34, 37, 38, 41, 42, 45, 46, 47, 48, 49, 50, 51, 52, 53, 54})
+        EXPECT_EQ(all.panels.count(kind), 1u) << kind;
 }
 
 } // namespace

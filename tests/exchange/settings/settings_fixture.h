@@ -1,4 +1,5 @@
-// An exchange object with the settings subsystem registered, over a private folder holding its
+// An exchange object with the settings subsystem and the program's modules registered (the
+// catalogues and default step sets hold the modules' numbers), over a private folder holding its
 // settings file and journal, and a responder that records every box.
 #pragma once
 
@@ -6,6 +7,7 @@
 #include "exchange/settings/exd_def.h"
 #include "platform/fs.h"
 #include "platform/ini.h"
+#include "regulators/modules.h"
 #include "shell/program.h"
 #include "support/scripted_ui.h"
 #include "support/test_env.h"
@@ -25,6 +27,7 @@ struct SettingsFixture : ::testing::Test {
         exd->INIFILE = iniFile();
         exd->SZPATH = (dir / "data").string() + "/";
         assembleExchange(*exd);
+        assembleModules(*exd);
         exd->mInit();
         def = static_cast<cEXD_Def*>(exd->PCEXD_DEF);
     }

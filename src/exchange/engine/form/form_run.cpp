@@ -264,7 +264,6 @@ cExdFormRun::End cExdFormRun::runKind(int32_t kind) {
         return kInit();
     case 11:
     case 26:
-    case 38:
         return End::Next;
     case 12:
         return kMapDrive();
@@ -296,13 +295,8 @@ cExdFormRun::End cExdFormRun::runKind(int32_t kind) {
         return kTransfer();
     case 30:
         return kPrint();
-    case 32:
-        message("mRunSteps", "Заглушка");
-        return End::Next;
     case 35:
         return kClose();
-    case 37:
-        return End::Pause;
     default:
         return ExdModules::unprovidedStepKind(kind);
     }

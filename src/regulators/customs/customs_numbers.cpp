@@ -1,0 +1,80 @@
+#include "regulators/customs/customs_numbers.h"
+
+#include "exchange/core/exd.h"
+#include "exchange/core/exd_default_steps.h"
+
+namespace tq::modules::customs {
+
+ExdModule psModule() {
+    ExdModule m = exdListModule(
+        "ps", {13, "ПС", "4512u", 0, 5, ""}, "Сообщения в ФТС о Паспортах сделок",
+        "Сообщения в  ФТС о ПС - обработка",
+        {33, "Сообщения в ФТС о Паспортах", "PS????????_????_????_?_?_~BankRegn~_~NumFil4~.xml",
+         "~Path_S~\\", "DC????????_????_????_?_?_~BankRegn~_~NumFil4~_????_????????_??????.*", 34,
+         "Сообщения в ФТС о Паспортах - ОБРАБОТКА", "", ""});
+    m.formTypeRows.push_back({19, "ФТС - ПС(5,6)", "4512u", 1, 5, ""});
+    m.stepPanels = {
+        {33,
+         "Сообщения в ФТС",
+         {{1, 1, 0, "Маска файла PS"}, {2, 1, 0, "Выходной путь"}, {3, 1, 0, "Маска файлов DC"}}},
+        {34, "Сообщения в ФТС - Обработка", {}},
+    };
+    return m;
+}
+
+ExdModule ckkiModule() {
+    return exdListModule("ckki", {14, "ЦККИ", "CKKI", 0, 99, ""}, "ЦККИ - список на отправку",
+                         "ЦККИ - обработка",
+                         {39, "Запрос в ЦККИ", "K??_~BankRegn~*_*.xml", "", "", 40,
+                          "Запрос в ЦККИ - ОБРАБОТКА", "~Path_S~\\", "CKKI.~NSend~"});
+}
+
+ExdModule gtdModule() {
+    return exdListModule("fts_gtd", {17, "ФТС прием ГТД", "FTS", 0, 5, ""}, "Отбойки ФТС ГТД",
+                         "Отбойки ФТС ГТД - обработка",
+                         {43, "Отбойки ФТС ГТД", "*.xml", "", "", 44,
+                          "Сообщения в ФТС о ГТД- ОБРАБОТКА", "~Path_S~\\", "FTS.g~NSend2~"});
+}
+
+ExdModule u4498Module() {
+    ExdModule m =
+        exdListModule("4498u", {16, "Валютные нарушения 4498У", "rosfinad", 0, 2, ""},
+                      "4498У - список", "4498У - обработка",
+                      {41, "4498У список", "OS??????_~BankRegn~_~NumFil4~_~y4~~m2~~d2~_???.xml",
+                       "ARH?????????_~BankRegn~_~NumFil4~_~y4~~m2~~d2~_???.arj", "", 42,
+                       "4498У - обработка", "~Path_S~\\", "~SendTo~.rep"});
+    m.stepPanels = {
+        {41, "4498У - Поиск", {{1, 1, 0, "Маска OS файла"}, {2, 1, 0, "Маска архивов"}}},
+        {42,
+         "4498У - Обработка",
+         {{1, 1, 0, "Выходной путь (для проверки)"}, {2, 1, 0, "Выходной Файл"}}},
+    };
+    return m;
+}
+
+ExdModule fts390Module() {
+    // The kinds of the default set are 67 and 68: with rows of their own the step editor shows
+    // and keeps them instead of turning them into kind 0.
+    ExdModule m =
+        exdListModule("fts390p", {24, "ФТС 390 (счета)", "fts390", 0, 5, ""},
+                      "Сообщения в ФТС 390-П", "Сообщения в ФТС 390-П - ОБРАБОТКА",
+                      {67, "Сообщения в ФТС 390-П", "*.*", "", "", 68,
+                       "Сообщения в ФТС 390-П - ОБРАБОТКА", "~Path_S~\\", "fts390.~NSend~"});
+    m.stepKindRows.push_back({55, "ФТС 390 - список"});
+    m.stepKindRows.push_back({56, "ФТС 390- обработка"});
+    return m;
+}
+
+ExdModule divbkModule() {
+    return exdListModule(
+        "divbk", {31, "UKVBK", "vbk181", 0, 2, ""}, "UKVBK - список", "UKVBK - ОБРАБОТКА",
+        {69, "UKVBK - список", "UKVBK????????_????_????_?_?_~BankRegn~_~NumFil4~_??????.xml", "",
+         "", 70, "UKVBK - ОБРАБОТКА", "~Path_S~\\", ""});
+}
+
+void assembleNumbers(cEXD& exd) {
+    for (ExdModule (*make)() : {u4498Module, fts390Module, divbkModule})
+        exd.registerModule(make());
+}
+
+} // namespace tq::modules::customs

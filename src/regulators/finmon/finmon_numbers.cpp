@@ -1,0 +1,131 @@
+#include "regulators/finmon/finmon_numbers.h"
+
+#include "exchange/core/exd.h"
+#include "exchange/core/exd_default_steps.h"
+
+namespace tq::modules::finmon {
+
+namespace {
+
+// The processing step's output folder and transport file, shared by the list-and-process kinds.
+std::vector<StepSlot> processSlots() {
+    return {{1, 1, 0, "Выходной путь"}, {2, 1, 0, "Транспортный файл"}};
+}
+
+// The 115-FZ set before the list-and-process kinds (FFSFM_NEW clear): the file is chosen, signed,
+// encrypted with the financial-monitoring key on its own virtual disk, sent and filed.
+std::vector<ExdDefaultStep> set115() {
+    static const std::string cryptKey115 =
+        exdPadded("~szKFMCodeBy~", 33) + exdPadded("B:", 32) + "1";
+    const char* const load = "Загрузить файл в память";
+    const char* const sign = "Подписать память";
+    const char* const init = "Инициализация";
+    const char* const write = "Записать память в файл";
+    return {
+        {1, 10, init, "~VerbaPath~", "~VerbaPath~", " 1 0"},
+        {2, 15, "Выбрать файл", "~path~\\KFM2Send\\~BankBIC5-9~?~d2~.*,a:\\~BankBIC5-9~?~d2~.*", "",
+         ""},
+        {3, 1, load, "~SelectedFile~", "KFM", ""},
+        {5, 2, sign, "~VerbaSign~", "KFM", exdSignMedia()},
+        {6, 8, "Сохранить расширение", "1", "", ""},
+        {9, 12, "Создать виртуальнй диск", "b:", "~szKFMPath~", " "},
+        {10, 10, init, "b:\\", "b:\\", " 0 1"},
+        {11, 3, "Зашифровать память", cryptKey115, "KFM", "~szKFMCodeFor~"},
+        {12, 13, "Удалить виртуальный диск", "b:", "", " "},
+        {13, 10, init, "~VerbaPath~", "~VerbaPath~", " 1 0"},
+        {14, 4, write, "tools\\~FileName~", "KFM", " "},
+        {15, 7, "Переместить файл", "~SelectedFile~",
+         "~Path~\\KFM_Done\\~y2~_~m2~_~d2~\\~FileName~", ""},
+        {17, 6, "Освободить память", "KFM", "", ""},
+        {18, 5, kExdRunStepName, "tools\\~SendTo~.cmd ~FileName~", "", "1"},
+        {19, 1, load, "tools\\~SendTo~.rep", "KFM", " "},
+        {20, 2, sign, "~VerbaSign~", "KFM", exdSignMedia()},
+        {21, 4, write, "~Path_S~\\fz115.~sext~~SelectedFile[6]~", "KFM", "10"},
+        {23, 4, write, "~path~\\KFM_Done\\~y2~_~m2~_~d2~\\fz115.~sext~~SelectedFile[6]~", "KFM",
+         " "},
+        {25, 5, kExdRunStepName, kExdAstraCommand, "~AstraPath~", "", 0},
+        {26, 35, kExdCloseStepName, "", "", " "},
+    };
+}
+
+} // namespace
+
+ExdModule fz115Module() {
+    const ExdListSet list = {49, "Сообщения ФСФМ - список",    "~BankBIC5-9~?~d2~.*", "", "",
+                             50, "Сообщения ФСФМ - ОБРАБОТКА", "~Path_S~\\",          ""};
+    ExdModule m = exdListModule("115fz", {4, "ФСФМ (fz115)", "fz115", 0, 3, ""}, "ФСФМ - список",
+                                "ФСФМ - обработка", list);
+    m.stepPanels = {
+        {49, "ФНС счета запрос Список", {{1, 1, 0, "Маска файлов"}}},
+        {50, "ФНС счета запрос  Обработка", processSlots()},
+    };
+    m.defaultSteps[4] = [list](cEXD& exd, const ZN_EXDList&) {
+        return exd.FFSFM_NEW ? exdListSteps(list) : set115();
+    };
+    return m;
+}
+
+ExdModule fsfmModule() {
+    // Its transport and closing steps follow the processing at once.
+    ExdModule m = exdListModule("fsfm", {18, "ФСФМ - отказ (1519-У)", "fz115", 0, 3, ""},
+                                "ФСФМ отказ - список", "ФСФМ отказ - обработка",
+                                {45, "Выбор файла", "~path~\\KFM2Send\\~BankBIC5-9~?~d2~.??0", "",
+                                 "", 46, "ФСФМ отказ - ОБРАБОТКА", "~Path_S~\\", ""},
+                                true);
+    m.stepPanels = {
+        {45, "ФСФМ отказ Выбрать файл", {{1, 1, 0, "Путь"}}},
+        {46, "ФСФМ отказ - Обработка", processSlots()},
+    };
+    return m;
+}
+
+ExdModule p407Module() {
+    ExdModule m =
+        exdListModule("407p", {21, "РФМ 600П", "FSFM407P", 0, 3, ""}, "ФСФМ 407П - список",
+                      "ФСФМ 407П - обработка",
+                      {51, "Сообщения ФСФМ 407п - список", "DIFM_~BankBIC~_~y4~~m2~~d2~_??_???", "",
+                       "", 52, "Сообщения ФСФМ 407П - ОБРАБОТКА", "~Path_S~\\", ""});
+    m.stepPanels = {
+        {51, "ФСФМ 407П - Список", {{1, 1, 0, "Маска папки"}}},
+        {52, "ФСФМ 407П - Обработка", processSlots()},
+    };
+    return m;
+}
+
+ExdModule p443Module() {
+    ExdModule m = exdListModule("443p", {23, "ФМ 443", "fsfm443", 0, 3, ""}, "ФМ 443 - список",
+                                "ФМ 443 - обработка",
+                                {53, "Сообщения ФМ 443 - список", "*.xml", "", "", 54,
+                                 "Сообщения ФМ 443 - ОБРАБОТКА", "~Path_S~\\", ""});
+    m.stepPanels = {
+        {53, "ФМ 443 - Список", {{1, 1, 0, "Маска папки"}}},
+        {54, "ФМ 443 - Обработка", processSlots()},
+    };
+    return m;
+}
+
+ExdModule p349Module() {
+    return exdListModule("349p", {26, "Запрос РФМ №349", "fsfm349", 0, 3, ""}, "РФМ 349п - список",
+                         "РФМ 349п - обработка",
+                         {59, "Отбойки РФМ 349П - список", "*.xml", "", "", 60,
+                          "Отбойки РФМ 349П - ОБРАБОТКА", "~Path_S~\\", ""});
+}
+
+ExdModule u4077Module() {
+    return exdListModule(
+        "4077u", {28, "FSFM4077", "fsfm4077", 0, 3, ""}, "FM4077U - список", "FM4077U - обработка",
+        {63, "FM4077U - список", "*.xml", "", "", 64, "FM4077U - ОБРАБОТКА", "~Path_S~\\", ""});
+}
+
+ExdModule p550Module() {
+    return exdListModule(
+        "550p", {29, "ФСФМ 550П", "fsfm550", 0, 3, ""}, "CB_550P - список", "CB_550P - обработка",
+        {65, "ФСФМ 550p - список", "*.xml", "", "", 66, "ФСФМ 550p - ОБРАБОТКА", "~Path_S~\\", ""});
+}
+
+void assembleNumbers(cEXD& exd) {
+    for (ExdModule (*make)() : {p407Module, p443Module, p349Module, u4077Module, p550Module})
+        exd.registerModule(make());
+}
+
+} // namespace tq::modules::finmon

@@ -1,0 +1,19 @@
+#include "regulators/guarantees/guarantees_numbers.h"
+
+#include "exchange/core/exd.h"
+#include "exchange/core/exd_default_steps.h"
+
+namespace tq::modules::guarantees {
+
+ExdModule bgModule() {
+    return exdListModule("bg", {27, "БГ в ФТС (545П)", "fts545", 0, 5, ""}, "ФТС БГ(545П) - список",
+                         "ФТС БГ(545П) - обработка",
+                         {61, "ФТС БГ - список", "*.xml|*.sign", "", "", 62, "ФТС БГ - ОБРАБОТКА",
+                          "~Path_S~\\", ""});
+}
+
+void assembleNumbers(cEXD& exd) {
+    exd.registerModule(bgModule());
+}
+
+} // namespace tq::modules::guarantees

@@ -1,0 +1,37 @@
+#include "regulators/tax_accounts/tax_accounts_numbers.h"
+
+#include "exchange/core/exd_default_steps.h"
+
+namespace tq::modules::tax_accounts {
+
+ExdModule p311Module() {
+    ExdModule m =
+        exdListModule("311p", {6, "Счета (311-П)", "mifns", 0, 4, ""}, "Сообщения в ГНИ о счетах",
+                      "Сообщения в ГНИ о счетах - обработка",
+                      {31, "Сообщение в ГНИ о Счетах",
+                       "s????~BankBic3-9~_~GNI~~y4~~m2~~d2~_~BankRegn~~NumFil4~??????????_???.xml",
+                       "", "", 32, "Сообщение в ГНИ о счетах - обработка", "~Path_S~\\", ""});
+    m.formTypeRows.push_back({22, "311 в2", "mifns2", 1, 4, ""});
+    m.stepPanels = {
+        {31, "Сообщения в ГНИ о счетах - Предпросмотр", {{1, 1, 0, "Маска файла"}}},
+        {32, "Сообщения в ГНИ о счетах - Обработка", {{1, 1, 0, "Выходной путь (для проверки)"}}},
+    };
+    return m;
+}
+
+ExdModule fns211Module() {
+    ExdModule m = exdListModule(
+        "fns211", {20, "ФНС 211 (запросы по счетам)", "FNS211", 0, 4, ""}, "ФНС211 - список",
+        "ФНС211 - обработка",
+        {47, "Маска пути", "~path~\\ZAV1~BankBic3-9~_9965~y4~~m2~~d2~_??????.txt", "", "", 48,
+         "Список Запросов Z211 - Обработка", "~Path_S~\\", "FNS211.~NSend2~"});
+    m.stepPanels = {
+        {47, "ФНС счета запрос Список", {{1, 1, 0, "Маска файлов"}}},
+        {48,
+         "ФНС счета запрос  Обработка",
+         {{1, 1, 0, "Выходной путь"}, {2, 1, 0, "Транспортный файл"}}},
+    };
+    return m;
+}
+
+} // namespace tq::modules::tax_accounts
