@@ -152,6 +152,15 @@ std::vector<T> gather(const Entries& entries, std::vector<T> ExdModule::*field) 
     return all;
 }
 
+// The first registered module's function of that field that is set; empty when none is.
+template <class T, class Entries>
+T firstSet(const Entries& entries, T ExdModule::*field) {
+    for (const auto& e : entries)
+        if (e.module.*field)
+            return e.module.*field;
+    return {};
+}
+
 std::string withoutAmp(std::string_view s) {
     std::string r;
     for (char c : s)
@@ -248,6 +257,12 @@ void ExdModules::addProvided(ExdProvided& p, const ExdModule& m) {
     for (const StepPanel& sp : m.stepPanels)
         p.stepPanels.push_back(sp.kind);
     filledKeys(m.defaultSteps, p.defaultStepSets);
+    // ---- Receipt intake kinds ----
+    for (const ExdArchiveKind& k : m.archiveKinds)
+        p.archiveTypes.push_back(k.type);
+    for (const ExdIntakeKind& k : m.intakeKinds)
+        p.intakeKinds.push_back(k.formType);
+    p.groupFilesReport = p.groupFilesReport || bool(m.handleGroupFiles);
 }
 
 ExdProvided ExdModules::provided() const {
@@ -283,6 +298,9 @@ std::vector<std::string> exdClaims(const ExdProvided& p) {
     numbers("строка справочника типа шага ", p.stepKindRows);
     numbers("панель типа шага ", p.stepPanels);
     numbers("шаги по умолчанию типа формы ", p.defaultStepSets);
+    numbers("прием квитанций типа формы ", p.intakeKinds);
+    if (p.groupFilesReport)
+        c.push_back("отчет по групповым файлам mHandle_qID");
     return c;
 }
 
@@ -373,6 +391,10 @@ ExdReceiptScanner ExdModules::archiveScanner(int32_t archiveType) const {
         if (auto it = e.module.archiveScanners.find(archiveType);
             it != e.module.archiveScanners.end() && it->second)
             return it->second;
+    for (const Entry& e : modules_)
+        for (const ExdArchiveKind& k : e.module.archiveKinds)
+            if (k.type == archiveType && k.scan)
+                return k.scan;
     return {};
 }
 
@@ -441,6 +463,27 @@ ExdDefaultSteps ExdModules::defaultSteps(int32_t formType) const {
             it != e.module.defaultSteps.end() && it->second)
             return it->second;
     return {};
+}
+
+// ---- Receipt intake kinds ------------------------------------------------------------------------
+
+std::vector<ExdIntakeKind> ExdModules::intakeKinds() const {
+    std::lock_guard lock(mutex_);
+    return gather(modules_, &ExdModule::intakeKinds);
+}
+
+int32_t ExdModules::archiveTypeOfCode(std::string_view code) const {
+    std::lock_guard lock(mutex_);
+    for (const Entry& e : modules_)
+        for (const ExdArchiveKind& k : e.module.archiveKinds)
+            if (!k.code.empty() && k.code == code)
+                return k.type;
+    return 0;
+}
+
+ExdIntakeRun ExdModules::groupFilesReport() const {
+    std::lock_guard lock(mutex_);
+    return firstSet(modules_, &ExdModule::handleGroupFiles);
 }
 
 // ---- Form-run tabs ------------------------------------------------------------------------------

@@ -41,6 +41,7 @@ namespace tq {
 
 class cEXD;
 class cExdFormRun;
+class ExdIntake;
 struct QAR;
 struct QKVT;
 struct ZN_EXDList;
@@ -215,6 +216,61 @@ struct ExdDefaultStep {
 // The default step set of a form type for the form it is made for.
 using ExdDefaultSteps = std::function<std::vector<ExdDefaultStep>(cEXD& exd, const ZN_EXDList& form)>;
 
+// ---- Receipt intake kinds -------------------------------------------------------------------
+// An archive type a module reads: the scanner's name (its log lines), the code that names the
+// archive as the first part of a member's name in a transport container ("<code>_..."), and
+// its scanner.
+struct ExdArchiveKind {
+    int32_t type = 0;
+    std::string name;
+    std::string code;
+    ExdReceiptScanner scan;
+};
+// A pass of the receipt intake over its lists (ExdIntake, one object a run of the main window).
+using ExdIntakeRun = std::function<int(ExdIntake& run)>;
+// A pass at its rank among the passes of the mover (or of the parse) of every module: the passes
+// run in rank order. Without `run` the pass is the module handler's (mIntakeMove,
+// mIntakeParse) for the kind's form type, and `name` is what the log calls it when the handler
+// is missing.
+struct ExdIntakePass {
+    int32_t rank = 0;
+    std::string name;
+    ExdIntakeRun run;
+};
+// What the save pass of the run over receipts does with a receipt of the kind.
+enum class ExdIntakeSave {
+    Save,  // saves it (except those `parsedAlone` picks, left to the parse)
+    Parse, // leaves it to the kind's parse
+    Skip,  // leaves it alone: neither saved nor parsed
+};
+// Whose page the receipt print gives a receipt of the kind.
+enum class ExdIntakePrint {
+    Core,    // the core's page
+    Handler, // the module handler's (mIntakePrint)
+    None,    // no page
+};
+// How the receipt intake takes the received items and the receipts of a form type a module
+// files.
+struct ExdIntakeKind {
+    int32_t formType = 0;
+    // ---- The mover ----
+    // Its items leave the mover's common path.
+    bool ownMove = false;
+    // ... and the handler moves them one at a time (mIntakeMoveItem), known to the log by this
+    // name; empty: they wait for the passes.
+    std::string moveItem;
+    // Its passes after the common path.
+    std::vector<ExdIntakePass> moves;
+    // ---- The run over receipts ----
+    ExdIntakeSave save = ExdIntakeSave::Save;
+    // With Save: the receipts the save pass leaves to the parse; empty: none.
+    std::function<bool(const QKVT&)> parsedAlone;
+    // The parse of the receipts left to it (run when the save pass left any); name empty: none.
+    ExdIntakePass parse;
+    // ---- The receipt print ----
+    ExdIntakePrint print = ExdIntakePrint::Core;
+};
+
 struct ExdModule {
     // The module's name, as the form-type owner list names it ("349p", "440p" ...).
     std::string name;
@@ -251,6 +307,15 @@ struct ExdModule {
     std::vector<StepPanel> stepPanels;
     // The default step sets of its form types, by form type.
     std::map<int32_t, ExdDefaultSteps> defaultSteps;
+
+    // ---- Receipt intake kinds ----
+    // The archive types it declares (their scanners are provided as archiveScanners are).
+    std::vector<ExdArchiveKind> archiveKinds;
+    // How the intake moves, saves, parses and prints the receipts of the form types it files.
+    std::vector<ExdIntakeKind> intakeKinds;
+    // The engine hook of the run over receipts: the report on group files it collected
+    // (mHandle_qID); empty: not provided.
+    std::function<int(ExdIntake& run)> handleGroupFiles;
 };
 
 // A form type a regulator module owns, with the names the core's dispatchers use for it.
@@ -297,6 +362,9 @@ struct ExdProvided {
     std::vector<int32_t> stepKindRows;
     std::vector<int32_t> stepPanels;
     std::vector<int32_t> defaultStepSets;
+    // ---- Receipt intake kinds ----
+    std::vector<int32_t> intakeKinds; // form types
+    bool groupFilesReport = false;
 };
 
 // ---- Claims -------------------------------------------------------------------------------------
@@ -362,6 +430,13 @@ public:
     ExdDefaultSteps defaultSteps(int32_t formType) const;
     // The panel a module declares for its step kind; it stays while the module is registered.
     const StepPanel* stepPanel(int32_t stepKind) const;
+    // ---- Receipt intake kinds ----
+    // The intake kinds the modules declare, in registration order.
+    std::vector<ExdIntakeKind> intakeKinds() const;
+    // The archive type a module declares for the code; 0 when none does.
+    int32_t archiveTypeOfCode(std::string_view code) const;
+    // The report on group files of the run over receipts (mHandle_qID); empty when none.
+    ExdIntakeRun groupFilesReport() const;
 
     // ---- The form types regulators own ----------------------------------------------------
     static std::span<const ExdFormTypeOwner> formTypeOwners();

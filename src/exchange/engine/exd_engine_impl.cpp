@@ -257,6 +257,17 @@ void registerExchangeEngine(cEXD& exd) {
     fromList.name = "filefromlist";
     fromList.formTypes.push_back(
         {25, [](cEXD& e, int32_t formId) { return e.mVBK_SendWindow(formId); }, {}, {}});
+    fromList.intakeKinds.push_back({
+        .formType = 25,
+        .ownMove = true,
+        .moves = {{90, "mMove_qAr_qKVT_FromList",
+                   [](ExdIntake& r) { return r.exd.mMove_qAr_qKVT_FromList(r.lists.qAr, r.lists.qKVT); }}},
+        .save = ExdIntakeSave::Parse,
+        .parse = {30, "mRunOver_qKVT_FromList",
+                  [](ExdIntake& r) {
+                      return r.exd.mRunOver_qKVT_FromList(r.lists.qKVT, r.fPrint, 0, 0);
+                  }},
+    });
     exd.registerModule(std::move(fromList));
 }
 

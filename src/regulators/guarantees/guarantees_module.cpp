@@ -4,9 +4,13 @@
 
 namespace tq::modules::guarantees {
 
+// How the receipt intake takes the receipts of its form types (guarantees_intake.cpp).
+void assembleIntake(cEXD& exd);
+
 void assemble(cEXD& exd) {
     (void)exd;
     assembleNumbers(exd);
+    assembleIntake(exd);
 }
 
 } // namespace tq::modules::guarantees

@@ -5,8 +5,12 @@
 
 namespace tq::modules::tax_accounts {
 
+// How the receipt intake takes the receipts of its form types (tax_accounts_intake.cpp).
+void assembleIntake(cEXD& exd);
+
 void assemble(cEXD& exd) {
     (void)exd;
+    assembleIntake(exd);
     assembleFormRun(exd);
 }
 

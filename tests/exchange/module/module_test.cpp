@@ -5,6 +5,7 @@
 // the program's one "not available" text.
 #include "exchange/engine/engine_fixture.h"
 #include "exchange/engine/form/form_runner.h"
+#include "exchange/engine/intake/exd_intake.h"
 #include "exchange/engine/intake/intake.h"
 #include "exchange/core/ui/exchange_main_window.h"
 #include "exchange/core/ui/kvt_view_window.h"
@@ -54,15 +55,18 @@ struct Module : EngineFixture {
             t += l.SZSTR.str() + "\n";
         return t;
     }
-    // A FORSEND archive with one "AFT" member, made by the arj tool, in the incoming folder.
-    void receiveArchive() {
+    // A FORSEND archive with one member (by default one of the module's archive type), made by
+    // the arj tool, in the incoming folder.
+    void receiveArchive(const std::string& member = kTestArchiveMember) {
         std::filesystem::path work = dir / "arj";
+        std::filesystem::remove_all(work);
         std::filesystem::create_directories(work);
-        writeFile(work / "AFT_0001.xml", "<a/>");
+        writeFile(work / member, "<a/>");
         RunResult r = run({"arj", "a", "-e", "-y", (work / "forsend.arj").string(),
-                           (work / "AFT_0001.xml").string()});
+                           (work / member).string()});
         ASSERT_EQ(r.exitCode, 0) << r.out;
-        std::filesystem::copy_file(work / "forsend.arj", in / "forsend.arj");
+        std::filesystem::copy_file(work / "forsend.arj", in / "forsend.arj",
+                                   std::filesystem::copy_options::overwrite_existing);
     }
     int32_t testForm() {
         return addForm(kTestFormType, "TM", "1", {step(kTestStepKind, "")}, "Форма модуля");
@@ -93,7 +97,8 @@ TEST_F(Module, ItsFormTypeStepAndArchiveAreReachedThroughTheRegistryAlone) {
 
     const std::string n = std::to_string(id);
     EXPECT_EQ(log->events, (std::vector<std::string>{"step " + n, "window " + n, "summary " + n,
-                                                     "archive forsend.arj: AFT_0001.xml"}));
+                                                     "archive forsend.arj: TESTMOD_0001.xml",
+                                                     "move forsend.arj"}));
     // What it provides is listed for the program's assembly, after the engine's own window of
     // form type 25 ("Файл из списка").
     ExdProvided p = exd->modules().provided();
@@ -123,6 +128,50 @@ TEST_F(Module, TheFrameShowsAndTriggersItsMenuEntries) {
 
 // Whatever no registered module provides answers the "not available" text and log line, made
 // in one place; the same entries reach the module once it is registered.
+// Its archive type end to end: a real arj archive named by its code is read by its scanner, its
+// item leaves the common path for its own mover pass, the run over leaves its receipt to its
+// parse (not saved), and the receipt print takes its handler's page.
+TEST_F(Module, ItsArchiveTypeAndReceiptsGoThroughTheIntakeItDeclares) {
+    plugIn();
+    receiveArchive();
+    cExdIntake intake(*exd);
+    ExdReceiptLists lists;
+    ASSERT_EQ(intake.mSearchKVTFiles(lists), 0);
+    ASSERT_EQ(lists.qAr.records(), 1u);
+    EXPECT_EQ(lists.qAr[1].LTYPE, kTestFormType);
+    ASSERT_EQ(lists.qKVT.records(), 1u);
+    EXPECT_EQ(lists.qKVT[1].SZFILE1.view(), "forsend.arj");
+
+    // The run over with the print switched on: its parse marks the receipt, the receipt report
+    // prints it through its handler.
+    ExdIntake run(*exd, lists);
+    run.fPrint = 1;
+    ASSERT_EQ(run.mSaveKVT_Run(), 0);
+    EXPECT_EQ(lists.qKVT[1].FTOPRINT, 1);
+    EXPECT_EQ(log->events,
+              (std::vector<std::string>{"archive forsend.arj: TESTMOD_0001.xml", "move forsend.arj",
+                                        "parse forsend.arj", "print 90 forsend.arj"}));
+    // The page the handler gave.
+    report::Report pages = run.mReportKVT_Pages(lists.qKVT, 1);
+    ASSERT_EQ(pages.pages.size(), 1u);
+    std::string text;
+    for (const report::Item& it : pages.pages[0].items)
+        if (auto* t = std::get_if<report::Text>(&it))
+            text += t->text;
+    EXPECT_EQ(text, std::string(kTestPrintLine) + " forsend.arj");
+
+    // The whole run over receipts: the group files its parse listed go to its report.
+    lists.sheetTab = 1;
+    ExdIntake whole(*exd, lists);
+    EXPECT_EQ(whole.RunOverKVT_Main(), 0);
+    EXPECT_NE(std::find(log->events.begin(), log->events.end(), "group files 1"),
+              log->events.end());
+    EXPECT_EQ(logText().find("mHandle_qID"), std::string::npos);
+    exd->mFree_qAr_Main(lists.qAr);
+    // Its receipt was left to its parse: the save pass wrote nothing of it to the log.
+    EXPECT_EQ(logText().find("SaveKVT"), std::string::npos);
+}
+
 TEST_F(Module, WhatNoModuleProvidesAnswersTheNotAvailableText) {
     ASSERT_EQ(ExdModules::unprovidedMenuText("MO&EX"),
               "Раздел \"MOEX\" в этой версии программы пока недоступен.");
@@ -148,7 +197,7 @@ TEST_F(Module, WhatNoModuleProvidesAnswersTheNotAvailableText) {
          "mScanKVT_ARJ_onType_AFT: Раздел \"mScanKVT_ARJ_onType_AFT\" в этой версии программы "
          "пока недоступен. forsend.arj",
          [&] {
-             receiveArchive();
+             receiveArchive("AFT_0001.xml");
              cExdIntake intake(*exd);
              ExdReceiptLists lists;
              intake.mSearchKVTFiles(lists);
@@ -293,11 +342,13 @@ TEST_F(Module, ASecondClaimOfOneNumberOrActionIsRefusedNamingBothModules) {
         {"тип формы 90", [](ExdModule& m) { m.formTypes.push_back({.type = kTestFormType}); }},
         {"тип шага 90",
          [](ExdModule& m) { m.handoffs[kTestStepKind] = [](cExdFormRun&) { return ExdStepEnd::Next; }; }},
-        {"тип архива 37",
+        {"тип архива 90",
          [](ExdModule& m) {
              m.archiveScanners[kTestArchiveType] = [](cEXD&, Queue<QAR>&, QAR&,
                                                       const Queue<qArjList>&) { return 0; };
          }},
+        {"прием квитанций типа формы 90",
+         [](ExdModule& m) { m.intakeKinds.push_back({.formType = kTestFormType}); }},
         {"пункт меню \"Расширения\" \"MOEX\"",
          [](ExdModule& m) { m.menuEntries.push_back({"Расширения", "MOEX", [] {}}); }},
     };

@@ -3,7 +3,9 @@
 #include "exchange/core/exd.h"
 #include "exchange/core/exd_journal.h"
 #include "exchange/core/journal_records.h"
+#include "exchange/core/exd_intake_handler.h"
 #include "exchange/engine/form/form_run.h"
+#include "exchange/engine/intake/exd_intake.h"
 #include "formats/arj/arj_list.h"
 #include "platform/clock.h"
 #include "platform/picture.h"
@@ -56,20 +58,12 @@ ExdModule testModule(std::shared_ptr<TestModuleLog> log) {
         run.AddTrace("Шаг тестового модуля");
         return ExdStepEnd::Next;
     };
-    m.archiveScanners[kTestArchiveType] = [record](cEXD&, Queue<QAR>&, QAR& e,
-                                                   const Queue<qArjList>& list) {
-        std::string members;
-        for (std::size_t i = 2; i <= list.records(); ++i)
-            members += " " + std::string(trimRight(list[i].SZFN.view()));
-        record("archive " + std::string(trimRight(e.NAME.view())) + ":" + members);
-        e.SZRESULTAT = kTestResult;
-        return 0;
-    };
     m.menuEntries.push_back({kTestMenu, kTestMenuEntry, [record] { record("menu"); }});
     m.menuEntries.push_back({"Расширения", "MOEX", [record] { record("MOEX"); }});
     addTestActions(m, log);
     addTestFormModel(m, log);
     declareNumbers(m);
+    addTestIntake(m, log);
     return m;
 }
 
@@ -144,6 +138,88 @@ void addTestFormModel(ExdModule& m, std::shared_ptr<TestModuleLog> log) {
             f.model = [log](cEXD& exd, int32_t formId, int32_t date) {
                 return std::make_unique<TestFormModel>(exd, formId, date, log);
             };
+}
+
+} // namespace tq::test
+
+// ---- Its archive type and receipts ----
+
+namespace tq::test {
+
+namespace {
+
+// Its handler: the print page of its receipts.
+class TestIntakeHandler final : public ExdObject, public ExdIntakeHandler {
+public:
+    explicit TestIntakeHandler(std::shared_ptr<TestModuleLog> log) : log_(std::move(log)) {}
+    int mIntakePrint(int32_t formType, const QKVT& e, report::Report& pages) override {
+        log_->events.push_back("print " + std::to_string(formType) + " " + e.SZFILE1.str());
+        pages.addPage().text(600, 600, 7200, 118, std::string(kTestPrintLine) + " " + e.SZFILE1.str());
+        return 0;
+    }
+
+private:
+    std::shared_ptr<TestModuleLog> log_;
+};
+
+} // namespace
+
+void addTestIntake(ExdModule& m, std::shared_ptr<TestModuleLog> log) {
+    auto record = [log](std::string event) { log->events.push_back(std::move(event)); };
+    m.makeHandler = [log] { return std::make_unique<TestIntakeHandler>(log); };
+    m.archiveKinds.push_back(
+        {.type = kTestArchiveType,
+         .name = kTestArchiveScanner,
+         .code = kTestArchiveCode,
+         .scan = [record](cEXD&, Queue<QAR>&, QAR& e, const Queue<qArjList>& list) {
+             std::string members;
+             for (std::size_t i = 2; i <= list.records(); ++i)
+                 members += " " + std::string(trimRight(list[i].SZFN.view()));
+             record("archive " + std::string(trimRight(e.NAME.view())) + ":" + members);
+             e.SZRESULTAT = kTestResult;
+             // A received item of its form type, bound to a sent record.
+             e.LTYPE = kTestFormType;
+             e.ID_SENT = 1;
+             e.FOK = 1;
+             return 0;
+         }});
+    m.intakeKinds.push_back({
+        .formType = kTestFormType,
+        .ownMove = true,
+        .moves = {{1000, "testmod.move",
+                   [record](ExdIntake& run) {
+                       for (const QAR& a : run.lists.qAr)
+                           if (a.LTYPE == kTestFormType) {
+                               QKVT k;
+                               k.ID_SENT = a.ID_SENT;
+                               k.LTYPE = kTestFormType;
+                               k.FOK1 = a.FOK;
+                               k.SZFILE1 = trimRight(a.NAME.view());
+                               run.addKvt(k);
+                               record("move " + k.SZFILE1.str());
+                           }
+                       return 0;
+                   }}},
+        .save = ExdIntakeSave::Parse,
+        .parse = {1000, "testmod.parse",
+                  [record](ExdIntake& run) {
+                      for (QKVT& k : run.lists.qKVT)
+                          if (k.LTYPE == kTestFormType) {
+                              k.FTOPRINT = 1;
+                              record("parse " + k.SZFILE1.str());
+                              tqGFPrint g;
+                              g.ID = k.ID_SENT;
+                              run.qGFPrint.add(g);
+                          }
+                      return 0;
+                  }},
+        .print = ExdIntakePrint::Handler,
+    });
+    // The report on the group files its parse lists.
+    m.handleGroupFiles = [record](ExdIntake& run) {
+        record("group files " + std::to_string(run.qGFPrint.records()));
+        return 0;
+    };
 }
 
 } // namespace tq::test

@@ -19,8 +19,6 @@ struct TestModuleLog {
 
 inline constexpr int32_t kTestFormType = 90;
 inline constexpr int32_t kTestStepKind = 90;
-// An "AFT" member of a FORSEND archive.
-inline constexpr int32_t kTestArchiveType = 37;
 inline constexpr const char* kTestMenu = "EXD";
 inline constexpr const char* kTestMenuEntry = "Тестовый модуль";
 // What the recogniser writes into the entries it reads.
@@ -48,5 +46,17 @@ inline constexpr int32_t kTestTabStepKind = 91;
 inline constexpr const char* kTestTab = "Тестовая вкладка";
 inline constexpr const char* kTestTabLine = "Строка тестового модуля";
 void addTestFormRunTab(ExdModule& m);
+
+// ---- Its archive type and receipts --------------------------------------------------------------
+// A new archive type: a FORSEND archive whose member is named by its code, read by its scanner
+// into a received item of its form type. The intake moves its items by its own pass (not the
+// common path), leaves its receipts to its parse (marked for the print there, and listed as
+// group files for its report at the end of the run over) and prints them through its handler.
+inline constexpr int32_t kTestArchiveType = 90;
+inline constexpr const char* kTestArchiveCode = "TESTMOD";
+inline constexpr const char* kTestArchiveMember = "TESTMOD_0001.xml";
+inline constexpr const char* kTestArchiveScanner = "mScanKVT_ARJ_onType_TestModule";
+inline constexpr const char* kTestPrintLine = "Квитанция тестового модуля";
+void addTestIntake(ExdModule& m, std::shared_ptr<TestModuleLog> log);
 
 } // namespace tq::test

@@ -126,6 +126,8 @@ public:
     // The regulator handler that files the form type (null when none offers it).
     ExdIntakeHandler* handlerFor(int32_t formType) const;
     int callMove(int32_t formType, const char* name);
+    // Whether the received items hold one of the form type.
+    bool anyItem(int32_t formType) const;
     int callParse(int32_t formType, const char* name);
 };
 

@@ -7,6 +7,7 @@
 #include "exchange/core/exd_intake_rows.h"
 #include "exchange/core/exd_journal.h"
 #include "exchange/engine/intake/exd_intake.h"
+#include "exchange/engine/intake/intake_kinds.h"
 #include "exchange/engine/intake/intake_text.h"
 #include "platform/clock.h"
 #include "platform/codepage.h"
@@ -64,10 +65,7 @@ ExdIntakeHandler* ExdIntake::handlerFor(int32_t formType) const {
 }
 
 int ExdIntake::callMove(int32_t formType, const char* name) {
-    bool any = false;
-    for (const QAR& a : lists.qAr)
-        any = any || a.LTYPE == formType;
-    if (!any)
+    if (!anyItem(formType))
         return 0;
     ExdIntakeHandler* h = handlerFor(formType);
     int rc = h ? h->mIntakeMove(formType, lists.qAr, lists.qKVT) : EXD_NOT_AVAILABLE;
@@ -78,7 +76,15 @@ int ExdIntake::callMove(int32_t formType, const char* name) {
     return rc;
 }
 
+bool ExdIntake::anyItem(int32_t formType) const {
+    for (const QAR& a : lists.qAr)
+        if (a.LTYPE == formType)
+            return true;
+    return false;
+}
+
 int ExdIntake::mMove_qAr_qKVT_Main() {
+    const IntakeKinds kinds(exd);
     exd.mWStatus_SetProp(1, cEXD::StatusProp::Text, "Обработка");
     exd.mWStatus_SetProp(2, cEXD::StatusProp::Text, "");
     exd.mFree_qKVT(lists.qKVT);
@@ -99,33 +105,17 @@ int ExdIntake::mMove_qAr_qKVT_Main() {
                     Icon::Question);
         if (a.FOK == 0 || a.ID_SENT == 0)
             continue;
-        switch (a.LTYPE) {
-        case 6:
-        case 13:
-        case 15:
-        case 16:
-        case 17:
-        case 20:
-        case 23:
-        case 25:
-        case 26:
-        case 28:
-        case 31:
-            continue;
-        case 21:
-        case 29: {
+        if (const ExdIntakeKind* k = kinds.find(a.LTYPE); k && k->ownMove) {
+            if (k->moveItem.empty())
+                continue;
             ExdIntakeHandler* h = handlerFor(a.LTYPE);
             int rc =
                 h ? h->mIntakeMoveItem(a.LTYPE, lists.qAr, pos, lists.qKVT) : EXD_NOT_AVAILABLE;
             if (rc == EXD_NOT_AVAILABLE)
-                exd.mLog(std::string(a.LTYPE == 21 ? "mMove_qAr_qKVT_407P" : "mFill_qKVT") +
-                             ": обработчик не подключен, пропускаем " +
+                exd.mLog(k->moveItem + ": обработчик не подключен, пропускаем " +
                              std::string(trimRight(a.NAME.view())),
                          1);
             continue;
-        }
-        default:
-            break;
         }
         // ---- the common path ----
         exd.mWStatus_Step("Обработка " + std::string(trimRight(a.NAME.view())));
@@ -252,26 +242,11 @@ int ExdIntake::mMove_qAr_qKVT_Main() {
         e.LSTYLE01 = e.LSTYLE02 = e.LSTYLE03 = e.LSTYLE04 = e.LSTATUS;
     }
 
-    Fill_qKVT_Acc();
-    callMove(13, "cEXD_PS.mMove_qAr_to_qKVT");
-    mMove_qAr_qKVT_365P();
-    callMove(15, "cEXD_440P.mMove_qAr_qKVT");
-    mMove_qAr_qKVT_GTD();
-    callMove(20, "cEXD.mMove_qAr_qKVT_FNS211");
-    callMove(23, "cEXD.mMove_qAr_qKVT_FM443");
-    {
-        bool any = false;
-        for (const QAR& a : lists.qAr)
-            any = any || a.LTYPE == 26;
-        if (any)
-            exd.mMove_qAr_qKVT_FSFM349(lists.qAr, lists.qKVT);
-    }
-    exd.mMove_qAr_qKVT_FromList(lists.qAr, lists.qKVT);
-    callMove(28, "cEXD_4077U.mMove_qAr_qKVT");
-    callMove(27, "cEXD_BG.mMove_qAr_qKVT");
-    callMove(24, "cEXD_FTS390p.mMove_qAr_qKVT");
-    callMove(16, "cEXD_VF.mMove_qAr_qKVT");
-    callMove(31, "cEXD_DIVBK.mUKVBKMove_qAr_qKVT");
+    for (const auto& [kind, pass] : kinds.moves())
+        if (pass->run)
+            pass->run(*this);
+        else
+            callMove(kind->formType, pass->name.c_str());
     lists.qKVT.sortBy(keyLess);
     return 0;
 }

@@ -6,6 +6,7 @@
 #include "exchange/core/exd_sent_windows.h"
 #include "exchange/core/exd_windows.h"
 #include "exchange/engine/intake/exd_intake.h"
+#include "exchange/engine/intake/intake_kinds.h"
 #include "exchange/engine/intake/intake_text.h"
 #include "platform/clock.h"
 #include "platform/codepage.h"
@@ -94,6 +95,7 @@ report::Report ExdIntake::mReportKVT_Pages(const Queue<QKVT>& q, int32_t fromQue
     r.title = "KVT";
     Pages p(r);
     std::set<int32_t> groupsDone;
+    const IntakeKinds kinds(exd);
     for (const QKVT& e : q) {
         if (e.FTOPRINT != 1 || (e.LFLAG & 64))
             continue;
@@ -104,12 +106,11 @@ report::Report ExdIntake::mReportKVT_Pages(const Queue<QKVT>& q, int32_t fromQue
                          2);
             p.pb();
         };
-        if (e.LTYPE == 15 || e.LTYPE == 24) {
-            regulator();
+        if (const ExdIntakeKind* k = kinds.find(e.LTYPE); k && k->print != ExdIntakePrint::Core) {
+            if (k->print == ExdIntakePrint::Handler)
+                regulator();
             continue;
         }
-        if (e.LTYPE == 17)
-            continue;
         if (e.LTYPE == 26) {
             if (e.LSUBTYPE == 0 || e.LSUBTYPE == 1) {
                 p.line("Запрос Росфинмониторинга (349-П)", true);

@@ -10,6 +10,7 @@
 #include "exchange/core/exd_main_locals.h"
 #include "exchange/engine/form/form_runner.h"
 #include "exchange/engine/intake/exd_intake.h"
+#include "exchange/engine/intake/intake_kinds.h"
 #include "exchange/engine/intake/intake_text.h"
 #include "platform/clock.h"
 #include "platform/fs.h"
@@ -138,8 +139,12 @@ int ExdIntake::RunOverKVT_Main() {
         if (c.first + c.second > 0)
             runScript(c.script, {std::to_string(c.first), std::to_string(c.second)},
                       std::string(c.prefix) + "Запуск ", true);
-    if (!qGFPrint.empty())
-        exd.mLog("mHandle_qID: отчет по групповым файлам не подключен", 2);
+    if (!qGFPrint.empty()) {
+        if (ExdIntakeRun report = exd.modules().groupFilesReport())
+            report(*this);
+        else
+            exd.mLog("mHandle_qID: отчет по групповым файлам не подключен", 2);
+    }
     exd.mLog("RunOverKVT_Main выход", 1);
     return 0;
 }
@@ -216,6 +221,7 @@ void ExdIntake::updateSent(const QKVT& e, int32_t status) {
 }
 
 int ExdIntake::mSaveKVT_Run() {
+    const IntakeKinds kinds(exd);
     qZipped.free();
     qTransfer.free();
     std::set<int32_t> met;
@@ -223,25 +229,13 @@ int ExdIntake::mSaveKVT_Run() {
         QKVT& e = lists.qKVT[i];
         if (lists.markedOnly && !marked(e))
             continue;
-        switch (e.LTYPE) {
-        case 16:
-        case 21:
-        case 24:
-        case 25:
-        case 26:
-        case 27:
-        case 29:
-        case 31:
-            met.insert(e.LTYPE);
-            continue;
-        case 23:
-            continue;
-        default:
-            break;
-        }
-        if (e.LTYPE == 15 && e.LTYPEREC == 1) {
-            met.insert(15);
-            continue;
+        if (const ExdIntakeKind* k = kinds.find(e.LTYPE)) {
+            if (k->save == ExdIntakeSave::Skip)
+                continue;
+            if (k->save == ExdIntakeSave::Parse || (k->parsedAlone && k->parsedAlone(e))) {
+                met.insert(e.LTYPE);
+                continue;
+            }
         }
         auto printAndSave = [&] {
             if (fPrint)
@@ -312,19 +306,12 @@ int ExdIntake::mSaveKVT_Run() {
             SaveKVT(e);
         }
     }
-    static const int32_t order[] = {21, 26, 25, 27, 29, 15, 24, 16, 31};
-    static const char* names[] = {
-        "mParse_qKVT_407P",         "mParse_qKVT_FSFM349",   "mRunOver_qKVT_FromList",
-        "cEXD_BG.mParse_qKVT",      "cEXD_550P.mParse_qKVT", "cEXD_440P.mParse_qKVT",
-        "cEXD_FTS390p.mParse_qKVT", "cEXD_VF.mParse_qKVT",   "cEXD_DIVBK.mRunOver_UKVBK"};
-    for (std::size_t i = 0; i < std::size(order); ++i)
-        if (met.count(order[i])) {
-            if (order[i] == 25)
-                exd.mRunOver_qKVT_FromList(lists.qKVT, fPrint, 0, 0);
-            else if (order[i] == 26)
-                exd.mRFM349_RunOver_qKVT(lists.qKVT, fPrint, 0);
+    for (const auto& [kind, pass] : kinds.parses())
+        if (met.count(kind->formType)) {
+            if (pass->run)
+                pass->run(*this);
             else
-                callParse(order[i], names[i]);
+                callParse(kind->formType, pass->name.c_str());
         }
     runTransfers();
     if (fPrint) {

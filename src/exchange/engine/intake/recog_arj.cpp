@@ -322,6 +322,10 @@ int cExdIntake::mScanKVT_ARJ_FORSEND(Queue<QAR>& qAr, QAR& e, const Queue<qArjLi
                     type = t;
                     stop = true;
                 }
+            // The archive types the modules declare by their code.
+            if (!stop)
+                if (int32_t t = exd_.modules().archiveTypeOfCode(a); t != 0)
+                    type = t, stop = true;
         }
         if (stop)
             break;

@@ -8,6 +8,7 @@
 #include "exchange/core/exd_main_locals.h"
 #include "exchange/engine/intake/exd_intake.h"
 #include "exchange/engine/intake/run_log.h"
+#include "regulators/modules.h"
 
 #include <fstream>
 #include <sys/stat.h>
@@ -696,6 +697,73 @@ TEST_F(IntakeTest, ToolReadsArchiveReceiptsWithTheProgramsOwnReader) {
     r = tqtool({"intake", "--ini", (dir / "none.ini").string()});
     EXPECT_NE(r.exitCode, 0);
     EXPECT_NE(r.err.find("none.ini"), std::string::npos) << r.err;
+}
+
+// With the program's modules registered and none of their handlers, the intake takes every
+// regulator's items and receipts in its fixed order and names each missing handler by the name
+// the log has always given it: the items moved one at a time in the list's order, then the
+// mover's passes, then the parses of the receipts the save pass left to them.
+TEST_F(IntakeTest, AssembledIntakeKeepsItsOrderAndLogLines) {
+    assembleModules(*exd);
+    const int32_t s = sent("0409101", "20261201");
+    for (int32_t type : {6, 13, 15, 16, 17, 20, 21, 23, 24, 25, 26, 27, 28, 29, 31})
+        received("T" + std::to_string(type) + ".txt", "x", s, "1", 1, "0409101", "20261201",
+                 type);
+    ExdIntake run = intake();
+    auto missing = [&] {
+        std::vector<std::string> lines;
+        for (const tqLog& l : *exd->PQLOG)
+            if (l.SZSTR.view().find("не подключен") != std::string_view::npos)
+                lines.push_back(l.SZSTR.str());
+        exd->PQLOG->free();
+        return lines;
+    };
+    exd->PQLOG->free();
+    ASSERT_EQ(run.mMove_qAr_qKVT_Main(), 0);
+    EXPECT_EQ(missing(),
+              (std::vector<std::string>{
+                  "mMove_qAr_qKVT_407P: обработчик не подключен, пропускаем T21.txt",
+                  "mFill_qKVT: обработчик не подключен, пропускаем T29.txt",
+                  "cEXD_PS.mMove_qAr_to_qKVT: обработчик не подключен, записи типа 13 не разобраны",
+                  "cEXD_440P.mMove_qAr_qKVT: обработчик не подключен, записи типа 15 не разобраны",
+                  "cEXD.mMove_qAr_qKVT_FNS211: обработчик не подключен, записи типа 20 не разобраны",
+                  "cEXD.mMove_qAr_qKVT_FM443: обработчик не подключен, записи типа 23 не разобраны",
+                  "mMove_qAr_qKVT_FSFM349: обработчик 349P не подключен",
+                  "cEXD_4077U.mMove_qAr_qKVT: обработчик не подключен, записи типа 28 не разобраны",
+                  "cEXD_BG.mMove_qAr_qKVT: обработчик не подключен, записи типа 27 не разобраны",
+                  "cEXD_FTS390p.mMove_qAr_qKVT: обработчик не подключен, записи типа 24 не разобраны",
+                  "cEXD_VF.mMove_qAr_qKVT: обработчик не подключен, записи типа 16 не разобраны",
+                  "cEXD_DIVBK.mUKVBKMove_qAr_qKVT: обработчик не подключен, записи типа 31 не "
+                  "разобраны",
+              }));
+
+    // The run over: the receipts of the types left to a parse are parsed in its order; a
+    // tax-service message (not a receipt) goes to its parse too, and 443-P receipts to neither.
+    exd->mFree_qKVT(lists.qKVT);
+    for (int32_t type : {31, 16, 24, 15, 29, 27, 25, 26, 21, 23}) {
+        QKVT k;
+        k.ID_SENT = s;
+        k.LTYPE = type;
+        k.LTYPEREC = type == 15 ? 1 : 0;
+        k.SZDESCR = "DIVBK";
+        lists.qKVT.add(k);
+    }
+    run.fPrint = 0;
+    ASSERT_EQ(run.mSaveKVT_Run(), 0);
+    EXPECT_EQ(missing(),
+              (std::vector<std::string>{
+                  "mParse_qKVT_407P: обработчик не подключен, квитанции типа 21 не разобраны",
+                  "mRFM349_RunOver_qKVT: обработчик 349P не подключен",
+                  "mRunOver_qKVT_FromList: обработчик DIVBK не подключен",
+                  "cEXD_BG.mParse_qKVT: обработчик не подключен, квитанции типа 27 не разобраны",
+                  "cEXD_550P.mParse_qKVT: обработчик не подключен, квитанции типа 29 не разобраны",
+                  "cEXD_440P.mParse_qKVT: обработчик не подключен, квитанции типа 15 не разобраны",
+                  "cEXD_FTS390p.mParse_qKVT: обработчик не подключен, квитанции типа 24 не "
+                  "разобраны",
+                  "cEXD_VF.mParse_qKVT: обработчик не подключен, квитанции типа 16 не разобраны",
+                  "cEXD_DIVBK.mRunOver_UKVBK: обработчик не подключен, квитанции типа 31 не "
+                  "разобраны",
+              }));
 }
 
 } // namespace
