@@ -7,7 +7,6 @@
 #include "exchange/core/exd_arj_writer.h"
 #include "exchange/core/exd_crypto.h"
 #include "exchange/core/exd_engine.h"
-#include "exchange/core/exd_finmon.h"
 #include "exchange/core/exd_journal.h"
 #include "exchange/core/exd_module.h"
 #include "exchange/core/exd_odbc.h"
@@ -31,7 +30,7 @@ cEXD::cEXD()
 //  2. the transport-server facade;
 //  3. the modules' handlers and the services of lower subsystems, the settings handler;
 //  4. the services made through the registered makers (signing and encryption, engine,
-//     financial monitoring, ODBC extension, zip, archiver);
+//     ODBC extension, zip, archiver);
 //  5. the cryptography library's objects (Signatura profiles, then Verba-OW, DER reader and
 //     CryptoAPI binding), released by that library (pfCryptoKill) since only it knows their
 //     types; the services of step 4 may use them, so they go after those;
@@ -46,7 +45,6 @@ cEXD::~cEXD() {
     delete PCEXD_DEF;
     delete PCCRYPTO;
     delete PCENGINE;
-    delete PCFINMON;
     delete PCODBC_EXT;
     delete PCZIP;
     delete PCARJ;
@@ -68,7 +66,6 @@ cEXD::~cEXD() {
     delete PQAUTO;
     delete PQLOG;
     delete PQBRANCH;
-    delete PQ311_TF2;
     delete PQZN_EXD_AF;
 }
 
@@ -113,9 +110,6 @@ void cEXD::registerCrypto(std::function<std::unique_ptr<ExdCrypto>()> make) {
 }
 void cEXD::registerEngine(std::function<std::unique_ptr<ExdEngine>()> make) {
     makeEngine_ = std::move(make);
-}
-void cEXD::registerFinmon(std::function<std::unique_ptr<ExdFinmon>()> make) {
-    makeFinmon_ = std::move(make);
 }
 
 int cEXD::mInit() {
@@ -171,13 +165,6 @@ int cEXD::mInit() {
                 PCENGINE = new ExdEngine();
             PCENGINE->PCEXD = this;
             (void)PCENGINE->mInit();
-        }
-        if (!PCFINMON) {
-            PCFINMON = makeFinmon_ ? makeFinmon_().release() : nullptr;
-            if (!PCFINMON)
-                PCFINMON = new ExdFinmon();
-            PCFINMON->PCEXD = this;
-            (void)PCFINMON->mInit();
         }
 
         made(PQSIGNEXT);
@@ -239,7 +226,6 @@ int cEXD::mInit() {
         made(PQAUTO);
         made(PQLOG);
         made(PQBRANCH);
-        made(PQ311_TF2);
         made(PQZN_EXD_AF);
         FLOG = 1;
         SZLOGPATH = "log";

@@ -61,7 +61,6 @@ class tcWBotho;
 class StatusWindow;
 class ExdJournal;
 class ExdJournalDump;
-class ExdFinmon;
 class ExdModules;
 class ExdServices;
 struct ExdModule;
@@ -119,8 +118,6 @@ public:
     // (every service "not available") when nothing is registered.
     ExdCrypto* PCCRYPTO = nullptr;
     ExdEngine* PCENGINE = nullptr;
-    // Financial-monitoring services (the 407-P request group, received-file lists).
-    ExdFinmon* PCFINMON = nullptr;
     // The Signatura key-set profiles of the exchange half, made by mInitSignatura through the
     // makers the cryptography library registers (null until then, and when none are).
     cEXD_Signatura* PCEXD_SIGNATURA = nullptr;
@@ -137,7 +134,6 @@ public:
     void registerSettingsHandler(std::function<std::unique_ptr<ExdSettingsHandler>()> make);
     void registerCrypto(std::function<std::unique_ptr<ExdCrypto>()> make);
     void registerEngine(std::function<std::unique_ptr<ExdEngine>()> make);
-    void registerFinmon(std::function<std::unique_ptr<ExdFinmon>()> make);
 
     // ---- Modules and services (see exd_module.h) -------------------------------------------
     // A regulator module: its form types, step kinds, recognisers, handler and menu entries.
@@ -168,7 +164,6 @@ public:
     Queue<tqAuto>* PQAUTO = nullptr;
     Queue<tqLog>* PQLOG = nullptr;
     Queue<tqBranch>* PQBRANCH = nullptr;
-    Queue<tq311Bal>* PQ311_TF2 = nullptr;
     Queue<ZN_EXD_AF>* PQZN_EXD_AF = nullptr;
 
     // ---- Settings (section "EXD", loaded by the settings module) ----------------------------
@@ -545,6 +540,10 @@ public:
     // yyyymmddhhmmss. Returns 1.
     int mFindVBKFiles(std::string_view folder, int32_t subFolders, Queue<tqFiles>& files,
                       std::string& stamp);
+    // The currency-control report's KFB file and its volumes in a folder, by the Bank of Russia
+    // reports module (ExdKliko): its answer; false (logged) when no module provides it.
+    bool mPS_VBK_KFB(std::string_view folder, int32_t date, std::string& dtmf,
+                     Queue<tqFiles>& files, std::string& reportName);
     // The send window "Дата отчета" of a bank-control form. Returns 0.
     int mVBK_SendWindow(int32_t formId);
     // Signs, encrypts, wraps and writes one file of that window and journals it; every step
@@ -632,7 +631,6 @@ private:
     std::function<std::unique_ptr<ExdSettingsHandler>()> makeSettings_;
     std::function<std::unique_ptr<ExdCrypto>()> makeCrypto_;
     std::function<std::unique_ptr<ExdEngine>()> makeEngine_;
-    std::function<std::unique_ptr<ExdFinmon>()> makeFinmon_;
     std::function<std::unique_ptr<ExdOdbc>()> makeOdbc_;
     std::function<std::unique_ptr<ExdZip>()> makeZip_;
     std::function<std::unique_ptr<ExdArjWriter>()> makeArj_;

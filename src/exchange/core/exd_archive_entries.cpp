@@ -115,8 +115,7 @@ int cEXD::mFree_qKVT(Queue<QKVT>& qKVT) {
 }
 
 int cEXD::mFree_qArBuff_Fwd(ExdList& list) {
-    mInit();
-    return forwarded(*this, PCFINMON->mFree_qArBuff(list), "mFree_qArBuff", "ФСФМ");
+    TQ_FORWARD(ExdFinmon, "ФСФМ", "mFree_qArBuff", mFree_qArBuff(list));
 }
 
 int cEXD::mScanKVT_ARJ_onType_PS_UVXML(QAR& entry, Queue<QAR>& qAr) {

@@ -1,6 +1,7 @@
 // ExdFinmon: the financial-monitoring services the exchange core calls (the financial-monitoring
-// library registers its implementation with the exchange object), and the 407-P request group
-// that library fills. Without an implementation every service answers EXD_NOT_AVAILABLE.
+// module's handler offers them; the forwarders reach it through the module registry), and the
+// 407-P request group that module fills. Without the module every forwarder answers
+// EXD_NOT_AVAILABLE.
 #pragma once
 
 #include "exchange/core/exd_list.h"

@@ -3,6 +3,8 @@
 // the report folder, F<code>\<yyyymmdd>\.
 #include "exchange/core/exd_form_files.h"
 #include "exchange/core/exd.h"
+#include "exchange/core/exd_kliko.h"
+#include "exchange/core/exd_module.h"
 
 #include "common/files_queue.h"
 #include "common/misc.h"
@@ -122,6 +124,15 @@ int cEXD::mFindVBKFiles(std::string_view folder, int32_t subFolders, Queue<tqFil
     DateTime now = localNow();
     stamp = dateText(now.date, "@d12", true) + dateText(now.time, "@t05", true);
     return 1;
+}
+
+bool cEXD::mPS_VBK_KFB(std::string_view folder, int32_t date, std::string& dtmf,
+                       Queue<tqFiles>& files, std::string& reportName) {
+    mInit();
+    if (ExdKliko* k = modules().handler<ExdKliko>())
+        return k->mPS_VBK_KFB(folder, date, dtmf, files, reportName);
+    ExdModules::unprovidedHandler(*this, "mPS_VBK_KFB", "ЦБ");
+    return false;
 }
 
 std::size_t cEXD::mFormFiles_CopyForm(const Queue<tqFormFile>& q, std::size_t from) {

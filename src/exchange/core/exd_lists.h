@@ -103,12 +103,6 @@ struct tqBranch {
 TQ_RECORD(tqBranch, TQ_FIELD(ID), TQ_FIELD(SZREGN), TQ_FIELD(SZBRANCH), TQ_FIELD(SZBIC),
           TQ_FIELD(SZNALOG), TQ_FIELD(SZDESC))
 
-// Balance accounts for 311-P (PQ311_TF2).
-struct tq311Bal {
-    cstring<31> SZBAL;
-};
-TQ_RECORD(tq311Bal, TQ_FIELD(SZBAL))
-
 // A run's message list, written to the run log.
 struct tqRunMsg {
     int32_t DATE = 0;

@@ -367,6 +367,17 @@ struct ExdProvided {
     bool groupFilesReport = false;
 };
 
+// ---- Module handlers ------------------------------------------------------------------------------
+// A module that offers only its handler object H (made by H's default constructor): the services
+// the exchange object's forwarders reach through the registry, the state a regulator keeps for
+// the whole program.
+template <class H> ExdModule exdHandlerModule(std::string name) {
+    ExdModule m;
+    m.name = std::move(name);
+    m.makeHandler = [] { return std::make_unique<H>(); };
+    return m;
+}
+
 // ---- Claims -------------------------------------------------------------------------------------
 // Two registered modules claim one number or action (a form type, a step kind, an archive type, a
 // receipt kind, a menu entry, a reader ...): the assembly stops with this error, whose text (in

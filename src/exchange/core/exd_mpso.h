@@ -4,16 +4,34 @@
 #pragma once
 
 #include "exchange/core/exd_object.h"
+#include "platform/fixed_text.h"
 
+#include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace tq {
 
 class ExdMpso : public ExdObject {
 public:
-    // Builds the transport container of an XML report file into the folder: 0, or the
-    // module's error code.
-    virtual int mMakeContainer_Short(std::string_view source, std::string_view folder) = 0;
+    // The mailbox prefix of the container file names it makes: empty normally; "tpsod@" while
+    // a caller sends a container for test processing (the caller sets it and puts it back).
+    cstring<64> SZMAILBOX;
+
+    // Builds the transport container of a report file. Mode 0: `output` is a folder and the
+    // container gets its own name there; mode 1: `output` is the container's full file name.
+    // `id` is emptied first and gets the new container's unique identifier. 0 when the
+    // container was written, -1 otherwise (the module has shown why).
+    virtual int mMakeContainer(std::string_view source, std::string_view output, std::string& id,
+                               int32_t mode) = 0;
+    // The same into a folder (mode 0), the identifier dropped.
+    virtual int mMakeContainer_Short(std::string_view source, std::string_view folder) {
+        std::string id;
+        return mMakeContainer(source, folder, id, 0);
+    }
 };
+
+// The mailbox prefix of the Bank of Russia transport system's test processing.
+inline constexpr const char* kExdTestMailbox = "tpsod@";
 
 } // namespace tq

@@ -1,7 +1,9 @@
 // Financial monitoring (349-P, 4077-U, 550-P, 407-P, 443-P, 115-FZ): the module's registration with
 // the exchange object.
 #include "exchange/core/exd.h"
+#include "exchange/core/exd_module.h"
 #include "regulators/finmon/finmon_form_run.h"
+#include "regulators/finmon/finmon_handler.h"
 #include "regulators/finmon/finmon_numbers.h"
 
 namespace tq::modules::finmon {
@@ -14,6 +16,7 @@ void assemble(cEXD& exd) {
     assembleNumbers(exd);
     assembleIntake(exd);
     assembleFormRun(exd);
+    exd.registerModule(exdHandlerModule<cExdFinmonHandler>("finmon"));
 }
 
 } // namespace tq::modules::finmon

@@ -1,7 +1,9 @@
 // Account messages to the tax service, the pension fund and the FSS (311-P) and the account
 // queries: the module's registration with the exchange object.
 #include "exchange/core/exd.h"
+#include "exchange/core/exd_module.h"
 #include "regulators/tax_accounts/tax_accounts_form_run.h"
+#include "regulators/tax_accounts/tax_accounts_handler.h"
 
 namespace tq::modules::tax_accounts {
 
@@ -12,6 +14,7 @@ void assemble(cEXD& exd) {
     (void)exd;
     assembleIntake(exd);
     assembleFormRun(exd);
+    exd.registerModule(exdHandlerModule<cExdTaxAccountsHandler>("tax_accounts"));
 }
 
 } // namespace tq::modules::tax_accounts

@@ -24,6 +24,13 @@ namespace tq::test {
 namespace sfs = std::filesystem;
 
 struct EngineFixture : JournalFixture {
+    // The identity form of a report of form 101 of the bank 1234 (OKUD, RNKO, DTMO, DTMF).
+    static constexpr const char* kReport101Keys = "BEGIN_FORM EXD_101 1\r\n"
+                                                  "\"OKUD\",\"0409101\"\r\n"
+                                                  "\"RNKO\",\"1234\"\r\n"
+                                                  "\"DTMO\",\"20240301\"\r\n"
+                                                  "\"DTMF\",\"20240305101010\"\r\n"
+                                                  "END_FORM EXD_101\r\n";
     void SetUp() override {
         sfs::path base = dir / "base";
         for (const char* id : {"0001ABCDEF01", "0002ABCDEF01"})

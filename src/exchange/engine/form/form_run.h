@@ -36,6 +36,7 @@
 namespace tq {
 
 class cEXD;
+class ExdMpso;
 
 // A named memory block of the run.
 struct tqMemBlock {
@@ -225,6 +226,10 @@ private:
     void writeHeader(const std::string& kind);
     void FindXmlVersion();
     void MakeXmlContainer();
+    void MakeXmlContainers(ExdMpso& mpso);
+    // The container of one XML report into the file the write step's template names (mode 1).
+    void MakeXmlContainerFile(ExdMpso& mpso, const std::string& source,
+                              const std::string& formCode);
 
     cExdKeys keys_;
     State state_ = State::Ready;

@@ -1,6 +1,8 @@
 // The Transfer tab: the report header file, the run's file list by report kind, and the list
 // steps that sign, encrypt and archive it.
 #include "exchange/core/exd.h"
+#include "exchange/core/exd_kliko.h"
+#include "exchange/core/exd_module.h"
 #include "exchange/core/exd_windows.h"
 #include "exchange/engine/form/form_run.h"
 
@@ -132,17 +134,26 @@ void cExdFormRun::writeHeader(const std::string& kind) {
         (void)fs::createFolders(folder);
         (void)fs::removeFile(path);
     } else {
-        if (fs::exists(path))
-            return; // a long-form header is kept as it is
-        transferFiles.free();
         std::string report;
         if (k->shape == 1) {
-            // The report file of the currency-control statements is made by the Bank of
-            // Russia reports module.
-            AddTrace(
-                "Transfer: заголовок \"ПС и ВБК\" недоступен (модуль отчетов ЦБ не подключен)");
-            return;
+            // The report file (KFB) of the currency-control statements and the list of their
+            // volumes are made by the Bank of Russia reports module.
+            if (!exd.modules().handler<ExdKliko>()) {
+                AddTrace("Transfer: заголовок \"ПС и ВБК\" недоступен (модуль отчетов ЦБ не "
+                         "подключен)");
+                return;
+            }
+            transferFiles.free();
+            std::string dtmf;
+            if (!exd.mPS_VBK_KFB(folder, DATE, dtmf, transferFiles, report))
+                return; // no KFB file: no header and no keys
+            tOKUD = "PSVBK";
+            tDTMF = dtmf;
         }
+        if (fs::exists(path))
+            return; // a long-form header is kept as it is
+        if (k->shape != 1)
+            transferFiles.free();
         if (k->shape == 2) {
             char code[16];
             std::snprintf(code, sizeof code, "%04d%04d", std::atoi(exd.SZBANKREGN.c_str()),
@@ -176,6 +187,8 @@ void cExdFormRun::writeHeader(const std::string& kind) {
         text += "    <Отправитель РегНомер=\"" + attr(regn) + "\" Наименование=\"" +
                 attr(GTRANSFER.SZNAME.view()) + "\"/>" + crlf;
         text += "    <Данные ОтчетнаяДата=\"" + date + "\">" + crlf;
+        if (k->shape == 1)
+            text += "      <Отчет Имя=\"" + attr(report) + "\" />" + crlf;
         if (k->shape == 3) {
             std::string name = transferFiles.empty()
                                    ? std::string()
@@ -186,7 +199,8 @@ void cExdFormRun::writeHeader(const std::string& kind) {
                 text += "      <Файл Имя=\"" + attr(trimRight(f.NAME.view())) + "\" />" + crlf;
         }
         text += "    </Данные>" + crlf + "  </Сведения>" + crlf + "</Заголовок>" + crlf;
-        tOKUD = "VBKClose";
+        if (k->shape != 1)
+            tOKUD = "VBKClose";
     }
     std::string error;
     if (!place(path, text, error))

@@ -11,6 +11,27 @@
 
 namespace tq {
 
+namespace {
+
+// The report's form code: the text of the first "КодФормы" element of the text. It becomes
+// part of a file name, so a code holding a token mark, a folder or a wildcard is not taken.
+std::string formCode(std::string_view text) {
+    const std::string_view open = "<КодФормы>", close = "</КодФормы>";
+    const std::size_t from = text.find(open);
+    if (from == std::string_view::npos)
+        return {};
+    const std::size_t start = from + open.size(), end = text.find(close, start);
+    if (end == std::string_view::npos)
+        return {};
+    std::string code(trim(text.substr(start, std::min<std::size_t>(end - start, 30))));
+    if (code.find_first_of("~\\/:*?\"<>|") != std::string::npos ||
+        code.find("..") != std::string::npos)
+        return {};
+    return code;
+}
+
+} // namespace
+
 void cExdFormRun::FindXmlVersion() {
     if (XML_UNIQIDOES.empty())
         return;
@@ -37,6 +58,7 @@ void cExdFormRun::FindXmlVersion() {
         x.TIME = e.info.time;
         x.SIZE = int32_t(e.info.size);
         x.SZFULLNAME = full;
+        x.SZDESC = formCode(head);
         qListXMLReport.add(x);
     }
     qListXMLReport.sortBy([](const tqFiles& a, const tqFiles& b) {
@@ -63,11 +85,68 @@ void cExdFormRun::MakeXmlContainer() {
         AddTrace("records(qListXMLReport) = 0");
         return;
     }
-    XML_CB_FN = std::string(trimRight(qListXMLReport[1].NAME.view()));
     // The transport container is made by the Bank of Russia reports module; without it no
     // container is written and the sent record gets no XML values.
-    AddTrace("XML отчет " + qListXMLReport[1].SZFULLNAME.str() +
-             " НЕ записан: модуль транспортных контейнеров не подключен");
+    ExdMpso* mpso = exd.modules().handler<ExdMpso>();
+    if (mpso && qListXMLReport.records() > 1) {
+        AddTrace("специальная обработка records(qListXMLReport) = " +
+                 std::to_string(qListXMLReport.records()));
+        MakeXmlContainers(*mpso);
+        return;
+    }
+    const tqFiles& report = qListXMLReport[1];
+    XML_CB_FN = std::string(trimRight(report.NAME.view()));
+    const std::string source = report.SZFULLNAME.str();
+    if (!mpso) {
+        AddTrace("XML отчет " + source +
+                 " НЕ записан: модуль транспортных контейнеров не подключен");
+        return;
+    }
+    if (exd.FEXD_XML_STATUS == 1) {
+        mpso->SZMAILBOX.clear();
+        MakeXmlContainerFile(*mpso, source, "");
+    } else if (exd.FEXD_XML_STATUS == 0) {
+        const std::string folder = exd.SZEXD_XML_SZPATHTOTU.str();
+        const std::string mailbox = mpso->SZMAILBOX.str();
+        if (exd.FEXD_XML_ADD_TPSOD)
+            mpso->SZMAILBOX = kExdTestMailbox;
+        (void)mpso->mMakeContainer(source, folder, XML_UniqIDTK, 0);
+        if (exd.FEXD_XML_ADD_TPSOD)
+            mpso->SZMAILBOX = mailbox;
+        AddTrace("XML отчет " + source + " в " + folder);
+        Save_Sent_szStr();
+    }
+}
+
+void cExdFormRun::MakeXmlContainers(ExdMpso& mpso) {
+    for (const tqFiles& report : qListXMLReport) {
+        XML_CB_FN = std::string(trimRight(report.NAME.view()));
+        mpso.SZMAILBOX.clear();
+        MakeXmlContainerFile(mpso, report.SZFULLNAME.str(), report.SZDESC.str());
+    }
+}
+
+void cExdFormRun::MakeXmlContainerFile(ExdMpso& mpso, const std::string& source,
+                                        const std::string& formCode) {
+    // The container's file: the write step's file template, with the report's form code when
+    // there are several, expanded for the XML folder, and "_xml".
+    std::string unknown;
+    const std::string target =
+        exd.mExpandTokensStrict(SCANSTRXML + formCode, form.ID, modeFlags | 2, DATE, unknown) +
+        "_xml";
+    if (!unknown.empty()) {
+        AddTrace("XML отчет " + source + " НЕ записан: шаблон имени файла \"" + SCANSTRXML +
+                 "\" не раскрыт");
+        return;
+    }
+    (void)fs::removeFile(target);
+    (void)mpso.mMakeContainer(source, target, XML_UniqIDTK, 1);
+    if (fs::exists(target)) {
+        AddTrace("XML отчет " + source + " записан в " + target);
+        Save_Sent_szStr();
+    } else {
+        AddTrace("XML отчет " + source + " НЕ записан в " + target);
+    }
 }
 
 int cExdFormRun::MakeXmlReportContainer(std::size_t row) {

@@ -294,6 +294,9 @@ TEST_F(FormRunWindowTest, ArchiveMembersAsXmlAndTheXmlReportsContainer) {
 
     struct Mpso : ExdMpso {
         std::vector<std::pair<std::string, std::string>> made;
+        int mMakeContainer(std::string_view, std::string_view, std::string&, int32_t) override {
+            return -1;
+        }
         int mMakeContainer_Short(std::string_view source, std::string_view folder) override {
             made.emplace_back(source, folder);
             return 0;
