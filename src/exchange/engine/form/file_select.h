@@ -62,10 +62,13 @@ public:
 
     // The step's folders (its first parameter expanded, split at ",").
     void setPaths(std::vector<std::string> paths);
-    // Lists the files of the path into the folder list (kinds for form type 4), puts the cursor
-    // on the last file and takes it.
+    // The form type's file choice reads the chosen file's records (the founders' list of type 8,
+    // the DBF of a type whose owner says so): its form goes on only once a file is chosen.
+    static bool choiceReadsRecords(int32_t formType);
+    // Lists the files of the path into the folder list (with their kinds where the form type's
+    // choice reads a DBF), puts the cursor on the last file and takes it.
     void ListSelectFileFolder(std::size_t pathIndex, int32_t formType);
-    // The file of the row becomes the selected one and, for types 4 and 8, is read.
+    // The file of the row becomes the selected one and, where the choice reads records, is read.
     void RefreshSelectedFile(std::size_t row, int32_t formType);
     // Makes the file of the row the selected file: false (nothing selected) without one.
     bool TakeSelectedFile(std::size_t row);
