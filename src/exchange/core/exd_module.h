@@ -17,7 +17,9 @@
 // (ExdModules::formTypeOwners, stepKindOwners): one of them that no module provides is not
 // available; the other form types and step kinds are the core's own. The catalogue rows, step
 // panels and default step sets of a regulator's numbers come from its module's registration; the
-// host's tables hold the core's own.
+// host's tables hold the core's own. What the core's windows and the form run do for a
+// regulator's form type they read from the table beside the owners table
+// (ExdModules::formTypeTraits), never from the type's number.
 #pragma once
 
 #include "exchange/core/exd_intake_handler.h"

@@ -1,7 +1,8 @@
 // cExdFileSelect: the tab "Выбрать файл" of the form window. A step lists the files of one of
 // its folders; the file under the cursor becomes the run's selected file, and for the forms of
-// 115-FZ (type 4) and of founders (type 8) its contents are read: the DBF records of a 115-FZ
-// file, or the founders of an UCH_F2 text with the totals of their shares.
+// 115-FZ (whose owner marks their file choice as a DBF's) and of founders (type 8) its contents
+// are read: the DBF records of a 115-FZ file, or the founders of an UCH_F2 text with the totals
+// of their shares.
 #pragma once
 
 #include "common/files_queue.h"
