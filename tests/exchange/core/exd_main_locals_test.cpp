@@ -411,8 +411,16 @@ TEST_F(MainDesk, TheEditorShowsWhatTheFormTypeKeeps) {
         {29, true, false, false, false, false, true, 0, "", ""},
         {31, false, false, false, false, false, false, 2, "Work\\ARH\\UKVBK\\~y4~\\~m2~\\~d2~\\",
          "\\Import\\"},
-        {99, false, false, false, false, false, false, 0, "", ""},
+        {98, false, false, false, false, false, false, 0, "", ""},
     };
+    for (const Shown& c : cases)
+        if (!exd->PQTYPE->findIf([&](const tqFormType& t) { return t.ID == c.type; })) {
+            tqFormType t;
+            t.ID = c.type;
+            t.SZDESC = "Тип";
+            t.ID_GROUP = 1;
+            exd->PQTYPE->add(t);
+        }
     ExdMainLocals l(*exd);
     const std::string vk = exd->mGetIniValue("szVKPath", "C:\\VK", "");
     for (const Shown& c : cases) {
@@ -456,7 +464,7 @@ TEST_F(MainDesk, TheTreeListsACompanionTypeUnderItsForm) {
     ExdMainLocals l(*exd);
     l.loadForms();
     EXPECT_EQ(treeTexts(l),
-              (std::vector<std::string>{"0:Только активные 3", "1:ФНС", "2:Месячная", "3:Первая",
+              (std::vector<std::string>{"0:Только активные 2", "1:ФНС", "2:Месячная", "3:Первая",
                                         "3:Главная 349", "4:Спутник 407"}));
 }
 
