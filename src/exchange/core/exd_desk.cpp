@@ -3,6 +3,7 @@
 // entries that open a regulator's window for the form of a type, the group files, the reports
 // sent on a date and the work files the program leaves in its tools folder.
 #include "exchange/core/exd.h"
+#include "exchange/core/exd_module.h"
 #include "exchange/core/exd_receipt_queues.h"
 
 #include "common/tcio.h"
@@ -68,7 +69,13 @@ int cEXD::mEditExtPaths(tqFtsExt* entry, int32_t kind) {
 // ---- Menu entries by form type ----------------------------------------------------------------
 
 int cEXD::mFormWindowByMenu(int32_t kind) {
-    if (kind != 1) {
+    const ExdFormTypeTraits* entry = nullptr;
+    for (const ExdFormTypeTraits& t : ExdModules::formTypeTraitsList())
+        if (kind != 0 && t.formWindowMenuKind == kind) {
+            entry = &t;
+            break;
+        }
+    if (!entry) {
         message("", std::to_string(kind));
         return 0;
     }
@@ -76,25 +83,19 @@ int cEXD::mFormWindowByMenu(int32_t kind) {
     journal().mOpenFiles();
     int32_t id = 0, flag = 0;
     char name[64] = {};
-    journal().mGetFormByType(15, id, flag, 0, name, sizeof name);
+    journal().mGetFormByType(entry->type, id, flag, 0, name, sizeof name);
     if (id == 0)
         return 0;
-    if (mOpenFormWindowByType(id, 15) == EXD_NOT_AVAILABLE)
-        mNotAvailable("440-П сводный отчет за период");
+    if (mOpenFormWindowByType(id, entry->type) == EXD_NOT_AVAILABLE)
+        mNotAvailable(entry->formWindowMenuName);
     return 0;
 }
 
 int32_t cEXD::mSentListFormType(int32_t kind) {
-    switch (kind) {
-    case 1:
-        return 15;
-    case 2:
-        return 6;
-    case 3:
-        return 4;
-    default:
-        return 0;
-    }
+    for (const ExdFormTypeTraits& t : ExdModules::formTypeTraitsList())
+        if (kind != 0 && t.sentListMenuKind == kind)
+            return t.type;
+    return 0;
 }
 
 int cEXD::mSentListByFormType(int32_t kind, const std::function<int(ZN_EXDList&)>& open) {

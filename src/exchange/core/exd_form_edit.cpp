@@ -6,6 +6,7 @@
 #include "exchange/core/exd_engine.h"
 #include "exchange/core/exd_journal.h"
 #include "exchange/core/exd_main_locals.h"
+#include "exchange/core/exd_module.h"
 #include "platform/clock.h"
 #include "platform/fs.h"
 #include "platform/picture.h"
@@ -21,6 +22,12 @@ namespace {
 // The currency-control system's folder, under which its import folders lie.
 std::string vkRoot(cEXD& exd) {
     return exd.mGetIniValue("szVKPath", "C:\\VK", "Папка программы валютного контроля");
+}
+
+// The form type has the mail tab and the e-mail extension (the core's type 1, and a regulator's
+// whose owner says so).
+bool hasMail(int32_t type) {
+    return type == 1 || ExdModules::formTypeTraits(type).editMail;
 }
 
 bool oneOf(int32_t v, std::initializer_list<int32_t> set) {
@@ -47,7 +54,7 @@ void ExdFormEdit::readExtensions() {
         masks = 3;
     else if (code == "4077U")
         masks = 1;
-    if (rec.lType == 16 || rec.lType == 31)
+    if (ExdModules::formTypeTraits(rec.lType).editArchiveMask)
         masks = std::max(masks, 2);
     if (masks >= 1)
         exd.journal().mGetAF(1, LOC_ID, SZEXTSAVEPATHMASK, "ExtSavePathMask");
@@ -83,12 +90,12 @@ int ExdFormEdit::open(int32_t selectedId) {
         rec.lStatus = 1;
         rec.lType = 1;
     } else if (ACTION == Change) {
-        if (rec.lType == 15) {
-            showFL05 = showFL10 = true;
-        } else if (rec.lType == 24) {
+        const ExdFormTypeTraits& traits = ExdModules::formTypeTraits(rec.lType);
+        if (traits.editFlag05)
             showFL05 = true;
-        }
-        if (oneOf(rec.lType, {1, 6, 15, 17, 24, 26, 29})) {
+        if (traits.editFlag10)
+            showFL10 = true;
+        if (hasMail(rec.lType)) {
             std::string text;
             exd.journal().mGetAF(1, LOC_ID, text, "Ext_gEMail");
             setEmailText(text);
@@ -100,40 +107,21 @@ int ExdFormEdit::open(int32_t selectedId) {
     for (int i = 0; i < 32; ++i)
         FL[std::size_t(i) + 1] = (uint32_t(rec.lFlag) >> i) & 1u;
 
-    switch (rec.lType) {
-    case 1:
+    if (rec.lType == 1 || rec.lType == 11)
         showXmlDate = true;
+    if (hasMail(rec.lType))
         showMailTab = true;
-        break;
-    case 15:
-    case 17:
-    case 24:
-    case 26:
-    case 29:
-        showMailTab = true;
-        break;
-    case 6:
+    const ExdFormTypeTraits& traits = ExdModules::formTypeTraits(rec.lType);
+    if (traits.editAccounts)
         showAccounts = true;
-        showMailTab = true;
-        break;
-    case 11:
-        showXmlDate = true;
-        break;
-    case 16:
-    case 31:
+    if (traits.editArchiveMask) {
         masksShown = 2;
         maskPrompt[0] = "Путь архива (корень)";
         maskPrompt[1] = "Путь для импорта в ПО ВК";
         if (SZEXTSAVEPATHMASK.empty())
-            SZEXTSAVEPATHMASK = rec.lType == 16 ? "Work\\ARH\\4498u\\~y4~\\~m2~\\~d2~\\"
-                                                : "Work\\ARH\\UKVBK\\~y4~\\~m2~\\~d2~\\";
+            SZEXTSAVEPATHMASK = traits.editArchiveMask;
         if (SZEXTSAVEPATHMASK2.empty())
-            SZEXTSAVEPATHMASK2 =
-                vkRoot(exd) +
-                (rec.lType == 16 ? "\\iz_cb\\4498u\\~y4~\\~m2~\\~d2~\\" : "\\Import\\");
-        break;
-    default:
-        break;
+            SZEXTSAVEPATHMASK2 = vkRoot(exd) + traits.editImportMask;
     }
     if (!showXmlDate)
         rec.lDate1 = 0;
@@ -164,7 +152,8 @@ int ExdFormEdit::open(int32_t selectedId) {
 }
 
 void ExdFormEdit::typeChanged() {
-    extGroupsEnabled = oneOf(rec.lType, {1, 9, 11, 12, 16, 29});
+    extGroupsEnabled =
+        oneOf(rec.lType, {1, 9, 11, 12}) || ExdModules::formTypeTraits(rec.lType).editExtGroups;
     if (!extGroupsEnabled) {
         FL[6] = 0;
         FL[2] = 0;
@@ -174,9 +163,9 @@ void ExdFormEdit::typeChanged() {
 void ExdFormEdit::fl06Ticked() {
     if (!FL[6])
         return;
-    if (rec.lType == 29) {
+    if (const char* path = ExdModules::formTypeTraits(rec.lType).editExtSavePath) {
         if (SZEXTSAVEPATH.empty())
-            SZEXTSAVEPATH = "work\\ARHForm\\FSFM550P\\~y4~~m2~~d2~\\";
+            SZEXTSAVEPATH = path;
     } else {
         if (SZEXTSAVEPATH.empty())
             SZEXTSAVEPATH = "work\\ARHForm\\F~NumForm~\\~y4~~m2~~d2~\\";
@@ -228,7 +217,7 @@ void ExdFormEdit::writeExtensions() {
         masks = 2;
     else if (code == "4077U")
         masks = 1;
-    if (rec.lType == 16 || rec.lType == 31)
+    if (ExdModules::formTypeTraits(rec.lType).editArchiveMask)
         masks = std::max(masks, 2);
     if (masks >= 1)
         exd.journal().mPutAF(1, LOC_ID, SZEXTSAVEPATHMASK, "ExtSavePathMask");
@@ -236,7 +225,7 @@ void ExdFormEdit::writeExtensions() {
         exd.journal().mPutAF(1, LOC_ID, SZEXTSAVEPATHMASK2, "ExtSavePathMask2");
     if (masks >= 3)
         exd.journal().mPutAF(1, LOC_ID, SZEXTSAVEPATHMASK3, "ExtSavePathMask3");
-    if (oneOf(rec.lType, {1, 6, 15, 17, 24, 26, 29}))
+    if (hasMail(rec.lType))
         exd.journal().mPutAF(1, LOC_ID, emailText(), "Ext_gEMail");
 }
 

@@ -5,6 +5,7 @@
 #include "exchange/core/exd.h"
 #include "exchange/core/exd_engine.h"
 #include "exchange/core/exd_journal.h"
+#include "exchange/core/exd_module.h"
 #include "exchange/core/exd_xls.h"
 #include "platform/clock.h"
 #include "platform/codepage.h"
@@ -16,6 +17,7 @@
 
 #include <cctype>
 #include <cstdio>
+#include <map>
 
 namespace tq {
 
@@ -148,9 +150,18 @@ int ExdMainLocals::loadForms() {
 int ExdMainLocals::buildTree() {
     qTree.free();
     qSort.free();
-    // The ordering list: companions are remembered, every other form gets a row.
-    int32_t pType10 = 0, pType21 = 0, pKYK = 0, pKXF = 0;
-    std::size_t rKFB = 0, rCRY = 0, r26 = 0;
+    // The ordering list: companions are remembered, every other form gets a row. A form type
+    // whose owner lists a companion type has the (last) form of that type under its (last) form.
+    int32_t pType10 = 0, pKYK = 0, pKXF = 0;
+    std::size_t rKFB = 0, rCRY = 0;
+    std::map<int32_t, int32_t> companionAt; // by form type
+    std::map<int32_t, std::size_t> hostRow; // by form type
+    auto isCompanion = [](int32_t type) {
+        for (const ExdFormTypeTraits& t : ExdModules::formTypeTraitsList())
+            if (t.treeCompanion != 0 && t.treeCompanion == type)
+                return true;
+        return false;
+    };
     for (std::size_t i = 1; i <= qZN_EXDList.records(); ++i) {
         const ZN_EXDList& f = qZN_EXDList[i];
         std::string_view code = trimRight(f.szCode.view());
@@ -158,8 +169,8 @@ int ExdMainLocals::buildTree() {
             pType10 = int32_t(i);
             continue;
         }
-        if (f.lType == 21) {
-            pType21 = int32_t(i);
+        if (isCompanion(f.lType)) {
+            companionAt[f.lType] = int32_t(i);
             continue;
         }
         if (code == "KYK") {
@@ -178,8 +189,8 @@ int ExdMainLocals::buildTree() {
             rKFB = r;
         if (f.lType == 7 && code == "CRY" && trimRight(f.szName.view()) == "CRY")
             rCRY = r;
-        if (f.lType == 26)
-            r26 = r;
+        if (ExdModules::formTypeTraits(f.lType).treeCompanion != 0)
+            hostRow[f.lType] = r;
     }
     if (rKFB) {
         qSort[rKFB].PTR1 = pType10;
@@ -187,8 +198,10 @@ int ExdMainLocals::buildTree() {
     }
     if (rCRY)
         qSort[rCRY].PTR1 = pKXF;
-    if (r26)
-        qSort[r26].PTR1 = pType21;
+    for (const auto& [type, row] : hostRow) {
+        auto at = companionAt.find(ExdModules::formTypeTraits(type).treeCompanion);
+        qSort[row].PTR1 = at == companionAt.end() ? 0 : at->second;
+    }
     qSort.sortBy(
         [](const tqFormSort& a, const tqFormSort& b) { return a.SZSTR.view() < b.SZSTR.view(); });
 

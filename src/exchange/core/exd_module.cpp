@@ -135,6 +135,59 @@ constexpr ExdMenuEntryOwner kMenuOwners[] = {
     {"Расширения", "MOEX", "rates"},
 };
 
+// ---- What the core's windows do for a regulator's form type ---------------------------------
+constexpr ExdFormTypeTraits kFormTypeTraits[] = {
+    {.type = 4, .dbfFileChoice = true, .sentListMenuKind = 3, .sentRecords = ExdSentRecords::Fsfm},
+    {.type = 6,
+     .sentListMenuKind = 2,
+     .inspectAccount = ExdInspectAccount::Grouped,
+     .inspectReport = true,
+     .sentRecords = ExdSentRecords::Accounts,
+     .sentSummary = true,
+     .receiptPrintChoice = ExdReceiptPrintChoice::FnsFssPf,
+     .editMail = true,
+     .editAccounts = true},
+    {.type = 13,
+     .receiptResend = true,
+     .archiveTbsvkRecord = true,
+     .inspectAccount = ExdInspectAccount::IfGiven,
+     .inspectReport = true,
+     .sentSpecial = ExdSentSpecial::FixRnko,
+     .receiptPrintChoice = ExdReceiptPrintChoice::FtsFns},
+    {.type = 14, .receiptTest407 = true},
+    {.type = 15,
+     .ctrlF4Window = "440-П",
+     .sentListMenuKind = 1,
+     .formWindowMenuKind = 1,
+     .formWindowMenuName = "440-П сводный отчет за период",
+     .inspectAccount = ExdInspectAccount::IfGiven,
+     .inspectReport = true,
+     .inspect440 = true,
+     .sentSummary = true,
+     .sentFnsRequests = true,
+     .editMail = true,
+     .editFlag05 = true,
+     .editFlag10 = true},
+    {.type = 16,
+     .editExtGroups = true,
+     .editArchiveMask = "Work\\ARH\\4498u\\~y4~\\~m2~\\~d2~\\",
+     .editImportMask = "\\iz_cb\\4498u\\~y4~\\~m2~\\~d2~\\"},
+    {.type = 17,
+     .sentSummary = true,
+     .sentSpecial = ExdSentSpecial::ArchiveFiles,
+     .editMail = true},
+    {.type = 20, .inspectAccount = ExdInspectAccount::IfGiven, .inspectReport = true},
+    {.type = 24, .editMail = true, .editFlag05 = true},
+    {.type = 26, .treeCompanion = 21, .editMail = true},
+    {.type = 29,
+     .editMail = true,
+     .editExtGroups = true,
+     .editExtSavePath = "work\\ARHForm\\FSFM550P\\~y4~~m2~~d2~\\"},
+    {.type = 31,
+     .editArchiveMask = "Work\\ARH\\UKVBK\\~y4~\\~m2~\\~d2~\\",
+     .editImportMask = "\\Import\\"},
+};
+
 // The keys whose function is set.
 template <class Map, class Key>
 void filledKeys(const Map& map, std::vector<Key>& out) {
@@ -531,6 +584,20 @@ std::string_view ExdModules::archiveScannerName(int32_t archiveType) {
 
 std::span<const std::pair<int32_t, const char*>> ExdModules::archiveScannerNames() {
     return kArchiveScanners;
+}
+
+// ---- What the core's windows do for a regulator's form type ---------------------------------
+
+std::span<const ExdFormTypeTraits> ExdModules::formTypeTraitsList() {
+    return kFormTypeTraits;
+}
+
+const ExdFormTypeTraits& ExdModules::formTypeTraits(int32_t type) {
+    static constexpr ExdFormTypeTraits kNone{};
+    for (const ExdFormTypeTraits& t : kFormTypeTraits)
+        if (t.type == type)
+            return t;
+    return kNone;
 }
 
 std::span<const ExdMenuEntryOwner> ExdModules::menuEntryOwners() {

@@ -17,7 +17,9 @@
 // (ExdModules::formTypeOwners, stepKindOwners): one of them that no module provides is not
 // available; the other form types and step kinds are the core's own. The catalogue rows, step
 // panels and default step sets of a regulator's numbers come from its module's registration; the
-// host's tables hold the core's own.
+// host's tables hold the core's own. What the core's windows and the form run do for a
+// regulator's form type they read from the table beside the owners table
+// (ExdModules::formTypeTraits), never from the type's number.
 #pragma once
 
 #include "exchange/core/exd_intake_handler.h"
@@ -344,6 +346,85 @@ struct ExdMenuEntryOwner {
     const char* owner;
 };
 
+// ---- What the core's windows do for a regulator's form type -----------------------------------
+// How the sent records of a form type keep their receipts and print their sending order.
+enum class ExdSentRecords {
+    Plain,    // two receipts in the sending folder; the core prints no sending order
+    Accounts, // an account's three receipts kept under the tax office's path; its order
+    Fsfm,     // two receipts in the financial monitoring's folder; its order by file kind
+};
+// What the sent list's "Спец. функции" button does for a form type.
+enum class ExdSentSpecial {
+    None,         // disabled
+    ArchiveFiles, // "Архивные файлы"
+    FixRnko,      // "Правка RNKO"
+};
+// Which receipts the sent list's "Печать отчета" asks for before it prints.
+enum class ExdReceiptPrintChoice {
+    None,     // all of them
+    FtsFns,   // "ФТС|ФНС"
+    FnsFssPf, // "ФНС|ФСС|ПФ"
+};
+// How the receipt-entry inspector shows the entry's account.
+enum class ExdInspectAccount {
+    Hidden,
+    Grouped, // always, grouped as an account number
+    IfGiven, // as it stands, when the entry has one
+};
+
+// What the core's windows and the form run do for a form type a regulator owns. The core's own
+// form types, and those that list nothing here, take the defaults.
+struct ExdFormTypeTraits {
+    int32_t type = 0;
+    // ---- The form run ----
+    // The file choice reads the chosen file's DBF records and marks the listed files' kinds;
+    // the run goes on only once a file is chosen.
+    bool dbfFileChoice = false;
+    // ---- The exchange main window and the frame menu ----
+    // Ctrl+F4 on a form of this type opens its window; the name its "not available" box gives.
+    const char* ctrlF4Window = nullptr;
+    // The frame menu's sent list by form type (mSentListByFormType) under this kind; 0: none.
+    int32_t sentListMenuKind = 0;
+    // The frame menu's form window by form type (mFormWindowByMenu) under this kind, and the
+    // name its "not available" box gives.
+    int32_t formWindowMenuKind = 0;
+    const char* formWindowMenuName = nullptr;
+    // The form type whose form the form tree lists under the form of this type; 0: none.
+    int32_t treeCompanion = 0;
+    // ---- The receipts ----
+    // The receipt list sends again from its entries of this type ("Только по ПС" for others).
+    bool receiptResend = false;
+    // The received-archive view offers "Создать запись об архиве в ТБСВК".
+    bool archiveTbsvkRecord = false;
+    // The receipt view offers "Тест 407".
+    bool receiptTest407 = false;
+    // The receipt-entry inspector: the account, the "Отчет" tab, the 440-П view and its
+    // transport file (whose entries of subtype 1 have no "KVT2" nor "Отчет").
+    ExdInspectAccount inspectAccount = ExdInspectAccount::Hidden;
+    bool inspectReport = false;
+    bool inspect440 = false;
+    // ---- The sent records ----
+    ExdSentRecords sentRecords = ExdSentRecords::Plain;
+    // The sent list's "Сводный отчет".
+    bool sentSummary = false;
+    // The sent list's file-name search, "BZ1" and its popup's and F5/F6's "EMail" and "View".
+    bool sentFnsRequests = false;
+    ExdSentSpecial sentSpecial = ExdSentSpecial::None;
+    ExdReceiptPrintChoice receiptPrintChoice = ExdReceiptPrintChoice::None;
+    // ---- The form editor ----
+    bool editMail = false;      // the mail tab and the form's e-mail extension
+    bool editAccounts = false;  // the accounts
+    bool editFlag05 = false;    // flag 05
+    bool editFlag10 = false;    // flag 10
+    bool editExtGroups = false; // the extension groups (flags 02 and 06)
+    // The two archive masks, with their defaults (the second under the foreign-exchange
+    // control's root); null: none.
+    const char* editArchiveMask = nullptr;
+    const char* editImportMask = nullptr;
+    // The default save path when flag 06 is ticked; null: the core's by form number.
+    const char* editExtSavePath = nullptr;
+};
+
 // What the registered modules provide (the assembly's check lists it).
 struct ExdProvided {
     std::vector<std::string> modules;
@@ -462,6 +543,10 @@ public:
     static std::span<const std::pair<int32_t, const char*>> archiveScannerNames();
     // The frame menu entries regulator modules fill (the frame lists them where they stand).
     static std::span<const ExdMenuEntryOwner> menuEntryOwners();
+    // ---- What the core's windows do for a regulator's form type ----------------------------
+    static std::span<const ExdFormTypeTraits> formTypeTraitsList();
+    // The defaults for a form type that lists nothing.
+    static const ExdFormTypeTraits& formTypeTraits(int32_t type);
 
     // ---- The answers when nothing provides it (the one place of these texts) ---------------
     // A form type's window (Ctrl+R, the sending entry ...): the box "Раздел "<what>" ..."

@@ -62,7 +62,8 @@ int cEXD::mPrintRaspByID(int32_t idSent) {
     if (ExdFormAction print = modules().sendingOrder(form.lType))
         return print(*this, idSent);
     const int32_t reportDate = journalDateValue(s.DTMO.view());
-    if (form.lType == 4) {
+    const ExdSentRecords kept = ExdModules::formTypeTraits(form.lType).sentRecords;
+    if (kept == ExdSentRecords::Fsfm) {
         std::string mask;
         mGetFSFMArhMask(s.ID_List, mask);
         std::string file = mExpandTokens(mask, s.ID_List, 0, reportDate, 1024) + s.OKUD.str();
@@ -76,7 +77,7 @@ int cEXD::mPrintRaspByID(int32_t idSent) {
                     Icon::Warning);
         return 0;
     }
-    if (form.lType != 6) {
+    if (kept != ExdSentRecords::Accounts) {
         message("mPrintRaspByID",
                 "Тип " + std::to_string(form.lType) +
                     " не определен для печати распоряжения. ID = " + std::to_string(idSent),

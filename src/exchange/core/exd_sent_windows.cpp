@@ -6,6 +6,7 @@
 
 #include "common/misc.h"
 #include "exchange/core/exd_crypto.h"
+#include "exchange/core/exd_module.h"
 #include "exchange/core/exd_sent_view.h"
 #include "exchange/core/exd_windows.h"
 #include "exchange/core/journal_lock.h"
@@ -467,7 +468,7 @@ int ExdJournal::mViewSent_Load(ExdSentView& v) {
         if (r.ID_GF && g && g->get(1, &gf) == isam::Ok)
             v.gf = gf;
     }
-    const int32_t type = v.form.lType;
+    const ExdSentRecords kept = ExdModules::formTypeTraits(v.form.lType).sentRecords;
     const int32_t reportDate = journalDateValue(v.sent.DTMO.view());
     std::string name1 = v.sent.szKVT1_FN.str(), name2 = v.sent.szKVT2_FN.str();
 
@@ -481,7 +482,7 @@ int ExdJournal::mViewSent_Load(ExdSentView& v) {
         if (text.size() > 8047)
             text.resize(8047);
     };
-    if (type == 6) {
+    if (kept == ExdSentRecords::Accounts) {
         std::string p1, p2, p3, p4;
         exd_.mSplitSentStr(v.sent.szStr.view(), &p1, &p2, &p3, &p4);
         v.accountName = p1;
@@ -497,7 +498,7 @@ int ExdJournal::mViewSent_Load(ExdSentView& v) {
     if (v.fromFiles)
         v.text1.clear(), v.text2.clear(), v.text3.clear();
 
-    if (type == 6) {
+    if (kept == ExdSentRecords::Accounts) {
         std::string folder = fs::withBackslash(
             exd_.mExpandTokens(exd_.SZMASKSAVEDIR.view(), v.sent.ID_List, 0, reportDate),
             fs::kBackslash);
@@ -527,7 +528,7 @@ int ExdJournal::mViewSent_Load(ExdSentView& v) {
                     mSaveKVTFileInDB_Short(id, 3, v.text3, k1);
             }
         }
-    } else if (type == 4) {
+    } else if (kept == ExdSentRecords::Fsfm) {
         std::string folder = fs::withBackslash(
             exd_.mExpandTokens(exd_.SZMASKSAVEDIRFSFM.view(), v.sent.ID_List, 0, reportDate),
             fs::kBackslash);
@@ -546,7 +547,7 @@ int ExdJournal::mViewSent_Load(ExdSentView& v) {
         if (v.text2.empty())
             v.text2 = upToMark(archiveText(folder, name2), "\r\n\r\n");
     }
-    if (type != 6) {
+    if (kept != ExdSentRecords::Accounts) {
         v.sent.szKVT1_FN = name1;
         v.sent.szKVT2_FN = name2;
     } else {

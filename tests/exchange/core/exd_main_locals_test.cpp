@@ -385,6 +385,98 @@ TEST_F(MainDesk, TypeOutsideTheSavingTypesClearsAutoAndExtraCopy) {
     EXPECT_EQ(back.EMAIL_SZMAILTO, "a@b.ru,c@d.ru");
 }
 
+// What the form editor shows and defaults for each form type, the core's and the regulators'.
+TEST_F(MainDesk, TheEditorShowsWhatTheFormTypeKeeps) {
+    struct Shown {
+        int32_t type;
+        bool mail, accounts, fl05, fl10, xmlDate, extGroups;
+        int masks;
+        const char* mask1;
+        const char* mask2tail; // after the currency-control system's folder
+    };
+    const Shown cases[] = {
+        {1, true, false, false, false, true, true, 0, "", ""},
+        {4, false, false, false, false, false, false, 0, "", ""},
+        {6, true, true, false, false, false, false, 0, "", ""},
+        {9, false, false, false, false, false, true, 0, "", ""},
+        {11, false, false, false, false, true, true, 0, "", ""},
+        {13, false, false, false, false, false, false, 0, "", ""},
+        {15, true, false, true, true, false, false, 0, "", ""},
+        {16, false, false, false, false, false, true, 2, "Work\\ARH\\4498u\\~y4~\\~m2~\\~d2~\\",
+         "\\iz_cb\\4498u\\~y4~\\~m2~\\~d2~\\"},
+        {17, true, false, false, false, false, false, 0, "", ""},
+        {21, false, false, false, false, false, false, 0, "", ""},
+        {24, true, false, true, false, false, false, 0, "", ""},
+        {26, true, false, false, false, false, false, 0, "", ""},
+        {29, true, false, false, false, false, true, 0, "", ""},
+        {31, false, false, false, false, false, false, 2, "Work\\ARH\\UKVBK\\~y4~\\~m2~\\~d2~\\",
+         "\\Import\\"},
+        {98, false, false, false, false, false, false, 0, "", ""},
+    };
+    for (const Shown& c : cases)
+        if (!exd->PQTYPE->findIf([&](const tqFormType& t) { return t.ID == c.type; })) {
+            tqFormType t;
+            t.ID = c.type;
+            t.SZDESC = "Тип";
+            t.ID_GROUP = 1;
+            exd->PQTYPE->add(t);
+        }
+    ExdMainLocals l(*exd);
+    const std::string vk = exd->mGetIniValue("szVKPath", "C:\\VK", "");
+    for (const Shown& c : cases) {
+        SCOPED_TRACE(c.type);
+        const int32_t id = add(form(std::to_string(c.type), "Форма", c.type));
+        ASSERT_GT(id, 0);
+        ExdFormEdit e(l, ExdFormEdit::Change);
+        ASSERT_EQ(e.open(id), 0);
+        EXPECT_EQ(e.showMailTab, c.mail);
+        EXPECT_EQ(e.showAccounts, c.accounts);
+        EXPECT_EQ(e.showFL05, c.fl05);
+        EXPECT_EQ(e.showFL10, c.fl10);
+        EXPECT_EQ(e.showXmlDate, c.xmlDate);
+        EXPECT_EQ(e.extGroupsEnabled, c.extGroups);
+        EXPECT_EQ(e.masksShown, c.masks);
+        EXPECT_EQ(e.SZEXTSAVEPATHMASK, c.mask1);
+        EXPECT_EQ(e.SZEXTSAVEPATHMASK2, c.masks ? vk + c.mask2tail : "");
+        // The e-mail extension is kept for the types with the mail tab.
+        e.EMAIL_SZMAILTO = "a@b.ru";
+        ASSERT_EQ(e.save(), 0);
+        std::string stored;
+        exd->journal().mGetAF(1, id, stored, "Ext_gEMail");
+        EXPECT_EQ(stored.empty(), !c.mail);
+    }
+}
+
+// The form tree lists the 407-П form under the 349-П form.
+TEST_F(MainDesk, TheTreeListsACompanionTypeUnderItsForm) {
+    auto type = [&](int32_t id) {
+        tqFormType t;
+        t.ID = id;
+        t.SZDESC = "Тип";
+        t.ID_GROUP = 2;
+        exd->PQTYPE->add(t);
+    };
+    type(21);
+    type(26);
+    add(form("1", "Первая", 15));
+    add(form("2", "Спутник 407", 21));
+    add(form("3", "Главная 349", 26));
+    ExdMainLocals l(*exd);
+    l.loadForms();
+    EXPECT_EQ(treeTexts(l),
+              (std::vector<std::string>{"0:Только активные 2", "1:ФНС", "2:Месячная", "3:Первая",
+                                        "3:Главная 349", "4:Спутник 407"}));
+}
+
+// The frame menu's sent lists by form type: "440-П отчет по базе", "311-П Счета", "ФСФМ".
+TEST_F(MainDesk, TheMenuSentListsReachTheirFormTypes) {
+    EXPECT_EQ(cEXD::mSentListFormType(1), 15);
+    EXPECT_EQ(cEXD::mSentListFormType(2), 6);
+    EXPECT_EQ(cEXD::mSentListFormType(3), 4);
+    EXPECT_EQ(cEXD::mSentListFormType(0), 0);
+    EXPECT_EQ(cEXD::mSentListFormType(4), 0);
+}
+
 TEST_F(MainDesk, GroupFilesAreListedRepairedAndDeletedOnlyWithoutSentReports) {
     exd->SZBANKBIC = "044525225";
     int32_t old = exd->journal().mAdd_EXDGF_Short("A25225123456789012", dateFromYmd(2024, 3, 5), 1);

@@ -580,8 +580,11 @@ void ExchangeMainWindow::bindKeys() {
         tree_, QKeySequence(Qt::CTRL | Qt::Key_F4),
         [this] {
             const ZN_EXDList* f = selectedForm();
-            if (f && f->lType == 15 && exd_.mOpenFormWindowByType(f->ID, 15) == EXD_NOT_AVAILABLE)
-                cEXD::mNotAvailable("440-П");
+            if (!f)
+                return;
+            const char* name = ExdModules::formTypeTraits(f->lType).ctrlF4Window;
+            if (name && exd_.mOpenFormWindowByType(f->ID, f->lType) == EXD_NOT_AVAILABLE)
+                cEXD::mNotAvailable(name);
         },
         Qt::WidgetShortcut);
 }
@@ -1187,7 +1190,7 @@ void ExchangeMainWindow::kvtPopup(QPoint at) {
     case 5:
         if (!k)
             return;
-        if (k->LTYPE != 13)
+        if (!ExdModules::formTypeTraits(k->LTYPE).receiptResend)
             message("", "Только по ПС");
         else
             exd_.mSent(k->ID_LIST, trimRight(k->SZOKUD.view()));

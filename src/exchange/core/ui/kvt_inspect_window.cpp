@@ -63,7 +63,10 @@ KvtInspectWindow::KvtInspectWindow(cEXD& exd, QKVT& entry, QWidget* parent)
     ro("SaveDirKVT:", "SZSAVEDIRKVT");
     ro("SaveDirUv:", "SZSAVEDIRUV");
     QLabel* accountPrompt = g.text("Счет:");
-    account_ = type == 6 ? cEXD::mViewKVT_Account(e_.SZACC.view()) : e_.SZACC.str();
+    const ExdFormTypeTraits& traits = ExdModules::formTypeTraits(type);
+    account_ = traits.inspectAccount == ExdInspectAccount::Grouped
+                   ? cEXD::mViewKVT_Account(e_.SZACC.view())
+                   : e_.SZACC.str();
     QLabel* account = g.text(account_);
     account->setObjectName(QStringLiteral("account"));
     QLabel* accountName = g.text("Название: " + e_.SZACCNAME.str());
@@ -125,16 +128,16 @@ KvtInspectWindow::KvtInspectWindow(cEXD& exd, QKVT& entry, QWidget* parent)
             if (t->tabText(i) == qs(title))
                 t->setTabVisible(i, false);
     };
-    bool accountShown = type == 6;
-    view440_->setVisible(type == 15);
-    transport->setVisible(type == 15);
-    if (type == 15 && e_.LSUBTYPE == 1) {
+    bool accountShown = traits.inspectAccount == ExdInspectAccount::Grouped;
+    view440_->setVisible(traits.inspect440);
+    transport->setVisible(traits.inspect440);
+    if (traits.inspect440 && e_.LSUBTYPE == 1) {
         hide("KVT2");
         hide("Отчет");
-    } else if (type != 6 && type != 13 && type != 15 && type != 20) {
+    } else if (!traits.inspectReport) {
         hide("Отчет");
     }
-    if (type == 13 || type == 15 || type == 20)
+    if (traits.inspectAccount == ExdInspectAccount::IfGiven)
         accountShown = !e_.SZACC.view().empty();
     accountPrompt->setVisible(accountShown);
     account->setVisible(accountShown);

@@ -57,17 +57,17 @@ SentListWindow::SentListWindow(cEXD& exd, int32_t idList, QWidget* parent)
     report_ = button("Сводный отчет", [this] { summary(); });
     special_ = button("Спец. функции", [this] { special(); });
 
-    const int32_t type = form_.lType;
-    order_->setEnabled(type == 4 || type == 6);
-    bz1_->setVisible(type == 15);
-    parse_->setVisible(type == 15);
-    report_->setVisible(type == 6 || type == 15 || type == 17);
-    special_->setEnabled(type == 13 || type == 17);
-    if (type == 13) {
+    const ExdFormTypeTraits& traits = ExdModules::formTypeTraits(form_.lType);
+    order_->setEnabled(traits.sentRecords != ExdSentRecords::Plain);
+    bz1_->setVisible(traits.sentFnsRequests);
+    parse_->setVisible(traits.sentFnsRequests);
+    report_->setVisible(traits.sentSummary);
+    special_->setEnabled(traits.sentSpecial != ExdSentSpecial::None);
+    if (traits.sentSpecial == ExdSentSpecial::FixRnko) {
         special_->setText(qs("Правка RNKO"));
         special_->setToolTip(qs("Исправление  поля RNKO для паспортов из других банков "));
         specialMode_ = 2;
-    } else if (type == 17) {
+    } else if (traits.sentSpecial == ExdSentSpecial::ArchiveFiles) {
         special_->setText(qs("Архивные файлы"));
         special_->setToolTip(
             qs("Архивы УБ и обновление записей в базе данных ТБСВК \"Контраткы\" (MSSQL) "));
@@ -187,14 +187,15 @@ void SentListWindow::printReceipts() {
     if (!r)
         return;
     int32_t kind = 0;
-    if (form_.lType == 13) {
+    const ExdReceiptPrintChoice choice = ExdModules::formTypeTraits(form_.lType).receiptPrintChoice;
+    if (choice == ExdReceiptPrintChoice::FtsFns) {
         int c = kit::popup("ФТС|ФНС", this, QCursor::pos());
         if (c == 2)
             kind = (r->OKUD.view().size() >= 8 &&
                     (r->OKUD.view()[7] == '5' || r->OKUD.view()[7] == '6'))
                        ? 1
                        : 2;
-    } else if (form_.lType == 6) {
+    } else if (choice == ExdReceiptPrintChoice::FnsFssPf) {
         int c = kit::popup("ФНС|ФСС|ПФ", this, QCursor::pos());
         kind = c == 1 ? 1 : c == 2 ? 3 : c == 3 ? 2 : 0;
     }
@@ -253,11 +254,11 @@ void SentListWindow::contextMenu(QPoint at) {
         printToFile();
         break;
     case 3:
-        if (form_.lType == 15)
+        if (ExdModules::formTypeTraits(form_.lType).sentFnsRequests)
             action("EMail");
         break;
     case 4:
-        if (form_.lType == 15)
+        if (ExdModules::formTypeTraits(form_.lType).sentFnsRequests)
             action("View");
         break;
     default:
@@ -270,7 +271,8 @@ void SentListWindow::keyPressEvent(QKeyEvent* e) {
         deleteSelected();
     else if (e->key() == Qt::Key_F4)
         printToFile();
-    else if ((e->key() == Qt::Key_F5 || e->key() == Qt::Key_F6) && form_.lType == 15)
+    else if ((e->key() == Qt::Key_F5 || e->key() == Qt::Key_F6) &&
+             ExdModules::formTypeTraits(form_.lType).sentFnsRequests)
         action(e->key() == Qt::Key_F5 ? "EMail" : "View");
     else if (e->key() == Qt::Key_I && (e->modifiers() & Qt::ControlModifier))
         importSent();

@@ -3,6 +3,7 @@
 #include "exchange/core/exd.h"
 #include "exchange/core/exd_engine.h"
 #include "exchange/core/exd_journal.h"
+#include "exchange/core/exd_module.h"
 #include "exchange/core/ui/sent_columns.h"
 #include "platform/picture.h"
 #include "platform/ui/qt_ui.h"
@@ -97,7 +98,7 @@ void SentViewWindow::display() {
                     "\nВремя приема ОЭС: " + formatPicture(kSentTimePicture, s.DTMG.view()) +
                     "\nРезультат приема ОЭС: " + s.szTIED2.str() +
                     "\nКонтрольная сумма: " + std::to_string(s.lCtrlSum);
-    if (view_.form.lType == 6)
+    if (ExdModules::formTypeTraits(view_.form.lType).sentRecords == ExdSentRecords::Accounts)
         g += "\nСчет: " + groupedAccount(view_.account) + "\nНазвание: " + view_.accountName;
     general_->setText(qs(g));
     kvt1_->setText(qs("Файл: " + s.szKVT1_FN.str() +

@@ -1,6 +1,7 @@
 #include "exchange/engine/form/file_select.h"
 
 #include "exchange/core/exd.h"
+#include "exchange/core/exd_module.h"
 #include "exchange/core/fsfm_file_kind.h"
 #include "formats/dbf.h"
 #include "platform/codepage.h"
@@ -109,7 +110,7 @@ void cExdFileSelect::ListSelectFileFolder(std::size_t index, int32_t formType) {
             QALLFILES.add(f);
         }
     }
-    if (formType == 4)
+    if (ExdModules::formTypeTraits(formType).dbfFileChoice)
         for (std::size_t i = QALLFILES.records(); i >= 1; --i)
             QALLFILES[i].FLAG = mFz115FileKind(trimRight(QALLFILES[i].NAME.view()));
     // The newest report is usually the last one listed.
@@ -118,9 +119,13 @@ void cExdFileSelect::ListSelectFileFolder(std::size_t index, int32_t formType) {
     RefreshSelectedFile(current, formType);
 }
 
+bool cExdFileSelect::choiceReadsRecords(int32_t formType) {
+    return formType == 8 || ExdModules::formTypeTraits(formType).dbfFileChoice;
+}
+
 void cExdFileSelect::RefreshSelectedFile(std::size_t row, int32_t formType) {
     current = row;
-    if (formType == 4) {
+    if (ExdModules::formTypeTraits(formType).dbfFileChoice) {
         QDBF.free();
         TakeSelectedFile(row);
         LoadSelectedDbf();

@@ -1,7 +1,8 @@
 // cExdFileSelect: the tab "Выбрать файл" of the form window. A step lists the files of one of
 // its folders; the file under the cursor becomes the run's selected file, and for the forms of
-// 115-FZ (type 4) and of founders (type 8) its contents are read: the DBF records of a 115-FZ
-// file, or the founders of an UCH_F2 text with the totals of their shares.
+// 115-FZ (whose owner marks their file choice as a DBF's) and of founders (type 8) its contents
+// are read: the DBF records of a 115-FZ file, or the founders of an UCH_F2 text with the totals
+// of their shares.
 #pragma once
 
 #include "common/files_queue.h"
@@ -62,10 +63,13 @@ public:
 
     // The step's folders (its first parameter expanded, split at ",").
     void setPaths(std::vector<std::string> paths);
-    // Lists the files of the path into the folder list (kinds for form type 4), puts the cursor
-    // on the last file and takes it.
+    // The form type's file choice reads the chosen file's records (the founders' list of type 8,
+    // the DBF of a type whose owner says so): its form goes on only once a file is chosen.
+    static bool choiceReadsRecords(int32_t formType);
+    // Lists the files of the path into the folder list (with their kinds where the form type's
+    // choice reads a DBF), puts the cursor on the last file and takes it.
     void ListSelectFileFolder(std::size_t pathIndex, int32_t formType);
-    // The file of the row becomes the selected one and, for types 4 and 8, is read.
+    // The file of the row becomes the selected one and, where the choice reads records, is read.
     void RefreshSelectedFile(std::size_t row, int32_t formType);
     // Makes the file of the row the selected file: false (nothing selected) without one.
     bool TakeSelectedFile(std::size_t row);

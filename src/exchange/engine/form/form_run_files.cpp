@@ -1,5 +1,6 @@
 // File steps: move, copy, delete by masks, zip a block, files by mask.
 #include "exchange/core/exd.h"
+#include "exchange/core/exd_module.h"
 #include "exchange/core/exd_windows.h"
 #include "exchange/engine/form/form_run.h"
 #include "exchange/engine/form/step_param.h"
@@ -232,8 +233,9 @@ cExdFormRun::End cExdFormRun::kChooseFile() {
     if (!folderList.empty())
         fileSelect.ListSelectFileFolder(0, form.lType);
     shownTab = "Выбрать файл";
-    // A 115-FZ or founders form goes on only once a file is chosen.
-    nextEnabled = (form.lType != 4 && form.lType != 8) || fileSelect.selected;
+    // A form whose file choice reads records (the founders' or a DBF) goes on only once a file
+    // is chosen.
+    nextEnabled = !cExdFileSelect::choiceReadsRecords(form.lType) || fileSelect.selected;
     waitsForChoice = !nextEnabled;
     if (FormRunWindows* w = formRunWindows()) {
         w->showTab(*this, shownTab);

@@ -162,8 +162,9 @@ FormRunWindow::FormRunWindow(cEXD& exd, std::unique_ptr<cExdFormRun> run, QWidge
                    .column("ATTRIB", "Аттриб", "@n3", 20);
     folder_->onChoose([this](std::size_t row) {
         fileChosen(row);
-        // The DBF browser on the chosen 115-FZ file.
-        if (run_->form.lType == 4 && run_->fileSelect.selected) {
+        // The DBF browser on the chosen file.
+        if (ExdModules::formTypeTraits(run_->form.lType).dbfFileChoice &&
+            run_->fileSelect.selected) {
             cstring<255> name = exd_.SZSELECTEDFILE;
             cDBF().mBrowseDBF(name, cDBF::kBrowseReadOnly);
         }
@@ -399,7 +400,7 @@ void FormRunWindow::showFileSelect() {
     if (fsel.current)
         folder_->select(fsel.current);
     const bool records = !fsel.noRecognise;
-    dbfList_->setVisible(records && run_->form.lType == 4);
+    dbfList_->setVisible(records && ExdModules::formTypeTraits(run_->form.lType).dbfFileChoice);
     uchList_->setVisible(records && run_->form.lType == 8);
     recCount_->setVisible(records);
     dbfShown_ = fsel.QDBF;
@@ -408,7 +409,7 @@ void FormRunWindow::showFileSelect() {
     uchList_->refresh();
     recCount_->setText(
         qs("Записей: " + std::to_string(run_->form.lType == 8 ? fsel.LUCHREC : fsel.LDBFREC)));
-    if (run_->form.lType == 4 || run_->form.lType == 8) {
+    if (cExdFileSelect::choiceReadsRecords(run_->form.lType)) {
         setWindowTitle(qs(fsel.title));
         next_->setEnabled(fsel.selected && run_->state() != cExdFormRun::State::Ended);
     }
@@ -418,7 +419,7 @@ void FormRunWindow::fileChosen(std::size_t row) {
     if (running_ || row == run_->fileSelect.current)
         return;
     run_->fileSelect.RefreshSelectedFile(row, run_->form.lType);
-    if (run_->form.lType == 4 || run_->form.lType == 8) {
+    if (cExdFileSelect::choiceReadsRecords(run_->form.lType)) {
         showFileSelect();
         run_->nextEnabled = run_->fileSelect.selected;
     }
