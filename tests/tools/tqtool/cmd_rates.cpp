@@ -53,6 +53,6 @@ int ratesRun(const tqtool::Args& a) {
     return rc;
 }
 
-const tqtool::Register reg{"rates-run", "rates-run --ini F [--now yyyy-mm-ddThh:mm]", ratesRun};
+const tqtool::Register ratesCmd{"rates-run", "rates-run --ini F [--now yyyy-mm-ddThh:mm]", ratesRun};
 
 } // namespace
