@@ -1,6 +1,7 @@
 #include "notary/ui/notary_main_window.h"
 
 #include "platform/fs.h"
+#include "platform/ini.h"
 #include "platform/ui/qt_text.h"
 #include "platform/ui/popup.h"
 
@@ -21,6 +22,13 @@ void fileColumns(kit::ListView& l) {
         .column("LDATE", "Дата", "@d6.", 50)
         .column("LTIME", "Время", "@t4.", 40)
         .column("SZFFN", "Полный путь", "", 200);
+}
+
+// The document row of a selected row: itself, or the nearest document row above it.
+std::size_t documentOf(const Queue<tqNotaryRow>& q, std::size_t row) {
+    while (row > 1 && q.get(row) && q[row].LICON == 3)
+        --row;
+    return row;
 }
 
 } // namespace
@@ -84,8 +92,7 @@ NotaryMainWindow::NotaryMainWindow(cNotarius& n, QWidget* parent)
     kit::Form& out = tab("Нотариусу");
     out.button("Обновить", [this] { refillOut(); });
     out.button("Открыть папку", [this] { ui().shellOpen(set_.PATHOUT.view()); });
-    out.button("3. eMail", [this] { notInThisVersion("Отправка по почте из этого окна"); },
-               "Послать все по почте (eMail) ");
+    out.button("3. eMail", [this] { sendAll(); }, "Послать все по почте (eMail) ");
     out.button("4. В архив", [this] { moveAllOut(); }, "Перенести в папку \"Архив\"");
     outTree_ = &tree(out, out_, "Описание");
     treeMenu(out_, outTree_, true);
@@ -160,7 +167,7 @@ void NotaryMainWindow::treeMenu(Queue<tqNotaryRow>& q, kit::TreeView* view, bool
     view->setContextMenuPolicy(Qt::CustomContextMenu);
     QObject::connect(view, &QWidget::customContextMenuRequested, this, [this, &q, view, mail](const QPoint&) {
         const std::string menu = std::string("Обновить|Переименовать|-|") +
-                                 (mail ? "~Отослать по почте|-|" : "") + "Перенос в архив";
+                                 (mail ? "Отослать по почте|-|" : "") + "Перенос в архив";
         const int choice = kit::popup(menu, this, QCursor::pos());
         const int archive = mail ? 5 : 4;
         if (choice == 1)
@@ -169,6 +176,8 @@ void NotaryMainWindow::treeMenu(Queue<tqNotaryRow>& q, kit::TreeView* view, bool
             rename(q, view);
         else if (choice == archive)
             moveToArh(q, view);
+        else if (mail && choice == 3)
+            sendOne(documentOf(q, view->current()));
     });
 }
 
@@ -305,14 +314,6 @@ void NotaryMainWindow::moveAllFrom() {
     refillFrom();
 }
 
-namespace {
-// The document row of a selected row: itself, or the nearest document row above it.
-std::size_t documentOf(const Queue<tqNotaryRow>& q, std::size_t row) {
-    while (row > 1 && q.get(row) && q[row].LICON == 3)
-        --row;
-    return row;
-}
-} // namespace
 
 void NotaryMainWindow::moveToArh(Queue<tqNotaryRow>& list, kit::TreeView* view) {
     std::size_t row = documentOf(list, view->current());
@@ -354,6 +355,68 @@ void NotaryMainWindow::saveSettings() {
     n_.SZVERSION = set_.VERSION.view();
     n_.SZXMLNS = set_.XMLNS.view();
     loadAll();
+}
+
+std::vector<NotaryMainWindow::Mail> NotaryMainWindow::mails(std::size_t only) const {
+    std::vector<Mail> l;
+    for (std::size_t i = 1; i <= out_.records(); ++i) {
+        const tqNotaryRow& r = out_[i];
+        if (r.LICON != 3) {
+            if (only && i != only)
+                continue;
+            l.push_back({"Залог " + r.SZDESC2.str(), r.SZFN.str(), r.SZFFN.str(), {}, {}});
+        } else if (!l.empty() && (!only || documentOf(out_, i) == only)) {
+            l.back().sigName = r.SZFN.str();
+            l.back().sigPath = r.SZFFN.str();
+        }
+    }
+    return l;
+}
+
+void NotaryMainWindow::send(std::vector<Mail> l, bool ask) {
+    if (workers_.busy())
+        return;
+    std::erase_if(l, [&](const Mail& m) { return m.sigPath.empty() || sent_.count(m.path); });
+    if (l.empty()) {
+        message("", "Нет подписанных уведомлений, не отправленных по почте.");
+        return;
+    }
+    const std::string recipients = ini::getString(n_.mMailIniFile(), "Notarius", "Recipients", "");
+    if (recipients.empty()) {
+        message("", "Получатели не заданы: " + n_.mMailIniFile());
+        return;
+    }
+    if (ask && !askYesNo("Внимание!", "Отправить все сообщения (" + std::to_string(l.size()) +
+                                          ") по почте (email)?||Получатели:" + recipients, BtnNo))
+        return;
+    workers_.run<std::vector<std::string>>(
+        "Отправка по почте",
+        [this, l, ask] {
+            std::vector<std::string> done;
+            for (const Mail& m : l) {
+                int rc = n_.mSendEMail(m.subject, ask, m.sigPath, m.sigName, m.path, m.name,
+                                       m.subject);
+                if (!ask)
+                    message("", std::to_string(rc));
+                if (rc != 0)
+                    break;
+                done.push_back(m.path);
+            }
+            return done;
+        },
+        [this](std::vector<std::string> done) { sent_.insert(done.begin(), done.end()); });
+}
+
+void NotaryMainWindow::sendAll() {
+    send(mails(0), true);
+}
+
+void NotaryMainWindow::sendOne(std::size_t row) {
+    if (!out_.get(row)) {
+        message("", "Файл не выбран");
+        return;
+    }
+    send(mails(row), false);
 }
 
 void NotaryMainWindow::waitWork() {

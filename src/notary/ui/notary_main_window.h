@@ -8,7 +8,9 @@
 #include "platform/ui/kit.h"
 #include "platform/ui/workers.h"
 
+#include <set>
 #include <string>
+#include <vector>
 
 namespace tq {
 
@@ -38,6 +40,10 @@ public:
     void moveToArh(Queue<tqNotaryRow>& list, kit::TreeView* view);
     void rename(Queue<tqNotaryRow>& list, kit::TreeView* view);
     void saveSettings();
+    // "3. eMail": every signed notification not mailed yet, after one question; "Отослать по
+    // почте": the one of the row.
+    void sendAll();
+    void sendOne(std::size_t row);
     // Waits for work given to the worker and shows its results.
     void waitWork();
 
@@ -55,6 +61,12 @@ private:
     kit::TreeView& tree(kit::Form& f, Queue<tqNotaryRow>& q, const char* descTitle);
     void treeMenu(Queue<tqNotaryRow>& q, kit::TreeView* view, bool mail);
     void notInThisVersion(const char* what);
+    struct Mail {
+        std::string subject, name, path, sigName, sigPath;
+    };
+    // The mails of the output list (of one document row when `only` is set).
+    std::vector<Mail> mails(std::size_t only) const;
+    void send(std::vector<Mail> l, bool ask);
 
     cNotarius& n_;
     gNotarySettings set_;
@@ -66,6 +78,7 @@ private:
     kit::TreeView* fromTree_ = nullptr;
     kit::TreeView* arhTree_ = nullptr;
     QTabWidget* tabs_ = nullptr;
+    std::set<std::string> sent_; // notifications mailed from this window
     kit::Workers workers_{1};
 };
 

@@ -1,0 +1,107 @@
+#include "notary/notary_windows.h"
+#include "notary/ui/notary_main_window.h"
+#include "platform/crypto/cryptoapi_api.h"
+#include "platform/fs.h"
+#include "support/scripted_ui.h"
+#include "support/test_env.h"
+
+#include <QApplication>
+#include <QPushButton>
+#include <QTabWidget>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace tq::modules::notary {
+void setupWindows();
+}
+
+namespace tq {
+namespace {
+
+QPushButton* buttonOf(QWidget* w, const char* text) {
+    for (QPushButton* b : w->findChildren<QPushButton*>())
+        if (b->text() == qs(text))
+            return b;
+    return nullptr;
+}
+
+// The window opens on the configured certificate and the folders of the settings; "2.
+// Подписать" signs every waiting notification on the window's worker, and the output list then
+// shows each with its valid signature.
+TEST(NotaryMainWindow, SignAllSignsEveryWaitingFileWithTheConfiguredCertificate) {
+    test::ScriptedUi ui;
+    test::TempDir dir;
+    capi::setCryptoRoot(fs::fromPosix((dir / "crypto").string()) + "\\");
+    ASSERT_EQ(test::tqtool({"gost-keygen", (dir / "keys").string()}).exitCode, 0);
+    for (const char* store : {"MY", "ROOT"})
+        test::writeFile(dir / "crypto" / store / "bank.pem", test::readFile(dir / "keys/cert.pem"));
+    test::writeFile(dir / "crypto/MY/bank.key", test::readFile(dir / "keys/key.pem"));
+    const std::string in = dir.str() + "/in", out = dir.str() + "/out/";
+    cNotarius n;
+    n.INIFILE = dir.str() + "/ZN_Notarius.ini";
+    n.mInit();
+    Queue<tqCertList> my;
+    n.PCCRYPT32->mListCertMY(my);
+    ASSERT_EQ(my.records(), 1u);
+    test::writeFile(n.INIFILE.str(), "[Notarius]\r\nCertNotarius=" + my[1].SZSERIALNUMBER.str() +
+                                         "\r\nNotariusPathIn=" + in + "\r\nNotariusPathOut=" + out +
+                                         "\r\nNotariusPathFrom=" + dir.str() + "/from/\r\n");
+    std::filesystem::create_directories(in);
+    n.SZPATHSAVE = in + "/";
+    for (const char* org : {"ООО \"Ромашка\"", "ООО \"Лютик\""}) {
+        gNotary r = n.mNewNotary(1);
+        cNotarius::mFillSampleNotary(r);
+        (*r.GPLEDGENOTIFICATIONTONOTARY.GNOTIFICATIONDATA.GFORMUZ1.PQPLEDGOR)[1]
+            .GORGANIZATION.GRUSSIANORGANIZATION.SZNAMEFULL = org;
+        ASSERT_EQ(n.mNotary2XML(r), 1);
+    }
+    {
+        NotaryMainWindow w(n);
+        w.resize(1000, 600);
+        EXPECT_EQ(w.settings().PATHIN.str(), in + "\\"); // completed with a backslash
+        EXPECT_EQ(w.certList()->current(), 1u);
+        ASSERT_EQ(w.filesIn().records(), 2u);
+        w.grab().save(QString::fromStdString(test::binaryDir() + "/notary_in.png"));
+        ui.on("Внимание!", "Подписать все файлы?", BtnYes);
+        buttonOf(&w, "2. Подписать")->click();
+        w.waitWork();
+        QApplication::processEvents();
+        EXPECT_EQ(w.filesIn().records(), 0u) << ui.transcript();
+        ASSERT_EQ(w.filesOut().records(), 4u);
+        EXPECT_EQ(w.filesOut()[2].SZDESC.str(), "Подпись верна");
+        EXPECT_EQ(w.filesOut()[4].SZDESC.str(), "Подпись верна");
+        w.sheet()->setCurrentIndex(1);
+        w.grab().save(QString::fromStdString(test::binaryDir() + "/notary_out.png"));
+        w.sheet()->setCurrentIndex(4);
+        w.grab().save(QString::fromStdString(test::binaryDir() + "/notary_settings.png"));
+
+        // A button whose part is not in this version says so.
+        ui.on("Подписание в Нотариат", "пока недоступно", BtnOk);
+        buttonOf(&w, "5. Обработать ZIP")->click();
+        EXPECT_EQ(ui.boxes().back().text,
+                  "Обработка ZIP архивов в этой версии программы пока недоступно.");
+    }
+    capi::setCryptoRoot("");
+}
+
+// The module's window setup binds the main window its menu entry opens.
+TEST(NotaryMainWindow, TheModuleSetupBindsTheWindow) {
+    test::ScriptedUi ui;
+    test::TempDir dir;
+    test::StartFolder start(dir.str());
+    modules::notary::setupWindows();
+    ASSERT_NE(NotaryWindows::bound(), nullptr);
+    NotaryWindows::bound()->open();
+    QWidget* opened = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->windowTitle() == qs("Подписание в Нотариат"))
+            opened = w;
+    ASSERT_TRUE(opened);
+    opened->close();
+    QApplication::processEvents();
+}
+
+} // namespace
+} // namespace tq
