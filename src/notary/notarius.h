@@ -117,6 +117,16 @@ public:
                    std::string_view sigName, std::string_view filePath, std::string_view fileName,
                    std::string_view body);
 
+    // ---- Answer archives (notarius_zip.cpp) ---------------------------------------------------
+    // The zips of the answers folder (level 1, by date and time) with their members (level
+    // 2); an XML member that is a registration certificate gets its reference, contract and
+    // the name its archive's members are given. The folder's "ZIP_Arh\" is made.
+    int mZipTree(std::string_view folder, Queue<tqNotaryRow>& tree);
+    // Takes every archive's members out into the folder under the archive's answer name (each
+    // keeping its ending after the first dot) and moves the archives into "ZIP_Arh\"; the
+    // number of files written.
+    int mZipExtract(std::string_view folder, const Queue<tqNotaryRow>& tree);
+
     // ---- Lists (notarius_lists.cpp) ---------------------------------------------------------
     // The documents of a folder ("*.xml") with their companions below each: the computed name,
     // the form, the parties, the signature check. A file unchanged since the last fill (same

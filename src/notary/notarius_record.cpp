@@ -72,6 +72,30 @@ int cNotarius::mPledgorSummary(tqParty& row) {
     return 0;
 }
 
+namespace {
+
+// A Russian organisation of the sample, in Moscow.
+tqParty sampleOrganization(const char* name, const char* ogrn, const char* inn, const char* street,
+                           const char* house, const char* email) {
+    tqParty p;
+    p.LTYPE = 1;
+    p.GORGANIZATION.LTYPE = 1;
+    gRussianOrganization& o = p.GORGANIZATION.GRUSSIANORGANIZATION;
+    o.SZNAMEFULL = name;
+    o.SZOGRN = ogrn;
+    o.SZINN = inn;
+    o.GADDRESSRF.SZREGIONCODE = "77";
+    o.GADDRESSRF.SZREGION = "Москва";
+    o.GADDRESSRF.SZCITY = "Москва";
+    o.GADDRESSRF.SZSTREET = street;
+    o.GADDRESSRF.SZHOUSE = house;
+    o.SZEMAIL = email;
+    cNotarius::mPledgorSummary(p);
+    return p;
+}
+
+} // namespace
+
 int cNotarius::mFillSampleNotary(gNotary& rec) {
     gNotificationData* d = rec.data();
     if (!d || (d->LTYPE != 1 && d->LTYPE != 3))
@@ -86,36 +110,14 @@ int cNotarius::mFillSampleNotary(gNotary& rec) {
         f.PQPERSONALPROPERTY.emplace();
     f.PQPERSONALPROPERTY->add(car);
 
-    tqParty org;
-    org.LTYPE = 1;
-    org.GORGANIZATION.LTYPE = 1;
-    gRussianOrganization& o = org.GORGANIZATION.GRUSSIANORGANIZATION;
-    o.SZNAMEFULL = "ООО \"Ромашка\"";
-    o.SZOGRN = "1027700132195";
-    o.SZINN = "7701234567";
-    o.GADDRESSRF.SZREGIONCODE = "77";
-    o.GADDRESSRF.SZREGION = "Москва";
-    o.GADDRESSRF.SZCITY = "Москва";
-    o.GADDRESSRF.SZSTREET = "Тверская";
-    o.GADDRESSRF.SZHOUSE = "1";
-    o.SZEMAIL = "info@romashka.ru";
-    mPledgorSummary(org);
+    const tqParty org = sampleOrganization("ООО \"Ромашка\"", "1027700132195", "7701234567",
+                                           "Тверская", "1", "info@romashka.ru");
     if (!f.PQPLEDGOR)
         f.PQPLEDGOR.emplace();
     f.PQPLEDGOR->add(org);
-
-    tqParty bank;
-    bank.LTYPE = 1;
-    bank.GORGANIZATION.LTYPE = 1;
-    gRussianOrganization& b = bank.GORGANIZATION.GRUSSIANORGANIZATION;
-    b.SZNAMEFULL = "АО \"Банк\"";
-    b.SZOGRN = "1027700000001";
-    b.SZINN = "7700000001";
-    b.GADDRESSRF.SZREGIONCODE = "77";
-    b.GADDRESSRF.SZCITY = "Москва";
-    b.GADDRESSRF.SZSTREET = "Неглинная";
-    b.GADDRESSRF.SZHOUSE = "12";
-    mPledgeeSummary(bank);
+    const tqParty bank = sampleOrganization("АО \"Банк\"", "1027700000001", "7700000001",
+                                            "Неглинная", "12", "");
+    const gRussianOrganization& b = bank.GORGANIZATION.GRUSSIANORGANIZATION;
     if (!f.PQPLEDGEE)
         f.PQPLEDGEE.emplace();
     f.PQPLEDGEE->add(bank);

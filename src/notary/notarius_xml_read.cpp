@@ -26,13 +26,9 @@ public:
     // Reads the element at the position by its table: 0 read, -1 no entry, -2 another element.
     // The position is left on the element's last entry.
     int element(std::string_view name, std::initializer_list<Item> table) {
-        if (!q_.has(pos))
-            return -1;
-        if (q_.name(pos) != name) {
-            say("Ожидаем " + std::string(name));
-            return -2;
-        }
-        const int depth = q_.level(pos);
+        const int depth = start(name);
+        if (depth < 0)
+            return depth;
         for (;;) {
             if (!q_.has(pos + 1))
                 return 0;
@@ -56,13 +52,9 @@ public:
 
     // A list element whose children are all `entry` elements, each read by `one`.
     int list(std::string_view name, std::string_view entry, const std::function<void()>& one) {
-        if (!q_.has(pos))
-            return -1;
-        if (q_.name(pos) != name) {
-            say("Ожидаем " + std::string(name));
-            return -2;
-        }
-        const int depth = q_.level(pos);
+        const int depth = start(name);
+        if (depth < 0)
+            return depth;
         while (q_.has(pos + 1) && q_.level(pos + 1) > depth) {
             ++pos;
             if (q_.name(pos) != entry) {
@@ -72,6 +64,17 @@ public:
             one();
         }
         return 0;
+    }
+
+    // The depth of the element at the position: -1 no entry, -2 another element.
+    int start(std::string_view name) const {
+        if (!q_.has(pos))
+            return -1;
+        if (q_.name(pos) != name) {
+            say("Ожидаем " + std::string(name));
+            return -2;
+        }
+        return q_.level(pos);
     }
 
     // The entry's name as the tables know it: every namespace declaration is "xmlns".

@@ -1,4 +1,5 @@
 #include "notary/ui/notary_main_window.h"
+#include "notary/ui/zip_answers_window.h"
 
 #include "platform/fs.h"
 #include "platform/ini.h"
@@ -100,7 +101,13 @@ NotaryMainWindow::NotaryMainWindow(cNotarius& n, QWidget* parent)
     kit::Form& from = tab("От нотариуса");
     from.button("Обновить", [this] { refillFrom(); });
     from.button("Открыть папку", [this] { ui().shellOpen(set_.PATHFROM.view()); });
-    from.button("5. Обработать ZIP", [this] { notInThisVersion("Обработка ZIP архивов"); },
+    from.button("5. Обработать ZIP",
+                [this] {
+                    if (!storeAll())
+                        return;
+                    ZipAnswersWindow(n_, set_.PATHFROM.str(), this).run();
+                    refillFrom();
+                },
                 "В папке From искать и показать ZIP архивы \r\nот Нотариуса");
     from.button("6. Сохранить в  АБС", [this] { notInThisVersion("Сохранение данных в АБС"); },
                 "Сохранение данных в АБС ");
@@ -315,24 +322,23 @@ void NotaryMainWindow::moveAllFrom() {
 }
 
 
-void NotaryMainWindow::moveToArh(Queue<tqNotaryRow>& list, kit::TreeView* view) {
+void NotaryMainWindow::onDocument(Queue<tqNotaryRow>& list, kit::TreeView* view,
+                                  int (cNotarius::*action)(Queue<tqNotaryRow>&, std::size_t)) {
     std::size_t row = documentOf(list, view->current());
     if (!list.get(row)) {
         message("", "Файл не выбран");
         return;
     }
-    n_.mMove2Arh(list, row);
+    (n_.*action)(list, row);
     (&list == &out_ ? refillOut() : &list == &from_ ? refillFrom() : refillArh());
 }
 
+void NotaryMainWindow::moveToArh(Queue<tqNotaryRow>& list, kit::TreeView* view) {
+    onDocument(list, view, &cNotarius::mMove2Arh);
+}
+
 void NotaryMainWindow::rename(Queue<tqNotaryRow>& list, kit::TreeView* view) {
-    std::size_t row = documentOf(list, view->current());
-    if (!list.get(row)) {
-        message("", "Файл не выбран");
-        return;
-    }
-    n_.mRename(list, row);
-    (&list == &out_ ? refillOut() : &list == &from_ ? refillFrom() : refillArh());
+    onDocument(list, view, &cNotarius::mRename);
 }
 
 void NotaryMainWindow::saveSettings() {

@@ -1,7 +1,9 @@
 #include "notary/notary_windows.h"
 #include "notary/ui/notary_main_window.h"
+#include "notary/ui/zip_answers_window.h"
 #include "platform/crypto/cryptoapi_api.h"
 #include "platform/fs.h"
+#include "support/button_of.h"
 #include "support/scripted_ui.h"
 #include "support/test_env.h"
 
@@ -19,13 +21,6 @@ void setupWindows();
 
 namespace tq {
 namespace {
-
-QPushButton* buttonOf(QWidget* w, const char* text) {
-    for (QPushButton* b : w->findChildren<QPushButton*>())
-        if (b->text() == qs(text))
-            return b;
-    return nullptr;
-}
 
 // The window opens on the configured certificate and the folders of the settings; "2.
 // Подписать" signs every waiting notification on the window's worker, and the output list then
@@ -65,7 +60,7 @@ TEST(NotaryMainWindow, SignAllSignsEveryWaitingFileWithTheConfiguredCertificate)
         ASSERT_EQ(w.filesIn().records(), 2u);
         w.grab().save(QString::fromStdString(test::binaryDir() + "/notary_in.png"));
         ui.on("Внимание!", "Подписать все файлы?", BtnYes);
-        buttonOf(&w, "2. Подписать")->click();
+        test::buttonOf(w, "2. Подписать")->click();
         w.waitWork();
         QApplication::processEvents();
         EXPECT_EQ(w.filesIn().records(), 0u) << ui.transcript();
@@ -79,11 +74,38 @@ TEST(NotaryMainWindow, SignAllSignsEveryWaitingFileWithTheConfiguredCertificate)
 
         // A button whose part is not in this version says so.
         ui.on("Подписание в Нотариат", "пока недоступно", BtnOk);
-        buttonOf(&w, "5. Обработать ZIP")->click();
+        test::buttonOf(w, "6. Сохранить в  АБС")->click();
         EXPECT_EQ(ui.boxes().back().text,
-                  "Обработка ZIP архивов в этой версии программы пока недоступно.");
+                  "Сохранение данных в АБС в этой версии программы пока недоступно.");
     }
     capi::setCryptoRoot("");
+}
+
+// The answer archives window lists each zip with its members and the answer name, and takes
+// them out.
+TEST(NotaryMainWindow, TheAnswerArchivesWindowTakesTheMembersOut) {
+    test::ScriptedUi ui;
+    test::TempDir dir;
+    cNotarius n;
+    n.INIFILE = dir.str() + "/ZN_Notarius.ini";
+    test::python("import sys, zipfile\n"
+                 "z = zipfile.ZipFile(sys.argv[1], 'w')\n"
+                 "z.writestr('RegistrationCertificate.xml', '<?xml version=\"1.0\"?><RegistrationCertificate>"
+                 "<RegistrationCertificateData><NotificationReferenceNumber>N7</NotificationReferenceNumber>"
+                 "<NotificationData><FormUP1><CreationReferenceNumber>77</CreationReferenceNumber>"
+                 "</FormUP1></NotificationData></RegistrationCertificateData></RegistrationCertificate>')\n"
+                 "z.writestr('RegistrationCertificate.xml.p7s', 'sig')\n"
+                 "z.close()\n",
+                 {(dir / "a.zip").string()});
+    ZipAnswersWindow w(n, dir.str() + "/");
+    w.resize(900, 300);
+    ASSERT_EQ(w.rows().records(), 3u);
+    EXPECT_EQ(w.rows()[2].SZDESC2.str(), "aUP1_77_R");
+    w.grab().save(QString::fromStdString(test::binaryDir() + "/notary_zip.png"));
+    w.extract();
+    EXPECT_TRUE(std::filesystem::exists(dir / "aUP1_77_R.xml"));
+    EXPECT_TRUE(std::filesystem::exists(dir / "aUP1_77_R.xml.p7s"));
+    EXPECT_TRUE(std::filesystem::exists(dir / "ZIP_Arh" / "a.zip"));
 }
 
 // The module's window setup binds the main window its menu entry opens.

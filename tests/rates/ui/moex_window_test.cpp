@@ -3,6 +3,7 @@
 #include "rates/moex_windows.h"
 #include "rates/rates_peer.h"
 #include "rates/ui/moex_window.h"
+#include "support/button_of.h"
 #include "support/scripted_ui.h"
 
 #include <QApplication>
@@ -19,13 +20,6 @@ void setupWindows();
 namespace tq {
 namespace {
 
-QPushButton* buttonOf(QWidget* w, const char* text) {
-    for (QPushButton* b : w->findChildren<QPushButton*>())
-        if (b->text() == qs(text))
-            return b;
-    return nullptr;
-}
-
 // "Пуск" runs at once on the window's worker and starts the timer; the tabs count the trades;
 // the timer's ticks count the minutes down to the next run.
 TEST(MoexWindow, StartRunsAndTheTimerCountsDownToTheNextRun) {
@@ -40,7 +34,7 @@ TEST(MoexWindow, StartRunsAndTheTimerCountsDownToTheNextRun) {
     {
         MoexWindow w(peer.writeIni("TimerMin=2\r\n"));
         w.resize(900, 500);
-        QPushButton* start = buttonOf(&w, "Пуск");
+        QAbstractButton* start = test::buttonOf(w, "Пуск");
         ASSERT_TRUE(start);
         start->click();
         EXPECT_TRUE(w.running());
@@ -69,7 +63,7 @@ TEST(MoexWindow, StartRunsAndTheTimerCountsDownToTheNextRun) {
         w.waitRun();
         EXPECT_GT(peer.requests().size(), asked);
 
-        buttonOf(&w, "Стоп")->click();
+        test::buttonOf(w, "Стоп")->click();
         EXPECT_FALSE(w.timer().isActive());
         EXPECT_FALSE(w.moex().TIMERON);
     }

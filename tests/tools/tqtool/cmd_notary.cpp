@@ -5,6 +5,9 @@
 //   notary-write F OUT         F read and written again into folder OUT; its path
 //   notary-sign --ini F FILE   FILE signed with the certificate CertNotarius into the output
 //                              folder of the settings
+//   notary-zip --ini F ZIP     the answer archive ZIP (in the answers folder of the settings)
+//                              listed and taken out as the window's "Извлечь из архива" does;
+//                              the tree's rows, then the number of files written
 //   notary-mail --ini F FILE   FILE and FILE.p7s mailed as the output list mails them, without
 //                              the question (the mail settings "data\TQ_eMail_Notarius.ini"
 //                              under the settings file's folder)
@@ -31,8 +34,15 @@ bool openNotary(const std::string& cmd, const std::string& ini, cNotarius& n) {
     return true;
 }
 
-std::string folderArg(const std::string& arg) {
-    return tq::fs::withBackslash(tqtool::programPath(arg), "\\/");
+// Writes the notification into the folder argument (made when missing) and prints its path.
+int writeInto(cNotarius& n, const tq::gNotary& rec, const std::string& folderArg) {
+    n.SZPATHSAVE = tq::fs::withBackslash(tqtool::programPath(folderArg), "\\/");
+    (void)tq::fs::createFolders(n.SZPATHSAVE.view());
+    std::string path;
+    if (n.mNotary2XML(rec, &path) != 1)
+        return 1;
+    tqtool::writeOut(path + "\n");
+    return 0;
 }
 
 int notaryNew(const tqtool::Args& a) {
@@ -43,13 +53,7 @@ int notaryNew(const tqtool::Args& a) {
         return 2;
     tq::gNotary rec = n.mNewNotary(1);
     cNotarius::mFillSampleNotary(rec);
-    n.SZPATHSAVE = folderArg(a[2]);
-    (void)tq::fs::createFolders(n.SZPATHSAVE.view());
-    std::string path;
-    if (n.mNotary2XML(rec, &path) != 1)
-        return 1;
-    tqtool::writeOut(path + "\n");
-    return 0;
+    return writeInto(n, rec, a[2]);
 }
 
 void party(const char* what, const tq::tqParty& p) {
@@ -89,13 +93,7 @@ int notaryWrite(const tqtool::Args& a) {
     cNotarius n;
     tq::gNotary rec;
     n.mFile2gNotary(tqtool::programPath(a[0]), rec);
-    n.SZPATHSAVE = folderArg(a[1]);
-    (void)tq::fs::createFolders(n.SZPATHSAVE.view());
-    std::string path;
-    if (n.mNotary2XML(rec, &path) != 1)
-        return 1;
-    tqtool::writeOut(path + "\n");
-    return 0;
+    return writeInto(n, rec, a[1]);
 }
 
 int notarySign(const tqtool::Args& a) {
@@ -130,10 +128,29 @@ int notaryMail(const tqtool::Args& a) {
     return rc == 0 ? 0 : 1;
 }
 
+int notaryZip(const tqtool::Args& a) {
+    if (a.size() != 3 || a[0] != "--ini")
+        return tqtool::usageError("notary-zip");
+    cNotarius n;
+    if (!openNotary("notary-zip", a[1], n))
+        return 2;
+    const std::string zip = tqtool::programPath(a[2]);
+    const std::string folder = tq::fs::folderOf(zip);
+    tq::Queue<tq::tqNotaryRow> tree;
+    n.mZipTree(folder, tree);
+    for (const tq::tqNotaryRow& r : tree)
+        tqtool::writeOut(std::to_string(r.LLEVEL) + " " + r.SZFN.str() + " | " + r.SZDESC2.str() +
+                         "\n");
+    const int written = n.mZipExtract(folder, tree);
+    tqtool::writeOut("written " + std::to_string(written) + "\n");
+    return written > 0 ? 0 : 1;
+}
+
 const tqtool::Register notaryCmd1{"notary-new", "notary-new --ini F OUT", notaryNew};
 const tqtool::Register notaryCmd2{"notary-read", "notary-read F", notaryRead};
 const tqtool::Register notaryCmd3{"notary-write", "notary-write F OUT", notaryWrite};
 const tqtool::Register notaryCmd4{"notary-sign", "notary-sign --ini F FILE", notarySign};
+const tqtool::Register notaryCmd6{"notary-zip", "notary-zip --ini F ZIP", notaryZip};
 const tqtool::Register notaryCmd5{"notary-mail", "notary-mail --ini F FILE", notaryMail};
 
 } // namespace
