@@ -122,8 +122,8 @@ void BM_PythonCsvLoadAndSort(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kTrades);
 }
 
-BENCHMARK(BM_OurDayLoadAndRates)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PythonCsvLoadAndSort)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OurDayLoadAndRates)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PythonCsvLoadAndSort)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 

@@ -120,6 +120,8 @@ public:
 
 private:
     void sortTrades(Currency& c);
+    // Room for `more` trades beyond those held.
+    void reserveTrades(Currency& c, std::size_t more);
     std::string dayFolder() const;
     int64_t computeRate(Currency& c);
     WorkerPool pool_{1};

@@ -6,9 +6,12 @@
 #include "formats/xls/xls_queue.h"
 #include "platform/clock.h"
 #include "platform/fs.h"
+#include "platform/huge_pages.h"
 #include "platform/picture.h"
 
 #include <algorithm>
+#include <array>
+#include <vector>
 #include <cstdio>
 
 namespace tq {
@@ -40,6 +43,11 @@ void cMOEX::mLoadDay() {
         std::stable_sort(files.begin(), files.end(), [](const fs::Entry& a, const fs::Entry& b) {
             return std::pair(a.info.date, a.info.time) < std::pair(b.info.date, b.info.time);
         });
+        // Room for the day at once: a line of a portion is longer than 60 characters.
+        uint64_t bytes = 0;
+        for (const fs::Entry& e : files)
+            bytes += e.info.size;
+        reserveTrades(c, bytes / 60);
         for (const fs::Entry& e : files) {
             const std::string path = dayFolder() + e.name;
             mEvent("Обработка " + path);
@@ -72,9 +80,36 @@ bool cMOEX::mTick() {
     return COUNTDOWN <= 0;
 }
 
+void cMOEX::reserveTrades(Currency& c, std::size_t more) {
+    std::vector<gMOEXTrade>& held = c.trades.items();
+    if (held.size() + more <= held.capacity())
+        return;
+    // A day is tens of megabytes of records: in huge pages before it is first written.
+    std::vector<gMOEXTrade> room;
+    room.reserve(held.size() + more);
+    adviseHugePages(room.data(), room.capacity() * sizeof(gMOEXTrade));
+    room.insert(room.end(), held.begin(), held.end());
+    held.swap(room);
+}
+
 void cMOEX::sortTrades(Currency& c) {
-    c.trades.sortBy(
-        [](const gMOEXTrade& a, const gMOEXTrade& b) { return a.DTRADENO.v < b.DTRADENO.v; });
+    // The numbers are sorted with the places of their records, and each record is then copied
+    // once into its place: a day's records are large, and a sort that moves them moves each
+    // many times.
+    std::vector<gMOEXTrade>& t = c.trades.items();
+    std::vector<std::pair<int64_t, uint32_t>> order(t.size());
+    for (std::size_t i = 0; i < t.size(); ++i)
+        order[i] = {t[i].DTRADENO.v, static_cast<uint32_t>(i)};
+    if (std::is_sorted(order.begin(), order.end()))
+        return;
+    std::stable_sort(order.begin(), order.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<gMOEXTrade> sorted;
+    sorted.reserve(t.size());
+    adviseHugePages(sorted.data(), sorted.capacity() * sizeof(gMOEXTrade));
+    for (const auto& [no, at] : order)
+        sorted.push_back(t[at]);
+    t.swap(sorted);
 }
 
 void cMOEX::mRun() {
@@ -158,21 +193,58 @@ void cMOEX::mDownloadCurrency(Currency& c) {
 
 int cMOEX::mReadPortion(Currency& c, std::string_view path) {
     mInit();
-    if (!fs::exists(path)) {
+    std::string text;
+    if (!fs::exists(path) || !fs::readAll(path, text).ok()) {
         mEvent("Курсы ММВБ: Файл не найден " + std::string(path));
         return 0;
     }
-    Queue<gMOEXTrade> read;
-    PCGRP->mFile2QueFields(path, read, ";", "\n");
+    // The lines split at line feeds, each at ";" into the trade's fields in their order (as
+    // the record-layout utility reads a text into a list, without its copies of every line: a
+    // day holds a hundred thousand trades).
+    std::vector<std::string_view> lines;
+    for (std::size_t from = 0; from < text.size();) {
+        std::size_t end = text.find('\n', from);
+        if (end == std::string::npos)
+            end = text.size();
+        lines.push_back(std::string_view(text).substr(from, end - from));
+        from = end + 1;
+    }
     const std::string day = dateText(WORKDAY, "@d10-");
+    std::vector<gMOEXTrade>& held = c.trades.items();
+    if (held.size() + lines.size() > held.capacity())
+        reserveTrades(c, std::max(lines.size(), held.capacity()));
     int counted = 0;
-    for (std::size_t i = read.records(); i >= 1; --i) {
-        gMOEXTrade& t = read[i];
-        if (!t.SYSTIME.view().starts_with(day))
+    // The newest trades stand last in a portion: they are taken first.
+    for (auto line = lines.rbegin(); line != lines.rend(); ++line) {
+        std::array<std::string_view, 12> f{};
+        std::size_t n = 0;
+        for (std::size_t from = 0; n < f.size();) {
+            std::size_t semi = line->find(';', from);
+            f[n++] = line->substr(from, semi == std::string_view::npos ? std::string_view::npos
+                                                                       : semi - from);
+            if (semi == std::string_view::npos)
+                break;
+            from = semi + 1;
+        }
+        if (!f[9].starts_with(day))
             continue;
-        if (!t.DTRADENO.setText(t.TRADENO.view()))
+        gMOEXTrade& t = held.emplace_back();
+        if (!t.DTRADENO.setText(f[0])) {
+            held.pop_back();
             continue;
-        c.trades.add(t);
+        }
+        t.TRADENO = f[0];
+        t.TRADETIME = f[1];
+        t.BOARDID = f[2];
+        t.SECID = f[3];
+        t.PRICE = f[4];
+        t.QUANTITY = f[5];
+        t.VALUE = f[6];
+        t.PERIOD = f[7];
+        t.TRADETIME_GRP = f[8];
+        t.SYSTIME = f[9];
+        t.BUYSELL = f[10];
+        t.DECIMALS = f[11];
         ++counted;
         c.lastTradeNo = std::max(c.lastTradeNo, t.DTRADENO.v);
     }
