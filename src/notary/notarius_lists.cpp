@@ -2,10 +2,12 @@
 // (detached signatures) below each, checked.
 #include "notary/notarius.h"
 
+#include "platform/codepage.h"
 #include "platform/fs.h"
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 
 namespace tq {
 
@@ -39,20 +41,32 @@ int cNotarius::mFillList(std::string_view folderField, ListKind kind, Queue<tqNo
     if (folderField.empty())
         return 0;
     const std::string folder = fs::withBackslash(folderField, "\\/");
-    std::vector<fs::Entry> files;
-    if (!fs::list(folder, files, "*.xml").ok())
+    // The folder is read once; each document's companions are the files whose names begin
+    // with its name and a dot.
+    std::vector<fs::Entry> all;
+    if (!fs::list(folder, all).ok())
         return 0;
-    for (const fs::Entry& f : files) {
-        if (f.info.attrib & fs::AttrDirectory)
+    std::erase_if(all, [](const fs::Entry& e) { return (e.info.attrib & fs::AttrDirectory) != 0; });
+    std::map<std::string, std::vector<const fs::Entry*>> companionsOf; // by upper-case name
+    for (const fs::Entry& e : all)
+        if (fs::matchMask(e.name, "*.xml"))
+            companionsOf[upper1251(e.name)];
+    for (const fs::Entry& e : all) {
+        const std::string up = upper1251(e.name);
+        for (std::size_t dot = up.find('.'); dot != std::string::npos; dot = up.find('.', dot + 1)) {
+            auto doc = companionsOf.find(up.substr(0, dot));
+            if (doc != companionsOf.end())
+                doc->second.push_back(&e);
+        }
+    }
+    for (const fs::Entry& f : all) {
+        auto found = companionsOf.find(upper1251(f.name));
+        if (found == companionsOf.end())
             continue;
-        std::vector<fs::Entry> companions;
-        (void)fs::list(folder, companions, f.name + ".*");
-        std::erase_if(companions, [&](const fs::Entry& c) {
-            return c.name == f.name || (c.info.attrib & fs::AttrDirectory);
-        });
+        const std::vector<const fs::Entry*>& companions = found->second;
         std::string stamps = stamp(folder, f);
-        for (const fs::Entry& c : companions)
-            stamps += stamp(folder, c);
+        for (const fs::Entry* c : companions)
+            stamps += stamp(folder, *c);
         const std::string path = folder + f.name;
         {
             std::lock_guard lock(cacheLock_);
@@ -95,7 +109,8 @@ int cNotarius::mFillList(std::string_view folderField, ListKind kind, Queue<tqNo
         doc.BYTES = bytes;
         doc.GNOTARY = notary;
         rows.push_back(doc);
-        for (const fs::Entry& c : companions) {
+        for (const fs::Entry* cp : companions) {
+            const fs::Entry& c = *cp;
             tqNotaryRow r;
             r.SZFN = c.name;
             r.LDATE = c.info.date;
