@@ -25,6 +25,12 @@ constexpr int kFullPortion = 10;
 // Portions fetched for one currency in one run at most (a service that never runs dry).
 constexpr int kMaxPortions = 10000;
 
+// The columns of the service's CSV in their order.
+constexpr std::array<cstring<31> gMOEXTrade::*, 12> kColumns = {
+    &gMOEXTrade::TRADENO,  &gMOEXTrade::TRADETIME,     &gMOEXTrade::BOARDID, &gMOEXTrade::SECID,
+    &gMOEXTrade::PRICE,    &gMOEXTrade::QUANTITY,      &gMOEXTrade::VALUE,   &gMOEXTrade::PERIOD,
+    &gMOEXTrade::TRADETIME_GRP, &gMOEXTrade::SYSTIME, &gMOEXTrade::BUYSELL, &gMOEXTrade::DECIMALS};
+
 } // namespace
 
 void cMOEX::mOpen() {
@@ -216,7 +222,7 @@ int cMOEX::mReadPortion(Currency& c, std::string_view path) {
     int counted = 0;
     // The newest trades stand last in a portion: they are taken first.
     for (auto line = lines.rbegin(); line != lines.rend(); ++line) {
-        std::array<std::string_view, 12> f{};
+        std::array<std::string_view, kColumns.size()> f{};
         std::size_t n = 0;
         for (std::size_t from = 0; n < f.size();) {
             std::size_t semi = line->find(';', from);
@@ -233,18 +239,8 @@ int cMOEX::mReadPortion(Currency& c, std::string_view path) {
             held.pop_back();
             continue;
         }
-        t.TRADENO = f[0];
-        t.TRADETIME = f[1];
-        t.BOARDID = f[2];
-        t.SECID = f[3];
-        t.PRICE = f[4];
-        t.QUANTITY = f[5];
-        t.VALUE = f[6];
-        t.PERIOD = f[7];
-        t.TRADETIME_GRP = f[8];
-        t.SYSTIME = f[9];
-        t.BUYSELL = f[10];
-        t.DECIMALS = f[11];
+        for (std::size_t i = 0; i < kColumns.size(); ++i)
+            t.*kColumns[i] = f[i];
         ++counted;
         c.lastTradeNo = std::max(c.lastTradeNo, t.DTRADENO.v);
     }

@@ -46,9 +46,7 @@ NotaryMainWindow::NotaryMainWindow(cNotarius& n, QWidget* parent)
     set_.XMLNS = n_.SZXMLNS;
 
     tabs_ = tabs();
-    kit::Form& in = tab("На подпись");
-    in.button("Обновить", [this] { refillIn(); });
-    in.button("Открыть папку", [this] { ui().shellOpen(set_.PATHIN.view()); });
+    kit::Form& in = folderTab("На подпись", &NotaryMainWindow::refillIn, set_.PATHIN);
     in.button("1. Импорт из АБС", [this] { notInThisVersion("Импорт уведомлений из АБС"); },
               "Импорт Уведомлений из АБС ");
     in.button("Печать", [this] { notInThisVersion("Печать уведомлений"); }, "Печать всех");
@@ -90,17 +88,13 @@ NotaryMainWindow::NotaryMainWindow(cNotarius& n, QWidget* parent)
         }
     });
 
-    kit::Form& out = tab("Нотариусу");
-    out.button("Обновить", [this] { refillOut(); });
-    out.button("Открыть папку", [this] { ui().shellOpen(set_.PATHOUT.view()); });
+    kit::Form& out = folderTab("Нотариусу", &NotaryMainWindow::refillOut, set_.PATHOUT);
     out.button("3. eMail", [this] { sendAll(); }, "Послать все по почте (eMail) ");
     out.button("4. В архив", [this] { moveAllOut(); }, "Перенести в папку \"Архив\"");
     outTree_ = &tree(out, out_, "Описание");
     treeMenu(out_, outTree_, true);
 
-    kit::Form& from = tab("От нотариуса");
-    from.button("Обновить", [this] { refillFrom(); });
-    from.button("Открыть папку", [this] { ui().shellOpen(set_.PATHFROM.view()); });
+    kit::Form& from = folderTab("От нотариуса", &NotaryMainWindow::refillFrom, set_.PATHFROM);
     from.button("5. Обработать ZIP",
                 [this] {
                     if (!storeAll())
@@ -116,9 +110,7 @@ NotaryMainWindow::NotaryMainWindow(cNotarius& n, QWidget* parent)
     fromTree_ = &tree(from, from_, "RefNumber + RefDateTime");
     treeMenu(from_, fromTree_, false);
 
-    kit::Form& arh = tab("Архив");
-    arh.button("Обновить", [this] { refillArh(); });
-    arh.button("Открыть папку", [this] { ui().shellOpen(set_.PATHARH.view()); });
+    kit::Form& arh = folderTab("Архив", &NotaryMainWindow::refillArh, set_.PATHARH);
     arhTree_ = &tree(arh, arh_, "RefNumber + RefDateTime");
     treeMenu(arh_, arhTree_, false);
 
@@ -153,6 +145,14 @@ NotaryMainWindow::NotaryMainWindow(cNotarius& n, QWidget* parent)
 
 NotaryMainWindow::~NotaryMainWindow() {
     workers_.waitAll();
+}
+
+kit::Form& NotaryMainWindow::folderTab(const char* title, void (NotaryMainWindow::*refill)(),
+                                       const cstring<255>& folder) {
+    kit::Form& f = tab(title);
+    f.button("Обновить", [this, refill] { (this->*refill)(); });
+    f.button("Открыть папку", [&folder] { ui().shellOpen(folder.view()); });
+    return f;
 }
 
 kit::TreeView& NotaryMainWindow::tree(kit::Form& f, Queue<tqNotaryRow>& q, const char* descTitle) {

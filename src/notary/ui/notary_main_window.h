@@ -58,6 +58,9 @@ public:
 
 private:
     void fillCerts(bool selectConfigured);
+    // A tab of one folder's list, with its buttons "Обновить" and "Открыть папку".
+    kit::Form& folderTab(const char* title, void (NotaryMainWindow::*refill)(),
+                         const cstring<255>& folder);
     kit::TreeView& tree(kit::Form& f, Queue<tqNotaryRow>& q, const char* descTitle);
     void treeMenu(Queue<tqNotaryRow>& q, kit::TreeView* view, bool mail);
     void notInThisVersion(const char* what);
