@@ -115,6 +115,19 @@ TEST_F(NotaryFiles, ASignatureIsValidOnlyUnchangedAndFromATrustedSigner) {
     EXPECT_EQ(list[2].SZDESC.str(), "Подпись НЕ верна!");
 }
 
+// The test-support tool signs with the certificate the settings name, from the stores under the
+// settings file's folder, and fails without one.
+TEST_F(NotaryFiles, TheToolSignsWithTheConfiguredCertificate) {
+    const std::string ini = (dir / "ZN_Notarius.ini").string();
+    auto r = test::tqtool({"notary-sign", "--ini", ini, fs::toPosix(file)});
+    EXPECT_NE(r.exitCode, 0);
+    EXPECT_NE(r.err.find(": "), std::string::npos) << r.err; // "Сертификат не выбран!"
+    test::writeFile(ini, test::readFile(ini) + "CertNotarius=" + bank + "\r\n");
+    r = test::tqtool({"notary-sign", "--ini", ini, fs::toPosix(file)});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_TRUE(sfs::exists(fs::toPosix(out + fs::nameOf(file) + ".p7s")));
+}
+
 // When a file of the same name waits in the output folder already, the move fails: the
 // notification stays where it was and the signature of the other file is left alone.
 TEST_F(NotaryFiles, AFailedMoveStopsAndLeavesTheOtherSignatureAlone) {
