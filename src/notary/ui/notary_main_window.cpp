@@ -252,34 +252,36 @@ void NotaryMainWindow::refillArh() {
     arhTree_->refresh();
 }
 
-void NotaryMainWindow::signAll() {
+const tqCertList* NotaryMainWindow::chosenCert() {
     if (!storeAll() || workers_.busy())
-        return;
+        return nullptr;
     const tqCertList* c = certs_.get(certList_->current());
-    if (!c) {
+    if (!c)
         message("", "Сертификат не выбран!");
+    return c;
+}
+
+void NotaryMainWindow::sign(std::function<int()> work) {
+    workers_.run<int>("Подписание", std::move(work), [this](int) {
+        refillIn();
+        refillOut();
+    });
+}
+
+void NotaryMainWindow::signAll() {
+    const tqCertList* c = chosenCert();
+    if (!c)
         return;
-    }
     const std::string serial = c->SZSERIALNUMBER.str(), name = c->SZNAME.str();
     const std::string out = set_.PATHOUT.str();
     Queue<tqNotaryRow> files = in_;
-    workers_.run<int>(
-        "Подписание",
-        [this, serial, name, out, files] { return n_.mSignAll(serial, name, files, out); },
-        [this](int) {
-            refillIn();
-            refillOut();
-        });
+    sign([this, serial, name, out, files] { return n_.mSignAll(serial, name, files, out); });
 }
 
 void NotaryMainWindow::signCurrent() {
-    if (!storeAll() || workers_.busy())
+    const tqCertList* c = chosenCert();
+    if (!c)
         return;
-    const tqCertList* c = certs_.get(certList_->current());
-    if (!c) {
-        message("", "Сертификат не выбран!");
-        return;
-    }
     const tqNotaryRow* f = in_.get(inList_->current());
     if (!f) {
         message("", "Файл не выбран");
@@ -291,20 +293,14 @@ void NotaryMainWindow::signCurrent() {
     }
     const std::string serial = c->SZSERIALNUMBER.str(), name = c->SZNAME.str();
     const std::string out = set_.PATHOUT.str(), file = f->SZFFN.str();
-    workers_.run<int>(
-        "Подписание",
-        [this, serial, name, out, file] {
-            cCrypt32::Cert cert = n_.mFindCert(serial, name);
-            if (!cert)
-                return 0;
-            int rc = n_.mSignFile(cert, file, out);
-            n_.PCCRYPT32->mCertFreeCertificateContext(cert);
-            return rc;
-        },
-        [this](int) {
-            refillIn();
-            refillOut();
-        });
+    sign([this, serial, name, out, file] {
+        cCrypt32::Cert cert = n_.mFindCert(serial, name);
+        if (!cert)
+            return 0;
+        int rc = n_.mSignFile(cert, file, out);
+        n_.PCCRYPT32->mCertFreeCertificateContext(cert);
+        return rc;
+    });
 }
 
 void NotaryMainWindow::moveAllOut() {

@@ -8,6 +8,7 @@
 #include "platform/ui/kit.h"
 #include "platform/ui/workers.h"
 
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -58,6 +59,11 @@ public:
 
 private:
     void fillCerts(bool selectConfigured);
+    // The certificate row chosen to sign with; nullptr (after saying so) when none, or while
+    // the worker is busy.
+    const tqCertList* chosenCert();
+    // Signing on the worker; both lists are refilled when it is done.
+    void sign(std::function<int()> work);
     // A tab of one folder's list, with its buttons "Обновить" and "Открыть папку".
     kit::Form& folderTab(const char* title, void (NotaryMainWindow::*refill)(),
                          const cstring<255>& folder);
