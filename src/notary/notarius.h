@@ -13,6 +13,7 @@
 #include "notary/notary_records.h"
 #include "platform/fixed_text.h"
 #include "platform/queue.h"
+#include "platform/record.h"
 
 #include <cstdint>
 #include <map>
@@ -29,6 +30,14 @@ struct tqDocType {
     cstring<3> CODE;
     cstring<84> NAME;
 };
+
+// A row of the text import: the mark ("*": to be written), the file name, the notification.
+struct tqImportTXT {
+    cstring<2> M;
+    cstring<255> SZDESC;
+    gNotary GNOTARY;
+};
+TQ_RECORD(tqImportTXT, TQ_FIELD(M), TQ_FIELD(SZDESC))
 
 class cNotarius {
 public:
@@ -65,6 +74,15 @@ public:
     // defaults, namespace and version from the settings, a new identifier.
     gNotary mNewNotary(int32_t form) const;
     static int mResetNotary(gNotary& rec);
+    // A new notification identifier: 8-4-4-4-12 lower-case hexadecimal digits.
+    static std::string mNewNotificationId();
+    // The common fields of the bank's notifications from the template in the settings file:
+    // namespace, version, a new identifier, form N, the bank as pledgee, the applicant and its
+    // representative.
+    int mLoadCommonFields(gPledgeNotificationToNotary& n, int32_t form) const;
+    // Reads the text import file (SZFNIMPORT) into the list: the number of rows, -1 when the
+    // file is not there, -2 when it holds no line.
+    int mImportTXT(Queue<tqImportTXT>& list);
     static int mPropertySummary(tqPersonalProperty& row);
     static int mPledgorSummary(tqParty& row);
     static int mPledgeeSummary(tqParty& row) { return mPledgorSummary(row); }

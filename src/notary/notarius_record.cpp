@@ -21,16 +21,20 @@ gNotary cNotarius::mNewNotary(int32_t form) const {
     gPledgeNotificationToNotary& n = r.GPLEDGENOTIFICATIONTONOTARY;
     n.SZXMLNS = SZXMLNS.view();
     n.SZVERSION = SZVERSION;
-    uint8_t u[16] = {};
-    if (newUuid(u)) {
-        char b[40];
-        std::snprintf(b, sizeof b, "%02x%02x%02x%02x-%02x%02x-%02x%02x-%02x%02x-%02x%02x%02x%02x%02x%02x",
-                      u[0], u[1], u[2], u[3], u[4], u[5], u[6], u[7], u[8], u[9], u[10], u[11],
-                      u[12], u[13], u[14], u[15]);
-        n.SZNOTIFICATIONID = b;
-    }
+    n.SZNOTIFICATIONID = mNewNotificationId();
     n.GNOTIFICATIONDATA.LTYPE = form;
     return r;
+}
+
+std::string cNotarius::mNewNotificationId() {
+    uint8_t u[16] = {};
+    if (!newUuid(u))
+        return {};
+    char b[40];
+    std::snprintf(b, sizeof b, "%02x%02x%02x%02x-%02x%02x-%02x%02x-%02x%02x-%02x%02x%02x%02x%02x%02x",
+                  u[0], u[1], u[2], u[3], u[4], u[5], u[6], u[7], u[8], u[9], u[10], u[11], u[12],
+                  u[13], u[14], u[15]);
+    return b;
 }
 
 int cNotarius::mResetNotary(gNotary& rec) {

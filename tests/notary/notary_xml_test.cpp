@@ -229,3 +229,74 @@ TEST_F(NotaryXml, TheSettingsFileIsTheOwnersOnly) {
 
 } // namespace
 } // namespace tq
+
+namespace tq {
+namespace {
+
+// The core banking system's text file: records, sections and key lines into notifications
+// completed from the settings' template.
+TEST(NotaryTextImport, KeyLinesFillTheSectionTheyFollow) {
+    test::ScriptedUi ui;
+    test::TempDir dir;
+    cNotarius n;
+    n.INIFILE = dir.str() + "/ZN_Notarius.ini";
+    test::writeFile(n.INIFILE.str(),
+                    "[Notarius]\r\nPledgee_RO_NameFull=АО Банк\r\nNARO_NameFull=АО Банк\r\n"
+                    "NARO_URN=1027700000001\r\nNAA_RFIO_Last=Иванов\r\nNAA_FIO_PA_Reg=true\r\n");
+    n.mInit();
+    n.SZFNIMPORT = dir.str() + "/import.txt";
+    test::writeFile(n.SZFNIMPORT.str(),
+                    "Number=lost\r\n"
+                    "FormUZ1\r\n"
+                    "Number=before any section\r\n"
+                    "PledgeContract\r\n"
+                    "Number  =  12/3  \r\n"
+                    "Name=Договор = залога\r\n"
+                    "PersonalProperty.VehicleProperty\r\n"
+                    "VIN=VIN1\r\n"
+                    "PersonalProperty.VehicleProperty\r\n"
+                    "VIN=VIN2\r\n"
+                    "Pledgor.Organization\r\n"
+                    "RussianOrganization.NameFull=ООО \"Ромашка\"\r\n"
+                    "ForeignOrganization.INN=ignored\r\n"
+                    " RussianOrganization.INN=unknown key\r\n"
+                    "FormUZ1\r\n"
+                    "PledgeContract\r\n"
+                    "Number=7\r\n"
+                    "Pledgor.PrivatePerson\r\n"
+                    "Name.Last=Петров\r\n"
+                    "NameForeign.First=ignored\r\n"
+                    "PersonAddress.AddressRF.City=Тула\r\n");
+    Queue<tqImportTXT> list;
+    ASSERT_EQ(n.mImportTXT(list), 2);
+    const gFormUZ1& a = list[1].GNOTARY.GPLEDGENOTIFICATIONTONOTARY.GNOTIFICATIONDATA.GFORMUZ1;
+    EXPECT_EQ(a.GPLEDGECONTRACT.SZNUMBER.str(), "12/3");
+    EXPECT_EQ(a.GPLEDGECONTRACT.SZNAME.str(), "Договор = залога");
+    ASSERT_EQ(a.PQPERSONALPROPERTY->records(), 2u);
+    EXPECT_EQ((*a.PQPERSONALPROPERTY)[2].SZID.str(), "VIN2");
+    const tqParty& org = (*a.PQPLEDGOR)[1];
+    EXPECT_EQ(org.GORGANIZATION.LTYPE, 1);
+    EXPECT_TRUE(org.GORGANIZATION.GFOREIGNORGANIZATION.SZINN.empty());
+    EXPECT_TRUE(org.GORGANIZATION.GRUSSIANORGANIZATION.SZINN.empty());
+    EXPECT_EQ(list[1].SZDESC.str(), "Ромашка_12_3_aUZ1");
+    EXPECT_EQ((*a.PQPLEDGEE)[1].SZNAME.str(), "АО Банк");
+    EXPECT_EQ(a.GNOTIFICATIONAPPLICANT.GATTORNEY.GNAME.SZLAST.str(), "Иванов");
+    const gFormUZ1& b = list[2].GNOTARY.GPLEDGENOTIFICATIONTONOTARY.GNOTIFICATIONDATA.GFORMUZ1;
+    const gPartyPrivatePerson& p = (*b.PQPLEDGOR)[1].GPRIVATEPERSON;
+    EXPECT_EQ(p.LTYPE, 1);
+    EXPECT_EQ(p.GNAME.SZLAST.str(), "Петров");
+    EXPECT_TRUE(p.GNAME.SZFIRST.empty());
+    EXPECT_EQ(p.GPERSONADDRESS.LTYPE, 1);
+    EXPECT_EQ(list[2].SZDESC.str(), "Петров_7_aUZ1");
+
+    // Both write as complete notifications.
+    n.SZPATHSAVE = dir.str() + "/";
+    EXPECT_EQ(n.mNotary2XML(list[1].GNOTARY), 1) << ui.transcript();
+
+    (void)fs::removeFile(n.SZFNIMPORT.view());
+    ui.on("", "Файл не найден", BtnOk);
+    EXPECT_EQ(n.mImportTXT(list), -1);
+}
+
+} // namespace
+} // namespace tq

@@ -1,4 +1,5 @@
 #include "notary/ui/notary_main_window.h"
+#include "notary/ui/import_txt_window.h"
 #include "notary/ui/zip_answers_window.h"
 
 #include "platform/fs.h"
@@ -9,6 +10,7 @@
 #include <QContextMenuEvent>
 #include <QCursor>
 #include <QLabel>
+#include <QShortcut>
 #include <QTabWidget>
 
 namespace tq {
@@ -65,7 +67,9 @@ NotaryMainWindow::NotaryMainWindow(cNotarius& n, QWidget* parent)
     fileColumns(*inList_);
     inList_->setContextMenuPolicy(Qt::CustomContextMenu);
     QObject::connect(inList_, &QWidget::customContextMenuRequested, this, [this](const QPoint&) {
-        switch (kit::popup("Перенести в архив|-|Подписать файл\tF5|Обновить", this, QCursor::pos())) {
+        switch (kit::popup("Перенести в архив|-|Подписать файл\tF5|Обновить|-|"
+                           "Импорт из TXT файла\tCtrl-T",
+                           this, QCursor::pos())) {
         case 1: {
             std::size_t row = inList_->current();
             if (!in_.get(row)) {
@@ -85,8 +89,13 @@ NotaryMainWindow::NotaryMainWindow(cNotarius& n, QWidget* parent)
         case 3:
             refillIn();
             break;
+        case 4:
+            importTxt();
+            break;
         }
     });
+    auto* ctrlT = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_T), inList_);
+    QObject::connect(ctrlT, &QShortcut::activated, this, [this] { importTxt(); });
 
     kit::Form& out = folderTab("Нотариусу", &NotaryMainWindow::refillOut, set_.PATHOUT);
     out.button("3. eMail", [this] { sendAll(); }, "Послать все по почте (eMail) ");
@@ -176,7 +185,7 @@ void NotaryMainWindow::treeMenu(Queue<tqNotaryRow>& q, kit::TreeView* view, bool
         const std::string menu = std::string("Обновить|Переименовать|-|") +
                                  (mail ? "Отослать по почте|-|" : "") + "Перенос в архив";
         const int choice = kit::popup(menu, this, QCursor::pos());
-        const int archive = mail ? 5 : 4;
+        const int archive = mail ? 4 : 3;
         if (choice == 1)
             (&q == &out_ ? refillOut() : &q == &from_ ? refillFrom() : refillArh());
         else if (choice == 2)
@@ -419,6 +428,14 @@ void NotaryMainWindow::sendOne(std::size_t row) {
         return;
     }
     send(mails(row), false);
+}
+
+void NotaryMainWindow::importTxt() {
+    if (!storeAll())
+        return;
+    n_.SZFNIMPORT = set_.FNIMPORT.view();
+    ImportTxtWindow(n_, this).run();
+    refillIn();
 }
 
 void NotaryMainWindow::waitWork() {

@@ -41,6 +41,8 @@ public:
     void moveToArh(Queue<tqNotaryRow>& list, kit::TreeView* view);
     void rename(Queue<tqNotaryRow>& list, kit::TreeView* view);
     void saveSettings();
+    // "Импорт из TXT файла" (Ctrl-T): the text import window, then the list of files to sign.
+    void importTxt();
     // "3. eMail": every signed notification not mailed yet, after one question; "Отослать по
     // почте": the one of the row.
     void sendAll();

@@ -1,4 +1,5 @@
 #include "notary/notary_windows.h"
+#include "notary/ui/import_txt_window.h"
 #include "notary/ui/notary_main_window.h"
 #include "notary/ui/zip_answers_window.h"
 #include "platform/crypto/cryptoapi_api.h"
@@ -106,6 +107,31 @@ TEST(NotaryMainWindow, TheAnswerArchivesWindowTakesTheMembersOut) {
     EXPECT_TRUE(std::filesystem::exists(dir / "aUP1_77_R.xml"));
     EXPECT_TRUE(std::filesystem::exists(dir / "aUP1_77_R.xml.p7s"));
     EXPECT_TRUE(std::filesystem::exists(dir / "ZIP_Arh" / "a.zip"));
+}
+
+// The text import window marks every notification it read and writes them into the folder of
+// files to sign.
+TEST(NotaryMainWindow, TheTextImportWritesTheMarkedNotifications) {
+    test::ScriptedUi ui;
+    test::TempDir dir;
+    cNotarius n;
+    n.INIFILE = dir.str() + "/ZN_Notarius.ini";
+    test::writeFile(n.INIFILE.str(), "[Notarius]\r\nNotariusPathIn=" + dir.str() + "/in/\r\n"
+                                     "NARO_NameFull=Bank\r\nNAA_Skip=1\r\n");
+    n.mInit();
+    n.SZFNIMPORT = dir.str() + "/import.txt";
+    test::writeFile(n.SZFNIMPORT.str(), "FormUZ1\r\nPledgeContract\r\nNumber=1\r\n"
+                                        "Pledgor.PrivatePerson\r\nName.Last=Petrov\r\nPersonAddress.AddressRF.City=Tula\r\n"
+                                        "FormUZ1\r\nPledgeContract\r\nNumber=2\r\n");
+    std::filesystem::create_directories(dir / "in");
+    ImportTxtWindow w(n);
+    w.resize(600, 300);
+    ASSERT_EQ(w.rows().records(), 2u);
+    EXPECT_EQ(w.rows()[1].M.str(), "*");
+    w.grab().save(QString::fromStdString(test::binaryDir() + "/notary_import_txt.png"));
+    w.save();
+    EXPECT_TRUE(std::filesystem::exists(dir / "in" / "Petrov_1_aUZ1.xml")) << ui.transcript();
+    EXPECT_TRUE(std::filesystem::exists(dir / "in" / "_2_aUZ1.xml"));
 }
 
 // The module's window setup binds the main window its menu entry opens.
