@@ -251,6 +251,9 @@ enum class ExdIntakePrint {
     Handler, // the module handler's (mIntakePrint)
     None,    // no page
 };
+// A step of the save pass for one receipt of the kind: true when it took the receipt, false when
+// the core's step follows.
+using ExdIntakeStage = std::function<bool(ExdIntake& run, QKVT& e)>;
 // How the receipt intake takes the received items and the receipts of a form type a module
 // files.
 struct ExdIntakeKind {
@@ -269,6 +272,28 @@ struct ExdIntakeKind {
     std::function<bool(const QKVT&)> parsedAlone;
     // The parse of the receipts left to it (run when the save pass left any); name empty: none.
     ExdIntakePass parse;
+    // The save pass by the outcomes of the two receipts: only the second came, accepted; the
+    // first accepted and the second awaited; both accepted (the update of the sent record,
+    // before the print mark and the save). Empty or false: the core's step.
+    ExdIntakeStage secondOnly;
+    ExdIntakeStage firstOnly;
+    ExdIntakeStage accepted;
+    // ---- The save (SaveKVT) ----
+    // The folder the receipt is saved in (`dir` comes in as the exchange object's current save
+    // folder) and the date its tokens are expanded with; empty: the archive folder mask and the
+    // report date.
+    std::function<int32_t(ExdIntake& run, const QKVT& e, std::string& dir)> saveFolder;
+    // The saver after the folder is made; empty: the core's main save (SaveKVT_Main).
+    std::function<int(ExdIntake& run, QKVT& e)> saver;
+    // ---- The counts of the run (the bank's script told how many were accepted and refused) --
+    // `count` adds a receipt of the kind to the two numbers; the scripts start in rank order.
+    struct Count {
+        int32_t rank = 0;
+        std::string script;
+        std::string prefix;
+        std::function<void(const QKVT& e, int32_t& first, int32_t& second)> count;
+    };
+    Count count;
     // ---- The receipt print ----
     ExdIntakePrint print = ExdIntakePrint::Core;
 };
