@@ -43,6 +43,7 @@ namespace tq {
 
 class cEXD;
 class cExdFormRun;
+class cExdIntake;
 class ExdIntake;
 struct QAR;
 struct QKVT;
@@ -98,13 +99,13 @@ enum class ExdWindow {
 // selected (zero or empty where the window has none).
 struct ExdActionContext {
     cEXD& exd;
-    void* window = nullptr;  // the asking window (a QWidget), the parent of what the action opens
-    int32_t formId = 0;      // the form the window shows or has selected
-    int32_t formType = 0;    // that form's type
-    int32_t id = 0;          // the selected record (a sent record, a receipt)
-    std::size_t row = 0;     // the chosen row of the window's list (from 1)
-    std::string fileName;    // the selected file (a receipt's file name)
-    std::string text;        // the selected text (a receipt's text, an archive's content)
+    void* window = nullptr; // the asking window (a QWidget), the parent of what the action opens
+    int32_t formId = 0;     // the form the window shows or has selected
+    int32_t formType = 0;   // that form's type
+    int32_t id = 0;         // the selected record (a sent record, a receipt)
+    std::size_t row = 0;    // the chosen row of the window's list (from 1)
+    std::string fileName;   // the selected file (a receipt's file name)
+    std::string text;       // the selected text (a receipt's text, an archive's content)
     const QKVT* receipt = nullptr; // the selected receipt row
     const QAR* archive = nullptr;  // the shown received-archive entry
 };
@@ -216,17 +217,24 @@ struct ExdDefaultStep {
     int32_t flag = 0;
 };
 // The default step set of a form type for the form it is made for.
-using ExdDefaultSteps = std::function<std::vector<ExdDefaultStep>(cEXD& exd, const ZN_EXDList& form)>;
+using ExdDefaultSteps =
+    std::function<std::vector<ExdDefaultStep>(cEXD& exd, const ZN_EXDList& form)>;
 
 // ---- Receipt intake kinds -------------------------------------------------------------------
+// A recogniser that reads an archive's members through the receipt search's primitives (the
+// unpacking of a member, the signature check with its trust decision, the bank's BIC in a
+// name): the search, the received-items list, the entry and the archive's member listing.
+using ExdIntakeScanner = std::function<int(cExdIntake& search, Queue<QAR>& qAr, QAR& entry,
+                                           const Queue<qArjList>& list)>;
 // An archive type a module reads: the scanner's name (its log lines), the code that names the
 // archive as the first part of a member's name in a transport container ("<code>_..."), and
-// its scanner.
+// its scanner (one of the two).
 struct ExdArchiveKind {
     int32_t type = 0;
     std::string name;
     std::string code;
     ExdReceiptScanner scan;
+    ExdIntakeScanner intakeScan;
 };
 // A pass of the receipt intake over its lists (ExdIntake, one object a run of the main window).
 using ExdIntakeRun = std::function<int(ExdIntake& run)>;
@@ -258,6 +266,12 @@ using ExdIntakeStage = std::function<bool(ExdIntake& run, QKVT& e)>;
 // files.
 struct ExdIntakeKind {
     int32_t formType = 0;
+    // ---- The search ----
+    // The head of the log line naming the signers of its received items; empty: "Подписи: ".
+    std::string signersHead;
+    // The bank's script the search starts for each of its items accepted and bound to a sent
+    // record; empty: none.
+    std::string acceptedScript;
     // ---- The mover ----
     // Its items leave the mover's common path.
     bool ownMove = false;
@@ -473,10 +487,11 @@ struct ExdProvided {
     bool groupFilesReport = false;
 };
 
-// ---- Module handlers ------------------------------------------------------------------------------
-// A module that offers only its handler object H (made by H's default constructor): the services
-// the exchange object's forwarders reach through the registry, the state a regulator keeps for
-// the whole program.
+// ---- Module handlers
+// ------------------------------------------------------------------------------ A module that
+// offers only its handler object H (made by H's default constructor): the services the exchange
+// object's forwarders reach through the registry, the state a regulator keeps for the whole
+// program.
 template <class H> ExdModule exdHandlerModule(std::string name) {
     ExdModule m;
     m.name = std::move(name);
@@ -532,6 +547,9 @@ public:
     ExdFormAction sendingOrder(int32_t type) const;
     ExdHandoff handoff(int32_t stepKind) const;
     ExdReceiptScanner archiveScanner(int32_t archiveType) const;
+    // The recogniser of the archive type that reads through the receipt search; empty when
+    // none does.
+    ExdIntakeScanner intakeScanner(int32_t archiveType) const;
     ExdReceiptScanner receiptScanner(ExdReceiptKind kind) const;
     ExdUvOnArjParser uvOnArjParser() const;
     ExdReceiptIdReader receiptIdReader() const;
@@ -550,7 +568,8 @@ public:
     // ---- Receipt intake kinds ----
     // The intake kinds the modules declare, in registration order.
     std::vector<ExdIntakeKind> intakeKinds() const;
-    // The archive type a module declares for the code; 0 when none does.
+    // The archive type a module declares for the code, else the one the archive owners name
+    // for it; 0 when none does.
     int32_t archiveTypeOfCode(std::string_view code) const;
     // The report on group files of the run over receipts (mHandle_qID); empty when none.
     ExdIntakeRun groupFilesReport() const;
@@ -601,8 +620,9 @@ public:
     ExdFormModelMaker formModel(int32_t type) const;
     // Works a form through its form model as the window's "Дальше" does, without a display:
     // loads it, reports its defaults and listing through `out`, presses "Дальше" until the work
-    // finishes, waits or fails, and reports the listing as the work left it. 0 when it finished; EXD_NOT_AVAILABLE without a model;
-    // -1 when it could not be loaded, failed or waited for the operator.
+    // finishes, waits or fails, and reports the listing as the work left it. 0 when it finished;
+    // EXD_NOT_AVAILABLE without a model; -1 when it could not be loaded, failed or waited for the
+    // operator.
     int driveFormModel(int32_t formId, int32_t type, int32_t date,
                        const std::function<void(std::string_view)>& out) const;
     // The window actions regulator modules own, with the answer while nothing provides them.

@@ -44,6 +44,7 @@ void assembleIntake(cEXD& exd) {
     m.name = "customs_intake";
     m.intakeKinds.push_back({
         .formType = 13,
+        .signersHead = "Подписи (ФТС): ",
         .ownMove = true,
         .moves = {{20, "cEXD_PS.mMove_qAr_to_qKVT", {}}},
         // The second receipt alone: the tax service's on a passport is saved.
@@ -69,7 +70,7 @@ void assembleIntake(cEXD& exd) {
     m.intakeKinds.push_back({
         .formType = 17,
         .ownMove = true,
-        .moves = {{50, "mMove_qAr_qKVT_GTD", [](ExdIntake& r) { return r.mMove_qAr_qKVT_GTD(); }}},
+        .moves = {{50, "mMove_qAr_qKVT_GTD", mMove_qAr_qKVT_GTD}},
         // New messages are filed as they come; a notice waits for its save.
         .firstOnly =
             [](ExdIntake& r, QKVT& e) {
@@ -88,8 +89,8 @@ void assembleIntake(cEXD& exd) {
                     return int32_t(0);
                 }
                 const int32_t date = intake::dateOf8(e.SZDTMO.view());
-                dir = ExdIntake::datedFolder(r.exd.SZFTS_GTD_SAVEPATH.view(), date,
-                                             e.SZFNTR.view());
+                dir =
+                    ExdIntake::datedFolder(r.exd.SZFTS_GTD_SAVEPATH.view(), date, e.SZFNTR.view());
                 return date;
             },
         .saver =

@@ -201,8 +201,8 @@ int SaveKVT_FTS_GTD_UV(ExdIntake& r, QKVT& e) {
     writeNotice(A + N + ".txt");
     const std::string recv = A + std::string(trimRight(a->NAME.view()));
     if (!fs::exists(recv)) {
-        if (r.writeText(recv,
-                      std::string_view(a->PTR ? a->PTR : "", std::size_t(std::max(0, a->LSIZE))))) {
+        if (r.writeText(
+                recv, std::string_view(a->PTR ? a->PTR : "", std::size_t(std::max(0, a->LSIZE))))) {
             (void)fs::setTimes(recv, a->DATE, a->TIME);
             exd.mLog(std::string(kLog) + " Записано kvt  " + recv, 1);
         } else {

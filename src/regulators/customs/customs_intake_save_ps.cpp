@@ -108,7 +108,7 @@ int SaveKVT_PS(ExdIntake& r, QKVT& e) {
         if (r.askOverwrite(target)) {
             if (fromMemory) {
                 exd.mLog((r.writeText(target, e.SZBUFFFILE2.view()) ? "Ответ ФТС сохранен в: "
-                                                                  : "Ответ ФТС НЕ сохранен в: ") +
+                                                                    : "Ответ ФТС НЕ сохранен в: ") +
                              target,
                          1);
             } else {
@@ -160,8 +160,9 @@ int SaveKVT_PS(ExdIntake& r, QKVT& e) {
         }
         const std::string target = org + file2;
         if (r.askOverwrite(target, "2. Файл уже существует:|"))
-            exd.mLog((r.writeText(target, e.SZBUFFFILE2.view()) ? "Ответ ФНС(5,6) сохранен в: "
-                                                              : "Ответ ФНС(5,6) НЕ сохранен в: ") +
+            exd.mLog((r.writeText(target, e.SZBUFFFILE2.view())
+                          ? "Ответ ФНС(5,6) сохранен в: "
+                          : "Ответ ФНС(5,6) НЕ сохранен в: ") +
                          target,
                      1);
     } else {
@@ -192,8 +193,9 @@ int SaveKVT_PS(ExdIntake& r, QKVT& e) {
         }
         const std::string target = e.SZSAVEPATH.str() + file2;
         if (r.askOverwrite(target))
-            exd.mLog((r.writeText(target, e.SZBUFFFILE2.view()) ? "Ответ ФНС на ПС сохранен в: "
-                                                              : "Ответ ФНС на ПС НЕ сохранен в: ") +
+            exd.mLog((r.writeText(target, e.SZBUFFFILE2.view())
+                          ? "Ответ ФНС на ПС сохранен в: "
+                          : "Ответ ФНС на ПС НЕ сохранен в: ") +
                          target,
                      1);
     }

@@ -5,6 +5,7 @@
 #include "exchange/engine/intake/intake_text.h"
 #include "platform/fs.h"
 #include "platform/ui_port.h"
+#include "regulators/finmon/finmon_numbers.h"
 
 namespace tq::modules::finmon {
 
@@ -25,7 +26,7 @@ void fsfmBeforeMove(ExdIntake& r, QKVT& e, int n) {
              k + "Комита Файл скопирован: "},
             {exd.SZSAVEDIR_CURRFSFM.str(), "Копия для папки отчета",
              which == 1 ? " File1: В папку для отчета copy file:|From "
-                    : " File2: В папку для отчета сopy file:|From ",
+                        : " File2: В папку для отчета сopy file:|From ",
              k + "В папку для отчета Файл скопирован: "},
         };
         for (const Copy& c : copies) {
@@ -70,14 +71,16 @@ void assembleIntake(cEXD& exd) {
     m.name = "finmon_intake";
     m.intakeKinds.push_back({
         .formType = 4,
+        .acceptedScript = "mFSFM_1.cmd",
         // The dated folder of the FSFM report (the report's month from the receipt, its day
         // from the form code) is made; the receipt goes into the archive folder.
         .saveFolder =
             [](ExdIntake& r, const QKVT& e, std::string& dir) {
                 cEXD& exd = r.exd;
-                const int32_t date =
-                    intake::dateOf8(intake::chars(e.SZDTMR.view(), 1, 6) + intake::chars(e.SZOKUD.view(), 7, 8));
-                std::string fsfm = exd.mExpandTokens(exd.SZMASKSAVEDIRFSFM.view(), e.ID_LIST, 0, date);
+                const int32_t date = intake::dateOf8(intake::chars(e.SZDTMR.view(), 1, 6) +
+                                                     intake::chars(e.SZOKUD.view(), 7, 8));
+                std::string fsfm =
+                    exd.mExpandTokens(exd.SZMASKSAVEDIRFSFM.view(), e.ID_LIST, 0, date);
                 exd.SZSAVEDIR_CURRFSFM = fsfm;
                 (void)fs::createFolders(fsfm);
                 dir = exd.SZMASKSAVEDIR.str();
@@ -107,12 +110,15 @@ void assembleIntake(cEXD& exd) {
         .ownMove = true,
         .moves = {{80, "mMove_qAr_qKVT_FSFM349",
                    [](ExdIntake& r) {
-                       return r.anyItem(26) ? r.exd.mMove_qAr_qKVT_FSFM349(r.lists.qAr, r.lists.qKVT)
-                                            : 0;
+                       return r.anyItem(26)
+                                  ? r.exd.mMove_qAr_qKVT_FSFM349(r.lists.qAr, r.lists.qKVT)
+                                  : 0;
                    }}},
         .save = ExdIntakeSave::Parse,
         .parse = {20, "mParse_qKVT_FSFM349",
-                  [](ExdIntake& r) { return r.exd.mRFM349_RunOver_qKVT(r.lists.qKVT, r.fPrint, 0); }},
+                  [](ExdIntake& r) {
+                      return r.exd.mRFM349_RunOver_qKVT(r.lists.qKVT, r.fPrint, 0);
+                  }},
     });
     m.intakeKinds.push_back({
         .formType = 28,
@@ -126,6 +132,13 @@ void assembleIntake(cEXD& exd) {
         .save = ExdIntakeSave::Parse,
         .parse = {50, "cEXD_550P.mParse_qKVT", {}},
     });
+    // The 349-P archives: its handler reads them through the exchange object.
+    m.archiveScanners[26] = [](cEXD& x, Queue<QAR>& qAr, QAR& e, const Queue<qArjList>&) {
+        return x.mScanKVT_ARJ_onType_FSFM349(e, qAr);
+    };
+    m.archiveScanners[27] = [](cEXD& x, Queue<QAR>& qAr, QAR& e, const Queue<qArjList>&) {
+        return x.mScanKVT_ARJ_onType_FSFM349p_Uv(e, qAr);
+    };
     exd.registerModule(std::move(m));
 }
 

@@ -12,8 +12,9 @@ void assembleIntake(cEXD& exd) {
     m.name = "440p_intake";
     m.intakeKinds.push_back({
         .formType = 15,
+        .acceptedScript = "m365p_1.cmd",
         .ownMove = true,
-        .moves = {{30, "mMove_qAr_qKVT_365P", [](ExdIntake& r) { return r.mMove_qAr_qKVT_365P(); }},
+        .moves = {{30, "mMove_qAr_qKVT_365P", mMove_qAr_qKVT_365P},
                   {40, "cEXD_440P.mMove_qAr_qKVT", {}}},
         // The messages of the tax service go to the parse; the receipts are saved.
         .parsedAlone = [](const QKVT& e) { return e.LTYPEREC == 1; },
@@ -28,13 +29,15 @@ void assembleIntake(cEXD& exd) {
         .saveFolder =
             [](ExdIntake& r, const QKVT& e, std::string& dir) {
                 const int32_t date = intake::dateOf8(e.SZDTMO.view());
-                dir = ExdIntake::datedFolder(r.exd.SZFNS_365P_SAVEPATH.view(), date,
-                                             e.SZFNTR.view());
+                dir =
+                    ExdIntake::datedFolder(r.exd.SZFNS_365P_SAVEPATH.view(), date, e.SZFNTR.view());
                 return date;
             },
         // Only the replies to the bank's own messages are saved here.
-        .saver = [](ExdIntake& r,
-                    QKVT& e) { return e.LSUBTYPE == 2 || e.LSUBTYPE == 3 ? SaveKVT_FNS_365p_Reply(r, e) : 0; },
+        .saver =
+            [](ExdIntake& r, QKVT& e) {
+                return e.LSUBTYPE == 2 || e.LSUBTYPE == 3 ? SaveKVT_FNS_365p_Reply(r, e) : 0;
+            },
         .count = {10, "m365P.cmd", "RunOverKVT_Main: 365П. ",
                   [](const QKVT& k, int32_t& first, int32_t& second) {
                       if (k.FOK1 == 1) {

@@ -2,6 +2,7 @@
 // and group file, is stored, copied for the core banking system and into the dated archive
 // (with the signed file as received) and may be answered with a PB1 confirmation; a reply to
 // the bank's own message is filed into the 365-P archive folder.
+#include "regulators/tax/tax_intake_save.h"
 #include "exchange/core/exd.h"
 #include "exchange/core/exd_journal.h"
 #include "exchange/engine/intake/exd_intake.h"
@@ -12,7 +13,6 @@
 #include "platform/picture.h"
 #include "platform/text_trim.h"
 #include "platform/ui_port.h"
-#include "regulators/tax/tax_intake_save.h"
 
 #include <cstdio>
 
@@ -69,17 +69,19 @@ int RunOver_365p_First(ExdIntake& r, QKVT& e) {
             fs::withBackslash(exd.mExpandTokens(exd.SZCOPYFNS365PTO.view(), e.ID_LIST, 0, date)) +
             e.SZFILE1.str() + ".txt";
         exd.mLog(log +
-                     (r.writeText(path, text) ? " Сообщение из ФНС записано для импорта в АБС: "
-                                            : " Сообщение из ФНС НЕ записано для импорта в АБС: ") +
+                     (r.writeText(path, text)
+                          ? " Сообщение из ФНС записано для импорта в АБС: "
+                          : " Сообщение из ФНС НЕ записано для импорта в АБС: ") +
                      path,
                  1);
     }
     const std::string arc = exd.mExpandTokens(
-        ExdIntake::datedFolder(exd.SZFNS_365P_SAVEPATH.view(), date, e.SZFNTR.view()), e.ID_LIST, 0, date);
+        ExdIntake::datedFolder(exd.SZFNS_365P_SAVEPATH.view(), date, e.SZFNTR.view()), e.ID_LIST, 0,
+        date);
     std::string path = arc + e.SZFILE1.str() + ".txt";
     exd.mLog(log +
                  (r.writeText(path, text) ? " Сообщение из ФНС записано в архив: "
-                                        : " Сообщение из ФНС НЕ записано в архив: ") +
+                                          : " Сообщение из ФНС НЕ записано в архив: ") +
                  path,
              1);
     if (!signedFile.empty()) {
@@ -169,7 +171,7 @@ int SaveKVT_FNS_365p_Reply(ExdIntake& r, QKVT& e) {
                    std::string(name) + ".txt";
             exd.mLog(head +
                          (r.writeText(path, text) ? "записано для импорта в АБС: "
-                                                : "НЕ записано для импорта в АБС: ") +
+                                                  : "НЕ записано для импорта в АБС: ") +
                          path,
                      1);
         } else if (n == 2 && copyFlag) {

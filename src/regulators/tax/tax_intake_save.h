@@ -2,12 +2,10 @@
 // intake kind.
 #pragma once
 
-#include <cstdint>
+#include "exchange/engine/intake/exd_intake.h"
 
-namespace tq {
-class ExdIntake;
-struct QKVT;
-} // namespace tq
+#include <cstddef>
+#include <cstdint>
 
 namespace tq::modules::tax {
 
@@ -16,5 +14,11 @@ namespace tq::modules::tax {
 int RunOver_365p_First(ExdIntake& r, QKVT& e);
 // A reply to the bank's own message, filed into the 365-P archive folder.
 int SaveKVT_FNS_365p_Reply(ExdIntake& r, QKVT& e);
+
+// The mover of the messages and their receipts (tax_intake_move.cpp): the receipt entries' colours,
+// the first receipts of the territorial office found for the messages.
+int mMove_qAr_qKVT_365P(ExdIntake& run);
+int Fill_Color_qKVT_365P(ExdIntake& run, QKVT& e);
+int mFind_365P_TU_KVT(ExdIntake& run);
 
 } // namespace tq::modules::tax

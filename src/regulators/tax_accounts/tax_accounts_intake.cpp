@@ -12,8 +12,10 @@ void assembleIntake(cEXD& exd) {
     m.name = "311p_intake";
     m.intakeKinds.push_back({
         .formType = 6,
+        .signersHead = "Подписи (ФНС): ",
+        .acceptedScript = "mAcc_1.cmd",
         .ownMove = true,
-        .moves = {{10, "Fill_qKVT_Acc", [](ExdIntake& r) { return r.Fill_qKVT_Acc(); }}},
+        .moves = {{10, "Fill_qKVT_Acc", Fill_qKVT_Acc}},
         // The second receipt alone: the tax service's is only logged, the funds' are saved.
         .secondOnly =
             [](ExdIntake& r, QKVT& e) {

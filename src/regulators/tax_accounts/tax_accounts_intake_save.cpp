@@ -1,6 +1,7 @@
 // Saving 311-P account answers of the tax service (FNS), the pension fund (PF) and the social
 // insurance fund (FSS): the journal, the copy for the core banking system, the answer beside
 // the bank's own message, then the received receipts queued for the archive and zipped.
+#include "regulators/tax_accounts/tax_accounts_intake_save.h"
 #include "exchange/core/exd.h"
 #include "exchange/core/exd_crypto.h"
 #include "exchange/core/exd_journal.h"
@@ -10,7 +11,6 @@
 #include "platform/fs.h"
 #include "platform/text_trim.h"
 #include "platform/ui_port.h"
-#include "regulators/tax_accounts/tax_accounts_intake_save.h"
 
 namespace tq::modules::tax_accounts {
 
@@ -112,7 +112,7 @@ int SaveKVT_AccountsBody(ExdIntake& r, QKVT& e, int32_t sub) {
                                                      dateOf8(e.SZDTMO.view()));
         if (fromMemory) {
             exd.mLog((r.writeText(target, answer) ? w + " отбойка сохранена для АБС: "
-                                                : w + " отбойка НЕ сохранена для АБС: ") +
+                                                  : w + " отбойка НЕ сохранена для АБС: ") +
                          target,
                      1);
         } else {
@@ -140,7 +140,7 @@ int SaveKVT_AccountsBody(ExdIntake& r, QKVT& e, int32_t sub) {
                 exd.mLog("Файл почему-то уже существует " + target, 1);
         } else if (fromMemory) {
             exd.mLog((r.writeText(target, answer) ? w + " отбойка сохранена: "
-                                                : w + " отбойка НЕ сохранена: ") +
+                                                  : w + " отбойка НЕ сохранена: ") +
                          target,
                      1);
         } else {

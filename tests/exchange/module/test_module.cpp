@@ -1,11 +1,12 @@
 #include "exchange/module/test_module.h"
 
 #include "exchange/core/exd.h"
+#include "exchange/core/exd_intake_handler.h"
 #include "exchange/core/exd_journal.h"
 #include "exchange/core/journal_records.h"
-#include "exchange/core/exd_intake_handler.h"
 #include "exchange/engine/form/form_run.h"
 #include "exchange/engine/intake/exd_intake.h"
+#include "exchange/engine/intake/intake.h"
 #include "formats/arj/arj_list.h"
 #include "platform/clock.h"
 #include "platform/picture.h"
@@ -18,14 +19,13 @@ namespace {
 // The numbers it declares: the catalogue rows of its form type and step kind, its step kind's
 // panel, and its form type's default step set (its own step, then the core's "Закрыть задание").
 void declareNumbers(ExdModule& m) {
-    m.formTypeRows.push_back({.id = kTestFormType,
-                              .desc = kTestFormTypeName,
-                              .sendTo = "testmod",
-                              .group = 99});
+    m.formTypeRows.push_back(
+        {.id = kTestFormType, .desc = kTestFormTypeName, .sendTo = "testmod", .group = 99});
     m.stepKindRows.push_back({.id = kTestStepKind, .name = kTestStepKindName});
-    m.stepPanels.push_back({kTestStepKind,
-                            kTestStepKindName,
-                            {{1, 1, 4, "Код"}, {1, 5, 0, "Имя"}, {2, 1, 1, "Печать", SlotKind::Flag}}});
+    m.stepPanels.push_back(
+        {kTestStepKind,
+         kTestStepKindName,
+         {{1, 1, 4, "Код"}, {1, 5, 0, "Имя"}, {2, 1, 1, "Печать", SlotKind::Flag}}});
     m.defaultSteps[kTestFormType] = [](cEXD&, const ZN_EXDList& form) {
         return std::vector<ExdDefaultStep>{
             {.sort = 1, .step = kTestStepKind, .name = kTestStepKindName, .p1 = form.szCode.str()},
@@ -75,12 +75,12 @@ void addTestActions(ExdModule& m, std::shared_ptr<TestModuleLog> log) {
                                                    (c.window ? " in its window" : ""));
                              return 0;
                          }});
-    m.actions.push_back({ExdWindow::ReceiptView, kTestReceiptAction,
-                         [log](const ExdActionContext& c) {
-                             log->events.push_back("receipt action " + std::to_string(c.id) +
-                                                   " " + c.fileName + " " + c.text);
-                             return 0;
-                         }});
+    m.actions.push_back(
+        {ExdWindow::ReceiptView, kTestReceiptAction, [log](const ExdActionContext& c) {
+             log->events.push_back("receipt action " + std::to_string(c.id) + " " + c.fileName +
+                                   " " + c.text);
+             return 0;
+         }});
 }
 
 // ---- The form model ----
@@ -154,7 +154,8 @@ public:
     explicit TestIntakeHandler(std::shared_ptr<TestModuleLog> log) : log_(std::move(log)) {}
     int mIntakePrint(int32_t formType, const QKVT& e, report::Report& pages) override {
         log_->events.push_back("print " + std::to_string(formType) + " " + e.SZFILE1.str());
-        pages.addPage().text(600, 600, 7200, 118, std::string(kTestPrintLine) + " " + e.SZFILE1.str());
+        pages.addPage().text(600, 600, 7200, 118,
+                             std::string(kTestPrintLine) + " " + e.SZFILE1.str());
         return 0;
     }
 
@@ -216,10 +217,67 @@ void addTestIntake(ExdModule& m, std::shared_ptr<TestModuleLog> log) {
         .print = ExdIntakePrint::Handler,
     });
     // The report on the group files its parse lists.
+    // (See testSaveModule for the receipts the save pass takes.)
     m.handleGroupFiles = [record](ExdIntake& run) {
         record("group files " + std::to_string(run.qGFPrint.records()));
         return 0;
     };
+}
+
+ExdModule testSaveModule(std::shared_ptr<TestModuleLog> log, std::shared_ptr<TestSavedForm> form) {
+    auto record = [log](std::string event) { log->events.push_back(std::move(event)); };
+    ExdModule m;
+    m.name = "test_save";
+    m.archiveKinds.push_back({.type = kTestSavedArchiveType,
+                              .name = "mScanKVT_ARJ_onType_TestSave",
+                              .code = kTestSavedArchiveCode,
+                              .intakeScan = [record, form](cExdIntake& search, Queue<QAR>&, QAR& e,
+                                                           const Queue<qArjList>& list) {
+                                  std::string data;
+                                  if (list.records() < 2 || search.unpack(e, list[2], data) != 0)
+                                      return 0;
+                                  record("scan " + std::string(trimRight(list[2].SZFN.view())) +
+                                         " " + data);
+                                  e.LTYPE = kTestSavedFormType;
+                                  e.ID_SENT = form->sent;
+                                  e.FOK = 1;
+                                  return 0;
+                              }});
+    m.intakeKinds.push_back({
+        .formType = kTestSavedFormType,
+        .ownMove = true,
+        .moves = {{1001, "testsave.move",
+                   [form](ExdIntake& run) {
+                       for (const QAR& a : run.lists.qAr)
+                           if (a.LTYPE == kTestSavedFormType) {
+                               QKVT k;
+                               k.ID_SENT = a.ID_SENT;
+                               k.ID_LIST = form->id;
+                               k.LTYPE = kTestSavedFormType;
+                               k.FOK1 = k.FOK2 = 1;
+                               k.SZDTMO = "20240105";
+                               k.SZFILE1 = trimRight(a.NAME.view());
+                               run.addKvt(k);
+                           }
+                       return 0;
+                   }}},
+        .accepted =
+            [record](ExdIntake&, QKVT& e) {
+                record("accepted " + e.SZFILE1.str());
+                return true;
+            },
+        .saveFolder =
+            [form](ExdIntake&, const QKVT&, std::string& dir) {
+                dir = form->folder;
+                return dateFromYmd(2024, 1, 5);
+            },
+        .saver =
+            [record](ExdIntake& run, QKVT& e) {
+                record("save " + e.SZFILE1.str() + " " + run.exd.SZSAVEDIR.str());
+                return 0;
+            },
+    });
+    return m;
 }
 
 } // namespace tq::test

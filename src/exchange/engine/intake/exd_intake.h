@@ -58,13 +58,12 @@ public:
 
     // ---- The mover -------------------------------------------------------------------------
     int mMove_qAr_qKVT_Main();
-    int mMove_qAr_qKVT_365P();
-    int Fill_Color_qKVT_365P(QKVT& e);
-    int mFind_365P_TU_KVT();
-    int mMove_qAr_qKVT_GTD();
-    int mMove_qAr_qKVT_GTD_Messages(std::size_t pos);
-    int mMove_qAr_qKVT_GTD_Archive(std::size_t pos);
-    int Fill_qKVT_Acc();
+    // The active form of a type: its ID and name; false when there is none.
+    bool activeForm(int32_t type, int32_t& id, std::string& name);
+    // The check sum of a receipt text (the sent record's control sum).
+    static uint32_t crcOf(std::string_view s);
+    // Every column of the entry in one display style.
+    static void setAllStyles(QKVT& e, int32_t v);
     // The position of the entry with that key, 0 when none.
     std::size_t findKvt(int32_t idSent, int32_t type, int32_t subType) const;
     // Adds the entry at its place by the key: its position.
