@@ -213,7 +213,8 @@ constexpr ExdFormTypeTraits kFormTypeTraits[] = {
 };
 
 // The keys whose function is set.
-template <class Map, class Key> void filledKeys(const Map& map, std::vector<Key>& out) {
+template <class Map, class Key>
+void filledKeys(const Map& map, std::vector<Key>& out) {
     for (const auto& [key, fn] : map)
         if (fn)
             out.push_back(key);
@@ -229,7 +230,8 @@ std::vector<T> gather(const Entries& entries, std::vector<T> ExdModule::*field) 
 }
 
 // The first registered module's function of that field that is set; empty when none is.
-template <class T, class Entries> T firstSet(const Entries& entries, T ExdModule::*field) {
+template <class T, class Entries>
+T firstSet(const Entries& entries, T ExdModule::*field) {
     for (const auto& e : entries)
         if (e.module.*field)
             return e.module.*field;
@@ -549,8 +551,7 @@ ExdDefaultSteps ExdModules::defaultSteps(int32_t formType) const {
     return {};
 }
 
-// ---- Receipt intake kinds
-// ------------------------------------------------------------------------
+// ---- Receipt intake kinds ------------------------------------------------------------------------
 
 std::vector<ExdIntakeKind> ExdModules::intakeKinds() const {
     std::lock_guard lock(mutex_);
@@ -803,8 +804,8 @@ int ExdModules::unprovidedAction(ExdWindow window, std::string_view name) {
         message(o->caption, std::string(o->what) + "|Модуль не подключен", Icon::Warning);
         break;
     case ExdActionAnswer::NotInVersion:
-        message(o->caption, "Функция в этой версии программы недоступна.", Icon::Information, BtnOk,
-                BtnOk);
+        message(o->caption, "Функция в этой версии программы недоступна.", Icon::Information,
+                BtnOk, BtnOk);
         break;
     }
     return EXD_NOT_AVAILABLE;

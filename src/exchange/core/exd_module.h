@@ -99,13 +99,13 @@ enum class ExdWindow {
 // selected (zero or empty where the window has none).
 struct ExdActionContext {
     cEXD& exd;
-    void* window = nullptr; // the asking window (a QWidget), the parent of what the action opens
-    int32_t formId = 0;     // the form the window shows or has selected
-    int32_t formType = 0;   // that form's type
-    int32_t id = 0;         // the selected record (a sent record, a receipt)
-    std::size_t row = 0;    // the chosen row of the window's list (from 1)
-    std::string fileName;   // the selected file (a receipt's file name)
-    std::string text;       // the selected text (a receipt's text, an archive's content)
+    void* window = nullptr;  // the asking window (a QWidget), the parent of what the action opens
+    int32_t formId = 0;      // the form the window shows or has selected
+    int32_t formType = 0;    // that form's type
+    int32_t id = 0;          // the selected record (a sent record, a receipt)
+    std::size_t row = 0;     // the chosen row of the window's list (from 1)
+    std::string fileName;    // the selected file (a receipt's file name)
+    std::string text;        // the selected text (a receipt's text, an archive's content)
     const QKVT* receipt = nullptr; // the selected receipt row
     const QAR* archive = nullptr;  // the shown received-archive entry
 };
@@ -217,8 +217,7 @@ struct ExdDefaultStep {
     int32_t flag = 0;
 };
 // The default step set of a form type for the form it is made for.
-using ExdDefaultSteps =
-    std::function<std::vector<ExdDefaultStep>(cEXD& exd, const ZN_EXDList& form)>;
+using ExdDefaultSteps = std::function<std::vector<ExdDefaultStep>(cEXD& exd, const ZN_EXDList& form)>;
 
 // ---- Receipt intake kinds -------------------------------------------------------------------
 // A recogniser that reads an archive's members through the receipt search's primitives (the

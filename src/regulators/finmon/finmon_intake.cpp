@@ -110,15 +110,12 @@ void assembleIntake(cEXD& exd) {
         .ownMove = true,
         .moves = {{80, "mMove_qAr_qKVT_FSFM349",
                    [](ExdIntake& r) {
-                       return r.anyItem(26)
-                                  ? r.exd.mMove_qAr_qKVT_FSFM349(r.lists.qAr, r.lists.qKVT)
-                                  : 0;
+                       return r.anyItem(26) ? r.exd.mMove_qAr_qKVT_FSFM349(r.lists.qAr, r.lists.qKVT)
+                                            : 0;
                    }}},
         .save = ExdIntakeSave::Parse,
         .parse = {20, "mParse_qKVT_FSFM349",
-                  [](ExdIntake& r) {
-                      return r.exd.mRFM349_RunOver_qKVT(r.lists.qKVT, r.fPrint, 0);
-                  }},
+                  [](ExdIntake& r) { return r.exd.mRFM349_RunOver_qKVT(r.lists.qKVT, r.fPrint, 0); }},
     });
     m.intakeKinds.push_back({
         .formType = 28,

@@ -4,19 +4,19 @@
 // window, and the frame shows and triggers its menu entries. What no module provides answers
 // the program's one "not available" text.
 #include "exchange/core/exd_journal.h"
-#include "exchange/core/ui/exchange_main_window.h"
-#include "exchange/core/ui/kvt_view_window.h"
-#include "exchange/core/ui/module_form_window.h"
 #include "exchange/engine/engine_fixture.h"
 #include "exchange/engine/form/form_runner.h"
 #include "exchange/engine/intake/exd_intake.h"
 #include "exchange/engine/intake/intake.h"
+#include "exchange/core/ui/exchange_main_window.h"
+#include "exchange/core/ui/kvt_view_window.h"
+#include "exchange/core/ui/module_form_window.h"
 #include "exchange/engine/steps/step_slots.h"
 #include "exchange/engine/ui/exchange_engine_windows.h"
 #include "exchange/module/test_module.h"
 #include "exchange/settings/exd_def.h"
-#include "platform/picture.h"
 #include "platform/ui/qt_text.h"
+#include "platform/picture.h"
 #include "shell/ui/frame.h"
 #include "support/button_of.h"
 #include "support/press_shortcut.h"
@@ -24,8 +24,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QListWidget>
-#include <QMenu>
 #include <QShortcut>
+#include <QMenu>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -63,8 +63,8 @@ struct Module : EngineFixture {
         std::filesystem::remove_all(work);
         std::filesystem::create_directories(work);
         writeFile(work / member, "<a/>");
-        RunResult r = run(
-            {"arj", "a", "-e", "-y", (work / "forsend.arj").string(), (work / member).string()});
+        RunResult r = run({"arj", "a", "-e", "-y", (work / "forsend.arj").string(),
+                           (work / member).string()});
         ASSERT_EQ(r.exitCode, 0) << r.out;
         std::filesystem::copy_file(work / "forsend.arj", in / "forsend.arj",
                                    std::filesystem::copy_options::overwrite_existing);
@@ -312,19 +312,20 @@ TEST_F(Module, ItsFormWindowIsWorkedThroughItsModelWithAndWithoutADisplay) {
     const int32_t id = testForm();
     const int32_t other = addForm(0, "X", "9", {});
     const std::string date = dateText(dateFromYmd(2024, 3, 5), "@d06.");
-    const std::vector<std::string> expected = {"Форма: Форма модуля",   "Дата: " + date,
-                                               "TM_0001.xml готов",     "TM_0002.xml готов",
-                                               "TM_0001.xml отправлен", "TM_0002.xml отправлен"};
+    const std::vector<std::string> expected = {
+        "Форма: Форма модуля", "Дата: " + date,           "TM_0001.xml готов",
+        "TM_0002.xml готов",   "TM_0001.xml отправлен", "TM_0002.xml отправлен"};
     std::vector<std::string> lines;
     EXPECT_EQ(exd->modules().driveFormModel(id, kTestFormType, dateFromYmd(2024, 3, 5),
                                             [&](std::string_view l) { lines.emplace_back(l); }),
               0);
     EXPECT_EQ(lines, expected);
     const std::string n = std::to_string(id);
-    EXPECT_EQ(log->events,
-              (std::vector<std::string>{"model " + n, "next TM_0001.xml", "next TM_0002.xml"}));
+    EXPECT_EQ(log->events, (std::vector<std::string>{"model " + n, "next TM_0001.xml",
+                                                     "next TM_0002.xml"}));
     // Without a model the road answers "not available".
-    EXPECT_EQ(exd->modules().driveFormModel(id, 21, 0, [](std::string_view) {}), EXD_NOT_AVAILABLE);
+    EXPECT_EQ(exd->modules().driveFormModel(id, 21, 0, [](std::string_view) {}),
+              EXD_NOT_AVAILABLE);
 
     // The window binds to the same model: "Дальше" works its next stage.
     log->events.clear();
@@ -371,9 +372,7 @@ TEST_F(Module, ASecondClaimOfOneNumberOrActionIsRefusedNamingBothModules) {
     } rows[] = {
         {"тип формы 90", [](ExdModule& m) { m.formTypes.push_back({.type = kTestFormType}); }},
         {"тип шага 90",
-         [](ExdModule& m) {
-             m.handoffs[kTestStepKind] = [](cExdFormRun&) { return ExdStepEnd::Next; };
-         }},
+         [](ExdModule& m) { m.handoffs[kTestStepKind] = [](cExdFormRun&) { return ExdStepEnd::Next; }; }},
         {"тип архива 90",
          [](ExdModule& m) {
              m.archiveScanners[kTestArchiveType] = [](cEXD&, Queue<QAR>&, QAR&,
@@ -382,9 +381,7 @@ TEST_F(Module, ASecondClaimOfOneNumberOrActionIsRefusedNamingBothModules) {
         {"прием квитанций типа формы 90",
          [](ExdModule& m) { m.intakeKinds.push_back({.formType = kTestFormType}); }},
         {"пункт меню \"Расширения\" \"MOEX\"",
-         [](ExdModule& m) {
-             m.menuEntries.push_back({"Расширения", "MOEX", [] {}});
-         }},
+         [](ExdModule& m) { m.menuEntries.push_back({"Расширения", "MOEX", [] {}}); }},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);
@@ -446,14 +443,12 @@ TEST_F(Module, ItsCatalogueRowsAndDefaultStepsComeFromItsRegistration) {
         values.push_back(slotText(st, slot));
     EXPECT_EQ(values, (std::vector<std::string>{"AB", "Имя формы", "1"}));
     EXPECT_EQ(stepPanel(*exd, 3), stepPanel(3));
-    EXPECT_EQ(rows(),
-              (std::vector<std::string>{std::string("type ") + kTestFormTypeName + " testmod",
-                                        std::string("step ") + kTestStepKindName}));
+    EXPECT_EQ(rows(), (std::vector<std::string>{std::string("type ") + kTestFormTypeName + " testmod",
+                                                std::string("step ") + kTestStepKindName}));
     EXPECT_EQ(exd->PQTYPE->records(), coreTypes + 1);
     // The catalogue stays in the order of its numbers.
-    EXPECT_TRUE(
-        std::is_sorted(exd->PQTYPE->begin(), exd->PQTYPE->end(),
-                       [](const tqFormType& a, const tqFormType& b) { return a.ID < b.ID; }));
+    EXPECT_TRUE(std::is_sorted(exd->PQTYPE->begin(), exd->PQTYPE->end(),
+                               [](const tqFormType& a, const tqFormType& b) { return a.ID < b.ID; }));
 
     // A form of its type made with the default steps runs its step.
     const int32_t id = addForm(kTestFormType, "TM", "1", {}, "Форма модуля");

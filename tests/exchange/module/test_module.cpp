@@ -1,9 +1,9 @@
 #include "exchange/module/test_module.h"
 
 #include "exchange/core/exd.h"
-#include "exchange/core/exd_intake_handler.h"
 #include "exchange/core/exd_journal.h"
 #include "exchange/core/journal_records.h"
+#include "exchange/core/exd_intake_handler.h"
 #include "exchange/engine/form/form_run.h"
 #include "exchange/engine/intake/exd_intake.h"
 #include "exchange/engine/intake/intake.h"
@@ -19,13 +19,14 @@ namespace {
 // The numbers it declares: the catalogue rows of its form type and step kind, its step kind's
 // panel, and its form type's default step set (its own step, then the core's "Закрыть задание").
 void declareNumbers(ExdModule& m) {
-    m.formTypeRows.push_back(
-        {.id = kTestFormType, .desc = kTestFormTypeName, .sendTo = "testmod", .group = 99});
+    m.formTypeRows.push_back({.id = kTestFormType,
+                              .desc = kTestFormTypeName,
+                              .sendTo = "testmod",
+                              .group = 99});
     m.stepKindRows.push_back({.id = kTestStepKind, .name = kTestStepKindName});
-    m.stepPanels.push_back(
-        {kTestStepKind,
-         kTestStepKindName,
-         {{1, 1, 4, "Код"}, {1, 5, 0, "Имя"}, {2, 1, 1, "Печать", SlotKind::Flag}}});
+    m.stepPanels.push_back({kTestStepKind,
+                            kTestStepKindName,
+                            {{1, 1, 4, "Код"}, {1, 5, 0, "Имя"}, {2, 1, 1, "Печать", SlotKind::Flag}}});
     m.defaultSteps[kTestFormType] = [](cEXD&, const ZN_EXDList& form) {
         return std::vector<ExdDefaultStep>{
             {.sort = 1, .step = kTestStepKind, .name = kTestStepKindName, .p1 = form.szCode.str()},
@@ -75,12 +76,12 @@ void addTestActions(ExdModule& m, std::shared_ptr<TestModuleLog> log) {
                                                    (c.window ? " in its window" : ""));
                              return 0;
                          }});
-    m.actions.push_back(
-        {ExdWindow::ReceiptView, kTestReceiptAction, [log](const ExdActionContext& c) {
-             log->events.push_back("receipt action " + std::to_string(c.id) + " " + c.fileName +
-                                   " " + c.text);
-             return 0;
-         }});
+    m.actions.push_back({ExdWindow::ReceiptView, kTestReceiptAction,
+                         [log](const ExdActionContext& c) {
+                             log->events.push_back("receipt action " + std::to_string(c.id) +
+                                                   " " + c.fileName + " " + c.text);
+                             return 0;
+                         }});
 }
 
 // ---- The form model ----
@@ -154,8 +155,7 @@ public:
     explicit TestIntakeHandler(std::shared_ptr<TestModuleLog> log) : log_(std::move(log)) {}
     int mIntakePrint(int32_t formType, const QKVT& e, report::Report& pages) override {
         log_->events.push_back("print " + std::to_string(formType) + " " + e.SZFILE1.str());
-        pages.addPage().text(600, 600, 7200, 118,
-                             std::string(kTestPrintLine) + " " + e.SZFILE1.str());
+        pages.addPage().text(600, 600, 7200, 118, std::string(kTestPrintLine) + " " + e.SZFILE1.str());
         return 0;
     }
 
@@ -217,7 +217,6 @@ void addTestIntake(ExdModule& m, std::shared_ptr<TestModuleLog> log) {
         .print = ExdIntakePrint::Handler,
     });
     // The report on the group files its parse lists.
-    // (See testSaveModule for the receipts the save pass takes.)
     m.handleGroupFiles = [record](ExdIntake& run) {
         record("group files " + std::to_string(run.qGFPrint.records()));
         return 0;

@@ -709,7 +709,8 @@ TEST_F(IntakeTest, AssembledIntakeKeepsItsOrderAndLogLines) {
     assembleModules(*exd);
     const int32_t s = sent("0409101", "20261201");
     for (int32_t type : {6, 13, 15, 16, 17, 20, 21, 23, 24, 25, 26, 27, 28, 29, 31})
-        received("T" + std::to_string(type) + ".txt", "x", s, "1", 1, "0409101", "20261201", type);
+        received("T" + std::to_string(type) + ".txt", "x", s, "1", 1, "0409101", "20261201",
+                 type);
     ExdIntake run = intake();
     auto missing = [&] {
         std::vector<std::string> lines;
@@ -721,23 +722,22 @@ TEST_F(IntakeTest, AssembledIntakeKeepsItsOrderAndLogLines) {
     };
     exd->PQLOG->free();
     ASSERT_EQ(run.mMove_qAr_qKVT_Main(), 0);
-    EXPECT_EQ(
-        missing(),
-        (std::vector<std::string>{
-            "mMove_qAr_qKVT_407P: обработчик не подключен, пропускаем T21.txt",
-            "mFill_qKVT: обработчик не подключен, пропускаем T29.txt",
-            "cEXD_PS.mMove_qAr_to_qKVT: обработчик не подключен, записи типа 13 не разобраны",
-            "cEXD_440P.mMove_qAr_qKVT: обработчик не подключен, записи типа 15 не разобраны",
-            "cEXD.mMove_qAr_qKVT_FNS211: обработчик не подключен, записи типа 20 не разобраны",
-            "cEXD.mMove_qAr_qKVT_FM443: обработчик не подключен, записи типа 23 не разобраны",
-            "mMove_qAr_qKVT_FSFM349: обработчик 349P не подключен",
-            "cEXD_4077U.mMove_qAr_qKVT: обработчик не подключен, записи типа 28 не разобраны",
-            "cEXD_BG.mMove_qAr_qKVT: обработчик не подключен, записи типа 27 не разобраны",
-            "cEXD_FTS390p.mMove_qAr_qKVT: обработчик не подключен, записи типа 24 не разобраны",
-            "cEXD_VF.mMove_qAr_qKVT: обработчик не подключен, записи типа 16 не разобраны",
-            "cEXD_DIVBK.mUKVBKMove_qAr_qKVT: обработчик не подключен, записи типа 31 не "
-            "разобраны",
-        }));
+    EXPECT_EQ(missing(),
+              (std::vector<std::string>{
+                  "mMove_qAr_qKVT_407P: обработчик не подключен, пропускаем T21.txt",
+                  "mFill_qKVT: обработчик не подключен, пропускаем T29.txt",
+                  "cEXD_PS.mMove_qAr_to_qKVT: обработчик не подключен, записи типа 13 не разобраны",
+                  "cEXD_440P.mMove_qAr_qKVT: обработчик не подключен, записи типа 15 не разобраны",
+                  "cEXD.mMove_qAr_qKVT_FNS211: обработчик не подключен, записи типа 20 не разобраны",
+                  "cEXD.mMove_qAr_qKVT_FM443: обработчик не подключен, записи типа 23 не разобраны",
+                  "mMove_qAr_qKVT_FSFM349: обработчик 349P не подключен",
+                  "cEXD_4077U.mMove_qAr_qKVT: обработчик не подключен, записи типа 28 не разобраны",
+                  "cEXD_BG.mMove_qAr_qKVT: обработчик не подключен, записи типа 27 не разобраны",
+                  "cEXD_FTS390p.mMove_qAr_qKVT: обработчик не подключен, записи типа 24 не разобраны",
+                  "cEXD_VF.mMove_qAr_qKVT: обработчик не подключен, записи типа 16 не разобраны",
+                  "cEXD_DIVBK.mUKVBKMove_qAr_qKVT: обработчик не подключен, записи типа 31 не "
+                  "разобраны",
+              }));
 
     // The run over: the receipts of the types left to a parse are parsed in its order; a
     // tax-service message (not a receipt) goes to its parse too, and 443-P receipts to neither.
