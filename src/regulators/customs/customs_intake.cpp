@@ -3,7 +3,6 @@
 #include "exchange/core/exd.h"
 #include "exchange/core/exd_journal.h"
 #include "exchange/engine/intake/exd_intake.h"
-#include "exchange/engine/intake/intake_text.h"
 #include "platform/ui_port.h"
 #include "regulators/customs/customs_intake_save.h"
 
@@ -88,10 +87,7 @@ void assembleIntake(cEXD& exd) {
                     r.exd.mLog(text + " SaveKVT", 1);
                     return int32_t(0);
                 }
-                const int32_t date = intake::dateOf8(e.SZDTMO.view());
-                dir =
-                    ExdIntake::datedFolder(r.exd.SZFTS_GTD_SAVEPATH.view(), date, e.SZFNTR.view());
-                return date;
+                return ExdIntake::inDatedFolder(r.exd.SZFTS_GTD_SAVEPATH.view(), e, dir);
             },
         .saver =
             [](ExdIntake& r, QKVT& e) {

@@ -2,7 +2,6 @@
 // and prints them.
 #include "exchange/core/exd.h"
 #include "exchange/engine/intake/exd_intake.h"
-#include "exchange/engine/intake/intake_text.h"
 #include "regulators/tax/tax_intake_save.h"
 
 namespace tq::modules::tax {
@@ -28,10 +27,7 @@ void assembleIntake(cEXD& exd) {
             },
         .saveFolder =
             [](ExdIntake& r, const QKVT& e, std::string& dir) {
-                const int32_t date = intake::dateOf8(e.SZDTMO.view());
-                dir =
-                    ExdIntake::datedFolder(r.exd.SZFNS_365P_SAVEPATH.view(), date, e.SZFNTR.view());
-                return date;
+                return ExdIntake::inDatedFolder(r.exd.SZFNS_365P_SAVEPATH.view(), e, dir);
             },
         // Only the replies to the bank's own messages are saved here.
         .saver =

@@ -103,6 +103,9 @@ public:
     static int mAddKVTExt(std::string& path);
     // The dated save folder of a transport file: base\yyyy\mm\dd\<transport file>\.
     static std::string datedFolder(std::string_view base, int32_t date, std::string_view fntr);
+    // The save folder of an intake kind that files a receipt there by its report date: `dir`
+    // gets the folder, the result is the date.
+    static int32_t inDatedFolder(std::string_view base, const QKVT& e, std::string& dir);
     // "Файл уже существует" when the target is there, else empty (the tail of the copy errors).
     static std::string existsNote(std::string_view target);
 

@@ -76,6 +76,12 @@ std::string ExdIntake::datedFolder(std::string_view base, int32_t date, std::str
            "\\";
 }
 
+int32_t ExdIntake::inDatedFolder(std::string_view base, const QKVT& e, std::string& dir) {
+    const int32_t date = dateOf8(e.SZDTMO.view());
+    dir = datedFolder(base, date, e.SZFNTR.view());
+    return date;
+}
+
 std::string ExdIntake::existsNote(std::string_view target) {
     return fs::exists(target) ? std::string("Файл уже существует") : std::string();
 }
