@@ -12,12 +12,17 @@
 #include "ufebs/core/ufebs.h"
 #include "ufebs/core/ui/ed_frame_window.h"
 #include "ufebs/incoming/day_base.h"
+#include "ufebs/service/svc_ed243_form.h"
 #include "ufebs/service/svc_service.h"
+#include "ufebs/service/ui/ed243v2_dialog.h"
 #include "ufebs/service/ui/svc_dialogs.h"
 
+#include <QCheckBox>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTextEdit>
 
 #include <gtest/gtest.h>
@@ -131,26 +136,75 @@ TEST_F(ServiceWindows, CreationDialogsTakeWhatTheOperatorChose) {
     d.create();
     EXPECT_EQ(r.INFOCODE.str(), "8");
     EXPECT_EQ(r.ANNOTATION.str(), "Принято к исполнению");
+}
 
-    gED243_v2 q;
-    q.EDNO = 7;
-    q.EDDATE = u.LDATE;
-    tqEDFieldList f;
-    f.FIELDNO = "60";
-    f.FIELDVALUE = "7700000001";
-    f.M = "";
-    q.GEDDEFINEREQUESTINFO.PQEDFIELDLIST = {f};
-    SvcCodes rc = {{"07", "Подтвердите назначение"}, {"08", "Подтвердите поля"}};
-    Ed243v2Dialog e(u, q, rc);
-    e.show();
-    shot(&e, "create_ed243v2");
-    EXPECT_EQ(e.fields()->item(0, 1)->text(), qs("60 - ИНН плательщика"));
-    e.codes()->setCurrentIndex(1);
-    emit e.fields()->cellDoubleClicked(0, 0);
-    e.create();
-    EXPECT_EQ(q.EDDEFINEREQUESTCODE.str(), "08");
-    EXPECT_EQ(q.GEDDEFINEREQUESTINFO.PQEDFIELDLIST[0].M.str(), "*");
-    EXPECT_EQ(q.GEDDEFINEREQUESTINFO.PQEDFIELDLIST[0].FIELDNO.str(), "60");
+// "Создание ED243 v2": a BIC typed as receiver becomes its UIS and names the payment's author;
+// the code shows its page; the check boxes decide which details go; Enter marks a field row;
+// a number the day holds keeps the dialog open.
+TEST_F(ServiceWindows, Ed243v2DialogFollowsItsChecksCodesAndReceiver) {
+    gED243_v2 from;
+    from.GORIGINALEPD.EDNO = 301;
+    from.GORIGINALEPD.EDDATE = u.LDATE;
+    from.GORIGINALEPD.EDAUTHOR = "4525000000";
+    from.GEDDEFINEREQUESTINFO.ACCDOCNO = "55";
+    from.GEDDEFINEREQUESTINFO.SUM.v = 12345;
+    Ed243v2Form f(
+        u, &from,
+        {{"05", "Подтвердите наименование"}, {"08", "Подтвердите поля"}, {"12", "Реестр"}});
+    // The request's payment is of the day: its numbers fill the field list, nothing marked.
+    ASSERT_GE(f.REC.GEDDEFINEREQUESTINFO.PQEDFIELDLIST.size(), 2u);
+    EXPECT_EQ(f.REC.GEDDEFINEREQUESTINFO.PQEDFIELDLIST[0].FIELDNO.str(), "60 - ИНН Плательщика");
+    EXPECT_TRUE(f.CHECK[Ed243v2Form::AccDocNo]);
+    EXPECT_TRUE(f.CHECK[Ed243v2Form::Sum]);
+    EXPECT_FALSE(f.CHECK[Ed243v2Form::PayerName]);
+    Ed243v2Dialog d(f);
+    d.show();
+    EXPECT_FALSE(d.detail(Ed243v2Form::PayerName)->isEnabled());
+    EXPECT_TRUE(d.detail(Ed243v2Form::Text)->isEnabled());
+    EXPECT_EQ(d.codes()->currentRow(), -1);
+    d.receiver()->setText(qs("044525999"));
+    emit d.receiver()->editingFinished();
+    EXPECT_EQ(f.REC.EDRECEIVER.str(), "4525999000");
+    EXPECT_EQ(f.REC.GORIGINALEPD.EDAUTHOR.str(), "4525999000");
+    d.codes()->selectRow(1);
+    EXPECT_TRUE(d.pages()->isTabVisible(1));
+    EXPECT_FALSE(d.pages()->isTabVisible(2));
+    emit d.fields()->cellActivated(0, 0);
+    EXPECT_EQ(d.fields()->item(0, 0)->text(), qs("*"));
+    shot(&d, "create_ed243v2");
+    d.check(Ed243v2Form::Sum)->setChecked(false);
+    EXPECT_FALSE(d.detail(Ed243v2Form::Sum)->isEnabled());
+    d.create();
+    const gEDDefineRequestInfo_v2& q = f.REC.GEDDEFINEREQUESTINFO;
+    EXPECT_EQ(q.F, 2 | 256);
+    EXPECT_EQ(q.ACCDOCNO.str(), "55");
+    EXPECT_EQ(q.SUM.v, 0);
+    EXPECT_EQ(f.REC.EDDEFINEREQUESTCODE.str(), "08");
+    EXPECT_EQ(q.PQEDFIELDLIST[0].M.str(), "*");
+    // Code 12 shows the register page; code 05 attaches no list, marks notwithstanding.
+    d.codes()->selectRow(2);
+    EXPECT_FALSE(d.pages()->isTabVisible(1));
+    EXPECT_TRUE(d.pages()->isTabVisible(2));
+    d.codes()->selectRow(0);
+    d.create();
+    EXPECT_TRUE(f.REC.GEDDEFINEREQUESTINFO.PQEDFIELDLIST.empty());
+    EXPECT_EQ(f.REC.GEDDEFINEREQUESTINFO.F & 256, 0);
+    // A number the day holds for the bank is refused and the dialog stays.
+    const tqEDDay* taken = nullptr;
+    for (const tqEDDay* r : u.PQED->ordered())
+        if (r->EDAUTHOR.view() == u.SZCODE.view().substr(0, 10) && r->EDDATE == u.LDATE)
+            taken = r;
+    if (taken) {
+        d.show();
+        f.REC.EDNO = taken->EDNO;
+        d.refresh();
+        ui.clear();
+        d.create();
+        ASSERT_FALSE(ui.boxes().empty());
+        EXPECT_EQ(ui.boxes().back().text,
+                  "ED с номерм " + std::to_string(taken->EDNO) + " уже существует");
+        EXPECT_TRUE(d.isVisible());
+    }
 }
 
 std::string pdfText(const report::Report& r, const std::filesystem::path& pdf, int page = 0) {
