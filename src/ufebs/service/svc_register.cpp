@@ -917,10 +917,11 @@ void registerUfebsServiceB() {
             // stays where it came.
             return mode == 3 ? 1 : 0;
         };
+        infoRegister(std::move(t));
         // ED319 is never looked up by its key: the lookup says it has no view.
         if (nm == "ED319")
-            t.viewByRef = nullptr;
-        infoRegister(std::move(t));
+            if (EdType* r = const_cast<EdType*>(edRegistry().find("ED319")))
+                r->viewByRef = nullptr;
     }
     reg(svcType<gED330>("ED330", 330, tED330(), false), frameView<gED330>("ED330", &fill330));
     reg(svcType<gED333>("ED333", 333, tED333(), false), frameView<gED333>("ED333", &fill333));

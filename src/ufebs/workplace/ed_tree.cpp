@@ -335,7 +335,7 @@ int cED_Tree::mBuildTree() {
             for (const gED211& s : *l211) {
                 // The session as the statement writes it ("01").
                 const std::string_view session = wp::trimmed(s.SZINQUIRYSESSION.view());
-                if (session.empty())
+                if (session.empty() || edParseWhole(session) == 0)
                     continue;
                 if (!u.SZCORRACC.empty() && s.ACC.view() != u.SZCORRACC.view())
                     continue;

@@ -158,6 +158,12 @@ bool printMessages(tq::cUFEBC& u, const std::string& file, tq::report::Report& r
         }
         // What the message carries is printed with it (an ED273's payments).
         pos = at;
+        // Prints that read the day (the recall's with its answer) find the message there.
+        if (!t->payment) {
+            tq::EdLoadContext into;
+            into.checkDate = false;
+            tq::edRegistry().load(u, m, into);
+        }
         const std::size_t pages = r.pages.size();
         if (t->payment)
             tq::WorkplacePrint::mPrintForm(u, m, r);

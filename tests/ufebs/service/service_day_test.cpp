@@ -409,6 +409,32 @@ TEST_F(DayOfService, AnswersAndCreationsLeaveAndComeBackAnswered) {
     }
 }
 
+// ED318 and ED319 have a file name routine in place of a window: only the silent processing
+// (mode 3) files them; ED319 is never looked up by its key.
+TEST_F(DayOfService, PayeeOrdersOnlyWorkOutTheirFileName) {
+    const EdType* t318 = edRegistry().find("ED318");
+    const EdType* t319 = edRegistry().find("ED319");
+    ASSERT_TRUE(t318 && t319);
+    gED318 r = list<gED318>("ED318")[0];
+    r.GFILEPOS.SZFN = "";
+    EXPECT_EQ(t318->view(*u, &r, 0), 0);
+    EXPECT_TRUE(r.GFILEPOS.SZFN.empty());
+    EXPECT_EQ(t318->view(*u, &r, 1), 0);
+    EXPECT_EQ(r.GFILEPOS.SZFN.str().rfind(u->SZCURRPATH.str() + "ED318_05_", 0), 0u)
+        << r.GFILEPOS.SZFN.str();
+    r.GFILEPOS.SZFN = "keep.xml";
+    EXPECT_EQ(t318->view(*u, &r, 3), 1);
+    EXPECT_EQ(r.GFILEPOS.SZFN.str(), "keep.xml");
+    EXPECT_FALSE(static_cast<bool>(t319->viewByRef));
+    const gED318 c = list<gED318>("ED319")[0];
+    ui.clear();
+    u->mViewED_ByRef(c.EDAUTHOR.view(), c.EDDATE, c.EDNO);
+    bool told = false;
+    for (const auto& b : ui.boxes())
+        told |= b.text == "Просмотр ED319 не прописан.";
+    EXPECT_TRUE(told);
+}
+
 TEST_F(DayOfService, CreationsNeedALoadedDay) {
     Scripted w;
     SvcWindows* before = setSvcWindows(&w);

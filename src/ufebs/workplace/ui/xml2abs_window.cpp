@@ -28,12 +28,12 @@ Xml2AbsWindow::Xml2AbsWindow(cUFEBC& u, std::string_view file, std::string_view 
     rec_->DAY = a[3];
     rec_->MONTH = a[4];
     rec_->YEAR = a[5];
-    entry("Год", kit::field(*rec_, "YEAR"), "", 4);
-    entry("Месяц", kit::field(*rec_, "MONTH"), "", 4);
-    entry("День", kit::field(*rec_, "DAY"), "", 4);
-    entry("Рейс", kit::field(*rec_, "RACE"), "", 4);
-    entry("Файл для загрузки:", kit::field(*rec_, "FILE"), "", 60);
-    entry("Командный файл", kit::field(*rec_, "CMD"), "", 60);
+    entry("Год", kit::field(*rec_, "YEAR"), "", 24);
+    entry("Месяц", kit::field(*rec_, "MONTH"), "", 24);
+    entry("День", kit::field(*rec_, "DAY"), "", 24);
+    entry("Рейс", kit::field(*rec_, "RACE"), "", 24);
+    entry("Файл для загрузки:", kit::field(*rec_, "FILE"), "", 260);
+    entry("Командный файл", kit::field(*rec_, "CMD"), "", 260);
     endRows();
     button("Просмотр XML файла", [this] {
         storeAll();

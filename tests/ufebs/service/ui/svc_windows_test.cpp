@@ -12,6 +12,7 @@
 #include "ufebs/core/ufebs.h"
 #include "ufebs/core/ui/ed_frame_window.h"
 #include "ufebs/incoming/day_base.h"
+#include "ufebs/info/ed2xx.h"
 #include "ufebs/service/svc_ed243_form.h"
 #include "ufebs/service/svc_service.h"
 #include "ufebs/service/ui/ed243v2_dialog.h"
@@ -235,6 +236,124 @@ TEST_F(ServiceWindows, PrintsReadBackFromPdf) {
     EXPECT_NE(p1.find("Ведомость 0401318"), std::string::npos) << p1;
     EXPECT_EQ(p1.find("0401319"), std::string::npos) << p1;
     EXPECT_NE(p2.find("Счет 0401319"), std::string::npos) << p2;
+}
+
+// The participant directory's tree: every column, the codes with the texts of their lists.
+TEST_F(ServiceWindows, ParticipantTreeShowsEveryColumnWithItsCodeTexts) {
+    const EdFrameModel m = model("ED374", 0);
+    const EdFrameList* tree = nullptr;
+    for (const auto& tab : m.tabs)
+        for (const auto& g : tab.groups)
+            if (!g.list.heads.empty() && g.list.heads[0] == "ТУ")
+                tree = &g.list;
+    ASSERT_TRUE(tree);
+    auto column = [&](const std::string& head, int nth = 0) -> std::size_t {
+        for (std::size_t i = 0; i < tree->heads.size(); ++i)
+            if (tree->heads[i] == head && nth-- == 0)
+                return i;
+        ADD_FAILURE() << head;
+        return 0;
+    };
+    for (const char* h : {"БИК ОС", "Головной", "Вид регистрации", "Дата рег", "Дата иск",
+                          "Дата снят", "Причина введения огр", "Направление ЭПС", "SWIFTMode",
+                          "LimitedMode", "ID_Parent", "ID", "ID_File", "Описание"})
+        column(h);
+    const std::vector<std::string>* participant = nullptr;
+    for (const auto& r : tree->rows)
+        if (r.size() > column("БИК КО") && r[column("БИК КО")] == "044525111")
+            participant = &r;
+    ASSERT_TRUE(participant);
+    const auto& p = *participant;
+    EXPECT_EQ(p[column("Участие / Категория уч-ка")], "АУР");
+    EXPECT_EQ(p[column("Участия в ин.плат.системе") - 1], "1");
+    EXPECT_EQ(p[column("Участия в ин.плат.системе")],
+              "Является участником расчетов в иностранной платежной системе");
+    EXPECT_EQ(p[column("SWIFTMode") - 1], "2");
+    EXPECT_EQ(p[column("SWIFTMode")], "Не участник SWIFT");
+    EXPECT_EQ(p[column("CrossPayments") - 1], "1");
+    EXPECT_EQ(p[column("CrossPayments")], "");
+    EXPECT_EQ(p[column("Вид Ограничения участия")], "Полное ограничение");
+    EXPECT_EQ(p[column("ID_Parent")], "1");
+    EXPECT_EQ(p[column("ID")], "1");
+}
+
+// The clarification prints: their heads and the details their presence bits name; the payment
+// asked about on its paper form when the day holds it, and the request's word on a payment it
+// has no form for or does not find.
+TEST_F(ServiceWindows, ClarificationPrintsCarryTheirPaymentForm) {
+    if (!test::haveProgram("pdftotext"))
+        GTEST_SKIP() << "pdftotext is not installed";
+    auto* l244 = u.PQof<gED244_v2>("ED244_V2");
+    auto* l243 = u.PQof<gED243_v2>("ED243_V2");
+    ASSERT_TRUE(l244 && !l244->empty() && l243 && !l243->empty());
+    // The answer holds only its purpose and its field list: only they are printed.
+    const gED244_v2 answer = (*l244)[0];
+    EXPECT_EQ(answer.GEDDEFINEANSWERINFO.F, 4096 | 32768);
+    // Without the payment in the day the request says so and prints the rest.
+    ui.clear();
+    const std::string noPay = pdfText(svcPrintED243v2Pages(u, (*l243)[0]), dir / "q0.pdf");
+    EXPECT_NE(noPay.find("SVK.ED243"), std::string::npos) << noPay;
+    EXPECT_NE(noPay.find("Реквизиты ЭПС, поясняющие запрос:"), std::string::npos) << noPay;
+    EXPECT_NE(noPay.find("Номер реквизита (поля)"), std::string::npos) << noPay;
+    bool told = false;
+    for (const auto& b : ui.boxes())
+        told |= b.text == "pgED1 &= NULL";
+    EXPECT_TRUE(told);
+
+    // The payment 55 of the other bank: an order, then a request, then a letter of credit.
+    const std::filesystem::path folder = dir / "vp2603" / "05";
+    auto payment = [&](const char* tag, const char* kind) {
+        test::writeFile(
+            folder / "ED1XX_55.xml",
+            std::string("<?xml version=\"1.0\" encoding=\"windows-1251\"?><") + tag +
+                " xmlns=\"urn:cbr-ru:ed:v2.0\" EDNo=\"55\" EDDate=\"2026-03-05\" "
+                "EDAuthor=\"4525000000\" ReceiptDate=\"2026-03-05\" Sum=\"15000\" TransKind=\"" +
+                kind +
+                "\" PaytKind=\"4\" Priority=\"5\"><AccDoc AccDocNo=\"55\" "
+                "AccDocDate=\"2026-03-05\"/><Payer PersonalAcc=\"40702810000000000001\" "
+                "INN=\"7700000001\"><Name>Плательщик</Name><Bank BIC=\"044525000\" "
+                "CorrespAcc=\"30101810000000000000\"/></Payer><Payee "
+                "PersonalAcc=\"40702810900000000002\" INN=\"7700000002\"><Name>Получатель</Name>"
+                "<Bank BIC=\"044525999\" CorrespAcc=\"30101810400000000999\"/></Payee>"
+                "<Purpose>Оплата 55</Purpose></" +
+                tag + ">");
+        ASSERT_EQ(DayBase(u).mLoadDay(dateFromYmd(2026, 3, 5)), 0);
+    };
+    payment("ED101", "01");
+    const std::string p244 = pdfText(
+        svcPrintED244Pages(u, *edRegistry().find("ED244_V2"), &(*u.PQof<gED244_v2>("ED244_V2"))[0]),
+        dir / "a.pdf");
+    for (const char* want : {"SVK.ED244", "Код ответа:", "Назначение платежа:", "За \"товар\"",
+                             "Исходный ЭПС:", "ПЛАТЕЖНОЕ ПОРУЧЕНИЕ", "Оплата 55"})
+        EXPECT_NE(p244.find(want), std::string::npos) << want << "\n" << p244;
+    // Bits not set print nothing: no amount, no payer's account line.
+    EXPECT_EQ(p244.find("Счет плательщика:"), std::string::npos) << p244;
+    const std::string q101 =
+        pdfText(svcPrintED243v2Pages(u, (*u.PQof<gED243_v2>("ED243_V2"))[0]), dir / "q1.pdf");
+    EXPECT_NE(q101.find("ПЛАТЕЖНОЕ ПОРУЧЕНИЕ"), std::string::npos) << q101;
+    payment("ED103", "02");
+    const std::string q103 =
+        pdfText(svcPrintED243v2Pages(u, (*u.PQof<gED243_v2>("ED243_V2"))[0]), dir / "q3.pdf");
+    EXPECT_NE(q103.find("ПЛАТЕЖНОЕ ТРЕБОВАНИЕ"), std::string::npos) << q103;
+    payment("ED105", "16");
+    ui.clear();
+    const report::Report q105 = svcPrintED243v2Pages(u, (*u.PQof<gED243_v2>("ED243_V2"))[0]);
+    told = false;
+    for (const auto& b : ui.boxes())
+        told |= b.text == "Внимание! ED105 не печатаются здесь|Обратитесь разработчику!";
+    EXPECT_TRUE(told);
+    EXPECT_EQ(pdfText(q105, dir / "q5.pdf").find("ПЛАТЕЖНЫЙ ОРДЕР"), std::string::npos);
+}
+
+// The answer of the plain format prints the band of its answer code; code "08" its tax fields
+// as one text.
+TEST(ClarificationPrint, PlainAnswerCodeEightJoinsTheFilledTaxFields) {
+    gAccDocAddInfo x;
+    x.PAYERINN = "7700000001";
+    x.CBC = "18210102010011000110";
+    EXPECT_EQ(svcAccDocAddInfoText(x),
+              "ИНН плательщика: 7700000001 Код бюджетной классификации: 18210102010011000110 ");
+    EXPECT_EQ(svcAccDocAddInfoText(gAccDocAddInfo{}), "");
 }
 
 } // namespace
