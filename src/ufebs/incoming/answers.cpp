@@ -22,6 +22,14 @@ template <class T> void fileIdAt(EdTable& x) {
     x.fileIdOffset = static_cast<long>(offsetof(T, GFILEPOS) + offsetof(gFilePos, ID));
 }
 
+// The text of a code from its list into the field beside the code (empty when not listed).
+template <std::size_t N>
+void codeTextInto(cUFEBC& u, const char* list, std::string_view code, cstring<N>& out) {
+    std::string s;
+    u.mGetCodeText(list, code, s);
+    out = s;
+}
+
 // A control time in UTC ("Z") shifted past midnight (or before it) belongs to the next (or the
 // previous) day: the date takes the carry, the time stays within the day.
 void carryMidnight(int32_t& date, int32_t& time) {
@@ -167,9 +175,7 @@ const EdTable& tED206() {
                 ED_ROW(gED206, VDKCODE, "VDKCode", Text),
                 ED_ROW(gED206, PAYTKIND, "PaytKind", Text).then([](cUFEBC& u, void* r) {
                     auto& g = *static_cast<gED206*>(r);
-                    std::string s;
-                    u.mGetCodeText("PaytKind", g.PAYTKIND.view(), s);
-                    g.SZPAYTKIND = s;
+                    codeTextInto(u, "PaytKind", g.PAYTKIND.view(), g.SZPAYTKIND);
                 }),
                 ED_ROW(gED206, ACTUALRECEIVER, "ActualReceiver", Text),
                 ED_ROW(gED206, SESSIONID, "SessionID", Text).then([](cUFEBC&, void* r) {
@@ -178,9 +184,7 @@ const EdTable& tED206() {
                 }),
                 ED_ROW(gED206, SYSTEMCODE, "SystemCode", Text).then([](cUFEBC& u, void* r) {
                     auto& g = *static_cast<gED206*>(r);
-                    std::string s;
-                    u.mGetCodeText("SystemCode", g.SYSTEMCODE.view(), s);
-                    g.SZSYSTEMCODE = s;
+                    codeTextInto(u, "SystemCode", g.SYSTEMCODE.view(), g.SZSYSTEMCODE);
                 }),
                 ED_ROW(gED206, VDKSUM, "VDKSum", Amount),
                 ED_BLOCK(gED206, GACCDOC, "AccDoc", tAccDoc()),

@@ -66,18 +66,25 @@ void setUp(tq::cUFEBC& u, const Common& c) {
     u.mLoadBankRF(0);
 }
 
-// The payments of a file with the system code of the packet that carries them.
-bool readPayments(tq::cUFEBC& u, const std::string& file, std::vector<tq::EdAny>& out,
-                  std::string& systemCode) {
+// The tags of a file; false (after saying why) when it is missing or its parse failed.
+bool parsedFile(tq::cUFEBC& u, const std::string& file, tq::tqXML& q) {
     if (!tq::fs::exists(file)) {
         std::fprintf(stderr, "cannot read %s\n", tqtool::shown(file).c_str());
         return false;
     }
-    tq::tqXML q;
     if (u.PCXML->mXML_NextFile(q, file) < 0) {
         std::fprintf(stderr, "damaged XML: %s\n", tqtool::shown(file).c_str());
         return false;
     }
+    return true;
+}
+
+// The payments of a file with the system code of the packet that carries them.
+bool readPayments(tq::cUFEBC& u, const std::string& file, std::vector<tq::EdAny>& out,
+                  std::string& systemCode) {
+    tq::tqXML q;
+    if (!parsedFile(u, file, q))
+        return false;
     for (std::size_t pos = 1; pos <= q.records(); ++pos) {
         if (q.kind(pos) != tq::XmlKind::Element)
             continue;
@@ -130,15 +137,9 @@ private:
 // type by its print slot. False when the file does not read; the messages printed counted.
 bool printMessages(tq::cUFEBC& u, const std::string& file, tq::report::Report& r,
                    std::size_t& printed) {
-    if (!tq::fs::exists(file)) {
-        std::fprintf(stderr, "cannot read %s\n", tqtool::shown(file).c_str());
-        return false;
-    }
     tq::tqXML q;
-    if (u.PCXML->mXML_NextFile(q, file) < 0) {
-        std::fprintf(stderr, "damaged XML: %s\n", tqtool::shown(file).c_str());
+    if (!parsedFile(u, file, q))
         return false;
-    }
     CapturedPrints capture(r);
     tq::RnpWindows* before = tq::setRnpWindows(&capture);
     bool ok = true;
