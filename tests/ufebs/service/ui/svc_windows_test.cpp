@@ -345,8 +345,31 @@ TEST_F(ServiceWindows, ClarificationPrintsCarryTheirPaymentForm) {
     EXPECT_EQ(pdfText(q105, dir / "q5.pdf").find("ПЛАТЕЖНЫЙ ОРДЕР"), std::string::npos);
 }
 
-// The answer of the plain format prints the band of its answer code; code "08" its tax fields
-// as one text.
+// The answer of the plain format prints the band of its answer code only: code "07" without a
+// payee prints the purpose alone after the heading; a code without a band prints no heading.
+TEST_F(ServiceWindows, PlainAnswerPrintsTheBandOfItsCode) {
+    if (!test::haveProgram("pdftotext"))
+        GTEST_SKIP() << "pdftotext is not installed";
+    gED244 r;
+    r.EDNO = 12;
+    r.EDDATE = u.LDATE;
+    r.EDAUTHOR = "4525000000";
+    r.EDDEFINEREQUESTCODE = "07";
+    r.EDDEFINEANSWERCODE = "07";
+    r.GEDDEFINEANSWERINFO.PURPOSE = "Оплата по счету 7";
+    r.GEDDEFINEANSWERINFO.PAYERLONGNAME = "Плательщик без полосы";
+    const EdType& t = *edRegistry().find("ED244");
+    const std::string p07 = pdfText(svcPrintED244Pages(u, t, &r), dir / "p07.pdf");
+    EXPECT_NE(p07.find("Реквизиты ЭПС, поясняющие ответ:"), std::string::npos) << p07;
+    EXPECT_NE(p07.find("Назначение платежа: Оплата по счету 7"), std::string::npos) << p07;
+    EXPECT_EQ(p07.find("Плательщик без полосы"), std::string::npos) << p07;
+    r.EDDEFINEANSWERCODE = "99";
+    const std::string p99 = pdfText(svcPrintED244Pages(u, t, &r), dir / "p99.pdf");
+    EXPECT_EQ(p99.find("Реквизиты ЭПС, поясняющие ответ:"), std::string::npos) << p99;
+    EXPECT_NE(p99.find("SVK.ED244"), std::string::npos) << p99;
+}
+
+// Code "08" prints the answer's tax fields as one text.
 TEST(ClarificationPrint, PlainAnswerCodeEightJoinsTheFilledTaxFields) {
     gAccDocAddInfo x;
     x.PAYERINN = "7700000001";
