@@ -576,6 +576,15 @@ TEST_F(Info, ReconciliationLooksOnlyForPlainNamesInTheDayFolder) {
 
 // ---- The tool -------------------------------------------------------------------------------
 
+// Settings of a day in the folder "day" of `dir` (every XML file of it), the bank's BIC set.
+std::string toolDay(const TempDir& dir) {
+    fsys::create_directories(dir / "day");
+    const std::string ini = (dir / "t.ini").string();
+    writeFile(ini, "[UFEBC]\r\nPathMask=" + (dir / "day").string() +
+                       "/\r\nFileMask=*.xml\r\nBIC=044525999\r\n");
+    return ini;
+}
+
 TEST(InfoTool, CreatesAMessageHeadlessAndFailsWhenNothingLeaves) {
     TempDir dir;
     const std::string ini = (dir / "t.ini").string();
@@ -607,10 +616,7 @@ TEST(InfoTool, CreatesAMessageHeadlessAndFailsWhenNothingLeaves) {
 // day's folder keeps its number.
 TEST(InfoTool, CreatesRequestsAndTheCashOrderAndDrawsNoNumberTwice) {
     TempDir dir;
-    fsys::create_directories(dir / "day");
-    const std::string ini = (dir / "t.ini").string();
-    writeFile(ini, "[UFEBC]\r\nPathMask=" + (dir / "day").string() +
-                       "/\r\nFileMask=*.xml\r\nBIC=044525999\r\n");
+    const std::string ini = toolDay(dir);
     for (const char* type : {"ED806", "ED801", "ED804", "ED462"}) {
         auto r = test::tqtool({"ufebs-create", type, "--ini", ini, "--date", "2024-03-15"});
         EXPECT_EQ(r.exitCode, 0) << type << ": " << r.err;
@@ -642,10 +648,7 @@ TEST(InfoTool, CreatesRequestsAndTheCashOrderAndDrawsNoNumberTwice) {
 // field table) included.
 TEST(InfoTool, DayDumpNamesTheAnswerOfARecall) {
     TempDir dir;
-    fsys::create_directories(dir / "day");
-    const std::string ini = (dir / "t.ini").string();
-    writeFile(ini, "[UFEBC]\r\nPathMask=" + (dir / "day").string() +
-                       "/\r\nFileMask=*.xml\r\nBIC=044525999\r\n");
+    const std::string ini = toolDay(dir);
     writeFile(dir / "day" / "r.xml",
               "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\r\n"
               "<ED204 xmlns=\"urn:cbr-ru:ed:v2.0\" EDNo=\"204\" EDDate=\"2024-03-15\" "
@@ -665,10 +668,7 @@ TEST(InfoTool, DayDumpNamesTheAnswerOfARecall) {
 
 TEST(InfoTool, DayDumpShowsAProbeWithTheRefusalLinkedToIt) {
     TempDir dir;
-    fsys::create_directories(dir / "day");
-    const std::string ini = (dir / "t.ini").string();
-    writeFile(ini, "[UFEBC]\r\nPathMask=" + (dir / "day").string() +
-                       "/\r\nFileMask=*.xml\r\nBIC=044525999\r\n");
+    const std::string ini = toolDay(dir);
     writeFile(dir / "day" / "p.xml",
               "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\r\n"
               "<ED799 xmlns=\"urn:cbr-ru:ed:v2.0\" EDNo=\"999\" EDDate=\"2024-03-15\" "
