@@ -8,6 +8,7 @@
 #include "shell/program.h"
 #include "support/scripted_ui.h"
 #include "support/test_env.h"
+#include "ufebs/core/ed_engine.h"
 #include "ufebs/core/ed_frame.h"
 #include "ufebs/core/ufebs.h"
 #include "ufebs/core/ui/ed_frame_window.h"
@@ -236,6 +237,49 @@ TEST_F(ServiceWindows, PrintsReadBackFromPdf) {
     EXPECT_NE(p1.find("Ведомость 0401318"), std::string::npos) << p1;
     EXPECT_EQ(p1.find("0401319"), std::string::npos) << p1;
     EXPECT_NE(p2.find("Счет 0401319"), std::string::npos) << p2;
+}
+
+// A payment chosen for a request prefills it: the receiver (the payee's bank for the bank's own
+// payment), the details with their boxes ticked when filled, the field list with the tax
+// fields for a payment order, nothing marked.
+TEST_F(ServiceWindows, Ed243v2RequestIsPrefilledFromThePaymentChosen) {
+    Ed243v2Form f(u, nullptr, {});
+    tqED1__ own;
+    own.ED_TYPE = 101;
+    own.EDNO = 9;
+    own.EDDATE = u.LDATE;
+    own.EDAUTHOR = u.SZCODE.view().substr(0, 10);
+    own.PAYEEBANKBIC = "044525225";
+    own.ACCDOCNO = 77;
+    own.SUM.v = 100000;
+    own.PAYERINN = "7700000001";
+    own.PAYERPERSONALACC = "40702810000000000001";
+    own.SZBUFFER = edRegistry().make("ED101");
+    ASSERT_TRUE(edSetValue(own.SZBUFFER, "GDI/CBC", "18210102010011000110"));
+    f.prefill(own);
+    EXPECT_EQ(f.REC.EDRECEIVER.str(), "4525225000");
+    const auto& list = f.REC.GEDDEFINEREQUESTINFO.PQEDFIELDLIST;
+    ASSERT_EQ(list.size(), 10u);
+    EXPECT_EQ(list[0].FIELDNO.str(), "60 - ИНН Плательщика");
+    EXPECT_EQ(list[0].FFIELDVALUE.str(), "*");
+    EXPECT_EQ(list[1].FFIELDVALUE.str(), "");
+    EXPECT_EQ(list[3].FIELDNO.str(), "104 - Код бюджетной классификации");
+    EXPECT_EQ(list[3].FIELDVALUE.str(), "18210102010011000110");
+    for (const tqEDFieldList& r : list)
+        EXPECT_EQ(r.M.str(), "");
+    EXPECT_TRUE(f.CHECK[Ed243v2Form::AccDocNo]);
+    EXPECT_TRUE(f.CHECK[Ed243v2Form::Sum]);
+    EXPECT_TRUE(f.CHECK[Ed243v2Form::PayerAcc]);
+    EXPECT_FALSE(f.CHECK[Ed243v2Form::PayeeAcc]);
+    EXPECT_FALSE(f.CHECK[Ed243v2Form::AccDocDate]);
+    // Another bank's payment request: asked of its author, the two numbers only.
+    tqED1__ other = own;
+    other.ED_TYPE = 103;
+    other.EDAUTHOR = "4525000000";
+    other.SZBUFFER = edRegistry().make("ED103");
+    f.prefill(other);
+    EXPECT_EQ(f.REC.EDRECEIVER.str(), "4525000000");
+    EXPECT_EQ(f.REC.GEDDEFINEREQUESTINFO.PQEDFIELDLIST.size(), 2u);
 }
 
 // The participant directory's tree: every column, the codes with the texts of their lists.
