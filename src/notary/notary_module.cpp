@@ -1,10 +1,35 @@
 // The notary pledge registry exchange: the module's registration with the exchange object.
 #include "exchange/core/exd.h"
+#include "exchange/core/exd_module.h"
+#include "notary/notary_windows.h"
+#include "platform/window_binding.h"
+
+namespace tq {
+
+namespace {
+constinit WindowBinding<NotaryWindows> gNotaryWindows;
+}
+
+NotaryWindows* NotaryWindows::bind(NotaryWindows* windows) {
+    return gNotaryWindows.set(windows);
+}
+
+NotaryWindows* NotaryWindows::bound() {
+    return gNotaryWindows.get();
+}
+
+} // namespace tq
 
 namespace tq::modules::notary {
 
 void assemble(cEXD& exd) {
-    (void)exd;
+    ExdModule m;
+    m.name = "notary";
+    m.menuEntries.push_back({"Расширения", "Нотариат Залоги (CryptoPro)", [] {
+                                 if (NotaryWindows* w = NotaryWindows::bound())
+                                     w->open();
+                             }});
+    exd.registerModule(std::move(m));
 }
 
 } // namespace tq::modules::notary

@@ -1,10 +1,36 @@
 // The exchange-rate download: the module's registration with the exchange object.
 #include "exchange/core/exd.h"
+#include "exchange/core/exd_module.h"
+#include "platform/window_binding.h"
+#include "rates/moex_windows.h"
+
+namespace tq {
+
+namespace {
+constinit WindowBinding<MoexWindows> gMoexWindows;
+}
+
+MoexWindows* MoexWindows::bind(MoexWindows* windows) {
+    return gMoexWindows.set(windows);
+}
+
+MoexWindows* MoexWindows::bound() {
+    return gMoexWindows.get();
+}
+
+} // namespace tq
 
 namespace tq::modules::rates {
 
 void assemble(cEXD& exd) {
-    (void)exd;
+    ExdModule m;
+    m.name = "rates";
+    // The window reads the workstation's settings file, section "MOEX".
+    m.menuEntries.push_back({"Расширения", "MOEX", [&exd] {
+                                 if (MoexWindows* w = MoexWindows::bound())
+                                     w->open(exd.INIFILE.str());
+                             }});
+    exd.registerModule(std::move(m));
 }
 
 } // namespace tq::modules::rates

@@ -121,9 +121,9 @@ TEST_F(Module, TheFrameShowsAndTriggersItsMenuEntries) {
     QAction* entry = f.entry(kTestMenu, kTestMenuEntry);
     ASSERT_NE(entry, nullptr);
     entry->trigger();
-    f.entry("Расширения", "MOEX")->trigger();
+    f.entry("EXD", "311П - без базы")->trigger();
     EXPECT_TRUE(ui.boxes().empty()) << ui.transcript();
-    EXPECT_EQ(log->events, (std::vector<std::string>{"menu", "MOEX"}));
+    EXPECT_EQ(log->events, (std::vector<std::string>{"menu", "311П"}));
     gEXD.registerModule(ExdModule{.name = "test"});
 }
 
@@ -380,8 +380,8 @@ TEST_F(Module, ASecondClaimOfOneNumberOrActionIsRefusedNamingBothModules) {
          }},
         {"прием квитанций типа формы 90",
          [](ExdModule& m) { m.intakeKinds.push_back({.formType = kTestFormType}); }},
-        {"пункт меню \"Расширения\" \"MOEX\"",
-         [](ExdModule& m) { m.menuEntries.push_back({"Расширения", "MOEX", [] {}}); }},
+        {"пункт меню \"EXD\" \"311П - без базы\"",
+         [](ExdModule& m) { m.menuEntries.push_back({"EXD", "311П - без базы", [] {}}); }},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);

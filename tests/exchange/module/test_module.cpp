@@ -60,7 +60,8 @@ ExdModule testModule(std::shared_ptr<TestModuleLog> log) {
         return ExdStepEnd::Next;
     };
     m.menuEntries.push_back({kTestMenu, kTestMenuEntry, [record] { record("menu"); }});
-    m.menuEntries.push_back({"Расширения", "MOEX", [record] { record("MOEX"); }});
+    // An entry the frame lists that no module of this build fills.
+    m.menuEntries.push_back({"EXD", "311П - без базы", [record] { record("311П"); }});
     addTestActions(m, log);
     addTestFormModel(m, log);
     declareNumbers(m);

@@ -1,0 +1,445 @@
+#include "notary/ui/notary_main_window.h"
+#include "notary/ui/import_txt_window.h"
+#include "notary/ui/zip_answers_window.h"
+
+#include "platform/fs.h"
+#include "platform/ini.h"
+#include "platform/ui/qt_text.h"
+#include "platform/ui/popup.h"
+
+#include <QContextMenuEvent>
+#include <QCursor>
+#include <QLabel>
+#include <QShortcut>
+#include <QTabWidget>
+
+namespace tq {
+
+namespace {
+
+constexpr const char* kNotInVersion = " в этой версии программы пока недоступно.";
+
+void fileColumns(kit::ListView& l) {
+    l.column("SZFN", "Файл", "", 120)
+        .column("LSIZE", "Размер", "", 40)
+        .column("LDATE", "Дата", "@d6.", 50)
+        .column("LTIME", "Время", "@t4.", 40)
+        .column("SZFFN", "Полный путь", "", 200);
+}
+
+// The document row of a selected row: itself, or the nearest document row above it.
+std::size_t documentOf(const Queue<tqNotaryRow>& q, std::size_t row) {
+    while (row > 1 && q.get(row) && q[row].LICON == 3)
+        --row;
+    return row;
+}
+
+} // namespace
+
+NotaryMainWindow::NotaryMainWindow(cNotarius& n, QWidget* parent)
+    : kit::Window("Подписание в Нотариат", parent), n_(n) {
+    n_.mInit();
+    set_.PATHIN = n_.mPathIn();
+    set_.PATHOUT = n_.mPathOut();
+    set_.PATHARH = n_.mPathArh();
+    set_.PATHFROM = n_.mPathFrom();
+    set_.FNIMPORT = n_.SZFNIMPORT;
+    set_.VERSION = n_.SZVERSION;
+    set_.XMLNS = n_.SZXMLNS;
+
+    tabs_ = tabs();
+    kit::Form& in = folderTab("На подпись", &NotaryMainWindow::refillIn, set_.PATHIN);
+    in.button("1. Импорт из АБС", [this] { notInThisVersion("Импорт уведомлений из АБС"); },
+              "Импорт Уведомлений из АБС ");
+    in.button("Печать", [this] { notInThisVersion("Печать уведомлений"); }, "Печать всех");
+    in.button("2. Подписать", [this] { signAll(); },
+              "Подписать все и перенести в папку \"Нотариусу\"");
+    in.text("Подписывать:");
+    certList_ = &in.list(certs_)
+                     .column("SZNAME", "Название", "", 120)
+                     .column("SZISSUER", "Издатель", "", 100)
+                     .column("LDATE1", "c", "@d6.", 44)
+                     .column("LDATE2", "по", "@d6.", 44)
+                     .column("SZSTORAGE", "Хранилище", "", 40)
+                     .column("SZSERIALNUMBER", "Серийный номер", "", 120);
+    in.button("Обновить список сертификатов", [this] { fillCerts(false); });
+    inList_ = &in.list(in_);
+    fileColumns(*inList_);
+    inList_->setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(inList_, &QWidget::customContextMenuRequested, this, [this](const QPoint&) {
+        switch (kit::popup("Перенести в архив|-|Подписать файл\tF5|Обновить|-|"
+                           "Импорт из TXT файла\tCtrl-T",
+                           this, QCursor::pos())) {
+        case 1: {
+            std::size_t row = inList_->current();
+            if (!in_.get(row)) {
+                message("", "Файл не выбран");
+                break;
+            }
+            const std::string arh = fs::withBackslash(set_.PATHARH.view(), "\\/");
+            (void)fs::createFolders(arh);
+            if (Status st = fs::rename(in_[row].SZFFN.view(), arh + in_[row].SZFN.str()); !st.ok())
+                message("", cCrypt32::mGetErrorText(st.code()));
+            refillIn();
+            break;
+        }
+        case 2:
+            signCurrent();
+            break;
+        case 3:
+            refillIn();
+            break;
+        case 4:
+            importTxt();
+            break;
+        }
+    });
+    auto* ctrlT = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_T), inList_);
+    QObject::connect(ctrlT, &QShortcut::activated, this, [this] { importTxt(); });
+
+    kit::Form& out = folderTab("Нотариусу", &NotaryMainWindow::refillOut, set_.PATHOUT);
+    out.button("3. eMail", [this] { sendAll(); }, "Послать все по почте (eMail) ");
+    out.button("4. В архив", [this] { moveAllOut(); }, "Перенести в папку \"Архив\"");
+    outTree_ = &tree(out, out_, "Описание");
+    treeMenu(out_, outTree_, true);
+
+    kit::Form& from = folderTab("От нотариуса", &NotaryMainWindow::refillFrom, set_.PATHFROM);
+    from.button("5. Обработать ZIP",
+                [this] {
+                    if (!storeAll())
+                        return;
+                    ZipAnswersWindow(n_, set_.PATHFROM.str(), this).run();
+                    refillFrom();
+                },
+                "В папке From искать и показать ZIP архивы \r\nот Нотариуса");
+    from.button("6. Сохранить в  АБС", [this] { notInThisVersion("Сохранение данных в АБС"); },
+                "Сохранение данных в АБС ");
+    from.button("7. Печать", [this] { notInThisVersion("Печать"); }, "Печать всех");
+    from.button("8. В архив", [this] { moveAllFrom(); }, "Перенести в папку \"Архив\"");
+    fromTree_ = &tree(from, from_, "RefNumber + RefDateTime");
+    treeMenu(from_, fromTree_, false);
+
+    kit::Form& arh = folderTab("Архив", &NotaryMainWindow::refillArh, set_.PATHARH);
+    arhTree_ = &tree(arh, arh_, "RefNumber + RefDateTime");
+    treeMenu(arh_, arhTree_, false);
+
+    kit::Form& s = tab("Настройки");
+    s.entry("Искать файлы (*.xml) для подписи здесь:", kit::field(set_, "PATHIN"));
+    s.lookup(
+        [this] {
+            std::string f = ui().pickFolder("Выберите директорию поиска файлов", set_.PATHIN.view());
+            if (!f.empty()) {
+                set_.PATHIN = fs::withBackslash(f, "\\/");
+                loadAll();
+            }
+        },
+        "Выбор папки для поиска файлов для подписи");
+    s.entry("Подписанные файлы (.p7s) сохранять здесь: ", kit::field(set_, "PATHOUT"));
+    s.entry("Архивная папка: ", kit::field(set_, "PATHARH"));
+    s.entry("От нотариуса папка: ", kit::field(set_, "PATHFROM"));
+    s.entry("Файл импорта из АБС", kit::field(set_, "FNIMPORT"));
+    s.entry("Версия форматов", kit::field(set_, "VERSION"));
+    s.entry("XMLNS", kit::field(set_, "XMLNS"));
+
+    button("Сохранить", [this] { saveSettings(); }, "Сохранить настройки");
+    button("Выход", [this] { close(); });
+    kit::setListStyle(this, 10);
+    kit::enter2Tab(this);
+
+    fillCerts(true);
+    refillIn();
+    refillOut();
+    refillFrom();
+}
+
+NotaryMainWindow::~NotaryMainWindow() {
+    workers_.waitAll();
+}
+
+kit::Form& NotaryMainWindow::folderTab(const char* title, void (NotaryMainWindow::*refill)(),
+                                       const cstring<255>& folder) {
+    kit::Form& f = tab(title);
+    f.button("Обновить", [this, refill] { (this->*refill)(); });
+    f.button("Открыть папку", [&folder] { ui().shellOpen(folder.view()); });
+    return f;
+}
+
+kit::TreeView& NotaryMainWindow::tree(kit::Form& f, Queue<tqNotaryRow>& q, const char* descTitle) {
+    kit::TreeView& t = f.tree(q, "LLEVEL");
+    t.column("SZFN", "Файл", "", 120, "LSTYLE")
+        .column("LSIZE", "Размер", "", 36, "LSTYLE")
+        .column("LDATE", "Дата", "@d5.", 40, "LSTYLE")
+        .column("LTIME", "Время", "@t4.", 40, "LSTYLE")
+        .column("SZDESC", descTitle, "", 100, "LSTYLE")
+        .column("SZDESC2", "Описание", "", 140, "LSTYLE")
+        .column("SZFFN", "Полный путь", "", 200, "LSTYLE");
+    t.defineStyle(1, {QColor(0, 0, 255)});
+    t.defineStyle(2, {QColor(0, 128, 0)});
+    t.defineStyle(3, {QColor(255, 0, 0)});
+    return t;
+}
+
+void NotaryMainWindow::treeMenu(Queue<tqNotaryRow>& q, kit::TreeView* view, bool mail) {
+    view->setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(view, &QWidget::customContextMenuRequested, this, [this, &q, view, mail](const QPoint&) {
+        const std::string menu = std::string("Обновить|Переименовать|-|") +
+                                 (mail ? "Отослать по почте|-|" : "") + "Перенос в архив";
+        const int choice = kit::popup(menu, this, QCursor::pos());
+        const int archive = mail ? 4 : 3;
+        if (choice == 1)
+            (&q == &out_ ? refillOut() : &q == &from_ ? refillFrom() : refillArh());
+        else if (choice == 2)
+            rename(q, view);
+        else if (choice == archive)
+            moveToArh(q, view);
+        else if (mail && choice == 3)
+            sendOne(documentOf(q, view->current()));
+    });
+}
+
+void NotaryMainWindow::notInThisVersion(const char* what) {
+    message("Подписание в Нотариат", std::string(what) + kNotInVersion);
+}
+
+void NotaryMainWindow::fillCerts(bool selectConfigured) {
+    n_.PCCRYPT32->mListCertMY(certs_);
+    certList_->refresh();
+    if (!selectConfigured)
+        return;
+    const std::string want = n_.mGetINI("CertNotarius", "", 64);
+    if (want.empty())
+        return;
+    auto plain = [](std::string_view s) {
+        std::string r;
+        for (char c : s)
+            if (c != ' ')
+                r += c;
+        return r;
+    };
+    for (std::size_t i = 1; i <= certs_.records(); ++i)
+        if (plain(certs_[i].SZSERIALNUMBER.view()) == plain(want)) {
+            certList_->select(i);
+            break;
+        }
+}
+
+void NotaryMainWindow::refillIn() {
+    in_.free();
+    if (!set_.PATHIN.empty()) {
+        const std::string folder = fs::withBackslash(set_.PATHIN.view(), "\\/");
+        std::vector<fs::Entry> files;
+        (void)fs::list(folder, files, "*.xml");
+        for (const fs::Entry& f : files) {
+            tqNotaryRow r;
+            r.SZFN = f.name;
+            r.LSIZE = static_cast<int32_t>(f.info.size);
+            r.LDATE = f.info.date;
+            r.LTIME = f.info.time;
+            r.SZFFN = folder + f.name;
+            in_.add(r);
+        }
+    }
+    inList_->refresh();
+    if (!in_.empty())
+        inList_->select(1);
+}
+
+void NotaryMainWindow::refillOut() {
+    n_.mFillList(set_.PATHOUT.view(), cNotarius::ListKind::Out, out_);
+    outTree_->refresh();
+}
+
+void NotaryMainWindow::refillFrom() {
+    n_.mFillList(set_.PATHFROM.view(), cNotarius::ListKind::From, from_);
+    if (n_.mRenameCertificates(from_) >= 0)
+        n_.mFillList(set_.PATHFROM.view(), cNotarius::ListKind::From, from_);
+    fromTree_->refresh();
+}
+
+void NotaryMainWindow::refillArh() {
+    n_.mFillList(set_.PATHARH.view(), cNotarius::ListKind::Arh, arh_);
+    arhTree_->refresh();
+}
+
+const tqCertList* NotaryMainWindow::chosenCert() {
+    if (!storeAll() || workers_.busy())
+        return nullptr;
+    const tqCertList* c = certs_.get(certList_->current());
+    if (!c)
+        message("", "Сертификат не выбран!");
+    return c;
+}
+
+void NotaryMainWindow::sign(std::function<int()> work) {
+    workers_.run<int>("Подписание", std::move(work), [this](int) {
+        refillIn();
+        refillOut();
+    });
+}
+
+void NotaryMainWindow::signAll() {
+    const tqCertList* c = chosenCert();
+    if (!c)
+        return;
+    const std::string serial = c->SZSERIALNUMBER.str(), name = c->SZNAME.str();
+    const std::string out = set_.PATHOUT.str();
+    Queue<tqNotaryRow> files = in_;
+    sign([this, serial, name, out, files] { return n_.mSignAll(serial, name, files, out); });
+}
+
+void NotaryMainWindow::signCurrent() {
+    const tqCertList* c = chosenCert();
+    if (!c)
+        return;
+    const tqNotaryRow* f = in_.get(inList_->current());
+    if (!f) {
+        message("", "Файл не выбран");
+        return;
+    }
+    if (!fs::exists(f->SZFFN.view())) {
+        message("", "Файл не найден " + f->SZFFN.str());
+        return;
+    }
+    const std::string serial = c->SZSERIALNUMBER.str(), name = c->SZNAME.str();
+    const std::string out = set_.PATHOUT.str(), file = f->SZFFN.str();
+    sign([this, serial, name, out, file] {
+        cCrypt32::Cert cert = n_.mFindCert(serial, name);
+        if (!cert)
+            return 0;
+        int rc = n_.mSignFile(cert, file, out);
+        n_.PCCRYPT32->mCertFreeCertificateContext(cert);
+        return rc;
+    });
+}
+
+void NotaryMainWindow::moveAllOut() {
+    if (!askYesNo("Внимание!", "Переместить все файлы в архив?", BtnNo))
+        return;
+    for (std::size_t i = 1; i <= out_.records(); ++i)
+        n_.mMove2Arh(out_, i);
+    refillOut();
+}
+
+void NotaryMainWindow::moveAllFrom() {
+    for (std::size_t i = 1; i <= from_.records(); ++i)
+        n_.mMove2Arh(from_, i);
+    refillFrom();
+}
+
+
+void NotaryMainWindow::onDocument(Queue<tqNotaryRow>& list, kit::TreeView* view,
+                                  int (cNotarius::*action)(Queue<tqNotaryRow>&, std::size_t)) {
+    std::size_t row = documentOf(list, view->current());
+    if (!list.get(row)) {
+        message("", "Файл не выбран");
+        return;
+    }
+    (n_.*action)(list, row);
+    (&list == &out_ ? refillOut() : &list == &from_ ? refillFrom() : refillArh());
+}
+
+void NotaryMainWindow::moveToArh(Queue<tqNotaryRow>& list, kit::TreeView* view) {
+    onDocument(list, view, &cNotarius::mMove2Arh);
+}
+
+void NotaryMainWindow::rename(Queue<tqNotaryRow>& list, kit::TreeView* view) {
+    onDocument(list, view, &cNotarius::mRename);
+}
+
+void NotaryMainWindow::saveSettings() {
+    if (!storeAll())
+        return;
+    if (const tqCertList* c = certs_.get(certList_->current()))
+        n_.mPutINI("CertNotarius", c->SZSERIALNUMBER.view());
+    set_.PATHIN = fs::withBackslash(set_.PATHIN.view(), "\\/");
+    set_.PATHOUT = fs::withBackslash(set_.PATHOUT.view(), "\\/");
+    n_.mPutINI("NotariusPathIn", set_.PATHIN.view());
+    n_.mPutINI("NotariusPathOut", set_.PATHOUT.view());
+    n_.mPutINI("NotariusPathArh", set_.PATHARH.view());
+    n_.mPutINI("NotariusPathFrom", set_.PATHFROM.view());
+    set_.PATHARH = fs::withBackslash(set_.PATHARH.view(), "\\/");
+    set_.PATHFROM = fs::withBackslash(set_.PATHFROM.view(), "\\/");
+    n_.mPutINI("NotariusFNImport", set_.FNIMPORT.view());
+    n_.mPutINI("Version", set_.VERSION.view());
+    n_.mPutINI("XMLNS", set_.XMLNS.view());
+    n_.SZFNIMPORT = set_.FNIMPORT.view();
+    n_.SZVERSION = set_.VERSION.view();
+    n_.SZXMLNS = set_.XMLNS.view();
+    loadAll();
+}
+
+std::vector<NotaryMainWindow::Mail> NotaryMainWindow::mails(std::size_t only) const {
+    std::vector<Mail> l;
+    for (std::size_t i = 1; i <= out_.records(); ++i) {
+        const tqNotaryRow& r = out_[i];
+        if (r.LICON != 3) {
+            if (only && i != only)
+                continue;
+            l.push_back({"Залог " + r.SZDESC2.str(), r.SZFN.str(), r.SZFFN.str(), {}, {}});
+        } else if (!l.empty() && (!only || documentOf(out_, i) == only)) {
+            l.back().sigName = r.SZFN.str();
+            l.back().sigPath = r.SZFFN.str();
+        }
+    }
+    return l;
+}
+
+void NotaryMainWindow::send(std::vector<Mail> l, bool ask) {
+    if (workers_.busy())
+        return;
+    std::erase_if(l, [&](const Mail& m) { return m.sigPath.empty() || sent_.count(m.path); });
+    if (l.empty()) {
+        message("", "Нет подписанных уведомлений, не отправленных по почте.");
+        return;
+    }
+    const std::string recipients = ini::getString(n_.mMailIniFile(), "Notarius", "Recipients", "");
+    if (recipients.empty()) {
+        message("", "Получатели не заданы: " + n_.mMailIniFile());
+        return;
+    }
+    if (ask && !askYesNo("Внимание!", "Отправить все сообщения (" + std::to_string(l.size()) +
+                                          ") по почте (email)?||Получатели:" + recipients, BtnNo))
+        return;
+    workers_.run<std::vector<std::string>>(
+        "Отправка по почте",
+        [this, l, ask] {
+            std::vector<std::string> done;
+            for (const Mail& m : l) {
+                int rc = n_.mSendEMail(m.subject, ask, m.sigPath, m.sigName, m.path, m.name,
+                                       m.subject);
+                if (!ask)
+                    message("", std::to_string(rc));
+                if (rc != 0)
+                    break;
+                done.push_back(m.path);
+            }
+            return done;
+        },
+        [this](std::vector<std::string> done) { sent_.insert(done.begin(), done.end()); });
+}
+
+void NotaryMainWindow::sendAll() {
+    send(mails(0), true);
+}
+
+void NotaryMainWindow::sendOne(std::size_t row) {
+    if (!out_.get(row)) {
+        message("", "Файл не выбран");
+        return;
+    }
+    send(mails(row), false);
+}
+
+void NotaryMainWindow::importTxt() {
+    if (!storeAll())
+        return;
+    n_.SZFNIMPORT = set_.FNIMPORT.view();
+    ImportTxtWindow(n_, this).run();
+    refillIn();
+}
+
+void NotaryMainWindow::waitWork() {
+    workers_.waitAll();
+}
+
+} // namespace tq

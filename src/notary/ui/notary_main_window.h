@@ -1,0 +1,99 @@
+// The notary main window "Подписание в Нотариат": the files to sign with the certificate to sign
+// them with, the signed files, the answers of the notary and the archive, and the settings.
+// Signing and mail run on the window's own worker; the lists are refilled on the GUI thread
+// when it is done.
+#pragma once
+
+#include "notary/notarius.h"
+#include "platform/ui/kit.h"
+#include "platform/ui/workers.h"
+
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace tq {
+
+// The settings tab's fields.
+struct gNotarySettings {
+    cstring<255> PATHIN, PATHOUT, PATHARH, PATHFROM, FNIMPORT;
+    cstring<31> VERSION;
+    cstring<255> XMLNS;
+};
+TQ_RECORD(gNotarySettings, TQ_FIELD(PATHIN), TQ_FIELD(PATHOUT), TQ_FIELD(PATHARH),
+          TQ_FIELD(PATHFROM), TQ_FIELD(FNIMPORT), TQ_FIELD(VERSION), TQ_FIELD(XMLNS))
+
+class NotaryMainWindow : public kit::Window {
+public:
+    explicit NotaryMainWindow(cNotarius& n, QWidget* parent = nullptr);
+    ~NotaryMainWindow() override;
+
+    // The actions, as the buttons and menus call them.
+    void refillIn();
+    void refillOut();
+    void refillFrom();
+    void refillArh();
+    void signAll();
+    void signCurrent();
+    void moveAllOut();
+    void moveAllFrom();
+    void moveToArh(Queue<tqNotaryRow>& list, kit::TreeView* view);
+    void rename(Queue<tqNotaryRow>& list, kit::TreeView* view);
+    void saveSettings();
+    // "Импорт из TXT файла" (Ctrl-T): the text import window, then the list of files to sign.
+    void importTxt();
+    // "3. eMail": every signed notification not mailed yet, after one question; "Отослать по
+    // почте": the one of the row.
+    void sendAll();
+    void sendOne(std::size_t row);
+    // Waits for work given to the worker and shows its results.
+    void waitWork();
+
+    Queue<tqNotaryRow>& filesIn() { return in_; }
+    Queue<tqNotaryRow>& filesOut() { return out_; }
+    Queue<tqNotaryRow>& filesFrom() { return from_; }
+    Queue<tqNotaryRow>& filesArh() { return arh_; }
+    Queue<tqCertList>& certs() { return certs_; }
+    kit::ListView* certList() { return certList_; }
+    gNotarySettings& settings() { return set_; }
+    QTabWidget* sheet() { return tabs_; }
+
+private:
+    void fillCerts(bool selectConfigured);
+    // The certificate row chosen to sign with; nullptr (after saying so) when none, or while
+    // the worker is busy.
+    const tqCertList* chosenCert();
+    // Signing on the worker; both lists are refilled when it is done.
+    void sign(std::function<int()> work);
+    // A tab of one folder's list, with its buttons "Обновить" and "Открыть папку".
+    kit::Form& folderTab(const char* title, void (NotaryMainWindow::*refill)(),
+                         const cstring<255>& folder);
+    kit::TreeView& tree(kit::Form& f, Queue<tqNotaryRow>& q, const char* descTitle);
+    void treeMenu(Queue<tqNotaryRow>& q, kit::TreeView* view, bool mail);
+    void notInThisVersion(const char* what);
+    // Runs the action on the document row of the selected row and refills its list.
+    void onDocument(Queue<tqNotaryRow>& list, kit::TreeView* view,
+                    int (cNotarius::*action)(Queue<tqNotaryRow>&, std::size_t));
+    struct Mail {
+        std::string subject, name, path, sigName, sigPath;
+    };
+    // The mails of the output list (of one document row when `only` is set).
+    std::vector<Mail> mails(std::size_t only) const;
+    void send(std::vector<Mail> l, bool ask);
+
+    cNotarius& n_;
+    gNotarySettings set_;
+    Queue<tqNotaryRow> in_, out_, from_, arh_;
+    Queue<tqCertList> certs_;
+    kit::ListView* inList_ = nullptr;
+    kit::ListView* certList_ = nullptr;
+    kit::TreeView* outTree_ = nullptr;
+    kit::TreeView* fromTree_ = nullptr;
+    kit::TreeView* arhTree_ = nullptr;
+    QTabWidget* tabs_ = nullptr;
+    std::set<std::string> sent_; // notifications mailed from this window
+    kit::Workers workers_{1};
+};
+
+} // namespace tq

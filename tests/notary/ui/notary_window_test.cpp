@@ -1,0 +1,155 @@
+#include "notary/notary_windows.h"
+#include "notary/ui/import_txt_window.h"
+#include "notary/ui/notary_main_window.h"
+#include "notary/ui/zip_answers_window.h"
+#include "platform/crypto/cryptoapi_api.h"
+#include "platform/fs.h"
+#include "support/button_of.h"
+#include "support/scripted_ui.h"
+#include "support/test_env.h"
+
+#include <QApplication>
+#include <QPushButton>
+#include <QTabWidget>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace tq::modules::notary {
+void setupWindows();
+}
+
+namespace tq {
+namespace {
+
+// The window opens on the configured certificate and the folders of the settings; "2.
+// Подписать" signs every waiting notification on the window's worker, and the output list then
+// shows each with its valid signature.
+TEST(NotaryMainWindow, SignAllSignsEveryWaitingFileWithTheConfiguredCertificate) {
+    test::ScriptedUi ui;
+    test::TempDir dir;
+    capi::setCryptoRoot(fs::fromPosix((dir / "crypto").string()) + "\\");
+    ASSERT_EQ(test::tqtool({"gost-keygen", (dir / "keys").string()}).exitCode, 0);
+    for (const char* store : {"MY", "ROOT"})
+        test::writeFile(dir / "crypto" / store / "bank.pem", test::readFile(dir / "keys/cert.pem"));
+    test::writeFile(dir / "crypto/MY/bank.key", test::readFile(dir / "keys/key.pem"));
+    const std::string in = dir.str() + "/in", out = dir.str() + "/out/";
+    cNotarius n;
+    n.INIFILE = dir.str() + "/ZN_Notarius.ini";
+    n.mInit();
+    Queue<tqCertList> my;
+    n.PCCRYPT32->mListCertMY(my);
+    ASSERT_EQ(my.records(), 1u);
+    test::writeFile(n.INIFILE.str(), "[Notarius]\r\nCertNotarius=" + my[1].SZSERIALNUMBER.str() +
+                                         "\r\nNotariusPathIn=" + in + "\r\nNotariusPathOut=" + out +
+                                         "\r\nNotariusPathFrom=" + dir.str() + "/from/\r\n");
+    std::filesystem::create_directories(in);
+    n.SZPATHSAVE = in + "/";
+    for (const char* org : {"ООО \"Ромашка\"", "ООО \"Лютик\""}) {
+        gNotary r = n.mNewNotary(1);
+        cNotarius::mFillSampleNotary(r);
+        (*r.GPLEDGENOTIFICATIONTONOTARY.GNOTIFICATIONDATA.GFORMUZ1.PQPLEDGOR)[1]
+            .GORGANIZATION.GRUSSIANORGANIZATION.SZNAMEFULL = org;
+        ASSERT_EQ(n.mNotary2XML(r), 1);
+    }
+    {
+        NotaryMainWindow w(n);
+        w.resize(1000, 600);
+        EXPECT_EQ(w.settings().PATHIN.str(), in + "\\"); // completed with a backslash
+        EXPECT_EQ(w.certList()->current(), 1u);
+        ASSERT_EQ(w.filesIn().records(), 2u);
+        w.grab().save(QString::fromStdString(test::binaryDir() + "/notary_in.png"));
+        ui.on("Внимание!", "Подписать все файлы?", BtnYes);
+        test::buttonOf(w, "2. Подписать")->click();
+        w.waitWork();
+        QApplication::processEvents();
+        EXPECT_EQ(w.filesIn().records(), 0u) << ui.transcript();
+        ASSERT_EQ(w.filesOut().records(), 4u);
+        EXPECT_EQ(w.filesOut()[2].SZDESC.str(), "Подпись верна");
+        EXPECT_EQ(w.filesOut()[4].SZDESC.str(), "Подпись верна");
+        w.sheet()->setCurrentIndex(1);
+        w.grab().save(QString::fromStdString(test::binaryDir() + "/notary_out.png"));
+        w.sheet()->setCurrentIndex(4);
+        w.grab().save(QString::fromStdString(test::binaryDir() + "/notary_settings.png"));
+
+        // A button whose part is not in this version says so.
+        ui.on("Подписание в Нотариат", "пока недоступно", BtnOk);
+        test::buttonOf(w, "6. Сохранить в  АБС")->click();
+        EXPECT_EQ(ui.boxes().back().text,
+                  "Сохранение данных в АБС в этой версии программы пока недоступно.");
+    }
+    capi::setCryptoRoot("");
+}
+
+// The answer archives window lists each zip with its members and the answer name, and takes
+// them out.
+TEST(NotaryMainWindow, TheAnswerArchivesWindowTakesTheMembersOut) {
+    test::ScriptedUi ui;
+    test::TempDir dir;
+    cNotarius n;
+    n.INIFILE = dir.str() + "/ZN_Notarius.ini";
+    test::python("import sys, zipfile\n"
+                 "z = zipfile.ZipFile(sys.argv[1], 'w')\n"
+                 "z.writestr('RegistrationCertificate.xml', '<?xml version=\"1.0\"?><RegistrationCertificate>"
+                 "<RegistrationCertificateData><NotificationReferenceNumber>N7</NotificationReferenceNumber>"
+                 "<NotificationData><FormUP1><CreationReferenceNumber>77</CreationReferenceNumber>"
+                 "</FormUP1></NotificationData></RegistrationCertificateData></RegistrationCertificate>')\n"
+                 "z.writestr('RegistrationCertificate.xml.p7s', 'sig')\n"
+                 "z.close()\n",
+                 {(dir / "a.zip").string()});
+    ZipAnswersWindow w(n, dir.str() + "/");
+    w.resize(900, 300);
+    ASSERT_EQ(w.rows().records(), 3u);
+    EXPECT_EQ(w.rows()[2].SZDESC2.str(), "aUP1_77_R");
+    w.grab().save(QString::fromStdString(test::binaryDir() + "/notary_zip.png"));
+    w.extract();
+    EXPECT_TRUE(std::filesystem::exists(dir / "aUP1_77_R.xml"));
+    EXPECT_TRUE(std::filesystem::exists(dir / "aUP1_77_R.xml.p7s"));
+    EXPECT_TRUE(std::filesystem::exists(dir / "ZIP_Arh" / "a.zip"));
+}
+
+// The text import window marks every notification it read and writes them into the folder of
+// files to sign.
+TEST(NotaryMainWindow, TheTextImportWritesTheMarkedNotifications) {
+    test::ScriptedUi ui;
+    test::TempDir dir;
+    cNotarius n;
+    n.INIFILE = dir.str() + "/ZN_Notarius.ini";
+    test::writeFile(n.INIFILE.str(), "[Notarius]\r\nNotariusPathIn=" + dir.str() + "/in/\r\n"
+                                     "NARO_NameFull=Bank\r\nNAA_Skip=1\r\n");
+    n.mInit();
+    n.SZFNIMPORT = dir.str() + "/import.txt";
+    test::writeFile(n.SZFNIMPORT.str(), "FormUZ1\r\nPledgeContract\r\nNumber=1\r\n"
+                                        "Pledgor.PrivatePerson\r\nName.Last=Petrov\r\nPersonAddress.AddressRF.City=Tula\r\n"
+                                        "FormUZ1\r\nPledgeContract\r\nNumber=2\r\n");
+    std::filesystem::create_directories(dir / "in");
+    ImportTxtWindow w(n);
+    w.resize(600, 300);
+    ASSERT_EQ(w.rows().records(), 2u);
+    EXPECT_EQ(w.rows()[1].M.str(), "*");
+    w.grab().save(QString::fromStdString(test::binaryDir() + "/notary_import_txt.png"));
+    w.save();
+    EXPECT_TRUE(std::filesystem::exists(dir / "in" / "Petrov_1_aUZ1.xml")) << ui.transcript();
+    EXPECT_TRUE(std::filesystem::exists(dir / "in" / "_2_aUZ1.xml"));
+}
+
+// The module's window setup binds the main window its menu entry opens.
+TEST(NotaryMainWindow, TheModuleSetupBindsTheWindow) {
+    test::ScriptedUi ui;
+    test::TempDir dir;
+    test::StartFolder start(dir.str());
+    modules::notary::setupWindows();
+    ASSERT_NE(NotaryWindows::bound(), nullptr);
+    NotaryWindows::bound()->open();
+    QWidget* opened = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->windowTitle() == qs("Подписание в Нотариат"))
+            opened = w;
+    ASSERT_TRUE(opened);
+    opened->close();
+    QApplication::processEvents();
+}
+
+} // namespace
+} // namespace tq
