@@ -1,0 +1,63 @@
+#include "platform/ui/fit_columns.h"
+
+#include <QAbstractItemView>
+#include <QEvent>
+#include <QHeaderView>
+#include <QTableView>
+#include <QTreeView>
+
+#include <algorithm>
+
+namespace tq::kit {
+
+namespace {
+
+QHeaderView* columnHeaderOf(QAbstractItemView* v) {
+    if (auto* t = qobject_cast<QTableView*>(v))
+        return t->horizontalHeader();
+    if (auto* t = qobject_cast<QTreeView*>(v))
+        return t->header();
+    return nullptr;
+}
+
+class FitOnPolish : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* o, QEvent* e) override {
+        // Polished once, just before the window first shows: its lists hold their first rows.
+        if (e->type() == QEvent::Polish && o == parent())
+            for (QAbstractItemView* v : static_cast<QWidget*>(o)->findChildren<QAbstractItemView*>())
+                fitColumnsToContent(v);
+        return false;
+    }
+};
+
+} // namespace
+
+void fitColumnsToContent(QAbstractItemView* view) {
+    QHeaderView* header = view ? columnHeaderOf(view) : nullptr;
+    if (!header || !view->model())
+        return;
+    const int n = header->count();
+    for (int c = 0; c < n; ++c) {
+        // Hidden columns hold data only; the last one stretches over the rest of the list.
+        if (header->isSectionHidden(c) || header->sectionSize(c) <= 0)
+            continue;
+        if (c == n - 1 && header->stretchLastSection())
+            continue;
+        const QHeaderView::ResizeMode mode = header->sectionResizeMode(c);
+        if (mode == QHeaderView::Stretch || mode == QHeaderView::ResizeToContents)
+            continue;
+        const int heading = header->isHidden() ? 0 : header->sectionSizeHint(c);
+        const int want = std::max(heading, std::min(view->sizeHintForColumn(c), kFitColumnLimit));
+        if (want > header->sectionSize(c))
+            header->resizeSection(c, want);
+    }
+}
+
+void fitListsOnOpen(QWidget* window) {
+    if (window)
+        window->installEventFilter(new FitOnPolish(window));
+}
+
+} // namespace tq::kit

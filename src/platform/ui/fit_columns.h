@@ -1,0 +1,20 @@
+// Columns of a list widened to their headings and to what their rows show, up to a limit, so
+// that a list opens with its texts readable; a column the window hid stays hidden, one that
+// sizes or stretches itself is left to its header, and none is ever made narrower.
+#pragma once
+
+class QAbstractItemView;
+class QWidget;
+
+namespace tq::kit {
+
+// The widest a column grows to fit its rows (a longer text is cut, as the operator expects of
+// purposes and names).
+constexpr int kFitColumnLimit = 360;
+
+// The columns of a table or a tree; other item views are left alone.
+void fitColumnsToContent(QAbstractItemView* view);
+// Every list of a window fitted as the window is polished for its first show.
+void fitListsOnOpen(QWidget* window);
+
+} // namespace tq::kit
