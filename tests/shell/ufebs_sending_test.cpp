@@ -6,6 +6,7 @@
 // listing the files of the day's folder as its waiting messages.
 //
 // A process of its own: the program's assembly registers for the whole process.
+#include "../formats/ui/window_steps.h"
 #include "net/svk/connection_entry.h"
 #include "platform/clock.h"
 #include "platform/fs.h"
@@ -23,57 +24,16 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QProcess>
 #include <QPushButton>
 #include <QTabWidget>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
-#include <functional>
-#include <memory>
 
 namespace tq::test {
 namespace {
-
-// Runs the events until `done` holds or `ms` passed.
-bool until(const std::function<bool()>& done, int ms = 20000) {
-    QElapsedTimer t;
-    t.start();
-    while (!done()) {
-        if (t.elapsed() > ms)
-            return false;
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
-}
-
-// Runs `step` on the first modal window titled `title` (CP1251) from now on.
-void whenTitled(std::string title, std::function<void(kit::Window*)> step) {
-    auto* timer = new QTimer;
-    auto clock = std::make_shared<QElapsedTimer>();
-    clock->start();
-    timer->setInterval(20);
-    QObject::connect(timer, &QTimer::timeout, [timer, step, clock, title] {
-        auto* w = dynamic_cast<kit::Window*>(QApplication::activeModalWidget());
-        if (w && w->isVisible() && w->windowTitle().startsWith(qs(title))) {
-            timer->stop();
-            timer->deleteLater();
-            step(w);
-            if (w->isVisible())
-                w->reject();
-            return;
-        }
-        if (clock->elapsed() > 20000) {
-            timer->stop();
-            timer->deleteLater();
-            ADD_FAILURE() << "no window " << cp1251ToUtf8(title) << " came up";
-        }
-    });
-    timer->start();
-}
 
 // The button of `scope` that reads `text` (CP1251); none fails the test at the caller.
 QPushButton* buttonNamed(QWidget* scope, const std::string& text) {
@@ -94,6 +54,14 @@ void type(QWidget* w, const std::string& label, const std::string& text) {
     ASSERT_NE(e, nullptr) << label;
     e->setText(qs(text));
     ASSERT_TRUE(e->store());
+}
+
+// Brings forward the tab page that holds `w`, for the picture.
+void showPageOf(QWidget* w) {
+    for (QWidget* page = w; page && page->parentWidget(); page = page->parentWidget())
+        if (auto* sheet = qobject_cast<QTabWidget*>(page->parentWidget()->parentWidget()))
+            if (sheet->indexOf(page) >= 0)
+                sheet->setCurrentWidget(page);
 }
 
 // The object's trace and error lines (UTF-8), for a failure's message.
@@ -149,14 +117,22 @@ TEST(UfebsSending, ADayReachesTheTestServerAndItsAnswerComesBackIntoTheMessageLi
         QApplication::processEvents();
         EXPECT_EQ(fromQs(w.windowTitle()), "УФЭБС v.4.05 05.03.2026");
         ASSERT_GT(w.dayTree().records(), 0u);
+        // No key profile is chosen yet: the load says so once, in its log, and no box asks
+        // for a profile file by file.
+        for (const Box& b : ui.boxes())
+            EXPECT_EQ(b.text.find("Запись профиля"), std::string::npos) << cp1251ToUtf8(b.text);
+        std::size_t said = 0;
+        for (std::size_t i = 1; i <= u.PQERROR->records(); ++i)
+            said += u.PQERROR->get(i)->SZDESC.view().find("Профиль ключей (\"Ключ:\") не выбран") !=
+                    std::string_view::npos;
+        EXPECT_EQ(said, 1u) << logOf(u);
 
         // ---- A connection to the server, in the settings' "TCP\IP", through the client's
         // connection window.
-        whenTitled("Настройка", [&](kit::Window* s) {
-            auto* settings = dynamic_cast<WorkplaceSettingsWindow*>(s);
-            ASSERT_NE(settings, nullptr);
+        whenOpen<WorkplaceSettingsWindow>([&](WorkplaceSettingsWindow* settings) {
             EXPECT_TRUE(settings->tcpipShown());
-            whenTitled("Добавить запись", [&](kit::Window* c) {
+            whenOpen<kit::Window>([&](kit::Window* c) {
+                EXPECT_EQ(fromQs(c->windowTitle()), "Добавить запись");
                 type(c, "SZNAME", "Тестовый сервер");
                 type(c, "SZADDR", "127.0.0.1");
                 type(c, "LPORT", port);
@@ -171,6 +147,7 @@ TEST(UfebsSending, ADayReachesTheTestServerAndItsAnswerComesBackIntoTheMessageLi
             ASSERT_NE(add, nullptr);
             add->click();
             ASSERT_EQ(settings->connections()->model()->rowCount(), 1);
+            showPageOf(settings->connections());
             grabTo(*settings, "ufebs_sending_settings.png");
             settings->closeWith(0);
         });

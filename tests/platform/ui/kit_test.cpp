@@ -2,6 +2,7 @@
 // queues, bound entries, popups and the Qt message port.
 #include "platform/clock.h"
 #include "platform/ui/kit.h"
+#include "platform/ui/open_help.h"
 #include "platform/ui/platform_windows.h"
 #include "platform/ui_port.h"
 #include "platform/ui/qt_date.h"
@@ -417,6 +418,19 @@ TEST(Kit, PopupSubmenusNumberOnAndShowNoBraces) {
     // An unclosed brace ends with the text; a stray closing one is plain text at the top.
     EXPECT_EQ(parsePopup("А{Б|В").size(), 2u);
     EXPECT_EQ(parsePopup("А}|Б").size(), 2u);
+}
+
+// "Помощь" never does nothing: a help file that is not there is named, with where help lives;
+// one that is there goes to the desktop.
+TEST(Kit, HelpSaysWhereItLivesWhenItCannotBeOpened) {
+    tq::test::ScriptedUi ui;
+    ui.on("Помощь", "Файл справки не найден: help\\нет.htm", tq::BtnOk, 1);
+    EXPECT_FALSE(openHelp("help\\нет.htm"));
+    ASSERT_EQ(ui.boxes().size(), 1u) << ui.transcript();
+    EXPECT_NE(ui.boxes()[0].text.find("README.md"), std::string::npos);
+    EXPECT_TRUE(ui.opened.empty());
+    EXPECT_TRUE(openHelp("https://www.cbr.ru/"));
+    EXPECT_EQ(ui.opened, (std::vector<std::string>{"https://www.cbr.ru/"}));
 }
 
 // The program starts with Qt's Russian texts and the Russian locale: the calendar of a date

@@ -2,6 +2,7 @@
 // ED240 code switch, the ED243 code rules after a pick, "В буфер" through the message port, and
 // the window reached through the workplace's service.
 #include "platform/clock.h"
+#include "platform/codepage.h"
 #include "platform/ui/qt_text.h"
 #include "shell/program.h"
 #include "support/scripted_ui.h"
@@ -57,6 +58,15 @@ void shot(QWidget& w, const char* name) {
     w.grab().save(QString::fromStdString((fsys::path(test::binaryDir()) / name).string()));
 }
 
+// The first button of the window that reads `text` (CP1251); none fails the caller's test.
+QPushButton* button(QWidget& w, const char* text) {
+    for (QPushButton* b : w.findChildren<QPushButton*>())
+        if (fromQs(b->text()) == text)
+            return b;
+    ADD_FAILURE() << "no button " << cp1251ToUtf8(text);
+    return nullptr;
+}
+
 std::vector<std::string> typesOf(const RequestWindow& w) {
     std::vector<std::string> out;
     for (int i = 0; i < w.typeList()->count(); ++i)
@@ -110,10 +120,7 @@ TEST(RequestWindow, TestCircuitOffersTheTestTabAndTheListGoesToTheClipboard) {
     const auto types = typesOf(w);
     EXPECT_EQ(std::count(types.begin(), types.end(), "TestSVK"), 1);
     w.showType("TestSVKBESP");
-    QPushButton* copy = nullptr;
-    for (QPushButton* b : w.findChildren<QPushButton*>())
-        if (b->text().toStdString() == test::utf8(u8"В буфер"))
-            copy = b;
+    QPushButton* copy = button(w, "В буфер");
     ASSERT_NE(copy, nullptr);
     copy->click();
     EXPECT_EQ(ui.clipboard(), "044525111 Прямой Банк <Один>\r\n");
@@ -133,14 +140,6 @@ TEST(RequestWindow, TheTestTabsButtonsSayWhatIsMissing) {
     RequestWindow w(f);
     w.show();
     w.showType("TestSVK");
-    auto button = [&](RequestWindow& win, const char* text) {
-        QPushButton* found = nullptr;
-        for (QPushButton* b : win.findChildren<QPushButton*>())
-            if (!found && fromQs(b->text()) == text)
-                found = b;
-        EXPECT_NE(found, nullptr) << text;
-        return found;
-    };
     // "Заполнить" of "Тест" (the one of "Тест БЭСП" fills from the day's ED374).
     QPushButton* fill = nullptr;
     for (QPushButton* b : w.findChildren<QPushButton*>())

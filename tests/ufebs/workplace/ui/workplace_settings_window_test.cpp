@@ -463,7 +463,9 @@ TEST(WorkplaceSettingsWindow, SignaturaListsTheKeySetProfilesAndChangesThemThrou
     w.profiles()->setCurrentIndex(QModelIndex());
     QApplication::sendEvent(w.profiles(), &enter);
     emit shortcutOf(w.profiles(), Qt::Key_Delete)->activated();
-    test::buttonOf(w, "Вставить")->click();
+    // The buttons of "Сигнатура" (those of "TCP\\IP" edit the connections).
+    QWidget& signatura = *w.profiles()->parentWidget();
+    test::buttonOf(signatura, "Вставить")->click();
     EXPECT_EQ(s.facade.calls, (std::vector<Call>{{3, 2}, {4, 2}, {2, 2}, {2, 0}}));
     EXPECT_EQ(w.profiles()->model()->rowCount(), 4);
     EXPECT_EQ(checks, 5);
@@ -477,7 +479,7 @@ TEST(WorkplaceSettingsWindow, SignaturaListsTheKeySetProfilesAndChangesThemThrou
     }
     // Without the client the profile steps do nothing.
     s.u.PCISVK = nullptr;
-    test::buttonOf(w, "Удалить")->click();
+    test::buttonOf(signatura, "Удалить")->click();
     w.refreshKeys(true);
     EXPECT_EQ(w.profiles()->model()->rowCount(), 0);
     EXPECT_EQ(s.facade.calls.size(), 4u);
