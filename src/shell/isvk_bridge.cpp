@@ -221,12 +221,13 @@ public:
             return -1;
         // Command 37 takes zero-terminated texts: the text is handed whole, never cut at a NUL.
         if (text.find('\0') != std::string_view::npos || code.find('\0') != std::string_view::npos)
-            return 0;
+            return -1;
         const std::string t(text), c(code);
-        return isvk_.mGetData(37, reinterpret_cast<intptr_t>(t.c_str()),
-                              reinterpret_cast<intptr_t>(c.c_str()), profile) == 1
-                   ? 1
-                   : 0;
+        const intptr_t r = isvk_.mGetData(37, reinterpret_cast<intptr_t>(t.c_str()),
+                                          reinterpret_cast<intptr_t>(c.c_str()), profile);
+        // 1 verified, 0 not; a check that could not be made (no profile, no client, a failure
+        // of the facade) stays negative, never "no code".
+        return r == 1 ? 1 : r == 0 ? 0 : r < 0 ? static_cast<int>(r) : -1;
     }
     int signedInfoZK(std::string_view code, int32_t profile, IsvkSignedInfo& info) override {
         return signedInfo(36, code, profile, info);
@@ -530,7 +531,11 @@ private:
     }
 
 public:
-    int test(int32_t number) { return isvk_.mTest(number) < 0 ? -1 : 0; }
+    // 0, or the failed step's negative code (-1 no client).
+    int test(int32_t number) {
+        const int r = isvk_.mTest(number);
+        return r < 0 ? r : 0;
+    }
     int keyProfiles(int32_t test, Queue<QSPKI_MYCERT>& out, std::vector<std::string>& warnings) {
         if (!isvk_.PTR)
             return -1;

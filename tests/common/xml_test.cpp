@@ -321,6 +321,19 @@ TEST(XmlParse, TheToolFailsACutDocument) {
     EXPECT_NE(cutShort.exitCode, 0);
     EXPECT_NE(cutShort.err.find("Документ оборван"), std::string::npos) << cutShort.err;
     EXPECT_EQ(tq::test::tqtool({"xmldump", (dir / "ok.xml").string()}).exitCode, 0);
+    // A section never closed and nesting past the limit end the parse in an error: shown, and
+    // the tool fails.
+    tq::test::writeFile(dir / "cdata.xml", "<?xml version=\"1.0\"?><a><![CDATA[x</a>");
+    auto cdata = tq::test::tqtool({"xmldump", (dir / "cdata.xml").string()});
+    EXPECT_NE(cdata.exitCode, 0);
+    EXPECT_NE(cdata.err.find("CDATA"), std::string::npos) << cdata.err;
+    std::string deep;
+    for (int k = 0; k < 2000; ++k)
+        deep += "<a>";
+    tq::test::writeFile(dir / "deep.xml", deep);
+    auto tooDeep = tq::test::tqtool({"xmldump", (dir / "deep.xml").string()});
+    EXPECT_NE(tooDeep.exitCode, 0);
+    EXPECT_NE(tooDeep.err.find("xmldump: "), std::string::npos) << tooDeep.err;
     EXPECT_NE(tq::test::tqtool({"xmldump", (dir / "none.xml").string()}).exitCode, 0);
 }
 

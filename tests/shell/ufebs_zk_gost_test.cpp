@@ -167,6 +167,12 @@ TEST_F(UfebsZkGost, ToolMakesAndChecksTheCodesOfAFile) {
             {"ufebs-zk", "check", p("ed999.xml"), "--ini", p("zn_UFEBC.ini"), "--profile", "3"});
         EXPECT_EQ(check.exitCode, 0) << check.err;
         EXPECT_EQ(check.out, "ED999\t31\t1\n");
+        // A key set the client does not have: no check was made, and the result says so.
+        check = tool(
+            {"ufebs-zk", "check", p("ed999.xml"), "--ini", p("zn_UFEBC.ini"), "--profile", "77"});
+        EXPECT_NE(check.exitCode, 0);
+        EXPECT_EQ(check.out, "ED999\t31\t-1\n");
+        EXPECT_NE(check.err.find("no check could be made"), std::string::npos) << check.err;
     } else {
         // The whole code does not fit the message: nothing is written.
         EXPECT_EQ(create.exitCode, 2);

@@ -23,6 +23,14 @@ namespace tq {
 
 namespace {
 
+// The form type of the file-from-list window, as the owners table names it.
+int32_t fileFromListType() {
+    for (const ExdFormTypeOwner& o : ExdModules::formTypeOwners())
+        if (std::string_view(o.owner) == "filefromlist")
+            return o.type;
+    return 0;
+}
+
 // The result of a forwarded call: a handler that is missing or does not offer the service
 // is logged, and the caller gets EXD_NOT_AVAILABLE.
 int forwarded(cEXD& exd, int rc, const char* method, const char* handler) {
@@ -45,10 +53,11 @@ int cEXD::mMove_qAr_qKVT_FromList(Queue<QAR>& qAr, Queue<QKVT>& qKVT) {
     (void)journal().mOpenFile_KVT();
     (void)journal().mOpenFile_GF();
     static const char* kMethod = "mMove_qAr_qKVT_FromList";
+    const int32_t fromList = fileFromListType();
     int result = 0;
     for (std::size_t i = 1; i <= qAr.records(); ++i) {
         QAR& e = qAr[i];
-        if (e.LTYPE != 25)
+        if (e.LTYPE != fromList)
             continue;
         mWStatus_Step("Обработка " + std::string(trimRight(e.NAME.view())));
         if (e.ID_LIST == 0) {
@@ -81,10 +90,11 @@ int cEXD::mRunOver_qKVT_FromList(Queue<QKVT>& qKVT, int32_t value1, int32_t valu
                                  int32_t value3) {
     mInit();
     static const char* kMethod = "mRunOver_qKVT_FromList";
+    const int32_t fromList = fileFromListType();
     int result = 0;
     for (std::size_t i = 1; i <= qKVT.records(); ++i) {
         QKVT& e = qKVT[i];
-        if (e.LTYPE != 25)
+        if (e.LTYPE != fromList)
             continue;
         if (e.SZDESCR != "DIVBK") {
             message(kMethod, e.SZDESCR.str() + " не обрабатывается (mRunOver_qKVT_FromList)",

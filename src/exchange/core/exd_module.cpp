@@ -79,7 +79,31 @@ constexpr std::pair<int32_t, const char*> kArchiveScanners[] = {
     {44, "mScanKVT_ARJ_onType_UvUKVBK"},
     {45, "mScanKVT_ARJ_onType_UKVBK"},
     {46, "mScanKVT_ARJ_onType_FSFM_407P_ForSend"},
+    // Read through the receipt search's primitives.
+    {5, "mScanKVT_ARJ_onType_FNS_Acc"},
+    {6, "mScanKVT_ARJ_onType_CKKI"},
+    {8, "mScanKVT_ARJ_onType_FNS_Acc"},
+    {9, "mScanKVT_ARJ_onType_FNS_Acc"},
+    {13, "mScanKVT_ARJ_onType_FNS211_UVZ"},
+    {14, "mScanKVT_ARJ_onType_FNS211_Y"},
+    // Read by the module handlers the exchange object forwards to.
+    {24, "mScanKVT_ARJ_onType_DIVBK_Uv"},
+    {25, "mScanKVT_ARJ_onType_DIVBK_KVIT"},
+    {26, "mScanKVT_ARJ_onType_FSFM349"},
+    {27, "mScanKVT_ARJ_onType_FSFM349p_Uv"},
+    {38, "mScanKVT_ARJ_onType_PS_UVXML"},
+    {39, "mScanKVT_ARJ_onType_PS_UVXML"},
+    {40, "mScanKVT_ARJ_onType_PS_UVXML"},
+    {41, "mScanKVT_ARJ_onType_PS_UVXML"},
 };
+
+// The codes that name a regulator's archive as the first part of a member's name in a
+// transport container ("<code>_...").
+constexpr std::pair<const char*, int32_t> kArchiveCodes[] = {
+    {"IZVTTUB", 36},   {"AFT", 37},        {"ESDT", 10},    {"UVKESDT", 11}, {"FNSPS", 15},
+    {"FTSPS", 7},      {"UVFM443", 20},    {"RFM443", 21},  {"UVDIVBK", 24}, {"UVUKVBK", 44},
+    {"DFMVKUK", 45},   {"DFMVK", 25},      {"ZRFM", 46},    {"RRFM", 26},    {"UVARHKRFM", 27},
+    {"UVFM4077U", 31}, {"RFMFM4077U", 30}, {"UVARHBG", 29}, {"FTCBG", 28},   {"UVARH550P", 33}};
 
 // ---- Window actions: the actions of the core's windows that regulator modules own ----------
 // Each with the answer its window gives while no module provides it.
@@ -451,6 +475,15 @@ ExdReceiptScanner ExdModules::archiveScanner(int32_t archiveType) const {
     return {};
 }
 
+ExdIntakeScanner ExdModules::intakeScanner(int32_t archiveType) const {
+    std::lock_guard lock(mutex_);
+    for (const Entry& e : modules_)
+        for (const ExdArchiveKind& k : e.module.archiveKinds)
+            if (k.type == archiveType && k.intakeScan)
+                return k.intakeScan;
+    return {};
+}
+
 ExdReceiptScanner ExdModules::receiptScanner(ExdReceiptKind kind) const {
     std::lock_guard lock(mutex_);
     for (const Entry& e : modules_)
@@ -531,6 +564,9 @@ int32_t ExdModules::archiveTypeOfCode(std::string_view code) const {
         for (const ExdArchiveKind& k : e.module.archiveKinds)
             if (!k.code.empty() && k.code == code)
                 return k.type;
+    for (const auto& [owned, type] : kArchiveCodes)
+        if (code == owned)
+            return type;
     return 0;
 }
 

@@ -43,6 +43,7 @@ namespace tq {
 
 class cEXD;
 class cExdFormRun;
+class cExdIntake;
 class ExdIntake;
 struct QAR;
 struct QKVT;
@@ -219,14 +220,20 @@ struct ExdDefaultStep {
 using ExdDefaultSteps = std::function<std::vector<ExdDefaultStep>(cEXD& exd, const ZN_EXDList& form)>;
 
 // ---- Receipt intake kinds -------------------------------------------------------------------
+// A recogniser that reads an archive's members through the receipt search's primitives (the
+// unpacking of a member, the signature check with its trust decision, the bank's BIC in a
+// name): the search, the received-items list, the entry and the archive's member listing.
+using ExdIntakeScanner = std::function<int(cExdIntake& search, Queue<QAR>& qAr, QAR& entry,
+                                           const Queue<qArjList>& list)>;
 // An archive type a module reads: the scanner's name (its log lines), the code that names the
 // archive as the first part of a member's name in a transport container ("<code>_..."), and
-// its scanner.
+// its scanner (one of the two).
 struct ExdArchiveKind {
     int32_t type = 0;
     std::string name;
     std::string code;
     ExdReceiptScanner scan;
+    ExdIntakeScanner intakeScan;
 };
 // A pass of the receipt intake over its lists (ExdIntake, one object a run of the main window).
 using ExdIntakeRun = std::function<int(ExdIntake& run)>;
@@ -251,10 +258,19 @@ enum class ExdIntakePrint {
     Handler, // the module handler's (mIntakePrint)
     None,    // no page
 };
+// A step of the save pass for one receipt of the kind: true when it took the receipt, false when
+// the core's step follows.
+using ExdIntakeStage = std::function<bool(ExdIntake& run, QKVT& e)>;
 // How the receipt intake takes the received items and the receipts of a form type a module
 // files.
 struct ExdIntakeKind {
     int32_t formType = 0;
+    // ---- The search ----
+    // The head of the log line naming the signers of its received items; empty: "Подписи: ".
+    std::string signersHead;
+    // The bank's script the search starts for each of its items accepted and bound to a sent
+    // record; empty: none.
+    std::string acceptedScript;
     // ---- The mover ----
     // Its items leave the mover's common path.
     bool ownMove = false;
@@ -269,6 +285,28 @@ struct ExdIntakeKind {
     std::function<bool(const QKVT&)> parsedAlone;
     // The parse of the receipts left to it (run when the save pass left any); name empty: none.
     ExdIntakePass parse;
+    // The save pass by the outcomes of the two receipts: only the second came, accepted; the
+    // first accepted and the second awaited; both accepted (the update of the sent record,
+    // before the print mark and the save). Empty or false: the core's step.
+    ExdIntakeStage secondOnly;
+    ExdIntakeStage firstOnly;
+    ExdIntakeStage accepted;
+    // ---- The save (SaveKVT) ----
+    // The folder the receipt is saved in (`dir` comes in as the exchange object's current save
+    // folder) and the date its tokens are expanded with; empty: the archive folder mask and the
+    // report date.
+    std::function<int32_t(ExdIntake& run, const QKVT& e, std::string& dir)> saveFolder;
+    // The saver after the folder is made; empty: the core's main save (SaveKVT_Main).
+    std::function<int(ExdIntake& run, QKVT& e)> saver;
+    // ---- The counts of the run (the bank's script told how many were accepted and refused) --
+    // `count` adds a receipt of the kind to the two numbers; the scripts start in rank order.
+    struct Count {
+        int32_t rank = 0;
+        std::string script;
+        std::string prefix;
+        std::function<void(const QKVT& e, int32_t& first, int32_t& second)> count;
+    };
+    Count count;
     // ---- The receipt print ----
     ExdIntakePrint print = ExdIntakePrint::Core;
 };
@@ -448,10 +486,11 @@ struct ExdProvided {
     bool groupFilesReport = false;
 };
 
-// ---- Module handlers ------------------------------------------------------------------------------
-// A module that offers only its handler object H (made by H's default constructor): the services
-// the exchange object's forwarders reach through the registry, the state a regulator keeps for
-// the whole program.
+// ---- Module handlers
+// ------------------------------------------------------------------------------ A module that
+// offers only its handler object H (made by H's default constructor): the services the exchange
+// object's forwarders reach through the registry, the state a regulator keeps for the whole
+// program.
 template <class H> ExdModule exdHandlerModule(std::string name) {
     ExdModule m;
     m.name = std::move(name);
@@ -507,6 +546,9 @@ public:
     ExdFormAction sendingOrder(int32_t type) const;
     ExdHandoff handoff(int32_t stepKind) const;
     ExdReceiptScanner archiveScanner(int32_t archiveType) const;
+    // The recogniser of the archive type that reads through the receipt search; empty when
+    // none does.
+    ExdIntakeScanner intakeScanner(int32_t archiveType) const;
     ExdReceiptScanner receiptScanner(ExdReceiptKind kind) const;
     ExdUvOnArjParser uvOnArjParser() const;
     ExdReceiptIdReader receiptIdReader() const;
@@ -525,7 +567,8 @@ public:
     // ---- Receipt intake kinds ----
     // The intake kinds the modules declare, in registration order.
     std::vector<ExdIntakeKind> intakeKinds() const;
-    // The archive type a module declares for the code; 0 when none does.
+    // The archive type a module declares for the code, else the one the archive owners name
+    // for it; 0 when none does.
     int32_t archiveTypeOfCode(std::string_view code) const;
     // The report on group files of the run over receipts (mHandle_qID); empty when none.
     ExdIntakeRun groupFilesReport() const;
@@ -576,8 +619,9 @@ public:
     ExdFormModelMaker formModel(int32_t type) const;
     // Works a form through its form model as the window's "Дальше" does, without a display:
     // loads it, reports its defaults and listing through `out`, presses "Дальше" until the work
-    // finishes, waits or fails, and reports the listing as the work left it. 0 when it finished; EXD_NOT_AVAILABLE without a model;
-    // -1 when it could not be loaded, failed or waited for the operator.
+    // finishes, waits or fails, and reports the listing as the work left it. 0 when it finished;
+    // EXD_NOT_AVAILABLE without a model; -1 when it could not be loaded, failed or waited for the
+    // operator.
     int driveFormModel(int32_t formId, int32_t type, int32_t date,
                        const std::function<void(std::string_view)>& out) const;
     // The window actions regulator modules own, with the answer while nothing provides them.

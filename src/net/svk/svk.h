@@ -214,6 +214,8 @@ public:
     // ---- Protection and authentication codes
     // ------------------------------------------------------
     int mSignZK(std::string_view text, std::string& code, int32_t profile, int32_t test);
+    // 1 verified, 0 not verified (or no code), -1 no check could be made (no profile, context
+    // or library).
     int mCheckZK(std::string_view text, std::string_view code, int32_t profile);
     int mCheckKA(std::string_view text, std::string_view code, int32_t profile);
     int mSignedInfoZK(std::string_view code, int32_t profile, GSIGNED_INFO& info);

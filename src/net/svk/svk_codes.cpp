@@ -183,8 +183,9 @@ int cSVK::verifyCode(int32_t ctx, std::string_view textIn, std::string_view code
 int cSVK::mCheckZK(std::string_view t, std::string_view code, int32_t profile) {
     if (trim(code).empty())
         return 0;
+    // No profile, no context or no library: no check was made, which is never "not valid".
     if (mCreate_hCtx_ZK(profile) != 0 || !PCSPKI1)
-        return 0;
+        return -1;
     return verifyCode(HCTX_ZK, t, trim(code), SZOID_CREATE_ZK.view(), false);
 }
 
@@ -192,7 +193,7 @@ int cSVK::mCheckKA(std::string_view t, std::string_view code, int32_t profile) {
     if (trim(code).empty())
         return 0;
     if (mCreate_hCtx_KA(profile) != 0 || !PCSPKI1)
-        return 0;
+        return -1;
     return verifyCode(HCTX_KA, t, trim(code), SZOID_CREATE_KA.view(), true);
 }
 

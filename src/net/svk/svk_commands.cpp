@@ -229,8 +229,9 @@ int cSVK::mGetData(int32_t command, intptr_t a1, intptr_t a2, intptr_t a3, intpt
                              *reinterpret_cast<GSIGNED_INFO*>(a3));
     case 37:
     case 40:
+        // A check without its text, code or profile cannot be made.
         if (!a1 || !a2 || !a3)
-            return 0;
+            return -1;
         return command == 37 ? mCheckZK(txt(a1), txt(a2), static_cast<int32_t>(a3))
                              : mCheckKA(txt(a1), txt(a2), static_cast<int32_t>(a3));
     case 38: {

@@ -597,9 +597,10 @@ int cSVK::mTest(int32_t number) {
         return 0;
     default:
         if (number >= 1001 && number <= 65535) {
-            if (mInit() == 0)
-                mStartTestServer(static_cast<uint16_t>(number));
-            return 0;
+            // The caller says which step failed: the client (-2) or the port (-3).
+            if (mInit() != 0)
+                return -2;
+            return mStartTestServer(static_cast<uint16_t>(number)) != 0 ? 0 : -3;
         }
         message("", "tcSVK.mTest " + std::to_string(number));
         return 0;

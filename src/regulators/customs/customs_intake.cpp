@@ -1,17 +1,63 @@
 // How the receipt intake takes the receipts of the module's form types: moves, saves, parses
 // and prints them.
 #include "exchange/core/exd.h"
+#include "exchange/core/exd_journal.h"
 #include "exchange/engine/intake/exd_intake.h"
+#include "platform/ui_port.h"
+#include "regulators/customs/customs_intake_save.h"
 
 namespace tq::modules::customs {
+
+namespace {
+
+// A declaration receipt of another subtype than the notice reaches the save by mistake.
+std::string gtdMisplaced(const QKVT& e) {
+    return "Тип KVT =  \"FTS_GTD\" с подтипом " + std::to_string(e.LSUBTYPE) +
+           " не должен быть здесь - сообщите разработчику.";
+}
+
+// Deal passports: the record of the sent passport keeps its third value when the customs'
+// answer is accepted.
+bool psAccepted(ExdIntake& r, QKVT& e) {
+    if (e.LTYPEREC != 0) {
+        r.updateSent(e, 2);
+        return true;
+    }
+    cEXD& exd = r.exd;
+    std::string kept;
+    exd.journal().mGet_EXDSent_Str(e.ID_SENT, kept);
+    std::string p3;
+    exd.mSplitSentStr(kept, nullptr, nullptr, &p3, nullptr);
+    const std::string str = e.SZKVT4.str() + "|" + e.SZKVT5.str() + "|" + p3 + "|" +
+                            e.SZACCNAME.str() + "|" + e.SZAFN.str();
+    exd.journal().mUpdate_EXDSent_Str(e.ID_SENT, e.SZDTMR.view(), 2, str, e.SZRESULTAT2.view(),
+                                      e.SZRESULTAT1.view(), e.SZFILE2.view(), e.SZFILE1.view(),
+                                      e.SZDTMG.view());
+    return true;
+}
+
+} // namespace
 
 void assembleIntake(cEXD& exd) {
     ExdModule m;
     m.name = "customs_intake";
     m.intakeKinds.push_back({
         .formType = 13,
+        .signersHead = "Подписи (ФТС): ",
         .ownMove = true,
         .moves = {{20, "cEXD_PS.mMove_qAr_to_qKVT", {}}},
+        // The second receipt alone: the tax service's on a passport is saved.
+        .secondOnly =
+            [](ExdIntake& r, QKVT& e) {
+                if (e.LSUBTYPE == 2) {
+                    r.exd.mLog("KVT2 ФНС ПС", 1);
+                    r.printAndSave(e);
+                }
+                return true;
+            },
+        .accepted = psAccepted,
+        .saver = SaveKVT_PS,
+        .count = {50, "mFTS_PS.cmd", "RunOverKVT_Main: ФТС ПС. ", ExdIntake::countBoth},
     });
     m.intakeKinds.push_back({
         .formType = 16,
@@ -23,8 +69,44 @@ void assembleIntake(cEXD& exd) {
     m.intakeKinds.push_back({
         .formType = 17,
         .ownMove = true,
-        .moves = {{50, "mMove_qAr_qKVT_GTD", [](ExdIntake& r) { return r.mMove_qAr_qKVT_GTD(); }}},
+        .moves = {{50, "mMove_qAr_qKVT_GTD", mMove_qAr_qKVT_GTD}},
+        // New messages are filed as they come; a notice waits for its save.
+        .firstOnly =
+            [](ExdIntake& r, QKVT& e) {
+                if (e.LSUBTYPE == 1)
+                    SaveKVT_FTS_GTD_New(r, e);
+                else if (e.LSUBTYPE == 2)
+                    message("", "Неожидаемо eRepSubType_FTS_GTD_UVKESDT");
+                return true;
+            },
+        .saveFolder =
+            [](ExdIntake& r, const QKVT& e, std::string& dir) {
+                if (e.LSUBTYPE != 2) {
+                    const std::string text = gtdMisplaced(e);
+                    message("SaveKVT", text);
+                    r.exd.mLog(text + " SaveKVT", 1);
+                    return int32_t(0);
+                }
+                return ExdIntake::inDatedFolder(r.exd.SZFTS_GTD_SAVEPATH.view(), e, dir);
+            },
+        .saver =
+            [](ExdIntake& r, QKVT& e) {
+                if (e.LSUBTYPE == 2)
+                    return SaveKVT_FTS_GTD_UV(r, e);
+                r.exd.mLog("Save KVT " + gtdMisplaced(e) + " SaveKVT", 1);
+                return 0;
+            },
+        .count = {20, "mFTS_GTD.cmd", "RunOverKVT_Main: ГТД. ",
+                  [](const QKVT& k, int32_t& first, int32_t& second) {
+                      first += k.LSUBTYPE == 1;
+                      second += k.LSUBTYPE == 2;
+                  }},
         .print = ExdIntakePrint::None,
+    });
+    // The tax service's answers on deal passports: only their count.
+    m.intakeKinds.push_back({
+        .formType = 19,
+        .count = {60, "mFNS_PS.cmd", "RunOverKVT_Main: ФНС ПС. ", ExdIntake::countBoth},
     });
     // Its items also take the common path.
     m.intakeKinds.push_back({

@@ -2,6 +2,7 @@
 // registration with the exchange object.
 #include "exchange/core/exd.h"
 #include "regulators/customs/customs_form_run.h"
+#include "regulators/customs/customs_intake_save.h"
 #include "regulators/customs/customs_numbers.h"
 
 namespace tq::modules::customs {
@@ -13,6 +14,7 @@ void assemble(cEXD& exd) {
     (void)exd;
     assembleNumbers(exd);
     assembleIntake(exd);
+    assembleScanners(exd);
     assembleFormRun(exd);
 }
 

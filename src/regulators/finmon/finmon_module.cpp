@@ -8,9 +8,6 @@
 
 namespace tq::modules::finmon {
 
-// How the receipt intake takes the receipts of its form types (finmon_intake.cpp).
-void assembleIntake(cEXD& exd);
-
 void assemble(cEXD& exd) {
     (void)exd;
     assembleNumbers(exd);

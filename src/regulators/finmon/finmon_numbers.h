@@ -20,5 +20,7 @@ ExdModule p550Module();
 
 // Registers the modules of this folder described by their numbers alone.
 void assembleNumbers(cEXD& exd);
+// How the receipt intake takes the receipts of its form types (finmon_intake.cpp).
+void assembleIntake(cEXD& exd);
 
 } // namespace tq::modules::finmon

@@ -4,6 +4,7 @@
 #include "exchange/core/exd_module.h"
 #include "regulators/tax_accounts/tax_accounts_form_run.h"
 #include "regulators/tax_accounts/tax_accounts_handler.h"
+#include "regulators/tax_accounts/tax_accounts_intake_save.h"
 
 namespace tq::modules::tax_accounts {
 
@@ -13,6 +14,7 @@ void assembleIntake(cEXD& exd);
 void assemble(cEXD& exd) {
     (void)exd;
     assembleIntake(exd);
+    assembleScanners(exd);
     assembleFormRun(exd);
     exd.registerModule(exdHandlerModule<cExdTaxAccountsHandler>("tax_accounts"));
 }

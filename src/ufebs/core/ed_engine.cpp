@@ -124,6 +124,10 @@ bool readValue(cUFEBC& u, const EdField& f, void* rec, const tqXML& q, std::size
     case EdKind::Amount:
         sum(rec, f.offset).v = kopecks(e.DATA());
         break;
+    case EdKind::Decimal:
+        if (!sum(rec, f.offset).setText(trim(e.DATA(), " \t\r\n")))
+            sum(rec, f.offset).v = 0;
+        break;
     case EdKind::Xmlns:
         setText(rec, f, e.DATA());
         break;
@@ -184,6 +188,10 @@ bool edValueReads(EdKind kind, std::string_view text) {
     case EdKind::Amount:
         // Kopecks fit 18 digits; a sign, a point or an exponent is no amount of a message.
         return digitsOnly(s) && s.size() <= 18;
+    case EdKind::Decimal: {
+        int64_t v = 0;
+        return parseScaled(s, 2, v);
+    }
     case EdKind::Date:
         return edParseDate(s) != 0;
     case EdKind::Time:
@@ -439,6 +447,8 @@ bool edSetValue(const EdTable& t, void* rec, std::string_view path, std::string_
     case EdKind::Amount:
         sum(r, f->offset).v = std::strtoll(std::string(text).c_str(), nullptr, 10);
         return true;
+    case EdKind::Decimal:
+        return sum(r, f->offset).setText(text);
     default:
         return false;
     }
@@ -476,6 +486,8 @@ std::string edValueText(const EdTable& t, const void* rec, std::string_view path
         return std::to_string(*reinterpret_cast<const uint8_t*>(at(base, f->offset)));
     case EdKind::Amount:
         return std::to_string(sum(base, f->offset).v);
+    case EdKind::Decimal:
+        return sum(base, f->offset).text();
     default:
         return {};
     }
@@ -528,6 +540,10 @@ void edWriteAttrs(cUFEBC& u, const EdTable& t, const void* rec, std::string& buf
             break;
         case EdKind::Amount:
             u.mED_Attr_Sum(buf, force, sum(rec, f.offset), f.xml);
+            break;
+        case EdKind::Decimal:
+            if (force || sum(rec, f.offset).v != 0)
+                u.mED_Attr_Str(buf, 1, sum(rec, f.offset).text(), f.xml);
             break;
         default:
             break;
@@ -677,6 +693,7 @@ void edView(const EdTable& t, const void* rec, std::string& out, const std::stri
             v = edTimeText(i32(rec, f.offset));
             break;
         case EdKind::Amount:
+        case EdKind::Decimal:
             if (sum(rec, f.offset).v)
                 v = sum(rec, f.offset).text();
             break;

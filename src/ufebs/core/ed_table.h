@@ -31,6 +31,7 @@ enum class EdKind : uint8_t {
     Time,      // int32_t time, hh:mm:ss as given
     TimeShift, // int32_t time, hh:mm:ss plus the day's shift from UTC (read only)
     Amount,    // decimal<15,2>: the XML carries whole kopecks
+    Decimal,   // decimal<15,2>: the XML carries the value itself ("1500" is 1500.00)
     TextNum,   // cstring<N> written as a whole number (the ED107 and ED109 priorities)
     Block,     // nested record with its own table
     List,      // repeated block into a std::vector member

@@ -1,6 +1,7 @@
 // The answer types: field tables, readers and day loaders through the registry.
 #include "ufebs/incoming/answers.h"
 
+#include "platform/text_trim.h"
 #include "ufebs/core/ed_engine.h"
 #include "ufebs/core/ed_rows.h"
 #include "ufebs/core/ufebs.h"
@@ -19,6 +20,14 @@ EdRow nsRow(std::size_t off, std::size_t cap) {
 }
 template <class T> void fileIdAt(EdTable& x) {
     x.fileIdOffset = static_cast<long>(offsetof(T, GFILEPOS) + offsetof(gFilePos, ID));
+}
+
+// The text of a code from its list into the field beside the code (empty when not listed).
+template <std::size_t N>
+void codeTextInto(cUFEBC& u, const char* list, std::string_view code, cstring<N>& out) {
+    std::string s;
+    u.mGetCodeText(list, code, s);
+    out = s;
 }
 
 // A control time in UTC ("Z") shifted past midnight (or before it) belongs to the next (or the
@@ -148,28 +157,51 @@ const EdTable& tED205() {
 
 const EdTable& tED206() {
     static const EdTable t = [] {
-        EdTable x =
-            edTable<gED206>("ED206", {
-                                         nsRow(offsetof(gED206, XMLNS), sizeof(gED206::XMLNS)),
-                                         ED_ROW(gED206, EDNO, "EDNo", Whole).F(),
-                                         ED_ROW(gED206, EDDATE, "EDDate", Date).F(),
-                                         ED_ROW(gED206, EDAUTHOR, "EDAuthor", Text).F(),
-                                         ED_ROW(gED206, EDRECEIVER, "EDReceiver", Text),
-                                         ED_ROW(gED206, ACC, "Acc", Text),
-                                         ED_ROW(gED206, BICCORR, "BICCorr", Text),
-                                         ED_ROW(gED206, SUM, "Sum", Amount).F(),
-                                         ED_ROW(gED206, TRANSDATE, "TransDate", Date),
-                                         ED_ROW(gED206, TRANSTIME, "TransTime", TimeShift),
-                                         ED_ROW(gED206, CORRACC, "CorrAcc", Text),
-                                         ED_ROW(gED206, DC, "DC", Whole),
-                                         ED_ROW(gED206, PAYTKIND, "PaytKind", Text),
-                                         ED_ROW(gED206, ACTUALRECEIVER, "ActualReceiver", Text),
-                                         ED_ROW(gED206, SESSIONID, "SessionID", Text),
-                                         ED_BLOCK(gED206, GACCDOC, "AccDoc", tAccDoc()),
-                                         ED_BLOCK(gED206, GEDREFID, "EDRefID", tEDRef("EDRefID")),
-                                         ED_ROW(gED206, GSIGVALUE, "SigValue", SigValue),
-                                     });
+        EdTable x = edTable<gED206>(
+            "ED206",
+            {
+                nsRow(offsetof(gED206, XMLNS), sizeof(gED206::XMLNS)),
+                ED_ROW(gED206, EDNO, "EDNo", Whole).F(),
+                ED_ROW(gED206, EDDATE, "EDDate", Date).F(),
+                ED_ROW(gED206, EDAUTHOR, "EDAuthor", Text).F(),
+                ED_ROW(gED206, EDRECEIVER, "EDReceiver", Text),
+                ED_ROW(gED206, ACC, "Acc", Text),
+                ED_ROW(gED206, BICCORR, "BICCorr", Text),
+                ED_ROW(gED206, SUM, "Sum", Amount).F(),
+                ED_ROW(gED206, TRANSDATE, "TransDate", Date),
+                ED_ROW(gED206, TRANSTIME, "TransTime", TimeShift),
+                ED_ROW(gED206, CORRACC, "CorrAcc", Text),
+                ED_ROW(gED206, DC, "DC", Whole),
+                ED_ROW(gED206, VDKCODE, "VDKCode", Text),
+                ED_ROW(gED206, PAYTKIND, "PaytKind", Text).then([](cUFEBC& u, void* r) {
+                    auto& g = *static_cast<gED206*>(r);
+                    codeTextInto(u, "PaytKind", g.PAYTKIND.view(), g.SZPAYTKIND);
+                }),
+                ED_ROW(gED206, ACTUALRECEIVER, "ActualReceiver", Text),
+                ED_ROW(gED206, SESSIONID, "SessionID", Text).then([](cUFEBC&, void* r) {
+                    auto& g = *static_cast<gED206*>(r);
+                    g.LSESSIONID = edParseWhole(g.SESSIONID.view());
+                }),
+                ED_ROW(gED206, SYSTEMCODE, "SystemCode", Text).then([](cUFEBC& u, void* r) {
+                    auto& g = *static_cast<gED206*>(r);
+                    codeTextInto(u, "SystemCode", g.SYSTEMCODE.view(), g.SZSYSTEMCODE);
+                }),
+                ED_ROW(gED206, VDKSUM, "VDKSum", Amount),
+                ED_BLOCK(gED206, GACCDOC, "AccDoc", tAccDoc()),
+                ED_BLOCK(gED206, GEDREFID, "EDRefID", tEDRef("EDRefID")),
+                ED_BLOCK(gED206, GPROCESSINGDETAILS, "ProcessingDetails", tProcessingDetails()),
+                ED_ROW(gED206, GSIGVALUE, "SigValue", SigValue),
+            });
         fileIdAt<gED206>(x);
+        x.afterAll = [](cUFEBC&, void* r) {
+            // Without the attribute, the run is the one the processing details name.
+            auto& g = *static_cast<gED206*>(r);
+            if (trimRight(g.SESSIONID.view()).empty() &&
+                !g.GPROCESSINGDETAILS.GSESSION.SESSIONID.empty()) {
+                g.SESSIONID = g.GPROCESSINGDETAILS.GSESSION.SESSIONID.view();
+                g.LSESSIONID = edParseWhole(g.SESSIONID.view());
+            }
+        };
         return x;
     }();
     return t;
@@ -236,15 +268,27 @@ const EdTable& tED211() {
                     u.mGetAbstractKindText(g.ABSTRACTKIND, s);
                     g.SZABSTRACTKIND = s;
                 }),
-                ED_ROW(gED211, ENDTIME, "EndTime", Time),
-                ED_ROW(gED211, INQUIRYSESSION, "InquirySession", Whole),
+                ED_ROW(gED211, SZINQUIRYSESSION, "InquirySession", Text).then([](cUFEBC&, void* r) {
+                    auto& g = *static_cast<gED211*>(r);
+                    g.INQUIRYSESSION = edParseWhole(g.SZINQUIRYSESSION.view());
+                }),
                 ED_ROW(gED211, ACC, "Acc", Text),
                 ED_ROW(gED211, ENTERBAL, "EnterBal", Amount),
                 ED_ROW(gED211, DEBETSUM, "DebetSum", Amount),
                 ED_ROW(gED211, CREDITSUM, "CreditSum", Amount),
                 ED_ROW(gED211, OUTBAL, "OutBal", Amount),
+                ED_ROW(gED211, RESERVEDSUM, "ReservedSum", Amount),
+                ED_ROW(gED211, CREDITLIMITSUM, "CreditLimitSum", Amount),
                 ED_ROW(gED211, BIC, "BIC", Text),
+                ED_ROW(gED211, ENDTIME, "EndTime", TimeShift),
+                ED_ROW(gED211, BEGINTIME, "BeginTime", TimeShift),
                 ED_ROW(gED211, ABSTRACTDATE, "AbstractDate", Date),
+                ED_ROW(gED211, TRANSDATE, "TransDate", Date),
+                ED_ROW(gED211, LASTMOVETDATE, "LastMovetDate", Date),
+                ED_ROW(gED211, RTGSUNCONFIRMEDED, "RTGSUnconfirmedED", Decimal),
+                ED_ROW(gED211, RTGSTULIQUIDITY, "RTGSTULiquidity", Decimal),
+                ED_ROW(gED211, RTGSREDISTLIQUIDCODE, "RTGSRedistLiquidCode", Text),
+                ED_ROW(gED211, ARRESTSUM, "ArrestSum", Amount),
                 ED_BLOCK(gED211, GINITIALED, "InitialED", tEDRef("InitialED")),
                 ED_BLOCK(gED211, GPARTINFO, "PartInfo", tPartInfo()),
                 ED_LIST(gED211, PQTRANSINFO, "TransInfo", tTransInfo(), tqTransInfo)
@@ -256,9 +300,9 @@ const EdTable& tED211() {
         fileIdAt<gED211>(x);
         x.afterAll = [](cUFEBC&, void* r) {
             auto& g = *static_cast<gED211*>(r);
-            const std::string session = std::to_string(g.INQUIRYSESSION);
+            // Each entry carries its statement's session as the statement writes it.
             for (tqTransInfo& e : g.PQTRANSINFO) {
-                e.INQUIRYSESSION = session;
+                e.INQUIRYSESSION = g.SZINQUIRYSESSION.view();
                 e.GFILEPOS.ID = g.GFILEPOS.ID;
                 e.GEDPARENTID.EDNO = g.EDNO;
                 e.GEDPARENTID.EDDATE = g.EDDATE;

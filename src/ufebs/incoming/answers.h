@@ -87,14 +87,24 @@ struct gED206 {
     int32_t TRANSTIME = 0;
     cstring<21> CORRACC;
     int32_t DC = 0;
+    cstring<3> VDKCODE;
     cstring<3> PAYTKIND;
+    cstring<31> SZPAYTKIND;
     cstring<11> ACTUALRECEIVER;
     cstring<4> SESSIONID;
     gAccDoc GACCDOC;
     gEDRef GEDREFID;
+    int32_t LSESSIONID = 0;
     gSigValue GSIGVALUE;
     gFilePos GFILEPOS;
+    cstring<31> SZTRIP;
+    int32_t FSKIP = 0;
     cstring<31> XMLNS;
+    cstring<4> SYSTEMCODE;
+    cstring<31> SZSYSTEMCODE;
+    edsum VDKSUM;
+    gProcessingDetails GPROCESSINGDETAILS;
+    gSession GSESSION; // left empty: the run read is the one inside ProcessingDetails
 };
 
 struct gED207 {
@@ -123,20 +133,31 @@ struct gED211 {
     cstring<11> EDRECEIVER;
     int32_t ABSTRACTKIND = 0;
     cstring<31> SZABSTRACTKIND;
-    int32_t ENDTIME = 0; // when the statement's period ended
     int32_t INQUIRYSESSION = 0;
     cstring<21> ACC;
     edsum ENTERBAL;
     edsum DEBETSUM;
     edsum CREDITSUM;
     edsum OUTBAL;
+    edsum RESERVEDSUM;
+    edsum CREDITLIMITSUM;
     cstring<11> BIC;
+    int32_t ENDTIME = 0;   // when the statement was formed, in the day's local time
+    int32_t BEGINTIME = 0; // the same shift from UTC
     int32_t ABSTRACTDATE = 0;
-    gEDRef GINITIALED;
+    int32_t TRANSDATE = 0;
+    int32_t LASTMOVETDATE = 0;
+    edsum RTGSUNCONFIRMEDED; // the values as written, not kopecks
+    edsum RTGSTULIQUIDITY;
+    cstring<4> RTGSREDISTLIQUIDCODE;
+    edsum ARRESTSUM;
     gPartInfo GPARTINFO;
+    gEDRef GINITIALED;
     gSigValue GSIGVALUE;
     gFilePos GFILEPOS;
+    int32_t FSKIP = 0;
     cstring<31> XMLNS;
+    cstring<4> SZINQUIRYSESSION;          // the session as written ("01")
     std::vector<tqTransInfo> PQTRANSINFO; // the TransInfo entries with a BICCorr
 };
 

@@ -67,6 +67,12 @@ const EdTable& tEDReestrInfo() {
     return t;
 }
 
+// A detail of a clarification that occurs in the file sets its presence bit: windows and prints
+// show the details whose bits are set.
+template <class G, int32_t Bit> void present(cUFEBC&, void* r) {
+    static_cast<G*>(r)->F |= Bit;
+}
+
 bool marked(const void* e) {
     const auto& f = as<tqEDFieldList>(e);
     return f.M.view() == "*" && !blank(f.FIELDNO.view());
@@ -83,18 +89,22 @@ const EdTable& tEDDefineRequestInfo_v2() {
         EdTable x = edTable<G>(
             "EDDefineRequestInfo",
             {
-                ED_ROW(G, ACCDOCDATE, "AccDocDate", Date),
-                ED_ROW(G, ACCDOCNO, "AccDocNo", Text),
-                ED_ROW(G, PAYERACC, "PayerAcc", Text),
-                ED_ROW(G, PAYEEACC, "PayeeAcc", Text),
-                ED_ROW(G, SUM, "Sum", Amount),
-                ED_ROW(G, PAYERNAME, "PayerName", Text).elem(),
-                ED_ROW(G, PAYEENAME, "PayeeName", Text).elem(),
-                ED_ROW(G, EDDEFINEREQUESTTEXT, "EDDefineRequestText", Text).elem(),
+                ED_ROW(G, ACCDOCDATE, "AccDocDate", Date).then(&present<G, 1>),
+                ED_ROW(G, ACCDOCNO, "AccDocNo", Text).then(&present<G, 2>),
+                ED_ROW(G, PAYERACC, "PayerAcc", Text).then(&present<G, 4>),
+                ED_ROW(G, PAYEEACC, "PayeeAcc", Text).then(&present<G, 8>),
+                ED_ROW(G, SUM, "Sum", Amount).then(&present<G, 16>),
+                ED_ROW(G, PAYERNAME, "PayerName", Text).elem().then(&present<G, 32>),
+                ED_ROW(G, PAYEENAME, "PayeeName", Text).elem().then(&present<G, 64>),
+                ED_ROW(G, EDDEFINEREQUESTTEXT, "EDDefineRequestText", Text)
+                    .elem()
+                    .then(&present<G, 128>),
                 ED_LIST(G, PQEDFIELDLIST, "EDFieldList", tEDFieldList("EDFieldList"), tqEDFieldList)
-                    .onlyWhen(&marked),
+                    .onlyWhen(&marked)
+                    .then(&present<G, 256>),
                 ED_LIST(G, PQEDREESTRINFO, "EDReestrInfo", tEDReestrInfo(), tqEDReestrInfo)
-                    .onlyWhen(&withTransaction),
+                    .onlyWhen(&withTransaction)
+                    .then(&present<G, 512>),
             });
         x.omit = [](const void* r) {
             const G& g = as<G>(r);
@@ -114,25 +124,29 @@ const EdTable& tEDDefineAnswerInfo_v2() {
         EdTable x = edTable<G>(
             "EDDefineAnswerInfo",
             {
-                ED_ROW(G, ACCDOCDATE, "AccDocDate", Date),
-                ED_ROW(G, ACCDOCNO, "AccDocNo", Text),
-                ED_ROW(G, PAYERACC, "PayerAcc", Text),
-                ED_ROW(G, PAYEEACC, "PayeeAcc", Text),
-                ED_ROW(G, PAYEEBIC, "PayeeBIC", Text),
-                ED_ROW(G, PAYEECORRACC, "PayeeCorrAcc", Text),
-                ED_ROW(G, SUM, "Sum", Amount),
-                ED_ROW(G, ENTERDATE, "EnterDate", Date),
-                ED_ROW(G, PAYERINN, "PayerINN", Text),
-                ED_ROW(G, PAYEEINN, "PayeeINN", Text),
-                ED_ROW(G, PAYERLONGNAME, "PayerLongName", Text).elem(),
-                ED_ROW(G, PAYEELONGNAME, "PayeeLongName", Text).elem(),
-                ED_ROW(G, PURPOSE, "Purpose", Text).elem(),
-                ED_ROW(G, ADDRESS, "Address", Text).elem(),
-                ED_ROW(G, EDDEFINEANSWERTEXT, "EDDefineAnswerText", Text).elem(),
+                ED_ROW(G, ACCDOCDATE, "AccDocDate", Date).then(&present<G, 1>),
+                ED_ROW(G, ACCDOCNO, "AccDocNo", Text).then(&present<G, 2>),
+                ED_ROW(G, PAYERACC, "PayerAcc", Text).then(&present<G, 4>),
+                ED_ROW(G, PAYEEACC, "PayeeAcc", Text).then(&present<G, 8>),
+                ED_ROW(G, PAYEEBIC, "PayeeBIC", Text).then(&present<G, 512>),
+                ED_ROW(G, PAYEECORRACC, "PayeeCorrAcc", Text).then(&present<G, 256>),
+                ED_ROW(G, SUM, "Sum", Amount).then(&present<G, 64>),
+                ED_ROW(G, ENTERDATE, "EnterDate", Date).then(&present<G, 128>),
+                ED_ROW(G, PAYERINN, "PayerINN", Text).then(&present<G, 16>),
+                ED_ROW(G, PAYEEINN, "PayeeINN", Text).then(&present<G, 32>),
+                ED_ROW(G, PAYERLONGNAME, "PayerLongName", Text).elem().then(&present<G, 1024>),
+                ED_ROW(G, PAYEELONGNAME, "PayeeLongName", Text).elem().then(&present<G, 2048>),
+                ED_ROW(G, PURPOSE, "Purpose", Text).elem().then(&present<G, 4096>),
+                ED_ROW(G, ADDRESS, "Address", Text).elem().then(&present<G, 8192>),
+                ED_ROW(G, EDDEFINEANSWERTEXT, "EDDefineAnswerText", Text)
+                    .elem()
+                    .then(&present<G, 16384>),
                 ED_LIST(G, PQEDFIELDLIST, "EDFieldList", tEDFieldList("EDFieldList"), tqEDFieldList)
-                    .onlyWhen(&marked),
+                    .onlyWhen(&marked)
+                    .then(&present<G, 32768>),
                 ED_LIST(G, PQEDREESTRINFO, "EDReestrInfo", tEDReestrInfo(), tqEDReestrInfo)
-                    .onlyWhen(&withTransaction),
+                    .onlyWhen(&withTransaction)
+                    .then(&present<G, 65536>),
             });
         x.omit = [](const void* r) {
             const G& g = as<G>(r);

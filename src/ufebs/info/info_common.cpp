@@ -3,6 +3,7 @@
 #include "common/tqxml.h"
 #include "platform/ui_port.h"
 #include "ufebs/core/ed_engine.h"
+#include "ufebs/core/ed_frame.h"
 #include "ufebs/core/ufebs.h"
 #include "ufebs/incoming/day_services.h"
 #include "ufebs/incoming/transport_out.h"
@@ -109,7 +110,10 @@ int infoHandOver(cUFEBC& u, const EdType& type, void* rec, const char* caller) {
     const int32_t date = *reinterpret_cast<int32_t*>(base + type.offEDDate);
     const std::string author(edAuthor(type, rec));
     int32_t handed = no;
-    const int r = TransportOut(u).mNewMessageFile(text, handed, date, author, type.name);
+    // The creations' one hand-over (the transport, or what a caller put in its place).
+    EdHandOverFn handOver = edHandOver();
+    const int r = handOver ? handOver(u, text, handed, date, author, type.name)
+                           : TransportOut(u).mNewMessageFile(text, handed, date, author, type.name);
     if (r != 0)
         DayServices::mAddED2List(u, author, date, no);
     return r != 0 ? 1 : 0;

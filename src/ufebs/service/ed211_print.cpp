@@ -64,7 +64,9 @@ report::Report ed211Report(cUFEBC& u, const gED211& r, const std::vector<tqTrans
     line("Дата:", dmyText(r.ABSTRACTDATE));
     line("Тип выписки:", std::to_string(r.ABSTRACTKIND) + " " + r.SZABSTRACTKIND.str());
     line("БИК подразделения БР:", r.BIC.str() + " " + bank);
-    line("Время формирования:", edTimeText(r.ENDTIME));
+    line("Время формирования:", r.ENDTIME ? edTimeText(r.ENDTIME) : std::string());
+    line("Дата последней проводки:", dmyText(r.LASTMOVETDATE));
+    line("Сумма ареста", sumText(r.ARRESTSUM));
     line("Входящий остаток", sumText(r.ENTERBAL));
     y += 100;
     auto heading = [&] {

@@ -27,6 +27,7 @@ bool shownKind(EdKind k) {
     case EdKind::Time:
     case EdKind::TimeShift:
     case EdKind::Amount:
+    case EdKind::Decimal:
     case EdKind::TextNum:
         return true;
     default:
@@ -46,6 +47,8 @@ std::string cell(const EdField& f, const std::string& v) {
         s.v = v.empty() ? 0 : std::stoll(v);
         return sumText(s, true);
     }
+    case EdKind::Decimal:
+        return v == "0.00" ? std::string() : v;
     default:
         return v == "0" ? std::string() : v;
     }

@@ -14,6 +14,7 @@
 #include "ufebs/incoming/day_services.h"
 #include "ufebs/service/service_create.h"
 #include "ufebs/service/service_records.h"
+#include "ufebs/workplace/workplace_tools.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -167,21 +168,38 @@ void fill206(cUFEBC& u, void* rec, EdFrameModel& m) {
     std::string bank;
     u.mGetBankNameByBIC(r.BICCORR.view(), bank);
     auto& g = m.group();
-    head(g, r.EDNO, r.EDDATE, r.EDAUTHOR.view(), r.EDRECEIVER.view(), r.XMLNS.view());
-    g.row("Acc:", r.ACC.str())
+    g.row("XMLNS:", r.XMLNS.str())
+        .row("EDNo:", no9(r.EDNO))
+        .row("VDKSum:", sumText(r.VDKSUM), "Сумма, исполненная за счет лимита ВДК")
+        .row("EDDate:", dmyText(r.EDDATE))
+        .row("EDAuthor:", r.EDAUTHOR.str())
+        .row("EDReceiver:", r.EDRECEIVER.str())
+        .row("Acc:", r.ACC.str())
+        .row("SystemCode:", withText(r.SYSTEMCODE.view(), r.SZSYSTEMCODE.view()),
+             "Признак системы обработки")
         .row("BICCorr:", withText(r.BICCORR.view(), bank))
         .row("Sum", sumText(r.SUM))
         .row("TransDate:", edDateText(r.TRANSDATE))
         .row("TransTime:", edTimeText(r.TRANSTIME))
         .row("CorrAcc:", r.CORRACC.str())
         .row("DC:", num(r.DC))
+        .row("VDKCode:", r.VDKCODE.str())
         .row("ActualReceiver:", r.ACTUALRECEIVER.str())
-        .row("PaytKind:", r.PAYTKIND.str())
+        .row("PaytKind:", withText(r.PAYTKIND.view(), r.SZPAYTKIND.view()))
         .row("SessionID:", r.SESSIONID.str());
     m.group("Реквизиты расчетного документа AccDoc")
         .row("AccDocNo:", r.GACCDOC.ACCDOCNO.str())
         .row("AccDocDate:", dmyText(r.GACCDOC.ACCDOCDATE));
     keyGroup(m, u, "Идентификаторы исходного ЭПС (пакета ЭПС) - EDRefID", r.GEDREFID);
+    const gProcessingDetails& d = r.GPROCESSINGDETAILS;
+    m.group("ProcessingDetails")
+        .row("DebitDate:", dmyText(d.DEBITDATE), "Дата списания со счета в Банке России")
+        .row("CreditDate:", dmyText(d.CREDITDATE), "Дата зачисления на счет в Банке России");
+    m.group("Session - Тип и номер рейса в котором произошло исполнение")
+        .row("SessionType:", d.GSESSION.SESSIONTYPE.str())
+        .row("SessionID:", d.GSESSION.SESSIONID.str())
+        .row("SettlementTime:",
+             d.GSESSION.SETTLEMENTTIME ? edTimeText(d.GSESSION.SETTLEMENTTIME) : std::string());
     m.hasSig = false; // a debit or credit confirmation shows no protection code
 }
 
@@ -244,16 +262,25 @@ void fill211(cUFEBC& u, void* rec, EdFrameModel& m) {
     auto& r = *static_cast<gED211*>(rec);
     auto& g = m.group();
     head(g, r.EDNO, r.EDDATE, r.EDAUTHOR.view(), r.EDRECEIVER.view(), r.XMLNS.view());
+    auto time = [](int32_t t) { return t ? edTimeText(t) : std::string(); };
     g.row("BIC:", r.BIC.str())
         .row("Acc:", r.ACC.str())
-        .row("EndTime:", edTimeText(r.ENDTIME))
+        .row("BeginTime:", time(r.BEGINTIME))
+        .row("EndTime:", time(r.ENDTIME))
+        .row("ArrestSum:", sumText(r.ARRESTSUM))
         .row("EnterBal:", sumText(r.ENTERBAL))
         .row("debetSum:", sumText(r.DEBETSUM))
         .row("CreditSum:", sumText(r.CREDITSUM))
         .row("OutBal:", sumText(r.OUTBAL))
         .row("AbstractDate:", edDateText(r.ABSTRACTDATE))
+        .row("LastMovetDate:", edDateText(r.LASTMOVETDATE))
         .row("AbstractKind:", withText(std::to_string(r.ABSTRACTKIND), r.SZABSTRACTKIND.view()))
-        .row("InquirySession:", num(r.INQUIRYSESSION));
+        .row("InquirySession:", r.SZINQUIRYSESSION.str())
+        .row("ReservedSum:", sumText(r.RESERVEDSUM))
+        .row("CreditLimitSum:", sumText(r.CREDITLIMITSUM))
+        .row("RTGSUnconfirmedED:", sumText(r.RTGSUNCONFIRMEDED))
+        .row("RTGSTULiquidity:", sumText(r.RTGSTULIQUIDITY))
+        .row("RTGSRedistLiquidCode:", r.RTGSREDISTLIQUIDCODE.str());
     m.group("PartInfo")
         .row("No:", num(r.GPARTINFO.PARTNO, true))
         .row("Quantity:", num(r.GPARTINFO.PARTQUANTITY, true))
@@ -431,22 +458,8 @@ void fill215(cUFEBC& u, void* rec, EdFrameModel& m) {
 // the settings file, given the file as one argument (no shell reads it), the session, day,
 // month and year. Its exit code; -1 when nothing ran.
 int serviceFileToABS(cUFEBC& u, std::string_view file) {
-    if (file.empty() || !fs::exists(file)) {
-        message("Внимание!", "Файл не найден " + std::string(file), Icon::Warning);
-        return -1;
-    }
-    const std::string script = fs::folderOf(u.INIFILE.view()) + "XML2ABS.cmd";
-    const Ymd d = ymdFromDate(u.LDATE ? u.LDATE : today());
-    char dd[4], mm[4], yy[4];
-    std::snprintf(dd, sizeof dd, "%02d", d.day);
-    std::snprintf(mm, sizeof mm, "%02d", d.month);
-    std::snprintf(yy, sizeof yy, "%02d", d.year % 100);
-    const proc::Result r = proc::run({script, fs::toPosix(file), "01", dd, mm, yy});
-    if (!r.started) {
-        message("Внимание!", "Программа не запущена:|" + script, Icon::Warning);
-        return -1;
-    }
-    return r.exitCode;
+    // The one road of every window: the race proposed from the day's sessions, the window.
+    return WorkplaceTools::mMakeXML2ABSCmd(u, file, 0, u.LDATE ? u.LDATE : today());
 }
 
 namespace {

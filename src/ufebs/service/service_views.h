@@ -47,9 +47,9 @@ struct tqED245Tree {
 };
 std::vector<tqED245Tree> mViewED245_Tree(cUFEBC& u, const gED245& r);
 
-// "в АБС": the received file handed to the core banking system's XML2ABS.cmd (beside the
-// settings file) as one argument, with the session, day, month and year; the script's exit code,
-// -1 when nothing ran.
+// "в АБС": the received file handed to the core banking system's loader script through the
+// workplace's window "Загруз XML в АБС через запуск CMD" (WorkplaceTools::mMakeXML2ABSCmd);
+// its result.
 int serviceFileToABS(cUFEBC& u, std::string_view file);
 
 // Text forms of the windows: dd.mm.yyyy, hh:mm:ss, an amount with two decimals ("" for 0 when

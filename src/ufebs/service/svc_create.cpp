@@ -8,6 +8,7 @@
 #include "ufebs/core/ufebs_codes.h"
 #include "ufebs/incoming/day_services.h"
 #include "ufebs/info/info_frame.h"
+#include "ufebs/service/svc_ed243_form.h"
 #include "ufebs/service/svc_service.h"
 
 #include <string>
@@ -144,56 +145,18 @@ int svcCreateED243v2(cUFEBC& u, const gED243_v2* from) {
     if (!dayLoaded(u, "Создание ED243 v2"))
         return 0;
     const EdType* t = edRegistry().find("ED243_V2");
-    if (!t)
-        return 0;
-    gED243_v2 r = from ? *from : gED243_v2{};
-    r.GREPLY = {};
-    r.GSIGVALUE = {};
-    r.GFILEPOS = {};
-    r.EDDATE = u.LDATE;
-    r.EDAUTHOR = u.SZCODE.view();
-    if (r.GORIGINALEPD.EDDATE == 0)
-        r.GORIGINALEPD.EDDATE = u.LDATE;
-    if (r.EDRECEIVER.empty())
-        r.EDRECEIVER = r.GORIGINALEPD.EDAUTHOR.view();
-    r.EDNO = infoFreeEDNo(u);
     SvcWindows* w = svcWindows();
-    if (!w)
+    if (!t || !w)
         return 0;
-    const auto codes = codeRows(u, "EDDefineRequestCode_v2");
-    while (w->editED243v2(u, r, codes) == 1) {
-        if (!numberFree(u, r.EDNO))
-            continue;
-        if (r.EDDEFINEREQUESTCODE.empty()) {
-            message("", "Не выбран код запроса", Icon::Warning);
+    Ed243v2Form f(u, from, codeRows(u, "EDDefineRequestCode_v2"));
+    while (w->editED243v2(u, f) == 1) {
+        // The window refuses a taken number or a missing code itself; a form filled without
+        // it is held to the same.
+        if (const std::string why = f.fix(); !why.empty()) {
+            message("", why, Icon::Warning);
             continue;
         }
-        std::string s;
-        u.mGetCodeText("EDDefineRequestCode_v2", r.EDDEFINEREQUESTCODE.view(), s);
-        r.SZEDDEFINEREQUESTCODE = s;
-        // The details that go, by what the request holds; the field list only for the codes
-        // that ask for fields, and of it only the rows the operator marked. A field's number
-        // stays the bare number: its name is for the operator's eyes only.
-        auto& q = r.GEDDEFINEREQUESTINFO;
-        q.F = (q.ACCDOCDATE ? 1 : 0) | (!q.ACCDOCNO.empty() ? 2 : 0) |
-              (!q.PAYERACC.empty() ? 4 : 0) | (!q.PAYEEACC.empty() ? 8 : 0) | (q.SUM.v ? 16 : 0) |
-              (!q.PAYERNAME.empty() ? 32 : 0) | (!q.PAYEENAME.empty() ? 64 : 0) |
-              (!q.EDDEFINEREQUESTTEXT.empty() ? 128 : 0);
-        const std::string code = r.EDDEFINEREQUESTCODE.str();
-        if (code == "08" || code == "09") {
-            for (tqEDFieldList& f : q.PQEDFIELDLIST) {
-                std::string no = f.FIELDNO.str();
-                if (const std::size_t cut = no.find_first_not_of("0123456789");
-                    cut != std::string::npos && cut > 0)
-                    no = no.substr(0, cut);
-                f.FIELDNO = no;
-            }
-            if (!q.PQEDFIELDLIST.empty())
-                q.F |= 256;
-        } else {
-            q.PQEDFIELDLIST.clear();
-        }
-        if (const int h = infoCreate(u, *t, &r, "Создание ED243 v2", true))
+        if (const int h = infoCreate(u, *t, &f.REC, "Создание ED243 v2", true))
             return h;
     }
     return 0;

@@ -1,7 +1,7 @@
 // The print forms of the service messages on the page model: the package of presented payments
 // (ED273), the recall notice and its answer with their payment (ED27_; the ED274 report is the
-// workplace's, Ed274Report), the clarification answer (ED244, both formats) and request (ED243 v2),
-// and the report 0401318 with its invoice.
+// workplace's, Ed274Report) and the report 0401318 with its invoice. The clarification prints
+// are in svc_clarify_prints.cpp.
 #include "platform/report.h"
 #include "platform/report_lines.h"
 #include "ufebs/core/ufebs.h"
@@ -71,34 +71,6 @@ void paymentPart(cUFEBC& u, Lines& l, const gEDRef& ref) {
     l.field("Назначение платежа:", p->PURPOSE.str());
 }
 
-void history(cUFEBC& u, Lines& l, std::string_view type, const gEDRef& key) {
-    (void)u, (void)l, (void)type, (void)key;
-    // The passage of a message is the workplace's; its print joins here when it is there.
-}
-
-void fieldRows(Lines& l, const std::vector<tqEDFieldList>& rows) {
-    if (rows.empty())
-        return;
-    l.gap();
-    l.line("Список уточняемых реквизитов", 10, true);
-    for (const tqEDFieldList& f : rows) {
-        const std::string name = svcEPDFieldName(f.FIELDNO.view());
-        l.field(f.FIELDNO.str() + (name.empty() ? "" : " " + name) + ":", f.FIELDVALUE.str());
-    }
-}
-
-void reestrRows(Lines& l, const std::vector<tqEDReestrInfo>& rows) {
-    if (rows.empty())
-        return;
-    l.gap();
-    l.line("Список уточняемых реквизитов реестра", 10, true);
-    for (const tqEDReestrInfo& e : rows) {
-        l.field("TransactionID:", std::to_string(e.TRANSACTIONID));
-        for (const tqEDFieldList& f : e.PQEDREESTRFIELDLIST)
-            l.field("    " + f.FIELDNO.str() + ":", f.FIELDVALUE.str());
-    }
-}
-
 } // namespace
 
 report::Report svcPrintED273Pages(cUFEBC& u, const gED273& r) {
@@ -160,7 +132,7 @@ report::Report svcPrintED27_Pages(cUFEBC& u, const std::vector<gEDRef>& keys) {
                 l.field("Код уведомления:", r.INFOCODE.str() + " " + r.SZINFOCODE.str());
                 l.field("Ответ:", (r.GREPLY.TYPE ? std::to_string(r.GREPLY.TYPE) : "") + " " +
                                       r.GREPLY.ANNOTATION.str());
-                history(u, l, "ED276", k);
+                svcHistoryLines(u, l, "Прохождение документа:", k);
                 l.gap();
                 l.line("Идентификаторы исходного ЭС (ED275)", 10, true);
                 l.field("Номер ED:", std::to_string(r.GINITIALED.EDNO));
@@ -188,88 +160,11 @@ report::Report svcPrintED27_Pages(cUFEBC& u, const std::vector<gEDRef>& keys) {
                 l.field("Банк плательщика:", r.PAYERBIC.str() + " " + r.PAYERCORRESPACC.str());
                 l.field("Л\\С получателя:", r.PAYEEPERSONALACC.str());
                 l.field("Банк получателя:", r.PAYEEBIC.str() + " " + r.PAYEECORRESPACC.str());
-                history(u, l, "ED275", k);
+                svcHistoryLines(u, l, "Прохождение документа:", k);
                 paymentPart(u, l, r.GEDREFID);
                 l.newPage();
             }
     }
-    return rep;
-}
-
-report::Report svcPrintED244Pages(cUFEBC& u, const EdType& t, const void* rec) {
-    report::Report rep;
-    Lines l(rep, "ED244");
-    l.title("ED244 Ответ на запрос участника");
-    auto head = [&](const auto& r) {
-        l.field("Файл:", r.GFILEPOS.SZFN.str());
-        l.field("Номер ED:", std::to_string(r.EDNO));
-        l.field("Дата ED:", dmyDay(r.EDDATE));
-        l.field("Отправитель ED:", r.EDAUTHOR.str() + " " + nameOf(u, r.EDAUTHOR.view()));
-        l.field("Код запроса:", r.EDDEFINEREQUESTCODE.str());
-        l.field("Код ответа:", r.EDDEFINEANSWERCODE.str());
-        l.field("Ответ:", (r.GREPLY.TYPE ? std::to_string(r.GREPLY.TYPE) : "") + " " +
-                              r.GREPLY.ANNOTATION.str());
-        l.field("Исходный ЭПС:", std::to_string(r.GORIGINALEPD.EDNO) + " " +
-                                     infoDmy(r.GORIGINALEPD.EDDATE) + " " +
-                                     r.GORIGINALEPD.EDAUTHOR.str());
-        l.field("Запрос:", std::to_string(r.GINITIALED.EDNO) + " " + infoDmy(r.GINITIALED.EDDATE) +
-                               " " + r.GINITIALED.EDAUTHOR.str());
-        l.gap();
-        const auto& a = r.GEDDEFINEANSWERINFO;
-        l.field("Номер р/д:", a.ACCDOCNO.str());
-        l.field("Дата р/д:", infoDmy(a.ACCDOCDATE));
-        l.field("Сумма:", a.SUM.v ? money(a.SUM) : "");
-        l.field("Плательщик:",
-                a.PAYERACC.str() + " " + a.PAYERINN.str() + " " + a.PAYERLONGNAME.str());
-        l.field("Получатель:",
-                a.PAYEEACC.str() + " " + a.PAYEEINN.str() + " " + a.PAYEELONGNAME.str());
-        l.field("Назначение платежа:", a.PURPOSE.str());
-        l.field("Адрес:", a.ADDRESS.str());
-        return r.GORIGINALEPD;
-    };
-    gEDRef epd;
-    if (t.name == "ED244_V2") {
-        const auto& r = *static_cast<const gED244_v2*>(rec);
-        l.field("Получатель ED:", r.EDRECEIVER.str() + " " + nameOf(u, r.EDRECEIVER.view()));
-        epd = head(r);
-        l.field("Текст ответа:", r.GEDDEFINEANSWERINFO.EDDEFINEANSWERTEXT.str());
-        fieldRows(l, r.GEDDEFINEANSWERINFO.PQEDFIELDLIST);
-        reestrRows(l, r.GEDDEFINEANSWERINFO.PQEDREESTRINFO);
-    } else {
-        epd = head(*static_cast<const gED244*>(rec));
-    }
-    paymentPart(u, l, epd);
-    return rep;
-}
-
-report::Report svcPrintED243v2Pages(cUFEBC& u, const gED243_v2& r) {
-    report::Report rep;
-    Lines l(rep, "ED243");
-    l.title("ED243 Запрос на получение информации по ЭПС участника");
-    l.field("Файл:", r.GFILEPOS.SZFN.str());
-    l.field("Номер ED:", std::to_string(r.EDNO));
-    l.field("Дата ED:", dmyDay(r.EDDATE));
-    l.field("Отправитель ED:", r.EDAUTHOR.str() + " " + nameOf(u, r.EDAUTHOR.view()));
-    l.field("Получатель ED:", r.EDRECEIVER.str() + " " + nameOf(u, r.EDRECEIVER.view()));
-    std::string code;
-    u.mGetCodeText("EDDefineRequestCode_v2", r.EDDEFINEREQUESTCODE.view(), code);
-    l.field("Код запроса:", r.EDDEFINEREQUESTCODE.str() + " " + code);
-    l.field("Ответ:",
-            (r.GREPLY.TYPE ? std::to_string(r.GREPLY.TYPE) : "") + " " + r.GREPLY.ANNOTATION.str());
-    const auto& q = r.GEDDEFINEREQUESTINFO;
-    l.gap();
-    l.line("Реквизиты, поясняющие запрос", 10, true);
-    l.field("Номер р/д:", q.ACCDOCNO.str());
-    l.field("Дата р/д:", infoDmy(q.ACCDOCDATE));
-    l.field("Сумма:", q.SUM.v ? money(q.SUM) : "");
-    l.field("Счет плательщика:", q.PAYERACC.str());
-    l.field("Наименование плательщика:", q.PAYERNAME.str());
-    l.field("Счет получателя:", q.PAYEEACC.str());
-    l.field("Наименование получателя:", q.PAYEENAME.str());
-    l.field("Текст запроса:", q.EDDEFINEREQUESTTEXT.str());
-    fieldRows(l, q.PQEDFIELDLIST);
-    reestrRows(l, q.PQEDREESTRINFO);
-    paymentPart(u, l, r.GORIGINALEPD);
     return rep;
 }
 

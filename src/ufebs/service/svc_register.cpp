@@ -14,8 +14,8 @@
 #include "ufebs/info/info_frame.h"
 #include "ufebs/info/info_windows.h"
 #include "ufebs/service/svc_service.h"
-#include "ufebs/workplace/ed_tree.h"
 #include "ufebs/workplace/ed274_report.h"
+#include "ufebs/workplace/ed_tree.h"
 #include "ufebs/workplace/workplace_actions.h"
 
 #include <algorithm>
@@ -624,31 +624,122 @@ void fill374(cUFEBC& u, gED374& r, EdFrameModel& m) {
     partInfo(m, r.GPARTINFO);
     refGroup(u, m, "InitialED:", r.GINITIALED);
     // The directory: offices, their participants, each participant's BIC and account rows -
-    // all of this message alone.
+    // all of this message alone. Every coded column is its code, then its text.
     EdFrameGroup& t = m.group("ТУ");
-    t.list.heads = {"ТУ",      "Код", "Участие / Категория уч-ка", "БИК ОУР",
-                    "БИК КО",  "UIS", "Вид Ограничения участия",   "Дата огр",
+    t.list.heads = {"ТУ",
+                    "Код",
+                    "Участие / Категория уч-ка",
+                    "БИК ОУР",
+                    "БИК ОС",
+                    "БИК КО",
+                    "UIS",
+                    "Головной",
+                    "Код",
+                    "Вид регистрации",
+                    "Дата рег",
+                    "Дата иск",
+                    "Код",
+                    "Вид Ограничения участия",
+                    "Дата огр",
+                    "Дата снят",
+                    "Код",
+                    "Причина введения огр",
+                    "Доп текст",
+                    "Код",
+                    "Проведение на осн.ЭПС",
+                    "Код",
+                    "Направление ЭПС",
+                    "Код",
+                    "Участия в ин.плат.системе",
+                    "Код",
+                    "UrgentPayments",
+                    "Код",
+                    "CrossPayments",
+                    "Код",
+                    "SuspendedMode",
+                    "Код",
+                    "SWIFTMode",
+                    "Код",
+                    "LimitedMode",
+                    "ID_Parent",
+                    "ID",
+                    "ID_File",
                     "Описание"};
+    const std::size_t columns = t.list.heads.size();
+    auto id = [](int32_t v) { return v ? std::to_string(v) : std::string(); };
+    // A row of the given node text, code and code text; the rest empty but the identifiers and
+    // the description.
+    auto node = [&](std::string text, std::string code, std::string codeText, int32_t parent,
+                    int32_t own, int32_t file, std::string desc) {
+        std::vector<std::string> row(columns);
+        row[0] = std::move(text);
+        row[1] = std::move(code);
+        row[2] = std::move(codeText);
+        row[columns - 4] = id(parent);
+        row[columns - 3] = id(own);
+        row[columns - 2] = id(file);
+        row[columns - 1] = std::move(desc);
+        return row;
+    };
     for (const tqTUInfo& o : r.PQTUINFO) {
-        t.list.rows.push_back({"ТУ " + o.TUCODE.str() + " " + o.NAME.str(), o.PARTICIPATION.str(),
-                               o.SZPARTICIPATION.str(), "", "", "", "", "", ""});
+        t.list.rows.push_back(node("ТУ " + o.TUCODE.str() + " " + o.NAME.str(),
+                                   o.PARTICIPATION.str(), o.SZPARTICIPATION.str(), o.ID_PARENT,
+                                   o.ID, o.ID_FILE, ""));
         for (const tqCustomerInfo& c : o.CUSTOMERS) {
-            t.list.rows.push_back({"    " + c.NAME.str(), c.MEMBERTYPE.str(), c.SZMEMBERTYPE.str(),
-                                   c.OURBIC.str(), c.BIC.str(), c.UIS.str(),
-                                   codeAnd(c.STOPPAGEMODE.view(), c.SZSTOPPAGEMODE.view()),
-                                   infoDmy(c.STOPPAGEDATE), c.REASONADDTEXT.str()});
+            const gAdditionalConditions& a = c.GADDITIONALCONDITIONS;
+            std::vector<std::string> row =
+                node("    " + c.NAME.str(), c.MEMBERTYPE.str(), c.SZMEMBERTYPE.str(), c.ID_PARENT,
+                     c.ID, c.ID_FILE, c.REASONADDTEXT.str());
+            const std::string cells[] = {c.OURBIC.str(),
+                                         c.OCBIC.str(),
+                                         c.BIC.str(),
+                                         c.UIS.str(),
+                                         c.PARENTBIC.str(),
+                                         c.REGISTRATIONMODE.str(),
+                                         c.SZREGISTRATIONMODE.str(),
+                                         infoDmy(c.REGISTRATIONDATE),
+                                         infoDmy(c.EXCEPTIONDATE),
+                                         c.STOPPAGEMODE.str(),
+                                         c.SZSTOPPAGEMODE.str(),
+                                         infoDmy(c.STOPPAGEDATE),
+                                         infoDmy(c.STOPPAGEENDDATE),
+                                         c.STOPPAGEREASON.str(),
+                                         c.SZSTOPPAGEREASON.str(),
+                                         c.REASONADDTEXT.str(),
+                                         c.EXECPAYEEPAYTS.str(),
+                                         c.SZEXECPAYEEPAYTS.str(),
+                                         c.DISPATCHPAYEEPAYTS.str(),
+                                         c.SZDISPATCHPAYEEPAYTS.str(),
+                                         c.FOREIGNPAYTSSYSTEMMODE.str(),
+                                         c.SZFOREIGNPAYTSSYSTEMMODE.str(),
+                                         a.URGENTPAYMENTS.str(),
+                                         a.SZURGENTPAYMENTS.str(),
+                                         a.CROSSPAYMENTS.str(),
+                                         a.SZCROSSPAYMENTS.str(),
+                                         a.SUSPENDEDMODE.str(),
+                                         a.SZSUSPENDEDMODE.str(),
+                                         a.SWIFTMODE.str(),
+                                         a.SZSWIFTMODE.str(),
+                                         a.LIMITEDMODE.str(),
+                                         a.SZLIMITEDMODE.str()};
+            for (std::size_t k = 0; k < std::size(cells); ++k)
+                row[3 + k] = cells[k];
+            t.list.rows.push_back(std::move(row));
             for (const tqListBIC& b : c.BICS)
                 t.list.rows.push_back(
-                    {"        " + b.BIC.str(), "", "", "", "", "", "", "",
-                     "Информация о БИК ПУР, в отношении которых применяется двусторонний лимит."});
-            for (const tqListAcc& a : c.ACCS)
-                t.list.rows.push_back({"        " + a.ACC.str(), "", "", "", "", "", "", "",
-                                       "Список счетов. Заполняется для ОУР и АУР-клиента, гн "
-                                       "явлвющегося КО"});
-            for (const tqListAccBrf& a : c.ACCBRFS)
-                t.list.rows.push_back({"        " + a.ACCBRF.str(), "", "", "", "", "", "", "",
-                                       "Балансовый счет ОУР или балансовый счет АУР – "
-                                       "структурного подразделения Банка России."});
+                    node("        " + b.BIC.str(), "", "", b.ID_PARENT, 0, b.ID_FILE,
+                         "Информация о БИК ПУР, в отношении которых применяется двусторонний "
+                         "лимит."));
+            for (const tqListAcc& x : c.ACCS)
+                t.list.rows.push_back(node("        " + x.ACC.str(), "", "", x.ID_PARENT, 0,
+                                           x.ID_FILE,
+                                           "Список счетов. Заполняется для ОУР и АУР-клиента, гн "
+                                           "явлвющегося КО"));
+            for (const tqListAccBrf& x : c.ACCBRFS)
+                t.list.rows.push_back(node("        " + x.ACCBRF.str(), "", "", x.ID_PARENT, 0,
+                                           x.ID_FILE,
+                                           "Балансовый счет ОУР или балансовый счет АУР – "
+                                           "структурного подразделения Банка России."));
         }
     }
     const int32_t fileId = r.GFILEPOS.ID;
@@ -822,13 +913,15 @@ void registerUfebsServiceB() {
             auto& r = as<gED318>(rec);
             if (r.GFILEPOS.SZFN.empty())
                 r.GFILEPOS.SZFN = edFrameFileName(u, *edRegistry().find(nm), rec);
-            // Processed with viewing, there is nothing to view: the file is filed as in the
-            // silent processing rather than left where it came.
-            return mode == 1 || mode == 3 ? 1 : 0;
+            // Only the silent processing files the message; processed with viewing, the file
+            // stays where it came.
+            return mode == 3 ? 1 : 0;
         };
-        if (nm == "ED319")
-            t.viewByRef = [](cUFEBC&, std::string_view, int32_t, int32_t) { return 0; };
         infoRegister(std::move(t));
+        // ED319 is never looked up by its key: the lookup says it has no view.
+        if (nm == "ED319")
+            if (EdType* r = const_cast<EdType*>(edRegistry().find("ED319")))
+                r->viewByRef = nullptr;
     }
     reg(svcType<gED330>("ED330", 330, tED330(), false), frameView<gED330>("ED330", &fill330));
     reg(svcType<gED333>("ED333", 333, tED333(), false), frameView<gED333>("ED333", &fill333));

@@ -6,6 +6,7 @@
 
 #include "platform/queue.h"
 #include "platform/report.h"
+#include "platform/report_lines.h"
 #include "ufebs/service/svc_records.h"
 
 #include <cstdint>
@@ -14,6 +15,8 @@
 #include <vector>
 
 namespace tq {
+
+class Ed243v2Form;
 
 class cUFEBC;
 struct tq113_114;
@@ -75,9 +78,9 @@ public:
     // "Создание ED274": 1 "Создать", 0 "Выход". `codes` are the InfoCode rows (code, text).
     virtual int editED274(cUFEBC& u, gED274& r,
                           const std::vector<std::pair<std::string, std::string>>& codes) = 0;
-    // "Создание ED243 v2": 1 "Создать", 0 "Выход"; the field list rows marked "*" go.
-    virtual int editED243v2(cUFEBC& u, gED243_v2& r,
-                            const std::vector<std::pair<std::string, std::string>>& codes) = 0;
+    // "Создание ED243 v2" on its form: 1 "Создать", 0 "Выход"; the field list rows marked "*"
+    // go.
+    virtual int editED243v2(cUFEBC& u, Ed243v2Form& f) = 0;
 };
 SvcWindows* setSvcWindows(SvcWindows* w);
 SvcWindows* svcWindows();
@@ -99,8 +102,17 @@ int svcCreateED243v2(cUFEBC& u, const gED243_v2* from);
 // ---- Prints (page model; printed through the print choice and the preview) --------------------
 report::Report svcPrintED273Pages(cUFEBC& u, const gED273& r);
 report::Report svcPrintED27_Pages(cUFEBC& u, const std::vector<gEDRef>& keys);
+// The clarification answer (either format) and request (second format): head, codes,
+// references, the details the presence bits name, the passage, and the payment in question on
+// its paper form when the day of its date holds it (ED101; for the request ED101 and ED103).
 report::Report svcPrintED244Pages(cUFEBC& u, const EdType& t, const void* rec);
 report::Report svcPrintED243v2Pages(cUFEBC& u, const gED243_v2& r);
+// The passage of a message (its history) under `heading` with the table "Электронный
+// документ"; nothing when the history is empty.
+void svcHistoryLines(cUFEBC& u, report::Lines& l, std::string_view heading, const gEDRef& key);
+// The answer code "08"'s text: each filled AccDocAddInfo field as label, value and a blank, at
+// most 512 characters.
+std::string svcAccDocAddInfoText(const gAccDocAddInfo& x);
 report::Report svcPrint0401318Pages(cUFEBC& u, const gED219& r);
 // The report 0401318 of a text: the part before the line of "0401319" in 5 points, then on a
 // new page the rest in 8 points, every character of both.

@@ -6,7 +6,9 @@
 #include "platform/clock.h"
 #include "platform/codepage.h"
 #include "platform/fs.h"
+#include "platform/status_window.h"
 #include "platform/text_trim.h"
+#include "platform/ui_port.h"
 #include "ufebs/core/ed_engine.h"
 #include "ufebs/core/ufebs.h"
 #include "ufebs/workplace/workplace_lists.h"
@@ -230,8 +232,19 @@ int AntiDrop::mAntiDropLoad(cUFEBC& u) {
     w.PQANTIDROP.free();
     w.PQANTIDROP_I1.clear();
     w.PQANTIDROP_I2.clear();
+    // The reload shows which workbook it reads, one step of the bar per workbook.
+    const std::unique_ptr<StatusWindow> status = ui().openStatus("AntiDrop");
+    if (status) {
+        status->setText(1, "Загрузка базы AntiDrop (*.XLS):");
+        status->setBarHidden(2, true);
+    }
+    long long n = 0;
     for (const fs::Entry& e : found) {
         const std::string full = dir + e.name;
+        if (status) {
+            status->setText(2, full);
+            status->setProgress(1, ++n, static_cast<long long>(found.size()));
+        }
         readWorkbook(w, full);
         fs::Info info;
         if (fs::stat(full, info).ok()) {

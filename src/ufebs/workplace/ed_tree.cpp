@@ -333,11 +333,13 @@ int cED_Tree::mBuildTree() {
         std::string race;
         if (auto* l211 = u.PQof<gED211>("ED211"))
             for (const gED211& s : *l211) {
-                if (s.INQUIRYSESSION == 0)
+                // The session as the statement writes it ("01").
+                const std::string_view session = wp::trimmed(s.SZINQUIRYSESSION.view());
+                if (session.empty() || edParseWhole(session) == 0)
                     continue;
                 if (!u.SZCORRACC.empty() && s.ACC.view() != u.SZCORRACC.view())
                     continue;
-                race += (race.empty() ? "" : ",") + std::to_string(s.INQUIRYSESSION);
+                race += (race.empty() ? "" : ",") + std::string(session);
             }
         u.SZRACE = race.substr(0, 63);
     }

@@ -22,9 +22,27 @@ int SvkTestServer::mTest(cUFEBC& u, int32_t number) {
         std::lock_guard g(gSvkTestServerLock);
         r = gRunner;
     }
-    if (!r || r(u, number) != 0)
+    if (!r)
         return kNotAvailable;
-    return 0;
+    const int rc = r(u, number);
+    return rc < 0 ? rc : 0;
+}
+
+std::string SvkTestServer::failureText(int code, int32_t number) {
+    switch (code) {
+    case kNotAvailable:
+        return "Функция в этой версии программы недоступна.";
+    case kNoClient:
+        return "Клиент транспортного сервера (СВК) не создан.|Тестовый сервер не запущен.";
+    case kNoInit:
+        return "Клиент транспортного сервера (СВК) не инициализирован (см. журнал "
+               "СВК).|Тестовый сервер не запущен.";
+    case kNoPort:
+        return "Не удалось открыть порт " + std::to_string(number) +
+               " (занят другой программой или нет прав).|Тестовый сервер не запущен.";
+    default:
+        return "Тестовый сервер не запущен (код " + std::to_string(code) + ").";
+    }
 }
 
 } // namespace tq

@@ -250,40 +250,84 @@ std::string WorkplaceTools::proposeRace(cUFEBC& u, int32_t race) {
 std::vector<std::string> WorkplaceTools::xml2absArgv(cUFEBC& u, std::string_view file,
                                                      std::string_view race, int32_t date) {
     const Ymd d = ymdFromDate(date > 0 ? date : u.LDATE);
-    return {xml2absScript(u), std::string(file), std::string(race),
+    return {xml2absScript(u), fs::toPosix(file), std::string(race),
             two(d.day),       two(d.month),      two(d.year % 100)};
 }
 
-int WorkplaceTools::runXml2Abs(cUFEBC& u, const std::vector<std::string>& argv) {
+std::string WorkplaceTools::xml2absDefaultText() {
+    static const char* const lines[] = {
+        "@echo off",
+        "if '%1' == '' goto Error",
+        "if '%2' == '' goto Error",
+        "if '%3' == '' goto Error",
+        "if '%4' == '' goto Error",
+        "if '%5' == '' goto Error",
+        "",
+        "goto GoOn ",
+        "",
+        ":Error",
+        "echo Bad param file='%1', race = '%2', day = '%3', month = '%4', year = '%5'",
+        "pause",
+        "goto end",
+        "",
+        ":GoOn ",
+        "",
+        "if exist %1 goto Ok",
+        "goto FileNotFound",
+        "",
+        ":Ok",
+        "echo OK file='%1', race = '%2', day = '%3', month = '%4', year = '%5'",
+        "pause",
+        "goto End",
+        "",
+        ":FileNotFound",
+        "Echo file not found %1",
+        "pause",
+        "goto End",
+        "",
+        ":End",
+    };
+    std::string s;
+    for (const char* l : lines)
+        s += std::string(l) + "\r\n";
+    return s;
+}
+
+int WorkplaceTools::mWriteXml2AbsCmd(const std::string& path) {
+    if (!fs::exists(path))
+        (void)fs::writeAtomic(path, xml2absDefaultText());
+    if (fs::exists(path))
+        return 0;
+    message("Загруз XML в АБС через запуск CMD", "Файл не найден " + path, Icon::Warning);
+    return -1;
+}
+
+int WorkplaceTools::startXml2Abs(cUFEBC& u, const std::vector<std::string>& argv) {
     (void)u;
     if (argv.size() < 2)
         return -3;
-    for (const std::string* f : {&argv[0], &argv[1]})
-        if (!fs::exists(*f)) {
-            message("Загруз XML в АБС через запуск CMD", "Файл не найден " + *f, Icon::Warning);
-            return -2;
-        }
+    if (argv[1].empty() || !fs::exists(argv[1])) {
+        message("Загруз XML в АБС через запуск CMD", "Файл не найден " + argv[1], Icon::Warning);
+        return -2;
+    }
     proc::Options o;
-    o.wait = true;
+    o.wait = false;
     const proc::Result r = proc::run(argv, o);
     if (!r.started) {
         message("Загруз XML в АБС через запуск CMD",
                 "Ошибка запуска " + argv[0] + "|" + std::to_string(r.error), Icon::Warning);
-        return -3;
+        return r.error ? static_cast<int>(r.error) : -3;
     }
-    return r.exitCode;
+    return 0;
 }
 
 int WorkplaceTools::mMakeXML2ABSCmd(cUFEBC& u, std::string_view file, int32_t race, int32_t date) {
     const std::string r = proposeRace(u, race);
-    const std::string script = xml2absScript(u);
-    if (!fs::exists(script)) {
-        message("Загруз XML в АБС через запуск CMD", "Файл не найден " + script, Icon::Warning);
-        return -2;
-    }
+    // A script that cannot be written is reported; the window still opens with its name.
+    mWriteXml2AbsCmd(xml2absScript(u));
     if (WorkplaceToolWindows* w = workplaceToolWindows())
         return w->xml2abs(u, file, r, date);
-    return runXml2Abs(u, xml2absArgv(u, file, r, date));
+    return startXml2Abs(u, xml2absArgv(u, file, r, date));
 }
 
 // ---- UARM and hooks -----------------------------------------------------------------------------

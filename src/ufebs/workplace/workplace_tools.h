@@ -84,19 +84,24 @@ public:
 
     // ---- Loader script of the core banking system -------------------------------------------
     // The script: the setting "XML2ABSCmd" of [UFEBC] (an absolute path), by default
-    // "XML2ABS.cmd" beside the settings file. The program never writes it.
+    // "XML2ABS.cmd" beside the settings file.
     static std::string xml2absScript(cUFEBC& u);
+    // The default script written when `path` does not exist (an existing one is never
+    // touched): 0 when the script is there afterwards, else -1 after "Файл не найден " + path.
+    static int mWriteXml2AbsCmd(const std::string& path);
+    // The default script's text, lines ended by CR LF.
+    static std::string xml2absDefaultText();
     // The race proposed for a load: `race` when given, else the first of 1..MAXRACE not in
     // SZRACE (MAXRACE when all are), as two digits.
     static std::string proposeRace(cUFEBC& u, int32_t race);
-    // [script, file, race, dd, mm, yy].
+    // [script, file, race, dd, mm, yy]: each value an argument of its own (no shell reads them).
     static std::vector<std::string> xml2absArgv(cUFEBC& u, std::string_view file,
                                                 std::string_view race, int32_t date);
-    // Runs the script and waits for it (the caller's worker): its exit code; -2 after
-    // "Файл не найден " + name when the script or the file is missing; -3 not started.
-    static int runXml2Abs(cUFEBC& u, const std::vector<std::string>& argv);
-    // cUFEBC.mMakeXML2ABSCmd: the window when one is bound (its result, -1 cancelled), else
-    // the run itself.
+    // Starts the script without waiting for it: 0 started, -2 after "Файл не найден " + name
+    // when the file is missing (nothing started), else the start's error code.
+    static int startXml2Abs(cUFEBC& u, const std::vector<std::string>& argv);
+    // cUFEBC.mMakeXML2ABSCmd: the default script written when missing, then the window when
+    // one is bound (its result, -1 cancelled), else the start itself.
     static int mMakeXML2ABSCmd(cUFEBC& u, std::string_view file, int32_t race, int32_t date);
 
     // ---- UARM and hooks -----------------------------------------------------------------------

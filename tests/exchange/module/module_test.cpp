@@ -3,6 +3,7 @@
 // by the arj tool calls its recogniser, the sending entry and the sent list's summary open its
 // window, and the frame shows and triggers its menu entries. What no module provides answers
 // the program's one "not available" text.
+#include "exchange/core/exd_journal.h"
 #include "exchange/engine/engine_fixture.h"
 #include "exchange/engine/form/form_runner.h"
 #include "exchange/engine/intake/exd_intake.h"
@@ -170,6 +171,36 @@ TEST_F(Module, ItsArchiveTypeAndReceiptsGoThroughTheIntakeItDeclares) {
     exd->mFree_qAr_Main(lists.qAr);
     // Its receipt was left to its parse: the save pass wrote nothing of it to the log.
     EXPECT_EQ(logText().find("SaveKVT"), std::string::npos);
+}
+
+// A receipt the save pass takes: a real arj archive named by the second code is read by its
+// scanner through the search's own unpacking, its receipts (both accepted) reach the kind's
+// stage, and are saved into the folder its hook gives (made by the save) by its saver.
+TEST_F(Module, ItsSavedReceiptsGoThroughItsSaveHooks) {
+    auto form = std::make_shared<TestSavedForm>();
+    form->id = testForm();
+    form->sent = exd->journal().mAdd_EXDSent(form->id, 77, "rep.txt", "", 0, "Петров",
+                                             "20240105101010", "20240105", "12340000", "TM");
+    ASSERT_GT(form->sent, 0);
+    form->folder = fs::fromPosix((dir / "saved").string()) + "\\";
+    exd->registerModule(testSaveModule(log, form));
+    receiveArchive(kTestSavedArchiveMember);
+    cExdIntake intake(*exd);
+    ExdReceiptLists lists;
+    ASSERT_EQ(intake.mSearchKVTFiles(lists), 0);
+    ASSERT_EQ(lists.qAr.records(), 1u);
+    EXPECT_EQ(lists.qAr[1].LTYPE, kTestSavedFormType);
+    ASSERT_EQ(lists.qKVT.records(), 1u);
+
+    ExdIntake run(*exd, lists);
+    ASSERT_EQ(run.mSaveKVT_Run(), 0);
+    EXPECT_EQ(log->events,
+              (std::vector<std::string>{"scan TESTSAVE_0001.xml <a/>", "accepted forsend.arj",
+                                        "save forsend.arj " + form->folder}));
+    EXPECT_TRUE(std::filesystem::is_directory(dir / "saved"));
+    EXPECT_NE(logText().find("SaveKVT.szSaveDir = " + form->folder), std::string::npos)
+        << cp1251ToUtf8(logText());
+    exd->mFree_qAr_Main(lists.qAr);
 }
 
 TEST_F(Module, WhatNoModuleProvidesAnswersTheNotAvailableText) {

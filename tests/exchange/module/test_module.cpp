@@ -6,6 +6,7 @@
 #include "exchange/core/exd_intake_handler.h"
 #include "exchange/engine/form/form_run.h"
 #include "exchange/engine/intake/exd_intake.h"
+#include "exchange/engine/intake/intake.h"
 #include "formats/arj/arj_list.h"
 #include "platform/clock.h"
 #include "platform/picture.h"
@@ -220,6 +221,62 @@ void addTestIntake(ExdModule& m, std::shared_ptr<TestModuleLog> log) {
         record("group files " + std::to_string(run.qGFPrint.records()));
         return 0;
     };
+}
+
+ExdModule testSaveModule(std::shared_ptr<TestModuleLog> log, std::shared_ptr<TestSavedForm> form) {
+    auto record = [log](std::string event) { log->events.push_back(std::move(event)); };
+    ExdModule m;
+    m.name = "test_save";
+    m.archiveKinds.push_back({.type = kTestSavedArchiveType,
+                              .name = "mScanKVT_ARJ_onType_TestSave",
+                              .code = kTestSavedArchiveCode,
+                              .intakeScan = [record, form](cExdIntake& search, Queue<QAR>&, QAR& e,
+                                                           const Queue<qArjList>& list) {
+                                  std::string data;
+                                  if (list.records() < 2 || search.unpack(e, list[2], data) != 0)
+                                      return 0;
+                                  record("scan " + std::string(trimRight(list[2].SZFN.view())) +
+                                         " " + data);
+                                  e.LTYPE = kTestSavedFormType;
+                                  e.ID_SENT = form->sent;
+                                  e.FOK = 1;
+                                  return 0;
+                              }});
+    m.intakeKinds.push_back({
+        .formType = kTestSavedFormType,
+        .ownMove = true,
+        .moves = {{1001, "testsave.move",
+                   [form](ExdIntake& run) {
+                       for (const QAR& a : run.lists.qAr)
+                           if (a.LTYPE == kTestSavedFormType) {
+                               QKVT k;
+                               k.ID_SENT = a.ID_SENT;
+                               k.ID_LIST = form->id;
+                               k.LTYPE = kTestSavedFormType;
+                               k.FOK1 = k.FOK2 = 1;
+                               k.SZDTMO = "20240105";
+                               k.SZFILE1 = trimRight(a.NAME.view());
+                               run.addKvt(k);
+                           }
+                       return 0;
+                   }}},
+        .accepted =
+            [record](ExdIntake&, QKVT& e) {
+                record("accepted " + e.SZFILE1.str());
+                return true;
+            },
+        .saveFolder =
+            [form](ExdIntake&, const QKVT&, std::string& dir) {
+                dir = form->folder;
+                return dateFromYmd(2024, 1, 5);
+            },
+        .saver =
+            [record](ExdIntake& run, QKVT& e) {
+                record("save " + e.SZFILE1.str() + " " + run.exd.SZSAVEDIR.str());
+                return 0;
+            },
+    });
+    return m;
 }
 
 } // namespace tq::test

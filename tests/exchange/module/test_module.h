@@ -59,4 +59,22 @@ inline constexpr const char* kTestArchiveScanner = "mScanKVT_ARJ_onType_TestModu
 inline constexpr const char* kTestPrintLine = "Квитанция тестового модуля";
 void addTestIntake(ExdModule& m, std::shared_ptr<TestModuleLog> log);
 
+// ---- Its saved receipts
+// --------------------------------------------------------------------------- A second archive
+// type, read through the receipt search's primitives (its scanner unpacks the member itself), into
+// items of a second form type whose receipts the save pass takes: its stage for two accepted
+// receipts, its save folder and its saver. A description of its own (the module's other claims stay
+// as they are): testSaveModule.
+inline constexpr int32_t kTestSavedArchiveType = 91;
+inline constexpr const char* kTestSavedArchiveCode = "TESTSAVE";
+inline constexpr const char* kTestSavedArchiveMember = "TESTSAVE_0001.xml";
+inline constexpr int32_t kTestSavedFormType = 91;
+// The form its receipts belong to (the journal's form the mover gives them).
+struct TestSavedForm {
+    int32_t id = 0;
+    int32_t sent = 0;   // the sent record its items are bound to
+    std::string folder; // the save folder its hook gives
+};
+ExdModule testSaveModule(std::shared_ptr<TestModuleLog> log, std::shared_ptr<TestSavedForm> form);
+
 } // namespace tq::test

@@ -109,6 +109,11 @@ TEST_F(Keys, ProtectionCodesVerifyOnlyFromASignerWithTheSigningUsage) {
     EXPECT_EQ(svk.mCheckZK("Платеж 100.00  ", code + "  ", 3), 1);
     EXPECT_EQ(svk.mCheckZK("Платеж 100.01", code, 3), 0);
     EXPECT_EQ(svk.mCheckZK("Платеж 100.00", "   ", 3), 0);
+    // A check that cannot be made (no such key set, no profile at all) is never "not valid".
+    EXPECT_EQ(svk.mCheckZK("Платеж 100.00", code, 42), -1);
+    EXPECT_EQ(svk.mGetData(37, reinterpret_cast<intptr_t>("Платеж 100.00"),
+                           reinterpret_cast<intptr_t>(code.c_str()), 0),
+              -1);
     EXPECT_EQ(svk.mCheckKA("Платеж 100.00", code, 3), 1) << ui.transcript();
 
     // The stranger's certificate is trusted by the bank's store but is not made for signing

@@ -24,6 +24,7 @@
 #include "platform/fs.h"
 #include "platform/proc.h"
 #include "ufebs/core/ed_engine.h"
+#include "ufebs/core/ed_link.h"
 #include "ufebs/core/ufebs.h"
 #include "ufebs/incoming/day_base.h"
 #include "ufebs/incoming/in_file_dispatcher.h"
@@ -106,10 +107,17 @@ void report(tq::cUFEBC& u, const std::string& dump) {
                     s += "EDDate=" + tq::edDateText(tq::edDate(*t, rec)) + "\n";
                     s += "EDAuthor=" + std::string(tq::edAuthor(*t, rec)) + "\n";
                     tq::edView(*t->table, rec, s);
-                    const std::string type = tq::edValueText(*t->table, rec, "GREPLY/EDTYPE");
+                    // The answer where the type keeps it (ED204's lies outside its field
+                    // table), else by the table's reply group (the probe's EDTYPE).
+                    const tq::gReply reply = tq::edReplyOf(*t, rec);
+                    std::string type = reply.TYPE ? std::to_string(reply.TYPE) : std::string();
+                    std::string no = std::to_string(reply.GEDREF.EDNO);
+                    if (type.empty()) {
+                        type = tq::edValueText(*t->table, rec, "GREPLY/EDTYPE");
+                        no = tq::edValueText(*t->table, rec, "GREPLY/GEDREF/EDNO");
+                    }
                     if (!type.empty() && type != "0")
-                        s += "answer=ED" + type + " " +
-                             tq::edValueText(*t->table, rec, "GREPLY/GEDREF/EDNO") + "\n";
+                        s += "answer=ED" + type + " " + no + "\n";
                 }
     out(s);
 }

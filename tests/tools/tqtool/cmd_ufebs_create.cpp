@@ -4,7 +4,9 @@
 //   for ED240 also "Packets=N" (1 EPD, 2 ESID, 4 EID, 8 Cash), "Preview=1", "AsPacket=1",
 //   "ExchangeTypeCode=D", "InquiryDate=yyyy-mm-dd"; for ED204 and ED408 "EDRefID/EDNo",
 //   "EDRefID/EDDate", "EDRefID/EDAuthor" name the message answered), every question answered
-//   with its default. ED274 and ED276 load the day first: "EDRefID/..." names the day's
+//   with its default; the request forms (ED801, ED804, ED806) take "PROMPT=VALUE" by their
+//   prompts, the cash order ED462 paths. The day is loaded first, so a number already in the
+//   day's folders is not drawn again. For ED274 and ED276 "EDRefID/..." names the day's
 //   payment (ED274) or recall ED275 (ED276), "InfoCode=N" is the ED276 answer chosen; for
 //   ED243_V2 "EDFieldList=NO:VALUE" adds a row of the field list. Prints the handed-over file as it
 //   was handed over (its own code page); exits 1 when nothing was handed over. ED503 takes the
@@ -20,9 +22,13 @@
 #include "ufebs/core/ed_frame.h"
 #include "ufebs/core/ufebs.h"
 #include "ufebs/incoming/day_base.h"
+#include "ufebs/info/cash_windows.h"
+#include "ufebs/info/ed462.h"
 #include "ufebs/info/ed4xx.h"
 #include "ufebs/info/info_windows.h"
+#include "ufebs/service/svc_ed243_form.h"
 #include "ufebs/service/svc_service.h"
+#include "ufebs/workplace/workplace_day.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -149,9 +155,10 @@ struct ScriptedService final : tq::SvcWindows {
                   const std::vector<std::pair<std::string, std::string>>&) override {
         return once(tq::tED274(), r);
     }
-    int editED243v2(tq::cUFEBC&, tq::gED243_v2& r,
-                    const std::vector<std::pair<std::string, std::string>>&) override {
-        // "EDFieldList=NO:VALUE" adds a row of the field list.
+    int editED243v2(tq::cUFEBC&, tq::Ed243v2Form& form) override {
+        tq::gED243_v2& r = form.REC;
+        // "EDFieldList=NO:VALUE" adds a marked row of the field list; every detail set is
+        // ticked, as the operator ticks what he fills.
         for (const auto& [k, v] : d.sets)
             if (k == "EDFieldList" && !done) {
                 tq::tqEDFieldList f;
@@ -160,10 +167,51 @@ struct ScriptedService final : tq::SvcWindows {
                 r.GEDDEFINEREQUESTINFO.PQEDFIELDLIST.push_back(f);
             }
         std::erase_if(d.sets, [](const auto& kv) { return kv.first == "EDFieldList"; });
-        return once(tq::tED243_v2(), r);
+        const int rc = once(tq::tED243_v2(), r);
+        const auto& q = r.GEDDEFINEREQUESTINFO;
+        using F = tq::Ed243v2Form;
+        form.CHECK[F::AccDocNo] |= !q.ACCDOCNO.empty();
+        form.CHECK[F::AccDocDate] |= q.ACCDOCDATE != 0;
+        form.CHECK[F::PayerAcc] |= !q.PAYERACC.empty();
+        form.CHECK[F::PayerName] |= !q.PAYERNAME.empty();
+        form.CHECK[F::PayeeAcc] |= !q.PAYEEACC.empty();
+        form.CHECK[F::PayeeName] |= !q.PAYEENAME.empty();
+        form.CHECK[F::Sum] |= q.SUM.v != 0;
+        form.CHECK[F::Text] |= !q.EDDEFINEREQUESTTEXT.empty();
+        return rc;
     }
     ScriptedDialogs& d;
     int done = 0;
+};
+
+// The request and cash forms without windows: each takes its defaults, then the values set by
+// its prompt ("Код запроса:=SIRR"); the cash order ED462 takes the values set by path; the send
+// view is accepted.
+struct ScriptedCash final : tq::InfoCashWindows {
+    explicit ScriptedCash(ScriptedDialogs& d) : d(d) {}
+    int view(tq::cUFEBC&, tq::InfoViewModel&) override { return 1; }
+    int form(tq::cUFEBC&, tq::InfoFormModel& m) override {
+        for (const auto& [k, v] : d.sets) {
+            if (k.compare(0, 8, "EDRefID/") == 0)
+                continue;
+            bool found = false;
+            for (tq::InfoFormRow& r : m.rows)
+                if (r.value && r.kind != tq::InfoFormRow::Show && r.prompt == k) {
+                    *r.value = v;
+                    found = true;
+                }
+            if (!found) {
+                std::fprintf(stderr, "ufebs-create: no field %s\n", tqtool::shown(k).c_str());
+                d.failed = true;
+            }
+        }
+        return d.failed ? 0 : 1;
+    }
+    int editED462(tq::cUFEBC&, tq::gED462& r, tq::Ed462Choices&) override {
+        d.apply(tq::tED462(), &r);
+        return d.failed ? 0 : 1;
+    }
+    ScriptedDialogs& d;
 };
 
 ScriptedDialogs* gDialogs = nullptr;
@@ -218,18 +266,11 @@ int ufebsCreate(const tqtool::Args& a) {
     u.mInit();
     u.FSVK_TEST = test ? 1 : 0;
     u.mReadINI();
-    u.LDATE = d;
-    // The bank's participant code as the day load makes it from its BIC.
-    if (u.SZCODE.empty() && u.SZBIC.size() >= 9)
-        u.SZCODE = std::string(u.SZBIC.view().substr(2, 7)) + "000";
-    std::string folders;
-    u.mMaskPathAnyRace(test ? u.SZPATHMASK_SVK_TEST.view() : u.SZPATHMASK.view(), d, folders);
-    u.SZCURRPATH = folders.substr(0, folders.find('|'));
-    // The notices on the day's payments and recalls need the day itself.
-    if (type == "ED274" || type == "ED276")
-        tq::DayBase(u).mLoadDay(d);
+    tqtool::loadDayToCreate(u, d);
     gDialogs = &dialogs;
     tq::InfoWindows* before = tq::setInfoWindows(&dialogs);
+    ScriptedCash cash(dialogs);
+    tq::InfoCashWindows* cashBefore = tq::setInfoCashWindows(&cash);
     ScriptedService service(dialogs);
     tq::SvcWindows* serviceBefore = tq::setSvcWindows(&service);
     tq::EdHandOverFn handOver = tq::setEdHandOver(&capture);
@@ -254,6 +295,7 @@ int ufebsCreate(const tqtool::Args& a) {
             r = tq::edRegistry().create(u, type, named ? &from : nullptr);
     }
     tq::setInfoWindows(before);
+    tq::setInfoCashWindows(cashBefore);
     tq::setSvcWindows(serviceBefore);
     tq::setEdHandOver(handOver);
     if (r <= 0 || gHanded.empty() || dialogs.failed) {
@@ -279,6 +321,23 @@ namespace tqtool {
 bool setRecordPath(const tq::EdTable& t, void* rec, std::string_view path,
                    const std::string& value) {
     return setPath(t, rec, path, value);
+}
+
+void loadDayToCreate(tq::cUFEBC& u, int32_t date) {
+    // The day is loaded before any number is drawn, as the workplace does: a message already in
+    // the day's folders keeps its number to itself.
+    tq::WorkplaceDay::mSetEDNoRanges(u, date);
+    tq::DayBase(u).mLoadDay(date);
+    u.LDATE = date;
+    // The bank's participant code as the day load makes it from its BIC.
+    if (u.SZCODE.empty() && u.SZBIC.size() >= 9)
+        u.SZCODE = std::string(u.SZBIC.view().substr(2, 7)) + "000";
+    if (u.SZCURRPATH.empty()) {
+        std::string folders;
+        u.mMaskPathAnyRace(u.FSVK_TEST ? u.SZPATHMASK_SVK_TEST.view() : u.SZPATHMASK.view(), date,
+                           folders);
+        u.SZCURRPATH = folders.substr(0, folders.find('|'));
+    }
 }
 
 } // namespace tqtool

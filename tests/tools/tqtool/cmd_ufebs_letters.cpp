@@ -80,11 +80,7 @@ int ufebsCreateLetter(const Args& a) {
     u.mInit();
     u.FSVK_TEST = test ? 1 : 0;
     u.mReadINI();
-    u.LDATE = d;
-    // The numbering ranges of the day, as the workplace's day load sets them.
-    tq::WorkplaceDay::mSetEDNoRanges(u, d);
-    if (u.SZCODE.empty() && u.SZBIC.size() >= 9)
-        u.SZCODE = std::string(u.SZBIC.view().substr(2, 7)) + "000";
+    loadDayToCreate(u, d);
     tq::gEDRef answered;
     if (!initial.empty()) {
         const std::size_t p1 = initial.find('/'), p2 = initial.rfind('/');

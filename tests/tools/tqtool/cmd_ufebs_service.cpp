@@ -116,7 +116,7 @@ int tqtool::ufebsCreateED214(const tqtool::Args& a) {
     u.INIFILE = ini;
     u.mInit();
     u.mReadINI();
-    u.LDATE = d;
+    tqtool::loadDayToCreate(u, d);
     tq::ED214Form f = tq::ed214Form(u, {}, 0, tq::edsum{}, 0);
     if (!f.rec) {
         std::fprintf(stderr, "ufebs-create: ED214 is not registered\n");

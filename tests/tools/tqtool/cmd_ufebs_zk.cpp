@@ -156,7 +156,10 @@ int ufebsZk(const tqtool::Args& a) {
             failed = true;
             std::fprintf(stderr, "ufebs-zk: %s EDNo %d: %s (%d)\n", type.c_str(),
                          tq::edNo(*item.type, rec),
-                         verb == "create" ? "no code made" : "the code is not valid", r);
+                         verb == "create" ? "no code made"
+                         : r < 0          ? "no check could be made"
+                                          : "the code is not valid",
+                         r);
         }
     }
     if (verb == "create" && !failed && !writeBack(u, file, f)) {

@@ -5,8 +5,9 @@
 //        of its error text joined by " | " (nothing after the tab when it passed). Fails when
 //        the file does not read or holds no payment.
 //   ufebs-print --ini F --date yyyy-mm-dd (--ref AUTHOR:DATE:NO... | FILE) --pdf OUT
-//        "Печать ED" of references of the loaded day, or the form of each payment of FILE,
-//        saved as PDF. Fails when nothing was printed or the PDF was not written.
+//        "Печать ED" of references of the loaded day, or every message of FILE through its
+//        type's print (a payment on its paper form), saved as PDF. Fails when a message does
+//        not read or prints nothing, when nothing was printed or the PDF was not written.
 #include "shell/program.h"
 #include "tool.h"
 
@@ -19,6 +20,7 @@
 #include "ufebs/core/ufebs.h"
 #include "ufebs/incoming/day_base.h"
 #include "ufebs/incoming/payment_checks.h"
+#include "ufebs/incoming/rnp_windows.h"
 #include "ufebs/workplace/workplace_print.h"
 
 #include <QGuiApplication>
@@ -64,18 +66,25 @@ void setUp(tq::cUFEBC& u, const Common& c) {
     u.mLoadBankRF(0);
 }
 
-// The payments of a file with the system code of the packet that carries them.
-bool readPayments(tq::cUFEBC& u, const std::string& file, std::vector<tq::EdAny>& out,
-                  std::string& systemCode) {
+// The tags of a file; false (after saying why) when it is missing or its parse failed.
+bool parsedFile(tq::cUFEBC& u, const std::string& file, tq::tqXML& q) {
     if (!tq::fs::exists(file)) {
         std::fprintf(stderr, "cannot read %s\n", tqtool::shown(file).c_str());
         return false;
     }
-    tq::tqXML q;
     if (u.PCXML->mXML_NextFile(q, file) < 0) {
         std::fprintf(stderr, "damaged XML: %s\n", tqtool::shown(file).c_str());
         return false;
     }
+    return true;
+}
+
+// The payments of a file with the system code of the packet that carries them.
+bool readPayments(tq::cUFEBC& u, const std::string& file, std::vector<tq::EdAny>& out,
+                  std::string& systemCode) {
+    tq::tqXML q;
+    if (!parsedFile(u, file, q))
+        return false;
     for (std::size_t pos = 1; pos <= q.records(); ++pos) {
         if (q.kind(pos) != tq::XmlKind::Element)
             continue;
@@ -98,6 +107,77 @@ bool readPayments(tq::cUFEBC& u, const std::string& file, std::vector<tq::EdAny>
     if (out.empty())
         std::fprintf(stderr, "no payment in %s\n", tqtool::shown(file).c_str());
     return !out.empty();
+}
+
+// The print windows without windows: the setup is accepted, the pages printed are kept.
+class CapturedPrints final : public tq::RnpWindows {
+public:
+    explicit CapturedPrints(tq::report::Report& r) : r_(r) {}
+    int viewPacketEPD(tq::cUFEBC&, tq::gPacket&, std::vector<tq::tqED1__>&) override { return 0; }
+    int confirmSentList(tq::RnpSentList&) override { return 0; }
+    void sendRNP(tq::cUFEBC&, int32_t) override {}
+    int sendRNPFile(tq::cUFEBC&, std::string_view, int) override { return 0; }
+    void viewRNPList(tq::cUFEBC&) override {}
+    void viewRNP(tq::cUFEBC&, int32_t, int32_t, std::string_view) override {}
+    int printSetup(std::string_view, std::string&, int& copies, int& preview) override {
+        copies = 1;
+        preview = 0;
+        return 1;
+    }
+    int printReport(const tq::report::Report& r, std::string_view, int, int) override {
+        r_.pages.insert(r_.pages.end(), r.pages.begin(), r.pages.end());
+        return 1;
+    }
+
+private:
+    tq::report::Report& r_;
+};
+
+// Every message of a file through its type's print: a payment on its paper form, any other
+// type by its print slot. False when the file does not read; the messages printed counted.
+bool printMessages(tq::cUFEBC& u, const std::string& file, tq::report::Report& r,
+                   std::size_t& printed) {
+    tq::tqXML q;
+    if (!parsedFile(u, file, q))
+        return false;
+    CapturedPrints capture(r);
+    tq::RnpWindows* before = tq::setRnpWindows(&capture);
+    bool ok = true;
+    for (std::size_t pos = 1; ok && pos <= q.records(); ++pos) {
+        if (q.kind(pos) != tq::XmlKind::Element)
+            continue;
+        const std::string name(q.name(pos));
+        const tq::EdType* t = tq::edRegistry().find(name);
+        if (!t || !t->read || (!t->payment && !t->print))
+            continue;
+        tq::EdAny m = tq::edRegistry().make(name);
+        std::size_t at = pos;
+        if (tq::edRegistry().read(u, m, q, at, 0) != 0) {
+            std::fprintf(stderr, "%s does not read\n", name.c_str());
+            ok = false;
+            break;
+        }
+        // What the message carries is printed with it (an ED273's payments).
+        pos = at;
+        // Prints that read the day (the recall's with its answer) find the message there.
+        if (!t->payment) {
+            tq::EdLoadContext into;
+            into.checkDate = false;
+            tq::edRegistry().load(u, m, into);
+        }
+        const std::size_t pages = r.pages.size();
+        if (t->payment)
+            tq::WorkplacePrint::mPrintForm(u, m, r);
+        else
+            t->print(u, m.rec.get());
+        if (r.pages.size() == pages) {
+            std::fprintf(stderr, "%s printed nothing\n", name.c_str());
+            ok = false;
+        }
+        ++printed;
+    }
+    tq::setRnpWindows(before);
+    return ok;
 }
 
 int ufebsCheck(const tqtool::Args& a) {
@@ -169,12 +249,11 @@ int ufebsPrint(const tqtool::Args& a) {
         }
         tq::WorkplacePrint::mBuildPrintED(u, refs, r);
     } else if (!tqtool::finPrintPages(u, c.file, r)) {
-        std::vector<tq::EdAny> payments;
-        std::string systemCode;
-        if (!readPayments(u, c.file, payments, systemCode))
+        std::size_t printed = 0;
+        if (!printMessages(u, c.file, r, printed))
             return 1;
-        for (const tq::EdAny& p : payments)
-            tq::WorkplacePrint::mPrintForm(u, p, r);
+        if (printed == 0)
+            std::fprintf(stderr, "no printable message in %s\n", tqtool::shown(c.file).c_str());
     }
     if (r.pages.empty()) {
         std::fprintf(stderr, "nothing to print\n");

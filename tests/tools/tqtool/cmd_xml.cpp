@@ -6,6 +6,8 @@
 #include "platform/fs.h"
 
 #include <cstdio>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -55,11 +57,23 @@ int xmldump(const tqtool::Args& a) {
         out += std::to_string(e.LEVEL()) + "\t" + std::to_string(e.LTYPE()) + "\t" +
                std::string(e.SZPREFIX()) + "\t" + std::string(e.STR()) + "\t" + data + "\n";
     }
+    // A parse that ended in an error fails, whatever its result: the error entries of the queue
+    // (a file refused, nesting too deep, an unterminated section) and the parser's error list.
+    std::vector<std::string> errors;
+    for (std::size_t p = 1; p <= q.records(); ++p)
+        if (q.kind(p) == tq::XmlKind::Error || q.kind(p) == tq::XmlKind::NotXml) {
+            const tq::tqXMLEntry e = q[p];
+            errors.push_back(std::string(e.STR()) + " " + std::string(e.DATA()));
+        }
+    for (std::size_t p = 1; x.PQXMLERROR && p <= x.PQXMLERROR->records(); ++p)
+        errors.push_back((*x.PQXMLERROR)[p].DESC.str());
     x.mFreeQueue(q);
     tqtool::writeOut(out);
-    if (rc < 0) {
-        for (std::size_t p = 1; x.PQXMLERROR && p <= x.PQXMLERROR->records(); ++p)
-            std::fprintf(stderr, "xmldump: %s\n", (*x.PQXMLERROR)[p].DESC.str().c_str());
+    if (rc < 0 || !errors.empty()) {
+        for (const std::string& e : errors)
+            std::fprintf(stderr, "xmldump: %s\n", e.c_str());
+        if (errors.empty())
+            std::fprintf(stderr, "xmldump: the parse failed (%d)\n", rc);
         return 1;
     }
     return 0;

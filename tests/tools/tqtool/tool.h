@@ -10,6 +10,7 @@
 // the standard library and back to the terminal.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -71,6 +72,9 @@ int ufebsPrintText(const Args& a);
 // The letters of the financial messaging (cmd_ufebs_letters.cpp): "ufebs-create ED501 ...", and
 // the prints of ED501, ED510 and ED511 for "ufebs-print" (false when the file holds none).
 int ufebsCreateLetter(const Args& a);
+// The day of a creation loaded as the workplace loads it before a number is drawn (ranges,
+// files, registry), with the bank's code and the day folder set.
+void loadDayToCreate(tq::cUFEBC& u, int32_t date);
 bool finPrintPages(tq::cUFEBC& u, const std::string& file, tq::report::Report& r);
 
 } // namespace tqtool

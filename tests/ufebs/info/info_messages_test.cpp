@@ -576,6 +576,15 @@ TEST_F(Info, ReconciliationLooksOnlyForPlainNamesInTheDayFolder) {
 
 // ---- The tool -------------------------------------------------------------------------------
 
+// Settings of a day in the folder "day" of `dir` (every XML file of it), the bank's BIC set.
+std::string toolDay(const TempDir& dir) {
+    fsys::create_directories(dir / "day");
+    const std::string ini = (dir / "t.ini").string();
+    writeFile(ini, "[UFEBC]\r\nPathMask=" + (dir / "day").string() +
+                       "/\r\nFileMask=*.xml\r\nBIC=044525999\r\n");
+    return ini;
+}
+
 TEST(InfoTool, CreatesAMessageHeadlessAndFailsWhenNothingLeaves) {
     TempDir dir;
     const std::string ini = (dir / "t.ini").string();
@@ -602,12 +611,64 @@ TEST(InfoTool, CreatesAMessageHeadlessAndFailsWhenNothingLeaves) {
     EXPECT_NE(test::tqtool({"ufebs-parse", (dir / "bad.xml").string()}).exitCode, 0);
 }
 
+// The requests and the cash order are made without windows on their defaults (a request field
+// set by its prompt); the day is loaded before a number is drawn, so a message already in the
+// day's folder keeps its number.
+TEST(InfoTool, CreatesRequestsAndTheCashOrderAndDrawsNoNumberTwice) {
+    TempDir dir;
+    const std::string ini = toolDay(dir);
+    for (const char* type : {"ED806", "ED801", "ED804", "ED462"}) {
+        auto r = test::tqtool({"ufebs-create", type, "--ini", ini, "--date", "2024-03-15"});
+        EXPECT_EQ(r.exitCode, 0) << type << ": " << r.err;
+        EXPECT_NE(r.out.find(std::string("<") + type), std::string::npos) << type << r.out;
+    }
+    auto sirr = test::tqtool({"ufebs-create", "ED801", "--ini", ini, "--date", "2024-03-15",
+                              "--set", test::utf8(u8"Код запроса:=SIRR")});
+    ASSERT_EQ(sirr.exitCode, 0) << sirr.err;
+    EXPECT_NE(sirr.out.find("InfoTypeCode=\"SIRR\""), std::string::npos) << sirr.out;
+    EXPECT_NE(test::tqtool({"ufebs-create", "ED801", "--ini", ini, "--date", "2024-03-15", "--set",
+                            test::utf8(u8"Нет такого:=1")})
+                  .exitCode,
+              0);
+    auto edNo = [](const std::string& xml) {
+        const std::size_t at = xml.find("EDNo=\"");
+        return at == std::string::npos ? std::string()
+                                       : xml.substr(at + 6, xml.find('"', at + 6) - at - 6);
+    };
+    auto first = test::tqtool({"ufebs-create", "ED799", "--ini", ini, "--date", "2024-03-15"});
+    ASSERT_EQ(first.exitCode, 0) << first.err;
+    writeFile(dir / "day" / "first.xml", first.out);
+    auto second = test::tqtool({"ufebs-create", "ED799", "--ini", ini, "--date", "2024-03-15"});
+    ASSERT_EQ(second.exitCode, 0) << second.err;
+    EXPECT_FALSE(edNo(first.out).empty());
+    EXPECT_NE(edNo(second.out), edNo(first.out));
+}
+
+// The day's dump names the answer of every answered type, ED204 (whose answer lies outside its
+// field table) included.
+TEST(InfoTool, DayDumpNamesTheAnswerOfARecall) {
+    TempDir dir;
+    const std::string ini = toolDay(dir);
+    writeFile(dir / "day" / "r.xml",
+              "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\r\n"
+              "<ED204 xmlns=\"urn:cbr-ru:ed:v2.0\" EDNo=\"204\" EDDate=\"2024-03-15\" "
+              "EDAuthor=\"4525999000\" Code=\"1\"><EDRefID EDNo=\"5\" EDDate=\"2024-03-15\" "
+              "EDAuthor=\"4525999000\"/></ED204>\r\n");
+    writeFile(dir / "day" / "a.xml",
+              "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\r\n"
+              "<ED201 xmlns=\"urn:cbr-ru:ed:v2.0\" EDNo=\"8\" EDDate=\"2024-03-15\" "
+              "EDAuthor=\"4583001999\" CtrlCode=\"0101\"><Annotation>no</Annotation>"
+              "<EDRefID EDNo=\"204\" EDDate=\"2024-03-15\" EDAuthor=\"4525999000\"/></ED201>\r\n");
+    auto r = test::tqtool(
+        {"day-load", "--ini", ini, "--date", "2024-03-15", "--tree", "U", "--dump", "ED204"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.out.find("== ED204\nEDNo=204\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("answer=ED201 8\n"), std::string::npos) << r.out;
+}
+
 TEST(InfoTool, DayDumpShowsAProbeWithTheRefusalLinkedToIt) {
     TempDir dir;
-    fsys::create_directories(dir / "day");
-    const std::string ini = (dir / "t.ini").string();
-    writeFile(ini, "[UFEBC]\r\nPathMask=" + (dir / "day").string() +
-                       "/\r\nFileMask=*.xml\r\nBIC=044525999\r\n");
+    const std::string ini = toolDay(dir);
     writeFile(dir / "day" / "p.xml",
               "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\r\n"
               "<ED799 xmlns=\"urn:cbr-ru:ed:v2.0\" EDNo=\"999\" EDDate=\"2024-03-15\" "

@@ -14,6 +14,7 @@
 #include "ufebs/core/ed_link.h"
 #include "ufebs/core/ufebs.h"
 #include "ufebs/incoming/day_base.h"
+#include "ufebs/service/svc_ed243_form.h"
 #include "ufebs/service/svc_service.h"
 #include "ufebs/workplace/day_index.h"
 #include "ufebs/workplace/ed_tree.h"
@@ -286,14 +287,15 @@ public:
         r.INFOCODE = "8";
         return 1;
     }
-    int editED243v2(cUFEBC&, gED243_v2& r,
-                    const std::vector<std::pair<std::string, std::string>>&) override {
+    int editED243v2(cUFEBC&, Ed243v2Form& form) override {
         if (++edits > 3)
             return 0;
+        gED243_v2& r = form.REC;
         r.EDDEFINEREQUESTCODE = "08";
         r.GEDDEFINEREQUESTINFO.ACCDOCNO = "55";
+        form.CHECK[Ed243v2Form::AccDocNo] = true;
         tqEDFieldList f;
-        f.FIELDNO = "60";
+        f.FIELDNO = "60 - ИНН Плательщика";
         f.FIELDVALUE = "7700000001";
         r.GEDDEFINEREQUESTINFO.PQEDFIELDLIST = {f};
         return 1;
@@ -365,7 +367,9 @@ TEST_F(DayOfService, AnswersAndCreationsLeaveAndComeBackAnswered) {
             EXPECT_EQ(r.SUMPT.text(), "500.00");
         }
         if (i == 2) {
-            EXPECT_NE(text.find("<FieldNo>60</FieldNo>"), std::string::npos) << text;
+            // The field's whole label goes, as the dialog shows it.
+            EXPECT_NE(text.find("<FieldNo>60 - ИНН Плательщика</FieldNo>"), std::string::npos)
+                << text;
         }
     }
     // The statuses of the three, and a reload.
@@ -403,6 +407,32 @@ TEST_F(DayOfService, AnswersAndCreationsLeaveAndComeBackAnswered) {
         u->mGetCodeText("ResultCode", "1", accepted);
         EXPECT_EQ(r.ANNOTATION.str(), "1 " + accepted);
     }
+}
+
+// ED318 and ED319 have a file name routine in place of a window: only the silent processing
+// (mode 3) files them; ED319 is never looked up by its key.
+TEST_F(DayOfService, PayeeOrdersOnlyWorkOutTheirFileName) {
+    const EdType* t318 = edRegistry().find("ED318");
+    const EdType* t319 = edRegistry().find("ED319");
+    ASSERT_TRUE(t318 && t319);
+    gED318 r = list<gED318>("ED318")[0];
+    r.GFILEPOS.SZFN = "";
+    EXPECT_EQ(t318->view(*u, &r, 0), 0);
+    EXPECT_TRUE(r.GFILEPOS.SZFN.empty());
+    EXPECT_EQ(t318->view(*u, &r, 1), 0);
+    EXPECT_EQ(r.GFILEPOS.SZFN.str().rfind(u->SZCURRPATH.str() + "ED318_05_", 0), 0u)
+        << r.GFILEPOS.SZFN.str();
+    r.GFILEPOS.SZFN = "keep.xml";
+    EXPECT_EQ(t318->view(*u, &r, 3), 1);
+    EXPECT_EQ(r.GFILEPOS.SZFN.str(), "keep.xml");
+    EXPECT_FALSE(static_cast<bool>(t319->viewByRef));
+    const gED318 c = list<gED318>("ED319")[0];
+    ui.clear();
+    u->mViewED_ByRef(c.EDAUTHOR.view(), c.EDDATE, c.EDNO);
+    bool told = false;
+    for (const auto& b : ui.boxes())
+        told |= b.text == "Просмотр ED319 не прописан.";
+    EXPECT_TRUE(told);
 }
 
 TEST_F(DayOfService, CreationsNeedALoadedDay) {
@@ -445,7 +475,8 @@ TEST_F(DayOfService, Prints) {
     EXPECT_EQ(texts(p318, 1)[0], "Счет 0401319");
     const auto t244 = texts(
         svcPrintED244Pages(*u, *edRegistry().find("ED244_V2"), &list<gED244_v2>("ED244_V2")[0]), 0);
-    EXPECT_TRUE(has(t244, "60 ИНН плательщика: 7700000001"));
+    EXPECT_TRUE(has(t244, "60 ИНН плательщика"));
+    EXPECT_TRUE(has(t244, "7700000001"));
     EXPECT_TRUE(has(t244, "За \"товар\""));
     EXPECT_TRUE(has(texts(svcPrintED27_Pages(*u, {[] {
                               gEDRef k;

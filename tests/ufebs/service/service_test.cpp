@@ -20,6 +20,7 @@
 #include "ufebs/service/service_records.h"
 #include "ufebs/service/service_views.h"
 #include "ufebs/service/ufebs_service.h"
+#include "ufebs/workplace/workplace_tools.h"
 
 #include <gtest/gtest.h>
 
@@ -28,6 +29,7 @@
 #include <filesystem>
 #include <map>
 #include <optional>
+#include <thread>
 
 namespace tq {
 namespace {
@@ -395,12 +397,18 @@ TEST(ServiceFiles, ToAbsHandsTheFileOverAsOneArgument) {
     test::TempDir box;
     const fsys::path out = box / "args.txt";
     test::writeScript(d.dir, "XML2ABS.cmd",
-                      "printf '%s\\n' \"$#\" \"$1\" \"$2\" > '" + out.string() + "'\n");
+                      "printf '%s\\n' \"$#\" \"$1\" \"$2\" end > '" + out.string() + "'\n");
     const std::string name = d.folder() + "ED222 a;b.xml";
     test::writeFile(name, "<x/>");
+    // The workplace's road: the script started (not waited for), the race proposed from the
+    // day's sessions.
     EXPECT_EQ(serviceFileToABS(d.u, name), 0);
-    const std::string got = test::readFile(out);
-    EXPECT_EQ(got, "5\n" + name + "\n01\n");
+    std::string got;
+    for (int i = 0; i < 500 && got.find("end\n") == std::string::npos; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        got = fsys::exists(out) ? test::readFile(out) : std::string();
+    }
+    EXPECT_EQ(got, "5\n" + name + "\n" + WorkplaceTools::proposeRace(d.u, 0) + "\nend\n");
 }
 
 TEST(ServiceCreate, Ed214PassesXmllintAndRefusesEmptyMarkedFields) {

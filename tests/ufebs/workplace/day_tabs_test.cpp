@@ -18,7 +18,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
+#include <filesystem>
+#include <thread>
 
 namespace tq {
 namespace {
@@ -239,9 +242,9 @@ TEST(DayTabs, PresentedOrderGoesToTheLoaderWithItsPackageFile) {
     Day d;
     const auto ini = dir / "zn_UFEBC.ini";
     const auto log = dir / "argv.txt";
-    const auto script = test::writeScript(dir, "load.sh",
-                                          "for a in \"$@\"; do printf '%s\\n' \"$a\"; done > '" +
-                                              log.string() + "'\n");
+    const auto script = test::writeScript(
+        dir, "load.sh",
+        "for a in \"$@\" end; do printf '%s\\n' \"$a\"; done > '" + log.string() + "'\n");
     test::writeFile(ini, "[UFEBC]\r\nXML2ABSCmd=" + script.string() + "\r\n");
     d.u.INIFILE = ini.string();
     const auto package = dir / "ed273 \"a\".xml";
@@ -275,7 +278,13 @@ TEST(DayTabs, PresentedOrderGoesToTheLoaderWithItsPackageFile) {
     row.SZTYPE = "113";
     row.PTR = 1;
     EXPECT_EQ(DayTabs::mq113_114_to_ABS(d.u, row), 0);
-    EXPECT_EQ(test::readFile(log), package.string() + "\n01\n15\n03\n24\n");
+    // The script is started, not waited for.
+    std::string got;
+    for (int i = 0; i < 500 && got.find("end\n") == std::string::npos; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        got = std::filesystem::exists(log) ? test::readFile(log) : std::string();
+    }
+    EXPECT_EQ(got, package.string() + "\n01\n15\n03\n24\nend\n");
     test::ScriptedUi ui;
     ui.on("mq113_114_to_ABS", "PacketEID", BtnOk, 1);
     ui.on("mq113_114_to_ABS", "не понято ED999", BtnOk, 1);

@@ -24,8 +24,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
 #include <random>
 #include <sstream>
+#include <thread>
 
 namespace tq {
 namespace {
@@ -214,7 +218,19 @@ TEST(AntiDrop, LoadNormalisesIndexesAndReloadsOnlyOnChange) {
     writeLists(dir);
     WorkplaceServicesDay d;
     d.u.SZANTIDROPPATH = (dir / "anti").string();
+    test::ScriptedUi ui;
+    ui.allowAll();
     EXPECT_EQ(AntiDrop::mAntiDropLoad(d.u), 4);
+    // The reload shows its progress: the first line, then each workbook by its full name.
+    const auto& log = ui.statusLog;
+    EXPECT_NE(std::find(log.begin(), log.end(), "open: AntiDrop"), log.end());
+    EXPECT_NE(std::find(log.begin(), log.end(), "text1: Загрузка базы AntiDrop (*.XLS):"),
+              log.end());
+    bool named = false;
+    for (const std::string& l : log)
+        named |= l.rfind("text2: ", 0) == 0 && l.find("base.xls") != std::string::npos;
+    EXPECT_TRUE(named);
+    const std::size_t shown = log.size();
     auto& w = workplaceLists(d.u);
     // A heading row ("Дата", "ДАТА") and an empty row are skipped; a row whose date does not
     // read stays.
@@ -229,8 +245,9 @@ TEST(AntiDrop, LoadNormalisesIndexesAndReloadsOnlyOnChange) {
     EXPECT_EQ((w.PQANTIDROP_I1.at({"044030653", "40702810500000005678"})), 1);
     EXPECT_EQ(w.PQANTIDROP_I2.count("000123"), 0u);
     EXPECT_EQ(w.PQANTIDROP_I2.at("7701234567"), 4);
-    // Unchanged folder: no reload.
+    // Unchanged folder: no reload, no progress window.
     EXPECT_EQ(AntiDrop::mAntiDropLoad(d.u), 0);
+    EXPECT_EQ(ui.statusLog.size(), shown);
     // Exclusions live in a file of their own, replaced whole, removed when empty.
     EXPECT_EQ(AntiDrop::mAntiDropExcludeAdd(d.u, "7701234567"), 1);
     EXPECT_EQ(AntiDrop::mAntiDropExcludeAdd(d.u, "7701234567"), 0);
@@ -392,6 +409,47 @@ TEST(PrintED, PaymentOrderToPdfReadsBack) {
               0);
 }
 
+// Every type prints through its own print: a statement, a recall with its answer; a file whose
+// message prints nothing fails.
+TEST(PrintED, EveryTypePrintsThroughItsPrint) {
+    if (!test::haveProgram("pdftotext"))
+        GTEST_SKIP() << "pdftotext missing";
+    test::TempDir dir;
+    const std::string ini = settingsFor(dir);
+    const struct {
+        const char* xml;
+        const char8_t* want;
+    } cases[] = {
+        {"<ED211 xmlns=\"urn:cbr-ru:ed:v2.0\" EDNo=\"9\" EDDate=\"2024-03-15\" "
+         "EDAuthor=\"4583001999\" AbstractKind=\"1\" InquirySession=\"01\" "
+         "Acc=\"30101810400000000999\" EnterBal=\"100\" OutBal=\"100\" BIC=\"044583001\" "
+         "AbstractDate=\"2024-03-15\" ArrestSum=\"700\"/>",
+         u8"Выписка из лицевого счета - ED211"},
+        {"<ED275 xmlns=\"urn:cbr-ru:ed:v2.0\" EDNo=\"7\" EDDate=\"2024-03-15\" "
+         "EDAuthor=\"4525000000\" EDReceiver=\"4525225000\" TransKind=\"02\" Sum=\"12345\">"
+         "<EDRefID EDNo=\"5\" EDDate=\"2024-03-15\" EDAuthor=\"4525225000\"/></ED275>",
+         u8"ED275"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(test::utf8(c.want));
+        test::writeFile(dir / "m.xml",
+                        std::string("<?xml version=\"1.0\" encoding=\"windows-1251\"?>") + c.xml);
+        const std::string pdf = (dir / "m.pdf").string();
+        auto r = test::tqtool({"ufebs-print", "--ini", ini, "--date", "2024-03-15",
+                               (dir / "m.xml").string(), "--pdf", pdf});
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        const auto t = test::run({"pdftotext", "-layout", pdf, "-"});
+        EXPECT_NE(t.out.find(test::utf8(c.want)), std::string::npos) << t.out;
+    }
+    // A file of no printable message prints nothing and fails.
+    test::writeFile(dir / "n.xml", "<?xml version=\"1.0\"?><ED999 xmlns=\"urn:cbr-ru:ed:v2.0\" "
+                                   "EDNo=\"1\" EDDate=\"2024-03-15\" EDAuthor=\"4525225000\"/>");
+    EXPECT_NE(test::tqtool({"ufebs-print", "--ini", ini, "--date", "2024-03-15",
+                            (dir / "n.xml").string(), "--pdf", (dir / "n.pdf").string()})
+                  .exitCode,
+              0);
+}
+
 TEST(PrintED, PrintWithoutAShowAnswersNotAvailable) {
     assembleUfebs();
     WorkplaceServicesDay d;
@@ -497,7 +555,21 @@ TEST(ED501Contacts, NameAndPhoneFromTheBankDirectory) {
 
 // ---- The loader script ------------------------------------------------------------------------
 
-TEST(Xml2Abs, ScriptGetsItsArgumentsAsGivenAndIsNeverWritten) {
+// What a started script wrote, once it wrote it (the script is not waited for).
+std::string writtenBy(const std::filesystem::path& log) {
+    for (int i = 0; i < 500 && !std::filesystem::exists(log); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    std::string s;
+    for (int i = 0; i < 100; ++i) {
+        s = test::readFile(log);
+        if (!s.empty() && s.back() == '\n' && s.find("end\n") != std::string::npos)
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return s;
+}
+
+TEST(Xml2Abs, DefaultScriptIsWrittenOnceAndEachValueIsItsOwnArgument) {
     test::TempDir dir;
     WorkplaceServicesDay d;
     d.u.MAXRACE = 7;
@@ -506,7 +578,8 @@ TEST(Xml2Abs, ScriptGetsItsArgumentsAsGivenAndIsNeverWritten) {
     d.u.SZRACE = "1,2,3,4,5,6,7";
     EXPECT_EQ(WorkplaceTools::proposeRace(d.u, 0), "07");
     EXPECT_EQ(WorkplaceTools::proposeRace(d.u, 4), "04");
-    // The default script stands beside the settings file; missing, it is reported, not made.
+    // The default script stands beside the settings file; missing, it is written (lines ended
+    // by CR LF); a file to load that is missing starts nothing.
     const auto ini = dir / "zn_UFEBC.ini";
     test::writeFile(ini, "[UFEBC]\r\n");
     d.u.INIFILE = ini.string();
@@ -516,18 +589,27 @@ TEST(Xml2Abs, ScriptGetsItsArgumentsAsGivenAndIsNeverWritten) {
         ui.on("", "Файл не найден ", BtnOk, 1);
         EXPECT_EQ(WorkplaceTools::mMakeXML2ABSCmd(d.u, "x.xml", 0, dateFromYmd(2024, 3, 5)), -2);
     }
-    EXPECT_FALSE(std::filesystem::exists(dir / "XML2ABS.cmd"));
+    const std::string written = test::readFile(dir / "XML2ABS.cmd");
+    EXPECT_EQ(written, WorkplaceTools::xml2absDefaultText());
+    EXPECT_EQ(written.substr(0, 37), "@echo off\r\nif '%1' == '' goto Error\r\n");
+    EXPECT_NE(written.find("\r\ngoto GoOn \r\n\r\n:Error\r\n"), std::string::npos);
+    EXPECT_EQ(written.substr(written.size() - 6), ":End\r\n");
+    // An existing script is never written over.
+    test::writeFile(dir / "XML2ABS.cmd", "mine");
+    EXPECT_EQ(WorkplaceTools::mWriteXml2AbsCmd((dir / "XML2ABS.cmd").string()), 0);
+    EXPECT_EQ(test::readFile(dir / "XML2ABS.cmd"), "mine");
     // A script named by the setting, a file whose name holds a blank and a quote.
     const auto log = dir / "argv.txt";
     const auto script =
         test::writeScript(dir, "load script.sh",
-                          "for a in \"$0\" \"$@\"; do printf '%s\\n' \"$a\"; done > '" +
+                          "for a in \"$0\" \"$@\" end; do printf '%s\\n' \"$a\"; done > '" +
                               log.string() + "'\nexit 3\n");
     test::writeFile(ini, "[UFEBC]\r\nXML2ABSCmd=" + script.string() + "\r\n");
     const auto xml = dir / "in \"file\".xml";
     test::writeFile(xml, "<x/>");
-    EXPECT_EQ(WorkplaceTools::mMakeXML2ABSCmd(d.u, xml.string(), 2, dateFromYmd(2024, 3, 5)), 3);
-    EXPECT_EQ(test::readFile(log), script.string() + "\n" + xml.string() + "\n02\n05\n03\n24\n");
+    // Started, not waited for: the start's result, whatever the script ends with.
+    EXPECT_EQ(WorkplaceTools::mMakeXML2ABSCmd(d.u, xml.string(), 2, dateFromYmd(2024, 3, 5)), 0);
+    EXPECT_EQ(writtenBy(log), script.string() + "\n" + xml.string() + "\n02\n05\n03\n24\nend\n");
 }
 
 // ---- Documents, UARM, small services ----------------------------------------------------------

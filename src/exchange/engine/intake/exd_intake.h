@@ -15,6 +15,8 @@
 #include "platform/report.h"
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,6 +24,15 @@
 namespace tq {
 
 class cEXD;
+class ExdIntake;
+class IntakeKinds;
+
+// What a module adds to the main save (SaveKVT_Main): the prefix of the monthly zip, and its own
+// copies of file n (1, 2) before the file is moved into the archive folder.
+struct IntakeMainSave {
+    std::string zipPrefix = "KVT_";
+    std::function<void(ExdIntake& run, QKVT& e, int n)> beforeMove;
+};
 
 class ExdIntake {
 public:
@@ -47,13 +58,12 @@ public:
 
     // ---- The mover -------------------------------------------------------------------------
     int mMove_qAr_qKVT_Main();
-    int mMove_qAr_qKVT_365P();
-    int Fill_Color_qKVT_365P(QKVT& e);
-    int mFind_365P_TU_KVT();
-    int mMove_qAr_qKVT_GTD();
-    int mMove_qAr_qKVT_GTD_Messages(std::size_t pos);
-    int mMove_qAr_qKVT_GTD_Archive(std::size_t pos);
-    int Fill_qKVT_Acc();
+    // The active form of a type: its ID and name; false when there is none.
+    bool activeForm(int32_t type, int32_t& id, std::string& name);
+    // The check sum of a receipt text (the sent record's control sum).
+    static uint32_t crcOf(std::string_view s);
+    // Every column of the entry in one display style.
+    static void setAllStyles(QKVT& e, int32_t v);
     // The position of the entry with that key, 0 when none.
     std::size_t findKvt(int32_t idSent, int32_t type, int32_t subType) const;
     // Adds the entry at its place by the key: its position.
@@ -78,20 +88,26 @@ public:
     std::string scriptFolder();
 
     // ---- Saving ------------------------------------------------------------------------------
+    // The save of one receipt: the form and its flags, the save folder (the intake kind's or
+    // the archive folder mask) and the kind's saver (else the core's).
     int SaveKVT(QKVT& e);
-    int SaveKVT_Main(QKVT& e);
-    int RunOver_365p_First(QKVT& e);
-    int SaveKVT_FNS_365p_Reply(QKVT& e);
-    int SaveKVT_FTS_GTD_New(QKVT& e);
-    int SaveKVT_FTS_GTD_UV(QKVT& e);
-    int SaveKVT_PS(QKVT& e);
-    int SaveKVT_PS_KVT(QKVT& e);
+    int SaveKVT_Main(QKVT& e, const IntakeMainSave& extras = {});
     int SaveKVT_FOR(QKVT& e);
     int SaveKVT_FOR_ARJInternal(QKVT& e);
-    int SaveKVT_Accounts(QKVT& e);
-    int SaveKVT_AccountsBody(QKVT& e, int32_t body);
-    int SaveKVT_AccKVT(QKVT& e, int32_t body);
+    // The count of a kind whose receipts both came: accepted when both were, else refused.
+    static void countBoth(const QKVT& e, int32_t& accepted, int32_t& refused);
+    // Marks the receipt for the print when the run prints, and saves it.
+    int printAndSave(QKVT& e);
+    // The intake kind a module declares for the form type; null when none does.
+    const ExdIntakeKind* intakeKind(int32_t formType);
     static int mAddKVTExt(std::string& path);
+    // The dated save folder of a transport file: base\yyyy\mm\dd\<transport file>\.
+    static std::string datedFolder(std::string_view base, int32_t date, std::string_view fntr);
+    // The save folder of an intake kind that files a receipt there by its report date: `dir`
+    // gets the folder, the result is the date.
+    static int32_t inDatedFolder(std::string_view base, const QKVT& e, std::string& dir);
+    // "Файл уже существует" when the target is there, else empty (the tail of the copy errors).
+    static std::string existsNote(std::string_view target);
 
     // Save primitives. Every write is atomic; each answers whether the target is there after.
     bool writeText(std::string_view target, std::string_view data);
@@ -129,6 +145,9 @@ public:
     // Whether the received items hold one of the form type.
     bool anyItem(int32_t formType) const;
     int callParse(int32_t formType, const char* name);
+
+private:
+    std::shared_ptr<const IntakeKinds> kinds_;
 };
 
 // The receipt outcome's display style: -1 error (3), 0 none, 1 accepted.

@@ -62,16 +62,24 @@ public:
     int mScanKVT_ARJ_TRNS(Queue<QAR>& qAr, QAR& e, const Queue<qArjList>& list);
     int mScanKVT_ARJ_FORSEND(Queue<QAR>& qAr, QAR& e, const Queue<qArjList>& list);
     int mScanKVT_ARJ_ByMembers(QAR& e, const Queue<qArjList>& list, int32_t& type);
-    // The scanners of this module.
-    int mScanKVT_ARJ_onType_FNS_Acc(QAR& e, const Queue<qArjList>& list);
-    int mScanKVT_ARJ_onType_FNS211_Y(QAR& e, const Queue<qArjList>& list);
+    // The reserve-requirement archives of the core's own form.
     int mScanKVT_ARJ_onType_FOR(QAR& e, const Queue<qArjList>& list);
-    int mScanKVT_ARJ_onType_CKKI(QAR& e, const Queue<qArjList>& list);
-    int mScanKVT_ARJ_onType_FNS211_UVZ(QAR& e, const Queue<qArjList>& list);
-    // 1 when characters 2 to 6 of the name are those of the bank's or a branch's BIC.
-    int mCheckNameBIC(std::string_view name);
     // The archive type a nested archive's name letter gives (O, N, U 5; P 9; S 8; else 0).
     static int32_t mAccTypeByLetter(char letter);
+
+    // ---- What the modules' recognisers read through (ExdArchiveKind::intakeScan) ----------
+    cEXD& exd() const { return exd_; }
+    // The reader of archives (a nested archive's listing and members).
+    cUnArj& arj() const { return *arj_; }
+    // The member's data unpacked: 0, or the reader's code.
+    int unpack(const QAR& e, const qArjList& m, std::string& out);
+    // Signature check of a received block by key kind, with the trust decision: 0 valid and
+    // from a key of the kind's folder; the signature is cut off the block when one was there.
+    int checkSign(std::string& block, int kind, std::string& status);
+    // 1 when characters 2 to 6 of the name are those of the bank's or a branch's BIC.
+    int mCheckNameBIC(std::string_view name);
+    // Replaces the entry's data by a block of its own holding `data` (and `extra` bytes more).
+    void setEntryData(QAR& e, std::string_view data, std::size_t extra = 0);
 
     // ---- State of the main window the search uses ------------------------------------------
     int32_t FTIMERCALL = 1;    // 0 after the receipts tab's "Обновить"
@@ -112,12 +120,6 @@ private:
     // log line of "not available" when none does.
     int callScanner(int32_t archiveType, Queue<QAR>& qAr, QAR& e, const Queue<qArjList>& list);
     int callScanner(ExdReceiptKind kind, Queue<QAR>& qAr, QAR& e);
-    // The member's data unpacked: 0, or the reader's code.
-    int unpack(const QAR& e, const qArjList& m, std::string& out);
-    // Signature check of a received block by key kind, with the trust decision: 0 valid and
-    // from a key of the kind's folder; the signature is cut off the block when one was there.
-    int checkSign(std::string& block, int kind, std::string& status);
-
     cEXD& exd_;
     cUnArj* arj_;
 };

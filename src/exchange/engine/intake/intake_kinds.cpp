@@ -38,4 +38,15 @@ std::vector<IntakeKinds::Pass> IntakeKinds::parses() const {
     return all;
 }
 
+std::vector<const ExdIntakeKind*> IntakeKinds::counted() const {
+    std::vector<const ExdIntakeKind*> all;
+    for (const ExdIntakeKind& k : kinds_)
+        if (k.count.count)
+            all.push_back(&k);
+    std::stable_sort(all.begin(), all.end(), [](const ExdIntakeKind* a, const ExdIntakeKind* b) {
+        return a->count.rank < b->count.rank;
+    });
+    return all;
+}
+
 } // namespace tq

@@ -23,6 +23,8 @@ public:
     std::vector<Pass> moves() const;
     // The parses of the kinds (those with a name or a run).
     std::vector<Pass> parses() const;
+    // The kinds that count their receipts for the bank's scripts, in the rank of their counts.
+    std::vector<const ExdIntakeKind*> counted() const;
 
 private:
     static void byRank(std::vector<Pass>& passes);

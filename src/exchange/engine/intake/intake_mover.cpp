@@ -30,6 +30,23 @@ ExdIntake::ExdIntake(cEXD& e, ExdReceiptLists& l) : exd(e), lists(l) {
     preview = l.preview;
 }
 
+bool ExdIntake::activeForm(int32_t type, int32_t& id, std::string& name) {
+    char text[256] = {};
+    id = 0;
+    exd.journal().mGetFormByType_Short(type, id, 0, text, sizeof text);
+    name = text;
+    return id != 0;
+}
+
+uint32_t ExdIntake::crcOf(std::string_view s) {
+    return Crc32NoFinalXor(s.data(), uint32_t(s.size()));
+}
+
+void ExdIntake::setAllStyles(QKVT& e, int32_t v) {
+    e.LSTYLE01 = e.LSTYLE02 = e.LSTYLE03 = e.LSTYLE04 = e.LSTYLE05 = e.LSTYLE06 = e.LSTYLE07 =
+        e.LSTYLE08 = v;
+}
+
 std::size_t ExdIntake::findKvt(int32_t idSent, int32_t type, int32_t subType) const {
     for (std::size_t i = 1; i <= lists.qKVT.records(); ++i) {
         const QKVT& k = lists.qKVT[i];

@@ -62,66 +62,30 @@ int ExdIntake::RunOverKVT_Main() {
     exd.journal().mFill_qList(qForms);
     qGFPrint.free();
     qReportCB.free();
-    struct Count {
-        const char* script;
-        const char* prefix;
+    // The receipts of each kind that counts them, for the bank's script of the kind.
+    struct Tally {
+        const ExdIntakeKind* kind;
         int32_t first = 0, second = 0;
     };
-    Count counts[] = {
-        {"m365P.cmd", "RunOverKVT_Main: 365П. "},     {"mFTS_GTD.cmd", "RunOverKVT_Main: ГТД. "},
-        {"mFSFM.cmd", "RunOverKVT_Main: ФСФМ. "},     {"mAcc_311.cmd", "RunOverKVT_Main: 311П. "},
-        {"mFTS_PS.cmd", "RunOverKVT_Main: ФТС ПС. "}, {"mFNS_PS.cmd", "RunOverKVT_Main: ФНС ПС. "},
-        {"mAcc_211.cmd", "RunOverKVT_Main: 211. "},
-    };
+    const IntakeKinds kinds(exd);
+    std::vector<Tally> tallies;
+    for (const ExdIntakeKind* k : kinds.counted())
+        tallies.push_back({k});
     for (const QKVT& k : lists.qKVT) {
         if (lists.markedOnly && !marked(k))
             continue;
-        const bool both = k.FOK1 != 0 && k.FOK2 != 0, ok = k.FOK1 == 1 && k.FOK2 == 1;
-        switch (k.LTYPE) {
-        case 15:
-            if (k.FOK1 == 1) {
-                counts[0].first += k.LSUBTYPE != 1 && k.FOK2 == 1;
-                counts[0].second += k.LSUBTYPE == 1 && k.FOK2 == 0;
-            }
-            break;
-        case 17:
-            counts[1].first += k.LSUBTYPE == 1;
-            counts[1].second += k.LSUBTYPE == 2;
-            break;
-        case 4:
-            if (both)
-                (ok ? counts[2].first : counts[2].second)++;
-            break;
-        case 6:
-            if (k.FOK2 != 0)
-                (k.FOK2 == 1 ? counts[3].first : counts[3].second)++;
-            break;
-        case 13:
-            if (both)
-                (ok ? counts[4].first : counts[4].second)++;
-            break;
-        case 19:
-            if (both)
-                (ok ? counts[5].first : counts[5].second)++;
-            break;
-        case 20:
-            if (both)
-                (ok ? counts[6].first : counts[6].second)++;
-            break;
-        case 1:
-            if (both) {
-                tqReportCB r;
-                r.LTYPE = 1;
-                r.LDATE = dateOf8(k.SZDTMO.view());
-                r.SZOKUD = k.SZOKUD.view();
-                r.SZRESULT = ok ? "OK" : "Error";
-                r.SZKVT1 = k.SZRESULTAT1.view();
-                r.SZKVT2 = k.SZRESULTAT2.view();
-                qReportCB.add(r);
-            }
-            break;
-        default:
-            break;
+        for (Tally& t : tallies)
+            if (t.kind->formType == k.LTYPE)
+                t.kind->count.count(k, t.first, t.second);
+        if (k.LTYPE == 1 && k.FOK1 != 0 && k.FOK2 != 0) {
+            tqReportCB r;
+            r.LTYPE = 1;
+            r.LDATE = dateOf8(k.SZDTMO.view());
+            r.SZOKUD = k.SZOKUD.view();
+            r.SZRESULT = k.FOK1 == 1 && k.FOK2 == 1 ? "OK" : "Error";
+            r.SZKVT1 = k.SZRESULTAT1.view();
+            r.SZKVT2 = k.SZRESULTAT2.view();
+            qReportCB.add(r);
         }
     }
     if (lists.sheetTab == 3)
@@ -135,10 +99,10 @@ int ExdIntake::RunOverKVT_Main() {
                   {date, r.SZOKUD.str(), r.SZRESULT.str(), r.SZKVT1.str(), r.SZKVT2.str()},
                   "RunOverKVT_Main: Отчеты ЦБ. Запуск ", false);
     }
-    for (const Count& c : counts)
-        if (c.first + c.second > 0)
-            runScript(c.script, {std::to_string(c.first), std::to_string(c.second)},
-                      std::string(c.prefix) + "Запуск ", true);
+    for (const Tally& t : tallies)
+        if (t.first + t.second > 0)
+            runScript(t.kind->count.script, {std::to_string(t.first), std::to_string(t.second)},
+                      t.kind->count.prefix + "Запуск ", true);
     if (!qGFPrint.empty()) {
         if (ExdIntakeRun report = exd.modules().groupFilesReport())
             report(*this);
@@ -212,6 +176,17 @@ int ExdIntake::mRunOverKVT_ByPrinter() {
     return 0;
 }
 
+void ExdIntake::countBoth(const QKVT& e, int32_t& accepted, int32_t& refused) {
+    if (e.FOK1 != 0 && e.FOK2 != 0)
+        (e.FOK1 == 1 && e.FOK2 == 1 ? accepted : refused)++;
+}
+
+int ExdIntake::printAndSave(QKVT& e) {
+    if (fPrint)
+        e.FTOPRINT = 1;
+    return SaveKVT(e);
+}
+
 void ExdIntake::updateSent(const QKVT& e, int32_t status) {
     const std::string str = e.SZKVT4.str() + "|" + e.SZKVT5.str() + "|" + e.SZACC.str() + "|" +
                             e.SZACCNAME.str() + "|" + e.SZAFN.str();
@@ -229,7 +204,8 @@ int ExdIntake::mSaveKVT_Run() {
         QKVT& e = lists.qKVT[i];
         if (lists.markedOnly && !marked(e))
             continue;
-        if (const ExdIntakeKind* k = kinds.find(e.LTYPE)) {
+        const ExdIntakeKind* k = kinds.find(e.LTYPE);
+        if (k) {
             if (k->save == ExdIntakeSave::Skip)
                 continue;
             if (k->save == ExdIntakeSave::Parse || (k->parsedAlone && k->parsedAlone(e))) {
@@ -237,10 +213,8 @@ int ExdIntake::mSaveKVT_Run() {
                 continue;
             }
         }
-        auto printAndSave = [&] {
-            if (fPrint)
-                e.FTOPRINT = 1;
-            SaveKVT(e);
+        auto stage = [&](ExdIntakeStage ExdIntakeKind::*hook) {
+            return k && k->*hook && (k->*hook)(*this, e);
         };
         if (e.FOK1 == -1) {
             exd.mLog("Подлинность не подтверждена Не ждать второго KVT", 1);
@@ -249,20 +223,11 @@ int ExdIntake::mSaveKVT_Run() {
             else
                 exd.journal().mUpdate_EXDSent_KVT1(e.ID_SENT, e.SZDTMR.view(), e.SZRESULTAT1.view(),
                                                    e.SZFILE1.view());
-            printAndSave();
+            printAndSave(e);
         } else if (e.FOK1 == 0 && e.FOK2 == -1) {
             exd.mLog("Отдельный KVT2 не принят. Обработки нет", 1);
         } else if (e.FOK1 == 0 && e.FOK2 == 1) {
-            if (e.LTYPE == 6 && e.LSUBTYPE == 1)
-                exd.mLog("KVT2 ФНС", 1);
-            else if (e.LTYPE == 6 && (e.LSUBTYPE == 2 || e.LSUBTYPE == 3)) {
-                exd.mLog(e.LSUBTYPE == 2 ? "KVT2 ПФ" : "KVT2 ФСС", 1);
-                printAndSave();
-            } else if (e.LTYPE == 13 && e.LSUBTYPE == 2) {
-                exd.mLog("KVT2 ФНС ПС", 1);
-                printAndSave();
-            } else if (e.LTYPE == 13) {
-            } else {
+            if (!stage(&ExdIntakeKind::secondOnly)) {
                 runStep(exd, IntakeStep::RunOverDoubleKVT2, &e, fPrint, "mRunOverDoubleKVT2");
                 exd.mLog("Вообще не понятно почему - есть только KVT2 ?", 1);
             }
@@ -271,31 +236,15 @@ int ExdIntake::mSaveKVT_Run() {
                 exd.mLog("XML MPSO Тест - не сохраняем", 1);
             else
                 updateSent(e, -2);
-            printAndSave();
+            printAndSave(e);
         } else if (e.FOK1 == 1 && e.FOK2 == 0) {
-            if (e.LTYPE == 17 && e.LSUBTYPE == 1)
-                SaveKVT_FTS_GTD_New(e);
-            else if (e.LTYPE == 17 && e.LSUBTYPE == 2)
-                message("", "Неожидаемо eRepSubType_FTS_GTD_UVKESDT");
-            else if (e.LTYPE == 15 && e.LSUBTYPE == 1)
-                RunOver_365p_First(e);
+            stage(&ExdIntakeKind::firstOnly);
         } else if (e.FOK1 == 1 && e.FOK2 == 1) {
-            if (e.LTYPE == 13 && e.LTYPEREC == 0) {
-                std::string kept;
-                exd.journal().mGet_EXDSent_Str(e.ID_SENT, kept);
-                std::string p3;
-                exd.mSplitSentStr(kept, nullptr, nullptr, &p3, nullptr);
-                const std::string str = e.SZKVT4.str() + "|" + e.SZKVT5.str() + "|" + p3 + "|" +
-                                        e.SZACCNAME.str() + "|" + e.SZAFN.str();
-                exd.journal().mUpdate_EXDSent_Str(
-                    e.ID_SENT, e.SZDTMR.view(), 2, str, e.SZRESULTAT2.view(), e.SZRESULTAT1.view(),
-                    e.SZFILE2.view(), e.SZFILE1.view(), e.SZDTMG.view());
-            } else if (e.LTYPE == 13) {
-                updateSent(e, 2);
-            } else if (e.FTEST == 1) {
-                exd.mLog("XML MPSO Тест - не сохраняем", 1);
-            } else {
-                updateSent(e, 2);
+            if (!stage(&ExdIntakeKind::accepted)) {
+                if (e.FTEST == 1)
+                    exd.mLog("XML MPSO Тест - не сохраняем", 1);
+                else
+                    updateSent(e, 2);
             }
             if (fPrint) {
                 if (e.FTEST == 1 && !exd.FCB_XML_PRINT_TEST)

@@ -4,6 +4,7 @@
 #include "exchange/core/exd.h"
 #include "exchange/core/exd_journal.h"
 #include "exchange/engine/intake/exd_intake.h"
+#include "exchange/engine/intake/intake_kinds.h"
 #include "exchange/engine/intake/intake_text.h"
 #include "formats/zip/bszip.h"
 #include "platform/clock.h"
@@ -68,6 +69,21 @@ bool ExdIntake::copyReplacing(std::string_view source, std::string_view target,
     if (exd.mGetFileDateTime(source, d, t) == 0)
         (void)fs::setTimes(target, d, t);
     return fs::exists(target);
+}
+
+std::string ExdIntake::datedFolder(std::string_view base, int32_t date, std::string_view fntr) {
+    return fs::withBackslash(base) + tq::dateText(date, "@d10\\", true) + "\\" + std::string(fntr) +
+           "\\";
+}
+
+int32_t ExdIntake::inDatedFolder(std::string_view base, const QKVT& e, std::string& dir) {
+    const int32_t date = dateOf8(e.SZDTMO.view());
+    dir = datedFolder(base, date, e.SZFNTR.view());
+    return date;
+}
+
+std::string ExdIntake::existsNote(std::string_view target) {
+    return fs::exists(target) ? std::string("Файл уже существует") : std::string();
 }
 
 bool ExdIntake::askOverwrite(std::string_view target, std::string_view prefix) {
@@ -158,47 +174,14 @@ int ExdIntake::SaveKVT(QKVT& e) {
     for (int i = 1; i <= 32; ++i)
         FLAGS[i] = (uint32_t(L.lFlag) >> (i - 1)) & 1u;
 
+    const ExdIntakeKind* kind = intakeKind(e.LTYPE);
     int32_t date = 0;
     std::string saveDir = exd.SZSAVEDIR.str();
-    const std::string dtmo = e.SZDTMO.str();
-    auto dated = [&](std::string_view base) {
-        return fs::withBackslash(base) + tq::dateText(date, "@d10\\", true) + "\\" +
-               e.SZFNTR.str() + "\\";
-    };
-    std::string gtdText;
-    switch (e.LTYPE) {
-    case 4: {
-        date = dateOf8(chars(e.SZDTMR.view(), 1, 6) + chars(e.SZOKUD.view(), 7, 8));
-        std::string fsfm = exd.mExpandTokens(exd.SZMASKSAVEDIRFSFM.view(), e.ID_LIST, 0, date);
-        exd.SZSAVEDIR_CURRFSFM = fsfm;
-        (void)fs::createFolders(fsfm);
+    if (kind && kind->saveFolder) {
+        date = kind->saveFolder(*this, e, saveDir);
+    } else {
+        date = dateOf8(e.SZDTMO.view());
         saveDir = exd.SZMASKSAVEDIR.str();
-        break;
-    }
-    case 15:
-        date = dateOf8(dtmo);
-        saveDir = dated(exd.SZFNS_365P_SAVEPATH.view());
-        break;
-    case 20:
-        date = dateOf8(dtmo);
-        saveDir = !e.SZSAVEPATH.empty() ? e.SZSAVEPATH.str()
-                                        : exd.SZFNS211SAVEPATH.str() + e.SZFNTR.str() + "\\";
-        break;
-    case 17:
-        if (e.LSUBTYPE == 2) {
-            date = dateOf8(dtmo);
-            saveDir = dated(exd.SZFTS_GTD_SAVEPATH.view());
-        } else {
-            gtdText = "Тип KVT =  \"FTS_GTD\" с подтипом " + std::to_string(e.LSUBTYPE) +
-                      " не должен быть здесь - сообщите разработчику.";
-            message("SaveKVT", gtdText);
-            exd.mLog(gtdText + " SaveKVT", 1);
-        }
-        break;
-    default:
-        date = dateOf8(dtmo);
-        saveDir = exd.SZMASKSAVEDIR.str();
-        break;
     }
     if (date == 0)
         exd.mLog("Дата не определена  для " + L.szName.str(), 1);
@@ -208,30 +191,18 @@ int ExdIntake::SaveKVT(QKVT& e) {
         (void)fs::createFolders(saveDir);
     exd.mLog("SaveKVT.szSaveDir = " + saveDir, 1);
 
-    switch (e.LTYPE) {
-    case 6:
-        return SaveKVT_Accounts(e);
-    case 10:
+    if (kind && kind->saver)
+        return kind->saver(*this, e);
+    // The reserve-requirement receipts of the core's own form.
+    if (e.LTYPE == 10)
         return e.LSUBTYPE == 0 ? SaveKVT_FOR(e) : SaveKVT_FOR_ARJInternal(e);
-    case 13:
-        return SaveKVT_PS(e);
-    case 15:
-        return e.LSUBTYPE == 2 || e.LSUBTYPE == 3 ? SaveKVT_FNS_365p_Reply(e) : 0;
-    case 17:
-        if (e.LSUBTYPE == 2)
-            return SaveKVT_FTS_GTD_UV(e);
-        exd.mLog("Save KVT " + gtdText + " SaveKVT", 1);
-        return 0;
-    case 20: {
-        ExdIntakeHandler* h = handlerFor(20);
-        if (!h ||
-            h->mIntakeParse(-20, lists.qKVT, qTransfer, fPrint, lists.qAr) == EXD_NOT_AVAILABLE)
-            exd.mLog("SaveKVT_FNS211_KVT: обработчик не подключен", 1);
-        return 0;
-    }
-    default:
-        return SaveKVT_Main(e);
-    }
+    return SaveKVT_Main(e);
+}
+
+const ExdIntakeKind* ExdIntake::intakeKind(int32_t formType) {
+    if (!kinds_)
+        kinds_ = std::make_shared<IntakeKinds>(exd);
+    return kinds_->find(formType);
 }
 
 // ---- SaveKVT_Main
@@ -248,7 +219,7 @@ int ExdIntake::mAddKVTExt(std::string& path) {
     return 0;
 }
 
-int ExdIntake::SaveKVT_Main(QKVT& e) {
+int ExdIntake::SaveKVT_Main(QKVT& e, const IntakeMainSave& extras) {
     exd.mLog("SaveKVT_Main Enter", 1);
     if (!e.FTEST) {
         tqKvtExtra none;
@@ -270,7 +241,7 @@ int ExdIntake::SaveKVT_Main(QKVT& e) {
         if (!h || h->mIntakeStep(IntakeStep::SaveExt, &e, 0) == EXD_NOT_AVAILABLE)
             exd.mLog("mSaveExt: обработчик не подключен", 2);
     }
-    const std::string zip = monthlyZip(e.LTYPE == 4 ? "KVT_FSFM_" : "KVT_", e.SZDTMO.view());
+    const std::string zip = monthlyZip(extras.zipPrefix, e.SZDTMO.view());
     if (!exd.FSKIPZIPKVT && !e.FTEST) {
         std::vector<std::pair<std::string, std::string>> files;
         auto member = [&](std::string_view file) {
@@ -285,39 +256,6 @@ int ExdIntake::SaveKVT_Main(QKVT& e) {
             files.emplace_back(member(e.SZFILE2.view()), e.SZFN2.str());
         zipFiles(zip, files);
     }
-    auto exists = [&](const std::string& t) {
-        return fs::exists(t) ? std::string("Файл уже существует") : std::string();
-    };
-    auto fsfmCopies = [&](int n, std::string_view file, std::string_view source) {
-        struct Copy {
-            std::string base, caption, failLog, okLog;
-        };
-        const std::string k = "File" + std::to_string(n) + ": ";
-        const Copy copies[] = {
-            {exd.SZCOPYKVTTO.str(), "Копия для Комиты", " " + k + "Комита Файл copy file:|From ",
-             k + "Комита Файл скопирован: "},
-            {exd.SZSAVEDIR_CURRFSFM.str(), "Копия для папки отчета",
-             n == 1 ? " File1: В папку для отчета copy file:|From "
-                    : " File2: В папку для отчета сopy file:|From ",
-             k + "В папку для отчета Файл скопирован: "},
-        };
-        for (const Copy& c : copies) {
-            if (c.base.empty())
-                continue;
-            std::string target = c.base + std::string(file);
-            mAddKVTExt(target);
-            std::string err;
-            if (!copyReplacing(source, target, err)) {
-                message(c.caption, err + "|Error copy file:|From " + std::string(source) + "|To " +
-                                       target + "|" + exists(target));
-                exd.mLog(err + "|" + c.failLog + std::string(source) + "|To " + target + "|" +
-                             exists(target),
-                         1);
-            } else {
-                exd.mLog(c.okLog + std::string(source) + "|To " + target + " ", 1);
-            }
-        }
-    };
     auto moveIn = [&](int n, std::string_view file, std::string_view source) {
         const std::string target = saveDir + std::string(file);
         (void)fs::createFolders(fs::folderOf(target, fs::kBackslash));
@@ -333,9 +271,9 @@ int ExdIntake::SaveKVT_Main(QKVT& e) {
                          1);
             } else {
                 message("", "(Main " + k + ") Error move file:|From " + std::string(source) +
-                                "|To " + target + "|" + exists(target));
+                                "|To " + target + "|" + existsNote(target));
                 exd.mLog("(File " + k + ") Error move file:|From " + std::string(source) + "|To " +
-                             target + "|" + exists(target),
+                             target + "|" + existsNote(target),
                          1);
             }
         } else {
@@ -352,25 +290,13 @@ int ExdIntake::SaveKVT_Main(QKVT& e) {
         return false;
     };
     if (!e.SZFILE1.empty() && plain(e.SZFILE1.view())) {
-        if (e.LTYPE == 4)
-            fsfmCopies(1, e.SZFILE1.view(), e.SZFN1.view());
+        if (extras.beforeMove)
+            extras.beforeMove(*this, e, 1);
         moveIn(1, e.SZFILE1.view(), e.SZFN1.view());
     }
     if (!e.SZFILE2.empty() && plain(e.SZFILE2.view())) {
-        if (e.LTYPE == 4) {
-            extGroup = 5;
-            std::string extPath;
-            if (extCopy(5, 4, extPath)) {
-                std::string path = exd.mExpandTokens(extPath, 0, 0, dateOf8(e.SZDTMO.view()));
-                const std::string target = path + e.SZFILE2.str();
-                std::string err;
-                if (copyReplacing(e.SZFN2.view(), target, err))
-                    exd.mLog("FTSExt_4: Ответ ФСФМ сохранен в: " + target, 1);
-                else
-                    exd.mLog(err + " FTSExt_4: Ответ  ФСФМ НЕ сохранен в: " + target, 1);
-            }
-            fsfmCopies(2, e.SZFILE2.view(), e.SZFN2.view());
-        }
+        if (extras.beforeMove)
+            extras.beforeMove(*this, e, 2);
         moveIn(2, e.SZFILE2.view(), e.SZFN2.view());
     }
     if (!e.SZFILE0.empty() && plain(e.SZFILE0.view()))

@@ -6,6 +6,7 @@
 #include "exchange/core/exd_engine.h"
 #include "exchange/engine/intake/exd_intake.h"
 #include "exchange/engine/intake/intake.h"
+#include "exchange/engine/intake/intake_kinds.h"
 #include "formats/arj/unarj.h"
 #include "platform/codepage.h"
 #include "platform/fs.h"
@@ -23,6 +24,18 @@
 namespace tq {
 
 using namespace intake;
+
+namespace {
+
+// The head of the log line naming the signers of a received item of the form type.
+std::string signersHead(const IntakeKinds& kinds, int32_t formType) {
+    if (const ExdIntakeKind* k = kinds.find(formType); k && !k->signersHead.empty())
+        return k->signersHead;
+    // The reserve-requirement items of the core's own form.
+    return formType == 10 ? "-Подписи (ФОР): " : "Подписи: ";
+}
+
+} // namespace
 
 cExdIntake::cExdIntake(cEXD& exd) : exd_(exd), arj_(new cUnArj) {
     arj_->mInit();
@@ -92,6 +105,7 @@ int cExdIntake::mSearchKVTFiles(ExdReceiptLists& lists) {
     exd_.mWStatus_SetPropLong(exd_.EPROGRESS2, cEXD::StatusProp::RangeHigh,
                               static_cast<int32_t>(qAr.records()));
     const std::string transport(trim(exd_.SZTRANSPORTTYPE.view()));
+    const IntakeKinds kinds(exd_);
     const std::size_t count = qAr.records();
     for (std::size_t i = 1; i <= count; ++i) {
         QAR& e = qAr[i];
@@ -174,12 +188,8 @@ int cExdIntake::mSearchKVTFiles(ExdReceiptLists& lists) {
         if (arj)
             trusted = true;
         mScanKVT(qAr, e, 0);
-        const char* prefix = e.LTYPE == 6    ? "Подписи (ФНС): "
-                             : e.LTYPE == 10 ? "-Подписи (ФОР): "
-                             : e.LTYPE == 13 ? "Подписи (ФТС): "
-                                             : "Подписи: ";
         if (wasSigned)
-            exd_.mLog(prefix + std::string(e.SZSIGNBY.view()), 1);
+            exd_.mLog(signersHead(kinds, e.LTYPE) + std::string(e.SZSIGNBY.view()), 1);
     }
     trusted = false;
     qAr.sortBy([](const QAR& a, const QAR& b) {
@@ -195,13 +205,10 @@ int cExdIntake::mSearchKVTFiles(ExdReceiptLists& lists) {
     for (const QAR& e : qAr) {
         if (e.FOK != 1 || e.ID_SENT <= 0)
             continue;
-        const char* script = e.LTYPE == 4    ? "mFSFM_1.cmd"
-                             : e.LTYPE == 6  ? "mAcc_1.cmd"
-                             : e.LTYPE == 15 ? "m365p_1.cmd"
-                                             : nullptr;
-        if (script)
+        const ExdIntakeKind* kind = kinds.find(e.LTYPE);
+        if (kind && !kind->acceptedScript.empty())
             ExdIntake(exd_, lists)
-                .runScript(script,
+                .runScript(kind->acceptedScript,
                            {std::string(e.SZOKUD.view()), std::string(e.SZRESULTAT.view()),
                             std::string(trimRight(e.NAME.view())), fs::toPosix(e.SZFNFULL.view())},
                            "mRunKVTCmdFiles: Запуск ", false);

@@ -1,5 +1,6 @@
 // Received ARJ archives: the archive type from the name recorded in the main header, from the
 // member names and from nested archives, and the dispatch to the scanner of the type.
+#include "common/tcio.h"
 #include "exchange/core/exd.h"
 #include "exchange/core/exd_module.h"
 #include "exchange/core/exd_receipt_readers.h"
@@ -7,6 +8,8 @@
 #include "formats/arj/unarj.h"
 #include "platform/text_trim.h"
 #include "platform/ui_port.h"
+
+#include <cstring>
 
 namespace tq {
 
@@ -59,6 +62,30 @@ int cExdIntake::unpack(const QAR& e, const qArjList& m, std::string& out) {
     // The block carries a NUL after the data.
     if (out.size() > m.ORIGINAL_SIZE)
         out.resize(m.ORIGINAL_SIZE);
+    return 0;
+}
+
+void cExdIntake::setEntryData(QAR& e, std::string_view data, std::size_t extra) {
+    char* block = exd_.PCIO->mHeapAlloc(data.size() + extra + 1);
+    if (!block)
+        return;
+    exd_.PCIO->mHeapFree(e.PTR);
+    std::memcpy(block, data.data(), data.size());
+    e.PTR = block;
+    e.PSTR = block;
+    e.LSIZE = static_cast<int32_t>(data.size());
+}
+
+int cExdIntake::mCheckNameBIC(std::string_view name) {
+    const std::string part = chars(name, 2, 6);
+    auto matches = [&](std::string_view bic) { return !part.empty() && chars(bic, 5, 9) == part; };
+    if (matches(exd_.SZBANKBIC.view()))
+        return 1;
+    if (exd_.PQBRANCH)
+        for (const tqBranch& b : *exd_.PQBRANCH)
+            if (matches(b.SZBIC.view()))
+                return 1;
+    exd_.mLog("Не для вас (по БИКу) " + part + " = " + chars(exd_.SZBANKBIC.view(), 5, 9), 1);
     return 0;
 }
 
@@ -310,22 +337,10 @@ int cExdIntake::mScanKVT_ARJ_FORSEND(Queue<QAR>& qAr, QAR& e, const Queue<qArjLi
             else
                 stop = false;
         } else {
-            static const std::pair<const char*, int32_t> kPlain[] = {
-                {"IZVTTUB", 36},    {"AFT", 37},     {"ESDT", 10},      {"UVKESDT", 11},
-                {"FNSPS", 15},      {"FTSPS", 7},    {"UVFM443", 20},   {"RFM443", 21},
-                {"UVDIVBK", 24},    {"UVUKVBK", 44}, {"DFMVKUK", 45},   {"DFMVK", 25},
-                {"ZRFM", 46},       {"RRFM", 26},    {"UVARHKRFM", 27}, {"UVFM4077U", 31},
-                {"RFMFM4077U", 30}, {"UVARHBG", 29}, {"FTCBG", 28},     {"UVARH550P", 33}};
+            // The archive types named by their code (the modules' and the owners').
             stop = false;
-            for (const auto& [code, t] : kPlain)
-                if (a == code) {
-                    type = t;
-                    stop = true;
-                }
-            // The archive types the modules declare by their code.
-            if (!stop)
-                if (int32_t t = exd_.modules().archiveTypeOfCode(a); t != 0)
-                    type = t, stop = true;
+            if (int32_t t = exd_.modules().archiveTypeOfCode(a); t != 0)
+                type = t, stop = true;
         }
         if (stop)
             break;
@@ -352,39 +367,12 @@ int cExdIntake::mScanKVT_ARJ_FORSEND(Queue<QAR>& qAr, QAR& e, const Queue<qArjLi
 
 int cExdIntake::mScanKVT_ARJ_onType(Queue<QAR>& qAr, QAR& e, const Queue<qArjList>& list,
                                     int32_t type) {
-    switch (type) {
-    case 1:
+    // The reserve-requirement archives of the core's own form.
+    if (type == 1)
         return mScanKVT_ARJ_onType_FOR(e, list);
-    case 5:
-    case 8:
-    case 9:
-        e.LTYPE = 6;
-        e.LSUBTYPE = type == 5 ? 1 : type == 9 ? 2 : 3;
-        return mScanKVT_ARJ_onType_FNS_Acc(e, list);
-    case 6:
-        return mScanKVT_ARJ_onType_CKKI(e, list);
-    case 13:
-        return mScanKVT_ARJ_onType_FNS211_UVZ(e, list);
-    case 14:
-        return mScanKVT_ARJ_onType_FNS211_Y(e, list);
-    // The handlers the exchange object forwards to itself.
-    case 24:
-        return exd_.mScanKVT_ARJ_onType_DIVBK_Uv(e, qAr);
-    case 25:
-        return exd_.mScanKVT_ARJ_onType_DIVBK_KVIT(e, qAr);
-    case 26:
-        return exd_.mScanKVT_ARJ_onType_FSFM349(e, qAr);
-    case 27:
-        return exd_.mScanKVT_ARJ_onType_FSFM349p_Uv(e, qAr);
-    case 38:
-    case 39:
-    case 40:
-    case 41:
-        return exd_.mScanKVT_ARJ_onType_PS_UVXML(e, qAr);
-    default:
-        break;
-    }
     // The other archive types are read by the module that provides them.
+    if (ExdIntakeScanner scan = exd_.modules().intakeScanner(type))
+        return scan(*this, qAr, e, list);
     if (ExdModules::archiveScannerName(type).empty() && !exd_.modules().archiveScanner(type)) {
         exd_.mLog("mScanKVT_ARJ_onType не распознан тип архива " + std::to_string(type), 1);
         return 0;

@@ -2,6 +2,7 @@
 
 #include "platform/ui/popup.h"
 #include "platform/ui/qt_ui.h"
+#include "ufebs/service/ui/ed243v2_dialog.h"
 #include "ufebs/service/ui/svc_dialogs.h"
 
 #include <QApplication>
@@ -23,8 +24,8 @@ public:
     int editED274(cUFEBC& u, gED274& r, const SvcCodes& codes) override {
         return kit::runModalOnActive<Ed274Dialog>(u, r, codes) == 1 ? 1 : 0;
     }
-    int editED243v2(cUFEBC& u, gED243_v2& r, const SvcCodes& codes) override {
-        return kit::runModalOnActive<Ed243v2Dialog>(u, r, codes) == 1 ? 1 : 0;
+    int editED243v2(cUFEBC&, Ed243v2Form& f) override {
+        return kit::runModalOnActive<Ed243v2Dialog>(f) == 1 ? 1 : 0;
     }
 };
 

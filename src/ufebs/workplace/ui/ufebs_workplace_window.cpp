@@ -469,10 +469,11 @@ void UfebsWorkplaceWindow::build() {
     xbtn("АБС", "Запустить cmd загрузки XML в АБС", [this] { AbsLoad::mRunLoadInABS(u_, 0, 0); });
     xbtn("getList", "", [this] { getList(); });
     xbtn("СВК сервер", "Запустить тестовый СВК сервер (HTTP)", [this] {
-        if (SvkTestServer::mTest(u_, SvkTestServer::kPort) == 0)
+        const int rc = SvkTestServer::mTest(u_, SvkTestServer::kPort);
+        if (rc == 0)
             testServer_ = true;
         else
-            message("СВК сервер", "Функция в этой версии программы недоступна.", Icon::Warning);
+            message("СВК сервер", SvkTestServer::failureText(rc), Icon::Warning);
     });
     xbtn("Связь", "Соединиться с МЦИ. Запросить сообщения.", [this] {
         // The transport client runs and is waited for on a worker, never on the window.

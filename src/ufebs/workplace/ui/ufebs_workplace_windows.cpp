@@ -1,5 +1,6 @@
 #include "ufebs/workplace/ui/ufebs_workplace_windows.h"
 
+#include "platform/ui/qt_ui.h"
 #include "platform/ui/report_preview.h"
 #include "platform/ui/report_render.h"
 #include "ufebs/workplace/mask_check.h"
@@ -9,9 +10,9 @@
 #include "ufebs/workplace/ui/cos_settings_window.h"
 #include "ufebs/workplace/ui/day_base_window.h"
 #include "ufebs/workplace/ui/ed244_answer_window.h"
+#include "ufebs/workplace/ui/ed274_list_window.h"
 #include "ufebs/workplace/ui/ed501_contacts_window.h"
 #include "ufebs/workplace/ui/export_file_window.h"
-#include "ufebs/workplace/ui/ed274_list_window.h"
 #include "ufebs/workplace/ui/file_list_window.h"
 #include "ufebs/workplace/ui/history_window.h"
 #include "ufebs/workplace/ui/mask_check_window.h"
@@ -22,8 +23,10 @@
 #include "ufebs/workplace/ui/select_ed2xx_window.h"
 #include "ufebs/workplace/ui/ufebs_workplace_window.h"
 #include "ufebs/workplace/ui/workplace_settings_window.h"
+#include "ufebs/workplace/ui/xml2abs_window.h"
 #include "ufebs/workplace/workplace_picker_windows.h"
 #include "ufebs/workplace/workplace_print.h"
+#include "ufebs/workplace/workplace_tools.h"
 #include "ufebs/workplace/workplace_windows.h"
 
 namespace tq {
@@ -148,6 +151,13 @@ public:
     }
 };
 
+class QtToolWindows final : public WorkplaceToolWindows {
+public:
+    int xml2abs(cUFEBC& u, std::string_view file, std::string_view race, int32_t date) override {
+        return kit::runModalOnActive<Xml2AbsWindow>(u, file, race, date);
+    }
+};
+
 } // namespace
 
 void setupUfebsWorkplaceWindows() {
@@ -159,6 +169,9 @@ void setupUfebsWorkplaceWindows() {
     setWorkplacePickerWindows(&p);
     static QtEd274ListWindows l;
     setEd274ListWindows(&l);
+    // The loader script of the core banking system, from every window that offers it.
+    static QtToolWindows tools;
+    kit::bindUntilQuit(tools, workplaceToolWindows, setWorkplaceToolWindows);
     // "Печать ED" and the other forms: the preview, and the printer when Print is pressed there.
     WorkplacePrint::setReportShow([](const report::Report& r) {
         if (kit::ReportPreview(r) != 1)

@@ -9,6 +9,8 @@
 #include "exchange/engine/intake/exd_intake.h"
 #include "exchange/engine/intake/run_log.h"
 #include "regulators/modules.h"
+#include "regulators/tax/tax_intake_save.h"
+#include "regulators/tax_accounts/tax_accounts_intake_save.h"
 
 #include <fstream>
 #include <sys/stat.h>
@@ -444,7 +446,7 @@ TEST_F(IntakeTest, FirstTaxMessageIsRegisteredAndConfirmed) {
     e.LORIGINBUFF1LEN = 12;
     lists.qKVT.add(e);
     ExdIntake run = intake();
-    run.RunOver_365p_First(lists.qKVT[1]);
+    modules::tax::RunOver_365p_First(run, lists.qKVT[1]);
     const int32_t id = lists.qKVT[1].ID_SENT;
     ASSERT_GT(id, 0);
     EXPECT_EQ(record(id).OKUD, "__01");
@@ -464,7 +466,7 @@ TEST_F(IntakeTest, FirstTaxMessageIsRegisteredAndConfirmed) {
     EXPECT_NE(first.find("10@@@\r\n"), std::string::npos);
     std::ofstream(pb1, std::ios::binary) << "kept";
     lists.qKVT[1].ID_SENT = 0;
-    run.RunOver_365p_First(lists.qKVT[1]);
+    modules::tax::RunOver_365p_First(run, lists.qKVT[1]);
     EXPECT_EQ(readText(pb1), "kept");
 }
 
@@ -495,8 +497,8 @@ TEST_F(IntakeTest, FssAnswerWithOnlySecondReceipt) {
     e.SZKVT5_FULL = fs::fromPosix((in / "k5.kvt").string());
     e.SZFNTR = "TR01";
     ExdIntake run = intake();
-    run.SaveKVT_AccountsBody(e, 3);
-    run.SaveKVT_AccountsBody(e, 3);
+    modules::tax_accounts::SaveKVT_AccountsBody(run, e, 3);
+    modules::tax_accounts::SaveKVT_AccountsBody(run, e, 3);
     std::string text, file;
     EXPECT_EQ(exd->journal().mGetKVTFileFromDB(id, 5, 0, nullptr, text, file) > 0 || !text.empty(),
               true);

@@ -7,6 +7,9 @@
 #include "exchange/core/exd_main_locals.h"
 #include "exchange/engine/intake/intake.h"
 #include "formats/arj/unarj.h"
+#include "regulators/customs/customs_intake_save.h"
+#include "regulators/finmon/finmon_numbers.h"
+#include "regulators/tax_accounts/tax_accounts_intake_save.h"
 
 #include <sys/stat.h>
 
@@ -50,6 +53,9 @@ struct Intake : test::EngineFixture {
                     m.archiveScanners[type] = recorder(n);
         m.receiptScanners[ExdReceiptKind::Xml] = recorder("mScanKVT_XML");
         exd->registerModule(std::move(m));
+        // The modules' recognisers of the account and CKKI archives.
+        modules::customs::assembleScanners(*exd);
+        modules::tax_accounts::assembleScanners(*exd);
     }
     ExdReceiptScanner recorder(const char* n) {
         return [this, n](cEXD&, Queue<QAR>&, QAR&, const Queue<qArjList>&) {
@@ -506,6 +512,8 @@ TEST_F(Intake, CkkiAnswerStaysInItsFolder) {
 // An accepted, trusted financial-monitoring receipt starts the bank's script with each value
 // as its own argument; the same receipt unsigned starts nothing.
 TEST_F(Intake, AcceptedReceiptStartsTheBankScript) {
+    // The financial-monitoring module names the script of its accepted receipts.
+    modules::finmon::assembleIntake(*exd);
     path folder = dir / "cmd";
     sfs::create_directories(folder);
     path script = folder / "mFSFM_1.cmd";

@@ -8,16 +8,23 @@
 #include "shell/program.h"
 #include "support/scripted_ui.h"
 #include "support/test_env.h"
+#include "ufebs/core/ed_engine.h"
 #include "ufebs/core/ed_frame.h"
 #include "ufebs/core/ufebs.h"
 #include "ufebs/core/ui/ed_frame_window.h"
 #include "ufebs/incoming/day_base.h"
+#include "ufebs/info/ed2xx.h"
+#include "ufebs/service/svc_ed243_form.h"
 #include "ufebs/service/svc_service.h"
+#include "ufebs/service/ui/ed243v2_dialog.h"
 #include "ufebs/service/ui/svc_dialogs.h"
 
+#include <QCheckBox>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTextEdit>
 
 #include <gtest/gtest.h>
@@ -131,26 +138,75 @@ TEST_F(ServiceWindows, CreationDialogsTakeWhatTheOperatorChose) {
     d.create();
     EXPECT_EQ(r.INFOCODE.str(), "8");
     EXPECT_EQ(r.ANNOTATION.str(), "Принято к исполнению");
+}
 
-    gED243_v2 q;
-    q.EDNO = 7;
-    q.EDDATE = u.LDATE;
-    tqEDFieldList f;
-    f.FIELDNO = "60";
-    f.FIELDVALUE = "7700000001";
-    f.M = "";
-    q.GEDDEFINEREQUESTINFO.PQEDFIELDLIST = {f};
-    SvcCodes rc = {{"07", "Подтвердите назначение"}, {"08", "Подтвердите поля"}};
-    Ed243v2Dialog e(u, q, rc);
-    e.show();
-    shot(&e, "create_ed243v2");
-    EXPECT_EQ(e.fields()->item(0, 1)->text(), qs("60 - ИНН плательщика"));
-    e.codes()->setCurrentIndex(1);
-    emit e.fields()->cellDoubleClicked(0, 0);
-    e.create();
-    EXPECT_EQ(q.EDDEFINEREQUESTCODE.str(), "08");
-    EXPECT_EQ(q.GEDDEFINEREQUESTINFO.PQEDFIELDLIST[0].M.str(), "*");
-    EXPECT_EQ(q.GEDDEFINEREQUESTINFO.PQEDFIELDLIST[0].FIELDNO.str(), "60");
+// "Создание ED243 v2": a BIC typed as receiver becomes its UIS and names the payment's author;
+// the code shows its page; the check boxes decide which details go; Enter marks a field row;
+// a number the day holds keeps the dialog open.
+TEST_F(ServiceWindows, Ed243v2DialogFollowsItsChecksCodesAndReceiver) {
+    gED243_v2 from;
+    from.GORIGINALEPD.EDNO = 301;
+    from.GORIGINALEPD.EDDATE = u.LDATE;
+    from.GORIGINALEPD.EDAUTHOR = "4525000000";
+    from.GEDDEFINEREQUESTINFO.ACCDOCNO = "55";
+    from.GEDDEFINEREQUESTINFO.SUM.v = 12345;
+    Ed243v2Form f(
+        u, &from,
+        {{"05", "Подтвердите наименование"}, {"08", "Подтвердите поля"}, {"12", "Реестр"}});
+    // The request's payment is of the day: its numbers fill the field list, nothing marked.
+    ASSERT_GE(f.REC.GEDDEFINEREQUESTINFO.PQEDFIELDLIST.size(), 2u);
+    EXPECT_EQ(f.REC.GEDDEFINEREQUESTINFO.PQEDFIELDLIST[0].FIELDNO.str(), "60 - ИНН Плательщика");
+    EXPECT_TRUE(f.CHECK[Ed243v2Form::AccDocNo]);
+    EXPECT_TRUE(f.CHECK[Ed243v2Form::Sum]);
+    EXPECT_FALSE(f.CHECK[Ed243v2Form::PayerName]);
+    Ed243v2Dialog d(f);
+    d.show();
+    EXPECT_FALSE(d.detail(Ed243v2Form::PayerName)->isEnabled());
+    EXPECT_TRUE(d.detail(Ed243v2Form::Text)->isEnabled());
+    EXPECT_EQ(d.codes()->currentRow(), -1);
+    d.receiver()->setText(qs("044525999"));
+    emit d.receiver()->editingFinished();
+    EXPECT_EQ(f.REC.EDRECEIVER.str(), "4525999000");
+    EXPECT_EQ(f.REC.GORIGINALEPD.EDAUTHOR.str(), "4525999000");
+    d.codes()->selectRow(1);
+    EXPECT_TRUE(d.pages()->isTabVisible(1));
+    EXPECT_FALSE(d.pages()->isTabVisible(2));
+    emit d.fields()->cellActivated(0, 0);
+    EXPECT_EQ(d.fields()->item(0, 0)->text(), qs("*"));
+    shot(&d, "create_ed243v2");
+    d.check(Ed243v2Form::Sum)->setChecked(false);
+    EXPECT_FALSE(d.detail(Ed243v2Form::Sum)->isEnabled());
+    d.create();
+    const gEDDefineRequestInfo_v2& q = f.REC.GEDDEFINEREQUESTINFO;
+    EXPECT_EQ(q.F, 2 | 256);
+    EXPECT_EQ(q.ACCDOCNO.str(), "55");
+    EXPECT_EQ(q.SUM.v, 0);
+    EXPECT_EQ(f.REC.EDDEFINEREQUESTCODE.str(), "08");
+    EXPECT_EQ(q.PQEDFIELDLIST[0].M.str(), "*");
+    // Code 12 shows the register page; code 05 attaches no list, marks notwithstanding.
+    d.codes()->selectRow(2);
+    EXPECT_FALSE(d.pages()->isTabVisible(1));
+    EXPECT_TRUE(d.pages()->isTabVisible(2));
+    d.codes()->selectRow(0);
+    d.create();
+    EXPECT_TRUE(f.REC.GEDDEFINEREQUESTINFO.PQEDFIELDLIST.empty());
+    EXPECT_EQ(f.REC.GEDDEFINEREQUESTINFO.F & 256, 0);
+    // A number the day holds for the bank is refused and the dialog stays.
+    const tqEDDay* taken = nullptr;
+    for (const tqEDDay* r : u.PQED->ordered())
+        if (r->EDAUTHOR.view() == u.SZCODE.view().substr(0, 10) && r->EDDATE == u.LDATE)
+            taken = r;
+    if (taken) {
+        d.show();
+        f.REC.EDNO = taken->EDNO;
+        d.refresh();
+        ui.clear();
+        d.create();
+        ASSERT_FALSE(ui.boxes().empty());
+        EXPECT_EQ(ui.boxes().back().text,
+                  "ED с номерм " + std::to_string(taken->EDNO) + " уже существует");
+        EXPECT_TRUE(d.isVisible());
+    }
 }
 
 std::string pdfText(const report::Report& r, const std::filesystem::path& pdf, int page = 0) {
@@ -181,6 +237,190 @@ TEST_F(ServiceWindows, PrintsReadBackFromPdf) {
     EXPECT_NE(p1.find("Ведомость 0401318"), std::string::npos) << p1;
     EXPECT_EQ(p1.find("0401319"), std::string::npos) << p1;
     EXPECT_NE(p2.find("Счет 0401319"), std::string::npos) << p2;
+}
+
+// A payment chosen for a request prefills it: the receiver (the payee's bank for the bank's own
+// payment), the details with their boxes ticked when filled, the field list with the tax
+// fields for a payment order, nothing marked.
+TEST_F(ServiceWindows, Ed243v2RequestIsPrefilledFromThePaymentChosen) {
+    Ed243v2Form f(u, nullptr, {});
+    tqED1__ own;
+    own.ED_TYPE = 101;
+    own.EDNO = 9;
+    own.EDDATE = u.LDATE;
+    own.EDAUTHOR = u.SZCODE.view().substr(0, 10);
+    own.PAYEEBANKBIC = "044525225";
+    own.ACCDOCNO = 77;
+    own.SUM.v = 100000;
+    own.PAYERINN = "7700000001";
+    own.PAYERPERSONALACC = "40702810000000000001";
+    own.SZBUFFER = edRegistry().make("ED101");
+    ASSERT_TRUE(edSetValue(own.SZBUFFER, "GDI/CBC", "18210102010011000110"));
+    f.prefill(own);
+    EXPECT_EQ(f.REC.EDRECEIVER.str(), "4525225000");
+    const auto& list = f.REC.GEDDEFINEREQUESTINFO.PQEDFIELDLIST;
+    ASSERT_EQ(list.size(), 10u);
+    EXPECT_EQ(list[0].FIELDNO.str(), "60 - ИНН Плательщика");
+    EXPECT_EQ(list[0].FFIELDVALUE.str(), "*");
+    EXPECT_EQ(list[1].FFIELDVALUE.str(), "");
+    EXPECT_EQ(list[3].FIELDNO.str(), "104 - Код бюджетной классификации");
+    EXPECT_EQ(list[3].FIELDVALUE.str(), "18210102010011000110");
+    for (const tqEDFieldList& r : list)
+        EXPECT_EQ(r.M.str(), "");
+    EXPECT_TRUE(f.CHECK[Ed243v2Form::AccDocNo]);
+    EXPECT_TRUE(f.CHECK[Ed243v2Form::Sum]);
+    EXPECT_TRUE(f.CHECK[Ed243v2Form::PayerAcc]);
+    EXPECT_FALSE(f.CHECK[Ed243v2Form::PayeeAcc]);
+    EXPECT_FALSE(f.CHECK[Ed243v2Form::AccDocDate]);
+    // Another bank's payment request: asked of its author, the two numbers only.
+    tqED1__ other = own;
+    other.ED_TYPE = 103;
+    other.EDAUTHOR = "4525000000";
+    other.SZBUFFER = edRegistry().make("ED103");
+    f.prefill(other);
+    EXPECT_EQ(f.REC.EDRECEIVER.str(), "4525000000");
+    EXPECT_EQ(f.REC.GEDDEFINEREQUESTINFO.PQEDFIELDLIST.size(), 2u);
+}
+
+// The participant directory's tree: every column, the codes with the texts of their lists.
+TEST_F(ServiceWindows, ParticipantTreeShowsEveryColumnWithItsCodeTexts) {
+    const EdFrameModel m = model("ED374", 0);
+    const EdFrameList* tree = nullptr;
+    for (const auto& tab : m.tabs)
+        for (const auto& g : tab.groups)
+            if (!g.list.heads.empty() && g.list.heads[0] == "ТУ")
+                tree = &g.list;
+    ASSERT_TRUE(tree);
+    auto column = [&](const std::string& head, int nth = 0) -> std::size_t {
+        for (std::size_t i = 0; i < tree->heads.size(); ++i)
+            if (tree->heads[i] == head && nth-- == 0)
+                return i;
+        ADD_FAILURE() << head;
+        return 0;
+    };
+    for (const char* h : {"БИК ОС", "Головной", "Вид регистрации", "Дата рег", "Дата иск",
+                          "Дата снят", "Причина введения огр", "Направление ЭПС", "SWIFTMode",
+                          "LimitedMode", "ID_Parent", "ID", "ID_File", "Описание"})
+        column(h);
+    const std::vector<std::string>* participant = nullptr;
+    for (const auto& r : tree->rows)
+        if (r.size() > column("БИК КО") && r[column("БИК КО")] == "044525111")
+            participant = &r;
+    ASSERT_TRUE(participant);
+    const auto& p = *participant;
+    EXPECT_EQ(p[column("Участие / Категория уч-ка")], "АУР");
+    EXPECT_EQ(p[column("Участия в ин.плат.системе") - 1], "1");
+    EXPECT_EQ(p[column("Участия в ин.плат.системе")],
+              "Является участником расчетов в иностранной платежной системе");
+    EXPECT_EQ(p[column("SWIFTMode") - 1], "2");
+    EXPECT_EQ(p[column("SWIFTMode")], "Не участник SWIFT");
+    EXPECT_EQ(p[column("CrossPayments") - 1], "1");
+    EXPECT_EQ(p[column("CrossPayments")], "");
+    EXPECT_EQ(p[column("Вид Ограничения участия")], "Полное ограничение");
+    EXPECT_EQ(p[column("ID_Parent")], "1");
+    EXPECT_EQ(p[column("ID")], "1");
+}
+
+// The clarification prints: their heads and the details their presence bits name; the payment
+// asked about on its paper form when the day holds it, and the request's word on a payment it
+// has no form for or does not find.
+TEST_F(ServiceWindows, ClarificationPrintsCarryTheirPaymentForm) {
+    if (!test::haveProgram("pdftotext"))
+        GTEST_SKIP() << "pdftotext is not installed";
+    auto* l244 = u.PQof<gED244_v2>("ED244_V2");
+    auto* l243 = u.PQof<gED243_v2>("ED243_V2");
+    ASSERT_TRUE(l244 && !l244->empty() && l243 && !l243->empty());
+    // The answer holds only its purpose and its field list: only they are printed.
+    const gED244_v2 answer = (*l244)[0];
+    EXPECT_EQ(answer.GEDDEFINEANSWERINFO.F, 4096 | 32768);
+    // Without the payment in the day the request says so and prints the rest.
+    ui.clear();
+    const std::string noPay = pdfText(svcPrintED243v2Pages(u, (*l243)[0]), dir / "q0.pdf");
+    EXPECT_NE(noPay.find("SVK.ED243"), std::string::npos) << noPay;
+    EXPECT_NE(noPay.find("Реквизиты ЭПС, поясняющие запрос:"), std::string::npos) << noPay;
+    EXPECT_NE(noPay.find("Номер реквизита (поля)"), std::string::npos) << noPay;
+    bool told = false;
+    for (const auto& b : ui.boxes())
+        told |= b.text == "pgED1 &= NULL";
+    EXPECT_TRUE(told);
+
+    // The payment 55 of the other bank: an order, then a request, then a letter of credit.
+    const std::filesystem::path folder = dir / "vp2603" / "05";
+    auto payment = [&](const char* tag, const char* kind) {
+        test::writeFile(
+            folder / "ED1XX_55.xml",
+            std::string("<?xml version=\"1.0\" encoding=\"windows-1251\"?><") + tag +
+                " xmlns=\"urn:cbr-ru:ed:v2.0\" EDNo=\"55\" EDDate=\"2026-03-05\" "
+                "EDAuthor=\"4525000000\" ReceiptDate=\"2026-03-05\" Sum=\"15000\" TransKind=\"" +
+                kind +
+                "\" PaytKind=\"4\" Priority=\"5\"><AccDoc AccDocNo=\"55\" "
+                "AccDocDate=\"2026-03-05\"/><Payer PersonalAcc=\"40702810000000000001\" "
+                "INN=\"7700000001\"><Name>Плательщик</Name><Bank BIC=\"044525000\" "
+                "CorrespAcc=\"30101810000000000000\"/></Payer><Payee "
+                "PersonalAcc=\"40702810900000000002\" INN=\"7700000002\"><Name>Получатель</Name>"
+                "<Bank BIC=\"044525999\" CorrespAcc=\"30101810400000000999\"/></Payee>"
+                "<Purpose>Оплата 55</Purpose></" +
+                tag + ">");
+        ASSERT_EQ(DayBase(u).mLoadDay(dateFromYmd(2026, 3, 5)), 0);
+    };
+    payment("ED101", "01");
+    const std::string p244 = pdfText(
+        svcPrintED244Pages(u, *edRegistry().find("ED244_V2"), &(*u.PQof<gED244_v2>("ED244_V2"))[0]),
+        dir / "a.pdf");
+    for (const char* want : {"SVK.ED244", "Код ответа:", "Назначение платежа:", "За \"товар\"",
+                             "Исходный ЭПС:", "ПЛАТЕЖНОЕ ПОРУЧЕНИЕ", "Оплата 55"})
+        EXPECT_NE(p244.find(want), std::string::npos) << want << "\n" << p244;
+    // Bits not set print nothing: no amount, no payer's account line.
+    EXPECT_EQ(p244.find("Счет плательщика:"), std::string::npos) << p244;
+    const std::string q101 =
+        pdfText(svcPrintED243v2Pages(u, (*u.PQof<gED243_v2>("ED243_V2"))[0]), dir / "q1.pdf");
+    EXPECT_NE(q101.find("ПЛАТЕЖНОЕ ПОРУЧЕНИЕ"), std::string::npos) << q101;
+    payment("ED103", "02");
+    const std::string q103 =
+        pdfText(svcPrintED243v2Pages(u, (*u.PQof<gED243_v2>("ED243_V2"))[0]), dir / "q3.pdf");
+    EXPECT_NE(q103.find("ПЛАТЕЖНОЕ ТРЕБОВАНИЕ"), std::string::npos) << q103;
+    payment("ED105", "16");
+    ui.clear();
+    const report::Report q105 = svcPrintED243v2Pages(u, (*u.PQof<gED243_v2>("ED243_V2"))[0]);
+    told = false;
+    for (const auto& b : ui.boxes())
+        told |= b.text == "Внимание! ED105 не печатаются здесь|Обратитесь разработчику!";
+    EXPECT_TRUE(told);
+    EXPECT_EQ(pdfText(q105, dir / "q5.pdf").find("ПЛАТЕЖНЫЙ ОРДЕР"), std::string::npos);
+}
+
+// The answer of the plain format prints the band of its answer code only: code "07" without a
+// payee prints the purpose alone after the heading; a code without a band prints no heading.
+TEST_F(ServiceWindows, PlainAnswerPrintsTheBandOfItsCode) {
+    if (!test::haveProgram("pdftotext"))
+        GTEST_SKIP() << "pdftotext is not installed";
+    gED244 r;
+    r.EDNO = 12;
+    r.EDDATE = u.LDATE;
+    r.EDAUTHOR = "4525000000";
+    r.EDDEFINEREQUESTCODE = "07";
+    r.EDDEFINEANSWERCODE = "07";
+    r.GEDDEFINEANSWERINFO.PURPOSE = "Оплата по счету 7";
+    r.GEDDEFINEANSWERINFO.PAYERLONGNAME = "Плательщик без полосы";
+    const EdType& t = *edRegistry().find("ED244");
+    const std::string p07 = pdfText(svcPrintED244Pages(u, t, &r), dir / "p07.pdf");
+    EXPECT_NE(p07.find("Реквизиты ЭПС, поясняющие ответ:"), std::string::npos) << p07;
+    EXPECT_NE(p07.find("Назначение платежа: Оплата по счету 7"), std::string::npos) << p07;
+    EXPECT_EQ(p07.find("Плательщик без полосы"), std::string::npos) << p07;
+    r.EDDEFINEANSWERCODE = "99";
+    const std::string p99 = pdfText(svcPrintED244Pages(u, t, &r), dir / "p99.pdf");
+    EXPECT_EQ(p99.find("Реквизиты ЭПС, поясняющие ответ:"), std::string::npos) << p99;
+    EXPECT_NE(p99.find("SVK.ED244"), std::string::npos) << p99;
+}
+
+// Code "08" prints the answer's tax fields as one text.
+TEST(ClarificationPrint, PlainAnswerCodeEightJoinsTheFilledTaxFields) {
+    gAccDocAddInfo x;
+    x.PAYERINN = "7700000001";
+    x.CBC = "18210102010011000110";
+    EXPECT_EQ(svcAccDocAddInfoText(x),
+              "ИНН плательщика: 7700000001 Код бюджетной классификации: 18210102010011000110 ");
+    EXPECT_EQ(svcAccDocAddInfoText(gAccDocAddInfo{}), "");
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // "Проверка" (the listed files and "InFile.txt"), "Настройка СЭД" over a transport client and
 // without one, the default day file name, the day file time, the SED tab title and the view
 // of a row of "На оплату" whose message is gone.
+#include "platform/clock.h"
 #include "platform/fs.h"
 #include "platform/ui/list_view.h"
 #include "platform/ui/qt_text.h"
@@ -11,16 +12,19 @@
 #include "ufebs/core/ufebs.h"
 #include "ufebs/workplace/ui/file_list_window.h"
 #include "ufebs/workplace/ui/sed_settings_window.h"
+#include "ufebs/workplace/ui/xml2abs_window.h"
 #include "ufebs/workplace/workplace_rows.h"
 #include "ufebs/workplace/workplace_shared.h"
 
 #include <QLineEdit>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <set>
 #include <sstream>
+#include <thread>
 
 #include "support/layout_check.h"
 
@@ -48,6 +52,47 @@ QLineEdit* editHolding(QWidget& w, const std::string& text) {
         if (fromQs(e->text()) == text)
             return e;
     return nullptr;
+}
+
+// "Загруз XML в АБС через запуск CMD": the values shown as the run gives them; a missing file
+// keeps the window open; "Запуск" closes it and starts the script with each value (the ones the
+// operator changed included) as an argument of its own.
+TEST(Xml2AbsWindow, StartsTheScriptWithTheValuesShown) {
+    test::TempDir dir;
+    test::ScriptedUi ui;
+    ui.allowAll();
+    const auto log = dir / "argv.txt";
+    const auto script = test::writeScript(
+        dir, "load.sh",
+        "for a in \"$@\" end; do printf '%s\\n' \"$a\"; done > '" + log.string() + "'\n");
+    put(dir / "zn.ini", "[UFEBC]\r\nXML2ABSCmd=" + script.string() + "\r\n");
+    cUFEBC u;
+    u.mInit();
+    u.INIFILE = (dir / "zn.ini").string();
+    u.LDATE = dateFromYmd(2024, 3, 5);
+    const auto xml = dir / "ED211 the day.xml";
+    Xml2AbsWindow w(u, (dir / "missing.xml").string(), "06", u.LDATE);
+    w.show();
+    grabTo(w, "xml2abs_window.png");
+    for (const char* v : {"06", "05", "03", "24"})
+        EXPECT_NE(editHolding(w, v), nullptr) << v;
+    EXPECT_NE(editHolding(w, script.string()), nullptr);
+    ui.clear();
+    EXPECT_EQ(w.start(), -2);
+    EXPECT_TRUE(w.isVisible());
+    ASSERT_FALSE(ui.boxes().empty());
+    EXPECT_EQ(ui.boxes().back().text.rfind("Файл не найден ", 0), 0u);
+    put(xml, "<x/>");
+    editHolding(w, (dir / "missing.xml").string())->setText(qs(xml.string()));
+    editHolding(w, "06")->setText(qs("07"));
+    EXPECT_EQ(w.start(), 0);
+    EXPECT_FALSE(w.isVisible());
+    std::string got;
+    for (int i = 0; i < 500 && got.find("end\n") == std::string::npos; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        got = std::filesystem::exists(log) ? slurp(log) : std::string();
+    }
+    EXPECT_EQ(got, xml.string() + "\n07\n05\n03\n24\nend\n");
 }
 
 TEST(FileListWindow, ListsTheTreeByItsMasksAndWritesTheListOverTheOldOne) {

@@ -616,6 +616,25 @@ TEST(UfebsWorkplaceWindow, TheTestServerButtonStartsAndTheCloseStopsIt) {
         w.close();
         EXPECT_TRUE(calls.empty());
     }
+    // A bound runner that fails says which step failed, and a failed start is never stopped.
+    for (const auto& [code, text] : std::vector<std::pair<int, std::string>>{
+             {SvkTestServer::kNoClient, "Клиент транспортного сервера (СВК) не создан."},
+             {SvkTestServer::kNoInit, "Клиент транспортного сервера (СВК) не инициализирован"},
+             {SvkTestServer::kNoPort, "Не удалось открыть порт 1028"}}) {
+        calls.clear();
+        SvkTestServer::setRunner([&, code = code](cUFEBC&, int32_t n) {
+            calls.push_back(n);
+            return code;
+        });
+        UfebsWorkplaceWindow w(d.u, 0);
+        w.show();
+        button(w)->click();
+        w.close();
+        EXPECT_EQ(calls, (std::vector<int32_t>{1028})) << code;
+        ASSERT_FALSE(ui.boxes().empty());
+        EXPECT_EQ(ui.boxes().back().text.rfind(text, 0), 0u) << ui.boxes().back().text;
+        EXPECT_EQ(ui.boxes().back().text.find("недоступна"), std::string::npos);
+    }
     SvkTestServer::setRunner({});
     {
         UfebsWorkplaceWindow w(d.u, 0);

@@ -9,10 +9,11 @@
 #include "platform/fs.h"
 #include "platform/text_trim.h"
 #include "platform/ui_port.h"
+#include "regulators/customs/customs_intake_save.h"
 
-namespace tq {
+namespace tq::modules::customs {
 
-using namespace intake;
+using namespace tq::intake;
 
 namespace {
 
@@ -26,10 +27,11 @@ void kvitCut(QKVT& e) {
 
 } // namespace
 
-int ExdIntake::SaveKVT_PS(QKVT& e) {
+int SaveKVT_PS(ExdIntake& r, QKVT& e) {
+    cEXD& exd = r.exd;
     if (e.LTYPEREC < 0 || e.LTYPEREC > 2)
         return 0;
-    extGroup = e.LTYPEREC == 0 ? 1 : 2;
+    r.extGroup = e.LTYPEREC == 0 ? 1 : 2;
     const int32_t date = dateOf8(e.SZDTMO.view());
     tqKvtExtra none;
     const std::string file2(trimRight(e.SZFILE2.view()));
@@ -47,7 +49,7 @@ int ExdIntake::SaveKVT_PS(QKVT& e) {
         }
     }
     std::string ext;
-    const bool copy4 = extCopy(extGroup, 4, ext);
+    const bool copy4 = r.extCopy(r.extGroup, 4, ext);
     const std::string extPath = copy4 ? exd.mExpandTokens(ext, 0, 0, date) : std::string();
     if (e.LTYPEREC == 0) {
         const bool fromMemory = e.SZFN2.empty();
@@ -59,14 +61,14 @@ int ExdIntake::SaveKVT_PS(QKVT& e) {
             const std::string target = extPath + file2;
             (void)fs::removeFile(target);
             if (fromMemory) {
-                exd.mLog((writeText(target, e.SZBUFFFILE2.view())
+                exd.mLog((r.writeText(target, e.SZBUFFFILE2.view())
                               ? "FTSExt_4: Ответ ФТС сохранен в: "
                               : "FTSExt_4: Ответ ФТС НЕ сохранен в: ") +
                              target,
                          1);
             } else {
                 std::string err;
-                if (!copyReplacing(e.SZFN2.view(), target, err)) {
+                if (!r.copyReplacing(e.SZFN2.view(), target, err)) {
                     exd.mLog("FTSExt_4: Ошибка копирования ответа ФТС: из " + e.SZFN2.str() +
                                  " в " + target + " " + err,
                              1);
@@ -84,14 +86,14 @@ int ExdIntake::SaveKVT_PS(QKVT& e) {
             const std::string target =
                 exd.mExpandTokens(exd.SZCOPYFTSTO.view(), 0, 0, date) + file2;
             if (fromMemory) {
-                exd.mLog((writeText(target, e.SZBUFFFILE2.view())
+                exd.mLog((r.writeText(target, e.SZBUFFFILE2.view())
                               ? "Ответ ФТС сохранен для АБС в: "
                               : "Ответ ФТС НЕ сохранен для АБС: ") +
                              target,
                          1);
             } else {
                 std::string err;
-                if (copyReplacing(e.SZFN2.view(), target, err))
+                if (r.copyReplacing(e.SZFN2.view(), target, err))
                     exd.mLog("ФТС отбойка скопирована для АБС. Исходный файл: " + e.SZFN2.str() +
                                  ". Файл-назначение: " + target,
                              1);
@@ -103,15 +105,15 @@ int ExdIntake::SaveKVT_PS(QKVT& e) {
         }
         const std::string target = org + file2;
         (void)fs::createFolders(fs::folderOf(target, fs::kBackslash));
-        if (askOverwrite(target)) {
+        if (r.askOverwrite(target)) {
             if (fromMemory) {
-                exd.mLog((writeText(target, e.SZBUFFFILE2.view()) ? "Ответ ФТС сохранен в: "
-                                                                  : "Ответ ФТС НЕ сохранен в: ") +
+                exd.mLog((r.writeText(target, e.SZBUFFFILE2.view()) ? "Ответ ФТС сохранен в: "
+                                                                    : "Ответ ФТС НЕ сохранен в: ") +
                              target,
                          1);
             } else {
                 std::string err;
-                if (!copyReplacing(e.SZFN2.view(), target, err)) {
+                if (!r.copyReplacing(e.SZFN2.view(), target, err)) {
                     message("", "Ошибка копирования: " + err + "|" + e.SZFN2.str() + "|" + target);
                 } else {
                     exd.mLog("ФТС счета ответ " + e.SZFN2.str() + " перемещен в " + target, 1);
@@ -124,7 +126,7 @@ int ExdIntake::SaveKVT_PS(QKVT& e) {
         exd.mLog("SaveKVT_PS,  szPathOrg = " + org, 1);
         if (copy4) {
             const std::string target = extPath + file2;
-            exd.mLog((writeText(target, e.SZBUFFFILE2.view())
+            exd.mLog((r.writeText(target, e.SZBUFFFILE2.view())
                           ? "FTSExt_4: Ответ ФНС сохранен в: "
                           : "FTSExt_4: Ответ ФНС НЕ сохранен в: ") +
                          target,
@@ -133,7 +135,7 @@ int ExdIntake::SaveKVT_PS(QKVT& e) {
         if (!e.SZSAVEDIRUV.empty() && fs::isPlainName(trimRight(e.SZKVT4.view()))) {
             const std::string target = e.SZSAVEDIRUV.str() + e.SZKVT4.str();
             if (!fs::exists(target))
-                exd.mLog((writeText(target, e.SZBUFF1.view())
+                exd.mLog((r.writeText(target, e.SZBUFF1.view())
                               ? "Ответ ТУ на ПС(5,6) сохранен для ПО ВК в: "
                               : "Ответ ТУ на ПС(5,6) НЕ сохранен для ПО ВК: ") +
                              target,
@@ -141,7 +143,7 @@ int ExdIntake::SaveKVT_PS(QKVT& e) {
         }
         if (!e.SZSAVEDIRKVT.empty()) {
             const std::string target = e.SZSAVEDIRKVT.str() + file2;
-            exd.mLog((writeText(target, e.SZBUFFFILE2.view())
+            exd.mLog((r.writeText(target, e.SZBUFFFILE2.view())
                           ? "Ответ ФНС сохранен для ПО ВК в: "
                           : "Ответ ФНС НЕ сохранен для ПО ВК: ") +
                          target,
@@ -150,16 +152,17 @@ int ExdIntake::SaveKVT_PS(QKVT& e) {
         if (fs::isPlainName(trimRight(e.SZKVT4.view()))) {
             const std::string target = org + e.SZKVT4.str();
             if (!fs::exists(target))
-                exd.mLog((writeText(target, e.SZBUFF1.view())
+                exd.mLog((r.writeText(target, e.SZBUFF1.view())
                               ? "Ответ ТУ на ПС(5,6) сохранен в: "
                               : "Ответ ТУ на ПС(5,6) НЕ сохранен в: ") +
                              target,
                          1);
         }
         const std::string target = org + file2;
-        if (askOverwrite(target, "2. Файл уже существует:|"))
-            exd.mLog((writeText(target, e.SZBUFFFILE2.view()) ? "Ответ ФНС(5,6) сохранен в: "
-                                                              : "Ответ ФНС(5,6) НЕ сохранен в: ") +
+        if (r.askOverwrite(target, "2. Файл уже существует:|"))
+            exd.mLog((r.writeText(target, e.SZBUFFFILE2.view())
+                          ? "Ответ ФНС(5,6) сохранен в: "
+                          : "Ответ ФНС(5,6) НЕ сохранен в: ") +
                          target,
                      1);
     } else {
@@ -174,7 +177,7 @@ int ExdIntake::SaveKVT_PS(QKVT& e) {
                                            p1 + "|" + p2 + "|" + e.SZKVT5.str() + "||");
         if (copy4) {
             const std::string target = extPath + file2;
-            exd.mLog((writeText(target, e.SZBUFFFILE2.view())
+            exd.mLog((r.writeText(target, e.SZBUFFFILE2.view())
                           ? "FTSExt_4: Ответ ФНС на ПС сохранен в: "
                           : "FTSExt_4: Ответ ФНС на ПС НЕ сохранен в: ") +
                          target,
@@ -182,31 +185,33 @@ int ExdIntake::SaveKVT_PS(QKVT& e) {
         }
         if (!e.SZSAVEDIRKVT.empty() && !e.SZBUFFFILE2.empty()) {
             const std::string target = e.SZSAVEDIRKVT.str() + file2;
-            exd.mLog((writeText(target, e.SZBUFFFILE2.view())
+            exd.mLog((r.writeText(target, e.SZBUFFFILE2.view())
                           ? "Ответ ФНС на ПС сохранен для ПО ВК в: "
                           : "Ответ ФНС на ПС НЕ сохранен для ПО ВК: ") +
                          target,
                      1);
         }
         const std::string target = e.SZSAVEPATH.str() + file2;
-        if (askOverwrite(target))
-            exd.mLog((writeText(target, e.SZBUFFFILE2.view()) ? "Ответ ФНС на ПС сохранен в: "
-                                                              : "Ответ ФНС на ПС НЕ сохранен в: ") +
+        if (r.askOverwrite(target))
+            exd.mLog((r.writeText(target, e.SZBUFFFILE2.view())
+                          ? "Ответ ФНС на ПС сохранен в: "
+                          : "Ответ ФНС на ПС НЕ сохранен в: ") +
                          target,
                      1);
     }
-    return SaveKVT_PS_KVT(e);
+    return SaveKVT_PS_KVT(r, e);
 }
 
-int ExdIntake::SaveKVT_PS_KVT(QKVT& e) {
+int SaveKVT_PS_KVT(ExdIntake& r, QKVT& e) {
+    cEXD& exd = r.exd;
     const int32_t date = dateOf8(e.SZDTMO.view());
     const std::string kvt4(trimRight(e.SZKVT4.view())), kvt5(trimRight(e.SZKVT5.view()));
     const bool ok4 = !kvt4.empty() && fs::isPlainName(kvt4);
     const bool ok5 = !kvt5.empty() && fs::isPlainName(kvt5);
     std::string ext;
-    if (ok4 && extCopy(extGroup, 5, ext)) {
+    if (ok4 && r.extCopy(r.extGroup, 5, ext)) {
         const std::string target = exd.mExpandTokens(ext, 0, 0, date) + kvt4;
-        if (queueTransfer(kvt4, 2, e.SZKVT4_FULL.view(), target))
+        if (r.queueTransfer(kvt4, 2, e.SZKVT4_FULL.view(), target))
             exd.mLog("FTSExt_5: файл(1) для копирования " + e.SZKVT4_FULL.str() + " в " + target,
                      1);
     }
@@ -215,20 +220,20 @@ int ExdIntake::SaveKVT_PS_KVT(QKVT& e) {
         exd.mLog("SaveKVT_PS_KVT: не задана папка сохранения", 1);
         return 0;
     }
-    if (ok4 && queueTransfer(kvt4, 1, e.SZKVT4_FULL.view(), dir + kvt4))
+    if (ok4 && r.queueTransfer(kvt4, 1, e.SZKVT4_FULL.view(), dir + kvt4))
         exd.mLog("SaveKVT_PS_KVT файл(1) для переноса " + e.SZKVT4_FULL.str() + " в " + dir + kvt4,
                  1);
-    if (ok5 && queueTransfer(kvt5, 1, e.SZKVT5_FULL.view(), dir + kvt5))
+    if (ok5 && r.queueTransfer(kvt5, 1, e.SZKVT5_FULL.view(), dir + kvt5))
         exd.mLog("SaveKVT_PS_KVT файл(2) для переноса " + e.SZKVT5_FULL.str() + " в " + dir + kvt5,
                  1);
     auto note = [&](const std::string& name) {
-        for (const tqZippedKvt& z : qZipped)
+        for (const tqZippedKvt& z : r.qZipped)
             if (z.SZFNTR.view() == e.SZFNTR.view() && z.SZKVT.view() == name)
                 return;
         tqZippedKvt z;
         z.SZFNTR = e.SZFNTR.view();
         z.SZKVT = name;
-        qZipped.add(z);
+        r.qZipped.add(z);
     };
     if (ok4)
         note(kvt4);
@@ -236,7 +241,7 @@ int ExdIntake::SaveKVT_PS_KVT(QKVT& e) {
         note(kvt5);
     if (exd.FSKIPZIPKVT)
         return 0;
-    const std::string zip = monthlyZip("KVT_FTS_", e.SZDTMO.view());
+    const std::string zip = r.monthlyZip("KVT_FTS_", e.SZDTMO.view());
     exd.mLog("szZipFile = " + zip, 1);
     const std::string tr(trimRight(e.SZFNTR.view()));
     auto member = [&](const std::string& n) {
@@ -247,8 +252,8 @@ int ExdIntake::SaveKVT_PS_KVT(QKVT& e) {
         files.emplace_back(member(kvt4), e.SZKVT4_FULL.str());
     if (ok5)
         files.emplace_back(member(kvt5), e.SZKVT5_FULL.str());
-    zipFiles(zip, files);
+    r.zipFiles(zip, files);
     return 0;
 }
 
-} // namespace tq
+} // namespace tq::modules::customs

@@ -1,6 +1,7 @@
 // Saving 311-P account answers of the tax service (FNS), the pension fund (PF) and the social
 // insurance fund (FSS): the journal, the copy for the core banking system, the answer beside
 // the bank's own message, then the received receipts queued for the archive and zipped.
+#include "regulators/tax_accounts/tax_accounts_intake_save.h"
 #include "exchange/core/exd.h"
 #include "exchange/core/exd_crypto.h"
 #include "exchange/core/exd_journal.h"
@@ -11,9 +12,9 @@
 #include "platform/text_trim.h"
 #include "platform/ui_port.h"
 
-namespace tq {
+namespace tq::modules::tax_accounts {
 
-using namespace intake;
+using namespace tq::intake;
 
 namespace {
 
@@ -41,17 +42,19 @@ const Body* bodyOf(int32_t sub) {
 
 } // namespace
 
-int ExdIntake::SaveKVT_Accounts(QKVT& e) {
+int SaveKVT_Accounts(ExdIntake& r, QKVT& e) {
+    cEXD& exd = r.exd;
     if (!bodyOf(e.LSUBTYPE))
         return 0;
-    SaveKVT_AccountsBody(e, e.LSUBTYPE);
+    SaveKVT_AccountsBody(r, e, e.LSUBTYPE);
     ExdIntakeHandler* h = exd.modules().intakeStepHandler(IntakeStep::Mail311P);
     if (!h || h->mIntakeStep(IntakeStep::Mail311P, &e, 0) == EXD_NOT_AVAILABLE)
         exd.mLog("mAdd_311P_KVT: обработчик не подключен", 2);
     return 0;
 }
 
-int ExdIntake::SaveKVT_AccountsBody(QKVT& e, int32_t sub) {
+int SaveKVT_AccountsBody(ExdIntake& r, QKVT& e, int32_t sub) {
+    cEXD& exd = r.exd;
     const Body& b = *bodyOf(sub);
     const std::string w = b.word;
     exd.mLog(std::string(b.name) + " - Enter", 1);
@@ -102,19 +105,19 @@ int ExdIntake::SaveKVT_AccountsBody(QKVT& e, int32_t sub) {
     const std::string file2(trimRight(e.SZFILE2.view()));
     if (!file2.empty() && !fs::isPlainName(file2)) {
         exd.mLog(std::string(b.name) + ": имя файла не принято: " + file2, 1);
-        return SaveKVT_AccKVT(e, sub);
+        return SaveKVT_AccKVT(r, e, sub);
     }
     if (!exd.SZCOPYFNSTO.empty() && !file2.empty()) {
         const std::string target = exd.mExpandTokens(exd.SZCOPYFNSTO.str() + file2, e.ID_LIST, 0,
                                                      dateOf8(e.SZDTMO.view()));
         if (fromMemory) {
-            exd.mLog((writeText(target, answer) ? w + " отбойка сохранена для АБС: "
-                                                : w + " отбойка НЕ сохранена для АБС: ") +
+            exd.mLog((r.writeText(target, answer) ? w + " отбойка сохранена для АБС: "
+                                                  : w + " отбойка НЕ сохранена для АБС: ") +
                          target,
                      1);
         } else {
             std::string err;
-            if (!copyReplacing(e.SZFN2.view(), target, err)) {
+            if (!r.copyReplacing(e.SZFN2.view(), target, err)) {
                 exd.mLog(w + " отбойка НЕ скопирована для АБС: " + err +
                              " Исходный файл: " + e.SZFN2.str() + ". Файл-назначение: " + target,
                          1);
@@ -132,17 +135,17 @@ int ExdIntake::SaveKVT_AccountsBody(QKVT& e, int32_t sub) {
     if (!file2.empty()) {
         const std::string target = org + file2;
         (void)fs::createFolders(fs::folderOf(target, fs::kBackslash));
-        if (!askOverwrite(target)) {
+        if (!r.askOverwrite(target)) {
             if (sub != 1)
                 exd.mLog("Файл почему-то уже существует " + target, 1);
         } else if (fromMemory) {
-            exd.mLog((writeText(target, answer) ? w + " отбойка сохранена: "
-                                                : w + " отбойка НЕ сохранена: ") +
+            exd.mLog((r.writeText(target, answer) ? w + " отбойка сохранена: "
+                                                  : w + " отбойка НЕ сохранена: ") +
                          target,
                      1);
         } else {
             std::string err;
-            if (!copyReplacing(e.SZFN2.view(), target, err)) {
+            if (!r.copyReplacing(e.SZFN2.view(), target, err)) {
                 message("", std::string(sub == 3 ? "ФСС " : "") + "Ошибка копирования: " + err +
                                 "|" + e.SZFN2.str() + "|" + target);
             } else {
@@ -151,10 +154,11 @@ int ExdIntake::SaveKVT_AccountsBody(QKVT& e, int32_t sub) {
             }
         }
     }
-    return SaveKVT_AccKVT(e, sub);
+    return SaveKVT_AccKVT(r, e, sub);
 }
 
-int ExdIntake::SaveKVT_AccKVT(QKVT& e, int32_t sub) {
+int SaveKVT_AccKVT(ExdIntake& r, QKVT& e, int32_t sub) {
+    cEXD& exd = r.exd;
     const Body& b = *bodyOf(sub);
     const std::string dir = exd.SZSAVEDIR.str();
     if (dir.empty()) {
@@ -175,18 +179,18 @@ int ExdIntake::SaveKVT_AccKVT(QKVT& e, int32_t sub) {
         const Kvt& k = kvts[i];
         if (!k.present || k.name.empty() || !fs::isPlainName(k.name))
             continue;
-        if (queueTransfer(k.name, 1, k.full, dir + k.name))
+        if (r.queueTransfer(k.name, 1, k.full, dir + k.name))
             exd.mLog(std::string(b.kvt) + " файл(" + std::to_string(i + 1) + ") для переноса " +
                          k.full + " в " + dir + k.name,
                      1);
         bool fresh = true;
-        for (const tqZippedKvt& z : qZipped)
+        for (const tqZippedKvt& z : r.qZipped)
             fresh = fresh && !(z.SZFNTR.view() == tr && z.SZKVT.view() == k.name);
         if (fresh) {
             tqZippedKvt z;
             z.SZFNTR = tr;
             z.SZKVT = k.name;
-            qZipped.add(z);
+            r.qZipped.add(z);
         }
         if (fresh || fns)
             zip.emplace_back(tr.empty() || !fs::isPlainName(tr) ? k.name : tr + "\\" + k.name,
@@ -194,10 +198,10 @@ int ExdIntake::SaveKVT_AccKVT(QKVT& e, int32_t sub) {
     }
     if (zip.empty() || exd.FSKIPZIPKVT)
         return 0;
-    const std::string name = monthlyZip(b.zip, e.SZDTMO.view());
+    const std::string name = r.monthlyZip(b.zip, e.SZDTMO.view());
     exd.mLog("szZipFile = " + name, 1);
-    zipFiles(name, zip);
+    r.zipFiles(name, zip);
     return 0;
 }
 
-} // namespace tq
+} // namespace tq::modules::tax_accounts

@@ -2,6 +2,7 @@
 // and group file, is stored, copied for the core banking system and into the dated archive
 // (with the signed file as received) and may be answered with a PB1 confirmation; a reply to
 // the bank's own message is filed into the 365-P archive folder.
+#include "regulators/tax/tax_intake_save.h"
 #include "exchange/core/exd.h"
 #include "exchange/core/exd_journal.h"
 #include "exchange/engine/intake/exd_intake.h"
@@ -15,9 +16,9 @@
 
 #include <cstdio>
 
-namespace tq {
+namespace tq::modules::tax {
 
-using namespace intake;
+using namespace tq::intake;
 
 namespace {
 
@@ -32,11 +33,6 @@ std::string copyText(cEXD& exd, std::string_view text, std::string_view name) {
     return cp1251ToCp866(t);
 }
 
-std::string datedFolder(std::string_view base, int32_t date, std::string_view fntr) {
-    return fs::withBackslash(base) + tq::dateText(date, "@d10\\", true) + "\\" + std::string(fntr) +
-           "\\";
-}
-
 bool plainName(cEXD& exd, std::string_view name) {
     if (fs::isPlainName(trimRight(name)))
         return true;
@@ -46,7 +42,8 @@ bool plainName(cEXD& exd, std::string_view name) {
 
 } // namespace
 
-int ExdIntake::RunOver_365p_First(QKVT& e) {
+int RunOver_365p_First(ExdIntake& r, QKVT& e) {
+    cEXD& exd = r.exd;
     const int32_t date = dateOf8(e.SZDTMO.view());
     const std::string log = "365П - ";
     int32_t gf = exd.journal().mAdd_EXDGF_Short(e.SZFNTR.view(), date, 6);
@@ -56,7 +53,7 @@ int ExdIntake::RunOver_365p_First(QKVT& e) {
     if (e.ID_SENT == 0)
         return 0;
     exd.journal().mUpdate_EXDSent_DTMR(e.ID_SENT, e.SZDTMR.view(), e.SZKVT4.view());
-    if (fPrint)
+    if (r.fPrint)
         e.FTOPRINT = 1;
     tqKvtExtra none;
     exd.journal().mSaveKVTFileInDB(e.ID_SENT, 6, none, e.SZBUFF1.view(), e.SZFILE1.view());
@@ -72,23 +69,25 @@ int ExdIntake::RunOver_365p_First(QKVT& e) {
             fs::withBackslash(exd.mExpandTokens(exd.SZCOPYFNS365PTO.view(), e.ID_LIST, 0, date)) +
             e.SZFILE1.str() + ".txt";
         exd.mLog(log +
-                     (writeText(path, text) ? " Сообщение из ФНС записано для импорта в АБС: "
-                                            : " Сообщение из ФНС НЕ записано для импорта в АБС: ") +
+                     (r.writeText(path, text)
+                          ? " Сообщение из ФНС записано для импорта в АБС: "
+                          : " Сообщение из ФНС НЕ записано для импорта в АБС: ") +
                      path,
                  1);
     }
     const std::string arc = exd.mExpandTokens(
-        datedFolder(exd.SZFNS_365P_SAVEPATH.view(), date, e.SZFNTR.view()), e.ID_LIST, 0, date);
+        ExdIntake::datedFolder(exd.SZFNS_365P_SAVEPATH.view(), date, e.SZFNTR.view()), e.ID_LIST, 0,
+        date);
     std::string path = arc + e.SZFILE1.str() + ".txt";
     exd.mLog(log +
-                 (writeText(path, text) ? " Сообщение из ФНС записано в архив: "
-                                        : " Сообщение из ФНС НЕ записано в архив: ") +
+                 (r.writeText(path, text) ? " Сообщение из ФНС записано в архив: "
+                                          : " Сообщение из ФНС НЕ записано в архив: ") +
                  path,
              1);
     if (!signedFile.empty()) {
         path = arc + "Signed\\" + e.SZFILE1.str() + ".txt";
         exd.mLog(log +
-                     (writeText(path, signedFile)
+                     (r.writeText(path, signedFile)
                           ? " оригинал Сообщения с подписью записан в: "
                           : " оригинал Сообщения с подписью НЕ записан в: ") +
                      path,
@@ -98,14 +97,14 @@ int ExdIntake::RunOver_365p_First(QKVT& e) {
         const std::string target = arc + e.SZKVT4.str();
         if (!fs::exists(target)) {
             std::string err;
-            bool ok = copyReplacing(e.SZFN1.view(), target, err);
+            bool ok = r.copyReplacing(e.SZFN1.view(), target, err);
             exd.mLog(log + (ok ? " KVT скопировано в архив: " : " KVT НЕ скопировано в архив: ") +
                          target + " из " + e.SZFN1.str(),
                      1);
         }
         const std::string f = exd.mExpandTokens(exd.SZMASKSAVEDIR.view(), e.ID_LIST, 0, date);
         (void)fs::createFolders(f);
-        if (queueTransfer(e.SZKVT4.view(), 1, e.SZFN1.view(), f + e.SZKVT4.str()))
+        if (r.queueTransfer(e.SZKVT4.view(), 1, e.SZFN1.view(), f + e.SZKVT4.str()))
             exd.mLog(log + " RunOver_365p_First файл(1) для переноса " + e.SZFN1.str() + " в " + f +
                          e.SZKVT4.str(),
                      1);
@@ -128,7 +127,7 @@ int ExdIntake::RunOver_365p_First(QKVT& e) {
                 const std::string pb1 =
                     e.SZFILE1.str() + "###\r\n10@@@\r\n" + day + "@@@\r\n" + tm + "@@@\r\n===\r\n";
                 exd.mLog(log +
-                             (writeText(target, cp1251ToCp866(pb1))
+                             (r.writeText(target, cp1251ToCp866(pb1))
                                   ? " Записано пол. подтверждение PB1: "
                                   : " НЕ записано пол. подтверждение PB1: ") +
                              target,
@@ -142,7 +141,8 @@ int ExdIntake::RunOver_365p_First(QKVT& e) {
     return 0;
 }
 
-int ExdIntake::SaveKVT_FNS_365p_Reply(QKVT& e) {
+int SaveKVT_FNS_365p_Reply(ExdIntake& r, QKVT& e) {
+    cEXD& exd = r.exd;
     exd.mLog("SaveKVT_FNS_365p_Reply - вход", 1);
     const int32_t date = dateOf8(e.SZDTMO.view());
     const std::string c = chars(e.SZOKUD.view(), 1, 1);
@@ -164,14 +164,14 @@ int ExdIntake::SaveKVT_FNS_365p_Reply(QKVT& e) {
         const std::string text = copyText(exd, body, name);
         const std::string head = std::string("ФНС 365П ") + kind + "(" + c + ") ";
         std::string path = dir + std::string(name) + ".txt";
-        exd.mLog(head + (writeText(path, text) ? "записано в: " : "НЕ записано в: ") + path, 1);
+        exd.mLog(head + (r.writeText(path, text) ? "записано в: " : "НЕ записано в: ") + path, 1);
         if (copyFlag && !exd.SZCOPYFNS365PTO.empty()) {
             path = fs::withBackslash(
                        exd.mExpandTokens(exd.SZCOPYFNS365PTO.view(), e.ID_LIST, 0, date)) +
                    std::string(name) + ".txt";
             exd.mLog(head +
-                         (writeText(path, text) ? "записано для импорта в АБС: "
-                                                : "НЕ записано для импорта в АБС: ") +
+                         (r.writeText(path, text) ? "записано для импорта в АБС: "
+                                                  : "НЕ записано для импорта в АБС: ") +
                          path,
                      1);
         } else if (n == 2 && copyFlag) {
@@ -183,7 +183,7 @@ int ExdIntake::SaveKVT_FNS_365p_Reply(QKVT& e) {
             exd.journal().mSaveKVTBinInDB(e.ID_SENT, n, orig, name);
             path = dir + "Signed\\" + std::string(name) + ".txt";
             exd.mLog(std::string("ФНС 365П оригинал с подписью ") + kind + "(" + c + ") " +
-                         (writeText(path, orig) ? "записан в: " : "НЕ записано в: ") + path,
+                         (r.writeText(path, orig) ? "записан в: " : "НЕ записано в: ") + path,
                      1);
         }
     };
@@ -194,7 +194,7 @@ int ExdIntake::SaveKVT_FNS_365p_Reply(QKVT& e) {
         const std::string head = "ФНС 365П KVT" + std::to_string(n) + "(" + c + ") ";
         if (!fs::exists(target)) {
             std::string err;
-            bool ok = copyReplacing(source, target, err);
+            bool ok = r.copyReplacing(source, target, err);
             if (n == 1)
                 exd.mLog(head + (ok ? "скопировано в архив: " : "НЕ скопировано в архив: ") +
                              target + " из " + std::string(source),
@@ -205,7 +205,7 @@ int ExdIntake::SaveKVT_FNS_365p_Reply(QKVT& e) {
                          1);
         }
         (void)fs::createFolders(f);
-        if (queueTransfer(kvt, 1, source, f + std::string(kvt)))
+        if (r.queueTransfer(kvt, 1, source, f + std::string(kvt)))
             exd.mLog("SaveKVT 365p KVT" + std::to_string(n) + "(" + c + ") для переноса " +
                          std::string(source) + " в " + f + std::string(kvt),
                      1);
@@ -219,10 +219,10 @@ int ExdIntake::SaveKVT_FNS_365p_Reply(QKVT& e) {
          e.SZORIGINBUFF2.view().substr(0, std::size_t(std::max(0, e.LORIGINBUFF2LEN))), "KWTFCB",
          exd.FCOPYKWTTOABS);
     receipt(2, e.SZKVT5.view(), e.SZFN2.view());
-    if (fPrint)
+    if (r.fPrint)
         e.FTOPRINT = 1;
     exd.mLog("SaveKVT_FNS_365p_Reply - выход", 1);
     return 0;
 }
 
-} // namespace tq
+} // namespace tq::modules::tax

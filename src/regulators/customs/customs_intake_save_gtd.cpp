@@ -10,12 +10,13 @@
 #include "platform/picture.h"
 #include "platform/text_trim.h"
 #include "platform/ui_port.h"
+#include "regulators/customs/customs_intake_save.h"
 
 #include <cstdio>
 
-namespace tq {
+namespace tq::modules::customs {
 
-using namespace intake;
+using namespace tq::intake;
 
 namespace {
 
@@ -40,12 +41,13 @@ std::string vkSubFolder(cEXD&, int32_t date) {
 
 } // namespace
 
-int ExdIntake::SaveKVT_FTS_GTD_New(QKVT& e) {
+int SaveKVT_FTS_GTD_New(ExdIntake& r, QKVT& e) {
+    cEXD& exd = r.exd;
     const int32_t D = e.LDATE_GF, today = tq::today();
     const std::string stamp = ymd8(today) + hms6(clockNow());
     QAR* a = nullptr;
     if (e.ID_QAR) {
-        a = lists.qAr.get(std::size_t(e.ID_QAR));
+        a = r.lists.qAr.get(std::size_t(e.ID_QAR));
         if (!a) {
             message("", "get(qAr, qKVT.ID_qAR) " + std::to_string(e.ID_QAR));
             return 0;
@@ -65,7 +67,7 @@ int ExdIntake::SaveKVT_FTS_GTD_New(QKVT& e) {
     int32_t gf =
         exd.journal().mAdd_EXDGF_Group(e.SZFNTR.str() + ".ARJ", D, detailsText(details), 8);
     auto addGF = [&](int32_t id, int32_t print) {
-        for (const tqGFPrint& g : qGFPrint)
+        for (const tqGFPrint& g : r.qGFPrint)
             if (g.ID == id)
                 return;
         tqGFPrint g;
@@ -73,10 +75,10 @@ int ExdIntake::SaveKVT_FTS_GTD_New(QKVT& e) {
         g.ID_TYPE = 1;
         g.FHANDLE_PRINT = print;
         g.SZTITLE = "ФТС ГТД прием новых сообщений";
-        g.SZPRINTER = printer;
-        g.LCOPY = printCopies;
-        g.LPREVIEW = preview;
-        qGFPrint.add(g);
+        g.SZPRINTER = r.printer;
+        g.LCOPY = r.printCopies;
+        g.LPREVIEW = r.preview;
+        r.qGFPrint.add(g);
     };
     if (gf)
         addGF(gf, exd.FPRINTFTS_GTD_LIST);
@@ -92,7 +94,7 @@ int ExdIntake::SaveKVT_FTS_GTD_New(QKVT& e) {
                                 .substr(0, 255);
     exd.journal().mUpdate_EXDSent_DTMR_DTMG(e.ID_SENT, e.SZDTMR.view(), str, e.SZKVT4.view(),
                                             stamp);
-    if (fPrint)
+    if (r.fPrint)
         e.FTOPRINT = 0;
     tqKvtExtra none;
     exd.journal().mSaveKVTFileInDB(e.ID_SENT, 8, none, e.SZBUFF1.view(), e.SZFILE1.view());
@@ -105,7 +107,7 @@ int ExdIntake::SaveKVT_FTS_GTD_New(QKVT& e) {
         archive ? std::string_view(a->ARJPTR, std::size_t(a->ARJSIZE)) : std::string_view();
     auto writeArj = [&](const std::string& target) {
         (void)fs::createFolders(fs::folderOf(target, fs::kBackslash));
-        if (!fs::exists(target) && writeText(target, arj)) {
+        if (!fs::exists(target) && r.writeText(target, arj)) {
             (void)fs::setTimes(target, a->ARJDATE, a->ARJTIME);
             exd.mLog(std::string(kLog) + " Записан ARJ: " + target, 1);
         } else if (!fs::exists(target)) {
@@ -113,7 +115,7 @@ int ExdIntake::SaveKVT_FTS_GTD_New(QKVT& e) {
         }
     };
     auto writeMessage = [&](const std::string& target, const char* ok, const char* bad) {
-        if (writeText(target, e.SZBUFF1.view())) {
+        if (r.writeText(target, e.SZBUFF1.view())) {
             (void)fs::setTimes(target, e.DFILEDATE, e.TFILETIME);
             exd.mLog(std::string(kLog) + ok + target, 1);
         } else {
@@ -130,7 +132,7 @@ int ExdIntake::SaveKVT_FTS_GTD_New(QKVT& e) {
             " Сообщение из ФТС НЕ записано для импорта в ПО ВК: ");
     }
     std::string ext;
-    if (!e.SZFILE1.empty() && extCopy(6, 1, ext))
+    if (!e.SZFILE1.empty() && r.extCopy(6, 1, ext))
         writeMessage(
             exd.mExpandTokens(ext + "\\" + e.SZFILE1.str(), e.ID_LIST, 0, D),
             " gFTSExt1 доп сохранение : ", " gFTSExt1 доп сохранение  сообщение  НЕ записано: ");
@@ -144,7 +146,7 @@ int ExdIntake::SaveKVT_FTS_GTD_New(QKVT& e) {
         const std::string target = A + e.SZKVT4.str();
         if (!fs::exists(target)) {
             std::string err;
-            bool ok = copyReplacing(e.SZFN1.view(), target, err);
+            bool ok = r.copyReplacing(e.SZFN1.view(), target, err);
             exd.mLog(std::string(kLog) +
                          (ok ? " KVT скопировано в архив: " : " KVT НЕ скопировано в архив: ") +
                          target + " из " + e.SZFN1.str(),
@@ -152,7 +154,7 @@ int ExdIntake::SaveKVT_FTS_GTD_New(QKVT& e) {
         }
         const std::string F = exd.mExpandTokens(exd.SZMASKSAVEDIR.view(), e.ID_LIST, 0, D);
         (void)fs::createFolders(F);
-        if (queueTransfer(e.SZKVT4.view(), 1, e.SZFN1.view(), F + e.SZKVT4.str()))
+        if (r.queueTransfer(e.SZKVT4.view(), 1, e.SZFN1.view(), F + e.SZKVT4.str()))
             exd.mLog(std::string(kLog) + "  файл для переноса " + e.SZFN1.str() + " в " + F +
                          e.SZKVT4.str(),
                      1);
@@ -160,10 +162,11 @@ int ExdIntake::SaveKVT_FTS_GTD_New(QKVT& e) {
     return 0;
 }
 
-int ExdIntake::SaveKVT_FTS_GTD_UV(QKVT& e) {
+int SaveKVT_FTS_GTD_UV(ExdIntake& r, QKVT& e) {
+    cEXD& exd = r.exd;
     QAR* a = nullptr;
     if (e.ID_QAR) {
-        a = lists.qAr.get(std::size_t(e.ID_QAR));
+        a = r.lists.qAr.get(std::size_t(e.ID_QAR));
         if (!a) {
             message("", "get(qAr, qKVT.ID_qAR) " + std::to_string(e.ID_QAR));
             return 0;
@@ -188,7 +191,7 @@ int ExdIntake::SaveKVT_FTS_GTD_UV(QKVT& e) {
     auto writeNotice = [&](const std::string& path) {
         if (fs::exists(path))
             return;
-        if (writeText(path, notice)) {
+        if (r.writeText(path, notice)) {
             (void)fs::setTimes(path, a->ARJDATE, a->ARJTIME);
             exd.mLog(std::string(kLog) + " Записано уведомление: " + path, 1);
         } else {
@@ -198,8 +201,8 @@ int ExdIntake::SaveKVT_FTS_GTD_UV(QKVT& e) {
     writeNotice(A + N + ".txt");
     const std::string recv = A + std::string(trimRight(a->NAME.view()));
     if (!fs::exists(recv)) {
-        if (writeText(recv,
-                      std::string_view(a->PTR ? a->PTR : "", std::size_t(std::max(0, a->LSIZE))))) {
+        if (r.writeText(
+                recv, std::string_view(a->PTR ? a->PTR : "", std::size_t(std::max(0, a->LSIZE))))) {
             (void)fs::setTimes(recv, a->DATE, a->TIME);
             exd.mLog(std::string(kLog) + " Записано kvt  " + recv, 1);
         } else {
@@ -219,18 +222,18 @@ int ExdIntake::SaveKVT_FTS_GTD_UV(QKVT& e) {
             rest = bar == std::string_view::npos ? std::string_view() : rest.substr(bar + 1);
         }
         bool listed = false;
-        for (const tqGFPrint& g : qGFPrint)
+        for (const tqGFPrint& g : r.qGFPrint)
             listed = listed || g.ID == a->ID_GF;
         if (!listed) {
             tqGFPrint g;
             g.ID = a->ID_GF;
             g.ID_TYPE = 1;
-            g.FHANDLE_PRINT = fPrint;
+            g.FHANDLE_PRINT = r.fPrint;
             g.SZTITLE = "ФТС ГТД прием новых сообщений";
-            g.SZPRINTER = printer;
-            g.LCOPY = printCopies;
-            g.LPREVIEW = preview;
-            qGFPrint.add(g);
+            g.SZPRINTER = r.printer;
+            g.LCOPY = r.printCopies;
+            g.LPREVIEW = r.preview;
+            r.qGFPrint.add(g);
         }
         v[3] = uv.LFILESIZE;
         v[5] = uv.LDATEARJ;
@@ -251,10 +254,10 @@ int ExdIntake::SaveKVT_FTS_GTD_UV(QKVT& e) {
         writeNotice(fs::withBackslash(exd.SZCOPYFTS_GTD_TOVK.view()) +
                     vkSubFolder(exd, uv.LDATEARJ) + N + ".txt");
     std::string ext;
-    if (!N.empty() && extCopy(6, 5, ext)) {
+    if (!N.empty() && r.extCopy(6, 5, ext)) {
         const std::string target =
             exd.mExpandTokens(ext + "\\" + N + ".txt", e.ID_LIST, 0, tq::today());
-        if (!fs::exists(target) && writeText(target, notice)) {
+        if (!fs::exists(target) && r.writeText(target, notice)) {
             (void)fs::setTimes(target, a->ARJDATE, a->ARJTIME);
             exd.mLog(std::string(kLog) + " gFTSExt5 доп сохранение уведомления ТУ : " + target, 1);
         } else {
@@ -267,11 +270,11 @@ int ExdIntake::SaveKVT_FTS_GTD_UV(QKVT& e) {
     const std::string F = exd.mExpandTokens(exd.SZMASKSAVEDIR.view(), e.ID_LIST, 0, D);
     (void)fs::createFolders(F);
     if (!e.SZKVT4.empty() && fs::isPlainName(trimRight(e.SZKVT4.view())) &&
-        queueTransfer(e.SZKVT4.view(), 1, a->SZFNFULL.view(), F + e.SZKVT4.str()))
+        r.queueTransfer(e.SZKVT4.view(), 1, a->SZFNFULL.view(), F + e.SZKVT4.str()))
         exd.mLog(std::string(kLog) + "  файл для переноса " + a->SZFNFULL.str() + " в " + F +
                      e.SZKVT4.str(),
                  1);
     return 0;
 }
 
-} // namespace tq
+} // namespace tq::modules::customs

@@ -1,31 +1,26 @@
-// Receipts on the bank's account messages (tax service, pension fund, social insurance fund)
-// and replies to account queries: an archive of archives of receipt texts. Every receipt's
-// signature is checked against the tax service's keys; a receipt whose signature is missing,
-// invalid or from an unknown key is listed with that status and is never filed as good.
+// The recognisers of the tax service's archives on accounts. Receipts on the bank's account
+// messages (tax service, pension fund, social insurance fund) and replies to account queries:
+// an archive of archives of receipt texts. Every receipt's signature is checked against the
+// tax service's keys; a receipt whose signature is missing, invalid or from an unknown key is
+// listed with that status and is never filed as good. The notices on the bank's account-query
+// archives ("uvz" texts).
 #include "exchange/core/exd.h"
 #include "exchange/core/exd_intake_rows.h"
+#include "exchange/core/exd_journal.h"
 #include "exchange/core/exd_receipt_readers.h"
 #include "exchange/engine/intake/intake.h"
 #include "formats/arj/unarj.h"
+#include "platform/clock.h"
 #include "platform/codepage.h"
 #include "platform/text_trim.h"
+#include "platform/ui_port.h"
+#include "regulators/tax_accounts/tax_accounts_intake_save.h"
 
-namespace tq {
+#include <cstring>
 
-using namespace intake;
+namespace tq::modules::tax_accounts {
 
-int cExdIntake::mCheckNameBIC(std::string_view name) {
-    const std::string part = chars(name, 2, 6);
-    auto matches = [&](std::string_view bic) { return !part.empty() && chars(bic, 5, 9) == part; };
-    if (matches(exd_.SZBANKBIC.view()))
-        return 1;
-    if (exd_.PQBRANCH)
-        for (const tqBranch& b : *exd_.PQBRANCH)
-            if (matches(b.SZBIC.view()))
-                return 1;
-    exd_.mLog("Не для вас (по БИКу) " + part + " = " + chars(exd_.SZBANKBIC.view(), 5, 9), 1);
-    return 0;
-}
+using namespace tq::intake;
 
 namespace {
 
@@ -87,12 +82,11 @@ std::string accDatedFolder(std::string_view base, std::string_view name) {
     return std::string(base) + y + "\\" + m + "\\" + d + "\\";
 }
 
-} // namespace
-
-static int
-scanAcc(cExdIntake& self, cEXD& exd, QAR& e, const Queue<qArjList>& list, bool queries, cUnArj& arj,
-        const std::function<int(std::string&, int, std::string&)>& checkSign,
-        const std::function<int(const QAR&, const qArjList&, std::string&)>& unpackOuter) {
+// The receipts of an archive of archives of receipt texts; queries: the replies to account
+// queries.
+int scanAcc(cExdIntake& in, QAR& e, const Queue<qArjList>& list, bool queries) {
+    cEXD& exd = in.exd();
+    cUnArj& arj = in.arj();
     std::string P;
     if (queries) {
         P = std::string("ФНС211 mScanKVT_ARJ_onType_FNS211_Y").substr(0, 15);
@@ -107,7 +101,7 @@ scanAcc(cExdIntake& self, cEXD& exd, QAR& e, const Queue<qArjList>& list, bool q
         const qArjList& m = list[i];
         const std::string mname = std::string(trimRight(m.SZFN.view())).substr(0, 63);
         // A member addressed to another bank is never read; the account receipts stop there.
-        if (!self.mCheckNameBIC(mname)) {
+        if (!in.mCheckNameBIC(mname)) {
             if (queries)
                 continue;
             break;
@@ -121,7 +115,7 @@ scanAcc(cExdIntake& self, cEXD& exd, QAR& e, const Queue<qArjList>& list, bool q
         e.PQFNS = nullptr;
         Queue<tqFnsRow>& rows = makeRows<tqFnsRow>(e.PQFNS);
         std::string outer;
-        if (unpackOuter(e, m, outer) != 0) {
+        if (in.unpack(e, m, outer) != 0) {
             exd.mLog(P + " Ошибка встроенного UnArj: " + mname, 1);
             continue;
         }
@@ -163,7 +157,7 @@ scanAcc(cExdIntake& self, cEXD& exd, QAR& e, const Queue<qArjList>& list, bool q
             exd.mLog(P + " Вложенный архив. Файл разархивирован: " + rname, 1);
             const std::string asReceived = B;
             std::string R;
-            const int src = checkSign(B, 5, R);
+            const int src = in.checkSign(B, 5, R);
             if (src != 0) {
                 exd.mLog(std::string(queries ? "mCheckMEMSignEx вернул ошибку "
                                              : "mCheckMEMSignAsFile вернул ошибку ") +
@@ -258,18 +252,147 @@ scanAcc(cExdIntake& self, cEXD& exd, QAR& e, const Queue<qArjList>& list, bool q
     return 0;
 }
 
-int cExdIntake::mScanKVT_ARJ_onType_FNS_Acc(QAR& e, const Queue<qArjList>& list) {
-    return scanAcc(
-        *this, exd_, e, list, false, *arj_,
-        [this](std::string& b, int k, std::string& s) { return checkSign(b, k, s); },
-        [this](const QAR& q, const qArjList& m, std::string& out) { return unpack(q, m, out); });
+} // namespace
+
+static int mScanKVT_ARJ_onType_FNS211_UVZ(cExdIntake& in, QAR& e, const Queue<qArjList>& list) {
+    cEXD& exd = in.exd();
+    e.LTYPE = 20;
+    e.LSUBTYPE = 1;
+    QAR src;
+    std::string archive(e.PTR ? e.PTR : "", e.PTR && e.LSIZE > 0 ? e.LSIZE : 0);
+    src.PTR = archive.data();
+    src.LSIZE = static_cast<int32_t>(archive.size());
+    if (exd.SZTRANSPORTTYPE.view() != "2") {
+        for (std::size_t i = 2; i <= list.records(); ++i) {
+            const qArjList& m = list[i];
+            const std::string name(trimRight(m.SZFN.view()));
+            const std::string mine = chars(exd.SZBANKBIC.view(), 5, 9), theirs = chars(name, 4, 8);
+            if (mine != theirs) {
+                message("Отладка",
+                        "Архивный файл \"" + name + "\" не для вас|БИК банка в имени файла " +
+                            theirs + " не совпадает в устанвкой " + mine,
+                        Icon::Warning);
+                break;
+            }
+            {
+                const std::string d = chars(name, 9, 15);
+                int32_t day = 0;
+                if (d.size() >= 6)
+                    day = dateFromYmd(2000 + std::atoi(d.substr(0, 2).c_str()),
+                                      std::atoi(d.substr(2, 2).c_str()),
+                                      std::atoi(d.substr(4, 2).c_str()));
+                e.LDATE_GF = day;
+            }
+            e.SZGTD_ESDT = name.substr(0, name.find('.')).substr(0, 127);
+            std::string data;
+            if (in.unpack(src, m, data) != 0) {
+                exd.mLog("ФТС-ГТД - Ошибка встроенного UnArj: " + name, 1);
+                continue;
+            }
+            exd.mLog("ФНС402 - Файл разархивирован: " + name, 1);
+            std::string R;
+            const int rc = in.checkSign(data, 1, R);
+            if (rc != 0)
+                exd.mLog("ФНС211 -  mCheckMEMSignEx вернул ошибку " + R + " " + name, 2);
+            else
+                exd.mLog("----Подпись верна " + R, 1);
+            e.SZSIGNBY = R;
+            e.ARJDATE = m.DDATE;
+            e.ARJTIME = m.TTIME;
+            e.ARJSIZE = static_cast<int32_t>(m.ORIGINAL_SIZE);
+            std::string text(data.data(), strnlen(data.data(), data.size()));
+            e.SZORIGINBUFF = text;
+            e.LORIGINBUFFLEN = static_cast<int32_t>(data.size());
+            in.setEntryData(e, cp866ToCp1251(text), 512);
+            std::vector<std::pair<std::string, std::string>> files;
+            e.GTXT_UVONARJ = tqTxtUvOnArj();
+            if (ExdUvOnArjParser parse = exd.modules().uvOnArjParser())
+                parse(exd, std::string_view(e.PTR, e.LSIZE), e.GTXT_UVONARJ, files);
+            else
+                ExdModules::unprovidedReader(exd, "mParseUvOnArj");
+            const tqTxtUvOnArj& g = e.GTXT_UVONARJ;
+            char rn[32] = {};
+            exd.mBankRegnNumFil8(rn, sizeof rn);
+            e.SZRNKO = rn;
+            e.SZDTMO = journalDate(e.LDATE_GF);
+            e.SZDTMR = journalDate(g.LDATEUV) + timeText(showTime(g.LTIMEUV));
+            e.SZTIED = "1";
+            e.ID_SENT = -1;
+            e.SZRESULTAT = g.SZRESULT.view();
+            if (rc != 0) {
+                // Not trusted: shown with its status, nothing of the bank's records changes.
+                e.SZRESULTAT = "Подпись не принята: " + R;
+                continue;
+            }
+            if (g.LRESULT == 1)
+                e.FOK = 1;
+            std::string reserve;
+            const std::string arjName = upper(trimRight(g.SZFNARJ.view()));
+            e.ID_GF = arjName.empty() ? 0 : exd.journal().mGet_ID_GF_szGF_Type(arjName, 9, reserve);
+            if (e.ID_GF != 0) {
+                // LDATEREPORT | LDATEARJ | LTIMEARJ | LSIZEARJ | LCOUNT | LDATEIN | LTIMEIN |
+                // LDATE3 | LTIME3 | LRESULT
+                std::vector<std::string> v(10, "0");
+                std::size_t at = 0;
+                for (std::size_t k = 0; k < 10 && at <= reserve.size(); ++k) {
+                    std::size_t bar = reserve.find('|', at);
+                    std::string part =
+                        reserve.substr(at, bar == std::string::npos ? std::string::npos : bar - at);
+                    if (!part.empty())
+                        v[k] = part;
+                    if (bar == std::string::npos)
+                        break;
+                    at = bar + 1;
+                }
+                v[3] = std::to_string(g.LFILESIZE);
+                v[5] = std::to_string(g.LDATEARJ);
+                v[6] = std::to_string(g.LTIMEARJ);
+                v[7] = std::to_string(g.LDATEUV);
+                v[8] = std::to_string(g.LTIMEUV);
+                v[9] = std::to_string(g.LRESULT);
+                std::string out;
+                for (std::size_t k = 0; k < 10; ++k)
+                    out += (k ? "|" : "") + v[k];
+                exd.journal().mUpdate_GF_Dummy(e.ID_GF, out);
+            }
+        }
+    }
+    e.SZOKUD = "ФНС211 -  UVZ";
+    return 0;
 }
 
-int cExdIntake::mScanKVT_ARJ_onType_FNS211_Y(QAR& e, const Queue<qArjList>& list) {
-    return scanAcc(
-        *this, exd_, e, list, true, *arj_,
-        [this](std::string& b, int k, std::string& s) { return checkSign(b, k, s); },
-        [this](const QAR& q, const qArjList& m, std::string& out) { return unpack(q, m, out); });
+// The account-message receipts (5: the tax service, 9: the pension fund, 8: the social
+// insurance fund), the replies to account queries (14) and the notices on the bank's
+// account-query archives (13).
+void assembleScanners(cEXD& exd) {
+    ExdModule m;
+    m.name = "311p_scanners";
+    auto accounts = [](int32_t subtype) {
+        return [subtype](cExdIntake& in, Queue<QAR>&, QAR& e, const Queue<qArjList>& list) {
+            e.LTYPE = 6;
+            e.LSUBTYPE = subtype;
+            return scanAcc(in, e, list, false);
+        };
+    };
+    m.archiveKinds.push_back(
+        {.type = 5, .name = "mScanKVT_ARJ_onType_FNS_Acc", .intakeScan = accounts(1)});
+    m.archiveKinds.push_back(
+        {.type = 8, .name = "mScanKVT_ARJ_onType_FNS_Acc", .intakeScan = accounts(3)});
+    m.archiveKinds.push_back(
+        {.type = 9, .name = "mScanKVT_ARJ_onType_FNS_Acc", .intakeScan = accounts(2)});
+    m.archiveKinds.push_back(
+        {.type = 13,
+         .name = "mScanKVT_ARJ_onType_FNS211_UVZ",
+         .intakeScan = [](cExdIntake& in, Queue<QAR>&, QAR& e, const Queue<qArjList>& list) {
+             return mScanKVT_ARJ_onType_FNS211_UVZ(in, e, list);
+         }});
+    m.archiveKinds.push_back(
+        {.type = 14,
+         .name = "mScanKVT_ARJ_onType_FNS211_Y",
+         .intakeScan = [](cExdIntake& in, Queue<QAR>&, QAR& e, const Queue<qArjList>& list) {
+             return scanAcc(in, e, list, true);
+         }});
+    exd.registerModule(std::move(m));
 }
 
-} // namespace tq
+} // namespace tq::modules::tax_accounts
