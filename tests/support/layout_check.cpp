@@ -32,6 +32,7 @@
 #include <QTreeView>
 #include <gtest/gtest.h>
 
+#include "platform/ui/fit_columns.h"
 #include "support/test_env.h"
 
 #include <algorithm>
@@ -157,14 +158,8 @@ void columnFaults(QAbstractItemView* v, const std::string& what,
     QHeaderView* h = columnHeader(v);
     if (!h || !v->model())
         return;
-    const int n = h->count();
-    for (int c = 0; c < n; ++c) {
-        if (h->isSectionHidden(c) || h->sectionSize(c) <= 0)
-            continue;
-        if (c == n - 1 && h->stretchLastSection())
-            continue;
-        const QHeaderView::ResizeMode mode = h->sectionResizeMode(c);
-        if (mode == QHeaderView::Stretch || mode == QHeaderView::ResizeToContents)
+    for (int c = 0; c < h->count(); ++c) {
+        if (kit::columnLeftAlone(h, c))
             continue;
         const int size = h->sectionSize(c);
         const QString title = v->model()->headerData(c, Qt::Horizontal).toString();

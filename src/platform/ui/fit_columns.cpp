@@ -34,19 +34,21 @@ public:
 
 } // namespace
 
+bool columnLeftAlone(const QHeaderView* header, int column) {
+    if (header->isSectionHidden(column) || header->sectionSize(column) <= 0)
+        return true;
+    if (column == header->count() - 1 && header->stretchLastSection())
+        return true;
+    const QHeaderView::ResizeMode mode = header->sectionResizeMode(column);
+    return mode == QHeaderView::Stretch || mode == QHeaderView::ResizeToContents;
+}
+
 void fitColumnsToContent(QAbstractItemView* view) {
     QHeaderView* header = view ? columnHeaderOf(view) : nullptr;
     if (!header || !view->model())
         return;
-    const int n = header->count();
-    for (int c = 0; c < n; ++c) {
-        // Hidden columns hold data only; the last one stretches over the rest of the list.
-        if (header->isSectionHidden(c) || header->sectionSize(c) <= 0)
-            continue;
-        if (c == n - 1 && header->stretchLastSection())
-            continue;
-        const QHeaderView::ResizeMode mode = header->sectionResizeMode(c);
-        if (mode == QHeaderView::Stretch || mode == QHeaderView::ResizeToContents)
+    for (int c = 0; c < header->count(); ++c) {
+        if (columnLeftAlone(header, c))
             continue;
         const int heading = header->isHidden() ? 0 : header->sectionSizeHint(c);
         const int want = std::max(heading, std::min(view->sizeHintForColumn(c), kFitColumnLimit));

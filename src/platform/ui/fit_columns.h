@@ -4,6 +4,7 @@
 #pragma once
 
 class QAbstractItemView;
+class QHeaderView;
 class QWidget;
 
 namespace tq::kit {
@@ -11,6 +12,10 @@ namespace tq::kit {
 // The widest a column grows to fit its rows (a longer text is cut, as the operator expects of
 // purposes and names).
 constexpr int kFitColumnLimit = 360;
+
+// A column a list leaves as it is: hidden (it holds data only), the last one when it stretches
+// over the rest of the list, or one that sizes or stretches itself.
+bool columnLeftAlone(const QHeaderView* header, int column);
 
 // The columns of a table or a tree; other item views are left alone.
 void fitColumnsToContent(QAbstractItemView* view);

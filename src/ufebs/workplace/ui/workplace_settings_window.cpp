@@ -25,6 +25,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
+#include <string>
 
 namespace tq {
 
@@ -78,6 +80,32 @@ const char* const kSignaturaHelp =
     "Удостоверяющего центра. Адрес и телефоны службы - в договоре об обмене электронными "
     "сообщениями с Банком России. Полученные сертификаты помещаются в справочник "
     "сертификатов (GDBM) набора ключей профиля.";
+
+// The keys, popup and buttons of an edited list of the settings: Enter and "Изменить" change
+// (2), Insert and "Вставить" add (1), Delete and "Удалить" delete (3), as the right click's
+// "Добавить|Изменить|Удалить" does; `what` names the row in the buttons' tips.
+void editedList(kit::Form& f, kit::ListView* list, const char* what, std::function<void(int)> edit) {
+    list->onChoose([edit](std::size_t) { edit(2); });
+    for (auto [key, mode] : {std::pair{Qt::Key_Insert, 1}, std::pair{Qt::Key_Delete, 3}}) {
+        auto* sc = new QShortcut(QKeySequence(key), list);
+        sc->setContext(Qt::WidgetShortcut);
+        QObject::connect(sc, &QShortcut::activated, list, [edit, m = mode] { edit(m); });
+    }
+    list->setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(list, &QWidget::customContextMenuRequested, list, [list, edit](QPoint at) {
+        const int n = kit::popup("Добавить|Изменить|Удалить", list,
+                                 list->viewport()->mapToGlobal(at));
+        if (n >= 1 && n <= 3)
+            edit(n);
+    });
+    const std::string w(what);
+    f.button(
+        "Вставить", [edit] { edit(1); }, "Добавить " + w);
+    f.button(
+        "Изменить", [edit] { edit(2); }, "Изменить " + w);
+    f.button(
+        "Удалить", [edit] { edit(3); }, "Удалить " + w);
+}
 
 // Shows or hides the whole form row that holds `w`: its prompt, field and buttons.
 void showRowOf(QWidget* w, bool shown) {
@@ -252,25 +280,7 @@ void WorkplaceSettingsWindow::buildConnections(kit::Form& f) {
         .column("SZIF", "Интерфейс", "", 50)
         .column("SZPHONES", "Доп.телефоны", "", 60)
         .column("SZDESC", "Описание", "", 100);
-    connections_->onChoose([this](std::size_t) { editConnection(2); });
-    for (auto [key, mode] : {std::pair{Qt::Key_Insert, 1}, std::pair{Qt::Key_Delete, 3}}) {
-        auto* sc = new QShortcut(QKeySequence(key), connections_);
-        sc->setContext(Qt::WidgetShortcut);
-        connect(sc, &QShortcut::activated, this, [this, m = mode] { editConnection(m); });
-    }
-    connections_->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(connections_, &QWidget::customContextMenuRequested, this, [this](QPoint at) {
-        const int n = kit::popup("Добавить|Изменить|Удалить", this,
-                                 connections_->viewport()->mapToGlobal(at));
-        if (n >= 1 && n <= 3)
-            editConnection(n);
-    });
-    f.button(
-        "Вставить", [this] { editConnection(1); }, "Добавить связь");
-    f.button(
-        "Изменить", [this] { editConnection(2); }, "Изменить связь");
-    f.button(
-        "Удалить", [this] { editConnection(3); }, "Удалить связь");
+    editedList(f, connections_, "связь", [this](int mode) { editConnection(mode); });
     connections_->refresh();
 }
 
@@ -358,25 +368,7 @@ void WorkplaceSettingsWindow::buildSignatura(kit::Form& f) {
     profiles_->defineStyle(1, {QColor(Qt::red)});
     profiles_->setToolTip(qs("Processing: PSE, GDMB, ФлагINIT, Флаг; Control: PSE, GDMB, "
                              "ФлагINIT, Флаг"));
-    profiles_->onChoose([this](std::size_t) { editProfile(2); });
-    for (auto [key, mode] : {std::pair{Qt::Key_Insert, 1}, std::pair{Qt::Key_Delete, 3}}) {
-        auto* sc = new QShortcut(QKeySequence(key), profiles_);
-        sc->setContext(Qt::WidgetShortcut);
-        connect(sc, &QShortcut::activated, this, [this, m = mode] { editProfile(m); });
-    }
-    profiles_->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(profiles_, &QWidget::customContextMenuRequested, this, [this](QPoint at) {
-        const int n =
-            kit::popup("Добавить|Изменить|Удалить", this, profiles_->viewport()->mapToGlobal(at));
-        if (n >= 1 && n <= 3)
-            editProfile(n);
-    });
-    f.button(
-        "Вставить", [this] { editProfile(1); }, "Добавить профиль");
-    f.button(
-        "Изменить", [this] { editProfile(2); }, "Изменить профиль");
-    f.button(
-        "Удалить", [this] { editProfile(3); }, "Удалить профиль");
+    editedList(f, profiles_, "профиль", [this](int mode) { editProfile(mode); });
     keys_ = new QComboBox(f.host());
     keys_->setToolTip(qs("Профиль | Владелец | Издатель | Действует с | Действует по | Ключ | "
                          "БИК | Расширения | Владелец Сертификата | Описание"));

@@ -77,6 +77,14 @@ struct TreeDay : test::TreeDay {
 
 using test::grabTo;
 
+// The sample day loaded through the window, as "Загрузить" does, and shown.
+void showDay(UfebsWorkplaceWindow& w) {
+    w.setDate(kDay());
+    w.load();
+    w.waitLoaded();
+    QApplication::processEvents();
+}
+
 TEST(UfebsWorkplaceWindow, LoadsTheDayAndShowsItsCountsAndErrors) {
     TreeDay d;
     UfebsWorkplaceWindow w(d.u, 0);
@@ -84,10 +92,7 @@ TEST(UfebsWorkplaceWindow, LoadsTheDayAndShowsItsCountsAndErrors) {
     EXPECT_EQ(fromQs(w.windowTitle()), "УФЭБС v.4.05");
     // The tab captions carry no count before a load.
     EXPECT_EQ(fromQs(w.tabText("На оплату")), "На оплату");
-    w.setDate(kDay());
-    w.load();
-    w.waitLoaded();
-    QApplication::processEvents();
+    showDay(w);
     EXPECT_EQ(fromQs(w.windowTitle()), "УФЭБС v.4.05 05.03.2026");
     EXPECT_EQ(fromQs(w.errorsButton()->text()), "Ошибок-1");
     EXPECT_TRUE(w.errorsButton()->isVisible());
@@ -151,10 +156,7 @@ TEST(UfebsWorkplaceWindow, TheContourSwitchAndTheCloseBackToProduction) {
     EXPECT_EQ(d.u.LDATE, dateFromYmd(2026, 3, 2));
     EXPECT_EQ(d.u.SZTRS_APP.view(), "3");
     // The date last loaded on the test contour comes back; a load stores the one loaded.
-    w.setDate(kDay());
-    w.load();
-    w.waitLoaded();
-    QApplication::processEvents();
+    showDay(w);
     EXPECT_EQ(ini::getString(d.ini(), "UFEBC", "TestDate", ""), "05.03.2026");
     // Back on production: the production date and transport kind return.
     w.testContour()->setChecked(false);
@@ -250,10 +252,7 @@ TEST(UfebsWorkplaceWindow, TheContourSwitchAsksBeforeItDropsTheDayInView) {
     ui.allowAll();
     UfebsWorkplaceWindow w(d.u, 0);
     w.show();
-    w.setDate(kDay());
-    w.load();
-    w.waitLoaded();
-    QApplication::processEvents();
+    showDay(w);
     ui.on("Тестовый контур", "Загруженный день 05.03.2026 будет закрыт", BtnNo, 1);
     w.testContour()->setChecked(true);
     EXPECT_FALSE(w.testContour()->isChecked());
@@ -330,10 +329,7 @@ TEST(UfebsWorkplaceWindow, TheSendingButtonsSayWhatIsMissing) {
     ui.on("", "День не загружен!", BtnOk, 1);
     ASSERT_TRUE(click("Одиночный ED"));
     ASSERT_EQ(ui.boxes().size(), 1u) << ui.transcript();
-    w.setDate(kDay());
-    w.load();
-    w.waitLoaded();
-    QApplication::processEvents();
+    showDay(w);
     ui.on("Одиночный ED", "Сигнатура API", BtnOk, 1);
     ASSERT_TRUE(click("Одиночный ED"));
     ASSERT_EQ(ui.boxes().size(), 2u) << ui.transcript();
@@ -403,10 +399,7 @@ TEST(UfebsWorkplaceWindow, CtrlLListsTheDaysTypesAndTheSumsShowTheDifference) {
     TreeDay d;
     UfebsWorkplaceWindow w(d.u, 0);
     w.show();
-    w.setDate(kDay());
-    w.load();
-    w.waitLoaded();
-    QApplication::processEvents();
+    showDay(w);
     const std::string sums = fromQs(w.daySums()->text());
     EXPECT_NE(sums.find("Исход.остаток"), std::string::npos) << sums;
     const bool differs = d.u.SUM[4].v != d.u.SUM[3].v;
@@ -530,10 +523,7 @@ TEST(UfebsWorkplaceWindow, TheMessageTabsListTheDaysMessages) {
     w.show();
     // Nothing is listed before a load.
     EXPECT_EQ(fromQs(w.tabText("СПФС")), "СПФС");
-    w.setDate(kDay());
-    w.load();
-    w.waitLoaded();
-    QApplication::processEvents();
+    showDay(w);
 
     ASSERT_EQ(w.spfsRows().records(), 1u);
     EXPECT_EQ(w.spfsRows()[1].SZTYPE.view(), "ED501");
