@@ -26,10 +26,8 @@
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QTabWidget>
-#include <QTableView>
 #include <QTextEdit>
 #include <QToolButton>
-#include <QTreeView>
 #include <gtest/gtest.h>
 
 #include "platform/ui/fit_columns.h"
@@ -139,15 +137,6 @@ int textNeeds(const QAbstractButton* b) {
     return 0;
 }
 
-// The column heading of a list (a table or a tree), none for other item views.
-QHeaderView* columnHeader(QAbstractItemView* v) {
-    if (auto* t = qobject_cast<QTableView*>(v))
-        return t->horizontalHeader();
-    if (auto* t = qobject_cast<QTreeView*>(v))
-        return t->header();
-    return nullptr;
-}
-
 // The widest a list's column needs to be for its rows (longer texts are cut on purpose).
 constexpr int kColumnContentLimit = 360;
 
@@ -155,7 +144,7 @@ constexpr int kColumnContentLimit = 360;
 // the limit; hidden columns and the last one, which stretches, are left alone.
 void columnFaults(QAbstractItemView* v, const std::string& what,
                   const std::function<void(const std::string&)>& fault) {
-    QHeaderView* h = columnHeader(v);
+    QHeaderView* h = kit::columnHeaderOf(v);
     if (!h || !v->model())
         return;
     for (int c = 0; c < h->count(); ++c) {

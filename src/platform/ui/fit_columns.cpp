@@ -10,15 +10,15 @@
 
 namespace tq::kit {
 
-namespace {
-
-QHeaderView* columnHeaderOf(QAbstractItemView* v) {
-    if (auto* t = qobject_cast<QTableView*>(v))
+QHeaderView* columnHeaderOf(QAbstractItemView* view) {
+    if (auto* t = qobject_cast<QTableView*>(view))
         return t->horizontalHeader();
-    if (auto* t = qobject_cast<QTreeView*>(v))
+    if (auto* t = qobject_cast<QTreeView*>(view))
         return t->header();
     return nullptr;
 }
+
+namespace {
 
 class FitOnPolish : public QObject {
 public:

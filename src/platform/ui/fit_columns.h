@@ -13,6 +13,9 @@ namespace tq::kit {
 // purposes and names).
 constexpr int kFitColumnLimit = 360;
 
+// The column heading of a list (a table or a tree); none for other item views.
+QHeaderView* columnHeaderOf(QAbstractItemView* view);
+
 // A column a list leaves as it is: hidden (it holds data only), the last one when it stretches
 // over the rest of the list, or one that sizes or stretches itself.
 bool columnLeftAlone(const QHeaderView* header, int column);
