@@ -459,10 +459,24 @@ private:
             window_->postFromAnyThread(kRequest, 0, 0);
     }
 
+    // The server's list of waiting messages, once the client read it, goes to the workplace.
+    void listedToObserver() {
+        cSVK* svk = isvk_.PTR.get();
+        if (!svk || svk->GHTTP.EREQUEST != 1 || !view_.observer)
+            return;
+        std::vector<SvkListedMessage> items;
+        for (const qMessageItem& m : svk->GMESSAGELIST.PQMESSAGEITEM)
+            items.push_back({m.INSTANCEID.str(), m.RECEIVETIME.str(), m.MESSAGEFORMAT.str(),
+                             m.PRIORITY.str(), m.LEGACYTRANSPORTFILENAME.str()});
+        view_.observer->messagesListed(items);
+    }
+
     void linkLoop() {
         SocketWindow w;
         net_.HCLIENTWND = net_.HWND = w.handle();
         isvk_.mSVKWindow(net_, 1);
+        if (cSVK* svk = isvk_.PTR.get())
+            svk->onTaskDone = [this] { listedToObserver(); };
         current_ = this;
         clientProc_ = w.setProc(&IsvkBridge::windowProc);
         {
@@ -477,6 +491,8 @@ private:
         // client lets the group go here then, so that the next attach starts afresh.
         if (!detached_)
             isvk_.mSVKWindow(net_, 2);
+        if (cSVK* svk = isvk_.PTR.get())
+            svk->onTaskDone = nullptr;
         std::lock_guard lock(linkMutex_);
         window_ = nullptr;
         pending_.clear();

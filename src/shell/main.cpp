@@ -2,8 +2,10 @@
 #include "exchange/core/exd_module.h"
 #include "platform/codepage.h"
 #include "platform/fs.h"
+#include "platform/instance_lock.h"
 #include "platform/ui_port.h"
 #include "shell/ui/frame.h"
+#include "shell/startup.h"
 #include "shell/ui/program_windows.h"
 
 #include <QApplication>
@@ -20,6 +22,12 @@ int main(int argc, char** argv) {
         tq::message("TQ_EXD", e.what(), tq::Icon::Error);
         return 1;
     }
+
+    // One program per start folder, unless the operator starts a second one knowingly; the
+    // lock goes with the process.
+    static tq::InstanceLock lock;
+    if (!tq::shell::takeStartFolder(lock, tq::fs::startFolder()))
+        return 0;
 
     std::vector<std::string> args;
     for (int i = 1; i < argc; ++i)

@@ -5,7 +5,9 @@
 #include "platform/codepage.h"
 #include "platform/fs.h"
 #include "platform/ini.h"
+#include "platform/instance_lock.h"
 #include "platform/text_trim.h"
+#include "platform/ui_port.h"
 
 namespace tq {
 
@@ -93,6 +95,18 @@ void applyAutoParse(cEXD& exd, const AutoParse& a) {
     exd.FAUTOPARSE = a.flag;
     exd.TAUTOPARSETIMEFROM = a.from;
     exd.TAUTOPARSETIMEUNTIL = a.until;
+}
+
+bool takeStartFolder(InstanceLock& lock, const std::string& posixFolder) {
+    if (lock.acquire(posixFolder) != InstanceLock::Result::Held)
+        return true;
+    const std::string who =
+        lock.holder() ? " (процесс " + std::to_string(lock.holder()) + ")" : std::string();
+    return message("TQ_EXD",
+                   "Программа TQ_EXD уже запущена из этой папки" + who +
+                       ".|Две программы в одной папке работают с одним журналом и одними "
+                       "папками квитанций.||Запустить вторую программу?",
+                   Icon::Question, BtnYes | BtnNo, BtnNo) == BtnYes;
 }
 
 } // namespace shell

@@ -12,6 +12,7 @@
 namespace tq {
 
 class cEXD;
+class InstanceLock;
 
 // Set once by the frame before any menu entry can run; only read afterwards.
 extern cstring<256> gIniFile;
@@ -42,6 +43,13 @@ int32_t readOnlyUFEBS(std::string_view iniFile);
 
 // Puts the automatic-recognition start into the exchange object.
 void applyAutoParse(cEXD& exd, const AutoParse& a);
+
+// The start folder (POSIX, UTF-8) taken for this program through its lock file: true to go on.
+// When another program of this folder runs, the operator is told so and chooses whether to
+// start a second one all the same (the answer "Нет" is preselected): two programs would work
+// the same journal and receipt folders. A folder that takes no lock file does not stop the
+// start.
+bool takeStartFolder(InstanceLock& lock, const std::string& posixFolder);
 
 } // namespace shell
 } // namespace tq

@@ -1,7 +1,12 @@
 // Start-up rules: the settings file, the automatic-recognition switch, the UFEBS-only value.
 #include "platform/clock.h"
+#include "platform/instance_lock.h"
+#include "platform/ui_port.h"
 #include "shell/startup.h"
+#include "support/scripted_ui.h"
 
+#include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -79,6 +84,56 @@ TEST(Startup, OnlyUfebsValue) {
         EXPECT_EQ(tq::shell::readOnlyUFEBS(ini), c.expected) << c.text;
     }
     EXPECT_EQ(tq::shell::readOnlyUFEBS(dir.path().toStdString() + "/none.ini"), 0);
+}
+
+// One program per start folder: a second one is told who runs and chooses; the lock goes with
+// the process that held it, also when that process was killed, and is held against another
+// process (util-linux flock(1) takes the same kind of lock).
+TEST(Startup, SecondProgramOnOneStartFolderIsAskedAndTheLockGoesWithItsProcess) {
+    QTemporaryDir dir;
+    const std::string folder = dir.path().toStdString();
+    const QString lockFile = dir.path() + QStringLiteral("/TQ_EXD.lock");
+    tq::test::ScriptedUi ui;
+
+    // Another process holds the folder: the operator is asked, "Нет" ends the start.
+    QProcess other;
+    other.start(QStringLiteral("/bin/sh"),
+                {QStringLiteral("-c"),
+                 QStringLiteral("exec 9<>\"$0\"; flock -n 9 || exit 3; echo $$ >&9; echo ready; "
+                                "exec sleep 60"),
+                 lockFile});
+    ASSERT_TRUE(other.waitForReadyRead(10000)) << other.readAllStandardError().toStdString();
+    const qint64 pid = other.processId();
+    {
+        tq::InstanceLock second;
+        ui.on("TQ_EXD", "уже запущена из этой папки (процесс " + std::to_string(pid) + ")",
+              tq::BtnNo, 1);
+        EXPECT_FALSE(tq::shell::takeStartFolder(second, folder)) << ui.transcript();
+        ui.on("TQ_EXD", "Запустить вторую программу?", tq::BtnYes, 1);
+        EXPECT_TRUE(tq::shell::takeStartFolder(second, folder)) << ui.transcript();
+        // The second program runs without the lock: the file stays the first one's.
+        EXPECT_TRUE(QFile::exists(lockFile));
+    }
+    EXPECT_TRUE(QFile::exists(lockFile));
+
+    // The first process is killed: its lock went with it, the next start takes the folder
+    // without a question (the stale file is taken over).
+    other.kill();
+    ASSERT_TRUE(other.waitForFinished(10000));
+    const std::size_t asked = ui.boxes().size();
+    {
+        tq::InstanceLock first;
+        EXPECT_TRUE(tq::shell::takeStartFolder(first, folder));
+        EXPECT_EQ(ui.boxes().size(), asked);
+        // Held by this program: a second one in the same folder is asked.
+        tq::InstanceLock second;
+        EXPECT_EQ(second.acquire(folder), tq::InstanceLock::Result::Held);
+        EXPECT_GT(second.holder(), 0);
+    }
+    // Released on exit: the file is gone and the folder is free.
+    EXPECT_FALSE(QFile::exists(lockFile));
+    tq::InstanceLock again;
+    EXPECT_EQ(again.acquire(folder), tq::InstanceLock::Result::Acquired);
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include <QComboBox>
 #include <QFileDialog>
 #include <QFontDialog>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
@@ -29,8 +30,11 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
+#include "platform/ui/fit_columns.h"
 #include "support/test_env.h"
 
+#include <algorithm>
+#include <functional>
 #include <set>
 
 namespace tq::test {
@@ -133,6 +137,38 @@ int textNeeds(const QAbstractButton* b) {
     return 0;
 }
 
+// The widest a list's column needs to be for its rows (longer texts are cut on purpose).
+constexpr int kColumnContentLimit = 360;
+
+// A list's column is cut when it is narrower than its heading, or narrower than its rows up to
+// the limit; hidden columns and the last one, which stretches, are left alone.
+void columnFaults(QAbstractItemView* v, const std::string& what,
+                  const std::function<void(const std::string&)>& fault) {
+    QHeaderView* h = kit::columnHeaderOf(v);
+    if (!h || !v->model())
+        return;
+    for (int c = 0; c < h->count(); ++c) {
+        if (kit::columnLeftAlone(h, c))
+            continue;
+        const int size = h->sectionSize(c);
+        const QString title = v->model()->headerData(c, Qt::Horizontal).toString();
+        const std::string name = " column \"" + title.toStdString() + "\"";
+        if (!h->isHidden() && !title.isEmpty()) {
+            // What the header itself needs for the title and its margins.
+            const int need = h->sectionSizeHint(c);
+            if (size < need)
+                fault(what + name + " is narrower than its heading (" + std::to_string(size) +
+                      " < " + std::to_string(need) + ")");
+        }
+        if (v->model()->rowCount() > 0) {
+            const int need = std::min(v->sizeHintForColumn(c), kColumnContentLimit);
+            if (size < need)
+                fault(what + name + " cuts its rows (" + std::to_string(size) + " < " +
+                      std::to_string(need) + ")");
+        }
+    }
+}
+
 // Lays out `root` and everything in it again, from the top down, shown or not.
 void settle(QWidget* root) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
@@ -193,6 +229,8 @@ void checkNow(QWidget* window, const QString& title, std::set<std::string>& seen
             fault(describe(w, window) + " is cut off (" + std::to_string(shown.width()) + "x" +
                   std::to_string(shown.height()) + " of " + std::to_string(full.width()) + "x" +
                   std::to_string(full.height()) + " shown)");
+        if (auto* v = qobject_cast<QAbstractItemView*>(w))
+            columnFaults(v, describe(w, window), fault);
         if (auto* b = qobject_cast<QAbstractButton*>(w); b && b->width() < textNeeds(b))
             fault(describe(w, window) + " is narrower than its text (" +
                   std::to_string(b->width()) + " < " + std::to_string(textNeeds(b)) + ")");

@@ -466,15 +466,19 @@ int cSVK::HandleReplyOn_Task_GetVersion(gHTTP_HeaderResponse& r) {
 int cSVK::HandleReplyOn_Task_GetList_All(gHTTP_HeaderResponse& r) {
     switch (r.LRETCODE) {
     case 200:
-        deleteCurrentTask();
+        // The list is read before the task goes, so that whoever waits for the task's end
+        // finds it.
         GMESSAGELIST.XMLNS = "";
         GMESSAGELIST.PQMESSAGEITEM.free();
         if (impl_->listTooLong)
             mTrace(1, "Список сообщений сервера слишком велик");
         else
             mXML_ParseList(impl_->listText, GMESSAGELIST);
+        deleteCurrentTask();
         return 0;
     case 204:
+        GMESSAGELIST.XMLNS = "";
+        GMESSAGELIST.PQMESSAGEITEM.free();
         deleteCurrentTask();
         return 0;
     case 401:

@@ -163,7 +163,8 @@ public:
                 c, [server, port, socket] { cIPServer::mCloseConnectionOf(server, port, socket); });
             w->setAttribute(Qt::WA_DeleteOnClose);
             servers_[socket] = w;
-            w->show();
+            // A child of the frame like every window, brought to the front.
+            kit::showWindow(w);
         });
     }
     void serverTraffic(intptr_t socket, const qTCPData& block) override {
@@ -189,7 +190,7 @@ public:
             auto* w = new SvkListenWindow(server, port, d);
             w->setAttribute(Qt::WA_DeleteOnClose);
             ports_[{server, port}] = w;
-            w->show();
+            kit::showWindow(w);
         });
     }
     void serverPortClosed(const cIPServer* server, uint16_t port) override {

@@ -1,5 +1,7 @@
 #include "platform/ui/list_view.h"
 
+#include "platform/ui/fit_columns.h"
+
 #include <QHeaderView>
 #include <QKeyEvent>
 
@@ -29,11 +31,13 @@ void ListView::applyWidths() {
     const std::vector<int> px = model_->columnWidths(this);
     for (std::size_t i = 0; i < px.size(); ++i)
         setColumnWidth(static_cast<int>(i), px[i]);
+    fitColumnsToContent(this);
 }
 
 void ListView::refresh() {
     std::size_t keep = current();
     model_->refresh();
+    fitColumnsToContent(this);
     if (keep)
         select(std::min<std::size_t>(keep, model_->access().count ? model_->access().count() : 0));
 }

@@ -258,6 +258,9 @@ unsigned QtUi::message(std::string_view caption, std::string_view text, Icon ico
                        unsigned def) {
     unsigned answer = def;
     QString cap = qs(caption), body = boxText(text);
+    // A box without a caption is the program's: never the executable's name as its title.
+    if (cap.isEmpty())
+        cap = QStringLiteral("TQ_EXD");
     onGuiThread([&] {
         QMessageBox box(ownerWindow());
         box.setWindowTitle(cap);

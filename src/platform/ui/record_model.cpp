@@ -228,6 +228,11 @@ QVariant RecordModel::headerData(int section, Qt::Orientation o, int role) const
     }
 }
 
+static int columnHeadingWidth(const QWidget* view, std::string_view heading) {
+    // The heading's text, the header's margins on both sides and room for a sort mark.
+    return QFontMetrics(view->font()).horizontalAdvance(qs(heading)) + 20;
+}
+
 std::vector<int> RecordModel::columnWidths(const QWidget* view) const {
     std::vector<int> out;
     for (const Column& c : cols_) {
@@ -248,6 +253,9 @@ std::vector<int> RecordModel::columnWidths(const QWidget* view) const {
             chars = std::max(chars, std::min(n, 60) + 1);
             px = QFontMetrics(view->font()).averageCharWidth() * chars;
         }
+        // A column is never narrower than its heading: the operator reads every title whole.
+        if (!c.heading.empty())
+            px = std::max(px, columnHeadingWidth(view, c.heading));
         out.push_back(px);
     }
     return out;

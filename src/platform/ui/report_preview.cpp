@@ -65,8 +65,10 @@ private:
     bool framed_;
 };
 
-const char* const kZoomTexts[] = {"No Zoom",     "Zoom (Page Width)", "Zoom (50%)", "Zoom (75%)",
-                                  "Zoom (100%)", "Zoom (200%)",       "Zoom (300%)"};
+// The status texts of the zoom modes, Russian as every text the operator reads.
+const char* const kZoomTexts[] = {"Без наезда",    "Наезд (по ширине страницы)", "Наезд (50%)",
+                                  "Наезд (75%)",   "Наезд (100%)",               "Наезд (200%)",
+                                  "Наезд (300%)"};
 const double kZoomFactors[] = {0, 0, 0.5, 0.75, 1.0, 2.0, 3.0};
 
 QToolButton* toolButton(QWidget* parent, QStyle::StandardPixmap icon, const char* tip,
@@ -178,7 +180,7 @@ ReportPreviewWindow::ReportPreviewWindow(const report::Report& r, QWidget* paren
         downSpin_->setEnabled(false);
         saveAll_->setEnabled(false);
     } else {
-        pageSpin_->setStatusTip(qs("Enter a page number from 1 to " + std::to_string(n)));
+        pageSpin_->setStatusTip(qs("Введите номер страницы от 1 до " + std::to_string(n)));
     }
     connect(pageSpin_, &QSpinBox::valueChanged, this, [this](int v) {
         if (!drawing_)
@@ -325,9 +327,9 @@ void ReportPreviewWindow::draw() {
         int last = std::min(n, current_ + want - 1);
         std::string text;
         if (want == 1 || current_ == last)
-            text = "Page " + std::to_string(current_) + " of " + std::to_string(n);
+            text = "Страница " + std::to_string(current_) + " из " + std::to_string(n);
         else
-            text = "Pages " + std::to_string(current_) + "-" + std::to_string(last) + " of " +
+            text = "Страницы " + std::to_string(current_) + "-" + std::to_string(last) + " из " +
                    std::to_string(n);
         setStatusField(1, text);
     } else {
@@ -341,7 +343,7 @@ void ReportPreviewWindow::draw() {
                        std::max(1, static_cast<int>(natural.height() * f)));
             pv->show(&page);
         }
-        setStatusField(1, "Page " + std::to_string(current_) + " of " + std::to_string(n));
+        setStatusField(1, "Страница " + std::to_string(current_) + " из " + std::to_string(n));
     }
     setStatusField(2, kZoomTexts[static_cast<int>(zoom_)]);
     bool more = n > 1;
@@ -359,7 +361,8 @@ void ReportPreviewWindow::draw() {
 
 void ReportPreviewWindow::zoomPopup() {
     std::string menuText;
-    const char* const names[] = {"No Zoom", "Page Width", "50%", "75%", "100%", "200%", "300%"};
+    const char* const names[] = {"Без наезда", "По ширине страницы", "50%", "75%",
+                                 "100%",       "200%",               "300%"};
     for (int z = 0; z < 7; ++z) {
         menuText += (z == static_cast<int>(zoom_) ? "+" : "-") + std::string(names[z]);
         if (z < 6)
@@ -371,24 +374,24 @@ void ReportPreviewWindow::zoomPopup() {
 }
 
 void ReportPreviewWindow::jump() {
-    Window w("Jump to a Report Page", this);
+    Window w("Переход к странице отчета", this);
     QSpinBox* s =
-        w.spin("&Page:", 1, std::max(1, total()), current_, "Select a page of the report");
+        w.spin("&Страница:", 1, std::max(1, total()), current_, "Выберите страницу отчета");
     w.button(
-        "OK", [&] { w.closeWith(1); }, "Jump to the selected page");
+        "OK", [&] { w.closeWith(1); }, "Перейти к выбранной странице");
     w.button(
-        "Cancel", [&] { w.closeWith(0); }, "Cancel this selection");
+        "Отмена", [&] { w.closeWith(0); }, "Отменить выбор");
     if (w.run() == 1)
         setPage(s->value());
 }
 
 void ReportPreviewWindow::changeDisplay() {
-    Window w("Change the Report Display", this);
-    auto* group = new QGroupBox(u"Pages Displayed"_qs, w.host());
+    Window w("Изменение просмотра отчета", this);
+    auto* group = new QGroupBox(qs("Показывать страниц"), w.host());
     auto* gl = new QHBoxLayout(group);
-    auto* acrossLabel = new QLabel(u"Across"_qs, group);
+    auto* acrossLabel = new QLabel(qs("Вширь"), group);
     auto* across = new QSpinBox(group);
-    auto* downLabel = new QLabel(u"Down"_qs, group);
+    auto* downLabel = new QLabel(qs("Вниз"), group);
     auto* down = new QSpinBox(group);
     across->setRange(1, 10);
     down->setRange(1, 10);

@@ -1,5 +1,7 @@
 #include "platform/ui/tree_view.h"
 
+#include "platform/ui/fit_columns.h"
+
 #include <QHeaderView>
 #include <QKeyEvent>
 
@@ -26,6 +28,7 @@ void TreeView::applyWidths() {
     const std::vector<int> px = model_->columnWidths(this);
     for (std::size_t i = 0; i < px.size(); ++i)
         setColumnWidth(static_cast<int>(i), px[i]);
+    fitColumnsToContent(this);
 }
 
 void TreeView::expandAsStored() {
@@ -43,6 +46,7 @@ void TreeView::refresh() {
     std::size_t keep = current();
     model_->refresh();
     expandAsStored();
+    fitColumnsToContent(this);
     if (keep)
         select(keep);
 }

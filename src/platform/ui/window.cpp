@@ -1,5 +1,7 @@
 #include "platform/ui/window.h"
 
+#include "platform/ui/fit_columns.h"
+
 #include "platform/ui/qt_text.h"
 #include "platform/ui/qt_ui.h"
 
@@ -18,6 +20,7 @@ Window::Window(std::string_view title, QWidget* parent)
     outer_->setSpacing(0);
     outer_->addWidget(host_, 1);
     setSizeGripEnabled(true);
+    fitListsOnOpen(this);
 }
 
 QMenuBar* Window::menuBar() {

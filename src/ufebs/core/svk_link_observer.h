@@ -4,9 +4,20 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace tq {
+
+// One message the transport server holds for the bank, as its list names it.
+struct SvkListedMessage {
+    std::string INSTANCEID;
+    std::string RECEIVETIME;
+    std::string MESSAGEFORMAT;
+    std::string PRIORITY;
+    std::string LEGACYTRANSPORTFILENAME;
+};
 
 class SvkLinkObserver {
 public:
@@ -23,6 +34,9 @@ public:
         (void)hundredths;
         return false;
     }
+    // The server's answer to the client's list request after connecting: the messages it holds
+    // for the bank (the call comes from the client's thread; an empty list is an answer too).
+    virtual void messagesListed(const std::vector<SvkListedMessage>& items) { (void)items; }
 };
 
 } // namespace tq

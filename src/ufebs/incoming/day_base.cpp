@@ -423,17 +423,20 @@ void DayBase::transferSigEnvelope(tqXML& q, std::size_t& pos, const EdLoadContex
     std::string text;
     u_.mBase64Decode(env.OBJECT, text);
     cDSIG::mFreeSigEnvelope(env);
-    if (u_.PCISVK) {
+    if (u_.PCISVK && u_.ID_CERT != 0) {
         if (cDSIG::mCheck_KA(u_, text, env.GSIGCONTAINER.GMACVALUE.SZDATA64.view()) != 1) {
             u_.mTrace("Конверт SigEnvelope: КА не подтвержден, содержимое не загружается", 1);
             u_.mSetFileRowState(f, 3, 1);
             return;
         }
     } else if (f) {
-        // Without the transport-server client the code cannot be checked: the content is
-        // loaded, and the file stays marked as unchecked.
+        // Without the transport-server client, or without a key profile, the code cannot be
+        // checked: the content is loaded, and the file stays marked as unchecked.
         f->FUNVERIFIED = 1;
-        u_.mTrace("Конверт SigEnvelope: КА не проверен (нет клиента транспортного сервера)", 0);
+        u_.mTrace(u_.PCISVK ? "Конверт SigEnvelope: КА не проверен (профиль ключей не выбран)"
+                            : "Конверт SigEnvelope: КА не проверен (нет клиента транспортного "
+                              "сервера)",
+                  0);
     }
     tqXML inner;
     inner.add(XmlKind::Root, 1, {}, "SigEnvelope", {});
@@ -572,11 +575,10 @@ int DayBase::mLoadDay(int32_t date) {
 }
 
 void DayBase::showDeferred() {
-    for (const std::string& text : deferredBoxes_)
-        message("", text, Icon::Warning);
+    // What a load passed over is in its log (the trace, and "Ошибки" for the error lines),
+    // each line written where it was met: no box and no tag window comes up unasked after a
+    // load.
     deferredBoxes_.clear();
-    if (deferredTags_)
-        u_.PCXML->mViewXMLQueue(*u_.PQXML);
     deferredTags_ = false;
 }
 
@@ -607,6 +609,12 @@ int DayBase::loadDayLocked(int32_t date) {
                       : "Bnkseek загружен. Записей " + std::to_string(u_.PQBANKRF->records()),
                   0);
     }
+    // Without a key profile the client has nothing to check authentication codes with: said
+    // once for the load, and the envelopes are loaded as unchecked.
+    if (u_.PCISVK && u_.ID_CERT == 0)
+        u_.mTrace("Профиль ключей (\"Ключ:\") не выбран: коды аутентификации конвертов не "
+                  "проверяются",
+                  1);
     Queue<tqFiles> files;
     mListDayFiles(files, date);
     std::stable_sort(files.items().begin(), files.items().end(),

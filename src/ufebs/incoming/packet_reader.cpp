@@ -279,13 +279,9 @@ int PacketReader::readPacket(std::string_view kind, gPacket& g, int32_t fileId,
             continue;
         }
         if (carry == EdCarry::Unhandled) {
-            const std::string text = std::string(n) + " - не прописано в " + std::string(kind);
-            // A box in the middle of a load only when someone is there to read it.
-            if (interactive_ && deferred_)
-                deferred_->push_back(text);
-            else if (interactive_)
-                message("", text, Icon::Warning);
-            u_.mTrace(text, 1);
+            // A type this build does not read is passed over with a line of the load's log,
+            // never a box in the middle of a load.
+            u_.mTrace(std::string(n) + " - не прописано в " + std::string(kind), 1);
             skipWhole(pos);
             continue;
         }

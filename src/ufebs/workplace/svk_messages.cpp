@@ -58,23 +58,8 @@ int SvkMessages::mRead(Queue<tqSvkMessage>& rows, Queue<tqFiles>* received, std:
     std::vector<tqFiles> got;
     for (std::size_t i = 0; i < n; ++i) {
         const tqMessageItem& m = (*list.PQU_MESSAGEITEM)[i];
-        tqSvkMessage row;
-        row.INSTANCEID = m.U_INSTANCEID.view();
-        row.RECEIVETIME = m.U_RECEIVETIME.view();
-        row.MESSAGEFORMAT = m.U_MESSAGEFORMAT.view();
-        row.PRIORITY = m.U_PRIORITY.view();
-        row.LEGACYTRANSPORTFILENAME = m.U_LEGACYTRANSPORTFILENAME.view();
-        int32_t date = 0, time = 0;
-        if (!m.U_RECEIVETIME.empty())
-            u_.mXML_DeformatDateTime(m.U_RECEIVETIME.view(), date, time);
-        row.DATE = date;
-        row.TIME = time;
-        // A name from the server names a file of that folder only, never a path elsewhere.
-        const std::string name(m.U_LEGACYTRANSPORTFILENAME.view());
-        if (fs::isPlainName(name) &&
-            folder.size() + name.size() < decltype(row.SZFULLNAME)::capacity)
-            row.SZFULLNAME = folder + name;
-        setState(row);
+        const tqSvkMessage row = rowOf(m, folder);
+        const int32_t date = row.DATE, time = row.TIME;
         rows.add(row);
         if (received) {
             tqFiles f;
@@ -91,6 +76,46 @@ int SvkMessages::mRead(Queue<tqSvkMessage>& rows, Queue<tqFiles>* received, std:
     if (received)
         for (const tqFiles& f : got)
             received->add(f);
+    return 0;
+}
+
+tqSvkMessage SvkMessages::rowOf(const tqMessageItem& m, const std::string& folder) {
+    tqSvkMessage row;
+    row.INSTANCEID = m.U_INSTANCEID.view();
+    row.RECEIVETIME = m.U_RECEIVETIME.view();
+    row.MESSAGEFORMAT = m.U_MESSAGEFORMAT.view();
+    row.PRIORITY = m.U_PRIORITY.view();
+    row.LEGACYTRANSPORTFILENAME = m.U_LEGACYTRANSPORTFILENAME.view();
+    int32_t date = 0, time = 0;
+    if (!m.U_RECEIVETIME.empty())
+        u_.mXML_DeformatDateTime(m.U_RECEIVETIME.view(), date, time);
+    row.DATE = date;
+    row.TIME = time;
+    // A name from the server names a file of that folder only, never a path elsewhere.
+    const std::string name(m.U_LEGACYTRANSPORTFILENAME.view());
+    if (!folder.empty() && fs::isPlainName(name) &&
+        folder.size() + name.size() < decltype(row.SZFULLNAME)::capacity)
+        row.SZFULLNAME = folder + name;
+    setState(row);
+    return row;
+}
+
+int SvkMessages::mFromServer(const std::vector<SvkListedMessage>& items,
+                             Queue<tqSvkMessage>& rows) {
+    rows.free();
+    // The server's answer is as hostile as any file: a list past the limit is not shown.
+    if (items.size() > kMaxMessages)
+        return -2;
+    for (const SvkListedMessage& i : items) {
+        tqMessageItem m;
+        m.U_INSTANCEID = i.INSTANCEID;
+        m.U_RECEIVETIME = i.RECEIVETIME;
+        m.U_MESSAGEFORMAT = i.MESSAGEFORMAT;
+        m.U_PRIORITY = i.PRIORITY;
+        m.U_LEGACYTRANSPORTFILENAME = i.LEGACYTRANSPORTFILENAME;
+        // Nothing of them is downloaded yet: no file stands behind the rows.
+        rows.add(rowOf(m, {}));
+    }
     return 0;
 }
 

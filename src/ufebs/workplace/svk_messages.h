@@ -10,15 +10,18 @@
 #include "platform/fixed_text.h"
 #include "platform/queue.h"
 #include "platform/record.h"
+#include "ufebs/core/svk_link_observer.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tq {
 
 class cUFEBC;
+struct tqMessageItem;
 
 // A row of the message list: a style number before each shown field.
 struct tqSvkMessage {
@@ -71,8 +74,13 @@ public:
     int mChoose(const tqSvkMessage& row);
     // The state of a row from its file (SZFULLNAME empty: not downloaded).
     static void setState(tqSvkMessage& row);
+    // The rows of the list the transport server answered after connecting (emptied first);
+    // none of its messages is downloaded yet. 0, or -2 for a list past the limit (no rows).
+    int mFromServer(const std::vector<SvkListedMessage>& items, Queue<tqSvkMessage>& rows);
 
 private:
+    // One message of a list: its row, its file in `folder` (none when empty).
+    tqSvkMessage rowOf(const tqMessageItem& m, const std::string& folder);
     cUFEBC& u_;
 };
 

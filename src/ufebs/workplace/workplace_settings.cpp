@@ -2,6 +2,7 @@
 
 #include "platform/fs.h"
 #include "platform/ini.h"
+#include "ufebs/core/isvk_connection.h"
 #include "ufebs/core/isvk_facade.h"
 #include "ufebs/core/ufebs.h"
 #include "ufebs/workplace/ed_tree.h"
@@ -67,7 +68,23 @@ int WorkplaceSettings::defaultLogin() {
     return 1;
 }
 
+int32_t WorkplaceSettings::defaultConnection() {
+    if (!u_.PCISVK || !u_.PQCONNECTIONS || u_.PQCONNECTIONS->empty())
+        return 0;
+    const Queue<tqSvkConnection>& q = *u_.PQCONNECTIONS;
+    int32_t id = q[1].ID;
+    if (q.records() > 1)
+        for (const tqSvkConnection& c : q)
+            if (c.LSTATUS == 2) {
+                id = c.ID;
+                break;
+            }
+    u_.ID_CONNECTION = id;
+    return id;
+}
+
 int WorkplaceSettings::save() {
+    (void)defaultConnection();
     (void)defaultLogin();
     const int r = u_.mReadWriteINI(1);
     u_.mReadWriteINI(0);

@@ -55,6 +55,9 @@ public:
     // the user becomes "Chan_" + BIC + "_00" with the configured default password and the
     // facade saves its settings. 1 set, 0 left alone, -1 no facade or the facade cannot.
     int defaultLogin();
+    // The connection the workplace works with (with the facade only): the only one, else the
+    // first of status 2, else the first, into ID_CONNECTION. Its ID, 0 when there is none.
+    int32_t defaultConnection();
     // The secrets file beside the settings file.
     std::string secretsFile() const;
 

@@ -85,6 +85,13 @@ TEST_F(FormRun, DefaultStepsSignEncryptWriteRecordAndHandOverToTheTransport) {
     int32_t sent =
         exd->journal().mFind_EXDSent("0409101", 12345, "20240305101010", "20240301", "1234");
     ASSERT_GT(sent, 0);
+    // The run's list ends with the word that the report went out, after the steps' own lines.
+    ASSERT_GT(trace.records(), 1u);
+    EXPECT_EQ(trace[trace.records()].SZSTR.str(),
+              "Отчет отправлен: запись об отправке ID = " + std::to_string(sent) +
+                  " добавлена в \"Отправленные\"; дата регистрации будет указана по квитанции")
+        << shown(trace);
+    EXPECT_NE(traceText(trace).find("Завершение задания"), std::string::npos);
     ZN_EXDSent rec;
     ASSERT_EQ(exd->journal().mGet_EXDSent_ByID(rec, sent), 0);
     EXPECT_EQ(rec.ID_List, id);
@@ -157,6 +164,14 @@ TEST_F(FormRun, ACarrierWithAnotherSigningKeyIsRefused) {
     ui.on("mRunSteps", "~self.mSetSign_Path", BtnOk, 1);
     Queue<tqRunMsg> trace;
     EXPECT_EQ(FormRunner::mRunFormAuto(*exd, id, date, &trace), 1) << shown(trace);
+    // The box keeps its method name and says in Russian which setting names the key.
+    bool said = false;
+    for (const test::Box& b : ui.boxes())
+        said = said || (b.caption == "mRunSteps" &&
+                        b.text.find("Ключ подписи \"0002ABCDEF01\" не найден") != std::string::npos &&
+                        b.text.find("\"Подписывать ключом\"") != std::string::npos);
+    EXPECT_TRUE(said) << ui.transcript();
+    EXPECT_EQ(traceText(trace).find("Отчет отправлен"), std::string::npos);
     EXPECT_TRUE(outgoing().empty());
     EXPECT_EQ(exd->FVDCURR, 0);
     EXPECT_EQ(exd->journal().mFind_EXDSent("0409101", 12345, "20240305101010", "20240301", "1234"),

@@ -2,10 +2,15 @@
 // queues, bound entries, popups and the Qt message port.
 #include "platform/clock.h"
 #include "platform/ui/kit.h"
+#include "platform/ui/open_help.h"
+#include "platform/ui/platform_windows.h"
+#include "platform/ui_port.h"
 #include "platform/ui/qt_date.h"
 #include "support/scripted_ui.h"
 
 #include <QApplication>
+#include <QCalendarWidget>
+#include <QDialogButtonBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
@@ -383,6 +388,64 @@ TEST(Kit, PopupTextBecomesNumberedItems) {
     ASSERT_EQ(m->actions().size(), 3);
     EXPECT_EQ(m->actions()[2]->data().toInt(), 2);
     delete m;
+}
+
+// A submenu is written as its title and its items in braces; its items are numbered on with
+// the menu's own, and no brace shows.
+TEST(Kit, PopupSubmenusNumberOnAndShowNoBraces) {
+    const char* text = "Один|-|Еще{Два|-|~Три}|Четыре";
+    std::vector<PopupItem> items = parsePopup(text);
+    ASSERT_EQ(items.size(), 6u);
+    std::vector<int> numbers;
+    for (const PopupItem& i : items) {
+        numbers.push_back(i.number);
+        EXPECT_FALSE(i.text.contains(u'{') || i.text.contains(u'}')) << i.text.toStdString();
+    }
+    EXPECT_EQ(numbers, (std::vector<int>{1, 0, 2, 0, 3, 4}));
+    EXPECT_FALSE(items[4].enabled);
+
+    QMenu* m = buildPopup(text, nullptr);
+    ASSERT_EQ(m->actions().size(), 4);
+    QMenu* sub = m->actions()[2]->menu();
+    ASSERT_NE(sub, nullptr);
+    EXPECT_EQ(m->actions()[2]->text(), u"Еще"_qs);
+    ASSERT_EQ(sub->actions().size(), 3);
+    EXPECT_EQ(sub->actions()[0]->data().toInt(), 2);
+    EXPECT_TRUE(sub->actions()[1]->isSeparator());
+    EXPECT_EQ(sub->actions()[2]->data().toInt(), 3);
+    EXPECT_EQ(m->actions()[3]->data().toInt(), 4);
+    delete m;
+    // An unclosed brace ends with the text; a stray closing one is plain text at the top.
+    EXPECT_EQ(parsePopup("А{Б|В").size(), 2u);
+    EXPECT_EQ(parsePopup("А}|Б").size(), 2u);
+}
+
+// "Помощь" never does nothing: a help file that is not there is named, with where help lives;
+// one that is there goes to the desktop.
+TEST(Kit, HelpSaysWhereItLivesWhenItCannotBeOpened) {
+    tq::test::ScriptedUi ui;
+    ui.on("Помощь", "Файл справки не найден: help\\нет.htm", tq::BtnOk, 1);
+    EXPECT_FALSE(openHelp("help\\нет.htm"));
+    ASSERT_EQ(ui.boxes().size(), 1u) << ui.transcript();
+    EXPECT_NE(ui.boxes()[0].text.find("README.md"), std::string::npos);
+    EXPECT_TRUE(ui.opened.empty());
+    EXPECT_TRUE(openHelp("https://www.cbr.ru/"));
+    EXPECT_EQ(ui.opened, (std::vector<std::string>{"https://www.cbr.ru/"}));
+}
+
+// The program starts with Qt's Russian texts and the Russian locale: the calendar of a date
+// entry names its months in Russian, a button box reads "Отмена".
+TEST(Kit, StartUpGivesQtsOwnTextsAndTheCalendarInRussian) {
+    tq::setupPlatformWindows();
+    QCalendarWidget calendar;
+    EXPECT_EQ(calendar.locale().language(), QLocale::Russian);
+    EXPECT_EQ(calendar.locale().standaloneMonthName(3), u"март"_qs);
+    QDialogButtonBox box(QDialogButtonBox::Cancel);
+    EXPECT_TRUE(box.button(QDialogButtonBox::Cancel)->text().contains(u"Отмена"_qs))
+        << box.button(QDialogButtonBox::Cancel)->text().toStdString();
+    // What the start-up set goes back for the tests that follow.
+    QLocale::setDefault(QLocale::c());
+    tq::setUi(nullptr);
 }
 
 TEST(Kit, MessagePortAsksOnTheGuiThreadWithRussianButtons) {

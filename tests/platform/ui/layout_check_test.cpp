@@ -9,6 +9,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStandardItemModel>
+#include <QTableView>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -85,6 +87,50 @@ TEST(LayoutCheck, FindsControlsOnEachOtherCutOrTooNarrowOnEveryPage) {
 
 // The rows of the kit: buttons beside a check box, beside a group of rows, after a list, and a
 // named lookup, all at the window's own size, lie on nothing and show their whole text.
+// A list's column narrower than its heading or than its rows is cut; the kit's lists open with
+// their columns wide enough for both.
+TEST(LayoutCheck, ListColumnsCutByTheirListAreFaults) {
+    QWidget w;
+    auto* v = new QVBoxLayout(&w);
+    QStandardItemModel model(1, 3);
+    model.setHorizontalHeaderLabels(
+        {u"Очень длинный заголовок"_qs, u"Код"_qs, u"Описание"_qs});
+    model.setItem(0, 0, new QStandardItem(u"x"_qs));
+    model.setItem(0, 1, new QStandardItem(u"Наименование банка получателя платежа"_qs));
+    auto* table = new QTableView(&w);
+    table->setModel(&model);
+    table->setColumnWidth(0, 30);
+    table->setColumnWidth(1, 60);
+    v->addWidget(table);
+    tq::test::lookAtLayoutMyself(&w);
+    w.resize(500, 200);
+    w.show();
+    QApplication::processEvents();
+    const std::string f = joined(layoutFaults(&w));
+    EXPECT_NE(f.find("column \"" + u8(u"Очень длинный заголовок") + "\" is narrower than its heading"),
+              std::string::npos)
+        << f;
+    EXPECT_NE(f.find("column \"" + u8(u"Код") + "\" cuts its rows"), std::string::npos) << f;
+    // The last column stretches over the rest: never cut.
+    EXPECT_EQ(f.find(u8(u"Описание")), std::string::npos) << f;
+
+    tq::Queue<kl::Rec> q;
+    kl::Rec r;
+    r.PATH = "Наименование банка получателя";
+    r.KEY = "1";
+    q.add(r);
+    Window k("Список");
+    ListView& l = k.list(q);
+    l.column("PATH", "Название", "", 10).column("KEY", "Очень длинный заголовок", "", 4).column(
+        "FLAG", "Флаг", "", 10);
+    l.refresh();
+    tq::test::lookAtLayoutMyself(&k);
+    k.show();
+    QApplication::processEvents();
+    std::vector<std::string> none = layoutFaults(&k);
+    EXPECT_TRUE(none.empty()) << joined(none);
+}
+
 TEST(LayoutCheck, KitRowsGiveNoFaults) {
     kl::Rec rec;
     tq::Queue<kl::Rec> q;

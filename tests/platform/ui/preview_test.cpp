@@ -1,5 +1,6 @@
 // The report preview over the page model: paging, zoom, thumbnails and saving pages.
 #include "platform/ui/report_preview.h"
+#include "platform/ui/qt_text.h"
 #include "platform/ui/report_render.h"
 #include "support/scripted_ui.h"
 
@@ -32,44 +33,44 @@ TEST(Preview, TenPagesTwoAcrossTwoDown) {
     tq::report::Report r = pages(10);
     ReportPreviewWindow w(r);
     w.show();
-    EXPECT_EQ(w.pageText(), u"Page 1 of 10"_qs);
-    EXPECT_EQ(w.zoomText(), u"No Zoom"_qs);
+    EXPECT_EQ(w.pageText(), tq::qs("Страница 1 из 10"));
+    EXPECT_EQ(w.zoomText(), tq::qs("Без наезда"));
     EXPECT_FALSE(w.canPrevious());
 
     w.setLayout(2, 2);
-    EXPECT_EQ(w.pageText(), u"Pages 1-4 of 10"_qs);
+    EXPECT_EQ(w.pageText(), tq::qs("Страницы 1-4 из 10"));
     EXPECT_EQ(w.shownPlaces(), 4);
     w.next();
-    EXPECT_EQ(w.pageText(), u"Pages 5-8 of 10"_qs);
+    EXPECT_EQ(w.pageText(), tq::qs("Страницы 5-8 из 10"));
     EXPECT_TRUE(w.canNext());
     w.next();
-    EXPECT_EQ(w.pageText(), u"Pages 9-10 of 10"_qs);
+    EXPECT_EQ(w.pageText(), tq::qs("Страницы 9-10 из 10"));
     EXPECT_EQ(w.shownPlaces(), 2) << "two places hidden";
     EXPECT_FALSE(w.canNext());
     w.next();
     EXPECT_EQ(w.current(), 9) << "next never passes the last page";
 
     w.previous();
-    EXPECT_EQ(w.pageText(), u"Pages 5-8 of 10"_qs);
+    EXPECT_EQ(w.pageText(), tq::qs("Страницы 5-8 из 10"));
     w.clickThumbnail(3);
     EXPECT_EQ(w.current(), 7);
     EXPECT_EQ(w.zoom(), Zoom::PageWidth);
-    EXPECT_EQ(w.pageText(), u"Page 7 of 10"_qs);
-    EXPECT_EQ(w.zoomText(), u"Zoom (Page Width)"_qs);
+    EXPECT_EQ(w.pageText(), tq::qs("Страница 7 из 10"));
+    EXPECT_EQ(w.zoomText(), tq::qs("Наезд (по ширине страницы)"));
     w.next();
     EXPECT_EQ(w.current(), 8) << "zoomed pages step one by one";
     w.setZoom(Zoom::P200);
-    EXPECT_EQ(w.zoomText(), u"Zoom (200%)"_qs);
+    EXPECT_EQ(w.zoomText(), tq::qs("Наезд (200%)"));
     EXPECT_DOUBLE_EQ(w.zoomFactor(), 2.0);
     w.clickZoomed();
     EXPECT_EQ(w.zoom(), Zoom::None);
-    EXPECT_EQ(w.pageText(), u"Pages 8-10 of 10"_qs);
+    EXPECT_EQ(w.pageText(), tq::qs("Страницы 8-10 из 10"));
 
     w.previous();
     w.previous();
     EXPECT_EQ(w.current(), 1) << "previous stops at the first page";
     w.pageSpin()->setValue(6);
-    EXPECT_EQ(w.pageText(), u"Pages 6-9 of 10"_qs);
+    EXPECT_EQ(w.pageText(), tq::qs("Страницы 6-9 из 10"));
 }
 
 // The page fills its area from the first show, before any resize by the operator.
@@ -86,7 +87,7 @@ TEST(Preview, ThePageFitsItsAreaWhenFirstShown) {
 TEST(Preview, OnePageDisablesPagingAndSavingAll) {
     tq::report::Report r = pages(1);
     ReportPreviewWindow w(r);
-    EXPECT_EQ(w.pageText(), u"Page 1 of 1"_qs);
+    EXPECT_EQ(w.pageText(), tq::qs("Страница 1 из 1"));
     EXPECT_FALSE(w.pageSpin()->isEnabled());
     EXPECT_FALSE(w.saveAllAction()->isEnabled());
 }

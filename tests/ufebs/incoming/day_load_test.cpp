@@ -885,16 +885,40 @@ TEST(PacketSearch, KaRefusedInTheDayLoadTakesNothing) {
     FakeIsvk isvk;
     isvk.answer = 0;
     d.u.PCISVK = &isvk;
+    d.u.ID_CERT = 3; // the key profile the codes are checked with
     d.load();
     EXPECT_FALSE(d.u.PQED->find("4583001999", kDay(), 60));
     EXPECT_FALSE(d.u.PQED->find("4583001999", kDay(), 600));
     isvk.answer = 1;
     Day e(s);
     e.u.PCISVK = &isvk;
+    e.u.ID_CERT = 3;
     e.load();
     EXPECT_TRUE(e.u.PQED->find("4583001999", kDay(), 60));
     for (const tqDayFile& f : *e.u.PQFILES)
         EXPECT_EQ(f.FUNVERIFIED, 0);
+}
+
+// With the client but no key profile chosen, nothing can check the envelopes' codes: the load
+// says so once in its log, asks the client nothing, and takes the envelopes as unchecked.
+TEST(PacketSearch, NoKeyProfileIsSaidOnceAndTheEnvelopesStayUnchecked) {
+    SampleDay s;
+    Day d(s);
+    FakeIsvk isvk;
+    isvk.answer = 0;
+    d.u.PCISVK = &isvk;
+    d.u.ID_CERT = 0;
+    d.load();
+    EXPECT_EQ(isvk.calls, 0);
+    EXPECT_TRUE(d.u.PQED->find("4583001999", kDay(), 60));
+    std::size_t said = 0;
+    for (std::size_t i = 1; i <= d.u.PQERROR->records(); ++i)
+        said += d.u.PQERROR->get(i)->SZDESC.view().find("Профиль ключей") != std::string_view::npos;
+    EXPECT_EQ(said, 1u);
+    bool unchecked = false;
+    for (const tqDayFile& f : *d.u.PQFILES)
+        unchecked = unchecked || f.FUNVERIFIED == 1;
+    EXPECT_TRUE(unchecked);
 }
 
 // ---- Packets read field by field -------------------------------------------------------------

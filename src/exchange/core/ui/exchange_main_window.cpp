@@ -21,6 +21,7 @@
 #include "platform/printers.h"
 #include "platform/proc.h"
 #include "platform/text_trim.h"
+#include "platform/ui/open_help.h"
 #include "platform/ui/qt_date.h"
 #include "platform/ui/qt_ui.h"
 
@@ -165,7 +166,7 @@ void ExchangeMainWindow::buildFormsTabs() {
                     cEXD::mNotAvailable("Лог файл");
             },
             "Просмотр ЛОГ файла - F10");
-        f.button("Помощь", [] { ui().shellOpen("https://www.cbr.ru/"); });
+        f.button("Помощь", [] { kit::openHelp("https://www.cbr.ru/"); });
     };
 
     kit::Form& t = tab("Формы EXD");
@@ -617,6 +618,14 @@ bool ExchangeMainWindow::start() {
             cEXD::mNotAvailable("Настройки");
         exd_.mLoadSettings();
         if (!locals_.bankConfigured()) {
+            // The settings were left without the bank's identity: the operator learns which
+            // field keeps the list closed and what it must hold.
+            message("Внимание!",
+                    "Список форм не открыт: в настройках не задан регистрационный номер банка.|"
+                    "Поле \"Рег.номер\" на вкладке \"Банк\" окна \"Настройка\" должно "
+                    "содержать регистрационный номер банка в Банке России (до четырех цифр, "
+                    "не 0000); после ввода нажмите \"Сохранить\".",
+                    Icon::Warning);
             closing_ = true;
             close();
             return false;

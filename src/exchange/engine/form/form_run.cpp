@@ -195,6 +195,18 @@ bool cExdFormRun::deletableFolder(std::string_view folder) {
 cExdFormRun::State cExdFormRun::mRunSteps() {
     if (state_ == State::Ended)
         return state_;
+    // A run that went through its steps says last what became of the report: sent when the run
+    // made its record in "Отправленные" (shown there with its registration date once the
+    // receipt comes), otherwise only done.
+    auto traceDone = [this] {
+        if (!addedSent_.empty())
+            AddTrace("Отчет отправлен: запись об отправке ID = " +
+                     std::to_string(addedSent_.back()) +
+                     " добавлена в \"Отправленные\"; дата регистрации будет указана по "
+                     "квитанции");
+        else
+            AddTrace("Форма выполнена: все шаги пройдены");
+    };
     if (FormRunWindows* w = formRunWindows())
         w->setNext(*this, false);
     nextEnabled = false;
@@ -202,6 +214,8 @@ cExdFormRun::State cExdFormRun::mRunSteps() {
         ++INDEX;
         if (INDEX > int32_t(steps.records())) {
             AddTrace("Больше нет шагов");
+            FreeRunBuffers();
+            traceDone();
             if (FormRunWindows* w = formRunWindows())
                 w->setCloseText(*this, "Закрыть");
             endRun();
@@ -233,6 +247,11 @@ cExdFormRun::State cExdFormRun::mRunSteps() {
             endRun();
             return state_;
         case End::Finish:
+            FreeRunBuffers();
+            traceDone();
+            if (step.lStep == 35)
+                if (FormRunWindows* w = formRunWindows())
+                    w->close(*this);
             endRun();
             return state_;
         }

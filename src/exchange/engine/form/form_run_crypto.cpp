@@ -54,7 +54,12 @@ cExdFormRun::End cExdFormRun::kSign() {
     keys_.mDeleteVirtualDisk();
     std::string keyId = key, signer;
     if (keys_.mInitKey_Sign(folder, device, signer, keyId) != 1) {
-        message("mRunSteps", "~self.mSetSign_Path(, ...)", Icon::Error);
+        message("mRunSteps",
+                "~self.mSetSign_Path(, ...)|Ключ подписи \"" + key + "\" не найден в папке \"" +
+                    folder +
+                    "\": ключ и папку задают настройки \"Подписывать ключом\" и \"Путь к "
+                    "ключам ЖД\" (вкладка \"Верба ЦБ\" окна \"Настройка\").",
+                Icon::Error);
         AddTrace("self.mSetSign_Path " + folder + " " + key + " " + device);
         keys_.mDeleteVirtualDisk();
         return End::Fail;
@@ -103,7 +108,13 @@ cExdFormRun::End cExdFormRun::kEncrypt() {
     keys_.mDeleteVirtualDisk();
     std::string error;
     if (keys_.mInitKey_Crypt(folder, own, recipient, error) != 1) {
-        message("mRunSteps", "~self.mSetCrypt_Path()|" + error, Icon::Error);
+        message("mRunSteps",
+                "~self.mSetCrypt_Path()|" + error + "|Ключ шифрования \"" + own +
+                    "\" или сертификат получателя \"" + recipient + "\" не найден в папке \"" +
+                    folder +
+                    "\": их задают настройки \"Шифровать ключом\" и \"Путь к ключам ЖД\" "
+                    "(вкладка \"Верба ЦБ\" окна \"Настройка\").",
+                Icon::Error);
         keys_.mDeleteVirtualDisk();
         return End::Fail;
     }

@@ -187,8 +187,7 @@ cExdFormRun::End cExdFormRun::kClose() {
     if (form.lType == 1 || form.lType == 11)
         MakeXmlContainer();
     AddTrace("Завершение задания");
-    if (FormRunWindows* w = formRunWindows())
-        w->close(*this);
+    // The run's window closes once the run said what became of the report (mRunSteps).
     return End::Finish;
 }
 

@@ -10,6 +10,7 @@
 #include "exchange/settings/exd_settings_table.h"
 #include "platform/clock.h"
 #include "platform/fs.h"
+#include "platform/ui/open_help.h"
 #include "platform/ui/kit.h"
 
 #include <QCheckBox>
@@ -835,7 +836,7 @@ void SettingsWindow::build() {
         },
         "Установки списком\n(Прежняя версия)");
     asText->setObjectName(u"SettingsAsTextButton"_qs);
-    QPushButton* help = button("Помощь", [] { ui().shellOpen(kHelpPage); });
+    QPushButton* help = button("Помощь", [] { kit::openHelp(kHelpPage); });
     help->setObjectName(u"Help"_qs);
     help->setVisible(copy_.get("szBankRegn") != kNoHelpRegn);
 

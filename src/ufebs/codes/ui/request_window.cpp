@@ -1,6 +1,8 @@
 #include "ufebs/codes/ui/request_window.h"
 
 #include "platform/clock.h"
+#include "platform/fs.h"
+#include "platform/ui_port.h"
 #include "platform/ui/keyboard.h"
 #include "platform/ui/list_view.h"
 #include "platform/ui/popup.h"
@@ -708,7 +710,15 @@ void RequestWindow::buildTest(Form& p) {
     top->addWidget(pushButton(
         h, "Заполнить",
         [this] {
-            f_.loadBicTest();
+            // An empty list says what it needs: the file in the start folder, with BICs the
+            // bank directory knows.
+            if (f_.loadBicTest() == 0)
+                message("Заполнить",
+                        "Список тестовых банков пуст: файл BIC_Test.lst в папке " +
+                            fs::fromPosix(fs::startFolder()) +
+                            " не найден или в нем нет БИК, известных справочнику банков "
+                            "(BnkSeek).|Каждая строка файла: БИК и, через пробел, счет.",
+                        Icon::Information);
             reload();
         },
         "Заполнить список из файла BIC_Test.lst"));
@@ -764,21 +774,39 @@ void RequestWindow::buildTest(Form& p) {
     });
     auto* btns = new QHBoxLayout();
     const bool test = f_.u.FSVK_TEST != 0;
-    auto testButton = [&](const char* text, std::function<int()> fn) {
-        QPushButton* b = pushButton(h, text, [this, fn] {
+    // `marked`: the batch goes to the marked banks only, else to every bank of the list.
+    auto testButton = [&](const char* text, std::function<int()> fn, bool marked = true) {
+        QPushButton* b = pushButton(h, text, [this, fn, marked] {
+            // No bank to send to: the batch would make nothing, so the operator learns why.
+            if (f_.QBIC_TEST.empty() || (marked && f_.LCOUNTTEST == 0)) {
+                message("Тест",
+                        f_.QBIC_TEST.empty()
+                            ? "Список тестовых банков пуст: заполните его кнопкой "
+                              "\"Заполнить\"."
+                            : "Не отмечен ни один банк: отметьте банки списка (Enter или двойной "
+                              "щелчок по строке).",
+                        Icon::Information);
+                return;
+            }
             fn();
             reload();
         });
         b->setEnabled(test);
+        // A disabled button says why it is off.
+        if (!test)
+            b->setToolTip(qs("Тестовые платежи создаются только на тестовом контуре "
+                             "(\"Тестовый контур\" в окне УФЭБС)"));
         btns->addWidget(b);
     };
     testButton("Пакет EPD", [this] { return f_.testPacketED101(false); });
     testButton("Срочные", [this] { return f_.testPacketED101(true); });
     testButton("Срочные ED107", [this] { return f_.testED107(); });
     testButton("ED109", [this] { return f_.testED109(); });
-    testButton("ED243", [this] { return f_.testED243(); });
+    testButton("ED243", [this] { return f_.testED243(); }, false);
     testButton("ED108", [this] { return f_.testED108(); });
-    btns->addWidget(pushButton(h, "ED273", [] {}));
+    btns->addWidget(pushButton(h, "ED273", [] {
+        message("ED273", "Тестовые ED273 из этого окна не создаются.", Icon::Information);
+    }));
     static_cast<QVBoxLayout*>(h->layout())->addLayout(btns);
 }
 
@@ -791,6 +819,12 @@ void RequestWindow::buildBesp(Form& p) {
         h, "Заполнить",
         [this] {
             f_.fillBESP();
+            // The participants come from the loaded day's ED374 only.
+            if (f_.QBESP_TEST.empty())
+                message("Заполнить",
+                        "Список участников БЭСП пуст: в загруженном дне нет справочника "
+                        "участников ED374. Загрузите день, в котором он есть.",
+                        Icon::Information);
             reload();
         },
         "Заполнить список из ED374"));

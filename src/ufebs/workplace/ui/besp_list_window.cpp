@@ -18,6 +18,11 @@ BespListWindow::BespListWindow(cUFEBC& u, QWidget* parent)
     add(bic_, true);
     connect(bic_, &QLineEdit::returnPressed, this, [this] { find(fromQs(bic_->text())); });
     endRows();
+    // Where the list comes from, and why it may be empty.
+    text(workplaceLists(u_).PQLISTBESP.empty()
+             ? "Список пуст: он заполняется при загрузке дня из справочника участников БЭСП "
+               "(ED374 в файлах дня). Загрузите день, в котором есть ED374."
+             : "Список заполнен при загрузке дня из справочника участников БЭСП (ED374).");
     list_ = &list(workplaceLists(u_).PQLISTBESP);
     list_->column("SZBIC", "БИК", "", 52)
         .column("SZBANKNAME", "Банк", "", 140)

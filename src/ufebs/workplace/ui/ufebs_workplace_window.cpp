@@ -31,10 +31,12 @@
 #include "ufebs/workplace/ui/workplace_list_looks.h"
 #include "ufebs/workplace/workplace_actions.h"
 #include "ufebs/workplace/workplace_print.h"
+#include "ufebs/workplace/workplace_settings.h"
 #include "ufebs/workplace/workplace_shared.h"
 #include "ufebs/workplace/workplace_text.h"
 
 #include <QCloseEvent>
+#include <QSignalBlocker>
 #include <QHBoxLayout>
 #include <QShortcut>
 #include <QTabBar>
@@ -50,6 +52,15 @@ namespace tq {
 namespace {
 
 const char* const kWorkplaceTitle = "УФЭБС v.4.05";
+
+// What a sending window needs that the settings do not give: the encryption the messages go
+// with (the windows refuse the settings' "0" and unknown kinds).
+std::string noEncryptionText(std::string_view what) {
+    return std::string(what) +
+           ": в настройках УФЭБС не выбрано шифрование, с которым отправляются сообщения.|"
+           "Выберите \"Сигнатура API\" в поле \"Шифрование:\" (вкладка \"Настройка\", "
+           "кнопка \"Настройка\", вкладка \"Общие\") и сохраните настройки.";
+}
 
 // The weekday of the workplace's day; no day reads as the week's first name, Sunday.
 std::string weekdayName(int32_t d) {
@@ -179,7 +190,21 @@ void UfebsWorkplaceWindow::build() {
         date_ = fromQDate(d);
         weekday_->setText(qs(weekdayName(date_)));
     });
-    connect(test_, &QCheckBox::toggled, this, [this](bool on) { switchContour(on); });
+    connect(test_, &QCheckBox::toggled, this, [this](bool on) {
+        // The switch loads the other contour's day in place of the one in view: asked first.
+        if (dayInView_ &&
+            message("Тестовый контур",
+                    std::string(on ? "Переключиться на тестовый контур?"
+                                   : "Вернуться на промышленный контур?") +
+                        "|Загруженный день " + wp::dmy(u_.LDATE) +
+                        " будет закрыт, и будет загружен день другого контура.",
+                    Icon::Question, BtnYes | BtnNo, BtnNo) != BtnYes) {
+            const QSignalBlocker quiet(test_);
+            test_->setChecked(!on);
+            return;
+        }
+        switchContour(on);
+    });
     connect(loadBtn, &QPushButton::clicked, this, [this] { load(); });
     connect(skip, &QCheckBox::toggled, this, [this](bool on) { sw_.noError = on; });
     connect(skipSpr, &QCheckBox::toggled, this, [this](bool on) { sw_.skipSpr = on; });
@@ -480,7 +505,14 @@ void UfebsWorkplaceWindow::build() {
         refreshExchange();
     });
     xbtn("Срочный ПД", "Выбрать и Отправить ED101 по БЭСП", [this] {
-        ufebsSendBESP(u_, u_.LDATE);
+        // The window refuses a missing day itself (and says so); a client setting it cannot
+        // work with is said here.
+        const int r = ufebsSendBESP(u_, u_.LDATE);
+        if (r == -4)
+            message("Срочный ПД", noEncryptionText("Срочная отправка (БЭСП)"), Icon::Warning);
+        else if (r == UFEBS_NOT_AVAILABLE)
+            message("Срочный ПД", "Окно срочной отправки в этой версии программы недоступно.",
+                    Icon::Warning);
         refreshExchange();
     });
     xbtn("РНП", "Выбрать и Отправить РНП", [this] {
@@ -496,7 +528,8 @@ void UfebsWorkplaceWindow::build() {
             message("", "День не загружен!");
             return;
         }
-        SelectED::mSelectED(u_, u_.LDATE);
+        if (SelectED::mSelectED(u_, u_.LDATE) == -4)
+            message("Одиночный ED", noEncryptionText("Отправка одиночного ED"), Icon::Warning);
         refreshExchange();
     });
     xrow->addStretch(1);
@@ -728,8 +761,11 @@ void UfebsWorkplaceWindow::build() {
     Form& pSet = tab("Настройка");
     pSet.button("Настройка", [this] {
         runAction(workplaceActions().mSettingsTab, "Настройка");
-        // The profiles may have changed there: the key list follows, the key chosen kept.
+        // The profiles may have changed there: the key list follows, the key chosen kept; so
+        // do the transport server's connections.
         fillKeys(true);
+        fillConnections();
+        refreshExchange();
     });
     for (int i = 0; i < tabs_->count(); ++i)
         tabIndex_[fromQs(tabs_->tabText(i))] = i;
@@ -752,15 +788,9 @@ void UfebsWorkplaceWindow::build() {
     auto* link = new QHBoxLayout;
     connections_ = new QComboBox(host());
     connections_->setToolTip(qs("Название | Протокол | Адрес | Порт | Интерфейс"));
-    if (u_.PQCONNECTIONS)
-        for (const tqSvkConnection& c : *u_.PQCONNECTIONS) {
-            connections_->addItem(qs(c.SZNAME.str() + " | " + c.SZPROT.str() + " | " +
-                                     c.SZADDR.str() + " | " + std::to_string(c.LPORT) + " | " +
-                                     c.SZIF.str()),
-                                  c.ID);
-            if (c.ID == u_.ID_CONNECTION)
-                connections_->setCurrentIndex(connections_->count() - 1);
-        }
+    // The connection the window starts with: the only one, else the default one.
+    (void)WorkplaceSettings(u_).defaultConnection();
+    fillConnections();
     connect(connections_, &QComboBox::currentIndexChanged, this, [this](int i) {
         if (i >= 0)
             u_.ID_CONNECTION = connections_->itemData(i).toInt();
@@ -769,8 +799,19 @@ void UfebsWorkplaceWindow::build() {
     connect_ = new QPushButton(qs("Связь"), host());
     connect_->setToolTip(qs("Соединиться с МЦИ"));
     connect(connect_, &QPushButton::clicked, this, [this] {
-        if (isVisible())
-            SvkLink(u_).mSVK_Connect();
+        if (!isVisible())
+            return;
+        // Nothing to connect with: the operator learns what to set first.
+        if (u_.LCONNECTSTATUS == 0 && (!u_.PCISVK || connections_->count() == 0)) {
+            message("Связь",
+                    !u_.PCISVK ? noEncryptionText("Связь с транспортным сервером")
+                               : std::string("Нет ни одной связи с транспортным сервером: "
+                                             "добавьте ее кнопкой \"Вставить\" на вкладке "
+                                             "\"TCP\\IP\" окна \"Настройка\"."),
+                    Icon::Information);
+            return;
+        }
+        SvkLink(u_).mSVK_Connect();
     });
     // Local time minus UTC, as the day's times are shown.
     const int32_t shift = (u_.LTIMESHIFT - 1) / 6000; // minutes (the shift is a runtime time)
@@ -915,10 +956,49 @@ void UfebsWorkplaceWindow::getList() {
 
 void UfebsWorkplaceWindow::refreshMessages() {
     std::string error;
-    const int r = SvkMessages(u_).mRead(qMsg_, nullptr, error);
+    int r = 0;
+    if (fromServer_) {
+        // The server's own answer once there is one.
+        if (SvkMessages(u_).mFromServer(serverList_, qMsg_) != 0) {
+            r = -2;
+            error = "Список сообщений сервера слишком велик";
+        }
+    } else {
+        r = SvkMessages(u_).mRead(qMsg_, nullptr, error);
+    }
     listMsg_->refresh();
     if (r != 0)
         message("Внимание!", error, Icon::Warning);
+}
+
+void UfebsWorkplaceWindow::messagesListed(const std::vector<SvkListedMessage>& items) {
+    // From the client's thread: the rows are made on the window's.
+    QMetaObject::invokeMethod(
+        this,
+        [this, items] {
+            serverList_ = items;
+            fromServer_ = true;
+            refreshMessages();
+        },
+        Qt::QueuedConnection);
+}
+
+void UfebsWorkplaceWindow::fillConnections() {
+    const QSignalBlocker quiet(connections_);
+    connections_->clear();
+    if (!u_.PQCONNECTIONS)
+        return;
+    for (const tqSvkConnection& c : *u_.PQCONNECTIONS) {
+        connections_->addItem(qs(c.SZNAME.str() + " | " + c.SZPROT.str() + " | " +
+                                 c.SZADDR.str() + " | " + std::to_string(c.LPORT) + " | " +
+                                 c.SZIF.str()),
+                              c.ID);
+        if (c.ID == u_.ID_CONNECTION)
+            connections_->setCurrentIndex(connections_->count() - 1);
+    }
+    // The connection shown is the one "Связь" takes.
+    if (connections_->currentIndex() >= 0)
+        u_.ID_CONNECTION = connections_->currentData().toInt();
 }
 
 void UfebsWorkplaceWindow::chooseMessage(std::size_t pos) {
@@ -1101,6 +1181,7 @@ void UfebsWorkplaceWindow::waitLoaded() {
 void UfebsWorkplaceWindow::showDay(int result) {
     (void)result;
     loading_ = false;
+    dayInView_ = true;
     std::size_t errors = 0;
     {
         std::lock_guard<std::recursive_mutex> g(u_.ownerLock());
@@ -1264,7 +1345,7 @@ void UfebsWorkplaceWindow::openRowOf(const Queue<tqURow>& q, std::size_t pos, ki
 
 void UfebsWorkplaceWindow::treePopup(QPoint at) {
     const int n =
-        kit::popup("Создать запрос ED: 202,203,204,210,218,220,230,240,242,243,301,373,999|-|"
+        kit::popup("Создать запрос ED: 202,203,204,210,218,240,242,243,999|-|"
                    "Запросить встречные (ED801)|-|"
                    "Создать ED243 - Запрос об уточнении реквизитов|"
                    "Создать ED244 - Письмо об уточнении реквизитов|"

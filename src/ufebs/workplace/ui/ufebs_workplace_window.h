@@ -25,6 +25,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 namespace tq {
 
@@ -76,6 +77,13 @@ public:
     // The client's one-shot timer (any thread): after `hundredths` the window calls the
     // facade's send(1) on its own thread; a period other than 30 is ignored.
     bool armTimer(int32_t hundredths) override;
+    // The transport server's answer to the list request (any thread): the message list shows
+    // it from then on, in place of the list the client saved.
+    void messagesListed(const std::vector<SvkListedMessage>& items) override;
+    // The connection drop list read again from the object's connections.
+    void fillConnections();
+    QComboBox* connectionChoice() const { return connections_; }
+    QPushButton* connectButton() const { return connect_; }
     QLabel* connectionStatus() const { return connStatus_; }
     // "Ключ:": the client's key-set profiles, the key warning beside them; the day's sums.
     QComboBox* keyProfiles() const { return keys_; }
@@ -182,6 +190,10 @@ private:
     QLabel* keyInfo_ = nullptr;
     std::vector<tqKeyProfile> keyRows_;
     bool testServer_ = false; // "СВК сервер" started the client's test server
+    bool dayInView_ = false;  // a day was loaded into the window
+    // The transport server's last answer to the list request, once there is one.
+    std::vector<SvkListedMessage> serverList_;
+    bool fromServer_ = false;
 };
 
 } // namespace tq

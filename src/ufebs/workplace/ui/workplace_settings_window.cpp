@@ -1,11 +1,13 @@
 #include "ufebs/workplace/ui/workplace_settings_window.h"
 
+#include "platform/fs.h"
 #include "platform/ui/list_view.h"
 #include "platform/ui/popup.h"
 #include "platform/ui/qt_text.h"
 #include "platform/ui_port.h"
 #include "ufebs/core/isvk_facade.h"
 #include "ufebs/core/ufebs.h"
+#include "ufebs/incoming/svk_link.h"
 #include "ufebs/incoming/transport_out.h"
 #include "ufebs/workplace/mask_check.h"
 #include "ufebs/workplace/workplace_pickers.h"
@@ -23,6 +25,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
+#include <string>
 
 namespace tq {
 
@@ -76,6 +80,32 @@ const char* const kSignaturaHelp =
     "Удостоверяющего центра. Адрес и телефоны службы - в договоре об обмене электронными "
     "сообщениями с Банком России. Полученные сертификаты помещаются в справочник "
     "сертификатов (GDBM) набора ключей профиля.";
+
+// The keys, popup and buttons of an edited list of the settings: Enter and "Изменить" change
+// (2), Insert and "Вставить" add (1), Delete and "Удалить" delete (3), as the right click's
+// "Добавить|Изменить|Удалить" does; `what` names the row in the buttons' tips.
+void editedList(kit::Form& f, kit::ListView* list, const char* what, std::function<void(int)> edit) {
+    list->onChoose([edit](std::size_t) { edit(2); });
+    for (auto [key, mode] : {std::pair{Qt::Key_Insert, 1}, std::pair{Qt::Key_Delete, 3}}) {
+        auto* sc = new QShortcut(QKeySequence(key), list);
+        sc->setContext(Qt::WidgetShortcut);
+        QObject::connect(sc, &QShortcut::activated, list, [edit, m = mode] { edit(m); });
+    }
+    list->setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(list, &QWidget::customContextMenuRequested, list, [list, edit](QPoint at) {
+        const int n = kit::popup("Добавить|Изменить|Удалить", list,
+                                 list->viewport()->mapToGlobal(at));
+        if (n >= 1 && n <= 3)
+            edit(n);
+    });
+    const std::string w(what);
+    f.button(
+        "Вставить", [edit] { edit(1); }, "Добавить " + w);
+    f.button(
+        "Изменить", [edit] { edit(2); }, "Изменить " + w);
+    f.button(
+        "Удалить", [edit] { edit(3); }, "Удалить " + w);
+}
 
 // Shows or hides the whole form row that holds `w`: its prompt, field and buttons.
 void showRowOf(QWidget* w, bool shown) {
@@ -145,19 +175,27 @@ WorkplaceSettingsWindow::WorkplaceSettingsWindow(cUFEBC& u, QWidget* parent)
         u_.SZCBR_APP = kindOf(cbr_);
         applyEncryption(true);
     });
-    connect(trs_, &QComboBox::currentIndexChanged, this, [this] { u_.SZTRS_APP = kindOf(trs_); });
+    connect(trs_, &QComboBox::currentIndexChanged, this, [this] {
+        u_.SZTRS_APP = kindOf(trs_);
+        applyTransport();
+    });
 
     kit::Form& a = tab("Астра");
+    astra_ = a.host();
     a.text("Промышленный контур");
     a.entry("Путь до Астры", field(rec_, "SZASTRASVKPATH_PROM"));
     folderLookup(a, "SZASTRASVKPATH_PROM", "Выберите директорию");
     a.entry("Связь УОС:", field(rec_, "SZASTRASVKCODE_PROM"));
+    connectionLookup(a, "SZASTRASVKCODE_PROM", false);
     a.entry("Связь ЦОС:", field(rec_, "SZASTRASVKCODE_SPFS_PROM"));
+    connectionLookup(a, "SZASTRASVKCODE_SPFS_PROM", false);
     a.text("Стенд совмещенного тестирования");
     a.entry("Путь до Астры:", field(rec_, "SZASTRASVKPATH_TEST"));
     folderLookup(a, "SZASTRASVKPATH_TEST", "Выберите директорию");
     a.entry("Связь УОС: ", field(rec_, "SZASTRASVKCODE_TEST"));
+    connectionLookup(a, "SZASTRASVKCODE_TEST", true);
     a.entry("Связь ЦОС: ", field(rec_, "SZASTRASVKCODE_SPFS_TEST"));
+    connectionLookup(a, "SZASTRASVKCODE_SPFS_TEST", true);
 
     kit::Form& r = tab("Справочники");
     r.entry("BnkSeek:", field(rec_, "SZBANKRF"));
@@ -187,6 +225,7 @@ WorkplaceSettingsWindow::WorkplaceSettingsWindow(cUFEBC& u, QWidget* parent)
                   field(rec_, "SZRUNLOADINABSXML" + t));
     }
 
+    buildConnections(tab("TCP\\IP"));
     buildSignatura(tab("Сигнатура"));
 
     // Every edit goes into the object as soon as its field is left.
@@ -222,6 +261,87 @@ WorkplaceSettingsWindow::WorkplaceSettingsWindow(cUFEBC& u, QWidget* parent)
     (void)settings_.defaultLogin();
     // The workplace chose its key when it opened: the operator's choice stays.
     applyEncryption(false);
+    applyTransport();
+}
+
+void WorkplaceSettingsWindow::buildConnections(kit::Form& f) {
+    tcpip_ = f.host();
+    // The transport server's connections live in the UFEBS object while the program runs.
+    if (!u_.PQCONNECTIONS)
+        u_.PQCONNECTIONS = std::make_unique<Queue<tqSvkConnection>>();
+    f.text("Каналы:");
+    connections_ = &f.list(*u_.PQCONNECTIONS);
+    connections_->column("ID", "ID", "", 16)
+        .column("SZNAME", "Название", "", 80)
+        .column("LSTATUS", "Статус", "", 30)
+        .column("SZPROT", "Протокол", "", 40)
+        .column("SZADDR", "Адрес", "", 60)
+        .column("LPORT", "Порт", "", 26)
+        .column("SZIF", "Интерфейс", "", 50)
+        .column("SZPHONES", "Доп.телефоны", "", 60)
+        .column("SZDESC", "Описание", "", 100);
+    editedList(f, connections_, "связь", [this](int mode) { editConnection(mode); });
+    connections_->refresh();
+}
+
+void WorkplaceSettingsWindow::editConnection(int mode) {
+    // The connections are kept by the transport-server client, which comes with the encryption
+    // "Сигнатура API": without it the buttons say so.
+    if (!u_.PCISVK) {
+        message("Связь",
+                "Связи с транспортным сервером ведет клиент транспортного сервера: выберите "
+                "\"Сигнатура API\" в поле \"Шифрование:\" на вкладке \"Общие\".",
+                Icon::Information);
+        return;
+    }
+    Queue<tqSvkConnection>& list = *u_.PQCONNECTIONS;
+    const std::size_t pos = connections_->current();
+    tqSvkConnection current;
+    if (const tqSvkConnection* r = list.get(pos))
+        current = *r;
+    else if (mode != 1)
+        return; // changing and deleting need a selected connection
+    SvkLink link(u_);
+    if (link.mSVK_EditConnection(list, current, mode) != 0) {
+        (void)link.mSVK_SaveConnections(0);
+        (void)settings_.defaultConnection();
+    }
+    connections_->refresh();
+    if (mode == 1 && !list.empty())
+        connections_->select(list.records());
+}
+
+void WorkplaceSettingsWindow::applyTransport() {
+    // The transport server ("2") works through the connections of "TCP\IP"; the Astra client
+    // ("3") through its folders; "0" neither. Another kind leaves the sheet as it is.
+    const std::string kind = kindOf(trs_);
+    if (kind != "0" && kind != "2" && kind != "3")
+        return;
+    for (auto [page, shown] : {std::pair{tcpip_, kind == "2"}, std::pair{astra_, kind == "3"}})
+        if (QTabWidget* sheet = sheetOf(page))
+            sheet->setTabVisible(sheet->indexOf(page), shown);
+}
+
+void WorkplaceSettingsWindow::connectionLookup(kit::Form& f, const char* label, bool test) {
+    f.lookup(
+        [this, label, test] {
+            // The folder as typed so far counts; it ends with a backslash before the client's
+            // connection list is read from it.
+            if (!storeAll())
+                return;
+            kit::FieldRef folder =
+                field(rec_, test ? "SZASTRASVKPATH_TEST" : "SZASTRASVKPATH_PROM");
+            if (!folder.get().empty())
+                folder.set(fs::withBackslash(folder.get()));
+            apply();
+            kit::FieldRef r = field(rec_, label);
+            std::string name = r.get();
+            SvkLink(u_).mSVK_SelectConnection(name, test ? 1 : 0);
+            r.set(name.substr(0, 64));
+            loadAll();
+            apply();
+        },
+        "Выбор соединения Астра СВК");
 }
 
 void WorkplaceSettingsWindow::buildSignatura(kit::Form& f) {
@@ -248,25 +368,7 @@ void WorkplaceSettingsWindow::buildSignatura(kit::Form& f) {
     profiles_->defineStyle(1, {QColor(Qt::red)});
     profiles_->setToolTip(qs("Processing: PSE, GDMB, ФлагINIT, Флаг; Control: PSE, GDMB, "
                              "ФлагINIT, Флаг"));
-    profiles_->onChoose([this](std::size_t) { editProfile(2); });
-    for (auto [key, mode] : {std::pair{Qt::Key_Insert, 1}, std::pair{Qt::Key_Delete, 3}}) {
-        auto* sc = new QShortcut(QKeySequence(key), profiles_);
-        sc->setContext(Qt::WidgetShortcut);
-        connect(sc, &QShortcut::activated, this, [this, m = mode] { editProfile(m); });
-    }
-    profiles_->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(profiles_, &QWidget::customContextMenuRequested, this, [this](QPoint at) {
-        const int n =
-            kit::popup("Добавить|Изменить|Удалить", this, profiles_->viewport()->mapToGlobal(at));
-        if (n >= 1 && n <= 3)
-            editProfile(n);
-    });
-    f.button(
-        "Вставить", [this] { editProfile(1); }, "Добавить профиль");
-    f.button(
-        "Изменить", [this] { editProfile(2); }, "Изменить профиль");
-    f.button(
-        "Удалить", [this] { editProfile(3); }, "Удалить профиль");
+    editedList(f, profiles_, "профиль", [this](int mode) { editProfile(mode); });
     keys_ = new QComboBox(f.host());
     keys_->setToolTip(qs("Профиль | Владелец | Издатель | Действует с | Действует по | Ключ | "
                          "БИК | Расширения | Владелец Сертификата | Описание"));
@@ -284,6 +386,11 @@ void WorkplaceSettingsWindow::buildSignatura(kit::Form& f) {
     certInfo_ = new QLabel(f.host());
     certInfo_->setStyleSheet(QStringLiteral("color: red; font-weight: bold"));
     f.add(certInfo_);
+}
+
+bool WorkplaceSettingsWindow::tcpipShown() const {
+    QTabWidget* sheet = sheetOf(tcpip_);
+    return sheet && sheet->isTabVisible(sheet->indexOf(tcpip_));
 }
 
 bool WorkplaceSettingsWindow::signaturaShown() const {

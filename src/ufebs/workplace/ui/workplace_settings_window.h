@@ -45,11 +45,23 @@ public:
     // The key profiles read again: the profile list, the key list of the contour (`select`: the
     // default key selected, else the current one kept while the list holds it) and the warning.
     void refreshKeys(bool select);
+    // "TCP\IP": the transport server's connections; "Вставить" (1), "Изменить" (2),
+    // "Удалить" (3) through the transport-server client's connection window, then the default
+    // connection chosen again.
+    kit::ListView* connections() const { return connections_; }
+    void editConnection(int mode);
+    // The pages the transport kind shows: "TCP\IP" for the transport server, "Астра" for the
+    // Astra client.
+    bool tcpipShown() const;
 
 private:
     void folderLookup(kit::Form& f, const char* label, const char* title);
     void apply();
     void buildSignatura(kit::Form& f);
+    void buildConnections(kit::Form& f);
+    void applyTransport();
+    // The lookup beside a connection-code field: the Astra client's connections of the contour.
+    void connectionLookup(kit::Form& f, const char* label, bool test);
     // The sub-tabs the encryption kind shows; kind "2" refreshes the key profiles.
     void applyEncryption(bool select);
     // The client's reserve flags shown; the boxes' values written to the client and read back.
@@ -66,6 +78,9 @@ private:
     QComboBox* keys_ = nullptr;
     QLabel* certInfo_ = nullptr;
     QWidget* signatura_ = nullptr;
+    QWidget* tcpip_ = nullptr;
+    QWidget* astra_ = nullptr;
+    kit::ListView* connections_ = nullptr;
     QWidget* uarm_ = nullptr;
     QWidget* astraKbr_ = nullptr;
     QCheckBox* rr_ = nullptr;

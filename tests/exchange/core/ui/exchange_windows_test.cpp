@@ -161,15 +161,21 @@ TEST_F(Windows, ABankWithoutItsIdentityIsAskedToConfigureAndTheWindowCloses) {
     exd->SZBANKREGN = "0000";
     ui.on("Внимание!", "Настройте и сохраните!", BtnOk, 1);
     ui.on("TQ_EXD", "Настройки", BtnOk, 1);
+    ui.on("Внимание!", "Список форм не открыт", BtnOk, 1);
     auto* w = new ExchangeMainWindow(*exd);
     w->setAttribute(Qt::WA_DeleteOnClose);
     w->show();
     EXPECT_FALSE(w->start());
     QApplication::processEvents();
     std::vector<test::Box> boxes = ui.boxes();
-    ASSERT_GE(boxes.size(), 2u) << ui.transcript();
-    EXPECT_EQ(boxes[boxes.size() - 2].text, "Настройте и сохраните!");
-    EXPECT_EQ(boxes[boxes.size() - 2].icon, Icon::Information);
+    ASSERT_GE(boxes.size(), 3u) << ui.transcript();
+    EXPECT_EQ(boxes[boxes.size() - 3].text, "Настройте и сохраните!");
+    EXPECT_EQ(boxes[boxes.size() - 3].icon, Icon::Information);
+    // Still not configured: the box says which field and what it must hold.
+    const std::string why = boxes.back().text;
+    EXPECT_NE(why.find("Рег.номер"), std::string::npos) << why;
+    EXPECT_NE(why.find("Банк"), std::string::npos) << why;
+    EXPECT_NE(why.find("не 0000"), std::string::npos) << why;
 }
 
 TEST_F(Windows, TheFormsShowAsTreeAndListWithTheirFilters) {
@@ -581,6 +587,7 @@ TEST_F(Windows, TheMenuEntryOpensTheWindowInTheFrameAndItsFrameGoesWithIt) {
     exd->SZBANKREGN = "";
     ui.on("Внимание!", "Настройте и сохраните!", BtnOk, 1);
     ui.on("TQ_EXD", "Настройки", BtnOk, 1);
+    ui.on("Внимание!", "Список форм не открыт", BtnOk, 1);
     EXPECT_EQ(exd->mExchangeMainWindow(), -1);
     QApplication::processEvents();
     QApplication::processEvents();

@@ -2,6 +2,8 @@
 // ED240 code switch, the ED243 code rules after a pick, "В буфер" through the message port, and
 // the window reached through the workplace's service.
 #include "platform/clock.h"
+#include "platform/codepage.h"
+#include "platform/ui/qt_text.h"
 #include "shell/program.h"
 #include "support/scripted_ui.h"
 #include "support/test_env.h"
@@ -54,6 +56,15 @@ struct Day {
 
 void shot(QWidget& w, const char* name) {
     w.grab().save(QString::fromStdString((fsys::path(test::binaryDir()) / name).string()));
+}
+
+// The first button of the window that reads `text` (CP1251); none fails the caller's test.
+QPushButton* button(QWidget& w, const char* text) {
+    for (QPushButton* b : w.findChildren<QPushButton*>())
+        if (fromQs(b->text()) == text)
+            return b;
+    ADD_FAILURE() << "no button " << cp1251ToUtf8(text);
+    return nullptr;
 }
 
 std::vector<std::string> typesOf(const RequestWindow& w) {
@@ -109,13 +120,62 @@ TEST(RequestWindow, TestCircuitOffersTheTestTabAndTheListGoesToTheClipboard) {
     const auto types = typesOf(w);
     EXPECT_EQ(std::count(types.begin(), types.end(), "TestSVK"), 1);
     w.showType("TestSVKBESP");
-    QPushButton* copy = nullptr;
-    for (QPushButton* b : w.findChildren<QPushButton*>())
-        if (b->text().toStdString() == test::utf8(u8"В буфер"))
-            copy = b;
+    QPushButton* copy = button(w, "В буфер");
     ASSERT_NE(copy, nullptr);
     copy->click();
     EXPECT_EQ(ui.clipboard(), "044525111 Прямой Банк <Один>\r\n");
+}
+
+// "Тест" never stays silent: "Заполнить" without a usable "BIC_Test.lst" says where it looked,
+// a batch with no bank to send to says what to do, and off the test circuit the batch buttons
+// are off and say why.
+TEST(RequestWindow, TheTestTabsButtonsSayWhatIsMissing) {
+    test::ScriptedUi ui;
+    Day d(true);
+    test::StartFolder start(d.dir.str());
+    gTestEDParams req;
+    req.SZTYPE = "TestSVK";
+    RequestForm f(d.u, req);
+    ASSERT_EQ(f.open(), 0);
+    RequestWindow w(f);
+    w.show();
+    w.showType("TestSVK");
+    // "Заполнить" of "Тест" (the one of "Тест БЭСП" fills from the day's ED374).
+    QPushButton* fill = nullptr;
+    for (QPushButton* b : w.findChildren<QPushButton*>())
+        if (fromQs(b->toolTip()) == "Заполнить список из файла BIC_Test.lst")
+            fill = b;
+    ASSERT_NE(fill, nullptr);
+    ui.on("Заполнить", "файл BIC_Test.lst в папке", BtnOk, 1);
+    fill->click();
+    ASSERT_EQ(ui.boxes().size(), 1u) << ui.transcript();
+    ui.on("Тест", "Список тестовых банков пуст", BtnOk, 1);
+    button(w, "Пакет EPD")->click();
+    ASSERT_EQ(ui.boxes().size(), 2u) << ui.transcript();
+    // A bank the directory knows: listed and marked; unmarked, the batch asks for a mark.
+    test::writeFile(d.dir / "BIC_Test.lst", "044525999 40702810000000000001\r\n");
+    fill->click();
+    ASSERT_EQ(f.QBIC_TEST.records(), 1u);
+    EXPECT_EQ(ui.boxes().size(), 2u) << ui.transcript();
+    f.markAll(false);
+    ui.on("Тест", "Не отмечен ни один банк", BtnOk, 1);
+    button(w, "Пакет EPD")->click();
+    EXPECT_EQ(ui.boxes().size(), 3u) << ui.transcript();
+    ui.on("ED273", "не создаются", BtnOk, 1);
+    button(w, "ED273")->click();
+    EXPECT_EQ(ui.boxes().size(), 4u) << ui.transcript();
+
+    // The working circuit: the batch buttons are off and their tip says why.
+    Day work(false);
+    gTestEDParams req2;
+    req2.SZTYPE = "ED203";
+    RequestForm f2(work.u, req2);
+    ASSERT_EQ(f2.open(), 0);
+    RequestWindow w2(f2);
+    QPushButton* batch = button(w2, "Пакет EPD");
+    ASSERT_NE(batch, nullptr);
+    EXPECT_FALSE(batch->isEnabled());
+    EXPECT_NE(fromQs(batch->toolTip()).find("тестовом контуре"), std::string::npos);
 }
 
 TEST(RequestWindow, ED240CodeSwitchesTheSessionAndED243CodeRulesFollowThePick) {

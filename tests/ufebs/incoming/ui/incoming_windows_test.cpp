@@ -157,11 +157,14 @@ TEST(IncomingWindows, DayLoadRunsOnAWorkerWithTheStatusWindow) {
     EXPECT_EQ(result.load(), 0);
     EXPECT_EQ(s.u.PQFILES->records(), 17u);
     EXPECT_FALSE(ui.statusLog.empty());
-    // The box of the cash type nobody handles comes once the load let go of the day.
-    bool shown = false;
+    // The cash type nobody handles is a line of the load's log: no box, no tag window.
     for (const auto& b : ui.boxes())
-        shown = shown || b.text == "ED283 - не прописано в PacketCash";
-    EXPECT_TRUE(shown) << ui.transcript();
+        EXPECT_EQ(b.text.find("не прописано в"), std::string::npos) << b.text;
+    bool logged = false;
+    for (auto* q : {s.u.PQTRACE.get(), s.u.PQERROR.get()})
+        for (std::size_t i = 1; q && i <= q->records(); ++i)
+            logged = logged || q->get(i)->SZDESC.view() == "ED283 - не прописано в PacketCash";
+    EXPECT_TRUE(logged);
     EXPECT_TRUE(s.u.ownerLock().try_lock());
     s.u.ownerLock().unlock();
 }

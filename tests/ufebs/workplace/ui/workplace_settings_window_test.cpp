@@ -14,6 +14,7 @@
 #include "tree_day.h"
 #include "ufebs/core/isvk_facade.h"
 #include "ufebs/core/ufebs.h"
+#include "ufebs/incoming/ui/ufebs_incoming_windows.h"
 #include "ufebs/workplace/key_profiles.h"
 #include "ufebs/workplace/ui/mask_check_window.h"
 #include "ufebs/workplace/ui/ufebs_workplace_window.h"
@@ -111,6 +112,31 @@ public:
     std::vector<std::pair<int, std::size_t>> calls;
     int32_t lastId = 8;
     int32_t rr = 0, rrTest = 1;
+    // The client's connection window: a new connection gets the next ID and `answer` as its
+    // address, a change renames it, a delete takes it out; the modes asked are kept.
+    int editConnection(Queue<tqSvkConnection>& list, tqSvkConnection& current,
+                       int32_t mode) override {
+        connectionModes.push_back(mode);
+        const std::size_t pos =
+            list.findIf([&](const tqSvkConnection& c) { return c.ID == current.ID; });
+        if (mode == 1) {
+            current.ID = static_cast<int32_t>(list.records()) + 1;
+            current.SZNAME = "Сервер " + std::to_string(current.ID);
+            current.SZPROT = "HTTP";
+            current.SZADDR = "127.0.0.1";
+            current.LPORT = 1028;
+            current.LSTATUS = current.ID == 2 ? 2 : 1;
+            list.add(current);
+        } else if (mode == 2 && pos) {
+            list[pos].SZNAME = "Измененный";
+        } else if (mode == 3 && pos) {
+            list.del(pos);
+        } else {
+            return 0;
+        }
+        return 1;
+    }
+    std::vector<int32_t> connectionModes;
     std::vector<std::pair<int32_t, int32_t>> reserveWrites;
 };
 
@@ -205,6 +231,106 @@ TEST(WorkplaceSettingsWindow, EditsReachTheObjectAndTheSettingsFile) {
     EXPECT_EQ(ini::getString(s.ini(), "UFEBC", "PNU_Path", ""), "d:\\pnu2\\");
     EXPECT_EQ(ini::getString(s.ini(), "UFEBC", "CBR_App", ""), "2");
     EXPECT_EQ(s.ui.boxes().size(), 0u) << s.ui.transcript();
+}
+
+// Transport kind "2" shows "TCP\IP": its buttons edit the transport server's connections
+// through the client's connection window, and the default connection follows (the only one,
+// then the one of status 2). Without the client the buttons say what is missing. The Astra
+// page, hidden for kind "2", comes back with kind "3"; its lookup beside a connection code
+// lists the connections of the client's "AstraC.INI" and fills the code.
+TEST(WorkplaceSettingsWindow, ConnectionsGoThroughTheClientAndTheAstraLookupFillsTheCode) {
+    Settings s;
+    s.u.SZTRS_APP = "2";
+    {
+        WorkplaceSettingsWindow w(s.u);
+        w.show();
+        ASSERT_TRUE(w.tcpipShown());
+        kit::ListView* list = w.connections();
+        QWidget* page = list->parentWidget();
+        QAbstractButton* add = test::buttonOf(*page, "Вставить");
+        QAbstractButton* change = test::buttonOf(*page, "Изменить");
+        QAbstractButton* remove = test::buttonOf(*page, "Удалить");
+        ASSERT_TRUE(add && change && remove);
+        QAbstractItemModel* m = list->model();
+        std::vector<std::string> heads;
+        for (int c = 0; c < m->columnCount(); ++c)
+            heads.push_back(fromQs(m->headerData(c, Qt::Horizontal).toString()));
+        EXPECT_EQ(heads, (std::vector<std::string>{"ID", "Название", "Статус", "Протокол", "Адрес",
+                                                   "Порт", "Интерфейс", "Доп.телефоны",
+                                                   "Описание"}));
+        // Changing and deleting need a row: without one nothing is asked.
+        change->click();
+        EXPECT_TRUE(s.facade.connectionModes.empty());
+        add->click();
+        ASSERT_EQ(s.u.PQCONNECTIONS->records(), 1u);
+        EXPECT_EQ(s.u.ID_CONNECTION, 1);
+        add->click();
+        ASSERT_EQ(s.u.PQCONNECTIONS->records(), 2u);
+        EXPECT_EQ(s.u.ID_CONNECTION, 2) << "the connection of status 2";
+        EXPECT_EQ(m->rowCount(), 2);
+        list->select(1);
+        change->click();
+        EXPECT_EQ((*s.u.PQCONNECTIONS)[1].SZNAME.view(), "Измененный");
+        list->select(2);
+        remove->click();
+        ASSERT_EQ(s.u.PQCONNECTIONS->records(), 1u);
+        EXPECT_EQ(s.u.ID_CONNECTION, 1);
+        EXPECT_EQ(s.facade.connectionModes, (std::vector<int32_t>{1, 1, 2, 3}));
+        w.grab().save(QString::fromStdString(test::binaryDir() + "/workplace_settings_tcpip.png"));
+        // Without the client: the button says what to choose.
+        s.u.PCISVK = nullptr;
+        s.ui.on("Связь", "Сигнатура API", BtnOk, 1);
+        add->click();
+        EXPECT_EQ(s.ui.boxes().size(), 1u) << s.ui.transcript();
+        s.u.PCISVK = &s.facade;
+        w.transport()->setCurrentIndex(1); // "3 Астра СВК"
+        EXPECT_FALSE(w.tcpipShown());
+    }
+    // The Astra lookup: the production connection code from the client's own file.
+    static const bool incoming = [] {
+        setupUfebsIncomingWindows();
+        return true;
+    }();
+    (void)incoming;
+    const fsys::path astra = s.dir.path() / "astra";
+    fsys::create_directories(astra);
+    test::writeFile(astra / "AstraC.INI",
+                    "[Connects\\Главная]\r\nChannelType=SVK\r\nSVK_Server_IP=10.0.0.1\r\n"
+                    "[Connects\\Резерв]\r\nChannelType=SVK\r\n");
+    s.u.SZTRS_APP = "3";
+    WorkplaceSettingsWindow w(s.u);
+    w.show();
+    kit::Entry* path = entryOf(w, "SZASTRASVKPATH_PROM");
+    ASSERT_NE(path, nullptr);
+    path->setText(QString::fromStdString(astra.string()));
+    ASSERT_TRUE(path->store());
+    kit::Entry* code = entryOf(w, "SZASTRASVKCODE_PROM");
+    ASSERT_NE(code, nullptr);
+    QAbstractButton* lookup = nullptr;
+    for (QAbstractButton* b : code->parentWidget()->findChildren<QAbstractButton*>())
+        if (!lookup && fromQs(b->toolTip()) == "Выбор соединения Астра СВК")
+            lookup = b;
+    ASSERT_NE(lookup, nullptr);
+    QTimer pickSecond;
+    pickSecond.setInterval(20);
+    QObject::connect(&pickSecond, &QTimer::timeout, [&] {
+        auto* win = dynamic_cast<kit::Window*>(QApplication::activeModalWidget());
+        if (!win || fromQs(win->windowTitle()) != "Выбор соединения Астра СВК")
+            return;
+        pickSecond.stop();
+        auto* l = win->findChild<kit::ListView*>();
+        ASSERT_NE(l, nullptr);
+        EXPECT_EQ(l->model()->rowCount(), 2);
+        l->select(2);
+        test::buttonOf(*win, "Выбрать")->click();
+    });
+    pickSecond.start();
+    lookup->click();
+    EXPECT_EQ(s.u.SZASTRASVKCODE_PROM.view(), "Резерв");
+    EXPECT_EQ(fromQs(code->text()), "Резерв");
+    // The folder ends with a separator before the client's file is read.
+    const std::string folder(s.u.SZASTRASVKPATH_PROM.view());
+    EXPECT_TRUE(folder.back() == '/' || folder.back() == '\\') << folder;
 }
 
 TEST(WorkplaceSettingsWindow, TheDefaultLoginComesFromTheSecretsAndIsNeverShown) {
@@ -337,7 +463,9 @@ TEST(WorkplaceSettingsWindow, SignaturaListsTheKeySetProfilesAndChangesThemThrou
     w.profiles()->setCurrentIndex(QModelIndex());
     QApplication::sendEvent(w.profiles(), &enter);
     emit shortcutOf(w.profiles(), Qt::Key_Delete)->activated();
-    test::buttonOf(w, "Вставить")->click();
+    // The buttons of "Сигнатура" (those of "TCP\\IP" edit the connections).
+    QWidget& signatura = *w.profiles()->parentWidget();
+    test::buttonOf(signatura, "Вставить")->click();
     EXPECT_EQ(s.facade.calls, (std::vector<Call>{{3, 2}, {4, 2}, {2, 2}, {2, 0}}));
     EXPECT_EQ(w.profiles()->model()->rowCount(), 4);
     EXPECT_EQ(checks, 5);
@@ -351,7 +479,7 @@ TEST(WorkplaceSettingsWindow, SignaturaListsTheKeySetProfilesAndChangesThemThrou
     }
     // Without the client the profile steps do nothing.
     s.u.PCISVK = nullptr;
-    test::buttonOf(w, "Удалить")->click();
+    test::buttonOf(signatura, "Удалить")->click();
     w.refreshKeys(true);
     EXPECT_EQ(w.profiles()->model()->rowCount(), 0);
     EXPECT_EQ(s.facade.calls.size(), 4u);

@@ -20,7 +20,9 @@
 #include "ufebs/workplace/ed274_list.h"
 #include "ufebs/workplace/ed_history.h"
 #include "ufebs/workplace/key_profiles.h"
+#include "ufebs/core/ufebs_sending.h"
 #include "ufebs/workplace/svk_test_server.h"
+#include "ufebs/workplace/ui/besp_list_window.h"
 #include "ufebs/workplace/ui/ed274_list_window.h"
 #include "ufebs/workplace/ui/history_window.h"
 #include "ufebs/workplace/ui/ufebs_workplace_window.h"
@@ -36,6 +38,7 @@
 #include <QEventLoop>
 #include <QFont>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QShortcut>
 #include <QThread>
@@ -74,6 +77,14 @@ struct TreeDay : test::TreeDay {
 
 using test::grabTo;
 
+// The sample day loaded through the window, as "Загрузить" does, and shown.
+void showDay(UfebsWorkplaceWindow& w) {
+    w.setDate(kDay());
+    w.load();
+    w.waitLoaded();
+    QApplication::processEvents();
+}
+
 TEST(UfebsWorkplaceWindow, LoadsTheDayAndShowsItsCountsAndErrors) {
     TreeDay d;
     UfebsWorkplaceWindow w(d.u, 0);
@@ -81,10 +92,7 @@ TEST(UfebsWorkplaceWindow, LoadsTheDayAndShowsItsCountsAndErrors) {
     EXPECT_EQ(fromQs(w.windowTitle()), "УФЭБС v.4.05");
     // The tab captions carry no count before a load.
     EXPECT_EQ(fromQs(w.tabText("На оплату")), "На оплату");
-    w.setDate(kDay());
-    w.load();
-    w.waitLoaded();
-    QApplication::processEvents();
+    showDay(w);
     EXPECT_EQ(fromQs(w.windowTitle()), "УФЭБС v.4.05 05.03.2026");
     EXPECT_EQ(fromQs(w.errorsButton()->text()), "Ошибок-1");
     EXPECT_TRUE(w.errorsButton()->isVisible());
@@ -127,6 +135,10 @@ TEST(UfebsWorkplaceWindow, TheUfebsOnlyStartHidesTheSummary) {
 
 TEST(UfebsWorkplaceWindow, TheContourSwitchAndTheCloseBackToProduction) {
     TreeDay d;
+    test::ScriptedUi ui;
+    ui.allowAll();
+    // Once a day is in view the switch asks before it loads the other contour's day.
+    ui.on("Тестовый контур", "Вернуться на промышленный контур?", BtnYes, 1);
     ASSERT_TRUE(ini::putString(d.ini(), "UFEBC", "TestDate", "02.03.2026"));
     ASSERT_TRUE(ini::putString(d.ini(), "UFEBC", "AstraSVKPath_Prom", "c:\\prom\\"));
     ASSERT_TRUE(ini::putString(d.ini(), "UFEBC", "AstraSVKPath_Test", "c:\\test\\"));
@@ -144,10 +156,7 @@ TEST(UfebsWorkplaceWindow, TheContourSwitchAndTheCloseBackToProduction) {
     EXPECT_EQ(d.u.LDATE, dateFromYmd(2026, 3, 2));
     EXPECT_EQ(d.u.SZTRS_APP.view(), "3");
     // The date last loaded on the test contour comes back; a load stores the one loaded.
-    w.setDate(kDay());
-    w.load();
-    w.waitLoaded();
-    QApplication::processEvents();
+    showDay(w);
     EXPECT_EQ(ini::getString(d.ini(), "UFEBC", "TestDate", ""), "05.03.2026");
     // Back on production: the production date and transport kind return.
     w.testContour()->setChecked(false);
@@ -165,6 +174,9 @@ TEST(UfebsWorkplaceWindow, TheContourSwitchAndTheCloseBackToProduction) {
 // client's encryption the list is hidden.
 TEST(UfebsWorkplaceWindow, TheKeyListShowsTheClientsProfiles) {
     TreeDay d;
+    test::ScriptedUi ui;
+    ui.allowAll();
+    ui.on("Тестовый контур", "Загруженный день", BtnYes);
     ASSERT_TRUE(ini::putString(d.ini(), "UFEBC", "CBR_App", "2"));
     std::vector<int32_t> asked;
     KeyProfiles::setSource([&](cUFEBC&, int32_t test, std::vector<tqKeyProfile>& rows,
@@ -232,16 +244,162 @@ TEST(UfebsWorkplaceWindow, TheKeyListShowsTheClientsProfiles) {
     EXPECT_EQ(KeyProfiles::mFill(d.u, rows, info), kNotAvailable);
 }
 
+// The switch of the contour loads the other contour's day: with a day in view it asks first,
+// and "Нет" keeps the day and the contour as they were.
+TEST(UfebsWorkplaceWindow, TheContourSwitchAsksBeforeItDropsTheDayInView) {
+    TreeDay d;
+    test::ScriptedUi ui;
+    ui.allowAll();
+    UfebsWorkplaceWindow w(d.u, 0);
+    w.show();
+    showDay(w);
+    ui.on("Тестовый контур", "Загруженный день 05.03.2026 будет закрыт", BtnNo, 1);
+    w.testContour()->setChecked(true);
+    EXPECT_FALSE(w.testContour()->isChecked());
+    EXPECT_EQ(d.u.FSVK_TEST, 0);
+    EXPECT_EQ(d.u.LDATE, kDay());
+    EXPECT_EQ(fromQs(w.windowTitle()), "УФЭБС v.4.05 05.03.2026");
+    ui.on("Тестовый контур", "Переключиться на тестовый контур?", BtnYes, 1);
+    w.testContour()->setChecked(true);
+    w.waitLoaded();
+    QApplication::processEvents();
+    EXPECT_EQ(d.u.FSVK_TEST, 1);
+    std::size_t asked = 0;
+    for (const test::Box& b : ui.boxes())
+        asked += b.caption == "Тестовый контур" ? 1 : 0;
+    EXPECT_EQ(asked, 2u);
+    w.close();
+}
+
+// The day tree's popup: the items of "Дополнительно" in their submenu, no markup shown, and a
+// request item that names only the requests the request list offers.
+TEST(UfebsWorkplaceWindow, TheDayTreePopupHasItsSubmenuAndNamesOnlyTheOfferedRequests) {
+    TreeDay d;
+    UfebsWorkplaceWindow w(d.u, 0);
+    w.show();
+    auto* tree = w.mainTabs()->widget(0)->findChild<kit::TreeView*>();
+    ASSERT_NE(tree, nullptr);
+    std::vector<std::string> top, sub;
+    QTimer peek;
+    peek.setInterval(20);
+    QObject::connect(&peek, &QTimer::timeout, [&] {
+        auto* m = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!m)
+            return;
+        peek.stop();
+        for (QAction* a : m->actions()) {
+            top.push_back(a->isSeparator() ? "-" : fromQs(a->text()));
+            if (a->menu())
+                for (QAction* s : a->menu()->actions())
+                    sub.push_back(s->isSeparator() ? "-" : fromQs(s->text()));
+        }
+        m->close();
+    });
+    peek.start();
+    emit tree->customContextMenuRequested(QPoint(5, 5));
+    ASSERT_FALSE(top.empty());
+    EXPECT_EQ(top.front(), "Создать запрос ED: 202,203,204,210,218,240,242,243,999");
+    EXPECT_EQ(top.back(), "Дополнительно");
+    EXPECT_EQ(top.size(), 13u) << "eight items, four separators and the submenu";
+    EXPECT_EQ(sub, (std::vector<std::string>{"Создать ED501 - Сообщение свободного формата", "-",
+                                             "Проверить все ПП по базе PNU",
+                                             "Проверить все ПП по базе AntiDrop", "-",
+                                             "Импортировать ED244 из К-Б уточнение"}));
+    for (const std::string& t : top)
+        EXPECT_EQ(t.find_first_of("{}"), std::string::npos) << t;
+}
+
+// The sending buttons of "Обмен" never do nothing: without a day, and with settings whose
+// encryption the sending windows cannot work with, each says what is missing; so does "Связь"
+// without the transport-server client.
+TEST(UfebsWorkplaceWindow, TheSendingButtonsSayWhatIsMissing) {
+    TreeDay d;
+    ASSERT_TRUE(ini::putString(d.ini(), "UFEBC", "CBR_App", "0"));
+    test::ScriptedUi ui;
+    UfebsWorkplaceWindow w(d.u, 0);
+    w.show();
+    auto click = [&](const char* text) {
+        for (QPushButton* b : w.findChildren<QPushButton*>())
+            if (fromQs(b->text()) == text) {
+                b->click();
+                return true;
+            }
+        return false;
+    };
+    ui.on("", "День не загружен!", BtnOk, 1);
+    ASSERT_TRUE(click("Одиночный ED"));
+    ASSERT_EQ(ui.boxes().size(), 1u) << ui.transcript();
+    showDay(w);
+    ui.on("Одиночный ED", "Сигнатура API", BtnOk, 1);
+    ASSERT_TRUE(click("Одиночный ED"));
+    ASSERT_EQ(ui.boxes().size(), 2u) << ui.transcript();
+    EXPECT_NE(ui.boxes().back().text.find("Шифрование:"), std::string::npos);
+    // "Срочный ПД": the urgent sending window refuses the client setting, or is not there.
+    const bool besp = static_cast<bool>(ufebsSendingWindows().mSendBESP);
+    ui.on("Срочный ПД", besp ? "Сигнатура API" : "недоступно", BtnOk, 1);
+    ASSERT_TRUE(click("Срочный ПД"));
+    ASSERT_EQ(ui.boxes().size(), 3u) << ui.transcript();
+    ui.on("Связь", "Сигнатура API", BtnOk, 1);
+    w.connectButton()->click();
+    EXPECT_EQ(ui.boxes().size(), 4u) << ui.transcript();
+    w.close();
+}
+
+// The transport server's answer to the client's list request fills the message list (from the
+// client's thread); none of its messages is downloaded yet, and a name that is a path names no
+// file.
+TEST(UfebsWorkplaceWindow, TheServersAnswerToTheListRequestFillsTheMessageList) {
+    TreeDay d;
+    test::StartFolder start(d.dir.str());
+    ASSERT_TRUE(ini::putString(d.ini(), "UFEBC", "TRS_App", "2"));
+    test::ScriptedUi ui;
+    UfebsWorkplaceWindow w(d.u, 0);
+    w.show();
+    EXPECT_EQ(w.messages().records(), 0u);
+    std::thread client([&] {
+        w.messagesListed({{"id-1", "2026-03-05T10:15:00", "ED", "5", "in_1.ubf"},
+                          {"id-2", "", "ED", "5", "../../etc/passwd"}});
+    });
+    client.join();
+    QElapsedTimer t;
+    t.start();
+    while (w.messages().records() < 2 && t.elapsed() < 5000)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    const Queue<tqSvkMessage>& m = w.messages();
+    ASSERT_EQ(m.records(), 2u);
+    EXPECT_EQ(m[1].LEGACYTRANSPORTFILENAME.view(), "in_1.ubf");
+    EXPECT_EQ(m[1].INSTANCEID.view(), "id-1");
+    EXPECT_EQ(m[1].DATE, kDay());
+    EXPECT_EQ(m[1].LSTATUS, 1);
+    EXPECT_EQ(m[1].SZSTATUS.view(), "Не скачано");
+    EXPECT_TRUE(m[2].SZFULLNAME.empty());
+    ui.on("", "Скачать!", BtnOk, 1);
+    w.chooseMessage(1);
+    EXPECT_EQ(ui.boxes().size(), 1u);
+    w.close();
+}
+
+// "Участники БЭСПа" says where its table comes from, also when it is empty.
+TEST(UfebsWorkplaceWindow, TheBespListSaysWhereItsTableComesFrom) {
+    TreeDay d;
+    BespListWindow w(d.u);
+    w.show();
+    std::string texts;
+    for (QLabel* l : w.findChildren<QLabel*>())
+        texts += fromQs(l->text()) + "\n";
+    EXPECT_NE(texts.find("Список пуст: он заполняется при загрузке дня"), std::string::npos)
+        << texts;
+    EXPECT_NE(texts.find("ED374"), std::string::npos);
+    grabTo(w, "workplace_besp_list.png");
+}
+
 // Ctrl+L on the day tree opens the day's message counts; the sums show the difference between
 // the tree's outgoing balance and the statements' one only when there is one.
 TEST(UfebsWorkplaceWindow, CtrlLListsTheDaysTypesAndTheSumsShowTheDifference) {
     TreeDay d;
     UfebsWorkplaceWindow w(d.u, 0);
     w.show();
-    w.setDate(kDay());
-    w.load();
-    w.waitLoaded();
-    QApplication::processEvents();
+    showDay(w);
     const std::string sums = fromQs(w.daySums()->text());
     EXPECT_NE(sums.find("Исход.остаток"), std::string::npos) << sums;
     const bool differs = d.u.SUM[4].v != d.u.SUM[3].v;
@@ -365,10 +523,7 @@ TEST(UfebsWorkplaceWindow, TheMessageTabsListTheDaysMessages) {
     w.show();
     // Nothing is listed before a load.
     EXPECT_EQ(fromQs(w.tabText("СПФС")), "СПФС");
-    w.setDate(kDay());
-    w.load();
-    w.waitLoaded();
-    QApplication::processEvents();
+    showDay(w);
 
     ASSERT_EQ(w.spfsRows().records(), 1u);
     EXPECT_EQ(w.spfsRows()[1].SZTYPE.view(), "ED501");
@@ -682,6 +837,15 @@ TEST(UfebsWorkplaceWindow, TheClientsTimerCallsItsSendBackOnTheWindowsThread) {
     TreeDay d;
     TimerFacade f;
     d.u.PCISVK = &f;
+    // One connection to connect with: without any "Связь" says so and connects nothing.
+    d.u.PQCONNECTIONS = std::make_unique<Queue<tqSvkConnection>>();
+    tqSvkConnection c;
+    c.ID = 1;
+    c.SZNAME = "Сервер";
+    c.SZPROT = "HTTP";
+    c.SZADDR = "127.0.0.1";
+    c.LPORT = 1028;
+    d.u.PQCONNECTIONS->add(c);
     {
         UfebsWorkplaceWindow w(d.u, 0);
         w.show();

@@ -1,0 +1,66 @@
+#include "platform/instance_lock.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+namespace tq {
+
+namespace {
+
+// The process number the lock file holds, 0 when it holds none.
+int32_t lockHolder(int fd) {
+    char buf[32] = {};
+    const ssize_t n = pread(fd, buf, sizeof buf - 1, 0);
+    if (n <= 0)
+        return 0;
+    const long v = std::strtol(buf, nullptr, 10);
+    return v > 0 && v < INT32_MAX ? static_cast<int32_t>(v) : 0;
+}
+
+} // namespace
+
+InstanceLock::~InstanceLock() {
+    release();
+}
+
+InstanceLock::Result InstanceLock::acquire(const std::string& posixFolder) {
+    release();
+    holder_ = 0;
+    path_ = posixFolder;
+    if (!path_.empty() && path_.back() != '/')
+        path_ += '/';
+    path_ += kFileName;
+    // Not followed through a link, never handed to a child program.
+    const int fd = ::open(path_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
+    if (fd < 0)
+        return Result::Failed;
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const bool busy = errno == EWOULDBLOCK;
+        holder_ = lockHolder(fd);
+        ::close(fd);
+        return busy ? Result::Held : Result::Failed;
+    }
+    fd_ = fd;
+    const std::string pid = std::to_string(static_cast<long>(::getpid())) + "\n";
+    if (::ftruncate(fd_, 0) != 0 || ::pwrite(fd_, pid.data(), pid.size(), 0) < 0) {
+        // The lock holds without the number; a second program then names no process.
+    }
+    return Result::Acquired;
+}
+
+void InstanceLock::release() {
+    if (fd_ < 0)
+        return;
+    // The file goes first, while it is still ours: a program that starts meanwhile makes a new
+    // one and locks that.
+    (void)::unlink(path_.c_str());
+    ::flock(fd_, LOCK_UN);
+    ::close(fd_);
+    fd_ = -1;
+}
+
+} // namespace tq
