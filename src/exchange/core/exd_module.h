@@ -24,6 +24,7 @@
 
 #include "exchange/core/exd_intake_handler.h"
 #include "exchange/core/exd_object.h"
+#include "exchange/core/journal_records_fwd.h"
 #include "exchange/core/exd_step_panel.h"
 
 #include <cstdint>
@@ -45,9 +46,9 @@ class cEXD;
 class cExdFormRun;
 class cExdIntake;
 class ExdIntake;
+class ExdReceiptPage;
 struct QAR;
 struct QKVT;
-struct ZN_EXDList;
 struct qArjList;
 struct tqTxtUvOnArj;
 template <class T> class Queue;
@@ -301,6 +302,12 @@ enum class ExdIntakePrint {
     Handler, // the module handler's (mIntakePrint)
     None,    // no page
 };
+// Which receipts of the kind the receipt print prints.
+enum class ExdPrintGroup {
+    Each,      // every one
+    GroupFile, // one of those of a group file
+    None,      // none
+};
 // A step of the save pass for one receipt of the kind: true when it took the receipt, false when
 // the core's step follows.
 using ExdIntakeStage = std::function<bool(ExdIntake& run, QKVT& e)>;
@@ -352,6 +359,22 @@ struct ExdIntakeKind {
     Count count;
     // ---- The receipt print ----
     ExdIntakePrint print = ExdIntakePrint::Core;
+    // With Core: the page drawn from the receipt alone, before its sent report is read, in
+    // place of any other; empty: none.
+    std::function<void(ExdReceiptPage& page, const QKVT& e)> printAlone;
+    // With Core: which of its receipts are printed; empty: each.
+    std::function<ExdPrintGroup(const QKVT& e)> printGroup;
+    // With Core: its page in place of the general one: it sets the page's values (the core's
+    // are set) and draws; empty: the general page.
+    std::function<void(ExdReceiptPage& page, const QKVT& e)> printPage;
+    // The print logs no "Печать " line before its page.
+    bool printQuiet = false;
+    // ---- The print of a sent record's receipts ----
+    // Fills the entry from its sent record after the first receipt; empty: the second receipt
+    // and the names the record keeps.
+    std::function<void(ExdIntake& run, const ZN_EXDSent& s, int32_t subType, QKVT& e)> sentEntry;
+    // Cuts the text of a receipt file read for that print; empty: the whole text.
+    std::function<void(std::string& text)> sentText;
 };
 
 struct ExdModule {
