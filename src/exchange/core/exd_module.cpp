@@ -105,6 +105,92 @@ constexpr std::pair<const char*, int32_t> kArchiveCodes[] = {
     {"DFMVKUK", 45},   {"DFMVK", 25},      {"ZRFM", 46},    {"RRFM", 26},    {"UVARHKRFM", 27},
     {"UVFM4077U", 31}, {"RFMFM4077U", 30}, {"UVARHBG", 29}, {"FTCBG", 28},   {"UVARH550P", 33}};
 
+// The rules that tell a received archive's type from its names (ExdArchiveRule), by site in the
+// order they are tried; the codes above name the rest of a transport container's members.
+using S = ExdArchiveSite;
+using M = ExdArchiveMatch;
+using R = ExdArchiveAction;
+constexpr ExdArchiveRule kArchiveRules[] = {
+    // The name in the archive's main header.
+    {.site = S::Header, .match = M::Part, .text = "AFN", .type = 4, .length = 36},
+    {.site = S::Header, .match = M::Part, .text = "AFN", .type = 35, .length = 38},
+    {.site = S::Header, .match = M::Part, .text = "AFN", .action = R::Keep, .lengthText = "AFN"},
+    {.site = S::Header, .match = M::Part, .text = "UV", .type = 16, .length = 24},
+    {.site = S::Header, .match = M::Part, .text = "UV", .action = R::Unknown},
+    {.site = S::Header, .match = M::Part, .text = "GU", .type = 17, .second = "NN", .secondLength = 21},
+    {.site = S::Header, .match = M::Part, .text = "GU", .type = 17, .second = "ON", .secondLength = 21},
+    {.site = S::Header, .match = M::Part, .text = "GU", .second = "S", .secondLength = 18,
+     .action = R::Members},
+    {.site = S::Header, .match = M::Part, .text = "GU", .second = "P", .secondLength = 18,
+     .action = R::Members},
+    {.site = S::Header, .match = M::Part, .text = "ZRFM", .type = 19},
+    {.site = S::Header, .match = M::Begins, .text = "UV", .type = 16, .length = 23},
+    {.site = S::Header, .match = M::Begins, .text = "UV", .type = 16, .length = 20},
+    {.site = S::Header, .match = M::Begins, .text = "NN", .type = 17, .length = 21},
+    {.site = S::Header, .match = M::Begins, .text = "ON", .type = 17, .length = 21},
+    {.site = S::Header, .match = M::Begins, .text = "{", .action = R::Members},
+    {.site = S::Header, .match = M::Part, .text = "", .type = 35, .second = "AFN", .secondLength = 3},
+    // The members of a transport container.
+    {.site = S::Member, .match = M::Part, .text = "IZVTUB", .type = 3, .length = 43},
+    {.site = S::Member, .match = M::Part, .text = "IZVTUB", .type = 34, .length = 45},
+    {.site = S::Member, .match = M::Part, .text = "IZVTUB", .action = R::Keep,
+     .lengthText = "IZVTUB_AFN"},
+    {.site = S::Member, .match = M::Part, .text = "AFN", .type = 4, .length = 36},
+    {.site = S::Member, .match = M::Part, .text = "AFN", .type = 35, .length = 38},
+    {.site = S::Member, .match = M::Part, .text = "AFN", .action = R::Keep, .lengthText = "AFN"},
+    {.site = S::Member, .match = M::Part, .text = "UVPSKR", .type = 12, .ext = "TXT"},
+    {.site = S::Member, .match = M::Part, .text = "UVPSKR", .type = 38, .ext = "XML"},
+    {.site = S::Member, .match = M::Part, .text = "UVPSKR", .type = 0},
+    {.site = S::Member, .match = M::Part, .text = "UVPSEI", .type = 39, .ext = "XML"},
+    {.site = S::Member, .match = M::Part, .text = "UVPSEI", .type = 0},
+    {.site = S::Member, .match = M::Part, .text = "UVDCKR", .type = 40, .stop = false},
+    {.site = S::Member, .match = M::Part, .text = "UVDCEI", .type = 41, .stop = false},
+    {.site = S::Member, .match = M::Part, .text = "CB", .type = 32, .second = "550P",
+     .secondLength = 4},
+    {.site = S::Member, .match = M::Part, .text = "CB", .action = R::Keep, .stop = false},
+    // The last member of a transport container none of whose members named its type.
+    {.site = S::LastName, .match = M::Begins, .text = "UVARHOS", .type = 42},
+    {.site = S::LastName, .match = M::Begins, .text = "UVARHSPD", .type = 42},
+    {.site = S::LastName, .match = M::Begins, .text = "UVARHVBK", .type = 42},
+    {.site = S::LastName, .match = M::Begins, .text = "UVOS", .type = 43},
+    {.site = S::LastName, .match = M::Begins, .text = "KVITOS", .type = 43},
+    {.site = S::LastName, .match = M::Begins, .text = "UVZ", .type = 13},
+    {.site = S::LastName, .match = M::Begins, .text = "Y", .type = 14, .length = 18},
+    {.site = S::LastName, .match = M::Begins, .text = "%R%F", .type = 7, .length = 23},
+    // A packed archive: its first-level members, the members under them, a nested archive.
+    {.site = S::Top, .match = M::Begins, .text = "GU", .type = 17, .length = 24},
+    {.site = S::Top, .match = M::Begins, .text = "NN", .type = 17},
+    {.site = S::Top, .match = M::Begins, .text = "ON", .type = 17},
+    {.site = S::Inner, .match = M::Begins, .text = "UVAN", .type = 16},
+    {.site = S::Inner, .match = M::Begins, .text = "UVBN", .type = 16},
+    {.site = S::Inner, .match = M::Begins, .text = "UVDI", .type = 18},
+    {.site = S::Inner, .match = M::Begins, .text = "AFN_", .type = 4},
+    {.site = S::Nested, .match = M::Begins, .text = "O", .type = 5, .ext = "TXT"},
+    {.site = S::Nested, .match = M::Begins, .text = "N", .type = 5, .ext = "TXT"},
+    {.site = S::Nested, .match = M::Begins, .text = "U", .type = 5, .ext = "TXT"},
+    {.site = S::Nested, .match = M::Begins, .text = "P", .type = 9, .ext = "TXT"},
+    {.site = S::Nested, .match = M::Begins, .text = "S", .type = 8, .ext = "TXT"},
+    {.site = S::Nested, .match = M::Begins, .text = "", .type = 0, .ext = "TXT"},
+    {.site = S::Nested, .match = M::Begins, .text = "", .type = 17, .ext = "XML"},
+    // The members of TRNS.ARJ (the second receipts).
+    {.site = S::Transport, .match = M::Begins, .text = "%R_%F_", .type = 7,
+     .logLine = "---------------ФТС 2 квиток"},
+    {.site = S::Transport, .match = M::Begins, .text = "%R%F", .type = 7,
+     .logLine = "---------------ФТС 2 квиток ТИП 2"},
+    {.site = S::Transport, .match = M::Begins, .text = "O", .type = 5,
+     .logLine = "---------------ФНС 2 квиток"},
+    {.site = S::Transport, .match = M::Begins, .text = "N", .type = 5,
+     .logLine = "---------------ФНС 2 квиток"},
+    {.site = S::Transport, .match = M::Begins, .text = "P", .type = 9,
+     .logLine = "---------------ПФ 2 квиток"},
+    {.site = S::Transport, .match = M::Begins, .text = "S", .type = 8,
+     .logLine = "---------------ФСС 2 квиток"},
+    {.site = S::Transport, .match = M::Begins, .text = "U", .type = 5,
+     .logLine = "---------------ФНС КЭСП 2 квиток"},
+    // The members of TMP.ARJ.
+    {.site = S::Temp, .match = M::Contains, .text = "_CKKI.XML", .type = 6},
+};
+
 // ---- Window actions: the actions of the core's windows that regulator modules own ----------
 // Each with the answer its window gives while no module provides it.
 using W = ExdWindow;
@@ -620,6 +706,10 @@ std::string_view ExdModules::archiveScannerName(int32_t archiveType) {
 
 std::span<const std::pair<int32_t, const char*>> ExdModules::archiveScannerNames() {
     return kArchiveScanners;
+}
+
+std::span<const ExdArchiveRule> ExdModules::archiveRules() {
+    return kArchiveRules;
 }
 
 // ---- What the core's windows do for a regulator's form type ---------------------------------

@@ -24,6 +24,7 @@
 
 #include "exchange/core/exd_intake_handler.h"
 #include "exchange/core/exd_object.h"
+#include "exchange/core/journal_records_fwd.h"
 #include "exchange/core/exd_step_panel.h"
 
 #include <cstdint>
@@ -45,9 +46,9 @@ class cEXD;
 class cExdFormRun;
 class cExdIntake;
 class ExdIntake;
+class ExdReceiptPage;
 struct QAR;
 struct QKVT;
-struct ZN_EXDList;
 struct qArjList;
 struct tqTxtUvOnArj;
 template <class T> class Queue;
@@ -235,6 +236,49 @@ struct ExdArchiveKind {
     ExdReceiptScanner scan;
     ExdIntakeScanner intakeScan;
 };
+// ---- The archive type of a received archive ---------------------------------------------------
+// Where the receipt search reads the name a rule of the archive type looks at.
+enum class ExdArchiveSite {
+    Header,    // the name the archive's main header records
+    Member,    // a member of a transport container (FORSEND.ARJ, KVIT.ARJ, UV.ARJ), in order
+    LastName,  // the last member of a transport container none of whose members named its type
+    Top,       // a first-level member of a packed archive
+    Inner,     // a member of a packed archive listed under a "{...}" or an unknown first member
+    Nested,    // the first member of an archive nested in a packed one (`ext`: its second's)
+    Transport, // a member of TRNS.ARJ
+    Temp,      // a member of TMP.ARJ
+};
+// How a rule matches the name.
+enum class ExdArchiveMatch {
+    Begins,   // the name begins with `text`
+    Contains, // the name contains `text`
+    Part,     // the name's first part (up to '_') is `text`
+};
+// What a matching rule does.
+enum class ExdArchiveAction {
+    Type,    // the archive is of `type`
+    Keep,    // the archive keeps the type found so far
+    Members, // the members decide (the header's name); none: the next rules
+    Unknown, // the archive is not recognised (the header's name)
+};
+// A rule of the archive type: the rules of a site are tried in their order and the first that
+// matches decides. In `text`, "%R" and "%F" stand for the last four digits of the bank's
+// registration number and of its branch number.
+struct ExdArchiveRule {
+    ExdArchiveSite site;
+    ExdArchiveMatch match;
+    const char* text;
+    int32_t type = 0;
+    int32_t length = 0;          // the name's length; 0: any
+    const char* ext = nullptr;   // the name's last extension; null: any
+    const char* second = nullptr; // with Part: the beginning of the name's second part
+    int32_t secondLength = 0;    // ... and its length; 0: any
+    ExdArchiveAction action = ExdArchiveAction::Type;
+    bool stop = true;            // a member's rule: the members after it are not read
+    const char* lengthText = nullptr; // the head of the warning on a length not understood
+    const char* logLine = nullptr;    // the log line of the match
+};
+
 // A pass of the receipt intake over its lists (ExdIntake, one object a run of the main window).
 using ExdIntakeRun = std::function<int(ExdIntake& run)>;
 // A pass at its rank among the passes of the mover (or of the parse) of every module: the passes
@@ -257,6 +301,12 @@ enum class ExdIntakePrint {
     Core,    // the core's page
     Handler, // the module handler's (mIntakePrint)
     None,    // no page
+};
+// Which receipts of the kind the receipt print prints.
+enum class ExdPrintGroup {
+    Each,      // every one
+    GroupFile, // one of those of a group file
+    None,      // none
 };
 // A step of the save pass for one receipt of the kind: true when it took the receipt, false when
 // the core's step follows.
@@ -309,6 +359,22 @@ struct ExdIntakeKind {
     Count count;
     // ---- The receipt print ----
     ExdIntakePrint print = ExdIntakePrint::Core;
+    // With Core: the page drawn from the receipt alone, before its sent report is read, in
+    // place of any other; empty: none.
+    std::function<void(ExdReceiptPage& page, const QKVT& e)> printAlone;
+    // With Core: which of its receipts are printed; empty: each.
+    std::function<ExdPrintGroup(const QKVT& e)> printGroup;
+    // With Core: its page in place of the general one: it sets the page's values (the core's
+    // are set) and draws; empty: the general page.
+    std::function<void(ExdReceiptPage& page, const QKVT& e)> printPage;
+    // The print logs no "Печать " line before its page.
+    bool printQuiet = false;
+    // ---- The print of a sent record's receipts ----
+    // Fills the entry from its sent record after the first receipt; empty: the second receipt
+    // and the names the record keeps.
+    std::function<void(ExdIntake& run, const ZN_EXDSent& s, int32_t subType, QKVT& e)> sentEntry;
+    // Cuts the text of a receipt file read for that print; empty: the whole text.
+    std::function<void(std::string& text)> sentText;
 };
 
 struct ExdModule {
@@ -584,6 +650,8 @@ public:
     static std::string_view archiveScannerName(int32_t archiveType);
     static std::string_view receiptScannerName(ExdReceiptKind kind);
     static std::span<const std::pair<int32_t, const char*>> archiveScannerNames();
+    // The rules that tell a received archive's type, the core's and the regulators', in order.
+    static std::span<const ExdArchiveRule> archiveRules();
     // The frame menu entries regulator modules fill (the frame lists them where they stand).
     static std::span<const ExdMenuEntryOwner> menuEntryOwners();
     // ---- What the core's windows do for a regulator's form type ----------------------------

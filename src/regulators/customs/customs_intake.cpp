@@ -3,6 +3,7 @@
 #include "exchange/core/exd.h"
 #include "exchange/core/exd_journal.h"
 #include "exchange/engine/intake/exd_intake.h"
+#include "exchange/engine/intake/receipt_page.h"
 #include "platform/ui_port.h"
 #include "regulators/customs/customs_intake_save.h"
 
@@ -36,6 +37,14 @@ bool psAccepted(ExdIntake& r, QKVT& e) {
     return true;
 }
 
+// A deal passport's sent record: the customs' second receipt (subtype 0) or the tax service's.
+void sentPs(ExdIntake& r, const ZN_EXDSent& s, int32_t subType, QKVT& e) {
+    if (subType == 0)
+        e.LTYPEREC = 0, r.kvtOfSent(s.ID, 2, 2, e);
+    else
+        e.LTYPEREC = subType == 2 ? 2 : 1, r.kvtOfSent(s.ID, 13, 2, e);
+}
+
 } // namespace
 
 void assembleIntake(cEXD& exd) {
@@ -58,6 +67,16 @@ void assembleIntake(cEXD& exd) {
         .accepted = psAccepted,
         .saver = SaveKVT_PS,
         .count = {50, "mFTS_PS.cmd", "RunOverKVT_Main: ФТС ПС. ", ExdIntake::countBoth},
+        // The page names whose receipt it is.
+        .printPage =
+            [](ExdReceiptPage& p, const QKVT& e) {
+                p.formName = e.LTYPEREC == 0   ? "ПС ФТС"
+                             : e.LTYPEREC == 1 ? "ПС(5,6) ФНС"
+                                               : "ПС ФНС";
+                p.status = p.s.szTIED2.str();
+                p.general();
+            },
+        .sentEntry = sentPs,
     });
     m.intakeKinds.push_back({
         .formType = 16,

@@ -3,6 +3,7 @@
 #include "exchange/core/exd.h"
 #include "exchange/engine/intake/exd_intake.h"
 #include "exchange/engine/intake/intake_text.h"
+#include "exchange/engine/intake/receipt_page.h"
 #include "platform/fs.h"
 #include "platform/ui_port.h"
 #include "regulators/finmon/finmon_numbers.h"
@@ -64,6 +65,67 @@ void fsfmBeforeMove(ExdIntake& r, QKVT& e, int n) {
     fsfmCopies(2, e.SZFILE2.view(), e.SZFN2.view());
 }
 
+// The receipt print of an FSFM report: the size of the first receipt, no check sum.
+void printFsfm(ExdReceiptPage& p, const QKVT&) {
+    p.file2 = p.s.szKVT2_FN.str();
+    p.hat();
+    p.line("Размер: " + std::to_string(p.text1.size()));
+    p.body1();
+    p.body2();
+    p.signature();
+    p.pb();
+}
+
+// A receipt file of an FSFM report printed from its sent record: up to the line before the
+// list of its records ("o000...").
+void cutFsfm(std::string& t) {
+    if (std::size_t at = t.find("o000"); at != std::string::npos) {
+        std::size_t crlf = t.rfind("\r\n", at);
+        if (crlf != std::string::npos)
+            t.resize(crlf + 2);
+    }
+}
+
+// The 349-P print: a request of the financial monitoring, or the territorial office's notice
+// on the bank's archive, from the receipt alone.
+void print349p(ExdReceiptPage& p, const QKVT& e) {
+    using P = ExdReceiptPage;
+    if (e.LSUBTYPE == 0 || e.LSUBTYPE == 1) {
+        p.line("Запрос Росфинмониторинга (349-П)", true);
+        p.line("Дата: " + P::showDate(e.SZDTMO.view()));
+        p.line("Сформирован: " + P::showMoment(e.SZDTMF.view()));
+        p.line("Получен: " + P::showMoment(e.SZDTMR.view()));
+        p.line("Результат проверки: " + e.SZRESULTAT1.str());
+        p.line("Файл-запрос: " + e.SZFILE1.str());
+        p.line("Архивный файл: " + e.SZKVT4.str());
+        p.line("Транспортный файл: " + e.SZFNTR.str());
+        p.lines(e.SZBUFF1.view());
+        p.pb();
+    } else if (e.LSUBTYPE == 2) {
+        p.line("Уведомление ТУ на архивный файл КО (349-П)", true);
+        p.line("Дата: " + P::showDate(e.SZDTMO.view()));
+        p.line("Результат обработки: " + e.SZRESULTAT1.str());
+        p.rule();
+        p.line("Файл: " + e.SZFILE1.str() + "  " + e.SZKVT4.str());
+        p.rule();
+        p.lines(e.SZBUFF1.view());
+        p.rule();
+        p.line("Файл: " + e.SZFILE2.str());
+        p.rule();
+        p.lines(e.SZBUFF2.view());
+        p.pb();
+    }
+}
+
+// A 349-P sent record's entry: its transport file, signer, archive and request.
+void sent349p(ExdIntake& r, const ZN_EXDSent& s, int32_t, QKVT& e) {
+    e.SZFNTR = r.sentGroupFile(s);
+    e.SZRESULTAT1 = s.szSignBy.view();
+    e.SZKVT4 = s.szKVT1_FN.view();
+    ExdIntake::copySentRecord(s, e);
+    r.kvtOfSent(s.ID, 20, 1, e);
+}
+
 } // namespace
 
 void assembleIntake(cEXD& exd) {
@@ -91,6 +153,8 @@ void assembleIntake(cEXD& exd) {
                 return r.SaveKVT_Main(e, {"KVT_FSFM_", fsfmBeforeMove});
             },
         .count = {30, "mFSFM.cmd", "RunOverKVT_Main: ФСФМ. ", ExdIntake::countBoth},
+        .printPage = printFsfm,
+        .sentText = cutFsfm,
     });
     m.intakeKinds.push_back({
         .formType = 21,
@@ -98,6 +162,16 @@ void assembleIntake(cEXD& exd) {
         .moveItem = "mMove_qAr_qKVT_407P",
         .save = ExdIntakeSave::Parse,
         .parse = {10, "mParse_qKVT_407P", {}},
+        // One page for the receipts of a group file, with the outcome of the second.
+        .printGroup = [](const QKVT&) { return ExdPrintGroup::GroupFile; },
+        .printPage =
+            [](ExdReceiptPage& p, const QKVT& e) {
+                p.status = e.FOK2 == -1  ? "НЕ принято"
+                           : e.FOK2 == 1 ? "Принято"
+                           : e.FOK2 == 2 ? "Принято частично"
+                                         : "";
+                p.general();
+            },
     });
     m.intakeKinds.push_back({
         .formType = 23,
@@ -116,6 +190,8 @@ void assembleIntake(cEXD& exd) {
         .save = ExdIntakeSave::Parse,
         .parse = {20, "mParse_qKVT_FSFM349",
                   [](ExdIntake& r) { return r.exd.mRFM349_RunOver_qKVT(r.lists.qKVT, r.fPrint, 0); }},
+        .printAlone = print349p,
+        .sentEntry = sent349p,
     });
     m.intakeKinds.push_back({
         .formType = 28,
@@ -128,6 +204,20 @@ void assembleIntake(cEXD& exd) {
         .moveItem = "mFill_qKVT",
         .save = ExdIntakeSave::Parse,
         .parse = {50, "cEXD_550P.mParse_qKVT", {}},
+        // Subtype 1: one page for a group file, with the outcome of the first receipt;
+        // subtype 0 is not printed.
+        .printGroup =
+            [](const QKVT& e) {
+                return e.LSUBTYPE == 1   ? ExdPrintGroup::GroupFile
+                       : e.LSUBTYPE == 0 ? ExdPrintGroup::None
+                                         : ExdPrintGroup::Each;
+            },
+        .printPage =
+            [](ExdReceiptPage& p, const QKVT& e) {
+                p.file2 = p.s.szKVT2_FN.str();
+                p.status = e.FOK1 == -1 ? "НЕ принято" : e.FOK1 == 1 ? "Принято" : "";
+                p.general();
+            },
     });
     // The 349-P archives: its handler reads them through the exchange object.
     m.archiveScanners[26] = [](cEXD& x, Queue<QAR>& qAr, QAR& e, const Queue<qArjList>&) {

@@ -2,8 +2,36 @@
 // and prints them.
 #include "exchange/core/exd.h"
 #include "exchange/engine/intake/exd_intake.h"
+#include "exchange/engine/intake/receipt_page.h"
 
 namespace tq::modules::guarantees {
+
+namespace {
+
+// The receipt print of the customs' receipts and messages on guarantees.
+void printBg(ExdReceiptPage& p, const QKVT& e) {
+    if (e.LTYPEREC == 1 || e.LTYPEREC == 4) {
+        if (e.LTYPEREC == 1) {
+            p.line("Квитанция таможенного органа", true);
+            p.line(p.formName + "  ID = " + std::to_string(p.s.ID));
+            p.line("Квитанция: " + e.SZFILE1.str());
+        }
+        p.body1();
+        p.body2();
+        p.signature();
+        p.pb();
+    } else if (e.LTYPEREC == 2) {
+        p.line("Электронное сообщение таможенного органа", true);
+        p.line(p.formName);
+        p.line("Файл с ЭС: " + e.SZFILE1.str());
+        p.body1();
+        p.line("УКЭП", true);
+        p.line("Подписано: " + e.SZSIGNEDBY.str());
+        p.pb();
+    }
+}
+
+} // namespace
 
 void assembleIntake(cEXD& exd) {
     ExdModule m;
@@ -14,6 +42,8 @@ void assembleIntake(cEXD& exd) {
         .moves = {{110, "cEXD_BG.mMove_qAr_qKVT", {}}},
         .save = ExdIntakeSave::Parse,
         .parse = {40, "cEXD_BG.mParse_qKVT", {}},
+        .printPage = printBg,
+        .printQuiet = true,
     });
     exd.registerModule(std::move(m));
 }

@@ -3,9 +3,62 @@
 #include "exchange/core/exd.h"
 #include "exchange/engine/intake/exd_intake.h"
 #include "exchange/engine/intake/intake_text.h"
+#include "exchange/engine/intake/receipt_page.h"
+#include "platform/codepage.h"
+#include "platform/text_trim.h"
+#include "platform/ui_port.h"
 #include "regulators/tax_accounts/tax_accounts_intake_save.h"
 
 namespace tq::modules::tax_accounts {
+
+namespace {
+
+// The receipt print of an account message: whose answer it is, the account and its holder,
+// and of a receipt listing many files only the printed file's line.
+void printAccounts(ExdReceiptPage& p, const QKVT& e) {
+    ZN_EXDSent& s = p.s;
+    p.file2 = s.szKVT2_FN.str();
+    if (e.LSUBTYPE >= 1 && e.LSUBTYPE <= 3)
+        p.status = e.LSUBTYPE == 1 ? "ФНС" : e.LSUBTYPE == 2 ? "ПФ" : "ФСС";
+    else
+        message("", "p_qKVT.lSubType = " + std::to_string(e.LSUBTYPE) + " не распознан");
+    if (e.LSUBTYPE == 2 || e.LSUBTYPE == 3) {
+        s.DTMG = e.SZDTMG.view();
+        s.szTIED2 = e.SZRESULTAT2.view().substr(0, 120);
+    }
+    p.hat();
+    std::string p1, p2, p3, p4;
+    p.exd.mSplitSentStr(s.szStr.view(), &p1, &p2, &p3, &p4);
+    std::string acc = p2.empty() ? e.SZACC.str() : p2;
+    std::string holder = p2.empty() ? e.SZACCNAME.str() : p1;
+    if (p.name1.empty()) {
+        p.file1 = e.SZFILE3.str();
+        p.file2 = e.SZFILE2.str();
+    }
+    if (!e.FBUFF1_XML) {
+        std::vector<std::string> l = ExdReceiptPage::textLines(p.text1);
+        bool hit = false;
+        for (const std::string& x : l)
+            hit = hit || (x.rfind("SB", 0) == 0 &&
+                          upper1251(trimRight(x)) == upper1251(trimRight(p.file1)));
+        if (hit) {
+            std::string kept;
+            for (const std::string& x : l)
+                if (x.rfind("SB", 0) != 0 ||
+                    upper1251(trimRight(x)) == upper1251(trimRight(p.file1)))
+                    kept += (kept.empty() ? "" : "\r\n") + x;
+            p.text1 = kept;
+        }
+    }
+    p.line("Счет: " + acc);
+    p.line("Название: " + holder);
+    p.body1();
+    p.body2();
+    p.signature();
+    p.pb();
+}
+
+} // namespace
 
 void assembleIntake(cEXD& exd) {
     ExdModule m;
@@ -35,6 +88,14 @@ void assembleIntake(cEXD& exd) {
                       if (k.FOK2 != 0)
                           (k.FOK2 == 1 ? first : second)++;
                   }},
+        .printPage = printAccounts,
+        // The funds' answers (subtypes 2 and 3) are the third and fourth receipts.
+        .sentEntry =
+            [](ExdIntake& r, const ZN_EXDSent& s, int32_t subType, QKVT& e) {
+                r.kvtOfSent(s.ID, subType <= 1 ? 2 : subType == 2 ? 4 : 5, 2, e);
+                e.FBUFF1_XML = e.SZBUFF1.view().rfind("<", 0) == 0;
+                e.FBUFF2_XML = e.SZBUFF2.view().rfind("<", 0) == 0;
+            },
     });
     m.intakeKinds.push_back({
         .formType = 20,
@@ -56,6 +117,11 @@ void assembleIntake(cEXD& exd) {
                 return 0;
             },
         .count = {70, "mAcc_211.cmd", "RunOverKVT_Main: 211. ", ExdIntake::countBoth},
+        .sentEntry =
+            [](ExdIntake& r, const ZN_EXDSent& s, int32_t, QKVT& e) {
+                r.kvtOfSent(s.ID, 2, 2, e);
+                r.kvtOfSent(s.ID, 3, 3, e);
+            },
     });
     exd.registerModule(std::move(m));
 }

@@ -203,6 +203,40 @@ TEST_F(Module, ItsSavedReceiptsGoThroughItsSaveHooks) {
     exd->mFree_qAr_Main(lists.qAr);
 }
 
+// Its receipt print: the print of a sent record takes the entry its hook fills, and the receipt
+// report draws its page through the intake print's page helper.
+TEST_F(Module, ItsReceiptPrintTakesItsPageAndSentEntry) {
+    auto form = std::make_shared<TestSavedForm>();
+    form->id = addForm(kTestSavedFormType, "TS", "2", {}, "Форма сохранения");
+    form->sent = exd->journal().mAdd_EXDSent(form->id, 77, "rep.txt", "", 0, "Петров",
+                                             "20240105101010", "20240105", "12340000", "TS");
+    ASSERT_GT(form->sent, 0);
+    exd->registerModule(testSaveModule(log, form));
+    ZN_EXDSent s;
+    ASSERT_EQ(exd->journal().mGet_EXDSent_ByID(s, form->sent), 0);
+    ZN_EXDList f;
+    exd->journal().mGet_EXDList_rec(f, form->id);
+    ExdReceiptLists lists;
+    ExdIntake run(*exd, lists);
+    QKVT e;
+    ASSERT_EQ(run.buildKvtOfSent(s, f, 0, 0, e), 0);
+    EXPECT_EQ(e.SZKVT4.view(), "testsave");
+    e.FTOPRINT = 1;
+    Queue<QKVT> q;
+    q.add(e);
+    report::Report pages = run.mReportKVT_Pages(q, 0);
+    ASSERT_EQ(pages.pages.size(), 1u);
+    std::vector<std::string> lines;
+    for (const report::Item& it : pages.pages[0].items)
+        if (auto* t = std::get_if<report::Text>(&it))
+            lines.push_back(t->text);
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines[0], kTestPrintLine);
+    EXPECT_NE(lines[1].find("testsave"), std::string::npos) << lines[1];
+    EXPECT_EQ(log->events,
+              (std::vector<std::string>{"sent entry " + std::to_string(form->sent)}));
+}
+
 TEST_F(Module, WhatNoModuleProvidesAnswersTheNotAvailableText) {
     ASSERT_EQ(ExdModules::unprovidedMenuText("MO&EX"),
               "Раздел \"MOEX\" в этой версии программы пока недоступен.");

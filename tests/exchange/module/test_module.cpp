@@ -7,6 +7,7 @@
 #include "exchange/engine/form/form_run.h"
 #include "exchange/engine/intake/exd_intake.h"
 #include "exchange/engine/intake/intake.h"
+#include "exchange/engine/intake/receipt_page.h"
 #include "formats/arj/arj_list.h"
 #include "platform/clock.h"
 #include "platform/picture.h"
@@ -275,6 +276,19 @@ ExdModule testSaveModule(std::shared_ptr<TestModuleLog> log, std::shared_ptr<Tes
             [record](ExdIntake& run, QKVT& e) {
                 record("save " + e.SZFILE1.str() + " " + run.exd.SZSAVEDIR.str());
                 return 0;
+            },
+        // Its receipt print: its own heading over the first receipt; the print of a sent
+        // record names its own receipt.
+        .printPage =
+            [](ExdReceiptPage& p, const QKVT&) {
+                p.line(kTestPrintLine, true);
+                p.body1();
+                p.pb();
+            },
+        .sentEntry =
+            [record](ExdIntake&, const ZN_EXDSent& s, int32_t, QKVT& e) {
+                record("sent entry " + std::to_string(s.ID));
+                e.SZKVT4 = "testsave";
             },
     });
     return m;

@@ -138,6 +138,12 @@ public:
     int mPrintKVTByID(int32_t idSent, int32_t subType, int32_t fromFiles, int32_t mode);
     int buildKvtOfSent(const ZN_EXDSent& sent, const ZN_EXDList& form, int32_t subType,
                        int32_t fromFiles, QKVT& e);
+    // For a module's part of that entry (ExdIntakeKind::sentEntry): the journal's receipt of the
+    // kind of a sent record into the entry's text and file slot (1, 2, 3); the name of the
+    // record's group file (empty without one); the record's values the entry repeats.
+    void kvtOfSent(int32_t idSent, int32_t kind, int slot, QKVT& e);
+    std::string sentGroupFile(const ZN_EXDSent& s) const;
+    static void copySentRecord(const ZN_EXDSent& s, QKVT& e);
 
     // The regulator handler that files the form type (null when none offers it).
     ExdIntakeHandler* handlerFor(int32_t formType) const;

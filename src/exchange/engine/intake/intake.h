@@ -64,8 +64,6 @@ public:
     int mScanKVT_ARJ_ByMembers(QAR& e, const Queue<qArjList>& list, int32_t& type);
     // The reserve-requirement archives of the core's own form.
     int mScanKVT_ARJ_onType_FOR(QAR& e, const Queue<qArjList>& list);
-    // The archive type a nested archive's name letter gives (O, N, U 5; P 9; S 8; else 0).
-    static int32_t mAccTypeByLetter(char letter);
 
     // ---- What the modules' recognisers read through (ExdArchiveKind::intakeScan) ----------
     cEXD& exd() const { return exd_; }

@@ -17,6 +17,9 @@ using namespace intake;
 
 namespace {
 
+// The archive type of the core's own form (the reserve-requirement archives).
+constexpr int32_t kArchiveFor = 1;
+
 bool begins(std::string_view s, std::string_view p) {
     return s.substr(0, p.size()) == p;
 }
@@ -29,6 +32,70 @@ std::string four(std::string_view digits) {
     if (d.size() < 4)
         d.insert(0, 4 - d.size(), '0');
     return d.substr(d.size() - 4);
+}
+
+// The rules of the archive type (ExdModules::archiveRules) as the bank reads them: "%R" and
+// "%F" in a rule's text stand for the bank's registration and branch numbers.
+class ArchiveRules {
+public:
+    explicit ArchiveRules(const cEXD& exd)
+        : regn_(four(exd.SZBANKREGN.view())), fil_(four(exd.SZNUMFIL.view())) {}
+    // The first rule of the site after `after` that matches the name (`ext`: the extension the
+    // rule's is held against); null: none.
+    const ExdArchiveRule* find(ExdArchiveSite site, std::string_view name, std::string_view ext,
+                               const ExdArchiveRule* after = nullptr) const {
+        const std::span<const ExdArchiveRule> all = ExdModules::archiveRules();
+        const ExdArchiveRule* at = after ? after + 1 : all.data();
+        for (; at != all.data() + all.size(); ++at)
+            if (at->site == site && matches(*at, name, ext))
+                return at;
+        return nullptr;
+    }
+
+private:
+    bool matches(const ExdArchiveRule& r, std::string_view name, std::string_view ext) const {
+        if (r.length != 0 && name.size() != static_cast<std::size_t>(r.length))
+            return false;
+        if (r.ext && ext != r.ext)
+            return false;
+        const std::string text = expand(r.text);
+        switch (r.match) {
+        case ExdArchiveMatch::Begins:
+            return begins(name, text);
+        case ExdArchiveMatch::Contains:
+            return name.find(text) != std::string_view::npos;
+        case ExdArchiveMatch::Part: {
+            const std::vector<std::string> p = nameParts(name);
+            if (p[0] != text)
+                return false;
+            if (!r.second)
+                return true;
+            return begins(p[1], r.second) &&
+                   (r.secondLength == 0 || p[1].size() == static_cast<std::size_t>(r.secondLength));
+        }
+        }
+        return false;
+    }
+    std::string expand(std::string_view text) const {
+        std::string out;
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            if (text[i] == '%' && i + 1 < text.size() && (text[i + 1] == 'R' || text[i + 1] == 'F')) {
+                out += text[i + 1] == 'R' ? regn_ : fil_;
+                ++i;
+            } else {
+                out += text[i];
+            }
+        }
+        return out;
+    }
+    std::string regn_, fil_;
+};
+
+void warnLength(const ExdArchiveRule& r, std::string_view name) {
+    message("mScanKVT_ARJ",
+            std::string(r.lengthText) + " Непонятая длина файла " + std::string(name) + "|" +
+                std::to_string(name.size()),
+            Icon::Warning);
 }
 
 } // namespace
@@ -89,21 +156,6 @@ int cExdIntake::mCheckNameBIC(std::string_view name) {
     return 0;
 }
 
-int32_t cExdIntake::mAccTypeByLetter(char letter) {
-    switch (letter) {
-    case 'O':
-    case 'N':
-    case 'U':
-        return 5;
-    case 'P':
-        return 9;
-    case 'S':
-        return 8;
-    default:
-        return 0;
-    }
-}
-
 int cExdIntake::mScanKVT_ARJ(Queue<QAR>& qAr, QAR& e) {
     Queue<qArjList> list;
     if (e.PTR && e.LSIZE > 0)
@@ -124,57 +176,33 @@ int cExdIntake::mScanKVT_ARJ(Queue<QAR>& qAr, QAR& e) {
     if (name == "FORSEND.ARJ" || name == "KVIT.ARJ" || name == "UV.ARJ")
         return mScanKVT_ARJ_FORSEND(qAr, e, list);
     const std::vector<std::string> p = nameParts(name);
-    const std::size_t L = name.size();
-    int32_t type = 0;
     auto unknown = [&] {
         exd_.mLog("mScanKVT_ARJ:  нераспознанный тип " + p[0] + " архива: " + name, 1);
     };
-    if (p[0] == "AFN") {
-        if (L == 36)
-            type = 4;
-        else if (L == 38)
-            type = 35;
-        else
-            message("mScanKVT_ARJ", "AFN Непонятая длина файла " + name + "|" + std::to_string(L),
-                    Icon::Warning);
-        return mScanKVT_ARJ_onType(qAr, e, list, type);
-    }
-    if (p[0] == "UV") {
-        if (L == 24)
-            return mScanKVT_ARJ_onType(qAr, e, list, 16);
-        unknown();
-        return 0;
-    }
-    if (p[0] == "GU") {
-        if ((begins(p[1], "NN") || begins(p[1], "ON")) && p[1].size() == 21)
-            return mScanKVT_ARJ_onType(qAr, e, list, 17);
-        int rc = 0;
-        for (char first : {'S', 'P'}) {
-            if (!begins(p[1], std::string(1, first)) || p[1].size() != 18)
-                continue;
+    const ArchiveRules rules(exd_);
+    const std::string ext = lastExt(name);
+    for (const ExdArchiveRule* r = rules.find(ExdArchiveSite::Header, name, ext); r;
+         r = rules.find(ExdArchiveSite::Header, name, ext, r)) {
+        switch (r->action) {
+        case ExdArchiveAction::Type:
+            return mScanKVT_ARJ_onType(qAr, e, list, r->type);
+        case ExdArchiveAction::Keep:
+            if (r->lengthText)
+                warnLength(*r, name);
+            return mScanKVT_ARJ_onType(qAr, e, list, 0);
+        case ExdArchiveAction::Members: {
             int32_t t = 0;
             mScanKVT_ARJ_ByMembers(e, list, t);
             if (t != 0)
-                rc = mScanKVT_ARJ_onType(qAr, e, list, t), type = t;
+                return mScanKVT_ARJ_onType(qAr, e, list, t);
+            break;
         }
-        if (type != 0)
-            return rc;
-    } else if (p[0] == "ZRFM") {
-        return mScanKVT_ARJ_onType(qAr, e, list, 19);
-    } else if (begins(name, "UV")) {
-        if (L == 23 || L == 20)
-            return mScanKVT_ARJ_onType(qAr, e, list, 16);
-    } else if (begins(name, "NN") || begins(name, "ON")) {
-        if (L == 21)
-            return mScanKVT_ARJ_onType(qAr, e, list, 17);
+        case ExdArchiveAction::Unknown:
+            unknown();
+            return 0;
+        }
     }
-    if (begins(p[0], "{")) {
-        mScanKVT_ARJ_ByMembers(e, list, type);
-        if (type != 0)
-            return mScanKVT_ARJ_onType(qAr, e, list, type);
-    }
-    if (p[0].empty() && p[1] == "AFN")
-        return mScanKVT_ARJ_onType(qAr, e, list, 35);
+    int32_t type = 0;
     mScanKVT_ARJ_ByMembers(e, list, type);
     if (type != 0)
         return mScanKVT_ARJ_onType(qAr, e, list, type);
@@ -184,31 +212,24 @@ int cExdIntake::mScanKVT_ARJ(Queue<QAR>& qAr, QAR& e) {
 
 int cExdIntake::mScanKVT_ARJ_ByMembers(QAR& e, const Queue<qArjList>& list, int32_t& type) {
     bool prefix = false, nested = false;
+    const ArchiveRules rules(exd_);
     for (const qArjList& m : list) {
         const std::string n(trimRight(m.SZFN.view()));
         if (std::abs(m.LEVEL) == 1) {
             if (begins(n, "{"))
                 prefix = true;
+            else if (const ExdArchiveRule* r = rules.find(ExdArchiveSite::Top, n, lastExt(n)))
+                type = r->type;
             else if (begins(n, "GU")) {
-                if (n.size() == 24)
-                    type = 17;
-                else if (n.size() == 21)
+                if (n.size() == 21)
                     nested = true;
-            } else if (begins(n, "NN") || begins(n, "ON"))
-                type = 17;
-            else
+            } else
                 prefix = nested = true;
             continue;
         }
-        if (prefix) {
-            const std::string f4 = n.substr(0, 4);
-            if (f4 == "UVAN" || f4 == "UVBN")
-                type = 16;
-            else if (f4 == "UVDI")
-                type = 18;
-            else if (f4 == "AFN_")
-                type = 4;
-        }
+        if (prefix)
+            if (const ExdArchiveRule* r = rules.find(ExdArchiveSite::Inner, n, lastExt(n)))
+                type = r->type;
         if (nested && type == 0) {
             std::string data;
             if (unpack(e, m, data) != 0) {
@@ -221,15 +242,12 @@ int cExdIntake::mScanKVT_ARJ_ByMembers(QAR& e, const Queue<qArjList>& list, int3
                 message("mScanKVT_ARJ_ByMembers", "Err ScanTXT", Icon::Warning);
                 continue;
             }
-            std::string_view innerName = trimLeft(inner[1].SZFN.view());
-            const int32_t candidate =
-                innerName.empty() ? 0 : mAccTypeByLetter(upper(innerName.substr(0, 1))[0]);
+            // The nested archive's type by its first member's letter and its second's kind.
             if (inner.records() >= 2) {
+                const std::string first = upper(trimLeft(inner[1].SZFN.view()));
                 const std::string ext = lastExt(trimRight(inner[2].SZFN.view()));
-                if (ext == "TXT")
-                    type = candidate;
-                else if (ext == "XML")
-                    type = 17;
+                if (const ExdArchiveRule* r = rules.find(ExdArchiveSite::Nested, first, ext))
+                    type = r->type;
             }
         }
     }
@@ -237,39 +255,26 @@ int cExdIntake::mScanKVT_ARJ_ByMembers(QAR& e, const Queue<qArjList>& list, int3
 }
 
 int cExdIntake::mScanKVT_ARJ_TMP(Queue<QAR>& qAr, QAR& e, const Queue<qArjList>& list) {
+    const ArchiveRules rules(exd_);
     std::string last;
     for (std::size_t i = 2; i <= list.records(); ++i) {
         last = upper(trimRight(list[i].SZFN.view()));
-        if (last.find("_CKKI.XML") != std::string::npos)
-            return mScanKVT_ARJ_onType(qAr, e, list, 6);
+        if (const ExdArchiveRule* r = rules.find(ExdArchiveSite::Temp, last, lastExt(last)))
+            return mScanKVT_ARJ_onType(qAr, e, list, r->type);
     }
     exd_.mLog("mScanKVT_ARJ_TMP нераспознал архив " + last, 1);
     return 0;
 }
 
 int cExdIntake::mScanKVT_ARJ_TRNS(Queue<QAR>& qAr, QAR& e, const Queue<qArjList>& list) {
-    const std::string r = four(exd_.SZBANKREGN.view()), f = four(exd_.SZNUMFIL.view());
+    const ArchiveRules rules(exd_);
     std::string last;
     for (std::size_t i = 2; i <= list.records(); ++i) {
         last = upper(trimRight(list[i].SZFN.view()));
-        int32_t type = 0;
-        const char* line = nullptr;
-        const char c = last.empty() ? '\0' : last[0];
-        if (last.substr(0, 10) == r + "_" + f + "_")
-            type = 7, line = "---------------ФТС 2 квиток";
-        else if (last.substr(0, 8) == r + f)
-            type = 7, line = "---------------ФТС 2 квиток ТИП 2";
-        else if (c == 'O' || c == 'N')
-            type = 5, line = "---------------ФНС 2 квиток";
-        else if (c == 'P')
-            type = 9, line = "---------------ПФ 2 квиток";
-        else if (c == 'S')
-            type = 8, line = "---------------ФСС 2 квиток";
-        else if (c == 'U')
-            type = 5, line = "---------------ФНС КЭСП 2 квиток";
-        if (type) {
-            exd_.mLog(line, 1);
-            return mScanKVT_ARJ_onType(qAr, e, list, type);
+        if (const ExdArchiveRule* r = rules.find(ExdArchiveSite::Transport, last, lastExt(last))) {
+            if (r->logLine)
+                exd_.mLog(r->logLine, 1);
+            return mScanKVT_ARJ_onType(qAr, e, list, r->type);
         }
     }
     exd_.mLog("mScanKVT_ARJ_TRNS нераспознал архив " + last, 1);
@@ -277,6 +282,7 @@ int cExdIntake::mScanKVT_ARJ_TRNS(Queue<QAR>& qAr, QAR& e, const Queue<qArjList>
 }
 
 int cExdIntake::mScanKVT_ARJ_FORSEND(Queue<QAR>& qAr, QAR& e, const Queue<qArjList>& list) {
+    const ArchiveRules rules(exd_);
     int32_t type = 0;
     std::string n;
     const std::string header = upper("Заголовок.xml");
@@ -294,71 +300,30 @@ int cExdIntake::mScanKVT_ARJ_FORSEND(Queue<QAR>& qAr, QAR& e, const Queue<qArjLi
             tqZagolovok z;
             mParse_Zagolovok(exd_, data, z);
             if (z.KOD.view() == "ФОР") {
-                type = 1;
+                type = kArchiveFor;
                 break;
             }
             exd_.mLog("mScanKVT_ARJ_FORSEND не распознал gZagolovok.Kod = " +
                           std::string(z.KOD.view()),
                       1);
         }
-        const std::vector<std::string> p = nameParts(n);
-        const std::string ext = lastExt(n);
-        const std::size_t L = n.size();
-        bool stop = true;
-        const std::string& a = p[0];
-        if (a == "IZVTUB") {
-            if (L == 43)
-                type = 3;
-            else if (L == 45)
-                type = 34;
-            else
-                message("mScanKVT_ARJ",
-                        "IZVTUB_AFN Непонятая длина файла " + n + "|" + std::to_string(L),
-                        Icon::Warning);
-        } else if (a == "AFN") {
-            if (L == 36)
-                type = 4;
-            else if (L == 38)
-                type = 35;
-            else
-                message("mScanKVT_ARJ", "AFN Непонятая длина файла " + n + "|" + std::to_string(L),
-                        Icon::Warning);
-        } else if (a == "UVPSKR") {
-            type = ext == "TXT" ? 12 : ext == "XML" ? 38 : 0;
-        } else if (a == "UVPSEI") {
-            type = ext == "XML" ? 39 : 0;
-        } else if (a == "UVDCKR") {
-            type = 40, stop = false;
-        } else if (a == "UVDCEI") {
-            type = 41, stop = false;
-        } else if (a == "CB") {
-            if (p[1] == "550P")
-                type = 32;
-            else
-                stop = false;
-        } else {
+        bool stop = false;
+        if (const ExdArchiveRule* r = rules.find(ExdArchiveSite::Member, n, lastExt(n))) {
+            if (r->action == ExdArchiveAction::Type)
+                type = r->type;
+            if (r->lengthText)
+                warnLength(*r, n);
+            stop = r->stop;
+        } else if (int32_t t = exd_.modules().archiveTypeOfCode(nameParts(n)[0]); t != 0) {
             // The archive types named by their code (the modules' and the owners').
-            stop = false;
-            if (int32_t t = exd_.modules().archiveTypeOfCode(a); t != 0)
-                type = t, stop = true;
+            type = t, stop = true;
         }
         if (stop)
             break;
     }
-    if (type == 0) {
-        const std::string r = four(exd_.SZBANKREGN.view()), f = four(exd_.SZNUMFIL.view());
-        const std::string lo = upper(n.substr(0, 3));
-        if (begins(n, "UVARHOS") || begins(n, "UVARHSPD") || begins(n, "UVARHVBK"))
-            type = 42;
-        else if (begins(n, "UVOS") || begins(n, "KVITOS"))
-            type = 43;
-        else if (lo == "UVZ")
-            type = 13;
-        else if (!n.empty() && (n[0] == 'Y' || n[0] == 'y') && n.size() == 18)
-            type = 14;
-        else if (n.size() == 23 && begins(n, r + f))
-            type = 7;
-    }
+    if (type == 0)
+        if (const ExdArchiveRule* r = rules.find(ExdArchiveSite::LastName, n, lastExt(n)))
+            type = r->type;
     if (type != 0)
         return mScanKVT_ARJ_onType(qAr, e, list, type);
     exd_.mLog("mScanKVT_ARJ_FORSEND не распознал архив " + n, 1);
@@ -368,7 +333,7 @@ int cExdIntake::mScanKVT_ARJ_FORSEND(Queue<QAR>& qAr, QAR& e, const Queue<qArjLi
 int cExdIntake::mScanKVT_ARJ_onType(Queue<QAR>& qAr, QAR& e, const Queue<qArjList>& list,
                                     int32_t type) {
     // The reserve-requirement archives of the core's own form.
-    if (type == 1)
+    if (type == kArchiveFor)
         return mScanKVT_ARJ_onType_FOR(e, list);
     // The other archive types are read by the module that provides them.
     if (ExdIntakeScanner scan = exd_.modules().intakeScanner(type))

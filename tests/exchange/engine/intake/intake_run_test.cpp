@@ -394,7 +394,9 @@ TEST_F(IntakeTest, ReceiptReportPagesFollowTheMarksAndTextLength) {
     q[1].LFLAG = 64;
     EXPECT_TRUE(r.mReportKVT_Pages(q, 1).pages.empty());
 
-    // An account message's receipt lists many files: only the printed file's line stays.
+    // An account message's receipt lists many files: only the printed file's line stays (the
+    // page of the module that files account messages).
+    assembleModules(*exd);
     const int32_t acc = sent("SBC01", "20261201", addForm(6, "ACC", "311", {}, "Счета"));
     QKVT k;
     k.ID_SENT = acc;
