@@ -45,6 +45,7 @@ public:
 
 private:
     friend class AtomicFile;
+    friend class FolderWriter;
     friend class MappedFile;
     int fd_ = -1;
     std::string path_;

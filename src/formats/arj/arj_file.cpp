@@ -1,0 +1,185 @@
+#include "formats/arj/arj_file.h"
+
+#include "common/crc32.h"
+#include "common/misc.h"
+#include "formats/arj/arj_decode.h"
+#include "formats/arj/unarj.h"
+#include "platform/ui_port.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace tq {
+
+namespace {
+
+// Headers are read with what follows them: a piece holds the largest header and, in archives
+// of small files, dozens of members.
+constexpr uint32_t kPiece = 128u << 10;
+// Stored data are copied through a buffer of this size.
+constexpr std::size_t kCopy = 1u << 20;
+
+// A member's packed data read in order from the archive, its output written to a file with
+// its CRC-32 taken on the way.
+class FileStream final : public ArjStream {
+public:
+    FileStream(ArjFile& arj, uint64_t at, fs::File& out) : arj_(arj), at_(at), out_(out) {}
+
+    std::size_t read(void* buf, std::size_t n) override {
+        if (!arj_.readAt(at_, buf, n))
+            return 0;
+        at_ += n;
+        return n;
+    }
+    bool write(const void* data, std::size_t n) override {
+        crc_ = Crc32Update(crc_, data, static_cast<uint32_t>(n));
+        if (!out_.writeAll(data, n)) {
+            refused_ = true;
+            return false;
+        }
+        return true;
+    }
+    uint32_t crc() const { return crc_; }
+    bool refused() const { return refused_; }
+
+private:
+    ArjFile& arj_;
+    uint64_t at_;
+    fs::File& out_;
+    uint32_t crc_ = 0;
+    bool refused_ = false;
+};
+
+// The file layer's failure as the program words it.
+std::string errorText(Status st) { return cMisc().mGetErrorText(static_cast<int32_t>(st.code())); }
+
+} // namespace
+
+ArjFile::ArjFile() : piece_(new unsigned char[kPiece]) {}
+
+ArjFile::~ArjFile() = default;
+
+// A file that cannot be opened is told as the file utility tells it when it reads one whole.
+bool ArjFile::open(std::string_view fileName) {
+    pieceLen_ = 0;
+    if (Status st = file_.open(fileName, fs::Mode::Read); !st) {
+        message("tcIO.ReadFile", "Error CreateFile " + std::string(fileName) + "|" + errorText(st),
+                Icon::Error);
+        return false;
+    }
+    if (Status st = file_.size(size_); !st) {
+        message("tcIO.ReadFile", "Error read all file " + std::string(fileName) + "|" + errorText(st),
+                Icon::Error);
+        return false;
+    }
+    if (size_ >= 0xFFFFFFFFu) {
+        message("mARJ_ListFile", "Файл слишком велик для архива ARJ: " + std::string(fileName),
+                Icon::Error);
+        return false;
+    }
+    return true;
+}
+
+int ArjFile::list(Queue<qArjList>& list, bool checkStored) { return walkArj(*this, list, checkStored); }
+
+bool ArjFile::readAt(uint64_t pos, void* buf, std::size_t n) {
+    if (pos > size_ || n > size_ - pos || !file_.seek(static_cast<int64_t>(pos)))
+        return false;
+    auto* p = static_cast<char*>(buf);
+    while (n) {
+        std::size_t got = 0;
+        if (!file_.read(p, n, got) || got == 0)
+            return false;
+        p += got;
+        n -= got;
+    }
+    return true;
+}
+
+const unsigned char* ArjFile::bytes(uint64_t pos, uint32_t want, uint32_t& got) {
+    got = 0;
+    if (pos >= size_)
+        return piece_.get();
+    const uint64_t there = std::min<uint64_t>(want, size_ - pos);
+    if (there > kPiece)
+        return nullptr; // larger than any header
+    if (pos < pieceAt_ || pos + there > pieceAt_ + pieceLen_) {
+        const auto n = static_cast<uint32_t>(std::min<uint64_t>(kPiece, size_ - pos));
+        pieceLen_ = 0;
+        if (!readAt(pos, piece_.get(), n))
+            return nullptr;
+        pieceAt_ = pos;
+        pieceLen_ = n;
+    }
+    got = static_cast<uint32_t>(there);
+    return piece_.get() + (pos - pieceAt_);
+}
+
+bool ArjFile::crc(uint64_t pos, uint32_t n, uint32_t& out) {
+    out = 0;
+    std::vector<char> buf(std::min<std::size_t>(n, kCopy));
+    while (n) {
+        const auto k = static_cast<uint32_t>(std::min<std::size_t>(n, buf.size()));
+        if (!readAt(pos, buf.data(), k))
+            return false;
+        out = Crc32Update(out, buf.data(), k);
+        pos += k;
+        n -= k;
+    }
+    return true;
+}
+
+int ArjFile::unpack(const qArjList& r, fs::File& out) {
+    const uint32_t packed = r.COMPRESSED_SIZE, original = r.ORIGINAL_SIZE;
+    if (original > cUnArj::kMaxMemberSize) {
+        message("mUnARJ_Buff2Heap",
+                "Размер файла в архиве слишком велик: " + std::to_string(original), Icon::Error);
+        return -5;
+    }
+    if (r.METHOD >= 0 && r.METHOD <= 4 && original > ArjMostProduced(r.METHOD, packed)) {
+        message("mUnARJ_Buff2Heap",
+                "Архив ARJ повреждён: " + std::to_string(packed) + " байт данных не дают файла в " +
+                    std::to_string(original) + " байт",
+                Icon::Error);
+        return -1;
+    }
+    if (r.METHOD < 0 || r.METHOD > 4)
+        return judgeArjUnpack(-3, r.METHOD, 0, r.LCRC);
+    if (r.LDATAOFFSET > size_ || packed > size_ - r.LDATAOFFSET)
+        return -2;
+    FileStream s(*this, r.LDATAOFFSET, out);
+    uint64_t produced = 0;
+    if (r.METHOD == 0) {
+        // A stored member larger than its stated size has no room; a smaller one fails its
+        // CRC below, as its block padded with zeros would.
+        if (original < packed)
+            return judgeArjUnpack(-4, 0, 0, r.LCRC);
+        std::vector<char> buf(std::min<std::size_t>(packed, kCopy));
+        for (uint32_t left = packed; left;) {
+            const auto k = static_cast<uint32_t>(std::min<std::size_t>(left, buf.size()));
+            if (s.read(buf.data(), k) != k)
+                return -2;
+            if (!s.write(buf.data(), k))
+                break;
+            left -= k;
+            produced += k;
+        }
+    } else {
+        produced = ArjDecodeStream(s, packed, original, r.METHOD);
+    }
+    // Fewer bytes than the member's size: the rest is zeros, as in a block of its size that
+    // the unpack did not fill, and the CRC-32 judges the whole.
+    static const char zeros[4096] = {};
+    while (produced < original && !s.refused()) {
+        const auto k = static_cast<uint32_t>(std::min<uint64_t>(original - produced, sizeof zeros));
+        if (s.write(zeros, k))
+            produced += k;
+    }
+    if (s.refused())
+        return -6;
+    return judgeArjUnpack(0, r.METHOD, s.crc(), r.LCRC);
+}
+
+} // namespace tq
