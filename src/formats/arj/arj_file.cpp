@@ -5,10 +5,12 @@
 #include "formats/arj/arj_decode.h"
 #include "formats/arj/unarj.h"
 #include "platform/ui_port.h"
+#include "platform/worker_pool.h"
 
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <system_error>
 #include <vector>
 
 namespace tq {
@@ -52,8 +54,18 @@ private:
     bool refused_ = false;
 };
 
+// The CRC-32 `crc` carried over `zeros` zero bytes.
+uint32_t padded(uint32_t crc, uint64_t zeros) {
+    static const char none[4096] = {};
+    for (; zeros; zeros -= std::min<uint64_t>(zeros, sizeof none))
+        crc = Crc32Update(crc, none, static_cast<uint32_t>(std::min<uint64_t>(zeros, sizeof none)));
+    return crc;
+}
+
 // The file layer's failure as the program words it.
-std::string errorText(Status st) { return cMisc().mGetErrorText(static_cast<int32_t>(st.code())); }
+std::string errorText(Status st) {
+    return cMisc().mGetErrorText(static_cast<int32_t>(st.code()));
+}
 
 } // namespace
 
@@ -70,8 +82,8 @@ bool ArjFile::open(std::string_view fileName) {
         return false;
     }
     if (Status st = file_.size(size_); !st) {
-        message("tcIO.ReadFile", "Error read all file " + std::string(fileName) + "|" + errorText(st),
-                Icon::Error);
+        message("tcIO.ReadFile",
+                "Error read all file " + std::string(fileName) + "|" + errorText(st), Icon::Error);
         return false;
     }
     if (size_ >= 0xFFFFFFFFu) {
@@ -82,20 +94,14 @@ bool ArjFile::open(std::string_view fileName) {
     return true;
 }
 
-int ArjFile::list(Queue<qArjList>& list, bool checkStored) { return walkArj(*this, list, checkStored); }
+int ArjFile::list(Queue<qArjList>& list, bool checkStored) {
+    return walkArj(*this, list, checkStored);
+}
 
 bool ArjFile::readAt(uint64_t pos, void* buf, std::size_t n) {
-    if (pos > size_ || n > size_ - pos || !file_.seek(static_cast<int64_t>(pos)))
-        return false;
-    auto* p = static_cast<char*>(buf);
-    while (n) {
-        std::size_t got = 0;
-        if (!file_.read(p, n, got) || got == 0)
-            return false;
-        p += got;
-        n -= got;
-    }
-    return true;
+    std::size_t got = 0;
+    return pos <= size_ && n <= size_ - pos &&
+           file_.readAt(static_cast<int64_t>(pos), buf, n, got) && got == n;
 }
 
 const unsigned char* ArjFile::bytes(uint64_t pos, uint32_t want, uint32_t& got) {
@@ -118,13 +124,18 @@ const unsigned char* ArjFile::bytes(uint64_t pos, uint32_t want, uint32_t& got) 
 }
 
 bool ArjFile::crc(uint64_t pos, uint32_t n, uint32_t& out) {
+    if (!copy_)
+        copy_.reset(new char[kCopy]);
+    return crcThrough(copy_.get(), pos, n, out);
+}
+
+bool ArjFile::crcThrough(char* buf, uint64_t pos, uint32_t n, uint32_t& out) {
     out = 0;
-    std::vector<char> buf(std::min<std::size_t>(n, kCopy));
     while (n) {
-        const auto k = static_cast<uint32_t>(std::min<std::size_t>(n, buf.size()));
-        if (!readAt(pos, buf.data(), k))
+        const auto k = static_cast<uint32_t>(std::min<std::size_t>(n, kCopy));
+        if (!readAt(pos, buf, k))
             return false;
-        out = Crc32Update(out, buf.data(), k);
+        out = Crc32Update(out, buf, k);
         pos += k;
         n -= k;
     }
@@ -156,12 +167,43 @@ int ArjFile::unpack(const qArjList& r, fs::File& out) {
         // CRC below, as its block padded with zeros would.
         if (original < packed)
             return judgeArjUnpack(-4, 0, 0, r.LCRC);
-        std::vector<char> buf(std::min<std::size_t>(packed, kCopy));
-        for (uint32_t left = packed; left;) {
-            const auto k = static_cast<uint32_t>(std::min<std::size_t>(left, buf.size()));
-            if (s.read(buf.data(), k) != k)
+        if (!copy_)
+            copy_.reset(new char[kCopy]);
+        if (packed > kCopy) {
+            // A large member: its bytes go from the archive's file to the target in the
+            // kernel, while a worker reads them once more for their CRC-32. The copy and the
+            // check then take the time of the slower, not of both.
+            if (!pool_)
+                pool_ = std::make_unique<WorkerPool>(1);
+            uint32_t crc = 0;
+            bool read = false, checking = true;
+            auto check = [&] { read = crcThrough(copy_.get(), r.LDATAOFFSET, packed, crc); };
+            try {
+                pool_->submit(check);
+            } catch (const std::system_error&) { // no thread to be had: one after the other
+                checking = false;
+            }
+            const Status copied = out.copyFrom(file_, r.LDATAOFFSET, packed);
+            if (checking)
+                pool_->waitAll();
+            else
+                check();
+            if (!read)
                 return -2;
-            if (!s.write(buf.data(), k))
+            if (!copied)
+                return -6;
+            if (crc == r.LCRC && packed == original)
+                return 0;
+            // Judged as a block of the member's size would be; short of it, it fails anyway.
+            const int rc = judgeArjUnpack(0, 0, padded(crc, original - packed), r.LCRC);
+            return rc == 0 ? -1 : rc;
+        }
+        for (uint32_t left = packed; left;) {
+            const auto k = static_cast<uint32_t>(std::min<std::size_t>(left, kCopy));
+            const uint64_t at = r.LDATAOFFSET + produced;
+            if (!readAt(at, copy_.get(), k))
+                return -2;
+            if (!s.write(copy_.get(), k))
                 break;
             left -= k;
             produced += k;
@@ -169,17 +211,12 @@ int ArjFile::unpack(const qArjList& r, fs::File& out) {
     } else {
         produced = ArjDecodeStream(s, packed, original, r.METHOD);
     }
-    // Fewer bytes than the member's size: the rest is zeros, as in a block of its size that
-    // the unpack did not fill, and the CRC-32 judges the whole.
-    static const char zeros[4096] = {};
-    while (produced < original && !s.refused()) {
-        const auto k = static_cast<uint32_t>(std::min<uint64_t>(original - produced, sizeof zeros));
-        if (s.write(zeros, k))
-            produced += k;
-    }
     if (s.refused())
         return -6;
-    return judgeArjUnpack(0, r.METHOD, s.crc(), r.LCRC);
+    // Fewer bytes than the member's size: the CRC-32 is taken as over a block of its size
+    // that the unpack did not fill (the rest zeros), and the member fails in any case.
+    const int rc = judgeArjUnpack(0, r.METHOD, padded(s.crc(), original - produced), r.LCRC);
+    return rc == 0 && produced != original ? -1 : rc;
 }
 
 } // namespace tq

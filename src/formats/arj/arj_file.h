@@ -12,6 +12,8 @@
 
 namespace tq {
 
+class WorkerPool;
+
 class ArjFile final : public ArjSource {
 public:
     ArjFile();
@@ -35,12 +37,17 @@ public:
     bool crc(uint64_t pos, uint32_t n, uint32_t& out) override;
 
 private:
+    // The CRC-32 of `n` bytes at `pos`, read through `buf` (kCopy bytes).
+    bool crcThrough(char* buf, uint64_t pos, uint32_t n, uint32_t& out);
+
     fs::File file_;
     uint64_t size_ = 0;
     // The piece read last: headers and the small members between them are mostly in it.
     std::unique_ptr<unsigned char[]> piece_;
     uint64_t pieceAt_ = 0;
     uint32_t pieceLen_ = 0;
+    std::unique_ptr<char[]> copy_;     // stored data on their way, made on first use
+    std::unique_ptr<WorkerPool> pool_; // checks large stored members beside their copy
 };
 
 // The answer of an unpack whose result is known, with its message: rc -4 (stored member
