@@ -47,8 +47,7 @@ tq::Queue<bench::Sent> makeQueue(int n, int from) {
 }
 
 std::string tempName(const char* base) {
-    return (std::filesystem::temp_directory_path() /
-            (std::string(base) + std::to_string(getpid()) + ".xls"))
+    return (std::filesystem::temp_directory_path() / (std::string(base) + std::to_string(getpid()) + ".xls"))
         .string();
 }
 

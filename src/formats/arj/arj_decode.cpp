@@ -318,9 +318,8 @@ private:
             }
             in_.skip(ptLen_[c]);
             if (c <= 2) {
-                int zeros = c == 0   ? 1
-                            : c == 1 ? static_cast<int>(in_.get(4)) + 3
-                                     : static_cast<int>(in_.get(kCBits)) + 20;
+                int zeros = c == 0 ? 1 : c == 1 ? static_cast<int>(in_.get(4)) + 3
+                                                : static_cast<int>(in_.get(kCBits)) + 20;
                 if (i + zeros > NC)
                     return false;
                 std::memset(cLen_ + i, 0, static_cast<std::size_t>(zeros));

@@ -40,6 +40,7 @@ public:
 // member's size. Returns the number of bytes produced: originalSize when the stream was
 // decoded to its end, fewer when it was damaged, the packed data could not be read or a
 // write was refused.
-uint64_t ArjDecodeStream(ArjStream& io, uint32_t packedSize, uint32_t originalSize, int32_t method);
+uint64_t ArjDecodeStream(ArjStream& io, uint32_t packedSize, uint32_t originalSize,
+                         int32_t method);
 
 } // namespace tq

@@ -54,14 +54,6 @@ private:
     bool refused_ = false;
 };
 
-// The CRC-32 `crc` carried over `zeros` zero bytes.
-uint32_t padded(uint32_t crc, uint64_t zeros) {
-    static const char none[4096] = {};
-    for (; zeros; zeros -= std::min<uint64_t>(zeros, sizeof none))
-        crc = Crc32Update(crc, none, static_cast<uint32_t>(std::min<uint64_t>(zeros, sizeof none)));
-    return crc;
-}
-
 // The file layer's failure as the program words it.
 std::string errorText(Status st) {
     return cMisc().mGetErrorText(static_cast<int32_t>(st.code()));
@@ -163,8 +155,8 @@ int ArjFile::unpack(const qArjList& r, fs::File& out) {
     FileStream s(*this, r.LDATAOFFSET, out);
     uint64_t produced = 0;
     if (r.METHOD == 0) {
-        // A stored member larger than its stated size has no room; a smaller one fails its
-        // CRC below, as its block padded with zeros would.
+        // A stored member larger than its stated size has no room (a smaller one was refused
+        // above: its data cannot make its size).
         if (original < packed)
             return judgeArjUnpack(-4, 0, 0, r.LCRC);
         if (!copy_)
@@ -192,11 +184,7 @@ int ArjFile::unpack(const qArjList& r, fs::File& out) {
                 return -2;
             if (!copied)
                 return -6;
-            if (crc == r.LCRC && packed == original)
-                return 0;
-            // Judged as a block of the member's size would be; short of it, it fails anyway.
-            const int rc = judgeArjUnpack(0, 0, padded(crc, original - packed), r.LCRC);
-            return rc == 0 ? -1 : rc;
+            return judgeArjUnpack(0, 0, crc, r.LCRC);
         }
         for (uint32_t left = packed; left;) {
             const auto k = static_cast<uint32_t>(std::min<std::size_t>(left, kCopy));
@@ -213,9 +201,8 @@ int ArjFile::unpack(const qArjList& r, fs::File& out) {
     }
     if (s.refused())
         return -6;
-    // Fewer bytes than the member's size: the CRC-32 is taken as over a block of its size
-    // that the unpack did not fill (the rest zeros), and the member fails in any case.
-    const int rc = judgeArjUnpack(0, r.METHOD, padded(s.crc(), original - produced), r.LCRC);
+    // A stream that ends short of the member's size fails whatever its CRC-32 says.
+    const int rc = judgeArjUnpack(0, r.METHOD, s.crc(), r.LCRC);
     return rc == 0 && produced != original ? -1 : rc;
 }
 

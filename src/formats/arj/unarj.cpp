@@ -15,9 +15,7 @@ namespace tq {
 
 cUnArj::cUnArj() = default;
 
-cUnArj::~cUnArj() {
-    mKill();
-}
+cUnArj::~cUnArj() { mKill(); }
 
 int cUnArj::mInit() {
     if (!PCIO) {
@@ -87,8 +85,8 @@ int judgeArjUnpack(int rc, int32_t method, uint32_t got, uint32_t crc) {
     return 0;
 }
 
-int cUnArj::mUnARJ_BuffInMem(const char* packed, uint32_t packedSize, char* target, int32_t method,
-                             uint32_t crc, uint32_t originalSize) {
+int cUnArj::mUnARJ_BuffInMem(const char* packed, uint32_t packedSize, char* target,
+                             int32_t method, uint32_t crc, uint32_t originalSize) {
     uint32_t produced = 0;
     const int rc = unpack(packed, packedSize, target, method, originalSize, produced);
     return judge(rc, method, target, crc, originalSize);

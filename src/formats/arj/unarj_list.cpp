@@ -23,14 +23,14 @@ constexpr uint16_t kHeaderId = 60000;
 
 // One header as far as it could be read inside the buffer.
 struct ListHeader {
-    uint32_t start = 0; // offset of the header id
-    uint16_t bhs = 0;   // basic header size
+    uint32_t start = 0;    // offset of the header id
+    uint16_t bhs = 0;      // basic header size
     std::string name, comment;
-    uint32_t crcAt = 0; // offset of the stored header CRC
+    uint32_t crcAt = 0;    // offset of the stored header CRC
     uint32_t storedCrc = 0;
     uint32_t computedCrc = 0;
     uint16_t extSize = 0;
-    uint32_t next = 0; // offset behind the extended header size
+    uint32_t next = 0;     // offset behind the extended header size
 };
 
 void showDamaged(uint32_t offset,
