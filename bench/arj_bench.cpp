@@ -84,6 +84,10 @@ void BM_OurDecoder(benchmark::State& state) {
             state.SkipWithError("member failed its CRC");
             return;
         }
+        if (block.size() != f.packetSize) {
+            state.SkipWithError("member not unpacked whole");
+            return;
+        }
         benchmark::DoNotOptimize(block.data());
     }
     state.counters["packet_MB"] = double(f.packetSize) / 1e6;

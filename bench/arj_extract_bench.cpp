@@ -4,6 +4,8 @@
 // bytes by plain system calls. All three run in the same run. The argument is the member
 // count; the rate ("members_per_s") stays flat when extraction is linear in the count, and
 // "us_per_member" compares directly with the floor's.
+#include "bench_count.h"
+#include "formats/arj/arj_file.h"
 #include "formats/arj/unarj.h"
 #include "formats/member_path.h"
 #include "platform/fs.h"
@@ -17,6 +19,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -32,8 +35,9 @@ using tq::bench::runQuiet;
 struct Archive {
     sfs::path dir;
     std::string bytes;
+    std::size_t count = 0;
 
-    explicit Archive(int count) {
+    explicit Archive(int count) : count(static_cast<std::size_t>(count)) {
         char tmpl[] = "/tmp/tq_arjx_bench_XXXXXX";
         if (!mkdtemp(tmpl))
             return;
@@ -79,22 +83,39 @@ void perMember(benchmark::State& state, int count) {
                                                      benchmark::Counter::kInvert);
 }
 
-// Our road for every member of the archive into `out`; false when a member fails.
-bool extractOurs(const Archive& a, tq::cUnArj& arj, const std::string& out) {
+// Our road, as the test-support tool's arj-x takes it: the archive read from its file, each
+// member unpacked into its file on the way. The number of members written; -1 when one fails.
+int extractFile(const std::string& archive, const std::string& out) {
+    tq::ArjFile arj;
     tq::Queue<tq::qArjList> list;
-    arj.mARJ_ListBuff(a.bytes.data(), static_cast<uint32_t>(a.bytes.size()), list);
+    if (!arj.open(archive) || arj.list(list, false) != 0)
+        return -1;
     tq::MemberTarget target(out, '/');
+    int written = 0;
     for (const tq::qArjList& r : list) {
         if (r.LEVEL != 2)
             continue;
-        std::string path, block;
+        struct Unpack {
+            tq::ArjFile& arj;
+            const tq::qArjList& entry;
+        } u{arj, r};
+        std::string path;
         if (!target.pathOf(r.SZFN.view(), path) ||
-            arj.mUnARJ_Buff2Heap(a.bytes.data() + r.LDATAOFFSET, r.COMPRESSED_SIZE, block, r.METHOD,
-                                 r.LCRC, r.ORIGINAL_SIZE) != 0 ||
-            !target.write(path, block))
-            return false;
+            !target.writeWith(
+                path,
+                [](tq::fs::File& f, void* c) {
+                    auto& u = *static_cast<Unpack*>(c);
+                    return u.arj.unpack(u.entry, f) == 0 ? tq::Status() : tq::Status(13);
+                },
+                &u))
+            return -1;
+        ++written;
     }
-    return true;
+    return written;
+}
+
+bool extractOurs(const Archive& a, tq::cUnArj&, const std::string& out) {
+    return extractFile((a.dir / "many.arj").string(), out) == int(a.count);
 }
 
 // The floor: the same files with the same bytes, each created, written and closed.
@@ -201,6 +222,105 @@ void BM_ArjTool(benchmark::State& state) {
     perMember(state, count);
 }
 
+// A stored archive of 20 files of 10 MB (random bytes, as packed data look), made by the arj
+// tool; extracted by our road, copied by `cp -r` from the folder the archive was made of, and
+// extracted by `arj e`, in turns within each iteration so that all see the same load. The
+// reported time is ours; "per_copy" and "per_arj" are our time over theirs. Every pass must
+// leave the 20 files with their sizes.
+struct BigArchive {
+    sfs::path dir;
+    bool ok = false;
+    static constexpr int kFiles = 20;
+    static constexpr std::size_t kSize = 10u << 20;
+
+    BigArchive() {
+        char tmpl[] = "/tmp/tq_arj_big_bench_XXXXXX";
+        if (!mkdtemp(tmpl))
+            return;
+        dir = tmpl;
+        sfs::create_directory(dir / "src");
+        std::mt19937_64 rnd(5);
+        std::vector<uint64_t> block(kSize / 8);
+        std::vector<std::string> args{"arj", "a", "-m0", "-e", "-y", (dir / "big.arj").string()};
+        for (int i = 0; i < kFiles; ++i) {
+            for (uint64_t& v : block)
+                v = rnd();
+            const sfs::path f = dir / "src" / ("F" + std::to_string(i) + ".BIN");
+            std::ofstream(f, std::ios::binary)
+                .write(reinterpret_cast<const char*>(block.data()), std::streamsize(kSize));
+            args.push_back(f.string());
+        }
+        ok = runQuiet(args) == 0;
+    }
+    ~BigArchive() {
+        std::error_code ec;
+        if (!dir.empty())
+            sfs::remove_all(dir, ec);
+    }
+    std::string freshOut(const char* name) const {
+        std::error_code ec;
+        sfs::remove_all(dir / name, ec);
+        sfs::create_directory(dir / name);
+        return (dir / name).string();
+    }
+    // The files a pass left in `out` with the full size.
+    std::size_t whole(const std::string& out) const {
+        std::size_t n = 0;
+        for (const auto& e : sfs::recursive_directory_iterator(out))
+            n += e.is_regular_file() && e.file_size() == kSize;
+        return n;
+    }
+};
+
+void BM_StoredArchiveBesideCopyAndArj(benchmark::State& state) {
+    BigArchive a;
+    if (!a.ok) {
+        state.SkipWithError("archive not made (is the arj tool installed?)");
+        return;
+    }
+    using Clock = std::chrono::steady_clock;
+    double taken[3] = {};
+    std::size_t files[3] = {};
+    int turn = 0;
+    for (auto _ : state) {
+        double t[3] = {};
+        for (int k = 0; k < 3; ++k) {
+            const int which = (k + turn) % 3;
+            const std::string out = a.freshOut("out");
+            const auto t0 = Clock::now();
+            if (which == 0)
+                (void)extractFile((a.dir / "big.arj").string(), out);
+            else if (which == 1)
+                (void)runQuiet({"cp", "-r", (a.dir / "src").string(), out + "/src"});
+            else
+                (void)runQuiet({"arj", "e", "-y", (a.dir / "big.arj").string(), out + "/"});
+            t[which] = std::chrono::duration<double>(Clock::now() - t0).count();
+            files[which] = a.whole(out);
+        }
+        ++turn;
+        for (int k = 0; k < 3; ++k)
+            taken[k] += t[k];
+        state.SetIterationTime(t[0]);
+    }
+    const double n = double(state.iterations());
+    state.counters["ours_ms"] = taken[0] / n * 1e3;
+    state.counters["cp_r_ms"] = taken[1] / n * 1e3;
+    state.counters["arj_e_ms"] = taken[2] / n * 1e3;
+    state.counters["per_copy"] = taken[0] / taken[1];
+    state.counters["per_arj"] = taken[0] / taken[2];
+    for (int k = 0; k < 3; ++k)
+        if (!tqbench::countIs(state,
+                              k == 0   ? "files_ours"
+                              : k == 1 ? "files_cp"
+                                       : "files_arj",
+                              files[k], BigArchive::kFiles))
+            return;
+}
+
+BENCHMARK(BM_StoredArchiveBesideCopyAndArj)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(7);
 BENCHMARK(BM_OurExtraction)
     ->Arg(2000)
     ->Arg(5000)

@@ -2,6 +2,8 @@
 // a day's files, and libxml2's pull reader walking the same text.
 #pragma once
 
+#include "bench_count.h"
+
 #include "common/tqxml.h"
 #include "common/xml.h"
 #include "platform/fs.h"
@@ -9,25 +11,35 @@
 #include <benchmark/benchmark.h>
 #include <libxml/xmlreader.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
 namespace tqbench {
 
-// Reads every node and attribute of the reader to its end, then frees it.
-inline void walkAndFree(xmlTextReaderPtr r) {
+// Reads every node and attribute of the reader to its end, then frees it; the number of
+// elements named `counted` when one is given.
+inline std::size_t walkAndFree(xmlTextReaderPtr r, const char* counted = nullptr) {
+    std::size_t n = 0;
     while (xmlTextReaderRead(r) == 1) {
+        if (counted && xmlTextReaderNodeType(r) == XML_READER_TYPE_ELEMENT &&
+            std::strcmp(reinterpret_cast<const char*>(xmlTextReaderConstLocalName(r)), counted) ==
+                0)
+            ++n;
         benchmark::DoNotOptimize(xmlTextReaderConstLocalName(r));
         benchmark::DoNotOptimize(xmlTextReaderConstValue(r));
         while (xmlTextReaderMoveToNextAttribute(r) == 1)
             benchmark::DoNotOptimize(xmlTextReaderConstValue(r));
     }
     xmlFreeTextReader(r);
+    return n;
 }
 
 // The day's files into one tag queue, as the day load parses them; the queue is freed outside
-// the timing.
-inline void ourDayParse(benchmark::State& state, const std::vector<std::string>& files) {
+// the timing. The payments (ED101 elements) in the queue must be `payments`.
+inline void ourDayParse(benchmark::State& state, const std::vector<std::string>& files,
+                        std::size_t payments) {
+    std::size_t found = 0;
     tq::cXML x;
     x.mInit();
     x.FXML = 1;
@@ -43,15 +55,24 @@ inline void ourDayParse(benchmark::State& state, const std::vector<std::string>&
         }
         benchmark::DoNotOptimize(q.records());
         state.PauseTiming();
+        found = 0;
+        for (std::size_t i = 1; i <= q.records(); ++i)
+            found += q.name(i) == "ED101";
         x.mFreeQueue(q);
         state.ResumeTiming();
     }
+    countIs(state, "payments", found, payments);
 }
 
-inline void libxml2DayParse(benchmark::State& state, const std::vector<std::string>& files) {
-    for (auto _ : state)
+inline void libxml2DayParse(benchmark::State& state, const std::vector<std::string>& files,
+                            std::size_t payments) {
+    std::size_t found = 0;
+    for (auto _ : state) {
+        found = 0;
         for (const std::string& f : files)
-            walkAndFree(xmlReaderForFile(f.c_str(), nullptr, XML_PARSE_HUGE));
+            found += walkAndFree(xmlReaderForFile(f.c_str(), nullptr, XML_PARSE_HUGE), "ED101");
+    }
+    countIs(state, "payments", found, payments);
 }
 
 } // namespace tqbench

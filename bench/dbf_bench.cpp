@@ -111,6 +111,10 @@ void recordCount(benchmark::State& state) {
         int32_t n = 0;
         dbf.mGetRecCount(file, n);
         benchmark::DoNotOptimize(n);
+        if (n != 100000) {
+            state.SkipWithError("wrong record count");
+            break;
+        }
     }
 }
 BENCHMARK(recordCount);

@@ -2,6 +2,7 @@
 // BICs (about 5 MB): our tag queue alone, pugixml's DOM parse of the same file, and the whole
 // road of the program (tag queue, the ED807 reader with its sort by BIC, the load into the day
 // list). The goal: reading and loading within twice the parse alone.
+#include "bench_count.h"
 #include "common/tqxml.h"
 #include "common/xml.h"
 #include "platform/clock.h"
@@ -76,19 +77,29 @@ std::size_t fileBytes() {
 
 void BM_TagQueueParse(benchmark::State& st) {
     tq::cXML x;
+    std::size_t entries = 0;
     for (auto _ : st) {
         tq::tqXML q;
         benchmark::DoNotOptimize(x.mXML_NextFile(q, file()));
         benchmark::DoNotOptimize(q.records());
+        st.PauseTiming();
+        entries = tqbench::countNamed(q, "BICDirectoryEntry");
+        st.ResumeTiming();
     }
+    tqbench::countIs(st, "entries", entries, kEntries);
     st.SetBytesProcessed(static_cast<int64_t>(st.iterations() * fileBytes()));
 }
 
 void BM_PugixmlDomParse(benchmark::State& st) {
+    std::size_t entries = 0;
     for (auto _ : st) {
         pugi::xml_document doc;
         benchmark::DoNotOptimize(doc.load_file(file().c_str()));
+        st.PauseTiming();
+        entries = tqbench::countElements(doc, "BICDirectoryEntry");
+        st.ResumeTiming();
     }
+    tqbench::countIs(st, "entries", entries, kEntries);
     st.SetBytesProcessed(static_cast<int64_t>(st.iterations() * fileBytes()));
 }
 
@@ -126,7 +137,7 @@ void BM_ReadSortAndLoad(benchmark::State& st) {
         // The entries went over into the day's copy.
         entries = u.PQof<tq::gED807>("ED807")->back().PQBICDIRECTORYENTRY.size();
     }
-    st.counters["entries"] = static_cast<double>(entries);
+    tqbench::countIs(st, "entries", entries, kEntries);
     st.SetBytesProcessed(static_cast<int64_t>(st.iterations() * fileBytes()));
 }
 

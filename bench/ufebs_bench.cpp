@@ -2,6 +2,7 @@
 // queue into records through the ED type registry, beside our parse and libxml2's pull reader
 // of the same bytes; writing it with the PacketEPD writer, beside libxml2's xmlTextWriter
 // writing the same elements and attributes.
+#include "bench_count.h"
 #include "ufebs_packet.h"
 
 #include "common/xml.h"
@@ -91,14 +92,17 @@ void BM_OurParse(benchmark::State& state) {
     x.mInit();
     x.FXML = 1;
     tq::tqXML q;
+    std::size_t messages = 0;
     for (auto _ : state) {
         x.mBuff2XML(q, "PacketEPD.xml", text, "PacketEPD.xml");
         benchmark::DoNotOptimize(q.records());
         state.PauseTiming();
+        messages = tqbench::countNamed(q, "ED101");
         x.mFreeQueue(q);
         state.ResumeTiming();
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+    tqbench::countIs(state, "messages", messages, kMessages);
 }
 
 void BM_ReadRecordsThroughRegistry(benchmark::State& state) {
@@ -106,7 +110,7 @@ void BM_ReadRecordsThroughRegistry(benchmark::State& state) {
     std::size_t n = 0;
     for (auto _ : state)
         benchmark::DoNotOptimize(n = d.readAll());
-    state.counters["messages"] = static_cast<double>(n);
+    tqbench::countIs(state, "messages", n, kMessages);
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * packet().size()));
 }
 

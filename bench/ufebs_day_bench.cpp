@@ -33,6 +33,11 @@ constexpr int kPackets = 20;
 constexpr int kPerPacket = 2500;
 constexpr int kSingles = 1000;
 
+// The Sum of the k-th payment of a packet.
+int paymentSum(int k) {
+    return 100000 + k * 37;
+}
+
 struct DayFolder {
     std::string root;
     std::string folder;
@@ -43,13 +48,18 @@ struct DayFolder {
         folder = root + "/vp2603/05";
         std::filesystem::create_directories(folder);
         char buf[2048];
+        // The packet's Sum is the sum of its payments' (as the load checks it).
+        long long packetSum = 0;
+        for (int k = 0; k < kPerPacket; ++k)
+            packetSum += paymentSum(k);
         for (int p = 0; p < kPackets; ++p) {
             std::string s = "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\n"
                             "<PacketEPD xmlns=\"urn:cbr-ru:ed:v2.0\" EDNo=\"" +
                             std::to_string(900001 + p) +
                             "\" EDDate=\"2026-03-05\" EDAuthor=\"4583001999\" "
-                            "EDReceiver=\"4525999000\" EDQuantity=\"2500\" Sum=\"1000\" "
-                            "SystemCode=\"02\">\n";
+                            "EDReceiver=\"4525999000\" EDQuantity=\"" +
+                            std::to_string(kPerPacket) + "\" Sum=\"" + std::to_string(packetSum) +
+                            "\" SystemCode=\"02\">\n";
             for (int k = 0; k < kPerPacket; ++k) {
                 const int no = p * kPerPacket + k + 1;
                 std::snprintf(buf, sizeof buf,
@@ -62,7 +72,7 @@ struct DayFolder {
                               "<Payee PersonalAcc=\"407028105000000%05d\" INN=\"7801300001\">"
                               "<Name>АО \"Лютик\"</Name><Bank BIC=\"044525999\"/></Payee>"
                               "<Purpose>Оплата по договору № %d. Без НДС</Purpose></ED101>\n",
-                              no, 100000 + k * 37, k % 999 + 1, k % 100000, (k * 7) % 100000, no);
+                              no, paymentSum(k), k % 999 + 1, k % 100000, (k * 7) % 100000, no);
                 s += buf;
             }
             s += "</PacketEPD>\n";
@@ -120,16 +130,16 @@ void BM_DayLoad(benchmark::State& state) {
         tq::DayBase(l.u).mLoadDay(theDay());
         benchmark::DoNotOptimize(l.u.PQED1__->records());
     }
-    state.counters["payments"] = static_cast<double>(l.u.PQED1__->records());
     state.counters["pqed"] = static_cast<double>(l.u.PQED->records());
+    tqbench::countIs(state, "payments", l.u.PQED1__->records(), kPackets * kPerPacket);
 }
 
 void BM_OurParse(benchmark::State& state) {
-    tqbench::ourDayParse(state, dayFolder().files);
+    tqbench::ourDayParse(state, dayFolder().files, kPackets * kPerPacket);
 }
 
 void BM_Libxml2Parse(benchmark::State& state) {
-    tqbench::libxml2DayParse(state, dayFolder().files);
+    tqbench::libxml2DayParse(state, dayFolder().files, kPackets * kPerPacket);
 }
 
 // The status of every payment of the loaded day (indexes built once per pass).
@@ -138,6 +148,8 @@ void BM_PaymentStatusOfTheDay(benchmark::State& state) {
     if (l.u.PQED1__->empty())
         tq::DayBase(l.u).mLoadDay(theDay());
     std::string diag, run, text, code;
+    if (!tqbench::countIs(state, "payments", l.u.PQED1__->records(), kPackets * kPerPacket))
+        return;
     for (auto _ : state) {
         tq::PaymentStatus s(l.u);
         int found = 0;
@@ -146,7 +158,6 @@ void BM_PaymentStatusOfTheDay(benchmark::State& state) {
                                          text, code, e.EDNO);
         benchmark::DoNotOptimize(found);
     }
-    state.counters["payments"] = static_cast<double>(l.u.PQED1__->records());
 }
 
 BENCHMARK(BM_OurParse)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -245,6 +245,10 @@ void BM_DayLoad(benchmark::State& state) {
         }
         state.SetIterationTime(r.first / 1000.0);
     }
+    // A load that refused its packets would time the refusal.
+    if (!tqbench::countIs(state, "payments", static_cast<std::size_t>(r.payments),
+                          static_cast<std::size_t>(payments)))
+        return;
     state.counters["later_ms"] = r.later;
     state.counters["first_per_later"] = r.first / r.later;
     state.counters["first_cpu_ms"] = r.firstCpu;
@@ -265,11 +269,13 @@ void BM_DayLoad(benchmark::State& state) {
 }
 
 void BM_OurParse(benchmark::State& state) {
-    tqbench::ourDayParse(state, dayOf(static_cast<int>(state.range(0))).files);
+    const int payments = static_cast<int>(state.range(0));
+    tqbench::ourDayParse(state, dayOf(payments).files, static_cast<std::size_t>(payments));
 }
 
 void BM_Libxml2Parse(benchmark::State& state) {
-    tqbench::libxml2DayParse(state, dayOf(static_cast<int>(state.range(0))).files);
+    const int payments = static_cast<int>(state.range(0));
+    tqbench::libxml2DayParse(state, dayOf(payments).files, static_cast<std::size_t>(payments));
 }
 
 BENCHMARK(BM_OurParse)->Arg(10000)->Arg(50000)->Arg(200000)->Unit(benchmark::kMillisecond);

@@ -143,6 +143,8 @@ void BM_LibxmlTextReader(benchmark::State& state) {
         }
         xmlFreeTextReader(rd);
         benchmark::DoNotOptimize(r.PQCOSCUSTOMERINFO.size());
+        if (r.PQCOSCUSTOMERINFO.size() != static_cast<std::size_t>(kCustomers))
+            state.SkipWithError("not every customer read");
     }
 }
 BENCHMARK(BM_LibxmlTextReader)->Unit(benchmark::kMillisecond);

@@ -4,6 +4,7 @@
 // alone and pugixml's parse, in the same run. And the answer linking of a day with 20,000 sent
 // requests and 20,000 answers (ED205, ED208, ED211, ED201) beside a plain std::unordered_map join
 // of the same keys.
+#include "bench_count.h"
 #include "common/tqxml.h"
 #include "common/xml.h"
 #include "shell/program.h"
@@ -82,20 +83,30 @@ cUFEBC& master() {
 void BM_ParseAlone(benchmark::State& st) {
     cUFEBC& u = master();
     const std::string& f = statementFile();
+    std::size_t rows = 0;
     for (auto _ : st) {
         tqXML q;
         u.PCXML->mXML_NextFile(q, f);
         benchmark::DoNotOptimize(q.records());
+        st.PauseTiming();
+        rows = tqbench::countNamed(q, "TransInfo");
+        st.ResumeTiming();
     }
+    tqbench::countIs(st, "rows", rows, kRows);
 }
 BENCHMARK(BM_ParseAlone)->Unit(benchmark::kMillisecond);
 
 void BM_Pugixml(benchmark::State& st) {
     const std::string& f = statementFile();
+    std::size_t rows = 0;
     for (auto _ : st) {
         pugi::xml_document d;
         benchmark::DoNotOptimize(d.load_file(f.c_str()));
+        st.PauseTiming();
+        rows = tqbench::countElements(d, "TransInfo");
+        st.ResumeTiming();
     }
+    tqbench::countIs(st, "rows", rows, kRows);
 }
 BENCHMARK(BM_Pugixml)->Unit(benchmark::kMillisecond);
 
@@ -129,7 +140,7 @@ void BM_ReadLoadSort(benchmark::State& st) {
             st.SkipWithError("entries out of order");
         benchmark::DoNotOptimize(rows.size());
     }
-    st.counters["rows"] = static_cast<double>(u.PQTRANSINFO->records());
+    tqbench::countIs(st, "rows", u.PQTRANSINFO->records(), kRows);
 }
 BENCHMARK(BM_ReadLoadSort)->Unit(benchmark::kMillisecond);
 

@@ -2,6 +2,7 @@
 // over), built from the records through the field tables, beside libxml2's canonical form
 // (xmlC14NDocSaveTo) of the same messages, each parsed beforehand into a document of its own.
 // Both sides start from the parsed message and produce one text per message.
+#include "bench_count.h"
 #include "ufebs_packet.h"
 
 #include "common/xml.h"
@@ -85,7 +86,8 @@ void BM_OurNormalisedTexts(benchmark::State& state) {
             benchmark::DoNotOptimize(text.data());
         }
     }
-    state.counters["messages"] = static_cast<double>(m.records.size());
+    if (!tqbench::countIs(state, "messages", m.records.size(), kMessages))
+        return;
     state.counters["text_bytes"] = static_cast<double>(out);
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * m.records.size()));
 }
@@ -105,7 +107,8 @@ void BM_Libxml2C14N(benchmark::State& state) {
             xmlBufferFree(b);
         }
     }
-    state.counters["messages"] = static_cast<double>(m.docs.size());
+    if (!tqbench::countIs(state, "messages", m.docs.size(), kMessages))
+        return;
     state.counters["text_bytes"] = static_cast<double>(out);
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * m.docs.size()));
 }

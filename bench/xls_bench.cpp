@@ -89,6 +89,10 @@ void BM_ReadSheet50k(benchmark::State& state) {
         char sheet[64];
         tq::xlRun::iReadInQueue(&x, fn, vb, 0, "", sheet, sizeof sheet, 1, nullptr, 0);
         benchmark::DoNotOptimize(back.records());
+        if (back.records() != 50000) {
+            state.SkipWithError("the sheet did not read whole");
+            break;
+        }
     }
     state.SetItemsProcessed(state.iterations() * 50000);
     std::filesystem::remove(fn);

@@ -2,6 +2,7 @@
 // once UTF-8 and once windows-1251, beside libxml2's pull reader and pugixml's in-place
 // parse of the same bytes. Counters: entries of our tag queue and the queue's memory per
 // input byte.
+#include "bench_count.h"
 #include "ufebs_packet.h"
 
 #include "common/xml.h"
@@ -13,6 +14,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <vector>
@@ -51,13 +53,14 @@ void BM_TqXml(benchmark::State& state) {
     x.mInit();
     x.FXML = 1;
     tq::tqXML q;
-    std::size_t entries = 0, peak = 0;
+    std::size_t entries = 0, peak = 0, messages = 0;
     for (auto _ : state) {
         x.mBuff2XML(q, "PacketEPD.xml", text, "PacketEPD.xml");
         entries = q.records();
         peak = std::max(peak, q.memoryBytes());
         benchmark::DoNotOptimize(q.data(q.records()));
         state.PauseTiming();
+        messages = tqbench::countNamed(q, "ED101");
         x.mFreeQueue(q);
         state.ResumeTiming();
     }
@@ -66,17 +69,22 @@ void BM_TqXml(benchmark::State& state) {
     state.counters["entries"] = static_cast<double>(entries);
     state.counters["queue_bytes_per_input_byte"] =
         static_cast<double>(peak) / static_cast<double>(text.size());
+    tqbench::countIs(state, "messages", messages, kMessages);
 }
 
 void BM_Libxml2Reader(benchmark::State& state) {
     const std::string& text = packet(state.range(0) != 0);
-    std::size_t nodes = 0;
+    std::size_t nodes = 0, messages = 0;
     for (auto _ : state) {
-        nodes = 0;
+        nodes = messages = 0;
         xmlTextReaderPtr r = xmlReaderForMemory(text.data(), static_cast<int>(text.size()), nullptr,
                                                 nullptr, XML_PARSE_HUGE);
         while (xmlTextReaderRead(r) == 1) {
             ++nodes;
+            if (xmlTextReaderNodeType(r) == XML_READER_TYPE_ELEMENT &&
+                std::strcmp(reinterpret_cast<const char*>(xmlTextReaderConstLocalName(r)),
+                            "ED101") == 0)
+                ++messages;
             benchmark::DoNotOptimize(xmlTextReaderConstLocalName(r));
             benchmark::DoNotOptimize(xmlTextReaderConstValue(r));
             while (xmlTextReaderMoveToNextAttribute(r) == 1) {
@@ -89,11 +97,13 @@ void BM_Libxml2Reader(benchmark::State& state) {
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
     state.counters["nodes"] = static_cast<double>(nodes);
+    tqbench::countIs(state, "messages", messages, kMessages);
 }
 
 void BM_PugixmlInplace(benchmark::State& state) {
     const std::string& text = packet(state.range(0) != 0);
     std::vector<char> buf(text.size());
+    std::size_t messages = 0;
     for (auto _ : state) {
         state.PauseTiming();
         std::copy(text.begin(), text.end(), buf.begin());
@@ -101,8 +111,12 @@ void BM_PugixmlInplace(benchmark::State& state) {
         pugi::xml_document doc;
         auto res = doc.load_buffer_inplace(buf.data(), buf.size());
         benchmark::DoNotOptimize(res.status);
+        state.PauseTiming();
+        messages = tqbench::countElements(doc, "ED101");
+        state.ResumeTiming();
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+    tqbench::countIs(state, "messages", messages, kMessages);
 }
 
 // A single message, as the readers of receipts and envelopes parse it: a local queue made,

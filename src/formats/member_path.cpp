@@ -65,12 +65,12 @@ Status MemberTarget::makeFolder(std::string_view path) {
     return Status();
 }
 
-Status MemberTarget::write(std::string_view path, std::string_view data) {
+Status MemberTarget::writerFor(std::string_view path, fs::FolderWriter*& out,
+                               std::string_view& name) {
     const std::size_t cut = path.find_last_of(separator_);
     const bool top = cut == std::string_view::npos || cut < folder_.size();
     const std::string folder = top ? folder_ : std::string(path.substr(0, cut));
-    const std::string_view name =
-        top ? path.substr(path.find_last_of(separator_) + 1) : path.substr(cut + 1);
+    name = top ? path.substr(path.find_last_of(separator_) + 1) : path.substr(cut + 1);
     fs::FolderWriter*& writer = writerOf_[folder];
     if (!writer) {
         if (Status st = makeFolder(folder); !st) {
@@ -86,7 +86,25 @@ Status MemberTarget::write(std::string_view path, std::string_view data) {
         }
         writer = &w;
     }
+    out = writer;
+    return Status();
+}
+
+Status MemberTarget::write(std::string_view path, std::string_view data) {
+    fs::FolderWriter* writer = nullptr;
+    std::string_view name;
+    if (Status st = writerFor(path, writer, name); !st)
+        return st;
     return writer->writeAll(name, data);
+}
+
+Status MemberTarget::writeWith(std::string_view path, fs::FolderWriter::FileFill fill,
+                               void* context) {
+    fs::FolderWriter* writer = nullptr;
+    std::string_view name;
+    if (Status st = writerFor(path, writer, name); !st)
+        return st;
+    return writer->writeWith(name, fill, context);
 }
 
 } // namespace tq

@@ -34,8 +34,13 @@ public:
     // folder's names are read once for the whole archive (fs::FolderWriter): files others
     // add to them meanwhile are not seen.
     Status write(std::string_view path, std::string_view data);
+    // The same for data written in pieces (fs::FolderWriter::writeWith): the file appears
+    // under its name only when `fill` succeeds.
+    Status writeWith(std::string_view path, fs::FolderWriter::FileFill fill, void* context);
 
 private:
+    Status writerFor(std::string_view path, fs::FolderWriter*& writer, std::string_view& name);
+
     std::string folder_;
     char separator_;
     std::unordered_set<std::string> made_; // folders made or found there

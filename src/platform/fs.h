@@ -168,8 +168,16 @@ public:
     // Creates or truncates the file `name` (a plain name, see isPlainName; error 123
     // otherwise) in the folder and writes the data.
     Status writeAll(std::string_view name, std::string_view data);
+    // The same for data written in pieces: `fill` writes them through the file it is given.
+    // The file is made under a temporary name beside the target and renamed onto it only
+    // when `fill` succeeds; otherwise its failure is returned and the file that was there
+    // stays as it was.
+    using FileFill = Status (*)(File& file, void* context);
+    Status writeWith(std::string_view name, FileFill fill, void* context);
 
 private:
+    std::string pathOnDisk(std::string_view name, bool& added);
+
     std::string folder_; // as given
     std::string posix_;
     bool kept_ = false;

@@ -33,9 +33,15 @@ public:
     Status close();
     // `done` gets the bytes read (fewer than asked only at the end of the file) or written.
     Status read(void* buf, std::size_t count, std::size_t& done);
+    // The same at the offset `at`, leaving the file's position alone (several threads may
+    // read one file so).
+    Status readAt(int64_t at, void* buf, std::size_t count, std::size_t& done);
     Status write(const void* buf, std::size_t count, std::size_t& done);
     // Writes everything or fails.
     Status writeAll(const void* buf, std::size_t count);
+    // Appends `count` bytes of `from` starting at its offset `at` (its own position is left
+    // alone) at this file's position; error 38 when `from` ends first.
+    Status copyFrom(const File& from, uint64_t at, std::size_t count);
     Status seek(int64_t pos);
     Status size(uint64_t& bytes) const;
     Status sync();
@@ -45,6 +51,7 @@ public:
 
 private:
     friend class AtomicFile;
+    friend class FolderWriter;
     friend class MappedFile;
     int fd_ = -1;
     std::string path_;

@@ -106,12 +106,18 @@ Status File::close() {
 }
 
 Status File::read(void* buf, std::size_t count, std::size_t& done) {
+    return readAt(-1, buf, count, done);
+}
+
+Status File::readAt(int64_t at, void* buf, std::size_t count, std::size_t& done) {
     done = 0;
     if (fd_ < 0)
         return fail(6);
     char* p = static_cast<char*>(buf);
     while (done < count) {
-        ssize_t n = ::read(fd_, p + done, count - done);
+        ssize_t n =
+            at < 0 ? ::read(fd_, p + done, count - done)
+                   : ::pread(fd_, p + done, count - done, static_cast<off_t>(at) + off_t(done));
         if (n < 0) {
             if (errno == EINTR)
                 continue;
@@ -149,6 +155,41 @@ Status File::writeAll(const void* buf, std::size_t count) {
             return fail(112);
         p += n;
         count -= n;
+    }
+    return Status();
+}
+
+Status File::copyFrom(const File& from, uint64_t at, std::size_t count) {
+    if (fd_ < 0 || from.fd_ < 0)
+        return fail(6);
+    auto in = static_cast<off_t>(at);
+    // In the kernel where the file systems allow it (no pass through this process), else
+    // through a buffer.
+    while (count > 0) {
+        ssize_t n = ::copy_file_range(from.fd_, &in, fd_, nullptr, count, 0);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0 && (errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP))
+            break;
+        if (n < 0)
+            return failErrno(errno);
+        if (n == 0)
+            return fail(38); // the source ended first
+        count -= static_cast<std::size_t>(n);
+    }
+    char buf[1 << 16];
+    while (count > 0) {
+        ssize_t n = ::pread(from.fd_, buf, count < sizeof buf ? count : sizeof buf, in);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return failErrno(errno);
+        if (n == 0)
+            return fail(38);
+        if (Status st = writeAll(buf, static_cast<std::size_t>(n)); !st)
+            return st;
+        in += n;
+        count -= static_cast<std::size_t>(n);
     }
     return Status();
 }

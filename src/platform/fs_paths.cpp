@@ -5,6 +5,7 @@
 #include "platform/ini.h"
 #include "platform/text_trim.h"
 
+#include <atomic>
 #include <cctype>
 #include <cerrno>
 #include <climits>
@@ -430,13 +431,12 @@ Status FolderWriter::open(std::string_view folder) {
     return Status();
 }
 
-Status FolderWriter::writeAll(std::string_view name, std::string_view data) {
-    if (!isOpen())
-        return fail(6);
-    if (!isPlainName(name))
-        return fail(123);
+// The file's path on disk when the folder's names are kept (empty when it must be looked
+// for as fs::writeAll does); `added` is set when the name is new to the folder.
+std::string FolderWriter::pathOnDisk(std::string_view name, bool& added) {
+    added = false;
     if (!kept_)
-        return fs::writeAll(folder_ + "\\" + std::string(name), data);
+        return {};
     std::string upper = upper1251(name);
     std::string onDisk = cp1251ToUtf8(name);
     auto it = byUpper_.find(upper);
@@ -444,9 +444,23 @@ Status FolderWriter::writeAll(std::string_view name, std::string_view data) {
         if (!it->second.empty())
             onDisk = it->second;
         else if (!lexists(joinPosix(posix_, onDisk)))
-            return fs::writeAll(folder_ + "\\" + std::string(name), data);
+            return {};
+    } else {
+        added = true;
+        byUpper_.emplace(std::move(upper), onDisk);
     }
-    const std::string path = joinPosix(posix_, onDisk);
+    return joinPosix(posix_, onDisk);
+}
+
+Status FolderWriter::writeAll(std::string_view name, std::string_view data) {
+    if (!isOpen())
+        return fail(6);
+    if (!isPlainName(name))
+        return fail(123);
+    bool added = false;
+    const std::string path = pathOnDisk(name, added);
+    if (path.empty())
+        return fs::writeAll(folder_ + "\\" + std::string(name), data);
     int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (fd < 0)
         return failOpen(errno, path);
@@ -463,8 +477,42 @@ Status FolderWriter::writeAll(std::string_view name, std::string_view data) {
     }
     if (::close(fd) != 0 && st)
         st = failErrno(errno);
-    if (it == byUpper_.end())
-        byUpper_.emplace(std::move(upper), std::move(onDisk));
+    return st;
+}
+
+Status FolderWriter::writeWith(std::string_view name, FileFill fill, void* context) {
+    if (!isOpen())
+        return fail(6);
+    if (!isPlainName(name))
+        return fail(123);
+    bool added = false;
+    std::string path = pathOnDisk(name, added);
+    if (path.empty())
+        path = toPosix(folder_ + "\\" + std::string(name));
+    const std::string dir = path.substr(0, path.find_last_of('/'));
+    static std::atomic<unsigned> serial{0};
+    File f;
+    for (int attempt = 0; !f.isOpen(); ++attempt) {
+        std::string temp = joinPosix(dir, ".tq_" + std::to_string(::getpid()) + "_" +
+                                              std::to_string(serial++) + ".part");
+        int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && (errno != EEXIST || attempt > 100))
+            return failOpen(errno, temp);
+        if (fd >= 0) {
+            f.fd_ = fd;
+            f.path_ = std::move(temp);
+        }
+    }
+    const std::string temp = f.posixPath();
+    Status st = fill(f, context);
+    if (Status closed = f.close(); st && !closed)
+        st = closed;
+    // rename() puts the file in place of whatever is there, a link planted under the name
+    // included, which it never follows.
+    if (st && ::rename(temp.c_str(), path.c_str()) != 0)
+        st = failErrno(errno);
+    if (!st)
+        ::unlink(temp.c_str());
     return st;
 }
 

@@ -4,6 +4,7 @@
 #include "platform/fs.h"
 
 #include <cups/cups.h>
+#include <dlfcn.h>
 #include <mutex>
 
 namespace tq::printers {
@@ -20,8 +21,30 @@ std::string& programStore() {
     return program;
 }
 
-std::string option(const cups_dest_t& d, const char* name) {
-    const char* v = cupsGetOption(name, d.num_options, d.options);
+// The print system's library, loaded when printers are first asked for: linked to the
+// program, it and the twenty libraries it needs in turn would be loaded at every start.
+struct Cups {
+    decltype(&cupsGetDests2) getDests = nullptr;
+    decltype(&cupsGetOption) getOption = nullptr;
+    decltype(&cupsFreeDests) freeDests = nullptr;
+};
+
+const Cups* cups() {
+    static const Cups* loaded = []() -> const Cups* {
+        void* lib = ::dlopen("libcups.so.2", RTLD_NOW | RTLD_LOCAL);
+        if (!lib)
+            return nullptr;
+        static Cups c;
+        c.getDests = reinterpret_cast<decltype(c.getDests)>(::dlsym(lib, "cupsGetDests2"));
+        c.getOption = reinterpret_cast<decltype(c.getOption)>(::dlsym(lib, "cupsGetOption"));
+        c.freeDests = reinterpret_cast<decltype(c.freeDests)>(::dlsym(lib, "cupsFreeDests"));
+        return c.getDests && c.getOption && c.freeDests ? &c : nullptr;
+    }();
+    return loaded;
+}
+
+std::string option(const Cups& c, const cups_dest_t& d, const char* name) {
+    const char* v = c.getOption(name, d.num_options, d.options);
     return v ? utf8ToCp1251(v) : std::string{};
 }
 
@@ -29,20 +52,23 @@ std::string option(const cups_dest_t& d, const char* name) {
 
 std::vector<Printer> list() {
     std::vector<Printer> out;
+    const Cups* c = cups();
+    if (!c) // no print system: no printers
+        return out;
     cups_dest_t* dests = nullptr;
-    int n = cupsGetDests2(CUPS_HTTP_DEFAULT, &dests);
+    int n = c->getDests(CUPS_HTTP_DEFAULT, &dests);
     for (int i = 0; i < n; ++i) {
         const cups_dest_t& d = dests[i];
         if (d.instance) // instances are option sets of a queue, not printers of their own
             continue;
         Printer p;
         p.name = utf8ToCp1251(d.name ? d.name : "");
-        p.description = option(d, "printer-info");
-        p.comment = option(d, "printer-location");
+        p.description = option(*c, d, "printer-info");
+        p.comment = option(*c, d, "printer-location");
         p.isDefault = d.is_default != 0;
         out.push_back(std::move(p));
     }
-    cupsFreeDests(n, dests);
+    c->freeDests(n, dests);
     return out;
 }
 

@@ -23,7 +23,10 @@ std::string upper(std::string s) {
 TEST(TqtoolText, Crc32MatchesZlib) {
     tq::test::TempDir dir;
     const std::pair<std::string, std::string> files[] = {
-        {"empty", ""}, {"digits", "123456789"}, {"random", randomBytes(200000, 1)}};
+        {"empty", ""},
+        {"digits", "123456789"},
+        {"random", randomBytes(200000, 1)},
+        {"read in pieces", randomBytes((5u << 20) / 2 + 7, 2)}};
     for (const auto& [name, data] : files) {
         auto path = (dir / name).string();
         tq::test::writeFile(path, data);

@@ -166,6 +166,46 @@ TEST(ArjRead, FolderEntriesOfTheArjToolBecomeFolders) {
     EXPECT_EQ(readAll(dir / "out" / "sub" / "deeper" / "c.txt"), "ccc");
 }
 
+// Members larger than the buffers they are unpacked through (a 4 MB window, 1 MB pieces), as
+// the arj tool packs them stored and with both method families: arj-x, which reads the archive
+// from its file as it unpacks, gives back the same bytes. A member whose data were damaged
+// leaves the file that was there as it was, and nothing else behind.
+TEST(ArjRead, LargeMembersUnpackFromTheFileThroughBuffers) {
+    if (!test::haveProgram("arj"))
+        GTEST_SKIP() << "arj not installed";
+    test::TempDir dir;
+    std::mt19937 rng(11);
+    static const char* const words[] = {"ED101 ", "Sum=\"", "40702810", "Оплата ", "\n",
+                                        "<Payer/>", "№ 17 "};
+    std::string text;
+    while (text.size() < (6u << 20) + 12345)
+        text += words[rng() % 7];
+    sfs::create_directory(dir / "src");
+    test::writeFile(dir / "src" / "big.txt", text);
+    for (const char* method : {"-m0", "-m1", "-m4"}) {
+        SCOPED_TRACE(method);
+        sfs::remove(dir / "t.arj");
+        test::RunResult r = test::run({"sh", "-c",
+                                       "cd '" + (dir / "src").string() + "' && arj a " + method +
+                                           " -y ../t.arj big.txt >/dev/null"});
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        sfs::remove_all(dir / "out");
+        sfs::create_directory(dir / "out");
+        r = test::tqtool({"arj-x", (dir / "t.arj").string(), (dir / "out").string()});
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_TRUE(readAll(dir / "out" / "big.txt") == text);
+
+        std::string bad = readAll(dir / "t.arj");
+        bad[bad.size() - 1000] ^= 0x55; // in the member's data: the end header is 4 bytes
+        test::writeFile(dir / "bad.arj", bad);
+        test::writeFile(dir / "out" / "big.txt", "before");
+        r = test::tqtool({"arj-x", (dir / "bad.arj").string(), (dir / "out").string()});
+        EXPECT_NE(r.exitCode, 0);
+        EXPECT_EQ(readAll(dir / "out" / "big.txt"), "before");
+        EXPECT_EQ(std::distance(sfs::directory_iterator(dir / "out"), sfs::directory_iterator()), 1);
+    }
+}
+
 TEST(ArjWrite, ArchivesWeWritePassTheArjToolAndListBackCleanly) {
     if (!test::haveProgram("arj"))
         GTEST_SKIP() << "arj not installed";

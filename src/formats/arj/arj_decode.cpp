@@ -20,15 +20,82 @@ constexpr int kCTableBits = 12;
 constexpr int kPTableBits = 8;
 constexpr int kNodes = 2 * NC - 1;
 
+// Packed data read from a stream a buffer at a time. more() is asked when fewer than 8 bytes
+// are left between p and end: it moves them to the front of its buffer and reads more behind
+// them, never past the member's packed size.
+class PackedFeed {
+public:
+    PackedFeed(ArjStream& io, uint32_t packedSize) : io_(io), left_(packedSize) {}
+
+    void more(const uint8_t*& p, const uint8_t*& end) {
+        if (left_ == 0 || failed_)
+            return;
+        const std::size_t kept = static_cast<std::size_t>(end - p);
+        if (kept)
+            std::memmove(buf_.get(), p, kept);
+        const std::size_t want = left_ < kBuffer ? left_ : kBuffer;
+        const std::size_t got = io_.read(buf_.get() + kept, want);
+        if (got == 0 || got > want)
+            failed_ = true; // the stream ended early: the rest reads as missing bits
+        else
+            left_ -= static_cast<uint32_t>(got);
+        p = buf_.get();
+        end = p + kept + (failed_ ? 0 : got);
+    }
+    bool failed() const { return failed_; }
+
+private:
+    static constexpr std::size_t kBuffer = 1u << 20;
+    ArjStream& io_;
+    uint32_t left_;
+    bool failed_ = false;
+    std::unique_ptr<uint8_t[]> buf_{new uint8_t[kBuffer + 8]};
+};
+
+struct Output;
+
+// Where produced bytes go when a member is decoded a window at a time (see Output).
+class OutputSink {
+public:
+    OutputSink(ArjStream& io, uint32_t originalSize) : io_(io), total_(originalSize) {}
+
+    // The window: output is produced into it up to kWindow bytes, a match may run kSpare
+    // bytes past that.
+    static constexpr uint32_t kHistory = 1u << 16; // the farthest a match reaches back
+    static constexpr uint32_t kWindow = 4u << 20;
+    static constexpr uint32_t kSpare = 1024;
+    uint8_t* window() { return window_.get(); }
+
+    // Hands what the window holds to the stream, keeps the last kHistory bytes at its front
+    // and sets how far the decoder may go next; false when the member is complete or the
+    // stream refused the bytes.
+    bool flush(Output& o);
+    // Hands the rest to the stream at the end; the member's bytes produced in all.
+    uint64_t finish(const Output& o);
+
+private:
+    ArjStream& io_;
+    uint64_t total_;
+    uint64_t base_ = 0;    // member offset of the window's first byte
+    uint32_t written_ = 0; // window bytes handed to the stream
+    bool failed_ = false;
+    std::unique_ptr<uint8_t[]> window_{new uint8_t[kWindow + kSpare]};
+};
+
 // The bit stream, most significant bit first, read 64 bits at a time. Past the end of the
 // packed data it reads zero bits, as the format's decoders always have, and counts them: a
 // stream that has used bits it does not have has ended, and decoding stops there (zero bits
 // would go on producing output up to whatever size the header declares).
 class BitReader {
 public:
-    BitReader(const uint8_t* p, uint32_t size) : p_(p), end_(p + size) { refill(); }
+    BitReader(const uint8_t* p, uint32_t size, PackedFeed* feed = nullptr)
+        : p_(p), end_(p + size), feed_(feed) {
+        refill();
+    }
 
     void refill() {
+        if (end_ - p_ < 8 && feed_)
+            feed_->more(p_, end_);
         if (end_ - p_ >= 8) {
             uint64_t v;
             std::memcpy(&v, p_, 8);
@@ -72,15 +139,22 @@ public:
 private:
     const uint8_t* p_;
     const uint8_t* end_;
+    PackedFeed* feed_;
     uint64_t bits_ = 0; // valid bits at the top
     int n_ = 0;         // number of valid bits
     int phantom_ = 0;   // zero bits added past the end, the last of the valid bits
 };
 
+// Output into one block (the whole member), or into the window of an OutputSink: the
+// decoder produces up to `limit` and then asks room() for more; a match is cut at `total`.
 struct Output {
     uint8_t* out;
     uint32_t pos = 0;
     uint32_t total;
+    uint32_t limit = total;
+    OutputSink* sink = nullptr;
+
+    bool room() { return pos < limit || (sink && sink->flush(*this)); }
 
     // Copies a match; false when it reaches before the first byte (a damaged stream).
     bool copy(uint32_t distance, uint32_t length) {
@@ -120,7 +194,7 @@ public:
         Output o = result;
         BitReader in = in_;
         uint16_t blockSize = 0;
-        while (o.pos < o.total) {
+        while (o.room()) {
             if (blockSize == 0) {
                 in_ = in;
                 blockSize = static_cast<uint16_t>(in_.get(16));
@@ -345,7 +419,7 @@ inline int takeOnes(BitReader& in, int limit) {
 void decodeFast(BitReader& reader, Output& result) {
     BitReader in = reader; // locals, as in the Huffman decoder
     Output o = result;
-    while (o.pos < o.total) {
+    while (o.room()) {
         in.need(32); // the longest code: 7 + 7 + 4 + 13 bits
         int width = takeOnes(in, 7);
         uint32_t c = (width ? in.peek(width) : 0) + (1u << width) - 1;
@@ -369,7 +443,73 @@ void decodeFast(BitReader& reader, Output& result) {
     result = o;
 }
 
+bool OutputSink::flush(Output& o) {
+    if (failed_)
+        return false;
+    if (o.pos > written_ && !io_.write(window_.get() + written_, o.pos - written_)) {
+        failed_ = true;
+        return false;
+    }
+    written_ = o.pos;
+    const uint64_t produced = base_ + o.pos;
+    if (produced >= total_)
+        return false;
+    if (o.pos > kHistory) {
+        const uint32_t drop = o.pos - kHistory;
+        std::memmove(window_.get(), window_.get() + drop, kHistory);
+        base_ += drop;
+        o.pos = written_ = kHistory;
+    }
+    const uint64_t left = total_ - produced;
+    const uint32_t room = kWindow + kSpare - o.pos;
+    o.total = o.pos + static_cast<uint32_t>(left < room ? left : room);
+    o.limit = o.total < kWindow ? o.total : kWindow;
+    return o.pos < o.limit;
+}
+
+uint64_t OutputSink::finish(const Output& o) {
+    if (!failed_ && o.pos > written_ && !io_.write(window_.get() + written_, o.pos - written_))
+        failed_ = true;
+    return failed_ ? 0 : base_ + o.pos;
+}
+
+void decode(BitReader& in, Output& o, int32_t method) {
+    if (method == 4) {
+        decodeFast(in, o);
+    } else {
+        // About 12 KB of tables: on the heap, so that small worker stacks stay safe.
+        auto d = std::make_unique<HuffmanDecoder>(in);
+        d->run(o);
+    }
+}
+
 } // namespace
+
+// Stored data produce themselves. A block of methods 1 to 3 costs at least 54 bits (its code
+// count and three tables given as constants) and produces at most 65,536 codes of 256 bytes.
+// A code of method 4 costs at least 9 bits and produces at most 256 bytes (a literal costs 9
+// bits for 1 byte).
+uint64_t ArjMostProduced(int32_t method, uint32_t packedSize) {
+    const uint64_t bits = uint64_t(packedSize) * 8;
+    if (method == 0)
+        return packedSize;
+    if (method == 4)
+        return bits / 9 * 256;
+    return bits / 54 * (uint64_t(65536) * 256);
+}
+
+uint64_t ArjDecodeStream(ArjStream& io, uint32_t packedSize, uint32_t originalSize,
+                         int32_t method) {
+    if (method < 1 || method > 4 || originalSize == 0)
+        return 0;
+    PackedFeed feed(io, packedSize);
+    BitReader in(nullptr, 0, &feed);
+    OutputSink sink(io, originalSize);
+    Output o{sink.window(), 0, 0, 0, &sink};
+    decode(in, o, method);
+    const uint64_t produced = sink.finish(o);
+    return feed.failed() ? 0 : produced;
+}
 
 int ArjDecode(const void* packed, uint32_t packedSize, void* target, uint32_t originalSize,
               int32_t method, uint32_t* produced) {
@@ -381,13 +521,7 @@ int ArjDecode(const void* packed, uint32_t packedSize, void* target, uint32_t or
         packedSize = 0;
     BitReader in(static_cast<const uint8_t*>(packed), packedSize);
     Output o{static_cast<uint8_t*>(target), 0, originalSize};
-    if (method == 4) {
-        decodeFast(in, o);
-    } else {
-        // About 12 KB of tables: on the heap, so that small worker stacks stay safe.
-        auto d = std::make_unique<HuffmanDecoder>(in);
-        d->run(o);
-    }
+    decode(in, o, method);
     if (produced)
         *produced = o.pos;
     return 0;

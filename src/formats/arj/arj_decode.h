@@ -2,6 +2,7 @@
 // (LZ77 with fixed variable-length codes).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 namespace tq {
@@ -19,5 +20,27 @@ namespace tq {
 // once on different threads.
 int ArjDecode(const void* packed, uint32_t packedSize, void* target, uint32_t originalSize,
               int32_t method, uint32_t* produced = nullptr);
+
+// The most a member's packed data can produce by its method: a declared original size above
+// it cannot be right, and is refused before any room is taken for it.
+uint64_t ArjMostProduced(int32_t method, uint32_t packedSize);
+
+// Where a member decoded a piece at a time takes its packed bytes and leaves what it produces.
+class ArjStream {
+public:
+    virtual ~ArjStream() = default;
+    // Up to n packed bytes into buf; 0 when none can be read.
+    virtual std::size_t read(void* buf, std::size_t n) = 0;
+    // The next n bytes of the member; false stops the decoding.
+    virtual bool write(const void* data, std::size_t n) = 0;
+};
+
+// The same decoding with the packed data read from `io` (never more than packedSize bytes)
+// and the output handed to it in order, through buffers of a few megabytes whatever the
+// member's size. Returns the number of bytes produced: originalSize when the stream was
+// decoded to its end, fewer when it was damaged, the packed data could not be read or a
+// write was refused.
+uint64_t ArjDecodeStream(ArjStream& io, uint32_t packedSize, uint32_t originalSize,
+                         int32_t method);
 
 } // namespace tq

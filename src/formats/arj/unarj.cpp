@@ -5,30 +5,13 @@
 #include "common/tcio.h"
 #include "formats/arj/arj_block.h"
 #include "formats/arj/arj_decode.h"
+#include "formats/arj/arj_file.h"
 #include "platform/clock.h"
 #include "platform/ui_port.h"
 
 #include <cstring>
 
 namespace tq {
-
-namespace {
-
-// The most a member's packed data can produce, by method: the declared original size is held
-// against it before a block of that size is obtained. Stored data produce themselves. A
-// block of methods 1 to 3 costs at least 54 bits (its code count and three tables given as
-// constants) and produces at most 65,536 codes of 256 bytes. A code of method 4 costs at
-// least 9 bits and produces at most 256 bytes (a literal costs 9 bits for 1 byte).
-uint64_t mostProduced(int32_t method, uint32_t packedSize) {
-    const uint64_t bits = uint64_t(packedSize) * 8;
-    if (method == 0)
-        return packedSize;
-    if (method == 4)
-        return bits / 9 * 256;
-    return bits / 54 * (uint64_t(65536) * 256);
-}
-
-} // namespace
 
 cUnArj::cUnArj() = default;
 
@@ -79,6 +62,12 @@ int unpack(const char* packed, uint32_t packedSize, char* target, int32_t method
 // member was unpacked. Stored members are checked as well: a damaged stored member is as
 // wrong as a damaged packed one, and callers use what they are given.
 int judge(int rc, int32_t method, const char* target, uint32_t crc, uint32_t originalSize) {
+    return judgeArjUnpack(rc, method, rc == 0 ? Crc32(target, originalSize) : 0, crc);
+}
+
+} // namespace
+
+int judgeArjUnpack(int rc, int32_t method, uint32_t got, uint32_t crc) {
     if (rc == -4) {
         message("", "Unstore - Выходной буфер слишком мал ", Icon::Error);
         return -4;
@@ -87,7 +76,6 @@ int judge(int rc, int32_t method, const char* target, uint32_t crc, uint32_t ori
         message("", "Неизвестный Метод распаковки " + std::to_string(method), Icon::Error);
         return -3;
     }
-    uint32_t got = Crc32(target, originalSize);
     if (got != crc) {
         message("mUnARJ_BuffInMem",
                 "Ошибка CRC UnArj:|" + std::to_string(got) + "|" + std::to_string(crc),
@@ -96,8 +84,6 @@ int judge(int rc, int32_t method, const char* target, uint32_t crc, uint32_t ori
     }
     return 0;
 }
-
-} // namespace
 
 int cUnArj::mUnARJ_BuffInMem(const char* packed, uint32_t packedSize, char* target,
                              int32_t method, uint32_t crc, uint32_t originalSize) {
@@ -115,7 +101,7 @@ int cUnArj::mUnARJ_Buff2Heap(const char* packed, uint32_t packedSize, std::strin
                 Icon::Error);
         return -5;
     }
-    if (method >= 0 && method <= 4 && originalSize > mostProduced(method, packedSize)) {
+    if (method >= 0 && method <= 4 && originalSize > ArjMostProduced(method, packedSize)) {
         message("mUnARJ_Buff2Heap",
                 "Архив ARJ повреждён: " + std::to_string(packedSize) +
                     " байт данных не дают файла в " + std::to_string(originalSize) + " байт",
@@ -152,17 +138,17 @@ int cUnArj::mUnARJ_FileMember2Heap(std::string_view fileName, uint32_t dataOffse
                                    uint32_t originalSize, uint32_t packedSize) {
     result.clear();
     mInit();
-    std::size_t size = 0;
-    char* file = PCIO->ReadFile(fileName, size);
-    if (!file)
-        return -2;
-    int rc = -2;
+    // Only the member's packed data are read: the archive may be far larger than the member.
     // The offset and size come from a listing of this file, but the file may have changed
     // since: the member must still lie inside it.
-    if (dataOffset <= size && packedSize <= size - dataOffset)
-        rc = mUnARJ_Buff2Heap(file + dataOffset, packedSize, result, method, crc, originalSize);
-    PCIO->mHeapFree(file);
-    return rc;
+    ArjFile file;
+    std::string packed;
+    if (!file.open(fileName) || dataOffset > file.size() || packedSize > file.size() - dataOffset)
+        return -2;
+    packed.resize(packedSize);
+    if (!file.readAt(dataOffset, packed.data(), packedSize))
+        return -2;
+    return mUnARJ_Buff2Heap(packed.data(), packedSize, result, method, crc, originalSize);
 }
 
 int cUnArj::mDosTime2Date(uint32_t dosTime, int32_t& date, int32_t& time) {

@@ -1,5 +1,8 @@
-// cUnArj: listing an archive held in memory.
+// cUnArj: listing an archive held in memory or read from its file.
 #include "formats/arj/unarj.h"
+
+#include "formats/arj/arj_file.h"
+#include "formats/arj/arj_source.h"
 
 #include "common/crc32.h"
 #include "common/tcio.h"
@@ -8,6 +11,7 @@
 #include "platform/codepage.h"
 #include "platform/ui_port.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -112,22 +116,44 @@ std::size_t countMembers(const unsigned char* b, uint32_t len, uint32_t pos) {
     return n;
 }
 
+// Reads the header at `pos` (id already checked, basic header size not 0) from the source:
+// its fixed part, name, comment, CRC and extended header size must be there. `f` gets the
+// header's first byte (valid until the source is read again); the offsets of `h` count from
+// the start of the archive.
+bool headerAt(ArjSource& src, uint32_t pos, uint32_t minFixed, ListHeader& h,
+              const unsigned char*& f) {
+    uint32_t got = 0;
+    f = src.bytes(pos, 4, got);
+    if (!f || got < 4)
+        return false;
+    f = src.bytes(pos, 4u + loadLe16(f + 2) + 6u, got);
+    if (!f || !readHeader(f, got, 0, minFixed, h))
+        return false;
+    h.start = pos;
+    h.crcAt += pos;
+    h.next += pos;
+    return true;
+}
+
 } // namespace
 
-int cUnArj::mARJ_ListBuff(const void* buf, uint32_t len, Queue<qArjList>& list) {
-    const auto* b = static_cast<const unsigned char*>(buf);
+int walkArj(ArjSource& src, Queue<qArjList>& list, bool checkStored) {
+    const uint64_t size = src.size();
+    const uint32_t len = size > 0xFFFFFFFFu ? 0xFFFFFFFFu : static_cast<uint32_t>(size);
     uint64_t sumPacked = 0, sumOriginal = 0;
     std::size_t archivePos = 0;
 
-    if (!b || len < 4 || loadLe16(b) != kHeaderId) {
-        unsigned id = b && len >= 2 ? loadLe16(b) : 0;
+    uint32_t got = 0;
+    const unsigned char* b = src.bytes(0, 4, got);
+    if (!b || got < 4 || loadLe16(b) != kHeaderId) {
+        unsigned id = b && got >= 2 ? loadLe16(b) : 0;
         message("0", "Неверный HEADER_ID ARJ = " + std::to_string(id) + "||Должен быть 60000",
                 Icon::Error);
         return -2;
     }
     ListHeader h;
     // The main header's fixed part is read up to its date-time (bytes 4-15).
-    if (loadLe16(b + 2) == 0 || !readHeader(b, len, 0, 12, h)) {
+    if (loadLe16(b + 2) == 0 || !headerAt(src, 0, 12, h, b)) {
         showDamaged(0);
         return -2;
     }
@@ -162,14 +188,14 @@ int cUnArj::mARJ_ListBuff(const void* buf, uint32_t len, Queue<qArjList>& list) 
     int result = 0;
     bool ended = false;
     uint32_t pos = h.next;
-    list.items().reserve(list.records() + countMembers(b, len, pos));
     while (len >= 2 && pos < len - 2) {
-        if (pos + 4 > len) {
+        const unsigned char* f = pos + 4 <= len ? src.bytes(pos, 4, got) : nullptr;
+        if (!f || got < 4) {
             showDamaged(pos);
             result = -2;
             break;
         }
-        uint16_t id = loadLe16(b + pos);
+        uint16_t id = loadLe16(f);
         if (id != kHeaderId) {
             message(std::to_string(pos),
                     "Неверный HEADER_ID ARJ = " + std::to_string(id) + ".||Должен быть 60000",
@@ -177,17 +203,16 @@ int cUnArj::mARJ_ListBuff(const void* buf, uint32_t len, Queue<qArjList>& list) 
             result = -2;
             break;
         }
-        if (loadLe16(b + pos + 2) == 0) {
+        if (loadLe16(f + 2) == 0) {
             ended = true; // end of the archive
             break;
         }
         // A file header's fixed part is read up to its CRC (bytes 4-27).
-        if (!readHeader(b, len, pos, 24, h)) {
+        if (!headerAt(src, pos, 24, h, f)) {
             showDamaged(pos);
             result = -2;
             break;
         }
-        const unsigned char* f = b + pos;
         qArjList r;
         r.SZFN = ansiText(h.name, r.SZFN.capacity, f[7]);
         r.SZDESC = ansiText(h.comment, r.SZDESC.capacity, f[7]);
@@ -226,12 +251,17 @@ int cUnArj::mARJ_ListBuff(const void* buf, uint32_t len, Queue<qArjList>& list) 
         }
         r.LSTYLE10 = 1;
         r.LDATAOFFSET = pos;
-        if (r.METHOD == 0) {
-            uint32_t got = Crc32(b + pos, r.COMPRESSED_SIZE);
-            if (got != r.LCRC) {
+        if (checkStored && r.METHOD == 0) {
+            uint32_t crc = 0;
+            if (!src.crc(pos, r.COMPRESSED_SIZE, crc)) {
+                showDamaged(pos, "Архив ARJ не прочитан до конца");
+                result = -2;
+                break;
+            }
+            if (crc != r.LCRC) {
                 r.LSTYLE10 = 2;
                 message(std::to_string(h.bhs),
-                        "Ошибка CRC original:|" + std::to_string(got) + "|" +
+                        "Ошибка CRC original:|" + std::to_string(crc) + "|" +
                             std::to_string(r.LCRC),
                         Icon::Warning);
             }
@@ -261,25 +291,49 @@ int cUnArj::mARJ_ListBuff(const void* buf, uint32_t len, Queue<qArjList>& list) 
     return result;
 }
 
+namespace {
+
+// An archive held in memory.
+class BufferSource final : public ArjSource {
+public:
+    BufferSource(const unsigned char* b, uint32_t len) : b_(b), len_(b ? len : 0) {}
+    uint64_t size() const override { return len_; }
+    const unsigned char* bytes(uint64_t pos, uint32_t want, uint32_t& got) override {
+        got = pos < len_ ? static_cast<uint32_t>(std::min<uint64_t>(want, len_ - pos)) : 0;
+        return b_ ? b_ + pos : nullptr;
+    }
+    bool crc(uint64_t pos, uint32_t n, uint32_t& out) override {
+        out = Crc32(b_ + pos, n);
+        return true;
+    }
+
+private:
+    const unsigned char* b_;
+    uint32_t len_;
+};
+
+} // namespace
+
+int cUnArj::mARJ_ListBuff(const void* buf, uint32_t len, Queue<qArjList>& list) {
+    const auto* b = static_cast<const unsigned char*>(buf);
+    // The main header's end, for the count of the members that follow it.
+    ListHeader h;
+    if (b && len >= 4 && loadLe16(b) == kHeaderId && loadLe16(b + 2) != 0 &&
+        readHeader(b, len, 0, 12, h))
+        list.items().reserve(list.records() + countMembers(b, len, h.next));
+    BufferSource src(b, len);
+    return walkArj(src, list, true);
+}
+
 int cUnArj::mARJ_ListFile(std::string_view fileName, Queue<qArjList>& list) {
     list.free();
     mInit();
-    std::size_t size = 0;
-    char* file = PCIO->ReadFile(fileName, size);
-    // A file that cannot be read is no archive: the file utility has said why.
-    if (!file)
+    // Headers are read from the file and the data between them skipped (stored members are
+    // read a buffer at a time for their CRC): an archive of any size costs a few megabytes.
+    ArjFile file;
+    if (!file.open(fileName))
         return -2;
-    int rc = 0;
-    if (size >= 0xFFFFFFFFu) {
-        message("mARJ_ListFile", "Файл слишком велик для архива ARJ: " + std::string(fileName),
-                Icon::Error);
-        rc = -2;
-    } else {
-        // An empty file is no archive either: the listing says so.
-        rc = mARJ_ListBuff(file, static_cast<uint32_t>(size), list);
-    }
-    PCIO->mHeapFree(file);
-    return rc;
+    return file.list(list, true);
 }
 
 } // namespace tq

@@ -5,6 +5,7 @@
 //   arj-pack A FILES...   a stored archive of the files under their bare names
 #include "tool.h"
 
+#include "formats/arj/arj_file.h"
 #include "formats/arj/unarj.h"
 #include "formats/member_path.h"
 #include "platform/clock.h"
@@ -51,16 +52,14 @@ int arjList(const tqtool::Args& a) {
     return rc == 0 ? 0 : 1;
 }
 
+// The archive is read from its file as it is unpacked: headers first, then each member's
+// data into its file, checked on the way. A member that fails its check leaves no file.
 int arjExtract(const tqtool::Args& a) {
     if (a.size() != 2)
         return tqtool::usageError("arj-x");
-    std::string file;
-    if (!readInput(a[0], file))
-        return 1;
-    tq::cUnArj arj;
-    arj.mInit();
+    tq::ArjFile arj;
     tq::Queue<tq::qArjList> list;
-    if (int rc = arj.mARJ_ListBuff(file.data(), static_cast<uint32_t>(file.size()), list)) {
+    if (int rc = arj.open(a[0]) ? arj.list(list, false) : -2) {
         std::fprintf(stderr, "arj-x: %s is not a readable ARJ archive (%d)\n",
                      tqtool::shown(a[0]).c_str(), rc);
         return 1;
@@ -84,15 +83,24 @@ int arjExtract(const tqtool::Args& a) {
             }
             continue;
         }
-        std::string block;
-        if (arj.mUnARJ_Buff2Heap(file.data() + r.LDATAOFFSET, r.COMPRESSED_SIZE, block, r.METHOD,
-                                 r.LCRC, r.ORIGINAL_SIZE) != 0) {
+        struct Unpack {
+            tq::ArjFile& arj;
+            const tq::qArjList& entry;
+            int rc;
+        } u{arj, r, 0};
+        tq::Status st = out.writeWith(
+            target,
+            [](tq::fs::File& f, void* context) {
+                auto& u = *static_cast<Unpack*>(context);
+                u.rc = u.arj.unpack(u.entry, f);
+                return u.rc == 0 ? tq::Status() : tq::Status(13);
+            },
+            &u);
+        if (u.rc != 0 && u.rc != -6) {
             std::fprintf(stderr, "arj-x: member %s is damaged and not written\n",
                          tq::cp1251ToUtf8(r.SZFN.view()).c_str());
-            rc = 1;
-            continue; // a member that fails its CRC is never written
-        }
-        if (!out.write(target, block)) {
+            rc = 1; // a member that fails its check is never written
+        } else if (!st) {
             std::fprintf(stderr, "arj-x: cannot write %s\n", tq::cp1251ToUtf8(target).c_str());
             rc = 1;
         }

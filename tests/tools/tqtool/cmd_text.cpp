@@ -12,6 +12,7 @@
 #include <cctype>
 #include <cstdint>
 #include <cstdio>
+#include <fstream>
 #include <limits>
 #include <string>
 #include <vector>
@@ -24,22 +25,24 @@ std::string withoutSpace(std::string s) {
     return s;
 }
 
+// The file is read a megabyte at a time: its size costs no memory.
 int crc32(const tqtool::Args& a) {
     bool noFinalXor = !a.empty() && a[0] == "--nofinalxor";
     if (a.size() != (noFinalXor ? 2u : 1u))
         return tqtool::usageError("crc32");
-    std::string data;
-    if (!tqtool::readFileBytes(a.back(), data)) {
+    std::ifstream f(tqtool::hostPath(a.back()), std::ios::binary);
+    std::vector<char> buf(1u << 20);
+    uint32_t crc = 0;
+    while (f) {
+        f.read(buf.data(), static_cast<std::streamsize>(buf.size()));
+        crc = tq::Crc32Update(crc, buf.data(), static_cast<uint32_t>(f.gcount()));
+    }
+    if (!f.eof()) {
         std::fprintf(stderr, "crc32: cannot read %s\n", tqtool::shown(a.back()).c_str());
         return 1;
     }
-    if (data.size() > std::numeric_limits<uint32_t>::max()) {
-        std::fprintf(stderr, "crc32: %s is larger than 4 GB\n", tqtool::shown(a.back()).c_str());
-        return 1;
-    }
-    auto n = static_cast<uint32_t>(data.size());
-    uint32_t crc = noFinalXor ? tq::Crc32NoFinalXor(data.data(), n) : tq::Crc32(data.data(), n);
-    std::printf("%08X\n", crc);
+    // The register without its final inversion is the standard CRC inverted.
+    std::printf("%08X\n", noFinalXor ? ~crc : crc);
     return 0;
 }
 

@@ -1,0 +1,40 @@
+// What a benchmark processed, held against what it was given before its time is reported: a
+// run that read nothing, or whose input was refused, fails instead of timing the refusal.
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace tqbench {
+
+// True when `got` is `want`; otherwise the benchmark fails with both numbers. The count is
+// reported as the counter `what` either way.
+inline bool countIs(benchmark::State& state, const char* what, std::size_t got, std::size_t want) {
+    state.counters[what] = static_cast<double>(got);
+    if (got == want)
+        return true;
+    state.SkipWithError(
+        ("expected " + std::to_string(want) + " " + what + ", got " + std::to_string(got)).c_str());
+    return false;
+}
+
+// The entries of a tag queue named `name` (without a prefix).
+template <class Queue> std::size_t countNamed(const Queue& q, std::string_view name) {
+    std::size_t n = 0;
+    for (std::size_t i = 1; i <= q.records(); ++i)
+        n += q.name(i) == name;
+    return n;
+}
+
+// The elements named `name` under a DOM node (pugixml's), at any depth.
+template <class Node> std::size_t countElements(const Node& node, const char* name) {
+    std::size_t n = 0;
+    for (const auto& c : node.children())
+        n += (std::string_view(c.name()) == name) + countElements(c, name);
+    return n;
+}
+
+} // namespace tqbench

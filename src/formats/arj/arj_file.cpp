@@ -1,0 +1,209 @@
+#include "formats/arj/arj_file.h"
+
+#include "common/crc32.h"
+#include "common/misc.h"
+#include "formats/arj/arj_decode.h"
+#include "formats/arj/unarj.h"
+#include "platform/ui_port.h"
+#include "platform/worker_pool.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <system_error>
+#include <vector>
+
+namespace tq {
+
+namespace {
+
+// Headers are read with what follows them: a piece holds the largest header and, in archives
+// of small files, dozens of members.
+constexpr uint32_t kPiece = 128u << 10;
+// Stored data are copied through a buffer of this size.
+constexpr std::size_t kCopy = 1u << 20;
+
+// A member's packed data read in order from the archive, its output written to a file with
+// its CRC-32 taken on the way.
+class FileStream final : public ArjStream {
+public:
+    FileStream(ArjFile& arj, uint64_t at, fs::File& out) : arj_(arj), at_(at), out_(out) {}
+
+    std::size_t read(void* buf, std::size_t n) override {
+        if (!arj_.readAt(at_, buf, n))
+            return 0;
+        at_ += n;
+        return n;
+    }
+    bool write(const void* data, std::size_t n) override {
+        crc_ = Crc32Update(crc_, data, static_cast<uint32_t>(n));
+        if (!out_.writeAll(data, n)) {
+            refused_ = true;
+            return false;
+        }
+        return true;
+    }
+    uint32_t crc() const { return crc_; }
+    bool refused() const { return refused_; }
+
+private:
+    ArjFile& arj_;
+    uint64_t at_;
+    fs::File& out_;
+    uint32_t crc_ = 0;
+    bool refused_ = false;
+};
+
+// The file layer's failure as the program words it.
+std::string errorText(Status st) {
+    return cMisc().mGetErrorText(static_cast<int32_t>(st.code()));
+}
+
+} // namespace
+
+ArjFile::ArjFile() : piece_(new unsigned char[kPiece]) {}
+
+ArjFile::~ArjFile() = default;
+
+// A file that cannot be opened is told as the file utility tells it when it reads one whole.
+bool ArjFile::open(std::string_view fileName) {
+    pieceLen_ = 0;
+    if (Status st = file_.open(fileName, fs::Mode::Read); !st) {
+        message("tcIO.ReadFile", "Error CreateFile " + std::string(fileName) + "|" + errorText(st),
+                Icon::Error);
+        return false;
+    }
+    if (Status st = file_.size(size_); !st) {
+        message("tcIO.ReadFile",
+                "Error read all file " + std::string(fileName) + "|" + errorText(st), Icon::Error);
+        return false;
+    }
+    if (size_ >= 0xFFFFFFFFu) {
+        message("mARJ_ListFile", "Файл слишком велик для архива ARJ: " + std::string(fileName),
+                Icon::Error);
+        return false;
+    }
+    return true;
+}
+
+int ArjFile::list(Queue<qArjList>& list, bool checkStored) {
+    return walkArj(*this, list, checkStored);
+}
+
+bool ArjFile::readAt(uint64_t pos, void* buf, std::size_t n) {
+    std::size_t got = 0;
+    return pos <= size_ && n <= size_ - pos &&
+           file_.readAt(static_cast<int64_t>(pos), buf, n, got) && got == n;
+}
+
+const unsigned char* ArjFile::bytes(uint64_t pos, uint32_t want, uint32_t& got) {
+    got = 0;
+    if (pos >= size_)
+        return piece_.get();
+    const uint64_t there = std::min<uint64_t>(want, size_ - pos);
+    if (there > kPiece)
+        return nullptr; // larger than any header
+    if (pos < pieceAt_ || pos + there > pieceAt_ + pieceLen_) {
+        const auto n = static_cast<uint32_t>(std::min<uint64_t>(kPiece, size_ - pos));
+        pieceLen_ = 0;
+        if (!readAt(pos, piece_.get(), n))
+            return nullptr;
+        pieceAt_ = pos;
+        pieceLen_ = n;
+    }
+    got = static_cast<uint32_t>(there);
+    return piece_.get() + (pos - pieceAt_);
+}
+
+bool ArjFile::crc(uint64_t pos, uint32_t n, uint32_t& out) {
+    if (!copy_)
+        copy_.reset(new char[kCopy]);
+    return crcThrough(copy_.get(), pos, n, out);
+}
+
+bool ArjFile::crcThrough(char* buf, uint64_t pos, uint32_t n, uint32_t& out) {
+    out = 0;
+    while (n) {
+        const auto k = static_cast<uint32_t>(std::min<std::size_t>(n, kCopy));
+        if (!readAt(pos, buf, k))
+            return false;
+        out = Crc32Update(out, buf, k);
+        pos += k;
+        n -= k;
+    }
+    return true;
+}
+
+int ArjFile::unpack(const qArjList& r, fs::File& out) {
+    const uint32_t packed = r.COMPRESSED_SIZE, original = r.ORIGINAL_SIZE;
+    if (original > cUnArj::kMaxMemberSize) {
+        message("mUnARJ_Buff2Heap",
+                "Размер файла в архиве слишком велик: " + std::to_string(original), Icon::Error);
+        return -5;
+    }
+    if (r.METHOD >= 0 && r.METHOD <= 4 && original > ArjMostProduced(r.METHOD, packed)) {
+        message("mUnARJ_Buff2Heap",
+                "Архив ARJ повреждён: " + std::to_string(packed) + " байт данных не дают файла в " +
+                    std::to_string(original) + " байт",
+                Icon::Error);
+        return -1;
+    }
+    if (r.METHOD < 0 || r.METHOD > 4)
+        return judgeArjUnpack(-3, r.METHOD, 0, r.LCRC);
+    if (r.LDATAOFFSET > size_ || packed > size_ - r.LDATAOFFSET)
+        return -2;
+    FileStream s(*this, r.LDATAOFFSET, out);
+    uint64_t produced = 0;
+    if (r.METHOD == 0) {
+        // A stored member larger than its stated size has no room (a smaller one was refused
+        // above: its data cannot make its size).
+        if (original < packed)
+            return judgeArjUnpack(-4, 0, 0, r.LCRC);
+        if (!copy_)
+            copy_.reset(new char[kCopy]);
+        if (packed > kCopy) {
+            // A large member: its bytes go from the archive's file to the target in the
+            // kernel, while a worker reads them once more for their CRC-32. The copy and the
+            // check then take the time of the slower, not of both.
+            if (!pool_)
+                pool_ = std::make_unique<WorkerPool>(1);
+            uint32_t crc = 0;
+            bool read = false, checking = true;
+            auto check = [&] { read = crcThrough(copy_.get(), r.LDATAOFFSET, packed, crc); };
+            try {
+                pool_->submit(check);
+            } catch (const std::system_error&) { // no thread to be had: one after the other
+                checking = false;
+            }
+            const Status copied = out.copyFrom(file_, r.LDATAOFFSET, packed);
+            if (checking)
+                pool_->waitAll();
+            else
+                check();
+            if (!read)
+                return -2;
+            if (!copied)
+                return -6;
+            return judgeArjUnpack(0, 0, crc, r.LCRC);
+        }
+        for (uint32_t left = packed; left;) {
+            const auto k = static_cast<uint32_t>(std::min<std::size_t>(left, kCopy));
+            const uint64_t at = r.LDATAOFFSET + produced;
+            if (!readAt(at, copy_.get(), k))
+                return -2;
+            if (!s.write(copy_.get(), k))
+                break;
+            left -= k;
+            produced += k;
+        }
+    } else {
+        produced = ArjDecodeStream(s, packed, original, r.METHOD);
+    }
+    if (s.refused())
+        return -6;
+    // A stream that ends short of the member's size fails whatever its CRC-32 says.
+    const int rc = judgeArjUnpack(0, r.METHOD, s.crc(), r.LCRC);
+    return rc == 0 && produced != original ? -1 : rc;
+}
+
+} // namespace tq
