@@ -247,7 +247,12 @@ constexpr ExdMenuEntryOwner kMenuOwners[] = {
 
 // ---- What the core's windows do for a regulator's form type ---------------------------------
 constexpr ExdFormTypeTraits kFormTypeTraits[] = {
-    {.type = 4, .dbfFileChoice = true, .sentListMenuKind = 3, .sentRecords = ExdSentRecords::Fsfm},
+    {.type = 4,
+     .dbfFileChoice = true,
+     .loadCheck = ExdLoadCheck::SelectedFile,
+     .sentListMenuKind = 3,
+     .sentRecords = ExdSentRecords::Fsfm},
+    {.type = 5, .loadCheck = ExdLoadCheck::Report308P},
     {.type = 6,
      .sentListMenuKind = 2,
      .inspectAccount = ExdInspectAccount::Grouped,
@@ -279,6 +284,7 @@ constexpr ExdFormTypeTraits kFormTypeTraits[] = {
      .editFlag05 = true,
      .editFlag10 = true},
     {.type = 16,
+     .loadCheck = ExdLoadCheck::Report308P,
      .editExtGroups = true,
      .editArchiveMask = "Work\\ARH\\4498u\\~y4~\\~m2~\\~d2~\\",
      .editImportMask = "\\iz_cb\\4498u\\~y4~\\~m2~\\~d2~\\"},

@@ -451,6 +451,12 @@ struct ExdMenuEntryOwner {
 };
 
 // ---- What the core's windows do for a regulator's form type -----------------------------------
+// The check a form run makes of the report file it loaded, beyond the core's own.
+enum class ExdLoadCheck {
+    None,         // the file is taken as loaded
+    SelectedFile, // the chosen file of the file choice (CheckSelectedFile)
+    Report308P,   // the 308-П report's lines (Check308P)
+};
 // How the sent records of a form type keep their receipts and print their sending order.
 enum class ExdSentRecords {
     Plain,    // two receipts in the sending folder; the core prints no sending order
@@ -484,6 +490,8 @@ struct ExdFormTypeTraits {
     // The file choice reads the chosen file's DBF records and marks the listed files' kinds;
     // the run goes on only once a file is chosen.
     bool dbfFileChoice = false;
+    // The check of the loaded report file.
+    ExdLoadCheck loadCheck = ExdLoadCheck::None;
     // ---- The exchange main window and the frame menu ----
     // Ctrl+F4 on a form of this type opens its window; the name its "not available" box gives.
     const char* ctrlF4Window = nullptr;

@@ -99,16 +99,20 @@ bool cExdFormRun::loadCheck() {
         return CheckTransferFile(b.data) || OKUD.empty();
     case 8:
         return CheckTransferFile(b.data);
-    case 4:
-        return CheckSelectedFile();
-    case 5:
-    case 16:
-        return Check308P(b.data);
     case 9:
         return CheckF665(b.data);
     default:
-        return true;
+        break;
     }
+    switch (ExdModules::formTypeTraits(form.lType).loadCheck) {
+    case ExdLoadCheck::SelectedFile:
+        return CheckSelectedFile();
+    case ExdLoadCheck::Report308P:
+        return Check308P(b.data);
+    case ExdLoadCheck::None:
+        break;
+    }
+    return true;
 }
 
 bool cExdFormRun::CheckTransferFile(std::string_view text) {

@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QThread>
 
 #include <fstream>
 
@@ -139,9 +140,23 @@ TEST_F(ReceiptPrintTest, AReceiptThatIsNotBoundIsReadAgainOnlyWhenItChanged) {
     ASSERT_EQ(w.locals().kvt.qAr.records(), 1u);
     EXPECT_EQ(w.locals().kvt.qAr[1].ID_SENT, 0);
 
+    auto gains = [&] {
+        int n = 0;
+        for (const tqLog& l : *exd->PQLOG)
+            n += l.SZSTR.view() == "----Gain focus-----";
+        return n;
+    };
     w.activateWindow();
     QApplication::processEvents();
     ASSERT_TRUE(w.isActiveWindow());
+    // The activation the platform posts for the shown window may arrive late on a busy machine:
+    // let it land before counting the regains this test makes.
+    for (int settle = 0; settle < 5; ++settle) {
+        QThread::msleep(20);
+        QApplication::processEvents();
+    }
+    w.waitIdle();
+    const int gainedBefore = gains();
     for (int round = 0; round < 3; ++round) {
         w.tick();
         w.waitIdle();
@@ -152,10 +167,7 @@ TEST_F(ReceiptPrintTest, AReceiptThatIsNotBoundIsReadAgainOnlyWhenItChanged) {
         QApplication::processEvents();
     }
     EXPECT_EQ(reads(), 1);
-    int gains = 0;
-    for (const tqLog& l : *exd->PQLOG)
-        gains += l.SZSTR.view() == "----Gain focus-----";
-    EXPECT_EQ(gains, 3) << "the window is active, each regain searched";
+    EXPECT_EQ(gains() - gainedBefore, 3) << "the window is active, each regain searched";
 
     // The file changed: the next search reads it again, once.
     test::writeFile(recv / "rec.kvt", receipt + "\r\n");
