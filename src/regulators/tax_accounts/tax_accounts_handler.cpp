@@ -2,6 +2,7 @@
 #include "regulators/tax_accounts/tax_accounts_handler.h"
 
 #include "exchange/core/exd.h"
+#include "regulators/tax_accounts/f311_names.h"
 
 namespace tq::modules::tax_accounts {
 
@@ -39,6 +40,18 @@ int cExdTaxAccountsHandler::mIntakeStep(IntakeStep step, QKVT* e, int32_t) {
     default:
         return EXD_NOT_AVAILABLE;
     }
+}
+
+int cExdTaxAccountsHandler::mIntakeParseName(int32_t formType, std::string_view name,
+                                             int32_t reading, std::string& okud,
+                                             std::string& rnko, std::string& dtmo) {
+    if (formType != 6)
+        return EXD_NOT_AVAILABLE;
+    G311P_FN_V2 g = mF311_ParseFileName(name);
+    okud = g.OKUD.str();
+    rnko = reading == 2 ? g.RNKO2.str() : g.RNKO.str();
+    dtmo = g.DTMO.str();
+    return 0;
 }
 
 } // namespace tq::modules::tax_accounts

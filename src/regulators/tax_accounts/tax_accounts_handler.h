@@ -28,6 +28,10 @@ public:
     ~cExdTaxAccountsHandler() override;
     // The mail notices of a receipt entry and the wake of the mail agent.
     int mIntakeStep(IntakeStep step, QKVT* entry, int32_t flag) override;
+    // The binding keys of an account receipt's name: reading 1 gives OKUD, RNKO and DTMO,
+    // reading 2 the bank number as the tax service writes it (RNKO2).
+    int mIntakeParseName(int32_t formType, std::string_view name, int32_t reading,
+                         std::string& okud, std::string& rnko, std::string& dtmo) override;
 
     // The program's one mail object and mail agent (made on first use).
     cEXD_eMail& mail();

@@ -49,6 +49,14 @@ TEST(F311Names, GrammarKeysAndTexts) {
         EXPECT_EQ(g.FXML, c.xml) << c.name;
         EXPECT_EQ(g.LDATE != 0, c.date) << c.name;
     }
+    // The receipt binding reads the same keys, the second reading with the short bank number.
+    cExdTaxAccountsHandler h;
+    std::string okud, rnko, dtmo;
+    ASSERT_EQ(h.mIntakeParseName(6, cases[1].name, 2, okud, rnko, dtmo), 0);
+    EXPECT_EQ(okud + "|" + rnko + "|" + dtmo, "0001_277|25412|20190515");
+    ASSERT_EQ(h.mIntakeParseName(6, cases[1].name, 1, okud, rnko, dtmo), 0);
+    EXPECT_EQ(rnko, "02540012");
+
     // The tool prints the same and fails on a name without a date.
     auto r = test::tqtool({"f311-name", "SBC01234567_123420190515_02540000_100.xml", "XYZ2"});
     EXPECT_EQ(r.exitCode, 1);
