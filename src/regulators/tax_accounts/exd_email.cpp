@@ -133,6 +133,15 @@ int32_t cEXD_eMail::addData(tqEMail& rec) {
     return id;
 }
 
+bool cEXD_eMail::readData(int32_t id, ZN_EXD_eMailData& f) {
+    f = ZN_EXD_eMailData{};
+    f.ID = id;
+    if (data_->get(1, &f) == isam::Ok)
+        return true;
+    say("get(dbEXD_eMailData,emd:iID) " + data_->errorText() + "|ID = " + std::to_string(id));
+    return false;
+}
+
 int32_t cEXD_eMail::mUpdate_eMailData(tqEMail& rec, int mode) {
     std::lock_guard lock(m_);
     if (mode < 1 || mode > 3 || mOpen_eMailData() != 0)
@@ -155,12 +164,8 @@ int32_t cEXD_eMail::mUpdate_eMailData(tqEMail& rec, int mode) {
         return id;
     }
     ZN_EXD_eMailData probe;
-    probe.ID = rec.D.ID;
-    if (data_->get(1, &probe) != isam::Ok) {
-        say("get(dbEXD_eMailData,emd:iID) " + data_->errorText() + "|ID = " +
-            std::to_string(rec.D.ID));
+    if (!readData(rec.D.ID, probe))
         return 0;
-    }
     if (mode == 2) {
         data_->setMemo(0, rec.SZBODY);
         data_->setMemo(1, rec.SZATTACH);
@@ -210,12 +215,8 @@ int cEXD_eMail::mUpdateMailStatus(const tqEMail& rec) {
     if (mOpen_eMailData() != 0)
         return 0;
     ZN_EXD_eMailData f;
-    f.ID = rec.D.ID;
-    if (data_->get(1, &f) != isam::Ok) {
-        say("get(dbEXD_eMailData,emd:iID) " + data_->errorText() + "|ID = " +
-            std::to_string(rec.D.ID));
+    if (!readData(rec.D.ID, f))
         return 0;
-    }
     f.LSTATUS = rec.D.LSTATUS;
     f.LDATELAST = rec.D.LDATELAST;
     f.LTIMELAST = rec.D.LTIMELAST;

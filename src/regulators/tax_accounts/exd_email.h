@@ -186,6 +186,8 @@ public:
 private:
     int openFile(std::unique_ptr<isam::IsamFile>& f, const char* name, bool list);
     int32_t addData(tqEMail& rec);
+    // Reads the mail of the ID into `f` (the file's current record); shows the failure.
+    bool readData(int32_t id, ZN_EXD_eMailData& f);
     bool accountFor(int32_t formId, gExt_eMail& s, ZN_EXD_eMailList& acc, bool needFrom);
     int32_t queue(const gExt_eMail& s, std::string_view key, std::string_view desc,
                   std::string_view subject, std::string_view body);

@@ -68,6 +68,9 @@ struct MailBody {
         }
     }
     std::string end() { return s + "</FONT></HTML>"; }
+    // The heading and the first rows of a report receipt: form code, bank number (the bank's
+    // own when the receipt names none) and reporting date.
+    void reportHead(const QKVT& k, std::string_view bankRegn);
 };
 
 bool mailDigits(std::string_view t) {
@@ -100,6 +103,14 @@ std::string mailN11(int32_t n) {
     char b[16];
     std::snprintf(b, sizeof b, "%011d", n);
     return b;
+}
+
+void MailBody::reportHead(const QKVT& k, std::string_view bankRegn) {
+    heading(k.SZDESCR.view());
+    tableStart();
+    row("ОКУД:", k.SZOKUD.view());
+    row("РНКО:", k.SZRNKO.empty() ? bankRegn : k.SZRNKO.view());
+    row("Отчетная дата:", mailD8(k.SZDTMO.view()));
 }
 
 } // namespace
@@ -181,11 +192,7 @@ int cEXD_eMail::mAdd_FSFM349p_Request(const QKVT& k) {
     std::string subject = k.SZDESCR.str() + " " + k.SZOKUD.str() + " " + mailD8(k.SZDTMO.view()) +
                           " " + k.SZSTATUS.str();
     MailBody b;
-    b.heading(k.SZDESCR.view());
-    b.tableStart();
-    b.row("ОКУД:", k.SZOKUD.view());
-    b.row("РНКО:", k.SZRNKO.empty() ? exd_.SZBANKREGN.view() : k.SZRNKO.view());
-    b.row("Отчетная дата:", mailD8(k.SZDTMO.view()));
+    b.reportHead(k, exd_.SZBANKREGN.view());
     b.row("Время формирования:", mailD14(k.SZDTMF.view()));
     b.row("Время регистрации:", mailD14(k.SZDTMR.view()));
     b.row("Результат регистрации:", k.SZRESULTAT1.view());
@@ -208,11 +215,7 @@ int cEXD_eMail::mAdd_FSFM550P_Uv(const QKVT& k) {
     std::string subject =
         k.SZDESCR.str() + " " + mailD8(k.SZDTMO.view()) + " " + k.SZSTATUS.str();
     MailBody b;
-    b.heading(k.SZDESCR.view());
-    b.tableStart();
-    b.row("ОКУД:", k.SZOKUD.view());
-    b.row("РНКО:", k.SZRNKO.empty() ? exd_.SZBANKREGN.view() : k.SZRNKO.view());
-    b.row("Отчетная дата:", mailD8(k.SZDTMO.view()));
+    b.reportHead(k, exd_.SZBANKREGN.view());
     b.row("Время регистрации:", mailD14(k.SZDTMR.view()));
     b.row("Результат регистрации:", k.SZRESULTAT1.view());
     b.row("Время приема:", mailD14(k.SZDTMG.view()));
@@ -240,11 +243,7 @@ int cEXD_eMail::mAdd_CB(const QKVT& k) {
     std::string subject = "Отчет ЦБ: " + k.SZDESCR.str() + " " + mailD8(k.SZDTMO.view()) + " " +
                           k.SZSTATUS.str();
     MailBody b;
-    b.heading(k.SZDESCR.view());
-    b.tableStart();
-    b.row("ОКУД:", k.SZOKUD.view());
-    b.row("РНКО:", k.SZRNKO.empty() ? exd_.SZBANKREGN.view() : k.SZRNKO.view());
-    b.row("Отчетная дата:", mailD8(k.SZDTMO.view()));
+    b.reportHead(k, exd_.SZBANKREGN.view());
     b.row("Время формирования:", mailD14(k.SZDTMF.view()));
     b.row("Время регистрации:", mailD14(k.SZDTMR.view()));
     b.row("Результат регистрации:", k.SZRESULTAT1.view());
