@@ -4,10 +4,15 @@
 // exd.modules().handler<cExdTaxAccountsHandler>().
 #pragma once
 
+#include "exchange/core/exd_intake_handler.h"
 #include "exchange/core/exd_object.h"
 #include "platform/fixed_text.h"
 #include "platform/queue.h"
 #include "platform/record.h"
+#include "regulators/tax_accounts/exd_email.h"
+#include "regulators/tax_accounts/exd_email_agent.h"
+
+#include <memory>
 
 namespace tq::modules::tax_accounts {
 
@@ -18,9 +23,25 @@ struct tq311Bal {
 TQ_RECORD(tq311Bal, TQ_FIELD(SZBAL))
 
 // Registered as the module "tax_accounts".
-class cExdTaxAccountsHandler : public ExdObject {
+class cExdTaxAccountsHandler : public ExdObject, public ExdIntakeHandler {
 public:
+    ~cExdTaxAccountsHandler() override;
+    // The mail notices of a receipt entry and the wake of the mail agent.
+    int mIntakeStep(IntakeStep step, QKVT* entry, int32_t flag) override;
+    // The binding keys of an account receipt's name: reading 1 gives OKUD, RNKO and DTMO,
+    // reading 2 the bank number as the tax service writes it (RNKO2).
+    int mIntakeParseName(int32_t formType, std::string_view name, int32_t reading,
+                         std::string& okud, std::string& rnko, std::string& dtmo) override;
+
+    // The program's one mail object and mail agent (made on first use).
+    cEXD_eMail& mail();
+    cMailAgent& agent();
+
     Queue<tq311Bal> PQ311_TF2;
+
+private:
+    std::unique_ptr<cEXD_eMail> mail_;
+    std::unique_ptr<cMailAgent> agent_;
 };
 
 } // namespace tq::modules::tax_accounts

@@ -16,7 +16,9 @@ void assemble(cEXD& exd) {
     assembleIntake(exd);
     assembleScanners(exd);
     assembleFormRun(exd);
-    exd.registerModule(exdHandlerModule<cExdTaxAccountsHandler>("tax_accounts"));
+    ExdModule m = exdHandlerModule<cExdTaxAccountsHandler>("tax_accounts");
+    m.intakeSteps = {IntakeStep::MailCB, IntakeStep::Mail311P, IntakeStep::MailAgent};
+    exd.registerModule(std::move(m));
 }
 
 } // namespace tq::modules::tax_accounts

@@ -1,0 +1,344 @@
+// The notification mails: each composer decides from the form's mail setting whether its event
+// is mailed, builds subject and HTML body and queues the mail once per event key.
+//
+// Subjects and names taken from received data lose their control characters, every value in a
+// body is HTML-escaped, and every composer refuses an account without a sender.
+#include "common/crc32.h"
+#include "exchange/core/exd.h"
+#include "exchange/core/exd_receipt_queues.h"
+#include "platform/clock.h"
+#include "platform/text_trim.h"
+#include "regulators/tax_accounts/exd_email.h"
+
+#include <cstdio>
+
+namespace tq::modules::tax_accounts {
+
+namespace {
+
+constexpr std::size_t kMailBodyBuffer = 8095;
+
+std::string mailEsc(std::string_view v) {
+    std::string out;
+    for (char c : v)
+        switch (c) {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '"': out += "&quot;"; break;
+        case '\'': out += "&#39;"; break;
+        default: out += c;
+        }
+    return out;
+}
+
+struct MailBody {
+    std::string s = "<HTML><FONT size=\"2\" face=\"Courier New\">";
+    void heading(std::string_view t) { s += "<H3>" + mailEsc(t) + "</H3>"; }
+    void tableStart() { s += "<Table>"; }
+    void tableEnd() { s += "</Table>"; }
+    void row(std::string_view label, std::string_view value) {
+        s += "<tr><td>" + mailEsc(label) + "</td><td><b>" + mailEsc(value.substr(0, 254)) +
+             "</b></td></tr>";
+    }
+    void fileHeading(std::string_view name) { s += "<P><H4>" + mailEsc(name) + "</H4><P>"; }
+    void subHeading(std::string_view t) { s += "<P><H5>" + mailEsc(t) + "</H5><P>"; }
+    // The text split at its line ends; `indent`: leading blanks shown as non-breaking spaces.
+    void lines(std::string_view text, bool indent, std::size_t width = 511) {
+        text = trimRight(text.substr(0, kMailBodyBuffer));
+        std::size_t start = 0;
+        while (start <= text.size()) {
+            std::size_t end = text.find("\r\n", start);
+            std::string_view line =
+                text.substr(start, end == std::string_view::npos ? std::string_view::npos
+                                                                 : end - start);
+            line = line.substr(0, width);
+            if (indent) {
+                std::size_t blanks = line.find_first_not_of(' ');
+                if (blanks == std::string_view::npos)
+                    blanks = line.size();
+                for (std::size_t i = 0; i < blanks; ++i)
+                    s += "&nbsp;";
+                line = line.substr(blanks);
+            }
+            s += mailEsc(line) + "<br>";
+            if (end == std::string_view::npos)
+                break;
+            start = end + 2;
+        }
+    }
+    std::string end() { return s + "</FONT></HTML>"; }
+    // The heading and the first rows of a report receipt: form code, bank number (the bank's
+    // own when the receipt names none) and reporting date.
+    void reportHead(const QKVT& k, std::string_view bankRegn);
+};
+
+bool mailDigits(std::string_view t) {
+    if (t.empty())
+        return false;
+    for (char c : t)
+        if (c < '0' || c > '9')
+            return false;
+    return true;
+}
+
+std::string mailD8(std::string_view t) {
+    t = trim(t);
+    if (t.size() != 8 || !mailDigits(t) || t == "00000000")
+        return {};
+    return std::string(t.substr(0, 4)) + "." + std::string(t.substr(4, 2)) + "." +
+           std::string(t.substr(6, 2));
+}
+
+std::string mailD14(std::string_view t) {
+    t = trim(t);
+    if (t.size() != 14 || !mailDigits(t) || t == "00000000000000")
+        return {};
+    return std::string(t.substr(0, 4)) + "." + std::string(t.substr(4, 2)) + "." +
+           std::string(t.substr(6, 2)) + " " + std::string(t.substr(8, 2)) + ":" +
+           std::string(t.substr(10, 2)) + "." + std::string(t.substr(12, 2));
+}
+
+std::string mailN11(int32_t n) {
+    char b[16];
+    std::snprintf(b, sizeof b, "%011d", n);
+    return b;
+}
+
+void MailBody::reportHead(const QKVT& k, std::string_view bankRegn) {
+    heading(k.SZDESCR.view());
+    tableStart();
+    row("ОКУД:", k.SZOKUD.view());
+    row("РНКО:", k.SZRNKO.empty() ? bankRegn : k.SZRNKO.view());
+    row("Отчетная дата:", mailD8(k.SZDTMO.view()));
+}
+
+} // namespace
+
+std::string cEXD_eMail::cleanLine(std::string_view text) {
+    std::string out;
+    for (char c : text)
+        if (static_cast<unsigned char>(c) >= 32 && c != 127)
+            out += c;
+    return out;
+}
+
+std::string cEXD_eMail::mailKey(std::string_view key) {
+    if (key.size() <= 30)
+        return std::string(key);
+    char hex[9];
+    std::snprintf(hex, sizeof hex, "%08X", Crc32(key.data(), static_cast<uint32_t>(key.size())));
+    return std::string(key.substr(0, 22)) + hex;
+}
+
+bool cEXD_eMail::accountFor(int32_t formId, gExt_eMail& s, ZN_EXD_eMailList& acc,
+                            bool needFrom) {
+    (void)needFrom; // every composer needs a sender: a mail without one is never delivered
+    mGet_eMailSetting_From_ID_List(formId, s);
+    if (s.FLAG == 0 || s.ID_EMAILLIST == 0 || s.SZMAILTO.empty())
+        return false;
+    if (!mFindAccount(s.ID_EMAILLIST, acc))
+        return false;
+    return !acc.SZFROM.empty();
+}
+
+int32_t cEXD_eMail::queue(const gExt_eMail& s, std::string_view key, std::string_view desc,
+                          std::string_view subject, std::string_view body) {
+    std::string subj = cleanLine(subject).substr(0, 254);
+    if (trim(subj).empty())
+        return 0;
+    tqEMail r;
+    r.D.SZKEY = mailKey(key);
+    r.D.SZDESC = cleanLine(desc).substr(0, 63);
+    r.D.ID_EMAILLIST = s.ID_EMAILLIST;
+    r.D.LSTATUS = kMailQueued;
+    r.D.LDATECREATE = today();
+    r.D.LTIMECREATE = clockNow();
+    r.D.SZTO = s.SZMAILTO.view();
+    r.D.SZSUBJECT = subj;
+    r.SZBODY = std::string(body);
+    for (char& c : r.SZBODY) // as every stored text: apostrophes become double quotes
+        if (c == '\'')
+            c = '"';
+    std::string k = r.D.SZKEY.str(), d = r.D.SZDESC.str(), to = r.D.SZTO.str();
+    for (std::string* t : {&k, &d, &to, &subj})
+        for (char& c : *t)
+            if (c == '\'')
+                c = '"';
+    r.D.SZKEY = k;
+    r.D.SZDESC = d;
+    r.D.SZTO = to;
+    r.D.SZSUBJECT = subj;
+    return mAddOnce(r);
+}
+
+int cEXD_eMail::mAdd_GF(int32_t formId, int32_t gfId, std::string_view body,
+                        std::string_view subject) {
+    gExt_eMail s;
+    ZN_EXD_eMailList acc;
+    if (!accountFor(formId, s, acc, true))
+        return 0;
+    queue(s, "gf:" + mailN11(gfId), "GF = " + std::to_string(gfId), subject, body.substr(0, 4095));
+    return 0;
+}
+
+int cEXD_eMail::mAdd_FSFM349p_Request(const QKVT& k) {
+    if (k.LTYPE != 26 || k.ID_LIST == 0)
+        return 0;
+    gExt_eMail s;
+    ZN_EXD_eMailList acc;
+    if (!accountFor(k.ID_LIST, s, acc, false))
+        return 0;
+    std::string subject = k.SZDESCR.str() + " " + k.SZOKUD.str() + " " + mailD8(k.SZDTMO.view()) +
+                          " " + k.SZSTATUS.str();
+    MailBody b;
+    b.reportHead(k, exd_.SZBANKREGN.view());
+    b.row("Время формирования:", mailD14(k.SZDTMF.view()));
+    b.row("Время регистрации:", mailD14(k.SZDTMR.view()));
+    b.row("Результат регистрации:", k.SZRESULTAT1.view());
+    b.tableEnd();
+    if (!k.SZBUFF1.empty()) {
+        b.fileHeading(k.SZFILE1.view());
+        b.lines(k.SZBUFF1.view(), true);
+    }
+    queue(s, "o:" + k.SZOKUD.str() + k.SZDTMO.str(), subject, subject, b.end());
+    return 0;
+}
+
+int cEXD_eMail::mAdd_FSFM550P_Uv(const QKVT& k) {
+    if (k.LTYPE != 29 || k.LSUBTYPE != 1 || k.ID_LIST == 0 || k.ID_SENT == 0)
+        return 0;
+    gExt_eMail s;
+    ZN_EXD_eMailList acc;
+    if (!accountFor(k.ID_LIST, s, acc, false))
+        return 0;
+    std::string subject =
+        k.SZDESCR.str() + " " + mailD8(k.SZDTMO.view()) + " " + k.SZSTATUS.str();
+    MailBody b;
+    b.reportHead(k, exd_.SZBANKREGN.view());
+    b.row("Время регистрации:", mailD14(k.SZDTMR.view()));
+    b.row("Результат регистрации:", k.SZRESULTAT1.view());
+    b.row("Время приема:", mailD14(k.SZDTMG.view()));
+    b.tableEnd();
+    if (!k.SZBUFF1.empty()) {
+        b.fileHeading(k.SZFILE1.view());
+        b.subHeading(k.SZKVT4.view());
+        b.lines(k.SZBUFF1.view(), true);
+    }
+    if (!k.SZBUFF2.empty()) {
+        b.fileHeading(k.SZAFN.view());
+        b.lines(k.SZBUFF2.view(), true);
+    }
+    queue(s, "a:" + mailN11(k.ID_GF) + "_Uv", subject, subject, b.end());
+    return 0;
+}
+
+int cEXD_eMail::mAdd_CB(const QKVT& k) {
+    if (k.LTYPE != 1 || k.FTEST == 1 || k.ID_LIST == 0 || k.ID_SENT == 0)
+        return 0;
+    gExt_eMail s;
+    ZN_EXD_eMailList acc;
+    if (!accountFor(k.ID_LIST, s, acc, false))
+        return 0;
+    std::string subject = "Отчет ЦБ: " + k.SZDESCR.str() + " " + mailD8(k.SZDTMO.view()) + " " +
+                          k.SZSTATUS.str();
+    MailBody b;
+    b.reportHead(k, exd_.SZBANKREGN.view());
+    b.row("Время формирования:", mailD14(k.SZDTMF.view()));
+    b.row("Время регистрации:", mailD14(k.SZDTMR.view()));
+    b.row("Результат регистрации:", k.SZRESULTAT1.view());
+    b.row("Время приема:", mailD14(k.SZDTMG.view()));
+    b.row("Результат приема:", k.SZRESULTAT2.view());
+    if (k.LCTRLSUM != 0)
+        b.row("Контрольная сумма:", std::to_string(k.LCTRLSUM));
+    b.tableEnd();
+    if (!k.SZBUFF1.empty()) {
+        b.fileHeading(k.SZFILE1.view());
+        b.lines(k.SZBUFF1.view(), true);
+    }
+    if (!k.SZBUFF2.empty()) {
+        b.fileHeading(k.SZFILE2.view());
+        b.lines(k.SZBUFF2.view(), true);
+    }
+    queue(s, "a:" + mailN11(k.ID_SENT), subject, subject, b.end());
+    return 0;
+}
+
+int cEXD_eMail::mAdd_FSFM550P(int32_t formId, std::string_view archive, std::string_view text) {
+    gExt_eMail s;
+    ZN_EXD_eMailList acc;
+    archive = archive.substr(0, 63);
+    if (!accountFor(formId, s, acc, true))
+        return 0;
+    MailBody b;
+    b.s += "<H3>ФСФМ 550П</H3>";
+    b.tableStart();
+    b.row("Архив:", archive);
+    b.tableEnd();
+    b.lines(text.substr(0, 2047), true);
+    queue(s, "f:" + std::string(archive.substr(0, archive.find('.'))), "ФСФМ 550П",
+          "ФСФМ550П " + std::string(archive), b.end());
+    return 0;
+}
+
+int cEXD_eMail::mAdd_311P_KVT(int32_t formId, int32_t sentId, int32_t recipient,
+                              std::string_view accountName, std::string_view account,
+                              std::string_view text, std::string_view fileName,
+                              std::string_view code, std::string_view descr) {
+    gExt_eMail s;
+    ZN_EXD_eMailList acc;
+    if (!accountFor(formId, s, acc, true))
+        return 0;
+    const char* who = recipient == 1 ? "ФНС" : recipient == 2 ? "ПФ" : "ФСС";
+    std::string subject = std::string("311П ") + who + " " + std::string(code) + " " +
+                          std::string(account) + " " + std::string(accountName);
+    MailBody b;
+    b.s += std::string("<H3>311П ") + who + "</H3>";
+    b.tableStart();
+    b.row("Файл:", fileName);
+    b.row("Счет:", account);
+    b.row("Название:", accountName);
+    b.row("Событие:", mF311_GetKindText(fileName));
+    b.tableEnd();
+    b.heading(fileName);
+    std::string lines(text.substr(0, kMailBodyBuffer));
+    exd_.mXMLBuff2Text(lines, kMailBodyBuffer + 1);
+    b.lines(lines, true);
+    queue(s, "a:" + mailN11(sentId) + std::string(code) + "_" + std::to_string(recipient), descr,
+          subject, b.end());
+    return 0;
+}
+
+int cEXD_eMail::mAdd_311P_Uv(int32_t formId, std::string_view formName, std::string_view text,
+                             std::string_view fileName) {
+    gExt_eMail s;
+    ZN_EXD_eMailList acc;
+    if (!accountFor(formId, s, acc, true))
+        return 0;
+    if (fileName.size() != 23)
+        return 0;
+    std::string part = std::string(fileName.substr(0, 4)) + std::string(fileName.substr(9, 10));
+    if (trim(part).empty())
+        return 0;
+    std::string lines(text.substr(0, kMailBodyBuffer));
+    exd_.mXMLBuff2Text(lines, kMailBodyBuffer + 1);
+    MailBody b;
+    b.heading(fileName);
+    b.lines(lines, false);
+    queue(s, "b:" + mailN11(formId) + part, formName,
+          "311 Уведомление от ТУ " + std::string(fileName), b.end());
+    return 0;
+}
+
+int cEXD_eMail::mAdd_First(int32_t formId, int32_t sentId, std::string_view code,
+                           std::string_view descr, std::string_view subject,
+                           std::string_view body) {
+    gExt_eMail s;
+    ZN_EXD_eMailList acc;
+    if (!accountFor(formId, s, acc, true) || subject.empty())
+        return 0;
+    queue(s, "a:" + mailN11(sentId) + std::string(code), descr, subject, body);
+    return 0;
+}
+
+} // namespace tq::modules::tax_accounts

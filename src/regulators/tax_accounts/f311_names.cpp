@@ -1,0 +1,225 @@
+// The account message files: name grammar, body fields, account kind and incoming names.
+#include "regulators/tax_accounts/f311_names.h"
+
+#include "common/tqxml.h"
+#include "common/xml.h"
+#include "formats/arj/arj_list.h"
+#include "platform/clock.h"
+#include "platform/fs.h"
+#include "platform/text_trim.h"
+#include "regulators/tax_accounts/tax_accounts_handler.h"
+
+#include <cctype>
+#include <cstdlib>
+
+namespace tq::modules::tax_accounts {
+
+namespace {
+
+std::string_view cut(std::string_view s, std::size_t from, std::size_t n) {
+    return from >= s.size() ? std::string_view() : s.substr(from, n);
+}
+
+std::string withoutZeros(std::string_view digits) {
+    long n = std::atol(std::string(digits).c_str());
+    return std::to_string(n);
+}
+
+std::string decodedEntities(std::string_view v) {
+    std::string buf(v);
+    buf.resize(v.size() + 1, '\0');
+    cXML x;
+    x.mDecodeEntities(buf.data(), buf.size());
+    buf.resize(std::char_traits<char>::length(buf.c_str()));
+    return buf;
+}
+
+} // namespace
+
+G311P_FN_V2 mF311_ParseFileName(std::string_view fileName) {
+    G311P_FN_V2 g;
+    std::size_t slash = fileName.find_last_of("\\/:");
+    std::string_view name = slash == std::string_view::npos ? fileName : fileName.substr(slash + 1);
+    std::size_t dot = name.find('.');
+    std::string_view base = name.substr(0, dot);
+    std::string ext(dot == std::string_view::npos ? std::string_view() : name.substr(dot + 1));
+    for (char& c : ext)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    g.SZFN = base;
+    g.SZEXT = ext;
+    g.FXML = ext == "xml" ? 1 : 0;
+    std::string_view el[4];
+    std::string_view rest = base;
+    for (int i = 0; i < 4; ++i) {
+        std::size_t u = i < 3 ? rest.find('_') : std::string_view::npos;
+        el[i] = rest.substr(0, u).substr(0, 63);
+        if (u == std::string_view::npos) {
+            rest = {};
+            for (int j = i + 1; j < 4; ++j)
+                el[j] = {};
+            if (i < 3)
+                break;
+        } else {
+            rest = rest.substr(u + 1);
+        }
+    }
+    g.SZTYPE = cut(el[0], 0, 3);
+    g.SZVES = cut(el[0], 3, 1);
+    g.SZPES = cut(el[0], 4, 1);
+    g.SZBIC = cut(el[0], 5, 7);
+    g.SZNNALOG = cut(el[1], 0, 4);
+    g.SZDATE = cut(el[1], 4, 8);
+    g.SZREGN = cut(el[2], 0, 4);
+    g.SZNBRANCH = cut(el[2], 4, 4);
+    g.SZNN = el[2].size() < 9 ? std::string_view() : cut(el[2], 8, 10);
+    g.SZTES = cut(el[3], 0, 1);
+    g.SZMM = cut(el[3], 1, 2);
+    std::string_view d = g.SZDATE.view();
+    if (d.size() == 8 && d.find_first_not_of("0123456789") == std::string_view::npos)
+        g.LDATE = dateFromYmd(std::atoi(std::string(d.substr(0, 4)).c_str()),
+                              std::atoi(std::string(d.substr(4, 2)).c_str()),
+                              std::atoi(std::string(d.substr(6, 2)).c_str()));
+
+    std::string_view t = g.SZTYPE.view();
+    g.SZTYPE_DESC = t == "SBC" ? "ю/л" : t == "SKD" ? "КЭСП" : t == "SFC" ? "ф/л" : "?" + std::string(t);
+    static const char* ves[] = {"открытие", "изменение", "закрытие", "реорг.банка"};
+    if (g.SZVES.size() == 1 && g.SZVES.view()[0] >= '0' && g.SZVES.view()[0] <= '3')
+        g.SZVES_DESC = ves[g.SZVES.view()[0] - '0'];
+    static const char* pes[] = {"первичное", "исправление", "аннулирование"};
+    if (g.SZPES.size() == 1 && g.SZPES.view()[0] >= '1' && g.SZPES.view()[0] <= '3')
+        g.SZPES_DESC = pes[g.SZPES.view()[0] - '1'];
+    static const char* tes[] = {"реор. банка", "ю/л",         "ИП",          "нотариус",
+                                "адвокат",     "инв/тов.",    "иностр. орг", "физ/лицо"};
+    if (g.SZTES.size() == 1 && g.SZTES.view()[0] >= '0' && g.SZTES.view()[0] <= '7')
+        g.SZTES_DESC = tes[g.SZTES.view()[0] - '0'];
+    std::string_view mm = g.SZMM.view();
+    g.SZMM_DESC = mm == "00" ? "первичное" : mm == "77" ? "отменяющее" : "корректирующее";
+
+    g.OKUD = g.SZNN.str() + "_" + g.SZTES.str() + g.SZMM.str();
+    g.RNKO = g.SZREGN.str() + (g.SZNBRANCH.view() == "0000" ? std::string() : g.SZNBRANCH.str());
+    g.DTMO = g.SZDATE.view();
+    std::string r2 = g.SZREGN.empty() ? std::string() : withoutZeros(g.SZREGN.view());
+    if (!g.SZNBRANCH.empty() && std::atol(g.SZNBRANCH.c_str()) != 0)
+        r2 += withoutZeros(g.SZNBRANCH.view());
+    g.RNKO2 = r2;
+    return g;
+}
+
+void mF311_SetAccField(std::string_view name, std::string_view value, GF311_ACC& g) {
+    if (name == "НомСч")
+        g.SZNUMACC = value;
+    else if (name == "НаимНП" || name == "ФИОИП" || name == "НаимОрг")
+        g.SZNAMEACC = decodedEntities(value.substr(0, 254));
+    else if (name == "Фамилия")
+        g.SZNAMEACC = value;
+    else if (name == "Имя" || name == "Отчество")
+        g.SZNAMEACC = g.SZNAMEACC.str() + " " + std::string(value);
+    else if (name == "ВерсФорм")
+        g.SZVER = value;
+    else if (name == "ВидСч")
+        g.SZVIDSH = value;
+    else if (name == "НомСооб")
+        g.SZNOMSOOB = value;
+    else if (name == "ТипСооб")
+        g.SZTIPSOOB = value;
+}
+
+void mF311_ParseXML(std::string_view text, GF311_ACC& g) {
+    g = GF311_ACC{};
+    cXML x;
+    tqXML q;
+    x.mBuff2XML(q, "", text, "");
+    for (std::size_t i = 1; i <= q.records(); ++i)
+        if (q.kind(i) == XmlKind::Element || q.kind(i) == XmlKind::Attribute)
+            mF311_SetAccField(q.name(i), q[i].value().substr(0, 255), g);
+    x.mFreeQueue(q);
+}
+
+void mF311_ParseTXT(std::string_view text, GF311_ACC& g) {
+    g = GF311_ACC{};
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        std::size_t end = text.find("\r\n", start);
+        std::string_view line = text.substr(start, end == std::string_view::npos
+                                                       ? std::string_view::npos
+                                                       : end - start);
+        std::size_t colon = line.find(':');
+        if (colon != std::string_view::npos)
+            mF311_SetAccField(line.substr(0, std::min<std::size_t>(colon, 63)),
+                              line.substr(colon + 1, 254), g);
+        if (end == std::string_view::npos)
+            break;
+        start = end + 2;
+    }
+}
+
+int mF311_LoadTF2List(Queue<tq311Bal>& list, int reload) {
+    if (reload == 1)
+        list.free();
+    if (!list.empty())
+        return 1;
+    std::string text;
+    if (!fs::readAll("data\\TF2_311p.lst", text))
+        return 0;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        std::string_view line(text.data() + start,
+                              (end == std::string::npos ? text.size() : end) - start);
+        line = trimRight(line, " \r\t");
+        std::string p(line.substr(0, 30));
+        if (!p.empty() && !list.findIf([&](const tq311Bal& b) { return b.SZBAL.view() == p; })) {
+            tq311Bal b;
+            b.SZBAL = p;
+            list.add(b);
+        }
+        if (end == std::string::npos)
+            break;
+        start = end + 1;
+    }
+    return 0;
+}
+
+int mF311_AccountKind(Queue<tq311Bal>& list, std::string_view account) {
+    mF311_LoadTF2List(list, 0);
+    if (!list.empty()) {
+        if (account.size() <= 5)
+            return 1;
+        for (std::size_t n = 1; n <= 5; ++n)
+            if (list.findIf([&](const tq311Bal& b) { return b.SZBAL.view() == account.substr(0, n); }))
+                return 2;
+        return 1;
+    }
+    std::string_view head = account.substr(0, 3);
+    int v = 0;
+    for (char c : head)
+        v = v * 10 + (c >= '0' && c <= '9' ? c - '0' : 0);
+    if (head == "423")
+        return 1;
+    return v >= 410 && v <= 425 ? 2 : 1;
+}
+
+int mF311_ArchiveTypeByLetter(std::string_view name) {
+    char c = name.empty() ? 0 : name[0];
+    if (c == 'O' || c == 'N' || c == 'U')
+        return 5;
+    if (c == 'P')
+        return 9;
+    if (c == 'S')
+        return 8;
+    return 0;
+}
+
+void mF311_ArjNames(const Queue<qArjList>& listing, std::string& archive, std::string& member) {
+    archive.clear();
+    member.clear();
+    for (const qArjList& e : listing) {
+        int level = e.LEVEL < 0 ? -e.LEVEL : e.LEVEL;
+        if (level == 1)
+            archive = e.SZFN.str();
+        else if (level == 2)
+            member = e.SZFN.str();
+    }
+}
+
+} // namespace tq::modules::tax_accounts
