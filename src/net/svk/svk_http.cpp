@@ -468,11 +468,15 @@ int cSVK::HandleReplyOn_Task_GetList_All(gHTTP_HeaderResponse& r) {
     case 200:
         deleteCurrentTask();
         GMESSAGELIST.XMLNS = "";
+        GMESSAGELIST.LDROPPED = 0;
         GMESSAGELIST.PQMESSAGEITEM.free();
         if (impl_->listTooLong)
             mTrace(1, "Список сообщений сервера слишком велик");
         else
             mXML_ParseList(impl_->listText, GMESSAGELIST);
+        if (GMESSAGELIST.LDROPPED)
+            mTrace(1, "Список сообщений: пропущено элементов MessageItem без InstanceID: " +
+                          std::to_string(GMESSAGELIST.LDROPPED));
         return 0;
     case 204:
         deleteCurrentTask();

@@ -7,6 +7,7 @@
 #include "ufebs/core/ed_registry.h"
 #include "ufebs/core/ufebs.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstring>
 
@@ -25,6 +26,9 @@ struct ValRef {
     std::size_t cap = 0;
     const EdListOps* list = nullptr;
     bool elem = false; // tested as element text (line breaks count), else as an attribute
+    // A text the readers keep on one line (EDF_CRLF): every line break of it is a blank, as a
+    // reader of the message stores it.
+    bool oneLine = false;
 };
 
 const char* at(const void* rec, std::size_t off) {
@@ -210,6 +214,7 @@ struct Binder {
         v.cap = f->cap;
         v.list = f->list;
         v.elem = elem;
+        v.oneLine = (f->flags & EDF_CRLF) != 0;
         return true;
     }
 
@@ -367,6 +372,8 @@ struct Builder {
                     return false;
                 if (!plain(s)) {
                     normalise(s, false, work);
+                    if (op.v.oneLine)
+                        std::replace(work.begin(), work.end(), '\n', ' ');
                     s = work;
                 }
             }

@@ -13,7 +13,8 @@
 // & < > escaped; values marked UTF-8 are converted from CP1251. Line breaks and tabs in the
 // values are normalised as an XML parser normalises them in the message we send (in attributes
 // each becomes a blank, in element text CR LF and a lone CR become LF), so the receiver derives
-// the same text from the XML. Nothing is ever cut.
+// the same text from the XML; a text the readers keep on one line (Purpose, EDF_CRLF) then has
+// each line break as a blank, as every reader of the message stores it. Nothing is ever cut.
 #pragma once
 
 #include "ufebs/core/ed_table.h"
