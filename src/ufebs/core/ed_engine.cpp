@@ -129,9 +129,11 @@ bool readValue(cUFEBC& u, const EdField& f, void* rec, const tqXML& q, std::size
         // A row without a member is read by its type's own code (a payload decoded apart).
         if (f.cap == 0)
             break;
-        // A text longer than its member would be kept cut: another value than the message's. A
-        // row never written holds only the head of what the type keeps whole elsewhere.
-        if ((value.size() > f.cap - 1 && !(f.flags & EDF_NOWRITE)) ||
+        // An attribute longer than its member would be kept cut: another value than the
+        // message's. A longer element text is a description whose head the record keeps for the
+        // lists; the types that show it keep it whole besides.
+        const bool attribute = q.kind(pos) == XmlKind::Attribute;
+        if ((attribute && value.size() > f.cap - 1 && !(f.flags & EDF_NOWRITE)) ||
             !edIdentifierReads(f.xml, value))
             return false;
         setText(rec, f, value);
@@ -389,8 +391,10 @@ int readRecord(cUFEBC& u, const EdTable& t, void* rec, tqXML& q, std::size_t& po
             if (unique)
                 next = i + 1 < F ? i + 1 : 0;
             // Namespace declarations share their entry name ("xmlns", "xmlns:dsig"): they are
-            // no repeated value.
-            if (f.kind != EdKind::List && f.kind != EdKind::Xmlns && nm != "xmlns") {
+            // no repeated value; nor are the embedded messages a hook takes one by one.
+            const bool repeats = f.kind == EdKind::List || f.kind == EdKind::Xmlns ||
+                                 nm == "xmlns" || (f.kind == EdKind::Any && f.after);
+            if (!repeats) {
                 if (taken[i]) {
                     damaged = true;
                     u.mXML_Log(1, "Обработка " + std::string(N) + ". Повторяется \"" +

@@ -42,7 +42,6 @@ constexpr IdName kIds[] = {
     {"SWBIC", IdType::SwiftBic},
     {"SenderSWIFTBIC", IdType::SwiftBic},
     {"ReceiverSWIFTBIC", IdType::SwiftBic},
-    {"DefaultSWBIC", IdType::SwiftBic},
     {"Acc", IdType::Account},
     {"CorrAcc", IdType::Account},
     {"PayerAcc", IdType::Account},

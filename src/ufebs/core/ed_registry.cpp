@@ -364,8 +364,14 @@ EdAny EdRegistry::make(std::string_view name) const {
 int EdRegistry::read(cUFEBC& u, EdAny& a, tqXML& q, std::size_t& pos, int32_t fileId) const {
     if (!a || !a.type->read)
         return UFEBS_NOT_AVAILABLE;
+    const std::size_t said = u.PQXMLERROR ? u.PQXMLERROR->records() : 0;
     const int r = a.type->read(u, a.rec.get(), q, pos, fileId);
     a.damaged = r == kEdBadValue;
+    // The day's log names what refused the message, not only the reader's own list.
+    if (a.damaged && u.PQXMLERROR)
+        for (std::size_t i = said + 1; i <= u.PQXMLERROR->records(); ++i)
+            if ((*u.PQXMLERROR)[i].ERROR != 0)
+                u.mTrace((*u.PQXMLERROR)[i].SZDESC.view(), 1);
     return r;
 }
 

@@ -202,9 +202,9 @@ const char* kED574 =
     "<ESExchangeInfo ServicesCode=\"1\" BeginDate=\"2020-01-01\" EndDate=\"3000-12-31\">"
     "<COSSenderInfo UIS=\"9999999999\" SWIFTBIC=\"ZZZZRUZZZZZ\">"
     "<SWIFTTypeList SWIFTTypeNo=\"MT103\"/><SWIFTTypeList SWIFTTypeNo=\"99999\"/>"
-    "<SWIFTTypeList/></COSSenderInfo><COSSenderInfo SWIFTBIC=\"X\"/></ESExchangeInfo>"
+    "<SWIFTTypeList/></COSSenderInfo><COSSenderInfo SWIFTBIC=\"XXXXRUMM\"/></ESExchangeInfo>"
     "<ESExchangeInfo BeginDate=\"2020-01-01\"/></COSCustomerInfo>"
-    "<COSCustomerInfo BIC=\"0\" Name=\"без УИС\"/>"
+    "<COSCustomerInfo BIC=\"044525002\" Name=\"без УИС\"/>"
     "<COSCustomerInfo UIS=\"4525000001\" BIC=\"044525001\" Name=\"Другой банк\">"
     "<ESExchangeInfo ServicesCode=\"1\" BeginDate=\"2020-01-01\" EndDate=\"3000-12-30\"/>"
     "</COSCustomerInfo></ED574>";
@@ -351,8 +351,8 @@ TEST_F(Directory, TheRequestAndTheChangeAreWrittenWithEveryValueEscaped) {
                   .PQSWIFTTYPELIST[0]
                   .SWIFTTYPENO.str(),
               "99999");
-    EdAny a = read("ED573", text);
-    EXPECT_EQ(static_cast<gED573*>(a.rec.get())->EDAUTHOR.str(), "45&\"<>");
+    // Read back it is refused: a UIS is ten digits.
+    EXPECT_TRUE(read("ED573", text).damaged);
 }
 
 TEST_F(Directory, ACorrectionKeepsItsWholeDescription) {

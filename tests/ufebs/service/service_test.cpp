@@ -375,7 +375,7 @@ TEST(ServiceFiles, ReceivedValuesEnterFileNamesOnlyInTheirOwnForm) {
     e.EDAUTHOR = "../x";
     EXPECT_EQ(t245.defaultFileName(d.u, t245, &e), d.u.SZCURRPATH.str() + "ED245_05_000000005.xml");
 
-    // The dispatcher keeps a statement with such an account in the day folder.
+    // The dispatcher refuses a statement with such an account: it is no account.
     test::TempDir in;
     const std::string body = test::readFile(fsys::path(d.folder()) / "ED211_813.xml");
     std::string bad = body;
@@ -385,8 +385,7 @@ TEST(ServiceFiles, ReceivedValuesEnterFileNamesOnlyInTheirOwnForm) {
     const auto res = test::tqtool({"ufebs-dispatch", "--ini", (d.dir / "zn_UFEBC.ini").string(),
                                    "--date", "2026-03-05", "--mode", "3", (in / "in.xml").string(),
                                    (in / "tr.bin").string()});
-    EXPECT_NE(res.out.find("file\t" + d.folder() + "tr.xml"), std::string::npos)
-        << res.out << res.err;
+    EXPECT_NE(res.exitCode, 0) << res.out << res.err;
     EXPECT_FALSE(fsys::exists(d.dir / "vp2603" / "x"));
 }
 
