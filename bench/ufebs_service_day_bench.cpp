@@ -77,12 +77,12 @@ std::string message(const std::string& type, int no) {
 std::string dayFile(const std::string& type) {
     const std::string root = rootOf(type);
     const std::string folder = root + "/vp2603/05";
-    const std::string file = folder + "/PESID_05_000000900.xml";
+    const std::string file = folder + "/PESID_05_000900000.xml";
     if (std::filesystem::exists(root + "/complete"))
         return file;
     std::filesystem::create_directories(folder);
     std::string s = "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\n<PacketESID "
-                    "xmlns=\"urn:cbr-ru:ed:v2.0\" EDNo=\"900\" EDDate=\"2026-03-05\" "
+                    "xmlns=\"urn:cbr-ru:ed:v2.0\" EDNo=\"900000\" EDDate=\"2026-03-05\" "
                     "EDAuthor=\"4583001999\" EDReceiver=\"4525999000\" EDQuantity=\"" +
                     std::to_string(kMessages) + "\">\n";
     for (int i = 1; i <= kMessages; ++i)
