@@ -236,8 +236,11 @@ def prepare_day(seed, bad, out):
 
 
 def day_listing(out):
+    """The day folder's files and sizes; the day index the workplace's load writes (the tree)
+    is its own file there, not a change."""
     day = os.path.join(out, DAY_FOLDER)
-    return {n: os.path.getsize(os.path.join(day, n)) for n in os.listdir(day)}
+    return {n: os.path.getsize(os.path.join(day, n)) for n in os.listdir(day)
+            if not (n.startswith("ED_") and n.endswith(".lst"))}
 
 
 def packet_seeds():
