@@ -752,8 +752,8 @@ void XmlScan::readAttribute(int e, std::size_t& i) {
             ++i;
         if (i >= n_ || (s_[i] != '"' && s_[i] != '\'')) {
             refuse(e + 1, cXML::kErrForbidden,
-                   "Значение атрибута " + std::string(name, nameLen) +
-                       " не в кавычках, позиция " + num(static_cast<long long>(i) + 1),
+                   "Значение атрибута " + std::string(name, nameLen) + " не в кавычках, позиция " +
+                       num(static_cast<long long>(i) + 1),
                    i);
             return;
         }

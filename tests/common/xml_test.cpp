@@ -452,10 +452,12 @@ TEST(XmlParse, StrictReaderRefusesWhatXmllintRefuses) {
         {"plain", decl + "<a b=\"044525225\">t</a>", true, ""},
         {"tab, CR and LF, raw and as references",
          decl + "<a b=\"x\ty&#9;&#10;&#13;\">1\t2\r\n3&#9;&#xA;</a>", true, ""},
-        {"the five entities", decl + "<a b=\"&lt;&gt;&amp;&quot;&apos;\">&lt;&amp;</a>", true,
-         ""},
-        {"raw NUL in an attribute", decl + std::string("<a b=\"0445\0" "25225\"/>", 19), false,
-         "символ 0"},
+        {"the five entities", decl + "<a b=\"&lt;&gt;&amp;&quot;&apos;\">&lt;&amp;</a>", true, ""},
+        {"raw NUL in an attribute",
+         decl + std::string("<a b=\"0445\0"
+                            "25225\"/>",
+                            19),
+         false, "символ 0"},
         {"raw vertical tab in an attribute", decl + "<a b=\"x\x0By\"/>", false, "символ 11"},
         {"raw 0x1E in text", decl + "<a>x\x1Ey</a>", false, "символ 30"},
         {"raw control in a comment", decl + "<a><!-- \x01 --></a>", false, "символ 1"},
@@ -473,8 +475,8 @@ TEST(XmlParse, StrictReaderRefusesWhatXmllintRefuses) {
         {"unknown encoding", "<?xml version=\"1.0\" encoding=\"x-nonsense\"?><a/>", false,
          "x-nonsense"},
         {"utf-8", "<?xml version=\"1.0\" encoding=\"utf-8\"?><a>\xD0\xAF</a>", true, ""},
-        {"U+FFFE in utf-8", "<?xml version=\"1.0\" encoding=\"utf-8\"?><a>\xEF\xBF\xBE</a>",
-         false, "символ"},
+        {"U+FFFE in utf-8", "<?xml version=\"1.0\" encoding=\"utf-8\"?><a>\xEF\xBF\xBE</a>", false,
+         "символ"},
     };
     tq::test::TempDir dir;
     for (const Case& c : cases) {

@@ -448,10 +448,11 @@ struct ExdProvided {
     bool groupFilesReport = false;
 };
 
-// ---- Module handlers ------------------------------------------------------------------------------
-// A module that offers only its handler object H (made by H's default constructor): the services
-// the exchange object's forwarders reach through the registry, the state a regulator keeps for
-// the whole program.
+// ---- Module handlers
+// ------------------------------------------------------------------------------ A module that
+// offers only its handler object H (made by H's default constructor): the services the exchange
+// object's forwarders reach through the registry, the state a regulator keeps for the whole
+// program.
 template <class H> ExdModule exdHandlerModule(std::string name) {
     ExdModule m;
     m.name = std::move(name);
@@ -576,8 +577,9 @@ public:
     ExdFormModelMaker formModel(int32_t type) const;
     // Works a form through its form model as the window's "Дальше" does, without a display:
     // loads it, reports its defaults and listing through `out`, presses "Дальше" until the work
-    // finishes, waits or fails, and reports the listing as the work left it. 0 when it finished; EXD_NOT_AVAILABLE without a model;
-    // -1 when it could not be loaded, failed or waited for the operator.
+    // finishes, waits or fails, and reports the listing as the work left it. 0 when it finished;
+    // EXD_NOT_AVAILABLE without a model; -1 when it could not be loaded, failed or waited for the
+    // operator.
     int driveFormModel(int32_t formId, int32_t type, int32_t date,
                        const std::function<void(std::string_view)>& out) const;
     // The window actions regulator modules own, with the answer while nothing provides them.

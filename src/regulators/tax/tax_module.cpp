@@ -1,4 +1,5 @@
-// The tax service's requests, decisions and orders (440-P, 365-P): the module's registration with the exchange object.
+// The tax service's requests, decisions and orders (440-P, 365-P): the module's registration with
+// the exchange object.
 #include "exchange/core/exd.h"
 #include "regulators/tax/tax_numbers.h"
 

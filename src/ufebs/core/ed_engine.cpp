@@ -441,8 +441,7 @@ int readRecord(cUFEBC& u, const EdTable& t, void* rec, tqXML& q, std::size_t& po
             } else if (!readValue(u, f, rec, q, pos)) {
                 damaged = true;
                 u.mXML_Log(1, "Обработка " + std::string(N) + ". Неверное значение \"" +
-                                  std::string(nm) + "\": \"" + edShownValue(q[pos].value()) +
-                                  "\"");
+                                  std::string(nm) + "\": \"" + edShownValue(q[pos].value()) + "\"");
             }
             if (f.after)
                 f.after(u, rec);
@@ -572,8 +571,7 @@ bool edSetValue(const EdTable& t, void* rec, std::string_view path, std::string_
             setText(r, *f, text);
             return true;
         }
-        if (!textFits(*f, text) ||
-            (f->kind == EdKind::TextNum && !edValueReads(f->kind, text)))
+        if (!textFits(*f, text) || (f->kind == EdKind::TextNum && !edValueReads(f->kind, text)))
             return false;
         setText(r, *f, text);
         return true;

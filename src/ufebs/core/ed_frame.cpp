@@ -133,8 +133,8 @@ int edWriteZK(cUFEBC& u, const EdType& t, void* rec, std::string& out, int level
     // protect another value than the one shown.
     if (t.table) {
         if (const std::string bad = edBadValue(*t.table, rec); !bad.empty()) {
-            const std::string text = t.name + ": неверное значение поля " + bad +
-                                     ": сообщение не создано";
+            const std::string text =
+                t.name + ": неверное значение поля " + bad + ": сообщение не создано";
             u.mTrace(text, 1);
             message("Внимание!", text, Icon::Warning);
             out.clear();

@@ -1,8 +1,8 @@
 #include "ufebs/core/ed_identifiers.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdint>
+#include <cstdio>
 
 namespace tq {
 

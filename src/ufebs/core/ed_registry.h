@@ -385,8 +385,7 @@ template <class T> EdType edTypeOf(std::string name, int number, const EdTable& 
 // texts and nothing else that owns says so with a specialisation.
 template <class T>
 struct EdRelocatable
-    : std::bool_constant<std::is_trivially_copyable_v<T> && std::is_trivially_destructible_v<T>> {
-};
+    : std::bool_constant<std::is_trivially_copyable_v<T> && std::is_trivially_destructible_v<T>> {};
 
 // ---- Key of a record of a registered type -------------------------------------------------
 int32_t edNo(const EdType& t, const void* rec);

@@ -248,9 +248,9 @@ int readED501(cUFEBC& u, void* rec, tqXML& q, std::size_t& pos, int32_t fileId) 
             continue;
         const std::string_view n = q.name(p);
         if (n == "ProprietoryDocument")
-            whole &= decodeInto(u, n, q[p].value(), g.PROPRIETORYDOCUMENT,
-                                g.SZPROPRIETORYDOCUMENT.data(), g.SZPROPRIETORYDOCUMENT.capacity,
-                                true);
+            whole &=
+                decodeInto(u, n, q[p].value(), g.PROPRIETORYDOCUMENT,
+                           g.SZPROPRIETORYDOCUMENT.data(), g.SZPROPRIETORYDOCUMENT.capacity, true);
         else if (n == "ProprietoryAttachment")
             whole &= decodeInto(u, n, q[p].value(), g.PROPRIETORYATTACHMENT,
                                 g.SZPROPRIETORYATTACHMENT.data(),

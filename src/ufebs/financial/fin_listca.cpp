@@ -66,8 +66,8 @@ bool mtListReads(std::string_view s) {
 
 // Why an entry may not be stored ("" when it may): every identifier is of its type before it
 // goes into the file.
-std::string listCAProblem(std::string_view type, std::string_view mtList,
-                          std::string_view swiftBic, std::string_view uis) {
+std::string listCAProblem(std::string_view type, std::string_view mtList, std::string_view swiftBic,
+                          std::string_view uis) {
     if (type != "ED501" && type != "ED503")
         return "Неверный тип сообщения: " + edShownValue(type);
     if (uis.empty() || !edIdentifierReads("UIS", uis))
@@ -155,8 +155,7 @@ int cED5xx::mAddListCA(Queue<tqListCA>& q, std::string_view type, std::string_vi
         message("", "Этот банк не дал вам право слать себе ED503", Icon::None, BtnOk, BtnOk);
         return -1;
     }
-    if (const std::string problem = listCAProblem(type, mtList, swiftBic, uis);
-        !problem.empty()) {
+    if (const std::string problem = listCAProblem(type, mtList, swiftBic, uis); !problem.empty()) {
         message("", "Банк не добавлен в список банков-корреспондентов:|" + problem, Icon::Error);
         return -1;
     }

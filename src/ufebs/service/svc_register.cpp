@@ -14,8 +14,8 @@
 #include "ufebs/info/info_frame.h"
 #include "ufebs/info/info_windows.h"
 #include "ufebs/service/svc_service.h"
-#include "ufebs/workplace/ed_tree.h"
 #include "ufebs/workplace/ed274_report.h"
+#include "ufebs/workplace/ed_tree.h"
 #include "ufebs/workplace/workplace_actions.h"
 
 #include <algorithm>

@@ -341,7 +341,9 @@ TEST_F(Module, ASecondClaimOfOneNumberOrActionIsRefusedNamingBothModules) {
     } rows[] = {
         {"тип формы 90", [](ExdModule& m) { m.formTypes.push_back({.type = kTestFormType}); }},
         {"тип шага 90",
-         [](ExdModule& m) { m.handoffs[kTestStepKind] = [](cExdFormRun&) { return ExdStepEnd::Next; }; }},
+         [](ExdModule& m) {
+             m.handoffs[kTestStepKind] = [](cExdFormRun&) { return ExdStepEnd::Next; };
+         }},
         {"тип архива 90",
          [](ExdModule& m) {
              m.archiveScanners[kTestArchiveType] = [](cEXD&, Queue<QAR>&, QAR&,
@@ -350,7 +352,9 @@ TEST_F(Module, ASecondClaimOfOneNumberOrActionIsRefusedNamingBothModules) {
         {"прием квитанций типа формы 90",
          [](ExdModule& m) { m.intakeKinds.push_back({.formType = kTestFormType}); }},
         {"пункт меню \"Расширения\" \"MOEX\"",
-         [](ExdModule& m) { m.menuEntries.push_back({"Расширения", "MOEX", [] {}}); }},
+         [](ExdModule& m) {
+             m.menuEntries.push_back({"Расширения", "MOEX", [] {}});
+         }},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);

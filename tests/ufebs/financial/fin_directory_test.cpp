@@ -114,13 +114,12 @@ TEST_F(Directory, TheCounterpartyListRefusesForgedRowsAndFalseIdentifiers) {
         int rc;
     };
     const Case cases[] = {
-        {"tab and line break in the name", "ED501", "", "Банк\tED501\t1\t2\tMT103,\r\nX",
-         "", "4525000000", 0},
+        {"tab and line break in the name", "ED501", "", "Банк\tED501\t1\t2\tMT103,\r\nX", "",
+         "4525000000", 0},
         {"UIS that climbs folders", "ED501", "", "Банк", "", "../../../x", -1},
         {"UIS of 11 digits", "ED501", "", "Банк", "", "45250000001", -1},
         {"UIS with a tab", "ED501", "", "Банк", "", "4525\t00000", -1},
-        {"SWIFT BIC with a line break", "ED503", "MT103,", "Банк", "BANK\r\nUM", "4525000001",
-         -1},
+        {"SWIFT BIC with a line break", "ED503", "MT103,", "Банк", "BANK\r\nUM", "4525000001", -1},
         {"SWIFT BIC of 500 characters", "ED503", "MT103,", "Банк", std::string(500, 'A'),
          "4525000001", -1},
         {"MT list with a tab", "ED503", "MT103,\tX", "Банк", "BANKRUMM", "4525000001", -1},

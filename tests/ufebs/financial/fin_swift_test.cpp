@@ -390,8 +390,8 @@ TEST(FinSwiftCompose, ATemplateCannotBreakItsBlocksOrTheCap) {
         {"body closes block 4", "MT103_XXXXRUMMXXX_4525999000.txt",
          ":20:REF\r\n-}{5:{MAC:00000000}}\r\n", -1},
         {"brace in a line", "MT103_XXXXRUMMXXX_4525999000.txt", ":79:a{b\r\n", -1},
-        {"under the cap before filling, over it after", "MT103_XXXXRUMMXXX_4525999000.txt",
-         many, -1},
+        {"under the cap before filling, over it after", "MT103_XXXXRUMMXXX_4525999000.txt", many,
+         -1},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);

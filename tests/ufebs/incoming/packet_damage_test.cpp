@@ -265,7 +265,10 @@ std::vector<BadMessage> badMessages() {
         {"negative priority", doc(ed101("14", "1000", "2026-03-05", "-5")), "Priority"},
         // What the XML does not say once and plainly.
         {"NUL inside the BIC",
-         with(one, "BIC=\"044525000\"", std::string("BIC=\"0445\0" "25000\"", 16)),
+         with(one, "BIC=\"044525000\"",
+              std::string("BIC=\"0445\0"
+                          "25000\"",
+                          16)),
          "символ 0"},
         {"raw vertical tab in Purpose", with(one, "Оплата", "Оп\x0Bлата"), "символ 11"},
         {"the Sum twice", with(one, "Sum=\"1000\"", "Sum=\"1000\" Sum=\"9000\""), "Sum"},

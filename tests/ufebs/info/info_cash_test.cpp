@@ -413,13 +413,14 @@ TEST(InfoDay, RequestsAndCashOrdersAreLinkedToTheirAnswers) {
             ref("InitialED", 3, kBank) + "</ED808>"));
     d.load(msg(head("ED201", 104, cbr, " CtrlCode=\"1\" CtrlTime=\"2026-03-05T11:00:00\"") +
                "<Annotation>Отказ</Annotation>" + ref("EDRefID", 3, kBank) + "</ED201>"));
-    d.load(
-        msg(head("ED462", 10, kBank) + "<Request DocNo=\"1\" DocDate=\"" + date +
-            "\" NameClient=\"Б\" BicPBR=\"044525001\" NamePBR=\"П\" OperationType=\"1\" OperationDate=\"" +
-            date + "\" Acc=\"40702810000000000001\" Sum=\"100\"/></ED462>"));
+    d.load(msg(head("ED462", 10, kBank) + "<Request DocNo=\"1\" DocDate=\"" + date +
+               "\" NameClient=\"Б\" BicPBR=\"044525001\" NamePBR=\"П\" OperationType=\"1\" "
+               "OperationDate=\"" +
+               date + "\" Acc=\"40702810000000000001\" Sum=\"100\"/></ED462>"));
     d.load(
         msg(head("ED463", 105, cbr, " CtrlCode=\"0\"") + ref("EDRefID", 10, kBank) + "</ED463>"));
-    d.load(msg(head("ED464", 11, kBank, " BICPBR=\"044525001\"") + ref("EDRefID", 10, kBank) + "</ED464>"));
+    d.load(msg(head("ED464", 11, kBank, " BICPBR=\"044525001\"") + ref("EDRefID", 10, kBank) +
+               "</ED464>"));
     d.load(msg(head("ED465", 106, cbr, " StatusStateCode=\"01\"") + ref("InitialED", 11, kBank) +
                "</ED465>"));
     d.load(msg(head("ED799", 12, kBank) + "</ED799>"));

@@ -440,20 +440,21 @@ TEST(ServiceCreate, Ed214RefusesValuesNoMessageMayHold) {
         {"negative SumPT", "4583001999", "-20000", initial, ""},
         {"SumPT of 20 digits", "4583001999", "99999999999999999999", initial, ""},
         {"SumPT with a point", "4583001999", "200.00", initial, ""},
-        {"receiver with a vertical tab", "4583\x0B" "001999", "20000", initial, ""},
+        {"receiver with a vertical tab",
+         "4583\x0B"
+         "001999",
+         "20000", initial, ""},
         {"receiver of letters", "45830O1999", "20000", initial, ""},
         {"negative InitialED EDNo", "4583001999", "20000", "-821/2026-03-05/4583001999", ""},
-        {"InitialED author of 11 digits", "4583001999", "20000", "821/2026-03-05/45830019990",
-         ""},
+        {"InitialED author of 11 digits", "4583001999", "20000", "821/2026-03-05/45830019990", ""},
         {"negative EDNo", "4583001999", "20000", initial, "-5"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const auto file = box / "ed214.xml";
-        std::vector<std::string> args{"ufebs-create", "ED214",   "--ini",       ini,
-                                      "--date",       "2026-03-05", "--receiver", c.receiver,
-                                      "--acpt",       "1",          "--sumpt",    c.sumpt,
-                                      "--initial",    c.initial};
+        std::vector<std::string> args{"ufebs-create", "ED214",      "--ini",     ini,      "--date",
+                                      "2026-03-05",   "--receiver", c.receiver,  "--acpt", "1",
+                                      "--sumpt",      c.sumpt,      "--initial", c.initial};
         if (!c.no.empty()) {
             args.push_back("--no");
             args.push_back(c.no);
