@@ -13,9 +13,11 @@
 // processing instruction ends at its "?>" wherever it stands.
 //
 // Owners whose documents come from systems that write well-formed XML set FSTRICT: an end
-// tag that does not name the element it closes and bytes that are not UTF-8 in a UTF-8
-// document then end the parse the same way. Without it end-tag names are not compared and
-// such bytes read as "?".
+// tag that does not name the element it closes, bytes that are not UTF-8 in a UTF-8 document,
+// a character XML 1.0 forbids (raw, or as a reference in a value or text), an attribute named
+// twice in one element or without quotes, a "<" in an attribute value and an encoding other
+// than utf-8 and windows-1251 then end the parse the same way. Without it none of this is
+// checked, and bytes that are not UTF-8 read as "?".
 //
 // Texts are 8-bit CP1251 inside. A document declaring encoding "utf-8" or beginning with the
 // UTF-8 mark has its names, values and texts converted; the mark before a declaration of
@@ -87,6 +89,9 @@ public:
     static constexpr int kErrEncoding = -9;
     // An end tag names another element than the one it closes (FSTRICT).
     static constexpr int kErrEndTag = -10;
+    // FSTRICT: a byte or character reference XML forbids, an attribute named twice or left
+    // without quotes, a "<" in an attribute value.
+    static constexpr int kErrForbidden = -11;
 
     // ---- Object ---------------------------------------------------------------------------
     int mInit();

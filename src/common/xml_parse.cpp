@@ -12,6 +12,8 @@
 #include <array>
 #include <cstring>
 #include <new>
+#include <utility>
+#include <vector>
 
 namespace tq {
 
@@ -120,6 +122,67 @@ std::size_t utf8To1251(const char* src, std::size_t n, char* dst) {
     return o;
 }
 
+// The first byte XML 1.0 forbids anywhere in a document (a control character other than tab,
+// line feed and carriage return; in UTF-8 also U+FFFE and U+FFFF), npos when there is none.
+std::size_t forbiddenByte(const char* s, std::size_t n, bool utf8) {
+    for (std::size_t i = 0; i < n; ++i) {
+        const unsigned char c = static_cast<unsigned char>(s[i]);
+        if (c < 0x20 && c != '\t' && c != '\n' && c != '\r')
+            return i;
+        if (utf8 && c == 0xEF && i + 2 < n && static_cast<unsigned char>(s[i + 1]) == 0xBF &&
+            (static_cast<unsigned char>(s[i + 2]) & 0xFE) == 0xBE)
+            return i;
+    }
+    return std::string_view::npos;
+}
+
+// Whether a code point may stand in an XML 1.0 document.
+bool xmlChar(uint32_t c) {
+    return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) ||
+           (c >= 0xE000 && c <= 0xFFFD) || (c >= 0x10000 && c <= 0x10FFFF);
+}
+
+// The offset of the first "&" of a value that does not begin a reference XML defines (the five
+// named entities or a character reference to a character XML allows), npos when there is none.
+std::size_t badReference(std::string_view v) {
+    static constexpr std::string_view kNamed[] = {"lt;", "gt;", "amp;", "quot;", "apos;"};
+    for (std::size_t at = v.find('&'); at != std::string_view::npos; at = v.find('&', at + 1)) {
+        const std::string_view rest = v.substr(at + 1);
+        bool ok = false;
+        for (std::string_view n : kNamed)
+            ok = ok || rest.substr(0, n.size()) == n;
+        if (!ok && !rest.empty() && rest[0] == '#') {
+            const bool hex = rest.size() > 1 && rest[1] == 'x';
+            std::size_t k = hex ? 2 : 1;
+            uint32_t code = 0;
+            std::size_t digits = 0;
+            for (; k < rest.size() && rest[k] != ';'; ++k, ++digits) {
+                const char ch = rest[k];
+                int d = -1;
+                if (ch >= '0' && ch <= '9')
+                    d = ch - '0';
+                else if (hex && ch >= 'a' && ch <= 'f')
+                    d = ch - 'a' + 10;
+                else if (hex && ch >= 'A' && ch <= 'F')
+                    d = ch - 'A' + 10;
+                if (d < 0 || digits >= 8)
+                    break;
+                code = code * (hex ? 16 : 10) + static_cast<uint32_t>(d);
+            }
+            ok = digits > 0 && k < rest.size() && rest[k] == ';' && xmlChar(code);
+        }
+        if (!ok)
+            return at;
+    }
+    return std::string_view::npos;
+}
+
+// The encodings a strict parse reads; any other name would have its bytes taken for another
+// text than the one written.
+bool knownEncoding(std::string_view lowered) {
+    return lowered == "utf-8" || lowered == "windows-1251" || lowered == "cp1251";
+}
+
 } // namespace
 
 // The state of one parse.
@@ -199,7 +262,15 @@ private:
     bool bom_ = false;  // the text begins with the UTF-8 mark
     bool decl_ = false; // reading the attributes of the XML declaration
     bool utf8Checked_ = false;
+    bool bytesChecked_ = false;
     int fail_ = 0; // the result of a refusal
+    // The source ranges of the attribute names of the element being read (FSTRICT: a name met
+    // twice ends the parse).
+    std::vector<std::pair<std::size_t, std::size_t>> attrNames_;
+    // FSTRICT: the whole text holds no byte XML forbids.
+    int checkBytes(int level, std::size_t& i);
+    // FSTRICT: a value's references are all ones XML defines.
+    bool checkReferences(int level, std::string_view raw, std::size_t at, std::size_t& i);
 };
 
 std::size_t XmlScan::addNamed(XmlKind kind, int level, std::string_view name,
@@ -237,6 +308,8 @@ int XmlScan::findNextTag(int d, std::size_t& i) {
         }
     }
     if (utf8_ && checkUtf8(d + 1, i) < 0)
+        return fail_;
+    if (strict_ && checkBytes(d + 1, i) < 0)
         return fail_;
     int ret = 0;
     while (i < n_ && !stop_) {
@@ -395,6 +468,13 @@ int XmlScan::openTag(int& d, std::size_t& i, int nesting, std::string_view& name
         const std::size_t textStart = i;
         i = at;
         const std::string_view text(s_ + textStart, i - textStart);
+        if (strict_ && text.find('&') != std::string_view::npos) {
+            std::size_t stop = i;
+            if (!checkReferences(d + 1, text, textStart, stop)) {
+                i = stop;
+                return fail_;
+            }
+        }
         char buf[kElementText];
         std::string_view work = conv(text.substr(0, kElementText), buf);
         if (tracing())
@@ -579,7 +659,36 @@ int XmlScan::checkUtf8(int level, std::size_t& i) {
                   "Байты не в кодировке utf-8, позиция " + num(static_cast<long long>(bad) + 1), i);
 }
 
+int XmlScan::checkBytes(int level, std::size_t& i) {
+    if (bytesChecked_)
+        return 0;
+    bytesChecked_ = true;
+    const std::size_t bad = forbiddenByte(s_, n_, utf8_);
+    if (bad == std::string_view::npos)
+        return 0;
+    return refuse(level, cXML::kErrForbidden,
+                  "Недопустимый в XML символ " + num(static_cast<unsigned char>(s_[bad])) +
+                      ", позиция " + num(static_cast<long long>(bad) + 1),
+                  i);
+}
+
+bool XmlScan::checkReferences(int level, std::string_view raw, std::size_t at, std::size_t& i) {
+    const std::size_t bad = badReference(raw);
+    if (bad == std::string_view::npos)
+        return true;
+    std::string ref(raw.substr(bad, 12));
+    ref = ref.substr(0, ref.find(';') == std::string::npos ? ref.size() : ref.find(';') + 1);
+    for (char& ch : ref)
+        if (static_cast<unsigned char>(ch) < 0x20)
+            ch = '?';
+    refuse(level, cXML::kErrForbidden,
+           "Недопустимая ссылка " + ref + ", позиция " + num(static_cast<long long>(at + bad) + 1),
+           i);
+    return false;
+}
+
 void XmlScan::readAttributes(int e, std::size_t& i) {
+    attrNames_.clear();
     while (i < n_ && !stop_) {
         const char ch = s_[i++];
         const char next = i < n_ ? s_[i] : '\0';
@@ -611,17 +720,44 @@ void XmlScan::readAttribute(int e, std::size_t& i) {
     char name[kAttrName];
     std::size_t nameLen = 0;
     bool eq = false;
+    const std::size_t nameFrom = i;
+    std::size_t nameTo = i;
     while (i < n_) {
         const char ch = s_[i++];
         if (ch == '=') {
             eq = true;
             break;
         }
-        if (!isBlank(static_cast<unsigned char>(ch)) && nameLen < kAttrName)
-            name[nameLen++] = ch;
+        if (!isBlank(static_cast<unsigned char>(ch))) {
+            nameTo = i;
+            if (nameLen < kAttrName)
+                name[nameLen++] = ch;
+        }
     }
     if (!eq)
         return;
+    if (strict_) {
+        // One value per name: which of two a reader would take is a guess.
+        const std::string_view me(s_ + nameFrom, nameTo - nameFrom);
+        for (const auto& [from, to] : attrNames_)
+            if (std::string_view(s_ + from, to - from) == me) {
+                refuse(e + 1, cXML::kErrForbidden,
+                       "Атрибут " + std::string(name, nameLen) + " повторяется, позиция " +
+                           num(static_cast<long long>(nameFrom) + 1),
+                       i);
+                return;
+            }
+        attrNames_.emplace_back(nameFrom, nameTo);
+        while (i < n_ && isBlank(static_cast<unsigned char>(s_[i])))
+            ++i;
+        if (i >= n_ || (s_[i] != '"' && s_[i] != '\'')) {
+            refuse(e + 1, cXML::kErrForbidden,
+                   "Значение атрибута " + std::string(name, nameLen) + " не в кавычках, позиция " +
+                       num(static_cast<long long>(i) + 1),
+                   i);
+            return;
+        }
+    }
     if (tracing())
         trace("mXML_ReadAttibute Вызов mXML_ReadData " + num(i));
     // The value: bytes before the opening quote belong to it too.
@@ -655,6 +791,18 @@ void XmlScan::readAttribute(int e, std::size_t& i) {
                i);
         return;
     }
+    if (strict_ && valueBytes) {
+        const std::string_view raw(s_ + first - 1, last - first + 1);
+        if (raw.find('<') != std::string_view::npos) {
+            refuse(e + 1, cXML::kErrForbidden,
+                   "Знак < в значении атрибута " + std::string(name, nameLen) + ", позиция " +
+                       num(static_cast<long long>(first)),
+                   i);
+            return;
+        }
+        if (!checkReferences(e + 1, raw, first - 1, i))
+            return;
+    }
     if (tracing())
         trace("mXML_ReadAttibute Возврат mXML_ReadData  loc:ret = 0");
     std::string_view nm(name, nameLen), val(value, valueLen);
@@ -663,6 +811,14 @@ void XmlScan::readAttribute(int e, std::size_t& i) {
         for (char& ch : enc_)
             ch = static_cast<char>(cp1251Lower(static_cast<unsigned char>(ch)));
         utf8_ = enc_ == "utf-8";
+        if (strict_ && decl_ && !knownEncoding(enc_)) {
+            std::string shown(val.substr(0, 30));
+            for (char& ch : shown)
+                if (static_cast<unsigned char>(ch) < 0x20)
+                    ch = '?';
+            refuse(e + 1, cXML::kErrEncoding, "Неизвестная кодировка " + shown, i);
+            return;
+        }
         // A text that begins with the UTF-8 mark and declares another encoding reads as
         // neither: which of the two is wrong cannot be told.
         if (bom_ && !utf8_ && decl_) {
@@ -674,6 +830,12 @@ void XmlScan::readAttribute(int e, std::size_t& i) {
         }
         if (utf8_ && checkUtf8(e + 1, i) < 0)
             return;
+        // In UTF-8 two more characters are forbidden (U+FFFE, U+FFFF): the text is looked at again.
+        if (strict_ && utf8_) {
+            bytesChecked_ = false;
+            if (checkBytes(e + 1, i) < 0)
+                return;
+        }
     }
     char nbuf[kAttrName], vbuf[kAttrValue];
     nm = conv(nm, nbuf);

@@ -84,4 +84,22 @@ inline bool decodeBase64(std::string_view text, std::string& out, const Base64Ru
     return true;
 }
 
+// Whether a text is Base64 whole: alphabet characters in groups of four, "=" only as the
+// padding of the last group (one or two), characters of `skip` (line breaks) anywhere. A text
+// cut short or damaged anywhere is not: what it decodes to is not what was sent.
+inline bool wholeBase64(std::string_view text, std::string_view skip = " \t\r\n") {
+    std::size_t count = 0, pad = 0;
+    for (char ch : text) {
+        if (skip.find(ch) != std::string_view::npos)
+            continue;
+        if (ch == '=') {
+            ++pad;
+        } else if (pad || base64Value(static_cast<unsigned char>(ch)) < 0) {
+            return false;
+        }
+        ++count;
+    }
+    return count % 4 == 0 && pad <= 2;
+}
+
 } // namespace tq

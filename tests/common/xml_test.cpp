@@ -450,6 +450,72 @@ TEST(XmlParse, StrictEndTagsAndEncodings) {
     EXPECT_EQ(x.mBuff2XML(q, "R", "<a>\xE0</a>", "f"), cXML::kErrEncoding);
 }
 
+// What XML 1.0 forbids ends a strict parse, raw or as a character reference, and xmllint
+// judges each document the same way: well-formed ones read, the others are refused.
+TEST(XmlParse, StrictReaderRefusesWhatXmllintRefuses) {
+    const bool lint = tq::test::haveProgram("xmllint");
+    const std::string decl = "<?xml version=\"1.0\" encoding=\"windows-1251\"?>";
+    struct Case {
+        const char* what;
+        std::string text;
+        bool wellFormed;
+        const char* error; // a part of the error line of a refused one
+    };
+    const Case cases[] = {
+        {"plain", decl + "<a b=\"044525225\">t</a>", true, ""},
+        {"tab, CR and LF, raw and as references",
+         decl + "<a b=\"x\ty&#9;&#10;&#13;\">1\t2\r\n3&#9;&#xA;</a>", true, ""},
+        {"the five entities", decl + "<a b=\"&lt;&gt;&amp;&quot;&apos;\">&lt;&amp;</a>", true, ""},
+        {"raw NUL in an attribute",
+         decl + std::string("<a b=\"0445\0"
+                            "25225\"/>",
+                            19),
+         false, "символ 0"},
+        {"raw vertical tab in an attribute", decl + "<a b=\"x\x0By\"/>", false, "символ 11"},
+        {"raw 0x1E in text", decl + "<a>x\x1Ey</a>", false, "символ 30"},
+        {"raw control in a comment", decl + "<a><!-- \x01 --></a>", false, "символ 1"},
+        {"reference to NUL", decl + "<a b=\"x&#0;\"/>", false, "&#0;"},
+        {"reference to vertical tab", decl + "<a b=\"x&#11;\"/>", false, "&#11;"},
+        {"hex reference to 0x1E in text", decl + "<a>x&#x1E;</a>", false, "&#x1E;"},
+        {"reference past Unicode", decl + "<a>&#x110000;</a>", false, "&#x110000;"},
+        {"reference to a surrogate", decl + "<a>&#xD800;</a>", false, "&#xD800;"},
+        {"reference without its end", decl + "<a b=\"&#65\"/>", false, "&#65"},
+        {"bare ampersand", decl + "<a>A & B</a>", false, "&"},
+        {"undeclared entity", decl + "<a>&nbsp;</a>", false, "&nbsp;"},
+        {"duplicate attribute", decl + "<a BIC=\"1\" BIC=\"2\"/>", false, "BIC"},
+        {"attribute without quotes", decl + "<a b=1/>", false, "кавычках"},
+        {"less-than in an attribute", decl + "<a b=\"x<y\"/>", false, "<"},
+        {"unknown encoding", "<?xml version=\"1.0\" encoding=\"x-nonsense\"?><a/>", false,
+         "x-nonsense"},
+        {"utf-8", "<?xml version=\"1.0\" encoding=\"utf-8\"?><a>\xD0\xAF</a>", true, ""},
+        {"U+FFFE in utf-8", "<?xml version=\"1.0\" encoding=\"utf-8\"?><a>\xEF\xBF\xBE</a>", false,
+         "символ"},
+    };
+    tq::test::TempDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (lint) {
+            const auto file = dir / "doc.xml";
+            tq::test::writeFile(file, c.text);
+            auto l = tq::test::run({"xmllint", "--noout", file.string()});
+            EXPECT_EQ(l.exitCode == 0, c.wellFormed) << "xmllint: " << l.err;
+        }
+        cXML x;
+        x.mInit();
+        x.FSTRICT = 1;
+        tqXML q;
+        const int rc = x.mBuff2XML(q, "R", c.text, "f");
+        EXPECT_EQ(rc == 0, c.wellFormed) << rc;
+        if (!c.wellFormed) {
+            EXPECT_EQ(q[q.records()].kind(), XmlKind::Error);
+            ASSERT_TRUE(x.PQXMLERROR);
+            ASSERT_GE(x.PQXMLERROR->records(), 1u);
+            EXPECT_NE((*x.PQXMLERROR)[1].DESC.str().find(c.error), std::string::npos)
+                << (*x.PQXMLERROR)[1].DESC.str();
+        }
+    }
+}
+
 TEST(XmlParse, LongTextsKeepTheirPlaceAndAHeapCopy) {
     cXML x;
     x.mInit();

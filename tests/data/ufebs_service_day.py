@@ -5,8 +5,8 @@
 
 writes OUT/zn_UFEBC.ini and the day folder OUT/vp2603/05/ with single files, a PacketESID and
 a PacketEID: ED217, ED218 with its ED219, ED220 answered by an ED205, ED221, ED222, ED240 with
-its ED241 (two ED241 files), ED242 refused by an ED201, ED243 with two ED208, ED244 with an
-author that is no UIS, ED273 with two ED113 and one ED114, ED274, ED275, ED276, ED318, ED319,
+its ED241 (two ED241 files), ED242 refused by an ED201, ED243 with two ED208, ED244 of another
+bank, ED273 with two ED113 and one ED114, ED274, ED275, ED276, ED318, ED319,
 ED330, ED333, ED373 with its ED374, and a PacketESID holding two ED374 (their identifiers start
 again). Files are windows-1251, as the Bank of Russia sends them.
 """
@@ -143,7 +143,7 @@ def files():
             f'{i}</Annotation>{ref("EDRefID", 243)}</ED208>'
         )
     f["ED244_1.xml"] = (
-        f'<ED244 {NS} EDNo="244" EDDate="{DAY}" EDAuthor="../x" EDReceiver="{BANK}" '
+        f'<ED244 {NS} EDNo="244" EDDate="{DAY}" EDAuthor="4525111000" EDReceiver="{BANK}" '
         f'EDDefineRequestCode="08" EDDefineAnswerCode="08">{ref("OriginalEPD", 55, OTHER)}'
         f'<EDDefineAnswerInfo><Purpose>За &quot;товар&quot;</Purpose>'
         f'<EDFieldList><FieldNo>60</FieldNo><FieldValue>7700000001</FieldValue></EDFieldList>'

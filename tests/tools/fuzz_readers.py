@@ -19,7 +19,13 @@ the encrypted message itself reaches the decryption. A finding is:
     messages disagree with its header (EDQuantity, Sum).
 The day load ("day") takes the sample business day of the day-load tests: each round one of its
 files is mutated in a copy of the day folder and the whole day is loaded; it must not write or
-change anything there either.
+change anything there either. The statement tree ("tree") does the same with the day of account
+statements (a PacketESID of ED211 and one alone) and builds the day tree with its statement
+list. The financial payloads ("payload": a letter ED501 and a SWIFT envelope ED503) are damaged
+inside their Base64 as well as around it; a run that exits 0 while a payload of the file is not
+whole Base64, or an MT of it is cut (its text block not closed, its braces unpaired), is a false
+success. The MT templates ("mt") are made into MT texts; a text handed out larger than 16,384
+bytes, or with other blocks than the five the template makes, is a false success.
 Findings are printed with the mutated file kept under the work folder; the exit code is the
 number of findings (capped at 100). Each reader's line gives its rounds, the runs that crashed
 or hit the time limit, and the largest memory a run of the tool took so far.
@@ -101,6 +107,9 @@ def make_seeds(tool, work):
         seeds.append(("packet", path, None))
     seeds += make_crypto_seeds(tool, work)
     seeds += day_seeds(work)
+    seeds += tree_seeds(work)
+    seeds += payload_seeds(work)
+    seeds += mt_seeds(work)
     return seeds
 
 
@@ -119,6 +128,100 @@ def day_seeds(work):
     return [("day", os.path.join(folder, n), None) for n in sorted(os.listdir(folder))]
 
 
+TREE_SCRIPT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "data",
+                           "ufebs_workplace", "make_statement_day.py")
+
+
+def tree_seeds(work):
+    """The statement day's files, each a seed of the day load with the statement tree."""
+    if not os.path.exists(TREE_SCRIPT):
+        return []
+    root = os.path.join(work, "tree")
+    subprocess.run([sys.executable, TREE_SCRIPT, root], check=True, stdout=subprocess.DEVNULL)
+    folder = os.path.join(root, DAY_FOLDER)
+    return [("tree", os.path.join(folder, n), None) for n in sorted(os.listdir(folder))]
+
+
+MT_TEXT = "{1:F01TESTRUMMAABC0000000001}{2:I103XXXXRUMMXXXXN}{3:}{4:\r\n:20:REF1\r\n" \
+          ":32A:260305RUB1000,00\r\n:79:Оплата по договору\r\n-}{5:}"
+
+
+def payload_seeds(work):
+    """A letter and a SWIFT envelope whose payloads are whole."""
+    head = '<?xml version="1.0" encoding="windows-1251"?>\r\n'
+    letter = base64.b64encode(("Письмо\r\nстрока 2\r\n" * 20).encode("cp1251")).decode()
+    mt = base64.b64encode(MT_TEXT.encode("cp1251")).decode()
+    files = {
+        "ed501.xml": head + '<ED501 xmlns="urn:cbr-ru:ed:v2.0" EDNo="77" EDDate="2026-03-05" '
+        'EDAuthor="4525111000" ActualReceiver="4525999000"><ProprietoryDocument>' + letter +
+        '</ProprietoryDocument></ED501>\r\n',
+        "ed503.xml": head + '<ED503 xmlns="urn:cbr-ru:ed:v2.0" EDNo="5" EDDate="2026-03-05" '
+        'EDAuthor="4525111000" SenderSWIFTBIC="TESTRUMMABC" ActualReceiver="4525999000" '
+        'ReceiverSWIFTBIC="XXXXRUMMXXX" SWIFTContainerQuantity="2">' +
+        ''.join('<SWIFTContainer FormatType="MT103" TerminalSessionNum="%d"><SWIFTDocument>%s'
+                '</SWIFTDocument></SWIFTContainer>' % (n, mt) for n in (1, 2)) +
+        '</ED503>\r\n',
+    }
+    seeds = []
+    for name, text in files.items():
+        path = os.path.join(work, name)
+        with open(path, "wb") as f:
+            f.write(text.encode("cp1251"))
+        seeds.append(("payload", path, None))
+    return seeds
+
+
+def mt_seeds(work):
+    """MT templates as the template folder holds them (the name says type, BIC and UIS)."""
+    bodies = [":20:REF\r\n:32A:~Y2M2D2~RUB~SUM~\r\n:79:Текст\r\n",
+              "!~!ask\r\n:20:~D2.M2.Y4~\r\n:32A:~Y2M2D2~RUB~SUM~ ~X~\r\n" * 40]
+    seeds = []
+    for i, body in enumerate(bodies):
+        folder = os.path.join(work, "mt%d" % i)
+        os.makedirs(folder)
+        path = os.path.join(folder, "MT103_XXXXRUMMXXX_4525999000.txt")
+        with open(path, "wb") as f:
+            f.write(body.encode("cp1251"))
+        seeds.append(("mt", path, None))
+    return seeds
+
+
+def payload_damaged(data):
+    """Why a payload of the file is not whole (None when each is)."""
+    for name in (b"ProprietoryDocument", b"ProprietoryAttachment", b"SWIFTDocument"):
+        for m in re.finditer(rb"<" + name + rb">(.*?)</" + name + rb">", data, re.S):
+            text = re.sub(rb"\s", b"", m.group(1))
+            try:
+                decoded = base64.b64decode(text, validate=True)
+            except ValueError:
+                return "%s not whole Base64" % name.decode()
+            if name == b"SWIFTDocument" and not mt_whole(decoded):
+                return "SWIFTDocument holds a cut MT"
+    return None
+
+
+def mt_whole(mt):
+    """An MT whose text block is closed and whose braces pair up, ending with its last block."""
+    at = mt.find(b"{4:")
+    if at < 0 or mt.find(b"-}", at) < 0:
+        return False
+    depth = 0
+    for c in mt:
+        depth += 1 if c == ord("{") else -1 if c == ord("}") else 0
+        if depth < 0:
+            return False
+    return depth == 0 and mt.rstrip(b" \r\n").endswith(b"}")
+
+
+def mt_forged(stdout):
+    """Why an MT text handed out by ufebs-mt is not the one a template makes (None when it is)."""
+    if len(stdout) > 16384:
+        return "MT of %d bytes" % len(stdout)
+    if stdout.count(b"{") != 5 or stdout.count(b"}") != 5 or stdout.count(b"-}") != 1:
+        return "MT blocks changed"
+    return None
+
+
 def prepare_day(seed, bad, out):
     """The sample day copied into `out` with the seed file replaced by the mutated one."""
     src = os.path.dirname(seed)
@@ -133,8 +236,11 @@ def prepare_day(seed, bad, out):
 
 
 def day_listing(out):
+    """The day folder's files and sizes; the day index the workplace's load writes (the tree)
+    is its own file there, not a change."""
     day = os.path.join(out, DAY_FOLDER)
-    return {n: os.path.getsize(os.path.join(day, n)) for n in os.listdir(day)}
+    return {n: os.path.getsize(os.path.join(day, n)) for n in os.listdir(day)
+            if not (n.startswith("ED_") and n.endswith(".lst"))}
 
 
 def packet_seeds():
@@ -293,7 +399,12 @@ def commands(reader, path, out, work):
         "xml": [["xmldump", path]],
         "day": [["day-load", "--ini", os.path.join(out, "zn.ini"), "--date", "2026-03-05",
                  "--dump", "log"]],
+        "tree": [["day-load", "--ini", os.path.join(out, "zn.ini"), "--date", "2026-03-05",
+                  "--tree", "SV"]],
         "packet": [["ufebs-packet", path], ["ufebs-parse", path]],
+        "payload": [["ufebs-parse", path]],
+        "mt": [["ufebs-mt", "template", path, "--sender", "TESTRUMMABC", "--date",
+                "2026-03-05"]],
     }[reader]
 
 
@@ -353,18 +464,20 @@ def main():
             shutil.rmtree(case, ignore_errors=True)
             out = os.path.join(case, "box", "out")
             os.makedirs(out)
-            bad = os.path.join(case, "in" + os.path.splitext(path)[1])
+            # A template's name is part of its content: the mutated one keeps it.
+            bad = os.path.join(case, os.path.basename(path) if reader == "mt" else
+                               "in" + os.path.splitext(path)[1])
             with open(bad, "wb") as f:
                 seed_bytes = open(path, "rb").read()
                 f.write(mutate_envelope(seed_bytes, rng) if reader == "envelope" else
                         mutate(seed_bytes, rng))
-            day = prepare_day(path, bad, out) if reader == "day" else None
+            day = prepare_day(path, bad, out) if reader in ("day", "tree") else None
             for args in commands(reader, bad, out, work):
                 rc, stdout, _ = run(tool, args, os.path.join(case, "box"))
                 if rc == "timeout":
                     # Once more: a run that hits the limit only because the machine is busy
                     # finishes the second time.
-                    if reader == "day":
+                    if reader in ("day", "tree"):
                         shutil.rmtree(out)
                         os.makedirs(out)
                         day = prepare_day(path, bad, out)
@@ -379,6 +492,10 @@ def main():
                     problem = "exit %s" % rc
                 elif rc == 0 and args[0] == "ufebs-packet" and packet_disagrees(stdout):
                     problem = "false success: " + packet_disagrees(stdout)
+                elif rc == 0 and reader == "payload" and payload_damaged(open(bad, "rb").read()):
+                    problem = "false success: " + payload_damaged(open(bad, "rb").read())
+                elif rc == 0 and reader == "mt" and mt_forged(stdout):
+                    problem = "false success: " + mt_forged(stdout)
                 elif day is not None and day_listing(out) != day:
                     problem = "changed the day folder"
                 elif set(os.listdir(case)) != {"box", os.path.basename(bad)} or \

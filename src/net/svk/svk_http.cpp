@@ -469,11 +469,15 @@ int cSVK::HandleReplyOn_Task_GetList_All(gHTTP_HeaderResponse& r) {
         // The list is read before the task goes, so that whoever waits for the task's end
         // finds it.
         GMESSAGELIST.XMLNS = "";
+        GMESSAGELIST.LDROPPED = 0;
         GMESSAGELIST.PQMESSAGEITEM.free();
         if (impl_->listTooLong)
             mTrace(1, "Список сообщений сервера слишком велик");
         else
             mXML_ParseList(impl_->listText, GMESSAGELIST);
+        if (GMESSAGELIST.LDROPPED)
+            mTrace(1, "Список сообщений: пропущено элементов MessageItem без InstanceID: " +
+                          std::to_string(GMESSAGELIST.LDROPPED));
         deleteCurrentTask();
         return 0;
     case 204:

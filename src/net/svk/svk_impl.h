@@ -28,16 +28,21 @@ struct cSVK::Impl {
     std::string listText;    // the body of a list reply, up to kMaxListBody
     bool versionTooLong = false, listTooLong = false;
     int64_t bodyFileBytes = 0;
-    // Nonces the test server gave out (the newest 256), each with the highest nonce count
-    // let in so far (an answer without a count uses its nonce up); the test server's
-    // connections run on workers of their own, so the list is reached under its lock, and
-    // so are the refused answers in a row and the time before which no further answer is
-    // looked at.
+    // Nonces the test server gave out, each with the peer it went to (address and port: one
+    // connection) and the highest nonce count let in so far (an answer without a count uses its
+    // nonce up). Each peer keeps its newest kNoncesPerPeer, so a peer that asks for challenge
+    // after challenge only ever pushes out its own; the whole list keeps the newest
+    // kNoncesKept. The test server's connections run on workers of their own, so the list is
+    // reached under its lock, and so are the refused answers in a row and the time before which
+    // no further answer is looked at.
     struct IssuedNonce {
         std::string nonce;
+        uint64_t peer = 0;
         uint32_t lastCount = 0;
         bool usedUp = false;
     };
+    static constexpr std::size_t kNoncesPerPeer = 16;
+    static constexpr std::size_t kNoncesKept = 16384;
     std::mutex nonceMutex;
     std::deque<IssuedNonce> issuedNonces;
     int authRefusals = 0;

@@ -57,6 +57,8 @@ TQ_RECORD(qMessageItem, TQ_FIELD(INSTANCEID).name("InstanceID"),
 struct gMessageList {
     cstring<31> XMLNS;
     Queue<qMessageItem> PQMESSAGEITEM;
+    // Items the list held without an InstanceID (nothing could fetch them): left out.
+    int32_t LDROPPED = 0;
 };
 
 struct gResponseInfo {

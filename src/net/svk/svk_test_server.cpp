@@ -490,10 +490,20 @@ int cSVK::mSVK_TCPServer_Challenge(gSVKTCPServer& c) {
         dateText(today(), "@d06.", true) + " " + dateText(clockNow(), "@t04", true);
     std::string nonce = hexReversed(stamp + ":Ruruduzo-Zovo:" + tail);
     {
+        const uint64_t peer = uint64_t(c.GREMOTEADDR.LIP) << 16 | c.GREMOTEADDR.SPORT;
         std::lock_guard lock(impl_->nonceMutex);
-        impl_->issuedNonces.push_back({nonce});
-        while (impl_->issuedNonces.size() > 256)
-            impl_->issuedNonces.pop_front();
+        auto& list = impl_->issuedNonces;
+        list.push_back({nonce, peer});
+        std::size_t mine = 0;
+        for (auto it = list.end(); it != list.begin();) {
+            --it;
+            if (it->peer == peer && ++mine > Impl::kNoncesPerPeer) {
+                list.erase(it);
+                break;
+            }
+        }
+        while (list.size() > Impl::kNoncesKept)
+            list.pop_front();
     }
     gHTTP_WWW_AUTH& w = c.GHTTP_HEADER.GHTTP_WWW_AUTH;
     w = gHTTP_WWW_AUTH{};
@@ -539,6 +549,13 @@ std::string cSVK::mSVK_TCPServer_Page(const gHTTP_Header& h, int& code) {
             for (const fs::Entry& f : files) {
                 if (f.info.attrib & fs::AttrDirectory)
                     continue;
+                // A name holding a byte XML forbids would make the whole list unreadable: such
+                // a file is left out of it, with a line in the trace.
+                if (std::any_of(f.name.begin(), f.name.end(),
+                                [](char ch) { return static_cast<unsigned char>(ch) < 0x20; })) {
+                    mTrace(1, "Файл с управляющими символами в имени не показан в списке");
+                    continue;
+                }
                 char hex[33];
                 cMD5().mMD5_Hex(f.name.data(), f.name.size(), hex);
                 body += "<MessageItem><InstanceID>" + std::string(hex) + "</InstanceID>";

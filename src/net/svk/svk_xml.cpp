@@ -43,7 +43,8 @@ int readMessageItem(const tqXML& q, std::size_t& index, qMessageItem& item) {
     });
 }
 
-int readMessageList(const tqXML& q, std::size_t& index, gMessageList& out) {
+// `dropped`: the items without an InstanceID, which nothing could fetch.
+int readMessageList(const tqXML& q, std::size_t& index, gMessageList& out, int& dropped) {
     return readElement(q, index, "MessageList", [&](tqXMLEntry c, std::size_t& i, int depth) {
         if (c.level() != depth + 1)
             return;
@@ -54,6 +55,8 @@ int readMessageList(const tqXML& q, std::size_t& index, gMessageList& out) {
             readMessageItem(q, i, item);
             if (!trimRight(item.INSTANCEID.view()).empty())
                 out.PQMESSAGEITEM.add(item);
+            else
+                ++dropped;
         }
     });
 }
@@ -102,8 +105,10 @@ int cSVK::mXML_ParseList(std::string_view text, gMessageList& out) {
         return -1;
     }
     std::size_t i = findElement(q, "MessageList");
-    int r = i ? readMessageList(q, i, out) : -1;
+    int dropped = 0;
+    int r = i ? readMessageList(q, i, out, dropped) : -1;
     xml.mFreeQueue(q);
+    out.LDROPPED = dropped;
     return r;
 }
 

@@ -3,6 +3,7 @@
 #include "common/tqxml.h"
 #include "platform/clock.h"
 #include "platform/text_trim.h"
+#include "ufebs/core/ed_identifiers.h"
 #include "ufebs/core/ed_registry.h"
 #include "ufebs/core/ufebs.h"
 
@@ -73,7 +74,32 @@ bool blank(std::string_view s) {
     return trim(s).empty();
 }
 
-// False when the text is not a value of the row's kind (edValueReads).
+// A value's text as XML reads it: in an attribute every raw line break or tab is one blank (a
+// CR LF pair one blank too), in an element a CR LF pair or a lone CR is one LF. What a character
+// reference stands for is decoded after this, so "&#13;&#10;" keeps both characters. The record,
+// the protection-code text built from it and any other XML reader then hold the same value.
+std::string_view xmlValue(std::string_view raw, bool attribute, std::string& work) {
+    if (raw.find_first_of(attribute ? "\r\n\t" : "\r") == std::string_view::npos)
+        return raw;
+    work.clear();
+    work.reserve(raw.size());
+    for (std::size_t i = 0; i < raw.size(); ++i) {
+        const char c = raw[i];
+        if (c == '\r') {
+            if (i + 1 < raw.size() && raw[i + 1] == '\n')
+                ++i;
+            work += attribute ? ' ' : '\n';
+        } else if (attribute && (c == '\n' || c == '\t')) {
+            work += ' ';
+        } else {
+            work += c;
+        }
+    }
+    return work;
+}
+
+// False when the text is not a value of the row's kind (edValueReads), when a text does not fit
+// its member whole, or when an identifier is not of its type (edIdentifierReads).
 bool readValue(cUFEBC& u, const EdField& f, void* rec, const tqXML& q, std::size_t pos) {
     const tqXMLEntry e = q[pos];
     // Any text is a text: only the other kinds are checked.
@@ -86,25 +112,41 @@ bool readValue(cUFEBC& u, const EdField& f, void* rec, const tqXML& q, std::size
     switch (f.kind) {
     case EdKind::Text:
     case EdKind::TextNum: {
-        const std::string_view raw = e.value();
+        std::string work;
+        const std::string_view raw = xmlValue(e.value(), q.kind(pos) == XmlKind::Attribute, work);
         const bool decode = !(f.flags & EDF_RAW) && raw.find('&') != std::string_view::npos;
         const bool strip =
             (f.flags & EDF_CRLF) && raw.find_first_of("\r\n") != std::string_view::npos;
-        if (!decode && !strip) {
-            setText(rec, f, raw); // most values: stored as they stand
-            break;
+        std::string v;
+        std::string_view value = raw;
+        if (decode || strip) {
+            v = decode ? cUFEBC::decodeEntities(raw) : std::string(raw);
+            // A line break written as a character reference ("&#13;&#10;") is one all the same.
+            if (f.flags & EDF_CRLF)
+                cUFEBC::mStripCRLF(v);
+            value = v;
         }
-        std::string v = decode ? cUFEBC::decodeEntities(raw) : std::string(raw);
-        // A line break written as a character reference ("&#13;&#10;") is one all the same.
-        if (f.flags & EDF_CRLF)
-            cUFEBC::mStripCRLF(v);
-        setText(rec, f, v);
+        // A row without a member is read by its type's own code (a payload decoded apart).
+        if (f.cap == 0)
+            break;
+        // An attribute longer than its member would be kept cut: another value than the
+        // message's. A longer element text is a description whose head the record keeps for the
+        // lists; the types that show it keep it whole besides.
+        const bool attribute = q.kind(pos) == XmlKind::Attribute;
+        if ((attribute && value.size() > f.cap - 1 && !(f.flags & EDF_NOWRITE)) ||
+            !edIdentifierReads(f.xml, value))
+            return false;
+        setText(rec, f, value);
         break;
     }
     case EdKind::Whole:
+        if (!edIdentifierReads(f.xml, trim(e.value(), " \t\r\n")))
+            return false;
         i32(rec, f.offset) = edParseWhole(e.DATA());
         break;
     case EdKind::Byte: {
+        if (!edIdentifierReads(f.xml, trim(e.value(), " \t\r\n")))
+            return false;
         const int32_t v = edParseWhole(e.DATA());
         // Kept as it stands when it fits; an out-of-range value must not wrap into a valid one.
         *reinterpret_cast<uint8_t*>(at(rec, f.offset)) = static_cast<uint8_t>(v < 0     ? 255
@@ -182,7 +224,8 @@ bool edValueReads(EdKind kind, std::string_view text) {
     switch (kind) {
     case EdKind::Whole:
     case EdKind::TextNum:
-        return wholeIn(s, INT32_MIN, INT32_MAX);
+        // No number of a message is negative: a sign there is damage, not a value.
+        return wholeIn(s, 0, INT32_MAX);
     case EdKind::Byte:
         return wholeIn(s, 0, 255);
     case EdKind::Amount:
@@ -324,6 +367,9 @@ int readRecord(cUFEBC& u, const EdTable& t, void* rec, tqXML& q, std::size_t& po
     const bool unique = t.uniqueNamesOf == F;
     std::size_t next = 0;
     uint64_t blocksRead = 0; // the rows (below 64) whose block was read into this record
+    // The rows that took an item: a row that holds one value met a second time would keep one
+    // of two values, and which one is a guess (the protection code may cover the other).
+    std::vector<bool> taken(F, false);
     for (;;) {
         ++pos;
         if (!q.has(pos))
@@ -352,6 +398,22 @@ int readRecord(cUFEBC& u, const EdTable& t, void* rec, tqXML& q, std::size_t& po
             hit = true;
             if (unique)
                 next = i + 1 < F ? i + 1 : 0;
+            // Namespace declarations share their entry name ("xmlns", "xmlns:dsig"): they are
+            // no repeated value; nor are the embedded messages a hook takes one by one.
+            const bool repeats = f.kind == EdKind::List || f.kind == EdKind::Xmlns ||
+                                 nm == "xmlns" || (f.kind == EdKind::Any && f.after);
+            if (!repeats) {
+                if (taken[i]) {
+                    damaged = true;
+                    u.mXML_Log(1, "Обработка " + std::string(N) + ". Повторяется \"" +
+                                      std::string(nm) + "\": сообщение неоднозначно");
+                    if (f.kind == EdKind::Block || f.kind == EdKind::SigValue ||
+                        f.kind == EdKind::Any || f.kind == EdKind::SigText)
+                        pos = q.subtreeEnd(pos);
+                    break;
+                }
+                taken[i] = true;
+            }
             if (f.kind == EdKind::Block) {
                 // A block met for the first time in a record made cleared is clear still.
                 const bool fresh = cleared && i < 64 && !((blocksRead >> i) & 1u);
@@ -387,8 +449,7 @@ int readRecord(cUFEBC& u, const EdTable& t, void* rec, tqXML& q, std::size_t& po
             } else if (!readValue(u, f, rec, q, pos)) {
                 damaged = true;
                 u.mXML_Log(1, "Обработка " + std::string(N) + ". Неверное значение \"" +
-                                  std::string(nm) + "\": \"" +
-                                  std::string(q[pos].value().substr(0, 64)) + "\"");
+                                  std::string(nm) + "\": \"" + edShownValue(q[pos].value()) + "\"");
             }
             if (f.after)
                 f.after(u, rec);
@@ -424,6 +485,80 @@ const EdField* edFieldAt(const EdTable& t, const void* rec, std::string_view pat
     return nullptr;
 }
 
+namespace {
+
+// Bytes XML never carries, raw or as a reference: no message may hold them.
+bool hasForbiddenControl(std::string_view s) {
+    return std::any_of(s.begin(), s.end(), [](char c) {
+        const auto b = static_cast<unsigned char>(c);
+        return b < 0x20 && b != '\t' && b != '\r' && b != '\n';
+    });
+}
+
+// Whether a text is a value the row may hold: it fits whole, carries nothing XML forbids and,
+// for an identifier, is of its type.
+bool textFits(const EdField& f, std::string_view text) {
+    return f.cap != 0 && text.size() <= f.cap - 1 && !hasForbiddenControl(text) &&
+           edIdentifierReads(f.xml, text);
+}
+
+// Whether a stored number is one the row may hold (what the reader would take back).
+bool wholeFits(const EdField& f, int64_t v) {
+    return v >= 0 && edIdentifierReads(f.xml, v == 0 ? std::string_view() : std::to_string(v));
+}
+
+constexpr int64_t kMaxKopecks = 999999999999999999LL; // 18 digits
+
+std::string badValueIn(const EdTable& t, const void* rec, const std::string& prefix) {
+    for (const EdField& f : t.fields) {
+        if (f.flags & (EDF_NOREAD | EDF_NOWRITE))
+            continue;
+        const std::string path = prefix + f.xml;
+        switch (f.kind) {
+        case EdKind::Text:
+        case EdKind::TextNum:
+            if (!textFits(f, edText(rec, f)) ||
+                (f.kind == EdKind::TextNum && !edValueReads(f.kind, edText(rec, f))))
+                return path;
+            break;
+        case EdKind::Whole:
+            if (!wholeFits(f, i32(rec, f.offset)))
+                return path;
+            break;
+        case EdKind::Date:
+        case EdKind::Time:
+            if (i32(rec, f.offset) < 0)
+                return path;
+            break;
+        case EdKind::Amount:
+            if (sum(rec, f.offset).v < 0 || sum(rec, f.offset).v > kMaxKopecks)
+                return path;
+            break;
+        case EdKind::Block:
+            if (std::string p = badValueIn(*f.nested, at(rec, f.offset), path + "/"); !p.empty())
+                return p;
+            break;
+        case EdKind::List: {
+            const void* vec = at(rec, f.offset);
+            for (std::size_t i = 0; i < f.list->count(vec); ++i)
+                if (std::string p = badValueIn(*f.nested, f.list->at(vec, i), path + "/");
+                    !p.empty())
+                    return p;
+            break;
+        }
+        default:
+            break;
+        }
+    }
+    return {};
+}
+
+} // namespace
+
+std::string edBadValue(const EdTable& t, const void* rec) {
+    return badValueIn(t, rec, {});
+}
+
 bool edSetValue(const EdTable& t, void* rec, std::string_view path, std::string_view text) {
     const void* base = nullptr;
     const EdField* f = edFieldAt(t, rec, path, &base);
@@ -431,21 +566,41 @@ bool edSetValue(const EdTable& t, void* rec, std::string_view path, std::string_
         return false;
     // The path walked the caller's own (mutable) record.
     void* r = const_cast<void*>(base);
+    // A value is taken only as a reader would take it from a message: a creation never holds
+    // what no message may carry.
     switch (f->kind) {
     case EdKind::Text:
     case EdKind::TextNum:
     case EdKind::Xmlns:
-        if (f->cap == 0)
+        // A text the program derives for its own windows is cut to its member as ever.
+        if (f->flags & EDF_NOREAD) {
+            if (f->cap == 0)
+                return false;
+            setText(r, *f, text);
+            return true;
+        }
+        if (!textFits(*f, text) || (f->kind == EdKind::TextNum && !edValueReads(f->kind, text)))
             return false;
         setText(r, *f, text);
         return true;
-    case EdKind::Whole:
+    case EdKind::Whole: {
+        const std::string_view s = trim(text, " ");
+        if (!edValueReads(EdKind::Whole, s) || !edIdentifierReads(f->xml, s == "0" ? "" : s))
+            return false;
+        i32(r, f->offset) = edParseWhole(s);
+        return true;
+    }
     case EdKind::Date:
     case EdKind::Time:
+        // Day numbers and clock readings, as whole numbers.
+        if (!edValueReads(EdKind::Whole, trim(text, " ")))
+            return false;
         i32(r, f->offset) = edParseWhole(text);
         return true;
     case EdKind::Amount:
-        sum(r, f->offset).v = std::strtoll(std::string(text).c_str(), nullptr, 10);
+        if (!edValueReads(EdKind::Amount, text))
+            return false;
+        sum(r, f->offset).v = kopecks(text);
         return true;
     case EdKind::Decimal:
         return sum(r, f->offset).setText(text);

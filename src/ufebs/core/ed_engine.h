@@ -63,9 +63,15 @@ std::string edValueText(const EdTable& t, const void* rec, std::string_view path
 // record that holds it; null when the table has no such member.
 const EdField* edFieldAt(const EdTable& t, const void* rec, std::string_view path,
                          const void** base);
-// Sets a member by the same path: texts cut to their member, whole numbers, dates and times
-// from their digits, amounts in kopecks. False when the table has no such member of those kinds.
+// Sets a member by the same path: texts, whole numbers, dates and times from their digits,
+// amounts in kopecks. False when the table has no such member of those kinds, and false when the
+// value does not read as the reader would take it from a message (a text that does not fit or
+// is not of its identifier type, a negative or too long number or amount): the member then keeps
+// what it held.
 bool edSetValue(const EdTable& t, void* rec, std::string_view path, std::string_view text);
+// The first value of a record that no message may carry, as its path of element names
+// ("InitialED/EDNo"); "" when every value may go. A creation checks it before writing.
+std::string edBadValue(const EdTable& t, const void* rec);
 // The same on a message of a registered type; false when it holds none.
 bool edSetValue(const EdAny& a, std::string_view path, std::string_view text);
 // Sets the reference block `block` (EDNO, EDDATE, EDAUTHOR) of a message.

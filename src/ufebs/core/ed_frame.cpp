@@ -129,6 +129,18 @@ gSigValue* edSigValue(const EdType& t, void* rec) {
 }
 
 int edWriteZK(cUFEBC& u, const EdType& t, void* rec, std::string& out, int level) {
+    // What no message may carry never leaves: a reader would refuse it, and a code over it would
+    // protect another value than the one shown.
+    if (t.table) {
+        if (const std::string bad = edBadValue(*t.table, rec); !bad.empty()) {
+            const std::string text =
+                t.name + ": неверное значение поля " + bad + ": сообщение не создано";
+            u.mTrace(text, 1);
+            message("Внимание!", text, Icon::Warning);
+            out.clear();
+            return 0;
+        }
+    }
     gSigValue* sig = edSigValue(t, rec);
     if (sig && sig->SZDATA.empty() && u.mGetProfileVZ() == 3) {
         const int made = t.createZK ? t.createZK(u, rec) : 0;

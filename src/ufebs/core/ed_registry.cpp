@@ -47,6 +47,9 @@ struct EdRecord::State {
     uint32_t size = 0;
     uint32_t held = 0; // bytes in `bytes`
     std::shared_ptr<void> (*make)() = nullptr;
+    // What the packed bytes hold beyond themselves (a compact text's heap) is let go through a
+    // whole record made of them.
+    ~State();
 };
 
 namespace {
@@ -116,6 +119,35 @@ const unsigned char* getNumber(const unsigned char* i, std::size_t& v) {
 }
 } // namespace
 
+namespace {
+
+// A cleared record of the packed one's type with its words laid back in: it owns what they point
+// to from now on.
+std::shared_ptr<void> unpacked(const unsigned char* in, std::size_t held, std::size_t size,
+                               std::shared_ptr<void> (*make)()) {
+    std::shared_ptr<void> w = make();
+    auto* out = static_cast<unsigned char*>(w.get());
+    std::memset(out, 0, size);
+    const unsigned char* const end = in + held;
+    std::size_t at = 0;
+    while (in < end) {
+        std::size_t zeros, len;
+        in = getNumber(getNumber(in, zeros), len);
+        at += zeros;
+        std::memcpy(out + at, in, len);
+        in += len;
+        at += len;
+    }
+    return w;
+}
+
+} // namespace
+
+EdRecord::State::~State() {
+    if (bytes && make)
+        (void)unpacked(bytes.get(), held, size, make);
+}
+
 EdRecord::EdRecord(std::shared_ptr<void> whole) {
     if (!whole)
         return;
@@ -133,20 +165,7 @@ void* EdRecord::get() const {
     if (void* p = s_->ready.load(std::memory_order_relaxed))
         return p;
     State& st = *s_;
-    std::shared_ptr<void> w = st.make();
-    auto* out = static_cast<unsigned char*>(w.get());
-    std::memset(out, 0, st.size);
-    const unsigned char* in = st.bytes.get();
-    const unsigned char* const end = in + st.held;
-    std::size_t at = 0;
-    while (in < end) {
-        std::size_t zeros, len;
-        in = getNumber(getNumber(in, zeros), len);
-        at += zeros;
-        std::memcpy(out + at, in, len);
-        in += len;
-        at += len;
-    }
+    std::shared_ptr<void> w = unpacked(st.bytes.get(), st.held, st.size, st.make);
     st.bytes.reset();
     st.held = 0;
     st.whole = std::move(w);
@@ -183,6 +202,9 @@ void EdRecord::pack(std::size_t size, std::shared_ptr<void> (*make)()) {
         last = to;
     }
     st.ready.store(nullptr, std::memory_order_relaxed);
+    // The packed bytes own what the record's pointers hold now: the record let go of it (zero
+    // bytes are its empty state) before it goes.
+    std::memset(st.whole.get(), 0, size);
     st.bytes = std::move(bytes);
     st.held = static_cast<uint32_t>(total);
     st.size = static_cast<uint32_t>(size);
@@ -342,8 +364,14 @@ EdAny EdRegistry::make(std::string_view name) const {
 int EdRegistry::read(cUFEBC& u, EdAny& a, tqXML& q, std::size_t& pos, int32_t fileId) const {
     if (!a || !a.type->read)
         return UFEBS_NOT_AVAILABLE;
+    const std::size_t said = u.PQXMLERROR ? u.PQXMLERROR->records() : 0;
     const int r = a.type->read(u, a.rec.get(), q, pos, fileId);
     a.damaged = r == kEdBadValue;
+    // The day's log names what refused the message, not only the reader's own list.
+    if (a.damaged && u.PQXMLERROR)
+        for (std::size_t i = said + 1; i <= u.PQXMLERROR->records(); ++i)
+            if ((*u.PQXMLERROR)[i].ERROR != 0)
+                u.mTrace((*u.PQXMLERROR)[i].SZDESC.view(), 1);
     return r;
 }
 

@@ -247,7 +247,7 @@ struct EdType {
     // Named by the day load but not in this build yet (no slots): a registration of the type
     // replaces it.
     bool pending = false;
-    // The record is plain bytes (no list or other owned member): a kept copy may be packed.
+    // The record may be packed (EdRelocatable): a kept copy is.
     bool packable = false;
     // How a packet kind treats the type (EdCarry::No when it does not carry it).
     EdCarry carriage(std::string_view packet, const cUFEBC& u) const;
@@ -271,8 +271,8 @@ struct EdDescription {
     std::shared_ptr<const ZkSpec> zkSpec;
 };
 
-// The record of a message, shared by every copy of the handle. A record of a plain type (no
-// list or other owned member) may be packed where it is kept long, as the day keeps its
+// The record of a message, shared by every copy of the handle. A record of a relocatable type
+// (EdRelocatable) may be packed where it is kept long, as the day keeps its
 // payments: what stays is its non-zero 8-byte words and a map of where they stand, a few hundred
 // bytes for a mostly empty record of several kilobytes. The first get() lays the words back into
 // a cleared record of the type, and the record stays whole from then on; every copy sees the
@@ -379,6 +379,14 @@ const EdType* edTypeFor(const cUFEBC& u, std::string_view element, std::string_v
 template <class T> class EdDayListOf;
 template <class T> EdType edTypeOf(std::string name, int number, const EdTable& table);
 
+// Whether a record may be packed (EdRecord::pack): its bytes say all it holds, or what it holds
+// beyond them hangs on pointers that its own bytes carry and that zero bytes leave empty (the
+// compact texts, a code's text among them). A plain record is; a record type that holds compact
+// texts and nothing else that owns says so with a specialisation.
+template <class T>
+struct EdRelocatable
+    : std::bool_constant<std::is_trivially_copyable_v<T> && std::is_trivially_destructible_v<T>> {};
+
 // ---- Key of a record of a registered type -------------------------------------------------
 int32_t edNo(const EdType& t, const void* rec);
 int32_t edDate(const EdType& t, const void* rec);
@@ -433,7 +441,7 @@ template <class T> EdType edTypeOf(std::string name, int number, const EdTable& 
     t.number = number;
     t.table = &table;
     t.make = []() -> std::shared_ptr<void> { return std::make_shared<T>(); };
-    t.packable = std::is_trivially_copyable_v<T> && std::is_trivially_destructible_v<T>;
+    t.packable = EdRelocatable<T>::value;
     t.makeDayList = [](const EdType& ty) -> std::unique_ptr<EdDayList> {
         return std::make_unique<EdDayListOf<T>>(ty);
     };

@@ -3,6 +3,7 @@
 // show them. Each table is built once, on first use.
 #pragma once
 
+#include "platform/compact_text.h"
 #include "platform/decimal.h"
 #include "platform/fixed_text.h"
 #include "platform/shared_text.h"
@@ -77,9 +78,11 @@ struct gEDRef {
 // certificate.
 inline constexpr std::size_t kSigValueText = 8192;
 
+// The code's text takes room only when there is one: most messages of a day come without a
+// code or with one of a few hundred bytes, and a day holds tens of thousands of them.
 struct gSigValue {
     cstring<128> XMLNS;
-    cstring<kSigValueText> SZDATA;
+    ctext<kSigValueText> SZDATA;
 };
 struct gSettleNotLater {
     int32_t SETTLEMENTTIME = 0;

@@ -25,15 +25,32 @@ bool empty(std::string_view v) {
 }
 
 // Every listed character is escaped as it stands: a value holding "&lt;" comes back as
-// "&lt;", never as "<". Appends to `out`.
+// "&lt;", never as "<". A tab or line break of an attribute and a carriage return of a text go as
+// character references: written raw, a reader's XML parser would make them blanks and line
+// feeds, and the value read (and the protection code over it) would be another. Appends to `out`.
 void escapeInto(std::string& out, std::string_view v, bool attr) {
     std::size_t clean = 0;
     while (clean < v.size() && v[clean] != '&' && v[clean] != '<' && v[clean] != '>' &&
-           v[clean] != '"')
+           v[clean] != '"' && v[clean] != '\r' && v[clean] != '\n' && v[clean] != '\t')
         ++clean;
     out.append(v.data(), clean);
     for (char c : v.substr(clean)) {
         switch (c) {
+        case '\r':
+            out += "&#13;";
+            break;
+        case '\n':
+            if (attr)
+                out += "&#10;";
+            else
+                out += c;
+            break;
+        case '\t':
+            if (attr)
+                out += "&#9;";
+            else
+                out += c;
+            break;
         case '&':
             out += "&amp;";
             break;

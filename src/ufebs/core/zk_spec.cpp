@@ -7,6 +7,7 @@
 #include "ufebs/core/ed_registry.h"
 #include "ufebs/core/ufebs.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstring>
 
@@ -25,6 +26,9 @@ struct ValRef {
     std::size_t cap = 0;
     const EdListOps* list = nullptr;
     bool elem = false; // tested as element text (line breaks count), else as an attribute
+    // A text the readers keep on one line (EDF_CRLF): every line break of it is a blank, as a
+    // reader of the message stores it.
+    bool oneLine = false;
 };
 
 const char* at(const void* rec, std::size_t off) {
@@ -66,11 +70,10 @@ bool isText(EdKind k) {
     return k == EdKind::Text || k == EdKind::TextNum || k == EdKind::Xmlns;
 }
 
-// Whether a text holds more than what the receiver's parser leaves blank: in an attribute line
-// breaks and tabs become blanks; in element text they stay.
-bool textSet(std::string_view s, bool elem) {
-    return s.find_first_not_of(elem ? std::string_view(" ") : std::string_view(" \t\r\n")) !=
-           std::string_view::npos;
+// Whether a text holds more than blanks (a tab or a line break is a character of its own: the
+// writers send them as references, and a reader gets them back).
+bool textSet(std::string_view s, bool /*elem*/) {
+    return s.find_first_not_of(' ') != std::string_view::npos;
 }
 
 bool valueSet(const void* rec, const ValRef& v) {
@@ -113,25 +116,6 @@ void appendEscaped(std::string& out, std::string_view s, bool attr, bool utf8) {
         else
             out += ch;
     }
-}
-
-// The value as an XML parser gives it back from the message: in an attribute CR LF, CR, LF and
-// TAB each become one blank (then trailing blanks go); in element text CR LF and CR become LF.
-void normalise(std::string_view s, bool attr, std::string& out) {
-    out.clear();
-    for (std::size_t i = 0; i < s.size(); ++i) {
-        char c = s[i];
-        if (c == '\r') {
-            if (i + 1 < s.size() && s[i + 1] == '\n')
-                ++i;
-            c = attr ? ' ' : '\n';
-        } else if (attr && (c == '\n' || c == '\t')) {
-            c = ' ';
-        }
-        out += c;
-    }
-    if (attr)
-        out.resize(trimRight(out).size());
 }
 
 bool plain(std::string_view s) {
@@ -210,6 +194,7 @@ struct Binder {
         v.cap = f->cap;
         v.list = f->list;
         v.elem = elem;
+        v.oneLine = (f->flags & EDF_CRLF) != 0;
         return true;
     }
 
@@ -353,22 +338,21 @@ struct Builder {
         const bool always = op.always || force;
         if (op.form == ZkForm::Text) {
             std::string_view s = textOf(rec, op.v);
+            // A text one-line for every reader: each line break a blank, as a reader stores it.
+            if (op.v.oneLine && !plain(s)) {
+                work.assign(s);
+                for (char& c : work)
+                    if (c == '\r' || c == '\n')
+                        c = ' ';
+                s = work;
+            }
             if (attr) {
-                if (plain(s)) {
-                    s = trimRight(s);
-                } else {
-                    normalise(s, true, work);
-                    s = work;
-                }
+                s = trimRight(s);
                 if (s.empty() && !always)
                     return false;
             } else {
                 if (!textSet(s, true) && !always)
                     return false;
-                if (!plain(s)) {
-                    normalise(s, false, work);
-                    s = work;
-                }
             }
             out += op.open;
             appendEscaped(out, s, attr, op.utf8);

@@ -10,10 +10,11 @@
 // The text is one line of XML: elements carry the prefix "n1", the root declares the
 // namespace, attributes are written as name="value". Values are the record's plain texts:
 // attribute values lose their trailing blanks and have & < " escaped, element texts have
-// & < > escaped; values marked UTF-8 are converted from CP1251. Line breaks and tabs in the
-// values are normalised as an XML parser normalises them in the message we send (in attributes
-// each becomes a blank, in element text CR LF and a lone CR become LF), so the receiver derives
-// the same text from the XML. Nothing is ever cut.
+// & < > escaped; values marked UTF-8 are converted from CP1251. A value is the record's as it
+// stands: a tab or line break in it is a character of the text, which the writers send as a
+// character reference so that a reader gets it back; a text the readers keep on one line
+// (Purpose, EDF_CRLF) has each carriage return and line feed as a blank, as every reader of the
+// message stores it. Nothing is ever cut.
 #pragma once
 
 #include "ufebs/core/ed_table.h"

@@ -2,6 +2,7 @@
 
 #include "common/tcio.h"
 #include "platform/clock.h"
+#include "platform/codepage.h"
 #include "platform/fs.h"
 #include "platform/picture.h"
 #include "platform/text_trim.h"
@@ -9,6 +10,7 @@
 #include "platform/window_binding.h"
 #include "ufebs/core/ed_engine.h"
 #include "ufebs/core/ed_frame.h"
+#include "ufebs/core/ed_identifiers.h"
 #include "ufebs/core/ufebs.h"
 #include "ufebs/core/ufebs_hooks.h"
 #include "ufebs/financial/fin_swift_windows.h"
@@ -366,6 +368,13 @@ int Ed503Composition::readTemplate(const MtTemplateFile& f, std::string& type, s
     text.resize(strnlen(text.data(), text.size()));
     if (!splitTemplateName(f.name, type, bic, uis))
         type = bic = uis = std::string();
+    // The name's parts go into the MT's application header and the envelope: each must be of its
+    // form, so that no byte of a name can end a block or open another.
+    if (!templateNameReads(type, bic, uis)) {
+        message("", "Шаблон " + edShownValue(f.name) +
+                        ": имя файла не вида MTnnn_SWIFTBIC_УИС.txt, шаблон не взят");
+        return -1;
+    }
     int32_t date = 0;
     int64_t kopecks = 100000000;
     if (text.compare(0, 3, "!~!") == 0) {
@@ -377,7 +386,37 @@ int Ed503Composition::readTemplate(const MtTemplateFile& f, std::string& type, s
                 return 0;
     }
     body = fillPlaceholders(text, date, kopecks);
+    // The text block holds the body: a brace in it could close the block and carry blocks of
+    // its own (a forged trailer), and the SWIFT character set has none.
+    if (body.find_first_of("{}") != std::string::npos) {
+        message("", "Шаблон " + edShownValue(f.name) +
+                        ": в тексте сообщения есть знаки { или }, шаблон не взят");
+        return -1;
+    }
+    // The cap holds for the message as it goes, after the placeholders were filled.
+    const std::size_t size = mtText(type, sessionText(0), "{3:}", body, "{5:}").size();
+    if (size > kMtTextMax) {
+        message("", "Сообщение по шаблону " + edShownValue(f.name) + " больше " +
+                        std::to_string(kMtTextMax) + " байт: сообщение не помещается в ED503");
+        return -1;
+    }
     return 1;
+}
+
+bool Ed503Composition::templateNameReads(std::string_view type, std::string_view bic,
+                                         std::string_view uis) {
+    const auto digits = [](std::string_view s) {
+        return !s.empty() &&
+               std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
+    if (type.size() != 5 || type.substr(0, 2) != "MT" || !digits(type.substr(2)))
+        return false;
+    if (bic.empty() || !edIdentifierReads("SWIFTBIC", bic))
+        return false;
+    // The third part is the UIS and the file's extension.
+    const std::size_t dot = uis.find('.');
+    const std::string_view ext = dot == std::string_view::npos ? "" : uis.substr(dot);
+    return dot == 10 && digits(uis.substr(0, 10)) && equalNoCase1251(ext, ".txt");
 }
 
 void Ed503Composition::applyTemplate(std::string_view type, std::string_view bic,

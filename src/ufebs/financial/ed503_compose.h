@@ -96,12 +96,17 @@ public:
     // of the name); false when it has fewer than three parts.
     static bool splitTemplateName(std::string_view name, std::string& type, std::string& bic,
                                   std::string& uis);
+    // Whether a template file name's parts are an MT type ("MT" and three digits), a SWIFT BIC
+    // and a UIS of ten digits followed by ".txt".
+    static bool templateNameReads(std::string_view type, std::string_view bic,
+                                  std::string_view uis);
     // Placeholders "~SUM~" and "~...Y4/Y2/M2/D2...~" filled with the amount (kopecks) and date.
     static std::string fillPlaceholders(std::string_view body, int32_t date, int64_t kopecks);
     // Reads a template and makes its body: "!~!" asks the form (through the windows; no window
     // takes the defaults: the loaded day and 1,000,000.00), otherwise the amount 1,000,000.00
     // and no date fill the placeholders. 1 made; 0 the form was cancelled; -1 the file does not
-    // read or is larger than kMtTextMax (said to the operator).
+    // read, its name is not of the template form, its body holds a brace, or the message made of
+    // it is larger than kMtTextMax (said to the operator).
     int readTemplate(const MtTemplateFile& f, std::string& type, std::string& bic, std::string& uis,
                      std::string& body);
     // The template action's steps after the pick: receiver, list replaced by the new record.

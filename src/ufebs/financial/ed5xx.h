@@ -59,8 +59,10 @@ public:
     // or -1 when it cannot be written (the old file stays).
     int mSaveListCA(const Queue<tqListCA>& q);
     // Adds a counterparty or replaces the one with the key (type, UIS, SWIFT BIC), saves and
-    // reloads: 0; -1 refused ("Этот банк не дал вам право слать себе ED503") or not saved (said
-    // to the operator; the list and its file stay as they were).
+    // reloads: 0; -1 refused ("Этот банк не дал вам право слать себе ED503"; a type other than
+    // ED501/ED503, a UIS that is not ten digits, a SWIFT BIC or an MT list not of their form),
+    // or not saved (said to the operator; the list and its file stay as they were). TABs and
+    // line breaks of the name are stored as blanks.
     int mAddListCA(Queue<tqListCA>& q, std::string_view type, std::string_view mtList,
                    std::string_view name, std::string_view swiftBic, std::string_view uis);
     // "Выбор Банка-корреспондента": 1 with the chosen row's UIS, SWIFT BIC, name and MT list in

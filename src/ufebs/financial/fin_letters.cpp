@@ -3,6 +3,7 @@
 // the answer linking, the windows of the reports by the message frame, and the import hook.
 #include "common/tcio.h"
 #include "common/tqxml.h"
+#include "platform/base64.h"
 #include "platform/clock.h"
 #include "platform/ui_port.h"
 #include "ufebs/core/ed_engine.h"
@@ -208,18 +209,26 @@ void documentLineEnds(std::string& b) {
     (void)WorkplaceTools::mIsTextBuff(b);
 }
 
-// Decodes one of the two elements into its bytes and its companion text.
-void decodeInto(cUFEBC& u, std::string_view value, std::string& bytes, char* head,
-                std::size_t headCap, bool document) {
+// Decodes one of the two elements into its bytes and its companion text. False (and an error
+// line naming the element) when its Base64 is damaged or cut: nothing of it is kept, as a part
+// of a letter would be shown or forwarded as if whole.
+bool decodeInto(cUFEBC& u, std::string_view name, std::string_view value, std::string& bytes,
+                char* head, std::size_t headCap, bool document) {
     bytes.clear();
     copyCut(head, headCap, "");
     if (value.empty())
-        return;
-    u.mBase64Decode(value, bytes);
+        return true;
+    if (!wholeBase64(value) || u.mBase64Decode(value, bytes) <= 0) {
+        bytes.clear();
+        u.mXML_Log(1, "Обработка ED501. Неверное значение \"" + std::string(name) +
+                          "\": текст Base64 поврежден или оборван");
+        return false;
+    }
     if (document)
         documentLineEnds(bytes);
     if (!bytes.empty())
         copyCut(head, headCap, std::string_view(bytes).substr(0, 254));
+    return true;
 }
 
 int readED501(cUFEBC& u, void* rec, tqXML& q, std::size_t& pos, int32_t fileId) {
@@ -233,18 +242,21 @@ int readED501(cUFEBC& u, void* rec, tqXML& q, std::size_t& pos, int32_t fileId) 
     gED501& g = as<gED501>(rec);
     g.GREPLY = {};
     const int L = q.level(start);
+    bool whole = true;
     for (std::size_t p = start + 1; p <= pos && q.has(p); ++p) {
         if (q.level(p) != L + 1 || q.kind(p) != XmlKind::Element)
             continue;
         const std::string_view n = q.name(p);
         if (n == "ProprietoryDocument")
-            decodeInto(u, q[p].value(), g.PROPRIETORYDOCUMENT, g.SZPROPRIETORYDOCUMENT.data(),
-                       g.SZPROPRIETORYDOCUMENT.capacity, true);
+            whole &=
+                decodeInto(u, n, q[p].value(), g.PROPRIETORYDOCUMENT,
+                           g.SZPROPRIETORYDOCUMENT.data(), g.SZPROPRIETORYDOCUMENT.capacity, true);
         else if (n == "ProprietoryAttachment")
-            decodeInto(u, q[p].value(), g.PROPRIETORYATTACHMENT, g.SZPROPRIETORYATTACHMENT.data(),
-                       g.SZPROPRIETORYATTACHMENT.capacity, false);
+            whole &= decodeInto(u, n, q[p].value(), g.PROPRIETORYATTACHMENT,
+                                g.SZPROPRIETORYATTACHMENT.data(),
+                                g.SZPROPRIETORYATTACHMENT.capacity, false);
     }
-    return r;
+    return whole ? r : kEdBadValue;
 }
 
 // A value of a record of a type another library registers, by its member path ("" none).

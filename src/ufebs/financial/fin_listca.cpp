@@ -5,6 +5,7 @@
 #include "platform/fs.h"
 #include "platform/text_trim.h"
 #include "platform/ui_port.h"
+#include "ufebs/core/ed_identifiers.h"
 #include "ufebs/core/ufebs.h"
 #include "ufebs/financial/fin_windows.h"
 
@@ -36,14 +37,46 @@ bool sameKey(const tqListCA& a, std::string_view type, std::string_view uis,
     return a.SZEDTYPE.view() == type && a.SZUIS.view() == uis && a.SZSWIFTBIC.view() == swift;
 }
 
+// A field as the file may hold it: its separators (TAB, CR, LF) would end the field or the line
+// early and let the rest read as fields or rows of their own, so each is a blank here.
+std::string fieldText(std::string_view f) {
+    std::string v(rtrim(f));
+    for (char& c : v)
+        if (c == '\t' || c == '\r' || c == '\n')
+            c = ' ';
+    return v;
+}
+
 // One line: the five fields without trailing blanks, each followed by a TAB, then CR LF.
 void putLine(std::string& out, const tqListCA& r) {
     for (std::string_view f : {r.SZEDTYPE.view(), r.SZUIS.view(), r.SZSWIFTBIC.view(),
                                r.SZNAME.view(), r.SZEDLIST.view()}) {
-        out += rtrim(f);
+        out += fieldText(f);
         out += '\t';
     }
     out += "\r\n";
+}
+
+// The list of MT types ("MT103,MT202,"): capitals and digits, commas and blanks between.
+bool mtListReads(std::string_view s) {
+    return std::all_of(s.begin(), s.end(), [](char c) {
+        return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || c == ',' || c == ' ';
+    });
+}
+
+// Why an entry may not be stored ("" when it may): every identifier is of its type before it
+// goes into the file.
+std::string listCAProblem(std::string_view type, std::string_view mtList, std::string_view swiftBic,
+                          std::string_view uis) {
+    if (type != "ED501" && type != "ED503")
+        return "Неверный тип сообщения: " + edShownValue(type);
+    if (uis.empty() || !edIdentifierReads("UIS", uis))
+        return "Неверный УИС: " + edShownValue(uis);
+    if (!edIdentifierReads("SWIFTBIC", swiftBic))
+        return "Неверный SWIFT BIC: " + edShownValue(swiftBic);
+    if (!mtListReads(mtList))
+        return "Неверный список типов MT: " + edShownValue(mtList);
+    return {};
 }
 
 } // namespace
@@ -122,13 +155,17 @@ int cED5xx::mAddListCA(Queue<tqListCA>& q, std::string_view type, std::string_vi
         message("", "Этот банк не дал вам право слать себе ED503", Icon::None, BtnOk, BtnOk);
         return -1;
     }
+    if (const std::string problem = listCAProblem(type, mtList, swiftBic, uis); !problem.empty()) {
+        message("", "Банк не добавлен в список банков-корреспондентов:|" + problem, Icon::Error);
+        return -1;
+    }
     mLoadListCA(q, 0);
     const std::vector<tqListCA> before = q.items();
     tqListCA r;
     r.SZEDTYPE = type;
     r.SZUIS = uis;
     r.SZSWIFTBIC = swiftBic;
-    r.SZNAME = name;
+    r.SZNAME = fieldText(name);
     r.SZEDLIST = mtList;
     auto& items = q.items();
     auto it = std::find_if(items.begin(), items.end(), [&](const tqListCA& x) {

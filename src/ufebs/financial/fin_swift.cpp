@@ -493,8 +493,9 @@ void registerFinancialSwift() {
                                      int32_t fileId) {
             const std::size_t root = pos;
             const int r = read(u, rec, q, pos, fileId);
-            if (r == 0 || r == kEdBadValue)
-                finReadSWIFTDocuments(u, swiftAs<gED503>(rec), q, root);
+            if ((r == 0 || r == kEdBadValue) &&
+                !finReadSWIFTDocuments(u, swiftAs<gED503>(rec), q, root))
+                return kEdBadValue;
             return r;
         };
     }

@@ -167,7 +167,9 @@ int finWriteED540(cUFEBC& u, const gED540& r, std::string& out);
 
 // The ED503 containers after a read: each SWIFTDocument decoded from Base64 (bare line feeds
 // made CR LF when the text is plain), the first 254 characters kept for the lists, and the
-// containers without a FormatType dropped. `pos` is the ED503's own entry.
-void finReadSWIFTDocuments(cUFEBC& u, gED503& r, const class tqXML& q, std::size_t root);
+// containers without a FormatType dropped. `root` is the ED503's own entry. False (with an error
+// line each) when a text is damaged, cut or has no closed text block, when a container has no
+// text or no format, or when SWIFTContainerQuantity is not the count of containers.
+bool finReadSWIFTDocuments(cUFEBC& u, gED503& r, const class tqXML& q, std::size_t root);
 
 } // namespace tq

@@ -1,6 +1,7 @@
 // The field tables of ED503, ED508, ED540, ED541 and ED542, the ED503 containers' texts and
 // the writers of the three types the bank sends.
 #include "common/tqxml.h"
+#include "platform/base64.h"
 #include "ufebs/core/ed_engine.h"
 #include "ufebs/core/ed_rows.h"
 #include "ufebs/core/ufebs.h"
@@ -129,7 +130,33 @@ const EdTable& tED503() {
     return t;
 }
 
-void finReadSWIFTDocuments(cUFEBC& u, gED503& r, const tqXML& q, std::size_t root) {
+namespace {
+
+// Whether an MT text is whole: its text block (4) is closed by "-}", its blocks' braces pair up,
+// and it ends with the closing brace of its last block. A text cut anywhere after its head
+// fails one of these.
+bool mtWhole(std::string_view text) {
+    const std::size_t block4 = text.find("{4:");
+    if (block4 == std::string_view::npos || text.find("-}", block4) == std::string_view::npos)
+        return false;
+    int depth = 0;
+    for (char c : text) {
+        depth += c == '{' ? 1 : c == '}' ? -1 : 0;
+        if (depth < 0)
+            return false;
+    }
+    const std::size_t last = text.find_last_not_of(" \r\n");
+    return depth == 0 && last != std::string_view::npos && text[last] == '}';
+}
+
+} // namespace
+
+bool finReadSWIFTDocuments(cUFEBC& u, gED503& r, const tqXML& q, std::size_t root) {
+    bool whole = true;
+    const auto bad = [&](const std::string& what) {
+        u.mXML_Log(1, "Обработка ED503. " + what);
+        whole = false;
+    };
     // The containers were read in document order, each one; their texts are found the same way.
     const std::size_t last = q.subtreeEnd(root);
     const int L = q.level(root);
@@ -141,16 +168,36 @@ void finReadSWIFTDocuments(cUFEBC& u, gED503& r, const tqXML& q, std::size_t roo
             break;
         tqSWIFTContainer& c = r.PQSWIFTCONTAINER[i++];
         const std::size_t d = q.child(p, "SWIFTDocument");
-        if (!d)
+        if (!d) {
+            bad("Контейнер " + std::to_string(i) + " без \"SWIFTDocument\"");
             continue;
+        }
+        // A text that does not decode whole, or an MT whose text block is never closed, was
+        // damaged or cut on its way: nothing of it is shown or forwarded as if whole.
         std::string text;
-        u.mBase64Decode(q[d].value(), text);
+        if (!wholeBase64(q[d].value()) || u.mBase64Decode(q[d].value(), text) <= 0) {
+            bad("Неверное значение \"SWIFTDocument\" контейнера " + std::to_string(i) +
+                ": текст Base64 поврежден или оборван");
+            continue;
+        }
+        if (!mtWhole(text)) {
+            bad("Неверное значение \"SWIFTDocument\" контейнера " + std::to_string(i) +
+                ": сообщение SWIFT оборвано или без закрытого блока 4");
+            continue;
+        }
         WorkplaceTools::mIsTextBuff(text);
         c.SWIFTDOCUMENT = std::move(text);
         c.SZSWIFTDOCUMENT = std::string_view(c.SWIFTDOCUMENT).substr(0, 254);
     }
+    for (std::size_t k = 0; k < r.PQSWIFTCONTAINER.size(); ++k)
+        if (r.PQSWIFTCONTAINER[k].FORMATTYPE.empty())
+            bad("Контейнер " + std::to_string(k + 1) + " без \"FormatType\"");
+    if (whole && r.SWIFTCONTAINERQUANTITY != static_cast<int32_t>(r.PQSWIFTCONTAINER.size()))
+        bad("SWIFTContainerQuantity " + std::to_string(r.SWIFTCONTAINERQUANTITY) +
+            " не равно числу контейнеров " + std::to_string(r.PQSWIFTCONTAINER.size()));
     std::erase_if(r.PQSWIFTCONTAINER,
                   [](const tqSWIFTContainer& c) { return c.FORMATTYPE.empty(); });
+    return whole;
 }
 
 int finWriteED503(cUFEBC& u, const gED503& r, std::string& out) {

@@ -410,12 +410,13 @@ int loadAnswer(cUFEBC& u, const EdAny& msg, const EdLoadContext& at) {
             e.GFILEPOS.ID = fileId;
         auto& day = u.PQTRANSINFO->items();
         // The day's first statement hands its entries over whole; a later one adds to them.
-        if (day.empty()) {
+        // The list grows by its own rule (doubling): room made to the exact size for every
+        // statement would move the whole day's entries once per statement.
+        if (day.empty())
             day.swap(entries);
-        } else {
-            day.reserve(day.size() + entries.size());
-            std::move(entries.begin(), entries.end(), std::back_inserter(day));
-        }
+        else
+            day.insert(day.end(), std::make_move_iterator(entries.begin()),
+                       std::make_move_iterator(entries.end()));
     }
     return 0;
 }

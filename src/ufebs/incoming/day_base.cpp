@@ -551,6 +551,10 @@ int DayBase::mFindDayFiles(std::string_view folders, std::string_view masks, Que
                 left("скрытый файл");
             else if (e.info.size > kMaxFileBytes)
                 left(tooLargeText(e.info.size));
+            // An empty file holds no message: a transfer that failed or is still running, which
+            // the operator should know of.
+            else if (e.info.size == 0)
+                left("пустой файл (0 байт)");
             else if (full.size() >= decltype(tqFiles::SZFULLNAME)::capacity)
                 left("слишком длинный путь");
             else {

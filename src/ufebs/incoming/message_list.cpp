@@ -78,6 +78,9 @@ int cUXML::readList(gUMessageList& list, const tqXML& q, std::size_t& pos) {
             readItem(item, q, pos);
             if (!item.U_INSTANCEID.empty())
                 list.PQU_MESSAGEITEM->push_back(item);
+            else if (PCUFEBC)
+                // Nothing could fetch it: it is left out, and the log says so.
+                PCUFEBC->mXML_Log(1, "MessageList: элемент MessageItem без InstanceID пропущен");
         } else if (PCUFEBC) {
             PCUFEBC->mXML_AddError("MessageList", 1, n);
         }

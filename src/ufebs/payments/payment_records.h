@@ -7,6 +7,7 @@
 #include "ufebs/core/ufebs_blocks.h"
 
 #include <cstdint>
+#include <type_traits>
 #include <vector>
 
 namespace tq {
@@ -396,5 +397,14 @@ const EdTable& tED109();
 const EdTable& tED110();
 const EdTable& tED111();
 const EdTable& tCreditTransferTransactionInfo();
+
+// The payments a day keeps by the ten thousand: plain records but for their code's text.
+template <> struct EdRelocatable<gED101> : std::true_type {};
+template <> struct EdRelocatable<gED103> : std::true_type {};
+template <> struct EdRelocatable<gED104> : std::true_type {};
+template <> struct EdRelocatable<gED105> : std::true_type {};
+template <> struct EdRelocatable<gED107> : std::true_type {};
+template <> struct EdRelocatable<gED110> : std::true_type {};
+template <> struct EdRelocatable<gED111> : std::true_type {};
 
 } // namespace tq

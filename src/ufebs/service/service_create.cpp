@@ -41,32 +41,7 @@ ServiceWindows* serviceWindows() {
 }
 
 bool edSetValue(const EdType& t, void* rec, const char* label, std::string_view text) {
-    const EdField* f = t.table ? edFieldNamed(*t.table, label) : nullptr;
-    if (!f)
-        return false;
-    char* p = static_cast<char*>(rec) + f->offset;
-    switch (f->kind) {
-    case EdKind::Text:
-    case EdKind::Xmlns:
-        copyCut(p, f->cap, text);
-        return true;
-    case EdKind::Whole:
-    case EdKind::Date:
-    case EdKind::Time:
-    case EdKind::TimeShift: {
-        const int32_t v = edParseWhole(text);
-        std::memcpy(p, &v, sizeof v);
-        return true;
-    }
-    case EdKind::Amount: {
-        edsum s;
-        s.v = std::strtoll(std::string(text).c_str(), nullptr, 10);
-        std::memcpy(static_cast<void*>(p), &s, sizeof s);
-        return true;
-    }
-    default:
-        return false;
-    }
+    return t.table && edSetValue(*t.table, rec, label, text);
 }
 
 ED214Form ed214Form(cUFEBC& u, std::string_view author, int32_t date, const edsum& sum,

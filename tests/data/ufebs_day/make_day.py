@@ -127,7 +127,8 @@ def files():
         ('ED201_04_000000050.xml', doc(ed201(50, 9, date='2026-03-04')).encode('cp1251')),
         # A packet for another bank: level 9.
         ('PEPD_05_000000500.xml', doc(other_bank).encode('cp1251')),
-        # CP866 bytes, declared as such: read as they are (the day is not in DOS text).
+        # CP866 bytes, declared as such: an encoding the messages never come in, refused (read
+        # as windows-1251 its texts would be others).
         ('ED201_05_000000051.xml', doc(ed201(51, 7), 'cp866').encode('cp866')),
         # UTF-8 with a byte-order mark.
         ('ED206_05_000000052.xml', b'\xef\xbb\xbf' + doc(ed206(52, 8), 'utf-8').encode('utf-8')),

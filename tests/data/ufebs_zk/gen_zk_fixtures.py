@@ -110,7 +110,8 @@ def ed107(no):
             el('RelatedDoc', [('RelatedDocNo', '12'), ('RelatedDocDate', '2026-03-03')]),
             el('OrderingBank', [('BIC', '044525999'), ('BankAccount', '301')],
                [el('Name', text='Банк "А" & Ко')]),
-            el('InstructingAgent', [('BIC', '044525999'), ('CorrespAcc', '3010')]),
+            el('InstructingAgent', [('BIC', '044525999'),
+                                    ('CorrespAcc', '30101810400000000999')]),
             el('InstructedAgent', [('BIC', '044525000')]),
             el('Beneficiary', [('SWBIC', 'SABRRUMM')]),
             el('Sndr2RecvrInfo', text='строка 1\r\nстрока 2 ' + HOSTILE[0])]
@@ -141,7 +142,8 @@ def ed109(no):
     attrs = key(no) + [('TransKind', '01'), ('Priority', '5'), ('SystemCode', '02'),
                        ('Sum', '10')]
     kids = [el('AccDoc', [('AccDocNo', '1'), ('AccDocDate', '2026-03-04')]),
-            el('PayerOrd', [('BIC', '044525999'), ('Acc', '301')], [el('Name', text='Плательщик')]),
+            el('PayerOrd', [('BIC', '044525999'), ('Acc', '30101810400000000301')],
+               [el('Name', text='Плательщик')]),
             el('PayeeOrd', [('BIC', '044525000')], [el('Name', text=HOSTILE[0])]),
             el('Purpose', text=HOSTILE[2]), el('Field7a', text='7a'),
             el('FreeFields', [('Field25', '25'), ('Field29', 'Поле')])]

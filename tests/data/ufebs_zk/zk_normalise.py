@@ -4,11 +4,16 @@ an UFEBS XML file, derived from the XML alone (a standard parser, the published 
 attributes and children, which items are always written, which are converted to UTF-8).
 
 Usage: zk_normalise.py FILE  -> one line per protected message, the raw bytes that are signed.
+
+The values are the XML's own (the parser's attribute-value and line-end normalisation, references
+decoded once); the texts a receiver keeps on one line (Purpose and the like) have each carriage
+return and line feed as a blank. A message whose signed text is ambiguous (an element or block
+the text reads once stands twice) has no text: the script ends with an error naming it.
 """
 import sys
 import xml.etree.ElementTree as ET
 
-AL, U8 = 1, 2
+AL, U8, ST = 1, 2, 4  # always, UTF-8, line breaks stored as blanks
 
 
 def A(name, form='t', flags=0):
@@ -69,7 +74,7 @@ IPI = B('IndirectParticipantInfo', [A('AggrementID', 't', U8), A('IPBIC', 't', A
 PP = B('PartialPayt', [A('PaytNo'), A('SumResidualPayt', 'n'), A('TransKind', 't', U8 | AL),
                        ACCDOC])
 SCEN = E('ParticipantBusinessScenario')
-PURPOSE = E('Purpose', 't', U8 | AL)
+PURPOSE = E('Purpose', 't', U8 | AL | ST)
 KEY = [A('EDAuthor', 't', AL), A('EDDate', 'd', AL), A('EDNo', 'n', AL)]
 
 
@@ -95,7 +100,7 @@ CTTI = L('CreditTransferTransactionInfo',
           A('PaymentID', 't', U8), A('ReqSettlementDate', 'd'), A('TransactionDate', 'd', AL),
           A('TransactionID', 'n', AL), A('TransactionSum', 'n', AL),
           tparty('TransactionPayerInfo'), tparty('TransactionPayeeInfo'),
-          E('TransactionPurpose', 't', U8), E('RemittanceInfo', 't', U8),
+          E('TransactionPurpose', 't', U8 | ST), E('RemittanceInfo', 't', U8 | ST),
           B('CTTDepartmentalInfo', [A(n, 't', U8) for n in F_R], ('any', F_R)),
           B('TransactionBeneficiaryInfo',
             [A('INN', 't', U8), A('PersonalID', 't', U8), E('PersonName', 't', U8),
@@ -161,13 +166,17 @@ def local(tag):
     return tag.rsplit('}', 1)[-1]
 
 
+class Ambiguous(Exception):
+    pass
+
+
 def child(el, name):
     if el is None:
         return None
-    for c in el:
-        if local(c.tag) == name:
-            return c
-    return None
+    found = [c for c in el if local(c.tag) == name]
+    if len(found) > 1:
+        raise Ambiguous('%s repeats in %s' % (name, local(el.tag)))
+    return found[0] if found else None
 
 
 def children(el, name):
@@ -206,6 +215,8 @@ def item(out, el, it, force=False):
         _, name, form, flags = it
         always = bool(flags & AL) or force
         v = value(el, name, kind)
+        if flags & ST:
+            v = v.replace('\r', ' ').replace('\n', ' ')
         if kind == 'A':
             v = v.rstrip(' ')
         if form == 'n' and v != '':
@@ -289,7 +300,11 @@ def main():
     if not found:
         sys.exit('no protected message')
     for el in found:
-        sys.stdout.buffer.write(normalise(el) + b'\n')
+        try:
+            text = normalise(el)
+        except Ambiguous as e:
+            sys.exit('ambiguous %s: %s' % (local(el.tag), e))
+        sys.stdout.buffer.write(text + b'\n')
 
 
 if __name__ == '__main__':

@@ -406,7 +406,9 @@ TEST_F(Module, ASecondClaimOfOneNumberOrActionIsRefusedNamingBothModules) {
     } rows[] = {
         {"тип формы 90", [](ExdModule& m) { m.formTypes.push_back({.type = kTestFormType}); }},
         {"тип шага 90",
-         [](ExdModule& m) { m.handoffs[kTestStepKind] = [](cExdFormRun&) { return ExdStepEnd::Next; }; }},
+         [](ExdModule& m) {
+             m.handoffs[kTestStepKind] = [](cExdFormRun&) { return ExdStepEnd::Next; };
+         }},
         {"тип архива 90",
          [](ExdModule& m) {
              m.archiveScanners[kTestArchiveType] = [](cEXD&, Queue<QAR>&, QAR&,

@@ -1,9 +1,9 @@
 #include "exchange/module/test_module.h"
 
 #include "exchange/core/exd.h"
+#include "exchange/core/exd_intake_handler.h"
 #include "exchange/core/exd_journal.h"
 #include "exchange/core/journal_records.h"
-#include "exchange/core/exd_intake_handler.h"
 #include "exchange/engine/form/form_run.h"
 #include "exchange/engine/intake/exd_intake.h"
 #include "exchange/engine/intake/intake.h"

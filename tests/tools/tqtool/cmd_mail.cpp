@@ -8,6 +8,7 @@
 #include "net/mail/tls_channel.h"
 #include "platform/codepage.h"
 
+#include <chrono>
 #include <cstring>
 #include <netinet/in.h>
 #include <string>
@@ -125,7 +126,9 @@ int mailSend(const tqtool::Args& a) {
     return rc == 0 ? 0 : 1;
 }
 
-// A blocking POP3 session over the socket layer, with TLS.
+// A blocking POP3 session over the socket layer, with TLS. Each read waits at most ten seconds,
+// and the whole session at most a minute: a server that sends a byte now and then never holds
+// the tool.
 class Pop3 {
 public:
     explicit Pop3(tq::cWS& ws) : ws_(ws) {}
@@ -135,6 +138,7 @@ public:
     }
     bool connect(const std::string& host, int port) {
         host_ = host;
+        deadline_ = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         s_ = ws_.socket(2, 1, 0);
         if (s_ < 0)
             return false;
@@ -193,6 +197,8 @@ private:
         return true;
     }
     bool fill() {
+        if (std::chrono::steady_clock::now() > deadline_)
+            return false;
         char buf[4096];
         int n = ws_.recv(s_, buf, sizeof buf, 0);
         if (n <= 0)
@@ -213,6 +219,7 @@ private:
     std::string host_;
     std::string in_;
     tq::TlsChannel tls_;
+    std::chrono::steady_clock::time_point deadline_{};
 };
 
 // pop3-list --server HOST:PORT [--tls] USER: number, size and subject of every message.

@@ -124,23 +124,30 @@ int tqtool::ufebsCreateED214(const tqtool::Args& a) {
     }
     const tq::EdType& t = *f.rec.type;
     void* r = f.rec.rec.get();
+    // A value the message may not hold is refused as the window refuses it.
+    std::vector<std::pair<const char*, std::string>> sets;
     if (!no.empty())
-        tq::edSetValue(t, r, "EDNO", no);
-    tq::edSetValue(t, r, "EDRECEIVER", receiver);
-    tq::edSetValue(t, r, "ACPTCODE", acpt);
-    tq::edSetValue(t, r, "SUMPT", sumpt.empty() ? "0" : sumpt);
-    tq::edSetValue(t, r, "ACPTSUM", acptsum.empty() ? "0" : acptsum);
-    tq::edSetValue(t, r, "VIOLATION", violation);
+        sets.emplace_back("EDNO", no);
+    sets.emplace_back("EDRECEIVER", receiver);
+    sets.emplace_back("ACPTCODE", acpt);
+    sets.emplace_back("SUMPT", sumpt.empty() ? "0" : sumpt);
+    sets.emplace_back("ACPTSUM", acptsum.empty() ? "0" : acptsum);
+    sets.emplace_back("VIOLATION", violation);
     if (!initial.empty()) {
         const std::size_t s1 = initial.find('/'), s2 = initial.find('/', s1 + 1);
         if (s1 == std::string::npos || s2 == std::string::npos)
             return tqtool::usageError("ufebs-create");
-        auto& ref = *reinterpret_cast<tq::gEDRef*>(
-            static_cast<char*>(r) + tq::edFieldNamed(*t.table, "GINITIALED")->offset);
-        ref.EDNO = tq::edParseWhole(initial.substr(0, s1));
-        ref.EDDATE = tq::edParseDate(initial.substr(s1 + 1, s2 - s1 - 1));
-        ref.EDAUTHOR = initial.substr(s2 + 1);
+        const int32_t date = tq::edParseDate(initial.substr(s1 + 1, s2 - s1 - 1));
+        sets.emplace_back("GINITIALED/EDNO", initial.substr(0, s1));
+        sets.emplace_back("GINITIALED/EDDATE", std::to_string(date));
+        sets.emplace_back("GINITIALED/EDAUTHOR", initial.substr(s2 + 1));
     }
+    for (const auto& [member, value] : sets)
+        if (!tq::edSetValue(*t.table, r, member, value)) {
+            std::fprintf(stderr, "ufebs-create: %s \"%s\" is refused\n", member,
+                         tqtool::shown(value).c_str());
+            return 2;
+        }
     gOut = tq::fs::toPosix(out);
     tq::setEdHandOver(&writeHandedOver);
     const int res = tq::ed214Create(u, f);

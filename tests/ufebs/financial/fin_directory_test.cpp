@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -101,6 +102,40 @@ TEST_F(Directory, TheCounterpartyListKeepsOneRowPerKeyInItsFileOfTheCircuit) {
     std::filesystem::permissions(file.parent_path(), std::filesystem::perms::owner_all);
 }
 
+// Nothing stored in the list can carry its separators or be other than it claims: a name's TAB
+// or line break never makes a second, forged row, and an identifier not of its type is refused.
+TEST_F(Directory, TheCounterpartyListRefusesForgedRowsAndFalseIdentifiers) {
+    test::ScriptedUi ui;
+    ui.allowAll();
+    cED5xx& x = ed5xx(u);
+    struct Case {
+        const char* what;
+        std::string type, mt, name, swift, uis;
+        int rc;
+    };
+    const Case cases[] = {
+        {"tab and line break in the name", "ED501", "", "Банк\tED501\t1\t2\tMT103,\r\nX", "",
+         "4525000000", 0},
+        {"UIS that climbs folders", "ED501", "", "Банк", "", "../../../x", -1},
+        {"UIS of 11 digits", "ED501", "", "Банк", "", "45250000001", -1},
+        {"UIS with a tab", "ED501", "", "Банк", "", "4525\t00000", -1},
+        {"SWIFT BIC with a line break", "ED503", "MT103,", "Банк", "BANK\r\nUM", "4525000001", -1},
+        {"SWIFT BIC of 500 characters", "ED503", "MT103,", "Банк", std::string(500, 'A'),
+         "4525000001", -1},
+        {"MT list with a tab", "ED503", "MT103,\tX", "Банк", "BANKRUMM", "4525000001", -1},
+        {"unknown type", "ED999", "", "Банк", "", "4525000001", -1},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(x.mAddListCA(x.PQCA, c.type, c.mt, c.name, c.swift, c.uis), c.rc) << c.what;
+    const std::string text = test::readFile(dir / "spr" / "SPFS" / "ListCA.txt");
+    // One row, five fields, and the name's separators as blanks.
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\t'), 5) << text;
+    ASSERT_EQ(x.mLoadListCA(x.PQCA, 1), 0);
+    ASSERT_EQ(x.PQCA.records(), 1u);
+    EXPECT_EQ(x.PQCA[1].SZUIS.str(), "4525000000");
+}
+
 TEST_F(Directory, ListFileLinesAreCutAtTabsAndTrimmed) {
     cED5xx& x = ed5xx(u);
     std::filesystem::create_directories(dir / "spr" / "SPFS");
@@ -166,9 +201,9 @@ const char* kED574 =
     "<ESExchangeInfo ServicesCode=\"1\" BeginDate=\"2020-01-01\" EndDate=\"3000-12-31\">"
     "<COSSenderInfo UIS=\"9999999999\" SWIFTBIC=\"ZZZZRUZZZZZ\">"
     "<SWIFTTypeList SWIFTTypeNo=\"MT103\"/><SWIFTTypeList SWIFTTypeNo=\"99999\"/>"
-    "<SWIFTTypeList/></COSSenderInfo><COSSenderInfo SWIFTBIC=\"X\"/></ESExchangeInfo>"
+    "<SWIFTTypeList/></COSSenderInfo><COSSenderInfo SWIFTBIC=\"XXXXRUMM\"/></ESExchangeInfo>"
     "<ESExchangeInfo BeginDate=\"2020-01-01\"/></COSCustomerInfo>"
-    "<COSCustomerInfo BIC=\"0\" Name=\"без УИС\"/>"
+    "<COSCustomerInfo BIC=\"044525002\" Name=\"без УИС\"/>"
     "<COSCustomerInfo UIS=\"4525000001\" BIC=\"044525001\" Name=\"Другой банк\">"
     "<ESExchangeInfo ServicesCode=\"1\" BeginDate=\"2020-01-01\" EndDate=\"3000-12-30\"/>"
     "</COSCustomerInfo></ED574>";
@@ -315,8 +350,8 @@ TEST_F(Directory, TheRequestAndTheChangeAreWrittenWithEveryValueEscaped) {
                   .PQSWIFTTYPELIST[0]
                   .SWIFTTYPENO.str(),
               "99999");
-    EdAny a = read("ED573", text);
-    EXPECT_EQ(static_cast<gED573*>(a.rec.get())->EDAUTHOR.str(), "45&\"<>");
+    // Read back it is refused: a UIS is ten digits.
+    EXPECT_TRUE(read("ED573", text).damaged);
 }
 
 TEST_F(Directory, ACorrectionKeepsItsWholeDescription) {

@@ -7,6 +7,7 @@
 #include "shell/program.h"
 #include "support/scripted_ui.h"
 #include "support/test_env.h"
+#include "ufebs/core/ed_engine.h"
 #include "ufebs/core/ed_frame.h"
 #include "ufebs/core/ufebs.h"
 #include "ufebs/financial/ed5xx.h"
@@ -134,10 +135,11 @@ TEST_F(Family, TheProbeIsSixLinesThatXmllintAndPythonRead) {
                                (dir / "p.xml").string()});
     ASSERT_EQ(py.exitCode, 0) << py.err;
     EXPECT_EQ(py.out, "{urn:cbr-ru:ed:v2.0}ED599 17 2024-03-15 4&<>\"5\n");
-    // Our reader decodes the same text once.
-    const EdAny a = readBack("ED599", text);
-    ASSERT_TRUE(a);
-    EXPECT_EQ(static_cast<gED599*>(a.rec.get())->EDAUTHOR.str(), "4&<>\"5");
+    // Our reader decodes the same text once, and refuses it: a UIS is ten digits.
+    int result = 0;
+    (void)readBack("ED599", text, &result);
+    EXPECT_EQ(result, kEdBadValue);
+    EXPECT_TRUE(parseError("Неверное значение \"EDAuthor\""));
 }
 
 TEST_F(Family, TheReaderTakesTheKeyTheNameAndTheSigValueAndReportsTheRest) {

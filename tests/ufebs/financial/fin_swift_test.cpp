@@ -4,6 +4,8 @@
 #include "common/tcio.h"
 #include "common/tqxml.h"
 #include "common/xml.h"
+#include "platform/base64.h"
+#include "platform/codepage.h"
 #include "platform/fixed_clock.h"
 #include "shell/program.h"
 #include "support/scripted_ui.h"
@@ -20,6 +22,8 @@
 #include "ufebs/incoming/answers.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include <cstring>
 
@@ -225,34 +229,95 @@ TEST(FinSwiftEd503, TheClientEncodesTheMtTextsWhenThereIsOne) {
     EXPECT_EQ(g.PQSWIFTCONTAINER[1].SWIFTDOCUMENT, r.PQSWIFTCONTAINER[1].SWIFTDOCUMENT);
 }
 
-TEST(FinSwiftEd503, ReaderMendsBareLineFeedsAndDropsContainersWithoutType) {
+TEST(FinSwiftEd503, ReaderMendsBareLineFeeds) {
     Cosmos c;
     test::ScriptedUi ui;
     ui.allowAll();
-    auto b64 = [](const std::string& s) {
-        tcIO io;
-        std::string out(s.size() * 2 + 8, '\0');
-        out.resize(io.mEncodeBase64(s.data(), s.size(), out.data(), out.size()));
-        return out;
-    };
     const std::string xml =
         "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\r\n"
         "<ED503 xmlns=\"urn:cbr-ru:ed:v2.0\" EDNo=\"5\" EDDate=\"2019-03-05\" "
-        "EDAuthor=\"4525111000\" SWIFTContainerQuantity=\"3\">"
+        "EDAuthor=\"4525111000\" SWIFTContainerQuantity=\"2\">"
         "<SWIFTContainer FormatType=\"MT199\" TerminalSessionNum=\"1\"><SWIFTDocument>" +
-        b64("{4:\n:20:A\n-}") +
-        "</SWIFTDocument></SWIFTContainer>"
-        "<SWIFTContainer TerminalSessionNum=\"2\"><SWIFTDocument>" +
-        b64("x") +
+        encodeBase64("{4:\n:20:A\n-}") +
         "</SWIFTDocument></SWIFTContainer>"
         "<SWIFTContainer FormatType=\"MT999\" TerminalSessionNum=\"3\"><SWIFTDocument>" +
-        b64(std::string("bin\x01\nary")) + "</SWIFTDocument></SWIFTContainer></ED503>";
+        encodeBase64("{4:\r\n:79:x\x01y\n-}{5:}", 8) + "</SWIFTDocument></SWIFTContainer></ED503>";
     EdAny a = readBack(c.u, "ED503", xml);
     const auto& g = *static_cast<const gED503*>(a.rec.get());
     ASSERT_EQ(g.PQSWIFTCONTAINER.size(), 2u);
     EXPECT_EQ(g.PQSWIFTCONTAINER[0].SWIFTDOCUMENT, "{4:\r\n:20:A\r\n-}");
-    EXPECT_EQ(g.PQSWIFTCONTAINER[1].SWIFTDOCUMENT, std::string("bin\x01\nary"));
+    // A text with another control character is kept byte for byte.
+    EXPECT_EQ(g.PQSWIFTCONTAINER[1].SWIFTDOCUMENT, "{4:\r\n:79:x\x01y\n-}{5:}");
     EXPECT_EQ(g.PQSWIFTCONTAINER[1].TERMINALSESSIONNUM.str(), "3");
+}
+
+// A payload that does not decode whole is an error of its message, in the reader and the tool:
+// nothing of it is shown or forwarded as if whole, and no container goes missing unsaid.
+TEST(FinSwiftEd503, DamagedOrCutPayloadsFailTheirMessage) {
+    Cosmos c;
+    test::ScriptedUi ui;
+    ui.allowAll();
+    const std::string mt = encodeBase64("{1:F01TESTRUMMAABC0000000001}{4:\r\n:20:A\r\n-}{5:}");
+    auto ed503 = [](const std::string& quantity, const std::string& containers) {
+        return "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\r\n<ED503 "
+               "xmlns=\"urn:cbr-ru:ed:v2.0\" EDNo=\"5\" EDDate=\"2019-03-05\" "
+               "EDAuthor=\"4525111000\" SWIFTContainerQuantity=\"" +
+               quantity + "\">" + containers + "</ED503>";
+    };
+    auto container = [](const std::string& doc, const std::string& type = "MT199") {
+        return "<SWIFTContainer" + (type.empty() ? "" : " FormatType=\"" + type + "\"") +
+               " TerminalSessionNum=\"1\"><SWIFTDocument>" + doc +
+               "</SWIFTDocument></SWIFTContainer>";
+    };
+    auto ed501 = [](const std::string& doc) {
+        return "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\r\n<ED501 "
+               "xmlns=\"urn:cbr-ru:ed:v2.0\" EDNo=\"77\" EDDate=\"2026-03-05\" "
+               "EDAuthor=\"4525111000\" ActualReceiver=\"4525999000\"><ProprietoryDocument>" +
+               doc + "</ProprietoryDocument></ED501>";
+    };
+    struct Case {
+        const char* what;
+        std::string type, xml;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"MT cut by four characters", "ED503", ed503("1", container(mt.substr(0, mt.size() - 4))),
+         "блока 4"},
+        {"MT cut inside a group", "ED503", ed503("1", container(mt.substr(0, mt.size() - 3))),
+         "Base64"},
+        {"foreign character", "ED503", ed503("1", container("*" + mt.substr(1))), "Base64"},
+        {"padding inside", "ED503", ed503("1", container("QQ==" + mt)), "Base64"},
+        {"container without a type", "ED503", ed503("2", container(mt) + container(mt, "")),
+         "FormatType"},
+        {"container without a document", "ED503",
+         ed503("1", "<SWIFTContainer FormatType=\"MT199\" TerminalSessionNum=\"1\"/>"),
+         "SWIFTDocument"},
+        {"quantity against the containers", "ED503", ed503("3", container(mt)),
+         "SWIFTContainerQuantity"},
+        {"letter cut inside a group", "ED501", ed501("SGVsbG8KV29ybGQ"), "ProprietoryDocument"},
+        {"letter with a foreign character", "ED501", ed501("SGVsbG8K!29ybGQK"),
+         "ProprietoryDocument"},
+    };
+    test::TempDir box;
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        test::writeFile(box / "m.xml", k.xml);
+        tqXML q;
+        ASSERT_GE(c.u.PCXML->mXML_NextFile(q, (box / "m.xml").string()), 0);
+        std::size_t pos = 1;
+        while (q.has(pos) && q.name(pos) != k.type)
+            ++pos;
+        EdAny a = edRegistry().make(k.type);
+        EXPECT_EQ(edRegistry().read(c.u, a, q, pos, 7), kEdBadValue);
+        const auto r = test::tqtool({"ufebs-parse", (box / "m.xml").string()});
+        EXPECT_NE(r.exitCode, 0) << r.out;
+        EXPECT_NE(r.out.find(cp1251ToUtf8(k.error)), std::string::npos) << r.out;
+    }
+    // The sound ones read.
+    test::writeFile(box / "ok.xml", ed503("1", container(mt)));
+    EXPECT_EQ(test::tqtool({"ufebs-parse", (box / "ok.xml").string()}).exitCode, 0);
+    test::writeFile(box / "ok.xml", ed501("SGVsbG8KV29ybGQK"));
+    EXPECT_EQ(test::tqtool({"ufebs-parse", (box / "ok.xml").string()}).exitCode, 0);
 }
 
 // ---- Composition ------------------------------------------------------------------------------
@@ -296,6 +361,56 @@ TEST(FinSwiftCompose, ATemplateGivesTheBlockLayoutAndFillsItsPlaceholders) {
     big.name = "MT199_XXXXRUMMXXX_4525999000.txt";
     big.path = (dir / "work" / "spr" / "mt" / big.name).string();
     EXPECT_EQ(e.readTemplate(big, type, bic, uis, body), -1);
+}
+
+// A template makes one MT whose blocks stand as we write them: a name's part or a body's value
+// never closes a block or adds one, and the cap holds for the message as it goes.
+TEST(FinSwiftCompose, ATemplateCannotBreakItsBlocksOrTheCap) {
+    Cosmos c;
+    test::ScriptedUi ui;
+    ui.allowAll();
+    test::TempDir dir;
+    Ed503Composition e(c.u);
+    e.ED.SENDERSWIFTBIC = "TESTRUMMABC";
+    // Each "~SUM~" (five bytes) becomes "1000000,00" (ten) when filled.
+    const std::size_t sums = Ed503Composition::kMtTextMax / 10 + 1;
+    std::string many;
+    for (std::size_t i = 0; i < sums; ++i)
+        many += "~SUM~";
+    struct Case {
+        const char* what;
+        std::string name, body;
+        int rc;
+    };
+    const Case cases[] = {
+        {"sound", "MT103_XXXXRUMMXXX_4525999000.txt", ":20:REF\r\n", 1},
+        {"brace in the type", "MT1{3_XXXXRUMMXXX_4525999000.txt", ":20:REF\r\n", -1},
+        {"block end in the BIC", "MT103_XXXX}{3:{1_4525999000.txt", ":20:REF\r\n", -1},
+        {"colon in the UIS", "MT103_XXXXRUMMXXX_45259:9000.txt", ":20:REF\r\n", -1},
+        {"body closes block 4", "MT103_XXXXRUMMXXX_4525999000.txt",
+         ":20:REF\r\n-}{5:{MAC:00000000}}\r\n", -1},
+        {"brace in a line", "MT103_XXXXRUMMXXX_4525999000.txt", ":79:a{b\r\n", -1},
+        {"under the cap before filling, over it after", "MT103_XXXXRUMMXXX_4525999000.txt", many,
+         -1},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        MtTemplateFile f;
+        f.name = k.name;
+        f.path = (dir / "t.txt").string();
+        test::writeFile(f.path, k.body);
+        std::string type, bic, uis, body;
+        ASSERT_TRUE(Ed503Composition::splitTemplateName(f.name, type, bic, uis));
+        EXPECT_EQ(e.readTemplate(f, type, bic, uis, body), k.rc);
+        if (k.rc != 1)
+            continue;
+        e.applyTemplate(type, bic, uis, body);
+        ASSERT_EQ(e.ED.PQSWIFTCONTAINER.size(), 1u);
+        const std::string& mt = e.ED.PQSWIFTCONTAINER[0].SWIFTDOCUMENT;
+        EXPECT_LE(mt.size(), Ed503Composition::kMtTextMax);
+        EXPECT_EQ(std::count(mt.begin(), mt.end(), '{'), 5) << mt;
+        EXPECT_EQ(std::count(mt.begin(), mt.end(), '}'), 5) << mt;
+    }
 }
 
 TEST(FinSwiftCompose, TheToolMakesATemplateAndRefusesOneThatDoesNotFit) {
@@ -579,8 +694,18 @@ TEST(FinSwiftRequests, Ed540AndEd542WriteTheirLinesAndReadBack) {
         << x;
     EXPECT_EQ(x.find("EDTypeNo"), std::string::npos);
     EXPECT_EQ(x.find("ARMNo"), std::string::npos);
+    // Read back it is refused: a UIS is ten digits. With one the record comes back whole.
+    {
+        tqXML q;
+        ASSERT_GE(c.u.PCXML->mBuff2XML(q, "t", x, "t.xml"), 0);
+        std::size_t pos = q.find("ED542");
+        EdAny refused = edRegistry().make("ED542");
+        EXPECT_EQ(edRegistry().read(c.u, refused, q, pos, 7), kEdBadValue);
+    }
+    r.EDAUTHOR = "4525000000";
+    finWriteED542(c.u, r, x);
     EdAny back = readBack(c.u, "ED542", x);
-    EXPECT_EQ(static_cast<gED542*>(back.rec.get())->EDAUTHOR.str(), "45&<>\"0");
+    EXPECT_EQ(static_cast<gED542*>(back.rec.get())->EDAUTHOR.str(), "4525000000");
     EXPECT_EQ(static_cast<gED542*>(back.rec.get())->SZREPEATRECEPTINQCODE.str(),
               "Получение электронного сообщения");
     r.REPEATRECEPTINQCODE = "3";

@@ -146,9 +146,9 @@ TEST(DayLoad, SeededRefusalsLogTheirExactLines) {
             EXPECT_EQ(f.ISERROR, 1);
         EXPECT_EQ(f.FUNVERIFIED, f.SZFN == "SIG_05_000000600.xml" ? 1 : 0) << f.SZFN.str();
     }
-    // The prefixed names lost their prefix; the CP866 file kept its bytes.
+    // The prefixed names lost their prefix; the file in CP866 is refused.
     EXPECT_TRUE(d.u.PQED->find("4583001999", kDay(), 53));
-    EXPECT_TRUE(d.u.PQED->find("4583001999", kDay(), 51));
+    EXPECT_FALSE(d.u.PQED->find("4583001999", kDay(), 51));
 }
 
 // A sorted picture of the day's lists, to compare two loads whatever the order of rows.

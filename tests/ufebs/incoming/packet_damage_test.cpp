@@ -223,7 +223,17 @@ std::string u8of(const std::string& cp1251) {
     return cp1251ToUtf8(cp1251);
 }
 
+// `text` with its first `from` made `to`.
+std::string with(std::string text, const std::string& from, const std::string& to) {
+    const std::size_t at = text.find(from);
+    if (at != std::string::npos)
+        text.replace(at, from.size(), to);
+    return text;
+}
+
 std::vector<BadMessage> badMessages() {
+    const std::string one = doc(ed101("13"));
+    const std::string author = "EDAuthor=\"4583001999\"";
     std::string foreign = doc(ed101("11"), "utf-8");
     foreign = u8of(foreign.substr(0, foreign.find("Ромашка"))) + "\xFF\xFE" +
               u8of(foreign.substr(foreign.find("Ромашка") + 7));
@@ -237,6 +247,38 @@ std::vector<BadMessage> badMessages() {
         {"Priority not a number", doc(ed101("8", "1000", "2026-03-05", "<5>")), "Priority"},
         {"bytes foreign to UTF-8", foreign, "utf-8"},
         {"UTF-8 mark and windows-1251", "\xEF\xBB\xBF" + u8of(doc(ed101("12"))), "windows-1251"},
+        // Identifiers are what they claim: a UIS ten digits, a BIC nine, an account twenty, an
+        // EDNo a number of up to nine digits; nothing is cut to fit.
+        {"EDAuthor with a tab reference", with(one, author, "EDAuthor=\"45830&#9;1999\""),
+         "EDAuthor"},
+        {"EDAuthor with letters", with(one, author, "EDAuthor=\"45830A1999\""), "EDAuthor"},
+        {"EDAuthor of 20 digits", with(one, author, "EDAuthor=\"45830019994583001999\""),
+         "EDAuthor"},
+        {"EDReceiver with a vertical tab reference",
+         with(one, author, author + " EDReceiver=\"4525&#11;999000\""), "&#11;"},
+        {"negative EDNo", doc(ed101("-13")), "EDNo"},
+        {"EDNo of ten digits", doc(ed101("1234567890")), "EDNo"},
+        {"BIC of letters", with(one, "BIC=\"044525000\"", "BIC=\"04452500O\""), "BIC"},
+        {"account of 19 digits",
+         with(one, "PersonalAcc=\"40702810000000000001\"", "PersonalAcc=\"4070281000000000001\""),
+         "PersonalAcc"},
+        {"negative priority", doc(ed101("14", "1000", "2026-03-05", "-5")), "Priority"},
+        // What the XML does not say once and plainly.
+        {"NUL inside the BIC",
+         with(one, "BIC=\"044525000\"",
+              std::string("BIC=\"0445\0"
+                          "25000\"",
+                          16)),
+         "символ 0"},
+        {"raw vertical tab in Purpose", with(one, "Оплата", "Оп\x0Bлата"), "символ 11"},
+        {"the Sum twice", with(one, "Sum=\"1000\"", "Sum=\"1000\" Sum=\"9000\""), "Sum"},
+        {"two Purpose elements",
+         with(one, "<Purpose>Оплата</Purpose>", "<Purpose>Оплата</Purpose><Purpose>Иное</Purpose>"),
+         "Purpose"},
+        {"two Payer blocks",
+         with(one, "<Payee ", "<Payer><Name>X</Name><Bank BIC=\"044525000\"/></Payer><Payee "),
+         "Payer"},
+        {"unknown encoding", doc(ed101("15"), "x-nonsense"), "x-nonsense"},
     };
 }
 
@@ -251,7 +293,7 @@ TEST(MessageDamage, ValuesNotOfTheirKindFailTheMessage) {
         EXPECT_NE(r.exitCode, 0) << r.out;
         const std::size_t errors = r.out.find("-- errors\n");
         ASSERT_NE(errors, std::string::npos) << r.out;
-        EXPECT_NE(r.out.find(c.field, errors), std::string::npos) << r.out;
+        EXPECT_NE(r.out.find(u8of(c.field), errors), std::string::npos) << r.out;
     }
     test::writeFile(dir / "ok.xml", doc(ed101("1")));
     EXPECT_EQ(test::tqtool({"ufebs-parse", (dir / "ok.xml").string()}).exitCode, 0);
@@ -297,6 +339,8 @@ TEST(MessageDamage, TheDayTakesNothingDamaged) {
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_NE(r.out.find("packets\t1\n"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("payments\t3\n"), std::string::npos) << r.out;
+    // The day log names the field that refused a message.
+    EXPECT_NE(r.out.find(u8of("Неверное значение \"EDAuthor\"")), std::string::npos) << r.out;
 }
 
 } // namespace

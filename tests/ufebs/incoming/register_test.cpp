@@ -334,7 +334,7 @@ TEST(ED102, ReadIntoTheDayWithItsFormText) {
                             std::to_string(c.form) + "\" DocCreditReimbursement=\"" +
                             std::to_string(c.reimb) +
                             "\"><GoodsDescription>a\r\nb\nc</GoodsDescription>"
-                            "<Payee PersonalAcc=\"1\"/></ED102>");
+                            "<Payee PersonalAcc=\"40702810000000000001\"/></ED102>");
         cUFEBC u;
         u.mInit();
         tqXML q;
@@ -346,13 +346,13 @@ TEST(ED102, ReadIntoTheDayWithItsFormText) {
         const auto& g = *static_cast<gED102*>(a.rec.get());
         EXPECT_EQ(g.SZDOCCREDITFORM.str(), c.text);
         EXPECT_EQ(g.SUM.v, 150000);
-        EXPECT_EQ(g.GOODSDESCRIPTION.str(), "a  b c");
+        EXPECT_EQ(g.GOODSDESCRIPTION.str(), "a b c");
         tqED1__ e;
         e.ED_TYPE = 102;
         e.SZBUFFER = a;
         PaymentList::mEPD_FillListRow(u, e, gEDRef{});
-        EXPECT_EQ(e.PURPOSE.str(), "a  b c");
-        EXPECT_EQ(e.PAYEEPERSONALACC.str(), "1");
+        EXPECT_EQ(e.PURPOSE.str(), "a b c");
+        EXPECT_EQ(e.PAYEEPERSONALACC.str(), "40702810000000000001");
         EXPECT_EQ(e.GFILEPOS.ID, 2);
     }
 }

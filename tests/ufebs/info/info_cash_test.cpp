@@ -241,7 +241,7 @@ TEST(InfoReaders, UnknownTagsAreReportedAndTheRestIsRead) {
     EdAny a = edRegistry().make("ED465");
     ASSERT_EQ(readAs(u, a,
                      "<ED465 xmlns=\"urn:cbr-ru:ed:v2.0\" EDNo=\"2\" EDDate=\"2026-03-05\" "
-                     "EDAuthor=\"4583001999\" BicPBR=\"1\" StatusStateCode=\"41\" "
+                     "EDAuthor=\"4583001999\" BicPBR=\"044525001\" StatusStateCode=\"41\" "
                      "CtrlTime=\"2026-03-05T10:15:00\"><Odd/><InitialED EDNo=\"5\" "
                      "EDDate=\"2026-03-05\" EDAuthor=\"4525999000\"/></ED465>"),
               0);
@@ -413,13 +413,14 @@ TEST(InfoDay, RequestsAndCashOrdersAreLinkedToTheirAnswers) {
             ref("InitialED", 3, kBank) + "</ED808>"));
     d.load(msg(head("ED201", 104, cbr, " CtrlCode=\"1\" CtrlTime=\"2026-03-05T11:00:00\"") +
                "<Annotation>Отказ</Annotation>" + ref("EDRefID", 3, kBank) + "</ED201>"));
-    d.load(
-        msg(head("ED462", 10, kBank) + "<Request DocNo=\"1\" DocDate=\"" + date +
-            "\" NameClient=\"Б\" BicPBR=\"1\" NamePBR=\"П\" OperationType=\"1\" OperationDate=\"" +
-            date + "\" Acc=\"1\" Sum=\"100\"/></ED462>"));
+    d.load(msg(head("ED462", 10, kBank) + "<Request DocNo=\"1\" DocDate=\"" + date +
+               "\" NameClient=\"Б\" BicPBR=\"044525001\" NamePBR=\"П\" OperationType=\"1\" "
+               "OperationDate=\"" +
+               date + "\" Acc=\"40702810000000000001\" Sum=\"100\"/></ED462>"));
     d.load(
         msg(head("ED463", 105, cbr, " CtrlCode=\"0\"") + ref("EDRefID", 10, kBank) + "</ED463>"));
-    d.load(msg(head("ED464", 11, kBank, " BICPBR=\"1\"") + ref("EDRefID", 10, kBank) + "</ED464>"));
+    d.load(msg(head("ED464", 11, kBank, " BICPBR=\"044525001\"") + ref("EDRefID", 10, kBank) +
+               "</ED464>"));
     d.load(msg(head("ED465", 106, cbr, " StatusStateCode=\"01\"") + ref("InitialED", 11, kBank) +
                "</ED465>"));
     d.load(msg(head("ED799", 12, kBank) + "</ED799>"));
@@ -478,7 +479,7 @@ TEST(InfoDay, ADirectoryIsCopiedOrTakenWithEveryNestedList) {
                      "<ParticipantInfo NameP=\"B\"><RstrList Rstr=\"URRS\"/></ParticipantInfo>"
                      "<Accounts Account=\"1\"><AccRstrList AccRstr=\"LMRS\"/>"
                      "<AccRstrList AccRstr=\"\"/></Accounts><Accounts/>"
-                     "<SWBICS SWBIC=\"S\"/></BICDirectoryEntry><BICDirectoryEntry/>"
+                     "<SWBICS SWBIC=\"SSSSRUMM\"/></BICDirectoryEntry><BICDirectoryEntry/>"
                      "<BICDirectoryEntry BIC=\"044525000\"/></ED807>"));
         EdAny a = edRegistry().make("ED807");
         std::size_t pos = p.find("ED807");

@@ -399,13 +399,14 @@ TEST_F(Info, DepositAndCreditReadersTakeTheirListsAndEmbeddedApplications) {
 
     EdAny b = readBack("ED432", "<ED432 EDNo=\"9\" EDDate=\"2024-03-15\" OpRC=\"2\">"
                                 "<DepositTerms ApplicationRate=\"750\" "
-                                "ApplicationSum=\"10000000000\" CorrAcc=\"301\" BIC=\"044\"/>"
+                                "ApplicationSum=\"10000000000\" CorrAcc=\"30101810400000000301\" "
+                                "BIC=\"044525000\"/>"
                                 "<ED431 EDNo=\"4\"><DepositOpTerms DepositOpMethod=\"3\" "
                                 "DepositOpKind=\"1WF\"/></ED431></ED432>");
     const auto& r432 = *static_cast<gED432*>(b.rec.get());
     EXPECT_EQ(r432.GDEPOSITTERMS.APPLICATIONRATE.text(), "7.50");
     EXPECT_EQ(r432.GDEPOSITTERMS.APPLICATIONSUM.text(), "100000000.00");
-    EXPECT_EQ(r432.GDEPOSITTERMS.CORRACC.str(), "301");
+    EXPECT_EQ(r432.GDEPOSITTERMS.CORRACC.str(), "30101810400000000301");
     EXPECT_EQ(r432.GED431.EDNO, 4);
     EXPECT_EQ(r432.GED431.GDEPOSITOPTERMS.SZDEPOSITOPMETHOD.str(),
               "по фиксированной процентной ставке");

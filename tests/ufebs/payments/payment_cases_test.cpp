@@ -293,7 +293,7 @@ TEST(PaymentCases, AccountBlockReaders) {
     x.mBuff2XML(q, "root",
                 "<P><AccDocAddInfo/><AccDocAddInfo Acc=\"1\" PayerINN=\"7701\" CBC=\"18210\"/>"
                 "<ED111 EDNo=\"7\" EDDate=\"2024-03-15\" EDAuthor=\"4525000000\">"
-                "<MemoOrderPayer Acc=\"30102\" BIC=\"999999999\" PayerINN=\"1\" "
+                "<MemoOrderPayer Acc=\"30102810400000000999\" BIC=\"999999999\" PayerINN=\"1\" "
                 "AccName=\"Счет\"/></ED111></P>",
                 "t.xml");
     auto errors = [&] {
@@ -324,7 +324,7 @@ TEST(PaymentCases, AccountBlockReaders) {
     gED111 r;
     pos = q.find("ED111");
     ASSERT_EQ(ed.mXML_gED111(r, q, 3, pos), 0);
-    EXPECT_EQ(r.GMEMOORDERPAYER.ACC.view(), "30102");
+    EXPECT_EQ(r.GMEMOORDERPAYER.ACC.view(), "30102810400000000999");
     EXPECT_EQ(r.GMEMOORDERPAYER.ACCNAME.view(), "Счет");
     std::string bank;
     u.mGetBankNameByBIC("999999999", bank);

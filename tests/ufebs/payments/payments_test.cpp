@@ -266,14 +266,19 @@ TEST_F(Payments, StatementCopiesOfPayments) {
         const char* type;
         const char* view; // summary fields
     } const cases[] = {
-        {"<EDCopy CtrlCode=\"0101\"><ED101 EDNo=\"5\" EDDate=\"2024-03-15\" EDAuthor=\"1\" "
-         "Priority=\"3\" Sum=\"250\"><AccDoc AccDocNo=\"7\"/><Payer PersonalAcc=\"A1\">"
-         "<Name>P &amp; Q</Name><Bank BIC=\"B1\" CorrespAcc=\"C1\"/></Payer>"
+        {"<EDCopy CtrlCode=\"0101\"><ED101 EDNo=\"5\" EDDate=\"2024-03-15\" "
+         "EDAuthor=\"4525000001\" "
+         "Priority=\"3\" Sum=\"250\"><AccDoc AccDocNo=\"7\"/><Payer "
+         "PersonalAcc=\"40702810000000000001\">"
+         "<Name>P &amp; Q</Name><Bank BIC=\"044525001\" "
+         "CorrespAcc=\"30101810000000000001\"/></Payer>"
          "<Purpose>Цель</Purpose></ED101></EDCopy>",
-         "101", "5|1|250|7|A1|P & Q|B1|C1|3|Цель"},
-        {"<EDCopy><ED107 EDNo=\"6\" Priority=\"5\"><InstructingAgent BIC=\"B2\" "
-         "CorrespAcc=\"C2\"/><Sndr2RecvrInfo>инфо</Sndr2RecvrInfo></ED107></EDCopy>",
-         "107", "6||0||||B2|C2|5|инфо"},
+         "101",
+         "5|4525000001|250|7|40702810000000000001|P & Q|044525001|30101810000000000001|3|Цель"},
+        {"<EDCopy><ED107 EDNo=\"6\" Priority=\"5\"><InstructingAgent BIC=\"044525002\" "
+         "CorrespAcc=\"30101810000000000002\"/><Sndr2RecvrInfo>инфо</Sndr2RecvrInfo></ED107></"
+         "EDCopy>",
+         "107", "6||0||||044525002|30101810000000000002|5|инфо"},
         {"<EDCopy><ED108 EDNo=\"8\"/></EDCopy>", "108", "0||0||||||0|"},
         {"<EDCopy><ED106 EDNo=\"9\" Sum=\"1\"/></EDCopy>", "", "0||0||||||0|"},
     };

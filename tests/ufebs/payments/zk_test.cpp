@@ -147,10 +147,10 @@ TEST_F(Zk, ValueRules) {
          " EDReceiver=\"\xC6\""},
         {"Cyrillic element marked UTF-8", [](gED101& r) { r.PURPOSE = "Ж"; },
          "<n1:Purpose>\xD0\x96</n1:Purpose>"},
-        {"line breaks in an attribute are blanks",
-         [](gED101& r) { r.PAYMENTID = "a\r\nb\tc\rd\n"; }, " PaymentID=\"a b c d\""},
-        {"line breaks in an element are LF", [](gED101& r) { r.PURPOSE = "a\r\nb\rc\n"; },
-         "<n1:Purpose>a\nb\nc\n</n1:Purpose>"},
+        {"line breaks and tabs in an attribute stay", [](gED101& r) { r.PAYMENTID = "a\r\nb\tc"; },
+         " PaymentID=\"a\r\nb\tc\""},
+        {"line breaks of a one-line text are blanks", [](gED101& r) { r.PURPOSE = "a\r\nb\rc\n"; },
+         "<n1:Purpose>a  b c </n1:Purpose>"},
         {"attribute loses trailing blanks", [](gED101& r) { r.EDRECEIVER = " ab  "; },
          " EDReceiver=\" ab\""},
         {"element keeps trailing blanks", [](gED101& r) { r.PURPOSE = "ab  "; },
@@ -269,6 +269,71 @@ TEST_F(Zk, TextsEqualTheReceiversNormaliserOverTheXmlWeWrite) {
     r.GPAYER.NAME = "A&B<C>' \"q\"";
     r.EDRECEIVER = "\r\n";
     roundTrip("ED101", a, "breaks");
+}
+
+// What we receive, read by us and by a receiver that knows only the XML: the same text, or the
+// message is refused (never a code checked over a text the sender did not sign). Each case puts
+// its piece into an ED101; the reference refusing means we refuse too.
+TEST_F(Zk, ReceivedTextsAgreeWithTheReferenceOrAreRefused) {
+    TempDir dir;
+    const std::string normaliser = sourceDir() + "/tests/data/ufebs_zk/zk_normalise.py";
+    struct Case {
+        const char* what;
+        std::string attrs; // after the key
+        std::string purpose;
+        bool weRefuse;
+    };
+    const std::vector<Case> cases = {
+        {"plain", "", "<Purpose>Оплата</Purpose>", false},
+        {"raw CR LF in Purpose", "", "<Purpose>a\r\nb\rc</Purpose>", false},
+        {"references of CR LF in Purpose", "", "<Purpose>a&#13;&#10;b</Purpose>", false},
+        {"tab reference in Purpose", "", "<Purpose>a&#9;b</Purpose>", false},
+        {"raw tab and line break in an attribute", " PaymentID=\"a\tb\r\nc\"",
+         "<Purpose>x</Purpose>", false},
+        {"tab, CR and LF references in an attribute", " PaymentID=\"a&#9;b&#13;&#10;c\"",
+         "<Purpose>x</Purpose>", false},
+        {"entities decoded once", " PaymentID=\"&amp;lt;\"", "<Purpose>&amp;amp;</Purpose>", false},
+        {"two Purpose elements", "", "<Purpose>first</Purpose><Purpose>second</Purpose>", true},
+        {"tab reference in the receiver", " EDReceiver=\"45250&#9;0000\"", "<Purpose>x</Purpose>",
+         true},
+        {"vertical tab reference", " PaymentID=\"a&#11;b\"", "<Purpose>x</Purpose>", true},
+        {"raw vertical tab in Purpose", "",
+         "<Purpose>a\x0B"
+         "b</Purpose>",
+         true},
+        {"letters in the priority", " Priority=\"5x\"", "<Purpose>x</Purpose>", true},
+    };
+    for (const Case& c : cases) {
+        const std::string xml =
+            "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\r\n<ED101 "
+            "xmlns=\"urn:cbr-ru:ed:v2.0\" EDNo=\"5\" EDDate=\"2026-03-05\" "
+            "EDAuthor=\"4525999000\" TransKind=\"01\" Sum=\"100\" SystemCode=\"02\"" +
+            c.attrs +
+            "><AccDoc AccDocNo=\"1\" AccDocDate=\"2026-03-04\"/><Payer><Name>П</Name><Bank "
+            "BIC=\"044525999\"/></Payer><Payee><Name>Q</Name><Bank BIC=\"044525999\"/></Payee>" +
+            c.purpose + "</ED101>\r\n";
+        const auto file = dir / "in.xml";
+        writeFile(file, xml);
+        const auto theirs = run({"/usr/bin/python3", normaliser, file.string()});
+        tqXML q;
+        bool refused = u.PCXML->mXML_NextFile(q, file.string()) < 0;
+        std::string ours;
+        if (!refused) {
+            std::size_t pos = u.mXML_FindTag("ED101", q, 1);
+            ASSERT_NE(pos, 0u) << c.what;
+            EdAny a = edRegistry().make("ED101");
+            refused = edRegistry().read(u, a, q, pos, 1) != 0;
+            if (!refused)
+                EXPECT_EQ(cUFEBC_ZK(&u).mNK("ED101", a.rec.get(), ours), 0) << c.what;
+        }
+        EXPECT_EQ(refused, c.weRefuse) << c.what;
+        if (theirs.exitCode != 0)
+            EXPECT_TRUE(refused) << c.what << ": the reference refuses, we read it";
+        if (!refused) {
+            EXPECT_EQ(theirs.exitCode, 0) << c.what << theirs.err;
+            EXPECT_EQ(theirs.out, ours + "\n") << c.what;
+        }
+    }
 }
 
 // Records of the service and information types as their own issues will hold them: one record

@@ -239,8 +239,8 @@ TEST_F(DayOfService, EveryRequestGetsItsAnswer) {
 
 TEST_F(DayOfService, ClarificationNamesStayInTheDayFolder) {
     const EdType* t = edRegistry().find("ED244_V2");
-    const gED244_v2& r = list<gED244_v2>("ED244_V2")[0];
-    EXPECT_EQ(r.EDAUTHOR.str(), "../x");
+    gED244_v2 r = list<gED244_v2>("ED244_V2")[0];
+    r.EDAUTHOR = "../x";
     const std::string name = svcClarificationFileName(*u, *t, &r);
     EXPECT_EQ(name, u->SZCURRPATH.str() + "ED244_05_000000244.xml");
     gED244_v2 own = r;
@@ -249,10 +249,20 @@ TEST_F(DayOfService, ClarificationNamesStayInTheDayFolder) {
               u->SZCURRPATH.str() + "ED244_05_4525000000_000000244.xml");
 }
 
-// The silent dispatch of a received ED244 whose author is no UIS keeps its file in the day.
+// The silent dispatch of a received ED244 keeps its file in the day; one whose author is no
+// UIS is refused and leaves nothing anywhere.
 TEST_F(DayOfService, DispatchKeepsAForeignAuthorInTheDay) {
     const fsys::path in = dir / "in";
     fsys::create_directories(in);
+    std::string foreign = test::readFile(folder() / "ED244_1.xml");
+    foreign.replace(foreign.find("4525111000"), 10, "../x");
+    test::writeFile(in / "foreign.xml", foreign);
+    test::writeFile(in / "T0.ed", "transport");
+    const auto refused = test::tqtool({"ufebs-dispatch", "--ini", (dir / "zn_UFEBC.ini").string(),
+                                       "--date", "2026-03-05", "--mode", "3",
+                                       (in / "foreign.xml").string(), (in / "T0.ed").string()});
+    EXPECT_NE(refused.exitCode, 0) << refused.out;
+    EXPECT_FALSE(fsys::exists(folder() / "T0.xml"));
     test::writeFile(in / "decoded.xml", test::readFile(folder() / "ED244_1.xml"));
     test::writeFile(in / "T1.ed", "transport");
     fsys::remove(folder() / "ED244_1.xml");

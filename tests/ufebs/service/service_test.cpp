@@ -377,7 +377,7 @@ TEST(ServiceFiles, ReceivedValuesEnterFileNamesOnlyInTheirOwnForm) {
     e.EDAUTHOR = "../x";
     EXPECT_EQ(t245.defaultFileName(d.u, t245, &e), d.u.SZCURRPATH.str() + "ED245_05_000000005.xml");
 
-    // The dispatcher keeps a statement with such an account in the day folder.
+    // The dispatcher refuses a statement with such an account: it is no account.
     test::TempDir in;
     const std::string body = test::readFile(fsys::path(d.folder()) / "ED211_813.xml");
     std::string bad = body;
@@ -387,8 +387,7 @@ TEST(ServiceFiles, ReceivedValuesEnterFileNamesOnlyInTheirOwnForm) {
     const auto res = test::tqtool({"ufebs-dispatch", "--ini", (d.dir / "zn_UFEBC.ini").string(),
                                    "--date", "2026-03-05", "--mode", "3", (in / "in.xml").string(),
                                    (in / "tr.bin").string()});
-    EXPECT_NE(res.out.find("file\t" + d.folder() + "tr.xml"), std::string::npos)
-        << res.out << res.err;
+    EXPECT_NE(res.exitCode, 0) << res.out << res.err;
     EXPECT_FALSE(fsys::exists(d.dir / "vp2603" / "x"));
 }
 
@@ -432,6 +431,47 @@ TEST(ServiceCreate, Ed214PassesXmllintAndRefusesEmptyMarkedFields) {
                                        "821/2026-03-05/4583001999", (box / "ed214b.xml").string()});
     EXPECT_NE(missing.exitCode, 0);
     EXPECT_FALSE(fsys::exists(box / "ed214b.xml"));
+}
+
+// The creation takes a value only as a reader would take it from a message: nothing is
+// saturated, cut or written with a control character.
+TEST(ServiceCreate, Ed214RefusesValuesNoMessageMayHold) {
+    ServiceDay& d = day();
+    test::TempDir box;
+    const std::string ini = (d.dir / "zn_UFEBC.ini").string();
+    struct Case {
+        const char* what;
+        std::string receiver, sumpt, initial, no;
+    };
+    const std::string initial = "821/2026-03-05/4583001999";
+    const Case cases[] = {
+        {"negative SumPT", "4583001999", "-20000", initial, ""},
+        {"SumPT of 20 digits", "4583001999", "99999999999999999999", initial, ""},
+        {"SumPT with a point", "4583001999", "200.00", initial, ""},
+        {"receiver with a vertical tab",
+         "4583\x0B"
+         "001999",
+         "20000", initial, ""},
+        {"receiver of letters", "45830O1999", "20000", initial, ""},
+        {"negative InitialED EDNo", "4583001999", "20000", "-821/2026-03-05/4583001999", ""},
+        {"InitialED author of 11 digits", "4583001999", "20000", "821/2026-03-05/45830019990", ""},
+        {"negative EDNo", "4583001999", "20000", initial, "-5"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto file = box / "ed214.xml";
+        std::vector<std::string> args{"ufebs-create", "ED214",      "--ini",     ini,      "--date",
+                                      "2026-03-05",   "--receiver", c.receiver,  "--acpt", "1",
+                                      "--sumpt",      c.sumpt,      "--initial", c.initial};
+        if (!c.no.empty()) {
+            args.push_back("--no");
+            args.push_back(c.no);
+        }
+        args.push_back(file.string());
+        const auto r = test::tqtool(args);
+        EXPECT_NE(r.exitCode, 0) << r.out << r.err;
+        EXPECT_FALSE(fsys::exists(file));
+    }
 }
 
 TEST(ServiceList, TabsOfTheDayOnlyAndARowOpensItsView) {

@@ -2,8 +2,8 @@
 
 #include "crypto/verba/wbotho.h"
 #include "exchange/core/exd.h"
-#include "exchange/core/exd_module.h"
 #include "exchange/core/exd_engine.h"
+#include "exchange/core/exd_module.h"
 #include "exchange/engine/crypto/exd_crypto.h"
 #include "exchange/settings/exd_def.h"
 #include "exchange/settings/exd_settings_rules.h"

@@ -43,7 +43,7 @@ TEST(EdViewWindow, EachMode) {
     x.mInit();
     tqXML q;
     x.mBuff2XML(q, "r",
-                "<ED201 EDNo=\"7\" EDDate=\"2024-03-05\" EDAuthor=\"1\" CtrlCode=\"0\">"
+                "<ED201 EDNo=\"7\" EDDate=\"2024-03-05\" EDAuthor=\"4525000001\" CtrlCode=\"0\">"
                 "<Annotation>Оплата &amp; счёт</Annotation></ED201>",
                 "t.xml");
     // The generic view itself: every type that has no window of its own yet is shown by it

@@ -1,0 +1,134 @@
+#include "ufebs/core/ed_identifiers.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+
+namespace tq {
+
+namespace {
+
+enum class IdType : uint8_t { Uis, Bic, SwiftBic, Account, EdNo, Digits2, Digits };
+
+struct IdName {
+    std::string_view name;
+    IdType type;
+};
+
+// Names as the messages spell them; the reader compares them exactly.
+constexpr IdName kIds[] = {
+    {"EDAuthor", IdType::Uis},
+    {"EDReceiver", IdType::Uis},
+    {"UIS", IdType::Uis},
+    {"BIC", IdType::Bic},
+    {"PayerBIC", IdType::Bic},
+    {"PayeeBIC", IdType::Bic},
+    {"OrgBIC", IdType::Bic},
+    {"IPBIC", IdType::Bic},
+    {"BICPBR", IdType::Bic},
+    {"BicPBR", IdType::Bic},
+    {"ParentBIC", IdType::Bic},
+    {"PrntBIC", IdType::Bic},
+    {"AccBIC", IdType::Bic},
+    {"UFBIC", IdType::Bic},
+    {"CFBIC", IdType::Bic},
+    {"OCBIC", IdType::Bic},
+    {"DestinationBIC", IdType::Bic},
+    {"ServCBRBIC", IdType::Bic},
+    {"AccountCBRBIC", IdType::Bic},
+    {"OURBIC", IdType::Bic},
+    {"BICCorr", IdType::Bic},
+    {"SWIFTBIC", IdType::SwiftBic},
+    {"SWBIC", IdType::SwiftBic},
+    {"SenderSWIFTBIC", IdType::SwiftBic},
+    {"ReceiverSWIFTBIC", IdType::SwiftBic},
+    {"Acc", IdType::Account},
+    {"CorrAcc", IdType::Account},
+    {"PayerAcc", IdType::Account},
+    {"PayeeAcc", IdType::Account},
+    {"PersonalAcc", IdType::Account},
+    {"PayerPersonalAcc", IdType::Account},
+    {"PayeePersonalAcc", IdType::Account},
+    {"CorrespAcc", IdType::Account},
+    {"PayerCorrespAcc", IdType::Account},
+    {"PayeeCorrespAcc", IdType::Account},
+    {"PayeeCorrAcc", IdType::Account},
+    {"EDNo", IdType::EdNo},
+    {"SessionID", IdType::Digits2},
+    {"ARMNo", IdType::Digits2},
+    {"DictionMode", IdType::Digits},
+    {"DictionRequest", IdType::Digits},
+    {"CtrlCode", IdType::Digits},
+    {"EDDefineRequestCode", IdType::Digits},
+    {"EDDefineAnswerCode", IdType::Digits},
+    {"AbstractKind", IdType::Digits},
+    {"TurnoverKind", IdType::Digits},
+    {"EDQuantity", IdType::Digits},
+    {"QuantityED", IdType::Digits},
+    {"SWIFTContainerQuantity", IdType::Digits},
+    {"InquirySession", IdType::Digits},
+};
+
+bool digits(std::string_view s, std::size_t lo, std::size_t hi) {
+    if (s.size() < lo || s.size() > hi)
+        return false;
+    return std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+bool upperOrDigit(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+}
+
+bool swiftBic(std::string_view s) {
+    if (s.size() != 8 && s.size() != 11)
+        return false;
+    for (std::size_t i = 0; i < s.size(); ++i)
+        if (i < 6 ? !(s[i] >= 'A' && s[i] <= 'Z') : !upperOrDigit(s[i]))
+            return false;
+    return true;
+}
+
+} // namespace
+
+bool edIdentifierReads(std::string_view name, std::string_view value) {
+    const auto it = std::find_if(std::begin(kIds), std::end(kIds),
+                                 [&](const IdName& n) { return n.name == name; });
+    if (it == std::end(kIds) || value.empty())
+        return true;
+    switch (it->type) {
+    case IdType::Uis:
+        return digits(value, 10, 10);
+    case IdType::Bic:
+        return digits(value, 9, 9);
+    case IdType::SwiftBic:
+        return swiftBic(value);
+    case IdType::Account:
+        return digits(value, 20, 20);
+    case IdType::EdNo:
+        return digits(value, 1, 9);
+    case IdType::Digits2:
+        return digits(value, 1, 2);
+    case IdType::Digits:
+        return digits(value, 1, 9);
+    }
+    return true;
+}
+
+std::string edShownValue(std::string_view value) {
+    std::string out;
+    for (char c : value.substr(0, 64)) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b < 0x20 || b == 0x7F) {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "\\x%02X", b);
+            out += hex;
+        } else {
+            out += c;
+        }
+    }
+    if (value.size() > 64)
+        out += "...";
+    return out;
+}
+
+} // namespace tq
