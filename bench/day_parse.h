@@ -36,9 +36,10 @@ inline std::size_t walkAndFree(xmlTextReaderPtr r, const char* counted = nullptr
 }
 
 // The day's files into one tag queue, as the day load parses them; the queue is freed outside
-// the timing. The payments (ED101 elements) in the queue must be `payments`.
+// the timing. The messages (`element` elements: payments unless told) in the queue must be
+// `expected`.
 inline void ourDayParse(benchmark::State& state, const std::vector<std::string>& files,
-                        std::size_t payments) {
+                        std::size_t expected, const char* element = "ED101") {
     std::size_t found = 0;
     tq::cXML x;
     x.mInit();
@@ -57,22 +58,22 @@ inline void ourDayParse(benchmark::State& state, const std::vector<std::string>&
         state.PauseTiming();
         found = 0;
         for (std::size_t i = 1; i <= q.records(); ++i)
-            found += q.name(i) == "ED101";
+            found += q.name(i) == element;
         x.mFreeQueue(q);
         state.ResumeTiming();
     }
-    countIs(state, "payments", found, payments);
+    countIs(state, element, found, expected);
 }
 
 inline void libxml2DayParse(benchmark::State& state, const std::vector<std::string>& files,
-                            std::size_t payments) {
+                            std::size_t expected, const char* element = "ED101") {
     std::size_t found = 0;
     for (auto _ : state) {
         found = 0;
         for (const std::string& f : files)
-            found += walkAndFree(xmlReaderForFile(f.c_str(), nullptr, XML_PARSE_HUGE), "ED101");
+            found += walkAndFree(xmlReaderForFile(f.c_str(), nullptr, XML_PARSE_HUGE), element);
     }
-    countIs(state, "payments", found, payments);
+    countIs(state, element, found, expected);
 }
 
 } // namespace tqbench

@@ -186,11 +186,13 @@ void BM_ServiceDay(benchmark::State& state) {
 }
 
 void BM_OurParse(benchmark::State& state) {
-    tqbench::ourDayParse(state, {dayFile(kTypes[state.range(0)])});
+    const char* type = kTypes[state.range(0)];
+    tqbench::ourDayParse(state, {dayFile(type)}, kMessages, type);
 }
 
 void BM_Libxml2Parse(benchmark::State& state) {
-    tqbench::libxml2DayParse(state, {dayFile(kTypes[state.range(0)])});
+    const char* type = kTypes[state.range(0)];
+    tqbench::libxml2DayParse(state, {dayFile(type)}, kMessages, type);
 }
 
 BENCHMARK(BM_ServiceDay)
