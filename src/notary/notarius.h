@@ -80,6 +80,9 @@ public:
     // namespace, version, a new identifier, form N, the bank as pledgee, the applicant and its
     // representative.
     int mLoadCommonFields(gPledgeNotificationToNotary& n, int32_t form) const;
+    // Keeps the notification's common fields (the addressee notary, the bank as pledgee, the
+    // applicant and its representative) as the template for new notifications.
+    int mSaveCommonFields(const gPledgeNotificationToNotary& n) const;
     // Reads the text import file (SZFNIMPORT) into the list: the number of rows, -1 when the
     // file is not there, -2 when it holds no line.
     int mImportTXT(Queue<tqImportTXT>& list);

@@ -1,0 +1,237 @@
+// The notification windows: a new notification written by hand from the template's common
+// fields, its property and pledgor rows, the view of notifications and certificates, and the
+// template saved back from a shown notification.
+#include "notary/ui/notification_window.h"
+#include "notary/ui/party_window.h"
+#include "notary/ui/property_window.h"
+#include "platform/ui/entry.h"
+#include "platform/ui/qt_text.h"
+#include "support/button_of.h"
+#include "support/scripted_ui.h"
+#include "support/test_env.h"
+
+#include <QLabel>
+#include <QTabWidget>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace tq {
+namespace {
+
+// Types into the entry bound to the field, as the operator does.
+template <class T> void type(QWidget& w, T& rec, const char* label, const char* text) {
+    const kit::FieldRef want = kit::field(rec, label);
+    for (kit::Entry* e : w.findChildren<kit::Entry*>())
+        if (e->ref().rec == want.rec && e->ref().index == want.index) {
+            e->setText(qs(text));
+            return;
+        }
+    ADD_FAILURE() << "no entry for " << label;
+}
+
+std::vector<std::string> visibleTabs(QTabWidget* t) {
+    std::vector<std::string> r;
+    for (int i = 0; i < t->count(); ++i)
+        if (t->isTabVisible(i))
+            r.push_back(fromQs(t->tabText(i)));
+    return r;
+}
+
+struct Fixture {
+    test::ScriptedUi ui;
+    test::TempDir dir;
+    cNotarius n;
+    Fixture() {
+        n.INIFILE = dir.str() + "/ZN_Notarius.ini";
+        test::writeFile(n.INIFILE.str(),
+                        "[Notarius]\r\nPledgee_RO_NameFull=АО Банк\r\nPledgee_RO_OGRN=1027700000001\r\n"
+                        "NARO_NameFull=АО Банк\r\nNAA_RFIO_Last=Сидоров\r\nNAA_FIO_PA_RegionCode=77\r\n"
+                        "Version=1.0\r\n");
+        n.mInit();
+        std::filesystem::create_directories(dir / "in");
+        n.SZPATHSAVE = dir.str() + "/in/";
+    }
+};
+
+// A new notification starts from the template; rows written in the row windows get their
+// summaries, what is typed lands in the file "Сохранить" writes, and the file reads back whole.
+TEST(NotaryNotificationWindow, ANewNotificationIsWrittenFromTheTemplateAndTheRows) {
+    Fixture f;
+    gNotary doc;
+    NotificationWindow w(f.n, doc, NotificationWindow::Kind::Edit, 1);
+    w.resize(900, 800);
+    ASSERT_EQ(doc.LTYPE, 1);
+    gFormUZ1& uz = doc.GPLEDGENOTIFICATIONTONOTARY.GNOTIFICATIONDATA.GFORMUZ1;
+    ASSERT_TRUE(uz.PQPLEDGEE && uz.PQPLEDGEE->records() == 1);
+    EXPECT_EQ((*uz.PQPLEDGEE)[1].SZNAME.str(), "АО Банк");
+    EXPECT_EQ(uz.GNOTIFICATIONAPPLICANT.GATTORNEY.GNAME.SZLAST.str(), "Сидоров");
+    EXPECT_EQ(visibleTabs(w.sheet()), std::vector<std::string>{"о возникновении залога"});
+
+    int propertyMode = 0, pledgorMode = 0;
+    w.propertyEditor = [&](tqPersonalProperty& r, int mode) {
+        propertyMode = mode;
+        r.LTYPE = 2;
+        r.GVEHICLEPROPERTY.SZVIN = "XTA21099043456789";
+        r.GVEHICLEPROPERTY.SZDESCRIPTION = "ВАЗ 21099";
+        return 1;
+    };
+    w.pledgorEditor = [&](tqParty& r, int mode) {
+        pledgorMode = mode;
+        r.LTYPE = 2;
+        r.GPRIVATEPERSON.LTYPE = 1;
+        r.GPRIVATEPERSON.GNAME.SZLAST = "Петров";
+        r.GPRIVATEPERSON.GPERSONADDRESS.LTYPE = 1;
+        r.GPRIVATEPERSON.GPERSONADDRESS.GADDRESSRF.SZREGIONCODE = "71";
+        return 1;
+    };
+    w.editProperty(0);
+    w.editPledgor(0);
+    EXPECT_EQ(propertyMode, 1);
+    EXPECT_EQ(pledgorMode, 1);
+    ASSERT_EQ(uz.PQPERSONALPROPERTY->records(), 1u);
+    EXPECT_EQ((*uz.PQPERSONALPROPERTY)[1].SZTYPE.str(), "Транспортное средство");
+    EXPECT_EQ((*uz.PQPLEDGOR)[1].SZDESCRIPTION.str(), "Физическое лицо");
+    // Editing the chosen row replaces it (mode 2); a declined edit changes nothing.
+    w.editProperty(1);
+    EXPECT_EQ(propertyMode, 2);
+    EXPECT_EQ(uz.PQPERSONALPROPERTY->records(), 1u);
+    w.pledgorEditor = [](tqParty& r, int) {
+        r.GPRIVATEPERSON.GNAME.SZLAST = "Другой";
+        return 0;
+    };
+    w.editPledgor(1);
+    EXPECT_EQ((*uz.PQPLEDGOR)[1].GPRIVATEPERSON.GNAME.SZLAST.str(), "Петров");
+
+    type(w, doc.GPLEDGENOTIFICATIONTONOTARY.GNOTIFICATIONNOTARYADDRESS, "SZNOTARYNAME",
+         "Иванову И.И.");
+    type(w, doc.GPLEDGENOTIFICATIONTONOTARY.GNOTIFICATIONNOTARYADDRESS, "SZNOTARYID", "12345");
+    type(w, uz.GPLEDGECONTRACT, "SZNUMBER", "К-15");
+    type(w, uz.GPLEDGECONTRACT, "SZNAME", "Договор залога");
+    type(w, uz.GPLEDGECONTRACT, "SZDATE", "2026-12-01");
+    w.grab().save(QString::fromStdString(test::binaryDir() + "/notary_edit.png"));
+    f.ui.on("", "Сохранено в", BtnOk);
+    w.save();
+    EXPECT_EQ(w.result(), 1) << f.ui.transcript();
+
+    EXPECT_EQ(cNotarius::mMakeFileName(doc), "Петров_К-15_aUZ1");
+    gNotary back;
+    f.n.mFile2gNotary(f.n.SZPATHSAVE.str() + cNotarius::mMakeFileName(doc) + ".xml", back);
+    ASSERT_EQ(back.LTYPE, 1) << f.ui.transcript();
+    const gFormUZ1& b = back.GPLEDGENOTIFICATIONTONOTARY.GNOTIFICATIONDATA.GFORMUZ1;
+    EXPECT_EQ(back.GPLEDGENOTIFICATIONTONOTARY.GNOTIFICATIONNOTARYADDRESS.SZNOTARYNAME.str(),
+              "Иванову И.И.");
+    EXPECT_EQ(b.GPLEDGECONTRACT.SZNUMBER.str(), "К-15");
+    ASSERT_TRUE(b.PQPERSONALPROPERTY && b.PQPERSONALPROPERTY->records() == 1);
+    EXPECT_EQ((*b.PQPERSONALPROPERTY)[1].GVEHICLEPROPERTY.SZVIN.str(), "XTA21099043456789");
+    ASSERT_TRUE(b.PQPLEDGOR && b.PQPLEDGOR->records() == 1);
+    EXPECT_EQ((*b.PQPLEDGOR)[1].GPRIVATEPERSON.GNAME.SZLAST.str(), "Петров");
+
+    // "Загрузить  общие поля" puts the bank back as the only pledgee.
+    uz.PQPLEDGEE->free();
+    f.ui.on("Внимание!", "Загрузить данные?", BtnYes);
+    w.loadCommonFields();
+    ASSERT_EQ(uz.PQPLEDGEE->records(), 1u);
+    EXPECT_EQ((*uz.PQPLEDGEE)[1].SZNAME.str(), "АО Банк");
+}
+
+// The row windows: a new row of no kind becomes a vehicle or a Russian private person with an
+// address in Russia; the check boxes change the kinds and show the matching tabs only.
+TEST(NotaryNotificationWindow, TheRowWindowsSetTheKindsTheirCheckBoxesShow) {
+    test::ScriptedUi ui;
+    tqPersonalProperty p;
+    p.SZID = "stale";
+    PropertyWindow pw(p, 1);
+    EXPECT_EQ(p.LTYPE, 2);
+    EXPECT_EQ(p.SZID.str(), "");
+    EXPECT_EQ(visibleTabs(pw.sheet()), std::vector<std::string>{"Транспортное средство"});
+    pw.setVehicle(false);
+    EXPECT_EQ(p.LTYPE, 1);
+    EXPECT_EQ(visibleTabs(pw.sheet()), std::vector<std::string>{"Иное имущество"});
+    pw.grab().save(QString::fromStdString(test::binaryDir() + "/notary_property.png"));
+
+    tqParty r;
+    PartyWindow w(r, PartyWindow::Kind::EditPledgor, 1);
+    w.resize(700, 700);
+    EXPECT_EQ(r.LTYPE, 2);
+    EXPECT_EQ(r.GPRIVATEPERSON.LTYPE, 1);
+    EXPECT_EQ(r.GPRIVATEPERSON.GPERSONADDRESS.LTYPE, 1);
+    EXPECT_EQ(r.GORGANIZATION.LTYPE, 1);
+    EXPECT_EQ(visibleTabs(w.sheet()), std::vector<std::string>{"Физическое лицо"});
+    EXPECT_EQ(fromQs(w.nameTitle()->text()), "ФИО");
+    w.grab().save(QString::fromStdString(test::binaryDir() + "/notary_pledgor.png"));
+    w.setForeignPerson(true);
+    EXPECT_EQ(fromQs(w.nameTitle()->text()), "ФИО иностранного гражданина");
+    w.setAddressRF(false);
+    EXPECT_EQ(r.GPRIVATEPERSON.GPERSONADDRESS.LTYPE, 2);
+    EXPECT_EQ(visibleTabs(w.addressSheet()), std::vector<std::string>{"Иностранный адрес"});
+    w.setPerson(false);
+    w.setForeignOrganization(true);
+    EXPECT_EQ(r.LTYPE, 1);
+    EXPECT_EQ(r.GORGANIZATION.LTYPE, 2);
+    EXPECT_EQ(visibleTabs(w.organizationSheet()),
+              std::vector<std::string>{"Иностранное юридическое лицо"});
+    type(w, r.GORGANIZATION.GFOREIGNORGANIZATION, "SZNAMEFULL", "Foreign Ltd");
+    w.save();
+    EXPECT_EQ(w.result(), 1);
+    EXPECT_EQ(r.GORGANIZATION.GFOREIGNORGANIZATION.SZNAMEFULL.str(), "Foreign Ltd");
+    w.grab().save(QString::fromStdString(test::binaryDir() + "/notary_pledgor_org.png"));
+
+    // A typed row keeps its values in mode 1; the view has no "Сохранить".
+    tqParty typed;
+    typed.LTYPE = 1;
+    typed.GORGANIZATION.GRUSSIANORGANIZATION.SZINN = "7700000000";
+    PartyWindow v(typed, PartyWindow::Kind::ViewPledgee, 1);
+    EXPECT_EQ(typed.GORGANIZATION.GRUSSIANORGANIZATION.SZINN.str(), "7700000000");
+    EXPECT_EQ(fromQs(v.windowTitle()), "Залогодержатель");
+    EXPECT_EQ(test::buttonOf(v, "Сохранить"), nullptr);
+}
+
+// The views show only the tab of the document's form; an unknown kind is only named; the
+// common fields of a shown notification become the template the next new one starts from.
+TEST(NotaryNotificationWindow, TheViewsShowTheFormAndSaveTheTemplate) {
+    Fixture f;
+    gNotary unknown;
+    unknown.LTYPE = 7;
+    f.ui.on("", "неизвестный pgNotary.lType 7", BtnOk);
+    EXPECT_EQ(NotificationWindow::viewNotary(f.n, unknown), 0);
+
+    gNotary cert;
+    cert.LTYPE = 2;
+    auto& cd = cert.GREGISTRATIONCERTIFICATE.GREGISTRATIONCERTIFICATEDATA;
+    cd.SZNOTIFICATIONREFERENCENUMBER = "2026-001-000123-456";
+    cd.GNOTIFICATIONDATA.LTYPE = 2;
+    cd.GNOTIFICATIONDATA.GFORMUP1.SZCREATIONREFERENCENUMBER = "77";
+    NotificationWindow c(f.n, cert, NotificationWindow::Kind::Certificate);
+    c.resize(900, 700);
+    EXPECT_EQ(fromQs(c.windowTitle()), "Свидетельство о регистрации уведомления");
+    EXPECT_EQ(visibleTabs(c.sheet()), std::vector<std::string>{"о прекращении залога"});
+    c.grab().save(QString::fromStdString(test::binaryDir() + "/notary_certificate.png"));
+
+    gNotary ui1 = f.n.mNewNotary(3);
+    ui1.LTYPE = 1;
+    auto& pn = ui1.GPLEDGENOTIFICATIONTONOTARY;
+    f.n.mLoadCommonFields(pn, 3);
+    NotificationWindow v(f.n, ui1, NotificationWindow::Kind::View);
+    v.resize(900, 800);
+    EXPECT_EQ(visibleTabs(v.sheet()), std::vector<std::string>{"об изменении залога"});
+    v.grab().save(QString::fromStdString(test::binaryDir() + "/notary_view.png"));
+
+    type(v, pn.GNOTIFICATIONNOTARYADDRESS, "SZNOTARYNAME", "Нотариусу Н.Н.");
+    type(v, pn.GNOTIFICATIONDATA.GFORMUI1.GNOTIFICATIONAPPLICANT.GORGANIZATION, "SZNAMEFULL",
+         "ПАО Новый Банк");
+    type(v, pn.GNOTIFICATIONDATA.GFORMUI1.GNOTIFICATIONAPPLICANT.GATTORNEY.GNAME, "SZLAST",
+         "Кузнецов");
+    test::buttonOf(v, "Образец")->click();
+    EXPECT_EQ(f.n.mGetINI("NotaryName"), "Нотариусу Н.Н.");
+    gNotary next;
+    NotificationWindow e(f.n, next, NotificationWindow::Kind::Edit, 1);
+    const auto& a = next.GPLEDGENOTIFICATIONTONOTARY.GNOTIFICATIONDATA.GFORMUZ1.GNOTIFICATIONAPPLICANT;
+    EXPECT_EQ(a.GORGANIZATION.SZNAMEFULL.str(), "ПАО Новый Банк");
+    EXPECT_EQ(a.GATTORNEY.GNAME.SZLAST.str(), "Кузнецов");
+    EXPECT_EQ(a.GATTORNEY.GPERSONADDRESS.GADDRESSRF.SZREGIONCODE.str(), "77");
+}
+
+} // namespace
+} // namespace tq
