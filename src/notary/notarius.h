@@ -9,6 +9,7 @@
 #include "common/tcio.h"
 #include "common/xml.h"
 #include "crypto/cryptoapi/crypt32.h"
+#include "notary/notary_abs_records.h"
 #include "notary/notary_list_row.h"
 #include "notary/notary_records.h"
 #include "platform/fixed_text.h"
@@ -148,6 +149,31 @@ public:
     // number of files written.
     int mZipExtract(std::string_view folder, const Queue<tqNotaryRow>& tree);
 
+    // ---- Import from the core banking system (notarius_abs.cpp) ------------------------------
+    // True when the VIN has 17 characters (digits and Latin capitals but I, O and Q) or 11
+    // (digits and Latin capitals); every fault is explained in a message.
+    static bool mCheckVIN(std::string_view vin);
+    // The property rows of a contract's array cells (in row order); 0, or -1 when a cell
+    // comes before a row that should precede it.
+    static int mABS_Arr_2_ListProperty(const Queue<tqABSArrCell>& cells, Queue<tqABSProperty>& rows);
+    // The property rows of a contract as the core system holds them.
+    int mLoadABSArrays(Queue<tqABSProperty>& rows, int32_t idContract);
+    // The open and the closed pledge contracts of the core system (the lists are emptied
+    // first); the number of rows.
+    int mLoadOpenContracts(Queue<tqABSContract>& list);
+    int mLoadClosedContracts(Queue<tqABSContractClosed>& list);
+    // The FormUZ1 notification of an open contract and the FormUP1 one of a closed contract,
+    // with the file name; a row the notification cannot be sent for is unmarked with its reason.
+    void mBuildOpenNotary(tqABSContract& row);
+    void mBuildClosedNotary(tqABSContractClosed& row);
+    // Leaves out of the list every contract whose notification is already in the folder to
+    // sign, the output or the archive (a log line each), unmarks bad VINs; the number of rows
+    // left marked.
+    int mCheckABSList(Queue<tqABSContract>& list, Queue<tqABSLog>& log);
+    // Stores the registration data of a received certificate in the core system: 0 stored,
+    // -1 failed (after the message).
+    int mSaveRegistrationToABS(const gNotary& certificate);
+
     // ---- Lists (notarius_lists.cpp) ---------------------------------------------------------
     // The documents of a folder ("*.xml") with their companions below each: the computed name,
     // the form, the parties, the signature check. A file unchanged since the last fill (same
@@ -169,6 +195,10 @@ public:
     Queue<tqDocType> QDOCTYPES;
 
 private:
+    // Rows of the core system's procedure NotariusSP for a request kind ("open", "closed",
+    // "arrays"): each row one text of tab-separated values in the order of its record.
+    std::vector<std::vector<std::string>> mCallABS(std::string_view kind, int32_t key);
+
     // A document's rows as the last fill made them, with the stamps (time and size) of the
     // document and its companions they were made from.
     struct Cached {

@@ -1,4 +1,5 @@
 #include "notary/ui/notary_main_window.h"
+#include "notary/ui/import_abs_window.h"
 #include "notary/ui/import_txt_window.h"
 #include "notary/ui/zip_answers_window.h"
 
@@ -49,7 +50,7 @@ NotaryMainWindow::NotaryMainWindow(cNotarius& n, QWidget* parent)
 
     tabs_ = tabs();
     kit::Form& in = folderTab("На подпись", &NotaryMainWindow::refillIn, set_.PATHIN);
-    in.button("1. Импорт из АБС", [this] { notInThisVersion("Импорт уведомлений из АБС"); },
+    in.button("1. Импорт из АБС", [this] { importAbs(); },
               "Импорт Уведомлений из АБС ");
     in.button("Печать", [this] { notInThisVersion("Печать уведомлений"); }, "Печать всех");
     in.button("2. Подписать", [this] { signAll(); },
@@ -68,7 +69,7 @@ NotaryMainWindow::NotaryMainWindow(cNotarius& n, QWidget* parent)
     inList_->setContextMenuPolicy(Qt::CustomContextMenu);
     QObject::connect(inList_, &QWidget::customContextMenuRequested, this, [this](const QPoint&) {
         switch (kit::popup("Перенести в архив|-|Подписать файл\tF5|Обновить|-|"
-                           "Импорт из TXT файла\tCtrl-T",
+                           "Импорт из TXT файла\tCtrl-T|Импорт из АБС",
                            this, QCursor::pos())) {
         case 1: {
             std::size_t row = inList_->current();
@@ -91,6 +92,9 @@ NotaryMainWindow::NotaryMainWindow(cNotarius& n, QWidget* parent)
             break;
         case 4:
             importTxt();
+            break;
+        case 5:
+            importAbs();
             break;
         }
     });
@@ -435,6 +439,13 @@ void NotaryMainWindow::importTxt() {
         return;
     n_.SZFNIMPORT = set_.FNIMPORT.view();
     ImportTxtWindow(n_, this).run();
+    refillIn();
+}
+
+void NotaryMainWindow::importAbs() {
+    if (!storeAll())
+        return;
+    ImportAbsWindow::run(n_, this);
     refillIn();
 }
 

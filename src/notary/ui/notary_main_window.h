@@ -43,6 +43,8 @@ public:
     void saveSettings();
     // "Импорт из TXT файла" (Ctrl-T): the text import window, then the list of files to sign.
     void importTxt();
+    // "1. Импорт из АБС": the import window, then the list of files to sign.
+    void importAbs();
     // "3. eMail": every signed notification not mailed yet, after one question; "Отослать по
     // почте": the one of the row.
     void sendAll();

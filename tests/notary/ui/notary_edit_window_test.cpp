@@ -1,9 +1,11 @@
 // The notification windows: a new notification written by hand from the template's common
 // fields, its property and pledgor rows, the view of notifications and certificates, and the
 // template saved back from a shown notification.
+#include "notary/ui/import_abs_window.h"
 #include "notary/ui/notification_window.h"
 #include "notary/ui/party_window.h"
 #include "notary/ui/property_window.h"
+#include "platform/fs.h"
 #include "platform/ui/entry.h"
 #include "platform/ui/qt_text.h"
 #include "support/button_of.h"
@@ -231,6 +233,44 @@ TEST(NotaryNotificationWindow, TheViewsShowTheFormAndSaveTheTemplate) {
     EXPECT_EQ(a.GORGANIZATION.SZNAMEFULL.str(), "ПАО Новый Банк");
     EXPECT_EQ(a.GATTORNEY.GNAME.SZLAST.str(), "Кузнецов");
     EXPECT_EQ(a.GATTORNEY.GPERSONADDRESS.GADDRESSRF.SZREGIONCODE.str(), "77");
+}
+
+// The import window refuses to open without the folder to sign; opened, it marks and counts
+// the contracts, F5 writes the current one into that folder, and an empty tab's "Импорт" says
+// there is nothing marked.
+TEST(NotaryImportAbsWindow, TheMarkedContractsAreWrittenIntoTheFolderToSign) {
+    {
+        test::ScriptedUi ui;
+        test::TempDir dir;
+        cNotarius n;
+        n.INIFILE = dir.str() + "/ZN_Notarius.ini";
+        test::writeFile(n.INIFILE.str(), "[Notarius]\r\nNotariusSample=1\r\n");
+        ui.on("", "Путь zPathIn не задан", BtnOk);
+        EXPECT_FALSE(ImportAbsWindow::run(n));
+    }
+    Fixture f;
+    test::writeFile(f.n.INIFILE.str(), test::readFile(f.n.INIFILE.str()) + "NotariusSample=1\r\n"
+                                       "NotariusPathIn=" + f.n.SZPATHSAVE.str() + "\r\n");
+    f.n.SZPATHSAVE = f.dir.str() + "/in/";
+    ImportAbsWindow w(f.n);
+    w.resize(900, 400);
+    w.refillOpen();
+    ASSERT_EQ(w.openRows().records(), 1u) << f.ui.transcript();
+    EXPECT_EQ(w.openCount(), 1);
+    w.grab().save(QString::fromStdString(test::binaryDir() + "/notary_import_abs.png"));
+    f.ui.on("", "Сохранено в", BtnOk);
+    w.importOpenRow(1);
+    EXPECT_TRUE(fs::exists(f.n.SZPATHSAVE.str() + w.openRows()[1].SZFN.str() + ".xml"))
+        << f.ui.transcript();
+    // Refilled, the contract is left out: its notification waits in the folder to sign.
+    w.refillOpen();
+    EXPECT_EQ(w.openRows().records(), 0u);
+    ASSERT_EQ(w.log().records(), 1u);
+    EXPECT_NE(w.log()[1].SZSTR.str().find(" уже есть: "), std::string::npos);
+    f.ui.on("", "Нет отмеченных записей", BtnOk);
+    w.refillClosed();
+    w.importClosed();
+    EXPECT_EQ(f.ui.boxes().back().text, "Нет отмеченных записей");
 }
 
 } // namespace
