@@ -170,9 +170,9 @@ public:
     // sign, the output or the archive (a log line each), unmarks bad VINs; the number of rows
     // left marked.
     int mCheckABSList(Queue<tqABSContract>& list, Queue<tqABSLog>& log);
-    // Stores the registration data of a received certificate in the core system: 0 stored,
-    // -1 failed (after the message).
-    int mSaveRegistrationToABS(const gNotary& certificate);
+    // Stores the registration data of a received certificate of the contract in the core
+    // system: 0 stored (or not a certificate), -1 failed (after the message).
+    int mSaveRegistrationToABS(std::string_view contract, const gNotary& certificate);
 
     // ---- Lists (notarius_lists.cpp) ---------------------------------------------------------
     // The documents of a folder ("*.xml") with their companions below each: the computed name,

@@ -404,7 +404,7 @@ int cNotarius::mCheckABSList(Queue<tqABSContract>& list, Queue<tqABSLog>& log) {
     return count;
 }
 
-int cNotarius::mSaveRegistrationToABS(const gNotary& cert) {
+int cNotarius::mSaveRegistrationToABS(std::string_view contractNumber, const gNotary& cert) {
     if (cert.LTYPE != 2)
         return 0;
     const auto& cd = cert.GREGISTRATIONCERTIFICATE.GREGISTRATIONCERTIFICATEDATA;
@@ -413,7 +413,7 @@ int cNotarius::mSaveRegistrationToABS(const gNotary& cert) {
     std::vector<std::vector<std::string>> calls;
     if (d.LTYPE == 1) {
         const gFormUZ1& f = d.GFORMUZ1;
-        const std::string contract = f.GPLEDGECONTRACT.SZNUMBER.str();
+        const std::string contract(contractNumber);
         const std::string pledgorKind =
             f.PQPLEDGOR && !f.PQPLEDGOR->empty() ? std::to_string((*f.PQPLEDGOR)[1].LTYPE) : "0";
         calls.push_back({"registration", contract, pledgorKind, nd.SZREGISTRYNUMBER.str(),

@@ -181,7 +181,7 @@ TEST(NotaryAbs, AProcedureNameThatIsNoIdentifierIsRefused) {
     gNotary cert;
     cert.LTYPE = 2;
     cert.GREGISTRATIONCERTIFICATE.GREGISTRATIONCERTIFICATEDATA.GNOTIFICATIONDATA.LTYPE = 2;
-    EXPECT_EQ(f.n.mSaveRegistrationToABS(cert), -1);
+    EXPECT_EQ(f.n.mSaveRegistrationToABS("ЗЛ-1", cert), -1);
     EXPECT_EQ(f.ui.boxes().size(), 2u) << f.ui.transcript();
 }
 

@@ -116,7 +116,7 @@ NotaryMainWindow::NotaryMainWindow(cNotarius& n, QWidget* parent)
                     refillFrom();
                 },
                 "В папке From искать и показать ZIP архивы \r\nот Нотариуса");
-    from.button("6. Сохранить в  АБС", [this] { notInThisVersion("Сохранение данных в АБС"); },
+    from.button("6. Сохранить в  АБС", [this] { saveToAbs(0); },
                 "Сохранение данных в АБС ");
     from.button("7. Печать", [this] { notInThisVersion("Печать"); }, "Печать всех");
     from.button("8. В архив", [this] { moveAllFrom(); }, "Перенести в папку \"Архив\"");
@@ -186,10 +186,18 @@ kit::TreeView& NotaryMainWindow::tree(kit::Form& f, Queue<tqNotaryRow>& q, const
 void NotaryMainWindow::treeMenu(Queue<tqNotaryRow>& q, kit::TreeView* view, bool mail) {
     view->setContextMenuPolicy(Qt::CustomContextMenu);
     QObject::connect(view, &QWidget::customContextMenuRequested, this, [this, &q, view, mail](const QPoint&) {
+        const bool answers = &q == &from_;
         const std::string menu = std::string("Обновить|Переименовать|-|") +
-                                 (mail ? "Отослать по почте|-|" : "") + "Перенос в архив";
+                                 (mail ? "Отослать по почте|-|" : "") +
+                                 (answers ? "Записать данные в АБС|-|" : "") + "Перенос в архив";
         const int choice = kit::popup(menu, this, QCursor::pos());
-        const int archive = mail ? 4 : 3;
+        const int archive = mail || answers ? 4 : 3;
+        if (answers && choice == 3) {
+            const std::size_t row = view->current();
+            if (from_.get(row) && from_[row].LICON != 3)
+                saveToAbs(row);
+            return;
+        }
         if (choice == 1)
             (&q == &out_ ? refillOut() : &q == &from_ ? refillFrom() : refillArh());
         else if (choice == 2)
@@ -440,6 +448,37 @@ void NotaryMainWindow::importTxt() {
     n_.SZFNIMPORT = set_.FNIMPORT.view();
     ImportTxtWindow(n_, this).run();
     refillIn();
+}
+
+void NotaryMainWindow::saveToAbs(std::size_t only) {
+    if (workers_.busy())
+        return;
+    std::vector<std::pair<std::string, std::shared_ptr<const gNotary>>> certs;
+    for (std::size_t i = 1; i <= from_.records(); ++i) {
+        const tqNotaryRow& r = from_[i];
+        if ((only && i != only) || r.LICON == 3 || !r.GNOTARY || r.GNOTARY->LTYPE != 2)
+            continue;
+        certs.emplace_back(r.SZCONTRACT.str(), r.GNOTARY);
+    }
+    if (certs.empty()) {
+        message("", "Нет свидетельств о регистрации уведомлений в списке.");
+        return;
+    }
+    workers_.run<int>(
+        "Сохранение данных в АБС",
+        [this, certs] {
+            int stored = 0;
+            for (const auto& [contract, cert] : certs) {
+                if (n_.mSaveRegistrationToABS(contract, *cert) != 0)
+                    break;
+                ++stored;
+            }
+            return stored;
+        },
+        [this, total = certs.size()](int stored) {
+            message("", "Сохранено в АБС свидетельств: " + std::to_string(stored) + " из " +
+                            std::to_string(total));
+        });
 }
 
 void NotaryMainWindow::importAbs() {

@@ -45,6 +45,10 @@ public:
     void importTxt();
     // "1. Импорт из АБС": the import window, then the list of files to sign.
     void importAbs();
+    // "6. Сохранить в  АБС" (every certificate of the answers list, `only` 0) and "Записать
+    // данные в АБС" (the certificate of that row): the registration data stored in the core
+    // system on the worker.
+    void saveToAbs(std::size_t only);
     // "3. eMail": every signed notification not mailed yet, after one question; "Отослать по
     // почте": the one of the row.
     void sendAll();
