@@ -15,6 +15,7 @@
 #include "platform/fixed_text.h"
 #include "platform/queue.h"
 #include "platform/record.h"
+#include "platform/report.h"
 
 #include <cstdint>
 #include <map>
@@ -173,6 +174,12 @@ public:
     // Stores the registration data of a received certificate of the contract in the core
     // system: 0 stored (or not a certificate), -1 failed (after the message).
     int mSaveRegistrationToABS(std::string_view contract, const gNotary& certificate);
+
+    // ---- Printout (notarius_print.cpp) -------------------------------------------------------
+    // The printout "Залог Нотариат" of a file list: every document with the signature checks
+    // of its companions (row 0), or the document of that row with its companions; the number
+    // of pages. A row without its document read is read from its file.
+    int mNotaryReport(report::Report& r, const Queue<tqNotaryRow>& list, std::size_t row);
 
     // ---- Lists (notarius_lists.cpp) ---------------------------------------------------------
     // The documents of a folder ("*.xml") with their companions below each: the computed name,

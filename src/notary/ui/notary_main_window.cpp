@@ -3,7 +3,10 @@
 #include "notary/ui/import_txt_window.h"
 #include "notary/ui/zip_answers_window.h"
 
+#include "exchange/core/ui/print_setup_window.h"
 #include "platform/fs.h"
+#include "platform/ui/report_preview.h"
+#include "platform/ui/report_render.h"
 #include "platform/ini.h"
 #include "platform/ui/qt_text.h"
 #include "platform/ui/popup.h"
@@ -11,6 +14,7 @@
 #include <QContextMenuEvent>
 #include <QCursor>
 #include <QLabel>
+#include <QPrinter>
 #include <QShortcut>
 #include <QTabWidget>
 
@@ -52,7 +56,7 @@ NotaryMainWindow::NotaryMainWindow(cNotarius& n, QWidget* parent)
     kit::Form& in = folderTab("На подпись", &NotaryMainWindow::refillIn, set_.PATHIN);
     in.button("1. Импорт из АБС", [this] { importAbs(); },
               "Импорт Уведомлений из АБС ");
-    in.button("Печать", [this] { notInThisVersion("Печать уведомлений"); }, "Печать всех");
+    in.button("Печать", [this] { print(in_, 0); }, "Печать всех");
     in.button("2. Подписать", [this] { signAll(); },
               "Подписать все и перенести в папку \"Нотариусу\"");
     in.text("Подписывать:");
@@ -118,7 +122,7 @@ NotaryMainWindow::NotaryMainWindow(cNotarius& n, QWidget* parent)
                 "В папке From искать и показать ZIP архивы \r\nот Нотариуса");
     from.button("6. Сохранить в  АБС", [this] { saveToAbs(0); },
                 "Сохранение данных в АБС ");
-    from.button("7. Печать", [this] { notInThisVersion("Печать"); }, "Печать всех");
+    from.button("7. Печать", [this] { print(from_, 0); }, "Печать всех");
     from.button("8. В архив", [this] { moveAllFrom(); }, "Перенести в папку \"Архив\"");
     fromTree_ = &tree(from, from_, "RefNumber + RefDateTime");
     treeMenu(from_, fromTree_, false);
@@ -479,6 +483,25 @@ void NotaryMainWindow::saveToAbs(std::size_t only) {
             message("", "Сохранено в АБС свидетельств: " + std::to_string(stored) + " из " +
                             std::to_string(total));
         });
+}
+
+void NotaryMainWindow::print(const Queue<tqNotaryRow>& list, std::size_t row) {
+    if (list.empty()) {
+        message("", "Файл не выбран");
+        return;
+    }
+    std::string printer;
+    int32_t copies = 1, preview = 1;
+    if (n_.mInit() != 0 || printSetupWindow("Залог", printer, copies, preview) != 1)
+        return;
+    report::Report r;
+    n_.mNotaryReport(r, list, row);
+    if (preview && kit::ReportPreview(r, this) != 1)
+        return;
+    QPrinter p(QPrinter::HighResolution);
+    p.setPrinterName(kit::programPrinter().printerName());
+    applyPrintChoice(p, printer, copies);
+    kit::printReport(r, &p);
 }
 
 void NotaryMainWindow::importAbs() {

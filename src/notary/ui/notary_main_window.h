@@ -49,6 +49,9 @@ public:
     // данные в АБС" (the certificate of that row): the registration data stored in the core
     // system on the worker.
     void saveToAbs(std::size_t only);
+    // "Печать", "7. Печать": the printout of the list (row 0) or of one document, after the
+    // print options.
+    void print(const Queue<tqNotaryRow>& list, std::size_t row);
     // "3. eMail": every signed notification not mailed yet, after one question; "Отослать по
     // почте": the one of the row.
     void sendAll();

@@ -5,8 +5,10 @@
 #include "notary/ui/notification_window.h"
 #include "notary/ui/party_window.h"
 #include "notary/ui/property_window.h"
+#include "platform/codepage.h"
 #include "platform/fs.h"
 #include "platform/ui/entry.h"
+#include "platform/ui/report_render.h"
 #include "platform/ui/qt_text.h"
 #include "support/button_of.h"
 #include "support/scripted_ui.h"
@@ -39,6 +41,15 @@ std::vector<std::string> visibleTabs(QTabWidget* t) {
         if (t->isTabVisible(i))
             r.push_back(fromQs(t->tabText(i)));
     return r;
+}
+
+// The text of a PDF (of one page when given), as the program's texts are held.
+std::string pdfText(const std::string& pdf, int page = 0) {
+    std::vector<std::string> argv{"pdftotext"};
+    if (page)
+        argv.insert(argv.end(), {"-f", std::to_string(page), "-l", std::to_string(page)});
+    argv.insert(argv.end(), {pdf, "-"});
+    return utf8ToCp1251(test::run(argv).out);
 }
 
 struct Fixture {
@@ -271,6 +282,69 @@ TEST(NotaryImportAbsWindow, TheMarkedContractsAreWrittenIntoTheFolderToSign) {
     w.refillClosed();
     w.importClosed();
     EXPECT_EQ(f.ui.boxes().back().text, "Нет отмеченных записей");
+}
+
+// The printout of a list of two notifications, each with its signature row: a page each, the
+// parts of the document in Russian, the vehicle band of a single vehicle, the property table of
+// several, and the signature check at the end of each page (read back from the PDF).
+TEST(NotaryPrintout, EachDocumentPrintsOnItsPageWithItsSignatureCheck) {
+    Fixture f;
+    Queue<tqNotaryRow> list;
+    for (int cars : {1, 3}) {
+        auto doc = std::make_shared<gNotary>(f.n.mNewNotary(1));
+        cNotarius::mFillSampleNotary(*doc);
+        auto& uz = doc->GPLEDGENOTIFICATIONTONOTARY.GNOTIFICATIONDATA.GFORMUZ1;
+        for (int i = 1; i < cars; ++i)
+            uz.PQPERSONALPROPERTY->add((*uz.PQPERSONALPROPERTY)[1]);
+        (*uz.PQPLEDGOR)[1].LTYPE = 2;
+        (*uz.PQPLEDGOR)[1].GPRIVATEPERSON.GNAME.SZLAST = "Петров";
+        (*uz.PQPLEDGOR)[1].GPRIVATEPERSON.GPERSONADDRESS.LTYPE = 1;
+        (*uz.PQPLEDGOR)[1].GPRIVATEPERSON.GPERSONADDRESS.GADDRESSRF.SZREGISTRATION = "true";
+        tqNotaryRow d;
+        d.SZFN = "doc" + std::to_string(cars) + ".xml";
+        d.LICON = 1;
+        d.LLEVEL = 1;
+        d.GNOTARY = doc;
+        list.add(d);
+        tqNotaryRow s;
+        s.LICON = 3;
+        s.LLEVEL = 2;
+        s.SZDESC = cars == 1 ? "Подпись верна" : "Подпись НЕ верна!";
+        s.SZDESC2 = "Банк";
+        list.add(s);
+    }
+    report::Report r;
+    const int pages = f.n.mNotaryReport(r, list, 0);
+    ASSERT_GE(pages, 2);
+    const std::string pdf = f.dir.str() + "/print.pdf";
+    ASSERT_TRUE(kit::savePdf(r, pdf));
+    const std::string all = pdfText(pdf);
+    const std::size_t second = all.find("Файл: doc3.xml");
+    ASSERT_NE(second, std::string::npos) << all;
+    const std::string first = all.substr(0, second), rest = all.substr(second);
+    EXPECT_NE(first.find("Уведомление о возникновении залога"), std::string::npos) << first;
+    EXPECT_NE(first.find("VIN: XTA21099043456789"), std::string::npos) << first;
+    EXPECT_NE(first.find("Адрес адрес регистрации"), std::string::npos) << first;
+    EXPECT_NE(first.find("Проверка подписи: Подпись верна"), std::string::npos) << first;
+    EXPECT_EQ(first.find("Подпись НЕ верна!"), std::string::npos);
+    EXPECT_EQ(rest.find("VIN:"), std::string::npos);
+    EXPECT_NE(rest.find("Тр.средство"), std::string::npos) << rest;
+    EXPECT_NE(rest.find("Проверка подписи: Подпись НЕ верна!"), std::string::npos) << rest;
+    // The second document starts a page of its own.
+    bool atTop = false;
+    for (int page = 2; page <= pages; ++page) {
+        const std::string text = pdfText(pdf, page);
+        atTop = atTop || text.rfind("Файл: doc3.xml", 0) == 0;
+    }
+    EXPECT_TRUE(atTop);
+
+    // One row: that document and its signature only.
+    report::Report one;
+    f.n.mNotaryReport(one, list, 3);
+    ASSERT_TRUE(kit::savePdf(one, pdf));
+    const std::string only = pdfText(pdf);
+    EXPECT_EQ(only.find("doc1.xml"), std::string::npos);
+    EXPECT_NE(only.find("Подпись НЕ верна!"), std::string::npos);
 }
 
 } // namespace
