@@ -1,6 +1,7 @@
 #include "notary/ui/notary_main_window.h"
 #include "notary/ui/import_abs_window.h"
 #include "notary/ui/import_txt_window.h"
+#include "notary/ui/notification_window.h"
 #include "notary/ui/zip_answers_window.h"
 
 #include "exchange/core/ui/print_setup_window.h"
@@ -73,7 +74,8 @@ NotaryMainWindow::NotaryMainWindow(cNotarius& n, QWidget* parent)
     inList_->setContextMenuPolicy(Qt::CustomContextMenu);
     QObject::connect(inList_, &QWidget::customContextMenuRequested, this, [this](const QPoint&) {
         switch (kit::popup("Перенести в архив|-|Подписать файл\tF5|Обновить|-|"
-                           "Импорт из TXT файла\tCtrl-T|Импорт из АБС",
+                           "Импорт из TXT файла\tCtrl-T|Импорт из АБС|-|Открыть|Печать все|"
+                           "Печать текущую|-|Добавить|Изменить",
                            this, QCursor::pos())) {
         case 1: {
             std::size_t row = inList_->current();
@@ -99,6 +101,24 @@ NotaryMainWindow::NotaryMainWindow(cNotarius& n, QWidget* parent)
             break;
         case 5:
             importAbs();
+            break;
+        case 6:
+            openInFile(false);
+            break;
+        case 7:
+            print(in_, 0);
+            break;
+        case 8:
+            if (in_.get(inList_->current()))
+                print(in_, inList_->current());
+            else
+                message("", "Файл не выбран");
+            break;
+        case 9:
+            addNotification();
+            break;
+        case 10:
+            openInFile(true);
             break;
         }
     });
@@ -502,6 +522,36 @@ void NotaryMainWindow::print(const Queue<tqNotaryRow>& list, std::size_t row) {
     p.setPrinterName(kit::programPrinter().printerName());
     applyPrintChoice(p, printer, copies);
     kit::printReport(r, &p);
+}
+
+void NotaryMainWindow::addNotification() {
+    if (!storeAll())
+        return;
+    n_.SZPATHSAVE = fs::withBackslash(set_.PATHIN.view(), "\\/");
+    gNotary doc;
+    NotificationWindow::editNotification(n_, doc, 1, this);
+    refillIn();
+}
+
+void NotaryMainWindow::openInFile(bool edit) {
+    const tqNotaryRow* f = in_.get(inList_->current());
+    if (!f) {
+        message("", "Файл не выбран");
+        return;
+    }
+    gNotary doc;
+    n_.mFile2gNotary(f->SZFFN.view(), doc);
+    if (!edit) {
+        NotificationWindow::viewNotary(n_, doc, this);
+        return;
+    }
+    if (doc.LTYPE != 1) {
+        message("", "Изменять можно только уведомление, подаваемое нотариусу.");
+        return;
+    }
+    n_.SZPATHSAVE = fs::withBackslash(set_.PATHIN.view(), "\\/");
+    NotificationWindow::editNotification(n_, doc, 2, this);
+    refillIn();
 }
 
 void NotaryMainWindow::importAbs() {

@@ -52,6 +52,10 @@ public:
     // "Печать", "7. Печать": the printout of the list (row 0) or of one document, after the
     // print options.
     void print(const Queue<tqNotaryRow>& list, std::size_t row);
+    // "Добавить": a new notification written into the folder to sign; "Открыть" / "Изменить":
+    // the selected file shown, or corrected and written again.
+    void addNotification();
+    void openInFile(bool edit);
     // "3. eMail": every signed notification not mailed yet, after one question; "Отослать по
     // почте": the one of the row.
     void sendAll();
