@@ -124,6 +124,19 @@ bool openABS(const cNotarius& n, cODBC& db, std::string& proc) {
     return db.mInit() == 0 && db.mConnect() == 1;
 }
 
+// A contract's notification started afresh (the row marked, no reason): the default header
+// and the common fields of the form.
+template <class Row> gNotary& startNotary(const cNotarius& n, Row& row, int32_t form) {
+    cNotarius::mResetNotary(row.GNOTARY);
+    row.GNOTARY = gNotary{};
+    row.M = "*";
+    row.SZERR = "";
+    cNotarius::mXML_DefHeader(row.GNOTARY);
+    row.GNOTARY.LTYPE = 1;
+    n.mLoadCommonFields(row.GNOTARY.GPLEDGENOTIFICATIONTONOTARY, form);
+    return row.GNOTARY;
+}
+
 } // namespace
 
 bool cNotarius::mCheckVIN(std::string_view vin) {
@@ -251,14 +264,7 @@ int cNotarius::mLoadClosedContracts(Queue<tqABSContractClosed>& list) {
 }
 
 void cNotarius::mBuildOpenNotary(tqABSContract& row) {
-    mResetNotary(row.GNOTARY);
-    row.GNOTARY = gNotary{};
-    row.M = "*";
-    row.SZERR = "";
-    gNotary& doc = row.GNOTARY;
-    mXML_DefHeader(doc);
-    doc.LTYPE = 1;
-    mLoadCommonFields(doc.GPLEDGENOTIFICATIONTONOTARY, 1);
+    gNotary& doc = startNotary(*this, row, 1);
     gFormUZ1& f = doc.GPLEDGENOTIFICATIONTONOTARY.GNOTIFICATIONDATA.GFORMUZ1;
     if (!f.PQPERSONALPROPERTY)
         f.PQPERSONALPROPERTY.emplace();
@@ -336,14 +342,7 @@ void cNotarius::mBuildOpenNotary(tqABSContract& row) {
 }
 
 void cNotarius::mBuildClosedNotary(tqABSContractClosed& row) {
-    mResetNotary(row.GNOTARY);
-    row.GNOTARY = gNotary{};
-    row.M = "*";
-    row.SZERR = "";
-    gNotary& doc = row.GNOTARY;
-    mXML_DefHeader(doc);
-    doc.LTYPE = 1;
-    mLoadCommonFields(doc.GPLEDGENOTIFICATIONTONOTARY, 2);
+    gNotary& doc = startNotary(*this, row, 2);
     gFormUP1& f = doc.GPLEDGENOTIFICATIONTONOTARY.GNOTIFICATIONDATA.GFORMUP1;
     f.SZCREATIONREFERENCENUMBER = row.UVN.view();
     f.SZCLIENT = trim(row.SHORT_NAME.view());

@@ -1,5 +1,6 @@
 #include "notary/ui/notary_fields.h"
 
+#include "platform/text_trim.h"
 #include "platform/ui/qt_text.h"
 
 #include <QCheckBox>
@@ -49,11 +50,9 @@ std::string addressLine(const gNotaryAddressRF& a) {
     for (std::string_view part : {a.SZREGIONCODE.view(), a.SZREGION.view(), a.SZDISTRICT.view(),
                                   a.SZCITY.view(), a.SZLOCALITY.view(), a.SZSTREET.view(),
                                   a.SZHOUSE.view(), a.SZBUILDING.view(), a.SZAPARTMENT.view()}) {
-        while (!part.empty() && part.back() == ' ')
-            part.remove_suffix(1);
         if (!first)
             line += ',';
-        line += part;
+        line += trimRight(part);
         first = false;
     }
     return line;
