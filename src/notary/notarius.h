@@ -41,6 +41,25 @@ struct tqImportTXT {
 };
 TQ_RECORD(tqImportTXT, TQ_FIELD(M), TQ_FIELD(SZDESC))
 
+// The notary fee settings (keys PD_… of the settings file).
+struct gPDSettings {
+    cstring<255> SZABOSS[6]; // heads who sign the order: post|name
+    cstring<255> SZAUSER[6]; // executors: post|name
+    cstring<255> SZBANKNAME, SZRECEIVER;
+    cstring<31> SZINN, SZKPP, SZACC, SZBIC;
+    cstring<255> SZBICBANKNAME;
+    cstring<31> SZCORRACC, SZUIP, SZSUM, SZACCFROM, SZACC70606;
+};
+
+// What the operator chose for a fee order: the head and the executor (post|name), the date,
+// the payment's identifier and whether the paid fee is booked as an expense.
+struct tqOrderChoice {
+    std::string head, executor;
+    int32_t date = 0;
+    std::string uip;
+    bool expense = false;
+};
+
 class cNotarius {
 public:
     cNotarius() = default;
@@ -180,6 +199,13 @@ public:
     // of its companions (row 0), or the document of that row with its companions; the number
     // of pages. A row without its document read is read from its file.
     int mNotaryReport(report::Report& r, const Queue<tqNotaryRow>& list, std::size_t row);
+
+    // Mode 0 reads every fee setting, mode 1 writes PD_UIP.
+    int mPDSettings(gPDSettings& s, int mode);
+    // The order "Распоряжение в бухгалтерию" for the fee of a pledge notification: 0, or -1
+    // (after the message) when the document is no pledge notification of a known form.
+    int mOrderReport(report::Report& r, const gNotary& doc, const gPDSettings& s,
+                     const tqOrderChoice& c);
 
     // ---- Lists (notarius_lists.cpp) ---------------------------------------------------------
     // The documents of a folder ("*.xml") with their companions below each: the computed name,

@@ -4,6 +4,9 @@
 
 #include "platform/report_lines.h"
 
+#include <algorithm>
+#include <cstdlib>
+
 namespace tq {
 
 namespace {
@@ -235,6 +238,137 @@ int cNotarius::mNotaryReport(report::Report& r, const Queue<tqNotaryRow>& list, 
         }
     }
     return static_cast<int>(r.pages.size());
+}
+
+int cNotarius::mPDSettings(gPDSettings& s, int mode) {
+    if (mode == 1)
+        return mPutINI("PD_UIP", s.SZUIP.view());
+    s = gPDSettings{};
+    for (int i = 0; i < 6; ++i) {
+        s.SZABOSS[i] = mGetINI("PD_Boss_" + std::to_string(i + 1));
+        if (s.SZABOSS[i].empty())
+            break;
+    }
+    for (int i = 0; i < 6; ++i) {
+        s.SZAUSER[i] = mGetINI("PD_User_" + std::to_string(i + 1));
+        if (s.SZAUSER[i].empty())
+            break;
+    }
+    s.SZBANKNAME = mGetINI("PD_BankName");
+    s.SZRECEIVER = mGetINI("PD_Receiver", "Федеральная нотариальная палата (ФНП)");
+    s.SZINN = mGetINI("PD_INN", "", 31);
+    s.SZKPP = mGetINI("PD_KPP", "", 31);
+    s.SZACC = mGetINI("PD_Acc", "", 31);
+    s.SZBIC = mGetINI("PD_BIC", "", 31);
+    s.SZBICBANKNAME = mGetINI("PD_BICBankName");
+    s.SZCORRACC = mGetINI("PD_CorrAcc", "", 31);
+    s.SZUIP = mGetINI("PD_UIP", "", 31);
+    s.SZSUM = mGetINI("PD_Sum", "600", 31);
+    s.SZACCFROM = mGetINI("PD_AccFrom", "", 31);
+    s.SZACC70606 = mGetINI("PD_Acc70606", "", 31);
+    return 0;
+}
+
+int cNotarius::mOrderReport(report::Report& r, const gNotary& doc, const gPDSettings& s,
+                            const tqOrderChoice& c) {
+    mInit();
+    if (doc.LTYPE != 1) {
+        message("", "В распоряжении печатается только сообщения от Банка");
+        return -1;
+    }
+    const gNotificationData& d = doc.GPLEDGENOTIFICATIONTONOTARY.GNOTIFICATIONDATA;
+    std::string number, regNumber;
+    const char *text1 = nullptr, *text2 = nullptr, *purpose = nullptr, *tail = nullptr;
+    const bool e = c.expense;
+    constexpr const char* kExpense = "необходимо списать в расход Банка уплаченный нотариальный тариф в размере:";
+    constexpr const char* kFree = ") движимого имущества. НДС не обл.";
+    if (d.LTYPE == 1) {
+        number = d.GFORMUZ1.GPLEDGECONTRACT.SZNUMBER.str();
+        text1 = e ? "В связи с регистрацией уведомления Банка о залоге по Договору c реквизитами:"
+                  : "В связи с заключенным договора залога:";
+        text2 = e ? kExpense
+                  : "необходимо зарегистрировать в ФНП уведомление о залоге движимого имущества и "
+                    "оплатить нотариальный тариф по следующим реквизитам:";
+        purpose = " Регистрация уведомления о залоге (";
+        tail = kFree;
+    } else if (d.LTYPE == 2) {
+        number = d.GFORMUP1.SZCONTRACT.str();
+        regNumber = d.GFORMUP1.SZCREATIONREFERENCENUMBER.str();
+        text1 = e ? "В связи с регистрацией уведомления Банка о прекращении залога по Договору залога c реквизитами:"
+                  : "В связи с исполнением в полном объеме кредитных обязательств перед Банком, "
+                    "обеспечиваемых залогом по Договору залога c реквизитами:";
+        text2 = e ? kExpense
+                  : "необходимо зарегистрировать уведомление Банка о снятии данного залога с клиента "
+                    "и оплатить нотариальный тариф по следующим реквизитам:";
+        purpose = " Регистрация уведомления о снятии залога (";
+        tail = ") из реестра уведомлений о залоге движимого имущества. НДС не обл.";
+    } else if (d.LTYPE == 3) {
+        number = d.GFORMUI1.GPLEDGECONTRACT.SZNUMBER.str();
+        regNumber = d.GFORMUI1.SZCREATIONREFERENCENUMBER.str();
+        text1 = e ? "В связи с регистрацией уведомления Банка об изменении сведений о залоге по Договору c реквизитами:"
+                  : "В связи с необхожимостью внесения изменений в уведомление о залоге:";
+        text2 = e ? kExpense
+                  : "требуется зарегистрировать в ФНП уведомление об изменении сведений о залоге "
+                    "движимого имущества и оплатить нотариальный тариф по следующим реквизитам:";
+        purpose = " Регистрация уведомления об изменении сведений о залоге (";
+        tail = kFree;
+    } else {
+        message("", std::to_string(d.LTYPE));
+        return -1;
+    }
+    // The contract's date, client and pledged object are not delivered by the core system.
+    const std::string client, object;
+    auto split = [](const std::string& v, std::string& post, std::string& name) {
+        const std::size_t bar = v.find('|');
+        if (bar == std::string::npos)
+            return;
+        post = v.substr(0, std::min<std::size_t>(bar, 63));
+        name = v.substr(bar + 1, 63);
+    };
+    std::string headPost, headName, userPost, userName;
+    split(c.head, headPost, headName);
+    split(c.executor, userPost, userName);
+    char words[512] = {};
+    const int64_t sum = std::strtoll(s.SZSUM.c_str(), nullptr, 10);
+    PCIO->mSum2Words(sum * 100, words, sizeof words);
+    const std::string sumText = s.SZSUM.str() + " (" + words + ")";
+
+    report::Lines l(r, "Распоряжение в бухгалтерию");
+    l.gap();
+    l.line(s.SZBANKNAME.view(), 10, true);
+    l.gap();
+    l.line(headPost);
+    l.line(headPost.empty() && headName.empty() ? std::string() : "_______________" + headName);
+    l.gap();
+    l.line("РАСПОРЯЖЕНИЕ", 14, true);
+    l.line("БУХГАЛТЕРИИ", 14, true);
+    l.line(PCIO->mDate2Words(c.date, 3));
+    l.line(text1);
+    l.field("№ договора", number);
+    l.field("Дата", "");
+    l.field("Клиент", client);
+    l.field("Объект залога", object);
+    if (!regNumber.empty())
+        l.field("Рег.№ о возникновении", regNumber);
+    l.line(text2);
+    if (e) {
+        l.field("", sumText);
+    } else {
+        l.field("Сумма", sumText);
+        l.field("БИК банка получателя", s.SZBIC.view());
+        l.field("К\\С банка получателя", s.SZCORRACC.view());
+        l.field("Банка получателя", s.SZBICBANKNAME.view());
+        l.field("ИНН получателя", s.SZINN.view());
+        l.field("КПП получателя", s.SZKPP.view());
+        l.field("Счет получателя", s.SZACC.view());
+        l.field("Наименование получателя", s.SZRECEIVER.view());
+        l.field("УИП", c.uip);
+        const std::string text = (client + purpose + object + ", договор \"" + number + "\"" + tail).substr(0, 254);
+        l.field("Назначение платежа", text);
+    }
+    l.gap();
+    l.line(userPost + " " + userName);
+    return 0;
 }
 
 } // namespace tq

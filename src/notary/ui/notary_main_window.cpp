@@ -2,6 +2,7 @@
 #include "notary/ui/import_abs_window.h"
 #include "notary/ui/import_txt_window.h"
 #include "notary/ui/notification_window.h"
+#include "notary/ui/order_window.h"
 #include "notary/ui/zip_answers_window.h"
 
 #include "exchange/core/ui/print_setup_window.h"
@@ -75,7 +76,7 @@ NotaryMainWindow::NotaryMainWindow(cNotarius& n, QWidget* parent)
     QObject::connect(inList_, &QWidget::customContextMenuRequested, this, [this](const QPoint&) {
         switch (kit::popup("Перенести в архив|-|Подписать файл\tF5|Обновить|-|"
                            "Импорт из TXT файла\tCtrl-T|Импорт из АБС|-|Открыть|Печать все|"
-                           "Печать текущую|-|Добавить|Изменить",
+                           "Печать текущую|-|Добавить|Изменить|-|Печать распоряжения",
                            this, QCursor::pos())) {
         case 1: {
             std::size_t row = inList_->current();
@@ -119,6 +120,9 @@ NotaryMainWindow::NotaryMainWindow(cNotarius& n, QWidget* parent)
             break;
         case 10:
             openInFile(true);
+            break;
+        case 11:
+            printOrder();
             break;
         }
     });
@@ -510,18 +514,24 @@ void NotaryMainWindow::print(const Queue<tqNotaryRow>& list, std::size_t row) {
         message("", "Файл не выбран");
         return;
     }
-    std::string printer;
-    int32_t copies = 1, preview = 1;
-    if (n_.mInit() != 0 || printSetupWindow("Залог", printer, copies, preview) != 1)
+    if (n_.mInit() != 0)
         return;
     report::Report r;
     n_.mNotaryReport(r, list, row);
+    output(r, "Залог");
+}
+
+bool NotaryMainWindow::output(const report::Report& r, const char* title) {
+    std::string printer;
+    int32_t copies = 1, preview = 1;
+    if (printSetupWindow(title, printer, copies, preview) != 1)
+        return false;
     if (preview && kit::ReportPreview(r, this) != 1)
-        return;
+        return false;
     QPrinter p(QPrinter::HighResolution);
     p.setPrinterName(kit::programPrinter().printerName());
     applyPrintChoice(p, printer, copies);
-    kit::printReport(r, &p);
+    return kit::printReport(r, &p);
 }
 
 void NotaryMainWindow::addNotification() {
@@ -552,6 +562,34 @@ void NotaryMainWindow::openInFile(bool edit) {
     n_.SZPATHSAVE = fs::withBackslash(set_.PATHIN.view(), "\\/");
     NotificationWindow::editNotification(n_, doc, 2, this);
     refillIn();
+}
+
+void NotaryMainWindow::printOrder() {
+    const tqNotaryRow* f = in_.get(inList_->current());
+    if (!f) {
+        message("", "Файл не выбран");
+        return;
+    }
+    if (!fs::exists(f->SZFFN.view())) {
+        message("", "Файл не найден " + f->SZFFN.str());
+        return;
+    }
+    gNotary doc;
+    n_.mFile2gNotary(f->SZFFN.view(), doc);
+    if (doc.LTYPE != 1) {
+        message("", "В распоряжении печатается только сообщения от Банка");
+        return;
+    }
+    gPDSettings s;
+    n_.mPDSettings(s, 0);
+    tqOrderChoice c;
+    report::Report r;
+    if (!OrderWindow(s, this).choose(c) || n_.mOrderReport(r, doc, s, c) != 0)
+        return;
+    if (output(r, "Распоряжение в бухгалтерию") && !c.expense) {
+        s.SZUIP = c.uip;
+        n_.mPDSettings(s, 1);
+    }
 }
 
 void NotaryMainWindow::importAbs() {

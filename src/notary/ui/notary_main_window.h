@@ -56,6 +56,10 @@ public:
     // the selected file shown, or corrected and written again.
     void addNotification();
     void openInFile(bool edit);
+    // "Печать распоряжения": the fee order of the selected notification.
+    void printOrder();
+    // The print options, then the preview or the printer; true when printed.
+    bool output(const report::Report& r, const char* title);
     // "3. eMail": every signed notification not mailed yet, after one question; "Отослать по
     // почте": the one of the row.
     void sendAll();

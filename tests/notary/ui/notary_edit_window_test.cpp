@@ -3,8 +3,10 @@
 // template saved back from a shown notification.
 #include "notary/ui/import_abs_window.h"
 #include "notary/ui/notification_window.h"
+#include "notary/ui/order_window.h"
 #include "notary/ui/party_window.h"
 #include "notary/ui/property_window.h"
+#include "platform/clock.h"
 #include "platform/codepage.h"
 #include "platform/fs.h"
 #include "platform/ui/entry.h"
@@ -345,6 +347,57 @@ TEST(NotaryPrintout, EachDocumentPrintsOnItsPageWithItsSignatureCheck) {
     const std::string only = pdfText(pdf);
     EXPECT_EQ(only.find("doc1.xml"), std::string::npos);
     EXPECT_NE(only.find("Подпись НЕ верна!"), std::string::npos);
+}
+
+// The fee order: the head's post and name from "post|name", the sum in words, the payee's
+// details and the purpose of a payment order; an expense order prints no payment details; a
+// registration certificate gets no order.
+TEST(NotaryPrintout, TheFeeOrderPrintsThePaymentOrTheExpense) {
+    Fixture f;
+    test::writeFile(f.n.INIFILE.str(), test::readFile(f.n.INIFILE.str()) +
+                                           "PD_Boss_1=Председатель Правления|Петров П.П.\r\n"
+                                           "PD_Boss_2=Без черты\r\nPD_User_1=Бухгалтер|Смирнова А.А.\r\n"
+                                           "PD_BIC=044525225\r\nPD_BankName=АО Банк\r\n");
+    gPDSettings s;
+    f.n.mPDSettings(s, 0);
+    EXPECT_EQ(s.SZSUM.str(), "600");
+    EXPECT_EQ(s.SZRECEIVER.str(), "Федеральная нотариальная палата (ФНП)");
+    {
+        OrderWindow w(s);
+        w.grab().save(QString::fromStdString(test::binaryDir() + "/notary_order.png"));
+    }
+    gNotary doc = f.n.mNewNotary(1);
+    cNotarius::mFillSampleNotary(doc);
+    tqOrderChoice c;
+    c.head = s.SZABOSS[0].str();
+    c.executor = s.SZAUSER[0].str();
+    c.date = dateFromYmd(2026, 12, 17);
+    c.uip = "UIP-1";
+    report::Report r;
+    ASSERT_EQ(f.n.mOrderReport(r, doc, s, c), 0);
+    const std::string pdf = f.dir.str() + "/order.pdf";
+    ASSERT_TRUE(kit::savePdf(r, pdf));
+    const std::string t = pdfText(pdf);
+    for (const char* want : {"АО Банк", "Председатель Правления", "_______________Петров П.П.",
+                             "РАСПОРЯЖЕНИЕ", "№ договора 12/3", "Сумма 600 (", "БИК банка получателя 044525225",
+                             "УИП UIP-1", "Регистрация уведомления о залоге (", "Бухгалтер Смирнова А.А."})
+        EXPECT_NE(t.find(want), std::string::npos) << want << "\n" << t;
+
+    c.expense = true;
+    c.head = s.SZABOSS[1].str();
+    report::Report e;
+    ASSERT_EQ(f.n.mOrderReport(e, doc, s, c), 0);
+    ASSERT_TRUE(kit::savePdf(e, pdf));
+    const std::string x = pdfText(pdf);
+    EXPECT_EQ(x.find("Без черты"), std::string::npos);
+    EXPECT_EQ(x.find("БИК"), std::string::npos);
+    EXPECT_NE(x.find("списать в расход Банка"), std::string::npos) << x;
+
+    gNotary cert;
+    cert.LTYPE = 2;
+    f.ui.on("", "В распоряжении печатается только сообщения от Банка", BtnOk);
+    report::Report none;
+    EXPECT_EQ(f.n.mOrderReport(none, cert, s, c), -1);
 }
 
 } // namespace
