@@ -327,19 +327,26 @@ void NotaryMainWindow::signAll() {
     sign([this, serial, name, out, files] { return n_.mSignAll(serial, name, files, out); });
 }
 
+const tqNotaryRow* NotaryMainWindow::chosenFileIn() {
+    const tqNotaryRow* f = in_.get(inList_->current());
+    if (!f) {
+        message("", "Файл не выбран");
+        return nullptr;
+    }
+    if (!fs::exists(f->SZFFN.view())) {
+        message("", "Файл не найден " + f->SZFFN.str());
+        return nullptr;
+    }
+    return f;
+}
+
 void NotaryMainWindow::signCurrent() {
     const tqCertList* c = chosenCert();
     if (!c)
         return;
-    const tqNotaryRow* f = in_.get(inList_->current());
-    if (!f) {
-        message("", "Файл не выбран");
+    const tqNotaryRow* f = chosenFileIn();
+    if (!f)
         return;
-    }
-    if (!fs::exists(f->SZFFN.view())) {
-        message("", "Файл не найден " + f->SZFFN.str());
-        return;
-    }
     const std::string serial = c->SZSERIALNUMBER.str(), name = c->SZNAME.str();
     const std::string out = set_.PATHOUT.str(), file = f->SZFFN.str();
     sign([this, serial, name, out, file] {
@@ -565,15 +572,9 @@ void NotaryMainWindow::openInFile(bool edit) {
 }
 
 void NotaryMainWindow::printOrder() {
-    const tqNotaryRow* f = in_.get(inList_->current());
-    if (!f) {
-        message("", "Файл не выбран");
+    const tqNotaryRow* f = chosenFileIn();
+    if (!f)
         return;
-    }
-    if (!fs::exists(f->SZFFN.view())) {
-        message("", "Файл не найден " + f->SZFFN.str());
-        return;
-    }
     gNotary doc;
     n_.mFile2gNotary(f->SZFFN.view(), doc);
     if (doc.LTYPE != 1) {

@@ -78,6 +78,9 @@ public:
 
 private:
     void fillCerts(bool selectConfigured);
+    // The selected row of the files to sign; nullptr (after saying so) when none is selected
+    // or its file is gone.
+    const tqNotaryRow* chosenFileIn();
     // The certificate row chosen to sign with; nullptr (after saying so) when none, or while
     // the worker is busy.
     const tqCertList* chosenCert();
