@@ -567,7 +567,14 @@ void NotaryMainWindow::openInFile(bool edit) {
         return;
     }
     n_.SZPATHSAVE = fs::withBackslash(set_.PATHIN.view(), "\\/");
-    NotificationWindow::editNotification(n_, doc, 2, this);
+    const std::string before = f->SZFFN.str();
+    // A correction that changes the computed name leaves no second copy of the notification
+    // behind to be signed and sent.
+    if (NotificationWindow::editNotification(n_, doc, 2, this) == 1) {
+        const std::string after = n_.SZPATHSAVE.str() + cNotarius::mMakeFileName(doc) + ".xml";
+        if (after != before && fs::exists(after))
+            (void)fs::removeFile(before);
+    }
     refillIn();
 }
 
