@@ -9,11 +9,13 @@
 #include "common/tcio.h"
 #include "common/xml.h"
 #include "crypto/cryptoapi/crypt32.h"
+#include "notary/notary_abs_records.h"
 #include "notary/notary_list_row.h"
 #include "notary/notary_records.h"
 #include "platform/fixed_text.h"
 #include "platform/queue.h"
 #include "platform/record.h"
+#include "platform/report.h"
 
 #include <cstdint>
 #include <map>
@@ -38,6 +40,25 @@ struct tqImportTXT {
     gNotary GNOTARY;
 };
 TQ_RECORD(tqImportTXT, TQ_FIELD(M), TQ_FIELD(SZDESC))
+
+// The notary fee settings (keys PD_… of the settings file).
+struct gPDSettings {
+    cstring<255> SZABOSS[6]; // heads who sign the order: post|name
+    cstring<255> SZAUSER[6]; // executors: post|name
+    cstring<255> SZBANKNAME, SZRECEIVER;
+    cstring<31> SZINN, SZKPP, SZACC, SZBIC;
+    cstring<255> SZBICBANKNAME;
+    cstring<31> SZCORRACC, SZUIP, SZSUM, SZACCFROM, SZACC70606;
+};
+
+// What the operator chose for a fee order: the head and the executor (post|name), the date,
+// the payment's identifier and whether the paid fee is booked as an expense.
+struct tqOrderChoice {
+    std::string head, executor;
+    int32_t date = 0;
+    std::string uip;
+    bool expense = false;
+};
 
 class cNotarius {
 public:
@@ -80,6 +101,9 @@ public:
     // namespace, version, a new identifier, form N, the bank as pledgee, the applicant and its
     // representative.
     int mLoadCommonFields(gPledgeNotificationToNotary& n, int32_t form) const;
+    // Keeps the notification's common fields (the addressee notary, the bank as pledgee, the
+    // applicant and its representative) as the template for new notifications.
+    int mSaveCommonFields(const gPledgeNotificationToNotary& n) const;
     // Reads the text import file (SZFNIMPORT) into the list: the number of rows, -1 when the
     // file is not there, -2 when it holds no line.
     int mImportTXT(Queue<tqImportTXT>& list);
@@ -145,6 +169,44 @@ public:
     // number of files written.
     int mZipExtract(std::string_view folder, const Queue<tqNotaryRow>& tree);
 
+    // ---- Import from the core banking system (notarius_abs.cpp) ------------------------------
+    // True when the VIN has 17 characters (digits and Latin capitals but I, O and Q) or 11
+    // (digits and Latin capitals); every fault is explained in a message.
+    static bool mCheckVIN(std::string_view vin);
+    // The property rows of a contract's array cells (in row order); 0, or -1 when a cell
+    // comes before a row that should precede it.
+    static int mABS_Arr_2_ListProperty(const Queue<tqABSArrCell>& cells, Queue<tqABSProperty>& rows);
+    // The property rows of a contract as the core system holds them.
+    int mLoadABSArrays(Queue<tqABSProperty>& rows, int32_t idContract);
+    // The open and the closed pledge contracts of the core system (the lists are emptied
+    // first); the number of rows.
+    int mLoadOpenContracts(Queue<tqABSContract>& list);
+    int mLoadClosedContracts(Queue<tqABSContractClosed>& list);
+    // The FormUZ1 notification of an open contract and the FormUP1 one of a closed contract,
+    // with the file name; a row the notification cannot be sent for is unmarked with its reason.
+    void mBuildOpenNotary(tqABSContract& row);
+    void mBuildClosedNotary(tqABSContractClosed& row);
+    // Leaves out of the list every contract whose notification is already in the folder to
+    // sign, the output or the archive (a log line each), unmarks bad VINs; the number of rows
+    // left marked.
+    int mCheckABSList(Queue<tqABSContract>& list, Queue<tqABSLog>& log);
+    // Stores the registration data of a received certificate of the contract in the core
+    // system: 0 stored (or not a certificate), -1 failed (after the message).
+    int mSaveRegistrationToABS(std::string_view contract, const gNotary& certificate);
+
+    // ---- Printout (notarius_print.cpp) -------------------------------------------------------
+    // The printout "Залог Нотариат" of a file list: every document with the signature checks
+    // of its companions (row 0), or the document of that row with its companions; the number
+    // of pages. A row without its document read is read from its file.
+    int mNotaryReport(report::Report& r, const Queue<tqNotaryRow>& list, std::size_t row);
+
+    // Mode 0 reads every fee setting, mode 1 writes PD_UIP.
+    int mPDSettings(gPDSettings& s, int mode);
+    // The order "Распоряжение в бухгалтерию" for the fee of a pledge notification: 0, or -1
+    // (after the message) when the document is no pledge notification of a known form.
+    int mOrderReport(report::Report& r, const gNotary& doc, const gPDSettings& s,
+                     const tqOrderChoice& c);
+
     // ---- Lists (notarius_lists.cpp) ---------------------------------------------------------
     // The documents of a folder ("*.xml") with their companions below each: the computed name,
     // the form, the parties, the signature check. A file unchanged since the last fill (same
@@ -166,6 +228,10 @@ public:
     Queue<tqDocType> QDOCTYPES;
 
 private:
+    // Rows of the core system's procedure NotariusSP for a request kind ("open", "closed",
+    // "arrays"): each row one text of tab-separated values in the order of its record.
+    std::vector<std::vector<std::string>> mCallABS(std::string_view kind, int32_t key);
+
     // A document's rows as the last fill made them, with the stamps (time and size) of the
     // document and its companions they were made from.
     struct Cached {

@@ -113,6 +113,66 @@ bool kindAllows(int32_t& kind, int keyKind) {
 
 } // namespace
 
+namespace {
+
+// The template's keys with the fields of the bank as pledgee they fill.
+template <class Org, class F> void pledgeeKeys(Org& o, F&& f) {
+    f("Pledgee_RO_NameFull", o.SZNAMEFULL);
+    f("Pledgee_RO_OGRN", o.SZOGRN);
+    f("Pledgee_RO_INN", o.SZINN);
+    f("Pledgee_RO_EMail", o.SZEMAIL);
+    f("Pledgee_RO_RegionCode", o.GADDRESSRF.SZREGIONCODE);
+    f("Pledgee_RO_Region", o.GADDRESSRF.SZREGION);
+    f("Pledgee_RO_District", o.GADDRESSRF.SZDISTRICT);
+    f("Pledgee_RO_City", o.GADDRESSRF.SZCITY);
+    f("Pledgee_RO_Locality", o.GADDRESSRF.SZLOCALITY);
+    f("Pledgee_RO_Street", o.GADDRESSRF.SZSTREET);
+    f("Pledgee_RO_House", o.GADDRESSRF.SZHOUSE);
+    f("Pledgee_RO_Building", o.GADDRESSRF.SZBUILDING);
+    f("Pledgee_RO_Apartment", o.GADDRESSRF.SZAPARTMENT);
+}
+
+// The template's keys of the applicant organisation.
+template <class App, class F> void applicantKeys(App& a, F&& f) {
+    f("NARO_NameFull", a.GORGANIZATION.SZNAMEFULL);
+    f("NARO_URN", a.GORGANIZATION.SZURN);
+    f("NARO_UINN", a.GORGANIZATION.SZUINN);
+    f("NARO_EMail", a.GORGANIZATION.SZEMAIL);
+}
+
+// The template's keys of the applicant's representative.
+template <class Att, class F> void attorneyKeys(Att& t, F&& f) {
+    f("NAA_RFIO_Last", t.GNAME.SZLAST);
+    f("NAA_RFIO_First", t.GNAME.SZFIRST);
+    f("NAA_RFIO_Middle", t.GNAME.SZMIDDLE);
+    f("NAA_FIO_BirthDate", t.SZBIRTHDATE);
+    f("NAA_FIO_Authority", t.SZAUTHORITY);
+    f("NAA_FIO_PD_Code", t.GPERSONDOCUMENT.SZPRIVATEPERSONDOCUMENTCODE);
+    f("NAA_FIO_PD_Name", t.GPERSONDOCUMENT.SZNAME);
+    f("NAA_FIO_PD_SeriesNumber", t.GPERSONDOCUMENT.SZSERIESNUMBER);
+    auto& ad = t.GPERSONADDRESS.GADDRESSRF;
+    f("NAA_FIO_PA_Reg", ad.SZREGISTRATION);
+    f("NAA_FIO_PA_RegionCode", ad.SZREGIONCODE);
+    f("NAA_FIO_PA_Region", ad.SZREGION);
+    f("NAA_FIO_PA_District", ad.SZDISTRICT);
+    f("NAA_FIO_PA_City", ad.SZCITY);
+    f("NAA_FIO_PA_Locality", ad.SZLOCALITY);
+    f("NAA_FIO_PA_Street", ad.SZSTREET);
+    f("NAA_FIO_PA_House", ad.SZHOUSE);
+    f("NAA_FIO_PA_Building", ad.SZBUILDING);
+    f("NAA_FIO_PA_Apartment", ad.SZAPARTMENT);
+}
+
+// The applicant of the notification data's form (nullptr for another form).
+template <class Data> auto* applicantOf(Data& d) {
+    return d.LTYPE == 1   ? &d.GFORMUZ1.GNOTIFICATIONAPPLICANT
+           : d.LTYPE == 3 ? &d.GFORMUI1.GNOTIFICATIONAPPLICANT
+           : d.LTYPE == 2 ? &d.GFORMUP1.GNOTIFICATIONAPPLICANT
+                          : nullptr;
+}
+
+} // namespace
+
 int cNotarius::mLoadCommonFields(gPledgeNotificationToNotary& n, int32_t form) const {
     const int32_t skip = static_cast<int32_t>(std::strtol(mGetINI("NAA_Skip").c_str(), nullptr, 10));
     n.SZXMLNS = SZXMLNS.view();
@@ -121,8 +181,7 @@ int cNotarius::mLoadCommonFields(gPledgeNotificationToNotary& n, int32_t form) c
     gNotificationData& d = n.GNOTIFICATIONDATA;
     d.LTYPE = form;
     d.SZVERSION = SZVERSION;
-    auto get = [&](const char* key) { return mGetINI(key, "", 4001); };
-    gNotificationApplicant* a = form == 2 ? &d.GFORMUP1.GNOTIFICATIONAPPLICANT : nullptr;
+    auto get = [this](const char* key, auto& field) { field = mGetINI(key, "", 4001); };
     if (form == 1 || form == 3) {
         gFormUZ1& f = form == 1 ? d.GFORMUZ1 : static_cast<gFormUZ1&>(d.GFORMUI1);
         if (!f.PQPERSONALPROPERTY)
@@ -135,24 +194,11 @@ int cNotarius::mLoadCommonFields(gPledgeNotificationToNotary& n, int32_t form) c
         tqParty bank;
         bank.LTYPE = 1;
         bank.GORGANIZATION.LTYPE = 1;
-        gRussianOrganization& o = bank.GORGANIZATION.GRUSSIANORGANIZATION;
-        o.SZNAMEFULL = get("Pledgee_RO_NameFull");
-        o.SZOGRN = get("Pledgee_RO_OGRN");
-        o.SZINN = get("Pledgee_RO_INN");
-        o.SZEMAIL = get("Pledgee_RO_EMail");
-        o.GADDRESSRF.SZREGIONCODE = get("Pledgee_RO_RegionCode");
-        o.GADDRESSRF.SZREGION = get("Pledgee_RO_Region");
-        o.GADDRESSRF.SZDISTRICT = get("Pledgee_RO_District");
-        o.GADDRESSRF.SZCITY = get("Pledgee_RO_City");
-        o.GADDRESSRF.SZLOCALITY = get("Pledgee_RO_Locality");
-        o.GADDRESSRF.SZSTREET = get("Pledgee_RO_Street");
-        o.GADDRESSRF.SZHOUSE = get("Pledgee_RO_House");
-        o.GADDRESSRF.SZBUILDING = get("Pledgee_RO_Building");
-        o.GADDRESSRF.SZAPARTMENT = get("Pledgee_RO_Apartment");
+        pledgeeKeys(bank.GORGANIZATION.GRUSSIANORGANIZATION, get);
         mPledgeeSummary(bank);
         f.PQPLEDGEE->add(bank);
-        a = &f.GNOTIFICATIONAPPLICANT;
     }
+    gNotificationApplicant* a = applicantOf(d);
     if (!a)
         return 0;
     a->SZROLE = "2";
@@ -160,33 +206,32 @@ int cNotarius::mLoadCommonFields(gPledgeNotificationToNotary& n, int32_t form) c
     a->LTYPE = 1;
     a->GATTORNEY.LTYPE = 1;
     a->GATTORNEY.GPERSONADDRESS.LTYPE = 1;
-    a->GORGANIZATION.SZNAMEFULL = get("NARO_NameFull");
-    a->GORGANIZATION.SZURN = get("NARO_URN");
-    a->GORGANIZATION.SZUINN = get("NARO_UINN");
-    a->GORGANIZATION.SZEMAIL = get("NARO_EMail");
+    applicantKeys(*a, get);
     a->FSKIPATTORNEY = skip;
-    if (skip)
+    if (!skip)
+        attorneyKeys(a->GATTORNEY, get);
+    return 0;
+}
+
+int cNotarius::mSaveCommonFields(const gPledgeNotificationToNotary& n) const {
+    auto put = [this](const char* key, const auto& field) { mPutINI(key, field.view()); };
+    const auto& notary = n.GNOTIFICATIONNOTARYADDRESS;
+    put("NotaryDistrictName", notary.SZDISTRICTNAME);
+    put("NotaryName", notary.SZNOTARYNAME);
+    put("NotaryID", notary.SZNOTARYID);
+    const gNotificationData& d = n.GNOTIFICATIONDATA;
+    if (d.LTYPE == 1 || d.LTYPE == 3) {
+        const gFormUZ1& f = d.LTYPE == 1 ? d.GFORMUZ1 : static_cast<const gFormUZ1&>(d.GFORMUI1);
+        if (f.PQPLEDGEE && !f.PQPLEDGEE->empty())
+            pledgeeKeys((*f.PQPLEDGEE)[1].GORGANIZATION.GRUSSIANORGANIZATION, put);
+    }
+    const gNotificationApplicant* a = applicantOf(d);
+    if (!a)
         return 0;
-    gAttorney& t = a->GATTORNEY;
-    t.GNAME.SZLAST = get("NAA_RFIO_Last");
-    t.GNAME.SZFIRST = get("NAA_RFIO_First");
-    t.GNAME.SZMIDDLE = get("NAA_RFIO_Middle");
-    t.SZBIRTHDATE = get("NAA_FIO_BirthDate");
-    t.SZAUTHORITY = get("NAA_FIO_Authority");
-    t.GPERSONDOCUMENT.SZPRIVATEPERSONDOCUMENTCODE = get("NAA_FIO_PD_Code");
-    t.GPERSONDOCUMENT.SZNAME = get("NAA_FIO_PD_Name");
-    t.GPERSONDOCUMENT.SZSERIESNUMBER = get("NAA_FIO_PD_SeriesNumber");
-    gNotaryAddressRF& ad = t.GPERSONADDRESS.GADDRESSRF;
-    ad.SZREGISTRATION = get("NAA_FIO_PA_Reg");
-    ad.SZREGIONCODE = get("NAA_FIO_PA_RegionCode");
-    ad.SZREGION = get("NAA_FIO_PA_Region");
-    ad.SZDISTRICT = get("NAA_FIO_PA_District");
-    ad.SZCITY = get("NAA_FIO_PA_City");
-    ad.SZLOCALITY = get("NAA_FIO_PA_Locality");
-    ad.SZSTREET = get("NAA_FIO_PA_Street");
-    ad.SZHOUSE = get("NAA_FIO_PA_House");
-    ad.SZBUILDING = get("NAA_FIO_PA_Building");
-    ad.SZAPARTMENT = get("NAA_FIO_PA_Apartment");
+    applicantKeys(*a, put);
+    mPutINI("NAA_Skip", a->FSKIPATTORNEY ? "1" : "0");
+    if (!a->FSKIPATTORNEY)
+        attorneyKeys(a->GATTORNEY, put);
     return 0;
 }
 

@@ -1,8 +1,14 @@
 #include "notary/ui/notary_main_window.h"
+#include "notary/ui/import_abs_window.h"
 #include "notary/ui/import_txt_window.h"
+#include "notary/ui/notification_window.h"
+#include "notary/ui/order_window.h"
 #include "notary/ui/zip_answers_window.h"
 
+#include "exchange/core/ui/print_setup_window.h"
 #include "platform/fs.h"
+#include "platform/ui/report_preview.h"
+#include "platform/ui/report_render.h"
 #include "platform/ini.h"
 #include "platform/ui/qt_text.h"
 #include "platform/ui/popup.h"
@@ -10,6 +16,7 @@
 #include <QContextMenuEvent>
 #include <QCursor>
 #include <QLabel>
+#include <QPrinter>
 #include <QShortcut>
 #include <QTabWidget>
 
@@ -49,9 +56,9 @@ NotaryMainWindow::NotaryMainWindow(cNotarius& n, QWidget* parent)
 
     tabs_ = tabs();
     kit::Form& in = folderTab("На подпись", &NotaryMainWindow::refillIn, set_.PATHIN);
-    in.button("1. Импорт из АБС", [this] { notInThisVersion("Импорт уведомлений из АБС"); },
+    in.button("1. Импорт из АБС", [this] { importAbs(); },
               "Импорт Уведомлений из АБС ");
-    in.button("Печать", [this] { notInThisVersion("Печать уведомлений"); }, "Печать всех");
+    in.button("Печать", [this] { print(in_, 0); }, "Печать всех");
     in.button("2. Подписать", [this] { signAll(); },
               "Подписать все и перенести в папку \"Нотариусу\"");
     in.text("Подписывать:");
@@ -68,7 +75,8 @@ NotaryMainWindow::NotaryMainWindow(cNotarius& n, QWidget* parent)
     inList_->setContextMenuPolicy(Qt::CustomContextMenu);
     QObject::connect(inList_, &QWidget::customContextMenuRequested, this, [this](const QPoint&) {
         switch (kit::popup("Перенести в архив|-|Подписать файл\tF5|Обновить|-|"
-                           "Импорт из TXT файла\tCtrl-T",
+                           "Импорт из TXT файла\tCtrl-T|Импорт из АБС|-|Открыть|Печать все|"
+                           "Печать текущую|-|Добавить|Изменить|-|Печать распоряжения",
                            this, QCursor::pos())) {
         case 1: {
             std::size_t row = inList_->current();
@@ -92,6 +100,30 @@ NotaryMainWindow::NotaryMainWindow(cNotarius& n, QWidget* parent)
         case 4:
             importTxt();
             break;
+        case 5:
+            importAbs();
+            break;
+        case 6:
+            openInFile(false);
+            break;
+        case 7:
+            print(in_, 0);
+            break;
+        case 8:
+            if (in_.get(inList_->current()))
+                print(in_, inList_->current());
+            else
+                message("", "Файл не выбран");
+            break;
+        case 9:
+            addNotification();
+            break;
+        case 10:
+            openInFile(true);
+            break;
+        case 11:
+            printOrder();
+            break;
         }
     });
     auto* ctrlT = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_T), inList_);
@@ -112,9 +144,9 @@ NotaryMainWindow::NotaryMainWindow(cNotarius& n, QWidget* parent)
                     refillFrom();
                 },
                 "В папке From искать и показать ZIP архивы \r\nот Нотариуса");
-    from.button("6. Сохранить в  АБС", [this] { notInThisVersion("Сохранение данных в АБС"); },
+    from.button("6. Сохранить в  АБС", [this] { saveToAbs(0); },
                 "Сохранение данных в АБС ");
-    from.button("7. Печать", [this] { notInThisVersion("Печать"); }, "Печать всех");
+    from.button("7. Печать", [this] { print(from_, 0); }, "Печать всех");
     from.button("8. В архив", [this] { moveAllFrom(); }, "Перенести в папку \"Архив\"");
     fromTree_ = &tree(from, from_, "RefNumber + RefDateTime");
     treeMenu(from_, fromTree_, false);
@@ -182,10 +214,18 @@ kit::TreeView& NotaryMainWindow::tree(kit::Form& f, Queue<tqNotaryRow>& q, const
 void NotaryMainWindow::treeMenu(Queue<tqNotaryRow>& q, kit::TreeView* view, bool mail) {
     view->setContextMenuPolicy(Qt::CustomContextMenu);
     QObject::connect(view, &QWidget::customContextMenuRequested, this, [this, &q, view, mail](const QPoint&) {
+        const bool answers = &q == &from_;
         const std::string menu = std::string("Обновить|Переименовать|-|") +
-                                 (mail ? "Отослать по почте|-|" : "") + "Перенос в архив";
+                                 (mail ? "Отослать по почте|-|" : "") +
+                                 (answers ? "Записать данные в АБС|-|" : "") + "Перенос в архив";
         const int choice = kit::popup(menu, this, QCursor::pos());
-        const int archive = mail ? 4 : 3;
+        const int archive = mail || answers ? 4 : 3;
+        if (answers && choice == 3) {
+            const std::size_t row = view->current();
+            if (from_.get(row) && from_[row].LICON != 3)
+                saveToAbs(row);
+            return;
+        }
         if (choice == 1)
             (&q == &out_ ? refillOut() : &q == &from_ ? refillFrom() : refillArh());
         else if (choice == 2)
@@ -287,19 +327,26 @@ void NotaryMainWindow::signAll() {
     sign([this, serial, name, out, files] { return n_.mSignAll(serial, name, files, out); });
 }
 
+const tqNotaryRow* NotaryMainWindow::chosenFileIn() {
+    const tqNotaryRow* f = in_.get(inList_->current());
+    if (!f) {
+        message("", "Файл не выбран");
+        return nullptr;
+    }
+    if (!fs::exists(f->SZFFN.view())) {
+        message("", "Файл не найден " + f->SZFFN.str());
+        return nullptr;
+    }
+    return f;
+}
+
 void NotaryMainWindow::signCurrent() {
     const tqCertList* c = chosenCert();
     if (!c)
         return;
-    const tqNotaryRow* f = in_.get(inList_->current());
-    if (!f) {
-        message("", "Файл не выбран");
+    const tqNotaryRow* f = chosenFileIn();
+    if (!f)
         return;
-    }
-    if (!fs::exists(f->SZFFN.view())) {
-        message("", "Файл не найден " + f->SZFFN.str());
-        return;
-    }
     const std::string serial = c->SZSERIALNUMBER.str(), name = c->SZNAME.str();
     const std::string out = set_.PATHOUT.str(), file = f->SZFFN.str();
     sign([this, serial, name, out, file] {
@@ -435,6 +482,128 @@ void NotaryMainWindow::importTxt() {
         return;
     n_.SZFNIMPORT = set_.FNIMPORT.view();
     ImportTxtWindow(n_, this).run();
+    refillIn();
+}
+
+void NotaryMainWindow::saveToAbs(std::size_t only) {
+    if (workers_.busy())
+        return;
+    std::vector<std::pair<std::string, std::shared_ptr<const gNotary>>> certs;
+    for (std::size_t i = 1; i <= from_.records(); ++i) {
+        const tqNotaryRow& r = from_[i];
+        if ((only && i != only) || r.LICON == 3 || !r.GNOTARY || r.GNOTARY->LTYPE != 2)
+            continue;
+        certs.emplace_back(r.SZCONTRACT.str(), r.GNOTARY);
+    }
+    if (certs.empty()) {
+        message("", "Нет свидетельств о регистрации уведомлений в списке.");
+        return;
+    }
+    workers_.run<int>(
+        "Сохранение данных в АБС",
+        [this, certs] {
+            int stored = 0;
+            for (const auto& [contract, cert] : certs) {
+                if (n_.mSaveRegistrationToABS(contract, *cert) != 0)
+                    break;
+                ++stored;
+            }
+            return stored;
+        },
+        [this, total = certs.size()](int stored) {
+            message("", "Сохранено в АБС свидетельств: " + std::to_string(stored) + " из " +
+                            std::to_string(total));
+        });
+}
+
+void NotaryMainWindow::print(const Queue<tqNotaryRow>& list, std::size_t row) {
+    if (list.empty()) {
+        message("", "Файл не выбран");
+        return;
+    }
+    if (n_.mInit() != 0)
+        return;
+    report::Report r;
+    n_.mNotaryReport(r, list, row);
+    output(r, "Залог");
+}
+
+bool NotaryMainWindow::output(const report::Report& r, const char* title) {
+    std::string printer;
+    int32_t copies = 1, preview = 1;
+    if (printSetupWindow(title, printer, copies, preview) != 1)
+        return false;
+    if (preview && kit::ReportPreview(r, this) != 1)
+        return false;
+    QPrinter p(QPrinter::HighResolution);
+    p.setPrinterName(kit::programPrinter().printerName());
+    applyPrintChoice(p, printer, copies);
+    return kit::printReport(r, &p);
+}
+
+void NotaryMainWindow::addNotification() {
+    if (!storeAll())
+        return;
+    n_.SZPATHSAVE = fs::withBackslash(set_.PATHIN.view(), "\\/");
+    gNotary doc;
+    NotificationWindow::editNotification(n_, doc, 1, this);
+    refillIn();
+}
+
+void NotaryMainWindow::openInFile(bool edit) {
+    const tqNotaryRow* f = in_.get(inList_->current());
+    if (!f) {
+        message("", "Файл не выбран");
+        return;
+    }
+    gNotary doc;
+    n_.mFile2gNotary(f->SZFFN.view(), doc);
+    if (!edit) {
+        NotificationWindow::viewNotary(n_, doc, this);
+        return;
+    }
+    if (doc.LTYPE != 1) {
+        message("", "Изменять можно только уведомление, подаваемое нотариусу.");
+        return;
+    }
+    n_.SZPATHSAVE = fs::withBackslash(set_.PATHIN.view(), "\\/");
+    const std::string before = f->SZFFN.str();
+    // A correction that changes the computed name leaves no second copy of the notification
+    // behind to be signed and sent.
+    if (NotificationWindow::editNotification(n_, doc, 2, this) == 1) {
+        const std::string after = n_.SZPATHSAVE.str() + cNotarius::mMakeFileName(doc) + ".xml";
+        if (after != before && fs::exists(after))
+            (void)fs::removeFile(before);
+    }
+    refillIn();
+}
+
+void NotaryMainWindow::printOrder() {
+    const tqNotaryRow* f = chosenFileIn();
+    if (!f)
+        return;
+    gNotary doc;
+    n_.mFile2gNotary(f->SZFFN.view(), doc);
+    if (doc.LTYPE != 1) {
+        message("", "В распоряжении печатается только сообщения от Банка");
+        return;
+    }
+    gPDSettings s;
+    n_.mPDSettings(s, 0);
+    tqOrderChoice c;
+    report::Report r;
+    if (!OrderWindow(s, this).choose(c) || n_.mOrderReport(r, doc, s, c) != 0)
+        return;
+    if (output(r, "Распоряжение в бухгалтерию") && !c.expense) {
+        s.SZUIP = c.uip;
+        n_.mPDSettings(s, 1);
+    }
+}
+
+void NotaryMainWindow::importAbs() {
+    if (!storeAll())
+        return;
+    ImportAbsWindow::run(n_, this);
     refillIn();
 }
 

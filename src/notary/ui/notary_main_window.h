@@ -43,6 +43,23 @@ public:
     void saveSettings();
     // "Импорт из TXT файла" (Ctrl-T): the text import window, then the list of files to sign.
     void importTxt();
+    // "1. Импорт из АБС": the import window, then the list of files to sign.
+    void importAbs();
+    // "6. Сохранить в  АБС" (every certificate of the answers list, `only` 0) and "Записать
+    // данные в АБС" (the certificate of that row): the registration data stored in the core
+    // system on the worker.
+    void saveToAbs(std::size_t only);
+    // "Печать", "7. Печать": the printout of the list (row 0) or of one document, after the
+    // print options.
+    void print(const Queue<tqNotaryRow>& list, std::size_t row);
+    // "Добавить": a new notification written into the folder to sign; "Открыть" / "Изменить":
+    // the selected file shown, or corrected and written again.
+    void addNotification();
+    void openInFile(bool edit);
+    // "Печать распоряжения": the fee order of the selected notification.
+    void printOrder();
+    // The print options, then the preview or the printer; true when printed.
+    bool output(const report::Report& r, const char* title);
     // "3. eMail": every signed notification not mailed yet, after one question; "Отослать по
     // почте": the one of the row.
     void sendAll();
@@ -61,6 +78,9 @@ public:
 
 private:
     void fillCerts(bool selectConfigured);
+    // The selected row of the files to sign; nullptr (after saying so) when none is selected
+    // or its file is gone.
+    const tqNotaryRow* chosenFileIn();
     // The certificate row chosen to sign with; nullptr (after saying so) when none, or while
     // the worker is busy.
     const tqCertList* chosenCert();

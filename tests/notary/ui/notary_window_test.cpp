@@ -73,11 +73,10 @@ TEST(NotaryMainWindow, SignAllSignsEveryWaitingFileWithTheConfiguredCertificate)
         w.sheet()->setCurrentIndex(4);
         w.grab().save(QString::fromStdString(test::binaryDir() + "/notary_settings.png"));
 
-        // A button whose part is not in this version says so.
-        ui.on("Подписание в Нотариат", "пока недоступно", BtnOk);
+        // Without a certificate among the answers there is nothing to store in the core system.
+        ui.on("", "Нет свидетельств", BtnOk);
         test::buttonOf(w, "6. Сохранить в  АБС")->click();
-        EXPECT_EQ(ui.boxes().back().text,
-                  "Сохранение данных в АБС в этой версии программы пока недоступно.");
+        EXPECT_EQ(ui.boxes().back().text, "Нет свидетельств о регистрации уведомлений в списке.");
     }
     capi::setCryptoRoot("");
 }

@@ -1,0 +1,58 @@
+#include "notary/ui/order_window.h"
+
+#include "platform/clock.h"
+#include "platform/ui/qt_text.h"
+
+#include <QComboBox>
+
+namespace tq {
+
+namespace {
+
+std::vector<std::string> filled(const cstring<255> (&list)[6]) {
+    std::vector<std::string> r;
+    for (const auto& v : list)
+        if (!v.empty())
+            r.push_back(v.str());
+    return r;
+}
+
+} // namespace
+
+OrderWindow::OrderWindow(const gPDSettings& s, QWidget* parent) : kit::Window("Печать", parent) {
+    const Ymd d = ymdFromDate(today());
+    char date[16];
+    std::snprintf(date, sizeof date, "%02d.%02d.%04d", d.day, d.month, d.year);
+    f_.SZDATE = date;
+    f_.SZUIP = s.SZUIP;
+    text("Распоряжение в бухгалтерию");
+    heads_ = drop("Руководитель", filled(s.SZABOSS));
+    users_ = drop("Исполнитель", filled(s.SZAUSER));
+    entry("Дата", kit::field(f_, "SZDATE"), "@s10");
+    entry("УИП", kit::field(f_, "SZUIP"), "@s30");
+    check("отнесение на расходы", kit::field(f_, "FEXPENSE"));
+    button("Печать", [this] { accept(); });
+    button("Выход", [this] { closeWith(0); });
+    kit::setListStyle(this, 10);
+    kit::enter2Tab(this);
+}
+
+void OrderWindow::accept() {
+    if (storeAll())
+        closeWith(1);
+}
+
+bool OrderWindow::choose(tqOrderChoice& c) {
+    if (run() != 1)
+        return false;
+    c.head = fromQs(heads_->currentText());
+    c.executor = fromQs(users_->currentText());
+    int day = 0, month = 0, year = 0;
+    std::sscanf(f_.SZDATE.c_str(), "%d.%d.%d", &day, &month, &year);
+    c.date = dateFromYmd(year, month, day);
+    c.uip = f_.SZUIP.str();
+    c.expense = f_.FEXPENSE != 0;
+    return true;
+}
+
+} // namespace tq

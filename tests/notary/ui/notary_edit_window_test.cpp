@@ -1,0 +1,404 @@
+// The notification windows: a new notification written by hand from the template's common
+// fields, its property and pledgor rows, the view of notifications and certificates, and the
+// template saved back from a shown notification.
+#include "notary/ui/import_abs_window.h"
+#include "notary/ui/notification_window.h"
+#include "notary/ui/order_window.h"
+#include "notary/ui/party_window.h"
+#include "notary/ui/property_window.h"
+#include "platform/clock.h"
+#include "platform/codepage.h"
+#include "platform/fs.h"
+#include "platform/ui/entry.h"
+#include "platform/ui/report_render.h"
+#include "platform/ui/qt_text.h"
+#include "support/button_of.h"
+#include "support/scripted_ui.h"
+#include "support/test_env.h"
+
+#include <QLabel>
+#include <QTabWidget>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace tq {
+namespace {
+
+// Types into the entry bound to the field, as the operator does.
+template <class T> void type(QWidget& w, T& rec, const char* label, const char* text) {
+    const kit::FieldRef want = kit::field(rec, label);
+    for (kit::Entry* e : w.findChildren<kit::Entry*>())
+        if (e->ref().rec == want.rec && e->ref().index == want.index) {
+            e->setText(qs(text));
+            return;
+        }
+    ADD_FAILURE() << "no entry for " << label;
+}
+
+std::vector<std::string> visibleTabs(QTabWidget* t) {
+    std::vector<std::string> r;
+    for (int i = 0; i < t->count(); ++i)
+        if (t->isTabVisible(i))
+            r.push_back(fromQs(t->tabText(i)));
+    return r;
+}
+
+// The text of a PDF (of one page when given), as the program's texts are held.
+std::string pdfText(const std::string& pdf, int page = 0) {
+    std::vector<std::string> argv{"pdftotext"};
+    if (page)
+        argv.insert(argv.end(), {"-f", std::to_string(page), "-l", std::to_string(page)});
+    argv.insert(argv.end(), {pdf, "-"});
+    return utf8ToCp1251(test::run(argv).out);
+}
+
+struct Fixture {
+    test::ScriptedUi ui;
+    test::TempDir dir;
+    cNotarius n;
+    Fixture() {
+        n.INIFILE = dir.str() + "/ZN_Notarius.ini";
+        test::writeFile(n.INIFILE.str(),
+                        "[Notarius]\r\nPledgee_RO_NameFull=АО Банк\r\nPledgee_RO_OGRN=1027700000001\r\n"
+                        "NARO_NameFull=АО Банк\r\nNAA_RFIO_Last=Сидоров\r\nNAA_FIO_PA_RegionCode=77\r\n"
+                        "Version=1.0\r\n");
+        n.mInit();
+        std::filesystem::create_directories(dir / "in");
+        n.SZPATHSAVE = dir.str() + "/in/";
+    }
+};
+
+// A new notification starts from the template; rows written in the row windows get their
+// summaries, what is typed lands in the file "Сохранить" writes, and the file reads back whole.
+TEST(NotaryNotificationWindow, ANewNotificationIsWrittenFromTheTemplateAndTheRows) {
+    Fixture f;
+    gNotary doc;
+    NotificationWindow w(f.n, doc, NotificationWindow::Kind::Edit, 1);
+    w.resize(900, 800);
+    ASSERT_EQ(doc.LTYPE, 1);
+    gFormUZ1& uz = doc.GPLEDGENOTIFICATIONTONOTARY.GNOTIFICATIONDATA.GFORMUZ1;
+    ASSERT_TRUE(uz.PQPLEDGEE && uz.PQPLEDGEE->records() == 1);
+    EXPECT_EQ((*uz.PQPLEDGEE)[1].SZNAME.str(), "АО Банк");
+    EXPECT_EQ(uz.GNOTIFICATIONAPPLICANT.GATTORNEY.GNAME.SZLAST.str(), "Сидоров");
+    EXPECT_EQ(visibleTabs(w.sheet()), std::vector<std::string>{"о возникновении залога"});
+
+    int propertyMode = 0, pledgorMode = 0;
+    w.propertyEditor = [&](tqPersonalProperty& r, int mode) {
+        propertyMode = mode;
+        r.LTYPE = 2;
+        r.GVEHICLEPROPERTY.SZVIN = "XTA21099043456789";
+        r.GVEHICLEPROPERTY.SZDESCRIPTION = "ВАЗ 21099";
+        return 1;
+    };
+    w.pledgorEditor = [&](tqParty& r, int mode) {
+        pledgorMode = mode;
+        r.LTYPE = 2;
+        r.GPRIVATEPERSON.LTYPE = 1;
+        r.GPRIVATEPERSON.GNAME.SZLAST = "Петров";
+        r.GPRIVATEPERSON.GPERSONADDRESS.LTYPE = 1;
+        r.GPRIVATEPERSON.GPERSONADDRESS.GADDRESSRF.SZREGIONCODE = "71";
+        return 1;
+    };
+    w.editProperty(0);
+    w.editPledgor(0);
+    EXPECT_EQ(propertyMode, 1);
+    EXPECT_EQ(pledgorMode, 1);
+    ASSERT_EQ(uz.PQPERSONALPROPERTY->records(), 1u);
+    EXPECT_EQ((*uz.PQPERSONALPROPERTY)[1].SZTYPE.str(), "Транспортное средство");
+    EXPECT_EQ((*uz.PQPLEDGOR)[1].SZDESCRIPTION.str(), "Физическое лицо");
+    // Editing the chosen row replaces it (mode 2); a declined edit changes nothing.
+    w.editProperty(1);
+    EXPECT_EQ(propertyMode, 2);
+    EXPECT_EQ(uz.PQPERSONALPROPERTY->records(), 1u);
+    w.pledgorEditor = [](tqParty& r, int) {
+        r.GPRIVATEPERSON.GNAME.SZLAST = "Другой";
+        return 0;
+    };
+    w.editPledgor(1);
+    EXPECT_EQ((*uz.PQPLEDGOR)[1].GPRIVATEPERSON.GNAME.SZLAST.str(), "Петров");
+
+    type(w, doc.GPLEDGENOTIFICATIONTONOTARY.GNOTIFICATIONNOTARYADDRESS, "SZNOTARYNAME",
+         "Иванову И.И.");
+    type(w, doc.GPLEDGENOTIFICATIONTONOTARY.GNOTIFICATIONNOTARYADDRESS, "SZNOTARYID", "12345");
+    type(w, uz.GPLEDGECONTRACT, "SZNUMBER", "К-15");
+    type(w, uz.GPLEDGECONTRACT, "SZNAME", "Договор залога");
+    type(w, uz.GPLEDGECONTRACT, "SZDATE", "2026-12-01");
+    w.grab().save(QString::fromStdString(test::binaryDir() + "/notary_edit.png"));
+    f.ui.on("", "Сохранено в", BtnOk);
+    w.save();
+    EXPECT_EQ(w.result(), 1) << f.ui.transcript();
+
+    EXPECT_EQ(cNotarius::mMakeFileName(doc), "Петров_К-15_aUZ1");
+    gNotary back;
+    f.n.mFile2gNotary(f.n.SZPATHSAVE.str() + cNotarius::mMakeFileName(doc) + ".xml", back);
+    ASSERT_EQ(back.LTYPE, 1) << f.ui.transcript();
+    const gFormUZ1& b = back.GPLEDGENOTIFICATIONTONOTARY.GNOTIFICATIONDATA.GFORMUZ1;
+    EXPECT_EQ(back.GPLEDGENOTIFICATIONTONOTARY.GNOTIFICATIONNOTARYADDRESS.SZNOTARYNAME.str(),
+              "Иванову И.И.");
+    EXPECT_EQ(b.GPLEDGECONTRACT.SZNUMBER.str(), "К-15");
+    ASSERT_TRUE(b.PQPERSONALPROPERTY && b.PQPERSONALPROPERTY->records() == 1);
+    EXPECT_EQ((*b.PQPERSONALPROPERTY)[1].GVEHICLEPROPERTY.SZVIN.str(), "XTA21099043456789");
+    ASSERT_TRUE(b.PQPLEDGOR && b.PQPLEDGOR->records() == 1);
+    EXPECT_EQ((*b.PQPLEDGOR)[1].GPRIVATEPERSON.GNAME.SZLAST.str(), "Петров");
+
+    // "Загрузить  общие поля" puts the bank back as the only pledgee.
+    uz.PQPLEDGEE->free();
+    f.ui.on("Внимание!", "Загрузить данные?", BtnYes);
+    w.loadCommonFields();
+    ASSERT_EQ(uz.PQPLEDGEE->records(), 1u);
+    EXPECT_EQ((*uz.PQPLEDGEE)[1].SZNAME.str(), "АО Банк");
+}
+
+// The row windows: a new row of no kind becomes a vehicle or a Russian private person with an
+// address in Russia; the check boxes change the kinds and show the matching tabs only.
+TEST(NotaryNotificationWindow, TheRowWindowsSetTheKindsTheirCheckBoxesShow) {
+    test::ScriptedUi ui;
+    tqPersonalProperty p;
+    p.SZID = "stale";
+    PropertyWindow pw(p, 1);
+    EXPECT_EQ(p.LTYPE, 2);
+    EXPECT_EQ(p.SZID.str(), "");
+    EXPECT_EQ(visibleTabs(pw.sheet()), std::vector<std::string>{"Транспортное средство"});
+    pw.setVehicle(false);
+    EXPECT_EQ(p.LTYPE, 1);
+    EXPECT_EQ(visibleTabs(pw.sheet()), std::vector<std::string>{"Иное имущество"});
+    pw.grab().save(QString::fromStdString(test::binaryDir() + "/notary_property.png"));
+
+    tqParty r;
+    PartyWindow w(r, PartyWindow::Kind::EditPledgor, 1);
+    w.resize(700, 700);
+    EXPECT_EQ(r.LTYPE, 2);
+    EXPECT_EQ(r.GPRIVATEPERSON.LTYPE, 1);
+    EXPECT_EQ(r.GPRIVATEPERSON.GPERSONADDRESS.LTYPE, 1);
+    EXPECT_EQ(r.GORGANIZATION.LTYPE, 1);
+    EXPECT_EQ(visibleTabs(w.sheet()), std::vector<std::string>{"Физическое лицо"});
+    EXPECT_EQ(fromQs(w.nameTitle()->text()), "ФИО");
+    w.grab().save(QString::fromStdString(test::binaryDir() + "/notary_pledgor.png"));
+    w.setForeignPerson(true);
+    EXPECT_EQ(fromQs(w.nameTitle()->text()), "ФИО иностранного гражданина");
+    w.setAddressRF(false);
+    EXPECT_EQ(r.GPRIVATEPERSON.GPERSONADDRESS.LTYPE, 2);
+    EXPECT_EQ(visibleTabs(w.addressSheet()), std::vector<std::string>{"Иностранный адрес"});
+    w.setPerson(false);
+    w.setForeignOrganization(true);
+    EXPECT_EQ(r.LTYPE, 1);
+    EXPECT_EQ(r.GORGANIZATION.LTYPE, 2);
+    EXPECT_EQ(visibleTabs(w.organizationSheet()),
+              std::vector<std::string>{"Иностранное юридическое лицо"});
+    type(w, r.GORGANIZATION.GFOREIGNORGANIZATION, "SZNAMEFULL", "Foreign Ltd");
+    w.save();
+    EXPECT_EQ(w.result(), 1);
+    EXPECT_EQ(r.GORGANIZATION.GFOREIGNORGANIZATION.SZNAMEFULL.str(), "Foreign Ltd");
+    w.grab().save(QString::fromStdString(test::binaryDir() + "/notary_pledgor_org.png"));
+
+    // A typed row keeps its values in mode 1; the view has no "Сохранить".
+    tqParty typed;
+    typed.LTYPE = 1;
+    typed.GORGANIZATION.GRUSSIANORGANIZATION.SZINN = "7700000000";
+    PartyWindow v(typed, PartyWindow::Kind::ViewPledgee, 1);
+    EXPECT_EQ(typed.GORGANIZATION.GRUSSIANORGANIZATION.SZINN.str(), "7700000000");
+    EXPECT_EQ(fromQs(v.windowTitle()), "Залогодержатель");
+    EXPECT_EQ(test::buttonOf(v, "Сохранить"), nullptr);
+}
+
+// The views show only the tab of the document's form; an unknown kind is only named; the
+// common fields of a shown notification become the template the next new one starts from.
+TEST(NotaryNotificationWindow, TheViewsShowTheFormAndSaveTheTemplate) {
+    Fixture f;
+    gNotary unknown;
+    unknown.LTYPE = 7;
+    f.ui.on("", "неизвестный pgNotary.lType 7", BtnOk);
+    EXPECT_EQ(NotificationWindow::viewNotary(f.n, unknown), 0);
+
+    gNotary cert;
+    cert.LTYPE = 2;
+    auto& cd = cert.GREGISTRATIONCERTIFICATE.GREGISTRATIONCERTIFICATEDATA;
+    cd.SZNOTIFICATIONREFERENCENUMBER = "2026-001-000123-456";
+    cd.GNOTIFICATIONDATA.LTYPE = 2;
+    cd.GNOTIFICATIONDATA.GFORMUP1.SZCREATIONREFERENCENUMBER = "77";
+    NotificationWindow c(f.n, cert, NotificationWindow::Kind::Certificate);
+    c.resize(900, 700);
+    EXPECT_EQ(fromQs(c.windowTitle()), "Свидетельство о регистрации уведомления");
+    EXPECT_EQ(visibleTabs(c.sheet()), std::vector<std::string>{"о прекращении залога"});
+    c.grab().save(QString::fromStdString(test::binaryDir() + "/notary_certificate.png"));
+
+    gNotary ui1 = f.n.mNewNotary(3);
+    ui1.LTYPE = 1;
+    auto& pn = ui1.GPLEDGENOTIFICATIONTONOTARY;
+    f.n.mLoadCommonFields(pn, 3);
+    NotificationWindow v(f.n, ui1, NotificationWindow::Kind::View);
+    v.resize(900, 800);
+    EXPECT_EQ(visibleTabs(v.sheet()), std::vector<std::string>{"об изменении залога"});
+    v.grab().save(QString::fromStdString(test::binaryDir() + "/notary_view.png"));
+
+    type(v, pn.GNOTIFICATIONNOTARYADDRESS, "SZNOTARYNAME", "Нотариусу Н.Н.");
+    type(v, pn.GNOTIFICATIONDATA.GFORMUI1.GNOTIFICATIONAPPLICANT.GORGANIZATION, "SZNAMEFULL",
+         "ПАО Новый Банк");
+    type(v, pn.GNOTIFICATIONDATA.GFORMUI1.GNOTIFICATIONAPPLICANT.GATTORNEY.GNAME, "SZLAST",
+         "Кузнецов");
+    test::buttonOf(v, "Образец")->click();
+    EXPECT_EQ(f.n.mGetINI("NotaryName"), "Нотариусу Н.Н.");
+    gNotary next;
+    NotificationWindow e(f.n, next, NotificationWindow::Kind::Edit, 1);
+    const auto& a = next.GPLEDGENOTIFICATIONTONOTARY.GNOTIFICATIONDATA.GFORMUZ1.GNOTIFICATIONAPPLICANT;
+    EXPECT_EQ(a.GORGANIZATION.SZNAMEFULL.str(), "ПАО Новый Банк");
+    EXPECT_EQ(a.GATTORNEY.GNAME.SZLAST.str(), "Кузнецов");
+    EXPECT_EQ(a.GATTORNEY.GPERSONADDRESS.GADDRESSRF.SZREGIONCODE.str(), "77");
+}
+
+// The import window refuses to open without the folder to sign; opened, it marks and counts
+// the contracts, F5 writes the current one into that folder, and an empty tab's "Импорт" says
+// there is nothing marked.
+TEST(NotaryImportAbsWindow, TheMarkedContractsAreWrittenIntoTheFolderToSign) {
+    {
+        test::ScriptedUi ui;
+        test::TempDir dir;
+        cNotarius n;
+        n.INIFILE = dir.str() + "/ZN_Notarius.ini";
+        test::writeFile(n.INIFILE.str(), "[Notarius]\r\nNotariusSample=1\r\n");
+        ui.on("", "Путь zPathIn не задан", BtnOk);
+        EXPECT_FALSE(ImportAbsWindow::run(n));
+    }
+    Fixture f;
+    test::writeFile(f.n.INIFILE.str(), test::readFile(f.n.INIFILE.str()) + "NotariusSample=1\r\n"
+                                       "NotariusPathIn=" + f.n.SZPATHSAVE.str() + "\r\n");
+    f.n.SZPATHSAVE = f.dir.str() + "/in/";
+    ImportAbsWindow w(f.n);
+    w.resize(900, 400);
+    w.refillOpen();
+    ASSERT_EQ(w.openRows().records(), 1u) << f.ui.transcript();
+    EXPECT_EQ(w.openCount(), 1);
+    w.grab().save(QString::fromStdString(test::binaryDir() + "/notary_import_abs.png"));
+    f.ui.on("", "Сохранено в", BtnOk);
+    w.importOpenRow(1);
+    EXPECT_TRUE(fs::exists(f.n.SZPATHSAVE.str() + w.openRows()[1].SZFN.str() + ".xml"))
+        << f.ui.transcript();
+    // Refilled, the contract is left out: its notification waits in the folder to sign.
+    w.refillOpen();
+    EXPECT_EQ(w.openRows().records(), 0u);
+    ASSERT_EQ(w.log().records(), 1u);
+    EXPECT_NE(w.log()[1].SZSTR.str().find(" уже есть: "), std::string::npos);
+    f.ui.on("", "Нет отмеченных записей", BtnOk);
+    w.refillClosed();
+    w.importClosed();
+    EXPECT_EQ(f.ui.boxes().back().text, "Нет отмеченных записей");
+}
+
+// The printout of a list of two notifications, each with its signature row: a page each, the
+// parts of the document in Russian, the vehicle band of a single vehicle, the property table of
+// several, and the signature check at the end of each page (read back from the PDF).
+TEST(NotaryPrintout, EachDocumentPrintsOnItsPageWithItsSignatureCheck) {
+    Fixture f;
+    Queue<tqNotaryRow> list;
+    for (int cars : {1, 3}) {
+        auto doc = std::make_shared<gNotary>(f.n.mNewNotary(1));
+        cNotarius::mFillSampleNotary(*doc);
+        auto& uz = doc->GPLEDGENOTIFICATIONTONOTARY.GNOTIFICATIONDATA.GFORMUZ1;
+        for (int i = 1; i < cars; ++i)
+            uz.PQPERSONALPROPERTY->add((*uz.PQPERSONALPROPERTY)[1]);
+        (*uz.PQPLEDGOR)[1].LTYPE = 2;
+        (*uz.PQPLEDGOR)[1].GPRIVATEPERSON.GNAME.SZLAST = "Петров";
+        (*uz.PQPLEDGOR)[1].GPRIVATEPERSON.GPERSONADDRESS.LTYPE = 1;
+        (*uz.PQPLEDGOR)[1].GPRIVATEPERSON.GPERSONADDRESS.GADDRESSRF.SZREGISTRATION = "true";
+        tqNotaryRow d;
+        d.SZFN = "doc" + std::to_string(cars) + ".xml";
+        d.LICON = 1;
+        d.LLEVEL = 1;
+        d.GNOTARY = doc;
+        list.add(d);
+        tqNotaryRow s;
+        s.LICON = 3;
+        s.LLEVEL = 2;
+        s.SZDESC = cars == 1 ? "Подпись верна" : "Подпись НЕ верна!";
+        s.SZDESC2 = "Банк";
+        list.add(s);
+    }
+    report::Report r;
+    const int pages = f.n.mNotaryReport(r, list, 0);
+    ASSERT_GE(pages, 2);
+    const std::string pdf = f.dir.str() + "/print.pdf";
+    ASSERT_TRUE(kit::savePdf(r, pdf));
+    const std::string all = pdfText(pdf);
+    const std::size_t second = all.find("Файл: doc3.xml");
+    ASSERT_NE(second, std::string::npos) << all;
+    const std::string first = all.substr(0, second), rest = all.substr(second);
+    EXPECT_NE(first.find("Уведомление о возникновении залога"), std::string::npos) << first;
+    EXPECT_NE(first.find("VIN: XTA21099043456789"), std::string::npos) << first;
+    EXPECT_NE(first.find("Адрес адрес регистрации"), std::string::npos) << first;
+    EXPECT_NE(first.find("Проверка подписи: Подпись верна"), std::string::npos) << first;
+    EXPECT_EQ(first.find("Подпись НЕ верна!"), std::string::npos);
+    EXPECT_EQ(rest.find("VIN:"), std::string::npos);
+    EXPECT_NE(rest.find("Тр.средство"), std::string::npos) << rest;
+    EXPECT_NE(rest.find("Проверка подписи: Подпись НЕ верна!"), std::string::npos) << rest;
+    // The second document starts a page of its own.
+    bool atTop = false;
+    for (int page = 2; page <= pages; ++page) {
+        const std::string text = pdfText(pdf, page);
+        atTop = atTop || text.rfind("Файл: doc3.xml", 0) == 0;
+    }
+    EXPECT_TRUE(atTop);
+
+    // One row: that document and its signature only.
+    report::Report one;
+    f.n.mNotaryReport(one, list, 3);
+    ASSERT_TRUE(kit::savePdf(one, pdf));
+    const std::string only = pdfText(pdf);
+    EXPECT_EQ(only.find("doc1.xml"), std::string::npos);
+    EXPECT_NE(only.find("Подпись НЕ верна!"), std::string::npos);
+}
+
+// The fee order: the head's post and name from "post|name", the sum in words, the payee's
+// details and the purpose of a payment order; an expense order prints no payment details; a
+// registration certificate gets no order.
+TEST(NotaryPrintout, TheFeeOrderPrintsThePaymentOrTheExpense) {
+    Fixture f;
+    test::writeFile(f.n.INIFILE.str(), test::readFile(f.n.INIFILE.str()) +
+                                           "PD_Boss_1=Председатель Правления|Петров П.П.\r\n"
+                                           "PD_Boss_2=Без черты\r\nPD_User_1=Бухгалтер|Смирнова А.А.\r\n"
+                                           "PD_BIC=044525225\r\nPD_BankName=АО Банк\r\n");
+    gPDSettings s;
+    f.n.mPDSettings(s, 0);
+    EXPECT_EQ(s.SZSUM.str(), "600");
+    EXPECT_EQ(s.SZRECEIVER.str(), "Федеральная нотариальная палата (ФНП)");
+    {
+        OrderWindow w(s);
+        w.grab().save(QString::fromStdString(test::binaryDir() + "/notary_order.png"));
+    }
+    gNotary doc = f.n.mNewNotary(1);
+    cNotarius::mFillSampleNotary(doc);
+    tqOrderChoice c;
+    c.head = s.SZABOSS[0].str();
+    c.executor = s.SZAUSER[0].str();
+    c.date = dateFromYmd(2026, 12, 17);
+    c.uip = "UIP-1";
+    report::Report r;
+    ASSERT_EQ(f.n.mOrderReport(r, doc, s, c), 0);
+    const std::string pdf = f.dir.str() + "/order.pdf";
+    ASSERT_TRUE(kit::savePdf(r, pdf));
+    const std::string t = pdfText(pdf);
+    for (const char* want : {"АО Банк", "Председатель Правления", "_______________Петров П.П.",
+                             "РАСПОРЯЖЕНИЕ", "№ договора 12/3", "Сумма 600 (", "БИК банка получателя 044525225",
+                             "УИП UIP-1", "Регистрация уведомления о залоге (", "Бухгалтер Смирнова А.А."})
+        EXPECT_NE(t.find(want), std::string::npos) << want << "\n" << t;
+
+    c.expense = true;
+    c.head = s.SZABOSS[1].str();
+    report::Report e;
+    ASSERT_EQ(f.n.mOrderReport(e, doc, s, c), 0);
+    ASSERT_TRUE(kit::savePdf(e, pdf));
+    const std::string x = pdfText(pdf);
+    EXPECT_EQ(x.find("Без черты"), std::string::npos);
+    EXPECT_EQ(x.find("БИК"), std::string::npos);
+    EXPECT_NE(x.find("списать в расход Банка"), std::string::npos) << x;
+
+    gNotary cert;
+    cert.LTYPE = 2;
+    f.ui.on("", "В распоряжении печатается только сообщения от Банка", BtnOk);
+    report::Report none;
+    EXPECT_EQ(f.n.mOrderReport(none, cert, s, c), -1);
+}
+
+} // namespace
+} // namespace tq
