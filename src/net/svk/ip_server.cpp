@@ -240,7 +240,13 @@ int cIPServer::mRunServer(uint16_t port, std::atomic<int32_t>* runFlag, Connecti
                 c->self->ports_.findIf([&](const qIPPort& p) { return p.SPORT == c->port; });
             if (pos)
                 conns = c->self->ports_[pos].PQCONN;
-            if (conns && conns->records() >= static_cast<std::size_t>(kMaxConnections))
+            if (conns && conns->records() - c->self->leavingOn(*conns) >=
+                             static_cast<std::size_t>(kMaxConnections) &&
+                !c->self->makeRoom(*conns))
+                conns.reset();
+            // The connections asked to end still hold their workers until they have: never
+            // more than twice the cap at once.
+            if (conns && conns->records() >= 2 * static_cast<std::size_t>(kMaxConnections))
                 conns.reset();
             if (conns) {
                 qIPConn rec;
@@ -351,8 +357,38 @@ void cIPServer::mConnectionOpened(uint16_t port, const qIPConn& conn) {
         q.put(c, conn);
 }
 
+void cIPServer::mConnectionAnswered(uint16_t, intptr_t socket) {
+    std::lock_guard lock(m_);
+    answered_.insert(socket);
+}
+
+std::size_t cIPServer::leavingOn(const Queue<qIPConn>& conns) const {
+    std::size_t n = 0;
+    for (std::size_t i = 1; i <= conns.records(); ++i)
+        n += leaving_.count(conns[i].SOCKET);
+    return n;
+}
+
+bool cIPServer::makeRoom(Queue<qIPConn>& conns) {
+    // The oldest first: the records keep the order the connections were accepted in.
+    for (std::size_t i = 1; i <= conns.records(); ++i) {
+        const qIPConn& r = conns[i];
+        if (answered_.count(r.SOCKET) || leaving_.count(r.SOCKET))
+            continue;
+        auto* w = SocketWindow::fromHandle(r.HWND);
+        if (!w)
+            continue; // its procedure has not started yet
+        w->postFromAnyThread(WM_CLOSE, 0, 0);
+        leaving_.insert(r.SOCKET);
+        return true;
+    }
+    return false;
+}
+
 void cIPServer::mConnectionClosed(uint16_t port, intptr_t socket) {
     std::lock_guard lock(m_);
+    answered_.erase(socket);
+    leaving_.erase(socket);
     std::size_t pos = ports_.findIf([&](const qIPPort& p) { return p.SPORT == port; });
     if (!pos || !ports_[pos].PQCONN)
         return;

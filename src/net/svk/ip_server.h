@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -83,6 +84,11 @@ public:
     // procedure calls these.
     void mConnectionOpened(uint16_t port, const qIPConn& conn);
     void mConnectionClosed(uint16_t port, intptr_t socket);
+    // The connection procedure tells that a connection got its first answer. While the port is
+    // at its cap, a new connection takes the place of the oldest one that got none (a silent or
+    // dripping peer), so that such peers cannot keep every other client out until their
+    // deadlines.
+    void mConnectionAnswered(uint16_t port, intptr_t socket);
     // Asks one connection to end (its window was closed); false when it is not there.
     bool mCloseConnection(uint16_t port, intptr_t socket);
     // The same for a server that may be gone already (a window outlives its server).
@@ -104,7 +110,14 @@ public:
 
 private:
     void stopOne(std::size_t pos);
+    // With m_ held: makes room on a full port by closing the oldest connection that has no
+    // answer yet; false when every connection has had one.
+    bool makeRoom(Queue<qIPConn>& conns);
+    // With m_ held: how many of the connections were asked to end to make room.
+    std::size_t leavingOn(const Queue<qIPConn>& conns) const;
     mutable std::mutex m_;
+    std::set<intptr_t> answered_; // connections that got an answer
+    std::set<intptr_t> leaving_;  // connections asked to end to make room
     Queue<qIPPort> ports_;
     std::unique_ptr<WorkerPool> pool_;
 };

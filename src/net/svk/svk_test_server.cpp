@@ -163,6 +163,7 @@ int32_t cSVK::mSVK_TCPServer(cIPServer& server, intptr_t socket) {
         cSVK* self;
         cWS* ws;
         gSVKTCPServer* c;
+        cIPServer* server;
         SteadyClock::time_point requestDue, connectionDue;
         int32_t replies = 0;
         void arm(SocketWindow& w) {
@@ -170,7 +171,7 @@ int32_t cSVK::mSVK_TCPServer(cIPServer& server, intptr_t socket) {
             auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(left).count();
             w.setTimer(static_cast<int>(std::clamp<long long>((ms + 9) / 10, 1, 360000)));
         }
-    } ctx{this, ws, &c};
+    } ctx{this, ws, &c, &server};
     const auto start = SteadyClock::now();
     ctx.requestDue = start + limitMs(LTEST_REQUEST_MS);
     ctx.connectionDue = start + limitMs(LTEST_CONNECTION_MS);
@@ -221,6 +222,8 @@ int32_t cSVK::mSVK_TCPServer(cIPServer& server, intptr_t socket) {
             if (x->c->FCLOSE)
                 w->destroy();
             else if (x->c->LREPLIES != x->replies) {
+                if (x->replies == 0)
+                    x->server->mConnectionAnswered(x->c->GLOCALADDR.SPORT, x->c->SSOCKET);
                 x->replies = x->c->LREPLIES;
                 x->requestDue = SteadyClock::now() + limitMs(x->self->LTEST_REQUEST_MS);
                 x->arm(*w);

@@ -208,6 +208,29 @@ def case_slow_peers():
     srv.stop()
 
 
+def case_idle_peers():
+    """With the default deadlines, peers that fill every slot without finishing a request give
+    their places to new clients; peers that were answered keep theirs."""
+    srv = Server()
+    silent = [connect(srv.port) for _ in range(8)]
+    drip = [connect(srv.port) for _ in range(8)]
+    for s in drip:
+        s.send(b"GET / HT")
+    time.sleep(0.3)
+    try:
+        for _ in range(3):
+            waited = served_within(srv.port, 3)
+            if waited is None or waited > 1.5:
+                fail("a client waited behind idle peers: %s" % waited)
+        gone = sum(closed_within(s, 0.2) for s in silent + drip)
+        if gone == 0:
+            fail("no idle peer gave its place")
+    finally:
+        for s in silent + drip:
+            s.close()
+    srv.stop()
+
+
 def case_connection_deadline():
     """A peer that keeps asking on one connection is cut at the connection's deadline."""
     srv = Server("--request-ms", "5000", "--connection-ms", "1500")
@@ -348,6 +371,7 @@ def case_http_drip():
 CASES = {
     "thread-limit": case_thread_limit,
     "slow-peers": case_slow_peers,
+    "idle-peers": case_idle_peers,
     "connection-deadline": case_connection_deadline,
     "replay": case_replay,
     "throttle": case_throttle,
