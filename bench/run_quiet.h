@@ -1,10 +1,12 @@
-// Runs an outside tool for a benchmark beside it: no shell, its output thrown away.
+// Runs an outside tool for a benchmark beside it: no shell, its output thrown away; and the
+// benchmark's own program as a child, its output read.
 #pragma once
 
 #include <fcntl.h>
 #include <spawn.h>
 #include <string>
 #include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 extern char** environ;
@@ -29,6 +31,31 @@ inline int runQuiet(const std::vector<std::string>& argv) {
     int status = 0;
     waitpid(pid, &status, 0);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// The benchmark's own program run again as `name --child arg` (a measurement in a process of
+// its own); true with what it printed when it exited with 0.
+inline bool runSelfChild(const char* name, const std::string& arg, std::string& out) {
+    int fd[2];
+    if (pipe(fd) != 0)
+        return false;
+    const pid_t pid = fork();
+    if (pid == 0) {
+        dup2(fd[1], 1);
+        close(fd[0]);
+        close(fd[1]);
+        execl("/proc/self/exe", name, "--child", arg.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(fd[1]);
+    out.clear();
+    char buf[256];
+    for (ssize_t k; (k = read(fd[0], buf, sizeof buf)) > 0;)
+        out.append(buf, static_cast<std::size_t>(k));
+    close(fd[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 } // namespace tq::bench

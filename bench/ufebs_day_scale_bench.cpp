@@ -16,6 +16,7 @@
 #include "ufebs/payments/ed1xx.h"
 
 #include "day_parse.h"
+#include "run_quiet.h"
 
 #include <benchmark/benchmark.h>
 #include <libxml/xmlreader.h>
@@ -205,28 +206,8 @@ struct ChildResult {
 };
 
 bool runInChild(int payments, ChildResult& r) {
-    int fd[2];
-    if (pipe(fd) != 0)
-        return false;
-    const pid_t pid = fork();
-    if (pid == 0) {
-        dup2(fd[1], 1);
-        close(fd[0]);
-        close(fd[1]);
-        const std::string n = std::to_string(payments);
-        execl("/proc/self/exe", "ufebs_day_scale_bench", "--child", n.c_str(),
-              static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    close(fd[1]);
     std::string out;
-    char buf[256];
-    for (ssize_t k; (k = read(fd[0], buf, sizeof buf)) > 0;)
-        out.append(buf, static_cast<std::size_t>(k));
-    close(fd[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    if (!tq::bench::runSelfChild("ufebs_day_scale_bench", std::to_string(payments), out))
         return false;
     return std::sscanf(out.c_str(), "%lf %lf %lf %lf %lf %lf %lf %lf %lf %lf %lf", &r.payments,
                        &r.first, &r.later, &r.peak, &r.held, &r.tags, &r.rows, &r.messages,

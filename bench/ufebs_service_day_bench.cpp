@@ -15,6 +15,7 @@
 #include "ufebs/workplace/workplace_day.h"
 
 #include "day_parse.h"
+#include "run_quiet.h"
 
 #include <benchmark/benchmark.h>
 
@@ -147,31 +148,10 @@ void BM_ServiceDay(benchmark::State& state) {
     (void)dayFile(type);
     double loaded = 0, ms = 0, peak = 0, before = 0, size = 0;
     for (auto _ : state) {
-        int fd[2];
-        if (pipe(fd) != 0) {
-            state.SkipWithError("no pipe");
-            return;
-        }
-        const pid_t pid = fork();
-        if (pid == 0) {
-            dup2(fd[1], 1);
-            close(fd[0]);
-            close(fd[1]);
-            execl("/proc/self/exe", "ufebs_service_day_bench", "--child", type.c_str(),
-                  static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(fd[1]);
         std::string out;
-        char buf[256];
-        for (ssize_t k; (k = read(fd[0], buf, sizeof buf)) > 0;)
-            out.append(buf, static_cast<std::size_t>(k));
-        close(fd[0]);
-        int status = 0;
-        waitpid(pid, &status, 0);
-        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 ||
-            std::sscanf(out.c_str(), "%lf %lf %lf %lf %lf", &loaded, &ms, &peak, &before, &size) !=
-                5) {
+        const bool ran = tq::bench::runSelfChild("ufebs_service_day_bench", type, out);
+        if (!ran || std::sscanf(out.c_str(), "%lf %lf %lf %lf %lf", &loaded, &ms, &peak, &before,
+                                &size) != 5) {
             state.SkipWithError("the child's load failed or took in fewer messages");
             return;
         }
