@@ -427,6 +427,17 @@ int cEXD_IO::mImportList(int list, bool ask) {
         pos = end == text.size() ? end : end + 2;
     }
 
+    // Every line of one export has the same fields. An older export may end its lines earlier
+    // (its later fields come in blank, with a log line naming them); a line shorter than the
+    // longest of its file was cut inside its record, and the import is refused, as it is for
+    // two lines run together.
+    std::size_t widest = 0;
+    for (std::string_view line : lines) {
+        std::size_t n = 1 + static_cast<std::size_t>(std::count(line.begin(), line.end(), '\t'));
+        widest = std::max(widest, n);
+    }
+    widest = std::min(widest, s.fields.size()); // longer lines are refused as run together
+
     const RecordDesc& d =
         list == ioKVT ? descriptor<tqIoKvt>() : *journalFile(s.journal).table->record;
     std::vector<std::vector<char>> records;
@@ -456,6 +467,9 @@ int cEXD_IO::mImportList(int list, bool ask) {
             ++LSKIPPED;
             continue;
         }
+        if (fields.size() < widest)
+            return fail(where + "строка обрезана: полей " + std::to_string(fields.size()) +
+                        ", в других строках файла " + std::to_string(widest));
         std::vector<char> rec(list == ioKVT ? sizeof(ZN_EXDKvt) : d.cppSize);
         std::string problem;
         if (list == ioKVT) {
@@ -538,6 +552,12 @@ int cEXD_IO::mImportList(int list, bool ask) {
         return rc;
     }
     LLOADED = static_cast<int32_t>(records.size());
+    if (!records.empty() && widest < s.fields.size()) {
+        std::string missing;
+        for (std::size_t i = widest; i < s.fields.size(); ++i)
+            missing += std::string(missing.empty() ? "" : ", ") + s.fields[i];
+        e.mLog(path + ": в строках нет полей " + missing + " - они загружены пустыми", 1);
+    }
     if (LSKIPPED)
         message("Внимание!",
                 "Загружено записей: " + std::to_string(LLOADED) +

@@ -184,7 +184,7 @@ TEST_F(JournalIo, GenericAndQuotedExports) {
 TEST_F(JournalIo, ShortLinesAreSkippedAndCounted) {
     writeFile(dir / "a" / "imp" / "Exp_ZN_EXDGF.txt", "7\t3\t2024\t1\tA.arj\t\r\n"
                                                       "8\t3\t2024\r\n"
-                                                      "9\t3\t2024\t2\tB.arj\r\n");
+                                                      "9\t3\t2024\t2\tB.arj\t\r\n");
     ui.on("Внимание!", "Пропущено строк (мало полей): 1", BtnOk, 1);
     EXPECT_EQ(io().mImportList(cEXD_IO::ioGF, false), 0);
     EXPECT_EQ(io().LLOADED, 2);
@@ -193,6 +193,19 @@ TEST_F(JournalIo, ShortLinesAreSkippedAndCounted) {
     exd->journal().mFill_qGF_ByID(9, q);
     ASSERT_EQ(q.records(), 1u);
     EXPECT_EQ(q.get(1)->szFN, "B.arj");
+}
+
+// An older export whose lines all end before the last fields is taken, and the log names the
+// fields that came in blank.
+TEST_F(JournalIo, AnOlderExportsShorterLinesAreTakenWithTheBlankFieldsLogged) {
+    writeFile(dir / "a" / "imp" / "Exp_ZN_EXDGF.txt", "7\t3\t2024\t1\tA.arj\r\n"
+                                                      "9\t3\t2024\t2\tB.arj\r\n");
+    EXPECT_EQ(io().mImportList(cEXD_IO::ioGF, false), 0);
+    EXPECT_EQ(io().LLOADED, 2);
+    bool named = false;
+    for (const tqLog& l : *exd->PQLOG)
+        named |= l.SZSTR.view().find("нет полей szDummy") != std::string_view::npos;
+    EXPECT_TRUE(named);
 }
 
 TEST_F(JournalIo, DamagedTextChangesNothing) {
@@ -214,6 +227,8 @@ TEST_F(JournalIo, DamagedTextChangesNothing) {
         // and a file cut inside its last line (the record would come in half blank).
         {"7\t3\t2024\t1\tA.arj\t\r\n8\t3\t2024\t1\tB.arj\t9\t3\t2024\t1\tC.arj\t\r\n",
          "строка 2: полей больше, чем в записи (6)"},
+        // A line that ends before the others of its file was cut inside its record.
+        {"7\t3\t2024\t1\tA.arj\t\r\n8\t3\t2024\t1\tB.arj\r\n", "строка 2: строка обрезана"},
         {"7\t3\t2024\t1\tA.arj\t\r\n8\t3\t2024\t1\tB.a", "файл обрезан"},
         {"7\t3\t2024\t1\tA.arj\t\r\n8\t3\t20", "файл обрезан"},
     };
