@@ -240,8 +240,9 @@ int cIPServer::mRunServer(uint16_t port, std::atomic<int32_t>* runFlag, Connecti
                 c->self->ports_.findIf([&](const qIPPort& p) { return p.SPORT == c->port; });
             if (pos)
                 conns = c->self->ports_[pos].PQCONN;
-            if (conns && conns->records() - c->self->leavingOn(*conns) >=
-                             static_cast<std::size_t>(kMaxConnections) &&
+            if (conns &&
+                conns->records() - c->self->leavingOn(*conns) >=
+                    static_cast<std::size_t>(kMaxConnections) &&
                 !c->self->makeRoom(*conns))
                 conns.reset();
             // The connections asked to end still hold their workers until they have: never
@@ -357,9 +358,9 @@ void cIPServer::mConnectionOpened(uint16_t port, const qIPConn& conn) {
         q.put(c, conn);
 }
 
-void cIPServer::mConnectionAnswered(uint16_t, intptr_t socket) {
+void cIPServer::mConnectionHeard(uint16_t, intptr_t socket) {
     std::lock_guard lock(m_);
-    answered_.insert(socket);
+    heard_.insert(socket);
 }
 
 std::size_t cIPServer::leavingOn(const Queue<qIPConn>& conns) const {
@@ -373,7 +374,7 @@ bool cIPServer::makeRoom(Queue<qIPConn>& conns) {
     // The oldest first: the records keep the order the connections were accepted in.
     for (std::size_t i = 1; i <= conns.records(); ++i) {
         const qIPConn& r = conns[i];
-        if (answered_.count(r.SOCKET) || leaving_.count(r.SOCKET))
+        if (heard_.count(r.SOCKET) || leaving_.count(r.SOCKET))
             continue;
         auto* w = SocketWindow::fromHandle(r.HWND);
         if (!w)
@@ -387,7 +388,7 @@ bool cIPServer::makeRoom(Queue<qIPConn>& conns) {
 
 void cIPServer::mConnectionClosed(uint16_t port, intptr_t socket) {
     std::lock_guard lock(m_);
-    answered_.erase(socket);
+    heard_.erase(socket);
     leaving_.erase(socket);
     std::size_t pos = ports_.findIf([&](const qIPPort& p) { return p.SPORT == port; });
     if (!pos || !ports_[pos].PQCONN)

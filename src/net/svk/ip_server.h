@@ -84,11 +84,10 @@ public:
     // procedure calls these.
     void mConnectionOpened(uint16_t port, const qIPConn& conn);
     void mConnectionClosed(uint16_t port, intptr_t socket);
-    // The connection procedure tells that a connection got its first answer. While the port is
-    // at its cap, a new connection takes the place of the oldest one that got none (a silent or
-    // dripping peer), so that such peers cannot keep every other client out until their
-    // deadlines.
-    void mConnectionAnswered(uint16_t port, intptr_t socket);
+    // The connection procedure tells that a peer sent its first bytes. While the port is at its
+    // cap, a new connection takes the place of the oldest one whose peer has sent nothing, so
+    // that silent peers cannot keep every other client out until their deadlines.
+    void mConnectionHeard(uint16_t port, intptr_t socket);
     // Asks one connection to end (its window was closed); false when it is not there.
     bool mCloseConnection(uint16_t port, intptr_t socket);
     // The same for a server that may be gone already (a window outlives its server).
@@ -111,13 +110,13 @@ public:
 private:
     void stopOne(std::size_t pos);
     // With m_ held: makes room on a full port by closing the oldest connection that has no
-    // answer yet; false when every connection has had one.
+    // peer has sent nothing yet; false when every peer has been heard.
     bool makeRoom(Queue<qIPConn>& conns);
     // With m_ held: how many of the connections were asked to end to make room.
     std::size_t leavingOn(const Queue<qIPConn>& conns) const;
     mutable std::mutex m_;
-    std::set<intptr_t> answered_; // connections that got an answer
-    std::set<intptr_t> leaving_;  // connections asked to end to make room
+    std::set<intptr_t> heard_;   // connections whose peers sent something
+    std::set<intptr_t> leaving_; // connections asked to end to make room
     Queue<qIPPort> ports_;
     std::unique_ptr<WorkerPool> pool_;
 };

@@ -216,14 +216,13 @@ int32_t cSVK::mSVK_TCPServer(cIPServer& server, intptr_t socket) {
                 w->destroy();
                 return 0;
             }
+            x->server->mConnectionHeard(x->c->GLOCALADDR.SPORT, x->c->SSOCKET);
             std::string_view block(buf, static_cast<std::size_t>(n));
             logBlock(*x->c, 1, block);
             x->self->mSVK_TCPServer_Receive(*x->ws, *x->c, block);
             if (x->c->FCLOSE)
                 w->destroy();
             else if (x->c->LREPLIES != x->replies) {
-                if (x->replies == 0)
-                    x->server->mConnectionAnswered(x->c->GLOCALADDR.SPORT, x->c->SSOCKET);
                 x->replies = x->c->LREPLIES;
                 x->requestDue = SteadyClock::now() + limitMs(x->self->LTEST_REQUEST_MS);
                 x->arm(*w);

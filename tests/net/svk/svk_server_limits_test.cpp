@@ -1,6 +1,6 @@
 // The test transport server and http-get against peers that misbehave: a connection that gets
-// no thread, silent and dripping peers (cut at their deadline, or giving their places to new
-// clients while the port is full), a long-lived connection, a replayed answer, guessed
+// no thread, silent and dripping peers (cut at their deadline; silent ones also give their
+// places to new clients while the port is full), a long-lived connection, a replayed answer, guessed
 // passwords, an HTTP/1.0 body that ends at the close and a server that drips its reply. The
 // peers are Python sockets on 127.0.0.1 (tests/net/peers/server_limits_probe.py); each case
 // sets short limits of its own so that the whole table runs in seconds.
