@@ -13,6 +13,7 @@
 #include "ufebs/core/ed_identifiers.h"
 #include "ufebs/core/ufebs.h"
 #include "ufebs/core/ufebs_hooks.h"
+#include "ufebs/financial/fin_swift_records.h"
 #include "ufebs/financial/fin_swift_windows.h"
 #include "ufebs/financial/fin_type.h"
 #include "ufebs/incoming/day_services.h"
@@ -533,6 +534,12 @@ int Ed503Composition::addImported(std::string text) {
         text.resize(
             text.find_last_not_of(' ') == std::string::npos ? 0 : text.find_last_not_of(' ') + 1);
         text += "{5:}";
+    }
+    // What the bank's procedure gave is sent as it stands: a text cut short goes no further.
+    if (!finMtWhole(text)) {
+        message("", "Импортированное сообщение SWIFT не цельное (блок 4 не закрыт \"-}\" или "
+                    "скобки блоков не парные): оно не добавлено");
+        return 0;
     }
     r.SWIFTDOCUMENT = std::move(text);
     addRecord(std::move(r));

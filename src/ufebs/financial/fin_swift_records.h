@@ -171,5 +171,9 @@ int finWriteED540(cUFEBC& u, const gED540& r, std::string& out);
 // line each) when a text is damaged, cut or has no closed text block, when a container has no
 // text or no format, or when SWIFTContainerQuantity is not the count of containers.
 bool finReadSWIFTDocuments(cUFEBC& u, gED503& r, const class tqXML& q, std::size_t root);
+// Whether an MT text is whole: its text block (4) is closed by "-}", its blocks' braces pair up,
+// and it ends with the closing brace of its last block. A text cut anywhere after its head
+// fails one of these.
+bool finMtWhole(std::string_view text);
 
 } // namespace tq

@@ -130,12 +130,7 @@ const EdTable& tED503() {
     return t;
 }
 
-namespace {
-
-// Whether an MT text is whole: its text block (4) is closed by "-}", its blocks' braces pair up,
-// and it ends with the closing brace of its last block. A text cut anywhere after its head
-// fails one of these.
-bool mtWhole(std::string_view text) {
+bool finMtWhole(std::string_view text) {
     const std::size_t block4 = text.find("{4:");
     if (block4 == std::string_view::npos || text.find("-}", block4) == std::string_view::npos)
         return false;
@@ -148,8 +143,6 @@ bool mtWhole(std::string_view text) {
     const std::size_t last = text.find_last_not_of(" \r\n");
     return depth == 0 && last != std::string_view::npos && text[last] == '}';
 }
-
-} // namespace
 
 bool finReadSWIFTDocuments(cUFEBC& u, gED503& r, const tqXML& q, std::size_t root) {
     bool whole = true;
@@ -180,7 +173,7 @@ bool finReadSWIFTDocuments(cUFEBC& u, gED503& r, const tqXML& q, std::size_t roo
                 ": текст Base64 поврежден или оборван");
             continue;
         }
-        if (!mtWhole(text)) {
+        if (!finMtWhole(text)) {
             bad("Неверное значение \"SWIFTDocument\" контейнера " + std::to_string(i) +
                 ": сообщение SWIFT оборвано или без закрытого блока 4");
             continue;

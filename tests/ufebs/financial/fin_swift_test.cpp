@@ -479,6 +479,19 @@ TEST(FinSwiftCompose, AnImportTakesTheTypeAndReceiverAndRefusesATextThatOverruns
         EXPECT_EQ(e.mLoadMTFile(), 0);
         EXPECT_TRUE(said(ui, "Одно ED503 - одно сообщение SWIFT"));
     }
+    // A text the procedure cut short (its text block never closed, or a brace left open) is
+    // not sent on as if whole.
+    for (const char* cut : {"{1:F01TESTRUMMAXXX0000000000}{2:I202XXXXRUMMAXXXN}{4:\r\n:20:X\r\n",
+                            "{1:F01TESTRUMMAXXX0000000000}{2:I202XXXXRUMMAXXXN}{4:\r\n:20:X\r\n-}"
+                            "{5:{MAC:1"}) {
+        hook->text = cut;
+        ui.clear();
+        Ed503Composition e(c.u);
+        e.ED.EDDATE = c.u.LDATE;
+        EXPECT_EQ(e.mLoadMTFile(), 0) << cut;
+        EXPECT_TRUE(e.ED.PQSWIFTCONTAINER.empty()) << cut;
+        EXPECT_TRUE(said(ui, "Импортированное сообщение SWIFT не цельное")) << cut;
+    }
     {
         hook->overrun = true;
         Ed503Composition e(c.u);
