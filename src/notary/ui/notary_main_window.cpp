@@ -24,8 +24,6 @@ namespace tq {
 
 namespace {
 
-constexpr const char* kNotInVersion = " в этой версии программы пока недоступно.";
-
 void fileColumns(kit::ListView& l) {
     l.column("SZFN", "Файл", "", 120)
         .column("LSIZE", "Размер", "", 40)
@@ -235,10 +233,6 @@ void NotaryMainWindow::treeMenu(Queue<tqNotaryRow>& q, kit::TreeView* view, bool
         else if (mail && choice == 3)
             sendOne(documentOf(q, view->current()));
     });
-}
-
-void NotaryMainWindow::notInThisVersion(const char* what) {
-    message("Подписание в Нотариат", std::string(what) + kNotInVersion);
 }
 
 void NotaryMainWindow::fillCerts(bool selectConfigured) {

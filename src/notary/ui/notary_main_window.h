@@ -91,7 +91,6 @@ private:
                          const cstring<255>& folder);
     kit::TreeView& tree(kit::Form& f, Queue<tqNotaryRow>& q, const char* descTitle);
     void treeMenu(Queue<tqNotaryRow>& q, kit::TreeView* view, bool mail);
-    void notInThisVersion(const char* what);
     // Runs the action on the document row of the selected row and refills its list.
     void onDocument(Queue<tqNotaryRow>& list, kit::TreeView* view,
                     int (cNotarius::*action)(Queue<tqNotaryRow>&, std::size_t));

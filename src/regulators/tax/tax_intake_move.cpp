@@ -95,27 +95,11 @@ int mMove_qAr_qKVT_365P(ExdIntake& run) {
                 r.ID_SENT = exd.journal().mFindPrevSent_DTMO_Short(r.SZOKUD.view(), 0,
                                                                    r.SZDATE.view(), bank);
                 QKVT e;
-                e.ID_SENT = 0;
-                e.ID_LIST = formId;
-                e.SZDESCR = formName;
-                ExdIntake::setAllStyles(e, 1);
-                e.FEXISTKVT1 = 1;
-                e.SZDTMR = ymd8(a.DATE) + hms6(a.TIME);
-                e.SZDTMF = ymd8(r.LDATE) + hms6(r.LTIME);
+                ExdIntake::fillFromRow(e, a, r, formId, formName);
                 e.SZSTATUS = r.SZTYPE[0].view();
-                e.SZOKUD = r.SZOKUD.view();
-                e.SZDTMO = r.SZDATE.view();
-                e.FOK1 = 1;
-                e.SZFILE1 = r.SZFN.view();
-                e.SZFN1 = a.SZFNFULL.view();
-                e.SZKVT4 = trimRight(a.NAME.view());
-                e.SZBUFF1 = r.SZBUFF.view();
-                e.LCTRLSUM = ExdIntake::crcOf(e.SZBUFF1.view());
                 e.LTYPE = 15;
                 e.LSUBTYPE = 1;
-                e.SZRESULTAT1 = r.SZRESULT.view();
                 e.SZFNTR = a.SZ365P_AFN.view();
-                e.SZRNKO = r.SZRNKO.view();
                 e.LDATE_GF = a.LDATE_GF;
                 e.SZORIGINBUFF1 =
                     r.SZORIGINBUFF.view().substr(0, std::size_t(std::max(0, r.LORIGINBUFFLEN)));

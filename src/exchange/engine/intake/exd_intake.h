@@ -11,8 +11,10 @@
 #include "exchange/core/exd_receipt_queues.h"
 #include "exchange/core/journal_records.h"
 #include "exchange/engine/intake/intake_records.h"
+#include "exchange/engine/intake/intake_text.h"
 #include "platform/queue.h"
 #include "platform/report.h"
+#include "platform/text_trim.h"
 
 #include <cstdint>
 #include <functional>
@@ -64,6 +66,29 @@ public:
     static uint32_t crcOf(std::string_view s);
     // Every column of the entry in one display style.
     static void setAllStyles(QKVT& e, int32_t v);
+    // A new receipt entry of one row of a received item's list (the regulators' lists of a
+    // received archive): the item's head and what every such row carries.
+    template <class Row>
+    static void fillFromRow(QKVT& e, const QAR& a, const Row& r, int32_t formId,
+                            std::string_view formName) {
+        e.ID_SENT = 0;
+        e.ID_LIST = formId;
+        e.SZDESCR = formName;
+        setAllStyles(e, 1);
+        e.FEXISTKVT1 = 1;
+        e.SZDTMR = intake::ymd8(a.DATE) + intake::hms6(a.TIME);
+        e.SZDTMF = intake::ymd8(r.LDATE) + intake::hms6(r.LTIME);
+        e.SZOKUD = r.SZOKUD.view();
+        e.SZDTMO = r.SZDATE.view();
+        e.FOK1 = 1;
+        e.SZFILE1 = r.SZFN.view();
+        e.SZFN1 = a.SZFNFULL.view();
+        e.SZKVT4 = trimRight(a.NAME.view());
+        e.SZBUFF1 = r.SZBUFF.view();
+        e.LCTRLSUM = crcOf(e.SZBUFF1.view());
+        e.SZRESULTAT1 = r.SZRESULT.view();
+        e.SZRNKO = r.SZRNKO.view();
+    }
     // The position of the entry with that key, 0 when none.
     std::size_t findKvt(int32_t idSent, int32_t type, int32_t subType) const;
     // Adds the entry at its place by the key: its position.
