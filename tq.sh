@@ -6,7 +6,7 @@ set -euo pipefail
 
 top="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 build="$top/build"
-jobs="$(nproc 2>/dev/null || echo 2)"
+jobs="${TQ_JOBS:-$(nproc 2>/dev/null || echo 2)}"
 
 say() { printf '== %s\n' "$*"; }
 
