@@ -60,6 +60,16 @@ struct tqOrderChoice {
     bool expense = false;
 };
 
+// The fee entry "Выгруз в АБС" hands to the core banking system.
+struct tqFeeEntry {
+    std::string contract;  // the contract number of the notification
+    std::string docNumber; // "Not_" and the contract's number in the core system
+    std::string text;      // the payment purpose, or the expense text
+    int32_t date = 0;
+    int64_t sum = 0; // roubles
+    bool expense = false;
+};
+
 class cNotarius {
 public:
     cNotarius() = default;
@@ -190,9 +200,23 @@ public:
     // sign, the output or the archive (a log line each), unmarks bad VINs; the number of rows
     // left marked.
     int mCheckABSList(Queue<tqABSContract>& list, Queue<tqABSLog>& log);
+    // The open pledge contracts as tab "АБС" shows them: the pledged property's description
+    // (vehicle or other, by the kind of pledge) and identifier filled in; the number of rows.
+    int mLoadABSPledges(Queue<tqABSPledge>& list);
     // Stores the registration data of a received certificate of the contract in the core
     // system: 0 stored (or not a certificate), -1 failed (after the message).
     int mSaveRegistrationToABS(std::string_view contract, const gNotary& certificate);
+
+    // ---- Transfer document (notarius_transfer.cpp) -------------------------------------------
+    // The namespace of the core system's transfer format (setting UBSXMLNS).
+    std::string mUBSNamespace() const;
+    // The rows (sorted by kind on the way) as a transfer document, cut to `capacity` bytes.
+    static std::string mList2UBS_TRANSFER(Queue<tqUBSTransfer>& list, std::string_view ns,
+                                          std::size_t capacity);
+    // Reads a transfer document into the list: 0, or the parse's negative result.
+    int mUBS_TRANSFER2List(std::string_view text, Queue<tqUBSTransfer>& list);
+    // The sample document of two vehicles and three other items.
+    static std::string mSampleUBS_TRANSFER(std::string_view ns);
 
     // ---- Printout (notarius_print.cpp) -------------------------------------------------------
     // The printout "Залог Нотариат" of a file list: every document with the signature checks
@@ -206,6 +230,11 @@ public:
     // (after the message) when the document is no pledge notification of a known form.
     int mOrderReport(report::Report& r, const gNotary& doc, const gPDSettings& s,
                      const tqOrderChoice& c);
+
+    // "Выгруз в АБС" after "Да": the contract looked up in the core system and the fee
+    // document made there; 0, or -1 (after the message) when the file is no pledge
+    // notification of a known form or the core system did not answer.
+    int mExport2ABS(const gNotary& doc, int32_t date, bool expense, tqFeeEntry& entry);
 
     // ---- Lists (notarius_lists.cpp) ---------------------------------------------------------
     // The documents of a folder ("*.xml") with their companions below each: the computed name,
@@ -231,6 +260,8 @@ private:
     // Rows of the core system's procedure NotariusSP for a request kind ("open", "closed",
     // "arrays"): each row one text of tab-separated values in the order of its record.
     std::vector<std::vector<std::string>> mCallABS(std::string_view kind, int32_t key);
+    // One call of the procedure with these values: 0 (with the answer's values), -1.
+    int mCallABSOnce(const std::vector<std::string>& params, std::vector<std::string>* answer);
 
     // A document's rows as the last fill made them, with the stamps (time and size) of the
     // document and its companions they were made from.

@@ -190,6 +190,23 @@ int cNotarius::mABS_Arr_2_ListProperty(const Queue<tqABSArrCell>& cells, Queue<t
     return 0;
 }
 
+namespace {
+
+// A procedure answer: tab-separated values.
+std::vector<std::string> splitValues(std::string_view text) {
+    std::vector<std::string> values;
+    for (std::size_t at = 0;;) {
+        const std::size_t tab = text.find('\t', at);
+        values.emplace_back(text.substr(at, tab == std::string_view::npos ? text.npos : tab - at));
+        if (tab == std::string_view::npos)
+            break;
+        at = tab + 1;
+    }
+    return values;
+}
+
+} // namespace
+
 std::vector<std::vector<std::string>> cNotarius::mCallABS(std::string_view kind, int32_t key) {
     std::vector<std::vector<std::string>> rows;
     cODBC db;
@@ -205,23 +222,32 @@ std::vector<std::vector<std::string>> cNotarius::mCallABS(std::string_view kind,
                          buf.size(), buf.data()) != 0 ||
             !buf[0])
             break;
-        std::vector<std::string> values;
-        std::string_view text(buf.data());
-        for (std::size_t at = 0;;) {
-            const std::size_t tab = text.find('\t', at);
-            values.emplace_back(text.substr(at, tab == std::string_view::npos ? text.npos : tab - at));
-            if (tab == std::string_view::npos)
-                break;
-            at = tab + 1;
-        }
-        rows.push_back(std::move(values));
+        rows.push_back(splitValues(std::string_view(buf.data())));
     }
     db.mKill();
     return rows;
 }
 
+int cNotarius::mCallABSOnce(const std::vector<std::string>& params, std::vector<std::string>* answer) {
+    cODBC db;
+    std::string proc;
+    if (!openABS(*this, db, proc))
+        return -1;
+    std::vector<char> buf(16384, '\0');
+    const int rc = db.mCallProc(proc, params, buf.size(), buf.data()) == 0 ? 0 : -1;
+    db.mKill();
+    if (rc == 0 && answer)
+        *answer = buf[0] ? splitValues(std::string_view(buf.data())) : std::vector<std::string>{};
+    return rc;
+}
+
 int cNotarius::mLoadABSArrays(Queue<tqABSProperty>& rows, int32_t idContract) {
     Queue<tqABSArrCell> cells;
+    // A test installation has no core system behind its sample contract.
+    if (mGetINI("NotariusSample") == "1") {
+        rows.free();
+        return 0;
+    }
     for (const auto& values : mCallABS("arrays", idContract)) {
         tqABSArrCell c;
         fillRecord(c, values, 1);
@@ -245,6 +271,26 @@ int cNotarius::mLoadOpenContracts(Queue<tqABSContract>& list) {
         c.SZFN = "";
         c.SZERR = "";
         list.add(c);
+    }
+    return static_cast<int>(list.records());
+}
+
+int cNotarius::mLoadABSPledges(Queue<tqABSPledge>& list) {
+    list.free();
+    Queue<tqABSContract> open;
+    mLoadOpenContracts(open);
+    for (const tqABSContract& c : open) {
+        tqABSPledge p;
+        p.ID_CONTRACT = c.ID_CONTRACT;
+        p.ID_CLIENT = c.ID_CLIENT;
+        p.REDUCE_NAME = c.REDUCE_NAME.view();
+        p.NUM_CONTRACT = c.NUM_CONTRACT.view();
+        p.DATE_SET = c.DATE_SET;
+        p.DATE_END = c.DATE_END;
+        p.MEANING = c.MEANING.view();
+        p.SZIDZ = c.IDZ.view();
+        (c.TYPE_ZALOG == 1 ? p.SZZDESC_AUTO : p.SZZDESC_OTHER) = c.DESCZ.view();
+        list.add(p);
     }
     return static_cast<int>(list.records());
 }

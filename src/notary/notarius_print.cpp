@@ -2,6 +2,7 @@
 // laid out section by section, with the results of its signature checks.
 #include "notary/notarius.h"
 
+#include "platform/clock.h"
 #include "platform/report_lines.h"
 
 #include <algorithm>
@@ -269,6 +270,71 @@ int cNotarius::mPDSettings(gPDSettings& s, int mode) {
     return 0;
 }
 
+namespace {
+
+// The texts of a fee order and of the fee entry for the core system, by the notification's
+// form; false for a form that is none of the three.
+struct FeeTexts {
+    std::string number, regNumber, lookupKey;
+    const char *text1 = nullptr, *text2 = nullptr, *purpose = nullptr, *tail = nullptr;
+    const char* expense = nullptr; // the fee entry's text when the fee is an expense
+};
+
+bool feeTexts(const gNotificationData& d, bool e, FeeTexts& t) {
+    constexpr const char* kExpense = "необходимо списать в расход Банка уплаченный нотариальный тариф в размере:";
+    constexpr const char* kFree = ") движимого имущества. НДС не обл.";
+    if (d.LTYPE == 1) {
+        t.number = d.GFORMUZ1.GPLEDGECONTRACT.SZNUMBER.str();
+        t.lookupKey = t.number;
+        t.text1 = e ? "В связи с регистрацией уведомления Банка о залоге по Договору c реквизитами:"
+                    : "В связи с заключенным договора залога:";
+        t.text2 = e ? kExpense
+                    : "необходимо зарегистрировать в ФНП уведомление о залоге движимого имущества и "
+                      "оплатить нотариальный тариф по следующим реквизитам:";
+        t.purpose = " Регистрация уведомления о залоге (";
+        t.tail = kFree;
+        t.expense = " Отнесен на расходы Банка уплаченный нотариальный тариф за регистрацию "
+                    "уведомления о возникновении залога (";
+    } else if (d.LTYPE == 2) {
+        t.number = d.GFORMUP1.SZCONTRACT.str();
+        t.regNumber = d.GFORMUP1.SZCREATIONREFERENCENUMBER.str();
+        t.lookupKey = t.regNumber;
+        t.text1 = e ? "В связи с регистрацией уведомления Банка о прекращении залога по Договору залога c реквизитами:"
+                    : "В связи с исполнением в полном объеме кредитных обязательств перед Банком, "
+                      "обеспечиваемых залогом по Договору залога c реквизитами:";
+        t.text2 = e ? kExpense
+                    : "необходимо зарегистрировать уведомление Банка о снятии данного залога с клиента "
+                      "и оплатить нотариальный тариф по следующим реквизитам:";
+        t.purpose = " Регистрация уведомления о снятии залога (";
+        t.tail = ") из реестра уведомлений о залоге движимого имущества. НДС не обл.";
+        t.expense = " Отнесен на расходы Банка уплаченный нотариальный тариф за регистрацию "
+                    "уведомления о прекращении залога (";
+    } else if (d.LTYPE == 3) {
+        t.number = d.GFORMUI1.GPLEDGECONTRACT.SZNUMBER.str();
+        t.regNumber = d.GFORMUI1.SZCREATIONREFERENCENUMBER.str();
+        t.lookupKey = t.regNumber;
+        t.text1 = e ? "В связи с регистрацией уведомления Банка об изменении сведений о залоге по Договору c реквизитами:"
+                    : "В связи с необхожимостью внесения изменений в уведомление о залоге:";
+        t.text2 = e ? kExpense
+                    : "требуется зарегистрировать в ФНП уведомление об изменении сведений о залоге "
+                      "движимого имущества и оплатить нотариальный тариф по следующим реквизитам:";
+        t.purpose = " Регистрация уведомления об изменении сведений о залоге (";
+        t.tail = kFree;
+        t.expense = " Отнесен на расходы Банка уплаченный нотариальный тариф за регистрацию "
+                    "уведомления об изменении сведений о залоге (";
+    } else {
+        return false;
+    }
+    return true;
+}
+
+// The purpose of the fee payment (254 characters at most).
+std::string purposeText(const FeeTexts& f, const std::string& client, const std::string& object) {
+    return (client + f.purpose + object + ", договор \"" + f.number + "\"" + f.tail).substr(0, 254);
+}
+
+} // namespace
+
 int cNotarius::mOrderReport(report::Report& r, const gNotary& doc, const gPDSettings& s,
                             const tqOrderChoice& c) {
     mInit();
@@ -277,45 +343,15 @@ int cNotarius::mOrderReport(report::Report& r, const gNotary& doc, const gPDSett
         return -1;
     }
     const gNotificationData& d = doc.GPLEDGENOTIFICATIONTONOTARY.GNOTIFICATIONDATA;
-    std::string number, regNumber;
-    const char *text1 = nullptr, *text2 = nullptr, *purpose = nullptr, *tail = nullptr;
     const bool e = c.expense;
-    constexpr const char* kExpense = "необходимо списать в расход Банка уплаченный нотариальный тариф в размере:";
-    constexpr const char* kFree = ") движимого имущества. НДС не обл.";
-    if (d.LTYPE == 1) {
-        number = d.GFORMUZ1.GPLEDGECONTRACT.SZNUMBER.str();
-        text1 = e ? "В связи с регистрацией уведомления Банка о залоге по Договору c реквизитами:"
-                  : "В связи с заключенным договора залога:";
-        text2 = e ? kExpense
-                  : "необходимо зарегистрировать в ФНП уведомление о залоге движимого имущества и "
-                    "оплатить нотариальный тариф по следующим реквизитам:";
-        purpose = " Регистрация уведомления о залоге (";
-        tail = kFree;
-    } else if (d.LTYPE == 2) {
-        number = d.GFORMUP1.SZCONTRACT.str();
-        regNumber = d.GFORMUP1.SZCREATIONREFERENCENUMBER.str();
-        text1 = e ? "В связи с регистрацией уведомления Банка о прекращении залога по Договору залога c реквизитами:"
-                  : "В связи с исполнением в полном объеме кредитных обязательств перед Банком, "
-                    "обеспечиваемых залогом по Договору залога c реквизитами:";
-        text2 = e ? kExpense
-                  : "необходимо зарегистрировать уведомление Банка о снятии данного залога с клиента "
-                    "и оплатить нотариальный тариф по следующим реквизитам:";
-        purpose = " Регистрация уведомления о снятии залога (";
-        tail = ") из реестра уведомлений о залоге движимого имущества. НДС не обл.";
-    } else if (d.LTYPE == 3) {
-        number = d.GFORMUI1.GPLEDGECONTRACT.SZNUMBER.str();
-        regNumber = d.GFORMUI1.SZCREATIONREFERENCENUMBER.str();
-        text1 = e ? "В связи с регистрацией уведомления Банка об изменении сведений о залоге по Договору c реквизитами:"
-                  : "В связи с необхожимостью внесения изменений в уведомление о залоге:";
-        text2 = e ? kExpense
-                  : "требуется зарегистрировать в ФНП уведомление об изменении сведений о залоге "
-                    "движимого имущества и оплатить нотариальный тариф по следующим реквизитам:";
-        purpose = " Регистрация уведомления об изменении сведений о залоге (";
-        tail = kFree;
-    } else {
+    FeeTexts f;
+    if (!feeTexts(d, e, f)) {
         message("", std::to_string(d.LTYPE));
         return -1;
     }
+    const std::string& number = f.number;
+    const std::string& regNumber = f.regNumber;
+    const char *text1 = f.text1, *text2 = f.text2;
     // The contract's date, client and pledged object are not delivered by the core system.
     const std::string client, object;
     auto split = [](const std::string& v, std::string& post, std::string& name) {
@@ -363,12 +399,49 @@ int cNotarius::mOrderReport(report::Report& r, const gNotary& doc, const gPDSett
         l.field("Счет получателя", s.SZACC.view());
         l.field("Наименование получателя", s.SZRECEIVER.view());
         l.field("УИП", c.uip);
-        const std::string text = (client + purpose + object + ", договор \"" + number + "\"" + tail).substr(0, 254);
-        l.field("Назначение платежа", text);
+        l.field("Назначение платежа", purposeText(f, client, object));
     }
     l.gap();
     l.line(userPost + " " + userName);
     return 0;
+}
+
+int cNotarius::mExport2ABS(const gNotary& doc, int32_t date, bool expense, tqFeeEntry& entry) {
+    mInit();
+    if (doc.LTYPE != 1) {
+        message("", "В распоряжении перчатется только сообщения от Банка");
+        return -1;
+    }
+    const gNotificationData& d = doc.GPLEDGENOTIFICATIONTONOTARY.GNOTIFICATIONDATA;
+    FeeTexts f;
+    if (!feeTexts(d, false, f)) {
+        message("", std::to_string(d.LTYPE));
+        return -1;
+    }
+    gPDSettings s;
+    mPDSettings(s, 0);
+    entry = tqFeeEntry{};
+    entry.contract = d.LTYPE == 3 ? std::string() : f.number;
+    entry.date = date;
+    entry.sum = std::strtoll(s.SZSUM.c_str(), nullptr, 10);
+    entry.expense = expense;
+    // The core system's contract: its number in the core system, the date, the client and
+    // the pledged object.
+    std::vector<std::string> found;
+    if (mCallABSOnce({"contract", f.lookupKey}, &found) != 0)
+        return -1;
+    found.resize(4);
+    const std::string& client = found[2];
+    const std::string& object = found[3];
+    entry.docNumber = "Not_" + std::to_string(std::strtol(found[0].c_str(), nullptr, 10));
+    entry.text = expense ? (client + f.expense + object + ") по дог. " + entry.contract).substr(0, 254)
+                         : purposeText(f, client, object);
+    const Ymd y = ymdFromDate(date);
+    char day[16];
+    std::snprintf(day, sizeof day, "%04d-%02d-%02d", y.year, y.month, y.day);
+    return mCallABSOnce({"fee", entry.docNumber, entry.text, day, std::to_string(entry.sum),
+                         expense ? "1" : "0"},
+                        nullptr);
 }
 
 } // namespace tq

@@ -106,4 +106,51 @@ struct tqABSLog {
 };
 TQ_RECORD(tqABSLog, TQ_FIELD(SZSTR))
 
+// A row of the core system's transfer document: one row of one of its property arrays.
+struct tqUBSTransfer {
+    cstring<64> LTYPE;  // "1" vehicle, "2" other movable property
+    cstring<64> SZTYPE; // the array's name
+    int32_t LCOUNT = 0; // the number of values the row holds
+    cstring<64> SZID;   // VIN or identifier
+    cstring<255> SZDESC;
+};
+TQ_RECORD(tqUBSTransfer, TQ_FIELD(LTYPE), TQ_FIELD(SZTYPE), TQ_FIELD(LCOUNT), TQ_FIELD(SZID),
+          TQ_FIELD(SZDESC))
+
+// A pledge contract of the core system as tab "АБС" of the main window shows it, with the
+// extra fields the operator fills there.
+struct tqABSPledge {
+    int32_t ID_CONTRACT = 0;
+    int32_t ID_CLIENT = 0;
+    cstring<161> REDUCE_NAME;
+    cstring<51> NUM_CONTRACT;
+    int32_t DATE_SET = 0;
+    int32_t DATE_END = 0;
+    cstring<256> MEANING;
+    int32_t ID_AF_IDZ = 0;
+    cstring<256> SZIDZ;
+    int32_t ID_AF_ZDESC_AUTO = 0;
+    cstring<256> SZZDESC_AUTO;
+    int32_t ID_AF_ZDESC_OTHER = 0;
+    cstring<256> SZZDESC_OTHER;
+    int32_t ID_AF_UVN = 0;
+    cstring<256> SZUVN;
+    int32_t ID_AF_UVT = 0;
+    cstring<256> SZUVT;
+    int32_t ID_AF_UVN_CANCEL = 0;
+    cstring<256> SZUVN_CANCEL;
+    int32_t ID_AF_UVT_CANCEL = 0;
+    cstring<256> SZUVT_CANCEL;
+    int32_t ID_AF_REESTRN = 0;
+    cstring<256> SZREESTRN;
+};
+TQ_RECORD(tqABSPledge, TQ_FIELD(ID_CONTRACT), TQ_FIELD(ID_CLIENT), TQ_FIELD(REDUCE_NAME),
+          TQ_FIELD(NUM_CONTRACT), TQ_FIELD(DATE_SET).picture("@d5."),
+          TQ_FIELD(DATE_END).picture("@d5."), TQ_FIELD(MEANING), TQ_FIELD(ID_AF_IDZ),
+          TQ_FIELD(SZIDZ), TQ_FIELD(ID_AF_ZDESC_AUTO), TQ_FIELD(SZZDESC_AUTO),
+          TQ_FIELD(ID_AF_ZDESC_OTHER), TQ_FIELD(SZZDESC_OTHER), TQ_FIELD(ID_AF_UVN), TQ_FIELD(SZUVN),
+          TQ_FIELD(ID_AF_UVT), TQ_FIELD(SZUVT), TQ_FIELD(ID_AF_UVN_CANCEL), TQ_FIELD(SZUVN_CANCEL),
+          TQ_FIELD(ID_AF_UVT_CANCEL), TQ_FIELD(SZUVT_CANCEL), TQ_FIELD(ID_AF_REESTRN),
+          TQ_FIELD(SZREESTRN))
+
 } // namespace tq

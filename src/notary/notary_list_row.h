@@ -34,4 +34,12 @@ TQ_RECORD(tqNotaryRow, TQ_FIELD(SZFN), TQ_FIELD(LICON), TQ_FIELD(LLEVEL), TQ_FIE
           TQ_FIELD(LDATE), TQ_FIELD(LTIME), TQ_FIELD(SZDESC), TQ_FIELD(SZDESC2), TQ_FIELD(SZFFN),
           TQ_FIELD(LSTYLE), TQ_FIELD(SZCONTRACT))
 
+// A line of the window "Отправка списком" of the signed notifications: the mail's subject,
+// its result, its body, the notification and its signature.
+struct tqNotaryMail {
+    cstring<255> SZSUBJECT, SZRESULT, SZBODY, SZFN, SZFNFULL, SZFNSIGN, SZFNFULLSIGN;
+};
+TQ_RECORD(tqNotaryMail, TQ_FIELD(SZSUBJECT), TQ_FIELD(SZRESULT), TQ_FIELD(SZBODY), TQ_FIELD(SZFN),
+          TQ_FIELD(SZFNFULL), TQ_FIELD(SZFNSIGN), TQ_FIELD(SZFNFULLSIGN))
+
 } // namespace tq

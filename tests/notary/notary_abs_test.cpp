@@ -172,17 +172,38 @@ TEST(NotaryAbs, AClosedContractBecomesTheNotificationOfThePledgesEnd) {
 }
 
 // The core system's procedure is named by a setting: a name that is not an identifier never
-// reaches the data source, and nothing is loaded or stored.
+// reaches the data source, and nothing is loaded, stored or made there.
 TEST(NotaryAbs, AProcedureNameThatIsNoIdentifierIsRefused) {
     AbsFixture f("NotariusSP=ZN_spNotarius; drop table Contracts\r\n");
-    f.ui.on("", "NotariusSP", BtnOk, 2);
+    f.ui.on("", "NotariusSP", BtnOk, 3);
     Queue<tqABSContract> list;
     EXPECT_EQ(f.n.mLoadOpenContracts(list), 0);
     gNotary cert;
     cert.LTYPE = 2;
     cert.GREGISTRATIONCERTIFICATE.GREGISTRATIONCERTIFICATEDATA.GNOTIFICATIONDATA.LTYPE = 2;
     EXPECT_EQ(f.n.mSaveRegistrationToABS("ЗЛ-1", cert), -1);
-    EXPECT_EQ(f.ui.boxes().size(), 2u) << f.ui.transcript();
+    gNotary doc = f.n.mNewNotary(1);
+    cNotarius::mFillSampleNotary(doc);
+    tqFeeEntry fee;
+    EXPECT_EQ(f.n.mExport2ABS(doc, today(), false, fee), -1);
+    EXPECT_EQ(f.ui.boxes().size(), 3u) << f.ui.transcript();
+    // Only a notification of the bank makes a fee entry.
+    f.ui.on("", "В распоряжении перчатется только сообщения от Банка", BtnOk);
+    EXPECT_EQ(f.n.mExport2ABS(cert, today(), false, fee), -1);
+    EXPECT_EQ(f.ui.boxes().size(), 4u) << f.ui.transcript();
+}
+
+// Tab "АБС" shows each open contract with its pledged property's description in the column
+// of its kind.
+TEST(NotaryAbs, TheContractsOfTabAbsCarryTheirPropertyByKind) {
+    AbsFixture f;
+    Queue<tqABSPledge> l;
+    ASSERT_EQ(f.n.mLoadABSPledges(l), 1);
+    EXPECT_EQ(l[1].NUM_CONTRACT.str(), "ЗЛ-0001");
+    EXPECT_EQ(l[1].SZIDZ.str(), "XTA219070L0000001");
+    EXPECT_NE(l[1].SZZDESC_AUTO.str().find("LADA"), std::string::npos);
+    EXPECT_TRUE(l[1].SZZDESC_OTHER.empty());
+    EXPECT_TRUE(l[1].SZUVN.empty());
 }
 
 } // namespace

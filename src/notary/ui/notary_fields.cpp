@@ -1,9 +1,12 @@
 #include "notary/ui/notary_fields.h"
 
+#include "platform/clock.h"
 #include "platform/text_trim.h"
 #include "platform/ui/qt_text.h"
 
 #include <QCheckBox>
+
+#include <cstdio>
 
 namespace tq::notary_fields {
 
@@ -56,6 +59,20 @@ std::string addressLine(const gNotaryAddressRF& a) {
         first = false;
     }
     return line;
+}
+
+std::string dayText(int32_t day) {
+    const Ymd d = ymdFromDate(day);
+    char text[16];
+    std::snprintf(text, sizeof text, "%02d.%02d.%04d", d.day, d.month, d.year);
+    return text;
+}
+
+int32_t dayOf(std::string_view ddmmyyyy) {
+    int day = 0, month = 0, year = 0;
+    if (std::sscanf(std::string(ddmmyyyy).c_str(), "%d.%d.%d", &day, &month, &year) != 3)
+        return 0;
+    return dateFromYmd(year, month, day);
 }
 
 QCheckBox* toggle(kit::Form& f, const char* text, bool on, std::function<void(bool)> fn) {

@@ -18,6 +18,9 @@ void document(kit::Form& f, gPersonDocument& d);
 void name(kit::Form& f, gNotaryName& n);
 // An address in Russia as one line: its parts trimmed of trailing blanks, joined by ",".
 std::string addressLine(const gNotaryAddressRF& a);
+// A day as dd.mm.yyyy, and back (0 when the text is no date).
+std::string dayText(int32_t day);
+int32_t dayOf(std::string_view ddmmyyyy);
 // A check box on a row of its own that calls `fn` with its state whenever it changes.
 QCheckBox* toggle(kit::Form& f, const char* text, bool on, std::function<void(bool)> fn);
 

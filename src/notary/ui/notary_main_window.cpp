@@ -1,8 +1,12 @@
 #include "notary/ui/notary_main_window.h"
+#include "notary/ui/export_abs_window.h"
+#include "notary/ui/extra_fields_window.h"
 #include "notary/ui/import_abs_window.h"
+#include "notary/ui/mail_list_window.h"
 #include "notary/ui/import_txt_window.h"
 #include "notary/ui/notification_window.h"
 #include "notary/ui/order_window.h"
+#include "notary/ui/transfer_window.h"
 #include "notary/ui/zip_answers_window.h"
 
 #include "exchange/core/ui/print_setup_window.h"
@@ -30,6 +34,27 @@ void fileColumns(kit::ListView& l) {
         .column("LDATE", "Дата", "@d6.", 50)
         .column("LTIME", "Время", "@t4.", 40)
         .column("SZFFN", "Полный путь", "", 200);
+}
+
+// The popup of the list of files to sign and those of the three tree lists.
+constexpr const char* kInMenu =
+    "Печать распоряжения|Создать докумнт в АБС|Перенести в архив|-|~Подписать файл\tF5|"
+    "Показать файл\tF4|XML|Обновить|Открыть|Печать все|Печать текущую|-|Добавить|Изменить|-|"
+    "Импорт из TXT файла\tCtrl-T|Импорт из АБС";
+constexpr const char* kOutMenu = "Просмотр\tF4|XML|Обновить|Открыть|Печать все|Печать текущую|"
+                                 "Переименовать|-|Отослать по почте|-|Перенос в архив";
+constexpr const char* kFromMenu = "Просмотр\tF4|XML|Обновить|Открыть|-|Печать все|Печать текущую|-|"
+                                  "Переименовать|-|Записать данные в АБС|-|Перенос в архив";
+constexpr const char* kArhMenu = "Просмотр\tF4|XML|Обновить|Открыть|Печать текущую|Переименовать";
+
+// The text of a popup's item without its key name.
+std::string menuItem(std::string_view menu, int number) {
+    for (const kit::PopupItem& it : kit::parsePopup(menu))
+        if (it.number == number) {
+            std::string t = fromQs(it.text);
+            return t.substr(0, t.find('\t'));
+        }
+    return {};
 }
 
 // The document row of a selected row: itself, or the nearest document row above it.
@@ -72,58 +97,14 @@ NotaryMainWindow::NotaryMainWindow(cNotarius& n, QWidget* parent)
     fileColumns(*inList_);
     inList_->setContextMenuPolicy(Qt::CustomContextMenu);
     QObject::connect(inList_, &QWidget::customContextMenuRequested, this, [this](const QPoint&) {
-        switch (kit::popup("Перенести в архив|-|Подписать файл\tF5|Обновить|-|"
-                           "Импорт из TXT файла\tCtrl-T|Импорт из АБС|-|Открыть|Печать все|"
-                           "Печать текущую|-|Добавить|Изменить|-|Печать распоряжения",
-                           this, QCursor::pos())) {
-        case 1: {
-            std::size_t row = inList_->current();
-            if (!in_.get(row)) {
-                message("", "Файл не выбран");
-                break;
-            }
-            const std::string arh = fs::withBackslash(set_.PATHARH.view(), "\\/");
-            (void)fs::createFolders(arh);
-            if (Status st = fs::rename(in_[row].SZFFN.view(), arh + in_[row].SZFN.str()); !st.ok())
-                message("", cCrypt32::mGetErrorText(st.code()));
-            refillIn();
-            break;
-        }
-        case 2:
-            signCurrent();
-            break;
-        case 3:
-            refillIn();
-            break;
-        case 4:
-            importTxt();
-            break;
-        case 5:
-            importAbs();
-            break;
-        case 6:
-            openInFile(false);
-            break;
-        case 7:
-            print(in_, 0);
-            break;
-        case 8:
-            if (in_.get(inList_->current()))
-                print(in_, inList_->current());
-            else
-                message("", "Файл не выбран");
-            break;
-        case 9:
-            addNotification();
-            break;
-        case 10:
-            openInFile(true);
-            break;
-        case 11:
-            printOrder();
-            break;
-        }
+        if (const int c = kit::popup(kInMenu, this, QCursor::pos()))
+            inAction(menuItem(kInMenu, c));
     });
+    inList_->onChoose([this](std::size_t) { inAction("Открыть"); });
+    auto* f5 = new QShortcut(QKeySequence(Qt::Key_F5), inList_, nullptr, nullptr, Qt::WidgetShortcut);
+    QObject::connect(f5, &QShortcut::activated, this, [this] { signCurrent(); });
+    auto* f4 = new QShortcut(QKeySequence(Qt::Key_F4), inList_, nullptr, nullptr, Qt::WidgetShortcut);
+    QObject::connect(f4, &QShortcut::activated, this, [this] { inAction("Показать файл"); });
     auto* ctrlT = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_T), inList_);
     QObject::connect(ctrlT, &QShortcut::activated, this, [this] { importTxt(); });
 
@@ -131,7 +112,7 @@ NotaryMainWindow::NotaryMainWindow(cNotarius& n, QWidget* parent)
     out.button("3. eMail", [this] { sendAll(); }, "Послать все по почте (eMail) ");
     out.button("4. В архив", [this] { moveAllOut(); }, "Перенести в папку \"Архив\"");
     outTree_ = &tree(out, out_, "Описание");
-    treeMenu(out_, outTree_, true);
+    treeMenu(out_, outTree_);
 
     kit::Form& from = folderTab("От нотариуса", &NotaryMainWindow::refillFrom, set_.PATHFROM);
     from.button("5. Обработать ZIP",
@@ -147,11 +128,11 @@ NotaryMainWindow::NotaryMainWindow(cNotarius& n, QWidget* parent)
     from.button("7. Печать", [this] { print(from_, 0); }, "Печать всех");
     from.button("8. В архив", [this] { moveAllFrom(); }, "Перенести в папку \"Архив\"");
     fromTree_ = &tree(from, from_, "RefNumber + RefDateTime");
-    treeMenu(from_, fromTree_, false);
+    treeMenu(from_, fromTree_);
 
     kit::Form& arh = folderTab("Архив", &NotaryMainWindow::refillArh, set_.PATHARH);
     arhTree_ = &tree(arh, arh_, "RefNumber + RefDateTime");
-    treeMenu(arh_, arhTree_, false);
+    treeMenu(arh_, arhTree_);
 
     kit::Form& s = tab("Настройки");
     s.entry("Искать файлы (*.xml) для подписи здесь:", kit::field(set_, "PATHIN"));
@@ -171,7 +152,10 @@ NotaryMainWindow::NotaryMainWindow(cNotarius& n, QWidget* parent)
     s.entry("Версия форматов", kit::field(set_, "VERSION"));
     s.entry("XMLNS", kit::field(set_, "XMLNS"));
 
+    absTab();
+
     button("Сохранить", [this] { saveSettings(); }, "Сохранить настройки");
+    button("test", [this] { TransferWindow(n_, cNotarius::mSampleUBS_TRANSFER(n_.mUBSNamespace()), this).run(); });
     button("Выход", [this] { close(); });
     kit::setListStyle(this, 10);
     kit::enter2Tab(this);
@@ -209,30 +193,203 @@ kit::TreeView& NotaryMainWindow::tree(kit::Form& f, Queue<tqNotaryRow>& q, const
     return t;
 }
 
-void NotaryMainWindow::treeMenu(Queue<tqNotaryRow>& q, kit::TreeView* view, bool mail) {
+void NotaryMainWindow::treeMenu(Queue<tqNotaryRow>& q, kit::TreeView* view) {
+    const char* menu = &q == &out_ ? kOutMenu : &q == &from_ ? kFromMenu : kArhMenu;
     view->setContextMenuPolicy(Qt::CustomContextMenu);
-    QObject::connect(view, &QWidget::customContextMenuRequested, this, [this, &q, view, mail](const QPoint&) {
-        const bool answers = &q == &from_;
-        const std::string menu = std::string("Обновить|Переименовать|-|") +
-                                 (mail ? "Отослать по почте|-|" : "") +
-                                 (answers ? "Записать данные в АБС|-|" : "") + "Перенос в архив";
-        const int choice = kit::popup(menu, this, QCursor::pos());
-        const int archive = mail || answers ? 4 : 3;
-        if (answers && choice == 3) {
-            const std::size_t row = view->current();
-            if (from_.get(row) && from_[row].LICON != 3)
-                saveToAbs(row);
-            return;
-        }
-        if (choice == 1)
-            (&q == &out_ ? refillOut() : &q == &from_ ? refillFrom() : refillArh());
-        else if (choice == 2)
-            rename(q, view);
-        else if (choice == archive)
-            moveToArh(q, view);
-        else if (mail && choice == 3)
-            sendOne(documentOf(q, view->current()));
+    QObject::connect(view, &QWidget::customContextMenuRequested, this, [this, &q, view, menu](const QPoint&) {
+        if (const int c = kit::popup(menu, this, QCursor::pos()))
+            treeAction(q, view, menuItem(menu, c));
     });
+    view->onChoose([this, &q, view](std::size_t) { treeAction(q, view, "Открыть"); });
+    auto* f4 = new QShortcut(QKeySequence(Qt::Key_F4), view, nullptr, nullptr, Qt::WidgetShortcut);
+    QObject::connect(f4, &QShortcut::activated, this, [this, &q, view] { treeAction(q, view, "Просмотр"); });
+}
+
+void NotaryMainWindow::refill(const Queue<tqNotaryRow>& list) {
+    &list == &out_ ? refillOut() : &list == &from_ ? refillFrom() : refillArh();
+}
+
+void NotaryMainWindow::treeAction(Queue<tqNotaryRow>& q, kit::TreeView* view, std::string_view item) {
+    const std::size_t row = view->current();
+    if (item == "Обновить") {
+        refill(q);
+        return;
+    }
+    if (!q.get(row)) {
+        message("", "Файл не выбран");
+        return;
+    }
+    const tqNotaryRow& r = q[row];
+    const bool companion = r.LICON == 3;
+    if (item == "Просмотр") {
+        if (companion)
+            n_.PCCRYPT32->mViewDERFile(r.SZFFN.view());
+        else
+            ui().shellOpen(r.SZFFN.view());
+    } else if (item == "XML") {
+        if (!companion)
+            n_.PCXML->mViewXMLFile(r.SZFFN.view());
+    } else if (item == "Открыть") {
+        if (!companion)
+            viewFile(r.SZFFN.view());
+    } else if (item == "Печать все") {
+        print(q, 0);
+    } else if (item == "Печать текущую") {
+        print(q, documentOf(q, row));
+    } else if (item == "Переименовать") {
+        rename(q, view);
+    } else if (item == "Отослать по почте") {
+        sendOne(documentOf(q, row));
+    } else if (item == "Записать данные в АБС") {
+        if (!companion)
+            saveToAbs(row);
+    } else if (item == "Перенос в архив") {
+        moveToArh(q, view);
+    }
+}
+
+void NotaryMainWindow::inAction(std::string_view item) {
+    if (item == "Обновить") {
+        refillIn();
+    } else if (item == "Импорт из TXT файла") {
+        importTxt();
+    } else if (item == "Импорт из АБС") {
+        importAbs();
+    } else if (item == "Печать все") {
+        print(in_, 0);
+    } else if (item == "Добавить") {
+        addNotification();
+    } else if (item == "Изменить") {
+        openInFile(true);
+    } else if (item == "Подписать файл") {
+        signCurrent();
+    } else if (item == "Печать распоряжения") {
+        printOrder();
+    } else if (item == "Создать докумнт в АБС") {
+        exportToAbs();
+    } else if (!in_.get(inList_->current())) {
+        message("", "Файл не выбран");
+    } else if (item == "Перенести в архив") {
+        moveInToArh();
+    } else if (item == "Показать файл") {
+        if (const tqNotaryRow* f = chosenFileIn())
+            ui().shellOpen(f->SZFFN.view());
+    } else if (item == "XML") {
+        n_.PCXML->mViewXMLFile(in_[inList_->current()].SZFFN.view());
+    } else if (item == "Открыть") {
+        openInFile(false);
+    } else if (item == "Печать текущую") {
+        print(in_, inList_->current());
+    }
+}
+
+void NotaryMainWindow::moveInToArh() {
+    const tqNotaryRow& r = in_[inList_->current()];
+    if (!storeAll())
+        return;
+    const std::string arh = fs::withBackslash(set_.PATHARH.view(), "\\/");
+    (void)fs::createFolders(arh);
+    if (Status st = fs::rename(r.SZFFN.view(), arh + r.SZFN.str()); !st.ok())
+        message("", cCrypt32::mGetErrorText(st.code()));
+    refillIn();
+}
+
+void NotaryMainWindow::viewFile(std::string_view path) {
+    gNotary doc;
+    n_.mFile2gNotary(path, doc);
+    NotificationWindow::viewNotary(n_, doc, this);
+}
+
+void NotaryMainWindow::exportToAbs() {
+    const tqNotaryRow* f = chosenFileIn();
+    if (!f || workers_.busy())
+        return;
+    auto doc = std::make_shared<gNotary>();
+    n_.mFile2gNotary(f->SZFFN.view(), *doc);
+    if (doc->LTYPE != 1) {
+        message("", "В распоряжении перчатется только сообщения от Банка");
+        return;
+    }
+    int32_t date = 0;
+    bool expense = false;
+    if (!ExportAbsWindow(this).choose(date, expense))
+        return;
+    workers_.run<std::string>(
+        "Выгруз в АБС",
+        [this, doc, date, expense] {
+            tqFeeEntry e;
+            return n_.mExport2ABS(*doc, date, expense, e) == 0 ? e.docNumber : std::string();
+        },
+        [](std::string number) {
+            if (!number.empty())
+                message("", "Документ создан в АБС: " + number);
+        });
+}
+
+void NotaryMainWindow::absTab() {
+    kit::Form& t = tab("АБС");
+    t.button("Обновить", [this] { refillAbs(); });
+    absCount_[0] = t.text("Всего записей: 0");
+    absCount_[1] = t.text("из них: - заполненные: 0");
+    absCount_[2] = t.text("- отправленные: 0");
+    t.text("Отображаются Договора обеспечения - Залоги\r\nСостояние - Открыт");
+    absList_ = &t.list(abs_)
+                    .column("REDUCE_NAME", "Клиент", "", 100)
+                    .column("NUM_CONTRACT", "Договор обеспечения", "", 60)
+                    .column("DATE_SET", "Даты с", "@d6.", 44)
+                    .column("DATE_END", "по", "@d6.", 44)
+                    .column("MEANING", "Описание залога", "", 120)
+                    .column("SZIDZ", "ID залога", "", 80)
+                    .column("SZZDESC_AUTO", "Трансп. средство", "", 100)
+                    .column("SZZDESC_OTHER", "Иное движимое им-во", "", 100)
+                    .column("SZUVN", "Возникновение № уведомления", "", 60)
+                    .column("SZUVT", "Время увед-ния", "", 60)
+                    .column("SZUVN_CANCEL", "Снятие № уведомления", "", 60)
+                    .column("SZUVT_CANCEL", "Время увед-ния", "", 60)
+                    .column("SZREESTRN", "№ записи в реестре", "", 60);
+    absList_->onChoose([this](std::size_t row) { editAbsRow(row); });
+    absList_->setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(absList_, &QWidget::customContextMenuRequested, this, [this](const QPoint&) {
+        // The extra fields are edited in their window (double click or Enter); the client's
+        // card is kept in the core system itself.
+        kit::popup("~Доп. поле \"Тр. ср-во\"|~Доп .поле \"Иное движ. им-во\"|-|~Карточка клиента", this,
+                   QCursor::pos());
+    });
+}
+
+void NotaryMainWindow::refillAbs() {
+    n_.mLoadABSPledges(abs_);
+    absList_->refresh();
+    if (!abs_.empty())
+        absList_->select(1);
+    countAbs();
+}
+
+std::string NotaryMainWindow::absCounts() const {
+    std::string t;
+    for (QLabel* l : absCount_)
+        t += (t.empty() ? "" : "|") + fromQs(l->text());
+    return t;
+}
+
+void NotaryMainWindow::countAbs() {
+    std::size_t filled = 0, sent = 0;
+    for (const tqABSPledge& r : abs_) {
+        filled += !r.SZZDESC_AUTO.empty() || !r.SZZDESC_OTHER.empty();
+        sent += !r.SZUVN.empty();
+    }
+    absCount_[0]->setText(qs("Всего записей: " + std::to_string(abs_.records())));
+    absCount_[1]->setText(qs("из них: - заполненные: " + std::to_string(filled)));
+    absCount_[2]->setText(qs("- отправленные: " + std::to_string(sent)));
+}
+
+void NotaryMainWindow::editAbsRow(std::size_t row) {
+    if (!abs_.get(row))
+        return;
+    if (ExtraFieldsWindow(n_, abs_[row], this).run() == 1) {
+        absList_->refresh();
+        countAbs();
+    }
 }
 
 void NotaryMainWindow::fillCerts(bool selectConfigured) {
@@ -376,7 +533,7 @@ void NotaryMainWindow::onDocument(Queue<tqNotaryRow>& list, kit::TreeView* view,
         return;
     }
     (n_.*action)(list, row);
-    (&list == &out_ ? refillOut() : &list == &from_ ? refillFrom() : refillArh());
+    refill(list);
 }
 
 void NotaryMainWindow::moveToArh(Queue<tqNotaryRow>& list, kit::TreeView* view) {
@@ -425,12 +582,12 @@ std::vector<NotaryMainWindow::Mail> NotaryMainWindow::mails(std::size_t only) co
     return l;
 }
 
-void NotaryMainWindow::send(std::vector<Mail> l, bool ask) {
+void NotaryMainWindow::send(std::vector<Mail> l) {
     if (workers_.busy())
         return;
-    std::erase_if(l, [&](const Mail& m) { return m.sigPath.empty() || sent_.count(m.path); });
+    std::erase_if(l, [&](const Mail& m) { return m.sigPath.empty(); });
     if (l.empty()) {
-        message("", "Нет подписанных уведомлений, не отправленных по почте.");
+        message("", "Уведомление не подписано: отправлять нечего.");
         return;
     }
     const std::string recipients = ini::getString(n_.mMailIniFile(), "Notarius", "Recipients", "");
@@ -438,18 +595,14 @@ void NotaryMainWindow::send(std::vector<Mail> l, bool ask) {
         message("", "Получатели не заданы: " + n_.mMailIniFile());
         return;
     }
-    if (ask && !askYesNo("Внимание!", "Отправить все сообщения (" + std::to_string(l.size()) +
-                                          ") по почте (email)?||Получатели:" + recipients, BtnNo))
-        return;
     workers_.run<std::vector<std::string>>(
         "Отправка по почте",
-        [this, l, ask] {
+        [this, l] {
             std::vector<std::string> done;
             for (const Mail& m : l) {
-                int rc = n_.mSendEMail(m.subject, ask, m.sigPath, m.sigName, m.path, m.name,
+                int rc = n_.mSendEMail(m.subject, false, m.sigPath, m.sigName, m.path, m.name,
                                        m.subject);
-                if (!ask)
-                    message("", std::to_string(rc));
+                message("", std::to_string(rc));
                 if (rc != 0)
                     break;
                 done.push_back(m.path);
@@ -460,7 +613,31 @@ void NotaryMainWindow::send(std::vector<Mail> l, bool ask) {
 }
 
 void NotaryMainWindow::sendAll() {
-    send(mails(0), true);
+    if (workers_.busy())
+        return;
+    // Only a notification with its signature is mailed; one mailed from this window already
+    // shows so.
+    Queue<tqNotaryMail> q;
+    for (const Mail& m : mails(0)) {
+        if (m.sigPath.empty())
+            continue;
+        tqNotaryMail l;
+        l.SZSUBJECT = m.subject;
+        l.SZBODY = m.subject;
+        l.SZFN = m.name;
+        l.SZFNFULL = m.path;
+        l.SZFNSIGN = m.sigName;
+        l.SZFNFULLSIGN = m.sigPath;
+        if (sent_.count(m.path))
+            l.SZRESULT = "Отправлено";
+        q.add(l);
+    }
+    MailListWindow w(n_, q, this);
+    w.run();
+    w.waitWork();
+    for (const tqNotaryMail& l : w.mails())
+        if (l.SZRESULT.view() == "Отправлено")
+            sent_.insert(l.SZFNFULL.str());
 }
 
 void NotaryMainWindow::sendOne(std::size_t row) {
@@ -468,7 +645,7 @@ void NotaryMainWindow::sendOne(std::size_t row) {
         message("", "Файл не выбран");
         return;
     }
-    send(mails(row), false);
+    send(mails(row));
 }
 
 void NotaryMainWindow::importTxt() {

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+class QLabel;
+
 namespace tq {
 
 // The settings tab's fields.
@@ -60,10 +62,21 @@ public:
     void printOrder();
     // The print options, then the preview or the printer; true when printed.
     bool output(const report::Report& r, const char* title);
-    // "3. eMail": every signed notification not mailed yet, after one question; "Отослать по
+    // "3. eMail": the window "Отправка списком" of the signed notifications; "Отослать по
     // почте": the one of the row.
     void sendAll();
     void sendOne(std::size_t row);
+    // The popup entries of the list of files to sign and of a tree list, by their text
+    // (without the key name).
+    void inAction(std::string_view item);
+    void treeAction(Queue<tqNotaryRow>& q, kit::TreeView* view, std::string_view item);
+    // "Создать докумнт в АБС": the dialog "Выгруз в АБС", then the fee entry made in the core
+    // system on the worker.
+    void exportToAbs();
+    // Tab "АБС": the pledge contracts of the core system refilled and counted; the extra
+    // fields of a row edited in their window.
+    void refillAbs();
+    void editAbsRow(std::size_t row);
     // Waits for work given to the worker and shows its results.
     void waitWork();
 
@@ -72,6 +85,12 @@ public:
     Queue<tqNotaryRow>& filesFrom() { return from_; }
     Queue<tqNotaryRow>& filesArh() { return arh_; }
     Queue<tqCertList>& certs() { return certs_; }
+    Queue<tqABSPledge>& absRows() { return abs_; }
+    kit::ListView* absList() { return absList_; }
+    kit::ListView* inList() { return inList_; }
+    kit::TreeView* outTree() { return outTree_; }
+    kit::TreeView* fromTree() { return fromTree_; }
+    std::string absCounts() const;
     kit::ListView* certList() { return certList_; }
     gNotarySettings& settings() { return set_; }
     QTabWidget* sheet() { return tabs_; }
@@ -90,7 +109,7 @@ private:
     kit::Form& folderTab(const char* title, void (NotaryMainWindow::*refill)(),
                          const cstring<255>& folder);
     kit::TreeView& tree(kit::Form& f, Queue<tqNotaryRow>& q, const char* descTitle);
-    void treeMenu(Queue<tqNotaryRow>& q, kit::TreeView* view, bool mail);
+    void treeMenu(Queue<tqNotaryRow>& q, kit::TreeView* view);
     // Runs the action on the document row of the selected row and refills its list.
     void onDocument(Queue<tqNotaryRow>& list, kit::TreeView* view,
                     int (cNotarius::*action)(Queue<tqNotaryRow>&, std::size_t));
@@ -99,12 +118,21 @@ private:
     };
     // The mails of the output list (of one document row when `only` is set).
     std::vector<Mail> mails(std::size_t only) const;
-    void send(std::vector<Mail> l, bool ask);
+    void send(std::vector<Mail> l);
+    void refill(const Queue<tqNotaryRow>& list);
+    void moveInToArh();
+    // "Открыть": the document of the file in its view window.
+    void viewFile(std::string_view path);
+    void absTab();
+    void countAbs();
 
     cNotarius& n_;
     gNotarySettings set_;
     Queue<tqNotaryRow> in_, out_, from_, arh_;
     Queue<tqCertList> certs_;
+    Queue<tqABSPledge> abs_;
+    kit::ListView* absList_ = nullptr;
+    QLabel* absCount_[3] = {};
     kit::ListView* inList_ = nullptr;
     kit::ListView* certList_ = nullptr;
     kit::TreeView* outTree_ = nullptr;

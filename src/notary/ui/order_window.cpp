@@ -1,4 +1,5 @@
 #include "notary/ui/order_window.h"
+#include "notary/ui/notary_fields.h"
 
 #include "platform/clock.h"
 #include "platform/ui/qt_text.h"
@@ -20,10 +21,7 @@ std::vector<std::string> filled(const cstring<255> (&list)[6]) {
 } // namespace
 
 OrderWindow::OrderWindow(const gPDSettings& s, QWidget* parent) : kit::Window("Печать", parent) {
-    const Ymd d = ymdFromDate(today());
-    char date[16];
-    std::snprintf(date, sizeof date, "%02d.%02d.%04d", d.day, d.month, d.year);
-    f_.SZDATE = date;
+    f_.SZDATE = notary_fields::dayText(today());
     f_.SZUIP = s.SZUIP;
     text("Распоряжение в бухгалтерию");
     heads_ = drop("Руководитель", filled(s.SZABOSS));
@@ -47,9 +45,7 @@ bool OrderWindow::choose(tqOrderChoice& c) {
         return false;
     c.head = fromQs(heads_->currentText());
     c.executor = fromQs(users_->currentText());
-    int day = 0, month = 0, year = 0;
-    std::sscanf(f_.SZDATE.c_str(), "%d.%d.%d", &day, &month, &year);
-    c.date = dateFromYmd(year, month, day);
+    c.date = notary_fields::dayOf(f_.SZDATE.view());
     c.uip = f_.SZUIP.str();
     c.expense = f_.FEXPENSE != 0;
     return true;
