@@ -57,6 +57,12 @@ std::string menuItem(std::string_view menu, int number) {
     return {};
 }
 
+// A key of a list: `fn` runs while the list has the focus.
+void key(QWidget* list, QKeySequence k, std::function<void()> fn) {
+    auto* s = new QShortcut(k, list, nullptr, nullptr, Qt::WidgetShortcut);
+    QObject::connect(s, &QShortcut::activated, list, std::move(fn));
+}
+
 // The document row of a selected row: itself, or the nearest document row above it.
 std::size_t documentOf(const Queue<tqNotaryRow>& q, std::size_t row) {
     while (row > 1 && q.get(row) && q[row].LICON == 3)
@@ -101,12 +107,9 @@ NotaryMainWindow::NotaryMainWindow(cNotarius& n, QWidget* parent)
             inAction(menuItem(kInMenu, c));
     });
     inList_->onChoose([this](std::size_t) { inAction("Открыть"); });
-    auto* f5 = new QShortcut(QKeySequence(Qt::Key_F5), inList_, nullptr, nullptr, Qt::WidgetShortcut);
-    QObject::connect(f5, &QShortcut::activated, this, [this] { signCurrent(); });
-    auto* f4 = new QShortcut(QKeySequence(Qt::Key_F4), inList_, nullptr, nullptr, Qt::WidgetShortcut);
-    QObject::connect(f4, &QShortcut::activated, this, [this] { inAction("Показать файл"); });
-    auto* ctrlT = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_T), inList_);
-    QObject::connect(ctrlT, &QShortcut::activated, this, [this] { importTxt(); });
+    key(inList_, Qt::Key_F5, [this] { signCurrent(); });
+    key(inList_, Qt::Key_F4, [this] { inAction("Показать файл"); });
+    key(inList_, QKeySequence(Qt::CTRL | Qt::Key_T), [this] { importTxt(); });
 
     kit::Form& out = folderTab("Нотариусу", &NotaryMainWindow::refillOut, set_.PATHOUT);
     out.button("3. eMail", [this] { sendAll(); }, "Послать все по почте (eMail) ");
@@ -201,8 +204,7 @@ void NotaryMainWindow::treeMenu(Queue<tqNotaryRow>& q, kit::TreeView* view) {
             treeAction(q, view, menuItem(menu, c));
     });
     view->onChoose([this, &q, view](std::size_t) { treeAction(q, view, "Открыть"); });
-    auto* f4 = new QShortcut(QKeySequence(Qt::Key_F4), view, nullptr, nullptr, Qt::WidgetShortcut);
-    QObject::connect(f4, &QShortcut::activated, this, [this, &q, view] { treeAction(q, view, "Просмотр"); });
+    key(view, Qt::Key_F4, [this, &q, view] { treeAction(q, view, "Просмотр"); });
 }
 
 void NotaryMainWindow::refill(const Queue<tqNotaryRow>& list) {
@@ -367,8 +369,11 @@ void NotaryMainWindow::refillAbs() {
 
 std::string NotaryMainWindow::absCounts() const {
     std::string t;
-    for (QLabel* l : absCount_)
-        t += (t.empty() ? "" : "|") + fromQs(l->text());
+    for (QLabel* l : absCount_) {
+        if (!t.empty())
+            t += '|';
+        t += fromQs(l->text());
+    }
     return t;
 }
 

@@ -27,22 +27,16 @@
 namespace tq {
 namespace {
 
-// Runs `step` on the modal window of type W once it shows (the action under test opened it
-// with run(), so the step runs from its event loop), then closes it.
-template <class W> void whenModal(std::function<void(W*)> step) {
-    auto* timer = new QTimer;
-    timer->setInterval(20);
-    QObject::connect(timer, &QTimer::timeout, [timer, step] {
-        auto* w = dynamic_cast<W*>(QApplication::activeModalWidget());
-        if (!w || !w->isVisible())
-            return;
-        timer->stop();
-        timer->deleteLater();
-        step(w);
+// Once the action under test has opened its modal window of type W (the first turn of that
+// window's event loop), `step` runs on it and the window is closed if still open.
+template <class W> void onModal(std::function<void(W&)> step) {
+    QTimer::singleShot(0, [step] {
+        W* w = dynamic_cast<W*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(w);
+        step(*w);
         if (w->isVisible())
             w->reject();
     });
-    timer->start();
 }
 
 void shot(QWidget& w, const char* name) {
@@ -117,12 +111,12 @@ TEST(NotaryAbsTab, TheExtraFieldsAreCheckedBeforeTheRowTakesThem) {
 
     // "Добавить" in the property list: a new item starts as a vehicle.
     ExtraFieldsWindow e(f.n, row);
-    whenModal<AbsPropertyWindow>([&](AbsPropertyWindow* p) {
-        EXPECT_EQ(p->windowTitle(), qs("Добавить"));
-        EXPECT_TRUE(p->vehicleBox()->isChecked());
-        shot(*p, "notary_abs_property.png");
-        p->setVehicle(false);
-        test::buttonOf(*p, "Да")->click(); // nothing to check for other property
+    onModal<AbsPropertyWindow>([&](AbsPropertyWindow& p) {
+        EXPECT_EQ(p.windowTitle(), qs("Добавить"));
+        EXPECT_TRUE(p.vehicleBox()->isChecked());
+        shot(p, "notary_abs_property.png");
+        p.setVehicle(false);
+        test::buttonOf(p, "Да")->click(); // nothing to check for other property
     });
     EXPECT_TRUE(e.editProperty(1));
     ASSERT_EQ(e.properties().records(), 1u);
@@ -145,10 +139,10 @@ TEST(NotaryAbsTab, TheTestButtonShowsTheSampleTransferDocument) {
     Installation f;
     NotaryMainWindow w(f.n);
     std::size_t rows = 0;
-    whenModal<TransferWindow>([&](TransferWindow* t) {
-        rows = t->rows().records();
-        t->resize(700, 300);
-        shot(*t, "notary_transfer.png");
+    onModal<TransferWindow>([&](TransferWindow& t) {
+        rows = t.rows().records();
+        t.resize(700, 300);
+        shot(t, "notary_transfer.png");
     });
     test::buttonOf(w, "test")->click();
     EXPECT_EQ(rows, 5u);
