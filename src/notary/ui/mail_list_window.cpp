@@ -4,6 +4,9 @@
 
 #include <QPushButton>
 
+#include <atomic>
+#include <memory>
+
 namespace tq {
 
 namespace {
@@ -47,29 +50,31 @@ void MailListWindow::sendAll() {
             lines.push_back(i);
     if (lines.empty())
         return;
-    view_->select(lines.front());
-    const Queue<tqNotaryMail> copy = mails_;
-    workers_.run<std::size_t>(
-        "Отправка по почте",
-        [this, lines, copy] {
-            std::size_t sent = 0;
-            for (std::size_t i : lines) {
-                const tqNotaryMail& m = copy[i];
-                if (n_.mSendEMail(m.SZSUBJECT.view(), true, m.SZFNFULLSIGN.view(), m.SZFNSIGN.view(),
-                                  m.SZFNFULL.view(), m.SZFN.view(), m.SZBODY.view()) != 0)
-                    break;
-                ++sent;
-            }
-            return sent;
-        },
-        [this, lines](std::size_t sent) {
-            for (std::size_t k = 0; k < sent && k < lines.size(); ++k)
-                if (mails_.get(lines[k]))
-                    mails_[lines[k]].SZRESULT = kSent;
-            view_->refresh();
-            if (sent < lines.size() && mails_.get(lines[sent]))
-                view_->select(lines[sent]);
-        });
+    // One job a line, in list order on the one worker: each sent line is marked as soon as it
+    // is sent, and the first failure leaves the lines after it alone.
+    auto failed = std::make_shared<std::atomic<bool>>(false);
+    for (std::size_t i : lines) {
+        const tqNotaryMail m = mails_[i];
+        workers_.run<int>(
+            "Отправка по почте",
+            [this, m, failed] {
+                if (*failed)
+                    return 1;
+                const int rc = n_.mSendEMail(m.SZSUBJECT.view(), true, m.SZFNFULLSIGN.view(),
+                                             m.SZFNSIGN.view(), m.SZFNFULL.view(), m.SZFN.view(),
+                                             m.SZBODY.view());
+                if (rc != 0)
+                    *failed = true;
+                return rc;
+            },
+            [this, i](int rc) {
+                if (rc != 0 || !mails_.get(i))
+                    return;
+                mails_[i].SZRESULT = kSent;
+                view_->refresh();
+                view_->select(i);
+            });
+    }
 }
 
 void MailListWindow::waitWork() {

@@ -360,11 +360,23 @@ void NotaryMainWindow::absTab() {
 }
 
 void NotaryMainWindow::refillAbs() {
-    n_.mLoadABSPledges(abs_);
-    absList_->refresh();
-    if (!abs_.empty())
-        absList_->select(1);
-    countAbs();
+    if (workers_.busy())
+        return;
+    // The core system is asked on the worker; the list shows the answer when it is there.
+    workers_.run<std::shared_ptr<Queue<tqABSPledge>>>(
+        "Договоры залога АБС",
+        [this] {
+            auto l = std::make_shared<Queue<tqABSPledge>>();
+            n_.mLoadABSPledges(*l);
+            return l;
+        },
+        [this](std::shared_ptr<Queue<tqABSPledge>> l) {
+            abs_ = std::move(*l);
+            absList_->refresh();
+            if (!abs_.empty())
+                absList_->select(1);
+            countAbs();
+        });
 }
 
 std::string NotaryMainWindow::absCounts() const {

@@ -73,8 +73,8 @@ public:
     // "Создать докумнт в АБС": the dialog "Выгруз в АБС", then the fee entry made in the core
     // system on the worker.
     void exportToAbs();
-    // Tab "АБС": the pledge contracts of the core system refilled and counted; the extra
-    // fields of a row edited in their window.
+    // Tab "АБС": the pledge contracts of the core system refilled (on the worker) and
+    // counted; the extra fields of a row edited in their window.
     void refillAbs();
     void editAbsRow(std::size_t row);
     // Waits for work given to the worker and shows its results.

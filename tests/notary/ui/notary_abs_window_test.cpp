@@ -77,6 +77,8 @@ TEST(NotaryAbsTab, TheExtraFieldsAreCheckedBeforeTheRowTakesThem) {
     NotaryMainWindow w(f.n);
     w.resize(1100, 600);
     w.refillAbs();
+    w.waitWork();
+    QApplication::processEvents();
     ASSERT_EQ(w.absRows().records(), 1u) << f.ui.transcript();
     EXPECT_EQ(w.absCounts(), "Всего записей: 1|из них: - заполненные: 1|- отправленные: 0");
     w.sheet()->setCurrentIndex(5);
@@ -151,8 +153,9 @@ TEST(NotaryAbsTab, TheTestButtonShowsTheSampleTransferDocument) {
     EXPECT_EQ(t.rewrite(), sample);
 }
 
-// The mail list skips the lines already sent: only the second notification reaches the SMTP
-// sink, and a second press sends nothing more.
+// The mail list skips the lines already sent and stops at the first line that cannot be sent:
+// only the second notification reaches the SMTP sink, the line after the failed one stays
+// unsent, and a second press sends nothing that was sent.
 TEST(NotaryAbsTab, TheMailListSendsOnlyTheLinesNotSent) {
     Installation f;
     test::StartFolder start(f.dir.str());
@@ -175,7 +178,7 @@ TEST(NotaryAbsTab, TheMailListSendsOnlyTheLinesNotSent) {
                     "[Notarius]\r\nFrom=bank@example.org\r\nAuth=0\r\nSMTPServer=127.0.0.1\r\n"
                     "SMTPPort=" + std::to_string(port) + "\r\nRecipients=notary@example.org\r\n");
     Queue<tqNotaryMail> q;
-    for (const char* name : {"a", "b"}) {
+    for (const char* name : {"a", "b", "c", "d"}) {
         const std::string file = f.dir.str() + "/out/" + name + ".xml";
         test::writeFile(file, std::string("<x>") + name + "</x>");
         test::writeFile(file + ".p7s", test::randomBytes(300, 1));
@@ -189,18 +192,20 @@ TEST(NotaryAbsTab, TheMailListSendsOnlyTheLinesNotSent) {
         q.add(m);
     }
     q[1].SZRESULT = "Отправлено";
+    std::filesystem::remove(f.dir / "out" / "c.xml.p7s");
     MailListWindow w(f.n, q);
     w.resize(800, 300);
     shot(w, "notary_mail_list.png");
     EXPECT_TRUE(w.sendButton()->isEnabled());
-    f.ui.on("Внимание!", "Отправить все сообщения (2) по почте (email)?||Получатели:notary@example.org",
+    f.ui.on("Внимание!", "Отправить все сообщения (4) по почте (email)?||Получатели:notary@example.org",
             BtnYes);
+    f.ui.on("", "Файл не существует: ", BtnOk, 1);
     w.sendAll();
     w.waitWork();
     QApplication::processEvents();
     EXPECT_EQ(w.mails()[2].SZRESULT.str(), "Отправлено") << f.ui.transcript();
-    w.sendAll();
-    w.waitWork();
+    EXPECT_EQ(w.mails()[3].SZRESULT.str(), "");
+    EXPECT_EQ(w.mails()[4].SZRESULT.str(), "");
     EXPECT_TRUE(std::filesystem::exists(f.dir / "mail" / "1.eml"));
     EXPECT_FALSE(std::filesystem::exists(f.dir / "mail" / "2.eml"));
     const std::string parts = test::python(
