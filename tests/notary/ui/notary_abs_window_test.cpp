@@ -91,9 +91,16 @@ TEST(NotaryAbsTab, TheExtraFieldsAreCheckedBeforeTheRowTakesThem) {
         e.resize(600, 400);
         EXPECT_TRUE(e.vehicleBox()->isChecked());
         shot(e, "notary_extra_fields.png");
-        e.fields().SZIDZ = "XTA2190";
-        e.loadAll();
-        f.ui.on("", "VIN д.б. длиной 17 или 11 символов", BtnOk, 1);
+        // Leaving the identifier of a vehicle checks it; "Да" checks it again.
+        kit::Entry* id = nullptr;
+        for (kit::Entry* x : e.findChildren<kit::Entry*>())
+            if (x->text() == qs("XTA219070L0000001"))
+                id = x;
+        ASSERT_TRUE(id);
+        id->setText(qs("XTA2190"));
+        f.ui.on("", "VIN д.б. длиной 17 или 11 символов", BtnOk, 2);
+        emit id->editingFinished();
+        EXPECT_EQ(f.ui.boxes().size(), 1u) << f.ui.transcript();
         EXPECT_FALSE(e.confirm());
         e.setVehicle(false);
         f.ui.on("", "Поле должно быть заполнено!", BtnOk, 1);
@@ -235,6 +242,8 @@ TEST(NotaryAbsTab, ThePopupEntriesWorkOnTheDocumentRows) {
     ASSERT_EQ(f.ui.opened.size(), 1u);
     EXPECT_EQ(fs::toPosix(f.ui.opened[0]), out);
     w.outTree()->select(2);
+    w.treeAction(w.filesOut(), w.outTree(), "Просмотр"); // a companion is no document to open
+    EXPECT_EQ(f.ui.opened.size(), 1u);
     w.treeAction(w.filesOut(), w.outTree(), "XML");
     w.treeAction(w.filesOut(), w.outTree(), "Открыть");
     EXPECT_TRUE(f.ui.boxes().empty()) << f.ui.transcript();
