@@ -1,4 +1,5 @@
 #include "notary/ui/notification_window.h"
+#include "notary/ui/abs_pledge_choice_window.h"
 #include "notary/ui/notary_fields.h"
 #include "notary/ui/party_window.h"
 #include "notary/ui/property_window.h"
@@ -35,6 +36,9 @@ NotificationWindow::NotificationWindow(cNotarius& n, gNotary& doc, Kind kind, in
                   parent),
       n_(n), doc_(doc), kind_(kind) {
     propertyEditor = [this](tqPersonalProperty& r, int m) { return PropertyWindow::edit(r, m, this); };
+    contractChooser = [this](Queue<tqABSContract>& open) {
+        return AbsPledgeChoiceWindow::choose(open, this);
+    };
     pledgorEditor = [this](tqParty& r, int m) { return PartyWindow::edit(r, m, this); };
     if (kind == Kind::Edit && mode == 1) {
         cNotarius::mXML_DefHeader(doc_);
@@ -111,8 +115,8 @@ NotificationWindow::NotificationWindow(cNotarius& n, gNotary& doc, Kind kind, in
         button("Сохранить", [this] { save(); });
         button("Выход", [this] { closeWith(0); });
         button("Загрузить", [this] { loadCommonFields(); }, "Загрузить  общие поля");
-        button("АБС", [this] { message("", "Выбор залога в АБС в этой версии программы пока недоступен."); },
-               "Выбрать в АБС");
+        button(
+            "АБС", [this] { chooseFromABS(); }, "Выбрать в АБС");
     } else {
         if (kind == Kind::View)
             button("Образец", [this] { saveCommonFields(); }, "Сохранить общие поля как образец");
@@ -261,6 +265,43 @@ void NotificationWindow::loadCommonFields() {
     loadAll();
     if (pledgees_)
         pledgees_->refresh();
+}
+
+void NotificationWindow::chooseFromABS() {
+    gFormUZ1* f = lists();
+    if (!f || !f->PQPERSONALPROPERTY) {
+        message("", "pqPersonalProperty = null");
+        return;
+    }
+    if (!f->PQPLEDGOR) {
+        message("", "pqPledgor = null");
+        return;
+    }
+    Queue<tqABSContract> open;
+    if (n_.mLoadOpenContracts(open) == 0) {
+        message("", "В АБС нет открытых договоров залога.");
+        return;
+    }
+    const std::size_t pos = contractChooser(open);
+    if (!open.get(pos))
+        return;
+    tqABSContract& chosen = open[pos];
+    n_.mBuildOpenNotary(chosen);
+    if (!chosen.SZERR.empty())
+        message("", chosen.SZERR.str());
+    gFormUZ1& built = chosen.GNOTARY.GPLEDGENOTIFICATIONTONOTARY.GNOTIFICATIONDATA.GFORMUZ1;
+    f->PQPERSONALPROPERTY->free();
+    f->PQPLEDGOR->free();
+    if (built.PQPERSONALPROPERTY)
+        for (const tqPersonalProperty& r : *built.PQPERSONALPROPERTY)
+            f->PQPERSONALPROPERTY->add(r);
+    if (built.PQPLEDGOR)
+        for (const tqParty& r : *built.PQPLEDGOR)
+            f->PQPLEDGOR->add(r);
+    f->GPLEDGECONTRACT = built.GPLEDGECONTRACT;
+    loadAll();
+    property_->refresh();
+    pledgors_->refresh();
 }
 
 void NotificationWindow::saveCommonFields() {

@@ -33,11 +33,16 @@ public:
     void loadCommonFields();
     // "Сохранить общие поля как образец".
     void saveCommonFields();
+    // "Выбрать в АБС": the property, pledgors and contract of the notification from an open
+    // pledge contract of the core banking system the operator chooses.
+    void chooseFromABS();
     QTabWidget* sheet() { return sheet_; }
 
     // The row editors the window opens (tests put their own).
     std::function<int(tqPersonalProperty&, int)> propertyEditor;
     std::function<int(tqParty&, int)> pledgorEditor;
+    // The choice among the open contracts: the chosen position, 0 for none.
+    std::function<std::size_t(Queue<tqABSContract>&)> contractChooser;
 
 private:
     gFormUZ1* lists();

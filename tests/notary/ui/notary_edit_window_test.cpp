@@ -1,6 +1,7 @@
 // The notification windows: a new notification written by hand from the template's common
 // fields, its property and pledgor rows, the view of notifications and certificates, and the
 // template saved back from a shown notification.
+#include "notary/ui/abs_pledge_choice_window.h"
 #include "notary/ui/import_abs_window.h"
 #include "notary/ui/notification_window.h"
 #include "notary/ui/order_window.h"
@@ -10,8 +11,8 @@
 #include "platform/codepage.h"
 #include "platform/fs.h"
 #include "platform/ui/entry.h"
-#include "platform/ui/report_render.h"
 #include "platform/ui/qt_text.h"
+#include "platform/ui/report_render.h"
 #include "support/button_of.h"
 #include "support/scripted_ui.h"
 #include "support/test_env.h"
@@ -246,6 +247,63 @@ TEST(NotaryNotificationWindow, TheViewsShowTheFormAndSaveTheTemplate) {
     EXPECT_EQ(a.GORGANIZATION.SZNAMEFULL.str(), "ПАО Новый Банк");
     EXPECT_EQ(a.GATTORNEY.GNAME.SZLAST.str(), "Кузнецов");
     EXPECT_EQ(a.GATTORNEY.GPERSONADDRESS.GADDRESSRF.SZREGIONCODE.str(), "77");
+}
+
+// "Выбрать в АБС" puts the chosen open contract's property, pledgor and contract in place of what
+// the notification held; a declined choice changes nothing, and a form without its lists says
+// which one is missing.
+TEST(NotaryNotificationWindow, ThePledgeChosenInTheCoreSystemFillsTheNotification) {
+    Fixture f;
+    test::writeFile(f.n.INIFILE.str(), test::readFile(f.n.INIFILE.str()) + "NotariusSample=1\r\n");
+    gNotary doc;
+    NotificationWindow w(f.n, doc, NotificationWindow::Kind::Edit, 1);
+    gFormUZ1& uz = doc.GPLEDGENOTIFICATIONTONOTARY.GNOTIFICATIONDATA.GFORMUZ1;
+    tqPersonalProperty old;
+    old.LTYPE = 1;
+    old.SZDESCRIPTION = "прежнее имущество";
+    uz.PQPERSONALPROPERTY->add(old);
+    uz.PQPLEDGOR->add(tqParty{});
+    uz.GPLEDGECONTRACT.SZNUMBER = "прежний";
+
+    std::size_t offered = 0;
+    w.contractChooser = [&](Queue<tqABSContract>& open) {
+        offered = open.records();
+        return std::size_t{0};
+    };
+    w.chooseFromABS();
+    EXPECT_EQ(offered, 1u);
+    EXPECT_EQ(uz.PQPERSONALPROPERTY->records(), 1u);
+    EXPECT_EQ(uz.GPLEDGECONTRACT.SZNUMBER.str(), "прежний");
+
+    w.contractChooser = [](Queue<tqABSContract>& open) {
+        AbsPledgeChoiceWindow choice(open);
+        choice.resize(700, 240);
+        choice.grab().save(QString::fromStdString(test::binaryDir() + "/notary_abs_choice.png"));
+        EXPECT_EQ(choice.contracts()->current(), 1u);
+        return choice.contracts()->current();
+    };
+    w.chooseFromABS();
+    ASSERT_EQ(uz.PQPERSONALPROPERTY->records(), 1u) << f.ui.transcript();
+    EXPECT_EQ((*uz.PQPERSONALPROPERTY)[1].SZID.str(), "XTA219070L0000001");
+    ASSERT_EQ(uz.PQPLEDGOR->records(), 1u);
+    EXPECT_EQ((*uz.PQPLEDGOR)[1].GPRIVATEPERSON.GNAME.SZLAST.str(), "Иванов");
+    EXPECT_EQ(uz.GPLEDGECONTRACT.SZNUMBER.str(), "ЗЛ-0001");
+    EXPECT_EQ(uz.GPLEDGECONTRACT.SZDATE.str(), "2026-01-15");
+    // The pledgee and the applicant stay the bank's own.
+    EXPECT_EQ((*uz.PQPLEDGEE)[1].SZNAME.str(), "АО Банк");
+
+    gNotary bare;
+    bare.LTYPE = 1;
+    bare.GPLEDGENOTIFICATIONTONOTARY.GNOTIFICATIONDATA.LTYPE = 1;
+    bare.GPLEDGENOTIFICATIONTONOTARY.GNOTIFICATIONDATA.GFORMUZ1.PQPERSONALPROPERTY.emplace();
+    NotificationWindow without(f.n, bare, NotificationWindow::Kind::Edit, 2);
+    without.contractChooser = [](Queue<tqABSContract>&) -> std::size_t {
+        ADD_FAILURE() << "no choice is offered without a pledgor list";
+        return 0;
+    };
+    f.ui.on("", "pqPledgor = null", BtnOk);
+    without.chooseFromABS();
+    EXPECT_EQ(f.ui.boxes().back().text, "pqPledgor = null");
 }
 
 // The import window refuses to open without the folder to sign; opened, it marks and counts
