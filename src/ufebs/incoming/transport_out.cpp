@@ -15,6 +15,7 @@
 #include "ufebs/incoming/day_services.h"
 #include "ufebs/incoming/send_ed.h"
 #include "ufebs/incoming/send_windows.h"
+#include "ufebs/incoming/svk_link.h"
 #include "ufebs/incoming/transport_in_file.h"
 
 #include <atomic>
@@ -358,10 +359,9 @@ int TransportOut::mTransportNotSupported(int wait, bool* started) {
 
 int TransportOut::mRunTransportClient() {
     const std::string_view trs = u_.SZTRS_APP.view();
-    if (trs == "2") {
-        message("Внимание!", "Заглушка 34", Icon::Information);
-        return 0;
-    }
+    // The transport server: the mailbox's files go to it over the workplace's connection.
+    if (trs == "2")
+        return SvkLink(u_).mSVK_SendOutbox() < 0 ? -1 : 0;
     if (trs != "3")
         return 0;
     if (!checkClientSettings())
