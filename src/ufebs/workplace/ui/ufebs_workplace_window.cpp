@@ -881,6 +881,11 @@ void UfebsWorkplaceWindow::afterCreation(int result, bool handOver) {
     refreshExchange();
     if (!handOver || qSend_.empty())
         return;
+    // The transport server's mailbox goes out over the window's connection.
+    if (wp::trimmed(u_.SZTRS_APP.view()) == "2") {
+        sendToServer();
+        return;
+    }
     // The transport client runs and is waited for on a worker, never on the window.
     workers_.run<int>(
         "Связь", [this] { return TransportOut(u_).mTransportNotSupported(0); },
