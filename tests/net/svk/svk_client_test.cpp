@@ -213,6 +213,14 @@ TEST(SvkClient, PythonDigestServerAcceptsTheClientAndSeesOneAnswerForAWrongPassw
         }
 }
 
+// curl as the peer of the client's test server, whose one user is "svk" with "s3cret"; false
+// when curl is not installed.
+bool curlPeer(Client& c) {
+    c.svk.SZTEST_USER = "svk";
+    c.svk.SZTEST_PASS = "s3cret";
+    return test::haveProgram("curl");
+}
+
 // Files go to the test server as POSTs after the digest challenge: the server keeps their
 // bytes under the message identifier it answers with, and a file's own name (blanks and "%"
 // included) only travels in the query. A file the server refuses and one that is not there end
@@ -283,11 +291,9 @@ TEST(SvkClient, SendsFilesAndTheServerKeepsThemUnderItsOwnNames) {
 // What the server does with bodies it should not take, asked by curl: no folder to keep files
 // in, a name that is a path, a length past the limit, and a body of no stated length.
 TEST(SvkTestServer, CurlUploadsAreKeptOnlyWhenTheyMayBe) {
-    if (!test::haveProgram("curl"))
-        GTEST_SKIP() << "curl is not installed";
     Client c;
-    c.svk.SZTEST_USER = "svk";
-    c.svk.SZTEST_PASS = "s3cret";
+    if (!curlPeer(c))
+        GTEST_SKIP() << "curl is not installed";
     c.svk.LTEST_UPLOAD_MAX = 1000;
     uint16_t port = c.svk.mStartTestServer(0);
     ASSERT_GT(port, 0);
@@ -336,11 +342,9 @@ TEST(SvkTestServer, CurlUploadsAreKeptOnlyWhenTheyMayBe) {
 // curl's digest against the test server: let in with the password, refused without it, and
 // a request without any Authorization gets the challenge of a 128-digit nonce.
 TEST(SvkTestServer, CurlDigestIsLetInOnlyWithThePassword) {
-    if (!test::haveProgram("curl"))
-        GTEST_SKIP() << "curl is not installed";
     Client c;
-    c.svk.SZTEST_USER = "svk";
-    c.svk.SZTEST_PASS = "s3cret";
+    if (!curlPeer(c))
+        GTEST_SKIP() << "curl is not installed";
     c.svk.SZTEST_REALM = "svk.test";
     uint16_t port = c.svk.mStartTestServer(0);
     ASSERT_GT(port, 0);
