@@ -473,10 +473,19 @@ private:
         }
         if (!svk || !svk->PQTASK)
             return;
+        // A file or a list asked for again while still waiting is not queued twice.
+        auto queued = [svk](int32_t task, std::string_view path) {
+            for (const qTask& t : *svk->PQTASK)
+                if (t.ID_TASK == task && t.SZBUFF.view() == path)
+                    return true;
+            return false;
+        };
         const bool idle = svk->PQTASK->empty();
         for (const std::string& f : files)
-            svk->mAddTask(4, 6, f);
-        svk->mAddTask(1, 7);
+            if (!queued(4, f))
+                svk->mAddTask(4, 6, f);
+        if (!queued(1, ""))
+            svk->mAddTask(1, 7);
         if (idle && svk->GCB_SVK.PLCONNECTSTATUS && *svk->GCB_SVK.PLCONNECTSTATUS == 3)
             svk->mRunTask();
     }

@@ -233,6 +233,28 @@ TEST(UfebsSending, ADayReachesTheTestServerAndItsAnswerComesBackIntoTheMessageLi
         EXPECT_EQ(fromQs(w.connectionStatus()->text()), "На связи с банком");
         EXPECT_TRUE(layoutFaults(&w).empty());
         grabTo(w, "ufebs_sending_sent.png");
+
+        // ---- On the open connection a second packet goes at once; pressed twice, it goes once.
+        const std::string second = "PEPD_05_000000900.xml";
+        std::filesystem::copy_file(day / second, dir / "SVK" / "Send" / second);
+        send->click();
+        send->click();
+        ASSERT_TRUE(until([&] { return w.messages().records() == files + 2; }))
+            << ui.transcript() << logOf(u);
+        ASSERT_TRUE(until([&] { return std::filesystem::exists(dir / "SVK" / "Sent" / second); }));
+        QApplication::processEvents();
+        // (The server also lists the day's copy of the packet as waiting: that row is its own.)
+        std::size_t rows = 0;
+        for (const tqSvkMessage& m : w.messages())
+            if (m.LEGACYTRANSPORTFILENAME.view() == second && m.SZSTATUS.view() != "Не скачано") {
+                ++rows;
+                EXPECT_EQ(m.SZSTATUS.view(), "Принято сервером");
+            }
+        EXPECT_EQ(rows, 1u) << logOf(u);
+        std::size_t taken = 0;
+        for (const auto& e : std::filesystem::directory_iterator(dir / "taken"))
+            taken += e.is_regular_file();
+        EXPECT_EQ(taken, 2u);
         w.close();
     }
     server.closeWriteChannel();

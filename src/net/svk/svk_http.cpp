@@ -564,12 +564,13 @@ int cSVK::HandleReplyOn_Task_GetList_All(gHTTP_HeaderResponse& r) {
             mTrace(1, "Список сообщений: пропущено элементов MessageItem без InstanceID: " +
                           std::to_string(GMESSAGELIST.LDROPPED));
         deleteCurrentTask();
-        return 0;
+        // A file queued for sending meanwhile goes now, not at the next connection.
+        return mRunTask();
     case 204:
         GMESSAGELIST.XMLNS = "";
         GMESSAGELIST.PQMESSAGEITEM.free();
         deleteCurrentTask();
-        return 0;
+        return mRunTask();
     case 401:
         if (mTask_GetList_All(&r) != 0)
             deleteCurrentTask();
