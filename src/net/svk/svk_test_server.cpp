@@ -167,6 +167,8 @@ void cSVK::mLoadTestServerSettings() {
         SZTEST_REALM = ini::getString(f, "SVK", "Test_Realm", "svk-test");
     if (SZTEST_FOLDER.empty())
         SZTEST_FOLDER = ini::getString(f, "SVK", "Test_Folder", "");
+    if (SZTEST_UPLOAD_FOLDER.empty())
+        SZTEST_UPLOAD_FOLDER = ini::getString(f, "SVK", "Test_UploadFolder", "");
 }
 
 uint16_t cSVK::mStartTestServer(uint16_t port) {
