@@ -370,6 +370,15 @@ public:
         request(kConnect);
         return 0;
     }
+    int upload(const std::vector<std::string>& paths) override {
+        std::lock_guard lock(linkMutex_);
+        if (!linked_)
+            return -1;
+        for (const std::string& p : paths)
+            uploads_.push_back(p.substr(0, 1023));
+        request(kUpload);
+        return 0;
+    }
     int send(int32_t mode) override {
         std::lock_guard lock(linkMutex_);
         if (!linked_)
@@ -450,7 +459,36 @@ private:
     }
 
     static constexpr uint32_t kRequest = 0x0400 + 0x2b1; // a message of the bridge's own
-    static constexpr intptr_t kConnect = 1, kDetach = 2, kSend = 3;
+    static constexpr intptr_t kConnect = 1, kDetach = 2, kSend = 3, kUpload = 4;
+
+    // On the loop's thread: the files waiting are queued as tasks with the server's list after
+    // them; with the connection idle the first one starts now, else it waits for the task in
+    // flight or for the connection.
+    void startUploads() {
+        cSVK* svk = isvk_.PTR.get();
+        std::vector<std::string> files;
+        {
+            std::lock_guard lock(linkMutex_);
+            files.swap(uploads_);
+        }
+        if (!svk || !svk->PQTASK)
+            return;
+        // A file or a list asked for again while still waiting is not queued twice.
+        auto queued = [svk](int32_t task, std::string_view path) {
+            for (const qTask& t : *svk->PQTASK)
+                if (t.ID_TASK == task && t.SZBUFF.view() == path)
+                    return true;
+            return false;
+        };
+        const bool idle = svk->PQTASK->empty();
+        for (const std::string& f : files)
+            if (!queued(4, f))
+                svk->mAddTask(4, 6, f);
+        if (!queued(1, ""))
+            svk->mAddTask(1, 7);
+        if (idle && svk->GCB_SVK.PLCONNECTSTATUS && *svk->GCB_SVK.PLCONNECTSTATUS == 3)
+            svk->mRunTask();
+    }
 
     // Called with linkMutex_ held: the request waits until the loop's window is there.
     void request(intptr_t what) {
@@ -459,10 +497,19 @@ private:
             window_->postFromAnyThread(kRequest, 0, 0);
     }
 
-    // The server's list of waiting messages, once the client read it, goes to the workplace.
+    // The server's list of waiting messages, once the client read it, and its answer to each
+    // file sent go to the workplace.
     void listedToObserver() {
         cSVK* svk = isvk_.PTR.get();
-        if (!svk || svk->GHTTP.EREQUEST != 1 || !view_.observer)
+        if (!svk || !view_.observer)
+            return;
+        if (svk->GHTTP.EREQUEST == 4) {
+            const gSentMessage& g = svk->GSENT;
+            view_.observer->messageSent({g.SZFILE.str(), g.LRETCODE, g.LSIZE, g.INSTANCEID.str(),
+                                         g.RECEIVETIME.str(), g.SZSTATUS.str()});
+            return;
+        }
+        if (svk->GHTTP.EREQUEST != 1)
             return;
         std::vector<SvkListedMessage> items;
         for (const qMessageItem& m : svk->GMESSAGELIST.PQMESSAGEITEM)
@@ -517,6 +564,8 @@ private:
                 self->isvk_.mConnect();
             } else if (what == kSend) {
                 self->isvk_.mSend(1);
+            } else if (what == kUpload) {
+                self->startUploads();
             } else if (what == kDetach) {
                 if (auto* w = SocketWindow::fromHandle(hwnd)) {
                     w->setProc(self->clientProc_);
@@ -556,6 +605,7 @@ private:
     bool linked_ = false;
     bool detached_ = false; // set on the loop's thread only
     std::deque<intptr_t> pending_;
+    std::vector<std::string> uploads_; // files asked to be sent, not yet queued as tasks
     SocketWindow* window_ = nullptr;
     SocketWindow::Proc clientProc_ = nullptr;
     static thread_local IsvkBridge* current_;

@@ -2,8 +2,10 @@
 // the day loaded, a connection to the server on 127.0.0.1 added on the settings' "TCP\IP"
 // through the transport-server client's own connection window, "Связь", and the server's
 // answer to the client's requests - the messages it holds for the bank - in the message list of
-// the tab "Обмен". The server is the test-support tool's `test-server`, a process of its own,
-// listing the files of the day's folder as its waiting messages.
+// the tab "Обмен"; then the day's packet put into the server's mailbox and sent with the tab's
+// "Связь", and the server's answer to it in the same list. The server is the test-support
+// tool's `test-server`, a process of its own, listing the files of the day's folder as its
+// waiting messages and keeping the files sent to it in a folder of its own.
 //
 // A process of its own: the program's assembly registers for the whole process.
 #include "../formats/ui/window_steps.h"
@@ -92,12 +94,15 @@ TEST(UfebsSending, ADayReachesTheTestServerAndItsAnswerComesBackIntoTheMessageLi
     // The project's test transport server on a free port of 127.0.0.1, listing the day's files,
     // with the channel's HTTP user and password.
     writeFile(dir / "pw", "Kanal-7q!\n");
+    std::filesystem::create_directories(dir / "taken");
     QProcess server;
     server.start(QString::fromStdString(tqtoolPath()),
                  {QStringLiteral("test-server"), QStringLiteral("--port"), QStringLiteral("0"),
                   QStringLiteral("--user"), QStringLiteral("chan"),
                   QStringLiteral("--password-file"), QString::fromStdString((dir / "pw").string()),
-                  QStringLiteral("--folder"), QString::fromStdString(day.string())});
+                  QStringLiteral("--folder"), QString::fromStdString(day.string()),
+                  QStringLiteral("--upload-folder"),
+                  QString::fromStdString((dir / "taken").string())});
     ASSERT_TRUE(server.waitForReadyRead(20000)) << server.readAllStandardError().toStdString();
     const QString ready = QString::fromLatin1(server.readLine()).trimmed();
     ASSERT_TRUE(ready.startsWith(QStringLiteral("READY "))) << ready.toStdString();
@@ -184,6 +189,72 @@ TEST(UfebsSending, ADayReachesTheTestServerAndItsAnswerComesBackIntoTheMessageLi
                 w.mainTabs()->setCurrentIndex(i);
         EXPECT_TRUE(layoutFaults(&w).empty());
         grabTo(w, "ufebs_sending_answer.png");
+
+        // ---- The day's packet in the server's mailbox: the tab lists it to be sent.
+        const std::string packet = "PEPD_05_000000100.xml";
+        std::filesystem::create_directories(dir / "SVK" / "Send");
+        std::filesystem::copy_file(day / packet, dir / "SVK" / "Send" / packet);
+        QPushButton* refresh = buttonNamed(&w, "Обновить");
+        ASSERT_NE(refresh, nullptr);
+        refresh->click();
+        ASSERT_EQ(w.sendFiles().records(), 1u);
+        EXPECT_EQ(w.sendFiles()[1].NAME.view(), packet);
+
+        // ---- "Связь" of the tab sends it; the server's answer comes back into the list.
+        QPushButton* send = nullptr;
+        for (QPushButton* b : w.findChildren<QPushButton*>())
+            if (fromQs(b->toolTip()) == "Соединиться с МЦИ. Запросить сообщения.")
+                send = b;
+        ASSERT_NE(send, nullptr);
+        send->click();
+        auto sentRow = [&]() -> const tqSvkMessage* {
+            for (const tqSvkMessage& m : w.messages())
+                if (m.LEGACYTRANSPORTFILENAME.view() == packet && !m.SZSTATUS.empty() &&
+                    m.SZSTATUS.view() != "Не скачано")
+                    return &m;
+            return nullptr;
+        };
+        ASSERT_TRUE(until([&] { return sentRow() != nullptr; }))
+            << ui.transcript() << logOf(u);
+        const tqSvkMessage& row = *sentRow();
+        EXPECT_EQ(row.SZSTATUS.view(), "Принято сервером") << logOf(u);
+        EXPECT_EQ(row.INSTANCEID.size(), 32u);
+        EXPECT_EQ(row.LSTATUS, 0);
+        EXPECT_EQ(row.DATE, today());
+        // The server kept the bytes under its own name, the message's identifier; the file left
+        // the mailbox for the sent folder, and the list asked after it still came.
+        EXPECT_EQ(readFile(dir / "taken" / (row.INSTANCEID.str() + ".bin")),
+                  readFile(day / packet));
+        EXPECT_FALSE(std::filesystem::exists(dir / "SVK" / "Send" / packet));
+        EXPECT_TRUE(std::filesystem::exists(dir / "SVK" / "Sent" / packet));
+        EXPECT_EQ(row.SZFULLNAME.view(), "SVK\\Sent\\" + packet);
+        ASSERT_TRUE(until([&] { return w.messages().records() == files + 1; }));
+        EXPECT_TRUE(w.sendFiles().empty());
+        EXPECT_EQ(fromQs(w.connectionStatus()->text()), "На связи с банком");
+        EXPECT_TRUE(layoutFaults(&w).empty());
+        grabTo(w, "ufebs_sending_sent.png");
+
+        // ---- On the open connection a second packet goes at once; pressed twice, it goes once.
+        const std::string second = "PEPD_05_000000900.xml";
+        std::filesystem::copy_file(day / second, dir / "SVK" / "Send" / second);
+        send->click();
+        send->click();
+        ASSERT_TRUE(until([&] { return w.messages().records() == files + 2; }))
+            << ui.transcript() << logOf(u);
+        ASSERT_TRUE(until([&] { return std::filesystem::exists(dir / "SVK" / "Sent" / second); }));
+        QApplication::processEvents();
+        // (The server also lists the day's copy of the packet as waiting: that row is its own.)
+        std::size_t rows = 0;
+        for (const tqSvkMessage& m : w.messages())
+            if (m.LEGACYTRANSPORTFILENAME.view() == second && m.SZSTATUS.view() != "Не скачано") {
+                ++rows;
+                EXPECT_EQ(m.SZSTATUS.view(), "Принято сервером");
+            }
+        EXPECT_EQ(rows, 1u) << logOf(u);
+        std::size_t taken = 0;
+        for (const auto& e : std::filesystem::directory_iterator(dir / "taken"))
+            taken += e.is_regular_file();
+        EXPECT_EQ(taken, 2u);
         w.close();
     }
     server.closeWriteChannel();

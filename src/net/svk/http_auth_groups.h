@@ -29,7 +29,9 @@ struct gHTTP_AUTHORIZATION {
     cstring<255> SZCNONCE;
     cstring<31> SZALGORITHM;
     cstring<120> SZRESPONSE;
-    cstring<64> SZURI;
+    // As long as a request URI the test server reads: a client that digests the whole URI,
+    // query and all, is checked over the URI it sent, never over a cut one.
+    cstring<1024> SZURI;
     cstring<255> SZNONCE;
     cstring<64> SZUSERNAME;
     cstring<9> SZNONCECOUNT;

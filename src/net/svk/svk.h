@@ -113,6 +113,9 @@ public:
     int mTask_GetVersion(const gHTTP_HeaderResponse* previous);
     int mTask_GetList_All(const gHTTP_HeaderResponse* previous);
     int mTask_GetPage(const gHTTP_HeaderResponse* previous);
+    // Task 4: the file named by the task goes to the server ("Main.aspx?Method=Upload", the
+    // file's bytes as the body, its name as the query's FileName); GSENT holds the answer.
+    int mTask_Upload(const gHTTP_HeaderResponse* previous);
     int mHTTP_Authorization(gHTTP_HeaderResponse& response, std::string& value);
     int mSend(int32_t action);
     int mSendNext();
@@ -123,6 +126,9 @@ public:
     int HandleReplyOn_Task_GetVersion(gHTTP_HeaderResponse& response);
     int HandleReplyOn_Task_GetList_All(gHTTP_HeaderResponse& response);
     int HandleReplyOn_Task_GetPage(gHTTP_HeaderResponse& response);
+    int HandleReplyOn_Task_Upload(gHTTP_HeaderResponse& response);
+    // A file larger than this is not sent (the server's own limit is a setting of its own).
+    static constexpr int64_t kMaxUpload = 16 * 1024 * 1024;
     // Reply documents.
     static int mXML_ParseVersion(std::string_view text, cstring<31>& out);
     static int mXML_ParseList(std::string_view text, gMessageList& out);
@@ -170,6 +176,10 @@ public:
     int mSVK_TCPServer_Challenge(gSVKTCPServer& c);
     std::string mSVK_TCPServer_Reply401(gSVKTCPServer& c);
     std::string mSVK_TCPServer_Page(const gHTTP_Header& h, int& code);
+    // A file sent to the server (POST "Main.aspx?Method=Upload&FileName=..."): kept in
+    // SZTEST_UPLOAD_FOLDER under a name of the server's making; the answer names the message.
+    std::string mSVK_TCPServer_Upload(gSVKTCPServer& c, int& code);
+    static bool mSVK_TCPServer_IsUpload(const gHTTP_Header& h);
     int mFillDateTemplate(std::string_view mask, int32_t date, std::string& out);
 
     // ---- Command dispatcher (the facade's numbered commands) ---------------------------------
@@ -385,6 +395,8 @@ public:
     cstring<1024> SZSVKVER_XML;
     // The last list the server sent.
     gMessageList GMESSAGELIST;
+    // The answer to the last file sent (task 4).
+    gSentMessage GSENT;
     // Folder of the body files; the current folder when empty.
     cstring<255> SZBODYFOLDER;
     // Body bytes as they arrive, for a caller that wants them (the test-support tool), and
@@ -406,6 +418,10 @@ public:
     cstring<64> SZTEST_PASS;
     cstring<64> SZTEST_REALM;
     cstring<255> SZTEST_FOLDER;
+    // The folder the test server keeps the files sent to it in (none: it takes no files), each
+    // under a name of its own making, and the largest file it takes.
+    cstring<255> SZTEST_UPLOAD_FOLDER;
+    int64_t LTEST_UPLOAD_MAX = 16 * 1024 * 1024;
     // Limits that keep one slow or guessing peer from holding the test server, in
     // milliseconds: a request header must arrive whole within LTEST_REQUEST_MS of the
     // connection being ready for it (idle time between requests counts), a connection lives
@@ -441,7 +457,10 @@ private:
     void setStatus(int32_t status);
     void onSocketEvent(uint32_t msg, intptr_t wParam, intptr_t lParam);
     int queueRequest(std::string_view requestPath, std::string_view page,
-                     const gHTTP_HeaderResponse* previous, int authSize);
+                     const gHTTP_HeaderResponse* previous, int authSize,
+                     std::string_view method = "GET", std::string_view body = {});
+    // The end of an upload: GSENT's state and code, the task let go, the next one started.
+    int uploadDone(int32_t code, std::string_view state);
     bool openBodyFile();
     void closeBodyFile();
     bool bodyBytes(const char* data, std::size_t size);

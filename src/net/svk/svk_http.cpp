@@ -28,6 +28,24 @@ constexpr const char* kBase = "/KbrInterface/System/";
 constexpr int kMaxAnswersPerTask = 3;
 
 // yyyymmdd, `between`, hhmmss of now.
+// A name as a query value: every byte but letters, digits, ".", "-" and "_" as %XX.
+std::string queryValue(std::string_view text) {
+    static const char* d = "0123456789ABCDEF";
+    std::string out;
+    for (char ch : text) {
+        const unsigned char b = static_cast<unsigned char>(ch);
+        if ((b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') || (b >= '0' && b <= '9') ||
+            b == '.' || b == '-' || b == '_')
+            out += ch;
+        else {
+            out += '%';
+            out += d[b >> 4];
+            out += d[b & 15];
+        }
+    }
+    return out;
+}
+
 std::string httpStamp(std::string_view between) {
     return dateText(today(), "@d12", true) + std::string(between) +
            dateText(clockNow(), "@t05", true);
@@ -95,6 +113,10 @@ int cSVK::mRunTask() {
         return mTask_GetList_All(nullptr);
     case 3:
         return mTask_GetPage(nullptr);
+    case 4:
+        GSENT = gSentMessage{};
+        GSENT.SZFILE = t.SZBUFF;
+        return mTask_Upload(nullptr);
     default:
         return 0;
     }
@@ -125,15 +147,54 @@ int cSVK::mTask_GetPage(const gHTTP_HeaderResponse* previous) {
     return queueRequest(path, path, previous, 2048);
 }
 
+int cSVK::mTask_Upload(const gHTTP_HeaderResponse* previous) {
+    if (status() != 3)
+        return 0;
+    const std::string path = GSENT.SZFILE.str();
+    if (!previous) {
+        // Read once; a repeat for the authorization sends the same bytes.
+        impl_->uploadBody.clear();
+        fs::Info info;
+        if (!fs::stat(path, info))
+            return uploadDone(0, "Не отправлено: файл не найден");
+        if (info.size > static_cast<uint64_t>(kMaxUpload))
+            return uploadDone(0, "Не отправлено: файл больше " +
+                                     std::to_string(kMaxUpload / (1024 * 1024)) + " Мб");
+        if (!fs::readAll(path, impl_->uploadBody) ||
+            impl_->uploadBody.size() > static_cast<std::size_t>(kMaxUpload))
+            return uploadDone(0, "Не отправлено: файл не прочитан");
+        GSENT.LSIZE = static_cast<int32_t>(impl_->uploadBody.size());
+        mTrace(0, "Отправка файла " + path);
+    }
+    const std::string name = fs::nameOf(path);
+    if (queueRequest(std::string(kBase) + "Main.aspx?Method=Upload&FileName=" + queryValue(name),
+                     "Main.aspx", previous, 2048, "POST", impl_->uploadBody) != 0)
+        return uploadDone(previous ? previous->LRETCODE : 0,
+                          previous ? "Не отправлено: сервер не принял авторизацию"
+                                   : "Не отправлено: запрос не составлен");
+    return 0;
+}
+
+int cSVK::uploadDone(int32_t code, std::string_view state) {
+    GSENT.LRETCODE = code;
+    GSENT.SZSTATUS = state;
+    mTrace(code == 200 ? 0 : 1, std::string(state) + ": " + GSENT.SZFILE.str());
+    impl_->uploadBody.clear();
+    impl_->uploadBody.shrink_to_fit();
+    deleteCurrentTask();
+    return mRunTask();
+}
+
 int cSVK::queueRequest(std::string_view requestPath, std::string_view page,
-                       const gHTTP_HeaderResponse* previous, int authSize) {
+                       const gHTTP_HeaderResponse* previous, int authSize,
+                       std::string_view method, std::string_view body) {
     if (status() != 3)
         return 0;
     GHTTP.SZURI = page;
     std::string auth;
     if (previous) {
         gHTTP_HeaderResponse h = *previous;
-        h.GHTTP_WWW_AUTH.SZMETHOD = "GET";
+        h.GHTTP_WWW_AUTH.SZMETHOD = method;
         if (mHTTP_Authorization(h, auth) != 0)
             return -1;
         if (auth.size() > static_cast<std::size_t>(authSize - 1))
@@ -146,10 +207,14 @@ int cSVK::queueRequest(std::string_view requestPath, std::string_view page,
             deleteCurrentTask();
             return -1;
         }
-    std::string req = "GET " + std::string(requestPath) + " HTTP/1.1\r\n";
+    std::string req = std::string(method) + " " + std::string(requestPath) + " HTTP/1.1\r\n";
     if (!auth.empty())
         req += "Authorization: " + auth + "\r\n";
     req += "Connection: Keep-Alive\r\n";
+    if (method == "POST") {
+        req += "Content-Type: application/octet-stream\r\n";
+        req += "Content-Length: " + std::to_string(body.size()) + "\r\n";
+    }
     req += "Host: " + SZREMOTEURL.str() + "\r\n\r\n";
     if (req.size() > 4095) {
         mTrace(1, "Запрос длиннее 4095 байт");
@@ -159,10 +224,19 @@ int cSVK::queueRequest(std::string_view requestPath, std::string_view page,
     qHTTP2Send e;
     e.ID_TIME = clockNow();
     e.ID_PRIOR = 6;
-    e.LTYPE = 0;
-    e.SZBUFF = req;
-    e.SIZE = static_cast<int32_t>(req.size());
     e.SENT = 0;
+    if (body.empty()) {
+        e.LTYPE = 0;
+        e.SZBUFF = req;
+        e.SIZE = static_cast<int32_t>(req.size());
+    } else {
+        // The header and the body go out as one block kept beside the queue (one request is
+        // in flight at a time).
+        e.LTYPE = 1;
+        impl_->sending = req;
+        impl_->sending.append(body);
+        e.SIZE = static_cast<int32_t>(impl_->sending.size());
+    }
     PQHTTP2SEND->add(e);
     mTrace(10, "Задание на отправку добавлено в qHTTP2Send");
     return mSendNext();
@@ -238,7 +312,7 @@ int cSVK::mSendNext() {
         return 0;
     setStatus(4);
     qHTTP2Send& e = (*PQHTTP2SEND)[1];
-    const char* p = e.SZBUFF.c_str() + e.SENT;
+    const char* p = (e.LTYPE ? impl_->sending.data() : e.SZBUFF.c_str()) + e.SENT;
     int n = PCWS->send(SOCKET, p, e.SIZE - e.SENT, 0);
     if (n < 0) {
         int code = PCWS->WSAGetLastError();
@@ -263,6 +337,10 @@ int cSVK::mSendNext() {
     if (e.SENT >= e.SIZE) {
         setStatus(3);
         mTrace(10, "-Все сообщение отправлено: " + std::to_string(e.SIZE));
+        if (e.LTYPE) {
+            impl_->sending.clear();
+            impl_->sending.shrink_to_fit();
+        }
         PQHTTP2SEND->del(1);
         if (GCB_SVK.NEXTSTATUS != 0) {
             setStatus(GCB_SVK.NEXTSTATUS);
@@ -315,6 +393,10 @@ bool cSVK::bodyBytes(const char* data, std::size_t size) {
             impl_->listText.append(data, size);
         else
             impl_->listTooLong = true;
+    } else if (GHTTP.EREQUEST == 4) {
+        // Past its cap the answer is not read: the file was still taken or refused by its code.
+        if (impl_->uploadText.size() + size <= Impl::kMaxUploadReply)
+            impl_->uploadText.append(data, size);
     }
     if (onBody)
         onBody(data, size);
@@ -347,6 +429,7 @@ int cSVK::mReadNext() {
         closeBodyFile();
         impl_->versionText.clear();
         impl_->listText.clear();
+        impl_->uploadText.clear();
         impl_->versionTooLong = impl_->listTooLong = false;
         GHTTP.LBODYSIZE = 0;
         GHTTP.SZTEMPFILE = "";
@@ -428,6 +511,8 @@ int cSVK::HTTP_HandleServerReply(gHTTP_HeaderResponse& response) {
         return HandleReplyOn_Task_GetList_All(response);
     case 3:
         return HandleReplyOn_Task_GetPage(response);
+    case 4:
+        return HandleReplyOn_Task_Upload(response);
     default:
         message("HTTP_HandleServerReply",
                 "Ответ за задачу " + std::to_string(task) + " пока не прописан");
@@ -479,12 +564,13 @@ int cSVK::HandleReplyOn_Task_GetList_All(gHTTP_HeaderResponse& r) {
             mTrace(1, "Список сообщений: пропущено элементов MessageItem без InstanceID: " +
                           std::to_string(GMESSAGELIST.LDROPPED));
         deleteCurrentTask();
-        return 0;
+        // A file queued for sending meanwhile goes now, not at the next connection.
+        return mRunTask();
     case 204:
         GMESSAGELIST.XMLNS = "";
         GMESSAGELIST.PQMESSAGEITEM.free();
         deleteCurrentTask();
-        return 0;
+        return mRunTask();
     case 401:
         if (mTask_GetList_All(&r) != 0)
             deleteCurrentTask();
@@ -506,6 +592,27 @@ int cSVK::HandleReplyOn_Task_GetPage(gHTTP_HeaderResponse& r) {
     }
     deleteCurrentTask();
     return 0;
+}
+
+int cSVK::HandleReplyOn_Task_Upload(gHTTP_HeaderResponse& r) {
+    switch (r.LRETCODE) {
+    case 200: {
+        // The server's answer names the message it took: one item of a message list.
+        gMessageList taken;
+        if (mXML_ParseList(impl_->uploadText, taken) == 0 && !taken.PQMESSAGEITEM.empty()) {
+            GSENT.INSTANCEID = taken.PQMESSAGEITEM[1].INSTANCEID;
+            GSENT.RECEIVETIME = taken.PQMESSAGEITEM[1].RECEIVETIME;
+        }
+        return uploadDone(200, GSENT.INSTANCEID.empty()
+                                   ? "Принято сервером (без номера сообщения)"
+                                   : "Принято сервером");
+    }
+    case 401:
+        return mTask_Upload(&r);
+    default:
+        return uploadDone(r.LRETCODE, "Не принято сервером: " + std::to_string(r.LRETCODE) +
+                                          " " + r.SZRETDESCR.str());
+    }
 }
 
 } // namespace tq

@@ -7,6 +7,7 @@
 #include "net/svk/svk.h"
 #include "platform/fs_file.h"
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <deque>
@@ -26,6 +27,12 @@ struct cSVK::Impl {
     gHTTP_AUTHORIZATION sentAnswer;
     std::string versionText; // the body of a version reply, up to 1023 bytes
     std::string listText;    // the body of a list reply, up to kMaxListBody
+    std::string uploadText;  // the body of an upload reply, up to kMaxUploadReply
+    std::string uploadBody;  // the bytes of the file being sent (task 4)
+    std::string sending;     // a request with a body as it goes out (qHTTP2Send LTYPE 1)
+    // The test server numbers the files it takes, so that two in one second never meet.
+    std::atomic<uint32_t> uploadCount{0};
+    static constexpr std::size_t kMaxUploadReply = 64 * 1024;
     bool versionTooLong = false, listTooLong = false;
     int64_t bodyFileBytes = 0;
     // Nonces the test server gave out, each with the peer it went to (address and port: one

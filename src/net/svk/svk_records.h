@@ -61,6 +61,18 @@ struct gMessageList {
     int32_t LDROPPED = 0;
 };
 
+// The answer to the last packet sent to the server: the file, the server's status code (0 when
+// nothing came back), the identifier the server gave the message, when it took it, and the
+// state as the operator reads it.
+struct gSentMessage {
+    cstring<255> SZFILE;
+    int32_t LRETCODE = 0;
+    int32_t LSIZE = 0;
+    cstring<64> INSTANCEID;
+    cstring<31> RECEIVETIME;
+    cstring<255> SZSTATUS;
+};
+
 struct gResponseInfo {
     cstring<31> XMLNS;
     cstring<255> DESCRIPTION;

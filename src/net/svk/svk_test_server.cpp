@@ -36,6 +36,8 @@ namespace {
 
 constexpr uint32_t kServerMsg = 1282;
 constexpr std::size_t kMaxHeader = 8000;
+// A body whose length the request does not state in a form the server reads.
+constexpr std::size_t kUnknownLength = static_cast<std::size_t>(-1);
 constexpr std::size_t kMaxLog = 1000;
 // A connection that says nothing for this long is closed.
 constexpr auto kIdleLimit = std::chrono::minutes(2);
@@ -103,6 +105,54 @@ std::string xmlText(std::string_view s) {
     return o;
 }
 
+// The value of `name` in a query ("a=1&b=2"), %XX and "+" decoded; false when missing or
+// badly encoded.
+bool queryParam(std::string_view query, std::string_view name, std::string& out) {
+    while (!query.empty()) {
+        std::string_view pair = query.substr(0, query.find('&'));
+        query.remove_prefix(std::min(query.size(), pair.size() + 1));
+        if (pair.substr(0, pair.find('=')) != name || pair.find('=') == std::string_view::npos)
+            continue;
+        std::string_view v = pair.substr(pair.find('=') + 1);
+        out.clear();
+        for (std::size_t i = 0; i < v.size(); ++i) {
+            if (v[i] == '+') {
+                out += ' ';
+            } else if (v[i] == '%') {
+                auto hex = [](char h) {
+                    return h >= '0' && h <= '9'   ? h - '0'
+                           : h >= 'a' && h <= 'f' ? h - 'a' + 10
+                           : h >= 'A' && h <= 'F' ? h - 'A' + 10
+                                                  : -1;
+                };
+                if (i + 2 >= v.size())
+                    return false;
+                const int hi = hex(v[i + 1]), lo = hex(v[i + 2]);
+                if (hi < 0 || lo < 0)
+                    return false;
+                out += static_cast<char>(hi << 4 | lo);
+                i += 2;
+            } else {
+                out += v[i];
+            }
+        }
+        return true;
+    }
+    return false;
+}
+
+// A transport file name as a peer gives it is data only: a plain name of at most 255 bytes
+// with no control character and nothing a path is made of.
+bool acceptableFileName(std::string_view name) {
+    if (name.empty() || name.size() > 255 || name == "." || name == "..")
+        return false;
+    return std::none_of(name.begin(), name.end(), [](char ch) {
+        return static_cast<unsigned char>(ch) < 0x20 || ch == '/' || ch == '\\' || ch == ':';
+    });
+}
+
+const char* const kXmlHead = "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\r\n";
+
 } // namespace
 
 // ---- Settings of the test server -----------------------------------------------------------
@@ -117,6 +167,8 @@ void cSVK::mLoadTestServerSettings() {
         SZTEST_REALM = ini::getString(f, "SVK", "Test_Realm", "svk-test");
     if (SZTEST_FOLDER.empty())
         SZTEST_FOLDER = ini::getString(f, "SVK", "Test_Folder", "");
+    if (SZTEST_UPLOAD_FOLDER.empty())
+        SZTEST_UPLOAD_FOLDER = ini::getString(f, "SVK", "Test_UploadFolder", "");
 }
 
 uint16_t cSVK::mStartTestServer(uint16_t port) {
@@ -276,7 +328,32 @@ int cSVK::mSVK_TCPServer_Receive(cWS& ws, gSVKTCPServer& c, std::string_view blo
         c.FNEED_AUTH = 1;
         c.LWWW_AUTH = 0;
     }
+    // After each answer the connection is ready for the next request.
+    auto next = [&c] {
+        c.SZBUFFCOMMAND.clear();
+        c.SZBODY.clear();
+        c.SZBODY.shrink_to_fit();
+        c.LBODYLEFT = 0;
+        c.LSTATUS = 0;
+        c.FNEED_AUTH = 1;
+        c.LWWW_AUTH = 0;
+    };
     while (!block.empty()) {
+        if (c.LSTATUS == 2) {
+            // The body of a file sent: taken up to its announced length.
+            const std::size_t take = std::min(block.size(), c.LBODYLEFT);
+            c.SZBODY.append(block.substr(0, take));
+            c.LBODYLEFT -= take;
+            block.remove_prefix(take);
+            if (c.LBODYLEFT > 0)
+                return 0;
+            c.LSTATUS = 0;
+            mSVK_TCPServer_Reply(ws, c);
+            if (c.FCLOSE)
+                return 0;
+            next();
+            continue;
+        }
         std::size_t had = c.SZBUFFCOMMAND.size();
         c.SZBUFFCOMMAND.append(block.substr(0, kMaxHeader + 4 - std::min(had, kMaxHeader + 4)));
         std::size_t end = c.SZBUFFCOMMAND.find("\r\n\r\n", had >= 3 ? had - 3 : 0);
@@ -298,21 +375,35 @@ int cSVK::mSVK_TCPServer_Receive(cWS& ws, gSVKTCPServer& c, std::string_view blo
         mSVK_TCPServer_ParseRequest(c.SZBUFFCOMMAND, c.GHTTP_HEADER, bodyLength);
         c.LWWW_AUTH = c.GHTTP_HEADER.GHTTP_AUTHORIZATION.SZRESPONSE.empty() ? 0 : 1;
         c.LSTATUS = 0;
+        block.remove_prefix(std::min(used, block.size()));
         if (c.GHTTP_HEADER.ISDATA || bodyLength) {
-            // The test server reads no request bodies: it says so and ends the connection.
-            mSVK_TCPServer_Send(ws, c,
-                                "HTTP/1.1 405 Method Not Allowed\r\nAllow: GET\r\n"
-                                "Content-Length: 0\r\nConnection: close\r\n\r\n");
-            c.FCLOSE = 1;
-            return 0;
+            // Only a file sent to the server has a body, and only one of a stated length that
+            // the server takes; anything else is said and ends the connection unread.
+            const char* refusal = nullptr;
+            if (!mSVK_TCPServer_IsUpload(c.GHTTP_HEADER))
+                refusal = "HTTP/1.1 405 Method Not Allowed\r\nAllow: GET\r\n";
+            else if (bodyLength == kUnknownLength)
+                refusal = "HTTP/1.1 411 Length Required\r\n";
+            else if (bodyLength > static_cast<uint64_t>(std::max<int64_t>(LTEST_UPLOAD_MAX, 0)))
+                refusal = "HTTP/1.1 413 Payload Too Large\r\n";
+            if (refusal) {
+                mSVK_TCPServer_Send(ws, c,
+                                    std::string(refusal) +
+                                        "Content-Length: 0\r\nConnection: close\r\n\r\n");
+                c.FCLOSE = 1;
+                return 0;
+            }
+            if (bodyLength > 0) {
+                c.LSTATUS = 2;
+                c.LBODYLEFT = bodyLength;
+                c.SZBODY.clear();
+                continue;
+            }
         }
         mSVK_TCPServer_Reply(ws, c);
         if (c.FCLOSE)
             return 0;
-        block.remove_prefix(std::min(used, block.size()));
-        c.SZBUFFCOMMAND.clear();
-        c.FNEED_AUTH = 1;
-        c.LWWW_AUTH = 0;
+        next();
     }
     return 0;
 }
@@ -353,9 +444,19 @@ int cSVK::mSVK_TCPServer_ParseRequest(std::string_view text, gHTTP_Header& h,
             h.SZHOST = value;
         else if (equalNoCase1251(name, "Content-Length")) {
             h.SZCONTENT_LENGTH = value;
-            bodyLength = value == "0" ? 0 : 1;
+            // Digits only, and not past what a length can be; anything else is no length.
+            std::size_t n = 0;
+            bool ok = !value.empty() && value.size() <= 15;
+            for (char ch : value)
+                ok = ok && ch >= '0' && ch <= '9';
+            for (char ch : value)
+                n = ok ? n * 10 + static_cast<std::size_t>(ch - '0') : 0;
+            if (bodyLength != kUnknownLength)
+                bodyLength = ok ? n : kUnknownLength;
         } else if (equalNoCase1251(name, "Transfer-Encoding"))
-            bodyLength = 1;
+            bodyLength = kUnknownLength; // a chunked body is not read
+        else if (equalNoCase1251(name, "Content-Type"))
+            h.SZCONTENT_TYPE = value;
         else
             mTrace(1, "Нераспознанный ярлык в HTTP заголовке " + std::string(name.substr(0, 63)));
     }
@@ -538,7 +639,7 @@ std::string cSVK::mSVK_TCPServer_Page(const gHTTP_Header& h, int& code) {
     std::string_view path = target.substr(0, target.find('?'));
     std::string_view query =
         target.find('?') == std::string_view::npos ? "" : target.substr(target.find('?') + 1);
-    const std::string head = "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\r\n";
+    const std::string head = kXmlHead;
     code = 200;
     if (equalNoCase1251(path, "/KbrInterface/System/Version.aspx"))
         return head + "<ResponseInfo><Description>Тестовый сервер СВК 1.0</Description>"
@@ -561,7 +662,9 @@ std::string cSVK::mSVK_TCPServer_Page(const gHTTP_Header& h, int& code) {
                 char hex[33];
                 cMD5().mMD5_Hex(f.name.data(), f.name.size(), hex);
                 body += "<MessageItem><InstanceID>" + std::string(hex) + "</InstanceID>";
-                body += "<ReceiveTime>" + std::to_string(f.info.date) + "</ReceiveTime>";
+                // When the file came, as the server writes a time: yyyy-mm-ddThh:mm:ss.
+                body += "<ReceiveTime>" + dateText(f.info.date, "@d10-", true) + "T" +
+                        dateText(f.info.time, "@t04", true) + "</ReceiveTime>";
                 body += "<MessageFormat>ED</MessageFormat><Priority>5</Priority>";
                 body += "<LegacyTransportFileName>" + xmlText(f.name) +
                         "</LegacyTransportFileName></MessageItem>";
@@ -572,13 +675,73 @@ std::string cSVK::mSVK_TCPServer_Page(const gHTTP_Header& h, int& code) {
     return {};
 }
 
+bool cSVK::mSVK_TCPServer_IsUpload(const gHTTP_Header& h) {
+    std::string_view target = h.SZREQUESTLINE.view();
+    const std::size_t q = target.find('?');
+    std::string method;
+    return h.SZMETHOD.view() == "POST" && q != std::string_view::npos &&
+           equalNoCase1251(target.substr(0, q), "/KbrInterface/System/Main.aspx") &&
+           queryParam(target.substr(q + 1), "Method", method) && method == "Upload";
+}
+
+std::string cSVK::mSVK_TCPServer_Upload(gSVKTCPServer& c, int& code) {
+    std::string_view target = c.GHTTP_HEADER.SZREQUESTLINE.view();
+    std::string name;
+    if (SZTEST_UPLOAD_FOLDER.empty()) {
+        mTrace(1, "Прием файлов не настроен: файл отклонен");
+        code = 403;
+        return {};
+    }
+    if (!queryParam(target.substr(target.find('?') + 1), "FileName", name) ||
+        !acceptableFileName(name)) {
+        mTrace(1, "Недопустимое имя файла: файл отклонен");
+        code = 400;
+        return {};
+    }
+    // The file is kept under the server's own name: the message's identifier. The name the
+    // peer gave only travels in the answer.
+    const uint32_t number = ++impl_->uploadCount;
+    static thread_local std::mt19937_64 rng{std::random_device{}()};
+    const std::string seed = name + "|" + std::to_string(clockNow()) + "|" +
+                             std::to_string(today()) + "|" + std::to_string(number) + "|" +
+                             std::to_string(rng());
+    char hex[33];
+    cMD5().mMD5_Hex(seed.data(), seed.size(), hex);
+    const std::string id(hex);
+    const std::string folder = fs::withSeparator(SZTEST_UPLOAD_FOLDER.str());
+    fs::File out;
+    if (!out.open(folder + id + ".bin", fs::Mode::CreateNew) || !out.writeAll(c.SZBODY.data(), c.SZBODY.size()) ||
+        !out.close()) {
+        (void)fs::removeFile(folder + id + ".bin");
+        mTrace(1, "Файл не сохранен: " + name);
+        code = 500;
+        return {};
+    }
+    mTrace(0, "Принят файл " + name + " (" + std::to_string(c.SZBODY.size()) + " байт) как " + id);
+    code = 200;
+    const std::string when = dateText(today(), "@d10-", true) + "T" +
+                             dateText(clockNow(), "@t04", true);
+    return std::string(kXmlHead) + "<MessageList><MessageItem><InstanceID>" + id +
+           "</InstanceID><ReceiveTime>" + when +
+           "</ReceiveTime><MessageFormat>ED</MessageFormat><Priority>5</Priority>"
+           "<LegacyTransportFileName>" +
+           xmlText(name) + "</LegacyTransportFileName></MessageItem></MessageList>\r\n";
+}
+
 int cSVK::mSVK_TCPServer_Reply(cWS& ws, gSVKTCPServer& c) {
     if (!mSVK_TCPServer_Authorized(c))
         return mSVK_TCPServer_Send(ws, c, mSVK_TCPServer_Reply401(c));
     mTrace(0, "Авторизован!");
     int code = 200;
-    std::string body = mSVK_TCPServer_Page(c.GHTTP_HEADER, code);
-    std::string r = code == 200 ? "HTTP/1.1 200 OK\r\n" : "HTTP/1.1 404 Not Found\r\n";
+    std::string body = mSVK_TCPServer_IsUpload(c.GHTTP_HEADER)
+                           ? mSVK_TCPServer_Upload(c, code)
+                           : mSVK_TCPServer_Page(c.GHTTP_HEADER, code);
+    const char* line = code == 200   ? "HTTP/1.1 200 OK\r\n"
+                       : code == 400 ? "HTTP/1.1 400 Bad Request\r\n"
+                       : code == 403 ? "HTTP/1.1 403 Forbidden\r\n"
+                       : code == 500 ? "HTTP/1.1 500 Internal Server Error\r\n"
+                                     : "HTTP/1.1 404 Not Found\r\n";
+    std::string r = line;
     r += "Content-Length: " + std::to_string(body.size()) + "\r\n";
     if (code == 200)
         r += "Content-Type: text/xml; charset=windows-1251\r\n";

@@ -7,6 +7,7 @@
 #include "platform/queue.h"
 #include "platform/record.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -60,11 +61,13 @@ struct gSVKTCPServer {
     intptr_t HWND = 0;
     Queue<qTCPData>* PQTCP_DATA = nullptr;
     gSVKAddr GLOCALADDR, GREMOTEADDR;
-    int32_t LSTATUS = 0; // 0 ready for a request, 1 header incomplete
+    int32_t LSTATUS = 0; // 0 ready for a request, 1 header incomplete, 2 body incomplete
     int32_t FNEED_AUTH = 1;
     int32_t LWWW_AUTH = 0;
     std::string SZBUFFCOMMAND; // the request header gathered so far (at most 8000 bytes)
     gHTTP_Header GHTTP_HEADER;
+    std::string SZBODY;         // the body of a file sent, gathered so far
+    std::size_t LBODYLEFT = 0;  // its bytes still to come
     int32_t FCLOSE = 0;   // the connection is to be closed after the answer
     int32_t LREPLIES = 0; // answers sent whole
 };

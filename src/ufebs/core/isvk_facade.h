@@ -227,6 +227,14 @@ public:
         (void)mode;
         return -1;
     }
+    // The files go to the transport server one after another over the attached connection
+    // (sent at once when it is connected, else when it connects), and the server's list is
+    // asked for after them; each answer reaches the group's observer (messageSent). 0, or -1
+    // when there is no attached connection.
+    virtual int upload(const std::vector<std::string>& paths) {
+        (void)paths;
+        return -1;
+    }
     // Command 8: the HTTP user name of the transport server (0), -1 when the client cannot say.
     virtual int httpUser(std::string& user) {
         (void)user;

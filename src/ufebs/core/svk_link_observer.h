@@ -19,6 +19,18 @@ struct SvkListedMessage {
     std::string LEGACYTRANSPORTFILENAME;
 };
 
+// The transport server's answer to one file sent to it: the file, the status code (0 when the
+// file never went out), the identifier and time the server gave the message, and the state as
+// the operator reads it.
+struct SvkSentMessage {
+    std::string SZFILE;
+    int32_t LRETCODE = 0;
+    int32_t LSIZE = 0;
+    std::string INSTANCEID;
+    std::string RECEIVETIME;
+    std::string SZSTATUS;
+};
+
 class SvkLinkObserver {
 public:
     virtual ~SvkLinkObserver() = default;
@@ -37,6 +49,8 @@ public:
     // The server's answer to the client's list request after connecting: the messages it holds
     // for the bank (the call comes from the client's thread; an empty list is an answer too).
     virtual void messagesListed(const std::vector<SvkListedMessage>& items) { (void)items; }
+    // The server's answer to a file sent to it (from the client's thread).
+    virtual void messageSent(const SvkSentMessage& sent) { (void)sent; }
 };
 
 } // namespace tq

@@ -76,6 +76,39 @@ int SvkLink::mSVK_Connect() {
     return 0;
 }
 
+int SvkLink::mSVK_SendOutbox() {
+    if (!u_.PWINDOW || !u_.PCISVK)
+        return -1;
+    std::vector<fs::Entry> entries;
+    (void)fs::list(kOutbox, entries);
+    std::vector<std::string> files;
+    for (const fs::Entry& e : entries)
+        if (!(e.info.attrib & fs::AttrDirectory))
+            files.push_back(std::string(kOutbox) + e.name);
+    if (u_.LCONNECTSTATUS == 0)
+        mSVK_Connect();
+    if (u_.PCISVK->upload(files) != 0)
+        return -1;
+    return static_cast<int>(files.size());
+}
+
+std::string SvkLink::mSVK_MoveSent(std::string_view path, std::string_view instanceId) {
+    // Only a file of the mailbox is moved: the path is the one the send was asked for.
+    const std::string name = fs::nameOf(path);
+    if (std::string(path) != std::string(kOutbox) + name || !fs::isPlainName(name))
+        return {};
+    if (!fs::createFolders(kSentBox)) {
+        u_.mTrace("Не создана папка отправленных " + std::string(kSentBox), 1);
+        return {};
+    }
+    for (const std::string& target :
+         {std::string(kSentBox) + name, std::string(kSentBox) + name + "." + std::string(instanceId)})
+        if (fs::rename(path, target))
+            return target;
+    u_.mTrace("Отправленный файл не перенесен в " + std::string(kSentBox) + ": " + name, 1);
+    return {};
+}
+
 int SvkLink::mSVK_EditConnection(Queue<tqSvkConnection>& list, tqSvkConnection& current, int mode) {
     return u_.PCISVK ? u_.PCISVK->editConnection(list, current, mode) : 0;
 }

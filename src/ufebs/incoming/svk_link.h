@@ -25,6 +25,11 @@ public:
         "ID,szName,lStatus,szProt,szAddr,lPort,szIF,szPhones,szDesc,szCUser,szCPass,szHUser,"
         "szHPass,szDummy";
 
+    // The transport server's mailbox under the start folder: files waiting to go to the server
+    // (the sent list of the exchange tab with transport "2") and the files it took.
+    static constexpr std::string_view kOutbox = "SVK\\Send\\";
+    static constexpr std::string_view kSentBox = "SVK\\Sent\\";
+
     explicit SvkLink(cUFEBC& u);
 
     // "Выбор соединения Астра СВК" over the connections of the circuit's client (test 1: the
@@ -37,6 +42,13 @@ public:
     // Connects to the transport server, or disconnects when connected. -1 without the
     // workplace's observer (PWINDOW); 0.
     int mSVK_Connect();
+    // The files waiting in kOutbox go to the transport server, the server's list is asked for
+    // after them; connects first when not connected. The number of files handed over; -1
+    // without the client or the workplace's observer.
+    int mSVK_SendOutbox();
+    // A file the server took goes from kOutbox to kSentBox (under a name of its own when the
+    // name is taken there); its new path, or empty when it could not be moved (traced).
+    std::string mSVK_MoveSent(std::string_view path, std::string_view instanceId);
     // The client's connection window over the list (mode 1 add, 2 change, 3 delete, 4 view):
     // its answer (1 when the list changed); 0 without the client.
     int mSVK_EditConnection(Queue<tqSvkConnection>& list, tqSvkConnection& current, int mode);

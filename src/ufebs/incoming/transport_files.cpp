@@ -10,6 +10,7 @@
 #include "platform/window_binding.h"
 #include "ufebs/core/isvk_facade.h"
 #include "ufebs/core/ufebs.h"
+#include "ufebs/incoming/svk_link.h"
 #include "ufebs/incoming/transport_in_file.h"
 #include "ufebs/incoming/transport_windows.h"
 
@@ -42,6 +43,13 @@ int TransportFiles::mScanMailBox(Queue<tqFiles>& outgoing, Queue<tqFiles>& incom
             errors[f.SZFULLNAME.str()] = f.SZDESC.str();
     outgoing.free();
     incoming.free();
+    if (u_.SZTRS_APP.view() == "2") {
+        // The transport server's mailbox: the files waiting to be sent; received messages are
+        // the server's list.
+        if (fs::exists(SvkLink::kOutbox))
+            tcIO().mDir2Queue(outgoing, SvkLink::kOutbox, true, "*.*", 0);
+        return 0;
+    }
     if (u_.SZTRS_APP.view() != "3")
         return -1;
     u_.mSelectAstraSVK();

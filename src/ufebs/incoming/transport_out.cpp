@@ -15,6 +15,7 @@
 #include "ufebs/incoming/day_services.h"
 #include "ufebs/incoming/send_ed.h"
 #include "ufebs/incoming/send_windows.h"
+#include "ufebs/incoming/svk_link.h"
 #include "ufebs/incoming/transport_in_file.h"
 
 #include <atomic>
@@ -70,6 +71,9 @@ std::string TransportOut::envelopeFileName(std::string_view author, std::string_
 }
 
 std::string TransportOut::mailboxPath(std::string_view fileName) const {
+    // The transport server's mailbox is the program's own.
+    if (u_.SZTRS_APP.view() == "2")
+        return std::string(SvkLink::kOutbox) + std::string(fileName);
     const std::string dir = fs::withSeparator(std::string(u_.SZASTRASVKPATH.view()));
     const char sep = dir.empty() ? '\\' : dir.back();
     return dir + "MailBox" + sep + std::string(u_.SZASTRASVKCODE.view()) + sep + "s" + sep +
@@ -101,15 +105,15 @@ int TransportOut::mCreateNewMessage(std::string& text, std::string_view ka, int 
     p.TITLE = "Просмотр " + type;
     p.TEXT = text.substr(0, text.find('\0'));
     p.SZFN = fs::withSeparator(std::string(u_.SZCURRPATH.view())) + xmlCopyName(author, type, edNo);
-    if (trs == "3") {
+    if (trs == "3")
         u_.mSelectAstraSVK();
+    if (trs == "3" || trs == "2")
         p.SZFN2SEND = mailboxPath(transportName);
-    }
     // Every name this call may write, before anything is written.
     std::vector<std::string> targets{
         p.SZFN, fs::folderOf(p.SZFN) + envelopeFileName(author, type, edNo, false),
         fs::folderOf(p.SZFN) + envelopeFileName(author, type, edNo, true)};
-    if (trs == "3" && !u_.SZASTRASVKPATH.empty()) {
+    if ((trs == "3" && !u_.SZASTRASVKPATH.empty()) || trs == "2") {
         targets.push_back(p.SZFN2SEND);
         targets.push_back(mailboxPath(envelopeFileName(author, type, edNo, false)));
         targets.push_back(mailboxPath(envelopeFileName(author, type, edNo, true)));
@@ -172,9 +176,9 @@ int TransportOut::mCreateNewMessage(std::string& text, std::string_view ka, int 
         if (!p.FRUNCRYPT)
             p.FRUNTRANSPORT = 0;
         if (p.FRUNTRANSPORT) {
-            if (trs != "3")
+            if (trs != "3" && trs != "2")
                 return 0;
-            if (!checkClientSettings())
+            if (trs == "3" && !checkClientSettings())
                 return 0;
             mSVK_ResetContexts();
         }
@@ -268,13 +272,18 @@ int TransportOut::envelope(NewMessagePreview& p, std::string_view ka, int wait, 
     written.push_back(path);
     if (!p.FRUNTRANSPORT)
         return 1;
-    if (u_.SZTRS_APP.view() != "3") {
+    const bool server = u_.SZTRS_APP.view() == "2";
+    if (u_.SZTRS_APP.view() != "3" && !server) {
         message("Внимание!", "Для данного транспорта - не прописано. Обратитесь к разработчику.",
                 Icon::Warning);
         return 0;
     }
-    if (!checkClientSettings())
+    if (!server && !checkClientSettings())
         return 0;
+    if (server && !fs::createFolders(SvkLink::kOutbox)) {
+        message("Внимание!", "Папка не создана: " + std::string(SvkLink::kOutbox), Icon::Error);
+        return 0;
+    }
     p.SZFN2SEND = mailboxPath(name);
     if (fs::exists(p.SZFN2SEND)) {
         message("Внимание!", "Файл уже есть: " + p.SZFN2SEND, Icon::Warning);
@@ -321,6 +330,18 @@ int TransportOut::gateway(const NewMessagePreview& p) {
 int TransportOut::mTransportNotSupported(int wait, bool* started) {
     if (started)
         *started = false;
+    if (u_.SZTRS_APP.view() == "2") {
+        // The transport server: the mailbox goes to it over the workplace's connection.
+        if (SvkLink(u_).mSVK_SendOutbox() < 0)
+            message("Внимание!",
+                    "Нет связи с транспортным сервером: файлы остаются в папке " +
+                        std::string(SvkLink::kOutbox) +
+                        " и уйдут по кнопке \"Связь\" вкладки \"Обмен\".",
+                    Icon::Information);
+        else if (started)
+            *started = true;
+        return -1;
+    }
     if (u_.SZTRS_APP.view() != "3") {
         message("Внимание!",
                 "Данный вид транспорта (" + u_.SZTRS_APP.str() +
@@ -358,10 +379,9 @@ int TransportOut::mTransportNotSupported(int wait, bool* started) {
 
 int TransportOut::mRunTransportClient() {
     const std::string_view trs = u_.SZTRS_APP.view();
-    if (trs == "2") {
-        message("Внимание!", "Заглушка 34", Icon::Information);
-        return 0;
-    }
+    // The transport server: the mailbox's files go to it over the workplace's connection.
+    if (trs == "2")
+        return SvkLink(u_).mSVK_SendOutbox() < 0 ? -1 : 0;
     if (trs != "3")
         return 0;
     if (!checkClientSettings())

@@ -37,7 +37,8 @@ public:
     // a_t_nnnnnnnnn.ed, or .sig when the envelope is not encrypted.
     static std::string envelopeFileName(std::string_view author, std::string_view type,
                                         int32_t edNo, bool skipEncrypt);
-    // The client's outgoing mailbox path of a file name (SZASTRASVKPATH, SZASTRASVKCODE).
+    // The client's outgoing mailbox path of a file name (SZASTRASVKPATH, SZASTRASVKCODE; the
+    // transport server's mailbox SvkLink::kOutbox with transport "2").
     std::string mailboxPath(std::string_view fileName) const;
 
     // ---- Creation ---------------------------------------------------------------------------
@@ -49,8 +50,10 @@ public:
                           std::string_view typeName);
     // Starts the transport client: always -1 (the Part's contract); `started` tells the
     // caller whether the client ran and ended well (exit code 0, or started when not waited).
+    // With the transport server ("2") the mailbox is handed to the workplace's connection.
     int mTransportNotSupported(int wait, bool* started = nullptr);
-    // The workplace's button: 0 after a run, -1 after a settings message.
+    // The workplace's button: 0 after a run, -1 after a settings message (with the transport
+    // server: 0 when the mailbox was handed to the connection, -1 without one).
     int mRunTransportClient();
     // The envelope rows of a message's history; 0.
     int mHistoryAdd_Envelope(const gEDRef& ref, std::vector<tqHistoryRow>& history);

@@ -1,5 +1,6 @@
 #include "ufebs/workplace/svk_messages.h"
 
+#include "platform/clock.h"
 #include "platform/fs.h"
 #include "platform/ui_port.h"
 #include "ufebs/core/ufebs.h"
@@ -117,6 +118,23 @@ int SvkMessages::mFromServer(const std::vector<SvkListedMessage>& items,
         rows.add(rowOf(m, {}));
     }
     return 0;
+}
+
+tqSvkMessage SvkMessages::mSentRow(const SvkSentMessage& sent, std::string_view path) {
+    tqSvkMessage row;
+    row.INSTANCEID = sent.INSTANCEID;
+    row.RECEIVETIME = sent.RECEIVETIME;
+    row.LEGACYTRANSPORTFILENAME = fs::nameOf(sent.SZFILE);
+    row.SZSTATUS = sent.SZSTATUS;
+    row.LSIZE = sent.LSIZE;
+    row.SZFULLNAME = path;
+    int32_t date = 0, time = 0;
+    if (!sent.RECEIVETIME.empty())
+        u_.mXML_DeformatDateTime(sent.RECEIVETIME, date, time);
+    row.DATE = date ? date : today();
+    row.TIME = date ? time : clockNow();
+    row.LSTATUS = 0;
+    return row;
 }
 
 int SvkMessages::mChoose(const tqSvkMessage& row) {

@@ -77,6 +77,10 @@ public:
     // The rows of the list the transport server answered after connecting (emptied first);
     // none of its messages is downloaded yet. 0, or -2 for a list past the limit (no rows).
     int mFromServer(const std::vector<SvkListedMessage>& items, Queue<tqSvkMessage>& rows);
+    // The row of a file sent to the server: its transport name, the server's identifier and
+    // time (now when the server gave none), the state the answer gave, the file at `path`.
+    // Enter does nothing on it (state 0).
+    tqSvkMessage mSentRow(const SvkSentMessage& sent, std::string_view path);
 
 private:
     // One message of a list: its row, its file in `folder` (none when empty).

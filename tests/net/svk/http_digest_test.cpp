@@ -151,9 +151,10 @@ TEST(HttpDigest, ServerSideCheckOfOurOwnAnswer) {
         EXPECT_FALSE(mHTTP_DigestAnswerMatches(md5, back, "GET", "pW")) << alg;
         EXPECT_FALSE(mHTTP_DigestAnswerMatches(md5, back, "POST", "pw")) << alg;
     }
-    // An answer whose values do not fit the fields is refused, not cut and compared.
+    // An answer whose values do not fit the fields is refused, not cut and compared (the URI
+    // holds as much as a request line's URI does).
     gHTTP_AUTHORIZATION a;
-    std::string longUri(200, 'x');
+    std::string longUri(1100, 'x');
     EXPECT_EQ(mHTTP_ParseAuthorization("Digest username=\"u\", uri=\"" + longUri + "\"", a), -1);
 }
 

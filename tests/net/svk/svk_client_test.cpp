@@ -12,6 +12,7 @@
 #include "platform/clock.h"
 #include "platform/codepage.h"
 #include "platform/ini.h"
+#include "platform/picture.h"
 #include "platform/proc.h"
 #include "platform/socket_window.h"
 #include "support/scripted_ui.h"
@@ -212,14 +213,138 @@ TEST(SvkClient, PythonDigestServerAcceptsTheClientAndSeesOneAnswerForAWrongPassw
         }
 }
 
+// curl as the peer of the client's test server, whose one user is "svk" with "s3cret"; false
+// when curl is not installed.
+bool curlPeer(Client& c) {
+    c.svk.SZTEST_USER = "svk";
+    c.svk.SZTEST_PASS = "s3cret";
+    return test::haveProgram("curl");
+}
+
+// Files go to the test server as POSTs after the digest challenge: the server keeps their
+// bytes under the message identifier it answers with, and a file's own name (blanks and "%"
+// included) only travels in the query. A file the server refuses and one that is not there end
+// their tasks with the reason.
+TEST(SvkClient, SendsFilesAndTheServerKeepsThemUnderItsOwnNames) {
+    Client c;
+    c.svk.SZTEST_USER = "svkuser";
+    c.svk.SZTEST_PASS = "Пароль-1";
+    std::filesystem::create_directories(c.dir / "taken");
+    c.svk.SZTEST_UPLOAD_FOLDER = (c.dir / "taken").string();
+    c.svk.LTEST_UPLOAD_MAX = 100000;
+    uint16_t port = c.svk.mStartTestServer(0);
+    ASSERT_GT(port, 0);
+    // Bytes of every value, larger than one socket send and one server read.
+    std::string bytes;
+    for (int i = 0; i < 70000; ++i)
+        bytes += static_cast<char>((i * 7 + i / 256) & 0xFF);
+    struct Case {
+        std::string name; // the file's name in the client's folder
+        std::string data;
+        int32_t code;
+        const char* state;
+    } cases[] = {
+        {"PEPD_05_000000100.xml", bytes, 200, "Принято сервером"},
+        {"..%2F..%2Fevil 100%.ed", "x", 200, "Принято сервером"},
+        {"absent.ed", "", 0, "Не отправлено: файл не найден"},
+        // Refused unread, and the connection ends: last.
+        {"big.ed", std::string(100001, 'b'), 413, "Не принято сервером: 413 Payload Too Large"},
+    };
+    for (const Case& k : cases) {
+        if (k.name != "absent.ed")
+            test::writeFile(c.dir / k.name, k.data);
+        c.svk.mAddTask(4, 6, (c.dir / k.name).string());
+    }
+    Session s(c.svk, "127.0.0.1", port, "svkuser", "Пароль-1");
+    std::vector<gSentMessage> answers;
+    auto closeWhenDone = c.svk.onTaskDone;
+    c.svk.onTaskDone = [&] {
+        if (c.svk.GHTTP.EREQUEST == 4)
+            answers.push_back(c.svk.GSENT);
+        closeWhenDone();
+    };
+    s.run();
+    c.svk.mTest(99999);
+    ASSERT_EQ(answers.size(), std::size(cases));
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < answers.size(); ++i) {
+        const Case& k = cases[i];
+        const gSentMessage& a = answers[i];
+        EXPECT_EQ(a.LRETCODE, k.code) << k.name;
+        EXPECT_EQ(a.SZSTATUS.view(), k.state) << k.name;
+        if (k.code != 200) {
+            EXPECT_TRUE(a.INSTANCEID.empty()) << k.name;
+            continue;
+        }
+        ++kept;
+        ASSERT_EQ(a.INSTANCEID.size(), 32u) << k.name;
+        EXPECT_EQ(a.RECEIVETIME.view().substr(0, 10), dateText(today(), "@d10-", true));
+        EXPECT_EQ(test::readFile(c.dir / "taken" / (a.INSTANCEID.str() + ".bin")), k.data);
+    }
+    // Nothing but the kept files: no name the client gave reached the disk.
+    std::size_t files = 0;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(c.dir / "taken"))
+        files += e.is_regular_file();
+    EXPECT_EQ(files, kept);
+}
+
+// What the server does with bodies it should not take, asked by curl: no folder to keep files
+// in, a name that is a path, a length past the limit, and a body of no stated length.
+TEST(SvkTestServer, CurlUploadsAreKeptOnlyWhenTheyMayBe) {
+    Client c;
+    if (!curlPeer(c))
+        GTEST_SKIP() << "curl is not installed";
+    c.svk.LTEST_UPLOAD_MAX = 1000;
+    uint16_t port = c.svk.mStartTestServer(0);
+    ASSERT_GT(port, 0);
+    test::writeFile(c.dir / "packet.xml", "<PacketEPD/>");
+    test::writeFile(c.dir / "big.xml", std::string(1001, 'b'));
+    const std::string url = "http://127.0.0.1:" + std::to_string(port) +
+                            "/KbrInterface/System/Main.aspx?Method=Upload&FileName=";
+    auto curl = [&](const std::string& name, const std::string& file,
+                    std::vector<std::string> extra = {}) {
+        std::vector<std::string> argv{"curl",   "-s",  "-D", "-", "--max-time", "20", "--digest",
+                                      "-u",     "svk:s3cret", "--data-binary",
+                                      "@" + (c.dir / file).string()};
+        argv.insert(argv.end(), extra.begin(), extra.end());
+        argv.push_back(url + name);
+        return test::run(argv).out;
+    };
+    // Without a folder to keep them in, files are refused.
+    EXPECT_NE(curl("packet.xml", "packet.xml").find("403 Forbidden"), std::string::npos);
+    std::filesystem::create_directories(c.dir / "taken");
+    c.svk.SZTEST_UPLOAD_FOLDER = (c.dir / "taken").string();
+    struct Case {
+        std::string name, file;
+        std::vector<std::string> extra;
+        const char* status;
+    } cases[] = {
+        {"packet.xml", "packet.xml", {}, "200 OK"},
+        {"..%2Fpacket.xml", "packet.xml", {}, "400 Bad Request"},
+        {"a%5Cb", "packet.xml", {}, "400 Bad Request"},
+        {"", "packet.xml", {}, "400 Bad Request"},
+        {"x%0D%0Ay", "packet.xml", {}, "400 Bad Request"},
+        {"big.xml", "big.xml", {}, "413 Payload Too Large"},
+        {"chunked.xml", "packet.xml", {"-H", "Transfer-Encoding: chunked"}, "411 Length Required"},
+    };
+    for (const Case& k : cases)
+        EXPECT_NE(curl(k.name, k.file, k.extra).find(k.status), std::string::npos) << k.name;
+    std::size_t taken = 0;
+    for (const auto& e : std::filesystem::directory_iterator(c.dir / "taken")) {
+        ++taken;
+        EXPECT_EQ(test::readFile(e.path()), "<PacketEPD/>");
+        EXPECT_EQ(e.path().extension(), ".bin");
+    }
+    EXPECT_EQ(taken, 1u);
+    c.svk.mTest(99999);
+}
+
 // curl's digest against the test server: let in with the password, refused without it, and
 // a request without any Authorization gets the challenge of a 128-digit nonce.
 TEST(SvkTestServer, CurlDigestIsLetInOnlyWithThePassword) {
-    if (!test::haveProgram("curl"))
-        GTEST_SKIP() << "curl is not installed";
     Client c;
-    c.svk.SZTEST_USER = "svk";
-    c.svk.SZTEST_PASS = "s3cret";
+    if (!curlPeer(c))
+        GTEST_SKIP() << "curl is not installed";
     c.svk.SZTEST_REALM = "svk.test";
     uint16_t port = c.svk.mStartTestServer(0);
     ASSERT_GT(port, 0);

@@ -10,6 +10,7 @@
 #include "platform/socket_window.h"
 
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 namespace {
@@ -132,12 +133,20 @@ int httpGet(const tqtool::Args& a) {
 }
 
 // test-server --port N [--user U --password-file F] [--realm R] [--folder D]
+//             [--upload-folder D] [--upload-max BYTES]
 //             [--request-ms MS] [--connection-ms MS] [--auth-delay-ms MS]
 int testServer(const tqtool::Args& a) {
     int port = -1;
-    std::string user, passwordFile, realm, folder;
+    std::string user, passwordFile, realm, folder, uploadFolder;
     int requestMs = 0, connectionMs = 0, authDelayMs = 0;
+    long long uploadMax = 0;
     for (std::size_t i = 0; i + 1 < a.size(); i += 2) {
+        if (a[i] == "--upload-max") {
+            uploadMax = std::atoll(a[i + 1].c_str());
+            if (uploadMax <= 0)
+                return tqtool::usageError("test-server");
+            continue;
+        }
         if (a[i] == "--request-ms" || a[i] == "--connection-ms" || a[i] == "--auth-delay-ms") {
             int v = std::atoi(a[i + 1].c_str());
             if (v <= 0)
@@ -157,6 +166,8 @@ int testServer(const tqtool::Args& a) {
             realm = a[i + 1];
         else if (a[i] == "--folder")
             folder = a[i + 1];
+        else if (a[i] == "--upload-folder")
+            uploadFolder = a[i + 1];
         else
             return tqtool::usageError("test-server");
     }
@@ -182,6 +193,16 @@ int testServer(const tqtool::Args& a) {
         svk.SZTEST_REALM = realm;
     if (!folder.empty())
         svk.SZTEST_FOLDER = folder;
+    if (!uploadFolder.empty()) {
+        if (!std::filesystem::is_directory(uploadFolder)) {
+            std::fprintf(stderr, "test-server: no folder %s\n",
+                         tqtool::shown(uploadFolder).c_str());
+            return 1;
+        }
+        svk.SZTEST_UPLOAD_FOLDER = uploadFolder;
+    }
+    if (uploadMax)
+        svk.LTEST_UPLOAD_MAX = uploadMax;
     if (requestMs)
         svk.LTEST_REQUEST_MS = requestMs;
     if (connectionMs)
@@ -224,7 +245,7 @@ tqtool::Register svkCmd1{
 tqtool::Register svkCmd2{
     "test-server",
     "test-server --port N [--user U --password-file F] [--realm R] [--folder D] "
-    "[--request-ms MS] [--connection-ms MS] [--auth-delay-ms MS]",
+    "[--upload-folder D] [--upload-max BYTES] [--request-ms MS] [--connection-ms MS] [--auth-delay-ms MS]",
     testServer};
 tqtool::Register svkCmd3{"ifaces", "ifaces", ifaces};
 

@@ -12,6 +12,7 @@
 #include "ufebs/core/ed_engine.h"
 #include "ufebs/core/ed_registry.h"
 #include "ufebs/core/isvk_facade.h"
+#include "ufebs/core/svk_link_observer.h"
 #include "ufebs/core/ufebs.h"
 #include "ufebs/incoming/answers.h"
 #include "ufebs/incoming/day_services.h"
@@ -134,6 +135,10 @@ public:
         return 0;
     }
     void resetContexts() override { ++resets; }
+    int upload(const std::vector<std::string>& paths) override {
+        uploads.push_back(paths);
+        return 0;
+    }
     int getNoAckRequest() override { return noAck; }
     int setNoAckRequest(int32_t v) override {
         const int old = noAck;
@@ -145,6 +150,7 @@ public:
     std::string zkAnswer = "Wks=", kaSeen;
     std::vector<std::string> names, texts, zkTexts, kaTexts;
     std::vector<IsvkDocInfo> docs;
+    std::vector<std::vector<std::string>> uploads;
 };
 
 // A day with its outgoing folder, under a work folder whose name holds a blank.
@@ -665,12 +671,46 @@ TEST(TransportOut, TransportClientRunsFromItsFolderAndRefusesHostileCodes) {
     // The workplace's button by the transport choice.
     b.u.SZTRS3PROGRAM = "/bin/true";
     EXPECT_EQ(TransportOut(b.u).mRunTransportClient(), 0);
+    // The transport server's mailbox needs the workplace's connection.
     b.u.SZTRS_APP = "2";
-    EXPECT_EQ(TransportOut(b.u).mRunTransportClient(), 0);
-    EXPECT_TRUE(b.shown("Заглушка 34"));
+    EXPECT_EQ(TransportOut(b.u).mRunTransportClient(), -1);
     b.u.SZTRS_APP = "0";
     EXPECT_EQ(TransportOut(b.u).mTransportNotSupported(0), -1);
     EXPECT_TRUE(b.shown("Данный вид транспорта (0) не поддерживается."));
+}
+
+// With the transport server the envelope goes to the program's own mailbox, and is handed to
+// the workplace's connection when there is one; without one it waits there and the operator is
+// told where.
+TEST(TransportOut, TheTransportServersMailboxTakesTheEnvelopeAndTheConnectionSendsIt) {
+    class Window : public SvkLinkObserver {
+        void connectStatus(int32_t, std::string_view, std::string_view, std::string_view,
+                           bool) override {}
+    } window;
+    for (const bool connected : {true, false}) {
+        Outbox b;
+        b.u.SZCBR_APP = "2";
+        b.u.SZTRS_APP = "2";
+        b.u.FENCENV_SKIPPREVIEW = 1;
+        b.u.PWINDOW = connected ? &window : nullptr;
+        std::string text = ed999(9, "2026-03-05");
+        int32_t no = 9;
+        EXPECT_EQ(
+            TransportOut(b.u).mCreateNewMessage(text, "", 0, 1, no, sendDay(), kAuthor, "ED999"),
+            connected ? 1 : 0)
+            << b.ui.transcript();
+        const std::string name = std::string(kAuthor) + "_ED999_000000009.ed";
+        EXPECT_EQ(sendEntries(b.dir / "SVK" / "Send"), std::vector<std::string>{name});
+        if (connected) {
+            ASSERT_EQ(b.facade.uploads.size(), 1u);
+            EXPECT_EQ(b.facade.uploads[0], std::vector<std::string>{"SVK\\Send\\" + name});
+        } else {
+            EXPECT_TRUE(b.facade.uploads.empty());
+            EXPECT_TRUE(b.shown("Нет связи с транспортным сервером: файлы остаются в папке "
+                                "SVK\\Send\\"));
+        }
+        b.u.PWINDOW = nullptr;
+    }
 }
 
 TEST(TransportOut, AClientThatFailsLeavesTheMessageInTheMailboxButReportsNothingSent) {

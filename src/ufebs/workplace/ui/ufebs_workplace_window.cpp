@@ -476,6 +476,10 @@ void UfebsWorkplaceWindow::build() {
             message("СВК сервер", SvkTestServer::failureText(rc), Icon::Warning);
     });
     xbtn("Связь", "Соединиться с МЦИ. Запросить сообщения.", [this] {
+        if (wp::trimmed(u_.SZTRS_APP.view()) == "2") {
+            sendToServer();
+            return;
+        }
         // The transport client runs and is waited for on a worker, never on the window.
         workers_.run<int>(
             "Связь", [this] { return TransportOut(u_).mRunTransportClient(); },
@@ -801,16 +805,8 @@ void UfebsWorkplaceWindow::build() {
     connect(connect_, &QPushButton::clicked, this, [this] {
         if (!isVisible())
             return;
-        // Nothing to connect with: the operator learns what to set first.
-        if (u_.LCONNECTSTATUS == 0 && (!u_.PCISVK || connections_->count() == 0)) {
-            message("Связь",
-                    !u_.PCISVK ? noEncryptionText("Связь с транспортным сервером")
-                               : std::string("Нет ни одной связи с транспортным сервером: "
-                                             "добавьте ее кнопкой \"Вставить\" на вкладке "
-                                             "\"TCP\\IP\" окна \"Настройка\"."),
-                    Icon::Information);
+        if (u_.LCONNECTSTATUS == 0 && !mayConnect())
             return;
-        }
         SvkLink(u_).mSVK_Connect();
     });
     // Local time minus UTC, as the day's times are shown.
@@ -885,6 +881,11 @@ void UfebsWorkplaceWindow::afterCreation(int result, bool handOver) {
     refreshExchange();
     if (!handOver || qSend_.empty())
         return;
+    // The transport server's mailbox goes out over the window's connection.
+    if (wp::trimmed(u_.SZTRS_APP.view()) == "2") {
+        sendToServer();
+        return;
+    }
     // The transport client runs and is waited for on a worker, never on the window.
     workers_.run<int>(
         "Связь", [this] { return TransportOut(u_).mTransportNotSupported(0); },
@@ -966,9 +967,60 @@ void UfebsWorkplaceWindow::refreshMessages() {
     } else {
         r = SvkMessages(u_).mRead(qMsg_, nullptr, error);
     }
+    for (const tqSvkMessage& m : sentRows_)
+        qMsg_.add(m);
     listMsg_->refresh();
     if (r != 0)
         message("Внимание!", error, Icon::Warning);
+}
+
+bool UfebsWorkplaceWindow::mayConnect() {
+    // Nothing to connect with: the operator learns what to set first.
+    if (u_.PCISVK && connections_->count() > 0)
+        return true;
+    message("Связь",
+            !u_.PCISVK ? noEncryptionText("Связь с транспортным сервером")
+                       : std::string("Нет ни одной связи с транспортным сервером: "
+                                     "добавьте ее кнопкой \"Вставить\" на вкладке "
+                                     "\"TCP\\IP\" окна \"Настройка\"."),
+            Icon::Information);
+    return false;
+}
+
+void UfebsWorkplaceWindow::sendToServer() {
+    // The files of the server's mailbox go out over the connection (made first when there is
+    // none); the answers come back into the message list.
+    if (u_.LCONNECTSTATUS == 0 && !mayConnect())
+        return;
+    const int n = SvkLink(u_).mSVK_SendOutbox();
+    if (n < 0) {
+        message("Связь", "Связь с транспортным сервером не установлена.", Icon::Warning);
+        return;
+    }
+    u_.mTrace(n == 0 ? "Файлов для отправки в " + std::string(SvkLink::kOutbox) +
+                           " нет: запрошен список сообщений сервера"
+                     : "На транспортный сервер отправляется файлов: " + std::to_string(n),
+              0);
+}
+
+void UfebsWorkplaceWindow::messageSent(const SvkSentMessage& sent) {
+    // From the client's thread: the file is moved and the row made on the window's.
+    QMetaObject::invokeMethod(
+        this,
+        [this, sent] {
+            std::string path = sent.SZFILE;
+            if (sent.LRETCODE == 200)
+                if (std::string moved = SvkLink(u_).mSVK_MoveSent(sent.SZFILE, sent.INSTANCEID);
+                    !moved.empty())
+                    path = moved;
+            u_.mTrace(sent.SZSTATUS + ": " + fs::nameOf(sent.SZFILE), sent.LRETCODE == 200 ? 0 : 1);
+            sentRows_.push_back(SvkMessages(u_).mSentRow(sent, path));
+            refreshMessages();
+            refreshExchange();
+            // The answer is brought into view.
+            listMsg_->select(qMsg_.records());
+        },
+        Qt::QueuedConnection);
 }
 
 void UfebsWorkplaceWindow::messagesListed(const std::vector<SvkListedMessage>& items) {

@@ -56,6 +56,7 @@ public:
     void refreshMessages();
     void chooseMessage(std::size_t pos);
     const Queue<tqSvkMessage>& messages() const { return qMsg_; }
+    const Queue<tqFiles>& sendFiles() const { return qSend_; }
     kit::ListView* messageList() const { return listMsg_; }
 
     // What a test looks at.
@@ -80,6 +81,7 @@ public:
     // The transport server's answer to the list request (any thread): the message list shows
     // it from then on, in place of the list the client saved.
     void messagesListed(const std::vector<SvkListedMessage>& items) override;
+    void messageSent(const SvkSentMessage& sent) override;
     // The connection drop list read again from the object's connections.
     void fillConnections();
     QComboBox* connectionChoice() const { return connections_; }
@@ -99,6 +101,10 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
+    // "Связь" of the tab with the transport server: the mailbox's files go to it.
+    void sendToServer();
+    // False, with the reason said, when there is no client or no connection to connect with.
+    bool mayConnect();
     void build();
     void showDay(int result);
     void refreshCaptions();
@@ -194,6 +200,9 @@ private:
     // The transport server's last answer to the list request, once there is one.
     std::vector<SvkListedMessage> serverList_;
     bool fromServer_ = false;
+    // The files sent to the server while the window is open, with the server's answers: shown
+    // after the server's own list.
+    std::vector<tqSvkMessage> sentRows_;
 };
 
 } // namespace tq
