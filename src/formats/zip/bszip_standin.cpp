@@ -88,6 +88,17 @@ private:
         zip_error_set(&error_, zipError, sysError);
         return -1;
     }
+    // A seek libzip asks for (its arguments in data, len) in a file at `at` of `end` bytes.
+    zip_int64_t seek(fs::File& f, zip_uint64_t& at, zip_uint64_t end, void* data,
+                     zip_uint64_t len) {
+        const zip_int64_t to = zip_source_seek_compute_offset(at, end, data, len, &error_);
+        if (to < 0)
+            return -1;
+        if (!f.seek(to))
+            return failed(ZIP_ER_SEEK, EIO);
+        at = static_cast<zip_uint64_t>(to);
+        return 0;
+    }
     zip_int64_t run(void* data, zip_uint64_t len, zip_source_cmd_t cmd) {
         switch (cmd) {
         case ZIP_SOURCE_SUPPORTS:
@@ -120,15 +131,8 @@ private:
             if (!writable_)
                 (void)in_.close(); // a file read from is closed without a loss
             return 0;
-        case ZIP_SOURCE_SEEK: {
-            const zip_int64_t to = zip_source_seek_compute_offset(pos_, size_, data, len, &error_);
-            if (to < 0)
-                return -1;
-            if (!in_.seek(to))
-                return failed(ZIP_ER_SEEK, EIO);
-            pos_ = static_cast<zip_uint64_t>(to);
-            return 0;
-        }
+        case ZIP_SOURCE_SEEK:
+            return seek(in_, pos_, size_, data, len);
         case ZIP_SOURCE_TELL:
             return static_cast<zip_int64_t>(pos_);
         case ZIP_SOURCE_BEGIN_WRITE:
@@ -146,15 +150,8 @@ private:
             wpos_ += len;
             wend_ = std::max(wend_, wpos_);
             return static_cast<zip_int64_t>(len);
-        case ZIP_SOURCE_SEEK_WRITE: {
-            const zip_int64_t to = zip_source_seek_compute_offset(wpos_, wend_, data, len, &error_);
-            if (to < 0)
-                return -1;
-            if (!out_.file().seek(to))
-                return failed(ZIP_ER_SEEK, EIO);
-            wpos_ = static_cast<zip_uint64_t>(to);
-            return 0;
-        }
+        case ZIP_SOURCE_SEEK_WRITE:
+            return seek(out_.file(), wpos_, wend_, data, len);
         case ZIP_SOURCE_TELL_WRITE:
             return static_cast<zip_int64_t>(wpos_);
         case ZIP_SOURCE_COMMIT_WRITE:
