@@ -1,7 +1,7 @@
 // The XML reader on a day's payment packet (100,000 ED101 in a PacketEPD, about 55 MB),
-// once UTF-8 and once windows-1251, beside libxml2's pull reader and pugixml's in-place
-// parse of the same bytes. Counters: entries of our tag queue and the queue's memory per
-// input byte.
+// once UTF-8 and once windows-1251, beside libxml2's pull reader and pugixml's parse (of its
+// own copy and in place) of the same bytes; every parser warmed by one parse first. Counters:
+// entries of our tag queue and the queue's memory per input byte.
 #include "bench_count.h"
 #include "ufebs_packet.h"
 
@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <malloc.h>
 #include <sstream>
 #include <vector>
 
@@ -53,6 +54,9 @@ void BM_TqXml(benchmark::State& state) {
     x.mInit();
     x.FXML = 1;
     tq::tqXML q;
+    // One parse before the timing, as the peers get: the first one pays for fresh pages.
+    x.mBuff2XML(q, "PacketEPD.xml", text, "PacketEPD.xml");
+    x.mFreeQueue(q);
     std::size_t entries = 0, peak = 0, messages = 0;
     for (auto _ : state) {
         x.mBuff2XML(q, "PacketEPD.xml", text, "PacketEPD.xml");
@@ -100,9 +104,44 @@ void BM_Libxml2Reader(benchmark::State& state) {
     tqbench::countIs(state, "messages", messages, kMessages);
 }
 
+// pugixml's pages stay with the process between its parses, as our queue's chunks stay in
+// their pool: the heap is not given back to the system when a document is freed.
+void keepPugixmlPages() {
+    static const bool kept = mallopt(M_TRIM_THRESHOLD, 1 << 30) == 1;
+    (void)kept;
+}
+
+// pugixml's parse of a copy it makes itself, the document freed in the timing as ours is.
+void BM_PugixmlLoadBuffer(benchmark::State& state) {
+    const std::string& text = packet(state.range(0) != 0);
+    keepPugixmlPages();
+    {
+        // The first parse pays for fresh pages of the heap; the later ones reuse them.
+        pugi::xml_document warm;
+        warm.load_buffer(text.data(), text.size());
+    }
+    std::size_t messages = 0;
+    for (auto _ : state) {
+        pugi::xml_document doc;
+        auto res = doc.load_buffer(text.data(), text.size());
+        benchmark::DoNotOptimize(res.status);
+        state.PauseTiming();
+        messages = res ? tqbench::countElements(doc, "ED101") : 0;
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+    tqbench::countIs(state, "messages", messages, kMessages);
+}
+
 void BM_PugixmlInplace(benchmark::State& state) {
     const std::string& text = packet(state.range(0) != 0);
     std::vector<char> buf(text.size());
+    keepPugixmlPages();
+    {
+        std::vector<char> first(text.begin(), text.end());
+        pugi::xml_document warm;
+        warm.load_buffer_inplace(first.data(), first.size());
+    }
     std::size_t messages = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -157,10 +196,22 @@ void BM_Libxml2ReaderSmall(benchmark::State& state) {
 BENCHMARK(BM_TqXmlSmall)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Libxml2ReaderSmall)->Unit(benchmark::kMicrosecond);
 
-// Argument: 1 UTF-8, 0 windows-1251.
-BENCHMARK(BM_TqXml)->ArgName("utf8")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+// Argument: 1 UTF-8, 0 windows-1251. Each runs for at least two seconds, so that a time is the
+// mean of many parses.
+BENCHMARK(BM_TqXml)->ArgName("utf8")->Arg(1)->Arg(0)->MinTime(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PugixmlLoadBuffer)
+    ->ArgName("utf8")
+    ->Arg(1)
+    ->Arg(0)
+    ->MinTime(2)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PugixmlInplace)
+    ->ArgName("utf8")
+    ->Arg(1)
+    ->Arg(0)
+    ->MinTime(2)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Libxml2Reader)->ArgName("utf8")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PugixmlInplace)->ArgName("utf8")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

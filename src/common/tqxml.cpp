@@ -175,15 +175,38 @@ int16_t clampLevel(int32_t level) {
     return static_cast<int16_t>(std::clamp<int32_t>(level, -32767, 32767));
 }
 
-// A hash of a short text for the recent-text slots.
+// A hash of a short text for the recent-text slots: its length and its first and last eight
+// bytes (or four, or each byte of a text shorter than four), which tell apart the names and
+// short values of a document well enough for a cache that only ever costs a miss.
+inline uint64_t shortHash(std::string_view a) {
+    const std::size_t n = a.size();
+    const char* p = a.data();
+    uint64_t x, y;
+    if (n >= 8) {
+        std::memcpy(&x, p, 8);
+        std::memcpy(&y, p + n - 8, 8);
+    } else if (n >= 4) {
+        uint32_t u, v;
+        std::memcpy(&u, p, 4);
+        std::memcpy(&v, p + n - 4, 4);
+        x = u;
+        y = v;
+    } else {
+        x = 0;
+        for (std::size_t k = 0; k < n; ++k)
+            x = (x << 8) | static_cast<uint8_t>(p[k]);
+        y = 0;
+    }
+    uint64_t h = (x ^ (y * 0x9E3779B97F4A7C15ull) ^ n) * 0xC2B2AE3D27D4EB4Full;
+    return h ^ (h >> 29);
+}
+
 uint32_t recentHash(std::string_view a, std::string_view b = {}) {
-    uint32_t h = 2166136261u;
-    for (char c : a)
-        h = (h ^ static_cast<uint8_t>(c)) * 16777619u;
-    h = (h ^ 0xffu) * 16777619u;
-    for (char c : b)
-        h = (h ^ static_cast<uint8_t>(c)) * 16777619u;
-    return h ^ (h >> 15);
+    uint64_t h = shortHash(a);
+    if (!b.empty())
+        h = (h * 0x100000001B3ull) ^ shortHash(b);
+    h ^= h >> 32;
+    return static_cast<uint32_t>(h ^ (h >> 15));
 }
 
 // Whether n bytes are equal: the texts compared are short, a call to memcmp costs more.
@@ -199,6 +222,30 @@ inline bool sameBytes(const char* a, const char* b, std::size_t n) {
         if (*a++ != *b++)
             return false;
     return true;
+}
+
+// Copies n bytes, sizeof(Word) <= n <= 2 * sizeof(Word), as two words that may overlap.
+template <class Word> inline void copyEnds(char* d, const char* s, std::size_t n) {
+    Word a, b;
+    std::memcpy(&a, s, sizeof a);
+    std::memcpy(&b, s + n - sizeof b, sizeof b);
+    std::memcpy(d, &a, sizeof a);
+    std::memcpy(d + n - sizeof b, &b, sizeof b);
+}
+
+// Copies n bytes: the names and values of a document are mostly a few bytes, for which a call
+// to memcpy costs more than the copy. Never reads or writes past either end.
+inline void copyShort(char* d, const char* s, std::size_t n) {
+    if (n >= 16) {
+        std::memcpy(d, s, n);
+    } else if (n >= 8) {
+        copyEnds<uint64_t>(d, s, n);
+    } else if (n >= 4) {
+        copyEnds<uint32_t>(d, s, n);
+    } else {
+        for (std::size_t k = 0; k < n; ++k)
+            d[k] = s[k];
+    }
 }
 
 } // namespace
@@ -231,10 +278,8 @@ uint32_t tqXML::storeName(std::string_view prefix, std::string_view name) {
     char* t = text(off);
     t[0] = static_cast<char>(prefix.size());
     t[1] = static_cast<char>(name.size());
-    if (!prefix.empty())
-        std::memcpy(t + 2, prefix.data(), prefix.size());
-    if (!name.empty())
-        std::memcpy(t + 2 + prefix.size(), name.data(), name.size());
+    copyShort(t + 2, prefix.data(), prefix.size());
+    copyShort(t + 2 + prefix.size(), name.data(), name.size());
     // Looked at after reserve(): a new chunk may have started the recent slots.
     if (recent_)
         recent_->names[h ? h : slot()] = off + 1;
@@ -250,7 +295,7 @@ uint32_t tqXML::storeData(std::string_view data) {
         sameBytes(text(recent_->values[h] - 1), data.data(), data.size()))
         return recent_->values[h] - 1;
     const uint32_t off = reserve(data.size());
-    std::memcpy(text(off), data.data(), data.size());
+    copyShort(text(off), data.data(), data.size());
     if (recentOne) {
         recent_->values[h] = off + 1;
         recent_->valueLen[h] = static_cast<uint8_t>(data.size());
@@ -263,9 +308,13 @@ std::size_t tqXML::add(XmlKind kind, int32_t level, std::string_view prefix, std
     prefix = prefix.substr(0, tqXMLEntry::kPrefix);
     name = name.substr(0, tqXMLEntry::kStr);
     data = data.substr(0, tqXMLEntry::kData);
+    // A streaming queue hands on what it holds once a chunk of entries is full and the next
+    // entry finishes them all (an attribute may still be followed by its element's text).
+    if (sink_ && kind != XmlKind::Attribute && count_ - base_ >= (std::size_t(1) << kEntryShift))
+        drain();
     const uint32_t nameOff = storeName(prefix, name);
     const uint32_t dataOff = storeData(data);
-    if ((count_ >> kEntryShift) >= entries_.size())
+    if (((count_ - base_) >> kEntryShift) >= entries_.size())
         entries_.push_back(newChunk(sizeof(Entry) << kEntryShift, entries_.empty()));
     ++count_;
     Entry& e = at(count_);
@@ -375,7 +424,24 @@ void tqXML::clear() {
     longs_.shrink_to_fit();
     recent_.reset();
     count_ = 0;
+    base_ = 0;
     arenaUsed_ = 0;
+}
+
+void tqXML::drain() {
+    if (!sink_ || count_ == base_)
+        return;
+    sink_(*this, base_ + 1, count_);
+    // The entries, their texts and long values go; the chunks wait in the pool for the next
+    // run. The recent texts pointed into the dropped arena.
+    freeHeap();
+    entries_.clear();
+    arena_.clear();
+    longs_.clear();
+    arenaUsed_ = 0;
+    if (recent_)
+        *recent_ = Recent{};
+    base_ = count_;
 }
 
 std::size_t tqXML::memoryBytes() const {
@@ -413,14 +479,14 @@ std::size_t tqXML::child(std::size_t pos, std::string_view nm) const {
 
 std::size_t tqXML::nextAtLevel(std::size_t after, int lvl, std::size_t last) const {
     last = std::min(last, count_);
-    for (std::size_t p = after + 1; p <= last; ++p)
+    for (std::size_t p = std::max(after, base_) + 1; p <= last; ++p)
         if (level(p) == lvl)
             return p;
     return 0;
 }
 
 std::size_t tqXML::find(std::string_view nm, std::size_t from) const {
-    for (std::size_t p = std::max<std::size_t>(from, 1); p <= count_; ++p)
+    for (std::size_t p = std::max<std::size_t>(from, base_ + 1); p <= count_; ++p)
         if (name(p) == nm)
             return p;
     return 0;

@@ -22,6 +22,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -96,7 +97,21 @@ public:
     bool empty() const { return count_ == 0; }
     // Entry at a 1-based position; check the position with has() or records() first.
     tqXMLEntry operator[](std::size_t pos) const { return tqXMLEntry(this, pos); }
-    bool has(std::size_t pos) const { return pos >= 1 && pos <= count_; }
+    bool has(std::size_t pos) const { return pos > base_ && pos <= count_; }
+
+    // ---- Streaming (a dump of a big file) ----------------------------------------------------
+    // A streaming queue hands its finished entries to the sink as it fills, a run at a time,
+    // and then drops them, so that it holds a bounded part of the document whatever its size.
+    // Positions go on counting: firstKept() is the first one still held (has() is false below
+    // it). An entry is finished once an entry other than an attribute follows it; the sink may
+    // change the names of the entries it is given. clear() keeps the sink; an empty one ends
+    // streaming.
+    using Sink = std::function<void(tqXML&, std::size_t from, std::size_t to)>;
+    void streamTo(Sink sink) { sink_ = std::move(sink); }
+    const Sink& sink() const { return sink_; }
+    std::size_t firstKept() const { return base_ + 1; }
+    // Hands every entry still held to the sink and drops them (the end of a streamed parse).
+    void drain();
 
     // Short forms of the fields for readers in a loop.
     int level(std::size_t pos) const;
@@ -184,11 +199,11 @@ private:
     static constexpr unsigned kArenaShift = 20; // 1 MB of text a chunk
 
     Entry& at(std::size_t pos) {
-        std::size_t i = pos - 1;
+        std::size_t i = pos - 1 - base_;
         return entryChunk(i >> kEntryShift)[i & ((1u << kEntryShift) - 1)];
     }
     const Entry& at(std::size_t pos) const {
-        std::size_t i = pos - 1;
+        std::size_t i = pos - 1 - base_;
         return entryChunk(i >> kEntryShift)[i & ((1u << kEntryShift) - 1)];
     }
     const char* text(uint32_t off) const {
@@ -229,6 +244,8 @@ private:
     std::vector<Chunk> arena_;
     std::vector<Long> longs_;
     std::size_t count_ = 0;
+    std::size_t base_ = 0; // entries handed to the sink and dropped
+    Sink sink_;
     uint32_t arenaUsed_ = 0; // bytes used in the last arena chunk
     std::size_t heapBytes_ = 0;
     std::unique_ptr<Recent> recent_; // from the queue's second arena chunk on

@@ -5,11 +5,14 @@
 #include "platform/clock.h"
 #include "platform/codepage.h"
 #include "platform/fs.h"
+#include "platform/fs_mapped_file.h"
 #include "platform/ui_port.h"
 #include "platform/window_binding.h"
 
 #include <algorithm>
 #include <new>
+
+#include <sys/mman.h>
 
 namespace tq {
 
@@ -122,8 +125,7 @@ int cXML::mBuff2XML(tqXML& q, std::string_view root, std::string_view text,
         q.add(XmlKind::File, 2, {}, baseName(fileName), fileName);
         if (FLOG) {
             mTrace("mBuff2XML, " + std::string(root) + ",  " + std::string(fileName) +
-                   ", Pointer = " +
-                   std::to_string(reinterpret_cast<std::uintptr_t>(text.data())) +
+                   ", Pointer = " + std::to_string(reinterpret_cast<std::uintptr_t>(text.data())) +
                    ", Size =  " + std::to_string(text.size()));
             mTrace("mBuff2XML, Вызов mXML_FindNextTag");
         }
@@ -144,6 +146,30 @@ int cXML::nextFile(tqXML& q, std::string_view fileName, int32_t lflag) {
         addError(kErrTooLarge, "Документ больше 2 ГБ: " + std::string(fileName));
         return kErrTooLarge;
     }
+    // A streaming queue (a dump) reads a mapping of the file and lets go of the pages it has
+    // read each time it hands its entries on, so that a big file is never held whole. An empty
+    // file has no mapping and is read as any other.
+    if (q.sink()) {
+        fs::File f;
+        fs::MappedFile m;
+        if (f.open(fileName, fs::Mode::Read) && m.map(f, false)) {
+            const tqXML::Sink outer = q.sink();
+            char* const base = reinterpret_cast<char*>(m.data());
+            const std::size_t size = m.size();
+            q.streamTo([&](tqXML& qq, std::size_t from, std::size_t to) {
+                outer(qq, from, to);
+                // The pages come back from the file if the scan looks at them again.
+                ::madvise(base, size, MADV_DONTNEED);
+            });
+            struct Restore {
+                tqXML& q;
+                const tqXML::Sink& sink;
+                ~Restore() { q.streamTo(sink); }
+            } restore{q, outer};
+            char* none = nullptr;
+            return parseFile(q, fileName, std::string_view(base, size), none, lflag);
+        }
+    }
     std::size_t size = 0;
     char* block = io().ReadFile(fileName, size);
     if (!block)
@@ -157,11 +183,15 @@ int cXML::nextFile(tqXML& q, std::string_view fileName, int32_t lflag) {
                 io.mHeapFree(block);
         }
     } release{io(), block};
-    std::string_view buf(block, size);
+    return parseFile(q, fileName, std::string_view(block, size), block, lflag);
+}
+
+int cXML::parseFile(tqXML& q, std::string_view fileName, std::string_view buf, char*& block,
+                    int32_t lflag) {
     std::string oem;
     if (FLOG)
         mTrace("mXML_NextFile Файл считан " + std::string(fileName) +
-               " Размер = " + std::to_string(size));
+               " Размер = " + std::to_string(buf.size()));
     if (FCHECKXML && (buf.empty() || buf[0] != '<')) {
         message("Внимание!",
                 "pcXML.mXML_NextFile:|файл:|" + std::string(fileName) +
@@ -177,19 +207,29 @@ int cXML::nextFile(tqXML& q, std::string_view fileName, int32_t lflag) {
     }
     if (FDOS) {
         oem = cp866ToCp1251(buf);
-        io().mHeapFree(block); // only the converted text is needed from here on
+        if (block)
+            io().mHeapFree(block); // only the converted text is needed from here on
         buf = oem;
     }
     const std::size_t filePos = q.add(XmlKind::File, 2, {}, baseName(fileName), fileName);
     q.setLflag(filePos, lflag);
     if (FLOG)
         mTrace("mXML_NextFile Вызов mXML_FindNextTag");
+    // Readers of this path match names without the UFEBS prefix written into the name; a
+    // streaming queue has it dropped from each run before the run is handed on.
+    const auto dropPrefix = [filePos](tqXML& qq, std::size_t from, std::size_t to) {
+        for (std::size_t p = std::max(from, filePos + 1); p <= to; ++p)
+            if (qq.name(p).substr(0, 3) == "ed:")
+                qq.dropNameStart(p, 3);
+    };
+    if (const tqXML::Sink outer = q.sink())
+        q.streamTo([&, outer](tqXML& qq, std::size_t from, std::size_t to) {
+            dropPrefix(qq, from, to);
+            outer(qq, from, to);
+        });
     std::size_t i = 0;
     const int r = findNextTag(q, buf, 2, i);
-    // Readers of this path match names without the UFEBS prefix written into the name.
-    for (std::size_t p = filePos + 1; p <= q.records(); ++p)
-        if (q.name(p).substr(0, 3) == "ed:")
-            q.dropNameStart(p, 3);
+    dropPrefix(q, q.firstKept(), q.records());
     return r;
 }
 

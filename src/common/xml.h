@@ -165,6 +165,10 @@ private:
     // file entry with `lflag`, scan. The file parse and the folder parse share it; the file parse
     // alone shows the view window (trace switch 2), after it has let go of the object's lock.
     int nextFile(tqXML& q, std::string_view fileName, int32_t lflag);
+    // The text of that file, read: `block` (null for a mapping) is the heap block it stands in,
+    // let go of as soon as a converted copy replaces it.
+    int parseFile(tqXML& q, std::string_view fileName, std::string_view buf, char*& block,
+                  int32_t lflag);
     void addError(int32_t err, std::string_view text);
     // Records that a queue could not grow; returns kErrNoMemory.
     int noMemory();

@@ -38,6 +38,21 @@ inline bool isBlank(unsigned char c) {
     return c == ' ' || c == '\r' || c == '\n' || c == '\t';
 }
 
+// Whether every byte is below 0x80 (eight at a time).
+inline bool isAscii(std::string_view v) {
+    uint64_t high = 0;
+    std::size_t k = 0;
+    for (; k + 8 <= v.size(); k += 8) {
+        uint64_t w;
+        std::memcpy(&w, v.data() + k, 8);
+        high |= w;
+    }
+    high &= 0x8080808080808080ull;
+    for (; k < v.size(); ++k)
+        high |= static_cast<unsigned char>(v[k]) & 0x80u;
+    return high == 0;
+}
+
 // Bytes that end a begin-tag name.
 struct NameStops {
     std::array<bool, 256> t{};
@@ -244,10 +259,7 @@ private:
         if (!utf8_)
             return v;
         // Names and most values of the exchange formats are ASCII: nothing to convert.
-        bool ascii = true;
-        for (char ch : v)
-            ascii &= static_cast<unsigned char>(ch) < 0x80;
-        if (ascii)
+        if (isAscii(v))
             return v;
         return {buf, utf8To1251(v.data(), v.size(), buf)};
     }
@@ -276,8 +288,10 @@ private:
 std::size_t XmlScan::addNamed(XmlKind kind, int level, std::string_view name,
                               std::string_view data) {
     std::string_view prefix;
-    const std::size_t colon = name.find(':');
-    if (colon != std::string_view::npos) {
+    std::size_t colon = 0; // names are short: a loop costs less than a call
+    while (colon < name.size() && name[colon] != ':')
+        ++colon;
+    if (colon < name.size()) {
         std::string_view before = name.substr(0, colon).substr(0, kNamePart);
         std::string_view after = name.substr(colon + 1).substr(0, kNamePart);
         if (equalNoCase1251(name.substr(0, colon), "xmlns")) {
@@ -716,33 +730,41 @@ void XmlScan::readAttributes(int e, std::size_t& i) {
 }
 
 void XmlScan::readAttribute(int e, std::size_t& i) {
-    // The name: every non-blank byte up to the "=".
-    char name[kAttrName];
-    std::size_t nameLen = 0;
-    bool eq = false;
+    // The name: every non-blank byte up to the "=". Most names stand whole in the source and
+    // are taken from there; one with blanks inside is gathered into a buffer.
     const std::size_t nameFrom = i;
-    std::size_t nameTo = i;
-    while (i < n_) {
-        const char ch = s_[i++];
-        if (ch == '=') {
-            eq = true;
+    std::size_t eq = i;
+    while (eq < n_ && s_[eq] != '=')
+        ++eq;
+    if (eq == n_) {
+        i = n_;
+        return;
+    }
+    std::size_t a = i, b = eq;
+    while (a < b && isBlank(static_cast<unsigned char>(s_[a])))
+        ++a;
+    while (b > a && isBlank(static_cast<unsigned char>(s_[b - 1])))
+        --b;
+    const std::size_t nameTo = b > a ? b : nameFrom;
+    char nameBuf[kAttrName];
+    std::string_view nm(s_ + a, std::min(b - a, kAttrName));
+    for (std::size_t k = a; k < b; ++k)
+        if (isBlank(static_cast<unsigned char>(s_[k]))) {
+            std::size_t len = 0;
+            for (std::size_t j = a; j < b && len < kAttrName; ++j)
+                if (!isBlank(static_cast<unsigned char>(s_[j])))
+                    nameBuf[len++] = s_[j];
+            nm = std::string_view(nameBuf, len);
             break;
         }
-        if (!isBlank(static_cast<unsigned char>(ch))) {
-            nameTo = i;
-            if (nameLen < kAttrName)
-                name[nameLen++] = ch;
-        }
-    }
-    if (!eq)
-        return;
+    i = eq + 1;
     if (strict_) {
         // One value per name: which of two a reader would take is a guess.
         const std::string_view me(s_ + nameFrom, nameTo - nameFrom);
         for (const auto& [from, to] : attrNames_)
             if (std::string_view(s_ + from, to - from) == me) {
                 refuse(e + 1, cXML::kErrForbidden,
-                       "Атрибут " + std::string(name, nameLen) + " повторяется, позиция " +
+                       "Атрибут " + std::string(nm) + " повторяется, позиция " +
                            num(static_cast<long long>(nameFrom) + 1),
                        i);
                 return;
@@ -752,7 +774,7 @@ void XmlScan::readAttribute(int e, std::size_t& i) {
             ++i;
         if (i >= n_ || (s_[i] != '"' && s_[i] != '\'')) {
             refuse(e + 1, cXML::kErrForbidden,
-                   "Значение атрибута " + std::string(name, nameLen) + " не в кавычках, позиция " +
+                   "Значение атрибута " + std::string(nm) + " не в кавычках, позиция " +
                        num(static_cast<long long>(i) + 1),
                    i);
             return;
@@ -760,33 +782,50 @@ void XmlScan::readAttribute(int e, std::size_t& i) {
     }
     if (tracing())
         trace("mXML_ReadAttibute Вызов mXML_ReadData " + num(i));
-    // The value: bytes before the opening quote belong to it too.
+    // The value: the bytes up to the second quote, bytes before the opening quote included.
+    // `first` and `last` are the 1-based positions of its first and last byte.
     const char quote = i < n_ && s_[i] == '\'' ? '\'' : '"';
-    char value[kAttrValue];
-    std::size_t valueLen = 0, valueBytes = 0, first = 0, last = 0;
-    std::string whole; // the value past the buffer, up to kAttrValueMax
-    int quotes = 0;
-    while (i < n_) {
-        const char ch = s_[i++];
-        if (ch == quote) {
-            if (++quotes == 2)
-                break;
-            continue;
+    std::size_t valueBytes = 0, first = 0, last = 0;
+    std::string_view val, whole; // whole: the value past the buffer, where it is kept
+    std::string gathered;
+    if (i < n_ && s_[i] == quote) {
+        // The usual value, opened at once: it stands whole in the source.
+        const std::size_t from = i + 1;
+        std::size_t to = from;
+        while (to < n_ && s_[to] != quote)
+            ++to;
+        i = to < n_ ? to + 1 : n_;
+        valueBytes = to - from;
+        if (valueBytes) {
+            first = from + 1;
+            last = to;
         }
-        if (!valueBytes++)
-            first = i;
-        last = i;
-        if (valueLen < kAttrValue) {
-            value[valueLen++] = ch;
-        } else if (fxml_ && valueBytes <= kAttrValueMax) {
-            if (whole.empty())
-                whole.assign(value, valueLen);
-            whole += ch;
+        const std::string_view all(s_ + from, valueBytes);
+        val = all.substr(0, kAttrValue);
+        if (fxml_ && valueBytes > kAttrValue && valueBytes <= kAttrValueMax)
+            whole = all;
+    } else {
+        int quotes = 0;
+        while (i < n_) {
+            const char ch = s_[i++];
+            if (ch == quote) {
+                if (++quotes == 2)
+                    break;
+                continue;
+            }
+            if (!valueBytes++)
+                first = i;
+            last = i;
+            if (valueBytes <= kAttrValueMax)
+                gathered += ch;
         }
+        val = std::string_view(gathered).substr(0, kAttrValue);
+        if (fxml_ && valueBytes > kAttrValue && valueBytes <= kAttrValueMax)
+            whole = gathered;
     }
     if (valueBytes > kAttrValueMax) {
         refuse(e + 1, cXML::kErrTooLarge,
-               "Значение атрибута " + std::string(name, nameLen) + " длиннее " +
+               "Значение атрибута " + std::string(nm) + " длиннее " +
                    num(static_cast<long long>(kAttrValueMax)) + " байт",
                i);
         return;
@@ -795,7 +834,7 @@ void XmlScan::readAttribute(int e, std::size_t& i) {
         const std::string_view raw(s_ + first - 1, last - first + 1);
         if (raw.find('<') != std::string_view::npos) {
             refuse(e + 1, cXML::kErrForbidden,
-                   "Знак < в значении атрибута " + std::string(name, nameLen) + ", позиция " +
+                   "Знак < в значении атрибута " + std::string(nm) + ", позиция " +
                        num(static_cast<long long>(first)),
                    i);
             return;
@@ -805,7 +844,6 @@ void XmlScan::readAttribute(int e, std::size_t& i) {
     }
     if (tracing())
         trace("mXML_ReadAttibute Возврат mXML_ReadData  loc:ret = 0");
-    std::string_view nm(name, nameLen), val(value, valueLen);
     if (!skipEnc_ && equalNoCase1251(nm, "encoding")) {
         enc_.assign(val.substr(0, 30));
         for (char& ch : enc_)

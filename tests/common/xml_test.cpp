@@ -1079,6 +1079,66 @@ TEST(XmlFiles, NextFileChecksAndConverts) {
     EXPECT_EQ(ui.boxes().size(), 2u);
 }
 
+// A streaming queue (the dump of a big file) hands on, run by run, what a whole parse holds:
+// names with "ed:" dropped, long texts with their heap copies, the error entry of a cut end;
+// and it never holds the whole document.
+TEST(XmlFiles, StreamedParseHandsOnWhatAWholeParseHolds) {
+    tq::test::TempDir dir;
+    const std::string path = (dir / "big.xml").string();
+    std::string text = "<?xml version='1.0' encoding='utf-8'?><ed:PacketEPD xmlns:ed='urn:x'>";
+    const std::string longText(400, 'L');
+    for (int k = 0; k < 30000; ++k)
+        text += "<ed:ED101 EDNo=\"" + std::to_string(k) + "\" Sum =  \"" + std::to_string(k * 7) +
+                "\"><Purpose>" + (k % 1000 == 0 ? longText : "Оплата " + std::to_string(k)) +
+                "</Purpose><!-- c --><b:ed:c/></ed:ED101>";
+    text += "<ed:ED101 EDNo='cut'>"; // the end is cut: an error entry, a failed parse
+    tq::test::writeFile(path, text);
+
+    const auto line = [](const tqXML& q, std::size_t p) {
+        const auto e = q[p];
+        return std::to_string(e.LEVEL()) + " " + std::string(e.SZPREFIX()) + ":" +
+               std::string(e.STR()) + "=" + std::string(e.value()) + "\n";
+    };
+    cXML x;
+    x.mInit();
+    x.FXML = 1;
+    tqXML whole;
+    const int wholeRc = x.mXML_NextFile(whole, path);
+    std::string want;
+    for (std::size_t p = 1; p <= whole.records(); ++p)
+        want += line(whole, p);
+
+    tqXML q;
+    std::string got;
+    std::size_t next = 1, runs = 0, most = 0;
+    q.streamTo([&](tqXML& qq, std::size_t from, std::size_t to) {
+        EXPECT_EQ(from, next);
+        for (std::size_t p = from; p <= to; ++p)
+            got += line(qq, p);
+        next = to + 1;
+        ++runs;
+        most = std::max(most, qq.memoryBytes());
+    });
+    EXPECT_EQ(x.mXML_NextFile(q, path), wholeRc);
+    EXPECT_LT(wholeRc, 0);
+    EXPECT_FALSE(q.has(1)); // handed on and dropped
+    q.drain();
+    EXPECT_EQ(next, whole.records() + 1);
+    EXPECT_EQ(got, want);
+    EXPECT_GT(runs, 3u);
+    EXPECT_LT(most * 2, whole.memoryBytes());
+    EXPECT_NE(want.find("4 ed:ED101=\n"), std::string::npos);
+    EXPECT_NE(want.find("5 b:c=\n"), std::string::npos);
+    EXPECT_NE(want.find("5 :Purpose=" + longText), std::string::npos);
+    EXPECT_NE(want.find("5 :Sum=  7\n"), std::string::npos); // bytes before the quote are kept
+
+    // Cleared, the queue streams again; an empty sink ends streaming.
+    q.streamTo({});
+    x.mXML_NextFile(q, path);
+    EXPECT_EQ(q.records(), whole.records());
+    EXPECT_TRUE(q.has(1));
+}
+
 TEST(XmlFiles, FolderParseOldestFirst) {
     tq::test::TempDir dir;
     std::filesystem::create_directories(dir / "in");

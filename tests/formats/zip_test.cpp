@@ -122,6 +122,56 @@ TEST(Zip, ZipsWeWritePassUnzipAndKeepCyrillicNames) {
     EXPECT_EQ(zip.mEnZipFile(p(dir / "two.zip"), p(dir / "absent.txt")), -3);
 }
 
+// An archive the zip tool made, changed in place: a file added and a member deleted. The
+// members that stay are copied from the old file into the new one, which replaces it whole.
+TEST(Zip, AnArchiveChangedInPlaceKeepsItsOtherMembers) {
+    if (!test::haveProgram("zip") || !test::haveProgram("unzip"))
+        GTEST_SKIP() << "zip or unzip not installed";
+    test::TempDir dir;
+    std::string big(3 << 20, '\0');
+    for (std::size_t k = 0; k < big.size(); ++k)
+        big[k] = static_cast<char>((k * 2654435761u) >> 13);
+    test::writeFile(dir / "big.bin", big);
+    test::writeFile(dir / "small.txt", "small");
+    test::writeFile(dir / "added.txt", "added text");
+    ASSERT_EQ(
+        test::run({"zip", "-j", "-q", p(dir / "a.zip"), p(dir / "big.bin"), p(dir / "small.txt")})
+            .exitCode,
+        0);
+
+    test::ScriptedUi ui;
+    cBSZIP zip;
+    ASSERT_EQ(zip.mInit(), 0);
+    ASSERT_EQ(zip.mOpenZipFile(p(dir / "a.zip")), 0);
+    ASSERT_EQ(zip.mOrderFile(p(dir / "added.txt"), "sub\\added.txt"), 0);
+    ASSERT_EQ(zip.mCompressFiles("", 0), 0);
+    test::RunResult t = test::run({"unzip", "-t", p(dir / "a.zip")});
+    EXPECT_EQ(t.exitCode, 0) << t.out;
+    EXPECT_EQ(test::run({"unzip", "-p", p(dir / "a.zip"), "big.bin"}).out, big);
+    EXPECT_EQ(test::run({"unzip", "-p", p(dir / "a.zip"), "sub/added.txt"}).out, "added text");
+
+    using SelectFn = int (*)(int, int);
+    using DeleteFn = int (*)();
+    auto select = reinterpret_cast<SelectFn>(dyn::getProcAddress(zip.DLLHANDLE, "zSelectFile"));
+    auto remove = reinterpret_cast<DeleteFn>(dyn::getProcAddress(zip.DLLHANDLE, "zDeleteFiles"));
+    ASSERT_TRUE(select && remove);
+    ASSERT_EQ(zip.mOpenZipFile(p(dir / "a.zip")), 0);
+    ASSERT_EQ(zip.mGetTotalFiles(), 3);
+    ASSERT_EQ(select(1, 1), 0); // small.txt
+    ASSERT_EQ(remove(), 0);
+    EXPECT_EQ(test::run({"unzip", "-Z1", p(dir / "a.zip")}).out, "big.bin\nsub/added.txt\n");
+    EXPECT_EQ(test::run({"unzip", "-p", p(dir / "a.zip"), "big.bin"}).out, big);
+
+    // Every member deleted: no empty archive stays behind.
+    ASSERT_EQ(zip.mOpenZipFile(p(dir / "a.zip")), 0);
+    ASSERT_EQ(select(0, 1), 0);
+    ASSERT_EQ(select(1, 1), 0);
+    ASSERT_EQ(remove(), 0);
+    EXPECT_FALSE(stdfs::exists(dir / "a.zip"));
+    for (const auto& e : stdfs::directory_iterator(dir.path()))
+        EXPECT_NE(e.path().filename().string()[0], '.') << e.path();
+}
+
 TEST(Zip, HostileMemberNamesAreRefusedAndNothingLandsOutside) {
     test::TempDir dir;
     pythonZip(dir / "evil.zip",

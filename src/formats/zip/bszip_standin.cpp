@@ -9,8 +9,10 @@
 // An archive is hostile input: one whose members' data overlap (many names for one packed
 // stream) is not opened, and an extraction stops at a total size and a packing ratio
 // (settings "Zip" MaxUnpackMB and MaxRatio) leaving nothing of the member it was writing.
-// libzip works on the archive in memory: it is read through the file layer and written back
-// through it in one atomic replace, so a failed update never leaves half an archive.
+// libzip reads the archive from its file through the file layer, a piece at a time, and writes
+// a changed archive beside it, copying the members that did not change from the old file, in
+// one atomic replace: a failed update never leaves half an archive, and an archive of any size
+// is never held whole in memory. Files added are read from their files as they are packed.
 #include "common/crc32.h"
 #include "formats/member_path.h"
 #include "formats/standin_entry.h"
@@ -23,12 +25,12 @@
 #include <zip.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 
 #include <cstdio>
 #include <cstring>
 #include <ctime>
-#include <deque>
 #include <fnmatch.h>
 #include <mutex>
 #include <set>
@@ -40,18 +42,159 @@ namespace tq::bszip {
 namespace {
 
 struct Ordered {
-    std::string file;     // the file to add (a program path)
-    std::string storeAs;  // name in the archive, CP866 with "/" separators
+    std::string file;    // the file to add (a program path)
+    std::string storeAs; // name in the archive, CP866 with "/" separators
     zip_uint64_t size = 0;
+};
+
+// A file as libzip reads it (and, for the archive, writes it): through the file layer, so that
+// program paths and drives hold. What libzip writes goes to a file beside the target that
+// replaces it on commit. Owned by the libzip source made over it, freed with it.
+class FileSource {
+public:
+    FileSource(std::string path, bool writable) : path_(std::move(path)), writable_(writable) {
+        zip_error_init(&error_);
+    }
+    ~FileSource() { zip_error_fini(&error_); }
+
+    // Opens the file; false when it is there and cannot be read. A missing file is an empty
+    // new archive where `mayBeMissing`. A file to add is closed again until libzip reads it,
+    // so that many of them never hold as many open files.
+    bool open(bool mayBeMissing) {
+        if (in_.open(path_, fs::Mode::Read)) {
+            exists_ = true;
+            const bool sized = in_.size(size_).ok();
+            if (!writable_)
+                (void)in_.close(); // a file read from is closed without a loss
+            return sized;
+        }
+        return mayBeMissing && !fs::exists(path_);
+    }
+    bool writeFailed() const { return writeFailed_; }
+
+    // Made over a source, which owns it from then on; nullptr when libzip could not.
+    zip_source_t* source(zip_error_t* e) {
+        zip_source_t* src = zip_source_function_create(&FileSource::call, this, e);
+        if (!src)
+            delete this;
+        return src;
+    }
+
+private:
+    static zip_int64_t call(void* self, void* data, zip_uint64_t len, zip_source_cmd_t cmd) {
+        return static_cast<FileSource*>(self)->run(data, len, cmd);
+    }
+    zip_int64_t failed(int zipError, int sysError = 0) {
+        zip_error_set(&error_, zipError, sysError);
+        return -1;
+    }
+    // A seek libzip asks for (its arguments in data, len) in a file at `at` of `end` bytes.
+    zip_int64_t seek(fs::File& f, zip_uint64_t& at, zip_uint64_t end, void* data,
+                     zip_uint64_t len) {
+        const zip_int64_t to = zip_source_seek_compute_offset(at, end, data, len, &error_);
+        if (to < 0)
+            return -1;
+        if (!f.seek(to))
+            return failed(ZIP_ER_SEEK, EIO);
+        at = static_cast<zip_uint64_t>(to);
+        return 0;
+    }
+    zip_int64_t run(void* data, zip_uint64_t len, zip_source_cmd_t cmd) {
+        switch (cmd) {
+        case ZIP_SOURCE_SUPPORTS:
+            return writable_ ? ZIP_SOURCE_SUPPORTS_WRITABLE : ZIP_SOURCE_SUPPORTS_SEEKABLE;
+        case ZIP_SOURCE_STAT: {
+            // libzip takes a file it is told is missing for a new archive.
+            if (!exists_)
+                return failed(ZIP_ER_READ, ENOENT);
+            zip_stat_t* st = ZIP_SOURCE_GET_ARGS(zip_stat_t, data, len, &error_);
+            if (!st)
+                return -1;
+            zip_stat_init(st);
+            st->size = size_;
+            st->valid |= ZIP_STAT_SIZE;
+            return sizeof(zip_stat_t);
+        }
+        case ZIP_SOURCE_OPEN:
+            pos_ = 0;
+            if (exists_ && !in_.isOpen() && !in_.open(path_, fs::Mode::Read))
+                return failed(ZIP_ER_OPEN, EIO);
+            return exists_ && in_.seek(0) ? 0 : failed(ZIP_ER_OPEN, EIO);
+        case ZIP_SOURCE_READ: {
+            std::size_t got = 0;
+            if (!in_.read(data, static_cast<std::size_t>(len), got))
+                return failed(ZIP_ER_READ, EIO);
+            pos_ += got;
+            return static_cast<zip_int64_t>(got);
+        }
+        case ZIP_SOURCE_CLOSE:
+            if (!writable_)
+                (void)in_.close(); // a file read from is closed without a loss
+            return 0;
+        case ZIP_SOURCE_SEEK:
+            return seek(in_, pos_, size_, data, len);
+        case ZIP_SOURCE_TELL:
+            return static_cast<zip_int64_t>(pos_);
+        case ZIP_SOURCE_BEGIN_WRITE:
+            if (!out_.open(path_)) {
+                writeFailed_ = true;
+                return failed(ZIP_ER_TMPOPEN, EIO);
+            }
+            wpos_ = wend_ = 0;
+            return 0;
+        case ZIP_SOURCE_WRITE:
+            if (!out_.file().writeAll(data, static_cast<std::size_t>(len))) {
+                writeFailed_ = true;
+                return failed(ZIP_ER_WRITE, EIO);
+            }
+            wpos_ += len;
+            wend_ = std::max(wend_, wpos_);
+            return static_cast<zip_int64_t>(len);
+        case ZIP_SOURCE_SEEK_WRITE:
+            return seek(out_.file(), wpos_, wend_, data, len);
+        case ZIP_SOURCE_TELL_WRITE:
+            return static_cast<zip_int64_t>(wpos_);
+        case ZIP_SOURCE_COMMIT_WRITE:
+            if (!out_.commit()) {
+                writeFailed_ = true;
+                return failed(ZIP_ER_WRITE, EIO);
+            }
+            return 0;
+        case ZIP_SOURCE_ROLLBACK_WRITE:
+            out_.abort();
+            return 0;
+        case ZIP_SOURCE_REMOVE:
+            // Nothing left in the archive: like libzip on disk, no empty archive stays behind.
+            if (fs::exists(path_) && !fs::removeFile(path_)) {
+                writeFailed_ = true;
+                return failed(ZIP_ER_REMOVE, EIO);
+            }
+            return 0;
+        case ZIP_SOURCE_ERROR:
+            return zip_error_to_data(&error_, data, len);
+        case ZIP_SOURCE_FREE:
+            delete this;
+            return 0;
+        default:
+            return failed(ZIP_ER_OPNOTSUPP);
+        }
+    }
+
+    std::string path_;
+    bool writable_;
+    bool exists_ = false;
+    bool writeFailed_ = false;
+    fs::File in_;
+    fs::AtomicFile out_;
+    zip_uint64_t size_ = 0, pos_ = 0, wpos_ = 0, wend_ = 0;
+    zip_error_t error_;
 };
 
 struct State {
     std::mutex m;
     zip_t* za = nullptr;
-    zip_source_t* src = nullptr;   // the archive's bytes; kept past zip_close to be written back
-    std::string path;              // the archive's program path
-    std::string bytes;             // the archive as read (the source reads from it)
-    std::deque<std::string> added; // bytes of members added, read by libzip when it writes
+    FileSource* file = nullptr; // the archive's file, while za is open
+    std::string path;           // the archive's program path
     std::vector<Ordered> ordered;
     std::set<zip_int64_t> selected;
     std::string lastError;
@@ -80,23 +223,26 @@ int done(State& s) {
 
 void closeCurrent(State& s) {
     if (s.za)
-        zip_discard(s.za);
+        zip_discard(s.za); // frees the archive's source and the sources of members added
     s.za = nullptr;
-    if (s.src)
-        zip_source_free(s.src);
-    s.src = nullptr;
+    s.file = nullptr;
     s.path.clear();
-    s.bytes.clear();
-    s.added.clear();
     s.ordered.clear();
     s.selected.clear();
 }
 
-// Opens the archive held in s.bytes; the libzip error text on failure.
-bool openFromBytes(State& s, int flags, std::string& why) {
+// Opens the archive at s.path; the error text on failure. A new archive (ZIP_CREATE) may be
+// missing.
+bool openArchive(State& s, int flags, std::string& why) {
+    auto* file = new FileSource(s.path, true);
+    if (!file->open(flags & ZIP_CREATE)) {
+        delete file;
+        why = "Не удалось прочитать архив " + s.path;
+        return false;
+    }
     zip_error_t e;
     zip_error_init(&e);
-    zip_source_t* src = zip_source_buffer_create(s.bytes.data(), s.bytes.size(), 0, &e);
+    zip_source_t* src = file->source(&e);
     if (src)
         s.za = zip_open_from_source(src, flags, &e);
     if (!s.za) {
@@ -104,8 +250,7 @@ bool openFromBytes(State& s, int flags, std::string& why) {
         if (src)
             zip_source_free(src);
     } else {
-        zip_source_keep(src);
-        s.src = src;
+        s.file = file;
     }
     zip_error_fini(&e);
     return s.za != nullptr;
@@ -115,69 +260,90 @@ bool openFromBytes(State& s, int flags, std::string& why) {
 // was and the archive closed.
 int writeBack(State& s) {
     if (zip_close(s.za) != 0) {
-        std::string e = utf8ToCp1251(zip_strerror(s.za));
+        std::string e = s.file && s.file->writeFailed() ? "Не удалось записать архив " + s.path
+                                                        : utf8ToCp1251(zip_strerror(s.za));
         closeCurrent(s);
         return fail(s, e);
     }
     s.za = nullptr;
-    bool ok = true;
-    if (zip_source_is_deleted(s.src)) {
-        // Nothing left in the archive: like libzip on disk, no empty archive stays behind.
-        if (fs::exists(s.path))
-            ok = fs::removeFile(s.path).ok();
-    } else {
-        std::string data;
-        zip_stat_t zs;
-        zip_stat_init(&zs);
-        ok = zip_source_stat(s.src, &zs) == 0 && (zs.valid & ZIP_STAT_SIZE) &&
-             zip_source_open(s.src) == 0;
-        if (ok) {
-            data.resize(static_cast<std::size_t>(zs.size));
-            ok = zip_source_read(s.src, data.data(), zs.size) == static_cast<zip_int64_t>(zs.size);
-            zip_source_close(s.src);
-        }
-        if (ok && data != s.bytes)
-            ok = fs::writeAtomic(s.path, data).ok();
-    }
-    std::string path = s.path;
     closeCurrent(s);
-    return ok ? done(s) : fail(s, "Не удалось записать архив " + path);
+    return done(s);
 }
 
-uint32_t le32(const std::string& b, std::size_t at) {
-    return uint32_t(uint8_t(b[at])) | uint32_t(uint8_t(b[at + 1])) << 8 |
-           uint32_t(uint8_t(b[at + 2])) << 16 | uint32_t(uint8_t(b[at + 3])) << 24;
+// Bytes of a file at any offset, read a window at a time: the central directory and the local
+// headers of an archive are read without the archive.
+class FileWindow {
+public:
+    explicit FileWindow(fs::File& f, uint64_t size) : f_(f), size_(size) {}
+    uint64_t size() const { return size_; }
+    // n bytes at `at` (n at most kWindow), nullptr past the end or on a read error.
+    const unsigned char* at(uint64_t at, std::size_t n) {
+        if (n > kWindow || at > size_ || n > size_ - at)
+            return nullptr;
+        if (at < from_ || at + n > from_ + buf_.size()) {
+            buf_.resize(static_cast<std::size_t>(std::min<uint64_t>(kWindow, size_ - at)));
+            std::size_t got = 0;
+            while (got < buf_.size()) {
+                std::size_t k = 0;
+                if (!f_.readAt(static_cast<int64_t>(at + got), buf_.data() + got, buf_.size() - got,
+                               k) ||
+                    k == 0)
+                    return nullptr;
+                got += k;
+            }
+            from_ = at;
+        }
+        return buf_.data() + (at - from_);
+    }
+
+    static constexpr std::size_t kWindow = 256 * 1024;
+
+private:
+    fs::File& f_;
+    uint64_t size_;
+    uint64_t from_ = 0;
+    std::vector<unsigned char> buf_;
+};
+
+uint16_t le16(const unsigned char* p) {
+    return uint16_t(p[0] | p[1] << 8);
 }
-uint16_t le16(const std::string& b, std::size_t at) {
-    return uint16_t(uint8_t(b[at]) | uint8_t(b[at + 1]) << 8);
+uint32_t le32(const unsigned char* p) {
+    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
 }
-uint64_t le64(const std::string& b, std::size_t at) {
-    return uint64_t(le32(b, at)) | uint64_t(le32(b, at + 4)) << 32;
+uint64_t le64(const unsigned char* p) {
+    return uint64_t(le32(p)) | uint64_t(le32(p + 4)) << 32;
 }
 
 // Whether the packed data of two members share bytes, read from the central directory and
 // the local headers: libzip reads such an archive, and a few kilobytes naming one stream a
 // thousand times would unpack a thousand times over. Damage that libzip itself reports is
 // left to it.
-bool membersOverlap(const std::string& b) {
-    const std::size_t n = b.size();
+bool membersOverlap(FileWindow& w) {
+    const uint64_t n = w.size();
     if (n < 22)
         return false;
-    std::size_t eocd = std::string::npos;
-    for (std::size_t i = n - 22 + 1; i-- > 0 && n - i <= 22 + 65535;)
-        if (le32(b, i) == 0x06054B50u) {
+    // The end record: in the last 64 KB and 22 bytes.
+    const uint64_t tailFrom = n - std::min<uint64_t>(n, 22 + 65535);
+    const unsigned char* tail = w.at(tailFrom, static_cast<std::size_t>(n - tailFrom));
+    if (!tail)
+        return false;
+    uint64_t eocd = UINT64_MAX;
+    for (uint64_t i = n - 22 + 1; i-- > tailFrom;)
+        if (le32(tail + (i - tailFrom)) == 0x06054B50u) {
             eocd = i;
             break;
         }
-    if (eocd == std::string::npos)
+    if (eocd == UINT64_MAX)
         return false;
-    uint64_t count = le16(b, eocd + 10);
-    uint64_t cd = le32(b, eocd + 16);
-    if (eocd >= 20 && le32(b, eocd - 20) == 0x07064B50u) {
-        const uint64_t z64 = le64(b, eocd - 20 + 8);
-        if (z64 + 56 <= n && le32(b, std::size_t(z64)) == 0x06064B50u) {
-            count = le64(b, std::size_t(z64) + 32);
-            cd = le64(b, std::size_t(z64) + 48);
+    const unsigned char* end = tail + (eocd - tailFrom);
+    uint64_t count = le16(end + 10);
+    uint64_t cd = le32(end + 16);
+    if (eocd >= 20 && eocd - 20 >= tailFrom && le32(end - 20) == 0x07064B50u) {
+        const uint64_t z64 = le64(end - 20 + 8);
+        if (const unsigned char* z = w.at(z64, 56); z && le32(z) == 0x06064B50u) {
+            count = le64(z + 32);
+            cd = le64(z + 48);
         }
     }
     struct Range {
@@ -186,36 +352,39 @@ bool membersOverlap(const std::string& b) {
     std::vector<Range> ranges;
     uint64_t at = cd;
     for (uint64_t k = 0; k < count && at + 46 <= n; ++k) {
-        if (le32(b, std::size_t(at)) != 0x02014B50u)
+        const unsigned char* c = w.at(at, 46);
+        if (!c || le32(c) != 0x02014B50u)
             return false;
-        uint64_t comp = le32(b, std::size_t(at) + 20);
-        uint64_t orig = le32(b, std::size_t(at) + 24);
-        uint64_t local = le32(b, std::size_t(at) + 42);
-        const uint16_t nameLen = le16(b, std::size_t(at) + 28);
-        const uint16_t extraLen = le16(b, std::size_t(at) + 30);
-        const uint16_t commentLen = le16(b, std::size_t(at) + 32);
+        uint64_t comp = le32(c + 20);
+        uint64_t orig = le32(c + 24);
+        uint64_t local = le32(c + 42);
+        const uint16_t nameLen = le16(c + 28);
+        const uint16_t extraLen = le16(c + 30);
+        const uint16_t commentLen = le16(c + 32);
         // Zip64 values stand in the extra field in this order, for the fields that overflow.
-        for (uint64_t e = at + 46 + nameLen; e + 4 <= at + 46 + nameLen + extraLen && e + 4 <= n;) {
-            const uint16_t id = le16(b, std::size_t(e)), len = le16(b, std::size_t(e) + 2);
-            if (id == 1) {
-                uint64_t f = e + 4;
-                auto next = [&](uint64_t& v) {
-                    if (v == 0xFFFFFFFFu && f + 8 <= e + 4 + len && f + 8 <= n) {
-                        v = le64(b, std::size_t(f));
-                        f += 8;
-                    }
-                };
-                next(orig);
-                next(comp);
-                next(local);
+        if (const unsigned char* x = extraLen ? w.at(at + 46 + nameLen, extraLen) : nullptr) {
+            for (std::size_t e = 0; e + 4 <= extraLen;) {
+                const uint16_t id = le16(x + e), len = le16(x + e + 2);
+                if (id == 1) {
+                    std::size_t f = e + 4;
+                    auto next = [&](uint64_t& v) {
+                        if (v == 0xFFFFFFFFu && f + 8 <= e + 4 + len && f + 8 <= extraLen) {
+                            v = le64(x + f);
+                            f += 8;
+                        }
+                    };
+                    next(orig);
+                    next(comp);
+                    next(local);
+                }
+                e += 4 + std::size_t(len);
             }
-            e += 4 + uint64_t(len);
         }
         at += 46 + uint64_t(nameLen) + extraLen + commentLen;
-        if (local + 30 > n || le32(b, std::size_t(local)) != 0x04034B50u)
+        const unsigned char* l = w.at(local, 30);
+        if (!l || le32(l) != 0x04034B50u)
             continue;
-        const uint64_t data =
-            local + 30 + le16(b, std::size_t(local) + 26) + le16(b, std::size_t(local) + 28);
+        const uint64_t data = local + 30 + le16(l + 26) + le16(l + 28);
         ranges.push_back({local, data + comp});
     }
     std::sort(ranges.begin(), ranges.end(),
@@ -279,7 +448,9 @@ bool isFile(std::string_view path, uint64_t* size = nullptr) {
     return true;
 }
 
-int clampInt(zip_uint64_t v) { return v > 0x7fffffffu ? 0x7fffffff : static_cast<int>(v); }
+int clampInt(zip_uint64_t v) {
+    return v > 0x7fffffffu ? 0x7fffffff : static_cast<int>(v);
+}
 
 // ---- Archive ---------------------------------------------------------------------------------
 
@@ -291,16 +462,19 @@ int zOpenZipFile(const char* zipName) {
         return fail(s, "Не задано имя архива");
     if (!isFile(zipName))
         return fail(s, "Файл не найден: " + std::string(zipName));
-    if (!fs::readAll(zipName, s.bytes))
-        return fail(s, "Не удалось прочитать архив " + std::string(zipName));
-    s.path = zipName;
-    if (membersOverlap(s.bytes)) {
-        closeCurrent(s);
-        return fail(s, "Архив поврежден: данные файлов в архиве пересекаются: " +
-                           std::string(zipName));
+    {
+        fs::File f;
+        uint64_t size = 0;
+        if (!f.open(zipName, fs::Mode::Read) || !f.size(size))
+            return fail(s, "Не удалось прочитать архив " + std::string(zipName));
+        FileWindow w(f, size);
+        if (membersOverlap(w))
+            return fail(s, "Архив поврежден: данные файлов в архиве пересекаются: " +
+                               std::string(zipName));
     }
+    s.path = zipName;
     std::string why;
-    if (!openFromBytes(s, 0, why)) {
+    if (!openArchive(s, 0, why)) {
         closeCurrent(s);
         return fail(s, why);
     }
@@ -316,7 +490,7 @@ int zCreateNewZip(const char* zipName) {
     // The file appears when the archive is closed with its members.
     s.path = zipName;
     std::string why;
-    if (!openFromBytes(s, ZIP_CREATE | ZIP_TRUNCATE, why)) {
+    if (!openArchive(s, ZIP_CREATE | ZIP_TRUNCATE, why)) {
         closeCurrent(s);
         return fail(s, "Не удалось создать архив " + std::string(zipName));
     }
@@ -330,7 +504,9 @@ int zCloseZipFile() {
     return done(s);
 }
 
-int zIsSpanned() { return 0; }
+int zIsSpanned() {
+    return 0;
+}
 
 const char* zGetComment() {
     State& s = st();
@@ -371,8 +547,12 @@ int zGetLastOperResult() {
     return s.lastResult;
 }
 
-int zCancelOperation() { return 0; }
-int zGetRunTimeInfo() { return 0; }
+int zCancelOperation() {
+    return 0;
+}
+int zGetRunTimeInfo() {
+    return 0;
+}
 
 int zGetSkippedFiles() {
     State& s = st();
@@ -578,10 +758,10 @@ int extractLocked(State& s, zip_int64_t index, const char* folder, const char* p
         return fail(s, "Распаковка не начата: файл " + name + " объявлен размером " +
                            std::to_string(zs.size) +
                            " байт (настройки Zip, MaxUnpackMB и MaxRatio)");
-    zip_file_t* f = password && *password
-                        ? zip_fopen_index_encrypted(s.za, static_cast<zip_uint64_t>(index), 0,
-                                                    password)
-                        : zip_fopen_index(s.za, static_cast<zip_uint64_t>(index), 0);
+    zip_file_t* f =
+        password && *password
+            ? zip_fopen_index_encrypted(s.za, static_cast<zip_uint64_t>(index), 0, password)
+            : zip_fopen_index(s.za, static_cast<zip_uint64_t>(index), 0);
     if (!f)
         return fail(s, utf8ToCp1251(zip_strerror(s.za)));
     // Written beside the target and renamed over it: a damaged member leaves nothing behind,
@@ -591,7 +771,7 @@ int extractLocked(State& s, zip_int64_t index, const char* folder, const char* p
         zip_fclose(f);
         return fail(s, "Не удалось создать файл " + progTarget);
     }
-    std::vector<char> buf(1 << 16);
+    std::vector<char> buf(1 << 20);
     bool ok = true;
     std::string why;
     uint64_t written = 0;
@@ -701,8 +881,7 @@ int extractMany(bool onlySelected, const char* folder, const char* password, int
 int zExtractAll(const char* folder, const char* password, int flatten, int, void*, int, int) {
     return extractMany(false, folder, password, flatten);
 }
-int zExtractSelected(const char* folder, const char* password, int flatten, int, void*, int,
-                     int) {
+int zExtractSelected(const char* folder, const char* password, int flatten, int, void*, int, int) {
     return extractMany(true, folder, password, flatten);
 }
 
@@ -756,11 +935,13 @@ int zCompressFiles(const char*, const char*, int, int, int, const char*, int) {
     if (!s.za)
         return fail(s, "Архив не открыт");
     for (const Ordered& o : s.ordered) {
-        // The bytes stay with the archive until it is written or dropped.
-        std::string& data = s.added.emplace_back();
-        if (!fs::readAll(o.file, data))
+        // Read from its file when the archive is written.
+        auto* file = new FileSource(o.file, false);
+        if (!file->open(false)) {
+            delete file;
             return fail(s, "Не удалось прочитать файл " + o.file);
-        zip_source_t* src = zip_source_buffer(s.za, data.data(), data.size(), 0);
+        }
+        zip_source_t* src = file->source(nullptr);
         if (!src)
             return fail(s, utf8ToCp1251(zip_strerror(s.za)));
         if (zip_file_add(s.za, o.storeAs.c_str(), src, ZIP_FL_ENC_CP437 | ZIP_FL_OVERWRITE) < 0) {

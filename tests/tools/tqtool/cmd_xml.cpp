@@ -5,16 +5,18 @@
 #include "common/xml.h"
 #include "platform/fs.h"
 
+#include <charconv>
 #include <cstdio>
 #include <string>
 #include <vector>
 
 namespace {
 
-void clean(std::string& s) {
-    for (char& c : s)
-        if (c == '\t' || c == '\r' || c == '\n')
-            c = ' ';
+// Tab, CR and LF from `from` on become blanks.
+void clean(std::string& s, std::size_t from) {
+    for (std::size_t k = from; k < s.size(); ++k)
+        if (s[k] == '\t' || s[k] == '\r' || s[k] == '\n')
+            s[k] = ' ';
 }
 
 int xmldump(const tqtool::Args& a) {
@@ -47,28 +49,46 @@ int xmldump(const tqtool::Args& a) {
         std::fprintf(stderr, "xmldump: cannot read %s\n", tqtool::shown(file).c_str());
         return 1;
     }
+    // The queue hands its entries on as it fills: the dump is written as the file is read, and
+    // neither the file nor its queue is held whole.
     tq::tqXML q;
-    const int rc = x.mXML_NextFile(q, file);
     std::string out;
-    for (std::size_t p = 1; p <= q.records(); ++p) {
-        const tq::tqXMLEntry e = q[p];
-        std::string data = decode ? tq::cXML::decodeEntities(e.value()) : std::string(e.DATA());
-        clean(data);
-        out += std::to_string(e.LEVEL()) + "\t" + std::to_string(e.LTYPE()) + "\t" +
-               std::string(e.SZPREFIX()) + "\t" + std::string(e.STR()) + "\t" + data + "\n";
-    }
-    // A parse that ended in an error fails, whatever its result: the error entries of the queue
-    // (a file refused, nesting too deep, an unterminated section) and the parser's error list.
     std::vector<std::string> errors;
-    for (std::size_t p = 1; p <= q.records(); ++p)
-        if (q.kind(p) == tq::XmlKind::Error || q.kind(p) == tq::XmlKind::NotXml) {
-            const tq::tqXMLEntry e = q[p];
-            errors.push_back(std::string(e.STR()) + " " + std::string(e.DATA()));
+    q.streamTo([&](tq::tqXML& qq, std::size_t from, std::size_t to) {
+        for (std::size_t p = from; p <= to; ++p) {
+            const tq::tqXMLEntry e = qq[p];
+            char num[16];
+            out.append(num, static_cast<std::size_t>(
+                                std::to_chars(num, num + sizeof num, e.LEVEL()).ptr - num));
+            out += '\t';
+            out += e.LTYPE() ? '1' : '0';
+            out += '\t';
+            out += e.SZPREFIX();
+            out += '\t';
+            out += e.STR();
+            out += '\t';
+            const std::size_t dataAt = out.size();
+            if (decode)
+                out += tq::cXML::decodeEntities(e.value());
+            else
+                out += e.DATA();
+            clean(out, dataAt);
+            out += '\n';
+            // A parse that ended in an error fails, whatever its result: the error entries of
+            // the queue (a file refused, nesting too deep, an unterminated section).
+            if (qq.kind(p) == tq::XmlKind::Error || qq.kind(p) == tq::XmlKind::NotXml)
+                errors.push_back(std::string(e.STR()) + " " + std::string(e.DATA()));
         }
+        tqtool::writeOut(out);
+        out.clear();
+    });
+    const int rc = x.mXML_NextFile(q, file);
+    q.drain();
+    q.streamTo({});
+    // And the parser's error list.
     for (std::size_t p = 1; x.PQXMLERROR && p <= x.PQXMLERROR->records(); ++p)
         errors.push_back((*x.PQXMLERROR)[p].DESC.str());
     x.mFreeQueue(q);
-    tqtool::writeOut(out);
     if (rc < 0 || !errors.empty()) {
         for (const std::string& e : errors)
             std::fprintf(stderr, "xmldump: %s\n", e.c_str());
