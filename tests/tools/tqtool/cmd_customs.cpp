@@ -1,4 +1,5 @@
-// The customs module: the 390-P file names.
+// The customs module: the 390-P file names and messages.
+#include "regulators/customs/fts390/fts390_message.h"
 #include "regulators/customs/fts390/fts390_names.h"
 #include "tool.h"
 
@@ -30,6 +31,58 @@ int fts390Name(const Args& a) {
     return rc;
 }
 
+// fts390-read F: the kind of the message, its main fields as "name=value" lines, then each
+// error of the read as "error: text"; exit 1 when the file cannot be read or holds no message.
+int fts390Read(const Args& a) {
+    if (a.size() != 1)
+        return usageError("fts390-read");
+    std::string text;
+    if (!readFileBytes(a[0], text))
+        return 1;
+    cEXD_FTS390p h;
+    gFTS390p_File g;
+    mParseXML(h, text, g);
+    std::string out = "SZTIPINF=" + g.SZTIPINF.str() + "\n";
+    const auto line = [&](const char* name, std::string_view v) {
+        if (!v.empty())
+            out += std::string(name) + "=" + std::string(v) + "\n";
+    };
+    const auto decision = [&](const tqReshHeader& h, const tqDecisionParties& p) {
+        line("SZIDRESH", h.SZIDRESH.view());
+        line("SZBIK", p.GBANK.SZBIK.view());
+        line("FPL", std::to_string(p.GSVEDPL.FPL));
+        line("SZINNUL", p.GSVEDPL.GPLATUL.SZINNUL.view());
+        line("SZNAIMUL", p.GSVEDPL.GPLATUL.SZNAIMUL.view());
+        line("SZINNFL", p.GSVEDPL.GPLATFL.SZINNFL.view());
+        for (const tqFts390Schet& s : p.PQSCHET)
+            line("SZNOMSCH", s.SZNOMSCH.view());
+    };
+    const std::string_view k = g.SZTIPINF.view();
+    if (k == "РешПриост") {
+        decision(g.GTPO.GHEADER, g.GTPO.GRESHENIE_TPO);
+        line("SZNOMRESHPR", g.GTPO.GRESHENIE_TPO.SZNOMRESHPR.view());
+        line("SZOBSTOJAT", g.GTPO.GRESHENIE_TPO.SZOBSTOJAT.view());
+        line("FSZSUMVZYSK", g.GTPO.GRESHENIE_TPO.FSZSUMVZYSK.view());
+    } else if (k == "РешОтмена") {
+        decision(g.GTOO.GHEADER, g.GTOO.GRESHENIE_TOO);
+        line("SZNOMRESHOT", g.GTOO.GRESHENIE_TOO.SZNOMRESHOT.view());
+        line("SZVIDRESH", g.GTOO.GRESHENIE_TOO.SZVIDRESH.view());
+    } else if (k == "Извещение") {
+        line("SZIMAFAILA", g.GIZV.SZIMAFAILA.view());
+        line("SZKODREZPROVERKI", g.GIZV.SZKODREZPROVERKI.view());
+        line("FOK", std::to_string(g.GIZV.FOK));
+    } else if (k == "Квитанция") {
+        line("SZIMAFAILA", g.GKVT.SZIMAFAILA.view());
+        line("SZREZULTAT", g.GKVT.SZREZULTAT.view());
+        line("FOK", std::to_string(g.GKVT.FOK));
+    }
+    for (const std::string& e : g.errors)
+        out += "error: " + e + "\n";
+    writeOut(out);
+    return k.empty() ? 1 : 0;
+}
+
+Register fts390ReadReg{"fts390-read", "fts390-read F", fts390Read};
 Register fts390NameReg{"fts390-name", "fts390-name NAME...", fts390Name};
 
 } // namespace
