@@ -1,6 +1,10 @@
 // The customs module: the 390-P file names and messages.
+#include "exchange/core/exd.h"
+#include "platform/clock.h"
+#include "program_exchange.h"
 #include "regulators/customs/fts390/fts390_message.h"
 #include "regulators/customs/fts390/fts390_names.h"
+#include "regulators/customs/fts390/fts390_reply.h"
 #include "tool.h"
 
 namespace tqtool {
@@ -83,6 +87,56 @@ int fts390Read(const Args& a) {
 }
 
 Register fts390ReadReg{"fts390-read", "fts390-read F", fts390Read};
+// fts390-doc pb1|pb2|uv --ini F [--for FILE] [--code NN] DIR: the bank's confirmation of FILE
+// (pb2 with result NN, "31" unless given) or the bank's notification, written into DIR; prints
+// the path written. Exit 1 when nothing was written.
+int fts390Doc(const Args& a) {
+    if (a.size() < 4 || a[1] != "--ini")
+        return usageError("fts390-doc");
+    const std::string kind = a[0];
+    std::string forFile, code = "31", dir;
+    for (std::size_t i = 3; i < a.size(); ++i) {
+        if (a[i] == "--for" && i + 1 < a.size())
+            forFile = a[++i];
+        else if (a[i] == "--code" && i + 1 < a.size())
+            code = a[++i];
+        else
+            dir = programPath(a[i]);
+    }
+    std::unique_ptr<tq::cEXD> exd = programExchange("fts390-doc", a[2]);
+    if (!exd || dir.empty())
+        return exd ? usageError("fts390-doc") : 1;
+    exd->mLoadSettings();
+    gFTS390p_File g;
+    if (kind == "pb1" || kind == "pb2") {
+        g = positiveConfirmation(forFile, tq::today(), tq::clockNow());
+        if (kind == "pb2") {
+            g.GPB.LPB = 2;
+            g.GPB.PQREZPROVERKI = {
+                {code.c_str(), fts390CheckText(code) ? fts390CheckText(code) : ""}};
+        }
+    } else if (kind == "uv") {
+        g.SZTIPINF = "Уведомление";
+        mSetNewID(g);
+        g.GBUV.SZBIK = exd->SZBANKBIC.view();
+        g.GBUV.SZNAIMB = exd->SZBANKNAME.view();
+    } else {
+        return usageError("fts390-doc");
+    }
+    cEXD_FTS390p h(exd.get());
+    h.mInit();
+    std::string path;
+    const int rc = mWriteReply(h, g, dir, path);
+    if (rc != 0) {
+        std::fprintf(stderr, "fts390-doc: nothing written (%d)\n", rc);
+        return 1;
+    }
+    writeOut(path + "\n");
+    return 0;
+}
+
+Register fts390DocReg{"fts390-doc", "fts390-doc pb1|pb2|uv --ini F [--for FILE] [--code NN] DIR",
+                      fts390Doc};
 Register fts390NameReg{"fts390-name", "fts390-name NAME...", fts390Name};
 
 } // namespace

@@ -150,7 +150,7 @@ struct tqKvit {
 // One check result of the bank's confirmation: its code and explanation.
 struct tqFts390RezProverki {
     cstring<3> SZKODREZPROVERKI;
-    std::string SZPOYASNENIE;
+    std::string SZPOYASNENIA;
 };
 
 // The bank's confirmation (variant 1 PB1, 2 PB2).
