@@ -7,6 +7,7 @@
 #include "platform/clock.h"
 #include "regulators/customs/deal_passports/ps_names.h"
 #include "regulators/customs/deal_passports/ps_receipts.h"
+#include "regulators/customs/deal_passports/ps_sent_lookup.h"
 #include "regulators/form_tabs_fixture.h"
 #include "support/scripted_ui.h"
 
@@ -176,6 +177,57 @@ TEST_F(PsKvt1, FreeArchiveNamesSkipThoseTaken) {
     EXPECT_EQ(
         mGetNewArjName(*exd, "4512u1", date, fs::fromPosix((dir / "arc").string()), name, counter),
         0);
+}
+
+} // namespace
+} // namespace tq::modules::customs
+
+namespace tq::modules::customs {
+namespace {
+
+struct PsSentLookup : test::FormTabsTest {
+    int32_t sent(const char* dtmf, const char* dtmr, const char* rnko = "0254") {
+        ZN_EXDSent s;
+        s.OKUD = "12345678_1";
+        s.RNKO = rnko;
+        s.DTMO = std::string(dtmf).substr(0, 8);
+        s.DTMF = dtmf;
+        s.DTMR = dtmr;
+        s.szTIED1 = std::string("tied ") + dtmf;
+        return exd->journal().mAdd_EXDSent_Rec(s);
+    }
+    int logged(std::string_view part) const {
+        int n = 0;
+        for (const tqLog& l : *exd->PQLOG)
+            n += l.SZSTR.view().find(part) != std::string_view::npos;
+        return n;
+    }
+};
+
+TEST_F(PsSentLookup, TheOneReportOrTheAnsweredOneOfTheDay) {
+    // One report: taken whatever its dates.
+    const int32_t only = sent("20190301101010", "");
+    sent("20190305101010", "20190306", "0255");
+    std::string dtm = "20190305120000", dtmo, tied;
+    EXPECT_EQ(mGetSentID_FNS_PS(*exd, "12345678_1", dtm, dtmo, tied, "0254"), only);
+    EXPECT_EQ(dtm, "");
+    EXPECT_EQ(dtmo, "20190301");
+    EXPECT_EQ(tied, "tied 20190301101010");
+
+    // Two of the receipt's day: the first not yet answered by customs, the second answered.
+    const int32_t waiting = sent("20190305090000", "");
+    const int32_t answered = sent("20190305100000", "20190305150000");
+    dtm = "20190305120000";
+    EXPECT_EQ(mGetSentID_FNS_PS(*exd, "12345678_1", dtm, dtmo, tied, "0254"), answered);
+    EXPECT_EQ(dtm, "20190305150000");
+    EXPECT_EQ(logged("Запись найдена (ID = " + std::to_string(waiting) + ")"), 1);
+    EXPECT_EQ(logged("+ПС ФНС: ID_Sent найден (" + std::to_string(answered) + ")"), 1);
+
+    // None of the receipt's day.
+    dtm = "20190310120000";
+    EXPECT_EQ(mGetSentID_FNS_PS(*exd, "12345678_1", dtm, dtmo, tied, "0254"), 0);
+    EXPECT_EQ(dtm, "20190310120000");
+    EXPECT_EQ(logged("DTMF[1:8] = \"20190310\" (20190310120000) Записей (3)"), 1);
 }
 
 } // namespace
