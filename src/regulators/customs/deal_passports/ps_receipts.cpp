@@ -108,6 +108,20 @@ std::string text(const ReceiptLines& r) {
     return s;
 }
 
+// The text with the receipt's errors (at most 16 lines) and its closing values.
+template <class Errors, class Line>
+std::string text(ReceiptLines& r, int32_t count, const Errors& errors, std::string dateKvit,
+                 std::string timeKvit, std::string oper, std::string tel, Line line) {
+    r.errorCount = count;
+    for (int32_t i = 1; i <= std::min<int32_t>(count, 16); ++i)
+        r.errors.push_back(line(errors[i - 1]));
+    r.dateKvit = std::move(dateKvit);
+    r.timeKvit = std::move(timeKvit);
+    r.oper = std::move(oper);
+    r.tel = std::move(tel);
+    return text(r);
+}
+
 std::string day(int32_t d) {
     return dateText(d, "@d06.");
 }
@@ -192,34 +206,22 @@ std::string psReceiptText(const tqFnsPsKvt2& g) {
                    clock(g.TTIME_ES),
                    g.DDATE_REZ ? day(g.DDATE_REZ) : "",
                    g.SZREZ_ES.str()};
-    r.errorCount = g.LERR;
-    for (int32_t i = 1; i <= std::min<int32_t>(g.LERR, 16); ++i) {
-        const tqFnsPsError& e = g.GERR_REC[i - 1];
-        r.errors.push_back(std::to_string(e.LRECID) + ". " + e.SZKOD_ERR.str() + ": " +
-                           e.SZNAM_ERR.str());
-    }
-    r.dateKvit = day(g.DDATE_KVIT);
-    r.timeKvit = clock(g.TTIME_KVIT);
-    r.oper = g.SZOPER.str();
-    r.tel = g.SZTEL_OPER.str();
-    return text(r);
+    return text(r, g.LERR, g.GERR_REC, day(g.DDATE_KVIT), clock(g.TTIME_KVIT), g.SZOPER.str(),
+                g.SZTEL_OPER.str(), [](const tqFnsPsError& e) {
+                    return std::to_string(e.LRECID) + ". " + e.SZKOD_ERR.str() + ": " +
+                           e.SZNAM_ERR.str();
+                });
 }
 
 std::string psReceiptText(const tqKvtXml& g) {
     ReceiptLines r{
         g.REGN.str(),      "", g.ES.str(),    std::to_string(g.LSIZE_ES), day(g.LDATE_ES),
         clock(g.LTIME_ES), "", g.REZ_ES.str()};
-    r.errorCount = g.ERRORRECS;
-    for (int32_t i = 1; i <= std::min<int32_t>(g.ERRORRECS, 16); ++i) {
-        const tqKvtXmlError& e = g.GERRORREC[i - 1];
-        r.errors.push_back(std::to_string(e.RECID) + ". " + e.KOD_ERR.str() + ": " +
-                           e.NAM_ERR.str());
-    }
-    r.dateKvit = day(g.LDATE_KVIT);
-    r.timeKvit = clock(g.LTIME_KVIT);
-    r.oper = g.OPER_KVT.str();
-    r.tel = g.CONTACT_INFO.str();
-    return text(r);
+    return text(r, g.ERRORRECS, g.GERRORREC, day(g.LDATE_KVIT), clock(g.LTIME_KVIT),
+                g.OPER_KVT.str(), g.CONTACT_INFO.str(), [](const tqKvtXmlError& e) {
+                    return std::to_string(e.RECID) + ". " + e.KOD_ERR.str() + ": " +
+                           e.NAM_ERR.str();
+                });
 }
 
 int mParse_KVT1_PS(cEXD& exd, QAR& e) {
