@@ -4,8 +4,7 @@
 #include "platform/ini.h"
 #include "platform/text_trim.h"
 #include "platform/ui_port.h"
-
-#include <utility>
+#include "platform/window_binding.h"
 
 namespace tq::modules::customs {
 
@@ -47,10 +46,7 @@ const CheckCode kCheckCodes[] = {
     {"31", "В других случаях"},
 };
 
-std::function<void(const Fts390Errors&)>& errorWindow() {
-    static std::function<void(const Fts390Errors&)> show;
-    return show;
-}
+constinit WindowBinding<Fts390Windows> gFts390Windows;
 
 } // namespace
 
@@ -72,8 +68,12 @@ int cEXD_FTS390p::mSentExt() {
     return 0;
 }
 
-void cEXD_FTS390p::setErrorWindow(std::function<void(const Fts390Errors&)> show) {
-    errorWindow() = std::move(show);
+Fts390Windows* cEXD_FTS390p::setFts390Windows(Fts390Windows* windows) {
+    return gFts390Windows.set(windows);
+}
+
+Fts390Windows* cEXD_FTS390p::fts390Windows() {
+    return gFts390Windows.get();
 }
 
 int cEXD_FTS390p::mShowErrors(const Fts390Errors& errors) {
@@ -84,8 +84,9 @@ int cEXD_FTS390p::mShowErrors(const Fts390Errors& errors) {
         for (const std::string& line : errors)
             PCEXD->mWriteLog(line, 1);
     const std::string regn(trim(ini::getString(SZINIFILE.view(), "Errors", "szRegnShowErrors")));
-    if (PCEXD && !regn.empty() && regn == trim(PCEXD->SZBANKREGN.view()) && errorWindow())
-        errorWindow()(errors);
+    Fts390Windows* w = fts390Windows();
+    if (w && PCEXD && !regn.empty() && regn == trim(PCEXD->SZBANKREGN.view()))
+        w->errorWindow(errors);
     return 0;
 }
 

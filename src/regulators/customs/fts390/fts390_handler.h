@@ -4,20 +4,16 @@
 #pragma once
 
 #include "platform/fixed_text.h"
+#include "regulators/customs/fts390/fts390_windows.h"
 
-#include <functional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace tq {
 class cEXD;
 }
 
 namespace tq::modules::customs {
-
-// What one read of a message could not read, a line each. Each read keeps its own list.
-using Fts390Errors = std::vector<std::string>;
 
 class cEXD_FTS390p {
 public:
@@ -35,9 +31,10 @@ public:
     // `text` as it was.
     int mRezProverkiText(std::string_view code, std::string& text) const;
 
-    // The window the program binds for the error list (the module's window setup); empty: the
-    // lines are only logged.
-    static void setErrorWindow(std::function<void(const Fts390Errors&)> show);
+    // The windows the module's window setup binds (the previous ones returned); none bound: the
+    // error lines are only logged.
+    static Fts390Windows* setFts390Windows(Fts390Windows* windows);
+    static Fts390Windows* fts390Windows();
 
     cEXD* PCEXD = nullptr;
     cstring<255> SZINIFILE;
