@@ -10,6 +10,7 @@
 #include "platform/fs.h"
 #include "platform/text_trim.h"
 #include "regulators/customs/customs_intake_save.h"
+#include "regulators/customs/deal_passports/ps_receipts.h"
 
 #include <filesystem>
 
@@ -159,6 +160,8 @@ void assembleScanners(cEXD& exd) {
         m.archiveScanners[type] = [](cEXD& x, Queue<QAR>& qAr, QAR& e, const Queue<qArjList>&) {
             return x.mScanKVT_ARJ_onType_PS_UVXML(e, qAr);
         };
+    m.receiptScanners[ExdReceiptKind::Kvt1Ps] =
+        [](cEXD& x, Queue<QAR>&, QAR& e, const Queue<qArjList>&) { return mParse_KVT1_PS(x, e); };
     exd.registerModule(std::move(m));
 }
 

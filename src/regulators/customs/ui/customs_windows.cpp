@@ -1,10 +1,24 @@
 // Customs exchange (390-P, deal passports, control statements, declarations): the module's windows.
+#include "regulators/customs/fts390/fts390_handler.h"
 #include "regulators/customs/ui/customs_tabs.h"
+#include "regulators/customs/ui/fts390_error_window.h"
 
 namespace tq::modules::customs {
 
+namespace {
+
+// The 390-P handler's windows over the window kit.
+class Fts390KitWindows : public Fts390Windows {
+public:
+    void errorWindow(const Fts390Errors& errors) override { Fts390ErrorWindow(errors).run(); }
+};
+
+} // namespace
+
 void setupWindows() {
     bindFormRunTabs();
+    static Fts390KitWindows fts390;
+    cEXD_FTS390p::setFts390Windows(&fts390);
 }
 
 } // namespace tq::modules::customs

@@ -1,0 +1,16 @@
+#include "regulators/customs/common/plain_name.h"
+
+#include "formats/member_path.h"
+
+#include <string>
+
+namespace tq::modules::customs {
+
+bool isPlainFileName(std::string_view name) {
+    std::string rel;
+    if (name.find_first_of("/\\") != std::string_view::npos || !safeMemberPath(name, rel, '\\'))
+        return false;
+    return rel == name && rel != "." && rel != "..";
+}
+
+} // namespace tq::modules::customs

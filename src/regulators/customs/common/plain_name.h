@@ -1,0 +1,13 @@
+// Names that come from received archives and messages, checked before they name a file or a
+// folder of ours.
+#pragma once
+
+#include <string_view>
+
+namespace tq::modules::customs {
+
+// True for a plain file name: one component, no "..", no ":", no separator, no control
+// character.
+bool isPlainFileName(std::string_view name);
+
+} // namespace tq::modules::customs

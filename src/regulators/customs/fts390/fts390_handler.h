@@ -1,0 +1,47 @@
+// The handler object of the customs 390-P exchange: its settings file, the window of what the
+// message reader could not read, the extension sending of its form type and the texts of the
+// check-result codes the reader and the bank's confirmations use.
+#pragma once
+
+#include "platform/fixed_text.h"
+#include "regulators/customs/fts390/fts390_windows.h"
+
+#include <string>
+#include <string_view>
+
+namespace tq {
+class cEXD;
+}
+
+namespace tq::modules::customs {
+
+class cEXD_FTS390p {
+public:
+    explicit cEXD_FTS390p(cEXD* exd = nullptr) : PCEXD(exd) {}
+
+    // Sets the settings file; 0.
+    int mInit();
+    // The stub of the extension sending of the form type: says so; 0.
+    int mSentExt();
+    // Logs each line of a read's errors; on the workstation named in the settings (section
+    // "Errors", key "szRegnShowErrors", empty by default: none) it also shows them in the
+    // window "Ошибки" and waits for it. 0.
+    int mShowErrors(const Fts390Errors& errors);
+    // The text of a two-character check-result code into `text`; 0. An unknown code leaves
+    // `text` as it was.
+    int mRezProverkiText(std::string_view code, std::string& text) const;
+
+    // The windows the module's window setup binds (the previous ones returned); none bound: the
+    // error lines are only logged.
+    static Fts390Windows* setFts390Windows(Fts390Windows* windows);
+    static Fts390Windows* fts390Windows();
+
+    cEXD* PCEXD = nullptr;
+    cstring<255> SZINIFILE;
+    bool FINIT = false;
+};
+
+// The text of a check-result code, null when the code is not known.
+const char* fts390CheckText(std::string_view code);
+
+} // namespace tq::modules::customs

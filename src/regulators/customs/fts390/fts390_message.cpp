@@ -1,0 +1,491 @@
+#include "regulators/customs/fts390/fts390_message.h"
+
+#include "common/tcio.h"
+#include "common/tqxml.h"
+#include "common/xml.h"
+#include "platform/clock.h"
+#include "platform/ui_port.h"
+
+#include <cstdlib>
+#include <functional>
+
+namespace tq::modules::customs {
+
+namespace {
+
+const char* const kKinds[] = {"РешПриост",     "РешОтмена", "Квитанция",
+                              "Подтверждение", "Извещение", "Уведомление"};
+
+int digitsOf(std::string_view s, std::size_t from, std::size_t count) {
+    if (s.size() < from + count)
+        return -1;
+    int v = 0;
+    for (std::size_t i = from; i < from + count; ++i) {
+        if (s[i] < '0' || s[i] > '9')
+            return -1;
+        v = v * 10 + (s[i] - '0');
+    }
+    return v;
+}
+
+// yyyy-mm-dd at the start of a date-time: its day number, 0 when it is none.
+int32_t dateOfIso(std::string_view s) {
+    const int y = digitsOf(s, 0, 4), m = digitsOf(s, 5, 2), d = digitsOf(s, 8, 2);
+    if (y < 0 || m < 0 || d < 0 || s[4] != '-' || s[7] != '-')
+        return 0;
+    return dateFromYmd(y, m, d);
+}
+
+// hh:mm:ss from the 12th character: the runtime's time, 0 when it is none.
+int32_t timeOfIso(std::string_view s) {
+    const int h = digitsOf(s, 11, 2), m = digitsOf(s, 14, 2), sec = digitsOf(s, 17, 2);
+    if (h < 0 || m < 0 || sec < 0 || h > 23 || m > 59 || sec > 59 || s[13] != ':' || s[16] != ':')
+        return 0;
+    return clockFromHms(h, m, sec);
+}
+
+// Walks the tag queue of one message: each element reader takes the position of its element
+// and leaves it on the element's last entry.
+class Reader {
+public:
+    Reader(const tqXML& q, Fts390Errors& errors) : q_(q), errors_(errors) {}
+
+    // An item of an element: true when the reader knows the tag.
+    using Item = std::function<bool(std::string_view tag, std::size_t& pos)>;
+
+    // The scheme of every element: its name checked (unless empty), every entry inside it given
+    // to `item`, unknown ones listed as errors. 0 read, -1 no entry, -2 another element.
+    int element(std::size_t& pos, std::string_view name, const Item& item) {
+        if (!q_.has(pos))
+            return -1;
+        if (!name.empty() && q_.name(pos) != name) {
+            message("", "Ожидаем " + std::string(name));
+            return -2;
+        }
+        const std::string own(q_.name(pos));
+        const int level = std::abs(q_.level(pos));
+        while (q_.has(pos + 1)) {
+            ++pos;
+            if (std::abs(q_.level(pos)) <= level) {
+                --pos;
+                break;
+            }
+            const std::string_view tag = q_.name(pos);
+            if (!item(tag, pos))
+                addError(own, tag);
+        }
+        return 0;
+    }
+
+    // The whole value of the entry (not cut at the queue's 254 characters).
+    std::string value(std::size_t pos, bool decode = false) const {
+        const std::string_view v = q_[pos].value();
+        return decode ? cXML::decodeEntities(v) : std::string(v);
+    }
+
+    void addError(std::string_view element, std::string_view tag) {
+        std::string text = "Обработка " + std::string(element) + ". Тэг не обработан: \"" +
+                           std::string(tag) + "\"";
+        if (text.size() > 254)
+            text.resize(254);
+        errors_.push_back(std::move(text));
+    }
+
+    // ---- The element readers ----
+
+    int header(std::string_view tag, std::size_t pos, tqReshHeader& h, bool& known) {
+        known = true;
+        if (tag == "xmlns")
+            h.SZXMLNS = value(pos);
+        else if (tag == "ИдРеш")
+            h.SZIDRESH = value(pos);
+        else if (tag == "ВерсПрог")
+            h.SZVERSPROG = value(pos);
+        else if (tag == "ТелОтпр")
+            h.SZTELOTPR = value(pos);
+        else if (tag == "ДолжнОтпр")
+            h.SZDOLJOTPR = value(pos);
+        else if (tag == "ФамОтпр")
+            h.SZFAMOTPR = value(pos);
+        else
+            known = false;
+        return 0;
+    }
+
+    int reshPriost(std::size_t& pos, tqReshPriost& g) {
+        g = tqReshPriost{};
+        return element(pos, "РешПриост", [&](std::string_view tag, std::size_t& p) {
+            bool known = false;
+            header(tag, p, g.GHEADER, known);
+            if (!known && tag == "Решение")
+                return reshenieTpo(p, g.GRESHENIE_TPO), true;
+            return known;
+        });
+    }
+
+    int reshOtmena(std::size_t& pos, tqReshOtmena& g) {
+        g = tqReshOtmena{};
+        return element(pos, "РешОтмена", [&](std::string_view tag, std::size_t& p) {
+            bool known = false;
+            header(tag, p, g.GHEADER, known);
+            if (!known && tag == "Решение")
+                return reshenieToo(p, g.GRESHENIE_TOO), true;
+            return known;
+        });
+    }
+
+    // The office, its head, the bank, the payer and the accounts, as both decisions hold them.
+    bool parties(std::string_view tag, std::size_t& p, tqDecisionParties& g) {
+        if (tag == "СведТО")
+            svedTo(p, g.GSVEDTO);
+        else if (tag == "ФИОРук")
+            fio(p, g.GFIORUK);
+        else if (tag == "Банк")
+            bank(p, g.GBANK);
+        else if (tag == "СведПл")
+            svedPl(p, g.GSVEDPL);
+        else if (tag == "Счет")
+            schet(p, g.PQSCHET);
+        else
+            return false;
+        return true;
+    }
+
+    int reshenieTpo(std::size_t& pos, tqResheniePriost& r) {
+        r = tqResheniePriost{};
+        int rc = element(pos, "Решение", [&](std::string_view tag, std::size_t& p) {
+            if (tag == "НомРешПр")
+                r.SZNOMRESHPR = value(p);
+            else if (tag == "ДатаРешПр")
+                r.SZDATARESHPR = value(p);
+            else if (tag == "Обстоят")
+                r.SZOBSTOJAT = value(p, true);
+            else if (tag == "СумВзыск")
+                r.SZSUMVZYSK = value(p);
+            else if (tag == "НомТреб")
+                r.SZNOMTREB = value(p);
+            else if (tag == "ДатаТреб")
+                r.SZDATATREB = value(p);
+            else if (tag == "НомРешВзыск")
+                r.SZNOMRESHVZYSK = value(p);
+            else if (tag == "ДатаРешВзыск")
+                r.SZDATARESHVZYSK = value(p);
+            else if (tag == "СпецЗван")
+                r.SZSPECZVAN = value(p, true);
+            else
+                return parties(tag, p, r);
+            return true;
+        });
+        const std::string_view sum = r.SZSUMVZYSK.view();
+        const std::size_t first = sum.find_first_not_of(' ');
+        r.FSZSUMVZYSK = first == std::string_view::npos ? std::string_view() : sum.substr(first);
+        return rc;
+    }
+
+    int reshenieToo(std::size_t& pos, tqReshenieOtmena& r) {
+        r = tqReshenieOtmena{};
+        return element(pos, "Решение", [&](std::string_view tag, std::size_t& p) {
+            if (tag == "НомРешОт")
+                r.SZNOMRESHOT = value(p);
+            else if (tag == "ДатаРешОт")
+                r.SZDATARESHOT = value(p);
+            else if (tag == "НомРешВзыск")
+                r.SZNOMRESHVZYSK = value(p);
+            else if (tag == "ДатаРешВзыск")
+                r.SZDATARESHVZYSK = value(p);
+            else if (tag == "НомРешПр")
+                r.SZNOMRESHPR = value(p);
+            else if (tag == "ДатаРешПр")
+                r.SZDATARESHPR = value(p);
+            else if (tag == "ВидРеш")
+                r.SZVIDRESH = value(p), r.SZVIDRESH_DESC = mVidResh_Desc(r.SZVIDRESH.view());
+            else if (tag == "СпецЗван")
+                r.SZSPECZVAN = value(p, true);
+            else
+                return parties(tag, p, r);
+            return true;
+        });
+    }
+
+    int svedTo(std::size_t& pos, tqSvedTo& g) {
+        g = tqSvedTo{};
+        return element(pos, "СведТО", [&](std::string_view tag, std::size_t& p) {
+            if (tag == "КодТО")
+                g.SZKODTO = value(p);
+            else if (tag == "НаименТО")
+                g.SZNAIMENTO = value(p, true);
+            else if (tag == "НаселПункт")
+                g.SZNASELPUNKT = value(p, true);
+            else
+                return false;
+            return true;
+        });
+    }
+
+    // Serves "ФИОРук" and "ФИОФЛ" alike: the name is not checked.
+    int fio(std::size_t& pos, tqFio& g) {
+        g = tqFio{};
+        return element(pos, {}, [&](std::string_view tag, std::size_t& p) {
+            if (tag == "Фамилия")
+                g.SZFAMILIA = value(p);
+            else if (tag == "Имя")
+                g.SZIMY = value(p);
+            else if (tag == "Отчество")
+                g.SZOTCHESTVO = value(p);
+            else
+                return false;
+            return true;
+        });
+    }
+
+    int bank(std::size_t& pos, tqBank& g) {
+        g = tqBank{};
+        return element(pos, "Банк", [&](std::string_view tag, std::size_t& p) {
+            if (tag == "БИК")
+                g.SZBIK = value(p);
+            else if (tag == "НаимБ")
+                g.SZNAIMB = value(p, true);
+            else if (tag == "НомФ")
+                g.SZNOMF = value(p);
+            else
+                return false;
+            return true;
+        });
+    }
+
+    int svedPl(std::size_t& pos, tqSvedPl& g) {
+        g = tqSvedPl{};
+        return element(pos, "СведПл", [&](std::string_view tag, std::size_t& p) {
+            if (tag == "ПлатЮЛ")
+                g.FPL = 1, platUl(p, g.GPLATUL);
+            else if (tag == "ПлатФЛ")
+                g.FPL = 2, platFl(p, g.GPLATFL);
+            else if (tag == "АдресПлат")
+                adresPlat(p, g.GADRESPLAT);
+            else
+                return false;
+            return true;
+        });
+    }
+
+    int platUl(std::size_t& pos, tqPlatUl& g) {
+        g = tqPlatUl{};
+        return element(pos, "ПлатЮЛ", [&](std::string_view tag, std::size_t& p) {
+            if (tag == "ИННЮЛ")
+                g.SZINNUL = value(p);
+            else if (tag == "НаимЮЛ")
+                g.SZNAIMUL = value(p, true);
+            else if (tag == "КППЮЛ")
+                g.SZKPPUL = value(p);
+            else
+                return false;
+            return true;
+        });
+    }
+
+    int platFl(std::size_t& pos, tqPlatFl& g) {
+        g = tqPlatFl{};
+        return element(pos, "ПлатФЛ", [&](std::string_view tag, std::size_t& p) {
+            if (tag == "ИННФЛ")
+                g.SZINNFL = value(p);
+            else if (tag == "ФИОФЛ")
+                fio(p, g.GFIOFL);
+            else
+                return false;
+            return true;
+        });
+    }
+
+    int adresPlat(std::size_t& pos, tqAdresPlat& g) {
+        g = tqAdresPlat{};
+        return element(pos, "АдресПлат", [&](std::string_view tag, std::size_t& p) {
+            if (tag == "Индекс")
+                g.SZINDEX = value(p);
+            else if (tag == "КодРегиона")
+                g.SZKODREGION = value(p);
+            else if (tag == "Район")
+                g.SZRAION = value(p, true);
+            else if (tag == "Город")
+                g.SZGOROD = value(p, true);
+            else if (tag == "НаселПункт")
+                g.SZNASELPUNKT = value(p, true);
+            else if (tag == "Улица")
+                g.SZULITSA = value(p, true);
+            else if (tag == "Дом")
+                g.SZDOM = value(p);
+            else if (tag == "Корпус")
+                g.SZKORPUS = value(p);
+            else if (tag == "Квартира")
+                g.SZKVARTIRA = value(p);
+            else
+                return false;
+            return true;
+        });
+    }
+
+    // An account is kept only when it has a number.
+    int schet(std::size_t& pos, std::vector<tqFts390Schet>& list) {
+        tqFts390Schet s;
+        int rc = element(pos, "Счет", [&](std::string_view tag, std::size_t& p) {
+            if (tag == "НомСч")
+                s.SZNOMSCH = value(p);
+            else if (tag == "ВидСч")
+                s.SZVIDSCH = value(p);
+            else
+                return false;
+            return true;
+        });
+        if (rc == 0 && s.SZNOMSCH.view().find_first_not_of(' ') != std::string_view::npos)
+            list.push_back(s);
+        return rc;
+    }
+
+    // The check-result items of a notice and of a receipt.
+    template <class G> bool checkItem(cEXD_FTS390p& h, std::string_view tag, std::size_t p, G& g) {
+        if (tag == "xmlns")
+            g.SZXMLNS = value(p);
+        else if (tag == "ИмяФайла")
+            g.SZIMAFAILA = value(p);
+        else if (tag == "КодРезПроверки") {
+            g.SZKODREZPROVERKI = value(p);
+            std::string text = g.SZKODREZPROVERKI_DESC.str();
+            h.mRezProverkiText(g.SZKODREZPROVERKI.view(), text);
+            g.SZKODREZPROVERKI_DESC = text;
+        } else if (tag == "ДатаВремяПроверки")
+            g.SZDATAVREMYAPROVERKI = value(p);
+        else
+            return false;
+        return true;
+    }
+
+    int izv(cEXD_FTS390p& h, std::size_t& pos, tqIzv& g) {
+        g = tqIzv{};
+        int rc = element(pos, "Извещение", [&](std::string_view tag, std::size_t& p) {
+            if (checkItem(h, tag, p, g))
+                return true;
+            if (tag == "ИдИзв")
+                g.SZIDIZV = value(p);
+            else if (tag == "Пояснение")
+                g.SZPOYASNENIA = value(p);
+            else if (tag == "ДатаВремяПериода")
+                g.SZDATAVREMYAPERIODA = value(p);
+            else
+                return false;
+            return true;
+        });
+        g.LDATE = dateOfIso(g.SZDATAVREMYAPROVERKI.view());
+        g.LTIME = timeOfIso(g.SZDATAVREMYAPROVERKI.view());
+        g.FOK = g.SZKODREZPROVERKI == "01";
+        return rc;
+    }
+
+    int kvit(cEXD_FTS390p& h, std::size_t& pos, tqKvit& g) {
+        g = tqKvit{};
+        int rc = element(pos, "Квитанция", [&](std::string_view tag, std::size_t& p) {
+            if (checkItem(h, tag, p, g))
+                return true;
+            if (tag == "ИдКвит")
+                g.SZIDKVIT = value(p);
+            else
+                return false;
+            return true;
+        });
+        g.FOK = g.SZKODREZPROVERKI == "01";
+        g.SZREZULTAT = g.SZKODREZPROVERKI.str() + " " + g.SZKODREZPROVERKI_DESC.str();
+        return rc;
+    }
+
+private:
+    const tqXML& q_;
+    Fts390Errors& errors_;
+};
+
+} // namespace
+
+std::string mVidResh_Desc(std::string_view code) {
+    if (code == "1")
+        return "об отмене приостановления операций по счетам (счету) плательщика таможенных "
+               "пошлин, налогов в банке; ";
+    if (code == "2")
+        return "об отмене приостановления операций по счетам плательщика таможенных пошлин, "
+               "налогов в банке в части превышения суммы, указанной в решении о приостановлении";
+    return {};
+}
+
+int mFree_gFile(gFTS390p_File& g) {
+    g.GTPO.GRESHENIE_TPO.PQSCHET.clear();
+    g.GTOO.GRESHENIE_TOO.PQSCHET.clear();
+    g.GPB.PQREZPROVERKI.clear();
+    g.GBUV.PQFILIALS.clear();
+    return 0;
+}
+
+int mParseXML(cEXD_FTS390p& handler, std::string_view text, gFTS390p_File& g) {
+    mFree_gFile(g);
+    g = gFTS390p_File{};
+    const std::size_t nul = text.find('\0');
+    if (nul != std::string_view::npos)
+        text = text.substr(0, nul);
+    cXML x;
+    x.FXML = 1; // long values whole
+    tqXML q;
+    x.mBuff2XML(q, "", text, "");
+    Reader r(q, g.errors);
+    for (std::size_t pos = 1; pos <= q.records(); ++pos) {
+        const std::string_view tag = q.name(pos);
+        const char* kind = nullptr;
+        for (const char* k : kKinds)
+            if (tag == k)
+                kind = k;
+        if (!kind)
+            continue;
+        g.SZTIPINF = kind;
+        const std::string_view k(kind);
+        if (k == "РешПриост")
+            r.reshPriost(pos, g.GTPO);
+        else if (k == "РешОтмена")
+            r.reshOtmena(pos, g.GTOO);
+        else if (k == "Квитанция")
+            r.kvit(handler, pos, g.GKVT);
+        else if (k == "Извещение")
+            r.izv(handler, pos, g.GIZV);
+        break;
+    }
+    x.mFreeQueue(q);
+    handler.mShowErrors(g.errors);
+    return 0;
+}
+
+int mNewGUID(std::string& out, std::size_t width) {
+    char hex[64] = {};
+    tcIO io;
+    io.mNewGUIDHex(hex, sizeof hex);
+    const std::string d(hex);
+    std::string id;
+    if (d.size() >= 32)
+        id = d.substr(0, 8) + "-" + d.substr(8, 4) + "-" + d.substr(12, 4) + "-" + d.substr(16, 4) +
+             "-" + d.substr(20, 12);
+    out = id.substr(0, width);
+    return 1;
+}
+
+int mSetNewID(gFTS390p_File& g) {
+    std::string id;
+    mNewGUID(id);
+    const std::string_view k = g.SZTIPINF.view();
+    if (k == "РешПриост")
+        g.GTPO.GHEADER.SZIDRESH = id;
+    else if (k == "РешОтмена")
+        g.GTOO.GHEADER.SZIDRESH = id;
+    else if (k == "Квитанция")
+        g.GKVT.SZIDKVIT = id;
+    else if (k == "Извещение")
+        g.GIZV.SZIDIZV = id;
+    else if (k == "Подтверждение")
+        g.GPB.SZIDPODTV = id;
+    else if (k == "Уведомление")
+        g.GBUV.SZIDUVED = id;
+    return 0;
+}
+
+} // namespace tq::modules::customs

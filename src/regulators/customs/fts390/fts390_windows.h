@@ -1,0 +1,28 @@
+// The windows the customs 390-P handler opens, bound by the module's window setup.
+#pragma once
+
+#include "platform/fixed_text.h"
+#include "platform/record.h"
+
+#include <string>
+#include <vector>
+
+namespace tq::modules::customs {
+
+// What one read of a message could not read, a line each. Each read keeps its own list.
+using Fts390Errors = std::vector<std::string>;
+
+// A line of the error window's list.
+struct tqFts390Error {
+    cstring<255> SZSTR;
+};
+TQ_RECORD(tqFts390Error, TQ_FIELD(SZSTR))
+
+class Fts390Windows {
+public:
+    virtual ~Fts390Windows() = default;
+    // The window "Ошибки" with the lines of a read's errors, until the operator closes it.
+    virtual void errorWindow(const Fts390Errors& errors) = 0;
+};
+
+} // namespace tq::modules::customs

@@ -1,0 +1,178 @@
+// The 390-P message reader: decisions with their payer and accounts, notices and receipts with
+// their check results, the errors a read lists, values longer than the tag queue's short field.
+#include "platform/clock.h"
+#include "regulators/customs/fts390/fts390_message.h"
+#include "support/scripted_ui.h"
+#include "support/test_env.h"
+
+#include <gtest/gtest.h>
+
+namespace tq::modules::customs {
+namespace {
+
+const std::string kHead = "<?xml version=\"1.0\" encoding=\"windows-1251\"?>";
+
+std::string decision(const std::string& obstoyat, const std::string& extra) {
+    return kHead +
+           "<РешПриост xmlns=\"urn:x\" ИдРеш=\"ID-1\" ВерсПрог=\"1.0\" ТелОтпр=\"123\" "
+           "ДолжнОтпр=\"инспектор\" ФамОтпр=\"Петров\">"
+           "<Решение НомРешПр=\"10\" ДатаРешПр=\"05.03.2019\" Обстоят=\"" +
+           obstoyat +
+           "\" СумВзыск=\"  1500.00\" СпецЗван=\"советник &amp; ко\">"
+           "<СведТО КодТО=\"10100000\" НаименТО=\"Таможня &lt;Н&gt;\" НаселПункт=\"Москва\"/>"
+           "<ФИОРук Фамилия=\"Иванов\" Имя=\"Иван\" Отчество=\"Иванович\"/>"
+           "<Банк БИК=\"044525225\" НаимБ=\"Банк\" НомФ=\"0\"/>"
+           "<СведПл><ПлатФЛ ИННФЛ=\"771234567890\"><ФИОФЛ Фамилия=\"Сидоров\" Имя=\"Пётр\" "
+           "Отчество=\"Ильич\"/></ПлатФЛ>"
+           "<АдресПлат Индекс=\"101000\" КодРегиона=\"77\" Город=\"Москва\" Дом=\"1\"/></СведПл>"
+           "<Счет НомСч=\"40702810000000000001\" ВидСч=\"1\"/>"
+           "<Счет ВидСч=\"2\"/>"
+           "<Счет НомСч=\"40702810000000000003\" ВидСч=\"3\"/>" +
+           extra + "</Решение></РешПриост>";
+}
+
+TEST(Fts390Message, SuspensionDecisionWithPayerAndAccounts) {
+    test::ScriptedUi ui;
+    cEXD_FTS390p h;
+    gFTS390p_File g;
+    const std::string longText(600, 'Ж');
+    ASSERT_EQ(mParseXML(h, decision(longText, ""), g), 0);
+    EXPECT_EQ(g.SZTIPINF.str(), "РешПриост");
+    EXPECT_EQ(g.GTPO.GHEADER.SZIDRESH.str(), "ID-1");
+    EXPECT_EQ(g.GTPO.GHEADER.SZXMLNS.str(), "urn:x");
+    EXPECT_EQ(g.GTPO.GHEADER.SZFAMOTPR.str(), "Петров");
+    const tqResheniePriost& r = g.GTPO.GRESHENIE_TPO;
+    EXPECT_EQ(r.SZNOMRESHPR.str(), "10");
+    // Received whole, not cut at the tag queue's 254 characters.
+    EXPECT_EQ(r.SZOBSTOJAT.str(), longText);
+    EXPECT_EQ(r.SZSUMVZYSK.str(), "  1500.00");
+    EXPECT_EQ(r.FSZSUMVZYSK.str(), "1500.00");
+    EXPECT_EQ(r.SZSPECZVAN.str(), "советник & ко");
+    EXPECT_EQ(r.GSVEDTO.SZNAIMENTO.str(), "Таможня <Н>");
+    EXPECT_EQ(r.GFIORUK.SZOTCHESTVO.str(), "Иванович");
+    EXPECT_EQ(r.GBANK.SZBIK.str(), "044525225");
+    EXPECT_EQ(r.GSVEDPL.FPL, 2);
+    EXPECT_EQ(r.GSVEDPL.GPLATFL.SZINNFL.str(), "771234567890");
+    EXPECT_EQ(r.GSVEDPL.GPLATFL.GFIOFL.SZFAMILIA.str(), "Сидоров");
+    EXPECT_TRUE(r.GSVEDPL.GPLATUL.SZINNUL.empty());
+    EXPECT_EQ(r.GSVEDPL.GADRESPLAT.SZGOROD.str(), "Москва");
+    // The account without a number is not kept; the others keep their order.
+    ASSERT_EQ(r.PQSCHET.size(), 2u);
+    EXPECT_EQ(r.PQSCHET[0].SZNOMSCH.str(), "40702810000000000001");
+    EXPECT_EQ(r.PQSCHET[1].SZVIDSCH.str(), "3");
+    EXPECT_TRUE(g.errors.empty());
+
+    // Read again into the same group: the old accounts go, an unknown block is listed tag by tag.
+    ASSERT_EQ(mParseXML(h, decision("x", "<Подпись Алг=\"1\"><Значение/></Подпись>"), g), 0);
+    EXPECT_EQ(g.GTPO.GRESHENIE_TPO.PQSCHET.size(), 2u);
+    ASSERT_EQ(g.errors.size(), 3u);
+    EXPECT_EQ(g.errors[0], "Обработка Решение. Тэг не обработан: \"Подпись\"");
+    EXPECT_EQ(g.errors[2], "Обработка Решение. Тэг не обработан: \"Значение\"");
+    EXPECT_TRUE(ui.boxes().empty()) << ui.transcript();
+}
+
+TEST(Fts390Message, CancellationKinds) {
+    cEXD_FTS390p h;
+    gFTS390p_File g;
+    const auto read = [&](const char* kind) {
+        mParseXML(h,
+                  kHead + "<РешОтмена ИдРеш=\"R\"><Решение НомРешОт=\"7\" ВидРеш=\"" + kind +
+                      "\"><СведПл><ПлатЮЛ ИННЮЛ=\"7701\" НаимЮЛ=\"ООО &quot;Ромашка&quot;\" "
+                      "КППЮЛ=\"770101001\"/></СведПл></Решение></РешОтмена>",
+                  g);
+    };
+    read("1");
+    EXPECT_EQ(g.SZTIPINF.str(), "РешОтмена");
+    EXPECT_EQ(g.GTOO.GRESHENIE_TOO.SZNOMRESHOT.str(), "7");
+    EXPECT_EQ(g.GTOO.GRESHENIE_TOO.SZVIDRESH_DESC.str().size(), 101u);
+    EXPECT_EQ(g.GTOO.GRESHENIE_TOO.GSVEDPL.FPL, 1);
+    EXPECT_EQ(g.GTOO.GRESHENIE_TOO.GSVEDPL.GPLATUL.SZNAIMUL.str(), "ООО \"Ромашка\"");
+    read("3");
+    EXPECT_EQ(g.GTOO.GRESHENIE_TOO.SZVIDRESH.str(), "3");
+    EXPECT_TRUE(g.GTOO.GRESHENIE_TOO.SZVIDRESH_DESC.empty());
+}
+
+TEST(Fts390Message, NoticesAndReceiptsCarryTheirCheckResults) {
+    cEXD_FTS390p h;
+    gFTS390p_File g;
+    // The notice inside an unknown root is still found.
+    mParseXML(h,
+              kHead +
+                  "<Пакет><Извещение ИдИзв=\"I1\" ИмяФайла=\"AFT_0254_FTS0000_20190506_00001.arj\""
+                  " КодРезПроверки=\"01\" ДатаВремяПроверки=\"2019-05-06T10:11:12\" "
+                  "Пояснение=\"ок\"/></Пакет>",
+              g);
+    EXPECT_EQ(g.SZTIPINF.str(), "Извещение");
+    EXPECT_EQ(g.GIZV.SZIMAFAILA.str(), "AFT_0254_FTS0000_20190506_00001.arj");
+    EXPECT_EQ(g.GIZV.LDATE, dateFromYmd(2019, 5, 6));
+    EXPECT_EQ(g.GIZV.LTIME, clockFromHms(10, 11, 12));
+    EXPECT_EQ(g.GIZV.FOK, 1);
+    EXPECT_EQ(g.GIZV.SZKODREZPROVERKI_DESC.str(), "Положительный результат проверки");
+
+    mParseXML(h,
+              kHead + "<Квитанция ИдКвит=\"K1\" ИмяФайла=\"PB1_X.xml\" КодРезПроверки=\"02\" "
+                      "ДатаВремяПроверки=\"bad\"/>",
+              g);
+    EXPECT_EQ(g.SZTIPINF.str(), "Квитанция");
+    EXPECT_EQ(g.GKVT.FOK, 0);
+    EXPECT_EQ(g.GKVT.SZREZULTAT.str(), "02 Наименование файла не уникально");
+
+    mParseXML(h, kHead + "<Подтверждение ИдПодтв=\"P\"/>", g);
+    EXPECT_EQ(g.SZTIPINF.str(), "Подтверждение");
+    EXPECT_TRUE(g.GPB.SZIDPODTV.empty());
+
+    mParseXML(h, "not xml at all", g);
+    EXPECT_TRUE(g.SZTIPINF.empty());
+}
+
+// The same decision as the customs write it in UTF-8 and as iconv gives it in windows-1251:
+// both well-formed to xmllint, both read alike; fts390-read prints what was read.
+TEST(Fts390Message, Utf8AndWindows1251DecisionsReadAlike) {
+    if (!test::haveProgram("iconv") || !test::haveProgram("xmllint"))
+        GTEST_SKIP() << "iconv or xmllint missing";
+    test::TempDir dir;
+    const std::string body = decision(std::string(300, 'Ю'), "");
+    const std::string utf8Head = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
+    auto u =
+        test::run({"iconv", "-f", "CP1251", "-t", "UTF-8"}, utf8Head + body.substr(kHead.size()));
+    ASSERT_EQ(u.exitCode, 0);
+    auto back = test::run({"iconv", "-f", "UTF-8", "-t", "CP1251"}, u.out);
+    ASSERT_EQ(back.exitCode, 0);
+    test::writeFile(dir.path() / "u.xml", u.out);
+    test::writeFile(dir.path() / "w.xml", kHead + back.out.substr(utf8Head.size()));
+    for (const char* f : {"u.xml", "w.xml"}) {
+        SCOPED_TRACE(f);
+        auto lint = test::run({"xmllint", "--noout", (dir.path() / f).string()});
+        EXPECT_EQ(lint.exitCode, 0) << lint.err;
+        auto r = test::tqtool({"fts390-read", (dir.path() / f).string()});
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        auto shown = test::run({"iconv", "-f", "CP1251", "-t", "UTF-8"}, r.out);
+        EXPECT_NE(shown.out.find("SZOBSTOJAT=" + test::utf8(u8"Ю") + test::utf8(u8"Ю")),
+                  std::string::npos)
+            << shown.out;
+        EXPECT_NE(r.out.find("SZNOMSCH=40702810000000000003\n"), std::string::npos);
+        EXPECT_NE(r.out.find("SZINNFL=771234567890\n"), std::string::npos);
+        const std::string obst = r.out.substr(r.out.find("SZOBSTOJAT=") + 11, 301);
+        EXPECT_EQ(obst, std::string(300, 'Ю') + "\n");
+    }
+    auto none = test::tqtool({"fts390-read", (dir.path() / "missing.xml").string()});
+    EXPECT_NE(none.exitCode, 0);
+}
+
+TEST(Fts390Message, NewIdentifiers) {
+    std::string a, b;
+    EXPECT_EQ(mNewGUID(a), 1);
+    mNewGUID(b);
+    ASSERT_EQ(a.size(), 36u);
+    EXPECT_EQ(a[8], '-');
+    EXPECT_EQ(a[23], '-');
+    EXPECT_NE(a, b);
+    gFTS390p_File g;
+    g.SZTIPINF = "Подтверждение";
+    mSetNewID(g);
+    EXPECT_EQ(g.GPB.SZIDPODTV.str().size(), 36u);
+    EXPECT_TRUE(g.GPB.SZXMLNS.empty());
+}
+
+} // namespace
+} // namespace tq::modules::customs

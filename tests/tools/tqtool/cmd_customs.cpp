@@ -1,0 +1,143 @@
+// The customs module: the 390-P file names and messages.
+#include "exchange/core/exd.h"
+#include "platform/clock.h"
+#include "program_exchange.h"
+#include "regulators/customs/fts390/fts390_message.h"
+#include "regulators/customs/fts390/fts390_names.h"
+#include "regulators/customs/fts390/fts390_reply.h"
+#include "tool.h"
+
+namespace tqtool {
+namespace {
+
+using namespace tq::modules::customs;
+
+// fts390-name NAME...: per name the key, the class, the kinds and the parts, tab-separated;
+// exit 1 when a name gives no key.
+int fts390Name(const Args& a) {
+    if (a.empty())
+        return usageError("fts390-name");
+    std::string out;
+    int rc = 0;
+    for (const std::string& n : a) {
+        GFTS390P_FT g;
+        const int r = mParseFileName(n, 1, g);
+        out += g.SZOKUD.str() + "\t" + std::to_string(g.LTYPE) + "\t" + g.SZTYPE[0].str() + "," +
+               g.SZTYPE[1].str() + "," + g.SZTYPE[2].str() + "\t" + g.SZA.str() + "\t" +
+               g.SZCODEBANK.str() + "\t" + g.SZCODENALOG.str() + "\t" + g.SZDATE.str() + "\t" +
+               g.SZNNN.str() + "\t" + g.SZSENDER.str() + "\t" + g.SZRECEIVER.str() + "\t" +
+               g.SZDIRECTION.str() + "\t" + g.SZEXT.str() + "\t" + g.SZREPLYON.str() + "\t" +
+               g.SZDESCR.str() + "\n";
+        if (r == kFts390NameUnknown || r == kFts390NameEmpty)
+            rc = 1;
+    }
+    writeOut(out);
+    return rc;
+}
+
+// fts390-read F: the kind of the message, its main fields as "name=value" lines, then each
+// error of the read as "error: text"; exit 1 when the file cannot be read or holds no message.
+int fts390Read(const Args& a) {
+    if (a.size() != 1)
+        return usageError("fts390-read");
+    std::string text;
+    if (!readFileBytes(a[0], text))
+        return 1;
+    cEXD_FTS390p h;
+    gFTS390p_File g;
+    mParseXML(h, text, g);
+    std::string out = "SZTIPINF=" + g.SZTIPINF.str() + "\n";
+    const auto line = [&](const char* name, std::string_view v) {
+        if (!v.empty())
+            out += std::string(name) + "=" + std::string(v) + "\n";
+    };
+    const auto decision = [&](const tqReshHeader& h, const tqDecisionParties& p) {
+        line("SZIDRESH", h.SZIDRESH.view());
+        line("SZBIK", p.GBANK.SZBIK.view());
+        line("FPL", std::to_string(p.GSVEDPL.FPL));
+        line("SZINNUL", p.GSVEDPL.GPLATUL.SZINNUL.view());
+        line("SZNAIMUL", p.GSVEDPL.GPLATUL.SZNAIMUL.view());
+        line("SZINNFL", p.GSVEDPL.GPLATFL.SZINNFL.view());
+        for (const tqFts390Schet& s : p.PQSCHET)
+            line("SZNOMSCH", s.SZNOMSCH.view());
+    };
+    const std::string_view k = g.SZTIPINF.view();
+    if (k == "РешПриост") {
+        decision(g.GTPO.GHEADER, g.GTPO.GRESHENIE_TPO);
+        line("SZNOMRESHPR", g.GTPO.GRESHENIE_TPO.SZNOMRESHPR.view());
+        line("SZOBSTOJAT", g.GTPO.GRESHENIE_TPO.SZOBSTOJAT.view());
+        line("FSZSUMVZYSK", g.GTPO.GRESHENIE_TPO.FSZSUMVZYSK.view());
+    } else if (k == "РешОтмена") {
+        decision(g.GTOO.GHEADER, g.GTOO.GRESHENIE_TOO);
+        line("SZNOMRESHOT", g.GTOO.GRESHENIE_TOO.SZNOMRESHOT.view());
+        line("SZVIDRESH", g.GTOO.GRESHENIE_TOO.SZVIDRESH.view());
+    } else if (k == "Извещение") {
+        line("SZIMAFAILA", g.GIZV.SZIMAFAILA.view());
+        line("SZKODREZPROVERKI", g.GIZV.SZKODREZPROVERKI.view());
+        line("FOK", std::to_string(g.GIZV.FOK));
+    } else if (k == "Квитанция") {
+        line("SZIMAFAILA", g.GKVT.SZIMAFAILA.view());
+        line("SZREZULTAT", g.GKVT.SZREZULTAT.view());
+        line("FOK", std::to_string(g.GKVT.FOK));
+    }
+    for (const std::string& e : g.errors)
+        out += "error: " + e + "\n";
+    writeOut(out);
+    return k.empty() ? 1 : 0;
+}
+
+Register fts390ReadReg{"fts390-read", "fts390-read F", fts390Read};
+// fts390-doc pb1|pb2|uv --ini F [--for FILE] [--code NN] DIR: the bank's confirmation of FILE
+// (pb2 with result NN, "31" unless given) or the bank's notification, written into DIR; prints
+// the path written. Exit 1 when nothing was written.
+int fts390Doc(const Args& a) {
+    if (a.size() < 4 || a[1] != "--ini")
+        return usageError("fts390-doc");
+    const std::string kind = a[0];
+    std::string forFile, code = "31", dir;
+    for (std::size_t i = 3; i < a.size(); ++i) {
+        if (a[i] == "--for" && i + 1 < a.size())
+            forFile = a[++i];
+        else if (a[i] == "--code" && i + 1 < a.size())
+            code = a[++i];
+        else
+            dir = programPath(a[i]);
+    }
+    std::unique_ptr<tq::cEXD> exd = programExchange("fts390-doc", a[2]);
+    if (!exd || dir.empty())
+        return exd ? usageError("fts390-doc") : 1;
+    exd->mLoadSettings();
+    gFTS390p_File g;
+    if (kind == "pb1" || kind == "pb2") {
+        g = positiveConfirmation(forFile, tq::today(), tq::clockNow());
+        if (kind == "pb2") {
+            g.GPB.LPB = 2;
+            g.GPB.PQREZPROVERKI = {
+                {code.c_str(), fts390CheckText(code) ? fts390CheckText(code) : ""}};
+        }
+    } else if (kind == "uv") {
+        g.SZTIPINF = "Уведомление";
+        mSetNewID(g);
+        g.GBUV.SZBIK = exd->SZBANKBIC.view();
+        g.GBUV.SZNAIMB = exd->SZBANKNAME.view();
+    } else {
+        return usageError("fts390-doc");
+    }
+    cEXD_FTS390p h(exd.get());
+    h.mInit();
+    std::string path;
+    const int rc = mWriteReply(h, g, dir, path);
+    if (rc != 0) {
+        std::fprintf(stderr, "fts390-doc: nothing written (%d)\n", rc);
+        return 1;
+    }
+    writeOut(path + "\n");
+    return 0;
+}
+
+Register fts390DocReg{"fts390-doc", "fts390-doc pb1|pb2|uv --ini F [--for FILE] [--code NN] DIR",
+                      fts390Doc};
+Register fts390NameReg{"fts390-name", "fts390-name NAME...", fts390Name};
+
+} // namespace
+} // namespace tqtool
