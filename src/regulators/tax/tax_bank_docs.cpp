@@ -3,6 +3,7 @@
 #include "common/tcio.h"
 #include "common/xml.h"
 #include "platform/fs.h"
+#include "regulators/tax/tax_text.h"
 #include "platform/ini.h"
 #include "platform/text_trim.h"
 #include "platform/ui_port.h"
@@ -131,12 +132,6 @@ bool safeName(std::string_view name) {
            name.find("..") == std::string_view::npos;
 }
 
-std::string digits(long v, int width) {
-    char b[32];
-    std::snprintf(b, sizeof b, "%0*ld", width, v);
-    return b;
-}
-
 // yyyy-mm-dd as yyyymmdd; "" when the text is not such a date.
 std::string compactDate(std::string_view d) {
     if (d.size() != 10 || d[4] != '-' || d[7] != '-')
@@ -164,7 +159,7 @@ std::string confirmationPath(const P440Bank& bank, const GPB& g, std::string_vie
     }
     std::string path = fs::withSeparator(folder) + (g.LPB == 1 ? "PB1_" : "PB2_") + name;
     if (g.LPB == 2)
-        path += "_" + digits(std::atol(std::string(bank.numFil).c_str()), 4);
+        path += "_" + zeroPadded(std::atol(std::string(bank.numFil).c_str()), 4);
     return path + ".xml";
 }
 
@@ -180,7 +175,7 @@ std::string noticePath(const GBUV& g, std::string_view folder) {
     const std::string stem =
         fs::withSeparator(folder) + "BUV1" + std::string(bik.substr(2, 7)) + "_" + date + "_";
     for (long n = 1; n <= 999999; ++n) {
-        std::string path = stem + digits(n, 6) + ".xml";
+        std::string path = stem + zeroPadded(n, 6) + ".xml";
         if (!fs::exists(path))
             return path;
     }
