@@ -46,7 +46,12 @@ int mXML_File(Fns440Read& r, std::size_t& pos, gFile& g) {
                                          F{"ЗАПНООСТАТ", nullptr, false, document<GZSO, mXML_ZSO>},
                                          F{"ЗАПНОВЫПИС", nullptr, false, document<GZSV, mXML_ZSV>},
                                          F{"ТРЕБНОПЕРН", nullptr, false, document<GTRB, mXML_TRB>},
-                                         F{"ТРЕБНОУПБГ", nullptr, false, document<GTRG, mXML_TRG>}}};
+                                         F{"ТРЕБНОУПБГ", nullptr, false, document<GTRG, mXML_TRG>},
+                                         F{"ИЗВЦБКОНТР", nullptr, false, document<GIZV, mXML_IZV>},
+                                         F{"КВТНОПРИНТ", nullptr, false, document<GKWT, mXML_KWT>},
+                                         F{"ПОДБНПРИНТ", nullptr, false, document<GPB, mXML_PB>},
+                                         F{"СПРБНОСТАТ", nullptr, false, document<GBOS, mXML_BOS>},
+                                         F{"ЗПРБНКВИТН", nullptr, false, document<GBZ1, mXML_BZ1>}}};
     return fns440Read(r, pos, g, e);
 }
 
@@ -99,6 +104,10 @@ int mFree_gFile(gFile& g) {
                 d.PQVOZOBNPORUCH.clear();
             } else if constexpr (std::is_base_of_v<GZapros, D>) {
                 d.PQPOUKAZANNYM.clear();
+            } else if constexpr (std::is_same_v<D, GPB> || std::is_same_v<D, GKWT>) {
+                d.PQREZULTAT.clear();
+            } else if constexpr (std::is_same_v<D, GBUV>) {
+                d.PQFILIALS.clear();
             }
         },
         g.doc);

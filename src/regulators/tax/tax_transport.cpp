@@ -9,12 +9,12 @@
 #include "exchange/engine/crypto/exd_keys.h"
 #include "platform/clock.h"
 #include "platform/fs.h"
-#include "regulators/tax/tax_text.h"
 #include "platform/ui_port.h"
+#include "regulators/tax/tax_text.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <algorithm>
 #include <functional>
 #include <tuple>
 #include <vector>
@@ -65,7 +65,8 @@ bool writeNewFile(const std::string& path, std::string_view data) {
 }
 
 // The members of an archive in the run log.
-void logMembers(cEXD& exd, const std::string& archive, const std::function<void(std::string)>& log) {
+void logMembers(cEXD& exd, const std::string& archive,
+                const std::function<void(std::string)>& log) {
     ExdArjWriter* arj = exd.mArjWriter();
     std::vector<std::pair<int, std::string>> entries;
     if (!arj || arj->mList(archive, entries) != 0)
@@ -96,8 +97,9 @@ void cExd440PTransport::addRow(const tq440PSend& row) {
         return std::tuple(r.LTRFILETYPE, r.LNNN, level);
     };
     std::vector<tq440PSend>& rows = sendList.items();
-    auto at = std::upper_bound(rows.begin(), rows.end(), row,
-                               [&](const tq440PSend& a, const tq440PSend& b) { return key(a) < key(b); });
+    auto at =
+        std::upper_bound(rows.begin(), rows.end(), row,
+                         [&](const tq440PSend& a, const tq440PSend& b) { return key(a) < key(b); });
     rows.insert(at, row);
 }
 
@@ -132,14 +134,14 @@ int cExd440PTransport::mNewArchiveName() {
         int32_t& counter = kind == 2 ? fns440 : fns365;
         ++counter;
         if ((kind == 2 && counter > 99999) || (kind != 2 && counter >= 1000)) {
-            message("", "количесто архивов привысыло допустимое значение " +
-                            std::to_string(counter));
+            message("",
+                    "количесто архивов привысыло допустимое значение " + std::to_string(counter));
             return -1;
         }
-        std::string name = kind == 2 ? std::string(afd ? "AFD" : "AFN") + "_" + bic7 +
-                                           "_MIFNS00_" + ymdText(date) + "_" + zeroPadded(counter, 5)
-                                     : "AFN_" + bic7 + "_MIFNS00_" + ymdText(date) + "_" +
-                                           zeroPadded(counter, 3);
+        std::string name =
+            kind == 2 ? std::string(afd ? "AFD" : "AFN") + "_" + bic7 + "_MIFNS00_" +
+                            ymdText(date) + "_" + zeroPadded(counter, 5)
+                      : "AFN_" + bic7 + "_MIFNS00_" + ymdText(date) + "_" + zeroPadded(counter, 3);
         const std::string path = fs::withBackslash(archiveFolder) + name + "\\" + name + ".arj";
         if (fs::exists(path)) {
             exd_.mQLog(runLog, "-" + path);
@@ -234,7 +236,8 @@ int cExd440PTransport::mRunMake(int32_t formId) {
             message("365p", crypto.mErrorText(rc), Icon::Error);
             return rc;
         }
-        exd_.mQLog(runLog, r.SZSTR.str() + ". Подписано: " + keyText + sizes(before, r.content.size()));
+        exd_.mQLog(runLog,
+                   r.SZSTR.str() + ". Подписано: " + keyText + sizes(before, r.content.size()));
     }
     crypto.mDeleteVirtualDisk();
 
@@ -289,7 +292,8 @@ int cExd440PTransport::mRunMake(int32_t formId) {
         }
         members.clear();
         logMembers(exd_, block, [&](const std::string& s) { log(s); });
-        log("Создан архив в памяти с именем: " + arjName + " размер: " + std::to_string(block.size()));
+        log("Создан архив в памяти с именем: " + arjName +
+            " размер: " + std::to_string(block.size()));
 
         crypto.mDeleteVirtualDisk();
         if (exd_.PCENGINE->mSetSign(7, signKey, signAlias) != 1) {
@@ -338,8 +342,8 @@ int cExd440PTransport::mRunMake(int32_t formId) {
             return -1;
         }
         logMembers(exd_, outer, [&](const std::string& s) { log(s); });
-        log(" Создан Транспортный архив в памяти: " + tname + " размер: " +
-            std::to_string(outer.size()));
+        log(" Создан Транспортный архив в памяти: " + tname +
+            " размер: " + std::to_string(outer.size()));
         const std::string copy = a.SZARHPATH.str() + tname;
         if (!writeNewFile(copy, outer)) {
             log(" Ошибка сохранения файла на отправку в " + copy);
@@ -376,8 +380,7 @@ int cExd440PTransport::mRunMake(int32_t formId) {
             finish();
             current = i;
         } else if (isFile(r) && r.loaded) {
-            members.push_back(
-                tqGroupMember{r.SZFN_VRB.str(), r.content, r.LFILEDATE, r.LFILETIME});
+            members.push_back(tqGroupMember{r.SZFN_VRB.str(), r.content, r.LFILEDATE, r.LFILETIME});
         }
     }
     finish();

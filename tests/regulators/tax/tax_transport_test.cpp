@@ -174,9 +174,9 @@ TEST_F(Transport, FilesGoIntoArchivesThatTheArjToolAccepts) {
     EXPECT_TRUE(sfs::exists(folder1 / "RPO1001.xml"));
     const tq440PSend& row = t->sendList[5];
     ASSERT_EQ(row.SZSTR.view(), "RPO1001.xml");
-    EXPECT_GT(exd->journal().mFind_EXDSent("RPO1001", row.LCTRLSUM, "20190301101500", "20190301",
-                                           "1234"),
-              0);
+    EXPECT_GT(
+        exd->journal().mFind_EXDSent("RPO1001", row.LCTRLSUM, "20190301101500", "20190301", "1234"),
+        0);
     EXPECT_GT(exd->journal().mGet_ID_GF_szGF(a1), 0);
 }
 
