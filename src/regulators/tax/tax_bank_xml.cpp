@@ -2,6 +2,7 @@
 
 #include "common/tcio.h"
 #include "common/xml.h"
+#include "exchange/core/exd.h"
 #include "platform/fs.h"
 #include "platform/ini.h"
 #include "platform/text_trim.h"
@@ -175,6 +176,10 @@ std::string noticePath(const GBUV& g, std::string_view folder) {
 }
 
 } // namespace
+
+P440Bank p440Bank(cEXD& exd) {
+    return {fs::folderOf(exd.INIFILE.view()) + "data\\TQ_440P.ini", exd.SZNUMFIL.str()};
+}
 
 std::string mNewIdES() {
     char id[64] = {};

@@ -7,6 +7,10 @@
 #include <string>
 #include <string_view>
 
+namespace tq {
+class cEXD;
+}
+
 namespace tq::modules::tax {
 
 // What the writer needs of the program: the handler's settings file (section "BUV") and the
@@ -15,6 +19,10 @@ struct P440Bank {
     std::string iniFile;
     std::string numFil;
 };
+
+// The module's settings file "data\TQ_440P.ini" beside the exchange's settings, and the bank's
+// branch number.
+P440Bank p440Bank(cEXD& exd);
 
 // A new document identifier: a UUID as 8-4-4-4-12 upper-case hexadecimal digits.
 std::string mNewIdES();
