@@ -325,5 +325,20 @@ TEST_F(BankDocs, ConfirmationAndBalanceStatementRead) {
     EXPECT_NE(errors[0].find("Чужой"), std::string::npos);
 }
 
+// The test tool writes the documents as the program does: a refusal code in a PB1, a notice
+// named by the bank's BIC, both read by xmllint.
+TEST_F(BankDocs, TheToolWritesDocumentsXmllintReads) {
+    test::writeFile(dir / "TQ_EXD.ini", "[EXD]\r\nszBankBIC=044000001\r\nszBankRegn=1234\r\n");
+    const std::string ini = (dir / "TQ_EXD.ini").string(), out = (dir / "out").string();
+    auto pb = test::tqtool({"fns-doc", "pb1", "--ini", ini, "--code", "05", "--for", rpo, out});
+    ASSERT_EQ(pb.exitCode, 0) << pb.err;
+    const std::string file = (dir / "out" / ("PB1_" + rpo + ".xml")).string();
+    EXPECT_EQ(xpath(file, u8"string(//Результат/@КодРезПроверки)"), "05");
+    auto buv = test::tqtool({"fns-doc", "buv", "--ini", ini, out});
+    ASSERT_EQ(buv.exitCode, 0) << buv.err;
+    EXPECT_NE(buv.out.find("BUV14000001_"), std::string::npos);
+    EXPECT_NE(test::tqtool({"fns-doc", "pb1", "--ini", ini, "--for", "..\\x", out}).exitCode, 0);
+}
+
 } // namespace
 } // namespace tq
