@@ -5,6 +5,7 @@
 #pragma once
 
 #include "regulators/tax/fns440_docs.h"
+#include "regulators/tax/tax_check_results.h"
 
 #include <string>
 #include <string_view>
@@ -19,7 +20,7 @@ namespace tq::modules::tax {
 
 // The document a file holds; further documents join the list at its end.
 using Fns440Doc = std::variant<std::monostate, GRPO, GROO, GPNO, GPPD, GPKO, GAPN, GAPO, GAPZ,
-                               GZSN, GZSO, GZSV, GTRB, GTRG>;
+                               GZSN, GZSO, GZSV, GTRB, GTRG, GIZV, GKWT, GPB, GBZ1>;
 
 // The message group.
 struct gFile {
