@@ -9,6 +9,7 @@
 #include "platform/clock.h"
 #include "platform/fs.h"
 #include "platform/text_trim.h"
+#include "regulators/tax/fns_util.h"
 #include "platform/ui_port.h"
 #include "regulators/tax/tax_bank_docs.h"
 #include "regulators/tax/tax_check_results.h"
@@ -21,11 +22,7 @@ using namespace tq::intake;
 
 namespace {
 
-const std::string P = "440П - ";
-
-std::string rt(std::string_view s) {
-    return std::string(trimRight(s));
-}
+const std::string kIntakeTag = "440П - ";
 
 std::string withoutExt(std::string_view name) {
     const std::size_t dot = name.rfind('.');
@@ -81,12 +78,12 @@ public:
             wholeArchive(list);
         else
             envelope(list);
-        e_.SZOKUD = P + " архив.файл";
+        e_.SZOKUD = kIntakeTag + " архив.файл";
         e_.SZRESULTAT = "записей " + std::to_string(nested_ - 1);
     }
 
 private:
-    void log(const std::string& text, bool prefix = true) { exd_.mLog(prefix ? P + text : text, 1); }
+    void log(const std::string& text, bool prefix = true) { exd_.mLog(prefix ? kIntakeTag + text : text, 1); }
     void appendResult(std::string_view text) {
         e_.SZRESULTAT = rt(e_.SZRESULTAT.view()) + " " + std::string(text);
     }
@@ -117,7 +114,7 @@ private:
                 }
             }
         }
-        const std::string pb1 = writeNegativePb1(exd_, withoutExt(name), code, why);
+        const std::string pb1 = writePb1(exd_, withoutExt(name), code, why);
         log((pb1.empty() ? " НЕ записано отриц. подтверждение PB1 (" : " Записано отриц. подтверждение PB1 (") +
             std::string(code) + "): " + pb1);
         rows_.add(std::move(r));
@@ -255,7 +252,7 @@ private:
             std::string text;
             if (keys_.mDecryptn(B, 4, text) != 0) {
                 log("mDeCryptMemAsFile вернул ошибку на файле " + fn, false);
-                const std::string pb1 = writeNegativePb1(
+                const std::string pb1 = writePb1(
                     exd_, fn, "05", "Отрицательный результат расшифрования зашифрованного файла");
                 log((pb1.empty() ? " НЕ записано отриц. подтверждение PB1: "
                                  : " Записано отриц. подтверждение PB1: ") +
@@ -332,7 +329,7 @@ private:
         const std::string prefix = upper(r.SZFN.view().substr(0, 3));
         for (const auto& [tip, expected] : kinds)
             if (r.file.SZTIPINF == tip && prefix != expected) {
-                exd_.mLog(P + "Несоответствие имени файла его содержимому " + fn + " " +
+                exd_.mLog(kIntakeTag + "Несоответствие имени файла его содержимому " + fn + " " +
                               r.file.SZTIPINF,
                           1);
                 warning("Внимание!", "440-П||Несоответствие имении файла его содержимому|" + fn +
@@ -365,10 +362,9 @@ std::string quarantineFolder(cEXD& exd, int32_t date, std::string_view archiveNa
            std::string(archiveName) + "\\Quarantine\\";
 }
 
-std::string writeNegativePb1(cEXD& exd, std::string_view fileName, std::string_view code,
-                             std::string_view explanation) {
+std::string writePb1(cEXD& exd, std::string_view fileName, std::string_view code,
+                     std::string_view explanation, int32_t formId, int32_t date) {
     std::string folder = rt(exd.SZGENPB1_PATH.view());
-    int32_t formId = 0;
     if (folder.empty()) {
         char fn[256] = {};
         exd.journal().mGetFormFN_ByType(15, formId, fn, sizeof fn);
@@ -376,7 +372,7 @@ std::string writeNegativePb1(cEXD& exd, std::string_view fileName, std::string_v
     }
     if (folder.empty())
         return {};
-    folder = fs::withBackslash(exd.mExpandTokens(folder, formId, 0, localNow().date));
+    folder = fs::withBackslash(exd.mExpandTokens(folder, formId, 0, date ? date : localNow().date));
     if (!fs::createFolders(folder).ok())
         return {};
     P440Bank bank{fs::withBackslash(fs::fromPosix(fs::startFolder())) + "data\\TQ_440P.ini",
@@ -390,7 +386,8 @@ std::string writeNegativePb1(cEXD& exd, std::string_view fileName, std::string_v
     pb.SZDATAVREMYAPROVERKI = nowIso();
     tq440PRezultat res;
     res.SZKODREZPROVERKI = code;
-    res.SZPOYASNENIA = explanation;
+    if (!explanation.empty())
+        res.SZPOYASNENIA = explanation;
     pb.PQREZULTAT.emplace();
     pb.PQREZULTAT->add(res);
     std::string name;

@@ -68,11 +68,12 @@ int mScanKVT_ARJ_onType_AFN(cExdIntake& in, QAR& e, const Queue<qArjList>& list)
 // Registers the intake of archive type 35.
 void assembleFns440Intake(cEXD& exd);
 
-// A negative confirmation PB1 on a file (its name without extension) with a check-result code
-// and its explanation, written into the confirmation folder (the setting szGenPB1_Path, else
-// the folder of the first active 440-P form). The path written, "" when none was.
-std::string writeNegativePb1(cEXD& exd, std::string_view fileName, std::string_view code,
-                             std::string_view explanation);
+// A confirmation PB1 on a file (its name without extension) with a check-result code and its
+// explanation, written into the confirmation folder (the setting szGenPB1_Path, else the folder
+// of the first active 440-P form), its tokens expanded for the form and the date (0: today).
+// The path written, "" when none was.
+std::string writePb1(cEXD& exd, std::string_view fileName, std::string_view code,
+                     std::string_view explanation, int32_t formId = 0, int32_t date = 0);
 
 // The folder of the files of a tax-service archive that failed their checks: the archive's
 // dated folder (tokens of the base expanded first) and "Quarantine\".

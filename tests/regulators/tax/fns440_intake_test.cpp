@@ -6,7 +6,11 @@
 #include "exchange/engine/engine_fixture.h"
 #include "exchange/engine/intake/intake.h"
 #include "formats/arj/unarj.h"
+#include "exchange/core/exd_journal.h"
+#include "exchange/engine/intake/exd_intake.h"
+#include "regulators/tax/fns440_filing.h"
 #include "regulators/tax/fns440_intake.h"
+#include "regulators/tax/fns440_move.h"
 #include "platform/text_trim.h"
 #include "support/scripted_ui.h"
 
@@ -219,6 +223,83 @@ TEST_F(Fns440Intake, ForgedArchiveIsQuarantinedWhole) {
     EXPECT_EQ(pb1Code(pb1[0]), "04");
     EXPECT_NE(pb1[0].filename().string().find("AFN_MIFNS00_1234567_20240131_00003"),
               std::string::npos);
+}
+
+// A decision from the tax service, end to end: taken in, moved, filed into the import and the
+// dated archive folders, journaled (kinds 24 and 1024) and confirmed with a PB1 "01". When its
+// import copy cannot be written, it is neither journaled nor confirmed.
+TEST_F(Fns440Intake, DecisionIsFiledAndConfirmed) {
+    if (!test::haveProgram("arj") || !test::haveProgram("xmllint"))
+        GTEST_SKIP() << "arj or xmllint missing";
+    test::ScriptedUi ui;
+    const int32_t form = addForm(15, "440", "", {});
+    const std::string rpo = "RPO11234567_770120240131_000001.xml.vrb";
+    const std::string body = message440(
+        "РЕШНОПРИОС", "<РЕШНОПРИОС НомРешПр=\"1\"><СвПл><ПлЮЛ ИННЮЛ=\"7701000000\" "
+                      "НаимЮЛ=\"ООО Ромашка\"/></СвПл></РЕШНОПРИОС>");
+    const std::string archive = signedArchive("AFN_MIFNS00_1234567_20240131_00001.arj",
+                                              {{rpo, signedFile(rpo, body, true)}});
+    const std::string envelope = arj("KVIT.ARJ", {{"AFN_MIFNS00_1234567_20240131_00001.arj", archive}});
+    const path received = dir / "in" / "KVIT.ARJ";
+    sfs::create_directories(received.parent_path());
+    test::writeFile(received, envelope);
+    struct Case {
+        const char* importFolder;
+        bool filed;
+    } cases[] = {{"abs", true}, {"blocked/abs", false}};
+    test::writeFile(dir / "blocked", "a file where the folder should be");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.importFolder);
+        sfs::remove_all(dir / "pb1");
+        sfs::remove_all(dir / "arch");
+        exd->SZCOPYFNS365PTO = fs::fromPosix((dir / c.importFolder).string()) + "\\";
+        exd->SZMASKSAVEDIR = fs::fromPosix((dir / "kvtarh").string()) + "\\";
+        exd->FGENPB1 = 1;
+        ExdReceiptLists lists;
+        QAR a;
+        a.NAME = "KVIT.ARJ";
+        a.SZFNFULL = fs::fromPosix(received.string());
+        a.PTR = exd->PCIO->mHeapAlloc(envelope.size() + 1);
+        std::memcpy(a.PTR, envelope.data(), envelope.size());
+        a.LSIZE = int32_t(envelope.size());
+        lists.qAr.add(a);
+        a.PTR = nullptr;
+        cExdIntake in(*exd);
+        Queue<qArjList> list;
+        ASSERT_EQ(in.arj().mARJ_ListBuff(lists.qAr[1].PTR, uint32_t(lists.qAr[1].LSIZE), list), 0);
+        mScanKVT_ARJ_onType_AFN(in, lists.qAr[1], list);
+        ExdIntake run(*exd, lists);
+        mMove_qAr_qKVT_440P(run);
+        ASSERT_EQ(lists.qKVT.records(), 1u);
+        EXPECT_EQ(lists.qKVT[1].LSUBTYPE, 1);
+        EXPECT_EQ(lists.qKVT[1].ID_LIST, form);
+        mRunOverKVT_440P(run);
+        const QKVT& e = lists.qKVT[1];
+        const std::string file = "RPO11234567_770120240131_000001.xml";
+        const path A = dir / "arch" / "2024" / "01" / "31" / "AFN_MIFNS00_1234567_20240131_00001";
+        if (!c.filed) {
+            EXPECT_EQ(e.ID_SENT, 0);
+            EXPECT_EQ(e.LSTYLE01, 3);
+            EXPECT_TRUE(filesUnder(dir / "pb1").empty());
+            exd->mFree_qAr_Main(lists.qAr);
+            continue;
+        }
+        ASSERT_GT(e.ID_SENT, 0);
+        EXPECT_EQ(test::readFile(dir / "abs" / (file + ".xml")), body);
+        EXPECT_EQ(test::readFile(A / (file + ".xml")), body);
+        EXPECT_EQ(test::readFile(A / "Signed" / (file + ".xml")).size(), size_t(e.LORIGINBUFF1LEN));
+        EXPECT_EQ(test::readFile(A / "KVIT.ARJ"), envelope);
+        std::string text, name;
+        EXPECT_GT(exd->journal().mGetKVTFileFromDB(e.ID_SENT, 24, 0, nullptr, text, name), 0);
+        EXPECT_EQ(name, file);
+        EXPECT_GT(exd->journal().mGetKVTFileFromDB(e.ID_SENT, 1024, 0, nullptr, text, name), 0);
+        const std::vector<path> pb1 = filesUnder(dir / "pb1");
+        ASSERT_EQ(pb1.size(), 1u);
+        EXPECT_EQ(pb1[0].filename().string(), "PB1_" + file + ".xml");
+        EXPECT_EQ(pb1Code(pb1[0]), "01");
+        EXPECT_EQ(run.qTransfer.records(), 1u);
+        exd->mFree_qAr_Main(lists.qAr);
+    }
 }
 
 TEST_F(Fns440Intake, TheModuleReadsArchiveType35) {
