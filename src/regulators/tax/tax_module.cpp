@@ -7,11 +7,14 @@ namespace tq::modules::tax {
 
 // How the receipt intake takes the receipts of its form types (tax_intake.cpp).
 void assembleIntake(cEXD& exd);
+// The intake of the tax service's 440-P archives (fns440_intake.cpp).
+void assembleFns440Intake(cEXD& exd);
 
 void assemble(cEXD& exd) {
     (void)exd;
     assembleNumbers(exd);
     assembleIntake(exd);
+    assembleFns440Intake(exd);
 }
 
 } // namespace tq::modules::tax
