@@ -3,7 +3,6 @@
 #include "exchange/core/exd.h"
 #include "exchange/core/exd_default_steps.h"
 #include "regulators/tax/tax_send_form.h"
-#include "regulators/tax/tax_send_windows.h"
 
 namespace tq::modules::tax {
 
@@ -22,14 +21,7 @@ ExdModule p440Module() {
     // The request list waits for the operator; its processing has nothing to do here.
     m.handoffs[37] = [](cExdFormRun&) { return ExdStepEnd::Pause; };
     m.handoffs[38] = [](cExdFormRun&) { return ExdStepEnd::Next; };
-    // The form of type 15 is sent from its own window over the files of its folder.
-    ExdFormTypeEntry sending;
-    sending.type = 15;
-    sending.openWindow = [](cEXD& exd, int32_t formId) { return mFormRunWindow(exd, formId); };
-    sending.model = [](cEXD& exd, int32_t formId, int32_t date) {
-        return std::make_unique<cExd440PSendForm>(exd, formId, date);
-    };
-    m.formTypes.push_back(std::move(sending));
+    addSendingParts(m);
     return m;
 }
 

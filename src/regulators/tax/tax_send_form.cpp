@@ -2,8 +2,10 @@
 
 #include "common/tcio.h"
 #include "exchange/core/exd.h"
+#include "exchange/core/exd_intake_rows.h"
 #include "exchange/core/exd_journal.h"
 #include "exchange/core/exd_lists.h"
+#include "exchange/core/exd_receipt_queues.h"
 #include "platform/clock.h"
 #include "platform/codepage.h"
 #include "platform/fs.h"
@@ -13,6 +15,7 @@
 #include "regulators/tax/tax_bank_xml.h"
 #include "regulators/tax/tax_send_windows.h"
 #include "regulators/tax/tax_text.h"
+#include "regulators/tax/tax_view.h"
 
 #include <algorithm>
 #include <climits>
@@ -424,6 +427,40 @@ int mFormRunWindow(cEXD& exd, int32_t formId) {
     const int rc = form.list() == 0 ? form.send() : -1;
     form.close();
     return rc == 0 ? 0 : -1;
+}
+
+} // namespace tq::modules::tax
+
+namespace tq::modules::tax {
+
+void addSendingParts(ExdModule& m) {
+    // The form of type 15 is sent from its own window over the files of its folder.
+    ExdFormTypeEntry sending;
+    sending.type = 15;
+    sending.openWindow = [](cEXD& exd, int32_t formId) { return mFormRunWindow(exd, formId); };
+    sending.model = [](cEXD& exd, int32_t formId, int32_t date) {
+        return std::make_unique<cExd440PSendForm>(exd, formId, date);
+    };
+    m.formTypes.push_back(std::move(sending));
+    // The request for a receipt on a sent file: from the sent list (the record's file as sent)
+    // and from the edit window of a sent record (its receipt of the file as sent).
+    m.actions.push_back({ExdWindow::SentList, "BZ1", [](const ExdActionContext& c) {
+                             std::string name;
+                             if (c.id == 0 || c.exd.journal().mGetKVT_FN(c.id, 3, name) == 0 ||
+                                 name.empty()) {
+                                 message("Отправленные", "Файл отправки не найден");
+                                 return 0;
+                             }
+                             return mCreateBZ1Request(c.exd, fs::nameOf(name));
+                         }});
+    m.actions.push_back({ExdWindow::SentEdit, "Запрос BZ1", [](const ExdActionContext& c) {
+                             return mCreateBZ1Request(c.exd, fs::nameOf(c.fileName));
+                         }});
+    m.actions.push_back({ExdWindow::ReceiptInspect, "Просмотр 440П", [](const ExdActionContext& c) {
+                             if (!c.receipt)
+                                 return EXD_NOT_AVAILABLE;
+                             return mViewBuff(c.exd, c.receipt->SZBUFF1.view());
+                         }});
 }
 
 } // namespace tq::modules::tax

@@ -79,6 +79,10 @@ private:
     int32_t requestedDate_ = 0, storedMax_ = 50, dateErrors_ = 0, total_ = 0;
 };
 
+// The sending form of type 15, the requests for a receipt and the view of a received message
+// as the module offers them to the exchange's windows.
+void addSendingParts(ExdModule& m);
+
 // The newest balance statement in the receipt file, read into the group; false when none.
 bool mGetLastBOS(cEXD& exd, gFile& g);
 

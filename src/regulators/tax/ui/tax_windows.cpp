@@ -3,6 +3,7 @@
 #include "regulators/tax/tax_send_windows.h"
 #include "regulators/tax/ui/tax_branch_window.h"
 #include "regulators/tax/ui/tax_send_window.h"
+#include "regulators/tax/ui/tax_view_window.h"
 
 namespace tq::modules::tax {
 
@@ -24,11 +25,22 @@ public:
     }
 };
 
+class ViewWindows : public Tax440ViewWindows {
+public:
+    int view(const P440View& v, const std::function<void()>& print) override {
+        TaxViewWindow w(v, print);
+        w.run();
+        return 0;
+    }
+};
+
 } // namespace
 
 void setupWindows() {
     static SendWindows send;
     setTax440SendWindows(&send);
+    static ViewWindows view;
+    setTax440ViewWindows(&view);
 }
 
 } // namespace tq::modules::tax
