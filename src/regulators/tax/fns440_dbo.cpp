@@ -46,10 +46,7 @@ void payer(const GSVPL& p, std::string& inn, std::string& name) {
     }
 }
 
-struct Summary {
-    std::string title, header, code, inn, name;
-    std::vector<std::pair<std::string, std::string>> rows;
-};
+using Summary = Fns440Summary;
 
 template <class D> bool claim(const gFile& g, Summary& s, const char* title, const char* header) {
     const D* d = g.as<D>();
@@ -172,6 +169,14 @@ bool summaryOf(const gFile& g, const std::string& codeNalog, Summary& s) {
            claim<GTRG>(g, s, "440П Требование по БГ",
                        "Требование об уплате денежной суммы по банковской гарантии");
 }
+
+} // namespace
+
+bool fns440Summary(const gFile& g, const std::string& codeNalog, Fns440Summary& s) {
+    return summaryOf(g, codeNalog, s);
+}
+
+namespace {
 
 std::string hex(std::string_view s) {
     static const char* d = "0123456789ABCDEF";

@@ -2,8 +2,10 @@
 // exchange notice written as the program writes them.
 #include "exchange/core/exd.h"
 #include "platform/clock.h"
+#include "platform/fs.h"
 #include "program_exchange.h"
 #include "regulators/tax/tax_bank_xml.h"
+#include "regulators/tax/tax_summary.h"
 #include "regulators/tax/tax_text.h"
 #include "tool.h"
 
@@ -92,6 +94,26 @@ int fnsDoc(const Args& a) {
     return 0;
 }
 
+// fns-summary F [--html]: the e-mail subject of a received 440-P file, and with --html the body
+// after it. Exit 1 when the file cannot be read.
+int fnsSummary(const Args& a) {
+    if (a.empty() || a.size() > 2 || (a.size() == 2 && a[1] != "--html"))
+        return usageError("fns-summary");
+    std::string text;
+    if (!readFileBytes(a[0], text)) {
+        std::fprintf(stderr, "fns-summary: cannot read %s\n", shown(a[0]).c_str());
+        return 1;
+    }
+    tq::cEXD exd;
+    std::string body, subject;
+    mHTML_gFile(exd, body, 8096, subject, 255, text, tq::fs::nameOf(programPath(a[0])));
+    writeOut(subject + "\n");
+    if (a.size() == 2)
+        writeOut(body + "\n");
+    return 0;
+}
+
+Register fnsSummaryReg{"fns-summary", "fns-summary F [--html]", fnsSummary};
 Register fnsDocReg{"fns-doc", "fns-doc pb1|pb2|bz1|buv --ini F [--code NN] [--for FILE] DIR",
                    fnsDoc};
 
