@@ -1,9 +1,9 @@
 #include "regulators/tax/tax_365p_receipts.h"
 
 #include "common/xml.h"
-#include "platform/clock.h"
 #include "platform/text_trim.h"
 #include "regulators/tax/fns_names.h"
+#include "regulators/tax/tax_text.h"
 
 #include <cstdlib>
 #include <string>
@@ -28,37 +28,6 @@ std::vector<std::string_view> linesOf(std::string_view text) {
         at = end + 1;
     }
     return out;
-}
-
-int digitsOf(std::string_view s, std::size_t at, std::size_t n) {
-    if (at + n > s.size())
-        return -1;
-    int v = 0;
-    for (std::size_t i = at; i < at + n; ++i) {
-        if (s[i] < '0' || s[i] > '9')
-            return -1;
-        v = v * 10 + (s[i] - '0');
-    }
-    return v;
-}
-
-// yyyy-mm-dd (dmy false) or dd.mm.yyyy (dmy true) as a day number; 0 when no such date.
-int32_t dateOf(std::string_view s, bool dmy) {
-    s = trim(s);
-    if (s.size() != 10)
-        return 0;
-    const int y = dmy ? digitsOf(s, 6, 4) : digitsOf(s, 0, 4);
-    const int m = digitsOf(s, dmy ? 3 : 5, 2);
-    const int d = dmy ? digitsOf(s, 0, 2) : digitsOf(s, 8, 2);
-    return y > 1800 && m >= 1 && m <= 12 && d >= 1 && d <= 31 ? dateFromYmd(y, m, d) : 0;
-}
-
-int32_t timeOf(std::string_view s) {
-    s = trim(s);
-    const int h = digitsOf(s, 0, 2), m = digitsOf(s, 3, 2), sec = digitsOf(s, 6, 2);
-    if (s.size() < 8 || h < 0 || h > 23 || m < 0 || m > 59 || sec < 0 || sec > 59)
-        return 0;
-    return clockFromHms(h, m, sec);
 }
 
 std::string_view fileNameOf(std::string_view line) {
@@ -116,10 +85,10 @@ int m365P_Buff2gKWT(std::string_view text, G365P_KWT& g) {
                 }
             } else if (section == 2) {
                 g.SZDATE = v;
-                g.LDATE = dateOf(v, false);
+                g.LDATE = dateFromIso(trim(v));
             } else if (section == 3) {
                 g.SZTIME = v;
-                g.LTIME = timeOf(v);
+                g.LTIME = clockFromText(trim(v));
             }
         }
         if (next)
@@ -149,9 +118,9 @@ int m365P_Buff2gIZV(std::string_view text, tq365pIzv& g) {
             g.SZDESCR = "принято";
     }
     g.SZDATE = line(3);
-    g.LDATE = dateOf(line(3), false);
+    g.LDATE = dateFromIso(trim(line(3)));
     g.SZTIME = line(4);
-    g.LTIME = timeOf(line(4));
+    g.LTIME = clockFromText(trim(line(4)));
     return 0;
 }
 
@@ -168,7 +137,7 @@ int m365P_XML2gZAYAVKA(std::string_view text, G365P_ZAYAVKA& g) {
             g.GCLAIM.SZNR_MGTU = v;
         else if (name == "ДатаРегистрации") {
             g.GCLAIM.SZDR = v;
-            g.LDATE = dateOf(v, true);
+            g.LDATE = dateFromDotted(v);
         } else if (name == "РегНомер")
             g.GBANK.SZRN = v;
         else if (name == "Наименование")

@@ -123,20 +123,6 @@ void noticeBody(std::string& out, const GBUV& g) {
     closing(out, 0, kBUV);
 }
 
-// yyyy-mm-dd as yyyymmdd; "" when the text is not such a date.
-std::string compactDate(std::string_view d) {
-    if (d.size() != 10 || d[4] != '-' || d[7] != '-')
-        return {};
-    std::string out;
-    for (std::size_t i = 0; i < 10; ++i)
-        if (i != 4 && i != 7) {
-            if (d[i] < '0' || d[i] > '9')
-                return {};
-            out += d[i];
-        }
-    return out;
-}
-
 // The path of a confirmation; "" with the operator told when it cannot be made. The confirmed
 // name comes from outside: only a tax-service file name is joined to the folder.
 std::string confirmationPath(const P440Bank& bank, const GPB& g, std::string_view folder) {
@@ -159,7 +145,8 @@ std::string confirmationPath(const P440Bank& bank, const GPB& g, std::string_vie
 // folder, so that a second notice of a day never replaces the first.
 std::string noticePath(const GBUV& g, std::string_view folder) {
     const std::string& bik = g.gSVBANK.SZBIK;
-    const std::string date = compactDate(g.SZDATAUVED);
+    const int32_t day = g.SZDATAUVED.size() == 10 ? dateFromIso(g.SZDATAUVED) : 0;
+    const std::string date = day ? ymdText(day) : std::string();
     if (bik.size() < 3 || date.empty()) {
         message("", "Уведомление: не заполнены БИК или дата уведомления");
         return {};

@@ -16,24 +16,6 @@ namespace tq::modules::tax {
 
 namespace {
 
-// dd.mm.yyyy as a day number; 0 when the text is empty or no such date.
-int32_t dottedDate(std::string_view s) {
-    s = trim(s);
-    if (s.size() != 10 || s[2] != '.' || s[5] != '.')
-        return 0;
-    const int d = std::atoi(std::string(s.substr(0, 2)).c_str());
-    const int m = std::atoi(std::string(s.substr(3, 2)).c_str());
-    const int y = std::atoi(std::string(s.substr(6, 4)).c_str());
-    return d >= 1 && d <= 31 && m >= 1 && m <= 12 && y > 1800 ? dateFromYmd(y, m, d) : 0;
-}
-
-std::string isoDate(int32_t date) {
-    if (date == 0)
-        return {};
-    const Ymd d = ymdFromDate(date);
-    return zeroPadded(d.year, 4) + "-" + zeroPadded(d.month, 2) + "-" + zeroPadded(d.day, 2);
-}
-
 long asNumber(std::string_view s) {
     return std::atol(std::string(trim(s)).c_str());
 }
@@ -51,8 +33,8 @@ void cExd440PBranchNotice::open() {
     P440Bank bank = p440Bank(exd_);
     bank.iniFile = ini_;
     mInitHeader(bank, g_);
-    agreementDate = dottedDate(ini::getString(ini_, "BUV", "DataZaklDog", ""));
-    supplementaryDate = dottedDate(ini::getString(ini_, "BUV", "DataDopSogl", ""));
+    agreementDate = dateFromDotted(ini::getString(ini_, "BUV", "DataZaklDog", ""));
+    supplementaryDate = dateFromDotted(ini::getString(ini_, "BUV", "DataDopSogl", ""));
     condP = std::atoi(ini::getString(ini_, "BUV", "P", "0").c_str());
     condZ = std::atoi(ini::getString(ini_, "BUV", "Z", "0").c_str());
     noticeDate = today();
@@ -162,12 +144,12 @@ void cExd440PBranchNotice::confirm() {
     GBUV& n = notice();
     n.SZKODUSL =
         std::to_string(condR != 0) + std::to_string(condP != 0) + std::to_string(condZ != 0);
-    n.SZDATAUVED = isoDate(noticeDate);
-    n.SZDATASOB = isoDate(eventDate);
+    n.SZDATAUVED = isoDateText(noticeDate);
+    n.SZDATASOB = isoDateText(eventDate);
     if (n.SZKODSOB == "11")
-        n.SZDATAZAKLDOG = isoDate(agreementDate);
+        n.SZDATAZAKLDOG = isoDateText(agreementDate);
     else if (n.SZKODSOB == "12")
-        n.SZDATADOPSOGL = isoDate(supplementaryDate);
+        n.SZDATADOPSOGL = isoDateText(supplementaryDate);
     n.PQFILIALS.clear();
     for (const tq440PBranchRow& r : branches)
         if (r.M == "*")

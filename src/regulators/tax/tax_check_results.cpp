@@ -1,6 +1,6 @@
 #include "regulators/tax/tax_check_results.h"
 
-#include "platform/clock.h"
+#include "regulators/tax/tax_text.h"
 
 namespace tq::modules::tax {
 
@@ -75,32 +75,6 @@ constexpr KodRez kKodRez[] = {
            "неисправностей"},
 };
 
-// Digits of `s` from `at`, `n` of them; -1 when one is not a digit.
-int digitsAt(std::string_view s, std::size_t at, std::size_t n) {
-    if (at + n > s.size())
-        return -1;
-    int v = 0;
-    for (std::size_t i = at; i < at + n; ++i) {
-        if (s[i] < '0' || s[i] > '9')
-            return -1;
-        v = v * 10 + (s[i] - '0');
-    }
-    return v;
-}
-
-// yyyy-mm-ddThh:mm:ss as a day number and a time; 0 for a part that is not such a value.
-void checkDateTime(std::string_view s, int32_t& date, int32_t& time) {
-    const int y = digitsAt(s, 0, 4), m = digitsAt(s, 5, 2), d = digitsAt(s, 8, 2);
-    date = y > 0 && m >= 1 && m <= 12 && d >= 1 && d <= 31 && s[4] == '-' && s[7] == '-'
-               ? dateFromYmd(y, m, d)
-               : 0;
-    const int hh = digitsAt(s, 11, 2), mi = digitsAt(s, 14, 2), ss = digitsAt(s, 17, 2);
-    time = hh >= 0 && hh < 24 && mi >= 0 && mi < 60 && ss >= 0 && ss < 60 && s[13] == ':' &&
-                   s[16] == ':'
-               ? clockFromHms(hh, mi, ss)
-               : 0;
-}
-
 } // namespace
 
 std::string_view mKodRezText(std::string_view code) {
@@ -119,7 +93,9 @@ template <class G> void kodRez(Fns440Read& r, G& g, std::size_t& pos) {
 
 void checkTimeOf(Fns440Read& r, GIZV& g, std::size_t& pos) {
     g.SZDATAVREMYAPROVERKI = fns440Value(r.q, pos, true);
-    checkDateTime(g.SZDATAVREMYAPROVERKI, g.LDATE, g.LTIME);
+    // yyyy-mm-ddThh:mm:ss
+    g.LDATE = dateFromIso(g.SZDATAVREMYAPROVERKI);
+    g.LTIME = g.SZDATAVREMYAPROVERKI.size() >= 19 ? clockFromText(g.SZDATAVREMYAPROVERKI, 11) : 0;
 }
 
 } // namespace

@@ -224,13 +224,17 @@ void cExd440PSendForm::addFile(const std::string& name, const fs::Info& info) {
     r.LTRFILETYPE = t_.kind;
     r.SZSTR = name;
     int32_t style = 2;
-    if (t_.kind == 2) {
-        G440P_FT g;
-        mParseFileName440(name, 1, g);
+    // The parsed name of either kind gives the sent record's keys and the row's description.
+    auto take = [&](const auto& g) {
         r.SZOKUD = g.SZOKUD.view();
         r.SZDTMO = g.SZDATE.view();
         r.LTYPE = g.LTYPE;
         r.SZDESC = g.SZDESCR.view();
+    };
+    if (t_.kind == 2) {
+        G440P_FT g;
+        mParseFileName440(name, 1, g);
+        take(g);
         if (g.LDATESENT != 0 && g.LDATESENT != t_.date) {
             style = 5;
             ++dateErrors_;
@@ -238,10 +242,7 @@ void cExd440PSendForm::addFile(const std::string& name, const fs::Info& info) {
     } else {
         G365P_FT g;
         mParseFileName365(name, 1, g);
-        r.SZOKUD = g.SZOKUD.view();
-        r.SZDTMO = g.SZDATE.view();
-        r.LTYPE = g.LTYPE;
-        r.SZDESC = g.SZDESCR.view();
+        take(g);
     }
     r.SZRNKO = regnNumFil_;
     if (r.LTYPE == 4)

@@ -15,8 +15,7 @@ namespace {
 using namespace tq::modules::tax;
 
 std::string today10() {
-    const tq::Ymd d = tq::ymdFromDate(tq::today());
-    return zeroPadded(d.year, 4) + "-" + zeroPadded(d.month, 2) + "-" + zeroPadded(d.day, 2);
+    return isoDateText(tq::today());
 }
 
 // fns-doc pb1|pb2|bz1|buv --ini F [--code NN] [--for FILE] DIR: the document written into DIR;
