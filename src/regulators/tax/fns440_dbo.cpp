@@ -172,8 +172,18 @@ bool summaryOf(const gFile& g, const std::string& codeNalog, Summary& s) {
 
 } // namespace
 
-bool fns440Summary(const gFile& g, const std::string& codeNalog, Fns440Summary& s) {
-    return summaryOf(g, codeNalog, s);
+bool fns440ReadSummary(cEXD& exd, std::string_view text, std::string_view fileName,
+                       Fns440Summary& s, std::string& tags) {
+    G440P_FT ft;
+    mParseFileName440(fileName, 1, ft);
+    gFile g;
+    std::vector<std::string> errors;
+    mBuff2gFile(text, g, errors);
+    tags.assign(text.substr(0, std::min<std::size_t>(text.size(), 8023)));
+    exd.mXMLBuff2Text(tags, tags.size() * 4 + 1024);
+    s = Fns440Summary{};
+    s.title = g.SZTIPINF;
+    return summaryOf(g, ft.SZCODENALOG.str(), s);
 }
 
 namespace {
@@ -248,16 +258,9 @@ int mText_gFile(cEXD& exd, std::string_view text, std::string_view fileName, std
     ref.clear();
     subject.clear();
     inn.clear();
-    G440P_FT ft;
-    mParseFileName440(fileName, 1, ft);
-    gFile g;
-    std::vector<std::string> errors;
-    mBuff2gFile(text, g, errors);
-    std::string list(text.substr(0, std::min<std::size_t>(text.size(), 8023)));
-    exd.mXMLBuff2Text(list, list.size() * 4 + 1024);
     Summary s;
-    s.title = g.SZTIPINF;
-    if (summaryOf(g, ft.SZCODENALOG.str(), s)) {
+    std::string list;
+    if (fns440ReadSummary(exd, text, fileName, s, list)) {
         body = s.header + "\r\n\r\n";
         for (const auto& [label, value] : s.rows)
             body += label + ": " + value + "\r\n";

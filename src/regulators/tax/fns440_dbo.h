@@ -18,13 +18,16 @@ struct QKVT;
 namespace tq::modules::tax {
 
 // The few fields of a message an operator acts on: its summary title and heading, the tax
-// office's code, the client's INN and name, and the rows (label, value). False for a type that
-// has none.
+// office's code, the client's INN and name, and the rows (label, value).
 struct Fns440Summary {
     std::string title, header, code, inn, name;
     std::vector<std::pair<std::string, std::string>> rows;
 };
-bool fns440Summary(const gFile& g, const std::string& codeNalog, Fns440Summary& s);
+// The message text named `fileName` read into its summary, and the message as an indented list
+// of tags and values (from its first 8,023 characters). False for a type without a summary
+// (the title is then the type).
+bool fns440ReadSummary(cEXD& exd, std::string_view text, std::string_view fileName,
+                       Fns440Summary& s, std::string& tags);
 
 // The summary of a message: body (cut to 4,087 characters), reference (empty), subject and the
 // client's INN; all empty for a type that has none. 0.

@@ -29,18 +29,11 @@ void cutTo(std::string& s, std::size_t size) {
 
 int mHTML_gFile(cEXD& exd, std::string& body, std::size_t bodySize, std::string& subject,
                 std::size_t subjectSize, std::string_view text, std::string_view fileName) {
-    G440P_FT name;
-    mParseFileName440(fileName, 1, name);
-    gFile g;
-    std::vector<std::string> errors;
-    mBuff2gFile(text, g, errors);
-    std::string tags(text.substr(0, std::min<std::size_t>(text.size(), 8023)));
-    exd.mXMLBuff2Text(tags, 8024);
-
     Fns440Summary s;
+    std::string tags;
     body.clear();
-    const bool known = fns440Summary(g, name.SZCODENALOG.str(), s);
-    subject = (known ? s.title : g.SZTIPINF) + " (" + s.code + ") " + cEXD::mShortOrgName(s.name);
+    const bool known = fns440ReadSummary(exd, text, fileName, s, tags);
+    subject = s.title + " (" + s.code + ") " + cEXD::mShortOrgName(s.name);
     cutTo(subject, subjectSize);
     if (!known)
         return 0;
