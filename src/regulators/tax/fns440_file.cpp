@@ -16,17 +16,6 @@ void document(Fns440Read& r, gFile& g, std::size_t& pos) {
     g.doc = std::move(d);
 }
 
-// The bank's documents and the receipts, read by their own readers.
-template <class D, int (*Reader)(const tqXML&, std::size_t&, D&, P440Errors*)>
-void receipt(Fns440Read& r, gFile& g, std::size_t& pos) {
-    D d;
-    P440Errors errors;
-    Reader(r.q, pos, d, &errors);
-    for (const tq440PErr& e : errors)
-        r.errors.push_back(e.SZSTR.str());
-    g.doc = std::move(d);
-}
-
 void skip(Fns440Read&, gFile&, std::size_t&) {}
 
 } // namespace
@@ -58,10 +47,11 @@ int mXML_File(Fns440Read& r, std::size_t& pos, gFile& g) {
                                          F{"ЗАПНОВЫПИС", nullptr, false, document<GZSV, mXML_ZSV>},
                                          F{"ТРЕБНОПЕРН", nullptr, false, document<GTRB, mXML_TRB>},
                                          F{"ТРЕБНОУПБГ", nullptr, false, document<GTRG, mXML_TRG>},
-                                         F{"ИЗВЦБКОНТР", nullptr, false, receipt<GIZV, mXML_IZV>},
-                                         F{"КВТНОПРИНТ", nullptr, false, receipt<GKWT, mXML_KWT>},
-                                         F{"ПОДБНПРИНТ", nullptr, false, receipt<GPB, mXML_PB>},
-                                         F{"ЗПРБНКВИТН", nullptr, false, receipt<GBZ1, mXML_BZ1>}}};
+                                         F{"ИЗВЦБКОНТР", nullptr, false, document<GIZV, mXML_IZV>},
+                                         F{"КВТНОПРИНТ", nullptr, false, document<GKWT, mXML_KWT>},
+                                         F{"ПОДБНПРИНТ", nullptr, false, document<GPB, mXML_PB>},
+                                         F{"СПРБНОСТАТ", nullptr, false, document<GBOS, mXML_BOS>},
+                                         F{"ЗПРБНКВИТН", nullptr, false, document<GBZ1, mXML_BZ1>}}};
     return fns440Read(r, pos, g, e);
 }
 
@@ -114,10 +104,10 @@ int mFree_gFile(gFile& g) {
                 d.PQVOZOBNPORUCH.clear();
             } else if constexpr (std::is_base_of_v<GZapros, D>) {
                 d.PQPOUKAZANNYM.clear();
-            } else if constexpr (std::is_same_v<D, GPB>) {
-                mFreePB(d);
-            } else if constexpr (std::is_same_v<D, GKWT>) {
-                mFreeKWT(d);
+            } else if constexpr (std::is_same_v<D, GPB> || std::is_same_v<D, GKWT>) {
+                d.PQREZULTAT.clear();
+            } else if constexpr (std::is_same_v<D, GBUV>) {
+                d.PQFILIALS.clear();
             }
         },
         g.doc);

@@ -20,7 +20,8 @@ namespace tq::modules::tax {
 
 // The document a file holds; further documents join the list at its end.
 using Fns440Doc = std::variant<std::monostate, GRPO, GROO, GPNO, GPPD, GPKO, GAPN, GAPO, GAPZ,
-                               GZSN, GZSO, GZSV, GTRB, GTRG, GIZV, GKWT, GPB, GBZ1>;
+                               GZSN, GZSO, GZSV, GTRB, GTRG,
+                               GBUV, GIZV, GKWT, GPB, GBOS, GBZ1>;
 
 // The message group.
 struct gFile {

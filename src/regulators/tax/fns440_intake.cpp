@@ -12,6 +12,7 @@
 #include "regulators/tax/fns_util.h"
 #include "platform/ui_port.h"
 #include "regulators/tax/tax_bank_docs.h"
+#include "regulators/tax/tax_bank_xml.h"
 #include "regulators/tax/tax_check_results.h"
 
 #include <cstdio>
@@ -313,8 +314,8 @@ private:
         const GKWT* k = r.file.as<GKWT>();
         if (r.ID_SENT == 0)
             log(" нет записи в базе об отправке этого отчета:ID_Sent = 0." +
-                (k ? rt(k->SZIMAFAILA.view()) : std::string()));
-        r.SZRESULT = k ? rt(k->SZCODE.view()) + " " + rt(k->SZREZULTAT.view()) : std::string(" ");
+                (k ? rt(k->SZIMAFAILA) : std::string()));
+        r.SZRESULT = k ? rt(k->SZCODE) + " " + rt(k->SZREZULTAT) : std::string(" ");
         r.CODE = k && k->FOK ? 1 : -1;
         r.FLAG = 2;
         rows_.add(std::move(r));
@@ -375,11 +376,9 @@ std::string writePb1(cEXD& exd, std::string_view fileName, std::string_view code
     folder = fs::withBackslash(exd.mExpandTokens(folder, formId, 0, date ? date : localNow().date));
     if (!fs::createFolders(folder).ok())
         return {};
-    P440Bank bank{fs::withBackslash(fs::fromPosix(fs::startFolder())) + "data\\TQ_440P.ini",
-                  rt(exd.SZNUMFIL.view())};
-    G440PHeader head;
-    mInitHeader(bank, head);
-    head.SZTIPINF = "ПОДБНПРИНТ";
+    gFile g;
+    mInitHeader(p440Bank(exd), g);
+    g.SZTIPINF = "ПОДБНПРИНТ";
     GPB pb;
     pb.LPB = 1;
     pb.SZIMAFAILA = rt(fileName);
@@ -388,10 +387,10 @@ std::string writePb1(cEXD& exd, std::string_view fileName, std::string_view code
     res.SZKODREZPROVERKI = code;
     if (!explanation.empty())
         res.SZPOYASNENIA = explanation;
-    pb.PQREZULTAT.emplace();
-    pb.PQREZULTAT->add(res);
+    pb.PQREZULTAT.push_back(std::move(res));
+    g.doc = std::move(pb);
     std::string name;
-    if (mCreateXML(bank, head, P440BankDoc(&pb), name, folder) != 0)
+    if (mCreateXML(p440Bank(exd), g, name, folder) != 0)
         return {};
     return fs::exists(name) ? name : std::string();
 }

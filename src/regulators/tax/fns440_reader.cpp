@@ -38,8 +38,11 @@ int fns440ReadWalk(Fns440Read& r, std::size_t& pos, std::string_view element,
     const char* table = static_cast<const char*>(fields);
     for (;;) {
         ++pos;
-        if (!q.has(pos))
+        if (!q.has(pos)) {
+            // A block read to the queue's end already stands one past it.
+            pos = q.records() + 1;
             return 0;
+        }
         const tqXMLEntry e = q[pos];
         if (e.level() <= level) {
             --pos;

@@ -2,8 +2,6 @@
 
 #include "platform/clock.h"
 
-#include <cstring>
-
 namespace tq::modules::tax {
 
 namespace {
@@ -78,7 +76,7 @@ constexpr KodRez kKodRez[] = {
 };
 
 // Digits of `s` from `at`, `n` of them; -1 when one is not a digit.
-int number(std::string_view s, std::size_t at, std::size_t n) {
+int digitsAt(std::string_view s, std::size_t at, std::size_t n) {
     if (at + n > s.size())
         return -1;
     int v = 0;
@@ -91,12 +89,12 @@ int number(std::string_view s, std::size_t at, std::size_t n) {
 }
 
 // yyyy-mm-ddThh:mm:ss as a day number and a time; 0 for a part that is not such a value.
-void checkTime(std::string_view s, int32_t& date, int32_t& time) {
-    const int y = number(s, 0, 4), m = number(s, 5, 2), d = number(s, 8, 2);
+void checkDateTime(std::string_view s, int32_t& date, int32_t& time) {
+    const int y = digitsAt(s, 0, 4), m = digitsAt(s, 5, 2), d = digitsAt(s, 8, 2);
     date = y > 0 && m >= 1 && m <= 12 && d >= 1 && d <= 31 && s[4] == '-' && s[7] == '-'
                ? dateFromYmd(y, m, d)
                : 0;
-    const int hh = number(s, 11, 2), mi = number(s, 14, 2), ss = number(s, 17, 2);
+    const int hh = digitsAt(s, 11, 2), mi = digitsAt(s, 14, 2), ss = digitsAt(s, 17, 2);
     time = hh >= 0 && hh < 24 && mi >= 0 && mi < 60 && ss >= 0 && ss < 60 && s[13] == ':' &&
                    s[16] == ':'
                ? clockFromHms(hh, mi, ss)
@@ -105,112 +103,95 @@ void checkTime(std::string_view s, int32_t& date, int32_t& time) {
 
 } // namespace
 
-std::string_view p440KodRezText(std::string_view code) {
+std::string_view mKodRezText(std::string_view code) {
     for (const KodRez& k : kKodRez)
         if (k.code == code)
             return k.text;
     return {};
 }
 
-int mKodRezText(std::string_view code, char* out, std::size_t capacity) {
-    const std::string_view t = p440KodRezText(code);
-    if (t.empty() || !out || capacity == 0)
-        return 0;
-    const std::size_t n = std::min(t.size(), capacity - 1);
-    std::memcpy(out, t.data(), n);
-    out[n] = 0;
-    return 0;
+namespace {
+
+template <class G> void kodRez(Fns440Read& r, G& g, std::size_t& pos) {
+    g.SZKODREZPROVERKI = fns440Value(r.q, pos, true);
+    g.SZKODREZPROVERKI_DESC = mKodRezText(g.SZKODREZPROVERKI);
 }
 
-int mXML_Rezultat(const tqXML& q, std::size_t& pos, tq440PRezultat& r, P440Errors* errors) {
-    static const std::vector<P440Tag<tq440PRezultat>> table = {
-        {"КодРезПроверки",
-         [](tq440PRezultat& t, const tqXML& x, std::size_t& at) {
-             t.SZKODREZPROVERKI = p440Value(x, at);
-             t.SZKODREZPROVERKI_DESC = p440KodRezText(t.SZKODREZPROVERKI.view());
-         }},
-        p440Text("Пояснение", &tq440PRezultat::SZPOYASNENIA),
-        p440Text("КодРекв", &tq440PRezultat::SZKODREKV),
-        p440Text("ЗначРекв", &tq440PRezultat::SZZNACHREKV),
-    };
-    return p440ReadTable(q, pos, "Результат", r, table, errors, true);
+void checkTimeOf(Fns440Read& r, GIZV& g, std::size_t& pos) {
+    g.SZDATAVREMYAPROVERKI = fns440Value(r.q, pos, true);
+    checkDateTime(g.SZDATAVREMYAPROVERKI, g.LDATE, g.LTIME);
 }
 
-void p440AddRezultat(const tqXML& q, std::size_t& pos, std::optional<Queue<tq440PRezultat>>& list,
-                     cstring<6>& code, cstring<255>& text, P440Errors* errors) {
-    if (!list)
-        list.emplace();
-    tq440PRezultat r;
-    mXML_Rezultat(q, pos, r, errors);
-    if (r.SZKODREZPROVERKI.empty())
-        return;
-    if (list->add(r) == 1) {
-        code = r.SZKODREZPROVERKI.view();
-        text = r.SZKODREZPROVERKI_DESC.view();
-    }
+} // namespace
+
+int mXML_Rezultat(Fns440Read& r, std::size_t& pos, tq440PRezultat& g) {
+    using F = Fns440Field<tq440PRezultat>;
+    static const Fns440Element<tq440PRezultat> e{
+        "Результат",
+        {},
+        {},
+        {F{"КодРезПроверки", nullptr, false, kodRez<tq440PRezultat>},
+         F{"Пояснение", &tq440PRezultat::SZPOYASNENIA, true},
+         F{"КодРекв", &tq440PRezultat::SZKODREKV, true},
+         F{"ЗначРекв", &tq440PRezultat::SZZNACHREKV, true}}};
+    return fns440Read(r, pos, g, e);
 }
 
-int mXML_KWT(const tqXML& q, std::size_t& pos, GKWT& g, P440Errors* errors) {
-    const std::vector<P440Tag<GKWT>> table = {
-        p440Text("ИмяФайла", &GKWT::SZIMAFAILA),
-        p440Text("ДатаВремяПроверки", &GKWT::SZDATAVREMYAPROVERKI),
-        {"Результат",
-         [errors](GKWT& k, const tqXML& x, std::size_t& at) {
-             p440AddRezultat(x, at, k.PQREZULTAT, k.SZCODE, k.SZREZULTAT, errors);
-         }},
-    };
-    const int rc = p440ReadTable(q, pos, "КВТНОПРИНТ", g, table, errors, true);
+int mXML_KWT(Fns440Read& r, std::size_t& pos, GKWT& g) {
+    using F = Fns440Field<GKWT>;
+    static const Fns440Element<GKWT> e{"КВТНОПРИНТ",
+                                       {},
+                                       {},
+                                       {F{"ИмяФайла", &GKWT::SZIMAFAILA, true},
+                                        F{"ДатаВремяПроверки", &GKWT::SZDATAVREMYAPROVERKI, true},
+                                        F{"Результат", nullptr, false, fns440Rezultat<GKWT>}}};
+    const int rc = fns440Read(r, pos, g, e);
     if (rc != 0)
         return rc;
     // A receipt is positive when every result it holds is "01".
     g.FOK = 0;
-    const std::size_t n = g.PQREZULTAT ? g.PQREZULTAT->records() : 0;
-    if (n == 0) {
+    if (g.PQREZULTAT.empty()) {
         g.SZREZULTAT = "Отсутствует блок Результат";
         return 0;
     }
     bool all = true;
-    for (const tq440PRezultat& r : *g.PQREZULTAT)
-        all = all && r.SZKODREZPROVERKI == "01";
+    for (const tq440PRezultat& x : g.PQREZULTAT)
+        all = all && x.SZKODREZPROVERKI == "01";
     g.FOK = all ? 1 : 0;
-    if (!all && n > 1) {
-        const tq440PRezultat& r = (*g.PQREZULTAT)[1];
-        g.SZREZULTAT = r.SZKODREZPROVERKI.str() + " " + r.SZKODREZPROVERKI_DESC.str() + " " +
-                       r.SZPOYASNENIA.str();
+    if (!all && g.PQREZULTAT.size() > 1) {
+        const tq440PRezultat& x = g.PQREZULTAT.front();
+        g.SZREZULTAT = x.SZKODREZPROVERKI + " " + x.SZKODREZPROVERKI_DESC + " " + x.SZPOYASNENIA;
     }
     return 0;
 }
 
-int mXML_IZV(const tqXML& q, std::size_t& pos, GIZV& g, P440Errors* errors) {
-    static const std::vector<P440Tag<GIZV>> table = {
-        p440Text("ИмяФайла", &GIZV::SZIMAFAILA),
-        {"КодРезПроверки",
-         [](GIZV& t, const tqXML& x, std::size_t& at) {
-             t.SZKODREZPROVERKI = p440Value(x, at);
-             t.SZKODREZPROVERKI_DESC = p440KodRezText(t.SZKODREZPROVERKI.view());
-         }},
-        {"ДатаВремяПроверки",
-         [](GIZV& t, const tqXML& x, std::size_t& at) {
-             t.SZDATAVREMYAPROVERKI = p440Value(x, at);
-             checkTime(t.SZDATAVREMYAPROVERKI.view(), t.LDATE, t.LTIME);
-         }},
-        p440Text("Пояснение", &GIZV::SZPOYASNENIA),
-        p440Text("ДатаВремяПериода", &GIZV::SZDATAVREMYAPERIODA),
-    };
-    const int rc = p440ReadTable(q, pos, "ИЗВЦБКОНТР", g, table, errors, true);
+int mXML_IZV(Fns440Read& r, std::size_t& pos, GIZV& g) {
+    using F = Fns440Field<GIZV>;
+    static const Fns440Element<GIZV> e{"ИЗВЦБКОНТР",
+                                       {},
+                                       {},
+                                       {F{"ИмяФайла", &GIZV::SZIMAFAILA, true},
+                                        F{"КодРезПроверки", nullptr, false, kodRez<GIZV>},
+                                        F{"ДатаВремяПроверки", nullptr, false, checkTimeOf},
+                                        F{"Пояснение", &GIZV::SZPOYASNENIA, true},
+                                        F{"ДатаВремяПериода", &GIZV::SZDATAVREMYAPERIODA, true}}};
+    const int rc = fns440Read(r, pos, g, e);
     if (rc == 0)
         g.FOK = g.SZKODREZPROVERKI == "01" ? 1 : 0;
     return rc;
 }
 
-int mFreePB(GPB& g) {
-    g.PQREZULTAT.reset();
-    return 0;
-}
-
-int mFreeKWT(GKWT& g) {
-    g.PQREZULTAT.reset();
-    return 0;
+int mXML_BOS(Fns440Read& r, std::size_t& pos, GBOS& g) {
+    using F = Fns440Field<GBOS>;
+    static const Fns440Element<GBOS> e{
+        "СПРБНОСТАТ",
+        {},
+        {},
+        {F{"СвНО", nullptr, false, fns440Block<GBOS, GSVNO, &GBOS::gSVNO, mXML_SvNO>},
+         F{"СвБанк", nullptr, false, fns440Block<GBOS, GSVBANK, &GBOS::gSVBANK, mXML_SvBank>},
+         F{"СвПл", nullptr, false, fns440Block<GBOS, GSVPL, &GBOS::gSVPL, mXML_SvPl>},
+         F{"ПредБанка", nullptr, false, fns440Block<GBOS, GPREDB, &GBOS::gPREDB, mXML_PredBanka>}}};
+    return fns440ReadQuiet(r, pos, g, e);
 }
 
 } // namespace tq::modules::tax

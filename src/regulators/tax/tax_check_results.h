@@ -1,5 +1,5 @@
 // Receipts and check results of 440-P files: the tax service's receipt "КВТНОПРИНТ", the
-// office's notice "ИЗВЦБКОНТР", the bank's balance statement "СПРБНОСТАТ" and the check-result
+// office's notice "ИЗВЦБКОНТР", the bank's balance statement "СПРБНОСТАТ", and the check-result
 // codes with their texts.
 #pragma once
 
@@ -7,46 +7,63 @@
 
 namespace tq::modules::tax {
 
-// The tax service's receipt.
-struct GKWT {
-    cstring<1000> SZIMAFAILA;
-    cstring<31> SZDATAVREMYAPROVERKI;
-    int32_t FOK = 0;
-    cstring<6> SZCODE;
-    cstring<255> SZREZULTAT;
-    std::optional<Queue<tq440PRezultat>> PQREZULTAT;
+struct GKWT { // КВТНОПРИНТ
+    std::string SZIMAFAILA, SZDATAVREMYAPROVERKI;
+    int32_t FOK = 0; // every result "01"
+    std::string SZCODE, SZREZULTAT;
+    std::vector<tq440PRezultat> PQREZULTAT;
 };
 
-// The Bank of Russia office's notice of its check.
-struct GIZV {
-    cstring<1000> SZIMAFAILA;
-    cstring<3> SZKODREZPROVERKI;
-    cstring<255> SZKODREZPROVERKI_DESC;
-    cstring<31> SZDATAVREMYAPROVERKI;
+struct GIZV { // ИЗВЦБКОНТР
+    std::string SZIMAFAILA, SZKODREZPROVERKI, SZKODREZPROVERKI_DESC, SZDATAVREMYAPROVERKI;
     int32_t LDATE = 0;
     int32_t LTIME = 0;
-    cstring<513> SZPOYASNENIA;
-    cstring<31> SZDATAVREMYAPERIODA;
+    std::string SZPOYASNENIA, SZDATAVREMYAPERIODA;
     int32_t FOK = 0;
 };
 
-// The text of a check-result code into `out` (left as it is for a code not in the table).
-int mKodRezText(std::string_view code, char* out, std::size_t capacity);
-// The same as a value ("" for an unknown code).
-std::string_view p440KodRezText(std::string_view code);
+struct GBOS { // СПРБНОСТАТ
+    GSVNO gSVNO;
+    GSVBANK gSVBANK;
+    GSVPL gSVPL;
+    GPREDB gPREDB;
+};
 
-// One "Результат" into `r` (cleared first), with the text of its code.
-int mXML_Rezultat(const tqXML& q, std::size_t& pos, tq440PRezultat& r, P440Errors* errors);
-// Reads the "Результат" at `pos` into the list of a receipt or confirmation: added only with a
-// code; the first one added gives `code` and `text`.
-void p440AddRezultat(const tqXML& q, std::size_t& pos, std::optional<Queue<tq440PRezultat>>& list,
-                     cstring<6>& code, cstring<255>& text, P440Errors* errors);
+// The text of a check-result code ("" for a code not in the table).
+std::string_view mKodRezText(std::string_view code);
 
-int mXML_KWT(const tqXML& q, std::size_t& pos, GKWT& g, P440Errors* errors);
-int mXML_IZV(const tqXML& q, std::size_t& pos, GIZV& g, P440Errors* errors);
+int mXML_Rezultat(Fns440Read& r, std::size_t& pos, tq440PRezultat& g);
+int mXML_KWT(Fns440Read& r, std::size_t& pos, GKWT& g);
+int mXML_IZV(Fns440Read& r, std::size_t& pos, GIZV& g);
+int mXML_BOS(Fns440Read& r, std::size_t& pos, GBOS& g);
 
-// Releases the result lists. Result 0.
-int mFreePB(GPB& g);
-int mFreeKWT(GKWT& g);
+// A "Результат" read into a list: kept only with a code; the first one kept gives the list's
+// owner its code and text.
+template <class G> void fns440Rezultat(Fns440Read& r, G& g, std::size_t& pos) {
+    tq440PRezultat rec;
+    mXML_Rezultat(r, pos, rec);
+    if (rec.SZKODREZPROVERKI.empty())
+        return;
+    g.PQREZULTAT.push_back(std::move(rec));
+    if (g.PQREZULTAT.size() == 1) {
+        g.SZCODE = g.PQREZULTAT.front().SZKODREZPROVERKI;
+        g.SZREZULTAT = g.PQREZULTAT.front().SZKODREZPROVERKI_DESC;
+    }
+}
+
+// Reads an element whose own names outside its table are passed over without a tag error (the
+// blocks inside it still report theirs).
+template <class T>
+int fns440ReadQuiet(Fns440Read& r, std::size_t& pos, T& t, const Fns440Element<T>& e) {
+    const std::size_t before = r.errors.size();
+    const int rc = fns440Read(r, pos, t, e);
+    const std::string own = "Обработка " + std::string(e.name) + ".";
+    std::size_t kept = before;
+    for (std::size_t i = before; i < r.errors.size(); ++i)
+        if (!r.errors[i].starts_with(own))
+            r.errors[kept++] = std::move(r.errors[i]);
+    r.errors.resize(kept);
+    return rc;
+}
 
 } // namespace tq::modules::tax
