@@ -54,9 +54,9 @@ public:
             rows_.add(r);
             return false;
         }
-        const std::string name = rt(z->SZIMAFAILA.view());
-        const std::string result = rt(z->SZKODREZPROVERKI.view()) + " " +
-                                   rt(z->SZKODREZPROVERKI_DESC.view());
+        const std::string name = rt(z->SZIMAFAILA);
+        const std::string result = rt(z->SZKODREZPROVERKI) + " " +
+                                   rt(z->SZKODREZPROVERKI_DESC);
         e_.SZ365P_AFN = name;
         tq440pRow head;
         head.STR = name;
@@ -68,7 +68,7 @@ public:
         G440P_FT P;
         mParseFileName440(ownName, 1, P);
         exd_.mLog(kNoticeTag + "первый квиток (от ТУ) на " + P.SZREPLYON.str() +
-                      (archive ? ", код проверки " + result : " " + rt(z->SZKODREZPROVERKI.view())),
+                      (archive ? ", код проверки " + result : " " + rt(z->SZKODREZPROVERKI)),
                   1);
         if (!trusted)
             return true;
@@ -83,7 +83,7 @@ public:
         exd_.mLog(kNoticeTag + "от ТУ в арх файле " + name + " найдено записей " +
                       std::to_string(sent.records()),
                   1);
-        const bool positive = rt(z->SZKODREZPROVERKI.view()) == "01";
+        const bool positive = rt(z->SZKODREZPROVERKI) == "01";
         for (const ZN_EXDSent& s : sent) {
             tq440pRow r;
             r.STR = s.OKUD.view();
