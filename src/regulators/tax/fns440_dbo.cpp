@@ -51,12 +51,21 @@ struct Summary {
     std::vector<std::pair<std::string, std::string>> rows;
 };
 
-template <class D> bool claim(const gFile& g, Summary& s, const char* title, const char* header) {
+// The document when the message holds one of that type, its title and header set.
+template <class D>
+const D* titled(const gFile& g, Summary& s, const char* title, const char* header) {
     const D* d = g.as<D>();
+    if (d) {
+        s.title = title;
+        s.header = header;
+    }
+    return d;
+}
+
+template <class D> bool claim(const gFile& g, Summary& s, const char* title, const char* header) {
+    const D* d = titled<D>(g, s, title, header);
     if (!d)
         return false;
-    s.title = title;
-    s.header = header;
     s.code = d->gSVNO.SZKODNO;
     payer(d->gSVPL, s.inn, s.name);
     s.rows = {{"Клиент:", s.name},
@@ -67,11 +76,9 @@ template <class D> bool claim(const gFile& g, Summary& s, const char* title, con
 
 template <class D> bool request(const gFile& g, Summary& s, const char* title, const char* header,
                                 bool period) {
-    const D* d = g.as<D>();
+    const D* d = titled<D>(g, s, title, header);
     if (!d)
         return false;
-    s.title = title;
-    s.header = header;
     s.code = d->gSVNO.SZKODNO;
     payer(d->gSVPL, s.inn, s.name);
     s.rows = {{"Клиент:", s.name},
@@ -88,11 +95,9 @@ template <class D> bool request(const gFile& g, Summary& s, const char* title, c
 
 template <class D> bool onOrders(const gFile& g, Summary& s, const char* title, const char* header,
                                  const std::vector<tqPoruch> GAPx::*list) {
-    const D* d = g.as<D>();
+    const D* d = titled<D>(g, s, title, header);
     if (!d)
         return false;
-    s.title = title;
-    s.header = header;
     s.code = d->gSVNO.SZKODNO;
     s.inn = d->SZINNNP;
     s.rows = {{"ИНН Клиента:", d->SZINNNP},
@@ -104,11 +109,9 @@ template <class D> bool onOrders(const gFile& g, Summary& s, const char* title, 
 
 template <class D> bool order(const gFile& g, Summary& s, const char* title, const char* header,
                               const std::string& code) {
-    const D* d = g.as<D>();
+    const D* d = titled<D>(g, s, title, header);
     if (!d)
         return false;
-    s.title = title;
-    s.header = header;
     s.code = code;
     s.inn = d->SZINNNP;
     s.name = d->SZPLATELSH;
