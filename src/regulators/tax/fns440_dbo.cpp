@@ -48,12 +48,21 @@ void payer(const GSVPL& p, std::string& inn, std::string& name) {
 
 using Summary = Fns440Summary;
 
-template <class D> bool claim(const gFile& g, Summary& s, const char* title, const char* header) {
+// The document when the message holds one of that type, its title and header set.
+template <class D>
+const D* titled(const gFile& g, Summary& s, const char* title, const char* header) {
     const D* d = g.as<D>();
+    if (d) {
+        s.title = title;
+        s.header = header;
+    }
+    return d;
+}
+
+template <class D> bool claim(const gFile& g, Summary& s, const char* title, const char* header) {
+    const D* d = titled<D>(g, s, title, header);
     if (!d)
         return false;
-    s.title = title;
-    s.header = header;
     s.code = d->gSVNO.SZKODNO;
     payer(d->gSVPL, s.inn, s.name);
     s.rows = {{"Клиент:", s.name},
@@ -64,11 +73,9 @@ template <class D> bool claim(const gFile& g, Summary& s, const char* title, con
 
 template <class D> bool request(const gFile& g, Summary& s, const char* title, const char* header,
                                 bool period) {
-    const D* d = g.as<D>();
+    const D* d = titled<D>(g, s, title, header);
     if (!d)
         return false;
-    s.title = title;
-    s.header = header;
     s.code = d->gSVNO.SZKODNO;
     payer(d->gSVPL, s.inn, s.name);
     s.rows = {{"Клиент:", s.name},
@@ -85,11 +92,9 @@ template <class D> bool request(const gFile& g, Summary& s, const char* title, c
 
 template <class D> bool onOrders(const gFile& g, Summary& s, const char* title, const char* header,
                                  const std::vector<tqPoruch> GAPx::*list) {
-    const D* d = g.as<D>();
+    const D* d = titled<D>(g, s, title, header);
     if (!d)
         return false;
-    s.title = title;
-    s.header = header;
     s.code = d->gSVNO.SZKODNO;
     s.inn = d->SZINNNP;
     s.rows = {{"ИНН Клиента:", d->SZINNNP},
@@ -101,11 +106,9 @@ template <class D> bool onOrders(const gFile& g, Summary& s, const char* title, 
 
 template <class D> bool order(const gFile& g, Summary& s, const char* title, const char* header,
                               const std::string& code) {
-    const D* d = g.as<D>();
+    const D* d = titled<D>(g, s, title, header);
     if (!d)
         return false;
-    s.title = title;
-    s.header = header;
     s.code = code;
     s.inn = d->SZINNNP;
     s.name = d->SZPLATELSH;

@@ -210,33 +210,12 @@ private:
             if (e.ID_SENT == 0 || e.LTYPE != 15 || e.LSUBTYPE == 1 || e.LTYPEREC != 1 ||
                 e.FEXISTKVT1 != 0 || e.FEXISTKVT2 != 1)
                 continue;
-            const int32_t gf = exd_.journal().mGet_ID_GF_by_ID_Sent(e.ID_SENT);
-            if (gf == 0) {
+            const int rc = copyGroupNotice(exd_, e);
+            if (rc < 0)
                 log(": 440П Не найден ID_GF  mGet_ID_GF_by_ID_Sent(" + std::to_string(e.ID_SENT) +
                     ")");
-                continue;
-            }
-            Queue<ZN_EXDSent> group;
-            exd_.journal().mFill_qSent_By_ID_GF(gf, group);
-            for (const ZN_EXDSent& s : group) {
-                if (s.ID == e.ID_SENT || s.DTMR.empty())
-                    continue;
-                e.SZDTMF = s.DTMF.view();
-                e.SZDTMR = s.DTMR.view();
-                e.SZRESULTAT1 = s.szTIED1.view();
-                e.SZFILE1 = s.szKVT1_FN.view();
-                std::string text, file;
-                exd_.journal().mGetKVTFileFromDB(s.ID, 1, 0, nullptr, text, file);
-                e.SZBUFF1 = text;
-                if (!file.empty())
-                    e.SZFILE1 = file;
-                e.SZKVT4 = mSplit_szStr(s.szStr.view())[0];
-                e.FEXISTKVT1 = 0;
-                // The notice filed on that record: refused when it set the record's status -1.
-                e.FOK1 = s.lStatus == -1 ? -1 : 1;
+            else if (rc > 0)
                 Fill_Color_qKVT_365P(run_, e);
-                break;
-            }
         }
     }
 

@@ -11,6 +11,7 @@
 #include "regulators/tax/fns440_filing.h"
 #include "regulators/tax/fns440_intake.h"
 #include "regulators/tax/fns440_move.h"
+#include "regulators/tax/fns440_notices.h"
 #include "platform/text_trim.h"
 #include "support/scripted_ui.h"
 
@@ -300,6 +301,75 @@ TEST_F(Fns440Intake, DecisionIsFiledAndConfirmed) {
         EXPECT_EQ(run.qTransfer.records(), 1u);
         exd->mFree_qAr_Main(lists.qAr);
     }
+}
+
+// The office's notice on one of the bank's archives binds to every sent file of that archive,
+// positive only with code "01"; several notices in one archive all keep their entries; a notice
+// whose signature is not trusted binds to nothing; the move turns the entries into receipts.
+TEST_F(Fns440Intake, NoticeBindsToEverySentFileOfItsArchive) {
+    if (!test::haveProgram("arj"))
+        GTEST_SKIP() << "arj missing";
+    test::ScriptedUi ui;
+    exd->mPutIniValue("szVerbaPathFNS", keys("0001ABCDEF"));
+    exd->SZBASEDIRFNS = keys("0001ABCDEF");
+    const int32_t form = addForm(15, "440", "", {});
+    const std::string ours = "AFN_1234567_MIFNS00_20240131_00007.arj";
+    const int32_t gf = exd->journal().mAdd_EXDGF_Short(ours, dateFromYmd(2024, 1, 31), 6);
+    std::vector<int32_t> ids;
+    for (const char* okud : {"1_RPO17701000001", "2_ZSO177010000021", "3_ROO17701000003"})
+        ids.push_back(exd->journal().mAdd_EXDSent_Short(form, 1, gf, "", "20240131120000",
+                                                         "20240131", "1234", okud));
+    auto notice = [&](const char* code) {
+        return message440("ИЗВЦБКОНТР", (std::string("<ИЗВЦБКОНТР ИмяФайла=\"") + ours +
+                                         "\" КодРезПроверки=\"" + code +
+                                         "\" ДатаВремяПроверки=\"2024-02-01T10:11:12\"/>")
+                                            .c_str());
+    };
+    const std::string n1 = "IZVTUB_AFN_1234567_MIFNS00_20240131_00007.xml";
+    std::string forged = signedFile("forged.xml", notice("01"), false);
+    forged[forged.size() - 11 - 40] ^= 0x10;
+    const std::string archive =
+        arj("IZV.ARJ", {{n1, signedFile("n1.xml", notice("02"), false)},
+                        {"IZVTUB_AFN_1234567_MIFNS00_20240131_00008.xml", forged},
+                        {"KWTFCB_X.xml", "x"}});
+    cExdIntake in(*exd);
+    QAR& e = entry("IZV.ARJ", archive);
+    Queue<qArjList> list;
+    ASSERT_EQ(in.arj().mARJ_ListBuff(e.PTR, uint32_t(e.LSIZE), list), 0);
+    EXPECT_EQ(mScanKVT_ARJ_onType_440p_IZVTUB(in, e, list), 1);
+    EXPECT_EQ(e.ID_GF, gf);
+    EXPECT_EQ(e.ID_LIST, form);
+    Queue<tq440pRow>* rows = rowsOf<tq440pRow>(e.PQFNS_365P_IN);
+    ASSERT_NE(rows, nullptr);
+    std::vector<std::string> listed;
+    for (const tq440pRow& r : *rows) {
+        listed.push_back(std::to_string(r.LEVEL) + " " + r.SZOKUD.str() + " " +
+                         std::to_string(r.CODE) + " " + std::to_string(r.FTRUSTED));
+    }
+    const std::vector<std::string> expected = {
+        "1  0 1", "2 11RPO17701000001 -1 1", "2 21ZSO177010000021 -1 1", "2 31ROO17701000003 -1 1",
+        "1  0 0"};
+    EXPECT_EQ(listed, expected);
+
+    // A single positive notice file: the move makes one receipt per sent file, "Нет квитанции"
+    // waiting for the tax service's receipt.
+    const std::string single = signedFile(n1, notice("01"), false);
+    QAR& s = entry(n1, single);
+    EXPECT_EQ(mScanKVT_onType_IZVTUB(in, s), 1);
+    ExdReceiptLists lists;
+    lists.qAr.add(s);
+    s.PQFNS_365P_IN = nullptr;
+    s.PTR = nullptr;
+    ExdIntake run(*exd, lists);
+    mMove_qAr_qKVT_440P(run);
+    ASSERT_EQ(lists.qKVT.records(), 3u);
+    for (const QKVT& k : lists.qKVT) {
+        EXPECT_EQ(k.FOK1, 1);
+        EXPECT_EQ(k.FEXISTKVT1, 1);
+        EXPECT_EQ(k.SZSTATUS.view(), "Ожидает извещ. от ФНС");
+        EXPECT_NE(std::find(ids.begin(), ids.end(), k.ID_SENT), ids.end());
+    }
+    exd->mFree_qAr_Main(lists.qAr);
 }
 
 TEST_F(Fns440Intake, TheModuleReadsArchiveType35) {
