@@ -1,7 +1,12 @@
 // The readers of the shared 440-P blocks, each one table of the names its element takes.
 #include "regulators/tax/fns440_blocks.h"
+#include "regulators/tax/fns_util.h"
 
 namespace tq::modules::tax {
+
+std::string mFioText(const GFIO& f) {
+    return rt(f.SZFAMILIA) + " " + rt(f.SZIMY) + " " + rt(f.SZOTCHESTVO);
+}
 
 int mXML_SvNO(Fns440Read& r, std::size_t& pos, GSVNO& g) {
     static const Fns440Element<GSVNO> e{

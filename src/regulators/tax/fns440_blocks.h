@@ -17,6 +17,9 @@ struct GSVNO { // СвНО
 struct GFIO { // ФИО
     std::string SZFAMILIA, SZIMY, SZOTCHESTVO;
 };
+// The three name parts joined by blanks, each without its trailing blanks.
+std::string mFioText(const GFIO& f);
+
 struct GRUKNO { // Руководитель
     std::string SZKLASCHIN;
     GFIO gFIO;

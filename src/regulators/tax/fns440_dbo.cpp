@@ -19,27 +19,23 @@ namespace {
 
 const std::string kDboTag = "fns440";
 
-std::string fio(const GFIO& f) {
-    return rt(f.SZFAMILIA) + " " + rt(f.SZIMY) + " " + rt(f.SZOTCHESTVO);
-}
-
 // The client of a payer block: INN and name.
 void payer(const GSVPL& p, std::string& inn, std::string& name) {
     switch (p.FPL) {
     case 1:
         inn = p.gPLIP.SZINNIP;
-        name = fio(p.gPLIP.gFIO);
+        name = mFioText(p.gPLIP.gFIO);
         break;
     case 2:
         inn = p.gPLUL.SZINNUL;
         name = cEXD::mShortOrgName(p.gPLUL.SZNAIMUL);
         break;
     case 3:
-        name = fio(p.gPLFL.gFIO);
+        name = mFioText(p.gPLFL.gFIO);
         break;
     case 4:
         inn = p.gPFL.SZINNFL;
-        name = fio(p.gPFL.gFIO);
+        name = mFioText(p.gPFL.gFIO);
         break;
     default:
         break;

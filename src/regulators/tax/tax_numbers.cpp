@@ -2,6 +2,7 @@
 
 #include "exchange/core/exd.h"
 #include "exchange/core/exd_default_steps.h"
+#include "regulators/tax/tax_handler.h"
 #include "regulators/tax/tax_send_form.h"
 
 namespace tq::modules::tax {
@@ -22,6 +23,7 @@ ExdModule p440Module() {
     m.handoffs[37] = [](cExdFormRun&) { return ExdStepEnd::Pause; };
     m.handoffs[38] = [](cExdFormRun&) { return ExdStepEnd::Next; };
     addSendingParts(m);
+    m.makeHandler = [] { return std::make_unique<cEXD_440P>(); };
     return m;
 }
 

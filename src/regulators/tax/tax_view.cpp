@@ -2,6 +2,7 @@
 
 #include "exchange/core/exd.h"
 #include "platform/ui_port.h"
+#include "regulators/tax/tax_print.h"
 
 namespace tq::modules::tax {
 
@@ -399,7 +400,7 @@ Tax440ViewWindows* tax440ViewWindows() {
     return gViewWindows.get();
 }
 
-int mView_gFile(cEXD&, const gFile& g) {
+int mView_gFile(cEXD& exd, const gFile& g) {
     P440View v;
     if (!p440View(g, v)) {
         ui().setClipboard(g.SZTIPINF);
@@ -407,7 +408,7 @@ int mView_gFile(cEXD&, const gFile& g) {
         return 0;
     }
     if (Tax440ViewWindows* w = tax440ViewWindows())
-        w->view(v, {});
+        w->view(v, [&exd, &g] { mPrintView(exd, g); });
     return 0;
 }
 
