@@ -9,6 +9,7 @@
 #include "regulators/tax/tax_handler.h"
 #include "regulators/tax/tax_print.h"
 #include "support/test_env.h"
+#include "tax_doc_group.h"
 
 #include <QApplication>
 
@@ -23,13 +24,7 @@ namespace {
 
 using namespace modules::tax;
 
-template <class D> gFile docGroup(const char* type, D doc) {
-    gFile g;
-    g.SZTIPINF = type;
-    g.SZIDES = "0A1B2C3D";
-    g.doc = std::move(doc);
-    return g;
-}
+using test::docGroup;
 
 GSVPL payerOf(int32_t kind) {
     GSVPL p;

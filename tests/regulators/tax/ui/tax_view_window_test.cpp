@@ -3,6 +3,7 @@
 // every one of the thirteen windows offscreen with a screenshot.
 #include "regulators/tax/tax_view.h"
 #include "regulators/tax/ui/tax_view_window.h"
+#include "tax_doc_group.h"
 #include "support/scripted_ui.h"
 #include "support/test_env.h"
 
@@ -22,14 +23,7 @@ namespace {
 
 using namespace modules::tax;
 
-template <class D> gFile group(const char* type, D doc) {
-    gFile g;
-    g.SZTIPINF = type;
-    g.SZIDES = "0A1B2C3D-0000-1111-2222-333344445555";
-    g.SZVERSFORM = "3.00";
-    g.doc = std::move(doc);
-    return g;
-}
+using test::docGroup;
 
 const P440ViewGroup* groupTitled(const P440View& v, std::string_view title) {
     for (const P440ViewTab& t : v.tabs)
@@ -62,7 +56,7 @@ TEST(TaxView, PayerBankAndAccountTabsFollowTheirFields) {
     trg.SZNOMTREB = "17";
     trg.gSVPL = payer(0);
     P440View v;
-    ASSERT_TRUE(p440View(group("ТРЕБНОУПБГ", trg), v));
+    ASSERT_TRUE(p440View(docGroup("ТРЕБНОУПБГ", trg), v));
     EXPECT_EQ(v.caption, "Просмотр TRG");
     ASSERT_EQ(v.tabs.size(), 2u);
     EXPECT_EQ(v.tabs[1].title, "Требование");
@@ -71,7 +65,7 @@ TEST(TaxView, PayerBankAndAccountTabsFollowTheirFields) {
     EXPECT_NE(groupTitled(v, "СвБанк - Сведения о банке (филиале банка)"), nullptr);
 
     trg.gSVPL = payer(4);
-    ASSERT_TRUE(p440View(group("ТРЕБНОУПБГ", trg), v));
+    ASSERT_TRUE(p440View(docGroup("ТРЕБНОУПБГ", trg), v));
     ASSERT_NE(groupTitled(v, "Физ.лицо"), nullptr);
     EXPECT_EQ(valueOf(*groupTitled(v, "Физ.лицо"), "ФИО:"), "Сидоров") << "the full form";
 
@@ -80,7 +74,7 @@ TEST(TaxView, PayerBankAndAccountTabsFollowTheirFields) {
     zso.FSVBANK = 2;
     zso.gUBR.SZBIK = "044525000";
     zso.SZPOVSEM = "1";
-    ASSERT_TRUE(p440View(group("ЗАПНООСТАТ", zso), v));
+    ASSERT_TRUE(p440View(docGroup("ЗАПНООСТАТ", zso), v));
     EXPECT_EQ(valueOf(*groupTitled(v, "Физ.лицо"), "ФИО:"), "Петров") << "one tab, short form";
     EXPECT_EQ(groupTitled(v, "СвБанк - Сведения о банке (филиале банка)"), nullptr);
     EXPECT_EQ(valueOf(*groupTitled(v, "Сведения о подразделении Банка России"), "БИК:"),
@@ -91,7 +85,7 @@ TEST(TaxView, PayerBankAndAccountTabsFollowTheirFields) {
     zsv.SZPOVSEM = "0";
     zsv.PQPOUKAZANNYM = {
         {"40702810000000000001"}, {"40702810000000000002"}, {"40702810000000000003"}};
-    ASSERT_TRUE(p440View(group("ЗАПНОВЫПИС", zsv), v));
+    ASSERT_TRUE(p440View(docGroup("ЗАПНОВЫПИС", zsv), v));
     const P440ViewGroup* named = groupTitled(v, "По указанным счетам");
     ASSERT_TRUE(named && named->hasList);
     EXPECT_EQ(named->list.rows.size(), 3u);
@@ -100,7 +94,7 @@ TEST(TaxView, PayerBankAndAccountTabsFollowTheirFields) {
     GRPO rpo;
     rpo.PQKESP = {{"K1", "643"}};
     rpo.PQSCHET = {{"40702810000000000001", "1"}};
-    ASSERT_TRUE(p440View(group("РЕШНОПРИОС", rpo), v));
+    ASSERT_TRUE(p440View(docGroup("РЕШНОПРИОС", rpo), v));
     bool kesp = false, schet = false;
     for (const P440ViewGroup& g : v.tabs[1].groups)
         if (g.hasList) {
@@ -115,7 +109,7 @@ TEST(TaxView, TheBanksOwnDocumentsHaveNoWindow) {
     test::ScriptedUi ui;
     ui.on("", "mView_gFile not supprorts ПОДБНПРИНТ", BtnOk, 1);
     cEXD* none = nullptr;
-    EXPECT_EQ(mView_gFile(*none, group("ПОДБНПРИНТ", GPB{})), 0);
+    EXPECT_EQ(mView_gFile(*none, docGroup("ПОДБНПРИНТ", GPB{})), 0);
     EXPECT_EQ(ui.clipboard(), "ПОДБНПРИНТ");
 }
 
@@ -135,11 +129,11 @@ TEST(TaxView, EveryWindowOpensOffscreen) {
     trb.gSVPL = payer(3);
     trb.SZSVEDVZYSK = "Сведения\nо взыскании";
     const std::vector<gFile> all = {
-        group("РЕШНОПРИОС", GRPO{}), group("РЕШНООТМЕН", GROO{}), group("ПОРУЧСЧЕТН", pno),
-        group("ПОРУЧПЕРЕВ", GPPD{}), group("ПОРУЧКЭСПН", GPKO{}), group("РЕШНОПДПОР", GAPN{}),
-        group("РЕШНООТПОР", GAPO{}), group("РЕШНОТЗПОР", apz),    group("ЗАПНОНАЛИЧ", zsn),
-        group("ЗАПНООСТАТ", GZSO{}), group("ЗАПНОВЫПИС", GZSV{}), group("ТРЕБНОПЕРН", trb),
-        group("ТРЕБНОУПБГ", GTRG{})};
+        docGroup("РЕШНОПРИОС", GRPO{}), docGroup("РЕШНООТМЕН", GROO{}), docGroup("ПОРУЧСЧЕТН", pno),
+        docGroup("ПОРУЧПЕРЕВ", GPPD{}), docGroup("ПОРУЧКЭСПН", GPKO{}), docGroup("РЕШНОПДПОР", GAPN{}),
+        docGroup("РЕШНООТПОР", GAPO{}), docGroup("РЕШНОТЗПОР", apz),    docGroup("ЗАПНОНАЛИЧ", zsn),
+        docGroup("ЗАПНООСТАТ", GZSO{}), docGroup("ЗАПНОВЫПИС", GZSV{}), docGroup("ТРЕБНОПЕРН", trb),
+        docGroup("ТРЕБНОУПБГ", GTRG{})};
     for (const gFile& g : all) {
         P440View v;
         ASSERT_TRUE(p440View(g, v)) << g.SZTIPINF;
