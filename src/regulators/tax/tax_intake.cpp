@@ -3,6 +3,8 @@
 #include "exchange/core/exd.h"
 #include "exchange/engine/intake/exd_intake.h"
 #include "platform/ui_port.h"
+#include "regulators/tax/fns440_filing.h"
+#include "regulators/tax/fns440_move.h"
 #include "regulators/tax/tax_intake_save.h"
 
 namespace tq::modules::tax {
@@ -62,10 +64,10 @@ void assembleIntake(cEXD& exd) {
         .acceptedScript = "m365p_1.cmd",
         .ownMove = true,
         .moves = {{30, "mMove_qAr_qKVT_365P", mMove_qAr_qKVT_365P},
-                  {40, "cEXD_440P.mMove_qAr_qKVT", {}}},
+                  {40, "cEXD_440P.mMove_qAr_qKVT", mMove_qAr_qKVT_440P}},
         // The messages of the tax service go to the parse; the receipts are saved.
         .parsedAlone = [](const QKVT& e) { return e.LTYPEREC == 1; },
-        .parse = {60, "cEXD_440P.mParse_qKVT", {}},
+        .parse = {60, "cEXD_440P.mParse_qKVT", mRunOverKVT_440P},
         // A first message of the tax service is registered as it comes.
         .firstOnly =
             [](ExdIntake& r, QKVT& e) {

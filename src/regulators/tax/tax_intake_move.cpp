@@ -10,6 +10,7 @@
 #include "platform/fs.h"
 #include "platform/text_trim.h"
 #include "platform/ui_port.h"
+#include "regulators/tax/fns440_move.h"
 #include "regulators/tax/tax_intake_save.h"
 
 #include <cstring>
@@ -187,47 +188,45 @@ int mMove_qAr_qKVT_365P(ExdIntake& run) {
     return mFind_365P_TU_KVT(run);
 }
 
+int copyGroupNotice(cEXD& exd, QKVT& e) {
+    const int32_t gf = exd.journal().mGet_ID_GF_by_ID_Sent(e.ID_SENT);
+    if (gf == 0)
+        return -1;
+    Queue<ZN_EXDSent> group;
+    exd.journal().mFill_qSent_By_ID_GF(gf, group);
+    for (const ZN_EXDSent& s : group) {
+        if (s.ID == e.ID_SENT || s.DTMR.empty())
+            continue;
+        e.SZDTMF = s.DTMF.view();
+        e.SZDTMR = s.DTMR.view();
+        e.SZRESULTAT1 = s.szTIED1.view();
+        e.SZFILE1 = s.szKVT1_FN.view();
+        std::string text, file;
+        exd.journal().mGetKVTFileFromDB(s.ID, 1, 0, nullptr, text, file);
+        e.SZBUFF1 = text;
+        if (!file.empty())
+            e.SZFILE1 = file;
+        e.SZKVT4 = mSplit_szStr(s.szStr.view())[0];
+        e.FEXISTKVT1 = 0;
+        // The notice filed on that record: refused when it set the record's status -1.
+        e.FOK1 = s.lStatus == -1 ? -1 : 1;
+        return 1;
+    }
+    return 0;
+}
+
 int mFind_365P_TU_KVT(ExdIntake& run) {
     cEXD& exd = run.exd;
     for (QKVT& e : run.lists.qKVT) {
         if (e.ID_SENT == 0 || e.LTYPE != 15 || e.LSUBTYPE == 1 || e.FEXISTKVT1 != 0 ||
             e.FEXISTKVT2 != 1)
             continue;
-        int32_t gf = exd.journal().mGet_ID_GF_by_ID_Sent(e.ID_SENT);
-        if (gf == 0) {
+        const int rc = copyGroupNotice(exd, e);
+        if (rc < 0)
             message("",
                     "Не найден ID_GF  mGet_ID_GF_by_ID_Sent(" + std::to_string(e.ID_SENT) + ")");
-            continue;
-        }
-        Queue<ZN_EXDSent> group;
-        exd.journal().mFill_qSent_By_ID_GF(gf, group);
-        for (const ZN_EXDSent& s : group) {
-            if (s.ID == e.ID_SENT || s.DTMR.empty())
-                continue;
-            e.SZDTMF = s.DTMF.view();
-            e.SZDTMR = s.DTMR.view();
-            e.SZRESULTAT1 = s.szTIED1.view();
-            e.SZFILE1 = s.szKVT1_FN.view();
-            std::string text, file;
-            exd.journal().mGetKVTFileFromDB(s.ID, 1, 0, nullptr, text, file);
-            e.SZBUFF1 = text;
-            if (!file.empty())
-                e.SZFILE1 = file;
-            std::string p[8];
-            std::string_view rest = s.szStr.view();
-            for (int i = 0; i < 7; ++i) {
-                std::size_t bar = rest.find('|');
-                p[i] = std::string(rest.substr(0, bar));
-                if (bar == std::string_view::npos)
-                    break;
-                rest.remove_prefix(bar + 1);
-            }
-            e.SZKVT4 = p[4];
-            e.FEXISTKVT1 = 0;
-            e.FOK1 = 1;
+        else if (rc > 0)
             Fill_Color_qKVT_365P(run, e);
-            break;
-        }
     }
     return 0;
 }

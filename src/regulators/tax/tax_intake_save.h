@@ -20,5 +20,8 @@ int SaveKVT_FNS_365p_Reply(ExdIntake& r, QKVT& e);
 int mMove_qAr_qKVT_365P(ExdIntake& run);
 int Fill_Color_qKVT_365P(ExdIntake& run, QKVT& e);
 int mFind_365P_TU_KVT(ExdIntake& run);
+// The notice another sent file of a receipt's archive received, copied into the receipt with
+// that notice's own outcome: 1 copied, 0 none came yet, -1 the sent record has no group file.
+int copyGroupNotice(cEXD& exd, QKVT& e);
 
 } // namespace tq::modules::tax

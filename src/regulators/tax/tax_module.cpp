@@ -7,11 +7,17 @@ namespace tq::modules::tax {
 
 // How the receipt intake takes the receipts of its form types (tax_intake.cpp).
 void assembleIntake(cEXD& exd);
+// The intake of the tax service's 440-P archives (fns440_intake.cpp).
+void assembleFns440Intake(cEXD& exd);
+// The office's notices on the bank's 440-P archives (fns440_notices.cpp).
+void assembleFns440Notices(cEXD& exd);
 
 void assemble(cEXD& exd) {
     (void)exd;
     assembleNumbers(exd);
     assembleIntake(exd);
+    assembleFns440Intake(exd);
+    assembleFns440Notices(exd);
 }
 
 } // namespace tq::modules::tax

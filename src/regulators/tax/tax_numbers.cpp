@@ -2,6 +2,8 @@
 
 #include "exchange/core/exd.h"
 #include "exchange/core/exd_default_steps.h"
+#include "regulators/tax/tax_handler.h"
+#include "regulators/tax/tax_send_form.h"
 
 namespace tq::modules::tax {
 
@@ -20,6 +22,8 @@ ExdModule p440Module() {
     // The request list waits for the operator; its processing has nothing to do here.
     m.handoffs[37] = [](cExdFormRun&) { return ExdStepEnd::Pause; };
     m.handoffs[38] = [](cExdFormRun&) { return ExdStepEnd::Next; };
+    addSendingParts(m);
+    m.makeHandler = [] { return std::make_unique<cEXD_440P>(); };
     return m;
 }
 

@@ -1,6 +1,51 @@
 // The tax service's requests, decisions and orders (440-P, 365-P): the module's windows.
+#include "regulators/tax/tax_bank_xml.h"
+#include "regulators/tax/tax_print.h"
+#include "regulators/tax/tax_send_windows.h"
+#include "platform/ui/report_render.h"
+#include "regulators/tax/ui/tax_branch_window.h"
+#include "regulators/tax/ui/tax_send_window.h"
+#include "regulators/tax/ui/tax_view_window.h"
+
 namespace tq::modules::tax {
 
-void setupWindows() {}
+namespace {
+
+class SendWindows : public Tax440SendWindows {
+public:
+    int sendWindow(cExd440PSendForm& form) override {
+        TaxSendWindow w(form);
+        if (!w.refresh())
+            return -1;
+        return w.run();
+    }
+    int branchWindow(cExd440PSendForm& form, gFile& notice) override {
+        cExd440PBranchNotice n(form.exd(), p440Bank(form.exd()).iniFile, notice);
+        n.open();
+        TaxBranchWindow w(n);
+        return w.run() == 1 ? 1 : 0;
+    }
+};
+
+class ViewWindows : public Tax440ViewWindows {
+public:
+    int view(const P440View& v, const std::function<void()>& print) override {
+        TaxViewWindow w(v, print);
+        w.run();
+        return 0;
+    }
+};
+
+} // namespace
+
+void setupWindows() {
+    static SendWindows send;
+    setTax440SendWindows(&send);
+    static ViewWindows view;
+    setTax440ViewWindows(&view);
+    setTaxPageSaver([](const report::Page& page, const std::string& path) {
+        return kit::savePng(page, path);
+    });
+}
 
 } // namespace tq::modules::tax

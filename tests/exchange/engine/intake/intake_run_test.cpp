@@ -729,7 +729,6 @@ TEST_F(IntakeTest, AssembledIntakeKeepsItsOrderAndLogLines) {
                   "mMove_qAr_qKVT_407P: обработчик не подключен, пропускаем T21.txt",
                   "mFill_qKVT: обработчик не подключен, пропускаем T29.txt",
                   "cEXD_PS.mMove_qAr_to_qKVT: обработчик не подключен, записи типа 13 не разобраны",
-                  "cEXD_440P.mMove_qAr_qKVT: обработчик не подключен, записи типа 15 не разобраны",
                   "cEXD.mMove_qAr_qKVT_FNS211: обработчик не подключен, записи типа 20 не разобраны",
                   "cEXD.mMove_qAr_qKVT_FM443: обработчик не подключен, записи типа 23 не разобраны",
                   "mMove_qAr_qKVT_FSFM349: обработчик 349P не подключен",
@@ -761,7 +760,6 @@ TEST_F(IntakeTest, AssembledIntakeKeepsItsOrderAndLogLines) {
                   "mRunOver_qKVT_FromList: обработчик DIVBK не подключен",
                   "cEXD_BG.mParse_qKVT: обработчик не подключен, квитанции типа 27 не разобраны",
                   "cEXD_550P.mParse_qKVT: обработчик не подключен, квитанции типа 29 не разобраны",
-                  "cEXD_440P.mParse_qKVT: обработчик не подключен, квитанции типа 15 не разобраны",
                   "cEXD_FTS390p.mParse_qKVT: обработчик не подключен, квитанции типа 24 не "
                   "разобраны",
                   "cEXD_VF.mParse_qKVT: обработчик не подключен, квитанции типа 16 не разобраны",

@@ -1,0 +1,117 @@
+// The root reader of the 440-P message file and the reads of a text or a file into the group.
+#include "regulators/tax/fns440_file.h"
+
+#include "common/xml.h"
+#include "exchange/core/exd.h"
+#include "platform/fs.h"
+
+namespace tq::modules::tax {
+
+namespace {
+
+template <class D, int (*Reader)(Fns440Read&, std::size_t&, D&)>
+void document(Fns440Read& r, gFile& g, std::size_t& pos) {
+    D d;
+    Reader(r, pos, d);
+    g.doc = std::move(d);
+}
+
+void skip(Fns440Read&, gFile&, std::size_t&) {}
+
+} // namespace
+
+int mXML_File(Fns440Read& r, std::size_t& pos, gFile& g) {
+    using F = Fns440Field<gFile>;
+    static const Fns440Element<gFile> e{"Файл",
+                                        {},
+                                        "cEXD_440P.mXML_File Ожидаем ",
+                                        {F{"xmlns", nullptr, false, skip},
+                                         F{"noNamespaceSchemaLocation", nullptr, false, skip},
+                                         F{"ТипИнф", &gFile::SZTIPINF},
+                                         F{"ИдЭС", &gFile::SZIDES},
+                                         F{"ВерсПрог", &gFile::SZVERSPROG},
+                                         F{"ТелОтпр", &gFile::SZTELOTPR},
+                                         F{"ДолжнОтпр", &gFile::SZDOLJOTPR},
+                                         F{"ФамОтпр", &gFile::SZFAMOTPR},
+                                         F{"ВерсФорм", &gFile::SZVERSFORM},
+                                         F{"РЕШНОПРИОС", nullptr, false, document<GRPO, mXML_RPO>},
+                                         F{"РЕШНООТМЕН", nullptr, false, document<GROO, mXML_ROO>},
+                                         F{"ПОРУЧСЧЕТН", nullptr, false, document<GPNO, mXML_PNO>},
+                                         F{"ПОРУЧПЕРЕВ", nullptr, false, document<GPPD, mXML_PPD>},
+                                         F{"ПОРУЧКЭСПН", nullptr, false, document<GPKO, mXML_PKO>},
+                                         F{"РЕШНОПДПОР", nullptr, false, document<GAPN, mXML_APN>},
+                                         F{"РЕШНООТПОР", nullptr, false, document<GAPO, mXML_APO>},
+                                         F{"РЕШНОТЗПОР", nullptr, false, document<GAPZ, mXML_APZ>},
+                                         F{"ЗАПНОНАЛИЧ", nullptr, false, document<GZSN, mXML_ZSN>},
+                                         F{"ЗАПНООСТАТ", nullptr, false, document<GZSO, mXML_ZSO>},
+                                         F{"ЗАПНОВЫПИС", nullptr, false, document<GZSV, mXML_ZSV>},
+                                         F{"ТРЕБНОПЕРН", nullptr, false, document<GTRB, mXML_TRB>},
+                                         F{"ТРЕБНОУПБГ", nullptr, false, document<GTRG, mXML_TRG>},
+                                         F{"ИЗВЦБКОНТР", nullptr, false, document<GIZV, mXML_IZV>},
+                                         F{"КВТНОПРИНТ", nullptr, false, document<GKWT, mXML_KWT>},
+                                         F{"ПОДБНПРИНТ", nullptr, false, document<GPB, mXML_PB>},
+                                         F{"СПРБНОСТАТ", nullptr, false, document<GBOS, mXML_BOS>},
+                                         F{"ЗПРБНКВИТН", nullptr, false, document<GBZ1, mXML_BZ1>}}};
+    return fns440Read(r, pos, g, e);
+}
+
+int mBuff2gFile(std::string_view text, gFile& g, std::vector<std::string>& errors) {
+    mFree_gFile(g);
+    g = gFile{};
+    cXML xml;
+    xml.FXML = 1; // long values are kept whole
+    tqXML q;
+    const int rc = xml.mBuff2XML(q, {}, text, {});
+    if (rc < 0)
+        return rc;
+    Fns440Read r(q);
+    for (std::size_t pos = 1; pos <= q.records(); ++pos)
+        if (q[pos].isElement() && q.name(pos) == "Файл") {
+            mXML_File(r, pos, g);
+            break;
+        }
+    errors = std::move(r.errors);
+    return 0;
+}
+
+int mBuff2gFile(cEXD& exd, std::string_view text, gFile& g) {
+    std::vector<std::string> errors;
+    const int rc = mBuff2gFile(text, g, errors);
+    for (const std::string& line : errors)
+        exd.mWriteLog(line, 1);
+    return rc;
+}
+
+int mFile2gFile(cEXD& exd, std::string_view fileName, gFile& g) {
+    std::string text;
+    if (!fs::readAll(fileName, text).ok()) {
+        exd.mLog("Не удалось прочитать файл " + std::string(fileName), 1);
+        return -1;
+    }
+    return mBuff2gFile(exd, text, g);
+}
+
+int mFree_gFile(gFile& g) {
+    std::visit(
+        [](auto& d) {
+            using D = std::decay_t<decltype(d)>;
+            if constexpr (std::is_same_v<D, GRPO> || std::is_same_v<D, GROO>) {
+                d.PQSCHET.clear();
+                d.PQKESP.clear();
+            } else if constexpr (std::is_base_of_v<GAPx, D>) {
+                d.PQOTOZVPORUCH.clear();
+                d.PQPRIOSTPORUCH.clear();
+                d.PQVOZOBNPORUCH.clear();
+            } else if constexpr (std::is_base_of_v<GZapros, D>) {
+                d.PQPOUKAZANNYM.clear();
+            } else if constexpr (std::is_same_v<D, GPB> || std::is_same_v<D, GKWT>) {
+                d.PQREZULTAT.clear();
+            } else if constexpr (std::is_same_v<D, GBUV>) {
+                d.PQFILIALS.clear();
+            }
+        },
+        g.doc);
+    return 0;
+}
+
+} // namespace tq::modules::tax

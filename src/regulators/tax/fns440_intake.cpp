@@ -1,0 +1,414 @@
+// The intake of tax-service 440-P archives (archive type 35).
+#include "regulators/tax/fns440_intake.h"
+
+#include "exchange/core/exd.h"
+#include "exchange/core/exd_journal.h"
+#include "exchange/engine/crypto/exd_keys.h"
+#include "exchange/engine/intake/intake.h"
+#include "formats/arj/unarj.h"
+#include "platform/clock.h"
+#include "platform/fs.h"
+#include "platform/text_trim.h"
+#include "regulators/tax/fns_util.h"
+#include "platform/ui_port.h"
+#include "regulators/tax/tax_bank_docs.h"
+#include "regulators/tax/tax_bank_xml.h"
+#include "regulators/tax/tax_check_results.h"
+
+#include <cstdio>
+
+namespace tq::modules::tax {
+
+using namespace tq::intake;
+
+namespace {
+
+const std::string kIntakeTag = "440П - ";
+
+std::string withoutExt(std::string_view name) {
+    const std::size_t dot = name.rfind('.');
+    return rt(name.substr(0, dot));
+}
+
+std::string cutAtDot(std::string_view name) {
+    return rt(name.substr(0, name.find('.')));
+}
+
+std::string nowIso() {
+    const DateTime now = localNow();
+    const Ymd d = ymdFromDate(now.date);
+    const Hms t = hmsFromClock(now.time);
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d", d.year, d.month, d.day, t.hour,
+                  t.minute, t.second);
+    return buf;
+}
+
+// A member of an archive held in `base` unpacked: 0, or the unpacker's code (-1: CRC error).
+int unpackFrom(cUnArj& arj, std::string_view base, const qArjList& m, std::string& out) {
+    out.clear();
+    if (m.LDATAOFFSET > base.size() || m.COMPRESSED_SIZE > base.size() - m.LDATAOFFSET)
+        return -2;
+    const int rc = arj.mUnARJ_Buff2Heap(base.data() + m.LDATAOFFSET, m.COMPRESSED_SIZE, out,
+                                        m.METHOD, m.LCRC, m.ORIGINAL_SIZE);
+    if (rc != 0) {
+        out.clear();
+        return rc;
+    }
+    if (out.size() > m.ORIGINAL_SIZE)
+        out.resize(m.ORIGINAL_SIZE);
+    return 0;
+}
+
+// One intake of a received item.
+class AfnIntake {
+public:
+    AfnIntake(cExdIntake& in, QAR& e)
+        : in_(in), exd_(in.exd()), e_(e), keys_(in.exd()),
+          rows_(makeRows<tq440pRow>(e.PQFNS_365P_IN)) {}
+
+    void run(const Queue<qArjList>& list) {
+        e_.ID_SENT = -1;
+        e_.FOK = 1;
+        e_.LTYPE = 15;
+        e_.LSUBTYPE = 2;
+        e_.FXML = 1;
+        // Every archive of an envelope adds its entries: none replaces another's.
+        rows_.free();
+        if (rt(exd_.SZTRANSPORTTYPE.view()) == "2")
+            wholeArchive(list);
+        else
+            envelope(list);
+        e_.SZOKUD = kIntakeTag + " архив.файл";
+        e_.SZRESULTAT = "записей " + std::to_string(nested_ - 1);
+    }
+
+private:
+    void log(const std::string& text, bool prefix = true) { exd_.mLog(prefix ? kIntakeTag + text : text, 1); }
+    void appendResult(std::string_view text) {
+        e_.SZRESULTAT = rt(e_.SZRESULTAT.view()) + " " + std::string(text);
+    }
+    std::string archiveName() const { return rt(e_.SZ365P_AFN.view()); }
+
+    // A file or archive that failed its checks: kept aside, listed as an error, answered.
+    void refuse(std::string_view name, std::string_view data, std::string_view code,
+                std::string_view why, int32_t level) {
+        tq440pRow r;
+        r.STR = name;
+        r.LEVEL = level;
+        r.SZFN = withoutExt(name);
+        r.SZRESULT = std::string(why);
+        r.CODE = -1;
+        r.SZRNKO = exd_.SZBANKREGN.view();
+        mParseFileName440(name, 1, r.g440);
+        r.SZOKUD = r.g440.SZOKUD.view();
+        r.SZDATE = r.g440.SZDATE.view();
+        if (isTaxFileName(name) && !data.empty()) {
+            const std::string folder = quarantineFolder(exd_, e_.LDATE_GF, archiveName());
+            if (!folder.empty()) {
+                const std::string path = folder + std::string(name);
+                if (fs::createFolders(folder).ok() && fs::writeAtomic(path, data).ok()) {
+                    r.SZQUARANTINE = path;
+                    log("файл отложен в карантин: " + path);
+                } else {
+                    log("файл НЕ отложен в карантин: " + path);
+                }
+            }
+        }
+        const std::string pb1 = writePb1(exd_, withoutExt(name), code, why);
+        log((pb1.empty() ? " НЕ записано отриц. подтверждение PB1 (" : " Записано отриц. подтверждение PB1 (") +
+            std::string(code) + "): " + pb1);
+        rows_.add(std::move(r));
+    }
+
+    void wholeArchive(const Queue<qArjList>& list) {
+        std::string data(e_.PTR ? e_.PTR : "", e_.PTR && e_.LSIZE > 0 ? std::size_t(e_.LSIZE) : 0);
+        std::string T;
+        const int rc = in_.checkSign(data, 5, T);
+        log(" " + T);
+        e_.SIZE = int32_t(data.size());
+        e_.SZSIGNBY = T;
+        if (list.empty())
+            return;
+        e_.SZ365P_AFN = cutAtDot(list[1].SZFN.view());
+        e_.LDATE_GF = dateOf8(nameParts(archiveName())[3]);
+        if (rc != 0) {
+            appendResult(T);
+            refuse(archiveName(), std::string_view(e_.PTR, std::size_t(std::max(0, e_.LSIZE))), "04",
+                   "Подпись не принята: " + T, 1);
+            return;
+        }
+        // The listing of the archive without its signature.
+        Queue<qArjList> work;
+        if (in_.arj().mARJ_ListBuff(data.data(), uint32_t(data.size()), work) != 0 || work.empty()) {
+            log("данные в архиве должны содержать вложенный архив(arj): " + archiveName());
+            return;
+        }
+        for (const qArjList& m : work)
+            if (std::abs(m.LEVEL) == 1) {
+                tq440pRow r;
+                r.STR = rt(m.SZFN.view());
+                r.LEVEL = 1;
+                r.FTRUSTED = 1;
+                mParseFileName440(r.STR.view(), 1, r.g440);
+                r.SZOKUD = r.g440.SZOKUD.view();
+                rows_.add(std::move(r));
+            }
+        nestedPass(data, work);
+    }
+
+    void envelope(const Queue<qArjList>& list) {
+        for (const qArjList& m : list) {
+            if (std::abs(m.LEVEL) == 1)
+                continue;
+            const std::string name = rt(m.SZFN.view());
+            const std::vector<std::string> parts = nameParts(name);
+            if (parts[0] != "AFN" && parts[0] != "AFD") {
+                log(" нераспознанный файл (" + parts[0] + ") в архиве: " + name);
+                continue;
+            }
+            e_.LDATE_GF = dateOf8(parts[3]);
+            oneArchive(m, name);
+        }
+    }
+
+    void oneArchive(const qArjList& m, const std::string& name) {
+        e_.SZ365P_AFN = cutAtDot(name);
+        std::string block;
+        const int urc = in_.unpack(e_, m, block);
+        if (urc == -1) {
+            log("Ошибка CRC при распаковке: " + name);
+            refuse(name, {}, "06", "Ошибка CRC при распаковке архива", 1);
+            return;
+        }
+        if (urc != 0) {
+            log("Ошибка встроенного UnArj: " + name);
+            return;
+        }
+        log("Файл разархивирован: " + name);
+        log(" до снятия подписи   size: " + std::to_string(block.size()));
+        const std::string signedForm = block;
+        std::string T;
+        if (in_.checkSign(block, 5, T) != 0) {
+            appendResult(T);
+            refuse(name, signedForm, "04", "Подпись не принята: " + T, 1);
+            return;
+        }
+        log(" " + T);
+        log(" после снятия подписи   size: " + std::to_string(block.size()));
+        Queue<qArjList> work;
+        if (in_.arj().mARJ_ListBuff(block.data(), uint32_t(block.size()), work) != 0 || work.empty()) {
+            log("данные в архиве должны содержать вложенный архив(arj): " + name);
+            return;
+        }
+        tq440pRow r;
+        r.STR = name;
+        r.LEVEL = 1;
+        r.SZRESULT = T;
+        r.FTRUSTED = 1;
+        mParseFileName440(name, 1, r.g440);
+        r.SZOKUD = r.g440.SZOKUD.view();
+        rows_.add(std::move(r));
+        nestedPass(block, work);
+    }
+
+    void nestedPass(std::string_view base, const Queue<qArjList>& work) {
+        log(" Файлов в архиве: " + std::to_string(long(work.records()) - 1));
+        nested_ = long(work.records());
+        std::string inner;
+        for (std::size_t i = 1; i <= work.records(); ++i) {
+            const qArjList& m = work[i];
+            const std::string name = rt(m.SZFN.view());
+            if (std::abs(m.LEVEL) == 1) {
+                inner = name;
+                continue;
+            }
+            log(std::to_string(i) + " Запись во вложенном архиве: " + name);
+            std::string block;
+            const int rc = unpackFrom(in_.arj(), base, m, block);
+            if (rc == -1) {
+                log("Вложенный архив. Ошибка CRC: " + name);
+                refuse(name, {}, "06", "Ошибка CRC при распаковке файла", 2);
+                continue;
+            }
+            if (rc != 0) {
+                log("Вложенный архив. Ошибка разархивирования: " + name);
+                continue;
+            }
+            log("Вложенный архив. Файл разархивирован: " + name);
+            oneFile(block, m, name, inner);
+        }
+    }
+
+    void oneFile(std::string& B, const qArjList& m, const std::string& name,
+                 const std::string& inner) {
+        const std::string fn = withoutExt(name);
+        if (!isTaxFileName(name)) {
+            log("имя файла не принято: " + name);
+            return;
+        }
+        G440P_FT g;
+        mParseFileName440(name, 1, g);
+        if (g.SZEXT == "vrb") {
+            std::string text;
+            if (keys_.mDecryptn(B, 4, text) != 0) {
+                log("mDeCryptMemAsFile вернул ошибку на файле " + fn, false);
+                const std::string pb1 = writePb1(
+                    exd_, fn, "05", "Отрицательный результат расшифрования зашифрованного файла");
+                log((pb1.empty() ? " НЕ записано отриц. подтверждение PB1: "
+                                 : " Записано отриц. подтверждение PB1: ") +
+                    pb1);
+                return;
+            }
+            log(" " + text);
+            appendResult(text);
+        }
+        const std::string signedForm = B;
+        std::string T;
+        if (in_.checkSign(B, 5, T) != 0) {
+            log("mCheckMEMSignEx вернул ошибку " + T + " " + fn, false);
+            appendResult(T);
+            refuse(name, signedForm, "04", "Подпись не принята: " + T, 2);
+            return;
+        }
+        log(" " + T);
+        tq440pRow r;
+        r.STR = name;
+        r.LEVEL = 2;
+        r.SZRESULT = T;
+        r.FTRUSTED = 1;
+        r.g440 = g;
+        r.SZFN = g.SZFN.view();
+        r.SZOKUD = g.SZOKUD.view();
+        r.SZDATE = g.SZDATE.view();
+        r.LDATE = m.DDATE;
+        r.LTIME = m.TTIME;
+        r.SZRNKO = exd_.SZBANKREGN.view();
+        r.SZAFN = inner;
+        r.SZBUFF = B;
+        r.SZORIGINBUFF = signedForm;
+        r.LORIGINBUFFLEN = int32_t(signedForm.size());
+        if (mBuff2gFile(exd_, B, r.file) != 0) {
+            // A damaged message is listed as an error and never filed.
+            log("файл поврежден, не прочитан: " + fn);
+            r.FTRUSTED = 0;
+            r.CODE = -1;
+            r.SZRESULT = "Файл поврежден: " + fn;
+            rows_.add(std::move(r));
+            return;
+        }
+        if (g.SZTYPE[0] != "KWTFCB") {
+            log("Сообщение от налоговой Буфер " + fn, false);
+            checkType(r, fn);
+            rows_.add(std::move(r));
+            return;
+        }
+        if (!r.SZOKUD.empty()) {
+            std::string parent = r.SZOKUD.str();
+            if (parent.size() > 1)
+                parent[1] = '_';
+            r.SZOKUD_PARENT = parent;
+            r.ID_SENT = exd_.journal().mFindPrevSent_DTMO_Short(parent, 3, r.SZDATE.view(),
+                                                               r.SZRNKO.view());
+        }
+        const GKWT* k = r.file.as<GKWT>();
+        if (r.ID_SENT == 0)
+            log(" нет записи в базе об отправке этого отчета:ID_Sent = 0." +
+                (k ? rt(k->SZIMAFAILA) : std::string()));
+        r.SZRESULT = k ? rt(k->SZCODE) + " " + rt(k->SZREZULTAT) : std::string(" ");
+        r.CODE = k && k->FOK ? 1 : -1;
+        r.FLAG = 2;
+        rows_.add(std::move(r));
+        log("Квитанция от налоговой " + fn, false);
+    }
+
+    // The message's ТипИнф against the kind its name gives.
+    void checkType(const tq440pRow& r, const std::string& fn) {
+        static const std::pair<const char*, const char*> kinds[] = {
+            {"РЕШНОПРИОС", "RPO"}, {"РЕШНООТМЕН", "ROO"}, {"ПОРУЧСЧЕТН", "PNO"},
+            {"ТРЕБНОПЕРН", "TRB"}, {"ТРЕБНОУПБГ", "TRG"}};
+        const std::string prefix = upper(r.SZFN.view().substr(0, 3));
+        for (const auto& [tip, expected] : kinds)
+            if (r.file.SZTIPINF == tip && prefix != expected) {
+                exd_.mLog(kIntakeTag + "Несоответствие имени файла его содержимому " + fn + " " +
+                              r.file.SZTIPINF,
+                          1);
+                warning("Внимание!", "440-П||Несоответствие имении файла его содержимому|" + fn +
+                                         "|" + r.file.SZTIPINF);
+            }
+    }
+
+    cExdIntake& in_;
+    cEXD& exd_;
+    QAR& e_;
+    cExdKeys keys_;
+    Queue<tq440pRow>& rows_;
+    long nested_ = 0;
+};
+
+} // namespace
+
+int mScanKVT_ARJ_onType_AFN(cExdIntake& in, QAR& e, const Queue<qArjList>& list) {
+    AfnIntake(in, e).run(list);
+    return 0;
+}
+
+std::string quarantineFolder(cEXD& exd, int32_t date, std::string_view archiveName) {
+    if (!fs::isPlainName(archiveName) || archiveName.find('~') != std::string_view::npos)
+        return {};
+    const std::string base = exd.mExpandTokens(exd.SZFNS_365P_SAVEPATH.view(), 0, 0, date);
+    if (rt(base).empty())
+        return {};
+    return fs::withBackslash(base) + tq::dateText(date, "@d10\\", true) + "\\" +
+           std::string(archiveName) + "\\Quarantine\\";
+}
+
+std::string writePb1(cEXD& exd, std::string_view fileName, std::string_view code,
+                     std::string_view explanation, int32_t formId, int32_t date) {
+    std::string folder = rt(exd.SZGENPB1_PATH.view());
+    if (folder.empty()) {
+        char fn[256] = {};
+        exd.journal().mGetFormFN_ByType(15, formId, fn, sizeof fn);
+        folder = rt(fn);
+    }
+    if (folder.empty())
+        return {};
+    folder = fs::withBackslash(exd.mExpandTokens(folder, formId, 0, date ? date : localNow().date));
+    if (!fs::createFolders(folder).ok())
+        return {};
+    gFile g;
+    mInitHeader(p440Bank(exd), g);
+    g.SZTIPINF = "ПОДБНПРИНТ";
+    GPB pb;
+    pb.LPB = 1;
+    pb.SZIMAFAILA = rt(fileName);
+    pb.SZDATAVREMYAPROVERKI = nowIso();
+    tq440PRezultat res;
+    res.SZKODREZPROVERKI = code;
+    if (!explanation.empty())
+        res.SZPOYASNENIA = explanation;
+    pb.PQREZULTAT.push_back(std::move(res));
+    g.doc = std::move(pb);
+    std::string name;
+    if (mCreateXML(p440Bank(exd), g, name, folder) != 0)
+        return {};
+    return fs::exists(name) ? name : std::string();
+}
+
+} // namespace tq::modules::tax
+
+namespace tq::modules::tax {
+
+void assembleFns440Intake(cEXD& exd) {
+    ExdModule m;
+    m.name = "440p_archives";
+    m.archiveKinds.push_back(
+        {.type = 35,
+         .name = "mScanKVT_ARJ_onType_AFN",
+         .intakeScan = [](cExdIntake& in, Queue<QAR>&, QAR& e, const Queue<qArjList>& list) {
+             return mScanKVT_ARJ_onType_AFN(in, e, list);
+         }});
+    exd.registerModule(std::move(m));
+}
+
+} // namespace tq::modules::tax

@@ -1,0 +1,195 @@
+// The notices of the Bank of Russia office on the bank's 440-P archives: a single "IZVTUB_AFN_"
+// file or an archive of them (archive type 34). A notice is listed with one entry per sent
+// record of the archive it concerns; a notice whose signature is not trusted is listed as an
+// error and binds to no sent record.
+#include "regulators/tax/fns440_notices.h"
+
+#include "exchange/core/exd.h"
+#include "exchange/core/exd_journal.h"
+#include "exchange/engine/intake/intake.h"
+#include "formats/arj/unarj.h"
+#include "platform/codepage.h"
+#include "platform/text_trim.h"
+#include "regulators/tax/fns440_intake.h"
+#include "regulators/tax/fns_util.h"
+
+namespace tq::modules::tax {
+
+using namespace tq::intake;
+
+namespace {
+
+const std::string kNoticeTag = "440П - ";
+const std::string kNoticeArchive = "mScanKVT_ARJ_onType_440p_IZVTUB";
+
+class Notices {
+public:
+    Notices(cExdIntake& in, QAR& e)
+        : in_(in), exd_(in.exd()), e_(e), rows_(makeRows<tq440pRow>(e.PQFNS_365P_IN)) {}
+
+    // One notice: its bytes as received (signature on) and its own file name; false when it
+    // could not be read as a notice.
+    bool read(std::string B, const std::string& ownName, bool archive) {
+        const std::string signedForm = B;
+        std::string T;
+        const bool trusted = in_.checkSign(B, 3, T) == 0;
+        if (!trusted) {
+            e_.SZRESULTAT = rt(e_.SZRESULTAT.view()) + " " + T;
+            exd_.mLog(kNoticeTag + "извещение не принято: " + ownName + " " + T, 1);
+        } else {
+            exd_.mLog("----Подпись верна " + T, 1);
+        }
+        if (!archive)
+            e_.LSIZE = int32_t(B.size());
+        gFile g;
+        const int rc = mBuff2gFile(exd_, B, g);
+        const GIZV* z = g.as<GIZV>();
+        if (rc != 0 || !z) {
+            exd_.mLog(kNoticeTag + "файл не является извещением ТУ: " + ownName, 1);
+            tq440pRow r;
+            r.STR = ownName;
+            r.LEVEL = 1;
+            r.CODE = -1;
+            r.SZRESULT = "Файл не прочитан как извещение";
+            rows_.add(r);
+            return false;
+        }
+        const std::string name = rt(z->SZIMAFAILA);
+        const std::string result = rt(z->SZKODREZPROVERKI) + " " +
+                                   rt(z->SZKODREZPROVERKI_DESC);
+        e_.SZ365P_AFN = name;
+        tq440pRow head;
+        head.STR = name;
+        head.LEVEL = 1;
+        head.SZRESULT = trusted ? result : "Подпись не принята: " + T;
+        head.SZBUFF = B;
+        head.FTRUSTED = trusted ? 1 : 0;
+        rows_.add(head);
+        G440P_FT P;
+        mParseFileName440(ownName, 1, P);
+        exd_.mLog(kNoticeTag + "первый квиток (от ТУ) на " + P.SZREPLYON.str() +
+                      (archive ? ", код проверки " + result : " " + rt(z->SZKODREZPROVERKI)),
+                  1);
+        if (!trusted)
+            return true;
+        // The journal keeps the names of the bank's archives in upper case.
+        const std::string journaled = upper1251(name);
+        if (archive)
+            e_.ID_GF = exd_.journal().mGet_ID_GF_szGF(journaled);
+        Queue<ZN_EXDSent> sent;
+        exd_.journal().mFill_qSent_By_szGF(journaled, sent);
+        if (archive)
+            e_.ID_LIST = sent.empty() ? 0 : sent[1].ID_List;
+        exd_.mLog(kNoticeTag + "от ТУ в арх файле " + name + " найдено записей " +
+                      std::to_string(sent.records()),
+                  1);
+        const bool positive = rt(z->SZKODREZPROVERKI) == "01";
+        for (const ZN_EXDSent& s : sent) {
+            tq440pRow r;
+            r.STR = s.OKUD.view();
+            r.LEVEL = 2;
+            r.SZRESULT = result;
+            r.g440 = P;
+            r.SZFN = P.SZFN.view();
+            std::string okud = s.OKUD.str();
+            if (okud.size() > 1)
+                okud[1] = '1';
+            r.SZOKUD = okud;
+            r.LDATE = z->LDATE;
+            r.LTIME = z->LTIME;
+            r.SZDATE = s.DTMO.view();
+            r.DTMF = s.DTMF.view();
+            r.SZRNKO = s.RNKO.view();
+            r.SZBUFF = B;
+            r.ID_SENT = s.ID;
+            r.CODE = positive ? 1 : -1;
+            r.FLAG = 1;
+            r.FTRUSTED = 1;
+            if (archive) {
+                r.SZORIGINBUFF = signedForm;
+                r.LORIGINBUFFLEN = int32_t(signedForm.size());
+            }
+            rows_.add(r);
+        }
+        return true;
+    }
+
+private:
+    cExdIntake& in_;
+    cEXD& exd_;
+    QAR& e_;
+    Queue<tq440pRow>& rows_;
+};
+
+} // namespace
+
+int mScanKVT_onType_IZVTUB(cExdIntake& in, QAR& e) {
+    e.ID_SENT = -1;
+    e.FOK = 1;
+    e.LTYPE = 15;
+    e.LSUBTYPE = 1;
+    e.FXML = 1;
+    e.SZOKUD = kNoticeTag + " извещение ТУ БР";
+    rowsOf<tq440pRow>(e.PQFNS_365P_IN) ? rowsOf<tq440pRow>(e.PQFNS_365P_IN)->free() : void();
+    const std::string B(e.PTR ? e.PTR : "", e.PTR && e.LSIZE > 0 ? std::size_t(e.LSIZE) : 0);
+    Notices(in, e).read(B, rt(e.NAME.view()), false);
+    return 1;
+}
+
+int mScanKVT_ARJ_onType_440p_IZVTUB(cExdIntake& in, QAR& e, const Queue<qArjList>& list) {
+    cEXD& exd = in.exd();
+    exd.mLog(kNoticeArchive + " in", 1);
+    e.ID_LIST = 0;
+    e.ID_SENT = -1;
+    e.FOK = 1;
+    e.LTYPE = 15;
+    e.LSUBTYPE = 1;
+    e.FXML = 1;
+    e.SZOKUD = (kNoticeTag + " " + kNoticeArchive).substr(0, 30);
+    // Every notice of the archive keeps its entries.
+    if (Queue<tq440pRow>* rows = rowsOf<tq440pRow>(e.PQFNS_365P_IN))
+        rows->free();
+    Notices notices(in, e);
+    int result = 0;
+    for (const qArjList& m : list) {
+        if (std::abs(m.LEVEL) == 1)
+            continue;
+        const std::string name = rt(m.SZFN.view());
+        e.SZRESULTAT = name;
+        e.SZUV = name;
+        const std::vector<std::string> parts = nameParts(name);
+        if (parts[0] != "IZVTUB") {
+            exd.mLog(kNoticeArchive + " неожидаемо: " + parts[0], 1);
+            continue;
+        }
+        std::string block;
+        if (in.unpack(e, m, block) != 0) {
+            exd.mLog(kNoticeArchive + " ощибка встроенного UnArj", 1);
+            continue;
+        }
+        if (notices.read(block, name, true))
+            result = 1;
+    }
+    e.SZOKUD = kNoticeTag + " извещение ТУ БР";
+    exd.mLog(kNoticeArchive + " out", 1);
+    return result;
+}
+
+void assembleFns440Notices(cEXD& exd) {
+    ExdModule m;
+    m.name = "440p_notices";
+    m.archiveKinds.push_back(
+        {.type = 34,
+         .name = kNoticeArchive,
+         .intakeScan = [](cExdIntake& in, Queue<QAR>&, QAR& e, const Queue<qArjList>& list) {
+             return mScanKVT_ARJ_onType_440p_IZVTUB(in, e, list);
+         }});
+    m.receiptScanners[ExdReceiptKind::Izvtub] = [](cEXD& exd, Queue<QAR>&, QAR& e,
+                                                    const Queue<qArjList>&) {
+        cExdIntake in(exd);
+        return mScanKVT_onType_IZVTUB(in, e);
+    };
+    exd.registerModule(std::move(m));
+}
+
+} // namespace tq::modules::tax

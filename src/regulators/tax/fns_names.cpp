@@ -1,0 +1,415 @@
+// The two classifiers of the tax service's file names. They share one walk over the name's
+// parts; what differs (the number of parts, the document table, the bank replies and the names
+// not meant for the bank) is chosen by the variant.
+#include "regulators/tax/fns_names.h"
+
+#include "exchange/engine/intake/intake_text.h"
+#include "platform/codepage.h"
+#include "platform/text_trim.h"
+#include "platform/ui_port.h"
+
+#include <cctype>
+#include <vector>
+
+namespace tq::modules::tax {
+
+namespace {
+
+struct DocType {
+    const char* type;
+    const char* descr;
+    const char* key; // nullptr: the type itself
+};
+
+// 440-P document types; BVD's key gets its extra parts in the document name.
+constexpr DocType kDocs440[] = {
+    {"RPO", "-Приостановление", nullptr},
+    {"ROO", "-Отмена приостановления", nullptr},
+    {"PNO", "-Поручение на списание", nullptr},
+    {"PPD", "-Поручение на перечисление", nullptr},
+    {"PKO", "-Поручение на перевод", nullptr},
+    {"APN", "-Приостановление Поручений", nullptr},
+    {"APO", "-Отмена Поручений", nullptr},
+    {"APZ", "-Отзыв Поручений", nullptr},
+    {"TRB", "-Требование", nullptr},
+    {"TRG", "-Требование по гарантии", nullptr},
+    {"ZSN", "-Запрос о счетах", nullptr},
+    {"ZSO", "-Запрос об остатках", nullptr},
+    {"ZSV", "-Запрос выписок", nullptr},
+    {"ZBN", "-Счета на б\\н", nullptr},
+    {"RBN", "-Приостановление на б\\н", nullptr},
+    {"ZBO", "-Остатки на б\\н", nullptr},
+    {"PBN", "-неисполнение поруч НО б\\н", nullptr},
+    {"PNP", "-неисполнение поруч НО б\\н", nullptr},
+    {"BNP", "-неисполнение поруч НП б\\н", nullptr},
+    {"BUV", "-Уведомление", nullptr},
+    {"BZ1", "-Запрос на повтор", nullptr},
+    {"BNS", "-Сведения о счетах", nullptr},
+    {"BOS", "-Сведения об остатках", nullptr},
+    {"BVS", "-Выписка осн", nullptr},
+    {"BVD", "-Выписка доп", nullptr},
+    {"ZBV", "-Выписка б/н", nullptr},
+};
+
+// 365-P document types with their one-character key parts; BV also keeps its part number.
+constexpr DocType kDocs365[] = {
+    {"BUV", "-Уведомление", "BUV"},
+    {"RBN", "-Приостановление", "B"},
+    {"RPO", "-Приостановление", "P"},
+    {"ROO", "-Отмена приостановления", "O"},
+    {"PNO", "-Поручение на списание", "N"},
+    {"ZNO", "-Запрос налогового органа", "Z"},
+    {"TRB", "-Требование", "T"},
+    {"TRG", "-Требование по гарантии", "G"},
+    {"BNS", "-Наличии счетов", "A"},
+    {"BOS", "-Сведения об остатках", "S"},
+    {"BV", "-Выписка", "V"},
+};
+
+std::string sub(std::string_view s, std::size_t pos, std::size_t n = std::string_view::npos) {
+    return pos >= s.size() ? std::string() : std::string(s.substr(pos, n));
+}
+
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// One classification: the record, the name's parts and the working values.
+template <class G, bool k440> class Classifier {
+public:
+    Classifier(G& g, int silent, bool prefix3) : g_(g), silent_(silent), prefix3_(prefix3) {}
+
+    int run(std::string_view name) {
+        g_ = G{};
+        if (name.empty())
+            return kNameEmpty;
+        // The working name keeps its own case with or without an extension: the types are
+        // compared case-sensitively, so a lower-cased name would classify as nothing.
+        const std::size_t dot = name.rfind('.');
+        work_ = std::string(name.substr(0, dot));
+        if (dot != std::string_view::npos)
+            g_.SZEXT = lower1251(name.substr(dot + 1));
+        split();
+        g_.SZFN = work_;
+        const std::string& p0 = part(0);
+        const std::size_t n = count_;
+        if (p0 == "AFN" || (p0 == "AFD" && k440)) {
+            archive(0);
+        } else if (p0 == "KWTFCB") {
+            receipt();
+        } else if (p0 == "IZVTUB") {
+            notice();
+        } else if (!k440 && p0 == "KWTFCT") {
+            show("Эта квитанция не для банка " + work_);
+        } else if (!k440 && (p0 == "IZVUPB" || p0 == "IZVTUG" || p0 == "IZVUPT")) {
+            show("Это извещение не для банка " + work_);
+        } else if (p0 == "PB1" || p0 == "PB2") {
+            storeType(p0);
+            reply(p0 == "PB1", 0);
+        } else if (p0 == "BZ1" && k440) {
+            i_ = 1;
+            bankReply();
+            g_.SZDESCR = "Запрос квитанции";
+            setKeyChar(0, '8');
+            g_.LTYPE = 3;
+        } else if (n == 3) {
+            document();
+        } else if (k440 && (n == 4 || n == 6 || n == 8)) {
+            bankReply();
+        } else if (!k440 && n == 4) {
+            bankReply();
+        } else if (!k440) {
+            show("Массив " + std::to_string(n));
+        }
+        if (g_.SZOKUD.empty()) {
+            if (!k440)
+                show("Нераспознан  " + work_);
+            return kNameNoKey;
+        }
+        return result_;
+    }
+
+private:
+    static constexpr std::size_t kParts = k440 ? 16 : 8;
+
+    // The parts at "_", at most kParts, the last taking the rest (trailing blanks removed).
+    void split() {
+        std::string_view rest = trimRight(work_);
+        parts_.clear();
+        while (parts_.size() + 1 < kParts) {
+            const std::size_t at = rest.find('_');
+            if (at == std::string_view::npos)
+                break;
+            parts_.emplace_back(rest.substr(0, std::min<std::size_t>(at, 30)));
+            rest.remove_prefix(at + 1);
+        }
+        parts_.emplace_back(rest.substr(0, std::min<std::size_t>(rest.size(), 30)));
+        count_ = parts_.size();
+    }
+    const std::string& part(std::size_t k) const {
+        static const std::string none;
+        return k < parts_.size() ? parts_[k] : none;
+    }
+    void storeType(std::string_view t) {
+        if (types_ < 3)
+            g_.SZTYPE[types_++] = t;
+    }
+    void setKeyChar(std::size_t at, char c) {
+        std::string k = g_.SZOKUD.str();
+        if (at < k.size()) {
+            k[at] = c;
+            g_.SZOKUD = k;
+        }
+    }
+    void show(const std::string& text, std::string_view caption = "") {
+        if (!silent_)
+            message(caption, text, Icon::Warning);
+    }
+    void replyOn() {
+        const std::size_t at = work_.find('_');
+        g_.SZREPLYON = at == std::string::npos ? std::string() : work_.substr(at + 1);
+    }
+
+    void archive(std::size_t i) {
+        storeType(part(i));
+        g_.SZA.clear();
+        g_.SZCODENALOG.clear();
+        g_.SZDATE = part(i + 3);
+        g_.SZNNN = part(i + 4);
+        g_.SZSENDER = part(i + 1);
+        g_.SZRECEIVER = part(i + 2);
+        if (g_.SZSENDER == "MIFNS00") {
+            g_.SZCODEBANK = g_.SZRECEIVER.view();
+            g_.SZDIRECTION = "I";
+        } else if (g_.SZRECEIVER == "MIFNS00") {
+            g_.SZCODEBANK = g_.SZSENDER.view();
+            g_.SZDIRECTION = "O";
+        } else {
+            result_ = kNameNoMifns;
+            show("Непонятный (отправитель-получатель) |" + g_.SZTYPE[0].str() + "|" + work_);
+        }
+        if (i == 0)
+            g_.SZOKUD = prefix_ + g_.SZTYPE[0].str() + g_.SZDIRECTION.str() + g_.SZNNN.str();
+        else
+            g_.SZOKUD = prefix_ + "IZV" + sub(g_.SZDATE.view(), 2, 6) + g_.SZNNN.str();
+        g_.SZDESCR = g_.SZDESCR.str() + " Арх.файл";
+        g_.LDATE = intake::dateOf8(g_.SZDATE.view());
+    }
+
+    void notice() {
+        storeType("IZVTUB");
+        g_.SZDESCR = "Извещение на ";
+        replyOn();
+        i_ = 1;
+        if (part(1) == "AFN" || (k440 && part(1) == "AFD")) {
+            prefix_[1] = '1';
+            archive(1);
+        } else {
+            show("Извещение пришло не архивный файл " + work_);
+        }
+        g_.LTYPE = 3;
+    }
+
+    void receipt() {
+        storeType("KWTFCB");
+        g_.SZDESCR = "Квитанция";
+        replyOn();
+        i_ = 1;
+        prefix_[1] = '2';
+        const std::string t = part(1).substr(0, 3);
+        if (t == "BUV") {
+            document();
+        } else if (t == "PB1" || t == "PB2") {
+            storeType(part(1));
+            reply(t == "PB1", 1);
+        } else if (!part(1).empty() && part(1)[0] == 'B') {
+            bankReply();
+        } else {
+            document();
+        }
+        g_.LTYPE = 3;
+    }
+
+    // A confirmation (PB1) or refusal (PB2) whose type part stands at index i.
+    void reply(bool confirmation, std::size_t i) {
+        if (confirmation) {
+            g_.SZDESCR = "Подтверждение";
+            prefix_[0] = '1';
+        } else {
+            g_.SZDESCR = "Отказ в исполнении";
+            prefix_[0] = k440 || prefix3_ ? '3' : '2';
+        }
+        i_ = i + 1;
+        replyOn();
+        document();
+        g_.LTYPE = 3;
+    }
+
+    void document() {
+        const std::string& p = part(i_);
+        std::string t = p.substr(0, 3);
+        std::size_t split = 4;
+        if (t.size() == 3 && isDigit(t[2])) {
+            t.resize(2);
+            split = 3;
+        }
+        g_.LTYPE = t == "BUV" ? 2 : 4;
+        storeType(t);
+        g_.SZA = sub(p, split - 1, 1);
+        g_.SZCODEBANK = sub(p, split);
+        if (t == "BUV") {
+            g_.SZCODENALOG.clear();
+            g_.SZDATE = part(i_ + 1);
+        } else {
+            g_.SZCODENALOG = sub(part(i_ + 1), 0, 4);
+            g_.SZDATE = sub(part(i_ + 1), 4, 8);
+        }
+        g_.SZNNN = part(i_ + 2);
+        const std::string T = upper1251(t);
+        const DocType* found = nullptr;
+        if constexpr (k440) {
+            for (const DocType& d : kDocs440)
+                if (T == d.type)
+                    found = &d;
+        } else {
+            for (const DocType& d : kDocs365)
+                if (T == d.type)
+                    found = &d;
+        }
+        if (found) {
+            g_.SZDESCR = g_.SZDESCR.str() + found->descr;
+            std::string key = prefix_ + (found->key ? std::string(found->key) : T);
+            if (!k440 && T == "BV") {
+                g_.SZNPART = sub(p, 3, 2);
+                key += g_.SZA.str() + g_.SZNPART.str();
+            } else {
+                key += g_.SZA.str();
+            }
+            key += g_.SZCODENALOG.str() + g_.SZNNN.str();
+            if (k440 && T == "BVD")
+                key += "-" + part(i_ + 5) + part(i_ + 6);
+            g_.SZOKUD = key;
+        } else if (k440 && T != "AFN" && T != "AFD") {
+            // Shown only when the caller asks for messages: the intake classifies unattended.
+            show("Нераспознано " + T + " в " + work_, "440П");
+        }
+        g_.LDATE = intake::dateOf8(g_.SZDATE.view());
+    }
+
+    void bankReply() {
+        const std::string& p = part(i_);
+        std::string r = p.substr(0, 3);
+        std::string k = sub(p, 3, 1);
+        if (r.size() == 3 && isDigit(r[2])) {
+            k = r.substr(2, 1);
+            r.resize(2);
+        }
+        if (k == "1")
+            k.clear();
+        const std::string kept = sub(p, 3, 2);
+        ++i_;
+        prefix_[0] = k440 && r == "BNP" ? '4' : '2';
+        storeType(r);
+        document();
+        g_.LTYPE = 4;
+        auto front = [&](std::string_view text) { g_.SZDESCR = std::string(text) + g_.SZDESCR.str(); };
+        if constexpr (k440) {
+            const char* text = r == "BNS"   ? "-Наличие счетов"
+                               : r == "BOS" ? "-Сведения об остатках"
+                               : r == "BVS" ? "-Выписка"
+                               : r == "BVD" ? "-Выписка"
+                               : r == "BNP" ? "-Неисполнение"
+                                            : nullptr;
+            if (!text)
+                return;
+            front(text);
+            std::string key = g_.SZOKUD.str() + k;
+            if (r == "BVD")
+                key += "-" + part(i_ + 5) + "-" + part(i_ + 6);
+            g_.SZOKUD = key;
+            g_.SZDATESENT = part(i_ + 3);
+            g_.LDATESENT = intake::dateOf8(g_.SZDATESENT.view());
+            g_.SZNOMFIL = part(i_ + 4);
+        } else {
+            if (r == "BNS" || r == "BOS") {
+                front(r == "BNS" ? "-Наличие счетов" : "-Сведения об остатках");
+                g_.SZOKUD = g_.SZOKUD.str() + k;
+            } else if (r == "BV") {
+                front("-Выписка");
+                g_.SZOKUD = g_.SZOKUD.str() + k + "-" + kept;
+            }
+        }
+    }
+
+    G& g_;
+    int silent_;
+    bool prefix3_;
+    std::string work_;
+    std::vector<std::string> parts_;
+    std::size_t count_ = 0;
+    std::size_t i_ = 0;
+    std::size_t types_ = 0;
+    std::string prefix_ = "__";
+    int result_ = 0;
+};
+
+} // namespace
+
+std::string_view nameKindText(int32_t ltype) {
+    switch (ltype) {
+    case 1: return "Заявка";
+    case 2: return "Уведомление";
+    case 3: return "Служебный";
+    case 4: return "Эл.Документ";
+    default: return "";
+    }
+}
+
+int mParseFileName440(std::string_view name, int silent, G440P_FT& g) {
+    return Classifier<G440P_FT, true>(g, silent, false).run(name);
+}
+
+int mParseFileName365(std::string_view name, int silent, G365P_FT& g, bool prefix3ToPb2) {
+    return Classifier<G365P_FT, false>(g, silent, prefix3ToPb2).run(name);
+}
+
+std::string mGetFileOKUD(std::string_view name) {
+    G440P_FT g;
+    mParseFileName440(name, 0, g);
+    return g.SZOKUD.str();
+}
+
+std::string mGetRequestOKUD440(std::string_view okud) {
+    std::string k(okud);
+    for (std::size_t i = 0; i < 2 && i < k.size(); ++i)
+        k[i] = '_';
+    if (const std::size_t dash = k.find('-'); dash != std::string::npos)
+        k.resize(dash);
+    return k;
+}
+
+std::string mGetRequestOKUD365(std::string_view okud) {
+    std::string k(okud);
+    for (std::size_t i = 0; i < 2 && i < k.size(); ++i)
+        k[i] = '_';
+    if (k.size() > 14)
+        k.resize(14);
+    return k;
+}
+
+bool isTaxFileName(std::string_view name) {
+    if (name.empty() || name == "." || name == "..")
+        return false;
+    if (name.find("..") != std::string_view::npos)
+        return false;
+    for (unsigned char c : name)
+        if (c < 0x20 || c == 0x7f || c == '\\' || c == '/' || c == ':' || c == '~')
+            return false;
+    G440P_FT a;
+    G365P_FT b;
+    const int r440 = mParseFileName440(name, 1, a);
+    const int r365 = mParseFileName365(name, 1, b);
+    return r440 == 0 || r440 == kNameNoMifns || r365 == 0 || r365 == kNameNoMifns;
+}
+
+} // namespace tq::modules::tax

@@ -1,0 +1,70 @@
+// The read-only view of a received 440-P document of the tax office: one window a document
+// type, described here as tabs of labelled rows and lists, built from the message group. The
+// module's window library shows the description; nothing in it can be edited.
+#pragma once
+
+#include "platform/window_binding.h"
+#include "regulators/tax/fns440_file.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace tq {
+class cEXD;
+}
+
+namespace tq::modules::tax {
+
+struct P440ViewRow {
+    std::string label;
+    std::vector<std::string> values; // several boxes side by side (a name in three parts)
+    std::string tip;
+    bool multiLine = false;
+};
+
+struct P440ViewList {
+    std::vector<std::string> heads;
+    std::vector<int> widths; // characters
+    std::vector<std::vector<std::string>> rows;
+};
+
+// A titled run of rows (a frame when titled), with a list under them when `hasList`.
+struct P440ViewGroup {
+    std::string title;
+    std::vector<P440ViewRow> rows;
+    bool hasList = false;
+    P440ViewList list;
+};
+
+struct P440ViewTab {
+    std::string title;
+    std::vector<P440ViewGroup> groups;
+};
+
+struct P440View {
+    std::string caption;
+    std::vector<P440ViewTab> tabs; // the service tab first, the document tab second
+    std::size_t current = 1;       // the tab shown first (0-based): the document
+};
+
+// The description of the group's document; false when its type has no window.
+bool p440View(const gFile& g, P440View& view);
+
+class Tax440ViewWindows {
+public:
+    virtual ~Tax440ViewWindows() = default;
+    // Shows the view until it is closed; `print` prints the shown document (empty: there is
+    // no print, and the button says so).
+    virtual int view(const P440View& v, const std::function<void()>& print) = 0;
+};
+Tax440ViewWindows* setTax440ViewWindows(Tax440ViewWindows* windows);
+Tax440ViewWindows* tax440ViewWindows();
+
+// Shows the group in the window of its type. A type without a window: its name goes to the
+// clipboard and a box says "mView_gFile not supprorts <type>". Result 0.
+int mView_gFile(cEXD& exd, const gFile& g);
+// A stored 440-P message text read and shown as above.
+int mViewBuff(cEXD& exd, std::string_view text);
+
+} // namespace tq::modules::tax

@@ -1,0 +1,104 @@
+#include "regulators/tax/ui/tax_view_window.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace tq::modules::tax {
+
+void TaxViewWindow::addGroup(QWidget* page, QVBoxLayout* lay, const P440ViewGroup& g) {
+    QWidget* box = page;
+    if (!g.title.empty()) {
+        auto* frame = new QGroupBox(qs(g.title), page);
+        lay->addWidget(frame);
+        box = frame;
+    } else {
+        box = new QWidget(page);
+        lay->addWidget(box);
+    }
+    auto* grid = new QGridLayout(box);
+    grid->setContentsMargins(4, 2, 4, 2);
+    int r = 0;
+    for (const P440ViewRow& row : g.rows) {
+        grid->addWidget(new QLabel(qs(row.label), box), r, 0);
+        auto* values = new QHBoxLayout;
+        for (const std::string& v : row.values) {
+            QWidget* w;
+            if (row.multiLine) {
+                auto* t = new QPlainTextEdit(qs(v), box);
+                t->setReadOnly(true);
+                t->setMaximumHeight(kit::dialogUnitsY(t, 30));
+                w = t;
+            } else {
+                auto* e = new QLineEdit(qs(v), box);
+                e->setReadOnly(true);
+                e->setCursorPosition(0);
+                w = e;
+            }
+            if (!row.tip.empty())
+                w->setToolTip(qs(row.tip));
+            values->addWidget(w);
+        }
+        grid->addLayout(values, r, 1);
+        ++r;
+    }
+    if (g.hasList) {
+        auto* t = new QTableWidget(int(g.list.rows.size()), int(g.list.heads.size()), box);
+        t->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        for (std::size_t c = 0; c < g.list.heads.size(); ++c) {
+            t->setHorizontalHeaderItem(int(c), new QTableWidgetItem(qs(g.list.heads[c])));
+            if (c < g.list.widths.size())
+                t->setColumnWidth(
+                    int(c), fontMetrics().averageCharWidth() * std::max(g.list.widths[c], 6) + 8);
+        }
+        for (std::size_t i = 0; i < g.list.rows.size(); ++i)
+            for (std::size_t c = 0; c < g.list.rows[i].size(); ++c)
+                t->setItem(int(i), int(c), new QTableWidgetItem(qs(g.list.rows[i][c])));
+        t->verticalHeader()->hide();
+        grid->addWidget(t, r, 0, 1, 2);
+    }
+}
+
+TaxViewWindow::TaxViewWindow(const P440View& view, std::function<void()> print, QWidget* parent)
+    : kit::Window(view.caption, parent) {
+    setObjectName(u"TaxViewWindow"_qs);
+    auto* tabs = new QTabWidget(this);
+    add(tabs);
+    for (const P440ViewTab& t : view.tabs) {
+        auto* scroll = new QScrollArea(tabs);
+        scroll->setWidgetResizable(true);
+        auto* page = new QWidget(scroll);
+        auto* lay = new QVBoxLayout(page);
+        for (const P440ViewGroup& g : t.groups)
+            addGroup(page, lay, g);
+        lay->addStretch(1);
+        scroll->setWidget(page);
+        tabs->addTab(scroll, qs(t.title));
+    }
+    if (view.current < view.tabs.size())
+        tabs->setCurrentIndex(int(view.current));
+    QPushButton* p = button(
+        "Печать",
+        [print] {
+            if (print)
+                print();
+        },
+        print ? std::string_view("Печать документа")
+              : std::string_view("Печать документов 440-П в этой версии не подключена"));
+    p->setEnabled(bool(print));
+    QPushButton* close = button("Закрыть", [this] { closeWith(0); });
+    kit::setListStyle(this, 10);
+    kit::enter2Tab(this);
+    resize(kit::dialogUnitsX(this, 460), kit::dialogUnitsY(this, 340));
+    close->setFocus();
+}
+
+} // namespace tq::modules::tax

@@ -1,0 +1,381 @@
+// The intake of tax-service 440-P archives over archives made by the arj tool, files signed and
+// encrypted by the Verba-OW tools: trusted files are listed and read; a forged signature, an
+// undecryptable file, a CRC error and names that would leave a folder are never taken, and the
+// negative confirmations are read back by xmllint.
+#include "common/tcio.h"
+#include "exchange/engine/engine_fixture.h"
+#include "exchange/engine/intake/intake.h"
+#include "formats/arj/unarj.h"
+#include "exchange/core/exd_journal.h"
+#include "exchange/engine/intake/exd_intake.h"
+#include "regulators/tax/fns440_filing.h"
+#include "regulators/tax/fns440_intake.h"
+#include "regulators/tax/fns440_move.h"
+#include "regulators/tax/fns440_notices.h"
+#include "platform/text_trim.h"
+#include "support/scripted_ui.h"
+
+namespace tq {
+namespace {
+
+namespace sfs = std::filesystem;
+using sfs::path;
+using namespace modules::tax;
+using test::tqtool;
+
+struct Fns440Intake : test::EngineFixture {
+    void SetUp() override {
+        test::EngineFixture::SetUp();
+        for (auto [k, v] : std::initializer_list<std::pair<const char*, std::string>>{
+                 {"szTransportType", "0"},
+                 {"szCryPath", keys("0001ABCDEF")},
+                 {"szFNSPath", keys("0001ABCDEF")},
+                 {"szFNSCodeBy", "0001ABCDEF"},
+                 {"szGenPB1_Path", fs::fromPosix((dir / "pb1").string()) + "\\"},
+                 {"szFNS_365p_SavePath", fs::fromPosix((dir / "arch").string()) + "\\"}})
+            exd->mPutIniValue(k, v);
+        exd->mInit();
+        exd->SZTRANSPORTTYPE = "0";
+        exd->SZCRYPATH = keys("0001ABCDEF");
+        exd->SZFNSPATH = keys("0001ABCDEF");
+        exd->SZFNSCODEBY = "0001ABCDEF";
+        exd->SZGENPB1_PATH = fs::fromPosix((dir / "pb1").string()) + "\\";
+        exd->SZFNS_365P_SAVEPATH = fs::fromPosix((dir / "arch").string()) + "\\";
+    }
+    void TearDown() override {
+        exd->mFree_qAr_Main(qAr);
+        test::EngineFixture::TearDown();
+    }
+    // A file of the tax service signed by its key; encrypted for the bank when asked.
+    std::string signedFile(const std::string& name, const std::string& body, bool encrypt) {
+        path f = dir / "files" / name;
+        sfs::create_directories(f.parent_path());
+        test::writeFile(f, body);
+        EXPECT_EQ(tqtool({"verba-sign", (dir / "base").string(), "0002ABCDEF01", f.string()}).exitCode, 0);
+        if (encrypt)
+            EXPECT_EQ(tqtool({"verba-encrypt", (dir / "base").string(), "0002ABCDEF01", "0001ABCDEF",
+                              f.string()})
+                          .exitCode,
+                      0);
+        return test::readFile(f);
+    }
+    std::string arj(const std::string& archive,
+                    const std::vector<std::pair<std::string, std::string>>& members) {
+        path work = dir / ("arj_" + std::to_string(++arjCount));
+        sfs::create_directories(work);
+        for (const auto& [name, bytes] : members) {
+            test::writeFile(work / name, bytes);
+            test::RunResult r = test::run(
+                {"arj", "a", "-e", "-y", "-m0", (work / archive).string(), (work / name).string()});
+            EXPECT_EQ(r.exitCode, 0) << r.out;
+        }
+        return test::readFile(work / archive);
+    }
+    std::string signedArchive(const std::string& name,
+                              const std::vector<std::pair<std::string, std::string>>& members) {
+        const std::string a = arj(name, members);
+        return signedFile(name, a, false);
+    }
+    QAR& entry(std::string_view name, const std::string& bytes) {
+        QAR e;
+        e.NAME = name;
+        e.PTR = exd->PCIO->mHeapAlloc(bytes.size() + 1);
+        std::memcpy(e.PTR, bytes.data(), bytes.size());
+        e.PSTR = e.PTR;
+        e.LSIZE = static_cast<int32_t>(bytes.size());
+        qAr.add(e);
+        return qAr[qAr.records()];
+    }
+    int scan(cExdIntake& in, QAR& e) {
+        Queue<qArjList> list;
+        EXPECT_EQ(in.arj().mARJ_ListBuff(e.PTR, uint32_t(e.LSIZE), list), 0);
+        return mScanKVT_ARJ_onType_AFN(in, e, list);
+    }
+    // The result code of a confirmation, by xmllint.
+    std::string pb1Code(const path& file) {
+        test::RunResult r = test::run(
+            {"xmllint", "--xpath",
+             test::utf8(u8"string(//*[local-name()='Результат']/@КодРезПроверки)"), file.string()});
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        return std::string(trimRight(r.out, " \r\n"));
+    }
+    std::vector<path> filesUnder(const path& p) {
+        std::vector<path> out;
+        if (sfs::exists(p))
+            for (const auto& e : sfs::recursive_directory_iterator(p))
+                if (e.is_regular_file())
+                    out.push_back(e.path());
+        return out;
+    }
+
+    Queue<QAR> qAr;
+    int arjCount = 0;
+};
+
+std::string message440(const char* tip, const char* body) {
+    return "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\r\n<Файл ИдЭС=\"1\" ТипИнф=\"" +
+           std::string(tip) + "\" ВерсФорм=\"3.00\">" + body + "</Файл>\r\n";
+}
+
+TEST_F(Fns440Intake, EnvelopeOfArchivesKeepsOnlyTrustedFiles) {
+    if (!test::haveProgram("arj") || !test::haveProgram("xmllint"))
+        GTEST_SKIP() << "arj or xmllint missing";
+    test::ScriptedUi ui;
+    const std::string rpo = "RPO11234567_770120240131_000001.xml.vrb";
+    const std::string roo = "ROO11234567_770120240131_000002.xml";
+    const std::string pno = "PNO11234567_770120240131_000003.xml.vrb";
+    const std::string zsn = "ZSN11234567_770120240131_000004.xml";
+    std::string forged = signedFile(roo, message440("РЕШНООТМЕН", "<РЕШНООТМЕН НомРешОт=\"2\"/>"), false);
+    forged[forged.size() - 11 - 40] ^= 0x55; // a byte of the signature itself
+    const std::string first = signedArchive(
+        "AFN_MIFNS00_1234567_20240131_00001.arj",
+        {{rpo, signedFile(rpo, message440("РЕШНОПРИОС", "<РЕШНОПРИОС НомРешПр=\"1\"><Счет НомСч=\"4070\"/></РЕШНОПРИОС>"), true)},
+         {roo, forged},
+         {pno, "not encrypted at all"},
+});
+    const std::string second = signedArchive(
+        "AFN_MIFNS00_1234567_20240131_00002.arj",
+        {{zsn, signedFile(zsn, message440("ЗАПНОНАЛИЧ", "<ЗАПНОНАЛИЧ НомЗапр=\"4\"/>"), false)}});
+    // Names that would leave a folder: the arj tool refuses to store them, our writer does.
+    const std::string dots = signedFile("dots.xml", message440("ЗАПНОНАЛИЧ", "<ЗАПНОНАЛИЧ/>"), false);
+    const std::string tilde = signedFile("tilde.xml", message440("ЗАПНОНАЛИЧ", "<ЗАПНОНАЛИЧ/>"), false);
+    cUnArj writer;
+    std::string hostile;
+    uint32_t len = 0;
+    ASSERT_EQ(writer.mARJ_WriteMembers("AFN_MIFNS00_1234567_20240131_00005.arj",
+                                       {{"..\\x.xml", dots.data(), int32_t(dots.size())},
+                                        {"A~y4~.xml", tilde.data(), int32_t(tilde.size())}},
+                                       hostile, len),
+              0);
+    hostile.resize(len);
+    const std::string third = signedFile("AFN_MIFNS00_1234567_20240131_00005.arj", hostile, false);
+    const std::string envelope = arj("KVIT.ARJ", {{"AFN_MIFNS00_1234567_20240131_00001.arj", first},
+                                                  {"AFN_MIFNS00_1234567_20240131_00002.arj", second},
+                                                  {"AFN_MIFNS00_1234567_20240131_00005.arj", third},
+                                                  {"ZZZ_1.arj", "x"}});
+    cExdIntake in(*exd);
+    QAR& e = entry("KVIT.ARJ", envelope);
+    EXPECT_EQ(scan(in, e), 0);
+    EXPECT_EQ(e.LTYPE, 15);
+    EXPECT_EQ(e.FXML, 1);
+    EXPECT_EQ(e.SZOKUD.view(), "440П -  архив.файл");
+    Queue<tq440pRow>* rows = rowsOf<tq440pRow>(e.PQFNS_365P_IN);
+    ASSERT_NE(rows, nullptr);
+    std::vector<std::string> listed;
+    for (const tq440pRow& r : *rows)
+        listed.push_back(std::to_string(r.LEVEL) + " " + r.STR.str() + " " + std::to_string(r.FTRUSTED));
+    const std::vector<std::string> expected = {
+        "1 AFN_MIFNS00_1234567_20240131_00001.arj 1", "2 " + rpo + " 1", "2 " + roo + " 0",
+        "1 AFN_MIFNS00_1234567_20240131_00002.arj 1", "2 " + zsn + " 1",
+        "1 AFN_MIFNS00_1234567_20240131_00005.arj 1"};
+    EXPECT_EQ(listed, expected);
+    const tq440pRow& good = (*rows)[2];
+    ASSERT_NE(good.file.as<GRPO>(), nullptr);
+    EXPECT_EQ(good.file.as<GRPO>()->PQSCHET.size(), 1u);
+    EXPECT_EQ(good.SZOKUD.view(), "__RPO17701000001.xml");
+    EXPECT_EQ(good.SZAFN.view(), "AFN_MIFNS00_1234567_20240131_00001.arj");
+    EXPECT_GT(good.LORIGINBUFFLEN, int32_t(good.SZBUFF.size()));
+    ASSERT_NE((*rows)[5].file.as<GZSN>(), nullptr);
+
+    // The forged file is kept aside in its archive's dated folder, not where it could be filed.
+    const tq440pRow& bad = (*rows)[3];
+    ASSERT_FALSE(bad.SZQUARANTINE.empty());
+    const path q = fs::toPosix(bad.SZQUARANTINE.view());
+    EXPECT_TRUE(sfs::exists(q));
+    EXPECT_NE(q.string().find("2024/01/31/AFN_MIFNS00_1234567_20240131_00001/Quarantine"),
+              std::string::npos)
+        << q;
+    EXPECT_EQ(test::readFile(q), forged);
+
+    // Answers: "04" on the forged file, "05" on the one that cannot be decrypted; nothing else.
+    const std::vector<path> pb1 = filesUnder(dir / "pb1");
+    ASSERT_EQ(pb1.size(), 2u);
+    for (const path& f : pb1) {
+        const std::string n = f.filename().string();
+        if (n.find("ROO") != std::string::npos)
+            EXPECT_EQ(pb1Code(f), "04") << n;
+        else
+            EXPECT_EQ(pb1Code(f), "05") << n;
+    }
+    // The names that would leave a folder wrote nothing anywhere.
+    for (const path& f : filesUnder(dir.path()))
+        EXPECT_EQ(f.filename().string().find("x.xml"), std::string::npos) << f;
+}
+
+TEST_F(Fns440Intake, ForgedArchiveIsQuarantinedWhole) {
+    if (!test::haveProgram("arj") || !test::haveProgram("xmllint"))
+        GTEST_SKIP() << "arj or xmllint missing";
+    test::ScriptedUi ui;
+    const std::string zsn = "ZSN11234567_770120240131_000004.xml";
+    std::string a = signedArchive(
+        "AFN_MIFNS00_1234567_20240131_00003.arj",
+        {{zsn, signedFile(zsn, message440("ЗАПНОНАЛИЧ", "<ЗАПНОНАЛИЧ/>"), false)}});
+    a[a.size() - 11 - 30] ^= 0x01;
+    const std::string envelope = arj("KVIT.ARJ", {{"AFN_MIFNS00_1234567_20240131_00003.arj", a}});
+    cExdIntake in(*exd);
+    QAR& e = entry("KVIT.ARJ", envelope);
+    scan(in, e);
+    Queue<tq440pRow>* rows = rowsOf<tq440pRow>(e.PQFNS_365P_IN);
+    ASSERT_NE(rows, nullptr);
+    ASSERT_EQ(rows->records(), 1u);
+    EXPECT_EQ((*rows)[1].FTRUSTED, 0);
+    const std::vector<path> pb1 = filesUnder(dir / "pb1");
+    ASSERT_EQ(pb1.size(), 1u);
+    EXPECT_EQ(pb1Code(pb1[0]), "04");
+    EXPECT_NE(pb1[0].filename().string().find("AFN_MIFNS00_1234567_20240131_00003"),
+              std::string::npos);
+}
+
+// A decision from the tax service, end to end: taken in, moved, filed into the import and the
+// dated archive folders, journaled (kinds 24 and 1024) and confirmed with a PB1 "01". When its
+// import copy cannot be written, it is neither journaled nor confirmed.
+TEST_F(Fns440Intake, DecisionIsFiledAndConfirmed) {
+    if (!test::haveProgram("arj") || !test::haveProgram("xmllint"))
+        GTEST_SKIP() << "arj or xmllint missing";
+    test::ScriptedUi ui;
+    const int32_t form = addForm(15, "440", "", {});
+    const std::string rpo = "RPO11234567_770120240131_000001.xml.vrb";
+    const std::string body = message440(
+        "РЕШНОПРИОС", "<РЕШНОПРИОС НомРешПр=\"1\"><СвПл><ПлЮЛ ИННЮЛ=\"7701000000\" "
+                      "НаимЮЛ=\"ООО Ромашка\"/></СвПл></РЕШНОПРИОС>");
+    const std::string archive = signedArchive("AFN_MIFNS00_1234567_20240131_00001.arj",
+                                              {{rpo, signedFile(rpo, body, true)}});
+    const std::string envelope = arj("KVIT.ARJ", {{"AFN_MIFNS00_1234567_20240131_00001.arj", archive}});
+    const path received = dir / "in" / "KVIT.ARJ";
+    sfs::create_directories(received.parent_path());
+    test::writeFile(received, envelope);
+    struct Case {
+        const char* importFolder;
+        bool filed;
+    } cases[] = {{"abs", true}, {"blocked/abs", false}};
+    test::writeFile(dir / "blocked", "a file where the folder should be");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.importFolder);
+        sfs::remove_all(dir / "pb1");
+        sfs::remove_all(dir / "arch");
+        exd->SZCOPYFNS365PTO = fs::fromPosix((dir / c.importFolder).string()) + "\\";
+        exd->SZMASKSAVEDIR = fs::fromPosix((dir / "kvtarh").string()) + "\\";
+        exd->FGENPB1 = 1;
+        ExdReceiptLists lists;
+        QAR a;
+        a.NAME = "KVIT.ARJ";
+        a.SZFNFULL = fs::fromPosix(received.string());
+        a.PTR = exd->PCIO->mHeapAlloc(envelope.size() + 1);
+        std::memcpy(a.PTR, envelope.data(), envelope.size());
+        a.LSIZE = int32_t(envelope.size());
+        lists.qAr.add(a);
+        a.PTR = nullptr;
+        cExdIntake in(*exd);
+        Queue<qArjList> list;
+        ASSERT_EQ(in.arj().mARJ_ListBuff(lists.qAr[1].PTR, uint32_t(lists.qAr[1].LSIZE), list), 0);
+        mScanKVT_ARJ_onType_AFN(in, lists.qAr[1], list);
+        ExdIntake run(*exd, lists);
+        mMove_qAr_qKVT_440P(run);
+        ASSERT_EQ(lists.qKVT.records(), 1u);
+        EXPECT_EQ(lists.qKVT[1].LSUBTYPE, 1);
+        EXPECT_EQ(lists.qKVT[1].ID_LIST, form);
+        mRunOverKVT_440P(run);
+        const QKVT& e = lists.qKVT[1];
+        const std::string file = "RPO11234567_770120240131_000001.xml";
+        const path A = dir / "arch" / "2024" / "01" / "31" / "AFN_MIFNS00_1234567_20240131_00001";
+        if (!c.filed) {
+            EXPECT_EQ(e.ID_SENT, 0);
+            EXPECT_EQ(e.LSTYLE01, 3);
+            EXPECT_TRUE(filesUnder(dir / "pb1").empty());
+            exd->mFree_qAr_Main(lists.qAr);
+            continue;
+        }
+        ASSERT_GT(e.ID_SENT, 0);
+        EXPECT_EQ(test::readFile(dir / "abs" / (file + ".xml")), body);
+        EXPECT_EQ(test::readFile(A / (file + ".xml")), body);
+        EXPECT_EQ(test::readFile(A / "Signed" / (file + ".xml")).size(), size_t(e.LORIGINBUFF1LEN));
+        EXPECT_EQ(test::readFile(A / "KVIT.ARJ"), envelope);
+        std::string text, name;
+        EXPECT_GT(exd->journal().mGetKVTFileFromDB(e.ID_SENT, 24, 0, nullptr, text, name), 0);
+        EXPECT_EQ(name, file);
+        EXPECT_GT(exd->journal().mGetKVTFileFromDB(e.ID_SENT, 1024, 0, nullptr, text, name), 0);
+        const std::vector<path> pb1 = filesUnder(dir / "pb1");
+        ASSERT_EQ(pb1.size(), 1u);
+        EXPECT_EQ(pb1[0].filename().string(), "PB1_" + file + ".xml");
+        EXPECT_EQ(pb1Code(pb1[0]), "01");
+        EXPECT_EQ(run.qTransfer.records(), 1u);
+        exd->mFree_qAr_Main(lists.qAr);
+    }
+}
+
+// The office's notice on one of the bank's archives binds to every sent file of that archive,
+// positive only with code "01"; several notices in one archive all keep their entries; a notice
+// whose signature is not trusted binds to nothing; the move turns the entries into receipts.
+TEST_F(Fns440Intake, NoticeBindsToEverySentFileOfItsArchive) {
+    if (!test::haveProgram("arj"))
+        GTEST_SKIP() << "arj missing";
+    test::ScriptedUi ui;
+    exd->mPutIniValue("szVerbaPathFNS", keys("0001ABCDEF"));
+    exd->SZBASEDIRFNS = keys("0001ABCDEF");
+    const int32_t form = addForm(15, "440", "", {});
+    const std::string ours = "AFN_1234567_MIFNS00_20240131_00007.arj";
+    const int32_t gf = exd->journal().mAdd_EXDGF_Short(ours, dateFromYmd(2024, 1, 31), 6);
+    std::vector<int32_t> ids;
+    for (const char* okud : {"1_RPO17701000001", "2_ZSO177010000021", "3_ROO17701000003"})
+        ids.push_back(exd->journal().mAdd_EXDSent_Short(form, 1, gf, "", "20240131120000",
+                                                         "20240131", "1234", okud));
+    auto notice = [&](const char* code) {
+        return message440("ИЗВЦБКОНТР", (std::string("<ИЗВЦБКОНТР ИмяФайла=\"") + ours +
+                                         "\" КодРезПроверки=\"" + code +
+                                         "\" ДатаВремяПроверки=\"2024-02-01T10:11:12\"/>")
+                                            .c_str());
+    };
+    const std::string n1 = "IZVTUB_AFN_1234567_MIFNS00_20240131_00007.xml";
+    std::string forged = signedFile("forged.xml", notice("01"), false);
+    forged[forged.size() - 11 - 40] ^= 0x10;
+    const std::string archive =
+        arj("IZV.ARJ", {{n1, signedFile("n1.xml", notice("02"), false)},
+                        {"IZVTUB_AFN_1234567_MIFNS00_20240131_00008.xml", forged},
+                        {"KWTFCB_X.xml", "x"}});
+    cExdIntake in(*exd);
+    QAR& e = entry("IZV.ARJ", archive);
+    Queue<qArjList> list;
+    ASSERT_EQ(in.arj().mARJ_ListBuff(e.PTR, uint32_t(e.LSIZE), list), 0);
+    EXPECT_EQ(mScanKVT_ARJ_onType_440p_IZVTUB(in, e, list), 1);
+    EXPECT_EQ(e.ID_GF, gf);
+    EXPECT_EQ(e.ID_LIST, form);
+    Queue<tq440pRow>* rows = rowsOf<tq440pRow>(e.PQFNS_365P_IN);
+    ASSERT_NE(rows, nullptr);
+    std::vector<std::string> listed;
+    for (const tq440pRow& r : *rows) {
+        listed.push_back(std::to_string(r.LEVEL) + " " + r.SZOKUD.str() + " " +
+                         std::to_string(r.CODE) + " " + std::to_string(r.FTRUSTED));
+    }
+    const std::vector<std::string> expected = {
+        "1  0 1", "2 11RPO17701000001 -1 1", "2 21ZSO177010000021 -1 1", "2 31ROO17701000003 -1 1",
+        "1  0 0"};
+    EXPECT_EQ(listed, expected);
+
+    // A single positive notice file: the move makes one receipt per sent file, "Нет квитанции"
+    // waiting for the tax service's receipt.
+    const std::string single = signedFile(n1, notice("01"), false);
+    QAR& s = entry(n1, single);
+    EXPECT_EQ(mScanKVT_onType_IZVTUB(in, s), 1);
+    ExdReceiptLists lists;
+    lists.qAr.add(s);
+    s.PQFNS_365P_IN = nullptr;
+    s.PTR = nullptr;
+    ExdIntake run(*exd, lists);
+    mMove_qAr_qKVT_440P(run);
+    ASSERT_EQ(lists.qKVT.records(), 3u);
+    for (const QKVT& k : lists.qKVT) {
+        EXPECT_EQ(k.FOK1, 1);
+        EXPECT_EQ(k.FEXISTKVT1, 1);
+        EXPECT_EQ(k.SZSTATUS.view(), "Ожидает извещ. от ФНС");
+        EXPECT_NE(std::find(ids.begin(), ids.end(), k.ID_SENT), ids.end());
+    }
+    exd->mFree_qAr_Main(lists.qAr);
+}
+
+TEST_F(Fns440Intake, TheModuleReadsArchiveType35) {
+    modules::tax::assembleFns440Intake(*exd);
+    EXPECT_TRUE(static_cast<bool>(exd->modules().intakeScanner(35)));
+}
+
+} // namespace
+} // namespace tq

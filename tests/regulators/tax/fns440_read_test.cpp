@@ -1,0 +1,266 @@
+// The 440-P message reader over real documents: every fixture is first accepted by xmllint, then
+// read into the message group; the documents, their lists, the code texts, the amounts and the
+// tag errors are checked, and damaged texts must fail whole.
+#include "regulators/tax/fns440_file.h"
+#include "support/scripted_ui.h"
+#include "support/test_env.h"
+
+#include <gtest/gtest.h>
+
+namespace tq {
+namespace {
+
+using namespace modules::tax;
+
+// A file of the tax service around one document (UTF-8, as the service writes them).
+std::string file440(const std::string& tipInf, const std::string& body) {
+    return test::utf8(u8"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                      u8"<Файл xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
+                      u8"xsi:noNamespaceSchemaLocation=\"x.xsd\" ИдЭС=\"ID-1\" ТипИнф=\"") +
+           tipInf +
+           test::utf8(u8"\" ВерсПрог=\"Prog 1\" ТелОтпр=\"123\" ДолжнОтпр=\"Инспектор\" "
+                      u8"ФамОтпр=\"Иванов\" ВерсФорм=\"2.00\">") +
+           body + test::utf8(u8"</Файл>\n");
+}
+
+// Reads a text after xmllint has accepted it.
+int read(const std::string& text, gFile& g, std::vector<std::string>& errors) {
+    if (test::haveProgram("xmllint")) {
+        test::TempDir dir;
+        test::writeFile(dir / "f.xml", text);
+        const test::RunResult r = test::run({"xmllint", "--noout", (dir / "f.xml").string()});
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+    }
+    return mBuff2gFile(text, g, errors);
+}
+
+TEST(Fns440Read, DecisionWithListsBlocksAndHeader) {
+    const std::string obstoyat(400, 'x');
+    const std::string text = file440(
+        test::utf8(u8"РЕШНОПРИОС"),
+        test::utf8(u8"<РЕШНОПРИОС НомРешПр=\"15\" ДатаРешПр=\"31.01.2019\" КодОснов=\"03\" "
+                   u8"БИК=\"044525000\" НаимБ=\"Банк &quot;Тест&quot;\" НомФ=\"0\" "
+                   u8"СумВзыск=\"  1500.00\" Обстоят=\"") +
+            obstoyat +
+            test::utf8(u8"\"><СвНО КодНО=\"7701\" НаимНО=\"ИФНС № 1\"/>"
+                       u8"<СвПл><ПлЮЛ ИННЮЛ=\"7701000000\" КПП=\"770101001\" "
+                       u8"НаимЮЛ=\"ООО &quot;Ромашка&quot;\"/>"
+                       u8"<АдрПлат Индекс=\"101000\" Город=\"Москва\"/></СвПл>"
+                       u8"<Счет НомСч=\"40702810000000000001\" ВидСч=\"1\"/>"
+                       u8"<Счет НомСч=\"40702810000000000002\"/><Счет ВидСч=\"3\"/>"
+                       u8"<КЭСП ИдКЭСП=\"K1\" ВалКЭСП=\"643\"/>"
+                       u8"<Руководитель КласЧин=\"советник\"><ФИО Фамилия=\"Петров\"/>"
+                       u8"</Руководитель></РЕШНОПРИОС>"));
+    gFile g;
+    std::vector<std::string> errors;
+    ASSERT_EQ(read(text, g, errors), 0);
+    EXPECT_TRUE(errors.empty()) << (errors.empty() ? "" : errors[0]);
+    EXPECT_EQ(g.SZIDES, "ID-1");
+    EXPECT_EQ(g.SZTIPINF, "РЕШНОПРИОС");
+    EXPECT_EQ(g.SZDOLJOTPR, "Инспектор");
+    EXPECT_EQ(g.SZVERSFORM, "2.00");
+    const GRPO* d = g.as<GRPO>();
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->SZNOMRESHPR, "15");
+    EXPECT_EQ(d->SZNAIMB, "Банк \"Тест\"");
+    EXPECT_EQ(d->SZOBSTOJAT, obstoyat); // longer than the reader's 254: kept whole
+    EXPECT_EQ(d->SZKODOSNOV_DESC.size(), mKodOsnov2Desc("03").size());
+    EXPECT_GT(d->SZKODOSNOV_DESC.size(), 400u);
+    EXPECT_EQ(d->FSZSUMVZYSK, "1500.00");
+    EXPECT_EQ(d->gSVNO.SZKODNO, "7701");
+    EXPECT_EQ(d->gSVPL.FPL, 2);
+    EXPECT_EQ(d->gSVPL.gPLUL.SZNAIMUL, "ООО \"Ромашка\"");
+    EXPECT_EQ(d->gSVPL.gADRRF.SZGOROD, "Москва");
+    ASSERT_EQ(d->PQSCHET.size(), 2u); // the account without a number is not kept
+    EXPECT_EQ(d->PQSCHET[1].SZNOMSCH, "40702810000000000002");
+    ASSERT_EQ(d->PQKESP.size(), 1u);
+    EXPECT_EQ(d->gRUKNO.gFIO.SZFAMILIA, "Петров");
+    EXPECT_TRUE(d->gRUKNO.gFIO.SZIMY.empty());
+
+    mFree_gFile(g);
+    EXPECT_TRUE(g.as<GRPO>()->PQSCHET.empty());
+
+    // A second read into the same group starts from a cleared group.
+    ASSERT_EQ(read(file440(test::utf8(u8"ЗАПНООСТАТ"),
+                           test::utf8(u8"<ЗАПНООСТАТ НомЗапр=\"2\" ПоВсем=\"1\"/>")),
+                   g, errors),
+              0);
+    EXPECT_EQ(g.as<GRPO>(), nullptr);
+    ASSERT_NE(g.as<GZSO>(), nullptr);
+    EXPECT_EQ(g.as<GZSO>()->SZPOVSEM, "1");
+    EXPECT_TRUE(g.as<GZSO>()->PQPOUKAZANNYM.empty());
+}
+
+TEST(Fns440Read, TagErrorsAndHeaderAsElements) {
+    const std::string text = test::utf8(
+        u8"<?xml version=\"1.0\" encoding=\"windows-1251\"?>"
+        u8"<Пакет><Файл Лишний=\"1\"><ИдЭС>A</ИдЭС><ИдЭС>B</ИдЭС><ТипИнф>ТРЕБНОУПБГ</ТипИнф>"
+        u8"<Прочее><П1>1</П1><П2>2</П2></Прочее>"
+        u8"<УВЕБНОБМЕН НомУвед=\"1\"/>"
+        u8"<ТРЕБНОУПБГ НомТреб=\"7\" НомБГ=\"BG\" ДатаБГ=\"01.01.2019\" НомТребУпл=\"T\" "
+        u8"ДатаТребУпл=\"02.01.2019\" СуммаПлат=\" 100 \"><СвБанк РегНом=\"1\"/></ТРЕБНОУПБГ>"
+        u8"</Файл></Пакет>");
+    // The fixture is written in CP1251, as it declares.
+    std::string cp;
+    for (std::size_t i = 0; i < text.size();) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c < 0x80) {
+            cp += char(c);
+            ++i;
+            continue;
+        }
+        const unsigned cpnt = ((c & 0x1F) << 6) | (static_cast<unsigned char>(text[i + 1]) & 0x3F);
+        cp += char(cpnt == 0x401 ? 0xA8 : cpnt == 0x451 ? 0xB8 : cpnt - 0x410 + 0xC0);
+        i += 2;
+    }
+    gFile g;
+    std::vector<std::string> errors;
+    ASSERT_EQ(read(cp, g, errors), 0);
+    EXPECT_EQ(g.SZIDES, "B");
+    EXPECT_EQ(g.SZTIPINF, "ТРЕБНОУПБГ");
+    const GTRG* d = g.as<GTRG>();
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->SZNOMBG, "BG");
+    EXPECT_EQ(d->SZDATATREBUPL, "02.01.2019");
+    EXPECT_EQ(d->SZSUMMAPLAT, " 100 ");
+    EXPECT_EQ(d->FSZSUMMAPLAT, "100");
+    EXPECT_EQ(d->gSVBANK.SZREGNOM, "1");
+    const std::vector<std::string> expected = {
+        "Обработка Файл. Тэг не обработан: \"Лишний\"",
+        "Обработка Файл. Тэг не обработан: \"Прочее\"",
+        "Обработка Файл. Тэг не обработан: \"П1\"",
+        "Обработка Файл. Тэг не обработан: \"П2\"",
+        "Обработка Файл. Тэг не обработан: \"УВЕБНОБМЕН\"",
+        "Обработка Файл. Тэг не обработан: \"НомУвед\"",
+    };
+    EXPECT_EQ(errors, expected);
+}
+
+TEST(Fns440Read, DocumentIsTheElementReadNotTheDeclaredType) {
+    gFile g;
+    std::vector<std::string> errors;
+    ASSERT_EQ(read(file440(test::utf8(u8"ПОРУЧСЧЕТН"),
+                           test::utf8(u8"<РЕШНООТПОР НомРеш=\"1\" НомОтмРеш=\"9\">"
+                                      u8"<ВозобнПоруч НомПоруч=\"11\" ВидПоруч=\"2\" "
+                                      u8"СумПлат=\" 100 \"/></РЕШНООТПОР>")),
+                   g, errors),
+              0);
+    EXPECT_EQ(g.SZTIPINF, "ПОРУЧСЧЕТН");
+    EXPECT_EQ(g.as<GPNO>(), nullptr);
+    const GAPO* d = g.as<GAPO>();
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->SZNOMOTMRESH, "9");
+    ASSERT_EQ(d->PQVOZOBNPORUCH.size(), 1u);
+    EXPECT_EQ(d->PQVOZOBNPORUCH[0].FSZSUMPLAT, "100");
+    EXPECT_EQ(d->PQVOZOBNPORUCH[0].SZVIDPORUCH_DESC, "на перевод электронных денежных средств");
+    mFree_gFile(g); // releases the lists of the document actually held
+    EXPECT_TRUE(g.as<GAPO>()->PQVOZOBNPORUCH.empty());
+}
+
+TEST(Fns440Read, Requests) {
+    gFile g;
+    std::vector<std::string> errors;
+    ASSERT_EQ(read(file440(test::utf8(u8"ЗАПНОВЫПИС"),
+                           test::utf8(u8"<ЗАПНОВЫПИС НомЗапр=\"5\" ВидЗапр=\"3\" ТипЗапр=\"3\" "
+                                      u8"ОсновЗапр=\"a &lt; b\">"
+                                      u8"<ЗаПериод ДатаНач=\"01.01.2019\" ДатаКон=\"31.01.2019\"/>"
+                                      u8"<ПоУказанным НомСч=\"1\"/><ПоУказанным/>"
+                                      u8"<ПоУказанным НомСч=\"2\"/><ПоУказанным НомСч=\"3\"/>"
+                                      u8"<СвБанк БИК=\"1\"/><УБР БИК=\"2\" КПП=\"x\"/>"
+                                      u8"</ЗАПНОВЫПИС>")),
+                   g, errors),
+              0);
+    const GZSV* d = g.as<GZSV>();
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->SZVIDZAPRDESC, mVidZapr2Desc("3"));
+    EXPECT_EQ(d->SZTIPZAPRDESC.rfind("Запрос в вышеуказанный филиал банка", 0), 0u);
+    EXPECT_EQ(d->SZOSNOVZAPR, "a < b");
+    EXPECT_EQ(d->gZAPERIOD.SZDATAKON, "31.01.2019");
+    ASSERT_EQ(d->PQPOUKAZANNYM.size(), 3u);
+    EXPECT_EQ(d->PQPOUKAZANNYM[2].SZNOMSCH, "3");
+    EXPECT_EQ(d->FSVBANK, 2);
+    EXPECT_EQ(d->gSVBANK.SZBIK, "1");
+    EXPECT_EQ(errors, std::vector<std::string>{"Обработка УБР. Тэг не обработан: \"КПП\""});
+
+    // The request on the existence of accounts has no account lists; codes with a leading zero
+    // have no text.
+    ASSERT_EQ(read(file440(test::utf8(u8"ЗАПНОНАЛИЧ"),
+                           test::utf8(u8"<ЗАПНОНАЛИЧ ВидЗапр=\"01\" ПоВсем=\"1\">"
+                                      u8"<ПоУказанным НомСч=\"1\"/></ЗАПНОНАЛИЧ>")),
+                   g, errors),
+              0);
+    ASSERT_NE(g.as<GZSN>(), nullptr);
+    EXPECT_TRUE(g.as<GZSN>()->SZVIDZAPRDESC.empty());
+    EXPECT_TRUE(g.as<GZSN>()->PQPOUKAZANNYM.empty());
+    EXPECT_EQ(errors.size(), 3u); // ПоВсем, ПоУказанным and its НомСч
+}
+
+TEST(Fns440Read, OrdersAndAmounts) {
+    struct Case {
+        const char* kopecks;
+        const char* shown;
+    } cases[] = {{"100", "1.00"},          {"0", ""},          {"123456789", "1,234,567.89"},
+                 {"150000", "1,500.00"},   {"abc", ""},        {" 5 ", "0.05"},
+                 {"12345678", "123,456.78"}, {"", ""}};
+    for (const Case& c : cases)
+        EXPECT_EQ(fns440Money(c.kopecks), c.shown) << c.kopecks;
+
+    gFile g;
+    std::vector<std::string> errors;
+    ASSERT_EQ(read(file440(test::utf8(u8"ПОРУЧСЧЕТН"),
+                           test::utf8(u8"<ПОРУЧСЧЕТН НомПоруч=\"77\" СумПлат=\"150000\" "
+                                      u8"НомСчПл=\"40702\" Получ=\"УФК &amp; Ко\">"
+                                      u8"<ПорВал НомПорВал=\"1\" ДатаПорВал=\"2\" НомВалСч=\"3\"/>"
+                                      u8"</ПОРУЧСЧЕТН>")),
+                   g, errors),
+              0);
+    const GPNO* p = g.as<GPNO>();
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->FSZSUMPLAT, "1,500.00");
+    EXPECT_EQ(p->SZPOLUCH, "УФК & Ко");
+    EXPECT_EQ(p->gPORVAL.SZNOMVALSCH, "3");
+    EXPECT_TRUE(errors.empty());
+
+    ASSERT_EQ(read(file440(test::utf8(u8"ПОРУЧКЭСПН"),
+                           test::utf8(u8"<ПОРУЧКЭСПН ИдКЭСП=\"W\" НомСчПл=\"1\"/>")),
+                   g, errors),
+              0);
+    ASSERT_NE(g.as<GPKO>(), nullptr);
+    EXPECT_EQ(g.as<GPKO>()->SZIDKESP, "W");
+    EXPECT_EQ(errors, std::vector<std::string>{"Обработка ПОРУЧКЭСПН. Тэг не обработан: \"НомСчПл\""});
+
+    // A recall decision takes only its own order element.
+    ASSERT_EQ(read(file440(test::utf8(u8"РЕШНОТЗПОР"),
+                           test::utf8(u8"<РЕШНОТЗПОР НомРеш=\"1\" Сумма=\" 10 \">"
+                                      u8"<ОтозвПоруч НомПоруч=\"1\" СумПлат=\"12345678\"/>"
+                                      u8"<ПриостПоруч НомПоруч=\"2\"/></РЕШНОТЗПОР>")),
+                   g, errors),
+              0);
+    const GAPZ* z = g.as<GAPZ>();
+    ASSERT_NE(z, nullptr);
+    EXPECT_EQ(z->FSZSUMMA, "10");
+    ASSERT_EQ(z->PQOTOZVPORUCH.size(), 1u);
+    EXPECT_EQ(z->PQOTOZVPORUCH[0].FSZSUMPLAT, "123,456.78");
+    EXPECT_EQ(errors.size(), 2u); // ПриостПоруч and its НомПоруч
+}
+
+TEST(Fns440Read, DamagedAndForeignTexts) {
+    gFile g;
+    std::vector<std::string> errors;
+    const std::string whole = file440(test::utf8(u8"ЗАПНОНАЛИЧ"),
+                                      test::utf8(u8"<ЗАПНОНАЛИЧ НомЗапр=\"1\"/>"));
+    ASSERT_EQ(mBuff2gFile(whole, g, errors), 0);
+    ASSERT_NE(g.as<GZSN>(), nullptr);
+    // Cut short: a failure, and nothing of it is taken.
+    EXPECT_LT(mBuff2gFile(whole.substr(0, whole.size() - 12), g, errors), 0);
+    EXPECT_EQ(g.as<GZSN>(), nullptr);
+    EXPECT_TRUE(g.SZIDES.empty());
+    // No "Файл" at all: an empty group, no errors.
+    EXPECT_EQ(mBuff2gFile("<a><b/></a>", g, errors), 0);
+    EXPECT_TRUE(std::holds_alternative<std::monostate>(g.doc));
+    EXPECT_TRUE(errors.empty());
+    EXPECT_EQ(mBuff2gFile("", g, errors), 0);
+}
+
+} // namespace
+} // namespace tq
