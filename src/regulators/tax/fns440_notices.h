@@ -19,4 +19,9 @@ int mScanKVT_ARJ_onType_440p_IZVTUB(cExdIntake& in, QAR& e, const Queue<qArjList
 // Registers both.
 void assembleFns440Notices(cEXD& exd);
 
+// The 365-P twins (fns365_notices.cpp): a single notice of 43 characters, and archive type 3.
+int mScanKVT_onType_365p_IZVTUB(cExdIntake& in, QAR& e);
+int mScanKVT_ARJ_onType_365p_IZVTUB(cExdIntake& in, QAR& e, const Queue<qArjList>& list);
+void assembleFns365Notices(cEXD& exd);
+
 } // namespace tq::modules::tax
