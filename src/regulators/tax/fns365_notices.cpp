@@ -95,7 +95,6 @@ int mScanKVT_onType_365p_IZVTUB(cExdIntake& in, QAR& e) {
 }
 
 int mScanKVT_ARJ_onType_365p_IZVTUB(cExdIntake& in, QAR& e, const Queue<qArjList>& list) {
-    cEXD& exd = in.exd();
     e.ID_SENT = -1;
     e.FOK = 1;
     e.LTYPE = 15;
@@ -104,45 +103,17 @@ int mScanKVT_ARJ_onType_365p_IZVTUB(cExdIntake& in, QAR& e, const Queue<qArjList
     // Every notice of the archive keeps its entries.
     if (Queue<tq365pRow>* rows = rowsOf<tq365pRow>(e.PQFNS_365P_IN))
         rows->free();
-    int result = 0;
-    for (const qArjList& m : list) {
-        if (std::abs(m.LEVEL) == 1)
-            continue;
-        const std::string name = rt(m.SZFN.view());
-        e.SZRESULTAT = name;
-        e.SZUV = name;
-        const std::vector<std::string> parts = nameParts(name);
-        if (parts[0] != "IZVTUB") {
-            exd.mLog(k365Archive + " неожидаемо: " + parts[0], 1);
-            continue;
-        }
-        std::string block;
-        if (in.unpack(e, m, block) != 0) {
-            exd.mLog(k365Archive + " ощибка встроенного UnArj", 1);
-            continue;
-        }
-        if (readNotice365(in, e, std::move(block), name))
-            result = 1;
-    }
+    const int result = scanNoticeMembers(in, e, list, k365Archive,
+                                         [&](std::string block, const std::string& name) {
+                                             return readNotice365(in, e, std::move(block), name);
+                                         });
     e.SZOKUD = k365Tag + " извещение ТУ БР";
     return result;
 }
 
 void assembleFns365Notices(cEXD& exd) {
-    ExdModule m;
-    m.name = "365p_notices";
-    m.archiveKinds.push_back(
-        {.type = 3,
-         .name = k365Archive,
-         .intakeScan = [](cExdIntake& in, Queue<QAR>&, QAR& e, const Queue<qArjList>& list) {
-             return mScanKVT_ARJ_onType_365p_IZVTUB(in, e, list);
-         }});
-    m.receiptScanners[ExdReceiptKind::Izvtub365p] = [](cEXD& exd, Queue<QAR>&, QAR& e,
-                                                        const Queue<qArjList>&) {
-        cExdIntake in(exd);
-        return mScanKVT_onType_365p_IZVTUB(in, e);
-    };
-    exd.registerModule(std::move(m));
+    registerNoticeScanners(exd, "365p_notices", 3, k365Archive, ExdReceiptKind::Izvtub365p,
+                           mScanKVT_ARJ_onType_365p_IZVTUB, mScanKVT_onType_365p_IZVTUB);
 }
 
 } // namespace tq::modules::tax
