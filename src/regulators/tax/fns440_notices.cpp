@@ -150,6 +150,19 @@ int mScanKVT_ARJ_onType_440p_IZVTUB(cExdIntake& in, QAR& e, const Queue<qArjList
     if (Queue<tq440pRow>* rows = rowsOf<tq440pRow>(e.PQFNS_365P_IN))
         rows->free();
     Notices notices(in, e);
+    const int result = scanNoticeMembers(in, e, list, kNoticeArchive,
+                                         [&](std::string block, const std::string& name) {
+                                             return notices.read(std::move(block), name, true);
+                                         });
+    e.SZOKUD = kNoticeTag + " извещение ТУ БР";
+    exd.mLog(kNoticeArchive + " out", 1);
+    return result;
+}
+
+int scanNoticeMembers(cExdIntake& in, QAR& e, const Queue<qArjList>& list,
+                      const std::string& method,
+                      const std::function<bool(std::string, const std::string&)>& read) {
+    cEXD& exd = in.exd();
     int result = 0;
     for (const qArjList& m : list) {
         if (std::abs(m.LEVEL) == 1)
@@ -159,37 +172,41 @@ int mScanKVT_ARJ_onType_440p_IZVTUB(cExdIntake& in, QAR& e, const Queue<qArjList
         e.SZUV = name;
         const std::vector<std::string> parts = nameParts(name);
         if (parts[0] != "IZVTUB") {
-            exd.mLog(kNoticeArchive + " неожидаемо: " + parts[0], 1);
+            exd.mLog(method + " неожидаемо: " + parts[0], 1);
             continue;
         }
         std::string block;
         if (in.unpack(e, m, block) != 0) {
-            exd.mLog(kNoticeArchive + " ощибка встроенного UnArj", 1);
+            exd.mLog(method + " ощибка встроенного UnArj", 1);
             continue;
         }
-        if (notices.read(block, name, true))
+        if (read(std::move(block), name))
             result = 1;
     }
-    e.SZOKUD = kNoticeTag + " извещение ТУ БР";
-    exd.mLog(kNoticeArchive + " out", 1);
     return result;
 }
 
-void assembleFns440Notices(cEXD& exd) {
+void registerNoticeScanners(cEXD& exd, std::string_view module, int32_t archiveType,
+                            std::string_view method, ExdReceiptKind single,
+                            int (*archive)(cExdIntake&, QAR&, const Queue<qArjList>&),
+                            int (*file)(cExdIntake&, QAR&)) {
     ExdModule m;
-    m.name = "440p_notices";
+    m.name = std::string(module);
     m.archiveKinds.push_back(
-        {.type = 34,
-         .name = kNoticeArchive,
-         .intakeScan = [](cExdIntake& in, Queue<QAR>&, QAR& e, const Queue<qArjList>& list) {
-             return mScanKVT_ARJ_onType_440p_IZVTUB(in, e, list);
-         }});
-    m.receiptScanners[ExdReceiptKind::Izvtub] = [](cEXD& exd, Queue<QAR>&, QAR& e,
-                                                    const Queue<qArjList>&) {
-        cExdIntake in(exd);
-        return mScanKVT_onType_IZVTUB(in, e);
+        {.type = archiveType,
+         .name = std::string(method),
+         .intakeScan = [archive](cExdIntake& in, Queue<QAR>&, QAR& e,
+                                 const Queue<qArjList>& list) { return archive(in, e, list); }});
+    m.receiptScanners[single] = [file](cEXD& x, Queue<QAR>&, QAR& e, const Queue<qArjList>&) {
+        cExdIntake in(x);
+        return file(in, e);
     };
     exd.registerModule(std::move(m));
+}
+
+void assembleFns440Notices(cEXD& exd) {
+    registerNoticeScanners(exd, "440p_notices", 34, kNoticeArchive, ExdReceiptKind::Izvtub,
+                           mScanKVT_ARJ_onType_440p_IZVTUB, mScanKVT_onType_IZVTUB);
 }
 
 } // namespace tq::modules::tax

@@ -11,6 +11,8 @@ void assembleIntake(cEXD& exd);
 void assembleFns440Intake(cEXD& exd);
 // The office's notices on the bank's 440-P archives (fns440_notices.cpp).
 void assembleFns440Notices(cEXD& exd);
+// The office's notices on the bank's 365-P archives (fns365_notices.cpp).
+void assembleFns365Notices(cEXD& exd);
 
 void assemble(cEXD& exd) {
     (void)exd;
@@ -18,6 +20,7 @@ void assemble(cEXD& exd) {
     assembleIntake(exd);
     assembleFns440Intake(exd);
     assembleFns440Notices(exd);
+    assembleFns365Notices(exd);
 }
 
 } // namespace tq::modules::tax

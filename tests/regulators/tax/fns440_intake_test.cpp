@@ -372,6 +372,44 @@ TEST_F(Fns440Intake, NoticeBindsToEverySentFileOfItsArchive) {
     exd->mFree_qAr_Main(lists.qAr);
 }
 
+// A 365-P notice in the DOS code page binds to every sent file of its archive; the same notice
+// with a forged signature binds to none.
+TEST_F(Fns440Intake, Notice365BindsOnlyWhenTrusted) {
+    test::ScriptedUi ui;
+    exd->mPutIniValue("szVerbaPathFNS", keys("0001ABCDEF"));
+    exd->SZBASEDIRFNS = keys("0001ABCDEF");
+    const int32_t form = addForm(15, "440", "", {});
+    const std::string ours = "AFN_1234567_MIFNS00_20240131_001.ARJ";
+    const int32_t gf = exd->journal().mAdd_EXDGF_Short(ours, dateFromYmd(2024, 1, 31), 6);
+    for (const char* okud : {"1_P17701000001", "2_Z17701000002"})
+        exd->journal().mAdd_EXDSent_Short(form, 1, gf, "", "20240131120000", "20240131", "1234",
+                                          okud);
+    const std::string text = cp1251ToCp866(ours + "\r\n01@@@\r\n2024-02-01\r\n10:15:00");
+    const std::string name = "IZVTUB_AFN_1234567_MIFNS00_20240131_001.txt";
+    for (bool forged : {false, true}) {
+        SCOPED_TRACE(forged);
+        std::string signedText = signedFile(name, text, false);
+        if (forged)
+            signedText[signedText.size() - 11 - 40] ^= 0x10;
+        cExdIntake in(*exd);
+        QAR& e = entry(name, signedText);
+        EXPECT_EQ(mScanKVT_onType_365p_IZVTUB(in, e), 1);
+        Queue<tq365pRow>* rows = rowsOf<tq365pRow>(e.PQFNS_365P_IN);
+        ASSERT_NE(rows, nullptr);
+        std::vector<std::string> listed;
+        for (const tq365pRow& r : *rows)
+            listed.push_back(std::to_string(r.LEVEL) + " " + r.SZOKUD.str() + " " +
+                             std::to_string(r.CODE));
+        const std::vector<std::string> expected =
+            forged ? std::vector<std::string>{"1  0"}
+                   : std::vector<std::string>{"1  0", "2 11P17701000001 1", "2 21Z17701000002 1"};
+        EXPECT_EQ(listed, expected);
+        EXPECT_EQ(e.G365P_IZV.SZCODE.view(), "01");
+    }
+    modules::tax::assembleFns365Notices(*exd);
+    EXPECT_TRUE(static_cast<bool>(exd->modules().intakeScanner(3)));
+}
+
 TEST_F(Fns440Intake, TheModuleReadsArchiveType35) {
     modules::tax::assembleFns440Intake(*exd);
     EXPECT_TRUE(static_cast<bool>(exd->modules().intakeScanner(35)));
