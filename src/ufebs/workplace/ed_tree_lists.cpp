@@ -2,6 +2,7 @@
 // tree, the checks against the statements, "ГИС-ГМП", "На оплату" and "СЭД".
 #include "platform/ui_port.h"
 #include "ufebs/core/ed_engine.h"
+#include "ufebs/core/in_place_order.h"
 #include "ufebs/core/ufebs.h"
 #include "ufebs/incoming/answers.h"
 #include "ufebs/incoming/day_services.h"
@@ -51,6 +52,11 @@ void cED_Tree::buildSV() {
     for (std::size_t i = 1; i <= u.PQED1__->records(); ++i) {
         const tqED1__& e = (*u.PQED1__)[i];
         payments.emplace(keyOf(e.EDAUTHOR.view(), e.EDDATE, e.EDNO), i);
+    }
+    {
+        // A row for each confirmation and each debit, and the two headers: sized once.
+        const EdDayList* l206 = u.PQ("ED206");
+        PQSV.items().reserve((l206 ? l206->records() : 0) + u.PQED1__->records() + 2);
     }
     auto header = [&](int32_t group) {
         if (!headers.insert(group).second)
@@ -125,11 +131,7 @@ void cED_Tree::buildSV() {
                 return a.ULEVEL < b.ULEVEL;
             return a.RSUM.v < b.RSUM.v;
         });
-        std::vector<tqURow> sorted;
-        sorted.reserve(v.size());
-        for (uint32_t i : at)
-            sorted.push_back(std::move(v[i]));
-        v = std::move(sorted);
+        putInOrder(v, at);
     }
     int64_t sum = 0;
     int32_t count = 0;
