@@ -1,9 +1,10 @@
 // The log record of the UFEBS object's trace and error lists.
 #pragma once
 
+#include "platform/compact_text.h"
 #include "platform/fixed_text.h"
+#include "platform/heap_text_field.h"
 #include "platform/record.h"
-#include "ufebs/core/ctext_field.h"
 
 #include <cstdint>
 
@@ -16,6 +17,6 @@ struct tqUfebsLog {
     ctext<255> SZDESC; // a day may log a line per message: the room its text needs
 };
 TQ_RECORD(tqUfebsLog, TQ_FIELD(DATE).asKind(Kind::Date).picture("@d06."),
-          TQ_FIELD(TIME).asKind(Kind::Time).picture("@t4"), TQ_FIELD(ERROR), TQ_CTEXT(SZDESC))
+          TQ_FIELD(TIME).asKind(Kind::Time).picture("@t4"), TQ_FIELD(ERROR), TQ_HEAPTEXT(SZDESC))
 
 } // namespace tq

@@ -458,7 +458,7 @@ int PacketReader::loadPacket(std::string_view kind, gPacket& g, const EdLoadCont
         }
     at.row = nullptr;
     if (others && k != kEPD) {
-        reserveRoom(*others);
+        reserveRoom(*others, !file.take || !u_.PQED2->empty());
         for (tqED2& r : *others) {
             const std::string type = "ED" + std::to_string(r.ED_TYPE);
             u_.mCountEDType(type, row);
@@ -478,16 +478,25 @@ int PacketReader::loadPacket(std::string_view kind, gPacket& g, const EdLoadCont
             // The day list holds the message whole; the row's record is kept packed.
             if (r.SZBUFFER && r.SZBUFFER.type->packable)
                 r.SZBUFFER.rec.pack(r.SZBUFFER.type->table->size, r.SZBUFFER.type->make);
-            if (file.take)
-                u_.PQED2->items().push_back(std::move(r));
-            else
+            if (!file.take)
                 u_.PQED2->add(r);
+        }
+        // A packet given up moves its rows into the day's items whole: the first packet of the
+        // day hands its list over, a later one appends.
+        if (file.take) {
+            std::vector<tqED2>& rows = u_.PQED2->items();
+            if (rows.empty())
+                rows.swap(*others);
+            else
+                rows.insert(rows.end(), std::make_move_iterator(others->begin()),
+                            std::make_move_iterator(others->end()));
+            others->clear();
         }
     }
     return 0;
 }
 
-void PacketReader::reserveRoom(const std::vector<tqED2>& others) {
+void PacketReader::reserveRoom(const std::vector<tqED2>& others, bool items) {
     // The types of one packet are few: a short list of counts.
     std::vector<std::pair<int, std::size_t>> counts;
     for (const tqED2& r : others) {
@@ -501,6 +510,8 @@ void PacketReader::reserveRoom(const std::vector<tqED2>& others) {
     for (const auto& [type, n] : counts)
         if (EdDayList* l = u_.PQ(type))
             l->reserve(n);
+    if (!items)
+        return;
     std::vector<tqED2>& rows = u_.PQED2->items();
     const std::size_t need = rows.size() + others.size();
     if (need > rows.capacity())

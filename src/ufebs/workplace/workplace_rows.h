@@ -4,9 +4,10 @@
 // declares its fields once, so the window's lists and the tool's dumps read them by label.
 #pragma once
 
+#include "platform/compact_text.h"
 #include "platform/fixed_text.h"
+#include "platform/heap_text_field.h"
 #include "platform/record.h"
-#include "ufebs/core/ctext_field.h"
 #include "ufebs/core/ufebs_blocks.h"
 #include "ufebs/core/ufebs_info_rows.h"
 
@@ -57,16 +58,16 @@ struct tqURow {
     int32_t ID_FILE2 = 0;
     cstring<4> SYSTEMCODE;
 };
-TQ_RECORD(tqURow, TQ_CTEXT(STR), TQ_FIELD(LEVEL), TQ_FIELD(LSTYLE1), TQ_FIELD(SZSYSTEMCODE),
+TQ_RECORD(tqURow, TQ_HEAPTEXT(STR), TQ_FIELD(LEVEL), TQ_FIELD(LSTYLE1), TQ_FIELD(SZSYSTEMCODE),
           TQ_FIELD(LSTYLE8), TQ_FIELD(LDATE).asKind(Kind::Date), TQ_FIELD(LSTYLE3), TQ_FIELD(RSUM),
-          TQ_FIELD(LSTYLE2), TQ_FIELD(SZACCCLIENT), TQ_FIELD(LSTYLE4), TQ_CTEXT(SZNAMECLIENT),
-          TQ_FIELD(LSTYLE5), TQ_CTEXT(SZNAMECA), TQ_FIELD(LSTYLE6), TQ_CTEXT(SZDEST),
+          TQ_FIELD(LSTYLE2), TQ_FIELD(SZACCCLIENT), TQ_FIELD(LSTYLE4), TQ_HEAPTEXT(SZNAMECLIENT),
+          TQ_FIELD(LSTYLE5), TQ_HEAPTEXT(SZNAMECA), TQ_FIELD(LSTYLE6), TQ_HEAPTEXT(SZDEST),
           TQ_FIELD(LSTYLE7), TQ_FIELD(EDAUTHOR), TQ_FIELD(EDDATE).asKind(Kind::Date),
           TQ_FIELD(EDNO), TQ_FIELD(DC), TQ_FIELD(LSESSIONID), TQ_FIELD(EDTYPE), TQ_FIELD(EDPTR),
-          TQ_FIELD(STAT), TQ_FIELD(SZBICCA), TQ_CTEXT(SZCORRCA), TQ_FIELD(SZACCCA), TQ_FIELD(NDOC),
+          TQ_FIELD(STAT), TQ_FIELD(SZBICCA), TQ_HEAPTEXT(SZCORRCA), TQ_FIELD(SZACCCA), TQ_FIELD(NDOC),
           TQ_FIELD(OCH), TQ_FIELD(SZTRIP), TQ_FIELD(PEPD_EDNO),
           TQ_FIELD(PEPD_EDDATE).asKind(Kind::Date), TQ_FIELD(PEPD_EDAUTHOR),
-          TQ_CTEXT(ERRORDIAGNOSTIC), TQ_FIELD(ULEVEL), TQ_FIELD(ID_FILE1), TQ_FIELD(ID_FILE2),
+          TQ_HEAPTEXT(ERRORDIAGNOSTIC), TQ_FIELD(ULEVEL), TQ_FIELD(ID_FILE1), TQ_FIELD(ID_FILE2),
           TQ_FIELD(SYSTEMCODE))
 
 // A row of the statement tree (PQVIP): account, statement kind, session.
