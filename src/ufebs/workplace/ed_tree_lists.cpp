@@ -278,10 +278,15 @@ void cED_Tree::buildNOP() {
     head("НОП", 1, "Непрерывная обработка платежей");
     head("ДОП", 2, "Дискретная обработка платежей");
     head("БЭСП", 5, "БЭСП");
+    // The first confirmation of each payment of the day: only the payments' keys are held, so a
+    // day of confirmations without their payments builds no index of them.
     std::map<Key, const gED206*> by206;
-    if (auto* l206 = u.PQof<gED206>("ED206"))
+    for (const tqED1__& e : *u.PQED1__)
+        by206.emplace(keyOf(e.EDAUTHOR.view(), e.EDDATE, e.EDNO), nullptr);
+    if (auto* l206 = u.PQof<gED206>("ED206"); l206 && !by206.empty())
         for (const gED206& s : *l206)
-            by206.emplace(keyOf(s.GEDREFID), &s);
+            if (auto k = by206.find(keyOf(s.GEDREFID)); k != by206.end() && !k->second)
+                k->second = &s;
     std::set<std::pair<std::string, int32_t>> banks;
     for (tqED1__& e : *u.PQED1__) {
         if (e.SYSTEMCODE.empty())
@@ -296,7 +301,7 @@ void cED_Tree::buildNOP() {
         if (e.SYSTEMCODE.empty())
             continue;
         auto s = by206.find(keyOf(e.EDAUTHOR.view(), e.EDDATE, e.EDNO));
-        if (s == by206.end())
+        if (s == by206.end() || !s->second)
             continue;
         tqNOP d;
         d.LEVEL = d.LEV = 3;
