@@ -3,8 +3,9 @@
 // day load, then the day tree with its statement list, the links and the lists). Each load runs
 // in a fresh process of this program (started again with --child), which checks that every
 // message was taken in before it reports: the load's time, the peak resident set above the
-// process's own before the load, and that peak over the size of the day's file. Beside it our
-// bare parse of the same file and libxml2's pull reader, in this process.
+// process's own before the load, that peak over the size of the day's file, and what the day's
+// tag queue holds of it. Beside it our bare parse of the same file and libxml2's pull reader,
+// in this process.
 #include "common/tqxml.h"
 #include "common/xml.h"
 #include "platform/clock.h"
@@ -136,9 +137,11 @@ int runChild(const std::string& type) {
     if (loaded != kMessages ||
         (type == "ED211" && u.PQTRANSINFO->records() != static_cast<std::size_t>(kMessages)))
         return 3;
-    std::printf("%zu %.3f %lld %lld %lld\n", loaded, ms, static_cast<long long>(peakBytes()),
+    // The day's tag queue stays with the day (the tag window shows it): its share of the peak.
+    const std::size_t tags = u.PQXML->memoryBytes();
+    std::printf("%zu %.3f %lld %lld %lld %zu\n", loaded, ms, static_cast<long long>(peakBytes()),
                 static_cast<long long>(before),
-                static_cast<long long>(std::filesystem::file_size(file)));
+                static_cast<long long>(std::filesystem::file_size(file)), tags);
     return 0;
 }
 
@@ -146,12 +149,12 @@ void BM_ServiceDay(benchmark::State& state) {
     const std::string type = kTypes[state.range(0)];
     state.SetLabel(type);
     (void)dayFile(type);
-    double loaded = 0, ms = 0, peak = 0, before = 0, size = 0;
+    double loaded = 0, ms = 0, peak = 0, before = 0, size = 0, tags = 0;
     for (auto _ : state) {
         std::string out;
         const bool ran = tq::bench::runSelfChild("ufebs_service_day_bench", type, out);
-        if (!ran || std::sscanf(out.c_str(), "%lf %lf %lf %lf %lf", &loaded, &ms, &peak, &before,
-                                &size) != 5) {
+        if (!ran || std::sscanf(out.c_str(), "%lf %lf %lf %lf %lf %lf", &loaded, &ms, &peak,
+                                &before, &size, &tags) != 6) {
             state.SkipWithError("the child's load failed or took in fewer messages");
             return;
         }
@@ -163,6 +166,7 @@ void BM_ServiceDay(benchmark::State& state) {
     state.counters["peak_above_start_MB"] = (peak - before) / (1 << 20);
     state.counters["peak_per_file"] = (peak - before) / size;
     state.counters["peak_per_message_B"] = (peak - before) / loaded;
+    state.counters["tags_MB"] = tags / (1 << 20);
 }
 
 void BM_OurParse(benchmark::State& state) {

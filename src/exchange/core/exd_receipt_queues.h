@@ -14,6 +14,7 @@
 #include "exchange/core/exd_list.h"
 #include "exchange/core/exd_receipt_groups.h"
 #include "platform/fixed_text.h"
+#include "platform/heap_text_field.h"
 #include "platform/record.h"
 
 #include <cstddef>
@@ -54,31 +55,8 @@ template <std::size_t N> struct ltext {
     friend bool operator==(const ltext& a, std::string_view b) { return a.view() == b; }
 };
 
-namespace detail {
-// The descriptor entry of an ltext member: the runtime's memo kind of N bytes, read and written
-// as text through its value.
-template <std::size_t N> FieldDesc ltextField(std::size_t cppOffset, const char* label) {
-    FieldDesc f;
-    f.label = label;
-    f.kind = Kind::Memo;
-    f.size = static_cast<uint32_t>(N);
-    f.cppOffset = cppOffset;
-    f.cppElemSize = sizeof(ltext<N>);
-    f.ops.get = [](const void* p) { return static_cast<const ltext<N>*>(p)->str(); };
-    f.ops.set = [](void* p, std::string_view t) { static_cast<ltext<N>*>(p)->assign(t); };
-    f.ops.compare = [](const void* a, const void* b, bool nc) {
-        return compareText(static_cast<const ltext<N>*>(a)->view(),
-                           static_cast<const ltext<N>*>(b)->view(), nc);
-    };
-    return f;
-}
-template <class T> struct ltextSize;
-template <std::size_t N> struct ltextSize<ltext<N>> { static constexpr std::size_t value = N; };
-} // namespace detail
-
-#define TQ_LTEXT(member)                                                                           \
-    ::tq::detail::ltextField<::tq::detail::ltextSize<decltype(Self::member)>::value>(              \
-        offsetof(Self, member), #member)
+// An ltext member of a declared record: the runtime's memo kind of N bytes.
+#define TQ_LTEXT(member) TQ_HEAPTEXT(member)
 
 // A heap block held by an entry: the block (tcIO::mHeapAlloc) and its size.
 struct tqHeapRef {

@@ -19,13 +19,6 @@ namespace {
 std::atomic<EdFrameWindows*> gFrameWindows{nullptr};
 std::atomic<EdHandOverFn> gHandOver{nullptr};
 
-// The record's file name (GFILEPOS.SZFN), when the type keeps one.
-char* fileNameOf(const EdType& t, void* rec) {
-    if (t.offFileId < 0)
-        return nullptr;
-    return static_cast<char*>(rec) + t.offFileId + offsetof(gFilePos, SZFN);
-}
-
 } // namespace
 
 EdFrameGroup& EdFrameModel::group(std::string title, bool answer) {
@@ -187,7 +180,7 @@ EdFrameModel edFrameModel(cUFEBC& u, const EdType& t, void* rec, int mode,
         int32_t id;
         std::memcpy(&id, static_cast<const char*>(rec) + t.offFileId, sizeof id);
         m.fileId = id;
-        m.fileName = fileNameOf(t, rec);
+        m.fileName = edFilePos(t, rec)->SZFN.str();
     }
     m.fileButton = mode == 0 || mode == 3;
     if (gSigValue* sig = edSigValue(t, rec)) {
@@ -234,9 +227,9 @@ int edFrameView(cUFEBC& u, const EdType& t, void* rec, int mode,
                 const std::function<void(EdFrameModel&)>& fill) {
     if (!edGuard(t, &u))
         return 0;
-    char* fn = fileNameOf(t, rec);
-    if ((mode == 1 || mode == 3) && fn && !*fn && t.defaultFileName)
-        copyCut(fn, sizeof(gFilePos::SZFN), t.defaultFileName(u, t, rec));
+    gFilePos* fp = edFilePos(t, rec);
+    if ((mode == 1 || mode == 3) && fp && fp->SZFN.empty() && t.defaultFileName)
+        fp->SZFN = t.defaultFileName(u, t, rec);
     if (mode == 3)
         return 1;
     EdFrameWindows* w = edFrameWindows();

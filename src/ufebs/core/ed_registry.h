@@ -53,6 +53,9 @@ public:
     // The same, the record's contents moved in (its nested lists too); the record is left
     // cleared. For a caller that releases the record right after.
     virtual std::size_t take(void* rec) { return add(rec); }
+    // Makes room for `more` records beyond those held, so that a packet of thousands is not
+    // copied over and over as the list grows (never less than half again the room it has).
+    virtual void reserve(std::size_t more) { (void)more; }
     // Puts the records in key order (EDAuthor, EDDate, EDNo; the author compared as text),
     // records of one key keeping their order.
     virtual void sortByKey() {}
@@ -76,7 +79,8 @@ struct EdLoadContext {
     // loader may take over instead of filling it again; nullptr when there is none.
     void* row = nullptr;
     // The caller releases the message right after the load: the loader may move its contents
-    // into the day list instead of copying them (a directory of thousands of entries).
+    // into the day list instead of copying them (a directory of thousands of entries). For a
+    // packet: its work list of items is given up, and its rows move into the day's items.
     bool take = false;
 };
 
@@ -412,6 +416,11 @@ public:
         items.push_back(std::move(*r));
         *r = T{};
         return items.size();
+    }
+    void reserve(std::size_t more) override {
+        const std::size_t need = items.size() + more;
+        if (need > items.capacity())
+            items.reserve(std::max(need, items.capacity() + items.capacity() / 2));
     }
     void free() override { items.clear(); }
     void sortByKey() override {

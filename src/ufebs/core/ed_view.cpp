@@ -14,13 +14,6 @@ namespace tq {
 
 namespace {
 std::atomic<EdViewWindows*> gWindows{nullptr};
-
-// The record's file name (GFILEPOS.SZFN), when the type keeps one.
-char* fileName(const EdType& t, void* rec) {
-    if (t.offFileId < 0)
-        return nullptr;
-    return static_cast<char*>(rec) + t.offFileId + offsetof(gFilePos, SZFN);
-}
 } // namespace
 
 EdViewWindows* setEdViewWindows(EdViewWindows* w) {
@@ -38,9 +31,9 @@ std::string edDefaultFileName(cUFEBC& u, const EdType& t, const void* rec) {
 }
 
 int edGenericView(cUFEBC& u, const EdType& t, void* rec, int mode) {
-    char* fn = fileName(t, rec);
-    if ((mode == 1 || mode == 3) && fn && !*fn)
-        copyCut(fn, sizeof(gFilePos::SZFN), edDefaultFileName(u, t, rec));
+    gFilePos* fp = edFilePos(t, rec);
+    if ((mode == 1 || mode == 3) && fp && fp->SZFN.empty())
+        fp->SZFN = edDefaultFileName(u, t, rec);
     if (mode == 3)
         return 1;
     EdViewWindows* w = edViewWindows();
@@ -61,8 +54,8 @@ int edGenericView(cUFEBC& u, const EdType& t, void* rec, int mode) {
         m.rows.emplace_back(line.substr(0, eq), eq == std::string::npos ? "" : line.substr(eq + 1));
         s = e == std::string::npos ? lines.size() : e + 1;
     }
-    if (mode == 1 && fn)
-        m.acceptHint = std::string("Обработать файл:\nсохранить его в ") + fn;
+    if (mode == 1 && fp)
+        m.acceptHint = "Обработать файл:\nсохранить его в " + fp->SZFN.str();
     return w->viewED(m);
 }
 

@@ -17,13 +17,20 @@ namespace tq {
 
 using edsum = decimal<15, 2>; // roubles with kopecks; the XML carries kopecks
 
+// The path is the same for every message of a file, and a day holds tens of thousands of them:
+// its copies share it.
 struct gFilePos {
     int32_t ID = 0;
     int32_t POS1 = 0;
     int32_t POS2 = 0;
-    cstring<255> SZFN;
+    stext<255> SZFN;
 };
 // A file position as the day's lists keep it: the records of one file share its path.
+// A record's file position (GFILEPOS), nullptr when its type keeps none.
+inline gFilePos* edFilePos(const EdType& t, void* rec) {
+    return t.offFileId < 0 ? nullptr
+                           : reinterpret_cast<gFilePos*>(static_cast<char*>(rec) + t.offFileId);
+}
 struct gFilePosDay {
     int32_t ID = 0;
     int32_t POS1 = 0;
@@ -81,7 +88,7 @@ inline constexpr std::size_t kSigValueText = 8192;
 // The code's text takes room only when there is one: most messages of a day come without a
 // code or with one of a few hundred bytes, and a day holds tens of thousands of them.
 struct gSigValue {
-    cstring<128> XMLNS;
+    ctext<128> XMLNS;
     ctext<kSigValueText> SZDATA;
 };
 struct gSettleNotLater {

@@ -198,18 +198,20 @@ struct tqED1__ {
     int32_t LCREDITDATE = 0;
 };
 
-// Any other message of a packet (PQED2); the nested lists travel inside SZBUFFER's record.
+// Any other message of a packet (PQED2); the nested lists travel inside SZBUFFER's record. The
+// day holds one per message of its packets, so the type's text is shared by the rows of a
+// packet (stext) and the texts mostly empty take the room their values need (ctext).
 struct tqED2 {
     int32_t ED_TYPE = 0;
-    cstring<64> SZEDTYPE;
+    stext<64> SZEDTYPE;
     int32_t EDNO = 0;
     int32_t EDDATE = 0;
     cstring<11> EDAUTHOR;
     int32_t MCI_STATUS = 0;
-    cstring<31> MCI_SZSTATUS;
+    ctext<31> MCI_SZSTATUS;
     int32_t MCI_SZSTATUS_STYLE = 0;
-    cstring<255> SZDESC;
-    gFilePos GFILEPOS;
+    ctext<255> SZDESC;
+    gFilePosDay GFILEPOS;
     EdAny SZBUFFER;
 };
 

@@ -182,6 +182,13 @@ struct gED999 {
     cstring<31> CREATIONDATETIME;
 };
 
+// The answers a day keeps by the ten thousand: plain records but for their code's text.
+template <> struct EdRelocatable<gED201> : std::true_type {};
+template <> struct EdRelocatable<gED204> : std::true_type {};
+template <> struct EdRelocatable<gED205> : std::true_type {};
+template <> struct EdRelocatable<gED206> : std::true_type {};
+template <> struct EdRelocatable<gED999> : std::true_type {};
+
 const EdTable& tED201();
 const EdTable& tED204();
 const EdTable& tED205();

@@ -32,6 +32,9 @@ namespace tq {
 
 namespace {
 
+// The packet work lists keep the room of this many rows from one packet to the next.
+constexpr std::size_t kKeptWorkRoom = 1024;
+
 int edNumber(std::string_view n) {
     if (n.size() != 5 || n[0] != 'E' || n[1] != 'D')
         return 0;
@@ -349,10 +352,18 @@ int DayBase::mXML_File2UFEBS(tqXML& q, std::size_t& pos, const EdLoadContext& at
             gPacket head;
             PacketReader pr(u_, interactive_, &deferredBoxes_);
             pr.read(kind, head, at.fileId, payments, others, pos, q);
-            if (head.EDNO != 0)
-                pr.load(kind, head, at, payments, others);
+            if (head.EDNO != 0) {
+                EdLoadContext mine = at;
+                mine.take = true;
+                pr.load(kind, head, mine, payments, others);
+            }
             payments.clear();
             others.clear();
+            // The room of a large packet is not held through the rest of the day's files.
+            if (payments.capacity() > kKeptWorkRoom)
+                std::vector<tqED1__>().swap(payments);
+            if (others.capacity() > kKeptWorkRoom)
+                std::vector<tqED2>().swap(others);
             continue;
         }
         if (n == "Envelope") {

@@ -219,27 +219,25 @@ int InFileDispatcher::mHandleInFile(tqXML& q, std::string_view transportFile, in
         refuse("Документ поврежден, не принят: " + fs::nameOf(transportFile));
         return 0;
     }
-    char* fn = t->offFileId >= 0
-                   ? static_cast<char*>(a.rec.get()) + t->offFileId + offsetof(gFilePos, SZFN)
-                   : nullptr;
-    if (rule == Name::Transport && fn) {
+    gFilePos* fp = edFilePos(*t, a.rec.get());
+    if (rule == Name::Transport && fp) {
         std::string name;
         if (!DayServices::mDayFileName(u_, transportFile, name)) {
             refuse("Имя транспортного файла не является именем файла: " +
                    fs::nameOf(transportFile));
             return 0;
         }
-        copyCut(fn, sizeof(gFilePos::SZFN), name);
+        fp->SZFN = name;
     }
     const int r = edRegistry().view(u_, a, mode);
     int result = 0;
-    if (r == 1 && accepting && fn) {
+    if (r == 1 && accepting && fp) {
         const EdTable& tb = *t->table;
         const int32_t chargeOff = edParseWhole(edValueText(tb, a.rec.get(), "CHARGEOFFDATE"));
         const bool abs =
             n != 999 && !(n == 215 && edValueText(tb, a.rec.get(), "STATUSCODE") == "16");
         result = accept(edDate(*t, a.rec.get()), n == 101, chargeOff,
-                        std::string(edAuthor(*t, a.rec.get())), std::string(fn), decodedFile,
+                        std::string(edAuthor(*t, a.rec.get())), fp->SZFN.str(), decodedFile,
                         transportFile, abs, n == 807);
     }
     edRegistry().release(a);

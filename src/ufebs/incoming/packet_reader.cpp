@@ -159,6 +159,9 @@ int PacketReader::readPacket(std::string_view kind, gPacket& g, int32_t fileId,
     }
     if (payments)
         payments->reserve(payments->size() + paymentItems);
+    if (others)
+        others->reserve(others->size() + (messages - paymentItems));
+    stext<64> typeText;
     bool haveQuantity = false, haveSum = false;
     int64_t paidSum = 0; // its payments' sums, for its Sum
     bool sumOverflow = false;
@@ -330,7 +333,10 @@ int PacketReader::readPacket(std::string_view kind, gPacket& g, int32_t fileId,
         tqED2 r;
         r.ED_TYPE = num;
         u_.mGetEDTypeTextByNo(num, desc);
-        r.SZEDTYPE = desc;
+        // The rows of one type share its text.
+        if (typeText.view() != std::string_view(desc).substr(0, typeText.capacity - 1))
+            typeText = desc;
+        r.SZEDTYPE = typeText;
         if (readable) {
             const EdType& t = *a.type;
             // A service message of the packet without a run of its own takes the packet's, when
@@ -347,6 +353,10 @@ int PacketReader::readPacket(std::string_view kind, gPacket& g, int32_t fileId,
             r.EDNO = edNo(t, a.rec.get());
             r.EDDATE = edDate(t, a.rec.get());
             r.EDAUTHOR = edAuthor(t, a.rec.get());
+            // A packet holds up to tens of thousands of messages, each read whole before any is
+            // loaded: they wait packed, and the load makes one whole at a time.
+            if (t.packable)
+                a.rec.pack(t.table->size, t.make);
             r.SZBUFFER = a;
         } else {
             readKeyAttrs(u_, q, at, r);
@@ -434,6 +444,8 @@ int PacketReader::loadPacket(std::string_view kind, gPacket& g, const EdLoadCont
     at.packetNo = g.EDNO;
     at.packetDate = g.EDDATE;
     at.packetAuthor = g.EDAUTHOR.view();
+    // Each message is copied into the day; the packet's rows keep their records.
+    at.take = false;
     if (payments)
         for (tqED1__& e : *payments) {
             // Only the cash packet checks its payments' dates; the information packet's
@@ -445,7 +457,8 @@ int PacketReader::loadPacket(std::string_view kind, gPacket& g, const EdLoadCont
             edRegistry().load(u_, e.SZBUFFER, at);
         }
     at.row = nullptr;
-    if (others && k != kEPD)
+    if (others && k != kEPD) {
+        reserveRoom(*others, !file.take || !u_.PQED2->empty());
         for (tqED2& r : *others) {
             const std::string type = "ED" + std::to_string(r.ED_TYPE);
             u_.mCountEDType(type, row);
@@ -461,11 +474,48 @@ int PacketReader::loadPacket(std::string_view kind, gPacket& g, const EdLoadCont
                               type,
                           1);
             }
-            tqED2 c = r;
-            c.GFILEPOS.ID = fileId;
-            u_.PQED2->add(c);
+            r.GFILEPOS.ID = fileId;
+            // The day list holds the message whole; the row's record is kept packed.
+            if (r.SZBUFFER && r.SZBUFFER.type->packable)
+                r.SZBUFFER.rec.pack(r.SZBUFFER.type->table->size, r.SZBUFFER.type->make);
+            if (!file.take)
+                u_.PQED2->add(r);
         }
+        // A packet given up moves its rows into the day's items whole: the first packet of the
+        // day hands its list over, a later one appends.
+        if (file.take) {
+            std::vector<tqED2>& rows = u_.PQED2->items();
+            if (rows.empty())
+                rows.swap(*others);
+            else
+                rows.insert(rows.end(), std::make_move_iterator(others->begin()),
+                            std::make_move_iterator(others->end()));
+            others->clear();
+        }
+    }
     return 0;
+}
+
+void PacketReader::reserveRoom(const std::vector<tqED2>& others, bool items) {
+    // The types of one packet are few: a short list of counts.
+    std::vector<std::pair<int, std::size_t>> counts;
+    for (const tqED2& r : others) {
+        auto it = std::find_if(counts.begin(), counts.end(),
+                               [&](const auto& c) { return c.first == r.ED_TYPE; });
+        if (it == counts.end())
+            counts.emplace_back(r.ED_TYPE, 1);
+        else
+            ++it->second;
+    }
+    for (const auto& [type, n] : counts)
+        if (EdDayList* l = u_.PQ(type))
+            l->reserve(n);
+    if (!items)
+        return;
+    std::vector<tqED2>& rows = u_.PQED2->items();
+    const std::size_t need = rows.size() + others.size();
+    if (need > rows.capacity())
+        rows.reserve(std::max(need, rows.capacity() + rows.capacity() / 2));
 }
 
 EdLoadContext PacketReader::dayContext(int32_t fileId) {

@@ -78,6 +78,9 @@ private:
     int loadPacket(std::string_view kind, gPacket& g, const EdLoadContext& file,
                    std::vector<tqED1__>* payments, std::vector<tqED2>* others);
     EdLoadContext dayContext(int32_t fileId);
+    // Room in the day lists for the messages about to be loaded, and in the day's packet items
+    // when `items`.
+    void reserveRoom(const std::vector<tqED2>& others, bool items);
     int search(gPacket& g, std::vector<tqED2>& others, std::vector<tqED1__>& payments, tqXML& q,
                int depth);
     cUFEBC& u_;

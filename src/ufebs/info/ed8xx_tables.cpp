@@ -1,6 +1,7 @@
 // The field tables of ED801 to ED808.
 #include "ufebs/core/ed_engine.h"
 #include "ufebs/core/ed_rows.h"
+#include "ufebs/core/in_place_order.h"
 #include "ufebs/core/ufebs.h"
 #include "ufebs/info/ed8xx.h"
 #include "ufebs/info/info_common.h"
@@ -660,21 +661,7 @@ const EdTable& tED807() {
             if (std::is_sorted(order.begin(), order.end(), byBic))
                 return;
             std::stable_sort(order.begin(), order.end(), byBic);
-            // order[i] is the entry that belongs at i; each cycle is walked once.
-            for (std::size_t i = 0; i < order.size(); ++i) {
-                if (order[i] == i)
-                    continue;
-                gBICDirectoryEntry held = std::move(l[i]);
-                std::size_t j = i;
-                while (order[j] != i) {
-                    const std::size_t k = order[j];
-                    l[j] = std::move(l[k]);
-                    order[j] = j;
-                    j = k;
-                }
-                l[j] = std::move(held);
-                order[j] = j;
-            }
+            putInOrder(l, order);
         };
         return x;
     }();

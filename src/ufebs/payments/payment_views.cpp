@@ -88,7 +88,7 @@ PaymentWindows* paymentWindows() {
 }
 
 bool PaymentViews::fillFileName(cUFEBC& u, std::string_view type, int32_t date,
-                                std::string_view author, int32_t no, cstring<255>& fn) {
+                                std::string_view author, int32_t no, stext<255>& fn) {
     if (!fn.empty())
         return true;
     const std::string caption = "Просмотр " + std::string(type);

@@ -49,7 +49,7 @@ public:
     // (so it stays in the day folder): otherwise nothing is set, the operator is told why and
     // the answer is false.
     static bool fillFileName(cUFEBC& u, std::string_view type, int32_t date,
-                             std::string_view author, int32_t no, cstring<255>& fn);
+                             std::string_view author, int32_t no, stext<255>& fn);
 
     // The register's count and total (kopecks); true when there is a register.
     static bool registerTotals(const gED108& r, std::size_t& count, int64_t& total);

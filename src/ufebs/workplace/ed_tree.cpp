@@ -3,6 +3,7 @@
 #include "platform/clock.h"
 #include "platform/ui_port.h"
 #include "ufebs/core/ed_engine.h"
+#include "ufebs/core/in_place_order.h"
 #include "ufebs/core/ufebs.h"
 #include "ufebs/incoming/answers.h"
 #include "ufebs/incoming/day_base.h"
@@ -167,11 +168,7 @@ struct TreeBuilder {
                 return a.ULEVEL < b.ULEVEL;
             return a.RSUM.v > b.RSUM.v;
         });
-        std::vector<tqURow> sorted;
-        sorted.reserve(rows.size());
-        for (uint32_t i : at)
-            sorted.push_back(std::move(rows[i]));
-        rows = std::move(sorted);
+        putInOrder(rows, at);
     }
 };
 
@@ -375,7 +372,10 @@ void cED_Tree::buildTreeRows(std::vector<tqURow>& rows) {
     cUFEBC& u = *PCUFEBC;
     const int32_t maxRace = u.MAXRACE;
     TreeBuilder tb{u, rows, {}, {}};
-    rows.reserve(u.PQED1__->records() * 3 / 2 + 16);
+    // A row for each payment and each debit or credit confirmation, and a few group and
+    // session rows: sized once, not grown row by row.
+    const EdDayList* l206day = u.PQ("ED206");
+    rows.reserve(u.PQED1__->records() * 3 / 2 + (l206day ? l206day->records() : 0) + 64);
 
     // 6.2. The payments by reference; the statement totals, kept apart before the tree's
     // group totals replace them.

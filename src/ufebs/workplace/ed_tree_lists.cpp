@@ -2,6 +2,7 @@
 // tree, the checks against the statements, "ГИС-ГМП", "На оплату" and "СЭД".
 #include "platform/ui_port.h"
 #include "ufebs/core/ed_engine.h"
+#include "ufebs/core/in_place_order.h"
 #include "ufebs/core/ufebs.h"
 #include "ufebs/incoming/answers.h"
 #include "ufebs/incoming/day_services.h"
@@ -51,6 +52,11 @@ void cED_Tree::buildSV() {
     for (std::size_t i = 1; i <= u.PQED1__->records(); ++i) {
         const tqED1__& e = (*u.PQED1__)[i];
         payments.emplace(keyOf(e.EDAUTHOR.view(), e.EDDATE, e.EDNO), i);
+    }
+    {
+        // A row for each confirmation and each debit, and the two headers: sized once.
+        const EdDayList* l206 = u.PQ("ED206");
+        PQSV.items().reserve((l206 ? l206->records() : 0) + u.PQED1__->records() + 2);
     }
     auto header = [&](int32_t group) {
         if (!headers.insert(group).second)
@@ -125,11 +131,7 @@ void cED_Tree::buildSV() {
                 return a.ULEVEL < b.ULEVEL;
             return a.RSUM.v < b.RSUM.v;
         });
-        std::vector<tqURow> sorted;
-        sorted.reserve(v.size());
-        for (uint32_t i : at)
-            sorted.push_back(std::move(v[i]));
-        v = std::move(sorted);
+        putInOrder(v, at);
     }
     int64_t sum = 0;
     int32_t count = 0;
@@ -276,10 +278,15 @@ void cED_Tree::buildNOP() {
     head("НОП", 1, "Непрерывная обработка платежей");
     head("ДОП", 2, "Дискретная обработка платежей");
     head("БЭСП", 5, "БЭСП");
+    // The first confirmation of each payment of the day: only the payments' keys are held, so a
+    // day of confirmations without their payments builds no index of them.
     std::map<Key, const gED206*> by206;
-    if (auto* l206 = u.PQof<gED206>("ED206"))
+    for (const tqED1__& e : *u.PQED1__)
+        by206.emplace(keyOf(e.EDAUTHOR.view(), e.EDDATE, e.EDNO), nullptr);
+    if (auto* l206 = u.PQof<gED206>("ED206"); l206 && !by206.empty())
         for (const gED206& s : *l206)
-            by206.emplace(keyOf(s.GEDREFID), &s);
+            if (auto k = by206.find(keyOf(s.GEDREFID)); k != by206.end() && !k->second)
+                k->second = &s;
     std::set<std::pair<std::string, int32_t>> banks;
     for (tqED1__& e : *u.PQED1__) {
         if (e.SYSTEMCODE.empty())
@@ -294,7 +301,7 @@ void cED_Tree::buildNOP() {
         if (e.SYSTEMCODE.empty())
             continue;
         auto s = by206.find(keyOf(e.EDAUTHOR.view(), e.EDDATE, e.EDNO));
-        if (s == by206.end())
+        if (s == by206.end() || !s->second)
             continue;
         tqNOP d;
         d.LEVEL = d.LEV = 3;

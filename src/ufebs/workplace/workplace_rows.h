@@ -4,7 +4,9 @@
 // declares its fields once, so the window's lists and the tool's dumps read them by label.
 #pragma once
 
+#include "platform/compact_text.h"
 #include "platform/fixed_text.h"
+#include "platform/heap_text_field.h"
 #include "platform/record.h"
 #include "ufebs/core/ufebs_blocks.h"
 #include "ufebs/core/ufebs_info_rows.h"
@@ -13,9 +15,10 @@
 
 namespace tq {
 
-// A row of the day tree (PQU), of PQSV and of the GIS GMP list.
+// A row of the day tree (PQU), of PQSV and of the GIS GMP list. The day holds one or two per
+// message, so its long texts take the room their values need.
 struct tqURow {
-    cstring<255> STR;
+    ctext<255> STR;
     int32_t LEVEL = 0; // 1 group, -2 session (collapsed), 3 document; 1 and 2 in PQSV
     int32_t LSTYLE1 = 0;
     cstring<12> SZSYSTEMCODE;
@@ -24,13 +27,13 @@ struct tqURow {
     int32_t LSTYLE3 = 0;
     edsum RSUM;
     int32_t LSTYLE2 = 0;
-    cstring<21> SZACCCLIENT;
+    ctext<21> SZACCCLIENT;
     int32_t LSTYLE4 = 0;
-    cstring<255> SZNAMECLIENT;
+    ctext<255> SZNAMECLIENT;
     int32_t LSTYLE5 = 0;
-    cstring<255> SZNAMECA;
+    ctext<255> SZNAMECA;
     int32_t LSTYLE6 = 0;
-    cstring<255> SZDEST;
+    ctext<255> SZDEST;
     int32_t LSTYLE7 = 0;
     cstring<11> EDAUTHOR;
     int32_t EDDATE = 0;
@@ -41,30 +44,30 @@ struct tqURow {
     int32_t EDPTR = 0;
     int32_t STAT = 0;
     cstring<10> SZBICCA;
-    cstring<255> SZCORRCA;
-    cstring<21> SZACCCA;
+    ctext<255> SZCORRCA;
+    ctext<21> SZACCCA;
     cstring<5> NDOC;
     cstring<3> OCH;
-    cstring<31> SZTRIP;
+    ctext<31> SZTRIP;
     int32_t PEPD_EDNO = 0; // the packet that carried the payment
     int32_t PEPD_EDDATE = 0;
     cstring<11> PEPD_EDAUTHOR;
-    cstring<255> ERRORDIAGNOSTIC;
+    ctext<255> ERRORDIAGNOSTIC;
     int32_t ULEVEL = 0;
     int32_t ID_FILE1 = 0;
     int32_t ID_FILE2 = 0;
     cstring<4> SYSTEMCODE;
 };
-TQ_RECORD(tqURow, TQ_FIELD(STR), TQ_FIELD(LEVEL), TQ_FIELD(LSTYLE1), TQ_FIELD(SZSYSTEMCODE),
+TQ_RECORD(tqURow, TQ_HEAPTEXT(STR), TQ_FIELD(LEVEL), TQ_FIELD(LSTYLE1), TQ_FIELD(SZSYSTEMCODE),
           TQ_FIELD(LSTYLE8), TQ_FIELD(LDATE).asKind(Kind::Date), TQ_FIELD(LSTYLE3), TQ_FIELD(RSUM),
-          TQ_FIELD(LSTYLE2), TQ_FIELD(SZACCCLIENT), TQ_FIELD(LSTYLE4), TQ_FIELD(SZNAMECLIENT),
-          TQ_FIELD(LSTYLE5), TQ_FIELD(SZNAMECA), TQ_FIELD(LSTYLE6), TQ_FIELD(SZDEST),
+          TQ_FIELD(LSTYLE2), TQ_HEAPTEXT(SZACCCLIENT), TQ_FIELD(LSTYLE4), TQ_HEAPTEXT(SZNAMECLIENT),
+          TQ_FIELD(LSTYLE5), TQ_HEAPTEXT(SZNAMECA), TQ_FIELD(LSTYLE6), TQ_HEAPTEXT(SZDEST),
           TQ_FIELD(LSTYLE7), TQ_FIELD(EDAUTHOR), TQ_FIELD(EDDATE).asKind(Kind::Date),
           TQ_FIELD(EDNO), TQ_FIELD(DC), TQ_FIELD(LSESSIONID), TQ_FIELD(EDTYPE), TQ_FIELD(EDPTR),
-          TQ_FIELD(STAT), TQ_FIELD(SZBICCA), TQ_FIELD(SZCORRCA), TQ_FIELD(SZACCCA), TQ_FIELD(NDOC),
-          TQ_FIELD(OCH), TQ_FIELD(SZTRIP), TQ_FIELD(PEPD_EDNO),
+          TQ_FIELD(STAT), TQ_FIELD(SZBICCA), TQ_HEAPTEXT(SZCORRCA), TQ_HEAPTEXT(SZACCCA), TQ_FIELD(NDOC),
+          TQ_FIELD(OCH), TQ_HEAPTEXT(SZTRIP), TQ_FIELD(PEPD_EDNO),
           TQ_FIELD(PEPD_EDDATE).asKind(Kind::Date), TQ_FIELD(PEPD_EDAUTHOR),
-          TQ_FIELD(ERRORDIAGNOSTIC), TQ_FIELD(ULEVEL), TQ_FIELD(ID_FILE1), TQ_FIELD(ID_FILE2),
+          TQ_HEAPTEXT(ERRORDIAGNOSTIC), TQ_FIELD(ULEVEL), TQ_FIELD(ID_FILE1), TQ_FIELD(ID_FILE2),
           TQ_FIELD(SYSTEMCODE))
 
 // A row of the statement tree (PQVIP): account, statement kind, session.

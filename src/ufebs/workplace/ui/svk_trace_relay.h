@@ -6,6 +6,9 @@
 // handed touches the object any more.
 #pragma once
 
+// Qt's moc reads <compare> (under the log line's compact text) only after <string>.
+#include <string>
+
 #include "ufebs/core/ufebs_log.h"
 
 #include <QObject>
