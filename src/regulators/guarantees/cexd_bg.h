@@ -2,6 +2,7 @@
 // rules that decide which sections a guarantee carries.
 #pragma once
 
+#include "regulators/guarantees/bg_lists.h"
 #include "regulators/guarantees/garant.h"
 
 #include <cstdint>
@@ -39,8 +40,8 @@ public:
     // Where a new guarantee takes the guarantor (and, when `signers`, the signers) from: the
     // guarantor defaults; unset, the group stays empty.
     std::function<void(gGarant&, bool signers)> GUARANTOR;
-    // The name of a customs office by its code ("" when the list has no such code).
-    std::function<std::string(std::string_view code)> CUSTOMS_NAME;
+    // The reference lists.
+    cBgLists LISTS;
 
     // The names the last read passed over, each as the message the reader gives.
     std::vector<std::string> UNKNOWN;

@@ -345,7 +345,7 @@ int cEXD_BG::mNew_gGarant(gGarant& g) {
     g.XMLNS = "urn:cbr-garant:gar3:v0.3..3";
     g.SZVIDOBYAZT = "010080";
     g.GSVEDENIABENE.SZKODTO = "10000000";
-    g.GSVEDENIABENE.SZNAIMTO = CUSTOMS_NAME ? CUSTOMS_NAME("10000000") : std::string();
+    g.GSVEDENIABENE.SZNAIMTO = LISTS.customsName("10000000");
     g.SZSUMMA.v = 150000000;
     return 0;
 }

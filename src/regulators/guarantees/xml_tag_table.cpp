@@ -4,18 +4,13 @@
 #include "common/xml.h"
 #include "platform/codepage.h"
 #include "platform/picture.h"
+#include "platform/text_trim.h"
 
 #include <cstring>
 
 namespace tq::modules::guarantees {
 
 namespace {
-
-std::string_view trimRight(std::string_view s) {
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\0'))
-        s.remove_suffix(1);
-    return s;
-}
 
 void store(const TagAttr& a, void* record, std::string_view value) {
     const TagField f = a.field(record);

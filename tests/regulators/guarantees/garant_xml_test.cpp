@@ -186,9 +186,10 @@ TEST_F(GarantRead, LongValuesAreReadWhole) {
 
 TEST(GarantNew, DefaultsOfANewGuarantee) {
     cEXD_BG bg;
-    bg.CUSTOMS_NAME = [](std::string_view code) {
-        return code == "10000000" ? std::string("ФТС России") : std::string();
-    };
+    tqKTAM office;
+    office.CODE = "10000000";
+    office.NAMT = "ФТС России";
+    bg.LISTS.PQKTAM.add(office);
     bg.GUARANTOR = [](gGarant& g, bool signers) {
         g.GGARANTSVED.SZINNGARANT = "7701000000";
         if (signers)
