@@ -1,8 +1,8 @@
 #include "regulators/guarantees/bg_lists.h"
 
 #include "formats/dbf.h"
-#include "formats/xls/xls_queue.h"
 #include "formats/xls/xlrun.h"
+#include "formats/xls/xls_queue.h"
 #include "platform/fs.h"
 #include "platform/text_trim.h"
 
@@ -114,8 +114,7 @@ constexpr CodeRow kTree[] = {
     {2, nullptr, "Совершение таможенных операций в отношении товаров для личного пользования:"},
     {3, "100100",
      "временно ввезенных физическими лицами на таможенную территорию Таможенного союза;"},
-    {3, "100200",
-     "помещенных физическими лицами под таможенную процедуру таможенного транзита;"},
+    {3, "100200", "помещенных физическими лицами под таможенную процедуру таможенного транзита;"},
     {3, "100300",
      "в иных случаях перемещения физическими лицами товаров для личного пользования через "
      "таможенную границу Таможенного союза, установленных таможенным законодательством "
@@ -154,8 +153,7 @@ void addEntry(Queue<tqListCodeBG>& list, int level, std::string_view code, std::
     list.add(e);
 }
 
-template <class T, class Key>
-void sortBy(Queue<T>& q, Key key) {
+template <class T, class Key> void sortBy(Queue<T>& q, Key key) {
     q.sortBy([key](const T& a, const T& b) { return key(a) < key(b); });
 }
 
@@ -266,27 +264,31 @@ std::string lookup(const Queue<T>& q, std::string_view code, std::size_t width, 
 std::string cBgLists::customsName(std::string_view code) {
     if (PQKTAM.empty())
         mLoad_KTAM();
-    return lookup(PQKTAM, code, 8, [](const tqKTAM& r) { return r.CODE.view(); },
-                  [](const tqKTAM& r) { return r.NAMT.view(); });
+    return lookup(
+        PQKTAM, code, 8, [](const tqKTAM& r) { return r.CODE.view(); },
+        [](const tqKTAM& r) { return r.NAMT.view(); });
 }
 
 std::string cBgLists::languageName(std::string_view code) {
     if (PQLISTL.empty())
         mLoad_Langs();
-    return lookup(PQLISTL, code, 2, [](const tqLang& r) { return r.CODE.view(); },
-                  [](const tqLang& r) { return r.NAME.view(); });
+    return lookup(
+        PQLISTL, code, 2, [](const tqLang& r) { return r.CODE.view(); },
+        [](const tqLang& r) { return r.NAME.view(); });
 }
 
 std::string cBgLists::countryName(std::string_view code) {
     if (PQLISTC.empty())
         mLoad_Countries();
-    return lookup(PQLISTC, code, 2, [](const tqCountry& r) { return r.ISO_LAT2.view(); },
-                  [](const tqCountry& r) { return r.SHORT_NAME.view(); });
+    return lookup(
+        PQLISTC, code, 2, [](const tqCountry& r) { return r.ISO_LAT2.view(); },
+        [](const tqCountry& r) { return r.SHORT_NAME.view(); });
 }
 
 std::string cBgLists::documentName(std::string_view code) const {
-    return lookup(PQLISTDOC, code, 2, [](const tqListDoc& r) { return r.CODE.view(); },
-                  [](const tqListDoc& r) { return r.NAME.view(); });
+    return lookup(
+        PQLISTDOC, code, 2, [](const tqListDoc& r) { return r.CODE.view(); },
+        [](const tqListDoc& r) { return r.NAME.view(); });
 }
 
 } // namespace tq::modules::guarantees

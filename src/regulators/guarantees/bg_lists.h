@@ -48,10 +48,9 @@ struct tqKTAM {
 };
 TQ_RECORD(tqKTAM, TQ_FIELD(ID).name("ID"), TQ_FIELD(CODE).name("Код"), TQ_FIELD(OKPO).name("ОКПО"),
           TQ_FIELD(OGRN).name("ОГРН"), TQ_FIELD(INN).name("ИНН"),
-          TQ_FIELD(NAMT).name("Наименование кратко"),
-          TQ_FIELD(NAME_ALL).name("Наименование полно"), TQ_FIELD(ADRTAM).name("Адрес"),
-          TQ_FIELD(TELEFON).name("Телефон"), TQ_FIELD(FAX).name("Факс"),
-          TQ_FIELD(EMAIL).name("Email"))
+          TQ_FIELD(NAMT).name("Наименование кратко"), TQ_FIELD(NAME_ALL).name("Наименование полно"),
+          TQ_FIELD(ADRTAM).name("Адрес"), TQ_FIELD(TELEFON).name("Телефон"),
+          TQ_FIELD(FAX).name("Факс"), TQ_FIELD(EMAIL).name("Email"))
 
 struct tqLang {
     cstring<3> CODE;

@@ -1,23 +1,31 @@
-// cEXD_BG: the bank-guarantee handler - the guarantee record's file form, its defaults and the
-// rules that decide which sections a guarantee carries.
+// cEXD_BG: the bank-guarantee handler - the guarantee record's file form, its defaults, the
+// reference lists, the guarantor defaults and principal directory, the module's settings.
 #pragma once
 
+#include "exchange/core/exd_object.h"
+#include "platform/queue.h"
 #include "regulators/guarantees/bg_lists.h"
 #include "regulators/guarantees/garant.h"
+#include "regulators/guarantees/principal_row.h"
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace tq::modules::guarantees {
 
-class cEXD_BG {
+class cEXD_BG : public ExdObject {
 public:
     // Guarantee files are small; a larger file is refused before it is parsed.
     static constexpr std::size_t kMaxFile = 16u << 20;
 
+    // Creates the reference lists that are missing (the built-in ones filled). 0.
+    int mInit() override;
+
+    // ---- The guarantee file ---------------------------------------------------------------
     // Fills a cleared record with the defaults of a new guarantee. Returns 0.
     int mNew_gGarant(gGarant& g);
     // Writes the record's file (a temporary file renamed over the path, missing folders made).
@@ -33,16 +41,32 @@ public:
     static int mIsTovar(std::string_view tipGarant, std::string_view vidObyazt);
     // 1 when the excise-stamp section applies to the obligation kind.
     static int mIsMarki(std::string_view vidObyazt);
-
     // The document text of a record, as mSave_gGarant writes it.
     static std::string documentText(gGarant& g);
 
-    // Where a new guarantee takes the guarantor (and, when `signers`, the signers) from: the
-    // guarantor defaults; unset, the group stays empty.
-    std::function<void(gGarant&, bool signers)> GUARANTOR;
-    // The reference lists.
-    cBgLists LISTS;
+    // ---- Guarantor defaults and principal directory ----------------------------------------
+    // The guarantor group and the signer group saved to (0) or loaded from (1) the defaults
+    // file. 0.
+    int mIniGarantSved(gGarantSved& g, int load);
+    int mIniPodpisant(gSvedeniaPodpisant& s, int load);
+    // Saves the principal into the directory (0), or has the operator pick one (1). 1 when
+    // saved or picked.
+    int mPrincipals(gSvedeniaPrincipal& p, int pick);
+    // The directory read from its workbook (an empty one when there is none), sorted.
+    int mLoadPrincipals();
+    std::string defaultsFile() const { return LISTS.SPR + "tq_exd_gr.ini"; }
+    std::string principalsFile() const { return LISTS.SPR + "tq_exd_sp.xls"; }
+    Queue<tqPrincipal> PQPRINCIPALS;
+    // The pick window of the directory: the row chosen, or 0.
+    std::function<std::size_t(cEXD_BG& bg)> PICKPRINCIPAL;
 
+    // ---- Settings ---------------------------------------------------------------------------
+    // The qualified-signature switch and the certificate's serial number.
+    int mGetSettings(int32_t& sign, std::string& certSN);
+    int mPutSettings(int32_t sign, std::string_view certSN);
+
+    // The reference lists; SPR names their folder.
+    cBgLists LISTS;
     // The names the last read passed over, each as the message the reader gives.
     std::vector<std::string> UNKNOWN;
 };

@@ -4,8 +4,8 @@
 
 #include "common/tcio.h"
 #include "common/xml.h"
-#include "platform/codepage.h"
 #include "platform/clock.h"
+#include "platform/codepage.h"
 #include "platform/fs.h"
 #include "platform/picture.h"
 
@@ -27,14 +27,12 @@ template <class R, auto M>
 TagAttr attr(std::string_view name, TagWrite w = kAlways, bool decode = false) {
     return {name, &tagField<R, M>, w, decode};
 }
-template <class R, auto M>
-TagAttr text(std::string_view name, TagWrite w = kAlways) {
+template <class R, auto M> TagAttr text(std::string_view name, TagWrite w = kAlways) {
     return attr<R, M>(name, w, true);
 }
 
 // A signer's value, written when the signer's name is not blank.
-template <auto M, auto Name>
-TagAttr signer(std::string_view name) {
+template <auto M, auto Name> TagAttr signer(std::string_view name) {
     TagAttr a = text<gSvedeniaPodpisant, M>(name);
     a.when = [](void* r) { return !blank(static_cast<gSvedeniaPodpisant*>(r)->*Name); };
     return a;
@@ -92,26 +90,24 @@ using RO = decltype(MK::GREKVOBYAZAT);
 using ZM = decltype(MK::GZAYAVMARKI);
 
 struct Tables {
-    TagElement adressGaranta{"АдресГаранта",
-                             {attr<AG, &AG::SZINDEX>("Индекс"),
-                              attr<AG, &AG::SZKODSTRANY>("КодСтраны"),
-                              text<AG, &AG::SZNAIMSTRANY>("НаимСтраны"),
-                              attr<AG, &AG::SZKODOKATO>("КодОКАТО"),
-                              text<AG, &AG::SZNASELPUNKT>("НаселПункт"),
-                              text<AG, &AG::SZULISADOMOFIS>("УлицаДомОфис")},
-                             {}};
+    TagElement adressGaranta{
+        "АдресГаранта",
+        {attr<AG, &AG::SZINDEX>("Индекс"), attr<AG, &AG::SZKODSTRANY>("КодСтраны"),
+         text<AG, &AG::SZNAIMSTRANY>("НаимСтраны"), attr<AG, &AG::SZKODOKATO>("КодОКАТО"),
+         text<AG, &AG::SZNASELPUNKT>("НаселПункт"), text<AG, &AG::SZULISADOMOFIS>("УлицаДомОфис")},
+        {}};
     TagElement licence{"Лицензия",
                        {text<gLicence, &gLicence::SZNOMLIC>("НомЛиц"),
                         attr<gLicence, &gLicence::LDATALIC>("ДатаЛиц")},
                        {}};
-    TagElement garant{"СведенияГарант",
-                      {text<GS, &GS::SZNAIMGARANT>("НаимГарант"),
-                       text<GS, &GS::SZNAIMGARANTSOKR>("НаимГарантСокр"),
-                       attr<GS, &GS::SZOKPOGARANT>("ОКПОГарант"),
-                       attr<GS, &GS::SZINNGARANT>("ИННГарант"), attr<GS, &GS::SZOGRN>("ОГРН"),
-                       attr<GS, &GS::SZBIC>("БИК"), attr<GS, &GS::SZNOMKORSCHET>("НомКорСчет")},
-                      {tagGroup<GS, &GS::GADRESSGARANT>(adressGaranta),
-                       tagGroup<GS, &GS::GLICENCE>(licence)}};
+    TagElement garant{
+        "СведенияГарант",
+        {text<GS, &GS::SZNAIMGARANT>("НаимГарант"),
+         text<GS, &GS::SZNAIMGARANTSOKR>("НаимГарантСокр"),
+         attr<GS, &GS::SZOKPOGARANT>("ОКПОГарант"), attr<GS, &GS::SZINNGARANT>("ИННГарант"),
+         attr<GS, &GS::SZOGRN>("ОГРН"), attr<GS, &GS::SZBIC>("БИК"),
+         attr<GS, &GS::SZNOMKORSCHET>("НомКорСчет")},
+        {tagGroup<GS, &GS::GADRESSGARANT>(adressGaranta), tagGroup<GS, &GS::GLICENCE>(licence)}};
     TagElement rez{"ПринципалРез",
                    {attr<PR, &PR::SZOKPOPRINCIPAL>("ОКПОПринципал", kNotBlank),
                     attr<PR, &PR::SZPRINCIPALINN>("ПринципалИНН"),
@@ -134,14 +130,12 @@ struct Tables {
                          attr<DC, &DC::LDATADOC>("ДатаДок"),
                          text<DC, &DC::SZMAINORGDOC>("НаимОргДок")},
                         {}};
-    TagElement adressPrincipal{"АдресПринципал",
-                               {attr<AP, &AP::SZINDEXPRINC>("ИндексПринц"),
-                                attr<AP, &AP::SZKODSTRANY>("КодСтраны"),
-                                text<AP, &AP::SZNAIMSTRANY>("НаимСтраны"),
-                                text<AP, &AP::SZOBLAST>("Область", kNotBlank),
-                                text<AP, &AP::SZNASELPUNKT>("НаселПункт"),
-                                text<AP, &AP::SZULISADOMOFIS>("УлицаДомОфис")},
-                               {}};
+    TagElement adressPrincipal{
+        "АдресПринципал",
+        {attr<AP, &AP::SZINDEXPRINC>("ИндексПринц"), attr<AP, &AP::SZKODSTRANY>("КодСтраны"),
+         text<AP, &AP::SZNAIMSTRANY>("НаимСтраны"), text<AP, &AP::SZOBLAST>("Область", kNotBlank),
+         text<AP, &AP::SZNASELPUNKT>("НаселПункт"), text<AP, &AP::SZULISADOMOFIS>("УлицаДомОфис")},
+        {}};
     TagElement principal{
         "СведенияПринципал",
         {attr<SP, &SP::SZTIPPRINCIPAL>("ТипПринципал"),
@@ -180,8 +174,7 @@ struct Tables {
                          {}};
     TagElement root{
         "Гарантия",
-        {attr<gGarant, &gGarant::XMLNS>("xmlns"),
-         attr<gGarant, &gGarant::SZIDDOCUM>("ИдДокум"),
+        {attr<gGarant, &gGarant::XMLNS>("xmlns"), attr<gGarant, &gGarant::SZIDDOCUM>("ИдДокум"),
          attr<gGarant, &gGarant::SZVIDGARANT>("ВидГарант"),
          text<gGarant, &gGarant::SZNOMERGARANT>("НомерГарант"),
          attr<gGarant, &gGarant::LDATAGARANT>("ДатаВыдачи"),
@@ -204,9 +197,7 @@ struct Tables {
          tagGroup<gGarant, &gGarant::GSVEDENIABENE>(bene),
          listOf<TV, &gGarant::PQSVEDENIATOVAR>(
              tovar, [](const TV& t) { return !blank(t.SZINFOTOVAR); },
-             [](const gGarant& g) {
-                 return cEXD_BG::mIsTovar(g.SZTIPGARANT, g.SZVIDOBYAZT) == 1;
-             }),
+             [](const gGarant& g) { return cEXD_BG::mIsTovar(g.SZTIPGARANT, g.SZVIDOBYAZT) == 1; }),
          listOf<MK, &gGarant::PQSVEDENIAMARKI>(
              marki, [](const MK& m) { return m.LSROKOBYAZAT != 0; },
              [](const gGarant& g) { return cEXD_BG::mIsMarki(g.SZVIDOBYAZT) == 1; }),
@@ -331,8 +322,9 @@ int cEXD_BG::mNew_gGarant(gGarant& g) {
     g.SZSOGLFACT = "1";
     g.SZOBAZSUMMA = "1";
     g.SZSROKOPLATA = "7";
-    if (GUARANTOR)
-        GUARANTOR(g, std::atoi(g.SZVIDGARANT.c_str()) != 1);
+    mIniGarantSved(g.GGARANTSVED, 1);
+    if (std::atoi(g.SZVIDGARANT.c_str()) != 1)
+        mIniPodpisant(g.GSVEDENIAPODPISANT, 1);
     g.SZNOMERGARANT = "БГ_" + g.GGARANTSVED.SZINNGARANT.str() + "_" +
                       dateText(now.date, "@d012", true) + "_" + dateText(now.time, "@t05", true);
     tcIO io;

@@ -30,15 +30,11 @@ struct TagField {
     int32_t* day = nullptr;
     int64_t* amount = nullptr;
 
-    template <std::size_t N>
-    static TagField of(cstring<N>& s) {
+    template <std::size_t N> static TagField of(cstring<N>& s) {
         return {s.data(), N, nullptr, nullptr};
     }
     static TagField of(int32_t& d) { return {nullptr, 0, &d, nullptr}; }
-    template <int D>
-    static TagField of(decimal<D, 2>& a) {
-        return {nullptr, 0, nullptr, &a.v};
-    }
+    template <int D> static TagField of(decimal<D, 2>& a) { return {nullptr, 0, nullptr, &a.v}; }
 };
 
 enum class TagWrite : uint8_t { Always, NotBlank };
@@ -82,16 +78,13 @@ std::size_t readTagElement(const tqXML& q, std::size_t pos, const TagElement& e,
 void writeTagElement(std::string& out, const TagElement& e, void* record, int indent);
 
 // A child reached as a member group of its parent, always written.
-template <class Parent, auto Member>
-TagChild tagGroup(const TagElement& e) {
-    return {&e, [](void* p) -> void* { return &(static_cast<Parent*>(p)->*Member); },
-            [](void*) {},
+template <class Parent, auto Member> TagChild tagGroup(const TagElement& e) {
+    return {&e, [](void* p) -> void* { return &(static_cast<Parent*>(p)->*Member); }, [](void*) {},
             [](void* p) { return std::vector<void*>{&(static_cast<Parent*>(p)->*Member)}; }};
 }
 
 // A field accessor for a table row: tagField<gGarant, &gGarant::SZIDDOCUM>.
-template <class Record, auto Member>
-TagField tagField(void* r) {
+template <class Record, auto Member> TagField tagField(void* r) {
     return TagField::of(static_cast<Record*>(r)->*Member);
 }
 

@@ -71,14 +71,17 @@ protected:
 };
 
 TEST_F(BgListFiles, LanguagesAndCountriesFromTables) {
-    test::python(kDbfWriter, {dir.str() + "/langs.dbf", R"([["KOD","C",2],["NAME","C",40]])",
-                              test::utf8(u8R"([["ru","Русский"],["en","Английский"],["de","Немецкий"]])")});
     test::python(kDbfWriter,
-                 {dir.str() + "/goslist.dbf",
-                  R"([["ISO_LAT2","C",2],["ISO_LAT3","C",3],["ISO_DIG","C",3],["ISO_CURR","C",3],
+                 {dir.str() + "/langs.dbf", R"([["KOD","C",2],["NAME","C",40]])",
+                  test::utf8(u8R"([["ru","Русский"],["en","Английский"],["de","Немецкий"]])")});
+    test::python(
+        kDbfWriter,
+        {dir.str() + "/goslist.dbf",
+         R"([["ISO_LAT2","C",2],["ISO_LAT3","C",3],["ISO_DIG","C",3],["ISO_CURR","C",3],
                       ["NAME_RUSH","C",60],["SHORT_NAME","C",40],["NAME_ENGL","C",40],
                       ["BEGIN_DATE","D",8],["END_DATE","D",8]])",
-                  test::utf8(u8R"([["RU","RUS","643","RUB","Российская Федерация","Россия","Russia","19920101","        "],
+         test::utf8(
+             u8R"([["RU","RUS","643","RUB","Российская Федерация","Россия","Russia","19920101","        "],
                       ["SU","SUN","810","SUR","Союз ССР","СССР","USSR","19220101","19911231"],
                       [".","","","","","","","",""],
                       ["BY","BLR","112","BYN","Республика Беларусь","Беларусь","Belarus","19920101","        "]])")});
@@ -98,12 +101,13 @@ TEST_F(BgListFiles, CustomsOfficesFromTheWorkbook) {
     auto book = [&](const char* name, const char8_t* csv) {
         const auto csvPath = dir.path() / "k.csv";
         test::writeFile(csvPath, test::utf8(csv));
-        ASSERT_EQ(test::run({"ssconvert", csvPath.string(), (dir.path() / name).string()}).exitCode, 0);
+        ASSERT_EQ(test::run({"ssconvert", csvPath.string(), (dir.path() / name).string()}).exitCode,
+                  0);
     };
     book("KTAM.xls", u8"1,10000000,1,1,1,Латинский,,,,,\n");
     EXPECT_EQ(l.customsName("10000000"), "Латинский");
     book("КТАМ.xls", u8"1,10000000,1,1,1,ФТС России,Федеральная таможенная служба,,,,\n"
-                    u8"2,10702000,2,2,2,Дальневосточное ТУ,,,,,\n");
+                     u8"2,10702000,2,2,2,Дальневосточное ТУ,,,,,\n");
     ASSERT_GE(l.mLoad_KTAM(), 0);
     ASSERT_EQ(l.PQKTAM.records(), 2u);
     EXPECT_EQ(l.PQKTAM[1].NAME_ALL.str(), "Федеральная таможенная служба");

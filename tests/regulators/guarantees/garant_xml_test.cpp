@@ -84,8 +84,7 @@ TEST(GarantXml, SectionsFollowTheirRules) {
          u8"ПолномДок2=\"\"\r\n     />",
          u8"Должность1"},
         {"neither resident group for another sign",
-         [](gGarant& g) { g.GSVEDENIAPRINCIPAL.SZPRIZNAKREZ = "2"; }, nullptr,
-         u8"<ПринципалРез"},
+         [](gGarant& g) { g.GSVEDENIAPRINCIPAL.SZPRIZNAKREZ = "2"; }, nullptr, u8"<ПринципалРез"},
         {"non-resident group", [](gGarant& g) { g.GSVEDENIAPRINCIPAL.SZPRIZNAKREZ = "0"; },
          u8"<ПринципалНерез\r\n       />", u8"<ПринципалРез"},
         {"general security without goods for 060100",
@@ -185,16 +184,19 @@ TEST_F(GarantRead, LongValuesAreReadWhole) {
 }
 
 TEST(GarantNew, DefaultsOfANewGuarantee) {
+    test::TempDir dir;
     cEXD_BG bg;
+    bg.LISTS.SPR = fs::fromPosix(dir.str()) + "\\";
     tqKTAM office;
     office.CODE = "10000000";
     office.NAMT = "ФТС России";
     bg.LISTS.PQKTAM.add(office);
-    bg.GUARANTOR = [](gGarant& g, bool signers) {
-        g.GGARANTSVED.SZINNGARANT = "7701000000";
-        if (signers)
-            g.GSVEDENIAPODPISANT.SZFIO1 = "Иванов";
-    };
+    gGarantSved bank;
+    bank.SZINNGARANT = "7701000000";
+    bg.mIniGarantSved(bank, 0);
+    gSvedeniaPodpisant signers;
+    signers.SZFIO1 = "Иванов";
+    bg.mIniPodpisant(signers, 0);
     gGarant g;
     bg.mNew_gGarant(g);
     EXPECT_EQ(g.SZIDDOCUM.str().size(), 36u);
@@ -205,7 +207,8 @@ TEST(GarantNew, DefaultsOfANewGuarantee) {
     EXPECT_EQ(g.GSVEDENIABENE.SZNAIMTO.str(), "ФТС России");
     EXPECT_TRUE(g.GSVEDENIAPODPISANT.SZFIO1.str().empty());
     const std::string text = cEXD_BG::documentText(g);
-    for (const char8_t* s : {u8"Сумма=\"1500000.00\"", u8"ВидОбязат=\"010080\"", u8"СрокОплата=\"7\""})
+    for (const char8_t* s :
+         {u8"Сумма=\"1500000.00\"", u8"ВидОбязат=\"010080\"", u8"СрокОплата=\"7\""})
         EXPECT_TRUE(has(text, s)) << test::utf8(s);
     for (const char8_t* s : {u8"ПризнПереоформ", u8"НомПредГарант", u8"БКИ", u8"СведенияПодписант",
                              u8"СведенияТовар", u8"СведенияМарки"})
