@@ -1,4 +1,5 @@
 // cEXD_BG: the guarantor defaults file, the principal directory, the module's settings.
+#include "regulators/guarantees/bg_windows.h"
 #include "regulators/guarantees/cexd_bg.h"
 #include "regulators/guarantees/xml_tag_table.h"
 
@@ -11,6 +12,7 @@
 #include "platform/picture.h"
 #include "platform/text_trim.h"
 
+#include <atomic>
 #include <cstring>
 
 namespace tq::modules::guarantees {
@@ -207,7 +209,8 @@ int cEXD_BG::mLoadPrincipals() {
 int cEXD_BG::mPrincipals(gSvedeniaPrincipal& p, int pick) {
     mLoadPrincipals();
     if (pick) {
-        const std::size_t row = PICKPRINCIPAL ? PICKPRINCIPAL(*this) : 0;
+        BgWindows* w = BgWindows::bound();
+        const std::size_t row = w ? w->pickPrincipal(*this) : 0;
         if (!row || row > PQPRINCIPALS.records())
             return 0;
         p = PQPRINCIPALS[row].group();
@@ -239,6 +242,18 @@ int cEXD_BG::mPrincipals(gSvedeniaPrincipal& p, int pick) {
                                   "Principals") == 0
                ? 1
                : 0;
+}
+
+namespace {
+std::atomic<BgWindows*> gWindows{nullptr};
+} // namespace
+
+BgWindows* BgWindows::bind(BgWindows* w) {
+    return gWindows.exchange(w);
+}
+
+BgWindows* BgWindows::bound() {
+    return gWindows.load();
 }
 
 int cEXD_BG::mInit() {

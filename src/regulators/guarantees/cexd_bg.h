@@ -57,8 +57,6 @@ public:
     std::string defaultsFile() const { return LISTS.SPR + "tq_exd_gr.ini"; }
     std::string principalsFile() const { return LISTS.SPR + "tq_exd_sp.xls"; }
     Queue<tqPrincipal> PQPRINCIPALS;
-    // The pick window of the directory: the row chosen, or 0.
-    std::function<std::size_t(cEXD_BG& bg)> PICKPRINCIPAL;
 
     // ---- Settings ---------------------------------------------------------------------------
     // The qualified-signature switch and the certificate's serial number.

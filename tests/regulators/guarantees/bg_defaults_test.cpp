@@ -1,6 +1,7 @@
 // The guarantor defaults file and the principal directory workbook, which xlrd reads back.
 #include "platform/clock.h"
 #include "platform/fs.h"
+#include "regulators/guarantees/bg_windows.h"
 #include "regulators/guarantees/cexd_bg.h"
 #include "support/test_env.h"
 
@@ -86,8 +87,12 @@ TEST_F(BgDefaults, PickingTakesTheRowAndClearsTheOtherGroup) {
     gSvedeniaPrincipal into = principal("Другой", "1", "5");
     EXPECT_EQ(bg.mPrincipals(into, 1), 0); // no pick window: nothing picked
     EXPECT_EQ(into.SZNAIMPRINCIPALSOKR.str(), "Другой");
-    bg.PICKPRINCIPAL = [](cEXD_BG&) -> std::size_t { return 1; };
+    struct First : BgWindows {
+        std::size_t pickPrincipal(cEXD_BG&) override { return 1; }
+    } first;
+    BgWindows* before = BgWindows::bind(&first);
     EXPECT_EQ(bg.mPrincipals(into, 1), 1);
+    BgWindows::bind(before);
     EXPECT_EQ(into.SZNAIMPRINCIPALSOKR.str(), "Ромашка");
     EXPECT_EQ(into.GPRINCIPALNEREZ.SZ_KPP.str(), "1");
     EXPECT_EQ(into.GPRINCIPALREZ.SZPRINCIPALINN.str(), "");
