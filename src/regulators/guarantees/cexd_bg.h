@@ -44,6 +44,16 @@ public:
     // The document text of a record, as mSave_gGarant writes it.
     static std::string documentText(gGarant& g);
 
+    // ---- Reference list pickers -------------------------------------------------------------
+    // Mode 0 opens the list's window and, when a row is picked, sets the code and the name: 1.
+    // Mode -1 opens nothing: the name becomes the code's name in the list ("" when it is not
+    // there), 0. The obligation picker sets the code only.
+    int mPick_CodeBG(char* code, std::size_t codeCap, int mode);
+    int mPick_Doc(char* code, std::size_t codeCap, int mode, char* name, std::size_t nameCap);
+    int mPick_KTAM(char* code, std::size_t codeCap, int mode, char* name, std::size_t nameCap);
+    int mPick_Lang(char* code, std::size_t codeCap, int mode, char* name, std::size_t nameCap);
+    int mPick_Country(char* code, std::size_t codeCap, int mode, char* name, std::size_t nameCap);
+
     // ---- Guarantor defaults and principal directory ----------------------------------------
     // The guarantor group and the signer group saved to (0) or loaded from (1) the defaults
     // file. 0.

@@ -89,6 +89,7 @@ TEST_F(BgDefaults, PickingTakesTheRowAndClearsTheOtherGroup) {
     EXPECT_EQ(into.SZNAIMPRINCIPALSOKR.str(), "Другой");
     struct First : BgWindows {
         std::size_t pickPrincipal(cEXD_BG&) override { return 1; }
+        std::size_t pickCode(List, cEXD_BG&, std::string_view) override { return 0; }
     } first;
     BgWindows* before = BgWindows::bind(&first);
     EXPECT_EQ(bg.mPrincipals(into, 1), 1);

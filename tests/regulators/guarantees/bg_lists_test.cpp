@@ -2,10 +2,13 @@
 // workbooks and tables made by other programs.
 #include "platform/fs.h"
 #include "regulators/guarantees/bg_lists.h"
+#include "regulators/guarantees/bg_windows.h"
+#include "regulators/guarantees/cexd_bg.h"
 #include "support/test_env.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 
 namespace tq::modules::guarantees {
@@ -113,6 +116,62 @@ TEST_F(BgListFiles, CustomsOfficesFromTheWorkbook) {
     EXPECT_EQ(l.PQKTAM[1].NAME_ALL.str(), "Федеральная таможенная служба");
     EXPECT_EQ(l.customsName("10702000"), "Дальневосточное ТУ");
     EXPECT_EQ(l.customsName("1"), "");
+}
+
+} // namespace
+} // namespace tq::modules::guarantees
+
+namespace tq::modules::guarantees {
+namespace {
+
+// The picker given rows by the test in place of the windows.
+struct Picks : BgWindows {
+    std::size_t row = 0;
+    List asked = List::Doc;
+    std::string code;
+    std::size_t pickPrincipal(cEXD_BG&) override { return 0; }
+    std::size_t pickCode(List list, cEXD_BG&, std::string_view c) override {
+        asked = list;
+        code = c;
+        return row;
+    }
+};
+
+TEST(BgPickers, LookupsAndPicksSetCodeAndName) {
+    cEXD_BG bg;
+    tqKTAM office;
+    office.CODE = "10702000";
+    office.NAMT = "Дальневосточное ТУ";
+    bg.LISTS.PQKTAM.add(office);
+    char code[9] = "10702000";
+    char name[64] = "старое";
+    EXPECT_EQ(bg.mPick_KTAM(code, sizeof code, -1, name, sizeof name), 0);
+    EXPECT_STREQ(name, "Дальневосточное ТУ");
+    std::strcpy(code, "1");
+    bg.mPick_KTAM(code, sizeof code, -1, name, sizeof name);
+    EXPECT_STREQ(name, ""); // a code not listed empties the name
+    char doc[3] = "21";
+    char docName[121] = "";
+    bg.mPick_Doc(doc, sizeof doc, -1, docName, sizeof docName);
+    EXPECT_STREQ(docName, "Паспорт гражданина Российской Федерации");
+
+    Picks picks;
+    BgWindows* before = BgWindows::bind(&picks);
+    EXPECT_EQ(bg.mPick_Doc(doc, sizeof doc, 0, docName, sizeof docName), 0); // nothing picked
+    EXPECT_EQ(picks.code, "21");
+    picks.row = 1;
+    EXPECT_EQ(bg.mPick_Doc(doc, sizeof doc, 0, docName, sizeof docName), 1);
+    EXPECT_STREQ(doc, "03");
+    EXPECT_STREQ(docName, "Свидетельство о рождении");
+    // The first entry of the obligation tree is a heading: never picked.
+    char kind[8] = "080100";
+    EXPECT_EQ(bg.mPick_CodeBG(kind, sizeof kind, 0), 0);
+    EXPECT_STREQ(kind, "080100");
+    picks.row = 3;
+    EXPECT_EQ(bg.mPick_CodeBG(kind, sizeof kind, 0), 1);
+    EXPECT_STREQ(kind, "010080");
+    EXPECT_EQ(picks.asked, BgWindows::List::CodeBG);
+    BgWindows::bind(before);
 }
 
 } // namespace
