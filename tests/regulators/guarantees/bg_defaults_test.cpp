@@ -1,5 +1,7 @@
 // The guarantor defaults file and the principal directory workbook, which xlrd reads back.
+#include "exchange/core/exd.h"
 #include "platform/clock.h"
+#include "platform/ini.h"
 #include "platform/fs.h"
 #include "regulators/guarantees/bg_windows.h"
 #include "regulators/guarantees/cexd_bg.h"
@@ -97,6 +99,41 @@ TEST_F(BgDefaults, PickingTakesTheRowAndClearsTheOtherGroup) {
     EXPECT_EQ(into.SZNAIMPRINCIPALSOKR.str(), "Ромашка");
     EXPECT_EQ(into.GPRINCIPALNEREZ.SZ_KPP.str(), "1");
     EXPECT_EQ(into.GPRINCIPALREZ.SZPRINCIPALINN.str(), "");
+}
+
+TEST_F(BgDefaults, SettingsGoToSectionEXDWithTheirDefaults) {
+    cEXD exd;
+    exd.INIFILE = (dir.path() / "TQ_EXD.ini").string();
+    bg.PCEXD = &exd;
+    int32_t sign = 7;
+    std::string sn = "x";
+    ASSERT_EQ(bg.mGetSettings(sign, sn), 0);
+    EXPECT_EQ(sign, 0);
+    EXPECT_EQ(sn, "");
+    ASSERT_EQ(bg.mPutSettings(1, std::string(70, 'A')), 0);
+    EXPECT_EQ(ini::getString(exd.INIFILE.view(), "EXD", "f545Sign"), "1");
+    EXPECT_EQ(ini::getString(exd.INIFILE.view(), "EXD", "545CertSN"), std::string(64, 'A'));
+    ASSERT_EQ(bg.mGetSettings(sign, sn), 0);
+    EXPECT_EQ(sign, 1);
+    EXPECT_EQ(sn, std::string(64, 'A'));
+}
+
+TEST_F(BgDefaults, ASecondInitKeepsTheListsAndRefillsAReleasedOne) {
+    bg.mInit();
+    const std::size_t codes = bg.LISTS.PQLISTCODEBG.records();
+    const std::size_t docs = bg.LISTS.PQLISTDOC.records();
+    ASSERT_GT(codes, 0u);
+    ASSERT_GT(docs, 0u);
+    EXPECT_TRUE(bg.LISTS.PQLISTL.empty());
+    bg.LISTS.PQLISTDOC.del(1);
+    bg.mInit();
+    EXPECT_EQ(bg.LISTS.PQLISTCODEBG.records(), codes);
+    EXPECT_EQ(bg.LISTS.PQLISTDOC.records(), docs - 1); // kept as it was
+    bg.LISTS.PQLISTCODEBG.free();
+    bg.LISTS.PQLISTDOC.free();
+    bg.mInit();
+    EXPECT_EQ(bg.LISTS.PQLISTCODEBG.records(), codes);
+    EXPECT_EQ(bg.LISTS.PQLISTDOC.records(), docs);
 }
 
 } // namespace

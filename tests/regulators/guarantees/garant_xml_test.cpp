@@ -112,10 +112,12 @@ TEST(GarantXml, SectionsFollowTheirRules) {
         base(g);
         c.set(g);
         const std::string text = cEXD_BG::documentText(g);
-        if (c.present)
+        if (c.present) {
             EXPECT_TRUE(has(text, c.present)) << c.what << "\n" << text;
-        if (c.absent)
+        }
+        if (c.absent) {
             EXPECT_FALSE(has(text, c.absent)) << c.what << "\n" << text;
+        }
     }
 }
 

@@ -1,5 +1,6 @@
 #include "regulators/guarantees/ui/principals_window.h"
 
+#include "platform/ui/popup.h"
 #include "platform/ui_port.h"
 
 namespace tq::modules::guarantees {
@@ -14,6 +15,11 @@ PrincipalsWindow::PrincipalsWindow(cEXD_BG& bg, QWidget* parent)
     list_->onChoose([this](std::size_t pos) {
         if (bg_.PQPRINCIPALS.get(pos))
             closeWith(static_cast<int>(pos));
+    });
+    list_->setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(list_, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        if (kit::popup("Выбрать", this, list_->mapToGlobal(at)) == 1)
+            choose();
     });
     text(bg_.principalsFile());
     button("Обновить", [this] {
