@@ -4,6 +4,7 @@
 
 #include "exchange/core/exd_object.h"
 #include "platform/queue.h"
+#include "platform/report.h"
 #include "regulators/guarantees/bg_lists.h"
 #include "regulators/guarantees/garant.h"
 #include "regulators/guarantees/principal_row.h"
@@ -43,6 +44,15 @@ public:
     static int mIsMarki(std::string_view vidObyazt);
     // The document text of a record, as mSave_gGarant writes it.
     static std::string documentText(gGarant& g);
+
+    // ---- The printout -------------------------------------------------------------------------
+    // The report of the records, one after another.
+    report::Report mReport_gGarant(const std::vector<gGarant>& list);
+    // Shows the records' report in the preview, which prints on the printer with the copies
+    // given. An empty list only says so. 0.
+    int mPrint_gGarant(const std::vector<gGarant>& list, std::string_view printer, int32_t copies);
+    // "Печать БГ": the print options, then the file's guarantee printed. 0.
+    int mPrintFile_gGarant(std::string_view path);
 
     // ---- Reference list pickers -------------------------------------------------------------
     // Mode 0 opens the list's window and, when a row is picked, sets the code and the name: 1.
