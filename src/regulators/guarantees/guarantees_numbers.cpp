@@ -1,4 +1,5 @@
 #include "regulators/guarantees/guarantees_numbers.h"
+#include "regulators/guarantees/cexd_bg.h"
 
 #include "exchange/core/exd.h"
 #include "exchange/core/exd_default_steps.h"
@@ -6,10 +7,12 @@
 namespace tq::modules::guarantees {
 
 ExdModule bgModule() {
-    return exdListModule("bg", {27, "БГ в ФТС (545П)", "fts545", 0, 5, ""}, "ФТС БГ(545П) - список",
-                         "ФТС БГ(545П) - обработка",
-                         {61, "ФТС БГ - список", "*.xml|*.sign", "", "", 62, "ФТС БГ - ОБРАБОТКА",
-                          "~Path_S~\\", ""});
+    ExdModule m = exdListModule("bg", {27, "БГ в ФТС (545П)", "fts545", 0, 5, ""},
+                                "ФТС БГ(545П) - список", "ФТС БГ(545П) - обработка",
+                                {61, "ФТС БГ - список", "*.xml|*.sign", "", "", 62,
+                                 "ФТС БГ - ОБРАБОТКА", "~Path_S~\\", ""});
+    m.makeHandler = [] { return std::make_unique<cEXD_BG>(); };
+    return m;
 }
 
 void assembleNumbers(cEXD& exd) {

@@ -1,0 +1,28 @@
+// The guarantee module's windows as its headless code reaches them: bound by the window library
+// at start-up; unbound (tests, the test-support tool) nothing is picked.
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+namespace tq::modules::guarantees {
+
+class cEXD_BG;
+
+class BgWindows {
+public:
+    virtual ~BgWindows() = default;
+    // "Список Принципалов": the position of the principal picked in bg.PQPRINCIPALS, or 0.
+    virtual std::size_t pickPrincipal(cEXD_BG& bg) = 0;
+
+    // The reference list pickers: the position picked in the handler's list, or 0. `code` is
+    // the caller's code, highlighted on opening.
+    enum class List { CodeBG, Doc, KTAM, Lang, Country };
+    virtual std::size_t pickCode(List list, cEXD_BG& bg, std::string_view code) = 0;
+
+    // Binding returns the previous windows.
+    static BgWindows* bind(BgWindows* w);
+    static BgWindows* bound();
+};
+
+} // namespace tq::modules::guarantees

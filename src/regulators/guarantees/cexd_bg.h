@@ -1,0 +1,92 @@
+// cEXD_BG: the bank-guarantee handler - the guarantee record's file form, its defaults, the
+// reference lists, the guarantor defaults and principal directory, the module's settings.
+#pragma once
+
+#include "exchange/core/exd_object.h"
+#include "platform/queue.h"
+#include "platform/report.h"
+#include "regulators/guarantees/bg_lists.h"
+#include "regulators/guarantees/garant.h"
+#include "regulators/guarantees/principal_row.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tq::modules::guarantees {
+
+class cEXD_BG : public ExdObject {
+public:
+    // Guarantee files are small; a larger file is refused before it is parsed.
+    static constexpr std::size_t kMaxFile = 16u << 20;
+
+    // Creates the reference lists that are missing (the built-in ones filled). 0.
+    int mInit() override;
+
+    // ---- The guarantee file ---------------------------------------------------------------
+    // Fills a cleared record with the defaults of a new guarantee. Returns 0.
+    int mNew_gGarant(gGarant& g);
+    // Writes the record's file (a temporary file renamed over the path, missing folders made).
+    // 1 when the file exists afterwards, else 0.
+    int mSave_gGarant(gGarant& g, std::string_view path);
+    // Reads a file into a cleared record. 0 when the file was read whole; -1 when it could not
+    // be read or parsed or holds no guarantee: the record is then not to be saved. Names the
+    // readers do not know are passed over and listed in UNKNOWN.
+    int mLoad_gGarant(gGarant& g, std::string_view path);
+    // Releases both lists. Returns 0.
+    int mFree_gGarant(gGarant& g);
+    // 1 when the goods section applies to the type and obligation kind.
+    static int mIsTovar(std::string_view tipGarant, std::string_view vidObyazt);
+    // 1 when the excise-stamp section applies to the obligation kind.
+    static int mIsMarki(std::string_view vidObyazt);
+    // The document text of a record, as mSave_gGarant writes it.
+    static std::string documentText(gGarant& g);
+
+    // ---- The printout -------------------------------------------------------------------------
+    // The report of the records, one after another.
+    report::Report mReport_gGarant(const std::vector<gGarant>& list);
+    // Shows the records' report in the preview, which prints on the printer with the copies
+    // given. An empty list only says so. 0.
+    int mPrint_gGarant(const std::vector<gGarant>& list, std::string_view printer, int32_t copies);
+    // "Печать БГ": the print options, then the file's guarantee printed. 0.
+    int mPrintFile_gGarant(std::string_view path);
+
+    // ---- Reference list pickers -------------------------------------------------------------
+    // Mode 0 opens the list's window and, when a row is picked, sets the code and the name: 1.
+    // Mode -1 opens nothing: the name becomes the code's name in the list ("" when it is not
+    // there), 0. The obligation picker sets the code only.
+    int mPick_CodeBG(char* code, std::size_t codeCap, int mode);
+    int mPick_Doc(char* code, std::size_t codeCap, int mode, char* name, std::size_t nameCap);
+    int mPick_KTAM(char* code, std::size_t codeCap, int mode, char* name, std::size_t nameCap);
+    int mPick_Lang(char* code, std::size_t codeCap, int mode, char* name, std::size_t nameCap);
+    int mPick_Country(char* code, std::size_t codeCap, int mode, char* name, std::size_t nameCap);
+
+    // ---- Guarantor defaults and principal directory ----------------------------------------
+    // The guarantor group and the signer group saved to (0) or loaded from (1) the defaults
+    // file. 0.
+    int mIniGarantSved(gGarantSved& g, int load);
+    int mIniPodpisant(gSvedeniaPodpisant& s, int load);
+    // Saves the principal into the directory (0), or has the operator pick one (1). 1 when
+    // saved or picked.
+    int mPrincipals(gSvedeniaPrincipal& p, int pick);
+    // The directory read from its workbook (an empty one when there is none), sorted.
+    int mLoadPrincipals();
+    std::string defaultsFile() const { return LISTS.SPR + "tq_exd_gr.ini"; }
+    std::string principalsFile() const { return LISTS.SPR + "tq_exd_sp.xls"; }
+    Queue<tqPrincipal> PQPRINCIPALS;
+
+    // ---- Settings ---------------------------------------------------------------------------
+    // The qualified-signature switch and the certificate's serial number.
+    int mGetSettings(int32_t& sign, std::string& certSN);
+    int mPutSettings(int32_t sign, std::string_view certSN);
+
+    // The reference lists; SPR names their folder.
+    cBgLists LISTS;
+    // The names the last read passed over, each as the message the reader gives.
+    std::vector<std::string> UNKNOWN;
+};
+
+} // namespace tq::modules::guarantees
