@@ -19,11 +19,14 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace tq {
 
 class cExdIntake;
 struct qArjList;
+struct ZN_EXDList;
 
 // An item of a received 349-P archive (its PQFNS list). FLAG and LEVEL: 1 a signed member,
 // 2 a member of its nested archive, 3 a request XML, 4 a qualified signature file.
@@ -67,6 +70,17 @@ public:
     int mScanKVT_ARJ_onType_FSFM349(QAR& entry, Queue<QAR>& qAr) override;
     int mScanKVT_ARJ_onType_FSFM349p_Uv(QAR& entry, Queue<QAR>& qAr) override;
     int mMove_qAr_qKVT_FSFM349(Queue<QAR>& qAr, Queue<QKVT>& qKVT) override;
+    // The parse of the receipt rows (print: mark what was processed for printing); -2 when the
+    // form of the rows is not found.
+    int mRunOver_qKVT(Queue<QKVT>& qKVT, int32_t print, int32_t unused) override;
+    // base\yyyy\mm\dd\ and the file name without its extension and a final backslash (the day
+    // folder for an empty name); -1 for a name that is not a plain file name or no date.
+    int mGetArhPath(std::string_view base, int32_t date, std::string_view fileName,
+                    std::string& out) override;
+    // The bank's positive receipt on a request file: 1 written now, 0 there already or not
+    // written.
+    int writeKvit(std::string_view es, int32_t time, int32_t date, int32_t size,
+                  const std::string& path);
 
     // The same readers over a listing the receipt search made.
     int scanRequests(cExdIntake& in, QAR& e, const Queue<qArjList>& list);
@@ -82,6 +96,14 @@ private:
     void zip(QAR& e, const std::string& member, const std::string& nestedName,
              const std::string& data, Queue<tqRfm349Item>& items);
     void fillNotice(Queue<QAR>& qAr, std::size_t pos, Queue<QKVT>& qKVT);
+    void parseRequest(QKVT& k, const ZN_EXDList& form, int32_t print, bool receipt,
+                      const std::string& copyTo, const std::string& savePath);
+    void parseNotice(QKVT& k, int32_t print, const std::string& copyTo,
+                     const std::string& savePath);
+    void keepReceived(const QKVT& k, const std::string& arh, const std::string& kvt4);
+    void moveReceived();
+    // The received archives moved into the received-files folder after the parse.
+    std::vector<std::pair<std::string, std::string>> moves_;
 };
 
 } // namespace tq

@@ -1,5 +1,6 @@
 // The 349-P readers of received archives and their move into receipt rows.
 #include "regulators/finmon/rfm349.h"
+#include "regulators/finmon/rfm349_names.h"
 
 #include "common/tcio.h"
 #include "exchange/core/exd.h"
@@ -24,13 +25,13 @@
 namespace tq {
 
 using namespace tq::intake;
+using rfm349::clip;
+using rfm349::plainFileName;
 
 namespace {
 
 constexpr std::size_t kXmlField = 255999;
 constexpr std::size_t kMaxZipFile = 64u << 20;
-
-std::string rt(std::string_view s) { return std::string(trimRight(s)); }
 
 bool digits(std::string_view s) {
     if (s.empty())
@@ -39,12 +40,6 @@ bool digits(std::string_view s) {
         if (c < '0' || c > '9')
             return false;
     return true;
-}
-
-// A plain file name: no folder, no "..", no drive, no control characters.
-bool plainName(std::string_view name) {
-    std::string rel;
-    return safeMemberPath(name, rel) && rel == name && rel.find('\\') == std::string::npos;
 }
 
 // "dd.mm.yyyy" of a yyyymmdd text.
@@ -110,7 +105,7 @@ void cEXD_349P::mGetFileNameParts(std::string_view name, std::string& rnko, std:
                                   std::string& okud) const {
     date = chars(name, 15, 22);
     okud = chars(name, 1, 3) + chars(name, 24, 26);
-    rnko = PCEXD ? rt(PCEXD->SZBANKREGN.view()) : std::string();
+    rnko = PCEXD ? clip(PCEXD->SZBANKREGN.view()) : std::string();
 }
 
 int cEXD_349P::scanWith(QAR& e, bool notices) {
@@ -120,7 +115,7 @@ int cEXD_349P::scanWith(QAR& e, bool notices) {
     Queue<qArjList> list;
     if (!e.PTR || e.LSIZE <= 0 ||
         in.arj().mARJ_ListBuff(e.PTR, static_cast<uint32_t>(e.LSIZE), list) != 0) {
-        PCEXD->mLog("RRFM Архив не прочитан: " + rt(e.NAME.view()), 2);
+        PCEXD->mLog("RRFM Архив не прочитан: " + clip(e.NAME.view()), 2);
         return 0;
     }
     return notices ? scanNotices(in, e, list) : scanRequests(in, e, list);
@@ -136,13 +131,13 @@ int cEXD_349P::scanRequests(cExdIntake& in, QAR& e, const Queue<qArjList>& list)
     e.ID_SENT = -1;
     e.LTYPE = 26;
     e.LSUBTYPE = 1;
-    const std::string bank = rt(exd.SZBANKBIC.view());
+    const std::string bank = clip(exd.SZBANKBIC.view());
     // Every member is for this bank, or the archive is quarantined whole.
     for (std::size_t i = 1; i <= list.records(); ++i) {
         const qArjList& m = list[i];
         if (isHeader(m))
             continue;
-        const std::string name = rt(m.SZFN.view());
+        const std::string name = clip(m.SZFN.view());
         if (name.size() != 31)
             continue; // reported in order below
         const std::string bic = chars(name, 6, 14);
@@ -164,7 +159,7 @@ int cEXD_349P::scanRequests(cExdIntake& in, QAR& e, const Queue<qArjList>& list)
         const qArjList& m = list[i];
         if (isHeader(m))
             continue;
-        const std::string name = rt(m.SZFN.view());
+        const std::string name = clip(m.SZFN.view());
         if (name.size() != 31) {
             message("mScanKVT_ARJ_onType_FSFM349",
                     "||Неверная длина имени файла " + std::to_string(name.size()) + "|" + name,
@@ -194,7 +189,7 @@ int cEXD_349P::scanRequests(cExdIntake& in, QAR& e, const Queue<qArjList>& list)
         e.ARJTIME = m.TTIME;
         std::string R;
         const int src = in.checkSign(block, 5, R);
-        e.SZRESULTAT = rt(e.SZRESULTAT.view()) + " " + R;
+        e.SZRESULTAT = clip(e.SZRESULTAT.view()) + " " + R;
         if (src != 0) {
             // Not trusted: listed as an error, nothing inside is read or filed.
             exd.mLog(P + " mCheckMEMSignEx вернул ошибку " + R, 2);
@@ -218,7 +213,7 @@ int cEXD_349P::scanRequests(cExdIntake& in, QAR& e, const Queue<qArjList>& list)
             const qArjList& r = inner[k];
             if (isHeader(r))
                 continue;
-            const std::string rname = rt(r.SZFN.view());
+            const std::string rname = clip(r.SZFN.view());
             exd.mLog(P + " " + std::to_string(++ord) + " Запись во вложенном архиве: " + rname, 1);
             tqRfm349Item two;
             two.STR = "Эл. запрос (ZIP)";
@@ -249,14 +244,14 @@ int cEXD_349P::scanRequests(cExdIntake& in, QAR& e, const Queue<qArjList>& list)
                 continue;
             }
             exd.mLog(P + " " + D, 1);
-            e.SZRESULTAT = rt(e.SZRESULTAT.view()) + " " + rname + " " + D;
+            e.SZRESULTAT = clip(e.SZRESULTAT.view()) + " " + rname + " " + D;
             exd.mWriteLog(e.SZRESULTAT.view(), 1);
             items.add(two);
             zip(e, name, rname, data, items);
         }
     }
     e.SZOKUD = P;
-    e.SZRESULTAT = rt(e.SZRESULTAT.view()) + " Записей " + std::to_string(count < 0 ? 0 : count);
+    e.SZRESULTAT = clip(e.SZRESULTAT.view()) + " Записей " + std::to_string(count < 0 ? 0 : count);
     return 0;
 }
 
@@ -265,7 +260,7 @@ void cEXD_349P::zip(QAR& e, const std::string& member, const std::string& nested
     cEXD& exd = *PCEXD;
     const std::string P = "RRFM";
     Scratch s;
-    if (s.path.empty() || !plainName(nestedName)) {
+    if (s.path.empty() || !plainFileName(nestedName)) {
         exd.mLog(P + " ZIP НЕ записан: " + nestedName, 2);
         return;
     }
@@ -284,8 +279,8 @@ void cEXD_349P::zip(QAR& e, const std::string& member, const std::string& nested
     exd.mLog(P + " ZIP записей " + std::to_string(zl.records()) + " : " + zipPath, 1);
     // One entry that could leave the folder refuses the whole ZIP.
     for (const qZipList& z1 : zl) {
-        const std::string n = rt(z1.NAME.view()), p = rt(z1.PATH.view());
-        if (!plainName(n) || (!p.empty() && p != n)) {
+        const std::string n = clip(z1.NAME.view()), p = clip(z1.PATH.view());
+        if (!plainFileName(n) || (!p.empty() && p != n)) {
             exd.mLog(P + " ZIP запись с недопустимым именем \"" + (p.empty() ? n : p) +
                          "\": ZIP не обработан " + nestedName,
                      2);
@@ -297,7 +292,7 @@ void cEXD_349P::zip(QAR& e, const std::string& member, const std::string& nested
     std::vector<tqRfm349Item> found;
     std::size_t ord = 0;
     for (const qZipList& z1 : zl) {
-        const std::string n = rt(z1.NAME.view());
+        const std::string n = clip(z1.NAME.view());
         exd.mLog(P + " ZIP запись " + std::to_string(++ord) + ": \"" + n + "\"", 1);
         const std::string out = s.file(n);
         exd.mLog(P + " распаковка в \"" + out + "\"", 1);
@@ -369,12 +364,12 @@ int cEXD_349P::scanNotices(cExdIntake& in, QAR& e, const Queue<qArjList>& list) 
     e.FOK = 1;
     e.LTYPE = 26;
     e.LSUBTYPE = 2;
-    const std::string bank = rt(exd.SZBANKBIC.view());
+    const std::string bank = clip(exd.SZBANKBIC.view());
     for (std::size_t i = 1; i <= list.records(); ++i) {
         const qArjList& m = list[i];
         if (isHeader(m))
             continue;
-        const std::string name = rt(m.SZFN.view());
+        const std::string name = clip(m.SZFN.view());
         const std::vector<std::string> parts = nameParts(name);
         if (parts[0] != "UVARHKRFM") {
             exd.mLog(P + " нераспознанный файл (" + parts[0] + ") в архиве: " + name, 1);
@@ -402,7 +397,7 @@ int cEXD_349P::scanNotices(cExdIntake& in, QAR& e, const Queue<qArjList>& list) 
         exd.mLog(P + "Файл разархивирован: " + name, 1);
         std::string R;
         const int src = in.checkSign(block, 1, R);
-        e.SZRESULTAT = rt(e.SZRESULTAT.view()) + " " + R;
+        e.SZRESULTAT = clip(e.SZRESULTAT.view()) + " " + R;
         if (src != 0) {
             // Kept aside: the notice updates nothing.
             exd.mLog(P + " mCheckMEMSignEx вернул ошибку " + R, 2);
@@ -424,7 +419,7 @@ int cEXD_349P::scanNotices(cExdIntake& in, QAR& e, const Queue<qArjList>& list) 
         e.ARJSIZE = e.ARJPTR ? static_cast<int32_t>(block.size()) : 0;
         e.GUV_XML = tqUvXml{};
         mParse_KVT_TU_ARH(exd, block, e.GUV_XML);
-        const std::string arh = upper(rt(e.GUV_XML.ARH.view()));
+        const std::string arh = upper(clip(e.GUV_XML.ARH.view()));
         e.SZ365P_AFN = arh;
         std::string reserve;
         e.ID_GF = arh.empty() ? 0 : exd.journal().mGet_ID_GF_szGF_Type(arh, 13, reserve);
@@ -433,7 +428,7 @@ int cEXD_349P::scanNotices(cExdIntake& in, QAR& e, const Queue<qArjList>& list) 
             continue;
         G349P_GF g = g349pRead(reserve);
         const tqUvXml& u = e.GUV_XML;
-        const int32_t now[6] = {static_cast<int32_t>(std::atol(rt(u.SIZE_ARH.view()).c_str())),
+        const int32_t now[6] = {static_cast<int32_t>(std::atol(clip(u.SIZE_ARH.view()).c_str())),
                                 u.LDATE_ARH, u.LTIME_ARH, u.LDATE_UV, u.LTIME_UV, u.FOK_};
         const int at[6] = {3, 5, 6, 7, 8, 9};
         bool changed = false;
@@ -469,7 +464,7 @@ int cEXD_349P::mMove_qAr_qKVT_FSFM349(Queue<QAR>& qAr, Queue<QKVT>& qKVT) {
         QAR& e = qAr[pos];
         if (e.LTYPE != 26)
             continue;
-        exd.mWStatus_Step("Обработка " + rt(e.NAME.view()));
+        exd.mWStatus_Step("Обработка " + clip(e.NAME.view()));
         if (formId == 0) {
             char text[256] = {};
             exd.journal().mGetFormByType_Short(26, formId, 0, text, sizeof text);
@@ -478,7 +473,7 @@ int cEXD_349P::mMove_qAr_qKVT_FSFM349(Queue<QAR>& qAr, Queue<QKVT>& qKVT) {
                                     "может привязать сообщения к ID_Form");
                 return 0;
             }
-            formName = rt(text);
+            formName = clip(text);
             exd.mLog(P + " Привязка к отчету ID_List = " + std::to_string(formId) + " \"" +
                          formName + "\"",
                      1);
@@ -508,7 +503,7 @@ int cEXD_349P::mMove_qAr_qKVT_FSFM349(Queue<QAR>& qAr, Queue<QKVT>& qKVT) {
                 k.SZFNTR = it.SZFNTR.view();
                 k.SZFILE1 = it.SZFN.view();
                 k.SZFN1 = e.SZFNFULL.view();
-                k.SZKVT4 = rt(e.NAME.view());
+                k.SZKVT4 = clip(e.NAME.view());
                 k.SZBUFF1 = it.SZBUFF.view();
                 const std::string_view orig = it.SZBUFFFILE.view();
                 k.SZORIGINBUFF1 = orig.substr(0, 128000);
@@ -576,7 +571,7 @@ void cEXD_349P::fillNotice(Queue<QAR>& qAr, std::size_t pos, Queue<QKVT>& qKVT) 
         k.SZBUFF1 = list;
         k.SZFILE1 = e.SZUV.view();
         k.SZFN1 = e.SZFNFULL.view();
-        k.SZKVT4 = rt(e.NAME.view());
+        k.SZKVT4 = clip(e.NAME.view());
         k.LCTRLSUM = static_cast<uint32_t>(e.ARJSIZE);
         k.SZAFN = u.ARH.view();
         std::string sentText, sentName;

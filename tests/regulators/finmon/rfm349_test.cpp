@@ -239,5 +239,92 @@ TEST_F(Rfm349, NoticeUpdatesTheGroupFileAndBindsItsSentRecords) {
     exd->mFree_qKVT(q);
 }
 
+// The parse of a request: registered once, the bank's receipt written only then (read back by
+// xmllint), the copy for the core system equal to what arrived and the dated archive folder;
+// an unverified request changes nothing.
+TEST_F(Rfm349, RequestIsRegisteredAnsweredAndCopied) {
+    const std::string bytes = request(zip({{kXml, kRequest}, {kSign, "qsig"}}));
+    QAR& e = entry("RRFM.ARJ", bytes);
+    ASSERT_EQ(exd->mScanKVT_ARJ_onType_FSFM349(e, qAr), 0);
+    addForm(26, "fsfm349", "349", {}, "Запрос РФМ №349");
+    exd->mPutIniValue("f349p_GenKRFM", "1");
+    exd->mPutIniValue("szCopyRFM_349p_to", fs::fromPosix((dir / "imp").string()) + "\\");
+    exd->mPutIniValue("szSavePathRFM_349p_to", fs::fromPosix((dir / "arh").string()) + "\\");
+    const path kvit = dir / (std::string("K") + kXml);
+    const path imp = dir / "imp" / kXml;
+    const path arh = dir / "arh" / "2024" / "01" / "15" / "RRFM_044525000_20240115_001";
+
+    // Not verified: nothing is registered, answered or copied.
+    {
+        Queue<QKVT> q;
+        ASSERT_EQ(exd->mMove_qAr_qKVT_FSFM349(qAr, q), 0);
+        q[1].FOK1 = -1;
+        ASSERT_EQ(exd->mRFM349_RunOver_qKVT(q, 0, 0), 0);
+        EXPECT_EQ(q[1].ID_SENT, 0);
+        EXPECT_FALSE(sfs::exists(kvit));
+        EXPECT_FALSE(sfs::exists(imp));
+        exd->mFree_qKVT(q);
+    }
+    int32_t first = 0;
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        Queue<QKVT> q;
+        ASSERT_EQ(exd->mMove_qAr_qKVT_FSFM349(qAr, q), 0);
+        ASSERT_EQ(exd->mRFM349_RunOver_qKVT(q, 1, 0), 0);
+        EXPECT_GT(q[1].ID_SENT, 0);
+        EXPECT_EQ(q[1].FTOPRINT, 1);
+        if (run == 0)
+            first = q[1].ID_SENT;
+        EXPECT_EQ(q[1].ID_SENT, first); // found again by its keys
+        exd->mFree_qKVT(q);
+        if (run == 0)
+            test::writeFile(imp, "changed by the core system");
+    }
+    auto xpath = [&](const char* expr) {
+        test::RunResult x = test::run({"xmllint", "--xpath", expr, kvit.string()});
+        EXPECT_EQ(x.exitCode, 0) << x.out;
+        while (!x.out.empty() && x.out.back() == '\n')
+            x.out.pop_back();
+        return x.out;
+    };
+    EXPECT_EQ(xpath("string(/KVIT/REZ_ES)"), "0");
+    EXPECT_EQ(xpath("string(/KVIT/ES)"), kXml);
+    EXPECT_EQ(xpath("string(/KVIT/OPER)"), cp1251ToUtf8("[Должностное лицо]"));
+    EXPECT_EQ(exd->mGetIniValue("RFM349P_Oper", ""), "[Должностное лицо]");
+    // The import copy is not replaced; the archive copy is, with the signature beside it.
+    EXPECT_EQ(test::readFile(imp), "changed by the core system");
+    EXPECT_EQ(test::readFile(arh / kXml), kRequest);
+    EXPECT_EQ(test::readFile(arh / kSign), "qsig");
+    std::string text, name;
+    EXPECT_GT(exd->journal().mGetKVTFileFromDB_Short(first, 19, text, name), 0);
+    EXPECT_EQ(text, kRequest);
+}
+
+// The dated archive folder: the extension is cut from the name only, and a name that is not a
+// plain file name is refused.
+TEST_F(Rfm349, ArchiveFolderOfAName) {
+    cEXD_349P h;
+    h.PCEXD = exd.get();
+    std::string out;
+    const int32_t d = dateFromYmd(2019, 1, 15);
+    struct Case {
+        const char* base;
+        const char* name;
+        int rc;
+        const char* path;
+    };
+    for (const Case& c : std::vector<Case>{
+             {"a\\Arh\\", "ARH349_044525000_20190115_002.ARJ", 0,
+              "a\\Arh\\2019\\01\\15\\ARH349_044525000_20190115_002\\"},
+             {"a.b\\Arh", "", 0, "a.b\\Arh\\2019\\01\\15"},
+             {"a.b", "noext", 0, "a.b\\2019\\01\\15\\noext\\"},
+             {"a", "..\\x.arj", -1, ""},
+             {"a", "x/../../y", -1, ""},
+         }) {
+        EXPECT_EQ(h.mGetArhPath(c.base, d, c.name, out), c.rc) << c.name;
+        EXPECT_EQ(out, c.path) << c.name;
+    }
+}
+
 } // namespace
 } // namespace tq
