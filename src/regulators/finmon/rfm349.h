@@ -100,6 +100,8 @@ private:
                       const std::string& copyTo, const std::string& savePath);
     void parseNotice(QKVT& k, int32_t print, const std::string& copyTo,
                      const std::string& savePath);
+    std::string copies(const QKVT& k, int32_t date, std::string_view arhName, bool notice,
+                       const std::string& copyTo, const std::string& savePath);
     void keepReceived(const QKVT& k, const std::string& arh, const std::string& kvt4);
     void moveReceived();
     // The received archives moved into the received-files folder after the parse.

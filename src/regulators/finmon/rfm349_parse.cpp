@@ -5,6 +5,7 @@
 #include "regulators/finmon/rfm349.h"
 #include "regulators/finmon/rfm349_names.h"
 
+#include "common/xml.h"
 #include "exchange/core/exd.h"
 #include "exchange/core/exd_journal.h"
 #include "exchange/engine/intake/intake.h"
@@ -28,22 +29,6 @@ using rfm349::plainFileName;
 namespace {
 
 const std::string kLog = "RFM349p - ";
-
-// XML text with its five special characters written as entities.
-std::string esc(std::string_view v) {
-    std::string o;
-    for (char c : v) {
-        switch (c) {
-        case '&': o += "&amp;"; break;
-        case '<': o += "&lt;"; break;
-        case '>': o += "&gt;"; break;
-        case '"': o += "&quot;"; break;
-        case '\'': o += "&apos;"; break;
-        default: o += c;
-        }
-    }
-    return o;
-}
 
 std::string two(int v) {
     char b[8];
@@ -109,8 +94,8 @@ int cEXD_349P::writeKvit(std::string_view es, int32_t time, int32_t date, int32_
     }
     const std::string bic = cp1251ToUtf8(clip(exd.SZBANKBIC.view()));
     std::string t = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<KVIT>\r\n";
-    t += " <BIK>" + esc(bic) + "</BIK>\r\n";
-    t += " <ES>" + esc(cp1251ToUtf8(es)) + "</ES>\r\n";
+    t += " <BIK>" + cXML::encodeText(bic) + "</BIK>\r\n";
+    t += " <ES>" + cXML::encodeText(cp1251ToUtf8(es)) + "</ES>\r\n";
     t += " <SIZE_ES>" + std::to_string(size) + "</SIZE_ES>\r\n";
     t += " <DATE_ES>" + slashDate(date) + "</DATE_ES>\r\n";
     t += " <TIME_ES>" + colonTime(time) + "</TIME_ES>\r\n";
@@ -118,8 +103,8 @@ int cEXD_349P::writeKvit(std::string_view es, int32_t time, int32_t date, int32_
     t += " <ERRORS_ES nRec=\"0\">\r\n </ERRORS_ES>\r\n";
     t += " <DATE_KVIT>" + slashDate(today()) + "</DATE_KVIT>\r\n";
     t += " <TIME_KVIT>" + colonTime(clockNow()) + "</TIME_KVIT>\r\n";
-    t += " <OPER>" + esc(cp1251ToUtf8(oper)) + "</OPER>\r\n";
-    t += " <TEL_OPER>" + esc(cp1251ToUtf8(tel)) + "</TEL_OPER>\r\n";
+    t += " <OPER>" + cXML::encodeText(cp1251ToUtf8(oper)) + "</OPER>\r\n";
+    t += " <TEL_OPER>" + cXML::encodeText(cp1251ToUtf8(tel)) + "</TEL_OPER>\r\n";
     t += "</KVIT>\r\n";
     // A receipt that does not fit is not cut into a broken document.
     if (t.size() > 1023 || !writeNew(path, t))
@@ -219,29 +204,7 @@ void cEXD_349P::parseRequest(QKVT& k, const ZN_EXDList& form, int32_t print, boo
                            path) == 1)
             exd.mLog(kLog + " Положительная квитанция сохранена в файле: \"" + path + "\"", 1);
     }
-    const std::string_view body =
-        k.SZORIGINBUFF1.view().substr(0, static_cast<std::size_t>(std::max(k.LORIGINBUFF1LEN, 0)));
-    const std::string imp = exd.mExpandTokens(copyTo, k.ID_LIST, 0, k.LDATE_GF);
-    (void)fs::createFolders(imp);
-    const std::string impFile = join(imp, file1);
-    exd.mLog(kLog + " Файл для импорта в АБС " + impFile, 1);
-    if (fs::exists(impFile))
-        exd.mLog(kLog + "     такой файл уже существует - пропускаем выгрузку", 1);
-    else
-        exd.mLog(kLog + (writeNew(impFile, body) ? "   - файл успешно записан: "
-                                              : "  !!! файл не записан: ") +
-                     impFile,
-                 1);
-    std::string arh;
-    mGetArhPath(savePath, k.LDATE_GF, tr, arh);
-    arh = exd.mExpandTokens(arh, k.ID_LIST, 0, k.LDATE_GF);
-    exd.mLog(kLog + " Путь архива " + arh, 1);
-    (void)fs::createFolders(arh);
-    const std::string arhFile = join(arh, file1);
-    exd.mLog(kLog + (fs::writeAtomic(arhFile, body) ? "   - файл успешно записан: "
-                                                 : "  !!! файл не записан: ") +
-                 arhFile,
-             1);
+    const std::string arh = copies(k, k.LDATE_GF, tr, false, copyTo, savePath);
     exd.mLog(kLog + " Сохраняем в отчеты в базе", 1);
     j.mSaveKVTFileInDB_Short(id, 20, k.SZBUFF1.view(), file1);
     j.mSaveKVTFileInDB_Short(id, 19, clip(k.SZORIGINBUFF1.view()), file1);
@@ -286,6 +249,16 @@ void cEXD_349P::parseNotice(QKVT& k, int32_t print, const std::string& copyTo,
     j.mSaveKVTFileInDB_Short(k.ID_SENT, 22, clip(k.SZORIGINBUFF1.view()).substr(0, 8000), file1);
     if (print)
         k.FTOPRINT = 1;
+    const std::string arh = copies(k, date, afn, true, copyTo, savePath);
+    keepReceived(k, arh, kvt4);
+}
+
+// The text as received: a copy for the core banking system, never over one it has there, and
+// one in the dated archive folder of the archive named (replaced); returns that folder.
+std::string cEXD_349P::copies(const QKVT& k, int32_t date, std::string_view arhName, bool notice,
+                              const std::string& copyTo, const std::string& savePath) {
+    cEXD& exd = *PCEXD;
+    const std::string file1 = clip(k.SZFILE1.view());
     const std::string_view body =
         k.SZORIGINBUFF1.view().substr(0, static_cast<std::size_t>(std::max(k.LORIGINBUFF1LEN, 0)));
     const std::string imp = exd.mExpandTokens(copyTo, k.ID_LIST, 0, date);
@@ -294,20 +267,21 @@ void cEXD_349P::parseNotice(QKVT& k, int32_t print, const std::string& copyTo,
     exd.mLog(kLog + " Файл для импорта в АБС " + impFile, 1);
     if (fs::exists(impFile))
         exd.mLog(kLog + "     такой файл уже существует - пропускаем выгрузку", 1);
+    else if (writeNew(impFile, body))
+        exd.mLog(kLog + (notice ? "   - файл успешно записан." : "   - файл успешно записан: " + impFile), 1);
     else
-        exd.mLog(kLog + (writeNew(impFile, body) ? "   - файл успешно записан." : "  !!! файл не записан!"),
-                 1);
+        exd.mLog(kLog + (notice ? "  !!! файл не записан!" : "  !!! файл не записан: " + impFile), 1);
     std::string arh;
-    mGetArhPath(savePath, date, afn, arh);
+    mGetArhPath(savePath, date, arhName, arh);
     arh = exd.mExpandTokens(arh, k.ID_LIST, 0, date);
     exd.mLog(kLog + " Путь архива " + arh, 1);
     (void)fs::createFolders(arh);
     const std::string arhFile = join(arh, file1);
     exd.mLog(kLog + (fs::writeAtomic(arhFile, body) ? "   - файл успешно записан: "
-                                                 : "  !!! файл не записан: ") +
+                                                    : "  !!! файл не записан: ") +
                  arhFile,
              1);
-    keepReceived(k, arh, kvt4);
+    return arh;
 }
 
 // The received archive: a copy in the archive folder, and the file itself moved into the
