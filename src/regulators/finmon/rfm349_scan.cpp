@@ -21,6 +21,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <vector>
 
 namespace tq {
 
@@ -52,7 +53,14 @@ std::string dotted(std::string_view ymd) {
 
 void styles(tqRfm349Item& r, int32_t v) { r.LSTYLE01 = r.LSTYLE02 = r.LSTYLE03 = r.LSTYLE04 = v; }
 
-bool isHeader(const qArjList& m) { return m.LEVEL == 1 || m.LEVEL == -1; }
+// The members of a listing without the archive's own header.
+std::vector<const qArjList*> members(const Queue<qArjList>& list) {
+    std::vector<const qArjList*> out;
+    for (const qArjList& m : list)
+        if (m.LEVEL != 1 && m.LEVEL != -1)
+            out.push_back(&m);
+    return out;
+}
 
 // A private scratch folder, removed with everything in it.
 struct Scratch {
@@ -133,10 +141,8 @@ int cEXD_349P::scanRequests(cExdIntake& in, QAR& e, const Queue<qArjList>& list)
     e.LSUBTYPE = 1;
     const std::string bank = clip(exd.SZBANKBIC.view());
     // Every member is for this bank, or the archive is quarantined whole.
-    for (std::size_t i = 1; i <= list.records(); ++i) {
-        const qArjList& m = list[i];
-        if (isHeader(m))
-            continue;
+    for (const qArjList* mp : members(list)) {
+        const qArjList& m = *mp;
         const std::string name = clip(m.SZFN.view());
         if (name.size() != 31)
             continue; // reported in order below
@@ -155,10 +161,8 @@ int cEXD_349P::scanRequests(cExdIntake& in, QAR& e, const Queue<qArjList>& list)
     e.PQFNS = nullptr;
     Queue<tqRfm349Item>& items = makeRows<tqRfm349Item>(e.PQFNS);
     long count = -1;
-    for (std::size_t i = 1; i <= list.records(); ++i) {
-        const qArjList& m = list[i];
-        if (isHeader(m))
-            continue;
+    for (const qArjList* mp : members(list)) {
+        const qArjList& m = *mp;
         const std::string name = clip(m.SZFN.view());
         if (name.size() != 31) {
             message("mScanKVT_ARJ_onType_FSFM349",
@@ -209,10 +213,8 @@ int cEXD_349P::scanRequests(cExdIntake& in, QAR& e, const Queue<qArjList>& list)
         count = static_cast<long>(inner.records()) - 1;
         exd.mLog(P + " Файлов в архиве: " + std::to_string(count), 1);
         std::size_t ord = 0;
-        for (std::size_t k = 1; k <= inner.records(); ++k) {
-            const qArjList& r = inner[k];
-            if (isHeader(r))
-                continue;
+        for (const qArjList* rp : members(inner)) {
+            const qArjList& r = *rp;
             const std::string rname = clip(r.SZFN.view());
             exd.mLog(P + " " + std::to_string(++ord) + " Запись во вложенном архиве: " + rname, 1);
             tqRfm349Item two;
@@ -365,10 +367,8 @@ int cEXD_349P::scanNotices(cExdIntake& in, QAR& e, const Queue<qArjList>& list) 
     e.LTYPE = 26;
     e.LSUBTYPE = 2;
     const std::string bank = clip(exd.SZBANKBIC.view());
-    for (std::size_t i = 1; i <= list.records(); ++i) {
-        const qArjList& m = list[i];
-        if (isHeader(m))
-            continue;
+    for (const qArjList* mp : members(list)) {
+        const qArjList& m = *mp;
         const std::string name = clip(m.SZFN.view());
         const std::vector<std::string> parts = nameParts(name);
         if (parts[0] != "UVARHKRFM") {
