@@ -1,4 +1,5 @@
 #include "regulators/finmon/finmon_numbers.h"
+#include "regulators/finmon/rfm349.h"
 
 #include "exchange/core/exd.h"
 #include "exchange/core/exd_default_steps.h"
@@ -105,10 +106,12 @@ ExdModule p443Module() {
 }
 
 ExdModule p349Module() {
-    return exdListModule("349p", {26, "Запрос РФМ №349", "fsfm349", 0, 3, ""}, "РФМ 349п - список",
+    ExdModule m = exdListModule("349p", {26, "Запрос РФМ №349", "fsfm349", 0, 3, ""}, "РФМ 349п - список",
                          "РФМ 349п - обработка",
                          {59, "Отбойки РФМ 349П - список", "*.xml", "", "", 60,
                           "Отбойки РФМ 349П - ОБРАБОТКА", "~Path_S~\\", ""});
+    m.makeHandler = [] { return std::make_unique<cEXD_349P>(); };
+    return m;
 }
 
 ExdModule u4077Module() {

@@ -731,7 +731,6 @@ TEST_F(IntakeTest, AssembledIntakeKeepsItsOrderAndLogLines) {
                   "cEXD_PS.mMove_qAr_to_qKVT: обработчик не подключен, записи типа 13 не разобраны",
                   "cEXD.mMove_qAr_qKVT_FNS211: обработчик не подключен, записи типа 20 не разобраны",
                   "cEXD.mMove_qAr_qKVT_FM443: обработчик не подключен, записи типа 23 не разобраны",
-                  "mMove_qAr_qKVT_FSFM349: обработчик 349P не подключен",
                   "cEXD_4077U.mMove_qAr_qKVT: обработчик не подключен, записи типа 28 не разобраны",
                   "cEXD_BG.mMove_qAr_qKVT: обработчик не подключен, записи типа 27 не разобраны",
                   "cEXD_FTS390p.mMove_qAr_qKVT: обработчик не подключен, записи типа 24 не разобраны",
@@ -756,7 +755,6 @@ TEST_F(IntakeTest, AssembledIntakeKeepsItsOrderAndLogLines) {
     EXPECT_EQ(missing(),
               (std::vector<std::string>{
                   "mParse_qKVT_407P: обработчик не подключен, квитанции типа 21 не разобраны",
-                  "mRFM349_RunOver_qKVT: обработчик 349P не подключен",
                   "mRunOver_qKVT_FromList: обработчик DIVBK не подключен",
                   "cEXD_BG.mParse_qKVT: обработчик не подключен, квитанции типа 27 не разобраны",
                   "cEXD_550P.mParse_qKVT: обработчик не подключен, квитанции типа 29 не разобраны",

@@ -1,0 +1,330 @@
+// 349-P requests and notices from archives made by the real arj tool, ZIPs made by python3's
+// zipfile, signed and encrypted with the Verba-OW tools: what a request yields, what a failed
+// signature, a hostile ZIP entry or another bank's archive yields (nothing to file), and the
+// receipt rows of the move.
+#include "../../exchange/engine/engine_fixture.h"
+#include "common/tcio.h"
+#include "exchange/core/exd_intake_rows.h"
+#include "exchange/core/exd_journal.h"
+#include "regulators/finmon/finmon_numbers.h"
+#include "regulators/finmon/rfm349.h"
+
+#include <cstring>
+
+namespace tq {
+namespace {
+
+namespace sfs = std::filesystem;
+using sfs::path;
+using test::tqtool;
+
+constexpr const char* kXml = "RFM_044525000_20240115_001.xml";
+constexpr const char* kSign = "RFM_044525000_20240115_001.SIGN";
+constexpr const char* kZip = "RFM_044525000_20240115_001.zip";
+constexpr const char* kMember = "RRFM_044525000_20240115_001.ARJ";
+const std::string kRequest = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><ZAPROS><N>7</N></ZAPROS>";
+
+struct Rfm349 : test::EngineFixture {
+    void SetUp() override {
+        test::EngineFixture::SetUp();
+        const std::string bank = keys("0001ABCDEF");
+        exd->SZCRYPATH = bank;
+        exd->SZBASEDIR = bank;
+        exd->SZVERBACODE = "0001ABCDEF";
+        exd->SZKFMPATH = bank;
+        exd->SZKFMCODEBY = "0001ABCDEF";
+        exd->SZKFMVDISK = "K:";
+        for (const char* k : {"szCryPath", "szKFMPath"})
+            exd->mPutIniValue(k, bank);
+        exd->mPutIniValue("szKFMVDisk", "K:");
+        exd->mPutIniValue("szKFMCodeBy", "0001ABCDEF");
+        exd->FUSEINTERNALARJ = 1;
+        exd->SZBANKBIC = "044525000";
+        exd->SZBANKREGN = "1234";
+        exd->registerModule(modules::finmon::p349Module());
+        tmp = dir / "tmp";
+        sfs::create_directories(tmp);
+        setenv("TMPDIR", tmp.c_str(), 1);
+    }
+    void TearDown() override {
+        exd->mFree_qAr_Main(qAr);
+        unsetenv("TMPDIR");
+        test::EngineFixture::TearDown();
+    }
+    std::string arj(const std::string& archive,
+                    const std::vector<std::pair<std::string, std::string>>& members) {
+        path work = dir / ("arj_" + std::to_string(++count));
+        sfs::create_directories(work);
+        for (const auto& [name, bytes] : members) {
+            test::writeFile(work / name, bytes);
+            test::RunResult r = test::run(
+                {"arj", "a", "-e", "-y", (work / archive).string(), (work / name).string()});
+            EXPECT_EQ(r.exitCode, 0) << r.out;
+        }
+        return test::readFile(work / archive);
+    }
+    // A ZIP of the named entries, as python3's zipfile writes it.
+    std::string zip(const std::vector<std::pair<std::string, std::string>>& entries) {
+        path work = dir / ("zip_" + std::to_string(++count));
+        sfs::create_directories(work);
+        std::string script = "import sys, zipfile\nz = zipfile.ZipFile(sys.argv[1], 'w')\n";
+        int k = 0;
+        for (const auto& [name, bytes] : entries) {
+            test::writeFile(work / std::to_string(++k), bytes);
+            script += "z.writestr('" + name + "', open(sys.argv[2] + '/" + std::to_string(k) +
+                      "', 'rb').read())\n";
+        }
+        script += "z.close()\n";
+        test::RunResult r = test::run({"python3", "-c", script, (work / "a.zip").string(), work.string()});
+        EXPECT_EQ(r.exitCode, 0) << r.out;
+        return test::readFile(work / "a.zip");
+    }
+    void toolOk(const std::vector<std::string>& args) {
+        test::RunResult r = tqtool(args);
+        ASSERT_EQ(r.exitCode, 0) << r.out;
+    }
+    // The request archive: a signed member holding an archive of the encrypted ZIP.
+    std::string request(const std::string& zipBytes, const char* signer = "0002ABCDEF01",
+                        const std::string& member = kMember) {
+        path f = dir / ("enc_" + std::to_string(++count));
+        test::writeFile(f, zipBytes);
+        toolOk({"verba-encrypt", (dir / "base").string(), "0002ABCDEF01", "0001ABCDEF",
+                f.string()});
+        const std::string inner = arj("RFMZ.ARJ", {{kZip, test::readFile(f)}});
+        path m = dir / ("sig_" + std::to_string(++count));
+        test::writeFile(m, inner);
+        if (std::string(signer) == "foreign") {
+            path foreign = dir / "foreign";
+            toolOk({"verba-keygen", foreign.string(), "0003ABCDEF01"});
+            toolOk({"verba-sign", foreign.string(), "0003ABCDEF01", m.string()});
+        } else {
+            toolOk({"verba-sign", (dir / "base").string(), signer, m.string()});
+        }
+        return arj("RRFM.ARJ", {{member, test::readFile(m)}});
+    }
+    QAR& entry(std::string_view name, const std::string& bytes) {
+        QAR e;
+        e.NAME = name;
+        e.PTR = exd->PCIO->mHeapAlloc(bytes.size() + 1);
+        std::memcpy(e.PTR, bytes.data(), bytes.size());
+        e.PSTR = e.PTR;
+        e.LSIZE = static_cast<int32_t>(bytes.size());
+        e.SZFNFULL = fs::fromPosix((dir / std::string(name)).string());
+        qAr.add(e);
+        return qAr[qAr.records()];
+    }
+    static std::vector<int32_t> flags(const QAR& e) {
+        std::vector<int32_t> f;
+        if (auto* items = rowsOf<tqRfm349Item>(e.PQFNS))
+            for (const tqRfm349Item& i : *items)
+                f.push_back(i.FLAG * (i.LSTYLE01 == 3 ? -1 : 1));
+        return f;
+    }
+    bool tmpEmpty() const { return sfs::is_empty(tmp); }
+
+    Queue<QAR> qAr;
+    path tmp;
+    int count = 0;
+};
+
+TEST_F(Rfm349, RequestYieldsItsXmlAndSignatureAndOneReceiptRow) {
+    const std::string bytes = request(zip({{kXml, kRequest}, {kSign, std::string("qs\0ig", 5)}}));
+    QAR& e = entry("RRFM.ARJ", bytes);
+    ASSERT_EQ(exd->mScanKVT_ARJ_onType_FSFM349(e, qAr), 0);
+    EXPECT_EQ(e.LTYPE, 26);
+    EXPECT_EQ(e.LSUBTYPE, 1);
+    EXPECT_EQ(e.FOK, 1);
+    EXPECT_EQ(e.SZOKUD.view(), "RRFM");
+    ASSERT_EQ(flags(e), (std::vector<int32_t>{1, 2, 3, 4})) << cp1251ToUtf8(e.SZRESULTAT.str());
+    const tqRfm349Item& x = (*rowsOf<tqRfm349Item>(e.PQFNS))[3];
+    EXPECT_EQ(x.SZBUFFFILE.view(), kRequest);
+    EXPECT_EQ(x.SZOKUD.view(), "RFM001");
+    EXPECT_EQ(x.SZDATE.view(), "20240115");
+    EXPECT_EQ(x.SZRNKO.view(), "1234");
+    EXPECT_EQ(x.SZFNTR.view(), kMember);
+    EXPECT_TRUE(tmpEmpty());
+
+    const int32_t form = addForm(26, "fsfm349", "349", {}, "Запрос РФМ №349");
+    Queue<QKVT> q;
+    ASSERT_EQ(exd->mMove_qAr_qKVT_FSFM349(qAr, q), 0);
+    ASSERT_EQ(q.records(), 1u);
+    EXPECT_EQ(q[1].ID_LIST, form);
+    EXPECT_EQ(q[1].ID_SENT, 0);
+    EXPECT_EQ(q[1].FOK1, 1);
+    EXPECT_EQ(q[1].SZFILE1.view(), kXml);
+    EXPECT_EQ(q[1].SZOKUD.view(), "RFM001");
+    EXPECT_EQ(q[1].SZKVT4.view(), "RRFM.ARJ");
+    EXPECT_EQ(std::string_view(q[1].SZORIGINBUFF1.view()).substr(0, q[1].LORIGINBUFF1LEN),
+              kRequest);
+    EXPECT_EQ(q[1].SZFILE2.view(), kSign);
+    EXPECT_EQ(q[1].LORIGINBUFF2LEN, 5);
+    exd->mFree_qKVT(q);
+}
+
+// What must never be filed: each case leaves no request XML item, so the move adds no row,
+// and nothing is left in the temporary folder or written beside it.
+TEST_F(Rfm349, UntrustedOrHostileRequestsYieldNothingToFile) {
+    struct Case {
+        const char* what;
+        std::function<std::string()> make;
+        std::vector<int32_t> items;
+    };
+    const std::vector<Case> cases = {
+        {"signed with an unknown key",
+         [&] { return request(zip({{kXml, kRequest}}), "foreign"); }, {-1}},
+        {"ZIP entry climbing out", [&] { return request(zip({{kXml, kRequest}, {"../x", "evil"}})); },
+         {1, 2}},
+        {"another bank's archive",
+         [&] { return request(zip({{kXml, kRequest}}), "0002ABCDEF01",
+                              "RRFM_044525999_20240115_001.ARJ"); },
+         {}},
+    };
+    addForm(26, "fsfm349", "349", {}, "Запрос РФМ №349");
+    ui.allowAll();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string bytes = c.make();
+        const auto before = sfs::file_time_type::clock::now();
+        QAR& e = entry("RRFM.ARJ", bytes);
+        ASSERT_EQ(exd->mScanKVT_ARJ_onType_FSFM349(e, qAr), 0);
+        EXPECT_EQ(flags(e), c.items);
+        Queue<QKVT> q;
+        ASSERT_EQ(exd->mMove_qAr_qKVT_FSFM349(qAr, q), 0);
+        EXPECT_EQ(q.records(), 0u);
+        EXPECT_TRUE(tmpEmpty());
+        EXPECT_FALSE(sfs::exists(tmp.parent_path() / "x"));
+        EXPECT_FALSE(sfs::exists(sfs::current_path() / "x"));
+        (void)before;
+        exd->mFree_qAr_Main(qAr);
+    }
+}
+
+// A notice on the bank's own archive: the group file's data is updated once, and the move makes
+// one row per sent record of that archive.
+TEST_F(Rfm349, NoticeUpdatesTheGroupFileAndBindsItsSentRecords) {
+    const std::string arh = "ARH349_044525000_20240115_002.ARJ";
+    const int32_t gf = exd->journal().mAdd_EXDGF(arh, dateFromYmd(2024, 1, 15),
+                                                  "0|0|0|0|0|0|0|0|0|0", 13);
+    ASSERT_GT(gf, 0);
+    ZN_EXDSent s;
+    s.ID_List = 1;
+    s.OKUD = "ARH349";
+    s.DTMO = "20240115";
+    s.ID_GF = gf;
+    ASSERT_GT(exd->journal().mAdd_EXDSent_Rec(s), 0);
+    const std::string uv = "<?xml version=\"1.0\" encoding=\"windows-1251\"?><UV><ARH>" + arh +
+                           "</ARH><SIZE_ARH>1234</SIZE_ARH><REZ_ARH>принят</REZ_ARH></UV>";
+    const std::string name = "UVARHKRFM_044525000_20240116_001.xml";
+    path f = dir / name;
+    test::writeFile(f, uv);
+    toolOk({"verba-sign", (dir / "base").string(), "0002ABCDEF01", f.string()});
+    const std::string bytes = arj("UVARH.ARJ", {{name, test::readFile(f)}});
+    QAR& e = entry("UVARH.ARJ", bytes);
+    ASSERT_EQ(exd->mScanKVT_ARJ_onType_FSFM349p_Uv(e, qAr), 0);
+    EXPECT_EQ(e.LSUBTYPE, 2);
+    EXPECT_EQ(e.ID_GF, gf);
+    EXPECT_EQ(e.SZ365P_AFN.view(), arh);
+    std::string reserve;
+    ASSERT_EQ(exd->journal().mGet_ID_GF_szGF_Type(arh, 13, reserve), gf);
+    const G349P_GF g = g349pRead(reserve);
+    EXPECT_EQ(g[3], 1234);
+    EXPECT_EQ(g[9], 1);
+    addForm(26, "fsfm349", "349", {}, "Запрос РФМ №349");
+    Queue<QKVT> q;
+    ASSERT_EQ(exd->mMove_qAr_qKVT_FSFM349(qAr, q), 0);
+    ASSERT_EQ(q.records(), 1u);
+    EXPECT_EQ(q[1].FOK1, 1);
+    EXPECT_EQ(q[1].SZFILE1.view(), name);
+    EXPECT_EQ(q[1].SZAFN.view(), arh);
+    exd->mFree_qKVT(q);
+}
+
+// The parse of a request: registered once, the bank's receipt written only then (read back by
+// xmllint), the copy for the core system equal to what arrived and the dated archive folder;
+// an unverified request changes nothing.
+TEST_F(Rfm349, RequestIsRegisteredAnsweredAndCopied) {
+    const std::string bytes = request(zip({{kXml, kRequest}, {kSign, "qsig"}}));
+    QAR& e = entry("RRFM.ARJ", bytes);
+    ASSERT_EQ(exd->mScanKVT_ARJ_onType_FSFM349(e, qAr), 0);
+    addForm(26, "fsfm349", "349", {}, "Запрос РФМ №349");
+    exd->mPutIniValue("f349p_GenKRFM", "1");
+    exd->mPutIniValue("szCopyRFM_349p_to", fs::fromPosix((dir / "imp").string()) + "\\");
+    exd->mPutIniValue("szSavePathRFM_349p_to", fs::fromPosix((dir / "arh").string()) + "\\");
+    const path kvit = dir / (std::string("K") + kXml);
+    const path imp = dir / "imp" / kXml;
+    const path arh = dir / "arh" / "2024" / "01" / "15" / "RRFM_044525000_20240115_001";
+
+    // Not verified: nothing is registered, answered or copied.
+    {
+        Queue<QKVT> q;
+        ASSERT_EQ(exd->mMove_qAr_qKVT_FSFM349(qAr, q), 0);
+        q[1].FOK1 = -1;
+        ASSERT_EQ(exd->mRFM349_RunOver_qKVT(q, 0, 0), 0);
+        EXPECT_EQ(q[1].ID_SENT, 0);
+        EXPECT_FALSE(sfs::exists(kvit));
+        EXPECT_FALSE(sfs::exists(imp));
+        exd->mFree_qKVT(q);
+    }
+    int32_t first = 0;
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        Queue<QKVT> q;
+        ASSERT_EQ(exd->mMove_qAr_qKVT_FSFM349(qAr, q), 0);
+        ASSERT_EQ(exd->mRFM349_RunOver_qKVT(q, 1, 0), 0);
+        EXPECT_GT(q[1].ID_SENT, 0);
+        EXPECT_EQ(q[1].FTOPRINT, 1);
+        if (run == 0)
+            first = q[1].ID_SENT;
+        EXPECT_EQ(q[1].ID_SENT, first); // found again by its keys
+        exd->mFree_qKVT(q);
+        if (run == 0)
+            test::writeFile(imp, "changed by the core system");
+    }
+    auto xpath = [&](const char* expr) {
+        test::RunResult x = test::run({"xmllint", "--xpath", expr, kvit.string()});
+        EXPECT_EQ(x.exitCode, 0) << x.out;
+        while (!x.out.empty() && x.out.back() == '\n')
+            x.out.pop_back();
+        return x.out;
+    };
+    EXPECT_EQ(xpath("string(/KVIT/REZ_ES)"), "0");
+    EXPECT_EQ(xpath("string(/KVIT/ES)"), kXml);
+    EXPECT_EQ(xpath("string(/KVIT/OPER)"), cp1251ToUtf8("[Должностное лицо]"));
+    EXPECT_EQ(exd->mGetIniValue("RFM349P_Oper", ""), "[Должностное лицо]");
+    // The import copy is not replaced; the archive copy is, with the signature beside it.
+    EXPECT_EQ(test::readFile(imp), "changed by the core system");
+    EXPECT_EQ(test::readFile(arh / kXml), kRequest);
+    EXPECT_EQ(test::readFile(arh / kSign), "qsig");
+    std::string text, name;
+    EXPECT_GT(exd->journal().mGetKVTFileFromDB_Short(first, 19, text, name), 0);
+    EXPECT_EQ(text, kRequest);
+}
+
+// The dated archive folder: the extension is cut from the name only, and a name that is not a
+// plain file name is refused.
+TEST_F(Rfm349, ArchiveFolderOfAName) {
+    cEXD_349P h;
+    h.PCEXD = exd.get();
+    std::string out;
+    const int32_t d = dateFromYmd(2019, 1, 15);
+    struct Case {
+        const char* base;
+        const char* name;
+        int rc;
+        const char* path;
+    };
+    for (const Case& c : std::vector<Case>{
+             {"a\\Arh\\", "ARH349_044525000_20190115_002.ARJ", 0,
+              "a\\Arh\\2019\\01\\15\\ARH349_044525000_20190115_002\\"},
+             {"a.b\\Arh", "", 0, "a.b\\Arh\\2019\\01\\15"},
+             {"a.b", "noext", 0, "a.b\\2019\\01\\15\\noext\\"},
+             {"a", "..\\x.arj", -1, ""},
+             {"a", "x/../../y", -1, ""},
+         }) {
+        EXPECT_EQ(h.mGetArhPath(c.base, d, c.name, out), c.rc) << c.name;
+        EXPECT_EQ(out, c.path) << c.name;
+    }
+}
+
+} // namespace
+} // namespace tq
