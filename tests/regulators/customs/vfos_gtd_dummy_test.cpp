@@ -4,9 +4,11 @@
 #include "regulators/customs/cexd_vf.h"
 #include "regulators/customs/gtd_group_dummy.h"
 #include "support/scripted_ui.h"
+#include "support/test_env.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 namespace tq {
@@ -117,6 +119,27 @@ TEST(VfosReader, ForeignEntriesAtDocumentLevelAreReportedOneByOne) {
     cEXD_VF::mFreeVFOS(g);
     EXPECT_EQ(cEXD_VF::mBuff2VFOS("", 0, g), 0);
     EXPECT_FALSE(g.PQVFOS_INFCHASTJ);
+}
+
+// The message as another program writes it (UTF-8, checked well-formed by xmllint) read by the
+// test tool's "vfos-read".
+TEST(VfosReader, ToolReadsAUtf8MessageThatXmllintAccepts) {
+    test::TempDir dir;
+    const std::filesystem::path file = dir / "vfos.xml";
+    test::writeFile(file, test::utf8(
+        u8"<?xml version=\"1.0\" encoding=\"utf-8\"?><СообщВалютНарушения>"
+        u8"<СлужЧасть ВерсияФормата=\"1.00\"><ИнфБанк><РегНомУБ>1234</РегНомУБ></ИнфБанк>"
+        u8"</СлужЧасть><ИнфЧасть><ТипКлиента>1</ТипКлиента><СведЮЛ><НаимЮЛ>ООО Ромашка"
+        u8"</НаимЮЛ></СведЮЛ><СведВыявНаруш><НомерЗаписи>1</НомерЗаписи><НормативныйАкт>"
+        u8"<Пункт>5</Пункт><Пункт>6</Пункт></НормативныйАкт></СведВыявНаруш></ИнфЧасть>"
+        u8"</СообщВалютНарушения>"));
+    ASSERT_EQ(test::run({"xmllint", "--noout", file.string()}).exitCode, 0);
+    auto r = test::tqtool({"vfos-read", file.string()});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.out.find("version: 1.00\nbank: 1234"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("client 1: ООО Ромашка\n  violation 1"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("points 5, 6"), std::string::npos) << r.out;
+    EXPECT_NE(test::tqtool({"vfos-read", (dir / "none.xml").string()}).exitCode, 0);
 }
 
 TEST(GtdGroupDummy, FixedTextRoundTrips) {
