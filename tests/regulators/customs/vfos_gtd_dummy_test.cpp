@@ -1,0 +1,178 @@
+// The currency-violation message reader and the text form of a declaration archive's figures.
+#include "platform/clock.h"
+#include "platform/picture.h"
+#include "regulators/customs/cexd_vf.h"
+#include "regulators/customs/gtd_group_dummy.h"
+#include "support/scripted_ui.h"
+#include "support/test_env.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+namespace tq {
+namespace {
+
+gVFOS read(const std::string& text, int* rc = nullptr) {
+    gVFOS g;
+    const int r = cEXD_VF::mBuff2VFOS(text.data(), text.size(), g);
+    if (rc)
+        *rc = r;
+    return g;
+}
+
+const char* kMessage =
+    "<?xml version=\"1.0\" encoding=\"windows-1251\"?>"
+    "<СообщВалютНарушения>"
+    "<СлужЧасть><ВерсияФормата>0.9</ВерсияФормата><ТипИнф>ОТЧЕТ</ТипИнф></СлужЧасть>"
+    "<СлужЧасть ВерсияФормата=\"1.00\"><ВерсПрог>TQ 2.1</ВерсПрог>"
+    "<ИнфБанк><НаименованиеУБ>Банк</НаименованиеУБ><РегНомУБ>1234</РегНомУБ>"
+    "<НомФилиал>7</НомФилиал><ОКАТОКО>45</ОКАТОКО></ИнфБанк>"
+    "<ФИОИсполнитель><Фам>Иванова</Фам><Имя>Анна</Имя><Отч>Петровна</Отч></ФИОИсполнитель>"
+    "</СлужЧасть>"
+    "<ИнфЧасть><ПризнакКлиента>1</ПризнакКлиента>"
+    "<СведВыявНаруш><НомерЗаписи>9</НомерЗаписи></СведВыявНаруш></ИнфЧасть>"
+    "<ИнфЧасть><ТипКлиента>1</ТипКлиента>"
+    "<СведЮЛ><НаимЮЛ>ООО Ромашка</НаимЮЛ><ИННЮЛ>7701234567890123</ИННЮЛ>"
+    "<АдрЮЛ><КодОКСМ>643</КодОКСМ><Индекс>101000</Индекс><Пункт>Тверь</Пункт>"
+    "<Пункт>Москва</Пункт><Дом>5</Дом></АдрЮЛ></СведЮЛ>"
+    "<СведВыявНаруш><ДатаНарушения>01.01.2020</ДатаНарушения></СведВыявНаруш>"
+    "<СведВыявНаруш><НомерЗаписи>1</НомерЗаписи><КодВал>840</КодВал>"
+    "<Комментарий>x</Комментарий><КодОперации>11100</КодОперации>"
+    "<НормативныйАкт><НаимНормАкт>Закон</НаимНормАкт><Пункт>5</Пункт><Статья>"
+    "<Пункт>6</Пункт></Статья><Пункт>7</Пункт></НормативныйАкт></СведВыявНаруш>"
+    "<СведВыявНаруш><НомерЗаписи>2</НомерЗаписи></СведВыявНаруш>"
+    "</ИнфЧасть>"
+    "</СообщВалютНарушения>";
+
+TEST(VfosReader, ReadsPartsViolationsAndLeavesUnnamedFieldsEmpty) {
+    test::ScriptedUi ui;
+    int rc = 1;
+    gVFOS g = read(kMessage, &rc);
+    EXPECT_EQ(rc, 0);
+    EXPECT_TRUE(ui.boxes().empty()) << ui.transcript();
+    const gVFOS_SLUZHCHASTJ& s = g.GVFOS_SLUZHCHASTJ;
+    // The second service part is read over the first; an attribute reads as an element.
+    EXPECT_EQ(s.SZVFOS_VERSIJAFORMATA.str(), "1.00");
+    EXPECT_EQ(s.SZVFOS_TIPINF.str(), "");
+    EXPECT_EQ(s.SZVFOS_VERSPROG.str(), "TQ 2.1");
+    EXPECT_EQ(s.GVFOS_INFBANK.SZVFOS_REGNOMUB.str(), "1234");
+    EXPECT_EQ(s.GVFOS_INFBANK.SZVFOS_OKATOKO.str(), "45");
+    EXPECT_EQ(s.GVFOS_INFBANK.SZVFOS_NOMFILIAL.str(), "");
+    EXPECT_EQ(s.GVFOS_FIOISPOLNITELJ.SZVFOS_OTCH.str(), "Петровна");
+    // The part without a client type is dropped with its violation.
+    ASSERT_TRUE(g.PQVFOS_INFCHASTJ);
+    ASSERT_EQ(g.PQVFOS_INFCHASTJ->size(), 1u);
+    const gVFOS_INFCHASTJ& p = g.PQVFOS_INFCHASTJ->front();
+    EXPECT_EQ(p.GVFOS_SVEDJUL.SZVFOS_NAIMJUL.str(), "ООО Ромашка");
+    EXPECT_EQ(p.GVFOS_SVEDJUL.SZVFOS_INNJUL.str(), "7701234567890"); // cut to 13
+    const gVFOS_ADR& a = p.GVFOS_SVEDJUL.GVFOS_ADRJUL;
+    EXPECT_EQ(a.SZVFOS_PUNKT.str(), "Москва"); // the last one wins
+    EXPECT_EQ(a.SZVFOS_KODOKSM.str(), "643");
+    EXPECT_EQ(a.SZVFOS_INDEX.str(), "");
+    // The violation without a record number is not listed.
+    ASSERT_TRUE(p.PQVFOS_SVEDVYJAVNARUSH);
+    ASSERT_EQ(p.PQVFOS_SVEDVYJAVNARUSH->size(), 2u);
+    const gVFOS_SVEDVYJAVNARUSH& v = (*p.PQVFOS_SVEDVYJAVNARUSH)[0];
+    EXPECT_EQ(v.SZVFOS_NOMERZAPISI.str(), "1");
+    EXPECT_EQ(v.SZVFOS_KODVAL.str(), "840");
+    EXPECT_EQ(v.GVFOS_NORMATIVNYJAKT.SZVFOS_NAIMNORMAKT.str(), "Закон");
+    EXPECT_EQ(v.GVFOS_NORMATIVNYJAKT.SZVFOS_PUNKT.str(), "5, 6, 7");
+    EXPECT_EQ(v.SZVFOS_COMMENT.str(), "");
+    EXPECT_EQ(v.SZVFOS_CODEPOPERATION.str(), "");
+    EXPECT_EQ((*p.PQVFOS_SVEDVYJAVNARUSH)[1].SZVFOS_NOMERZAPISI.str(), "2");
+
+    EXPECT_EQ(cEXD_VF::mFreeVFOS(g), 0);
+    EXPECT_FALSE(g.PQVFOS_INFCHASTJ);
+}
+
+TEST(VfosReader, LongTextsAndJoinedPointsAreCutToTheirFields) {
+    test::ScriptedUi ui;
+    const std::string name(25000, 'N');
+    std::string points;
+    for (int i = 0; i < 40; ++i)
+        points += "<Пункт>" + std::to_string(100 + i) + "</Пункт>";
+    gVFOS g = read("<СообщВалютНарушения><ИнфЧасть><ТипКлиента>2</ТипКлиента><СведВыявНаруш>"
+                   "<НомерЗаписи>1</НомерЗаписи><НормативныйАкт><НаимНормАкт>" +
+                   name + "</НаимНормАкт>" + points +
+                   "</НормативныйАкт></СведВыявНаруш></ИнфЧасть></СообщВалютНарушения>");
+    ASSERT_TRUE(g.PQVFOS_INFCHASTJ);
+    const gVFOS_NORMATIVNYJAKT& n =
+        g.PQVFOS_INFCHASTJ->front().PQVFOS_SVEDVYJAVNARUSH->front().GVFOS_NORMATIVNYJAKT;
+    EXPECT_EQ(n.SZVFOS_NAIMNORMAKT.str(), name.substr(0, 20000));
+    EXPECT_EQ(n.SZVFOS_PUNKT.size(), 100u);
+    EXPECT_EQ(n.SZVFOS_PUNKT.str().substr(0, 10), "100, 101, ");
+}
+
+TEST(VfosReader, ForeignEntriesAtDocumentLevelAreReportedOneByOne) {
+    test::ScriptedUi ui;
+    ui.allowAll();
+    int rc = 1;
+    gVFOS g = read("<?xml version=\"1.0\"?><Другое><Вложенный/></Другое>", &rc);
+    EXPECT_EQ(rc, 0);
+    EXPECT_FALSE(g.PQVFOS_INFCHASTJ);
+    const auto boxes = ui.boxes();
+    ASSERT_EQ(boxes.size(), 2u) << ui.transcript();
+    EXPECT_EQ(boxes[0].text, "VFOS_SoobtshValjutNarushenija: Тэг не обрабатывается Другое");
+    EXPECT_EQ(boxes[1].text, "VFOS_SoobtshValjutNarushenija: Тэг не обрабатывается Вложенный");
+    cEXD_VF::mFreeVFOS(g);
+    EXPECT_EQ(cEXD_VF::mBuff2VFOS("", 0, g), 0);
+    EXPECT_FALSE(g.PQVFOS_INFCHASTJ);
+}
+
+// The message as another program writes it (UTF-8, checked well-formed by xmllint) read by the
+// test tool's "vfos-read".
+TEST(VfosReader, ToolReadsAUtf8MessageThatXmllintAccepts) {
+    test::TempDir dir;
+    const std::filesystem::path file = dir / "vfos.xml";
+    test::writeFile(file, test::utf8(
+        u8"<?xml version=\"1.0\" encoding=\"utf-8\"?><СообщВалютНарушения>"
+        u8"<СлужЧасть ВерсияФормата=\"1.00\"><ИнфБанк><РегНомУБ>1234</РегНомУБ></ИнфБанк>"
+        u8"</СлужЧасть><ИнфЧасть><ТипКлиента>1</ТипКлиента><СведЮЛ><НаимЮЛ>ООО Ромашка"
+        u8"</НаимЮЛ></СведЮЛ><СведВыявНаруш><НомерЗаписи>1</НомерЗаписи><НормативныйАкт>"
+        u8"<Пункт>5</Пункт><Пункт>6</Пункт></НормативныйАкт></СведВыявНаруш></ИнфЧасть>"
+        u8"</СообщВалютНарушения>"));
+    ASSERT_EQ(test::run({"xmllint", "--noout", file.string()}).exitCode, 0);
+    auto r = test::tqtool({"vfos-read", file.string()});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.out.find("version: 1.00\nbank: 1234"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("client 1: ООО Ромашка\n  violation 1"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("points 5, 6"), std::string::npos) << r.out;
+    EXPECT_NE(test::tqtool({"vfos-read", (dir / "none.xml").string()}).exitCode, 0);
+}
+
+TEST(GtdGroupDummy, FixedTextRoundTrips) {
+    GGTD_DUMMY g;
+    g.LDATEREPORT = dateFromYmd(2019, 3, 2);
+    g.LDATEARJ = dateFromYmd(2019, 3, 1);
+    g.LTIMEARJ = std::stoi(deformatPicture("@t04", "10:05:00"));
+    g.LSIZEARJ = 1234;
+    g.LCOUNT = 5;
+    g.LRESULT = 1;
+    const std::string text = mGF_Group2Dummy(g);
+    ASSERT_EQ(text.size(), 97u) << text;
+    EXPECT_EQ(text.substr(0, 31), "02.03.2019|01.03.2019|10:05:00|");
+    EXPECT_EQ(text.substr(31, 11), "       1234");
+    EXPECT_EQ(text.substr(95), "1|");
+    for (std::size_t bar : {11, 22, 31, 43, 55, 66, 75, 86, 95, 97})
+        EXPECT_EQ(text[bar - 1], '|') << bar;
+    EXPECT_EQ(mGF_Dummy2Group(text), g);
+
+    // Every figure set: each comes back from its own place.
+    GGTD_DUMMY all{dateFromYmd(2024, 12, 31), dateFromYmd(2024, 12, 30),
+                   std::stoi(deformatPicture("@t04", "23:59:59")), 2147483647, 50,
+                   dateFromYmd(2025, 1, 2), std::stoi(deformatPicture("@t04", "00:00:01")),
+                   dateFromYmd(2025, 1, 3), std::stoi(deformatPicture("@t04", "12:00:00")), 0};
+    const std::string t2 = mGF_Group2Dummy(all);
+    ASSERT_EQ(t2.size(), 97u) << t2;
+    EXPECT_EQ(mGF_Dummy2Group(t2), all);
+    // A short or damaged text reads what stands in its places and zeros the rest.
+    GGTD_DUMMY part = mGF_Dummy2Group(t2.substr(0, 30));
+    EXPECT_EQ(part.LDATEREPORT, all.LDATEREPORT);
+    EXPECT_EQ(part.LSIZEARJ, 0);
+    EXPECT_EQ(mGF_Dummy2Group("xx|yy").LDATEREPORT, 0);
+}
+
+} // namespace
+} // namespace tq
