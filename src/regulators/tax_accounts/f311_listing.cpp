@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 
 namespace tq::modules::tax_accounts {
 
@@ -94,22 +95,34 @@ void cF311Listing::mF311_FreeList() {
     counters.clear();
 }
 
-void cF311Listing::readArchiveNames() {
-    // One walk of the archive tree into a set: the listing then asks the set per file.
+void cF311Listing::readArchiveNames(std::string_view inputFolder) {
+    // One walk of the archive tree into a set: the listing then asks the set per file. The
+    // input folder is never its own archive (an empty archive setting walks the working
+    // folder, which may hold it).
     archived_.clear();
+    std::error_code ec;
+    const std::filesystem::path input =
+        std::filesystem::weakly_canonical(fs::toPosix(fs::withoutBackslash(inputFolder)), ec);
+    auto isInput = [&](std::string_view f) {
+        std::error_code e2;
+        return std::filesystem::weakly_canonical(fs::toPosix(fs::withoutBackslash(f)), e2) == input;
+    };
     std::vector<std::string> folders{archiveRoot.empty() ? std::string(".") : archiveRoot};
     while (!folders.empty()) {
         std::string folder = fs::withBackslash(folders.back());
         folders.pop_back();
+        if (isInput(folder))
+            continue;
         std::vector<fs::Entry> entries;
         if (!fs::list(folder, entries).ok())
             continue;
         for (const fs::Entry& e : entries) {
             if (e.info.attrib & fs::AttrLink)
                 continue;
-            if (e.info.attrib & fs::AttrDirectory)
-                folders.push_back(folder + e.name);
-            else
+            if (e.info.attrib & fs::AttrDirectory) {
+                if (!isInput(folder + e.name))
+                    folders.push_back(folder + e.name);
+            } else
                 archived_.insert(upper1251(e.name));
         }
     }
@@ -161,7 +174,7 @@ int cF311Listing::refresh(int32_t formId, int32_t date, std::string_view pathMas
         exd_.PCIO->mDir2Queue(files, folder, true, masks);
     exd_.mQLog(trace_, "Поиск файлов в папке: " + folder + " по маске " + masks + " найдено " +
                            std::to_string(files.records()));
-    readArchiveNames();
+    readArchiveNames(folder);
 
     // Files per group, in the order found; the groups are put in key order at the end.
     std::vector<std::pair<tq311Row, std::vector<tq311Row>>> groups;

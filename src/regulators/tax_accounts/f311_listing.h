@@ -78,7 +78,7 @@ public:
 private:
     // A new group of the format and type; false when every name is taken.
     bool newGroup(int32_t fxml, int32_t type, int32_t date, tqTrCounter& out, std::string& name);
-    void readArchiveNames();
+    void readArchiveNames(std::string_view inputFolder);
 
     cEXD& exd_;
     Queue<tq311Bal>& tf2_;

@@ -30,7 +30,7 @@ std::string sizes(std::size_t before, std::size_t after) {
 // A copy kept in the archive folder (created; an older copy is replaced).
 bool f311Save(std::string_view path, std::string_view data) {
     (void)fs::createFolders(fs::folderOf(path, fs::kSeparators));
-    return fs::writeAtomic(path, data).ok();
+    return fs::writeAll(path, data).ok();
 }
 
 // A file for the transport: written beside its place and renamed, never over a file there.

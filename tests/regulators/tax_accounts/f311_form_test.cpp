@@ -1,0 +1,162 @@
+// The account-message form against real files and the arj tool: 2,001 XML messages make two
+// transport files of one signed archive each (2,000 and 1 messages), journaled under their
+// groups, the sources moved into the day's archive; an old transport file still waiting in the
+// output folder stops the run before anything is signed, journaled or moved; and a later
+// listing numbers its group after those of the day's archive.
+#include "exchange/core/exd_crypto.h"
+#include "exchange/core/exd_journal.h"
+#include "exchange/core/journal_records.h"
+#include "platform/picture.h"
+#include "regulators/form_tabs_fixture.h"
+#include "regulators/tax_accounts/f311_form_model.h"
+#include "regulators/tax_accounts/tax_accounts_handler.h"
+#include "support/scripted_ui.h"
+
+namespace tq {
+namespace {
+
+namespace sfs = std::filesystem;
+using namespace modules::tax_accounts;
+using test::FormTabsTest;
+
+struct AccountsForm : FormTabsTest {
+    void SetUp() override {
+        FormTabsTest::SetUp();
+        exd->SZFNSPATH = keys("0001ABCDEF");
+        exd->SZFNSCODEBY = "0001ABCDEF";
+        exd->SZFNSCODEFOR = "0002ABCDEF";
+        exd->SZBASEDIRFNS = keys("0001ABCDEF");
+        exd->SZVERBASIGNFNS = "0001ABCDEF01";
+        exd->SZFNSSAVEPATH = win(dir / "arh") + "\\";
+        exd->SZTRANSPORTTYPE = "0";
+        h = exd->modules().handler<cExdTaxAccountsHandler>();
+        ASSERT_NE(h, nullptr);
+        ZN_EXDStep list, out;
+        list.lStep = 31;
+        list.szParam1 = "*.xml";
+        list.lStatus = 1;
+        out.lStep = 32;
+        out.szParam1 = win(dir / "out311");
+        out.lStatus = 1;
+        form = addForm(6, "311", "311", {list, out});
+        ZN_EXDList f;
+        exd->journal().mGet_EXDList_rec(f, form);
+        f.szFN = win(dir / "req");
+        std::string error;
+        exd->journal().mPut_EXDList(f, error);
+    }
+    void message(int n) {
+        char name[64];
+        std::snprintf(name, sizeof name, "SBC01234567_123420240301_0254%04d%04d_277.xml", 12, n);
+        test::writeFile(dir / "req" / name,
+                        "<?xml version=\"1.0\" encoding=\"windows-1251\"?><Файл ИдФайл=\"" +
+                            std::string(name) + "\"><Документ><СвСчет НомСч=\"4070281000000000" +
+                            std::to_string(1000 + n % 9000) + "\"/></Документ></Файл>");
+    }
+    std::unique_ptr<cF311FormModel> model() {
+        auto m = std::make_unique<cF311FormModel>(*exd, *h, form, date);
+        EXPECT_TRUE(m->load());
+        return m;
+    }
+    std::vector<const tq311Row*> groups(cF311FormModel& m) {
+        std::vector<const tq311Row*> g;
+        for (const tq311Row& r : m.list().rows)
+            if (r.group)
+                g.push_back(&r);
+        return g;
+    }
+    cExdTaxAccountsHandler* h = nullptr;
+    int32_t form = 0;
+    int32_t date = dateFromYmd(2024, 3, 1);
+};
+
+TEST_F(AccountsForm, TwoThousandAndOneMessagesMakeTwoTransportFiles) {
+    if (!test::haveProgram("arj"))
+        GTEST_SKIP() << "arj is not installed";
+    for (int n = 1; n <= 2001; ++n)
+        message(n);
+    auto m = model();
+    auto g = groups(*m);
+    ASSERT_EQ(g.size(), 2u);
+    const std::string day = "25000" + dateText(date, "@d12").substr(2, 6);
+    EXPECT_EQ(g[0]->SZSTR.substr(2), day + "0001");
+    EXPECT_EQ(g[1]->SZSTR.substr(2), day + "0002");
+    EXPECT_EQ(g[0]->SZACC, "2000");
+    EXPECT_EQ(g[1]->SZACC, "1");
+    EXPECT_EQ(g[0]->SZFN, "MIFNS2." + g[0]->SZSTR.substr(0, 2) + "0001");
+    const std::vector<std::string> names{g[0]->SZSTR, g[1]->SZSTR};
+    const std::vector<std::string> transport{g[0]->SZFN, g[1]->SZFN};
+
+    ASSERT_EQ(m->next(), ExdStepEnd::Finish);
+    for (std::size_t i = 0; i < 2; ++i) {
+        const sfs::path out = dir / "out311" / transport[i];
+        ASSERT_TRUE(sfs::exists(out)) << out;
+        // One member: the group's signed archive.
+        auto l = test::run({"arj", "l", out.string()});
+        EXPECT_NE(l.out.find(names[i] + ".ARJ"), std::string::npos) << l.out;
+        EXPECT_NE(l.out.find("     1 files"), std::string::npos) << l.out;
+        // The inner archive, once its signature is stripped, is whole to arj.
+        const sfs::path signedArj = dir / "arh" / "2024" / "03" / "01" / names[i] / (names[i] + ".ARJ");
+        std::string inner = test::readFile(signedArj);
+        ASSERT_EQ(exd->PCCRYPTO->mDelSignMem(inner), 0);
+        const sfs::path plain = dir / (names[i] + ".arj");
+        test::writeFile(plain, inner);
+        auto t = test::run({"arj", "t", plain.string()});
+        EXPECT_EQ(t.exitCode, 0) << t.out;
+        EXPECT_NE(t.out.find(i == 0 ? "2000 file(s)" : "1 file(s)"), std::string::npos) << t.out;
+        Queue<ZN_EXDSent> sent;
+        exd->journal().mFill_qSent_By_szGF(names[i] + ".ARJ", sent);
+        EXPECT_EQ(sent.records(), i == 0 ? 2000u : 1u);
+    }
+    // The sources went into the day's archive; the list is empty after the run.
+    EXPECT_TRUE(sfs::is_empty(dir / "req"));
+    EXPECT_TRUE(sfs::exists(dir / "arh/2024/03/01" / names[1] /
+                            "SBC01234567_123420240301_025400122001_277.xml"));
+    EXPECT_TRUE(m->list().rows.empty());
+
+    // The next listing of the day takes the next free number.
+    message(5000);
+    sfs::remove_all(dir / "out311");
+    m = model();
+    g = groups(*m);
+    ASSERT_EQ(g.size(), 1u);
+    EXPECT_EQ(g[0]->SZSTR.substr(2), day + "0003");
+}
+
+TEST_F(AccountsForm, AWaitingTransportFileStopsTheRunBeforeAnythingChanges) {
+    for (int n = 1; n <= 3; ++n)
+        message(n);
+    auto m = model();
+    auto g = groups(*m);
+    ASSERT_EQ(g.size(), 1u);
+    sfs::create_directories(dir / "out311");
+    test::writeFile(dir / "out311" / g[0]->SZFN, "old");
+    test::ScriptedUi ui;
+    ui.on("Прерывание", "В выходной папке уже есть файл", BtnOk);
+    EXPECT_EQ(m->next(), ExdStepEnd::Pause);
+    EXPECT_EQ(ui.boxes().size(), 1u);
+    EXPECT_EQ(test::readFile(dir / "out311" / g[0]->SZFN), "old");
+    EXPECT_EQ(std::distance(sfs::directory_iterator(dir / "req"), sfs::directory_iterator()), 3);
+    EXPECT_EQ(exd->journal().mGet_ID_GF_szGF_Type_Short(g[0]->SZSTR + ".ARJ", 3), 0);
+    EXPECT_FALSE(sfs::exists(dir / "arh"));
+
+    // A file already in the day's archive is listed unmarked with its warning.
+    sfs::create_directories(dir / "arh/2024/03/01/old");
+    sfs::copy(dir / "req" / "SBC01234567_123420240301_025400120002_277.xml",
+              dir / "arh/2024/03/01/old/SBC01234567_123420240301_025400120002_277.XML");
+    m = model();
+    g = groups(*m);
+    ASSERT_EQ(g.size(), 1u);
+    EXPECT_EQ(g[0]->SZACC, "2 из 3");
+    bool warned = false;
+    for (const tq311Row& r : m->list().rows)
+        if (r.SZSTR == "SBC01234567_123420240301_025400120002_277.xml") {
+            EXPECT_TRUE(r.M.empty());
+            EXPECT_EQ(r.style, 3);
+            warned = r.SZERROR.find("Файл уже был обработан") == 0;
+        }
+    EXPECT_TRUE(warned);
+}
+
+} // namespace
+} // namespace tq
