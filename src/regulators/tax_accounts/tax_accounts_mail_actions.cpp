@@ -9,6 +9,7 @@
 #include "platform/ui_port.h"
 #include "platform/window_binding.h"
 #include "regulators/tax_accounts/f311_form_model.h"
+#include "regulators/tax_accounts/f311_order.h"
 #include "regulators/tax_accounts/tax_accounts_handler.h"
 #include "regulators/tax_accounts/tax_accounts_windows.h"
 
@@ -165,6 +166,8 @@ void assembleAccountsForm(ExdModule& m) {
             return nullptr;
         return std::make_unique<cF311FormModel>(exd, *h, formId, date);
     };
+    // The sending order of a sent account message, from its text the journal keeps.
+    f.sendingOrder = [](cEXD& exd, int32_t idSent) { return mF311_PrintSentOrder(exd, idSent); };
     m.formTypes.push_back(std::move(f));
 }
 

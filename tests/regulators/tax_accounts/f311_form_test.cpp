@@ -9,6 +9,8 @@
 #include "platform/picture.h"
 #include "regulators/form_tabs_fixture.h"
 #include "regulators/tax_accounts/f311_form_model.h"
+#include "regulators/tax_accounts/f311_order.h"
+#include "exchange/core/exd_sent_view.h"
 #include "regulators/tax_accounts/tax_accounts_handler.h"
 #include "support/scripted_ui.h"
 
@@ -156,6 +158,25 @@ TEST_F(AccountsForm, AWaitingTransportFileStopsTheRunBeforeAnythingChanges) {
             warned = r.SZERROR.find("Файл уже был обработан") == 0;
         }
     EXPECT_TRUE(warned);
+}
+
+TEST_F(AccountsForm, OrderShowsTheMessageOutlineBelowItsFileElement) {
+    const std::string xml = "<?xml version=\"1.0\" encoding=\"windows-1251\"?><Пакет><Файл ИдФайл=\"F\">"
+                            "<Документ><СвСчет НомСч=\"40702810000000000001\"/>"
+                            "<Примечание>А &amp; Б</Примечание></Документ></Файл></Пакет>";
+    tqFnsRasp e = mF311_OrderEntry(*exd, "d:\\x\\SBC01234567_123420240301_025400120001_277.xml",
+                                   xml, true);
+    EXPECT_EQ(e.SZOPER.str(), mF311_GetKindText("SBC01234567_123420240301_025400120001_277.xml"));
+    // Nothing before "Файл"; attributes and elements under it by depth; the last entry a line.
+    const std::string outline = e.SZTEXT;
+    EXPECT_EQ(outline.find("Пакет"), std::string::npos) << outline;
+    EXPECT_NE(outline.find("ИдФайл"), std::string::npos) << outline;
+    EXPECT_NE(outline.find("Документ\r\n"), std::string::npos) << outline;
+    EXPECT_NE(outline.find(" СвСчет"), std::string::npos) << outline;
+    EXPECT_NE(outline.find("А & Б\r\n"), std::string::npos) << outline;
+    EXPECT_TRUE(outline.size() >= 2 && outline.substr(outline.size() - 2) == "\r\n");
+    // A message without the element "Файл" prints no lines of it.
+    EXPECT_TRUE(mF311_XmlOutline(*exd, "<a><b>1</b></a>").empty());
 }
 
 } // namespace
