@@ -34,6 +34,7 @@ public:
     // The sender chosen from the list (it becomes the current sender).
     void setPerson(std::string_view person);
 
+    cEXD& exd() const { return exd_; }
     int32_t formId() const { return formId_; }
     int32_t date() const { return date_; }
     const std::string& formName() const { return formName_; }

@@ -166,6 +166,17 @@ void assembleAccountsForm(ExdModule& m) {
             return nullptr;
         return std::make_unique<cF311FormModel>(exd, *h, formId, date);
     };
+    // The form's own window over the same model.
+    f.openWindow = [](cEXD& exd, int32_t formId) {
+        cExdTaxAccountsHandler* h = taxHandler(exd);
+        TaxAccountsWindows* w = TaxAccountsWindows::get();
+        if (!h || !w)
+            return cEXD::mNotAvailable("311-П");
+        cF311FormModel model(exd, *h, formId, 0);
+        if (!model.load())
+            return 0;
+        return w->mF311_FormRunWindow(model);
+    };
     // The sending order of a sent account message, from its text the journal keeps.
     f.sendingOrder = [](cEXD& exd, int32_t idSent) { return mF311_PrintSentOrder(exd, idSent); };
     m.formTypes.push_back(std::move(f));

@@ -8,6 +8,7 @@
 namespace tq::modules::tax_accounts {
 
 class cEXD_eMail;
+class cF311FormModel;
 class cTaxOffices;
 struct tqNO;
 
@@ -22,6 +23,9 @@ public:
     virtual void mViewTaxOffice(const tqNO& office) = 0;
     // "Список налоговых": true and the chosen office, false when closed without a choice.
     virtual bool mTaxOfficeList(cTaxOffices& offices, tqNO& chosen) = 0;
+
+    // "Дата отчета": the account-message form, its listing loaded. 0 when closed.
+    virtual int mF311_FormRunWindow(cF311FormModel& model) = 0;
 
     // The bound windows (null: none); set returns what was bound before.
     static TaxAccountsWindows* set(TaxAccountsWindows* windows);

@@ -1,7 +1,9 @@
 // Account messages to the tax service, the pension fund and the FSS (311-P) and the account
 // queries: the module's windows.
+#include "exchange/core/exd.h"
 #include "platform/clock.h"
 #include "regulators/tax_accounts/tax_accounts_windows.h"
+#include "regulators/tax_accounts/ui/f311_form_window.h"
 #include "regulators/tax_accounts/ui/mail_accounts_window.h"
 #include "regulators/tax_accounts/ui/mail_queue_window.h"
 #include "regulators/tax_accounts/ui/tax_accounts_tabs.h"
@@ -25,6 +27,10 @@ public:
     void mViewTaxOffice(const tqNO& office) override {
         TaxOfficeWindow w(office);
         w.run();
+    }
+    int mF311_FormRunWindow(cF311FormModel& model) override {
+        F311FormWindow w(model.exd(), model);
+        return w.run();
     }
     bool mTaxOfficeList(cTaxOffices& offices, tqNO& chosen) override {
         TaxOfficeListWindow w(offices.list());

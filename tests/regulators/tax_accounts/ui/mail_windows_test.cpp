@@ -5,11 +5,13 @@
 // record window, and the tax-office windows show and choose an office.
 #include "exchange/core/exd_journal.h"
 #include "exchange/core/exd_module.h"
+#include "exchange/core/journal_records.h"
 #include "platform/codepage.h"
 #include "platform/picture.h"
 #include "regulators/form_tabs_fixture.h"
 #include "regulators/tax_accounts/tax_accounts_handler.h"
 #include "regulators/tax_accounts/tax_accounts_windows.h"
+#include "regulators/tax_accounts/ui/f311_form_window.h"
 #include "regulators/tax_accounts/ui/mail_account_edit_window.h"
 #include "regulators/tax_accounts/ui/mail_accounts_window.h"
 #include "regulators/tax_accounts/ui/mail_queue_window.h"
@@ -326,6 +328,47 @@ TEST_F(MailWindows, TaxOfficeWindowsShowAndChooseAnOffice) {
     tqNO chosen;
     ASSERT_TRUE(h->mTaxOfficeList(chosen));
     EXPECT_EQ(chosen.KOD.str(), "7701");
+}
+
+TEST_F(MailWindows, AccountFormWindowShowsGroupsAndFilesInATree) {
+    ZN_EXDStep list, out;
+    list.lStep = 31;
+    list.szParam1 = "*.xml";
+    list.lStatus = 1;
+    out.lStep = 32;
+    out.szParam1 = win(dir / "out311");
+    out.lStatus = 1;
+    int32_t form = addForm(6, "311", "311", {list, out}, "Счета");
+    ZN_EXDList f;
+    exd->journal().mGet_EXDList_rec(f, form);
+    f.szFN = win(dir / "req");
+    std::string error;
+    exd->journal().mPut_EXDList(f, error);
+    exd->SZFNSSAVEPATH = win(dir / "arh") + "\\";
+    for (int n = 1; n <= 3; ++n)
+        test::writeFile(dir / "req" / ("SBC01234567_123420240301_02540012000" + std::to_string(n) +
+                                       "_277.xml"),
+                        "<?xml version=\"1.0\"?><Файл><Документ/></Файл>");
+    cF311FormModel model(*exd, *h, form, dateFromYmd(2024, 3, 1));
+    ASSERT_TRUE(model.load());
+    F311FormWindow w(*exd, model);
+    w.show();
+    ASSERT_EQ(w.rows().records(), 4u);
+    EXPECT_EQ(w.rows()[1].LLEVEL, 1);
+    EXPECT_EQ(w.rows()[1].SZACC.str(), "3");
+    EXPECT_EQ(w.rows()[2].M.str(), "*");
+    shoot(&w, "tq_f311_form.png");
+    // The view of a message shows its text.
+    whenModal<kit::Window>([](kit::Window* v) {
+        auto* box = v->findChild<QPlainTextEdit*>();
+        ASSERT_NE(box, nullptr);
+        EXPECT_TRUE(box->toPlainText().contains(u"<Документ/>"_qs));
+    });
+    w.viewText(2);
+    // A file that appears is listed after "Обновить".
+    test::writeFile(dir / "req/SBC01234567_123420240301_025400120009_277.xml", "<Файл/>");
+    buttonOf(&w, "Обновить")->click();
+    EXPECT_EQ(w.rows().records(), 5u);
 }
 
 } // namespace
