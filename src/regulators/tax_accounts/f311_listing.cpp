@@ -98,33 +98,27 @@ void cF311Listing::mF311_FreeList() {
 void cF311Listing::readArchiveNames(std::string_view inputFolder) {
     // One walk of the archive tree into a set: the listing then asks the set per file. The
     // input folder is never its own archive (an empty archive setting walks the working
-    // folder, which may hold it).
+    // folder, which may hold it). Symbolic links are not followed.
     archived_.clear();
+    namespace sfs = std::filesystem;
     std::error_code ec;
-    const std::filesystem::path input =
-        std::filesystem::weakly_canonical(fs::toPosix(fs::withoutBackslash(inputFolder)), ec);
-    auto isInput = [&](std::string_view f) {
+    const sfs::path input =
+        sfs::weakly_canonical(fs::toPosix(fs::withoutBackslash(inputFolder)), ec);
+    const sfs::path root =
+        fs::toPosix(archiveRoot.empty() ? std::string(".") : fs::withoutBackslash(archiveRoot));
+    sfs::recursive_directory_iterator it(root, sfs::directory_options::skip_permission_denied, ec);
+    for (; !ec && it != sfs::recursive_directory_iterator(); it.increment(ec)) {
         std::error_code e2;
-        return std::filesystem::weakly_canonical(fs::toPosix(fs::withoutBackslash(f)), e2) == input;
-    };
-    std::vector<std::string> folders{archiveRoot.empty() ? std::string(".") : archiveRoot};
-    while (!folders.empty()) {
-        std::string folder = fs::withBackslash(folders.back());
-        folders.pop_back();
-        if (isInput(folder))
+        if (it->is_symlink(e2))
             continue;
-        std::vector<fs::Entry> entries;
-        if (!fs::list(folder, entries).ok())
+        if (it->is_directory(e2)) {
+            if (sfs::weakly_canonical(it->path(), e2) == input)
+                it.disable_recursion_pending();
             continue;
-        for (const fs::Entry& e : entries) {
-            if (e.info.attrib & fs::AttrLink)
-                continue;
-            if (e.info.attrib & fs::AttrDirectory) {
-                if (!isInput(folder + e.name))
-                    folders.push_back(folder + e.name);
-            } else
-                archived_.insert(upper1251(e.name));
         }
+        if (it.depth() == 0 && sfs::weakly_canonical(root, e2) == input)
+            continue;
+        archived_.insert(upper1251(utf8ToCp1251(it->path().filename().string())));
     }
 }
 
@@ -188,15 +182,14 @@ int cF311Listing::refresh(int32_t formId, int32_t date, std::string_view pathMas
         r.SZFNFULL = f.SZFULLNAME.str();
         r.name = mF311_ParseFileName(r.SZSTR);
         r.FXML = r.name.FXML;
-        fs::Info info;
+        // The listing's size, date and time; a file larger than any message is not read.
         std::string bytes;
-        if (!fs::stat(r.SZFNFULL, info).ok() || info.size > kMaxFile ||
-            !fs::readAll(r.SZFNFULL, bytes).ok()) {
+        if (f.SIZE < 0 || std::size_t(f.SIZE) > kMaxFile || !fs::readAll(r.SZFNFULL, bytes).ok() ||
+            bytes.size() > kMaxFile) {
             message("", "Файл не загружен " + r.SZFNFULL);
             mF311_FreeList();
             return -1;
         }
-        r.data = bytes;
         std::string text = bytes.substr(0, std::min(bytes.find('\0'), std::size_t(7999)));
         if (!r.FXML)
             text = cp866ToCp1251(text);
@@ -208,11 +201,12 @@ int cF311Listing::refresh(int32_t formId, int32_t date, std::string_view pathMas
         r.VER = r.acc.SZVER.str();
         r.SZACC = r.acc.SZNUMACC.str();
         r.SZACCNAME = r.acc.SZNAMEACC.str();
-        r.LFILEDATE = info.date;
-        r.LFILETIME = info.time;
-        r.LFILESIZE = int32_t(info.size);
+        r.LFILEDATE = f.DATE;
+        r.LFILETIME = f.TIME;
+        r.LFILESIZE = int32_t(bytes.size());
         r.LCTRLSUM = int32_t(Crc32NoFinalXor(bytes.data(), uint32_t(bytes.size())));
-        r.DTMF = f311Stamp(info.date, info.time);
+        r.DTMF = f311Stamp(f.DATE, f.TIME);
+        r.data = std::move(bytes);
         r.SZBUFF = text.substr(0, 5999);
         r.M = "*";
 
