@@ -6,6 +6,7 @@
 
 #include "exchange/core/exd_intake_handler.h"
 #include "exchange/core/exd_journal_companion.h"
+#include "exchange/core/exd_tax_accounts_services.h"
 #include "exchange/core/exd_object.h"
 #include "platform/fixed_text.h"
 #include "platform/queue.h"
@@ -27,7 +28,8 @@ TQ_RECORD(tq311Bal, TQ_FIELD(SZBAL))
 // Registered as the module "tax_accounts".
 class cExdTaxAccountsHandler : public ExdObject,
                                public ExdIntakeHandler,
-                               public ExdJournalCompanion {
+                               public ExdJournalCompanion,
+                               public ExdTaxAccountsServices {
 public:
     ~cExdTaxAccountsHandler() override;
     // The mail notices of a receipt entry and the wake of the mail agent.
@@ -48,10 +50,15 @@ public:
     void mJournalClosed() override;
     int mExportFile2Txt(std::string_view name) override;
 
+    // The move-file queue of a receipt run, the receipt text of kind 8.
+    int mAdd_qMoveFile(Queue<tqKvtTransfer>& queue, std::string_view fileName,
+                       std::string_view targetFolder, std::string_view currentPath) override;
+    int mGetKVTText_Kind8(int32_t idSent, std::string& text) override;
+
     // The tax offices (one list for the program, loaded on first use) and their windows:
     // 0 shown, -1 not in the list, -2 an empty code.
     cTaxOffices& taxOffices() { return taxOffices_; }
-    int mViewTaxOffice(std::string_view code);
+    int mViewTaxOffice(std::string_view code) override;
     // The list window; the chosen office (false when none was chosen).
     bool mTaxOfficeList(tqNO& chosen);
 

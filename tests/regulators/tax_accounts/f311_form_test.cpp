@@ -7,7 +7,7 @@
 #include "exchange/core/exd_journal.h"
 #include "exchange/core/journal_records.h"
 #include "platform/picture.h"
-#include "regulators/form_tabs_fixture.h"
+#include "regulators/tax_accounts/accounts_form.h"
 #include "regulators/tax_accounts/f311_form_model.h"
 #include "regulators/tax_accounts/f311_order.h"
 #include "exchange/core/exd_sent_view.h"
@@ -29,23 +29,10 @@ struct AccountsForm : FormTabsTest {
         exd->SZFNSCODEFOR = "0002ABCDEF";
         exd->SZBASEDIRFNS = keys("0001ABCDEF");
         exd->SZVERBASIGNFNS = "0001ABCDEF01";
-        exd->SZFNSSAVEPATH = win(dir / "arh") + "\\";
         exd->SZTRANSPORTTYPE = "0";
         h = exd->modules().handler<cExdTaxAccountsHandler>();
         ASSERT_NE(h, nullptr);
-        ZN_EXDStep list, out;
-        list.lStep = 31;
-        list.szParam1 = "*.xml";
-        list.lStatus = 1;
-        out.lStep = 32;
-        out.szParam1 = win(dir / "out311");
-        out.lStatus = 1;
-        form = addForm(6, "311", "311", {list, out});
-        ZN_EXDList f;
-        exd->journal().mGet_EXDList_rec(f, form);
-        f.szFN = win(dir / "req");
-        std::string error;
-        exd->journal().mPut_EXDList(f, error);
+        form = test::addAccountsForm(*this);
     }
     void message(int n) {
         char name[64];

@@ -8,7 +8,7 @@
 #include "exchange/core/journal_records.h"
 #include "platform/codepage.h"
 #include "platform/picture.h"
-#include "regulators/form_tabs_fixture.h"
+#include "regulators/tax_accounts/accounts_form.h"
 #include "regulators/tax_accounts/tax_accounts_handler.h"
 #include "regulators/tax_accounts/tax_accounts_windows.h"
 #include "regulators/tax_accounts/ui/f311_form_window.h"
@@ -19,6 +19,7 @@
 #include "regulators/tax_accounts/ui/tax_office_list_window.h"
 #include "regulators/tax_accounts/ui/tax_office_window.h"
 #include "support/scripted_ui.h"
+#include "support/when_modal.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -49,22 +50,7 @@ QPushButton* buttonOf(QWidget* w, const char* text) {
     return nullptr;
 }
 
-// Runs `step` on the modal window of type W once it is up, then closes it if still open.
-template <class W> void whenModal(std::function<void(W*)> step) {
-    auto* timer = new QTimer;
-    timer->setInterval(20);
-    QObject::connect(timer, &QTimer::timeout, [timer, step] {
-        auto* w = qobject_cast<W*>(QApplication::activeModalWidget());
-        if (!w || !w->isVisible())
-            return;
-        timer->stop();
-        timer->deleteLater();
-        step(w);
-        if (w->isVisible())
-            w->reject();
-    });
-    timer->start();
-}
+using test::whenModal;
 
 // Keeps a picture of the window for a look by eye.
 void shoot(QWidget* w, const char* name) {
@@ -331,20 +317,7 @@ TEST_F(MailWindows, TaxOfficeWindowsShowAndChooseAnOffice) {
 }
 
 TEST_F(MailWindows, AccountFormWindowShowsGroupsAndFilesInATree) {
-    ZN_EXDStep list, out;
-    list.lStep = 31;
-    list.szParam1 = "*.xml";
-    list.lStatus = 1;
-    out.lStep = 32;
-    out.szParam1 = win(dir / "out311");
-    out.lStatus = 1;
-    int32_t form = addForm(6, "311", "311", {list, out}, "Счета");
-    ZN_EXDList f;
-    exd->journal().mGet_EXDList_rec(f, form);
-    f.szFN = win(dir / "req");
-    std::string error;
-    exd->journal().mPut_EXDList(f, error);
-    exd->SZFNSSAVEPATH = win(dir / "arh") + "\\";
+    const int32_t form = test::addAccountsForm(*this, "Счета");
     for (int n = 1; n <= 3; ++n)
         test::writeFile(dir / "req" / ("SBC01234567_123420240301_02540012000" + std::to_string(n) +
                                        "_277.xml"),
