@@ -166,5 +166,31 @@ TEST_F(AccountsForm, OrderShowsTheMessageOutlineBelowItsFileElement) {
     EXPECT_TRUE(mF311_XmlOutline(*exd, "<a><b>1</b></a>").empty());
 }
 
+TEST_F(AccountsForm, TheToolWorksTheFormAsItsWindowDoes) {
+    // The settings as the program reads them from its settings file.
+    for (auto [k, v] : std::initializer_list<std::pair<const char*, std::string>>{
+             {"szFNSPath", keys("0001ABCDEF")},
+             {"szFNSCodeBy", "0001ABCDEF"},
+             {"szFNSCodeFor", "0002ABCDEF"},
+             {"szVerbaPathFNS", keys("0001ABCDEF")},
+             {"szVerbaSignFNS", "0001ABCDEF01"},
+             {"szFNSSavePath", win(dir / "arh") + "\\"},
+             {"szTransportType", "0"}})
+        exd->mPutIniValue(k, v);
+    for (int n = 1; n <= 3; ++n)
+        message(n);
+    auto r = test::tqtool({"run-form", "--ini", exd->INIFILE.str(), "--form", std::to_string(form),
+                           "--date", "2024-03-01", "--auto", "--window"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const std::string group = "AN25000" + dateText(date, "@d12").substr(2, 6) + "0001";
+    EXPECT_NE(r.out.find("[" + group + "] MIFNS2.AN0001 3"), std::string::npos) << r.out;
+    ASSERT_TRUE(sfs::exists(dir / "out311/MIFNS2.AN0001"));
+    EXPECT_TRUE(sfs::is_empty(dir / "req"));
+    if (test::haveProgram("arj")) {
+        auto l = test::run({"arj", "l", (dir / "out311/MIFNS2.AN0001").string()});
+        EXPECT_NE(l.out.find(group + ".ARJ"), std::string::npos) << l.out;
+    }
+}
+
 } // namespace
 } // namespace tq
