@@ -16,6 +16,7 @@
 #include "regulators/tax_accounts/tax_offices.h"
 
 #include <memory>
+#include <mutex>
 
 namespace tq::modules::tax_accounts {
 
@@ -65,6 +66,7 @@ public:
     Queue<tq311Bal> PQ311_TF2;
 
 private:
+    std::mutex makeMutex_; // the lazy making of the two below
     std::unique_ptr<cEXD_eMail> mail_;
     std::unique_ptr<cMailAgent> agent_;
     cTaxOffices taxOffices_;

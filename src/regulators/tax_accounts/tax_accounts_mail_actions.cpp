@@ -51,10 +51,15 @@ void cExdTaxAccountsHandler::mJournalOpened() {
 }
 
 void cExdTaxAccountsHandler::mJournalClosed() {
-    if (!mail_)
+    cEXD_eMail* m = nullptr;
+    {
+        std::lock_guard lock(makeMutex_);
+        m = mail_.get();
+    }
+    if (!m)
         return;
-    mail_->mClose_eMailData();
-    mail_->mClose_eMailList();
+    m->mClose_eMailData();
+    m->mClose_eMailList();
 }
 
 int cExdTaxAccountsHandler::mExportFile2Txt(std::string_view name) {
@@ -83,8 +88,13 @@ int cExdTaxAccountsHandler::mExportFile2Txt(std::string_view name) {
 }
 
 void cExdTaxAccountsHandler::stopAgent() {
-    if (agent_)
-        agent_->mStopMailAgent();
+    cMailAgent* a = nullptr;
+    {
+        std::lock_guard lock(makeMutex_);
+        a = agent_.get();
+    }
+    if (a)
+        a->mStopMailAgent();
 }
 
 // ---- Tax offices ---------------------------------------------------------------------------
