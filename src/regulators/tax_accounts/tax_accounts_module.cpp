@@ -10,6 +10,10 @@ namespace tq::modules::tax_accounts {
 
 // How the receipt intake takes the receipts of its form types (tax_accounts_intake.cpp).
 void assembleIntake(cEXD& exd);
+// The module's part in the core's windows for the mails (tax_accounts_mail_actions.cpp).
+void assembleMailActions(ExdModule& m);
+// Form type 6, the account messages (tax_accounts_mail_actions.cpp).
+void assembleAccountsForm(ExdModule& m);
 
 void assemble(cEXD& exd) {
     (void)exd;
@@ -18,6 +22,8 @@ void assemble(cEXD& exd) {
     assembleFormRun(exd);
     ExdModule m = exdHandlerModule<cExdTaxAccountsHandler>("tax_accounts");
     m.intakeSteps = {IntakeStep::MailCB, IntakeStep::Mail311P, IntakeStep::MailAgent};
+    assembleMailActions(m);
+    assembleAccountsForm(m);
     exd.registerModule(std::move(m));
 }
 
