@@ -2,6 +2,7 @@
 // queries: the module's registration with the exchange object.
 #include "exchange/core/exd.h"
 #include "exchange/core/exd_module.h"
+#include "regulators/tax_accounts/f311_nobase_windows.h"
 #include "regulators/tax_accounts/tax_accounts_form_run.h"
 #include "regulators/tax_accounts/tax_accounts_handler.h"
 #include "regulators/tax_accounts/tax_accounts_intake_save.h"
@@ -18,6 +19,10 @@ void assemble(cEXD& exd) {
     assembleFormRun(exd);
     ExdModule m = exdHandlerModule<cExdTaxAccountsHandler>("tax_accounts");
     m.intakeSteps = {IntakeStep::MailCB, IntakeStep::Mail311P, IntakeStep::MailAgent};
+    m.menuEntries.push_back({"EXD", "311П - без базы", [&exd] {
+                                 if (F311NoBaseWindows* w = F311NoBaseWindows::bound())
+                                     w->open(exd);
+                             }});
     exd.registerModule(std::move(m));
 }
 
