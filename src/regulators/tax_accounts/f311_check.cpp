@@ -17,7 +17,8 @@
 
 namespace tq::modules::tax_accounts {
 
-namespace {
+// The check's helpers, in a namespace of their own: the module's sources are compiled together.
+namespace f311_check_detail {
 
 // A message file larger than this is not read: the order's text messages are small.
 constexpr uint64_t kMaxMessageFile = 16u << 20;
@@ -425,10 +426,11 @@ void Check::closing() {
             chars(name, 14, 17) + "\" ");
 }
 
-} // namespace
+} // namespace f311_check_detail
 
 int mF311_CheckTextMessages(cEXD& exd, Queue<qF311TxtMsg>& files, int32_t reportDate,
                             Queue<tqF311FileId>& ids, bool dos) {
+    using namespace f311_check_detail;
     for (qF311TxtMsg& f : files) {
         Check c{exd, f, reportDate, ids};
         c.name = f.SZFN.str();

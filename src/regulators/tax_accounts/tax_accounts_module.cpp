@@ -2,6 +2,7 @@
 // queries: the module's registration with the exchange object.
 #include "exchange/core/exd.h"
 #include "exchange/core/exd_module.h"
+#include "regulators/tax_accounts/acc_receipts.h"
 #include "regulators/tax_accounts/f311_nobase_windows.h"
 #include "regulators/tax_accounts/tax_accounts_form_run.h"
 #include "regulators/tax_accounts/tax_accounts_handler.h"
@@ -16,6 +17,7 @@ void assemble(cEXD& exd) {
     (void)exd;
     assembleIntake(exd);
     assembleScanners(exd);
+    assembleAccountMessageScanners(exd);
     assembleFormRun(exd);
     ExdModule m = exdHandlerModule<cExdTaxAccountsHandler>("tax_accounts");
     m.intakeSteps = {IntakeStep::MailCB, IntakeStep::Mail311P, IntakeStep::MailAgent};
