@@ -3,6 +3,7 @@
 #include "exchange/core/exd.h"
 #include "exchange/core/exd_module.h"
 #include "regulators/tax_accounts/acc_receipts.h"
+#include "regulators/tax_accounts/f311_accounts_windows.h"
 #include "regulators/tax_accounts/f311_nobase_windows.h"
 #include "regulators/tax_accounts/tax_accounts_form_run.h"
 #include "regulators/tax_accounts/tax_accounts_handler.h"
@@ -25,6 +26,9 @@ void assemble(cEXD& exd) {
                                  if (F311NoBaseWindows* w = F311NoBaseWindows::bound())
                                      w->open(exd);
                              }});
+    m.actions.push_back({ExdWindow::FormEditor, "Счета", [](const ExdActionContext& c) {
+                             return mF311_AccountsWindow(c.exd, c.formId);
+                         }});
     exd.registerModule(std::move(m));
 }
 
