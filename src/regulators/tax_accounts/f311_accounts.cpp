@@ -10,6 +10,7 @@
 #include "exchange/core/exd_sent_windows.h"
 #include "exchange/core/journal_records.h"
 #include "platform/clock.h"
+#include "platform/picture.h"
 #include "platform/ui_port.h"
 #include "platform/window_binding.h"
 #include "regulators/tax_accounts/exd_email.h"
@@ -38,14 +39,8 @@ std::string valueToCr(std::string_view text, std::string_view tag) {
 
 // A journal date yyyymmdd as a date, 0 when it is none.
 int32_t journalDay(std::string_view s) {
-    if (s.size() < 8 || s.substr(0, 8).find_first_not_of("0123456789") != std::string_view::npos)
-        return 0;
-    const int y = std::atoi(std::string(s.substr(0, 4)).c_str());
-    const int m = std::atoi(std::string(s.substr(4, 2)).c_str());
-    const int d = std::atoi(std::string(s.substr(6, 2)).c_str());
-    if (m < 1 || m > 12 || d < 1 || d > 31)
-        return 0;
-    return dateFromYmd(y, m, d);
+    std::string v;
+    return s.size() >= 8 && readPicture("@d12", s.substr(0, 8), v) ? std::atoi(v.c_str()) : 0;
 }
 
 } // namespace f311_accounts_detail

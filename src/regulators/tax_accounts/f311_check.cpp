@@ -39,28 +39,13 @@ std::size_t commas(std::string_view s) {
 }
 
 std::string yyyymmdd(int32_t date) {
-    if (date <= 0)
-        return {};
-    Ymd d = ymdFromDate(date);
-    char b[12];
-    std::snprintf(b, sizeof b, "%04d%02d%02d", d.year, d.month, d.day);
-    return b;
+    return date > 0 ? dateText(date, "@d12") : std::string();
 }
 
 // dd.mm.yyyy, 0 when it is no date.
 int32_t dmyDate(std::string_view s) {
-    if (s.size() != 10 || s[2] != '.' || s[5] != '.')
-        return 0;
-    for (std::size_t i : {0, 1, 3, 4, 6, 7, 8, 9})
-        if (s[i] < '0' || s[i] > '9')
-            return 0;
-    const int d = std::atoi(std::string(s.substr(0, 2)).c_str());
-    const int m = std::atoi(std::string(s.substr(3, 2)).c_str());
-    const int y = std::atoi(std::string(s.substr(6, 4)).c_str());
-    if (m < 1 || m > 12 || d < 1 || d > 31)
-        return 0;
-    const int32_t date = dateFromYmd(y, m, d);
-    return ymdFromDate(date).day == d ? date : 0;
+    std::string v;
+    return s.size() == 10 && readPicture("@d06.", s, v) ? std::atoi(v.c_str()) : 0;
 }
 
 std::string trimmedRight(std::string_view s) {

@@ -45,25 +45,25 @@ struct AccountNotices : test::EngineFixture {
                   0);
         return test::readFile(f);
     }
+    // An archive the arj tool makes of the members, in their order.
     std::string arj(const std::string& archive,
                     const std::vector<std::pair<std::string, std::string>>& members) {
-        path work = dir / ("arj_" + std::to_string(++arjCount));
+        const path work = dir / ("arj_" + std::to_string(++arjCount));
         sfs::create_directories(work);
+        std::vector<std::string> argv{"arj", "a", "-e", "-y", (work / archive).string()};
         for (const auto& [name, bytes] : members) {
             test::writeFile(work / name, bytes);
-            test::RunResult r = test::run(
-                {"arj", "a", "-e", "-y", (work / archive).string(), (work / name).string()});
-            EXPECT_EQ(r.exitCode, 0) << r.out;
+            argv.push_back((work / name).string());
         }
+        const test::RunResult r = test::run(argv);
+        EXPECT_EQ(r.exitCode, 0) << r.out;
         return test::readFile(work / archive);
     }
+    // An entry holding the bytes, as the search leaves it before recognition.
     QAR& entry(std::string_view name, const std::string& bytes) {
         QAR e;
         e.NAME = name;
-        e.PTR = exd->PCIO->mHeapAlloc(bytes.size() + 1);
-        std::memcpy(e.PTR, bytes.data(), bytes.size());
-        e.PSTR = e.PTR;
-        e.LSIZE = int32_t(bytes.size());
+        cExdIntake(*exd).setEntryData(e, bytes);
         qAr.add(e);
         return qAr[qAr.records()];
     }
