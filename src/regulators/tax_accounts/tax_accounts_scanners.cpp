@@ -15,6 +15,7 @@
 #include "platform/text_trim.h"
 #include "platform/ui_port.h"
 #include "regulators/tax_accounts/acc_receipts.h"
+#include "regulators/tax_accounts/fns211_replies.h"
 #include "regulators/tax_accounts/tax_accounts_intake_save.h"
 
 #include <cstring>
@@ -377,6 +378,16 @@ static int mScanKVT_ARJ_onType_FNS211_UVZ(cExdIntake& in, QAR& e, const Queue<qA
             }
             if (g.LRESULT == 1)
                 e.FOK = 1;
+            // The files the notice lists, each under its request's key (mFNS211_ListKeys).
+            delete e.PQARJLISTOFFILE;
+            e.PQARJLISTOFFILE = nullptr;
+            Queue<tqArjFileRow>& listed = makeRows<tqArjFileRow>(e.PQARJLISTOFFILE);
+            for (const auto& [key, line] : files) {
+                tqArjFileRow f;
+                f.OKUD = mFNS211_Key(line);
+                f.SZFN = line;
+                listed.add(f);
+            }
             std::string reserve;
             const std::string arjName = upper(trimRight(g.SZFNARJ.view()));
             e.ID_GF = arjName.empty() ? 0 : exd.journal().mGet_ID_GF_szGF_Type(arjName, 9, reserve);

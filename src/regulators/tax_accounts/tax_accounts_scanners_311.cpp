@@ -17,6 +17,7 @@
 #include "regulators/tax_accounts/acc_receipts.h"
 #include "regulators/tax_accounts/f311_names.h"
 #include "regulators/tax_accounts/tax_accounts_handler.h"
+#include "regulators/tax_accounts/uv_text.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -347,6 +348,11 @@ void assembleAccountMessageScanners(cEXD& exd) {
          .intakeScan = [](cExdIntake& in, Queue<QAR>&, QAR& e, const Queue<qArjList>& list) {
              return scanners311::scanReceipts(in, e, list);
          }});
+    // The territorial office's text notices on the bank's archives (account queries, customs).
+    m.uvOnArjParser = [](cEXD&, std::string_view text, tqTxtUvOnArj& g,
+                         std::vector<std::pair<std::string, std::string>>& files) {
+        return mFTS_ParseUvText(text, g, files);
+    };
     exd.registerModule(std::move(m));
 }
 

@@ -7,6 +7,9 @@
 #include "exchange/engine/intake/intake.h"
 #include "formats/arj/unarj.h"
 #include "regulators/tax_accounts/acc_receipts.h"
+#include "regulators/tax_accounts/fns211_replies.h"
+#include "regulators/tax_accounts/tax_accounts_intake_save.h"
+#include "regulators/tax_accounts/uv_text.h"
 
 #include <cstring>
 
@@ -31,6 +34,7 @@ struct AccountNotices : test::EngineFixture {
         exd->SZBANKBIC = "044525000";
         exd->SZFNSSAVEPATH = "C:\\311\\";
         modules::tax_accounts::assembleAccountMessageScanners(*exd);
+        modules::tax_accounts::assembleScanners(*exd);
     }
     void TearDown() override {
         exd->mFree_qAr_Main(qAr);
@@ -251,6 +255,69 @@ TEST_F(AccountNotices, NestedReceiptArchivesHaveAHeadingEach) {
     ui.on("Отладка", "не для вас", BtnOk, 1);
     in.mScanKVT_ARJ_onType(qAr, f, list, 17);
     EXPECT_TRUE(rowsOfEntry(f).empty());
+}
+
+// The office's text notice on an account-query archive: read stage by stage, each listed
+// request found by its key and its row waiting for the tax service's reply.
+TEST_F(AccountNotices, AQueryNoticeBindsTheRequestsItLists) {
+    const std::string request = "ZAC" + std::string(15, 'X') + "241218_000123.txt";
+    const std::string text = "Уведомление\r\n"
+                             "Дата и время получения архива ТУ 17.12.2024\r\n"
+                             "Время и дата получения архива ТУ 09:08:07\r\n"
+                             "044525000\r\n"
+                             "Регистрационный номер кредитной организации и филиала: X 1234/0\r\n"
+                             "Файл FNS211.01, размер 1234 файлов 2\r\n" +
+                             request + "\r\n" + "ZAC" + std::string(15, 'X') +
+                             "241218_000124.txt\r\n"
+                             "принят\r\n"
+                             "Дата подписи уведомления 18.12.2024\r\n"
+                             "Время подписи уведомления 10:11:12\r\n"
+                             "Оператор Петров\r\n";
+    tqTxtUvOnArj g;
+    std::vector<std::pair<std::string, std::string>> files;
+    modules::tax_accounts::mFTS_ParseUvText_Keys(text, g, files);
+    EXPECT_EQ(g.LDATEARJ, dateFromYmd(2024, 12, 17));
+    EXPECT_EQ(g.LTIMEARJ, clockFromHms(9, 8, 7));
+    EXPECT_EQ(g.SZBANKBIC.str(), "044525000");
+    EXPECT_EQ(g.SZBANKREG.str(), "1234/0");
+    EXPECT_EQ(g.SZFNARJ.str(), "FNS211.01");
+    EXPECT_EQ(g.LFILESIZE, 1234);
+    ASSERT_EQ(files.size(), 2u);
+    EXPECT_EQ(files[0].second, request);
+    EXPECT_EQ(files[0].first, "ZA"); // the customs key: characters 1-2 and 39-50 of the line
+    EXPECT_EQ(g.LRESULT, 1);
+    EXPECT_EQ(g.LDATEUV, dateFromYmd(2024, 12, 18));
+    EXPECT_EQ(g.LTIMEUV, clockFromHms(10, 11, 12));
+    EXPECT_EQ(g.SZOPER.str(), "Оператор Петров");
+
+    ZN_EXDList f;
+    f.szName = "ФНС запрос счета";
+    f.lType = 20;
+    f.lStatus = 1;
+    std::string err;
+    const int32_t form = exd->journal().mAdd_EXDList(f, err);
+    ZN_EXDSent s;
+    s.ID_List = form;
+    s.OKUD = "Z000123";
+    s.RNKO = "12340000";
+    s.DTMO = "20241218";
+    const int32_t id = exd->journal().mAdd_EXDSent_Rec(s);
+    const std::string name = "uvz25000241218_1.txt";
+    QAR& e = received("forsend.arj",
+                      arj("forsend.arj", {{name, signedText(name, cp1251ToCp866(text))}}));
+    EXPECT_EQ(e.LTYPE, 20);
+    EXPECT_EQ(e.FOK, 1);
+    Queue<QKVT> rows;
+    modules::tax_accounts::mMove_qAr_qKVT_FNS211(*exd, qAr, rows);
+    ASSERT_EQ(rows.records(), 1u) << cp1251ToUtf8(log());
+    EXPECT_EQ(rows[1].ID_SENT, id);
+    EXPECT_EQ(rows[1].FOK1, 1);
+    EXPECT_EQ(rows[1].SZSTATUS.str(), "Ожидает извещ. от ФНС");
+    EXPECT_EQ(rows[1].SZFNTR.str(), "FNS211.01");
+    EXPECT_EQ(rows[1].SZFILE1.str(), "uvz25000241218_1.txt");
+    EXPECT_EQ(rows[1].SZDTMR.str(), "20241217090807");
+    EXPECT_NE(log().find("241218_000124.txt пропускаем: запись ID_Sent не найдена"),
+              std::string::npos);
 }
 
 } // namespace
