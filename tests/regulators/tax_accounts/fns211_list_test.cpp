@@ -1,4 +1,5 @@
 // The FNS 211 request list of a form run: its archive names and numbers.
+#include "platform/codepage.h"
 #include "regulators/form_tabs_fixture.h"
 #include "regulators/tax_accounts/fns211_list.h"
 
@@ -50,6 +51,45 @@ TEST_F(FormTabsTest, Fns211ArchiveNamesAndNumbers) {
     EXPECT_EQ(l.LFNS211_OK, 2);
     l.ClearAllFns211Errors();
     EXPECT_EQ(l.LFNS211_OK, 3);
+}
+
+// The request files of the step's mask: read from the DOS code page with their names, account
+// and foreign bank; one whose copy lies below the day's archive folder is listed as sent.
+TEST_F(FormTabsTest, Fns211RequestsAreListedAndThoseSentStayUnmarked) {
+    const int32_t date = dateFromYmd(2019, 3, 5);
+    exd->SZBANKBIC = "044534567";
+    exd->SZFNS211SAVEPATH = win(dir / "fns");
+    const std::string first = "ZAV14534567_996520190305_000001.txt";
+    const std::string second = "ZAV14534567_996520190305_000002.txt";
+    test::writeFile(dir / "req" / first,
+                    cp1251ToCp866("@@@\r\nНаимНП:ООО Ромашка\r\nФИОНП:Иванов\r\nНомСч:ACC1\r\n"
+                                  "КодОКСМ:276\r\nКОДИБ:DEUTDEFF\r\nНаимИБ:Deutsche Bank\r\n"));
+    test::writeFile(dir / "req" / second, cp1251ToCp866("ФИОНП:Петров Петр\r\n"));
+    test::writeFile(dir / "fns/2019/03/05/Z3456719030501" / second, "sent");
+    ZN_EXDStep s = step(47, win(dir / "req") + "\\ZAV1*.txt");
+    auto run = open(20, {s}, date);
+    run->form.lDOS = 1;
+    run->mRunSteps();
+    cExdFns211List& l = run->part<cExdFns211List>();
+    ASSERT_EQ(l.qFNS211_List.records(), 2u);
+    const tqFns211& a = l.qFNS211_List[1];
+    EXPECT_EQ(a.SZFN.str(), first);
+    EXPECT_EQ(a.M.str(), "*");
+    EXPECT_EQ(a.SZNAME.str(), "ООО Ромашка");
+    EXPECT_EQ(a.SZACC.str(), "ACC1");
+    EXPECT_EQ(a.SZSWIFT.str(), "DEUTDEFF");
+    EXPECT_EQ(a.SZCOUNTRYCODE.str(), "276");
+    EXPECT_EQ(a.SZBANK.str(), "Deutsche Bank");
+    EXPECT_EQ(a.OKUD.str(), "Z000001");
+    EXPECT_EQ(a.DTMO.str(), "20190305");
+    EXPECT_EQ(a.LSTYLE01, 3);
+    const tqFns211& b = l.qFNS211_List[2];
+    EXPECT_EQ(b.SZNAME.str(), "Петров Петр");
+    EXPECT_EQ(b.M.str(), "");
+    EXPECT_EQ(b.LSTYLE10, 2);
+    EXPECT_EQ(b.LERROR, 1);
+    EXPECT_NE(b.SZERROR.str().find(" Файл уже отправлен. См. "), std::string::npos);
+    EXPECT_EQ(l.LFNS211_OK, 1);
 }
 
 } // namespace
