@@ -58,9 +58,9 @@ std::string noBaseDigits(int32_t value, int width) {
     return b;
 }
 
-// Writes a file under a name nothing holds yet: a temporary file beside it, renamed onto the
-// name only when complete, never over a file already there.
-Status noBaseWriteNew(const std::string& path, std::string_view data) {
+} // namespace
+
+Status writeNewFile(const std::string& path, std::string_view data) {
     std::string temp;
     if (Status st = fs::createTempFile(fs::folderOf(path), "tq311", temp); !st)
         return st;
@@ -71,8 +71,6 @@ Status noBaseWriteNew(const std::string& path, std::string_view data) {
         (void)fs::removeFile(temp);
     return st;
 }
-
-} // namespace
 
 F311NoBaseWindows* F311NoBaseWindows::bind(F311NoBaseWindows* windows) {
     return gF311NoBaseWindows.set(windows);
@@ -283,7 +281,7 @@ bool cF311NoBase::makeArj() {
     }
     c.mDeleteVirtualDisk();
     log("Архив подписан " + key);
-    if (!noBaseWriteNew(arjPath_, archive) || !fs::exists(arjPath_))
+    if (!writeNewFile(arjPath_, archive) || !fs::exists(arjPath_))
         return fail("Ошибка выгрузки файла " + arjPath_);
     log("Архив сохранен " + arjPath_);
 
@@ -298,7 +296,7 @@ bool cF311NoBase::makeArj() {
     // The transport file goes out before a single message leaves its folder.
     const std::string out = fs::withBackslash(paths[PathOut]) + transportName_;
     (void)fs::createFolders(fs::folderOf(out));
-    if (Status st = noBaseWriteNew(out, transport); !st || !fs::exists(out))
+    if (Status st = writeNewFile(out, transport); !st || !fs::exists(out))
         return fail("Ошибка выгрузки файла " + out);
     log("Транспортный файл выложен на отправку " + out);
 

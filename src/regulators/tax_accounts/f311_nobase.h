@@ -9,6 +9,7 @@
 #include "platform/fixed_text.h"
 #include "platform/queue.h"
 #include "platform/record.h"
+#include "platform/status.h"
 
 #include <array>
 #include <cstdint>
@@ -21,6 +22,10 @@ class cEXD;
 }
 
 namespace tq::modules::tax_accounts {
+
+// Writes a file under a name nothing holds yet: a temporary file beside it, renamed onto the name
+// only when complete, never over a file already there (the transport files of a sending).
+Status writeNewFile(const std::string& path, std::string_view data);
 
 // One row of the file tree: a header row per transport-file type, then its files.
 struct tqF311NoBaseFile {

@@ -2,6 +2,7 @@
 #include "platform/codepage.h"
 #include "regulators/form_tabs_fixture.h"
 #include "regulators/tax_accounts/fns211_list.h"
+#include "regulators/tax_accounts/fns211_send.h"
 
 namespace tq {
 namespace {
@@ -90,6 +91,66 @@ TEST_F(FormTabsTest, Fns211RequestsAreListedAndThoseSentStayUnmarked) {
     EXPECT_EQ(b.LERROR, 1);
     EXPECT_NE(b.SZERROR.str().find(" Файл уже отправлен. См. "), std::string::npos);
     EXPECT_EQ(l.LFNS211_OK, 1);
+}
+
+// Step 48 sends the marked requests: signed, encrypted, packed into the signed archive of the
+// day's number, wrapped into "FNS211.NN" (read back by the arj tool), journaled one sent record
+// each; a second sending of that number is refused and journals nothing more.
+TEST_F(FormTabsTest, Fns211RequestsAreSentAsOneTransportArchive) {
+    const int32_t date = dateFromYmd(2019, 3, 5);
+    exd->SZBANKBIC = "044534567";
+    exd->SZFNS211SAVEPATH = win(dir / "fns");
+    exd->SZBASEDIRFNS = keys("0001ABCDEF");
+    exd->SZVERBASIGNFNS = "0001ABCDEF01";
+    exd->SZFNSPATH = keys("0001ABCDEF");
+    exd->SZFNSCODEBY = "0001ABCDEF";
+    exd->SZFNSCODEFOR = "0002ABCDEF";
+    exd->FLOWREGISTERTRNFILE = 0;
+    const std::string a = "ZAV14534567_996520190305_000001.txt";
+    const std::string b = "ZAV14534567_996520190305_000002.txt";
+    test::writeFile(dir / "req" / a, "НаимНП:ООО\r\n");
+    test::writeFile(dir / "req" / b, "ФИОНП:Петров\r\n");
+    auto run =
+        open(20, {step(47, win(dir / "req") + "\\ZAV1*.txt"), step(48, win(dir / "out"))}, date);
+    run->mRunSteps();
+    ASSERT_EQ(run->part<cExdFns211List>().qFNS211_List.records(), 2u);
+    run->mRunSteps();
+    const sfs::path transport = dir / "out" / "FNS211.01";
+    ASSERT_TRUE(sfs::exists(transport)) << ui.transcript();
+    test::RunResult l = test::run({"arj", "l", transport.string()});
+    EXPECT_EQ(l.exitCode, 0) << l.out;
+    EXPECT_NE(l.out.find("Z3456719030501.ARJ"), std::string::npos) << l.out;
+    EXPECT_NE(l.out.find("1 file"), std::string::npos) << l.out;
+    const sfs::path folder = dir / "fns/2019/03/05/Z3456719030501";
+    EXPECT_TRUE(sfs::exists(folder / "Z3456719030501.ARJ"));
+    EXPECT_TRUE(sfs::exists(folder / (a + ".signed")));
+    EXPECT_TRUE(sfs::exists(folder / (b + ".enc")));
+    EXPECT_EQ(test::readFile(folder / a), "НаимНП:ООО\r\n");
+    EXPECT_EQ(test::tqtool({"verba-check", (dir / "base").string(),
+                            (folder / "Z3456719030501.ARJ").string()})
+                  .exitCode,
+              0);
+    Queue<ZN_EXDSent> sent;
+    exd->journal().mFill_qSent_OfForm(run->form.ID, sent);
+    ASSERT_EQ(sent.records(), 2u);
+    EXPECT_GT(sent[1].ID_GF, 0);
+    std::string text, file;
+    exd->journal().mGetKVTFileFromDB_Short(sent[1].ID, 3, text, file);
+    EXPECT_EQ(file, a);
+
+    // The same number again: the archive is there, nothing is sent or journaled.
+    run->part<cExdFns211List>().LFNS211_N_TRFILE = 1;
+    run->part<cExdFns211List>().RefreshFns211List(*run);
+    ui.on("", "В выходной папке для транспорта уже есть такой файл", BtnOk, 1);
+    cExdFns211List& list = run->part<cExdFns211List>();
+    for (tqFns211& e : list.qFNS211_List)
+        e.M = "*";
+    EXPECT_EQ(modules::tax_accounts::mFNS211_MakeArchive(*run, list.qFNS211_List,
+                                                         win(folder / "Z3456719030501.ARJ"),
+                                                         win(dir / "out" / "FNS211.01")),
+              -1);
+    exd->journal().mFill_qSent_OfForm(run->form.ID, sent);
+    EXPECT_EQ(sent.records(), 2u);
 }
 
 } // namespace
