@@ -7,6 +7,7 @@
 #include "exchange/core/exd_intake_rows.h"
 #include "exchange/core/exd_journal.h"
 #include "exchange/core/exd_lists.h"
+#include "exchange/engine/intake/exd_intake.h"
 #include "platform/clock.h"
 #include "platform/fs.h"
 #include "platform/picture.h"
@@ -199,33 +200,7 @@ int mFNS211_GetSavePath(cEXD& exd, int32_t date, int32_t formId, std::string& ou
 }
 
 bool mFNS211_SetStatus(QKVT& e) {
-    struct Row {
-        int32_t fok1, fok2;
-        const char* status;
-        int32_t s1, s5, s7; // -1: unchanged
-    };
-    static const Row table[] = {
-        {0, 0, "????", -1, -1, -1},
-        {0, -1, "ФНС отказ (нет квитанции от ТУ)", 3, 1, 3},
-        {0, 1, "Нет квитанции от ТУ", 2, 0, 1},
-        {1, -1, "ФНС отказ", 3, 1, 3},
-        {1, 0, "Ожидает извещ. от ФНС", 2, 1, 0},
-        {1, 1, "Выполнено", 1, 1, 1},
-        {-1, 0, "Ошибка от ТУ", 3, 3, 0},
-    };
-    for (const Row& r : table) {
-        if (r.fok1 != e.FOK1 || r.fok2 != e.FOK2)
-            continue;
-        e.SZSTATUS = r.status;
-        if (r.s1 < 0)
-            return true;
-        e.LSTYLE01 = e.LSTYLE02 = e.LSTYLE03 = e.LSTYLE04 = r.s1;
-        e.LSTYLE05 = e.LSTYLE06 = r.s5;
-        e.LSTYLE07 = e.LSTYLE08 = r.s7;
-        return true;
-    }
-    message("FNS211 qAr2qKVT", std::to_string(e.FOK1) + "|" + std::to_string(e.FOK2));
-    return false;
+    return ExdIntake::setReceiptPairStatus(e, "FNS211 qAr2qKVT");
 }
 
 int mMove_qAr_qKVT_FNS211(cEXD& exd, Queue<QAR>& qAr, Queue<QKVT>& qKVT) {

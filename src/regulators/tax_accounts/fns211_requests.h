@@ -1,11 +1,13 @@
 // The account requests the core banking system writes for the tax service: a request file read
-// into its record, and the request files of a form listed for sending (those already sent, a
-// file of their name lying in or below the day's archive folder, stay unmarked).
+// into its record, the request files of a form listed for sending (those already sent, a file
+// of their name lying in or below the day's archive folder, stay unmarked), and the sending of
+// the marked ones as one transport archive (step kind 48, fns211_send.cpp).
 #pragma once
 
 #include "platform/fixed_text.h"
 #include "platform/queue.h"
 
+#include <string>
 #include <string_view>
 
 namespace tq {
@@ -30,5 +32,10 @@ int mFNS211_ReadRequest(GFNS211& g, std::string_view text);
 // The list filling of the form's request tab: the files of the mask's folder, read and marked.
 int mFNS211_FillFiles(cExdFormRun& run, int32_t dos, std::string_view fullMask,
                       Queue<tqFns211>& list);
+
+// 0 sent (or nothing marked), -1 when nothing was sent: an output file already there, a key,
+// a signature, an encryption or a write that failed (said in a message and the run's trace).
+int mFNS211_MakeArchive(cExdFormRun& run, Queue<tqFns211>& list, const std::string& archivePath,
+                        std::string transportPath);
 
 } // namespace tq::modules::tax_accounts

@@ -3,7 +3,7 @@
 // written under a new name before anything is journaled, and the sources are only touched
 // (copied to the archive, overwritten when the settings ask) after that; every failure before
 // returns non-zero with nothing journaled, and a new run reads the files from disk again.
-#include "regulators/tax_accounts/fns211_send.h"
+#include "regulators/tax_accounts/fns211_requests.h"
 
 #include "exchange/core/exd.h"
 #include "exchange/core/exd_arj_writer.h"

@@ -8,7 +8,7 @@
 #include "platform/ui_port.h"
 
 #include "regulators/tax_accounts/fns211_list.h"
-#include "regulators/tax_accounts/fns211_send.h"
+#include "regulators/tax_accounts/fns211_requests.h"
 #include "regulators/tax_accounts/tax_accounts_numbers.h"
 #include <cstdio>
 

@@ -2,7 +2,7 @@
 #include "platform/codepage.h"
 #include "regulators/form_tabs_fixture.h"
 #include "regulators/tax_accounts/fns211_list.h"
-#include "regulators/tax_accounts/fns211_send.h"
+#include "regulators/tax_accounts/fns211_requests.h"
 
 namespace tq {
 namespace {
