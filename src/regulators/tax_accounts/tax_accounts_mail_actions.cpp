@@ -8,6 +8,7 @@
 #include "platform/text_trim.h"
 #include "platform/ui_port.h"
 #include "platform/window_binding.h"
+#include "regulators/tax_accounts/f311_accounts_windows.h"
 #include "regulators/tax_accounts/f311_form_model.h"
 #include "regulators/tax_accounts/f311_order.h"
 #include "regulators/tax_accounts/tax_accounts_handler.h"
@@ -187,6 +188,8 @@ void assembleAccountsForm(ExdModule& m) {
             return 0;
         return w->mF311_FormRunWindow(model);
     };
+    // "Сводный отчет" of the sent list: the form's messages with their answers.
+    f.summary = [](cEXD& exd, int32_t formId) { return mF311_AccountsWindow(exd, formId); };
     // The sending order of a sent account message, from its text the journal keeps.
     f.sendingOrder = [](cEXD& exd, int32_t idSent) { return mF311_PrintSentOrder(exd, idSent); };
     m.formTypes.push_back(std::move(f));

@@ -2,6 +2,9 @@
 // queries: the module's registration with the exchange object.
 #include "exchange/core/exd.h"
 #include "exchange/core/exd_module.h"
+#include "regulators/tax_accounts/acc_receipts.h"
+#include "regulators/tax_accounts/f311_accounts_windows.h"
+#include "regulators/tax_accounts/f311_nobase_windows.h"
 #include "regulators/tax_accounts/tax_accounts_form_run.h"
 #include "regulators/tax_accounts/tax_accounts_handler.h"
 #include "regulators/tax_accounts/tax_accounts_intake_save.h"
@@ -19,11 +22,19 @@ void assemble(cEXD& exd) {
     (void)exd;
     assembleIntake(exd);
     assembleScanners(exd);
+    assembleAccountMessageScanners(exd);
     assembleFormRun(exd);
     ExdModule m = exdHandlerModule<cExdTaxAccountsHandler>("tax_accounts");
     m.intakeSteps = {IntakeStep::MailCB, IntakeStep::Mail311P, IntakeStep::MailAgent};
     assembleMailActions(m);
     assembleAccountsForm(m);
+    m.menuEntries.push_back({"EXD", "311П - без базы", [&exd] {
+                                 if (F311NoBaseWindows* w = F311NoBaseWindows::bound())
+                                     w->open(exd);
+                             }});
+    m.actions.push_back({ExdWindow::FormEditor, "Счета", [](const ExdActionContext& c) {
+                             return mF311_AccountsWindow(c.exd, c.formId);
+                         }});
     exd.registerModule(std::move(m));
 }
 

@@ -3,7 +3,9 @@
 #include "exchange/core/exd.h"
 #include "platform/clock.h"
 #include "regulators/tax_accounts/tax_accounts_windows.h"
+#include "regulators/tax_accounts/ui/f311_accounts_window.h"
 #include "regulators/tax_accounts/ui/f311_form_window.h"
+#include "regulators/tax_accounts/ui/f311_nobase_window.h"
 #include "regulators/tax_accounts/ui/mail_accounts_window.h"
 #include "regulators/tax_accounts/ui/mail_queue_window.h"
 #include "regulators/tax_accounts/ui/tax_accounts_tabs.h"
@@ -47,6 +49,8 @@ void setupWindows() {
     bindFormRunTabs();
     static TaxAccountsWindowsImpl windows;
     TaxAccountsWindows::set(&windows);
+    bindF311NoBaseWindow();
+    bindF311AccountsWindow();
 }
 
 } // namespace tq::modules::tax_accounts

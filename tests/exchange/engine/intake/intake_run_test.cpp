@@ -730,7 +730,6 @@ TEST_F(IntakeTest, AssembledIntakeKeepsItsOrderAndLogLines) {
                   "mFill_qKVT: обработчик не подключен, пропускаем T29.txt",
                   "cEXD_PS.mMove_qAr_to_qKVT: обработчик не подключен, записи типа 13 не разобраны",
                   "cEXD_440P.mMove_qAr_qKVT: обработчик не подключен, записи типа 15 не разобраны",
-                  "cEXD.mMove_qAr_qKVT_FNS211: обработчик не подключен, записи типа 20 не разобраны",
                   "cEXD.mMove_qAr_qKVT_FM443: обработчик не подключен, записи типа 23 не разобраны",
                   "mMove_qAr_qKVT_FSFM349: обработчик 349P не подключен",
                   "cEXD_4077U.mMove_qAr_qKVT: обработчик не подключен, записи типа 28 не разобраны",
