@@ -7,7 +7,9 @@
 #include "exchange/core/exd_lists.h"
 #include "exchange/core/exd_sent_view.h"
 #include "platform/ui_port.h"
+#include "exchange/core/journal_records.h"
 #include "regulators/tax_accounts/exd_email.h"
+#include "regulators/tax_accounts/f311_check.h"
 #include "regulators/tax_accounts/f311_listing.h"
 
 #include <cstdlib>
@@ -81,17 +83,39 @@ int mF311_PrintOrder(cEXD& exd, const std::vector<tq311Row>& rows, int32_t selec
     return exd.mPrint_FNS_Rasp(list, 0);
 }
 
-int mF311_PrintSentOrder(cEXD& exd, int32_t idSent) {
-    exd.mInit();
+void mF311_SentOrderEntries(cEXD& exd, int32_t idSent, Queue<tqFnsRasp>& list) {
+    list.free();
     Queue<tqKvtText> texts;
     exd.journal().mFill_qKVT_BySent(idSent, texts);
-    Queue<tqFnsRasp> list;
+    ZN_EXDSent sent;
+    exd.journal().mGet_EXDSent_ByID(sent, idSent);
+    const int32_t reportDate = journalDateValue(sent.DTMO.view());
+    // Text messages are checked as one order: a file identifier met twice is reported.
+    Queue<tqF311FileId> ids;
     for (const tqKvtText& k : texts)
         if (k.lTypeKVT == 3) {
             const std::string name = k.szKVT.str();
             const bool xml = std::string_view(k.szText.view()).substr(0, 1) == "<";
-            list.add(mF311_OrderEntry(exd, name, k.szText.view(), xml));
+            tqFnsRasp e = mF311_OrderEntry(exd, name, k.szText.view(), xml);
+            if (!xml) {
+                Queue<qF311TxtMsg> one;
+                qF311TxtMsg m;
+                m.NAME = std::string_view(name).substr(0, 255);
+                m.SZFN = std::string_view(name).substr(0, 127);
+                m.SZBUFF = std::string_view(k.szText.view()).substr(0, 6000);
+                one.add(m);
+                mF311_CheckTextMessages(exd, one, reportDate, ids, false);
+                e.SZCHECK = one[1].SZERROR.str();
+                e.LLEVEL = one[1].LSTYLE01;
+            }
+            list.add(e);
         }
+}
+
+int mF311_PrintSentOrder(cEXD& exd, int32_t idSent) {
+    exd.mInit();
+    Queue<tqFnsRasp> list;
+    mF311_SentOrderEntries(exd, idSent, list);
     if (list.empty()) {
         message("mPrintRaspByID",
                 "Текст сообщения отправки ID = " + std::to_string(idSent) + " в базе не найден",

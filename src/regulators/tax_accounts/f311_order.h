@@ -30,6 +30,9 @@ tqFnsRasp mF311_OrderEntry(cEXD& exd, std::string_view fileName, std::string_vie
 // position in `rows` from 1). An empty listing says so. 0.
 int mF311_PrintOrder(cEXD& exd, const std::vector<tq311Row>& rows, int32_t selector,
                      std::size_t current);
+// The sections of a sent record's order, from the message texts the journal keeps of it; text
+// messages carry the check's verdict against the record's report date.
+void mF311_SentOrderEntries(cEXD& exd, int32_t idSent, Queue<tqFnsRasp>& list);
 // The order of a sent record, from the message texts the journal keeps of it. 0.
 int mF311_PrintSentOrder(cEXD& exd, int32_t idSent);
 

@@ -2,10 +2,12 @@
 
 #include "common/crc32.h"
 #include "exchange/core/exd.h"
+#include "exchange/core/exd_sent_windows.h"
 #include "exchange/engine/form/form_run.h"
 #include "platform/codepage.h"
 #include "platform/fs.h"
 #include "platform/picture.h"
+#include "platform/report.h"
 #include "regulators/tax_accounts/fns211_list.h"
 #include "regulators/tax_accounts/fns211_replies.h"
 
@@ -35,17 +37,37 @@ bool sentBefore(const std::string& folder, std::string_view name, int depth = 3)
 
 } // namespace fns211_requests_detail
 
-int mFNS211_ReadRequest(GFNS211& g, std::string_view text) {
-    g = GFNS211{};
+int mText2KeyValues(Queue<tqKeyValue>& q, std::string_view text) {
+    constexpr std::size_t kPiece = 4047;
+    int32_t number = 0;
+    auto add = [&](std::string_view line) {
+        tqKeyValue e;
+        e.LLINE = ++number;
+        const std::size_t colon = line.find(':');
+        e.SZKEY = line.substr(0, colon).substr(0, 64);
+        if (colon != std::string_view::npos)
+            e.SZVALUE = line.substr(colon + 1).substr(0, 2048);
+        q.add(e);
+    };
     for (std::size_t at = 0; at < text.size();) {
         const std::size_t end = text.find("\r\n", at);
-        const std::string_view line =
+        std::string_view line =
             text.substr(at, end == std::string_view::npos ? text.npos : end - at);
         at = end == std::string_view::npos ? text.size() : end + 2;
-        const std::size_t colon = line.find(':');
-        const std::string_view key = line.substr(0, colon);
-        const std::string_view value =
-            colon == std::string_view::npos ? std::string_view() : line.substr(colon + 1);
+        do {
+            add(line.substr(0, kPiece));
+            line.remove_prefix(std::min(line.size(), kPiece));
+        } while (!line.empty());
+    }
+    return 0;
+}
+
+int mFNS211_ReadRequest(GFNS211& g, std::string_view text) {
+    g = GFNS211{};
+    Queue<tqKeyValue> lines;
+    mText2KeyValues(lines, text);
+    for (const tqKeyValue& l : lines) {
+        const std::string_view key = l.SZKEY.view(), value = l.SZVALUE.view();
         if (key == "ФИОНП") {
             g.FIONP = value;
             g.SZNAME = value;
@@ -62,6 +84,76 @@ int mFNS211_ReadRequest(GFNS211& g, std::string_view text) {
             g.NAIMIB = value;
         }
     }
+    return 0;
+}
+
+report::Report mFNS211_ReportPages(const Queue<tqFns211>& list, int32_t currentOnly,
+                                   std::size_t current) {
+    report::Report r;
+    r.title = "Запрос ФНС об открытии счета резидента в иностранном банке";
+    const report::Font courier{"Courier New", 10};
+    const report::Font head{"Courier New", 12, true};
+    const int left = 700, width = 6900, line = 190, bottom = 11000;
+    report::Page* page = nullptr;
+    int y = 0;
+    auto ensure = [&](int need) {
+        if (!page || y + need > bottom) {
+            page = &r.addPage();
+            y = 700;
+        }
+    };
+    auto lines = [&](std::string_view text) {
+        for (std::size_t pos = 0; pos <= text.size();) {
+            const std::size_t end = text.find('\n', pos);
+            std::string_view l =
+                text.substr(pos, end == std::string_view::npos ? text.size() - pos : end - pos);
+            if (!l.empty() && l.back() == '\r')
+                l.remove_suffix(1);
+            ensure(line);
+            page->text(left, y, width, line, l, courier);
+            y += line;
+            if (end == std::string_view::npos)
+                break;
+            pos = end + 1;
+        }
+    };
+    for (std::size_t i = 1; i <= list.records(); ++i) {
+        const tqFns211& e = list[i];
+        if (currentOnly ? i != current : e.M.view() != "*")
+            continue;
+        ensure(line * 10);
+        page->text(left, y, width, 300, r.title, head, report::Align::Center);
+        y += 400;
+        lines("Резидент:    " + e.SZNAME.str());
+        lines("Счет:        " + e.SZACC.str());
+        lines("Код страны:  " + e.SZCOUNTRYCODE.str());
+        lines("Банк:        " + e.SZSWIFT.str() + " " + e.SZBANK.str());
+        lines("Файл:        " + e.SZFN.str());
+        y += line / 2;
+        lines(e.SZBUFF.view());
+        if (!e.SZERROR.empty()) {
+            y += line / 2;
+            lines(e.LSTYLE01 == 3 ? "Предупреждения:" : "Ошибки:");
+            lines(e.SZERROR.view());
+        }
+        y += line;
+        lines("Исполнитель:        ____________________");
+        y += line * 2;
+    }
+    return r;
+}
+
+int mFNS211_Report(cEXD& exd, const Queue<tqFns211>& list, int32_t currentOnly,
+                   std::size_t current) {
+    if (list.empty())
+        return 0;
+    std::string printer;
+    int32_t copies = 1, preview = 1;
+    if (exd.mPrintSetupWindow("Запрос в ФНС о счетах резидента", printer, copies, preview) == 0)
+        return 0;
+    const report::Report r = mFNS211_ReportPages(list, currentOnly, current);
+    if (ExdSentWindows* w = cEXD::sentWindows())
+        w->mShowReportOn(r, printer, copies);
     return 0;
 }
 

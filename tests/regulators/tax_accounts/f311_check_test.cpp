@@ -5,7 +5,12 @@
 #include "exchange/core/journal_fixture.h"
 #include "platform/clock.h"
 #include "platform/codepage.h"
+#include "exchange/core/exd_journal.h"
+#include "exchange/core/exd_lists.h"
+#include "exchange/core/exd_sent_view.h"
+#include "exchange/core/journal_records.h"
 #include "regulators/tax_accounts/f311_check.h"
+#include "regulators/tax_accounts/f311_order.h"
 
 #include <gtest/gtest.h>
 
@@ -282,6 +287,36 @@ TEST_F(F311Check, BranchesStrangersAndRepeatedIdentifiers) {
                                        "\"IDF4525999_7701_1234520261218000123\" уже есть в "
                                        "списке на отправку "});
     EXPECT_EQ(ids.records(), 1u);
+}
+
+// The order of a sent record checks its text message against the record's report date, as
+// the check of the form's listing does; a sound one and an XML message print no verdict.
+TEST_F(F311Check, TheSentRecordsOrderCarriesTheCheck) {
+    ASSERT_EQ(exd->journal().mOpenFiles(), 1);
+    ZN_EXDList f;
+    f.szName = "311-П Счета";
+    f.lType = 6;
+    std::string err;
+    const int32_t form = exd->journal().mAdd_EXDList(f, err);
+    auto sent = [&](const std::string& file, const std::string& text) {
+        const int32_t id = exd->journal().mAdd_EXDSent(form, 1, file, "", 0, "Иванов",
+                                                       "20261218100000", "20261218", "1234", "K1");
+        exd->journal().mSaveKVTFileInDB_Short(id, 3, text, file);
+        Queue<tqFnsRasp> order;
+        modules::tax_accounts::mF311_SentOrderEntries(*exd, id, order);
+        EXPECT_EQ(order.records(), 1u);
+        return order.empty() ? tqFnsRasp{} : order[1];
+    };
+    const Message faulty = sound().drop("ИдФайл").set("ДатаСооб", "19.12.2026");
+    const std::string expected = check(name(), faulty).SZERROR.str();
+    ASSERT_NE(expected, "");
+    const tqFnsRasp bad = sent(name(), faulty.text());
+    EXPECT_EQ(bad.SZCHECK, expected);
+    EXPECT_EQ(bad.LLEVEL, 1);
+    const tqFnsRasp good = sent(name(), sound().text());
+    EXPECT_EQ(good.SZCHECK, "");
+    EXPECT_EQ(good.SZACC.str(), account);
+    EXPECT_EQ(sent("x.xml", "<?xml version=\"1.0\"?><Файл/>").SZCHECK, "");
 }
 
 // Read here from a DOS file: the text is converted, the control sum is that of the bytes as

@@ -54,6 +54,34 @@ TEST_F(FormTabsTest, Fns211ArchiveNamesAndNumbers) {
     EXPECT_EQ(l.LFNS211_OK, 3);
 }
 
+// Key and value lines: numbered from 1, split at the first colon only, a line without one all
+// key, an empty line kept, a line past 4,047 characters in pieces.
+TEST(Fns211Text, KeyValueLines) {
+    Queue<modules::tax_accounts::tqKeyValue> q;
+    const std::string longLine = "Прим:" + std::string(5000, 'x');
+    modules::tax_accounts::mText2KeyValues(q, "@@@\r\nНомСч:40817:810\r\n\r\nКОДИБ:\r\n" + longLine);
+    struct Want {
+        int32_t line;
+        const char* key;
+        std::string value;
+    };
+    const Want want[] = {{1, "@@@", ""},
+                         {2, "НомСч", "40817:810"},
+                         {3, "", ""},
+                         {4, "КОДИБ", ""},
+                         {5, "Прим", std::string(2048, 'x')}};
+    ASSERT_EQ(q.records(), std::size(want) + 1);
+    for (std::size_t i = 0; i < std::size(want); ++i) {
+        EXPECT_EQ(q[i + 1].LLINE, want[i].line) << i;
+        EXPECT_EQ(q[i + 1].SZKEY.str(), want[i].key) << i;
+        EXPECT_EQ(q[i + 1].SZVALUE.str(), want[i].value) << i;
+    }
+    // The rest of the long line: 958 characters without a colon, the key keeps 64.
+    EXPECT_EQ(q[6].LLINE, 6);
+    EXPECT_EQ(q[6].SZKEY.str(), std::string(64, 'x'));
+    EXPECT_EQ(q[6].SZVALUE.str(), "");
+}
+
 // The request files of the step's mask: read from the DOS code page with their names, account
 // and foreign bank; one whose copy lies below the day's archive folder is listed as sent.
 TEST_F(FormTabsTest, Fns211RequestsAreListedAndThoseSentStayUnmarked) {
