@@ -3,6 +3,7 @@
 // of kind 8 is found among a sent record's receipts, or the caller's text stays.
 #include "exchange/core/exd_journal.h"
 #include "exchange/core/exd_tax_accounts_services.h"
+#include "exchange/engine/intake/exd_intake.h"
 #include "regulators/form_tabs_fixture.h"
 
 namespace tq {
@@ -28,6 +29,34 @@ TEST_F(FormTabsTest, MoveQueueKeepsTheFirstRequestAndRefusesPaths) {
     EXPECT_EQ(q[2].SZNEWFN.str(), "D:\\a\\b.xml");
     EXPECT_EQ(q[2].SZCURRFN.str(), "C:\\in\\b.xml");
     EXPECT_EQ(q[2].LTYPE, 1);
+}
+
+// The queued files are moved after the run; one whose target exists is asked about, and with
+// no one there to answer (the box's default) it stays where it is and the target is kept.
+TEST_F(FormTabsTest, QueuedMovesAskBeforeOverwritingAndUnattendedKeepBoth) {
+    auto* s = exd->modules().handler<ExdTaxAccountsServices>();
+    ASSERT_NE(s, nullptr);
+    sfs::create_directories(dir / "in");
+    sfs::create_directories(dir / "arh");
+    test::writeFile(dir / "in/a.xml", "new a");
+    test::writeFile(dir / "in/b.xml", "new b");
+    test::writeFile(dir / "arh/b.xml", "old b");
+    ExdReceiptLists lists;
+    ExdIntake intake(*exd, lists);
+    const std::string to = win(dir / "arh") + "\\";
+    for (const char* n : {"a.xml", "b.xml", "gone.xml"})
+        s->mAdd_qMoveFile(intake.qTransfer, n, to, win(dir / "in") + "\\" + n);
+    ui.allowAll();
+    intake.runTransfers();
+    EXPECT_EQ(test::readFile(dir / "arh/a.xml"), "new a");
+    EXPECT_FALSE(sfs::exists(dir / "in/a.xml"));
+    EXPECT_EQ(test::readFile(dir / "arh/b.xml"), "old b");
+    EXPECT_EQ(test::readFile(dir / "in/b.xml"), "new b");
+    EXPECT_FALSE(sfs::exists(dir / "arh/gone.xml"));
+    ASSERT_EQ(ui.boxes().size(), 1u) << ui.transcript();
+    EXPECT_EQ(ui.boxes()[0].caption, "Внимание!");
+    EXPECT_NE(ui.boxes()[0].text.find("||Перезаписать?"), std::string::npos);
+    EXPECT_EQ(ui.boxes()[0].answer, unsigned(BtnNo));
 }
 
 TEST_F(FormTabsTest, ReceiptTextOfKindEightIsFoundOrLeftAlone) {
