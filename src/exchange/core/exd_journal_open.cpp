@@ -1,5 +1,7 @@
 // Opening, creating and rebuilding the journal files.
 #include "exchange/core/exd.h"
+#include "exchange/core/exd_journal_companion.h"
+#include "exchange/core/exd_module.h"
 #include "exchange/core/journal_lock.h"
 #include "platform/clock.h"
 #include "platform/codepage.h"
@@ -201,29 +203,39 @@ int ExdJournal::mOpenFile_Sent_EI() {
 }
 
 int ExdJournal::mOpenFiles() {
-    JournalLock lock(*this);
-    mOpenFile_List();
-    mOpenFile_Steps();
-    mOpenFile_Sent();
-    mOpenFile_KVT();
-    mOpenFile_GF();
-    mOpenFile_AF();
-    mOpenFile_GR();
-    mOpenFile_Sent_EI();
-    for (int i = 0; i < jfCount; ++i)
-        if (!(this->*kOpened[i]))
-            return 0;
-    return 1;
+    int rc = 1;
+    {
+        JournalLock lock(*this);
+        mOpenFile_List();
+        mOpenFile_Steps();
+        mOpenFile_Sent();
+        mOpenFile_KVT();
+        mOpenFile_GF();
+        mOpenFile_AF();
+        mOpenFile_GR();
+        mOpenFile_Sent_EI();
+        for (int i = 0; i < jfCount; ++i)
+            if (!(this->*kOpened[i]))
+                rc = 0;
+    }
+    // A module's files beside the journal open with it, outside the journal's lock.
+    if (auto* c = exd_.modules().handler<ExdJournalCompanion>())
+        c->mJournalOpened();
+    return rc;
 }
 
 int ExdJournal::mCloseFiles() {
-    JournalLock lock(*this);
-    for (int i = 0; i < jfCount; ++i) {
-        if (files_[i])
-            files_[i]->close();
-        files_[i].reset();
-        this->*kOpened[i] = 0;
+    {
+        JournalLock lock(*this);
+        for (int i = 0; i < jfCount; ++i) {
+            if (files_[i])
+                files_[i]->close();
+            files_[i].reset();
+            this->*kOpened[i] = 0;
+        }
     }
+    if (auto* c = exd_.modules().handler<ExdJournalCompanion>())
+        c->mJournalClosed();
     return 0;
 }
 

@@ -4,6 +4,8 @@
 
 #include "exchange/core/exd_crypto.h"
 #include "exchange/core/exd_isvk.h"
+#include "exchange/core/exd_journal_companion.h"
+#include "exchange/core/exd_module.h"
 #include "exchange/core/exd_windows.h"
 #include "platform/ui_port.h"
 
@@ -54,7 +56,11 @@ int cEXD::mTps2Txt_Export(std::string_view name) {
             return rc;
         }
     // The e-mail queue's two files are the mail handler's to export.
-    return mNotAvailable(name);
+    auto* c = modules().handler<ExdJournalCompanion>();
+    int rc = c ? c->mExportFile2Txt(name) : EXD_NOT_AVAILABLE;
+    if (rc == EXD_NOT_AVAILABLE)
+        mNotAvailable(name);
+    return rc;
 }
 
 int cEXD::mKill_ISVK() {

@@ -22,33 +22,8 @@ using namespace tq::intake;
 
 // ---- Tax-service text messages (form type 15) -----------------------------------------------
 
-int Fill_Color_qKVT_365P(ExdIntake& run, QKVT& e) {
-    struct Row {
-        int32_t f1, f2;
-        const char* status;
-        int32_t s1, s5, s7;
-    };
-    static const Row rows[] = {
-        {0, -1, "ФНС отказ (нет квитанции от ТУ)", 3, 1, 3},
-        {0, 1, "Нет квитанции от ТУ", 2, 0, 1},
-        {1, -1, "ФНС отказ", 3, 1, 3},
-        {1, 0, "Ожидает извещ. от ФНС", 2, 1, 0},
-        {1, 1, "Выполнено", 1, 1, 1},
-        {-1, 0, "Ошибка от ТУ", 3, 3, 0},
-    };
-    if (e.FOK1 == 0 && e.FOK2 == 0) {
-        e.SZSTATUS = "????";
-        return 0;
-    }
-    for (const Row& r : rows)
-        if (r.f1 == e.FOK1 && r.f2 == e.FOK2) {
-            e.SZSTATUS = r.status;
-            e.LSTYLE01 = e.LSTYLE02 = e.LSTYLE03 = e.LSTYLE04 = r.s1;
-            e.LSTYLE05 = e.LSTYLE06 = r.s5;
-            e.LSTYLE07 = e.LSTYLE08 = r.s7;
-            return 0;
-        }
-    message("Fill_Color_qKVT_365P", std::to_string(e.FOK1) + "|" + std::to_string(e.FOK2));
+int Fill_Color_qKVT_365P(ExdIntake&, QKVT& e) {
+    ExdIntake::setReceiptPairStatus(e, "Fill_Color_qKVT_365P");
     return 0;
 }
 

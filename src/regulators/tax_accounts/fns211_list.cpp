@@ -1,4 +1,5 @@
 #include "regulators/tax_accounts/fns211_list.h"
+#include "regulators/tax_accounts/fns211_requests.h"
 
 #include "exchange/core/exd.h"
 #include "exchange/engine/form/form_run.h"
@@ -38,11 +39,10 @@ void cExdFns211List::RefreshFns211List(cExdFormRun& run) {
     std::string mask;
     run.expand(trim(run.step.szParam1.view()), mask, false);
     SZFNS211_FULLMASK = mask;
-    const Filler& fill = filler;
-    if (fill)
-        fill(run, run.form.lDOS, mask, qFNS211_List);
-    else
-        run.AddTrace("ФНС 211: модуль налоговой службы не подключен, список пуст");
+    // The request files of the mask unless a caller gave a filling of its own.
+    if (!filler)
+        filler = modules::tax_accounts::mFNS211_FillFiles;
+    filler(run, run.form.lDOS, mask, qFNS211_List);
     archiveFolder = savePath(run.exd, run.DATE);
     for (int32_t n = 1; n <= 99; ++n) {
         LFNS211_N_TRFILE = n;

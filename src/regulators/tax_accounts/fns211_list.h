@@ -51,8 +51,8 @@ class cExdFns211List : public cExdFormRunPart {
 public:
     // The run ends: the list is let go.
     void mFree() override { qFNS211_List.free(); }
-    // The tax-service module's list filling (run trace and date, DOS flag, folder and mask,
-    // form); without it the list stays empty.
+    // The list filling (run trace and date, DOS flag, folder and mask, form): the request files
+    // of the mask (mFNS211_FillFiles) unless a caller sets another.
     using Filler = std::function<int(cExdFormRun& run, int32_t dos, std::string_view fullMask,
                                      Queue<tqFns211>& list)>;
     Filler filler;

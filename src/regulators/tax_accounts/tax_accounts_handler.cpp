@@ -12,14 +12,18 @@ cExdTaxAccountsHandler::~cExdTaxAccountsHandler() {
 }
 
 cEXD_eMail& cExdTaxAccountsHandler::mail() {
+    // The journal's open (any thread), the receipt run and the windows may ask first.
+    std::lock_guard lock(makeMutex_);
     if (!mail_)
         mail_ = std::make_unique<cEXD_eMail>(*PCEXD);
     return *mail_;
 }
 
 cMailAgent& cExdTaxAccountsHandler::agent() {
+    cEXD_eMail& m = mail();
+    std::lock_guard lock(makeMutex_);
     if (!agent_)
-        agent_ = std::make_unique<cMailAgent>(mail());
+        agent_ = std::make_unique<cMailAgent>(m);
     return *agent_;
 }
 

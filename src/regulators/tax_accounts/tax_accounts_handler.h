@@ -5,14 +5,18 @@
 #pragma once
 
 #include "exchange/core/exd_intake_handler.h"
+#include "exchange/core/exd_journal_companion.h"
+#include "exchange/core/exd_tax_accounts_services.h"
 #include "exchange/core/exd_object.h"
 #include "platform/fixed_text.h"
 #include "platform/queue.h"
 #include "platform/record.h"
 #include "regulators/tax_accounts/exd_email.h"
 #include "regulators/tax_accounts/exd_email_agent.h"
+#include "regulators/tax_accounts/tax_offices.h"
 
 #include <memory>
+#include <mutex>
 
 namespace tq::modules::tax_accounts {
 
@@ -23,7 +27,10 @@ struct tq311Bal {
 TQ_RECORD(tq311Bal, TQ_FIELD(SZBAL))
 
 // Registered as the module "tax_accounts".
-class cExdTaxAccountsHandler : public ExdObject, public ExdIntakeHandler {
+class cExdTaxAccountsHandler : public ExdObject,
+                               public ExdIntakeHandler,
+                               public ExdJournalCompanion,
+                               public ExdTaxAccountsServices {
 public:
     ~cExdTaxAccountsHandler() override;
     // The mail notices of a receipt entry and the wake of the mail agent.
@@ -36,12 +43,33 @@ public:
     // The program's one mail object and mail agent (made on first use).
     cEXD_eMail& mail();
     cMailAgent& agent();
+    // Stops the agent when it runs (the exchange main window closes).
+    void stopAgent();
+
+    // The mail files open and close with the journal; the export window exports them.
+    void mJournalOpened() override;
+    void mJournalClosed() override;
+    int mExportFile2Txt(std::string_view name) override;
+
+    // The move-file queue of a receipt run, the receipt text of kind 8.
+    int mAdd_qMoveFile(Queue<tqKvtTransfer>& queue, std::string_view fileName,
+                       std::string_view targetFolder, std::string_view currentPath) override;
+    int mGetKVTText_Kind8(int32_t idSent, std::string& text) override;
+
+    // The tax offices (one list for the program, loaded on first use) and their windows:
+    // 0 shown, -1 not in the list, -2 an empty code.
+    cTaxOffices& taxOffices() { return taxOffices_; }
+    int mViewTaxOffice(std::string_view code) override;
+    // The list window; the chosen office (false when none was chosen).
+    bool mTaxOfficeList(tqNO& chosen);
 
     Queue<tq311Bal> PQ311_TF2;
 
 private:
+    std::mutex makeMutex_; // the lazy making of the two below
     std::unique_ptr<cEXD_eMail> mail_;
     std::unique_ptr<cMailAgent> agent_;
+    cTaxOffices taxOffices_;
 };
 
 } // namespace tq::modules::tax_accounts

@@ -7,6 +7,7 @@
 #include "platform/codepage.h"
 #include "platform/text_trim.h"
 #include "platform/ui_port.h"
+#include "regulators/tax_accounts/fns211_replies.h"
 #include "regulators/tax_accounts/tax_accounts_intake_save.h"
 
 namespace tq::modules::tax_accounts {
@@ -100,22 +101,17 @@ void assembleIntake(cEXD& exd) {
     m.intakeKinds.push_back({
         .formType = 20,
         .ownMove = true,
-        .moves = {{60, "cEXD.mMove_qAr_qKVT_FNS211", {}}},
+        .moves = {{60, "cEXD.mMove_qAr_qKVT_FNS211",
+                   [](ExdIntake& r) {
+                       return mMove_qAr_qKVT_FNS211(r.exd, r.lists.qAr, r.lists.qKVT);
+                   }}},
         .saveFolder =
             [](ExdIntake& r, const QKVT& e, std::string& dir) {
                 dir = !e.SZSAVEPATH.empty() ? e.SZSAVEPATH.str()
                                             : r.exd.SZFNS211SAVEPATH.str() + e.SZFNTR.str() + "\\";
                 return intake::dateOf8(e.SZDTMO.view());
             },
-        // The handler files the receipts of the run.
-        .saver =
-            [](ExdIntake& r, QKVT&) {
-                ExdIntakeHandler* h = r.handlerFor(20);
-                if (!h || h->mIntakeParse(-20, r.lists.qKVT, r.qTransfer, r.fPrint, r.lists.qAr) ==
-                              EXD_NOT_AVAILABLE)
-                    r.exd.mLog("SaveKVT_FNS211_KVT: обработчик не подключен", 1);
-                return 0;
-            },
+        .saver = [](ExdIntake& r, QKVT& e) { return SaveKVT_FNS211_KVT(r.exd, e, r.qTransfer); },
         .count = {70, "mAcc_211.cmd", "RunOverKVT_Main: 211. ", ExdIntake::countBoth},
         .sentEntry =
             [](ExdIntake& r, const ZN_EXDSent& s, int32_t, QKVT& e) {

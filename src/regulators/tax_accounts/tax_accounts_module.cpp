@@ -2,6 +2,9 @@
 // queries: the module's registration with the exchange object.
 #include "exchange/core/exd.h"
 #include "exchange/core/exd_module.h"
+#include "regulators/tax_accounts/acc_receipts.h"
+#include "regulators/tax_accounts/f311_accounts_windows.h"
+#include "regulators/tax_accounts/f311_nobase_windows.h"
 #include "regulators/tax_accounts/tax_accounts_form_run.h"
 #include "regulators/tax_accounts/tax_accounts_handler.h"
 #include "regulators/tax_accounts/tax_accounts_intake_save.h"
@@ -10,14 +13,28 @@ namespace tq::modules::tax_accounts {
 
 // How the receipt intake takes the receipts of its form types (tax_accounts_intake.cpp).
 void assembleIntake(cEXD& exd);
+// The module's part in the core's windows for the mails (tax_accounts_mail_actions.cpp).
+void assembleMailActions(ExdModule& m);
+// Form type 6, the account messages (tax_accounts_mail_actions.cpp).
+void assembleAccountsForm(ExdModule& m);
 
 void assemble(cEXD& exd) {
     (void)exd;
     assembleIntake(exd);
     assembleScanners(exd);
+    assembleAccountMessageScanners(exd);
     assembleFormRun(exd);
     ExdModule m = exdHandlerModule<cExdTaxAccountsHandler>("tax_accounts");
     m.intakeSteps = {IntakeStep::MailCB, IntakeStep::Mail311P, IntakeStep::MailAgent};
+    assembleMailActions(m);
+    assembleAccountsForm(m);
+    m.menuEntries.push_back({"EXD", "311П - без базы", [&exd] {
+                                 if (F311NoBaseWindows* w = F311NoBaseWindows::bound())
+                                     w->open(exd);
+                             }});
+    m.actions.push_back({ExdWindow::FormEditor, "Счета", [](const ExdActionContext& c) {
+                             return mF311_AccountsWindow(c.exd, c.formId);
+                         }});
     exd.registerModule(std::move(m));
 }
 

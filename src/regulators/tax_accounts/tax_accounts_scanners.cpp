@@ -14,6 +14,8 @@
 #include "platform/codepage.h"
 #include "platform/text_trim.h"
 #include "platform/ui_port.h"
+#include "regulators/tax_accounts/acc_receipts.h"
+#include "regulators/tax_accounts/fns211_replies.h"
 #include "regulators/tax_accounts/tax_accounts_intake_save.h"
 
 #include <cstring>
@@ -70,6 +72,25 @@ Verdict verdictOf(bool queries, int32_t subtype, char c) {
     }
 }
 
+// A signature block the check left on a receipt's text ("o000000" at the start of a line) is cut
+// off with the line before it, and the log asks the operator to look.
+void cutLeftSignature(cEXD& exd, std::string& text) {
+    const char* logs[] = {" ------ Убираем подпись принудительно! Требуется ваше вмешательсто!",
+                          " ------ Убираем подпись принудительно (1)! Требуется ваше "
+                          "вмешательсто!"};
+    const char* markers[] = {"\no000000", "\r\n o000000"};
+    for (int i = 0; i < 2; ++i) {
+        const std::size_t at = text.find(markers[i]);
+        if (at == std::string::npos)
+            continue;
+        exd.mLog(std::string("311П - ") + logs[i], 1);
+        text.resize(at);
+        while (!text.empty() && text.back() == ' ')
+            text.pop_back();
+        return;
+    }
+}
+
 // Only the date digits of a message name make its dated folder (no separators, no "..").
 std::string accDatedFolder(std::string_view base, std::string_view name) {
     const std::string y = chars(name, 18, 21), m = chars(name, 22, 23), d = chars(name, 24, 25);
@@ -81,6 +102,127 @@ std::string accDatedFolder(std::string_view base, std::string_view name) {
             return {};
     return std::string(base) + y + "\\" + m + "\\" + d + "\\";
 }
+
+} // namespace
+
+int unpackNested(cUnArj& arj, const std::string& outer, const qArjList& r, std::string& B) {
+    int urc = -2;
+    if (r.LDATAOFFSET <= outer.size() && r.COMPRESSED_SIZE <= outer.size() - r.LDATAOFFSET)
+        urc = arj.mUnARJ_Buff2Heap(outer.data() + r.LDATAOFFSET, r.COMPRESSED_SIZE, B, r.METHOD,
+                                   r.LCRC, r.ORIGINAL_SIZE);
+    if (urc == 0 && B.size() > r.ORIGINAL_SIZE)
+        B.resize(r.ORIGINAL_SIZE);
+    return urc;
+}
+
+bool fileAccReceipt(cExdIntake& in, QAR& e, Queue<tqFnsRow>& rows, const std::string& rname,
+                    std::string B, int32_t& S, const AccReceiptWay& way) {
+    cEXD& exd = in.exd();
+    const bool queries = way.queries;
+    const std::string& P = way.recipient;
+    const std::string asReceived = B;
+    std::string R;
+    const int src = in.checkSign(B, 5, R);
+    if (src != 0) {
+        exd.mLog(way.badSignHead + R + (way.nameAfterBadSign ? " " + rname : std::string()),
+                 way.nameAfterBadSign ? 1 : 2);
+        e.SZRESULTAT = std::string(e.SZRESULTAT.view()) + " " + R;
+    } else {
+        exd.mWriteLog(R, 1);
+    }
+    tqFnsRow row;
+    row.SZSIGNEDBY = R;
+    row.SZFN = rname;
+    exd.mLog(P + " Квитанция " + rname, 1);
+    row.STR = rname;
+    row.STR1 = rname;
+    row.LEVEL = 2;
+    const Verdict v = verdictOf(queries, e.LSUBTYPE, rname.size() >= 3 ? rname[2] : ' ');
+    if (v.text) {
+        row.SZRESULT = v.text;
+        row.SZSTR2 = v.text;
+    } else if (!queries) {
+        row.SZSTR2 = std::string(1, rname.size() >= 3 ? rname[2] : ' ');
+    }
+    if (v.style >= 0)
+        S = v.style;
+    if (src != 0) {
+        // Not trusted: shown as an error line, never counted or filed.
+        S = 3;
+        row.SZSTR2 = "Подпись не принята";
+    }
+    styles(row, S);
+    if (queries)
+        exd.mLog(P + " " + std::string(row.SZRESULT.view()), 1);
+    std::string plain(B.data(), strnlen(B.data(), B.size()));
+    if (src == 0 && !queries)
+        cutLeftSignature(exd, plain);
+    row.SZBUFF = cp866ToCp1251(plain);
+    if (queries) {
+        row.SZORIGINBUFF = asReceived;
+        row.LORIGINBUFFLEN = static_cast<int32_t>(asReceived.size());
+    }
+    row.FLAG = src == 0 ? 1 : 0;
+    row.FIK_ARJ = 1;
+    std::string date;
+    tqKvtAcc acc;
+    if (!queries) {
+        mParse_KVT_FNS(exd, acc, row.SZBUFF.view());
+        date = std::string(acc.GKVTACCBODY.DATAOBR.view());
+    } else {
+        // The account-query reply's text is kept; its body is read by the tax
+        // module when it files the reply.
+        std::size_t at = plain.find("ДатаСпр");
+        if (at != std::string::npos) {
+            std::size_t c = plain.find_first_of(":=", at);
+            if (c != std::string::npos)
+                date = std::string(trim(std::string_view(plain).substr(c + 1, 11), " \"\r\n"));
+        }
+    }
+    const std::string d8 = dateText(trim(date));
+    e.SZDTMG = d8.empty() ? std::string() : d8 + "000000";
+    row.SZDATE = e.SZDTMG.view();
+    if (way.codeResult)
+        row.SZRESULT = acc.GKVTACCBODY.KODOBR.str() + " " + acc.GKVTACCBODY.REZOBR.str() + " " +
+                       acc.GKVTACCBODY.SZERROR.str();
+    else if (!queries && !acc.GKVTACCBODY.SZERROR.view().empty())
+        row.SZRESULT = acc.GKVTACCBODY.SZERROR.view();
+    if (src != 0)
+        row.SZRESULT = "Подпись не принята: " + R;
+    std::string origin = rname;
+    if (origin.size() >= 3)
+        origin[2] = 'C';
+    row.SZORIGINMESS = origin;
+    row.SZORIGINFILE = accDatedFolder(exd.SZFNSSAVEPATH.view(), origin);
+    rows.add(row);
+    if (!queries) {
+        const tqKvtAccBody& body = acc.GKVTACCBODY;
+        const int32_t n = std::min<int32_t>(body.LCOUNT, 16);
+        for (int32_t j = 0; j < n; ++j) {
+            const tqKvtAccError& er = body.GAERROR[static_cast<std::size_t>(j)];
+            tqFnsRow line;
+            line.LEVEL = 3;
+            styles(line, S);
+            line.STR = std::string(
+                trimRight(std::string(er.KOD.view()) + ": " + std::string(er.SZKOD.view()) + " " +
+                          std::string(er.KODREKV.view()) + " " + std::string(er.ZNACHREKV.view())));
+            line.SZDATE = e.SZDTMG.view();
+            rows.add(line);
+        }
+        // The receipt lists more errors than it keeps: say how many are not shown.
+        if (body.LCOUNT > 16) {
+            tqFnsRow more;
+            more.LEVEL = 3;
+            styles(more, S);
+            more.STR = "... и еще ошибок: " + std::to_string(body.LCOUNT - 16);
+            more.SZDATE = e.SZDTMG.view();
+            rows.add(more);
+        }
+    }
+    return src == 0 && v.accepted;
+}
+
+namespace {
 
 // The receipts of an archive of archives of receipt texts; queries: the replies to account
 // queries.
@@ -144,107 +286,17 @@ int scanAcc(cExdIntake& in, QAR& e, const Queue<qArjList>& list, bool queries) {
             const qArjList& r = nested[k];
             const std::string rname(trimRight(r.SZFN.view()));
             std::string B;
-            int urc = -2;
-            if (r.LDATAOFFSET <= outer.size() && r.COMPRESSED_SIZE <= outer.size() - r.LDATAOFFSET)
-                urc = arj.mUnARJ_Buff2Heap(outer.data() + r.LDATAOFFSET, r.COMPRESSED_SIZE, B,
-                                           r.METHOD, r.LCRC, r.ORIGINAL_SIZE);
-            if (urc != 0) {
+            if (unpackNested(arj, outer, r, B) != 0) {
                 exd.mLog(P + " Вложенный архив. Ошибка разархивирования: " + rname, 1);
                 continue;
             }
-            if (B.size() > r.ORIGINAL_SIZE)
-                B.resize(r.ORIGINAL_SIZE);
             exd.mLog(P + " Вложенный архив. Файл разархивирован: " + rname, 1);
-            const std::string asReceived = B;
-            std::string R;
-            const int src = in.checkSign(B, 5, R);
-            if (src != 0) {
-                exd.mLog(std::string(queries ? "mCheckMEMSignEx вернул ошибку "
-                                             : "mCheckMEMSignAsFile вернул ошибку ") +
-                             R,
-                         2);
-                e.SZRESULTAT = std::string(e.SZRESULTAT.view()) + " " + R;
-            } else {
-                exd.mWriteLog(R, 1);
-            }
-            tqFnsRow row;
-            row.SZSIGNEDBY = R;
-            row.SZFN = rname;
-            exd.mLog(P + " Квитанция " + rname, 1);
-            row.STR = rname;
-            row.STR1 = rname;
-            row.LEVEL = 2;
-            const Verdict v = verdictOf(queries, e.LSUBTYPE, rname.size() >= 3 ? rname[2] : ' ');
-            if (v.text) {
-                row.SZRESULT = v.text;
-                row.SZSTR2 = v.text;
-            } else if (!queries) {
-                row.SZSTR2 = std::string(1, rname.size() >= 3 ? rname[2] : ' ');
-            }
-            if (v.style >= 0)
-                S = v.style;
-            if (src != 0) {
-                // Not trusted: shown as an error line, never counted or filed.
-                S = 3;
-                row.SZSTR2 = "Подпись не принята";
-            } else if (v.accepted) {
+            if (fileAccReceipt(in, e, rows, rname, B, S,
+                               {queries, P,
+                                queries ? "mCheckMEMSignEx вернул ошибку "
+                                        : "mCheckMEMSignAsFile вернул ошибку ",
+                                false}))
                 ++acceptedCount;
-            }
-            styles(row, S);
-            if (queries)
-                exd.mLog(P + " " + std::string(row.SZRESULT.view()), 1);
-            std::string plain(B.data(), strnlen(B.data(), B.size()));
-            row.SZBUFF = cp866ToCp1251(plain);
-            if (queries) {
-                row.SZORIGINBUFF = asReceived;
-                row.LORIGINBUFFLEN = static_cast<int32_t>(asReceived.size());
-            }
-            row.FLAG = src == 0 ? 1 : 0;
-            row.FIK_ARJ = 1;
-            std::string date;
-            tqKvtAcc acc;
-            if (!queries) {
-                mParse_KVT_FNS(exd, acc, row.SZBUFF.view());
-                date = std::string(acc.GKVTACCBODY.DATAOBR.view());
-            } else {
-                // The account-query reply's text is kept; its body is read by the tax
-                // module when it files the reply.
-                std::size_t at = plain.find("ДатаСпр");
-                if (at != std::string::npos) {
-                    std::size_t c = plain.find_first_of(":=", at);
-                    if (c != std::string::npos)
-                        date =
-                            std::string(trim(std::string_view(plain).substr(c + 1, 11), " \"\r\n"));
-                }
-            }
-            const std::string d8 = dateText(trim(date));
-            e.SZDTMG = d8.empty() ? std::string() : d8 + "000000";
-            row.SZDATE = e.SZDTMG.view();
-            if (!queries && !acc.GKVTACCBODY.SZERROR.view().empty())
-                row.SZRESULT = acc.GKVTACCBODY.SZERROR.view();
-            if (src != 0)
-                row.SZRESULT = "Подпись не принята: " + R;
-            std::string origin = rname;
-            if (origin.size() >= 3)
-                origin[2] = 'C';
-            row.SZORIGINMESS = origin;
-            row.SZORIGINFILE = accDatedFolder(exd.SZFNSSAVEPATH.view(), origin);
-            rows.add(row);
-            if (!queries) {
-                const tqKvtAccBody& body = acc.GKVTACCBODY;
-                const int32_t n = std::min<int32_t>(body.LCOUNT, 16);
-                for (int32_t j = 0; j < n; ++j) {
-                    const tqKvtAccError& er = body.GAERROR[static_cast<std::size_t>(j)];
-                    tqFnsRow line;
-                    line.LEVEL = 3;
-                    styles(line, S);
-                    line.STR = std::string(trimRight(
-                        std::string(er.KOD.view()) + ": " + std::string(er.SZKOD.view()) + " " +
-                        std::string(er.KODREKV.view()) + " " + std::string(er.ZNACHREKV.view())));
-                    line.SZDATE = e.SZDTMG.view();
-                    rows.add(line);
-                }
-            }
         }
     }
     e.SZRESULTAT = P + (queries ? ": принято " : " счета: принято ") +
@@ -326,6 +378,16 @@ static int mScanKVT_ARJ_onType_FNS211_UVZ(cExdIntake& in, QAR& e, const Queue<qA
             }
             if (g.LRESULT == 1)
                 e.FOK = 1;
+            // The files the notice lists, each under its request's key (mFNS211_ListKeys).
+            delete e.PQARJLISTOFFILE;
+            e.PQARJLISTOFFILE = nullptr;
+            Queue<tqArjFileRow>& listed = makeRows<tqArjFileRow>(e.PQARJLISTOFFILE);
+            for (const auto& [key, line] : files) {
+                tqArjFileRow f;
+                f.OKUD = mFNS211_Key(line);
+                f.SZFN = line;
+                listed.add(f);
+            }
             std::string reserve;
             const std::string arjName = upper(trimRight(g.SZFNARJ.view()));
             e.ID_GF = arjName.empty() ? 0 : exd.journal().mGet_ID_GF_szGF_Type(arjName, 9, reserve);

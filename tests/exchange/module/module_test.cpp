@@ -121,9 +121,9 @@ TEST_F(Module, TheFrameShowsAndTriggersItsMenuEntries) {
     QAction* entry = f.entry(kTestMenu, kTestMenuEntry);
     ASSERT_NE(entry, nullptr);
     entry->trigger();
-    f.entry("EXD", "311П - без базы")->trigger();
+    f.entry("EXD", "Создание БГ")->trigger();
     EXPECT_TRUE(ui.boxes().empty()) << ui.transcript();
-    EXPECT_EQ(log->events, (std::vector<std::string>{"menu", "311П"}));
+    EXPECT_EQ(log->events, (std::vector<std::string>{"menu", "БГ"}));
     gEXD.registerModule(ExdModule{.name = "test"});
 }
 
@@ -416,8 +416,8 @@ TEST_F(Module, ASecondClaimOfOneNumberOrActionIsRefusedNamingBothModules) {
          }},
         {"прием квитанций типа формы 90",
          [](ExdModule& m) { m.intakeKinds.push_back({.formType = kTestFormType}); }},
-        {"пункт меню \"EXD\" \"311П - без базы\"",
-         [](ExdModule& m) { m.menuEntries.push_back({"EXD", "311П - без базы", [] {}}); }},
+        {"пункт меню \"EXD\" \"Создание БГ\"",
+         [](ExdModule& m) { m.menuEntries.push_back({"EXD", "Создание БГ", [] {}}); }},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);

@@ -11,6 +11,7 @@
 #include "support/loopback_listener.h"
 #include "support/scripted_ui.h"
 #include "support/test_env.h"
+#include "support/when_modal.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -61,19 +62,7 @@ MailWindow* openMailWindow() {
 // Runs `step` on the error window once it is up (it is modal: it blocks the code that
 // opened it, so the step runs from the event loop).
 void whenErrorWindow(std::function<void(MailErrorWindow*)> step) {
-    auto* timer = new QTimer;
-    timer->setInterval(20);
-    QObject::connect(timer, &QTimer::timeout, [timer, step] {
-        auto* w = qobject_cast<MailErrorWindow*>(QApplication::activeModalWidget());
-        if (!w || !w->isVisible())
-            return;
-        timer->stop();
-        timer->deleteLater();
-        step(w);
-        if (w->isVisible())
-            w->reject();
-    });
-    timer->start();
+    test::whenModal<MailErrorWindow>(std::move(step));
 }
 
 std::unique_ptr<gSendMail> mailTo(int port, const char* to) {

@@ -658,6 +658,9 @@ void ExchangeMainWindow::closeEvent(QCloseEvent* e) {
     closing_ = true;
     timer_.stop();
     workers_.waitAll();
+    // What a module keeps running while the window is open (the mail agent) stops with it.
+    if (ExdAction stop = exd_.modules().action(ExdWindow::Main, "Выход"))
+        stop(actionContext());
     if (opened_)
         locals_.cleanup();
     opened_ = false;

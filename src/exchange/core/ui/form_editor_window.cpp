@@ -225,6 +225,9 @@ void FormEditorWindow::action(std::string_view name) {
     c.window = this;
     c.formId = ed_.rec.ID;
     c.formType = ed_.rec.lType;
+    // The mail page's account and recipients as the page shows them (its test mail).
+    c.id = ed_.EMAIL_ID_EMAILLIST;
+    c.text = ext_.SZMAILTO.str();
     ed_.exd.modules().runAction(ExdWindow::FormEditor, name, c);
 }
 

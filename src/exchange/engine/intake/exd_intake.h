@@ -66,6 +66,10 @@ public:
     static uint32_t crcOf(std::string_view s);
     // Every column of the entry in one display style.
     static void setAllStyles(QKVT& e, int32_t v);
+    // The status of a tax-service entry from its territorial office's receipt (FOK1) and the
+    // tax service's answer (FOK2), with the styles of its columns; a pair outside the table is
+    // shown under the caption and changes nothing (false).
+    static bool setReceiptPairStatus(QKVT& e, std::string_view caption);
     // A new receipt entry of one row of a received item's list (the regulators' lists of a
     // received archive): the item's head and what every such row carries.
     template <class Row>

@@ -47,6 +47,36 @@ void ExdIntake::setAllStyles(QKVT& e, int32_t v) {
         e.LSTYLE08 = v;
 }
 
+bool ExdIntake::setReceiptPairStatus(QKVT& e, std::string_view caption) {
+    struct Row {
+        int32_t f1, f2;
+        const char* status;
+        int32_t s1, s5, s7;
+    };
+    static const Row rows[] = {
+        {0, -1, "ФНС отказ (нет квитанции от ТУ)", 3, 1, 3},
+        {0, 1, "Нет квитанции от ТУ", 2, 0, 1},
+        {1, -1, "ФНС отказ", 3, 1, 3},
+        {1, 0, "Ожидает извещ. от ФНС", 2, 1, 0},
+        {1, 1, "Выполнено", 1, 1, 1},
+        {-1, 0, "Ошибка от ТУ", 3, 3, 0},
+    };
+    if (e.FOK1 == 0 && e.FOK2 == 0) {
+        e.SZSTATUS = "????";
+        return true;
+    }
+    for (const Row& r : rows)
+        if (r.f1 == e.FOK1 && r.f2 == e.FOK2) {
+            e.SZSTATUS = r.status;
+            e.LSTYLE01 = e.LSTYLE02 = e.LSTYLE03 = e.LSTYLE04 = r.s1;
+            e.LSTYLE05 = e.LSTYLE06 = r.s5;
+            e.LSTYLE07 = e.LSTYLE08 = r.s7;
+            return true;
+        }
+    message(caption, std::to_string(e.FOK1) + "|" + std::to_string(e.FOK2));
+    return false;
+}
+
 std::size_t ExdIntake::findKvt(int32_t idSent, int32_t type, int32_t subType) const {
     for (std::size_t i = 1; i <= lists.qKVT.records(); ++i) {
         const QKVT& k = lists.qKVT[i];

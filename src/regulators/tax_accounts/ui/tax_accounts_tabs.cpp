@@ -5,7 +5,9 @@
 #include "exchange/core/exd_engine.h"
 #include "exchange/engine/ui/form_run_window.h"
 #include "platform/ui/kit.h"
+#include "platform/ui/popup.h"
 #include "regulators/tax_accounts/fns211_list.h"
+#include "regulators/tax_accounts/fns211_requests.h"
 #include "regulators/tax_accounts/tax_accounts_form_run.h"
 
 #include <QLabel>
@@ -51,6 +53,16 @@ public:
         fns.button("Снять все ошибки", [this] {
             list().ClearAllFns211Errors();
             w_.refreshTab(kFns211Tab);
+        });
+        fns.button(
+            "Печать",
+            [this] { mFNS211_Report(w_.exd(), list().qFNS211_List, 0, 0); },
+            "Печать отмеченных запросов");
+        list_->setContextMenuPolicy(Qt::CustomContextMenu);
+        QObject::connect(list_, &QWidget::customContextMenuRequested, &w, [this](QPoint at) {
+            if (kit::popup("Печать распоряжения", &w_, list_->viewport()->mapToGlobal(at)) == 1 &&
+                list_->current() != 0)
+                mFNS211_Report(w_.exd(), list().qFNS211_List, 1, list_->current());
         });
         fns.button("Просмотр ошибки", [this] {
             if (const tqFns211* e = list().qFNS211_List.get(list_->current()))

@@ -36,6 +36,7 @@
 #include "platform/clock.h"
 #include "platform/codepage.h"
 #include "platform/ui/report_render.h"
+#include "support/when_modal.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -81,22 +82,7 @@ std::string runTool(const std::vector<std::string>& args, int* status = nullptr)
     return out;
 }
 
-// Runs `step` on the modal window of type W once it is up, then closes what is left of it.
-template <class W> void whenModal(std::function<void(W*)> step) {
-    auto* timer = new QTimer;
-    timer->setInterval(20);
-    QObject::connect(timer, &QTimer::timeout, [timer, step] {
-        auto* w = qobject_cast<W*>(QApplication::activeModalWidget());
-        if (!w || !w->isVisible())
-            return;
-        timer->stop();
-        timer->deleteLater();
-        step(w);
-        if (w->isVisible())
-            w->reject();
-    });
-    timer->start();
-}
+using tq::test::whenModal;
 
 struct Desk : test::JournalFixture {
     int32_t addForm(int32_t type, const char* name) {

@@ -729,7 +729,6 @@ TEST_F(IntakeTest, AssembledIntakeKeepsItsOrderAndLogLines) {
                   "mMove_qAr_qKVT_407P: обработчик не подключен, пропускаем T21.txt",
                   "mFill_qKVT: обработчик не подключен, пропускаем T29.txt",
                   "cEXD_PS.mMove_qAr_to_qKVT: обработчик не подключен, записи типа 13 не разобраны",
-                  "cEXD.mMove_qAr_qKVT_FNS211: обработчик не подключен, записи типа 20 не разобраны",
                   "cEXD.mMove_qAr_qKVT_FM443: обработчик не подключен, записи типа 23 не разобраны",
                   "cEXD_4077U.mMove_qAr_qKVT: обработчик не подключен, записи типа 28 не разобраны",
                   "cEXD_BG.mMove_qAr_qKVT: обработчик не подключен, записи типа 27 не разобраны",

@@ -1,0 +1,115 @@
+// The listing of an account-message form: 5,000 message files, each looked up among the
+// 100,000 files of the day's archive tree (one walk of the tree into a set), beside
+// `find ROOT -type f` over the same tree in the same run.
+#include "bench_count.h"
+#include "exchange/core/exd.h"
+#include "platform/clock.h"
+#include "platform/fs.h"
+#include "regulators/tax_accounts/f311_listing.h"
+#include "regulators/tax_accounts/tax_accounts_handler.h"
+#include "shell/program.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+
+namespace bench {
+
+namespace sfs = std::filesystem;
+using namespace tq::modules::tax_accounts;
+
+constexpr int kMessages = 5000, kArchived = 100000, kAlready = 1000;
+
+std::string messageName(int n) {
+    char b[64];
+    std::snprintf(b, sizeof b, "SBC01234567_123420240301_0254%08d_277.xml", n);
+    return b;
+}
+
+const sfs::path& tree() {
+    static const sfs::path root = [] {
+        sfs::path r = sfs::temp_directory_path() / ("tq_bench_f311_" + std::to_string(getpid()));
+        sfs::create_directories(r / "req");
+        for (int n = 0; n < kMessages; ++n)
+            std::ofstream(r / "req" / messageName(n))
+                << "<?xml version=\"1.0\"?><Файл><Документ><СвСчет НомСч=\"40702810000000000001\"/>"
+                   "</Документ></Файл>";
+        // The day's archive: earlier groups, among them the first kAlready messages.
+        const sfs::path day = r / "arh" / "2024" / "03" / "01";
+        for (int n = 0; n < kArchived; ++n) {
+            sfs::path g = day / ("G" + std::to_string(n / 100));
+            if (n % 100 == 0)
+                sfs::create_directories(g);
+            std::ofstream(g / (n < kAlready ? messageName(n) : "X" + std::to_string(n) + ".enc"));
+        }
+        return r;
+    }();
+    // The tree goes with the process.
+    static const struct Gone {
+        ~Gone() {
+            std::error_code ec;
+            sfs::remove_all(root, ec);
+        }
+    } gone;
+    return root;
+}
+
+tq::cEXD& exchange() {
+    static tq::cEXD* e = [] {
+        auto* x = new tq::cEXD;
+        std::ofstream(tree() / "TQ_EXD.ini") << "[Global]\r\nOnlyUFEBS=0\r\n";
+        x->INIFILE = (tree() / "TQ_EXD.ini").string();
+        tq::assembleExchange(*x);
+        x->mInit();
+        x->SZFNSSAVEPATH = tq::fs::fromPosix((tree() / "arh").string()) + "\\";
+        x->SZBANKBIC = "044525000";
+        return x;
+    }();
+    return *e;
+}
+
+void BM_F311Listing(benchmark::State& state) {
+    tq::cEXD& e = exchange();
+    tq::Queue<tq311Bal> tf2;
+    tq::Queue<tq::tqRunMsg> trace;
+    cF311Listing l(e, tf2, trace);
+    for (auto _ : state) {
+        trace.free();
+        l.refresh(0, tq::dateFromYmd(2024, 3, 1), tq::fs::fromPosix((tree() / "req").string()),
+                  "*.xml", tq::fs::fromPosix((tree() / "out").string()));
+        benchmark::DoNotOptimize(l.rows.data());
+    }
+    std::size_t files = 0, unmarked = 0;
+    for (const tq311Row& r : l.rows)
+        if (!r.group) {
+            ++files;
+            unmarked += r.M.empty();
+        }
+    if (tqbench::countIs(state, "files", files, kMessages))
+        tqbench::countIs(state, "already", unmarked, kAlready);
+}
+BENCHMARK(BM_F311Listing)->Unit(benchmark::kMillisecond);
+
+void BM_FindTree(benchmark::State& state) {
+    const std::string cmd = "find '" + tree().string() + "' -type f";
+    std::size_t lines = 0;
+    for (auto _ : state) {
+        lines = 0;
+        FILE* p = popen(cmd.c_str(), "r");
+        char buf[4096];
+        while (fgets(buf, sizeof buf, p))
+            ++lines;
+        pclose(p);
+    }
+    // The messages, the archive and the settings file.
+    tqbench::countIs(state, "files", lines, kMessages + kArchived + 1);
+}
+BENCHMARK(BM_FindTree)->Unit(benchmark::kMillisecond);
+
+} // namespace bench
+
+BENCHMARK_MAIN();

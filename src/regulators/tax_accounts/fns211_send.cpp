@@ -1,0 +1,235 @@
+// The account requests sent: each marked request signed and encrypted, packed into the signed
+// archive, wrapped into its transport file "FNS211.NN", then the journal. The transport file is
+// written under a new name before anything is journaled, and the sources are only touched
+// (copied to the archive, overwritten when the settings ask) after that; every failure before
+// returns non-zero with nothing journaled, and a new run reads the files from disk again.
+#include "regulators/tax_accounts/fns211_requests.h"
+
+#include "exchange/core/exd.h"
+#include "exchange/core/exd_arj_writer.h"
+#include "exchange/core/exd_crypto.h"
+#include "exchange/core/exd_engine.h"
+#include "exchange/core/exd_journal.h"
+#include "exchange/core/exd_records.h"
+#include "exchange/engine/form/form_run.h"
+#include "platform/clock.h"
+#include "platform/codepage.h"
+#include "platform/fs.h"
+#include "platform/ui_port.h"
+#include "regulators/tax_accounts/f311_nobase.h"
+#include "regulators/tax_accounts/fns211_list.h"
+
+#include <cstdlib>
+
+namespace tq::modules::tax_accounts {
+
+namespace fns211_send_detail {
+
+const std::string kZav = "ФНС ZAV";
+
+// A copy of the extension group's folder: logged, never fatal.
+void extCopy(cExdFormRun& run, int32_t use, std::string_view folder, const std::string& name,
+             std::string_view data, const std::string& ok, const std::string& bad) {
+    if (!use || folder.empty())
+        return;
+    std::string target;
+    run.expand(fs::withBackslash(folder) + name, target, false);
+    (void)fs::createFolders(fs::folderOf(target));
+    (void)fs::removeFile(target);
+    const bool done = fs::writeAll(target, data).ok() && fs::exists(target);
+    run.AddTrace((done ? ok : bad) + target);
+}
+
+struct Member {
+    const tqFns211* entry;
+    std::string data;
+};
+
+} // namespace fns211_send_detail
+
+int mFNS211_MakeArchive(cExdFormRun& run, Queue<tqFns211>& list, const std::string& archivePath,
+                        std::string transportPath) {
+    using namespace fns211_send_detail;
+    cEXD& exd = run.exd;
+    if (exd.FLOWREGISTERTRNFILE)
+        transportPath = fs::folderOf(transportPath) + lower1251(fs::nameOf(transportPath));
+    if (fs::exists(transportPath)) {
+        message("", "В выходной папке для транспорта уже есть такой файл|" + transportPath);
+        return -1;
+    }
+    if (fs::exists(archivePath)) {
+        message("", "В архивной папке уже есть такой файл|" + archivePath);
+        return -1;
+    }
+    const std::string folder = fs::folderOf(archivePath), arjName = fs::nameOf(archivePath);
+    const std::string trName = fs::nameOf(transportPath);
+    std::vector<Member> members;
+    for (const tqFns211& e : list)
+        if (e.M.view() == "*")
+            members.push_back({&e, {}});
+    if (members.empty()) {
+        run.AddTrace(kZav + " Нет отмеченных записей - завершение");
+        return 0;
+    }
+    run.AddTrace(kZav + " Записей на обработку: " + std::to_string(members.size()));
+    ExdCrypto& c = *exd.PCCRYPTO;
+    const tqFtsExt& ext = exd.GFTSEXT[2];
+    struct DiskRemover {
+        ExdCrypto& c;
+        ~DiskRemover() { c.mDeleteVirtualDisk(); }
+    } removeDisk{c};
+
+    run.AddTrace(kZav + " Поиск ключа подписи");
+    std::string key, alias;
+    if (exd.PCENGINE->mSetSign(4, key, alias) != 1) {
+        message("", "~self.mSetSign(eSignFNS, loc:szSign, loc:szSignAlias)");
+        return -1;
+    }
+    run.AddTrace(kZav + " Ключ для подписи  " + key + " " + alias);
+    (void)fs::createFolders(folder);
+    for (Member& m : members) {
+        const std::string& name = m.entry->SZFN.str();
+        if (!fs::readAll(m.entry->SZFN_FULL.view(), m.data).ok() || m.data.empty()) {
+            message("", "Файл не считан " + m.entry->SZFN_FULL.str());
+            return -1;
+        }
+        extCopy(run, ext.FUSE1, ext.SZPATH1.view(), name, m.data,
+                kZav + " скопирован файл: ", kZav + " Ошибка копирования файла: ");
+        const std::size_t before = m.data.size();
+        if (int rc = c.mSignMemEx(m.data, key); rc != 0) {
+            run.AddTrace(kZav + " Ошибка подписи " + std::to_string(rc));
+            message("", c.mErrorText(rc) + "|mSignMemEx|" + key);
+            return -1;
+        }
+        run.AddTrace(kZav + " " + name + ". Подписано: " + key + " " + std::to_string(before) +
+                     " / " + std::to_string(m.data.size()));
+        const std::string signedCopy = folder + name + ".signed";
+        run.AddTrace(kZav +
+                     (fs::writeAll(signedCopy, m.data).ok() ? " Подписанный файл сохранен в "
+                                                            : " Ошибка сохранения подписанного "
+                                                              "файла в ") +
+                     signedCopy);
+        extCopy(run, ext.FUSE2, ext.SZPATH2.view(), name, m.data,
+                " FTSExt_2: подписанное сообщение скопировано в ",
+                " FTSExt_2: Ошибка подписанного сообщения:  в ");
+    }
+
+    run.AddTrace(kZav + " Поиск ключа Шифрования");
+    c.mDeleteVirtualDisk();
+    std::string own, recipient, error;
+    if (exd.PCENGINE->mSetCrypt_Short(4, own, recipient, error) != 1) {
+        run.AddTrace(kZav + "ошибка mGetCrypt");
+        message("", kZav + "ошибка mGetCrypt");
+        message("", own + "|" + recipient + "|" + error);
+        return -1;
+    }
+    run.AddTrace(kZav + " Шифровать " + own + " для " + recipient);
+    const int asFile = std::atoi(exd.SZFNSCODEASFILE.str().c_str()) == 1 ? 1 : 0;
+    for (Member& m : members) {
+        const std::string& name = m.entry->SZFN.str();
+        if (c.mCryptMem(m.data, asFile, error, recipient, own, exd.FFNSCODEANDFORSENDER) != 1) {
+            run.AddTrace("mCryptMem не зашифровано - прерывание");
+            return -1;
+        }
+        run.AddTrace(kZav + " " + name + ". Зашифрован " + own + " для " + recipient);
+        const std::string enc = folder + name + ".enc";
+        run.AddTrace(kZav +
+                     (fs::writeAll(enc, m.data).ok() ? " Зашифрованный XML сохранен в "
+                                                     : " Ошибка сохранения зашифрованного XML в ") +
+                     enc);
+        extCopy(run, ext.FUSE6, ext.SZPATH6.view(), name, m.data,
+                " FTSExt_6: зашифрованное сообщение скопировано в ",
+                " FTSExt_6: Ошибка зашифрованного сообщения:  в ");
+    }
+
+    c.mDeleteVirtualDisk();
+    if (exd.PCENGINE->mSetSign(4, key, alias) != 1) {
+        message("", "~self.mSetSign(eSignFNS, loc:szSign, loc:szSignAlias)");
+        return -1;
+    }
+    run.AddTrace(kZav + " Создаем архив в памяти с именем: " + arjName);
+    ExdArjWriter* writer = exd.mArjWriter();
+    const DateTime now = localNow();
+    std::vector<tqGroupMember> packed;
+    for (const Member& m : members)
+        packed.push_back({m.entry->SZFN.str(), m.data, now.date, now.time});
+    std::string archive;
+    if (!writer || writer->mWriteStored(arjName, packed, archive) != 0 || archive.empty()) {
+        run.AddTrace("Ошибка! Архив в памяти: данные нулевые");
+        message("", "Ошибка! Архив в памяти: данные нулевые");
+        return -1;
+    }
+    run.AddTrace("Создан архив в памяти с именем: " + arjName +
+                 " размер: " + std::to_string(archive.size()));
+    if (int rc = c.mSignMemEx(archive, key); rc != 0) {
+        run.AddTrace(kZav + " Ошибка подписи транспортного файла (" + arjName +
+                     "): " + std::to_string(rc));
+        message("", c.mErrorText(rc) + "|mSignMemEx|" + key);
+        return -1;
+    }
+    c.mDeleteVirtualDisk();
+    run.AddTrace("Архив в памяти (" + arjName + ") подписан: " + key + " " +
+                 std::to_string(archive.size()));
+    if (!writeNewFile(archivePath, archive)) {
+        run.AddTrace(kZav + " Ошибка сохранения подписанного архива в " + archivePath);
+        message("", "Ошибка сохранения подписанного архива в " + archivePath);
+        return -1;
+    }
+    run.AddTrace(kZav + " Подписанный архив сохранен в " + archivePath);
+    extCopy(run, ext.FUSE3, ext.SZPATH3.view(), arjName, archive,
+            "FTSExt_3: Подписанный архив сохранен в ",
+            "FTSExt_3: Ошибка сохранения подписанного архива в ");
+
+    run.AddTrace("Создаем выходной транспортный архив в памяти с именем: " + trName);
+    std::string transport;
+    if (writer->mWriteStored(trName, {{arjName, archive, now.date, now.time}}, transport) != 0 ||
+        transport.empty()) {
+        run.AddTrace("Ошибка! Транспортный архив в памяти: данные нулевые");
+        message("", "Ошибка! Транспортный архив в памяти: данные нулевые");
+        return -1;
+    }
+    (void)fs::createFolders(fs::folderOf(transportPath));
+    if (!writeNewFile(transportPath, transport) || !fs::exists(transportPath)) {
+        run.AddTrace("Тр. Файл не записан в выходную папку " + transportPath);
+        message("", "Тр. Файл не записан в выходную папку " + transportPath);
+        return -1;
+    }
+    run.AddTrace("Тр. Файл записан в выходную папку " + transportPath);
+    const std::string copy = folder + trName;
+    (void)fs::removeFile(copy);
+    run.AddTrace((fs::writeAll(copy, transport).ok() ? "Тр. Файл записан в архивную папку "
+                                                     : "Тр.Файл не записан в архивную папку ") +
+                 copy);
+
+    // The journal, once the transport file is out.
+    const int32_t idGF = exd.journal().mAdd_EXDGF_Short(arjName, run.DATE, 9);
+    run.AddTrace(kZav + " Групповой файл ID = " + std::to_string(idGF) + ", \"" + arjName + "\"");
+    for (const Member& m : members) {
+        const tqFns211& e = *m.entry;
+        int32_t id = exd.journal().mFind_EXDSent(e.OKUD.view(), e.LCTRLSUM, e.DTMF.view(),
+                                                 e.DTMO.view(), e.RNKO.view());
+        if (id == 0)
+            id = exd.journal().mAdd_EXDSent_Short(run.form.ID, e.LCTRLSUM, idGF, key + " " + alias,
+                                                  e.DTMF.view(), e.DTMO.view(), e.RNKO.view(),
+                                                  e.OKUD.view());
+        if (id > 0)
+            exd.journal().mSaveKVTFileInDB_Short(id, 3, e.SZBUFF.view(), e.SZFN.view());
+    }
+    // Then the sources: copied beside the archive, overwritten by their encrypted form when the
+    // settings ask for it.
+    for (const Member& m : members) {
+        const std::string target = folder + m.entry->SZFN.str();
+        (void)fs::removeFile(target);
+        (void)fs::copyFile(m.entry->SZFN_FULL.view(), target);
+        if (ext.FFTS_ORIGINEOVERRIDE)
+            run.AddTrace(kZav +
+                         (fs::writeAtomic(m.entry->SZFN_FULL.view(), m.data).ok()
+                              ? " Исходный перезаписан "
+                              : " Ошибка перезаписи исходного ") +
+                         m.entry->SZFN_FULL.str());
+    }
+    list.free();
+    return 0;
+}
+
+} // namespace tq::modules::tax_accounts

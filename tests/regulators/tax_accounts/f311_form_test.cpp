@@ -1,0 +1,196 @@
+// The account-message form against real files and the arj tool: 2,001 XML messages make two
+// transport files of one signed archive each (2,000 and 1 messages), journaled under their
+// groups, the sources moved into the day's archive; an old transport file still waiting in the
+// output folder stops the run before anything is signed, journaled or moved; and a later
+// listing numbers its group after those of the day's archive.
+#include "exchange/core/exd_crypto.h"
+#include "exchange/core/exd_journal.h"
+#include "exchange/core/journal_records.h"
+#include "platform/picture.h"
+#include "regulators/tax_accounts/accounts_form.h"
+#include "regulators/tax_accounts/f311_form_model.h"
+#include "regulators/tax_accounts/f311_order.h"
+#include "exchange/core/exd_sent_view.h"
+#include "regulators/tax_accounts/tax_accounts_handler.h"
+#include "support/scripted_ui.h"
+
+namespace tq {
+namespace {
+
+namespace sfs = std::filesystem;
+using namespace modules::tax_accounts;
+using test::FormTabsTest;
+
+struct AccountsForm : FormTabsTest {
+    void SetUp() override {
+        FormTabsTest::SetUp();
+        exd->SZFNSPATH = keys("0001ABCDEF");
+        exd->SZFNSCODEBY = "0001ABCDEF";
+        exd->SZFNSCODEFOR = "0002ABCDEF";
+        exd->SZBASEDIRFNS = keys("0001ABCDEF");
+        exd->SZVERBASIGNFNS = "0001ABCDEF01";
+        exd->SZTRANSPORTTYPE = "0";
+        h = exd->modules().handler<cExdTaxAccountsHandler>();
+        ASSERT_NE(h, nullptr);
+        form = test::addAccountsForm(*this);
+    }
+    void message(int n) {
+        char name[64];
+        std::snprintf(name, sizeof name, "SBC01234567_123420240301_0254%04d%04d_277.xml", 12, n);
+        test::writeFile(dir / "req" / name,
+                        "<?xml version=\"1.0\" encoding=\"windows-1251\"?><Файл ИдФайл=\"" +
+                            std::string(name) + "\"><Документ><СвСчет НомСч=\"4070281000000000" +
+                            std::to_string(1000 + n % 9000) + "\"/></Документ></Файл>");
+    }
+    std::unique_ptr<cF311FormModel> model() {
+        auto m = std::make_unique<cF311FormModel>(*exd, *h, form, date);
+        EXPECT_TRUE(m->load());
+        return m;
+    }
+    std::vector<const tq311Row*> groups(cF311FormModel& m) {
+        std::vector<const tq311Row*> g;
+        for (const tq311Row& r : m.list().rows)
+            if (r.group)
+                g.push_back(&r);
+        return g;
+    }
+    cExdTaxAccountsHandler* h = nullptr;
+    int32_t form = 0;
+    int32_t date = dateFromYmd(2024, 3, 1);
+};
+
+TEST_F(AccountsForm, TwoThousandAndOneMessagesMakeTwoTransportFiles) {
+    if (!test::haveProgram("arj"))
+        GTEST_SKIP() << "arj is not installed";
+    for (int n = 1; n <= 2001; ++n)
+        message(n);
+    auto m = model();
+    auto g = groups(*m);
+    ASSERT_EQ(g.size(), 2u);
+    const std::string day = "25000" + dateText(date, "@d12").substr(2, 6);
+    EXPECT_EQ(g[0]->SZSTR.substr(2), day + "0001");
+    EXPECT_EQ(g[1]->SZSTR.substr(2), day + "0002");
+    EXPECT_EQ(g[0]->SZACC, "2000");
+    EXPECT_EQ(g[1]->SZACC, "1");
+    EXPECT_EQ(g[0]->SZFN, "MIFNS2." + g[0]->SZSTR.substr(0, 2) + "0001");
+    const std::vector<std::string> names{g[0]->SZSTR, g[1]->SZSTR};
+    const std::vector<std::string> transport{g[0]->SZFN, g[1]->SZFN};
+
+    ASSERT_EQ(m->next(), ExdStepEnd::Finish);
+    for (std::size_t i = 0; i < 2; ++i) {
+        const sfs::path out = dir / "out311" / transport[i];
+        ASSERT_TRUE(sfs::exists(out)) << out;
+        // One member: the group's signed archive.
+        auto l = test::run({"arj", "l", out.string()});
+        EXPECT_NE(l.out.find(names[i] + ".ARJ"), std::string::npos) << l.out;
+        EXPECT_NE(l.out.find("     1 files"), std::string::npos) << l.out;
+        // The inner archive, once its signature is stripped, is whole to arj.
+        const sfs::path signedArj = dir / "arh" / "2024" / "03" / "01" / names[i] / (names[i] + ".ARJ");
+        std::string inner = test::readFile(signedArj);
+        ASSERT_EQ(exd->PCCRYPTO->mDelSignMem(inner), 0);
+        const sfs::path plain = dir / (names[i] + ".arj");
+        test::writeFile(plain, inner);
+        auto t = test::run({"arj", "t", plain.string()});
+        EXPECT_EQ(t.exitCode, 0) << t.out;
+        EXPECT_NE(t.out.find(i == 0 ? "2000 file(s)" : "1 file(s)"), std::string::npos) << t.out;
+        Queue<ZN_EXDSent> sent;
+        exd->journal().mFill_qSent_By_szGF(names[i] + ".ARJ", sent);
+        EXPECT_EQ(sent.records(), i == 0 ? 2000u : 1u);
+    }
+    // The sources went into the day's archive; the list is empty after the run.
+    EXPECT_TRUE(sfs::is_empty(dir / "req"));
+    EXPECT_TRUE(sfs::exists(dir / "arh/2024/03/01" / names[1] /
+                            "SBC01234567_123420240301_025400122001_277.xml"));
+    EXPECT_TRUE(m->list().rows.empty());
+
+    // The next listing of the day takes the next free number.
+    message(5000);
+    sfs::remove_all(dir / "out311");
+    m = model();
+    g = groups(*m);
+    ASSERT_EQ(g.size(), 1u);
+    EXPECT_EQ(g[0]->SZSTR.substr(2), day + "0003");
+}
+
+TEST_F(AccountsForm, AWaitingTransportFileStopsTheRunBeforeAnythingChanges) {
+    for (int n = 1; n <= 3; ++n)
+        message(n);
+    auto m = model();
+    auto g = groups(*m);
+    ASSERT_EQ(g.size(), 1u);
+    sfs::create_directories(dir / "out311");
+    test::writeFile(dir / "out311" / g[0]->SZFN, "old");
+    test::ScriptedUi ui;
+    ui.on("Прерывание", "В выходной папке уже есть файл", BtnOk);
+    EXPECT_EQ(m->next(), ExdStepEnd::Pause);
+    EXPECT_EQ(ui.boxes().size(), 1u);
+    EXPECT_EQ(test::readFile(dir / "out311" / g[0]->SZFN), "old");
+    EXPECT_EQ(std::distance(sfs::directory_iterator(dir / "req"), sfs::directory_iterator()), 3);
+    EXPECT_EQ(exd->journal().mGet_ID_GF_szGF_Type_Short(g[0]->SZSTR + ".ARJ", 3), 0);
+    EXPECT_FALSE(sfs::exists(dir / "arh"));
+
+    // A file already in the day's archive is listed unmarked with its warning.
+    sfs::create_directories(dir / "arh/2024/03/01/old");
+    sfs::copy(dir / "req" / "SBC01234567_123420240301_025400120002_277.xml",
+              dir / "arh/2024/03/01/old/SBC01234567_123420240301_025400120002_277.XML");
+    m = model();
+    g = groups(*m);
+    ASSERT_EQ(g.size(), 1u);
+    EXPECT_EQ(g[0]->SZACC, "2 из 3");
+    bool warned = false;
+    for (const tq311Row& r : m->list().rows)
+        if (r.SZSTR == "SBC01234567_123420240301_025400120002_277.xml") {
+            EXPECT_TRUE(r.M.empty());
+            EXPECT_EQ(r.style, 3);
+            warned = r.SZERROR.find("Файл уже был обработан") == 0;
+        }
+    EXPECT_TRUE(warned);
+}
+
+TEST_F(AccountsForm, OrderShowsTheMessageOutlineBelowItsFileElement) {
+    const std::string xml = "<?xml version=\"1.0\" encoding=\"windows-1251\"?><Пакет><Файл ИдФайл=\"F\">"
+                            "<Документ><СвСчет НомСч=\"40702810000000000001\"/>"
+                            "<Примечание>А &amp; Б</Примечание></Документ></Файл></Пакет>";
+    tqFnsRasp e = mF311_OrderEntry(*exd, "d:\\x\\SBC01234567_123420240301_025400120001_277.xml",
+                                   xml, true);
+    EXPECT_EQ(e.SZOPER.str(), mF311_GetKindText("SBC01234567_123420240301_025400120001_277.xml"));
+    // Nothing before "Файл"; attributes and elements under it by depth; the last entry a line.
+    const std::string outline = e.SZTEXT;
+    EXPECT_EQ(outline.find("Пакет"), std::string::npos) << outline;
+    EXPECT_NE(outline.find("ИдФайл"), std::string::npos) << outline;
+    EXPECT_NE(outline.find("Документ\r\n"), std::string::npos) << outline;
+    EXPECT_NE(outline.find(" СвСчет"), std::string::npos) << outline;
+    EXPECT_NE(outline.find("А & Б\r\n"), std::string::npos) << outline;
+    EXPECT_TRUE(outline.size() >= 2 && outline.substr(outline.size() - 2) == "\r\n");
+    // A message without the element "Файл" prints no lines of it.
+    EXPECT_TRUE(mF311_XmlOutline(*exd, "<a><b>1</b></a>").empty());
+}
+
+TEST_F(AccountsForm, TheToolWorksTheFormAsItsWindowDoes) {
+    // The settings as the program reads them from its settings file.
+    for (auto [k, v] : std::initializer_list<std::pair<const char*, std::string>>{
+             {"szFNSPath", keys("0001ABCDEF")},
+             {"szFNSCodeBy", "0001ABCDEF"},
+             {"szFNSCodeFor", "0002ABCDEF"},
+             {"szVerbaPathFNS", keys("0001ABCDEF")},
+             {"szVerbaSignFNS", "0001ABCDEF01"},
+             {"szFNSSavePath", win(dir / "arh") + "\\"},
+             {"szTransportType", "0"}})
+        exd->mPutIniValue(k, v);
+    for (int n = 1; n <= 3; ++n)
+        message(n);
+    auto r = test::tqtool({"run-form", "--ini", exd->INIFILE.str(), "--form", std::to_string(form),
+                           "--date", "2024-03-01", "--auto", "--window"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const std::string group = "AN25000" + dateText(date, "@d12").substr(2, 6) + "0001";
+    EXPECT_NE(r.out.find("[" + group + "] MIFNS2.AN0001 3"), std::string::npos) << r.out;
+    ASSERT_TRUE(sfs::exists(dir / "out311/MIFNS2.AN0001"));
+    EXPECT_TRUE(sfs::is_empty(dir / "req"));
+    if (test::haveProgram("arj")) {
+        auto l = test::run({"arj", "l", (dir / "out311/MIFNS2.AN0001").string()});
+        EXPECT_NE(l.out.find(group + ".ARJ"), std::string::npos) << l.out;
+    }
+}
+
+} // namespace
+} // namespace tq
