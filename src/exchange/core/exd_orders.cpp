@@ -12,6 +12,7 @@
 #include "platform/clock.h"
 #include "platform/fs.h"
 #include "platform/picture.h"
+#include "platform/report_order_sheet.h"
 #include "platform/text_trim.h"
 #include "platform/ui_port.h"
 
@@ -140,56 +141,28 @@ report::Report cEXD::mFNS_RaspReport(const Queue<tqFnsRasp>& list, int32_t curre
                                      std::size_t current) {
     report::Report r;
     r.title = "Распоряжение об отправке ФНС";
-    const report::Font courier{"Courier New", 10};
-    const report::Font head{"Courier New", 12, true};
-    const int left = 700, width = 6900, line = 190, bottom = 11000;
-    report::Page* page = nullptr;
-    int y = 0;
-    auto ensure = [&](int need) {
-        if (!page || y + need > bottom) {
-            page = &r.addPage();
-            y = 700;
-        }
-    };
-    auto lines = [&](std::string_view text, const report::Font& f) {
-        std::size_t pos = 0;
-        while (pos <= text.size()) {
-            std::size_t end = text.find('\n', pos);
-            std::string_view l =
-                text.substr(pos, end == std::string_view::npos ? text.size() - pos : end - pos);
-            if (!l.empty() && l.back() == '\r')
-                l.remove_suffix(1);
-            ensure(line);
-            page->text(left, y, width, line, l, f);
-            y += line;
-            if (end == std::string_view::npos)
-                break;
-            pos = end + 1;
-        }
-    };
+    report::OrderSheet sheet(r);
+    const int line = report::OrderSheet::kLine;
     for (std::size_t i = 1; i <= list.records(); ++i) {
         if (currentOnly && i != current)
             continue;
         const tqFnsRasp& e = list[i];
-        ensure(line * 8);
-        page->text(left, y, width, 300, "Распоряжение об отправке в ФНС", head,
-                   report::Align::Center);
-        y += 400;
-        lines("Счет:      " + groupedAccount(e.SZACC.view()), courier);
-        lines("Название:  " + e.SZACCNAME.str(), courier);
-        lines("Операция:  " + e.SZOPER.str(), courier);
-        y += line / 2;
-        lines("Файл:      " + e.SZFN.str(), courier);
-        lines(e.SZTEXT, courier);
+        sheet.heading("Распоряжение об отправке в ФНС", line * 8);
+        sheet.lines("Счет:      " + groupedAccount(e.SZACC.view()));
+        sheet.lines("Название:  " + e.SZACCNAME.str());
+        sheet.lines("Операция:  " + e.SZOPER.str());
+        sheet.skip(line / 2);
+        sheet.lines("Файл:      " + e.SZFN.str());
+        sheet.lines(e.SZTEXT);
         if (!e.SZCHECK.empty()) {
-            y += line / 2;
-            lines(e.LLEVEL == 3 ? "Предупреждения:" : "Ошибки:", courier);
-            lines(e.SZCHECK, courier);
+            sheet.skip(line / 2);
+            sheet.lines(e.LLEVEL == 3 ? "Предупреждения:" : "Ошибки:");
+            sheet.lines(e.SZCHECK);
         }
-        y += line;
-        lines("Исполнитель:        ____________________", courier);
-        lines("Главный бухгалтер:  ____________________", courier);
-        y += line * 2;
+        sheet.skip(line);
+        sheet.lines("Исполнитель:        ____________________");
+        sheet.lines("Главный бухгалтер:  ____________________");
+        sheet.skip(line * 2);
     }
     return r;
 }

@@ -7,7 +7,7 @@
 #include "platform/codepage.h"
 #include "platform/fs.h"
 #include "platform/picture.h"
-#include "platform/report.h"
+#include "platform/report_order_sheet.h"
 #include "regulators/tax_accounts/fns211_list.h"
 #include "regulators/tax_accounts/fns211_replies.h"
 
@@ -91,54 +91,28 @@ report::Report mFNS211_ReportPages(const Queue<tqFns211>& list, int32_t currentO
                                    std::size_t current) {
     report::Report r;
     r.title = "Запрос ФНС об открытии счета резидента в иностранном банке";
-    const report::Font courier{"Courier New", 10};
-    const report::Font head{"Courier New", 12, true};
-    const int left = 700, width = 6900, line = 190, bottom = 11000;
-    report::Page* page = nullptr;
-    int y = 0;
-    auto ensure = [&](int need) {
-        if (!page || y + need > bottom) {
-            page = &r.addPage();
-            y = 700;
-        }
-    };
-    auto lines = [&](std::string_view text) {
-        for (std::size_t pos = 0; pos <= text.size();) {
-            const std::size_t end = text.find('\n', pos);
-            std::string_view l =
-                text.substr(pos, end == std::string_view::npos ? text.size() - pos : end - pos);
-            if (!l.empty() && l.back() == '\r')
-                l.remove_suffix(1);
-            ensure(line);
-            page->text(left, y, width, line, l, courier);
-            y += line;
-            if (end == std::string_view::npos)
-                break;
-            pos = end + 1;
-        }
-    };
+    report::OrderSheet sheet(r);
+    const int line = report::OrderSheet::kLine;
     for (std::size_t i = 1; i <= list.records(); ++i) {
         const tqFns211& e = list[i];
         if (currentOnly ? i != current : e.M.view() != "*")
             continue;
-        ensure(line * 10);
-        page->text(left, y, width, 300, r.title, head, report::Align::Center);
-        y += 400;
-        lines("Резидент:    " + e.SZNAME.str());
-        lines("Счет:        " + e.SZACC.str());
-        lines("Код страны:  " + e.SZCOUNTRYCODE.str());
-        lines("Банк:        " + e.SZSWIFT.str() + " " + e.SZBANK.str());
-        lines("Файл:        " + e.SZFN.str());
-        y += line / 2;
-        lines(e.SZBUFF.view());
+        sheet.heading(r.title, line * 10);
+        sheet.lines("Резидент:    " + e.SZNAME.str());
+        sheet.lines("Счет:        " + e.SZACC.str());
+        sheet.lines("Код страны:  " + e.SZCOUNTRYCODE.str());
+        sheet.lines("Банк:        " + e.SZSWIFT.str() + " " + e.SZBANK.str());
+        sheet.lines("Файл:        " + e.SZFN.str());
+        sheet.skip(line / 2);
+        sheet.lines(e.SZBUFF.view());
         if (!e.SZERROR.empty()) {
-            y += line / 2;
-            lines(e.LSTYLE01 == 3 ? "Предупреждения:" : "Ошибки:");
-            lines(e.SZERROR.view());
+            sheet.skip(line / 2);
+            sheet.lines(e.LSTYLE01 == 3 ? "Предупреждения:" : "Ошибки:");
+            sheet.lines(e.SZERROR.view());
         }
-        y += line;
-        lines("Исполнитель:        ____________________");
-        y += line * 2;
+        sheet.skip(line);
+        sheet.lines("Исполнитель:        ____________________");
+        sheet.skip(line * 2);
     }
     return r;
 }

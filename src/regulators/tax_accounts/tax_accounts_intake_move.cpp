@@ -257,7 +257,7 @@ int Fill_qKVT_Acc(ExdIntake& run) {
             exd.journal().mGetKVTFileFromDB(e.ID_SENT, 3, 0, nullptr, orig, file);
         }
         if (orig.empty()) {
-            exd.mLog("   ---????---Счета ID = " + std::to_string(e.ID_SENT) +
+            exd.mLog("   ---???\?---Счета ID = " + std::to_string(e.ID_SENT) +
                          "  Начальный отчет пуст. Файл: " + e.SZFN3.str(),
                      1);
             continue;
