@@ -3,6 +3,7 @@
 #include "common/tcio.h"
 #include "platform/ui/qt_date.h"
 #include "regulators/tax/tax_send_windows.h"
+#include "regulators/tax/ui/tax_okud_window.h"
 
 #include <QCursor>
 #include <QDateEdit>
@@ -67,6 +68,10 @@ TaxSendWindow::TaxSendWindow(cExd440PSendForm& form, QWidget* parent)
 
     button(
         "Обновить", [this] { refresh(); }, "Обновить список файлов по маске");
+    button(
+        "Имена файлов",
+        [this] { TaxOkudWindow("work\\TestOKUD.txt", this).run(); },
+        "Разбор имени файла: имена из work\\TestOKUD.txt, одно в строке");
     button("Дальше", [this] { next(); });
     button("Прервать", [this] { closeWith(0); });
     count_ = text("");
