@@ -1,7 +1,9 @@
 // Runs an outside tool for a benchmark beside it: no shell, its output thrown away; and the
-// benchmark's own program as a child, its output read.
+// benchmark's own program as a child, its output read, with the main that answers as that child.
 #pragma once
 
+#include <benchmark/benchmark.h>
+#include <cstring>
 #include <fcntl.h>
 #include <spawn.h>
 #include <string>
@@ -56,6 +58,19 @@ inline bool runSelfChild(const char* name, const std::string& arg, std::string& 
     int status = 0;
     waitpid(pid, &status, 0);
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// The main of a benchmark that measures in children of its own: `--child arg` gives the child's
+// exit code from `child(arg)`; anything else runs the benchmarks.
+template <class Child> int mainWithChild(int argc, char** argv, Child child) {
+    if (argc == 3 && std::strcmp(argv[1], "--child") == 0)
+        return child(std::string(argv[2]));
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
 }
 
 } // namespace tq::bench

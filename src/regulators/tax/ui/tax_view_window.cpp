@@ -91,8 +91,7 @@ TaxViewWindow::TaxViewWindow(const P440View& view, std::function<void()> print, 
             if (print)
                 print();
         },
-        print ? std::string_view("Печать документа")
-              : std::string_view("Печать документов 440-П в этой версии не подключена"));
+        "Печать документа");
     p->setEnabled(bool(print));
     QPushButton* close = button("Закрыть", [this] { closeWith(0); });
     kit::setListStyle(this, 10);
