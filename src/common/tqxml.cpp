@@ -175,10 +175,12 @@ int16_t clampLevel(int32_t level) {
     return static_cast<int16_t>(std::clamp<int32_t>(level, -32767, 32767));
 }
 
-// A hash of a short text for the recent-text slots: its length and its first and last eight
-// bytes (or four, or each byte of a text shorter than four), which tell apart the names and
-// short values of a document well enough for a cache that only ever costs a miss.
-inline uint64_t shortHash(std::string_view a) {
+// The bytes of a text of up to 16 bytes as two words: the first and last eight (or four, or
+// each byte of a text shorter than four). With the length they tell the text exactly.
+struct ShortKey {
+    uint64_t x, y;
+};
+inline ShortKey shortKey(std::string_view a) {
     const std::size_t n = a.size();
     const char* p = a.data();
     uint64_t x, y;
@@ -197,8 +199,17 @@ inline uint64_t shortHash(std::string_view a) {
             x = (x << 8) | static_cast<uint8_t>(p[k]);
         y = 0;
     }
-    uint64_t h = (x ^ (y * 0x9E3779B97F4A7C15ull) ^ n) * 0xC2B2AE3D27D4EB4Full;
+    return {x, y};
+}
+
+// A hash of a short text for the recent-text slots: its length and its key, which tell apart
+// the names and short values of a document well enough for a cache that only ever costs a miss.
+inline uint64_t keyHash(ShortKey k, std::size_t n) {
+    uint64_t h = (k.x ^ (k.y * 0x9E3779B97F4A7C15ull) ^ n) * 0xC2B2AE3D27D4EB4Full;
     return h ^ (h >> 29);
+}
+inline uint64_t shortHash(std::string_view a) {
+    return keyHash(shortKey(a), a.size());
 }
 
 uint32_t recentHash(std::string_view a, std::string_view b = {}) {
@@ -289,18 +300,43 @@ uint32_t tqXML::storeName(std::string_view prefix, std::string_view name) {
 uint32_t tqXML::storeData(std::string_view data) {
     if (data.empty())
         return 0;
-    const bool recentOne = recent_ && data.size() <= Recent::kValueMax;
-    const uint32_t h = recentOne ? recentHash(data) & (Recent::kValues - 1) : 0;
-    if (recentOne && recent_->values[h] && recent_->valueLen[h] == data.size() &&
-        sameBytes(text(recent_->values[h] - 1), data.data(), data.size()))
-        return recent_->values[h] - 1;
-    const uint32_t off = reserve(data.size());
-    copyShort(text(off), data.data(), data.size());
-    if (recentOne) {
-        recent_->values[h] = off + 1;
-        recent_->valueLen[h] = static_cast<uint8_t>(data.size());
+    const std::size_t n = data.size();
+    if (!recent_ || n > Recent::kValueMax) {
+        const uint32_t off = reserve(n);
+        copyShort(text(off), data.data(), n);
+        return off;
     }
+    const ShortKey k = shortKey(data);
+    uint64_t h = keyHash(k, n);
+    h ^= h >> 32;
+    const uint32_t slot = static_cast<uint32_t>(h ^ (h >> 15)) & (Recent::kValues - 1);
+    if (const uint32_t at = recent_->values[slot]; at && recent_->valueLen[slot] == n) {
+        if (n <= Recent::kValueKeyed ? recent_->valueKey[slot][0] == k.x &&
+                                           recent_->valueKey[slot][1] == k.y
+                                     : sameBytes(text(at - 1), data.data(), n))
+            return at - 1;
+    }
+    const uint32_t off = reserve(n);
+    copyShort(text(off), data.data(), n);
+    recent_->values[slot] = off + 1;
+    recent_->valueLen[slot] = static_cast<uint8_t>(n);
+    recent_->valueKey[slot][0] = k.x;
+    recent_->valueKey[slot][1] = k.y;
     return off;
+}
+
+std::size_t tqXML::append(XmlKind kind, int32_t level, uint32_t nameRecord, std::string_view data) {
+    const uint32_t dataOff = storeData(data);
+    if (((count_ - base_) >> kEntryShift) >= entries_.size())
+        entries_.push_back(newChunk(sizeof(Entry) << kEntryShift, entries_.empty()));
+    ++count_;
+    Entry& e = at(count_);
+    e.name = nameRecord;
+    e.data = dataOff;
+    e.level = clampLevel(level);
+    e.dataLen = static_cast<uint8_t>(data.size());
+    e.bits = static_cast<uint8_t>(kind);
+    return count_;
 }
 
 std::size_t tqXML::add(XmlKind kind, int32_t level, std::string_view prefix, std::string_view name,
@@ -310,20 +346,8 @@ std::size_t tqXML::add(XmlKind kind, int32_t level, std::string_view prefix, std
     data = data.substr(0, tqXMLEntry::kData);
     // A streaming queue hands on what it holds once a chunk of entries is full and the next
     // entry finishes them all (an attribute may still be followed by its element's text).
-    if (sink_ && kind != XmlKind::Attribute && count_ - base_ >= (std::size_t(1) << kEntryShift))
-        drain();
-    const uint32_t nameOff = storeName(prefix, name);
-    const uint32_t dataOff = storeData(data);
-    if (((count_ - base_) >> kEntryShift) >= entries_.size())
-        entries_.push_back(newChunk(sizeof(Entry) << kEntryShift, entries_.empty()));
-    ++count_;
-    Entry& e = at(count_);
-    e.name = nameOff;
-    e.data = dataOff;
-    e.level = clampLevel(level);
-    e.dataLen = static_cast<uint8_t>(data.size());
-    e.bits = static_cast<uint8_t>(kind);
-    return count_;
+    settle(kind);
+    return append(kind, level, storeName(prefix, name), data);
 }
 
 void tqXML::setData(std::size_t pos, std::string_view data) {
@@ -426,6 +450,7 @@ void tqXML::clear() {
     count_ = 0;
     base_ = 0;
     arenaUsed_ = 0;
+    ++generation_;
 }
 
 void tqXML::drain() {
@@ -442,6 +467,7 @@ void tqXML::drain() {
     if (recent_)
         *recent_ = Recent{};
     base_ = count_;
+    ++generation_;
 }
 
 std::size_t tqXML::memoryBytes() const {

@@ -137,6 +137,21 @@ public:
     // std::bad_alloc when the queue cannot grow (the parse entry points catch it).
     std::size_t add(XmlKind kind, int32_t level, std::string_view prefix, std::string_view name,
                     std::string_view data);
+    // The parser's road, one entry at a time without a name split or a text cut: the record
+    // of a name (prefix and name cut to their widths) is made once and handed to append() for
+    // every entry that bears the name. A record stays valid while generation() is unchanged
+    // (a streaming queue drops its texts each time it hands entries on). Call settle(kind)
+    // before taking a record for an entry of that kind: it hands finished entries on first.
+    uint32_t nameRecord(std::string_view prefix, std::string_view name) {
+        return storeName(prefix.substr(0, tqXMLEntry::kPrefix), name.substr(0, tqXMLEntry::kStr));
+    }
+    void settle(XmlKind kind) {
+        if (sink_ && kind != XmlKind::Attribute && count_ - base_ >= (std::size_t(1) << kEntryShift))
+            drain();
+    }
+    uint64_t generation() const { return generation_; }
+    // `data` at most 254 bytes.
+    std::size_t append(XmlKind kind, int32_t level, uint32_t nameRecord, std::string_view data);
     // DATA of an entry replaced (cut to 254).
     void setData(std::size_t pos, std::string_view data);
     void setLevel(std::size_t pos, int32_t level);
@@ -190,9 +205,13 @@ private:
         static constexpr std::size_t kNames = 512;
         static constexpr std::size_t kValues = 2048;
         static constexpr std::size_t kValueMax = 24; // longer values are seldom met again
+        // Values of up to 16 bytes are known by their bytes themselves (first and last eight,
+        // or fewer), so that finding one again never reads the arena.
+        static constexpr std::size_t kValueKeyed = 16;
         uint32_t names[kNames] = {};
         uint32_t values[kValues] = {};
         uint8_t valueLen[kValues] = {};
+        uint64_t valueKey[kValues][2] = {};
     };
 
     static constexpr unsigned kEntryShift = 15; // 32768 entries (384 KB) a chunk
@@ -247,6 +266,7 @@ private:
     std::size_t base_ = 0; // entries handed to the sink and dropped
     Sink sink_;
     uint32_t arenaUsed_ = 0; // bytes used in the last arena chunk
+    uint64_t generation_ = 0; // counts the times the texts were dropped
     std::size_t heapBytes_ = 0;
     std::unique_ptr<Recent> recent_; // from the queue's second arena chunk on
 };

@@ -15,6 +15,10 @@
 #include <utility>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace tq {
 
 namespace {
@@ -51,6 +55,23 @@ inline bool isAscii(std::string_view v) {
     for (; k < v.size(); ++k)
         high |= static_cast<unsigned char>(v[k]) & 0x80u;
     return high == 0;
+}
+
+// The first `q` at or after p before end (end when there is none), sixteen bytes at a time:
+// attribute values are mostly a few dozen bytes, for which a call to memchr costs more.
+inline const char* findByte(const char* p, const char* end, char q) {
+#if defined(__SSE2__)
+    const __m128i want = _mm_set1_epi8(q);
+    for (; end - p >= 16; p += 16) {
+        const int m = _mm_movemask_epi8(
+            _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), want));
+        if (m)
+            return p + __builtin_ctz(static_cast<unsigned>(m));
+    }
+#endif
+    while (p < end && *p != q)
+        ++p;
+    return p;
 }
 
 // Bytes that end a begin-tag name.
@@ -254,6 +275,10 @@ private:
 
     // A name split into prefix and local part, added as an entry.
     std::size_t addNamed(XmlKind kind, int level, std::string_view name, std::string_view data);
+    // The queue's record of a name as it stands in the source (converted and split), found
+    // again by its bytes when the parse met it before.
+    uint32_t recordOf(std::string_view raw);
+    uint32_t newRecord(std::string_view raw);
     // Converts a short buffer from UTF-8 when the document is UTF-8.
     std::string_view conv(std::string_view v, char* buf) {
         if (!utf8_)
@@ -276,6 +301,16 @@ private:
     bool utf8Checked_ = false;
     bool bytesChecked_ = false;
     int fail_ = 0; // the result of a refusal
+    // The names met so far, by their bytes (up to 16, as two words) and length; the length
+    // carries whether they were converted from UTF-8.
+    struct NameSlot {
+        uint64_t x = 0, y = 0;
+        uint32_t len = 0; // 0: empty
+        uint32_t record = 0;
+    };
+    static constexpr std::size_t kNameSlots = 256;
+    NameSlot names_[kNameSlots];
+    uint64_t namesGeneration_ = 0;
     // The source ranges of the attribute names of the element being read (FSTRICT: a name met
     // twice ends the parse).
     std::vector<std::pair<std::size_t, std::size_t>> attrNames_;
@@ -285,8 +320,11 @@ private:
     bool checkReferences(int level, std::string_view raw, std::size_t at, std::size_t& i);
 };
 
-std::size_t XmlScan::addNamed(XmlKind kind, int level, std::string_view name,
-                              std::string_view data) {
+namespace {
+
+// A name split into its prefix and local part; a namespace declaration ("xmlns:p") gives
+// the entry "xmlns" with the prefix it declares.
+std::pair<std::string_view, std::string_view> splitName(std::string_view name) {
     std::string_view prefix;
     std::size_t colon = 0; // names are short: a loop costs less than a call
     while (colon < name.size() && name[colon] != ':')
@@ -295,7 +333,6 @@ std::size_t XmlScan::addNamed(XmlKind kind, int level, std::string_view name,
         std::string_view before = name.substr(0, colon).substr(0, kNamePart);
         std::string_view after = name.substr(colon + 1).substr(0, kNamePart);
         if (equalNoCase1251(name.substr(0, colon), "xmlns")) {
-            // A namespace declaration: the entry is "xmlns", the prefix the one declared.
             prefix = after;
             name = before;
         } else {
@@ -303,7 +340,48 @@ std::size_t XmlScan::addNamed(XmlKind kind, int level, std::string_view name,
             name = after;
         }
     }
-    return q_.add(kind, level, prefix, name, data);
+    return {prefix, name};
+}
+
+} // namespace
+
+std::size_t XmlScan::addNamed(XmlKind kind, int level, std::string_view name,
+                              std::string_view data) {
+    const auto [prefix, local] = splitName(name);
+    return q_.add(kind, level, prefix, local, data);
+}
+
+uint32_t XmlScan::newRecord(std::string_view raw) {
+    char buf[kBeginTag];
+    const auto [prefix, local] = splitName(conv(raw.substr(0, kBeginTag), buf));
+    return q_.nameRecord(prefix, local);
+}
+
+uint32_t XmlScan::recordOf(std::string_view raw) {
+    const std::size_t n = raw.size();
+    const char* p = raw.data();
+    // Read as two words of eight bytes: the source must hold sixteen from the name on.
+    if (n == 0 || n > 16 || p < s_ || p + 16 > s_ + n_)
+        return newRecord(raw);
+    if (namesGeneration_ != q_.generation()) {
+        for (NameSlot& slot : names_)
+            slot = NameSlot{};
+        namesGeneration_ = q_.generation();
+    }
+    uint64_t x, y = 0;
+    std::memcpy(&x, p, 8);
+    if (n >= 8)
+        std::memcpy(&y, p + n - 8, 8);
+    else
+        x &= (uint64_t(1) << (8 * n)) - 1;
+    const uint32_t len = static_cast<uint32_t>(n) | (utf8_ ? 0x100u : 0u);
+    uint64_t h = (x ^ (y * 0x9E3779B97F4A7C15ull) ^ len) * 0xC2B2AE3D27D4EB4Full;
+    NameSlot& slot = names_[(h >> 40) & (kNameSlots - 1)];
+    if (slot.len == len && slot.x == x && slot.y == y)
+        return slot.record;
+    const uint32_t record = newRecord(raw);
+    slot = NameSlot{x, y, len, record};
+    return record;
 }
 
 int XmlScan::findNextTag(int d, std::size_t& i) {
@@ -438,8 +516,8 @@ int XmlScan::openTag(int& d, std::size_t& i, int nesting, std::string_view& name
     std::string_view rawName = name.substr(0, kBeginTag);
     std::size_t entry = 0;
     if (!rawName.empty()) {
-        char buf[kBeginTag];
-        entry = addNamed(XmlKind::Element, d + 1, conv(rawName, buf), {});
+        q_.settle(XmlKind::Element);
+        entry = q_.append(XmlKind::Element, d + 1, recordOf(rawName), {});
         ++d;
     }
     if (tracing()) {
@@ -734,27 +812,36 @@ void XmlScan::readAttribute(int e, std::size_t& i) {
     // are taken from there; one with blanks inside is gathered into a buffer.
     const std::size_t nameFrom = i;
     std::size_t eq = i;
-    while (eq < n_ && s_[eq] != '=')
-        ++eq;
+    bool blanks = false;
+    for (; eq < n_; ++eq) {
+        const unsigned char c = static_cast<unsigned char>(s_[eq]);
+        if (c == '=')
+            break;
+        blanks |= isBlank(c);
+    }
     if (eq == n_) {
         i = n_;
         return;
     }
     std::size_t a = i, b = eq;
-    while (a < b && isBlank(static_cast<unsigned char>(s_[a])))
-        ++a;
-    while (b > a && isBlank(static_cast<unsigned char>(s_[b - 1])))
-        --b;
-    const std::size_t nameTo = b > a ? b : nameFrom;
     char nameBuf[kAttrName];
+    bool inSource = true; // the name stands whole in the source
+    if (blanks) {
+        while (a < b && isBlank(static_cast<unsigned char>(s_[a])))
+            ++a;
+        while (b > a && isBlank(static_cast<unsigned char>(s_[b - 1])))
+            --b;
+    }
+    const std::size_t nameTo = b > a ? b : nameFrom;
     std::string_view nm(s_ + a, std::min(b - a, kAttrName));
-    for (std::size_t k = a; k < b; ++k)
+    for (std::size_t k = a; blanks && k < b; ++k)
         if (isBlank(static_cast<unsigned char>(s_[k]))) {
             std::size_t len = 0;
             for (std::size_t j = a; j < b && len < kAttrName; ++j)
                 if (!isBlank(static_cast<unsigned char>(s_[j])))
                     nameBuf[len++] = s_[j];
             nm = std::string_view(nameBuf, len);
+            inSource = false;
             break;
         }
     i = eq + 1;
@@ -791,9 +878,7 @@ void XmlScan::readAttribute(int e, std::size_t& i) {
     if (i < n_ && s_[i] == quote) {
         // The usual value, opened at once: it stands whole in the source.
         const std::size_t from = i + 1;
-        std::size_t to = from;
-        while (to < n_ && s_[to] != quote)
-            ++to;
+        const std::size_t to = static_cast<std::size_t>(findByte(s_ + from, s_ + n_, quote) - s_);
         i = to < n_ ? to + 1 : n_;
         valueBytes = to - from;
         if (valueBytes) {
@@ -844,7 +929,7 @@ void XmlScan::readAttribute(int e, std::size_t& i) {
     }
     if (tracing())
         trace("mXML_ReadAttibute Возврат mXML_ReadData  loc:ret = 0");
-    if (!skipEnc_ && equalNoCase1251(nm, "encoding")) {
+    if (!skipEnc_ && nm.size() == 8 && equalNoCase1251(nm, "encoding")) {
         enc_.assign(val.substr(0, 30));
         for (char& ch : enc_)
             ch = static_cast<char>(cp1251Lower(static_cast<unsigned char>(ch)));
@@ -875,10 +960,15 @@ void XmlScan::readAttribute(int e, std::size_t& i) {
                 return;
         }
     }
-    char nbuf[kAttrName], vbuf[kAttrValue];
-    nm = conv(nm, nbuf);
+    char vbuf[kAttrValue];
     val = conv(val, vbuf);
-    const std::size_t pos = addNamed(XmlKind::Attribute, e + 1, nm, val);
+    std::size_t pos;
+    if (inSource) {
+        pos = q_.append(XmlKind::Attribute, e + 1, recordOf(nm), val);
+    } else {
+        char nbuf[kAttrName];
+        pos = addNamed(XmlKind::Attribute, e + 1, conv(nm, nbuf), val);
+    }
     // A value longer than the buffer keeps its place in the source, as a long element text
     // does, and where the reader asked for long texts a whole copy.
     if (valueBytes > kAttrValue) {
