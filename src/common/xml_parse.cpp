@@ -812,8 +812,28 @@ void XmlScan::readAttribute(int e, std::size_t& i) {
     // are taken from there; one with blanks inside is gathered into a buffer.
     const std::size_t nameFrom = i;
     std::size_t eq = i;
-    bool blanks = false;
-    for (; eq < n_; ++eq) {
+    bool blanks = false; // maybe: a byte up to " " stands before the "="
+    bool found = false;
+#if defined(__SSE2__)
+    {
+        const __m128i want = _mm_set1_epi8('='), space = _mm_set1_epi8(' ');
+        for (; n_ - eq >= 16; eq += 16) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s_ + eq));
+            const unsigned m = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, want)));
+            const unsigned low = static_cast<unsigned>(
+                _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(v, space), v)));
+            if (m) {
+                const unsigned k = static_cast<unsigned>(__builtin_ctz(m));
+                blanks |= (low & ((1u << k) - 1)) != 0;
+                eq += k;
+                found = true;
+                break;
+            }
+            blanks |= low != 0;
+        }
+    }
+#endif
+    for (; !found && eq < n_; ++eq) {
         const unsigned char c = static_cast<unsigned char>(s_[eq]);
         if (c == '=')
             break;
