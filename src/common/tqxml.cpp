@@ -244,11 +244,16 @@ template <class Word> inline void copyEnds(char* d, const char* s, std::size_t n
     std::memcpy(d + n - sizeof b, &b, sizeof b);
 }
 
-// Copies n bytes: the names and values of a document are mostly a few bytes, for which a call
-// to memcpy costs more than the copy. Never reads or writes past either end.
+// Copies n bytes: the names and values of a document are mostly a few dozen bytes, for which a
+// call to memcpy costs more than the copy. Never reads or writes past either end.
 inline void copyShort(char* d, const char* s, std::size_t n) {
-    if (n >= 16) {
+    struct Word16 {
+        uint64_t a, b;
+    };
+    if (n > 32) {
         std::memcpy(d, s, n);
+    } else if (n >= 16) {
+        copyEnds<Word16>(d, s, n);
     } else if (n >= 8) {
         copyEnds<uint64_t>(d, s, n);
     } else if (n >= 4) {

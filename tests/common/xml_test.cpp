@@ -578,6 +578,9 @@ TEST(XmlParse, EncodingComesFromTheOwnerForEveryParse) {
     // ... and not the next one: its CP1251 bytes stay as they are.
     EXPECT_EQ(parse("<a>\xDF\xC0</a>", &x), "3 E a=ЯА");
     EXPECT_EQ(x.SZENCODING.view(), "");
+    // A name met again after an "encoding" attribute switched to UTF-8 is read anew.
+    EXPECT_EQ(parse("<\xD0\xB0 encoding=\"utf-8\"><\xD0\xB0/><b/><b/></\xD0\xB0>", &x),
+              "3 E Р°= | 4 - encoding=utf-8 | 4 E а= | 4 E b= | 4 E b=");
     // The owner's preset holds for every parse until the owner changes it.
     x.SZENCODING = "UTF-8";
     EXPECT_EQ(parse("<\xD0\x98\xD0\x9C\xD0\xAF>\xD0\xB0</\xD0\x98\xD0\x9C\xD0\xAF>", &x),
