@@ -163,6 +163,7 @@ TEST_F(TaxPrint, ReceiptPrintOfAMessageAndItsPageCopy) {
     cEXD_440P h;
     h.PCEXD = exd.get();
     entry->LSUBTYPE = 1;
+    entry->LTYPEREC = 1; // a 440-P entry, as the move marks it
     entry->ID_SENT = 4711;
     entry->SZKVT4 = "AFN_7701_1234_20240101_00001.arj";
     entry->SZDTMO = "20240102";
