@@ -44,22 +44,6 @@ std::string nowIso() {
     return buf;
 }
 
-// A member of an archive held in `base` unpacked: 0, or the unpacker's code (-1: CRC error).
-int unpackFrom(cUnArj& arj, std::string_view base, const qArjList& m, std::string& out) {
-    out.clear();
-    if (m.LDATAOFFSET > base.size() || m.COMPRESSED_SIZE > base.size() - m.LDATAOFFSET)
-        return -2;
-    const int rc = arj.mUnARJ_Buff2Heap(base.data() + m.LDATAOFFSET, m.COMPRESSED_SIZE, out,
-                                        m.METHOD, m.LCRC, m.ORIGINAL_SIZE);
-    if (rc != 0) {
-        out.clear();
-        return rc;
-    }
-    if (out.size() > m.ORIGINAL_SIZE)
-        out.resize(m.ORIGINAL_SIZE);
-    return 0;
-}
-
 // One intake of a received item.
 class AfnIntake {
 public:
@@ -350,6 +334,21 @@ private:
 
 int mScanKVT_ARJ_onType_AFN(cExdIntake& in, QAR& e, const Queue<qArjList>& list) {
     AfnIntake(in, e).run(list);
+    return 0;
+}
+
+int unpackFrom(cUnArj& arj, std::string_view base, const qArjList& m, std::string& out) {
+    out.clear();
+    if (m.LDATAOFFSET > base.size() || m.COMPRESSED_SIZE > base.size() - m.LDATAOFFSET)
+        return -2;
+    const int rc = arj.mUnARJ_Buff2Heap(base.data() + m.LDATAOFFSET, m.COMPRESSED_SIZE, out,
+                                        m.METHOD, m.LCRC, m.ORIGINAL_SIZE);
+    if (rc != 0) {
+        out.clear();
+        return rc;
+    }
+    if (out.size() > m.ORIGINAL_SIZE)
+        out.resize(m.ORIGINAL_SIZE);
     return 0;
 }
 

@@ -1,0 +1,369 @@
+// The intake of the tax service's 365-P archives (archive type 4) and of the office's
+// confirmation of the bank's registration for the exchange (archive type 2).
+//
+// A 365-P archive takes the road of the 440-P one: the archive (or each archive of an envelope)
+// is checked and unpacked, its files decrypted, checked, recognised by their 365-P names and
+// read from the DOS code page. A file or archive whose signature is not accepted is put into
+// the quarantine folder of its dated archive folder and listed as refused; it is never moved
+// or filed. A file that cannot be decrypted is logged and dropped.
+#include "exchange/core/exd.h"
+#include "exchange/core/exd_intake_rows.h"
+#include "exchange/core/exd_journal.h"
+#include "exchange/core/exd_module.h"
+#include "exchange/engine/crypto/exd_keys.h"
+#include "exchange/engine/intake/intake.h"
+#include "exchange/engine/intake/intake_text.h"
+#include "formats/arj/unarj.h"
+#include "platform/clock.h"
+#include "platform/codepage.h"
+#include "platform/fs.h"
+#include "platform/ui_port.h"
+#include "regulators/tax/fns365_doc.h"
+#include "regulators/tax/fns365_intake.h"
+#include "regulators/tax/fns440_intake.h"
+#include "regulators/tax/fns_names.h"
+#include "regulators/tax/fns_util.h"
+#include "regulators/tax/tax_365p_receipts.h"
+#include "regulators/tax/tax_text.h"
+
+namespace tq::modules::tax {
+
+using namespace tq::intake;
+
+namespace {
+
+const std::string kTag365 = "365П - ";
+// A received form must fit the receipt list's texts whole.
+constexpr std::size_t kMaxForm = 128000;
+
+std::string stem365(std::string_view name) {
+    return rt(name.substr(0, name.rfind('.')));
+}
+
+class Afn365Intake {
+public:
+    Afn365Intake(cExdIntake& in, QAR& e)
+        : in_(in), exd_(in.exd()), e_(e), keys_(in.exd()),
+          rows_(makeRows<tq365pRow>(e.PQFNS_365P_IN)) {}
+
+    void run(const Queue<qArjList>& list) {
+        e_.ID_SENT = -1;
+        e_.FOK = 1;
+        e_.LTYPE = 15;
+        e_.LSUBTYPE = 2;
+        rows_.free();
+        if (rt(exd_.SZTRANSPORTTYPE.view()) == "2")
+            wholeArchive(list);
+        else
+            envelope(list);
+        e_.SZOKUD = kTag365 + " архив.файл";
+        e_.SZRESULTAT = "записей " + std::to_string(nested_ - 1);
+    }
+
+private:
+    void log(const std::string& text, bool prefix = true) {
+        exd_.mLog(prefix ? kTag365 + text : text, 1);
+    }
+    void appendResult(std::string_view text) {
+        e_.SZRESULTAT = rt(e_.SZRESULTAT.view()) + " " + std::string(text);
+    }
+    std::string archiveName() const { return rt(e_.SZ365P_AFN.view()); }
+
+    tq365pRow heading(const std::string& name, const std::string& signature) {
+        tq365pRow r;
+        r.STR = name;
+        r.LEVEL = 1;
+        r.SZRESULT = signature;
+        G365P_FT g;
+        mParseFileName365(name, 1, g);
+        r.SZOKUD = g.SZOKUD.view();
+        return r;
+    }
+
+    // A file or archive whose signature is not accepted: kept aside and listed as refused.
+    void refuse(std::string_view name, std::string_view data, std::string_view why, int32_t level) {
+        tq365pRow r;
+        r.STR = name;
+        r.LEVEL = level;
+        r.FREFUSED = 1;
+        r.CODE = -1;
+        r.SZRESULT = std::string(why);
+        r.SZRNKO = exd_.SZBANKREGN.view();
+        r.SZAFN = archiveName();
+        G365P_FT g;
+        mParseFileName365(name, 1, g);
+        r.SZFN = g.SZFN.view();
+        r.SZOKUD = g.SZOKUD.view();
+        r.SZDATE = g.SZDATE.view();
+        if (isTaxFileName(name) && !data.empty()) {
+            const std::string folder = quarantineFolder(exd_, e_.LDATE_GF, archiveName());
+            const std::string path = folder + std::string(name);
+            if (!folder.empty() && fs::createFolders(folder).ok() &&
+                fs::writeAtomic(path, data).ok()) {
+                r.SZRESULT = std::string(why) + " | карантин: " + path;
+                log("файл отложен в карантин: " + path);
+            } else {
+                log("файл НЕ отложен в карантин: " + std::string(name));
+            }
+        }
+        log("файл не принят: " + std::string(name) + " " + std::string(why));
+        rows_.add(std::move(r));
+    }
+
+    void wholeArchive(const Queue<qArjList>& list) {
+        std::string data(e_.PTR ? e_.PTR : "", e_.PTR && e_.LSIZE > 0 ? std::size_t(e_.LSIZE) : 0);
+        const std::string signedForm = data;
+        std::string T;
+        const int rc = in_.checkSign(data, 5, T);
+        log(" " + T);
+        e_.SIZE = int32_t(data.size());
+        e_.SZSIGNBY = T;
+        if (list.empty())
+            return;
+        e_.SZ365P_AFN = rt(list[1].SZFN.view().substr(0, list[1].SZFN.view().find('.')));
+        e_.LDATE_GF = dateOf8(nameParts(archiveName())[3]);
+        if (rc != 0) {
+            appendResult(T);
+            refuse(archiveName(), signedForm, "Подпись не принята: " + T, 1);
+            return;
+        }
+        Queue<qArjList> work;
+        if (in_.arj().mARJ_ListBuff(data.data(), uint32_t(data.size()), work) != 0 || work.empty()) {
+            log("данные в архиве должны содержать вложенный архив(arj): " + archiveName());
+            return;
+        }
+        for (const qArjList& m : work)
+            if (std::abs(m.LEVEL) == 1)
+                rows_.add(heading(rt(m.SZFN.view()), T));
+        nestedPass(data, work);
+    }
+
+    void envelope(const Queue<qArjList>& list) {
+        for (const qArjList& m : list) {
+            if (std::abs(m.LEVEL) == 1)
+                continue;
+            const std::string name = rt(m.SZFN.view());
+            const std::vector<std::string> parts = nameParts(name);
+            if (parts[0] != "AFN") {
+                log(" нераспознанный файл (" + parts[0] + ") в архиве: " + name);
+                continue;
+            }
+            e_.LDATE_GF = dateOf8(parts[3]);
+            oneArchive(m, name);
+        }
+    }
+
+    void oneArchive(const qArjList& m, const std::string& name) {
+        e_.SZ365P_AFN = rt(std::string_view(name).substr(0, name.find('.')));
+        std::string block;
+        const int urc = in_.unpack(e_, m, block);
+        e_.LTYPE = 15;
+        if (urc != 0) {
+            log((urc == -1 ? "Ошибка CRC при распаковке: " : "Ошибка встроенного UnArj: ") + name);
+            return;
+        }
+        log("Файл разархивирован: " + name);
+        log(" до снятия подписи   size: " + std::to_string(block.size()));
+        const std::string signedForm = block;
+        std::string T;
+        if (in_.checkSign(block, 5, T) != 0) {
+            appendResult(T);
+            refuse(name, signedForm, "Подпись не принята: " + T, 1);
+            return;
+        }
+        log(" " + T);
+        log(" после снятия подписи  " + std::to_string(block.size()));
+        Queue<qArjList> work;
+        if (in_.arj().mARJ_ListBuff(block.data(), uint32_t(block.size()), work) != 0 || work.empty()) {
+            log("данные в архиве должны содержать вложенный архив(arj): " + name);
+            return;
+        }
+        rows_.add(heading(name, T));
+        nestedPass(block, work);
+    }
+
+    void nestedPass(std::string_view base, const Queue<qArjList>& work) {
+        log(" Файлов в архиве: " + std::to_string(long(work.records()) - 1));
+        nested_ = long(work.records());
+        std::string inner;
+        for (std::size_t i = 1; i <= work.records(); ++i) {
+            const qArjList& m = work[i];
+            const std::string name = rt(m.SZFN.view());
+            if (std::abs(m.LEVEL) == 1) {
+                inner = name;
+                continue;
+            }
+            log(std::to_string(i) + " Запись во вложенном архиве: " + name);
+            std::string block;
+            const int rc = unpackFrom(in_.arj(), base, m, block);
+            if (rc != 0) {
+                log((rc == -1 ? "Вложенный архив. Ошибка CRC: " : "Вложенный архив. Ошибка разархивирования: ") +
+                    name);
+                continue;
+            }
+            log("Вложенный архив. Файл разархивирован: " + name);
+            oneFile(block, m, name, inner);
+        }
+    }
+
+    void oneFile(std::string& B, const qArjList& m, const std::string& name, const std::string& inner) {
+        const std::string fn = stem365(name);
+        if (!isTaxFileName(name)) {
+            log("имя файла не принято: " + name);
+            return;
+        }
+        G365P_FT g;
+        mParseFileName365(name, 1, g);
+        if (rt(g.SZEXT.view()) == "vrb") {
+            std::string text;
+            if (keys_.mDecryptn(B, 4, text) != 0) {
+                log("mDeCryptMemAsFile вернул ошибку " + fn, false);
+                return;
+            }
+            log(" " + text);
+            appendResult(text);
+        }
+        const std::string signedForm = B;
+        std::string T;
+        if (in_.checkSign(B, 5, T) != 0) {
+            log("mCheckMEMSignEx вернул ошибку " + T + " " + fn, false);
+            appendResult(T);
+            refuse(name, signedForm, "Подпись не принята: " + T, 2);
+            return;
+        }
+        log(" " + T);
+        if (B.size() >= kMaxForm || signedForm.size() >= kMaxForm) {
+            message("AFN", "Буффер слишком мал|есть: " + std::to_string(kMaxForm) +
+                               "|надо: " + std::to_string(std::max(B.size(), signedForm.size())));
+            log("файл слишком велик, не принят: " + name);
+            return;
+        }
+        tq365pRow r;
+        r.STR = name;
+        r.LEVEL = 2;
+        r.SZRESULT = T;
+        for (int i = 0; i < 3; ++i)
+            r.SZTYPE[i] = g.SZTYPE[i].view();
+        r.SZFN = g.SZFN.view();
+        r.SZOKUD = g.SZOKUD.view();
+        r.SZDATE = g.SZDATE.view();
+        r.LDATE = m.DDATE;
+        r.LTIME = m.TTIME;
+        r.SZRNKO = exd_.SZBANKREGN.view();
+        r.SZAFN = inner;
+        r.SZORIGINBUFF = signedForm;
+        r.LORIGINBUFFLEN = int32_t(signedForm.size());
+        const std::string text = cp866ToCp1251(B);
+        r.SZBUFF = text;
+        if (rt(g.SZTYPE[0].view()) != "KWTFCB") {
+            log("Сообщение от налоговой Буфер " + fn, false);
+            G365PGN doc;
+            m365P_Buff2gN(exd_, text, doc);
+            checkType(doc.GOFFICE.TYPEINF, fn);
+            rows_.add(std::move(r));
+            return;
+        }
+        std::string parent = r.SZOKUD.str();
+        if (parent.size() > 1)
+            parent[1] = '_';
+        r.SZOKUD_PARENT = parent;
+        r.ID_SENT = exd_.journal().mFindPrevSent_DTMO_Short(parent, 3, r.SZDATE.view(),
+                                                           r.SZRNKO.view());
+        const auto k = std::make_unique<G365P_KWT>();
+        m365P_Buff2gKWT(text, *k);
+        r.CODE = k->FOK ? 1 : -1;
+        r.KWT_SZDESCR = k->SZDESCR.view();
+        rows_.add(std::move(r));
+        log("Квитанция от налоговой " + fn, false);
+    }
+
+    // The document's kind against the one its name gives.
+    void checkType(const std::string& type, const std::string& fn) {
+        const std::string prefix = upper(std::string_view(fn).substr(0, 3));
+        for (const Kind365& k : kinds365())
+            if (type == k.typeInf && std::string_view(k.tag).size() == 3 && k.tag[0] != 'B' &&
+                prefix != k.tag) {
+                log("Несоответствие имени файла его содержимому " + fn + " " + type);
+                warning("Внимание!", "440-П (365-П)||Несоответствие имении файла его содержимому|" +
+                                         fn + "|" + type);
+            }
+    }
+
+    cExdIntake& in_;
+    cEXD& exd_;
+    QAR& e_;
+    cExdKeys keys_;
+    Queue<tq365pRow>& rows_;
+    long nested_ = 0;
+};
+
+} // namespace
+
+int mScanKVT_ARJ_onType_365p_AFN(cExdIntake& in, QAR& e, const Queue<qArjList>& list) {
+    Afn365Intake(in, e).run(list);
+    return 0;
+}
+
+int mScanKVT_ARJ_onType_365p_Reg(cExdIntake& in, QAR& e, const Queue<qArjList>& list) {
+    cEXD& exd = in.exd();
+    const std::string kName = "ПОДТВЕРЖДЕНИЕРЕГИСТРАЦИИ.XML";
+    const int32_t id = exd.journal().mFindPrevSent_Short(
+        "ЗАЯВКА.XML", 0, ymdText(localNow().date), rt(exd.SZBANKREGN.view()));
+    for (const qArjList& m : list) {
+        if (std::abs(m.LEVEL) == 1)
+            continue;
+        const std::string name = rt(m.SZFN.view());
+        if (upper(name) != kName) {
+            exd.mLog(kTag365 + "Заявка - Неожиданный файл в архиве " + name, 1);
+            continue;
+        }
+        exd.mLog(kTag365 + "распознано ID_Sent = " + std::to_string(id) + " " + kName, 1);
+        std::string block;
+        if (in.unpack(e, m, block) != 0) {
+            exd.mLog(kTag365 + "Заявка - ошибка распаковки " + name, 1);
+            continue;
+        }
+        // The confirmation counts only with the office's valid signature.
+        const std::string signedForm = block;
+        std::string T;
+        if (in.checkSign(block, 3, T) != 0) {
+            exd.mLog(kTag365 + "Заявка - подпись не принята: " + T + " " + name, 1);
+            continue;
+        }
+        const std::string text = cp866ToCp1251(block);
+        G365P_ZAYAVKA z;
+        m365P_XML2gZAYAVKA(text, z);
+        exd.mLog(kTag365 + "Заявка - подтверждение регистрации " + rt(z.GCLAIM.SZNR_MGTU.view()) +
+                     " от " + rt(z.GCLAIM.SZDR.view()) + ": " + rt(z.GRESULT.SZTEXT.view()) + " " + T,
+                 1);
+        if (id == 0) {
+            exd.mLog(kTag365 + "Заявка - отправленная заявка не найдена, подтверждение не сохранено", 1);
+            continue;
+        }
+        // Kept with the sent application as the office's answer on it.
+        tqKvtExtra none;
+        exd.journal().mSaveKVTFileInDB(id, 1, none, text, name);
+        exd.journal().mUpdate_EXDSent_DTMR(id, ymdText(z.LDATE ? z.LDATE : localNow().date), name);
+    }
+    return 0;
+}
+
+void assembleFns365Intake(cEXD& exd) {
+    ExdModule m;
+    m.name = "365p_archives";
+    m.archiveKinds.push_back(
+        {.type = 4,
+         .name = "mScanKVT_ARJ_onType_365p_AFN",
+         .intakeScan = [](cExdIntake& in, Queue<QAR>&, QAR& e, const Queue<qArjList>& list) {
+             return mScanKVT_ARJ_onType_365p_AFN(in, e, list);
+         }});
+    m.archiveKinds.push_back(
+        {.type = 2,
+         .name = "mScanKVT_ARJ_onType_365p_Reg",
+         .intakeScan = [](cExdIntake& in, Queue<QAR>&, QAR& e, const Queue<qArjList>& list) {
+             return mScanKVT_ARJ_onType_365p_Reg(in, e, list);
+         }});
+    exd.registerModule(std::move(m));
+}
+
+} // namespace tq::modules::tax
