@@ -181,5 +181,47 @@ TEST_F(FormTabsTest, Fns211RequestsAreSentAsOneTransportArchive) {
     EXPECT_EQ(sent.records(), 2u);
 }
 
+
+// Requests the bank's system writes in the DOS code page (iconv): listed with their names read
+// back, sent into "FNS211.01", and the kept copy is the file as given, which iconv reads back
+// into the original text.
+TEST_F(FormTabsTest, Fns211RequestsInTheDosCodePageRoundTrip) {
+    if (!test::haveProgram("iconv") || !test::haveProgram("arj"))
+        GTEST_SKIP() << "iconv or arj missing";
+    const int32_t date = dateFromYmd(2019, 3, 5);
+    exd->SZBANKBIC = "044534567";
+    exd->SZFNS211SAVEPATH = win(dir / "fns");
+    exd->SZBASEDIRFNS = keys("0001ABCDEF");
+    exd->SZVERBASIGNFNS = "0001ABCDEF01";
+    exd->SZFNSPATH = keys("0001ABCDEF");
+    exd->SZFNSCODEBY = "0001ABCDEF";
+    exd->SZFNSCODEFOR = "0002ABCDEF";
+    exd->FLOWREGISTERTRNFILE = 0;
+    const std::string name = "ZAV14534567_996520190305_000001.txt";
+    const std::string utf8 = test::utf8(u8"@@@\r\nНаимНП:ООО \"Ёлка\" № 5\r\nФИОНП:Щукин Эдуард\r\n"
+                                        u8"НомСч:40702810000000000001\r\n");
+    test::RunResult dos = test::run({"iconv", "-f", "UTF-8", "-t", "CP866"}, utf8);
+    ASSERT_EQ(dos.exitCode, 0) << dos.err;
+    test::writeFile(dir / "req" / name, dos.out);
+    auto run =
+        open(20, {step(47, win(dir / "req") + "\\ZAV1*.txt"), step(48, win(dir / "out"))}, date);
+    run->form.lDOS = 1;
+    run->mRunSteps();
+    cExdFns211List& l = run->part<cExdFns211List>();
+    ASSERT_EQ(l.qFNS211_List.records(), 1u);
+    EXPECT_EQ(l.qFNS211_List[1].SZNAME.str(), "ООО \"Ёлка\" № 5");
+    EXPECT_EQ(l.qFNS211_List[1].SZACC.str(), "40702810000000000001");
+    run->mRunSteps();
+    const sfs::path transport = dir / "out" / "FNS211.01";
+    ASSERT_TRUE(sfs::exists(transport)) << ui.transcript();
+    test::RunResult listed = test::run({"arj", "l", transport.string()});
+    EXPECT_NE(listed.out.find("Z3456719030501.ARJ"), std::string::npos) << listed.out;
+    const sfs::path kept = dir / "fns/2019/03/05/Z3456719030501" / name;
+    EXPECT_EQ(test::readFile(kept), dos.out);
+    test::RunResult back = test::run({"iconv", "-f", "CP866", "-t", "UTF-8", kept.string()});
+    ASSERT_EQ(back.exitCode, 0) << back.err;
+    EXPECT_EQ(back.out, utf8);
+}
+
 } // namespace
 } // namespace tq
