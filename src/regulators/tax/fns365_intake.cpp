@@ -24,6 +24,7 @@
 #include "regulators/tax/fns_names.h"
 #include "regulators/tax/fns_util.h"
 #include "regulators/tax/tax_365p_receipts.h"
+#include "regulators/tax/tax_archive_walk.h"
 #include "regulators/tax/tax_text.h"
 
 namespace tq::modules::tax {
@@ -40,10 +41,10 @@ std::string stem365(std::string_view name) {
     return rt(name.substr(0, name.rfind('.')));
 }
 
-class Afn365Intake {
+class Afn365Intake : public TaxArchiveWalk<Afn365Intake> {
 public:
     Afn365Intake(cExdIntake& in, QAR& e)
-        : in_(in), exd_(in.exd()), e_(e), keys_(in.exd()),
+        : TaxArchiveWalk(in, e, kTag365), keys_(in.exd()),
           rows_(makeRows<tq365pRow>(e.PQFNS_365P_IN)) {}
 
     void run(const Queue<qArjList>& list) {
@@ -52,24 +53,12 @@ public:
         e_.LTYPE = 15;
         e_.LSUBTYPE = 2;
         rows_.free();
-        if (rt(exd_.SZTRANSPORTTYPE.view()) == "2")
-            wholeArchive(list);
-        else
-            envelope(list);
-        e_.SZOKUD = kTag365 + " архив.файл";
-        e_.SZRESULTAT = "записей " + std::to_string(nested_ - 1);
+        walk(list);
     }
 
-private:
-    void log(const std::string& text, bool prefix = true) {
-        exd_.mLog(prefix ? kTag365 + text : text, 1);
-    }
-    void appendResult(std::string_view text) {
-        e_.SZRESULTAT = rt(e_.SZRESULTAT.view()) + " " + std::string(text);
-    }
-    std::string archiveName() const { return rt(e_.SZ365P_AFN.view()); }
-
-    tq365pRow heading(const std::string& name, const std::string& signature) {
+    // ---- What the walk asks of the 365-P intake ----
+    bool takesArchive(const std::string& part) const { return part == "AFN"; }
+    void addHeading(const std::string& name, const std::string& signature) {
         tq365pRow r;
         r.STR = name;
         r.LEVEL = 1;
@@ -77,9 +66,16 @@ private:
         G365P_FT g;
         mParseFileName365(name, 1, g);
         r.SZOKUD = g.SZOKUD.view();
-        return r;
+        rows_.add(std::move(r));
     }
+    void refuseArchive(const std::string& name, std::string_view data, const std::string& why) {
+        refuse(name, data, why, 1);
+    }
+    // A damaged archive or member is logged by the walk and passed over.
+    void archiveCrcError(const std::string&) {}
+    void memberCrcError(const std::string&) {}
 
+private:
     // A file or archive whose signature is not accepted: kept aside and listed as refused.
     void refuse(std::string_view name, std::string_view data, std::string_view why, int32_t level) {
         tq365pRow r;
@@ -110,102 +106,7 @@ private:
         rows_.add(std::move(r));
     }
 
-    void wholeArchive(const Queue<qArjList>& list) {
-        std::string data(e_.PTR ? e_.PTR : "", e_.PTR && e_.LSIZE > 0 ? std::size_t(e_.LSIZE) : 0);
-        const std::string signedForm = data;
-        std::string T;
-        const int rc = in_.checkSign(data, 5, T);
-        log(" " + T);
-        e_.SIZE = int32_t(data.size());
-        e_.SZSIGNBY = T;
-        if (list.empty())
-            return;
-        e_.SZ365P_AFN = rt(list[1].SZFN.view().substr(0, list[1].SZFN.view().find('.')));
-        e_.LDATE_GF = dateOf8(nameParts(archiveName())[3]);
-        if (rc != 0) {
-            appendResult(T);
-            refuse(archiveName(), signedForm, "Подпись не принята: " + T, 1);
-            return;
-        }
-        Queue<qArjList> work;
-        if (in_.arj().mARJ_ListBuff(data.data(), uint32_t(data.size()), work) != 0 || work.empty()) {
-            log("данные в архиве должны содержать вложенный архив(arj): " + archiveName());
-            return;
-        }
-        for (const qArjList& m : work)
-            if (std::abs(m.LEVEL) == 1)
-                rows_.add(heading(rt(m.SZFN.view()), T));
-        nestedPass(data, work);
-    }
-
-    void envelope(const Queue<qArjList>& list) {
-        for (const qArjList& m : list) {
-            if (std::abs(m.LEVEL) == 1)
-                continue;
-            const std::string name = rt(m.SZFN.view());
-            const std::vector<std::string> parts = nameParts(name);
-            if (parts[0] != "AFN") {
-                log(" нераспознанный файл (" + parts[0] + ") в архиве: " + name);
-                continue;
-            }
-            e_.LDATE_GF = dateOf8(parts[3]);
-            oneArchive(m, name);
-        }
-    }
-
-    void oneArchive(const qArjList& m, const std::string& name) {
-        e_.SZ365P_AFN = rt(std::string_view(name).substr(0, name.find('.')));
-        std::string block;
-        const int urc = in_.unpack(e_, m, block);
-        e_.LTYPE = 15;
-        if (urc != 0) {
-            log((urc == -1 ? "Ошибка CRC при распаковке: " : "Ошибка встроенного UnArj: ") + name);
-            return;
-        }
-        log("Файл разархивирован: " + name);
-        log(" до снятия подписи   size: " + std::to_string(block.size()));
-        const std::string signedForm = block;
-        std::string T;
-        if (in_.checkSign(block, 5, T) != 0) {
-            appendResult(T);
-            refuse(name, signedForm, "Подпись не принята: " + T, 1);
-            return;
-        }
-        log(" " + T);
-        log(" после снятия подписи  " + std::to_string(block.size()));
-        Queue<qArjList> work;
-        if (in_.arj().mARJ_ListBuff(block.data(), uint32_t(block.size()), work) != 0 || work.empty()) {
-            log("данные в архиве должны содержать вложенный архив(arj): " + name);
-            return;
-        }
-        rows_.add(heading(name, T));
-        nestedPass(block, work);
-    }
-
-    void nestedPass(std::string_view base, const Queue<qArjList>& work) {
-        log(" Файлов в архиве: " + std::to_string(long(work.records()) - 1));
-        nested_ = long(work.records());
-        std::string inner;
-        for (std::size_t i = 1; i <= work.records(); ++i) {
-            const qArjList& m = work[i];
-            const std::string name = rt(m.SZFN.view());
-            if (std::abs(m.LEVEL) == 1) {
-                inner = name;
-                continue;
-            }
-            log(std::to_string(i) + " Запись во вложенном архиве: " + name);
-            std::string block;
-            const int rc = unpackFrom(in_.arj(), base, m, block);
-            if (rc != 0) {
-                log((rc == -1 ? "Вложенный архив. Ошибка CRC: " : "Вложенный архив. Ошибка разархивирования: ") +
-                    name);
-                continue;
-            }
-            log("Вложенный архив. Файл разархивирован: " + name);
-            oneFile(block, m, name, inner);
-        }
-    }
-
+public:
     void oneFile(std::string& B, const qArjList& m, const std::string& name, const std::string& inner) {
         const std::string fn = stem365(name);
         if (!isTaxFileName(name)) {
@@ -289,12 +190,9 @@ private:
             }
     }
 
-    cExdIntake& in_;
-    cEXD& exd_;
-    QAR& e_;
+private:
     cExdKeys keys_;
     Queue<tq365pRow>& rows_;
-    long nested_ = 0;
 };
 
 } // namespace
