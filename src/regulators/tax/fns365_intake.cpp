@@ -48,10 +48,6 @@ public:
           rows_(makeRows<tq365pRow>(e.PQFNS_365P_IN)) {}
 
     void run(const Queue<qArjList>& list) {
-        e_.ID_SENT = -1;
-        e_.FOK = 1;
-        e_.LTYPE = 15;
-        e_.LSUBTYPE = 2;
         rows_.free();
         walk(list);
     }
@@ -91,17 +87,8 @@ private:
         r.SZFN = g.SZFN.view();
         r.SZOKUD = g.SZOKUD.view();
         r.SZDATE = g.SZDATE.view();
-        if (isTaxFileName(name) && !data.empty()) {
-            const std::string folder = quarantineFolder(exd_, e_.LDATE_GF, archiveName());
-            const std::string path = folder + std::string(name);
-            if (!folder.empty() && fs::createFolders(folder).ok() &&
-                fs::writeAtomic(path, data).ok()) {
-                r.SZRESULT = std::string(why) + " | карантин: " + path;
-                log("файл отложен в карантин: " + path);
-            } else {
-                log("файл НЕ отложен в карантин: " + std::string(name));
-            }
-        }
+        if (const std::string path = quarantine(name, data); !path.empty())
+            r.SZRESULT = std::string(why) + " | карантин: " + path;
         log("файл не принят: " + std::string(name) + " " + std::string(why));
         rows_.add(std::move(r));
     }

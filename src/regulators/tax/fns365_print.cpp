@@ -42,18 +42,6 @@ void restList(Bands& b, const std::vector<G365PAcc>& rows) {
         b.row(w, {accountPicture365(a.SZACC), a.SZTYPEACC, a.SZVAL, a.SZREST});
 }
 
-void header(Bands& b, const QKVT& e) {
-    b.right(e.ID_SENT ? std::to_string(e.ID_SENT) : std::string());
-    b.title("Сообщение из налоговой по 365П");
-    b.fields({{"Код:", e.SZOKUD.view()}, {"Транспортный файл:", e.SZKVT4.view()}});
-    b.field("Архивный файл:", e.SZFNTR.view());
-    b.field("Файл сообщение:", e.SZFILE1.view());
-    b.field("Дата сообщения:", date8(e.SZDTMO.view()));
-    b.field("Сообщение создано:", moment14(e.SZDTMF.view()));
-    b.field("Время получения:", moment14(e.SZDTMR.view()));
-    b.multi("Результат проверки:", e.SZRESULTAT1.view());
-}
-
 void service(Bands& b, const G365POffice& o) {
     b.caption("Служебная часть");
     b.field("Тип информации:", o.TYPEINF);
@@ -333,7 +321,7 @@ void message1(cEXD& exd, Bands& b, const QKVT& e, const report::Report& pages, s
     mParseFileName365(rt(e.SZFILE1.view()), 1, f);
     G365PGN g;
     m365P_Buff2gN(exd, e.SZBUFF1.view(), g);
-    header(b, e);
+    messageHeader(b, e, "Сообщение из налоговой по 365П");
     service(b, g.GOFFICE);
     const std::string& t = g.GOFFICE.TYPEINF;
     if (t == "РЕШЕНПРИОСТ")

@@ -49,10 +49,6 @@ public:
           rows_(makeRows<tq440pRow>(e.PQFNS_365P_IN)) {}
 
     void run(const Queue<qArjList>& list) {
-        e_.ID_SENT = -1;
-        e_.FOK = 1;
-        e_.LTYPE = 15;
-        e_.LSUBTYPE = 2;
         e_.FXML = 1;
         // Every archive of an envelope adds its entries: none replaces another's.
         rows_.free();
@@ -95,18 +91,7 @@ private:
         mParseFileName440(name, 1, r.g440);
         r.SZOKUD = r.g440.SZOKUD.view();
         r.SZDATE = r.g440.SZDATE.view();
-        if (isTaxFileName(name) && !data.empty()) {
-            const std::string folder = quarantineFolder(exd_, e_.LDATE_GF, archiveName());
-            if (!folder.empty()) {
-                const std::string path = folder + std::string(name);
-                if (fs::createFolders(folder).ok() && fs::writeAtomic(path, data).ok()) {
-                    r.SZQUARANTINE = path;
-                    log("файл отложен в карантин: " + path);
-                } else {
-                    log("файл НЕ отложен в карантин: " + path);
-                }
-            }
-        }
+        r.SZQUARANTINE = quarantine(name, data);
         const std::string pb1 = writePb1(exd_, withoutExt(name), code, why);
         log((pb1.empty() ? " НЕ записано отриц. подтверждение PB1 (" : " Записано отриц. подтверждение PB1 (") +
             std::string(code) + "): " + pb1);

@@ -19,6 +19,8 @@
 #include "exchange/engine/intake/intake_text.h"
 #include "formats/arj/unarj.h"
 #include "regulators/tax/fns440_intake.h"
+#include "platform/fs.h"
+#include "regulators/tax/fns_names.h"
 #include "regulators/tax/fns_util.h"
 
 #include <cstdlib>
@@ -32,8 +34,12 @@ protected:
     TaxArchiveWalk(cExdIntake& in, QAR& e, std::string tag)
         : in_(in), exd_(in.exd()), e_(e), tag_(std::move(tag)) {}
 
-    // The item walked; the entry's code and result set after it.
+    // The item walked: the entry set as a tax-service archive, then its code and result.
     void walk(const Queue<qArjList>& list) {
+        e_.ID_SENT = -1;
+        e_.FOK = 1;
+        e_.LTYPE = 15;
+        e_.LSUBTYPE = 2;
         if (rt(exd_.SZTRANSPORTTYPE.view()) == "2")
             wholeArchive(list);
         else
@@ -49,6 +55,21 @@ protected:
         e_.SZRESULTAT = rt(e_.SZRESULTAT.view()) + " " + std::string(text);
     }
     std::string archiveName() const { return rt(e_.SZ365P_AFN.view()); }
+    // A refused file as received, put into the quarantine folder of its archive: its path, or
+    // "" when it was not put there (a name that is no tax-service name, nothing to keep, a
+    // failed write; logged).
+    std::string quarantine(std::string_view name, std::string_view data) {
+        if (!isTaxFileName(name) || data.empty())
+            return {};
+        const std::string folder = quarantineFolder(exd_, e_.LDATE_GF, archiveName());
+        const std::string path = folder + std::string(name);
+        if (!folder.empty() && fs::createFolders(folder).ok() && fs::writeAtomic(path, data).ok()) {
+            log("файл отложен в карантин: " + path);
+            return path;
+        }
+        log("файл НЕ отложен в карантин: " + std::string(name));
+        return {};
+    }
 
     cExdIntake& in_;
     cEXD& exd_;

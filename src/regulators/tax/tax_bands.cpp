@@ -36,6 +36,18 @@ std::string moment14(std::string_view d) {
            "." + std::string(d.substr(12, 2));
 }
 
+void messageHeader(Bands& b, const QKVT& e, std::string_view title) {
+    b.right(e.ID_SENT ? std::to_string(e.ID_SENT) : std::string());
+    b.title(title);
+    b.fields({{"Транспортный файл:", e.SZKVT4.view()}, {"Код:", e.SZOKUD.view()}});
+    b.field("Архивный файл:", e.SZFNTR.view());
+    b.field("Файл сообщение:", e.SZFILE1.view());
+    b.field("Дата сообщения:", date8(e.SZDTMO.view()));
+    b.field("Сообщение создано:", moment14(e.SZDTMF.view()));
+    b.field("Время получения:", moment14(e.SZDTMR.view()));
+    b.multi("Результат проверки:", e.SZRESULTAT1.view());
+}
+
 void savePageCopy(cEXD& exd, std::string_view fileName, const report::Report& pages,
                   std::size_t first, std::string_view logTag) {
     if (!exd.FPRINTWMFNOW || pages.pages.size() <= first)

@@ -3,6 +3,7 @@
 // copy of a print's last page.
 #pragma once
 
+#include "exchange/core/exd_receipt_queues.h"
 #include "platform/report.h"
 #include "regulators/tax/fns_util.h"
 
@@ -107,6 +108,10 @@ private:
 // yyyymmdd as yyyy.mm.dd; yyyymmddhhmmss with its time as well.
 std::string date8(std::string_view d);
 std::string moment14(std::string_view d);
+
+// The head of a received message's print: its sent record, the title, the transport and
+// archive files, the message file, its dates and the check result.
+void messageHeader(Bands& b, const QKVT& e, std::string_view title);
 
 // With the exchange's page-copy flag on, the last page of a print (pages from `first` on) as a
 // picture in the page-copy folder, named after the received file (`name` + ".png"); a name

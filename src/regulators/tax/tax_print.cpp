@@ -41,15 +41,7 @@ std::string office(const GSVNO& n) {
 // ---- Common bands of the document prints ---------------------------------------------------
 
 void header(Bands& b, const QKVT& e) {
-    b.right(e.ID_SENT ? std::to_string(e.ID_SENT) : std::string());
-    b.title("Сообщение из налоговой по 440П");
-    b.fields({{"Транспортный файл:", e.SZKVT4.view()}, {"Код:", e.SZOKUD.view()}});
-    b.field("Архивный файл:", e.SZFNTR.view());
-    b.field("Файл сообщение:", e.SZFILE1.view());
-    b.field("Дата сообщения:", date8(e.SZDTMO.view()));
-    b.field("Сообщение создано:", moment14(e.SZDTMF.view()));
-    b.field("Время получения:", moment14(e.SZDTMR.view()));
-    b.multi("Результат проверки:", e.SZRESULTAT1.view());
+    messageHeader(b, e, "Сообщение из налоговой по 440П");
 }
 
 void service(Bands& b, const gFile& g, std::string_view idLabel) {

@@ -53,15 +53,8 @@ TEST_F(Fns365Intake, DocumentsAndReceiptsAreListedAndMoved) {
         arj("KVIT.ARJ", {{"AFN_MIFNS00_1234567_20240131_001.arj", archive},
                          {"AFD_MIFNS00_1234567_20240131_002.arj", archive}});
     ExdReceiptLists lists;
-    QAR a;
-    a.NAME = "KVIT.ARJ";
-    a.PTR = exd->PCIO->mHeapAlloc(envelope.size() + 1);
-    std::memcpy(a.PTR, envelope.data(), envelope.size());
-    a.LSIZE = int32_t(envelope.size());
-    lists.qAr.add(a);
-    a.PTR = nullptr;
+    QAR& e = item(lists, "KVIT.ARJ", envelope);
     cExdIntake in(*exd);
-    QAR& e = lists.qAr[1];
     EXPECT_EQ(mScanKVT_ARJ_onType_365p_AFN(in, e, listOf(in, e)), 0);
     EXPECT_EQ(e.LTYPE, 15);
     EXPECT_EQ(e.FXML, 0);

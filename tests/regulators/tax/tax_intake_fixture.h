@@ -80,6 +80,17 @@ struct TaxIntakeFixture : EngineFixture {
         qAr.add(e);
         return qAr[qAr.records()];
     }
+    // A received item of the receipt lists holding `bytes`, as the receipt search reads it.
+    QAR& item(ExdReceiptLists& lists, std::string_view name, const std::string& bytes) {
+        QAR a;
+        a.NAME = name;
+        a.PTR = exd->PCIO->mHeapAlloc(bytes.size() + 1);
+        std::memcpy(a.PTR, bytes.data(), bytes.size());
+        a.LSIZE = int32_t(bytes.size());
+        lists.qAr.add(a);
+        a.PTR = nullptr;
+        return lists.qAr[lists.qAr.records()];
+    }
     // The entry's archive listed as the receipt search lists it.
     Queue<qArjList> listOf(cExdIntake& in, const QAR& e) {
         Queue<qArjList> list;

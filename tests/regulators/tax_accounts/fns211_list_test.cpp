@@ -10,6 +10,18 @@ namespace {
 namespace sfs = std::filesystem;
 using test::FormTabsTest;
 
+// The bank's identity and the tax service's signing and encryption keys of the request sending.
+void sendingKeys(FormTabsTest& t) {
+    t.exd->SZBANKBIC = "044534567";
+    t.exd->SZFNS211SAVEPATH = t.win(t.dir / "fns");
+    t.exd->SZBASEDIRFNS = t.keys("0001ABCDEF");
+    t.exd->SZVERBASIGNFNS = "0001ABCDEF01";
+    t.exd->SZFNSPATH = t.keys("0001ABCDEF");
+    t.exd->SZFNSCODEBY = "0001ABCDEF";
+    t.exd->SZFNSCODEFOR = "0002ABCDEF";
+    t.exd->FLOWREGISTERTRNFILE = 0;
+}
+
 TEST_F(FormTabsTest, Fns211ArchiveNamesAndNumbers) {
     const int32_t date = dateFromYmd(2019, 3, 5);
     exd->SZBANKBIC = "044534567";
@@ -126,14 +138,7 @@ TEST_F(FormTabsTest, Fns211RequestsAreListedAndThoseSentStayUnmarked) {
 // each; a second sending of that number is refused and journals nothing more.
 TEST_F(FormTabsTest, Fns211RequestsAreSentAsOneTransportArchive) {
     const int32_t date = dateFromYmd(2019, 3, 5);
-    exd->SZBANKBIC = "044534567";
-    exd->SZFNS211SAVEPATH = win(dir / "fns");
-    exd->SZBASEDIRFNS = keys("0001ABCDEF");
-    exd->SZVERBASIGNFNS = "0001ABCDEF01";
-    exd->SZFNSPATH = keys("0001ABCDEF");
-    exd->SZFNSCODEBY = "0001ABCDEF";
-    exd->SZFNSCODEFOR = "0002ABCDEF";
-    exd->FLOWREGISTERTRNFILE = 0;
+    sendingKeys(*this);
     const std::string a = "ZAV14534567_996520190305_000001.txt";
     const std::string b = "ZAV14534567_996520190305_000002.txt";
     test::writeFile(dir / "req" / a, "НаимНП:ООО\r\n");
@@ -189,14 +194,7 @@ TEST_F(FormTabsTest, Fns211RequestsInTheDosCodePageRoundTrip) {
     if (!test::haveProgram("iconv") || !test::haveProgram("arj"))
         GTEST_SKIP() << "iconv or arj missing";
     const int32_t date = dateFromYmd(2019, 3, 5);
-    exd->SZBANKBIC = "044534567";
-    exd->SZFNS211SAVEPATH = win(dir / "fns");
-    exd->SZBASEDIRFNS = keys("0001ABCDEF");
-    exd->SZVERBASIGNFNS = "0001ABCDEF01";
-    exd->SZFNSPATH = keys("0001ABCDEF");
-    exd->SZFNSCODEBY = "0001ABCDEF";
-    exd->SZFNSCODEFOR = "0002ABCDEF";
-    exd->FLOWREGISTERTRNFILE = 0;
+    sendingKeys(*this);
     const std::string name = "ZAV14534567_996520190305_000001.txt";
     const std::string utf8 = test::utf8(u8"@@@\r\nНаимНП:ООО \"Ёлка\" № 5\r\nФИОНП:Щукин Эдуард\r\n"
                                         u8"НомСч:40702810000000000001\r\n");

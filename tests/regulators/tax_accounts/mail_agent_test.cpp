@@ -17,20 +17,32 @@ using modules::tax_accounts::tqEMail;
 using modules::tax_accounts::ZN_EXD_eMailList;
 using test::FormTabsTest;
 
+// The SMTP sink on 127.0.0.1 writing what it receives into `folder` (1.eml, 2.eml ...).
+test::PeerProcess smtpSink(const sfs::path& folder) {
+    return test::PeerProcess({"/usr/bin/python3",
+                              test::sourceDir() + "/tests/net/peers/smtp_sink.py", "--dir",
+                              folder.string(), "--limit", "120"});
+}
+
+// An account sending through the sink, loaded; its ID.
+int32_t sinkAccount(modules::tax_accounts::cEXD_eMail& mail, int port) {
+    ZN_EXD_eMailList acc;
+    acc.SZFROM = "tq@bank.example";
+    acc.SZSMTPSERVER = "127.0.0.1";
+    acc.SZSMTPPORT = std::to_string(port);
+    const int32_t id = mail.mUpdate_eMailList(acc, 1);
+    mail.mCheckLoad_eMailList(1);
+    return id;
+}
+
 TEST_F(FormTabsTest, MailAgentSendsWhatAWakeDuringABatchQueued) {
     sfs::create_directories(dir / "mail");
-    test::PeerProcess sink({"/usr/bin/python3", test::sourceDir() + "/tests/net/peers/smtp_sink.py",
-                            "--dir", (dir / "mail").string(), "--limit", "120"});
+    test::PeerProcess sink = smtpSink(dir / "mail");
     ASSERT_GT(sink.port(), 0);
     auto* h = exd->modules().handler<cExdTaxAccountsHandler>();
     ASSERT_NE(h, nullptr);
     auto& mail = h->mail();
-    ZN_EXD_eMailList acc;
-    acc.SZFROM = "tq@bank.example";
-    acc.SZSMTPSERVER = "127.0.0.1";
-    acc.SZSMTPPORT = std::to_string(sink.port());
-    ASSERT_EQ(mail.mUpdate_eMailList(acc, 1), 1);
-    mail.mCheckLoad_eMailList(1);
+    ASSERT_EQ(sinkAccount(mail, sink.port()), 1);
     auto queue = [&](int n, int32_t account) {
         tqEMail r;
         r.D.SZKEY = "t:" + std::to_string(n);
@@ -134,18 +146,12 @@ TEST_F(FormTabsTest, ReportReceiptNoticeFollowsTheFormSetting) {
 // (CP866, read back); a name of another kind or in lower case is not mailed.
 TEST_F(FormTabsTest, SavedTaxMessageIsMailedOnce) {
     sfs::create_directories(dir / "mail");
-    test::PeerProcess sink({"/usr/bin/python3", test::sourceDir() + "/tests/net/peers/smtp_sink.py",
-                            "--dir", (dir / "mail").string(), "--limit", "120"});
+    test::PeerProcess sink = smtpSink(dir / "mail");
     ASSERT_GT(sink.port(), 0);
     auto* h = exd->modules().handler<cExdTaxAccountsHandler>();
     ASSERT_NE(h, nullptr);
     auto& mail = h->mail();
-    ZN_EXD_eMailList acc;
-    acc.SZFROM = "tq@bank.example";
-    acc.SZSMTPSERVER = "127.0.0.1";
-    acc.SZSMTPPORT = std::to_string(sink.port());
-    ASSERT_EQ(mail.mUpdate_eMailList(acc, 1), 1);
-    mail.mCheckLoad_eMailList(1);
+    ASSERT_EQ(sinkAccount(mail, sink.port()), 1);
     const int32_t form = addForm(15, "365", "", {});
     ASSERT_EQ(exd->journal().mPutAF(1, form, "000000000100001ops@example.org", "Ext_gEMail"), 0);
     exd->SZFNS_365P_SAVEPATH = win(dir / "arch") + "\\";

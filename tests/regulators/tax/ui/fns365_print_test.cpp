@@ -9,6 +9,7 @@
 #include "regulators/tax/fns365_print.h"
 #include "regulators/tax/tax_handler.h"
 #include "support/test_env.h"
+#include "tax_pdf.h"
 
 #include <gtest/gtest.h>
 
@@ -20,13 +21,7 @@ using namespace modules::tax;
 struct Print365 : test::JournalFixture {
     std::unique_ptr<QKVT> entry = std::make_unique<QKVT>();
 
-    std::string pdfText(const report::Report& r) {
-        const std::string pdf = (dir / "print.pdf").string();
-        EXPECT_TRUE(kit::savePdf(r, fs::fromPosix(pdf)));
-        test::RunResult t = test::run({"pdftotext", "-layout", pdf, "-"});
-        EXPECT_EQ(t.exitCode, 0) << t.err;
-        return t.out;
-    }
+    std::string pdfText(const report::Report& r) { return test::pdfText(r, dir.path()); }
     bool has(const std::string& out, const char* text) {
         return out.find(cp1251ToUtf8(text)) != std::string::npos;
     }
