@@ -44,8 +44,7 @@ std::string stem365(std::string_view name) {
 class Afn365Intake : public TaxArchiveWalk<Afn365Intake> {
 public:
     Afn365Intake(cExdIntake& in, QAR& e)
-        : TaxArchiveWalk(in, e, kTag365), keys_(in.exd()),
-          rows_(makeRows<tq365pRow>(e.PQFNS_365P_IN)) {}
+        : TaxArchiveWalk(in, e, kTag365), rows_(makeRows<tq365pRow>(e.PQFNS_365P_IN)) {}
 
     void run(const Queue<qArjList>& list) {
         rows_.free();
@@ -70,6 +69,11 @@ public:
     // A damaged archive or member is logged by the walk and passed over.
     void archiveCrcError(const std::string&) {}
     void memberCrcError(const std::string&) {}
+    // A file that cannot be decrypted is logged and dropped.
+    void undecryptable(const std::string& fn) { log("mDeCryptMemAsFile вернул ошибку " + fn, false); }
+    void refuseFile(const std::string& name, std::string_view data, const std::string& why) {
+        refuse(name, data, why, 2);
+    }
 
 private:
     // A file or archive whose signature is not accepted: kept aside and listed as refused.
@@ -102,24 +106,9 @@ public:
         }
         G365P_FT g;
         mParseFileName365(name, 1, g);
-        if (rt(g.SZEXT.view()) == "vrb") {
-            std::string text;
-            if (keys_.mDecryptn(B, 4, text) != 0) {
-                log("mDeCryptMemAsFile вернул ошибку " + fn, false);
-                return;
-            }
-            log(" " + text);
-            appendResult(text);
-        }
-        const std::string signedForm = B;
-        std::string T;
-        if (in_.checkSign(B, 5, T) != 0) {
-            log("mCheckMEMSignEx вернул ошибку " + T + " " + fn, false);
-            appendResult(T);
-            refuse(name, signedForm, "Подпись не принята: " + T, 2);
+        std::string signedForm, T;
+        if (!openMember(B, name, rt(g.SZEXT.view()) == "vrb", signedForm, T))
             return;
-        }
-        log(" " + T);
         if (B.size() >= kMaxForm || signedForm.size() >= kMaxForm) {
             message("AFN", "Буффер слишком мал|есть: " + std::to_string(kMaxForm) +
                                "|надо: " + std::to_string(std::max(B.size(), signedForm.size())));
@@ -178,7 +167,6 @@ public:
     }
 
 private:
-    cExdKeys keys_;
     Queue<tq365pRow>& rows_;
 };
 

@@ -45,8 +45,7 @@ std::string nowIso() {
 class AfnIntake : public TaxArchiveWalk<AfnIntake> {
 public:
     AfnIntake(cExdIntake& in, QAR& e)
-        : TaxArchiveWalk(in, e, kIntakeTag), keys_(in.exd()),
-          rows_(makeRows<tq440pRow>(e.PQFNS_365P_IN)) {}
+        : TaxArchiveWalk(in, e, kIntakeTag), rows_(makeRows<tq440pRow>(e.PQFNS_365P_IN)) {}
 
     void run(const Queue<qArjList>& list) {
         e_.FXML = 1;
@@ -75,6 +74,17 @@ public:
     }
     void memberCrcError(const std::string& name) {
         refuse(name, {}, "06", "Ошибка CRC при распаковке файла", 2);
+    }
+    void undecryptable(const std::string& fn) {
+        log("mDeCryptMemAsFile вернул ошибку на файле " + fn, false);
+        const std::string pb1 =
+            writePb1(exd_, fn, "05", "Отрицательный результат расшифрования зашифрованного файла");
+        log((pb1.empty() ? " НЕ записано отриц. подтверждение PB1: "
+                         : " Записано отриц. подтверждение PB1: ") +
+            pb1);
+    }
+    void refuseFile(const std::string& name, std::string_view data, const std::string& why) {
+        refuse(name, data, "04", why, 2);
     }
 
 private:
@@ -108,29 +118,9 @@ public:
         }
         G440P_FT g;
         mParseFileName440(name, 1, g);
-        if (g.SZEXT == "vrb") {
-            std::string text;
-            if (keys_.mDecryptn(B, 4, text) != 0) {
-                log("mDeCryptMemAsFile вернул ошибку на файле " + fn, false);
-                const std::string pb1 = writePb1(
-                    exd_, fn, "05", "Отрицательный результат расшифрования зашифрованного файла");
-                log((pb1.empty() ? " НЕ записано отриц. подтверждение PB1: "
-                                 : " Записано отриц. подтверждение PB1: ") +
-                    pb1);
-                return;
-            }
-            log(" " + text);
-            appendResult(text);
-        }
-        const std::string signedForm = B;
-        std::string T;
-        if (in_.checkSign(B, 5, T) != 0) {
-            log("mCheckMEMSignEx вернул ошибку " + T + " " + fn, false);
-            appendResult(T);
-            refuse(name, signedForm, "04", "Подпись не принята: " + T, 2);
+        std::string signedForm, T;
+        if (!openMember(B, name, g.SZEXT == "vrb", signedForm, T))
             return;
-        }
-        log(" " + T);
         tq440pRow r;
         r.STR = name;
         r.LEVEL = 2;
@@ -198,7 +188,6 @@ public:
     }
 
 private:
-    cExdKeys keys_;
     Queue<tq440pRow>& rows_;
 };
 

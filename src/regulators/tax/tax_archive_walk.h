@@ -11,10 +11,13 @@
 //   void archiveCrcError(const std::string& name);
 //   void memberCrcError(const std::string& name);
 //   void oneFile(std::string& data, const qArjList& m, const std::string& name, const std::string& inner);
+//   void undecryptable(const std::string& nameWithoutExt);
+//   void refuseFile(const std::string& name, std::string_view signedData, const std::string& why);
 #pragma once
 
 #include "exchange/core/exd.h"
 #include "exchange/core/exd_receipt_queues.h"
+#include "exchange/engine/crypto/exd_keys.h"
 #include "exchange/engine/intake/intake.h"
 #include "exchange/engine/intake/intake_text.h"
 #include "formats/arj/unarj.h"
@@ -32,7 +35,33 @@ namespace tq::modules::tax {
 template <class Intake> class TaxArchiveWalk {
 protected:
     TaxArchiveWalk(cExdIntake& in, QAR& e, std::string tag)
-        : in_(in), exd_(in.exd()), e_(e), tag_(std::move(tag)) {}
+        : in_(in), exd_(in.exd()), e_(e), keys_(in.exd()), tag_(std::move(tag)) {}
+
+    // A member's data decrypted (when `encrypted`) and its signature checked and cut off: true
+    // with the signed form and the signature's text; false when it could not be decrypted or
+    // its signature is not accepted (the intake was told).
+    bool openMember(std::string& data, const std::string& name, bool encrypted,
+                    std::string& signedForm, std::string& signature) {
+        const std::string fn = rt(std::string_view(name).substr(0, name.rfind('.')));
+        if (encrypted) {
+            std::string text;
+            if (keys_.mDecryptn(data, 4, text) != 0) {
+                self().undecryptable(fn);
+                return false;
+            }
+            log(" " + text);
+            appendResult(text);
+        }
+        signedForm = data;
+        if (in_.checkSign(data, 5, signature) != 0) {
+            log("mCheckMEMSignEx вернул ошибку " + signature + " " + fn, false);
+            appendResult(signature);
+            self().refuseFile(name, signedForm, "Подпись не принята: " + signature);
+            return false;
+        }
+        log(" " + signature);
+        return true;
+    }
 
     // The item walked: the entry set as a tax-service archive, then its code and result.
     void walk(const Queue<qArjList>& list) {
@@ -74,6 +103,7 @@ protected:
     cExdIntake& in_;
     cEXD& exd_;
     QAR& e_;
+    cExdKeys keys_;
     std::string tag_;
     long nested_ = 0;
 
