@@ -137,7 +137,7 @@ struct tq365pRow {
     int32_t LSTYLE04 = 0;
     int32_t ID_SENT = 0;
     cstring<128> SZFN;
-    ltext<34000> SZBUFF;
+    ltext<128001> SZBUFF; // whole: the intake refuses a file of 128,000 bytes or more
     ltext<1024> SZRESULT;
     int32_t CODE = 0;       // 1 positive
     cstring<13> SZTYPE[3];  // file-name parts (G365P_FT)
@@ -146,15 +146,16 @@ struct tq365pRow {
     cstring<21> DTMF;
     cstring<64> SZOKUD_PARENT;
     cstring<64> SZAFN;
-    ltext<34001> SZORIGINBUFF;
+    ltext<128001> SZORIGINBUFF;
     int32_t LORIGINBUFFLEN = 0;
+    int32_t FREFUSED = 0; // 1: failed its checks (kept aside, listed, never moved or filed)
 };
 TQ_RECORD(tq365pRow, TQ_FIELD(STR), TQ_FIELD(LEVEL), TQ_FIELD(LSTYLE01), TQ_FIELD(SZRNKO),
           TQ_FIELD(LSTYLE02), TQ_FIELD(SZDATE), TQ_FIELD(LSTYLE03), TQ_FIELD(SZOKUD),
           TQ_FIELD(LSTYLE04), TQ_FIELD(ID_SENT), TQ_FIELD(SZFN), TQ_LTEXT(SZBUFF),
           TQ_LTEXT(SZRESULT), TQ_FIELD(CODE), TQ_FIELD(SZTYPE), TQ_LTEXT(KWT_SZDESCR),
           TQ_FIELD(LDATE), TQ_FIELD(LTIME), TQ_FIELD(DTMF), TQ_FIELD(SZOKUD_PARENT),
-          TQ_FIELD(SZAFN), TQ_LTEXT(SZORIGINBUFF), TQ_FIELD(LORIGINBUFFLEN))
+          TQ_FIELD(SZAFN), TQ_LTEXT(SZORIGINBUFF), TQ_FIELD(LORIGINBUFFLEN), TQ_FIELD(FREFUSED))
 
 // A file of a received archive (PQARJLISTOFFILE).
 struct tqArjFileRow {

@@ -14,6 +14,7 @@
 #include "regulators/tax/tax_bank_docs.h"
 #include "regulators/tax/tax_bank_xml.h"
 #include "regulators/tax/tax_check_results.h"
+#include "regulators/tax/tax_archive_walk.h"
 
 #include <cstdio>
 
@@ -30,10 +31,6 @@ std::string withoutExt(std::string_view name) {
     return rt(name.substr(0, dot));
 }
 
-std::string cutAtDot(std::string_view name) {
-    return rt(name.substr(0, name.find('.')));
-}
-
 std::string nowIso() {
     const DateTime now = localNow();
     const Ymd d = ymdFromDate(now.date);
@@ -44,52 +41,53 @@ std::string nowIso() {
     return buf;
 }
 
-// A member of an archive held in `base` unpacked: 0, or the unpacker's code (-1: CRC error).
-int unpackFrom(cUnArj& arj, std::string_view base, const qArjList& m, std::string& out) {
-    out.clear();
-    if (m.LDATAOFFSET > base.size() || m.COMPRESSED_SIZE > base.size() - m.LDATAOFFSET)
-        return -2;
-    const int rc = arj.mUnARJ_Buff2Heap(base.data() + m.LDATAOFFSET, m.COMPRESSED_SIZE, out,
-                                        m.METHOD, m.LCRC, m.ORIGINAL_SIZE);
-    if (rc != 0) {
-        out.clear();
-        return rc;
-    }
-    if (out.size() > m.ORIGINAL_SIZE)
-        out.resize(m.ORIGINAL_SIZE);
-    return 0;
-}
-
 // One intake of a received item.
-class AfnIntake {
+class AfnIntake : public TaxArchiveWalk<AfnIntake> {
 public:
     AfnIntake(cExdIntake& in, QAR& e)
-        : in_(in), exd_(in.exd()), e_(e), keys_(in.exd()),
-          rows_(makeRows<tq440pRow>(e.PQFNS_365P_IN)) {}
+        : TaxArchiveWalk(in, e, kIntakeTag), rows_(makeRows<tq440pRow>(e.PQFNS_365P_IN)) {}
 
     void run(const Queue<qArjList>& list) {
-        e_.ID_SENT = -1;
-        e_.FOK = 1;
-        e_.LTYPE = 15;
-        e_.LSUBTYPE = 2;
         e_.FXML = 1;
         // Every archive of an envelope adds its entries: none replaces another's.
         rows_.free();
-        if (rt(exd_.SZTRANSPORTTYPE.view()) == "2")
-            wholeArchive(list);
-        else
-            envelope(list);
-        e_.SZOKUD = kIntakeTag + " архив.файл";
-        e_.SZRESULTAT = "записей " + std::to_string(nested_ - 1);
+        walk(list);
+    }
+
+    // ---- What the walk asks of the 440-P intake ----
+    bool takesArchive(const std::string& part) const { return part == "AFN" || part == "AFD"; }
+    void addHeading(const std::string& name, const std::string& signature) {
+        tq440pRow r;
+        r.STR = name;
+        r.LEVEL = 1;
+        r.SZRESULT = signature;
+        r.FTRUSTED = 1;
+        mParseFileName440(name, 1, r.g440);
+        r.SZOKUD = r.g440.SZOKUD.view();
+        rows_.add(std::move(r));
+    }
+    void refuseArchive(const std::string& name, std::string_view data, const std::string& why) {
+        refuse(name, data, "04", why, 1);
+    }
+    void archiveCrcError(const std::string& name) {
+        refuse(name, {}, "06", "Ошибка CRC при распаковке архива", 1);
+    }
+    void memberCrcError(const std::string& name) {
+        refuse(name, {}, "06", "Ошибка CRC при распаковке файла", 2);
+    }
+    void undecryptable(const std::string& fn) {
+        log("mDeCryptMemAsFile вернул ошибку на файле " + fn, false);
+        const std::string pb1 =
+            writePb1(exd_, fn, "05", "Отрицательный результат расшифрования зашифрованного файла");
+        log((pb1.empty() ? " НЕ записано отриц. подтверждение PB1: "
+                         : " Записано отриц. подтверждение PB1: ") +
+            pb1);
+    }
+    void refuseFile(const std::string& name, std::string_view data, const std::string& why) {
+        refuse(name, data, "04", why, 2);
     }
 
 private:
-    void log(const std::string& text, bool prefix = true) { exd_.mLog(prefix ? kIntakeTag + text : text, 1); }
-    void appendResult(std::string_view text) {
-        e_.SZRESULTAT = rt(e_.SZRESULTAT.view()) + " " + std::string(text);
-    }
-    std::string archiveName() const { return rt(e_.SZ365P_AFN.view()); }
-
     // A file or archive that failed its checks: kept aside, listed as an error, answered.
     void refuse(std::string_view name, std::string_view data, std::string_view code,
                 std::string_view why, int32_t level) {
@@ -103,143 +101,14 @@ private:
         mParseFileName440(name, 1, r.g440);
         r.SZOKUD = r.g440.SZOKUD.view();
         r.SZDATE = r.g440.SZDATE.view();
-        if (isTaxFileName(name) && !data.empty()) {
-            const std::string folder = quarantineFolder(exd_, e_.LDATE_GF, archiveName());
-            if (!folder.empty()) {
-                const std::string path = folder + std::string(name);
-                if (fs::createFolders(folder).ok() && fs::writeAtomic(path, data).ok()) {
-                    r.SZQUARANTINE = path;
-                    log("файл отложен в карантин: " + path);
-                } else {
-                    log("файл НЕ отложен в карантин: " + path);
-                }
-            }
-        }
+        r.SZQUARANTINE = quarantine(name, data);
         const std::string pb1 = writePb1(exd_, withoutExt(name), code, why);
         log((pb1.empty() ? " НЕ записано отриц. подтверждение PB1 (" : " Записано отриц. подтверждение PB1 (") +
             std::string(code) + "): " + pb1);
         rows_.add(std::move(r));
     }
 
-    void wholeArchive(const Queue<qArjList>& list) {
-        std::string data(e_.PTR ? e_.PTR : "", e_.PTR && e_.LSIZE > 0 ? std::size_t(e_.LSIZE) : 0);
-        std::string T;
-        const int rc = in_.checkSign(data, 5, T);
-        log(" " + T);
-        e_.SIZE = int32_t(data.size());
-        e_.SZSIGNBY = T;
-        if (list.empty())
-            return;
-        e_.SZ365P_AFN = cutAtDot(list[1].SZFN.view());
-        e_.LDATE_GF = dateOf8(nameParts(archiveName())[3]);
-        if (rc != 0) {
-            appendResult(T);
-            refuse(archiveName(), std::string_view(e_.PTR, std::size_t(std::max(0, e_.LSIZE))), "04",
-                   "Подпись не принята: " + T, 1);
-            return;
-        }
-        // The listing of the archive without its signature.
-        Queue<qArjList> work;
-        if (in_.arj().mARJ_ListBuff(data.data(), uint32_t(data.size()), work) != 0 || work.empty()) {
-            log("данные в архиве должны содержать вложенный архив(arj): " + archiveName());
-            return;
-        }
-        for (const qArjList& m : work)
-            if (std::abs(m.LEVEL) == 1) {
-                tq440pRow r;
-                r.STR = rt(m.SZFN.view());
-                r.LEVEL = 1;
-                r.FTRUSTED = 1;
-                mParseFileName440(r.STR.view(), 1, r.g440);
-                r.SZOKUD = r.g440.SZOKUD.view();
-                rows_.add(std::move(r));
-            }
-        nestedPass(data, work);
-    }
-
-    void envelope(const Queue<qArjList>& list) {
-        for (const qArjList& m : list) {
-            if (std::abs(m.LEVEL) == 1)
-                continue;
-            const std::string name = rt(m.SZFN.view());
-            const std::vector<std::string> parts = nameParts(name);
-            if (parts[0] != "AFN" && parts[0] != "AFD") {
-                log(" нераспознанный файл (" + parts[0] + ") в архиве: " + name);
-                continue;
-            }
-            e_.LDATE_GF = dateOf8(parts[3]);
-            oneArchive(m, name);
-        }
-    }
-
-    void oneArchive(const qArjList& m, const std::string& name) {
-        e_.SZ365P_AFN = cutAtDot(name);
-        std::string block;
-        const int urc = in_.unpack(e_, m, block);
-        if (urc == -1) {
-            log("Ошибка CRC при распаковке: " + name);
-            refuse(name, {}, "06", "Ошибка CRC при распаковке архива", 1);
-            return;
-        }
-        if (urc != 0) {
-            log("Ошибка встроенного UnArj: " + name);
-            return;
-        }
-        log("Файл разархивирован: " + name);
-        log(" до снятия подписи   size: " + std::to_string(block.size()));
-        const std::string signedForm = block;
-        std::string T;
-        if (in_.checkSign(block, 5, T) != 0) {
-            appendResult(T);
-            refuse(name, signedForm, "04", "Подпись не принята: " + T, 1);
-            return;
-        }
-        log(" " + T);
-        log(" после снятия подписи   size: " + std::to_string(block.size()));
-        Queue<qArjList> work;
-        if (in_.arj().mARJ_ListBuff(block.data(), uint32_t(block.size()), work) != 0 || work.empty()) {
-            log("данные в архиве должны содержать вложенный архив(arj): " + name);
-            return;
-        }
-        tq440pRow r;
-        r.STR = name;
-        r.LEVEL = 1;
-        r.SZRESULT = T;
-        r.FTRUSTED = 1;
-        mParseFileName440(name, 1, r.g440);
-        r.SZOKUD = r.g440.SZOKUD.view();
-        rows_.add(std::move(r));
-        nestedPass(block, work);
-    }
-
-    void nestedPass(std::string_view base, const Queue<qArjList>& work) {
-        log(" Файлов в архиве: " + std::to_string(long(work.records()) - 1));
-        nested_ = long(work.records());
-        std::string inner;
-        for (std::size_t i = 1; i <= work.records(); ++i) {
-            const qArjList& m = work[i];
-            const std::string name = rt(m.SZFN.view());
-            if (std::abs(m.LEVEL) == 1) {
-                inner = name;
-                continue;
-            }
-            log(std::to_string(i) + " Запись во вложенном архиве: " + name);
-            std::string block;
-            const int rc = unpackFrom(in_.arj(), base, m, block);
-            if (rc == -1) {
-                log("Вложенный архив. Ошибка CRC: " + name);
-                refuse(name, {}, "06", "Ошибка CRC при распаковке файла", 2);
-                continue;
-            }
-            if (rc != 0) {
-                log("Вложенный архив. Ошибка разархивирования: " + name);
-                continue;
-            }
-            log("Вложенный архив. Файл разархивирован: " + name);
-            oneFile(block, m, name, inner);
-        }
-    }
-
+public:
     void oneFile(std::string& B, const qArjList& m, const std::string& name,
                  const std::string& inner) {
         const std::string fn = withoutExt(name);
@@ -249,29 +118,9 @@ private:
         }
         G440P_FT g;
         mParseFileName440(name, 1, g);
-        if (g.SZEXT == "vrb") {
-            std::string text;
-            if (keys_.mDecryptn(B, 4, text) != 0) {
-                log("mDeCryptMemAsFile вернул ошибку на файле " + fn, false);
-                const std::string pb1 = writePb1(
-                    exd_, fn, "05", "Отрицательный результат расшифрования зашифрованного файла");
-                log((pb1.empty() ? " НЕ записано отриц. подтверждение PB1: "
-                                 : " Записано отриц. подтверждение PB1: ") +
-                    pb1);
-                return;
-            }
-            log(" " + text);
-            appendResult(text);
-        }
-        const std::string signedForm = B;
-        std::string T;
-        if (in_.checkSign(B, 5, T) != 0) {
-            log("mCheckMEMSignEx вернул ошибку " + T + " " + fn, false);
-            appendResult(T);
-            refuse(name, signedForm, "04", "Подпись не принята: " + T, 2);
+        std::string signedForm, T;
+        if (!openMember(B, name, g.SZEXT == "vrb", signedForm, T))
             return;
-        }
-        log(" " + T);
         tq440pRow r;
         r.STR = name;
         r.LEVEL = 2;
@@ -338,18 +187,29 @@ private:
             }
     }
 
-    cExdIntake& in_;
-    cEXD& exd_;
-    QAR& e_;
-    cExdKeys keys_;
+private:
     Queue<tq440pRow>& rows_;
-    long nested_ = 0;
 };
 
 } // namespace
 
 int mScanKVT_ARJ_onType_AFN(cExdIntake& in, QAR& e, const Queue<qArjList>& list) {
     AfnIntake(in, e).run(list);
+    return 0;
+}
+
+int unpackFrom(cUnArj& arj, std::string_view base, const qArjList& m, std::string& out) {
+    out.clear();
+    if (m.LDATAOFFSET > base.size() || m.COMPRESSED_SIZE > base.size() - m.LDATAOFFSET)
+        return -2;
+    const int rc = arj.mUnARJ_Buff2Heap(base.data() + m.LDATAOFFSET, m.COMPRESSED_SIZE, out,
+                                        m.METHOD, m.LCRC, m.ORIGINAL_SIZE);
+    if (rc != 0) {
+        out.clear();
+        return rc;
+    }
+    if (out.size() > m.ORIGINAL_SIZE)
+        out.resize(m.ORIGINAL_SIZE);
     return 0;
 }
 

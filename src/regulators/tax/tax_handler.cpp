@@ -1,6 +1,7 @@
 #include "regulators/tax/tax_handler.h"
 
 #include "exchange/core/exd.h"
+#include "regulators/tax/fns365_print.h"
 #include "regulators/tax/tax_print.h"
 
 namespace tq::modules::tax {
@@ -8,7 +9,10 @@ namespace tq::modules::tax {
 int cEXD_440P::mIntakePrint(int32_t formType, const QKVT& entry, report::Report& pages) {
     if (formType != 15 || !PCEXD)
         return EXD_NOT_AVAILABLE;
-    return mPrintKVT(*PCEXD, entry, pages);
+    // The 440-P entries are marked by the move; the others are 365-P.
+    if (entry.LTYPEREC == 1)
+        return mPrintKVT(*PCEXD, entry, pages);
+    return mPrintKVT365P(*PCEXD, entry, pages);
 }
 
 } // namespace tq::modules::tax

@@ -64,6 +64,17 @@ int mMove_qAr_qKVT_365P(ExdIntake& run) {
             if (r.LEVEL == 1 || r.LEVEL == -1)
                 continue;
             exd.mWStatus_SetProp(2, cEXD::StatusProp::Text, r.STR.view());
+            if (r.FREFUSED) {
+                // Listed on the archive as refused; never a document or a receipt to file.
+                exd.mLog("ФНС 365П - файл не принят: " + r.STR.str() + " " + r.SZRESULT.str(), 1);
+                continue;
+            }
+            if (!QKVT().SZBUFF1.fits(r.SZBUFF.view())) {
+                exd.mLog("ФНС 365П - файл слишком велик для списка квитанций, не перенесен: " +
+                             r.STR.str() + " (" + std::to_string(r.SZBUFF.size()) + ")",
+                         1);
+                continue;
+            }
             const std::string code = r.SZOKUD.str().substr(0, 2);
             std::string arc;
             if (code == "__") {

@@ -13,6 +13,10 @@ void assembleFns440Intake(cEXD& exd);
 void assembleFns440Notices(cEXD& exd);
 // The office's notices on the bank's 365-P archives (fns365_notices.cpp).
 void assembleFns365Notices(cEXD& exd);
+// The intake of the tax service's 365-P archives (fns365_intake.cpp).
+void assembleFns365Intake(cEXD& exd);
+// The windows of 365-P material (fns365_view.cpp).
+void assembleFns365Views(cEXD& exd);
 
 void assemble(cEXD& exd) {
     (void)exd;
@@ -21,6 +25,8 @@ void assemble(cEXD& exd) {
     assembleFns440Intake(exd);
     assembleFns440Notices(exd);
     assembleFns365Notices(exd);
+    assembleFns365Intake(exd);
+    assembleFns365Views(exd);
 }
 
 } // namespace tq::modules::tax

@@ -8,6 +8,7 @@
 #include "platform/ui_port.h"
 #include "regulators/tax/fns_names.h"
 #include "regulators/tax/fns_util.h"
+#include "regulators/tax/tax_bands.h"
 
 #include <initializer_list>
 #include <memory>
@@ -16,113 +17,6 @@
 namespace tq::modules::tax {
 
 namespace {
-
-TaxPageSaver& pageSaver() {
-    static TaxPageSaver saver;
-    return saver;
-}
-
-// Bands printed down the pages: lines of labelled values, captions of boxes, table rows.
-class Bands {
-public:
-    explicit Bands(report::Report& r) : r_(r) {}
-
-    void right(std::string_view s) {
-        room(kLine);
-        page_->text(kLeft, y_, kWidth, kLine, s, {"Arial", 9}, report::Align::Right);
-        y_ += kLine;
-    }
-    void title(std::string_view s) {
-        room(300);
-        page_->text(kLeft, y_, kWidth, 300, s, {"Arial", 12, true});
-        y_ += 300;
-    }
-    void caption(std::string_view s) {
-        gap();
-        room(kLine);
-        page_->text(kLeft, y_, kWidth, kLine, s, {"Arial", 10, true});
-        y_ += kLine;
-        page_->line(kLeft, y_, kLeft + kWidth, y_, 5);
-    }
-    void line(std::string_view s) {
-        room(kLine);
-        page_->text(kLeft, y_, kWidth, kLine, s, {"Arial", 10});
-        y_ += kLine;
-    }
-    // Labelled values on one line, each pair in its own share of the line.
-    void fields(std::initializer_list<std::pair<std::string_view, std::string_view>> pairs) {
-        std::string s;
-        for (const auto& [label, value] : pairs) {
-            if (!s.empty())
-                s += "   ";
-            s += std::string(label);
-            if (!label.empty() && !value.empty())
-                s += " ";
-            s += rt(value);
-        }
-        line(s);
-    }
-    void field(std::string_view label, std::string_view value) { fields({{label, value}}); }
-    // A value of several lines under its label.
-    void multi(std::string_view label, std::string_view value) {
-        line(label);
-        std::size_t at = 0;
-        while (at < value.size()) {
-            std::size_t end = value.find('\n', at);
-            if (end == std::string_view::npos)
-                end = value.size();
-            std::string_view ln = value.substr(at, end - at);
-            if (!ln.empty() && ln.back() == '\r')
-                ln.remove_suffix(1);
-            line("    " + std::string(ln));
-            at = end + 1;
-        }
-    }
-    void row(const std::vector<int>& widths, const std::vector<std::string>& cells,
-             bool bold = false) {
-        room(kLine);
-        int x = kLeft;
-        for (std::size_t c = 0; c < widths.size() && c < cells.size(); ++c) {
-            page_->text(x, y_, widths[c] - 40, kLine, cells[c], {"Arial", 8, bold});
-            x += widths[c];
-        }
-        y_ += kLine;
-    }
-    void rule() {
-        room(120);
-        page_->line(kLeft, y_ + 60, kLeft + kWidth, y_ + 60, 10);
-        y_ += 120;
-    }
-    void gap() { y_ += 100; }
-
-private:
-    static constexpr int kLeft = 600, kWidth = 7200, kLine = 210, kBottom = 11100;
-    void room(int h) {
-        if (!page_ || y_ + h > kBottom) {
-            page_ = &r_.addPage();
-            y_ = 500;
-        }
-    }
-    report::Report& r_;
-    report::Page* page_ = nullptr;
-    int y_ = 0;
-};
-
-std::string date8(std::string_view d) {
-    d = trimRight(d);
-    if (d.size() < 8)
-        return std::string(d);
-    return std::string(d.substr(0, 4)) + "." + std::string(d.substr(4, 2)) + "." +
-           std::string(d.substr(6, 2));
-}
-
-std::string moment14(std::string_view d) {
-    d = trimRight(d);
-    if (d.size() < 14)
-        return date8(d);
-    return date8(d) + " " + std::string(d.substr(8, 2)) + ":" + std::string(d.substr(10, 2)) +
-           "." + std::string(d.substr(12, 2));
-}
 
 // The payer's name by its kind: a person's three name parts, an organisation's short name.
 std::string payerName(const GSVPL& p) {
@@ -147,15 +41,7 @@ std::string office(const GSVNO& n) {
 // ---- Common bands of the document prints ---------------------------------------------------
 
 void header(Bands& b, const QKVT& e) {
-    b.right(e.ID_SENT ? std::to_string(e.ID_SENT) : std::string());
-    b.title("Сообщение из налоговой по 440П");
-    b.fields({{"Транспортный файл:", e.SZKVT4.view()}, {"Код:", e.SZOKUD.view()}});
-    b.field("Архивный файл:", e.SZFNTR.view());
-    b.field("Файл сообщение:", e.SZFILE1.view());
-    b.field("Дата сообщения:", date8(e.SZDTMO.view()));
-    b.field("Сообщение создано:", moment14(e.SZDTMF.view()));
-    b.field("Время получения:", moment14(e.SZDTMR.view()));
-    b.multi("Результат проверки:", e.SZRESULTAT1.view());
+    messageHeader(b, e, "Сообщение из налоговой по 440П");
 }
 
 void service(Bands& b, const gFile& g, std::string_view idLabel) {
@@ -526,27 +412,6 @@ bool documentBands(Bands& b, const gFile& g, const QKVT& e, std::string& shortLi
     return true;
 }
 
-// The page copy of a print: the last page of it as a picture named after the entry's file.
-void savePageCopy(cEXD& exd, const QKVT& e, const report::Report& pages, std::size_t first) {
-    if (!exd.FPRINTWMFNOW || pages.pages.size() <= first)
-        return;
-    const std::string name = rt(e.SZFILE1.view());
-    if (!isTaxFileName(name)) {
-        exd.mLog("Печать 440П: копия страницы не сохранена, имя файла \"" + name +
-                     "\" недопустимо",
-                 1);
-        return;
-    }
-    if (!pageSaver()) {
-        exd.mLog("Печать 440П: сохранение копии страницы не подключено", 1);
-        return;
-    }
-    const std::string folder = exd.mExpandTokens(exd.SZPRINTWMFPATH.view(), 0, 0, 0);
-    const std::string path = folder + name + ".png";
-    if (!pageSaver()(pages.pages.back(), path))
-        message("Печать", "Не удалось сохранить копию страницы в файл " + path);
-}
-
 void resultList(Bands& b, const std::vector<tq440PRezultat>& list) {
     if (list.empty())
         return;
@@ -686,17 +551,13 @@ std::string withSecond(std::string_view code, char c) {
 
 } // namespace
 
-void setTaxPageSaver(TaxPageSaver saver) {
-    pageSaver() = std::move(saver);
-}
-
 int mPrint_gFile(cEXD& exd, const gFile& g, const QKVT& entry, report::Report& pages) {
     const std::size_t first = pages.pages.size();
     Bands b(pages);
     std::string shortLine;
     if (!documentBands(b, g, entry, shortLine))
         return 0;
-    savePageCopy(exd, entry, pages, first);
+    savePageCopy(exd, entry.SZFILE1.view(), pages, first, "Печать 440П");
     return 0;
 }
 

@@ -21,12 +21,20 @@ struct P440ViewRow {
     std::vector<std::string> values; // several boxes side by side (a name in three parts)
     std::string tip;
     bool multiLine = false;
+    bool fixedPitch = false; // a file's text in a fixed-pitch font
 };
 
 struct P440ViewList {
     std::vector<std::string> heads;
     std::vector<int> widths; // characters
     std::vector<std::vector<std::string>> rows;
+    std::vector<int> styles; // per row: 0 plain, 1 bold and blue (an account of a statement)
+};
+
+// A button of a group: its caption and what it does.
+struct P440ViewButton {
+    std::string caption;
+    std::function<void()> press;
 };
 
 // A titled run of rows (a frame when titled), with a list under them when `hasList`.
@@ -35,6 +43,10 @@ struct P440ViewGroup {
     std::vector<P440ViewRow> rows;
     bool hasList = false;
     P440ViewList list;
+    std::vector<P440ViewButton> buttons;
+    // A button that fills the list anew (the statement's "Загрузить файл:").
+    std::string loadCaption;
+    std::function<void(P440ViewList& list)> load;
 };
 
 struct P440ViewTab {
@@ -46,6 +58,7 @@ struct P440View {
     std::string caption;
     std::vector<P440ViewTab> tabs; // the service tab first, the document tab second
     std::size_t current = 1;       // the tab shown first (0-based): the document
+    bool printShown = true;        // the window has a "Печать" button
 };
 
 // The description of the group's document; false when its type has no window.

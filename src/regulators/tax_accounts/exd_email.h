@@ -165,6 +165,14 @@ public:
                       std::string_view descr);
     int mAdd_311P_Uv(int32_t formId, std::string_view formName, std::string_view text,
                      std::string_view fileName);
+    // The subject and body of a received 365-P message (a request, a suspension, its
+    // cancellation or an order, by the first three letters of its file name); both empty for
+    // another file: no mail.
+    static int mGet_eMail_Fields_365P(cEXD& exd, std::string_view text, std::string_view fileName,
+                                      std::string& body, std::string& subject);
+    // The mail of a saved 365-P message (its text, file name, code and description).
+    int mAdd_365P_First(int32_t formId, int32_t sentId, std::string_view text,
+                        std::string_view fileName, std::string_view code, std::string_view descr);
     // A mail built by a regulator's own builder (the 365-P, 440-P and 390-P messages).
     int mAdd_First(int32_t formId, int32_t sentId, std::string_view code, std::string_view descr,
                    std::string_view subject, std::string_view body);

@@ -8,6 +8,7 @@
 #include "exchange/core/exd_receipt_queues.h"
 #include "platform/clock.h"
 #include "platform/text_trim.h"
+#include "regulators/tax/fns365_doc.h"
 #include "regulators/tax_accounts/exd_email.h"
 
 #include <cstdio>
@@ -37,8 +38,8 @@ struct MailBody {
     void heading(std::string_view t) { s += "<H3>" + mailEsc(t) + "</H3>"; }
     void tableStart() { s += "<Table>"; }
     void tableEnd() { s += "</Table>"; }
-    void row(std::string_view label, std::string_view value) {
-        s += "<tr><td>" + mailEsc(label) + "</td><td><b>" + mailEsc(value.substr(0, 254)) +
+    void row(std::string_view label, std::string_view value, std::size_t width = 254) {
+        s += "<tr><td>" + mailEsc(label) + "</td><td><b>" + mailEsc(value.substr(0, width)) +
              "</b></td></tr>";
     }
     void fileHeading(std::string_view name) { s += "<P><H4>" + mailEsc(name) + "</H4><P>"; }
@@ -328,6 +329,80 @@ int cEXD_eMail::mAdd_311P_Uv(int32_t formId, std::string_view formName, std::str
     queue(s, "b:" + mailN11(formId) + part, formName,
           "311 Уведомление от ТУ " + std::string(fileName), b.end());
     return 0;
+}
+
+int cEXD_eMail::mGet_eMail_Fields_365P(cEXD& exd, std::string_view text,
+                                       std::string_view fileName, std::string& body,
+                                       std::string& subject) {
+    body.clear();
+    subject.clear();
+    const std::string_view kind = fileName.substr(0, 3);
+    if (kind != "ZNO" && kind != "RPO" && kind != "ROO" && kind != "PNO")
+        return 0;
+    tax::G365PGN g;
+    tax::m365P_Buff2gN(exd, text, g);
+    constexpr std::size_t kWide = 1023;
+    MailBody b;
+    std::string kindText, client, code;
+    auto orEmpty = [](const std::string& a, const std::string& b) { return a.empty() ? b : a; };
+    if (kind == "ZNO") {
+        const tax::G365PZNO& d = g.GZNO;
+        kindText = "440П Запрос НО";
+        client = orEmpty(d.NAIMNP, d.FIOIP);
+        code = d.KODNO;
+        b.heading("Запрос НО");
+        b.tableStart();
+        b.row("Клиент:", client, kWide);
+        b.row("Налоговая:", d.KODNO + " " + d.NAIMNO, kWide);
+        b.row("Вид запроса:", d.VIDZAPR + " " + d.SZVIDZAPR, kWide);
+        b.row("Тип запроса:", d.TIPZAPR + " " + d.SZTIPZAPR, kWide);
+        b.row("Период:", d.DATANACH + " - " + d.DATAKON, kWide);
+        b.row("Основание:", d.OSNOVZAPR, kWide);
+    } else if (kind == "RPO") {
+        const tax::G365PRPO& d = g.GRPO;
+        kindText = "440П Приостановление НО";
+        client = orEmpty(d.NAMENP, d.FIONP);
+        code = d.KODNO;
+        b.heading("Решение о приостановлении");
+        b.tableStart();
+        b.row("Клиент:", client, kWide);
+        b.row("Налоговая:", d.KODNO + " " + d.NAMENO, kWide);
+        b.row("Причина:", d.KODOSN + " " + d.NAMEPRICH, kWide);
+        b.row("Нарушение:", d.OBST, kWide);
+        b.row("Сумма:", d.RSUM == 0 ? std::string("на всю") : tax::money365(d.RSUM), kWide);
+    } else if (kind == "ROO") {
+        const tax::G365PROO& d = g.GROO;
+        kindText = "440П Отмена НО";
+        client = orEmpty(d.NAMENP, d.FIONP);
+        code = d.KODNO;
+        b.heading("Решение об отмене");
+        b.tableStart();
+        b.row("Клиент:", client, kWide);
+        b.row("Номер решения о взыскании: ", d.NOMRESHPR + " от " + d.DATERESHPR, kWide);
+    } else {
+        const tax::G365PPNO& d = g.GPNO;
+        kindText = "440П Списание";
+        client = d.NAMEPL;
+        b.heading("Поручение на списание");
+        b.tableStart();
+        b.row("Клиент:", client, kWide);
+        b.row("Номер решения:", d.NOMPORUCH + " от " + d.DATEPORUCH, kWide);
+        b.row("Сумма:", tax::money365(d.RSUM), kWide);
+    }
+    b.tableEnd();
+    b.heading(fileName);
+    b.lines(text, false, kWide);
+    body = b.end();
+    subject = cleanLine(kindText + " (" + code + ") " + cEXD::mShortOrgName(client)).substr(0, 254);
+    return 0;
+}
+
+int cEXD_eMail::mAdd_365P_First(int32_t formId, int32_t sentId, std::string_view text,
+                                std::string_view fileName, std::string_view code,
+                                std::string_view descr) {
+    std::string body, subject;
+    mGet_eMail_Fields_365P(exd_, text, fileName, body, subject);
+    return mAdd_First(formId, sentId, code, descr, subject, body);
 }
 
 int cEXD_eMail::mAdd_First(int32_t formId, int32_t sentId, std::string_view code,

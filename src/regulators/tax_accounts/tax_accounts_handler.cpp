@@ -41,6 +41,11 @@ int cExdTaxAccountsHandler::mIntakeStep(IntakeStep step, QKVT* e, int32_t) {
         return mail().mAdd_311P_KVT(e->ID_LIST, e->ID_SENT, e->LSUBTYPE, e->SZACCNAME.view(),
                                     e->SZACC.view(), e->SZBUFF2.view(), e->SZFILE2.view(),
                                     e->SZOKUD.view(), e->SZDESCR.view());
+    case IntakeStep::Mail365P:
+        if (!e)
+            return 0;
+        return mail().mAdd_365P_First(e->ID_LIST, e->ID_SENT, e->SZBUFF1.view(),
+                                      e->SZFILE1.view(), e->SZOKUD.view(), e->SZDESCR.view());
     default:
         return EXD_NOT_AVAILABLE;
     }

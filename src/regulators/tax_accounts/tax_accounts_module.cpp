@@ -25,7 +25,8 @@ void assemble(cEXD& exd) {
     assembleAccountMessageScanners(exd);
     assembleFormRun(exd);
     ExdModule m = exdHandlerModule<cExdTaxAccountsHandler>("tax_accounts");
-    m.intakeSteps = {IntakeStep::MailCB, IntakeStep::Mail311P, IntakeStep::MailAgent};
+    m.intakeSteps = {IntakeStep::MailCB, IntakeStep::Mail311P, IntakeStep::Mail365P,
+                     IntakeStep::MailAgent};
     assembleMailActions(m);
     assembleAccountsForm(m);
     m.menuEntries.push_back({"EXD", "311П - без базы", [&exd] {

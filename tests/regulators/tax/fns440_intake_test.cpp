@@ -14,6 +14,7 @@
 #include "regulators/tax/fns440_notices.h"
 #include "platform/text_trim.h"
 #include "support/scripted_ui.h"
+#include "tax_intake_fixture.h"
 
 namespace tq {
 namespace {
@@ -23,93 +24,8 @@ using sfs::path;
 using namespace modules::tax;
 using test::tqtool;
 
-struct Fns440Intake : test::EngineFixture {
-    void SetUp() override {
-        test::EngineFixture::SetUp();
-        for (auto [k, v] : std::initializer_list<std::pair<const char*, std::string>>{
-                 {"szTransportType", "0"},
-                 {"szCryPath", keys("0001ABCDEF")},
-                 {"szFNSPath", keys("0001ABCDEF")},
-                 {"szFNSCodeBy", "0001ABCDEF"},
-                 {"szGenPB1_Path", fs::fromPosix((dir / "pb1").string()) + "\\"},
-                 {"szFNS_365p_SavePath", fs::fromPosix((dir / "arch").string()) + "\\"}})
-            exd->mPutIniValue(k, v);
-        exd->mInit();
-        exd->SZTRANSPORTTYPE = "0";
-        exd->SZCRYPATH = keys("0001ABCDEF");
-        exd->SZFNSPATH = keys("0001ABCDEF");
-        exd->SZFNSCODEBY = "0001ABCDEF";
-        exd->SZGENPB1_PATH = fs::fromPosix((dir / "pb1").string()) + "\\";
-        exd->SZFNS_365P_SAVEPATH = fs::fromPosix((dir / "arch").string()) + "\\";
-    }
-    void TearDown() override {
-        exd->mFree_qAr_Main(qAr);
-        test::EngineFixture::TearDown();
-    }
-    // A file of the tax service signed by its key; encrypted for the bank when asked.
-    std::string signedFile(const std::string& name, const std::string& body, bool encrypt) {
-        path f = dir / "files" / name;
-        sfs::create_directories(f.parent_path());
-        test::writeFile(f, body);
-        EXPECT_EQ(tqtool({"verba-sign", (dir / "base").string(), "0002ABCDEF01", f.string()}).exitCode, 0);
-        if (encrypt)
-            EXPECT_EQ(tqtool({"verba-encrypt", (dir / "base").string(), "0002ABCDEF01", "0001ABCDEF",
-                              f.string()})
-                          .exitCode,
-                      0);
-        return test::readFile(f);
-    }
-    std::string arj(const std::string& archive,
-                    const std::vector<std::pair<std::string, std::string>>& members) {
-        path work = dir / ("arj_" + std::to_string(++arjCount));
-        sfs::create_directories(work);
-        for (const auto& [name, bytes] : members) {
-            test::writeFile(work / name, bytes);
-            test::RunResult r = test::run(
-                {"arj", "a", "-e", "-y", "-m0", (work / archive).string(), (work / name).string()});
-            EXPECT_EQ(r.exitCode, 0) << r.out;
-        }
-        return test::readFile(work / archive);
-    }
-    std::string signedArchive(const std::string& name,
-                              const std::vector<std::pair<std::string, std::string>>& members) {
-        const std::string a = arj(name, members);
-        return signedFile(name, a, false);
-    }
-    QAR& entry(std::string_view name, const std::string& bytes) {
-        QAR e;
-        e.NAME = name;
-        e.PTR = exd->PCIO->mHeapAlloc(bytes.size() + 1);
-        std::memcpy(e.PTR, bytes.data(), bytes.size());
-        e.PSTR = e.PTR;
-        e.LSIZE = static_cast<int32_t>(bytes.size());
-        qAr.add(e);
-        return qAr[qAr.records()];
-    }
-    int scan(cExdIntake& in, QAR& e) {
-        Queue<qArjList> list;
-        EXPECT_EQ(in.arj().mARJ_ListBuff(e.PTR, uint32_t(e.LSIZE), list), 0);
-        return mScanKVT_ARJ_onType_AFN(in, e, list);
-    }
-    // The result code of a confirmation, by xmllint.
-    std::string pb1Code(const path& file) {
-        test::RunResult r = test::run(
-            {"xmllint", "--xpath",
-             test::utf8(u8"string(//*[local-name()='Результат']/@КодРезПроверки)"), file.string()});
-        EXPECT_EQ(r.exitCode, 0) << r.err;
-        return std::string(trimRight(r.out, " \r\n"));
-    }
-    std::vector<path> filesUnder(const path& p) {
-        std::vector<path> out;
-        if (sfs::exists(p))
-            for (const auto& e : sfs::recursive_directory_iterator(p))
-                if (e.is_regular_file())
-                    out.push_back(e.path());
-        return out;
-    }
-
-    Queue<QAR> qAr;
-    int arjCount = 0;
+struct Fns440Intake : test::TaxIntakeFixture {
+    int scan(cExdIntake& in, QAR& e) { return mScanKVT_ARJ_onType_AFN(in, e, listOf(in, e)); }
 };
 
 std::string message440(const char* tip, const char* body) {

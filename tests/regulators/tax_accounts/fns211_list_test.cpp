@@ -10,6 +10,18 @@ namespace {
 namespace sfs = std::filesystem;
 using test::FormTabsTest;
 
+// The bank's identity and the tax service's signing and encryption keys of the request sending.
+void sendingKeys(FormTabsTest& t) {
+    t.exd->SZBANKBIC = "044534567";
+    t.exd->SZFNS211SAVEPATH = t.win(t.dir / "fns");
+    t.exd->SZBASEDIRFNS = t.keys("0001ABCDEF");
+    t.exd->SZVERBASIGNFNS = "0001ABCDEF01";
+    t.exd->SZFNSPATH = t.keys("0001ABCDEF");
+    t.exd->SZFNSCODEBY = "0001ABCDEF";
+    t.exd->SZFNSCODEFOR = "0002ABCDEF";
+    t.exd->FLOWREGISTERTRNFILE = 0;
+}
+
 TEST_F(FormTabsTest, Fns211ArchiveNamesAndNumbers) {
     const int32_t date = dateFromYmd(2019, 3, 5);
     exd->SZBANKBIC = "044534567";
@@ -126,14 +138,7 @@ TEST_F(FormTabsTest, Fns211RequestsAreListedAndThoseSentStayUnmarked) {
 // each; a second sending of that number is refused and journals nothing more.
 TEST_F(FormTabsTest, Fns211RequestsAreSentAsOneTransportArchive) {
     const int32_t date = dateFromYmd(2019, 3, 5);
-    exd->SZBANKBIC = "044534567";
-    exd->SZFNS211SAVEPATH = win(dir / "fns");
-    exd->SZBASEDIRFNS = keys("0001ABCDEF");
-    exd->SZVERBASIGNFNS = "0001ABCDEF01";
-    exd->SZFNSPATH = keys("0001ABCDEF");
-    exd->SZFNSCODEBY = "0001ABCDEF";
-    exd->SZFNSCODEFOR = "0002ABCDEF";
-    exd->FLOWREGISTERTRNFILE = 0;
+    sendingKeys(*this);
     const std::string a = "ZAV14534567_996520190305_000001.txt";
     const std::string b = "ZAV14534567_996520190305_000002.txt";
     test::writeFile(dir / "req" / a, "НаимНП:ООО\r\n");
@@ -179,6 +184,41 @@ TEST_F(FormTabsTest, Fns211RequestsAreSentAsOneTransportArchive) {
               -1);
     exd->journal().mFill_qSent_OfForm(run->form.ID, sent);
     EXPECT_EQ(sent.records(), 2u);
+}
+
+
+// Requests the bank's system writes in the DOS code page (iconv): listed with their names read
+// back, sent into "FNS211.01", and the kept copy is the file as given, which iconv reads back
+// into the original text.
+TEST_F(FormTabsTest, Fns211RequestsInTheDosCodePageRoundTrip) {
+    if (!test::haveProgram("iconv") || !test::haveProgram("arj"))
+        GTEST_SKIP() << "iconv or arj missing";
+    const int32_t date = dateFromYmd(2019, 3, 5);
+    sendingKeys(*this);
+    const std::string name = "ZAV14534567_996520190305_000001.txt";
+    const std::string utf8 = test::utf8(u8"@@@\r\nНаимНП:ООО \"Ёлка\" № 5\r\nФИОНП:Щукин Эдуард\r\n"
+                                        u8"НомСч:40702810000000000001\r\n");
+    test::RunResult dos = test::run({"iconv", "-f", "UTF-8", "-t", "CP866"}, utf8);
+    ASSERT_EQ(dos.exitCode, 0) << dos.err;
+    test::writeFile(dir / "req" / name, dos.out);
+    auto run =
+        open(20, {step(47, win(dir / "req") + "\\ZAV1*.txt"), step(48, win(dir / "out"))}, date);
+    run->form.lDOS = 1;
+    run->mRunSteps();
+    cExdFns211List& l = run->part<cExdFns211List>();
+    ASSERT_EQ(l.qFNS211_List.records(), 1u);
+    EXPECT_EQ(l.qFNS211_List[1].SZNAME.str(), "ООО \"Ёлка\" № 5");
+    EXPECT_EQ(l.qFNS211_List[1].SZACC.str(), "40702810000000000001");
+    run->mRunSteps();
+    const sfs::path transport = dir / "out" / "FNS211.01";
+    ASSERT_TRUE(sfs::exists(transport)) << ui.transcript();
+    test::RunResult listed = test::run({"arj", "l", transport.string()});
+    EXPECT_NE(listed.out.find("Z3456719030501.ARJ"), std::string::npos) << listed.out;
+    const sfs::path kept = dir / "fns/2019/03/05/Z3456719030501" / name;
+    EXPECT_EQ(test::readFile(kept), dos.out);
+    test::RunResult back = test::run({"iconv", "-f", "CP866", "-t", "UTF-8", kept.string()});
+    ASSERT_EQ(back.exitCode, 0) << back.err;
+    EXPECT_EQ(back.out, utf8);
 }
 
 } // namespace

@@ -4,6 +4,8 @@
 #include "regulators/form_tabs_fixture.h"
 #include "exchange/core/exd_journal.h"
 #include "exchange/core/exd_receipt_queues.h"
+#include "platform/codepage.h"
+#include "regulators/tax/tax_intake_save.h"
 #include "regulators/tax_accounts/tax_accounts_handler.h"
 
 namespace tq {
@@ -15,20 +17,32 @@ using modules::tax_accounts::tqEMail;
 using modules::tax_accounts::ZN_EXD_eMailList;
 using test::FormTabsTest;
 
+// The SMTP sink on 127.0.0.1 writing what it receives into `folder` (1.eml, 2.eml ...).
+test::PeerProcess smtpSink(const sfs::path& folder) {
+    return test::PeerProcess({"/usr/bin/python3",
+                              test::sourceDir() + "/tests/net/peers/smtp_sink.py", "--dir",
+                              folder.string(), "--limit", "120"});
+}
+
+// An account sending through the sink, loaded; its ID.
+int32_t sinkAccount(modules::tax_accounts::cEXD_eMail& mail, int port) {
+    ZN_EXD_eMailList acc;
+    acc.SZFROM = "tq@bank.example";
+    acc.SZSMTPSERVER = "127.0.0.1";
+    acc.SZSMTPPORT = std::to_string(port);
+    const int32_t id = mail.mUpdate_eMailList(acc, 1);
+    mail.mCheckLoad_eMailList(1);
+    return id;
+}
+
 TEST_F(FormTabsTest, MailAgentSendsWhatAWakeDuringABatchQueued) {
     sfs::create_directories(dir / "mail");
-    test::PeerProcess sink({"/usr/bin/python3", test::sourceDir() + "/tests/net/peers/smtp_sink.py",
-                            "--dir", (dir / "mail").string(), "--limit", "120"});
+    test::PeerProcess sink = smtpSink(dir / "mail");
     ASSERT_GT(sink.port(), 0);
     auto* h = exd->modules().handler<cExdTaxAccountsHandler>();
     ASSERT_NE(h, nullptr);
     auto& mail = h->mail();
-    ZN_EXD_eMailList acc;
-    acc.SZFROM = "tq@bank.example";
-    acc.SZSMTPSERVER = "127.0.0.1";
-    acc.SZSMTPPORT = std::to_string(sink.port());
-    ASSERT_EQ(mail.mUpdate_eMailList(acc, 1), 1);
-    mail.mCheckLoad_eMailList(1);
+    ASSERT_EQ(sinkAccount(mail, sink.port()), 1);
     auto queue = [&](int n, int32_t account) {
         tqEMail r;
         r.D.SZKEY = "t:" + std::to_string(n);
@@ -124,6 +138,68 @@ TEST_F(FormTabsTest, ReportReceiptNoticeFollowsTheFormSetting) {
     ASSERT_EQ(all.size(), 2u);
     EXPECT_NE(all[1].SZBODY.find("<tr><td>Контрольная сумма:</td><td><b>4711</b></td></tr>"),
               std::string::npos);
+}
+
+
+// A 365-P message saved by the receipt run is mailed once, through the SMTP sink: the subject
+// names its kind, office and client, the body its rows and the text as the tax service wrote it
+// (CP866, read back); a name of another kind or in lower case is not mailed.
+TEST_F(FormTabsTest, SavedTaxMessageIsMailedOnce) {
+    sfs::create_directories(dir / "mail");
+    test::PeerProcess sink = smtpSink(dir / "mail");
+    ASSERT_GT(sink.port(), 0);
+    auto* h = exd->modules().handler<cExdTaxAccountsHandler>();
+    ASSERT_NE(h, nullptr);
+    auto& mail = h->mail();
+    ASSERT_EQ(sinkAccount(mail, sink.port()), 1);
+    const int32_t form = addForm(15, "365", "", {});
+    ASSERT_EQ(exd->journal().mPutAF(1, form, "000000000100001ops@example.org", "Ext_gEMail"), 0);
+    exd->SZFNS_365P_SAVEPATH = win(dir / "arch") + "\\";
+    auto dos = test::run({"iconv", "-f", "UTF-8", "-t", "CP866"},
+                         test::utf8(u8"ТипИнф:РЕШЕНПРИОСТ\r\n@@@\r\nКодНО:7701\r\n"
+                                    u8"НаимНП:ООО \"Ромашка\"\r\nСумВзыск:0\r\n"
+                                    u8"Обстоят:<b>недоимка</b>\r\n"));
+    ASSERT_EQ(dos.exitCode, 0);
+    ExdReceiptLists lists;
+    ExdIntake run(*exd, lists);
+    auto save = [&](const char* name, int32_t day) {
+        auto e = std::make_unique<QKVT>();
+        e->LTYPE = 15;
+        e->LSUBTYPE = 1;
+        e->ID_LIST = form;
+        e->SZFILE1 = name;
+        e->SZBUFF1 = cp866ToCp1251(dos.out);
+        e->SZOKUD = std::string("__P1770100000") + char('0' + day);
+        e->SZDTMO = "2024013" + std::string(1, char('0' + day));
+        e->SZRNKO = "1234";
+        e->SZDESCR = "365-П";
+        return modules::tax::RunOver_365p_First(run, *e);
+    };
+    EXPECT_EQ(save("RPO11234567_770120240131_000001", 1), 0);
+    EXPECT_EQ(save("RPO11234567_770120240131_000001", 1), 0); // the same message: no second mail
+    EXPECT_EQ(save("rpo11234567_770120240130_000002", 0), 0);
+    std::vector<tqEMail> all;
+    mail.mLoad_eMailData(all, 0);
+    ASSERT_EQ(all.size(), 1u);
+    auto& agent = h->agent();
+    agent.mStartMailAgent();
+    agent.mStopWhenIdle();
+    const std::string read = test::python(test::utf8(u8R"(
+import email, email.policy, os, sys
+m = email.message_from_binary_file(open(os.path.join(sys.argv[1], '1.eml'), 'rb'),
+                                   policy=email.policy.default)
+part = m if not m.is_multipart() else next(m.iter_parts())
+print(m['subject'], part.get_content(), sep='|', end='')
+print('|', os.path.exists(os.path.join(sys.argv[1], '2.eml')), end='')
+)"),
+                                          {(dir / "mail").string()});
+    EXPECT_NE(read.find(test::utf8(u8"440П Приостановление НО (7701) Ромашка|")), std::string::npos)
+        << read;
+    EXPECT_NE(read.find(test::utf8(u8"<tr><td>Сумма:</td><td><b>на всю</b></td></tr>")),
+              std::string::npos);
+    EXPECT_NE(read.find("&lt;b&gt;"), std::string::npos) << "received values are escaped";
+    EXPECT_NE(read.find(test::utf8(u8"ТипИнф:РЕШЕНПРИОСТ<br>")), std::string::npos);
+    EXPECT_TRUE(read.size() > 5 && read.substr(read.size() - 5) == "False");
 }
 
 } // namespace

@@ -1,10 +1,13 @@
-// The module's services to other regulators: the move-file queue keeps the first request of a
+// The module's services to other regulators (and the script of its accepted archives): the move-file queue keeps the first request of a
 // name, refuses names that are not plain file names and keeps long ones whole; the receipt text
 // of kind 8 is found among a sent record's receipts, or the caller's text stays.
 #include "exchange/core/exd_journal.h"
 #include "exchange/core/exd_tax_accounts_services.h"
 #include "exchange/engine/intake/exd_intake.h"
+#include "exchange/engine/intake/intake_kinds.h"
 #include "regulators/form_tabs_fixture.h"
+
+#include <thread>
 
 namespace tq {
 namespace {
@@ -74,6 +77,36 @@ TEST_F(FormTabsTest, ReceiptTextOfKindEightIsFoundOrLeftAlone) {
     exd->journal().mSaveKVTFileInDB_Short(sent, 8, "declaration", "c.txt");
     EXPECT_EQ(s->mGetKVTText_Kind8(sent, text), 0);
     EXPECT_EQ(text, "declaration");
+}
+
+
+// The bank's script of an accepted account archive gets the four values the receipt search
+// hands it (code, result text, archive name, path), each whole as its own argument: quotes,
+// "&", ";" and "$(x)" reach the script as text, no shell reads them.
+TEST_F(FormTabsTest, AcceptedArchiveScriptGetsItsArgumentsWhole) {
+    const IntakeKinds kinds(*exd);
+    const ExdIntakeKind* k = kinds.find(6);
+    ASSERT_NE(k, nullptr);
+    ASSERT_EQ(k->acceptedScript, "mAcc_1.cmd");
+    const sfs::path folder = dir / "cmd";
+    sfs::create_directories(folder);
+    const sfs::path out = dir / "argv.txt";
+    const sfs::path script = folder / k->acceptedScript;
+    test::writeFile(script, "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" > \"" + out.string() +
+                                ".tmp\"\nmv \"" + out.string() + ".tmp\" \"" + out.string() + "\"\n");
+    sfs::permissions(script, sfs::perms::owner_all, sfs::perm_options::replace);
+    exd->mPutIniValue("szCmdPath", win(folder));
+    const std::vector<std::string> args = {"\" & ; $(x)", "Принят \"a\" & rm -rf / ; `id`",
+                                           "UV_0254_$(x).ARJ", "/tmp/in \" & ; $(x)/UV.ARJ"};
+    ExdReceiptLists lists;
+    ExdIntake run(*exd, lists);
+    ASSERT_TRUE(run.runScript(k->acceptedScript, args, "mRunKVTCmdFiles: Запуск ", false));
+    for (int i = 0; i < 100 && !sfs::exists(out); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    std::string expected = "4\n";
+    for (const std::string& a : args)
+        expected += a + "\n";
+    EXPECT_EQ(test::readFile(out), expected);
 }
 
 } // namespace

@@ -35,7 +35,10 @@ void TaxViewWindow::addGroup(QWidget* page, QVBoxLayout* lay, const P440ViewGrou
             if (row.multiLine) {
                 auto* t = new QPlainTextEdit(qs(v), box);
                 t->setReadOnly(true);
-                t->setMaximumHeight(kit::dialogUnitsY(t, 30));
+                if (row.fixedPitch)
+                    t->setFont(QFont(u"Courier New"_qs));
+                else
+                    t->setMaximumHeight(kit::dialogUnitsY(t, 30));
                 w = t;
             } else {
                 auto* e = new QLineEdit(qs(v), box);
@@ -50,6 +53,14 @@ void TaxViewWindow::addGroup(QWidget* page, QVBoxLayout* lay, const P440ViewGrou
         grid->addLayout(values, r, 1);
         ++r;
     }
+    for (const P440ViewButton& b : g.buttons) {
+        auto* pb = new QPushButton(qs(b.caption), box);
+        connect(pb, &QPushButton::clicked, this, [press = b.press] {
+            if (press)
+                press();
+        });
+        grid->addWidget(pb, r++, 0);
+    }
     if (g.hasList) {
         auto* t = new QTableWidget(int(g.list.rows.size()), int(g.list.heads.size()), box);
         t->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -59,12 +70,34 @@ void TaxViewWindow::addGroup(QWidget* page, QVBoxLayout* lay, const P440ViewGrou
                 t->setColumnWidth(
                     int(c), fontMetrics().averageCharWidth() * std::max(g.list.widths[c], 6) + 8);
         }
-        for (std::size_t i = 0; i < g.list.rows.size(); ++i)
-            for (std::size_t c = 0; c < g.list.rows[i].size(); ++c)
-                t->setItem(int(i), int(c), new QTableWidgetItem(qs(g.list.rows[i][c])));
+        fillTable(t, g.list);
         t->verticalHeader()->hide();
+        if (g.load) {
+            auto* pb = new QPushButton(qs(g.loadCaption), box);
+            connect(pb, &QPushButton::clicked, this, [this, t, load = g.load] {
+                P440ViewList l;
+                load(l);
+                fillTable(t, l);
+            });
+            grid->addWidget(pb, r++, 0);
+        }
         grid->addWidget(t, r, 0, 1, 2);
     }
+}
+
+void TaxViewWindow::fillTable(QTableWidget* t, const P440ViewList& l) {
+    t->setRowCount(int(l.rows.size()));
+    for (std::size_t i = 0; i < l.rows.size(); ++i)
+        for (std::size_t c = 0; c < l.rows[i].size(); ++c) {
+            auto* item = new QTableWidgetItem(qs(l.rows[i][c]));
+            if (i < l.styles.size() && l.styles[i] == 1) {
+                QFont f = item->font();
+                f.setBold(true);
+                item->setFont(f);
+                item->setForeground(Qt::blue);
+            }
+            t->setItem(int(i), int(c), item);
+        }
 }
 
 TaxViewWindow::TaxViewWindow(const P440View& view, std::function<void()> print, QWidget* parent)
@@ -93,6 +126,7 @@ TaxViewWindow::TaxViewWindow(const P440View& view, std::function<void()> print, 
         },
         "Печать документа");
     p->setEnabled(bool(print));
+    p->setVisible(view.printShown);
     QPushButton* close = button("Закрыть", [this] { closeWith(0); });
     kit::setListStyle(this, 10);
     kit::enter2Tab(this);

@@ -15,6 +15,7 @@ public:
 
 private:
     void addGroup(QWidget* page, class QVBoxLayout* lay, const P440ViewGroup& g);
+    void fillTable(class QTableWidget* t, const P440ViewList& l);
 };
 
 } // namespace tq::modules::tax

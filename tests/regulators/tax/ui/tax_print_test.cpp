@@ -9,6 +9,7 @@
 #include "regulators/tax/tax_handler.h"
 #include "regulators/tax/tax_print.h"
 #include "support/test_env.h"
+#include "tax_pdf.h"
 #include "tax_doc_group.h"
 
 #include <QApplication>
@@ -49,13 +50,7 @@ struct TaxPrint : test::JournalFixture {
     std::unique_ptr<QKVT> entry = std::make_unique<QKVT>();
 
     // The report as pdftotext reads it (UTF-8).
-    std::string pdfText(const report::Report& r) {
-        const std::string pdf = (dir / "print.pdf").string();
-        EXPECT_TRUE(kit::savePdf(r, fs::fromPosix(pdf)));
-        test::RunResult t = test::run({"pdftotext", "-layout", pdf, "-"});
-        EXPECT_EQ(t.exitCode, 0) << t.err;
-        return t.out;
-    }
+    std::string pdfText(const report::Report& r) { return test::pdfText(r, dir.path()); }
     void expectAll(const std::string& out, std::initializer_list<const char*> wanted) {
         for (const char* w : wanted)
             EXPECT_NE(out.find(cp1251ToUtf8(w)), std::string::npos) << w << "\n" << out;
@@ -163,6 +158,7 @@ TEST_F(TaxPrint, ReceiptPrintOfAMessageAndItsPageCopy) {
     cEXD_440P h;
     h.PCEXD = exd.get();
     entry->LSUBTYPE = 1;
+    entry->LTYPEREC = 1; // a 440-P entry, as the move marks it
     entry->ID_SENT = 4711;
     entry->SZKVT4 = "AFN_7701_1234_20240101_00001.arj";
     entry->SZDTMO = "20240102";
