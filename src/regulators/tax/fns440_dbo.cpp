@@ -336,9 +336,15 @@ int mAddMessagesDBO(cEXD& exd, std::vector<tqDboMessage>& queue) {
         const tqDboMessage& m = all[i];
         exd.mWStatus_SetProp(2, cEXD::StatusProp::Text,
                              std::to_string(i + 1) + " из " + std::to_string(all.size()));
+        std::string returned;
         const int r = c.mCallProc(sp, {"2", m.SZINN, m.SZREF, m.SZSUBJECT, m.SZBODY,
-                                       c.USERNAME.str()});
-        exd.mLog(kDboTag + " " + sp + " с INN = \"" + m.SZINN + "\"  вернул " + std::to_string(r), 1);
+                                       c.USERNAME.str()},
+                                  &returned);
+        // The procedure's own answer, at most 30 characters of it; a failed call answers
+        // nothing.
+        exd.mLog(kDboTag + " " + sp + " с INN = \"" + m.SZINN + "\"  вернул " +
+                     returned.substr(0, 30),
+                 1);
         if (r == 0)
             ++done;
         else
