@@ -1,5 +1,6 @@
 // The tax module's 440-P and 365-P file names and 440-P messages.
 #include "platform/codepage.h"
+#include "regulators/tax/fns365_doc.h"
 #include "regulators/tax/fns440_file.h"
 #include "regulators/tax/fns_names.h"
 #include "tool.h"
@@ -35,8 +36,36 @@ int fnsName(const Args& a) {
     return rc;
 }
 
+// A 365-P text (CP866): its kind, file identifier, account or statement rows and the keys the
+// reader did not take.
+int fnsRead365(const std::string& dos) {
+    const std::string text = tq::cp866ToCp1251(dos);
+    G365PGN g;
+    std::vector<std::string> messages;
+    m365P_Buff2gN(text, g, &messages);
+    std::string out = "ТипИнф\t" + g.GOFFICE.TYPEINF + "\nИдФайл\t" + g.GOFFICE.IDFILE + "\n";
+    for (const auto* accounts : {&g.GRPO.AG365P_LISTACC, &g.GROO.AG365P_LISTACC,
+                                 &g.GZNO.AG365P_LISTACC, &g.GBOS.AG365P_LISTACC,
+                                 &g.GBNS.AG365P_LISTACC})
+        for (const G365PAcc& a : *accounts)
+            out += "Счет\t" + a.SZACC + "\t" + a.SZTYPEACC + "\t" + a.SZVAL + "\t" + a.SZREST + "\n";
+    if (g.GOFFICE.TYPEINF == "ОПЕРАЦИИПОСЧ") {
+        G365POffice office;
+        G365PBV header;
+        std::vector<Q365P_BV_VIP> rows;
+        m365P_Buff2qBV(text, office, header, rows);
+        for (const Q365P_BV_VIP& r : rows)
+            out += "Строка\t" + std::to_string(r.LLEVEL) + "\t" + r.SZSTR + "\t" + r.DATEOPER + "\t" +
+                   std::to_string(r.RDEBET) + "\t" + std::to_string(r.RCREDIT) + "\t" + r.DEST + "\n";
+    }
+    for (const std::string& m : messages)
+        out += "Ошибка\t" + m + "\n";
+    writeOut(tq::cp1251ToUtf8(out));
+    return 0;
+}
+
 // fns-read F: the 440-P message of a file: the header, the document read and the tag errors;
-// exit 1 when the file cannot be read or is damaged.
+// a 365-P text (not XML) read from CP866. Exit 1 when the file cannot be read or is damaged.
 int fnsRead(const Args& a) {
     if (a.size() != 1)
         return usageError("fns-read");
@@ -45,6 +74,9 @@ int fnsRead(const Args& a) {
         std::fprintf(stderr, "cannot read %s\n", a[0].c_str());
         return 1;
     }
+    if (text.find_first_not_of(" \t\r\n") == std::string::npos ||
+        text[text.find_first_not_of(" \t\r\n")] != '<')
+        return fnsRead365(text);
     gFile g;
     std::vector<std::string> errors;
     if (mBuff2gFile(text, g, errors) != 0) {

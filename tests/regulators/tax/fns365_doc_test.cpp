@@ -1,0 +1,193 @@
+// The 365-P text documents as the tax service writes them (CP866 by iconv), read back into
+// the document record and the statement rows.
+#include "platform/codepage.h"
+#include "regulators/tax/fns365_doc.h"
+#include "support/test_env.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace tq {
+namespace {
+
+using namespace modules::tax;
+
+std::string dos365(const char8_t* utf8) {
+    auto r = test::run({"iconv", "-f", "UTF-8", "-t", "CP866"}, test::utf8(utf8));
+    EXPECT_EQ(r.exitCode, 0);
+    return cp866ToCp1251(r.out);
+}
+
+const char8_t* kRequest = u8"ИдФайл:ZNO10000000_770020190301_000001\r\n"
+                          u8"ТипИнф:ЗАПРОСНО\r\n"
+                          u8"ВерсПрог:1.0\r\n"
+                          u8"НомЧасти:1\r\n"
+                          u8"@@@\r\n"
+                          u8"ИдДок :D1\r\n"
+                          u8"НомЗапр:123\r\n"
+                          u8" КодНО:7700\r\n"
+                          u8"ВидЗапр:20\r\n"
+                          u8"ТипЗапр:2\r\n"
+                          u8"ОсновЗапр:ст. 86: п. 2\r\n"
+                          u8"НаимНП:ООО \"Ромашка\"   \r\n"
+                          u8"###\r\n"
+                          u8"НомСч:40702810000000000001\r\n"
+                          u8"НомСч:40702810000000000002\r\n"
+                          u8"===\r\n"
+                          u8"НомЗапр:999\r\n   \r\n";
+
+TEST(Text365, RequestFieldsCodesAndUnknownKeys) {
+    G365PGN g;
+    std::vector<std::string> log;
+    m365P_Buff2gN(dos365(kRequest), g, &log);
+    EXPECT_EQ(g.GOFFICE.TYPEINF, "ЗАПРОСНО");
+    EXPECT_EQ(g.GOFFICE.NOMCHASTI, "1");
+    EXPECT_EQ(g.GZNO.IDDOC, "D1"); // a blank before the colon does not matter
+    EXPECT_EQ(g.GZNO.NOMZAPR, "123"); // the part after "===" is not read
+    EXPECT_EQ(g.GZNO.VIDZAPR, "2");
+    EXPECT_EQ(g.GZNO.SZVIDZAPR, "запрос об остатках денежных средств на счете");
+    EXPECT_EQ(g.GZNO.SZTIPZAPR, "по указанным в запросе счетам");
+    EXPECT_EQ(g.GZNO.OSNOVZAPR, "ст. 86: п. 2"); // only the first colon splits
+    EXPECT_EQ(g.GZNO.NAIMNP, "ООО \"Ромашка\"");
+    EXPECT_EQ(g.GZNO.NCOUNT, 2);
+    ASSERT_EQ(g.GZNO.AG365P_LISTACC.size(), 2u);
+    EXPECT_EQ(g.GZNO.AG365P_LISTACC[1].SZACC, "40702810000000000002");
+    EXPECT_TRUE(g.GBOS.IDDOC.empty());
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_EQ(log[0], "365P ZNO. Не понят \" КодНО\"");
+}
+
+TEST(Text365, KindsAndTheirGroups) {
+    struct Case {
+        std::string type, body;
+        std::function<std::string(const G365PGN&)> field;
+        std::string expected;
+    } cases[] = {
+        {"РЕШЕНПРИОСТ", "СумВзыск:1234.56\r\n", [](const G365PGN& g) { return std::to_string(g.GRPO.RSUM); },
+         "123456"},
+        {"ПОРУЧЕНИЕНО", "СумПоруч:123456\r\nНомПоруч:123456\r\nОКТМО:45000",
+         [](const G365PGN& g) {
+             return std::to_string(g.GPNO.RSUM) + " " + g.GPNO.NOMPORUCH + " " + g.GPNO.OKATO;
+         },
+         "123456 123456 45000"},
+        {"РЕШЕНОТМЕНА", "ВидРеш:2", [](const G365PGN& g) { return g.GROO.VIDRESH + g.GROO.SZVIDRESH.substr(0, 9); },
+         "2об отмене"},
+        {"ТРЕБОВАНИЕНО", "НаимЮЛ:Лютик", [](const G365PGN& g) { return g.GTRB.NAIMUL; }, "Лютик"},
+        {"ТРЕБОВАНИЕБГ", "НомБГ:БГ-1", [](const G365PGN& g) { return g.GTRG.NOMBG; }, "БГ-1"},
+        {"НАЛСЧЕТОВ", "НомСч:1\r\nДатаОткрСч:2019-01-01",
+         [](const G365PGN& g) { return g.GBNS.AG365P_LISTACC.at(0).SZDATEOPEN; }, "2019-01-01"},
+        {"ОПЕРАЦИИПОСЧ", "НомВыпис:7\r\nНомСч:1\r\nДатаОпер:2019-01-01",
+         [](const G365PGN& g) { return g.GBV.NOMVYPIS + "|" + g.GBOS.IDDOC; }, "7|"},
+    };
+    for (const Case& c : cases) {
+        G365PGN g;
+        std::vector<std::string> log;
+        m365P_Buff2gN("ТипИнф:" + c.type + "\r\n@@@\r\n" + c.body, g, &log);
+        EXPECT_EQ(c.field(g), c.expected) << c.type;
+        EXPECT_TRUE(log.empty()) << c.type << ": " << (log.empty() ? "" : log[0]);
+    }
+}
+
+TEST(Text365, UnknownKindAndTooManyAccounts) {
+    G365PGN g;
+    std::vector<std::string> log;
+    m365P_Buff2gN("ТипИнф:остатки\r\n@@@\r\nНомСч:1", g, &log);
+    EXPECT_EQ(g.GOFFICE.TYPEINF, "остатки");
+    EXPECT_TRUE(g.GBOS.AG365P_LISTACC.empty());
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_EQ(log[0], "m365P_Buff2gN нераспознанный TypeInf: \"остатки\".");
+
+    // Every account is kept with its row keys; a row key before the first account is dropped.
+    std::string text = "ТипИнф:ОСТАТКИ\r\n@@@\r\nВидСч:X\r\n";
+    for (int i = 1; i <= 70; ++i)
+        text += "НомСч:" + std::to_string(i) + "\r\nВидСч:V" + std::to_string(i) + "\r\nОстаток:" +
+                std::to_string(i) + ".50\r\n";
+    m365P_Buff2gN(text, g, &log);
+    EXPECT_EQ(g.GBOS.NCOUNT, 70);
+    ASSERT_EQ(g.GBOS.AG365P_LISTACC.size(), 70u);
+    EXPECT_EQ(g.GBOS.AG365P_LISTACC[0].SZTYPEACC, "V1");
+    EXPECT_EQ(g.GBOS.AG365P_LISTACC[69].SZTYPEACC, "V70");
+    EXPECT_EQ(g.GBOS.AG365P_LISTACC[69].SZREST, "70.50");
+
+    // A service part ended by "===": the document reader finds nothing after it.
+    m365P_Buff2gN("ТипИнф:ЗАПРОСНО\r\n===\r\nНомЗапр:1", g, &log);
+    EXPECT_EQ(g.GZNO.NOMZAPR, "1");
+    m365P_Buff2gN("ТипИнф:ЗАПРОСНО\r\n===\r\n===\r\nНомЗапр:1", g, &log);
+    EXPECT_TRUE(g.GZNO.NOMZAPR.empty());
+}
+
+// A statement: accounts and operations in file order; a closing balance after the operations
+// belongs to its account.
+TEST(Text365, StatementRows) {
+    const std::string text = dos365(u8"ТипИнф:ОПЕРАЦИИПОСЧ\r\nНомЧасти:1\r\n@@@\r\n"
+                                     u8"НомВыпис:5\r\n"
+                                     u8"НомСч:40702810000000000001\r\n"  // line 5
+                                     u8"ВалСч:810\r\nОстатНач:1234567.5\r\n"
+                                     u8"ДатаОпер:2019-03-01\r\n"          // line 8
+                                     u8"НомДок:17\r\nДебет:100.25\r\nНазнПл:Оплата: счет 1\r\n"
+                                     u8"ДатаОпер:2019-03-02\r\nКредит:50\r\nФИОПП:Иванов\r\n"
+                                     u8"ОстатКон:-1234.00\r\nСуммаДеб:100.25\r\n"
+                                     u8"НомСч:40702810000000000002\r\nДатаОпер:2019-03-03\r\n"
+                                     u8"Странно:1\r\n===\r\n");
+    G365PGN g;
+    m365P_Buff2gN(text, g);
+    EXPECT_EQ(g.GBV.NOMVYPIS, "5");
+
+    G365POffice office;
+    G365PBV header;
+    std::vector<Q365P_BV_VIP> rows;
+    std::vector<std::string> log;
+    m365P_Buff2qBV(text, office, header, rows, &log);
+    EXPECT_EQ(header.NOMVYPIS, "5");
+    ASSERT_EQ(rows.size(), 5u);
+    const Q365P_BV_VIP& acc = rows[0];
+    EXPECT_EQ(acc.LLEVEL, 1);
+    EXPECT_EQ(acc.LINE, 5);
+    EXPECT_EQ(acc.LSTYLE01, 1);
+    EXPECT_EQ(acc.VIDDOK, "810");
+    EXPECT_EQ(acc.ACC, "1234567.5");
+    EXPECT_EQ(acc.NAIMPP, "1,234,567.50");
+    EXPECT_EQ(acc.DEST, "-1,234.00");
+    EXPECT_EQ(acc.RDEBET, 10025);
+    EXPECT_EQ(rows[1].LLEVEL, 2);
+    EXPECT_EQ(rows[1].LINE, 8);
+    EXPECT_EQ(rows[1].NOMDOK, "17");
+    EXPECT_EQ(rows[1].RDEBET, 10025);
+    EXPECT_EQ(rows[1].DEST, "Оплата: счет 1");
+    EXPECT_EQ(rows[2].RCREDIT, 5000);
+    EXPECT_EQ(rows[2].NAIMPP, "Иванов");
+    EXPECT_TRUE(rows[2].DEST.empty());
+    EXPECT_EQ(rows[3].SZSTR, "40702810000000000002");
+    EXPECT_EQ(rows[4].DATEOPER, "2019-03-03");
+    EXPECT_EQ(log, std::vector<std::string>{"365P BV. Не понят \"Странно\""});
+}
+
+// The test tool reads a file the way the tax service writes it.
+TEST(Text365, ToolReadsADosFile) {
+    test::TempDir dir;
+    const auto f = dir / "ZNO.TXT";
+    auto r = test::run({"iconv", "-f", "UTF-8", "-t", "CP866"}, test::utf8(kRequest));
+    ASSERT_EQ(r.exitCode, 0);
+    test::writeFile(f, r.out);
+    auto out = test::tqtool({"fns-read", f.string()});
+    ASSERT_EQ(out.exitCode, 0) << out.err;
+    EXPECT_NE(out.out.find(test::utf8(u8"ТипИнф\tЗАПРОСНО\n")), std::string::npos) << out.out;
+    EXPECT_NE(out.out.find(test::utf8(u8"Счет\t40702810000000000002")), std::string::npos);
+    EXPECT_NE(out.out.find(test::utf8(u8"Ошибка\t365P ZNO. Не понят")), std::string::npos);
+}
+
+TEST(Text365, Amounts) {
+    EXPECT_EQ(kopecks365("1234.56"), 123456);
+    EXPECT_EQ(kopecks365(" 12.5 "), 1250);
+    EXPECT_EQ(kopecks365("-3"), -300);
+    EXPECT_EQ(kopecks365("1,5"), 0);
+    EXPECT_EQ(kopecks365("abc"), 0);
+    EXPECT_EQ(kopecks365("1.005"), 0);
+    EXPECT_EQ(kopecks365("99999999999999999999"), 0);
+    EXPECT_EQ(money365(0), "0.00");
+    EXPECT_EQ(money365(-5), "-0.05");
+}
+
+} // namespace
+} // namespace tq
