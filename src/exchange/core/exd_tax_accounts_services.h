@@ -6,6 +6,7 @@
 
 #include "exchange/core/exd_intake_handler.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -27,6 +28,14 @@ public:
     virtual int mGetKVTText_Kind8(int32_t idSent, std::string& text) = 0;
     // The tax office of a code shown: 0, -1 not found (said), -2 an empty code.
     virtual int mViewTaxOffice(std::string_view code) = 0;
+    // The list of tax offices read when it is not yet (its missing file told once).
+    virtual int mLoadTaxOffices() = 0;
+    // The name of the office of a code: 0, or -1 when the list has no such office.
+    virtual int mTaxOfficeName(std::string_view code, std::string& name) = 0;
+    // The number of offices the list holds.
+    virtual std::size_t mTaxOfficeCount() = 0;
+    // The window of all tax offices. 0.
+    virtual int mTaxOfficeListWindow() = 0;
 
     // ---- Notification mails (queued for the mail agent; they never send; 0 always) ----
     // Each is queued only when the form's mail setting is on and names an account with a

@@ -69,6 +69,14 @@ public:
     // 0 shown, -1 not in the list, -2 an empty code.
     cTaxOffices& taxOffices() { return taxOffices_; }
     int mViewTaxOffice(std::string_view code) override;
+    int mLoadTaxOffices() override;
+    int mTaxOfficeName(std::string_view code, std::string& name) override;
+    std::size_t mTaxOfficeCount() override { return taxOffices_.list().records(); }
+    int mTaxOfficeListWindow() override {
+        tqNO chosen;
+        mTaxOfficeList(chosen);
+        return 0;
+    }
     // The list window; the chosen office (false when none was chosen).
     bool mTaxOfficeList(tqNO& chosen);
 

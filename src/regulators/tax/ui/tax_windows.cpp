@@ -5,6 +5,7 @@
 #include "platform/ui/report_render.h"
 #include "regulators/tax/ui/tax_branch_window.h"
 #include "regulators/tax/ui/tax_send_window.h"
+#include "regulators/tax/ui/tax_tree_window.h"
 #include "regulators/tax/ui/tax_view_window.h"
 
 namespace tq::modules::tax {
@@ -27,6 +28,14 @@ public:
     }
 };
 
+class TreeWindows : public Tax440TreeWindows {
+public:
+    int treeWindow(cExd440PRequestTree& tree) override {
+        TaxTreeWindow w(tree);
+        return w.run();
+    }
+};
+
 class ViewWindows : public Tax440ViewWindows {
 public:
     int view(const P440View& v, const std::function<void()>& print) override {
@@ -41,6 +50,8 @@ public:
 void setupWindows() {
     static SendWindows send;
     setTax440SendWindows(&send);
+    static TreeWindows tree;
+    setTax440TreeWindows(&tree);
     static ViewWindows view;
     setTax440ViewWindows(&view);
     setTaxPageSaver([](const report::Page& page, const std::string& path) {
