@@ -259,10 +259,15 @@ void cExd440PRequestTree::take(std::size_t pos, int type) {
         nnn = ft.SZNNN.str();
         nameDate = ft.LDATE;
     } else {
-        m365P_Buff2gN(d.text, d.doc);
-        f = fields365(d.doc);
+        auto doc = std::make_shared<G365PGN>();
+        m365P_Buff2gN(d.text, *doc);
+        f = fields365(*doc);
         if (!f.known)
-            message("", "Add_Primo нераспознанный TypeInf: \"" + d.doc.GOFFICE.TYPEINF + "\".");
+            message("", "Add_Primo нераспознанный TypeInf: \"" + doc->GOFFICE.TYPEINF + "\".");
+        doc->GOFFICE.SZFN = d.SZFN;
+        doc->GOFFICE.ID_SENT = s.rec.ID;
+        doc->GOFFICE.FPRINT = 1;
+        d.doc = std::move(doc);
         G365P_FT ft;
         mParseFileName365(d.SZFN, 1, ft);
         codeNalog = ft.SZCODENALOG.str();
@@ -294,10 +299,7 @@ void cExd440PRequestTree::take(std::size_t pos, int type) {
     d.SZCLIENT = std::string(trimLeft(cEXD::mShortOrgName(f.client)));
     d.ID_SENT = s.rec.ID;
     d.ID_GF = s.rec.ID_GF;
-    const bool known = std::any_of(clients_.begin(), clients_.end(), [&](const tq440pTreeClient& c) {
-        return rt(c.SZINN.view()) == d.SZINN;
-    });
-    if (!known) {
+    if (inns_.insert(d.SZINN).second) {
         tq440pTreeClient c;
         c.SZINN = d.SZINN;
         c.SZCLIENT = d.SZCLIENT;
@@ -315,6 +317,9 @@ int cExd440PRequestTree::load() {
     docs_.clear();
     clients_.free();
     rows_.free();
+    inns_.clear();
+    groupFiles_.clear();
+    replies_.clear();
     readSent();
     exd_.mWStatus_SetProp(1, cEXD::StatusProp::Text, "Отработка данных");
     exd_.mWStatus_SetProp(2, cEXD::StatusProp::Text, "Поиск первичных запросов");
@@ -326,6 +331,17 @@ int cExd440PRequestTree::load() {
         } else if (okud.substr(0, 3) == "2_B") {
             take(i, 2);
         }
+    }
+    // The bank's files by the key of the request they answer: 440-P keys cut at their first
+    // "-", 365-P keys at 14 characters.
+    for (std::size_t i = 0; i < sent_.size(); ++i) {
+        const std::string okud = rt(sent_[i].rec.OKUD.view());
+        if (sent_[i].used || okud.empty())
+            continue;
+        const std::string k440 = mGetRequestOKUD440(okud), k365 = mGetRequestOKUD365(okud);
+        replies_[k440].push_back(i);
+        if (k365 != k440)
+            replies_[k365].push_back(i);
     }
     std::stable_sort(docs_.begin(), docs_.end(), [](const Tax440TreeDoc& a, const Tax440TreeDoc& b) {
         return std::tie(a.SZINN, a.KODNO, a.DATE, a.NN, a.LSORT) <
@@ -344,6 +360,17 @@ int cExd440PRequestTree::load() {
     return 0;
 }
 
+const std::string& cExd440PRequestTree::groupFile(int32_t id) {
+    auto it = groupFiles_.find(id);
+    if (it == groupFiles_.end()) {
+        std::string gf;
+        if (id != 0)
+            exd_.journal().mGet_GF_FN_Short(id, gf);
+        it = groupFiles_.emplace(id, rt(gf)).first;
+    }
+    return it->second;
+}
+
 std::string cExd440PRequestTree::officeName(const Tax440TreeDoc& d) {
     if (!d.SZNO.empty())
         return d.SZNO;
@@ -354,15 +381,17 @@ std::string cExd440PRequestTree::officeName(const Tax440TreeDoc& d) {
     return "Налоговая не найдена " + std::to_string(offices ? offices->mTaxOfficeCount() : 0);
 }
 
-void cExd440PRequestTree::setArchiveFolder(tq440pTreeRow& row) {
+std::string cExd440PRequestTree::archiveFolder(std::size_t pos) const {
+    const tq440pTreeRow* row = rows_.get(pos);
+    if (!row)
+        return {};
     std::string path = exd_.SZFNS_365P_SAVEPATH.str();
     if (!path.empty() && path.back() != '\\')
         path += '\\';
-    const std::string gf = row.SZ_GF.str();
+    const std::string gf = row->SZ_GF.str();
     if (gf.size() >= 28)
         path += gf.substr(20, 4) + "\\" + gf.substr(24, 2) + "\\" + gf.substr(26, 2) + "\\";
-    path += gf + "\\";
-    row.doc.GOFFICE.SZPATH = path;
+    return path + gf + "\\";
 }
 
 void cExd440PRequestTree::build() {
@@ -382,9 +411,11 @@ void cExd440PRequestTree::build() {
         bool haveOffice = false, haveRequest = false;
         std::string office, nn;
         int32_t date = 0;
-        for (const Tax440TreeDoc& d : docs_) {
-            if (d.SZINN != rt(c.SZINN.view()))
-                continue;
+        const std::string inn = rt(c.SZINN.view());
+        auto first = std::lower_bound(docs_.begin(), docs_.end(), inn,
+                                      [](const Tax440TreeDoc& d, const std::string& v) { return d.SZINN < v; });
+        for (auto it = first; it != docs_.end() && it->SZINN == inn; ++it) {
+            const Tax440TreeDoc& d = *it;
             if (!haveOffice || d.KODNO != office) {
                 haveOffice = true;
                 office = d.KODNO;
@@ -431,7 +462,7 @@ void cExd440PRequestTree::build() {
             r.SZOKUD2 = d.SZOKUD2;
             r.SZDESCR = d.SZDESCR;
             r.SZFN1 = d.SZFN.substr(0, d.SZFN.find('.'));
-            r.SZBUFF = cut(d.text, 8000);
+            r.SZBUFF = cut(d.text, 255);
             r.text = d.text;
             r.is440 = d.is440;
             r.doc = d.doc;
@@ -441,28 +472,23 @@ void cExd440PRequestTree::build() {
             r.SZINN = d.SZINN;
             r.ID_SENT = d.ID_SENT;
             r.ID_GF = d.ID_GF;
-            std::string gf;
-            exd_.journal().mGet_GF_FN_Short(d.ID_GF, gf);
-            r.SZ_GF = rt(gf);
+            r.SZ_GF = groupFile(d.ID_GF);
             dateTime14(s.DTMF.view(), r.LDATE1, r.LTIME1);
             r.SZRESULT1 = s.szSignBy.view();
-            setArchiveFolder(r);
-            r.doc.GOFFICE.ID_SENT = d.ID_SENT;
-            rows_.add(std::move(r));
+            rows_.add(r);
             addReplies(d);
         }
     }
 }
 
 void cExd440PRequestTree::addReplies(const Tax440TreeDoc& d) {
-    const std::string key = "__" + d.SZOKUD;
-    for (const Tax440TreeSent& s : sent_) {
+    // The bank's files whose key, read back to the request's, is the document's.
+    auto found = replies_.find("__" + d.SZOKUD);
+    if (found == replies_.end())
+        return;
+    for (std::size_t pos : found->second) {
+        const Tax440TreeSent& s = sent_[pos];
         const std::string okud = rt(s.rec.OKUD.view());
-        // The bank's file answers the document when its key, read back to the request's, is the
-        // document's: 440-P keys cut at their first "-", 365-P keys at 14 characters.
-        if (s.used || okud.empty() ||
-            (mGetRequestOKUD440(okud) != key && mGetRequestOKUD365(okud) != key))
-            continue;
         tq440pTreeRow r;
         r.LICON = 3;
         r.LLEVEL = 5;
@@ -483,11 +509,9 @@ void cExd440PRequestTree::addReplies(const Tax440TreeDoc& d) {
         if (const Stored* k = stored(s.rec.ID, 3)) {
             r.SZFN = k->name;
             r.text = k->text;
-            r.SZBUFF = cut(k->text, 8000);
+            r.SZBUFF = cut(k->text, 255);
         }
         r.is440 = !trim(r.text).empty() && trim(r.text).front() == '<';
-        if (!r.is440)
-            m365P_Buff2gN(r.text, r.doc);
         const std::string F = r.SZFN.str();
         switch (s.SZSORT2.empty() ? 0 : s.SZSORT2[0]) {
         case '1':
@@ -553,14 +577,11 @@ void cExd440PRequestTree::addReplies(const Tax440TreeDoc& d) {
         r.SZOKUD = okud;
         r.ID_SENT = s.rec.ID;
         r.ID_GF = d.ID_GF;
-        std::string gf;
-        exd_.journal().mGet_GF_FN_Short(d.ID_GF, gf);
-        r.SZ_GF = rt(gf);
+        r.SZ_GF = groupFile(d.ID_GF);
         r.KODNO = d.KODNO;
-        setArchiveFolder(r);
         if (s.rec.lStatus == 0)
             liveState(r);
-        rows_.add(std::move(r));
+        rows_.add(r);
     }
 }
 

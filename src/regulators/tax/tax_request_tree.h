@@ -17,6 +17,9 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
+#include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <string>
 #include <string_view>
@@ -45,7 +48,7 @@ struct tq440pTreeRow {
     cstring<64> SZRESULT2;
     int32_t LSTYLE_LDATE2 = 0, LSTYLE_LTIME2 = 0, LSTYLE_FN2 = 0, LSTYLE_RESULT2 = 0;
     cstring<64> SZFN;
-    cstring<8001> SZBUFF; // shown in its column; the texts kept whole are below
+    cstring<256> SZBUFF; // the head of the text, shown in its column; the texts whole below
     cstring<64> SZDESCR;
     int32_t LSTYLE02 = 0;
     cstring<15> SZINN;
@@ -61,10 +64,10 @@ struct tq440pTreeRow {
     cstring<64> SZ_GF;
     cstring<64> SZKVT1;
     cstring<64> SZKVT2;
-    // Not shown: the texts whole and the document read.
+    // Not shown: the texts whole and the document read (shared with the document list).
     std::string text, notice, receipt;
     bool is440 = false; // the text is a 440-P message
-    G365PGN doc;
+    std::shared_ptr<const G365PGN> doc;
 };
 TQ_RECORD(tq440pTreeRow, TQ_FIELD(SZSTR), TQ_FIELD(LICON), TQ_FIELD(LLEVEL), TQ_FIELD(LSTYLE01),
           TQ_FIELD(SZSTATUS), TQ_FIELD(LSTYLE_SZSTATUS), TQ_FIELD(LDATE1), TQ_FIELD(LTIME1),
@@ -90,7 +93,7 @@ struct Tax440TreeDoc {
     int32_t DATE = 0, LSORT = 0, LTYPE = 0, ID_SENT = 0, ID_GF = 0;
     std::size_t PTR = 0; // the sent record's position in the sent list
     bool is440 = false;
-    G365PGN doc;
+    std::shared_ptr<const G365PGN> doc;
 };
 
 // A sent record of the period with its sort keys.
@@ -140,6 +143,9 @@ public:
     // The bank's file of a level-5 row (popup "Просмотр Исполнения Банком").
     ViewTarget bankFileOf(std::size_t pos) const;
 
+    // The dated archive folder of a row's group file (levels 4 and 5), ending with "\".
+    std::string archiveFolder(std::size_t pos) const;
+
     cEXD& exd() { return exd_; }
     int32_t formId() const { return formId_; }
 
@@ -149,8 +155,8 @@ private:
     void build();
     void addReplies(const Tax440TreeDoc& d);
     void liveState(tq440pTreeRow& row);
-    void setArchiveFolder(tq440pTreeRow& row);
     std::string officeName(const Tax440TreeDoc& d);
+    const std::string& groupFile(int32_t id);
     // A stored text of a sent record: its file name and text.
     struct Stored {
         std::string name, text;
@@ -162,6 +168,11 @@ private:
     std::vector<Tax440TreeSent> sent_;
     std::map<std::pair<int32_t, int32_t>, Stored> texts_; // by sent record and kind
     std::vector<Tax440TreeDoc> docs_;
+    // The positions in the sent list of the records answering a request key, in list order.
+    std::unordered_map<std::string, std::vector<std::size_t>> replies_;
+    std::unordered_map<int32_t, std::string> groupFiles_; // names by ID
+    std::unordered_set<std::string> inns_;                 // the clients' INNs
+
     Queue<tq440pTreeClient> clients_;
     Queue<tq440pTreeRow> rows_;
 };
