@@ -152,7 +152,7 @@ void TaxTreeWindow::search(const std::string& text) {
     found_->refresh();
 }
 
-void TaxTreeWindow::show(const cExd440PRequestTree::ViewTarget& t) {
+void TaxTreeWindow::showTarget(const cExd440PRequestTree::ViewTarget& t) {
     using View = cExd440PRequestTree::View;
     switch (t.kind) {
     case View::TaxOffice:
@@ -174,7 +174,7 @@ void TaxTreeWindow::show(const cExd440PRequestTree::ViewTarget& t) {
 }
 
 void TaxTreeWindow::view(std::size_t pos) {
-    show(model_.viewOf(pos));
+    showTarget(model_.viewOf(pos));
 }
 
 std::string TaxTreeWindow::popupText(std::size_t pos) const {
@@ -228,10 +228,10 @@ void TaxTreeWindow::popupItem(std::size_t pos, int item) {
     }
     switch (item) {
     case 2:
-        show(model_.receiptOf(pos));
+        showTarget(model_.receiptOf(pos));
         break;
     case 3:
-        show(model_.bankFileOf(pos));
+        showTarget(model_.bankFileOf(pos));
         break;
     case 4:
         print();

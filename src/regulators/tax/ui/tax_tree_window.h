@@ -29,7 +29,7 @@ public:
     kit::ListView& found() const { return *found_; }
 
 private:
-    void show(const cExd440PRequestTree::ViewTarget& t);
+    void showTarget(const cExd440PRequestTree::ViewTarget& t);
     void setPeriod();
     cExd440PRequestTree& model_;
     QDateEdit *from_ = nullptr, *to_ = nullptr;
