@@ -4,6 +4,7 @@
 #include "regulators/tax/tax_send_windows.h"
 #include "platform/ui/report_render.h"
 #include "regulators/tax/ui/tax_branch_window.h"
+#include "regulators/tax/ui/tax_files_window.h"
 #include "regulators/tax/ui/tax_send_window.h"
 #include "regulators/tax/ui/tax_tree_window.h"
 #include "regulators/tax/ui/tax_view_window.h"
@@ -45,9 +46,20 @@ public:
     }
 };
 
+class FilesWindows : public Tax365PFilesWindows {
+public:
+    int filesWindow(cExd365PFiles& files) override {
+        TaxFilesWindow w(files);
+        w.run();
+        return 0;
+    }
+};
+
 } // namespace
 
 void setupWindows() {
+    static FilesWindows files;
+    setTax365PFilesWindows(&files);
     static SendWindows send;
     setTax440SendWindows(&send);
     static TreeWindows tree;
