@@ -422,18 +422,17 @@ void cExd365PFiles::byClient(std::size_t pos, Queue<tq365pNode>& lower) const {
 }
 
 void cExd365PFiles::maskNames() {
-    const std::string bic = settings.SZBANKBIC.str();
-    // The seven digits of the bank's identity after its region.
-    const std::string part = bic.size() >= 9 ? bic.substr(2, 7) : std::string();
+    // The bank's seven-digit code in the file names: its last five digits become "1".
+    const std::string part(
+        trim(exd_.mGetIniValue("szFNSBankCode7", "", "Код банка (7 цифр), скрываемый по Ctrl+D")));
     int client = 0;
     for (std::size_t i = 1; i <= tree_.records(); ++i) {
         tq365pNode& n = tree_[i];
         std::string s = n.SZSTR.str();
-        const std::size_t p = part.empty() ? std::string::npos : s.find(part);
-        if (p != std::string::npos) {
-            s.replace(p + 2, 5, "11111");
-            n.SZSTR = s;
-        }
+        if (part.size() == 7)
+            for (std::size_t p = 0; (p = s.find(part, p)) != std::string::npos; p += 7)
+                s.replace(p + 2, 5, "11111");
+        n.SZSTR = s;
         if (n.LEVEL == 1)
             n.SZDESC = "Клиент " + std::to_string(++client);
     }

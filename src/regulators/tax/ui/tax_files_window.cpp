@@ -58,7 +58,8 @@ TaxFilesWindow::TaxFilesWindow(cExd365PFiles& model, QWidget* parent)
     tree_ = &list.tree(model_.tree(), "LEVEL");
     nodeColumns(*tree_);
     tree_->onSelect([this](std::size_t pos) {
-        if (model_.recognise(pos))
+        const tq365pNode* n = model_.tree().get(pos);
+        if (n && !n->FLOADED && model_.recognise(pos))
             tree_->refresh();
     });
     tree_->onChoose([this](std::size_t pos) {
