@@ -162,6 +162,10 @@ public:
 
     // Receipts whose ID_Sent lies in lo..hi, texts cut to `textSize` characters.
     int mFill_qKVT_BySentRange(int32_t lo, int32_t hi, std::size_t textSize, Queue<tqKvtText>& q);
+    // The same receipts one by one, in key order, each with its text whole (line breaks
+    // restored), without holding them all.
+    int mForEachKVT_BySentRange(int32_t lo, int32_t hi,
+                                const std::function<void(const ZN_EXDKvt&, std::string&&)>& each);
 
     // ---- Group files and additional fields ---------------------------------------------------
     int32_t mAdd_EXDGF(std::string_view fileName, int32_t date, std::string_view reserve,

@@ -259,6 +259,27 @@ int ExdJournal::mFill_qKVT_BySentRange(int32_t lo, int32_t hi, std::size_t textS
     return 0;
 }
 
+int ExdJournal::mForEachKVT_BySentRange(
+    int32_t lo, int32_t hi, const std::function<void(const ZN_EXDKvt&, std::string&&)>& each) {
+    if (exd_.FSKIPUSING_KVT_TPS)
+        return 0;
+    JournalLock lock(*this);
+    isam::IsamFile* f = need(jfKVT);
+    if (!f)
+        return 0;
+    ZN_EXDKvt r;
+    r.ID_Sent = lo;
+    f->set(3, &r);
+    while (f->next(&r) == Ok && r.ID_Sent <= hi) {
+        if (r.ID_Sent < lo)
+            continue;
+        std::string t = f->memo();
+        mUnescapeKVTText(t);
+        each(r, std::move(t));
+    }
+    return 0;
+}
+
 int mUnescapeKVTText(std::string& text) {
     for (std::size_t i = 0; i + 1 < text.size(); ++i)
         if (text[i] == '|' && text[i + 1] == '|') {

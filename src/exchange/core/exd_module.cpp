@@ -534,6 +534,16 @@ ExdFormAction ExdModules::formWindow(int32_t type) const {
     return [h](cEXD&, int32_t formId) { return h->mOpenFormWindow(formId); };
 }
 
+ExdFormAction ExdModules::formTypeWindow(int32_t type) const {
+    {
+        std::lock_guard lock(mutex_);
+        const ExdFormTypeEntry* f = nullptr;
+        if (ownerOf(type, &f) && f->typeWindow)
+            return f->typeWindow;
+    }
+    return formWindow(type);
+}
+
 ExdFormAction ExdModules::formSummary(int32_t type) const {
     std::lock_guard lock(mutex_);
     const ExdFormTypeEntry* f = nullptr;

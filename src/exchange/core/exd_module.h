@@ -165,6 +165,9 @@ struct ExdFormTypeEntry {
     // The form's own window (the main window's Ctrl+R, a form run of a type that runs in its
     // module's window, the sending entry by type); empty: the module handler's mOpenFormWindow.
     ExdFormAction openWindow;
+    // The window of the form by its type: the main window's Ctrl+F4 and the frame's entry by
+    // form type (mOpenFormWindowByType); empty: the form's own window.
+    ExdFormAction typeWindow;
     // "Сводный отчет" of the sent list; empty: not available.
     ExdFormAction summary;
     // The print of a sending order of a sent record; empty: the core's own print.
@@ -616,6 +619,8 @@ public:
     bool providesFormType(int32_t type) const;
     // The form type's window (its entry's, else its module handler's); empty when unprovided.
     ExdFormAction formWindow(int32_t type) const;
+    // The window by the form's type (its entry's typeWindow, else formWindow).
+    ExdFormAction formTypeWindow(int32_t type) const;
     ExdFormAction formSummary(int32_t type) const;
     ExdFormAction sendingOrder(int32_t type) const;
     ExdHandoff handoff(int32_t stepKind) const;

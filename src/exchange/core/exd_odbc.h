@@ -16,9 +16,13 @@ class ExdOdbc : public ExdObject {
 public:
     // 1 connected; anything else not (the connection reports why in its own box).
     virtual int mConnect() { return EXD_NOT_AVAILABLE; }
-    // Calls the stored procedure (an identifier) with bound text arguments: 0 done.
-    virtual int mCallProc(std::string_view /*procName*/,
-                          const std::vector<std::string>& /*params*/) {
+    // Calls the stored procedure (an identifier) with bound text arguments: 0 done. With
+    // `returned`, it receives the first column of the last row the procedure returned (empty
+    // when it returned none or the call failed).
+    virtual int mCallProc(std::string_view /*procName*/, const std::vector<std::string>& /*params*/,
+                          std::string* returned = nullptr) {
+        if (returned)
+            returned->clear();
         return EXD_NOT_AVAILABLE;
     }
     virtual int mDisconnect(bool /*failed*/) { return 0; }

@@ -216,7 +216,7 @@ TQ_BANK_TEXT(mBankRegnUnderNumFil, UnderNumFil)
 
 int cEXD::mOpenFormWindowByType(int32_t formId, int32_t formType) {
     mInit();
-    if (ExdFormAction open = modules().formWindow(formType))
+    if (ExdFormAction open = modules().formTypeWindow(formType))
         return open(*this, formId);
     // Nothing provides the window: the 440-P entry says so; the others (the customs
     // extension's sending entry of type 24) do nothing.

@@ -19,8 +19,9 @@ namespace {
 
 const std::string kDboTag = "fns440";
 
-// The client of a payer block: INN and name.
-void payer(const GSVPL& p, std::string& inn, std::string& name) {
+} // namespace
+
+void mPayer440(const GSVPL& p, std::string& inn, std::string& name) {
     switch (p.FPL) {
     case 1:
         inn = p.gPLIP.SZINNIP;
@@ -42,6 +43,8 @@ void payer(const GSVPL& p, std::string& inn, std::string& name) {
     }
 }
 
+namespace {
+
 using Summary = Fns440Summary;
 
 // The document when the message holds one of that type, its title and header set.
@@ -60,7 +63,7 @@ template <class D> bool claim(const gFile& g, Summary& s, const char* title, con
     if (!d)
         return false;
     s.code = d->gSVNO.SZKODNO;
-    payer(d->gSVPL, s.inn, s.name);
+    mPayer440(d->gSVPL, s.inn, s.name);
     s.rows = {{"Клиент:", s.name},
               {"Номер требования:", d->SZNOMTREB + " от " + d->SZDATATREB},
               {"Сумма:", d->FSZSUMMAPLAT}};
@@ -73,7 +76,7 @@ template <class D> bool request(const gFile& g, Summary& s, const char* title, c
     if (!d)
         return false;
     s.code = d->gSVNO.SZKODNO;
-    payer(d->gSVPL, s.inn, s.name);
+    mPayer440(d->gSVPL, s.inn, s.name);
     s.rows = {{"Клиент:", s.name},
               {"Налоговая:", s.code + " " + d->gSVNO.SZNAIMNO},
               {"Вид запроса:", d->SZVIDZAPR + " " + d->SZVIDZAPRDESC},
@@ -119,7 +122,7 @@ bool summaryOf(const gFile& g, const std::string& codeNalog, Summary& s) {
         s.title = "440П Приостановление НО";
         s.header = "Решение о приостановлении";
         s.code = d->gSVNO.SZKODNO;
-        payer(d->gSVPL, s.inn, s.name);
+        mPayer440(d->gSVPL, s.inn, s.name);
         s.rows = {{"Клиент:", s.name},
                   {"Налоговая:", s.code},
                   {"Причина:", d->SZKODOSNOV + " " + d->SZKODOSNOV_DESC},
@@ -131,7 +134,7 @@ bool summaryOf(const gFile& g, const std::string& codeNalog, Summary& s) {
         s.title = "440П Отмена НО";
         s.header = "Решение об отмене";
         s.code = d->gSVNO.SZKODNO;
-        payer(d->gSVPL, s.inn, s.name);
+        mPayer440(d->gSVPL, s.inn, s.name);
         s.rows = {{"Клиент:", s.name},
                   {"Номер решения о взыскании: ", d->SZNOMRESHPR + " от " + d->SZDATARESHPR}};
         return true;
@@ -336,9 +339,15 @@ int mAddMessagesDBO(cEXD& exd, std::vector<tqDboMessage>& queue) {
         const tqDboMessage& m = all[i];
         exd.mWStatus_SetProp(2, cEXD::StatusProp::Text,
                              std::to_string(i + 1) + " из " + std::to_string(all.size()));
+        std::string returned;
         const int r = c.mCallProc(sp, {"2", m.SZINN, m.SZREF, m.SZSUBJECT, m.SZBODY,
-                                       c.USERNAME.str()});
-        exd.mLog(kDboTag + " " + sp + " с INN = \"" + m.SZINN + "\"  вернул " + std::to_string(r), 1);
+                                       c.USERNAME.str()},
+                                  &returned);
+        // The procedure's own answer, at most 30 characters of it; a failed call answers
+        // nothing.
+        exd.mLog(kDboTag + " " + sp + " с INN = \"" + m.SZINN + "\"  вернул " +
+                     returned.substr(0, 30),
+                 1);
         if (r == 0)
             ++done;
         else

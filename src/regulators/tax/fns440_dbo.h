@@ -17,6 +17,11 @@ struct QKVT;
 
 namespace tq::modules::tax {
 
+struct GSVPL;
+
+// The client of a payer block: INN and name (an organisation's short name).
+void mPayer440(const GSVPL& p, std::string& inn, std::string& name);
+
 // The few fields of a message an operator acts on: its summary title and heading, the tax
 // office's code, the client's INN and name, and the rows (label, value).
 struct Fns440Summary {

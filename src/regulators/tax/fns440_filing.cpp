@@ -13,6 +13,7 @@
 #include "regulators/tax/fns440_dbo.h"
 #include "regulators/tax/fns440_intake.h"
 #include "regulators/tax/fns_names.h"
+#include "regulators/tax/tax_summary.h"
 
 namespace tq::modules::tax {
 
@@ -181,6 +182,8 @@ private:
                                  : " Записано пол. подтверждение PB1: ") +
                     pb1);
         }
+        mAdd_440P_First(exd_, e.ID_LIST, e.ID_SENT, text, file, rt(e.SZOKUD.view()),
+                        rt(e.SZDESCR.view()));
         if (flag(e, 10))
             Add_Message_forDBO(exd_, e, dbo_);
         else

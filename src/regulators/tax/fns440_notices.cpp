@@ -12,6 +12,7 @@
 #include "platform/text_trim.h"
 #include "regulators/tax/fns440_intake.h"
 #include "regulators/tax/fns_util.h"
+#include "regulators/tax/tax_summary.h"
 
 namespace tq::modules::tax {
 
@@ -80,10 +81,17 @@ public:
         exd_.journal().mFill_qSent_By_szGF(journaled, sent);
         if (archive)
             e_.ID_LIST = sent.empty() ? 0 : sent[1].ID_List;
+        const bool positive = rt(z->SZKODREZPROVERKI) == "01";
+        // The mail on a notice archive of one of the bank's archives, to the form that sent it.
+        if (archive && e_.ID_GF != 0) {
+            if (e_.ID_LIST == 0)
+                exd_.mLog(kNoticeTag + "ТУ " + name + " pqAR.ID_List = 0 ", 1);
+            else
+                mMailNoticeArchive(exd_, e_.ID_LIST, e_.ID_GF, name, positive, sent.records(), B);
+        }
         exd_.mLog(kNoticeTag + "от ТУ в арх файле " + name + " найдено записей " +
                       std::to_string(sent.records()),
                   1);
-        const bool positive = rt(z->SZKODREZPROVERKI) == "01";
         for (const ZN_EXDSent& s : sent) {
             tq440pRow r;
             r.STR = s.OKUD.view();

@@ -36,6 +36,8 @@ int fns440ReadWalk(Fns440Read& r, std::size_t& pos, std::string_view element,
     }
     const int level = q[pos].level();
     const char* table = static_cast<const char*>(fields);
+    // Names mostly come in the table's order: the search starts after the last one found.
+    std::size_t next = 0;
     for (;;) {
         ++pos;
         if (!q.has(pos)) {
@@ -53,10 +55,12 @@ int fns440ReadWalk(Fns440Read& r, std::size_t& pos, std::string_view element,
             continue;
         const std::string_view name = e.STR();
         bool matched = false;
-        for (std::size_t i = 0; i < count && !matched; ++i) {
+        for (std::size_t n = 0; n < count && !matched; ++n) {
+            const std::size_t i = (next + n) % count;
             const void* f = table + i * fieldSize;
             if (nameOf(f) == name) {
                 matched = true;
+                next = i + 1;
                 apply(r, target, f, pos);
             }
         }

@@ -2,6 +2,7 @@
 
 #include "exchange/core/exd.h"
 #include "exchange/core/exd_default_steps.h"
+#include "regulators/tax/tax_365p_files.h"
 #include "regulators/tax/tax_handler.h"
 #include "regulators/tax/tax_send_form.h"
 
@@ -24,6 +25,10 @@ ExdModule p440Module() {
     m.handoffs[38] = [](cExdFormRun&) { return ExdStepEnd::Next; };
     addSendingParts(m);
     m.makeHandler = [] { return std::make_unique<cEXD_440P>(); };
+    // The 365-P file browser, from the frame's menu and from the exchange main window.
+    m.menuEntries.push_back({"EXD", "440-П отчет по файлам TXT", [] { m365P_FilesWindow(gEXD); }});
+    m.actions.push_back({ExdWindow::Main, "Ctrl+L",
+                         [](const ExdActionContext& c) { return m365P_FilesWindow(c.exd); }});
     return m;
 }
 

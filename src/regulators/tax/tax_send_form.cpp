@@ -14,6 +14,7 @@
 #include "regulators/tax/fns_names.h"
 #include "regulators/tax/tax_bank_xml.h"
 #include "regulators/tax/tax_send_windows.h"
+#include "regulators/tax/tax_request_tree.h"
 #include "regulators/tax/tax_text.h"
 #include "regulators/tax/tax_view.h"
 
@@ -439,6 +440,8 @@ void addSendingParts(ExdModule& m) {
     ExdFormTypeEntry sending;
     sending.type = 15;
     sending.openWindow = [](cEXD& exd, int32_t formId) { return mFormRunWindow(exd, formId); };
+    // By its type (Ctrl+F4, the frame's "440-П сводный отчет за период"): the request tree.
+    sending.typeWindow = [](cEXD& exd, int32_t formId) { return mRequestTreeWindow(exd, formId); };
     sending.model = [](cEXD& exd, int32_t formId, int32_t date) {
         return std::make_unique<cExd440PSendForm>(exd, formId, date);
     };

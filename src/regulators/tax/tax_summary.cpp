@@ -2,6 +2,8 @@
 
 #include "common/xml.h"
 #include "exchange/core/exd.h"
+#include "exchange/core/exd_module.h"
+#include "exchange/core/exd_tax_accounts_services.h"
 #include "platform/text_trim.h"
 #include "regulators/tax/fns440_dbo.h"
 #include "regulators/tax/fns_names.h"
@@ -25,6 +27,26 @@ void cutTo(std::string& s, std::size_t size) {
         s.resize(amp);
 }
 
+// The lines of tag names and values, each line's blanks before it kept as "&nbsp;", while the
+// body has room.
+void addIndentedLines(std::string& body, std::string_view tags, std::size_t bodySize) {
+    std::size_t at = 0;
+    while (at < tags.size() && body.size() < bodySize) {
+        std::size_t end = tags.find("\r\n", at);
+        if (end == std::string::npos)
+            end = tags.size();
+        const std::string_view line = tags.substr(at, std::min<std::size_t>(end - at, 1023));
+        const std::string_view trimmed = trim(line);
+        for (std::size_t i = trimmed.size(); i < line.size(); ++i)
+            body += "&nbsp;";
+        body += shown(trimmed) + "<br>";
+        at = end + 2;
+    }
+}
+
+// The room the mail queue gives a message's summary and subject, and a notice archive's body.
+constexpr std::size_t kMailBodySize = 8095, kMailSubjectSize = 254, kNoticeBodySize = 4096;
+
 } // namespace
 
 int mHTML_gFile(cEXD& exd, std::string& body, std::size_t bodySize, std::string& subject,
@@ -41,22 +63,50 @@ int mHTML_gFile(cEXD& exd, std::string& body, std::size_t bodySize, std::string&
     for (const auto& [label, value] : s.rows)
         body += "<tr><td>" + shown(label, 254) + "</td><td><b>" + shown(value) + "</b></td></tr>";
     body += "</Table><H3>" + shown(fileName, 255) + "</H3>";
-    std::size_t at = 0;
-    while (at < tags.size() && body.size() < bodySize) {
-        std::size_t end = tags.find("\r\n", at);
-        if (end == std::string::npos)
-            end = tags.size();
-        const std::string_view line =
-            std::string_view(tags).substr(at, std::min<std::size_t>(end - at, 1023));
-        const std::string_view trimmed = trim(line);
-        for (std::size_t i = trimmed.size(); i < line.size(); ++i)
-            body += "&nbsp;";
-        body += shown(trimmed) + "<br>";
-        at = end + 2;
-    }
+    addIndentedLines(body, tags, bodySize);
     body += "</FONT></HTML>";
     cutTo(body, bodySize);
     return 0;
+}
+
+int mAdd_440P_First(cEXD& exd, int32_t formId, int32_t sentId, std::string_view text,
+                    std::string_view fileName, std::string_view okud, std::string_view descr) {
+    auto* mail = exd.modules().handler<ExdTaxAccountsServices>();
+    if (!mail) {
+        exd.mLog("mAdd_440P_First: обработчик не подключен", 2);
+        return 0;
+    }
+    std::string body, subject;
+    mHTML_gFile(exd, body, kMailBodySize, subject, kMailSubjectSize, text, fileName);
+    if (body.empty())
+        return 0;
+    return mail->mAdd_First(formId, sentId, okud, descr, subject, body);
+}
+
+int mMailNoticeArchive(cEXD& exd, int32_t formId, int32_t gfId, std::string_view archive,
+                       bool positive, std::size_t records, std::string_view notice) {
+    auto* mail = exd.modules().handler<ExdTaxAccountsServices>();
+    if (!mail) {
+        exd.mLog("mAdd_GF: обработчик не подключен", 2);
+        return 0;
+    }
+    const std::string accepted = std::string(positive ? "" : "НЕ ") + " принят";
+    const std::string count = std::to_string(records);
+    const std::string subject =
+        "440П Арх.файл " + std::string(archive) + " " + accepted + ". Записей " + count;
+    std::string body = "<HTML><FONT size=\"2\" face=\"Courier New\"><H3>ФНС 440П</H3><Table>";
+    const std::pair<std::string_view, std::string_view> rows[] = {
+        {"Архив:", archive}, {"", accepted}, {"Записей", count}, {"", ""}};
+    for (const auto& [left, right] : rows)
+        body += "<tr><td>" + shown(left, 254) + "</td><td><b>" + shown(right, 254) +
+                "</b></td></tr>";
+    body += "</Table>";
+    std::string lines(notice.substr(0, std::min<std::size_t>(notice.size(), 1023)));
+    exd.mXMLBuff2Text(lines, lines.size() * 4 + 1024);
+    addIndentedLines(body, lines, kNoticeBodySize);
+    body += "</FONT></HTML>";
+    cutTo(body, kNoticeBodySize);
+    return mail->mAdd_GF(formId, gfId, body, subject);
 }
 
 } // namespace tq::modules::tax

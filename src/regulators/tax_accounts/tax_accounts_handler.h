@@ -55,11 +55,28 @@ public:
     int mAdd_qMoveFile(Queue<tqKvtTransfer>& queue, std::string_view fileName,
                        std::string_view targetFolder, std::string_view currentPath) override;
     int mGetKVTText_Kind8(int32_t idSent, std::string& text) override;
+    // The notification mails other regulators queue.
+    int mAdd_GF(int32_t formId, int32_t gfId, std::string_view body,
+                std::string_view subject) override {
+        return mail().mAdd_GF(formId, gfId, body, subject);
+    }
+    int mAdd_First(int32_t formId, int32_t sentId, std::string_view code, std::string_view descr,
+                   std::string_view subject, std::string_view body) override {
+        return mail().mAdd_First(formId, sentId, code, descr, subject, body);
+    }
 
     // The tax offices (one list for the program, loaded on first use) and their windows:
     // 0 shown, -1 not in the list, -2 an empty code.
     cTaxOffices& taxOffices() { return taxOffices_; }
     int mViewTaxOffice(std::string_view code) override;
+    int mLoadTaxOffices() override;
+    int mTaxOfficeName(std::string_view code, std::string& name) override;
+    std::size_t mTaxOfficeCount() override { return taxOffices_.list().records(); }
+    int mTaxOfficeListWindow() override {
+        tqNO chosen;
+        mTaxOfficeList(chosen);
+        return 0;
+    }
     // The list window; the chosen office (false when none was chosen).
     bool mTaxOfficeList(tqNO& chosen);
 

@@ -117,6 +117,24 @@ int cExdTaxAccountsHandler::mViewTaxOffice(std::string_view code) {
     return 0;
 }
 
+int cExdTaxAccountsHandler::mLoadTaxOffices() {
+    std::string file;
+    if (PCEXD)
+        file = fs::folderOf(PCEXD->INIFILE.view()) + cTaxOffices::kFile;
+    return taxOffices_.mLoadTaxOffices(0, file);
+}
+
+int cExdTaxAccountsHandler::mTaxOfficeName(std::string_view code, std::string& name) {
+    tqNO n;
+    std::string file;
+    if (PCEXD)
+        file = fs::folderOf(PCEXD->INIFILE.view()) + cTaxOffices::kFile;
+    if (taxOffices_.find(trim(code), n, file) != 0)
+        return -1;
+    name = trimRight(n.NAIM.view()).empty() ? n.NAIMK.str() : n.NAIM.str();
+    return 0;
+}
+
 bool cExdTaxAccountsHandler::mTaxOfficeList(tqNO& chosen) {
     std::string file;
     if (PCEXD)

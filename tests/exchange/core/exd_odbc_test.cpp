@@ -18,7 +18,8 @@ struct RecordingOdbc : ExdOdbc {
         BCONNECTED = connects ? 1 : 0;
         return connects ? 1 : 0;
     }
-    int mCallProc(std::string_view name, const std::vector<std::string>& params) override {
+    int mCallProc(std::string_view name, const std::vector<std::string>& params,
+                  std::string*) override {
         calls.push_back(std::string(name) + "(" + params.at(0) + ")");
         return callResult;
     }

@@ -102,7 +102,9 @@ TEST(Fns440Dbo, HandsOverThroughTheBoundProcedureCall) {
         "$$ insert into calls(args) values (array[a]) returning 'ok1'::text $$;"
         "create function tq_exd_sp(a text, b text, c text, d text, e text, f text) "
         "returns table(r text) language sql as "
-        "$$ insert into calls(args) values (array[a, b, c, d, e, f]) returning 'ok'::text $$;");
+        "$$ insert into calls(args) values (array[a, b, c, d, e, f]);"
+        "   select v from (values (1, 'first'), (2, 'ok ' || b || ' ' || repeat('x', 40))) t(k, v)"
+        "   order by k $$;");
     ASSERT_EQ(created.exitCode, 0) << created.err;
 
     test::StartFolder start(dir.str());
@@ -147,6 +149,15 @@ TEST(Fns440Dbo, HandsOverThroughTheBoundProcedureCall) {
     };
     EXPECT_EQ(rows.out, cp1251ToUtf8("1\n" + row(first) + "\n" + row(second) + "\n"));
     EXPECT_EQ(ui.transcript().find("x\""), std::string::npos);
+    // Each call logs the procedure's answer: the first column of its last row, 30 characters.
+    std::string log;
+    for (const tqLog& e : exd.PQLOG->items())
+        log += e.SZSTR.str() + "\n";
+    for (const tqDboMessage& m : {first, second})
+        EXPECT_NE(log.find("fns440 TQ_EXD_SP с INN = \"" + m.SZINN + "\"  вернул " +
+                           ("ok " + m.SZINN + " " + std::string(40, 'x')).substr(0, 30) + "\n"),
+                  std::string::npos)
+            << log;
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 #include "platform/text_trim.h"
 #include "support/scripted_ui.h"
 #include "tax_intake_fixture.h"
+#include "tax_mail_sink.h"
 
 namespace tq {
 namespace {
@@ -150,10 +151,13 @@ TEST_F(Fns440Intake, DecisionIsFiledAndConfirmed) {
         GTEST_SKIP() << "arj or xmllint missing";
     test::ScriptedUi ui;
     const int32_t form = addForm(15, "440", "", {});
+    test::TaxMailSink mail(*exd, dir.path());
+    ASSERT_TRUE(mail.ok());
+    ASSERT_TRUE(mail.mailsFrom(form));
     const std::string rpo = "RPO11234567_770120240131_000001.xml.vrb";
     const std::string body = message440(
         "РЕШНОПРИОС", "<РЕШНОПРИОС НомРешПр=\"1\"><СвПл><ПлЮЛ ИННЮЛ=\"7701000000\" "
-                      "НаимЮЛ=\"ООО Ромашка\"/></СвПл></РЕШНОПРИОС>");
+                      "НаимЮЛ=\"ООО &lt;Ромашка&gt;\"/></СвПл></РЕШНОПРИОС>");
     const std::string archive = signedArchive("AFN_MIFNS00_1234567_20240131_00001.arj",
                                               {{rpo, signedFile(rpo, body, true)}});
     const std::string envelope = arj("KVIT.ARJ", {{"AFN_MIFNS00_1234567_20240131_00001.arj", archive}});
@@ -217,6 +221,13 @@ TEST_F(Fns440Intake, DecisionIsFiledAndConfirmed) {
         EXPECT_EQ(run.qTransfer.records(), 1u);
         exd->mFree_qAr_Main(lists.qAr);
     }
+    // One notification mail, on the message filed; its values escaped.
+    const std::string got = mail.delivered();
+    EXPECT_EQ(std::count(got.begin(), got.end(), '\n'), 1) << got;
+    EXPECT_EQ(got.rfind("440П Приостановление НО", 0), 0u) << got;
+    const std::string html = got.substr(std::min(got.find('\t'), got.size()));
+    EXPECT_NE(html.find("ООО &lt;Ромашка&gt;"), std::string::npos) << got;
+    EXPECT_EQ(html.find("<Ромашка>"), std::string::npos) << got;
 }
 
 // The office's notice on one of the bank's archives binds to every sent file of that archive,
@@ -229,6 +240,9 @@ TEST_F(Fns440Intake, NoticeBindsToEverySentFileOfItsArchive) {
     exd->mPutIniValue("szVerbaPathFNS", keys("0001ABCDEF"));
     exd->SZBASEDIRFNS = keys("0001ABCDEF");
     const int32_t form = addForm(15, "440", "", {});
+    test::TaxMailSink mail(*exd, dir.path());
+    ASSERT_TRUE(mail.ok());
+    ASSERT_TRUE(mail.mailsFrom(form));
     const std::string ours = "AFN_1234567_MIFNS00_20240131_00007.arj";
     const int32_t gf = exd->journal().mAdd_EXDGF_Short(ours, dateFromYmd(2024, 1, 31), 6);
     std::vector<int32_t> ids;
@@ -266,6 +280,17 @@ TEST_F(Fns440Intake, NoticeBindsToEverySentFileOfItsArchive) {
         "1  0 1", "2 11RPO17701000001 -1 1", "2 21ZSO177010000021 -1 1", "2 31ROO17701000003 -1 1",
         "1  0 0"};
     EXPECT_EQ(listed, expected);
+    // The archive's one trusted notice is mailed to the form that sent the archive: refused,
+    // three sent records; the forged one is not.
+    const std::string got = mail.delivered();
+    EXPECT_EQ(std::count(got.begin(), got.end(), '\n'), 1) << got;
+    EXPECT_EQ(got.rfind("440П Арх.файл " + ours + " НЕ  принят. Записей 3\t", 0), 0u) << got;
+    EXPECT_NE(got.find("<H3>ФНС 440П</H3><Table><tr><td>Архив:</td><td><b>" + ours +
+                       "</b></td></tr><tr><td></td><td><b>НЕ  принят</b></td></tr>"
+                       "<tr><td>Записей</td><td><b>3</b></td></tr>"),
+              std::string::npos)
+        << got;
+    EXPECT_NE(got.find("КодРезПроверки"), std::string::npos) << got;
 
     // A single positive notice file: the move makes one receipt per sent file, "Нет квитанции"
     // waiting for the tax service's receipt.

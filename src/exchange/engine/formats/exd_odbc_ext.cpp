@@ -24,9 +24,13 @@ public:
         BCONNECTED = odbc_.BCONNECTED;
         return rc;
     }
-    int mCallProc(std::string_view procName, const std::vector<std::string>& params) override {
+    int mCallProc(std::string_view procName, const std::vector<std::string>& params,
+                  std::string* returned) override {
         char result[256] = {};
-        return odbc_.mCallProc(procName, params, sizeof result, result);
+        const int rc = odbc_.mCallProc(procName, params, sizeof result, result);
+        if (returned)
+            *returned = rc == 0 ? std::string(result) : std::string();
+        return rc;
     }
     int mDisconnect(bool) override {
         int rc = odbc_.mDisconnect();

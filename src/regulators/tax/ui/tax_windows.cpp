@@ -4,7 +4,9 @@
 #include "regulators/tax/tax_send_windows.h"
 #include "platform/ui/report_render.h"
 #include "regulators/tax/ui/tax_branch_window.h"
+#include "regulators/tax/ui/tax_files_window.h"
 #include "regulators/tax/ui/tax_send_window.h"
+#include "regulators/tax/ui/tax_tree_window.h"
 #include "regulators/tax/ui/tax_view_window.h"
 
 namespace tq::modules::tax {
@@ -27,6 +29,14 @@ public:
     }
 };
 
+class TreeWindows : public Tax440TreeWindows {
+public:
+    int treeWindow(cExd440PRequestTree& tree) override {
+        TaxTreeWindow w(tree);
+        return w.run();
+    }
+};
+
 class ViewWindows : public Tax440ViewWindows {
 public:
     int view(const P440View& v, const std::function<void()>& print) override {
@@ -36,11 +46,24 @@ public:
     }
 };
 
+class FilesWindows : public Tax365PFilesWindows {
+public:
+    int filesWindow(cExd365PFiles& files) override {
+        TaxFilesWindow w(files);
+        w.run();
+        return 0;
+    }
+};
+
 } // namespace
 
 void setupWindows() {
+    static FilesWindows files;
+    setTax365PFilesWindows(&files);
     static SendWindows send;
     setTax440SendWindows(&send);
+    static TreeWindows tree;
+    setTax440TreeWindows(&tree);
     static ViewWindows view;
     setTax440ViewWindows(&view);
     setTaxPageSaver([](const report::Page& page, const std::string& path) {

@@ -1,0 +1,287 @@
+// The tax service's 440-P messages and the request tree:
+// - 10,000 messages (decisions, requests and orders) read by the tag queue and the element
+//   readers, beside pugixml parsing the same texts in the same run;
+// - the request tree over 100,000 sent records of one form and their stored texts, beside one
+//   indexed SQLite query returning the same rows (each record joined to its texts).
+#include "bench_count.h"
+#include "common/xml.h"
+#include "exchange/core/exd.h"
+#include "exchange/core/exd_journal.h"
+#include "platform/clock.h"
+#include "regulators/tax/fns440_file.h"
+#include "regulators/tax/tax_request_tree.h"
+#include "shell/program.h"
+#include "support/scripted_ui.h"
+
+#include <benchmark/benchmark.h>
+#include <pugixml.hpp>
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace bench {
+
+namespace sfs = std::filesystem;
+using namespace tq::modules::tax;
+
+// ---- 440-P messages ---------------------------------------------------------------------------
+
+constexpr int kMessages = 10000;
+
+std::string message(int n) {
+    char no[16];
+    std::snprintf(no, sizeof no, "%06d", n);
+    const std::string head = "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\r\n<Файл ИдЭС=\"" +
+                             std::string(no) + "\" ВерсПрог=\"1\" ТелОтпр=\"1\" ДолжнОтпр=\"x\" "
+                                               "ФамОтпр=\"Иванов\" ВерсФорм=\"3.00\" ТипИнф=\"";
+    const std::string no_ = "<СвНО КодНО=\"7701\" НаимНО=\"ИФНС № 1 по г. Москве\"/>";
+    const std::string payer = "<СвПл><ПлЮЛ ИННЮЛ=\"7701" + std::string(no) +
+                              "\" КПП=\"770101001\" НаимЮЛ=\"ООО Ромашка " + no + "\"/></СвПл>";
+    const std::string head2 = "<РукНО КлЧинРук=\"1\"><ФИО Фамилия=\"Петров\" Имя=\"Петр\"/></РукНО>";
+    switch (n % 3) {
+    case 0:
+        return head + "РЕШНОПРИОС\"><РЕШНОПРИОС НомРешПр=\"" + no +
+               "\" ДатаРешПр=\"31.01.2024\" КодОснов=\"1\" Обстоят=\"неуплата\" БИК=\"044525000\" "
+               "НаимБ=\"Банк\" СумВзыск=\"12345.67\">" +
+               no_ + payer + "<Счет НомСч=\"40702810000000000001\" ВидСч=\"1\"/>" + head2 +
+               "</РЕШНОПРИОС></Файл>\r\n";
+    case 1:
+        return head + "ЗАПНООСТАТ\"><ЗАПНООСТАТ НомЗапр=\"" + no +
+               "\" ДатаЗапр=\"31.01.2024\" КодОснов=\"1\" ВидЗапр=\"1\" ОсновЗапр=\"ст. 86\" "
+               "ТипЗапр=\"1\" ДатаПоСост=\"30.01.2024\">" +
+               no_ + "<СвБанк БИК=\"044525000\" НаимБ=\"Банк\"/>" + payer + head2 +
+               "</ЗАПНООСТАТ></Файл>\r\n";
+    default:
+        return head + "ПОРУЧСЧЕТН\"><ПОРУЧСЧЕТН НомПоруч=\"" + no +
+               "\" ДатаПоруч=\"31.01.2024\" ВидПлат=\"1\" СумПлат=\"100.00\" Статус=\"02\" "
+               "ИННПл=\"7701" + no + "\" КПППл=\"770101001\" Плательщ=\"ООО Ромашка\" "
+               "НомСчПл=\"40702810000000000001\" БанкПл=\"Банк\" БИКБПл=\"044525000\" "
+               "НомФ=\"0\" БанкПол=\"УФК\" БИКБПол=\"044525000\" ИННПол=\"7701000000\" "
+               "КПППол=\"770101001\" Получ=\"УФК по г. Москве\" НомСчПол=\"40101810800000010041\" "
+               "ВидОп=\"01\" НазПлКод=\"1\" ОчерПл=\"5\" НазнПл=\"Налог\" КБК=\"18210102010011000110\" "
+               "ОКТМО=\"45000000\"/></Файл>\r\n";
+    }
+}
+
+const std::vector<std::string>& messages() {
+    static const std::vector<std::string> all = [] {
+        std::vector<std::string> v;
+        v.reserve(kMessages);
+        for (int n = 0; n < kMessages; ++n)
+            v.push_back(message(n));
+        return v;
+    }();
+    return all;
+}
+
+void BM_Fns440Read(benchmark::State& state) {
+    std::size_t documents = 0;
+    for (auto _ : state) {
+        documents = 0;
+        for (const std::string& m : messages()) {
+            gFile g;
+            std::vector<std::string> errors;
+            mBuff2gFile(m, g, errors);
+            documents += g.as<GRPO>() || g.as<GZSO>() || g.as<GPNO>();
+        }
+    }
+    tqbench::countIs(state, "documents", documents, kMessages);
+}
+BENCHMARK(BM_Fns440Read)->Unit(benchmark::kMillisecond);
+
+// The tag queue alone: the reader's share of the read above.
+void BM_Fns440TagQueue(benchmark::State& state) {
+    std::size_t files = 0;
+    for (auto _ : state) {
+        files = 0;
+        for (const std::string& m : messages()) {
+            tq::cXML xml;
+            xml.FXML = 1;
+            tq::tqXML q;
+            xml.mBuff2XML(q, {}, m, {});
+            files += tqbench::countNamed(q, "Файл");
+        }
+    }
+    tqbench::countIs(state, "documents", files, kMessages);
+}
+BENCHMARK(BM_Fns440TagQueue)->Unit(benchmark::kMillisecond);
+
+void BM_Fns440Pugixml(benchmark::State& state) {
+    std::size_t documents = 0;
+    for (auto _ : state) {
+        documents = 0;
+        for (const std::string& m : messages()) {
+            pugi::xml_document doc;
+            if (doc.load_buffer(m.data(), m.size(), pugi::parse_default, pugi::encoding_latin1))
+                documents += doc.first_child().first_child() ? 1 : 0;
+        }
+    }
+    tqbench::countIs(state, "documents", documents, kMessages);
+}
+BENCHMARK(BM_Fns440Pugixml)->Unit(benchmark::kMillisecond);
+
+// ---- The request tree -------------------------------------------------------------------------
+
+constexpr int kRequests = 50000; // and as many files of the bank in reply
+constexpr int kClients = 1000;
+
+sfs::path folder() {
+    static const sfs::path p = [] {
+        sfs::path r = sfs::temp_directory_path() / ("tq_bench_tax_" + std::to_string(getpid()));
+        sfs::create_directories(r);
+        return r;
+    }();
+    static const struct Gone {
+        ~Gone() {
+            std::error_code ec;
+            sfs::remove_all(p, ec);
+        }
+    } gone;
+    return p;
+}
+
+std::string key(const char* head, int n) {
+    char b[32];
+    std::snprintf(b, sizeof b, "%sP1772%07d", head, n);
+    return b;
+}
+
+std::string text365(int n) {
+    char b[256];
+    std::snprintf(b, sizeof b,
+                  "ИдФайл:RPO\r\nТипИнф:РЕШЕНПРИОСТ\r\n@@@\r\nНомРешПр:%d\r\nДатаРешПр:01.03.2024\r\n"
+                  "НаимНО:ИФНС\r\nИНННП:77%08d\r\nНаимНП:Клиент %d\r\nСумВзыск:100.00\r\n===\r\n",
+                  n, n % kClients, n % kClients);
+    return b;
+}
+
+struct Tree {
+    tq::cEXD exd;
+    int32_t form = 0;
+};
+
+Tree& tree() {
+    static Tree* t = [] {
+        auto* x = new Tree;
+        std::ofstream(folder() / "TQ_EXD.ini") << "[Global]\r\nOnlyUFEBS=0\r\n";
+        sfs::current_path(folder());
+        x->exd.INIFILE = (folder() / "TQ_EXD.ini").string();
+        tq::assembleExchange(x->exd);
+        x->exd.mInit();
+        x->exd.journal().mOpenFiles();
+        tq::ZN_EXDList f;
+        f.lType = 15;
+        f.szName = "440";
+        std::string error;
+        x->form = x->exd.journal().mAdd_EXDList(f, error);
+        for (int n = 0; n < kRequests; ++n) {
+            const int32_t doc = x->exd.journal().mAdd_EXDSent_Short(
+                x->form, 0, 0, "", "20240301101010", "20240301", "1234", key("__", n));
+            x->exd.journal().mSaveKVTFileInDB_Short(doc, 6, text365(n),
+                                                    "RPO10001234_772020240301_" + std::to_string(n));
+            const int32_t reply = x->exd.journal().mAdd_EXDSent_Short(
+                x->form, 0, 0, "", "20240302101010", "20240302", "1234", key("1_", n));
+            x->exd.journal().mSaveKVTFileInDB_Short(reply, 3, "PB1 " + std::to_string(n),
+                                                    "PB1_" + std::to_string(n) + ".txt");
+        }
+        return x;
+    }();
+    return *t;
+}
+
+void BM_RequestTreeLoad(benchmark::State& state) {
+    Tree& t = tree();
+    tq::test::ScriptedUi ui;
+    ui.allowAll();
+    std::size_t documents = 0, replies = 0;
+    for (auto _ : state) {
+        cExd440PRequestTree rt(t.exd, t.form);
+        rt.from = tq::dateFromYmd(2024, 3, 1);
+        rt.to = tq::dateFromYmd(2024, 3, 31);
+        rt.load();
+        documents = replies = 0;
+        for (const tq440pTreeRow& r : rt.tree()) {
+            documents += std::abs(r.LLEVEL) == 4;
+            replies += std::abs(r.LLEVEL) == 5;
+        }
+    }
+    if (tqbench::countIs(state, "documents", documents, kRequests))
+        tqbench::countIs(state, "replies", replies, kRequests);
+}
+BENCHMARK(BM_RequestTreeLoad)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+sqlite3* sqliteTree() {
+    static sqlite3* db = [] {
+        sqlite3* d = nullptr;
+        sqlite3_open((folder() / "tree.sqlite").string().c_str(), &d);
+        sqlite3_exec(d,
+                     "pragma journal_mode=wal; create table sent(id integer primary key, id_list "
+                     "int, okud text, dtmo text, dtmf text, status int); create index sent_list on "
+                     "sent(id_list, dtmo); create table kvt(id integer primary key, id_sent int, "
+                     "kind int, name text, body text); create index kvt_sent on kvt(id_sent, kind);"
+                     "begin;",
+                     nullptr, nullptr, nullptr);
+        sqlite3_stmt *s = nullptr, *k = nullptr;
+        sqlite3_prepare_v2(d, "insert into sent values(?,1,?,?,?,0)", -1, &s, nullptr);
+        sqlite3_prepare_v2(d, "insert into kvt(id_sent, kind, name, body) values(?,?,?,?)", -1, &k,
+                           nullptr);
+        int id = 0;
+        auto add = [&](const std::string& okud, const char* dtmo, int kind, const std::string& name,
+                       const std::string& body) {
+            ++id;
+            sqlite3_bind_int(s, 1, id);
+            sqlite3_bind_text(s, 2, okud.c_str(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_text(s, 3, dtmo, -1, SQLITE_STATIC);
+            sqlite3_bind_text(s, 4, "20240301101010", -1, SQLITE_STATIC);
+            sqlite3_step(s);
+            sqlite3_reset(s);
+            sqlite3_bind_int(k, 1, id);
+            sqlite3_bind_int(k, 2, kind);
+            sqlite3_bind_text(k, 3, name.c_str(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_text(k, 4, body.c_str(), -1, SQLITE_TRANSIENT);
+            sqlite3_step(k);
+            sqlite3_reset(k);
+        };
+        for (int n = 0; n < kRequests; ++n) {
+            add(key("__", n), "20240301", 6, "RPO10001234_772020240301_" + std::to_string(n),
+                text365(n));
+            add(key("1_", n), "20240302", 3, "PB1_" + std::to_string(n) + ".txt",
+                "PB1 " + std::to_string(n));
+        }
+        sqlite3_finalize(s);
+        sqlite3_finalize(k);
+        sqlite3_exec(d, "commit;", nullptr, nullptr, nullptr);
+        return d;
+    }();
+    return db;
+}
+
+void BM_RequestTreeSqlite(benchmark::State& state) {
+    sqlite3* d = sqliteTree();
+    std::size_t rows = 0;
+    for (auto _ : state) {
+        rows = 0;
+        sqlite3_stmt* q = nullptr;
+        sqlite3_prepare_v2(d,
+                           "select s.id, s.okud, s.dtmo, s.dtmf, s.status, k.kind, k.name, k.body "
+                           "from sent s join kvt k on k.id_sent = s.id where s.id_list = 1 and "
+                           "s.dtmo between '20240301' and '20240331' order by s.okud",
+                           -1, &q, nullptr);
+        while (sqlite3_step(q) == SQLITE_ROW) {
+            benchmark::DoNotOptimize(sqlite3_column_text(q, 7));
+            ++rows;
+        }
+        sqlite3_finalize(q);
+    }
+    tqbench::countIs(state, "rows", rows, 2 * kRequests);
+}
+BENCHMARK(BM_RequestTreeSqlite)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace bench
+
+BENCHMARK_MAIN();

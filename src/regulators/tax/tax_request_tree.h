@@ -1,0 +1,198 @@
+// The request tree of the tax-service form (form type 15): for a period, client by client, the
+// tax offices, their requests by number and date, the documents each office sent and the bank's
+// own files in reply with the state of their receipts. Everything is read from the exchange
+// journal (the form's sent records and their stored texts); nothing is written back.
+//
+// A document enters the tree when its tax-office text is stored: a 365-P text (kind 6), the
+// bank's own file on a paper suspension (kind 3), or a 440-P message (kind 24, read by the 440-P
+// reader). The bank's files in reply are those whose key answers the document's key exactly.
+#pragma once
+
+#include "exchange/core/journal_records.h"
+#include "platform/fixed_text.h"
+#include "platform/queue.h"
+#include "platform/record.h"
+#include "regulators/tax/fns365_doc.h"
+#include "regulators/tax/fns_names.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tq {
+class cEXD;
+}
+
+namespace tq::modules::tax {
+
+// A row of the tree (levels 1 client, 2 tax office, 3 request, 4 document, 5 the bank's file).
+struct tq440pTreeRow {
+    cstring<255> SZSTR;
+    int32_t LICON = 0; // 1 open folder, 3 dot
+    int32_t LLEVEL = 0; // negative while collapsed
+    int32_t LSTYLE01 = 0;
+    cstring<31> SZSTATUS;
+    int32_t LSTYLE_SZSTATUS = 0;
+    int32_t LDATE1 = 0, LTIME1 = 0;
+    cstring<64> SZFN1;
+    cstring<64> SZRESULT1;
+    int32_t LSTYLE_LDATE1 = 0, LSTYLE_LTIME1 = 0, LSTYLE_FN1 = 0, LSTYLE_RESULT1 = 0;
+    int32_t LDATE2 = 0, LTIME2 = 0;
+    cstring<64> SZFN2;
+    cstring<64> SZRESULT2;
+    int32_t LSTYLE_LDATE2 = 0, LSTYLE_LTIME2 = 0, LSTYLE_FN2 = 0, LSTYLE_RESULT2 = 0;
+    cstring<64> SZFN;
+    cstring<256> SZBUFF; // the head of the text, shown in its column; the texts whole below
+    cstring<64> SZDESCR;
+    int32_t LSTYLE02 = 0;
+    cstring<15> SZINN;
+    cstring<5> KODNO;
+    int32_t DATE = 0;
+    cstring<12> NN;
+    cstring<31> SZOKUD;
+    cstring<31> SZOKUD2;
+    int32_t LERR = 0; // the text holding the error: 1 the notice, 2 the receipt, 3 the bank's file
+    cstring<255> SZERR;
+    int32_t ID_SENT = 0;
+    int32_t ID_GF = 0;
+    cstring<64> SZ_GF;
+    cstring<64> SZKVT1;
+    cstring<64> SZKVT2;
+    // Not shown: the texts whole and the document read (shared with the document list).
+    std::string text, notice, receipt;
+    bool is440 = false; // the text is a 440-P message
+    std::shared_ptr<const G365PGN> doc;
+};
+TQ_RECORD(tq440pTreeRow, TQ_FIELD(SZSTR), TQ_FIELD(LICON), TQ_FIELD(LLEVEL), TQ_FIELD(LSTYLE01),
+          TQ_FIELD(SZSTATUS), TQ_FIELD(LSTYLE_SZSTATUS), TQ_FIELD(LDATE1), TQ_FIELD(LTIME1),
+          TQ_FIELD(SZFN1), TQ_FIELD(SZRESULT1), TQ_FIELD(LSTYLE_LDATE1), TQ_FIELD(LSTYLE_LTIME1),
+          TQ_FIELD(LSTYLE_FN1), TQ_FIELD(LSTYLE_RESULT1), TQ_FIELD(LDATE2), TQ_FIELD(LTIME2),
+          TQ_FIELD(SZFN2), TQ_FIELD(SZRESULT2), TQ_FIELD(LSTYLE_LDATE2), TQ_FIELD(LSTYLE_LTIME2),
+          TQ_FIELD(LSTYLE_FN2), TQ_FIELD(LSTYLE_RESULT2), TQ_FIELD(SZFN), TQ_FIELD(SZBUFF),
+          TQ_FIELD(SZDESCR), TQ_FIELD(LSTYLE02), TQ_FIELD(SZINN), TQ_FIELD(KODNO), TQ_FIELD(DATE),
+          TQ_FIELD(NN), TQ_FIELD(SZOKUD), TQ_FIELD(SZOKUD2), TQ_FIELD(LERR), TQ_FIELD(SZERR),
+          TQ_FIELD(ID_SENT), TQ_FIELD(ID_GF), TQ_FIELD(SZ_GF), TQ_FIELD(SZKVT1), TQ_FIELD(SZKVT2))
+
+// A client of the tree, and a client the search found.
+struct tq440pTreeClient {
+    cstring<18> SZINN;
+    cstring<255> SZCLIENT;
+    int32_t PTR = 0; // the client's row in the tree
+};
+TQ_RECORD(tq440pTreeClient, TQ_FIELD(SZINN), TQ_FIELD(SZCLIENT), TQ_FIELD(PTR))
+
+// A document taken into the tree.
+struct Tax440TreeDoc {
+    std::string SZINN, SZCLIENT, KODNO, SZNO, NN, SZDESCR, SZOKUD, SZOKUD2, SZFN, text, SZSUM;
+    int32_t DATE = 0, LSORT = 0, LTYPE = 0, ID_SENT = 0, ID_GF = 0;
+    std::size_t PTR = 0; // the sent record's position in the sent list
+    bool is440 = false;
+    std::shared_ptr<const G365PGN> doc;
+};
+
+// A sent record of the period with its sort keys.
+struct Tax440TreeSent {
+    ZN_EXDSent rec;
+    std::string SZSORT1, SZSORT2;
+    bool used = false;
+};
+
+class cExd440PRequestTree {
+public:
+    cExd440PRequestTree(cEXD& exd, int32_t formId);
+
+    // The period the window opens with: the first day of the month 35 days before `day`, and
+    // `day`.
+    void defaultPeriod(int32_t day);
+    int32_t from = 0, to = 0;
+
+    // "Загрузить": reads the period's sent records and texts and builds the tree. A document
+    // without its stored text, one of a kind not known and a live state not known are each
+    // told in a box. 0, or -1 when the journal could not be read.
+    int load();
+
+    const Queue<tq440pTreeRow>& tree() const { return rows_; }
+    Queue<tq440pTreeRow>& tree() { return rows_; }
+    const Queue<tq440pTreeClient>& clients() const { return clients_; }
+    const std::vector<Tax440TreeDoc>& documents() const { return docs_; }
+    const std::vector<Tax440TreeSent>& sent() const { return sent_; }
+
+    // The clients whose name, upper-cased, holds the upper-cased text.
+    void findClients(std::string_view text, Queue<tq440pTreeClient>& found) const;
+    // Ctrl+D: the bank's seven-digit code in the rows' file names replaced by "4567890".
+    void maskBankCode();
+    // The text the status bar shows for a row.
+    std::string statusText(std::size_t pos) const;
+
+    // What viewing a row shows.
+    enum class View { None, Document, Receipt, Message440, TaxOffice };
+    struct ViewTarget {
+        View kind = View::None;
+        std::string text; // the receipt's or the message's text
+    };
+    // Enter or a double click on the row (its level decides).
+    ViewTarget viewOf(std::size_t pos) const;
+    // The popup's "Просмотр Извещения от ФНС" of a bank's file: its receipt, when there is one.
+    ViewTarget receiptOf(std::size_t pos) const;
+    // The bank's file of a level-5 row (popup "Просмотр Исполнения Банком").
+    ViewTarget bankFileOf(std::size_t pos) const;
+
+    // The dated archive folder of a row's group file (levels 4 and 5), ending with "\".
+    std::string archiveFolder(std::size_t pos) const;
+
+    cEXD& exd() { return exd_; }
+    int32_t formId() const { return formId_; }
+
+private:
+    void readSent();
+    void take(std::size_t pos, int type);
+    void build();
+    void addReplies(const Tax440TreeDoc& d);
+    void liveState(tq440pTreeRow& row);
+    std::string officeName(const Tax440TreeDoc& d);
+    const std::string& groupFile(int32_t id);
+    // A stored text of a sent record: its file name and text.
+    struct Stored {
+        std::string name, text;
+    };
+    const Stored* stored(int32_t idSent, int32_t kind) const;
+
+    cEXD& exd_;
+    int32_t formId_;
+    std::vector<Tax440TreeSent> sent_;
+    std::map<std::pair<int32_t, int32_t>, Stored> texts_; // by sent record and kind
+    std::vector<Tax440TreeDoc> docs_;
+    // The positions in the sent list of the records answering a request key, in list order.
+    std::unordered_map<std::string, std::vector<std::size_t>> replies_;
+    std::unordered_map<int32_t, std::string> groupFiles_; // names by ID
+    std::unordered_set<std::string> inns_;                 // the clients' INNs
+
+    Queue<tq440pTreeClient> clients_;
+    Queue<tq440pTreeRow> rows_;
+};
+
+// The description of a receipt or check-result text: a 440-P receipt or notice by its result,
+// a 365-P receipt by its description.
+std::string mTaxReceiptDescr(std::string_view text);
+
+// The window of the tree; the module's window library binds it. Unbound, the tree is loaded for
+// the default period and nothing is shown.
+class Tax440TreeWindows {
+public:
+    virtual ~Tax440TreeWindows() = default;
+    // Returns when the window closes.
+    virtual int treeWindow(cExd440PRequestTree& tree) = 0;
+};
+Tax440TreeWindows* setTax440TreeWindows(Tax440TreeWindows* windows);
+Tax440TreeWindows* tax440TreeWindows();
+
+// cEXD_440P.mRequestTreeWindow: the request tree of a form of type 15. 0.
+int mRequestTreeWindow(cEXD& exd, int32_t formId);
+
+} // namespace tq::modules::tax

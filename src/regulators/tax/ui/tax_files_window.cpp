@@ -1,0 +1,177 @@
+#include "regulators/tax/ui/tax_files_window.h"
+
+#include "platform/ui_port.h"
+#include "platform/ui/qt_text.h"
+
+#include <QDate>
+#include <QDateEdit>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QShortcut>
+#include <QTabWidget>
+
+#include <cstdio>
+
+namespace tq::modules::tax {
+
+namespace {
+
+class FileText : public kit::Window {
+public:
+    FileText(const std::string& title, std::string_view text, QWidget* parent)
+        : kit::Window(title, parent) {
+        auto* t = new QPlainTextEdit(qs(text), this);
+        t->setReadOnly(true);
+        add(t);
+        button("Закрыть", [this] { closeWith(0); });
+        resize(kit::dialogUnitsX(this, 400), kit::dialogUnitsY(this, 300));
+    }
+};
+
+template <class View> void nodeColumns(View& v) {
+    v.column("SZSTR", "Имя", "", 160, "LSTYLE01")
+        .column("SZTYPE", "Тип", "", 80, "LSTYLE03")
+        .column("SZOI", "Отв. исполнитель", "", 70)
+        .column("SZDESC", "Описание", "", 200, "LSTYLE05")
+        .column("DDATE", "Дата", "@d6.", 44, "LSTYLE06")
+        .column("TTIME", "Время", "@t4", 30, "LSTYLE07");
+    v.defineStyle(1, {QColor(Qt::blue)});
+    v.defineStyle(2, {QColor(Qt::darkGreen)});
+    v.defineStyle(3, {QColor(Qt::red)});
+    v.defineStyle(4, {QColor(Qt::blue), {}, {}, {}, true});
+}
+
+} // namespace
+
+TaxFilesWindow::TaxFilesWindow(cExd365PFiles& model, QWidget* parent)
+    : kit::Window("Файлы 365-П", parent), model_(model) {
+    setObjectName(u"TaxFilesWindow"_qs);
+    text("Дата С");
+    auto* from = new QDateEdit(QDate(2012, 1, 1), this);
+    add(from, true);
+    text("Дата ПО");
+    auto* to = new QDateEdit(QDate::currentDate(), this);
+    add(to, true);
+
+    Form& list = tab("Список");
+    list.button("Загрузить", [this] { load(); });
+    tree_ = &list.tree(model_.tree(), "LEVEL");
+    nodeColumns(*tree_);
+    tree_->onSelect([this](std::size_t pos) {
+        const tq365pNode* n = model_.tree().get(pos);
+        if (n && !n->FLOADED && model_.recognise(pos))
+            tree_->refresh();
+    });
+    tree_->onChoose([this](std::size_t pos) {
+        model_.recognise(pos);
+        view(model_.tree().get(pos));
+    });
+    auto* mask = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_D), tree_);
+    mask->setContext(Qt::WidgetShortcut);
+    connect(mask, &QShortcut::activated, this, [this] {
+        model_.maskNames();
+        tree_->refresh();
+    });
+    count_ = list.text("Записей: 0");
+    time_ = list.text("Время: 0.00");
+
+    Form& byOfficer = tab("По ОИ");
+    officers_ = &byOfficer.list(model_.officers())
+                     .column("SZOI", "Ответственный исполнитель", "", 120)
+                     .column("LCOUNT", "Кол-во", "", 30);
+    byOfficer.button("Загрузить", [this] { loadOfficer(); });
+    officerTree_ = &byOfficer.tree(officerDocs_, "LEVEL");
+    nodeColumns(*officerTree_);
+    officerTree_->onChoose([this](std::size_t pos) { view(officerDocs_.get(pos)); });
+
+    Form& byClient = tab("По клиенту");
+    clients_ = &byClient.list(model_.clients())
+                    .column("SZCLIENT", "Клиент", "", 120)
+                    .column("SZINN", "ИНН", "", 50)
+                    .column("LCOUNT", "Кол-во", "", 30)
+                    .column("SZFULL", "Полное название", "", 200);
+    byClient.button("Загрузить", [this] { loadClient(); });
+    clientTree_ = &byClient.tree(clientDocs_, "LEVEL");
+    nodeColumns(*clientTree_);
+    clientTree_->onChoose([this](std::size_t pos) { view(clientDocs_.get(pos)); });
+
+    Form& filesTab = tab("Файлы");
+    files_ = &filesTab.list(model_.files())
+                  .column("NAME", "Имя", "", 160)
+                  .column("SZOKUD", "OKUD", "", 80)
+                  .column("SZT", "T", "", 16)
+                  .column("SZDATE", "szDate", "", 40)
+                  .column("SHORTNAME", "ShortName", "", 60)
+                  .column("DATE", "Дата", "@d6.", 44)
+                  .column("TIME", "Время", "@t4", 30);
+    files_->onChoose([this](std::size_t pos) {
+        if (const tq365pFile* f = model_.files().get(pos)) {
+            G365P_FT g;
+            mParseFileName365(f->NAME.str(), 0, g);
+        }
+    });
+
+    Form& set = tab("Настройки");
+    set.entry("БИК:", kit::field(model_.settings, "SZBANKBIC"));
+    set.entry("Пути:", kit::field(model_.settings, "SZPATH"));
+    set.entry("Маски файлов:", kit::field(model_.settings, "SZMASK"));
+    set.check("Использовать свою базу для ускорения распознавания",
+              kit::field(model_.settings, "FUSETPS"));
+    set.button("Сохранить", [this] { save(); });
+
+    button("Выход", [this] { closeWith(0); });
+    if (model_.settings.SZPATH.str().empty())
+        pages()->setCurrentIndex(4);
+    kit::setListStyle(this, 10);
+}
+
+QTabWidget* TaxFilesWindow::pages() const {
+    return findChild<QTabWidget*>();
+}
+
+void TaxFilesWindow::showCounts() {
+    count_->setText(qs("Записей: " + std::to_string(model_.files().records())));
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.2f", model_.seconds);
+    time_->setText(qs(std::string("Время: ") + buf));
+}
+
+void TaxFilesWindow::load() {
+    storeAll();
+    {
+        auto status = ui().openStatus("Поиск файлов " + model_.settings.SZMASK.str());
+        status->setText(2, model_.settings.SZPATH.str());
+        model_.load();
+    }
+    tree_->refresh();
+    officers_->refresh();
+    clients_->refresh();
+    files_->refresh();
+    if (model_.tree().records())
+        tree_->select(model_.tree().records());
+    showCounts();
+}
+
+void TaxFilesWindow::view(const tq365pNode* n) {
+    if (!n || !n->FLOADED)
+        return;
+    FileText(n->SZSTR.str(), n->SZBUFF, this).run();
+}
+
+void TaxFilesWindow::loadOfficer() {
+    model_.byOfficer(officers_->current(), officerDocs_);
+    officerTree_->refresh();
+}
+
+void TaxFilesWindow::loadClient() {
+    model_.byClient(clients_->current(), clientDocs_);
+    clientTree_->refresh();
+}
+
+void TaxFilesWindow::save() {
+    storeAll();
+    model_.saveSettings();
+    loadAll();
+}
+
+} // namespace tq::modules::tax
