@@ -17,6 +17,7 @@
 #include "ufebs/core/ufebs_blocks.h"
 #include "ufebs/core/ufebs_day.h"
 #include "ufebs/incoming/account_tree.h"
+#include "ufebs/workplace/sv_list.h"
 #include "ufebs/workplace/workplace_rows.h"
 
 #include <cstdint>
@@ -77,7 +78,7 @@ public:
 
     // ---- The lists --------------------------------------------------------------------------
     Queue<tqURow> PQU;      // "По рейсам"
-    Queue<tqURow> PQSV;     // "Поступления/Списания"
+    SvList PQSV;            // "Поступления/Списания" (its full rows: PQSV.rows())
     Queue<tqURow> QGISGMP;  // "ГИС-ГМП"
     Queue<tqVIP> PQVIP;     // "Выписки"
     Queue<tqNOP> PQNOP;     // "по Банкам"
