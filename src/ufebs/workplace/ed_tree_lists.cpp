@@ -41,7 +41,6 @@ template <class Fn> void eachOf(cUFEBC& u, std::string_view type, Fn fn) {
 void cED_Tree::buildSV() {
     cUFEBC& u = *PCUFEBC;
     PQSV.free();
-    std::set<Key> listed;
     std::set<int32_t> headers;
     std::map<Key, std::size_t> payments;
     for (std::size_t i = 1; i <= u.PQED1__->records(); ++i) {
@@ -62,11 +61,36 @@ void cED_Tree::buildSV() {
         h.STAT = static_cast<uint8_t>(group);
         v.push_back(std::move(h));
     };
-    if (auto* l206 = u.PQof<gED206>("ED206"))
-        for (const gED206& s : *l206) {
-            if (s.DC != 1 && s.DC != 2)
-                continue;
-            if (!listed.insert(keyOf(s.GEDREFID)).second)
+    // A document is listed once: by its first debit or credit confirmation, else (a debit) by
+    // its first payment. The documents worked out on positions sorted by key.
+    auto* l206 = u.PQof<gED206>("ED206");
+    const std::size_t n206 = l206 ? l206->size() : 0;
+    auto keyLess = [](std::string_view aa, int32_t ad, int32_t an, std::string_view ba, int32_t bd,
+                      int32_t bn) {
+        if (aa != ba)
+            return aa < ba;
+        return ad != bd ? ad < bd : an < bn;
+    };
+    std::vector<uint32_t> by206; // the first confirmation of each document, by key
+    std::vector<char> first206(n206, 0);
+    for (uint32_t i = 0; i < n206; ++i)
+        if ((*l206)[i].DC == 1 || (*l206)[i].DC == 2)
+            by206.push_back(i);
+    auto less206 = [&](uint32_t a, uint32_t b) {
+        const gEDRef& x = (*l206)[a].GEDREFID;
+        const gEDRef& y = (*l206)[b].GEDREFID;
+        return keyLess(x.EDAUTHOR.view(), x.EDDATE, x.EDNO, y.EDAUTHOR.view(), y.EDDATE, y.EDNO);
+    };
+    std::stable_sort(by206.begin(), by206.end(), less206);
+    by206.erase(std::unique(by206.begin(), by206.end(),
+                            [&](uint32_t a, uint32_t b) { return !less206(a, b); }),
+                by206.end());
+    for (uint32_t i : by206)
+        first206[i] = 1;
+    if (l206)
+        for (std::size_t i = 0; i < n206; ++i) {
+            const gED206& s = (*l206)[i];
+            if (!first206[i])
                 continue;
             const int32_t group = s.DC == 1 ? 2 : 1;
             header(group);
@@ -84,9 +108,41 @@ void cED_Tree::buildSV() {
                 r.SZTRIP = (*u.PQED1__)[p->second].SZTRIP.view();
             v.push_back(std::move(r));
         }
-    if (u.LDATE > dateFromYmd(2018, 7, 1))
-        for (const tqED1__& e : *u.PQED1__) {
-            if (e.FDC != 2 || !listed.insert(keyOf(e.EDAUTHOR.view(), e.EDDATE, e.EDNO)).second)
+    if (u.LDATE > dateFromYmd(2018, 7, 1)) {
+        // The debits, the first of each document kept unless a confirmation lists it.
+        const auto& pays = u.PQED1__->items();
+        std::vector<uint32_t> byPay;
+        for (uint32_t i = 0; i < pays.size(); ++i)
+            if (pays[i].FDC == 2)
+                byPay.push_back(i);
+        auto lessPay = [&](uint32_t a, uint32_t b) {
+            const tqED1__& x = pays[a];
+            const tqED1__& y = pays[b];
+            return keyLess(x.EDAUTHOR.view(), x.EDDATE, x.EDNO, y.EDAUTHOR.view(), y.EDDATE,
+                           y.EDNO);
+        };
+        std::stable_sort(byPay.begin(), byPay.end(), lessPay);
+        byPay.erase(std::unique(byPay.begin(), byPay.end(),
+                                [&](uint32_t a, uint32_t b) { return !lessPay(a, b); }),
+                    byPay.end());
+        std::vector<char> firstPay(pays.size(), 0);
+        for (uint32_t i : byPay) {
+            const tqED1__& e = pays[i];
+            auto at = std::lower_bound(by206.begin(), by206.end(), e, [&](uint32_t c, const tqED1__& p) {
+                const gEDRef& x = (*l206)[c].GEDREFID;
+                return keyLess(x.EDAUTHOR.view(), x.EDDATE, x.EDNO, p.EDAUTHOR.view(), p.EDDATE,
+                               p.EDNO);
+            });
+            const bool confirmed = at != by206.end() && [&] {
+                const gEDRef& x = (*l206)[*at].GEDREFID;
+                return x.EDAUTHOR.view() == e.EDAUTHOR.view() && x.EDDATE == e.EDDATE &&
+                       x.EDNO == e.EDNO;
+            }();
+            firstPay[i] = !confirmed;
+        }
+        for (std::size_t i = 0; i < pays.size(); ++i) {
+            const tqED1__& e = pays[i];
+            if (!firstPay[i])
                 continue;
             header(1);
             SvList::Entry r;
@@ -102,6 +158,7 @@ void cED_Tree::buildSV() {
             r.SZTRIP = e.SZTRIP.view();
             v.push_back(std::move(r));
         }
+    }
     {
         // The order on positions, then the rows move once.
         std::vector<uint32_t> at(v.size());
