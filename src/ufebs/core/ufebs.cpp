@@ -262,12 +262,13 @@ void cUFEBC::appendLog(Queue<tqUfebsLog>& trace, Queue<tqUfebsLog>* errors, int 
         trace.add(r);
         return;
     }
-    // The error list's line is the trace's one with the current file after it: one value.
+    // The error list's line is the trace's one with the current file after it: one value, the
+    // file's name shared by the lines of the file.
+    thread_local stext<255> file;
+    if (file.view() != SZCURRFILE.view())
+        file = SZCURRFILE.view();
     tqUfebsLog e = r;
-    std::string d(trimRight(text));
-    d += " ";
-    d += SZCURRFILE.view();
-    std::tie(r.SZDESC, e.SZDESC) = LogText::pair(text, d);
+    std::tie(r.SZDESC, e.SZDESC) = LogText::pair(text, file);
     std::lock_guard<std::mutex> g(log_);
     trace.add(r);
     errors->add(e);

@@ -4,14 +4,13 @@
 #include "platform/text_trim.h"
 #include "ufebs/core/ed_engine.h"
 #include "ufebs/core/ed_rows.h"
+#include "ufebs/core/pooled_text.h"
 #include "ufebs/core/ufebs.h"
 #include "ufebs/incoming/incoming_windows.h"
 
 #include <algorithm>
 #include <cstddef>
 #include <iterator>
-#include <map>
-#include <mutex>
 #include <string>
 
 namespace tq {
@@ -25,27 +24,12 @@ template <class T> void fileIdAt(EdTable& x) {
     x.fileIdOffset = static_cast<long>(offsetof(T, GFILEPOS) + offsetof(gFilePos, ID));
 }
 
-// A code's text as the messages of a day hold it: tens of thousands of them name a few codes,
-// so each text is made once and shared (the first few hundred texts; any further one is made
-// for its message).
-template <std::size_t N> stext<N> sharedCodeText(std::string_view s) {
-    static std::mutex m;
-    static std::map<std::string, stext<N>, std::less<>> held;
-    std::lock_guard<std::mutex> g(m);
-    if (auto it = held.find(s); it != held.end())
-        return it->second;
-    stext<N> t(s);
-    if (held.size() < 256)
-        held.emplace(std::string(s), t);
-    return t;
-}
-
 // The text of a code from its list into the field beside the code (empty when not listed).
 template <std::size_t N>
 void codeTextInto(cUFEBC& u, const char* list, std::string_view code, stext<N>& out) {
     std::string s;
     u.mGetCodeText(list, code, s);
-    out = sharedCodeText<N>(s);
+    out = pooledText<N>(s);
 }
 
 // A control time in UTC ("Z") shifted past midnight (or before it) belongs to the next (or the
@@ -134,7 +118,7 @@ const EdTable& tED205() {
                                  auto& g = *static_cast<gED205*>(r);
                                  std::string s;
                                  u.mGetStatusStateCodeText(g.STATUSSTATECODE.view(), s);
-                                 g.SZSTATUS = sharedCodeText<255>(s);
+                                 g.SZSTATUS = pooledText<255>(s);
                              }),
                          ED_ROW(gED205, BALANCE, "Balance", Amount),
                          ED_ROW(gED205, CTRLCODE, "CtrlCode", Text),
