@@ -81,15 +81,8 @@ void fillFromPayment(cUFEBC& u, std::size_t pos, tqURow& row) {
     const tqED1__* e = u.PQED1__->get(pos);
     if (!e)
         return;
-    if (row.DC == 2 || row.DC == 1) {
-        const bool credit = row.DC == 2;
-        row.SZACCCLIENT = (credit ? e->PAYEEPERSONALACC : e->PAYERPERSONALACC).view();
-        row.SZNAMECLIENT = (credit ? e->PAYEENAME : e->PAYERNAME).view();
-        row.SZNAMECA = (credit ? e->PAYERNAME : e->PAYEENAME).view();
-        row.SZACCCA = (credit ? e->PAYERPERSONALACC : e->PAYEEPERSONALACC).view();
-        row.SZBICCA = (credit ? e->PAYERBANKBIC : e->PAYEEBANKBIC).view();
-        row.SZCORRCA = (credit ? e->PAYERBANKCORRESPACC : e->PAYEEBANKCORRESPACC).view();
-    }
+    if (row.DC == 2 || row.DC == 1)
+        partyTextsInto(*e, row.DC == 2, row);
     row.SZDEST = e->PURPOSE.view();
     row.SZTRIP = e->SZTRIP.view();
     row.EDTYPE = e->ED_TYPE;
@@ -923,6 +916,15 @@ template <class To, class From> void copyTreeColumn(To& to, const From& from) {
 }
 
 } // namespace
+
+void partyTextsInto(const tqED1__& e, bool credit, tqURow& row) {
+    row.SZACCCLIENT = (credit ? e.PAYEEPERSONALACC : e.PAYERPERSONALACC).view();
+    row.SZNAMECLIENT = (credit ? e.PAYEENAME : e.PAYERNAME).view();
+    row.SZNAMECA = (credit ? e.PAYERNAME : e.PAYEENAME).view();
+    row.SZACCCA = (credit ? e.PAYERPERSONALACC : e.PAYEEPERSONALACC).view();
+    row.SZBICCA = (credit ? e.PAYERBANKBIC : e.PAYEEBANKBIC).view();
+    row.SZCORRCA = (credit ? e.PAYERBANKCORRESPACC : e.PAYEEBANKCORRESPACC).view();
+}
 
 tqURow uRowOf(const tqTreeRow& t) {
     tqURow r;

@@ -120,6 +120,10 @@ cED_Tree& edTree(cUFEBC& u);
 // "БЭСП" for the ED206 sessions 8 and 9, else "Рейс " + number.
 std::string sessionTitle(int32_t session, int32_t maxRace, bool ed206Names);
 
+// A payment's parties on a row of the day's lists: the client's and the other party's account,
+// name, bank and correspondent account, the payee being the client of a credit.
+void partyTextsInto(const tqED1__& e, bool credit, tqURow& row);
+
 // A tree row in the layout of the incoming helpers and back (the branches they build, the
 // statement prints): the columns both layouts carry.
 tqURow uRowOf(const tqTreeRow& t);

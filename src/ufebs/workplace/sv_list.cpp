@@ -3,6 +3,7 @@
 
 #include "ufebs/core/ufebs.h"
 #include "ufebs/core/ufebs_day.h"
+#include "ufebs/workplace/ed_tree.h"
 
 #include <string>
 
@@ -40,13 +41,7 @@ tqURow SvList::row(const cUFEBC& u, std::size_t pos) const {
     const tqED1__* p = u.PQED1__ ? u.PQED1__->get(static_cast<std::size_t>(e.EDPTR)) : nullptr;
     if (!p)
         return r;
-    const bool credit = r.DC == 2;
-    r.SZACCCLIENT = (credit ? p->PAYEEPERSONALACC : p->PAYERPERSONALACC).view();
-    r.SZNAMECLIENT = (credit ? p->PAYEENAME : p->PAYERNAME).view();
-    r.SZNAMECA = (credit ? p->PAYERNAME : p->PAYEENAME).view();
-    r.SZACCCA = (credit ? p->PAYERPERSONALACC : p->PAYEEPERSONALACC).view();
-    r.SZBICCA = (credit ? p->PAYERBANKBIC : p->PAYEEBANKBIC).view();
-    r.SZCORRCA = (credit ? p->PAYERBANKCORRESPACC : p->PAYEEBANKCORRESPACC).view();
+    partyTextsInto(*p, r.DC == 2, r);
     r.OCH = std::to_string(p->PRIORITY).substr(0, 2);
     r.SZDEST = p->PURPOSE.view();
     r.NDOC = std::to_string(p->ACCDOCNO).substr(0, 4);
